@@ -1,0 +1,82 @@
+#include "platform/db/Connection.h"
+
+#include "platform/db/Sql.h"
+
+#include <QAtomicInteger>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace platform::db {
+
+namespace {
+QString uniqueName(const QString& role) {
+    static QAtomicInteger<quint64> counter;
+    return QStringLiteral("quvo_%1_%2").arg(role).arg(++counter);
+}
+} // namespace
+
+Connection::Connection(const QString& role) : role_(role), name_(uniqueName(role)) {}
+
+Connection::~Connection() {
+    close();
+    QSqlDatabase::removeDatabase(name_);
+}
+
+QSqlDatabase Connection::database() const { return QSqlDatabase::database(name_, false); }
+
+bool Connection::isOpen() const { return QSqlDatabase::contains(name_) && database().isOpen(); }
+
+void Connection::open(const Target& target) { openImpl(target, false); }
+
+void Connection::create(const Target& target) { openImpl(target, true); }
+
+void Connection::reopen() {
+    const Target t = target_;
+    close();
+    openImpl(t, false);
+}
+
+void Connection::close() {
+    if (QSqlDatabase::contains(name_)) {
+        QSqlDatabase db = database();
+        if (db.isOpen())
+            db.close();
+    }
+    depth_ = 0;
+}
+
+void Connection::openImpl(const Target& target, bool mayCreate) {
+    close();
+    if (QSqlDatabase::contains(name_))
+        QSqlDatabase::removeDatabase(name_);
+    target_ = target;
+    ++generation_;
+    if (target.engine == Engine::SQLite) {
+        const QFileInfo fi(target.location);
+        if (target.location.isEmpty() || (!mayCreate && !fi.isFile()))
+            throw DbError(QStringLiteral("No existe la base de datos %1").arg(target.location));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+        db.setDatabaseName(target.location);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        if (!db.open())
+            throw DbError(db.lastError().text(), true);
+        // WAL with full sync: a power cut loses no committed sale; readers never block the writer.
+        QSqlQuery q(db);
+        for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
+            if (!q.exec(QString::fromLatin1(pragma))) {
+                const QString why = q.lastError().text();
+                db.close();
+                throw DbError(why, true);
+            }
+        }
+        return;
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
+    db.setDatabaseName(target.location);
+    db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    if (!db.open())
+        throw DbError(db.lastError().text(), true);
+}
+
+} // namespace platform::db

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/db/Dialect.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <stdexcept>
+
+namespace platform::db {
+
+// A database failure. `connectionLost` tells the callers that retry whether reopening may help.
+class DbError : public std::runtime_error {
+public:
+    DbError(const QString& message, bool connectionLost = false)
+        : std::runtime_error(message.toStdString()), message_(message), lost_(connectionLost) {}
+    QString message() const { return message_; }
+    bool connectionLost() const { return lost_; }
+
+private:
+    QString message_;
+    bool lost_;
+};
+
+// Where a connection points: a SQLite file, or a database of the PostgreSQL server that the
+// standard libpq environment (PGHOST, PGPORT, PGUSER, PGPASSWORD, PGSERVICE) names.
+struct Target {
+    Engine engine = Engine::SQLite;
+    QString location; // SQLite: file path; PostgreSQL: database name
+
+    static Target sqlite(const QString& file) { return {Engine::SQLite, file}; }
+    static Target postgres(const QString& database) { return {Engine::PostgreSQL, database}; }
+    bool operator==(const Target&) const = default;
+};
+
+// One named connection of one thread. Several Connection objects may point at one target.
+class Connection {
+public:
+    explicit Connection(const QString& role);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens `target`; a SQLite file must already exist (a missing file is an error, never a
+    // new empty database). Throws DbError.
+    void open(const Target& target);
+    // Opens a SQLite file, creating it when missing. Only installers and tests create files.
+    void create(const Target& target);
+    void close();
+    void reopen();
+    bool isOpen() const;
+
+    const Target& target() const { return target_; }
+    const Dialect& dialect() const { return Dialect::of(target_.engine); }
+    Engine engine() const { return target_.engine; }
+    QString role() const { return role_; }
+    QSqlDatabase database() const;
+
+    // Transaction nesting depth, kept by Transaction.
+    int transactionDepth() const { return depth_; }
+
+private:
+    friend class Transaction;
+    void openImpl(const Target& target, bool mayCreate);
+
+    QString role_;
+    QString name_;
+    Target target_;
+    int depth_ = 0;
+    int generation_ = 0; // bumped on every open, so guards of a closed session stay inert
+};
+
+} // namespace platform::db

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+namespace platform::db {
+
+enum class Engine { SQLite, PostgreSQL };
+
+enum class ColumnType { AutoId, Integer, BigInt, Double, Money, Text, Memo, DateTime, Boolean, Blob };
+
+// Every difference between the two engines' SQL lives here, so no caller tests the engine.
+class Dialect {
+public:
+    static const Dialect& of(Engine engine);
+
+    Engine engine() const { return engine_; }
+    QString name() const;
+
+    // Case-insensitive LIKE operator.
+    QString ilike() const;
+    // SQL expression for the database server's local date time (prefer binding the clock's value).
+    QString now() const;
+    // Calendar parts of a date column: "year", "month", "day", "hour".
+    QString datePart(const QString& part, const QString& expr) const;
+    // The date (without time) of a date-time expression, comparable with a bound QDate.
+    QString dateOf(const QString& expr) const;
+    // Text of a numeric expression, for concatenations.
+    QString toText(const QString& expr) const;
+    // After rows were inserted with explicit values in an AutoId column: the statement that moves
+    // the generator past them (empty when the engine needs none).
+    QString resyncAutoId(const QString& table, const QString& column) const;
+    // Column type in CREATE TABLE; length only applies to Text.
+    QString columnType(ColumnType type, int length = 0) const;
+
+private:
+    explicit Dialect(Engine e) : engine_(e) {}
+    Engine engine_;
+};
+
+} // namespace platform::db

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+#include <QVariantMap>
+#include <optional>
+
+namespace platform::db {
+
+// Named parameters, written without the colon: {{"id", 5}}.
+using Params = QVariantMap;
+
+// Runs one statement with bound parameters; throws DbError on failure. The returned query is
+// positioned before the first row.
+QSqlQuery exec(Connection& cnn, const QString& sql, const Params& params = {});
+// First row, if any.
+std::optional<QSqlRecord> first(Connection& cnn, const QString& sql, const Params& params = {});
+// First column of the first row; an invalid QVariant when there is no row.
+QVariant scalar(Connection& cnn, const QString& sql, const Params& params = {});
+// Rows changed by an INSERT, UPDATE or DELETE.
+int execCount(Connection& cnn, const QString& sql, const Params& params = {});
+// Runs an INSERT … RETURNING <id column> and gives the new id.
+qint64 insertReturningId(Connection& cnn, const QString& sql, const Params& params = {});
+// Runs a script of statements separated by ";\n" (schema and fixtures only).
+void execScript(Connection& cnn, const QString& script);
+
+// Whether the value is NULL or missing.
+bool isNull(const QVariant& v);
+// Text of a value, "" for NULL (as the old field access did).
+QString text(const QVariant& v);
+
+// Takes the next number of a counter: the row's value is the number taken and the row keeps
+// value + 1. One UPDATE … RETURNING, so two workstations never draw the same number; call it
+// inside the document's transaction so a rolled-back document gives its number back.
+// `table`, `valueColumn` and `keyColumn` are identifiers fixed in code, never user text.
+qint64 nextCounter(Connection& cnn, const QString& table, const QString& valueColumn,
+                   const QString& keyColumn = {}, const QVariant& key = {});
+
+} // namespace platform::db

@@ -1,0 +1,58 @@
+#include "platform/db/Transaction.h"
+
+#include "platform/core/Log.h"
+#include "platform/db/Sql.h"
+
+namespace platform::db {
+
+namespace {
+QString savepoint(int level) { return QStringLiteral("sp_quvo_%1").arg(level); }
+} // namespace
+
+Transaction::Transaction(Connection& cnn) : cnn_(cnn), level_(cnn.depth_), generation_(cnn.generation_) {
+    if (level_ == 0)
+        exec(cnn_, cnn_.engine() == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    else
+        exec(cnn_, "SAVEPOINT " + savepoint(level_));
+    ++cnn_.depth_;
+}
+
+Transaction::~Transaction() {
+    if (!active_)
+        return;
+    try {
+        rollback();
+    } catch (const DbError& e) {
+        logWarning(QStringLiteral("Transaction"), e.message());
+    }
+}
+
+void Transaction::commit() {
+    if (!active_)
+        throw DbError(QStringLiteral("La transacción ya terminó"));
+    active_ = false;
+    if (generation_ != cnn_.generation_ || !cnn_.isOpen())
+        throw DbError(QStringLiteral("Se perdió la conexión durante la transacción"), true);
+    --cnn_.depth_;
+    if (level_ == 0)
+        exec(cnn_, QStringLiteral("COMMIT"));
+    else
+        exec(cnn_, "RELEASE SAVEPOINT " + savepoint(level_));
+}
+
+void Transaction::rollback() {
+    if (!active_)
+        return;
+    active_ = false;
+    if (generation_ != cnn_.generation_ || !cnn_.isOpen())
+        return; // the session ended; the server already dropped the transaction
+    --cnn_.depth_;
+    if (level_ == 0) {
+        exec(cnn_, QStringLiteral("ROLLBACK"));
+    } else {
+        exec(cnn_, "ROLLBACK TO SAVEPOINT " + savepoint(level_));
+        exec(cnn_, "RELEASE SAVEPOINT " + savepoint(level_));
+    }
+}
+
+} // namespace platform::db

@@ -1,0 +1,68 @@
+#include "platform/ui/QtDialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace platform::ui {
+
+namespace {
+QWidget* parentWindow() { return QApplication::activeWindow(); }
+} // namespace
+
+void QtDialogs::message(const QString& text, Icon icon, const QString& title) {
+    QMessageBox::Icon i = QMessageBox::Information;
+    if (icon == Icon::Warning)
+        i = QMessageBox::Warning;
+    else if (icon == Icon::Error)
+        i = QMessageBox::Critical;
+    else if (icon == Icon::Question)
+        i = QMessageBox::Question;
+    QMessageBox box(i, titleOr(title), text, QMessageBox::Ok, parentWindow());
+    box.exec();
+}
+
+bool QtDialogs::ask(const QString& text, const QString& title) {
+    return QMessageBox::question(parentWindow(), titleOr(title), text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+Answer QtDialogs::askCancel(const QString& text, const QString& title) {
+    const auto r = QMessageBox::question(parentWindow(), titleOr(title), text,
+                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                         QMessageBox::Cancel);
+    return r == QMessageBox::Yes ? Answer::Yes : r == QMessageBox::No ? Answer::No : Answer::Cancel;
+}
+
+std::optional<QString> QtDialogs::input(const QString& title, const QString& prompt, const QString& initial,
+                                        bool password) {
+    bool ok = false;
+    const QString v = QInputDialog::getText(parentWindow(), titleOr(title), prompt,
+                                            password ? QLineEdit::Password : QLineEdit::Normal, initial, &ok);
+    if (!ok)
+        return std::nullopt;
+    return v;
+}
+
+QString QtDialogs::openFile(const QString& title, const QString& folder, const QString& filter) {
+    return QFileDialog::getOpenFileName(parentWindow(), titleOr(title), folder, filter);
+}
+
+QString QtDialogs::saveFile(const QString& title, const QString& suggested, const QString& filter) {
+    return QFileDialog::getSaveFileName(parentWindow(), titleOr(title), suggested, filter);
+}
+
+QString QtDialogs::chooseFolder(const QString& title, const QString& folder) {
+    return QFileDialog::getExistingDirectory(parentWindow(), titleOr(title), folder);
+}
+
+QString QtDialogs::choosePrinter(const QString& title, const QStringList& printers, const QString& current) {
+    bool ok = false;
+    const int idx = std::max<qsizetype>(0, printers.indexOf(current));
+    const QString v = QInputDialog::getItem(parentWindow(), titleOr(title), QStringLiteral("Impresora:"), printers,
+                                            static_cast<int>(idx), false, &ok);
+    return ok ? v : QString();
+}
+
+} // namespace platform::ui

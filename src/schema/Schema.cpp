@@ -1,0 +1,226 @@
+#include "schema/Schema.h"
+
+#include "platform/db/Sql.h"
+#include "platform/db/Transaction.h"
+#include "schema/Tables.h"
+
+#include <QCryptographicHash>
+#include <QHash>
+#include <QRegularExpression>
+#include <stdexcept>
+
+namespace schema {
+
+using platform::db::ColumnType;
+
+QString version() { return QStringLiteral("8.1"); }
+
+const Column* Table::column(const QString& n) const {
+    for (const Column& c : columns)
+        if (c.name.compare(n, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+namespace {
+
+[[noreturn]] void fail(int line, const QString& text, const QString& why) {
+    throw std::runtime_error(QStringLiteral("schema line %1 (%2): %3").arg(line).arg(text, why).toStdString());
+}
+
+Database databaseNamed(const QString& word, int line, const QString& text) {
+    if (word == QLatin1String("main"))
+        return Database::Main;
+    if (word == QLatin1String("com"))
+        return Database::Com;
+    if (word == QLatin1String("ane"))
+        return Database::Ane;
+    if (word == QLatin1String("cfg"))
+        return Database::Config;
+    fail(line, text, QStringLiteral("unknown database ") + word);
+}
+
+QStringList columnList(const QString& rest) {
+    QStringList cols;
+    for (const QString& c : rest.split(u',', Qt::SkipEmptyParts))
+        cols << c.trimmed();
+    return cols;
+}
+
+Column parseColumn(const QString& body, int line, const QString& text) {
+    static const QRegularExpression re(
+        QStringLiteral(R"(^(\w+)\s+(\w+)(?:\((\d+)\))?((?:\s+(?:key|null|notnull))*)(?:\s+default\s+(.+))?$)"));
+    const auto m = re.match(body);
+    if (!m.hasMatch())
+        fail(line, text, QStringLiteral("bad column"));
+    Column c;
+    c.name = m.captured(1);
+    const QString type = m.captured(2);
+    c.length = m.captured(3).toInt();
+    const QStringList flags = m.captured(4).split(u' ', Qt::SkipEmptyParts);
+    static const QHash<QString, ColumnType> types = {
+        {QStringLiteral("autoid"), ColumnType::AutoId},   {QStringLiteral("int"), ColumnType::Integer},
+        {QStringLiteral("bigint"), ColumnType::BigInt},   {QStringLiteral("double"), ColumnType::Double},
+        {QStringLiteral("money"), ColumnType::Money},     {QStringLiteral("text"), ColumnType::Text},
+        {QStringLiteral("memo"), ColumnType::Memo},       {QStringLiteral("datetime"), ColumnType::DateTime},
+        {QStringLiteral("bool"), ColumnType::Boolean},    {QStringLiteral("blob"), ColumnType::Blob}};
+    if (!types.contains(type))
+        fail(line, text, QStringLiteral("unknown type ") + type);
+    c.type = types.value(type);
+    c.primaryKey = flags.contains(QLatin1String("key")) || c.type == ColumnType::AutoId;
+    c.notNull = flags.contains(QLatin1String("notnull"));
+    const bool noDefault = flags.contains(QLatin1String("null"));
+    c.defaultValue = m.captured(5).trimmed();
+    // Numbers start at 0 and yes/no at false, as the old database's fields did, so sums and
+    // tests on rows written with few columns behave.
+    if (c.defaultValue.isEmpty() && !noDefault && !c.primaryKey) {
+        switch (c.type) {
+        case ColumnType::Integer:
+        case ColumnType::BigInt:
+        case ColumnType::Double:
+        case ColumnType::Money:
+            c.defaultValue = QStringLiteral("0");
+            break;
+        case ColumnType::Boolean:
+            c.defaultValue = QStringLiteral("FALSE");
+            break;
+        default:
+            break;
+        }
+    }
+    return c;
+}
+
+QString indexName(const QString& prefix, const QString& table, const QStringList& cols) {
+    QString n = (prefix + '_' + table + '_' + cols.join(u'_')).toLower();
+    if (n.size() > 60) {
+        const QByteArray h = QCryptographicHash::hash(n.toUtf8(), QCryptographicHash::Md5).toHex().left(8);
+        n = n.left(50) + '_' + QString::fromLatin1(h);
+    }
+    return n;
+}
+
+} // namespace
+
+QList<Table> parseTables(const QString& source) {
+    QList<Table> out;
+    const QStringList lines = source.split(u'\n');
+    QHash<QString, int> seen;
+    for (int i = 0; i < lines.size(); ++i) {
+        QString text = lines.at(i);
+        const int comment = text.indexOf(QLatin1String("--"));
+        if (comment >= 0)
+            text = text.left(comment);
+        const QString body = text.simplified();
+        if (body.isEmpty())
+            continue;
+        const int lineNo = i + 1;
+        if (body.startsWith(QLatin1String("table "))) {
+            QStringList words = body.split(u' ');
+            if (words.size() < 3)
+                fail(lineNo, body, QStringLiteral("a table needs a name and its databases"));
+            Table t;
+            t.name = words.at(1);
+            if (seen.contains(t.name.toLower()))
+                fail(lineNo, body, QStringLiteral("table defined twice"));
+            seen.insert(t.name.toLower(), 1);
+            for (int w = 2; w < words.size(); ++w)
+                t.databases << databaseNamed(words.at(w), lineNo, body);
+            out << t;
+            continue;
+        }
+        if (out.isEmpty())
+            fail(lineNo, body, QStringLiteral("column outside a table"));
+        Table& t = out.last();
+        if (body.startsWith(QLatin1String("unique "))) {
+            t.uniques << columnList(body.mid(7));
+        } else if (body.startsWith(QLatin1String("index "))) {
+            t.indexes << columnList(body.mid(6));
+        } else {
+            Column c = parseColumn(body, lineNo, body);
+            if (t.column(c.name))
+                fail(lineNo, body, QStringLiteral("column defined twice"));
+            t.columns << c;
+        }
+    }
+    for (const Table& t : out) {
+        for (const QList<QStringList>* group : {&t.uniques, &t.indexes})
+            for (const QStringList& cols : *group)
+                for (const QString& c : cols)
+                    if (!t.column(c))
+                        throw std::runtime_error(
+                            QStringLiteral("schema: index on unknown column %1.%2").arg(t.name, c).toStdString());
+    }
+    return out;
+}
+
+const QList<Table>& tables() {
+    static const QList<Table> all = [] {
+        QString source;
+        for (const char* part : {tablesSystem(), tablesProducts(), tablesSales()})
+            source += QString::fromUtf8(part) + '\n';
+        return parseTables(source);
+    }();
+    return all;
+}
+
+QList<Table> tablesOf(Database db) {
+    QList<Table> out;
+    for (const Table& t : tables())
+        if (t.databases.contains(db))
+            out << t;
+    return out;
+}
+
+const Table* findTable(const QString& name) {
+    for (const Table& t : tables())
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+QStringList createStatements(Database db, const platform::db::Dialect& dialect) {
+    QStringList out;
+    for (const Table& t : tablesOf(db)) {
+        QStringList defs;
+        int keys = 0;
+        for (const Column& c : t.columns)
+            if (c.primaryKey && c.type != ColumnType::AutoId)
+                ++keys;
+        QStringList keyCols;
+        for (const Column& c : t.columns) {
+            QString d = c.name + ' ' + dialect.columnType(c.type, c.length);
+            if (c.primaryKey && c.type != ColumnType::AutoId) {
+                if (keys == 1)
+                    d += QStringLiteral(" PRIMARY KEY");
+                else
+                    keyCols << c.name;
+            }
+            if (c.notNull)
+                d += QStringLiteral(" NOT NULL");
+            if (!c.defaultValue.isEmpty())
+                d += " DEFAULT " + c.defaultValue;
+            defs << d;
+        }
+        if (!keyCols.isEmpty())
+            defs << "PRIMARY KEY (" + keyCols.join(QStringLiteral(", ")) + ')';
+        out << "CREATE TABLE IF NOT EXISTS " + t.name + " (\n  " + defs.join(QStringLiteral(",\n  ")) + "\n)";
+        for (const QStringList& u : t.uniques)
+            out << "CREATE UNIQUE INDEX IF NOT EXISTS " + indexName(QStringLiteral("ux"), t.name, u) + " ON " +
+                       t.name + " (" + u.join(QStringLiteral(", ")) + ')';
+        for (const QStringList& ix : t.indexes)
+            out << "CREATE INDEX IF NOT EXISTS " + indexName(QStringLiteral("ix"), t.name, ix) + " ON " + t.name +
+                       " (" + ix.join(QStringLiteral(", ")) + ')';
+    }
+    return out;
+}
+
+void createDatabase(platform::db::Connection& cnn, Database db) {
+    platform::db::Transaction tx(cnn);
+    for (const QString& stmt : createStatements(db, cnn.dialect()))
+        platform::db::exec(cnn, stmt);
+    insertDefaultRows(cnn, db);
+    tx.commit();
+}
+
+} // namespace schema

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+#include "platform/db/Dialect.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace schema {
+
+// The four databases of an installation. A single-machine installation keeps the workstation's
+// configuration in the main file: its tables are a subset of the main ones.
+enum class Database { Main, Com, Ane, Config };
+
+struct Column {
+    QString name;
+    platform::db::ColumnType type = platform::db::ColumnType::Text;
+    int length = 0;
+    bool primaryKey = false;
+    bool notNull = false;
+    QString defaultValue; // SQL literal; empty = none
+};
+
+struct Table {
+    QString name;
+    QList<Database> databases;
+    QList<Column> columns;
+    QList<QStringList> uniques;
+    QList<QStringList> indexes;
+    const Column* column(const QString& name) const;
+};
+
+// The schema version this build creates and the updater stamps (row 12).
+QString version();
+
+// Every table of every database, parsed once from the table sources.
+const QList<Table>& tables();
+QList<Table> tablesOf(Database db);
+const Table* findTable(const QString& name);
+
+// CREATE TABLE / CREATE INDEX statements for one database on one engine; every statement
+// tolerates an existing object, so an older file can be brought up to date.
+QStringList createStatements(Database db, const platform::db::Dialect& dialect);
+
+// Creates the tables of `db` and, when the settings table is still empty, the rows a new
+// installation needs; all in one transaction.
+void createDatabase(platform::db::Connection& cnn, Database db);
+
+// The rows of a new installation (called by createDatabase).
+void insertDefaultRows(platform::db::Connection& cnn, Database db);
+
+// Parses table source text (exposed for tests); throws std::runtime_error on a malformed line.
+QList<Table> parseTables(const QString& source);
+
+} // namespace schema

@@ -1,0 +1,24 @@
+#pragma once
+
+// Table sources, one per area. Each returns text in this small format:
+//
+//   table Tbl_App_Ejemplo main cfg      -- databases: main, com, ane, cfg (one or more)
+//     Id autoid                         -- AutoNumber primary key
+//     Codigo int key                    -- a primary key that the program assigns
+//     Nombre text(50)                   -- types: autoid int bigint double money text text(n)
+//     Nota memo                         --        memo datetime bool blob
+//     Precio money null                 -- `null`: no default (numbers default to 0, yes/no to FALSE)
+//     Tipo text(20) default 'Venta'     -- `default <SQL literal>`; `notnull` is also accepted
+//     unique Aviso, Usuario             -- a unique index
+//     index Codigo                      -- a plain index
+//
+// "--" starts a comment. Column names keep their spelling; SQL never quotes them, so case
+// does not matter on either engine.
+
+namespace schema {
+
+const char* tablesSystem();   // settings, counters, users, rights, companies, Com and Ane databases
+const char* tablesProducts(); // products, stock, catalogues of goods
+const char* tablesSales();    // sales, customers, credit, cash and money movements
+
+} // namespace schema

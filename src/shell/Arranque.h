@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class TContexto;
+
+// A start-up failure: the message to show before the program ends.
+struct TErrorArranque {
+    QString mensaje;
+};
+
+extern const char* const kMsjSinBaseDeDatos;
+extern const char* const kMsjSinBaseConfiguracion;
+
+// Reads BaseDeDatos.ini from the installation root and opens cnn, CnnCom, CnnAne (line 1's
+// folder, line 2's engine) and the workstation's cnn2. Throws TErrorArranque.
+void AbrirConexiones(TContexto& ctx);
+
+// The rest of the main window's creation that needs no window: the configuration object, the
+// shared and workstation settings and the money formats; `avance` gets the progress texts.
+// Database errors propagate.
+void CargarContexto(TContexto& ctx, const std::function<void(const QString&)>& avance = {});

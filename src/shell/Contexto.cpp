@@ -1,0 +1,24 @@
+#include "shell/Contexto.h"
+
+#include "shell/Sistema.h"
+
+#include <QFileInfo>
+
+TContexto::TContexto() = default;
+TContexto::~TContexto() = default;
+
+bool TContexto::usaPostgres() const {
+    // Shops moved from the server edition keep "SQLServer" on line 2; both mean the server engine.
+    return TipoConn.compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0 ||
+           TipoConn.compare(QLatin1String("SQLServer"), Qt::CaseInsensitive) == 0;
+}
+
+platform::db::Target TContexto::destinoBase(const QString& archivo) const {
+    if (usaPostgres())
+        return platform::db::Target::postgres(PrefijoPostgres + QFileInfo(archivo).completeBaseName().toLower());
+    // The folder is used exactly as written: a line 1 without its trailing separator runs
+    // into the file name and the open fails, as it always has.
+    return platform::db::Target::sqlite(RutaServer + archivo);
+}
+
+QString TContexto::rutaBaseConfiguracion() const { return RutaInstalacion + QStringLiteral("Compartido/QUVO_Tendalo.db"); }

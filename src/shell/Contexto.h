@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+#include "shell/ConfCampos.h"
+
+#include <QDate>
+#include <QString>
+#include <memory>
+
+class TSistema;
+
+// The application context: the open connections, the paths, the current user and the loaded
+// settings that every module reads. The main window is one; plain classes take it by reference
+// so they can run without widgets.
+class TContexto : public TConfCampos {
+public:
+    TContexto();
+    virtual ~TContexto();
+    TContexto(const TContexto&) = delete;
+    TContexto& operator=(const TContexto&) = delete;
+
+    platform::db::Connection cnn{QStringLiteral("cnn")};
+    platform::db::Connection CnnCom{QStringLiteral("CnnCom")};
+    platform::db::Connection CnnAne{QStringLiteral("CnnAne")};
+    platform::db::Connection cnn2{QStringLiteral("cnn2")};
+    platform::db::Connection cnn3{QStringLiteral("cnn3")};
+
+    QString VersionSoft = QStringLiteral("8.1");
+    QString Pais = QStringLiteral("MX");
+    QString TipoConn;
+    QString RutaServer;
+    QString RutaServerArchivos;
+    QString RutaServerMultiEmpresa;
+    QString RutaSistema;
+    QString BaseSistema = QStringLiteral("QUVO_Tendalo.db");
+    QString SistemaSel = QStringLiteral("QUVO");
+    int IdEmpresa = 0;
+    bool Multiempresa = false;
+    int ConfUsuario = 0;
+    QString NombreUsuario;
+    std::unique_ptr<TSistema> Configuracion;
+    QString FormatoMoneda;
+    QString FormatoMonedaSQL;
+    int DesdeVentas = 0;
+    bool PrimeraVez = false;
+    QDate FechaGuardada;
+    int ContadorPanel = 0;
+    bool ConfOpen = false, ConfRecOpen = false, FamiliasOpen = false, ComprasOpen = false, ReportesOpen = false,
+         FinanzasOpen = false;
+    bool EnInicio = false, EnShortcuts = false, ShortCutsVisibles = false, EditandoShortcuts = false;
+
+    // Installation root (ends with '/'): where the ini file, the workstation database and the
+    // per-company system folders live.
+    QString RutaInstalacion;
+    // PostgreSQL databases are named after the file's base name; a prefix keeps several
+    // installations apart on one server (tests use it).
+    QString PrefijoPostgres;
+
+    // Where a company database file of the ini's folder lives on the configured engine.
+    platform::db::Target destinoBase(const QString& archivo) const;
+    // The workstation's configuration database.
+    QString rutaBaseConfiguracion() const;
+    QString rutaIni() const { return RutaInstalacion + QStringLiteral("BaseDeDatos.ini"); }
+    bool usaPostgres() const;
+};

@@ -1,0 +1,86 @@
+#include "shell/Instalacion.h"
+
+#include "platform/db/Sql.h"
+#include "schema/Schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <stdexcept>
+
+using namespace platform::db;
+
+namespace {
+
+const QStringList kBasesEmpresa = {QStringLiteral("QUVO_Tendalo"), QStringLiteral("QUVO_Com_Tendalo"),
+                                   QStringLiteral("QUVO_Ane_Tendalo")};
+const schema::Database kEsquemas[] = {schema::Database::Main, schema::Database::Com, schema::Database::Ane};
+
+QString nombrePostgres(const QString& prefijo, const QString& base) {
+    const QString n = prefijo + base.toLower();
+    // Database names are identifiers and cannot be bound: accept only plain ones.
+    static const QRegularExpression ok(QStringLiteral("^[a-z_][a-z0-9_]{0,62}$"));
+    if (!ok.match(n).hasMatch())
+        throw std::runtime_error("invalid PostgreSQL database name: " + n.toStdString());
+    return n;
+}
+
+void crearBasePostgres(const QString& nombre) {
+    Connection admin(QStringLiteral("admin"));
+    admin.open(Target::postgres(QStringLiteral("postgres")));
+    if (!first(admin, QStringLiteral("SELECT 1 FROM pg_database WHERE datname = :n"), {{QStringLiteral("n"), nombre}}))
+        exec(admin, "CREATE DATABASE " + nombre + " TEMPLATE template0 ENCODING 'UTF8'");
+}
+
+} // namespace
+
+QString RutaInstalacionPredeterminada() {
+    QString r = qEnvironmentVariable("QUVO_HOME");
+    if (r.isEmpty())
+        r = QDir::homePath() + QStringLiteral("/QUVO_Tendalo_8/");
+    if (!r.endsWith(u'/'))
+        r += u'/';
+    return r;
+}
+
+bool ExisteInstalacion(const QString& raiz) { return QFile::exists(raiz + QStringLiteral("BaseDeDatos.ini")); }
+
+void CrearInstalacion(const TOpcionesInstalacion& op) {
+    const QString compartido = op.raiz + QStringLiteral("Compartido/");
+    for (const QString& d : QStringList{op.raiz, compartido, op.raiz + QStringLiteral("Reportes/")})
+        if (!QDir().mkpath(d))
+            throw std::runtime_error("cannot create folder " + d.toStdString());
+
+    const QString ini = op.raiz + QStringLiteral("BaseDeDatos.ini");
+    if (!QFile::exists(ini)) {
+        QFile f(ini);
+        if (!f.open(QIODevice::WriteOnly))
+            throw std::runtime_error("cannot write " + ini.toStdString());
+        f.write((compartido + u'\n' + (op.postgres ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite")) + u'\n')
+                    .toUtf8());
+    }
+
+    for (int i = 0; i < kBasesEmpresa.size(); ++i) {
+        Connection cnn(QStringLiteral("instalacion"));
+        if (op.postgres) {
+            const QString nombre = nombrePostgres(op.prefijoPostgres, kBasesEmpresa.at(i));
+            crearBasePostgres(nombre);
+            cnn.open(Target::postgres(nombre));
+        } else {
+            cnn.create(Target::sqlite(compartido + kBasesEmpresa.at(i) + QStringLiteral(".db")));
+        }
+        schema::createDatabase(cnn, kEsquemas[i]);
+    }
+    // The workstation's configuration database; on a single SQLite machine it is the main file.
+    Connection cfg(QStringLiteral("instalacion"));
+    cfg.create(Target::sqlite(compartido + QStringLiteral("QUVO_Tendalo.db")));
+    schema::createDatabase(cfg, schema::Database::Config);
+}
+
+void BorrarBasesPostgres(const QString& prefijo) {
+    Connection admin(QStringLiteral("admin"));
+    admin.open(Target::postgres(QStringLiteral("postgres")));
+    for (const QString& b : kBasesEmpresa)
+        exec(admin, "DROP DATABASE IF EXISTS " + nombrePostgres(prefijo, b) + " WITH (FORCE)");
+}

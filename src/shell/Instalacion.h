@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// What a new installation is made of.
+struct TOpcionesInstalacion {
+    QString raiz;            // installation root, ending with '/'
+    bool postgres = false;   // company databases on the PostgreSQL server of the libpq environment
+    QString prefijoPostgres; // prefix of the server's database names
+};
+
+// The installation root: $QUVO_HOME, else ~/QUVO_Tendalo_8/; always ending with '/'.
+QString RutaInstalacionPredeterminada();
+
+// Whether `raiz` already holds an installation (its ini file).
+bool ExisteInstalacion(const QString& raiz);
+
+// Creates the folders, BaseDeDatos.ini and the four databases with their first rows.
+// Existing files are never overwritten: an existing database is only completed.
+// Throws platform::db::DbError or std::runtime_error.
+void CrearInstalacion(const TOpcionesInstalacion& opciones);
+
+// Drops the server databases of an installation (tests clean up with it).
+void BorrarBasesPostgres(const QString& prefijo);

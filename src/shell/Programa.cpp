@@ -1,0 +1,41 @@
+#include "shell/Programa.h"
+
+#include "platform/core/Log.h"
+#include "platform/ui/QtDialogs.h"
+#include "shell/FrmLogin.h"
+#include "shell/FrmPrincipal.h"
+#include "shell/FrmSplashScreen.h"
+#include "shell/Instalacion.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+int EjecutarPrograma() {
+    QApplication::setApplicationDisplayName(QString());
+    QApplication::setApplicationName(QStringLiteral("QUVO Punto de Venta 8"));
+    platform::ui::QtDialogs dialogos(QStringLiteral("QUVO Punto de Venta 8"));
+    platform::ui::setDialogs(&dialogos);
+
+    auto* splash = new TFrmSplashScreen;
+    splash->show();
+    splash->Avance(QString());
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+    TFrmPrincipal principal;
+    FrmPrincipal = &principal;
+    principal.RutaInstalacion = RutaInstalacionPredeterminada();
+    principal.PrefijoPostgres = qEnvironmentVariable("QUVO_PG_PREFIX");
+    platform::setLogFile(principal.RutaInstalacion + QStringLiteral("QUVO_Tendalo_8.log"));
+    const bool creada = principal.FormCreate(splash);
+    splash->Avance(QStringLiteral("Creando formularios del sistema..."));
+    delete splash;
+    if (!creada)
+        return 1;
+
+    principal.RutaSistema = principal.RutaInstalacion;
+    TFrmLogin login(principal);
+    if (login.exec() != QDialog::Accepted)
+        return 0;
+    principal.showMaximized();
+    return QApplication::exec();
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// Money and number rounding, done on the decimal text of the value (15 significant digits, as
+// the old money format read it), so 2.675 is treated as the 2.675 the user typed, not as the
+// binary 2.67499999….
+
+// The money format "0.00": two decimals, halves away from zero (0.125 → "0.13", -2.675 → "-2.68").
+QString FormatoMoneda(double valor);
+// The value of FormatoMoneda read back.
+double RedondeaMoneda(double valor);
+// Rounds to `digitos` decimals (negative: tens, hundreds…) with halves to the even neighbour:
+// RedondeaDigitos(0.125, 2) = 0.12, RedondeaDigitos(0.135, 2) = 0.14.
+double RedondeaDigitos(double valor, int digitos);
+// Rounds to `digitos` decimals with halves away from zero.
+double RedondeaDecimales(double valor, int digitos);

@@ -1,0 +1,74 @@
+#include "platform/db/Sql.h"
+#include "schema/Schema.h"
+#include "shell/Contexto.h"
+#include "support/Instalacion.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform::db;
+
+namespace {
+
+class Esquema : public prueba::PruebaBase {};
+
+// Every table of every database exists with every column, on each engine.
+TEST_P(Esquema, EveryTableAndColumnExists) {
+    const struct {
+        schema::Database db;
+        Connection* cnn;
+    } bases[] = {{schema::Database::Main, &ctx->cnn},
+                 {schema::Database::Com, &ctx->CnnCom},
+                 {schema::Database::Ane, &ctx->CnnAne},
+                 {schema::Database::Config, &ctx->cnn2}};
+    for (const auto& b : bases) {
+        for (const schema::Table& t : schema::tablesOf(b.db)) {
+            QStringList cols;
+            for (const schema::Column& c : t.columns)
+                cols << c.name;
+            EXPECT_NO_THROW(exec(*b.cnn, "SELECT " + cols.join(u',') + " FROM " + t.name + " WHERE 1 = 0"))
+                << t.name.toStdString();
+        }
+    }
+}
+
+TEST_P(Esquema, SchemaVersionRowInMainAndConfig) {
+    EXPECT_EQ(scalar(ctx->cnn, QStringLiteral("SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 12")).toString(),
+              QStringLiteral("8.1"));
+    EXPECT_EQ(scalar(ctx->cnn2, QStringLiteral("SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 12")).toString(),
+              QStringLiteral("8.1"));
+}
+
+TEST_P(Esquema, CreatingAgainKeepsRowsAndAddsNone) {
+    const qint64 antes = scalar(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Configuracion")).toLongLong();
+    exec(ctx->cnn, QStringLiteral("UPDATE Tbl_App_Configuracion SET Valor = 'X' WHERE Id = 12"));
+    schema::createDatabase(ctx->cnn, schema::Database::Main);
+    EXPECT_EQ(scalar(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Configuracion")).toLongLong(), antes);
+    EXPECT_EQ(scalar(ctx->cnn, QStringLiteral("SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 12")).toString(),
+              QStringLiteral("X"));
+}
+
+TEST_P(Esquema, AutoIdContinuesAfterExplicitIds) {
+    const qint64 id = insertReturningId(
+        ctx->cnn, QStringLiteral("INSERT INTO Tbl_App_Configuracion (Nombre, Valor) VALUES ('Pais', 'MX') RETURNING Id"));
+    EXPECT_GT(id, 12);
+}
+
+QUVO_MOTORES(Esquema);
+
+TEST(EsquemaTexto, MalformedSourcesAreRejected) {
+    EXPECT_THROW(schema::parseTables(QStringLiteral("  Id int\n")), std::runtime_error);
+    EXPECT_THROW(schema::parseTables(QStringLiteral("table T main\n  Id nonsense\n")), std::runtime_error);
+    EXPECT_THROW(schema::parseTables(QStringLiteral("table T main\n  Id int\n  Id int\n")), std::runtime_error);
+    EXPECT_THROW(schema::parseTables(QStringLiteral("table T main\n  Id int\n  index Otro\n")), std::runtime_error);
+    EXPECT_THROW(schema::parseTables(QStringLiteral("table T elsewhere\n")), std::runtime_error);
+    const auto t = schema::parseTables(
+        QStringLiteral("table T main cfg -- c\n  Id autoid\n  P money null\n  Q double\n  B bool\n  N text(20) default 'x'\n"));
+    ASSERT_EQ(t.size(), 1);
+    EXPECT_EQ(t[0].databases.size(), 2);
+    EXPECT_TRUE(t[0].column(QStringLiteral("p"))->defaultValue.isEmpty());
+    EXPECT_EQ(t[0].column(QStringLiteral("Q"))->defaultValue, QStringLiteral("0"));
+    EXPECT_EQ(t[0].column(QStringLiteral("B"))->defaultValue, QStringLiteral("FALSE"));
+    EXPECT_EQ(t[0].column(QStringLiteral("N"))->defaultValue, QStringLiteral("'x'"));
+}
+
+} // namespace

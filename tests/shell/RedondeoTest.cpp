@@ -1,0 +1,44 @@
+#include "shell/Redondeo.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Redondeo, MoneyHalvesGoAwayFromZeroOnTheDecimalText) {
+    const struct {
+        double v;
+        const char* texto;
+    } casos[] = {
+        {0.125, "0.13"},   {2.675, "2.68"},     {1.005, "1.01"},     {-2.675, "-2.68"},  {-0.125, "-0.13"},
+        {0.0, "0.00"},     {-0.001, "0.00"},    {0.004999, "0.00"},  {0.005, "0.01"},    {1.0 / 3, "0.33"},
+        {99.995, "100.00"}, {12345678.905, "12345678.91"}, {1e-9, "0.00"}, {1160.0 * 0.16, "185.60"},
+        {0.1 + 0.2, "0.30"}, {5, "5.00"},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(FormatoMoneda(c.v), QString::fromLatin1(c.texto)) << c.v;
+        EXPECT_DOUBLE_EQ(RedondeaMoneda(c.v), QString::fromLatin1(c.texto).toDouble()) << c.v;
+    }
+}
+
+TEST(Redondeo, DigitsTiesGoToEven) {
+    const struct {
+        double v;
+        int digitos;
+        double esperado;
+    } casos[] = {
+        {0.125, 2, 0.12},   {0.135, 2, 0.14},   {2.675, 2, 2.68},   {2.665, 2, 2.66},  {1.0005, 3, 1.0},
+        {1.0015, 3, 1.002}, {1.23456, 3, 1.235}, {-0.125, 2, -0.12}, {2.5, 0, 2.0},     {3.5, 0, 4.0},
+        {1.23449, 4, 1.2345}, {0.00005, 4, 0.0}, {0.00015, 4, 0.0002}, {1250, -2, 1200}, {1350, -2, 1400},
+        {0.1 + 0.2, 3, 0.3},
+    };
+    for (const auto& c : casos)
+        EXPECT_DOUBLE_EQ(RedondeaDigitos(c.v, c.digitos), c.esperado) << c.v << " a " << c.digitos;
+}
+
+TEST(Redondeo, DecimalsHalvesAwayFromZero) {
+    EXPECT_DOUBLE_EQ(RedondeaDecimales(0.0125, 3), 0.013);
+    EXPECT_DOUBLE_EQ(RedondeaDecimales(-0.0125, 3), -0.013);
+    EXPECT_DOUBLE_EQ(RedondeaDecimales(2.5, 0), 3.0);
+}
+
+} // namespace

@@ -1,0 +1,93 @@
+#include "support/Instalacion.h"
+
+#include "shell/Arranque.h"
+#include "shell/Contexto.h"
+#include "shell/Instalacion.h"
+
+#include "platform/db/Sql.h"
+
+#include <QAtomicInteger>
+#include <QFile>
+#include <QCoreApplication>
+#include <cstdio>
+
+namespace prueba {
+
+using platform::db::Engine;
+
+std::vector<Engine> motores() {
+    std::vector<Engine> m{Engine::SQLite};
+    if (qEnvironmentVariable("QUVO_TEST_PG") == QLatin1String("1")) {
+        m.push_back(Engine::PostgreSQL);
+    } else {
+        static bool avisado = false;
+        if (!avisado) {
+            avisado = true;
+            std::fprintf(stderr, "PostgreSQL cases skipped: QUVO_TEST_PG is not set (run scripts/test)\n");
+        }
+    }
+    return m;
+}
+
+std::string nombreMotor(const ::testing::TestParamInfo<Engine>& info) {
+    return info.param == Engine::SQLite ? "SQLite" : "PostgreSQL";
+}
+
+InstalacionPrueba::InstalacionPrueba(Engine motor) : motor_(motor) {
+    raiz_ = dir_.path() + QStringLiteral("/QUVO_Tendalo_8/");
+    if (motor == Engine::PostgreSQL) {
+        static QAtomicInteger<int> n;
+        prefijo_ = QStringLiteral("t%1_%2_").arg(QCoreApplication::applicationPid()).arg(++n);
+    }
+    TOpcionesInstalacion op;
+    op.raiz = raiz_;
+    op.postgres = motor == Engine::PostgreSQL;
+    op.prefijoPostgres = prefijo_;
+    CrearInstalacion(op);
+}
+
+InstalacionPrueba::~InstalacionPrueba() {
+    if (motor_ == Engine::PostgreSQL) {
+        try {
+            BorrarBasesPostgres(prefijo_);
+        } catch (...) {
+            // the throwaway cluster is removed at the end anyway
+        }
+    }
+}
+
+void InstalacionPrueba::borrarBase(const QString& base) const {
+    if (motor_ == Engine::SQLite) {
+        QFile::remove(raiz_ + QStringLiteral("Compartido/") + base + QStringLiteral(".db"));
+        return;
+    }
+    platform::db::Connection admin(QStringLiteral("admin"));
+    admin.open(platform::db::Target::postgres(QStringLiteral("postgres")));
+    platform::db::exec(admin, "DROP DATABASE IF EXISTS " + prefijo_ + base.toLower() + " WITH (FORCE)");
+}
+
+void InstalacionPrueba::preparar(TContexto& ctx) const {
+    ctx.RutaInstalacion = raiz_;
+    ctx.RutaSistema = raiz_;
+    ctx.PrefijoPostgres = prefijo_;
+}
+
+std::unique_ptr<TContexto> InstalacionPrueba::abrir() const {
+    auto ctx = std::make_unique<TContexto>();
+    preparar(*ctx);
+    AbrirConexiones(*ctx);
+    CargarContexto(*ctx);
+    return ctx;
+}
+
+void PruebaBase::SetUp() {
+    instalacion = std::make_unique<InstalacionPrueba>(GetParam());
+    ctx = instalacion->abrir();
+}
+
+void PruebaBase::TearDown() {
+    ctx.reset();
+    instalacion.reset();
+}
+
+} // namespace prueba

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/db/Dialect.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+class TContexto;
+
+namespace prueba {
+
+// The engines the database tests run on: SQLite always; PostgreSQL when QUVO_TEST_PG=1
+// (scripts/test starts a server and sets it). Without it the PostgreSQL cases are skipped
+// with a message.
+std::vector<platform::db::Engine> motores();
+std::string nombreMotor(const ::testing::TestParamInfo<platform::db::Engine>& info);
+
+// A fresh installation in a temporary folder: ini, the four databases with the full schema and
+// first rows; on PostgreSQL the company databases get a prefix of their own and are dropped
+// at the end.
+class InstalacionPrueba {
+public:
+    explicit InstalacionPrueba(platform::db::Engine motor);
+    ~InstalacionPrueba();
+
+    QString raiz() const { return raiz_; }
+    QString prefijo() const { return prefijo_; }
+    platform::db::Engine motor() const { return motor_; }
+    // Removes one company database ("QUVO_Com_Tendalo"…): its file, or the server's database.
+    void borrarBase(const QString& base) const;
+    // A context pointed at this installation (paths and prefix set, nothing opened).
+    void preparar(TContexto& ctx) const;
+    // A context with its connections open and its settings loaded, as after the main
+    // window's creation.
+    std::unique_ptr<TContexto> abrir() const;
+
+private:
+    QTemporaryDir dir_;
+    QString raiz_;
+    QString prefijo_;
+    platform::db::Engine motor_;
+};
+
+// Base fixture of database tests: one installation per test, parameterised by engine.
+class PruebaBase : public ::testing::TestWithParam<platform::db::Engine> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::unique_ptr<InstalacionPrueba> instalacion;
+    std::unique_ptr<TContexto> ctx;
+};
+
+} // namespace prueba
+
+#define QUVO_MOTORES(Suite) \
+    INSTANTIATE_TEST_SUITE_P(Motores, Suite, ::testing::ValuesIn(::prueba::motores()), ::prueba::nombreMotor)
