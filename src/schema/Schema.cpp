@@ -106,8 +106,16 @@ QList<Table> parseTables(const QString& source) {
     QList<Table> out;
     const QStringList lines = source.split(u'\n');
     QHash<QString, int> seen;
+    bool inView = false;
     for (int i = 0; i < lines.size(); ++i) {
         QString text = lines.at(i);
+        if (inView) {
+            if (text.trimmed() == QLatin1String("end"))
+                inView = false;
+            else
+                out.last().viewSql += text.trimmed() + u'\n';
+            continue;
+        }
         const int comment = text.indexOf(QLatin1String("--"));
         if (comment >= 0)
             text = text.left(comment);
@@ -115,7 +123,7 @@ QList<Table> parseTables(const QString& source) {
         if (body.isEmpty())
             continue;
         const int lineNo = i + 1;
-        if (body.startsWith(QLatin1String("table "))) {
+        if (body.startsWith(QLatin1String("table ")) || body.startsWith(QLatin1String("view "))) {
             QStringList words = body.split(u' ');
             if (words.size() < 3)
                 fail(lineNo, body, QStringLiteral("a table needs a name and its databases"));
@@ -127,11 +135,14 @@ QList<Table> parseTables(const QString& source) {
             for (int w = 2; w < words.size(); ++w)
                 t.databases << databaseNamed(words.at(w), lineNo, body);
             out << t;
+            inView = words.at(0) == QLatin1String("view");
             continue;
         }
         if (out.isEmpty())
             fail(lineNo, body, QStringLiteral("column outside a table"));
         Table& t = out.last();
+        if (!t.viewSql.isEmpty())
+            fail(lineNo, body, QStringLiteral("line after a view"));
         if (body.startsWith(QLatin1String("unique "))) {
             t.uniques << columnList(body.mid(7));
         } else if (body.startsWith(QLatin1String("index "))) {
@@ -151,6 +162,8 @@ QList<Table> parseTables(const QString& source) {
                         throw std::runtime_error(
                             QStringLiteral("schema: index on unknown column %1.%2").arg(t.name, c).toStdString());
     }
+    if (inView)
+        throw std::runtime_error("schema: a view without its end line");
     return out;
 }
 
@@ -181,7 +194,18 @@ const Table* findTable(const QString& name) {
 
 QStringList createStatements(Database db, const platform::db::Dialect& dialect) {
     QStringList out;
+    QStringList views;
     for (const Table& t : tablesOf(db)) {
+        if (!t.viewSql.isEmpty()) {
+            // Views go last, after the tables they read; replaced so a new build's view wins.
+            if (dialect.engine() == platform::db::Engine::SQLite) {
+                views << "DROP VIEW IF EXISTS " + t.name;
+                views << "CREATE VIEW " + t.name + " AS\n" + t.viewSql.trimmed();
+            } else {
+                views << "CREATE OR REPLACE VIEW " + t.name + " AS\n" + t.viewSql.trimmed();
+            }
+            continue;
+        }
         QStringList defs;
         int keys = 0;
         for (const Column& c : t.columns)
@@ -212,7 +236,7 @@ QStringList createStatements(Database db, const platform::db::Dialect& dialect) 
             out << "CREATE INDEX IF NOT EXISTS " + indexName(QStringLiteral("ix"), t.name, ix) + " ON " + t.name +
                        " (" + ix.join(QStringLiteral(", ")) + ')';
     }
-    return out;
+    return out + views;
 }
 
 void createDatabase(platform::db::Connection& cnn, Database db) {

@@ -24,6 +24,7 @@ struct Column {
 
 struct Table {
     QString name;
+    QString viewSql; // non-empty for a view: its SELECT
     QList<Database> databases;
     QList<Column> columns;
     QList<QStringList> uniques;

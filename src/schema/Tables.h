@@ -12,6 +12,10 @@
 //     unique Aviso, Usuario             -- a unique index
 //     index Codigo                      -- a plain index
 //
+//   view View_App_Ejemplo main          -- a view: its SELECT on the lines up to "end",
+//     SELECT Id, Nombre FROM Tbl_App_Ejemplo   written in SQL both engines accept
+//   end
+//
 // "--" starts a comment. Column names keep their spelling; SQL never quotes them, so case
 // does not matter on either engine.
 

@@ -22,6 +22,10 @@ TEST_P(Esquema, EveryTableAndColumnExists) {
                  {schema::Database::Config, &ctx->cnn2}};
     for (const auto& b : bases) {
         for (const schema::Table& t : schema::tablesOf(b.db)) {
+            if (!t.viewSql.isEmpty()) {
+                EXPECT_NO_THROW(exec(*b.cnn, "SELECT * FROM " + t.name + " WHERE 1 = 0")) << t.name.toStdString();
+                continue;
+            }
             QStringList cols;
             for (const schema::Column& c : t.columns)
                 cols << c.name;

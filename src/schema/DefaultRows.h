@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+#include "schema/Schema.h"
+
+namespace schema {
+
+// The rows of Tbl_App_Configuracion a new installation needs (main: the shared Ids; config:
+// the workstation's Ids), each with a value its loader converts.
+void insertDefaultSettings(platform::db::Connection& cnn, Database db);
+// Company, administrator and rights, modules, counters, SAT catalogues and the other first rows.
+void insertDefaultSystemRows(platform::db::Connection& cnn, Database db);
+
+} // namespace schema
