@@ -1,0 +1,1 @@
+// Tests of the settings loaded by Id.
