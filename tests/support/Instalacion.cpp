@@ -9,24 +9,15 @@
 #include <QAtomicInteger>
 #include <QFile>
 #include <QCoreApplication>
-#include <cstdio>
 
 namespace prueba {
 
 using platform::db::Engine;
 
-std::vector<Engine> motores() {
-    std::vector<Engine> m{Engine::SQLite};
-    if (qEnvironmentVariable("QUVO_TEST_PG") == QLatin1String("1")) {
-        m.push_back(Engine::PostgreSQL);
-    } else {
-        static bool avisado = false;
-        if (!avisado) {
-            avisado = true;
-            std::fprintf(stderr, "PostgreSQL cases skipped: QUVO_TEST_PG is not set (run scripts/test)\n");
-        }
-    }
-    return m;
+std::vector<Engine> motores() { return {Engine::SQLite, Engine::PostgreSQL}; }
+
+bool motorDisponible(Engine motor) {
+    return motor == Engine::SQLite || qEnvironmentVariable("QUVO_TEST_PG") == QLatin1String("1");
 }
 
 std::string nombreMotor(const ::testing::TestParamInfo<Engine>& info) {
@@ -81,6 +72,7 @@ std::unique_ptr<TContexto> InstalacionPrueba::abrir() const {
 }
 
 void PruebaBase::SetUp() {
+    QUVO_SALTAR_SIN_MOTOR(GetParam());
     instalacion = std::make_unique<InstalacionPrueba>(GetParam());
     ctx = instalacion->abrir();
 }

@@ -12,10 +12,11 @@ class TContexto;
 
 namespace prueba {
 
-// The engines the database tests run on: SQLite always; PostgreSQL when QUVO_TEST_PG=1
-// (scripts/test starts a server and sets it). Without it the PostgreSQL cases are skipped
-// with a message.
+// The engines the database tests run on: SQLite and PostgreSQL. The PostgreSQL cases run when
+// QUVO_TEST_PG=1 (scripts/test starts a server and sets it) and are skipped with a message
+// otherwise.
 std::vector<platform::db::Engine> motores();
+bool motorDisponible(platform::db::Engine motor);
 std::string nombreMotor(const ::testing::TestParamInfo<platform::db::Engine>& info);
 
 // A fresh installation in a temporary folder: ini, the four databases with the full schema and
@@ -54,6 +55,10 @@ protected:
 };
 
 } // namespace prueba
+
+#define QUVO_SALTAR_SIN_MOTOR(motor)                                                                  \
+    if (!::prueba::motorDisponible(motor))                                                             \
+    GTEST_SKIP() << "PostgreSQL no disponible: QUVO_TEST_PG no está puesto (usa scripts/test)"
 
 #define QUVO_MOTORES(Suite) \
     INSTANTIATE_TEST_SUITE_P(Motores, Suite, ::testing::ValuesIn(::prueba::motores()), ::prueba::nombreMotor)

@@ -16,6 +16,12 @@ QSqlQuery exec(Connection& cnn, const QString& sql, const Params& params) {
         throw DbError(QStringLiteral("La conexión %1 no está abierta").arg(cnn.role()), true);
     QSqlQuery q(db);
     q.setForwardOnly(true);
+    // Without parameters run it directly: the server cannot prepare DDL or transaction control.
+    if (params.isEmpty()) {
+        if (!q.exec(sql))
+            throw DbError(q.lastError().text() + QStringLiteral(" [") + sql + ']', looksLost(q.lastError(), db));
+        return q;
+    }
     if (!q.prepare(sql))
         throw DbError(q.lastError().text() + QStringLiteral(" [") + sql + ']', looksLost(q.lastError(), db));
     for (auto it = params.cbegin(); it != params.cend(); ++it)
