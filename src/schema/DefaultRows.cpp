@@ -12,6 +12,8 @@ void insertDefaultRows(Connection& cnn, Database db) {
     // is missing and never overwrites a shop's values.
     insertDefaultSettings(cnn, db);
     insertDefaultSystemRows(cnn, db);
+    insertDefaultProductsRows(cnn, db);
+    insertDefaultSalesRows(cnn, db);
     if (db == Database::Main || db == Database::Config) {
         // Row 12: the schema version the updater compares against.
         exec(cnn,

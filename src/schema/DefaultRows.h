@@ -10,5 +10,9 @@ namespace schema {
 void insertDefaultSettings(platform::db::Connection& cnn, Database db);
 // Company, administrator and rights, modules, counters, SAT catalogues and the other first rows.
 void insertDefaultSystemRows(platform::db::Connection& cnn, Database db);
+// First rows of the goods tables.
+void insertDefaultProductsRows(platform::db::Connection& cnn, Database db);
+// First rows of the sales, customer and money tables.
+void insertDefaultSalesRows(platform::db::Connection& cnn, Database db);
 
 } // namespace schema

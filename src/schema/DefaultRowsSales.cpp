@@ -1,0 +1,7 @@
+#include "schema/DefaultRows.h"
+
+namespace schema {
+
+void insertDefaultSalesRows(platform::db::Connection&, Database) {}
+
+} // namespace schema

@@ -1,0 +1,1 @@
+// Tests of the first rows of a new installation.
