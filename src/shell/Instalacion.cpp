@@ -26,11 +26,16 @@ QString nombrePostgres(const QString& prefijo, const QString& base) {
     return n;
 }
 
-void crearBasePostgres(const QString& nombre) {
+// Creates the database when missing; true when it was created.
+bool crearBasePostgres(const QString& nombre, const QString& plantilla) {
     Connection admin(QStringLiteral("admin"));
     admin.open(Target::postgres(QStringLiteral("postgres")));
-    if (!first(admin, QStringLiteral("SELECT 1 FROM pg_database WHERE datname = :n"), {{QStringLiteral("n"), nombre}}))
-        exec(admin, "CREATE DATABASE " + nombre + " TEMPLATE template0 ENCODING 'UTF8'");
+    if (first(admin, QStringLiteral("SELECT 1 FROM pg_database WHERE datname = :n"), {{QStringLiteral("n"), nombre}}))
+        return false;
+    // A file copy of a small template is several times faster than logging it page by page.
+    const QString estrategia = plantilla == QLatin1String("template0") ? QString() : QStringLiteral(" STRATEGY = FILE_COPY");
+    exec(admin, "CREATE DATABASE " + nombre + " TEMPLATE " + plantilla + " ENCODING 'UTF8'" + estrategia);
+    return true;
 }
 
 } // namespace
@@ -65,7 +70,11 @@ void CrearInstalacion(const TOpcionesInstalacion& op) {
         Connection cnn(QStringLiteral("instalacion"));
         if (op.postgres) {
             const QString nombre = nombrePostgres(op.prefijoPostgres, kBasesEmpresa.at(i));
-            crearBasePostgres(nombre);
+            if (!op.plantillaPostgres.isEmpty()) {
+                crearBasePostgres(nombre, nombrePostgres(op.plantillaPostgres, kBasesEmpresa.at(i)));
+                continue;
+            }
+            crearBasePostgres(nombre, QStringLiteral("template0"));
             cnn.open(Target::postgres(nombre));
         } else {
             cnn.create(Target::sqlite(compartido + kBasesEmpresa.at(i) + QStringLiteral(".db")));

@@ -7,6 +7,9 @@ struct TOpcionesInstalacion {
     QString raiz;            // installation root, ending with '/'
     bool postgres = false;   // company databases on the PostgreSQL server of the libpq environment
     QString prefijoPostgres; // prefix of the server's database names
+    // When set, the server's company databases are copied from the databases of this prefix
+    // (already holding the schema and first rows) instead of being built statement by statement.
+    QString plantillaPostgres;
 };
 
 // The installation root: $QUVO_HOME, else ~/QUVO_Tendalo_8/; always ending with '/'.

@@ -2,6 +2,7 @@
 
 #include "shell/Arranque.h"
 #include "shell/Contexto.h"
+#include "schema/Schema.h"
 #include "shell/Instalacion.h"
 
 #include "platform/db/Sql.h"
@@ -9,6 +10,9 @@
 #include <QAtomicInteger>
 #include <QFile>
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace prueba {
 
@@ -24,6 +28,48 @@ std::string nombreMotor(const ::testing::TestParamInfo<Engine>& info) {
     return info.param == Engine::SQLite ? "SQLite" : "PostgreSQL";
 }
 
+namespace {
+
+// Building the schema statement by statement on the server is slow; each test copies template
+// databases built once per schema and test binary (the binary's time stamp stands for the
+// first rows' code).
+QString plantillaPostgres() {
+    static QString prefijo;
+    if (!prefijo.isEmpty())
+        return prefijo;
+    QByteArray huella;
+    for (auto db : {schema::Database::Main, schema::Database::Com, schema::Database::Ane})
+        huella += schema::createStatements(db, platform::db::Dialect::of(Engine::PostgreSQL)).join(u';').toUtf8();
+    huella += QFileInfo(QCoreApplication::applicationFilePath()).lastModified().toString(Qt::ISODateWithMs).toUtf8();
+    const QString p = QStringLiteral("tpl_") +
+                      QString::fromLatin1(QCryptographicHash::hash(huella, QCryptographicHash::Md5).toHex().left(12)) +
+                      u'_';
+    platform::db::Connection admin(QStringLiteral("admin"));
+    admin.open(platform::db::Target::postgres(QStringLiteral("postgres")));
+    // One process builds the templates; the others wait for it.
+    platform::db::exec(admin, QStringLiteral("SELECT pg_advisory_lock(7351)"));
+    try {
+        if (!platform::db::first(admin, QStringLiteral("SELECT 1 FROM pg_database WHERE datname = :n"),
+                                 {{QStringLiteral("n"), QString(p + QStringLiteral("listo"))}})) {
+            QTemporaryDir dir;
+            TOpcionesInstalacion op;
+            op.raiz = dir.path() + u'/';
+            op.postgres = true;
+            op.prefijoPostgres = p;
+            CrearInstalacion(op);
+            platform::db::exec(admin, "CREATE DATABASE " + p + "listo");
+        }
+    } catch (...) {
+        platform::db::exec(admin, QStringLiteral("SELECT pg_advisory_unlock(7351)"));
+        throw;
+    }
+    platform::db::exec(admin, QStringLiteral("SELECT pg_advisory_unlock(7351)"));
+    prefijo = p;
+    return prefijo;
+}
+
+} // namespace
+
 InstalacionPrueba::InstalacionPrueba(Engine motor) : motor_(motor) {
     raiz_ = dir_.path() + QStringLiteral("/QUVO_Tendalo_8/");
     if (motor == Engine::PostgreSQL) {
@@ -34,6 +80,8 @@ InstalacionPrueba::InstalacionPrueba(Engine motor) : motor_(motor) {
     op.raiz = raiz_;
     op.postgres = motor == Engine::PostgreSQL;
     op.prefijoPostgres = prefijo_;
+    if (op.postgres)
+        op.plantillaPostgres = plantillaPostgres();
     CrearInstalacion(op);
 }
 
