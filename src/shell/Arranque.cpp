@@ -33,6 +33,7 @@ void AbrirConexiones(TContexto& ctx) {
     try {
         const QStringList ini = leerIni(ctx.rutaIni());
         const QString l1 = ini.value(0);
+        ctx.DataModule1.RutaBaseDeDatos = l1;
         ctx.RutaServer = l1;
         ctx.RutaServerArchivos = l1;
         ctx.RutaServerMultiEmpresa = l1;

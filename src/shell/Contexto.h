@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "shell/ConfCampos.h"
+#include "shell/DataModule1.h"
 
 #include <QDate>
 #include <QString>
@@ -24,6 +25,7 @@ public:
     platform::db::Connection CnnAne{QStringLiteral("CnnAne")};
     platform::db::Connection cnn2{QStringLiteral("cnn2")};
     platform::db::Connection cnn3{QStringLiteral("cnn3")};
+    TDataModule1 DataModule1;
 
     QString VersionSoft = QStringLiteral("8.1");
     QString Pais = QStringLiteral("MX");
