@@ -1,1 +1,215 @@
 // Tests of the first rows of a new installation.
+#include "platform/db/Sql.h"
+#include "schema/Schema.h"
+#include "shell/Contexto.h"
+#include "support/Instalacion.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform::db;
+
+namespace {
+
+class FilasIniciales : public prueba::PruebaBase {
+protected:
+    qint64 contar(Connection& cnn, const QString& sql, const Params& p = {}) {
+        return scalar(cnn, sql, p).toLongLong();
+    }
+};
+
+TEST_P(FilasIniciales, PrincipalCompanyInMainAndWorkstationFiles) {
+    for (Connection* cnn : {&ctx->cnn, &ctx->cnn2}) {
+        const auto fila =
+            first(*cnn, QStringLiteral("SELECT Empresa, BaseDeDatos FROM Tbl_App_Empresas WHERE Id = 1"));
+        ASSERT_TRUE(fila);
+        EXPECT_EQ(fila->value(0).toString(), QStringLiteral("Principal"));
+        EXPECT_EQ(fila->value(1).toString(), QStringLiteral("QUVO_Tendalo.db"));
+        EXPECT_EQ(contar(*cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Empresas")), 1);
+    }
+}
+
+TEST_P(FilasIniciales, AdministratorHoldsEveryModuleButTheGenericCodeLock) {
+    const auto admin =
+        first(ctx->cnn,
+              QStringLiteral("SELECT Nombre, Usuario, Password, Activo FROM Tbl_App_Usuarios WHERE Id = 1"));
+    ASSERT_TRUE(admin);
+    EXPECT_EQ(admin->value(0).toString(), QStringLiteral("Administrador"));
+    EXPECT_EQ(admin->value(1).toString(), QStringLiteral("admin"));
+    EXPECT_EQ(admin->value(2).toString(), QStringLiteral("admin"));
+    EXPECT_TRUE(admin->value(3).toBool());
+
+    // The catalogue is complete, so the updater adds no placeholder rows.
+    EXPECT_EQ(contar(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Modulos")), 415);
+    EXPECT_EQ(contar(ctx->cnn, QStringLiteral("SELECT MAX(Id) FROM Tbl_App_Modulos")), 415);
+    const struct {
+        int id;
+        const char* nombre;
+        int padre;
+    } casos[] = {{1, "Pantalla de Ventas", 0},
+                 {107, "Traspasos entre Almacenes", 0},
+                 {356, "Configuración de Avisos", 64},
+                 {359, "Realizar Traspasos de 1er Almacen", 107},
+                 {378, "Realizar Traspasos de 20vo Almacen", 107},
+                 {400, "Realizar Traspasos a Principal", 107},
+                 {402, "Bloquear Producto Genérico", 1},
+                 {414, "Reportes IA", 0},
+                 {415, "Reporte de Diagnóstico", 414},
+                 {223, "0", 99999}};
+    for (const auto& c : casos) {
+        const auto m =
+            first(ctx->cnn, QStringLiteral("SELECT Nombre, Padre FROM Tbl_App_Modulos WHERE Id = :id"),
+                  {{QStringLiteral("id"), c.id}});
+        ASSERT_TRUE(m) << c.id;
+        EXPECT_EQ(m->value(0).toString(), QString::fromUtf8(c.nombre)) << c.id;
+        EXPECT_EQ(m->value(1).toInt(), c.padre) << c.id;
+    }
+
+    const QString sinPermiso =
+        QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Modulos M WHERE M.Padre <> 99999 AND NOT EXISTS "
+                       "(SELECT 1 FROM Tbl_App_Permisos P WHERE P.Usuario = 1 AND P.Modulo = M.Id)");
+    EXPECT_EQ(contar(ctx->cnn, sinPermiso), 1); // module 402 only
+    EXPECT_EQ(contar(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Permisos WHERE Modulo = 402")),
+              0);
+    EXPECT_EQ(contar(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Permisos WHERE Modulo IN "
+                                              "(SELECT Id FROM Tbl_App_Modulos WHERE Padre = 99999)")),
+              0);
+    EXPECT_EQ(contar(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Permisos")),
+              contar(ctx->cnn, QStringLiteral(
+                                   "SELECT COUNT(DISTINCT Modulo) FROM Tbl_App_Permisos WHERE Usuario = 1")));
+}
+
+TEST_P(FilasIniciales, EveryCounterStartsWhereItsFirstDocumentExpects) {
+    for (int id = 1; id <= 37; ++id) {
+        const auto fila =
+            first(ctx->cnn,
+                  QStringLiteral("SELECT Descripcion, Consecutivo FROM Tbl_App_Consecutivos2 WHERE Id = :id"),
+                  {{QStringLiteral("id"), id}});
+        if (id == 3) {
+            EXPECT_FALSE(fila);
+            continue;
+        }
+        ASSERT_TRUE(fila) << id;
+        EXPECT_FALSE(fila->value(0).toString().isEmpty()) << id;
+        EXPECT_EQ(fila->value(1).toInt(), id == 7 ? 2 : 1) << id;
+    }
+    EXPECT_EQ(scalar(ctx->cnn, QStringLiteral("SELECT Descripcion FROM Tbl_App_Consecutivos2 WHERE Id = 29"))
+                  .toString(),
+              QStringLiteral("Facturas Pagos"));
+
+    EXPECT_EQ(contar(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Consecutivos")), 1);
+    const auto c =
+        first(ctx->cnn,
+              QStringLiteral("SELECT Notas, Remisiones, Clientes, Productos, OrdenesProduccion, "
+                             "FacturaConsecutivo, Vales, Monederos, FechaActual FROM Tbl_App_Consecutivos"));
+    ASSERT_TRUE(c);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(c->value(i).toInt(), 1) << i;
+    EXPECT_EQ(c->value(5).toInt(), 0); // last invoice folio used
+    EXPECT_EQ(c->value(6).toInt(), 0); // last voucher used
+    EXPECT_EQ(c->value(7).toInt(), 1);
+    EXPECT_TRUE(isNull(c->value(8)));
+
+    // The counter a new user takes follows the administrator.
+    EXPECT_EQ(nextCounter(ctx->cnn, QStringLiteral("Tbl_App_Consecutivos2"), QStringLiteral("Consecutivo"),
+                          QStringLiteral("Id"), 7),
+              2);
+}
+
+TEST_P(FilasIniciales, SatRowsASaleLineNeeds) {
+    const auto generica = first(
+        ctx->CnnAne, QStringLiteral("SELECT Descripcion, Estimulo FROM "
+                                    "Tbl_SAT_ClavesProductosYServicios WHERE ClaveProdServ = '01010101'"));
+    ASSERT_TRUE(generica);
+    EXPECT_EQ(generica->value(0).toString(), QStringLiteral("No existe en el catálogo"));
+    EXPECT_TRUE(generica->value(1).toBool());
+
+    const struct {
+        const char* clave;
+        const char* texto; // Simbolo when it has one, else Nombre
+    } unidades[] = {{"H87", "Pieza"},
+                    {"XUN", "Unidad"},
+                    {"XKI", "Kit"},
+                    {"KGM", "kg"},
+                    {"LTR", "l"},
+                    {"MTR", "m"},
+                    {"E48", "Unidad de servicio"}};
+    for (const auto& u : unidades) {
+        const auto fila =
+            first(ctx->CnnAne,
+                  QStringLiteral("SELECT Simbolo, Nombre FROM Tbl_SAT_Unidades WHERE ClaveUnidad = :c"),
+                  {{QStringLiteral("c"), QString::fromLatin1(u.clave)}});
+        ASSERT_TRUE(fila) << u.clave;
+        const QString simbolo = text(fila->value(0)).trimmed();
+        EXPECT_EQ(simbolo.isEmpty() ? text(fila->value(1)) : simbolo, QString::fromUtf8(u.texto)) << u.clave;
+    }
+}
+
+// Creating every database again, as the start-up does for an older file, adds nothing.
+TEST_P(FilasIniciales, CreatingAgainAddsNoRow) {
+    const struct {
+        schema::Database db;
+        Connection* cnn;
+    } bases[] = {{schema::Database::Main, &ctx->cnn},
+                 {schema::Database::Com, &ctx->CnnCom},
+                 {schema::Database::Ane, &ctx->CnnAne},
+                 {schema::Database::Config, &ctx->cnn2}};
+    auto filas = [&](schema::Database db, Connection& cnn) {
+        QMap<QString, qint64> n;
+        for (const schema::Table& t : schema::tablesOf(db))
+            if (t.viewSql.isEmpty())
+                n.insert(t.name, contar(cnn, "SELECT COUNT(*) FROM " + t.name));
+        return n;
+    };
+    for (const auto& b : bases) {
+        const auto antes = filas(b.db, *b.cnn);
+        schema::createDatabase(*b.cnn, b.db);
+        EXPECT_EQ(filas(b.db, *b.cnn), antes);
+    }
+}
+
+// An older file gets what it lacks and keeps what the shop changed: a right taken from the
+// administrator stays away, a missing module comes back granted to the administrator.
+TEST_P(FilasIniciales, CompletingAnOlderFileKeepsTheShopsChanges) {
+    exec(ctx->cnn, QStringLiteral("DELETE FROM Tbl_App_Permisos WHERE Usuario = 1 AND Modulo = 70"));
+    exec(ctx->cnn, QStringLiteral("DELETE FROM Tbl_App_Modulos WHERE Id IN (414, 415)"));
+    exec(ctx->cnn, QStringLiteral("DELETE FROM Tbl_App_Permisos WHERE Modulo IN (414, 415)"));
+    exec(ctx->cnn, QStringLiteral("UPDATE Tbl_App_Usuarios SET Password = 'otra' WHERE Id = 1"));
+    exec(ctx->cnn, QStringLiteral("UPDATE Tbl_App_Consecutivos2 SET Consecutivo = 40 WHERE Id = 7"));
+    exec(ctx->cnn, QStringLiteral("UPDATE Tbl_App_Consecutivos SET Notas = 500"));
+    exec(ctx->cnn, QStringLiteral("DELETE FROM Tbl_App_Consecutivos2 WHERE Id = 20"));
+
+    schema::createDatabase(ctx->cnn, schema::Database::Main);
+
+    auto tiene = [&](int modulo) {
+        return contar(
+            ctx->cnn,
+            QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Permisos WHERE Usuario = 1 AND Modulo = :m"),
+            {{QStringLiteral("m"), modulo}});
+    };
+    EXPECT_EQ(tiene(70), 0);
+    EXPECT_EQ(tiene(414), 1);
+    EXPECT_EQ(tiene(415), 1);
+    EXPECT_EQ(
+        scalar(ctx->cnn, QStringLiteral("SELECT Nombre FROM Tbl_App_Modulos WHERE Id = 415")).toString(),
+        QStringLiteral("Reporte de Diagnóstico"));
+    EXPECT_EQ(
+        scalar(ctx->cnn, QStringLiteral("SELECT Password FROM Tbl_App_Usuarios WHERE Id = 1")).toString(),
+        QStringLiteral("otra"));
+    EXPECT_EQ(scalar(ctx->cnn, QStringLiteral("SELECT Consecutivo FROM Tbl_App_Consecutivos2 WHERE Id = 7"))
+                  .toInt(),
+              40);
+    EXPECT_EQ(scalar(ctx->cnn, QStringLiteral("SELECT Consecutivo FROM Tbl_App_Consecutivos2 WHERE Id = 20"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(scalar(ctx->cnn, QStringLiteral("SELECT Notas FROM Tbl_App_Consecutivos")).toInt(), 500);
+    EXPECT_EQ(contar(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Consecutivos")), 1);
+    // The generator continues after the catalogue's explicit numbers.
+    EXPECT_GT(insertReturningId(
+                  ctx->cnn, QStringLiteral("INSERT INTO Tbl_App_Modulos (Nombre, Padre) VALUES ('0', 99999) "
+                                           "RETURNING Id")),
+              415);
+}
+
+QUVO_MOTORES(FilasIniciales);
+
+} // namespace
