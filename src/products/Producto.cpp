@@ -1,0 +1,973 @@
+#include "products/Producto.h"
+
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Transaction.h"
+#include "shell/Contexto.h"
+#include "shell/Numeros.h"
+#include "shell/Redondeo.h"
+#include "shell/Sistema.h"
+
+#include <QUrl>
+#include <algorithm>
+#include <climits>
+#include <stdexcept>
+
+using namespace platform::db;
+
+namespace {
+
+using Col = TProducto::Columna;
+
+const char* const kMsjPostExistencias =
+    "Posible error con la base de datos en el post de existencias, por favor "
+    "reporta este error a soporte QUVO Vozeda, Gracias!";
+const QString kRemitente = QStringLiteral("QUVO Punto de Venta");
+const QString kPorCadaProducto = QStringLiteral("Por cada producto");
+const QString kAlInicioDelDia = QStringLiteral("Al inicio del día");
+
+const std::array<QString, TProducto::C_Total>& nombresColumnas() {
+    static const auto nombres = [] {
+        std::array<QString, TProducto::C_Total> n;
+        n[TProducto::C_Id] = QStringLiteral("Id");
+        n[TProducto::C_Nombre] = QStringLiteral("Nombre");
+        n[TProducto::C_Descripcion] = QStringLiteral("Descripcion");
+        n[TProducto::C_Costo] = QStringLiteral("Costo");
+        for (int k = 0; k < 10; ++k) {
+            n[TProducto::C_Precio1 + k] = QStringLiteral("Precio%1").arg(k + 1);
+            n[TProducto::C_PorcentajeGananciaP1 + k] = QStringLiteral("PorcentajeGananciaP%1").arg(k + 1);
+        }
+        for (int k = 0; k < 9; ++k) {
+            n[TProducto::C_MayoreoP2 + k] = QStringLiteral("MayoreoP%1").arg(k + 2);
+            n[TProducto::C_MayoreoP2Cantidad + k] = QStringLiteral("MayoreoP%1Cantidad").arg(k + 2);
+        }
+        n[TProducto::C_Proveedor] = QStringLiteral("Proveedor");
+        n[TProducto::C_Existencia] = QStringLiteral("Existencia");
+        n[TProducto::C_CodigoDeBarras] = QStringLiteral("CodigoDeBarras");
+        n[TProducto::C_Familia] = QStringLiteral("Familia");
+        n[TProducto::C_Minimo] = QStringLiteral("Minimo");
+        n[TProducto::C_Maximo] = QStringLiteral("Maximo");
+        n[TProducto::C_Fraccional] = QStringLiteral("Fraccional");
+        n[TProducto::C_Categoria] = QStringLiteral("Categoria");
+        n[TProducto::C_TipoProducto] = QStringLiteral("TipoProducto");
+        n[TProducto::C_Unidad] = QStringLiteral("Unidad");
+        n[TProducto::C_TiempoResurtido] = QStringLiteral("TiempoResurtido");
+        n[TProducto::C_Grabable] = QStringLiteral("Grabable");
+        n[TProducto::C_CodigoProveedor] = QStringLiteral("CodigoProveedor");
+        n[TProducto::C_ComisionTipo] = QStringLiteral("ComisionTipo");
+        n[TProducto::C_ComisionCant] = QStringLiteral("ComisionCant");
+        n[TProducto::C_Sellado] = QStringLiteral("Sellado");
+        n[TProducto::C_Pesado] = QStringLiteral("Pesado");
+        n[TProducto::C_Monedero] = QStringLiteral("Monedero");
+        n[TProducto::C_MonederoTipo] = QStringLiteral("MonederoTipo");
+        n[TProducto::C_UnidadesPaquete] = QStringLiteral("UnidadesPaquete");
+        n[TProducto::C_Caducidad] = QStringLiteral("Caducidad");
+        n[TProducto::C_DatosExtras] = QStringLiteral("DatosExtras");
+        n[TProducto::C_IEPS] = QStringLiteral("IEPS");
+        n[TProducto::C_PrecioManual] = QStringLiteral("PrecioManual");
+        n[TProducto::C_Inactivo] = QStringLiteral("Inactivo");
+        n[TProducto::C_ISH] = QStringLiteral("ISH");
+        n[TProducto::C_Marca] = QStringLiteral("Marca");
+        n[TProducto::C_BasculaCompras] = QStringLiteral("BasculaCompras");
+        n[TProducto::C_Dolares] = QStringLiteral("Dolares");
+        n[TProducto::C_TasaCero] = QStringLiteral("TasaCero");
+        n[TProducto::C_ClaveSAT] = QStringLiteral("ClaveSAT");
+        n[TProducto::C_BloquearDescuentos] = QStringLiteral("BloquearDescuentos");
+        n[TProducto::C_TipoIEPS] = QStringLiteral("TipoIEPS");
+        return n;
+    }();
+    return nombres;
+}
+
+void agregarRango(std::vector<Col>& v, int desde, int hasta) {
+    for (int c = desde; c <= hasta; ++c)
+        v.push_back(static_cast<Col>(c));
+}
+
+// Every lookup also loads these three.
+void agregarSiempre(std::vector<Col>& v) {
+    v.insert(v.end(), {TProducto::C_ClaveSAT, TProducto::C_BloquearDescuentos, TProducto::C_TipoIEPS});
+}
+
+const std::vector<Col>& columnasPerfil(TPerfilesDeCampos perfil) {
+    static const auto perfiles = [] {
+        std::array<std::vector<Col>, 4> p;
+        p[QVP_GuardarVenta] = {TProducto::C_Id,           TProducto::C_Nombre,       TProducto::C_Costo,
+                               TProducto::C_Precio1,      TProducto::C_Unidad,       TProducto::C_Grabable,
+                               TProducto::C_ComisionTipo, TProducto::C_ComisionCant, TProducto::C_IEPS,
+                               TProducto::C_ISH,          TProducto::C_TasaCero};
+        auto& a = p[QVP_AgregarProductoVenta];
+        a = {TProducto::C_Id, TProducto::C_Nombre};
+        agregarRango(a, TProducto::C_Precio1, TProducto::C_Precio10);
+        a.insert(a.end(), {TProducto::C_Grabable, TProducto::C_Pesado, TProducto::C_IEPS, TProducto::C_ISH});
+        agregarRango(a, TProducto::C_MayoreoP2, TProducto::C_MayoreoP10Cantidad);
+        a.insert(a.end(), {TProducto::C_Dolares, TProducto::C_TasaCero});
+        p[QVP_AvisosInventarios] = {
+            TProducto::C_Id,       TProducto::C_Nombre,          TProducto::C_CodigoDeBarras,
+            TProducto::C_Minimo,   TProducto::C_Maximo,          TProducto::C_TipoProducto,
+            TProducto::C_Grabable, TProducto::C_CodigoProveedor, TProducto::C_TasaCero};
+        p[QVP_GuardarTraspaso] = {TProducto::C_Id,       TProducto::C_Nombre,       TProducto::C_Costo,
+                                  TProducto::C_Precio1,  TProducto::C_Proveedor,    TProducto::C_Unidad,
+                                  TProducto::C_Grabable, TProducto::C_ComisionTipo, TProducto::C_ComisionCant,
+                                  TProducto::C_IEPS,     TProducto::C_ISH,          TProducto::C_TasaCero};
+        for (auto& cols : p)
+            agregarSiempre(cols);
+        return p;
+    }();
+    return perfiles.at(static_cast<size_t>(perfil));
+}
+
+const std::vector<Col>& columnasVenta() {
+    static const auto cols = [] {
+        std::vector<Col> v{TProducto::C_Id, TProducto::C_Nombre};
+        agregarRango(v, TProducto::C_Precio1, TProducto::C_Precio1 + 4);
+        v.insert(v.end(), {TProducto::C_Costo, TProducto::C_Grabable, TProducto::C_IEPS, TProducto::C_ISH,
+                           TProducto::C_Dolares});
+        for (int k = 0; k < 4; ++k) {
+            v.push_back(static_cast<Col>(TProducto::C_MayoreoP2 + k));
+            v.push_back(static_cast<Col>(TProducto::C_MayoreoP2Cantidad + k));
+        }
+        v.insert(v.end(), {TProducto::C_Pesado, TProducto::C_Existencia, TProducto::C_CodigoDeBarras,
+                           TProducto::C_Fraccional, TProducto::C_TipoProducto, TProducto::C_PrecioManual,
+                           TProducto::C_Inactivo, TProducto::C_TiempoResurtido, TProducto::C_TasaCero});
+        agregarSiempre(v);
+        return v;
+    }();
+    return cols;
+}
+
+const std::vector<Col>& columnasGuardarVenta() {
+    static const std::vector<Col> cols{TProducto::C_Id,
+                                       TProducto::C_Nombre,
+                                       TProducto::C_CodigoDeBarras,
+                                       TProducto::C_CodigoProveedor,
+                                       TProducto::C_Minimo,
+                                       TProducto::C_TipoProducto,
+                                       TProducto::C_Costo,
+                                       TProducto::C_ClaveSAT,
+                                       TProducto::C_BloquearDescuentos,
+                                       TProducto::C_TipoIEPS};
+    return cols;
+}
+
+// A whole number that can be a product Id. Longer numbers (13-digit barcodes) stay codes only:
+// no Id can equal them.
+std::optional<int> comoId(const QString& criterio) {
+    if (!IsStrANumber(criterio))
+        return std::nullopt;
+    bool ok = false;
+    const qlonglong n = criterio.toLongLong(&ok);
+    if (!ok || n < INT_MIN || n > INT_MAX)
+        return std::nullopt;
+    return static_cast<int>(n);
+}
+
+bool valorLogico(const QVariant& v) {
+    if (isNull(v))
+        return false;
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed();
+        return s == QLatin1String("1") || s == QLatin1String("-1") ||
+               s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+               s.compare(QLatin1String("verdadero"), Qt::CaseInsensitive) == 0;
+    }
+    return v.toBool();
+}
+
+// The general number format of stock figures: "10", "8.75", "-1.5".
+QString numeroGeneral(double v) {
+    return QString::number(v, 'g', 15);
+}
+
+QString envolverHtml(const QString& rutaImagen, const QString& texto) {
+    return QStringLiteral(
+               "<html><head><title>Documento sin título</title>"
+               "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\"></head><body>"
+               "<table width=\"100%\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">"
+               "<tr><td width=\"94%\" height=\"127\">&nbsp;</td>"
+               "<td width=\"6%\" rowspan=\"2\"><img src=\"") +
+           rutaImagen.toHtmlEscaped() +
+           QStringLiteral("\" width=\"141\" height=\"148\"></td></tr>"
+                          "<tr><td bgcolor=\"#000000\">&nbsp;</td></tr>"
+                          "<tr><td colspan=\"2\">") +
+           texto +
+           QStringLiteral("</td></tr>"
+                          "<tr><td colspan=\"2\" align=\"right\" bgcolor=\"#000000\">"
+                          "<span style=\"color:#FFFFFF; font-size:9px\">Aviso automático de inventarios de "
+                          "QUVO Punto de Venta</span></td></tr></table><p></p></body></html>");
+}
+
+const QString kFirma = QStringLiteral("<p>Atte:<br>   QUVO Punto de Venta </p> ");
+
+int tamanoGrupo(const QString& frecuencia) {
+    static const QList<int> tamanos{5, 10, 20, 30, 50, 100};
+    for (int n : tamanos)
+        if (frecuencia == QStringLiteral("En grupos de %1 Productos").arg(n))
+            return n;
+    return 0;
+}
+
+} // namespace
+
+bool EsCodigoGenerico(const QString& codigo) {
+    static const QStringList genericos{QStringLiteral("0"), QStringLiteral("00"), QStringLiteral("00s"),
+                                       QStringLiteral("000"), QStringLiteral("000s")};
+    return genericos.contains(codigo);
+}
+
+TProducto::TProducto(TContexto& ctx) : ctx_(ctx) {}
+
+// ---------------------------------------------------------------------------------------------
+// Lookups
+
+void TProducto::asignarTipo(int tipo) {
+    TP_EsUnitario = tipo == 1;
+    TP_EsFraccional = tipo == 2;
+    TP_EsCompuesto = tipo == 3;
+    TP_EsInsumo = tipo == 4;
+    TP_EsServicio = tipo == 5;
+}
+
+void TProducto::asignar(Columna c, const QVariant& v) {
+    cargados_.set(static_cast<size_t>(c));
+    if (c >= C_Precio1 && c <= C_Precio10) {
+        TP_Precio[c - C_Precio1] = v.toDouble();
+        return;
+    }
+    if (c >= C_PorcentajeGananciaP1 && c <= C_PorcentajeGananciaP10) {
+        TP_PorcentajeGanancia[c - C_PorcentajeGananciaP1] = v.toDouble();
+        return;
+    }
+    if (c >= C_MayoreoP2 && c <= C_MayoreoP10) {
+        TP_Mayoreo[c - C_MayoreoP2] = valorLogico(v);
+        return;
+    }
+    if (c >= C_MayoreoP2Cantidad && c <= C_MayoreoP10Cantidad) {
+        TP_MayoreoCantidad[c - C_MayoreoP2Cantidad] = v.toDouble();
+        return;
+    }
+    switch (c) {
+    case C_Id:
+        TP_Id = v.toInt();
+        break;
+    case C_Nombre:
+        TP_Nombre = text(v);
+        break;
+    case C_Descripcion:
+        TP_Descripcion = text(v);
+        break;
+    case C_Costo:
+        TP_Costo = v.toDouble();
+        break;
+    case C_Proveedor:
+        TP_Proveedor = v.toInt();
+        break;
+    case C_Existencia:
+        TP_Existencia = v.toDouble();
+        break;
+    case C_CodigoDeBarras:
+        TP_CodigoDeBarras = text(v);
+        break;
+    case C_Familia:
+        TP_Familia = v.toInt();
+        break;
+    case C_Minimo:
+        TP_Minimo = v.toDouble();
+        break;
+    case C_Maximo:
+        TP_Maximo = v.toDouble();
+        break;
+    case C_Fraccional:
+        TP_Fraccional = valorLogico(v);
+        break;
+    case C_Categoria:
+        TP_Categoria = v.toInt();
+        break;
+    case C_TipoProducto:
+        asignarTipo(v.toInt());
+        break;
+    case C_Unidad:
+        TP_Unidad = v.toInt();
+        break;
+    case C_TiempoResurtido:
+        TP_TiempoResurtido = v.toInt();
+        break;
+    case C_Grabable:
+        TP_Gravable = valorLogico(v);
+        break;
+    case C_CodigoProveedor:
+        TP_CodigoProveedor = text(v);
+        break;
+    case C_ComisionTipo:
+        TP_ComisionTipo = v.toInt();
+        break;
+    case C_ComisionCant:
+        TP_ComisionCant = v.toDouble();
+        break;
+    case C_Sellado:
+        TP_Sellado = valorLogico(v);
+        break;
+    case C_Pesado:
+        TP_Pesado = valorLogico(v);
+        break;
+    case C_Monedero:
+        TP_Monedero = v.toDouble();
+        break;
+    case C_MonederoTipo:
+        TP_MonederoTipo = v.toInt();
+        break;
+    case C_UnidadesPaquete:
+        TP_UnidadesPaquete = v.toDouble();
+        break;
+    case C_Caducidad:
+        TP_Caducidad = valorLogico(v);
+        break;
+    case C_DatosExtras:
+        TP_DatosExtras = valorLogico(v);
+        break;
+    case C_IEPS:
+        TP_IEPS = v.toDouble();
+        break;
+    case C_PrecioManual:
+        TP_PrecioManual = valorLogico(v);
+        break;
+    case C_Inactivo:
+        TP_Inactivo = valorLogico(v);
+        break;
+    case C_ISH:
+        TP_ISH = v.toDouble();
+        break;
+    case C_Marca:
+        TP_Marca = text(v);
+        break;
+    case C_BasculaCompras:
+        TP_BasculaCompras = valorLogico(v);
+        break;
+    case C_Dolares:
+        TP_Dolares = valorLogico(v);
+        break;
+    case C_TasaCero:
+        TP_TasaCero = valorLogico(v);
+        break;
+    case C_ClaveSAT:
+        TP_ClaveSAT = text(v).trimmed();
+        break;
+    case C_BloquearDescuentos:
+        TP_BloquearDescuentos = valorLogico(v);
+        break;
+    case C_TipoIEPS:
+        TP_TipoIEPS = v.toInt();
+        break;
+    default:
+        break;
+    }
+}
+
+bool TProducto::consultar(const Columnas& columnas, const QString& condicion, const QVariantMap& params) {
+    const auto& nombres = nombresColumnas();
+    QString sql = QStringLiteral("SELECT ");
+    for (size_t i = 0; i < columnas.size(); ++i) {
+        if (i)
+            sql += QStringLiteral(", ");
+        sql += nombres[columnas[i]];
+    }
+    sql += QStringLiteral(" FROM Tbl_App_Productos WHERE ") + condicion + QStringLiteral(" LIMIT 1");
+    QSqlQuery q = exec(ctx_.cnn, sql, params);
+    if (!q.next())
+        return false;
+    for (size_t i = 0; i < columnas.size(); ++i)
+        asignar(columnas[i], q.value(static_cast<int>(i)));
+    TP_Activo = true;
+    return true;
+}
+
+std::optional<int> TProducto::productoDeCodigoExtra(const QString& codigo) {
+    const QVariant v =
+        scalar(ctx_.cnn,
+               QStringLiteral("SELECT Producto FROM Tbl_App_CodigosDeBarras WHERE Codigo = :codigo LIMIT 1"),
+               {{QStringLiteral("codigo"), codigo}});
+    if (isNull(v))
+        return std::nullopt;
+    return v.toInt();
+}
+
+bool TProducto::buscar(const QString& criterio, TTipoSeleccion tipo, const Columnas& columnas,
+                       bool soloActivos) {
+    const bool numerico = IsStrANumber(criterio);
+    const std::optional<int> id = comoId(criterio);
+    // Only the first alternative of a condition filters inactive products, so the sales screen
+    // still sees an inactive product found by another key and tells the cashier why it refuses it.
+    const QString activo = soloActivos ? QStringLiteral("Inactivo = FALSE AND ") : QString();
+    const QVariantMap pId{{QStringLiteral("id"), id.value_or(0)}};
+    const QVariantMap pCb{{QStringLiteral("cb"), criterio}};
+    const QVariantMap pCp{{QStringLiteral("cp"), criterio}};
+    QVariantMap pCodigos = pCb;
+    pCodigos.insert(pCp);
+    QVariantMap pTodos = pCodigos;
+    pTodos.insert(pId);
+
+    auto porCodigoExtra = [&] {
+        const std::optional<int> producto = productoDeCodigoExtra(criterio);
+        return producto &&
+               consultar(columnas, activo + QStringLiteral("Id = :id"), {{QStringLiteral("id"), *producto}});
+    };
+
+    switch (tipo) {
+    case QVT_Id:
+        return id && consultar(columnas, QStringLiteral("Id = :id"), pId);
+    case QVT_CodigoDeBarras:
+        return consultar(columnas, activo + QStringLiteral("CodigoDeBarras = :cb"), pCb) || porCodigoExtra();
+    case QVT_CodigoDeProveedor:
+        return consultar(columnas, activo + QStringLiteral("CodigoProveedor = :cp"), pCp);
+    case QVT_BusquedaIdPrioritario: {
+        bool hallado;
+        if (numerico && id)
+            hallado = consultar(columnas,
+                                QStringLiteral("Id = :id OR CodigoDeBarras = :cb OR CodigoProveedor = :cp"),
+                                pTodos);
+        else if (numerico)
+            hallado = consultar(columnas, QStringLiteral("CodigoDeBarras = :cb OR CodigoProveedor = :cp"),
+                                pCodigos);
+        else
+            hallado = consultar(
+                columnas, '(' + activo + QStringLiteral("CodigoDeBarras = :cb) OR CodigoProveedor = :cp"),
+                pCodigos);
+        return hallado || porCodigoExtra();
+    }
+    case QVT_BusquedaCodDeBarrasPrioritario:
+        if (consultar(columnas, activo + QStringLiteral("CodigoDeBarras = :cb"), pCb) || porCodigoExtra())
+            return true;
+        if (id) {
+            QVariantMap p = pCp;
+            p.insert(pId);
+            return consultar(columnas, '(' + activo + QStringLiteral("Id = :id) OR CodigoProveedor = :cp"),
+                             p);
+        }
+        // A number too long to be an Id leaves the supplier code as the only, unfiltered, alternative.
+        return consultar(columnas, (numerico ? QString() : activo) + QStringLiteral("CodigoProveedor = :cp"),
+                         pCp);
+    case QVT_BusquedaCodProveedorPrioritario: {
+        bool hallado;
+        if (id)
+            hallado = consultar(
+                columnas,
+                '(' + activo + QStringLiteral("CodigoProveedor = :cp) OR Id = :id OR CodigoDeBarras = :cb"),
+                pTodos);
+        else
+            hallado = consultar(
+                columnas, '(' + activo + QStringLiteral("CodigoProveedor = :cp) OR CodigoDeBarras = :cb"),
+                pCodigos);
+        return hallado || porCodigoExtra();
+    }
+    }
+    return false;
+}
+
+void TProducto::cargarGenerico(Generico g, bool gravableMenos1) {
+    generico_ = true;
+    TP_Costo = 0;
+    TP_IEPS = 0;
+    TP_ISH = 0;
+    TP_Dolares = false;
+    TP_Inactivo = true;
+    TP_Activo = true;
+    for (Columna c : {C_Costo, C_IEPS, C_ISH, C_Dolares, C_Inactivo})
+        cargados_.set(static_cast<size_t>(c));
+    if (g == Generico::ConIVA || gravableMenos1) {
+        TP_Gravable = true;
+        cargados_.set(C_Grabable);
+    }
+}
+
+namespace {
+// Codes that stand for a generic product in the lookups themselves.
+std::optional<int> generico(const QString& criterio) {
+    if (criterio == QLatin1String("00") || criterio == QLatin1String("00s"))
+        return 1;
+    if (criterio == QLatin1String("-1"))
+        return 2;
+    return std::nullopt;
+}
+} // namespace
+
+bool TProducto::SelProducto(const QString& CriterioDeSeleccion, TTipoSeleccion TipoSeleccion,
+                            TPerfilesDeCampos PerfilCampos) {
+    if (const auto g = generico(CriterioDeSeleccion)) {
+        cargarGenerico(*g == 1 ? Generico::ConIVA : Generico::Menos1, true);
+        return true;
+    }
+    if (PerfilCampos < QVP_GuardarVenta || PerfilCampos > QVP_GuardarTraspaso)
+        return false;
+    return buscar(CriterioDeSeleccion, TipoSeleccion, columnasPerfil(PerfilCampos), false);
+}
+
+bool TProducto::SelProducto(const QString& CriterioDeSeleccion, TTipoSeleccion TipoSeleccion,
+                            const QString& CamposAConsultar) {
+    std::bitset<C_Total> pedidos;
+    const auto& nombres = nombresColumnas();
+    for (const QString& campo : CamposAConsultar.split(u',')) {
+        const QString nombre = campo.trimmed();
+        for (int c = 0; c < C_Total; ++c)
+            if (c != C_Marca && nombres[c].compare(nombre, Qt::CaseInsensitive) == 0)
+                pedidos.set(static_cast<size_t>(c));
+    }
+    Columnas columnas;
+    for (int c = 0; c < C_ClaveSAT; ++c)
+        if (pedidos.test(static_cast<size_t>(c)))
+            columnas.push_back(static_cast<Columna>(c));
+    agregarSiempre(columnas);
+    return buscar(CriterioDeSeleccion, TipoSeleccion, columnas, false);
+}
+
+bool TProducto::SelProductoParaVenta(const QString& CriterioDeSeleccion, TTipoSeleccion TipoSeleccion,
+                                     TPerfilesDeCampos) {
+    if (const auto g = generico(CriterioDeSeleccion)) {
+        cargarGenerico(*g == 1 ? Generico::ConIVA : Generico::Menos1, false);
+        return true;
+    }
+    return buscar(CriterioDeSeleccion, TipoSeleccion, columnasVenta(), true);
+}
+
+bool TProducto::SelProductoParaGuardarVenta(const QString& CriterioDeSeleccion, TTipoSeleccion,
+                                            TPerfilesDeCampos) {
+    if (const auto g = generico(CriterioDeSeleccion)) {
+        cargarGenerico(*g == 1 ? Generico::ConIVA : Generico::Menos1, false);
+        return true;
+    }
+    const std::optional<int> id = comoId(CriterioDeSeleccion);
+    if (!id)
+        throw DbError(QStringLiteral("'%1' no es un número de producto válido").arg(CriterioDeSeleccion));
+    return consultar(columnasGuardarVenta(), QStringLiteral("Id = :id"), {{QStringLiteral("id"), *id}});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Prices
+
+double TProducto::precioNivel(TPrecios nivel) const {
+    const double p = TP_Precio.at(static_cast<size_t>(nivel));
+    return TP_Dolares ? p * ctx_.ConfTipoCambio : p;
+}
+
+double TProducto::PrecioNeto(TPrecios PrecioBruto, double Descuento, double IVA) const {
+    return PrecioNeto(precioNivel(PrecioBruto), Descuento, IVA);
+}
+
+double TProducto::PrecioNeto(double PrecioBruto, double Descuento, double IVA) const {
+    const double p = PrecioBruto;
+    const double e = TP_IEPS > 0 ? (TP_TipoIEPS == 0 ? p * TP_IEPS / 100 : TP_IEPS) : 0;
+    const double h = TP_ISH > 0 ? p * TP_ISH / 100 : 0;
+    const double i = TP_Gravable ? (p + e + h) * IVA / 100 : 0;
+    const double t = p + i + e + h;
+    return t - t * Descuento / 100;
+}
+
+double TProducto::PrecioBruto(double PrecioNeto, double IVA) const {
+    double r = 0;
+    if (TP_IEPS > 0 && TP_TipoIEPS == 0)
+        r += TP_IEPS / 100;
+    if (TP_ISH > 0)
+        r += TP_ISH / 100;
+    const double k = TP_IEPS > 0 && TP_TipoIEPS != 0 ? TP_IEPS : 0;
+    double x = PrecioNeto;
+    if (TP_Gravable)
+        x = x / (1 + IVA / 100);
+    if (r > 0)
+        x = x / (1 + r);
+    if (k > 0)
+        x = x - k;
+    return x;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Line computation
+
+bool TProducto::conEstimulo() {
+    if (!estimulo_ || estimulo_->first != TP_ClaveSAT) {
+        const auto fila =
+            first(ctx_.CnnAne,
+                  QStringLiteral(
+                      "SELECT Estimulo FROM Tbl_SAT_ClavesProductosYServicios WHERE ClaveProdServ = :clave"),
+                  {{QStringLiteral("clave"), TP_ClaveSAT}});
+        estimulo_ = std::make_pair(TP_ClaveSAT, fila && valorLogico(fila->value(0)));
+    }
+    return estimulo_->second;
+}
+
+TPartida TProducto::CalcularPartida(double Cantidad, double APrecioBruto, double IVAPorcentaje,
+                                    double DescuentoPorcentaje) {
+    const double q = RedondeaDigitos(Cantidad, 3);
+    const double b = APrecioBruto;
+    const double d = DescuentoPorcentaje;
+    double v = IVAPorcentaje;
+
+    const double bruto = PrecioNeto(b, 0, v) * q;
+    double p = b;
+    if (d > 0)
+        p = PrecioBruto(PrecioNeto(b, d, v), v);
+    p = RedondeaMoneda(p);
+
+    TPartida r;
+    r.Cantidad = q;
+    r.DescuentoPorcentaje = d;
+    r.Subtotal = RedondeaDigitos(q * p, 2);
+    r.IEPSPorcentaje = TP_IEPS;
+    r.ISHPorcentaje = TP_ISH;
+    r.PrecioBruto = p;
+
+    double iepsUnidad = 0, ishUnidad = 0, ivaUnidad = 0;
+    if (TP_IEPS > 0) {
+        if (TP_TipoIEPS != 0) {
+            r.IEPSCantidad = q * TP_IEPS;
+            iepsUnidad = TP_IEPS;
+        } else {
+            r.IEPSCantidad = RedondeaMoneda(r.Subtotal * TP_IEPS / 100);
+            iepsUnidad = RedondeaMoneda(p * TP_IEPS / 100);
+        }
+    }
+    if (TP_ISH > 0) {
+        r.ISHCantidad = RedondeaMoneda(r.Subtotal * TP_ISH / 100);
+        ishUnidad = RedondeaMoneda(p * TP_ISH / 100);
+    }
+    if (TP_Gravable && v > 0) {
+        // Only keys with the border-zone stimulus keep a reduced rate.
+        if (!TP_ClaveSAT.isEmpty() && !conEstimulo())
+            v = 16;
+        r.IVACantidad = RedondeaMoneda((r.Subtotal + r.IEPSCantidad + r.ISHCantidad) * v / 100);
+        ivaUnidad = RedondeaMoneda((p + iepsUnidad + ishUnidad) * v / 100);
+    }
+    r.IVAPorcentaje = r.IVACantidad > 0 ? v : 0;
+    r.Total = r.Subtotal + r.IEPSCantidad + r.ISHCantidad + r.IVACantidad;
+    r.PrecioNeto = p + iepsUnidad + ishUnidad + ivaUnidad;
+    r.DescuentoCantidad = d > 0 ? RedondeaDigitos(RedondeaDigitos(bruto, 2) * d / 100, 2) : 0;
+    return r;
+}
+
+TPartida TProducto::CalcularPartida(double Cantidad, TPrecios APrecioBruto, double IVAPorcentaje,
+                                    double DescuentoPorcentaje) {
+    const double q = RedondeaDigitos(Cantidad, 3);
+    const double b = precioNivel(APrecioBruto);
+    const double d = DescuentoPorcentaje;
+
+    const double bruto = PrecioNeto(b, 0, IVAPorcentaje) * q;
+    double p = b;
+    if (d > 0)
+        p = PrecioBruto(PrecioNeto(b, d, IVAPorcentaje), IVAPorcentaje);
+
+    TPartida r;
+    r.Cantidad = q;
+    r.DescuentoPorcentaje = d;
+    r.Subtotal = RedondeaDigitos(q * p, 2);
+    r.IVAPorcentaje = IVAPorcentaje;
+    r.IEPSPorcentaje = TP_IEPS;
+    r.ISHPorcentaje = TP_ISH;
+    if (TP_IEPS > 0)
+        r.IEPSCantidad = TP_TipoIEPS != 0 ? q * TP_IEPS : r.Subtotal * TP_IEPS / 100;
+    if (TP_ISH > 0)
+        r.ISHCantidad = r.Subtotal * TP_ISH / 100;
+    if (TP_Gravable && IVAPorcentaje > 0) {
+        double v = IVAPorcentaje;
+        if (!TP_ClaveSAT.isEmpty() && !conEstimulo())
+            v = 16;
+        r.IVACantidad = (r.Subtotal + r.IEPSCantidad + r.ISHCantidad) * v / 100;
+    }
+    r.Total = r.Subtotal + r.IEPSCantidad + r.ISHCantidad + r.IVACantidad;
+    r.DescuentoCantidad = bruto - r.Total;
+    return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stock
+
+double TProducto::existenciaTotal(int producto) {
+    return scalar(ctx_.cnn,
+                  QStringLiteral(
+                      "SELECT COALESCE((SELECT Existencia FROM Tbl_App_Productos WHERE Id = :id), 0) + "
+                      "COALESCE((SELECT SUM(Existencia) FROM Tbl_App_Existencias WHERE Producto = "
+                      ":producto), 0)"),
+                  {{QStringLiteral("id"), producto}, {QStringLiteral("producto"), producto}})
+        .toDouble();
+}
+
+double TProducto::Existencia(int Almacen) {
+    if (Almacen != 0)
+        return scalar(ctx_.cnn,
+                      QStringLiteral("SELECT Existencia FROM Tbl_App_Existencias WHERE Producto = :producto "
+                                     "AND Almacen = :almacen"),
+                      {{QStringLiteral("producto"), TP_Id}, {QStringLiteral("almacen"), Almacen}})
+            .toDouble();
+    if (Cargado(C_Existencia))
+        return TP_Existencia;
+    return scalar(ctx_.cnn, QStringLiteral("SELECT Existencia FROM Tbl_App_Productos WHERE Id = :id"),
+                  {{QStringLiteral("id"), TP_Id}})
+        .toDouble();
+}
+
+double TProducto::Existencia() {
+    return existenciaTotal(TP_Id);
+}
+
+// One atomic change of one stock row: two workstations moving the same product never lose a
+// movement, and the row is only ever rounded on the server.
+double TProducto::moverUno(int producto, int almacen, double cantidad) {
+    const Dialect& d = ctx_.cnn.dialect();
+    if (almacen == 0) {
+        QSqlQuery q = exec(ctx_.cnn,
+                           QStringLiteral("UPDATE Tbl_App_Productos SET Existencia = ") +
+                               d.roundExpr(QStringLiteral("COALESCE(Existencia, 0) + :cantidad"), 4) +
+                               QStringLiteral(", ExSincronizado = FALSE WHERE Id = :id RETURNING Existencia"),
+                           {{QStringLiteral("cantidad"), cantidad}, {QStringLiteral("id"), producto}});
+        if (!q.next())
+            throw DbError(QStringLiteral("No existe el producto %1").arg(producto));
+        const double nueva = q.value(0).toDouble();
+        if (producto == TP_Id && Cargado(C_Existencia))
+            TP_Existencia = nueva;
+        return nueva;
+    }
+    QSqlQuery q =
+        exec(ctx_.cnn,
+             QStringLiteral("INSERT INTO Tbl_App_Existencias (Producto, Almacen, Existencia, Sincronizado) "
+                            "VALUES (:producto, :almacen, ") +
+                 d.roundExpr(QStringLiteral(":cantidad"), 4) +
+                 QStringLiteral(", FALSE) ON CONFLICT (Producto, Almacen) DO UPDATE SET Existencia = ") +
+                 d.roundExpr(QStringLiteral("COALESCE(Tbl_App_Existencias.Existencia, 0) + :suma"), 4) +
+                 QStringLiteral(", Sincronizado = FALSE RETURNING Existencia"),
+             {{QStringLiteral("producto"), producto},
+              {QStringLiteral("almacen"), almacen},
+              {QStringLiteral("cantidad"), cantidad},
+              {QStringLiteral("suma"), cantidad}});
+    return q.next() ? q.value(0).toDouble() : 0;
+}
+
+double TProducto::ModExistencia(TTipoMovimiento TipoMovimiento, int IdAlmacen, double Cantidad,
+                                int Documento) {
+    if (generico_ && !Cargado(C_TipoProducto))
+        return 0; // a generic code holds no stock
+    if (!TP_Activo || !Cargado(C_TipoProducto))
+        throw std::logic_error("ModExistencia sobre un producto cargado sin TipoProducto");
+    if (!(TP_EsUnitario || TP_EsFraccional || TP_EsInsumo || TP_EsCompuesto))
+        return 0; // services and unknown kinds hold no stock
+
+    double total = 0;
+    bool movio = false;
+    try {
+        // Joins the caller's document as a savepoint; a composite moves all its components or none.
+        Transaction t(ctx_.cnn);
+        if (TP_EsCompuesto) {
+            std::vector<std::pair<int, double>> componentes;
+            QSqlQuery q =
+                exec(ctx_.cnn,
+                     QStringLiteral(
+                         "SELECT Componente, Cantidad FROM Tbl_App_Componentes WHERE Producto = :producto "
+                         "ORDER BY Id"),
+                     {{QStringLiteral("producto"), TP_Id}});
+            while (q.next())
+                componentes.emplace_back(q.value(0).toInt(), q.value(1).toDouble());
+            q.finish();
+            for (const auto& [componente, porUnidad] : componentes)
+                moverUno(componente, IdAlmacen, Cantidad * porUnidad);
+            if (!componentes.empty()) {
+                total = existenciaTotal(componentes.back().first);
+                movio = true;
+            }
+        } else {
+            moverUno(TP_Id, IdAlmacen, Cantidad);
+            total = existenciaTotal(TP_Id);
+            movio = true;
+        }
+        t.commit();
+    } catch (const DbError& e) {
+        platform::logWarning(
+            QStringLiteral("ModExistencia"),
+            QStringLiteral("producto %1, almacén %2: %3").arg(TP_Id).arg(IdAlmacen).arg(e.message()));
+        throw DbError(QString::fromUtf8(kMsjPostExistencias), e.connectionLost());
+    }
+
+    if (movio && ctx_.Configuracion &&
+        ctx_.Configuracion->ConfAvisosInventarios.Dat(1) == QLatin1String("1")) {
+        // A notice that cannot be written must not undo the document that moved the stock.
+        try {
+            AvisosExistencia(total, Cantidad <= 0 ? QVDisminucion : QVAumento, Documento, TipoMovimiento);
+        } catch (const DbError& e) {
+            platform::logWarning(QStringLiteral("AvisosExistencia"), e.message());
+        }
+    }
+    return total;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Low-stock notices
+
+void TProducto::AvisosExistencia(double ExGeneral, TTipoModificacion TipoModificacion, int Documento,
+                                 TTipoMovimiento TipoMovimiento) {
+    if (TP_EsServicio || !ctx_.Configuracion)
+        return;
+    TConfigAvisos& conf = ctx_.Configuracion->ConfAvisosInventarios;
+    Transaction t(ctx_.CnnCom);
+    if (TipoModificacion == QVAumento) {
+        exec(ctx_.CnnCom,
+             QStringLiteral(
+                 "UPDATE Tbl_App_AvisosInventarios SET Resurtido = TRUE WHERE Producto = :producto AND "
+                 "Resurtido = FALSE"),
+             {{QStringLiteral("producto"), TP_Id}});
+        t.commit();
+        return;
+    }
+
+    const bool porMinimo = conf.Dat(2) == QLatin1String("1");
+    const bool porAgotado = conf.Dat(3) == QLatin1String("1");
+    QString status;
+    if (porAgotado && ExGeneral <= 0)
+        status = kStatusAgotado;
+    else if (porMinimo && ExGeneral <= TP_Minimo)
+        status = kStatusMinimo;
+    if (status.isEmpty())
+        return;
+
+    const qint64 fila = insertReturningId(
+        ctx_.CnnCom,
+        QStringLiteral(
+            "INSERT INTO Tbl_App_AvisosInventarios (Producto, Fecha, Enviado, StatusProducto, Resurtido, "
+            "Existencia, Nombre, CodigoDeBarras, CodigoProveedor) VALUES (:producto, :fecha, FALSE, :status, "
+            "FALSE, :existencia, :nombre, :barras, :proveedor) RETURNING Id"),
+        {{QStringLiteral("producto"), TP_Id},
+         {QStringLiteral("fecha"), platform::Clock::now()},
+         {QStringLiteral("status"), status},
+         {QStringLiteral("existencia"), ExGeneral},
+         {QStringLiteral("nombre"), TP_Nombre},
+         {QStringLiteral("barras"), TP_CodigoDeBarras},
+         {QStringLiteral("proveedor"), TP_CodigoProveedor}});
+
+    const QString frecuencia = conf.Dat(4);
+    if (frecuencia == kPorCadaProducto) {
+        escribirAvisoProducto(status, Documento, TipoMovimiento, ExGeneral);
+        exec(ctx_.CnnCom,
+             QStringLiteral(
+                 "UPDATE Tbl_App_AvisosInventarios SET Enviado = TRUE, Resurtido = FALSE WHERE Id = :id"),
+             {{QStringLiteral("id"), fila}});
+    } else if (const int n = tamanoGrupo(frecuencia); n > 0) {
+        const int pendientes =
+            scalar(ctx_.CnnCom,
+                   QStringLiteral("SELECT COUNT(Id) FROM Tbl_App_AvisosInventarios WHERE Enviado = FALSE"))
+                .toInt();
+        if (pendientes >= n)
+            enviarGrupo();
+    }
+    t.commit();
+}
+
+void AvisosInicioDelDia(TContexto& ctx) {
+    if (!ctx.Configuracion)
+        return;
+    TSistema& conf = *ctx.Configuracion;
+    const QString hoy = platform::Clock::today().toString(QStringLiteral("dd-MM-yyyy"));
+    if (conf.UltimaFechaDeInicio.Dat(1) == hoy || conf.ConfAvisosInventarios.Dat(4) != kAlInicioDelDia)
+        return;
+    // Sent before the date is stored, so a failed batch is tried again on the next start.
+    TProducto(ctx).AvisosExistencia();
+    conf.UltimaFechaDeInicio.SetDat(1, hoy);
+}
+
+void TProducto::AvisosExistencia() {
+    if (!ctx_.Configuracion)
+        return;
+    Transaction t(ctx_.CnnCom);
+    enviarGrupo();
+    t.commit();
+}
+
+namespace {
+void insertarAviso(Connection& cnn, const QString& titulo, const QString& resumen, const QString& mensaje,
+                   const QString& tag1, int usuario) {
+    exec(cnn,
+         QStringLiteral(
+             "INSERT INTO Tbl_App_Avisos (Tipo, Titulo, Remitente, Fecha, Resumen, Mensaje, Status, Tag1, "
+             "Usuario, StatusSincronizado) VALUES (2, :titulo, :remitente, :fecha, :resumen, :mensaje, "
+             ":status, :tag1, :usuario, TRUE)"),
+         {{QStringLiteral("titulo"), titulo},
+          {QStringLiteral("remitente"), kRemitente},
+          {QStringLiteral("fecha"), platform::Clock::now()},
+          {QStringLiteral("resumen"), resumen},
+          {QStringLiteral("mensaje"), mensaje},
+          {QStringLiteral("status"), QStringLiteral("Sin Leer")},
+          {QStringLiteral("tag1"), tag1},
+          {QStringLiteral("usuario"), usuario}});
+}
+} // namespace
+
+void TProducto::escribirAvisoProducto(const QString& status, int documento, TTipoMovimiento movimiento,
+                                      double total) {
+    const QString texto =
+        QStringLiteral("<p>Hola buen día!</p><p>Se acaba de realizar un movimiento del tipo: <strong>") +
+        (movimiento == QVVenta ? QStringLiteral("Venta") : QString()) +
+        QStringLiteral("</strong> con el consecutivo: ") + QString::number(documento) +
+        QStringLiteral(" que ha generado que el producto:</p> ") +
+        QStringLiteral("<p><strong>Nombre:</strong> ") + TP_Nombre.toHtmlEscaped() + QStringLiteral("<br> ") +
+        QStringLiteral("  <strong>Código Interno:</strong> ") + QString::number(TP_Id) +
+        QStringLiteral("<br> ") + QStringLiteral("  <strong>Código de Barras:</strong> ") +
+        TP_CodigoDeBarras.toHtmlEscaped() + QStringLiteral("<br> ") +
+        QStringLiteral("<strong>Código de Proveedor:</strong> ") + TP_CodigoProveedor.toHtmlEscaped() +
+        QStringLiteral(" </p> ") + QStringLiteral("<p>Se encuentre en este momento <strong>") + status +
+        QStringLiteral(".</strong></p> ") +
+        QStringLiteral("<p>Con una existencia actual en todos los almacenes de: <strong>") +
+        numeroGeneral(total) + QStringLiteral("</strong></p> ") + kFirma;
+    const QString mensaje = envolverHtml(
+        QUrl::fromLocalFile(ctx_.RutaInstalacion + QStringLiteral("ImgSistema/HeaderAvisosInventarios.png"))
+            .toString(),
+        texto);
+    const QString titulo = QStringLiteral("Producto ") + status + u'!';
+    const QString resumen =
+        QStringLiteral("El producto: ") + TP_Nombre + QStringLiteral(" Se encuentra ") + status + u'.';
+    for (int usuario : ctx_.Configuracion->ConfAvisosInventarios.Usuarios)
+        insertarAviso(ctx_.CnnCom, titulo, resumen, mensaje, QString::number(TP_Id), usuario);
+}
+
+void TProducto::enviarGrupo() {
+    // Claiming the rows and reading them is one statement, so two workstations never list the
+    // same row twice.
+    struct Fila {
+        qint64 id;
+        int producto;
+        double existencia;
+        QString nombre, barras, proveedor, status;
+    };
+    std::vector<Fila> filas;
+    QSqlQuery q =
+        exec(ctx_.CnnCom,
+             QStringLiteral("UPDATE Tbl_App_AvisosInventarios SET Enviado = TRUE WHERE Enviado = FALSE "
+                            "RETURNING Id, Producto, Existencia, Nombre, CodigoDeBarras, CodigoProveedor, "
+                            "StatusProducto"));
+    while (q.next())
+        filas.push_back({q.value(0).toLongLong(), q.value(1).toInt(), q.value(2).toDouble(), text(q.value(3)),
+                         text(q.value(4)), text(q.value(5)), text(q.value(6))});
+    q.finish();
+    std::sort(filas.begin(), filas.end(), [](const Fila& a, const Fila& b) { return a.id < b.id; });
+
+    QString texto =
+        QStringLiteral("<p>Hola buen día!</p><p>Los siguientes productos se encuetran en el mínimo o por "
+                       "debajo del mínimo o agotados:</p>");
+    QStringList ids;
+    for (const Fila& f : filas) {
+        texto += QStringLiteral("<strong>Nombre:</strong> ") + f.nombre.toHtmlEscaped() +
+                 QStringLiteral("<br> ") + QStringLiteral("  <strong>Código Interno:</strong> ") +
+                 QString::number(f.producto) + QStringLiteral("<br> ") +
+                 QStringLiteral("  <strong>Código de Barras:</strong> ") + f.barras.toHtmlEscaped() +
+                 QStringLiteral("<br> ") + QStringLiteral("<strong>Código de Proveedor:</strong> ") +
+                 f.proveedor.toHtmlEscaped() + QStringLiteral("<br> ") +
+                 QStringLiteral("Se encuentre en este momento <strong>") + f.status +
+                 QStringLiteral(".</strong> ") +
+                 QStringLiteral("Con una existencia en todos los almacenes de: <strong> ") +
+                 numeroGeneral(f.existencia) + QStringLiteral("<br></strong><br><hr><br> ");
+        ids << QString::number(f.producto);
+    }
+    texto += kFirma;
+    const QString mensaje = envolverHtml(
+        QUrl::fromLocalFile(ctx_.RutaInstalacion + QStringLiteral("ImgSistema/HeaderAvisosInventarios.png"))
+            .toString(),
+        texto);
+    const QString resumen =
+        QStringLiteral("Hay %1 que se encuentran en el mínimo o estan agotados.").arg(filas.size());
+    for (int usuario : ctx_.Configuracion->ConfAvisosInventarios.Usuarios)
+        insertarAviso(ctx_.CnnCom, QStringLiteral("Productos en el mínimo o Agotados!"), resumen, mensaje,
+                      ids.join(u','), usuario);
+}

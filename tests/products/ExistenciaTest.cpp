@@ -1,0 +1,143 @@
+#include "ProductosPrueba.h"
+
+#include "platform/db/Transaction.h"
+#include "shell/Sistema.h"
+
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace platform::db;
+
+namespace {
+
+class Existencias : public prueba::ProductosPrueba {
+protected:
+    double mover(int id, int almacen, double cantidad, TContexto* en = nullptr) {
+        TProducto p(en ? *en : *ctx);
+        EXPECT_TRUE(p.SelProductoParaGuardarVenta(QString::number(id)));
+        return p.ModExistencia(QVVenta, almacen, cantidad, 1);
+    }
+    qint64 filasAviso() {
+        return scalar(ctx->CnnCom, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_AvisosInventarios"))
+            .toLongLong();
+    }
+};
+
+TEST_P(Existencias, SimpleProductMovesOneWarehouseAndAnswersTheTotal) {
+    alta(1, {{QStringLiteral("Existencia"), 10}, {QStringLiteral("TipoProducto"), 2}});
+    // The first movement into a warehouse creates its row.
+    EXPECT_DOUBLE_EQ(mover(1, 3, -2), 8);
+    EXPECT_EQ(existenciaAlmacen(1, 3), -2);
+    EXPECT_DOUBLE_EQ(mover(1, 3, 5), 13);
+    EXPECT_EQ(existenciaAlmacen(1, 3), 3);
+    EXPECT_DOUBLE_EQ(mover(1, 0, -1.25), 11.75);
+    EXPECT_DOUBLE_EQ(existenciaPrincipal(1), 8.75);
+    // Stock keeps four decimals.
+    EXPECT_DOUBLE_EQ(mover(1, 0, 1.0 / 3), 12.0833);
+    EXPECT_DOUBLE_EQ(existenciaPrincipal(1), 9.0833);
+    EXPECT_EQ(scalar(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Existencias WHERE Producto = 1"))
+                  .toInt(),
+              1);
+    EXPECT_FALSE(scalar(ctx->cnn, QStringLiteral("SELECT ExSincronizado FROM Tbl_App_Productos WHERE Id = 1"))
+                     .toBool());
+
+    TProducto p(*ctx);
+    ASSERT_TRUE(p.SelProductoParaVenta(QStringLiteral("1"), QVT_Id));
+    EXPECT_DOUBLE_EQ(p.Existencia(0), 9.0833);
+    EXPECT_DOUBLE_EQ(p.Existencia(3), 3);
+    EXPECT_DOUBLE_EQ(p.Existencia(4), 0);
+    EXPECT_DOUBLE_EQ(p.Existencia(), 12.0833);
+    // The loaded main stock follows the object's own movements.
+    p.ModExistencia(QVVenta, 0, -0.0833, 2);
+    EXPECT_DOUBLE_EQ(p.Existencia(0), 9);
+}
+
+TEST_P(Existencias, CompositeMovesItsComponentsIntoNewWarehouseRows) {
+    alta(1, {{QStringLiteral("TipoProducto"), 3}, {QStringLiteral("Existencia"), 100}});
+    alta(2, {{QStringLiteral("Existencia"), 10}});
+    alta(3, {{QStringLiteral("Existencia"), 4}, {QStringLiteral("TipoProducto"), 2}});
+    componente(1, 2, 2);
+    componente(1, 3, 0.5);
+
+    EXPECT_DOUBLE_EQ(mover(1, 0, -3), 2.5); // the last component's total
+    EXPECT_DOUBLE_EQ(existenciaPrincipal(2), 4);
+    EXPECT_DOUBLE_EQ(existenciaPrincipal(3), 2.5);
+    EXPECT_DOUBLE_EQ(existenciaPrincipal(1), 100);
+
+    EXPECT_DOUBLE_EQ(mover(1, 4, 2), 3.5);
+    EXPECT_EQ(existenciaAlmacen(2, 4), 4);
+    EXPECT_EQ(existenciaAlmacen(3, 4), 1);
+    EXPECT_FALSE(existenciaAlmacen(1, 4));
+}
+
+TEST_P(Existencias, ServicesAndEmptyCompositesMoveNothing) {
+    ctx->Configuracion->ConfAvisosInventarios.SetDat(1, QStringLiteral("1"));
+    ctx->Configuracion->ConfAvisosInventarios.SetDat(3, QStringLiteral("1"));
+    alta(1, {{QStringLiteral("TipoProducto"), 5}, {QStringLiteral("Existencia"), 7}});
+    alta(2, {{QStringLiteral("TipoProducto"), 3}});
+    EXPECT_EQ(mover(1, 0, -1), 0);
+    EXPECT_EQ(mover(2, 0, -1), 0);
+    TProducto generico(*ctx);
+    ASSERT_TRUE(generico.SelProductoParaGuardarVenta(QStringLiteral("00")));
+    EXPECT_EQ(generico.ModExistencia(QVVenta, 0, -1, 1), 0);
+    EXPECT_DOUBLE_EQ(existenciaPrincipal(1), 7);
+    EXPECT_EQ(filasAviso(), 0);
+}
+
+TEST_P(Existencias, FailedMovementRaisesAndKeepsNothingOfTheDocument) {
+    alta(1, {{QStringLiteral("TipoProducto"), 3}});
+    alta(2, {{QStringLiteral("Existencia"), 10}});
+    alta(5, {{QStringLiteral("Existencia"), 10}});
+    componente(1, 2, 1);
+    componente(1, 99, 1); // a component that no longer exists
+
+    Transaction documento(ctx->cnn);
+    EXPECT_DOUBLE_EQ(mover(5, 0, -1), 9);
+    try {
+        mover(1, 0, -1);
+        ADD_FAILURE() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("Posible error con la base de datos en el post de existencias, por "
+                                 "favor reporta este error a soporte QUVO Vozeda, Gracias!"));
+    }
+    // All components or none; the document is still the caller's to commit or roll back.
+    EXPECT_DOUBLE_EQ(existenciaPrincipal(2), 10);
+    EXPECT_DOUBLE_EQ(existenciaPrincipal(5), 9);
+    documento.rollback();
+    EXPECT_DOUBLE_EQ(existenciaPrincipal(5), 10);
+}
+
+TEST_P(Existencias, ProductLoadedWithoutItsKindCannotMoveStock) {
+    alta(1, {{QStringLiteral("Existencia"), 10}});
+    TProducto p(*ctx);
+    ASSERT_TRUE(p.SelProducto(QStringLiteral("1"), QVT_Id, QVP_AgregarProductoVenta));
+    EXPECT_THROW(p.ModExistencia(QVVenta, 0, -1, 0), std::logic_error);
+    EXPECT_DOUBLE_EQ(existenciaPrincipal(1), 10);
+}
+
+TEST_P(Existencias, TwoWorkstationsMovingTheSameProductLoseNothing) {
+    alta(1, {{QStringLiteral("Existencia"), 1000}});
+    constexpr int kVeces = 40;
+    auto estacion = [&](double cantidad) {
+        try {
+            const std::unique_ptr<TContexto> propio = instalacion->abrir();
+            for (int i = 0; i < kVeces; ++i) {
+                mover(1, 0, cantidad, propio.get());
+                mover(1, 2, cantidad, propio.get());
+            }
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+    };
+    std::thread a(estacion, -1.0);
+    std::thread b(estacion, -0.5);
+    a.join();
+    b.join();
+    EXPECT_DOUBLE_EQ(existenciaPrincipal(1), 1000 - kVeces * 1.5);
+    EXPECT_EQ(existenciaAlmacen(1, 2), -kVeces * 1.5);
+}
+
+QUVO_MOTORES(Existencias);
+
+} // namespace
