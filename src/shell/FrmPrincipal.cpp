@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
+#include "products/Producto.h"
 #include "shell/Arranque.h"
 #include "shell/CargaConfiguracion.h"
 #include "shell/FrmSplashScreen.h"
@@ -51,6 +52,12 @@ bool TFrmPrincipal::FormCreate(TFrmSplashScreen* splash) {
         platform::logWarning(QStringLiteral("FrmPrincipal"), e.message());
         platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
         return false;
+    }
+    try {
+        AvisosInicioDelDia(*this);
+    } catch (const platform::db::DbError& e) {
+        // The day's stock notice is not worth refusing to start over; the next start retries it.
+        platform::logWarning(QStringLiteral("AvisosInicioDelDia"), e.message());
     }
     return true;
 }
