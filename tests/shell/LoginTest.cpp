@@ -316,6 +316,35 @@ TEST_P(Login, CopiesProductsAndCustomersIntoTheOtherCompanyWhenAsked) {
               QStringLiteral("AAAA800101XXX"));
 }
 
+TEST_P(Login, ARowThatCannotBeCopiedIsReportedAndSkipped) {
+    exec(principal->cnn, QStringLiteral("UPDATE Tbl_App_Empresas SET Sincronizar = TRUE WHERE Id = 2"));
+    exec(principal->cnn, QStringLiteral("DELETE FROM Tbl_App_Productos"));
+    exec(sucursal, QStringLiteral("DELETE FROM Tbl_App_Productos"));
+    // The other company keeps its barcodes unique; the principal's second product collides.
+    exec(sucursal,
+         QStringLiteral("CREATE UNIQUE INDEX ux_prueba_codigo ON Tbl_App_Productos (CodigoDeBarras)"));
+    exec(sucursal,
+         QStringLiteral(
+             "INSERT INTO Tbl_App_Productos (Id, Nombre, CodigoDeBarras) VALUES (99, 'Suyo', '750')"));
+    exec(principal->cnn, QStringLiteral("INSERT INTO Tbl_App_Productos (Id, Nombre, CodigoDeBarras) VALUES "
+                                        "(1, 'Arroz', '111'), (2, 'Frijol', '750'), (3, 'Sal', '333')"));
+    dialogos.queueYes();
+    abrirLogin();
+    elegirEmpresa(1);
+    teclear(QStringLiteral("vendedor"), QStringLiteral("Suc123"));
+    ASSERT_EQ(login->result(), QDialog::Accepted) << dialogos.shown.join(u'|').toStdString();
+    EXPECT_EQ(
+        dialogos.messages(),
+        (QStringList{QStringLiteral("Existe un error de datos en el producto: 2 - Frijol , el registro se ha "
+                                    "ignorado, gracias."),
+                     QStringLiteral("Listo! Hemos terminado con la sincronización de datos. Gracias!")}));
+    QSqlQuery q = exec(sucursal, QStringLiteral("SELECT Id FROM Tbl_App_Productos ORDER BY Id"));
+    QList<int> ids;
+    while (q.next())
+        ids << q.value(0).toInt();
+    EXPECT_EQ(ids, (QList<int>{1, 3, 99}));
+}
+
 TEST_P(Login, DecliningTheCopyCopiesNothing) {
     exec(principal->cnn, QStringLiteral("UPDATE Tbl_App_Empresas SET Sincronizar = TRUE WHERE Id = 2"));
     exec(principal->cnn, QStringLiteral("INSERT INTO Tbl_App_Clientes (Id, Nombre) VALUES (7, 'Ana')"));

@@ -4,6 +4,7 @@
 #include "support/Instalacion.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 using namespace platform::db;
@@ -122,6 +123,22 @@ TEST_P(Permisos, AplicarPermisosFollowsTheUsersRows) {
     EXPECT_FALSE(p.Accion(QStringLiteral("AcVentas"))->isEnabled());
     EXPECT_TRUE(p.Accion(QStringLiteral("AcCambiarUsuario"))->isEnabled());
     EXPECT_TRUE(p.Accion(QStringLiteral("AcSalir"))->isEnabled());
+}
+
+TEST_P(Permisos, TheFirstActivationAfterTheLoginAppliesTheRightsOnce) {
+    TFrmPrincipal p;
+    instalacion->preparar(p);
+    ASSERT_TRUE(p.FormCreate(nullptr));
+    conceder(5, 1);
+    QEvent activacion(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&p, &activacion); // before anyone logged in: nothing
+    EXPECT_FALSE(p.Accion(QStringLiteral("AcVentas"))->isEnabled());
+    p.ConfUsuario = 5;
+    QCoreApplication::sendEvent(&p, &activacion);
+    EXPECT_TRUE(p.Accion(QStringLiteral("AcVentas"))->isEnabled());
+    exec(ctx->cnn, QStringLiteral("DELETE FROM Tbl_App_Permisos WHERE Usuario = 5"));
+    QCoreApplication::sendEvent(&p, &activacion);
+    EXPECT_TRUE(p.Accion(QStringLiteral("AcVentas"))->isEnabled());
 }
 
 QUVO_MOTORES(Permisos);
