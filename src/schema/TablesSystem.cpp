@@ -93,7 +93,7 @@ table Tbl_App_Usuarios main
   Id int key
   Nombre text(250)
   Usuario text(50)                 -- login name; not unique in older data
-  Password text(50)
+  Password text(255)               -- salted hash with its parameters; older rows plain
   Activo bool
   Fecha datetime null
   Estilo text(255)                 -- type not stated: a visual style name

@@ -15,10 +15,21 @@ bool TContexto::usaPostgres() const {
 
 platform::db::Target TContexto::destinoBase(const QString& archivo) const {
     if (usaPostgres())
-        return platform::db::Target::postgres(PrefijoPostgres + QFileInfo(archivo).completeBaseName().toLower());
+        return platform::db::Target::postgres(PrefijoPostgres +
+                                              QFileInfo(archivo).completeBaseName().toLower());
     // The folder is used exactly as written: a line 1 without its trailing separator runs
     // into the file name and the open fails, as it always has.
     return platform::db::Target::sqlite(RutaServer + archivo);
 }
 
-QString TContexto::rutaBaseConfiguracion() const { return RutaInstalacion + QStringLiteral("Compartido/QUVO_Tendalo.db"); }
+QString TContexto::rutaBaseConfiguracion() const {
+    return RutaInstalacion + QStringLiteral("Compartido/QUVO_Tendalo.db");
+}
+
+void TContexto::EstablecerUsuario(int id, const QString& nombre) {
+    auto usuario = std::make_unique<TUsuario>(cnn);
+    usuario->SelUsuarioPorId(id);
+    ConfUsuario = id;
+    NombreUsuario = nombre;
+    UsuarioActual = std::move(usuario);
+}

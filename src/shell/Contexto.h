@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "shell/ConfCampos.h"
 #include "shell/DataModule1.h"
+#include "shell/Usuario.h"
 
 #include <QDate>
 #include <QString>
@@ -40,6 +41,8 @@ public:
     bool Multiempresa = false;
     int ConfUsuario = 0;
     QString NombreUsuario;
+    // The logged-in user; null until the login (replaced by each change of cashier).
+    std::unique_ptr<TUsuario> UsuarioActual;
     std::unique_ptr<TSistema> Configuracion;
     QString FormatoMoneda;
     QString FormatoMonedaSQL;
@@ -47,8 +50,8 @@ public:
     bool PrimeraVez = false;
     QDate FechaGuardada;
     int ContadorPanel = 0;
-    bool ConfOpen = false, ConfRecOpen = false, FamiliasOpen = false, ComprasOpen = false, ReportesOpen = false,
-         FinanzasOpen = false;
+    bool ConfOpen = false, ConfRecOpen = false, FamiliasOpen = false, ComprasOpen = false,
+         ReportesOpen = false, FinanzasOpen = false;
     bool EnInicio = false, EnShortcuts = false, ShortCutsVisibles = false, EditandoShortcuts = false;
 
     // Installation root (ends with '/'): where the ini file, the workstation database and the
@@ -64,4 +67,6 @@ public:
     QString rutaBaseConfiguracion() const;
     QString rutaIni() const { return RutaInstalacion + QStringLiteral("BaseDeDatos.ini"); }
     bool usaPostgres() const;
+    // The user who logged in or took over the counter: Id, name and a fresh TUsuario.
+    void EstablecerUsuario(int id, const QString& nombre);
 };

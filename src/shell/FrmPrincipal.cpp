@@ -7,28 +7,287 @@
 #include "products/Producto.h"
 #include "shell/Arranque.h"
 #include "shell/CargaConfiguracion.h"
+#include "shell/FrmAcercaDe.h"
+#include "shell/FrmCambiaUsuario.h"
 #include "shell/FrmSplashScreen.h"
+#include "shell/Permisos.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 TFrmPrincipal* FrmPrincipal = nullptr;
 
+const QString TFrmPrincipal::kTitulo = QStringLiteral("             QUVO Punto de Venta 8");
+
+namespace {
+
+struct ReglaIcono {
+    QString texto;
+    int indice;
+    int longitud = -1; // characters compared; -1 = the text's own length
+};
+
+const QList<ReglaIcono>& reglasIcono() {
+    static const QList<ReglaIcono> reglas = {
+        {QStringLiteral("Ventas"), 3},
+        {QStringLiteral("Entrega de Mercancía"), 4},
+        {QStringLiteral("Órdenes de Trabajo"), 5},
+        {QStringLiteral("Cambios de Mercancía"), 6},
+        {QStringLiteral("Corte de Caja"), 7},
+        {QStringLiteral("Historial Traspasos"), 8},
+        {QStringLiteral("Facturación"), 9},
+        {QStringLiteral("Control de Crédito"), 10},
+        {QStringLiteral("Apartados"), 11},
+        {QStringLiteral("Catálogo de Plazos"), 12},
+        {QStringLiteral("Catálogo de Clientes"), 13},
+        {QStringLiteral("Catálogo de Vendedores/Repartidores"), 14},
+        {QStringLiteral("Catálogo de Productos"), 15},
+        {QStringLiteral("Compras"), 16},
+        {QStringLiteral("Órdenes de Compra"), 17},
+        {QStringLiteral("Inventario Físico"), 18},
+        {QStringLiteral("Traspasos entre Almacenes"), 19},
+        {QStringLiteral("Traspasos entre Bodegas"), 19, 25}, // 25 characters: only the exact caption
+        {QStringLiteral("Devoluciones a Compras"), 20},
+        {QStringLiteral("Catálogo de Proveedores"), 21},
+        {QStringLiteral("Egresos y Otros Ingresos"), 22},
+        {QStringLiteral("Movimientos en Cuentas"), 23},
+        {QStringLiteral("Control de Cheques Prefechados"), 24},
+        {QStringLiteral("Catálogo de Cuentas"), 25},
+        {QStringLiteral("Catálogo de Activos"), 26},
+        {QStringLiteral("Control de Pasivos"), 27},
+        {QStringLiteral("Cuentas por Pagar"), 28},
+        {QStringLiteral("Órdenes de Producción"), 29},
+        {QStringLiteral("Asignación de Materiales"), 30},
+        {QStringLiteral("Catálogo de Materiales"), 31},
+        {QStringLiteral("Reporte de Ventas"), 32},
+        {QStringLiteral("Reporte de Ganancias"), 33},
+        {QStringLiteral("Gráfica de Ventas"), 34},
+        {QStringLiteral("Reporte de Ventas por Cliente"), 35},
+        {QStringLiteral("Gráfica de Ventas Vs Cobranza"), 36},
+        {QStringLiteral("Reporte de Ventas por Vendedor"), 37},
+        {QStringLiteral("Reporte de Corte de Caja Simplificado"), 38},
+        {QStringLiteral("Reporte de Ventas/Cotizaciones por Proveedor"), 39},
+        {QStringLiteral("Reporte de Comisiones por Vendedor"), 40},
+        {QStringLiteral("Reporte de Detalle de Notas y Facturas"), 41},
+        {QStringLiteral("Reporte de Seguimiento a Cotizaciones"), 42},
+        {QStringLiteral("Seguimiento de Cotizaciones"), 42},
+        {QStringLiteral("Reporte de Cambios de Mercancía"), 43},
+        {QStringLiteral("Reporte de Remisiones"), 44},
+        {QStringLiteral("Reporte Diario"), 45},
+        {QStringLiteral("Reporte de Apartados"), 46},
+        {QStringLiteral("Reporte de Top Ventas"), 47},
+        {QStringLiteral("Reporte de Ventas y Ganancias Respecto a Cobranza"), 48},
+        {QStringLiteral("Reporte de Datos Extras"), 49},
+        {QStringLiteral("Reporte de Existencias"), 50},
+        {QStringLiteral("Reporte de Movimientos Por Producto (KARDEX)"), 51},
+        {QStringLiteral("Reporte de Resurtido de Mercancía"), 52},
+        {QStringLiteral("Reporte de Compras"), 53},
+        {QStringLiteral("Reporte de Traspasos"), 54},
+        {QStringLiteral("Reporte de Mermas"), 55},
+        {QStringLiteral("Reporte de Caducidades"), 56},
+        {QStringLiteral("Reporte de Ajustes por Fecha"), 57},
+        {QStringLiteral("Reporte de Flujo de Efectivo"), 58},
+        {QStringLiteral("Reporte de Balance General"), 59},
+        {QStringLiteral("Reporte de Saldos de Clientes"), 60},
+        {QStringLiteral("Reporte de Pagos a Créditos"), 61},
+        {QStringLiteral("Reporte de Seguimiento a Créditos"), 62},
+        {QStringLiteral("Reporte de Catálogo de Productos"), 63},
+        {QStringLiteral("Reporte de Catálogo de Clientes"), 64},
+        {QStringLiteral("Reporte de Productos para Exportación"), 65},
+        {QStringLiteral("Reporte de Etiquetas de Código de Barras"), 66},
+        {QStringLiteral("Configuración General"), 67},
+        {QStringLiteral("Configuración de Facturación"), 68},
+        {QStringLiteral("Configuración Recargas y Servicios"), 69},
+        {QStringLiteral("Configuración Sucursales"), 70},
+        {QStringLiteral("Configuración Multiempresa"), 71},
+        {QStringLiteral("Configuración Monedero Electrónico"), 72},
+        {QStringLiteral("Configuración Mercadotecnia"), 73},
+        {QStringLiteral("Configuración Tipo de Cambio"), 74},
+        {QStringLiteral("Configuración Campos Órdenes de Trabajo"), 75},
+        {QStringLiteral("Configuración Datos Extras"), 76},
+        {QStringLiteral("Configuración Almacenes"), 77},
+        {QStringLiteral("Catálogo de Familias"), 78},
+        {QStringLiteral("Historial Clientes"), 79},
+        {QStringLiteral("Fotografía del Producto"), 80},
+        {QStringLiteral("Correo Masivo a Clientes"), 81},
+        {QStringLiteral("Ofertas"), 82},
+        {QStringLiteral("Cambio Masivo de Precios"), 83},
+        {QStringLiteral("Importar Datos desde Excel"), 84},
+        {QStringLiteral("Importar Base de Datos QUVO"), 85},
+        {QStringLiteral("Exportar Ventas"), 86},
+        {QStringLiteral("Diagnostico IA"), 88},
+    };
+    return reglas;
+}
+
+// Actions the user has before any rights are applied.
+const QStringList kAccionesIniciales = {QStringLiteral("AcConfAvisos"), QStringLiteral("AcConfPagosTarjetas"),
+                                        QStringLiteral("AcApariencia"), QStringLiteral("AcDiagnosticoIA")};
+
+// The style names a user can store; anything else falls back to "Light".
+const QStringList kEstilos = {QStringLiteral("Metropolis UI Dark"),
+                              QStringLiteral("Metropolis UI Green"),
+                              QStringLiteral("Metropolis UI Black"),
+                              QStringLiteral("Metropolis UI Blue"),
+                              QStringLiteral("Emerald Light Slate"),
+                              QStringLiteral("Coral"),
+                              QStringLiteral("Windows10 Blue"),
+                              QStringLiteral("Windows10 Dark"),
+                              QStringLiteral("Radiant"),
+                              QStringLiteral("Windows10"),
+                              QStringLiteral("Vapor"),
+                              QStringLiteral("Copper"),
+                              QStringLiteral("Jet"),
+                              QStringLiteral("Emerald"),
+                              QStringLiteral("Diamond"),
+                              QStringLiteral("Sterling"),
+                              QStringLiteral("Light"),
+                              QStringLiteral("Auric")};
+const QStringList kEstilosOscuros = {QStringLiteral("Metropolis UI Dark"),
+                                     QStringLiteral("Metropolis UI Black"), QStringLiteral("Windows10 Dark"),
+                                     QStringLiteral("Jet")};
+
+// A 24-pixel tab picture: the caption's initial on a colour of its own per icon index.
+QIcon iconoPestana(int indice, const QString& caption) {
+    QPixmap pm(24, 24);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor::fromHsv((indice * 47) % 360, 140, 190));
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(1, 1, 22, 22), 5, 5);
+    p.setPen(Qt::white);
+    QFont f = p.font();
+    f.setBold(true);
+    f.setPixelSize(14);
+    p.setFont(f);
+    p.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, caption.left(1));
+    return QIcon(pm);
+}
+
+// Repainting of the MDI area stays off while a child is brought forward and comes back on
+// whatever happens.
+class SinRepintar {
+public:
+    explicit SinRepintar(QWidget* w) : w_(w) { w_->setUpdatesEnabled(false); }
+    ~SinRepintar() {
+        w_->setUpdatesEnabled(true);
+        w_->update();
+    }
+    SinRepintar(const SinRepintar&) = delete;
+    SinRepintar& operator=(const SinRepintar&) = delete;
+
+private:
+    QWidget* w_;
+};
+
+} // namespace
+
 TFrmPrincipal::TFrmPrincipal(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("FrmPrincipal"));
-    setWindowTitle(QStringLiteral("             QUVO Punto de Venta 8"));
+    setWindowTitle(kTitulo);
     setMinimumSize(1024, 768);
-    MdiArea = new QMdiArea(this);
+    auto* centro = new QWidget(this);
+    auto* lay = new QVBoxLayout(centro);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    MdiArea = new QMdiArea(centro);
     MdiArea->setObjectName(QStringLiteral("MdiArea"));
-    MdiArea->setViewMode(QMdiArea::TabbedView);
-    MdiArea->setTabsClosable(true);
-    setCentralWidget(MdiArea);
+    MdiArea->setViewMode(QMdiArea::SubWindowView);
+    lay->addWidget(CrearBarraPestanas(centro));
+    lay->addWidget(MdiArea, 1);
+    setCentralWidget(centro);
+    CrearAcciones();
     FechaGuardada = platform::Clock::today();
 }
 
 TFrmPrincipal::~TFrmPrincipal() {
+    // Children unregister their tabs while the tab bar still exists.
+    for (QMdiSubWindow* sw : MdiArea->subWindowList())
+        delete sw;
     if (FrmPrincipal == this)
         FrmPrincipal = nullptr;
+}
+
+QWidget* TFrmPrincipal::CrearBarraPestanas(QWidget* padre) {
+    auto* panel1 = new QWidget(padre);
+    panel1->setObjectName(QStringLiteral("Panel1"));
+    panel1->setFixedHeight(35);
+    auto* lay = new QHBoxLayout(panel1);
+    lay->setContentsMargins(2, 2, 2, 2);
+    mdiChildrenTabs = new QTabBar(panel1);
+    mdiChildrenTabs->setObjectName(QStringLiteral("mdiChildrenTabs"));
+    mdiChildrenTabs->setToolTip(QStringLiteral("(Ctrl + Tab)"));
+    mdiChildrenTabs->setDocumentMode(true);
+    mdiChildrenTabs->setExpanding(false);
+    mdiChildrenTabs->setIconSize(QSize(24, 24));
+    mdiChildrenTabs->setFocusPolicy(Qt::NoFocus);
+    lay->addWidget(mdiChildrenTabs, 1);
+    auto boton = [panel1, lay](const char* nombre, const QString& pista, QStyle::StandardPixmap dibujo) {
+        auto* b = new QToolButton(panel1);
+        b->setObjectName(QString::fromLatin1(nombre));
+        b->setToolTip(pista);
+        b->setIcon(b->style()->standardIcon(dibujo));
+        b->setAutoRaise(true);
+        b->setEnabled(false);
+        lay->addWidget(b);
+        return b;
+    };
+    BtnRenombrar = boton("BtnRenombrar", QString(), QStyle::SP_FileDialogDetailedView);
+    BtnRestaurar =
+        boton("BtnRestaurar", QStringLiteral("Restaurar Ventana"), QStyle::SP_TitleBarNormalButton);
+    BtnCerrar = boton("BtnCerrar", QStringLiteral("Cerrar Ventana"), QStyle::SP_TitleBarCloseButton);
+    connect(mdiChildrenTabs, &QTabBar::currentChanged, this, &TFrmPrincipal::mdiChildrenTabsChange);
+    connect(BtnCerrar, &QToolButton::pressed, this, [this] {
+        if (TagPestanas == -1)
+            return;
+        if (QMdiSubWindow* sw = subVentanaDe(hijaDePestana(mdiChildrenTabs->currentIndex())))
+            sw->close();
+    });
+    connect(BtnRestaurar, &QToolButton::clicked, this, [this] {
+        if (TagPestanas == -1)
+            return;
+        if (QMdiSubWindow* sw = subVentanaDe(hijaDePestana(mdiChildrenTabs->currentIndex())))
+            sw->showNormal();
+    });
+    return panel1;
+}
+
+void TFrmPrincipal::CrearAcciones() {
+    auto crear = [this](const QString& nombre, const QString& caption, bool habilitada) {
+        auto* a = new QAction(caption, this);
+        a->setObjectName(nombre);
+        a->setEnabled(habilitada);
+        addAction(a);
+        acciones_.insert(nombre, a);
+        return a;
+    };
+    for (const TReglaPermiso& r : TPermisos::Reglas())
+        if (!acciones_.contains(r.accion))
+            crear(r.accion, r.caption, kAccionesIniciales.contains(r.accion));
+    QAction* cambiar = crear(QStringLiteral("AcCambiarUsuario"), QStringLiteral("Cambiar Usuario"), true);
+    cambiar->setShortcut(QKeySequence(Qt::Key_F12));
+    cambiar->setToolTip(QStringLiteral("(F12)"));
+    connect(cambiar, &QAction::triggered, this, &TFrmPrincipal::AcCambiarUsuarioExecute);
+    connect(crear(QStringLiteral("AcAcerca"), QStringLiteral("Acerca de..."), true), &QAction::triggered,
+            this, &TFrmPrincipal::AcAcercaExecute);
+    connect(crear(QStringLiteral("AcSalir"), QStringLiteral("Salir"), true), &QAction::triggered, this,
+            &TFrmPrincipal::AcSalirExecute);
+}
+
+QAction* TFrmPrincipal::Accion(const QString& nombre) const {
+    return acciones_.value(nombre);
 }
 
 bool TFrmPrincipal::FormCreate(TFrmSplashScreen* splash) {
@@ -62,7 +321,183 @@ bool TFrmPrincipal::FormCreate(TFrmSplashScreen* splash) {
     return true;
 }
 
-void TFrmPrincipal::CargarConf() { ::CargarConf(*this); }
+void TFrmPrincipal::CargarConf() {
+    ::CargarConf(*this);
+}
+
+bool TFrmPrincipal::event(QEvent* ev) {
+    if (ev->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QMainWindow::event(ev);
+}
+
+void TFrmPrincipal::FormActivate() {
+    // Once per run, after the login: a later day's activation would only repeat the same steps.
+    if (PrimeraVez || ConfUsuario == 0)
+        return;
+    PrimeraVez = true;
+    FechaGuardada = platform::Clock::today();
+    try {
+        const auto fila =
+            platform::db::first(cnn, QStringLiteral("SELECT * FROM tbl_app_usuarios WHERE Id = :usuario"),
+                                {{QStringLiteral("usuario"), ConfUsuario}});
+        const QString fondo =
+            fila ? platform::db::text(fila->value(QStringLiteral("FondoPantalla"))) : QString();
+        if (!fondo.isEmpty()) {
+            const QPixmap imagen(fondo);
+            if (!imagen.isNull())
+                MdiArea->setBackground(QBrush(imagen));
+        }
+    } catch (const platform::db::DbError& e) {
+        platform::logWarning(QStringLiteral("FrmPrincipal"), e.message());
+    }
+    AplicarPermisos();
+}
+
+bool TFrmPrincipal::Activado(int Modulo) {
+    return TPermisos::Activado(cnn, ConfUsuario, Modulo);
+}
+
+void TFrmPrincipal::AplicarPermisos() {
+    // One query for the user's modules instead of one per rule, still read afresh every call.
+    QSet<int> modulos;
+    try {
+        modulos = TPermisos::ModulosDelUsuario(cnn, ConfUsuario);
+    } catch (const platform::db::DbError& e) {
+        platform::logWarning(QStringLiteral("FrmPrincipal"), e.message());
+    }
+    const auto activado = [&modulos](int m) { return modulos.contains(m); };
+    for (const TReglaPermiso& r : TPermisos::Reglas())
+        if (QAction* a = acciones_.value(r.accion))
+            a->setEnabled(TPermisos::Cumple(r, activado, Multiempresa));
+}
+
+bool TFrmPrincipal::AplicarEstilo(const QString& Tema) {
+    if (!kEstilos.contains(Tema))
+        return false;
+    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette paleta = QApplication::style()->standardPalette();
+    if (kEstilosOscuros.contains(Tema)) {
+        paleta.setColor(QPalette::Window, QColor(45, 45, 48));
+        paleta.setColor(QPalette::WindowText, Qt::white);
+        paleta.setColor(QPalette::Base, QColor(30, 30, 30));
+        paleta.setColor(QPalette::AlternateBase, QColor(45, 45, 48));
+        paleta.setColor(QPalette::Text, Qt::white);
+        paleta.setColor(QPalette::Button, QColor(60, 60, 64));
+        paleta.setColor(QPalette::ButtonText, Qt::white);
+        paleta.setColor(QPalette::Highlight, QColor(0, 122, 204));
+        paleta.setColor(QPalette::HighlightedText, Qt::white);
+    }
+    QApplication::setPalette(paleta);
+    estilo_ = Tema;
+    return true;
+}
+
+int TFrmPrincipal::IndiceIcono(const QString& caption) {
+    for (const ReglaIcono& r : reglasIcono()) {
+        const int n = r.longitud < 0 ? static_cast<int>(r.texto.size()) : r.longitud;
+        if (caption.left(n) == r.texto)
+            return r.indice;
+    }
+    return -1;
+}
+
+QWidget* TFrmPrincipal::hijaDePestana(int indice) const {
+    if (indice < 0 || indice >= mdiChildrenTabs->count())
+        return nullptr;
+    return static_cast<QWidget*>(mdiChildrenTabs->tabData(indice).value<QObject*>());
+}
+
+int TFrmPrincipal::pestanaDe(const QWidget* hija) const {
+    for (int i = 0; i < mdiChildrenTabs->count(); ++i)
+        if (mdiChildrenTabs->tabData(i).value<QObject*>() == hija)
+            return i;
+    return -1;
+}
+
+QMdiSubWindow* TFrmPrincipal::subVentanaDe(const QWidget* hija) const {
+    if (!hija)
+        return nullptr;
+    for (QMdiSubWindow* sw : MdiArea->subWindowList())
+        if (sw->widget() == hija)
+            return sw;
+    return nullptr;
+}
+
+void TFrmPrincipal::MdiChildCreado(QWidget* hija) {
+    const QString caption = hija->windowTitle();
+    const int icono = IndiceIcono(caption);
+    const int i = icono >= 0 ? mdiChildrenTabs->addTab(iconoPestana(icono, caption), caption)
+                             : mdiChildrenTabs->addTab(caption);
+    // The tab only names its child; it never owns it.
+    mdiChildrenTabs->setTabData(i, QVariant::fromValue(static_cast<QObject*>(hija)));
+    mdiChildrenTabs->setCurrentIndex(mdiChildrenTabs->count() - 1);
+    BtnCerrar->setEnabled(true);
+    BtnRestaurar->setEnabled(true);
+    BtnRenombrar->setEnabled(true);
+}
+
+void TFrmPrincipal::MdiChildDestruido(QWidget* hija) {
+    const int i = pestanaDe(hija);
+    if (i < 0)
+        return;
+    mdiChildrenTabs->removeTab(i);
+    if (mdiChildrenTabs->count() == 0) {
+        BtnCerrar->setEnabled(false);
+        BtnRestaurar->setEnabled(false);
+        BtnRenombrar->setEnabled(false);
+    }
+}
+
+void TFrmPrincipal::SeleccionarPestana(QWidget* hija) {
+    const int i = pestanaDe(hija);
+    if (i < 0)
+        return;
+    TagPestanas = -1;
+    mdiChildrenTabs->setCurrentIndex(i);
+    TagPestanas = 0;
+}
+
+void TFrmPrincipal::mdiChildrenTabsChange(int indice) {
+    if (TagPestanas == -1)
+        return;
+    QMdiSubWindow* sw = subVentanaDe(hijaDePestana(indice));
+    if (!sw)
+        return;
+    if (sw->isMinimized()) {
+        sw->showNormal();
+        MdiArea->setActiveSubWindow(sw);
+        return;
+    }
+    SinRepintar guardia(MdiArea);
+    sw->show();
+    MdiArea->setActiveSubWindow(sw);
+}
+
+TFrmCambiaUsuario* TFrmPrincipal::FrmCambiaUsuario() {
+    if (!cambiaUsuario_)
+        cambiaUsuario_ = new TFrmCambiaUsuario(*this, this);
+    return cambiaUsuario_;
+}
+
+void TFrmPrincipal::AcCambiarUsuarioExecute() {
+    FrmCambiaUsuario()->exec();
+}
+
+TFrmAcercaDe* TFrmPrincipal::FrmAcercaDe() {
+    if (!acercaDe_)
+        acercaDe_ = new TFrmAcercaDe(*this, this);
+    return acercaDe_;
+}
+
+void TFrmPrincipal::AcAcercaExecute() {
+    FrmAcercaDe()->exec();
+}
+
+void TFrmPrincipal::AcSalirExecute() {
+    close();
+}
 
 void TFrmPrincipal::closeEvent(QCloseEvent* ev) {
     if (!MdiArea->subWindowList().isEmpty()) {
@@ -80,8 +515,10 @@ void TFrmPrincipal::GuardarSaldosAlCerrar() {
     if (!cnn.isOpen())
         return;
     try {
-        const QVariant pagar = scalar(cnn, QStringLiteral("SELECT SUM(Saldo) AS TotalPagar FROM TblCtrl_CuentasxPagar"));
-        const QVariant cobrar = scalar(cnn, QStringLiteral("SELECT SUM(Saldo) AS TotalCobrar FROM Tbl_App_Credito"));
+        const QVariant pagar =
+            scalar(cnn, QStringLiteral("SELECT SUM(Saldo) AS TotalPagar FROM TblCtrl_CuentasxPagar"));
+        const QVariant cobrar =
+            scalar(cnn, QStringLiteral("SELECT SUM(Saldo) AS TotalCobrar FROM Tbl_App_Credito"));
         exec(cnn,
              QStringLiteral("INSERT INTO Tbl_Hist_CuentasXPagarXCobrar (Fecha, SaldoXPagar, SaldoXCobrar) "
                             "VALUES (:fecha, :pagar, :cobrar)"),

@@ -8,7 +8,6 @@
 #include "shell/Instalacion.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 
 int EjecutarPrograma() {
     QApplication::setApplicationDisplayName(QString());
@@ -19,10 +18,10 @@ int EjecutarPrograma() {
     auto* splash = new TFrmSplashScreen;
     splash->show();
     splash->Avance(QString());
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
     TFrmPrincipal principal;
     FrmPrincipal = &principal;
+    principal.AplicarEstilo(QStringLiteral("Light"));
     principal.RutaInstalacion = RutaInstalacionPredeterminada();
     principal.PrefijoPostgres = qEnvironmentVariable("QUVO_PG_PREFIX");
     platform::setLogFile(principal.RutaInstalacion + QStringLiteral("QUVO_Tendalo_8.log"));
@@ -32,10 +31,10 @@ int EjecutarPrograma() {
     if (!creada)
         return 1;
 
-    principal.RutaSistema = principal.RutaInstalacion;
+    // "Cancelar" ends the program before anyone logs in; a database failure at the login too.
     TFrmLogin login(principal);
     if (login.exec() != QDialog::Accepted)
-        return 0;
+        return login.Terminado ? 1 : 0;
     principal.showMaximized();
     return QApplication::exec();
 }

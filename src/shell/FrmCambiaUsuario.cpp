@@ -1,0 +1,145 @@
+#include "shell/FrmCambiaUsuario.h"
+
+#include "platform/core/Log.h"
+#include "platform/db/Sql.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/Enfoque.h"
+#include "shell/FrmModulo.h"
+#include "shell/FrmPrincipal.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace platform::db;
+
+TFrmCambiaUsuario::TFrmCambiaUsuario(TFrmPrincipal& principal, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), principal_(principal) {
+    setObjectName(QStringLiteral("FrmCambiaUsuario"));
+    setWindowTitle(QStringLiteral("Cambiar Usuario"));
+    setModal(true);
+    auto* lay = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    LstUsuario = new QComboBox(this);
+    LstUsuario->setObjectName(QStringLiteral("LstUsuario"));
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setEchoMode(QLineEdit::Password);
+    form->addRow(QStringLiteral("Usuario "), LstUsuario);
+    form->addRow(QStringLiteral("Password "), Edit1);
+    lay->addLayout(form);
+    auto* botones = new QHBoxLayout;
+    BtnCambiarUsuario = new QPushButton(QStringLiteral("Cambiar Usuario"), this);
+    BtnCambiarUsuario->setObjectName(QStringLiteral("BtnCambiarUsuario"));
+    BtnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
+    BtnCancelar->hide();
+    BtnCambiarUsuario->setAutoDefault(false);
+    BtnCancelar->setAutoDefault(false);
+    botones->addStretch();
+    botones->addWidget(BtnCambiarUsuario);
+    botones->addWidget(BtnCancelar);
+    lay->addLayout(botones);
+
+    connect(BtnCambiarUsuario, &QPushButton::clicked, this, [this] { CambiarUsuario(); });
+    connect(LstUsuario, &QComboBox::activated, this, [this] { Edit1->setFocus(); });
+    Edit1->installEventFilter(this);
+    ColorearEnfoques(this);
+}
+
+void TFrmCambiaUsuario::showEvent(QShowEvent* ev) {
+    QDialog::showEvent(ev);
+    FormActivate();
+}
+
+void TFrmCambiaUsuario::FormActivate() {
+    LogCor = false;
+    LstUsuario->clear();
+    try {
+        QSqlQuery q = platform::db::exec(
+            principal_.cnn, QStringLiteral("SELECT Id, Usuario FROM tbl_app_usuarios ORDER BY Usuario"));
+        while (q.next())
+            LstUsuario->addItem(text(q.value(1)), q.value(0).toInt());
+    } catch (const DbError& e) {
+        platform::logWarning(QStringLiteral("FrmCambiaUsuario"), e.message());
+    }
+    Edit1->clear();
+    LstUsuario->setFocus();
+    // Dropped down once the window is on screen, so the list opens over it.
+    QTimer::singleShot(0, LstUsuario, [l = LstUsuario] {
+        if (l->isVisible())
+            l->showPopup();
+    });
+}
+
+bool TFrmCambiaUsuario::eventFilter(QObject* obj, QEvent* ev) {
+    if (obj == Edit1 && ev->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(ev);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            CambiarUsuario();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(obj, ev);
+}
+
+bool TFrmCambiaUsuario::CambiarUsuario() {
+    if (Edit1->text().isEmpty()) {
+        platform::ui::dialogs().message(QStringLiteral("Por favor captura el password"));
+        return false;
+    }
+    try {
+        const int id = LstUsuario->currentData().toInt();
+        const auto fila =
+            first(principal_.cnn,
+                  QStringLiteral("SELECT Id, Nombre, Password FROM tbl_app_usuarios WHERE Id = :usuario"),
+                  {{QStringLiteral("usuario"), id}});
+        if (!fila || !TUsuario::ComprobarPassword(principal_.cnn, id, text(fila->value(2)), Edit1->text())) {
+            platform::ui::dialogs().message(
+                QStringLiteral("El password es incorrecto, por favor intenta de nuevo"));
+            Edit1->setFocus();
+            return false;
+        }
+        LogCor = true;
+        principal_.EstablecerUsuario(id, text(fila->value(1)));
+        principal_.AplicarPermisos();
+        // The active module window re-applies its own rights.
+        if (QMdiSubWindow* sw = principal_.mdiArea()->activeSubWindow())
+            if (auto* modulo = qobject_cast<TFrmModulo*>(sw->widget())) {
+                try {
+                    modulo->FormActivate();
+                } catch (const std::exception& e) {
+                    platform::logWarning(QStringLiteral("FrmCambiaUsuario"), QString::fromUtf8(e.what()));
+                }
+            }
+    } catch (const DbError& e) {
+        // Asks to close, which is refused unless the change already went through.
+        platform::logWarning(QStringLiteral("FrmCambiaUsuario"), e.message());
+        close();
+        return LogCor;
+    }
+    accept();
+    return true;
+}
+
+void TFrmCambiaUsuario::closeEvent(QCloseEvent* ev) {
+    if (!LogCor) {
+        ev->ignore();
+        return;
+    }
+    QDialog::closeEvent(ev);
+}
+
+void TFrmCambiaUsuario::reject() {
+    // Esc and the window manager's close lead here: only a successful change may leave.
+    if (LogCor)
+        QDialog::reject();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <functional>
+
+namespace platform::db {
+class Connection;
+}
+
+// One rule of the main window's actions: the action is enabled when the user holds every
+// module of `modulos` (tested left to right, stopping at the first missing one) and, for
+// `soloPrincipal`, only while the principal company is in use.
+struct TReglaPermiso {
+    QString accion;
+    QString caption;
+    QList<int> modulos;
+    bool soloPrincipal = false;
+};
+
+class TPermisos {
+public:
+    // The rules in the order they are applied.
+    static const QList<TReglaPermiso>& Reglas();
+
+    // Whether the user holds the module: one query, nothing cached.
+    static bool Activado(platform::db::Connection& cnn, int usuario, int modulo);
+    // Every module the user holds, in one query.
+    static QSet<int> ModulosDelUsuario(platform::db::Connection& cnn, int usuario);
+
+    // Whether the rule holds for a user whose modules `activado` answers.
+    static bool Cumple(const TReglaPermiso& regla, const std::function<bool(int)>& activado,
+                       bool multiempresa);
+};

@@ -1,0 +1,452 @@
+#include "platform/crypto/PasswordHash.h"
+#include "platform/db/Sql.h"
+#include "shell/FrmCambiaUsuario.h"
+#include "shell/FrmLogin.h"
+#include "shell/FrmPrincipal.h"
+#include "support/Instalacion.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace platform::db;
+
+namespace {
+
+const QString kUsuarioIncorrecto = QStringLiteral("El usuario es incorrecto, por favor intenta de nuevo");
+const QString kPasswordIncorrecto = QStringLiteral("El password es incorrecto, por favor intentalo de nuevo");
+
+// Few iterations keep the tests quick; the stored value carries its own work factor.
+QString hashRapido(const QString& pw) {
+    return platform::hashPassword(pw, 1000);
+}
+
+void agregarUsuario(Connection& cnn, int id, const QString& nombre, const QString& usuario,
+                    const QString& password) {
+    exec(cnn,
+         QStringLiteral("INSERT INTO Tbl_App_Usuarios (Id, Nombre, Usuario, Password, Activo) "
+                        "VALUES (:id, :nombre, :usuario, :password, TRUE)"),
+         {{QStringLiteral("id"), id},
+          {QStringLiteral("nombre"), nombre},
+          {QStringLiteral("usuario"), usuario},
+          {QStringLiteral("password"), password}});
+}
+
+// A new installation with two companies, "Principal" and "Sucursal", and three users: the
+// administrator and "cajero" in the principal company, "vendedor" only in "Sucursal".
+class Login : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override {
+        QUVO_SALTAR_SIN_MOTOR(GetParam());
+        inst = std::make_unique<prueba::InstalacionPrueba>(GetParam());
+        for (const char* base : {"QUVO_Tendalo", "QUVO_Com_Tendalo", "QUVO_Ane_Tendalo"})
+            copiarBase(QString::fromLatin1(base), QString::fromLatin1(base) + QStringLiteral("_Sucursal"));
+        principal = std::make_unique<TFrmPrincipal>();
+        inst->preparar(*principal);
+        ASSERT_TRUE(principal->FormCreate(nullptr));
+        exec(principal->cnn,
+             QStringLiteral(
+                 "INSERT INTO Tbl_App_Empresas (Empresa, BaseDeDatos, Sincronizar, ConfiguracionSeparada) "
+                 "VALUES ('Sucursal', 'QUVO_Tendalo_Sucursal.db', FALSE, FALSE)"));
+        agregarUsuario(principal->cnn, 2, QStringLiteral("Cajero Uno"), QStringLiteral("cajero"),
+                       hashRapido("Caja#1"));
+        sucursal.open(principal->destinoBase(QStringLiteral("QUVO_Tendalo_Sucursal.db")));
+        exec(sucursal, QStringLiteral("DELETE FROM Tbl_App_Usuarios WHERE Id <> 1"));
+        agregarUsuario(sucursal, 2, QStringLiteral("Vendedor Sucursal"), QStringLiteral("vendedor"),
+                       hashRapido("Suc123"));
+        exec(sucursal,
+             QStringLiteral("INSERT INTO Tbl_App_Permisos (Usuario, Modulo, Opcion) VALUES (2, 77, 0)"));
+        exec(sucursal,
+             QStringLiteral("INSERT INTO Tbl_App_Permisos (Usuario, Modulo, Opcion) VALUES (2, 1, 0)"));
+    }
+
+    void TearDown() override {
+        login.reset();
+        principal.reset();
+        sucursal.close();
+        if (inst && GetParam() == Engine::PostgreSQL)
+            for (const char* base : {"QUVO_Tendalo", "QUVO_Com_Tendalo", "QUVO_Ane_Tendalo"})
+                inst->borrarBase(QString::fromLatin1(base) + QStringLiteral("_Sucursal"));
+        inst.reset();
+    }
+
+    void copiarBase(const QString& de, const QString& a) {
+        if (GetParam() == Engine::SQLite) {
+            const QString carpeta = inst->raiz() + QStringLiteral("Compartido/");
+            ASSERT_TRUE(
+                QFile::copy(carpeta + de + QStringLiteral(".db"), carpeta + a + QStringLiteral(".db")));
+            return;
+        }
+        Connection admin(QStringLiteral("admin"));
+        admin.open(Target::postgres(QStringLiteral("postgres")));
+        exec(admin, "CREATE DATABASE " + inst->prefijo() + a.toLower() + " TEMPLATE " + inst->prefijo() +
+                        de.toLower());
+    }
+
+    TFrmLogin& abrirLogin() {
+        login = std::make_unique<TFrmLogin>(*principal);
+        login->show();
+        return *login;
+    }
+
+    void elegirEmpresa(int indice) {
+        login->CmbEmpresas->setFocus();
+        while (login->CmbEmpresas->currentIndex() < indice)
+            QTest::keyClick(login->CmbEmpresas, Qt::Key_Down);
+        while (login->CmbEmpresas->currentIndex() > indice)
+            QTest::keyClick(login->CmbEmpresas, Qt::Key_Up);
+    }
+
+    // Types the user name, Enter, the password, Enter: as at the counter.
+    void teclear(const QString& usuario, const QString& password) {
+        login->Edit1->setFocus();
+        login->Edit1->selectAll();
+        QTest::keyClicks(login->Edit1, usuario);
+        QTest::keyClick(login->Edit1, Qt::Key_Return);
+        login->Edit2->selectAll();
+        QTest::keyClicks(login->Edit2, password);
+        QTest::keyClick(login->Edit2, Qt::Key_Return);
+    }
+
+    QString password(Connection& cnn, int id) {
+        return text(scalar(cnn, QStringLiteral("SELECT Password FROM Tbl_App_Usuarios WHERE Id = :id"),
+                           {{QStringLiteral("id"), id}}));
+    }
+
+    prueba::ScriptedDialogs dialogos;
+    std::unique_ptr<prueba::InstalacionPrueba> inst;
+    std::unique_ptr<TFrmPrincipal> principal;
+    std::unique_ptr<TFrmLogin> login;
+    Connection sucursal{QStringLiteral("sucursal")};
+};
+
+struct Intento {
+    const char* usuario;
+    const char* password;
+    const QString* mensaje;
+    const char* campo;
+};
+
+TEST_P(Login, WrongUserOrPasswordKeepsTheWindowWithItsMessage) {
+    const Intento intentos[] = {
+        {"nadie", "Caja#1", &kUsuarioIncorrecto, "Edit1"},
+        {"cajero", "caja#1", &kPasswordIncorrecto, "Edit2"},  // letter case counts
+        {"cajero", "Caja#1 ", &kPasswordIncorrecto, "Edit2"}, // and so do blanks
+        {"cajero", "", &kPasswordIncorrecto, "Edit2"},
+        {"vendedor", "Suc123", &kUsuarioIncorrecto, "Edit1"}, // a user of the other company
+    };
+    abrirLogin();
+    for (const Intento& i : intentos) {
+        SCOPED_TRACE(i.usuario + std::string("/") + i.password);
+        dialogos.shown.clear();
+        teclear(QString::fromUtf8(i.usuario), QString::fromUtf8(i.password));
+        EXPECT_EQ(dialogos.shown, QStringList{*i.mensaje});
+        EXPECT_TRUE(login->isVisible());
+        EXPECT_EQ(login->focusWidget()->objectName(), QString::fromLatin1(i.campo));
+    }
+    EXPECT_EQ(principal->ConfUsuario, 0);
+    EXPECT_EQ(principal->UsuarioActual, nullptr);
+}
+
+TEST_P(Login, RightLoginIntoThePrincipalCompany) {
+    abrirLogin();
+    ASSERT_TRUE(login->CmbEmpresas->isVisible());
+    EXPECT_EQ(login->Label3->text(), QStringLiteral("Versión: 8.1"));
+    elegirEmpresa(0);
+    teclear(QStringLiteral("CAJERO"), QStringLiteral("Caja#1")); // the login name ignores case
+    EXPECT_EQ(login->result(), QDialog::Accepted);
+    EXPECT_FALSE(login->isVisible());
+    EXPECT_TRUE(dialogos.shown.isEmpty()) << dialogos.shown.join(u'|').toStdString();
+    EXPECT_EQ(principal->windowTitle(), TFrmPrincipal::kTitulo + QStringLiteral(" - Principal"));
+    EXPECT_EQ(principal->ConfUsuario, 2);
+    EXPECT_EQ(principal->NombreUsuario, QStringLiteral("Cajero Uno"));
+    ASSERT_NE(principal->UsuarioActual, nullptr);
+    EXPECT_EQ(principal->UsuarioActual->UsuarioId(), 2);
+    EXPECT_FALSE(principal->Multiempresa);
+    EXPECT_EQ(principal->IdEmpresa, 0);
+    EXPECT_EQ(principal->RutaSistema, inst->raiz());
+    EXPECT_EQ(principal->EstiloActual(), QStringLiteral("Light"));
+}
+
+TEST_P(Login, RightLoginIntoTheOtherCompanySwitchesItsDatabases) {
+    exec(sucursal, QStringLiteral("INSERT INTO Tbl_App_ConfApariencia (Usuario, Tema) VALUES (2, 'Jet')"));
+    abrirLogin();
+    elegirEmpresa(1);
+    teclear(QStringLiteral("vendedor"), QStringLiteral("Suc123"));
+    ASSERT_EQ(login->result(), QDialog::Accepted) << dialogos.shown.join(u'|').toStdString();
+    EXPECT_EQ(principal->windowTitle(), TFrmPrincipal::kTitulo + QStringLiteral(" - Sucursal"));
+    EXPECT_EQ(principal->cnn.target(), principal->destinoBase(QStringLiteral("QUVO_Tendalo_Sucursal.db")));
+    EXPECT_EQ(principal->CnnCom.target(),
+              principal->destinoBase(QStringLiteral("QUVO_Com_Tendalo_Sucursal.db")));
+    EXPECT_EQ(principal->CnnAne.target(),
+              principal->destinoBase(QStringLiteral("QUVO_Ane_Tendalo_Sucursal.db")));
+    EXPECT_TRUE(principal->Multiempresa);
+    EXPECT_EQ(principal->IdEmpresa, 2);
+    EXPECT_EQ(principal->RutaSistema, inst->raiz() + QStringLiteral("Sucursal/"));
+    EXPECT_EQ(principal->RutaServerMultiEmpresa, principal->RutaServer + QStringLiteral("Sucursal/"));
+    EXPECT_EQ(principal->UsuarioActual->UsuarioNombre(), QStringLiteral("Vendedor Sucursal"));
+    EXPECT_EQ(principal->EstiloActual(), QStringLiteral("Jet"));
+    // Rights come from the company in use; its multi-company settings stay closed.
+    principal->AplicarPermisos();
+    EXPECT_TRUE(principal->Accion(QStringLiteral("AcVentas"))->isEnabled());
+    EXPECT_FALSE(principal->Accion(QStringLiteral("AcMultiempresa"))->isEnabled());
+    principal->AplicarEstilo(QStringLiteral("Light"));
+}
+
+TEST_P(Login, FailedAttemptsOnTheOtherCompanyThenPrincipalLoginLandsInPrincipal) {
+    abrirLogin();
+    elegirEmpresa(1);
+    for (int i = 0; i < 3; ++i)
+        teclear(QStringLiteral("vendedor"), QStringLiteral("mal"));
+    EXPECT_EQ(dialogos.shown, QStringList(3, kPasswordIncorrecto));
+    EXPECT_EQ(principal->windowTitle(), TFrmPrincipal::kTitulo + QStringLiteral(" - Sucursal"));
+    // The earlier switch must not leave the principal company's login on the other's users.
+    elegirEmpresa(0);
+    teclear(QStringLiteral("cajero"), QStringLiteral("Caja#1"));
+    ASSERT_EQ(login->result(), QDialog::Accepted) << dialogos.shown.join(u'|').toStdString();
+    EXPECT_EQ(principal->cnn.target(), principal->destinoBase(QStringLiteral("QUVO_Tendalo.db")));
+    EXPECT_FALSE(principal->Multiempresa);
+    EXPECT_EQ(principal->RutaSistema, inst->raiz());
+}
+
+TEST_P(Login, ASingleCompanyHidesTheListAndAddsNoSuffix) {
+    exec(principal->cnn, QStringLiteral("DELETE FROM Tbl_App_Empresas WHERE Id <> 1"));
+    abrirLogin();
+    EXPECT_FALSE(login->CmbEmpresas->isVisible());
+    EXPECT_FALSE(login->Label5->isVisible());
+    teclear(QStringLiteral("cajero"), QStringLiteral("Caja#1"));
+    EXPECT_EQ(login->result(), QDialog::Accepted);
+    EXPECT_EQ(principal->windowTitle(), TFrmPrincipal::kTitulo);
+}
+
+TEST_P(Login, APlainPasswordIsAcceptedOnceAndStoredHashed) {
+    ASSERT_EQ(password(principal->cnn, 1), QStringLiteral("admin"));
+    abrirLogin();
+    teclear(QStringLiteral("admin"), QStringLiteral("Admin"));
+    EXPECT_EQ(dialogos.shown, QStringList{kPasswordIncorrecto});
+    EXPECT_EQ(password(principal->cnn, 1), QStringLiteral("admin"));
+    teclear(QStringLiteral("admin"), QStringLiteral("admin"));
+    ASSERT_EQ(login->result(), QDialog::Accepted);
+    const QString guardado = password(principal->cnn, 1);
+    EXPECT_TRUE(guardado.startsWith(QStringLiteral("pbkdf2-sha256$"))) << guardado.toStdString();
+    EXPECT_TRUE(platform::verifyPassword(QStringLiteral("admin"), guardado));
+    EXPECT_FALSE(platform::verifyPassword(QStringLiteral("Admin"), guardado));
+    // The next login checks the hash.
+    principal->ConfUsuario = 0;
+    abrirLogin();
+    teclear(QStringLiteral("admin"), QStringLiteral("admin"));
+    EXPECT_EQ(login->result(), QDialog::Accepted);
+}
+
+TEST_P(Login, ACompanyNameThatLeavesTheFolderIsRefused) {
+    const QString nombres[] = {QStringLiteral("../Otra"), QStringLiteral(".."), QStringLiteral("a/b"),
+                               QStringLiteral("a\\b"), QStringLiteral("  ")};
+    for (const QString& nombre : nombres) {
+        SCOPED_TRACE(nombre.toStdString());
+        exec(principal->cnn, QStringLiteral("UPDATE Tbl_App_Empresas SET Empresa = :e WHERE Id = 2"),
+             {{QStringLiteral("e"), nombre}});
+        dialogos.shown.clear();
+        abrirLogin();
+        elegirEmpresa(1);
+        teclear(QStringLiteral("vendedor"), QStringLiteral("Suc123"));
+        ASSERT_EQ(dialogos.shown.size(), 1);
+        EXPECT_TRUE(dialogos.shown.first().contains(QStringLiteral("no es válido")))
+            << dialogos.shown.first().toStdString();
+        EXPECT_TRUE(login->isVisible());
+        EXPECT_FALSE(principal->Multiempresa);
+        EXPECT_EQ(principal->cnn.target(), principal->destinoBase(QStringLiteral("QUVO_Tendalo.db")));
+    }
+}
+
+TEST_P(Login, MissingCompanyDatabaseEndsTheProgram) {
+    sucursal.close();
+    inst->borrarBase(QStringLiteral("QUVO_Com_Tendalo_Sucursal"));
+    abrirLogin();
+    elegirEmpresa(1);
+    teclear(QStringLiteral("vendedor"), QStringLiteral("Suc123"));
+    EXPECT_EQ(dialogos.shown, QStringList{QStringLiteral("No ha sido posible accesar la base de datos, por "
+                                                         "favor checa la configuración de red, gracias")});
+    EXPECT_EQ(login->result(), QDialog::Rejected);
+    EXPECT_TRUE(login->Terminado);
+}
+
+TEST_P(Login, CancelarEndsTheProgramBeforeAnyoneLogsIn) {
+    abrirLogin();
+    QTest::mouseClick(login->BitBtn2, Qt::LeftButton);
+    EXPECT_EQ(login->result(), QDialog::Rejected);
+    EXPECT_FALSE(login->isVisible());
+    EXPECT_FALSE(login->Terminado);
+    EXPECT_EQ(principal->ConfUsuario, 0);
+}
+
+TEST_P(Login, CopiesProductsAndCustomersIntoTheOtherCompanyWhenAsked) {
+    exec(principal->cnn, QStringLiteral("UPDATE Tbl_App_Empresas SET Sincronizar = TRUE WHERE Id = 2"));
+    exec(principal->cnn, QStringLiteral("DELETE FROM Tbl_App_Productos"));
+    exec(sucursal, QStringLiteral("DELETE FROM Tbl_App_Productos"));
+    exec(principal->cnn, QStringLiteral("INSERT INTO Tbl_App_Productos (Id, Nombre, Precio1, Dolares) VALUES "
+                                        "(1, 'Arroz', 10.5, FALSE), (2, 'Cable importado', 3, TRUE)"));
+    exec(sucursal, QStringLiteral("INSERT INTO Tbl_App_Productos (Id, Nombre, Precio1, Dolares) VALUES "
+                                  "(1, 'Arroz viejo', 9, FALSE), (99, 'Solo aquí', 1, FALSE)"));
+    exec(principal->cnn,
+         QStringLiteral("INSERT INTO Tbl_App_Clientes (Id, Nombre, RFC) VALUES (7, 'Ana', 'AAAA800101XXX')"));
+    dialogos.queueYes();
+    abrirLogin();
+    elegirEmpresa(1);
+    teclear(QStringLiteral("vendedor"), QStringLiteral("Suc123"));
+    ASSERT_EQ(login->result(), QDialog::Accepted) << dialogos.shown.join(u'|').toStdString();
+    EXPECT_EQ(dialogos.messages(),
+              QStringList{QStringLiteral("Listo! Hemos terminado con la sincronización de datos. Gracias!")});
+    EXPECT_FALSE(login->Pb->isVisible());
+    EXPECT_FALSE(principal->cnn3.isOpen());
+    QSqlQuery q =
+        exec(sucursal, QStringLiteral("SELECT Id, Nombre, Dolares FROM Tbl_App_Productos ORDER BY Id"));
+    QStringList filas;
+    while (q.next())
+        filas << q.value(0).toString() + u'|' + q.value(1).toString() + u'|' +
+                     (q.value(2).toBool() ? u'1' : u'0');
+    EXPECT_EQ(filas, (QStringList{QStringLiteral("1|Arroz|0"), QStringLiteral("2|Cable importado|1"),
+                                  QStringLiteral("99|Solo aquí|0")}));
+    EXPECT_EQ(text(scalar(sucursal, QStringLiteral("SELECT RFC FROM Tbl_App_Clientes WHERE Id = 7"))),
+              QStringLiteral("AAAA800101XXX"));
+}
+
+TEST_P(Login, ARowThatCannotBeCopiedIsReportedAndSkipped) {
+    exec(principal->cnn, QStringLiteral("UPDATE Tbl_App_Empresas SET Sincronizar = TRUE WHERE Id = 2"));
+    exec(principal->cnn, QStringLiteral("DELETE FROM Tbl_App_Productos"));
+    exec(sucursal, QStringLiteral("DELETE FROM Tbl_App_Productos"));
+    // The other company keeps its barcodes unique; the principal's second product collides.
+    exec(sucursal,
+         QStringLiteral("CREATE UNIQUE INDEX ux_prueba_codigo ON Tbl_App_Productos (CodigoDeBarras)"));
+    exec(sucursal,
+         QStringLiteral(
+             "INSERT INTO Tbl_App_Productos (Id, Nombre, CodigoDeBarras) VALUES (99, 'Suyo', '750')"));
+    exec(principal->cnn, QStringLiteral("INSERT INTO Tbl_App_Productos (Id, Nombre, CodigoDeBarras) VALUES "
+                                        "(1, 'Arroz', '111'), (2, 'Frijol', '750'), (3, 'Sal', '333')"));
+    dialogos.queueYes();
+    abrirLogin();
+    elegirEmpresa(1);
+    teclear(QStringLiteral("vendedor"), QStringLiteral("Suc123"));
+    ASSERT_EQ(login->result(), QDialog::Accepted) << dialogos.shown.join(u'|').toStdString();
+    EXPECT_EQ(
+        dialogos.messages(),
+        (QStringList{QStringLiteral("Existe un error de datos en el producto: 2 - Frijol , el registro se ha "
+                                    "ignorado, gracias."),
+                     QStringLiteral("Listo! Hemos terminado con la sincronización de datos. Gracias!")}));
+    QSqlQuery q = exec(sucursal, QStringLiteral("SELECT Id FROM Tbl_App_Productos ORDER BY Id"));
+    QList<int> ids;
+    while (q.next())
+        ids << q.value(0).toInt();
+    EXPECT_EQ(ids, (QList<int>{1, 3, 99}));
+}
+
+TEST_P(Login, DecliningTheCopyCopiesNothing) {
+    exec(principal->cnn, QStringLiteral("UPDATE Tbl_App_Empresas SET Sincronizar = TRUE WHERE Id = 2"));
+    exec(principal->cnn, QStringLiteral("INSERT INTO Tbl_App_Clientes (Id, Nombre) VALUES (7, 'Ana')"));
+    dialogos.queueNo();
+    abrirLogin();
+    elegirEmpresa(1);
+    teclear(QStringLiteral("vendedor"), QStringLiteral("Suc123"));
+    ASSERT_EQ(login->result(), QDialog::Accepted);
+    EXPECT_FALSE(
+        scalar(sucursal, QStringLiteral("SELECT Nombre FROM Tbl_App_Clientes WHERE Id = 7")).isValid());
+}
+
+QUVO_MOTORES(Login);
+
+TEST(NombreDeArchivo, OnlyNamesThatStayInTheFolderAreSafe) {
+    const std::pair<QString, bool> casos[] = {
+        {QStringLiteral("Sucursal"), true},
+        {QStringLiteral("Sucursal Norte 2"), true},
+        {QStringLiteral("QUVO_Tendalo_Norte.db"), true},
+        {QString(), false},
+        {QStringLiteral("   "), false},
+        {QStringLiteral(".."), false},
+        {QStringLiteral("../Otra"), false},
+        {QStringLiteral("a/b"), false},
+        {QStringLiteral("a\\b"), false},
+        {QStringLiteral("C:\\Otra"), false},
+        {QStringLiteral("C:Otra"), false},
+        {QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b"), false},
+    };
+    for (const auto& [nombre, seguro] : casos)
+        EXPECT_EQ(NombreDeArchivoSeguro(nombre), seguro) << nombre.toStdString();
+}
+
+// The change of cashier, on the principal company after the administrator's login.
+class CambioDeCajero : public Login {
+protected:
+    void SetUp() override {
+        Login::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        principal->ConfUsuario = 1;
+        principal->AplicarPermisos();
+        exec(principal->cnn,
+             QStringLiteral("INSERT INTO Tbl_App_Permisos (Usuario, Modulo, Opcion) VALUES (2, 6, 0)"));
+        ventana = principal->FrmCambiaUsuario();
+        ventana->show();
+        ventana->LstUsuario->hidePopup();
+    }
+    void elegir(const QString& usuario) {
+        const int i = ventana->LstUsuario->findText(usuario);
+        ASSERT_GE(i, 0);
+        ventana->LstUsuario->setFocus();
+        while (ventana->LstUsuario->currentIndex() < i)
+            QTest::keyClick(ventana->LstUsuario, Qt::Key_Down);
+        while (ventana->LstUsuario->currentIndex() > i)
+            QTest::keyClick(ventana->LstUsuario, Qt::Key_Up);
+    }
+    void teclearPassword(const QString& pw) {
+        ventana->Edit1->setFocus();
+        ventana->Edit1->selectAll();
+        QTest::keyClicks(ventana->Edit1, pw);
+        QTest::keyClick(ventana->Edit1, Qt::Key_Return);
+    }
+    TFrmCambiaUsuario* ventana = nullptr;
+};
+
+TEST_P(CambioDeCajero, RefusesEmptyAndWrongPasswordsAndCannotBeLeft) {
+    EXPECT_EQ(ventana->windowTitle(), QStringLiteral("Cambiar Usuario"));
+    EXPECT_FALSE(ventana->BtnCancelar->isVisible());
+    EXPECT_EQ(ventana->LstUsuario->count(), 2);
+    elegir(QStringLiteral("cajero"));
+    teclearPassword(QString());
+    teclearPassword(QStringLiteral("caja#1"));
+    EXPECT_EQ(dialogos.shown,
+              (QStringList{QStringLiteral("Por favor captura el password"),
+                           QStringLiteral("El password es incorrecto, por favor intenta de nuevo")}));
+    QTest::keyClick(ventana, Qt::Key_Escape);
+    EXPECT_FALSE(ventana->close());
+    EXPECT_TRUE(ventana->isVisible());
+    EXPECT_EQ(principal->ConfUsuario, 1);
+}
+
+TEST_P(CambioDeCajero, TheNewCashierTakesOverWithHisRights) {
+    ASSERT_TRUE(principal->Accion(QStringLiteral("AcVentas"))->isEnabled());
+    elegir(QStringLiteral("cajero"));
+    QTest::mouseClick(ventana->BtnCambiarUsuario, Qt::LeftButton); // empty first
+    teclearPassword(QStringLiteral("Caja#1"));
+    EXPECT_EQ(dialogos.shown, QStringList{QStringLiteral("Por favor captura el password")});
+    EXPECT_FALSE(ventana->isVisible());
+    EXPECT_TRUE(ventana->LogCor);
+    EXPECT_EQ(principal->ConfUsuario, 2);
+    EXPECT_EQ(principal->NombreUsuario, QStringLiteral("Cajero Uno"));
+    EXPECT_EQ(principal->UsuarioActual->UsuarioId(), 2);
+    EXPECT_FALSE(principal->Accion(QStringLiteral("AcVentas"))->isEnabled());
+    EXPECT_TRUE(principal->Accion(QStringLiteral("AcCorteCaja"))->isEnabled());
+    // Shown again, it starts over.
+    ventana->show();
+    ventana->LstUsuario->hidePopup();
+    EXPECT_FALSE(ventana->LogCor);
+    EXPECT_TRUE(ventana->Edit1->text().isEmpty());
+}
+
+QUVO_MOTORES(CambioDeCajero);
+
+} // namespace

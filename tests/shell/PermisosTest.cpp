@@ -1,0 +1,146 @@
+#include "shell/Permisos.h"
+#include "platform/db/Sql.h"
+#include "shell/FrmPrincipal.h"
+#include "support/Instalacion.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+using namespace platform::db;
+
+namespace {
+
+// The actions a set of modules enables, by the rules alone.
+QStringList habilitadas(const QSet<int>& modulos, bool multiempresa) {
+    QStringList r;
+    for (const TReglaPermiso& regla : TPermisos::Reglas())
+        if (TPermisos::Cumple(
+                regla, [&modulos](int m) { return modulos.contains(m); }, multiempresa))
+            r << regla.accion;
+    return r;
+}
+
+TEST(ReglasDePermisos, ModuleSetsEnableExactlyTheirActions) {
+    struct Caso {
+        QSet<int> modulos;
+        bool multiempresa;
+        QStringList acciones;
+    };
+    const Caso casos[] = {
+        {{}, false, {}},
+        {{1, 6}, false, {QStringLiteral("AcVentas"), QStringLiteral("AcCorteCaja")}},
+        // Finance actions need the finance module and their own.
+        {{51, 52}, false, {QStringLiteral("AcEgresos")}},
+        {{52, 53}, false, {}},
+        {{51, 105}, false, {QStringLiteral("AcChequesPre")}},
+        // Credit cancellations and instalments need credit control too.
+        {{19, 85}, false, {}},
+        {{14, 19, 85},
+         false,
+         {QStringLiteral("AcControlDeCredito"), QStringLiteral("AcCancelacionPagos"),
+          QStringLiteral("Plazos")}},
+        {{110, 113}, false, {QStringLiteral("AcMateriales")}},
+        {{72, 74}, false, {QStringLiteral("AcSeleccionar")}},
+        {{81, 83}, false, {QStringLiteral("AcExportarProds")}},
+        {{82}, false, {}},
+        // Multi-company settings only from the principal company.
+        {{77}, false, {QStringLiteral("AcMultiempresa")}},
+        {{77}, true, {}},
+        {{415, 356, 357},
+         true,
+         {QStringLiteral("AcConfAvisos"), QStringLiteral("AcConfPagosTarjetas"),
+          QStringLiteral("AcDiagnosticoIA")}},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(habilitadas(c.modulos, c.multiempresa), c.acciones)
+            << QStringList(c.acciones).join(u',').toStdString();
+}
+
+TEST(ReglasDePermisos, EveryRuleHasItsActionOnTheMainWindowDisabledAtFirst) {
+    TFrmPrincipal p;
+    QSet<QString> nombres;
+    const QStringList alPrincipio = {QStringLiteral("AcConfAvisos"), QStringLiteral("AcConfPagosTarjetas"),
+                                     QStringLiteral("AcApariencia"), QStringLiteral("AcDiagnosticoIA")};
+    for (const TReglaPermiso& r : TPermisos::Reglas()) {
+        nombres.insert(r.accion);
+        QAction* a = p.findChild<QAction*>(r.accion);
+        ASSERT_NE(a, nullptr) << r.accion.toStdString();
+        EXPECT_EQ(a->isEnabled(), alPrincipio.contains(r.accion)) << r.accion.toStdString();
+    }
+    EXPECT_EQ(nombres.size(), TPermisos::Reglas().size()); // one rule per action
+    EXPECT_EQ(nombres.size(), 110);
+}
+
+class Permisos : public prueba::PruebaBase {
+protected:
+    void conceder(int usuario, int modulo, int opcion = 0) {
+        exec(ctx->cnn,
+             QStringLiteral("INSERT INTO Tbl_App_Permisos (Usuario, Modulo, Opcion) VALUES (:u, :m, :o)"),
+             {{QStringLiteral("u"), usuario}, {QStringLiteral("m"), modulo}, {QStringLiteral("o"), opcion}});
+    }
+};
+
+TEST_P(Permisos, ActivadoAsksTheDatabaseEveryTime) {
+    conceder(5, 51);
+    conceder(5, 51);    // a duplicate counts as one grant
+    conceder(5, 52, 3); // Opcion plays no part
+    EXPECT_TRUE(TPermisos::Activado(ctx->cnn, 5, 51));
+    EXPECT_TRUE(TPermisos::Activado(ctx->cnn, 5, 52));
+    EXPECT_FALSE(TPermisos::Activado(ctx->cnn, 5, 53));
+    EXPECT_FALSE(TPermisos::Activado(ctx->cnn, 6, 51));
+    EXPECT_EQ(TPermisos::ModulosDelUsuario(ctx->cnn, 5), (QSet<int>{51, 52}));
+    exec(ctx->cnn, QStringLiteral("DELETE FROM Tbl_App_Permisos WHERE Usuario = 5 AND Modulo = 52"));
+    EXPECT_FALSE(TPermisos::Activado(ctx->cnn, 5, 52));
+}
+
+TEST_P(Permisos, AplicarPermisosFollowsTheUsersRows) {
+    TFrmPrincipal p;
+    instalacion->preparar(p);
+    ASSERT_TRUE(p.FormCreate(nullptr));
+    p.ConfUsuario = 5;
+    conceder(5, 1);
+    conceder(5, 51);
+    conceder(5, 52);
+    conceder(5, 77);
+    p.AplicarPermisos();
+    QStringList encendidas;
+    for (const TReglaPermiso& r : TPermisos::Reglas())
+        if (p.Accion(r.accion)->isEnabled())
+            encendidas << r.accion;
+    EXPECT_EQ(encendidas, (QStringList{QStringLiteral("AcVentas"), QStringLiteral("AcEgresos"),
+                                       QStringLiteral("AcMultiempresa")}));
+    EXPECT_TRUE(p.Activado(52));
+    EXPECT_FALSE(p.Activado(53));
+    // The administrator of a new installation holds every module of the catalogue.
+    p.ConfUsuario = 1;
+    p.AplicarPermisos();
+    for (const TReglaPermiso& r : TPermisos::Reglas())
+        EXPECT_TRUE(p.Accion(r.accion)->isEnabled()) << r.accion.toStdString();
+    // Actions outside the rules keep their state.
+    p.ConfUsuario = 999;
+    p.AplicarPermisos();
+    EXPECT_FALSE(p.Accion(QStringLiteral("AcVentas"))->isEnabled());
+    EXPECT_TRUE(p.Accion(QStringLiteral("AcCambiarUsuario"))->isEnabled());
+    EXPECT_TRUE(p.Accion(QStringLiteral("AcSalir"))->isEnabled());
+}
+
+TEST_P(Permisos, TheFirstActivationAfterTheLoginAppliesTheRightsOnce) {
+    TFrmPrincipal p;
+    instalacion->preparar(p);
+    ASSERT_TRUE(p.FormCreate(nullptr));
+    conceder(5, 1);
+    QEvent activacion(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&p, &activacion); // before anyone logged in: nothing
+    EXPECT_FALSE(p.Accion(QStringLiteral("AcVentas"))->isEnabled());
+    p.ConfUsuario = 5;
+    QCoreApplication::sendEvent(&p, &activacion);
+    EXPECT_TRUE(p.Accion(QStringLiteral("AcVentas"))->isEnabled());
+    exec(ctx->cnn, QStringLiteral("DELETE FROM Tbl_App_Permisos WHERE Usuario = 5"));
+    QCoreApplication::sendEvent(&p, &activacion);
+    EXPECT_TRUE(p.Accion(QStringLiteral("AcVentas"))->isEnabled());
+}
+
+QUVO_MOTORES(Permisos);
+
+} // namespace

@@ -1,0 +1,194 @@
+#include "platform/db/Sql.h"
+#include "shell/FrmAcercaDe.h"
+#include "shell/FrmModulo.h"
+#include "shell/FrmPrincipal.h"
+#include "support/Instalacion.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace platform::db;
+
+namespace {
+
+void borrarPendientes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A module window with only a caption and an edit box: the tab bar's side of every module.
+class VentanaModulo : public TFrmModulo {
+public:
+    VentanaModulo(TFrmPrincipal& p, const QString& caption) : TFrmModulo(p) {
+        setWindowTitle(caption);
+        edit = new QLineEdit(this);
+    }
+    void FormActivate() override { ++activaciones; }
+    QLineEdit* edit;
+    int activaciones = 0;
+};
+
+VentanaModulo* abrir(TFrmPrincipal& p, const QString& caption, bool maximizada = false) {
+    auto* v = new VentanaModulo(p, caption);
+    v->Mostrar(maximizada);
+    return v;
+}
+
+class Pestanas : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override {
+        QUVO_SALTAR_SIN_MOTOR(GetParam());
+        inst = std::make_unique<prueba::InstalacionPrueba>(GetParam());
+        p = std::make_unique<TFrmPrincipal>();
+        inst->preparar(*p);
+        ASSERT_TRUE(p->FormCreate(nullptr));
+        p->ConfUsuario = 1;
+        p->show();
+    }
+    void TearDown() override {
+        p.reset();
+        inst.reset();
+    }
+    int filasHistorial() {
+        return scalar(p->cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_Hist_CuentasXPagarXCobrar")).toInt();
+    }
+    QTabBar* tabs() { return p->mdiChildrenTabs; }
+    void clicEnPestana(int i) { QTest::mouseClick(tabs(), Qt::LeftButton, {}, tabs()->tabRect(i).center()); }
+
+    prueba::ScriptedDialogs dialogos;
+    std::unique_ptr<prueba::InstalacionPrueba> inst;
+    std::unique_ptr<TFrmPrincipal> p;
+};
+
+TEST_P(Pestanas, TwoWindowsTabsSelectionEscAndTheClosingSnapshot) {
+    ASSERT_FALSE(p->BtnCerrar->isEnabled());
+    auto* primera = abrir(*p, QStringLiteral("Cuadro sin regla"));
+    auto* segunda = abrir(*p, QStringLiteral("Ventas"), true);
+    ASSERT_EQ(tabs()->count(), 2);
+    EXPECT_EQ(tabs()->tabText(0), QStringLiteral("Cuadro sin regla"));
+    EXPECT_TRUE(tabs()->tabIcon(0).isNull()); // no rule for that caption
+    EXPECT_FALSE(tabs()->tabIcon(1).isNull());
+    EXPECT_EQ(tabs()->currentIndex(), 1);
+    EXPECT_TRUE(p->BtnCerrar->isEnabled() && p->BtnRestaurar->isEnabled() && p->BtnRenombrar->isEnabled());
+
+    // Activating a window selects its tab; clicking a tab activates its window.
+    p->mdiArea()->setActiveSubWindow(primera->subVentana());
+    EXPECT_EQ(tabs()->currentIndex(), 0);
+    EXPECT_GE(primera->activaciones, 1);
+    clicEnPestana(1);
+    EXPECT_EQ(p->mdiArea()->activeSubWindow(), segunda->subVentana());
+    EXPECT_EQ(tabs()->currentIndex(), 1);
+
+    // Esc closes the window that has it.
+    clicEnPestana(0);
+    primera->edit->setFocus();
+    QTest::keyClick(primera->edit, Qt::Key_Escape);
+    borrarPendientes();
+    ASSERT_EQ(tabs()->count(), 1);
+    EXPECT_EQ(tabs()->tabText(0), QStringLiteral("Ventas"));
+    EXPECT_TRUE(p->BtnCerrar->isEnabled());
+
+    EXPECT_FALSE(p->close());
+    EXPECT_EQ(dialogos.lastMessage(),
+              QStringLiteral("Por favor cierra primero las ventanas que tienes abiertas, gracias"));
+    EXPECT_EQ(filasHistorial(), 0);
+
+    QTest::mousePress(p->BtnCerrar, Qt::LeftButton);
+    QTest::mouseRelease(p->BtnCerrar, Qt::LeftButton);
+    borrarPendientes();
+    EXPECT_EQ(tabs()->count(), 0);
+    EXPECT_FALSE(p->BtnCerrar->isEnabled() || p->BtnRestaurar->isEnabled() || p->BtnRenombrar->isEnabled());
+    EXPECT_TRUE(p->close());
+    EXPECT_EQ(filasHistorial(), 1);
+}
+
+TEST_P(Pestanas, ClosingTheMiddleOfThreeKeepsTheOthers) {
+    VentanaModulo* v[] = {abrir(*p, QStringLiteral("Compras")), abrir(*p, QStringLiteral("Ofertas")),
+                          abrir(*p, QStringLiteral("Apartados"))};
+    ASSERT_EQ(tabs()->count(), 3);
+    EXPECT_EQ(tabs()->currentIndex(), 2);
+    v[1]->Cerrar();
+    borrarPendientes();
+    ASSERT_EQ(tabs()->count(), 2);
+    EXPECT_EQ(tabs()->tabText(0), QStringLiteral("Compras"));
+    EXPECT_EQ(tabs()->tabText(1), QStringLiteral("Apartados"));
+    EXPECT_TRUE(p->BtnCerrar->isEnabled());
+    // A window without a tab unregisters nothing.
+    VentanaModulo suelta(*p, QStringLiteral("Compras"));
+    p->MdiChildDestruido(&suelta);
+    EXPECT_EQ(tabs()->count(), 2);
+    v[0]->Cerrar();
+    v[2]->Cerrar();
+    borrarPendientes();
+    EXPECT_EQ(tabs()->count(), 0);
+    EXPECT_FALSE(p->BtnCerrar->isEnabled());
+}
+
+TEST_P(Pestanas, ClickingTheTabOfAMinimisedWindowRestoresIt) {
+    auto* a = abrir(*p, QStringLiteral("Compras"));
+    auto* b = abrir(*p, QStringLiteral("Catálogo de Materiales"));
+    a->subVentana()->showMinimized();
+    ASSERT_TRUE(a->subVentana()->isMinimized());
+    p->mdiArea()->setActiveSubWindow(b->subVentana());
+    ASSERT_EQ(tabs()->currentIndex(), 1);
+    clicEnPestana(0);
+    EXPECT_FALSE(a->subVentana()->isMinimized());
+    EXPECT_EQ(p->mdiArea()->activeSubWindow(), a->subVentana());
+    // The restore button acts on the selected tab's window.
+    a->subVentana()->showMinimized();
+    ASSERT_EQ(tabs()->currentIndex(), 0);
+    QTest::mouseClick(p->BtnRestaurar, Qt::LeftButton);
+    EXPECT_FALSE(a->subVentana()->isMinimized());
+}
+
+TEST_P(Pestanas, TheAboutBoxIsModalAndShowsTheStoredSchemaVersion) {
+    const struct {
+        const char* valor; // nullptr: no row 12
+    } casos[] = {{"8.1"}, {" 7.9 beta "}, {nullptr}};
+    for (const auto& c : casos) {
+        exec(p->cnn, QStringLiteral("DELETE FROM Tbl_App_Configuracion WHERE Id = 12"));
+        if (c.valor)
+            exec(p->cnn,
+                 QStringLiteral(
+                     "INSERT INTO Tbl_App_Configuracion (Id, Nombre, Valor) VALUES (12, 'Versión', :v)"),
+                 {{QStringLiteral("v"), QString::fromUtf8(c.valor)}});
+        QString visto;
+        QTimer::singleShot(0, p.get(), [this, &visto] {
+            visto = p->FrmAcercaDe()->txtVersion->text();
+            EXPECT_TRUE(p->FrmAcercaDe()->isModal());
+            p->FrmAcercaDe()->findChild<QPushButton*>(QStringLiteral("BtnCerrarAcerca"))->click();
+        });
+        p->Accion(QStringLiteral("AcAcerca"))->trigger();
+        EXPECT_EQ(visto, c.valor ? QString::fromUtf8(c.valor) : QString());
+        EXPECT_EQ(tabs()->count(), 0);
+        EXPECT_TRUE(p->mdiArea()->subWindowList().isEmpty());
+    }
+}
+
+QUVO_MOTORES(Pestanas);
+
+TEST(IconoDePestana, ChosenByTheCaptionsPrefix) {
+    const std::pair<const char*, int> casos[] = {
+        {"Ventas", 3},
+        {"Ventas por Cliente", 3}, // the first rule wins on a prefix
+        {"Catálogo de Materiales", 31},
+        {"Reporte de Ventas por Cliente", 32},
+        {"Traspasos entre Bodegas", 19},
+        {"Traspasos entre Bodegas 2", -1}, // that rule takes the whole caption only
+        {"Diagnostico IA", 88},
+        {"Acerca de...", -1},
+        {"", -1},
+    };
+    for (const auto& [caption, indice] : casos)
+        EXPECT_EQ(TFrmPrincipal::IndiceIcono(QString::fromUtf8(caption)), indice) << caption;
+}
+
+} // namespace
