@@ -14,6 +14,8 @@ class Db : public prueba::PruebaBase {
 protected:
     void SetUp() override {
         PruebaBase::SetUp();
+        if (IsSkipped())
+            return;
         exec(ctx->cnn, QStringLiteral("CREATE TABLE t_prueba (Id INTEGER PRIMARY KEY, Nombre VARCHAR(50))"));
         exec(ctx->cnn, QStringLiteral("CREATE TABLE t_contador (Id INTEGER PRIMARY KEY, Consecutivo INTEGER)"));
         exec(ctx->cnn, QStringLiteral("INSERT INTO t_contador (Id, Consecutivo) VALUES (1, 10), (2, NULL)"));
