@@ -8,10 +8,39 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <zint.h>
+#include <zlib.h>
 
 using namespace platform::report;
 
 namespace {
+
+// One member of a zip file (stored or deflated), found by its local header; empty when absent.
+QByteArray miembroZip(const QByteArray& zip, const QByteArray& nombre) {
+    auto u16 = [&](qsizetype i) { return quint16(uchar(zip[i]) | uchar(zip[i + 1]) << 8); };
+    auto u32 = [&](qsizetype i) { return quint32(u16(i) | quint32(u16(i + 2)) << 16); };
+    for (qsizetype i = zip.indexOf("PK\x03\x04"); i >= 0 && i + 30 <= zip.size(); i = zip.indexOf("PK\x03\x04", i + 4)) {
+        const quint16 metodo = u16(i + 8), largoNombre = u16(i + 26), largoExtra = u16(i + 28);
+        if (zip.mid(i + 30, largoNombre) != nombre)
+            continue;
+        const qsizetype inicio = i + 30 + largoNombre + largoExtra;
+        const qsizetype siguiente = zip.indexOf("PK", inicio);
+        const QByteArray datos = zip.mid(inicio, (u16(i + 6) & 8) ? siguiente - inicio : qsizetype(u32(i + 18)));
+        if (metodo == 0)
+            return datos;
+        QByteArray salida(1 << 20, '\0');
+        z_stream z{};
+        inflateInit2(&z, -MAX_WBITS);
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(datos.constData()));
+        z.avail_in = static_cast<uInt>(datos.size());
+        z.next_out = reinterpret_cast<Bytef*>(salida.data());
+        z.avail_out = static_cast<uInt>(salida.size());
+        inflate(&z, Z_FINISH);
+        salida.truncate(static_cast<qsizetype>(z.total_out));
+        inflateEnd(&z);
+        return salida;
+    }
+    return {};
+}
 
 constexpr const char* kVentas = R"(<report name="Ventas">
   <page size="A4" margin="10"/>
@@ -253,14 +282,27 @@ TEST_F(Render, ExportacionesDeTextoYLasQueNoHay) {
     QFile svg(dir.filePath(QStringLiteral("salida.svg")));
     ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
     EXPECT_TRUE(svg.readAll().contains("Familia: Abarrotes"));
-    EXPECT_FALSE(canExport(ExportFormat::Xlsx));
+
+    // The workbook holds the texts as cells, amounts that read as numbers as numbers.
+    const QString libro = dir.filePath(QStringLiteral("ventas.xlsx"));
+    ASSERT_EQ(exportReport(r, ExportFormat::Xlsx, libro), QStringList{libro});
+    QFile xlsx(libro);
+    ASSERT_TRUE(xlsx.open(QIODevice::ReadOnly));
+    const QByteArray zip = xlsx.readAll();
+    EXPECT_TRUE(miembroZip(zip, "xl/sharedStrings.xml").contains("Familia: Abarrotes"));
+    const QByteArray hoja = miembroZip(zip, "xl/worksheets/sheet1.xml");
+    EXPECT_TRUE(hoja.contains("<v>1</v>")) << hoja.left(600).toStdString();
+    EXPECT_FALSE(QFile::exists(libro + QStringLiteral(".part")));
+
+    // A format no library here writes: a message, and no file.
+    EXPECT_FALSE(canExport(ExportFormat::Xls));
     try {
-        exportReport(r, ExportFormat::Xlsx, dir.filePath(QStringLiteral("x.xlsx")));
-        FAIL() << "xlsx no debería escribirse";
+        exportReport(r, ExportFormat::Xls, dir.filePath(QStringLiteral("x.xls")));
+        FAIL() << "xls no debería escribirse";
     } catch (const ReportError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("La exportación a XLSX no está disponible en este equipo."));
+        EXPECT_EQ(e.message(), QStringLiteral("La exportación a XLS no está disponible en este equipo."));
     }
-    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.xlsx"))));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.xls"))));
 }
 
 TEST_F(Render, PlantillasMalasDicenDondeFallan) {

@@ -132,9 +132,22 @@ TEST_F(Ventanas, ListaDeExportacionYBusqueda) {
     Q_EMIT f.CmbExportar->activated(0);
     EXPECT_TRUE(QFile::exists(pdf));
 
+    // After a mail export the list's PDF entry still asks where to write.
+    ctx.RutaServerArchivos = dir.path();
+    ASSERT_TRUE(f.PrepararCorreo());
+    const QString otro = dir.filePath(QStringLiteral("otra.pdf"));
+    dialogos.queueText(otro);
+    Q_EMIT f.CmbExportar->activated(0);
+    EXPECT_TRUE(QFile::exists(otro));
+
+    const QString xlsx = dir.filePath(QStringLiteral("lista.xlsx"));
+    dialogos.queueText(xlsx);
     Q_EMIT f.CmbExportar->activated(1); // "Microsoft Excel 2007 XML..."
+    EXPECT_TRUE(QFile::exists(xlsx));
+
+    Q_EMIT f.CmbExportar->activated(7); // "Tabla Excel (OLE)..."
     EXPECT_EQ(dialogos.lastMessage(),
-              QStringLiteral("La exportación \"Microsoft Excel 2007 XML\" no está disponible en este equipo."));
+              QStringLiteral("La exportación \"Tabla Excel (OLE)\" no está disponible en este equipo."));
     EXPECT_FALSE(dialogos.pendingAnswers());
 
     dialogos.queueText(QStringLiteral("fila 55"));

@@ -8,8 +8,11 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QRegularExpression>
 #include <QXmlStreamWriter>
 #include <cmath>
+#include <optional>
+#include <xlsxwriter.h>
 
 namespace platform::report {
 
@@ -262,6 +265,33 @@ QString csvCell(const QString& s) {
     return QLatin1Char('"') + QString(s).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
+// The report's cells for the table-like exports: one row per line of text, one cell per text on it.
+std::vector<QStringList> cellRows(const PreparedReport& r) {
+    std::vector<QStringList> out;
+    for (const PreparedPage& p : r.pages)
+        for (const auto& row : textRows(p)) {
+            QStringList cells;
+            for (const TextRun& run : row)
+                cells << run.text.trimmed();
+            out.push_back(cells);
+        }
+    return out;
+}
+
+// Cells that read as a plain number go to spreadsheets as numbers, so they can be summed.
+std::optional<double> cellNumber(const QString& cell) {
+    bool ok = false;
+    const double v = cell.toDouble(&ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+QString sheetName(const QString& reportName) {
+    QString n = reportName;
+    n.remove(QRegularExpression(QStringLiteral("[\\[\\]:*?/\\\\]")));
+    n = n.trimmed().left(31);
+    return n.isEmpty() ? QStringLiteral("Reporte") : n;
+}
+
 QByteArray spreadsheetXml(const PreparedReport& r) {
     QByteArray out;
     QXmlStreamWriter x(&out);
@@ -273,23 +303,21 @@ QByteArray spreadsheetXml(const PreparedReport& r) {
     x.writeStartElement(ss, QStringLiteral("Workbook"));
     x.writeDefaultNamespace(ss);
     x.writeStartElement(ss, QStringLiteral("Worksheet"));
-    x.writeAttribute(ss, QStringLiteral("Name"), r.name.isEmpty() ? QStringLiteral("Reporte") : r.name.left(31));
+    x.writeAttribute(ss, QStringLiteral("Name"), sheetName(r.name));
     x.writeStartElement(ss, QStringLiteral("Table"));
-    for (const PreparedPage& p : r.pages)
-        for (const auto& row : textRows(p)) {
-            x.writeStartElement(ss, QStringLiteral("Row"));
-            for (const TextRun& run : row) {
-                x.writeStartElement(ss, QStringLiteral("Cell"));
-                x.writeStartElement(ss, QStringLiteral("Data"));
-                bool isNumber = false;
-                run.text.trimmed().toDouble(&isNumber);
-                x.writeAttribute(ss, QStringLiteral("Type"), isNumber ? QStringLiteral("Number") : QStringLiteral("String"));
-                x.writeCharacters(run.text.trimmed());
-                x.writeEndElement();
-                x.writeEndElement();
-            }
+    for (const QStringList& row : cellRows(r)) {
+        x.writeStartElement(ss, QStringLiteral("Row"));
+        for (const QString& cell : row) {
+            x.writeStartElement(ss, QStringLiteral("Cell"));
+            x.writeStartElement(ss, QStringLiteral("Data"));
+            x.writeAttribute(ss, QStringLiteral("Type"),
+                             cellNumber(cell) ? QStringLiteral("Number") : QStringLiteral("String"));
+            x.writeCharacters(cell);
+            x.writeEndElement();
             x.writeEndElement();
         }
+        x.writeEndElement();
+    }
     x.writeEndElement();
     x.writeEndElement();
     x.writeEndElement();
@@ -322,6 +350,39 @@ QByteArray html(const PreparedReport& r) {
     return QByteArray("<!DOCTYPE html>\n") + out;
 }
 
+QStringList exportXlsx(const PreparedReport& r, const QString& path) {
+    // libxlsxwriter writes the whole file at close; a temporary name keeps a failed export
+    // from leaving half a workbook under the user's name.
+    const QString temp = path + QStringLiteral(".part");
+    lxw_workbook* book = workbook_new(QFile::encodeName(temp).constData());
+    if (!book)
+        throw ReportError(QStringLiteral("No se pudo escribir %1").arg(path));
+    lxw_worksheet* sheet = workbook_add_worksheet(book, sheetName(r.name).toUtf8().constData());
+    lxw_row_t rowIndex = 0;
+    for (const QStringList& row : cellRows(r)) {
+        lxw_col_t col = 0;
+        for (const QString& cell : row) {
+            if (const auto v = cellNumber(cell))
+                worksheet_write_number(sheet, rowIndex, col, *v, nullptr);
+            else
+                worksheet_write_string(sheet, rowIndex, col, cell.toUtf8().constData(), nullptr);
+            ++col;
+        }
+        ++rowIndex;
+    }
+    const lxw_error rc = workbook_close(book);
+    if (rc != LXW_NO_ERROR) {
+        QFile::remove(temp);
+        throw ReportError(QStringLiteral("No se pudo escribir %1: %2").arg(path, QString::fromUtf8(lxw_strerror(rc))));
+    }
+    QFile::remove(path);
+    if (!QFile::rename(temp, path)) {
+        QFile::remove(temp);
+        throw ReportError(QStringLiteral("No se pudo escribir %1").arg(path));
+    }
+    return {path};
+}
+
 } // namespace
 
 bool canExport(ExportFormat format) {
@@ -332,6 +393,7 @@ bool canExport(ExportFormat format) {
     case ExportFormat::Text:
     case ExportFormat::Csv:
     case ExportFormat::SpreadsheetXml:
+    case ExportFormat::Xlsx:
         return true;
     case ExportFormat::Png:
     case ExportFormat::Jpeg:
@@ -396,13 +458,12 @@ QString reportText(const PreparedReport& r) {
 
 QString reportCsv(const PreparedReport& r) {
     QString out;
-    for (const PreparedPage& p : r.pages)
-        for (const auto& row : textRows(p)) {
-            QStringList cells;
-            for (const TextRun& run : row)
-                cells << csvCell(run.text.trimmed());
-            out += cells.join(QLatin1Char(',')) + QStringLiteral("\r\n");
-        }
+    for (const QStringList& row : cellRows(r)) {
+        QStringList cells;
+        for (const QString& cell : row)
+            cells << csvCell(cell);
+        out += cells.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    }
     return out;
 }
 
@@ -448,6 +509,8 @@ QStringList exportReport(const PreparedReport& r, ExportFormat format, const QSt
     case ExportFormat::SpreadsheetXml:
         writeFile(path, spreadsheetXml(r));
         return {path};
+    case ExportFormat::Xlsx:
+        return exportXlsx(r, path);
     default:
         break;
     }
