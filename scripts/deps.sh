@@ -3,7 +3,7 @@ quvo_packages=(
     build-essential cmake ninja-build ccache pkg-config git
     qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libgl-dev
     libssl-dev libcurl4-openssl-dev libzint-dev libxlsxwriter-dev libfreexl-dev
-    googletest libgtest-dev libbenchmark-dev openssl
+    googletest libgtest-dev libbenchmark-dev openssl libpoppler-qt6-dev
     postgresql
 )
 

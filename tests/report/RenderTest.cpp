@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
+#include <poppler-qt6.h>
 #include <zint.h>
 #include <zlib.h>
 
@@ -175,6 +177,18 @@ TEST_F(Render, PdfYPngConLasPaginasYLosCodigos) {
     const QByteArray bytes = f.readAll();
     EXPECT_TRUE(bytes.startsWith("%PDF-"));
     EXPECT_EQ(QString::fromLatin1(bytes).count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))), r.pageCount());
+    // Read back by a PDF library: the pages at their size, and the texts where they were put.
+    const std::unique_ptr<Poppler::Document> leido = Poppler::Document::load(pdf);
+    ASSERT_TRUE(leido);
+    ASSERT_EQ(leido->numPages(), r.pageCount());
+    const std::unique_ptr<Poppler::Page> primeraPdf = leido->page(0);
+    EXPECT_NEAR(primeraPdf->pageSizeF().width(), 210 / 25.4 * 72, 1);
+    EXPECT_NEAR(primeraPdf->pageSizeF().height(), 297 / 25.4 * 72, 1);
+    EXPECT_TRUE(primeraPdf->text(QRectF()).contains(QStringLiteral("Reporte de Centro")));
+    EXPECT_TRUE(primeraPdf->text(QRectF()).contains(QStringLiteral("Familia: Abarrotes")));
+    const QString ultima = leido->page(r.pageCount() - 1)->text(QRectF());
+    EXPECT_TRUE(ultima.contains(QStringLiteral("Total general: $792.50 en 57 partidas"))) << ultima.toStdString();
+    EXPECT_TRUE(ultima.contains(QStringLiteral("Página %1 de %1").arg(r.pageCount())));
 
     const QString png = dir.filePath(QStringLiteral("ventas.png"));
     const QStringList archivos = exportReport(r, ExportFormat::Png, png);
@@ -182,9 +196,6 @@ TEST_F(Render, PdfYPngConLasPaginasYLosCodigos) {
     EXPECT_EQ(archivos[1], dir.filePath(QStringLiteral("ventas_2.png")));
     const QImage primera(png);
     EXPECT_EQ(primera.size(), QSize(1241, 1754)); // A4 at 150 dpi
-    // Kept for a reviewer to look at.
-    QFile::remove(QDir::current().filePath(QStringLiteral("reporte_ventas_muestra.png")));
-    QFile::copy(png, QDir::current().filePath(QStringLiteral("reporte_ventas_muestra.png")));
 
     // The drawn modules are libzint's, one by one.
     const double dpi = 300, k = dpi / 25.4;
@@ -219,7 +230,7 @@ TEST_F(Render, ElRolloCreceConLasFilas) {
       <band kind="summary" height="6"><text x="0" y="0" width="76" height="5" align="right">[SUM(Lineas."Total")|money]</text></band>
       <band kind="pageFooter" height="5"><text x="0" y="0" width="76" height="4" size="7">Gracias por su compra</text></band>
     </report>)";
-    auto altura = [&](int filas) {
+    auto preparar = [&](int filas) {
         ReportData data = datosVentas();
         Dataset d({QStringLiteral("Nombre"), QStringLiteral("Total")});
         for (int i = 0; i < filas; ++i)
@@ -229,10 +240,21 @@ TEST_F(Render, ElRolloCreceConLasFilas) {
         EXPECT_EQ(r.pageCount(), 1);
         EXPECT_EQ(r.pages[0].width, 80);
         EXPECT_EQ(r.pages[0].texts().last(), QStringLiteral("Gracias por su compra"));
-        return r.pages[0].height;
+        return r;
     };
-    EXPECT_DOUBLE_EQ(altura(3), 3 + 10 + 3 * 4 + 6 + 5 + 3);
-    EXPECT_DOUBLE_EQ(altura(200), altura(3) + 197 * 4);
+    const double corto = preparar(3).pages[0].height;
+    EXPECT_DOUBLE_EQ(corto, 3 + 10 + 3 * 4 + 6 + 5 + 3);
+    const PreparedReport largo = preparar(200);
+    EXPECT_DOUBLE_EQ(largo.pages[0].height, corto + 197 * 4);
+
+    // The PDF keeps the ticket in one page as long as itself.
+    const QString pdf = dir.filePath(QStringLiteral("ticket.pdf"));
+    exportReport(largo, ExportFormat::Pdf, pdf);
+    const std::unique_ptr<Poppler::Document> leido = Poppler::Document::load(pdf);
+    ASSERT_TRUE(leido);
+    ASSERT_EQ(leido->numPages(), 1);
+    EXPECT_NEAR(leido->page(0)->pageSizeF().height(), largo.pages[0].height / 25.4 * 72, 1);
+    EXPECT_TRUE(leido->page(0)->text(QRectF()).contains(QStringLiteral("Producto 199")));
 }
 
 TEST_F(Render, EtiquetasEnColumnasYTextoQueCrece) {

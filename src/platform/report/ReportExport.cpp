@@ -54,29 +54,15 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 QStringList exportPdf(const PreparedReport& r, const QString& path) {
+    if (r.pages.empty())
+        throw ReportError(QStringLiteral("El reporte no tiene páginas"));
     QPdfWriter writer(path);
     writer.setResolution(static_cast<int>(kPdfDpi));
     writer.setTitle(r.name);
     writer.setCreator(QStringLiteral("QUVO Punto de Venta"));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    auto sizeOf = [](const PreparedPage& p) {
-        return QPageSize(QSizeF(p.width, p.height), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
-    };
-    if (r.pages.empty())
-        throw ReportError(QStringLiteral("El reporte no tiene páginas"));
-    writer.setPageSize(sizeOf(r.pages.front()));
-    QPainter painter;
-    if (!painter.begin(&writer))
+    if (!paintPages(writer, r))
         throw ReportError(QStringLiteral("No se pudo escribir %1").arg(path));
-    const double k = writer.resolution() / 25.4;
-    for (int i = 0; i < r.pageCount(); ++i) {
-        if (i > 0) {
-            writer.setPageSize(sizeOf(r.pages[i]));
-            writer.newPage();
-        }
-        paintPage(painter, r.pages[i], k);
-    }
-    painter.end();
     if (QFileInfo(path).size() == 0)
         throw ReportError(QStringLiteral("No se pudo escribir %1").arg(path));
     return {path};

@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QPageSize>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QTextLayout>
 #include <cmath>
@@ -492,6 +494,27 @@ QImage renderPage(const PreparedPage& page, double dpi) {
     QPainter p(&img);
     paintPage(p, page, k);
     return img;
+}
+
+bool paintPages(QPagedPaintDevice& device, const PreparedReport& report) {
+    auto sizeOf = [](const PreparedPage& p) {
+        return QPageSize(QSizeF(p.width, p.height), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    };
+    if (report.pages.empty())
+        return true;
+    device.setPageSize(sizeOf(report.pages.front()));
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    const double k = device.logicalDpiX() / kMmPerInch;
+    for (int i = 0; i < report.pageCount(); ++i) {
+        if (i > 0) {
+            device.setPageSize(sizeOf(report.pages[i]));
+            device.newPage();
+        }
+        paintPage(painter, report.pages[i], k);
+    }
+    return painter.end();
 }
 
 } // namespace platform::report

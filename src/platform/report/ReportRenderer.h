@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <vector>
 
+class QPagedPaintDevice;
 class QPainter;
 
 namespace platform::report {
@@ -61,6 +62,9 @@ PreparedReport prepareReport(const ReportTemplate& tmpl, const ReportData& data,
 
 // Draws one page; `pixelsPerMm` is the device's resolution (its fonts are sized by its DPI).
 void paintPage(QPainter& painter, const PreparedPage& page, double pixelsPerMm);
+// Every page on a paged device (printer, PDF), each at its own size so a roll ticket gets a
+// page as long as itself; false when the device cannot be opened.
+bool paintPages(QPagedPaintDevice& device, const PreparedReport& report);
 // One page as an image at `dpi` dots per inch, on white.
 QImage renderPage(const PreparedPage& page, double dpi);
 
