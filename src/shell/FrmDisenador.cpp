@@ -23,12 +23,12 @@ namespace {
 
 // What a new template starts from when its file does not exist yet.
 constexpr const char* kPlantillaNueva = R"(<report>
-  <page size="Letter" margin="10"/>
+  <page size="A4" margin="10"/>
   <band kind="title" height="12">
     <text x="0" y="0" width="190" height="8" size="14" bold="true" align="center">Título</text>
   </band>
   <band kind="pageFooter" height="6">
-    <text x="0" y="0" width="190" height="5" size="8" align="right">Página [Page] de [TotalPages]</text>
+    <text x="0" y="0" width="190" height="5" align="right">Página [Page] de [TotalPages]</text>
   </band>
 </report>
 )";

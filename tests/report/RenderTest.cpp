@@ -1,6 +1,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportExport.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -325,6 +326,37 @@ TEST_F(Render, ExportacionesDeTextoYLasQueNoHay) {
         EXPECT_EQ(e.message(), QStringLiteral("La exportación a XLS no está disponible en este equipo."));
     }
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.xls"))));
+}
+
+TEST_F(Render, ImagenesDeArchivoYDeCampo) {
+    QImage rojo(20, 10, QImage::Format_RGB32);
+    rojo.fill(Qt::red);
+    ASSERT_TRUE(rojo.save(dir.filePath(QStringLiteral("logo.png"))));
+    QImage azul(10, 10, QImage::Format_RGB32);
+    azul.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    azul.save(&buffer, "PNG");
+    const QString plantilla = escribir(QStringLiteral("Fotos.xml"), R"(<report><page size="A4" margin="0"/>
+      <band kind="title" height="40">
+        <picture x="0" y="0" width="40" height="20" file="logo.png"/>
+        <picture x="50" y="0" width="20" height="20" field='[Producto."Foto"]'/>
+        <picture x="80" y="0" width="20" height="20" field='[Producto."Otra"]'/>
+      </band></report>)");
+    Report reporte(plantilla);
+    reporte.setDataset(QStringLiteral("Producto"),
+                       Dataset({QStringLiteral("Foto"), QStringLiteral("Otra")}, {{png, QVariant()}}));
+    const PreparedReport r = reporte.prepare();
+    const double k = 100 / 25.4;
+    const QImage img = renderPage(r.pages[0], 100);
+    EXPECT_EQ(img.pixelColor(static_cast<int>(20 * k), static_cast<int>(10 * k)), QColor(Qt::red));
+    EXPECT_EQ(img.pixelColor(static_cast<int>(60 * k), static_cast<int>(10 * k)), QColor(Qt::blue));
+    // An empty field leaves its place blank.
+    EXPECT_EQ(img.pixelColor(static_cast<int>(90 * k), static_cast<int>(10 * k)), QColor(Qt::white));
+
+    QFile::remove(dir.filePath(QStringLiteral("logo.png")));
+    EXPECT_THROW(reporte.prepare(), ReportError);
 }
 
 TEST_F(Render, PlantillasMalasDicenDondeFallan) {

@@ -193,6 +193,9 @@ TEST_F(Ventanas, DisenadorVistaEnVivoYGuardaEnSuArchivo) {
     const QString nueva = dir.filePath(QStringLiteral("Reportes/Nueva.xml"));
     TFrmDisenador n(ctx, nueva, ReportData());
     EXPECT_TRUE(n.LblError->text().isEmpty());
+    ASSERT_EQ(n.FraVista->Preparado().pageCount(), 1);
+    EXPECT_DOUBLE_EQ(n.FraVista->Preparado().pages[0].width, 210);
+    EXPECT_DOUBLE_EQ(n.FraVista->Preparado().pages[0].height, 297);
     QTest::mouseClick(n.BtnGuardar, Qt::LeftButton);
     EXPECT_TRUE(QFile::exists(nueva));
 }
