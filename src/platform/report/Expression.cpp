@@ -1,5 +1,7 @@
 #include "platform/report/Expression.h"
 
+#include "platform/core/Decimal.h"
+
 #include <QRegularExpression>
 #include <cmath>
 
@@ -101,7 +103,7 @@ QString groupDigits(const QString& digits, const QLocale& locale) {
 }
 
 QString localNumber(double v, int digits, const QLocale& locale) {
-    QString t = roundedText(v, digits);
+    QString t = roundedDecimalText(v, digits, Ties::AwayFromZero);
     const bool negative = t.startsWith(QLatin1Char('-'));
     if (negative)
         t.remove(0, 1);
@@ -114,49 +116,6 @@ QString localNumber(double v, int digits, const QLocale& locale) {
 }
 
 } // namespace
-
-QString roundedText(double v, int digits) {
-    if (!std::isfinite(v))
-        return QStringLiteral("0");
-    // The shortest text that reads back as v; then round on its digits.
-    QString s = QString::number(v, 'f', 15);
-    {
-        const QString g = QString::number(v, 'g', 15);
-        if (!g.contains(QLatin1Char('e')))
-            s = g;
-    }
-    bool negative = s.startsWith(QLatin1Char('-'));
-    if (negative)
-        s.remove(0, 1);
-    int dot = static_cast<int>(s.indexOf(QLatin1Char('.')));
-    QString whole = dot < 0 ? s : s.left(dot);
-    QString frac = dot < 0 ? QString() : s.mid(dot + 1);
-    while (frac.size() < digits + 1)
-        frac += QLatin1Char('0');
-    QString kept = whole + frac.left(digits);
-    const bool roundUp = frac[digits] >= QLatin1Char('5');
-    if (roundUp) {
-        int i = static_cast<int>(kept.size()) - 1;
-        while (i >= 0) {
-            if (kept[i] == QLatin1Char('9')) {
-                kept[i] = QLatin1Char('0');
-                --i;
-            } else {
-                kept[i] = QChar(kept[i].unicode() + 1);
-                break;
-            }
-        }
-        if (i < 0)
-            kept.prepend(QLatin1Char('1'));
-    }
-    const int wholeLen = static_cast<int>(kept.size()) - digits;
-    QString out = kept.left(wholeLen);
-    if (digits > 0)
-        out += QLatin1Char('.') + kept.mid(wholeLen);
-    if (negative && out.contains(QRegularExpression(QStringLiteral("[1-9]"))))
-        out.prepend(QLatin1Char('-'));
-    return out;
-}
 
 bool isTrue(const QVariant& v) {
     if (!v.isValid() || v.isNull())

@@ -35,8 +35,5 @@ QVariant evaluate(const QString& expression, const EvalContext& ctx);
 bool isTrue(const QVariant& v);
 // Text of a value in one of the formats above (empty format: the plain text).
 QString formatValue(const QVariant& v, const QString& format, const QLocale& locale);
-// Decimal text of `v` with `digits` decimals, halves away from zero, computed on the value's
-// shortest decimal text so 2.675 gives "2.68".
-QString roundedText(double v, int digits);
 
 } // namespace platform::report
