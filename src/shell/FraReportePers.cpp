@@ -100,6 +100,7 @@ void TFraReportePers::crearControles() {
     CmbZoom = new QComboBox(Panel2);
     CmbZoom->setObjectName(QStringLiteral("CmbZoom"));
     CmbZoom->setEditable(true);
+    CmbZoom->setInsertPolicy(QComboBox::NoInsert);
     for (const char* z : kZooms)
         CmbZoom->addItem(QString::fromUtf8(z));
     CmbZoom->setCurrentIndex(-1);

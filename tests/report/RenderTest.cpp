@@ -296,7 +296,7 @@ TEST_F(Render, ExportacionesDeTextoYLasQueNoHay) {
     EXPECT_EQ(texto.count(QLatin1Char('\f')), r.pageCount() - 1);
     EXPECT_TRUE(reportCsv(r).contains(QStringLiteral("1. Abarrotes 1,$10.25\r\n")));
     for (ExportFormat f : {ExportFormat::Svg, ExportFormat::Html, ExportFormat::SpreadsheetXml, ExportFormat::Csv,
-                           ExportFormat::Jpeg, ExportFormat::Bmp}) {
+                           ExportFormat::Jpeg, ExportFormat::Bmp, ExportFormat::Tiff}) {
         const QString ruta = dir.filePath(QStringLiteral("salida.") + extensionOf(f));
         const QStringList archivos = exportReport(r, f, ruta);
         ASSERT_FALSE(archivos.isEmpty());
