@@ -3,7 +3,11 @@
 #include "shell/Contexto.h"
 #include "shell/FraReportePers.h"
 #include "shell/FrmDisenador.h"
+#include "shell/FrmEnviarCorreo.h"
 #include "shell/FrmPrevisualizacion.h"
+#include "shell/Impresion.h"
+#include "shell/SalidaReportes.h"
+#include "platform/report/SystemPrinter.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QComboBox>
@@ -14,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -198,6 +203,45 @@ TEST_F(Ventanas, DisenadorVistaEnVivoYGuardaEnSuArchivo) {
     EXPECT_DOUBLE_EQ(n.FraVista->Preparado().pages[0].height, 297);
     QTest::mouseClick(n.BtnGuardar, Qt::LeftButton);
     EXPECT_TRUE(QFile::exists(nueva));
+}
+
+TEST_F(Ventanas, ModoDosEnLaVistaCompartidaYLaImpresoraQueNoExiste) {
+    ctx.RutaSistema = dir.path() + QStringLiteral("/");
+    ctx.RutaServerArchivos = dir.path() + QStringLiteral("/");
+    QDir(dir.path()).mkpath(QStringLiteral("Reportes"));
+    ASSERT_TRUE(QFile::copy(ruta, dir.filePath(QStringLiteral("Reportes/ListaLaser.xml"))));
+    auto* principal = new QWidget;
+    CrearVentanasDeReporte(ctx, principal);
+    ASSERT_NE(FrmPrevisualizacion, nullptr);
+    EXPECT_EQ(FrmPrevisualizacion->FraReportePers1->VentanaCorreo, FrmEnviarCorreo);
+
+    // The preview is modal: what it shows is checked from inside, then Esc closes it.
+    int paginas = -1;
+    bool visible = false;
+    QTimer::singleShot(0, FrmPrevisualizacion, [&] {
+        visible = FrmPrevisualizacion->isVisible();
+        paginas = FrmPrevisualizacion->FraReportePers1->Reporte->pageCount();
+        QTest::keyClick(FrmPrevisualizacion, Qt::Key_Escape);
+    });
+    TImpresion(ctx).Imprimir(QStringLiteral("Lista"), TAjustesImpresion{2, QStringLiteral("Laser"), 3, 2}, filas(30));
+    EXPECT_TRUE(visible);
+    EXPECT_EQ(paginas, 2);
+    EXPECT_FALSE(FrmPrevisualizacion->isVisible());
+    // Hidden, it keeps the last report until the next print binds another.
+    EXPECT_EQ(FrmPrevisualizacion->FraReportePers1->Reporte->pageCount(), 2);
+
+    delete principal;
+    FrmPrevisualizacion = nullptr;
+    FrmEnviarCorreo = nullptr;
+
+    // A printer the system does not know is an error with its name; nothing is printed.
+    const PreparedReport r = prepareReport(ReportTemplate::parse(kLista), filas(1));
+    try {
+        SystemPrinter::print(r, QStringLiteral("Impresora Inexistente"));
+        FAIL() << "no debería imprimir";
+    } catch (const ReportError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("La impresora \"Impresora Inexistente\" no existe."));
+    }
 }
 
 } // namespace
