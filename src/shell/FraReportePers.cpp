@@ -95,7 +95,8 @@ void TFraReportePers::crearControles() {
     for (const auto& e : kExportaciones)
         CmbExportar->addItem(QString::fromUtf8(e.texto));
     CmbExportar->setCurrentIndex(-1);
-    Button7 = boton(Panel2, "Button7", QStringLiteral("Enviar por correo electrónico"), QStringLiteral("Correo"));
+    Button7 =
+        boton(Panel2, "Button7", QStringLiteral("Enviar por correo electrónico"), QStringLiteral("Correo"));
     Button8 = boton(Panel2, "Button8", QStringLiteral("Disminuir"), QStringLiteral("-"));
     CmbZoom = new QComboBox(Panel2);
     CmbZoom->setObjectName(QStringLiteral("CmbZoom"));
@@ -110,9 +111,9 @@ void TFraReportePers::crearControles() {
     Button11 = boton(Panel2, "Button11", QStringLiteral("Configuración de Página"));
     Button12 = boton(Panel2, "Button12", QStringLiteral("Cerrar"));
     Button12->setVisible(false);
-    for (QWidget* w : std::initializer_list<QWidget*>{Button1, Button2, Button3, TxtPagina, Button4, Button5, Button6,
-                                                      CmbExportar, Button7, Button8, CmbZoom, Button9, Button10,
-                                                      Button11, Button12})
+    for (QWidget* w : std::initializer_list<QWidget*>{Button1, Button2, Button3, TxtPagina, Button4, Button5,
+                                                      Button6, CmbExportar, Button7, Button8, CmbZoom,
+                                                      Button9, Button10, Button11, Button12})
         barra->addWidget(w);
     barra->addStretch();
 
@@ -124,11 +125,26 @@ void TFraReportePers::crearControles() {
     caja->addWidget(Panel2);
     caja->addWidget(Reporte, 1);
 
-    connect(Button1, &QPushButton::clicked, this, [this] { Imprimir(); devolverFoco(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Reporte->goToPage(1); devolverFoco(); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Reporte->goToPage(Reporte->currentPage() - 1); devolverFoco(); });
-    connect(Button4, &QPushButton::clicked, this, [this] { Reporte->goToPage(Reporte->currentPage() + 1); devolverFoco(); });
-    connect(Button5, &QPushButton::clicked, this, [this] { Reporte->goToPage(Reporte->pageCount()); devolverFoco(); });
+    connect(Button1, &QPushButton::clicked, this, [this] {
+        Imprimir();
+        devolverFoco();
+    });
+    connect(Button2, &QPushButton::clicked, this, [this] {
+        Reporte->goToPage(1);
+        devolverFoco();
+    });
+    connect(Button3, &QPushButton::clicked, this, [this] {
+        Reporte->goToPage(Reporte->currentPage() - 1);
+        devolverFoco();
+    });
+    connect(Button4, &QPushButton::clicked, this, [this] {
+        Reporte->goToPage(Reporte->currentPage() + 1);
+        devolverFoco();
+    });
+    connect(Button5, &QPushButton::clicked, this, [this] {
+        Reporte->goToPage(Reporte->pageCount());
+        devolverFoco();
+    });
     connect(Button6, &QPushButton::clicked, this, [this] { CmbExportar->showPopup(); });
     connect(CmbExportar, &QComboBox::activated, this, [this](int i) {
         Exportar(i);
@@ -140,11 +156,26 @@ void TFraReportePers::crearControles() {
             VentanaCorreo->exec();
         devolverFoco();
     });
-    connect(Button8, &QPushButton::clicked, this, [this] { CambiarZoom(-0.25); devolverFoco(); });
-    connect(Button9, &QPushButton::clicked, this, [this] { CambiarZoom(0.25); devolverFoco(); });
-    connect(CmbZoom, &QComboBox::activated, this, [this](int i) { AplicarZoom(i); devolverFoco(); });
-    connect(Button10, &QPushButton::clicked, this, [this] { Buscar(); devolverFoco(); });
-    connect(Button11, &QPushButton::clicked, this, [this] { ConfigurarPagina(); devolverFoco(); });
+    connect(Button8, &QPushButton::clicked, this, [this] {
+        CambiarZoom(-0.25);
+        devolverFoco();
+    });
+    connect(Button9, &QPushButton::clicked, this, [this] {
+        CambiarZoom(0.25);
+        devolverFoco();
+    });
+    connect(CmbZoom, &QComboBox::activated, this, [this](int i) {
+        AplicarZoom(i);
+        devolverFoco();
+    });
+    connect(Button10, &QPushButton::clicked, this, [this] {
+        Buscar();
+        devolverFoco();
+    });
+    connect(Button11, &QPushButton::clicked, this, [this] {
+        ConfigurarPagina();
+        devolverFoco();
+    });
     connect(Button12, &QPushButton::clicked, this, &TFraReportePers::cerrarSolicitado);
     connect(TxtPagina, &QLineEdit::returnPressed, this, [this] { IrAPagina(); });
     connect(Reporte, &ReportView::pageChanged, this,
@@ -159,7 +190,9 @@ bool TFraReportePers::eventFilter(QObject* objeto, QEvent* evento) {
     return QFrame::eventFilter(objeto, evento);
 }
 
-void TFraReportePers::devolverFoco() { Reporte->setFocus(); }
+void TFraReportePers::devolverFoco() {
+    Reporte->setFocus();
+}
 
 void TFraReportePers::MostrarReporte(const Report& reporte) {
     fuente_ = reporte;
@@ -172,7 +205,9 @@ void TFraReportePers::MostrarPreparado(PreparedReport preparado) {
     TxtPagina->setText(Reporte->pageCount() ? QString::number(Reporte->currentPage()) : QString());
 }
 
-const PreparedReport& TFraReportePers::Preparado() const { return Reporte->report(); }
+const PreparedReport& TFraReportePers::Preparado() const {
+    return Reporte->report();
+}
 
 void TFraReportePers::Imprimir() {
     if (Reporte->pageCount() == 0)
@@ -205,9 +240,11 @@ void TFraReportePers::Exportar(int item) {
         return;
     }
     const QString ext = extensionOf(formato);
-    const QString nombre = (NombreReporte.isEmpty() ? Preparado().name : NombreReporte) + QLatin1Char('.') + ext;
-    const QString ruta = d.saveFile(QString::fromUtf8(kExportaciones[item].texto).remove(QStringLiteral("...")),
-                                    nombre, QStringLiteral("*.") + ext);
+    const QString nombre =
+        (NombreReporte.isEmpty() ? Preparado().name : NombreReporte) + QLatin1Char('.') + ext;
+    const QString ruta =
+        d.saveFile(QString::fromUtf8(kExportaciones[item].texto).remove(QStringLiteral("...")), nombre,
+                   QStringLiteral("*.") + ext);
     if (ruta.isEmpty())
         return;
     try {
@@ -225,9 +262,9 @@ QString TFraReportePers::NombreArchivoCorreo(const QString& nombreReporte, const
 QString TFraReportePers::MensajeCorreo(const QString& nombreReporte, const QDateTime& momento) {
     const QLocale local;
     return QStringLiteral("Adjunto a este mensaje, encontrará el ") + nombreReporte +
-           QStringLiteral(" generado el día: ") + local.toString(momento.date(), QStringLiteral("dd/MMM/yyyy")) +
-           QStringLiteral(" a las ") + local.toString(momento.time(), QStringLiteral("HH:mm")) +
-           QStringLiteral(" Horas. Gracias!");
+           QStringLiteral(" generado el día: ") +
+           local.toString(momento.date(), QStringLiteral("dd/MMM/yyyy")) + QStringLiteral(" a las ") +
+           local.toString(momento.time(), QStringLiteral("HH:mm")) + QStringLiteral(" Horas. Gracias!");
 }
 
 bool TFraReportePers::PrepararCorreo() {
@@ -278,7 +315,8 @@ void TFraReportePers::IrAPagina() {
     const int pagina = TxtPagina->text().trimmed().toInt(&ok);
     if (!ok) {
         platform::ui::dialogs().message(
-            QStringLiteral("'%1' no es un valor entero válido").arg(TxtPagina->text()), platform::ui::Icon::Error);
+            QStringLiteral("'%1' no es un valor entero válido").arg(TxtPagina->text()),
+            platform::ui::Icon::Error);
         return;
     }
     Reporte->goToPage(pagina);
@@ -288,7 +326,8 @@ void TFraReportePers::IrAPagina() {
 void TFraReportePers::Buscar() {
     if (Reporte->pageCount() == 0)
         return;
-    const auto texto = platform::ui::dialogs().input(QStringLiteral("Buscar"), QStringLiteral("Texto a buscar:"));
+    const auto texto =
+        platform::ui::dialogs().input(QStringLiteral("Buscar"), QStringLiteral("Texto a buscar:"));
     if (!texto || texto->trimmed().isEmpty())
         return;
     const int n = Reporte->pageCount();
@@ -312,9 +351,10 @@ void TFraReportePers::ConfigurarPagina() {
     QStringList papeles;
     for (const auto& p : kPapeles)
         papeles << QString::fromLatin1(p.nombre);
-    const auto elegido = platform::ui::dialogs().input(QStringLiteral("Configuración de Página"),
-                                                       QStringLiteral("Papel (%1):").arg(papeles.join(QStringLiteral(", "))),
-                                                       papel_.value_or(papeles.first()));
+    const auto elegido =
+        platform::ui::dialogs().input(QStringLiteral("Configuración de Página"),
+                                      QStringLiteral("Papel (%1):").arg(papeles.join(QStringLiteral(", "))),
+                                      papel_.value_or(papeles.first()));
     if (!elegido)
         return;
     for (const auto& p : kPapeles) {
@@ -335,5 +375,6 @@ void TFraReportePers::ConfigurarPagina() {
         }
         return;
     }
-    platform::ui::dialogs().message(QStringLiteral("Papel desconocido: %1").arg(*elegido), platform::ui::Icon::Warning);
+    platform::ui::dialogs().message(QStringLiteral("Papel desconocido: %1").arg(*elegido),
+                                    platform::ui::Icon::Warning);
 }

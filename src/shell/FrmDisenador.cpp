@@ -39,7 +39,8 @@ TFrmDisenador::TFrmDisenador(TContexto& ctx, const QString& rutaPlantilla, Repor
     : QDialog(parent), ruta_(rutaPlantilla), datos_(std::move(datos)) {
     setObjectName(QStringLiteral("FrmDisenador"));
     setWindowTitle(QStringLiteral("Diseñador de Reportes - ") + QFileInfo(ruta_).fileName());
-    setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     setMinimumSize(1000, 700);
     TxtPlantilla = new QPlainTextEdit(this);
     TxtPlantilla->setObjectName(QStringLiteral("TxtPlantilla"));
@@ -109,7 +110,8 @@ bool TFrmDisenador::frxDesigner1SaveReport() {
     const QByteArray texto = TxtPlantilla->toPlainText().toUtf8();
     if (!f.open(QIODevice::WriteOnly) || f.write(texto) != texto.size() || !f.commit()) {
         platform::ui::dialogs().message(
-            QStringLiteral("No se pudo guardar %1: %2").arg(ruta_, f.errorString()), platform::ui::Icon::Error);
+            QStringLiteral("No se pudo guardar %1: %2").arg(ruta_, f.errorString()),
+            platform::ui::Icon::Error);
         return false;
     }
     TxtPlantilla->document()->setModified(false);

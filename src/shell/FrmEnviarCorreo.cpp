@@ -153,7 +153,7 @@ bool TFrmEnviarCorreo::Enviar() {
         s.user = ConfSMPTUser;
         s.password = ConfSMTPPass;
         s.security = ctx_.ConfUsarTLS == QLatin1String("1") ? platform::net::SmtpSettings::Security::StartTls
-                                                             : platform::net::SmtpSettings::Security::None;
+                                                            : platform::net::SmtpSettings::Security::None;
         s.caFile = ArchivoCA;
         platform::net::MailMessage m;
         m.from = ConfCuenta.trimmed();

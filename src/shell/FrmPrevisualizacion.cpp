@@ -16,7 +16,8 @@ constexpr int kPasoRueda = 20; // pixels per wheel notch
 TFrmPrevisualizacion::TFrmPrevisualizacion(TContexto& ctx, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmPrevisualizacion"));
     setWindowTitle(QStringLiteral("Previsualización"));
-    setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     FraReportePers1 = new TFraReportePers(ctx, this);
     FraReportePers1->setObjectName(QStringLiteral("FraReportePers1"));
     FraReportePers1->Button12->setVisible(true);

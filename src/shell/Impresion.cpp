@@ -16,7 +16,8 @@ using platform::report::ReportError;
 namespace {
 
 constexpr const char* kSiguienteCopia = "Imprimir la siguiente copia";
-constexpr const char* kPreguntaRestaurar = "¿Estas seguro de querer restaurar el reporte a su archivo original?";
+constexpr const char* kPreguntaRestaurar =
+    "¿Estas seguro de querer restaurar el reporte a su archivo original?";
 constexpr const char* kRestaurado = "El reporte ha sido restaurado a su archivo original.";
 constexpr const char* kErrorRestaurar =
     "Ocurrió un error en la restauración del archivo original, favor de contactar a soporte.";
@@ -28,7 +29,8 @@ TAjustesImpresion AjustesImpresion(const TConfCampos& c, TDocumentoImpresion tip
     case TDocumentoImpresion::Venta:
         return {c.ConfImpVenta, c.ConfNImpVenta, c.ConfCImpVenta, c.ConfHImpVenta};
     case TDocumentoImpresion::VentaCredito:
-        return {c.ConfImpVentaCredito, c.ConfNImpVentaCredito, c.ConfCImpVentaCredito, c.ConfHImpVentaCredito};
+        return {c.ConfImpVentaCredito, c.ConfNImpVentaCredito, c.ConfCImpVentaCredito,
+                c.ConfHImpVentaCredito};
     case TDocumentoImpresion::Cotizacion:
         return {c.ConfImpCotizacion, c.ConfNImpCotizacion, c.ConfCImpCotizacion, c.ConfHImpCotizacion};
     case TDocumentoImpresion::Credito:
@@ -58,7 +60,8 @@ QString TImpresion::RutaPlantilla(const QString& nombre) const {
 }
 
 QString TImpresion::RutaOriginal(const QString& nombre) const {
-    return EnCarpeta(ctx_.RutaServerArchivos, QStringLiteral("RestoreReports/") + nombre + QStringLiteral(".xml"));
+    return EnCarpeta(ctx_.RutaServerArchivos,
+                     QStringLiteral("RestoreReports/") + nombre + QStringLiteral(".xml"));
 }
 
 QString TImpresion::NombrePlantilla(const QString& base, int formato) {

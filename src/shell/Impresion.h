@@ -8,13 +8,23 @@
 class TContexto;
 
 // Document kinds with their four print settings (template choice, printer, copies, mode).
-enum class TDocumentoImpresion { Venta, VentaCredito, Cotizacion, Credito, Retiro, Corte, Apartado, Remision, Traspaso };
+enum class TDocumentoImpresion {
+    Venta,
+    VentaCredito,
+    Cotizacion,
+    Credito,
+    Retiro,
+    Corte,
+    Apartado,
+    Remision,
+    Traspaso
+};
 
 struct TAjustesImpresion {
-    int Formato = 1;    // 1 = roll ticket ("Mini"), otherwise sheet ("Laser")
-    QString Impresora;  // printer name
+    int Formato = 1;   // 1 = roll ticket ("Mini"), otherwise sheet ("Laser")
+    QString Impresora; // printer name
     int Copias = 1;
-    int Modo = 0;       // 0 = nothing, 1 = print, 2 = preview
+    int Modo = 0; // 0 = nothing, 1 = print, 2 = preview
 };
 
 // The print settings of a kind, from the loaded settings.
@@ -41,9 +51,11 @@ public:
     // Prints or previews a document of a kind with print settings. `despuesDeCopia` runs after
     // each printed copy (1-based), before the question for the next one. Template and printer
     // errors reach the caller as platform::report::ReportError.
-    void Imprimir(const QString& base, const TAjustesImpresion& ajustes, const platform::report::ReportData& datos,
+    void Imprimir(const QString& base, const TAjustesImpresion& ajustes,
+                  const platform::report::ReportData& datos,
                   const std::function<void(int)>& despuesDeCopia = {}) const;
-    void Imprimir(const QString& base, TDocumentoImpresion tipo, const platform::report::ReportData& datos) const;
+    void Imprimir(const QString& base, TDocumentoImpresion tipo,
+                  const platform::report::ReportData& datos) const;
     // Documents without print settings: always the preview of template `nombre`.
     void Previsualizar(const QString& nombre, const platform::report::ReportData& datos) const;
 

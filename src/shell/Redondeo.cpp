@@ -6,13 +6,19 @@
 
 namespace {
 
-double valorDe(const QString& texto) { return std::strtod(texto.toLatin1().constData(), nullptr); }
+double valorDe(const QString& texto) {
+    return std::strtod(texto.toLatin1().constData(), nullptr);
+}
 
 } // namespace
 
-QString FormatoMoneda(double valor) { return platform::roundedDecimalText(valor, 2, platform::Ties::AwayFromZero); }
+QString FormatoMoneda(double valor) {
+    return platform::roundedDecimalText(valor, 2, platform::Ties::AwayFromZero);
+}
 
-double RedondeaMoneda(double valor) { return valorDe(FormatoMoneda(valor)); }
+double RedondeaMoneda(double valor) {
+    return valorDe(FormatoMoneda(valor));
+}
 
 double RedondeaDigitos(double valor, int digitos) {
     return valorDe(platform::roundedDecimalText(valor, digitos, platform::Ties::ToEven));

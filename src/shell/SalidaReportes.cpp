@@ -16,7 +16,9 @@ void TSalidaReportes::preview(const platform::report::PreparedReport& report) {
     FrmPrevisualizacion->exec();
 }
 
-QStringList TSalidaReportes::printerNames() const { return platform::report::SystemPrinter::printerNames(); }
+QStringList TSalidaReportes::printerNames() const {
+    return platform::report::SystemPrinter::printerNames();
+}
 
 void CrearVentanasDeReporte(TContexto& ctx, QWidget* principal) {
     static TSalidaReportes salida;

@@ -109,9 +109,10 @@ TEST_F(Correo, ExportaEnviaYLlegaElAdjunto) {
     EXPECT_EQ(correo.AdjuntoNombre, archivo);
     EXPECT_EQ(correo.LblAdjuntos->text(), archivo);
     EXPECT_EQ(correo.TxtTitulo->text(), QStringLiteral("Reporte de Ventas"));
-    const QString mensaje = QStringLiteral("Adjunto a este mensaje, encontrará el Reporte de Ventas generado el día: ") +
-                            QLocale().toString(QDate(2024, 3, 5), QStringLiteral("dd/MMM/yyyy")) +
-                            QStringLiteral(" a las 14:07 Horas. Gracias!");
+    const QString mensaje =
+        QStringLiteral("Adjunto a este mensaje, encontrará el Reporte de Ventas generado el día: ") +
+        QLocale().toString(QDate(2024, 3, 5), QStringLiteral("dd/MMM/yyyy")) +
+        QStringLiteral(" a las 14:07 Horas. Gracias!");
     EXPECT_EQ(correo.TxtMensaje->toPlainText(), mensaje);
 
     EXPECT_EQ(dialogos.messages(), QStringList{kEnviado});
@@ -119,7 +120,8 @@ TEST_F(Correo, ExportaEnviaYLlegaElAdjunto) {
     ASSERT_EQ(smtp.correos.size(), 1);
     const auto& c = smtp.correos.first();
     EXPECT_EQ(c.de, "<tienda@example.com>");
-    EXPECT_EQ(c.para, QList<QByteArray>({"<cliente@example.com>", "<otro@example.com>", "<jefe@example.com>"}));
+    EXPECT_EQ(c.para,
+              QList<QByteArray>({"<cliente@example.com>", "<otro@example.com>", "<jefe@example.com>"}));
     EXPECT_EQ(c.usuario, "tienda");
     EXPECT_EQ(c.contrasena, "secreto");
     EXPECT_FALSE(c.cifrado);
@@ -130,7 +132,8 @@ TEST_F(Correo, ExportaEnviaYLlegaElAdjunto) {
     QFile pdf(ruta);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_EQ(r.adjunto, pdf.readAll());
-    EXPECT_EQ(r.cuerpo, mensaje + QStringLiteral("\r\n \r\n \r\nReporte generado en QUVO Punto de Venta 6\r\n") +
+    EXPECT_EQ(r.cuerpo, mensaje +
+                            QStringLiteral("\r\n \r\n \r\nReporte generado en QUVO Punto de Venta 6\r\n") +
                             QStringLiteral("https://www.quvo.example\r\n"));
 }
 
@@ -146,9 +149,10 @@ TEST_F(Correo, SinCuentaNoHayCuentaDeRespaldo) {
     prueba::SmtpFalso smtp;
     ctx.ConfCuenta.clear();
     exportarYEnviar(smtp.puerto());
-    EXPECT_EQ(dialogos.messages(), QStringList{QStringLiteral(
-                                       "La cuenta de correo no está configurada. Configúrela en la configuración del "
-                                       "sistema para poder enviar.")});
+    EXPECT_EQ(dialogos.messages(),
+              QStringList{QStringLiteral(
+                  "La cuenta de correo no está configurada. Configúrela en la configuración del "
+                  "sistema para poder enviar.")});
     EXPECT_EQ(smtp.conexiones, 0);
     EXPECT_TRUE(correo.isVisible());
 }

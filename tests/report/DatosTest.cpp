@@ -30,9 +30,10 @@ class DatosDeReporte : public prueba::PruebaBase {
 protected:
     void renglon(int saldo, const QString& nombre, double cantidad, double precio) {
         exec(ctx->cnn,
-             QStringLiteral("INSERT INTO Tbl_App_Kardex (Codigo, Nombre, Cantidad, Precio, Total, Costo, Saldo, Tipo, "
-                            "Fecha, Usuario, ExAct) VALUES (7, :nombre, :cantidad, :precio, :total, 1, :saldo, "
-                            "'Venta', :fecha, 1, 8)"),
+             QStringLiteral(
+                 "INSERT INTO Tbl_App_Kardex (Codigo, Nombre, Cantidad, Precio, Total, Costo, Saldo, Tipo, "
+                 "Fecha, Usuario, ExAct) VALUES (7, :nombre, :cantidad, :precio, :total, 1, :saldo, "
+                 "'Venta', :fecha, 1, 8)"),
              {{QStringLiteral("nombre"), nombre},
               {QStringLiteral("cantidad"), cantidad},
               {QStringLiteral("precio"), precio},
@@ -59,8 +60,9 @@ TEST_P(DatosDeReporte, LasFilasDeUnaConsultaLlenanGruposYTotales) {
     const PreparedReport r = prepareReport(ReportTemplate::parse(kNota), datos);
     ASSERT_EQ(r.pageCount(), 1);
     EXPECT_EQ(r.texts(), QStringList({QStringLiteral("Nota 10"), QStringLiteral("CLAVO \"LARGO\""),
-                                      QStringLiteral("1.00 x $1,000.00 05/03/2024"), QStringLiteral("TORNILLO"),
-                                      QStringLiteral("2.00 x $1.50 05/03/2024"), QStringLiteral("3.00 x $1.50 05/03/2024"),
+                                      QStringLiteral("1.00 x $1,000.00 05/03/2024"),
+                                      QStringLiteral("TORNILLO"), QStringLiteral("2.00 x $1.50 05/03/2024"),
+                                      QStringLiteral("3.00 x $1.50 05/03/2024"),
                                       QStringLiteral("Total: $1,007.50 en 3 renglones")}));
     EXPECT_TRUE(reportCsv(r).contains(QStringLiteral("\"CLAVO \"\"LARGO\"\"\"\r\n")));
 }

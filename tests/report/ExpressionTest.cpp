@@ -28,7 +28,8 @@ INSTANTIATE_TEST_SUITE_P(
     Tabla, Formatos,
     ::testing::Values(CasoFormato{1234.5, "money", "$1,234.50"}, CasoFormato{2.675, "money", "$2.68"},
                       CasoFormato{0.125, "money", "$0.13"}, CasoFormato{-1.005, "money", "-$1.01"},
-                      CasoFormato{-0.001, "money", "$0.00"}, CasoFormato{999999.995, "money", "$1,000,000.00"},
+                      CasoFormato{-0.001, "money", "$0.00"},
+                      CasoFormato{999999.995, "money", "$1,000,000.00"},
                       CasoFormato{QStringLiteral("15.5"), "money", "$15.50"},
                       CasoFormato{1234.5678, "number:3", "1,234.568"}, CasoFormato{7, "number:0", "7"},
                       CasoFormato{QDate(2024, 3, 5), "date", "05/03/2024"},
@@ -40,9 +41,10 @@ INSTANTIATE_TEST_SUITE_P(
 class Expresiones : public ::testing::Test {
 protected:
     void SetUp() override {
-        data.setDataset(QStringLiteral("Lineas"),
-                        Dataset({QStringLiteral("nombre"), QStringLiteral("total")},
-                                {{QStringLiteral("Azúcar"), 10.0}, {QStringLiteral("Café"), 20.5}, {QStringLiteral("Sal"), QVariant()}}));
+        data.setDataset(QStringLiteral("Lineas"), Dataset({QStringLiteral("nombre"), QStringLiteral("total")},
+                                                          {{QStringLiteral("Azúcar"), 10.0},
+                                                           {QStringLiteral("Café"), 20.5},
+                                                           {QStringLiteral("Sal"), QVariant()}}));
         data.setVariable(QStringLiteral("NombreSucursal"), QStringLiteral("Centro"));
         ctx.data = &data;
         ctx.page = 2;
@@ -54,8 +56,10 @@ protected:
 
 TEST_F(Expresiones, CamposVariablesYFuncionesSinDistinguirMayusculas) {
     ctx.currentRow.insert(QStringLiteral("lineas"), 1);
-    EXPECT_EQ(expandText(QStringLiteral("[Lineas.\"Nombre\"] en [nombresucursal], hoja [Page] de [TotalPages]"), ctx),
-              QStringLiteral("Café en Centro, hoja 2 de 3"));
+    EXPECT_EQ(
+        expandText(QStringLiteral("[Lineas.\"Nombre\"] en [nombresucursal], hoja [Page] de [TotalPages]"),
+                   ctx),
+        QStringLiteral("Café en Centro, hoja 2 de 3"));
     EXPECT_EQ(expandText(QStringLiteral("[SUM(Lineas.\"Total\")|money] en [COUNT(Lineas)] [[x]"), ctx),
               QStringLiteral("$30.50 en 3 [x]"));
     ctx.scope.insert(QStringLiteral("lineas"), {1, 3});
@@ -64,8 +68,8 @@ TEST_F(Expresiones, CamposVariablesYFuncionesSinDistinguirMayusculas) {
 }
 
 TEST_F(Expresiones, NombresDesconocidosSonError) {
-    for (const char* texto : {"[Otro.\"Campo\"]", "[Lineas.\"NoExiste\"]", "[SinVariable]", "[Lineas.\"Total\"|raro]",
-                              "[sin cerrar"}) {
+    for (const char* texto : {"[Otro.\"Campo\"]", "[Lineas.\"NoExiste\"]", "[SinVariable]",
+                              "[Lineas.\"Total\"|raro]", "[sin cerrar"}) {
         EXPECT_THROW(expandText(QString::fromUtf8(texto), ctx), ReportError) << texto;
     }
 }

@@ -1,6 +1,6 @@
+#include "shell/Impresion.h"
 #include "report/SalidaFalsa.h"
 #include "shell/Contexto.h"
-#include "shell/Impresion.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QDir>
@@ -40,9 +40,12 @@ protected:
     void SetUp() override {
         ctx.RutaSistema = dir.path() + QStringLiteral("/Sistema/");
         ctx.RutaServerArchivos = dir.path() + QStringLiteral("/Compartido/");
-        escribir(ctx.RutaSistema + QStringLiteral("Reportes/NotaMini.xml"), plantilla(QStringLiteral("Ticket")));
-        escribir(ctx.RutaSistema + QStringLiteral("Reportes/NotaLaser.xml"), plantilla(QStringLiteral("Hoja")));
-        datos.setDataset(QStringLiteral("Fdata"), Dataset({QStringLiteral("Nombre")}, {{QStringLiteral("Pan")}}));
+        escribir(ctx.RutaSistema + QStringLiteral("Reportes/NotaMini.xml"),
+                 plantilla(QStringLiteral("Ticket")));
+        escribir(ctx.RutaSistema + QStringLiteral("Reportes/NotaLaser.xml"),
+                 plantilla(QStringLiteral("Hoja")));
+        datos.setDataset(QStringLiteral("Fdata"),
+                         Dataset({QStringLiteral("Nombre")}, {{QStringLiteral("Pan")}}));
         datos.setVariable(QStringLiteral("Sucursal"), QStringLiteral("Centro"));
     }
     QTemporaryDir dir;
@@ -96,14 +99,16 @@ TEST_F(Impresion, AjustesDelTipoYPasoDespuesDeCadaCopia) {
     ctx.ConfCImpVenta = 2;
     ctx.ConfHImpVenta = 1;
     QStringList orden;
-    TImpresion(ctx).Imprimir(QStringLiteral("Nota"), AjustesImpresion(ctx, TDocumentoImpresion::Venta), datos,
-                             [&](int copia) {
-                                 orden << QStringLiteral("copia %1 tras %2 avisos").arg(copia).arg(dialogos.messages().size());
-                             });
-    EXPECT_EQ(orden, QStringList({QStringLiteral("copia 1 tras 0 avisos"), QStringLiteral("copia 2 tras 1 avisos")}));
+    TImpresion(ctx).Imprimir(
+        QStringLiteral("Nota"), AjustesImpresion(ctx, TDocumentoImpresion::Venta), datos, [&](int copia) {
+            orden << QStringLiteral("copia %1 tras %2 avisos").arg(copia).arg(dialogos.messages().size());
+        });
+    EXPECT_EQ(orden, QStringList(
+                         {QStringLiteral("copia 1 tras 0 avisos"), QStringLiteral("copia 2 tras 1 avisos")}));
     ASSERT_EQ(salida.impresiones.size(), 2u);
     EXPECT_EQ(salida.impresiones[0].impresora, QStringLiteral("Ticket80"));
-    EXPECT_EQ(salida.impresiones[0].reporte.texts(), QStringList({QStringLiteral("Ticket Centro"), QStringLiteral("Pan")}));
+    EXPECT_EQ(salida.impresiones[0].reporte.texts(),
+              QStringList({QStringLiteral("Ticket Centro"), QStringLiteral("Pan")}));
 
     ctx.ConfImpTraspaso = 2;
     ctx.ConfHImpTraspaso = 2;
@@ -130,7 +135,8 @@ TEST_F(Impresion, LaPlantillaSeLeeEnCadaImpresion) {
 }
 
 TEST_F(Impresion, SinAjustesSiempreSeVePrevia) {
-    escribir(ctx.RutaSistema + QStringLiteral("Reportes/Inventario.xml"), plantilla(QStringLiteral("Inventario")));
+    escribir(ctx.RutaSistema + QStringLiteral("Reportes/Inventario.xml"),
+             plantilla(QStringLiteral("Inventario")));
     TImpresion(ctx).Previsualizar(QStringLiteral("Inventario"), datos);
     ASSERT_EQ(salida.vistas.size(), 1u);
     EXPECT_EQ(salida.vistas[0].name, QStringLiteral("Inventario"));
@@ -153,7 +159,8 @@ TEST_F(Impresion, RestaurarConYSinOriginal) {
     dialogos.queueYes();
     EXPECT_TRUE(imp.RestaurarReporte(QStringLiteral("NotaMini")));
     EXPECT_EQ(leer(trabajo), leer(original));
-    EXPECT_EQ(dialogos.shown.first(), QStringLiteral("¿Estas seguro de querer restaurar el reporte a su archivo original?"));
+    EXPECT_EQ(dialogos.shown.first(),
+              QStringLiteral("¿Estas seguro de querer restaurar el reporte a su archivo original?"));
     EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("El reporte ha sido restaurado a su archivo original."));
 
     // No factory copy: the error, and the working copy is left as it was.
@@ -163,7 +170,8 @@ TEST_F(Impresion, RestaurarConYSinOriginal) {
     EXPECT_FALSE(imp.RestaurarReporte(QStringLiteral("NotaMini")));
     EXPECT_EQ(leer(trabajo), editada);
     EXPECT_EQ(dialogos.lastMessage(),
-              QStringLiteral("Ocurrió un error en la restauración del archivo original, favor de contactar a soporte."));
+              QStringLiteral(
+                  "Ocurrió un error en la restauración del archivo original, favor de contactar a soporte."));
 
     // A working folder that cannot be written to is an error too, not a success.
     escribir(original, plantilla(QStringLiteral("Fabrica")));
@@ -172,7 +180,8 @@ TEST_F(Impresion, RestaurarConYSinOriginal) {
     dialogos.queueYes();
     EXPECT_FALSE(imp.RestaurarReporte(QStringLiteral("NotaMini")));
     EXPECT_EQ(dialogos.lastMessage(),
-              QStringLiteral("Ocurrió un error en la restauración del archivo original, favor de contactar a soporte."));
+              QStringLiteral(
+                  "Ocurrió un error en la restauración del archivo original, favor de contactar a soporte."));
 }
 
 } // namespace

@@ -21,13 +21,15 @@ namespace {
 QByteArray miembroZip(const QByteArray& zip, const QByteArray& nombre) {
     auto u16 = [&](qsizetype i) { return quint16(uchar(zip[i]) | uchar(zip[i + 1]) << 8); };
     auto u32 = [&](qsizetype i) { return quint32(u16(i) | quint32(u16(i + 2)) << 16); };
-    for (qsizetype i = zip.indexOf("PK\x03\x04"); i >= 0 && i + 30 <= zip.size(); i = zip.indexOf("PK\x03\x04", i + 4)) {
+    for (qsizetype i = zip.indexOf("PK\x03\x04"); i >= 0 && i + 30 <= zip.size();
+         i = zip.indexOf("PK\x03\x04", i + 4)) {
         const quint16 metodo = u16(i + 8), largoNombre = u16(i + 26), largoExtra = u16(i + 28);
         if (zip.mid(i + 30, largoNombre) != nombre)
             continue;
         const qsizetype inicio = i + 30 + largoNombre + largoExtra;
         const qsizetype siguiente = zip.indexOf("PK", inicio);
-        const QByteArray datos = zip.mid(inicio, (u16(i + 6) & 8) ? siguiente - inicio : qsizetype(u32(i + 18)));
+        const QByteArray datos =
+            zip.mid(inicio, (u16(i + 6) & 8) ? siguiente - inicio : qsizetype(u32(i + 18)));
         if (metodo == 0)
             return datos;
         QByteArray salida(1 << 20, '\0');
@@ -85,8 +87,8 @@ Dataset lineas() {
     } familias[] = {{"Abarrotes", 20, 10.25}, {"Bebidas", 25, 7.5}, {"Limpieza", 12, 33.333}};
     for (const auto& f : familias)
         for (int i = 1; i <= f.filas; ++i)
-            d.addRow({QString::fromUtf8(f.familia), QStringLiteral("%1 %2").arg(QString::fromUtf8(f.familia)).arg(i),
-                      f.precio});
+            d.addRow({QString::fromUtf8(f.familia),
+                      QStringLiteral("%1 %2").arg(QString::fromUtf8(f.familia)).arg(i), f.precio});
     return d;
 }
 
@@ -94,8 +96,9 @@ ReportData datosVentas() {
     ReportData data;
     data.setDataset(QStringLiteral("Lineas"), lineas());
     data.setDataset(QStringLiteral("Tienda"),
-                    Dataset::fromRecords({{{QStringLiteral("Nombre"), QStringLiteral("Tienda Centro")},
-                                           {QStringLiteral("Sitio"), QStringLiteral("https://tienda.example/ticket/77")}}}));
+                    Dataset::fromRecords(
+                        {{{QStringLiteral("Nombre"), QStringLiteral("Tienda Centro")},
+                          {QStringLiteral("Sitio"), QStringLiteral("https://tienda.example/ticket/77")}}}));
     data.setVariable(QStringLiteral("Sucursal"), QStringLiteral("Centro"));
     data.setVariable(QStringLiteral("Folio"), 12345);
     return data;
@@ -113,7 +116,8 @@ std::vector<std::vector<bool>> zintModules(int symbology, const QByteArray& data
     zint_symbol* s = ZBarcode_Create();
     s->input_mode = UNICODE_MODE;
     s->symbology = symbology;
-    EXPECT_LT(ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(data.constData()), static_cast<int>(data.size())),
+    EXPECT_LT(ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(data.constData()),
+                              static_cast<int>(data.size())),
               ZINT_ERROR);
     std::vector<std::vector<bool>> m(s->rows, std::vector<bool>(s->width));
     for (int r = 0; r < s->rows; ++r)
@@ -145,7 +149,8 @@ TEST_F(Render, GruposPaginasYTotales) {
     const QStringList textos = r.texts();
     const QString todo = textos.join(QLatin1Char('\n'));
     for (int p = 1; p <= r.pageCount(); ++p) {
-        EXPECT_TRUE(r.pages[p - 1].texts().contains(QStringLiteral("Página %1 de %2").arg(p).arg(r.pageCount())));
+        EXPECT_TRUE(
+            r.pages[p - 1].texts().contains(QStringLiteral("Página %1 de %2").arg(p).arg(r.pageCount())));
         EXPECT_EQ(r.pages[p - 1].texts().first(), QStringLiteral("Ventas por familia - Tienda Centro"));
     }
     EXPECT_EQ(textos.filter(QStringLiteral("Familia: ")),
@@ -177,7 +182,8 @@ TEST_F(Render, PdfYPngConLasPaginasYLosCodigos) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     EXPECT_TRUE(bytes.startsWith("%PDF-"));
-    EXPECT_EQ(QString::fromLatin1(bytes).count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))), r.pageCount());
+    EXPECT_EQ(QString::fromLatin1(bytes).count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))),
+              r.pageCount());
     // Read back by a PDF library: the pages at their size, and the texts where they were put.
     const std::unique_ptr<Poppler::Document> leido = Poppler::Document::load(pdf);
     ASSERT_TRUE(leido);
@@ -188,7 +194,8 @@ TEST_F(Render, PdfYPngConLasPaginasYLosCodigos) {
     EXPECT_TRUE(primeraPdf->text(QRectF()).contains(QStringLiteral("Reporte de Centro")));
     EXPECT_TRUE(primeraPdf->text(QRectF()).contains(QStringLiteral("Familia: Abarrotes")));
     const QString ultima = leido->page(r.pageCount() - 1)->text(QRectF());
-    EXPECT_TRUE(ultima.contains(QStringLiteral("Total general: $792.50 en 57 partidas"))) << ultima.toStdString();
+    EXPECT_TRUE(ultima.contains(QStringLiteral("Total general: $792.50 en 57 partidas")))
+        << ultima.toStdString();
     EXPECT_TRUE(ultima.contains(QStringLiteral("Página %1 de %1").arg(r.pageCount())));
 
     const QString png = dir.filePath(QStringLiteral("ventas.png"));
@@ -219,7 +226,9 @@ TEST_F(Render, PdfYPngConLasPaginasYLosCodigos) {
     const auto b = zintModules(BARCODE_CODE128, "R12345");
     const double anchoModulo = barras->rect.width() / static_cast<double>(b[0].size());
     for (size_t c = 0; c < b[0].size(); ++c)
-        ASSERT_EQ(oscuro(img, (barras->rect.left() + (c + 0.5) * anchoModulo) * k, (barras->rect.top() + 2) * k), b[0][c])
+        ASSERT_EQ(
+            oscuro(img, (barras->rect.left() + (c + 0.5) * anchoModulo) * k, (barras->rect.top() + 2) * k),
+            b[0][c])
             << "Code 128 módulo " << c;
 }
 
@@ -269,9 +278,10 @@ TEST_F(Render, EtiquetasEnColumnasYTextoQueCrece) {
     ReportData data;
     Dataset d({QStringLiteral("Codigo"), QStringLiteral("Nombre")});
     for (int i = 1; i <= 7; ++i)
-        d.addRow({QString::number(1000 + i), i == 5 ? QStringLiteral("Nombre muy largo de producto que ocupa varias "
-                                                                     "líneas en la etiqueta y la hace crecer")
-                                                    : QStringLiteral("Producto %1").arg(i)});
+        d.addRow({QString::number(1000 + i),
+                  i == 5 ? QStringLiteral("Nombre muy largo de producto que ocupa varias "
+                                          "líneas en la etiqueta y la hace crecer")
+                         : QStringLiteral("Producto %1").arg(i)});
     data.setDataset(QStringLiteral("FDEtiquetas"), d);
     const PreparedReport r = prepareReport(ReportTemplate::parse(etiquetas), data);
     ASSERT_EQ(r.pageCount(), 1);
@@ -295,8 +305,8 @@ TEST_F(Render, ExportacionesDeTextoYLasQueNoHay) {
     EXPECT_TRUE(texto.contains(QStringLiteral("Subtotal Bebidas: $187.50")));
     EXPECT_EQ(texto.count(QLatin1Char('\f')), r.pageCount() - 1);
     EXPECT_TRUE(reportCsv(r).contains(QStringLiteral("1. Abarrotes 1,$10.25\r\n")));
-    for (ExportFormat f : {ExportFormat::Svg, ExportFormat::Html, ExportFormat::SpreadsheetXml, ExportFormat::Csv,
-                           ExportFormat::Jpeg, ExportFormat::Bmp, ExportFormat::Tiff}) {
+    for (ExportFormat f : {ExportFormat::Svg, ExportFormat::Html, ExportFormat::SpreadsheetXml,
+                           ExportFormat::Csv, ExportFormat::Jpeg, ExportFormat::Bmp, ExportFormat::Tiff}) {
         const QString ruta = dir.filePath(QStringLiteral("salida.") + extensionOf(f));
         const QStringList archivos = exportReport(r, f, ruta);
         ASSERT_FALSE(archivos.isEmpty());
@@ -368,8 +378,10 @@ TEST_F(Render, PlantillasMalasDicenDondeFallan) {
         {"<report>\n<band kind=\"rara\"/></report>", "línea 2: tipo de banda desconocido"},
         {"<report><page size=\"A9\"/></report>", "tamaño de página desconocido"},
         {"<report><band kind=\"static\" height=\"x\"/></report>", "no es un número"},
-        {"<report><band kind=\"static\" height=\"5\"><circle/></band></report>", "objeto desconocido <circle>"},
-        {"<report><band kind=\"groupHeader\" dataset=\"A\" field=\"F\"/></report>", "no va seguida de su banda de datos"},
+        {"<report><band kind=\"static\" height=\"5\"><circle/></band></report>",
+         "objeto desconocido <circle>"},
+        {"<report><band kind=\"groupHeader\" dataset=\"A\" field=\"F\"/></report>",
+         "no va seguida de su banda de datos"},
         {"<report><band kind=\"static\"", "línea 1"},
         {"<informe/>", "se esperaba <report>"},
     };
@@ -389,7 +401,8 @@ TEST_F(Render, PlantillasMalasDicenDondeFallan) {
         prepareReport(ReportTemplate::parse(ean), ReportData());
         ADD_FAILURE();
     } catch (const ReportError& e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Línea 2 de la plantilla"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Línea 2 de la plantilla")))
+            << e.message().toStdString();
     }
     EXPECT_THROW(ReportTemplate::load(dir.filePath(QStringLiteral("NoExiste.xml"))), ReportError);
 }

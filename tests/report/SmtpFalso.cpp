@@ -54,7 +54,8 @@ private:
     }
 
     void comando(const QByteArray& linea) {
-        const QByteArray verbo = linea.left(linea.indexOf(' ') < 0 ? linea.size() : linea.indexOf(' ')).toUpper();
+        const QByteArray verbo =
+            linea.left(linea.indexOf(' ') < 0 ? linea.size() : linea.indexOf(' ')).toUpper();
         if (verbo == "EHLO" || verbo == "HELO") {
             s_->write("250-falso\r\n");
             if (!cert_.isNull() && !s_->isEncrypted())
@@ -109,7 +110,9 @@ private:
 
 } // namespace
 
-SmtpFalso::SmtpFalso() { listen(QHostAddress::LocalHost); }
+SmtpFalso::SmtpFalso() {
+    listen(QHostAddress::LocalHost);
+}
 
 SmtpFalso::SmtpFalso(const QSslCertificate& certificado, const QSslKey& clave)
     : certificado_(certificado), clave_(clave) {
@@ -125,13 +128,15 @@ void SmtpFalso::incomingConnection(qintptr descriptor) {
 
 CertificadoPrueba CertificadoPrueba::crear(const QString& carpeta) {
     CertificadoPrueba c;
-    const QString cert = carpeta + QStringLiteral("/servidor.pem"), key = carpeta + QStringLiteral("/servidor.key");
+    const QString cert = carpeta + QStringLiteral("/servidor.pem"),
+                  key = carpeta + QStringLiteral("/servidor.key");
     QProcess p;
     p.start(QStringLiteral("openssl"),
             {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
-             QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-             QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert, QStringLiteral("-days"), QStringLiteral("2"),
-             QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+             QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"),
+             QStringLiteral("-nodes"), QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert,
+             QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+             QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
              QStringLiteral("subjectAltName=IP:127.0.0.1")});
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
         return c;

@@ -1,4 +1,5 @@
 #include "platform/report/ReportView.h"
+#include "platform/report/SystemPrinter.h"
 #include "report/SalidaFalsa.h"
 #include "shell/Contexto.h"
 #include "shell/FraReportePers.h"
@@ -7,7 +8,6 @@
 #include "shell/FrmPrevisualizacion.h"
 #include "shell/Impresion.h"
 #include "shell/SalidaReportes.h"
-#include "platform/report/SystemPrinter.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QComboBox>
@@ -18,8 +18,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace platform::report;
@@ -102,8 +102,8 @@ TEST_F(Ventanas, PrevisualizacionPaginasZoomYTeclas) {
 
     // The wheel moves the pages 20 pixels a notch.
     const int antes = f.Reporte->verticalScrollBar()->value();
-    QWheelEvent rueda(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent rueda(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(f.Reporte->viewport(), &rueda);
     EXPECT_EQ(f.Reporte->verticalScrollBar()->value(), antes + 20);
 
@@ -223,7 +223,8 @@ TEST_F(Ventanas, ModoDosEnLaVistaCompartidaYLaImpresoraQueNoExiste) {
         paginas = FrmPrevisualizacion->FraReportePers1->Reporte->pageCount();
         QTest::keyClick(FrmPrevisualizacion, Qt::Key_Escape);
     });
-    TImpresion(ctx).Imprimir(QStringLiteral("Lista"), TAjustesImpresion{2, QStringLiteral("Laser"), 3, 2}, filas(30));
+    TImpresion(ctx).Imprimir(QStringLiteral("Lista"), TAjustesImpresion{2, QStringLiteral("Laser"), 3, 2},
+                             filas(30));
     EXPECT_TRUE(visible);
     EXPECT_EQ(paginas, 2);
     EXPECT_FALSE(FrmPrevisualizacion->isVisible());

@@ -13,7 +13,7 @@ namespace {
 struct Decimal {
     bool negative = false;
     std::string digits; // no leading zeros beyond what the point needs
-    int point = 0;       // digits before the decimal point
+    int point = 0;      // digits before the decimal point
 };
 
 Decimal toDecimal(double v) {
@@ -73,7 +73,8 @@ QString roundedDecimalText(double v, int dec, Ties ties) {
     bool roundUp = false;
     if (!rest.empty()) {
         const char first = rest[0];
-        const bool moreThanHalf = first > '5' || (first == '5' && rest.find_first_not_of('0', 1) != std::string::npos);
+        const bool moreThanHalf =
+            first > '5' || (first == '5' && rest.find_first_not_of('0', 1) != std::string::npos);
         const bool half = first == '5' && !moreThanHalf;
         if (moreThanHalf)
             roundUp = true;
@@ -98,7 +99,8 @@ QString roundedDecimalText(double v, int dec, Ties ties) {
     if (dec > 0) {
         while (static_cast<int>(kept.size()) <= dec)
             kept.insert(kept.begin(), '0');
-        out = kept.substr(0, kept.size() - static_cast<size_t>(dec)) + "." + kept.substr(kept.size() - static_cast<size_t>(dec));
+        out = kept.substr(0, kept.size() - static_cast<size_t>(dec)) + "." +
+              kept.substr(kept.size() - static_cast<size_t>(dec));
     } else {
         out = kept + std::string(static_cast<size_t>(-dec), '0');
     }

@@ -91,7 +91,8 @@ QByteArray MailMessage::toMime(const QDateTime& date) const {
     m += "Content-Type: text/plain; charset=UTF-8\r\n";
     m += "Content-Transfer-Encoding: base64\r\n\r\n";
     QString text = body;
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+        .replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     m += base64Lines(text.toUtf8());
     for (const Attachment& a : attachments) {
         QFile f(a.path);

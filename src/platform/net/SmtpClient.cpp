@@ -26,7 +26,9 @@ size_t readUpload(char* buffer, size_t size, size_t count, void* user) {
     return static_cast<size_t>(n);
 }
 
-QByteArray angle(const QString& address) { return "<" + address.trimmed().toUtf8() + ">"; }
+QByteArray angle(const QString& address) {
+    return "<" + address.trimmed().toUtf8() + ">";
+}
 
 struct CurlGlobal {
     CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
@@ -40,7 +42,8 @@ QString exchange(const SmtpSettings& s, const MailMessage& m, const QByteArray& 
         return QStringLiteral("No se pudo iniciar el cliente de correo.");
     CURL* c = curl.get();
     const char* scheme = s.security == SmtpSettings::Security::Tls ? "smtps" : "smtp";
-    const QByteArray url = QByteArray(scheme) + "://" + QUrl::toAce(s.host) + ":" + QByteArray::number(s.port);
+    const QByteArray url =
+        QByteArray(scheme) + "://" + QUrl::toAce(s.host) + ":" + QByteArray::number(s.port);
     const QByteArray from = angle(m.from);
     const QByteArray user = s.user.toUtf8(), password = s.password.toUtf8(), ca = s.caFile.toUtf8();
     char error[CURL_ERROR_SIZE] = {0};
@@ -89,8 +92,7 @@ void SmtpClient::send(const MailMessage& message) {
         throw NetError(QStringLiteral("No se indicó ningún destinatario."));
     const QByteArray mime = message.toMime();
     QString failure;
-    std::unique_ptr<QThread> worker(
-        QThread::create([&] { failure = exchange(settings_, message, mime); }));
+    std::unique_ptr<QThread> worker(QThread::create([&] { failure = exchange(settings_, message, mime); }));
     QEventLoop loop;
     QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
     worker->start();

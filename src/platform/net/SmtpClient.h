@@ -15,7 +15,7 @@ struct SmtpSettings {
     };
     QString host;
     int port = 25;
-    QString user;     // no authentication when empty
+    QString user; // no authentication when empty
     QString password;
     Security security = Security::None;
     // Certificates the server's is checked against; empty: the system's store.

@@ -33,7 +33,9 @@ const TypeEntry* findType(const QString& type) {
 
 } // namespace
 
-bool isKnownBarcodeType(const QString& type) { return findType(type) != nullptr; }
+bool isKnownBarcodeType(const QString& type) {
+    return findType(type) != nullptr;
+}
 
 BarcodeSymbol encodeBarcode(const QString& type, const QString& data) {
     const TypeEntry* t = findType(type);
@@ -48,8 +50,8 @@ BarcodeSymbol encodeBarcode(const QString& type, const QString& data) {
     const int err = ZBarcode_Encode(s.get(), reinterpret_cast<const unsigned char*>(bytes.constData()),
                                     static_cast<int>(bytes.size()));
     if (err >= ZINT_ERROR)
-        throw ReportError(QStringLiteral("Código de barras \"%1\" (%2): %3")
-                              .arg(data, type, QString::fromUtf8(s->errtxt)));
+        throw ReportError(
+            QStringLiteral("Código de barras \"%1\" (%2): %3").arg(data, type, QString::fromUtf8(s->errtxt)));
     BarcodeSymbol b;
     b.type = QString::fromLatin1(t->name);
     b.rows = s->rows;
@@ -79,7 +81,8 @@ void paintBarcode(QPainter& painter, const BarcodeSymbol& symbol, const QRectF& 
         for (int r = 0; r < symbol.rows; ++r)
             for (int c = 0; c < symbol.width; ++c)
                 if (symbol.isDark(r, c))
-                    painter.drawRect(QRectF(origin.x() + c * module, origin.y() + r * module, module, module));
+                    painter.drawRect(
+                        QRectF(origin.x() + c * module, origin.y() + r * module, module, module));
     } else {
         const double module = area.width() / symbol.width;
         const double barsHeight = std::max(0.0, area.height() - textHeight);
@@ -95,8 +98,8 @@ void paintBarcode(QPainter& painter, const BarcodeSymbol& symbol, const QRectF& 
                 int end = c;
                 while (end < symbol.width && symbol.isDark(r, end))
                     ++end;
-                painter.drawRect(QRectF(area.left() + c * module, area.top() + r * rowHeight, (end - c) * module,
-                                        rowHeight));
+                painter.drawRect(QRectF(area.left() + c * module, area.top() + r * rowHeight,
+                                        (end - c) * module, rowHeight));
                 c = end;
             }
         }

@@ -124,7 +124,8 @@ bool isTrue(const QVariant& v) {
         return v.toBool();
     if (v.typeId() == QMetaType::QString) {
         const QString s = v.toString().trimmed();
-        return !s.isEmpty() && s != QLatin1String("0") && s.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
+        return !s.isEmpty() && s != QLatin1String("0") &&
+               s.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
     }
     bool ok = false;
     const double d = v.toDouble(&ok);
@@ -154,7 +155,8 @@ QString formatValue(const QVariant& v, const QString& format, const QLocale& loc
             return {};
         const QString n = localNumber(toNumber(v), 2, locale);
         const QString symbol = locale.currencySymbol(QLocale::CurrencySymbol);
-        return n.startsWith(QLatin1Char('-')) ? QString(QStringLiteral("-") + symbol + n.mid(1)) : QString(symbol + n);
+        return n.startsWith(QLatin1Char('-')) ? QString(QStringLiteral("-") + symbol + n.mid(1))
+                                              : QString(symbol + n);
     }
     if (kind == QLatin1String("number")) {
         if (v.isNull())
@@ -165,7 +167,7 @@ QString formatValue(const QVariant& v, const QString& format, const QLocale& loc
         const QDateTime dt = asDateTime(v);
         if (!dt.isValid())
             return v.toString();
-        const QString pattern = !arg.isEmpty()                 ? arg
+        const QString pattern = !arg.isEmpty()                  ? arg
                                 : kind == QLatin1String("date") ? QStringLiteral("dd/MM/yyyy")
                                 : kind == QLatin1String("time") ? QStringLiteral("HH:mm")
                                                                 : QStringLiteral("dd/MM/yyyy HH:mm");

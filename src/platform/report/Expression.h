@@ -13,8 +13,8 @@ namespace platform::report {
 // covers (a group, or the whole dataset), and the page.
 struct EvalContext {
     const ReportData* data = nullptr;
-    QHash<QString, int> currentRow;              // lower-case dataset name → row (default 0)
-    QHash<QString, std::pair<int, int>> scope;   // lower-case dataset name → [begin, end)
+    QHash<QString, int> currentRow;            // lower-case dataset name → row (default 0)
+    QHash<QString, std::pair<int, int>> scope; // lower-case dataset name → [begin, end)
     int page = 1;
     int totalPages = 1;
     int line = 0; // 1-based number of the data row being printed

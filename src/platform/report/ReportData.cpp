@@ -5,7 +5,8 @@
 
 namespace platform::report {
 
-Dataset::Dataset(QStringList fields, QList<QVariantList> rows) : fields_(std::move(fields)), rows_(std::move(rows)) {}
+Dataset::Dataset(QStringList fields, QList<QVariantList> rows)
+    : fields_(std::move(fields)), rows_(std::move(rows)) {}
 
 Dataset Dataset::fromQuery(QSqlQuery& query) {
     Dataset d;
@@ -51,9 +52,13 @@ QVariant Dataset::value(int row, int field) const {
     return field < r.size() ? r[field] : QVariant();
 }
 
-QVariant Dataset::value(int row, const QString& field) const { return value(row, fieldIndex(field)); }
+QVariant Dataset::value(int row, const QString& field) const {
+    return value(row, fieldIndex(field));
+}
 
-void Dataset::addRow(const QVariantList& row) { rows_ << row; }
+void Dataset::addRow(const QVariantList& row) {
+    rows_ << row;
+}
 
 void ReportData::setDataset(const QString& name, const Dataset& data) {
     const QString key = name.toLower();
@@ -62,17 +67,25 @@ void ReportData::setDataset(const QString& name, const Dataset& data) {
     datasets_.insert(key, data);
 }
 
-void ReportData::setVariable(const QString& name, const QVariant& value) { variables_.insert(name.toLower(), value); }
+void ReportData::setVariable(const QString& name, const QVariant& value) {
+    variables_.insert(name.toLower(), value);
+}
 
 const Dataset* ReportData::dataset(const QString& name) const {
     auto it = datasets_.constFind(name.toLower());
     return it == datasets_.cend() ? nullptr : &it.value();
 }
 
-bool ReportData::hasVariable(const QString& name) const { return variables_.contains(name.toLower()); }
+bool ReportData::hasVariable(const QString& name) const {
+    return variables_.contains(name.toLower());
+}
 
-QVariant ReportData::variable(const QString& name) const { return variables_.value(name.toLower()); }
+QVariant ReportData::variable(const QString& name) const {
+    return variables_.value(name.toLower());
+}
 
-QStringList ReportData::datasetNames() const { return names_; }
+QStringList ReportData::datasetNames() const {
+    return names_;
+}
 
 } // namespace platform::report

@@ -62,7 +62,7 @@ public:
     QLocale locale{QLocale::Spanish, QLocale::Mexico};
 
 private:
-    QMap<QString, Dataset> datasets_;  // keyed by lower-case name
+    QMap<QString, Dataset> datasets_;   // keyed by lower-case name
     QMap<QString, QVariant> variables_; // keyed by lower-case name
     QStringList names_;
 };

@@ -7,8 +7,8 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QXmlStreamWriter>
 #include <cmath>
 #include <optional>
@@ -44,7 +44,8 @@ QString pageFile(const QString& path, int page) {
         return path;
     const QFileInfo fi(path);
     const QString suffix = fi.suffix().isEmpty() ? QString() : QStringLiteral(".") + fi.suffix();
-    return fi.path() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral("_%1").arg(page + 1) + suffix;
+    return fi.path() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral("_%1").arg(page + 1) +
+           suffix;
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {
@@ -82,16 +83,21 @@ QStringList exportImages(const PreparedReport& r, ExportFormat f, const QString&
     return files;
 }
 
-QString num(double v) { return QString::number(v, 'f', 3); }
+QString num(double v) {
+    return QString::number(v, 'f', 3);
+}
 
-QString colorText(const QColor& c) { return c.name(QColor::HexRgb); }
+QString colorText(const QColor& c) {
+    return c.name(QColor::HexRgb);
+}
 
 void svgPage(QXmlStreamWriter& x, const PreparedPage& page) {
     x.writeStartElement(QStringLiteral("svg"));
     x.writeDefaultNamespace(QStringLiteral("http://www.w3.org/2000/svg"));
     x.writeAttribute(QStringLiteral("width"), num(page.width) + QStringLiteral("mm"));
     x.writeAttribute(QStringLiteral("height"), num(page.height) + QStringLiteral("mm"));
-    x.writeAttribute(QStringLiteral("viewBox"), QStringLiteral("0 0 %1 %2").arg(num(page.width), num(page.height)));
+    x.writeAttribute(QStringLiteral("viewBox"),
+                     QStringLiteral("0 0 %1 %2").arg(num(page.width), num(page.height)));
     x.writeEmptyElement(QStringLiteral("rect"));
     x.writeAttribute(QStringLiteral("width"), num(page.width));
     x.writeAttribute(QStringLiteral("height"), num(page.height));
@@ -161,7 +167,8 @@ void svgPage(QXmlStreamWriter& x, const PreparedPage& page) {
                     int e = c;
                     while (e < b.width && b.isDark(row, e))
                         ++e;
-                    rect(QRectF(ox + c * mw, oy + row * mh, (e - c) * mw, mh), QStringLiteral("#000000"), {}, 0);
+                    rect(QRectF(ox + c * mw, oy + row * mh, (e - c) * mw, mh), QStringLiteral("#000000"), {},
+                         0);
                     c = e;
                 }
             if (textH > 0) {
@@ -231,9 +238,10 @@ std::vector<std::vector<TextRun>> textRows(const PreparedPage& page) {
         for (int i = 0; i < it.lines.size(); ++i)
             if (!it.lines[i].trimmed().isEmpty())
                 runs.push_back({it.rect.top() + i * it.lineHeight, it.rect.left(), it.rect.right(), it.hAlign,
-                                  it.lines[i]});
+                                it.lines[i]});
     }
-    std::stable_sort(runs.begin(), runs.end(), [](const TextRun& a, const TextRun& b) { return a.top < b.top; });
+    std::stable_sort(runs.begin(), runs.end(),
+                     [](const TextRun& a, const TextRun& b) { return a.top < b.top; });
     std::vector<std::vector<TextRun>> rows;
     for (const TextRun& p : runs) {
         if (rows.empty() || p.top - rows.back().front().top > 1.0)
@@ -241,14 +249,16 @@ std::vector<std::vector<TextRun>> textRows(const PreparedPage& page) {
         rows.back().push_back(p);
     }
     for (auto& row : rows)
-        std::stable_sort(row.begin(), row.end(), [](const TextRun& a, const TextRun& b) { return a.left < b.left; });
+        std::stable_sort(row.begin(), row.end(),
+                         [](const TextRun& a, const TextRun& b) { return a.left < b.left; });
     return rows;
 }
 
 QString csvCell(const QString& s) {
     if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) && !s.contains(QLatin1Char('\n')))
         return s;
-    return QLatin1Char('"') + QString(s).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
+    return QLatin1Char('"') + QString(s).replace(QLatin1String("\""), QLatin1String("\"\"")) +
+           QLatin1Char('"');
 }
 
 // The report's cells for the table-like exports: one row per line of text, one cell per text on it.
@@ -319,10 +329,11 @@ QByteArray html(const PreparedReport& r) {
     x.writeEmptyElement(QStringLiteral("meta"));
     x.writeAttribute(QStringLiteral("charset"), QStringLiteral("utf-8"));
     x.writeTextElement(QStringLiteral("title"), r.name);
-    x.writeTextElement(QStringLiteral("style"),
-                       QStringLiteral("body{background:#888;margin:0;padding:8px}"
-                                      "div.page{margin:0 auto 8px auto;width:max-content;box-shadow:0 0 4px #000}"
-                                      "svg{display:block;background:#fff}"));
+    x.writeTextElement(
+        QStringLiteral("style"),
+        QStringLiteral("body{background:#888;margin:0;padding:8px}"
+                       "div.page{margin:0 auto 8px auto;width:max-content;box-shadow:0 0 4px #000}"
+                       "svg{display:block;background:#fff}"));
     x.writeEndElement();
     x.writeStartElement(QStringLiteral("body"));
     for (const PreparedPage& p : r.pages) {
@@ -359,7 +370,8 @@ QStringList exportXlsx(const PreparedReport& r, const QString& path) {
     const lxw_error rc = workbook_close(book);
     if (rc != LXW_NO_ERROR) {
         QFile::remove(temp);
-        throw ReportError(QStringLiteral("No se pudo escribir %1: %2").arg(path, QString::fromUtf8(lxw_strerror(rc))));
+        throw ReportError(
+            QStringLiteral("No se pudo escribir %1: %2").arg(path, QString::fromUtf8(lxw_strerror(rc))));
     }
     QFile::remove(path);
     if (!QFile::rename(temp, path)) {
@@ -394,25 +406,44 @@ bool canExport(ExportFormat format) {
 
 QString extensionOf(ExportFormat format) {
     switch (format) {
-    case ExportFormat::Pdf: return QStringLiteral("pdf");
-    case ExportFormat::Png: return QStringLiteral("png");
-    case ExportFormat::Jpeg: return QStringLiteral("jpg");
-    case ExportFormat::Bmp: return QStringLiteral("bmp");
-    case ExportFormat::Tiff: return QStringLiteral("tif");
-    case ExportFormat::Gif: return QStringLiteral("gif");
-    case ExportFormat::Svg: return QStringLiteral("svg");
-    case ExportFormat::Html: return QStringLiteral("html");
-    case ExportFormat::Text: return QStringLiteral("txt");
-    case ExportFormat::Csv: return QStringLiteral("csv");
-    case ExportFormat::SpreadsheetXml: return QStringLiteral("xml");
-    case ExportFormat::Xlsx: return QStringLiteral("xlsx");
-    case ExportFormat::Xls: return QStringLiteral("xls");
-    case ExportFormat::Docx: return QStringLiteral("docx");
-    case ExportFormat::Pptx: return QStringLiteral("pptx");
-    case ExportFormat::Rtf: return QStringLiteral("rtf");
-    case ExportFormat::Ods: return QStringLiteral("ods");
-    case ExportFormat::Odt: return QStringLiteral("odt");
-    case ExportFormat::Dbf: return QStringLiteral("dbf");
+    case ExportFormat::Pdf:
+        return QStringLiteral("pdf");
+    case ExportFormat::Png:
+        return QStringLiteral("png");
+    case ExportFormat::Jpeg:
+        return QStringLiteral("jpg");
+    case ExportFormat::Bmp:
+        return QStringLiteral("bmp");
+    case ExportFormat::Tiff:
+        return QStringLiteral("tif");
+    case ExportFormat::Gif:
+        return QStringLiteral("gif");
+    case ExportFormat::Svg:
+        return QStringLiteral("svg");
+    case ExportFormat::Html:
+        return QStringLiteral("html");
+    case ExportFormat::Text:
+        return QStringLiteral("txt");
+    case ExportFormat::Csv:
+        return QStringLiteral("csv");
+    case ExportFormat::SpreadsheetXml:
+        return QStringLiteral("xml");
+    case ExportFormat::Xlsx:
+        return QStringLiteral("xlsx");
+    case ExportFormat::Xls:
+        return QStringLiteral("xls");
+    case ExportFormat::Docx:
+        return QStringLiteral("docx");
+    case ExportFormat::Pptx:
+        return QStringLiteral("pptx");
+    case ExportFormat::Rtf:
+        return QStringLiteral("rtf");
+    case ExportFormat::Ods:
+        return QStringLiteral("ods");
+    case ExportFormat::Odt:
+        return QStringLiteral("odt");
+    case ExportFormat::Dbf:
+        return QStringLiteral("dbf");
     }
     return {};
 }

@@ -8,10 +8,27 @@
 namespace platform::report {
 
 enum class ExportFormat {
-    Pdf, Png, Jpeg, Bmp, Tiff, Gif, Svg, Html, Text, Csv, SpreadsheetXml, Xlsx,
+    Pdf,
+    Png,
+    Jpeg,
+    Bmp,
+    Tiff,
+    Gif,
+    Svg,
+    Html,
+    Text,
+    Csv,
+    SpreadsheetXml,
+    Xlsx,
     // Office formats no library we can rely on writes; asked for, they fail with a message
     // instead of writing a broken file.
-    Xls, Docx, Pptx, Rtf, Ods, Odt, Dbf
+    Xls,
+    Docx,
+    Pptx,
+    Rtf,
+    Ods,
+    Odt,
+    Dbf
 };
 
 // Whether this machine can write the format (images depend on Qt's image plugins).

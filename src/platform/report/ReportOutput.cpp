@@ -11,7 +11,9 @@ public:
     QStringList printerNames() const override { return {}; }
 
 private:
-    [[noreturn]] static void fail() { throw ReportError(QStringLiteral("No hay impresora ni vista previa disponible.")); }
+    [[noreturn]] static void fail() {
+        throw ReportError(QStringLiteral("No hay impresora ni vista previa disponible."));
+    }
 };
 
 NoOutput noOutput;
@@ -19,7 +21,9 @@ ReportOutput* current = nullptr;
 
 } // namespace
 
-ReportOutput& reportOutput() { return current ? *current : noOutput; }
+ReportOutput& reportOutput() {
+    return current ? *current : noOutput;
+}
 
 ReportOutput* setReportOutput(ReportOutput* output) {
     ReportOutput* previous = current;

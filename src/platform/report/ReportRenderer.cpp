@@ -30,12 +30,17 @@ QImage& measureDevice() {
     return img;
 }
 
-double pxToMm(double px) { return px / kMeasureDpi * kMmPerInch; }
-double mmToPx(double mm) { return mm / kMmPerInch * kMeasureDpi; }
+double pxToMm(double px) {
+    return px / kMeasureDpi * kMmPerInch;
+}
+double mmToPx(double mm) {
+    return mm / kMmPerInch * kMeasureDpi;
+}
 
 QStringList wrapText(const QString& text, const QFont& font, double widthMm, bool wrap) {
     QStringList out;
-    const QStringList paragraphs = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
+    const QStringList paragraphs =
+        QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
     for (const QString& para : paragraphs) {
         if (!wrap || para.isEmpty() || widthMm <= 0) {
             out << para;
@@ -72,7 +77,8 @@ QFont makeFont(const ReportObject& o) {
 
 class Builder {
 public:
-    Builder(const ReportTemplate& t, const ReportData& d, int totalPages, const QDateTime& now) : t_(t), d_(d) {
+    Builder(const ReportTemplate& t, const ReportData& d, int totalPages, const QDateTime& now)
+        : t_(t), d_(d) {
         ctx_.data = &d;
         ctx_.totalPages = totalPages;
         ctx_.now = now;
@@ -111,7 +117,8 @@ private:
         return page().marginLeft + pageColumn_ * (page().columnWidth + page().columnGap);
     }
     double bandWidth() const {
-        return page().columns > 1 ? page().columnWidth : page().width - page().marginLeft - page().marginRight;
+        return page().columns > 1 ? page().columnWidth
+                                  : page().width - page().marginLeft - page().marginRight;
     }
 
     bool visible(const QString& condition) {
@@ -230,7 +237,8 @@ private:
                     height = std::max(height, it.rect.bottom());
                 items.push_back(std::move(it));
             } catch (const ReportError& e) {
-                throw ReportError(QStringLiteral("Línea %1 de la plantilla: %2").arg(o.line).arg(e.message()));
+                throw ReportError(
+                    QStringLiteral("Línea %1 de la plantilla: %2").arg(o.line).arg(e.message()));
             }
         }
         return items;
@@ -238,7 +246,8 @@ private:
 
     QImage picture(const ReportObject& o) {
         if (!o.file.isEmpty()) {
-            const QString path = QFileInfo(o.file).isAbsolute() ? o.file : t_.folder + QLatin1Char('/') + o.file;
+            const QString path =
+                QFileInfo(o.file).isAbsolute() ? o.file : t_.folder + QLatin1Char('/') + o.file;
             QImage img(path);
             if (img.isNull())
                 throw ReportError(QStringLiteral("No se pudo leer la imagen %1").arg(path));
@@ -279,8 +288,8 @@ private:
     void placeLabel(const Band& b) {
         if (!visible(b.visibleIf))
             return;
-        const double width = b.columnWidth > 0 ? b.columnWidth
-                                               : (bandWidth() - b.columnGap * (b.columns - 1)) / b.columns;
+        const double width =
+            b.columnWidth > 0 ? b.columnWidth : (bandWidth() - b.columnGap * (b.columns - 1)) / b.columns;
         double h = 0;
         auto items = render(b, width, h);
         if (bandColumn_ == 0) {
@@ -395,7 +404,9 @@ QStringList itemTexts(const std::vector<PageItem>& items) {
 
 } // namespace
 
-QStringList PreparedPage::texts() const { return itemTexts(items); }
+QStringList PreparedPage::texts() const {
+    return itemTexts(items);
+}
 
 QStringList PreparedReport::texts() const {
     QStringList out;
@@ -416,7 +427,9 @@ void paintPage(QPainter& painter, const PreparedPage& page, double k) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    auto px = [k](const QRectF& r) { return QRectF(r.left() * k, r.top() * k, r.width() * k, r.height() * k); };
+    auto px = [k](const QRectF& r) {
+        return QRectF(r.left() * k, r.top() * k, r.width() * k, r.height() * k);
+    };
     for (const PageItem& it : page.items) {
         const QRectF r = px(it.rect);
         QPen pen(it.color, std::max(0.0, it.thickness * k));
@@ -434,8 +447,8 @@ void paintPage(QPainter& painter, const PreparedPage& page, double k) {
             QRectF target = r;
             if (it.keepAspect) {
                 QSizeF s = QSizeF(it.picture.size()).scaled(r.size(), Qt::KeepAspectRatio);
-                target = QRectF(r.left() + (r.width() - s.width()) / 2, r.top() + (r.height() - s.height()) / 2,
-                                s.width(), s.height());
+                target = QRectF(r.left() + (r.width() - s.width()) / 2,
+                                r.top() + (r.height() - s.height()) / 2, s.width(), s.height());
             }
             painter.drawImage(target, it.picture);
             break;

@@ -59,10 +59,14 @@ BandKind bandKind(const QXmlStreamReader& xml, const QString& k) {
     static const struct {
         const char* name;
         BandKind kind;
-    } kinds[] = {{"pageHeader", BandKind::PageHeader}, {"title", BandKind::Title},
-                 {"static", BandKind::Static},         {"groupHeader", BandKind::GroupHeader},
-                 {"data", BandKind::Data},             {"groupFooter", BandKind::GroupFooter},
-                 {"summary", BandKind::Summary},       {"pageFooter", BandKind::PageFooter}};
+    } kinds[] = {{"pageHeader", BandKind::PageHeader},
+                 {"title", BandKind::Title},
+                 {"static", BandKind::Static},
+                 {"groupHeader", BandKind::GroupHeader},
+                 {"data", BandKind::Data},
+                 {"groupFooter", BandKind::GroupFooter},
+                 {"summary", BandKind::Summary},
+                 {"pageFooter", BandKind::PageFooter}};
     for (const auto& e : kinds)
         if (k.compare(QLatin1String(e.name), Qt::CaseInsensitive) == 0)
             return e.kind;
@@ -103,8 +107,10 @@ void readPage(QXmlStreamReader& xml, PageSetup& page) {
     page.columns = std::max(1, static_cast<int>(a.number("columns", 1)));
     page.columnGap = a.number("column-gap", 0);
     const double usable = page.width - page.marginLeft - page.marginRight;
-    page.columnWidth = a.number("column-width", (usable - page.columnGap * (page.columns - 1)) / page.columns);
-    if (page.width <= page.marginLeft + page.marginRight || (!page.growing && page.height <= page.marginTop + page.marginBottom))
+    page.columnWidth =
+        a.number("column-width", (usable - page.columnGap * (page.columns - 1)) / page.columns);
+    if (page.width <= page.marginLeft + page.marginRight ||
+        (!page.growing && page.height <= page.marginTop + page.marginBottom))
         fail(xml, QStringLiteral("la página no deja espacio entre sus márgenes"));
     xml.skipCurrentElement();
 }
@@ -232,15 +238,17 @@ ReportTemplate ReportTemplate::parse(const QByteArray& data, const QString& fold
             t.pageFooter = std::move(b);
             break;
         case BandKind::GroupHeader:
-            if (!pendingHeaders.empty() && pendingHeaders.back().dataset.compare(b.dataset, Qt::CaseInsensitive) != 0)
+            if (!pendingHeaders.empty() &&
+                pendingHeaders.back().dataset.compare(b.dataset, Qt::CaseInsensitive) != 0)
                 fail(xml, QStringLiteral("los grupos de una banda de datos deben ser del mismo dataset"));
             pendingHeaders.push_back(std::move(b));
             break;
         case BandKind::Data: {
             for (const Band& h : pendingHeaders)
                 if (h.dataset.compare(b.dataset, Qt::CaseInsensitive) != 0)
-                    fail(xml, QStringLiteral("el grupo de \"%1\" no corresponde a la banda de datos de \"%2\"")
-                                  .arg(h.dataset, b.dataset));
+                    fail(xml,
+                         QStringLiteral("el grupo de \"%1\" no corresponde a la banda de datos de \"%2\"")
+                             .arg(h.dataset, b.dataset));
             BodyEntry entry;
             entry.isSection = true;
             entry.section.groupHeaders = std::move(pendingHeaders);

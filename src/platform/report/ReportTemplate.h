@@ -41,36 +41,36 @@ enum class ObjectKind { Text, Picture, Barcode, Line, Frame };
 
 struct ReportObject {
     ObjectKind kind = ObjectKind::Text;
-    QRectF rect;         // for a line: from topLeft (x1, y1) to bottomRight (x2, y2)
-    QString content;     // text with expressions; a barcode's data
-    QString file;        // picture file, relative to the template's folder
-    QString field;       // picture taken from a field expression
+    QRectF rect;     // for a line: from topLeft (x1, y1) to bottomRight (x2, y2)
+    QString content; // text with expressions; a barcode's data
+    QString file;    // picture file, relative to the template's folder
+    QString field;   // picture taken from a field expression
     QString fontFamily = QStringLiteral("Arial");
     double fontSize = 10; // points
     bool bold = false, italic = false, underline = false;
-    int hAlign = 0;      // 0 left, 1 centre, 2 right
-    int vAlign = 0;      // 0 top, 1 middle, 2 bottom
+    int hAlign = 0; // 0 left, 1 centre, 2 right
+    int vAlign = 0; // 0 top, 1 middle, 2 bottom
     bool wrap = true;
-    bool grow = false;   // the text's height grows to fit its lines, and its band with it
+    bool grow = false; // the text's height grows to fit its lines, and its band with it
     bool border = false;
     QColor color = Qt::black;
-    QColor fill;         // invalid: transparent
+    QColor fill; // invalid: transparent
     double thickness = 0.2;
     QString barcodeType;
     bool showText = true;
     bool keepAspect = true;
-    QString visibleIf;   // an expression; empty, 0 or false hides the object
-    int line = 0;        // line of the template file, for error messages
+    QString visibleIf; // an expression; empty, 0 or false hides the object
+    int line = 0;      // line of the template file, for error messages
 };
 
 struct Band {
     BandKind kind = BandKind::Static;
     double height = 0;
     QString dataset;
-    QString field;       // group condition: a field of the dataset
+    QString field; // group condition: a field of the dataset
     bool startNewPage = false;
     QString visibleIf;
-    int columns = 1;     // data bands: labels across, then down
+    int columns = 1; // data bands: labels across, then down
     double columnWidth = 0;
     double columnGap = 0;
     std::vector<ReportObject> objects;
@@ -94,7 +94,7 @@ struct PageSetup {
     double width = 210, height = 297;
     bool growing = false; // roll paper: one page as tall as its content
     double marginLeft = 10, marginTop = 10, marginRight = 10, marginBottom = 10;
-    int columns = 1;      // page columns: filled top to bottom, then the next column
+    int columns = 1; // page columns: filled top to bottom, then the next column
     double columnWidth = 0;
     double columnGap = 0;
 };

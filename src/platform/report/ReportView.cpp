@@ -23,7 +23,8 @@ protected:
         for (int i = 0; i < view_->pageCount(); ++i) {
             const PreparedPage& page = view_->report_.pages[i];
             const QRect r(static_cast<int>((width() - page.width * k) / 2), view_->pageTop(i),
-                          static_cast<int>(std::ceil(page.width * k)), static_cast<int>(std::ceil(page.height * k)));
+                          static_cast<int>(std::ceil(page.width * k)),
+                          static_cast<int>(std::ceil(page.height * k)));
             if (!r.intersects(ev->rect()))
                 continue;
             p.fillRect(r, Qt::white);
@@ -49,7 +50,9 @@ ReportView::ReportView(QWidget* parent) : QScrollArea(parent) {
     relayout();
 }
 
-double ReportView::pixelsPerMm() const { return zoom_ * logicalDpiX() / 25.4; }
+double ReportView::pixelsPerMm() const {
+    return zoom_ * logicalDpiX() / 25.4;
+}
 
 int ReportView::pageTop(int index) const {
     const double k = pixelsPerMm();
@@ -64,7 +67,8 @@ void ReportView::relayout() {
     double w = 0;
     for (const PreparedPage& p : report_.pages)
         w = std::max(w, p.width * k);
-    pages_->resize(std::max(static_cast<int>(std::ceil(w)) + 2 * kGap, viewport()->width()), pageTop(pageCount()));
+    pages_->resize(std::max(static_cast<int>(std::ceil(w)) + 2 * kGap, viewport()->width()),
+                   pageTop(pageCount()));
     pages_->update();
 }
 
@@ -114,7 +118,9 @@ void ReportView::fitPage() {
                      (viewport()->height() - 2 * kGap) / (p.height * unit)));
 }
 
-void ReportView::scrollPages(int dy) { verticalScrollBar()->setValue(verticalScrollBar()->value() + dy); }
+void ReportView::scrollPages(int dy) {
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + dy);
+}
 
 void ReportView::updateCurrent() {
     if (pageCount() == 0) {

@@ -5,9 +5,13 @@
 
 namespace platform::report {
 
-QStringList SystemPrinter::printerNames() { return QPrinterInfo::availablePrinterNames(); }
+QStringList SystemPrinter::printerNames() {
+    return QPrinterInfo::availablePrinterNames();
+}
 
-QString SystemPrinter::defaultPrinterName() { return QPrinterInfo::defaultPrinterName(); }
+QString SystemPrinter::defaultPrinterName() {
+    return QPrinterInfo::defaultPrinterName();
+}
 
 void SystemPrinter::print(const PreparedReport& report, const QString& printerName) {
     if (report.pages.empty())
