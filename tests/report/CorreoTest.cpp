@@ -222,4 +222,19 @@ TEST_F(Correo, CorreosDelClienteEnLaCajaQueSeDejo) {
     EXPECT_EQ(correo.TxtPara->text(), QStringLiteral("d@example.com"));
 }
 
+TEST_F(Correo, UnaDireccionConSaltoDeLineaNoSeEnvia) {
+    prueba::SmtpFalso smtp;
+    ctx.ConfSMTPPuerto = QString::number(smtp.puerto());
+    ASSERT_TRUE(marco.PrepararCorreo());
+    correo.show();
+    correo.AgregarCorreosCliente(QStringLiteral("cliente@example.com\r\nRCPT TO:<otro@example.com>"), {});
+    QTest::mouseClick(correo.Button3, Qt::LeftButton);
+    EXPECT_EQ(smtp.conexiones, 0);
+    EXPECT_TRUE(
+        dialogos.lastMessage().startsWith(QStringLiteral("La dirección de correo \"cliente@example.com")))
+        << dialogos.lastMessage().toStdString();
+    EXPECT_TRUE(correo.isVisible());
+    EXPECT_TRUE(correo.Button3->isEnabled());
+}
+
 } // namespace

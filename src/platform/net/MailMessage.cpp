@@ -71,6 +71,11 @@ QStringList MailMessage::splitAddresses(const QString& text) {
 }
 
 QByteArray MailMessage::toMime(const QDateTime& date) const {
+    // Addresses go into headers and SMTP commands as they are: a line break or a bracket in one
+    // (a customer record, say) would let it add commands of its own.
+    for (const QString& a : QStringList{from} + to + cc)
+        if (a.contains(QRegularExpression(QStringLiteral("[\\x00-\\x1f<>]"))))
+            throw NetError(QStringLiteral("La dirección de correo \"%1\" no es válida.").arg(a.simplified()));
     const QByteArray boundary = "=_" + QUuid::createUuid().toString(QUuid::Id128).toLatin1();
     QByteArray m;
     m += "Date: " + rfc2822Date(date) + "\r\n";
