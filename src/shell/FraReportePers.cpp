@@ -92,8 +92,10 @@ void TFraReportePers::crearControles() {
     Button6 = boton(Panel2, "Button6", QStringLiteral("Guardar Como..."));
     CmbExportar = new QComboBox(Panel2);
     CmbExportar->setObjectName(QStringLiteral("CmbExportar"));
-    for (const auto& e : kExportaciones)
+    for (const auto& e : kExportaciones) {
         CmbExportar->addItem(QString::fromUtf8(e.texto));
+        CmbExportar->setItemData(CmbExportar->count() - 1, QSize(0, 24), Qt::SizeHintRole);
+    }
     CmbExportar->setCurrentIndex(-1);
     Button7 =
         boton(Panel2, "Button7", QStringLiteral("Enviar por correo electrónico"), QStringLiteral("Correo"));
