@@ -5,6 +5,7 @@
 #include "shell/FrmLogin.h"
 #include "shell/FrmPrincipal.h"
 #include "shell/FrmSplashScreen.h"
+#include "shell/SalidaReportes.h"
 #include "shell/Instalacion.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@ int EjecutarPrograma() {
     platform::setLogFile(principal.RutaInstalacion + QStringLiteral("QUVO_Tendalo_8.log"));
     const bool creada = principal.FormCreate(splash);
     splash->Avance(QStringLiteral("Creando formularios del sistema..."));
+    CrearVentanasDeReporte(principal, &principal);
     delete splash;
     if (!creada)
         return 1;

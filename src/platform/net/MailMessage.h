@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace platform::net {
+
+// A mail with a plain-text body and file attachments, as sent over SMTP.
+struct MailMessage {
+    struct Attachment {
+        QString path; // file to attach
+        QString name; // name the recipient sees; the file's own name when empty
+    };
+
+    QString from;
+    QString fromName;
+    QStringList to;
+    QStringList cc;
+    QString subject;
+    QString body; // line breaks become CR LF
+    QList<Attachment> attachments;
+
+    // Splits a box of addresses separated by ";" or "," into addresses.
+    static QStringList splitAddresses(const QString& text);
+    // The MIME text (headers, UTF-8 body, base64 attachments); throws NetError when an
+    // attachment cannot be read.
+    QByteArray toMime(const QDateTime& date = QDateTime::currentDateTime()) const;
+};
+
+} // namespace platform::net

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/net/MailMessage.h"
+#include "platform/net/NetError.h"
+
+#include <QString>
+
+namespace platform::net {
+
+struct SmtpSettings {
+    enum class Security {
+        None,     // plain SMTP
+        StartTls, // plain connection upgraded by STARTTLS; refused upgrade is an error
+        Tls       // TLS from the first byte (port 465)
+    };
+    QString host;
+    int port = 25;
+    QString user; // no authentication when empty
+    QString password;
+    Security security = Security::None;
+    // Certificates the server's is checked against; empty: the system's store.
+    QString caFile;
+    int timeoutSeconds = 60;
+};
+
+// Sends mail over SMTP through libcurl. The server's certificate and host name are always
+// verified when TLS is used. The exchange runs on a worker thread while the calling thread
+// keeps processing its events, so windows repaint and loopback peers in the same thread
+// answer.
+class SmtpClient {
+public:
+    explicit SmtpClient(SmtpSettings settings) : settings_(std::move(settings)) {}
+
+    // Throws NetError with the failure's text.
+    void send(const MailMessage& message);
+
+private:
+    SmtpSettings settings_;
+};
+
+} // namespace platform::net

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/report/ReportData.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+namespace platform::report {
+
+// Where an expression is evaluated: the row each dataset stands on, the rows an aggregate
+// covers (a group, or the whole dataset), and the page.
+struct EvalContext {
+    const ReportData* data = nullptr;
+    QHash<QString, int> currentRow;            // lower-case dataset name → row (default 0)
+    QHash<QString, std::pair<int, int>> scope; // lower-case dataset name → [begin, end)
+    int page = 1;
+    int totalPages = 1;
+    int line = 0; // 1-based number of the data row being printed
+    QDateTime now;
+};
+
+// Expressions inside [ ]:
+//   Dataset."Field"  Dataset.Field   a field of the dataset's current row
+//   Name             a variable
+//   Page  TotalPages  Line  Date  Time
+//   SUM(Dataset."Field")  AVG(..)  MIN(..)  MAX(..)  COUNT(Dataset)
+// optionally followed by "|format": money, number:N, date:PATTERN, time:PATTERN,
+// datetime:PATTERN, upper, lower. "[[" prints a bracket.
+QString expandText(const QString& text, const EvalContext& ctx);
+// One expression, without brackets; throws ReportError when it names nothing known.
+QVariant evaluate(const QString& expression, const EvalContext& ctx);
+// Empty text, 0 and false are false.
+bool isTrue(const QVariant& v);
+// Text of a value in one of the formats above (empty format: the plain text).
+QString formatValue(const QVariant& v, const QString& format, const QLocale& locale);
+
+} // namespace platform::report

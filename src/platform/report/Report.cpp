@@ -1,0 +1,11 @@
+#include "platform/report/Report.h"
+
+namespace platform::report {
+
+PreparedReport Report::prepare(const QDateTime& now) const {
+    PreparedReport r = prepareReport(ReportTemplate::load(path_), data_, now);
+    r.printerName = printerName;
+    return r;
+}
+
+} // namespace platform::report

@@ -1,0 +1,55 @@
+#include "shell/FrmPrevisualizacion.h"
+
+#include "platform/report/ReportView.h"
+#include "shell/FraReportePers.h"
+
+#include <QKeyEvent>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+TFrmPrevisualizacion* FrmPrevisualizacion = nullptr;
+
+namespace {
+constexpr int kPasoRueda = 20; // pixels per wheel notch
+}
+
+TFrmPrevisualizacion::TFrmPrevisualizacion(TContexto& ctx, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FrmPrevisualizacion"));
+    setWindowTitle(QStringLiteral("Previsualización"));
+    setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    FraReportePers1 = new TFraReportePers(ctx, this);
+    FraReportePers1->setObjectName(QStringLiteral("FraReportePers1"));
+    FraReportePers1->Button12->setVisible(true);
+    auto* caja = new QVBoxLayout(this);
+    caja->setContentsMargins(0, 0, 0, 0);
+    caja->addWidget(FraReportePers1);
+    connect(FraReportePers1, &TFraReportePers::cerrarSolicitado, this, &QDialog::reject);
+    FraReportePers1->Reporte->viewport()->installEventFilter(this);
+}
+
+void TFrmPrevisualizacion::showEvent(QShowEvent* ev) {
+    QDialog::showEvent(ev);
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TFrmPrevisualizacion::keyPressEvent(QKeyEvent* ev) {
+    if (ev->key() == Qt::Key_Escape) {
+        reject();
+        return;
+    }
+    if (ev->key() == Qt::Key_P && ev->modifiers() == Qt::ControlModifier) {
+        FraReportePers1->Imprimir();
+        return;
+    }
+    QDialog::keyPressEvent(ev);
+}
+
+bool TFrmPrevisualizacion::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::Wheel && objeto == FraReportePers1->Reporte->viewport()) {
+        const int muescas = static_cast<QWheelEvent*>(evento)->angleDelta().y() / 120;
+        FraReportePers1->Reporte->scrollPages(-muescas * kPasoRueda);
+        return true;
+    }
+    return QDialog::eventFilter(objeto, evento);
+}

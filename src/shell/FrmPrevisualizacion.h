@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDialog>
+
+class TContexto;
+class TFraReportePers;
+
+// The shared preview window, shown modally by every printing site that previews.
+class TFrmPrevisualizacion : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmPrevisualizacion(TContexto& ctx, QWidget* parent = nullptr);
+
+    TFraReportePers* FraReportePers1;
+
+protected:
+    void keyPressEvent(QKeyEvent* ev) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void showEvent(QShowEvent* ev) override;
+};
+
+extern TFrmPrevisualizacion* FrmPrevisualizacion;

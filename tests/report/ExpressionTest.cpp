@@ -1,0 +1,77 @@
+#include "platform/report/Expression.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform::report;
+
+namespace {
+
+struct CasoFormato {
+    QVariant valor;
+    const char* formato;
+    const char* esperado;
+};
+
+void PrintTo(const CasoFormato& c, std::ostream* os) {
+    *os << c.valor.toString().toStdString() << " | " << c.formato;
+}
+
+class Formatos : public ::testing::TestWithParam<CasoFormato> {};
+
+TEST_P(Formatos, DaElTextoEsperado) {
+    const CasoFormato& c = GetParam();
+    EXPECT_EQ(formatValue(c.valor, QString::fromUtf8(c.formato), QLocale(QLocale::Spanish, QLocale::Mexico)),
+              QString::fromUtf8(c.esperado));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabla, Formatos,
+    ::testing::Values(CasoFormato{1234.5, "money", "$1,234.50"}, CasoFormato{2.675, "money", "$2.68"},
+                      CasoFormato{0.125, "money", "$0.13"}, CasoFormato{-1.005, "money", "-$1.01"},
+                      CasoFormato{-0.001, "money", "$0.00"},
+                      CasoFormato{999999.995, "money", "$1,000,000.00"},
+                      CasoFormato{QStringLiteral("15.5"), "money", "$15.50"},
+                      CasoFormato{1234.5678, "number:3", "1,234.568"}, CasoFormato{7, "number:0", "7"},
+                      CasoFormato{QDate(2024, 3, 5), "date", "05/03/2024"},
+                      CasoFormato{QStringLiteral("2024-03-05 14:07:00"), "date:dd/MM/yy", "05/03/24"},
+                      CasoFormato{QStringLiteral("2024-03-05T14:07:00"), "time", "14:07"},
+                      CasoFormato{QStringLiteral("abc"), "upper", "ABC"}, CasoFormato{12.5, "", "12.5"},
+                      CasoFormato{QVariant(), "money", ""}));
+
+class Expresiones : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data.setDataset(QStringLiteral("Lineas"), Dataset({QStringLiteral("nombre"), QStringLiteral("total")},
+                                                          {{QStringLiteral("Azúcar"), 10.0},
+                                                           {QStringLiteral("Café"), 20.5},
+                                                           {QStringLiteral("Sal"), QVariant()}}));
+        data.setVariable(QStringLiteral("NombreSucursal"), QStringLiteral("Centro"));
+        ctx.data = &data;
+        ctx.page = 2;
+        ctx.totalPages = 3;
+    }
+    ReportData data;
+    EvalContext ctx;
+};
+
+TEST_F(Expresiones, CamposVariablesYFuncionesSinDistinguirMayusculas) {
+    ctx.currentRow.insert(QStringLiteral("lineas"), 1);
+    EXPECT_EQ(
+        expandText(QStringLiteral("[Lineas.\"Nombre\"] en [nombresucursal], hoja [Page] de [TotalPages]"),
+                   ctx),
+        QStringLiteral("Café en Centro, hoja 2 de 3"));
+    EXPECT_EQ(expandText(QStringLiteral("[SUM(Lineas.\"Total\")|money] en [COUNT(Lineas)] [[x]"), ctx),
+              QStringLiteral("$30.50 en 3 [x]"));
+    ctx.scope.insert(QStringLiteral("lineas"), {1, 3});
+    EXPECT_EQ(expandText(QStringLiteral("[SUM(Lineas.Total)] [MAX(Lineas.Total)] [COUNT(Lineas)]"), ctx),
+              QStringLiteral("20.5 20.5 2"));
+}
+
+TEST_F(Expresiones, NombresDesconocidosSonError) {
+    for (const char* texto : {"[Otro.\"Campo\"]", "[Lineas.\"NoExiste\"]", "[SinVariable]",
+                              "[Lineas.\"Total\"|raro]", "[sin cerrar"}) {
+        EXPECT_THROW(expandText(QString::fromUtf8(texto), ctx), ReportError) << texto;
+    }
+}
+
+} // namespace

@@ -1,0 +1,248 @@
+#include "platform/report/ReportView.h"
+#include "platform/report/SystemPrinter.h"
+#include "report/SalidaFalsa.h"
+#include "shell/Contexto.h"
+#include "shell/FraReportePers.h"
+#include "shell/FrmDisenador.h"
+#include "shell/FrmEnviarCorreo.h"
+#include "shell/FrmPrevisualizacion.h"
+#include "shell/Impresion.h"
+#include "shell/SalidaReportes.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace platform::report;
+
+namespace {
+
+constexpr const char* kLista = R"(<report name="Lista">
+  <page size="Letter" margin="10"/>
+  <band kind="data" dataset="Filas" height="10"><text x="0" y="0" width="150" height="6">Fila [Filas."N"]</text></band>
+  <band kind="pageFooter" height="6"><text x="0" y="0" width="190" height="5">Página [Page] de [TotalPages]</text></band>
+</report>)";
+
+ReportData filas(int n) {
+    ReportData d;
+    Dataset ds({QStringLiteral("N")});
+    for (int i = 1; i <= n; ++i)
+        ds.addRow({i});
+    d.setDataset(QStringLiteral("Filas"), ds);
+    return d;
+}
+
+class Ventanas : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ruta = dir.filePath(QStringLiteral("Lista.xml"));
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(kLista);
+    }
+    QTemporaryDir dir;
+    QString ruta;
+    TContexto ctx;
+    prueba::ScriptedDialogs dialogos;
+    prueba::SalidaFalsa salida;
+};
+
+TEST_F(Ventanas, PrevisualizacionPaginasZoomYTeclas) {
+    TFrmPrevisualizacion vista(ctx);
+    TFraReportePers& f = *vista.FraReportePers1;
+    Report r(ruta);
+    r.data() = filas(80); // 26 rows a page: four pages
+    r.printerName = QStringLiteral("Laser");
+    f.MostrarReporte(r);
+    vista.resize(1000, 800);
+    vista.show();
+    ASSERT_EQ(f.Reporte->pageCount(), 4);
+    EXPECT_TRUE(f.Button12->isVisible());
+    EXPECT_EQ(f.TxtPagina->text(), QStringLiteral("1"));
+
+    QTest::mouseClick(f.Button5, Qt::LeftButton);
+    EXPECT_EQ(f.TxtPagina->text(), QStringLiteral("4"));
+    QTest::mouseClick(f.Button3, Qt::LeftButton);
+    EXPECT_EQ(f.TxtPagina->text(), QStringLiteral("3"));
+    QTest::mouseClick(f.Button2, Qt::LeftButton);
+    EXPECT_EQ(f.TxtPagina->text(), QStringLiteral("1"));
+    QTest::mouseClick(f.Button4, Qt::LeftButton);
+    EXPECT_EQ(f.Reporte->currentPage(), 2);
+
+    f.TxtPagina->setText(QStringLiteral("3"));
+    QTest::keyClick(f.TxtPagina, Qt::Key_Return);
+    EXPECT_EQ(f.Reporte->currentPage(), 3);
+    f.TxtPagina->setText(QStringLiteral("tres"));
+    QTest::keyClick(f.TxtPagina, Qt::Key_Return);
+    EXPECT_EQ(f.Reporte->currentPage(), 3);
+    EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("'tres' no es un valor entero válido"));
+
+    // Zoom list, and ±0.25 from whatever the list produced.
+    f.CmbZoom->setCurrentIndex(4);
+    Q_EMIT f.CmbZoom->activated(4);
+    EXPECT_DOUBLE_EQ(f.Reporte->zoom(), 1.5);
+    EXPECT_EQ(f.CmbZoom->currentText(), QStringLiteral("150%"));
+    QTest::mouseClick(f.Button8, Qt::LeftButton);
+    EXPECT_EQ(f.CmbZoom->currentText(), QStringLiteral("125%"));
+    Q_EMIT f.CmbZoom->activated(6);
+    const double ancho = f.Reporte->zoom();
+    EXPECT_NEAR(ancho * f.Reporte->logicalDpiX() / 25.4 * 215.9, f.Reporte->viewport()->width() - 24, 1.0);
+    QTest::mouseClick(f.Button9, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(f.Reporte->zoom(), ancho + 0.25);
+    EXPECT_EQ(f.CmbZoom->currentText(), QString::number((ancho + 0.25) * 100, 'g', 6) + QLatin1Char('%'));
+
+    // The wheel moves the pages 20 pixels a notch.
+    const int antes = f.Reporte->verticalScrollBar()->value();
+    QWheelEvent rueda(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(f.Reporte->viewport(), &rueda);
+    EXPECT_EQ(f.Reporte->verticalScrollBar()->value(), antes + 20);
+
+    // Ctrl+P prints on the printer chosen; Esc closes.
+    dialogos.queueText(QStringLiteral("Laser"));
+    QTest::keyClick(&vista, Qt::Key_P, Qt::ControlModifier);
+    ASSERT_EQ(salida.impresiones.size(), 1u);
+    EXPECT_EQ(salida.impresiones[0].impresora, QStringLiteral("Laser"));
+    EXPECT_EQ(salida.impresiones[0].reporte.pageCount(), 4);
+    QTest::keyClick(&vista, Qt::Key_Escape);
+    EXPECT_FALSE(vista.isVisible());
+}
+
+TEST_F(Ventanas, ListaDeExportacionYBusqueda) {
+    TFraReportePers f(ctx);
+    f.NombreReporte = QStringLiteral("Lista");
+    Report r(ruta);
+    r.data() = filas(60);
+    f.MostrarReporte(r);
+    f.show();
+
+    const QString txt = dir.filePath(QStringLiteral("lista.txt"));
+    dialogos.queueText(txt);
+    Q_EMIT f.CmbExportar->activated(11); // "Archivo de Texto..."
+    QFile t(txt);
+    ASSERT_TRUE(t.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(t.readAll().contains("Fila 60"));
+
+    const QString pdf = dir.filePath(QStringLiteral("lista.pdf"));
+    dialogos.queueText(pdf);
+    Q_EMIT f.CmbExportar->activated(0);
+    EXPECT_TRUE(QFile::exists(pdf));
+
+    // After a mail export the list's PDF entry still asks where to write.
+    ctx.RutaServerArchivos = dir.path();
+    ASSERT_TRUE(f.PrepararCorreo());
+    const QString otro = dir.filePath(QStringLiteral("otra.pdf"));
+    dialogos.queueText(otro);
+    Q_EMIT f.CmbExportar->activated(0);
+    EXPECT_TRUE(QFile::exists(otro));
+
+    const QString xlsx = dir.filePath(QStringLiteral("lista.xlsx"));
+    dialogos.queueText(xlsx);
+    Q_EMIT f.CmbExportar->activated(1); // "Microsoft Excel 2007 XML..."
+    EXPECT_TRUE(QFile::exists(xlsx));
+
+    Q_EMIT f.CmbExportar->activated(7); // "Tabla Excel (OLE)..."
+    EXPECT_EQ(dialogos.lastMessage(),
+              QStringLiteral("La exportación \"Tabla Excel (OLE)\" no está disponible en este equipo."));
+    EXPECT_FALSE(dialogos.pendingAnswers());
+
+    dialogos.queueText(QStringLiteral("fila 55"));
+    QTest::mouseClick(f.Button10, Qt::LeftButton);
+    EXPECT_EQ(f.Reporte->currentPage(), 3);
+
+    // Page setup lays the same template out again on another paper.
+    dialogos.queueText(QStringLiteral("A4"));
+    QTest::mouseClick(f.Button11, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(f.Preparado().pages[0].width, 210);
+    EXPECT_DOUBLE_EQ(f.Preparado().pages[0].height, 297);
+}
+
+TEST_F(Ventanas, DisenadorVistaEnVivoYGuardaEnSuArchivo) {
+    TFrmDisenador d(ctx, ruta, filas(3));
+    EXPECT_EQ(d.FraVista->Preparado().texts(),
+              QStringList({QStringLiteral("Fila 1"), QStringLiteral("Fila 2"), QStringLiteral("Fila 3"),
+                           QStringLiteral("Página 1 de 1")}));
+
+    QString texto = d.TxtPlantilla->toPlainText();
+    d.TxtPlantilla->setPlainText(texto.replace(QStringLiteral(">Fila "), QStringLiteral(">Renglón ")));
+    ASSERT_TRUE(d.ActualizarVista());
+    EXPECT_EQ(d.FraVista->Preparado().texts().first(), QStringLiteral("Renglón 1"));
+
+    // A broken text keeps the last good preview and says what is wrong.
+    d.TxtPlantilla->setPlainText(texto + QStringLiteral("<band"));
+    EXPECT_FALSE(d.ActualizarVista());
+    EXPECT_FALSE(d.LblError->text().isEmpty());
+    EXPECT_EQ(d.FraVista->Preparado().texts().first(), QStringLiteral("Renglón 1"));
+
+    // Save-as writes the same file, without asking for a name.
+    d.TxtPlantilla->setPlainText(texto);
+    QTest::mouseClick(d.BtnGuardarComo, Qt::LeftButton);
+    EXPECT_TRUE(dialogos.shown.isEmpty());
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), texto);
+    Report r(ruta);
+    r.data() = filas(1);
+    EXPECT_EQ(r.prepare().texts().first(), QStringLiteral("Renglón 1"));
+
+    // A template that does not exist yet starts from a skeleton and is created on save.
+    const QString nueva = dir.filePath(QStringLiteral("Reportes/Nueva.xml"));
+    TFrmDisenador n(ctx, nueva, ReportData());
+    EXPECT_TRUE(n.LblError->text().isEmpty());
+    ASSERT_EQ(n.FraVista->Preparado().pageCount(), 1);
+    EXPECT_DOUBLE_EQ(n.FraVista->Preparado().pages[0].width, 210);
+    EXPECT_DOUBLE_EQ(n.FraVista->Preparado().pages[0].height, 297);
+    QTest::mouseClick(n.BtnGuardar, Qt::LeftButton);
+    EXPECT_TRUE(QFile::exists(nueva));
+}
+
+TEST_F(Ventanas, ModoDosEnLaVistaCompartidaYLaImpresoraQueNoExiste) {
+    ctx.RutaSistema = dir.path() + QStringLiteral("/");
+    ctx.RutaServerArchivos = dir.path() + QStringLiteral("/");
+    QDir(dir.path()).mkpath(QStringLiteral("Reportes"));
+    ASSERT_TRUE(QFile::copy(ruta, dir.filePath(QStringLiteral("Reportes/ListaLaser.xml"))));
+    auto* principal = new QWidget;
+    CrearVentanasDeReporte(ctx, principal);
+    ASSERT_NE(FrmPrevisualizacion, nullptr);
+    EXPECT_EQ(FrmPrevisualizacion->FraReportePers1->VentanaCorreo, FrmEnviarCorreo);
+
+    // The preview is modal: what it shows is checked from inside, then Esc closes it.
+    int paginas = -1;
+    bool visible = false;
+    QTimer::singleShot(0, FrmPrevisualizacion, [&] {
+        visible = FrmPrevisualizacion->isVisible();
+        paginas = FrmPrevisualizacion->FraReportePers1->Reporte->pageCount();
+        QTest::keyClick(FrmPrevisualizacion, Qt::Key_Escape);
+    });
+    TImpresion(ctx).Imprimir(QStringLiteral("Lista"), TAjustesImpresion{2, QStringLiteral("Laser"), 3, 2},
+                             filas(30));
+    EXPECT_TRUE(visible);
+    EXPECT_EQ(paginas, 2);
+    EXPECT_FALSE(FrmPrevisualizacion->isVisible());
+    // Hidden, it keeps the last report until the next print binds another.
+    EXPECT_EQ(FrmPrevisualizacion->FraReportePers1->Reporte->pageCount(), 2);
+
+    delete principal;
+    FrmPrevisualizacion = nullptr;
+    FrmEnviarCorreo = nullptr;
+
+    // A printer the system does not know is an error with its name; nothing is printed.
+    const PreparedReport r = prepareReport(ReportTemplate::parse(kLista), filas(1));
+    try {
+        SystemPrinter::print(r, QStringLiteral("Impresora Inexistente"));
+        FAIL() << "no debería imprimir";
+    } catch (const ReportError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("La impresora \"Impresora Inexistente\" no existe."));
+    }
+}
+
+} // namespace
