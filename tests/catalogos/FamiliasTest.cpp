@@ -60,6 +60,12 @@ TEST_P(Familias, OpensOnceFromTheMainWindowSelectsItsTabAndClosesOnEsc) {
     EXPECT_EQ(p->mdiArea()->activeSubWindow(), v->subVentana());
     EXPECT_EQ(tabs()->currentIndex(), 0);
 
+    // Esc inside a cell only undoes the typing; on the grid it closes the window.
+    escribir(v->DBGrid1, 0, 0, QStringLiteral("Otra cosa"), false);
+    QTest::keyClick(p->focusWidget(), Qt::Key_Escape);
+    liberarCerradas();
+    ASSERT_FALSE(FrmFamilias.isNull());
+    EXPECT_EQ(celda(v->DBGrid1, 0, 0), QStringLiteral("Abarrotes"));
     v->DBGrid1->setFocus();
     QTest::keyClick(v->DBGrid1, Qt::Key_Escape);
     liberarCerradas();
@@ -229,6 +235,17 @@ TEST_P(Familias, ThePlainDeletionChecksTheProductsInItsTransaction) {
     EXPECT_EQ(accionesWeb().size(), 1);
     // Changing a family that another workstation deleted is an error, not a silent success.
     EXPECT_THROW(TFamilias::Guardar(p->cnn, 20, QStringLiteral("Papelería"), 5), DbError);
+}
+
+TEST_P(Familias, AWindowThatCannotReadItsTableOpensNoTab) {
+    sql(QStringLiteral("ALTER TABLE Tbl_App_Familias RENAME TO Tbl_App_FamiliasAparte"));
+    p->Accion(QStringLiteral("AcFamiliasyCategorias"))->trigger();
+    EXPECT_EQ(dialogos.messages().size(), 1);
+    EXPECT_TRUE(FrmFamilias.isNull());
+    EXPECT_FALSE(p->FamiliasOpen);
+    EXPECT_EQ(tabs()->count(), 0);
+    EXPECT_TRUE(p->mdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(p->mdiArea()->updatesEnabled());
 }
 
 QUVO_MOTORES(Familias);
