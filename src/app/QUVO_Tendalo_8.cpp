@@ -1,8 +1,9 @@
+#include "catalogos/Catalogos.h"
 #include "shell/Programa.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    return EjecutarPrograma();
+    return EjecutarPrograma([](TFrmPrincipal& principal) { RegistrarCatalogos(principal); });
 }

@@ -39,6 +39,16 @@ bool TFrmModulo::Cerrar() {
     return subVentana_ ? subVentana_->close() : close();
 }
 
+void TFrmModulo::AlFrente() {
+    if (!subVentana_)
+        return;
+    if (subVentana_->isMinimized())
+        subVentana_->showNormal();
+    principal.mdiArea()->setActiveSubWindow(subVentana_);
+    subVentana_->raise();
+    setFocus();
+}
+
 void TFrmModulo::TeclaEsc() {
     Cerrar();
 }

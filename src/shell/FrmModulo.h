@@ -21,6 +21,9 @@ public:
     QMdiSubWindow* subVentana() const { return subVentana_; }
     // Closes the MDI child (its own close handling runs).
     bool Cerrar();
+    // Brings the window to the front of the MDI area (restoring it when minimised) and gives it
+    // the focus.
+    void AlFrente();
 
     // The activation handler: runs whenever the window becomes the active child and after a
     // change of cashier, so windows re-apply their own rights here.

@@ -9,6 +9,7 @@
 #include "shell/CargaConfiguracion.h"
 #include "shell/FrmAcercaDe.h"
 #include "shell/FrmCambiaUsuario.h"
+#include "shell/FrmModulo.h"
 #include "shell/FrmSplashScreen.h"
 #include "shell/Permisos.h"
 
@@ -473,6 +474,19 @@ void TFrmPrincipal::mdiChildrenTabsChange(int indice) {
     SinRepintar guardia(MdiArea);
     sw->show();
     MdiArea->setActiveSubWindow(sw);
+}
+
+TFrmModulo* TFrmPrincipal::AperturaMdi(const std::function<TFrmModulo*()>& crear) {
+    try {
+        SinRepintar guardia(MdiArea);
+        return crear();
+    } catch (const std::exception& e) {
+        // Repainting is back on (the guard is gone) before the message shows.
+        const QString mensaje = QString::fromUtf8(e.what());
+        platform::logWarning(QStringLiteral("FrmPrincipal"), mensaje);
+        platform::ui::dialogs().message(mensaje, platform::ui::Icon::Error);
+    }
+    return nullptr;
 }
 
 TFrmCambiaUsuario* TFrmPrincipal::FrmCambiaUsuario() {

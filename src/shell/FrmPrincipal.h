@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 
 class QAction;
 class QMdiArea;
@@ -12,6 +13,7 @@ class QTabBar;
 class QToolButton;
 class TFrmAcercaDe;
 class TFrmCambiaUsuario;
+class TFrmModulo;
 class TFrmSplashScreen;
 
 // The main window: an MDI frame that is also the application context.
@@ -57,6 +59,11 @@ public:
     QToolButton* BtnCerrar = nullptr;
     QToolButton* BtnRestaurar = nullptr;
     QToolButton* BtnRenombrar = nullptr;
+
+    // Opens a module window as an MDI child: the area is not repainted while `crear` makes and
+    // shows it, and is repainted once afterwards. An error while making it is shown to the user;
+    // the window is then nullptr.
+    TFrmModulo* AperturaMdi(const std::function<TFrmModulo*()>& crear);
 
     // Action handlers that exist so far.
     void AcCambiarUsuarioExecute();

@@ -10,7 +10,7 @@
 
 #include <QApplication>
 
-int EjecutarPrograma() {
+int EjecutarPrograma(const std::function<void(TFrmPrincipal&)>& registrarModulos) {
     QApplication::setApplicationDisplayName(QString());
     QApplication::setApplicationName(QStringLiteral("QUVO Punto de Venta 8"));
     platform::ui::QtDialogs dialogos(QStringLiteral("QUVO Punto de Venta 8"));
@@ -23,6 +23,8 @@ int EjecutarPrograma() {
     TFrmPrincipal principal;
     FrmPrincipal = &principal;
     principal.AplicarEstilo(QStringLiteral("Light"));
+    if (registrarModulos)
+        registrarModulos(principal);
     principal.RutaInstalacion = RutaInstalacionPredeterminada();
     principal.PrefijoPostgres = qEnvironmentVariable("QUVO_PG_PREFIX");
     platform::setLogFile(principal.RutaInstalacion + QStringLiteral("QUVO_Tendalo_8.log"));

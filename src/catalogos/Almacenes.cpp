@@ -1,0 +1,39 @@
+#include "catalogos/Almacenes.h"
+
+#include "catalogos/Registro.h"
+#include "platform/db/Transaction.h"
+#include "shell/Consecutivos.h"
+
+using namespace platform::db;
+
+namespace {
+const int kConsecutivoAlmacenes = 8;
+}
+
+qint64 TAlmacenes::Guardar(Connection& cnn, qint64 Id, const QString& Almacen) {
+    Transaction t(cnn);
+    if (Id == 0) {
+        Id = SiguienteConsecutivo(cnn, kConsecutivoAlmacenes);
+        exec(cnn, QStringLiteral("INSERT INTO Tbl_App_Almacenes (Id, Almacen) VALUES (:id, :almacen)"),
+             {{QStringLiteral("id"), Id}, {QStringLiteral("almacen"), Almacen}});
+    } else {
+        registro::Actualizar(cnn,
+                             QStringLiteral("UPDATE Tbl_App_Almacenes SET Almacen = :almacen WHERE Id = :id"),
+                             {{QStringLiteral("id"), Id}, {QStringLiteral("almacen"), Almacen}});
+    }
+    t.commit();
+    return Id;
+}
+
+bool TAlmacenes::ConExistencias(Connection& cnn, qint64 Id) {
+    const QVariant total = scalar(cnn,
+                                  QStringLiteral("SELECT SUM(Existencia) AS Total FROM Tbl_App_Existencias "
+                                                 "WHERE Existencia > 0 AND Almacen = :almacen"),
+                                  {{QStringLiteral("almacen"), Id}});
+    return !isNull(total) && total.toDouble() > 0;
+}
+
+bool TAlmacenes::Borrar(Connection& cnn, qint64 Id) {
+    return registro::BorrarSiLibre(cnn, QStringLiteral("Tbl_App_Almacenes"), QStringLiteral("Almacenes"), Id,
+                                   [&cnn, Id] { return ConExistencias(cnn, Id); });
+}

@@ -1,0 +1,46 @@
+#include "catalogos/Familias.h"
+
+#include "catalogos/Registro.h"
+#include "platform/db/Transaction.h"
+#include "shell/Consecutivos.h"
+
+using namespace platform::db;
+
+namespace {
+const int kConsecutivoFamilias = 1;
+}
+
+qint64 TFamilias::Guardar(Connection& cnn, qint64 Id, const QString& Nombre, const QVariant& Porcentaje) {
+    Transaction t(cnn);
+    // Sincronizado goes false with every change so the cloud copy takes the row again.
+    if (Id == 0) {
+        Id = SiguienteConsecutivo(cnn, kConsecutivoFamilias);
+        exec(cnn,
+             QStringLiteral("INSERT INTO Tbl_App_Familias (Id, Nombre, Porcentaje, Sincronizado) "
+                            "VALUES (:id, :nombre, :porcentaje, FALSE)"),
+             {{QStringLiteral("id"), Id},
+              {QStringLiteral("nombre"), Nombre},
+              {QStringLiteral("porcentaje"), Porcentaje}});
+    } else {
+        registro::Actualizar(
+            cnn,
+            QStringLiteral("UPDATE Tbl_App_Familias SET Nombre = :nombre, Porcentaje = :porcentaje, "
+                           "Sincronizado = FALSE WHERE Id = :id"),
+            {{QStringLiteral("id"), Id},
+             {QStringLiteral("nombre"), Nombre},
+             {QStringLiteral("porcentaje"), Porcentaje}});
+    }
+    t.commit();
+    return Id;
+}
+
+bool TFamilias::ConProductos(Connection& cnn, qint64 Id) {
+    return first(cnn, QStringLiteral("SELECT Id FROM Tbl_App_Productos WHERE Familia = :familia LIMIT 1"),
+                 {{QStringLiteral("familia"), Id}})
+        .has_value();
+}
+
+bool TFamilias::Borrar(Connection& cnn, qint64 Id) {
+    return registro::BorrarSiLibre(cnn, QStringLiteral("Tbl_App_Familias"), QStringLiteral("Familias"), Id,
+                                   [&cnn, Id] { return ConProductos(cnn, Id); });
+}

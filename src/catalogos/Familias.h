@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+
+#include <QString>
+#include <QVariant>
+
+// Product families: each product belongs to at most one (Tbl_App_Productos.Familia).
+class TFamilias {
+public:
+    // Stores a family and marks it unsynchronised. A new one (Id 0) takes its Id from counter 1
+    // in the same transaction. Gives the Id stored; throws DbError, also when the family to
+    // change no longer exists.
+    static qint64 Guardar(platform::db::Connection& cnn, qint64 Id, const QString& Nombre,
+                          const QVariant& Porcentaje);
+    // Whether any product belongs to the family.
+    static bool ConProductos(platform::db::Connection& cnn, qint64 Id);
+    // Deletes the family and queues the deletion for the cloud copy, in one transaction. False,
+    // with nothing written, when a product belongs to it.
+    static bool Borrar(platform::db::Connection& cnn, qint64 Id);
+};

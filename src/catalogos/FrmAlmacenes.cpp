@@ -1,0 +1,32 @@
+#include "catalogos/FrmAlmacenes.h"
+
+#include "catalogos/Almacenes.h"
+#include "shell/FrmPrincipal.h"
+
+QPointer<TFrmAlmacenes> FrmAlmacenes;
+
+TFrmAlmacenes::TFrmAlmacenes(TFrmPrincipal& p)
+    : TFrmCatalogo(p, {{QStringLiteral("Almacen"), QStringLiteral("Almacen"), 385, 255}},
+                   [&p](const QVariantMap& fila) {
+                       return TAlmacenes::Guardar(p.cnn, fila.value(QStringLiteral("id")).toLongLong(),
+                                                  fila.value(QStringLiteral("almacen")).toString());
+                   }) {
+    setObjectName(QStringLiteral("FrmAlmacenes"));
+    setWindowTitle(QStringLiteral("Configuración Almacenes"));
+    setMinimumSize(1000, 700);
+    // Unordered: the warehouses keep the order the database gives.
+    Abrir(QStringLiteral("SELECT * FROM Tbl_App_Almacenes"), true);
+}
+
+void TFrmAlmacenes::AcBorrarExecute() {
+    if (!DBGrid1->HayFila())
+        return;
+    const QString nombre = DBGrid1->Valor(QStringLiteral("Almacen")).toString();
+    if (nombre.isEmpty())
+        return;
+    DBGrid1->BorrarFilaActual(
+        {QStringLiteral("Estas seguro de querer eliminar el almacen: ") + nombre + QStringLiteral("?"),
+         QStringLiteral("No puedes eliminar este almacen, ya que tiene productos asignados. Gracias!"),
+         [this](qint64 Id) { return TAlmacenes::ConExistencias(principal.cnn, Id); },
+         [this](qint64 Id) { return TAlmacenes::Borrar(principal.cnn, Id); }});
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "catalogos/FrmCatalogo.h"
+
+#include <QPointer>
+
+// The warehouses catalogue.
+class TFrmAlmacenes : public TFrmCatalogo {
+    Q_OBJECT
+public:
+    // Reads the warehouses (throws DbError) and opens maximised as an MDI child with its tab.
+    explicit TFrmAlmacenes(TFrmPrincipal& principal);
+
+    // A row without a name is never deleted.
+    void AcBorrarExecute() override;
+};
+
+extern QPointer<TFrmAlmacenes> FrmAlmacenes;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "catalogos/RejillaCatalogo.h"
+#include "shell/FrmModulo.h"
+
+class QAction;
+
+// A module window that edits one catalogue in a grid under a toolbar with "Agregar" and
+// "Borrar".
+class TFrmCatalogo : public TFrmModulo {
+    Q_OBJECT
+public:
+    // Appends an empty row and gives the grid the focus.
+    void AcAgregarExecute();
+    virtual void AcBorrarExecute() = 0;
+
+    QAction* AcAgregar;
+    QAction* AcBorrar;
+    TRejillaCatalogo* DBGrid1;
+
+protected:
+    TFrmCatalogo(TFrmPrincipal& principal, const QList<TColumnaCatalogo>& columnas,
+                 TRejillaCatalogo::Guardar guardar);
+    // Reads the statement (throws DbError) and opens the window with its tab.
+    void Abrir(const QString& sql, bool maximizada);
+};

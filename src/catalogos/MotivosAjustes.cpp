@@ -1,0 +1,21 @@
+#include "catalogos/MotivosAjustes.h"
+
+#include "catalogos/Registro.h"
+
+using namespace platform::db;
+
+qint64 TMotivosAjustes::Guardar(Connection& cnn, qint64 Id, const QString& Motivo) {
+    if (Id == 0)
+        return insertReturningId(
+            cnn, QStringLiteral("INSERT INTO Tbl_App_MotivosAjustes (Motivo) VALUES (:motivo) RETURNING Id"),
+            {{QStringLiteral("motivo"), Motivo}});
+    registro::Actualizar(cnn,
+                         QStringLiteral("UPDATE Tbl_App_MotivosAjustes SET Motivo = :motivo WHERE Id = :id"),
+                         {{QStringLiteral("id"), Id}, {QStringLiteral("motivo"), Motivo}});
+    return Id;
+}
+
+void TMotivosAjustes::Borrar(Connection& cnn, qint64 Id) {
+    exec(cnn, QStringLiteral("DELETE FROM Tbl_App_MotivosAjustes WHERE Id = :id"),
+         {{QStringLiteral("id"), Id}});
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+
+#include <QString>
+
+// The reasons a stock adjustment can carry (shrinkage, loss and the like).
+class TMotivosAjustes {
+public:
+    // Stores a reason; a new one (Id 0) gets the table's next number. Gives the Id stored;
+    // throws DbError, also when the reason to change no longer exists.
+    static qint64 Guardar(platform::db::Connection& cnn, qint64 Id, const QString& Motivo);
+    // Deletes the reason; adjustments that carry it keep its number.
+    static void Borrar(platform::db::Connection& cnn, qint64 Id);
+};
