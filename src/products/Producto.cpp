@@ -743,7 +743,13 @@ double TProducto::ModExistencia(TTipoMovimiento TipoMovimiento, int IdAlmacen, d
                                 int Documento) {
     if (generico_ && !Cargado(C_TipoProducto))
         return 0; // a generic code holds no stock
-    if (!TP_Activo || !Cargado(C_TipoProducto))
+    if (!TP_Activo) {
+        // Deleted by another workstation after it was sold: there is no stock left to move.
+        platform::logWarning(QStringLiteral("ModExistencia"),
+                             QStringLiteral("sin producto cargado; no se movió existencia"));
+        return 0;
+    }
+    if (!Cargado(C_TipoProducto))
         throw std::logic_error("ModExistencia sobre un producto cargado sin TipoProducto");
     if (!(TP_EsUnitario || TP_EsFraccional || TP_EsInsumo || TP_EsCompuesto))
         return 0; // services and unknown kinds hold no stock

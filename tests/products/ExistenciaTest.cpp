@@ -132,6 +132,17 @@ TEST_P(Existencias, FailedMovementRaisesAndKeepsNothingOfTheDocument) {
     EXPECT_DOUBLE_EQ(existenciaPrincipal(5), 10);
 }
 
+TEST_P(Existencias, AProductDeletedBeforeTheSaveMovesNothing) {
+    ctx->Configuracion->ConfAvisosInventarios.SetDat(1, QStringLiteral("1"));
+    ctx->Configuracion->ConfAvisosInventarios.SetDat(3, QStringLiteral("1"));
+    TProducto p(*ctx);
+    ASSERT_FALSE(p.SelProductoParaGuardarVenta(QStringLiteral("42")));
+    EXPECT_EQ(p.ModExistencia(QVVenta, 0, -1, 1), 0);
+    EXPECT_EQ(p.ModExistencia(QVVenta, 3, -1, 1), 0);
+    EXPECT_EQ(scalar(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Existencias")).toInt(), 0);
+    EXPECT_EQ(filasAviso(), 0);
+}
+
 TEST_P(Existencias, ProductLoadedWithoutItsKindCannotMoveStock) {
     alta(1, {{QStringLiteral("Existencia"), 10}});
     TProducto p(*ctx);
