@@ -707,43 +707,49 @@ double TProducto::Existencia() {
     return existenciaTotal(TP_Id);
 }
 
-// One atomic change of one stock row: two workstations moving the same product never lose a
-// movement, and the row is only ever rounded on the server.
+// One change of one stock row. The first statement locks the row (creating a warehouse row at 0)
+// and answers its stock, so two workstations moving the same product never lose a movement; the
+// new stock is rounded here, where exact halves go to the even neighbour on either engine.
 double TProducto::moverUno(int producto, int almacen, double cantidad) {
-    const Dialect& d = ctx_.cnn.dialect();
-    if (almacen == 0) {
-        QSqlQuery q = exec(ctx_.cnn,
-                           QStringLiteral("UPDATE Tbl_App_Productos SET Existencia = ") +
-                               d.roundExpr(QStringLiteral("COALESCE(Existencia, 0) + :cantidad"), 4) +
-                               QStringLiteral(", ExSincronizado = FALSE WHERE Id = :id RETURNING Existencia"),
-                           {{QStringLiteral("cantidad"), cantidad}, {QStringLiteral("id"), producto}});
-        if (!q.next())
-            throw DbError(QStringLiteral("No existe el producto %1").arg(producto));
-        const double nueva = q.value(0).toDouble();
-        if (producto == TP_Id && Cargado(C_Existencia))
-            TP_Existencia = nueva;
-        return nueva;
-    }
-    QSqlQuery q =
-        exec(ctx_.cnn,
-             QStringLiteral("INSERT INTO Tbl_App_Existencias (Producto, Almacen, Existencia, Sincronizado) "
-                            "VALUES (:producto, :almacen, ") +
-                 d.roundExpr(QStringLiteral(":cantidad"), 4) +
-                 QStringLiteral(", FALSE) ON CONFLICT (Producto, Almacen) DO UPDATE SET Existencia = ") +
-                 d.roundExpr(QStringLiteral("COALESCE(Tbl_App_Existencias.Existencia, 0) + :suma"), 4) +
-                 QStringLiteral(", Sincronizado = FALSE RETURNING Existencia"),
-             {{QStringLiteral("producto"), producto},
-              {QStringLiteral("almacen"), almacen},
-              {QStringLiteral("cantidad"), cantidad},
-              {QStringLiteral("suma"), cantidad}});
-    return q.next() ? q.value(0).toDouble() : 0;
+    QSqlQuery q;
+    if (almacen == 0)
+        q = exec(ctx_.cnn,
+                 QStringLiteral("UPDATE Tbl_App_Productos SET ExSincronizado = FALSE WHERE Id = :id "
+                                "RETURNING Id, Existencia"),
+                 {{QStringLiteral("id"), producto}});
+    else
+        q = exec(ctx_.cnn,
+                 QStringLiteral(
+                     "INSERT INTO Tbl_App_Existencias (Producto, Almacen, Existencia, Sincronizado) VALUES "
+                     "(:producto, :almacen, 0, FALSE) ON CONFLICT (Producto, Almacen) DO UPDATE SET "
+                     "Sincronizado = FALSE RETURNING Id, Existencia"),
+                 {{QStringLiteral("producto"), producto}, {QStringLiteral("almacen"), almacen}});
+    if (!q.next())
+        throw DbError(QStringLiteral("No existe el producto %1").arg(producto));
+    const QVariant fila = q.value(0);
+    const double nueva = RedondeaDigitos(q.value(1).toDouble() + cantidad, 4);
+    q.finish();
+    exec(ctx_.cnn,
+         almacen == 0
+             ? QStringLiteral("UPDATE Tbl_App_Productos SET Existencia = :existencia WHERE Id = :id")
+             : QStringLiteral("UPDATE Tbl_App_Existencias SET Existencia = :existencia WHERE Id = :id"),
+         {{QStringLiteral("existencia"), nueva}, {QStringLiteral("id"), fila}});
+    if (almacen == 0 && producto == TP_Id && Cargado(C_Existencia))
+        TP_Existencia = nueva;
+    return nueva;
 }
 
 double TProducto::ModExistencia(TTipoMovimiento TipoMovimiento, int IdAlmacen, double Cantidad,
                                 int Documento) {
     if (generico_ && !Cargado(C_TipoProducto))
         return 0; // a generic code holds no stock
-    if (!TP_Activo || !Cargado(C_TipoProducto))
+    if (!TP_Activo) {
+        // Deleted by another workstation after it was sold: there is no stock left to move.
+        platform::logWarning(QStringLiteral("ModExistencia"),
+                             QStringLiteral("sin producto cargado; no se movió existencia"));
+        return 0;
+    }
+    if (!Cargado(C_TipoProducto))
         throw std::logic_error("ModExistencia sobre un producto cargado sin TipoProducto");
     if (!(TP_EsUnitario || TP_EsFraccional || TP_EsInsumo || TP_EsCompuesto))
         return 0; // services and unknown kinds hold no stock

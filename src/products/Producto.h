@@ -107,6 +107,7 @@ public:
     // Adds `Cantidad` (negative takes stock out) to a warehouse and returns the product's total
     // stock afterwards. Runs inside the caller's transaction on cnn (its own when there is none);
     // raises platform::db::DbError when a write fails, with nothing of this call kept.
+    // A product that its lookup did not find moves nothing and answers 0.
     double ModExistencia(TTipoMovimiento TipoMovimiento, int IdAlmacen, double Cantidad, int Documento);
     // Records and, by the configured frequency, sends the low-stock notice of this product.
     void AvisosExistencia(double ExGeneral, TTipoModificacion TipoModificacion, int Documento,

@@ -52,6 +52,30 @@ TEST_P(Existencias, SimpleProductMovesOneWarehouseAndAnswersTheTotal) {
     EXPECT_DOUBLE_EQ(p.Existencia(0), 9);
 }
 
+TEST_P(Existencias, StockKeepsFourDecimalsWithExactHalvesToTheEvenNeighbour) {
+    const struct {
+        double inicial, cantidad, principal, almacen;
+    } casos[] = {
+        {10, 0.00125, 10.0012, 0.0012},  {10, 0.00135, 10.0014, 0.0014}, {0, 0.00015, 0.0002, 0.0002},
+        {0, -0.00125, -0.0012, -0.0012}, {2, 0.00035, 2.0004, 0.0004},   {1, 0.00003, 1, 0},
+    };
+    int id = 1;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.inicial << " + " << c.cantidad);
+        alta(id, {{QStringLiteral("Existencia"), c.inicial}});
+        mover(id, 0, c.cantidad);
+        EXPECT_DOUBLE_EQ(existenciaPrincipal(id), c.principal);
+        mover(id, 6, c.cantidad);
+        EXPECT_DOUBLE_EQ(existenciaAlmacen(id, 6).value_or(-99), c.almacen);
+        ++id;
+    }
+    // A returned composite: 1.005 units of 0.25 each put back 0.25125 of the component.
+    alta(50, {{QStringLiteral("TipoProducto"), 3}});
+    alta(51, {{QStringLiteral("Existencia"), 10}, {QStringLiteral("TipoProducto"), 2}});
+    componente(50, 51, 0.25);
+    EXPECT_DOUBLE_EQ(mover(50, 0, 1.005), 10.2512);
+}
+
 TEST_P(Existencias, CompositeMovesItsComponentsIntoNewWarehouseRows) {
     alta(1, {{QStringLiteral("TipoProducto"), 3}, {QStringLiteral("Existencia"), 100}});
     alta(2, {{QStringLiteral("Existencia"), 10}});
@@ -106,6 +130,17 @@ TEST_P(Existencias, FailedMovementRaisesAndKeepsNothingOfTheDocument) {
     EXPECT_DOUBLE_EQ(existenciaPrincipal(5), 9);
     documento.rollback();
     EXPECT_DOUBLE_EQ(existenciaPrincipal(5), 10);
+}
+
+TEST_P(Existencias, AProductDeletedBeforeTheSaveMovesNothing) {
+    ctx->Configuracion->ConfAvisosInventarios.SetDat(1, QStringLiteral("1"));
+    ctx->Configuracion->ConfAvisosInventarios.SetDat(3, QStringLiteral("1"));
+    TProducto p(*ctx);
+    ASSERT_FALSE(p.SelProductoParaGuardarVenta(QStringLiteral("42")));
+    EXPECT_EQ(p.ModExistencia(QVVenta, 0, -1, 1), 0);
+    EXPECT_EQ(p.ModExistencia(QVVenta, 3, -1, 1), 0);
+    EXPECT_EQ(scalar(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Existencias")).toInt(), 0);
+    EXPECT_EQ(filasAviso(), 0);
 }
 
 TEST_P(Existencias, ProductLoadedWithoutItsKindCannotMoveStock) {

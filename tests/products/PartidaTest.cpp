@@ -51,6 +51,11 @@ TEST_P(Partida, GivenPriceLinesHoldToTheCent) {
         {"quantityTieToEvenUp", 1.0015, 10, 16, 0, 0, 0, 0, false, kConEstimulo, 1.002, 10.02, 0, 0, 0, 0, 10.02, 10, 10, 0},
         {"quantityTieToEvenDown", 2.0005, 10, 16, 0, 0, 0, 0, false, kConEstimulo, 2, 20, 0, 0, 0, 0, 20, 10, 10, 0},
         {"zeroQuantity", 0, 50, 16, 0, 0, 0, 0, true, kConEstimulo, 0, 0, 0, 0, 0, 0, 0, 50, 58, 0},
+        // Ties: the subtotal and the discount go to the even cent, money amounts away from zero.
+        {"subtotalTieToEven", 0.5, 10.25, 16, 0, 0, 0, 0, false, kConEstimulo, 0.5, 5.12, 0, 0, 0, 0, 5.12, 10.25, 10.25, 0},
+        {"ishTieAwayFromZero", 1, 1.5, 16, 0, 0, 0, 3, false, kConEstimulo, 1, 1.5, 0, 0.05, 0, 0, 1.55, 1.5, 1.55, 0},
+        {"returnedIshTieAwayFromZero", -1, 1.5, 16, 0, 0, 0, 3, false, kConEstimulo, -1, -1.5, 0, -0.05, 0, 0, -1.55, 1.5, 1.55, 0},
+        {"discountTieToEven", 1, 100.25, 16, 10, 0, 0, 0, false, kConEstimulo, 1, 90.23, 0, 0, 0, 0, 90.23, 90.23, 90.23, 10.02},
     };
     // clang-format on
     int id = 1;
