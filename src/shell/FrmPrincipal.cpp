@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -209,6 +210,10 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent) : QMainWindow(parent) {
     lay->addWidget(CrearBarraPestanas(centro));
     lay->addWidget(MdiArea, 1);
     setCentralWidget(centro);
+    Image10 = new QLabel(MdiArea->viewport());
+    Image10->setObjectName(QStringLiteral("Image10"));
+    Image10->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Image10->hide();
     CrearAcciones();
     FechaGuardada = platform::Clock::today();
 }
@@ -313,6 +318,8 @@ bool TFrmPrincipal::FormCreate(TFrmSplashScreen* splash) {
         platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
         return false;
     }
+    AplicarFondoConfiguracion();
+    avance("Consultando avisos QUVO Vozeda...");
     try {
         AvisosInicioDelDia(*this);
     } catch (const platform::db::DbError& e) {
@@ -324,6 +331,34 @@ bool TFrmPrincipal::FormCreate(TFrmSplashScreen* splash) {
 
 void TFrmPrincipal::CargarConf() {
     ::CargarConf(*this);
+    AplicarFondoConfiguracion();
+}
+
+bool TFrmPrincipal::CargarFondo(const QString& archivo) {
+    const QPixmap imagen(archivo);
+    if (imagen.isNull()) {
+        platform::logWarning(QStringLiteral("FrmPrincipal"),
+                             QStringLiteral("cannot load picture ") + archivo);
+        return false;
+    }
+    Image10->setPixmap(imagen);
+    Image10->resize(imagen.size());
+    Image10->show();
+    Image10->lower();
+    return true;
+}
+
+void TFrmPrincipal::AplicarFondoConfiguracion() {
+    if (ConfFondoImagen.isEmpty() || !CargarFondo(ConfFondoImagen))
+        return;
+    Image10->move(ConfFondoIzquierda, Image10->y());
+    QPixmap imagen = Image10->pixmap();
+    if (ConfFondoTransparente) {
+        // As a transparent picture always did: its bottom-left pixel's colour is see-through.
+        const QColor fondo = imagen.toImage().pixelColor(0, imagen.height() - 1);
+        imagen.setMask(imagen.createMaskFromColor(fondo, Qt::MaskInColor));
+        Image10->setPixmap(imagen);
+    }
 }
 
 bool TFrmPrincipal::event(QEvent* ev) {
@@ -344,11 +379,8 @@ void TFrmPrincipal::FormActivate() {
                                 {{QStringLiteral("usuario"), ConfUsuario}});
         const QString fondo =
             fila ? platform::db::text(fila->value(QStringLiteral("FondoPantalla"))) : QString();
-        if (!fondo.isEmpty()) {
-            const QPixmap imagen(fondo);
-            if (!imagen.isNull())
-                MdiArea->setBackground(QBrush(imagen));
-        }
+        if (!fondo.isEmpty())
+            CargarFondo(fondo);
     } catch (const platform::db::DbError& e) {
         platform::logWarning(QStringLiteral("FrmPrincipal"), e.message());
     }

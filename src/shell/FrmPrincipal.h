@@ -7,6 +7,7 @@
 #include <functional>
 
 class QAction;
+class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QTabBar;
@@ -31,6 +32,9 @@ public:
     bool FormCreate(TFrmSplashScreen* splash);
     // The settings of the company in use, again (after a company switch).
     void CargarConf();
+    // Loads a picture file as the background picture; false (and nothing changed) when it
+    // cannot be read.
+    bool CargarFondo(const QString& archivo);
     // The first activation's steps (background picture, rights); later activations do nothing.
     void FormActivate();
 
@@ -86,8 +90,12 @@ private:
     QMdiSubWindow* subVentanaDe(const QWidget* hija) const;
     // The closing snapshot of payables and receivables; errors only logged.
     void GuardarSaldosAlCerrar();
+    // The company's logo as the background picture (settings 11, 13 and 14), when it has one.
+    void AplicarFondoConfiguracion();
 
     QMdiArea* MdiArea;
+    // The background picture, under every child window.
+    QLabel* Image10;
     QHash<QString, QAction*> acciones_;
     QString estilo_;
     QPointer<TFrmCambiaUsuario> cambiaUsuario_;

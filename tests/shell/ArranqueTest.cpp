@@ -7,6 +7,8 @@
 #include "support/ScriptedDialogs.h"
 
 #include <QFile>
+#include <QImage>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <gtest/gtest.h>
@@ -111,7 +113,7 @@ TEST(VentanaPrincipal, CreationShowsProgressAndFailureEndsIt) {
         inst.preparar(p);
         TFrmSplashScreen splash;
         EXPECT_TRUE(p.FormCreate(&splash));
-        EXPECT_EQ(splash.texto(), QStringLiteral("Cargando configuraciones locales del sistema..."));
+        EXPECT_EQ(splash.texto(), QStringLiteral("Consultando avisos QUVO Vozeda..."));
         EXPECT_EQ(p.FormatoMoneda, QStringLiteral("0.00"));
         EXPECT_EQ(p.FormatoMonedaSQL, QStringLiteral("\"#,##0.00\""));
         ASSERT_NE(p.Configuracion, nullptr);
@@ -137,6 +139,45 @@ TEST_P(Arranque, ClosingRefusedWhileAWindowIsOpenThenSnapshotWritten) {
     delete hija;
     EXPECT_TRUE(p.close());
     EXPECT_EQ(scalar(p.cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_Hist_CuentasXPagarXCobrar")).toInt(), 1);
+}
+
+TEST_P(Arranque, CompanyLogoBecomesTheBackgroundPicture) {
+    const QString logo = inst->raiz() + QStringLiteral("logo.png");
+    QImage imagen(20, 10, QImage::Format_RGB32);
+    imagen.fill(Qt::white);
+    imagen.setPixel(5, 5, qRgb(0, 0, 255));
+    ASSERT_TRUE(imagen.save(logo));
+    {
+        TContexto ctx;
+        inst->preparar(ctx);
+        AbrirConexiones(ctx);
+        const struct {
+            int id;
+            QString valor;
+        } filas[] = {{11, logo}, {13, QStringLiteral("40")}, {14, QStringLiteral("Si")}};
+        for (const auto& f : filas)
+            exec(ctx.cnn, QStringLiteral("UPDATE Tbl_App_Configuracion SET Valor = :v WHERE Id = :id"),
+                 {{QStringLiteral("v"), f.valor}, {QStringLiteral("id"), QVariant(f.id)}});
+    }
+    prueba::ScriptedDialogs dialogos;
+    TFrmPrincipal p;
+    inst->preparar(p);
+    ASSERT_TRUE(p.FormCreate(nullptr));
+    auto* fondo = p.findChild<QLabel*>(QStringLiteral("Image10"));
+    ASSERT_NE(fondo, nullptr);
+    EXPECT_FALSE(fondo->isHidden());
+    EXPECT_EQ(fondo->x(), 40);
+    const QImage mostrada = fondo->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(mostrada.size(), QSize(20, 10));
+    EXPECT_EQ(qAlpha(mostrada.pixel(0, 0)), 0); // the corner's white is see-through
+    EXPECT_EQ(mostrada.pixel(5, 5), qRgb(0, 0, 255));
+
+    // A file that cannot be read changes nothing and says nothing.
+    exec(p.cnn, QStringLiteral("UPDATE Tbl_App_Configuracion SET Valor = :v WHERE Id = 11"),
+         {{QStringLiteral("v"), QString(inst->raiz() + QStringLiteral("no-existe.png"))}});
+    p.CargarConf();
+    EXPECT_EQ(fondo->pixmap().size(), QSize(20, 10));
+    EXPECT_TRUE(dialogos.messages().isEmpty());
 }
 
 } // namespace
