@@ -6,6 +6,7 @@
 #include "shell/Contexto.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -79,7 +80,12 @@ void TFrmEnviarCorreo::showEvent(QShowEvent* ev) {
 }
 
 bool TFrmEnviarCorreo::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() == QEvent::FocusOut) {
+    // Only the user moving to another control counts as leaving a box: the window losing the
+    // focus to another one (the customer picker, say) or a context menu does not.
+    const auto razon = evento->type() == QEvent::FocusOut ? static_cast<QFocusEvent*>(evento)->reason()
+                                                          : Qt::OtherFocusReason;
+    if (evento->type() == QEvent::FocusOut && razon != Qt::ActiveWindowFocusReason &&
+        razon != Qt::PopupFocusReason) {
         if (objeto == TxtPara)
             CajaDeTexto = QStringLiteral("Para");
         else if (objeto == TxtCopia)

@@ -217,6 +217,12 @@ TEST_F(Correo, CorreosDelClienteEnLaCajaQueSeDejo) {
     correo.AgregarCorreosCliente(QStringLiteral("c@example.com"), {});
     EXPECT_TRUE(correo.TxtPara->text().isEmpty());
     EXPECT_EQ(correo.TxtCopia->text(), QStringLiteral("c@example.com"));
+    // Another window taking the focus, or a context menu, is not leaving the box.
+    for (const Qt::FocusReason razon : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+        QFocusEvent otraVentana(QEvent::FocusOut, razon);
+        QCoreApplication::sendEvent(correo.TxtPara, &otraVentana);
+        EXPECT_EQ(correo.CajaDeTexto, QStringLiteral("Copia")) << razon;
+    }
     QCoreApplication::sendEvent(correo.TxtPara, &salir);
     correo.AgregarCorreosCliente(QStringLiteral("d@example.com"), {});
     EXPECT_EQ(correo.TxtPara->text(), QStringLiteral("d@example.com"));
