@@ -106,6 +106,16 @@ TEST_F(Ventanas, PrevisualizacionPaginasZoomYTeclas) {
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(f.Reporte->viewport(), &rueda);
     EXPECT_EQ(f.Reporte->verticalScrollBar()->value(), antes + 20);
+    // A touchpad's half notches add up to a notch.
+    QWheelEvent media(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, -60), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(f.Reporte->viewport(), &media);
+    QCoreApplication::sendEvent(f.Reporte->viewport(), &media);
+    EXPECT_EQ(f.Reporte->verticalScrollBar()->value(), antes + 40);
+    QWheelEvent arriba(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, 120), Qt::NoButton,
+                       Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(f.Reporte->viewport(), &arriba);
+    EXPECT_EQ(f.Reporte->verticalScrollBar()->value(), antes + 20);
 
     // Ctrl+P prints on the printer chosen; Esc closes.
     dialogos.queueText(QStringLiteral("Laser"));
