@@ -9,6 +9,7 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -67,6 +68,9 @@ void TFrmEnviarCorreo::crearControles() {
     grid->addWidget(LblAdjuntos, 4, 1);
     grid->addWidget(Button3, 4, 2);
     grid->setRowStretch(3, 1);
+    // Enter in an address box must not open the picker or send the mail.
+    Button1->setAutoDefault(false);
+    Button3->setAutoDefault(false);
     connect(Button1, &QPushButton::clicked, this, [this] {
         if (AbrirClientes)
             AbrirClientes(*this);
@@ -77,6 +81,16 @@ void TFrmEnviarCorreo::crearControles() {
 void TFrmEnviarCorreo::showEvent(QShowEvent* ev) {
     QDialog::showEvent(ev);
     FormActivate();
+}
+
+void TFrmEnviarCorreo::keyPressEvent(QKeyEvent* ev) {
+    // Enter still presses the button that has the focus.
+    if (ev->key() == Qt::Key_Return || ev->key() == Qt::Key_Enter)
+        if (auto* boton = qobject_cast<QPushButton*>(focusWidget())) {
+            boton->click();
+            return;
+        }
+    QDialog::keyPressEvent(ev);
 }
 
 bool TFrmEnviarCorreo::eventFilter(QObject* objeto, QEvent* evento) {
