@@ -197,12 +197,11 @@ void TFraReportePers::devolverFoco() {
 }
 
 void TFraReportePers::MostrarReporte(const Report& reporte) {
-    fuente_ = reporte;
-    papel_.reset();
     MostrarPreparado(reporte.prepare(platform::Clock::now()));
 }
 
 void TFraReportePers::MostrarPreparado(PreparedReport preparado) {
+    papel_.reset();
     Reporte->setReport(std::move(preparado));
     TxtPagina->setText(Reporte->pageCount() ? QString::number(Reporte->currentPage()) : QString());
 }
@@ -346,7 +345,7 @@ void TFraReportePers::Buscar() {
 }
 
 void TFraReportePers::ConfigurarPagina() {
-    if (!fuente_) {
+    if (Preparado().templatePath.isEmpty()) {
         platform::ui::dialogs().message(QStringLiteral("Este reporte no permite cambiar la página."));
         return;
     }
@@ -363,15 +362,18 @@ void TFraReportePers::ConfigurarPagina() {
         if (elegido->trimmed().compare(QString::fromLatin1(p.nombre), Qt::CaseInsensitive) != 0)
             continue;
         try {
-            ReportTemplate t = ReportTemplate::load(fuente_->templatePath());
+            const PreparedReport& actual = Preparado();
+            ReportTemplate t = ReportTemplate::load(actual.templatePath);
             if (!t.page.growing) {
                 t.page.width = p.ancho;
                 t.page.height = p.alto;
             }
-            PreparedReport r = prepareReport(t, fuente_->data(), platform::Clock::now());
-            r.printerName = fuente_->printerName;
-            papel_ = QString::fromLatin1(p.nombre);
+            PreparedReport r = prepareReport(t, actual.data, platform::Clock::now());
+            r.printerName = actual.printerName;
+            r.templatePath = actual.templatePath;
+            r.data = actual.data;
             MostrarPreparado(std::move(r));
+            papel_ = QString::fromLatin1(p.nombre);
         } catch (const ReportError& e) {
             platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
         }

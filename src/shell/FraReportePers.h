@@ -23,7 +23,8 @@ class TFraReportePers : public QFrame {
 public:
     explicit TFraReportePers(TContexto& ctx, QWidget* parent = nullptr);
 
-    // Shows a report; keeping its source lets the page setup prepare it again.
+    // Shows a report. One prepared from its template file can be laid out again by the page
+    // setup.
     void MostrarReporte(const platform::report::Report& reporte);
     void MostrarPreparado(platform::report::PreparedReport preparado);
     const platform::report::PreparedReport& Preparado() const;
@@ -68,6 +69,5 @@ private:
     void mostrarZoom();
     void devolverFoco();
     TContexto& ctx_;
-    std::optional<platform::report::Report> fuente_;
     std::optional<QString> papel_;
 };

@@ -6,8 +6,10 @@
 #include "shell/Contexto.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -66,6 +68,9 @@ void TFrmEnviarCorreo::crearControles() {
     grid->addWidget(LblAdjuntos, 4, 1);
     grid->addWidget(Button3, 4, 2);
     grid->setRowStretch(3, 1);
+    // Enter in an address box must not open the picker or send the mail.
+    Button1->setAutoDefault(false);
+    Button3->setAutoDefault(false);
     connect(Button1, &QPushButton::clicked, this, [this] {
         if (AbrirClientes)
             AbrirClientes(*this);
@@ -78,8 +83,23 @@ void TFrmEnviarCorreo::showEvent(QShowEvent* ev) {
     FormActivate();
 }
 
+void TFrmEnviarCorreo::keyPressEvent(QKeyEvent* ev) {
+    // Enter still presses the button that has the focus.
+    if (ev->key() == Qt::Key_Return || ev->key() == Qt::Key_Enter)
+        if (auto* boton = qobject_cast<QPushButton*>(focusWidget())) {
+            boton->click();
+            return;
+        }
+    QDialog::keyPressEvent(ev);
+}
+
 bool TFrmEnviarCorreo::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() == QEvent::FocusOut) {
+    // Only the user moving to another control counts as leaving a box: the window losing the
+    // focus to another one (the customer picker, say) or a context menu does not.
+    const auto razon = evento->type() == QEvent::FocusOut ? static_cast<QFocusEvent*>(evento)->reason()
+                                                          : Qt::OtherFocusReason;
+    if (evento->type() == QEvent::FocusOut && razon != Qt::ActiveWindowFocusReason &&
+        razon != Qt::PopupFocusReason) {
         if (objeto == TxtPara)
             CajaDeTexto = QStringLiteral("Para");
         else if (objeto == TxtCopia)

@@ -47,6 +47,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* ev) override;
+    void keyPressEvent(QKeyEvent* ev) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:

@@ -47,7 +47,10 @@ void TFrmPrevisualizacion::keyPressEvent(QKeyEvent* ev) {
 
 bool TFrmPrevisualizacion::eventFilter(QObject* objeto, QEvent* evento) {
     if (evento->type() == QEvent::Wheel && objeto == FraReportePers1->Reporte->viewport()) {
-        const int muescas = static_cast<QWheelEvent*>(evento)->angleDelta().y() / 120;
+        // Fine-grained wheels and touchpads send fractions of a notch: they add up to one.
+        giroPendiente_ += static_cast<QWheelEvent*>(evento)->angleDelta().y();
+        const int muescas = giroPendiente_ / 120;
+        giroPendiente_ -= muescas * 120;
         FraReportePers1->Reporte->scrollPages(-muescas * kPasoRueda);
         return true;
     }

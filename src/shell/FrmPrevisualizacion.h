@@ -17,6 +17,9 @@ protected:
     void keyPressEvent(QKeyEvent* ev) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void showEvent(QShowEvent* ev) override;
+
+private:
+    int giroPendiente_ = 0; // wheel turn not yet amounting to a notch
 };
 
 extern TFrmPrevisualizacion* FrmPrevisualizacion;

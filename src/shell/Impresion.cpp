@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 
 using platform::report::ReportData;
 using platform::report::ReportError;
@@ -80,12 +81,14 @@ void TImpresion::Imprimir(const QString& base, const TAjustesImpresion& a, const
     platform::report::Report r = reporte(NombrePlantilla(base, a.Formato), datos);
     r.printerName = a.Impresora;
     if (a.Modo == 1) {
-        for (int copia = 1; copia <= a.Copias; ++copia) {
+        // A kind set to print directly prints at least once, even with a copies setting left blank.
+        const int copias = std::max(1, a.Copias);
+        for (int copia = 1; copia <= copias; ++copia) {
             // Loaded again for every copy, as the template may have just been edited.
             salida.print(r.prepare(), a.Impresora);
             if (despuesDeCopia)
                 despuesDeCopia(copia);
-            if (copia < a.Copias)
+            if (copia < copias)
                 platform::ui::dialogs().message(QString::fromUtf8(kSiguienteCopia));
         }
     } else if (a.Modo == 2) {

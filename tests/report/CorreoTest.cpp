@@ -217,9 +217,34 @@ TEST_F(Correo, CorreosDelClienteEnLaCajaQueSeDejo) {
     correo.AgregarCorreosCliente(QStringLiteral("c@example.com"), {});
     EXPECT_TRUE(correo.TxtPara->text().isEmpty());
     EXPECT_EQ(correo.TxtCopia->text(), QStringLiteral("c@example.com"));
+    // Another window taking the focus, or a context menu, is not leaving the box.
+    for (const Qt::FocusReason razon : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+        QFocusEvent otraVentana(QEvent::FocusOut, razon);
+        QCoreApplication::sendEvent(correo.TxtPara, &otraVentana);
+        EXPECT_EQ(correo.CajaDeTexto, QStringLiteral("Copia")) << razon;
+    }
     QCoreApplication::sendEvent(correo.TxtPara, &salir);
     correo.AgregarCorreosCliente(QStringLiteral("d@example.com"), {});
     EXPECT_EQ(correo.TxtPara->text(), QStringLiteral("d@example.com"));
+}
+
+TEST_F(Correo, EnterEnUnaCajaNoPulsaNingunBoton) {
+    int clientes = 0;
+    correo.AbrirClientes = [&](TFrmEnviarCorreo&) { ++clientes; };
+    prueba::SmtpFalso smtp;
+    ctx.ConfSMTPPuerto = QString::number(smtp.puerto());
+    ASSERT_TRUE(marco.PrepararCorreo());
+    correo.show();
+    correo.TxtPara->setText(QStringLiteral("cliente@example.com"));
+    for (QLineEdit* caja : {correo.TxtPara, correo.TxtCopia, correo.TxtTitulo})
+        QTest::keyClick(caja, Qt::Key_Return);
+    EXPECT_EQ(clientes, 0);
+    EXPECT_EQ(smtp.conexiones, 0);
+    EXPECT_TRUE(correo.isVisible());
+    // On a button that has the focus, Enter presses it.
+    correo.Button1->setFocus();
+    QTest::keyClick(correo.Button1, Qt::Key_Return);
+    EXPECT_EQ(clientes, 1);
 }
 
 TEST_F(Correo, UnaDireccionConSaltoDeLineaNoSeEnvia) {

@@ -65,6 +65,13 @@ TEST_P(DatosDeReporte, LasFilasDeUnaConsultaLlenanGruposYTotales) {
                                       QStringLiteral("3.00 x $1.50 05/03/2024"),
                                       QStringLiteral("Total: $1,007.50 en 3 renglones")}));
     EXPECT_TRUE(reportCsv(r).contains(QStringLiteral("\"CLAVO \"\"LARGO\"\"\"\r\n")));
+
+    // Without a format a date prints alike whichever engine gave it.
+    const PreparedReport plano = prepareReport(ReportTemplate::parse(R"(<report><page size="Roll80"/>
+      <band kind="data" dataset="Fdata" height="5"><text x="0" y="0" width="70" height="5">[Fdata."Fecha"]</text></band>
+    </report>)"),
+                                               datos);
+    EXPECT_EQ(plano.texts().first(), QStringLiteral("05/03/2024 09:30:00"));
 }
 
 QUVO_MOTORES(DatosDeReporte);

@@ -36,7 +36,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoFormato{QStringLiteral("2024-03-05 14:07:00"), "date:dd/MM/yy", "05/03/24"},
                       CasoFormato{QStringLiteral("2024-03-05T14:07:00"), "time", "14:07"},
                       CasoFormato{QStringLiteral("abc"), "upper", "ABC"}, CasoFormato{12.5, "", "12.5"},
-                      CasoFormato{QVariant(), "money", ""}));
+                      CasoFormato{QVariant(), "money", ""},
+                      CasoFormato{QStringLiteral("2024-03-05"), "", "05/03/2024"},
+                      CasoFormato{QStringLiteral("2024-03-05T09:30:00.000"), "", "05/03/2024 09:30:00"},
+                      CasoFormato{QStringLiteral("2024-03-05 09:30:00"), "", "05/03/2024 09:30:00"},
+                      CasoFormato{QStringLiteral("2024-03-05 A"), "", "2024-03-05 A"},
+                      CasoFormato{QStringLiteral("0012"), "", "0012"}));
 
 class Expresiones : public ::testing::Test {
 protected:

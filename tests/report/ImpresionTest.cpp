@@ -88,7 +88,7 @@ TEST_P(Convencion, ModosCopiasYPlantilla) {
 INSTANTIATE_TEST_SUITE_P(Tabla, Convencion,
                          ::testing::Values(CasoConvencion{1, 3, 1, 3, 0, 2, "NotaMini"},
                                            CasoConvencion{1, 1, 2, 1, 0, 0, "NotaLaser"},
-                                           CasoConvencion{1, 0, 1, 0, 0, 0, "NotaMini"},
+                                           CasoConvencion{1, 0, 1, 1, 0, 0, "NotaMini"},
                                            CasoConvencion{2, 3, 2, 0, 1, 0, "NotaLaser"},
                                            CasoConvencion{2, 1, 1, 0, 1, 0, "NotaMini"},
                                            CasoConvencion{0, 3, 1, 0, 0, 0, "NotaMini"}));

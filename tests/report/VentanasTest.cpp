@@ -106,6 +106,16 @@ TEST_F(Ventanas, PrevisualizacionPaginasZoomYTeclas) {
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(f.Reporte->viewport(), &rueda);
     EXPECT_EQ(f.Reporte->verticalScrollBar()->value(), antes + 20);
+    // A touchpad's half notches add up to a notch.
+    QWheelEvent media(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, -60), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(f.Reporte->viewport(), &media);
+    QCoreApplication::sendEvent(f.Reporte->viewport(), &media);
+    EXPECT_EQ(f.Reporte->verticalScrollBar()->value(), antes + 40);
+    QWheelEvent arriba(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, 120), Qt::NoButton,
+                       Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(f.Reporte->viewport(), &arriba);
+    EXPECT_EQ(f.Reporte->verticalScrollBar()->value(), antes + 20);
 
     // Ctrl+P prints on the printer chosen; Esc closes.
     dialogos.queueText(QStringLiteral("Laser"));
@@ -164,6 +174,20 @@ TEST_F(Ventanas, ListaDeExportacionYBusqueda) {
     QTest::mouseClick(f.Button11, Qt::LeftButton);
     EXPECT_DOUBLE_EQ(f.Preparado().pages[0].width, 210);
     EXPECT_DOUBLE_EQ(f.Preparado().pages[0].height, 297);
+
+    // ... the template of the report shown now, not of one shown before it.
+    const QString otra = dir.filePath(QStringLiteral("Otra.xml"));
+    QFile o(otra);
+    ASSERT_TRUE(o.open(QIODevice::WriteOnly));
+    o.write(QByteArray(kLista).replace("Fila [", "Otra ["));
+    o.close();
+    Report r2(otra);
+    r2.data() = filas(2);
+    f.MostrarPreparado(r2.prepare());
+    dialogos.queueText(QStringLiteral("Oficio"));
+    QTest::mouseClick(f.Button11, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(f.Preparado().pages[0].height, 355.6);
+    EXPECT_EQ(f.Preparado().texts().first(), QStringLiteral("Otra 1"));
 }
 
 TEST_F(Ventanas, DisenadorVistaEnVivoYGuardaEnSuArchivo) {
@@ -218,15 +242,22 @@ TEST_F(Ventanas, ModoDosEnLaVistaCompartidaYLaImpresoraQueNoExiste) {
     // The preview is modal: what it shows is checked from inside, then Esc closes it.
     int paginas = -1;
     bool visible = false;
+    double anchoTrasConfigurar = 0;
     QTimer::singleShot(0, FrmPrevisualizacion, [&] {
         visible = FrmPrevisualizacion->isVisible();
-        paginas = FrmPrevisualizacion->FraReportePers1->Reporte->pageCount();
+        TFraReportePers& marco = *FrmPrevisualizacion->FraReportePers1;
+        paginas = marco.Reporte->pageCount();
+        // The page setup works in the shared window too.
+        dialogos.queueText(QStringLiteral("A4"));
+        QTest::mouseClick(marco.Button11, Qt::LeftButton);
+        anchoTrasConfigurar = marco.Preparado().pages[0].width;
         QTest::keyClick(FrmPrevisualizacion, Qt::Key_Escape);
     });
     TImpresion(ctx).Imprimir(QStringLiteral("Lista"), TAjustesImpresion{2, QStringLiteral("Laser"), 3, 2},
                              filas(30));
     EXPECT_TRUE(visible);
     EXPECT_EQ(paginas, 2);
+    EXPECT_DOUBLE_EQ(anchoTrasConfigurar, 210);
     EXPECT_FALSE(FrmPrevisualizacion->isVisible());
     // Hidden, it keeps the last report until the next print binds another.
     EXPECT_EQ(FrmPrevisualizacion->FraReportePers1->Reporte->pageCount(), 2);

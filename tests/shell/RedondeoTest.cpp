@@ -29,7 +29,8 @@ TEST(Redondeo, DigitsTiesGoToEven) {
         {0.125, 2, 0.12},   {0.135, 2, 0.14},   {2.675, 2, 2.68},   {2.665, 2, 2.66},  {1.0005, 3, 1.0},
         {1.0015, 3, 1.002}, {1.23456, 3, 1.235}, {-0.125, 2, -0.12}, {2.5, 0, 2.0},     {3.5, 0, 4.0},
         {1.23449, 4, 1.2345}, {0.00005, 4, 0.0}, {0.00015, 4, 0.0002}, {1250, -2, 1200}, {1350, -2, 1400},
-        {0.1 + 0.2, 3, 0.3},
+        {0.1 + 0.2, 3, 0.3}, {5, -3, 0},        {499, -3, 0},      {500, -3, 0},      {1500, -3, 2000},
+        {7, -2, 0},         {51, -2, 100},
     };
     for (const auto& c : casos)
         EXPECT_DOUBLE_EQ(RedondeaDigitos(c.v, c.digitos), c.esperado) << c.v << " a " << c.digitos;
@@ -39,6 +40,8 @@ TEST(Redondeo, DecimalsHalvesAwayFromZero) {
     EXPECT_DOUBLE_EQ(RedondeaDecimales(0.0125, 3), 0.013);
     EXPECT_DOUBLE_EQ(RedondeaDecimales(-0.0125, 3), -0.013);
     EXPECT_DOUBLE_EQ(RedondeaDecimales(2.5, 0), 3.0);
+    EXPECT_DOUBLE_EQ(RedondeaDecimales(5, -3), 0.0);
+    EXPECT_DOUBLE_EQ(RedondeaDecimales(500, -3), 1000.0);
 }
 
 } // namespace

@@ -60,8 +60,9 @@ QString roundedDecimalText(double v, int dec, Ties ties) {
     if (!std::isfinite(v))
         return QStringLiteral("0");
     Decimal d = toDecimal(v);
-    // Pad so that the point and the rounding position both fall inside the digit string.
-    while (d.point <= 0) {
+    // Pad so that the point and the rounding position both fall inside the digit string: 5 to
+    // thousands must see the 5 as a hundredth of its unit, not as a half.
+    while (d.point <= 0 || d.point + dec < 0) {
         d.digits.insert(d.digits.begin(), '0');
         ++d.point;
     }

@@ -146,6 +146,19 @@ QString formatValue(const QVariant& v, const QString& format, const QLocale& loc
             return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
         case QMetaType::QDateTime:
             return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        case QMetaType::QString: {
+            // SQLite hands dates back as ISO text where PostgreSQL gives dates: both print alike.
+            static const QRegularExpression iso(
+                QStringLiteral("^\\d{4}-\\d{2}-\\d{2}([T ]\\d{2}:\\d{2}:\\d{2}(\\.\\d{1,3})?)?$"));
+            const QString s = v.toString();
+            if (iso.match(s).hasMatch()) {
+                const QDateTime dt = asDateTime(s);
+                if (dt.isValid())
+                    return s.size() == 10 ? dt.date().toString(QStringLiteral("dd/MM/yyyy"))
+                                          : dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+            }
+            return s;
+        }
         default:
             return v.toString();
         }

@@ -49,6 +49,10 @@ struct PreparedReport {
     QString name;
     QString printerName; // the printer a printing site chose; empty for the default one
     std::vector<PreparedPage> pages;
+    // What it was laid out from, so a preview can lay it out again on other paper; no path
+    // when the template was not read from a file.
+    QString templatePath;
+    ReportData data;
 
     int pageCount() const { return static_cast<int>(pages.size()); }
     // Every text of every page, in page order.
