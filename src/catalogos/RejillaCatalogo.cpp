@@ -213,8 +213,13 @@ void TRejillaCatalogo::Agregar() {
         fila = modelo_->Agregar();
     const QModelIndex celda = modelo_->index(fila, 0);
     setCurrentIndex(celda);
-    scrollTo(celda);
     setFocus();
+    if (currentIndex().row() != fila) {
+        // The row being edited could not be stored and keeps the cursor: no row is added.
+        QuitarFila(fila);
+        return;
+    }
+    scrollTo(celda);
 }
 
 void TRejillaCatalogo::postearFila(int fila) {

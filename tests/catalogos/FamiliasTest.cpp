@@ -159,6 +159,11 @@ TEST_P(Familias, AFailedPostKeepsTheRowInEditAndGivesTheNumberBack) {
     for (const QLineEdit* e : v->DBGrid1->viewport()->findChildren<QLineEdit*>())
         EXPECT_FALSE(e->isVisible());
     EXPECT_EQ(v->DBGrid1->currentIndex().row(), 1);
+    // Nor does "Agregar" leave it: no row is added.
+    v->AcAgregar->trigger();
+    EXPECT_EQ(dialogos.messages().size(), 3);
+    EXPECT_EQ(v->DBGrid1->model()->rowCount(), 2);
+    EXPECT_EQ(v->DBGrid1->currentIndex().row(), 1);
     EXPECT_EQ(familias(), 1);
     EXPECT_EQ(celda(v->DBGrid1, 0, 0), QStringLiteral("Existente"));
 
