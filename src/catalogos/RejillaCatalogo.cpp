@@ -76,13 +76,21 @@ TModeloCatalogo::TModeloCatalogo(const QList<TColumnaCatalogo>& columnas, QObjec
 
 void TModeloCatalogo::Cargar(Connection& cnn, const QString& sql) {
     QList<Fila> filas;
-    QSqlQuery q = exec(cnn, sql);
-    while (q.next()) {
-        Fila f;
-        const QSqlRecord r = q.record();
-        for (int i = 0; i < r.count(); ++i)
-            f.valores.insert(r.fieldName(i).toLower(), r.value(i));
-        filas << f;
+    try {
+        QSqlQuery q = exec(cnn, sql);
+        while (q.next()) {
+            Fila f;
+            const QSqlRecord r = q.record();
+            for (int i = 0; i < r.count(); ++i)
+                f.valores.insert(r.fieldName(i).toLower(), r.value(i));
+            filas << f;
+        }
+    } catch (...) {
+        // Rows of an earlier reading are no longer known to be in the table: none are shown.
+        beginResetModel();
+        filas_.clear();
+        endResetModel();
+        throw;
     }
     beginResetModel();
     filas_ = filas;

@@ -99,6 +99,14 @@ TEST_P(MotivosMermas, DeletingAReasonInUseIsAllowedAfterYes) {
     EXPECT_TRUE(accionesWeb().isEmpty());
 }
 
+TEST_P(MotivosMermas, AReadingThatFailsShowsNoRowsOfTheLastOne) {
+    motivo(QStringLiteral("Caducidad"));
+    mostrar([](TFrmMotivosMermas& d) { EXPECT_EQ(d.DBGrid1->model()->rowCount(), 1); });
+    sql(QStringLiteral("ALTER TABLE Tbl_App_MotivosAjustes RENAME TO Tbl_App_MotivosAparte"));
+    mostrar([](TFrmMotivosMermas& d) { EXPECT_EQ(d.DBGrid1->model()->rowCount(), 0); });
+    EXPECT_EQ(dialogos.messages().size(), 1);
+}
+
 QUVO_MOTORES(MotivosMermas);
 
 } // namespace
