@@ -115,4 +115,10 @@ void CatalogosPrueba::liberarCerradas() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+void CatalogosPrueba::cerrarConEsc(QTableView* g) {
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_Escape);
+    liberarCerradas();
+}
+
 } // namespace prueba

@@ -40,6 +40,8 @@ protected:
     static void escribir(QTableView* g, int fila, int col, const QString& texto, bool enter = true);
     // Windows closed with Esc or their close button are freed on the next turn of the loop.
     static void liberarCerradas();
+    // Esc on the grid, as the user closes a catalogue, and the window freed.
+    static void cerrarConEsc(QTableView* g);
     QTabBar* tabs() const { return p->mdiChildrenTabs; }
 
     ScriptedDialogs dialogos;

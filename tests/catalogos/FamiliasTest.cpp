@@ -225,9 +225,7 @@ TEST_P(Familias, WhatTheGridShowsIsWhatTheTableHolds) {
     igual();
 
     // Esc closes it; opened again it shows the table in order.
-    g->setFocus();
-    QTest::keyClick(g, Qt::Key_Escape);
-    liberarCerradas();
+    cerrarConEsc(g);
     ASSERT_TRUE(FrmFamilias.isNull());
     v = abrir();
     ASSERT_NE(v, nullptr);
