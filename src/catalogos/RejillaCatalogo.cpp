@@ -76,13 +76,21 @@ TModeloCatalogo::TModeloCatalogo(const QList<TColumnaCatalogo>& columnas, QObjec
 
 void TModeloCatalogo::Cargar(Connection& cnn, const QString& sql) {
     QList<Fila> filas;
-    QSqlQuery q = exec(cnn, sql);
-    while (q.next()) {
-        Fila f;
-        const QSqlRecord r = q.record();
-        for (int i = 0; i < r.count(); ++i)
-            f.valores.insert(r.fieldName(i).toLower(), r.value(i));
-        filas << f;
+    try {
+        QSqlQuery q = exec(cnn, sql);
+        while (q.next()) {
+            Fila f;
+            const QSqlRecord r = q.record();
+            for (int i = 0; i < r.count(); ++i)
+                f.valores.insert(r.fieldName(i).toLower(), r.value(i));
+            filas << f;
+        }
+    } catch (...) {
+        // Rows of an earlier reading are no longer known to be in the table: none are shown.
+        beginResetModel();
+        filas_.clear();
+        endResetModel();
+        throw;
     }
     beginResetModel();
     filas_ = filas;
@@ -213,8 +221,13 @@ void TRejillaCatalogo::Agregar() {
         fila = modelo_->Agregar();
     const QModelIndex celda = modelo_->index(fila, 0);
     setCurrentIndex(celda);
-    scrollTo(celda);
     setFocus();
+    if (currentIndex().row() != fila) {
+        // The row being edited could not be stored and keeps the cursor: no row is added.
+        QuitarFila(fila);
+        return;
+    }
+    scrollTo(celda);
 }
 
 void TRejillaCatalogo::postearFila(int fila) {
@@ -247,10 +260,13 @@ bool TRejillaCatalogo::FilaNueva() const {
 }
 
 void TRejillaCatalogo::QuitarFilaActual() {
-    if (!HayFila())
-        return;
+    if (HayFila())
+        QuitarFila(currentIndex().row());
+}
+
+void TRejillaCatalogo::QuitarFila(int fila) {
     sinPostear_ = true;
-    modelo_->Quitar(currentIndex().row());
+    modelo_->Quitar(fila);
     sinPostear_ = false;
 }
 
@@ -295,7 +311,44 @@ void TRejillaCatalogo::keyPressEvent(QKeyEvent* ev) {
 void TRejillaCatalogo::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
     if (sinPostear_ || !previous.isValid() || previous.row() == current.row() ||
-        previous.row() >= modelo_->rowCount() || !modelo_->Tocada(previous.row()))
+        previous.row() >= modelo_->rowCount())
         return;
-    ConMensajeDeError([this, fila = previous.row()] { postearFila(fila); });
+    const int fila = previous.row();
+    if (modelo_->Nueva(fila) && !modelo_->Tocada(fila)) {
+        // Nothing was typed in it: as a data grid cancels such a row, it goes.
+        QuitarFila(fila);
+        return;
+    }
+    if (!modelo_->Tocada(fila))
+        return;
+    bool guardada = false;
+    ConMensajeDeError([this, fila, &guardada] {
+        postearFila(fila);
+        guardada = true;
+    });
+    if (guardada)
+        return;
+    // The row is not in the table: the cursor stays on it until it is stored, deleted or the
+    // window closes.
+    sinPostear_ = true;
+    selectionModel()->setCurrentIndex(modelo_->index(fila, previous.column()),
+                                      QItemSelectionModel::ClearAndSelect);
+    sinPostear_ = false;
+    retenida_ = true;
+}
+
+void TRejillaCatalogo::mousePressEvent(QMouseEvent* ev) {
+    retenida_ = false;
+    QTableView::mousePressEvent(ev);
+    // The click selects the cell under the pointer after the cursor went back: select its cell.
+    if (retenida_ && HayFila())
+        selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
+    retenida_ = false;
+}
+
+bool TRejillaCatalogo::edit(const QModelIndex& index, EditTrigger trigger, QEvent* ev) {
+    // Only the current row is edited, so Enter stores what was typed.
+    if (index.isValid() && HayFila() && index.row() != currentIndex().row())
+        return false;
+    return QTableView::edit(index, trigger, ev);
 }

@@ -69,7 +69,8 @@ private:
 
 // A grid that edits a catalogue as a data grid does: "Agregar" appends an empty row, Enter
 // stores the row being edited (a failure leaves it in edit and is only logged), and leaving an
-// edited row for another stores it too (a failure there is shown).
+// edited row for another stores it too (a failure there is shown and the cursor stays on it).
+// A new row left untouched goes, so the grid holds no row the table lacks.
 class TRejillaCatalogo : public QTableView {
     Q_OBJECT
 public:
@@ -96,15 +97,19 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* ev) override;
+    void mousePressEvent(QMouseEvent* ev) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* ev) override;
 
 private:
     void postearFila(int fila);
     void QuitarFilaActual();
+    void QuitarFila(int fila);
     void PostearConEnter();
     void ajustarColumnas();
 
     TModeloCatalogo* modelo_;
     Guardar guardar_;
     bool sinPostear_ = false; // rows are being reset or removed: the old current row is no row to store
+    bool retenida_ = false;   // the cursor went back to a row that could not be stored
 };

@@ -145,6 +145,51 @@ TEST_P(Almacenes, ANamelessRowIsNotDeleted) {
     EXPECT_TRUE(accionesWeb().isEmpty());
 }
 
+TEST_P(Almacenes, WhatTheGridShowsIsWhatTheTableHolds) {
+    almacen(1, QStringLiteral("Bodega"));
+    sql(QStringLiteral("UPDATE Tbl_App_Consecutivos2 SET Consecutivo = 2 WHERE Id = 8"));
+    TFrmAlmacenes* v = abrir();
+    ASSERT_NE(v, nullptr);
+    TRejillaCatalogo* g = v->DBGrid1;
+    const auto igual = [&] {
+        EXPECT_EQ(columna(g, 0), lista(QStringLiteral("SELECT Almacen FROM Tbl_App_Almacenes")));
+    };
+
+    // A name and Enter, then a second one left with Tab: both are stored.
+    v->AcAgregar->trigger();
+    escribir(g, 1, 0, QStringLiteral("Sucursal"));
+    igual();
+    v->AcAgregar->trigger();
+    escribir(g, 2, 0, QStringLiteral("Patio"), false);
+    QTest::keyClick(p->focusWidget(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(almacenes(), 3);
+    igual();
+
+    // The question names the warehouse; No keeps it, Yes deletes it.
+    dialogos.queueNo();
+    dialogos.queueYes();
+    clic(g, 1, 0);
+    ASSERT_EQ(celda(g, 1, 0), QStringLiteral("Sucursal"));
+    v->AcBorrar->trigger();
+    igual();
+    v->AcBorrar->trigger();
+    EXPECT_EQ(dialogos.shown,
+              QStringList(2, QStringLiteral("Estas seguro de querer eliminar el almacen: Sucursal?")));
+    EXPECT_EQ(g->model()->rowCount(), 2);
+    igual();
+
+    // Esc closes it; opened again it shows the table.
+    cerrarConEsc(g);
+    ASSERT_TRUE(FrmAlmacenes.isNull());
+    v = abrir();
+    ASSERT_NE(v, nullptr);
+    g = v->DBGrid1;
+    EXPECT_EQ(columna(g, 0), (QStringList{QStringLiteral("Bodega"), QStringLiteral("Patio")}));
+    igual();
+    EXPECT_FALSE(dialogos.pendingAnswers());
+}
+
 QUVO_MOTORES(Almacenes);
 
 } // namespace

@@ -65,6 +65,28 @@ QString CatalogosPrueba::celda(const QTableView* g, int fila, int col) {
     return g->model()->index(fila, col).data().toString();
 }
 
+QStringList CatalogosPrueba::columna(const QTableView* g, int col) {
+    QStringList l;
+    for (int fila = 0; fila < g->model()->rowCount(); ++fila)
+        l << celda(g, fila, col);
+    l.sort();
+    return l;
+}
+
+QStringList CatalogosPrueba::lista(const QString& texto) {
+    QStringList l;
+    QSqlQuery q = exec(p->cnn, texto);
+    while (q.next())
+        l << q.value(0).toString();
+    l.sort();
+    return l;
+}
+
+void CatalogosPrueba::clic(QTableView* g, int fila, int col) {
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      g->visualRect(g->model()->index(fila, col)).center());
+}
+
 void CatalogosPrueba::escribir(QTableView* g, int fila, int col, const QString& texto, bool enter) {
     g->setCurrentIndex(g->model()->index(fila, col));
     QTest::keyClick(g, Qt::Key_F2);
@@ -91,6 +113,12 @@ void CatalogosPrueba::escribir(QTableView* g, int fila, int col, const QString& 
 
 void CatalogosPrueba::liberarCerradas() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void CatalogosPrueba::cerrarConEsc(QTableView* g) {
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_Escape);
+    liberarCerradas();
 }
 
 } // namespace prueba

@@ -29,11 +29,19 @@ protected:
     QStringList accionesWeb();
     // What a cell of a grid shows.
     static QString celda(const QTableView* g, int fila, int col);
+    // What a column of a grid shows, sorted, next to `lista` of the same column's stored values.
+    static QStringList columna(const QTableView* g, int col);
+    // The first column of a statement's rows, sorted, empty values included.
+    QStringList lista(const QString& sql);
+    // A click of the mouse on a cell.
+    static void clic(QTableView* g, int fila, int col);
     // Types into a cell as a user does: F2 opens it, the old text is selected and replaced,
     // and Enter (when asked) commits the cell and stores the row.
     static void escribir(QTableView* g, int fila, int col, const QString& texto, bool enter = true);
     // Windows closed with Esc or their close button are freed on the next turn of the loop.
     static void liberarCerradas();
+    // Esc on the grid, as the user closes a catalogue, and the window freed.
+    static void cerrarConEsc(QTableView* g);
     QTabBar* tabs() const { return p->mdiChildrenTabs; }
 
     ScriptedDialogs dialogos;

@@ -144,10 +144,28 @@ TEST_P(Familias, AFailedPostKeepsTheRowInEditAndGivesTheNumberBack) {
     EXPECT_EQ(familias(), 1);
     EXPECT_EQ(consecutivo(1), 5);
 
-    // Leaving it shows the database's error instead, and the row is still there to correct.
-    v->DBGrid1->setCurrentIndex(v->DBGrid1->model()->index(0, 0));
+    // Leaving it, by mouse or by key, shows the database's error instead, and the cursor stays on
+    // the row to correct, with only its cell selected.
+    clic(v->DBGrid1, 0, 0);
     EXPECT_EQ(dialogos.messages().size(), 1);
+    EXPECT_EQ(v->DBGrid1->currentIndex().row(), 1);
+    EXPECT_EQ(v->DBGrid1->selectionModel()->selectedIndexes(), QModelIndexList{v->DBGrid1->currentIndex()});
+    QTest::keyClick(v->DBGrid1, Qt::Key_Up);
+    EXPECT_EQ(dialogos.messages().size(), 2);
+    EXPECT_EQ(v->DBGrid1->currentIndex().row(), 1);
+    // A double click on the other row opens no cell there.
+    QTest::mouseDClick(v->DBGrid1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       v->DBGrid1->visualRect(v->DBGrid1->model()->index(0, 0)).center());
+    for (const QLineEdit* e : v->DBGrid1->viewport()->findChildren<QLineEdit*>())
+        EXPECT_FALSE(e->isVisible());
+    EXPECT_EQ(v->DBGrid1->currentIndex().row(), 1);
+    // Nor does "Agregar" leave it: no row is added.
+    v->AcAgregar->trigger();
+    EXPECT_EQ(dialogos.messages().size(), 3);
+    EXPECT_EQ(v->DBGrid1->model()->rowCount(), 2);
+    EXPECT_EQ(v->DBGrid1->currentIndex().row(), 1);
     EXPECT_EQ(familias(), 1);
+    EXPECT_EQ(celda(v->DBGrid1, 0, 0), QStringLiteral("Existente"));
 
     // Once the clash is gone, Enter on the row stores it with the counter's number.
     sql(QStringLiteral("UPDATE Tbl_App_Consecutivos2 SET Consecutivo = 6 WHERE Id = 1"));
@@ -157,6 +175,66 @@ TEST_P(Familias, AFailedPostKeepsTheRowInEditAndGivesTheNumberBack) {
     EXPECT_EQ(valor(QStringLiteral("SELECT Nombre FROM Tbl_App_Familias WHERE Id = 6")).toString(),
               QStringLiteral("Nueva"));
     EXPECT_EQ(consecutivo(1), 7);
+}
+
+TEST_P(Familias, WhatTheGridShowsIsWhatTheTableHolds) {
+    familia(3, QStringLiteral("Abarrotes"));
+    familia(4, QStringLiteral("Limpieza"));
+    TFrmFamilias* v = abrir();
+    ASSERT_NE(v, nullptr);
+    QTableView* g = v->DBGrid1;
+    const auto igual = [&] {
+        EXPECT_EQ(columna(g, 0), lista(QStringLiteral("SELECT Nombre FROM Tbl_App_Familias")));
+    };
+
+    // A new row nobody typed in goes when the cursor leaves it, by key or by mouse.
+    v->AcAgregar->trigger();
+    ASSERT_EQ(g->model()->rowCount(), 3);
+    QTest::keyClick(g, Qt::Key_Up);
+    EXPECT_EQ(g->model()->rowCount(), 2);
+    EXPECT_EQ(g->currentIndex().row(), 1);
+    igual();
+    v->AcAgregar->trigger();
+    clic(g, 0, 0);
+    EXPECT_EQ(g->model()->rowCount(), 2);
+    EXPECT_EQ(g->currentIndex().row(), 0);
+    igual();
+
+    // A name and Enter stores it; a name typed in another row is stored when the user clicks away.
+    v->AcAgregar->trigger();
+    escribir(g, 2, 0, QStringLiteral("Bebidas"));
+    igual();
+    escribir(g, 0, 0, QStringLiteral("Abarrotes finos"), false);
+    clic(g, 1, 0);
+    EXPECT_EQ(g->currentIndex().row(), 1);
+    igual();
+    EXPECT_EQ(lista(QStringLiteral("SELECT Nombre FROM Tbl_App_Familias")),
+              (QStringList{QStringLiteral("Abarrotes finos"), QStringLiteral("Bebidas"),
+                           QStringLiteral("Limpieza")}));
+
+    // No keeps the family, Yes deletes it from the grid and the table.
+    dialogos.queueNo();
+    dialogos.queueYes();
+    clic(g, 2, 0);
+    ASSERT_EQ(celda(g, 2, 0), QStringLiteral("Bebidas"));
+    v->AcBorrar->trigger();
+    EXPECT_EQ(g->model()->rowCount(), 3);
+    igual();
+    v->AcBorrar->trigger();
+    EXPECT_EQ(g->model()->rowCount(), 2);
+    igual();
+
+    // Esc closes it; opened again it shows the table in order.
+    cerrarConEsc(g);
+    ASSERT_TRUE(FrmFamilias.isNull());
+    v = abrir();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(celda(v->DBGrid1, 0, 0), QStringLiteral("Abarrotes finos"));
+    EXPECT_EQ(celda(v->DBGrid1, 1, 0), QStringLiteral("Limpieza"));
+    g = v->DBGrid1;
+    igual();
+    EXPECT_TRUE(dialogos.messages().isEmpty());
+    EXPECT_FALSE(dialogos.pendingAnswers());
 }
 
 TEST_P(Familias, DeletionFromTheToolbarOrTheContextMenu) {
