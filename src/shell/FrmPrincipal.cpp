@@ -9,6 +9,7 @@
 #include "shell/CargaConfiguracion.h"
 #include "shell/FrmAcercaDe.h"
 #include "shell/FrmCambiaUsuario.h"
+#include "shell/FrmEstilo.h"
 #include "shell/FrmModulo.h"
 #include "shell/FrmSplashScreen.h"
 #include "shell/Permisos.h"
@@ -283,6 +284,8 @@ void TFrmPrincipal::CrearAcciones() {
     connect(cambiar, &QAction::triggered, this, &TFrmPrincipal::AcCambiarUsuarioExecute);
     connect(crear(QStringLiteral("AcAcerca"), QStringLiteral("Acerca de..."), true), &QAction::triggered,
             this, &TFrmPrincipal::AcAcercaExecute);
+    connect(acciones_.value(QStringLiteral("AcApariencia")), &QAction::triggered, this,
+            &TFrmPrincipal::AcAparienciaExecute);
     connect(crear(QStringLiteral("AcSalir"), QStringLiteral("Salir"), true), &QAction::triggered, this,
             &TFrmPrincipal::AcSalirExecute);
 }
@@ -507,6 +510,16 @@ TFrmAcercaDe* TFrmPrincipal::FrmAcercaDe() {
 
 void TFrmPrincipal::AcAcercaExecute() {
     FrmAcercaDe()->exec();
+}
+
+TFrmEstilo* TFrmPrincipal::FrmEstilo() {
+    if (!estiloVentana_)
+        estiloVentana_ = new TFrmEstilo(*this, this);
+    return estiloVentana_;
+}
+
+void TFrmPrincipal::AcAparienciaExecute() {
+    FrmEstilo()->exec();
 }
 
 void TFrmPrincipal::AcSalirExecute() {

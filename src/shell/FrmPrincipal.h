@@ -13,6 +13,7 @@ class QTabBar;
 class QToolButton;
 class TFrmAcercaDe;
 class TFrmCambiaUsuario;
+class TFrmEstilo;
 class TFrmModulo;
 class TFrmSplashScreen;
 
@@ -68,10 +69,12 @@ public:
     // Action handlers that exist so far.
     void AcCambiarUsuarioExecute();
     void AcAcercaExecute();
+    void AcAparienciaExecute();
     void AcSalirExecute();
     // The modal windows, made once and reused.
     TFrmCambiaUsuario* FrmCambiaUsuario();
     TFrmAcercaDe* FrmAcercaDe();
+    TFrmEstilo* FrmEstilo();
 
 protected:
     void closeEvent(QCloseEvent* ev) override;
@@ -92,6 +95,7 @@ private:
     QString estilo_;
     QPointer<TFrmCambiaUsuario> cambiaUsuario_;
     QPointer<TFrmAcercaDe> acercaDe_;
+    QPointer<TFrmEstilo> estiloVentana_;
 };
 
 extern TFrmPrincipal* FrmPrincipal;
