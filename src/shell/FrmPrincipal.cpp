@@ -27,6 +27,7 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TFrmPrincipal* FrmPrincipal = nullptr;
 
@@ -263,7 +264,30 @@ QWidget* TFrmPrincipal::CrearBarraPestanas(QWidget* padre) {
         if (QMdiSubWindow* sw = subVentanaDe(hijaDePestana(mdiChildrenTabs->currentIndex())))
             sw->showNormal();
     });
+    connect(BtnRenombrar, &QToolButton::clicked, this, &TFrmPrincipal::RenombrarPestana);
     return panel1;
+}
+
+QString TFrmPrincipal::NombreDePestana(const QString& actual, const QString& nombre) {
+    const QString sufijo = nombre.isEmpty() ? QString() : QStringLiteral(" - ") + nombre;
+    // An earlier name starts at " - ": it goes, and with it whatever followed the first hyphen.
+    const qsizetype guion = actual.indexOf(u'-');
+    if (guion < 0)
+        return actual + sufijo;
+    return actual.left(std::max<qsizetype>(0, guion - 1)) + sufijo;
+}
+
+void TFrmPrincipal::RenombrarPestana() {
+    const int i = mdiChildrenTabs->currentIndex();
+    if (i < 0)
+        return;
+    const auto nombre = platform::ui::dialogs().input(
+        QStringLiteral("QUVO Punto de Venta"),
+        QStringLiteral("Por favor captura el nombre que deseas para la pantalla"), QString(), false);
+    // Cancelling leaves the tab as it was.
+    if (!nombre)
+        return;
+    mdiChildrenTabs->setTabText(i, NombreDePestana(mdiChildrenTabs->tabText(i), *nombre));
 }
 
 void TFrmPrincipal::CrearAcciones() {

@@ -53,6 +53,9 @@ public:
     void SeleccionarPestana(QWidget* hija);
     // The tab's icon index for a caption; -1 when no rule matches.
     static int IndiceIcono(const QString& caption);
+    // A tab's text after the user names it `nombre`: the name replaces an earlier one; an
+    // empty name takes it away.
+    static QString NombreDePestana(const QString& actual, const QString& nombre);
 
     QMdiArea* mdiArea() const { return MdiArea; }
     QTabBar* mdiChildrenTabs = nullptr;
@@ -84,6 +87,7 @@ private:
     void CrearAcciones();
     QWidget* CrearBarraPestanas(QWidget* padre);
     void mdiChildrenTabsChange(int indice);
+    void RenombrarPestana();
     QWidget* hijaDePestana(int indice) const;
     int pestanaDe(const QWidget* hija) const;
     QMdiSubWindow* subVentanaDe(const QWidget* hija) const;
