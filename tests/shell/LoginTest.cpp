@@ -2,6 +2,7 @@
 #include "platform/db/Sql.h"
 #include "shell/FrmCambiaUsuario.h"
 #include "shell/FrmLogin.h"
+#include "shell/FrmModulo.h"
 #include "shell/FrmPrincipal.h"
 #include "support/Instalacion.h"
 #include "support/ScriptedDialogs.h"
@@ -13,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace platform::db;
@@ -445,6 +447,36 @@ TEST_P(CambioDeCajero, TheNewCashierTakesOverWithHisRights) {
     ventana->LstUsuario->hidePopup();
     EXPECT_FALSE(ventana->LogCor);
     EXPECT_TRUE(ventana->Edit1->text().isEmpty());
+}
+
+// A module window that notes for whom it re-applied its rights while the change of cashier was
+// still on screen (its activation after the dialog closes does not count).
+class VentanaQueCuenta : public TFrmModulo {
+public:
+    explicit VentanaQueCuenta(TFrmPrincipal& p) : TFrmModulo(p) { setWindowTitle(QStringLiteral("Compras")); }
+    void FormActivate() override {
+        if (principal.FrmCambiaUsuario()->isVisible())
+            usuarios << principal.ConfUsuario;
+    }
+    QList<int> usuarios;
+};
+
+TEST_P(CambioDeCajero, TheActiveModuleWindowReappliesItsRightsAfterTheChange) {
+    ventana->hide();
+    principal->show();
+    auto* modulo = new VentanaQueCuenta(*principal);
+    modulo->Mostrar();
+    // Shown modally from the action, as F12 does: the module window is no longer the active one
+    // while the question is up.
+    QTimer::singleShot(0, principal.get(), [this] {
+        ventana->LstUsuario->hidePopup();
+        elegir(QStringLiteral("cajero"));
+        teclearPassword(QStringLiteral("Caja#1"));
+    });
+    principal->Accion(QStringLiteral("AcCambiarUsuario"))->trigger();
+    EXPECT_EQ(principal->ConfUsuario, 2);
+    EXPECT_EQ(modulo->usuarios, QList<int>{2});
+    modulo->Cerrar();
 }
 
 QUVO_MOTORES(CambioDeCajero);
