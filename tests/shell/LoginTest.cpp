@@ -347,6 +347,29 @@ TEST_P(Login, ARowThatCannotBeCopiedIsReportedAndSkipped) {
     EXPECT_EQ(ids, (QList<int>{1, 3, 99}));
 }
 
+TEST_P(Login, EnterPressedWhileCopyingStartsNoSecondAttempt) {
+    exec(principal->cnn, QStringLiteral("UPDATE Tbl_App_Empresas SET Sincronizar = TRUE WHERE Id = 2"));
+    dialogos.queueYes();
+    abrirLogin();
+    elegirEmpresa(1);
+    QTest::keyClicks(login->Edit1, QStringLiteral("vendedor"));
+    QTest::keyClicks(login->Edit2, QStringLiteral("Suc123"));
+    // The copy keeps the window answering; the cashier presses Enter again meanwhile.
+    bool duranteLaCopia = false;
+    QTimer::singleShot(0, login.get(), [this, &duranteLaCopia] {
+        duranteLaCopia = login->Pb->isVisible();
+        QTest::keyClick(login->Edit2, Qt::Key_Return);
+    });
+    QTest::mouseClick(login->BitBtn1, Qt::LeftButton);
+    ASSERT_TRUE(duranteLaCopia);
+    EXPECT_EQ(login->result(), QDialog::Accepted);
+    EXPECT_EQ(dialogos.shown.count(
+                  QStringLiteral("Listo! Hemos terminado con la sincronización de datos. Gracias!")),
+              1)
+        << dialogos.shown.join(u'|').toStdString();
+    EXPECT_FALSE(dialogos.pendingAnswers());
+}
+
 TEST_P(Login, DecliningTheCopyCopiesNothing) {
     exec(principal->cnn, QStringLiteral("UPDATE Tbl_App_Empresas SET Sincronizar = TRUE WHERE Id = 2"));
     exec(principal->cnn, QStringLiteral("INSERT INTO Tbl_App_Clientes (Id, Nombre) VALUES (7, 'Ana')"));
