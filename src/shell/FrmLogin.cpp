@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlField>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -445,6 +446,12 @@ bool TFrmLogin::CopiarProductosYClientes(const TEmpresa& empresa) {
 }
 
 bool TFrmLogin::Entrar() {
+    // The copy lets events through: an Enter or a click meanwhile must not start a second attempt
+    // inside the first.
+    if (entrando_)
+        return false;
+    entrando_ = true;
+    const auto fin = qScopeGuard([this] { entrando_ = false; });
     const bool conLista = !CmbEmpresas->isHidden();
     const QString E = conLista ? CmbEmpresas->currentText() : QString();
     if (conLista)

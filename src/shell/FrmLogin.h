@@ -95,5 +95,6 @@ private:
     TFrmPrincipal& principal_;
     QList<TEmpresa> empresas_;
     bool confDeEmpresa_ = false; // the shared settings in force are another company's
+    bool entrando_ = false;      // an attempt is under way
     QPoint arrastre_;
 };

@@ -9,6 +9,7 @@
 #include "shell/CargaConfiguracion.h"
 #include "shell/FrmAcercaDe.h"
 #include "shell/FrmCambiaUsuario.h"
+#include "shell/FrmEstilo.h"
 #include "shell/FrmModulo.h"
 #include "shell/FrmSplashScreen.h"
 #include "shell/Permisos.h"
@@ -27,6 +28,7 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TFrmPrincipal* FrmPrincipal = nullptr;
 
@@ -267,7 +269,30 @@ QWidget* TFrmPrincipal::CrearBarraPestanas(QWidget* padre) {
         if (QMdiSubWindow* sw = subVentanaDe(hijaDePestana(mdiChildrenTabs->currentIndex())))
             sw->showNormal();
     });
+    connect(BtnRenombrar, &QToolButton::clicked, this, &TFrmPrincipal::RenombrarPestana);
     return panel1;
+}
+
+QString TFrmPrincipal::NombreDePestana(const QString& actual, const QString& nombre) {
+    const QString sufijo = nombre.isEmpty() ? QString() : QStringLiteral(" - ") + nombre;
+    // An earlier name starts at " - ": it goes, and with it whatever followed the first hyphen.
+    const qsizetype guion = actual.indexOf(u'-');
+    if (guion < 0)
+        return actual + sufijo;
+    return actual.left(std::max<qsizetype>(0, guion - 1)) + sufijo;
+}
+
+void TFrmPrincipal::RenombrarPestana() {
+    const int i = mdiChildrenTabs->currentIndex();
+    if (i < 0)
+        return;
+    const auto nombre = platform::ui::dialogs().input(
+        QStringLiteral("QUVO Punto de Venta"),
+        QStringLiteral("Por favor captura el nombre que deseas para la pantalla"), QString(), false);
+    // Cancelling leaves the tab as it was.
+    if (!nombre)
+        return;
+    mdiChildrenTabs->setTabText(i, NombreDePestana(mdiChildrenTabs->tabText(i), *nombre));
 }
 
 void TFrmPrincipal::CrearAcciones() {
@@ -288,6 +313,8 @@ void TFrmPrincipal::CrearAcciones() {
     connect(cambiar, &QAction::triggered, this, &TFrmPrincipal::AcCambiarUsuarioExecute);
     connect(crear(QStringLiteral("AcAcerca"), QStringLiteral("Acerca de..."), true), &QAction::triggered,
             this, &TFrmPrincipal::AcAcercaExecute);
+    connect(acciones_.value(QStringLiteral("AcApariencia")), &QAction::triggered, this,
+            &TFrmPrincipal::AcAparienciaExecute);
     connect(crear(QStringLiteral("AcSalir"), QStringLiteral("Salir"), true), &QAction::triggered, this,
             &TFrmPrincipal::AcSalirExecute);
 }
@@ -539,6 +566,16 @@ TFrmAcercaDe* TFrmPrincipal::FrmAcercaDe() {
 
 void TFrmPrincipal::AcAcercaExecute() {
     FrmAcercaDe()->exec();
+}
+
+TFrmEstilo* TFrmPrincipal::FrmEstilo() {
+    if (!estiloVentana_)
+        estiloVentana_ = new TFrmEstilo(*this, this);
+    return estiloVentana_;
+}
+
+void TFrmPrincipal::AcAparienciaExecute() {
+    FrmEstilo()->exec();
 }
 
 void TFrmPrincipal::AcSalirExecute() {

@@ -14,6 +14,7 @@ class QTabBar;
 class QToolButton;
 class TFrmAcercaDe;
 class TFrmCambiaUsuario;
+class TFrmEstilo;
 class TFrmModulo;
 class TFrmSplashScreen;
 
@@ -56,6 +57,9 @@ public:
     void SeleccionarPestana(QWidget* hija);
     // The tab's icon index for a caption; -1 when no rule matches.
     static int IndiceIcono(const QString& caption);
+    // A tab's text after the user names it `nombre`: the name replaces an earlier one; an
+    // empty name takes it away.
+    static QString NombreDePestana(const QString& actual, const QString& nombre);
 
     QMdiArea* mdiArea() const { return MdiArea; }
     QTabBar* mdiChildrenTabs = nullptr;
@@ -72,10 +76,12 @@ public:
     // Action handlers that exist so far.
     void AcCambiarUsuarioExecute();
     void AcAcercaExecute();
+    void AcAparienciaExecute();
     void AcSalirExecute();
     // The modal windows, made once and reused.
     TFrmCambiaUsuario* FrmCambiaUsuario();
     TFrmAcercaDe* FrmAcercaDe();
+    TFrmEstilo* FrmEstilo();
 
 protected:
     void closeEvent(QCloseEvent* ev) override;
@@ -85,6 +91,7 @@ private:
     void CrearAcciones();
     QWidget* CrearBarraPestanas(QWidget* padre);
     void mdiChildrenTabsChange(int indice);
+    void RenombrarPestana();
     QWidget* hijaDePestana(int indice) const;
     int pestanaDe(const QWidget* hija) const;
     QMdiSubWindow* subVentanaDe(const QWidget* hija) const;
@@ -100,6 +107,7 @@ private:
     QString estilo_;
     QPointer<TFrmCambiaUsuario> cambiaUsuario_;
     QPointer<TFrmAcercaDe> acercaDe_;
+    QPointer<TFrmEstilo> estiloVentana_;
 };
 
 extern TFrmPrincipal* FrmPrincipal;

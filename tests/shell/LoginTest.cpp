@@ -2,6 +2,7 @@
 #include "platform/db/Sql.h"
 #include "shell/FrmCambiaUsuario.h"
 #include "shell/FrmLogin.h"
+#include "shell/FrmModulo.h"
 #include "shell/FrmPrincipal.h"
 #include "support/Instalacion.h"
 #include "support/ScriptedDialogs.h"
@@ -13,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace platform::db;
@@ -345,6 +347,29 @@ TEST_P(Login, ARowThatCannotBeCopiedIsReportedAndSkipped) {
     EXPECT_EQ(ids, (QList<int>{1, 3, 99}));
 }
 
+TEST_P(Login, EnterPressedWhileCopyingStartsNoSecondAttempt) {
+    exec(principal->cnn, QStringLiteral("UPDATE Tbl_App_Empresas SET Sincronizar = TRUE WHERE Id = 2"));
+    dialogos.queueYes();
+    abrirLogin();
+    elegirEmpresa(1);
+    QTest::keyClicks(login->Edit1, QStringLiteral("vendedor"));
+    QTest::keyClicks(login->Edit2, QStringLiteral("Suc123"));
+    // The copy keeps the window answering; the cashier presses Enter again meanwhile.
+    bool duranteLaCopia = false;
+    QTimer::singleShot(0, login.get(), [this, &duranteLaCopia] {
+        duranteLaCopia = login->Pb->isVisible();
+        QTest::keyClick(login->Edit2, Qt::Key_Return);
+    });
+    QTest::mouseClick(login->BitBtn1, Qt::LeftButton);
+    ASSERT_TRUE(duranteLaCopia);
+    EXPECT_EQ(login->result(), QDialog::Accepted);
+    EXPECT_EQ(dialogos.shown.count(
+                  QStringLiteral("Listo! Hemos terminado con la sincronización de datos. Gracias!")),
+              1)
+        << dialogos.shown.join(u'|').toStdString();
+    EXPECT_FALSE(dialogos.pendingAnswers());
+}
+
 TEST_P(Login, DecliningTheCopyCopiesNothing) {
     exec(principal->cnn, QStringLiteral("UPDATE Tbl_App_Empresas SET Sincronizar = TRUE WHERE Id = 2"));
     exec(principal->cnn, QStringLiteral("INSERT INTO Tbl_App_Clientes (Id, Nombre) VALUES (7, 'Ana')"));
@@ -445,6 +470,36 @@ TEST_P(CambioDeCajero, TheNewCashierTakesOverWithHisRights) {
     ventana->LstUsuario->hidePopup();
     EXPECT_FALSE(ventana->LogCor);
     EXPECT_TRUE(ventana->Edit1->text().isEmpty());
+}
+
+// A module window that notes for whom it re-applied its rights while the change of cashier was
+// still on screen (its activation after the dialog closes does not count).
+class VentanaQueCuenta : public TFrmModulo {
+public:
+    explicit VentanaQueCuenta(TFrmPrincipal& p) : TFrmModulo(p) { setWindowTitle(QStringLiteral("Compras")); }
+    void FormActivate() override {
+        if (principal.FrmCambiaUsuario()->isVisible())
+            usuarios << principal.ConfUsuario;
+    }
+    QList<int> usuarios;
+};
+
+TEST_P(CambioDeCajero, TheActiveModuleWindowReappliesItsRightsAfterTheChange) {
+    ventana->hide();
+    principal->show();
+    auto* modulo = new VentanaQueCuenta(*principal);
+    modulo->Mostrar();
+    // Shown modally from the action, as F12 does: the module window is no longer the active one
+    // while the question is up.
+    QTimer::singleShot(0, principal.get(), [this] {
+        ventana->LstUsuario->hidePopup();
+        elegir(QStringLiteral("cajero"));
+        teclearPassword(QStringLiteral("Caja#1"));
+    });
+    principal->Accion(QStringLiteral("AcCambiarUsuario"))->trigger();
+    EXPECT_EQ(principal->ConfUsuario, 2);
+    EXPECT_EQ(modulo->usuarios, QList<int>{2});
+    modulo->Cerrar();
 }
 
 QUVO_MOTORES(CambioDeCajero);

@@ -149,6 +149,48 @@ TEST_P(Pestanas, ClickingTheTabOfAMinimisedWindowRestoresIt) {
     EXPECT_FALSE(a->subVentana()->isMinimized());
 }
 
+TEST_P(Pestanas, TheRenameButtonNamesTheSelectedTabNotItsWindow) {
+    abrir(*p, QStringLiteral("Compras"));
+    auto* ventas = abrir(*p, QStringLiteral("Ventas"));
+    const struct {
+        const char* nombre; // nullptr: the user cancels
+        const char* texto;
+    } pasos[] = {{"Caja 1", "Ventas - Caja 1"},
+                 {"Caja 2", "Ventas - Caja 2"},
+                 {nullptr, "Ventas - Caja 2"},
+                 {"", "Ventas"}};
+    for (const auto& paso : pasos) {
+        if (paso.nombre)
+            dialogos.queueText(QString::fromUtf8(paso.nombre));
+        else
+            dialogos.queueCancel();
+        QTest::mouseClick(p->BtnRenombrar, Qt::LeftButton);
+        EXPECT_EQ(tabs()->tabText(1), QString::fromUtf8(paso.texto));
+    }
+    EXPECT_EQ(dialogos.shown.first(),
+              QStringLiteral("Por favor captura el nombre que deseas para la pantalla"));
+    EXPECT_EQ(tabs()->tabText(0), QStringLiteral("Compras"));
+    EXPECT_EQ(ventas->windowTitle(), QStringLiteral("Ventas"));
+}
+
+TEST(NombreDePestana, ANewNameReplacesWhatFollowedTheFirstHyphen) {
+    const struct {
+        const char* actual;
+        const char* nombre;
+        const char* resultado;
+    } casos[] = {
+        {"Ventas", "Caja 1", "Ventas - Caja 1"},
+        {"Ventas - Caja 1", "Caja 2", "Ventas - Caja 2"},
+        {"Ventas - Caja 1", "", "Ventas"},
+        {"Reporte X-Y", "Mayo", "Reporte  - Mayo"}, // a hyphen of the caption itself
+        {"-Raro", "A", " - A"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(TFrmPrincipal::NombreDePestana(QString::fromUtf8(c.actual), QString::fromUtf8(c.nombre)),
+                  QString::fromUtf8(c.resultado))
+            << c.actual;
+}
+
 TEST_P(Pestanas, TheAboutBoxIsModalAndShowsTheStoredSchemaVersion) {
     const struct {
         const char* valor; // nullptr: no row 12

@@ -1,0 +1,130 @@
+#include "platform/db/Sql.h"
+#include "shell/FrmEstilo.h"
+#include "shell/FrmPrincipal.h"
+#include "support/Instalacion.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace platform::db;
+
+namespace {
+
+const QString kAviso =
+    QStringLiteral("El estilo se aplicará la próxima vez que reinicies el sistema, gracias!");
+
+class Estilo : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override {
+        QUVO_SALTAR_SIN_MOTOR(GetParam());
+        inst = std::make_unique<prueba::InstalacionPrueba>(GetParam());
+        p = std::make_unique<TFrmPrincipal>();
+        inst->preparar(*p);
+        ASSERT_TRUE(p->FormCreate(nullptr));
+        p->ConfUsuario = 1;
+        exec(p->cnn, QStringLiteral("DELETE FROM Tbl_App_ConfApariencia"));
+    }
+    void TearDown() override {
+        p.reset();
+        inst.reset();
+    }
+    QStringList filas() {
+        QSqlQuery q = exec(p->cnn, QStringLiteral("SELECT Usuario, Tema, S1 FROM Tbl_App_ConfApariencia "
+                                                  "ORDER BY Usuario"));
+        QStringList r;
+        while (q.next())
+            r << q.value(0).toString() + u'|' + text(q.value(1)) + u'|' + text(q.value(2));
+        return r;
+    }
+
+    prueba::ScriptedDialogs dialogos;
+    std::unique_ptr<prueba::InstalacionPrueba> inst;
+    std::unique_ptr<TFrmPrincipal> p;
+};
+
+TEST_P(Estilo, TheButtonsStoreTheirStyleNamesForTheUser) {
+    const struct {
+        const char* boton;
+        const char* etiqueta;
+        const char* tema;
+    } casos[] = {
+        {"Button1", "Metrópolis Oscuro", "Metropolis UI Dark"},
+        {"Button5", "Esmeralda Claro", "Emerald Light Slate"},
+        {"Button7", "Windows 10 Azul", "Windows10 Blue"},
+        {"Button13", "Carbón", "Jet"},
+        {"Button16", "Plata", "Sterling"},
+        {"Button18", "Aureo", "Auric"},
+    };
+    TFrmEstilo* v = p->FrmEstilo();
+    v->show();
+    EXPECT_EQ(v->windowTitle(), QStringLiteral("Estilo"));
+    EXPECT_EQ(v->Botones.size(), 18);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.boton);
+        auto* b = v->findChild<QPushButton*>(QString::fromLatin1(c.boton));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->text(), QStringLiteral("Utilizar"));
+        const QString n = QString::fromLatin1(c.boton).mid(6);
+        EXPECT_EQ(v->findChild<QLabel*>(QStringLiteral("Label") + n)->text(), QString::fromUtf8(c.etiqueta));
+        dialogos.shown.clear();
+        QTest::mouseClick(b, Qt::LeftButton);
+        EXPECT_EQ(dialogos.shown, QStringList{kAviso});
+        // One row per user, holding only the user and the last choice.
+        EXPECT_EQ(filas(), QStringList{QStringLiteral("1|") + QString::fromUtf8(c.tema) + u'|'});
+    }
+    // The running program keeps its style.
+    EXPECT_NE(p->EstiloActual(), QStringLiteral("Auric"));
+}
+
+TEST_P(Estilo, AnExistingRowKeepsItsShortcutsAndOtherUsersAreUntouched) {
+    exec(p->cnn, QStringLiteral("INSERT INTO Tbl_App_ConfApariencia (Usuario, Tema, S1) VALUES "
+                                "(1, 'Coral', 'AcVentas'), (2, 'Vapor', 'AcCompras')"));
+    TFrmEstilo* v = p->FrmEstilo();
+    v->show();
+    QTest::mouseClick(v->findChild<QPushButton*>(QStringLiteral("Button17")), Qt::LeftButton);
+    EXPECT_EQ(filas(),
+              (QStringList{QStringLiteral("1|Light|AcVentas"), QStringLiteral("2|Vapor|AcCompras")}));
+}
+
+TEST_P(Estilo, TheActionShowsItModallyAndEscClosesIt) {
+    bool modal = false;
+    QTimer::singleShot(0, p.get(), [this, &modal] {
+        modal = p->FrmEstilo()->isModal() && p->FrmEstilo()->isVisible();
+        QTest::keyClick(p->FrmEstilo()->Botones.first(), Qt::Key_Escape);
+    });
+    p->Accion(QStringLiteral("AcApariencia"))->trigger();
+    EXPECT_TRUE(modal);
+    EXPECT_FALSE(p->FrmEstilo()->isVisible());
+    EXPECT_TRUE(filas().isEmpty());
+}
+
+TEST_P(Estilo, TheWheelScrollsOneLineAtATime) {
+    TFrmEstilo* v = p->FrmEstilo();
+    v->resize(520, 300);
+    v->show();
+    QScrollBar* barra = v->Lista->verticalScrollBar();
+    ASSERT_GT(barra->maximum(), 2 * barra->singleStep());
+    const QPoint centro = v->Lista->viewport()->rect().center();
+    auto rueda = [&](int delta) {
+        QWheelEvent ev(centro, v->Lista->viewport()->mapToGlobal(centro), QPoint(), QPoint(0, delta),
+                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(v->Lista->viewport(), &ev);
+    };
+    rueda(-120);
+    EXPECT_EQ(barra->value(), barra->singleStep());
+    rueda(-360); // one line per turn, however far the wheel went
+    EXPECT_EQ(barra->value(), 2 * barra->singleStep());
+    rueda(120);
+    EXPECT_EQ(barra->value(), barra->singleStep());
+}
+
+QUVO_MOTORES(Estilo);
+
+} // namespace
