@@ -177,7 +177,8 @@ void AbrirBasesEmpresa(TContexto& ctx, const TEmpresa* empresa) {
 }
 
 TResultadoCopia CopiarTabla(Connection& origen, Connection& destino, const QString& tabla,
-                            const QStringList& columnas, const std::function<void(int, int)>& avance) {
+                            const QStringList& columnas, const QString& contador,
+                            const std::function<void(int, int)>& avance) {
     // Column and table names come from fixed lists in the code; values are always bound.
     const QSqlRecord enOrigen = columnasDe(origen, tabla);
     const QSqlRecord enDestino = columnasDe(destino, tabla);
@@ -219,6 +220,15 @@ TResultadoCopia CopiarTabla(Connection& origen, Connection& destino, const QStri
         }
         if (avance)
             avance(++hechos, total);
+    }
+    // The copied rows keep their Ids: the next new row of the receiving company must not take one.
+    const QVariant mayor = scalar(destino, "SELECT MAX(Id) FROM " + tabla);
+    if (!isNull(mayor)) {
+        const qint64 siguiente = mayor.toLongLong() + 1;
+        exec(destino,
+             "UPDATE Tbl_App_Consecutivos SET " + contador + " = :siguiente WHERE " + contador +
+                 " IS NULL OR " + contador + " < :minimo",
+             {{QStringLiteral("siguiente"), siguiente}, {QStringLiteral("minimo"), siguiente}});
     }
     copia.commit();
     return r;
@@ -421,12 +431,12 @@ bool TFrmLogin::CopiarProductosYClientes(const TEmpresa& empresa) {
         Pb->setValue(0);
         const TResultadoCopia productos =
             CopiarTabla(principal_.cnn, principal_.cnn3, QStringLiteral("Tbl_App_Productos"),
-                        kColumnasCopiaProductos, avance);
+                        kColumnasCopiaProductos, QStringLiteral("Productos"), avance);
         mostrarFallidos(productos, QStringLiteral("producto"));
         Pb->setValue(0);
         const TResultadoCopia clientes =
             CopiarTabla(principal_.cnn, principal_.cnn3, QStringLiteral("Tbl_App_Clientes"),
-                        kColumnasCopiaClientes, avance);
+                        kColumnasCopiaClientes, QStringLiteral("Clientes"), avance);
         mostrarFallidos(clientes, QStringLiteral("cliente"));
         platform::ui::dialogs().message(
             QStringLiteral("Listo! Hemos terminado con la sincronización de datos. Gracias!"));

@@ -43,13 +43,14 @@ void AbrirBasesEmpresa(TContexto& ctx, const TEmpresa* empresa);
 // Copies the rows of `tabla` from `origen` into `destino`, keeping their Ids: a row found by Id
 // is updated, a missing one appended; rows only in `destino` stay. Only the `columnas` that
 // both tables have are copied. One transaction for the whole copy; a row that fails is skipped
-// and its Id and Nombre reported. `avance` gets (rows done, rows in all).
+// and its Id and Nombre reported. `contador` is the column of Tbl_App_Consecutivos that gives the
+// table's next Id; it is moved past the highest Id. `avance` gets (rows done, rows in all).
 struct TResultadoCopia {
     int copiados = 0;
     QList<QPair<QString, QString>> fallidos; // Id, Nombre
 };
 TResultadoCopia CopiarTabla(platform::db::Connection& origen, platform::db::Connection& destino,
-                            const QString& tabla, const QStringList& columnas,
+                            const QString& tabla, const QStringList& columnas, const QString& contador,
                             const std::function<void(int, int)>& avance = {});
 
 extern const QStringList kColumnasCopiaProductos;

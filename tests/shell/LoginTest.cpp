@@ -316,6 +316,9 @@ TEST_P(Login, CopiesProductsAndCustomersIntoTheOtherCompanyWhenAsked) {
                                   QStringLiteral("99|Solo aquí|0")}));
     EXPECT_EQ(text(scalar(sucursal, QStringLiteral("SELECT RFC FROM Tbl_App_Clientes WHERE Id = 7"))),
               QStringLiteral("AAAA800101XXX"));
+    // The next product or customer made in the branch does not take a copied Id.
+    EXPECT_EQ(scalar(sucursal, QStringLiteral("SELECT Productos FROM Tbl_App_Consecutivos")).toInt(), 100);
+    EXPECT_EQ(scalar(sucursal, QStringLiteral("SELECT Clientes FROM Tbl_App_Consecutivos")).toInt(), 8);
 }
 
 TEST_P(Login, ARowThatCannotBeCopiedIsReportedAndSkipped) {
