@@ -36,12 +36,6 @@ QString Dialect::dateOf(const QString& expr) const {
     return "CAST(" + expr + " AS DATE)";
 }
 
-QString Dialect::roundExpr(const QString& expr, int digits) const {
-    if (engine_ == Engine::SQLite)
-        return "round(" + expr + ", " + QString::number(digits) + ')';
-    return "round(CAST(" + expr + " AS NUMERIC), " + QString::number(digits) + ')';
-}
-
 QString Dialect::toText(const QString& expr) const { return "CAST(" + expr + " AS TEXT)"; }
 
 QString Dialect::resyncAutoId(const QString& table, const QString& column) const {

@@ -24,9 +24,6 @@ public:
     QString datePart(const QString& part, const QString& expr) const;
     // The date (without time) of a date-time expression, comparable with a bound QDate.
     QString dateOf(const QString& expr) const;
-    // A numeric expression rounded to `digits` decimals. PostgreSQL rounds only numeric, not
-    // double precision, so the value goes through numeric there.
-    QString roundExpr(const QString& expr, int digits) const;
     // Text of a numeric expression, for concatenations.
     QString toText(const QString& expr) const;
     // After rows were inserted with explicit values in an AutoId column: the statement that moves
