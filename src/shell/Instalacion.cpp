@@ -4,6 +4,7 @@
 #include "schema/Schema.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -51,11 +52,36 @@ QString RutaInstalacionPredeterminada() {
 
 bool ExisteInstalacion(const QString& raiz) { return QFile::exists(raiz + QStringLiteral("BaseDeDatos.ini")); }
 
+void InstalarPlantillasDeFabrica(const QString& raiz) {
+    const QString destinos[] = {raiz + QStringLiteral("Compartido/RestoreReports/"),
+                                raiz + QStringLiteral("Reportes/")};
+    for (const QString& d : destinos)
+        if (!QDir().mkpath(d))
+            throw std::runtime_error("cannot create folder " + d.toStdString());
+    QDirIterator it(QStringLiteral(":/RestoreReports"), QDir::Files);
+    while (it.hasNext()) {
+        QFile origen(it.next());
+        if (!origen.open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot read " + origen.fileName().toStdString());
+        const QByteArray texto = origen.readAll();
+        for (const QString& d : destinos) {
+            // Written, not copied: a copy of a resource file would be read-only, and the designer
+            // saves over the working copy.
+            QFile f(d + it.fileName());
+            if (f.exists())
+                continue;
+            if (!f.open(QIODevice::WriteOnly) || f.write(texto) != texto.size())
+                throw std::runtime_error("cannot write " + f.fileName().toStdString());
+        }
+    }
+}
+
 void CrearInstalacion(const TOpcionesInstalacion& op) {
     const QString compartido = op.raiz + QStringLiteral("Compartido/");
     for (const QString& d : QStringList{op.raiz, compartido, op.raiz + QStringLiteral("Reportes/")})
         if (!QDir().mkpath(d))
             throw std::runtime_error("cannot create folder " + d.toStdString());
+    InstalarPlantillasDeFabrica(op.raiz);
 
     const QString ini = op.raiz + QStringLiteral("BaseDeDatos.ini");
     if (!QFile::exists(ini)) {

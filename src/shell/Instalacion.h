@@ -18,10 +18,16 @@ QString RutaInstalacionPredeterminada();
 // Whether `raiz` already holds an installation (its ini file).
 bool ExisteInstalacion(const QString& raiz);
 
-// Creates the folders, BaseDeDatos.ini and the four databases with their first rows.
+// Creates the folders, BaseDeDatos.ini, the factory report templates and the four databases
+// with their first rows.
 // Existing files are never overwritten: an existing database is only completed.
 // Throws platform::db::DbError or std::runtime_error.
 void CrearInstalacion(const TOpcionesInstalacion& opciones);
+
+// Writes the factory report templates the program carries into `raiz`'s Compartido/RestoreReports/
+// (the originals "Restaurar Reporte" copies back) and Reportes/ (the working copies printed and
+// edited). A template already there is kept. Throws std::runtime_error.
+void InstalarPlantillasDeFabrica(const QString& raiz);
 
 // Drops the server databases of an installation (tests clean up with it).
 void BorrarBasesPostgres(const QString& prefijo);
