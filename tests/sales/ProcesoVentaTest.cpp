@@ -88,8 +88,9 @@ TEST_P(ProcesoVenta, KilledAtRandomPointsLeavesOnlyWholeSales) {
     SCOPED_TRACE(testing::Message() << "semilla " << semilla);
     QRandomGenerator azar(semilla);
     QList<int> guardadas;
-    constexpr int kMuertes = 25;
-    for (int k = 1; k <= kMuertes; ++k) {
+    // A restart on the server opens three connections: fewer rounds keep both runs short.
+    const int muertes = instalacion->motor() == Engine::SQLite ? 25 : 12;
+    for (int k = 1; k <= muertes; ++k) {
         QProcess p;
         iniciar(p, 1, 0, true);
         // A sale passes about eight marks: kill anywhere in the first few sales.

@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
         ctx.RutaInstalacion = ctx.RutaSistema = a[1];
         ctx.PrefijoPostgres = a[2];
         AbrirConexiones(ctx);
-        CargarContexto(ctx);
+        // The save reads only the fields set here; loading every setting would only slow the restarts.
+        ctx.ConfTipoCambio = 1;
         ctx.ConfUsuario = a[3].toInt();
         ctx.ConfLimiteEfectivo = 100000;
         const int ventas = a[4].toInt();
