@@ -184,8 +184,8 @@ struct TGuardaVenta::Estado {
 TGuardaVenta::TGuardaVenta(TContexto& ctx, TAccionesVenta acciones)
     : ctx_(ctx), acciones_(std::move(acciones)) {
     if (!acciones_.AplicaRecargasServicios)
-        acciones_.AplicaRecargasServicios = [this](int movimiento) {
-            AplicaRecargasServicios(ctx_, movimiento);
+        acciones_.AplicaRecargasServicios = [&ctx](int movimiento) {
+            AplicaRecargasServicios(ctx, movimiento);
         };
 }
 
@@ -555,15 +555,15 @@ void TGuardaVenta::escribir(const TDatosVenta& v, Estado& e) {
             text(scalar(cnn, QStringLiteral("SELECT Nombre FROM Tbl_App_Clientes WHERE Id = :id"),
                         {{QStringLiteral("id"), v.Cliente}}));
         marca("4393");
-        exec(
-            cnn,
-            QStringLiteral(
-                "INSERT INTO Tbl_App_Bancos (Cuenta, Tipo, Cantidad, Concepto, Fecha) VALUES (:cuenta, 2, "
-                ":cantidad, :concepto, :fecha)"),
-            {{QStringLiteral("cuenta"), v.CmbCuentas},
-             {QStringLiteral("cantidad"), g.Total},
-             {QStringLiteral("concepto"), QString(QStringLiteral("Pago Nota No. %1 Cliente: ").arg(g.Nota) + cliente)},
-             {QStringLiteral("fecha"), e.fecha}});
+        exec(cnn,
+             QStringLiteral(
+                 "INSERT INTO Tbl_App_Bancos (Cuenta, Tipo, Cantidad, Concepto, Fecha) VALUES (:cuenta, 2, "
+                 ":cantidad, :concepto, :fecha)"),
+             {{QStringLiteral("cuenta"), v.CmbCuentas},
+              {QStringLiteral("cantidad"), g.Total},
+              {QStringLiteral("concepto"),
+               QString(QStringLiteral("Pago Nota No. %1 Cliente: ").arg(g.Nota) + cliente)},
+              {QStringLiteral("fecha"), e.fecha}});
         exec(cnn,
              QStringLiteral("UPDATE Tbl_App_CuentasBancos SET Saldo = Saldo + :cantidad WHERE Id = :cuenta"),
              {{QStringLiteral("cantidad"), g.Total}, {QStringLiteral("cuenta"), v.CmbCuentas}});

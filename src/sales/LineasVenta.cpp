@@ -239,8 +239,7 @@ void GuardarRenglonesVenta(TContexto& ctx, const std::vector<TRenglonVenta>& ren
                 ":totalieps, :ish, :totalish, :precioespecial, :precioespecialsiva, :preciosiva, :precio, "
                 ":subtotal, :total, :fecha, 'Venta', :saldo, :costo, :proveedor, :vendedor, :comision, "
                 ":usuario, FALSE, :almacen, :unidad, :monedero, :monederoid, :exact, :movimiento, "
-                ":descuento, "
-                "FALSE)"),
+                ":descuento, FALSE)"),
             {{QStringLiteral("codigo"), codigo},
              {QStringLiteral("nombre"), r.Nombre},
              {QStringLiteral("cantidad"), cantidad},
