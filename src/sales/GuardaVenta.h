@@ -94,7 +94,8 @@ struct TVentaGuardada {
     bool LimpiarRemision = false, ApagarParcialidades = false, ApagarBancos = false;
 };
 
-// What the screen and its neighbours do around the save. Empty hooks do nothing.
+// What the screen and its neighbours do around the save. Empty hooks do nothing, except the
+// top-up call, which then is AplicaRecargasServicios of sales/RecargaVenta.h.
 struct TAccionesVenta {
     // Sends the top-up of a movement to its provider and records the answer (top-up window).
     std::function<void(int Movimiento)> AplicaRecargasServicios;
