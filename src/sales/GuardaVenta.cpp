@@ -1,0 +1,652 @@
+#include "sales/GuardaVenta.h"
+
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/Dialogs.h"
+#include "sales/LineasVenta.h"
+#include "sales/MetodoPago.h"
+#include "sales/RecargaVenta.h"
+#include "shell/Consecutivos.h"
+#include "shell/Contexto.h"
+#include "shell/Redondeo.h"
+
+#include <QDateTime>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+
+using namespace platform::db;
+
+namespace {
+
+const char* const kMsjRecarga =
+    "La venta no se proceso, por que la recarga o pago de servicio no fue aprobado, puedes reintentar hacer "
+    "la venta o cancelar el movimiento. Gracias!";
+const char* const kMsjEfectivoAcumulado =
+    "Posible error con la base de datos en el post de EfectivoAcumulado, por favor reporta este error a "
+    "soporte QUVO Vozeda, Gracias!";
+const char* const kMsjConsecutivo =
+    "Posible error con la base de datos en el post de consecutivo de saldos, por favor reporta este error a "
+    "soporte QUVO Vozeda, Gracias!";
+const char* const kMsjSaldos =
+    "Posible error con la base de datos en el post de saldos, por favor reporta este error a soporte QUVO "
+    "Vozeda, Gracias!";
+const char* const kMsjConexion = "Hubo un error en la conexión, y no se pudo recuperar";
+const char* const kMsjGeneral =
+    "Error ocurrido en el proceso, por favor, reinicia la ventana de ventas, recaptura la venta y si el "
+    "problema persiste, envía a soporte técnico QUVO una impresión de pantalla sobre este error, Gracias! "
+    "Error: ";
+const char* const kMsjTermino = "Terminó proceso de venta.";
+
+// Tries of the whole sale before the cashier is told it could not be stored.
+constexpr int kIntentos = 10;
+constexpr int kPausaIntentoMs = 500;
+
+const QString kSinPago = QStringLiteral("Sin Pago");
+
+// The system's currency format: "$1,234.50", "-$600.00".
+QString moneda(double v) {
+    QString t = FormatoMoneda(v);
+    const bool negativo = t.startsWith(u'-');
+    if (negativo)
+        t.remove(0, 1);
+    const qsizetype punto = t.indexOf(u'.');
+    for (qsizetype i = (punto < 0 ? t.size() : punto) - 3; i > 0; i -= 3)
+        t.insert(i, u',');
+    return (negativo ? QStringLiteral("-$") : QStringLiteral("$")) + t;
+}
+
+// The shortest number text: "150", "150.5".
+QString corto(double v) {
+    return QString::number(v, 'g', 15);
+}
+
+// The payment list summed by medium.
+struct Pagos {
+    double pesos = 0, dolares = 0, debito = 0, credito = 0, cheque = 0, transferencia = 0, porDefinir = 0,
+           noAplica = 0, monedero = 0;
+    double efectivo = 0; // pesos plus dollars at the exchange rate
+};
+
+Pagos sumarPagos(const TDatosVenta& v, double tipoCambio) {
+    Pagos s;
+    for (const TPagoVenta& p : v.Pagos) {
+        const double a = NumeroVenta(p.Cantidad);
+        switch (MetodoDeCaption(p.Caption).value_or(TMetodoPago::QVNil)) {
+        case TMetodoPago::QVEfectivo:
+            s.pesos += a;
+            break;
+        case TMetodoPago::QVDolares:
+            s.dolares += a;
+            break;
+        case TMetodoPago::QVTarjetaDebito:
+            s.debito += a;
+            break;
+        case TMetodoPago::QVTarjetaCredito:
+            s.credito += a;
+            break;
+        case TMetodoPago::QVCheque:
+            s.cheque += a;
+            break;
+        case TMetodoPago::QVTransferencia:
+            s.transferencia += a;
+            break;
+        case TMetodoPago::QVNoIdentificado:
+            s.porDefinir += a;
+            break;
+        case TMetodoPago::QVNoAplica:
+            s.noAplica += a;
+            break;
+        case TMetodoPago::QVMonedero:
+            s.monedero += a;
+            break;
+        case TMetodoPago::QVNil:
+            break;
+        }
+    }
+    s.efectivo = s.pesos + s.dolares * tipoCambio;
+    if (v.Pagos.empty())
+        s.porDefinir = v.Total;
+    return s;
+}
+
+void avisar(const char* texto) {
+    platform::ui::dialogs().message(QString::fromUtf8(texto));
+}
+
+} // namespace
+
+TRenglonVenta TRenglonVenta::DeColumnas(const QStringList& c) {
+    return {c.value(1), c.value(2), c.value(7), c.value(8), c.value(10), c.value(11)};
+}
+
+QString MetodoPagoVenta(double efectivo, double debito, double credito, double cheque, double transferencia,
+                        double porDefinir, double noAplica) {
+    if (noAplica > 0)
+        return QStringLiteral("NA");
+    if (porDefinir > 0)
+        return QStringLiteral("99-Por Definir");
+    std::vector<std::pair<QString, double>> usados;
+    const std::array<std::pair<const char*, double>, 5> medios{
+        {{"01-Efectivo", efectivo},
+         {"28-Tarjeta de Débito", debito},
+         {"04-Tarjeta de Crédito", credito},
+         {"02-Cheque Nominativo", cheque},
+         {"03-Transferencia electrónica de fondos", transferencia}}};
+    for (const auto& [codigo, cantidad] : medios)
+        if (cantidad > 0)
+            usados.emplace_back(QString::fromUtf8(codigo), cantidad);
+    // Largest amount first; equal amounts keep the order above.
+    std::stable_sort(usados.begin(), usados.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    QStringList codigos;
+    for (const auto& u : usados)
+        codigos << u.first;
+    return codigos.join(u',');
+}
+
+std::vector<TParcialidad> ParcialidadesVenta(double adeudo, int n) {
+    std::vector<TParcialidad> filas;
+    n = std::max(n, 1);
+    double restante = RedondeaMoneda(adeudo);
+    double cuota = RedondeaDigitos(restante / n, 0);
+    if (cuota == 0)
+        cuota = 1;
+    for (int k = 1; k <= n && restante > 0; ++k) {
+        if (k == n || restante <= cuota) {
+            filas.push_back({restante, k});
+            break;
+        }
+        filas.push_back({cuota, k});
+        restante = RedondeaMoneda(restante - cuota);
+    }
+    return filas;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+struct TGuardaVenta::Estado {
+    TVentaGuardada g;
+    Pagos pagos;
+    double porcentajeMonedero = 0;
+    QDateTime fecha;
+    int movimientoRecarga = 0;
+    // Where the try is: the last step mark, the step (4 cash, 5 number, 6 header, 7 the rest)
+    // and whether the commit was under way.
+    QString marca;
+    int paso = 0;
+    bool enCommit = false;
+};
+
+TGuardaVenta::TGuardaVenta(TContexto& ctx, TAccionesVenta acciones)
+    : ctx_(ctx), acciones_(std::move(acciones)) {
+    if (!acciones_.AplicaRecargasServicios)
+        acciones_.AplicaRecargasServicios = [&ctx](int movimiento) {
+            AplicaRecargasServicios(ctx, movimiento);
+        };
+}
+
+void TGuardaVenta::marcar(Estado& e, const char* marca) {
+    e.marca = QString::fromLatin1(marca);
+    if (AlMarcar)
+        AlMarcar(e.marca);
+}
+
+std::optional<TVentaGuardada> TGuardaVenta::GuardaVenta(const TDatosVenta& v) {
+    GuardarLog(ctx_, QStringLiteral("empiezo a guardar venta"));
+    for (const TPagoVenta& p : v.Pagos)
+        GuardarLog(ctx_, p.Caption);
+
+    auto errorGeneral = [&](const QString& marca, const QString& clase, const QString& mensaje) {
+        platform::logWarning(QStringLiteral("GuardaVenta"), marca + QStringLiteral(": ") + mensaje);
+        platform::ui::dialogs().message(QString::fromUtf8(kMsjGeneral) + marca, platform::ui::Icon::Error);
+        platform::ui::dialogs().message(
+            clase + QStringLiteral(" Error generado en el proceso de venta. Mensaje: ") + mensaje,
+            platform::ui::Icon::Error);
+        GuardarLog(ctx_, QString::fromUtf8(kMsjTermino));
+        return std::nullopt;
+    };
+
+    Estado base;
+    try {
+        // A top-up goes to its provider before anything of the sale is written; only the first
+        // top-up line is sent.
+        if (v.ExistenRecargas) {
+            for (const TRenglonVenta& r : v.Renglones) {
+                if (r.Movimiento.isEmpty())
+                    continue;
+                const int movimiento = static_cast<int>(NumeroVenta(r.Movimiento));
+                acciones_.AplicaRecargasServicios(movimiento);
+                const auto respuesta = first(
+                    ctx_.cnn,
+                    QStringLiteral(
+                        "SELECT ResponseCode, TransactionId, ProviderAuthorization, LegalInformation "
+                        "FROM Tbl_Rec_Respuestas WHERE Movimiento = :movimiento ORDER BY Id DESC LIMIT 1"),
+                    {{QStringLiteral("movimiento"), movimiento}});
+                if (!respuesta || text(respuesta->value(0)) != QLatin1String("000")) {
+                    avisar(kMsjRecarga);
+                    return std::nullopt;
+                }
+                base.g.TextoRecarga = QStringLiteral("Folio ") + text(respuesta->value(1)) +
+                                      QStringLiteral(" Autorización ") + text(respuesta->value(2)) + u' ' +
+                                      text(respuesta->value(3));
+                base.movimientoRecarga = movimiento;
+                break;
+            }
+        }
+
+        // The header's figures.
+        TVentaGuardada& g = base.g;
+        const Pagos& s = base.pagos = sumarPagos(v, ctx_.ConfTipoCambio);
+        const bool conPlan = v.chkcredito && v.MesesPlazo.has_value();
+        const double total = conPlan ? v.totalconintereses : v.Total;
+        if (s.monedero > 0 && total != 0)
+            base.porcentajeMonedero = s.monedero / total;
+        g.Total = QString::number(total - total * base.porcentajeMonedero, 'f', 6).toDouble();
+        g.Descuento = v.Label10Visible && v.DescuentoElegido ? *v.DescuentoElegido : 0;
+        const bool hayEfectivo = s.efectivo > 0;
+        g.Efectivo = hayEfectivo ? s.pesos : 0;
+        g.EfectivoPagado = !hayEfectivo ? 0 : v.chkcredito ? s.efectivo : s.efectivo - v.cambio;
+        g.Dolares = hayEfectivo ? s.dolares : 0;
+        g.TipoDeCambio = ctx_.ConfTipoCambio;
+        g.Cambio = v.cambio < 0 && !v.chkcredito ? 0 : std::abs(v.cambio);
+        g.Tarjeta = s.debito + s.credito;
+        g.Cheque = s.cheque + s.transferencia;
+        g.Monedero = s.monedero;
+        g.InfoDescuento = corto((v.Label8Visible ? NumeroVenta(QString(v.Label8).remove(u'-')) : 0.0) -
+                                v.DescuentoPProducto);
+        g.MetodoPago = MetodoPagoVenta(s.efectivo, s.debito, s.credito, s.cheque, s.transferencia,
+                                       s.porDefinir, s.noAplica);
+        g.Cliente = v.Cliente;
+        g.LblUlttotal = QStringLiteral("Total: ") + moneda(g.Total);
+        g.LblUltPagado = QStringLiteral("Pagado: ") +
+                         moneda(g.Dolares * g.TipoDeCambio + g.Efectivo + g.Tarjeta + g.Cheque);
+        g.LblUltCambio = moneda(g.Cambio);
+    } catch (const DbError& err) {
+        return errorGeneral({}, QStringLiteral("DbError"), err.message());
+    } catch (const std::exception& err) {
+        return errorGeneral({}, QStringLiteral("Error"), QString::fromUtf8(err.what()));
+    }
+
+    // The whole sale is one transaction; a lost connection is reopened and the sale written again.
+    Estado e;
+    for (int intento = 1;; ++intento) {
+        e = base;
+        e.fecha = platform::Clock::now();
+        e.paso = ctx_.ConfLimiteEfectivo != 0 ? 4 : 5;
+        try {
+            escribir(v, e);
+            break;
+        } catch (const DbError& err) {
+            bool perdida = err.connectionLost();
+            if (!perdida) {
+                try {
+                    scalar(ctx_.cnn, QStringLiteral("SELECT 1"));
+                } catch (const DbError&) {
+                    perdida = true;
+                }
+            }
+            const char* paro = e.paso == 4   ? kMsjEfectivoAcumulado
+                               : e.paso == 5 ? kMsjConsecutivo
+                               : e.paso == 6 ? kMsjSaldos
+                                             : kMsjConexion;
+            platform::logWarning(
+                QStringLiteral("GuardaVenta"),
+                QStringLiteral("intento %1, marca %2: %3").arg(intento).arg(e.marca, err.message()));
+            if (perdida && !IntentarReconexion(ctx_, Esperar)) {
+                avisar(paro);
+                return std::nullopt;
+            }
+            // A commit whose answer was lost may have been stored: then the sale is done.
+            if (e.enCommit && yaGuardada(e))
+                break;
+            if (!perdida && e.paso >= 7)
+                return errorGeneral(e.marca, QStringLiteral("DbError"), err.message());
+            if (intento >= kIntentos) {
+                avisar(paro);
+                return std::nullopt;
+            }
+            // The number and the header wait a moment between tries; the cash row does not.
+            if (!perdida && e.paso != 4 && Esperar)
+                Esperar(kPausaIntentoMs);
+        } catch (const std::exception& err) {
+            return errorGeneral(e.marca, QStringLiteral("Error"), QString::fromUtf8(err.what()));
+        }
+    }
+
+    const TVentaGuardada& g = e.g;
+    if (acciones_.AlGuardar)
+        acciones_.AlGuardar(g);
+    if (v.ChkBancos && acciones_.RefrescarFinanzas) {
+        try {
+            acciones_.RefrescarFinanzas();
+        } catch (const std::exception& err) {
+            platform::logWarning(QStringLiteral("RefrescarFinanzas"), QString::fromUtf8(err.what()));
+        }
+    }
+    if (g.DatosExtras && acciones_.CapturaDatosExtras)
+        acciones_.CapturaDatosExtras(g);
+    terminar(v, g);
+    GuardarLog(ctx_, QString::fromUtf8(kMsjTermino));
+    return g;
+}
+
+bool TGuardaVenta::yaGuardada(const Estado& e) {
+    try {
+        return first(ctx_.cnn,
+                     QStringLiteral("SELECT Id FROM Tbl_App_Saldos WHERE Id = :id AND Usuario = :usuario AND "
+                                    "Fecha = :fecha"),
+                     {{QStringLiteral("id"), e.g.Nota},
+                      {QStringLiteral("usuario"), ctx_.ConfUsuario},
+                      {QStringLiteral("fecha"), e.fecha}})
+            .has_value();
+    } catch (const DbError& err) {
+        platform::logWarning(QStringLiteral("GuardaVenta"), err.message());
+        return false;
+    }
+}
+
+void TGuardaVenta::escribir(const TDatosVenta& v, Estado& e) {
+    Connection& cnn = ctx_.cnn;
+    TVentaGuardada& g = e.g;
+    const auto marca = [this, &e](const char* m) { marcar(e, m); };
+    Transaction t(cnn);
+
+    if (ctx_.ConfLimiteEfectivo != 0) {
+        const Params usuario{{QStringLiteral("usuario"), ctx_.ConfUsuario}};
+        QVariant fila =
+            scalar(cnn,
+                   QStringLiteral("SELECT Id FROM Tbl_Tmp_EfectivoAcumulado WHERE Usuario = :usuario "
+                                  "ORDER BY Id LIMIT 1"),
+                   usuario);
+        if (isNull(fila)) {
+            marca("3752");
+            fila = insertReturningId(
+                cnn,
+                QStringLiteral("INSERT INTO Tbl_Tmp_EfectivoAcumulado (Usuario, CantidadAcumulada) "
+                               "VALUES (:usuario, 0) RETURNING Id"),
+                usuario);
+        }
+        if (e.pagos.efectivo > 0) {
+            marca("3759");
+            exec(cnn,
+                 QStringLiteral("UPDATE Tbl_Tmp_EfectivoAcumulado SET CantidadAcumulada = "
+                                "COALESCE(CantidadAcumulada, 0) + :cantidad WHERE Id = :id"),
+                 {{QStringLiteral("cantidad"), g.EfectivoPagado}, {QStringLiteral("id"), fila}});
+        }
+    }
+
+    e.paso = 5;
+    marca("3923");
+    g.Nota =
+        static_cast<int>(nextCounter(cnn, QStringLiteral("Tbl_App_Consecutivos"), QStringLiteral("Notas")));
+
+    e.paso = 6;
+    GuardarLog(ctx_, QStringLiteral("empiezo a guardar en saldos"));
+    GuardarLog(ctx_, QStringLiteral("tmp_Efectivo:") + corto(g.Efectivo));
+    GuardarLog(ctx_, QStringLiteral("tmp_Tarjeta:") + corto(g.Tarjeta));
+    GuardarLog(ctx_, QStringLiteral("tmp_Cheque:") + corto(g.Cheque));
+    if (v.chkcredito) {
+        g.SaldoAnterior =
+            scalar(cnn,
+                   QStringLiteral("SELECT COALESCE(SUM(Saldo), 0) FROM Tbl_App_Credito WHERE Saldo > 0 "
+                                  "AND Cliente = :cliente"),
+                   {{QStringLiteral("cliente"), v.Cliente}})
+                .toDouble();
+        g.SaldoActual = g.SaldoAnterior + g.Cambio;
+    }
+    const bool conEVO = !v.DatosEVO.isEmpty();
+    marca("3925");
+    exec(
+        cnn,
+        QStringLiteral(
+            "INSERT INTO Tbl_App_Saldos (Id, Total, Descuento, Efectivo, EfectivoPagado, Dolares, "
+            "TipoDeCambio, "
+            "Cambio, Tarjeta, Cheque, Monedero, SaldoAnterior, SaldoActual, Iva, Tipo, InfoDescuento, "
+            "InfoExtra, "
+            "Cuenta, MetodoPago, Mercadotecnia, Factura, Credito, Corte, Apartado, Cliente, Vendedor, "
+            "Usuario, "
+            "Almacen, Fecha, Sincronizado, DatosEVO, BoucherEVO) VALUES (:id, :total, :descuento, :efectivo, "
+            ":efectivopagado, :dolares, :tipodecambio, :cambio, :tarjeta, :cheque, :monedero, "
+            ":saldoanterior, "
+            ":saldoactual, :iva, 'Venta', :infodescuento, :infoextra, :cuenta, :metodopago, :mercadotecnia, "
+            "'0', "
+            ":credito, FALSE, FALSE, :cliente, :vendedor, :usuario, :almacen, :fecha, FALSE, :datosevo, "
+            ":boucherevo)"),
+        {{QStringLiteral("id"), g.Nota},
+         {QStringLiteral("total"), g.Total},
+         {QStringLiteral("descuento"), g.Descuento},
+         {QStringLiteral("efectivo"), g.Efectivo},
+         {QStringLiteral("efectivopagado"), g.EfectivoPagado},
+         {QStringLiteral("dolares"), g.Dolares},
+         {QStringLiteral("tipodecambio"), g.TipoDeCambio},
+         {QStringLiteral("cambio"), g.Cambio},
+         {QStringLiteral("tarjeta"), g.Tarjeta},
+         {QStringLiteral("cheque"), g.Cheque},
+         {QStringLiteral("monedero"), g.Monedero},
+         {QStringLiteral("saldoanterior"), g.SaldoAnterior},
+         {QStringLiteral("saldoactual"), g.SaldoActual},
+         {QStringLiteral("iva"), v.Iva},
+         {QStringLiteral("infodescuento"), g.InfoDescuento},
+         {QStringLiteral("infoextra"), v.TxtInfoExtra},
+         {QStringLiteral("cuenta"), v.TxtCuenta},
+         {QStringLiteral("metodopago"), g.MetodoPago},
+         {QStringLiteral("mercadotecnia"), v.CmbMedios},
+         {QStringLiteral("credito"), v.chkcredito},
+         {QStringLiteral("cliente"), v.Cliente},
+         {QStringLiteral("vendedor"), v.Vendedor},
+         {QStringLiteral("usuario"), ctx_.ConfUsuario},
+         {QStringLiteral("almacen"), v.ChkAlmacen ? v.Almacen : 0},
+         {QStringLiteral("fecha"), e.fecha},
+         {QStringLiteral("datosevo"),
+          conEVO ? QVariant(v.DatosEVO) : QVariant(QMetaType::fromType<QString>())},
+         {QStringLiteral("boucherevo"),
+          conEVO ? QVariant(v.MensajeEVO) : QVariant(QMetaType::fromType<QString>())}});
+
+    e.paso = 7;
+    if (ctx_.ConfNubeVentas == QLatin1String("1"))
+        RegistrarAccionWeb(cnn, QStringLiteral("Tbl_App_Saldos"), QStringLiteral("N"), g.Nota);
+    marca("3926");
+    if (v.Remision > 0) {
+        const Params remision{{QStringLiteral("remision"), v.Remision}};
+        if (ctx_.ConfIdRem != 0) {
+            exec(cnn, QStringLiteral("DELETE FROM Tbl_App_SaldosRemisiones WHERE Id = :remision"), remision);
+            exec(cnn, QStringLiteral("DELETE FROM Tbl_App_KardexRemisiones WHERE Saldo = :remision"),
+                 remision);
+        } else {
+            exec(cnn,
+                 QStringLiteral(
+                     "UPDATE Tbl_App_SaldosRemisiones SET Activa = FALSE, Nota = :nota WHERE Id = :remision"),
+                 {{QStringLiteral("nota"), g.Nota}, {QStringLiteral("remision"), v.Remision}});
+        }
+        g.LimpiarRemision = true;
+    }
+    marca("3927");
+    bool parcialidades = v.ChkParcialidades;
+    if (v.OrdenId > 0) {
+        exec(cnn, QStringLiteral("UPDATE Tbl_App_OrdenesDeTrabajo SET Nota = :nota WHERE Id = :orden"),
+             {{QStringLiteral("nota"), g.Nota}, {QStringLiteral("orden"), v.OrdenId}});
+        // A work order's goods are delivered with it: nothing stays pending.
+        parcialidades = false;
+        g.ApagarParcialidades = true;
+    }
+    marca("3928");
+
+    if (v.chkcredito) {
+        const double adeudo = std::abs(v.cambio);
+        const auto credito = [&](double cantidad, double saldo, const QDateTime& vence, const QString& status,
+                                 const char* m) {
+            const qint64 id = SiguienteConsecutivo(cnn, 11);
+            marca(m);
+            exec(cnn,
+                 QStringLiteral(
+                     "INSERT INTO Tbl_App_Credito (Id, Cliente, Cantidad, Documento, Fecha, "
+                     "FechaVencimiento, Pagado, Status, Saldo, Usuario, Corte) VALUES (:id, :cliente, "
+                     ":cantidad, :documento, :fecha, :vence, FALSE, :status, :saldo, :usuario, FALSE)"),
+                 {{QStringLiteral("id"), id},
+                  {QStringLiteral("cliente"), v.Cliente},
+                  {QStringLiteral("cantidad"), cantidad},
+                  {QStringLiteral("documento"), g.Nota},
+                  {QStringLiteral("fecha"), e.fecha},
+                  {QStringLiteral("vence"), vence},
+                  {QStringLiteral("status"), status},
+                  {QStringLiteral("saldo"), saldo},
+                  {QStringLiteral("usuario"), ctx_.ConfUsuario}});
+        };
+        if (v.MesesPlazo) {
+            const int meses = *v.MesesPlazo;
+            const int n = v.TipoPagoCliente == QLatin1String("Semanal")     ? meses * 4
+                          : v.TipoPagoCliente == QLatin1String("Quincenal") ? meses * 2
+                                                                            : meses;
+            for (const TParcialidad& p : ParcialidadesVenta(adeudo, n)) {
+                const QDateTime vence = v.TipoPagoCliente == QLatin1String("Semanal")
+                                            ? e.fecha.addSecs(qint64(p.Numero) * 168 * 3600)
+                                        : v.TipoPagoCliente == QLatin1String("Quincenal")
+                                            ? e.fecha.addSecs(qint64(p.Numero) * 360 * 3600)
+                                            : e.fecha.addMonths(p.Numero);
+                credito(p.Cantidad, p.Cantidad, vence, kSinPago, "4020");
+            }
+        } else {
+            const int dias =
+                scalar(cnn, QStringLiteral("SELECT DiasCredito FROM Tbl_App_Clientes WHERE Id = :id"),
+                       {{QStringLiteral("id"), v.Cliente}})
+                    .toInt();
+            const QString status =
+                RedondeaMoneda(g.Total) == RedondeaMoneda(adeudo)
+                    ? kSinPago
+                    : QStringLiteral("Nota Parcialmente Pagada, Adeudo: ") + moneda(adeudo);
+            credito(g.Total, adeudo, e.fecha.addSecs(qint64(dias) * 24 * 3600), status, "3964");
+        }
+    }
+
+    TVentaEnCurso lineas;
+    lineas.Nota = g.Nota;
+    lineas.PorcentajeMonedero = e.porcentajeMonedero;
+    lineas.Vendedor = v.Vendedor;
+    lineas.Sobrecomision =
+        scalar(cnn, QStringLiteral("SELECT Sobrecomision FROM Tbl_App_Vendedores WHERE Id = :id"),
+               {{QStringLiteral("id"), v.Vendedor}})
+            .toDouble();
+    lineas.TotalCabecera = g.Total;
+    lineas.IVAConf = v.IVAConf;
+    lineas.Almacen = v.ChkAlmacen ? v.Almacen : 0;
+    lineas.Parcialidades = parcialidades;
+    lineas.OrdenId = v.OrdenId;
+    lineas.MonederoVisible = v.LblMonLabelVisible;
+    lineas.IdentificadorMonedero = v.IdentificadorMonedero;
+    lineas.DatosExtras = v.DatosExtrasSiempre;
+    GuardarRenglonesVenta(ctx_, v.Renglones, lineas, marca);
+    g.DatosExtras = lineas.DatosExtras;
+    g.TmpPDEContador = lineas.TmpPDEContador;
+    if (v.DatosExtrasSiempre && g.TmpPDEContador < 1)
+        g.TmpPDEContador = 1;
+    g.TmpPDECantidad = lineas.TmpPDECantidad;
+    g.TmpPDEProducto = lineas.TmpPDEProducto;
+
+    if (v.LblMonLabelVisible && g.Monedero > 0)
+        MoverMonedero(ctx_, v.IdentificadorMonedero, -g.Monedero, g.Nota, 0,
+                      QStringLiteral("Aplicación de Puntos"), QStringLiteral("Retiro"), 0, "4358", marca);
+
+    if (v.ChkBancos) {
+        const QString cliente =
+            text(scalar(cnn, QStringLiteral("SELECT Nombre FROM Tbl_App_Clientes WHERE Id = :id"),
+                        {{QStringLiteral("id"), v.Cliente}}));
+        marca("4393");
+        exec(cnn,
+             QStringLiteral(
+                 "INSERT INTO Tbl_App_Bancos (Cuenta, Tipo, Cantidad, Concepto, Fecha) VALUES (:cuenta, 2, "
+                 ":cantidad, :concepto, :fecha)"),
+             {{QStringLiteral("cuenta"), v.CmbCuentas},
+              {QStringLiteral("cantidad"), g.Total},
+              {QStringLiteral("concepto"),
+               QString(QStringLiteral("Pago Nota No. %1 Cliente: ").arg(g.Nota) + cliente)},
+              {QStringLiteral("fecha"), e.fecha}});
+        exec(cnn,
+             QStringLiteral("UPDATE Tbl_App_CuentasBancos SET Saldo = Saldo + :cantidad WHERE Id = :cuenta"),
+             {{QStringLiteral("cantidad"), g.Total}, {QStringLiteral("cuenta"), v.CmbCuentas}});
+        exec(
+            cnn,
+            QStringLiteral("INSERT INTO Tbl_Hist_Bancos (Cuenta, Saldo, Fecha) SELECT Id, Saldo, :fecha FROM "
+                           "Tbl_App_CuentasBancos"),
+            {{QStringLiteral("fecha"), e.fecha}});
+        g.ApagarBancos = true;
+    }
+
+    g.SubTotal = RedondeaMoneda(lineas.SubTotal);
+    g.TotalIVA = RedondeaMoneda(lineas.TotalIVA);
+    g.TotalIEPS = RedondeaMoneda(lineas.TotalIEPS);
+    g.TotalISH = RedondeaMoneda(lineas.TotalISH);
+    exec(cnn,
+         QStringLiteral("UPDATE Tbl_App_Saldos SET SubTotal = :subtotal, TotalIVA = :iva, TotalIEPS = :ieps, "
+                        "TotalISH = :ish WHERE Id = :nota"),
+         {{QStringLiteral("subtotal"), g.SubTotal},
+          {QStringLiteral("iva"), g.TotalIVA},
+          {QStringLiteral("ieps"), g.TotalIEPS},
+          {QStringLiteral("ish"), g.TotalISH},
+          {QStringLiteral("nota"), g.Nota}});
+
+    if (v.LblMonLabelVisible) {
+        g.SaldoMonedero =
+            scalar(cnn,
+                   QStringLiteral("SELECT Cantidad FROM Tbl_App_Monedero WHERE CodigoMonedero = :codigo "
+                                  "ORDER BY Id LIMIT 1"),
+                   {{QStringLiteral("codigo"), v.IdentificadorMonedero}})
+                .toDouble();
+        exec(cnn, QStringLiteral("UPDATE Tbl_App_Saldos SET SaldoMonedero = :saldo WHERE Id = :nota"),
+             {{QStringLiteral("saldo"), g.SaldoMonedero}, {QStringLiteral("nota"), g.Nota}});
+    }
+
+    if (e.movimientoRecarga != 0)
+        exec(cnn, QStringLiteral("UPDATE Tbl_Rec_Movimientos SET Nota = :nota WHERE Id = :id"),
+             {{QStringLiteral("nota"), g.Nota}, {QStringLiteral("id"), e.movimientoRecarga}});
+
+    e.enCommit = true;
+    t.commit();
+    if (AlMarcar)
+        AlMarcar(QStringLiteral("Commit"));
+}
+
+void TGuardaVenta::terminar(const TDatosVenta& v, const TVentaGuardada& g) {
+    // The sale is stored: a device or window that fails from here on never undoes it, and the
+    // cashier is never asked to charge it again.
+    if (v.ChkSinNota) {
+        if (ctx_.ConfCajonSImpresion == QLatin1String("1") && acciones_.AbrirCajon) {
+            try {
+                acciones_.AbrirCajon();
+            } catch (const std::exception& err) {
+                platform::logWarning(QStringLiteral("AbrirCajon"), QString::fromUtf8(err.what()));
+            }
+        }
+    } else if (v.ChkFactura) {
+        if (acciones_.AbrirFacturacion) {
+            try {
+                acciones_.AbrirFacturacion(g);
+            } catch (const std::exception& err) {
+                platform::ui::dialogs().message(
+                    QStringLiteral("La venta No. %1 quedó guardada, pero no se pudo abrir la facturación: ")
+                            .arg(g.Nota) +
+                        QString::fromUtf8(err.what()),
+                    platform::ui::Icon::Warning);
+            }
+        }
+    } else if (acciones_.ImprimirTicket) {
+        for (;;) {
+            try {
+                acciones_.ImprimirTicket(g);
+                break;
+            } catch (const std::exception& err) {
+                platform::logWarning(QStringLiteral("ImprimirTicket"), QString::fromUtf8(err.what()));
+                if (!platform::ui::dialogs().ask(
+                        QStringLiteral("La venta No. %1 quedó guardada, pero no se pudo imprimir el ticket: ")
+                            .arg(g.Nota) +
+                        QString::fromUtf8(err.what()) + QStringLiteral("\n¿Deseas reimprimir el ticket?")))
+                    break;
+            }
+        }
+    }
+    if (acciones_.ReiniciarVentas)
+        acciones_.ReiniciarVentas();
+}

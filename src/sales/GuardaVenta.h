@@ -1,0 +1,163 @@
+#pragma once
+
+#include "sales/LogVentas.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class TContexto;
+
+// One line of the sales grid as the save reads it: the grid's text columns by number.
+struct TRenglonVenta {
+    QString Cantidad;   // column 1
+    QString Nombre;     // column 2
+    QString PrecioSIVA; // column 7: unit price before taxes
+    QString Codigo;     // column 8: product Id, a generic code ("0", "00", "000"…) or "-1" for a top-up
+    QString Descuento;  // column 10: the line's own discount %
+    QString Movimiento; // column 11: top-up movement Id, empty on other lines
+
+    // From the texts of one grid row, column 0 first (missing columns read as empty).
+    static TRenglonVenta DeColumnas(const QStringList& columnas);
+};
+
+// One entry of the payment list: the medium's caption (sales/MetodoPago.h) and the amount text.
+struct TPagoVenta {
+    QString Caption;
+    QString Cantidad;
+};
+
+// Everything the save reads from the sales screen when the cashier charges.
+struct TDatosVenta {
+    QString Tipo = QStringLiteral("Efectivo");
+    std::vector<TRenglonVenta> Renglones; // grid rows 1 to RowCount-2, in order
+    std::vector<TPagoVenta> Pagos;        // LstPagos
+    double Total = 0;
+    double totalconintereses = 0; // total with the instalment plan's interest
+    double cambio = 0;            // paid minus total: change when positive, still owed when negative
+    int Cliente = 0;
+    // The Id behind LstVendedores' chosen item, 0 when none. The screen first selects the
+    // customer's own salesperson when the customer has one.
+    int Vendedor = 0;
+    double Iva = 0;     // rate behind CmbImpuestos' chosen item (the header's Iva)
+    double IVAConf = 0; // the screen's IVA for the line computation
+    bool ChkAlmacen = false;
+    int Almacen = 0; // CmbAlmacen's warehouse Id
+    // General discount: Label10 (title) visible, the chosen QDescuentos row's Descuento when the
+    // query is open, Label8 visible and its caption ("-$1,234.50"), sum of per-product discounts.
+    bool Label10Visible = false;
+    std::optional<double> DescuentoElegido;
+    bool Label8Visible = false;
+    QString Label8;
+    double DescuentoPProducto = 0;
+    QString TxtInfoExtra, TxtCuenta;
+    QString CmbMedios; // the marketing medium's displayed name
+    bool chkcredito = false;
+    // QPlazos2's Meses when a plan other than the first entry ("Un Solo Pago") is chosen.
+    std::optional<int> MesesPlazo;
+    QString TipoPagoCliente; // "Semanal", "Quincenal", anything else monthly
+    bool ChkParcialidades = false;
+    bool ChkBancos = false;
+    int CmbCuentas = 0; // the bank account Id
+    bool ChkSinNota = false, ChkFactura = false, Chk2daopcion = false;
+    int Remision = 0, OrdenId = 0;
+    bool ExistenRecargas = false;
+    bool LblMonLabelVisible = false; // a wallet is tied to the sale
+    QString IdentificadorMonedero;
+    QString DatosEVO, MensajeEVO;
+    bool DatosExtrasSiempre = false;
+};
+
+// What the save wrote, for the screen and the ticket.
+struct TVentaGuardada {
+    int Nota = 0;
+    // The header as stored.
+    double Total = 0, Descuento = 0, Efectivo = 0, EfectivoPagado = 0, Dolares = 0, TipoDeCambio = 0,
+           Cambio = 0, Tarjeta = 0, Cheque = 0, Monedero = 0, SaldoAnterior = 0, SaldoActual = 0;
+    QString InfoDescuento, MetodoPago;
+    double SubTotal = 0, TotalIVA = 0, TotalIEPS = 0, TotalISH = 0;
+    int Cliente = 0;
+    // The approved top-up's text for the ticket ("Folio … Autorización … …"), empty without one.
+    QString TextoRecarga;
+    // The wallet's balance stored in the header when a wallet is tied to the sale.
+    double SaldoMonedero = 0;
+    // Last-sale labels: LblUlttotal, LblUltPagado, LblUltCambio.
+    QString LblUlttotal, LblUltPagado, LblUltCambio;
+    // Extra data of the note to capture: the flag and the capture arrays.
+    bool DatosExtras = false;
+    int TmpPDEContador = 0;
+    QStringList TmpPDECantidad, TmpPDEProducto;
+    // The screen's switches after the save: Remision cleared, partial deliveries off when a
+    // work order was linked, the bank switch off (and its accounts disabled) after a deposit.
+    bool LimpiarRemision = false, ApagarParcialidades = false, ApagarBancos = false;
+};
+
+// What the screen and its neighbours do around the save. Empty hooks do nothing, except the
+// top-up call, which then is AplicaRecargasServicios of sales/RecargaVenta.h.
+struct TAccionesVenta {
+    // Sends the top-up of a movement to its provider and records the answer (top-up window).
+    std::function<void(int Movimiento)> AplicaRecargasServicios;
+    // Right after the sale is stored: the screen applies the labels and switches of the result.
+    std::function<void(const TVentaGuardada&)> AlGuardar;
+    // The extra-data capture window for the note, shown when the result asks for it.
+    std::function<void(const TVentaGuardada&)> CapturaDatosExtras;
+    // Closes and reopens an open finance window's accounts and movements; errors are ignored.
+    std::function<void()> RefrescarFinanzas;
+    // The empty drawer document of a sale without ticket.
+    std::function<void()> AbrirCajon;
+    // The hand-off to invoicing: DesdeVentas = 1 and a new invoicing window for the note.
+    std::function<void(const TVentaGuardada&)> AbrirFacturacion;
+    // Prints or previews the ticket (printers chosen by Chk2daopcion); throws on failure.
+    std::function<void(const TVentaGuardada&)> ImprimirTicket;
+    // Clears the screen for the next sale.
+    std::function<void()> ReiniciarVentas;
+};
+
+// Records a charged sale: the top-up first, then the whole sale in one transaction on cnn (cash
+// accumulation, number, header, cloud queue row, delivery-note and work-order links, credit rows,
+// lines with their stock and wallet movements, wallet redemption, bank deposit, totals), and
+// after the commit the extra data, the ticket, the invoicing or the drawer. A lost connection
+// reopens cnn and CnnCom and runs the transaction again; when it cannot be stored the cashier
+// is told, nothing is written and the screen keeps the sale.
+class TGuardaVenta {
+public:
+    TGuardaVenta(TContexto& ctx, TAccionesVenta acciones = {});
+
+    // The stored sale, or nothing when the save stopped (the screen shows the payment group
+    // again and clears EnProceso).
+    std::optional<TVentaGuardada> GuardaVenta(const TDatosVenta& venta);
+
+    // Pauses between tries and of the reconnection.
+    TEsperaVenta Esperar = EsperaVentaBloqueante;
+    // Test seam: called with each step mark as the transaction passes it, and with "Commit"
+    // just after the commit; whatever it throws is handled as a failure at that point.
+    std::function<void(const QString& marca)> AlMarcar;
+
+private:
+    struct Estado;
+    void escribir(const TDatosVenta& v, Estado& e);
+    void marcar(Estado& e, const char* marca);
+    bool yaGuardada(const Estado& e);
+    void terminar(const TDatosVenta& v, const TVentaGuardada& g);
+
+    TContexto& ctx_;
+    TAccionesVenta acciones_;
+};
+
+// The payment-method text of a sale: "NA" with anything not applicable, "99-Por Definir" with
+// anything to be defined, else the SAT payment-form codes of the media used from the largest
+// amount ("01-Efectivo,04-Tarjeta de Crédito"); empty for a sale paid by wallet alone.
+QString MetodoPagoVenta(double efectivo, double debito, double credito, double cheque, double transferencia,
+                        double porDefinir, double noAplica);
+
+// One instalment of a credit plan.
+struct TParcialidad {
+    double Cantidad = 0;
+    int Numero = 0; // 1 for the first
+};
+// The instalments of an amount owed over n payments: n rows of the share rounded to whole pesos
+// (halves to the even neighbour; at least 1), the last taking what remains; fewer rows when the
+// amount runs out first.
+std::vector<TParcialidad> ParcialidadesVenta(double adeudo, int n);

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "sales/GuardaVenta.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class TContexto;
+
+// What the line step uses of the sale being saved, and what it gives back.
+struct TVentaEnCurso {
+    int Nota = 0;
+    double PorcentajeMonedero = 0; // the wallet's share of the total (0 to 1)
+    int Vendedor = 0;
+    double Sobrecomision = 0; // the salesperson's extra commission in percent
+    double TotalCabecera = 0; // the header's stored Total, repeated on every line
+    double IVAConf = 0;
+    int Almacen = 0;            // 0 = main stock
+    bool Parcialidades = false; // goods delivered later
+    int OrdenId = 0;
+    bool MonederoVisible = false;
+    QString IdentificadorMonedero;
+
+    // Out: the extra-data flag and capture arrays, and the sums of the computed lines.
+    bool DatosExtras = false;
+    int TmpPDEContador = 0;
+    QStringList TmpPDECantidad, TmpPDEProducto;
+    double SubTotal = 0, TotalIVA = 0, TotalIEPS = 0, TotalISH = 0;
+};
+
+// Writes every grid line of the sale into Tbl_App_Kardex with its computation, cost,
+// commission and unit, its wallet movement and its stock movement, on cnn inside the caller's
+// transaction. `marcar` is told each step mark as it is passed. Raises on the first failure.
+void GuardarRenglonesVenta(TContexto& ctx, const std::vector<TRenglonVenta>& renglones, TVentaEnCurso& venta,
+                           const std::function<void(const char*)>& marcar);
+
+// A number typed in the grid or the payment list; currency signs and thousands commas are
+// skipped and an empty text is 0. Raises std::runtime_error on anything else.
+double NumeroVenta(const QString& texto);
+
+// Commission of a line: percent of the price (the salesperson's extra only, or the product's
+// percent plus it) or a fixed amount raised by the salesperson's extra percent.
+double ComisionRenglon(double precio, double cantidad, double comisionCant, int comisionTipo,
+                       double sobrecomision);
+// What a line earns for the wallet: the product's percent of the price, its fixed amount per
+// unit, or the family's percent when the product has none.
+double AbonoMonederoRenglon(double monedero, int monederoTipo, double monederoFamilia, double precio,
+                            double cantidad);
+
+// One wallet movement: the balance of the wallet row `codigo` changes by `cantidad` and a row of
+// Tbl_App_KardexMonedero records it. `marcaSaldo` is the step mark of the balance write.
+struct TMovimientoMonedero {
+    qint64 Id = 0;    // the wallet row
+    double Saldo = 0; // balance after the movement
+};
+TMovimientoMonedero MoverMonedero(TContexto& ctx, const QString& codigo, double cantidad, int nota,
+                                  double cantidadProducto, const QString& producto, const QString& tipo,
+                                  double precioProducto, const char* marcaSaldo,
+                                  const std::function<void(const char*)>& marcar);

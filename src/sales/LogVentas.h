@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class TContexto;
+
+// The sale log: EVO_Log.txt in the installation folder, one line per event
+// ("yyyy-mm-dd hh:nn:ss - " + message), in the ANSI code page with CRLF, never truncated. It is
+// opened and closed for every line so several windows of the station can write in turn. A line
+// that cannot be written says so in a message box and the caller goes on.
+void GuardarLog(const TContexto& ctx, const QString& Mensaje);
+QString RutaLogVentas(const TContexto& ctx);
+
+// Pauses of the reconnection and of the sale's retries, in milliseconds. The program lets the
+// user interface process its pending messages and then blocks; tests pass their own.
+using TEsperaVenta = std::function<void(int ms)>;
+void EsperaVentaBloqueante(int ms);
+
+// Reopens cnn and then CnnCom, up to six attempts, waiting 1 s, 2 s, … 6 s after each failed
+// one. True as soon as both are open again; false after the sixth failure. Never raises.
+bool IntentarReconexion(TContexto& ctx, const TEsperaVenta& esperar = EsperaVentaBloqueante);

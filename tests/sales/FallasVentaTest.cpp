@@ -1,0 +1,321 @@
+#include "VentasPrueba.h"
+
+#include "platform/core/Clock.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace platform::db;
+
+namespace {
+
+const char* const kGeneral =
+    "Error ocurrido en el proceso, por favor, reinicia la ventana de ventas, recaptura la venta y si el "
+    "problema persiste, envía a soporte técnico QUVO una impresión de pantalla sobre este error, Gracias! "
+    "Error: ";
+const char* const kEfectivo = "Posible error con la base de datos en el post de EfectivoAcumulado, por favor "
+                              "reporta este error a soporte QUVO Vozeda, Gracias!";
+const char* const kConsecutivo =
+    "Posible error con la base de datos en el post de consecutivo de saldos, por "
+    "favor reporta este error a soporte QUVO Vozeda, Gracias!";
+const char* const kSaldos = "Posible error con la base de datos en el post de saldos, por favor reporta este "
+                            "error a soporte QUVO Vozeda, Gracias!";
+const char* const kConexion = "Hubo un error en la conexión, y no se pudo recuperar";
+
+class FallasVenta : public prueba::VentasPrueba {
+protected:
+    void SetUp() override {
+        VentasPrueba::SetUp();
+        if (IsSkipped())
+            return;
+        ctx->ConfLimiteEfectivo = 1000;
+        ctx->ConfNubeVentas = QStringLiteral("1");
+        producto(1);
+        producto(2, {{QStringLiteral("TipoProducto"), 3}});
+        producto(3);
+        insertar(QStringLiteral("Tbl_App_Componentes"), {{QStringLiteral("Id"), 1},
+                                                         {QStringLiteral("Producto"), 2},
+                                                         {QStringLiteral("Componente"), 3},
+                                                         {QStringLiteral("Cantidad"), 2},
+                                                         {QStringLiteral("Sincronizado"), false}});
+        insertar(QStringLiteral("Tbl_App_Clientes"),
+                 {{QStringLiteral("Id"), 7}, {QStringLiteral("Nombre"), QStringLiteral("Ana")}});
+        insertar(
+            QStringLiteral("Tbl_App_Monedero"),
+            {{QStringLiteral("CodigoMonedero"), QStringLiteral("M1")}, {QStringLiteral("Cantidad"), 500}});
+        insertar(QStringLiteral("Tbl_App_CuentasBancos"),
+                 {{QStringLiteral("Id"), 2}, {QStringLiteral("Saldo"), 1000}});
+        insertar(QStringLiteral("Tbl_App_SaldosRemisiones"),
+                 {{QStringLiteral("Id"), 5}, {QStringLiteral("Activa"), true}});
+        insertar(QStringLiteral("Tbl_App_OrdenesDeTrabajo"),
+                 {{QStringLiteral("Id"), 8}, {QStringLiteral("Nota"), 0}});
+        insertar(QStringLiteral("Tbl_Rec_Movimientos"),
+                 {{QStringLiteral("Id"), 31}, {QStringLiteral("Monto"), 20}});
+        insertar(
+            QStringLiteral("Tbl_Rec_Respuestas"),
+            {{QStringLiteral("Movimiento"), 31}, {QStringLiteral("ResponseCode"), QStringLiteral("000")}});
+    }
+
+    // A sale that passes every step: cash limit, links, credit, a wallet deposit and payment,
+    // stock of a simple and a composite product, a top-up and a bank deposit.
+    TDatosVenta completa(bool conPlan) {
+        TDatosVenta v =
+            venta({renglon(QStringLiteral("1"), 2, 10), renglon(QStringLiteral("2"), 1, 30),
+                   renglon(QStringLiteral("000"), 1, 25),
+                   renglon(QStringLiteral("-1"), 1, 20, QStringLiteral("0"), QStringLiteral("31"))},
+                  100);
+        v.Pagos = {{QStringLiteral("Efectivo"), QStringLiteral("40")},
+                   {QStringLiteral("Monedero"), QStringLiteral("10")}};
+        v.cambio = -50;
+        v.chkcredito = true;
+        v.Cliente = 7;
+        if (conPlan) {
+            v.MesesPlazo = 2;
+            v.TipoPagoCliente = QStringLiteral("Quincenal");
+        }
+        v.LblMonLabelVisible = true;
+        v.IdentificadorMonedero = QStringLiteral("M1");
+        v.ChkBancos = true;
+        v.CmbCuentas = 2;
+        v.Remision = 5;
+        v.OrdenId = 8;
+        v.ExistenRecargas = true;
+        return v;
+    }
+
+    // Everything a sale can touch, as text, to compare before and after.
+    QString foto() {
+        QStringList partes;
+        for (const char* sql : {
+                 "SELECT Notas FROM Tbl_App_Consecutivos",
+                 "SELECT Consecutivo FROM Tbl_App_Consecutivos2 WHERE Id = 11",
+                 "SELECT COUNT(*) FROM Tbl_App_Saldos",
+                 "SELECT COUNT(*) FROM Tbl_App_Kardex",
+                 "SELECT COUNT(*) FROM Tbl_App_Credito",
+                 "SELECT COUNT(*) FROM Tbl_App_KardexMonedero",
+                 "SELECT Cantidad FROM Tbl_App_Monedero",
+                 "SELECT COUNT(*) FROM Tbl_Web_Acciones",
+                 "SELECT COUNT(*) FROM Tbl_App_Bancos",
+                 "SELECT COUNT(*) FROM Tbl_Hist_Bancos",
+                 "SELECT Saldo FROM Tbl_App_CuentasBancos",
+                 "SELECT COUNT(*) FROM Tbl_Tmp_EfectivoAcumulado",
+                 "SELECT SUM(Existencia) FROM Tbl_App_Productos",
+                 "SELECT COUNT(*) FROM Tbl_App_SaldosRemisiones WHERE Activa = TRUE",
+                 "SELECT Nota FROM Tbl_App_OrdenesDeTrabajo",
+                 "SELECT COALESCE(Nota, -1) FROM Tbl_Rec_Movimientos",
+             })
+            partes << QString::fromLatin1(sql) + " = " + QString::number(numero(QString::fromLatin1(sql)));
+        return partes.join(u'\n');
+    }
+
+    QString nombreBase() const { return ctx->cnn.target().location; }
+};
+
+TEST_P(FallasVenta, TheCompleteSaleSavesWhole) {
+    for (bool plan : {true, false}) {
+        const auto g = guardar(completa(plan));
+        ASSERT_TRUE(g) << dialogos.lastMessage().toStdString();
+        EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Kardex WHERE Saldo = :n"),
+                         {{QStringLiteral("n"), g->Nota}}),
+                  4);
+        EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Credito WHERE Documento = :n"),
+                         {{QStringLiteral("n"), g->Nota}}),
+                  plan ? 4 : 1);
+    }
+}
+
+TEST_P(FallasVenta, AFailureAtAnyStepWritesNothing) {
+    const struct {
+        const char* marca;
+        bool plan;
+        const char* mensaje; // nullptr: the general error with the mark
+        int pausas;          // half-second pauses between the tries
+    } casos[] = {
+        {"3752", true, kEfectivo, 0}, {"3759", true, kEfectivo, 0}, {"3923", true, kConsecutivo, 9},
+        {"3925", true, kSaldos, 9},   {"3926", true, nullptr, 0},   {"3927", true, nullptr, 0},
+        {"3928", true, nullptr, 0},   {"4020", true, nullptr, 0},   {"3964", false, nullptr, 0},
+        {"4205", true, nullptr, 0},   {"4219", true, nullptr, 0},   {"4346", true, nullptr, 0},
+        {"4358", true, nullptr, 0},   {"4393", true, nullptr, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.marca);
+        const QString antes = foto();
+        const QString marca = QString::fromLatin1(c.marca);
+        int veces = 0;
+        alMarcar = [&](const QString& m) {
+            if (m == marca) {
+                ++veces;
+                throw DbError(QStringLiteral("falla de prueba"));
+            }
+        };
+        esperas.clear();
+        llamadas.clear();
+        const qsizetype mostrados = dialogos.messages().size();
+        EXPECT_FALSE(guardar(completa(c.plan)));
+        EXPECT_EQ(foto(), antes);
+        EXPECT_TRUE(llamadas.filter(QStringLiteral("Recarga")).size() == 1);
+        EXPECT_EQ(llamadas.size(), 1) << llamadas.join(u',').toStdString(); // no ending runs
+        const QStringList nuevos = dialogos.messages().mid(mostrados);
+        if (c.mensaje) {
+            EXPECT_EQ(veces, 10);
+            EXPECT_EQ(nuevos, QStringList{QString::fromUtf8(c.mensaje)});
+        } else {
+            EXPECT_EQ(veces, 1);
+            EXPECT_EQ(nuevos,
+                      (QStringList{QString::fromUtf8(kGeneral) + marca,
+                                   QStringLiteral("DbError Error generado en el proceso de venta. Mensaje: "
+                                                  "falla de prueba")}));
+        }
+        EXPECT_EQ(esperas, QList<int>(c.pausas, 500));
+    }
+    alMarcar = {};
+    ASSERT_TRUE(guardar(completa(true)));
+}
+
+TEST_P(FallasVenta, ALostConnectionIsReopenedAndTheSaleWrittenOnce) {
+    for (const char* m : {"3923", "4346", "4393"}) {
+        SCOPED_TRACE(m);
+        const int nota = siguienteNota();
+        const double acumulado = numero(
+            QStringLiteral("SELECT COALESCE(SUM(CantidadAcumulada), 0) FROM Tbl_Tmp_EfectivoAcumulado"));
+        bool cortada = false;
+        alMarcar = [&](const QString& marca) {
+            if (marca != QLatin1String(m) || cortada)
+                return;
+            cortada = true;
+            if (instalacion->motor() == Engine::SQLite) {
+                ctx->cnn.close();
+                return;
+            }
+            const qint64 pid = scalar(ctx->cnn, QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+            Connection admin(QStringLiteral("admin"));
+            admin.open(Target::postgres(QStringLiteral("postgres")));
+            exec(admin, QStringLiteral("SELECT pg_terminate_backend(:pid)"), {{QStringLiteral("pid"), pid}});
+        };
+        esperas.clear();
+        llamadas.clear();
+        const auto g = guardar(completa(true));
+        ASSERT_TRUE(g) << dialogos.lastMessage().toStdString();
+        EXPECT_TRUE(cortada);
+        EXPECT_TRUE(esperas.isEmpty());
+        EXPECT_EQ(g->Nota, nota);
+        EXPECT_EQ(siguienteNota(), nota + 1);
+        EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Kardex WHERE Saldo = :n"),
+                         {{QStringLiteral("n"), nota}}),
+                  4);
+        EXPECT_DOUBLE_EQ(
+            numero(QStringLiteral("SELECT SUM(CantidadAcumulada) FROM Tbl_Tmp_EfectivoAcumulado")),
+            acumulado + 40);
+        EXPECT_EQ(llamadas.filter(QStringLiteral("AlGuardar")).size(), 1);
+    }
+}
+
+TEST_P(FallasVenta, ALostCommitAnswerDoesNotSaveTheSaleTwice) {
+    const int nota = siguienteNota();
+    bool cortada = false;
+    alMarcar = [&](const QString& marca) {
+        if (marca == QLatin1String("Commit") && !cortada) {
+            cortada = true;
+            ctx->cnn.close();
+            throw DbError(QStringLiteral("se perdió la respuesta"), true);
+        }
+    };
+    const auto g = guardar(completa(true));
+    ASSERT_TRUE(g);
+    EXPECT_TRUE(cortada);
+    EXPECT_EQ(g->Nota, nota);
+    EXPECT_EQ(siguienteNota(), nota + 1);
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Saldos")), 1);
+    EXPECT_TRUE(llamadas.contains(QStringLiteral("ImprimirTicket")));
+}
+
+TEST_P(FallasVenta, AConnectionThatDoesNotComeBackStopsTheSaleWithNothingWritten) {
+    const QString antes = foto();
+    const bool lite = instalacion->motor() == Engine::SQLite;
+    const QString archivo = nombreBase();
+    auto devolver = [&] {
+        if (lite) {
+            QFile::rename(archivo + ".fuera", archivo);
+            return;
+        }
+        Connection admin(QStringLiteral("admin"));
+        admin.open(Target::postgres(QStringLiteral("postgres")));
+        exec(admin, "ALTER DATABASE " + archivo + " ALLOW_CONNECTIONS true");
+    };
+    for (const auto& [m, mensaje] : {std::pair{"3925", kSaldos}, std::pair{"4346", kConexion}}) {
+        SCOPED_TRACE(m);
+        alMarcar = [&, m = QString::fromLatin1(m)](const QString& marca) {
+            if (marca != m)
+                return;
+            if (lite) {
+                ctx->cnn.close();
+                ASSERT_TRUE(QFile::rename(archivo, archivo + ".fuera"));
+                return;
+            }
+            Connection admin(QStringLiteral("admin"));
+            admin.open(Target::postgres(QStringLiteral("postgres")));
+            exec(admin, "ALTER DATABASE " + archivo + " ALLOW_CONNECTIONS false");
+            exec(admin,
+                 QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = :d"),
+                 {{QStringLiteral("d"), archivo}});
+        };
+        esperas.clear();
+        llamadas.clear();
+        EXPECT_FALSE(guardar(completa(true)));
+        devolver();
+        EXPECT_EQ(dialogos.lastMessage(), QString::fromUtf8(mensaje));
+        EXPECT_EQ(esperas, (QList<int>{1000, 2000, 3000, 4000, 5000, 6000}));
+        EXPECT_EQ(llamadas.size(), 1); // the top-up only; no ending
+        ctx->cnn.reopen();
+        ctx->CnnCom.reopen();
+        EXPECT_EQ(foto(), antes);
+    }
+}
+
+TEST_P(FallasVenta, ReconnectionWaitsOneSecondMoreEachTime) {
+    const bool lite = instalacion->motor() == Engine::SQLite;
+    if (!lite)
+        GTEST_SKIP() << "the file stands for the unreachable server";
+    const QString archivo = nombreBase();
+    ctx->cnn.close();
+    ASSERT_TRUE(QFile::rename(archivo, archivo + ".fuera"));
+    QList<int> vistas;
+    // The database comes back during the third wait.
+    EXPECT_TRUE(IntentarReconexion(*ctx, [&](int ms) {
+        vistas << ms;
+        if (vistas.size() == 3)
+            QFile::rename(archivo + ".fuera", archivo);
+    }));
+    EXPECT_EQ(vistas, (QList<int>{1000, 2000, 3000}));
+    EXPECT_TRUE(ctx->cnn.isOpen() && ctx->CnnCom.isOpen());
+}
+
+QUVO_MOTORES(FallasVenta);
+
+class LogVentas : public prueba::VentasPrueba {};
+
+TEST_P(LogVentas, LinesAreAppendedWithTheirTimeInAnsi) {
+    if (GetParam() != Engine::SQLite)
+        GTEST_SKIP() << "the log does not depend on the engine";
+    QFile::remove(RutaLogVentas(*ctx));
+    platform::Clock::set(QDateTime(QDate(2026, 5, 4), QTime(7, 8, 9)));
+    GuardarLog(*ctx, QString::fromUtf8("Terminó proceso de venta."));
+    GuardarLog(*ctx, QString());
+    platform::Clock::set({});
+    QFile f(RutaLogVentas(*ctx));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("2026-05-04 07:08:09 - Termin\xf3 proceso de venta.\r\n"
+                                      "2026-05-04 07:08:09 - \r\n"));
+    EXPECT_TRUE(dialogos.messages().isEmpty());
+
+    // A log that cannot be written says so and the caller goes on.
+    ctx->RutaInstalacion = instalacion->raiz() + QStringLiteral("no/existe/");
+    GuardarLog(*ctx, QStringLiteral("x"));
+    ASSERT_EQ(dialogos.messages().size(), 1);
+    EXPECT_TRUE(dialogos.lastMessage().startsWith(QStringLiteral("Error al escribir en el log: ")));
+}
+
+QUVO_MOTORES(LogVentas);
+
+} // namespace

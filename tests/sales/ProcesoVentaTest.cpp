@@ -1,0 +1,137 @@
+#include "VentasPrueba.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSet>
+#include <gtest/gtest.h>
+
+using namespace platform::db;
+
+namespace {
+
+constexpr double kApertura = 100000;
+
+// Sale saves run by other processes on the test's installation: killed at random points, or
+// two at once as two workstations.
+class ProcesoVenta : public prueba::VentasPrueba {
+protected:
+    void SetUp() override {
+        VentasPrueba::SetUp();
+        if (IsSkipped())
+            return;
+        for (int p = 1; p <= 3; ++p)
+            producto(p, {{QStringLiteral("Existencia"), kApertura}, {QStringLiteral("Grabable"), false}});
+    }
+
+    void iniciar(QProcess& p, int usuario, int ventas, bool marcas) {
+        p.setProgram(QStringLiteral(QUVO_VENTA_PROCESO));
+        p.setArguments({instalacion->raiz(), instalacion->prefijo(), QString::number(usuario),
+                        QString::number(ventas), marcas ? QStringLiteral("1") : QStringLiteral("0")});
+        p.start();
+        ASSERT_TRUE(p.waitForStarted()) << p.errorString().toStdString();
+    }
+
+    // Reads the complete lines the process has written: counts marks and keeps saved notes.
+    void leer(QProcess& p, QByteArray& pendiente, int& marcas, QList<int>& notas) {
+        pendiente += p.readAllStandardOutput();
+        qsizetype fin;
+        while ((fin = pendiente.indexOf('\n')) >= 0) {
+            const QString linea = QString::fromUtf8(pendiente.left(fin));
+            pendiente.remove(0, fin + 1);
+            if (linea.startsWith(QLatin1String("m ")))
+                ++marcas;
+            else if (linea.startsWith(QLatin1String("ok ")))
+                notas << linea.mid(3).toInt();
+            else
+                ADD_FAILURE() << linea.toStdString();
+        }
+    }
+
+    // The database holds whole sales only: integrity, numbers without gaps or repeats, three
+    // lines per header and none without one, stock and cash that add up.
+    void verificar(int minimo, int maximo) {
+        if (instalacion->motor() == Engine::SQLite) {
+            EXPECT_EQ(scalar(ctx->cnn, QStringLiteral("PRAGMA integrity_check")).toString(),
+                      QStringLiteral("ok"));
+        }
+        const auto r =
+            first(ctx->cnn, QStringLiteral("SELECT COUNT(*), COALESCE(MIN(Id), 1), COALESCE(MAX(Id), 0) "
+                                           "FROM Tbl_App_Saldos"));
+        const int n = r->value(0).toInt();
+        EXPECT_GE(n, minimo);
+        EXPECT_LE(n, maximo);
+        EXPECT_EQ(r->value(1).toInt(), 1);
+        EXPECT_EQ(r->value(2).toInt(), n);
+        EXPECT_EQ(siguienteNota(), n + 1);
+        EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Saldos S WHERE (SELECT COUNT(*) FROM "
+                                        "Tbl_App_Kardex K WHERE K.Saldo = S.Id) <> 3")),
+                  0);
+        EXPECT_EQ(
+            numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Kardex K WHERE NOT EXISTS (SELECT 1 FROM "
+                                  "Tbl_App_Saldos S WHERE S.Id = K.Saldo)")),
+            0);
+        for (int p = 1; p <= 3; ++p)
+            EXPECT_DOUBLE_EQ(existencia(p) + numero(QStringLiteral("SELECT COALESCE(SUM(Cantidad), 0) FROM "
+                                                                   "Tbl_App_Kardex WHERE Codigo = :p"),
+                                                    {{QStringLiteral("p"), p}}),
+                             kApertura)
+                << "producto " << p;
+        EXPECT_DOUBLE_EQ(
+            numero(QStringLiteral("SELECT COALESCE(SUM(EfectivoPagado), 0) FROM Tbl_App_Saldos")),
+            numero(QStringLiteral("SELECT COALESCE(SUM(CantidadAcumulada), 0) FROM "
+                                  "Tbl_Tmp_EfectivoAcumulado")));
+    }
+};
+
+TEST_P(ProcesoVenta, KilledAtRandomPointsLeavesOnlyWholeSales) {
+    const quint32 semilla = QRandomGenerator::global()->generate();
+    SCOPED_TRACE(testing::Message() << "semilla " << semilla);
+    QRandomGenerator azar(semilla);
+    QList<int> guardadas;
+    // A restart on the server opens three connections: fewer rounds keep both runs short.
+    const int muertes = instalacion->motor() == Engine::SQLite ? 25 : 12;
+    for (int k = 1; k <= muertes; ++k) {
+        QProcess p;
+        iniciar(p, 1, 0, true);
+        // A sale passes about eight marks: kill anywhere in the first few sales.
+        const int objetivo = static_cast<int>(azar.bounded(1, 30));
+        int marcas = 0;
+        QByteArray pendiente;
+        while (marcas < objetivo && p.state() == QProcess::Running && p.waitForReadyRead(30000))
+            leer(p, pendiente, marcas, guardadas);
+        ASSERT_EQ(p.state(), QProcess::Running) << p.readAllStandardError().toStdString();
+        p.kill();
+        ASSERT_TRUE(p.waitForFinished(30000));
+        leer(p, pendiente, marcas, guardadas);
+        // A sale may have been stored just before its "ok" was written.
+        verificar(int(guardadas.size()), int(guardadas.size()) + k);
+    }
+    EXPECT_EQ(QSet<int>(guardadas.begin(), guardadas.end()).size(), guardadas.size());
+}
+
+TEST_P(ProcesoVenta, TwoStationsSavingAtOnceGetTheirOwnNumbers) {
+    constexpr int kVentas = 20;
+    QProcess a, b;
+    iniciar(a, 1, kVentas, false);
+    iniciar(b, 2, kVentas, false);
+    ASSERT_TRUE(a.waitForFinished(120000));
+    ASSERT_TRUE(b.waitForFinished(120000));
+    EXPECT_EQ(a.exitCode(), 0) << a.readAllStandardError().toStdString();
+    EXPECT_EQ(b.exitCode(), 0) << b.readAllStandardError().toStdString();
+    int marcas = 0;
+    QList<int> notasA, notasB;
+    QByteArray pa, pb;
+    leer(a, pa, marcas, notasA);
+    leer(b, pb, marcas, notasB);
+    EXPECT_EQ(notasA.size(), kVentas);
+    EXPECT_EQ(notasB.size(), kVentas);
+    QSet<int> todas(notasA.begin(), notasA.end());
+    todas.unite(QSet<int>(notasB.begin(), notasB.end()));
+    EXPECT_EQ(todas.size(), 2 * kVentas);
+    verificar(2 * kVentas, 2 * kVentas);
+    EXPECT_DOUBLE_EQ(existencia(2), kApertura - 2 * 2 * kVentas);
+}
+
+QUVO_MOTORES(ProcesoVenta);
+
+} // namespace

@@ -1,0 +1,96 @@
+// A cash register in a process of its own: it saves sales of products 1, 2 and 3 on an existing
+// installation until it has saved the number asked for (0 = until it is killed). It prints
+// "m <mark>" at each step of a save (when asked), "ok <note>" after each saved sale and
+// "aviso <text>" for every message the save shows. Arguments: root, PostgreSQL prefix, user,
+// sales, marks (1 or 0).
+
+#include "platform/ui/Dialogs.h"
+#include "sales/GuardaVenta.h"
+#include "shell/Arranque.h"
+#include "shell/Contexto.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+namespace {
+
+void salida(const QString& linea) {
+    const QByteArray b = linea.toUtf8() + '\n';
+    std::fwrite(b.constData(), 1, static_cast<size_t>(b.size()), stdout);
+    std::fflush(stdout);
+}
+
+// Every dialog of the save becomes a line the test can read; questions are answered No.
+class DialogosProceso final : public platform::ui::Dialogs {
+public:
+    void message(const QString& text, platform::ui::Icon, const QString&) override {
+        salida("aviso " + text);
+    }
+    bool ask(const QString& text, const QString&) override {
+        salida("aviso " + text);
+        return false;
+    }
+    platform::ui::Answer askCancel(const QString& text, const QString&) override {
+        salida("aviso " + text);
+        return platform::ui::Answer::Cancel;
+    }
+    std::optional<QString> input(const QString&, const QString& prompt, const QString&, bool) override {
+        salida("aviso " + prompt);
+        return std::nullopt;
+    }
+    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
+    QString chooseFolder(const QString&, const QString&) override { return {}; }
+    QString choosePrinter(const QString&, const QStringList&, const QString&) override { return {}; }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    if (a.size() < 6) {
+        std::fprintf(stderr, "uso: venta_proceso raiz prefijo usuario ventas marcas\n");
+        return 2;
+    }
+    DialogosProceso dialogos;
+    platform::ui::setDialogs(&dialogos);
+    try {
+        TContexto ctx;
+        ctx.RutaInstalacion = ctx.RutaSistema = a[1];
+        ctx.PrefijoPostgres = a[2];
+        AbrirConexiones(ctx);
+        // The save reads only the fields set here; loading every setting would only slow the restarts.
+        ctx.ConfTipoCambio = 1;
+        ctx.ConfUsuario = a[3].toInt();
+        ctx.ConfLimiteEfectivo = 100000;
+        const int ventas = a[4].toInt();
+
+        TGuardaVenta guarda(ctx);
+        if (a[5] == QLatin1String("1"))
+            guarda.AlMarcar = [](const QString& m) { salida("m " + m); };
+        TDatosVenta v;
+        for (int p = 1; p <= 3; ++p)
+            v.Renglones.push_back({QString::number(p),
+                                   QStringLiteral("Producto %1").arg(p),
+                                   QStringLiteral("10"),
+                                   QString::number(p),
+                                   QStringLiteral("0"),
+                                   {}});
+        v.Total = v.totalconintereses = 60;
+        v.Pagos = {{QStringLiteral("Efectivo"), QStringLiteral("60.00")}};
+        for (int i = 0; ventas == 0 || i < ventas; ++i) {
+            const auto g = guarda.GuardaVenta(v);
+            if (!g)
+                return 1;
+            salida(QStringLiteral("ok %1").arg(g->Nota));
+        }
+    } catch (const std::exception& e) {
+        salida(QStringLiteral("aviso ") + QString::fromUtf8(e.what()));
+        return 1;
+    } catch (const TErrorArranque& e) {
+        salida("aviso " + e.mensaje);
+        return 1;
+    }
+    return 0;
+}
