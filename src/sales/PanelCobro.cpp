@@ -98,6 +98,7 @@ TPanelCobro::TPanelCobro(TContexto& ctx, TPantallaCobro pantalla, QWidget* paren
 
 TPanelCobro::~TPanelCobro() {
     delete calculadora_;
+    delete aceptar_;
 }
 
 QPushButton* TPanelCobro::botonMedio(const QString& nombre, const QString& texto, const QString& hint,
@@ -133,6 +134,7 @@ void TPanelCobro::crearControles() {
 
     BtnAceptar = new QPushButton(QStringLiteral("Aceptar"), parentWidget() ? parentWidget() : this);
     BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
+    aceptar_ = BtnAceptar;
     BtnAceptar->setToolTip(AcCobrar->toolTip());
     connect(BtnAceptar, &QPushButton::clicked, AcCobrar, &QAction::trigger);
 
@@ -390,7 +392,7 @@ void TPanelCobro::AcCobrarExecute() {
     logPagos();
     PuedeCancelar = true;
     // Over the cash limit "Aceptar" is hidden, and neither it nor the empty-code Enter charges.
-    if (BtnAceptar->isHidden())
+    if (limiteExcedido_)
         return;
     const QList<TLineaCobro> lineas = pantalla_.Lineas ? pantalla_.Lineas() : QList<TLineaCobro>{};
     const double total = pantalla_.Total ? pantalla_.Total() : 0;
@@ -757,12 +759,10 @@ void TPanelCobro::ChecaEfectivo() {
     const auto acumulado = EfectivoAcumulado(ctx_, ctx_.ConfUsuario);
     if (!acumulado)
         return;
-    if (*acumulado > ctx_.ConfLimiteEfectivo) {
+    limiteExcedido_ = *acumulado > ctx_.ConfLimiteEfectivo;
+    if (limiteExcedido_)
         mensaje(QStringLiteral("Por favor realiza un retiro de efectivo para poder continuar. Gracias!"));
-        BtnAceptar->hide();
-    } else {
-        BtnAceptar->show();
-    }
+    BtnAceptar->setVisible(!limiteExcedido_);
 }
 
 void TPanelCobro::BtnCalc1Click() {

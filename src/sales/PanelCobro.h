@@ -96,7 +96,7 @@ public:
     bool EnProceso = false;
 
     // "Aceptar" lives on the screen (the screen places BtnAceptar in its own layout), but the
-    // cash limit shows and hides it, so the box makes it.
+    // cash limit shows and hides it, so the box makes it and removes it with itself.
     QAction* AcCobrar;
     QAction* AcCobrar2;
     QAction* AcCancelar2;
@@ -176,7 +176,9 @@ private:
     QPointer<TFrmCalculadora> calculadora_;
     // The media buttons by medium, so a key finds the button whose state it follows.
     std::array<QPushButton*, static_cast<size_t>(TMetodoPago::QVNil)> botones_{};
-    bool cambiandoCredito_ = false;
+    // Set by the cash-limit check: "Aceptar" is hidden and opens nothing.
+    bool limiteExcedido_ = false;
+    QPointer<QPushButton> aceptar_;
 };
 
 // The wallet load line: the in-grid editor goes over the price cell (column 3) of the current

@@ -20,6 +20,12 @@ void CobroPrueba::SetUp() {
     ctx->ConfCreditoAutomatico = 0;
     pantalla = std::make_unique<QWidget>();
     pantalla->resize(1200, 800);
+    pantalla->show();
+    nuevaCaja(ganchos());
+    caja->AplicarPermisos();
+}
+
+TPantallaCobro CobroPrueba::ganchos() {
     TPantallaCobro p;
     p.Total = [this] { return total; };
     p.Lineas = [this] { return lineas; };
@@ -35,9 +41,7 @@ void CobroPrueba::SetUp() {
             caja->Reiniciar();
         return guardar;
     };
-    caja = new TPanelCobro(*ctx, std::move(p), pantalla.get());
-    caja->AplicarPermisos();
-    pantalla->show();
+    return p;
 }
 
 void CobroPrueba::TearDown() {
@@ -45,10 +49,17 @@ void CobroPrueba::TearDown() {
     PruebaBase::TearDown();
 }
 
+void CobroPrueba::nuevaCaja(TPantallaCobro p) {
+    delete caja;
+    caja = new TPanelCobro(*ctx, std::move(p), pantalla.get());
+    caja->BtnAceptar->show();
+}
+
 void CobroPrueba::abrirCaja(double t) {
     total = t;
     lineas = {{QStringLiteral("0"), 1, t}};
     QTest::mouseClick(caja->BtnAceptar, Qt::LeftButton);
+    EXPECT_FALSE(caja->isHidden());
 }
 
 void CobroPrueba::revisarApertura(const QString& rechazo) {

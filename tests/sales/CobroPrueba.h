@@ -21,6 +21,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The hooks of the stand-in screen.
+    TPantallaCobro ganchos();
+    // Replaces the box by one made with these hooks, its "Aceptar" placed on the screen.
+    void nuevaCaja(TPantallaCobro p);
     // Opens the box as "Aceptar" does, for a ticket of one line worth `total`.
     void abrirCaja(double total);
     // Types into the amount box as the cashier does (digits, letters of the media, +, -).

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 namespace {
@@ -307,17 +308,7 @@ TEST_P(Cobro, TheHandOverCarriesTheChoicesOfTheBox) {
     sql(QStringLiteral(
         "INSERT INTO Tbl_App_CuentasBancos (Id, Cuenta, Banco) VALUES (9, '0011', 'Banorte')"));
     // A box made now sees the lists.
-    delete caja;
-    TPantallaCobro p;
-    p.Total = [this] { return total; };
-    p.Lineas = [this] { return lineas; };
-    p.Cliente = [this] { return cliente; };
-    p.Activado = [](int) { return true; };
-    p.GuardaVenta = [this](const TCobro& c) {
-        ventas << c;
-        return true;
-    };
-    caja = new TPanelCobro(*ctx, std::move(p), pantalla.get());
+    nuevaCaja(ganchos());
     ASSERT_EQ(caja->CmbCuentas->count(), 1);
     EXPECT_EQ(caja->CmbCuentas->itemText(0), QStringLiteral("Banorte - 0011"));
     EXPECT_EQ(caja->CmbPlazos->itemText(0), QStringLiteral("Un Solo Pago"));
@@ -468,6 +459,160 @@ TEST_P(Cobro, SubProductBoundsOfGraphicSales) {
             lineas.append({QStringLiteral("12"), c.salsas, 0});
         revisarApertura(c.mensaje);
     }
+}
+
+TEST_P(Cobro, KeysAndButtonsFollowTheUsersRights) {
+    sinPermiso = {98, 403};
+    caja->AplicarPermisos();
+    EXPECT_FALSE(caja->BtnEfectivo->isEnabled());
+    EXPECT_FALSE(caja->BtnDolares->isEnabled());
+    EXPECT_FALSE(caja->Button35->isEnabled());
+    EXPECT_TRUE(caja->BtnTDebito->isEnabled());
+    abrirCaja(150);
+    teclear(QStringLiteral("ed50n"));
+    EXPECT_TRUE(pagos().isEmpty());
+    // "No Aplica" has no button to enable but answers its key.
+    EXPECT_TRUE(caja->BtnNoAplica->isHidden());
+    teclear(QStringLiteral("a"));
+    EXPECT_EQ(pagos(), QStringList{QStringLiteral("No Aplica 50")});
+    EXPECT_EQ(caja->cambio, -100);
+    EXPECT_TRUE(bitacora.contains(QStringLiteral("Presione NA")));
+}
+
+TEST_P(Cobro, ASecondCobrarWhileTheSaleIsBeingSavedDoesNothing) {
+    int llamadas = 0;
+    TPantallaCobro p = ganchos();
+    p.GuardaVenta = [this, &llamadas](const TCobro&) {
+        ++llamadas;
+        caja->AcCobrar2Execute();
+        return true;
+    };
+    nuevaCaja(std::move(p));
+    abrirCaja(150);
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(llamadas, 1);
+    EXPECT_FALSE(caja->EnProceso);
+}
+
+TEST_P(Cobro, ASaveThatStopsBringsTheBoxBackWithItsPayments) {
+    guardar = false;
+    abrirCaja(150);
+    teclear(QStringLiteral("e"));
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(ventas.size(), 1);
+    EXPECT_FALSE(caja->isHidden());
+    EXPECT_FALSE(caja->EnProceso);
+    EXPECT_EQ(pagos(), QStringList{QStringLiteral("Efectivo 150")});
+    EXPECT_EQ(pantallaHabilitada, -1);
+}
+
+TEST_P(Cobro, AutomaticCreditTakesTheOwedAmountOrFallsBackToTheRefusal) {
+    ctx->ConfCreditoAutomatico = 1;
+    cliente = 5;
+    bool aceptarCredito = true;
+    QList<bool> revisiones;
+    TPantallaCobro p = ganchos();
+    p.chkcreditoClick = [&](bool encendido) {
+        revisiones << encendido;
+        return aceptarCredito;
+    };
+    nuevaCaja(std::move(p));
+
+    abrirCaja(150);
+    teclear(QStringLiteral("100e"));
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(ventas.size(), 1);
+    EXPECT_TRUE(ventas[0].credito);
+    EXPECT_EQ(ventas[0].cambio, -50);
+    EXPECT_TRUE(revisiones.contains(true));
+
+    // The credit checks refuse: the switch goes off, the typed amount goes in as cash and the
+    // rest is refused as without credit.
+    aceptarCredito = false;
+    revisiones.clear();
+    abrirCaja(150);
+    teclear(QStringLiteral("100"));
+    tecla(Qt::Key_Return);
+    EXPECT_FALSE(caja->chkcredito->isChecked());
+    EXPECT_EQ(revisiones.first(), true);
+    EXPECT_EQ(ventas.size(), 1);
+    EXPECT_EQ(pagos(), QStringList{QStringLiteral("Efectivo 100")});
+    EXPECT_TRUE(dialogos.lastMessage().startsWith(QStringLiteral("Aún faltan $50.00 por pagar")));
+    // With nothing typed the rest is taken as cash.
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(ventas.size(), 2);
+    EXPECT_FALSE(ventas[1].credito);
+    EXPECT_EQ(ventas[1].cambio, 0);
+    EXPECT_EQ(ventas[1].pagos.size(), 2);
+}
+
+TEST_P(Cobro, APlanMakesTheTotalWithInterestTheAmountDue) {
+    sql(QStringLiteral(
+        "INSERT INTO Tbl_App_Plazos (Nombre, Meses, Intereses, Enganche) VALUES ('Seis meses', 6, "
+        "10, 20)"));
+    cliente = 5;
+    TPantallaCobro p = ganchos();
+    p.CmbPlazosChange = [this](int) { caja->totalconintereses = 1100; };
+    nuevaCaja(std::move(p));
+    abrirCaja(1000);
+    ASSERT_EQ(caja->CmbPlazos->count(), 2);
+    EXPECT_FALSE(caja->CmbPlazos->isEnabled());
+    teclear(QStringLiteral("220e"));
+    EXPECT_EQ(caja->cambio, -780);
+    caja->chkcredito->setChecked(true);
+    EXPECT_TRUE(caja->CmbPlazos->isEnabled());
+    EXPECT_FALSE(caja->ChkBancos->isEnabled());
+    caja->CmbPlazos->setCurrentIndex(1);
+    EXPECT_EQ(caja->cambio, -880);
+    EXPECT_EQ(caja->Cobro().plazo, caja->CmbPlazos->itemData(1).toInt());
+    caja->chkcredito->setChecked(false);
+    EXPECT_EQ(caja->cambio, -780);
+    EXPECT_TRUE(caja->ChkBancos->isEnabled());
+}
+
+TEST_P(Cobro, NoTicketSwitchesOffCreditInvoiceAndSecondPrinter) {
+    abrirCaja(150);
+    // The invoice needs a customer.
+    QTest::keyClick(caja->TxtCantidadCobro, Qt::Key_F8);
+    EXPECT_TRUE(caja->TeclaFuncion(Qt::Key_F8));
+    EXPECT_FALSE(caja->ChkFactura->isChecked());
+    EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("Por favor selecciona un cliente"));
+    cliente = 2;
+    caja->TeclaFuncion(Qt::Key_F8);
+    caja->TeclaFuncion(Qt::Key_F6);
+    caja->TeclaFuncion(Qt::Key_F5);
+    EXPECT_TRUE(caja->ChkFactura->isChecked());
+    EXPECT_TRUE(caja->Chk2daopcion->isChecked());
+    EXPECT_TRUE(caja->chkcredito->isChecked());
+    caja->TeclaFuncion(Qt::Key_F7);
+    for (QCheckBox* c : {caja->ChkFactura, caja->Chk2daopcion, caja->chkcredito}) {
+        EXPECT_FALSE(c->isChecked()) << c->objectName().toStdString();
+        EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+    }
+    caja->TeclaFuncion(Qt::Key_F5);
+    EXPECT_FALSE(caja->chkcredito->isChecked());
+    caja->TeclaFuncion(Qt::Key_F7);
+    EXPECT_TRUE(caja->chkcredito->isEnabled());
+    EXPECT_FALSE(caja->TeclaFuncion(Qt::Key_F9));
+}
+
+TEST_P(Cobro, TheWalletLoadLinePutsThePriceEditorOverThePriceCell) {
+    QTableWidget grid(2, 12, pantalla.get());
+    grid.setGeometry(300, 100, 800, 300);
+    grid.setItem(0, 7, new QTableWidgetItem(QStringLiteral("86.206897")));
+    grid.show();
+    grid.setCurrentCell(0, 2);
+    QLineEdit edit4(pantalla.get());
+    edit4.hide();
+    QString modificando = QStringLiteral("Cantidad");
+    AbonoMonedero(&grid, &edit4, modificando);
+    EXPECT_EQ(modificando, QStringLiteral("Precio"));
+    EXPECT_FALSE(edit4.isHidden());
+    EXPECT_EQ(edit4.text(), QStringLiteral("86.206897"));
+    EXPECT_EQ(edit4.selectedText(), QStringLiteral("86.206897"));
+    const QRect celda = grid.visualRect(grid.model()->index(0, 3));
+    EXPECT_EQ(edit4.geometry().topLeft(), grid.viewport()->mapTo(pantalla.get(), celda.topLeft()));
+    EXPECT_EQ(edit4.geometry().size(), celda.size());
 }
 
 QUVO_MOTORES(Cobro);
