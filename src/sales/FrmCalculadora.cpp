@@ -136,3 +136,9 @@ void TFrmCalculadora::showEvent(QShowEvent* ev) {
     QDialog::showEvent(ev);
     TxtNumeros->setFocus();
 }
+
+void TFrmCalculadora::changeEvent(QEvent* ev) {
+    QDialog::changeEvent(ev);
+    if (ev->type() == QEvent::ActivationChange && isActiveWindow())
+        TxtNumeros->setFocus();
+}

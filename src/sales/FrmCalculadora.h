@@ -36,6 +36,7 @@ protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
     void keyPressEvent(QKeyEvent* ev) override;
     void showEvent(QShowEvent* ev) override;
+    void changeEvent(QEvent* ev) override;
 
 private:
     // Adds (signo +1) or takes away (-1) the number box's amount and writes both history lines;
