@@ -1,0 +1,911 @@
+#include "sales/PanelCobro.h"
+
+#include "platform/core/Log.h"
+#include "platform/db/Sql.h"
+#include "platform/ui/Dialogs.h"
+#include "sales/FrmCalculadora.h"
+#include "shell/Contexto.h"
+#include "shell/Enfoque.h"
+#include "shell/Redondeo.h"
+#include "shell/Sistema.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using M = TMetodoPago;
+
+// Columns of LstPagos: the caption, then the amount as money, the amount as typed and the card
+// service's reference.
+enum ColumnaPago { kMedio = 0, kCantidad = 1, kTexto = 2, kReferencia = 3 };
+
+// How each medium is pressed: its button, its key in the amount box and the log line of each.
+struct TeclaMedio {
+    M medio;
+    QChar letra;
+    const char* presioneBoton;
+    const char* presioneTecla;
+    int icono;
+};
+const TeclaMedio kMedios[] = {
+    {M::QVEfectivo, u'E', "Presione Efectivo", "Presione Efectivo", 0},
+    {M::QVTarjetaDebito, u'T', "Presione TD", "Presione Debito", 2},
+    {M::QVTarjetaCredito, u'C', "Presione TC", "Presione T.C.", 3},
+    {M::QVCheque, u'H', "Presione Cheque", "Presione Cheque", 4},
+    {M::QVTransferencia, u'X', "Presione Transferencia", "Presione Transferencia", 5},
+    {M::QVNoIdentificado, u'N', "Presione Por definir", "Presione NoIdentificado", 6},
+    {M::QVNoAplica, u'A', "Presione NA", "Presione NA", 7},
+    {M::QVDolares, u'D', "Presione Dolares", "Presione Dolares", 1},
+    {M::QVMonedero, u'M', "Presione Monedero", "Presione Monedero", 8},
+};
+
+const TeclaMedio* medioDe(M medio) {
+    for (const TeclaMedio& t : kMedios)
+        if (t.medio == medio)
+            return &t;
+    return nullptr;
+}
+
+bool esTarjeta(M medio) {
+    return medio == M::QVTarjetaDebito || medio == M::QVTarjetaCredito;
+}
+
+void mensaje(const QString& texto) {
+    platform::ui::dialogs().message(texto);
+}
+
+void colorCambio(QLabel* l, bool debe) {
+    l->setStyleSheet(debe ? QStringLiteral("color: red;") : QStringLiteral("color: white;"));
+}
+
+// A combo with the rows of a two-column query: the text shown and the Id behind it.
+void llenarCombo(QComboBox* c, platform::db::Connection& cnn, const QString& sql) {
+    auto q = platform::db::exec(cnn, sql);
+    while (q.next())
+        c->addItem(platform::db::text(q.value(1)), q.value(0));
+}
+
+QCheckBox* interruptor(QWidget* padre, const QString& nombre, const QString& texto) {
+    auto* c = new QCheckBox(texto, padre);
+    c->setObjectName(nombre);
+    return c;
+}
+
+} // namespace
+
+TPanelCobro::TPanelCobro(TContexto& ctx, TPantallaCobro pantalla, QWidget* parent)
+    : QGroupBox(parent), ctx_(ctx), pantalla_(std::move(pantalla)) {
+    setObjectName(QStringLiteral("GroupBox1"));
+    crearControles();
+    llenarListas();
+    hide();
+}
+
+TPanelCobro::~TPanelCobro() {
+    delete calculadora_;
+    delete aceptar_;
+}
+
+QPushButton* TPanelCobro::botonMedio(const QString& nombre, const QString& texto, const QString& hint,
+                                     TMetodoPago medio) {
+    auto* b = new QPushButton(texto, this);
+    b->setObjectName(nombre);
+    b->setToolTip(hint);
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    botones_[static_cast<size_t>(medio)] = b;
+    const TeclaMedio* t = medioDe(medio);
+    connect(b, &QPushButton::clicked, this,
+            [this, medio, t] { pulsarMedio(medio, QString::fromUtf8(t->presioneBoton)); });
+    return b;
+}
+
+void TPanelCobro::crearControles() {
+    setTitle(QStringLiteral("Cobro"));
+    setMinimumSize(720, 460);
+
+    AcCobrar = new QAction(QStringLiteral("Aceptar"), this);
+    AcCobrar->setObjectName(QStringLiteral("AcCobrar"));
+    AcCobrar->setToolTip(QStringLiteral("(Enter en casilla de código en blanco)"));
+    AcCobrar2 = new QAction(QStringLiteral("Cobrar"), this);
+    AcCobrar2->setObjectName(QStringLiteral("AcCobrar2"));
+    AcCobrar2->setToolTip(QStringLiteral("(Enter)"));
+    AcCancelar2 = new QAction(QStringLiteral("Cancelar"), this);
+    AcCancelar2->setObjectName(QStringLiteral("AcCancelar2"));
+    AcCancelar2->setToolTip(QStringLiteral("(Esc)"));
+    connect(AcCobrar, &QAction::triggered, this, &TPanelCobro::AcCobrarExecute);
+    connect(AcCobrar2, &QAction::triggered, this, &TPanelCobro::AcCobrar2Execute);
+    connect(AcCancelar2, &QAction::triggered, this, &TPanelCobro::AcCancelar2Execute);
+
+    BtnAceptar = new QPushButton(QStringLiteral("Aceptar"), parentWidget() ? parentWidget() : this);
+    BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
+    aceptar_ = BtnAceptar;
+    BtnAceptar->setToolTip(AcCobrar->toolTip());
+    connect(BtnAceptar, &QPushButton::clicked, AcCobrar, &QAction::trigger);
+
+    BtnEfectivo = botonMedio(QStringLiteral("BtnEfectivo"), QStringLiteral("Efectivo"), QStringLiteral("(E)"),
+                             M::QVEfectivo);
+    BtnTDebito = botonMedio(QStringLiteral("BtnTDebito"), QStringLiteral("T. Débito"), QStringLiteral("(T)"),
+                            M::QVTarjetaDebito);
+    BtnTCredito = botonMedio(QStringLiteral("BtnTCredito"), QStringLiteral("T. Crédito"),
+                             QStringLiteral("(C)"), M::QVTarjetaCredito);
+    BtnCheque =
+        botonMedio(QStringLiteral("BtnCheque"), QStringLiteral("Cheque"), QStringLiteral("(H)"), M::QVCheque);
+    BtnTransferencia = botonMedio(QStringLiteral("BtnTransferencia"), QStringLiteral("Transf."),
+                                  QStringLiteral("(X)"), M::QVTransferencia);
+    Button35 = botonMedio(QStringLiteral("Button35"), QStringLiteral("Por Def."), QStringLiteral("(N)"),
+                          M::QVNoIdentificado);
+    BtnNoAplica = botonMedio(QStringLiteral("BtnNoAplica"), QStringLiteral("N/A"), QStringLiteral("(A)"),
+                             M::QVNoAplica);
+    BtnNoAplica->hide();
+    BtnDolares = botonMedio(QStringLiteral("BtnDolares"), QStringLiteral("Dólares"), QStringLiteral("(D)"),
+                            M::QVDolares);
+    BtnMonedero = botonMedio(QStringLiteral("BtnMonedero"), QStringLiteral("Monedero Electrónico"),
+                             QStringLiteral("(M)"), M::QVMonedero);
+    BtnMonedero->setEnabled(false);
+
+    TxtCantidadCobro = new QLineEdit(this);
+    TxtCantidadCobro->setObjectName(QStringLiteral("TxtCantidadCobro"));
+    TxtCantidadCobro->setAlignment(Qt::AlignRight);
+    BtnCalc1 = new QPushButton(QStringLiteral("Calc."), this);
+    BtnCalc1->setObjectName(QStringLiteral("BtnCalc1"));
+    BtnCalc1->setToolTip(QStringLiteral("(+ ó -)"));
+    BtnCalc1->setAutoDefault(false);
+    connect(BtnCalc1, &QPushButton::clicked, this, &TPanelCobro::BtnCalc1Click);
+
+    LstPagos = new QTreeWidget(this);
+    LstPagos->setObjectName(QStringLiteral("LstPagos"));
+    LstPagos->setColumnCount(4);
+    LstPagos->setHeaderLabels({QStringLiteral("Medio"), QStringLiteral("Cantidad"), QString(), QString()});
+    LstPagos->setRootIsDecorated(false);
+    LstPagos->setColumnWidth(kMedio, 180);
+    LstPagos->setColumnWidth(kCantidad, 140);
+    LstPagos->setColumnHidden(kTexto, true);
+    LstPagos->setColumnHidden(kReferencia, true);
+    LstPagos->installEventFilter(this);
+    BtnEliminarPago = new QPushButton(QStringLiteral("Eliminar"), this);
+    BtnEliminarPago->setObjectName(QStringLiteral("BtnEliminarPago"));
+    BtnEliminarPago->setToolTip(QStringLiteral("(Supr ó Borrar)"));
+    BtnEliminarPago->setAutoDefault(false);
+    connect(BtnEliminarPago, &QPushButton::clicked, this, &TPanelCobro::BtnEliminarPagoClick);
+
+    Label9 = new QLabel(this);
+    Label9->setObjectName(QStringLiteral("Label9"));
+    QFont grande = Label9->font();
+    grande.setPointSize(26);
+    grande.setBold(true);
+    Label9->setFont(grande);
+    Label28 = new QLabel(this);
+    Label28->setObjectName(QStringLiteral("Label28"));
+    Label27 = new QLabel(this);
+    Label27->setObjectName(QStringLiteral("Label27"));
+
+    BtnCobrar = new QPushButton(QStringLiteral("Cobrar"), this);
+    BtnCobrar->setObjectName(QStringLiteral("BtnCobrar"));
+    BtnCobrar->setToolTip(AcCobrar2->toolTip());
+    BtnCobrar->setAutoDefault(false);
+    connect(BtnCobrar, &QPushButton::clicked, AcCobrar2, &QAction::trigger);
+    connect(AcCobrar2, &QAction::enabledChanged, BtnCobrar, &QWidget::setEnabled);
+    BtnCancelar2 = new QPushButton(QStringLiteral("Cancelar"), this);
+    BtnCancelar2->setObjectName(QStringLiteral("BtnCancelar2"));
+    BtnCancelar2->setToolTip(AcCancelar2->toolTip());
+    BtnCancelar2->setAutoDefault(false);
+    connect(BtnCancelar2, &QPushButton::clicked, AcCancelar2, &QAction::trigger);
+
+    chkcredito = interruptor(this, QStringLiteral("chkcredito"), QStringLiteral("Crédito"));
+    CmbPlazos = new QComboBox(this);
+    CmbPlazos->setObjectName(QStringLiteral("CmbPlazos"));
+    ChkBancos = interruptor(this, QStringLiteral("ChkBancos"), QStringLiteral("Depositar a banco"));
+    CmbCuentas = new QComboBox(this);
+    CmbCuentas->setObjectName(QStringLiteral("CmbCuentas"));
+    CmbCuentas->setEnabled(false);
+    Lblcuenta = new QLabel(QStringLiteral("Últimos 4 dígitos tarjeta/cuenta"), this);
+    Lblcuenta->setObjectName(QStringLiteral("Lblcuenta"));
+    TxtCuenta = new QLineEdit(this);
+    TxtCuenta->setObjectName(QStringLiteral("TxtCuenta"));
+    Lblcuenta->hide();
+    TxtCuenta->hide();
+    auto* lblInfo = new QLabel(QStringLiteral("Información Extra de la Nota"), this);
+    TxtInfoExtra = new QLineEdit(this);
+    TxtInfoExtra->setObjectName(QStringLiteral("TxtInfoExtra"));
+    TxtInfoExtra->setMaxLength(250);
+    CmbMedios = new QComboBox(this);
+    CmbMedios->setObjectName(QStringLiteral("CmbMedios"));
+    LstVendedores = new QComboBox(this);
+    LstVendedores->setObjectName(QStringLiteral("LstVendedores"));
+    ChkParcialidades = interruptor(this, QStringLiteral("ChkParcialidades"),
+                                   QStringLiteral("Entrega en parcialidades ó pendiente"));
+    ChkSinNota = interruptor(this, QStringLiteral("ChkSinNota"), QStringLiteral("No imprimir nota"));
+    Chk2daopcion =
+        interruptor(this, QStringLiteral("Chk2daopcion"), QStringLiteral("2da. opción de impresión"));
+    ChkFactura =
+        interruptor(this, QStringLiteral("ChkFactura"), QStringLiteral("Imprimir factura sin ticket"));
+    Chk2daRem = interruptor(this, QStringLiteral("Chk2daRem"), QStringLiteral("Remisión"));
+    ChkAgregar = interruptor(this, QStringLiteral("ChkAgregar"), QStringLiteral("Apartado"));
+
+    auto* medios = new QGridLayout;
+    const QList<QPushButton*> botones{BtnEfectivo, BtnTDebito, BtnTCredito, BtnCheque,  BtnTransferencia,
+                                      Button35,    BtnDolares, BtnMonedero, BtnNoAplica};
+    for (int i = 0; i < botones.size(); ++i)
+        medios->addWidget(botones[i], i / 3, i % 3);
+    auto* cantidad = new QHBoxLayout;
+    cantidad->addWidget(TxtCantidadCobro, 1);
+    cantidad->addWidget(BtnCalc1);
+    auto* izquierda = new QVBoxLayout;
+    izquierda->addLayout(cantidad);
+    izquierda->addLayout(medios);
+    izquierda->addWidget(LstPagos, 1);
+    izquierda->addWidget(BtnEliminarPago);
+
+    auto* opciones = new QGridLayout;
+    int fila = 0;
+    opciones->addWidget(Label9, fila++, 0, 1, 2);
+    opciones->addWidget(Label28, fila, 0);
+    opciones->addWidget(Label27, fila++, 1);
+    opciones->addWidget(chkcredito, fila, 0);
+    opciones->addWidget(CmbPlazos, fila++, 1);
+    opciones->addWidget(ChkBancos, fila, 0);
+    opciones->addWidget(CmbCuentas, fila++, 1);
+    opciones->addWidget(Lblcuenta, fila, 0);
+    opciones->addWidget(TxtCuenta, fila++, 1);
+    opciones->addWidget(lblInfo, fila, 0);
+    opciones->addWidget(TxtInfoExtra, fila++, 1);
+    opciones->addWidget(new QLabel(QStringLiteral("Medio"), this), fila, 0);
+    opciones->addWidget(CmbMedios, fila++, 1);
+    opciones->addWidget(new QLabel(QStringLiteral("Vendedor"), this), fila, 0);
+    opciones->addWidget(LstVendedores, fila++, 1);
+    for (QCheckBox* c : {ChkParcialidades, ChkSinNota, Chk2daopcion, ChkFactura, Chk2daRem, ChkAgregar})
+        opciones->addWidget(c, fila++, 0, 1, 2);
+    auto* acciones = new QHBoxLayout;
+    acciones->addWidget(BtnCobrar);
+    acciones->addWidget(BtnCancelar2);
+    opciones->addLayout(acciones, fila, 0, 1, 2);
+
+    auto* l = new QHBoxLayout(this);
+    l->addLayout(izquierda, 1);
+    l->addLayout(opciones, 1);
+
+    for (QWidget* w : {static_cast<QWidget*>(TxtCantidadCobro), static_cast<QWidget*>(TxtCuenta),
+                       static_cast<QWidget*>(TxtInfoExtra)})
+        w->installEventFilter(this);
+
+    connect(chkcredito, &QCheckBox::toggled, this, &TPanelCobro::alCambiarCredito);
+    connect(CmbPlazos, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (i > 0 && pantalla_.CmbPlazosChange)
+            pantalla_.CmbPlazosChange(i);
+        Recalcular();
+    });
+    connect(ChkBancos, &QCheckBox::toggled, this, &TPanelCobro::ToggleSwitch2Click);
+    connect(ChkFactura, &QCheckBox::toggled, this, &TPanelCobro::ToggleSwitch6Click);
+    connect(ChkSinNota, &QCheckBox::toggled, this, &TPanelCobro::ChkSinNotaClick);
+}
+
+void TPanelCobro::llenarListas() {
+    CmbPlazos->addItem(QStringLiteral("Un Solo Pago"), 0);
+    llenarCombo(CmbPlazos, ctx_.cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Plazos ORDER BY Nombre"));
+    CmbPlazos->setCurrentIndex(0);
+    CmbPlazos->setEnabled(false);
+    llenarCombo(CmbMedios, ctx_.cnn,
+                QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Mercadotecnia ORDER BY Nombre"));
+    CmbMedios->setCurrentIndex(-1);
+    llenarCombo(LstVendedores, ctx_.cnn,
+                QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Vendedores ORDER BY Nombre"));
+    LstVendedores->setCurrentIndex(-1);
+    auto q = platform::db::exec(
+        ctx_.cnn, QStringLiteral("SELECT Id, Banco, Cuenta FROM Tbl_App_CuentasBancos ORDER BY Banco"));
+    while (q.next())
+        CmbCuentas->addItem(platform::db::text(q.value(1)) + QStringLiteral(" - ") +
+                                platform::db::text(q.value(2)),
+                            q.value(0));
+    CmbCuentas->setCurrentIndex(-1);
+}
+
+// ---- helpers -------------------------------------------------------------------------------
+
+void TPanelCobro::log(const QString& texto) const {
+    if (pantalla_.GuardarLog)
+        pantalla_.GuardarLog(texto);
+}
+
+void TPanelCobro::logPagos() const {
+    for (const TPagoCobro& p : Pagos())
+        log(p.caption);
+}
+
+bool TPanelCobro::creditoEncendido() const {
+    return chkcredito->isChecked();
+}
+
+double TPanelCobro::aPagar() const {
+    if (creditoEncendido() && CmbPlazos->currentIndex() > 0)
+        return totalconintereses;
+    return pantalla_.Total ? pantalla_.Total() : 0;
+}
+
+double TPanelCobro::tipoCambio() const {
+    return ctx_.ConfTipoCambio;
+}
+
+int TPanelCobro::clienteActual() const {
+    return pantalla_.Cliente ? pantalla_.Cliente() : 0;
+}
+
+QString TPanelCobro::conf(const QString& nombre) const {
+    return ctx_.Configuracion ? ctx_.Configuracion->LeerConf(nombre, QVLocal) : QString();
+}
+
+QPushButton* TPanelCobro::botonDe(TMetodoPago medio) const {
+    return medio == M::QVNil ? nullptr : botones_[static_cast<size_t>(medio)];
+}
+
+QList<TPagoCobro> TPanelCobro::Pagos() const {
+    QList<TPagoCobro> pagos;
+    for (int i = 0; i < LstPagos->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* it = LstPagos->topLevelItem(i);
+        pagos.append({it->text(kMedio), it->text(kTexto), it->text(kReferencia)});
+    }
+    return pagos;
+}
+
+TCobro TPanelCobro::Cobro() const {
+    TCobro c;
+    c.pagos = Pagos();
+    c.Total = pantalla_.Total ? pantalla_.Total() : 0;
+    c.totalconintereses = totalconintereses;
+    c.cambio = cambio;
+    c.credito = creditoEncendido();
+    c.plazo = CmbPlazos->currentIndex() > 0 ? CmbPlazos->currentData().toInt() : 0;
+    c.bancos = ChkBancos->isChecked();
+    c.cuenta = CmbCuentas->currentIndex() >= 0 ? CmbCuentas->currentData().toInt() : 0;
+    c.digitosCuenta = TxtCuenta->text();
+    c.infoExtra = TxtInfoExtra->text();
+    c.mercadotecnia = CmbMedios->currentIndex() >= 0 ? CmbMedios->currentText() : QString();
+    c.vendedor = LstVendedores->currentIndex() >= 0 ? LstVendedores->currentData().toInt() : 0;
+    c.parcialidades = ChkParcialidades->isChecked();
+    c.sinNota = ChkSinNota->isChecked();
+    c.segundaOpcion = Chk2daopcion->isChecked();
+    c.factura = ChkFactura->isChecked();
+    c.segundaRemision = Chk2daRem->isChecked();
+    c.apartado = ChkAgregar->isChecked();
+    return c;
+}
+
+// ---- opening and closing -------------------------------------------------------------------
+
+void TPanelCobro::AcCobrarExecute() {
+    log(QStringLiteral("Presione Aceptar"));
+    logPagos();
+    PuedeCancelar = true;
+    // Over the cash limit "Aceptar" is hidden, and neither it nor the empty-code Enter charges.
+    if (limiteExcedido_)
+        return;
+    const QList<TLineaCobro> lineas = pantalla_.Lineas ? pantalla_.Lineas() : QList<TLineaCobro>{};
+    const double total = pantalla_.Total ? pantalla_.Total() : 0;
+    const auto activado = [this](int m) { return pantalla_.Activado && pantalla_.Activado(m); };
+    if (lineas.isEmpty() || (total == 0 && !activado(137)))
+        return;
+    const auto rechazo = RevisarTicket(ctx_, lineas, pantalla_.IVAConf ? pantalla_.IVAConf() : 0,
+                                       ctx_.ConfVenGraSubProds == 1, activado(102), activado(101));
+    if (rechazo) {
+        mensaje(*rechazo);
+        if (pantalla_.EnfocarCodigo)
+            pantalla_.EnfocarCodigo();
+        return;
+    }
+
+    BtnMonedero->setEnabled(pantalla_.IdentificadorMonedero && !pantalla_.IdentificadorMonedero().isEmpty());
+    if (pantalla_.HabilitarPantalla)
+        pantalla_.HabilitarPantalla(false);
+    if (QWidget* p = parentWidget()) {
+        adjustSize();
+        const int x = std::max(0, (p->width() - width()) / 2);
+        const int y = ctx_.ConfTeclado == 1 ? 0 : std::max(0, (p->height() - height()) / 2 - 25);
+        move(x, y);
+    }
+    show();
+    raise();
+
+    chkcredito->setChecked(false);
+    ChkParcialidades->setChecked(false);
+    // What an earlier, uncancelled opening left in the list still counts.
+    Recalcular();
+    Label27->setText(QStringLiteral("T.C.: ") + TextoMoneda(tipoCambio()));
+    if (ctx_.ConfCantidadPagada == 1 && cambio < 0)
+        AcCobrar2->setEnabled(false);
+    TxtCantidadCobro->setEnabled(true);
+    TxtCantidadCobro->setFocus();
+}
+
+void TPanelCobro::AcCancelar2Execute() {
+    log(QStringLiteral("Presione Cancelar Cobro"));
+    logPagos();
+    if (!PuedeCancelar) {
+        mensaje(QStringLiteral("Ya no puedes cancelar la venta, ya que tiene un pago con tarjeta!"));
+        return;
+    }
+    if (pantalla_.MostrarTeclado)
+        pantalla_.MostrarTeclado(false);
+    hide();
+    LstPagos->clear();
+    cambio = -(pantalla_.Total ? pantalla_.Total() : 0);
+    mostrarCambio();
+    if (pantalla_.HabilitarPantalla)
+        pantalla_.HabilitarPantalla(true);
+    ChkBancos->setChecked(false);
+    CmbCuentas->setEnabled(false);
+    TxtCantidadCobro->setEnabled(true);
+    CmbPlazos->setEnabled(true);
+    AcCobrar2->setEnabled(true);
+    ChkBancos->setEnabled(true);
+    if (pantalla_.EnfocarCodigo)
+        pantalla_.EnfocarCodigo();
+}
+
+void TPanelCobro::Reiniciar() {
+    LstPagos->clear();
+    TxtCantidadCobro->clear();
+    TxtCuenta->clear();
+    TxtCuenta->hide();
+    Lblcuenta->hide();
+    TxtInfoExtra->clear();
+    for (QCheckBox* c : {chkcredito, ChkParcialidades, ChkSinNota, ChkFactura, Chk2daopcion, ChkBancos})
+        c->setChecked(false);
+    CmbMedios->setCurrentIndex(-1);
+    CmbCuentas->setCurrentIndex(-1);
+    if (ctx_.ConfBloVendedor != 1)
+        LstVendedores->setCurrentIndex(-1);
+    CmbPlazos->setCurrentIndex(0);
+    Label9->clear();
+    Label28->clear();
+    cambio = 0;
+    totalconintereses = 0;
+    enganche = 0;
+    PuedeCancelar = true;
+}
+
+void TPanelCobro::AplicarPermisos() {
+    const auto activado = [this](int m) { return pantalla_.Activado && pantalla_.Activado(m); };
+    AcCobrar->setEnabled(activado(91));
+    BtnAceptar->setEnabled(AcCobrar->isEnabled());
+    BtnEfectivo->setEnabled(activado(98));
+    BtnDolares->setEnabled(BtnEfectivo->isEnabled());
+    BtnTDebito->setEnabled(activado(99));
+    BtnTCredito->setEnabled(BtnTDebito->isEnabled());
+    BtnCheque->setEnabled(activado(100));
+    BtnTransferencia->setEnabled(BtnCheque->isEnabled());
+    Button35->setEnabled(activado(403));
+    ChkSinNota->setEnabled(activado(158));
+    LstVendedores->setEnabled(activado(199));
+    ChkParcialidades->setEnabled(activado(408));
+}
+
+bool TPanelCobro::TeclaFuncion(int tecla) {
+    QCheckBox* c = nullptr;
+    switch (tecla) {
+    case Qt::Key_F4:
+        c = ChkParcialidades;
+        break;
+    case Qt::Key_F5:
+        c = chkcredito;
+        break;
+    case Qt::Key_F6:
+        c = Chk2daopcion;
+        break;
+    case Qt::Key_F7:
+        c = ChkSinNota;
+        break;
+    case Qt::Key_F8:
+        c = ChkFactura;
+        break;
+    default:
+        return false;
+    }
+    if (c->isEnabled())
+        c->toggle();
+    return true;
+}
+
+// ---- payments ------------------------------------------------------------------------------
+
+void TPanelCobro::pulsarMedio(TMetodoPago medio, const QString& presione) {
+    log(QStringLiteral("Capture ") + TxtCantidadCobro->text());
+    log(presione);
+    AgregarPago(medio);
+    logPagos();
+}
+
+void TPanelCobro::agregarItem(TMetodoPago medio, const QString& cantidad, const QString& textoMoneda,
+                              const QString& referencia) {
+    auto* it = new QTreeWidgetItem(LstPagos);
+    it->setText(kMedio, CaptionPago(medio));
+    it->setText(kCantidad, textoMoneda);
+    it->setText(kTexto, cantidad);
+    it->setText(kReferencia, referencia);
+    const TeclaMedio* t = medioDe(medio);
+    it->setData(kMedio, Qt::UserRole, !referencia.isEmpty() && esTarjeta(medio) ? 2 : (t ? t->icono : -1));
+    LstPagos->scrollToItem(it);
+}
+
+void TPanelCobro::AgregarPago(TMetodoPago Tipo) {
+    const QString a = TxtCantidadCobro->text();
+    TxtCantidadCobro->clear();
+    const bool tecleado = !a.isEmpty() && a != QLatin1String("0");
+    const bool debe = cambio < 0;
+    const double resto = std::abs(cambio);
+    if (ctx_.ConfCantidadPagada == 1 && Tipo != M::QVNil && !tecleado) {
+        mensaje(QStringLiteral("Por favor captura la cantidad pagada, gracias!"));
+        return;
+    }
+    if (esTarjeta(Tipo) && conf(QStringLiteral("PagoTarjetasActivo")) == QLatin1String("1")) {
+        PagoTarjetaServicio(Tipo, a);
+    } else if (esTarjeta(Tipo) && conf(QStringLiteral("EVO")) == QLatin1String("1")) {
+        PagoTarjetaEVO(Tipo, a);
+    } else if (Tipo == M::QVDolares) {
+        if (tecleado) {
+            agregarItem(Tipo, a, TextoMoneda(a.toDouble()));
+        } else if (debe && tipoCambio() != 0) {
+            const double dolares = DolaresParaAdeudo(resto, tipoCambio());
+            agregarItem(Tipo, FormatoMoneda(dolares), TextoMoneda(dolares));
+        }
+    } else if (Tipo == M::QVMonedero) {
+        if (!agregarMonedero(a, tecleado))
+            return;
+    } else if (Tipo != M::QVNil) {
+        if (tecleado)
+            agregarItem(Tipo, a, TextoMoneda(a.toDouble()));
+        else if (debe)
+            agregarItem(Tipo, QString::number(resto, 'g', 15), TextoMoneda(resto));
+    }
+    Recalcular();
+}
+
+bool TPanelCobro::agregarMonedero(const QString& a, bool tecleado) {
+    const double saldo =
+        SaldoMonedero(ctx_, pantalla_.IdentificadorMonedero ? pantalla_.IdentificadorMonedero() : QString());
+    const double total = pantalla_.Total ? pantalla_.Total() : 0;
+    const double cantidad = tecleado ? a.toDouble() : std::abs(cambio);
+    const double tope = tecleado ? std::abs(cambio) : total;
+    if (!tecleado && cambio >= 0)
+        return true;
+    QString rechazo;
+    if (cantidad > tope)
+        rechazo = QStringLiteral(
+            "La cantidad pagada con monedero electrónico, no puede exceder el total de la venta, "
+            "gracias!");
+    else if (cantidad > saldo)
+        rechazo = QStringLiteral("La cantidad ingresada supera el saldo del monedero electrónico!");
+    if (!rechazo.isEmpty()) {
+        mensaje(rechazo);
+        TxtCantidadCobro->setFocus();
+        return false;
+    }
+    agregarItem(M::QVMonedero, tecleado ? a : QString::number(cantidad, 'g', 15), TextoMoneda(cantidad));
+    return true;
+}
+
+void TPanelCobro::PagoTarjetaServicio(TMetodoPago medio, const QString& a) {
+    // The card web service (EnviarPago, then ResultadoPago) takes the payment and hands an
+    // approval to AgregarPagoTarjeta; until it is wired here no card is charged this way.
+    platform::logWarning(
+        QStringLiteral("Cobro"),
+        QStringLiteral("Pago con tarjeta por servicio web sin conectar: %1 %2").arg(CaptionPago(medio), a));
+}
+
+void TPanelCobro::PagoTarjetaEVO(TMetodoPago medio, const QString& a) {
+    // The card terminal (PagarEVO) takes the payment and hands an approval to
+    // AgregarPagoTarjeta; until it is wired here no card is charged this way.
+    platform::logWarning(
+        QStringLiteral("Cobro"),
+        QStringLiteral("Pago con tarjeta por terminal sin conectar: %1 %2").arg(CaptionPago(medio), a));
+}
+
+void TPanelCobro::AgregarPagoTarjeta(TMetodoPago medio, const QString& importe, const QString& referencia,
+                                     const QString& digitos) {
+    agregarItem(medio, importe, TextoMoneda(importe.toDouble()), referencia);
+    TxtCuenta->setText(digitos);
+    PuedeCancelar = false;
+    Recalcular();
+}
+
+void TPanelCobro::mostrarCambio() {
+    Label9->setText(TextoMoneda(cambio));
+    colorCambio(Label9, cambio < 0);
+    Label28->setText(tipoCambio() != 0 ? TextoMoneda(cambio / tipoCambio()) + QStringLiteral(" Dólares")
+                                       : QString());
+}
+
+void TPanelCobro::Recalcular() {
+    bool banco = false;
+    const double pagado = SumaPagos(Pagos(), tipoCambio(), &banco);
+    cambio = RedondeaMoneda(pagado - aPagar());
+    mostrarCambio();
+    if (cambio >= 0)
+        AcCobrar2->setEnabled(true);
+    else if (ctx_.ConfCantidadPagada == 1)
+        AcCobrar2->setEnabled(false);
+    if (creditoEncendido())
+        AcCobrar2->setEnabled(true);
+    TxtCuenta->setVisible(banco);
+    Lblcuenta->setVisible(banco);
+}
+
+void TPanelCobro::BtnEliminarPagoClick() {
+    log(QStringLiteral("Presione Eliminar"));
+    const auto seleccion = LstPagos->selectedItems();
+    if (seleccion.isEmpty())
+        return;
+    QTreeWidgetItem* it = seleccion.first();
+    const bool servicio = conf(QStringLiteral("PagoTarjetasActivo")) == QLatin1String("1") ||
+                          conf(QStringLiteral("EVO")) == QLatin1String("1");
+    const auto medio = MetodoDeCaption(it->text(kMedio));
+    if (servicio && medio && esTarjeta(*medio)) {
+        mensaje(QStringLiteral("No puedes eliminar un pago con tarjeta, gracias!"));
+        return;
+    }
+    delete it;
+    AgregarPago(M::QVNil);
+    TxtCantidadCobro->setFocus();
+}
+
+// ---- charging ------------------------------------------------------------------------------
+
+void TPanelCobro::regresarACaja(const QString& texto) {
+    mensaje(texto);
+    show();
+    EnProceso = false;
+    TxtCantidadCobro->setFocus();
+}
+
+void TPanelCobro::AcCobrar2Execute() {
+    log(QStringLiteral("Presione Cobrar"));
+    logPagos();
+    if (EnProceso)
+        return;
+    EnProceso = true;
+    hide();
+    QCoreApplication::processEvents();
+
+    const int cliente = clienteActual();
+    if (cambio < 0 && ctx_.ConfCreditoAutomatico == 1) {
+        if (cliente == 0) {
+            regresarACaja(QStringLiteral("Debes de seleccionar primero al cliente! Gracias!"));
+            return;
+        }
+        chkcredito->setChecked(true);
+    }
+    if (ctx_.ConfForzarMerca == 1 && CmbMedios->currentIndex() < 0) {
+        regresarACaja(QStringLiteral(
+            "Por favor selecciona el medio por el cual el cliente se entero de nuestra empresa!"));
+        return;
+    }
+    if (ctx_.ConfSiempreVendedor == 1 && LstVendedores->currentIndex() < 0) {
+        regresarACaja(QStringLiteral("Por favor selecciona el vendedor, gracias!"));
+        return;
+    }
+    if (ctx_.ConfSiempreBancos == 1 && !creditoEncendido()) {
+        if (cliente == 0) {
+            regresarACaja(QStringLiteral("Por favor selecciona un cliente, Gracias!"));
+            if (pantalla_.EnfocarCliente)
+                pantalla_.EnfocarCliente();
+            return;
+        }
+        ChkBancos->setChecked(true);
+    }
+    if (ChkBancos->isChecked() && CmbCuentas->currentIndex() < 0) {
+        regresarACaja(QStringLiteral("Por favor selecciona la cuenta de banco"));
+        return;
+    }
+    if (creditoEncendido() && cambio >= 0) {
+        regresarACaja(QStringLiteral(
+            "No hay saldo pendiente para enviar a crédito, por favor checa lo capturado, gracias!"));
+        return;
+    }
+
+    if (cambio < 0 && !creditoEncendido()) {
+        log(QStringLiteral("Capture ") + TxtCantidadCobro->text());
+        log(QStringLiteral("Se agrego como efectivo automático"));
+        AgregarPago(M::QVEfectivo);
+        logPagos();
+    }
+    // A typed amount that does not cover the sale would otherwise be saved with money owed and
+    // no credit document behind it.
+    if (cambio < 0 && !creditoEncendido()) {
+        regresarACaja(QStringLiteral("Aún faltan %1 por pagar. Captura el resto del pago o envía la venta a "
+                                     "crédito, gracias!")
+                          .arg(TextoMoneda(-cambio)));
+        return;
+    }
+    if (pantalla_.HabilitarPantalla)
+        pantalla_.HabilitarPantalla(true);
+    const bool guardada = pantalla_.GuardaVenta && pantalla_.GuardaVenta(Cobro());
+    if (guardada) {
+        if (pantalla_.EnfocarCodigo)
+            pantalla_.EnfocarCodigo();
+    } else {
+        // The save stopped with its own message: the sale and its payments are still here.
+        if (pantalla_.HabilitarPantalla)
+            pantalla_.HabilitarPantalla(false);
+        show();
+        TxtCantidadCobro->setFocus();
+    }
+    ChecaEfectivo();
+    try {
+        if (pantalla_.SaveMercancias)
+            pantalla_.SaveMercancias();
+    } catch (const std::exception& e) {
+        platform::logWarning(QStringLiteral("SaveMercancias"), QString::fromUtf8(e.what()));
+    }
+    EnProceso = false;
+}
+
+void TPanelCobro::ChecaEfectivo() {
+    if (ctx_.ConfLimiteEfectivo == 0)
+        return;
+    const auto acumulado = EfectivoAcumulado(ctx_, ctx_.ConfUsuario);
+    if (!acumulado)
+        return;
+    limiteExcedido_ = *acumulado > ctx_.ConfLimiteEfectivo;
+    if (limiteExcedido_)
+        mensaje(QStringLiteral("Por favor realiza un retiro de efectivo para poder continuar. Gracias!"));
+    BtnAceptar->setVisible(!limiteExcedido_);
+}
+
+void TPanelCobro::BtnCalc1Click() {
+    log(QStringLiteral("Presione Calculadora"));
+    if (!calculadora_)
+        calculadora_ = new TFrmCalculadora(window());
+    const QString texto = TxtCantidadCobro->text();
+    TxtCantidadCobro->clear();
+    calculadora_->Iniciar(this, texto);
+    calculadora_->show();
+    calculadora_->raise();
+    calculadora_->activateWindow();
+}
+
+// ---- switches ------------------------------------------------------------------------------
+
+void TPanelCobro::alCambiarCredito(bool encendido) {
+    if (pantalla_.chkcreditoClick && !pantalla_.chkcreditoClick(encendido) && encendido) {
+        chkcredito->setChecked(false);
+        return;
+    }
+    CmbPlazos->setEnabled(encendido);
+    if (encendido) {
+        ChkBancos->setChecked(false);
+        ChkBancos->setEnabled(false);
+        CmbCuentas->setEnabled(false);
+    } else {
+        ChkBancos->setEnabled(true);
+        CmbCuentas->setEnabled(ChkBancos->isChecked());
+    }
+    Recalcular();
+}
+
+void TPanelCobro::ToggleSwitch2Click(bool encendido) {
+    if (!encendido) {
+        CmbCuentas->setEnabled(false);
+        return;
+    }
+    if (clienteActual() == 0) {
+        mensaje(QStringLiteral("Por favor selecciona un cliente, Gracias!"));
+        ChkBancos->setChecked(false);
+        if (pantalla_.EnfocarCliente)
+            pantalla_.EnfocarCliente();
+        return;
+    }
+    CmbCuentas->setEnabled(true);
+    if (isVisible()) {
+        CmbCuentas->setFocus();
+        CmbCuentas->showPopup();
+    }
+}
+
+void TPanelCobro::ToggleSwitch6Click(bool encendido) {
+    if (encendido && clienteActual() == 0) {
+        mensaje(QStringLiteral("Por favor selecciona un cliente"));
+        ChkFactura->setChecked(false);
+    }
+}
+
+void TPanelCobro::ChkSinNotaClick(bool encendido) {
+    for (QCheckBox* c : {chkcredito, ChkFactura, Chk2daopcion}) {
+        if (encendido)
+            c->setChecked(false);
+        c->setEnabled(!encendido);
+    }
+}
+
+// ---- keys ----------------------------------------------------------------------------------
+
+bool TPanelCobro::teclaCantidad(QKeyEvent* k, QObject* caja) {
+    switch (k->key()) {
+    case Qt::Key_Escape:
+        AcCancelar2Execute();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (cambio < 0 && ctx_.ConfCreditoAutomatico == 1)
+            chkcredito->setChecked(true);
+        if (AcCobrar2->isEnabled())
+            AcCobrar2Execute();
+        return true;
+    case Qt::Key_Plus:
+    case Qt::Key_Minus:
+        BtnCalc1Click();
+        return true;
+    default:
+        break;
+    }
+    if (caja != TxtCantidadCobro)
+        return false;
+    const QString t = k->text();
+    if (t.isEmpty() || !t[0].isPrint())
+        return false;
+    const QChar c = t[0].toUpper();
+    for (const TeclaMedio& m : kMedios)
+        if (m.letra == c) {
+            if (botonDe(m.medio)->isEnabled())
+                pulsarMedio(m.medio, QString::fromUtf8(m.presioneTecla));
+            return true;
+        }
+    const bool punto = c == QLatin1Char('.') && !TxtCantidadCobro->text().contains(QLatin1Char('.'));
+    return !(c.isDigit() || punto);
+}
+
+bool TPanelCobro::eventFilter(QObject* obj, QEvent* ev) {
+    if (obj == LstPagos && ev->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(ev)->key();
+        if (tecla == Qt::Key_Delete || tecla == Qt::Key_Backspace) {
+            BtnEliminarPagoClick();
+            return true;
+        }
+        return false;
+    }
+    if (obj == TxtCantidadCobro || obj == TxtCuenta || obj == TxtInfoExtra) {
+        auto* w = static_cast<QWidget*>(obj);
+        if (ev->type() == QEvent::FocusIn) {
+            ColorEnfoque(w);
+            if (ctx_.ConfTeclado == 1 && pantalla_.MostrarTeclado)
+                pantalla_.MostrarTeclado(true);
+        } else if (ev->type() == QEvent::FocusOut) {
+            ColorSinEnfoque(w);
+        } else if (ev->type() == QEvent::KeyPress && obj != TxtInfoExtra) {
+            return teclaCantidad(static_cast<QKeyEvent*>(ev), obj);
+        }
+    }
+    return QGroupBox::eventFilter(obj, ev);
+}
+
+// ---- wallet load line ----------------------------------------------------------------------
+
+void AbonoMonedero(QAbstractItemView* grid, QLineEdit* Edit4, QString& Modificando) {
+    Modificando = QStringLiteral("Precio");
+    const QModelIndex actual = grid->currentIndex();
+    const QModelIndex precio = grid->model()->index(actual.row(), 3);
+    const QRect celda = grid->visualRect(precio);
+    const QPoint origen = grid->viewport()->mapTo(Edit4->parentWidget(), celda.topLeft());
+    Edit4->setGeometry(QRect(origen, celda.size()));
+    QFont f = Edit4->font();
+    f.setPointSize(grid->font().pointSize());
+    Edit4->setFont(f);
+    Edit4->setText(grid->model()->index(actual.row(), 7).data().toString());
+    Edit4->show();
+    Edit4->raise();
+    Edit4->setFocus();
+    Edit4->selectAll();
+}

@@ -1,0 +1,187 @@
+#pragma once
+
+#include "sales/Cobro.h"
+#include "sales/FrmCalculadora.h"
+#include "sales/MetodoPago.h"
+
+#include <QGroupBox>
+#include <QPointer>
+#include <array>
+#include <functional>
+
+class QAbstractItemView;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class TContexto;
+
+// What the payment box reads from the sales screen and asks of it. The screen fills these once
+// when it creates the box; an unset hook is skipped (an unset reader reads 0 or empty).
+struct TPantallaCobro {
+    // The ticket.
+    std::function<double()> Total;
+    std::function<QList<TLineaCobro>()> Lineas;
+    std::function<double()> IVAConf;
+    // The sale's customer Id, 0 for the general public.
+    std::function<int()> Cliente;
+    // The electronic wallet identified for the sale; empty when none (its label is hidden).
+    std::function<QString()> IdentificadorMonedero;
+    // Whether the logged-in user holds a module.
+    std::function<bool(int)> Activado;
+    // The sale log.
+    std::function<void(const QString&)> GuardarLog;
+    // Disables (false) or re-enables (true) the rest of the screen; disabling also closes the
+    // product tools and the in-grid editor.
+    std::function<void(bool)> HabilitarPantalla;
+    std::function<void()> EnfocarCodigo;
+    std::function<void()> EnfocarCliente;
+    // The main window's touch number pad.
+    std::function<void(bool)> MostrarTeclado;
+    // The checks of credit being switched on or off; false refuses it (the switch goes off again).
+    std::function<bool(bool encendido)> chkcreditoClick;
+    // A plan other than "Un Solo Pago" was chosen (index in CmbPlazos).
+    std::function<void(int indice)> CmbPlazosChange;
+    // The sale save. False when it stopped with its own message: the box comes back with its
+    // payments.
+    std::function<bool(const TCobro&)> GuardaVenta;
+    // The day's merchandise value, stored after every sale; its errors are ignored.
+    std::function<void()> SaveMercancias;
+};
+
+// The charge and payment box of the sales screen (GroupBox1): the payments of the sale in nine
+// media, what is still owed or the change, the credit, bank, invoice and print choices, and the
+// hand-over to the sale save. It is a child of the screen and shown over it while charging.
+class TPanelCobro : public QGroupBox {
+    Q_OBJECT
+public:
+    TPanelCobro(TContexto& ctx, TPantallaCobro pantalla, QWidget* parent);
+    ~TPanelCobro() override;
+
+    // "Aceptar": checks the ticket and opens the box.
+    void AcCobrarExecute();
+    // "Cobrar": the last checks and the hand-over to the sale save.
+    void AcCobrar2Execute();
+    // "Cancelar": closes the box without charging, unless a card payment went through.
+    void AcCancelar2Execute();
+    // Adds one payment of `Tipo` from the amount box and recomputes the box (QVNil only recomputes).
+    void AgregarPago(TMetodoPago Tipo);
+    void BtnEliminarPagoClick();
+    // The cash-limit check: hides BtnAceptar while the user's accumulated cash is above the limit.
+    void ChecaEfectivo();
+    // Opens the payment calculator with the amount box's text.
+    void BtnCalc1Click();
+    // A card payment approved by the card terminal or the card web service: its item carries the
+    // reference, the card's last digits go to TxtCuenta and the box can no longer be cancelled.
+    void AgregarPagoTarjeta(TMetodoPago medio, const QString& importe, const QString& referencia,
+                            const QString& digitos);
+    // Enables the controls the user's rights govern (media buttons, no-ticket, partial delivery,
+    // salesperson); run by the screen's activation.
+    void AplicarPermisos();
+    // The F-keys of the box that toggle its switches (F4 to F8); false for any other key.
+    bool TeclaFuncion(int tecla);
+    // Empties the box for the next sale (the screen's reset).
+    void Reiniciar();
+    // The payments and choices as the sale save reads them.
+    TCobro Cobro() const;
+    QList<TPagoCobro> Pagos() const;
+
+    double cambio = 0;
+    double totalconintereses = 0;
+    double enganche = 0;
+    bool PuedeCancelar = true;
+    bool EnProceso = false;
+
+    // "Aceptar" lives on the screen (the screen places BtnAceptar in its own layout), but the
+    // cash limit shows and hides it, so the box makes it and removes it with itself.
+    QAction* AcCobrar;
+    QAction* AcCobrar2;
+    QAction* AcCancelar2;
+    QPushButton* BtnAceptar;
+
+    QPushButton* BtnEfectivo;
+    QPushButton* BtnTDebito;
+    QPushButton* BtnTCredito;
+    QPushButton* BtnCheque;
+    QPushButton* BtnTransferencia;
+    QPushButton* Button35;
+    QPushButton* BtnNoAplica;
+    QPushButton* BtnDolares;
+    QPushButton* BtnMonedero;
+    QLineEdit* TxtCantidadCobro;
+    QPushButton* BtnCalc1;
+    QTreeWidget* LstPagos;
+    QPushButton* BtnEliminarPago;
+    QLabel* Label9;
+    QLabel* Label28;
+    QLabel* Label27;
+    QPushButton* BtnCobrar;
+    QPushButton* BtnCancelar2;
+    QCheckBox* chkcredito;
+    QComboBox* CmbPlazos;
+    QCheckBox* ChkBancos;
+    QComboBox* CmbCuentas;
+    QLabel* Lblcuenta;
+    QLineEdit* TxtCuenta;
+    QLineEdit* TxtInfoExtra;
+    QComboBox* CmbMedios;
+    QComboBox* LstVendedores;
+    QCheckBox* ChkParcialidades;
+    QCheckBox* ChkSinNota;
+    QCheckBox* Chk2daopcion;
+    QCheckBox* ChkFactura;
+    QCheckBox* Chk2daRem;
+    QCheckBox* ChkAgregar;
+
+    TFrmCalculadora* calculadora() const { return calculadora_; }
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override;
+
+private:
+    void crearControles();
+    void llenarListas();
+    QPushButton* botonMedio(const QString& nombre, const QString& texto, const QString& hint,
+                            TMetodoPago medio);
+    QPushButton* botonDe(TMetodoPago medio) const;
+    // A medium pressed by button or key: logs what was typed and pressed, adds, logs the list.
+    void pulsarMedio(TMetodoPago medio, const QString& presione);
+    void agregarItem(TMetodoPago medio, const QString& cantidad, const QString& textoMoneda,
+                     const QString& referencia = {});
+    bool agregarMonedero(const QString& a, bool tecleado);
+    // Card payments through a card service; the services themselves are not part of the box.
+    void PagoTarjetaServicio(TMetodoPago medio, const QString& a);
+    void PagoTarjetaEVO(TMetodoPago medio, const QString& a);
+    void Recalcular();
+    void mostrarCambio();
+    void regresarACaja(const QString& mensaje);
+    void log(const QString& texto) const;
+    void logPagos() const;
+    bool creditoEncendido() const;
+    double aPagar() const;
+    double tipoCambio() const;
+    int clienteActual() const;
+    QString conf(const QString& nombre) const;
+    void ToggleSwitch2Click(bool encendido);
+    void ToggleSwitch6Click(bool encendido);
+    void ChkSinNotaClick(bool encendido);
+    void alCambiarCredito(bool encendido);
+    bool teclaCantidad(QKeyEvent* k, QObject* caja);
+
+    TContexto& ctx_;
+    TPantallaCobro pantalla_;
+    QPointer<TFrmCalculadora> calculadora_;
+    // The media buttons by medium, so a key finds the button whose state it follows.
+    std::array<QPushButton*, static_cast<size_t>(TMetodoPago::QVNil)> botones_{};
+    // Set by the cash-limit check: "Aceptar" is hidden and opens nothing.
+    bool limiteExcedido_ = false;
+    QPointer<QPushButton> aceptar_;
+};
+
+// The wallet load line: the in-grid editor goes over the price cell (column 3) of the current
+// row, wherever the panels beside the grid put it, holding the line's price before taxes
+// (column 7), focused with its text selected.
+void AbonoMonedero(QAbstractItemView* grid, QLineEdit* Edit4, QString& Modificando);
