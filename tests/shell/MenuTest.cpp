@@ -112,9 +112,10 @@ TEST_P(Menu, OpensAndClosesWithItsFadesOverTheClientArea) {
     EXPECT_TRUE(m->isVisible());
     EXPECT_EQ(m->Opacidad(), 255);
 
-    // Esc closes it.
-    m->setFocus();
-    QTest::keyClick(m, Qt::Key_Escape);
+    // Esc closes it, wherever the focus is in it.
+    auto* boton = m->findChild<TBotonMenu*>(QStringLiteral("BtnAcAcerca"));
+    boton->setFocus();
+    QTest::keyClick(boton, Qt::Key_Escape);
     EXPECT_TRUE(m->Cerrando);
     m->TerminarFundido();
     EXPECT_FALSE(m->isVisible());
@@ -146,8 +147,13 @@ TEST_P(Menu, ItsButtonsRunTheActionsAndTheModuleClosesTheMenu) {
     EXPECT_EQ(ventas->text(), QStringLiteral("Pantalla de Ventas"));
     EXPECT_EQ(ventas->height(), 40);
     EXPECT_TRUE(ventas->isEnabled());
-    // A module nobody has wired shows its button disabled.
+    // A module nobody has wired shows its button disabled, and so does one the user may not run.
     EXPECT_FALSE(m->findChild<TBotonMenu*>(QStringLiteral("BtnAcFacturacion"))->isEnabled());
+    entrarComo(9, {6});
+    EXPECT_FALSE(ventas->isEnabled());
+    p->EstablecerUsuario(1, QStringLiteral("Administrador"));
+    p->AplicarPermisos();
+    EXPECT_TRUE(ventas->isEnabled());
 
     QTest::mouseClick(ventas, Qt::LeftButton);
     ASSERT_EQ(p->mdiChildrenTabs->count(), 1);
