@@ -5,40 +5,15 @@
 #include "catalogos/FrmMotivosMermas.h"
 #include "shell/FrmPrincipal.h"
 
-#include <QAction>
-
 void RegistrarCatalogos(TFrmPrincipal& p) {
-    const struct {
-        const char* accion;
-        void (*ejecutar)(TFrmPrincipal&);
-    } tabla[] = {
-        {"AcFamiliasyCategorias", AcFamiliasyCategoriasExecute},
-        {"AcAlmacenes", AcAlmacenesExecute},
-        {"AcCatMermas", AcCatMermasExecute},
-    };
-    for (const auto& fila : tabla)
-        if (QAction* a = p.Accion(QString::fromLatin1(fila.accion)))
-            QObject::connect(a, &QAction::triggered, &p, [&p, ejecutar = fila.ejecutar] { ejecutar(p); });
+    p.RegistrarVentana(
+        QStringLiteral("AcFamiliasyCategorias"),
+        [&p]() -> TFrmModulo* { return FrmFamilias = new TFrmFamilias(p); }, &TContexto::FamiliasOpen);
+    p.RegistrarVentana(QStringLiteral("AcAlmacenes"),
+                       [&p]() -> TFrmModulo* { return FrmAlmacenes = new TFrmAlmacenes(p); });
     FrmMotivosMermas = new TFrmMotivosMermas(p, &p);
-}
-
-void AcFamiliasyCategoriasExecute(TFrmPrincipal& p) {
-    if (p.FamiliasOpen && FrmFamilias) {
-        FrmFamilias->AlFrente();
-        return;
-    }
-    if (TFrmModulo* v = p.AperturaMdi([&p] { return new TFrmFamilias(p); })) {
-        FrmFamilias = static_cast<TFrmFamilias*>(v);
-        p.FamiliasOpen = true;
-    }
-}
-
-void AcAlmacenesExecute(TFrmPrincipal& p) {
-    if (TFrmModulo* v = p.AperturaMdi([&p] { return new TFrmAlmacenes(p); }))
-        FrmAlmacenes = static_cast<TFrmAlmacenes*>(v);
-}
-
-void AcCatMermasExecute(TFrmPrincipal&) {
-    if (FrmMotivosMermas)
-        FrmMotivosMermas->exec();
+    p.Conectar(QStringLiteral("AcCatMermas"), [] {
+        if (FrmMotivosMermas)
+            FrmMotivosMermas->exec();
+    });
 }

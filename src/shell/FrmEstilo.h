@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QColor>
 #include <QDialog>
 #include <QList>
+#include <QPalette>
+#include <optional>
 
 class QPushButton;
 class QScrollArea;
@@ -14,12 +17,17 @@ class TFrmEstilo : public QDialog {
 public:
     explicit TFrmEstilo(TFrmPrincipal& principal, QWidget* parent = nullptr);
 
-    // Label shown and name stored, in button order (Button1 first).
+    // Label shown, name stored and our colours for it, in button order (Button1 first).
     struct Estilo {
         QString etiqueta;
         QString tema;
+        QColor ventana; // windows and buttons
+        QColor resalte; // selection and links
+        bool oscuro = false;
     };
     static const QList<Estilo>& Estilos();
+    // The palette of a stored style name; nullopt for a name that is not one of the eighteen.
+    static std::optional<QPalette> Paleta(const QString& tema);
 
     // Stores `tema` as the logged-in user's style, creating the user's row when missing.
     void GuardarEstilo(const QString& tema);

@@ -5,28 +5,35 @@
 #include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
 #include "products/Producto.h"
+#include "shell/AccionesModulo.h"
 #include "shell/Arranque.h"
 #include "shell/CargaConfiguracion.h"
+#include "shell/Contactos.h"
 #include "shell/FrmAcercaDe.h"
+#include "shell/FrmAyuda.h"
 #include "shell/FrmCambiaUsuario.h"
 #include "shell/FrmEstilo.h"
+#include "shell/FrmMenu.h"
 #include "shell/FrmModulo.h"
 #include "shell/FrmSplashScreen.h"
+#include "shell/Iconos.h"
 #include "shell/Permisos.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPainter>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTabBar>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -135,51 +142,6 @@ const QList<ReglaIcono>& reglasIcono() {
     return reglas;
 }
 
-// Actions the user has before any rights are applied.
-const QStringList kAccionesIniciales = {QStringLiteral("AcConfAvisos"), QStringLiteral("AcConfPagosTarjetas"),
-                                        QStringLiteral("AcApariencia"), QStringLiteral("AcDiagnosticoIA")};
-
-// The style names a user can store; anything else falls back to "Light".
-const QStringList kEstilos = {QStringLiteral("Metropolis UI Dark"),
-                              QStringLiteral("Metropolis UI Green"),
-                              QStringLiteral("Metropolis UI Black"),
-                              QStringLiteral("Metropolis UI Blue"),
-                              QStringLiteral("Emerald Light Slate"),
-                              QStringLiteral("Coral"),
-                              QStringLiteral("Windows10 Blue"),
-                              QStringLiteral("Windows10 Dark"),
-                              QStringLiteral("Radiant"),
-                              QStringLiteral("Windows10"),
-                              QStringLiteral("Vapor"),
-                              QStringLiteral("Copper"),
-                              QStringLiteral("Jet"),
-                              QStringLiteral("Emerald"),
-                              QStringLiteral("Diamond"),
-                              QStringLiteral("Sterling"),
-                              QStringLiteral("Light"),
-                              QStringLiteral("Auric")};
-const QStringList kEstilosOscuros = {QStringLiteral("Metropolis UI Dark"),
-                                     QStringLiteral("Metropolis UI Black"), QStringLiteral("Windows10 Dark"),
-                                     QStringLiteral("Jet")};
-
-// A 24-pixel tab picture: the caption's initial on a colour of its own per icon index.
-QIcon iconoPestana(int indice, const QString& caption) {
-    QPixmap pm(24, 24);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor::fromHsv((indice * 47) % 360, 140, 190));
-    p.setPen(Qt::NoPen);
-    p.drawRoundedRect(QRectF(1, 1, 22, 22), 5, 5);
-    p.setPen(Qt::white);
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPixelSize(14);
-    p.setFont(f);
-    p.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, caption.left(1));
-    return QIcon(pm);
-}
-
 // Repainting of the MDI area stays off while a child is brought forward and comes back on
 // whatever happens.
 class SinRepintar {
@@ -233,7 +195,20 @@ QWidget* TFrmPrincipal::CrearBarraPestanas(QWidget* padre) {
     panel1->setObjectName(QStringLiteral("Panel1"));
     panel1->setFixedHeight(35);
     auto* lay = new QHBoxLayout(panel1);
-    lay->setContentsMargins(2, 2, 2, 2);
+    lay->setContentsMargins(0, 0, 2, 0);
+    // The start area lies over this gap, above the menu, so it always answers.
+    espacioInicio_ = new QWidget(panel1);
+    espacioInicio_->setFixedSize(59, 35);
+    lay->addWidget(espacioInicio_);
+    Panel4 = new QLabel(this);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    Panel4->setPixmap(DibujoGenerado(1, QStringLiteral("Q"), 30));
+    Panel4->setAlignment(Qt::AlignCenter);
+    Panel4->setCursor(Qt::PointingHandCursor);
+    Panel4->setToolTip(QStringLiteral("Menú de Aplicación"));
+    Panel4->setAttribute(Qt::WA_Hover);
+    Panel4->installEventFilter(this);
+    Panel4->setGeometry(0, 0, espacioInicio_->width(), espacioInicio_->height());
     mdiChildrenTabs = new QTabBar(panel1);
     mdiChildrenTabs->setObjectName(QStringLiteral("mdiChildrenTabs"));
     mdiChildrenTabs->setToolTip(QStringLiteral("(Ctrl + Tab)"));
@@ -296,31 +271,118 @@ void TFrmPrincipal::RenombrarPestana() {
 }
 
 void TFrmPrincipal::CrearAcciones() {
-    auto crear = [this](const QString& nombre, const QString& caption, bool habilitada) {
-        auto* a = new QAction(caption, this);
-        a->setObjectName(nombre);
-        a->setEnabled(habilitada);
+    for (const TDefAccion& d : TAccionesModulo::Todas()) {
+        auto* a = new QAction(IconoGenerado(d.imagen, d.caption, 32), d.caption, this);
+        a->setObjectName(d.nombre);
+        a->setIconText(d.caption);
+        a->setProperty("Categoria", d.categoria);
+        a->setProperty("ImageIndex", d.imagen);
+        a->setEnabled(false); // nothing is wired yet
         addAction(a);
-        acciones_.insert(nombre, a);
-        return a;
-    };
-    for (const TReglaPermiso& r : TPermisos::Reglas())
-        if (!acciones_.contains(r.accion))
-            crear(r.accion, r.caption, kAccionesIniciales.contains(r.accion));
-    QAction* cambiar = crear(QStringLiteral("AcCambiarUsuario"), QStringLiteral("Cambiar Usuario"), true);
+        acciones_.insert(d.nombre, a);
+    }
+    acciones_.value(QStringLiteral("AcVentas"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1));
+    acciones_.value(QStringLiteral("AcFacturacion"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F2));
+    QAction* cambiar = acciones_.value(QStringLiteral("AcCambiarUsuario"));
     cambiar->setShortcut(QKeySequence(Qt::Key_F12));
     cambiar->setToolTip(QStringLiteral("(F12)"));
-    connect(cambiar, &QAction::triggered, this, &TFrmPrincipal::AcCambiarUsuarioExecute);
-    connect(crear(QStringLiteral("AcAcerca"), QStringLiteral("Acerca de..."), true), &QAction::triggered,
-            this, &TFrmPrincipal::AcAcercaExecute);
-    connect(acciones_.value(QStringLiteral("AcApariencia")), &QAction::triggered, this,
-            &TFrmPrincipal::AcAparienciaExecute);
-    connect(crear(QStringLiteral("AcSalir"), QStringLiteral("Salir"), true), &QAction::triggered, this,
-            &TFrmPrincipal::AcSalirExecute);
+    acciones_.value(QStringLiteral("AcBuscar"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Space));
+    acciones_.value(QStringLiteral("AcMenuAplicacion"))
+        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+
+    const struct {
+        const char* accion;
+        void (TFrmPrincipal::*ejecutar)();
+    } propias[] = {
+        {"AcCambiarUsuario", &TFrmPrincipal::AcCambiarUsuarioExecute},
+        {"AcAcerca", &TFrmPrincipal::AcAcercaExecute},
+        {"AcApariencia", &TFrmPrincipal::AcAparienciaExecute},
+        {"AcSalir", &TFrmPrincipal::AcSalirExecute},
+        {"AcMenuAplicacion", &TFrmPrincipal::AcMenuAplicacionExecute},
+        {"AcAyudaysoporte", &TFrmPrincipal::AcAyudaysoporteExecute},
+        {"AcSoporteRemoto", &TFrmPrincipal::AcSoporteRemotoExecute},
+        {"AcMSClientes", &TFrmPrincipal::AcMSClientesExecute},
+        {"AcSeleccionar", &TFrmPrincipal::AcSeleccionarExecute},
+        {"AcLuna", &TFrmPrincipal::AcLunaExecute},
+        {"AcObsidiana", &TFrmPrincipal::AcObsidianaExecute},
+    };
+    for (const auto& f : propias)
+        Conectar(QString::fromLatin1(f.accion), [this, ejecutar = f.ejecutar] { (this->*ejecutar)(); });
+    // Group actions and the empty one: they do nothing, but rights and shortcut slots still
+    // treat them as every other action.
+    for (const char* vacia :
+         {"Acnone", "AcConfiguraciones", "AcHerramientas", "AcReportesVentas", "AcReportesInventarios",
+          "AcReportesFinanzas", "Action2", "AcReportesCatalogos"})
+        Conectar(QString::fromLatin1(vacia), [] {});
 }
 
 QAction* TFrmPrincipal::Accion(const QString& nombre) const {
     return acciones_.value(nombre);
+}
+
+void TFrmPrincipal::ActualizarAccion(QAction* a) {
+    const QString nombre = a->objectName();
+    const auto permitida = permitidas_.constFind(nombre);
+    const TDefAccion* d = TAccionesModulo::Buscar(nombre);
+    const bool puede = permitida != permitidas_.cend() ? *permitida : (d && d->alInicio);
+    a->setEnabled(conectadas_.contains(nombre) && puede);
+}
+
+QAction* TFrmPrincipal::Conectar(const QString& accion, const std::function<void()>& ejecutar) {
+    QAction* a = acciones_.value(accion);
+    if (!a) {
+        platform::logWarning(QStringLiteral("FrmPrincipal"), QStringLiteral("no action named ") + accion);
+        return nullptr;
+    }
+    QObject::disconnect(conexiones_.value(accion));
+    conexiones_.insert(accion, connect(a, &QAction::triggered, this, [ejecutar] {
+                           if (ejecutar)
+                               ejecutar();
+                       }));
+    conectadas_.insert(accion);
+    ActualizarAccion(a);
+    return a;
+}
+
+QAction* TFrmPrincipal::RegistrarVentana(const QString& accion, TFabricaVentana crear,
+                                         bool TContexto::*abierta) {
+    if (!acciones_.contains(accion))
+        return Conectar(accion, {}); // logs the unknown name
+    aperturas_.insert(accion, TApertura{std::move(crear), abierta});
+    return Conectar(accion, [this, accion] { AbrirRegistrada(accion); });
+}
+
+TFrmModulo* TFrmPrincipal::AbrirRegistrada(const QString& accion) {
+    const auto it = aperturas_.constFind(accion);
+    if (it == aperturas_.cend())
+        return nullptr;
+    const TApertura apertura = *it;
+    if (apertura.abierta && this->*apertura.abierta) {
+        if (TFrmModulo* abierta = unicas_.value(accion)) {
+            FrmMenu()->CerrarMenu();
+            abierta->AlFrente();
+            return abierta;
+        }
+    }
+    TFrmModulo* v = AperturaMdi(apertura.crear);
+    if (v && apertura.abierta) {
+        this->*apertura.abierta = true;
+        unicas_.insert(accion, v);
+        connect(v, &QObject::destroyed, this, [this, bandera = apertura.abierta] { this->*bandera = false; });
+    }
+    return v;
+}
+
+void TFrmPrincipal::RegistrarAbreVentana(TFabricaVentana crear) {
+    abreVentana_ = std::move(crear);
+}
+
+void TFrmPrincipal::AbreVentana() {
+    if (!abreVentana_) {
+        platform::logWarning(QStringLiteral("FrmPrincipal"), QStringLiteral("no quotes follow-up window"));
+        return;
+    }
+    AperturaMdi(abreVentana_);
 }
 
 bool TFrmPrincipal::FormCreate(TFrmSplashScreen* splash) {
@@ -412,6 +474,7 @@ void TFrmPrincipal::FormActivate() {
         platform::logWarning(QStringLiteral("FrmPrincipal"), e.message());
     }
     AplicarPermisos();
+    FrmMenu()->AbrirMenu();
 }
 
 bool TFrmPrincipal::Activado(int Modulo) {
@@ -427,29 +490,21 @@ void TFrmPrincipal::AplicarPermisos() {
         platform::logWarning(QStringLiteral("FrmPrincipal"), e.message());
     }
     const auto activado = [&modulos](int m) { return modulos.contains(m); };
-    for (const TReglaPermiso& r : TPermisos::Reglas())
+    for (const TReglaPermiso& r : TPermisos::Reglas()) {
+        permitidas_.insert(r.accion, TPermisos::Cumple(r, activado, Multiempresa));
         if (QAction* a = acciones_.value(r.accion))
-            a->setEnabled(TPermisos::Cumple(r, activado, Multiempresa));
+            ActualizarAccion(a);
+    }
 }
 
 bool TFrmPrincipal::AplicarEstilo(const QString& Tema) {
-    if (!kEstilos.contains(Tema))
+    const auto paleta = TFrmEstilo::Paleta(Tema);
+    if (!paleta)
         return false;
+    // Our palettes are drawn for Fusion, the same on every system.
     if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QPalette paleta = QApplication::style()->standardPalette();
-    if (kEstilosOscuros.contains(Tema)) {
-        paleta.setColor(QPalette::Window, QColor(45, 45, 48));
-        paleta.setColor(QPalette::WindowText, Qt::white);
-        paleta.setColor(QPalette::Base, QColor(30, 30, 30));
-        paleta.setColor(QPalette::AlternateBase, QColor(45, 45, 48));
-        paleta.setColor(QPalette::Text, Qt::white);
-        paleta.setColor(QPalette::Button, QColor(60, 60, 64));
-        paleta.setColor(QPalette::ButtonText, Qt::white);
-        paleta.setColor(QPalette::Highlight, QColor(0, 122, 204));
-        paleta.setColor(QPalette::HighlightedText, Qt::white);
-    }
-    QApplication::setPalette(paleta);
+    QApplication::setPalette(*paleta);
     estilo_ = Tema;
     return true;
 }
@@ -488,7 +543,7 @@ QMdiSubWindow* TFrmPrincipal::subVentanaDe(const QWidget* hija) const {
 void TFrmPrincipal::MdiChildCreado(QWidget* hija) {
     const QString caption = hija->windowTitle();
     const int icono = IndiceIcono(caption);
-    const int i = icono >= 0 ? mdiChildrenTabs->addTab(iconoPestana(icono, caption), caption)
+    const int i = icono >= 0 ? mdiChildrenTabs->addTab(IconoGenerado(icono, caption, 24), caption)
                              : mdiChildrenTabs->addTab(caption);
     // The tab only names its child; it never owns it.
     mdiChildrenTabs->setTabData(i, QVariant::fromValue(static_cast<QObject*>(hija)));
@@ -535,7 +590,9 @@ void TFrmPrincipal::mdiChildrenTabsChange(int indice) {
     MdiArea->setActiveSubWindow(sw);
 }
 
-TFrmModulo* TFrmPrincipal::AperturaMdi(const std::function<TFrmModulo*()>& crear) {
+TFrmModulo* TFrmPrincipal::AperturaMdi(const std::function<TFrmModulo*()>& crear, bool cerrarMenu) {
+    if (cerrarMenu)
+        FrmMenu()->CerrarMenu();
     try {
         SinRepintar guardia(MdiArea);
         return crear();
@@ -580,6 +637,121 @@ void TFrmPrincipal::AcAparienciaExecute() {
 
 void TFrmPrincipal::AcSalirExecute() {
     close();
+}
+
+TFrmMenu* TFrmPrincipal::FrmMenu() {
+    if (!menu_)
+        menu_ = new TFrmMenu(*this);
+    return menu_;
+}
+
+TFrmAyuda* TFrmPrincipal::FrmAyuda() {
+    if (!ayuda_)
+        ayuda_ = new TFrmAyuda(*this);
+    return ayuda_;
+}
+
+void TFrmPrincipal::AcMenuAplicacionExecute() {
+    TFrmMenu* m = FrmMenu();
+    if (m->Abierto)
+        m->CerrarMenu();
+    else
+        m->AbrirMenu();
+}
+
+void TFrmPrincipal::AcAyudaysoporteExecute() {
+    FrmAyuda()->MostrarAyuda(QStringLiteral("Ayuda"));
+}
+
+void TFrmPrincipal::AcSoporteRemotoExecute() {
+    // Nothing is said when it cannot start: the user sees no program come up.
+    QDesktopServices::openUrl(
+        QUrl::fromLocalFile(RutaInstalacion + QString::fromLatin1(contactos::kProgramaSoporteRemoto)));
+}
+
+void TFrmPrincipal::AcMSClientesExecute() {
+    QDesktopServices::openUrl(QUrl(QString::fromLatin1(contactos::kSitioClientes)));
+}
+
+void TFrmPrincipal::AcSeleccionarExecute() {
+    const QString archivo = platform::ui::dialogs().openFile(
+        QStringLiteral("Seleccionar"), RutaSistema,
+        QStringLiteral("Todas las imágenes (*.gif *.png *.jpg *.jpeg *.bmp *.tif *.tiff *.ico *.emf *.wmf);;"
+                       "Imagen GIF (*.gif);;Imagen PNG (*.png);;Imagen JPEG (*.jpg);;Imagen JPEG (*.jpeg);;"
+                       "Mapa de bits (*.bmp);;Imagen TIFF (*.tif);;Imagen TIFF (*.tiff);;Icono (*.ico);;"
+                       "Metarchivo mejorado (*.emf);;Metarchivo (*.wmf)"));
+    if (archivo.isEmpty())
+        return;
+    try {
+        platform::db::exec(
+            cnn, QStringLiteral("UPDATE Tbl_App_Usuarios SET FondoPantalla = :archivo WHERE Id = :usuario"),
+            {{QStringLiteral("archivo"), archivo}, {QStringLiteral("usuario"), ConfUsuario}});
+    } catch (const platform::db::DbError& e) {
+        platform::logWarning(QStringLiteral("FrmPrincipal"), e.message());
+        platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
+        return;
+    }
+    CargarFondo(archivo);
+}
+
+void TFrmPrincipal::AcLunaExecute() {
+    GuardarEstiloUsuario(3);
+}
+
+void TFrmPrincipal::AcObsidianaExecute() {
+    GuardarEstiloUsuario(2);
+}
+
+void TFrmPrincipal::GuardarEstiloUsuario(int estilo) {
+    AplicarPermisos();
+    try {
+        platform::db::exec(
+            cnn, QStringLiteral("UPDATE Tbl_App_Usuarios SET Estilo = :estilo WHERE Id = :usuario"),
+            {{QStringLiteral("estilo"), QString::number(estilo)}, {QStringLiteral("usuario"), ConfUsuario}});
+    } catch (const platform::db::DbError& e) {
+        platform::logWarning(QStringLiteral("FrmPrincipal"), e.message());
+        platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
+    }
+}
+
+void TFrmPrincipal::TomarFoco() {
+    QWidget* foco = QApplication::focusWidget();
+    // A control of the main window outside the menu keeps it.
+    if (foco && foco->window() == this && !(menu_ && menu_->isAncestorOf(foco)) && foco != menu_)
+        return;
+    if (QMdiSubWindow* sw = MdiArea->activeSubWindow()) {
+        QWidget* hija = sw->widget();
+        (hija->focusWidget() ? hija->focusWidget() : hija)->setFocus();
+        return;
+    }
+    setFocus();
+}
+
+bool TFrmPrincipal::eventFilter(QObject* obj, QEvent* ev) {
+    if (obj == Panel4) {
+        switch (ev->type()) {
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent*>(ev)->button() == Qt::LeftButton &&
+                Panel4->rect().contains(static_cast<QMouseEvent*>(ev)->position().toPoint()))
+                AcMenuAplicacionExecute();
+            return true;
+        case QEvent::Enter:
+            EnInicio = true;
+            break;
+        case QEvent::Leave:
+            EnInicio = false;
+            break;
+        default:
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(obj, ev);
+}
+
+void TFrmPrincipal::resizeEvent(QResizeEvent* ev) {
+    QMainWindow::resizeEvent(ev);
+    if (menu_ && menu_->isVisible())
+        menu_->setGeometry(centralWidget()->geometry());
 }
 
 void TFrmPrincipal::closeEvent(QCloseEvent* ev) {

@@ -2,8 +2,10 @@
 
 #include "shell/Contexto.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 #include <functional>
 
 class QAction;
@@ -13,8 +15,10 @@ class QMdiSubWindow;
 class QTabBar;
 class QToolButton;
 class TFrmAcercaDe;
+class TFrmAyuda;
 class TFrmCambiaUsuario;
 class TFrmEstilo;
+class TFrmMenu;
 class TFrmModulo;
 class TFrmSplashScreen;
 
@@ -41,10 +45,49 @@ public:
 
     // Whether the logged-in user holds the module; asks the database every time.
     bool Activado(int Modulo);
-    // Enables each action of the rights rules by the logged-in user's modules.
+    // Sets every action of the rights rules by the logged-in user's modules: enabled when the
+    // user holds them and something has wired the action (see Conectar).
     void AplicarPermisos();
     // The action of that name, or nullptr.
     QAction* Accion(const QString& nombre) const;
+
+    // Wiring the modules to the actions.
+    //
+    // Every action exists from the start with its caption, category and picture, but an action
+    // is enabled only once something has wired it: AplicarPermisos enables a wired action when
+    // the user's rights allow it, and an action nobody has wired stays disabled, so no user
+    // reaches a module that is not there. A module library wires its windows from its
+    // Registrar…(TFrmPrincipal&) function, which the program calls before anyone logs in:
+    //
+    //   p.RegistrarVentana("AcVentas", [&p] { return FrmVentas = new TFrmVentas(p); });
+    //   p.RegistrarVentana("AcConfigGeneral", [&p] { return new TFrmConfiguracion(p); },
+    //                      &TContexto::ConfOpen);
+    //   p.Conectar("AcRetiroEfectivo", [] { FrmRetiros->exec(); });
+    //
+    // Connecting to Accion(...)'s triggered signal directly still runs the handler, but leaves
+    // the action disabled.
+    using TFabricaVentana = std::function<TFrmModulo*()>;
+    // Wires `accion` to `ejecutar`, replacing an earlier wiring; the action is enabled at once
+    // when it starts enabled or the rights already applied allow it. Returns the action, or
+    // nullptr (logged) for a name that is not one of ours.
+    QAction* Conectar(const QString& accion, const std::function<void()>& ejecutar);
+    // Wires `accion` to the MDI opening of the window `crear` makes and shows (a TFrmModulo that
+    // calls Mostrar): the menu closes and every run opens one more window. With `abierta`, one of
+    // the context's single-instance flags (&TContexto::ConfOpen, ConfRecOpen, FamiliasOpen,
+    // ComprasOpen, ReportesOpen), a window of this action still open is brought to the front
+    // instead; the flag is set when the window is made and cleared when it is destroyed.
+    QAction* RegistrarVentana(const QString& accion, TFabricaVentana crear,
+                              bool TContexto::*abierta = nullptr);
+    // Runs the opening registered for `accion` whatever the action's state, for a handler that
+    // needs another module's window first (the sales reprint opens a sales window). The window,
+    // or nullptr when nothing is registered or it could not be made.
+    TFrmModulo* AbrirRegistrada(const QString& accion);
+    bool Conectada(const QString& accion) const { return conectadas_.contains(accion); }
+    // The quotes follow-up window that AbreVentana opens; until it is registered AbreVentana
+    // does nothing.
+    void RegistrarAbreVentana(TFabricaVentana crear);
+    // The MDI opening of the quotes follow-up window (the quotes window calls it).
+    void AbreVentana();
 
     // Applies a visual style by its stored name; false when the name is not one of ours.
     bool AplicarEstilo(const QString& Tema);
@@ -68,27 +111,52 @@ public:
     QToolButton* BtnRestaurar = nullptr;
     QToolButton* BtnRenombrar = nullptr;
 
-    // Opens a module window as an MDI child: the area is not repainted while `crear` makes and
-    // shows it, and is repainted once afterwards. An error while making it is shown to the user;
-    // the window is then nullptr.
-    TFrmModulo* AperturaMdi(const std::function<TFrmModulo*()>& crear);
+    // Opens a module window as an MDI child: closes the menu (unless told not to), and the area
+    // is not repainted while `crear` makes and shows it, and is repainted once afterwards. An
+    // error while making it is shown to the user; the window is then nullptr.
+    TFrmModulo* AperturaMdi(const std::function<TFrmModulo*()>& crear, bool cerrarMenu = true);
 
-    // Action handlers that exist so far.
+    // The main window's own action handlers.
     void AcCambiarUsuarioExecute();
     void AcAcercaExecute();
     void AcAparienciaExecute();
     void AcSalirExecute();
-    // The modal windows, made once and reused.
+    void AcMenuAplicacionExecute();
+    void AcAyudaysoporteExecute();
+    void AcSoporteRemotoExecute();
+    void AcMSClientesExecute();
+    void AcSeleccionarExecute();
+    void AcLunaExecute();
+    void AcObsidianaExecute();
+    // The windows made once and reused.
     TFrmCambiaUsuario* FrmCambiaUsuario();
     TFrmAcercaDe* FrmAcercaDe();
     TFrmEstilo* FrmEstilo();
+    TFrmMenu* FrmMenu();
+    TFrmAyuda* FrmAyuda();
+
+    // The start area at the left of the top bar: a click opens or closes the menu.
+    QLabel* Panel4 = nullptr;
+    // Gives the focus back to the main window after the menu: to the active module window's
+    // last focused control, or to the main window when none is open.
+    void TomarFoco();
 
 protected:
     void closeEvent(QCloseEvent* ev) override;
     bool event(QEvent* ev) override;
+    bool eventFilter(QObject* obj, QEvent* ev) override;
+    void resizeEvent(QResizeEvent* ev) override;
 
 private:
+    struct TApertura {
+        TFabricaVentana crear;
+        bool TContexto::*abierta = nullptr;
+    };
     void CrearAcciones();
+    // Enabled when wired and allowed: by the last rights applied, or by its state at start.
+    void ActualizarAccion(QAction* a);
+    // Stores the user's style number (Luna 3, Obsidiana 2) after the rights are applied again.
+    void GuardarEstiloUsuario(int estilo);
     QWidget* CrearBarraPestanas(QWidget* padre);
     void mdiChildrenTabsChange(int indice);
     void RenombrarPestana();
@@ -104,10 +172,20 @@ private:
     // The background picture, under every child window.
     QLabel* Image10;
     QHash<QString, QAction*> acciones_;
+    QSet<QString> conectadas_;
+    QHash<QString, QMetaObject::Connection> conexiones_;
+    // What the last AplicarPermisos said of each action of the rules.
+    QHash<QString, bool> permitidas_;
+    QHash<QString, TApertura> aperturas_;
+    QHash<QString, QPointer<TFrmModulo>> unicas_;
+    TFabricaVentana abreVentana_;
+    QWidget* espacioInicio_ = nullptr; // where Panel4 sits in the top bar
     QString estilo_;
     QPointer<TFrmCambiaUsuario> cambiaUsuario_;
     QPointer<TFrmAcercaDe> acercaDe_;
     QPointer<TFrmEstilo> estiloVentana_;
+    QPointer<TFrmMenu> menu_;
+    QPointer<TFrmAyuda> ayuda_;
 };
 
 extern TFrmPrincipal* FrmPrincipal;

@@ -14,7 +14,6 @@ class Connection;
 // `soloPrincipal`, only while the principal company is in use.
 struct TReglaPermiso {
     QString accion;
-    QString caption;
     QList<int> modulos;
     bool soloPrincipal = false;
 };

@@ -1,6 +1,7 @@
 #include "CatalogosPrueba.h"
 
 #include "catalogos/Catalogos.h"
+#include "shell/FrmMenu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +23,10 @@ void CatalogosPrueba::SetUp() {
     p->EstablecerUsuario(1, QStringLiteral("ADMIN"));
     p->AplicarPermisos();
     p->show();
+    // The first activation opens the menu; the user closes it before working.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p.get()));
+    p->FrmMenu()->CerrarMenu();
+    p->FrmMenu()->TerminarFundido();
 }
 
 void CatalogosPrueba::TearDown() {

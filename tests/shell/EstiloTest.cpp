@@ -1,11 +1,14 @@
 #include "platform/db/Sql.h"
 #include "shell/FrmEstilo.h"
+#include "shell/FrmLogin.h"
 #include "shell/FrmPrincipal.h"
 #include "support/Instalacion.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -125,6 +128,57 @@ TEST_P(Estilo, TheWheelScrollsOneLineAtATime) {
     EXPECT_EQ(barra->value(), barra->singleStep());
 }
 
+TEST_P(Estilo, TheChosenStyleIsAppliedAtTheNextLoginAndAnUnknownOneFallsBackToLight) {
+    const struct {
+        const char* boton; // nullptr: the row holds a name that is not ours
+        const char* tema;
+    } casos[] = {{"Button13", "Jet"}, {"Button6", "Coral"}, {nullptr, "Light"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tema);
+        if (c.boton) {
+            TFrmEstilo* v = p->FrmEstilo();
+            v->show();
+            QTest::mouseClick(v->findChild<QPushButton*>(QString::fromLatin1(c.boton)), Qt::LeftButton);
+            v->hide();
+            // Chosen, not applied: the running program keeps its look.
+            EXPECT_NE(p->EstiloActual(), QString::fromLatin1(c.tema));
+        } else {
+            exec(p->cnn,
+                 QStringLiteral("UPDATE Tbl_App_ConfApariencia SET Tema = 'Metropolis' WHERE Usuario = 1"));
+        }
+        TFrmLogin login(*p);
+        login.show();
+        login.Edit1->setFocus();
+        QTest::keyClicks(login.Edit1, QStringLiteral("admin"));
+        QTest::keyClick(login.Edit1, Qt::Key_Return);
+        QTest::keyClicks(login.Edit2, QStringLiteral("admin"));
+        QTest::keyClick(login.Edit2, Qt::Key_Return);
+        ASSERT_EQ(login.result(), QDialog::Accepted) << dialogos.shown.join(u'|').toStdString();
+        EXPECT_EQ(p->EstiloActual(), QString::fromLatin1(c.tema));
+        EXPECT_EQ(QApplication::palette().color(QPalette::Window),
+                  TFrmEstilo::Paleta(QString::fromLatin1(c.tema))->color(QPalette::Window));
+    }
+    p->AplicarEstilo(QStringLiteral("Light"));
+}
+
 QUVO_MOTORES(Estilo);
+
+TEST(Paletas, EachOfTheEighteenNamesHasItsOwnLookAndNoOtherNameHasOne) {
+    QSet<QRgb> ventanas;
+    ASSERT_EQ(TFrmEstilo::Estilos().size(), 18);
+    for (const TFrmEstilo::Estilo& e : TFrmEstilo::Estilos()) {
+        SCOPED_TRACE(e.tema.toStdString());
+        const auto paleta = TFrmEstilo::Paleta(e.tema);
+        ASSERT_TRUE(paleta.has_value());
+        EXPECT_EQ(paleta->color(QPalette::Window), e.ventana);
+        EXPECT_EQ(paleta->color(QPalette::Highlight), e.resalte);
+        // Text stands out from its window in every style.
+        EXPECT_GT(std::abs(paleta->color(QPalette::WindowText).lightness() - e.ventana.lightness()), 120);
+        ventanas.insert(e.ventana.rgb());
+    }
+    EXPECT_EQ(ventanas.size(), 18);
+    for (const char* ajeno : {"", "light", "Metropolis", "Windows 10"})
+        EXPECT_FALSE(TFrmEstilo::Paleta(QString::fromUtf8(ajeno)).has_value()) << ajeno;
+}
 
 } // namespace

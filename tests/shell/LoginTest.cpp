@@ -195,6 +195,8 @@ TEST_P(Login, RightLoginIntoTheOtherCompanySwitchesItsDatabases) {
     EXPECT_EQ(principal->UsuarioActual->UsuarioNombre(), QStringLiteral("Vendedor Sucursal"));
     EXPECT_EQ(principal->EstiloActual(), QStringLiteral("Jet"));
     // Rights come from the company in use; its multi-company settings stay closed.
+    principal->Conectar(QStringLiteral("AcVentas"), [] {});
+    principal->Conectar(QStringLiteral("AcMultiempresa"), [] {});
     principal->AplicarPermisos();
     EXPECT_TRUE(principal->Accion(QStringLiteral("AcVentas"))->isEnabled());
     EXPECT_FALSE(principal->Accion(QStringLiteral("AcMultiempresa"))->isEnabled());
@@ -414,6 +416,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         principal->ConfUsuario = 1;
+        principal->Conectar(QStringLiteral("AcVentas"), [] {});
+        principal->Conectar(QStringLiteral("AcCorteCaja"), [] {});
         principal->AplicarPermisos();
         exec(principal->cnn,
              QStringLiteral("INSERT INTO Tbl_App_Permisos (Usuario, Modulo, Opcion) VALUES (2, 6, 0)"));

@@ -60,8 +60,8 @@ TEST(ReglasDePermisos, ModuleSetsEnableExactlyTheirActions) {
 TEST(ReglasDePermisos, EveryRuleHasItsActionOnTheMainWindowDisabledAtFirst) {
     TFrmPrincipal p;
     QSet<QString> nombres;
-    const QStringList alPrincipio = {QStringLiteral("AcConfAvisos"), QStringLiteral("AcConfPagosTarjetas"),
-                                     QStringLiteral("AcApariencia"), QStringLiteral("AcDiagnosticoIA")};
+    // The others enabled from the start wait for their windows to be wired.
+    const QStringList alPrincipio = {QStringLiteral("AcApariencia")};
     for (const TReglaPermiso& r : TPermisos::Reglas()) {
         nombres.insert(r.accion);
         QAction* a = p.findChild<QAction*>(r.accion);
@@ -74,6 +74,12 @@ TEST(ReglasDePermisos, EveryRuleHasItsActionOnTheMainWindowDisabledAtFirst) {
 
 class Permisos : public prueba::PruebaBase {
 protected:
+    // Every action of the rules wired, so only the rights decide.
+    static void conectarTodas(TFrmPrincipal& p) {
+        for (const TReglaPermiso& r : TPermisos::Reglas())
+            if (!p.Conectada(r.accion))
+                p.Conectar(r.accion, [] {});
+    }
     void conceder(int usuario, int modulo, int opcion = 0) {
         exec(ctx->cnn,
              QStringLiteral("INSERT INTO Tbl_App_Permisos (Usuario, Modulo, Opcion) VALUES (:u, :m, :o)"),
@@ -103,6 +109,7 @@ TEST_P(Permisos, AplicarPermisosFollowsTheUsersRows) {
     conceder(5, 51);
     conceder(5, 52);
     conceder(5, 77);
+    conectarTodas(p);
     p.AplicarPermisos();
     QStringList encendidas;
     for (const TReglaPermiso& r : TPermisos::Reglas())
@@ -129,6 +136,7 @@ TEST_P(Permisos, TheFirstActivationAfterTheLoginAppliesTheRightsOnce) {
     TFrmPrincipal p;
     instalacion->preparar(p);
     ASSERT_TRUE(p.FormCreate(nullptr));
+    conectarTodas(p);
     conceder(5, 1);
     QEvent activacion(QEvent::WindowActivate);
     QCoreApplication::sendEvent(&p, &activacion); // before anyone logged in: nothing

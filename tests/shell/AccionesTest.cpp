@@ -1,0 +1,241 @@
+#include "PrincipalPrueba.h"
+#include "shell/AccionesModulo.h"
+#include "shell/FrmMenu.h"
+#include "shell/Permisos.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace platform::db;
+using prueba::VentanaPrueba;
+
+namespace {
+
+TEST(AccionesModulo, EveryActionExistsWithItsCaptionCategoryAndPicture) {
+    TFrmPrincipal p;
+    EXPECT_EQ(TAccionesModulo::Todas().size(), 130);
+    QSet<int> imagenes;
+    for (const TDefAccion& d : TAccionesModulo::Todas()) {
+        SCOPED_TRACE(d.nombre.toStdString());
+        QAction* a = p.Accion(d.nombre);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(p.findChild<QAction*>(d.nombre), a);
+        EXPECT_EQ(a->text(), d.caption);
+        EXPECT_FALSE(d.categoria.isEmpty());
+        EXPECT_EQ(a->property("Categoria").toString(), d.categoria);
+        EXPECT_EQ(a->property("ImageIndex").toInt(), d.imagen);
+        EXPECT_FALSE(a->icon().isNull());
+        imagenes.insert(d.imagen);
+    }
+    EXPECT_EQ(imagenes.size(), 130);
+    // Every rule of the rights names one of them.
+    for (const TReglaPermiso& r : TPermisos::Reglas())
+        EXPECT_NE(TAccionesModulo::Buscar(r.accion), nullptr) << r.accion.toStdString();
+    const std::pair<const char*, const char*> captions[] = {
+        {"AcVentas", "Pantalla de Ventas"},         {"AcMSClientes", "Micrositio Clientes QUVO Vozeda"},
+        {"ImpDB", "Restaurar Base de Datos QUVO"},  {"AcDiagnosticoIA", "Diagnóstico Empresarial"},
+        {"AcMenuAplicacion", "Menú de Aplicación"},
+    };
+    for (const auto& [accion, caption] : captions)
+        EXPECT_EQ(p.Accion(QString::fromLatin1(accion))->text(), QString::fromUtf8(caption));
+}
+
+TEST(AccionesModulo, OnlyWiredActionsStartEnabledAndTheShortcutsAreSet) {
+    TFrmPrincipal p;
+    // Enabled from the start and wired by the main window itself.
+    const QStringList encendidas = {QStringLiteral("AcCambiarUsuario"), QStringLiteral("AcSalir"),
+                                    QStringLiteral("Acnone"),           QStringLiteral("AcMenuAplicacion"),
+                                    QStringLiteral("AcMSClientes"),     QStringLiteral("AcApariencia"),
+                                    QStringLiteral("AcSoporteRemoto"),  QStringLiteral("AcAcerca")};
+    for (const TDefAccion& d : TAccionesModulo::Todas())
+        EXPECT_EQ(p.Accion(d.nombre)->isEnabled(), encendidas.contains(d.nombre)) << d.nombre.toStdString();
+    // Enabled from the start once something wires them; the rights decide later.
+    QAction* buscar = p.Conectar(QStringLiteral("AcBuscar"), [] {});
+    EXPECT_TRUE(buscar->isEnabled());
+    EXPECT_FALSE(p.Conectar(QStringLiteral("AcProductos"), [] {})->isEnabled());
+    EXPECT_EQ(p.Conectar(QStringLiteral("AcNoExiste"), [] {}), nullptr);
+    // The customise action is never enabled.
+    EXPECT_FALSE(p.Accion(QStringLiteral("CustomizeActionBars1"))->isEnabled());
+
+    const std::pair<const char*, QKeySequence> atajos[] = {
+        {"AcVentas", QKeySequence(Qt::CTRL | Qt::Key_F1)},
+        {"AcFacturacion", QKeySequence(Qt::CTRL | Qt::Key_F2)},
+        {"AcCambiarUsuario", QKeySequence(Qt::Key_F12)},
+        {"AcBuscar", QKeySequence(Qt::CTRL | Qt::Key_Space)},
+        {"AcMenuAplicacion", QKeySequence(Qt::CTRL | Qt::Key_Return)},
+    };
+    for (const auto& [accion, tecla] : atajos)
+        EXPECT_TRUE(p.Accion(QString::fromLatin1(accion))->shortcuts().contains(tecla)) << accion;
+    EXPECT_EQ(p.Accion(QStringLiteral("AcCambiarUsuario"))->toolTip(), QStringLiteral("(F12)"));
+}
+
+class Acciones : public prueba::PrincipalPrueba {};
+
+TEST_P(Acciones, RightsEnableAWiredActionOnlyAndItsShortcutFollows) {
+    int ventas = 0, productos = 0;
+    p->Conectar(QStringLiteral("AcVentas"), [&ventas] { ++ventas; });
+    struct Caso {
+        int usuario;
+        QList<int> modulos;
+        bool ventas;  // wired: follows the rights
+        bool egresos; // wired, needs 51 and 52
+        bool multiempresa;
+    };
+    p->Conectar(QStringLiteral("AcEgresos"), [] {});
+    p->Conectar(QStringLiteral("AcMultiempresa"), [] {});
+    const Caso casos[] = {
+        {10, {1, 45, 51, 52, 77}, true, true, true},
+        {11, {45, 52}, false, false, false},
+        {12, {}, false, false, false},
+        {13, {1, 1, 51}, true, false, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.usuario);
+        entrarComo(c.usuario, c.modulos);
+        EXPECT_EQ(p->Accion(QStringLiteral("AcVentas"))->isEnabled(), c.ventas);
+        EXPECT_EQ(p->Accion(QStringLiteral("AcEgresos"))->isEnabled(), c.egresos);
+        EXPECT_EQ(p->Accion(QStringLiteral("AcMultiempresa"))->isEnabled(), c.multiempresa);
+        // Right 45 without a product editor wired: disabled all the same.
+        EXPECT_FALSE(p->Accion(QStringLiteral("AcProductos"))->isEnabled());
+    }
+    // Wired after the rights were applied: the last rights decide at once.
+    entrarComo(14, {45});
+    p->Conectar(QStringLiteral("AcProductos"), [&productos] { ++productos; });
+    EXPECT_TRUE(p->Accion(QStringLiteral("AcProductos"))->isEnabled());
+
+    // The keyboard runs what the user may run, and nothing else.
+    mostrarActiva();
+    p->FrmMenu()->TerminarFundido();
+    QTest::keyClick(p.get(), Qt::Key_F1, Qt::ControlModifier);
+    EXPECT_EQ(ventas, 0);
+    entrarComo(15, {1});
+    QTest::keyClick(p.get(), Qt::Key_F1, Qt::ControlModifier);
+    EXPECT_EQ(ventas, 1);
+}
+
+TEST_P(Acciones, AnActionOpensOneMoreWindowOrBringsItsOnlyOneForward) {
+    p->RegistrarVentana(QStringLiteral("AcVentas"),
+                        [this] { return new VentanaPrueba(*p, QStringLiteral("Ventas")); });
+    p->RegistrarVentana(
+        QStringLiteral("AcConfigGeneral"),
+        [this] { return new VentanaPrueba(*p, QStringLiteral("Configuración General")); },
+        &TContexto::ConfOpen);
+    p->AplicarPermisos();
+    p->show();
+    QTabBar* tabs = p->mdiChildrenTabs;
+
+    p->Accion(QStringLiteral("AcVentas"))->trigger();
+    p->Accion(QStringLiteral("AcVentas"))->trigger();
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("Ventas"));
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("Ventas"));
+
+    EXPECT_FALSE(p->ConfOpen);
+    p->Accion(QStringLiteral("AcConfigGeneral"))->trigger();
+    EXPECT_TRUE(p->ConfOpen);
+    QMdiSubWindow* configuracion = p->mdiArea()->activeSubWindow();
+    p->Accion(QStringLiteral("AcVentas"))->trigger();
+    ASSERT_EQ(tabs->count(), 4);
+    // Running it again only brings the open one forward.
+    p->Accion(QStringLiteral("AcConfigGeneral"))->trigger();
+    EXPECT_EQ(tabs->count(), 4);
+    EXPECT_EQ(p->mdiArea()->activeSubWindow(), configuracion);
+    EXPECT_EQ(tabs->currentIndex(), 2);
+    // Closed, the flag is down and the next run makes a new one.
+    configuracion->close();
+    liberarCerradas();
+    EXPECT_FALSE(p->ConfOpen);
+    EXPECT_EQ(tabs->count(), 3);
+    p->Accion(QStringLiteral("AcConfigGeneral"))->trigger();
+    EXPECT_EQ(tabs->count(), 4);
+    EXPECT_TRUE(p->ConfOpen);
+
+    // Handlers that need another module's window open it through its registration.
+    EXPECT_NE(p->AbrirRegistrada(QStringLiteral("AcVentas")), nullptr);
+    EXPECT_EQ(tabs->count(), 5);
+    EXPECT_EQ(p->AbrirRegistrada(QStringLiteral("AcCompras")), nullptr);
+    for (QMdiSubWindow* sw : p->mdiArea()->subWindowList())
+        sw->close();
+    liberarCerradas();
+}
+
+TEST_P(Acciones, AbreVentanaOpensTheFollowUpWindowOnceItIsThere) {
+    p->show();
+    p->AbreVentana();
+    EXPECT_TRUE(p->mdiArea()->subWindowList().isEmpty());
+    p->RegistrarAbreVentana(
+        [this] { return new VentanaPrueba(*p, QStringLiteral("Seguimiento de Cotizaciones")); });
+    p->AbreVentana();
+    ASSERT_EQ(p->mdiChildrenTabs->count(), 1);
+    EXPECT_EQ(p->mdiChildrenTabs->tabText(0), QStringLiteral("Seguimiento de Cotizaciones"));
+    p->mdiArea()->closeAllSubWindows();
+    liberarCerradas();
+}
+
+TEST_P(Acciones, TheBackgroundPictureIsStoredWhateverItsPathHolds) {
+    p->AplicarPermisos();
+    QTemporaryDir dir;
+    const QString archivo = dir.filePath(QStringLiteral("fondo d'Ana; x.png"));
+    QImage imagen(40, 30, QImage::Format_RGB32);
+    imagen.fill(Qt::darkCyan);
+    ASSERT_TRUE(imagen.save(archivo, "PNG"));
+    auto fondo = [this] {
+        return text(valor(QStringLiteral("SELECT FondoPantalla FROM Tbl_App_Usuarios WHERE Id = 1")));
+    };
+    const QString antes = fondo();
+    QAction* seleccionar = p->Accion(QStringLiteral("AcSeleccionar"));
+    ASSERT_TRUE(seleccionar->isEnabled());
+    dialogos.queueCancel();
+    seleccionar->trigger();
+    EXPECT_EQ(fondo(), antes);
+    dialogos.queueText(archivo);
+    seleccionar->trigger();
+    EXPECT_TRUE(dialogos.messages().isEmpty()) << dialogos.messages().join(u'|').toStdString();
+    EXPECT_EQ(fondo(), archivo);
+    auto* image10 = p->findChild<QLabel*>(QStringLiteral("Image10"));
+    ASSERT_NE(image10, nullptr);
+    EXPECT_FALSE(image10->isHidden());
+    EXPECT_EQ(image10->pixmap().size(), QSize(40, 30));
+}
+
+TEST_P(Acciones, LunaAndObsidianaStoreTheUsersStyleNumber) {
+    const struct {
+        void (TFrmPrincipal::*ejecutar)();
+        const char* estilo;
+    } casos[] = {{&TFrmPrincipal::AcLunaExecute, "3"}, {&TFrmPrincipal::AcObsidianaExecute, "2"}};
+    // They sit on no control and nothing enables them; a shortcut slot naming them does nothing.
+    EXPECT_FALSE(p->Accion(QStringLiteral("AcLuna"))->isEnabled());
+    for (const auto& c : casos) {
+        (p.get()->*c.ejecutar)();
+        EXPECT_EQ(text(valor(QStringLiteral("SELECT Estilo FROM Tbl_App_Usuarios WHERE Id = 1"))),
+                  QString::fromLatin1(c.estilo));
+    }
+    // The rights were applied again on the way.
+    EXPECT_TRUE(p->Accion(QStringLiteral("AcApariencia"))->isEnabled());
+}
+
+TEST_P(Acciones, SupportProgramAndCustomerSiteOpenThroughTheDesktop) {
+    prueba::Escritorio escritorio;
+    p->Accion(QStringLiteral("AcSoporteRemoto"))->trigger();
+    p->Accion(QStringLiteral("AcMSClientes"))->trigger();
+    ASSERT_EQ(escritorio.abiertas.size(), 2);
+    EXPECT_TRUE(escritorio.abiertas[0].isLocalFile());
+    EXPECT_EQ(QDir::cleanPath(QFileInfo(escritorio.abiertas[0].toLocalFile()).absolutePath()),
+              QDir::cleanPath(p->RutaInstalacion));
+    EXPECT_TRUE(escritorio.abiertas[0].fileName().startsWith(QStringLiteral("SoporteRemoto")));
+    EXPECT_EQ(escritorio.abiertas[1].scheme(), QStringLiteral("https"));
+    EXPECT_TRUE(dialogos.shown.isEmpty());
+}
+
+QUVO_MOTORES(Acciones);
+
+} // namespace

@@ -1,0 +1,303 @@
+#include "PrincipalPrueba.h"
+#include "shell/FrmAyuda.h"
+#include "shell/FrmMenu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QSplitterHandle>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <iostream>
+
+using namespace platform::db;
+using prueba::VentanaPrueba;
+
+namespace {
+
+class Menu : public prueba::PrincipalPrueba {
+protected:
+    void SetUp() override {
+        PrincipalPrueba::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        p->RegistrarVentana(QStringLiteral("AcVentas"),
+                            [this] { return new VentanaPrueba(*p, QStringLiteral("Ventas")); });
+        p->AplicarPermisos();
+        p->resize(1280, 800);
+        p->show();
+        m = p->FrmMenu();
+    }
+    void abrirCompleto() {
+        m->AbrirMenu();
+        m->TerminarFundido();
+    }
+    // The user drags the splitter's handle by `dx` pixels and lets go.
+    void arrastrarSplitter(int dx) {
+        QSplitterHandle* h = m->Splitter1->handle(1);
+        const QPoint desde = h->rect().center();
+        const QPoint hasta = desde + QPoint(dx, 0);
+        auto enviar = [h](QEvent::Type tipo, QPoint local, Qt::MouseButtons botones) {
+            QMouseEvent ev(tipo, local, h->mapToGlobal(local), Qt::LeftButton, botones, Qt::NoModifier);
+            QCoreApplication::sendEvent(h, &ev);
+        };
+        enviar(QEvent::MouseButtonPress, desde, Qt::LeftButton);
+        enviar(QEvent::MouseMove, hasta, Qt::LeftButton);
+        enviar(QEvent::MouseButtonRelease, hasta, Qt::NoButton);
+    }
+    QString anchoGuardado(int usuario) {
+        return text(valor(QStringLiteral("SELECT Valor1 FROM tbl_app_personalizacion WHERE Usuario = :u AND "
+                                         "Opcion = 29"),
+                          {{QStringLiteral("u"), usuario}}));
+    }
+    TFrmMenu* m = nullptr;
+};
+
+TEST_P(Menu, OpensAndClosesWithItsFadesOverTheClientArea) {
+    ASSERT_FALSE(m->isVisible());
+    m->AbrirMenu();
+    EXPECT_TRUE(m->isVisible());
+    EXPECT_TRUE(m->Abierto);
+    EXPECT_EQ(m->geometry(), p->centralWidget()->geometry());
+    EXPECT_EQ(m->Opacidad(), 0);
+    m->TMuestraTimer();
+    EXPECT_EQ(m->Opacidad(), 10);
+    m->TerminarFundido();
+    EXPECT_EQ(m->Opacidad(), 255);
+    EXPECT_FALSE(m->TMuestra->isActive());
+
+    m->CerrarMenu();
+    EXPECT_TRUE(m->Cerrando);
+    EXPECT_FALSE(m->Abierto);
+    EXPECT_EQ(m->Opacidad(), 250);
+    m->TOcultaTimer();
+    EXPECT_EQ(m->Opacidad(), 240);
+    EXPECT_TRUE(m->isVisible());
+    m->TerminarFundido();
+    EXPECT_EQ(m->Opacidad(), 0);
+    EXPECT_FALSE(m->isVisible());
+    EXPECT_FALSE(m->Cerrando);
+
+    // Closed while still fading in: the fade-in idles, the fade-out hides it.
+    m->AbrirMenu();
+    for (int i = 0; i < 3; ++i)
+        m->TMuestraTimer();
+    m->CerrarMenu();
+    m->TMuestraTimer();
+    EXPECT_EQ(m->Opacidad(), 250);
+    while (m->TOculta->isActive()) {
+        m->TMuestraTimer();
+        m->TOcultaTimer();
+    }
+    EXPECT_FALSE(m->isVisible());
+
+    // Opened again while fading out: it stays up and fades in from where it was.
+    m->AbrirMenu();
+    m->TerminarFundido();
+    m->CerrarMenu();
+    m->TOcultaTimer();
+    m->AbrirMenu();
+    EXPECT_FALSE(m->Cerrando);
+    EXPECT_FALSE(m->TOculta->isActive());
+    m->TerminarFundido();
+    EXPECT_TRUE(m->isVisible());
+    EXPECT_EQ(m->Opacidad(), 255);
+
+    // Esc closes it, wherever the focus is in it.
+    auto* boton = m->findChild<TBotonMenu*>(QStringLiteral("BtnAcAcerca"));
+    boton->setFocus();
+    QTest::keyClick(boton, Qt::Key_Escape);
+    EXPECT_TRUE(m->Cerrando);
+    m->TerminarFundido();
+    EXPECT_FALSE(m->isVisible());
+}
+
+TEST_P(Menu, ItsButtonsRunTheActionsAndTheModuleClosesTheMenu) {
+    abrirCompleto();
+    ASSERT_EQ(m->Paneles.size(), 12);
+    const QStringList captions = {QStringLiteral("Ventas"),
+                                  QStringLiteral("Inventarios"),
+                                  QStringLiteral("Finanzas"),
+                                  QStringLiteral("Producción"),
+                                  QStringLiteral("Reportes de Ventas"),
+                                  QStringLiteral("Reportes de Inventarios"),
+                                  QStringLiteral("Reportes de Finanzas"),
+                                  QStringLiteral("Reportes IA"),
+                                  QStringLiteral("Reportes de Catálogos"),
+                                  QStringLiteral("Herramientas"),
+                                  QStringLiteral("Configuraciones"),
+                                  QStringLiteral("Ayuda y Soporte Técnico")};
+    int botones = 0;
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(m->Paneles[i]->Encabezado->text(), captions[i]);
+        botones += static_cast<int>(m->Paneles[i]->Botones.size());
+    }
+    EXPECT_EQ(botones, 92);
+    auto* ventas = m->findChild<TBotonMenu*>(QStringLiteral("BtnAcVentas"));
+    ASSERT_NE(ventas, nullptr);
+    EXPECT_EQ(ventas->text(), QStringLiteral("Pantalla de Ventas"));
+    EXPECT_EQ(ventas->height(), 40);
+    EXPECT_TRUE(ventas->isEnabled());
+    // A module nobody has wired shows its button disabled, and so does one the user may not run.
+    EXPECT_FALSE(m->findChild<TBotonMenu*>(QStringLiteral("BtnAcFacturacion"))->isEnabled());
+    entrarComo(9, {6});
+    EXPECT_FALSE(ventas->isEnabled());
+    p->EstablecerUsuario(1, QStringLiteral("Administrador"));
+    p->AplicarPermisos();
+    EXPECT_TRUE(ventas->isEnabled());
+
+    QTest::mouseClick(ventas, Qt::LeftButton);
+    ASSERT_EQ(p->mdiChildrenTabs->count(), 1);
+    EXPECT_EQ(p->mdiChildrenTabs->tabText(0), QStringLiteral("Ventas"));
+    EXPECT_TRUE(m->Cerrando);
+    m->TerminarFundido();
+    EXPECT_FALSE(m->isVisible());
+    // The focus went back to the module window.
+    EXPECT_EQ(p->focusWidget(), p->mdiArea()->activeSubWindow()->widget());
+
+    // A modal module keeps the menu open; the help panel shows over it.
+    abrirCompleto();
+    QTest::mouseClick(m->findChild<TBotonMenu*>(QStringLiteral("BtnAcAyudaysoporte")), Qt::LeftButton);
+    EXPECT_TRUE(m->isVisible());
+    EXPECT_FALSE(m->Cerrando);
+    EXPECT_EQ(p->FrmAyuda()->Pagina(), QStringLiteral("Ayuda"));
+    p->mdiArea()->closeAllSubWindows();
+    liberarCerradas();
+}
+
+TEST_P(Menu, OnlyOneCategoryBesideSalesIsExpanded) {
+    abrirCompleto();
+    auto expandidos = [this] {
+        QStringList r;
+        for (TPanelCategoria* c : m->Paneles)
+            if (!c->Collapsed())
+                r << c->objectName();
+        return r;
+    };
+    EXPECT_EQ(expandidos(), QStringList{QStringLiteral("CPVentas")});
+    auto* reportes = m->findChild<TPanelCategoria*>(QStringLiteral("CPReportesVentas"));
+    QTest::mouseClick(reportes->Encabezado, Qt::LeftButton);
+    EXPECT_EQ(expandidos(), (QStringList{QStringLiteral("CPVentas"), QStringLiteral("CPReportesVentas")}));
+    QTest::mouseClick(m->findChild<TPanelCategoria*>(QStringLiteral("CPAyuda"))->Encabezado, Qt::LeftButton);
+    EXPECT_EQ(expandidos(), (QStringList{QStringLiteral("CPVentas"), QStringLiteral("CPAyuda")}));
+    // The sales panel is locked open.
+    QTest::mouseClick(m->Paneles.first()->Encabezado, Qt::LeftButton);
+    EXPECT_FALSE(m->Paneles.first()->Collapsed());
+}
+
+TEST_P(Menu, TheStartAreaAndCtrlEnterToggleItAndTheFirstActivationOpensIt) {
+    p->hide();
+    ASSERT_FALSE(m->isVisible());
+    mostrarActiva(); // the first activation after the login
+    EXPECT_TRUE(m->isVisible());
+    EXPECT_TRUE(m->Abierto);
+    m->TerminarFundido();
+
+    QTest::keyClick(p.get(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_FALSE(m->Abierto);
+    m->TerminarFundido();
+    EXPECT_FALSE(m->isVisible());
+    QTest::keyClick(p.get(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(m->Abierto);
+    m->TerminarFundido();
+
+    // The start area lies above the menu and answers either way.
+    ASSERT_TRUE(p->Panel4->isVisible());
+    EXPECT_EQ(p->childAt(p->Panel4->geometry().center()), p->Panel4);
+    QTest::mouseClick(p->Panel4, Qt::LeftButton);
+    EXPECT_FALSE(m->Abierto);
+    m->TerminarFundido();
+    QTest::mouseClick(p->Panel4, Qt::LeftButton);
+    EXPECT_TRUE(m->Abierto);
+    QEvent entra(QEvent::Enter);
+    QCoreApplication::sendEvent(p->Panel4, &entra);
+    EXPECT_TRUE(p->EnInicio);
+    QEvent sale(QEvent::Leave);
+    QCoreApplication::sendEvent(p->Panel4, &sale);
+    EXPECT_FALSE(p->EnInicio);
+}
+
+TEST_P(Menu, TheNoticePanelWidthIsKeptPerUserAndNeverBelowFifty) {
+    abrirCompleto();
+    EXPECT_EQ(m->Panel5->width(), 272);
+    arrastrarSplitter(-400);
+    EXPECT_EQ(m->Panel5->width(), 50);
+    EXPECT_EQ(anchoGuardado(1), QStringLiteral("50"));
+    arrastrarSplitter(130);
+    EXPECT_EQ(m->Panel5->width(), 180);
+    EXPECT_EQ(anchoGuardado(1), QStringLiteral("180"));
+
+    // Another user has his own; the first gets his back at the next opening.
+    m->CerrarMenu();
+    m->TerminarFundido();
+    entrarComo(7, {});
+    abrirCompleto();
+    EXPECT_EQ(m->Panel5->width(), 180); // nothing stored for him: the panel stays as it was
+    arrastrarSplitter(60);
+    EXPECT_EQ(anchoGuardado(7), QStringLiteral("240"));
+    EXPECT_EQ(anchoGuardado(1), QStringLiteral("180"));
+    m->CerrarMenu();
+    m->TerminarFundido();
+    p->EstablecerUsuario(1, QStringLiteral("Administrador"));
+    abrirCompleto();
+    EXPECT_EQ(m->Panel5->width(), 180);
+}
+
+TEST_P(Menu, DraggingAButtonCarriesTheModuleAndExplainsADropOutsideTheShortcuts) {
+    abrirCompleto();
+    QSignalSpy inicio(m, &TFrmMenu::ArrastreIniciado);
+    auto* ventas = m->findChild<TBotonMenu*>(QStringLiteral("BtnAcVentas"));
+    const QPoint c = ventas->rect().center();
+    QTest::mousePress(ventas, Qt::LeftButton, {}, c);
+    QMouseEvent mueve(QEvent::MouseMove, c + QPoint(30, 0), ventas->mapToGlobal(c + QPoint(30, 0)),
+                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(ventas, &mueve);
+    QTest::mouseRelease(ventas, Qt::LeftButton, {}, c + QPoint(30, 0));
+    ASSERT_EQ(inicio.size(), 1);
+    EXPECT_EQ(inicio.first().first().toString(), QStringLiteral("AcVentas"));
+    EXPECT_TRUE(p->EnShortcuts);
+    EXPECT_TRUE(p->EditandoShortcuts);
+    EXPECT_EQ(p->FrmAyuda()->Pagina(), QStringLiteral("Shortcuts3"));
+    EXPECT_TRUE(p->FrmAyuda()->isVisible());
+    // The drag does not run the module.
+    EXPECT_EQ(p->mdiChildrenTabs->count(), 0);
+    std::unique_ptr<QMimeData> datos(TFrmMenu::DatosArrastre(QStringLiteral("AcVentas")));
+    EXPECT_EQ(datos->data(TFrmMenu::kMimeAccion), QByteArray("AcVentas"));
+}
+
+TEST_P(Menu, ScreenshotOfTheMainWindowWithTheMenuOpen) {
+    p->Conectar(QStringLiteral("AcFacturacion"), [] {});
+    p->AplicarPermisos();
+    p->Accion(QStringLiteral("AcVentas"))->trigger();
+    abrirCompleto();
+    auto* ayuda = m->findChild<TPanelCategoria*>(QStringLiteral("CPAyuda"));
+    QTest::mouseClick(ayuda->Encabezado, Qt::LeftButton);
+    m->MenuPrincipal->ensureWidgetVisible(ayuda);
+    const QString carpeta = qEnvironmentVariableIsSet("QUVO_TEST_OUTPUT")
+                                ? qEnvironmentVariable("QUVO_TEST_OUTPUT")
+                                : QStringLiteral(QUVO_TEST_OUTPUT_DIR);
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    const QString archivo = QDir(carpeta).filePath(
+        QStringLiteral("menu-principal-%1.png")
+            .arg(GetParam() == Engine::SQLite ? QStringLiteral("sqlite") : QStringLiteral("postgresql")));
+    const QPixmap foto = p->grab();
+    ASSERT_FALSE(foto.isNull());
+    ASSERT_TRUE(foto.save(archivo, "PNG")) << archivo.toStdString();
+    EXPECT_GT(QFileInfo(archivo).size(), 0);
+    std::cout << "captura: " << archivo.toStdString() << std::endl;
+    p->mdiArea()->closeAllSubWindows();
+    liberarCerradas();
+}
+
+QUVO_MOTORES(Menu);
+
+} // namespace
