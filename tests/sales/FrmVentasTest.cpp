@@ -1,0 +1,339 @@
+#include "VentasPrueba.h"
+
+#include "shell/Sistema.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QProgressBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+
+using namespace platform::db;
+
+namespace prueba {
+namespace {
+
+class FrmVentasTest : public VentasPrueba {};
+
+// One code entry and what the cashier sees afterwards on line 1.
+struct CasoCodigo {
+    const char* nombre;
+    std::function<void(TFrmPrincipal&)> ajustes;
+    QStringList codigos;
+    int lineas;
+    QStringList linea1; // columns 1 to 4 and 8
+    QString total;
+    QString mensaje;
+};
+
+TEST_P(FrmVentasTest, CodigosComoLosEscaneaElCajero) {
+    producto(123, {{QStringLiteral("Nombre"), QStringLiteral("Queso")},
+                   {QStringLiteral("TipoProducto"), 2},
+                   {QStringLiteral("Grabable"), false},
+                   {QStringLiteral("Precio1"), 100.0}});
+    producto(124, {{QStringLiteral("CodigoDeBarras"), QStringLiteral("AB00124015005")},
+                   {QStringLiteral("Grabable"), false},
+                   {QStringLiteral("Precio1"), 5.0}});
+    producto(751, {{QStringLiteral("Inactivo"), true}, {QStringLiteral("Precio1"), 10.0}});
+    producto(752, {{QStringLiteral("Existencia"), 1.0}, {QStringLiteral("Precio1"), 10.0}});
+    producto(753, {{QStringLiteral("Dolares"), true},
+                   {QStringLiteral("Grabable"), false},
+                   {QStringLiteral("Precio1"), 10.0}});
+    producto(754, {{QStringLiteral("Grabable"), false},
+                   {QStringLiteral("Precio1"), 10.0},
+                   {QStringLiteral("Precio2"), 8.0},
+                   {QStringLiteral("MayoreoP2"), true},
+                   {QStringLiteral("MayoreoP2Cantidad"), 3.0}});
+    producto(760, {{QStringLiteral("CodigoDeBarras"), QStringLiteral("0000750")},
+                   {QStringLiteral("Grabable"), false},
+                   {QStringLiteral("Precio1"), 7.0}});
+    const auto plu = [](TFrmPrincipal& c) { PLUDeEjemplo(c); };
+    const QString refresco = QStringLiteral("Refresco de cola");
+    const std::vector<CasoCodigo> casos{
+        {"codigo de barras",
+         {},
+         {"7501055300075"},
+         1,
+         {"1", refresco, "$11.60", "$11.60", "750"},
+         "$11.60",
+         {}},
+        {"Id con ceros", {}, {"000750"}, 1, {"1", refresco, "$11.60", "$11.60", "750"}, "$11.60", {}},
+        {"cantidad por delante", {}, {"2*750"}, 1, {"2", refresco, "$11.60", "$23.20", "750"}, "$23.20", {}},
+        {"etiqueta de peso",
+         plu,
+         {"2000123015005"},
+         1,
+         {"1.5", "Queso", "$100.00", "$150.00", "123"},
+         "$150.00",
+         {}},
+        {"prefijo no numérico con PLU",
+         plu,
+         {"AB00124015005"},
+         1,
+         {"1", "Artículo 124", "$5.00", "$5.00", "124"},
+         "$5.00",
+         {}},
+        {"genérico sin IVA",
+         {},
+         {"0"},
+         1,
+         {"1", "Producto Genérico sin IVA", "$0", "$0.00", "0"},
+         "$0.00",
+         {}},
+        {"genérico con IVA",
+         {},
+         {"00s"},
+         1,
+         {"1", "Producto Genérico con IVA", "$0", "$0.00", "00"},
+         "$0.00",
+         {}},
+        {"código desconocido", {}, {"987654"}, 0, {}, "$0.00", "El producto no existe!, Gracias!"},
+        {"inactivo", {}, {"751"}, 0, {}, "$0.00", "El producto esta inactivo!, Gracias!"},
+        {"sin existencia",
+         [](TFrmPrincipal& c) { c.ConfInventarios = 0; },
+         {"752", "752"},
+         1,
+         {"1", "Artículo 752", "$11.60", "$11.60", "752"},
+         "$11.60",
+         "No hay suficientes productos en existencia, gracias!"},
+        {"dólares", {}, {"753"}, 1, {"1", "Artículo 753", "$200.00", "$200.00", "753"}, "$200.00", {}},
+        {"bajo el mayoreo",
+         {},
+         {"754", "754"},
+         2,
+         {"1", "Artículo 754", "$10.00", "$10.00", "754"},
+         "$20.00",
+         {}},
+        {"mayoreo en líneas separadas",
+         {},
+         {"754", "754", "754"},
+         3,
+         {"1", "Artículo 754", "$8.00", "$8.00", "754"},
+         "$24.00",
+         {}},
+        {"mayoreo sumado",
+         [](TFrmPrincipal& c) { c.ConfSumarProductos = QStringLiteral("1"); },
+         {"754", "754", "754"},
+         1,
+         {"3", "Artículo 754", "$8.00", "$24.00", "754"},
+         "$24.00",
+         {}},
+        {"código de barras primero",
+         [](TFrmPrincipal& c) { c.ConfBarrasPrioritario = 1; },
+         {"0000750"},
+         1,
+         {"1", "Artículo 760", "$7.00", "$7.00", "760"},
+         "$7.00",
+         {}},
+    };
+    for (const CasoCodigo& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        p->PLUAct = 0;
+        p->ConfInventarios = 1;
+        p->ConfSumarProductos = QStringLiteral("0");
+        p->ConfBarrasPrioritario = 0;
+        if (caso.ajustes)
+            caso.ajustes(*p);
+        TFrmVentas* v = abrir();
+        ASSERT_NE(v, nullptr);
+        const qsizetype antes = dialogos.messages().size();
+        for (const QString& codigo : caso.codigos)
+            escanear(v, codigo);
+        EXPECT_EQ(v->RowCount(), caso.lineas + 2);
+        if (caso.lineas > 0) {
+            const QStringList vista{celda(v, 1, TFrmVentas::ColCantidad),
+                                    celda(v, 1, TFrmVentas::ColProducto), celda(v, 1, TFrmVentas::ColPrecio),
+                                    celda(v, 1, TFrmVentas::ColTotal), celda(v, 1, TFrmVentas::ColClave)};
+            EXPECT_EQ(vista, caso.linea1);
+        }
+        EXPECT_EQ(v->Label3->text(), caso.total);
+        EXPECT_TRUE(celda(v, v->RowCount() - 1, TFrmVentas::ColClave).isEmpty()) << "la última fila va vacía";
+        if (caso.mensaje.isEmpty())
+            EXPECT_EQ(dialogos.messages().size(), antes) << dialogos.lastMessage().toStdString();
+        else
+            EXPECT_EQ(dialogos.lastMessage(), caso.mensaje);
+    }
+}
+
+TEST_P(FrmVentasTest, VentanaNuevaYUnaMasPorCadaApertura) {
+    p->Configuracion->GuardarConf(QStringLiteral("CantidadDefaultVentas"), QStringLiteral("2"), QVLocal);
+    TFrmVentas* primera = abrir();
+    TFrmVentas* segunda = abrir();
+    ASSERT_NE(primera, nullptr);
+    EXPECT_NE(primera, segunda);
+    EXPECT_EQ(FrmVentas, segunda);
+    EXPECT_EQ(segunda->RowCount(), 2);
+    EXPECT_EQ(segunda->TxtCantidad->text(), QStringLiteral("2"));
+    EXPECT_EQ(segunda->CmbPrecio->currentText(), QStringLiteral("Precio 1"));
+    EXPECT_EQ(segunda->grid->columnCount(), 12);
+    EXPECT_EQ(segunda->grid->horizontalHeaderItem(TFrmVentas::ColProducto)->text(),
+              QStringLiteral("Producto"));
+    EXPECT_TRUE(segunda->grid->isColumnHidden(TFrmVentas::ColPrecioBruto));
+    segunda->ActualizaSuma(0, 0);
+    EXPECT_EQ(segunda->Label3->text(), QStringLiteral("$0.00"));
+    EXPECT_EQ(segunda->LblCantidadArticulos->text(), QStringLiteral("0"));
+    escanear(segunda, QStringLiteral("750"));
+    EXPECT_EQ(celda(segunda, 1, TFrmVentas::ColCantidad), QStringLiteral("2"));
+    EXPECT_EQ(segunda->TxtCantidad->text(), QStringLiteral("2"));
+    EXPECT_EQ(celda(primera, 1, TFrmVentas::ColCantidad), QString()) << "cada ventana lleva su ticket";
+}
+
+TEST_P(FrmVentasTest, TotalesEnDolaresYConOtraTasa) {
+    sql(QStringLiteral("INSERT INTO Tbl_App_Impuestos (Nombre, Porcentaje) VALUES ('Exento', 0)"));
+    producto(100, {{QStringLiteral("Grabable"), false}, {QStringLiteral("Precio1"), 100.0}});
+    p->ConfTipoCambio = 30;
+    p->ConfMuestraDolares = 1;
+    TFrmVentas* v = abrir();
+    escanear(v, QStringLiteral("100"));
+    escanear(v, QStringLiteral("750"));
+    EXPECT_EQ(v->Label3->text(), QStringLiteral("$111.60"));
+    EXPECT_EQ(v->LblIVA->text(), QStringLiteral("$1.60"));
+    EXPECT_EQ(v->LblCantidadArticulos->text(), QStringLiteral("2"));
+    EXPECT_EQ(v->Label29->text(), QStringLiteral("$3.73 Dólares"));
+    EXPECT_EQ(celda(v, 1, TFrmVentas::ColNumero), QStringLiteral("1"));
+    EXPECT_EQ(celda(v, 2, TFrmVentas::ColNumero), QStringLiteral("2"));
+    EXPECT_EQ(celda(v, 2, TFrmVentas::ColCodigo), QStringLiteral("750/7501055300075"));
+
+    const int exento = v->CmbImpuestos->findText(QStringLiteral("Exento"));
+    ASSERT_GE(exento, 0);
+    v->CmbImpuestos->setCurrentIndex(exento);
+    EXPECT_EQ(v->IVAConf, 0);
+    EXPECT_EQ(celda(v, 2, TFrmVentas::ColPrecio), QStringLiteral("$10.00"));
+    EXPECT_EQ(v->Label3->text(), QStringLiteral("$110.00"));
+}
+
+TEST_P(FrmVentasTest, CantidadDesdeSuCajaYProductoPesadoSinBascula) {
+    producto(200, {{QStringLiteral("Pesado"), true},
+                   {QStringLiteral("TipoProducto"), 2},
+                   {QStringLiteral("Grabable"), false},
+                   {QStringLiteral("Precio1"), 40.0}});
+    TFrmVentas* v = abrir();
+    escanear(v, QStringLiteral("200"));
+    EXPECT_EQ(v->RowCount(), 2) << "el peso se teclea";
+    EXPECT_EQ(p->focusWidget(), v->TxtCantidad);
+    v->TxtCantidad->selectAll();
+    QTest::keyClicks(v->TxtCantidad, QStringLiteral("0.75"));
+    QTest::keyClick(v->TxtCantidad, Qt::Key_Return);
+    EXPECT_EQ(v->EnviaCodigo, QStringLiteral("cantidad"));
+    EXPECT_EQ(celda(v, 1, TFrmVentas::ColCantidad), QStringLiteral("0.75"));
+    EXPECT_EQ(celda(v, 1, TFrmVentas::ColTotal), QStringLiteral("$30.00"));
+    EXPECT_TRUE(v->TxtCodigo->text().isEmpty());
+    EXPECT_EQ(v->TxtCantidad->text(), QStringLiteral("1"));
+}
+
+TEST_P(FrmVentasTest, TarjetasDeClienteYMonedero) {
+    p->MonAct = 1;
+    p->MonLonCod = 8;
+    p->MonLonIde = 2;
+    p->MonPosIde = 1;
+    p->MonIde = QStringLiteral("MO");
+    sql(QStringLiteral(
+        "INSERT INTO Tbl_App_Clientes (Id, Nombre, Direccion, Numeroext, Numeroint, Colonia, "
+        "Telefono, Precio, Monedero, Descuento) VALUES (7, 'Juana Pérez', 'Hidalgo', '12', 'B', "
+        "'Centro', '555', 2, 'MO000007', 0)"));
+    TFrmVentas* v = abrir();
+    escanear(v, QStringLiteral("000"));
+    EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("No hay ningún monedero seleccionado!"));
+    EXPECT_EQ(v->RowCount(), 2);
+
+    escanear(v, QStringLiteral("CC7CC"));
+    EXPECT_EQ(v->Cliente, 7);
+    EXPECT_EQ(v->Label21->text(), QStringLiteral("Juana Pérez"));
+    EXPECT_EQ(v->LblDomicilioCliente->text(), QStringLiteral("Hidalgo #12-B Col. Centro"));
+    EXPECT_EQ(v->CmbPrecio->currentIndex(), 1);
+    EXPECT_EQ(v->IdentificadorMonedero, QStringLiteral("MO000007"));
+    EXPECT_FALSE(v->LblMonLabel->isHidden());
+    EXPECT_EQ(scalar(p->cnn,
+                     QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Monedero WHERE CodigoMonedero = "
+                                    ":c"),
+                     {{QStringLiteral("c"), QStringLiteral("MO000007")}})
+                  .toInt(),
+              1);
+    escanear(v, QStringLiteral("000"));
+    EXPECT_EQ(celda(v, 1, TFrmVentas::ColProducto), QStringLiteral("Abono Monedero Electrónico"));
+    EXPECT_EQ(celda(v, 1, TFrmVentas::ColClave), QStringLiteral("000"));
+
+    escanear(v, QStringLiteral("CC99CC"));
+    EXPECT_EQ(dialogos.lastMessage(),
+              QStringLiteral("No se encontró al cliente, lo siento! Intenta de nuevo"));
+    EXPECT_EQ(v->Cliente, 7);
+}
+
+TEST_P(FrmVentasTest, CancelarYCerrarConProductos) {
+    TFrmVentas* v = abrir();
+    escanear(v, QStringLiteral("750"));
+    quitarModulo(198);
+    EXPECT_FALSE(v->subVentana()->close());
+    EXPECT_EQ(dialogos.lastMessage(),
+              QStringLiteral("No tienes permisos para cerrar la ventana con productos capturados, gracias!"));
+
+    dialogos.queueYes();
+    v->TxtCodigo->setFocus();
+    QTest::keyClick(v->TxtCodigo, Qt::Key_Escape);
+    EXPECT_EQ(dialogos.shown.last(), QStringLiteral("En verdad quieres cancelar los productos?"));
+    EXPECT_EQ(v->RowCount(), 2);
+    EXPECT_EQ(v->Label3->text(), QString());
+    EXPECT_EQ(v->Label21->text(), QStringLiteral("Público en General"));
+
+    v->EnProceso = true;
+    EXPECT_FALSE(v->subVentana()->close());
+    v->EnProceso = false;
+    EXPECT_TRUE(v->subVentana()->close());
+}
+
+TEST_P(FrmVentasTest, ArchivoDeTexto) {
+    QTemporaryDir dir;
+    const QString bueno = dir.filePath(QStringLiteral("bueno.txt"));
+    QFile f(bueno);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("750\t3\r\nsin tabulador\r\n0000750\t2\textra\r\n");
+    f.close();
+    const QString malo = dir.filePath(QStringLiteral("malo.txt"));
+    QFile m(malo);
+    ASSERT_TRUE(m.open(QIODevice::WriteOnly));
+    m.write("750\tuno\n");
+    m.close();
+
+    TFrmVentas* v = abrir();
+    dialogos.queueText(bueno);
+    v->AcArchivoDeTexto->trigger();
+    EXPECT_EQ(v->RowCount(), 4);
+    EXPECT_EQ(celda(v, 1, TFrmVentas::ColCantidad), QStringLiteral("3"));
+    EXPECT_EQ(celda(v, 2, TFrmVentas::ColCantidad), QStringLiteral("2"));
+    EXPECT_EQ(v->Label3->text(), QStringLiteral("$58.00"));
+    EXPECT_TRUE(v->Pb1->isHidden());
+
+    dialogos.queueText(malo);
+    v->AcArchivoDeTexto->trigger();
+    EXPECT_EQ(dialogos.lastMessage(),
+              QStringLiteral("Hubo en error al momento de la carga, por favor verifica la "
+                             "estructura de tu archivo de texto, gracias!"));
+    EXPECT_EQ(v->RowCount(), 4);
+}
+
+TEST_P(FrmVentasTest, CapturaDePantallaConVariasLineas) {
+    producto(123, {{QStringLiteral("Nombre"), QStringLiteral("Queso Oaxaca")},
+                   {QStringLiteral("TipoProducto"), 2},
+                   {QStringLiteral("Grabable"), false},
+                   {QStringLiteral("Precio1"), 120.0}});
+    PLUDeEjemplo(*p);
+    p->resize(1280, 800);
+    TFrmVentas* v = abrir();
+    for (const char* codigo : {"7501055300075", "3*750", "2000123015005", "0"})
+        escanear(v, QString::fromLatin1(codigo));
+    EXPECT_EQ(v->RowCount(), 6);
+    const QString archivo = carpetaSalida() + QStringLiteral("/pantalla-de-ventas-") +
+                            QString::fromStdString(nombreMotor({GetParam(), 0})) + QStringLiteral(".png");
+    ASSERT_TRUE(p->grab().save(archivo)) << archivo.toStdString();
+}
+
+QUVO_MOTORES(FrmVentasTest);
+
+} // namespace
+} // namespace prueba
