@@ -107,9 +107,18 @@ struct Mostrador {
     }
 };
 
+// Made inside main and freed before the application, as every window must be.
+std::unique_ptr<Mostrador> elMostrador;
+
 Mostrador& mostrador() {
-    static Mostrador m;
-    return m;
+    if (!elMostrador)
+        elMostrador = std::make_unique<Mostrador>();
+    return *elMostrador;
+}
+
+// Refusals shown during the run: a scan that was refused measured nothing.
+void contarMensajes(benchmark::State& state, int antes) {
+    state.counters["rechazos"] = mostrador().dialogos.mensajes - antes;
 }
 
 int siguienteId() {
@@ -126,37 +135,45 @@ void vaciarCada(TFrmVentas* v, int lineas) {
 
 void BM_EscaneoCodigoDeBarras(benchmark::State& state) {
     TFrmVentas* v = mostrador().ventana(0);
+    const int antes = mostrador().dialogos.mensajes;
     for (auto _ : state) {
         v->ProcesarCodigo(barras(siguienteId()), 1);
         state.PauseTiming();
         vaciarCada(v, 20);
         state.ResumeTiming();
     }
+    contarMensajes(state, antes);
 }
 BENCHMARK(BM_EscaneoCodigoDeBarras)->Unit(benchmark::kMillisecond);
 
 void BM_EscaneoId(benchmark::State& state) {
     TFrmVentas* v = mostrador().ventana(0);
+    const int antes = mostrador().dialogos.mensajes;
     for (auto _ : state) {
         v->ProcesarCodigo(QString::number(siguienteId()), 1);
         state.PauseTiming();
         vaciarCada(v, 20);
         state.ResumeTiming();
     }
+    contarMensajes(state, antes);
 }
 BENCHMARK(BM_EscaneoId)->Unit(benchmark::kMillisecond);
 
 // "20" + five-digit product + weight 01.500.
 void BM_EscaneoEtiquetaDePeso(benchmark::State& state) {
     TFrmVentas* v = mostrador().ventana(0);
+    const int antes = mostrador().dialogos.mensajes;
     for (auto _ : state) {
         const QString etiqueta =
-            QStringLiteral("20%1015005").arg(siguienteId() % 99999 + 1, 5, 10, QLatin1Char('0'));
+            QStringLiteral("20") +
+            QStringLiteral("%1").arg(siguienteId() % 99999 + 1, 5, 10, QLatin1Char('0')) +
+            QStringLiteral("015005");
         v->ProcesarCodigo(etiqueta, 1);
         state.PauseTiming();
         vaciarCada(v, 20);
         state.ResumeTiming();
     }
+    contarMensajes(state, antes);
 }
 BENCHMARK(BM_EscaneoEtiquetaDePeso)->Unit(benchmark::kMillisecond);
 
@@ -164,8 +181,10 @@ BENCHMARK(BM_EscaneoEtiquetaDePeso)->Unit(benchmark::kMillisecond);
 void BM_EscaneoSumadoEnTicketDe100(benchmark::State& state) {
     mostrador().p->ConfSumarProductos = QStringLiteral("1");
     TFrmVentas* v = mostrador().ventana(100);
+    const int antes = mostrador().dialogos.mensajes;
     for (auto _ : state)
         v->ProcesarCodigo(barras(50 * 1000), 1);
+    contarMensajes(state, antes);
     mostrador().p->ConfSumarProductos = QStringLiteral("0");
     if (v->RowCount() != 102)
         state.SkipWithError("la línea no se sumó");
@@ -181,5 +200,6 @@ int main(int argc, char** argv) {
     mostrador();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    elMostrador.reset();
     return 0;
 }

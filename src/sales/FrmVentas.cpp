@@ -603,6 +603,8 @@ void TFrmVentas::TxtCantidadEnter() {
 }
 
 bool TFrmVentas::eventFilter(QObject* obj, QEvent* ev) {
+    if (obj == TxtCantidad && ev->type() == QEvent::FocusIn)
+        TxtCantidad->selectAll();
     if (ev->type() != QEvent::KeyPress)
         return TFrmModulo::eventFilter(obj, ev);
     const int tecla = static_cast<QKeyEvent*>(ev)->key();
@@ -849,9 +851,11 @@ bool TFrmVentas::tarjetaCliente(const QString& codigo) {
     if (!id)
         return false;
     std::optional<QSqlRecord> c;
-    if (IsStrANumber(*id))
+    bool numero = false;
+    const int cliente = IsStrANumber(*id) ? id->toInt(&numero) : 0;
+    if (numero)
         c = first(principal.cnn, QStringLiteral("SELECT * FROM Tbl_App_Clientes WHERE Id = :cliente"),
-                  {{QStringLiteral("cliente"), id->toLongLong()}});
+                  {{QStringLiteral("cliente"), cliente}});
     if (!c) {
         refusa(QStringLiteral("No se encontró al cliente, lo siento! Intenta de nuevo"), TxtCodigo);
         return true;

@@ -53,6 +53,12 @@ TEST_P(FrmVentasTest, CodigosComoLosEscaneaElCajero) {
     producto(760, {{QStringLiteral("CodigoDeBarras"), QStringLiteral("0000750")},
                    {QStringLiteral("Grabable"), false},
                    {QStringLiteral("Precio1"), 7.0}});
+    producto(770, {{QStringLiteral("TipoProducto"), 3}, {QStringLiteral("Precio1"), 30.0}});
+    sql(QStringLiteral("INSERT INTO Tbl_App_Componentes (Id, Producto, Componente, Cantidad, Sincronizado) "
+                       "VALUES (1, 770, 752, 2, FALSE)"));
+    producto(771, {{QStringLiteral("TiempoResurtido"), 5}, {QStringLiteral("Precio1"), 1.0}});
+    producto(772, {{QStringLiteral("TipoProducto"), 4}, {QStringLiteral("Precio1"), 1.0}});
+    const auto sinExistencias = [](TFrmPrincipal& c) { c.ConfInventarios = 0; };
     const auto plu = [](TFrmPrincipal& c) { PLUDeEjemplo(c); };
     const QString refresco = QStringLiteral("Refresco de cola");
     const std::vector<CasoCodigo> casos{
@@ -102,6 +108,28 @@ TEST_P(FrmVentasTest, CodigosComoLosEscaneaElCajero) {
          {"1", "Artículo 752", "$11.60", "$11.60", "752"},
          "$11.60",
          "No hay suficientes productos en existencia, gracias!"},
+        {"componente sin existencia",
+         sinExistencias,
+         {"770"},
+         0,
+         {},
+         "$0.00",
+         "No hay existencias suficientes del insumo: Artículo 752"},
+        {"mínimo de compra",
+         {},
+         {"771"},
+         0,
+         {},
+         "$0.00",
+         "Este producto cuenta con mínimo de compra, por favor introducir mínimo: 5"},
+        {"mínimo alcanzado", {}, {"5*771"}, 1, {"5", "Artículo 771", "$1.16", "$5.80", "771"}, "$5.80", {}},
+        {"insumo",
+         {},
+         {"772"},
+         0,
+         {},
+         "$0.00",
+         "El producto es un insumo y por lo tanto no puede venderse!, Gracias!"},
         {"dólares", {}, {"753"}, 1, {"1", "Artículo 753", "$200.00", "$200.00", "753"}, "$200.00", {}},
         {"bajo el mayoreo",
          {},
@@ -227,6 +255,22 @@ TEST_P(FrmVentasTest, CantidadDesdeSuCajaYProductoPesadoSinBascula) {
     EXPECT_EQ(v->TxtCantidad->text(), QStringLiteral("1"));
 }
 
+TEST_P(FrmVentasTest, CantidadAntesDelProductoYAlmacen) {
+    p->ConfCategorias = 1;
+    TFrmVentas* v = abrir();
+    escanear(v, QStringLiteral("750"));
+    EXPECT_EQ(v->RowCount(), 2);
+    EXPECT_EQ(p->focusWidget(), v->TxtCantidad);
+    v->TxtCantidad->setText(QStringLiteral("4"));
+    QTest::keyClick(v->TxtCantidad, Qt::Key_Return);
+    EXPECT_EQ(celda(v, 1, TFrmVentas::ColCantidad), QStringLiteral("4"));
+
+    v->ChkAlmacen->setChecked(true);
+    escanear(v, QStringLiteral("4*750"));
+    EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("Por favor selecciona un almacen! Gracias!"));
+    EXPECT_EQ(v->RowCount(), 3);
+}
+
 TEST_P(FrmVentasTest, TarjetasDeClienteYMonedero) {
     p->MonAct = 1;
     p->MonLonCod = 8;
@@ -263,6 +307,35 @@ TEST_P(FrmVentasTest, TarjetasDeClienteYMonedero) {
     EXPECT_EQ(dialogos.lastMessage(),
               QStringLiteral("No se encontró al cliente, lo siento! Intenta de nuevo"));
     EXPECT_EQ(v->Cliente, 7);
+}
+
+TEST_P(FrmVentasTest, TeclasDeNivelDePrecioYPorPrecio) {
+    producto(300, {{QStringLiteral("TipoProducto"), 2},
+                   {QStringLiteral("Grabable"), false},
+                   {QStringLiteral("Precio1"), 20.0},
+                   {QStringLiteral("Precio2"), 25.0}});
+    TFrmVentas* v = abrir();
+    QTest::keyClick(v->TxtCodigo, Qt::Key_F8);
+    EXPECT_EQ(v->CmbPrecio->currentText(), QStringLiteral("Precio 2"));
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(v->TxtCodigo, Qt::Key_F8);
+    EXPECT_EQ(v->CmbPrecio->currentText(), QStringLiteral("Precio 1"));
+
+    // By price: the quantity box holds money and the line gets what that money buys.
+    QTest::keyClicks(v->TxtCodigo, QStringLiteral("300"));
+    v->TxtCantidad->setText(QStringLiteral("50"));
+    QTest::keyClick(v->TxtCodigo, Qt::Key_F3);
+    EXPECT_FALSE(v->ChkPorPrecio->isChecked());
+    EXPECT_EQ(celda(v, 1, TFrmVentas::ColCantidad), QStringLiteral("2.5"));
+    EXPECT_EQ(celda(v, 1, TFrmVentas::ColTotal), QStringLiteral("$50.00"));
+
+    // A unit product cannot be sold by price: the fraction is refused first.
+    QTest::keyClicks(v->TxtCodigo, QStringLiteral("750"));
+    v->TxtCantidad->setText(QStringLiteral("50"));
+    QTest::keyClick(v->TxtCodigo, Qt::Key_F3);
+    EXPECT_EQ(dialogos.lastMessage(),
+              QStringLiteral("Este producto no se puede vender en fracciones, gracias"));
+    EXPECT_EQ(v->RowCount(), 3);
 }
 
 TEST_P(FrmVentasTest, CancelarYCerrarConProductos) {
