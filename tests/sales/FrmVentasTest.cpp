@@ -360,6 +360,46 @@ TEST_P(FrmVentasTest, CancelarYCerrarConProductos) {
     EXPECT_TRUE(v->subVentana()->close());
 }
 
+TEST_P(FrmVentasTest, ReinicioConservaLoQueLosAjustesBloquean) {
+    sql(QStringLiteral("INSERT INTO Tbl_App_Vendedores (Id, Nombre) VALUES (1, 'Beto'), (2, 'Ana')"));
+    const struct {
+        int bloVendedor, bloPrecios;
+        int vendedor;
+        QString precio;
+    } casos[] = {{1, 0, 0, QStringLiteral("Precio 1")}, {0, 1, -1, QStringLiteral("Precio 3")}};
+    for (const auto& c : casos) {
+        p->ConfBloVendedor = c.bloVendedor;
+        p->ConfBloPrecios = c.bloPrecios;
+        TFrmVentas* v = abrir();
+        EXPECT_EQ(v->LstVendedores->itemText(0), QStringLiteral("Ana"));
+        v->LstVendedores->setCurrentIndex(0);
+        v->CmbPrecio->setCurrentIndex(2);
+        escanear(v, QStringLiteral("750"));
+        dialogos.queueYes();
+        QTest::keyClick(v->TxtCodigo, Qt::Key_Escape);
+        EXPECT_EQ(v->RowCount(), 2);
+        EXPECT_EQ(v->LstVendedores->currentIndex(), c.vendedor);
+        EXPECT_EQ(v->CmbPrecio->currentText(), c.precio);
+    }
+}
+
+TEST_P(FrmVentasTest, AnchosDeLaRejillaDelUsuario) {
+    p->UsuarioActual->ConfPantallaVentasPreferencias.GuardarValor3(QStringLiteral("90"));
+    quitarModulo(159);
+    TFrmVentas* v = abrir();
+    EXPECT_EQ(v->grid->columnWidth(TFrmVentas::ColCantidad), 90);
+    EXPECT_EQ(v->grid->columnWidth(TFrmVentas::ColProducto), 500);
+    EXPECT_TRUE(v->grid->isColumnHidden(TFrmVentas::ColExistencia)) << "sin el módulo 159";
+    v->grid->setColumnWidth(TFrmVentas::ColProducto, 333);
+    ASSERT_TRUE(v->subVentana()->close());
+    EXPECT_EQ(
+        scalar(p->cnn,
+               QStringLiteral("SELECT Valor4 FROM tbl_app_personalizacion WHERE Usuario = 1 AND Opcion = :o"),
+               {{QStringLiteral("o"), p->UsuarioActual->ConfPantallaVentasPreferencias.Id}})
+            .toString(),
+        QStringLiteral("333"));
+}
+
 TEST_P(FrmVentasTest, ArchivoDeTexto) {
     QTemporaryDir dir;
     const QString bueno = dir.filePath(QStringLiteral("bueno.txt"));
