@@ -58,6 +58,10 @@ TEST_P(FrmVentasTest, CodigosComoLosEscaneaElCajero) {
                        "VALUES (1, 770, 752, 2, FALSE)"));
     producto(771, {{QStringLiteral("TiempoResurtido"), 5}, {QStringLiteral("Precio1"), 1.0}});
     producto(772, {{QStringLiteral("TipoProducto"), 4}, {QStringLiteral("Precio1"), 1.0}});
+    sql(QStringLiteral(
+        "INSERT INTO Tbl_App_EAN13 (Nombre, Longitud, IdentificadorLong, Identificador, "
+        "PLUPosicion, PLULongitud, PesoPosicion, PesoEnteros, PesoLongitud) VALUES ('Báscula 02', "
+        "13, 2, '02', 3, 5, 8, 2, 5)"));
     const auto sinExistencias = [](TFrmPrincipal& c) { c.ConfInventarios = 0; };
     const auto plu = [](TFrmPrincipal& c) { PLUDeEjemplo(c); };
     const QString refresco = QStringLiteral("Refresco de cola");
@@ -74,6 +78,13 @@ TEST_P(FrmVentasTest, CodigosComoLosEscaneaElCajero) {
         {"etiqueta de peso",
          plu,
          {"2000123015005"},
+         1,
+         {"1.5", "Queso", "$100.00", "$150.00", "123"},
+         "$150.00",
+         {}},
+        {"formato de etiqueta guardado",
+         [](TFrmPrincipal& c) { c.ConfEAN13 = QStringLiteral("1"); },
+         {"0200123015005"},
          1,
          {"1.5", "Queso", "$100.00", "$150.00", "123"},
          "$150.00",
@@ -166,6 +177,7 @@ TEST_P(FrmVentasTest, CodigosComoLosEscaneaElCajero) {
         p->ConfInventarios = 1;
         p->ConfSumarProductos = QStringLiteral("0");
         p->ConfBarrasPrioritario = 0;
+        p->ConfEAN13.clear();
         if (caso.ajustes)
             caso.ajustes(*p);
         TFrmVentas* v = abrir();
