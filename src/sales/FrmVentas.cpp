@@ -27,6 +27,7 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QTableWidget>
+#include <QToolBar>
 #include <QVBoxLayout>
 #include <cmath>
 #include <map>
@@ -209,6 +210,13 @@ void TFrmVentas::crearControles() {
     AcArchivoDeTexto->setObjectName(QStringLiteral("AcArchivoDeTexto"));
     connect(AcArchivoDeTexto, &QAction::triggered, this, [this] { AcArchivoDeTextoExecute(); });
     addActions({AcCobrar, AcCancelar, AcBuscar, AcArchivoDeTexto});
+    auto* herramientas = new QToolBar(this);
+    herramientas->setObjectName(QStringLiteral("BarraVentas"));
+    herramientas->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    herramientas->setFocusPolicy(Qt::NoFocus);
+    // The charge and the product search join the bar when they are built.
+    herramientas->addActions({AcCancelar, AcArchivoDeTexto});
+    raiz->insertWidget(0, herramientas);
 
     connect(TxtCodigo, &QLineEdit::returnPressed, this, [this] { TxtCodigoEnter(); });
     connect(TxtCantidad, &QLineEdit::returnPressed, this, [this] { TxtCantidadEnter(); });

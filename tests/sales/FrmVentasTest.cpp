@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <functional>
 
 using namespace platform::db;
@@ -427,7 +428,12 @@ TEST_P(FrmVentasTest, ArchivoDeTexto) {
 
     TFrmVentas* v = abrir();
     dialogos.queueText(bueno);
-    v->AcArchivoDeTexto->trigger();
+    QToolButton* boton = nullptr;
+    for (QToolButton* b : v->findChildren<QToolButton*>())
+        if (b->defaultAction() == v->AcArchivoDeTexto)
+            boton = b;
+    ASSERT_NE(boton, nullptr);
+    QTest::mouseClick(boton, Qt::LeftButton);
     EXPECT_EQ(v->RowCount(), 4);
     EXPECT_EQ(celda(v, 1, TFrmVentas::ColCantidad), QStringLiteral("3"));
     EXPECT_EQ(celda(v, 2, TFrmVentas::ColCantidad), QStringLiteral("2"));
