@@ -463,7 +463,9 @@ void TFrmVentas::ActualizaSuma(int IdProdCambia, double NuevoPrecio) {
             p = std::make_unique<TProducto>(principal);
             p->SelProducto(clave, QVT_Id, QVP_AgregarProductoVenta);
         }
-        const double precio = clave == cambia ? NuevoPrecio : numeroCelda(Celda(ColPrecioBruto, f));
+        // Only a product's lines take the new price: 0 is the generic line's code, not a product.
+        const double precio =
+            IdProdCambia != 0 && clave == cambia ? NuevoPrecio : numeroCelda(Celda(ColPrecioBruto, f));
         const TPartida partida = p->CalcularPartida(numeroCelda(Celda(ColCantidad, f)), precio, IVAConf,
                                                     numeroCelda(Celda(ColDescuento, f)));
         AsignaCelda(ColPrecio, f, TextoMoneda(partida.PrecioNeto));

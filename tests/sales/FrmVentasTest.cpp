@@ -249,6 +249,24 @@ TEST_P(FrmVentasTest, TotalesEnDolaresYConOtraTasa) {
     EXPECT_EQ(v->Label3->text(), QStringLiteral("$110.00"));
 }
 
+// As the line editors leave a generic line: its price of record typed into column 7.
+TEST_P(FrmVentasTest, RecalculoConservaElPrecioDeLasLineasGenericas) {
+    TFrmVentas* v = abrir();
+    escanear(v, QStringLiteral("0"));
+    escanear(v, QStringLiteral("00"));
+    escanear(v, QStringLiteral("2*750"));
+    v->AsignaCelda(TFrmVentas::ColPrecioBruto, 1, QStringLiteral("50"));
+    v->AsignaCelda(TFrmVentas::ColPrecioBruto, 2, QStringLiteral("100"));
+    v->ActualizaSuma(0, 0);
+    EXPECT_EQ(celda(v, 1, TFrmVentas::ColTotal), QStringLiteral("$50.00"));
+    EXPECT_EQ(celda(v, 2, TFrmVentas::ColTotal), QStringLiteral("$116.00"));
+    EXPECT_EQ(v->Label3->text(), QStringLiteral("$189.20"));
+    v->ActualizaSuma(750, 5);
+    EXPECT_EQ(celda(v, 3, TFrmVentas::ColTotal), QStringLiteral("$11.60"));
+    EXPECT_EQ(celda(v, 1, TFrmVentas::ColTotal), QStringLiteral("$50.00"));
+    EXPECT_EQ(v->LblCantidadArticulos->text(), QStringLiteral("4"));
+}
+
 TEST_P(FrmVentasTest, CantidadDesdeSuCajaYProductoPesadoSinBascula) {
     producto(200, {{QStringLiteral("Pesado"), true},
                    {QStringLiteral("TipoProducto"), 2},
