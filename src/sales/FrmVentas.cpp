@@ -421,6 +421,8 @@ void TFrmVentas::nuevaFila() {
     const int fila = RowCount() - 1;
     AsignaCelda(ColNumero, fila, QString::number(RowCount() - 1));
     SetRowCount(RowCount() + 1);
+    // The cursor waits on the empty row without taking away the photo just shown.
+    const QSignalBlocker sinFoto(grid);
     grid->setCurrentCell(RowCount() - 2, ColProducto);
 }
 

@@ -2,9 +2,12 @@
 
 #include "shell/Sistema.h"
 
+#include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -429,6 +432,35 @@ TEST_P(FrmVentasTest, AnchosDeLaRejillaDelUsuario) {
                {{QStringLiteral("o"), p->UsuarioActual->ConfPantallaVentasPreferencias.Id}})
             .toString(),
         QStringLiteral("333"));
+}
+
+TEST_P(FrmVentasTest, FotoDelProductoEscaneadoYDeLaLineaElegida) {
+    QTemporaryDir empresa;
+    QDir().mkpath(empresa.filePath(QStringLiteral("Imagenes")));
+    QImage foto(40, 30, QImage::Format_RGB32);
+    foto.fill(Qt::red);
+    ASSERT_TRUE(foto.save(empresa.filePath(QStringLiteral("Imagenes/7501055300075.jpg")), "JPG"));
+    p->RutaServerMultiEmpresa = empresa.path() + u'/';
+    p->ConfImagenVentas = 1;
+    p->ConfImagenBusqueda = 1;
+    p->ConfImagenesCodBarras = QStringLiteral("1");
+    producto(751, {{QStringLiteral("Precio1"), 1.0}});
+    TFrmVentas* v = abrir();
+    EXPECT_FALSE(v->Panel5->isHidden());
+    EXPECT_EQ(v->Panel5->width(), 464);
+    escanear(v, QStringLiteral("750"));
+    EXPECT_FALSE(v->ImgProducto->pixmap().isNull());
+    escanear(v, QStringLiteral("751"));
+    EXPECT_TRUE(v->ImgProducto->pixmap().isNull()) << "sin archivo, la imagen por defecto";
+    const auto clic = [v](int fila) {
+        QTest::mouseClick(
+            v->grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+            v->grid->visualRect(v->grid->model()->index(fila - 1, TFrmVentas::ColProducto)).center());
+    };
+    clic(1);
+    EXPECT_FALSE(v->ImgProducto->pixmap().isNull());
+    clic(3);
+    EXPECT_TRUE(v->ImgProducto->pixmap().isNull()) << "la fila vacía";
 }
 
 TEST_P(FrmVentasTest, ArchivoDeTexto) {
