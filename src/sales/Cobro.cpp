@@ -10,17 +10,6 @@ using platform::db::Params;
 
 namespace {
 
-QString agrupaMiles(const QString& enteros) {
-    QString out;
-    const auto n = enteros.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out += QLatin1Char(',');
-        out += enteros[i];
-    }
-    return out;
-}
-
 bool esIdProducto(const QString& codigo) {
     bool ok = false;
     const qlonglong id = codigo.toLongLong(&ok);
@@ -110,16 +99,6 @@ std::optional<QString> revisarPrecios(TContexto& ctx, const QList<TLineaCobro>& 
 }
 
 } // namespace
-
-QString TextoMoneda(double valor) {
-    QString t = FormatoMoneda(valor);
-    const bool negativo = t.startsWith(QLatin1Char('-'));
-    if (negativo)
-        t.remove(0, 1);
-    const auto punto = t.indexOf(QLatin1Char('.'));
-    const QString texto = QStringLiteral("$") + agrupaMiles(t.left(punto)) + t.mid(punto);
-    return negativo ? QStringLiteral("-") + texto : texto;
-}
 
 double SumaPagos(const QList<TPagoCobro>& pagos, double tipoCambio, bool* hayBanco) {
     double suma = 0;

@@ -2,15 +2,14 @@
 
 #include "sales/MetodoPago.h"
 
+#include "shell/Redondeo.h" // TextoMoneda
+
 #include <QList>
 #include <QString>
 #include <optional>
 
 class TContexto;
 
-// An amount as the counter shows money: currency sign, thousands separators, two decimals
-// ("$1,234.50", "-$150.00").
-QString TextoMoneda(double valor);
 
 // One entry of the payment list as the sale save reads it back.
 struct TPagoCobro {

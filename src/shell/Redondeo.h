@@ -15,3 +15,6 @@ double RedondeaMoneda(double valor);
 double RedondeaDigitos(double valor, int digitos);
 // Rounds to `digitos` decimals with halves away from zero.
 double RedondeaDecimales(double valor, int digitos);
+// Money as the screens show it: the symbol, thousands separated by "," and two decimals, the
+// amount rounded as FormatoMoneda does ("$1,234.50", "-$0.13").
+QString TextoMoneda(double valor);

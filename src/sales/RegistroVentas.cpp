@@ -1,0 +1,18 @@
+#include "sales/RegistroVentas.h"
+
+#include "sales/FrmVentas.h"
+#include "shell/FrmPrincipal.h"
+
+void RegistrarVentas(TFrmPrincipal& p) {
+    // Every run opens one more sales window; the newest is FrmVentas.
+    p.RegistrarVentana(QStringLiteral("AcVentas"), [&p]() -> TFrmModulo* {
+        auto* ventas = new TFrmVentas(p);
+        ventas->Mostrar();
+        FrmVentas = ventas;
+        return ventas;
+    });
+}
+
+void AcVentasExecute(TFrmPrincipal& p) {
+    p.AbrirRegistrada(QStringLiteral("AcVentas"));
+}

@@ -1,0 +1,520 @@
+#include "PantallaPrueba.h"
+
+#include "shell/Sistema.h"
+
+#include <QAbstractItemModel>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QProgressBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
+
+using namespace platform::db;
+
+namespace prueba {
+namespace {
+
+class FrmVentasTest : public PantallaPrueba {};
+
+// One code entry and what the cashier sees afterwards on line 1.
+struct CasoCodigo {
+    const char* nombre;
+    std::function<void(TFrmPrincipal&)> ajustes;
+    QStringList codigos;
+    int lineas;
+    QStringList linea1; // columns 1 to 4 and 8
+    QString total;
+    QString mensaje;
+};
+
+TEST_P(FrmVentasTest, CodigosComoLosEscaneaElCajero) {
+    producto(123, {{QStringLiteral("Nombre"), QStringLiteral("Queso")},
+                   {QStringLiteral("TipoProducto"), 2},
+                   {QStringLiteral("Grabable"), false},
+                   {QStringLiteral("Precio1"), 100.0}});
+    producto(124, {{QStringLiteral("CodigoDeBarras"), QStringLiteral("AB00124015005")},
+                   {QStringLiteral("Grabable"), false},
+                   {QStringLiteral("Precio1"), 5.0}});
+    producto(751, {{QStringLiteral("Inactivo"), true}, {QStringLiteral("Precio1"), 10.0}});
+    producto(752, {{QStringLiteral("Existencia"), 1.0}, {QStringLiteral("Precio1"), 10.0}});
+    producto(753, {{QStringLiteral("Dolares"), true},
+                   {QStringLiteral("Grabable"), false},
+                   {QStringLiteral("Precio1"), 10.0}});
+    producto(754, {{QStringLiteral("Grabable"), false},
+                   {QStringLiteral("Precio1"), 10.0},
+                   {QStringLiteral("Precio2"), 8.0},
+                   {QStringLiteral("MayoreoP2"), true},
+                   {QStringLiteral("MayoreoP2Cantidad"), 3.0}});
+    producto(760, {{QStringLiteral("CodigoDeBarras"), QStringLiteral("0000750")},
+                   {QStringLiteral("Grabable"), false},
+                   {QStringLiteral("Precio1"), 7.0}});
+    producto(770, {{QStringLiteral("TipoProducto"), 3}, {QStringLiteral("Precio1"), 30.0}});
+    sql(QStringLiteral("INSERT INTO Tbl_App_Componentes (Id, Producto, Componente, Cantidad, Sincronizado) "
+                       "VALUES (1, 770, 752, 2, FALSE)"));
+    producto(771, {{QStringLiteral("TiempoResurtido"), 5}, {QStringLiteral("Precio1"), 1.0}});
+    producto(772, {{QStringLiteral("TipoProducto"), 4}, {QStringLiteral("Precio1"), 1.0}});
+    sql(QStringLiteral(
+        "INSERT INTO Tbl_App_EAN13 (Nombre, Longitud, IdentificadorLong, Identificador, "
+        "PLUPosicion, PLULongitud, PesoPosicion, PesoEnteros, PesoLongitud) VALUES ('Báscula 02', "
+        "13, 2, '02', 3, 5, 8, 2, 5)"));
+    const auto sinExistencias = [](TFrmPrincipal& c) { c.ConfInventarios = 0; };
+    const auto plu = [](TFrmPrincipal& c) { PLUDeEjemplo(c); };
+    const QString refresco = QStringLiteral("Refresco de cola");
+    const std::vector<CasoCodigo> casos{
+        {"codigo de barras",
+         {},
+         {"7501055300075"},
+         1,
+         {"1", refresco, "$11.60", "$11.60", "750"},
+         "$11.60",
+         {}},
+        {"Id con ceros", {}, {"000750"}, 1, {"1", refresco, "$11.60", "$11.60", "750"}, "$11.60", {}},
+        {"cantidad por delante", {}, {"2*750"}, 1, {"2", refresco, "$11.60", "$23.20", "750"}, "$23.20", {}},
+        {"etiqueta de peso",
+         plu,
+         {"2000123015005"},
+         1,
+         {"1.5", "Queso", "$100.00", "$150.00", "123"},
+         "$150.00",
+         {}},
+        {"formato de etiqueta guardado",
+         [](TFrmPrincipal& c) { c.ConfEAN13 = QStringLiteral("1"); },
+         {"0200123015005"},
+         1,
+         {"1.5", "Queso", "$100.00", "$150.00", "123"},
+         "$150.00",
+         {}},
+        {"prefijo no numérico con PLU",
+         plu,
+         {"AB00124015005"},
+         1,
+         {"1", "Artículo 124", "$5.00", "$5.00", "124"},
+         "$5.00",
+         {}},
+        {"genérico sin IVA",
+         {},
+         {"0"},
+         1,
+         {"1", "Producto Genérico sin IVA", "$0", "$0.00", "0"},
+         "$0.00",
+         {}},
+        {"genérico con IVA",
+         {},
+         {"00s"},
+         1,
+         {"1", "Producto Genérico con IVA", "$0", "$0.00", "00"},
+         "$0.00",
+         {}},
+        {"código desconocido", {}, {"987654"}, 0, {}, "$0.00", "El producto no existe!, Gracias!"},
+        {"inactivo", {}, {"751"}, 0, {}, "$0.00", "El producto esta inactivo!, Gracias!"},
+        {"sin existencia",
+         [](TFrmPrincipal& c) { c.ConfInventarios = 0; },
+         {"752", "752"},
+         1,
+         {"1", "Artículo 752", "$11.60", "$11.60", "752"},
+         "$11.60",
+         "No hay suficientes productos en existencia, gracias!"},
+        {"componente sin existencia",
+         sinExistencias,
+         {"770"},
+         0,
+         {},
+         "$0.00",
+         "No hay existencias suficientes del insumo: Artículo 752"},
+        {"mínimo de compra",
+         {},
+         {"771"},
+         0,
+         {},
+         "$0.00",
+         "Este producto cuenta con mínimo de compra, por favor introducir mínimo: 5"},
+        {"mínimo alcanzado", {}, {"5*771"}, 1, {"5", "Artículo 771", "$1.16", "$5.80", "771"}, "$5.80", {}},
+        {"insumo",
+         {},
+         {"772"},
+         0,
+         {},
+         "$0.00",
+         "El producto es un insumo y por lo tanto no puede venderse!, Gracias!"},
+        {"dólares", {}, {"753"}, 1, {"1", "Artículo 753", "$200.00", "$200.00", "753"}, "$200.00", {}},
+        {"bajo el mayoreo",
+         {},
+         {"754", "754"},
+         2,
+         {"1", "Artículo 754", "$10.00", "$10.00", "754"},
+         "$20.00",
+         {}},
+        {"mayoreo en líneas separadas",
+         {},
+         {"754", "754", "754"},
+         3,
+         {"1", "Artículo 754", "$8.00", "$8.00", "754"},
+         "$24.00",
+         {}},
+        {"mayoreo sumado",
+         [](TFrmPrincipal& c) { c.ConfSumarProductos = QStringLiteral("1"); },
+         {"754", "754", "754"},
+         1,
+         {"3", "Artículo 754", "$8.00", "$24.00", "754"},
+         "$24.00",
+         {}},
+        {"código de barras primero",
+         [](TFrmPrincipal& c) { c.ConfBarrasPrioritario = 1; },
+         {"0000750"},
+         1,
+         {"1", "Artículo 760", "$7.00", "$7.00", "760"},
+         "$7.00",
+         {}},
+    };
+    for (const CasoCodigo& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        p->PLUAct = 0;
+        p->ConfInventarios = 1;
+        p->ConfSumarProductos = QStringLiteral("0");
+        p->ConfBarrasPrioritario = 0;
+        p->ConfEAN13.clear();
+        if (caso.ajustes)
+            caso.ajustes(*p);
+        TFrmVentas* v = abrir();
+        ASSERT_NE(v, nullptr);
+        const qsizetype antes = dialogos.messages().size();
+        for (const QString& codigo : caso.codigos)
+            escanear(v, codigo);
+        EXPECT_EQ(v->RowCount(), caso.lineas + 2);
+        if (caso.lineas > 0) {
+            const QStringList vista{celda(v, 1, TFrmVentas::ColCantidad),
+                                    celda(v, 1, TFrmVentas::ColProducto), celda(v, 1, TFrmVentas::ColPrecio),
+                                    celda(v, 1, TFrmVentas::ColTotal), celda(v, 1, TFrmVentas::ColClave)};
+            EXPECT_EQ(vista, caso.linea1);
+        }
+        EXPECT_EQ(v->Label3->text(), caso.total);
+        EXPECT_TRUE(celda(v, v->RowCount() - 1, TFrmVentas::ColClave).isEmpty()) << "la última fila va vacía";
+        if (caso.mensaje.isEmpty())
+            EXPECT_EQ(dialogos.messages().size(), antes) << dialogos.lastMessage().toStdString();
+        else
+            EXPECT_EQ(dialogos.lastMessage(), caso.mensaje);
+    }
+}
+
+TEST_P(FrmVentasTest, VentanaNuevaYUnaMasPorCadaApertura) {
+    p->Configuracion->GuardarConf(QStringLiteral("CantidadDefaultVentas"), QStringLiteral("2"), QVLocal);
+    TFrmVentas* primera = abrir();
+    TFrmVentas* segunda = abrir();
+    ASSERT_NE(primera, nullptr);
+    EXPECT_NE(primera, segunda);
+    EXPECT_EQ(FrmVentas, segunda);
+    EXPECT_EQ(segunda->RowCount(), 2);
+    EXPECT_EQ(segunda->TxtCantidad->text(), QStringLiteral("2"));
+    EXPECT_EQ(segunda->CmbPrecio->currentText(), QStringLiteral("Precio 1"));
+    EXPECT_EQ(segunda->grid->columnCount(), 12);
+    EXPECT_EQ(segunda->grid->horizontalHeaderItem(TFrmVentas::ColProducto)->text(),
+              QStringLiteral("Producto"));
+    EXPECT_TRUE(segunda->grid->isColumnHidden(TFrmVentas::ColPrecioBruto));
+    segunda->ActualizaSuma(0, 0);
+    EXPECT_EQ(segunda->Label3->text(), QStringLiteral("$0.00"));
+    EXPECT_EQ(segunda->LblCantidadArticulos->text(), QStringLiteral("0"));
+    escanear(segunda, QStringLiteral("750"));
+    EXPECT_EQ(celda(segunda, 1, TFrmVentas::ColCantidad), QStringLiteral("2"));
+    EXPECT_EQ(segunda->TxtCantidad->text(), QStringLiteral("2"));
+    EXPECT_EQ(celda(primera, 1, TFrmVentas::ColCantidad), QString()) << "cada ventana lleva su ticket";
+}
+
+TEST_P(FrmVentasTest, TotalesEnDolaresYConOtraTasa) {
+    sql(QStringLiteral("INSERT INTO Tbl_App_Impuestos (Nombre, Porcentaje) VALUES ('Exento', 0)"));
+    producto(100, {{QStringLiteral("Grabable"), false}, {QStringLiteral("Precio1"), 100.0}});
+    p->ConfTipoCambio = 30;
+    p->ConfMuestraDolares = 1;
+    TFrmVentas* v = abrir();
+    escanear(v, QStringLiteral("100"));
+    escanear(v, QStringLiteral("750"));
+    EXPECT_EQ(v->Label3->text(), QStringLiteral("$111.60"));
+    EXPECT_EQ(v->LblIVA->text(), QStringLiteral("$1.60"));
+    EXPECT_EQ(v->LblCantidadArticulos->text(), QStringLiteral("2"));
+    EXPECT_EQ(v->Label29->text(), QStringLiteral("$3.73 Dólares"));
+    EXPECT_EQ(celda(v, 1, TFrmVentas::ColNumero), QStringLiteral("1"));
+    EXPECT_EQ(celda(v, 2, TFrmVentas::ColNumero), QStringLiteral("2"));
+    EXPECT_EQ(celda(v, 2, TFrmVentas::ColCodigo), QStringLiteral("750/7501055300075"));
+
+    const int exento = v->CmbImpuestos->findText(QStringLiteral("Exento"));
+    ASSERT_GE(exento, 0);
+    v->CmbImpuestos->setCurrentIndex(exento);
+    EXPECT_EQ(v->IVAConf, 0);
+    EXPECT_EQ(celda(v, 2, TFrmVentas::ColPrecio), QStringLiteral("$10.00"));
+    EXPECT_EQ(v->Label3->text(), QStringLiteral("$110.00"));
+}
+
+// As the line editors leave a generic line: its price of record typed into column 7.
+TEST_P(FrmVentasTest, RecalculoConservaElPrecioDeLasLineasGenericas) {
+    TFrmVentas* v = abrir();
+    escanear(v, QStringLiteral("0"));
+    escanear(v, QStringLiteral("00"));
+    escanear(v, QStringLiteral("2*750"));
+    v->AsignaCelda(TFrmVentas::ColPrecioBruto, 1, QStringLiteral("50"));
+    v->AsignaCelda(TFrmVentas::ColPrecioBruto, 2, QStringLiteral("100"));
+    v->ActualizaSuma(0, 0);
+    EXPECT_EQ(celda(v, 1, TFrmVentas::ColTotal), QStringLiteral("$50.00"));
+    EXPECT_EQ(celda(v, 2, TFrmVentas::ColTotal), QStringLiteral("$116.00"));
+    EXPECT_EQ(v->Label3->text(), QStringLiteral("$189.20"));
+    v->ActualizaSuma(750, 5);
+    EXPECT_EQ(celda(v, 3, TFrmVentas::ColTotal), QStringLiteral("$11.60"));
+    EXPECT_EQ(celda(v, 1, TFrmVentas::ColTotal), QStringLiteral("$50.00"));
+    EXPECT_EQ(v->LblCantidadArticulos->text(), QStringLiteral("4"));
+}
+
+TEST_P(FrmVentasTest, CantidadDesdeSuCajaYProductoPesadoSinBascula) {
+    producto(200, {{QStringLiteral("Pesado"), true},
+                   {QStringLiteral("TipoProducto"), 2},
+                   {QStringLiteral("Grabable"), false},
+                   {QStringLiteral("Precio1"), 40.0}});
+    TFrmVentas* v = abrir();
+    escanear(v, QStringLiteral("200"));
+    EXPECT_EQ(v->RowCount(), 2) << "el peso se teclea";
+    EXPECT_EQ(p->focusWidget(), v->TxtCantidad);
+    v->TxtCantidad->selectAll();
+    QTest::keyClicks(v->TxtCantidad, QStringLiteral("0.75"));
+    QTest::keyClick(v->TxtCantidad, Qt::Key_Return);
+    EXPECT_EQ(v->EnviaCodigo, QStringLiteral("cantidad"));
+    EXPECT_EQ(celda(v, 1, TFrmVentas::ColCantidad), QStringLiteral("0.75"));
+    EXPECT_EQ(celda(v, 1, TFrmVentas::ColTotal), QStringLiteral("$30.00"));
+    EXPECT_TRUE(v->TxtCodigo->text().isEmpty());
+    EXPECT_EQ(v->TxtCantidad->text(), QStringLiteral("1"));
+}
+
+TEST_P(FrmVentasTest, CantidadAntesDelProductoYAlmacen) {
+    p->ConfCategorias = 1;
+    TFrmVentas* v = abrir();
+    escanear(v, QStringLiteral("750"));
+    EXPECT_EQ(v->RowCount(), 2);
+    EXPECT_EQ(p->focusWidget(), v->TxtCantidad);
+    v->TxtCantidad->setText(QStringLiteral("4"));
+    QTest::keyClick(v->TxtCantidad, Qt::Key_Return);
+    EXPECT_EQ(celda(v, 1, TFrmVentas::ColCantidad), QStringLiteral("4"));
+
+    v->ChkAlmacen->setChecked(true);
+    escanear(v, QStringLiteral("4*750"));
+    EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("Por favor selecciona un almacen! Gracias!"));
+    EXPECT_EQ(v->RowCount(), 3);
+}
+
+TEST_P(FrmVentasTest, TarjetasDeClienteYMonedero) {
+    p->MonAct = 1;
+    p->MonLonCod = 8;
+    p->MonLonIde = 2;
+    p->MonPosIde = 1;
+    p->MonIde = QStringLiteral("MO");
+    sql(QStringLiteral(
+        "INSERT INTO Tbl_App_Clientes (Id, Nombre, Direccion, Numeroext, Numeroint, Colonia, "
+        "Telefono, Precio, Monedero, Descuento) VALUES (7, 'Juana Pérez', 'Hidalgo', '12', 'B', "
+        "'Centro', '555', 2, 'MO000007', 0)"));
+    TFrmVentas* v = abrir();
+    escanear(v, QStringLiteral("000"));
+    EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("No hay ningún monedero seleccionado!"));
+    EXPECT_EQ(v->RowCount(), 2);
+
+    escanear(v, QStringLiteral("CC7CC"));
+    EXPECT_EQ(v->Cliente, 7);
+    EXPECT_EQ(v->Label21->text(), QStringLiteral("Juana Pérez"));
+    EXPECT_EQ(v->LblDomicilioCliente->text(), QStringLiteral("Hidalgo #12-B Col. Centro"));
+    EXPECT_EQ(v->CmbPrecio->currentIndex(), 1);
+    EXPECT_EQ(v->IdentificadorMonedero, QStringLiteral("MO000007"));
+    EXPECT_FALSE(v->LblMonLabel->isHidden());
+    EXPECT_EQ(scalar(p->cnn,
+                     QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Monedero WHERE CodigoMonedero = "
+                                    ":c"),
+                     {{QStringLiteral("c"), QStringLiteral("MO000007")}})
+                  .toInt(),
+              1);
+    escanear(v, QStringLiteral("000"));
+    EXPECT_EQ(celda(v, 1, TFrmVentas::ColProducto), QStringLiteral("Abono Monedero Electrónico"));
+    EXPECT_EQ(celda(v, 1, TFrmVentas::ColClave), QStringLiteral("000"));
+
+    escanear(v, QStringLiteral("CC99CC"));
+    EXPECT_EQ(dialogos.lastMessage(),
+              QStringLiteral("No se encontró al cliente, lo siento! Intenta de nuevo"));
+    EXPECT_EQ(v->Cliente, 7);
+}
+
+TEST_P(FrmVentasTest, TeclasDeNivelDePrecioYPorPrecio) {
+    producto(300, {{QStringLiteral("TipoProducto"), 2},
+                   {QStringLiteral("Grabable"), false},
+                   {QStringLiteral("Precio1"), 20.0},
+                   {QStringLiteral("Precio2"), 25.0}});
+    TFrmVentas* v = abrir();
+    QTest::keyClick(v->TxtCodigo, Qt::Key_F8);
+    EXPECT_EQ(v->CmbPrecio->currentText(), QStringLiteral("Precio 2"));
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(v->TxtCodigo, Qt::Key_F8);
+    EXPECT_EQ(v->CmbPrecio->currentText(), QStringLiteral("Precio 1"));
+
+    // By price: the quantity box holds money and the line gets what that money buys.
+    QTest::keyClicks(v->TxtCodigo, QStringLiteral("300"));
+    v->TxtCantidad->setText(QStringLiteral("50"));
+    QTest::keyClick(v->TxtCodigo, Qt::Key_F3);
+    EXPECT_FALSE(v->ChkPorPrecio->isChecked());
+    EXPECT_EQ(celda(v, 1, TFrmVentas::ColCantidad), QStringLiteral("2.5"));
+    EXPECT_EQ(celda(v, 1, TFrmVentas::ColTotal), QStringLiteral("$50.00"));
+
+    // A unit product cannot be sold by price: the fraction is refused first.
+    QTest::keyClicks(v->TxtCodigo, QStringLiteral("750"));
+    v->TxtCantidad->setText(QStringLiteral("50"));
+    QTest::keyClick(v->TxtCodigo, Qt::Key_F3);
+    EXPECT_EQ(dialogos.lastMessage(),
+              QStringLiteral("Este producto no se puede vender en fracciones, gracias"));
+    EXPECT_EQ(v->RowCount(), 3);
+}
+
+TEST_P(FrmVentasTest, CancelarYCerrarConProductos) {
+    TFrmVentas* v = abrir();
+    escanear(v, QStringLiteral("750"));
+    quitarModulo(198);
+    EXPECT_FALSE(v->subVentana()->close());
+    EXPECT_EQ(dialogos.lastMessage(),
+              QStringLiteral("No tienes permisos para cerrar la ventana con productos capturados, gracias!"));
+
+    dialogos.queueYes();
+    v->TxtCodigo->setFocus();
+    QTest::keyClick(v->TxtCodigo, Qt::Key_Escape);
+    EXPECT_EQ(dialogos.shown.last(), QStringLiteral("En verdad quieres cancelar los productos?"));
+    EXPECT_EQ(v->RowCount(), 2);
+    EXPECT_EQ(v->Label3->text(), QString());
+    EXPECT_EQ(v->Label21->text(), QStringLiteral("Público en General"));
+
+    v->EnProceso = true;
+    EXPECT_FALSE(v->subVentana()->close());
+    v->EnProceso = false;
+    EXPECT_TRUE(v->subVentana()->close());
+}
+
+TEST_P(FrmVentasTest, ReinicioConservaLoQueLosAjustesBloquean) {
+    sql(QStringLiteral("INSERT INTO Tbl_App_Vendedores (Id, Nombre) VALUES (1, 'Beto'), (2, 'Ana')"));
+    const struct {
+        int bloVendedor, bloPrecios;
+        int vendedor;
+        QString precio;
+    } casos[] = {{1, 0, 0, QStringLiteral("Precio 1")}, {0, 1, -1, QStringLiteral("Precio 3")}};
+    for (const auto& c : casos) {
+        p->ConfBloVendedor = c.bloVendedor;
+        p->ConfBloPrecios = c.bloPrecios;
+        TFrmVentas* v = abrir();
+        EXPECT_EQ(v->LstVendedores->itemText(0), QStringLiteral("Ana"));
+        v->LstVendedores->setCurrentIndex(0);
+        v->CmbPrecio->setCurrentIndex(2);
+        escanear(v, QStringLiteral("750"));
+        dialogos.queueYes();
+        QTest::keyClick(v->TxtCodigo, Qt::Key_Escape);
+        EXPECT_EQ(v->RowCount(), 2);
+        EXPECT_EQ(v->LstVendedores->currentIndex(), c.vendedor);
+        EXPECT_EQ(v->CmbPrecio->currentText(), c.precio);
+    }
+}
+
+TEST_P(FrmVentasTest, AnchosDeLaRejillaDelUsuario) {
+    p->UsuarioActual->ConfPantallaVentasPreferencias.GuardarValor3(QStringLiteral("90"));
+    quitarModulo(159);
+    TFrmVentas* v = abrir();
+    EXPECT_EQ(v->grid->columnWidth(TFrmVentas::ColCantidad), 90);
+    EXPECT_EQ(v->grid->columnWidth(TFrmVentas::ColProducto), 500);
+    EXPECT_TRUE(v->grid->isColumnHidden(TFrmVentas::ColExistencia)) << "sin el módulo 159";
+    v->grid->setColumnWidth(TFrmVentas::ColProducto, 333);
+    ASSERT_TRUE(v->subVentana()->close());
+    EXPECT_EQ(
+        scalar(p->cnn,
+               QStringLiteral("SELECT Valor4 FROM tbl_app_personalizacion WHERE Usuario = 1 AND Opcion = :o"),
+               {{QStringLiteral("o"), p->UsuarioActual->ConfPantallaVentasPreferencias.Id}})
+            .toString(),
+        QStringLiteral("333"));
+}
+
+TEST_P(FrmVentasTest, FotoDelProductoEscaneadoYDeLaLineaElegida) {
+    QTemporaryDir empresa;
+    QDir().mkpath(empresa.filePath(QStringLiteral("Imagenes")));
+    QImage foto(40, 30, QImage::Format_RGB32);
+    foto.fill(Qt::red);
+    ASSERT_TRUE(foto.save(empresa.filePath(QStringLiteral("Imagenes/7501055300075.jpg")), "JPG"));
+    p->RutaServerMultiEmpresa = empresa.path() + u'/';
+    p->ConfImagenVentas = 1;
+    p->ConfImagenBusqueda = 1;
+    p->ConfImagenesCodBarras = QStringLiteral("1");
+    producto(751, {{QStringLiteral("Precio1"), 1.0}});
+    TFrmVentas* v = abrir();
+    EXPECT_FALSE(v->Panel5->isHidden());
+    EXPECT_EQ(v->Panel5->width(), 464);
+    escanear(v, QStringLiteral("750"));
+    EXPECT_FALSE(v->ImgProducto->pixmap().isNull());
+    escanear(v, QStringLiteral("751"));
+    EXPECT_TRUE(v->ImgProducto->pixmap().isNull()) << "sin archivo, la imagen por defecto";
+    const auto clic = [v](int fila) {
+        QTest::mouseClick(
+            v->grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+            v->grid->visualRect(v->grid->model()->index(fila - 1, TFrmVentas::ColProducto)).center());
+    };
+    clic(1);
+    EXPECT_FALSE(v->ImgProducto->pixmap().isNull());
+    clic(3);
+    EXPECT_TRUE(v->ImgProducto->pixmap().isNull()) << "la fila vacía";
+}
+
+TEST_P(FrmVentasTest, ArchivoDeTexto) {
+    QTemporaryDir dir;
+    const QString bueno = dir.filePath(QStringLiteral("bueno.txt"));
+    QFile f(bueno);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("750\t3\r\nsin tabulador\r\n0000750\t2\textra\r\n");
+    f.close();
+    const QString malo = dir.filePath(QStringLiteral("malo.txt"));
+    QFile m(malo);
+    ASSERT_TRUE(m.open(QIODevice::WriteOnly));
+    m.write("750\tuno\n");
+    m.close();
+
+    TFrmVentas* v = abrir();
+    dialogos.queueText(bueno);
+    QToolButton* boton = nullptr;
+    for (QToolButton* b : v->findChildren<QToolButton*>())
+        if (b->defaultAction() == v->AcArchivoDeTexto)
+            boton = b;
+    ASSERT_NE(boton, nullptr);
+    QTest::mouseClick(boton, Qt::LeftButton);
+    EXPECT_EQ(v->RowCount(), 4);
+    EXPECT_EQ(celda(v, 1, TFrmVentas::ColCantidad), QStringLiteral("3"));
+    EXPECT_EQ(celda(v, 2, TFrmVentas::ColCantidad), QStringLiteral("2"));
+    EXPECT_EQ(v->Label3->text(), QStringLiteral("$58.00"));
+    EXPECT_TRUE(v->Pb1->isHidden());
+
+    dialogos.queueText(malo);
+    v->AcArchivoDeTexto->trigger();
+    EXPECT_EQ(dialogos.lastMessage(),
+              QStringLiteral("Hubo en error al momento de la carga, por favor verifica la "
+                             "estructura de tu archivo de texto, gracias!"));
+    EXPECT_EQ(v->RowCount(), 4);
+}
+
+TEST_P(FrmVentasTest, CapturaDePantallaConVariasLineas) {
+    producto(123, {{QStringLiteral("Nombre"), QStringLiteral("Queso Oaxaca")},
+                   {QStringLiteral("TipoProducto"), 2},
+                   {QStringLiteral("Grabable"), false},
+                   {QStringLiteral("Precio1"), 120.0}});
+    PLUDeEjemplo(*p);
+    p->resize(1280, 800);
+    TFrmVentas* v = abrir();
+    for (const char* codigo : {"7501055300075", "3*750", "2000123015005", "0"})
+        escanear(v, QString::fromLatin1(codigo));
+    EXPECT_EQ(v->RowCount(), 6);
+    const QString archivo = carpetaSalida() + QStringLiteral("/pantalla-de-ventas-") +
+                            QString::fromStdString(nombreMotor({GetParam(), 0})) + QStringLiteral(".png");
+    ASSERT_TRUE(p->grab().save(archivo)) << archivo.toStdString();
+}
+
+QUVO_MOTORES(FrmVentasTest);
+
+} // namespace
+} // namespace prueba

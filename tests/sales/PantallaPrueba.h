@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/db/Sql.h"
+#include "sales/FrmVentas.h"
+#include "shell/FrmPrincipal.h"
+#include "support/Instalacion.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QVariantMap>
+#include <memory>
+
+namespace prueba {
+
+// The weight-label layout of the examples: "20", five digits of product, weight 99.999.
+void PLUDeEjemplo(TConfCampos& conf);
+
+// The main window on a fresh installation, logged in as the administrator, with the sales
+// screen wired to its action and a small catalogue to sell from.
+class PantallaPrueba : public ::testing::TestWithParam<platform::db::Engine> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // "Pantalla de Ventas" from the menu: a new sales window.
+    TFrmVentas* abrir();
+    // A product row; `campos` overrides the defaults (unit, taxable, active, stock 100).
+    void producto(int id, const QVariantMap& campos = {});
+    void sql(const QString& texto, const platform::db::Params& params = {});
+    void quitarModulo(int modulo);
+    // Types a code into TxtCodigo and presses Enter, as a cashier does.
+    static void escanear(TFrmVentas* v, const QString& codigo);
+    // The cell of grid line `fila` (1 = first line), as the screen shows it.
+    static QString celda(TFrmVentas* v, int fila, int col) { return v->Celda(col, fila); }
+    // The folder where tests leave pictures: QUVO_TEST_OUTPUT, else test-output in the build folder
+    // (beside the tests' folder).
+    static QString carpetaSalida();
+
+    ScriptedDialogs dialogos;
+    std::unique_ptr<InstalacionPrueba> inst;
+    std::unique_ptr<TFrmPrincipal> p;
+};
+
+} // namespace prueba
