@@ -1,9 +1,13 @@
 #include "catalogos/Catalogos.h"
+#include "products/Productos.h"
 #include "shell/Programa.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    return EjecutarPrograma([](TFrmPrincipal& principal) { RegistrarCatalogos(principal); });
+    return EjecutarPrograma([](TFrmPrincipal& principal) {
+        RegistrarCatalogos(principal);
+        RegistrarProductos(principal);
+    });
 }
