@@ -4,13 +4,18 @@
 #include "products/BusquedaProductos.h"
 #include "products/FrmBuscaProductos.h"
 #include "products/FrmProductos.h"
+#include "shell/Usuario.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSet>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -249,10 +254,20 @@ TEST_P(BuscaProductos, TheEditorMovesToTheChosenProductOrCopiesASimilarOne) {
     ejecutar("AcProductos");
     TFrmProductos* v = FrmProductos;
     ASSERT_NE(v, nullptr);
-    TFrmBuscaProductos* b = abrir(3);
-    b->Padre2 = v;
-    buscar(b, QStringLiteral("pintura"));
-    elegirFila(b, 0);
+    tecla(v->DBGrid3, Qt::Key_F8);
+    EXPECT_EQ(v->DBEdit1->text(), QStringLiteral("2"));
+    // F4 opens the search modally; the user looks for the paint and chooses it.
+    TFrmBuscaProductos* b = FrmBuscaProductos;
+    bool mostrada = false;
+    QTimer::singleShot(0, b, [&] {
+        mostrada = b->isVisible();
+        buscar(b, QStringLiteral("pintura"));
+        elegirFila(b, 0);
+    });
+    tecla(v->DBGrid3, Qt::Key_F4);
+    EXPECT_TRUE(mostrada);
+    EXPECT_FALSE(b->isVisible());
+    EXPECT_EQ(b->ventana, 3);
     EXPECT_EQ(v->DBEdit1->text(), QStringLiteral("1"));
     EXPECT_EQ(v->PrecioCIVA[1]->text(), QStringLiteral("23.20"));
     EXPECT_TRUE(dialogos.messages().isEmpty());
@@ -297,6 +312,63 @@ TEST_P(BuscaProductos, ResultsArriveAPageAtATimeInNameOrder) {
         ids.insert(actual.second);
     }
     EXPECT_EQ(ids.size(), 249);
+}
+
+TEST_P(BuscaProductos, KeepsTheUsersLayoutShowsThePictureAndHidesPricesWithoutRights) {
+    producto(1, QStringLiteral("Clavo"), {{QStringLiteral("CodigoDeBarras"), QStringLiteral("750111")}});
+    producto(2, QStringLiteral("Clavija"));
+    QTemporaryDir fotos;
+    p->RutaServerMultiEmpresa = fotos.path() + u'/';
+    p->ConfImagenBusqueda = 1;
+    p->ConfImagenesCodBarras = QStringLiteral("1");
+    QDir(fotos.path()).mkpath(QStringLiteral("Imagenes"));
+    QImage foto(40, 30, QImage::Format_RGB32);
+    foto.fill(Qt::blue);
+    const bool conFoto = foto.save(fotos.filePath(QStringLiteral("Imagenes/750111.jpg")), "JPG");
+    auto& pref = p->UsuarioActual->ConfPantallaVentasPreferencias2;
+    pref.GuardarValor(6, QStringLiteral("910"));
+    pref.GuardarValor(7, QStringLiteral("640"));
+    sql(QStringLiteral("DELETE FROM Tbl_App_Permisos WHERE Usuario = 1 AND Modulo IN (146, 159)"));
+
+    TFrmBuscaProductos* b = abrir(3);
+    EXPECT_EQ(b->size(), QSize(910, 640));
+    EXPECT_TRUE(b->Panel4->isVisible());
+    EXPECT_TRUE(b->DBGrid1->isColumnHidden(4)); // "Precio 2"
+    EXPECT_TRUE(b->DBGrid1->isColumnHidden(3)); // "Exs."
+    EXPECT_FALSE(b->DBGrid1->isColumnHidden(5));
+    buscar(b, QStringLiteral("clav"));
+    // "Clavija" first: it has no picture.
+    EXPECT_TRUE(b->LblSinImagen->isVisible());
+    EXPECT_EQ(b->LblSinImagen->text(), QStringLiteral("No existe imagen para este producto"));
+    b->DBGrid1->setCurrentIndex(b->DBGrid1->model()->index(1, 0));
+    if (conFoto) {
+        EXPECT_TRUE(b->ImgProducto->isVisible());
+        EXPECT_FALSE(b->LblSinImagen->isVisible());
+    }
+
+    // The arrows move between the boxes and down into the list.
+    auto foco = [](QWidget* w, Qt::Key k) {
+        w->setFocus();
+        QTest::keyClick(w, k);
+        return QApplication::focusWidget();
+    };
+    EXPECT_EQ(foco(b->Edit1, Qt::Key_Down), b->DBGrid1);
+    EXPECT_EQ(foco(b->Edit2, Qt::Key_Left), b->Edit1);
+    EXPECT_EQ(foco(b->Edit2, Qt::Key_Right), b->LstFamilias);
+    EXPECT_EQ(foco(b->LstFamilias, Qt::Key_Left), b->Edit2);
+    EXPECT_EQ(foco(b->Edit3, Qt::Key_Left), b->LstFamilias);
+
+    // Esc closes it and the layout is kept for the next time.
+    b->resize(930, 660);
+    tecla(b->Edit1, Qt::Key_Escape);
+    EXPECT_FALSE(b->isVisible());
+    EXPECT_EQ(pref.ObtenerValor(6), QStringLiteral("930"));
+    EXPECT_EQ(pref.ObtenerValor(7), QStringLiteral("660"));
+    EXPECT_FALSE(pref.ObtenerValor(4).isEmpty());
+    // Its texts and list stay for the next caller.
+    b = abrir(6);
+    EXPECT_EQ(b->Edit1->text(), QStringLiteral("clav"));
+    EXPECT_EQ(nombres(b).size(), 2);
 }
 
 QUVO_MOTORES(BuscaProductos);

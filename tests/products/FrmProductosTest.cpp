@@ -351,6 +351,40 @@ TEST_P(Productos, OneWindowAtATimeAndCompanionsNotBuiltStayOff) {
     EXPECT_EQ(p->mdiChildrenTabs->count(), 0);
 }
 
+TEST_P(Productos, FunctionKeysBrowseTheProductsAndNameTheMode) {
+    for (int id : {5, 6, 7})
+        producto(id, QStringLiteral("Producto %1").arg(id),
+                 {{QStringLiteral("Descripcion"), QStringLiteral("Caja")}});
+    TFrmProductos* v = abrir();
+    EXPECT_EQ(v->DBEdit1->text(), QStringLiteral("5"));
+    EXPECT_EQ(v->LblProd->text(), QStringLiteral("Producto 5 - Caja"));
+    const struct {
+        Qt::Key tecla;
+        const char* id;
+    } pasos[] = {
+        {Qt::Key_F9, "7"}, {Qt::Key_F7, "6"}, {Qt::Key_F6, "5"}, {Qt::Key_F8, "6"}, {Qt::Key_F5, "6"}};
+    for (const auto& paso : pasos) {
+        tecla(v->DBGrid3, paso.tecla);
+        EXPECT_EQ(v->DBEdit1->text(), QString::fromLatin1(paso.id)) << paso.tecla;
+    }
+    EXPECT_EQ(v->Titulo->text(), QStringLiteral("Seleccionar Producto"));
+    tecla(v->DBGrid3, Qt::Key_F3);
+    EXPECT_EQ(v->Titulo->text(), QStringLiteral("Modificar Producto"));
+    // While editing the browse keys do nothing.
+    tecla(v->txtnombre, Qt::Key_F8);
+    EXPECT_EQ(v->DBEdit1->text(), QStringLiteral("6"));
+    EXPECT_FALSE(v->AcSiguiente->isEnabled());
+    tecla(v->txtnombre, Qt::Key_Escape);
+    tecla(v->DBGrid3, Qt::Key_F1);
+    EXPECT_EQ(v->Titulo->text(), QStringLiteral("Agregar Producto Nuevo"));
+    EXPECT_TRUE(v->RBUnitario->isChecked());
+    EXPECT_TRUE(v->AcProductoSimilar->isVisible());
+    EXPECT_TRUE(v->TxtExistencia->isEnabled());
+    tecla(v->txtnombre, Qt::Key_Escape);
+    EXPECT_EQ(v->DBEdit1->text(), QStringLiteral("6"));
+    EXPECT_EQ(v->Titulo->text(), QStringLiteral("Seleccionar Producto"));
+}
+
 QUVO_MOTORES(Productos);
 
 } // namespace
