@@ -51,6 +51,18 @@ protected:
         ASSERT_EQ(v->modo(), TFrmProductos::Modo::Modificando);
     }
     void aceptar(TFrmProductos* v) { tecla(v->txtnombre, Qt::Key_Return); }
+    // Makes every insert into `tabla` fail.
+    void bloquear(const QString& tabla) {
+        if (GetParam() == Engine::SQLite) {
+            sql("CREATE TRIGGER bloqueo BEFORE INSERT ON " + tabla +
+                " BEGIN SELECT RAISE(ABORT, 'bloqueada'); END");
+            return;
+        }
+        sql(QStringLiteral(
+            "CREATE FUNCTION bloqueo() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'bloqueada'; "
+            "END $$ LANGUAGE plpgsql"));
+        sql("CREATE TRIGGER bloqueo BEFORE INSERT ON " + tabla + " FOR EACH ROW EXECUTE FUNCTION bloqueo()");
+    }
     int filas(const QString& tabla) { return valor("SELECT COUNT(*) FROM " + tabla).toInt(); }
     QVariant columna(int id, const QString& col) {
         return valor("SELECT " + col + " FROM Tbl_App_Productos WHERE Id = :id",
@@ -177,15 +189,7 @@ TEST_P(Productos, AnEditLeavesTheStockThatSalesMovedMeanwhile) {
 TEST_P(Productos, AFailedWriteKeepsTheEditAndWritesNoRowsAtAll) {
     producto(42, QStringLiteral("Detergente"));
     // The history cannot be written: the row must not be written either.
-    if (GetParam() == Engine::SQLite) {
-        sql(QStringLiteral("CREATE TRIGGER sin_historial BEFORE INSERT ON Tbl_Hist_PreciosyCostos "
-                           "BEGIN SELECT RAISE(ABORT, 'sin historial'); END"));
-    } else {
-        sql(QStringLiteral("CREATE FUNCTION sin_historial() RETURNS trigger AS $$ BEGIN "
-                           "RAISE EXCEPTION 'sin historial'; END $$ LANGUAGE plpgsql"));
-        sql(QStringLiteral("CREATE TRIGGER sin_historial BEFORE INSERT ON Tbl_Hist_PreciosyCostos "
-                           "FOR EACH ROW EXECUTE FUNCTION sin_historial()"));
-    }
+    bloquear(QStringLiteral("Tbl_Hist_PreciosyCostos"));
     TFrmProductos* v = abrir();
     modificar(v, 42);
     teclear(v->Precio[0], QStringLiteral("15"));
@@ -200,6 +204,21 @@ TEST_P(Productos, AFailedWriteKeepsTheEditAndWritesNoRowsAtAll) {
     EXPECT_EQ(v->modo(), TFrmProductos::Modo::Modificando);
     EXPECT_EQ(v->Precio[0]->text(), QStringLiteral("15"));
     EXPECT_DOUBLE_EQ(columna(42, QStringLiteral("Precio1")).toDouble(), 10);
+}
+
+TEST_P(Productos, ANewProductThatCannotBeWrittenGivesItsIdBack) {
+    const qint64 siguiente = valor(QStringLiteral("SELECT Productos FROM Tbl_App_Consecutivos")).toLongLong();
+    bloquear(QStringLiteral("Tbl_App_KardexAjustes"));
+    TFrmProductos* v = abrir();
+    nuevo(v, QStringLiteral("Cubeta"));
+    teclear(v->Precio[0], QStringLiteral("30"));
+    teclear(v->TxtExistencia, QStringLiteral("4"));
+    aceptar(v);
+    ASSERT_EQ(dialogos.messages().size(), 2);
+    EXPECT_EQ(v->modo(), TFrmProductos::Modo::Agregando);
+    EXPECT_EQ(v->txtnombre->text(), QStringLiteral("Cubeta"));
+    EXPECT_EQ(filas(QStringLiteral("Tbl_App_Productos")), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT Productos FROM Tbl_App_Consecutivos")).toLongLong(), siguiente);
 }
 
 TEST_P(Productos, BarcodeAndSupplierCodeConflictsAreRefusedWithTheirMessage) {
