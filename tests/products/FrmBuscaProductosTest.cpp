@@ -220,6 +220,17 @@ TEST_P(BuscaProductos, TheSalesScreenProcessesTheChosenCodesWithItsQuantity) {
                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
     tecla(b->DBGrid1, Qt::Key_Return);
     EXPECT_EQ(ventas.procesados, (QStringList{QStringLiteral("1 x 1"), QStringLiteral("2 x 1")}));
+
+    // Asking for the quantity after the code: the code waits in its box and the quantity box
+    // takes the focus.
+    ventas.procesados.clear();
+    p->ConfCategorias = 1;
+    ventas.codigo.clear();
+    b = abrir(1);
+    elegirFila(b, 0);
+    EXPECT_TRUE(ventas.procesados.isEmpty());
+    EXPECT_EQ(ventas.codigo.text(), QStringLiteral("1"));
+    EXPECT_TRUE(ventas.CodBusqueda);
     FrmBuscaProductos->Padre = nullptr;
 }
 
@@ -241,6 +252,13 @@ TEST_P(BuscaProductos, OtherCallersReceiveTheChoiceThroughTheirRegisteredReceive
     EXPECT_EQ(recibidas[0].Producto.value(QStringLiteral("Nombre")).toString(),
               QStringLiteral("Martillo inactivo"));
     EXPECT_FALSE(b->isVisible());
+
+    // Several rows selected reach the caller together.
+    b = abrir(12);
+    b->DBGrid1->selectAll();
+    tecla(b->DBGrid1, Qt::Key_Return);
+    ASSERT_EQ(recibidas.size(), 2);
+    EXPECT_EQ(recibidas[1].Ids, (QVector<qint64>{1, 2}));
     FrmBuscaProductos->Receptores.remove(12);
 }
 
@@ -271,6 +289,12 @@ TEST_P(BuscaProductos, TheEditorMovesToTheChosenProductOrCopiesASimilarOne) {
     EXPECT_EQ(v->DBEdit1->text(), QStringLiteral("1"));
     EXPECT_EQ(v->PrecioCIVA[1]->text(), QStringLiteral("23.20"));
     EXPECT_TRUE(dialogos.messages().isEmpty());
+
+    // The components page's search puts the code in its box.
+    b = abrir(6);
+    b->Padre2 = v;
+    elegirFila(b, 0);
+    EXPECT_EQ(v->txtcodigocomp->text(), QStringLiteral("1"));
 
     // "Producto Similar" while adding.
     tecla(v->DBGrid3, Qt::Key_F1);
