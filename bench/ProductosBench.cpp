@@ -1,7 +1,9 @@
-// Lookup by barcode, Id and supplier code plus the line computation, and the stock movement,
-// over a SQLite catalogue of 200,000 products. Prints its figures; not part of the tests.
+// Lookup by barcode, Id and supplier code plus the line computation, the stock movement and the
+// product picker's searches, over a SQLite catalogue of 200,000 products. Prints its figures; not
+// part of the tests.
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
+#include "products/BusquedaProductos.h"
 #include "products/Producto.h"
 #include "shell/Arranque.h"
 #include "shell/Contexto.h"
@@ -151,6 +153,36 @@ void BM_ModExistenciaEnDocumento(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 20);
 }
 BENCHMARK(BM_ModExistenciaEnDocumento)->Unit(benchmark::kMicrosecond);
+
+// The product picker's name search after the typing pause: the first page of rows, as the list
+// shows them. Arguments: 0 a word most names hold, 1 a name few hold, 2 a name no product holds.
+void BM_BusquedaPorNombre(benchmark::State& state) {
+    TContexto& ctx = *catalogo().ctx;
+    const QString textos[] = {QStringLiteral("prueba"), QStringLiteral("prueba 19999"),
+                              QStringLiteral("tornillo")};
+    TCriterioBusqueda c;
+    c.Nombre = textos[state.range(0)];
+    c.SoloActivos = true;
+    TBusquedaProductos modelo(ctx);
+    modelo.setIVA(16);
+    for (auto _ : state) {
+        modelo.BuscarPorNombre(c);
+        benchmark::DoNotOptimize(modelo.valor(0, QStringLiteral("Precio1CIVA")));
+    }
+    state.counters["filas"] = modelo.rowCount();
+}
+BENCHMARK(BM_BusquedaPorNombre)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// The code search of the picker: a whole barcode typed and Enter.
+void BM_BusquedaPorCodigo(benchmark::State& state) {
+    TContexto& ctx = *catalogo().ctx;
+    TBusquedaProductos modelo(ctx);
+    for (auto _ : state) {
+        modelo.BuscarPorCodigo(barras(siguienteId()), true, true);
+        benchmark::DoNotOptimize(modelo.rowCount());
+    }
+}
+BENCHMARK(BM_BusquedaPorCodigo)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

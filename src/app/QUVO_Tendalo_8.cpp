@@ -1,4 +1,5 @@
 #include "catalogos/Catalogos.h"
+#include "products/Productos.h"
 #include "sales/RegistroVentas.h"
 #include "shell/Programa.h"
 
@@ -8,6 +9,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     return EjecutarPrograma([](TFrmPrincipal& principal) {
         RegistrarCatalogos(principal);
+        RegistrarProductos(principal);
         RegistrarVentas(principal);
     });
 }

@@ -15,6 +15,10 @@ void ProductosPrueba::alta(int id, const QVariantMap& campos) {
                      {QStringLiteral("TasaCero"), false}};
     for (auto it = campos.cbegin(); it != campos.cend(); ++it)
         fila.insert(it.key(), it.value());
+    insertarProducto(ctx->cnn, fila);
+}
+
+void insertarProducto(Connection& cnn, const QVariantMap& fila) {
     // Column names come from the test's own literals.
     QStringList columnas, marcas;
     Params p;
@@ -23,7 +27,7 @@ void ProductosPrueba::alta(int id, const QVariantMap& campos) {
         marcas << u':' + it.key().toLower();
         p.insert(it.key().toLower(), it.value());
     }
-    exec(ctx->cnn,
+    exec(cnn,
          "INSERT INTO Tbl_App_Productos (" + columnas.join(u',') + ") VALUES (" + marcas.join(u',') + ')', p);
 }
 

@@ -9,6 +9,9 @@
 
 namespace prueba {
 
+// Inserts a product row of `fila` (column → value; the names are the test's own literals).
+void insertarProducto(platform::db::Connection& cnn, const QVariantMap& fila);
+
 // A fresh installation with helpers to put products, components and SAT keys in it.
 class ProductosPrueba : public PruebaBase {
 protected:

@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 
 #include "platform/db/Sql.h"
+#include "platform/db/SqliteLike.h"
 
 #include <QAtomicInteger>
 #include <QFileInfo>
@@ -70,6 +71,7 @@ void Connection::openImpl(const Target& target, bool mayCreate) {
                 throw DbError(why, true);
             }
         }
+        installSqliteLike(db);
         return;
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);

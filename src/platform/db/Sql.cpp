@@ -82,4 +82,15 @@ qint64 nextCounter(Connection& cnn, const QString& table, const QString& valueCo
     return q.value(0).toLongLong() - 1;
 }
 
+QString likePattern(const QString& text, bool contains) {
+    QString p;
+    p.reserve(text.size() + 4);
+    for (const QChar c : text) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
+            p += QLatin1Char('\\');
+        p += c;
+    }
+    return contains ? QLatin1Char('%') + p + QLatin1Char('%') : p;
+}
+
 } // namespace platform::db

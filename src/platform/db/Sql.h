@@ -27,6 +27,10 @@ qint64 insertReturningId(Connection& cnn, const QString& sql, const Params& para
 // Runs a script of statements separated by ";\n" (schema and fixtures only).
 void execScript(Connection& cnn, const QString& script);
 
+// A typed text made a LIKE pattern that matches it literally: % _ and \ are escaped with \, so
+// the statement must say ESCAPE '\'. `contains` wraps it in % for a search anywhere in the value.
+QString likePattern(const QString& text, bool contains);
+
 // Whether the value is NULL or missing.
 bool isNull(const QVariant& v);
 // Text of a value, "" for NULL (as the old field access did).

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/db/Sql.h"
+
+#include <QAbstractTableModel>
+#include <QSqlRecord>
+#include <QStringList>
+#include <optional>
+
+class TContexto;
+
+// What the product picker searches for.
+struct TCriterioBusqueda {
+    QString Nombre;      // anywhere in the name
+    QString Descripcion; // anywhere in the extra information (ignored when blank)
+    int Familia = 0;     // 0: every family
+    bool SoloActivos = false;
+    // Stock shown from this warehouse instead of the main one.
+    std::optional<int> Almacen;
+};
+
+// The picker's result list: rows ordered by name (or by Id for a code search), read a page at a
+// time as the view scrolls, so the first rows show at once however many products match. The
+// prices with taxes (Precio1CIVA … Precio5CIVA) are worked out here, with the rate `IVA`.
+class TBusquedaProductos : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit TBusquedaProductos(TContexto& ctx, QObject* parent = nullptr);
+
+    // Rows read per page.
+    static constexpr int kPagina = 100;
+
+    void setIVA(double iva) { iva_ = iva; }
+    // The name search; typed texts are bound and match literally.
+    void BuscarPorNombre(const TCriterioBusqueda& c);
+    // The code search: barcode first when `barrasPrioritario`, then the extra barcodes, then the
+    // Id and the codes. True when something was found.
+    bool BuscarPorCodigo(const QString& codigo, bool barrasPrioritario, bool soloActivos);
+    // Only the product `id`.
+    void BuscarId(qint64 id);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+    // A row's value of a column of the statement ("Id", "Nombre", "Precio1CIVA"…).
+    QVariant valor(int fila, const QString& columna) const;
+    QSqlRecord fila(int fila) const { return filas_.value(fila); }
+    // The price with taxes of one level: (P + IEPS) × (1 + IVA/100) when taxable, P + IEPS
+    // otherwise, IEPS being a rate on P or, with TipoIEPS other than 0, an amount per unit.
+    static double PrecioConIVA(double precio, double ieps, int tipoIEPS, bool grabable, double iva);
+    // The grid's columns: statement column and caption.
+    static const QList<QPair<QString, QString>>& Columnas();
+
+private:
+    enum class Orden { Nombre, Id };
+    void consultar(const QString& condicion, const platform::db::Params& params, Orden orden,
+                   const QString& existencia = {});
+    // The page after the rows read so far.
+    QList<QSqlRecord> leerPagina();
+
+    TContexto& ctx_;
+    double iva_ = 0;
+    QString condicion_;
+    QString existencia_;
+    platform::db::Params params_;
+    Orden orden_ = Orden::Nombre;
+    QList<QSqlRecord> filas_;
+    bool hayMas_ = false;
+};

@@ -1,0 +1,241 @@
+#include "products/CatalogoProductos.h"
+
+#include "platform/core/Clock.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Transaction.h"
+#include "shell/Consecutivos.h"
+#include "shell/Contexto.h"
+#include "shell/Numeros.h"
+#include "shell/Redondeo.h"
+
+#include <limits>
+
+using namespace platform::db;
+
+namespace {
+
+// Matches no stored code: a blank box must not find the products without one.
+const QString kSinCodigo = QStringLiteral("\x01sin codigo\x01");
+
+bool distinto(double a, double b) {
+    return RedondeaDecimales(a, 4) != RedondeaDecimales(b, 4);
+}
+
+const QString kTipoPrecio[] = {QStringLiteral("Precio 1"), QStringLiteral("Precio 2"),
+                               QStringLiteral("Precio 3"), QStringLiteral("Precio 4"),
+                               QStringLiteral("Precio 5")};
+
+} // namespace
+
+TCatalogoProductos::TCatalogoProductos(TContexto& ctx) : ctx_(ctx) {}
+
+const QStringList& TCatalogoProductos::Columnas() {
+    static const QStringList c = [] {
+        QStringList l{QStringLiteral("Nombre"), QStringLiteral("Descripcion"), QStringLiteral("Costo")};
+        for (int n = 1; n <= 5; ++n)
+            l << QStringLiteral("Precio%1").arg(n);
+        l << QStringLiteral("Proveedor") << QStringLiteral("Existencia") << QStringLiteral("CodigoDeBarras")
+          << QStringLiteral("Familia") << QStringLiteral("Minimo") << QStringLiteral("Maximo")
+          << QStringLiteral("Fraccional") << QStringLiteral("TipoProducto")
+          << QStringLiteral("TiempoResurtido") << QStringLiteral("Grabable")
+          << QStringLiteral("CodigoProveedor") << QStringLiteral("ComisionTipo")
+          << QStringLiteral("ComisionCant") << QStringLiteral("Sellado") << QStringLiteral("Pesado")
+          << QStringLiteral("Monedero") << QStringLiteral("MonederoTipo") << QStringLiteral("UnidadesPaquete")
+          << QStringLiteral("Caducidad") << QStringLiteral("DatosExtras");
+        for (int n = 1; n <= 5; ++n)
+            l << QStringLiteral("PorcentajeGananciaP%1").arg(n);
+        l << QStringLiteral("IEPS") << QStringLiteral("PrecioManual") << QStringLiteral("Inactivo")
+          << QStringLiteral("ISH") << QStringLiteral("Marca");
+        for (int n = 2; n <= 5; ++n)
+            l << QStringLiteral("MayoreoP%1").arg(n);
+        for (int n = 2; n <= 5; ++n)
+            l << QStringLiteral("MayoreoP%1Cantidad").arg(n);
+        l << QStringLiteral("BasculaCompras") << QStringLiteral("Dolares") << QStringLiteral("UnidadSAT")
+          << QStringLiteral("ClaveSAT") << QStringLiteral("TasaCero") << QStringLiteral("CodigoParte")
+          << QStringLiteral("Equivalencia") << QStringLiteral("Bodega") << QStringLiteral("Pasillo")
+          << QStringLiteral("Nivel") << QStringLiteral("Color") << QStringLiteral("CodigoOriginal")
+          << QStringLiteral("BloquearDescuentos") << QStringLiteral("TipoIEPS");
+        return l;
+    }();
+    return c;
+}
+
+bool TCatalogoProductos::CodigoRepetido(const QString& codigo, qint64 excluir, bool esBarras) {
+    QString numero = IsStrANumber(codigo) ? codigo : QStringLiteral("0");
+    // A barcode with leading zeros is not an Id: 00123 must not collide with product 123.
+    if (esBarras && codigo.startsWith(QLatin1Char('0')))
+        numero = QStringLiteral("9999999999");
+    const QString patron = codigo.trimmed().isEmpty() ? kSinCodigo : likePattern(codigo, false);
+    const QString op = ctx_.cnn.dialect().ilike();
+    return first(ctx_.cnn,
+                 "SELECT Id FROM Tbl_App_Productos WHERE (Id = :numero OR CodigoDeBarras " + op +
+                     " :numero3 ESCAPE '\\' OR CodigoProveedor " + op +
+                     " :numero4 ESCAPE '\\') AND Id <> :numero5",
+                 {{QStringLiteral("numero"), IdCandidato(numero)},
+                  {QStringLiteral("numero3"), patron},
+                  {QStringLiteral("numero4"), patron},
+                  {QStringLiteral("numero5"), excluir}})
+        .has_value();
+}
+
+int IdCandidato(const QString& codigo) {
+    bool ok = false;
+    const qint64 v = codigo.toLongLong(&ok);
+    return ok && v >= 0 && v <= std::numeric_limits<qint32>::max() ? static_cast<int>(v) : -1;
+}
+
+bool TCatalogoProductos::IdExiste(qint64 id) {
+    if (id < 0 || id > std::numeric_limits<qint32>::max())
+        return false;
+    return first(ctx_.cnn, QStringLiteral("SELECT Id FROM Tbl_App_Productos WHERE Id = :numero"),
+                 {{QStringLiteral("numero"), id}})
+        .has_value();
+}
+
+QString TCatalogoProductos::ErrorIEPS(double ieps, bool cuota) {
+    if (cuota) {
+        if (ieps >= 0 && ieps <= 66.5062)
+            return {};
+        return QStringLiteral(
+            "El IEPS capturado no es correcto, el rango permitido para cuota de IEPS es de 0 a 66.5062");
+    }
+    for (double tasa : {26.5, 30.0, 53.0, 50.0, 160.0, 30.4, 25.0, 9.0, 8.0, 7.0, 6.0, 3.0, 0.0})
+        if (ieps == tasa)
+            return {};
+    return QStringLiteral(
+        "El IEPS capturado no es correcto, los únicos valores válidos para Tasa de IEPS son "
+        "los siguientes: 26.5% 30% 53% 50% 160% 30.4% 25% 9% 8% 7% 6% 3% 0%");
+}
+
+qint64 TCatalogoProductos::Guardar(TFilaProducto fila, const std::optional<TValoresAnteriores>& anterior,
+                                   bool idAutomatico) {
+    for (const char* c : {"Existencia", "Precio1", "Precio2", "Precio3", "Precio4", "Precio5", "Costo"}) {
+        const QString col = QString::fromLatin1(c);
+        if (isNull(fila.value(col)) || fila.value(col).toString().trimmed().isEmpty())
+            fila.insert(col, 0.0);
+    }
+    fila.insert(QStringLiteral("Sellado"), false);
+    fila.insert(QStringLiteral("Fraccional"), false);
+
+    Transaction t(ctx_.cnn);
+    qint64 id = fila.value(QStringLiteral("Id")).toLongLong();
+    const bool nuevo = !anterior.has_value();
+    if (nuevo && idAutomatico)
+        id = nextCounter(ctx_.cnn, QStringLiteral("Tbl_App_Consecutivos"), QStringLiteral("Productos"));
+
+    // Column names come from Columnas(), never from the user.
+    QStringList columnas;
+    Params p{{QStringLiteral("id"), id}};
+    const double existencia = fila.value(QStringLiteral("Existencia")).toDouble();
+    const bool cambiaExistencia = nuevo ? existencia != 0 : distinto(existencia, anterior->Existencia);
+    for (const QString& c : Columnas()) {
+        // An unchanged stock is not written back: sales may have moved it since the edit began.
+        if (c == QLatin1String("Existencia") && !nuevo && !cambiaExistencia)
+            continue;
+        columnas << c;
+        p.insert(c.toLower(), fila.value(c));
+    }
+    if (nuevo) {
+        QStringList marcas;
+        for (const QString& c : columnas)
+            marcas << u':' + c.toLower();
+        exec(ctx_.cnn,
+             "INSERT INTO Tbl_App_Productos (Id, " + columnas.join(QStringLiteral(", ")) +
+                 ", Sincronizado, ExSincronizado) VALUES (:id, " + marcas.join(QStringLiteral(", ")) +
+                 ", FALSE, FALSE)",
+             p);
+    } else {
+        QStringList asignaciones;
+        for (const QString& c : columnas)
+            asignaciones << c + " = :" + c.toLower();
+        if (execCount(ctx_.cnn,
+                      "UPDATE Tbl_App_Productos SET " + asignaciones.join(QStringLiteral(", ")) +
+                          ", Sincronizado = FALSE, ExSincronizado = FALSE WHERE Id = :id",
+                      p) != 1)
+            throw DbError(QStringLiteral("El producto %1 ya no existe").arg(id));
+    }
+
+    if (cambiaExistencia)
+        ajuste(id, fila, existencia - (nuevo ? 0 : anterior->Existencia));
+    if (!nuevo) {
+        for (int n = 0; n < 5; ++n) {
+            const double v = fila.value(QStringLiteral("Precio%1").arg(n + 1)).toDouble();
+            if (distinto(v, anterior->Precio[n])) {
+                historial(id, kTipoPrecio[n], v, QStringLiteral("Ajustes"));
+                historial(id, kTipoPrecio[n], v, QStringLiteral("Catálogo de Productos"));
+            }
+        }
+        const double costo = fila.value(QStringLiteral("Costo")).toDouble();
+        if (distinto(costo, anterior->Costo)) {
+            historial(id, QStringLiteral("Costo"), costo, QStringLiteral("Ajustes"));
+            historial(id, QStringLiteral("Costo"), costo, QStringLiteral("Catálogo de Productos"));
+        }
+    }
+    t.commit();
+    return id;
+}
+
+void TCatalogoProductos::historial(qint64 id, const QString& tipo, double valor, const QString& modulo) {
+    exec(ctx_.cnn,
+         QStringLiteral("INSERT INTO Tbl_Hist_PreciosyCostos (Producto, Fecha, Tipo, Valor, Usuario, Modulo) "
+                        "VALUES (:producto, :fecha, :tipo, :valor, :usuario, :modulo)"),
+         {{QStringLiteral("producto"), id},
+          {QStringLiteral("fecha"), platform::Clock::now()},
+          {QStringLiteral("tipo"), tipo},
+          {QStringLiteral("valor"), valor},
+          {QStringLiteral("usuario"), ctx_.ConfUsuario},
+          {QStringLiteral("modulo"), modulo}});
+}
+
+void TCatalogoProductos::ajuste(qint64 id, const TFilaProducto& fila, double cantidad) {
+    const double existencia = fila.value(QStringLiteral("Existencia")).toDouble();
+    const double costo = fila.value(QStringLiteral("Costo")).toDouble();
+    const double almacenes =
+        scalar(ctx_.cnn,
+               QStringLiteral("SELECT SUM(Existencia) AS ExistenciaTotal FROM Tbl_App_Existencias "
+                              "WHERE Producto = :producto"),
+               {{QStringLiteral("producto"), id}})
+            .toDouble();
+    exec(ctx_.cnn,
+         QStringLiteral(
+             "INSERT INTO Tbl_App_KardexAjustes (Codigo, Nombre, Cantidad, Fecha, Tipo, Usuario, Costo, "
+             "Subtotal, ExAct, Corte) VALUES (:codigo, :nombre, :cantidad, :fecha, :tipo, :usuario, "
+             ":costo, :subtotal, :exact, FALSE)"),
+         {{QStringLiteral("codigo"), id},
+          {QStringLiteral("nombre"), fila.value(QStringLiteral("Nombre"))},
+          {QStringLiteral("cantidad"), cantidad},
+          {QStringLiteral("fecha"), platform::Clock::now()},
+          {QStringLiteral("tipo"), QStringLiteral("Módulo de Ajustes")},
+          {QStringLiteral("usuario"), ctx_.ConfUsuario},
+          {QStringLiteral("costo"), costo},
+          {QStringLiteral("subtotal"), cantidad * costo},
+          {QStringLiteral("exact"), existencia + almacenes}});
+}
+
+void TCatalogoProductos::Borrar(qint64 id) {
+    Transaction t(ctx_.cnn);
+    const Params p{{QStringLiteral("id"), id}};
+    const struct {
+        const char* tabla;
+        const char* cola; // the change-queue name; null when the cloud copy does not hold the table
+    } dependientes[] = {{"Tbl_App_Componentes", "Componentes"},
+                        {"Tbl_App_SubProductos", "SubProductos"},
+                        {"Tbl_App_CodigosDeBarras", "CodigosDeBarras"},
+                        {"TblCat_Semejantes", nullptr}};
+    for (const auto& d : dependientes) {
+        const QString tabla = QString::fromLatin1(d.tabla);
+        if (d.cola) {
+            QList<QVariant> ids;
+            QSqlQuery q = exec(ctx_.cnn, "SELECT Id FROM " + tabla + " WHERE Producto = :id ORDER BY Id", p);
+            while (q.next())
+                ids << q.value(0);
+            for (const QVariant& r : ids)
+                RegistrarAccionWeb(ctx_.cnn, QString::fromLatin1(d.cola), QStringLiteral("B"), r);
+        }
+        exec(ctx_.cnn, "DELETE FROM " + tabla + " WHERE Producto = :id", p);
+    }
+    exec(ctx_.cnn, QStringLiteral("DELETE FROM Tbl_App_Productos WHERE Id = :id"), p);
+    RegistrarAccionWeb(ctx_.cnn, QStringLiteral("Productos"), QStringLiteral("B"), id);
+    exec(ctx_.cnn, QStringLiteral("DELETE FROM Tbl_App_Existencias WHERE Producto = :id"), p);
+    t.commit();
+}

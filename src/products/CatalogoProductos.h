@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QStringList>
+#include <QVariantMap>
+#include <array>
+#include <optional>
+
+class TContexto;
+
+// A product row as the editor writes it: column name of Tbl_App_Productos → value.
+using TFilaProducto = QVariantMap;
+
+// The stock, prices and cost of a product when its edit began.
+struct TValoresAnteriores {
+    double Existencia = 0;
+    std::array<double, 5> Precio{};
+    double Costo = 0;
+};
+
+// The Id a typed code may be: its number when it is a whole number an Id column can hold, else -1
+// (which no product has).
+int IdCandidato(const QString& codigo);
+
+// Writes and deletes the rows of the product catalogue. Every write is one transaction on cnn;
+// failures raise platform::db::DbError with nothing of the call kept.
+class TCatalogoProductos {
+public:
+    explicit TCatalogoProductos(TContexto& ctx);
+
+    // The columns the editor writes, in table order.
+    static const QStringList& Columnas();
+
+    // Whether another product than `excluir` has `codigo` as its Id (when the code is a number and,
+    // for a barcode, does not start with 0), its barcode or its supplier code. A blank code
+    // collides with nothing.
+    bool CodigoRepetido(const QString& codigo, qint64 excluir, bool esBarras);
+    bool IdExiste(qint64 id);
+    // The refusal text for an IEPS rate ("Tasa") or amount per unit ("Cuota"); empty when valid.
+    static QString ErrorIEPS(double ieps, bool cuota);
+
+    // Writes the row. Without `anterior` it is a new product: its Id is `fila`'s, or the next of the
+    // product counter when `idAutomatico`; a stock given at creation is recorded as an adjustment.
+    // With `anterior` the row is updated (its stock only when it changed), and every changed price
+    // level or cost gets its history rows and a changed stock its adjustment row. Returns the Id.
+    qint64 Guardar(TFilaProducto fila, const std::optional<TValoresAnteriores>& anterior, bool idAutomatico);
+
+    // Deletes the product with its warehouse stock, components, sub-products, extra barcodes and
+    // fitments, queueing each deletion for the cloud copy.
+    void Borrar(qint64 id);
+
+private:
+    void historial(qint64 id, const QString& tipo, double valor, const QString& modulo);
+    void ajuste(qint64 id, const TFilaProducto& fila, double cantidad);
+
+    TContexto& ctx_;
+};

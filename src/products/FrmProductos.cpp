@@ -1,0 +1,1179 @@
+#include "products/FrmProductos.h"
+
+#include "platform/db/Sql.h"
+#include "platform/ui/Dialogs.h"
+#include "products/FrmBuscaProductos.h"
+#include "products/PreciosProducto.h"
+#include "shell/Enfoque.h"
+#include "shell/FrmPrincipal.h"
+#include "shell/Redondeo.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QSqlError>
+#include <QSqlQueryModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <stdexcept>
+
+using namespace platform::db;
+
+QPointer<TFrmProductos> FrmProductos;
+
+namespace {
+
+const QString kAgregando = QStringLiteral("Agregar Producto Nuevo");
+const QString kModificando = QStringLiteral("Modificar Producto");
+const QString kNavegando = QStringLiteral("Seleccionar Producto");
+const QString kSinCosto = QStringLiteral("Por favor asegúrate de tener un costo capturado, gracias!");
+
+// Pages of PageControl1.
+constexpr int kListado = 0, kFicha = 1;
+
+const char* const kSelect =
+    "SELECT A.Id, A.Nombre, A.Descripcion, A.Precio1, A.Costo, A.Existencia, A.CodigoDeBarras, "
+    "B.Nombre AS NombreFamilia FROM Tbl_App_Productos A LEFT JOIN Tbl_App_Familias B ON A.Familia = B.Id "
+    "ORDER BY A.Id";
+
+void mensaje(const QString& texto) {
+    platform::ui::dialogs().message(texto, platform::ui::Icon::Information);
+}
+
+// A stored amount as its box shows it: two decimals at least, up to the four money keeps.
+QString importe(const QVariant& v) {
+    if (isNull(v))
+        return {};
+    const double d = v.toDouble();
+    if (RedondeaMoneda(d) == d)
+        return FormatoMoneda(d);
+    return QString::number(RedondeaDecimales(d, 4), 'f', 4).remove(QRegularExpression(QStringLiteral("0+$")));
+}
+
+QString numero(const QVariant& v) {
+    if (isNull(v))
+        return {};
+    return QString::number(v.toDouble(), 'g', 15);
+}
+
+double num(const QLineEdit* e) {
+    return TPreciosProducto::Numero(e->text());
+}
+
+// A box whose number the arithmetic needs: an error when it holds none.
+double numExigido(const QLineEdit* e) {
+    bool ok = false;
+    const double v = TPreciosProducto::Numero(e->text(), &ok);
+    if (!ok)
+        throw std::invalid_argument("sin número");
+    return v;
+}
+
+bool vacioOCero(const QLineEdit* e) {
+    const QString t = e->text().trimmed();
+    return t.isEmpty() || t == QLatin1String("0");
+}
+
+// Colours of the row and title: stored as the old colour numbers (blue in the high byte).
+const struct {
+    const char* nombre;
+    int valor;
+} kColores[] = {{"Ninguno", 0},         {"Rojo", 0x0000FF},    {"Verde", 0x008000},  {"Azul", 0xFF0000},
+                {"Amarillo", 0x00FFFF}, {"Naranja", 0x0080FF}, {"Morado", 0x800080}, {"Gris", 0x808080}};
+
+QColor colorDe(int c) {
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+} // namespace
+
+TFrmProductos::TFrmProductos(TFrmPrincipal& p) : TFrmModulo(p) {
+    setObjectName(QStringLiteral("FrmProductos"));
+    setWindowTitle(QStringLiteral("Catálogo de Productos"));
+    setMinimumSize(900, 600);
+    crearControles();
+    cargarListas();
+    abrirLista();
+    habilitarFicha(false);
+    accionesNavegacion(true);
+    AcAceptar->setEnabled(false);
+    AcCancelar->setEnabled(false);
+    ColorearEnfoques(this);
+    Mostrar();
+}
+
+TFrmProductos::~TFrmProductos() = default;
+
+void TFrmProductos::crearControles() {
+    auto* lay = new QVBoxLayout(this);
+    auto* barra = new QToolBar(this);
+    barra->setObjectName(QStringLiteral("ToolBar1"));
+    barra->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    auto accion = [&](const char* nombre, const QString& texto, auto handler) {
+        QAction* a = barra->addAction(texto);
+        a->setObjectName(QString::fromLatin1(nombre));
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    AcAgregar = accion("AcAgregar", QStringLiteral("Agregar"), &TFrmProductos::AcAgregarExecute);
+    AcBorrar = accion("AcBorrar", QStringLiteral("Borrar"), &TFrmProductos::AcBorrarExecute);
+    AcModificar = accion("AcModificar", QStringLiteral("Modificar"), &TFrmProductos::AcModificarExecute);
+    AcBuscar = accion("AcBuscar", QStringLiteral("Buscar"), &TFrmProductos::AcBuscarExecute);
+    AcActualizar = accion("AcActualizar", QStringLiteral("Actualizar"), &TFrmProductos::AcActualizarExecute);
+    AcIncio = accion("AcIncio", QStringLiteral("Inicio"), [this] { moverA(0); });
+    AcAnterior = accion("AcAnterior", QStringLiteral("Anterior"),
+                        [this] { moverA(DBGrid3->currentIndex().row() - 1); });
+    AcSiguiente = accion("AcSiguiente", QStringLiteral("Siguiente"),
+                         [this] { moverA(DBGrid3->currentIndex().row() + 1); });
+    AcFinal = accion("AcFinal", QStringLiteral("Final"), [this] {
+        while (QProductos->canFetchMore())
+            QProductos->fetchMore();
+        moverA(QProductos->rowCount() - 1);
+    });
+    AcAceptar = accion("AcAceptar", QStringLiteral("Aceptar"), &TFrmProductos::AcAceptarExecute);
+    AcCancelar = accion("AcCancelar", QStringLiteral("Cancelar"), &TFrmProductos::AcCancelarExecute);
+    AcProductoSimilar = accion("AcProductoSimilar", QStringLiteral("Producto Similar"),
+                               &TFrmProductos::AcProductoSimilarExecute);
+    AcProductoSimilar->setVisible(false);
+    // Their windows come with the stock and barcode companions; until then they stay off.
+    AcExistenciaAlmacenes = barra->addAction(QStringLiteral("Existencia en Almacenes"));
+    AcExistenciaAlmacenes->setObjectName(QStringLiteral("AcExistenciaAlmacenes"));
+    AcExistenciaAlmacenes->setEnabled(false);
+    AcCodigosAdicionales = barra->addAction(QStringLiteral("Códigos Adicionales"));
+    AcCodigosAdicionales->setObjectName(QStringLiteral("AcCodigosAdicionales"));
+    AcCodigosAdicionales->setEnabled(false);
+    lay->addWidget(barra);
+
+    Titulo = new QLabel(kNavegando, this);
+    Titulo->setObjectName(QStringLiteral("Titulo"));
+    Titulo->hide();
+    LblProd = new QLabel(this);
+    LblProd->setObjectName(QStringLiteral("LblProd"));
+    QFont f = LblProd->font();
+    f.setPointSize(f.pointSize() + 4);
+    f.setBold(true);
+    LblProd->setFont(f);
+    lay->addWidget(LblProd);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    DBGrid3 = new QTableView(PageControl1);
+    DBGrid3->setObjectName(QStringLiteral("DBGrid3"));
+    DBGrid3->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid3->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid3->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QProductos = new QSqlQueryModel(this);
+    DBGrid3->setModel(QProductos);
+    PageControl1->addTab(DBGrid3, QStringLiteral("Listado General"));
+    auto* scroll = new QScrollArea(PageControl1);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(crearFicha());
+    PageControl1->addTab(scroll, QStringLiteral("Ficha Individual"));
+    auto* componentes = new QWidget(PageControl1);
+    componentes->setObjectName(QStringLiteral("TabComponentes"));
+    auto* cl = new QFormLayout(componentes);
+    txtcodigocomp = new QLineEdit(componentes);
+    txtcodigocomp->setObjectName(QStringLiteral("txtcodigocomp"));
+    cl->addRow(QStringLiteral("Código:"), txtcodigocomp);
+    PageControl1->addTab(componentes, QStringLiteral("Componentes"));
+    auto* subProductos = new QWidget(PageControl1);
+    subProductos->setObjectName(QStringLiteral("TabSubProductos"));
+    PageControl1->addTab(subProductos, QStringLiteral("Sub Productos"));
+    PageControl1->setTabVisible(2, false);
+    PageControl1->setTabVisible(3, principal.ConfVenGraSubProds == 1);
+    lay->addWidget(PageControl1, 1);
+}
+
+QWidget* TFrmProductos::crearFicha() {
+    Ficha = new QWidget;
+    Ficha->setObjectName(QStringLiteral("Ficha"));
+    auto* grid = new QGridLayout(Ficha);
+    auto caja = [this](const QByteArray& nombre) {
+        auto* e = new QLineEdit(Ficha);
+        e->setObjectName(QString::fromLatin1(nombre));
+        return e;
+    };
+    auto marca = [this](const QByteArray& nombre, const QString& texto) {
+        auto* c = new QCheckBox(texto, Ficha);
+        c->setObjectName(QString::fromLatin1(nombre));
+        return c;
+    };
+    auto radio = [this](const char* nombre, const QString& texto) {
+        auto* r = new QRadioButton(texto, Ficha);
+        r->setObjectName(QString::fromLatin1(nombre));
+        return r;
+    };
+    auto combo = [this](const char* nombre) {
+        auto* c = new QComboBox(Ficha);
+        c->setObjectName(QString::fromLatin1(nombre));
+        return c;
+    };
+
+    auto* datos = new QFormLayout;
+    DBEdit1 = caja("DBEdit1");
+    txtnombre = caja("txtnombre");
+    txtnombre->setMaxLength(250);
+    DBEdit3 = caja("DBEdit3");
+    DBEdit3->setMaxLength(250);
+    cmbproveedores = combo("cmbproveedores");
+    CmbFamilias = combo("CmbFamilias");
+    TxtExistencia = caja("TxtExistencia");
+    TxtExistencia->setToolTip(QStringLiteral(
+        "La modificación de la existencia de los productos, sólo se puede realizar por medio de una "
+        "compra o en el módulo de ajustes de inventario."));
+    txtminimo = caja("txtminimo");
+    txtmaximo = caja("txtmaximo");
+    txtcodigobarras = caja("txtcodigobarras");
+    txtcodigoproveedor = caja("txtcodigoproveedor");
+    TxtMarca = caja("TxtMarca");
+    txtresurtido = caja("txtresurtido");
+    Txtunidadespaquete = caja("Txtunidadespaquete");
+    datos->addRow(QStringLiteral("Id"), DBEdit1);
+    datos->addRow(QStringLiteral("Nombre"), txtnombre);
+    datos->addRow(QStringLiteral("Información Extra"), DBEdit3);
+    datos->addRow(QStringLiteral("Proveedor"), cmbproveedores);
+    datos->addRow(QStringLiteral("Familia"), CmbFamilias);
+    datos->addRow(QStringLiteral("Existencia"), TxtExistencia);
+    datos->addRow(QStringLiteral("Mínimo"), txtminimo);
+    datos->addRow(QStringLiteral("Máximo"), txtmaximo);
+    datos->addRow(QStringLiteral("Codigo de Barras"), txtcodigobarras);
+    datos->addRow(QStringLiteral("Codigo de Proveedor"), txtcodigoproveedor);
+    datos->addRow(QStringLiteral("Marca:"), TxtMarca);
+    datos->addRow(QStringLiteral("Venta Mínima:"), txtresurtido);
+    datos->addRow(QStringLiteral("Unidades paquete:"), Txtunidadespaquete);
+    grid->addLayout(datos, 0, 0, 3, 1);
+
+    auto* precios = new QGroupBox(QStringLiteral("Precios"), Ficha);
+    auto* pg = new QGridLayout(precios);
+    pg->addWidget(new QLabel(QStringLiteral("S/Imptos."), precios), 0, 1);
+    pg->addWidget(new QLabel(QStringLiteral("C/Imptos."), precios), 0, 2);
+    pg->addWidget(new QLabel(QStringLiteral("Ganancia:"), precios), 0, 3);
+    pg->addWidget(new QLabel(QStringLiteral("Mayoreo"), precios), 0, 4);
+    pg->addWidget(new QLabel(QStringLiteral("Activar si cant. es = ó > a:"), precios), 0, 5);
+    for (int n = 0; n < 5; ++n) {
+        const QByteArray sufijo = n == 0 ? QByteArray() : QByteArray::number(n + 1);
+        Precio[n] = caja("txtprecio" + sufijo);
+        PrecioCIVA[n] = caja("TxtPreciociva" + sufijo);
+        Margen[n] = caja("TxtPrecio" + QByteArray::number(n + 1) + "P");
+        pg->addWidget(new QLabel(QStringLiteral("Precio %1").arg(n + 1), precios), n + 1, 0);
+        pg->addWidget(Precio[n], n + 1, 1);
+        pg->addWidget(PrecioCIVA[n], n + 1, 2);
+        pg->addWidget(Margen[n], n + 1, 3);
+        if (n > 0) {
+            ChkMayoreo[n - 1] = marca("ChkMayoreoP" + QByteArray::number(n + 1), QString());
+            MayoreoCantidad[n - 1] = caja("TxtMayoreoP" + QByteArray::number(n + 1) + "Cantidad");
+            pg->addWidget(ChkMayoreo[n - 1], n + 1, 4);
+            pg->addWidget(MayoreoCantidad[n - 1], n + 1, 5);
+        }
+    }
+    ChkDolares = marca("ChkDolares", QStringLiteral("Precios en Dólares"));
+    pg->addWidget(ChkDolares, 6, 1, 1, 3);
+    grid->addWidget(precios, 0, 1);
+
+    auto* costo = new QGroupBox(QStringLiteral("Costo"), Ficha);
+    auto* cf = new QFormLayout(costo);
+    txtcosto = caja("txtcosto");
+    TxtCostoSIVA = caja("TxtCostoSIVA");
+    cf->addRow(QStringLiteral("C/Imptos."), txtcosto);
+    cf->addRow(QStringLiteral("S/Imptos."), TxtCostoSIVA);
+    grid->addWidget(costo, 1, 1);
+
+    auto* imp = new QGroupBox(QStringLiteral("Impuestos"), Ficha);
+    auto* ig = new QGridLayout(imp);
+    ChkGrabable = marca("ChkGrabable", QStringLiteral("Gravable (Causa IVA)"));
+    ChkTasaCero = marca("ChkTasaCero", QStringLiteral("Tasa Cero"));
+    RBTasa = radio("RBTasa", QStringLiteral("Tasa"));
+    RBCuota = radio("RBCuota", QStringLiteral("Cuota"));
+    RBTasa->setChecked(true);
+    auto* grupoIEPS = new QButtonGroup(imp);
+    grupoIEPS->addButton(RBTasa);
+    grupoIEPS->addButton(RBCuota);
+    TxtIEPS = caja("TxtIEPS");
+    TxtISH = caja("TxtISH");
+    LblSignoIEPS = new QLabel(QStringLiteral("%"), imp);
+    LblSignoIEPS->setObjectName(QStringLiteral("LblSignoIEPS"));
+    LblSignoCuota = new QLabel(QStringLiteral("$"), imp);
+    LblSignoCuota->setObjectName(QStringLiteral("LblSignoCuota"));
+    LblSignoCuota->hide();
+    ig->addWidget(ChkGrabable, 0, 0, 1, 2);
+    ig->addWidget(ChkTasaCero, 0, 2, 1, 2);
+    ig->addWidget(RBTasa, 1, 0);
+    ig->addWidget(RBCuota, 1, 1);
+    ig->addWidget(new QLabel(QStringLiteral("IEPS:"), imp), 2, 0);
+    ig->addWidget(LblSignoCuota, 2, 1);
+    ig->addWidget(TxtIEPS, 2, 2);
+    ig->addWidget(LblSignoIEPS, 2, 3);
+    ig->addWidget(new QLabel(QStringLiteral("ISH:"), imp), 3, 0);
+    ig->addWidget(TxtISH, 3, 2);
+    grid->addWidget(imp, 2, 1);
+
+    auto* tipo = new QGroupBox(QStringLiteral("Tipo de Producto"), Ficha);
+    auto* tl = new QVBoxLayout(tipo);
+    RBUnitario = radio("RBUnitario", QStringLiteral("Unitario"));
+    RBFraccional = radio("RBFraccional", QStringLiteral("Fraccional"));
+    RBCompuesto = radio("RBCompuesto", QStringLiteral("Compuesto"));
+    RBInsumo = radio("RBInsumo", QStringLiteral("Insumo"));
+    RBServicio = radio("RBServicio", QStringLiteral("Servicio"));
+    auto* grupoTipo = new QButtonGroup(tipo);
+    for (QRadioButton* r : {RBUnitario, RBFraccional, RBCompuesto, RBInsumo, RBServicio}) {
+        grupoTipo->addButton(r);
+        tl->addWidget(r);
+    }
+    grid->addWidget(tipo, 0, 2);
+
+    auto panelTipo = [&](const QString& titulo, QRadioButton*& por, const char* nPor, QRadioButton*& can,
+                         const char* nCan, QLineEdit*& cifra, const char* nCifra, QLabel*& signo) {
+        auto* g = new QGroupBox(titulo, Ficha);
+        auto* l = new QHBoxLayout(g);
+        por = radio(nPor, QStringLiteral("Porcentaje"));
+        can = radio(nCan, QStringLiteral("Cantidad"));
+        por->setChecked(true);
+        auto* grupo = new QButtonGroup(g);
+        grupo->addButton(por);
+        grupo->addButton(can);
+        cifra = caja(nCifra);
+        signo = new QLabel(QStringLiteral("%"), g);
+        l->addWidget(por);
+        l->addWidget(can);
+        l->addWidget(cifra);
+        l->addWidget(signo);
+        connect(por, &QRadioButton::toggled, signo,
+                [signo](bool si) { signo->setText(si ? QStringLiteral("%") : QStringLiteral("$")); });
+        return g;
+    };
+    grid->addWidget(panelTipo(QStringLiteral("Comisión Vendedores"), RBComPor, "RBComPor", RbComCan,
+                              "RbComCan", TxtDescuento, "TxtDescuento", LblSignoComision),
+                    1, 2);
+    grid->addWidget(panelTipo(QStringLiteral("Monedero Electrónico"), RbMonPor, "RbMonPor", RbMonCan,
+                              "RbMonCan", txtmonedero, "txtmonedero", LblSignoMonedero),
+                    2, 2);
+
+    auto* otros = new QGroupBox(QStringLiteral("Opciones"), Ficha);
+    auto* ol = new QGridLayout(otros);
+    ChkPesado = marca("ChkPesado", QStringLiteral("En Ventas"));
+    ChkPesadoCompras = marca("ChkPesadoCompras", QStringLiteral("En Compras"));
+    ChkCaducidad = marca("ChkCaducidad", QStringLiteral("Captura de Caducidad"));
+    ChkDatosExtras = marca("ChkDatosExtras", QStringLiteral("Captura Datos Extras"));
+    ChkPManual = marca("ChkPManual", QStringLiteral("Precio manual"));
+    ChkInactivo = marca("ChkInactivo", QStringLiteral("Producto Inactivo"));
+    ChkBloquearDescuentos = marca("ChkBloquearDescuentos", QStringLiteral("Bloquear Descuentos"));
+    ol->addWidget(new QLabel(QStringLiteral("Utilizar Báscula"), otros), 0, 0);
+    ol->addWidget(ChkPesado, 0, 1);
+    ol->addWidget(ChkPesadoCompras, 0, 2);
+    ol->addWidget(ChkCaducidad, 1, 0);
+    ol->addWidget(ChkDatosExtras, 1, 1);
+    ol->addWidget(ChkPManual, 1, 2);
+    ol->addWidget(ChkInactivo, 2, 0);
+    ol->addWidget(ChkBloquearDescuentos, 2, 1);
+    LblInactivo = new QLabel(QStringLiteral("Producto Inactivo"), otros);
+    LblInactivo->setObjectName(QStringLiteral("LblInactivo"));
+    LblInactivo->setStyleSheet(QStringLiteral("color: white; background: red; font-weight: bold"));
+    LblInactivo->hide();
+    ol->addWidget(LblInactivo, 2, 2);
+    grid->addWidget(otros, 3, 0, 1, 2);
+
+    auto* sat = new QGroupBox(QStringLiteral("SAT y Ubicación"), Ficha);
+    auto* sf = new QFormLayout(sat);
+    LblClaveUnidad = new QLabel(sat);
+    LblClaveUnidad->setObjectName(QStringLiteral("LblClaveUnidad"));
+    TxtClaveSAT = caja("TxtClaveSAT");
+    txtbodega = caja("txtbodega");
+    txtpasillo = caja("txtpasillo");
+    txtnivel = caja("txtnivel");
+    TxtCodigoParte = caja("TxtCodigoParte");
+    TxtEquivalencia = caja("TxtEquivalencia");
+    TxtCodOriginal = caja("TxtCodOriginal");
+    CB1 = combo("CB1");
+    for (const auto& c : kColores)
+        CB1->addItem(QString::fromUtf8(c.nombre), c.valor);
+    sf->addRow(QStringLiteral("Unidad, Clave:"), LblClaveUnidad);
+    sf->addRow(QStringLiteral("Clave SAT, Clave:"), TxtClaveSAT);
+    sf->addRow(QStringLiteral("Bodega"), txtbodega);
+    sf->addRow(QStringLiteral("Pasillo"), txtpasillo);
+    sf->addRow(QStringLiteral("Nivel"), txtnivel);
+    sf->addRow(QStringLiteral("Código Parte:"), TxtCodigoParte);
+    sf->addRow(QStringLiteral("Equivalencia"), TxtEquivalencia);
+    sf->addRow(QStringLiteral("Código Original"), TxtCodOriginal);
+    sf->addRow(QStringLiteral("Color"), CB1);
+    grid->addWidget(sat, 3, 2);
+
+    // Entering a price, margin or cost box names it, so only its own handler acts on a change.
+    for (int n = 0; n < 5; ++n) {
+        Precio[n]->setProperty("envia", n + 1);
+        PrecioCIVA[n]->setProperty("envia", n + 6);
+        Margen[n]->setProperty("envia", n + 11);
+        connect(Precio[n], &QLineEdit::textChanged, this, [this, n] { txtprecioChange(n + 1); });
+        connect(PrecioCIVA[n], &QLineEdit::textChanged, this, [this, n] { TxtPrecioCivaChange(n + 1); });
+        connect(Margen[n], &QLineEdit::textChanged, this, [this, n] { TxtPrecioPChange(n + 1); });
+    }
+    for (QLineEdit* e : MayoreoCantidad) {
+        e->setProperty("envia", 1);
+        connect(e, &QLineEdit::textChanged, this, [this] { txtprecioChange(1); });
+    }
+    TxtCostoSIVA->setProperty("envia", 16);
+    txtcosto->setProperty("envia", 17);
+    connect(TxtCostoSIVA, &QLineEdit::textChanged, this, &TFrmProductos::TxtCostoSIVAChange);
+    connect(txtcosto, &QLineEdit::textChanged, this, &TFrmProductos::txtcostoChange);
+    for (QLineEdit* e : Ficha->findChildren<QLineEdit*>())
+        if (e->property("envia").isValid())
+            e->installEventFilter(this);
+    connect(TxtIEPS, &QLineEdit::textChanged, this, &TFrmProductos::ActualizarPrecios2);
+    connect(TxtISH, &QLineEdit::textChanged, this, &TFrmProductos::ActualizarPrecios2);
+    connect(ChkGrabable, &QCheckBox::clicked, this, [this] {
+        ActualizarPrecios2();
+        ChkTasaCero->setChecked(false);
+        ChkTasaCero->setVisible(!ChkGrabable->isChecked());
+    });
+    connect(RBTasa, &QRadioButton::clicked, this, [this] {
+        LblSignoIEPS->show();
+        LblSignoCuota->hide();
+        ActualizarPrecios2();
+    });
+    connect(RBCuota, &QRadioButton::clicked, this, [this] {
+        LblSignoCuota->show();
+        LblSignoIEPS->hide();
+        ActualizarPrecios2();
+    });
+    connect(ChkInactivo, &QCheckBox::toggled, LblInactivo, &QLabel::setVisible);
+    return Ficha;
+}
+
+void TFrmProductos::cargarListas() {
+    auto llenar = [this](const QString& sql, QComboBox* caja, QVector<int>& indice, const QString& vacio) {
+        caja->clear();
+        indice.clear();
+        QSqlQuery q = exec(principal.cnn, sql);
+        while (q.next()) {
+            indice << q.value(0).toInt();
+            caja->addItem(q.value(1).toString());
+        }
+        if (indice.isEmpty())
+            mensaje(vacio);
+        caja->setCurrentIndex(-1);
+    };
+    llenar(QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Proveedores ORDER BY Nombre"), cmbproveedores,
+           IndiceProveedores,
+           QStringLiteral(
+               "Por favor primero da de alta los proveedores para poder ingresar los productos, gracias!"));
+    llenar(QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Familias ORDER BY Nombre"), CmbFamilias,
+           IndiceFamilias,
+           QStringLiteral(
+               "Por favor primero da de alta las familias para poder ingresar los productos, gracias!"));
+}
+
+void TFrmProductos::abrirLista() {
+    QProductos->setQuery(QString::fromLatin1(kSelect), principal.cnn.database());
+    if (QProductos->lastError().isValid())
+        throw DbError(QProductos->lastError().text());
+    const char* const titulos[] = {"Id",    "Nombre",     "Información Extra", "Precio 1",
+                                   "Costo", "Existencia", "Codigo de Barras",  "Familia"};
+    for (int c = 0; c < 8; ++c)
+        QProductos->setHeaderData(c, Qt::Horizontal, QString::fromUtf8(titulos[c]));
+    connect(DBGrid3->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &TFrmProductos::filaCambiada, Qt::UniqueConnection);
+    if (QProductos->rowCount() > 0)
+        DBGrid3->setCurrentIndex(QProductos->index(0, 0));
+    else
+        filaCambiada();
+}
+
+void TFrmProductos::filaCambiada() {
+    if (modo_ != Modo::Navegando)
+        return;
+    const int fila = DBGrid3->currentIndex().row();
+    actual_ = QSqlRecord();
+    if (fila >= 0) {
+        const QVariant id = QProductos->index(fila, 0).data();
+        if (auto r = first(principal.cnn, QStringLiteral("SELECT * FROM Tbl_App_Productos WHERE Id = :id"),
+                           {{QStringLiteral("id"), id}}))
+            actual_ = *r;
+    }
+    ActualizarCampos();
+}
+
+void TFrmProductos::moverA(int fila) {
+    if (fila < 0 || fila >= QProductos->rowCount())
+        return;
+    DBGrid3->setCurrentIndex(QProductos->index(fila, 0));
+}
+
+bool TFrmProductos::localizar(qint64 id) {
+    for (int fila = 0;; ++fila) {
+        if (fila >= QProductos->rowCount()) {
+            if (!QProductos->canFetchMore())
+                return false;
+            QProductos->fetchMore();
+            if (fila >= QProductos->rowCount())
+                return false;
+        }
+        if (QProductos->index(fila, 0).data().toLongLong() == id) {
+            DBGrid3->setCurrentIndex(QProductos->index(fila, 0));
+            filaCambiada();
+            return true;
+        }
+    }
+}
+
+void TFrmProductos::FormActivate() {
+    AcAgregar->setEnabled(modo_ == Modo::Navegando && principal.Activado(46));
+    AcBorrar->setEnabled(modo_ == Modo::Navegando && principal.Activado(47));
+    AcModificar->setEnabled(modo_ == Modo::Navegando && principal.Activado(48));
+    PageControl1->setTabVisible(3, principal.ConfVenGraAct == 1 && principal.ConfVenGraSubProds == 1);
+    if (!Primeravez) {
+        Primeravez = true;
+        DBGrid3->setFocus();
+    }
+}
+
+void TFrmProductos::pintarTitulo(int color) {
+    if (color != 0) {
+        LblProd->setAutoFillBackground(true);
+        QPalette pal = LblProd->palette();
+        pal.setColor(QPalette::Window, colorDe(color));
+        LblProd->setPalette(pal);
+    } else {
+        LblProd->setAutoFillBackground(false);
+        LblProd->setPalette(QPalette());
+    }
+}
+
+void TFrmProductos::ActualizarCampos() {
+    const QSqlRecord& r = actual_;
+    auto v = [&r](const char* c) { return r.value(QString::fromLatin1(c)); };
+    Envia = 0;
+    const QString nombre = text(v("Nombre"));
+    const QString desc = text(v("Descripcion"));
+    LblProd->setText(desc.isEmpty() ? nombre : nombre + QStringLiteral(" - ") + desc);
+
+    const struct {
+        QLineEdit* caja;
+        const char* columna;
+        bool dinero;
+    } cajas[] = {{DBEdit1, "Id", false},
+                 {txtnombre, "Nombre", false},
+                 {DBEdit3, "Descripcion", false},
+                 {txtcosto, "Costo", true},
+                 {TxtExistencia, "Existencia", false},
+                 {txtminimo, "Minimo", false},
+                 {txtmaximo, "Maximo", false},
+                 {txtcodigobarras, "CodigoDeBarras", false},
+                 {txtcodigoproveedor, "CodigoProveedor", false},
+                 {TxtMarca, "Marca", false},
+                 {TxtIEPS, "IEPS", false},
+                 {TxtISH, "ISH", false},
+                 {TxtDescuento, "ComisionCant", false},
+                 {txtmonedero, "Monedero", false},
+                 {txtresurtido, "TiempoResurtido", false},
+                 {Txtunidadespaquete, "UnidadesPaquete", false},
+                 {TxtClaveSAT, "ClaveSAT", false},
+                 {txtbodega, "Bodega", false},
+                 {txtpasillo, "Pasillo", false},
+                 {txtnivel, "Nivel", false},
+                 {TxtCodigoParte, "CodigoParte", false},
+                 {TxtEquivalencia, "Equivalencia", false},
+                 {TxtCodOriginal, "CodigoOriginal", false}};
+    for (const auto& c : cajas) {
+        const QVariant x = v(c.columna);
+        const bool numerico = x.typeId() != QMetaType::QString && !isNull(x);
+        c.caja->setText(c.dinero ? importe(x) : numerico ? numero(x) : text(x));
+    }
+    for (int n = 0; n < 5; ++n) {
+        Precio[n]->setText(importe(r.value(QStringLiteral("Precio%1").arg(n + 1))));
+        Margen[n]->setText(numero(r.value(QStringLiteral("PorcentajeGananciaP%1").arg(n + 1))));
+    }
+    for (int n = 0; n < 4; ++n) {
+        ChkMayoreo[n]->setChecked(r.value(QStringLiteral("MayoreoP%1").arg(n + 2)).toBool());
+        MayoreoCantidad[n]->setText(numero(r.value(QStringLiteral("MayoreoP%1Cantidad").arg(n + 2))));
+    }
+    const struct {
+        QCheckBox* caja;
+        const char* columna;
+    } marcas[] = {{ChkDolares, "Dolares"},
+                  {ChkGrabable, "Grabable"},
+                  {ChkPesado, "Pesado"},
+                  {ChkPesadoCompras, "BasculaCompras"},
+                  {ChkCaducidad, "Caducidad"},
+                  {ChkDatosExtras, "DatosExtras"},
+                  {ChkPManual, "PrecioManual"},
+                  {ChkInactivo, "Inactivo"},
+                  {ChkBloquearDescuentos, "BloquearDescuentos"}};
+    for (const auto& m : marcas)
+        m.caja->setChecked(v(m.columna).toBool());
+    ChkTasaCero->setVisible(!ChkGrabable->isChecked());
+    ChkTasaCero->setChecked(v("TasaCero").toBool());
+    const bool cuota = v("TipoIEPS").toInt() != 0;
+    (cuota ? RBCuota : RBTasa)->setChecked(true);
+    LblSignoCuota->setVisible(cuota);
+    LblSignoIEPS->setVisible(!cuota);
+
+    ActualizarPrecios();
+
+    const int proveedor = v("Proveedor").toInt();
+    cmbproveedores->setCurrentIndex(proveedor == 0 ? -1
+                                                   : static_cast<int>(IndiceProveedores.indexOf(proveedor)));
+    const int familia = v("Familia").toInt();
+    CmbFamilias->setCurrentIndex(familia > 0 ? static_cast<int>(IndiceFamilias.indexOf(familia)) : -1);
+
+    PageControl1->setTabVisible(2, false);
+    QRadioButton* tipos[] = {RBUnitario, RBFraccional, RBCompuesto, RBInsumo, RBServicio};
+    const int tipo = v("TipoProducto").toInt();
+    if (tipo >= 1 && tipo <= 5)
+        tipos[tipo - 1]->setChecked(true);
+    if (tipo == 3)
+        PageControl1->setTabVisible(2, true);
+    LblClaveUnidad->setText(text(v("UnidadSAT")));
+    (v("ComisionTipo").toInt() == 1 ? RBComPor : RbComCan)->setChecked(true);
+    (v("MonederoTipo").toInt() == 1 ? RbMonPor : RbMonCan)->setChecked(true);
+    LblInactivo->setVisible(ChkInactivo->isChecked());
+    const int color = v("Color").toInt();
+    int i = CB1->findData(color);
+    if (i < 0) {
+        CB1->addItem(QStringLiteral("Personalizado"), color);
+        i = CB1->count() - 1;
+    }
+    CB1->setCurrentIndex(i);
+    pintarTitulo(color);
+}
+
+void TFrmProductos::habilitarFicha(bool si) {
+    Ficha->setEnabled(si);
+    TxtExistencia->setEnabled(si && (modo_ == Modo::Agregando || principal.Activado(157)));
+    DBEdit1->setEnabled(si && modo_ == Modo::Agregando && principal.ConfIdManual == 1);
+    DBEdit1->setReadOnly(!(si && modo_ == Modo::Agregando && principal.ConfIdManual == 1));
+    AcCodigosAdicionales->setEnabled(false);
+    AcProductoSimilar->setVisible(si);
+    AcProductoSimilar->setEnabled(si);
+}
+
+void TFrmProductos::accionesNavegacion(bool si) {
+    AcAgregar->setEnabled(si && principal.Activado(46));
+    AcBorrar->setEnabled(si && principal.Activado(47));
+    AcModificar->setEnabled(si && principal.Activado(48));
+    for (QAction* a : {AcIncio, AcSiguiente, AcAnterior, AcFinal, AcBuscar})
+        a->setEnabled(si);
+}
+
+void TFrmProductos::limpiarFicha() {
+    for (QLineEdit* e : Ficha->findChildren<QLineEdit*>()) {
+        const QSignalBlocker b(e);
+        e->clear();
+    }
+    LblClaveUnidad->clear();
+}
+
+void TFrmProductos::AcAgregarExecute() {
+    if (modo_ != Modo::Navegando || !AcAgregar->isEnabled())
+        return;
+    RBUnitario->setChecked(true);
+    TabActual = PageControl1->currentIndex();
+    PageControl1->setCurrentIndex(kFicha);
+    modo_ = Modo::Agregando;
+    Titulo->setText(kAgregando);
+    habilitarFicha(true);
+    accionesNavegacion(false);
+    AcAceptar->setEnabled(true);
+    AcCancelar->setEnabled(true);
+    cmbproveedores->setCurrentIndex(-1);
+    Envia = 0;
+    limpiarFicha();
+    anterior_ = {};
+    Envia = 1;
+    (principal.ConfIdManual == 1 ? DBEdit1 : txtnombre)->setFocus();
+    PageControl1->setTabVisible(2, false);
+    for (QCheckBox* c :
+         {ChkGrabable, ChkTasaCero, ChkPesado, ChkPesadoCompras, ChkCaducidad, ChkDatosExtras, ChkPManual,
+          ChkInactivo, ChkMayoreo[0], ChkMayoreo[1], ChkMayoreo[2], ChkMayoreo[3], ChkDolares})
+        c->setChecked(false);
+    ChkTasaCero->setVisible(true);
+    LblProd->clear();
+}
+
+void TFrmProductos::AcModificarExecute() {
+    if (modo_ != Modo::Navegando || !AcModificar->isEnabled() || actual_.isEmpty() ||
+        isNull(actual_.value(QStringLiteral("Id"))))
+        return;
+    TabActual = PageControl1->currentIndex();
+    PageControl1->setCurrentIndex(kFicha);
+    modo_ = Modo::Modificando;
+    Titulo->setText(kModificando);
+    habilitarFicha(true);
+    accionesNavegacion(false);
+    AcAceptar->setEnabled(true);
+    AcCancelar->setEnabled(true);
+    anterior_.Existencia = actual_.value(QStringLiteral("Existencia")).toDouble();
+    for (int n = 0; n < 5; ++n)
+        anterior_.Precio[n] = actual_.value(QStringLiteral("Precio%1").arg(n + 1)).toDouble();
+    anterior_.Costo = actual_.value(QStringLiteral("Costo")).toDouble();
+    txtnombre->setFocus();
+}
+
+bool TFrmProductos::validar() {
+    auto rehusar = [this](const QString& texto) {
+        mensaje(texto);
+        Guardando = false;
+        return false;
+    };
+    const bool agregando = modo_ == Modo::Agregando;
+    if (agregando && principal.ConfIdManual == 1 && vacioOCero(DBEdit1))
+        return rehusar(QStringLiteral("Por favor captura el Id del producto, Gracias!"));
+    if (txtnombre->text().isEmpty() || Precio[0]->text().isEmpty() || txtcosto->text().isEmpty() ||
+        txtminimo->text().isEmpty() || txtmaximo->text().isEmpty() || CmbFamilias->currentIndex() < 0 ||
+        cmbproveedores->currentIndex() < 0) {
+        rehusar(QStringLiteral(
+            "Te faltan datos importantes (Nombre, Familia, Precio 1, Mínimo, Máximo, Proveedor "
+            "o Costo)"));
+        txtnombre->setFocus();
+        return false;
+    }
+    TCatalogoProductos catalogo(principal);
+    const qint64 excluir = agregando ? 1316134911 : actual_.value(QStringLiteral("Id")).toLongLong();
+    if (principal.ConfPermRep == 0) {
+        if (catalogo.CodigoRepetido(txtcodigobarras->text(), excluir, true))
+            return rehusar(QStringLiteral(
+                "Ya existe un código de barras, o un Id, o un código de proveedor igual al código de barras "
+                "seleccionado, por favor selecciona uno diferente, Gracias!"));
+        if (catalogo.CodigoRepetido(txtcodigoproveedor->text(), excluir, false))
+            return rehusar(QStringLiteral("Ya existe un código de barras, o un Id, o un código de proveedor "
+                                          "igual al código de proveedor "
+                                          "seleccionado, por favor selecciona uno diferente, Gracias!"));
+        if (agregando && principal.ConfIdManual == 1 &&
+            catalogo.IdExiste(DBEdit1->text().trimmed().toLongLong()))
+            return rehusar(QStringLiteral(
+                "Ya existe un id igual al capturado, por favor selecciona uno diferente, Gracias!"));
+    }
+    if (TxtIEPS->text().isEmpty())
+        TxtIEPS->setText(QStringLiteral("0"));
+    const QString ieps = TCatalogoProductos::ErrorIEPS(num(TxtIEPS), RBCuota->isChecked());
+    if (!ieps.isEmpty())
+        return rehusar(ieps);
+    return true;
+}
+
+TFilaProducto TFrmProductos::filaDeCajas() const {
+    TFilaProducto f;
+    auto cifra = [](const QLineEdit* e) -> QVariant {
+        if (e->text().trimmed().isEmpty())
+            return QVariant();
+        return num(e);
+    };
+    auto cifraOCero = [](const QLineEdit* e) { return num(e); };
+    auto texto = [](const QLineEdit* e) -> QVariant { return e->text(); };
+    f.insert(QStringLiteral("Id"), DBEdit1->text().trimmed().toLongLong());
+    f.insert(QStringLiteral("Nombre"), texto(txtnombre));
+    f.insert(QStringLiteral("Descripcion"), texto(DBEdit3));
+    f.insert(QStringLiteral("Costo"), cifra(txtcosto));
+    for (int n = 0; n < 5; ++n) {
+        f.insert(QStringLiteral("Precio%1").arg(n + 1), cifra(Precio[n]));
+        f.insert(QStringLiteral("PorcentajeGananciaP%1").arg(n + 1), cifra(Margen[n]));
+    }
+    for (int n = 0; n < 4; ++n) {
+        f.insert(QStringLiteral("MayoreoP%1").arg(n + 2), ChkMayoreo[n]->isChecked());
+        f.insert(QStringLiteral("MayoreoP%1Cantidad").arg(n + 2), cifra(MayoreoCantidad[n]));
+    }
+    f.insert(QStringLiteral("Proveedor"), IndiceProveedores.value(cmbproveedores->currentIndex()));
+    f.insert(QStringLiteral("Familia"), IndiceFamilias.value(CmbFamilias->currentIndex()));
+    f.insert(QStringLiteral("Existencia"), cifra(TxtExistencia));
+    f.insert(QStringLiteral("Minimo"), cifra(txtminimo));
+    f.insert(QStringLiteral("Maximo"), cifra(txtmaximo));
+    f.insert(QStringLiteral("CodigoDeBarras"), texto(txtcodigobarras));
+    f.insert(QStringLiteral("CodigoProveedor"), texto(txtcodigoproveedor));
+    f.insert(QStringLiteral("Marca"), texto(TxtMarca));
+    int tipo = 1;
+    QRadioButton* tipos[] = {RBUnitario, RBFraccional, RBCompuesto, RBInsumo, RBServicio};
+    for (int k = 0; k < 5; ++k)
+        if (tipos[k]->isChecked())
+            tipo = k + 1;
+    f.insert(QStringLiteral("TipoProducto"), tipo);
+    f.insert(QStringLiteral("ComisionTipo"), RBComPor->isChecked() ? 1 : 2);
+    f.insert(QStringLiteral("ComisionCant"), cifraOCero(TxtDescuento));
+    f.insert(QStringLiteral("MonederoTipo"), RbMonPor->isChecked() ? 1 : 2);
+    f.insert(QStringLiteral("Monedero"), cifraOCero(txtmonedero));
+    f.insert(QStringLiteral("UnidadSAT"), LblClaveUnidad->text());
+    f.insert(QStringLiteral("ClaveSAT"), texto(TxtClaveSAT));
+    f.insert(QStringLiteral("Grabable"), ChkGrabable->isChecked());
+    f.insert(QStringLiteral("PrecioManual"), ChkPManual->isChecked());
+    f.insert(QStringLiteral("Pesado"), ChkPesado->isChecked());
+    f.insert(QStringLiteral("BasculaCompras"), ChkPesadoCompras->isChecked());
+    f.insert(QStringLiteral("Caducidad"), ChkCaducidad->isChecked());
+    f.insert(QStringLiteral("DatosExtras"), ChkDatosExtras->isChecked());
+    f.insert(QStringLiteral("Inactivo"), ChkInactivo->isChecked());
+    f.insert(QStringLiteral("Dolares"), ChkDolares->isChecked());
+    f.insert(QStringLiteral("TasaCero"), ChkTasaCero->isChecked());
+    f.insert(QStringLiteral("BloquearDescuentos"), ChkBloquearDescuentos->isChecked());
+    f.insert(QStringLiteral("Color"), CB1->currentData().toInt());
+    f.insert(QStringLiteral("TipoIEPS"), RBCuota->isChecked() ? 1 : 0);
+    f.insert(QStringLiteral("IEPS"), num(TxtIEPS));
+    f.insert(QStringLiteral("ISH"), cifra(TxtISH));
+    f.insert(QStringLiteral("TiempoResurtido"), cifra(txtresurtido));
+    f.insert(QStringLiteral("UnidadesPaquete"), cifra(Txtunidadespaquete));
+    f.insert(QStringLiteral("Bodega"), texto(txtbodega));
+    f.insert(QStringLiteral("Pasillo"), texto(txtpasillo));
+    f.insert(QStringLiteral("Nivel"), texto(txtnivel));
+    f.insert(QStringLiteral("CodigoParte"), texto(TxtCodigoParte));
+    f.insert(QStringLiteral("Equivalencia"), texto(TxtEquivalencia));
+    f.insert(QStringLiteral("CodigoOriginal"), texto(TxtCodOriginal));
+    return f;
+}
+
+void TFrmProductos::AcAceptarExecute() {
+    if (modo_ == Modo::Navegando)
+        return;
+    Guardando = true;
+    Envia = 0;
+    const bool agregando = modo_ == Modo::Agregando;
+    qint64 id = 0;
+    try {
+        if (!validar())
+            return;
+        TCatalogoProductos catalogo(principal);
+        id = catalogo.Guardar(filaDeCajas(), agregando ? std::nullopt : std::optional(anterior_),
+                              agregando && principal.ConfIdManual != 1);
+    } catch (const DbError& e) {
+        // Nothing was written: the user keeps the data typed and can try again.
+        mensaje(
+            QStringLiteral("Error al guardar el producto, si el problema persiste, envía a soporte técnico "
+                           "QUVO una impresión de pantalla sobre este error, Gracias!"));
+        mensaje(QStringLiteral("DbError Error generado en el proceso de guardado. Mensaje: ") + e.message());
+        Guardando = false;
+        return;
+    }
+    terminarEdicion();
+    Guardando = false;
+    try {
+        abrirLista();
+        localizar(id);
+    } catch (const DbError& e) {
+        mensaje(e.message());
+    }
+    if (PageControl1->currentIndex() == kListado)
+        DBGrid3->setFocus();
+    else
+        setFocus();
+}
+
+void TFrmProductos::terminarEdicion() {
+    Envia = 0;
+    modo_ = Modo::Navegando;
+    AcAceptar->setEnabled(false);
+    AcCancelar->setEnabled(false);
+    habilitarFicha(false);
+    accionesNavegacion(true);
+    Titulo->setText(kNavegando);
+    PageControl1->setCurrentIndex(TabActual);
+}
+
+void TFrmProductos::AcCancelarExecute() {
+    if (modo_ == Modo::Navegando)
+        return;
+    terminarEdicion();
+    filaCambiada();
+    if (PageControl1->currentIndex() == kListado)
+        DBGrid3->setFocus();
+    else
+        setFocus();
+}
+
+void TFrmProductos::AcBorrarExecute() {
+    if (modo_ != Modo::Navegando || !AcBorrar->isEnabled() || actual_.isEmpty())
+        return;
+    if (!platform::ui::dialogs().ask(QStringLiteral("Estas seguro de querer borrar el producto??")))
+        return;
+    const int fila = DBGrid3->currentIndex().row();
+    try {
+        TCatalogoProductos(principal).Borrar(actual_.value(QStringLiteral("Id")).toLongLong());
+        abrirLista();
+    } catch (const DbError& e) {
+        mensaje(e.message());
+        return;
+    }
+    moverA(std::min(fila, QProductos->rowCount() - 1));
+    PageControl1->setTabVisible(2, false);
+}
+
+void TFrmProductos::AcActualizarExecute() {
+    if (modo_ != Modo::Navegando)
+        return;
+    const int fila = DBGrid3->currentIndex().row();
+    try {
+        abrirLista();
+    } catch (const DbError& e) {
+        mensaje(e.message());
+        return;
+    }
+    while (fila >= QProductos->rowCount() && QProductos->canFetchMore())
+        QProductos->fetchMore();
+    moverA(std::min(fila, QProductos->rowCount() - 1));
+}
+
+void TFrmProductos::AcBuscarExecute() {
+    if (modo_ != Modo::Navegando || !FrmBuscaProductos)
+        return;
+    FrmBuscaProductos->ventana = 3;
+    FrmBuscaProductos->Padre2 = this;
+    FrmBuscaProductos->Mostrar();
+}
+
+void TFrmProductos::AcProductoSimilarExecute() {
+    if (modo_ == Modo::Navegando || !FrmBuscaProductos)
+        return;
+    FrmBuscaProductos->ventana = 8;
+    FrmBuscaProductos->Padre2 = this;
+    FrmBuscaProductos->Mostrar();
+}
+
+void TFrmProductos::MostrarProducto(qint64 id) {
+    if (modo_ != Modo::Navegando)
+        return;
+    try {
+        abrirLista();
+    } catch (const DbError& e) {
+        mensaje(e.message());
+        return;
+    }
+    if (!localizar(id))
+        return;
+    Guardando = true;
+    for (int n = 1; n <= 5; ++n) {
+        Envia = n;
+        txtprecioChange(n);
+    }
+    Guardando = false;
+    ActualizarCampos();
+}
+
+void TFrmProductos::ComponenteElegido(qint64 id) {
+    txtcodigocomp->setText(QString::number(id));
+    txtcodigocomp->setFocus();
+}
+
+void TFrmProductos::CopiarSimilar(const QSqlRecord& r) {
+    if (modo_ == Modo::Navegando)
+        return;
+    auto v = [&r](const char* c) { return r.value(QString::fromLatin1(c)); };
+    Guardando = true;
+    txtnombre->setText(text(v("Nombre")));
+    CmbFamilias->setCurrentIndex(static_cast<int>(IndiceFamilias.indexOf(v("Familia").toInt())));
+    DBEdit3->setText(text(v("Descripcion")));
+    for (int n = 0; n < 5; ++n) {
+        const QVariant p = r.value(QStringLiteral("Precio%1").arg(n + 1));
+        if (n == 0 || !isNull(p))
+            Precio[n]->setText(importe(p));
+    }
+    txtcosto->setText(importe(v("Costo")));
+    ChkGrabable->setChecked(v("Grabable").toBool());
+    ChkTasaCero->setVisible(!ChkGrabable->isChecked());
+    txtcodigobarras->setText(text(v("CodigoDeBarras")));
+    txtcodigoproveedor->setText(text(v("CodigoProveedor")));
+    QRadioButton* tipos[] = {RBUnitario, RBFraccional, RBCompuesto, RBInsumo};
+    const int tipo = v("TipoProducto").toInt();
+    if (tipo >= 1 && tipo <= 4)
+        tipos[tipo - 1]->setChecked(true);
+    cmbproveedores->setCurrentIndex(static_cast<int>(IndiceProveedores.indexOf(v("Proveedor").toInt())));
+    txtminimo->setText(numero(v("Minimo")));
+    txtmaximo->setText(numero(v("Maximo")));
+    txtresurtido->setText(numero(v("TiempoResurtido")));
+    LblClaveUnidad->setText(text(v("UnidadSAT")));
+    TxtClaveSAT->setText(text(v("ClaveSAT")));
+    TxtMarca->setText(text(v("Marca")));
+    for (int n = 0; n < 5; ++n)
+        Margen[n]->setText(numero(r.value(QStringLiteral("PorcentajeGananciaP%1").arg(n + 1))));
+    Guardando = false;
+}
+
+// ---- Keys.
+
+void TFrmProductos::TeclaEsc() {
+    if (modo_ != Modo::Navegando)
+        AcCancelarExecute();
+    else
+        TFrmModulo::TeclaEsc();
+}
+
+void TFrmProductos::keyPressEvent(QKeyEvent* ev) {
+    if (ev->modifiers() == Qt::NoModifier) {
+        switch (ev->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            AcAceptarExecute();
+            return;
+        default:
+            break;
+        }
+        const struct {
+            int tecla;
+            QAction* accion;
+        } teclas[] = {{Qt::Key_F1, AcAgregar},         {Qt::Key_F2, AcBorrar},
+                      {Qt::Key_F3, AcModificar},       {Qt::Key_F4, AcBuscar},
+                      {Qt::Key_F5, AcActualizar},      {Qt::Key_F6, AcIncio},
+                      {Qt::Key_F7, AcAnterior},        {Qt::Key_F8, AcSiguiente},
+                      {Qt::Key_F9, AcFinal},           {Qt::Key_F10, AcExistenciaAlmacenes},
+                      {Qt::Key_F11, AcProductoSimilar}};
+        for (const auto& t : teclas)
+            if (t.tecla == ev->key()) {
+                if (t.accion->isEnabled())
+                    t.accion->trigger();
+                return;
+            }
+    }
+    TFrmModulo::keyPressEvent(ev);
+}
+
+bool TFrmProductos::eventFilter(QObject* o, QEvent* ev) {
+    if (ev->type() == QEvent::FocusIn) {
+        const QVariant codigo = o->property("envia");
+        if (codigo.isValid())
+            Envia = codigo.toInt();
+    }
+    return TFrmModulo::eventFilter(o, ev);
+}
+
+// ---- Prices, margins and taxes.
+
+TPreciosProducto TFrmProductos::impuestos() const {
+    return TPreciosProducto(
+        {principal.ConfIVA, ChkGrabable->isChecked(), TxtIEPS->text(), RBCuota->isChecked(), TxtISH->text()});
+}
+
+double TFrmProductos::margenDe(double precio) const {
+    const double c = numExigido(txtcosto);
+    const double c0 = numExigido(TxtCostoSIVA);
+    return TPreciosProducto::Margen(precio, c0, c);
+}
+
+void TFrmProductos::avisoCosto() {
+    if (!Guardando)
+        mensaje(kSinCosto);
+}
+
+void TFrmProductos::precioTecleado(int n, bool conImpuestos) {
+    QLineEdit* tecleada = conImpuestos ? PrecioCIVA[n] : Precio[n];
+    if (vacioOCero(tecleada)) {
+        if (PrecioCIVA[n]->text() != QLatin1String("0"))
+            PrecioCIVA[n]->setText(QStringLiteral("0"));
+        Margen[n]->setText(QStringLiteral("0"));
+        return;
+    }
+    try {
+        double p;
+        if (conImpuestos) {
+            p = impuestos().SinImpuestos(numExigido(tecleada));
+            Precio[n]->setText(FormatoMoneda(p));
+        } else {
+            p = RedondeaMoneda(numExigido(tecleada));
+            PrecioCIVA[n]->setText(
+                FormatoMoneda(impuestos().ConImpuestos(p, TPreciosProducto::Redondeo::PorPartes)));
+        }
+        Margen[n]->setText(numero(margenDe(p)));
+    } catch (const std::exception&) {
+        avisoCosto();
+    }
+}
+
+void TFrmProductos::txtprecioChange(int nivel) {
+    if (Envia == nivel)
+        precioTecleado(nivel - 1, false);
+}
+
+void TFrmProductos::TxtPrecioCivaChange(int nivel) {
+    if (Envia == nivel + 5)
+        precioTecleado(nivel - 1, true);
+}
+
+void TFrmProductos::TxtPrecioPChange(int nivel) {
+    if (Envia != nivel + 10)
+        return;
+    const int n = nivel - 1;
+    bool ok = false;
+    const double c0 = TPreciosProducto::Numero(TxtCostoSIVA->text(), &ok);
+    // Without a cost before taxes there is nothing to put a margin on.
+    if (!ok)
+        return;
+    const double p = TPreciosProducto::PrecioDeMargen(Margen[n]->text(), c0);
+    Precio[n]->setText(importe(p));
+    PrecioCIVA[n]->setText(FormatoMoneda(impuestos().ConImpuestos(p, TPreciosProducto::Redondeo::SoloTotal)));
+}
+
+void TFrmProductos::preciosDesdeCosto(double c0) {
+    const TPreciosProducto t = impuestos();
+    for (int n = 0; n < 5; ++n) {
+        const double p = RedondeaMoneda(c0 * (num(Margen[n]) / 100 + 1));
+        Precio[n]->setText(FormatoMoneda(p));
+        PrecioCIVA[n]->setText(FormatoMoneda(t.ConImpuestos(p, TPreciosProducto::Redondeo::SoloTotal)));
+    }
+}
+
+void TFrmProductos::TxtCostoSIVAChange() {
+    if (Envia != 16)
+        return;
+    if (TxtCostoSIVA->text().isEmpty()) {
+        txtcosto->setText(QStringLiteral("0"));
+        return;
+    }
+    bool ok = false;
+    const double c0 = TPreciosProducto::Numero(TxtCostoSIVA->text(), &ok);
+    if (!ok)
+        return;
+    txtcosto->setText(FormatoMoneda(impuestos().ConImpuestos(c0, TPreciosProducto::Redondeo::SoloTotal)));
+    preciosDesdeCosto(c0);
+}
+
+void TFrmProductos::txtcostoChange() {
+    if (Envia != 17)
+        return;
+    if (vacioOCero(txtcosto)) {
+        TxtCostoSIVA->clear();
+        return;
+    }
+    bool ok = false;
+    const double c = TPreciosProducto::Numero(txtcosto->text(), &ok);
+    if (!ok)
+        return;
+    const double c0 = impuestos().SinImpuestos(c);
+    TxtCostoSIVA->setText(FormatoMoneda(c0));
+    preciosDesdeCosto(c0);
+}
+
+void TFrmProductos::ActualizarPrecios2() {
+    if (modo_ == Modo::Navegando)
+        return;
+    for (QLineEdit* e : Precio)
+        if (e->text().isEmpty())
+            e->setText(QStringLiteral("0"));
+    const TPreciosProducto t = impuestos();
+    for (int n = 0; n < 5; ++n)
+        PrecioCIVA[n]->setText(FormatoMoneda(
+            t.ConImpuestos(RedondeaMoneda(num(Precio[n])), TPreciosProducto::Redondeo::SoloTotal)));
+    // The cost before taxes stays; the cost with taxes follows the options.
+    if (!vacioOCero(TxtCostoSIVA))
+        txtcosto->setText(
+            FormatoMoneda(t.ConImpuestos(num(TxtCostoSIVA), TPreciosProducto::Redondeo::SoloTotal)));
+    else
+        txtcosto->setText(QStringLiteral("0"));
+}
+
+void TFrmProductos::ActualizarPrecios() {
+    Envia = 0;
+    for (QLineEdit* e : Precio)
+        if (e->text().isEmpty())
+            e->setText(QStringLiteral("0"));
+    const TPreciosProducto t = impuestos();
+    for (int n = 0; n < 5; ++n)
+        PrecioCIVA[n]->setText(FormatoMoneda(
+            t.ConImpuestos(RedondeaMoneda(num(Precio[n])), TPreciosProducto::Redondeo::PorPartes)));
+    TxtCostoSIVA->setText(FormatoMoneda(t.SinImpuestos(actual_.value(QStringLiteral("Costo")).toDouble())));
+}

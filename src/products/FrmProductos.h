@@ -1,0 +1,135 @@
+#pragma once
+
+#include "products/CatalogoProductos.h"
+#include "shell/FrmModulo.h"
+
+#include <QPointer>
+#include <QSqlRecord>
+#include <QVector>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QSqlQueryModel;
+class QTabWidget;
+class QTableView;
+class TPreciosProducto;
+
+// "Catálogo de Productos": the product list, one product's record page, and adding, modifying,
+// saving and deleting products.
+class TFrmProductos : public TFrmModulo {
+    Q_OBJECT
+public:
+    explicit TFrmProductos(TFrmPrincipal& principal);
+    ~TFrmProductos() override;
+
+    enum class Modo { Navegando, Agregando, Modificando };
+    Modo modo() const { return modo_; }
+
+    void FormActivate() override;
+
+    // The actions' handlers.
+    void AcAgregarExecute();
+    void AcModificarExecute();
+    void AcAceptarExecute();
+    void AcCancelarExecute();
+    void AcBorrarExecute();
+    void AcActualizarExecute();
+    void AcBuscarExecute();
+    void AcProductoSimilarExecute();
+
+    // Shows the current product in the record page.
+    void ActualizarCampos();
+    // The picker's write-backs: move to a product (recomputing its derived price boxes), put a
+    // component code, copy a similar product into the one being edited.
+    void MostrarProducto(qint64 id);
+    void ComponenteElegido(qint64 id);
+    void CopiarSimilar(const QSqlRecord& producto);
+
+    // The price boxes' handlers (levels 1 to 5) and the tax options' one.
+    void txtprecioChange(int nivel);
+    void TxtPrecioCivaChange(int nivel);
+    void TxtPrecioPChange(int nivel);
+    void TxtCostoSIVAChange();
+    void txtcostoChange();
+    void ActualizarPrecios2();
+    void ActualizarPrecios();
+
+    bool Guardando = false;
+    int Envia = 0;
+    int TabActual = 0;
+    bool Primeravez = false;
+
+    QTabWidget* PageControl1;
+    QTableView* DBGrid3;
+    QSqlQueryModel* QProductos;
+    QLabel* Titulo;
+    QLabel* LblProd;
+    QLabel* LblInactivo;
+    QLabel* LblClaveUnidad;
+    QLabel* LblSignoIEPS;  // "%" with "Tasa"
+    QLabel* LblSignoCuota; // "$" with "Cuota"
+    QLabel* LblSignoComision;
+    QLabel* LblSignoMonedero;
+    QWidget* Ficha; // the record page's boxes
+
+    QLineEdit *DBEdit1, *txtnombre, *DBEdit3, *txtcosto, *TxtCostoSIVA, *TxtExistencia, *txtminimo,
+        *txtmaximo, *txtcodigobarras, *txtcodigoproveedor, *TxtMarca, *TxtIEPS, *TxtISH, *TxtDescuento,
+        *txtmonedero, *txtresurtido, *Txtunidadespaquete, *TxtClaveSAT, *txtbodega, *txtpasillo, *txtnivel,
+        *TxtCodigoParte, *TxtEquivalencia, *TxtCodOriginal, *txtcodigocomp;
+    QLineEdit* Precio[5];          // txtprecio, txtprecio2 … txtprecio5
+    QLineEdit* PrecioCIVA[5];      // TxtPreciociva … TxtPreciociva5
+    QLineEdit* Margen[5];          // TxtPrecio1P … TxtPrecio5P
+    QLineEdit* MayoreoCantidad[4]; // TxtMayoreoP2Cantidad … TxtMayoreoP5Cantidad
+    QCheckBox* ChkMayoreo[4];      // ChkMayoreoP2 … ChkMayoreoP5
+    QCheckBox *ChkDolares, *ChkGrabable, *ChkTasaCero, *ChkPesado, *ChkPesadoCompras, *ChkCaducidad,
+        *ChkDatosExtras, *ChkPManual, *ChkInactivo, *ChkBloquearDescuentos;
+    QRadioButton *RBUnitario, *RBFraccional, *RBCompuesto, *RBInsumo, *RBServicio, *RBTasa, *RBCuota,
+        *RBComPor, *RbComCan, *RbMonPor, *RbMonCan;
+    QComboBox *cmbproveedores, *CmbFamilias, *CB1;
+    QVector<int> IndiceProveedores, IndiceFamilias;
+
+    QAction *AcAceptar, *AcCancelar, *AcAgregar, *AcBorrar, *AcModificar, *AcBuscar, *AcActualizar, *AcIncio,
+        *AcAnterior, *AcSiguiente, *AcFinal, *AcExistenciaAlmacenes, *AcProductoSimilar,
+        *AcCodigosAdicionales;
+
+protected:
+    void TeclaEsc() override;
+    void keyPressEvent(QKeyEvent* ev) override;
+    bool eventFilter(QObject* o, QEvent* ev) override;
+
+private:
+    void crearControles();
+    QWidget* crearFicha();
+    void cargarListas();
+    void abrirLista();
+    // The product `id` made the current row of the list and the record page; false when the list
+    // does not hold it.
+    bool localizar(qint64 id);
+    void filaCambiada();
+    void habilitarFicha(bool si);
+    void accionesNavegacion(bool si);
+    void terminarEdicion();
+    void limpiarFicha();
+    void moverA(int fila);
+    // Whether the save may go on; shows the refusal otherwise.
+    bool validar();
+    TFilaProducto filaDeCajas() const;
+    TPreciosProducto impuestos() const;
+    // The margin of a price over the cost boxes; throws std::exception when they do not allow it.
+    double margenDe(double precio) const;
+    void preciosDesdeCosto(double costoSinImpuestos);
+    void pintarTitulo(int color);
+    void avisoCosto();
+    // A price of level `n` (0 to 4) typed before or with taxes: the other box and the margin follow.
+    void precioTecleado(int n, bool conImpuestos);
+
+    Modo modo_ = Modo::Navegando;
+    QSqlRecord actual_;
+    TValoresAnteriores anterior_;
+};
+
+extern QPointer<TFrmProductos> FrmProductos;
