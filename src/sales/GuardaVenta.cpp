@@ -249,7 +249,10 @@ std::optional<TVentaGuardada> TGuardaVenta::GuardaVenta(const TDatosVenta& v) {
         g.Descuento = v.Label10Visible && v.DescuentoElegido ? *v.DescuentoElegido : 0;
         const bool hayEfectivo = s.efectivo > 0;
         g.Efectivo = hayEfectivo ? s.pesos : 0;
-        g.EfectivoPagado = !hayEfectivo ? 0 : v.chkcredito ? s.efectivo : s.efectivo - v.cambio;
+        // What is still owed on a sale charged short is no cash received: only change comes off.
+        g.EfectivoPagado = !hayEfectivo   ? 0
+                           : v.chkcredito ? s.efectivo
+                                          : s.efectivo - std::max(v.cambio, 0.0);
         g.Dolares = hayEfectivo ? s.dolares : 0;
         g.TipoDeCambio = ctx_.ConfTipoCambio;
         g.Cambio = v.cambio < 0 && !v.chkcredito ? 0 : std::abs(v.cambio);

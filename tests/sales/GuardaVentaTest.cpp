@@ -167,7 +167,21 @@ TEST_P(GuardaVenta, HeaderFiguresByPayment) {
          "NA",
          "Pagado: $150.00"},
         {{}, 150, -150, false, 0, 0, 0, 0, 0, 0, "99-Por Definir", "Pagado: $0.00"},
+        // Charged short without credit: the cash kept is what came in, not what is owed.
+        {{{kEfectivo, QStringLiteral("100")}},
+         150,
+         -50,
+         false,
+         100,
+         100,
+         0,
+         0,
+         0,
+         0,
+         "01-Efectivo",
+         "Pagado: $100.00"},
     };
+    ctx->ConfLimiteEfectivo = 5000;
     for (const auto& c : casos) {
         TDatosVenta v = venta({renglon(QStringLiteral("1"), 1, c.total)}, c.total);
         v.Pagos = c.pagos;
@@ -193,6 +207,9 @@ TEST_P(GuardaVenta, HeaderFiguresByPayment) {
         EXPECT_FALSE(h.value(QStringLiteral("Corte")).toBool());
         EXPECT_EQ(h.value(QStringLiteral("Usuario")).toInt(), 1);
     }
+    // The cashier's accumulated cash is the cash the sales kept.
+    EXPECT_DOUBLE_EQ(numero(QStringLiteral("SELECT SUM(CantidadAcumulada) FROM Tbl_Tmp_EfectivoAcumulado")),
+                     numero(QStringLiteral("SELECT SUM(EfectivoPagado) FROM Tbl_App_Saldos")));
 }
 
 TEST_P(GuardaVenta, OneCashSaleWritesNumberHeaderLinesStockAndTotals) {
