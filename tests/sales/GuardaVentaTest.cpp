@@ -570,16 +570,18 @@ TEST_P(GuardaVenta, DeferredDeliveriesMoveNoStock) {
                                                      {QStringLiteral("Existencia"), 7},
                                                      {QStringLiteral("Sincronizado"), false}});
     ctx->ConfDescontarPendiente = QStringLiteral("1");
-    TDatosVenta v = venta({renglon(QStringLiteral("1"), 3, 10)}, 30);
+    TDatosVenta v = venta({renglon(QStringLiteral("1"), 3, 10), renglon(QStringLiteral("0"), 1, 5)}, 35);
     v.ChkParcialidades = true;
     const auto g = guardar(v);
     ASSERT_TRUE(g);
     EXPECT_DOUBLE_EQ(existencia(1), 100);
-    const QSqlRecord l = filas(QStringLiteral("SELECT * FROM Tbl_App_Kardex WHERE Saldo = :n"),
-                               {{QStringLiteral("n"), g->Nota}})
-                             .at(0);
-    EXPECT_DOUBLE_EQ(l.value(QStringLiteral("ExAct")).toDouble(), 107);
-    EXPECT_DOUBLE_EQ(l.value(QStringLiteral("PendientesEntrega")).toDouble(), 3);
+    const auto lineas = filas(QStringLiteral("SELECT * FROM Tbl_App_Kardex WHERE Saldo = :n ORDER BY Id"),
+                              {{QStringLiteral("n"), g->Nota}});
+    ASSERT_EQ(lineas.size(), 2u);
+    EXPECT_DOUBLE_EQ(lineas[0].value(QStringLiteral("ExAct")).toDouble(), 107);
+    EXPECT_DOUBLE_EQ(lineas[0].value(QStringLiteral("PendientesEntrega")).toDouble(), 3);
+    // A generic line holds no stock to show.
+    EXPECT_TRUE(lineas[1].value(QStringLiteral("ExAct")).isNull());
 }
 
 TEST_P(GuardaVenta, OnlyTheFirstApprovedTopUpIsSentAndNumbered) {
