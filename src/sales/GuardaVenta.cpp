@@ -321,8 +321,14 @@ std::optional<TVentaGuardada> TGuardaVenta::GuardaVenta(const TDatosVenta& v) {
     }
 
     const TVentaGuardada& g = e.g;
-    if (acciones_.AlGuardar)
-        acciones_.AlGuardar(g);
+    // The sale is stored: nothing that fails from here on may undo it nor stop its ticket.
+    if (acciones_.AlGuardar) {
+        try {
+            acciones_.AlGuardar(g);
+        } catch (const std::exception& err) {
+            platform::logWarning(QStringLiteral("AlGuardar"), QString::fromUtf8(err.what()));
+        }
+    }
     if (v.ChkBancos && acciones_.RefrescarFinanzas) {
         try {
             acciones_.RefrescarFinanzas();
@@ -330,8 +336,19 @@ std::optional<TVentaGuardada> TGuardaVenta::GuardaVenta(const TDatosVenta& v) {
             platform::logWarning(QStringLiteral("RefrescarFinanzas"), QString::fromUtf8(err.what()));
         }
     }
-    if (g.DatosExtras && acciones_.CapturaDatosExtras)
-        acciones_.CapturaDatosExtras(g);
+    if (g.DatosExtras && acciones_.CapturaDatosExtras) {
+        try {
+            acciones_.CapturaDatosExtras(g);
+        } catch (const std::exception& err) {
+            platform::logWarning(QStringLiteral("CapturaDatosExtras"), QString::fromUtf8(err.what()));
+            platform::ui::dialogs().message(
+                QStringLiteral(
+                    "La venta No. %1 quedó guardada, pero no se pudieron guardar sus datos extras: ")
+                        .arg(g.Nota) +
+                    QString::fromUtf8(err.what()),
+                platform::ui::Icon::Warning);
+        }
+    }
     terminar(v, g);
     GuardarLog(ctx_, QString::fromUtf8(kMsjTermino));
     return g;

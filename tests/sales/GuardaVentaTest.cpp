@@ -660,6 +660,23 @@ TEST_P(GuardaVenta, EndingsAfterTheSave) {
     }
 }
 
+TEST_P(GuardaVenta, AFailedExtraDataCaptureKeepsTheSaleAndItsTicket) {
+    producto(1, {{QStringLiteral("DatosExtras"), true}});
+    acciones.CapturaDatosExtras = [](const TVentaGuardada&) { throw DbError(QStringLiteral("disco lleno")); };
+    const auto g = guardar(venta({renglon(QStringLiteral("1"), 1, 10)}, 11.6));
+    ASSERT_TRUE(g);
+    EXPECT_EQ(llamadas, (QStringList{QStringLiteral("AlGuardar"), QStringLiteral("ImprimirTicket"),
+                                     QStringLiteral("ReiniciarVentas")}));
+    ASSERT_EQ(dialogos.messages().size(), 1);
+    EXPECT_EQ(dialogos.lastMessage(),
+              QString::fromUtf8("La venta No. %1 quedó guardada, pero no se pudieron guardar sus datos "
+                                "extras: disco lleno")
+                  .arg(g->Nota));
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Kardex WHERE Saldo = :n"),
+                     {{QStringLiteral("n"), g->Nota}}),
+              1);
+}
+
 TEST_P(GuardaVenta, APrintFailureKeepsTheSaleAndOffersTheReprint) {
     producto(1);
     int intentos = 0;
