@@ -13,9 +13,11 @@
 #include "shell/Redondeo.h"
 
 #include <QDateTime>
+#include <QSqlRecord>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 using namespace platform::db;
@@ -219,14 +221,24 @@ std::optional<TVentaGuardada> TGuardaVenta::GuardaVenta(const TDatosVenta& v) {
                 if (r.Movimiento.isEmpty())
                     continue;
                 const int movimiento = static_cast<int>(NumeroVenta(r.Movimiento));
-                acciones_.AplicaRecargasServicios(movimiento);
-                const auto respuesta = first(
-                    ctx_.cnn,
-                    QStringLiteral(
-                        "SELECT ResponseCode, TransactionId, ProviderAuthorization, LegalInformation "
-                        "FROM Tbl_Rec_Respuestas WHERE Movimiento = :movimiento ORDER BY Id DESC LIMIT 1"),
-                    {{QStringLiteral("movimiento"), movimiento}});
-                if (!respuesta || text(respuesta->value(0)) != QLatin1String("000")) {
+                const auto respuestaRecarga = [&] {
+                    return first(ctx_.cnn,
+                                 QStringLiteral("SELECT ResponseCode, TransactionId, ProviderAuthorization, "
+                                                "LegalInformation FROM Tbl_Rec_Respuestas WHERE Movimiento = "
+                                                ":movimiento ORDER BY Id DESC LIMIT 1"),
+                                 {{QStringLiteral("movimiento"), movimiento}});
+                };
+                const auto aprobada = [](const std::optional<QSqlRecord>& r) {
+                    return r && text(r->value(0)) == QLatin1String("000");
+                };
+                // An approval from an earlier charge of this sale that could not be stored still
+                // stands: sending the movement again would top the phone up twice.
+                auto respuesta = respuestaRecarga();
+                if (!aprobada(respuesta)) {
+                    acciones_.AplicaRecargasServicios(movimiento);
+                    respuesta = respuestaRecarga();
+                }
+                if (!aprobada(respuesta)) {
                     avisar(kMsjRecarga);
                     return std::nullopt;
                 }

@@ -606,17 +606,30 @@ TEST_P(GuardaVenta, OnlyTheFirstApprovedTopUpIsSentAndNumbered) {
     EXPECT_EQ(siguienteNota(), nota);
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Saldos")), 0);
 
-    insertar(QStringLiteral("Tbl_Rec_Respuestas"),
-             {{QStringLiteral("Movimiento"), 31},
-              {QStringLiteral("ResponseCode"), QStringLiteral("000")},
-              {QStringLiteral("TransactionId"), 555},
-              {QStringLiteral("ProviderAuthorization"), QStringLiteral("A1")},
-              {QStringLiteral("LegalInformation"), QStringLiteral("Legal")}});
+    // The provider approves this time; a charge whose save then fails keeps the approval, and
+    // charging again does not top the phone up a second time.
+    acciones.AplicaRecargasServicios = [this](int m) {
+        llamadas << QStringLiteral("Recarga %1").arg(m);
+        insertar(QStringLiteral("Tbl_Rec_Respuestas"),
+                 {{QStringLiteral("Movimiento"), m},
+                  {QStringLiteral("ResponseCode"), QStringLiteral("000")},
+                  {QStringLiteral("TransactionId"), 555},
+                  {QStringLiteral("ProviderAuthorization"), QStringLiteral("A1")},
+                  {QStringLiteral("LegalInformation"), QStringLiteral("Legal")}});
+    };
+    llamadas.clear();
+    alMarcar = [](const QString& m) {
+        if (m == QLatin1String("4346"))
+            throw std::runtime_error("falla de prueba");
+    };
+    EXPECT_FALSE(guardar(v));
+    EXPECT_EQ(siguienteNota(), nota);
+    EXPECT_EQ(llamadas, QStringList{QStringLiteral("Recarga 31")});
+    alMarcar = {};
     llamadas.clear();
     const auto g = guardar(v);
     ASSERT_TRUE(g) << dialogos.lastMessage().toStdString();
-    EXPECT_EQ(llamadas.first(), QStringLiteral("Recarga 31"));
-    EXPECT_EQ(llamadas.filter(QStringLiteral("Recarga")).size(), 1);
+    EXPECT_TRUE(llamadas.filter(QStringLiteral("Recarga")).isEmpty());
     EXPECT_EQ(g->TextoRecarga, QString::fromUtf8("Folio 555 Autorización A1 Legal"));
     EXPECT_EQ(numero(QStringLiteral("SELECT Nota FROM Tbl_Rec_Movimientos WHERE Id = 31")), g->Nota);
     EXPECT_TRUE(
