@@ -13,9 +13,11 @@
 #include "shell/Redondeo.h"
 
 #include <QDateTime>
+#include <QSqlRecord>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 using namespace platform::db;
@@ -219,14 +221,24 @@ std::optional<TVentaGuardada> TGuardaVenta::GuardaVenta(const TDatosVenta& v) {
                 if (r.Movimiento.isEmpty())
                     continue;
                 const int movimiento = static_cast<int>(NumeroVenta(r.Movimiento));
-                acciones_.AplicaRecargasServicios(movimiento);
-                const auto respuesta = first(
-                    ctx_.cnn,
-                    QStringLiteral(
-                        "SELECT ResponseCode, TransactionId, ProviderAuthorization, LegalInformation "
-                        "FROM Tbl_Rec_Respuestas WHERE Movimiento = :movimiento ORDER BY Id DESC LIMIT 1"),
-                    {{QStringLiteral("movimiento"), movimiento}});
-                if (!respuesta || text(respuesta->value(0)) != QLatin1String("000")) {
+                const auto respuestaRecarga = [&] {
+                    return first(ctx_.cnn,
+                                 QStringLiteral("SELECT ResponseCode, TransactionId, ProviderAuthorization, "
+                                                "LegalInformation FROM Tbl_Rec_Respuestas WHERE Movimiento = "
+                                                ":movimiento ORDER BY Id DESC LIMIT 1"),
+                                 {{QStringLiteral("movimiento"), movimiento}});
+                };
+                const auto aprobada = [](const std::optional<QSqlRecord>& r) {
+                    return r && text(r->value(0)) == QLatin1String("000");
+                };
+                // An approval from an earlier charge of this sale that could not be stored still
+                // stands: sending the movement again would top the phone up twice.
+                auto respuesta = respuestaRecarga();
+                if (!aprobada(respuesta)) {
+                    acciones_.AplicaRecargasServicios(movimiento);
+                    respuesta = respuestaRecarga();
+                }
+                if (!aprobada(respuesta)) {
                     avisar(kMsjRecarga);
                     return std::nullopt;
                 }
@@ -249,7 +261,10 @@ std::optional<TVentaGuardada> TGuardaVenta::GuardaVenta(const TDatosVenta& v) {
         g.Descuento = v.Label10Visible && v.DescuentoElegido ? *v.DescuentoElegido : 0;
         const bool hayEfectivo = s.efectivo > 0;
         g.Efectivo = hayEfectivo ? s.pesos : 0;
-        g.EfectivoPagado = !hayEfectivo ? 0 : v.chkcredito ? s.efectivo : s.efectivo - v.cambio;
+        // What is still owed on a sale charged short is no cash received: only change comes off.
+        g.EfectivoPagado = !hayEfectivo   ? 0
+                           : v.chkcredito ? s.efectivo
+                                          : s.efectivo - std::max(v.cambio, 0.0);
         g.Dolares = hayEfectivo ? s.dolares : 0;
         g.TipoDeCambio = ctx_.ConfTipoCambio;
         g.Cambio = v.cambio < 0 && !v.chkcredito ? 0 : std::abs(v.cambio);
@@ -318,8 +333,14 @@ std::optional<TVentaGuardada> TGuardaVenta::GuardaVenta(const TDatosVenta& v) {
     }
 
     const TVentaGuardada& g = e.g;
-    if (acciones_.AlGuardar)
-        acciones_.AlGuardar(g);
+    // The sale is stored: nothing that fails from here on may undo it nor stop its ticket.
+    if (acciones_.AlGuardar) {
+        try {
+            acciones_.AlGuardar(g);
+        } catch (const std::exception& err) {
+            platform::logWarning(QStringLiteral("AlGuardar"), QString::fromUtf8(err.what()));
+        }
+    }
     if (v.ChkBancos && acciones_.RefrescarFinanzas) {
         try {
             acciones_.RefrescarFinanzas();
@@ -327,8 +348,19 @@ std::optional<TVentaGuardada> TGuardaVenta::GuardaVenta(const TDatosVenta& v) {
             platform::logWarning(QStringLiteral("RefrescarFinanzas"), QString::fromUtf8(err.what()));
         }
     }
-    if (g.DatosExtras && acciones_.CapturaDatosExtras)
-        acciones_.CapturaDatosExtras(g);
+    if (g.DatosExtras && acciones_.CapturaDatosExtras) {
+        try {
+            acciones_.CapturaDatosExtras(g);
+        } catch (const std::exception& err) {
+            platform::logWarning(QStringLiteral("CapturaDatosExtras"), QString::fromUtf8(err.what()));
+            platform::ui::dialogs().message(
+                QStringLiteral(
+                    "La venta No. %1 quedó guardada, pero no se pudieron guardar sus datos extras: ")
+                        .arg(g.Nota) +
+                    QString::fromUtf8(err.what()),
+                platform::ui::Icon::Warning);
+        }
+    }
     terminar(v, g);
     GuardarLog(ctx_, QString::fromUtf8(kMsjTermino));
     return g;

@@ -115,10 +115,11 @@ struct TAccionesVenta {
     std::function<void()> ReiniciarVentas;
 };
 
-// Records a charged sale: the top-up first, then the whole sale in one transaction on cnn (cash
-// accumulation, number, header, cloud queue row, delivery-note and work-order links, credit rows,
-// lines with their stock and wallet movements, wallet redemption, bank deposit, totals), and
-// after the commit the extra data, the ticket, the invoicing or the drawer. A lost connection
+// Records a charged sale: the top-up first (one approved by an earlier charge of the sale is not
+// sent again), then the whole sale in one transaction on cnn (cash accumulation, number, header,
+// cloud queue row, delivery-note and work-order links, credit rows, lines with their stock and
+// wallet movements, wallet redemption, bank deposit, totals), and after the commit the extra
+// data, the ticket, the invoicing or the drawer. A lost connection
 // reopens cnn and CnnCom and runs the transaction again; when it cannot be stored the cashier
 // is told, nothing is written and the screen keeps the sale.
 class TGuardaVenta {

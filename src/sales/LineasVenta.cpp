@@ -212,14 +212,15 @@ void GuardarRenglonesVenta(TContexto& ctx, const std::vector<TRenglonVenta>& ren
         }
 
         QVariant exAct;
-        if (sinMovimiento) {
+        const bool generico = EsCodigoGenerico(r.Codigo);
+        if (sinMovimiento && !generico) {
             exAct = f.Existencia +
                     scalar(ctx.cnn,
                            QStringLiteral("SELECT COALESCE(SUM(Existencia), 0) FROM Tbl_App_Existencias "
                                           "WHERE Producto = :producto"),
                            {{QStringLiteral("producto"), codigo}})
                         .toDouble();
-        } else if (!EsCodigoGenerico(r.Codigo)) {
+        } else if (!sinMovimiento && !generico) {
             TProducto existencia(ctx);
             existencia.SelProductoParaGuardarVenta(r.Codigo, QVT_Id, QVP_GuardarVenta);
             // A line sold at a negative price gives its goods back.

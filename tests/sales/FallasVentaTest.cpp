@@ -52,9 +52,13 @@ protected:
                  {{QStringLiteral("Id"), 8}, {QStringLiteral("Nota"), 0}});
         insertar(QStringLiteral("Tbl_Rec_Movimientos"),
                  {{QStringLiteral("Id"), 31}, {QStringLiteral("Monto"), 20}});
-        insertar(
-            QStringLiteral("Tbl_Rec_Respuestas"),
-            {{QStringLiteral("Movimiento"), 31}, {QStringLiteral("ResponseCode"), QStringLiteral("000")}});
+        // The provider approves every top-up it is sent.
+        acciones.AplicaRecargasServicios = [this](int m) {
+            llamadas << QStringLiteral("Recarga %1").arg(m);
+            insertar(
+                QStringLiteral("Tbl_Rec_Respuestas"),
+                {{QStringLiteral("Movimiento"), m}, {QStringLiteral("ResponseCode"), QStringLiteral("000")}});
+        };
     }
 
     // A sale that passes every step: cash limit, links, credit, a wallet deposit and payment,
@@ -154,8 +158,8 @@ TEST_P(FallasVenta, AFailureAtAnyStepWritesNothing) {
         const qsizetype mostrados = dialogos.messages().size();
         EXPECT_FALSE(guardar(completa(c.plan)));
         EXPECT_EQ(foto(), antes);
-        EXPECT_TRUE(llamadas.filter(QStringLiteral("Recarga")).size() == 1);
-        EXPECT_EQ(llamadas.size(), 1) << llamadas.join(u',').toStdString(); // no ending runs
+        // The top-up approved by the first charge is not sent again; no ending runs.
+        EXPECT_EQ(llamadas, QStringList(&c == &casos[0] ? 1 : 0, QStringLiteral("Recarga 31")));
         const QStringList nuevos = dialogos.messages().mid(mostrados);
         if (c.mensaje) {
             EXPECT_EQ(veces, 10);
@@ -266,7 +270,7 @@ TEST_P(FallasVenta, AConnectionThatDoesNotComeBackStopsTheSaleWithNothingWritten
         devolver();
         EXPECT_EQ(dialogos.lastMessage(), QString::fromUtf8(mensaje));
         EXPECT_EQ(esperas, (QList<int>{1000, 2000, 3000, 4000, 5000, 6000}));
-        EXPECT_EQ(llamadas.size(), 1); // the top-up only; no ending
+        EXPECT_EQ(llamadas.filter(QStringLiteral("Recarga")), llamadas); // no ending
         ctx->cnn.reopen();
         ctx->CnnCom.reopen();
         EXPECT_EQ(foto(), antes);

@@ -167,7 +167,21 @@ TEST_P(GuardaVenta, HeaderFiguresByPayment) {
          "NA",
          "Pagado: $150.00"},
         {{}, 150, -150, false, 0, 0, 0, 0, 0, 0, "99-Por Definir", "Pagado: $0.00"},
+        // Charged short without credit: the cash kept is what came in, not what is owed.
+        {{{kEfectivo, QStringLiteral("100")}},
+         150,
+         -50,
+         false,
+         100,
+         100,
+         0,
+         0,
+         0,
+         0,
+         "01-Efectivo",
+         "Pagado: $100.00"},
     };
+    ctx->ConfLimiteEfectivo = 5000;
     for (const auto& c : casos) {
         TDatosVenta v = venta({renglon(QStringLiteral("1"), 1, c.total)}, c.total);
         v.Pagos = c.pagos;
@@ -193,6 +207,9 @@ TEST_P(GuardaVenta, HeaderFiguresByPayment) {
         EXPECT_FALSE(h.value(QStringLiteral("Corte")).toBool());
         EXPECT_EQ(h.value(QStringLiteral("Usuario")).toInt(), 1);
     }
+    // The cashier's accumulated cash is the cash the sales kept.
+    EXPECT_DOUBLE_EQ(numero(QStringLiteral("SELECT SUM(CantidadAcumulada) FROM Tbl_Tmp_EfectivoAcumulado")),
+                     numero(QStringLiteral("SELECT SUM(EfectivoPagado) FROM Tbl_App_Saldos")));
 }
 
 TEST_P(GuardaVenta, OneCashSaleWritesNumberHeaderLinesStockAndTotals) {
@@ -553,16 +570,18 @@ TEST_P(GuardaVenta, DeferredDeliveriesMoveNoStock) {
                                                      {QStringLiteral("Existencia"), 7},
                                                      {QStringLiteral("Sincronizado"), false}});
     ctx->ConfDescontarPendiente = QStringLiteral("1");
-    TDatosVenta v = venta({renglon(QStringLiteral("1"), 3, 10)}, 30);
+    TDatosVenta v = venta({renglon(QStringLiteral("1"), 3, 10), renglon(QStringLiteral("0"), 1, 5)}, 35);
     v.ChkParcialidades = true;
     const auto g = guardar(v);
     ASSERT_TRUE(g);
     EXPECT_DOUBLE_EQ(existencia(1), 100);
-    const QSqlRecord l = filas(QStringLiteral("SELECT * FROM Tbl_App_Kardex WHERE Saldo = :n"),
-                               {{QStringLiteral("n"), g->Nota}})
-                             .at(0);
-    EXPECT_DOUBLE_EQ(l.value(QStringLiteral("ExAct")).toDouble(), 107);
-    EXPECT_DOUBLE_EQ(l.value(QStringLiteral("PendientesEntrega")).toDouble(), 3);
+    const auto lineas = filas(QStringLiteral("SELECT * FROM Tbl_App_Kardex WHERE Saldo = :n ORDER BY Id"),
+                              {{QStringLiteral("n"), g->Nota}});
+    ASSERT_EQ(lineas.size(), 2u);
+    EXPECT_DOUBLE_EQ(lineas[0].value(QStringLiteral("ExAct")).toDouble(), 107);
+    EXPECT_DOUBLE_EQ(lineas[0].value(QStringLiteral("PendientesEntrega")).toDouble(), 3);
+    // A generic line holds no stock to show.
+    EXPECT_TRUE(lineas[1].value(QStringLiteral("ExAct")).isNull());
 }
 
 TEST_P(GuardaVenta, OnlyTheFirstApprovedTopUpIsSentAndNumbered) {
@@ -587,17 +606,30 @@ TEST_P(GuardaVenta, OnlyTheFirstApprovedTopUpIsSentAndNumbered) {
     EXPECT_EQ(siguienteNota(), nota);
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Saldos")), 0);
 
-    insertar(QStringLiteral("Tbl_Rec_Respuestas"),
-             {{QStringLiteral("Movimiento"), 31},
-              {QStringLiteral("ResponseCode"), QStringLiteral("000")},
-              {QStringLiteral("TransactionId"), 555},
-              {QStringLiteral("ProviderAuthorization"), QStringLiteral("A1")},
-              {QStringLiteral("LegalInformation"), QStringLiteral("Legal")}});
+    // The provider approves this time; a charge whose save then fails keeps the approval, and
+    // charging again does not top the phone up a second time.
+    acciones.AplicaRecargasServicios = [this](int m) {
+        llamadas << QStringLiteral("Recarga %1").arg(m);
+        insertar(QStringLiteral("Tbl_Rec_Respuestas"),
+                 {{QStringLiteral("Movimiento"), m},
+                  {QStringLiteral("ResponseCode"), QStringLiteral("000")},
+                  {QStringLiteral("TransactionId"), 555},
+                  {QStringLiteral("ProviderAuthorization"), QStringLiteral("A1")},
+                  {QStringLiteral("LegalInformation"), QStringLiteral("Legal")}});
+    };
+    llamadas.clear();
+    alMarcar = [](const QString& m) {
+        if (m == QLatin1String("4346"))
+            throw std::runtime_error("falla de prueba");
+    };
+    EXPECT_FALSE(guardar(v));
+    EXPECT_EQ(siguienteNota(), nota);
+    EXPECT_EQ(llamadas, QStringList{QStringLiteral("Recarga 31")});
+    alMarcar = {};
     llamadas.clear();
     const auto g = guardar(v);
     ASSERT_TRUE(g) << dialogos.lastMessage().toStdString();
-    EXPECT_EQ(llamadas.first(), QStringLiteral("Recarga 31"));
-    EXPECT_EQ(llamadas.filter(QStringLiteral("Recarga")).size(), 1);
+    EXPECT_TRUE(llamadas.filter(QStringLiteral("Recarga")).isEmpty());
     EXPECT_EQ(g->TextoRecarga, QString::fromUtf8("Folio 555 Autorización A1 Legal"));
     EXPECT_EQ(numero(QStringLiteral("SELECT Nota FROM Tbl_Rec_Movimientos WHERE Id = 31")), g->Nota);
     EXPECT_TRUE(
@@ -639,6 +671,23 @@ TEST_P(GuardaVenta, EndingsAfterTheSave) {
         EXPECT_EQ(g->TmpPDEProducto,
                   (QStringList{QStringLiteral("Producto 1"), QStringLiteral("Producto 1")}));
     }
+}
+
+TEST_P(GuardaVenta, AFailedExtraDataCaptureKeepsTheSaleAndItsTicket) {
+    producto(1, {{QStringLiteral("DatosExtras"), true}});
+    acciones.CapturaDatosExtras = [](const TVentaGuardada&) { throw DbError(QStringLiteral("disco lleno")); };
+    const auto g = guardar(venta({renglon(QStringLiteral("1"), 1, 10)}, 11.6));
+    ASSERT_TRUE(g);
+    EXPECT_EQ(llamadas, (QStringList{QStringLiteral("AlGuardar"), QStringLiteral("ImprimirTicket"),
+                                     QStringLiteral("ReiniciarVentas")}));
+    ASSERT_EQ(dialogos.messages().size(), 1);
+    EXPECT_EQ(dialogos.lastMessage(),
+              QString::fromUtf8("La venta No. %1 quedó guardada, pero no se pudieron guardar sus datos "
+                                "extras: disco lleno")
+                  .arg(g->Nota));
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Kardex WHERE Saldo = :n"),
+                     {{QStringLiteral("n"), g->Nota}}),
+              1);
 }
 
 TEST_P(GuardaVenta, APrintFailureKeepsTheSaleAndOffersTheReprint) {
