@@ -27,7 +27,8 @@ namespace {
 // The printer of the shop, switched off for the first `fallas` tickets.
 class ImpresoraApagada final : public platform::report::ReportOutput {
 public:
-    explicit ImpresoraApagada(int fallas) : fallas_(fallas), previa_(platform::report::setReportOutput(this)) {}
+    explicit ImpresoraApagada(int fallas)
+        : fallas_(fallas), previa_(platform::report::setReportOutput(this)) {}
     ~ImpresoraApagada() override { platform::report::setReportOutput(previa_); }
     void print(const PreparedReport& r, const QString&) override {
         if (fallas_-- > 0)
@@ -49,8 +50,10 @@ protected:
         PantallaPrueba::SetUp();
         if (IsSkipped())
             return;
-        producto(751, {{QStringLiteral("Nombre"), QStringLiteral("Pan blanco")}, {QStringLiteral("Precio1"), 20.0}});
-        producto(752, {{QStringLiteral("Nombre"), QStringLiteral("Huevo blanco")}, {QStringLiteral("Precio1"), 30.0}});
+        producto(751, {{QStringLiteral("Nombre"), QStringLiteral("Pan blanco")},
+                       {QStringLiteral("Precio1"), 20.0}});
+        producto(752, {{QStringLiteral("Nombre"), QStringLiteral("Huevo blanco")},
+                       {QStringLiteral("Precio1"), 30.0}});
         sql(QStringLiteral("UPDATE Tbl_App_Configuracion SET Valor = :v WHERE Id = 2"),
             {{QStringLiteral("v"), QStringLiteral("Abarrotes La Esperanza")}});
         // Tickets print once on the roll printer.
@@ -121,9 +124,11 @@ TEST_P(VentaCompleta, EscanearCobrarEnDosMediosGuardarEImprimir) {
     EXPECT_DOUBLE_EQ(h->value(QStringLiteral("Efectivo")).toDouble(), 20);
     EXPECT_NEAR(h->value(QStringLiteral("EfectivoPagado")).toDouble(), 9.6, 1e-9);
     EXPECT_NEAR(h->value(QStringLiteral("Cambio")).toDouble(), 10.4, 1e-9);
-    EXPECT_EQ(h->value(QStringLiteral("MetodoPago")).toString(), QStringLiteral("28-Tarjeta de Débito,01-Efectivo"));
-    QSqlQuery l = exec(p->cnn, QStringLiteral("SELECT Codigo, Cantidad FROM Tbl_App_Kardex WHERE Saldo = :n ORDER BY Id"),
-                       {{QStringLiteral("n"), nota}});
+    EXPECT_EQ(h->value(QStringLiteral("MetodoPago")).toString(),
+              QStringLiteral("28-Tarjeta de Débito,01-Efectivo"));
+    QSqlQuery l = exec(
+        p->cnn, QStringLiteral("SELECT Codigo, Cantidad FROM Tbl_App_Kardex WHERE Saldo = :n ORDER BY Id"),
+        {{QStringLiteral("n"), nota}});
     QList<std::pair<int, double>> lineas;
     while (l.next())
         lineas.push_back({l.value(0).toInt(), l.value(1).toDouble()});
@@ -194,7 +199,8 @@ TEST_P(VentaCompleta, TeclasDelCobroYSuTicket) {
         EXPECT_EQ(v->RowCount(), 2);
         EXPECT_FALSE(v->caja->ChkFactura->isChecked());
         EXPECT_FALSE(v->caja->ChkSinNota->isChecked());
-        const auto h = first(p->cnn, QStringLiteral("SELECT Cliente, Vendedor FROM Tbl_App_Saldos ORDER BY Id DESC"));
+        const auto h =
+            first(p->cnn, QStringLiteral("SELECT Cliente, Vendedor FROM Tbl_App_Saldos ORDER BY Id DESC"));
         ASSERT_TRUE(h);
         EXPECT_EQ(h->value(0).toInt(), c.vendedor ? 7 : 0);
         EXPECT_EQ(h->value(1).toInt(), c.vendedor);
@@ -255,6 +261,45 @@ TEST_P(VentaCompleta, UnaFallaDeImpresionOfreceReimprimirYLaVentaQuedaGuardada) 
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Kardex")), 3);
     EXPECT_FALSE(v->PagoVisible());
     EXPECT_EQ(v->RowCount(), 2);
+}
+
+// The cash the cashier holds is counted by each sale; over the limit "Aceptar" goes away until a
+// withdrawal, and Enter in the empty code box no longer charges.
+TEST_P(VentaCompleta, ElLimiteDeEfectivoQuitaElCobro) {
+    SalidaFalsa salida;
+    p->ConfLimiteEfectivo = 100;
+    TFrmVentas* v = ticket();
+    abrirCobro(v);
+    pagar(v, {QStringLiteral("100E")});
+    EXPECT_TRUE(dialogos.shown.isEmpty());
+    EXPECT_FALSE(v->BtnAceptar->isHidden());
+    for (const char* codigo : {"7501055300075", "751", "752"})
+        escanear(v, QString::fromLatin1(codigo));
+    abrirCobro(v);
+    pagar(v, {QStringLiteral("100E")});
+    EXPECT_EQ(ventas(), 2);
+    EXPECT_EQ(dialogos.lastMessage(),
+              QStringLiteral("Por favor realiza un retiro de efectivo para poder continuar. Gracias!"));
+    EXPECT_TRUE(v->BtnAceptar->isHidden());
+    escanear(v, QStringLiteral("751"));
+    escanear(v, QString());
+    EXPECT_FALSE(v->PagoVisible());
+    EXPECT_EQ(v->RowCount(), 3);
+}
+
+// The wallet load line opens the price editor over its price cell.
+TEST_P(VentaCompleta, AbonoAlMonederoAbreElEditorDelPrecio) {
+    MonederoDeEjemplo(*p);
+    TFrmVentas* v = abrir();
+    escanear(v, QStringLiteral("MO000007"));
+    ASSERT_EQ(v->IdentificadorMonedero, QStringLiteral("MO000007"));
+    escanear(v, QStringLiteral("000"));
+    ASSERT_EQ(v->RowCount(), 3);
+    EXPECT_EQ(celda(v, 1, TFrmVentas::ColProducto), QString::fromUtf8("Abono Monedero Electrónico"));
+    EXPECT_EQ(v->Modificando, QStringLiteral("Precio"));
+    EXPECT_TRUE(v->Edit4->isVisible());
+    EXPECT_EQ(v->Edit4->text(), QStringLiteral("0"));
+    EXPECT_EQ(v->Edit4->selectedText(), QStringLiteral("0"));
 }
 
 QUVO_MOTORES(VentaCompleta);
