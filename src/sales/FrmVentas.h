@@ -73,7 +73,7 @@ public:
     bool CargaArchivoDeTexto(const QString& archivo);
     void FormActivate() override;
 
-    // ---- Points where parts built elsewhere plug in. Until they exist they do nothing.
+    // ---- Points where the other parts of the sale plug in; those not built yet do nothing.
     // The charge: opens the payment box.
     void AcCobrarExecute();
     // The cash-limit check of the payment box.
