@@ -5,6 +5,10 @@
 #include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
 #include "sales/CodigoVenta.h"
+#include "sales/GuardaVenta.h"
+#include "sales/ImpresionNota.h"
+#include "sales/LogVentas.h"
+#include "sales/PanelCobro.h"
 #include "shell/Enfoque.h"
 #include "shell/FrmPrincipal.h"
 #include "shell/Numeros.h"
@@ -19,6 +23,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -28,6 +33,7 @@
 #include <QProgressBar>
 #include <QTableWidget>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <cmath>
 #include <map>
@@ -85,7 +91,14 @@ TFrmVentas::TFrmVentas(TFrmPrincipal& p) : TFrmModulo(p) {
 TFrmVentas::~TFrmVentas() = default;
 
 void TFrmVentas::crearControles() {
-    auto* raiz = new QVBoxLayout(this);
+    // The payment box floats over the panels; the panels sit in one widget so the charge can
+    // disable them together.
+    auto* exterior = new QVBoxLayout(this);
+    exterior->setContentsMargins(0, 0, 0, 0);
+    paneles_ = new QWidget(this);
+    paneles_->setObjectName(QStringLiteral("Paneles"));
+    exterior->addWidget(paneles_);
+    auto* raiz = new QVBoxLayout(paneles_);
 
     auto* arriba = new QHBoxLayout;
     Label31 = etiqueta("Label31", QString(), this);
@@ -102,6 +115,16 @@ void TFrmVentas::crearControles() {
          {Label31, LblIdCliente, Label21, LblDomicilioCliente, LblColoniaTel, LblMonLabel, LblMonCant})
         arriba->addWidget(l);
     arriba->addStretch();
+    auto* ultima = new QGroupBox(QStringLiteral("Última Venta"), this);
+    ultima->setObjectName(QStringLiteral("GbUltimaVenta"));
+    GbUltimaVenta = ultima;
+    auto* ultimaFilas = new QVBoxLayout(ultima);
+    LblUlttotal = etiqueta("LblUlttotal", QString(), ultima);
+    LblUltPagado = etiqueta("LblUltPagado", QString(), ultima);
+    LblUltCambio = etiqueta("LblUltCambio", QString(), ultima);
+    for (QLabel* l : {LblUlttotal, LblUltPagado, LblUltCambio})
+        ultimaFilas->addWidget(l);
+    arriba->addWidget(ultima);
     raiz->addLayout(arriba);
 
     auto* opciones = new QHBoxLayout;
@@ -117,10 +140,8 @@ void TFrmVentas::crearControles() {
     CmbImpuestos->setObjectName(QStringLiteral("CmbImpuestos"));
     ChkPorPrecio = new QCheckBox(QStringLiteral("Por Precio (F3)"), this);
     ChkPorPrecio->setObjectName(QStringLiteral("ChkPorPrecio"));
-    LstVendedores = new QComboBox(this);
-    LstVendedores->setObjectName(QStringLiteral("LstVendedores"));
-    for (QWidget* w : std::initializer_list<QWidget*>{CmbPrecio, ChkAlmacen, CmbAlmacen, CmbImpuestos,
-                                                      ChkPorPrecio, LstVendedores})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{CmbPrecio, ChkAlmacen, CmbAlmacen, CmbImpuestos, ChkPorPrecio})
         opciones->addWidget(w);
     opciones->addStretch();
     raiz->addLayout(opciones);
@@ -145,6 +166,9 @@ void TFrmVentas::crearControles() {
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->hide();
     centro->addWidget(grid, 1);
+    Edit4 = new QLineEdit(paneles_);
+    Edit4->setObjectName(QStringLiteral("Edit4"));
+    Edit4->hide();
     Panel5 = new QWidget(this);
     Panel5->setObjectName(QStringLiteral("Panel5"));
     auto* foto = new QVBoxLayout(Panel5);
@@ -194,10 +218,8 @@ void TFrmVentas::crearControles() {
     totales->addWidget(Label3);
     raiz->addLayout(totales);
 
-    AcCobrar = new QAction(QStringLiteral("Cobrar"), this);
-    AcCobrar->setObjectName(QStringLiteral("AcCobrar"));
-    AcCobrar->setToolTip(QStringLiteral("(Enter en casilla de código en blanco)"));
-    connect(AcCobrar, &QAction::triggered, this, [this] { AcCobrarExecute(); });
+    crearCobro();
+    entrada->addWidget(caja->BtnAceptar);
     AcCancelar = new QAction(QStringLiteral("Cancelar Venta"), this);
     AcCancelar->setObjectName(QStringLiteral("AcCancelar"));
     AcCancelar->setToolTip(QStringLiteral("(Esc)"));
@@ -214,8 +236,8 @@ void TFrmVentas::crearControles() {
     herramientas->setObjectName(QStringLiteral("BarraVentas"));
     herramientas->setToolButtonStyle(Qt::ToolButtonTextOnly);
     herramientas->setFocusPolicy(Qt::NoFocus);
-    // The charge and the product search join the bar when they are built.
-    herramientas->addActions({AcCancelar, AcArchivoDeTexto});
+    // The product search joins the bar when it is built.
+    herramientas->addActions({AcCobrar, AcCancelar, AcArchivoDeTexto});
     raiz->insertWidget(0, herramientas);
 
     connect(TxtCodigo, &QLineEdit::returnPressed, this, [this] { TxtCodigoEnter(); });
@@ -250,6 +272,40 @@ void TFrmVentas::crearControles() {
     TxtCantidad->installEventFilter(this);
     grid->installEventFilter(this);
     ColorearEnfoques(this);
+}
+
+void TFrmVentas::crearCobro() {
+    TPantallaCobro h;
+    h.Total = [this] { return Total; };
+    h.Lineas = [this] {
+        QList<TLineaCobro> l;
+        for (int f = 1; f <= RowCount() - 2; ++f)
+            l.push_back({Celda(ColClave, f), numeroCelda(Celda(ColCantidad, f)),
+                         numeroCelda(Celda(ColPrecioBruto, f))});
+        return l;
+    };
+    h.IVAConf = [this] { return IVAConf; };
+    h.Cliente = [this] { return Cliente; };
+    h.IdentificadorMonedero = [this] { return IdentificadorMonedero; };
+    h.Activado = [this](int m) { return principal.Activado(m); };
+    h.GuardarLog = [this](const QString& m) { GuardarLog(m); };
+    h.HabilitarPantalla = [this](bool b) { HabilitarPantalla(b); };
+    h.EnfocarCodigo = [this] { TxtCodigo->setFocus(); };
+    h.GuardaVenta = [this](const TCobro&) { return GuardaVenta(QStringLiteral("Efectivo")); };
+    caja = new TPanelCobro(principal, std::move(h), this);
+    // It lies over the ticket: the lines must not show through it.
+    caja->setAutoFillBackground(true);
+    GroupBox1 = caja;
+    BtnAceptar = caja->BtnAceptar;
+    AcCobrar = caja->AcCobrar;
+    LstVendedores = caja->LstVendedores;
+    caja->Chk2daopcion->setVisible(principal.Conf2daopcion == 1);
+}
+
+void TFrmVentas::HabilitarPantalla(bool habilitar) {
+    if (!habilitar)
+        Edit4->hide();
+    paneles_->setEnabled(habilitar);
 }
 
 void TFrmVentas::FormCreate() {
@@ -350,20 +406,13 @@ void TFrmVentas::LlenaAlmacenes() {
 }
 
 void TFrmVentas::LlenaPlazosYVendedores() {
-    // Entry 0 is "Un Solo Pago"; the charge panel shows these entries.
-    indiceplazos = {0};
-    QSqlQuery q = exec(principal.cnn, QStringLiteral("SELECT Id FROM Tbl_App_Plazos ORDER BY Nombre"));
-    while (q.next())
-        indiceplazos << q.value(0).toInt();
-    LstVendedores->clear();
+    // The payment box filled both lists, "Un Solo Pago" (Id 0) first; the Ids stay at hand here.
+    indiceplazos.clear();
+    for (int i = 0; i < caja->CmbPlazos->count(); ++i)
+        indiceplazos << caja->CmbPlazos->itemData(i).toInt();
     IndiceVendedores.clear();
-    QSqlQuery v =
-        exec(principal.cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Vendedores ORDER BY Nombre"));
-    while (v.next()) {
-        IndiceVendedores << v.value(0).toInt();
-        LstVendedores->addItem(platform::db::text(v.value(1)));
-    }
-    LstVendedores->setCurrentIndex(-1);
+    for (int i = 0; i < LstVendedores->count(); ++i)
+        IndiceVendedores << LstVendedores->itemData(i).toInt();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -515,8 +564,7 @@ void TFrmVentas::ReiniciarVentas() {
     for (QLabel* l : {LblIdCliente, LblClienteNombre, LblDomicilioCliente, LblColoniaTel, Label28})
         l->clear();
     Label21->setText(QStringLiteral("Público en General"));
-    if (principal.ConfBloVendedor != 1)
-        LstVendedores->setCurrentIndex(-1);
+    caja->Reiniciar();
     Remision = 0;
     MensajeEVO.clear();
     DatosEVO.clear();
@@ -535,6 +583,7 @@ void TFrmVentas::FormActivate() {
     if (!PagoVisible())
         TxtCodigo->setFocus();
     aplicaPermisos();
+    caja->AplicarPermisos();
     ChecaEfectivo();
     Label31->setText(principal.NombreUsuario);
 }
@@ -549,13 +598,11 @@ void TFrmVentas::aplicaPermisos() {
     }
     const auto tiene = [this](int m) { return modulos_.contains(m); };
     PrecioEspecial = tiene(5);
-    AcCobrar->setEnabled(tiene(91));
     AcBuscar->setEnabled(tiene(196));
     AcCancelar->setEnabled(tiene(197));
     CmbPrecio->setEnabled(tiene(103));
     ChkAlmacen->setEnabled(tiene(104));
     CmbImpuestos->setEnabled(tiene(161));
-    LstVendedores->setEnabled(tiene(199));
     ChkPorPrecio->setEnabled(tiene(319));
     grid->setColumnHidden(ColExistencia, !tiene(159));
 }
@@ -648,6 +695,8 @@ bool TFrmVentas::eventFilter(QObject* obj, QEvent* ev) {
 }
 
 void TFrmVentas::keyPressEvent(QKeyEvent* ev) {
+    if (PagoVisible() && ev->modifiers() == Qt::NoModifier && caja->TeclaFuncion(ev->key()))
+        return;
     if (PagoVisible() || ev->modifiers() != Qt::NoModifier) {
         TFrmModulo::keyPressEvent(ev);
         return;
@@ -679,12 +728,16 @@ void TFrmVentas::SiguientePrecio() {
 }
 
 void TFrmVentas::TeclaEsc() {
-    if (!PagoVisible() && AcCancelar->isEnabled())
+    if (PagoVisible())
+        caja->AcCancelar2Execute();
+    else if (AcCancelar->isEnabled())
         AcCancelarExecute();
 }
 
 void TFrmVentas::AcCancelarExecute() {
     GuardarLog(QStringLiteral("Presione Cancelar Venta"));
+    for (const TPagoCobro& pago : caja->Pagos())
+        GuardarLog(pago.caption);
     if (principal.Activado(197)) {
         if (dialogs().ask(QStringLiteral("En verdad quieres cancelar los productos?")))
             ReiniciarVentas();
@@ -696,7 +749,7 @@ void TFrmVentas::AcCancelarExecute() {
 }
 
 void TFrmVentas::closeEvent(QCloseEvent* ev) {
-    if (EnProceso) {
+    if (EnProceso || caja->EnProceso) {
         ev->ignore();
         return;
     }
@@ -1247,21 +1300,142 @@ bool TFrmVentas::CargaArchivoDeTexto(const QString& archivo) {
     return bien;
 }
 
+void TFrmVentas::resizeEvent(QResizeEvent* ev) {
+    TFrmModulo::resizeEvent(ev);
+    GbUltimaVenta->setVisible(width() >= 990);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The charge and the sale save
+
+void TFrmVentas::AcCobrarExecute() {
+    caja->AcCobrarExecute();
+}
+
+void TFrmVentas::ChecaEfectivo() {
+    caja->ChecaEfectivo();
+}
+
+void TFrmVentas::AbonoMonedero() {
+    ::AbonoMonedero(grid, Edit4, Modificando);
+}
+
+void TFrmVentas::GuardarLog(const QString& Mensaje) {
+    ::GuardarLog(principal, Mensaje);
+}
+
+void TFrmVentas::alGuardar(const TVentaGuardada& g) {
+    LblUlttotal->setText(g.LblUlttotal);
+    LblUltPagado->setText(g.LblUltPagado);
+    LblUltCambio->setText(g.LblUltCambio);
+    if (g.LimpiarRemision)
+        Remision = 0;
+    if (g.ApagarParcialidades)
+        caja->ChkParcialidades->setChecked(false);
+    if (g.ApagarBancos) {
+        caja->ChkBancos->setChecked(false);
+        caja->CmbCuentas->setEnabled(false);
+    }
+}
+
+bool TFrmVentas::GuardaVenta(const QString& Tipo) {
+    const TCobro c = caja->Cobro();
+    TDatosVenta v;
+    v.Tipo = Tipo;
+    for (int f = 1; f <= RowCount() - 2; ++f) {
+        QStringList columnas;
+        for (int col = 0; col < kColumnas; ++col)
+            columnas << Celda(col, f);
+        v.Renglones.push_back(TRenglonVenta::DeColumnas(columnas));
+    }
+    for (const TPagoCobro& p : c.pagos)
+        v.Pagos.push_back({p.caption, p.cantidad});
+    v.Total = Total;
+    v.totalconintereses = c.totalconintereses;
+    v.cambio = c.cambio;
+    v.Cliente = Cliente;
+    // The customer's own salesperson is chosen for the sale when the customer has one.
+    if (Cliente > 0) {
+        const auto fila =
+            first(principal.cnn, QStringLiteral("SELECT Vendedor FROM Tbl_App_Clientes WHERE Id = :cliente"),
+                  {{QStringLiteral("cliente"), Cliente}});
+        const int vendedor = fila ? fila->value(0).toInt() : 0;
+        const int i = vendedor > 0 ? LstVendedores->findData(vendedor) : -1;
+        if (i >= 0)
+            LstVendedores->setCurrentIndex(i);
+    }
+    v.Vendedor = LstVendedores->currentIndex() >= 0 ? LstVendedores->currentData().toInt() : 0;
+    const int impuesto = CmbImpuestos->currentIndex();
+    v.Iva = impuesto >= 0 && impuesto < IndiceImpuestos.size() ? IndiceImpuestos[impuesto] : 0;
+    v.IVAConf = IVAConf;
+    v.ChkAlmacen = ChkAlmacen->isChecked();
+    const int almacen = CmbAlmacen->currentIndex();
+    v.Almacen = almacen >= 0 && almacen < IndiceAlmacenes.size() ? IndiceAlmacenes[almacen] : 0;
+    v.Label10Visible = !Label10->isHidden();
+    v.Label8Visible = !Label8->isHidden();
+    v.Label8 = Label8->text();
+    v.DescuentoPProducto = DescuentoPProducto;
+    v.TxtInfoExtra = c.infoExtra;
+    v.TxtCuenta = c.digitosCuenta;
+    v.CmbMedios = c.mercadotecnia;
+    v.chkcredito = c.credito;
+    if (c.plazo > 0) {
+        const auto plazo =
+            first(principal.cnn, QStringLiteral("SELECT Meses FROM Tbl_App_Plazos WHERE Id = :plazo"),
+                  {{QStringLiteral("plazo"), c.plazo}});
+        if (plazo)
+            v.MesesPlazo = plazo->value(0).toInt();
+    }
+    v.TipoPagoCliente = TipoPagoCliente;
+    v.ChkParcialidades = c.parcialidades;
+    v.ChkBancos = c.bancos;
+    v.CmbCuentas = c.cuenta;
+    v.ChkSinNota = c.sinNota;
+    v.ChkFactura = c.factura;
+    v.Chk2daopcion = c.segundaOpcion;
+    v.Remision = Remision;
+    v.OrdenId = OrdenId;
+    v.ExistenRecargas = ExistenRecargas;
+    v.LblMonLabelVisible = !LblMonLabel->isHidden();
+    v.IdentificadorMonedero = IdentificadorMonedero;
+    v.DatosEVO = DatosEVO;
+    v.MensajeEVO = MensajeEVO;
+    v.DatosExtrasSiempre = DatosExtrasSiempre;
+
+    TAccionesVenta a;
+    a.AlGuardar = [this](const TVentaGuardada& g) { alGuardar(g); };
+    a.AbrirCajon = [this] { TImpresionNota(principal).ImprimeCajon(); };
+    a.ImprimirTicket = [this, credito = c.credito, segunda = c.segundaOpcion](const TVentaGuardada& g) {
+        TOpcionesNota op;
+        op.Credito = credito;
+        op.SegundaImpresora = segunda;
+        op.MensajeRPM = g.TextoRecarga;
+        TImpresionNota(principal).ImprimeNota(g.Nota, op);
+    };
+    a.ReiniciarVentas = [this] {
+        ReiniciarVentas();
+        TxtCodigo->setFocus();
+        caja->Chk2daopcion->setChecked(false);
+    };
+    TGuardaVenta guarda(principal, std::move(a));
+    if (PreparaGuardado)
+        PreparaGuardado(guarda);
+    EnProceso = true;
+    const bool guardada = guarda.GuardaVenta(v).has_value();
+    EnProceso = false;
+    return guardada;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Points where other parts of the counter plug in.
 
-void TFrmVentas::AcCobrarExecute() {}
-void TFrmVentas::ChecaEfectivo() {}
 void TFrmVentas::Descuento(int) {}
 void TFrmVentas::Ofertas(int) {}
 void TFrmVentas::ProdGenerico() {}
 void TFrmVentas::AcPrecioManualExecute() {}
-void TFrmVentas::AbonoMonedero() {}
 void TFrmVentas::CargarRemision(int) {}
 void TFrmVentas::MostrarProds(int) {}
-void TFrmVentas::GuardarLog(const QString&) {}
 void TFrmVentas::AcBuscarExecute() {}
-void TFrmVentas::GuardaVenta(const QString&) {}
 
 void TFrmVentas::ProtocoloBascula(double& peso) {
     // No scale reading yet: the cashier types the weight and the next entry takes it.

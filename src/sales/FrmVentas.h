@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVector>
 #include <array>
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -19,6 +20,9 @@ class QProgressBar;
 class QTableWidget;
 class QWidget;
 class TFrmPrincipal;
+class TGuardaVenta;
+class TPanelCobro;
+struct TVentaGuardada;
 
 // The counter-sales window: the ticket being built. Its grid holds the lines as text, as every
 // part of the sale workflow reads and writes them (columns below); the last row is always the
@@ -69,16 +73,16 @@ public:
     bool CargaArchivoDeTexto(const QString& archivo);
     void FormActivate() override;
 
-    // ---- Points where parts built elsewhere plug in. Until they exist they do nothing.
-    // The charge (payment box).
+    // ---- Points where the other parts of the sale plug in; those not built yet do nothing.
+    // The charge: opens the payment box.
     void AcCobrarExecute();
-    // The cash-limit check.
+    // The cash-limit check of the payment box.
     void ChecaEfectivo();
     // Applies a discount entry (99999 = none).
     void Descuento(int Id);
     // Evaluates the offers of a product just added.
     void Ofertas(int Producto);
-    // Inline editors: generic line, manual price, wallet load.
+    // Inline editors: generic line, manual price, wallet load (Edit4 over the price cell).
     void ProdGenerico();
     void AcPrecioManualExecute();
     void AbonoMonedero();
@@ -90,8 +94,12 @@ public:
     void GuardarLog(const QString& Mensaje);
     // The product search picker.
     void AcBuscarExecute();
-    // Saves the sale; the kind is the payment text ("Efectivo"…).
-    void GuardaVenta(const QString& Tipo);
+    // Saves the sale from the grid, the payment box and the screen's state; the kind is the
+    // payment text ("Efectivo"…). False when the save stopped: nothing was written and the
+    // ticket stays on the screen.
+    bool GuardaVenta(const QString& Tipo);
+    // Test seam: adjusts each sale save before it runs (step hooks, pauses).
+    std::function<void(TGuardaVenta&)> PreparaGuardado;
     // Reads the scale into `peso`; sets ErrorEnBascula on failure.
     void ProtocoloBascula(double& peso);
 
@@ -107,6 +115,7 @@ public:
     QComboBox* CmbAlmacen = nullptr;
     QComboBox* CmbImpuestos = nullptr;
     QCheckBox* ChkPorPrecio = nullptr;
+    // The payment box's salesperson list: one list for the screen and the charge.
     QComboBox* LstVendedores = nullptr;
     QLabel* Label3 = nullptr; // total
     QLabel* LblIVA = nullptr;
@@ -128,10 +137,19 @@ public:
     QWidget* Panel5 = nullptr; // photo panel
     QLabel* ImgProducto = nullptr;
     QProgressBar* Pb1 = nullptr;
-    // The payment box and its accept button; the charge panel puts itself here. Without a
-    // payment box the screen is in capture mode.
+    // The in-grid editor of a quantity or price; hidden when not in use.
+    QLineEdit* Edit4 = nullptr;
+    // "Última Venta": the last saved sale's total, amount paid and change.
+    QWidget* GbUltimaVenta = nullptr;
+    QLabel* LblUlttotal = nullptr;
+    QLabel* LblUltPagado = nullptr;
+    QLabel* LblUltCambio = nullptr;
+    // The payment box (GroupBox1) and its accept button. While the box is hidden the screen is
+    // in capture mode.
+    TPanelCobro* caja = nullptr;
     QPointer<QWidget> GroupBox1;
     QPointer<QWidget> BtnAceptar;
+    // The payment box's "Aceptar" action.
     QAction* AcCobrar = nullptr;
     QAction* AcCancelar = nullptr;
     QAction* AcBuscar = nullptr;
@@ -192,10 +210,15 @@ protected:
     void TeclaEsc() override;
     void keyPressEvent(QKeyEvent* ev) override;
     void closeEvent(QCloseEvent* ev) override;
+    void resizeEvent(QResizeEvent* ev) override;
     bool eventFilter(QObject* obj, QEvent* ev) override;
 
 private:
     void crearControles();
+    void crearCobro();
+    // Disables (false) or re-enables (true) everything but the payment box.
+    void HabilitarPantalla(bool habilitar);
+    void alGuardar(const TVentaGuardada& g);
     void FormCreate();
     void AplicarPreferencias();
     void GuardarPreferencias();
@@ -230,6 +253,8 @@ private:
     void aplicaPermisos();
 
     QSet<int> modulos_;
+    // Everything but the payment box, so the charge can disable it at once.
+    QWidget* paneles_ = nullptr;
 };
 
 extern QPointer<TFrmVentas> FrmVentas;

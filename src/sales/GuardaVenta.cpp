@@ -652,17 +652,15 @@ void TGuardaVenta::terminar(const TDatosVenta& v, const TVentaGuardada& g) {
                 platform::logWarning(QStringLiteral("AbrirCajon"), QString::fromUtf8(err.what()));
             }
         }
-    } else if (v.ChkFactura) {
-        if (acciones_.AbrirFacturacion) {
-            try {
-                acciones_.AbrirFacturacion(g);
-            } catch (const std::exception& err) {
-                platform::ui::dialogs().message(
-                    QStringLiteral("La venta No. %1 quedó guardada, pero no se pudo abrir la facturación: ")
-                            .arg(g.Nota) +
-                        QString::fromUtf8(err.what()),
-                    platform::ui::Icon::Warning);
-            }
+    } else if (v.ChkFactura && acciones_.AbrirFacturacion) { // else the sale still gets its ticket
+        try {
+            acciones_.AbrirFacturacion(g);
+        } catch (const std::exception& err) {
+            platform::ui::dialogs().message(
+                QStringLiteral("La venta No. %1 quedó guardada, pero no se pudo abrir la facturación: ")
+                        .arg(g.Nota) +
+                    QString::fromUtf8(err.what()),
+                platform::ui::Icon::Warning);
         }
     } else if (acciones_.ImprimirTicket) {
         for (;;) {

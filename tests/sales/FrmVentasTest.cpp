@@ -306,11 +306,7 @@ TEST_P(FrmVentasTest, CantidadAntesDelProductoYAlmacen) {
 }
 
 TEST_P(FrmVentasTest, TarjetasDeClienteYMonedero) {
-    p->MonAct = 1;
-    p->MonLonCod = 8;
-    p->MonLonIde = 2;
-    p->MonPosIde = 1;
-    p->MonIde = QStringLiteral("MO");
+    MonederoDeEjemplo(*p);
     sql(QStringLiteral(
         "INSERT INTO Tbl_App_Clientes (Id, Nombre, Direccion, Numeroext, Numeroint, Colonia, "
         "Telefono, Precio, Monedero, Descuento) VALUES (7, 'Juana Pérez', 'Hidalgo', '12', 'B', "

@@ -1,6 +1,7 @@
 // Tickets and delivery notes printed from saved rows through the factory templates.
 #include "sales/ImpresionNota.h"
 
+#include "PdfPrueba.h"
 #include "platform/db/Sql.h"
 #include "platform/report/Expression.h"
 #include "platform/report/ReportExport.h"
@@ -16,7 +17,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <poppler-qt6.h>
 
 using namespace platform::db;
 using namespace platform::report;
@@ -44,18 +44,6 @@ QString carpetaSalida() {
         d = QStringLiteral(QUVO_TEST_OUTPUT_DEFAULT);
     QDir().mkpath(d);
     return d;
-}
-
-QString textoPdf(const PreparedReport& r, const QString& ruta) {
-    exportReport(r, ExportFormat::Pdf, ruta);
-    const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(ruta);
-    if (!pdf)
-        return {};
-    QString texto;
-    for (int i = 0; i < pdf->numPages(); ++i)
-        texto += pdf->page(i)->text(QRectF()) + QLatin1Char('\n');
-    // Poppler gives the text as laid out: lines of one text object may come apart.
-    return texto.simplified();
 }
 
 class ImpresionNota : public prueba::PruebaBase {
@@ -210,7 +198,7 @@ TEST_P(ImpresionNota, ElPdfDeLaNotaLlevaTiendaRenglonesTotalYLetra) {
     ASSERT_EQ(r.pageCount(), 1);
     EXPECT_EQ(r.pages[0].width, 80);
 
-    const QString pdf = textoPdf(r, dir.filePath(QStringLiteral("nota.pdf")));
+    const QString pdf = prueba::TextoPdf(r, dir.filePath(QStringLiteral("nota.pdf")));
     for (const char* esperado : {"Abarrotes La Esperanza",
                                  "RFC: HERM800101AB1",
                                  "Av. Juárez 214",
@@ -385,13 +373,13 @@ TEST_P(ImpresionNota, VariablesYDatosDelTicket) {
     }());
     ASSERT_EQ(salida->impresiones.size(), 2u);
     const QString contado =
-        textoPdf(salida->impresiones[0].reporte, dir.filePath(QStringLiteral("contado.pdf")));
+        prueba::TextoPdf(salida->impresiones[0].reporte, dir.filePath(QStringLiteral("contado.pdf")));
     for (const char* esperado : {"APROBADA", "AUT 123456", "Folio 998 Autorización 4411", "Tarjeta: $50.00",
                                  "Saldo en su monedero: $12.50", "Cliente: Juana Pérez"})
         EXPECT_TRUE(contado.contains(QString::fromUtf8(esperado))) << esperado << "\n"
                                                                    << contado.toStdString();
     const QString credito =
-        textoPdf(salida->impresiones[1].reporte, dir.filePath(QStringLiteral("credito.pdf")));
+        prueba::TextoPdf(salida->impresiones[1].reporte, dir.filePath(QStringLiteral("credito.pdf")));
     for (const char* esperado :
          {"VENTA A CRÉDITO", "Adeudo de esta nota: $53.45", "Saldo anterior: $100.00",
           "Saldo actual: $153.45", "Adeudo total del cliente: $53.45", "Fecha de vencimiento: 11/01/2027",
@@ -432,7 +420,7 @@ TEST_P(ImpresionNota, RemisionConSusPropiosDatos) {
     EXPECT_EQ(salida->impresiones[0].reporte.name, QStringLiteral("RemisionMini"));
     EXPECT_EQ(salida->impresiones[0].impresora, QStringLiteral("TicketRemision"));
     const QString pdf =
-        textoPdf(salida->impresiones[0].reporte, dir.filePath(QStringLiteral("remision.pdf")));
+        prueba::TextoPdf(salida->impresiones[0].reporte, dir.filePath(QStringLiteral("remision.pdf")));
     for (const char* esperado :
          {"REMISIÓN", "Folio RR15", "Cemento gris 50 kg", "Varilla 3/8", "TOTAL: $60.50",
           "SESENTA PESOS 50/100 M.N.", "Juana Pérez", "Entregar por la tarde", "Recibí de conformidad"})

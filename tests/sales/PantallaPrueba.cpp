@@ -24,6 +24,14 @@ void PLUDeEjemplo(TConfCampos& c) {
     c.PLUPesoLong = 5;
 }
 
+void MonederoDeEjemplo(TConfCampos& c) {
+    c.MonAct = 1;
+    c.MonLonCod = 8;
+    c.MonLonIde = 2;
+    c.MonPosIde = 1;
+    c.MonIde = QStringLiteral("MO");
+}
+
 void PantallaPrueba::SetUp() {
     QUVO_SALTAR_SIN_MOTOR(GetParam());
     inst = std::make_unique<InstalacionPrueba>(GetParam());

@@ -13,6 +13,8 @@ namespace prueba {
 
 // The weight-label layout of the examples: "20", five digits of product, weight 99.999.
 void PLUDeEjemplo(TConfCampos& conf);
+// The wallet cards of the examples: eight characters starting "MO".
+void MonederoDeEjemplo(TConfCampos& conf);
 
 // The main window on a fresh installation, logged in as the administrator, with the sales
 // screen wired to its action and a small catalogue to sell from.

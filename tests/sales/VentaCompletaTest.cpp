@@ -1,0 +1,308 @@
+// A whole sale at the counter: scanned, charged in the payment box, saved and its ticket printed.
+#include "PantallaPrueba.h"
+#include "PdfPrueba.h"
+
+#include "platform/report/ReportOutput.h"
+#include "report/SalidaFalsa.h"
+#include "sales/GuardaVenta.h"
+#include "sales/LogVentas.h"
+#include "sales/PanelCobro.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace platform::db;
+using platform::report::PreparedReport;
+
+namespace prueba {
+namespace {
+
+// The printer of the shop, switched off for the first `fallas` tickets.
+class ImpresoraApagada final : public platform::report::ReportOutput {
+public:
+    explicit ImpresoraApagada(int fallas)
+        : fallas_(fallas), previa_(platform::report::setReportOutput(this)) {}
+    ~ImpresoraApagada() override { platform::report::setReportOutput(previa_); }
+    void print(const PreparedReport& r, const QString&) override {
+        if (fallas_-- > 0)
+            throw platform::report::ReportError(QStringLiteral("impresora apagada"));
+        impresos.push_back(r);
+    }
+    void preview(const PreparedReport&) override {}
+    QStringList printerNames() const override { return {QStringLiteral("Ticket80")}; }
+    std::vector<PreparedReport> impresos;
+
+private:
+    int fallas_;
+    platform::report::ReportOutput* previa_;
+};
+
+class VentaCompleta : public PantallaPrueba {
+protected:
+    void SetUp() override {
+        PantallaPrueba::SetUp();
+        if (IsSkipped())
+            return;
+        producto(751, {{QStringLiteral("Nombre"), QStringLiteral("Pan blanco")},
+                       {QStringLiteral("Precio1"), 20.0}});
+        producto(752, {{QStringLiteral("Nombre"), QStringLiteral("Huevo blanco")},
+                       {QStringLiteral("Precio1"), 30.0}});
+        sql(QStringLiteral("UPDATE Tbl_App_Configuracion SET Valor = :v WHERE Id = 2"),
+            {{QStringLiteral("v"), QStringLiteral("Abarrotes La Esperanza")}});
+        // Tickets print once on the roll printer.
+        p->ConfImpVenta = 1;
+        p->ConfNImpVenta = QStringLiteral("Ticket80");
+        p->ConfCImpVenta = 1;
+        p->ConfHImpVenta = 1;
+        p->resize(1280, 800);
+    }
+
+    // The three products scanned into a new sales window (after `antes`, a customer card):
+    // 11.60 + 23.20 + 34.80 with IVA.
+    TFrmVentas* ticket(const QString& antes = {}) {
+        TFrmVentas* v = abrir();
+        if (!antes.isEmpty())
+            escanear(v, antes);
+        for (const char* codigo : {"7501055300075", "751", "752"})
+            escanear(v, QString::fromLatin1(codigo));
+        EXPECT_EQ(v->RowCount(), 5);
+        EXPECT_EQ(v->Label3->text(), QStringLiteral("$69.60"));
+        return v;
+    }
+    // Enter in the empty code box opens the payment box.
+    static void abrirCobro(TFrmVentas* v) {
+        escanear(v, QString());
+        ASSERT_TRUE(v->PagoVisible());
+        EXPECT_FALSE(v->TxtCodigo->isEnabled());
+    }
+    // Types each amount followed by its medium's key, then Enter charges.
+    static void pagar(TFrmVentas* v, const QStringList& pagos) {
+        for (const QString& pago : pagos)
+            QTest::keyClicks(v->caja->TxtCantidadCobro, pago);
+        QTest::keyClick(v->caja->TxtCantidadCobro, Qt::Key_Return);
+    }
+
+    int numero(const QString& consulta, const Params& params = {}) {
+        return scalar(p->cnn, consulta, params).toInt();
+    }
+    int ventas() { return numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Saldos")); }
+    double existencia(int producto) {
+        return scalar(p->cnn, QStringLiteral("SELECT Existencia FROM Tbl_App_Productos WHERE Id = :id"),
+                      {{QStringLiteral("id"), producto}})
+            .toDouble();
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_P(VentaCompleta, EscanearCobrarEnDosMediosGuardarEImprimir) {
+    SalidaFalsa salida;
+    TFrmVentas* v = ticket();
+    abrirCobro(v);
+    QTest::keyClicks(v->caja->TxtCantidadCobro, QStringLiteral("60T"));
+    QTest::keyClicks(v->caja->TxtCantidadCobro, QStringLiteral("20E"));
+    ASSERT_EQ(v->caja->LstPagos->topLevelItemCount(), 2);
+    const QString archivo = carpetaSalida() + QStringLiteral("/venta-cobro-") +
+                            QString::fromStdString(nombreMotor({GetParam(), 0})) + QStringLiteral(".png");
+    ASSERT_TRUE(v->grab().save(archivo)) << archivo.toStdString();
+    QTest::keyClick(v->caja->TxtCantidadCobro, Qt::Key_Return);
+
+    EXPECT_TRUE(dialogos.messages().isEmpty()) << dialogos.lastMessage().toStdString();
+    ASSERT_EQ(ventas(), 1);
+    const auto h = first(p->cnn, QStringLiteral("SELECT * FROM Tbl_App_Saldos"));
+    ASSERT_TRUE(h);
+    const int nota = h->value(QStringLiteral("Id")).toInt();
+    EXPECT_DOUBLE_EQ(h->value(QStringLiteral("Total")).toDouble(), 69.6);
+    EXPECT_DOUBLE_EQ(h->value(QStringLiteral("Tarjeta")).toDouble(), 60);
+    EXPECT_DOUBLE_EQ(h->value(QStringLiteral("Efectivo")).toDouble(), 20);
+    EXPECT_NEAR(h->value(QStringLiteral("EfectivoPagado")).toDouble(), 9.6, 1e-9);
+    EXPECT_NEAR(h->value(QStringLiteral("Cambio")).toDouble(), 10.4, 1e-9);
+    EXPECT_EQ(h->value(QStringLiteral("MetodoPago")).toString(),
+              QStringLiteral("28-Tarjeta de Débito,01-Efectivo"));
+    QSqlQuery l = exec(
+        p->cnn, QStringLiteral("SELECT Codigo, Cantidad FROM Tbl_App_Kardex WHERE Saldo = :n ORDER BY Id"),
+        {{QStringLiteral("n"), nota}});
+    QList<std::pair<int, double>> lineas;
+    while (l.next())
+        lineas.push_back({l.value(0).toInt(), l.value(1).toDouble()});
+    EXPECT_EQ(lineas, (QList<std::pair<int, double>>{{750, 1}, {751, 1}, {752, 1}}));
+    for (int codigo : {750, 751, 752})
+        EXPECT_DOUBLE_EQ(existencia(codigo), 99);
+
+    // The screen is ready for the next sale and shows the last one.
+    EXPECT_FALSE(v->PagoVisible());
+    EXPECT_TRUE(v->TxtCodigo->isEnabled());
+    EXPECT_EQ(v->RowCount(), 2);
+    EXPECT_EQ(v->caja->LstPagos->topLevelItemCount(), 0);
+    EXPECT_EQ(v->LblUlttotal->text(), QStringLiteral("Total: $69.60"));
+    EXPECT_EQ(v->LblUltPagado->text(), QStringLiteral("Pagado: $80.00"));
+    EXPECT_EQ(v->LblUltCambio->text(), QStringLiteral("$10.40"));
+
+    ASSERT_EQ(salida.impresiones.size(), 1u);
+    EXPECT_EQ(salida.impresiones[0].impresora, QStringLiteral("Ticket80"));
+    const QString pdf = TextoPdf(salida.impresiones[0].reporte, dir.filePath(QStringLiteral("ticket.pdf")));
+    for (const char* esperado :
+         {"Abarrotes La Esperanza", "Refresco de cola", "Pan blanco", "Huevo blanco", "TOTAL: $69.60"})
+        EXPECT_TRUE(pdf.contains(QString::fromUtf8(esperado))) << esperado << "\n" << pdf.toStdString();
+
+    QFile log(RutaLogVentas(*p));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString bitacora = QString::fromLatin1(log.readAll());
+    for (const char* paso : {"Presione Aceptar", "Presione Cobrar", "Terminó proceso de venta."})
+        EXPECT_TRUE(bitacora.contains(QString::fromLatin1(paso)) ||
+                    bitacora.contains(QString::fromUtf8(paso)))
+            << paso;
+}
+
+// The function keys of the payment box, and what each switch does to the ticket.
+TEST_P(VentaCompleta, TeclasDelCobroYSuTicket) {
+    sql(QStringLiteral("INSERT INTO Tbl_App_Vendedores (Id, Nombre) VALUES (1, 'Beto'), (2, 'Ana')"));
+    sql(QStringLiteral("INSERT INTO Tbl_App_Clientes (Id, Nombre, Precio, Vendedor) VALUES (7, :n, 1, 1)"),
+        {{QStringLiteral("n"), QStringLiteral("Juana Pérez")}});
+    const struct {
+        const char* caso;
+        const char* cliente;
+        Qt::Key tecla;
+        size_t tickets;
+        int vendedor;
+    } casos[] = {
+        {"sin cambios", "", Qt::Key_unknown, 1, 0},
+        // There is no invoicing window yet: the sale still gets its ticket. The customer's own
+        // salesperson is the sale's.
+        {"factura (F8)", "CC7CC", Qt::Key_F8, 1, 1},
+        {"sin nota (F7)", "", Qt::Key_F7, 0, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        SalidaFalsa salida;
+        TFrmVentas* v = ticket(QString::fromLatin1(c.cliente));
+        abrirCobro(v);
+        if (c.tecla != Qt::Key_unknown) {
+            QTest::keyClick(v->caja->TxtCantidadCobro, c.tecla);
+            EXPECT_TRUE((c.tecla == Qt::Key_F8 ? v->caja->ChkFactura : v->caja->ChkSinNota)->isChecked());
+        }
+        // Esc from the payment list cancels the charge only: the ticket stays.
+        v->caja->LstPagos->setFocus();
+        QTest::keyClick(v->caja->LstPagos, Qt::Key_Escape);
+        EXPECT_FALSE(v->PagoVisible());
+        EXPECT_EQ(v->RowCount(), 5);
+        abrirCobro(v);
+        pagar(v, {QStringLiteral("100E")});
+        EXPECT_EQ(salida.impresiones.size(), c.tickets);
+        EXPECT_EQ(v->RowCount(), 2);
+        EXPECT_FALSE(v->caja->ChkFactura->isChecked());
+        EXPECT_FALSE(v->caja->ChkSinNota->isChecked());
+        const auto h =
+            first(p->cnn, QStringLiteral("SELECT Cliente, Vendedor FROM Tbl_App_Saldos ORDER BY Id DESC"));
+        ASSERT_TRUE(h);
+        EXPECT_EQ(h->value(0).toInt(), c.vendedor ? 7 : 0);
+        EXPECT_EQ(h->value(1).toInt(), c.vendedor);
+        v->close();
+    }
+    EXPECT_EQ(ventas(), 3);
+    EXPECT_TRUE(dialogos.shown.isEmpty()) << dialogos.shown.join(u'\n').toStdString();
+}
+
+TEST_P(VentaCompleta, UnaVentaDetenidaDejaElTicketYNadaEscrito) {
+    SalidaFalsa salida;
+    TFrmVentas* v = ticket();
+    bool cerro = true;
+    v->PreparaGuardado = [&](TGuardaVenta& g) {
+        g.Esperar = [](int) {};
+        g.AlMarcar = [&](const QString& marca) {
+            if (marca == QLatin1String("3927")) {
+                // A save in progress keeps the window open.
+                cerro = v->close();
+                throw DbError(QStringLiteral("falla de prueba"));
+            }
+        };
+    };
+    abrirCobro(v);
+    pagar(v, {QStringLiteral("100E")});
+    EXPECT_FALSE(cerro);
+    EXPECT_FALSE(dialogos.messages().isEmpty());
+    EXPECT_TRUE(v->PagoVisible());
+    EXPECT_EQ(v->caja->LstPagos->topLevelItemCount(), 1);
+    EXPECT_EQ(v->RowCount(), 5);
+    EXPECT_EQ(ventas(), 0);
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Kardex")), 0);
+    EXPECT_DOUBLE_EQ(existencia(751), 100);
+    EXPECT_TRUE(salida.impresiones.empty());
+
+    // Charged again once the fault is gone, the same ticket is saved once.
+    v->PreparaGuardado = {};
+    QTest::keyClick(v->caja->TxtCantidadCobro, Qt::Key_Return);
+    EXPECT_EQ(ventas(), 1);
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Kardex")), 3);
+    EXPECT_EQ(salida.impresiones.size(), 1u);
+    EXPECT_EQ(v->RowCount(), 2);
+}
+
+TEST_P(VentaCompleta, UnaFallaDeImpresionOfreceReimprimirYLaVentaQuedaGuardada) {
+    ImpresoraApagada impresora(1);
+    TFrmVentas* v = ticket();
+    abrirCobro(v);
+    dialogos.queueYes();
+    pagar(v, {QStringLiteral("100E")});
+    ASSERT_EQ(ventas(), 1);
+    const int nota = numero(QStringLiteral("SELECT Id FROM Tbl_App_Saldos"));
+    ASSERT_EQ(dialogos.shown.size(), 1);
+    EXPECT_EQ(dialogos.shown[0], QStringLiteral("La venta No. %1 quedó guardada, pero no se pudo imprimir el "
+                                                "ticket: impresora apagada\n¿Deseas reimprimir el ticket?")
+                                     .arg(nota));
+    EXPECT_EQ(impresora.impresos.size(), 1u);
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Kardex")), 3);
+    EXPECT_FALSE(v->PagoVisible());
+    EXPECT_EQ(v->RowCount(), 2);
+}
+
+// The cash the cashier holds is counted by each sale; over the limit "Aceptar" goes away until a
+// withdrawal, and Enter in the empty code box no longer charges.
+TEST_P(VentaCompleta, ElLimiteDeEfectivoQuitaElCobro) {
+    SalidaFalsa salida;
+    p->ConfLimiteEfectivo = 100;
+    TFrmVentas* v = ticket();
+    abrirCobro(v);
+    pagar(v, {QStringLiteral("100E")});
+    EXPECT_TRUE(dialogos.shown.isEmpty());
+    EXPECT_FALSE(v->BtnAceptar->isHidden());
+    for (const char* codigo : {"7501055300075", "751", "752"})
+        escanear(v, QString::fromLatin1(codigo));
+    abrirCobro(v);
+    pagar(v, {QStringLiteral("100E")});
+    EXPECT_EQ(ventas(), 2);
+    EXPECT_EQ(dialogos.lastMessage(),
+              QStringLiteral("Por favor realiza un retiro de efectivo para poder continuar. Gracias!"));
+    EXPECT_TRUE(v->BtnAceptar->isHidden());
+    escanear(v, QStringLiteral("751"));
+    escanear(v, QString());
+    EXPECT_FALSE(v->PagoVisible());
+    EXPECT_EQ(v->RowCount(), 3);
+}
+
+// The wallet load line opens the price editor over its price cell.
+TEST_P(VentaCompleta, AbonoAlMonederoAbreElEditorDelPrecio) {
+    MonederoDeEjemplo(*p);
+    TFrmVentas* v = abrir();
+    escanear(v, QStringLiteral("MO000007"));
+    ASSERT_EQ(v->IdentificadorMonedero, QStringLiteral("MO000007"));
+    escanear(v, QStringLiteral("000"));
+    ASSERT_EQ(v->RowCount(), 3);
+    EXPECT_EQ(celda(v, 1, TFrmVentas::ColProducto), QString::fromUtf8("Abono Monedero Electrónico"));
+    EXPECT_EQ(v->Modificando, QStringLiteral("Precio"));
+    EXPECT_TRUE(v->Edit4->isVisible());
+    EXPECT_EQ(v->Edit4->text(), QStringLiteral("0"));
+    EXPECT_EQ(v->Edit4->selectedText(), QStringLiteral("0"));
+}
+
+QUVO_MOTORES(VentaCompleta);
+
+} // namespace
+} // namespace prueba
