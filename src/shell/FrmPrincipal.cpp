@@ -28,6 +28,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QStyle>
 #include <QStyleFactory>
@@ -202,7 +203,15 @@ QWidget* TFrmPrincipal::CrearBarraPestanas(QWidget* padre) {
     lay->addWidget(espacioInicio_);
     Panel4 = new QLabel(this);
     Panel4->setObjectName(QStringLiteral("Panel4"));
-    Panel4->setPixmap(DibujoGenerado(1, QStringLiteral("Q"), 30));
+    inicioQuieto_ = DibujoGenerado(1, QStringLiteral("Q"), 30);
+    inicioEncima_ = inicioQuieto_;
+    {
+        // Lit up while the pointer is over it: the same square, lighter, its corners untouched.
+        QPainter luz(&inicioEncima_);
+        luz.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        luz.fillRect(inicioEncima_.rect(), QColor(255, 255, 255, 80));
+    }
+    Panel4->setPixmap(inicioQuieto_);
     Panel4->setAlignment(Qt::AlignCenter);
     Panel4->setCursor(Qt::PointingHandCursor);
     Panel4->setToolTip(QStringLiteral("Menú de Aplicación"));
@@ -736,9 +745,12 @@ bool TFrmPrincipal::eventFilter(QObject* obj, QEvent* ev) {
                 AcMenuAplicacionExecute();
             return true;
         case QEvent::Enter:
+            Panel4->raise();
+            Panel4->setPixmap(inicioEncima_);
             EnInicio = true;
             break;
         case QEvent::Leave:
+            Panel4->setPixmap(inicioQuieto_);
             EnInicio = false;
             break;
         default:
