@@ -30,6 +30,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QProcess>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTabBar>
@@ -673,9 +674,11 @@ void TFrmPrincipal::AcAyudaysoporteExecute() {
 }
 
 void TFrmPrincipal::AcSoporteRemotoExecute() {
-    // Nothing is said when it cannot start: the user sees no program come up.
-    QDesktopServices::openUrl(
-        QUrl::fromLocalFile(RutaInstalacion + QString::fromLatin1(contactos::kProgramaSoporteRemoto)));
+    // Run as a program, not handed to a file viewer. Nothing is said when it cannot start: the
+    // user sees no program come up.
+    const QString programa = RutaInstalacion + QString::fromLatin1(contactos::kProgramaSoporteRemoto);
+    if (!QProcess::startDetached(programa, {}, RutaInstalacion))
+        platform::logWarning(QStringLiteral("FrmPrincipal"), QStringLiteral("cannot start ") + programa);
 }
 
 void TFrmPrincipal::AcMSClientesExecute() {
