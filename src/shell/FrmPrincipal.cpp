@@ -28,7 +28,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
+#include <QProcess>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTabBar>
@@ -202,7 +204,15 @@ QWidget* TFrmPrincipal::CrearBarraPestanas(QWidget* padre) {
     lay->addWidget(espacioInicio_);
     Panel4 = new QLabel(this);
     Panel4->setObjectName(QStringLiteral("Panel4"));
-    Panel4->setPixmap(DibujoGenerado(1, QStringLiteral("Q"), 30));
+    inicioQuieto_ = DibujoGenerado(1, QStringLiteral("Q"), 30);
+    inicioEncima_ = inicioQuieto_;
+    {
+        // Lit up while the pointer is over it: the same square, lighter, its corners untouched.
+        QPainter luz(&inicioEncima_);
+        luz.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        luz.fillRect(inicioEncima_.rect(), QColor(255, 255, 255, 80));
+    }
+    Panel4->setPixmap(inicioQuieto_);
     Panel4->setAlignment(Qt::AlignCenter);
     Panel4->setCursor(Qt::PointingHandCursor);
     Panel4->setToolTip(QStringLiteral("Menú de Aplicación"));
@@ -664,9 +674,11 @@ void TFrmPrincipal::AcAyudaysoporteExecute() {
 }
 
 void TFrmPrincipal::AcSoporteRemotoExecute() {
-    // Nothing is said when it cannot start: the user sees no program come up.
-    QDesktopServices::openUrl(
-        QUrl::fromLocalFile(RutaInstalacion + QString::fromLatin1(contactos::kProgramaSoporteRemoto)));
+    // Run as a program, not handed to a file viewer. Nothing is said when it cannot start: the
+    // user sees no program come up.
+    const QString programa = RutaInstalacion + QString::fromLatin1(contactos::kProgramaSoporteRemoto);
+    if (!QProcess::startDetached(programa, {}, RutaInstalacion))
+        platform::logWarning(QStringLiteral("FrmPrincipal"), QStringLiteral("cannot start ") + programa);
 }
 
 void TFrmPrincipal::AcMSClientesExecute() {
@@ -736,9 +748,12 @@ bool TFrmPrincipal::eventFilter(QObject* obj, QEvent* ev) {
                 AcMenuAplicacionExecute();
             return true;
         case QEvent::Enter:
+            Panel4->raise();
+            Panel4->setPixmap(inicioEncima_);
             EnInicio = true;
             break;
         case QEvent::Leave:
+            Panel4->setPixmap(inicioQuieto_);
             EnInicio = false;
             break;
         default:

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPixmap>
 #include <QPointer>
 #include <QSet>
 #include <functional>
@@ -179,7 +180,8 @@ private:
     QHash<QString, TApertura> aperturas_;
     QHash<QString, QPointer<TFrmModulo>> unicas_;
     TFabricaVentana abreVentana_;
-    QWidget* espacioInicio_ = nullptr; // where Panel4 sits in the top bar
+    QWidget* espacioInicio_ = nullptr;    // where Panel4 sits in the top bar
+    QPixmap inicioQuieto_, inicioEncima_; // Panel4's picture, and with the pointer over it
     QString estilo_;
     QPointer<TFrmCambiaUsuario> cambiaUsuario_;
     QPointer<TFrmAcercaDe> acercaDe_;

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -223,16 +224,24 @@ TEST_P(Acciones, LunaAndObsidianaStoreTheUsersStyleNumber) {
     EXPECT_TRUE(p->Accion(QStringLiteral("AcApariencia"))->isEnabled());
 }
 
-TEST_P(Acciones, SupportProgramAndCustomerSiteOpenThroughTheDesktop) {
+TEST_P(Acciones, TheSupportProgramStartsAndTheCustomerSiteOpensOutside) {
     prueba::Escritorio escritorio;
+    // Missing, it starts nothing and says nothing.
     p->Accion(QStringLiteral("AcSoporteRemoto"))->trigger();
+    EXPECT_TRUE(dialogos.shown.isEmpty());
+    // There, the program of the installation folder runs (this one leaves a mark beside it).
+    const QString marca = QDir(p->RutaInstalacion).filePath(QStringLiteral("soporte-iniciado"));
+    QFile programa(QDir(p->RutaInstalacion).filePath(QStringLiteral("SoporteRemoto")));
+    ASSERT_TRUE(programa.open(QIODevice::WriteOnly));
+    programa.write("#!/bin/sh\ntouch \"$(dirname \"$0\")/soporte-iniciado\"\n");
+    programa.close();
+    programa.setPermissions(programa.permissions() | QFileDevice::ExeOwner);
+    p->Accion(QStringLiteral("AcSoporteRemoto"))->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&marca] { return QFileInfo::exists(marca); }, 10000));
+
     p->Accion(QStringLiteral("AcMSClientes"))->trigger();
-    ASSERT_EQ(escritorio.abiertas.size(), 2);
-    EXPECT_TRUE(escritorio.abiertas[0].isLocalFile());
-    EXPECT_EQ(QDir::cleanPath(QFileInfo(escritorio.abiertas[0].toLocalFile()).absolutePath()),
-              QDir::cleanPath(p->RutaInstalacion));
-    EXPECT_TRUE(escritorio.abiertas[0].fileName().startsWith(QStringLiteral("SoporteRemoto")));
-    EXPECT_EQ(escritorio.abiertas[1].scheme(), QStringLiteral("https"));
+    ASSERT_EQ(escritorio.abiertas.size(), 1);
+    EXPECT_EQ(escritorio.abiertas[0].scheme(), QStringLiteral("https"));
     EXPECT_TRUE(dialogos.shown.isEmpty());
 }
 

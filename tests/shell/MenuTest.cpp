@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
@@ -218,12 +219,18 @@ TEST_P(Menu, TheStartAreaAndCtrlEnterToggleItAndTheFirstActivationOpensIt) {
     m->TerminarFundido();
     QTest::mouseClick(p->Panel4, Qt::LeftButton);
     EXPECT_TRUE(m->Abierto);
+    // The pointer over it lights its picture up; leaving puts the plain one back.
     QEvent entra(QEvent::Enter);
+    QEvent sale(QEvent::Leave);
+    QCoreApplication::sendEvent(p->Panel4, &sale); // the clicks above left the pointer on it
+    EXPECT_FALSE(p->EnInicio);
+    const QImage quieta = p->Panel4->pixmap().toImage();
     QCoreApplication::sendEvent(p->Panel4, &entra);
     EXPECT_TRUE(p->EnInicio);
-    QEvent sale(QEvent::Leave);
+    EXPECT_NE(p->Panel4->pixmap().toImage(), quieta);
     QCoreApplication::sendEvent(p->Panel4, &sale);
     EXPECT_FALSE(p->EnInicio);
+    EXPECT_EQ(p->Panel4->pixmap().toImage(), quieta);
 }
 
 TEST_P(Menu, TheNoticePanelWidthIsKeptPerUserAndNeverBelowFifty) {
