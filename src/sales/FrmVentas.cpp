@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
+#include "products/FrmBuscaProductos.h"
 #include "sales/CodigoVenta.h"
 #include "sales/GuardaVenta.h"
 #include "sales/ImpresionNota.h"
@@ -81,14 +82,40 @@ QLabel* etiqueta(const char* nombre, const QString& texto, QWidget* padre) {
 // ---------------------------------------------------------------------------------------------
 // Creation
 
+namespace {
+// The sales window as the product search's caller: its choice becomes a scanned code.
+class BuscadorVentas : public TVentasBuscador {
+public:
+    explicit BuscadorVentas(TFrmVentas& v) : v_(v) {}
+    double IVAConf() const override { return v_.IVAConf; }
+    QLineEdit* TxtCodigo() override { return v_.TxtCodigo; }
+    QLineEdit* TxtCantidad() override { return v_.TxtCantidad; }
+    void setCodBusqueda(bool valor) override { v_.CodBusqueda = valor; }
+    std::optional<int> AlmacenElegido() const override {
+        const int almacen = v_.AlmacenElegido();
+        return almacen > 0 ? std::optional<int>(almacen) : std::nullopt;
+    }
+    void ProcesarCodigo(const QString& codigo, double cantidad) override { v_.ProcesarCodigo(codigo, cantidad); }
+
+private:
+    TFrmVentas& v_;
+};
+} // namespace
+
 TFrmVentas::TFrmVentas(TFrmPrincipal& p) : TFrmModulo(p) {
     setWindowTitle(QStringLiteral("Ventas"));
     setObjectName(QStringLiteral("FrmVentas"));
     crearControles();
     FormCreate();
+    buscador_ = std::make_unique<BuscadorVentas>(*this);
+    if (FrmBuscaProductos)
+        FrmBuscaProductos->Padre = buscador_.get();
 }
 
-TFrmVentas::~TFrmVentas() = default;
+TFrmVentas::~TFrmVentas() {
+    if (FrmBuscaProductos && FrmBuscaProductos->Padre == buscador_.get())
+        FrmBuscaProductos->Padre = nullptr;
+}
 
 void TFrmVentas::crearControles() {
     // The payment box floats over the panels; the panels sit in one widget so the charge can
@@ -1435,7 +1462,14 @@ void TFrmVentas::ProdGenerico() {}
 void TFrmVentas::AcPrecioManualExecute() {}
 void TFrmVentas::CargarRemision(int) {}
 void TFrmVentas::MostrarProds(int) {}
-void TFrmVentas::AcBuscarExecute() {}
+void TFrmVentas::AcBuscarExecute() {
+    if (!FrmBuscaProductos)
+        return;
+    Edit4->hide();
+    FrmBuscaProductos->Padre = buscador_.get();
+    FrmBuscaProductos->ventana = 1;
+    FrmBuscaProductos->Mostrar();
+}
 
 void TFrmVentas::ProtocoloBascula(double& peso) {
     // No scale reading yet: the cashier types the weight and the next entry takes it.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "products/Producto.h"
 #include "shell/FrmModulo.h"
 
@@ -23,6 +25,7 @@ class TFrmPrincipal;
 class TGuardaVenta;
 class TPanelCobro;
 struct TVentaGuardada;
+class TVentasBuscador;
 
 // The counter-sales window: the ticket being built. Its grid holds the lines as text, as every
 // part of the sale workflow reads and writes them (columns below); the last row is always the
@@ -214,6 +217,8 @@ protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
 
 private:
+    // What the shared product search sees of this window while it is its sales parent.
+    std::unique_ptr<TVentasBuscador> buscador_;
     void crearControles();
     void crearCobro();
     // Disables (false) or re-enables (true) everything but the payment box.
