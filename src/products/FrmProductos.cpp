@@ -695,9 +695,10 @@ void TFrmProductos::AcAgregarExecute() {
     Envia = 1;
     (principal.ConfIdManual == 1 ? DBEdit1 : txtnombre)->setFocus();
     PageControl1->setTabVisible(2, false);
-    for (QCheckBox* c :
-         {ChkGrabable, ChkTasaCero, ChkPesado, ChkPesadoCompras, ChkCaducidad, ChkDatosExtras, ChkPManual,
-          ChkInactivo, ChkMayoreo[0], ChkMayoreo[1], ChkMayoreo[2], ChkMayoreo[3], ChkDolares})
+    // The discount lock too: what the new product shows is what it saves.
+    for (QCheckBox* c : {ChkGrabable, ChkTasaCero, ChkPesado, ChkPesadoCompras, ChkCaducidad, ChkDatosExtras,
+                         ChkPManual, ChkInactivo, ChkMayoreo[0], ChkMayoreo[1], ChkMayoreo[2], ChkMayoreo[3],
+                         ChkDolares, ChkBloquearDescuentos})
         c->setChecked(false);
     ChkTasaCero->setVisible(true);
     LblProd->clear();
@@ -1051,8 +1052,10 @@ TPreciosProducto TFrmProductos::impuestos() const {
 
 double TFrmProductos::margenDe(double precio) const {
     const double c = numExigido(txtcosto);
-    const double c0 = numExigido(TxtCostoSIVA);
-    return TPreciosProducto::Margen(precio, c0, c);
+    // A cost of 0 means no margin: the cost before taxes (emptied with it) is not needed then.
+    if (c <= 0)
+        return 0;
+    return TPreciosProducto::Margen(precio, numExigido(TxtCostoSIVA), c);
 }
 
 void TFrmProductos::avisoCosto() {

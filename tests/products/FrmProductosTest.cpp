@@ -138,6 +138,31 @@ TEST_P(Productos, MissingDataKeepsTheWindowAddingAndWritesNothing) {
     EXPECT_EQ(filas(QStringLiteral("Tbl_App_Productos")), 0);
 }
 
+TEST_P(Productos, ACostOfZeroGivesAZeroMarginWithoutAMessage) {
+    TFrmProductos* v = abrir();
+    tecla(v->DBGrid3, Qt::Key_F1);
+    teclear(v->txtcosto, QStringLiteral("0"));
+    EXPECT_TRUE(v->TxtCostoSIVA->text().isEmpty());
+    teclear(v->Precio[0], QStringLiteral("10"));
+    EXPECT_TRUE(dialogos.messages().isEmpty()) << dialogos.messages().join(u'\n').toStdString();
+    EXPECT_EQ(v->PrecioCIVA[0]->text(), QStringLiteral("10.00"));
+    EXPECT_EQ(v->Margen[0]->text(), QStringLiteral("0"));
+}
+
+TEST_P(Productos, ANewProductDoesNotInheritTheDiscountLockShownBefore) {
+    producto(43, QStringLiteral("Galletas"), {{QStringLiteral("BloquearDescuentos"), true}});
+    TFrmProductos* v = abrir();
+    v->MostrarProducto(43);
+    EXPECT_TRUE(v->ChkBloquearDescuentos->isChecked());
+    nuevo(v, QStringLiteral("Jabón"));
+    EXPECT_FALSE(v->ChkBloquearDescuentos->isChecked());
+    aceptar(v);
+    EXPECT_EQ(v->modo(), TFrmProductos::Modo::Navegando);
+    EXPECT_FALSE(valor(QStringLiteral("SELECT BloquearDescuentos FROM Tbl_App_Productos WHERE Nombre = :n"),
+                       {{QStringLiteral("n"), QStringLiteral("Jabón")}})
+                     .toBool());
+}
+
 TEST_P(Productos, EditingAPriceWritesTwoHistoryRowsAndAChangedStockAnAdjustment) {
     producto(40, QStringLiteral("Cloro"),
              {{QStringLiteral("Precio2"), 10.0}, {QStringLiteral("Existencia"), 5.0}});
