@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QSqlError>
 #include <QSqlQueryModel>
@@ -226,6 +227,8 @@ QWidget* TFrmProductos::crearFicha() {
 
     auto* datos = new QFormLayout;
     DBEdit1 = caja("DBEdit1");
+    // A typed Id is a product number: digits only.
+    DBEdit1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), DBEdit1));
     txtnombre = caja("txtnombre");
     txtnombre->setMaxLength(250);
     DBEdit3 = caja("DBEdit3");
@@ -730,7 +733,9 @@ bool TFrmProductos::validar() {
         return false;
     };
     const bool agregando = modo_ == Modo::Agregando;
-    if (agregando && principal.ConfIdManual == 1 && vacioOCero(DBEdit1))
+    bool idNumero = false;
+    const qint64 idTecleado = DBEdit1->text().trimmed().toLongLong(&idNumero);
+    if (agregando && principal.ConfIdManual == 1 && (!idNumero || idTecleado <= 0))
         return rehusar(QStringLiteral("Por favor captura el Id del producto, Gracias!"));
     if (txtnombre->text().isEmpty() || Precio[0]->text().isEmpty() || txtcosto->text().isEmpty() ||
         txtminimo->text().isEmpty() || txtmaximo->text().isEmpty() || CmbFamilias->currentIndex() < 0 ||

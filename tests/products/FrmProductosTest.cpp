@@ -138,6 +138,25 @@ TEST_P(Productos, MissingDataKeepsTheWindowAddingAndWritesNothing) {
     EXPECT_EQ(filas(QStringLiteral("Tbl_App_Productos")), 0);
 }
 
+TEST_P(Productos, ATypedIdMustBeANumber) {
+    p->ConfIdManual = 1;
+    TFrmProductos* v = abrir();
+    nuevo(v, QStringLiteral("Jabón"));
+    // The box takes digits only; a text put there some other way is refused on saving.
+    teclear(v->DBEdit1, QStringLiteral("abc"));
+    EXPECT_TRUE(v->DBEdit1->text().isEmpty());
+    v->DBEdit1->setText(QStringLiteral("abc"));
+    aceptar(v);
+    EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("Por favor captura el Id del producto, Gracias!"));
+    EXPECT_EQ(v->modo(), TFrmProductos::Modo::Agregando);
+    EXPECT_EQ(filas(QStringLiteral("Tbl_App_Productos")), 0);
+    v->DBEdit1->clear();
+    teclear(v->DBEdit1, QStringLiteral("77"));
+    aceptar(v);
+    EXPECT_EQ(v->modo(), TFrmProductos::Modo::Navegando);
+    EXPECT_EQ(columna(77, QStringLiteral("Nombre")).toString(), QStringLiteral("Jabón"));
+}
+
 TEST_P(Productos, ACostOfZeroGivesAZeroMarginWithoutAMessage) {
     TFrmProductos* v = abrir();
     tecla(v->DBGrid3, Qt::Key_F1);
