@@ -49,18 +49,6 @@ constexpr int kPausaIntentoMs = 500;
 
 const QString kSinPago = QStringLiteral("Sin Pago");
 
-// The system's currency format: "$1,234.50", "-$600.00".
-QString moneda(double v) {
-    QString t = FormatoMoneda(v);
-    const bool negativo = t.startsWith(u'-');
-    if (negativo)
-        t.remove(0, 1);
-    const qsizetype punto = t.indexOf(u'.');
-    for (qsizetype i = (punto < 0 ? t.size() : punto) - 3; i > 0; i -= 3)
-        t.insert(i, u',');
-    return (negativo ? QStringLiteral("-$") : QStringLiteral("$")) + t;
-}
-
 // The shortest number text: "150", "150.5".
 QString corto(double v) {
     return QString::number(v, 'g', 15);
@@ -276,10 +264,10 @@ std::optional<TVentaGuardada> TGuardaVenta::GuardaVenta(const TDatosVenta& v) {
         g.MetodoPago = MetodoPagoVenta(s.efectivo, s.debito, s.credito, s.cheque, s.transferencia,
                                        s.porDefinir, s.noAplica);
         g.Cliente = v.Cliente;
-        g.LblUlttotal = QStringLiteral("Total: ") + moneda(g.Total);
+        g.LblUlttotal = QStringLiteral("Total: ") + TextoMoneda(g.Total);
         g.LblUltPagado = QStringLiteral("Pagado: ") +
-                         moneda(g.Dolares * g.TipoDeCambio + g.Efectivo + g.Tarjeta + g.Cheque);
-        g.LblUltCambio = moneda(g.Cambio);
+                         TextoMoneda(g.Dolares * g.TipoDeCambio + g.Efectivo + g.Tarjeta + g.Cheque);
+        g.LblUltCambio = TextoMoneda(g.Cambio);
     } catch (const DbError& err) {
         return errorGeneral({}, QStringLiteral("DbError"), err.message());
     } catch (const std::exception& err) {
@@ -549,7 +537,7 @@ void TGuardaVenta::escribir(const TDatosVenta& v, Estado& e) {
             const QString status =
                 RedondeaMoneda(g.Total) == RedondeaMoneda(adeudo)
                     ? kSinPago
-                    : QStringLiteral("Nota Parcialmente Pagada, Adeudo: ") + moneda(adeudo);
+                    : QStringLiteral("Nota Parcialmente Pagada, Adeudo: ") + TextoMoneda(adeudo);
             credito(g.Total, adeudo, e.fecha.addSecs(qint64(dias) * 24 * 3600), status, "3964");
         }
     }
