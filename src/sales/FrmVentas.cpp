@@ -1,6 +1,7 @@
 #include "sales/FrmVentas.h"
 
 #include "platform/core/Ansi.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
@@ -40,6 +41,7 @@
 #include <map>
 
 using platform::db::DbError;
+using platform::db::Params;
 using platform::db::exec;
 using platform::db::first;
 using platform::ui::dialogs;
@@ -319,6 +321,8 @@ void TFrmVentas::crearCobro() {
     h.HabilitarPantalla = [this](bool b) { HabilitarPantalla(b); };
     h.EnfocarCodigo = [this] { TxtCodigo->setFocus(); };
     h.GuardaVenta = [this](const TCobro&) { return GuardaVenta(QStringLiteral("Efectivo")); };
+    h.chkcreditoClick = [this](bool encendido) { return chkcreditoClick(encendido); };
+    h.CmbPlazosChange = [this](int indice) { CmbPlazosChange(indice); };
     caja = new TPanelCobro(principal, std::move(h), this);
     // It lies over the ticket: the lines must not show through it.
     caja->setAutoFillBackground(true);
@@ -1469,6 +1473,69 @@ void TFrmVentas::AcBuscarExecute() {
     FrmBuscaProductos->Padre = buscador_.get();
     FrmBuscaProductos->ventana = 1;
     FrmBuscaProductos->Mostrar();
+}
+
+bool TFrmVentas::chkcreditoClick(bool encendido) {
+    if (!encendido)
+        return true;
+    auto rehusar = [this](const char* texto) {
+        dialogs().message(QString::fromUtf8(texto), platform::ui::Icon::Information);
+        return false;
+    };
+    if (!principal.Activado(8))
+        return rehusar("NO tienes el permiso de vender a crédito, gracias!");
+    if (LblIdCliente->text().isEmpty()) {
+        rehusar("Por favor, selecciona un cliente! Gracias!");
+        return false;
+    }
+    const Params cliente{{QStringLiteral("cliente"), Cliente}};
+    const auto deuda = first(principal.cnn,
+                             QStringLiteral("SELECT SUM(Saldo) FROM Tbl_App_Credito WHERE Saldo > 0 AND Cliente = :cliente"),
+                             cliente);
+    const double adeudo = deuda ? deuda->value(0).toDouble() : 0;
+    const auto fila = first(principal.cnn,
+                            QStringLiteral("SELECT Credito, LimiteCredito FROM Tbl_App_Clientes WHERE Id = :cliente"),
+                            cliente);
+    const bool conCredito = fila && fila->value(0).toBool();
+    const double limite = fila ? fila->value(1).toDouble() : 0;
+    // What this sale leaves owed (cambio is negative while money is owed) joins the open debt.
+    if (limite < adeudo + Total - (Total + caja->cambio))
+        return rehusar("Con el total de esta nota, el cliente excede su límite de crédito, Gracias!");
+    if (!conCredito)
+        return rehusar("El cliente seleccionado, no cuenta con crédito! Gracias!");
+    if (principal.ConfDiasCreditoV != 0) {
+        const auto vencida = first(principal.cnn,
+                                   QStringLiteral("SELECT FechaVencimiento FROM Tbl_App_Credito WHERE Cliente = :cliente "
+                                                  "AND Pagado = :pagado ORDER BY FechaVencimiento LIMIT 1"),
+                                   {{QStringLiteral("cliente"), Cliente}, {QStringLiteral("pagado"), false}});
+        if (vencida && !vencida->value(0).isNull()) {
+            const QVariant valor = vencida->value(0);
+            const QDateTime vence = valor.typeId() == QMetaType::QDateTime
+                                        ? valor.toDateTime()
+                                        : QDateTime::fromString(valor.toString(), Qt::ISODateWithMs);
+            const QDateTime ahora = platform::Clock::now();
+            const qint64 dias = vence > ahora ? 0 : vence.secsTo(ahora) / 86400;
+            if (dias > principal.ConfDiasCreditoV)
+                return rehusar(
+                    "El cliente tiene una nota vencida mas de lo permitido, no es posible venderle a crédito, Gracias!");
+        }
+    }
+    if (caja->cambio > 0)
+        return rehusar("Por favor asegurate de que has seleccionado un cliente y que hay saldo a deber, gracias!");
+    return true;
+}
+
+void TFrmVentas::CmbPlazosChange(int indice) {
+    const int plazo = caja->CmbPlazos->itemData(indice).toInt();
+    const auto fila = first(principal.cnn,
+                            QStringLiteral("SELECT Intereses, Enganche FROM Tbl_App_Plazos WHERE Id = :plazo"),
+                            {{QStringLiteral("plazo"), plazo}});
+    if (!fila)
+        return;
+    caja->totalconintereses = Total + fila->value(0).toDouble() / 100 * Total;
+    caja->enganche = RedondeaDigitos(fila->value(1).toDouble() / 100 * caja->totalconintereses, 0);
+    caja->TxtCantidadCobro->setText(QString::number(caja->enganche, 'f', 0));
+    caja->BtnAceptar->setEnabled(true);
 }
 
 void TFrmVentas::ProtocoloBascula(double& peso) {

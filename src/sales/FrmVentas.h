@@ -97,6 +97,11 @@ public:
     void GuardarLog(const QString& Mensaje);
     // The product search picker.
     void AcBuscarExecute();
+    // The credit switch of the payment box: the checks that allow a credit sale. False (with
+    // its message shown) refuses it.
+    bool chkcreditoClick(bool encendido);
+    // A plan other than "Un Solo Pago" was chosen: its interest and suggested down payment.
+    void CmbPlazosChange(int indice);
     // Saves the sale from the grid, the payment box and the screen's state; the kind is the
     // payment text ("Efectivo"…). False when the save stopped: nothing was written and the
     // ticket stays on the screen.

@@ -9,6 +9,8 @@
 #include "sales/PanelCobro.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -208,6 +210,49 @@ TEST_P(VentaCompleta, TeclasDelCobroYSuTicket) {
     }
     EXPECT_EQ(ventas(), 3);
     EXPECT_TRUE(dialogos.shown.isEmpty()) << dialogos.shown.join(u'\n').toStdString();
+}
+
+// F5 in the payment box asks for credit: each customer below fails one check, in order.
+TEST_P(VentaCompleta, ElCreditoSoloSeDaAQuienPuedeTenerlo) {
+    p->ConfDiasCreditoV = 7;
+    sql(QStringLiteral("INSERT INTO Tbl_App_Clientes (Id, Nombre, Credito, LimiteCredito) VALUES "
+                       "(8, 'Sin credito', :no, 1000), (9, 'Limite corto', :si, 100), "
+                       "(10, 'Con vencida', :si, 1000), (11, 'Al corriente', :si, 1000)"),
+        {{QStringLiteral("si"), true}, {QStringLiteral("no"), false}});
+    // Customer 9 already owes 40 of 100: this sale's 69.60 does not fit.
+    sql(QStringLiteral("INSERT INTO Tbl_App_Credito (Id, Cliente, Cantidad, Documento, Fecha, FechaVencimiento, "
+                       "Pagado, Status, Saldo, Usuario, Corte) VALUES "
+                       "(1, 9, 40, 1, :hoy, :futuro, :no, 'Sin Pago', 40, 1, :no), "
+                       "(2, 10, 10, 2, :hoy, :pasado, :no, 'Sin Pago', 10, 1, :no)"),
+        {{QStringLiteral("hoy"), QDateTime::currentDateTime()},
+         {QStringLiteral("futuro"), QDateTime::currentDateTime().addDays(20)},
+         {QStringLiteral("pasado"), QDateTime::currentDateTime().addDays(-10)},
+         {QStringLiteral("no"), false}});
+    const struct {
+        const char* cliente;
+        const char* mensaje; // empty: credit granted
+    } casos[] = {
+        {"", "Por favor, selecciona un cliente! Gracias!"},
+        {"CC8CC", "El cliente seleccionado, no cuenta con crédito! Gracias!"},
+        {"CC9CC", "Con el total de esta nota, el cliente excede su límite de crédito, Gracias!"},
+        {"CC10CC", "El cliente tiene una nota vencida mas de lo permitido, no es posible venderle a crédito, Gracias!"},
+        {"CC11CC", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cliente);
+        TFrmVentas* v = ticket(QString::fromLatin1(c.cliente));
+        abrirCobro(v);
+        const auto antes = dialogos.messages().size();
+        QTest::keyClick(v->caja->TxtCantidadCobro, Qt::Key_F5);
+        const bool concedido = *c.mensaje == '\0';
+        EXPECT_EQ(v->caja->chkcredito->isChecked(), concedido);
+        EXPECT_EQ(dialogos.messages().size() > antes ? dialogos.lastMessage() : QString(), QString::fromUtf8(c.mensaje));
+        EXPECT_EQ(v->caja->CmbPlazos->isEnabled(), concedido);
+        QTest::keyClick(v->caja->TxtCantidadCobro, Qt::Key_Escape);
+        v->ReiniciarVentas();
+        v->close();
+    }
+    EXPECT_EQ(ventas(), 0);
 }
 
 TEST_P(VentaCompleta, UnaVentaDetenidaDejaElTicketYNadaEscrito) {
