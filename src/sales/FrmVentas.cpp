@@ -825,11 +825,8 @@ void TFrmVentas::ProcesarCodigo(const QString& Codigo, double Cantidad) {
 
 void TFrmVentas::procesar(const QString& Codigo, double Cantidad) {
     QString codigo = Codigo.trimmed();
-    if ((codigo == QLatin1String("0") || codigo == QLatin1String("00")) && principal.Activado(402)) {
-        refusa(QStringLiteral("No tienes el permiso de utilizar el código del producto genérico!"),
-               TxtCodigo);
+    if ((codigo == QLatin1String("0") || codigo == QLatin1String("00")) && genericoNegado())
         return;
-    }
     double qty = RedondeaDigitos(Cantidad, 3);
     const int almacen = AlmacenElegido();
     if (codigo.isEmpty()) {
@@ -1019,7 +1016,17 @@ void TFrmVentas::abonoMonedero(const QString& codigo) {
     AbonoMonedero();
 }
 
+bool TFrmVentas::genericoNegado() {
+    if (!principal.Activado(402))
+        return false;
+    refusa(QStringLiteral("No tienes el permiso de utilizar el código del producto genérico!"), TxtCodigo);
+    return true;
+}
+
 void TFrmVentas::lineaGenerica(const QString& codigo) {
+    // The right refuses every generic code, also "00s" and one behind a quantity ("3*0").
+    if (genericoNegado())
+        return;
     if (principal.ConfCategorias == 1 && EnviaCodigo != kCantidad) {
         TxtCantidad->setFocus();
         TxtCantidad->selectAll();
