@@ -392,7 +392,7 @@ void TFrmVentas::GuardarPreferencias() {
         TUsuarioSettings& pref2 = principal.UsuarioActual->ConfPantallaVentasPreferencias2;
         pref.GuardarValor1(QString::number(grid->font().pointSize()));
         pref.GuardarValor2(QString::number(grid->verticalHeader()->defaultSectionSize()));
-        for (int c = ColCantidad; c <= ColPrecioBruto; ++c)
+        for (int c = ColCantidad; c <= ColClave; ++c)
             pref.GuardarValor(c + 2, QString::number(grid->columnWidth(c)));
         for (int c = ColOferta; c <= ColMovimiento; ++c)
             pref2.GuardarValor(c - ColOferta + 1, QString::number(grid->columnWidth(c)));

@@ -442,6 +442,11 @@ TEST_P(FrmVentasTest, AnchosDeLaRejillaDelUsuario) {
                {{QStringLiteral("o"), p->UsuarioActual->ConfPantallaVentasPreferencias.Id}})
             .toString(),
         QStringLiteral("333"));
+    // Every width up to the line-code column is kept, the hidden ones too.
+    EXPECT_FALSE(isNull(
+        scalar(p->cnn,
+               QStringLiteral("SELECT Valor10 FROM tbl_app_personalizacion WHERE Usuario = 1 AND Opcion = :o"),
+               {{QStringLiteral("o"), p->UsuarioActual->ConfPantallaVentasPreferencias.Id}})));
 }
 
 TEST_P(FrmVentasTest, FotoDelProductoEscaneadoYDeLaLineaElegida) {
