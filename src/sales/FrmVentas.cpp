@@ -396,7 +396,7 @@ void TFrmVentas::GuardarPreferencias() {
         TUsuarioSettings& pref2 = principal.UsuarioActual->ConfPantallaVentasPreferencias2;
         pref.GuardarValor1(QString::number(grid->font().pointSize()));
         pref.GuardarValor2(QString::number(grid->verticalHeader()->defaultSectionSize()));
-        for (int c = ColCantidad; c <= ColPrecioBruto; ++c)
+        for (int c = ColCantidad; c <= ColClave; ++c)
             pref.GuardarValor(c + 2, QString::number(grid->columnWidth(c)));
         for (int c = ColOferta; c <= ColMovimiento; ++c)
             pref2.GuardarValor(c - ColOferta + 1, QString::number(grid->columnWidth(c)));
@@ -829,11 +829,8 @@ void TFrmVentas::ProcesarCodigo(const QString& Codigo, double Cantidad) {
 
 void TFrmVentas::procesar(const QString& Codigo, double Cantidad) {
     QString codigo = Codigo.trimmed();
-    if ((codigo == QLatin1String("0") || codigo == QLatin1String("00")) && principal.Activado(402)) {
-        refusa(QStringLiteral("No tienes el permiso de utilizar el código del producto genérico!"),
-               TxtCodigo);
+    if ((codigo == QLatin1String("0") || codigo == QLatin1String("00")) && genericoNegado())
         return;
-    }
     double qty = RedondeaDigitos(Cantidad, 3);
     const int almacen = AlmacenElegido();
     if (codigo.isEmpty()) {
@@ -1023,7 +1020,17 @@ void TFrmVentas::abonoMonedero(const QString& codigo) {
     AbonoMonedero();
 }
 
+bool TFrmVentas::genericoNegado() {
+    if (!principal.Activado(402))
+        return false;
+    refusa(QStringLiteral("No tienes el permiso de utilizar el código del producto genérico!"), TxtCodigo);
+    return true;
+}
+
 void TFrmVentas::lineaGenerica(const QString& codigo) {
+    // The right refuses every generic code, also "00s" and one behind a quantity ("3*0").
+    if (genericoNegado())
+        return;
     if (principal.ConfCategorias == 1 && EnviaCodigo != kCantidad) {
         TxtCantidad->setFocus();
         TxtCantidad->selectAll();

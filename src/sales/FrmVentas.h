@@ -246,6 +246,8 @@ private:
     bool monedero(const QString& codigo);
     bool tarjetaCliente(const QString& codigo);
     void abonoMonedero(const QString& codigo);
+    // Module 402 refuses the generic codes: says so and answers true.
+    bool genericoNegado();
     void lineaGenerica(const QString& codigo);
     void producto(const QString& codigo, double qty, int almacen, int nivel);
     bool hayExistencia(TProducto& p, double total, int almacen);

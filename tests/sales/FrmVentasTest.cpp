@@ -305,6 +305,20 @@ TEST_P(FrmVentasTest, CantidadAntesDelProductoYAlmacen) {
     EXPECT_EQ(v->RowCount(), 3);
 }
 
+TEST_P(FrmVentasTest, SinPermisoNingunCodigoGenerico) {
+    sql(QStringLiteral("INSERT INTO Tbl_App_Permisos (Usuario, Modulo, Opcion) VALUES (1, 402, 0)"));
+    TFrmVentas* v = abrir();
+    for (const char* codigo : {"0", "00", "00s", "3*0", "2*00s"}) {
+        SCOPED_TRACE(codigo);
+        const qsizetype antes = dialogos.messages().size();
+        escanear(v, QString::fromLatin1(codigo));
+        EXPECT_EQ(dialogos.messages().size(), antes + 1);
+        EXPECT_EQ(dialogos.lastMessage(),
+                  QStringLiteral("No tienes el permiso de utilizar el código del producto genérico!"));
+        EXPECT_EQ(v->RowCount(), 2);
+    }
+}
+
 TEST_P(FrmVentasTest, TarjetasDeClienteYMonedero) {
     MonederoDeEjemplo(*p);
     sql(QStringLiteral(
@@ -428,6 +442,11 @@ TEST_P(FrmVentasTest, AnchosDeLaRejillaDelUsuario) {
                {{QStringLiteral("o"), p->UsuarioActual->ConfPantallaVentasPreferencias.Id}})
             .toString(),
         QStringLiteral("333"));
+    // Every width up to the line-code column is kept, the hidden ones too.
+    EXPECT_FALSE(isNull(
+        scalar(p->cnn,
+               QStringLiteral("SELECT Valor10 FROM tbl_app_personalizacion WHERE Usuario = 1 AND Opcion = :o"),
+               {{QStringLiteral("o"), p->UsuarioActual->ConfPantallaVentasPreferencias.Id}})));
 }
 
 TEST_P(FrmVentasTest, FotoDelProductoEscaneadoYDeLaLineaElegida) {
