@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 TFrmCalculadora::TFrmCalculadora(QWidget* parent)
@@ -29,6 +31,7 @@ TFrmCalculadora::TFrmCalculadora(QWidget* parent)
     grande.setPointSize(18);
     TxtNumeros->setFont(grande);
     TxtNumeros->installEventFilter(this);
+    SoloCantidad(TxtNumeros);
     BtnLimpiar = new QPushButton(QStringLiteral("Limpiar"), this);
     BtnLimpiar->setObjectName(QStringLiteral("BtnLimpiar"));
     BtnLimpiar->setAutoDefault(false);
@@ -46,6 +49,11 @@ TFrmCalculadora::TFrmCalculadora(QWidget* parent)
 
     connect(BtnLimpiar, &QPushButton::clicked, this, &TFrmCalculadora::BtnLimpiarClick);
     connect(BtnAceptar, &QPushButton::clicked, this, &TFrmCalculadora::BtnAceptarClick);
+}
+
+void SoloCantidad(QLineEdit* caja) {
+    static const QRegularExpression cantidad(QStringLiteral("\\d*\\.?\\d*"));
+    caja->setValidator(new QRegularExpressionValidator(cantidad, caja));
 }
 
 void TFrmCalculadora::BtnLimpiarClick() {

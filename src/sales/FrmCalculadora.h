@@ -44,3 +44,7 @@ private:
     bool Operar(int signo);
     void historial(const QString& linea);
 };
+
+// Amount boxes hold what the keys let through (digits and one "."), pasted text included: any
+// other text would be read as 0 by the sums.
+void SoloCantidad(QLineEdit* caja);

@@ -162,6 +162,7 @@ void TPanelCobro::crearControles() {
     TxtCantidadCobro = new QLineEdit(this);
     TxtCantidadCobro->setObjectName(QStringLiteral("TxtCantidadCobro"));
     TxtCantidadCobro->setAlignment(Qt::AlignRight);
+    SoloCantidad(TxtCantidadCobro);
     BtnCalc1 = new QPushButton(QStringLiteral("Calc."), this);
     BtnCalc1->setObjectName(QStringLiteral("BtnCalc1"));
     BtnCalc1->setToolTip(QStringLiteral("(+ ó -)"));
@@ -420,7 +421,12 @@ void TPanelCobro::AcCobrarExecute() {
     show();
     raise();
 
-    chkcredito->setChecked(false);
+    // The credit-off state is applied even when the switch is already off: a cancel leaves the
+    // plan list enabled.
+    if (chkcredito->isChecked())
+        chkcredito->setChecked(false);
+    else
+        alCambiarCredito(false);
     ChkParcialidades->setChecked(false);
     // What an earlier, uncancelled opening left in the list still counts.
     Recalcular();

@@ -6,7 +6,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -163,6 +165,33 @@ TEST_P(Cobro, CancellingClosesTheBoxAndForgetsThePayments) {
     EXPECT_EQ(caja->cambio, -150);
     EXPECT_EQ(pantallaHabilitada, 0);
     EXPECT_TRUE(ventas.isEmpty());
+    // Opening again starts with credit off: the plan list waits for credit to be accepted.
+    abrirCaja(150);
+    EXPECT_FALSE(caja->chkcredito->isChecked());
+    EXPECT_FALSE(caja->CmbPlazos->isEnabled());
+    EXPECT_TRUE(caja->ChkBancos->isEnabled());
+}
+
+TEST_P(Cobro, PastedTextThatIsNoAmountStaysOutOfTheAmountBoxes) {
+    struct Caso {
+        const char* pegado;
+        const char* queda;
+    } casos[] = {{"1,500", ""}, {"-20", ""}, {"abc", ""}, {"12.50", "12.50"}};
+    abrirCaja(150);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.pegado);
+        caja->TxtCantidadCobro->clear();
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(c.pegado));
+        caja->TxtCantidadCobro->paste(); // as the context menu's "Paste" does
+        EXPECT_EQ(caja->TxtCantidadCobro->text(), QString::fromUtf8(c.queda));
+    }
+    teclear(QStringLiteral("e"));
+    EXPECT_EQ(pagos(), QStringList{QStringLiteral("Efectivo 12.50")});
+    // The calculator's number box likewise.
+    tecla(Qt::Key_Plus);
+    QGuiApplication::clipboard()->setText(QStringLiteral("1,500"));
+    caja->calculadora()->TxtNumeros->paste();
+    EXPECT_TRUE(caja->calculadora()->TxtNumeros->text().isEmpty());
 }
 
 TEST_P(Cobro, OwedMoneyWithoutCreditIsNotHandedToTheSave) {
@@ -529,8 +558,10 @@ TEST_P(Cobro, AutomaticCreditTakesTheOwedAmountOrFallsBackToTheRefusal) {
     // The credit checks refuse: the switch goes off, the typed amount goes in as cash and the
     // rest is refused as without credit.
     aceptarCredito = false;
-    revisiones.clear();
     abrirCaja(150);
+    // Opening switches credit off through its handler.
+    EXPECT_EQ(revisiones.last(), false);
+    revisiones.clear();
     teclear(QStringLiteral("100"));
     tecla(Qt::Key_Return);
     EXPECT_FALSE(caja->chkcredito->isChecked());
