@@ -1,9 +1,9 @@
 // One scan on the sales screen over a SQLite catalogue of 200,000 products: a barcode, an Id, a
 // weight label, and a repeated product merged into its line of a 100-line ticket. The screen is
 // an offscreen window driven through ProcesarCodigo. Prints its figures; not part of the tests.
+#include "DialogosBench.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
-#include "platform/ui/Dialogs.h"
 #include "sales/FrmVentas.h"
 #include "sales/RegistroVentas.h"
 #include "shell/FrmPrincipal.h"
@@ -25,25 +25,9 @@ QString barras(int id) {
     return QStringLiteral("750%1").arg(id, 10, 10, QLatin1Char('0'));
 }
 
-// Answers nothing and shows nothing: a refusal would end the figures with an error instead.
-class SinDialogos final : public platform::ui::Dialogs {
-public:
-    int mensajes = 0;
-    void message(const QString&, platform::ui::Icon, const QString&) override { ++mensajes; }
-    bool ask(const QString&, const QString&) override { return false; }
-    platform::ui::Answer askCancel(const QString&, const QString&) override {
-        return platform::ui::Answer::Cancel;
-    }
-    std::optional<QString> input(const QString&, const QString&, const QString&, bool) override { return {}; }
-    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
-    QString choosePrinter(const QString&, const QStringList&, const QString&) override { return {}; }
-};
-
 struct Mostrador {
     QTemporaryDir dir;
-    SinDialogos dialogos;
+    DialogosBench dialogos;
     std::unique_ptr<TFrmPrincipal> p;
 
     Mostrador() {

@@ -1,9 +1,9 @@
 // Saving 1,000 ten-line cash sales, each in its own transaction, on SQLite and on the PostgreSQL
 // server of the libpq environment (when QUVO_TEST_PG=1). Prints the median and the 99th
 // percentile per sale; not part of the tests.
+#include "DialogosBench.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
-#include "platform/ui/Dialogs.h"
 #include "sales/GuardaVenta.h"
 #include "shell/Arranque.h"
 #include "shell/Contexto.h"
@@ -21,26 +21,6 @@ namespace {
 
 constexpr int kProductos = 1000;
 constexpr int kRenglones = 10;
-
-// A save that shows anything has failed: the benchmark stops on it.
-class DialogosBench final : public platform::ui::Dialogs {
-public:
-    QString ultimo;
-    void message(const QString& text, platform::ui::Icon, const QString&) override { ultimo = text; }
-    bool ask(const QString& text, const QString&) override {
-        ultimo = text;
-        return false;
-    }
-    platform::ui::Answer askCancel(const QString& text, const QString&) override {
-        ultimo = text;
-        return platform::ui::Answer::Cancel;
-    }
-    std::optional<QString> input(const QString&, const QString&, const QString&, bool) override { return {}; }
-    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
-    QString choosePrinter(const QString&, const QStringList&, const QString&) override { return {}; }
-};
 
 struct Tienda {
     QTemporaryDir dir;
