@@ -5,7 +5,7 @@
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 #include "sales/FrmVentas.h"
-#include "sales/RegistroVentas.h"
+#include "sales/RegistrarVentas.h"
 #include "shell/FrmPrincipal.h"
 #include "shell/Instalacion.h"
 

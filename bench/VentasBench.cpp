@@ -76,17 +76,17 @@ void BM_GuardaVenta(benchmark::State& state, bool postgres) {
         TDatosVenta v;
         for (int k = 0; k < kRenglones; ++k) {
             const QString id = QString::number(++siguiente % kProductos + 1);
-            v.Renglones.push_back({QStringLiteral("2"),
-                                   QStringLiteral("Producto ") + id,
-                                   QStringLiteral("10"),
-                                   id,
-                                   QStringLiteral("0"),
-                                   {}});
+            TLineaTicket l;
+            l.Clave = id;
+            l.Nombre = QStringLiteral("Producto ") + id;
+            l.Cantidad = 2;
+            l.PrecioBruto = 10;
+            v.Ticket.Agregar(l);
         }
-        v.IVAConf = 16;
-        v.Total = v.totalconintereses = kRenglones * 23.2;
-        v.Pagos = {{QStringLiteral("Efectivo"), QStringLiteral("300")}};
-        v.cambio = 300 - v.Total;
+        v.Ticket.IVAConf = 16;
+        v.Ticket.Total = v.Cobro.totalconintereses = kRenglones * 23.2;
+        v.Cobro.pagos = {{TMetodoPago::QVEfectivo, 300}};
+        v.Cobro.cambio = 300 - v.Ticket.Total;
         QElapsedTimer reloj;
         reloj.start();
         const bool ok = guarda.GuardaVenta(v).has_value();

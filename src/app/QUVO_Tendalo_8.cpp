@@ -1,6 +1,6 @@
 #include "catalogos/Catalogos.h"
 #include "products/Productos.h"
-#include "sales/RegistroVentas.h"
+#include "sales/RegistrarVentas.h"
 #include "shell/Programa.h"
 
 #include <QApplication>

@@ -75,6 +75,7 @@ const std::array<QString, TProducto::C_Total>& nombresColumnas() {
         n[TProducto::C_ClaveSAT] = QStringLiteral("ClaveSAT");
         n[TProducto::C_BloquearDescuentos] = QStringLiteral("BloquearDescuentos");
         n[TProducto::C_TipoIEPS] = QStringLiteral("TipoIEPS");
+        n[TProducto::C_UnidadSAT] = QStringLiteral("UnidadSAT");
         return n;
     }();
     return nombres;
@@ -145,6 +146,21 @@ const std::vector<Col>& columnasGuardarVenta() {
                                        TProducto::C_Minimo,
                                        TProducto::C_TipoProducto,
                                        TProducto::C_Costo,
+                                       TProducto::C_Precio1,
+                                       TProducto::C_Proveedor,
+                                       TProducto::C_Existencia,
+                                       TProducto::C_Familia,
+                                       TProducto::C_Grabable,
+                                       TProducto::C_ComisionTipo,
+                                       TProducto::C_ComisionCant,
+                                       TProducto::C_Monedero,
+                                       TProducto::C_MonederoTipo,
+                                       TProducto::C_DatosExtras,
+                                       TProducto::C_IEPS,
+                                       TProducto::C_ISH,
+                                       TProducto::C_TasaCero,
+                                       TProducto::C_Inactivo,
+                                       TProducto::C_UnidadSAT,
                                        TProducto::C_ClaveSAT,
                                        TProducto::C_BloquearDescuentos,
                                        TProducto::C_TipoIEPS};
@@ -358,6 +374,9 @@ void TProducto::asignar(Columna c, const QVariant& v) {
         break;
     case C_TipoIEPS:
         TP_TipoIEPS = v.toInt();
+        break;
+    case C_UnidadSAT:
+        TP_UnidadSAT = platform::db::text(v).trimmed();
         break;
     default:
         break;

@@ -83,7 +83,8 @@ public:
                      const QString& CamposAConsultar);
     bool SelProductoParaVenta(const QString& CriterioDeSeleccion, TTipoSeleccion TipoSeleccion,
                               TPerfilesDeCampos PerfilCampos = QVP_AgregarProductoVenta);
-    // Always by Id; a criterion that is not a number raises DbError.
+    // Always by Id, with everything the sale save reads of a line's product, so the save loads
+    // each product once; a criterion that is not a number raises DbError.
     bool SelProductoParaGuardarVenta(const QString& CriterioDeSeleccion,
                                      TTipoSeleccion TipoSeleccion = QVT_Id,
                                      TPerfilesDeCampos PerfilCampos = QVP_GuardarVenta);
@@ -200,6 +201,8 @@ public:
     QString ClaveSAT() const { return TP_ClaveSAT; }
     bool BloquearDescuentos() const { return TP_BloquearDescuentos; }
     int TipoIEPS() const { return TP_TipoIEPS; }
+    // The SAT unit key ("H87"); empty when the product has none.
+    QString UnidadSAT() const { return TP_UnidadSAT; }
 
     // Columns of Tbl_App_Productos the object knows, in their select order.
     enum Columna : int {
@@ -248,6 +251,7 @@ public:
         C_ClaveSAT,
         C_BloquearDescuentos,
         C_TipoIEPS,
+        C_UnidadSAT,
         C_Total
     };
     // Whether the last lookups loaded that value.
@@ -314,6 +318,7 @@ private:
     QString TP_ClaveSAT;
     bool TP_BloquearDescuentos = false;
     int TP_TipoIEPS = 0;
+    QString TP_UnidadSAT;
 
     // The last SAT key read and its stimulus flag, so re-pricing a line reads the catalogue once.
     std::optional<std::pair<QString, bool>> estimulo_;

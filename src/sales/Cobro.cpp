@@ -1,9 +1,12 @@
 #include "sales/Cobro.h"
 
+#include "platform/core/Clock.h"
 #include "platform/db/Sql.h"
 #include "shell/Contexto.h"
 #include "shell/Redondeo.h"
 
+#include <QDateTime>
+#include <QSqlRecord>
 #include <cmath>
 
 using platform::db::Params;
@@ -104,8 +107,8 @@ double SumaPagos(const QList<TPagoCobro>& pagos, double tipoCambio, bool* hayBan
     double suma = 0;
     bool banco = false;
     for (const TPagoCobro& p : pagos) {
-        const auto medio = MetodoDeCaption(p.caption);
-        const double cantidad = p.cantidad.toDouble();
+        const TMetodoPago medio = p.medio;
+        const double cantidad = p.cantidad;
         suma += medio == TMetodoPago::QVDolares ? cantidad * tipoCambio : cantidad;
         banco = banco || medio == TMetodoPago::QVTarjetaDebito || medio == TMetodoPago::QVTarjetaCredito ||
                 medio == TMetodoPago::QVCheque || medio == TMetodoPago::QVTransferencia;
@@ -148,4 +151,100 @@ std::optional<QString> RevisarTicket(TContexto& ctx, const QList<TLineaCobro>& l
     if (puedeBajoCosto && puedeBajoPrecio1)
         return std::nullopt;
     return revisarPrecios(ctx, lineas, IVAConf, puedeBajoCosto, puedeBajoPrecio1);
+}
+
+std::optional<TRechazoCobro> RevisarCobro(const TConfCampos& conf, TEstadoCobro e,
+                                          const std::function<bool()>& encenderCredito,
+                                          const std::function<void()>& encenderBancos) {
+    if (e.cambio < 0 && conf.ConfCreditoAutomatico == 1) {
+        if (e.cliente == 0)
+            return TRechazoCobro{QStringLiteral("Debes de seleccionar primero al cliente! Gracias!")};
+        e.credito = encenderCredito();
+    }
+    if (conf.ConfForzarMerca == 1 && !e.medioElegido)
+        return TRechazoCobro{QStringLiteral(
+            "Por favor selecciona el medio por el cual el cliente se entero de nuestra empresa!")};
+    if (conf.ConfSiempreVendedor == 1 && !e.vendedorElegido)
+        return TRechazoCobro{QStringLiteral("Por favor selecciona el vendedor, gracias!")};
+    if (conf.ConfSiempreBancos == 1 && !e.credito) {
+        if (e.cliente == 0)
+            return TRechazoCobro{QStringLiteral("Por favor selecciona un cliente, Gracias!"), true};
+        encenderBancos();
+        e.bancos = true;
+    }
+    if (e.bancos && !e.cuentaElegida)
+        return TRechazoCobro{QStringLiteral("Por favor selecciona la cuenta de banco")};
+    if (e.credito && e.cambio >= 0)
+        return TRechazoCobro{QStringLiteral(
+            "No hay saldo pendiente para enviar a crédito, por favor checa lo capturado, gracias!")};
+    return std::nullopt;
+}
+
+std::optional<QString> FaltaPorPagar(double cambio, bool credito) {
+    // A typed amount that does not cover the sale would otherwise be saved with money owed and
+    // no credit document behind it.
+    if (cambio >= 0 || credito)
+        return std::nullopt;
+    return QStringLiteral(
+               "Aún faltan %1 por pagar. Captura el resto del pago o envía la venta a crédito, gracias!")
+        .arg(TextoMoneda(-cambio));
+}
+
+std::optional<QString> RevisarCredito(TContexto& ctx, bool permiso, const TClienteTicket& cliente,
+                                      double total, double cambio) {
+    if (!permiso)
+        return QStringLiteral("NO tienes el permiso de vender a crédito, gracias!");
+    if (!cliente.Elegido)
+        return QStringLiteral("Por favor, selecciona un cliente! Gracias!");
+    const Params id{{QStringLiteral("cliente"), cliente.Id}};
+    const auto deuda = platform::db::first(
+        ctx.cnn,
+        QStringLiteral("SELECT SUM(Saldo) FROM Tbl_App_Credito WHERE Saldo > 0 AND Cliente = :cliente"), id);
+    const double adeudo = deuda ? deuda->value(0).toDouble() : 0;
+    const auto fila = platform::db::first(
+        ctx.cnn, QStringLiteral("SELECT Credito, LimiteCredito FROM Tbl_App_Clientes WHERE Id = :cliente"),
+        id);
+    const bool conCredito = fila && fila->value(0).toBool();
+    const double limite = fila ? fila->value(1).toDouble() : 0;
+    // What this sale leaves owed (cambio is negative while money is owed) joins the open debt.
+    if (limite < adeudo + total - (total + cambio))
+        return QStringLiteral("Con el total de esta nota, el cliente excede su límite de crédito, Gracias!");
+    if (!conCredito)
+        return QStringLiteral("El cliente seleccionado, no cuenta con crédito! Gracias!");
+    if (ctx.ConfDiasCreditoV != 0) {
+        const auto vencida = platform::db::first(
+            ctx.cnn,
+            QStringLiteral(
+                "SELECT FechaVencimiento FROM Tbl_App_Credito WHERE Cliente = :cliente AND Pagado = "
+                ":pagado ORDER BY FechaVencimiento LIMIT 1"),
+            {{QStringLiteral("cliente"), cliente.Id}, {QStringLiteral("pagado"), false}});
+        if (vencida && !vencida->value(0).isNull()) {
+            const QVariant valor = vencida->value(0);
+            const QDateTime vence = valor.typeId() == QMetaType::QDateTime
+                                        ? valor.toDateTime()
+                                        : QDateTime::fromString(valor.toString(), Qt::ISODateWithMs);
+            const QDateTime ahora = platform::Clock::now();
+            const qint64 dias = vence > ahora ? 0 : vence.secsTo(ahora) / 86400;
+            if (dias > ctx.ConfDiasCreditoV)
+                return QStringLiteral("El cliente tiene una nota vencida mas de lo permitido, no es posible "
+                                      "venderle a crédito, "
+                                      "Gracias!");
+        }
+    }
+    if (cambio > 0)
+        return QStringLiteral(
+            "Por favor asegurate de que has seleccionado un cliente y que hay saldo a deber, gracias!");
+    return std::nullopt;
+}
+
+std::optional<TPlanCredito> PlanCredito(TContexto& ctx, int plazo, double total) {
+    const auto fila = platform::db::first(
+        ctx.cnn, QStringLiteral("SELECT Intereses, Enganche FROM Tbl_App_Plazos WHERE Id = :plazo"),
+        {{QStringLiteral("plazo"), plazo}});
+    if (!fila)
+        return std::nullopt;
+    TPlanCredito p;
+    p.totalconintereses = total + fila->value(0).toDouble() / 100 * total;
+    p.enganche = RedondeaDigitos(fila->value(1).toDouble() / 100 * p.totalconintereses, 0);
+    return p;
 }

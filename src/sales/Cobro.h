@@ -2,20 +2,23 @@
 
 #include "sales/MetodoPago.h"
 
+#include "sales/Ticket.h"
 #include "shell/Redondeo.h" // TextoMoneda
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class TContexto;
+struct TConfCampos;
 
-
-// One entry of the payment list as the sale save reads it back.
+// One entry of the payment list.
 struct TPagoCobro {
-    QString caption;    // the medium's caption (CaptionPago)
-    QString cantidad;   // amount in the medium's own currency, as text
-    QString referencia; // card payments approved by a card service only
+    TMetodoPago medio = TMetodoPago::QVNil;
+    double cantidad = 0; // in the medium's own currency: dollars for QVDolares
+    QString referencia;  // card payments approved by a card service only
+    QString caption() const { return CaptionPago(medio); }
 };
 
 // The charge as handed to the sale save: the payments and the choices of the payment box.
@@ -49,6 +52,43 @@ std::optional<double> EfectivoAcumulado(TContexto& ctx, int usuario);
 
 // Balance of an electronic wallet; 0 when the code has no row.
 double SaldoMonedero(TContexto& ctx, const QString& codigo);
+
+// The checks of "Cobrar" before the sale is handed to the save, in their order. What the box
+// shows when they run.
+struct TEstadoCobro {
+    double cambio = 0; // paid minus due: negative while money is owed
+    int cliente = 0;
+    bool credito = false;
+    bool medioElegido = false;    // a marketing medium is chosen
+    bool vendedorElegido = false; // a salesperson is chosen
+    bool bancos = false;
+    bool cuentaElegida = false; // a bank account is chosen
+};
+struct TRechazoCobro {
+    QString mensaje;
+    bool enfocarCliente = false;
+};
+// The first refusal, or nothing when the sale may go on. `encenderCredito` switches credit on
+// (its own checks may leave it off) and answers whether it is on; `encenderBancos` switches the
+// bank deposit on.
+std::optional<TRechazoCobro> RevisarCobro(const TConfCampos& conf, TEstadoCobro e,
+                                          const std::function<bool()>& encenderCredito,
+                                          const std::function<void()>& encenderBancos);
+// After the automatic cash payment: the refusal of a sale still owed without credit.
+std::optional<QString> FaltaPorPagar(double cambio, bool credito);
+
+// The checks of the credit switch: the right, a chosen customer, the credit limit against the
+// open debt plus what this sale leaves owed, the customer's credit, overdue notes against
+// `ConfDiasCreditoV`, and something owed. The first refusal, or nothing.
+std::optional<QString> RevisarCredito(TContexto& ctx, bool permiso, const TClienteTicket& cliente,
+                                      double total, double cambio);
+// A plan other than "Un Solo Pago": the total with its interest and the suggested down payment
+// (whole pesos); nothing for a plan that is not there.
+struct TPlanCredito {
+    double totalconintereses = 0;
+    double enganche = 0;
+};
+std::optional<TPlanCredito> PlanCredito(TContexto& ctx, int plazo, double total);
 
 // One ticket line as the charge checks it.
 struct TLineaCobro {

@@ -6,6 +6,7 @@
 #include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
 #include "products/FrmBuscaProductos.h"
+#include "sales/Cobro.h"
 #include "sales/CodigoVenta.h"
 #include "sales/GuardaVenta.h"
 #include "sales/ImpresionNota.h"
@@ -33,7 +34,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QProgressBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -41,9 +42,9 @@
 #include <map>
 
 using platform::db::DbError;
-using platform::db::Params;
 using platform::db::exec;
 using platform::db::first;
+using platform::db::Params;
 using platform::ui::dialogs;
 
 QPointer<TFrmVentas> FrmVentas;
@@ -52,15 +53,6 @@ namespace {
 
 const QString kCodigo = QStringLiteral("codigo");
 const QString kCantidad = QStringLiteral("cantidad");
-
-// The price of record keeps every digit, so repricing a line gives the same total again.
-QString textoPrecio(double v) {
-    return QString::number(v, 'g', 15);
-}
-
-double numeroCelda(const QString& t) {
-    return LeeNumero(t).value_or(0);
-}
 
 // The platform's conversion error of a text that had to be a number.
 QString errorConversion(const QString& texto) {
@@ -89,15 +81,17 @@ namespace {
 class BuscadorVentas : public TVentasBuscador {
 public:
     explicit BuscadorVentas(TFrmVentas& v) : v_(v) {}
-    double IVAConf() const override { return v_.IVAConf; }
+    double IVAConf() const override { return v_.Ticket.IVAConf; }
     QLineEdit* TxtCodigo() override { return v_.TxtCodigo; }
     QLineEdit* TxtCantidad() override { return v_.TxtCantidad; }
-    void setCodBusqueda(bool valor) override { v_.CodBusqueda = valor; }
+    void setCodBusqueda(bool valor) override { v_.Captura().CodBusqueda = valor; }
     std::optional<int> AlmacenElegido() const override {
         const int almacen = v_.AlmacenElegido();
         return almacen > 0 ? std::optional<int>(almacen) : std::nullopt;
     }
-    void ProcesarCodigo(const QString& codigo, double cantidad) override { v_.ProcesarCodigo(codigo, cantidad); }
+    void ProcesarCodigo(const QString& codigo, double cantidad) override {
+        v_.ProcesarCodigo(codigo, cantidad);
+    }
 
 private:
     TFrmVentas& v_;
@@ -107,6 +101,20 @@ private:
 TFrmVentas::TFrmVentas(TFrmPrincipal& p) : TFrmModulo(p) {
     setWindowTitle(QStringLiteral("Ventas"));
     setObjectName(QStringLiteral("FrmVentas"));
+    captura_ = std::make_unique<TCapturaVenta>(principal, Ticket);
+    captura_->Activado = [this](int m) { return principal.Activado(m); };
+    captura_->LeerBascula = [this]() -> std::optional<double> {
+        TxtCodigo->setEnabled(false);
+        TxtCantidad->setEnabled(false);
+        ErrorEnBascula = false;
+        double peso = 0;
+        ProtocoloBascula(peso);
+        TxtCodigo->setEnabled(true);
+        TxtCantidad->setEnabled(true);
+        if (ErrorEnBascula)
+            return std::nullopt;
+        return peso;
+    };
     crearControles();
     FormCreate();
     buscador_ = std::make_unique<BuscadorVentas>(*this);
@@ -188,8 +196,10 @@ void TFrmVentas::crearControles() {
     raiz->addLayout(entrada);
 
     auto* centro = new QHBoxLayout;
-    grid = new QTableWidget(1, kColumnas, this);
+    grid = new QTableView(this);
     grid->setObjectName(QStringLiteral("grid"));
+    modelo_ = new TModeloTicket(Ticket, this);
+    grid->setModel(modelo_);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -286,16 +296,14 @@ void TFrmVentas::crearControles() {
         }
         ProcesarCodigo(TxtCodigo->text(), *cantidad);
     });
-    connect(grid, &QTableWidget::currentCellChanged, this, [this](int fila) {
-        const int f = fila + 1;
-        if (f < 1 || f >= RowCount() - 1) {
+    connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
+        if (!i.isValid() || i.row() >= Ticket.Cuenta()) {
             fotoPorDefecto();
             return;
         }
-        const QString clave = Celda(ColClave, f);
-        const QString codigo = Celda(ColCodigo, f);
-        if (IsStrANumber(clave) && !EsCodigoGenerico(clave) && clave != QLatin1String("-1"))
-            muestraFoto(clave, codigo.section(u'/', 1));
+        const TLineaTicket& l = Ticket.Linea(i.row());
+        if (l.EsProducto())
+            muestraFoto(l.Clave, l.CodigoDeBarras);
     });
     TxtCodigo->installEventFilter(this);
     TxtCantidad->installEventFilter(this);
@@ -305,17 +313,16 @@ void TFrmVentas::crearControles() {
 
 void TFrmVentas::crearCobro() {
     TPantallaCobro h;
-    h.Total = [this] { return Total; };
+    h.Total = [this] { return Ticket.Total; };
     h.Lineas = [this] {
         QList<TLineaCobro> l;
-        for (int f = 1; f <= RowCount() - 2; ++f)
-            l.push_back({Celda(ColClave, f), numeroCelda(Celda(ColCantidad, f)),
-                         numeroCelda(Celda(ColPrecioBruto, f))});
+        for (const TLineaTicket& linea : Ticket.Lineas())
+            l.push_back({linea.Clave, linea.Cantidad, linea.PrecioBruto});
         return l;
     };
-    h.IVAConf = [this] { return IVAConf; };
-    h.Cliente = [this] { return Cliente; };
-    h.IdentificadorMonedero = [this] { return IdentificadorMonedero; };
+    h.IVAConf = [this] { return Ticket.IVAConf; };
+    h.Cliente = [this] { return Ticket.Cliente.Id; };
+    h.IdentificadorMonedero = [this] { return Ticket.IdentificadorMonedero; };
     h.Activado = [this](int m) { return principal.Activado(m); };
     h.GuardarLog = [this](const QString& m) { GuardarLog(m); };
     h.HabilitarPantalla = [this](bool b) { HabilitarPantalla(b); };
@@ -340,13 +347,12 @@ void TFrmVentas::HabilitarPantalla(bool habilitar) {
 }
 
 void TFrmVentas::FormCreate() {
-    IVAConf = principal.ConfIVA;
+    Ticket.IVAConf = principal.ConfIVA;
     const auto extras = first(
         principal.cnn, QStringLiteral("SELECT MostrarSiempre FROM Tbl_App_SaldosDatosExtras_Descripciones "
                                       "ORDER BY Id LIMIT 1"));
     DatosExtrasSiempre = extras && extras->value(0).toBool();
     AplicarPreferencias();
-    DescuentoGeneral = QStringLiteral("0");
     Remision = 0;
     LlenaImpuestos();
     for (QLabel* l : {Label27, Label28, Label29})
@@ -355,7 +361,6 @@ void TFrmVentas::FormCreate() {
     Contador = 0;
     LlenaAlmacenes();
     LlenaPlazosYVendedores();
-    Total = PartidasSubTotal = PartidasIVA = PartidasIEPS = PartidasISH = 0;
     formatgrid();
     Panel5->setVisible(principal.ConfImagenVentas == 1);
     if (principal.ConfVenGraAct == 1 && principal.ConfVenGraSubProds == 1) {
@@ -450,126 +455,70 @@ void TFrmVentas::LlenaPlazosYVendedores() {
 // The grid in the old numbering
 
 int TFrmVentas::RowCount() const {
-    return grid->rowCount() + 1;
-}
-
-void TFrmVentas::SetRowCount(int n) {
-    grid->setRowCount(std::max(n, 2) - 1);
+    return Ticket.Cuenta() + 2;
 }
 
 QString TFrmVentas::Celda(int col, int fila) const {
-    const QTableWidgetItem* it = grid->item(fila - 1, col);
-    return it ? it->text() : QString();
-}
-
-void TFrmVentas::AsignaCelda(int col, int fila, const QString& texto) {
-    QTableWidgetItem* it = grid->item(fila - 1, col);
-    if (!it) {
-        it = new QTableWidgetItem;
-        if (col == ColCantidad || col == ColPrecio || col == ColTotal || col == ColExistencia ||
-            col == ColDescuento)
-            it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grid->setItem(fila - 1, col, it);
-    }
-    it->setText(texto);
+    return modelo_->Texto(fila - 1, col);
 }
 
 int TFrmVentas::FilaActual() const {
-    return grid->currentRow() + 1;
+    return grid->currentIndex().isValid() ? grid->currentIndex().row() + 1 : 0;
 }
 
 void TFrmVentas::SeleccionaFila(int fila) {
-    grid->setCurrentCell(fila - 1, ColProducto);
+    grid->setCurrentIndex(modelo_->index(fila - 1, ColProducto));
 }
 
 void TFrmVentas::formatgrid() {
-    for (int f = 1; f < RowCount(); ++f)
-        for (int c = ColCantidad; c < kColumnas; ++c)
-            if (QTableWidgetItem* it = grid->item(f - 1, c))
-                it->setText(QString());
-    grid->setHorizontalHeaderLabels({QString(), QStringLiteral("Cant."), QStringLiteral("Producto"),
-                                     QStringLiteral("Precio"), QStringLiteral("Total"),
-                                     QStringLiteral("Código/Externo"), QStringLiteral("Exist."), QString(),
-                                     QString(), QString(), QStringLiteral("% Desc."), QString()});
-    SetRowCount(2);
+    modelo_->Actualizar();
     fotoPorDefecto();
     if (principal.ConfBloPrecios != 1)
         CmbPrecio->setCurrentIndex(0);
 }
 
-void TFrmVentas::nuevaFila() {
-    const int fila = RowCount() - 1;
-    AsignaCelda(ColNumero, fila, QString::number(RowCount() - 1));
-    SetRowCount(RowCount() + 1);
-    // The cursor waits on the empty row without taking away the photo just shown.
-    const QSignalBlocker sinFoto(grid);
-    grid->setCurrentCell(RowCount() - 2, ColProducto);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Totals
-
-void TFrmVentas::sumaPartida(const TPartida& p) {
-    PartidasSubTotal += p.Subtotal;
-    PartidasIVA += RedondeaMoneda(p.IVACantidad);
-    PartidasIEPS += RedondeaMoneda(p.IEPSCantidad);
-    PartidasISH += RedondeaMoneda(p.ISHCantidad);
-    DescuentoCant += p.DescuentoCantidad;
-    Total = RedondeaMoneda(PartidasIVA) + PartidasSubTotal + RedondeaMoneda(PartidasIEPS) +
-            RedondeaMoneda(PartidasISH);
-}
-
-void TFrmVentas::muestraTotales() {
-    Label3->setText(TextoMoneda(Total));
-    LblIVA->setText(TextoMoneda(PartidasIVA));
-    LblIEPS->setText(TextoMoneda(PartidasIEPS));
-    const double cambio = principal.ConfTipoCambio > 0 ? principal.ConfTipoCambio : 1;
-    Label29->setText(TextoMoneda(Total / cambio + 0.005) + QStringLiteral(" Dólares"));
-    const bool conDescuento = DescuentoCant > 0;
-    if (conDescuento)
-        Label8->setText(u'-' + TextoMoneda(DescuentoCant));
-    Label8->setVisible(conDescuento);
-    Label10->setVisible(conDescuento);
-}
-
-void TFrmVentas::ActualizaSuma(int IdProdCambia, double NuevoPrecio) {
-    Total = DescuentoCant = CantDescuentoT = 0;
-    PartidasSubTotal = PartidasIVA = PartidasIEPS = PartidasISH = 0;
-    // Lines of one product share its object, so its taxes are read once per recomputation.
-    std::map<QString, std::unique_ptr<TProducto>> productos;
-    const QString cambia = QString::number(IdProdCambia);
-    for (int f = 1; f <= RowCount() - 2; ++f) {
-        const QString clave = Celda(ColClave, f);
-        auto& p = productos[clave];
-        if (!p) {
-            p = std::make_unique<TProducto>(principal);
-            p->SelProducto(clave, QVT_Id, QVP_AgregarProductoVenta);
-        }
-        // Only a product's lines take the new price: 0 is the generic line's code, not a product.
-        const double precio =
-            IdProdCambia != 0 && clave == cambia ? NuevoPrecio : numeroCelda(Celda(ColPrecioBruto, f));
-        const TPartida partida = p->CalcularPartida(numeroCelda(Celda(ColCantidad, f)), precio, IVAConf,
-                                                    numeroCelda(Celda(ColDescuento, f)));
-        AsignaCelda(ColPrecio, f, TextoMoneda(partida.PrecioNeto));
-        AsignaCelda(ColTotal, f, TextoMoneda(partida.Total));
-        AsignaCelda(ColPrecioBruto, f, textoPrecio(precio));
-        sumaPartida(partida);
+void TFrmVentas::ticketCambiado() {
+    modelo_->Actualizar();
+    {
+        // The cursor waits on the empty row without taking away the photo just shown.
+        const QSignalBlocker sinFoto(grid->selectionModel());
+        grid->setCurrentIndex(modelo_->index(Ticket.Cuenta(), ColProducto));
     }
     muestraTotales();
     ActualizaSumaCantidadProds();
 }
 
+// ---------------------------------------------------------------------------------------------
+// Totals
+
+void TFrmVentas::muestraTotales() {
+    Label3->setText(TextoMoneda(Ticket.Total));
+    LblIVA->setText(TextoMoneda(Ticket.IVA));
+    LblIEPS->setText(TextoMoneda(Ticket.IEPS));
+    const double cambio = principal.ConfTipoCambio > 0 ? principal.ConfTipoCambio : 1;
+    Label29->setText(TextoMoneda(Ticket.Total / cambio + 0.005) + QStringLiteral(" Dólares"));
+    const bool conDescuento = Ticket.DescuentoCant > 0;
+    if (conDescuento)
+        Label8->setText(u'-' + TextoMoneda(Ticket.DescuentoCant));
+    Label8->setVisible(conDescuento);
+    Label10->setVisible(conDescuento);
+}
+
+void TFrmVentas::ActualizaSuma(int IdProdCambia, double NuevoPrecio) {
+    Ticket.Recalcular(IdProdCambia, NuevoPrecio);
+    modelo_->Actualizar();
+    muestraTotales();
+    ActualizaSumaCantidadProds();
+}
+
 void TFrmVentas::ActualizaSumaCantidadProds() {
-    double suma = 0;
-    for (int f = 1; f <= RowCount() - 2; ++f)
-        suma += numeroCelda(Celda(ColCantidad, f));
-    LblCantidadArticulos->setText(TextoDecimal(suma));
+    LblCantidadArticulos->setText(TextoDecimal(Ticket.CantidadArticulos()));
 }
 
 void TFrmVentas::CmbImpuestosChange(int indice) {
     if (indice < 0 || indice >= IndiceImpuestos.size())
         return;
-    IVAConf = IndiceImpuestos[indice];
+    Ticket.IVAConf = IndiceImpuestos[indice];
     ActualizaSuma(0, 0);
 }
 
@@ -578,18 +527,10 @@ void TFrmVentas::CmbImpuestosChange(int indice) {
 
 void TFrmVentas::ReiniciarVentas() {
     ExistenRecargas = false;
-    DescuentoPProducto = 0;
-    DescuentoGeneral = QStringLiteral("0");
     CurrCot = 0;
     OrdenId = 0;
+    Ticket.Vaciar();
     Descuento(99999);
-    Total = PartidasSubTotal = PartidasIVA = PartidasIEPS = PartidasISH = DescuentoCant = 0;
-    Cliente = 0;
-    ClientePrecio = 0;
-    ClienteDescuentoCosto = false;
-    ClienteDescuentoCostoPorcentaje = 0;
-    TipoPagoCliente.clear();
-    IdentificadorMonedero.clear();
     LblMonLabel->hide();
     LblMonCant->hide();
     for (QLabel* l : {LblIdCliente, LblClienteNombre, LblDomicilioCliente, LblColoniaTel, Label28})
@@ -664,7 +605,7 @@ int TFrmVentas::AlmacenElegido() const {
 // Keys and closing
 
 void TFrmVentas::TxtCodigoEnter() {
-    selmon = false;
+    captura_->selmon = false;
     if (TxtCantidad->text().trimmed().isEmpty())
         ReiniciaCantidad();
     const std::optional<double> cantidad = LeeNumero(TxtCantidad->text());
@@ -768,7 +709,7 @@ void TFrmVentas::TeclaEsc() {
 void TFrmVentas::AcCancelarExecute() {
     GuardarLog(QStringLiteral("Presione Cancelar Venta"));
     for (const TPagoCobro& pago : caja->Pagos())
-        GuardarLog(pago.caption);
+        GuardarLog(pago.caption());
     if (principal.Activado(197)) {
         if (dialogs().ask(QStringLiteral("En verdad quieres cancelar los productos?")))
             ReiniciarVentas();
@@ -804,15 +745,6 @@ void TFrmVentas::closeEvent(QCloseEvent* ev) {
 // ---------------------------------------------------------------------------------------------
 // Code processing
 
-void TFrmVentas::refusa(const QString& mensaje, QWidget* foco, bool seleccionar) {
-    dialogs().message(mensaje);
-    if (!foco)
-        return;
-    foco->setFocus();
-    if (auto* caja = qobject_cast<QLineEdit*>(foco); caja && seleccionar)
-        caja->selectAll();
-}
-
 void TFrmVentas::limpiaCodigo() {
     ReiniciaCantidad();
     TxtCodigo->clear();
@@ -828,423 +760,116 @@ void TFrmVentas::ProcesarCodigo(const QString& Codigo, double Cantidad) {
 }
 
 void TFrmVentas::procesar(const QString& Codigo, double Cantidad) {
-    QString codigo = Codigo.trimmed();
-    if ((codigo == QLatin1String("0") || codigo == QLatin1String("00")) && genericoNegado())
-        return;
-    double qty = RedondeaDigitos(Cantidad, 3);
-    const int almacen = AlmacenElegido();
-    if (codigo.isEmpty()) {
+    if (Codigo.trimmed().isEmpty()) {
         if (principal.Activado(91) && (!BtnAceptar || !BtnAceptar->isHidden()))
             AcCobrarExecute();
         return;
     }
-    const int nivel = CmbPrecio->currentIndex();
-    if (nivel < 0) {
-        refusa(QStringLiteral("Por favor selecciona un precio, gracias!"), CmbPrecio);
-        return;
-    }
-    if (almacen < 0) {
-        refusa(QStringLiteral("Por favor selecciona un almacen! Gracias!"), CmbAlmacen);
-        return;
-    }
-    if (const auto partes = SeparaCantidad(codigo)) {
-        const std::optional<double> n = LeeNumero(partes->cantidad);
-        if (!n) {
-            dialogs().message(errorConversion(partes->cantidad), platform::ui::Icon::Error);
-            return;
-        }
-        qty = RedondeaDigitos(*n, 3);
-        codigo = partes->codigo;
-        EnviaCodigo = kCantidad;
-    }
-    EAN = false;
+    TEntradaCodigo e;
+    e.Codigo = Codigo;
+    e.Cantidad = Cantidad;
+    e.CantidadConfirmada = EnviaCodigo == kCantidad;
+    e.NivelPrecio = CmbPrecio->currentIndex();
+    e.Almacen = AlmacenElegido();
+    e.PorPrecio = ChkPorPrecio->isChecked();
+    e.PagoVisible = PagoVisible();
+    aplicar(captura_->ProcesarCodigo(e));
+}
 
-    // Weight labels: the single layout of the settings, then the stored ones.
-    const auto tomaEtiqueta = [&](const TEtiquetaPeso& e) {
-        const std::optional<double> peso = LeeNumero(e.peso);
-        if (!peso) {
-            dialogs().message(errorConversion(e.peso), platform::ui::Icon::Error);
-            return false;
-        }
-        qty = RedondeaDigitos(*peso, 3);
-        codigo = e.codigo;
-        EAN = true;
-        return true;
-    };
-    if (const auto e = EtiquetaPLU(codigo, ConfPLUDe(principal))) {
-        if (!tomaEtiqueta(*e))
-            return;
-    } else if (principal.ConfEAN13 == QLatin1String("1")) {
-        QSqlQuery q =
-            exec(principal.cnn,
-                 QStringLiteral("SELECT Longitud, IdentificadorLong, Identificador, PesoPosicion, "
-                                "PesoEnteros, PesoLongitud, PLUPosicion, PLULongitud FROM Tbl_App_EAN13 "
-                                "ORDER BY Id"));
-        while (q.next()) {
-            const TFormatoEAN13 f{q.value(0).toInt(), q.value(1).toInt(), platform::db::text(q.value(2)),
-                                  q.value(3).toInt(), q.value(4).toInt(), q.value(5).toInt(),
-                                  q.value(6).toInt(), q.value(7).toInt()};
-            if (const auto e = EtiquetaEAN13(codigo, f))
-                if (!tomaEtiqueta(*e))
-                    return;
-        }
-    }
+void TFrmVentas::muestraCliente() {
+    const TClienteTicket& c = Ticket.Cliente;
+    LblIdCliente->setText(c.Elegido ? QString::number(c.Id) : QString());
+    Label21->setText(c.Elegido ? c.Nombre : QStringLiteral("Público en General"));
+    LblClienteNombre->setText(c.Elegido ? c.Nombre : QString());
+    LblDomicilioCliente->setText(c.Domicilio);
+    LblColoniaTel->setText(c.ColoniaTelefono);
+}
 
-    if (monedero(codigo))
-        return;
-    if (const auto nota = CodigoEntreMarcas(codigo, QStringLiteral("RR"))) {
-        bool ok = false;
-        const int numero = IsStrANumber(*nota) ? nota->toInt(&ok) : 0;
-        if (!ok) {
-            dialogs().message(errorConversion(*nota), platform::ui::Icon::Error);
-            return;
+void TFrmVentas::muestraMonedero() {
+    LblMonCant->setText(Ticket.HayMonedero() ? TextoMoneda(Ticket.SaldoMonedero) : QString());
+    LblMonLabel->setVisible(Ticket.HayMonedero());
+    LblMonCant->setVisible(Ticket.HayMonedero());
+}
+
+void TFrmVentas::aplicar(const TResultadoCodigo& r) {
+    using A = TResultadoCodigo::Accion;
+    if (r.FotoPorDefecto)
+        fotoPorDefecto();
+    if (r.Foto)
+        muestraFoto(r.Foto->first, r.Foto->second);
+    if (r.ApagarPorPrecio)
+        ChkPorPrecio->setChecked(false);
+    if (!r.Mensaje.isEmpty())
+        dialogs().message(r.Mensaje,
+                          r.MensajeError ? platform::ui::Icon::Error : platform::ui::Icon::Information);
+    switch (r.accion) {
+    case A::Cliente: {
+        if (r.DescuentoCliente != 0)
+            Descuento(r.DescuentoCliente);
+        const int nivel = Ticket.Cliente.Precio;
+        if (nivel > 0 && nivel <= CmbPrecio->count()) {
+            const QSignalBlocker sinCambio(CmbPrecio);
+            CmbPrecio->setCurrentIndex(nivel - 1);
         }
-        CargarRemision(numero);
+        muestraCliente();
+        muestraMonedero();
+        break;
+    }
+    case A::Monedero:
+        muestraMonedero();
+        break;
+    case A::Remision:
+        CargarRemision(r.Remision);
         if (principal.ConfRemAut == 1)
             AcCobrarExecute();
         else
             limpiaCodigo();
         return;
+    case A::Linea:
+        ticketCambiado();
+        if (r.FamiliaSubProductos != 0)
+            MostrarProds(r.FamiliaSubProductos);
+        if (!r.Fusionada && Ticket.Linea(r.Linea).EsProducto())
+            Ofertas(Ticket.Linea(r.Linea).Producto());
+        break;
+    case A::Nada:
+        break;
     }
-    if (tarjetaCliente(codigo))
-        return;
-    if (codigo == QLatin1String("000") || codigo == QLatin1String("000s")) {
-        abonoMonedero(codigo);
-        return;
-    }
-    if (codigo == QLatin1String("0") || codigo == QLatin1String("00") || codigo == QLatin1String("00s")) {
-        lineaGenerica(codigo);
-        return;
-    }
-    producto(codigo, qty, almacen, nivel);
-}
-
-bool TFrmVentas::monedero(const QString& codigo) {
-    if (!EsTarjetaMonedero(codigo, ConfMonederoDe(principal)))
-        return false;
-    const platform::db::Params p{{QStringLiteral("codigo"), codigo}};
-    auto fila =
-        first(principal.cnn,
-              QStringLiteral("SELECT Cantidad FROM Tbl_App_Monedero WHERE CodigoMonedero = :codigo"), p);
-    if (!fila)
-        exec(principal.cnn,
-             QStringLiteral("INSERT INTO Tbl_App_Monedero (CodigoMonedero, Cantidad) VALUES (:codigo, 0)"),
-             p);
-    LblMonCant->setText(TextoMoneda(fila ? fila->value(0).toDouble() : 0));
-    LblMonLabel->show();
-    LblMonCant->show();
-    IdentificadorMonedero = codigo;
-    if (!PagoVisible())
-        limpiaCodigo();
-    return true;
-}
-
-bool TFrmVentas::tarjetaCliente(const QString& codigo) {
-    const auto id = CodigoEntreMarcas(codigo, QStringLiteral("CC"));
-    if (!id)
-        return false;
-    std::optional<QSqlRecord> c;
-    bool numero = false;
-    const int cliente = IsStrANumber(*id) ? id->toInt(&numero) : 0;
-    if (numero)
-        c = first(principal.cnn, QStringLiteral("SELECT * FROM Tbl_App_Clientes WHERE Id = :cliente"),
-                  {{QStringLiteral("cliente"), cliente}});
-    if (!c) {
-        refusa(QStringLiteral("No se encontró al cliente, lo siento! Intenta de nuevo"), TxtCodigo);
-        return true;
-    }
-    const auto campo = [&c](const char* nombre) { return c->value(QString::fromLatin1(nombre)); };
-    if (const int descuento = campo("Descuento").toInt(); descuento != 0)
-        Descuento(descuento);
-    ClientePrecio = campo("Precio").toInt();
-    if (ClientePrecio > 0 && ClientePrecio <= CmbPrecio->count()) {
-        const QSignalBlocker sinCambio(CmbPrecio);
-        CmbPrecio->setCurrentIndex(ClientePrecio - 1);
-    }
-    ClienteDescuentoCosto = campo("DescuentoCosto").toBool();
-    ClienteDescuentoCostoPorcentaje = campo("DescuentoCostoPorcentaje").toDouble();
-    LblMonLabel->hide();
-    LblMonCant->hide();
-    const QString monederoCliente = platform::db::text(campo("Monedero")).trimmed();
-    if (!monederoCliente.isEmpty() && !selmon) {
-        TxtCodigo->setText(monederoCliente);
-        selmon = true;
-        procesar(monederoCliente, 1);
-    }
-    Cliente = campo("Id").toInt();
-    LblIdCliente->setText(QString::number(Cliente));
-    Label21->setText(platform::db::text(campo("Nombre")));
-    LblClienteNombre->setText(Label21->text());
-    LblDomicilioCliente->setText(platform::db::text(campo("Direccion")) + QStringLiteral(" #") +
-                                 platform::db::text(campo("Numeroext")) + u'-' +
-                                 platform::db::text(campo("Numeroint")) + QStringLiteral(" Col. ") +
-                                 platform::db::text(campo("Colonia")));
-    LblColoniaTel->setText(platform::db::text(campo("Colonia")) + QStringLiteral(" Tel.") +
-                           platform::db::text(campo("Telefono")));
-    TipoPagoCliente = platform::db::text(campo("TipoDePagoPlazos"));
-    TxtCodigo->clear();
-    TxtCodigo->setFocus();
-    return true;
-}
-
-void TFrmVentas::agregaLineaEspecial(const QStringList& columnas1a8, const QString& descuento) {
-    const int fila = RowCount() - 1;
-    for (int c = ColCantidad; c <= ColClave; ++c)
-        AsignaCelda(c, fila, columnas1a8.value(c - 1));
-    AsignaCelda(ColDescuento, fila, descuento);
-    nuevaFila();
-    SeleccionaFila(fila);
-    grid->setFocus();
-    TxtCodigo->clear();
-    ReiniciaCantidad();
-}
-
-void TFrmVentas::abonoMonedero(const QString& codigo) {
-    const bool sinCosto = codigo == QLatin1String("000s");
-    if (sinCosto && !principal.Activado(195)) {
-        dialogs().message(QStringLiteral("No tienes el permiso para dar saldo sin costo, gracias!"));
-        TxtCodigo->clear();
+    if (r.ReiniciarCantidad)
         ReiniciaCantidad();
-        return;
-    }
-    if (LblMonLabel->isHidden()) {
-        dialogs().message(QStringLiteral("No hay ningún monedero seleccionado!"));
-        limpiaCodigo();
-        return;
-    }
-    Monederoscosto = sinCosto;
-    agregaLineaEspecial({QStringLiteral("1"), QStringLiteral("Abono Monedero Electrónico"),
-                         QStringLiteral("$0"), TextoMoneda(0), QStringLiteral("0"), QStringLiteral("0"),
-                         QStringLiteral("0"), QStringLiteral("000")},
-                        QStringLiteral("0"));
-    AbonoMonedero();
-}
-
-bool TFrmVentas::genericoNegado() {
-    if (!principal.Activado(402))
-        return false;
-    refusa(QStringLiteral("No tienes el permiso de utilizar el código del producto genérico!"), TxtCodigo);
-    return true;
-}
-
-void TFrmVentas::lineaGenerica(const QString& codigo) {
-    // The right refuses every generic code, also "00s" and one behind a quantity ("3*0").
-    if (genericoNegado())
-        return;
-    if (principal.ConfCategorias == 1 && EnviaCodigo != kCantidad) {
+    if (r.LimpiarCodigo)
+        TxtCodigo->clear();
+    switch (r.Foco) {
+    case TFocoCodigo::Codigo:
+        TxtCodigo->setFocus();
+        if (r.SeleccionarTexto)
+            TxtCodigo->selectAll();
+        break;
+    case TFocoCodigo::Cantidad:
         TxtCantidad->setFocus();
         TxtCantidad->selectAll();
-        return;
-    }
-    const bool sinIVA = codigo == QLatin1String("0");
-    if (!sinIVA)
-        genericosiva = TxtCodigo->text().trimmed() == QLatin1String("00s");
-    // Without an applied discount entry the line takes none.
-    agregaLineaEspecial(
-        {TxtCantidad->text(),
-         sinIVA ? QStringLiteral("Producto Genérico sin IVA") : QStringLiteral("Producto Genérico con IVA"),
-         QStringLiteral("$0"), TextoMoneda(0), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
-         sinIVA ? QStringLiteral("0") : QStringLiteral("00")},
-        QStringLiteral("0"));
-    ProdGenerico();
-}
-
-bool TFrmVentas::hayExistencia(TProducto& p, double total, int almacen) {
-    if (p.EsCompuesto()) {
-        QSqlQuery q =
-            exec(principal.cnn,
-                 QStringLiteral("SELECT Componente, Cantidad FROM Tbl_App_Componentes WHERE Producto = :p "
-                                "ORDER BY Id"),
-                 {{QStringLiteral("p"), p.Id()}});
-        while (q.next()) {
-            TProducto componente(principal);
-            componente.SelProducto(QString::number(q.value(0).toInt()), QVT_Id, QVP_AgregarProductoVenta);
-            if (componente.Existencia(almacen) < q.value(1).toDouble() * total) {
-                dialogs().message(QStringLiteral("No hay existencias suficientes del insumo: ") +
-                                  componente.Nombre());
-                ReiniciaCantidad();
-                TxtCodigo->setFocus();
-                return false;
-            }
-        }
-        return true;
-    }
-    if (p.EsServicio() || p.Existencia(almacen) - total >= 0)
-        return true;
-    dialogs().message(
-        almacen != 0
-            ? QStringLiteral("No hay suficientes productos en existencia en el almacen seleccionado, "
-                             "gracias!")
-            : QStringLiteral("No hay suficientes productos en existencia, gracias!"));
-    ChkPorPrecio->setChecked(false);
-    ReiniciaCantidad();
-    TxtCodigo->setFocus();
-    return false;
-}
-
-void TFrmVentas::producto(const QString& codigo, double qty, int almacen, int nivel) {
-    TTipoSeleccion clave = QVT_BusquedaIdPrioritario;
-    if (CodBusqueda) {
-        CodBusqueda = false;
-        clave = QVT_Id;
-    } else if (EAN && principal.ConfUtilizaCeros == 1) {
-        EAN = false;
-        clave = QVT_BusquedaCodDeBarrasPrioritario;
-    } else if (principal.ConfBarrasPrioritario == 1) {
-        clave = QVT_BusquedaCodDeBarrasPrioritario;
-    }
-    TProducto p(principal);
-    if (!p.SelProductoParaVenta(codigo, clave, QVP_AgregarProductoVenta)) {
-        refusa(QStringLiteral("El producto no existe!, Gracias!"), TxtCodigo);
-        fotoPorDefecto();
-        return;
-    }
-    if (p.Inactivo()) {
-        refusa(QStringLiteral("El producto esta inactivo!, Gracias!"), TxtCodigo);
-        return;
-    }
-    if (p.EsInsumo()) {
-        refusa(QStringLiteral("El producto es un insumo y por lo tanto no puede venderse!, Gracias!"),
-               TxtCodigo);
-        return;
-    }
-    const double descuentoGeneral = numeroCelda(DescuentoGeneral);
-    if (ChkPorPrecio->isChecked()) {
-        const double neto = p.PrecioNeto(static_cast<TPrecios>(nivel), descuentoGeneral, IVAConf);
-        if (neto > 0)
-            qty = RedondeaDigitos(qty / neto, 3);
-    }
-    if ((p.EsUnitario() || p.EsInsumo()) && qty != std::floor(qty)) {
-        refusa(QStringLiteral("Este producto no se puede vender en fracciones, gracias"), TxtCodigo);
-        return;
-    }
-    if (p.TiempoResurtido() > qty) {
-        refusa(QStringLiteral("Este producto cuenta con mínimo de compra, por favor introducir mínimo: ") +
-                   QString::number(p.TiempoResurtido()),
-               TxtCantidad);
-        return;
-    }
-    if (principal.ConfImagenBusqueda == 1)
-        muestraFoto(QString::number(p.Id()), p.CodigoDeBarras());
-
-    if (p.Pesado() && !ProdPorImportacion && !ChkPorPrecio->isChecked() && !ErrorEnBascula) {
-        if (principal.ConfBasAct != QLatin1String("1")) {
-            if (EnviaCodigo != kCantidad) {
-                TxtCantidad->setFocus();
-                TxtCantidad->selectAll();
-                return;
-            }
-        } else {
-            TxtCodigo->setEnabled(false);
-            TxtCantidad->setEnabled(false);
-            double peso = 0;
-            ProtocoloBascula(peso);
-            TxtCodigo->setEnabled(true);
-            TxtCantidad->setEnabled(true);
-            if (ErrorEnBascula) {
-                TxtCantidad->setFocus();
-                TxtCantidad->selectAll();
-                return;
-            }
-            qty = peso;
-        }
-    } else {
-        ProdPorImportacion = false;
-        if (principal.ConfCategorias == 1 && !CodArchivoTexto && EnviaCodigo != kCantidad && !EAN) {
-            TxtCantidad->setFocus();
-            TxtCantidad->selectAll();
-            return;
-        }
-        ErrorEnBascula = false;
-    }
-
-    const QString id = QString::number(p.Id());
-    double total = qty;
-    int filaExistente = 0;
-    for (int f = 1; f <= RowCount() - 2; ++f)
-        if (Celda(ColClave, f) == id) {
-            total += numeroCelda(Celda(ColCantidad, f));
-            filaExistente = f;
-        }
-    if (principal.ConfInventarios == 0 && !hayExistencia(p, total, almacen))
-        return;
-    if (ChkPorPrecio->isChecked()) {
-        const bool sePuede = p.EsFraccional() || p.EsCompuesto();
-        ChkPorPrecio->setChecked(false);
-        if (!sePuede) {
-            dialogs().message(
-                QStringLiteral("Este producto no se puede vender por precio, ya que no es fraccional"));
-            return;
-        }
-    }
-
-    double precio = p.Precio(static_cast<TPrecios>(nivel));
-    bool mayoreo = false;
-    if (!(Cliente != 0 && ClientePrecio > 0))
-        for (int k = 2; k <= 5; ++k)
-            if (p.Mayoreo(k) && total >= p.MayoreoCantidad(k)) {
-                precio = p.Precio(static_cast<TPrecios>(k - 1));
-                mayoreo = true;
-            }
-    if (p.Dolares())
-        precio *= principal.ConfTipoCambio;
-
-    if (principal.ConfSumarProductos == QLatin1String("1") && filaExistente > 0) {
-        AsignaCelda(ColCantidad, filaExistente,
-                    TextoDecimal(numeroCelda(Celda(ColCantidad, filaExistente)) + qty));
-        AsignaCelda(ColPrecioBruto, filaExistente, textoPrecio(precio));
-        ActualizaSuma(0, 0);
-        limpiaCodigo();
-        return;
-    }
-
-    const int fila = RowCount() - 1;
-    AsignaCelda(ColCantidad, fila, TextoDecimal(qty));
-    AsignaCelda(ColProducto, fila, p.Nombre());
-    AsignaCelda(ColExistencia, fila, TextoDecimal(p.Existencia(almacen)));
-    const double descuento = p.BloquearDescuentos() ? 0 : descuentoGeneral;
-    double netoLista = 0;
-    const bool costoMas = !p.BloquearDescuentos() && Cliente != 0 && ClienteDescuentoCosto;
-    if (costoMas) {
-        netoLista = p.CalcularPartida(qty, precio, IVAConf, descuentoGeneral).PrecioNeto;
-        // The cost already bears 16 % IVA for a taxable product, whatever rate the screen uses.
-        const double factor = ClienteDescuentoCostoPorcentaje / 100 + 1;
-        precio = p.Gravable() ? factor * (p.Costo() / 1.16) : factor * p.Costo();
-    }
-    AsignaCelda(ColPrecioBruto, fila, textoPrecio(precio));
-    AsignaCelda(ColClave, fila, id);
-    AsignaCelda(ColDescuento, fila,
-                DescuentoGeneral == QLatin1String("0") || p.BloquearDescuentos() ? QStringLiteral("0")
-                                                                                 : DescuentoGeneral);
-    const TPartida partida = p.CalcularPartida(qty, precio, IVAConf, descuento);
-    AsignaCelda(ColPrecio, fila, TextoMoneda(partida.PrecioNeto));
-    AsignaCelda(ColTotal, fila, TextoMoneda(partida.Total));
-    if (costoMas && netoLista - partida.PrecioNeto > 0)
-        DescuentoCant += netoLista - partida.PrecioNeto;
-    sumaPartida(partida);
-    AsignaCelda(ColCodigo, fila, id + u'/' + p.CodigoDeBarras());
-    nuevaFila();
-    muestraTotales();
-    if (mayoreo)
-        ActualizaSuma(p.Id(), precio);
-    if (principal.ConfVenGraAct == 1) {
-        const QVariant familia = platform::db::scalar(
-            principal.cnn,
-            QStringLiteral(
-                "SELECT FamiliaSubProductos FROM Tbl_App_SubProductos WHERE Producto = :p ORDER BY Id"),
-            {{QStringLiteral("p"), p.Id()}});
-        if (!platform::db::isNull(familia))
-            MostrarProds(familia.toInt());
-    }
-    Ofertas(p.Id());
-    ActualizaSumaCantidadProds();
-    limpiaCodigo();
-    if (p.PrecioManual()) {
+        break;
+    case TFocoCodigo::Precio:
+        CmbPrecio->setFocus();
+        break;
+    case TFocoCodigo::Almacen:
+        CmbAlmacen->setFocus();
+        break;
+    case TFocoCodigo::Lineas:
         grid->setFocus();
-        SeleccionaFila(fila);
+        SeleccionaFila(r.Linea + 1);
+        break;
+    case TFocoCodigo::Ninguno:
+        break;
+    }
+    if (r.EditarPrecio) {
         PrecioManual = true;
         AcPrecioManualExecute();
     }
+    if (r.EditarAbono)
+        AbonoMonedero();
+    if (r.EditarGenerico)
+        ProdGenerico();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1317,8 +942,8 @@ bool TFrmVentas::CargaArchivoDeTexto(const QString& archivo) {
                     bien = false;
                     break;
                 }
-                CodArchivoTexto = true;
-                ProdPorImportacion = true;
+                captura_->CodArchivoTexto = true;
+                captura_->ProdPorImportacion = true;
                 try {
                     procesar(codigo, *n);
                 } catch (const DbError& e) {
@@ -1377,65 +1002,38 @@ void TFrmVentas::alGuardar(const TVentaGuardada& g) {
 }
 
 bool TFrmVentas::GuardaVenta(const QString& Tipo) {
-    const TCobro c = caja->Cobro();
-    TDatosVenta v;
-    v.Tipo = Tipo;
-    for (int f = 1; f <= RowCount() - 2; ++f) {
-        QStringList columnas;
-        for (int col = 0; col < kColumnas; ++col)
-            columnas << Celda(col, f);
-        v.Renglones.push_back(TRenglonVenta::DeColumnas(columnas));
-    }
-    for (const TPagoCobro& p : c.pagos)
-        v.Pagos.push_back({p.caption, p.cantidad});
-    v.Total = Total;
-    v.totalconintereses = c.totalconintereses;
-    v.cambio = c.cambio;
-    v.Cliente = Cliente;
     // The customer's own salesperson is chosen for the sale when the customer has one.
-    if (Cliente > 0) {
+    if (Ticket.Cliente.Id > 0) {
         const auto fila =
             first(principal.cnn, QStringLiteral("SELECT Vendedor FROM Tbl_App_Clientes WHERE Id = :cliente"),
-                  {{QStringLiteral("cliente"), Cliente}});
+                  {{QStringLiteral("cliente"), Ticket.Cliente.Id}});
         const int vendedor = fila ? fila->value(0).toInt() : 0;
         const int i = vendedor > 0 ? LstVendedores->findData(vendedor) : -1;
         if (i >= 0)
             LstVendedores->setCurrentIndex(i);
     }
-    v.Vendedor = LstVendedores->currentIndex() >= 0 ? LstVendedores->currentData().toInt() : 0;
+    const TCobro c = caja->Cobro();
+    Ticket.Vendedor = c.vendedor;
+    const int almacen = CmbAlmacen->currentIndex();
+    Ticket.Almacen = ChkAlmacen->isChecked() && almacen >= 0 && almacen < IndiceAlmacenes.size()
+                         ? IndiceAlmacenes[almacen]
+                         : 0;
+    TDatosVenta v;
+    v.Tipo = Tipo;
+    v.Ticket = Ticket;
+    v.Cobro = c;
     const int impuesto = CmbImpuestos->currentIndex();
     v.Iva = impuesto >= 0 && impuesto < IndiceImpuestos.size() ? IndiceImpuestos[impuesto] : 0;
-    v.IVAConf = IVAConf;
-    v.ChkAlmacen = ChkAlmacen->isChecked();
-    const int almacen = CmbAlmacen->currentIndex();
-    v.Almacen = almacen >= 0 && almacen < IndiceAlmacenes.size() ? IndiceAlmacenes[almacen] : 0;
-    v.Label10Visible = !Label10->isHidden();
-    v.Label8Visible = !Label8->isHidden();
-    v.Label8 = Label8->text();
-    v.DescuentoPProducto = DescuentoPProducto;
-    v.TxtInfoExtra = c.infoExtra;
-    v.TxtCuenta = c.digitosCuenta;
-    v.CmbMedios = c.mercadotecnia;
-    v.chkcredito = c.credito;
-    if (c.plazo > 0) {
+    if (c.credito && c.plazo > 0) {
         const auto plazo =
             first(principal.cnn, QStringLiteral("SELECT Meses FROM Tbl_App_Plazos WHERE Id = :plazo"),
                   {{QStringLiteral("plazo"), c.plazo}});
         if (plazo)
             v.MesesPlazo = plazo->value(0).toInt();
     }
-    v.TipoPagoCliente = TipoPagoCliente;
-    v.ChkParcialidades = c.parcialidades;
-    v.ChkBancos = c.bancos;
-    v.CmbCuentas = c.cuenta;
-    v.ChkSinNota = c.sinNota;
-    v.ChkFactura = c.factura;
-    v.Chk2daopcion = c.segundaOpcion;
     v.Remision = Remision;
     v.OrdenId = OrdenId;
     v.ExistenRecargas = ExistenRecargas;
-    v.LblMonLabelVisible = !LblMonLabel->isHidden();
-    v.IdentificadorMonedero = IdentificadorMonedero;
     v.DatosEVO = DatosEVO;
     v.MensajeEVO = MensajeEVO;
     v.DatosExtrasSiempre = DatosExtrasSiempre;
@@ -1485,62 +1083,19 @@ void TFrmVentas::AcBuscarExecute() {
 bool TFrmVentas::chkcreditoClick(bool encendido) {
     if (!encendido)
         return true;
-    auto rehusar = [this](const char* texto) {
-        dialogs().message(QString::fromUtf8(texto), platform::ui::Icon::Information);
-        return false;
-    };
-    if (!principal.Activado(8))
-        return rehusar("NO tienes el permiso de vender a crédito, gracias!");
-    if (LblIdCliente->text().isEmpty()) {
-        rehusar("Por favor, selecciona un cliente! Gracias!");
-        return false;
-    }
-    const Params cliente{{QStringLiteral("cliente"), Cliente}};
-    const auto deuda = first(principal.cnn,
-                             QStringLiteral("SELECT SUM(Saldo) FROM Tbl_App_Credito WHERE Saldo > 0 AND Cliente = :cliente"),
-                             cliente);
-    const double adeudo = deuda ? deuda->value(0).toDouble() : 0;
-    const auto fila = first(principal.cnn,
-                            QStringLiteral("SELECT Credito, LimiteCredito FROM Tbl_App_Clientes WHERE Id = :cliente"),
-                            cliente);
-    const bool conCredito = fila && fila->value(0).toBool();
-    const double limite = fila ? fila->value(1).toDouble() : 0;
-    // What this sale leaves owed (cambio is negative while money is owed) joins the open debt.
-    if (limite < adeudo + Total - (Total + caja->cambio))
-        return rehusar("Con el total de esta nota, el cliente excede su límite de crédito, Gracias!");
-    if (!conCredito)
-        return rehusar("El cliente seleccionado, no cuenta con crédito! Gracias!");
-    if (principal.ConfDiasCreditoV != 0) {
-        const auto vencida = first(principal.cnn,
-                                   QStringLiteral("SELECT FechaVencimiento FROM Tbl_App_Credito WHERE Cliente = :cliente "
-                                                  "AND Pagado = :pagado ORDER BY FechaVencimiento LIMIT 1"),
-                                   {{QStringLiteral("cliente"), Cliente}, {QStringLiteral("pagado"), false}});
-        if (vencida && !vencida->value(0).isNull()) {
-            const QVariant valor = vencida->value(0);
-            const QDateTime vence = valor.typeId() == QMetaType::QDateTime
-                                        ? valor.toDateTime()
-                                        : QDateTime::fromString(valor.toString(), Qt::ISODateWithMs);
-            const QDateTime ahora = platform::Clock::now();
-            const qint64 dias = vence > ahora ? 0 : vence.secsTo(ahora) / 86400;
-            if (dias > principal.ConfDiasCreditoV)
-                return rehusar(
-                    "El cliente tiene una nota vencida mas de lo permitido, no es posible venderle a crédito, Gracias!");
-        }
-    }
-    if (caja->cambio > 0)
-        return rehusar("Por favor asegurate de que has seleccionado un cliente y que hay saldo a deber, gracias!");
-    return true;
+    const auto rechazo =
+        RevisarCredito(principal, principal.Activado(8), Ticket.Cliente, Ticket.Total, caja->cambio);
+    if (rechazo)
+        dialogs().message(*rechazo, platform::ui::Icon::Information);
+    return !rechazo;
 }
 
 void TFrmVentas::CmbPlazosChange(int indice) {
-    const int plazo = caja->CmbPlazos->itemData(indice).toInt();
-    const auto fila = first(principal.cnn,
-                            QStringLiteral("SELECT Intereses, Enganche FROM Tbl_App_Plazos WHERE Id = :plazo"),
-                            {{QStringLiteral("plazo"), plazo}});
-    if (!fila)
+    const auto plan = PlanCredito(principal, caja->CmbPlazos->itemData(indice).toInt(), Ticket.Total);
+    if (!plan)
         return;
-    caja->totalconintereses = Total + fila->value(0).toDouble() / 100 * Total;
-    caja->enganche = RedondeaDigitos(fila->value(1).toDouble() / 100 * caja->totalconintereses, 0);
+    caja->totalconintereses = plan->totalconintereses;
+    caja->enganche = plan->enganche;
     caja->TxtCantidadCobro->setText(QString::number(caja->enganche, 'f', 0));
     caja->BtnAceptar->setEnabled(true);
 }

@@ -3,6 +3,9 @@
 #include <memory>
 
 #include "products/Producto.h"
+#include "sales/CapturaVenta.h"
+#include "sales/ModeloTicket.h"
+#include "sales/Ticket.h"
 #include "shell/FrmModulo.h"
 
 #include <QPointer>
@@ -19,7 +22,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
-class QTableWidget;
+class QTableView;
 class QWidget;
 class TFrmPrincipal;
 class TGuardaVenta;
@@ -27,9 +30,9 @@ class TPanelCobro;
 struct TVentaGuardada;
 class TVentasBuscador;
 
-// The counter-sales window: the ticket being built. Its grid holds the lines as text, as every
-// part of the sale workflow reads and writes them (columns below); the last row is always the
-// empty one where the next line goes.
+// The counter-sales window: shows the ticket being built (`Ticket`) through its model and hands
+// the cashier's codes to the code processing. The grid's last row is the empty one where the
+// next line goes.
 class TFrmVentas : public TFrmModulo {
     Q_OBJECT
 public:
@@ -37,29 +40,23 @@ public:
     ~TFrmVentas() override;
 
     // Grid columns.
-    enum Columna : int {
-        ColNumero = 0,      // line number
-        ColCantidad = 1,    // "Cant."
-        ColProducto = 2,    // "Producto"
-        ColPrecio = 3,      // "Precio": unit price with taxes, money text
-        ColTotal = 4,       // "Total": line total with taxes, money text
-        ColCodigo = 5,      // "Código/Externo": Id + "/" + barcode, "0" on special lines
-        ColExistencia = 6,  // "Exist.": stock when the line was added
-        ColPrecioBruto = 7, // hidden: unit price before taxes, the price of record
-        ColClave = 8,       // hidden: product Id, or "0", "00", "000", "-1"
-        ColOferta = 9,      // hidden: offer evaluation that consumed the line
-        ColDescuento = 10,  // "% Desc."
-        ColMovimiento = 11, // hidden: top-up movement Id
-        kColumnas = 12
-    };
+    using Columna = TModeloTicket::Columna;
+    static constexpr int ColNumero = TModeloTicket::ColNumero, ColCantidad = TModeloTicket::ColCantidad,
+                         ColProducto = TModeloTicket::ColProducto, ColPrecio = TModeloTicket::ColPrecio,
+                         ColTotal = TModeloTicket::ColTotal, ColCodigo = TModeloTicket::ColCodigo,
+                         ColExistencia = TModeloTicket::ColExistencia,
+                         ColPrecioBruto = TModeloTicket::ColPrecioBruto, ColClave = TModeloTicket::ColClave,
+                         ColOferta = TModeloTicket::ColOferta, ColDescuento = TModeloTicket::ColDescuento,
+                         ColMovimiento = TModeloTicket::ColMovimiento, kColumnas = TModeloTicket::kColumnas;
+
+    // The ticket being sold.
+    TTicket Ticket;
 
     // ---- The grid in the old row numbering: row 0 is the header, lines are 1..RowCount()-2,
     // row RowCount()-1 is the empty one.
     int RowCount() const;
-    // Sets the number of rows (header included, at least 2); new rows are empty.
-    void SetRowCount(int n);
+    // The text the grid shows in a cell.
     QString Celda(int col, int fila) const;
-    void AsignaCelda(int col, int fila, const QString& texto);
     // The current row in the same numbering (0 when none).
     int FilaActual() const;
     void SeleccionaFila(int fila);
@@ -115,7 +112,7 @@ public:
     bool PagoVisible() const;
 
     // ---- Controls.
-    QTableWidget* grid = nullptr;
+    QTableView* grid = nullptr;
     QLineEdit* TxtCodigo = nullptr;
     QLineEdit* TxtCantidad = nullptr;
     QComboBox* CmbPrecio = nullptr;
@@ -164,27 +161,11 @@ public:
     QAction* AcArchivoDeTexto = nullptr;
 
     // ---- State read and written by the parts of the sale.
-    double Total = 0;
-    double PartidasSubTotal = 0, PartidasIVA = 0, PartidasIEPS = 0, PartidasISH = 0;
-    double DescuentoCant = 0;
-    double CantDescuentoT = 0;
-    double IVAConf = 0;
     QVector<double> IndiceImpuestos;
     QVector<int> IndiceVendedores, indiceplazos;
     QVector<int> IndiceAlmacenes; // warehouse Id behind each entry of CmbAlmacen
-    QString DescuentoGeneral = QStringLiteral("0");
-    double DescuentoPProducto = 0;
-    int Cliente = 0;
-    QString IdentificadorMonedero;
-    QString TipoPagoCliente;
     bool PrecioEspecial = false;
     bool PrecioManual = false;
-    bool CodBusqueda = false;
-    bool EAN = false;
-    bool selmon = false;
-    bool genericosiva = false, Monederoscosto = false;
-    bool CodArchivoTexto = false, ProdPorImportacion = false;
-    bool ErrorEnBascula = false;
     QString EnviaCodigo;
     QString Modificando;
     QString DatoManualAnterior, DatoPrecioAnterior;
@@ -192,15 +173,15 @@ public:
     bool DatosExtrasSiempre = false;
     bool EnProceso = false;
     bool ExistenRecargas = false;
+    // Set by the scale protocol when the scale could not be read.
+    bool ErrorEnBascula = false;
     std::vector<std::array<double, 4>> FamCan;
     int ConFamilias = 0;
     QString SeparadorDeMiles = QStringLiteral(",");
     int Contador = 0, Remision = 0, OrdenId = 0, CurrCot = 0;
     QString MensajeEVO, DatosEVO;
-    // The loaded customer's price rules (0 / false for the general public).
-    int ClientePrecio = 0;
-    bool ClienteDescuentoCosto = false;
-    double ClienteDescuentoCostoPorcentaje = 0;
+    // The code processing and its state between codes (search, import, scale).
+    TCapturaVenta& Captura() { return *captura_; }
 
     // The quantity box's default: the workstation's CantidadDefaultVentas, or "1".
     QString CantidadDefault();
@@ -243,21 +224,13 @@ private:
     void ConmutaPorPrecio();
     // The whole processing of one code; the public entry only guards against database errors.
     void procesar(const QString& Codigo, double Cantidad);
-    bool monedero(const QString& codigo);
-    bool tarjetaCliente(const QString& codigo);
-    void abonoMonedero(const QString& codigo);
-    // Module 402 refuses the generic codes: says so and answers true.
-    bool genericoNegado();
-    void lineaGenerica(const QString& codigo);
-    void producto(const QString& codigo, double qty, int almacen, int nivel);
-    bool hayExistencia(TProducto& p, double total, int almacen);
-    // Adds a computed line to the sums as ActualizaSuma does.
-    void sumaPartida(const TPartida& partida);
+    // Shows what a code did to the ticket and moves the cursor as it says.
+    void aplicar(const TResultadoCodigo& r);
     void muestraTotales();
-    // Writes a special line (generic, wallet) into the empty row and leaves it selected.
-    void agregaLineaEspecial(const QStringList& columnas1a8, const QString& descuento);
-    void nuevaFila();
-    void refusa(const QString& mensaje, QWidget* foco, bool seleccionar = true);
+    void muestraCliente();
+    void muestraMonedero();
+    // The ticket changed: the grid and the totals show it, the cursor waits on the empty row.
+    void ticketCambiado();
     void limpiaCodigo();
     void muestraFoto(const QString& producto, const QString& barras);
     void fotoPorDefecto();
@@ -265,6 +238,8 @@ private:
     void aplicaPermisos();
 
     QSet<int> modulos_;
+    TModeloTicket* modelo_ = nullptr;
+    std::unique_ptr<TCapturaVenta> captura_;
     // Everything but the payment box, so the charge can disable it at once.
     QWidget* paneles_ = nullptr;
 };

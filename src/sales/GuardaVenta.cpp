@@ -63,9 +63,9 @@ struct Pagos {
 
 Pagos sumarPagos(const TDatosVenta& v, double tipoCambio) {
     Pagos s;
-    for (const TPagoVenta& p : v.Pagos) {
-        const double a = NumeroVenta(p.Cantidad);
-        switch (MetodoDeCaption(p.Caption).value_or(TMetodoPago::QVNil)) {
+    for (const TPagoCobro& p : v.Cobro.pagos) {
+        const double a = p.cantidad;
+        switch (p.medio) {
         case TMetodoPago::QVEfectivo:
             s.pesos += a;
             break;
@@ -98,8 +98,8 @@ Pagos sumarPagos(const TDatosVenta& v, double tipoCambio) {
         }
     }
     s.efectivo = s.pesos + s.dolares * tipoCambio;
-    if (v.Pagos.empty())
-        s.porDefinir = v.Total;
+    if (v.Cobro.pagos.empty())
+        s.porDefinir = v.Ticket.Total;
     return s;
 }
 
@@ -108,10 +108,6 @@ void avisar(const char* texto) {
 }
 
 } // namespace
-
-TRenglonVenta TRenglonVenta::DeColumnas(const QStringList& c) {
-    return {c.value(1), c.value(2), c.value(7), c.value(8), c.value(10), c.value(11)};
-}
 
 QString MetodoPagoVenta(double efectivo, double debito, double credito, double cheque, double transferencia,
                         double porDefinir, double noAplica) {
@@ -187,8 +183,8 @@ void TGuardaVenta::marcar(Estado& e, const char* marca) {
 
 std::optional<TVentaGuardada> TGuardaVenta::GuardaVenta(const TDatosVenta& v) {
     GuardarLog(ctx_, QStringLiteral("empiezo a guardar venta"));
-    for (const TPagoVenta& p : v.Pagos)
-        GuardarLog(ctx_, p.Caption);
+    for (const TPagoCobro& p : v.Cobro.pagos)
+        GuardarLog(ctx_, p.caption());
 
     auto errorGeneral = [&](const QString& marca, const QString& clase, const QString& mensaje) {
         platform::logWarning(QStringLiteral("GuardaVenta"), marca + QStringLiteral(": ") + mensaje);
@@ -205,10 +201,10 @@ std::optional<TVentaGuardada> TGuardaVenta::GuardaVenta(const TDatosVenta& v) {
         // A top-up goes to its provider before anything of the sale is written; only the first
         // top-up line is sent.
         if (v.ExistenRecargas) {
-            for (const TRenglonVenta& r : v.Renglones) {
-                if (r.Movimiento.isEmpty())
+            for (const TLineaTicket& r : v.Ticket.Lineas()) {
+                if (r.Movimiento == 0)
                     continue;
-                const int movimiento = static_cast<int>(NumeroVenta(r.Movimiento));
+                const int movimiento = r.Movimiento;
                 const auto respuestaRecarga = [&] {
                     return first(ctx_.cnn,
                                  QStringLiteral("SELECT ResponseCode, TransactionId, ProviderAuthorization, "
@@ -241,29 +237,30 @@ std::optional<TVentaGuardada> TGuardaVenta::GuardaVenta(const TDatosVenta& v) {
         // The header's figures.
         TVentaGuardada& g = base.g;
         const Pagos& s = base.pagos = sumarPagos(v, ctx_.ConfTipoCambio);
-        const bool conPlan = v.chkcredito && v.MesesPlazo.has_value();
-        const double total = conPlan ? v.totalconintereses : v.Total;
+        const TCobro& c = v.Cobro;
+        const bool conPlan = c.credito && v.MesesPlazo.has_value();
+        const double total = conPlan ? c.totalconintereses : v.Ticket.Total;
         if (s.monedero > 0 && total != 0)
             base.porcentajeMonedero = s.monedero / total;
         g.Total = QString::number(total - total * base.porcentajeMonedero, 'f', 6).toDouble();
-        g.Descuento = v.Label10Visible && v.DescuentoElegido ? *v.DescuentoElegido : 0;
+        // The discount shows (and counts) only while the lines carry some.
+        const bool conDescuento = v.Ticket.DescuentoCant > 0;
+        g.Descuento = conDescuento && v.Ticket.DescuentoElegido ? *v.Ticket.DescuentoElegido : 0;
         const bool hayEfectivo = s.efectivo > 0;
         g.Efectivo = hayEfectivo ? s.pesos : 0;
         // What is still owed on a sale charged short is no cash received: only change comes off.
-        g.EfectivoPagado = !hayEfectivo   ? 0
-                           : v.chkcredito ? s.efectivo
-                                          : s.efectivo - std::max(v.cambio, 0.0);
+        g.EfectivoPagado = !hayEfectivo ? 0 : c.credito ? s.efectivo : s.efectivo - std::max(c.cambio, 0.0);
         g.Dolares = hayEfectivo ? s.dolares : 0;
         g.TipoDeCambio = ctx_.ConfTipoCambio;
-        g.Cambio = v.cambio < 0 && !v.chkcredito ? 0 : std::abs(v.cambio);
+        g.Cambio = c.cambio < 0 && !c.credito ? 0 : std::abs(c.cambio);
         g.Tarjeta = s.debito + s.credito;
         g.Cheque = s.cheque + s.transferencia;
         g.Monedero = s.monedero;
-        g.InfoDescuento = corto((v.Label8Visible ? NumeroVenta(QString(v.Label8).remove(u'-')) : 0.0) -
-                                v.DescuentoPProducto);
+        g.InfoDescuento = corto((conDescuento ? RedondeaMoneda(v.Ticket.DescuentoCant) : 0.0) -
+                                v.Ticket.DescuentoPProducto);
         g.MetodoPago = MetodoPagoVenta(s.efectivo, s.debito, s.credito, s.cheque, s.transferencia,
                                        s.porDefinir, s.noAplica);
-        g.Cliente = v.Cliente;
+        g.Cliente = v.Ticket.Cliente.Id;
         g.LblUlttotal = QStringLiteral("Total: ") + TextoMoneda(g.Total);
         g.LblUltPagado = QStringLiteral("Pagado: ") +
                          TextoMoneda(g.Dolares * g.TipoDeCambio + g.Efectivo + g.Tarjeta + g.Cheque);
@@ -329,7 +326,7 @@ std::optional<TVentaGuardada> TGuardaVenta::GuardaVenta(const TDatosVenta& v) {
             platform::logWarning(QStringLiteral("AlGuardar"), QString::fromUtf8(err.what()));
         }
     }
-    if (v.ChkBancos && acciones_.RefrescarFinanzas) {
+    if (v.Cobro.bancos && acciones_.RefrescarFinanzas) {
         try {
             acciones_.RefrescarFinanzas();
         } catch (const std::exception& err) {
@@ -371,9 +368,11 @@ bool TGuardaVenta::yaGuardada(const Estado& e) {
 
 void TGuardaVenta::escribir(const TDatosVenta& v, Estado& e) {
     Connection& cnn = ctx_.cnn;
+    const TCobro& c = v.Cobro;
+    const TTicket& t = v.Ticket;
     TVentaGuardada& g = e.g;
     const auto marca = [this, &e](const char* m) { marcar(e, m); };
-    Transaction t(cnn);
+    Transaction tx(cnn);
 
     if (ctx_.ConfLimiteEfectivo != 0) {
         const Params usuario{{QStringLiteral("usuario"), ctx_.ConfUsuario}};
@@ -409,12 +408,12 @@ void TGuardaVenta::escribir(const TDatosVenta& v, Estado& e) {
     GuardarLog(ctx_, QStringLiteral("tmp_Efectivo:") + corto(g.Efectivo));
     GuardarLog(ctx_, QStringLiteral("tmp_Tarjeta:") + corto(g.Tarjeta));
     GuardarLog(ctx_, QStringLiteral("tmp_Cheque:") + corto(g.Cheque));
-    if (v.chkcredito) {
+    if (c.credito) {
         g.SaldoAnterior =
             scalar(cnn,
                    QStringLiteral("SELECT COALESCE(SUM(Saldo), 0) FROM Tbl_App_Credito WHERE Saldo > 0 "
                                   "AND Cliente = :cliente"),
-                   {{QStringLiteral("cliente"), v.Cliente}})
+                   {{QStringLiteral("cliente"), t.Cliente.Id}})
                 .toDouble();
         g.SaldoActual = g.SaldoAnterior + g.Cambio;
     }
@@ -451,15 +450,15 @@ void TGuardaVenta::escribir(const TDatosVenta& v, Estado& e) {
          {QStringLiteral("saldoactual"), g.SaldoActual},
          {QStringLiteral("iva"), v.Iva},
          {QStringLiteral("infodescuento"), g.InfoDescuento},
-         {QStringLiteral("infoextra"), v.TxtInfoExtra},
-         {QStringLiteral("cuenta"), v.TxtCuenta},
+         {QStringLiteral("infoextra"), c.infoExtra},
+         {QStringLiteral("cuenta"), c.digitosCuenta},
          {QStringLiteral("metodopago"), g.MetodoPago},
-         {QStringLiteral("mercadotecnia"), v.CmbMedios},
-         {QStringLiteral("credito"), v.chkcredito},
-         {QStringLiteral("cliente"), v.Cliente},
-         {QStringLiteral("vendedor"), v.Vendedor},
+         {QStringLiteral("mercadotecnia"), c.mercadotecnia},
+         {QStringLiteral("credito"), c.credito},
+         {QStringLiteral("cliente"), t.Cliente.Id},
+         {QStringLiteral("vendedor"), t.Vendedor},
          {QStringLiteral("usuario"), ctx_.ConfUsuario},
-         {QStringLiteral("almacen"), v.ChkAlmacen ? v.Almacen : 0},
+         {QStringLiteral("almacen"), t.Almacen},
          {QStringLiteral("fecha"), e.fecha},
          {QStringLiteral("datosevo"),
           conEVO ? QVariant(v.DatosEVO) : QVariant(QMetaType::fromType<QString>())},
@@ -485,7 +484,7 @@ void TGuardaVenta::escribir(const TDatosVenta& v, Estado& e) {
         g.LimpiarRemision = true;
     }
     marca("3927");
-    bool parcialidades = v.ChkParcialidades;
+    bool parcialidades = c.parcialidades;
     if (v.OrdenId > 0) {
         exec(cnn, QStringLiteral("UPDATE Tbl_App_OrdenesDeTrabajo SET Nota = :nota WHERE Id = :orden"),
              {{QStringLiteral("nota"), g.Nota}, {QStringLiteral("orden"), v.OrdenId}});
@@ -495,8 +494,8 @@ void TGuardaVenta::escribir(const TDatosVenta& v, Estado& e) {
     }
     marca("3928");
 
-    if (v.chkcredito) {
-        const double adeudo = std::abs(v.cambio);
+    if (c.credito) {
+        const double adeudo = std::abs(c.cambio);
         const auto credito = [&](double cantidad, double saldo, const QDateTime& vence, const QString& status,
                                  const char* m) {
             const qint64 id = SiguienteConsecutivo(cnn, 11);
@@ -507,7 +506,7 @@ void TGuardaVenta::escribir(const TDatosVenta& v, Estado& e) {
                      "FechaVencimiento, Pagado, Status, Saldo, Usuario, Corte) VALUES (:id, :cliente, "
                      ":cantidad, :documento, :fecha, :vence, FALSE, :status, :saldo, :usuario, FALSE)"),
                  {{QStringLiteral("id"), id},
-                  {QStringLiteral("cliente"), v.Cliente},
+                  {QStringLiteral("cliente"), t.Cliente.Id},
                   {QStringLiteral("cantidad"), cantidad},
                   {QStringLiteral("documento"), g.Nota},
                   {QStringLiteral("fecha"), e.fecha},
@@ -518,13 +517,13 @@ void TGuardaVenta::escribir(const TDatosVenta& v, Estado& e) {
         };
         if (v.MesesPlazo) {
             const int meses = *v.MesesPlazo;
-            const int n = v.TipoPagoCliente == QLatin1String("Semanal")     ? meses * 4
-                          : v.TipoPagoCliente == QLatin1String("Quincenal") ? meses * 2
-                                                                            : meses;
+            const int n = t.Cliente.TipoPagoPlazos == QLatin1String("Semanal")     ? meses * 4
+                          : t.Cliente.TipoPagoPlazos == QLatin1String("Quincenal") ? meses * 2
+                                                                                   : meses;
             for (const TParcialidad& p : ParcialidadesVenta(adeudo, n)) {
-                const QDateTime vence = v.TipoPagoCliente == QLatin1String("Semanal")
+                const QDateTime vence = t.Cliente.TipoPagoPlazos == QLatin1String("Semanal")
                                             ? e.fecha.addSecs(qint64(p.Numero) * 168 * 3600)
-                                        : v.TipoPagoCliente == QLatin1String("Quincenal")
+                                        : t.Cliente.TipoPagoPlazos == QLatin1String("Quincenal")
                                             ? e.fecha.addSecs(qint64(p.Numero) * 360 * 3600)
                                             : e.fecha.addMonths(p.Numero);
                 credito(p.Cantidad, p.Cantidad, vence, kSinPago, "4020");
@@ -532,7 +531,7 @@ void TGuardaVenta::escribir(const TDatosVenta& v, Estado& e) {
         } else {
             const int dias =
                 scalar(cnn, QStringLiteral("SELECT DiasCredito FROM Tbl_App_Clientes WHERE Id = :id"),
-                       {{QStringLiteral("id"), v.Cliente}})
+                       {{QStringLiteral("id"), t.Cliente.Id}})
                     .toInt();
             const QString status =
                 RedondeaMoneda(g.Total) == RedondeaMoneda(adeudo)
@@ -545,20 +544,20 @@ void TGuardaVenta::escribir(const TDatosVenta& v, Estado& e) {
     TVentaEnCurso lineas;
     lineas.Nota = g.Nota;
     lineas.PorcentajeMonedero = e.porcentajeMonedero;
-    lineas.Vendedor = v.Vendedor;
+    lineas.Vendedor = t.Vendedor;
     lineas.Sobrecomision =
         scalar(cnn, QStringLiteral("SELECT Sobrecomision FROM Tbl_App_Vendedores WHERE Id = :id"),
-               {{QStringLiteral("id"), v.Vendedor}})
+               {{QStringLiteral("id"), t.Vendedor}})
             .toDouble();
     lineas.TotalCabecera = g.Total;
-    lineas.IVAConf = v.IVAConf;
-    lineas.Almacen = v.ChkAlmacen ? v.Almacen : 0;
+    lineas.IVAConf = t.IVAConf;
+    lineas.Almacen = t.Almacen;
     lineas.Parcialidades = parcialidades;
     lineas.OrdenId = v.OrdenId;
-    lineas.MonederoVisible = v.LblMonLabelVisible;
-    lineas.IdentificadorMonedero = v.IdentificadorMonedero;
+    lineas.MonederoVisible = t.HayMonedero();
+    lineas.IdentificadorMonedero = t.IdentificadorMonedero;
     lineas.DatosExtras = v.DatosExtrasSiempre;
-    GuardarRenglonesVenta(ctx_, v.Renglones, lineas, marca);
+    GuardarRenglonesVenta(ctx_, t.Lineas(), lineas, marca);
     g.DatosExtras = lineas.DatosExtras;
     g.TmpPDEContador = lineas.TmpPDEContador;
     if (v.DatosExtrasSiempre && g.TmpPDEContador < 1)
@@ -566,27 +565,27 @@ void TGuardaVenta::escribir(const TDatosVenta& v, Estado& e) {
     g.TmpPDECantidad = lineas.TmpPDECantidad;
     g.TmpPDEProducto = lineas.TmpPDEProducto;
 
-    if (v.LblMonLabelVisible && g.Monedero > 0)
-        MoverMonedero(ctx_, v.IdentificadorMonedero, -g.Monedero, g.Nota, 0,
+    if (t.HayMonedero() && g.Monedero > 0)
+        MoverMonedero(ctx_, t.IdentificadorMonedero, -g.Monedero, g.Nota, 0,
                       QStringLiteral("Aplicación de Puntos"), QStringLiteral("Retiro"), 0, "4358", marca);
 
-    if (v.ChkBancos) {
+    if (c.bancos) {
         const QString cliente =
             text(scalar(cnn, QStringLiteral("SELECT Nombre FROM Tbl_App_Clientes WHERE Id = :id"),
-                        {{QStringLiteral("id"), v.Cliente}}));
+                        {{QStringLiteral("id"), t.Cliente.Id}}));
         marca("4393");
         exec(cnn,
              QStringLiteral(
                  "INSERT INTO Tbl_App_Bancos (Cuenta, Tipo, Cantidad, Concepto, Fecha) VALUES (:cuenta, 2, "
                  ":cantidad, :concepto, :fecha)"),
-             {{QStringLiteral("cuenta"), v.CmbCuentas},
+             {{QStringLiteral("cuenta"), c.cuenta},
               {QStringLiteral("cantidad"), g.Total},
               {QStringLiteral("concepto"),
                QString(QStringLiteral("Pago Nota No. %1 Cliente: ").arg(g.Nota) + cliente)},
               {QStringLiteral("fecha"), e.fecha}});
         exec(cnn,
              QStringLiteral("UPDATE Tbl_App_CuentasBancos SET Saldo = Saldo + :cantidad WHERE Id = :cuenta"),
-             {{QStringLiteral("cantidad"), g.Total}, {QStringLiteral("cuenta"), v.CmbCuentas}});
+             {{QStringLiteral("cantidad"), g.Total}, {QStringLiteral("cuenta"), c.cuenta}});
         exec(
             cnn,
             QStringLiteral("INSERT INTO Tbl_Hist_Bancos (Cuenta, Saldo, Fecha) SELECT Id, Saldo, :fecha FROM "
@@ -608,12 +607,12 @@ void TGuardaVenta::escribir(const TDatosVenta& v, Estado& e) {
           {QStringLiteral("ish"), g.TotalISH},
           {QStringLiteral("nota"), g.Nota}});
 
-    if (v.LblMonLabelVisible) {
+    if (t.HayMonedero()) {
         g.SaldoMonedero =
             scalar(cnn,
                    QStringLiteral("SELECT Cantidad FROM Tbl_App_Monedero WHERE CodigoMonedero = :codigo "
                                   "ORDER BY Id LIMIT 1"),
-                   {{QStringLiteral("codigo"), v.IdentificadorMonedero}})
+                   {{QStringLiteral("codigo"), t.IdentificadorMonedero}})
                 .toDouble();
         exec(cnn, QStringLiteral("UPDATE Tbl_App_Saldos SET SaldoMonedero = :saldo WHERE Id = :nota"),
              {{QStringLiteral("saldo"), g.SaldoMonedero}, {QStringLiteral("nota"), g.Nota}});
@@ -624,7 +623,7 @@ void TGuardaVenta::escribir(const TDatosVenta& v, Estado& e) {
              {{QStringLiteral("nota"), g.Nota}, {QStringLiteral("id"), e.movimientoRecarga}});
 
     e.enCommit = true;
-    t.commit();
+    tx.commit();
     if (AlMarcar)
         AlMarcar(QStringLiteral("Commit"));
 }
@@ -632,7 +631,7 @@ void TGuardaVenta::escribir(const TDatosVenta& v, Estado& e) {
 void TGuardaVenta::terminar(const TDatosVenta& v, const TVentaGuardada& g) {
     // The sale is stored: a device or window that fails from here on never undoes it, and the
     // cashier is never asked to charge it again.
-    if (v.ChkSinNota) {
+    if (v.Cobro.sinNota) {
         if (ctx_.ConfCajonSImpresion == QLatin1String("1") && acciones_.AbrirCajon) {
             try {
                 acciones_.AbrirCajon();
@@ -640,7 +639,7 @@ void TGuardaVenta::terminar(const TDatosVenta& v, const TVentaGuardada& g) {
                 platform::logWarning(QStringLiteral("AbrirCajon"), QString::fromUtf8(err.what()));
             }
         }
-    } else if (v.ChkFactura && acciones_.AbrirFacturacion) { // else the sale still gets its ticket
+    } else if (v.Cobro.factura && acciones_.AbrirFacturacion) { // else the sale still gets its ticket
         try {
             acciones_.AbrirFacturacion(g);
         } catch (const std::exception& err) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "sales/Cobro.h"
 #include "sales/LogVentas.h"
+#include "sales/Ticket.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,62 +12,17 @@
 
 class TContexto;
 
-// One line of the sales grid as the save reads it: the grid's text columns by number.
-struct TRenglonVenta {
-    QString Cantidad;   // column 1
-    QString Nombre;     // column 2
-    QString PrecioSIVA; // column 7: unit price before taxes
-    QString Codigo;     // column 8: product Id, a generic code ("0", "00", "000"…) or "-1" for a top-up
-    QString Descuento;  // column 10: the line's own discount %
-    QString Movimiento; // column 11: top-up movement Id, empty on other lines
-
-    // From the texts of one grid row, column 0 first (missing columns read as empty).
-    static TRenglonVenta DeColumnas(const QStringList& columnas);
-};
-
-// One entry of the payment list: the medium's caption (sales/MetodoPago.h) and the amount text.
-struct TPagoVenta {
-    QString Caption;
-    QString Cantidad;
-};
-
-// Everything the save reads from the sales screen when the cashier charges.
+// Everything the save needs of a charged sale: the ticket, the charge and a few of the screen's
+// choices. Nothing in it is text to be read back as a number.
 struct TDatosVenta {
     QString Tipo = QStringLiteral("Efectivo");
-    std::vector<TRenglonVenta> Renglones; // grid rows 1 to RowCount-2, in order
-    std::vector<TPagoVenta> Pagos;        // LstPagos
-    double Total = 0;
-    double totalconintereses = 0; // total with the instalment plan's interest
-    double cambio = 0;            // paid minus total: change when positive, still owed when negative
-    int Cliente = 0;
-    // The Id behind LstVendedores' chosen item, 0 when none. The screen first selects the
-    // customer's own salesperson when the customer has one.
-    int Vendedor = 0;
-    double Iva = 0;     // rate behind CmbImpuestos' chosen item (the header's Iva)
-    double IVAConf = 0; // the screen's IVA for the line computation
-    bool ChkAlmacen = false;
-    int Almacen = 0; // CmbAlmacen's warehouse Id
-    // General discount: Label10 (title) visible, the chosen QDescuentos row's Descuento when the
-    // query is open, Label8 visible and its caption ("-$1,234.50"), sum of per-product discounts.
-    bool Label10Visible = false;
-    std::optional<double> DescuentoElegido;
-    bool Label8Visible = false;
-    QString Label8;
-    double DescuentoPProducto = 0;
-    QString TxtInfoExtra, TxtCuenta;
-    QString CmbMedios; // the marketing medium's displayed name
-    bool chkcredito = false;
-    // QPlazos2's Meses when a plan other than the first entry ("Un Solo Pago") is chosen.
+    TTicket Ticket;
+    TCobro Cobro;
+    double Iva = 0; // the rate of the screen's tax list (the header's Iva)
+    // The chosen plan's months when credit goes with a plan other than "Un Solo Pago".
     std::optional<int> MesesPlazo;
-    QString TipoPagoCliente; // "Semanal", "Quincenal", anything else monthly
-    bool ChkParcialidades = false;
-    bool ChkBancos = false;
-    int CmbCuentas = 0; // the bank account Id
-    bool ChkSinNota = false, ChkFactura = false, Chk2daopcion = false;
     int Remision = 0, OrdenId = 0;
     bool ExistenRecargas = false;
-    bool LblMonLabelVisible = false; // a wallet is tied to the sale
-    QString IdentificadorMonedero;
     QString DatosEVO, MensajeEVO;
     bool DatosExtrasSiempre = false;
 };

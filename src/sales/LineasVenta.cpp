@@ -3,10 +3,13 @@
 #include "platform/core/Clock.h"
 #include "platform/db/Sql.h"
 #include "products/Producto.h"
+#include "sales/CodigoVenta.h"
 #include "shell/Contexto.h"
 #include "shell/Redondeo.h"
 
 #include <QHash>
+#include <map>
+#include <memory>
 #include <stdexcept>
 
 using namespace platform::db;
@@ -14,42 +17,6 @@ using namespace platform::db;
 namespace {
 
 const QString kAbono = QStringLiteral("Abono");
-
-// The product row the line step reads directly, with its family's wallet percentage.
-struct FilaProducto {
-    QString Nombre, UnidadSAT;
-    bool DatosExtras = false;
-    double Monedero = 0, ComisionCant = 0, Costo = 0, Precio1 = 0, Existencia = 0, MonederoFam = 0;
-    int MonederoTipo = 0, ComisionTipo = 0, TipoProducto = 0, Proveedor = 0;
-};
-
-FilaProducto leerProducto(Connection& cnn, int id) {
-    FilaProducto f;
-    const auto r = first(
-        cnn,
-        QStringLiteral(
-            "SELECT A.Nombre, A.UnidadSAT, A.DatosExtras, A.Monedero, A.ComisionCant, A.Costo, A.Precio1, "
-            "A.Existencia, (SELECT Z.PorcentajeMonedero FROM Tbl_App_Familias Z WHERE Z.Id = A.Familia), "
-            "A.MonederoTipo, A.ComisionTipo, A.TipoProducto, A.Proveedor FROM Tbl_App_Productos A "
-            "WHERE A.Inactivo = FALSE AND A.Id = :id"),
-        {{QStringLiteral("id"), id}});
-    if (!r)
-        return f; // generic codes and products gone since: every field empty
-    f.Nombre = text(r->value(0));
-    f.UnidadSAT = text(r->value(1));
-    f.DatosExtras = r->value(2).toBool();
-    f.Monedero = r->value(3).toDouble();
-    f.ComisionCant = r->value(4).toDouble();
-    f.Costo = r->value(5).toDouble();
-    f.Precio1 = r->value(6).toDouble();
-    f.Existencia = r->value(7).toDouble();
-    f.MonederoFam = r->value(8).toDouble();
-    f.MonederoTipo = r->value(9).toInt();
-    f.ComisionTipo = r->value(10).toInt();
-    f.TipoProducto = r->value(11).toInt();
-    f.Proveedor = r->value(12).toInt();
-    return f;
-}
 
 double costoCompuesto(Connection& cnn, int producto) {
     return scalar(
@@ -85,26 +52,7 @@ private:
     QHash<QString, QString> cache_;
 };
 
-int codigoEntero(const QString& codigo) {
-    bool ok = false;
-    const int n = codigo.trimmed().toInt(&ok);
-    return ok ? n : 0;
-}
-
 } // namespace
-
-double NumeroVenta(const QString& texto) {
-    QString t = texto.trimmed();
-    t.remove(u'$');
-    t.remove(u',');
-    if (t.isEmpty())
-        return 0;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok)
-        throw std::runtime_error(QStringLiteral("'%1' no es un número válido").arg(texto).toStdString());
-    return v;
-}
 
 double ComisionRenglon(double precio, double cantidad, double comisionCant, int comisionTipo,
                        double sobrecomision) {
@@ -159,41 +107,89 @@ TMovimientoMonedero MoverMonedero(TContexto& ctx, const QString& codigo, double 
     return m;
 }
 
-void GuardarRenglonesVenta(TContexto& ctx, const std::vector<TRenglonVenta>& renglones, TVentaEnCurso& v,
+namespace {
+
+// The family's share of the price that goes to the wallet, read once per family.
+class MonederoFamilias {
+public:
+    explicit MonederoFamilias(Connection& cnn) : cnn_(cnn) {}
+    double porcentaje(int familia) {
+        const auto it = cache_.constFind(familia);
+        if (it != cache_.constEnd())
+            return *it;
+        const double p =
+            scalar(cnn_, QStringLiteral("SELECT PorcentajeMonedero FROM Tbl_App_Familias WHERE Id = :id"),
+                   {{QStringLiteral("id"), familia}})
+                .toDouble();
+        cache_.insert(familia, p);
+        return p;
+    }
+
+private:
+    Connection& cnn_;
+    QHash<int, double> cache_;
+};
+
+} // namespace
+
+void GuardarRenglonesVenta(TContexto& ctx, const std::vector<TLineaTicket>& lineas, TVentaEnCurso& v,
                            const std::function<void(const char*)>& marcar) {
     UnidadesSat unidades(ctx.CnnAne);
+    MonederoFamilias familias(ctx.cnn);
+    // Each product is read once, with all the line step uses of it, however many lines it has.
+    std::map<int, std::unique_ptr<TProducto>> productos;
     const bool sinMovimiento = (ctx.ConfDescontarPendiente == QLatin1String("1") && v.Parcialidades) ||
                                (ctx.ConfDescontarOrden == QLatin1String("1") && v.OrdenId != 0);
-    for (const TRenglonVenta& r : renglones) {
-        const double cantidad = NumeroVenta(r.Cantidad);
-        const double precioSIVA = NumeroVenta(r.PrecioSIVA);
-        const double descuento = NumeroVenta(r.Descuento);
-        const int codigo = codigoEntero(r.Codigo);
-        const bool deposito = r.Codigo == QLatin1String("000");
-        const bool recarga = !r.Movimiento.isEmpty();
+    for (const TLineaTicket& r : lineas) {
+        bool esNumero = false;
+        // The line's code of record: the product Id, 0 for generic codes, -1 for a top-up.
+        const int codigoKardex = r.Clave.trimmed().toInt(&esNumero);
+        const double cantidad = r.Cantidad;
+        const double precioSIVA = r.PrecioBruto;
+        const double descuento = r.Descuento;
+        const int codigo = r.Producto();
+        const bool deposito = r.Clave == QLatin1String("000");
+        const bool recarga = r.Movimiento != 0;
+        const bool generico = EsCodigoGenerico(r.Clave);
 
-        const FilaProducto f = leerProducto(ctx.cnn, codigo);
-        if (f.DatosExtras) {
+        TProducto* producto = nullptr;
+        std::unique_ptr<TProducto> especial;
+        if (codigo != 0) {
+            auto& p = productos[codigo];
+            if (!p) {
+                p = std::make_unique<TProducto>(ctx);
+                p->SelProductoParaGuardarVenta(r.Clave, QVT_Id, QVP_GuardarVenta);
+            }
+            producto = p.get();
+        } else {
+            // Generic, wallet and top-up lines are priced as the screen priced them.
+            especial = std::make_unique<TProducto>(ctx);
+            especial->SelProducto(r.Clave, QVT_Id, QVP_AgregarProductoVenta);
+            producto = especial.get();
+        }
+        // An inactive or vanished product keeps none of its catalogue data on the line.
+        const bool conFicha =
+            codigo != 0 && producto->Cargado(TProducto::C_Inactivo) && !producto->Inactivo();
+
+        if (conFicha && producto->DatosExtras()) {
             ++v.TmpPDEContador;
-            v.TmpPDECantidad << r.Cantidad;
-            v.TmpPDEProducto << f.Nombre;
+            v.TmpPDECantidad << TextoDecimal(cantidad);
+            v.TmpPDEProducto << producto->Nombre();
             v.DatosExtras = true;
         }
 
         // The wallet's share of the payment is spread over the lines as extra discount.
-        TProducto producto(ctx);
-        producto.SelProducto(r.Codigo, QVT_Id, QVP_AgregarProductoVenta);
-        const TPartida p =
-            producto.CalcularPartida(cantidad, precioSIVA, v.IVAConf, v.PorcentajeMonedero * 100 + descuento);
+        const TPartida p = producto->CalcularPartida(cantidad, precioSIVA, v.IVAConf,
+                                                     v.PorcentajeMonedero * 100 + descuento);
         v.SubTotal += p.Subtotal;
         v.TotalIVA += p.IVACantidad;
         v.TotalIEPS += p.IEPSCantidad;
         v.TotalISH += p.ISHCantidad;
 
-        double costo = f.Costo;
+        double costo = conFicha ? producto->Costo() : 0;
         if (recarga)
             costo = p.PrecioNeto;
-        else if (f.TipoProducto == 3)
+        else if (conFicha && producto->EsCompuesto())
             costo = costoCompuesto(ctx.cnn, codigo);
 
         // Wallet: a deposit line pays in its price; other lines earn only while the wallet is
@@ -202,9 +198,11 @@ void GuardarRenglonesVenta(TContexto& ctx, const std::vector<TRenglonVenta>& ren
         qint64 monederoId = 0;
         const bool gana = !deposito && v.MonederoVisible && v.PorcentajeMonedero == 0;
         if (deposito || gana) {
-            monedero = deposito ? precioSIVA
-                                : AbonoMonederoRenglon(f.Monedero, f.MonederoTipo, f.MonederoFam,
-                                                       p.PrecioNeto, cantidad);
+            monedero = deposito   ? precioSIVA
+                       : conFicha ? AbonoMonederoRenglon(producto->Monedero(), producto->MonederoTipo(),
+                                                         familias.porcentaje(producto->Familia()),
+                                                         p.PrecioNeto, cantidad)
+                                  : 0;
             const TMovimientoMonedero m =
                 MoverMonedero(ctx, v.IdentificadorMonedero, monedero, v.Nota, cantidad, r.Nombre, kAbono,
                               p.PrecioNeto, "4205", marcar);
@@ -212,22 +210,19 @@ void GuardarRenglonesVenta(TContexto& ctx, const std::vector<TRenglonVenta>& ren
         }
 
         QVariant exAct;
-        const bool generico = EsCodigoGenerico(r.Codigo);
         if (sinMovimiento && !generico) {
-            exAct = f.Existencia +
+            exAct = (conFicha ? producto->Existencia(0) : 0.0) +
                     scalar(ctx.cnn,
                            QStringLiteral("SELECT COALESCE(SUM(Existencia), 0) FROM Tbl_App_Existencias "
                                           "WHERE Producto = :producto"),
                            {{QStringLiteral("producto"), codigo}})
                         .toDouble();
         } else if (!sinMovimiento && !generico) {
-            TProducto existencia(ctx);
-            existencia.SelProductoParaGuardarVenta(r.Codigo, QVT_Id, QVP_GuardarVenta);
             // A line sold at a negative price gives its goods back.
             exAct =
-                existencia.ModExistencia(QVVenta, v.Almacen, p.PrecioNeto < 0 ? cantidad : -cantidad, v.Nota);
+                producto->ModExistencia(QVVenta, v.Almacen, p.PrecioNeto < 0 ? cantidad : -cantidad, v.Nota);
         }
-
+        const double precio1 = conFicha ? producto->Precio1() : 0;
         marcar("4346");
         exec(
             ctx.cnn,
@@ -241,7 +236,7 @@ void GuardarRenglonesVenta(TContexto& ctx, const std::vector<TRenglonVenta>& ren
                 ":subtotal, :total, :fecha, 'Venta', :saldo, :costo, :proveedor, :vendedor, :comision, "
                 ":usuario, FALSE, :almacen, :unidad, :monedero, :monederoid, :exact, :movimiento, "
                 ":descuento, FALSE)"),
-            {{QStringLiteral("codigo"), codigo},
+            {{QStringLiteral("codigo"), esNumero ? codigoKardex : 0},
              {QStringLiteral("nombre"), r.Nombre},
              {QStringLiteral("cantidad"), cantidad},
              {QStringLiteral("pendientes"), v.Parcialidades ? cantidad : 0.0},
@@ -252,8 +247,8 @@ void GuardarRenglonesVenta(TContexto& ctx, const std::vector<TRenglonVenta>& ren
              {QStringLiteral("totalieps"), p.IEPSCantidad},
              {QStringLiteral("ish"), p.ISHPorcentaje},
              {QStringLiteral("totalish"), p.ISHCantidad},
-             {QStringLiteral("precioespecial"), f.Precio1 + p.IVACantidad + p.IEPSCantidad + p.ISHCantidad},
-             {QStringLiteral("precioespecialsiva"), f.Precio1},
+             {QStringLiteral("precioespecial"), precio1 + p.IVACantidad + p.IEPSCantidad + p.ISHCantidad},
+             {QStringLiteral("precioespecialsiva"), precio1},
              {QStringLiteral("preciosiva"), p.PrecioBruto},
              {QStringLiteral("precio"), p.PrecioNeto},
              {QStringLiteral("subtotal"), p.Total},
@@ -261,18 +256,20 @@ void GuardarRenglonesVenta(TContexto& ctx, const std::vector<TRenglonVenta>& ren
              {QStringLiteral("fecha"), platform::Clock::now()},
              {QStringLiteral("saldo"), v.Nota},
              {QStringLiteral("costo"), costo},
-             {QStringLiteral("proveedor"), f.Proveedor},
+             {QStringLiteral("proveedor"), conFicha ? producto->Proveedor() : 0},
              {QStringLiteral("vendedor"), v.Vendedor},
              {QStringLiteral("comision"),
-              ComisionRenglon(p.PrecioNeto, cantidad, f.ComisionCant, f.ComisionTipo, v.Sobrecomision)},
+              conFicha ? ComisionRenglon(p.PrecioNeto, cantidad, producto->ComisionCant(),
+                                         producto->ComisionTipo(), v.Sobrecomision)
+                       : ComisionRenglon(p.PrecioNeto, cantidad, 0, 0, v.Sobrecomision)},
              {QStringLiteral("usuario"), ctx.ConfUsuario},
              {QStringLiteral("almacen"), v.Almacen},
-             {QStringLiteral("unidad"), unidades.texto(f.UnidadSAT)},
+             {QStringLiteral("unidad"), unidades.texto(conFicha ? producto->UnidadSAT() : QString())},
              {QStringLiteral("monedero"), monedero},
              {QStringLiteral("monederoid"), monederoId},
              // Generic codes hold no stock: their lines keep no stock figure.
              {QStringLiteral("exact"), exAct.isValid() ? exAct : QVariant(QMetaType::fromType<double>())},
-             {QStringLiteral("movimiento"), recarga ? codigoEntero(r.Movimiento) : 0},
+             {QStringLiteral("movimiento"), r.Movimiento},
              {QStringLiteral("descuento"), descuento}});
     }
 }

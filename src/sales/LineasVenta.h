@@ -30,15 +30,11 @@ struct TVentaEnCurso {
     double SubTotal = 0, TotalIVA = 0, TotalIEPS = 0, TotalISH = 0;
 };
 
-// Writes every grid line of the sale into Tbl_App_Kardex with its computation, cost,
+// Writes every ticket line of the sale into Tbl_App_Kardex with its computation, cost,
 // commission and unit, its wallet movement and its stock movement, on cnn inside the caller's
 // transaction. `marcar` is told each step mark as it is passed. Raises on the first failure.
-void GuardarRenglonesVenta(TContexto& ctx, const std::vector<TRenglonVenta>& renglones, TVentaEnCurso& venta,
+void GuardarRenglonesVenta(TContexto& ctx, const std::vector<TLineaTicket>& lineas, TVentaEnCurso& venta,
                            const std::function<void(const char*)>& marcar);
-
-// A number typed in the grid or the payment list; currency signs and thousands commas are
-// skipped and an empty text is 0. Raises std::runtime_error on anything else.
-double NumeroVenta(const QString& texto);
 
 // Commission of a line: percent of the price (the salesperson's extra only, or the product's
 // percent plus it) or a fixed amount raised by the salesperson's extra percent.

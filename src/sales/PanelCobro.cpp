@@ -325,7 +325,7 @@ void TPanelCobro::log(const QString& texto) const {
 
 void TPanelCobro::logPagos() const {
     for (const TPagoCobro& p : Pagos())
-        log(p.caption);
+        log(p.caption());
 }
 
 bool TPanelCobro::creditoEncendido() const {
@@ -358,7 +358,8 @@ QList<TPagoCobro> TPanelCobro::Pagos() const {
     QList<TPagoCobro> pagos;
     for (int i = 0; i < LstPagos->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* it = LstPagos->topLevelItem(i);
-        pagos.append({it->text(kMedio), it->text(kTexto), it->text(kReferencia)});
+        pagos.append({MetodoDeCaption(it->text(kMedio)).value_or(M::QVNil),
+                      it->data(kCantidad, Qt::UserRole).toDouble(), it->text(kReferencia)});
     }
     return pagos;
 }
@@ -535,12 +536,14 @@ void TPanelCobro::pulsarMedio(TMetodoPago medio, const QString& presione) {
     logPagos();
 }
 
-void TPanelCobro::agregarItem(TMetodoPago medio, const QString& cantidad, const QString& textoMoneda,
+void TPanelCobro::agregarItem(TMetodoPago medio, double cantidad, const QString& texto,
                               const QString& referencia) {
     auto* it = new QTreeWidgetItem(LstPagos);
     it->setText(kMedio, CaptionPago(medio));
-    it->setText(kCantidad, textoMoneda);
-    it->setText(kTexto, cantidad);
+    it->setText(kCantidad, TextoMoneda(cantidad));
+    it->setData(kCantidad, Qt::UserRole, cantidad);
+    // The amount as typed or computed, for the sale log.
+    it->setText(kTexto, texto);
     it->setText(kReferencia, referencia);
     const TeclaMedio* t = medioDe(medio);
     it->setData(kMedio, Qt::UserRole, !referencia.isEmpty() && esTarjeta(medio) ? 2 : (t ? t->icono : -1));
@@ -551,6 +554,7 @@ void TPanelCobro::AgregarPago(TMetodoPago Tipo) {
     const QString a = TxtCantidadCobro->text();
     TxtCantidadCobro->clear();
     const bool tecleado = !a.isEmpty() && a != QLatin1String("0");
+    const double importe = LeeMoneda(a).value_or(0);
     const bool debe = cambio < 0;
     const double resto = std::abs(cambio);
     if (ctx_.ConfCantidadPagada == 1 && Tipo != M::QVNil && !tecleado) {
@@ -563,28 +567,28 @@ void TPanelCobro::AgregarPago(TMetodoPago Tipo) {
         PagoTarjetaEVO(Tipo, a);
     } else if (Tipo == M::QVDolares) {
         if (tecleado) {
-            agregarItem(Tipo, a, TextoMoneda(a.toDouble()));
+            agregarItem(Tipo, importe, a);
         } else if (debe && tipoCambio() != 0) {
             const double dolares = DolaresParaAdeudo(resto, tipoCambio());
-            agregarItem(Tipo, FormatoMoneda(dolares), TextoMoneda(dolares));
+            agregarItem(Tipo, dolares, FormatoMoneda(dolares));
         }
     } else if (Tipo == M::QVMonedero) {
-        if (!agregarMonedero(a, tecleado))
+        if (!agregarMonedero(importe, a, tecleado))
             return;
     } else if (Tipo != M::QVNil) {
         if (tecleado)
-            agregarItem(Tipo, a, TextoMoneda(a.toDouble()));
+            agregarItem(Tipo, importe, a);
         else if (debe)
-            agregarItem(Tipo, QString::number(resto, 'g', 15), TextoMoneda(resto));
+            agregarItem(Tipo, resto, QString::number(resto, 'g', 15));
     }
     Recalcular();
 }
 
-bool TPanelCobro::agregarMonedero(const QString& a, bool tecleado) {
+bool TPanelCobro::agregarMonedero(double importe, const QString& texto, bool tecleado) {
     const double saldo =
         SaldoMonedero(ctx_, pantalla_.IdentificadorMonedero ? pantalla_.IdentificadorMonedero() : QString());
     const double total = pantalla_.Total ? pantalla_.Total() : 0;
-    const double cantidad = tecleado ? a.toDouble() : std::abs(cambio);
+    const double cantidad = tecleado ? importe : std::abs(cambio);
     const double tope = tecleado ? std::abs(cambio) : total;
     if (!tecleado && cambio >= 0)
         return true;
@@ -600,7 +604,7 @@ bool TPanelCobro::agregarMonedero(const QString& a, bool tecleado) {
         TxtCantidadCobro->setFocus();
         return false;
     }
-    agregarItem(M::QVMonedero, tecleado ? a : QString::number(cantidad, 'g', 15), TextoMoneda(cantidad));
+    agregarItem(M::QVMonedero, cantidad, tecleado ? texto : QString::number(cantidad, 'g', 15));
     return true;
 }
 
@@ -620,9 +624,9 @@ void TPanelCobro::PagoTarjetaEVO(TMetodoPago medio, const QString& a) {
         QStringLiteral("Pago con tarjeta por terminal sin conectar: %1 %2").arg(CaptionPago(medio), a));
 }
 
-void TPanelCobro::AgregarPagoTarjeta(TMetodoPago medio, const QString& importe, const QString& referencia,
+void TPanelCobro::AgregarPagoTarjeta(TMetodoPago medio, double importe, const QString& referencia,
                                      const QString& digitos) {
-    agregarItem(medio, importe, TextoMoneda(importe.toDouble()), referencia);
+    agregarItem(medio, importe, FormatoMoneda(importe), referencia);
     TxtCuenta->setText(digitos);
     PuedeCancelar = false;
     Recalcular();
@@ -686,39 +690,25 @@ void TPanelCobro::AcCobrar2Execute() {
     hide();
     QCoreApplication::processEvents();
 
-    const int cliente = clienteActual();
-    if (cambio < 0 && ctx_.ConfCreditoAutomatico == 1) {
-        if (cliente == 0) {
-            regresarACaja(QStringLiteral("Debes de seleccionar primero al cliente! Gracias!"));
-            return;
-        }
-        chkcredito->setChecked(true);
-    }
-    if (ctx_.ConfForzarMerca == 1 && CmbMedios->currentIndex() < 0) {
-        regresarACaja(QStringLiteral(
-            "Por favor selecciona el medio por el cual el cliente se entero de nuestra empresa!"));
-        return;
-    }
-    if (ctx_.ConfSiempreVendedor == 1 && LstVendedores->currentIndex() < 0) {
-        regresarACaja(QStringLiteral("Por favor selecciona el vendedor, gracias!"));
-        return;
-    }
-    if (ctx_.ConfSiempreBancos == 1 && !creditoEncendido()) {
-        if (cliente == 0) {
-            regresarACaja(QStringLiteral("Por favor selecciona un cliente, Gracias!"));
-            if (pantalla_.EnfocarCliente)
-                pantalla_.EnfocarCliente();
-            return;
-        }
-        ChkBancos->setChecked(true);
-    }
-    if (ChkBancos->isChecked() && CmbCuentas->currentIndex() < 0) {
-        regresarACaja(QStringLiteral("Por favor selecciona la cuenta de banco"));
-        return;
-    }
-    if (creditoEncendido() && cambio >= 0) {
-        regresarACaja(QStringLiteral(
-            "No hay saldo pendiente para enviar a crédito, por favor checa lo capturado, gracias!"));
+    TEstadoCobro estado;
+    estado.cambio = cambio;
+    estado.cliente = clienteActual();
+    estado.credito = creditoEncendido();
+    estado.medioElegido = CmbMedios->currentIndex() >= 0;
+    estado.vendedorElegido = LstVendedores->currentIndex() >= 0;
+    estado.bancos = ChkBancos->isChecked();
+    estado.cuentaElegida = CmbCuentas->currentIndex() >= 0;
+    const auto rechazo = RevisarCobro(
+        ctx_, estado,
+        [this] {
+            chkcredito->setChecked(true);
+            return creditoEncendido();
+        },
+        [this] { ChkBancos->setChecked(true); });
+    if (rechazo) {
+        regresarACaja(rechazo->mensaje);
+        if (rechazo->enfocarCliente && pantalla_.EnfocarCliente)
+            pantalla_.EnfocarCliente();
         return;
     }
 
@@ -728,12 +718,8 @@ void TPanelCobro::AcCobrar2Execute() {
         AgregarPago(M::QVEfectivo);
         logPagos();
     }
-    // A typed amount that does not cover the sale would otherwise be saved with money owed and
-    // no credit document behind it.
-    if (cambio < 0 && !creditoEncendido()) {
-        regresarACaja(QStringLiteral("Aún faltan %1 por pagar. Captura el resto del pago o envía la venta a "
-                                     "crédito, gracias!")
-                          .arg(TextoMoneda(-cambio)));
+    if (const auto falta = FaltaPorPagar(cambio, creditoEncendido())) {
+        regresarACaja(*falta);
         return;
     }
     if (pantalla_.HabilitarPantalla)

@@ -76,7 +76,7 @@ public:
     void BtnCalc1Click();
     // A card payment approved by the card terminal or the card web service: its item carries the
     // reference, the card's last digits go to TxtCuenta and the box can no longer be cancelled.
-    void AgregarPagoTarjeta(TMetodoPago medio, const QString& importe, const QString& referencia,
+    void AgregarPagoTarjeta(TMetodoPago medio, double importe, const QString& referencia,
                             const QString& digitos);
     // Enables the controls the user's rights govern (media buttons, no-ticket, partial delivery,
     // salesperson); run by the screen's activation.
@@ -149,9 +149,9 @@ private:
     QPushButton* botonDe(TMetodoPago medio) const;
     // A medium pressed by button or key: logs what was typed and pressed, adds, logs the list.
     void pulsarMedio(TMetodoPago medio, const QString& presione);
-    void agregarItem(TMetodoPago medio, const QString& cantidad, const QString& textoMoneda,
+    void agregarItem(TMetodoPago medio, double cantidad, const QString& texto,
                      const QString& referencia = {});
-    bool agregarMonedero(const QString& a, bool tecleado);
+    bool agregarMonedero(double importe, const QString& texto, bool tecleado);
     // Card payments through a card service; the services themselves are not part of the box.
     void PagoTarjetaServicio(TMetodoPago medio, const QString& a);
     void PagoTarjetaEVO(TMetodoPago medio, const QString& a);

@@ -40,3 +40,42 @@ QString TextoMoneda(double valor) {
         return QStringLiteral("-$") + t;
     return u'$' + t;
 }
+
+std::optional<double> LeeMoneda(const QString& texto) {
+    QString t = texto.trimmed();
+    bool negativo = false;
+    if (t.startsWith(u'-')) {
+        negativo = true;
+        t.remove(0, 1);
+    }
+    if (t.startsWith(u'$'))
+        t.remove(0, 1);
+    if (!negativo && t.startsWith(u'-')) {
+        negativo = true;
+        t.remove(0, 1);
+    }
+    // Commas only group the whole part: "1,234.50", never "1,2" nor "12,34".
+    const qsizetype punto = t.indexOf(u'.');
+    const QString entera = punto < 0 ? t : t.left(punto);
+    const QString decimales = punto < 0 ? QString() : t.mid(punto + 1);
+    if (entera.contains(u',')) {
+        const QStringList grupos = entera.split(u',');
+        for (qsizetype i = 0; i < grupos.size(); ++i)
+            if (grupos[i].isEmpty() || grupos[i].size() > 3 || (i > 0 && grupos[i].size() != 3))
+                return std::nullopt;
+    }
+    const QString digitos = QString(entera).remove(u',');
+    if (digitos.isEmpty() && decimales.isEmpty())
+        return std::nullopt;
+    for (const QString& parte : {digitos, decimales})
+        for (QChar ch : parte)
+            if (!ch.isDigit() || ch.unicode() > 127)
+                return std::nullopt;
+    bool ok = false;
+    const QString numero = (digitos.isEmpty() ? QStringLiteral("0") : digitos) + u'.' +
+                           (decimales.isEmpty() ? QStringLiteral("0") : decimales);
+    const double v = numero.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return negativo ? -v : v;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 // Money and number rounding, done on the decimal text of the value (15 significant digits, as
 // the old money format read it), so 2.675 is treated as the 2.675 the user typed, not as the
@@ -18,3 +19,8 @@ double RedondeaDecimales(double valor, int digitos);
 // Money as the screens show it: the symbol, thousands separated by "," and two decimals, the
 // amount rounded as FormatoMoneda does ("$1,234.50", "-$0.13").
 QString TextoMoneda(double valor);
+
+// Money or a plain amount as people and the screens write it: an optional minus, an optional "$",
+// digits with or without thousands commas, and a decimal point ("1234.5", "$1,234.50",
+// "-$0.13", " 150 "). Nothing for an empty text or anything else ("abc", "1e3", "1.2.3").
+std::optional<double> LeeMoneda(const QString& texto);

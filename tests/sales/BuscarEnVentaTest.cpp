@@ -46,7 +46,7 @@ TEST_P(BuscarEnVenta, F4ChoosesAProductIntoTheTicket) {
     EXPECT_EQ(b->ventana, 1);
     EXPECT_EQ(celda(v, 1, TFrmVentas::ColProducto), QStringLiteral("Jabón de barra"));
     EXPECT_EQ(celda(v, 1, TFrmVentas::ColCantidad), QStringLiteral("1"));
-    EXPECT_EQ(v->Total, 14.5); // 12.50 plus 16% VAT
+    EXPECT_EQ(v->Ticket.Total, 14.5); // 12.50 plus 16% VAT
     // A closed sales window is no longer the search's caller.
     v->ReiniciarVentas();
     ASSERT_TRUE(v->Cerrar());

@@ -10,6 +10,8 @@ using namespace platform::db;
 
 namespace {
 
+using M = TMetodoPago;
+
 const char* const kGeneral =
     "Error ocurrido en el proceso, por favor, reinicia la ventana de ventas, recaptura la venta y si el "
     "problema persiste, envía a soporte técnico QUVO una impresión de pantalla sobre este error, Gracias! "
@@ -66,22 +68,20 @@ protected:
     TDatosVenta completa(bool conPlan) {
         TDatosVenta v =
             venta({renglon(QStringLiteral("1"), 2, 10), renglon(QStringLiteral("2"), 1, 30),
-                   renglon(QStringLiteral("000"), 1, 25),
-                   renglon(QStringLiteral("-1"), 1, 20, QStringLiteral("0"), QStringLiteral("31"))},
+                   renglon(QStringLiteral("000"), 1, 25), renglon(QStringLiteral("-1"), 1, 20, 0, 31)},
                   100);
-        v.Pagos = {{QStringLiteral("Efectivo"), QStringLiteral("40")},
-                   {QStringLiteral("Monedero"), QStringLiteral("10")}};
-        v.cambio = -50;
-        v.chkcredito = true;
-        v.Cliente = 7;
+        v.Cobro.pagos = {{M::QVEfectivo, 40}, {M::QVMonedero, 10}};
+        v.Cobro.cambio = -50;
+        v.Cobro.credito = true;
+        v.Ticket.Cliente.Id = 7;
+        v.Ticket.Cliente.Elegido = true;
         if (conPlan) {
             v.MesesPlazo = 2;
-            v.TipoPagoCliente = QStringLiteral("Quincenal");
+            v.Ticket.Cliente.TipoPagoPlazos = QStringLiteral("Quincenal");
         }
-        v.LblMonLabelVisible = true;
-        v.IdentificadorMonedero = QStringLiteral("M1");
-        v.ChkBancos = true;
-        v.CmbCuentas = 2;
+        v.Ticket.IdentificadorMonedero = QStringLiteral("M1");
+        v.Cobro.bancos = true;
+        v.Cobro.cuenta = 2;
         v.Remision = 5;
         v.OrdenId = 8;
         v.ExistenRecargas = true;

@@ -215,8 +215,8 @@ TEST_P(FrmVentasTest, VentanaNuevaYUnaMasPorCadaApertura) {
     EXPECT_EQ(segunda->RowCount(), 2);
     EXPECT_EQ(segunda->TxtCantidad->text(), QStringLiteral("2"));
     EXPECT_EQ(segunda->CmbPrecio->currentText(), QStringLiteral("Precio 1"));
-    EXPECT_EQ(segunda->grid->columnCount(), 12);
-    EXPECT_EQ(segunda->grid->horizontalHeaderItem(TFrmVentas::ColProducto)->text(),
+    EXPECT_EQ(segunda->grid->model()->columnCount(), 12);
+    EXPECT_EQ(segunda->grid->model()->headerData(TFrmVentas::ColProducto, Qt::Horizontal).toString(),
               QStringLiteral("Producto"));
     EXPECT_TRUE(segunda->grid->isColumnHidden(TFrmVentas::ColPrecioBruto));
     segunda->ActualizaSuma(0, 0);
@@ -247,19 +247,19 @@ TEST_P(FrmVentasTest, TotalesEnDolaresYConOtraTasa) {
     const int exento = v->CmbImpuestos->findText(QStringLiteral("Exento"));
     ASSERT_GE(exento, 0);
     v->CmbImpuestos->setCurrentIndex(exento);
-    EXPECT_EQ(v->IVAConf, 0);
+    EXPECT_EQ(v->Ticket.IVAConf, 0);
     EXPECT_EQ(celda(v, 2, TFrmVentas::ColPrecio), QStringLiteral("$10.00"));
     EXPECT_EQ(v->Label3->text(), QStringLiteral("$110.00"));
 }
 
-// As the line editors leave a generic line: its price of record typed into column 7.
+// As the line editors leave a generic line: its price of record changed on the ticket.
 TEST_P(FrmVentasTest, RecalculoConservaElPrecioDeLasLineasGenericas) {
     TFrmVentas* v = abrir();
     escanear(v, QStringLiteral("0"));
     escanear(v, QStringLiteral("00"));
     escanear(v, QStringLiteral("2*750"));
-    v->AsignaCelda(TFrmVentas::ColPrecioBruto, 1, QStringLiteral("50"));
-    v->AsignaCelda(TFrmVentas::ColPrecioBruto, 2, QStringLiteral("100"));
+    v->Ticket.Linea(0).PrecioBruto = 50;
+    v->Ticket.Linea(1).PrecioBruto = 100;
     v->ActualizaSuma(0, 0);
     EXPECT_EQ(celda(v, 1, TFrmVentas::ColTotal), QStringLiteral("$50.00"));
     EXPECT_EQ(celda(v, 2, TFrmVentas::ColTotal), QStringLiteral("$116.00"));
@@ -331,11 +331,11 @@ TEST_P(FrmVentasTest, TarjetasDeClienteYMonedero) {
     EXPECT_EQ(v->RowCount(), 2);
 
     escanear(v, QStringLiteral("CC7CC"));
-    EXPECT_EQ(v->Cliente, 7);
+    EXPECT_EQ(v->Ticket.Cliente.Id, 7);
     EXPECT_EQ(v->Label21->text(), QStringLiteral("Juana Pérez"));
     EXPECT_EQ(v->LblDomicilioCliente->text(), QStringLiteral("Hidalgo #12-B Col. Centro"));
     EXPECT_EQ(v->CmbPrecio->currentIndex(), 1);
-    EXPECT_EQ(v->IdentificadorMonedero, QStringLiteral("MO000007"));
+    EXPECT_EQ(v->Ticket.IdentificadorMonedero, QStringLiteral("MO000007"));
     EXPECT_FALSE(v->LblMonLabel->isHidden());
     EXPECT_EQ(scalar(p->cnn,
                      QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Monedero WHERE CodigoMonedero = "
@@ -350,7 +350,7 @@ TEST_P(FrmVentasTest, TarjetasDeClienteYMonedero) {
     escanear(v, QStringLiteral("CC99CC"));
     EXPECT_EQ(dialogos.lastMessage(),
               QStringLiteral("No se encontró al cliente, lo siento! Intenta de nuevo"));
-    EXPECT_EQ(v->Cliente, 7);
+    EXPECT_EQ(v->Ticket.Cliente.Id, 7);
 }
 
 TEST_P(FrmVentasTest, TeclasDeNivelDePrecioYPorPrecio) {
@@ -443,10 +443,10 @@ TEST_P(FrmVentasTest, AnchosDeLaRejillaDelUsuario) {
             .toString(),
         QStringLiteral("333"));
     // Every width up to the line-code column is kept, the hidden ones too.
-    EXPECT_FALSE(isNull(
-        scalar(p->cnn,
-               QStringLiteral("SELECT Valor10 FROM tbl_app_personalizacion WHERE Usuario = 1 AND Opcion = :o"),
-               {{QStringLiteral("o"), p->UsuarioActual->ConfPantallaVentasPreferencias.Id}})));
+    EXPECT_FALSE(isNull(scalar(
+        p->cnn,
+        QStringLiteral("SELECT Valor10 FROM tbl_app_personalizacion WHERE Usuario = 1 AND Opcion = :o"),
+        {{QStringLiteral("o"), p->UsuarioActual->ConfPantallaVentasPreferencias.Id}})));
 }
 
 TEST_P(FrmVentasTest, FotoDelProductoEscaneadoYDeLaLineaElegida) {

@@ -11,9 +11,7 @@ using prueba::comoFecha;
 
 namespace {
 
-const QString kEfectivo = QStringLiteral("Efectivo");
-const QString kDebito = QString::fromUtf8("Tarjeta Débito");
-const QString kCredito = QString::fromUtf8("Tarjeta Crédito");
+using M = TMetodoPago;
 
 TEST(MetodoPagoVenta, TextByTheMediaUsed) {
     const struct {
@@ -76,9 +74,6 @@ TEST(LineasVenta, CommissionsAndWalletEarnings) {
     } abonos[] = {{5, 1, 0, 100, 2, 10}, {5, 0, 0, 100, 2, 10}, {5, 2, 7, 100, 2, 10}, {0, 1, 3, 100, 2, 6}};
     for (const auto& a : abonos)
         EXPECT_DOUBLE_EQ(AbonoMonederoRenglon(a.monedero, a.tipo, a.familia, a.precio, a.cantidad), a.abono);
-    EXPECT_DOUBLE_EQ(NumeroVenta(QStringLiteral(" $1,234.50 ")), 1234.5);
-    EXPECT_DOUBLE_EQ(NumeroVenta(QString()), 0);
-    EXPECT_THROW(NumeroVenta(QStringLiteral("doce")), std::runtime_error);
 }
 
 class GuardaVenta : public prueba::VentasPrueba {};
@@ -86,26 +81,15 @@ class GuardaVenta : public prueba::VentasPrueba {};
 TEST_P(GuardaVenta, HeaderFiguresByPayment) {
     producto(1, {{QStringLiteral("Grabable"), false}});
     const struct {
-        std::vector<TPagoVenta> pagos;
+        QList<TPagoCobro> pagos;
         double total, cambio;
         bool credito;
         double efectivo, efectivoPagado, dolares, cambioGuardado, tarjeta, cheque;
         const char* metodo;
         const char* pagado;
     } casos[] = {
-        {{{QString::fromUtf8("Dólares"), QStringLiteral("10")}},
-         150,
-         30,
-         false,
-         0,
-         150,
-         10,
-         30,
-         0,
-         0,
-         "01-Efectivo",
-         "Pagado: $180.00"},
-        {{{kEfectivo, QStringLiteral("400.00")}},
+        {{{M::QVDolares, 10}}, 150, 30, false, 0, 150, 10, 30, 0, 0, "01-Efectivo", "Pagado: $180.00"},
+        {{{M::QVEfectivo, 400.00}},
          1000,
          -600,
          true,
@@ -117,7 +101,7 @@ TEST_P(GuardaVenta, HeaderFiguresByPayment) {
          0,
          "01-Efectivo",
          "Pagado: $400.00"},
-        {{{kEfectivo, QStringLiteral("100")}, {kCredito, QStringLiteral("100")}},
+        {{{M::QVEfectivo, 100}, {M::QVTarjetaCredito, 100}},
          150,
          50,
          false,
@@ -129,7 +113,7 @@ TEST_P(GuardaVenta, HeaderFiguresByPayment) {
          0,
          "01-Efectivo,04-Tarjeta de Crédito",
          "Pagado: $200.00"},
-        {{{kDebito, QStringLiteral("100")}, {kEfectivo, QStringLiteral("50")}},
+        {{{M::QVTarjetaDebito, 100}, {M::QVEfectivo, 50}},
          150,
          0,
          false,
@@ -141,8 +125,7 @@ TEST_P(GuardaVenta, HeaderFiguresByPayment) {
          0,
          "28-Tarjeta de Débito,01-Efectivo",
          "Pagado: $150.00"},
-        {{{QStringLiteral("Cheque"), QStringLiteral("70")},
-          {QStringLiteral("Transferencia"), QStringLiteral("80")}},
+        {{{M::QVCheque, 70}, {M::QVTransferencia, 80}},
          150,
          0,
          false,
@@ -154,7 +137,7 @@ TEST_P(GuardaVenta, HeaderFiguresByPayment) {
          150,
          "03-Transferencia electrónica de fondos,02-Cheque Nominativo",
          "Pagado: $150.00"},
-        {{{kEfectivo, QStringLiteral("150")}, {QStringLiteral("No Aplica"), QStringLiteral("1")}},
+        {{{M::QVEfectivo, 150}, {M::QVNoAplica, 1}},
          150,
          1,
          false,
@@ -168,25 +151,14 @@ TEST_P(GuardaVenta, HeaderFiguresByPayment) {
          "Pagado: $150.00"},
         {{}, 150, -150, false, 0, 0, 0, 0, 0, 0, "99-Por Definir", "Pagado: $0.00"},
         // Charged short without credit: the cash kept is what came in, not what is owed.
-        {{{kEfectivo, QStringLiteral("100")}},
-         150,
-         -50,
-         false,
-         100,
-         100,
-         0,
-         0,
-         0,
-         0,
-         "01-Efectivo",
-         "Pagado: $100.00"},
+        {{{M::QVEfectivo, 100}}, 150, -50, false, 100, 100, 0, 0, 0, 0, "01-Efectivo", "Pagado: $100.00"},
     };
     ctx->ConfLimiteEfectivo = 5000;
     for (const auto& c : casos) {
         TDatosVenta v = venta({renglon(QStringLiteral("1"), 1, c.total)}, c.total);
-        v.Pagos = c.pagos;
-        v.cambio = c.cambio;
-        v.chkcredito = c.credito;
+        v.Cobro.pagos = c.pagos;
+        v.Cobro.cambio = c.cambio;
+        v.Cobro.credito = c.credito;
         const auto g = guardar(v);
         ASSERT_TRUE(g) << dialogos.lastMessage().toStdString();
         const QSqlRecord h = cabecera(g->Nota);
@@ -234,20 +206,19 @@ TEST_P(GuardaVenta, OneCashSaleWritesNumberHeaderLinesStockAndTotals) {
     ctx->ConfNubeVentas = QStringLiteral("1");
     ctx->ConfLimiteEfectivo = 5000;
 
-    TDatosVenta v = venta({renglon(QStringLiteral("1"), 2, 10, QStringLiteral("10")),
-                           renglon(QStringLiteral("2"), 1.5, 20), renglon(QStringLiteral("3"), 1, 50),
-                           renglon(QStringLiteral("0"), 1, 5), renglon(QStringLiteral("1"), 1, -10)},
+    TDatosVenta v = venta({renglon(QStringLiteral("1"), 2, 10, 10), renglon(QStringLiteral("2"), 1.5, 20),
+                           renglon(QStringLiteral("3"), 1, 50), renglon(QStringLiteral("0"), 1, 5),
+                           renglon(QStringLiteral("1"), 1, -10)},
                           100);
-    v.Pagos = {{kEfectivo, QStringLiteral("200.00")}};
-    v.cambio = 100;
-    v.IVAConf = 16;
+    v.Cobro.pagos = {{M::QVEfectivo, 200.00}};
+    v.Cobro.cambio = 100;
+    v.Ticket.IVAConf = 16;
     v.Iva = 16;
-    v.TxtInfoExtra = QStringLiteral("Entregar 'mañana'");
-    v.CmbMedios = QStringLiteral("Radio");
-    v.Label8Visible = v.Label10Visible = true;
-    v.Label8 = QStringLiteral("-$1,250.50");
-    v.DescuentoElegido = 5;
-    v.DescuentoPProducto = 0.5;
+    v.Cobro.infoExtra = QStringLiteral("Entregar 'mañana'");
+    v.Cobro.mercadotecnia = QStringLiteral("Radio");
+    v.Ticket.DescuentoCant = 1250.5;
+    v.Ticket.DescuentoElegido = 5;
+    v.Ticket.DescuentoPProducto = 0.5;
     const int nota = siguienteNota();
     const auto g = guardar(v);
     ASSERT_TRUE(g) << dialogos.lastMessage().toStdString();
@@ -258,7 +229,7 @@ TEST_P(GuardaVenta, OneCashSaleWritesNumberHeaderLinesStockAndTotals) {
     EXPECT_TRUE(dialogos.messages().isEmpty()) << dialogos.lastMessage().toStdString();
 
     const QSqlRecord h = cabecera(nota);
-    EXPECT_EQ(h.value(QStringLiteral("InfoExtra")).toString(), v.TxtInfoExtra);
+    EXPECT_EQ(h.value(QStringLiteral("InfoExtra")).toString(), v.Cobro.infoExtra);
     EXPECT_EQ(h.value(QStringLiteral("Mercadotecnia")).toString(), QStringLiteral("Radio"));
     EXPECT_EQ(h.value(QStringLiteral("InfoDescuento")).toString(), QStringLiteral("1250"));
     EXPECT_DOUBLE_EQ(h.value(QStringLiteral("Descuento")).toDouble(), 5);
@@ -358,14 +329,14 @@ TEST_P(GuardaVenta, CreditSalesWriteTheirDocuments) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.total);
         TDatosVenta v = venta({renglon(QStringLiteral("1"), 1, c.total)}, c.total);
-        v.Pagos = c.pagado > 0
-                      ? std::vector<TPagoVenta>{{kEfectivo, QString::number(c.pagado)}}
-                      : std::vector<TPagoVenta>{{QStringLiteral("Por Definir"), QStringLiteral("0")}};
-        v.cambio = c.pagado - c.total;
-        v.chkcredito = true;
-        v.Cliente = 7;
+        v.Cobro.pagos = c.pagado > 0 ? QList<TPagoCobro>{{M::QVEfectivo, c.pagado}}
+                                     : QList<TPagoCobro>{{M::QVNoIdentificado, 0}};
+        v.Cobro.cambio = c.pagado - c.total;
+        v.Cobro.credito = true;
+        v.Ticket.Cliente.Id = 7;
+        v.Ticket.Cliente.Elegido = true;
         v.MesesPlazo = c.meses;
-        v.TipoPagoCliente = QString::fromLatin1(c.frecuencia);
+        v.Ticket.Cliente.TipoPagoPlazos = QString::fromLatin1(c.frecuencia);
         const auto g = guardar(v);
         ASSERT_TRUE(g) << dialogos.lastMessage().toStdString();
         const QSqlRecord h = cabecera(g->Nota);
@@ -417,8 +388,7 @@ TEST_P(GuardaVenta, WalletEarnsByProductOrFamilyAndPaysAsDiscount) {
     TDatosVenta v = venta({renglon(QStringLiteral("1"), 2, 100), renglon(QStringLiteral("2"), 2, 100),
                            renglon(QStringLiteral("3"), 2, 100), renglon(QStringLiteral("000"), 1, 40)},
                           640);
-    v.LblMonLabelVisible = true;
-    v.IdentificadorMonedero = QStringLiteral("M'1");
+    v.Ticket.IdentificadorMonedero = QStringLiteral("M'1");
     auto g = guardar(v);
     ASSERT_TRUE(g) << dialogos.lastMessage().toStdString();
     auto mov = filas(QStringLiteral("SELECT * FROM Tbl_App_KardexMonedero WHERE Nota = :n ORDER BY Id"),
@@ -444,10 +414,9 @@ TEST_P(GuardaVenta, WalletEarnsByProductOrFamilyAndPaysAsDiscount) {
     EXPECT_EQ(lineas[2].value(1).toInt(), 1);
 
     // Paying 50 of 200 with the wallet: a quarter off every line's computation, nothing earned.
-    TDatosVenta w = venta({renglon(QStringLiteral("1"), 2, 100, QStringLiteral("10"))}, 200);
-    w.Pagos = {{kEfectivo, QStringLiteral("150")}, {QStringLiteral("Monedero"), QStringLiteral("50")}};
-    w.LblMonLabelVisible = true;
-    w.IdentificadorMonedero = QStringLiteral("M'1");
+    TDatosVenta w = venta({renglon(QStringLiteral("1"), 2, 100, 10)}, 200);
+    w.Cobro.pagos = {{M::QVEfectivo, 150}, {M::QVMonedero, 50}};
+    w.Ticket.IdentificadorMonedero = QStringLiteral("M'1");
     g = guardar(w);
     ASSERT_TRUE(g) << dialogos.lastMessage().toStdString();
     const QSqlRecord h = cabecera(g->Nota);
@@ -483,7 +452,7 @@ TEST_P(GuardaVenta, CommissionsFollowTheSalesperson) {
     TDatosVenta v = venta({renglon(QStringLiteral("1"), 2, 50), renglon(QStringLiteral("2"), 2, 50),
                            renglon(QStringLiteral("3"), 2, 50)},
                           300);
-    v.Vendedor = 4;
+    v.Ticket.Vendedor = 4;
     const auto g = guardar(v);
     ASSERT_TRUE(g);
     const auto l =
@@ -512,14 +481,14 @@ TEST_P(GuardaVenta, LinksDeliveryNotesWorkOrdersBankAndWarehouse) {
     ctx->ConfDescontarOrden = QStringLiteral("0");
 
     TDatosVenta v = venta({renglon(QStringLiteral("1"), 3, 10)}, 30);
-    v.Cliente = 7;
+    v.Ticket.Cliente.Id = 7;
+    v.Ticket.Cliente.Elegido = true;
     v.Remision = 5;
     v.OrdenId = 8;
-    v.ChkParcialidades = true;
-    v.ChkBancos = true;
-    v.CmbCuentas = 2;
-    v.ChkAlmacen = true;
-    v.Almacen = 4;
+    v.Cobro.parcialidades = true;
+    v.Cobro.bancos = true;
+    v.Cobro.cuenta = 2;
+    v.Ticket.Almacen = 4;
     const auto g = guardar(v);
     ASSERT_TRUE(g) << dialogos.lastMessage().toStdString();
     EXPECT_TRUE(g->LimpiarRemision && g->ApagarParcialidades && g->ApagarBancos);
@@ -571,7 +540,7 @@ TEST_P(GuardaVenta, DeferredDeliveriesMoveNoStock) {
                                                      {QStringLiteral("Sincronizado"), false}});
     ctx->ConfDescontarPendiente = QStringLiteral("1");
     TDatosVenta v = venta({renglon(QStringLiteral("1"), 3, 10), renglon(QStringLiteral("0"), 1, 5)}, 35);
-    v.ChkParcialidades = true;
+    v.Cobro.parcialidades = true;
     const auto g = guardar(v);
     ASSERT_TRUE(g);
     EXPECT_DOUBLE_EQ(existencia(1), 100);
@@ -590,9 +559,8 @@ TEST_P(GuardaVenta, OnlyTheFirstApprovedTopUpIsSentAndNumbered) {
              {{QStringLiteral("Id"), 31}, {QStringLiteral("Monto"), 100}});
     insertar(QStringLiteral("Tbl_Rec_Movimientos"),
              {{QStringLiteral("Id"), 32}, {QStringLiteral("Monto"), 50}});
-    TDatosVenta v = venta({renglon(QStringLiteral("1"), 1, 10),
-                           renglon(QStringLiteral("-1"), 1, 100, QStringLiteral("0"), QStringLiteral("31")),
-                           renglon(QStringLiteral("-1"), 1, 50, QStringLiteral("0"), QStringLiteral("32"))},
+    TDatosVenta v = venta({renglon(QStringLiteral("1"), 1, 10), renglon(QStringLiteral("-1"), 1, 100, 0, 31),
+                           renglon(QStringLiteral("-1"), 1, 50, 0, 32)},
                           161.6);
     v.ExistenRecargas = true;
 
@@ -660,8 +628,8 @@ TEST_P(GuardaVenta, EndingsAfterTheSave) {
         ctx->ConfCajonSImpresion = QString::fromLatin1(c.cajon);
         TDatosVenta v =
             venta({renglon(QStringLiteral("1"), 2, 10), renglon(QStringLiteral("1"), 1, 10)}, 34.8);
-        v.ChkSinNota = c.sinNota;
-        v.ChkFactura = c.factura;
+        v.Cobro.sinNota = c.sinNota;
+        v.Cobro.factura = c.factura;
         const auto g = guardar(v);
         ASSERT_TRUE(g);
         EXPECT_EQ(llamadas, c.llamadas);

@@ -41,8 +41,8 @@ TEST_P(Cobro, CashWithAnEmptyBoxPaysTheWholeAmountAndEnterHandsTheSaleOver) {
     ASSERT_EQ(ventas.size(), 1);
     const TCobro& v = ventas[0];
     ASSERT_EQ(v.pagos.size(), 1);
-    EXPECT_EQ(v.pagos[0].caption, QStringLiteral("Efectivo"));
-    EXPECT_EQ(v.pagos[0].cantidad, QStringLiteral("150"));
+    EXPECT_EQ(v.pagos[0].medio, TMetodoPago::QVEfectivo);
+    EXPECT_EQ(v.pagos[0].cantidad, 150);
     EXPECT_EQ(v.Total, 150);
     EXPECT_EQ(v.cambio, 0);
     EXPECT_FALSE(v.credito);
@@ -138,8 +138,8 @@ TEST_P(Cobro, AnApprovedCardStaysWhileTheTerminalIsOnAndTheBoxCannotBeCancelled)
     // With the terminal on, a card key reaches the terminal and adds nothing by hand.
     teclear(QStringLiteral("t"));
     EXPECT_TRUE(pagos().isEmpty());
-    caja->AgregarPagoTarjeta(TMetodoPago::QVTarjetaCredito, QStringLiteral("150.00"),
-                             QStringLiteral("778899"), QStringLiteral("1234"));
+    caja->AgregarPagoTarjeta(TMetodoPago::QVTarjetaCredito, 150.00, QStringLiteral("778899"),
+                             QStringLiteral("1234"));
     EXPECT_EQ(pagos(), QStringList{QStringLiteral("Tarjeta Crédito 150.00")});
     EXPECT_EQ(caja->TxtCuenta->text(), QStringLiteral("1234"));
     EXPECT_EQ(caja->cambio, 0);
@@ -211,7 +211,7 @@ TEST_P(Cobro, OwedMoneyWithoutCreditIsNotHandedToTheSave) {
     tecla(Qt::Key_Return);
     ASSERT_EQ(ventas.size(), 1);
     EXPECT_EQ(ventas[0].pagos.size(), 2);
-    EXPECT_EQ(ventas[0].pagos[1].cantidad, QStringLiteral("50"));
+    EXPECT_EQ(ventas[0].pagos[1].cantidad, 50);
     EXPECT_EQ(ventas[0].cambio, 0);
     EXPECT_TRUE(bitacora.contains(QStringLiteral("Se agrego como efectivo automático")));
 }
@@ -362,7 +362,7 @@ TEST_P(Cobro, TheHandOverCarriesTheChoicesOfTheBox) {
     QTest::mouseClick(caja->BtnCobrar, Qt::LeftButton);
     ASSERT_EQ(ventas.size(), 1);
     const TCobro& v = ventas[0];
-    EXPECT_EQ(v.pagos[0].caption, QStringLiteral("Transferencia"));
+    EXPECT_EQ(v.pagos[0].medio, TMetodoPago::QVTransferencia);
     EXPECT_TRUE(v.bancos);
     EXPECT_EQ(v.cuenta, 9);
     EXPECT_EQ(v.mercadotecnia, QStringLiteral("Radio"));

@@ -1,6 +1,6 @@
 #include "PantallaPrueba.h"
 
-#include "sales/RegistroVentas.h"
+#include "sales/RegistrarVentas.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -337,7 +337,7 @@ TEST_P(VentaCompleta, AbonoAlMonederoAbreElEditorDelPrecio) {
     MonederoDeEjemplo(*p);
     TFrmVentas* v = abrir();
     escanear(v, QStringLiteral("MO000007"));
-    ASSERT_EQ(v->IdentificadorMonedero, QStringLiteral("MO000007"));
+    ASSERT_EQ(v->Ticket.IdentificadorMonedero, QStringLiteral("MO000007"));
     escanear(v, QStringLiteral("000"));
     ASSERT_EQ(v->RowCount(), 3);
     EXPECT_EQ(celda(v, 1, TFrmVentas::ColProducto), QString::fromUtf8("Abono Monedero Electrónico"));

@@ -1,5 +1,7 @@
 #include "VentasPrueba.h"
 
+#include "shell/Redondeo.h"
+
 #include <gtest/gtest.h>
 
 using namespace platform::db;
@@ -54,23 +56,24 @@ void VentasPrueba::producto(int id, const QVariantMap& campos) {
     insertar(QStringLiteral("Tbl_App_Productos"), fila);
 }
 
-TRenglonVenta VentasPrueba::renglon(const QString& codigo, double cantidad, double precio,
-                                    const QString& descuento, const QString& movimiento) {
-    TRenglonVenta r;
-    r.Cantidad = QString::number(cantidad);
+TLineaTicket VentasPrueba::renglon(const QString& codigo, double cantidad, double precio, double descuento,
+                                   int movimiento) {
+    TLineaTicket r;
+    r.Cantidad = cantidad;
     r.Nombre = QStringLiteral("Renglón ") + codigo;
-    r.PrecioSIVA = QString::number(precio);
-    r.Codigo = codigo;
+    r.PrecioBruto = precio;
+    r.Clave = codigo;
     r.Descuento = descuento;
     r.Movimiento = movimiento;
     return r;
 }
 
-TDatosVenta VentasPrueba::venta(std::vector<TRenglonVenta> renglones, double total) {
+TDatosVenta VentasPrueba::venta(const std::vector<TLineaTicket>& renglones, double total) {
     TDatosVenta v;
-    v.Renglones = std::move(renglones);
-    v.Total = v.totalconintereses = total;
-    v.Pagos = {{QStringLiteral("Efectivo"), QString::number(total, 'f', 2)}};
+    for (const TLineaTicket& r : renglones)
+        v.Ticket.Agregar(r);
+    v.Ticket.Total = v.Cobro.totalconintereses = total;
+    v.Cobro.pagos = {{TMetodoPago::QVEfectivo, RedondeaMoneda(total)}};
     return v;
 }
 

@@ -21,11 +21,10 @@ protected:
     void insertar(const QString& tabla, const QVariantMap& campos);
     // A unit product with 100 in stock, taxable, active; `campos` overrides.
     void producto(int id, const QVariantMap& campos = {});
-    static TRenglonVenta renglon(const QString& codigo, double cantidad, double precio,
-                                 const QString& descuento = QStringLiteral("0"),
-                                 const QString& movimiento = QString());
+    static TLineaTicket renglon(const QString& codigo, double cantidad, double precio, double descuento = 0,
+                                int movimiento = 0);
     // A cash sale of `renglones` paid exactly.
-    static TDatosVenta venta(std::vector<TRenglonVenta> renglones, double total);
+    static TDatosVenta venta(const std::vector<TLineaTicket>& renglones, double total);
 
     std::optional<TVentaGuardada> guardar(const TDatosVenta& v);
 

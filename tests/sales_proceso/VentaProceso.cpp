@@ -70,15 +70,16 @@ int main(int argc, char** argv) {
         if (a[5] == QLatin1String("1"))
             guarda.AlMarcar = [](const QString& m) { salida("m " + m); };
         TDatosVenta v;
-        for (int p = 1; p <= 3; ++p)
-            v.Renglones.push_back({QString::number(p),
-                                   QStringLiteral("Producto %1").arg(p),
-                                   QStringLiteral("10"),
-                                   QString::number(p),
-                                   QStringLiteral("0"),
-                                   {}});
-        v.Total = v.totalconintereses = 60;
-        v.Pagos = {{QStringLiteral("Efectivo"), QStringLiteral("60.00")}};
+        for (int p = 1; p <= 3; ++p) {
+            TLineaTicket l;
+            l.Clave = QString::number(p);
+            l.Nombre = QStringLiteral("Producto %1").arg(p);
+            l.Cantidad = p;
+            l.PrecioBruto = 10;
+            v.Ticket.Agregar(l);
+        }
+        v.Ticket.Total = v.Cobro.totalconintereses = 60;
+        v.Cobro.pagos = {{TMetodoPago::QVEfectivo, 60}};
         for (int i = 0; ventas == 0 || i < ventas; ++i) {
             const auto g = guarda.GuardaVenta(v);
             if (!g)

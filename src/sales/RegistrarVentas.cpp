@@ -1,4 +1,4 @@
-#include "sales/RegistroVentas.h"
+#include "sales/RegistrarVentas.h"
 
 #include "sales/FrmVentas.h"
 #include "shell/FrmPrincipal.h"

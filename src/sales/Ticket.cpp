@@ -1,0 +1,84 @@
+#include "sales/Ticket.h"
+
+#include "shell/Numeros.h"
+#include "shell/Redondeo.h"
+
+bool TLineaTicket::EsProducto() const {
+    return Clave != QLatin1String("-1") && !EsCodigoGenerico(Clave) && IsStrANumber(Clave);
+}
+
+int TLineaTicket::Producto() const {
+    if (!EsProducto())
+        return 0;
+    bool ok = false;
+    const int id = Clave.toInt(&ok);
+    return ok ? id : 0;
+}
+
+QString TLineaTicket::TextoCodigo() const {
+    return EsProducto() ? Clave + u'/' + CodigoDeBarras : QStringLiteral("0");
+}
+
+int TTicket::Agregar(TLineaTicket linea, std::shared_ptr<TProducto> producto) {
+    sumar(linea.Partida);
+    lineas_.push_back(std::move(linea));
+    productos_.push_back(std::move(producto));
+    return Cuenta() - 1;
+}
+
+std::optional<int> TTicket::LineaDeProducto(int producto) const {
+    std::optional<int> fila;
+    for (int i = 0; i < Cuenta(); ++i)
+        if (lineas_[static_cast<size_t>(i)].Producto() == producto && producto != 0)
+            fila = i;
+    return fila;
+}
+
+double TTicket::CantidadDe(int producto) const {
+    double suma = 0;
+    for (const TLineaTicket& l : lineas_)
+        if (producto != 0 && l.Producto() == producto)
+            suma += l.Cantidad;
+    return suma;
+}
+
+void TTicket::sumar(const TPartida& p) {
+    SubTotal += p.Subtotal;
+    IVA += RedondeaMoneda(p.IVACantidad);
+    IEPS += RedondeaMoneda(p.IEPSCantidad);
+    ISH += RedondeaMoneda(p.ISHCantidad);
+    DescuentoCant += p.DescuentoCantidad;
+    Total = RedondeaMoneda(IVA) + SubTotal + RedondeaMoneda(IEPS) + RedondeaMoneda(ISH);
+}
+
+void TTicket::Recalcular(int IdProdCambia, double NuevoPrecio) {
+    Total = DescuentoCant = SubTotal = IVA = IEPS = ISH = 0;
+    for (size_t i = 0; i < lineas_.size(); ++i) {
+        TLineaTicket& l = lineas_[i];
+        // Only a product's lines take the new price: 0 is the generic line's code, not a product.
+        if (IdProdCambia != 0 && l.Producto() == IdProdCambia)
+            l.PrecioBruto = NuevoPrecio;
+        l.PrecioPorCapturar = false;
+        if (productos_[i])
+            l.Partida = productos_[i]->CalcularPartida(l.Cantidad, l.PrecioBruto, IVAConf, l.Descuento);
+        sumar(l.Partida);
+    }
+}
+
+double TTicket::CantidadArticulos() const {
+    double suma = 0;
+    for (const TLineaTicket& l : lineas_)
+        suma += l.Cantidad;
+    return suma;
+}
+
+void TTicket::Vaciar() {
+    lineas_.clear();
+    productos_.clear();
+    Total = SubTotal = IVA = IEPS = ISH = DescuentoCant = DescuentoPProducto = DescuentoGeneral = 0;
+    DescuentoElegido.reset();
+    Cliente = {};
+    Vendedor = 0;
+    IdentificadorMonedero.clear();
+    SaldoMonedero = 0;
+}
