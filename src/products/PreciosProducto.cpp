@@ -2,7 +2,6 @@
 
 #include "shell/Redondeo.h"
 
-#include <QLocale>
 #include <stdexcept>
 
 TPreciosProducto::TPreciosProducto(const TImpuestosProducto& i)
@@ -14,14 +13,10 @@ bool TPreciosProducto::Cuenta(const QString& caja) {
 }
 
 double TPreciosProducto::Numero(const QString& texto, bool* ok) {
-    bool bien = false;
-    const QString t = texto.trimmed();
-    double v = QLocale().toDouble(t, &bien);
-    if (!bien)
-        v = QLocale::c().toDouble(t, &bien);
+    const std::optional<double> v = LeeMoneda(texto);
     if (ok)
-        *ok = bien;
-    return bien ? v : 0;
+        *ok = v.has_value();
+    return v.value_or(0);
 }
 
 double TPreciosProducto::ConImpuestos(double x, Redondeo modo) const {

@@ -21,8 +21,8 @@ public:
 
     // A tax box counts only when it is not empty and not the text "0".
     static bool Cuenta(const QString& caja);
-    // A box's number: the user's locale first, then the C locale; nullopt-like `ok` false when
-    // the text is not a number.
+    // A box's amount, read as every money text is (LeeMoneda); `ok` false and 0 when the text
+    // is not one.
     static double Numero(const QString& texto, bool* ok = nullptr);
 
     // Amount with taxes: IEPS (rate on the amount, or the amount per unit), ISH on the amount,

@@ -2,6 +2,7 @@
 
 #include "sales/Cobro.h"
 #include "sales/PanelCobro.h"
+#include "shell/Redondeo.h"
 
 #include <QFont>
 #include <QHBoxLayout>
@@ -90,7 +91,7 @@ bool TFrmCalculadora::Operar(int signo) {
     if (numero.isEmpty())
         return false;
     historial((signo > 0 ? QStringLiteral("+") : QStringLiteral("-")) + numero);
-    Total += signo * numero.toDouble();
+    Total += signo * LeeMoneda(numero).value_or(0);
     historial(QStringLiteral("=") + TextoMoneda(Total));
     TxtNumeros->clear();
     return true;
