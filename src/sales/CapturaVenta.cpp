@@ -56,7 +56,7 @@ TResultadoCodigo TCapturaVenta::ProcesarCodigo(const TEntradaCodigo& entrada) {
 
 TResultadoCodigo TCapturaVenta::procesar(TEntradaCodigo e) {
     TResultadoCodigo r;
-    QString codigo = e.Codigo.trimmed();
+    QString codigo = SinControles(e.Codigo).trimmed();
     const auto genericoNegado = [&] {
         if (!activado(402))
             return false;
@@ -94,6 +94,14 @@ TResultadoCodigo TCapturaVenta::procesar(TEntradaCodigo e) {
         const std::optional<double> peso = LeeNumero(etiqueta.peso);
         if (!peso) {
             errorConversion(r, etiqueta.peso);
+            return false;
+        }
+        if (*peso <= 0) {
+            rehusar(r,
+                    QStringLiteral(
+                        "La etiqueta \"%1\" no trae peso, por favor vuelve a pesar el producto, gracias!")
+                        .arg(codigo),
+                    TFocoCodigo::Codigo);
             return false;
         }
         qty = RedondeaDigitos(*peso, 3);

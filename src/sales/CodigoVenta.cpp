@@ -1,5 +1,6 @@
 #include "sales/CodigoVenta.h"
 
+#include "platform/core/Ansi.h"
 #include "platform/core/Decimal.h"
 #include "shell/ConfCampos.h"
 #include "shell/Numeros.h"
@@ -91,4 +92,47 @@ std::optional<QString> CodigoEntreMarcas(const QString& codigo, const QString& m
     if (codigo.size() < 2 * marca.size() || !codigo.startsWith(marca) || !codigo.endsWith(marca))
         return std::nullopt;
     return codigo.mid(marca.size(), codigo.size() - 2 * marca.size());
+}
+
+QString SinControles(const QString& texto, bool conTabuladores) {
+    QString limpio;
+    limpio.reserve(texto.size());
+    for (QChar ch : texto)
+        if (ch.category() != QChar::Other_Control || (conTabuladores && ch == u'\t'))
+            limpio += ch;
+    return limpio;
+}
+
+TArchivoVenta LeeArchivoVenta(const QByteArray& bytes) {
+    TArchivoVenta a;
+    // Files come from other programs: UTF-8 when they are, the shops' ANSI otherwise.
+    QString texto = QString::fromUtf8(bytes);
+    if (texto.contains(QChar::ReplacementCharacter))
+        texto = platform::fromAnsi(bytes);
+    const QStringList lineas = texto.split(u'\n');
+    for (qsizetype i = 0; i < lineas.size(); ++i) {
+        const int numero = static_cast<int>(i) + 1;
+        const QString linea = SinControles(lineas[i], true);
+        if (linea.trimmed().isEmpty())
+            continue;
+        const auto error = [&](const QString& porque) {
+            a.error = QStringLiteral("Línea %1: %2").arg(numero).arg(porque);
+            a.lineas.clear();
+            return a;
+        };
+        // A line without a code and a quantity after a tab is no product line (a heading, a note).
+        const qsizetype tab = linea.indexOf(u'\t');
+        if (tab < 0)
+            continue;
+        const QString codigo = linea.left(tab).trimmed();
+        const QString cantidad = linea.mid(tab + 1).section(u'\t', 0, 0).trimmed();
+        if (codigo.isEmpty() || cantidad.isEmpty())
+            continue;
+        const std::optional<double> n = LeeNumero(cantidad);
+        if (!n || *n <= 0 || *n > kCantidadMaximaArchivo)
+            return error(QStringLiteral("la cantidad \"%1\" debe ser un número mayor a cero y hasta %2.")
+                             .arg(cantidad, TextoDecimal(kCantidadMaximaArchivo)));
+        a.lineas.push_back({numero, codigo, *n});
+    }
+    return a;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
+#include <vector>
 
 struct TConfCampos;
 
@@ -61,3 +63,25 @@ bool EsTarjetaMonedero(const QString& codigo, const TConfMonedero& conf);
 
 // "RR15RR" → "15" with marca "RR"; nothing when the code does not start and end with the mark.
 std::optional<QString> CodigoEntreMarcas(const QString& codigo, const QString& marca);
+
+// A typed or imported text without control characters (a NUL cuts a statement short); tabs
+// are kept where `conTabuladores` asks for them.
+QString SinControles(const QString& texto, bool conTabuladores = false);
+
+// The largest quantity one line of an imported file may carry.
+inline constexpr double kCantidadMaximaArchivo = 100000;
+
+// A counter's text file: one "code TAB quantity" per line, UTF-8 or the shops' ANSI. Lines
+// without a code and a quantity after a tab are skipped; every quantity must be a number above 0
+// and up to the ceiling.
+struct TLineaArchivo {
+    int numero = 0; // 1-based line of the file
+    QString codigo;
+    double cantidad = 0;
+};
+struct TArchivoVenta {
+    std::vector<TLineaArchivo> lineas;
+    // The first bad line and why ("Línea 3: …"); empty when the whole file is good.
+    QString error;
+};
+TArchivoVenta LeeArchivoVenta(const QByteArray& bytes);

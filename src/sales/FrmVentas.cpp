@@ -1,6 +1,5 @@
 #include "sales/FrmVentas.h"
 
-#include "platform/core/Ansi.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/db/Sql.h"
@@ -912,55 +911,60 @@ bool TFrmVentas::CargaArchivoDeTexto(const QString& archivo) {
                        "de tu archivo de texto, gracias!");
     QFile f(archivo);
     if (!f.open(QIODevice::ReadOnly)) {
-        dialogs().message(kError);
+        dialogs().message(kError + u'\n' + f.errorString());
         return false;
     }
-    const QByteArray bytes = f.readAll();
-    // Files come from other programs: UTF-8 when they are, the shops' ANSI otherwise.
-    QString texto = QString::fromUtf8(bytes);
-    if (texto.contains(QChar::ReplacementCharacter))
-        texto = platform::fromAnsi(bytes);
-    QStringList lineas = texto.split(u'\n');
-    if (!lineas.isEmpty() && lineas.last().isEmpty())
-        lineas.removeLast();
-    Pb1->setRange(0, std::max<int>(0, static_cast<int>(lineas.size()) - 1));
+    // The whole file is checked before anything is added, and its lines go on the ticket all
+    // or none.
+    const TArchivoVenta leido = LeeArchivoVenta(f.readAll());
+    if (!leido.error.isEmpty()) {
+        dialogs().message(kError + u'\n' + leido.error);
+        return false;
+    }
+    const TTicket antes = Ticket;
+    QString error;
+    Pb1->setRange(0, std::max<int>(0, static_cast<int>(leido.lineas.size()) - 1));
     Pb1->setValue(0);
     Pb1->show();
-    bool bien = true;
-    for (int i = 0; i < lineas.size(); ++i) {
-        QString linea = lineas[i];
-        if (linea.endsWith(u'\r'))
-            linea.chop(1);
-        const qsizetype tab = linea.indexOf(u'\t');
-        if (tab >= 0) {
-            const QString codigo = linea.left(tab).trimmed();
-            const QString resto = linea.mid(tab + 1);
-            const QString cantidad = resto.section(u'\t', 0, 0).trimmed();
-            if (!codigo.isEmpty() && !cantidad.isEmpty()) {
-                const std::optional<double> n = LeeNumero(cantidad);
-                if (!n) {
-                    bien = false;
-                    break;
-                }
-                captura_->CodArchivoTexto = true;
-                captura_->ProdPorImportacion = true;
-                try {
-                    procesar(codigo, *n);
-                } catch (const DbError& e) {
-                    platform::logWarning(QStringLiteral("FrmVentas"),
-                                         QStringLiteral("Carga de archivo de texto: %1").arg(e.message()));
-                    bien = false;
-                    break;
-                }
-            }
+    for (size_t i = 0; i < leido.lineas.size() && error.isEmpty(); ++i) {
+        const TLineaArchivo& l = leido.lineas[i];
+        captura_->CodArchivoTexto = true;
+        captura_->ProdPorImportacion = true;
+        TEntradaCodigo e;
+        e.Codigo = l.codigo;
+        e.Cantidad = l.cantidad;
+        e.CantidadConfirmada = true;
+        e.NivelPrecio = CmbPrecio->currentIndex();
+        e.Almacen = AlmacenElegido();
+        e.PagoVisible = PagoVisible();
+        try {
+            const TResultadoCodigo r = captura_->ProcesarCodigo(e);
+            using A = TResultadoCodigo::Accion;
+            if (r.accion != A::Linea && r.accion != A::Cliente && r.accion != A::Monedero)
+                error = QStringLiteral("Línea %1 (%2): %3")
+                            .arg(l.numero)
+                            .arg(l.codigo,
+                                 r.Mensaje.isEmpty() ? QStringLiteral("no se pudo agregar.") : r.Mensaje);
+        } catch (const DbError& ex) {
+            platform::logWarning(QStringLiteral("FrmVentas"),
+                                 QStringLiteral("Carga de archivo de texto: %1").arg(ex.message()));
+            error = QStringLiteral("Línea %1 (%2): %3").arg(l.numero).arg(l.codigo, ex.message());
         }
-        Pb1->setValue(i);
+        Pb1->setValue(static_cast<int>(i));
         QCoreApplication::processEvents();
     }
     Pb1->hide();
-    if (!bien)
-        dialogs().message(kError);
-    return bien;
+    if (!error.isEmpty())
+        Ticket = antes;
+    ticketCambiado();
+    muestraCliente();
+    muestraMonedero();
+    limpiaCodigo();
+    if (!error.isEmpty()) {
+        dialogs().message(kError + u'\n' + error);
+        return false;
+    }
+    return true;
 }
 
 void TFrmVentas::resizeEvent(QResizeEvent* ev) {

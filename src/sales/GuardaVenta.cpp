@@ -303,7 +303,9 @@ std::optional<TVentaGuardada> TGuardaVenta::GuardaVenta(const TDatosVenta& v) {
             // A commit whose answer was lost may have been stored: then the sale is done.
             if (e.enCommit && yaGuardada(e))
                 break;
-            if (!perdida && e.paso >= 7)
+            // Only a lost connection or a lock, deadlock or conflict may clear on another try: an
+            // error in the data would fail the same way every time.
+            if (!perdida && !err.transient())
                 return errorGeneral(e.marca, QStringLiteral("DbError"), err.message());
             if (intento >= kIntentos) {
                 avisar(paro);
@@ -375,27 +377,18 @@ void TGuardaVenta::escribir(const TDatosVenta& v, Estado& e) {
     Transaction tx(cnn);
 
     if (ctx_.ConfLimiteEfectivo != 0) {
-        const Params usuario{{QStringLiteral("usuario"), ctx_.ConfUsuario}};
-        QVariant fila =
-            scalar(cnn,
-                   QStringLiteral("SELECT Id FROM Tbl_Tmp_EfectivoAcumulado WHERE Usuario = :usuario "
-                                  "ORDER BY Id LIMIT 1"),
-                   usuario);
-        if (isNull(fila)) {
-            marca("3752");
-            fila = insertReturningId(
-                cnn,
-                QStringLiteral("INSERT INTO Tbl_Tmp_EfectivoAcumulado (Usuario, CantidadAcumulada) "
-                               "VALUES (:usuario, 0) RETURNING Id"),
-                usuario);
-        }
-        if (e.pagos.efectivo > 0) {
+        // One row per user, made or added to in one statement, so tills of the same user never
+        // start a second row nor lose each other's cash.
+        marca("3752");
+        if (e.pagos.efectivo > 0)
             marca("3759");
-            exec(cnn,
-                 QStringLiteral("UPDATE Tbl_Tmp_EfectivoAcumulado SET CantidadAcumulada = "
-                                "COALESCE(CantidadAcumulada, 0) + :cantidad WHERE Id = :id"),
-                 {{QStringLiteral("cantidad"), g.EfectivoPagado}, {QStringLiteral("id"), fila}});
-        }
+        exec(cnn,
+             QStringLiteral(
+                 "INSERT INTO Tbl_Tmp_EfectivoAcumulado (Usuario, CantidadAcumulada) VALUES (:usuario, "
+                 ":cantidad) ON CONFLICT (Usuario) DO UPDATE SET CantidadAcumulada = "
+                 "COALESCE(Tbl_Tmp_EfectivoAcumulado.CantidadAcumulada, 0) + excluded.CantidadAcumulada"),
+             {{QStringLiteral("usuario"), ctx_.ConfUsuario},
+              {QStringLiteral("cantidad"), e.pagos.efectivo > 0 ? g.EfectivoPagado : 0.0}});
     }
 
     e.paso = 5;

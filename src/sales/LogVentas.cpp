@@ -35,8 +35,10 @@ bool IntentarReconexion(TContexto& ctx, const TEsperaVenta& esperar) {
     QCoreApplication::processEvents();
     for (int k = 1; k <= 6; ++k) {
         try {
+            // Every connection a document's save reads or writes: a server restart drops them all.
             ctx.cnn.reopen();
             ctx.CnnCom.reopen();
+            ctx.CnnAne.reopen();
             return true;
         } catch (const platform::db::DbError& e) {
             platform::logWarning(QStringLiteral("IntentarReconexion"),

@@ -17,6 +17,6 @@ QString RutaLogVentas(const TContexto& ctx);
 using TEsperaVenta = std::function<void(int ms)>;
 void EsperaVentaBloqueante(int ms);
 
-// Reopens cnn and then CnnCom, up to six attempts, waiting 1 s, 2 s, … 6 s after each failed
-// one. True as soon as both are open again; false after the sixth failure. Never raises.
+// Reopens cnn, CnnCom and CnnAne, up to six attempts, waiting 1 s, 2 s, … 6 s after each failed
+// one. True as soon as all are open again; false after the sixth failure. Never raises.
 bool IntentarReconexion(TContexto& ctx, const TEsperaVenta& esperar = EsperaVentaBloqueante);

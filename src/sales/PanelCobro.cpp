@@ -1,5 +1,7 @@
 #include "sales/PanelCobro.h"
 
+#include "sales/CodigoVenta.h"
+
 #include "platform/core/Log.h"
 #include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
@@ -374,8 +376,8 @@ TCobro TPanelCobro::Cobro() const {
     c.plazo = CmbPlazos->currentIndex() > 0 ? CmbPlazos->currentData().toInt() : 0;
     c.bancos = ChkBancos->isChecked();
     c.cuenta = CmbCuentas->currentIndex() >= 0 ? CmbCuentas->currentData().toInt() : 0;
-    c.digitosCuenta = TxtCuenta->text();
-    c.infoExtra = TxtInfoExtra->text();
+    c.digitosCuenta = SinControles(TxtCuenta->text());
+    c.infoExtra = SinControles(TxtInfoExtra->text());
     c.mercadotecnia = CmbMedios->currentIndex() >= 0 ? CmbMedios->currentText() : QString();
     c.vendedor = LstVendedores->currentIndex() >= 0 ? LstVendedores->currentData().toInt() : 0;
     c.parcialidades = ChkParcialidades->isChecked();
@@ -554,7 +556,18 @@ void TPanelCobro::AgregarPago(TMetodoPago Tipo) {
     const QString a = TxtCantidadCobro->text();
     TxtCantidadCobro->clear();
     const bool tecleado = !a.isEmpty() && a != QLatin1String("0");
-    const double importe = LeeMoneda(a).value_or(0);
+    const std::optional<double> leido = LeeMoneda(a);
+    // A typed amount that is not a positive number would be a payment of nothing.
+    if (tecleado && Tipo != M::QVNil && (!leido || *leido <= 0)) {
+        mensaje(QStringLiteral("La cantidad \"%1\" no es un importe válido, por favor captura una cantidad "
+                               "mayor a cero, gracias!")
+                    .arg(a));
+        TxtCantidadCobro->setText(a);
+        TxtCantidadCobro->setFocus();
+        TxtCantidadCobro->selectAll();
+        return;
+    }
+    const double importe = leido.value_or(0);
     const bool debe = cambio < 0;
     const double resto = std::abs(cambio);
     if (ctx_.ConfCantidadPagada == 1 && Tipo != M::QVNil && !tecleado) {

@@ -484,7 +484,7 @@ table Tbl_Tmp_EfectivoAcumulado main
   Id autoid
   Usuario int
   CantidadAcumulada double        -- type not stated: cash amounts as the sale stores them
-  index Usuario
+  unique Usuario                  -- one row per cashier, however many tills they use
 
 table Tbl_App_MovimientosTarjetas main
   Id autoid                       -- not named by its writers; gives the rows a key

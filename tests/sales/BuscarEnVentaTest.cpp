@@ -24,7 +24,8 @@ protected:
 };
 
 TEST_P(BuscarEnVenta, F4ChoosesAProductIntoTheTicket) {
-    producto(31, {{QStringLiteral("Nombre"), QStringLiteral("Jabón de barra")}, {QStringLiteral("Precio1"), 12.5}});
+    producto(31, {{QStringLiteral("Nombre"), QStringLiteral("Jabón de barra")},
+                  {QStringLiteral("Precio1"), 12.5}});
     TFrmVentas* v = abrir();
     ASSERT_NE(v, nullptr);
     TFrmBuscaProductos* b = FrmBuscaProductos;

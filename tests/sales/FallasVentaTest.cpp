@@ -133,14 +133,18 @@ TEST_P(FallasVenta, AFailureAtAnyStepWritesNothing) {
     const struct {
         const char* marca;
         bool plan;
-        const char* mensaje; // nullptr: the general error with the mark
+        bool transitoria;    // a lock or deadlock, which another try may clear
+        const char* mensaje; // nullptr: the general error with the mark, after one try
         int pausas;          // half-second pauses between the tries
     } casos[] = {
-        {"3752", true, kEfectivo, 0}, {"3759", true, kEfectivo, 0}, {"3923", true, kConsecutivo, 9},
-        {"3925", true, kSaldos, 9},   {"3926", true, nullptr, 0},   {"3927", true, nullptr, 0},
-        {"3928", true, nullptr, 0},   {"4020", true, nullptr, 0},   {"3964", false, nullptr, 0},
-        {"4205", true, nullptr, 0},   {"4219", true, nullptr, 0},   {"4346", true, nullptr, 0},
-        {"4358", true, nullptr, 0},   {"4393", true, nullptr, 0},
+        {"3752", true, true, kEfectivo, 0},    {"3759", true, true, kEfectivo, 0},
+        {"3923", true, true, kConsecutivo, 9}, {"3925", true, true, kSaldos, 9},
+        {"3925", true, false, nullptr, 0},     {"3926", true, false, nullptr, 0},
+        {"3927", true, false, nullptr, 0},     {"3928", true, false, nullptr, 0},
+        {"4020", true, false, nullptr, 0},     {"3964", false, false, nullptr, 0},
+        {"4205", true, false, nullptr, 0},     {"4219", true, false, nullptr, 0},
+        {"4346", true, false, nullptr, 0},     {"4346", true, true, kConexion, 9},
+        {"4358", true, false, nullptr, 0},     {"4393", true, false, nullptr, 0},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.marca);
@@ -150,7 +154,7 @@ TEST_P(FallasVenta, AFailureAtAnyStepWritesNothing) {
         alMarcar = [&](const QString& m) {
             if (m == marca) {
                 ++veces;
-                throw DbError(QStringLiteral("falla de prueba"));
+                throw DbError(QStringLiteral("falla de prueba"), false, c.transitoria);
             }
         };
         esperas.clear();
@@ -213,6 +217,41 @@ TEST_P(FallasVenta, ALostConnectionIsReopenedAndTheSaleWrittenOnce) {
             acumulado + 40);
         EXPECT_EQ(llamadas.filter(QStringLiteral("AlGuardar")).size(), 1);
     }
+}
+
+// A server restart drops every connection: the save reopens all it uses (the SAT units are read
+// on CnnAne) and the sales after it go through too.
+TEST_P(FallasVenta, AServerRestartMidRunReopensEveryConnection) {
+    exec(ctx->cnn, QStringLiteral("UPDATE Tbl_App_Productos SET UnidadSAT = 'H87'"));
+    bool cortada = false;
+    alMarcar = [&](const QString& marca) {
+        if (marca != QLatin1String("3923") || cortada)
+            return;
+        cortada = true;
+        if (instalacion->motor() == Engine::SQLite) {
+            for (Connection* c : {&ctx->cnn, &ctx->CnnCom, &ctx->CnnAne})
+                c->close();
+            return;
+        }
+        Connection admin(QStringLiteral("admin"));
+        admin.open(Target::postgres(QStringLiteral("postgres")));
+        exec(admin,
+             QStringLiteral(
+                 "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname IN (:a, :b, :c) "
+                 "AND pid <> pg_backend_pid()"),
+             {{QStringLiteral("a"), ctx->cnn.target().location},
+              {QStringLiteral("b"), ctx->CnnCom.target().location},
+              {QStringLiteral("c"), ctx->CnnAne.target().location}});
+    };
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const auto g = guardar(venta({renglon(QStringLiteral("1"), 1, 10)}, 11.6));
+        ASSERT_TRUE(g) << dialogos.lastMessage().toStdString();
+        EXPECT_EQ(text(scalar(ctx->cnn, QStringLiteral("SELECT Unidad FROM Tbl_App_Kardex WHERE Saldo = :n"),
+                              {{QStringLiteral("n"), g->Nota}})),
+                  QStringLiteral("Pieza"));
+    }
+    EXPECT_TRUE(cortada);
 }
 
 TEST_P(FallasVenta, ALostCommitAnswerDoesNotSaveTheSaleTwice) {

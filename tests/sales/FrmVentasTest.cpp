@@ -509,8 +509,49 @@ TEST_P(FrmVentasTest, ArchivoDeTexto) {
     v->AcArchivoDeTexto->trigger();
     EXPECT_EQ(dialogos.lastMessage(),
               QStringLiteral("Hubo en error al momento de la carga, por favor verifica la "
-                             "estructura de tu archivo de texto, gracias!"));
+                             "estructura de tu archivo de texto, gracias!\nLínea 1: la cantidad \"uno\" debe "
+                             "ser un número mayor a cero y hasta 100000."));
     EXPECT_EQ(v->RowCount(), 4);
+}
+
+// A file goes on the ticket whole or not at all, and the message names the line and why.
+TEST_P(FrmVentasTest, UnArchivoConUnaLineaMalaNoAgregaNada) {
+    QTemporaryDir dir;
+    const struct {
+        const char* contenido;
+        const char* detalle;
+    } casos[] = {
+        {"750\t1\n750\t0\n", "Línea 2: la cantidad \"0\" debe ser un número mayor a cero y hasta 100000."},
+        {"750\t-2\n", "Línea 1: la cantidad \"-2\" debe ser un número mayor a cero y hasta 100000."},
+        {"750\t1e12\n", "Línea 1: la cantidad \"1e12\" debe ser un número mayor a cero y hasta 100000."},
+        {"750\t1\n\n999\t1\n", "Línea 3 (999): El producto no existe!, Gracias!"},
+        {"750\t1\n75<NUL>0\t2\n", ""},
+    };
+    TFrmVentas* v = abrir();
+    escanear(v, QStringLiteral("750"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.contenido);
+        const QString ruta = dir.filePath(QStringLiteral("archivo.txt"));
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(c.contenido).replace("<NUL>", QByteArray(1, '\0')));
+        f.close();
+        const qsizetype mostrados = dialogos.messages().size();
+        const bool bien = v->CargaArchivoDeTexto(ruta);
+        EXPECT_EQ(bien, *c.detalle == '\0');
+        if (*c.detalle) {
+            EXPECT_EQ(v->RowCount(), 3) << "queda solo la línea de antes";
+            EXPECT_EQ(
+                dialogos.messages().mid(mostrados),
+                QStringList{QStringLiteral("Hubo en error al momento de la carga, por favor verifica la "
+                                           "estructura de tu archivo de texto, gracias!\n") +
+                            QString::fromUtf8(c.detalle)});
+        } else {
+            // A NUL inside a code is dropped at the edge: "75\0" "0" is product 750.
+            EXPECT_EQ(v->RowCount(), 5);
+            EXPECT_EQ(celda(v, 3, TFrmVentas::ColClave), QStringLiteral("750"));
+        }
+    }
 }
 
 TEST_P(FrmVentasTest, CapturaDePantallaConVariasLineas) {

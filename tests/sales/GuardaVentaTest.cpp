@@ -1,5 +1,7 @@
 #include "VentasPrueba.h"
 
+#include "sales/Cobro.h"
+
 #include "platform/core/Clock.h"
 #include "sales/LineasVenta.h"
 
@@ -609,6 +611,54 @@ TEST_P(GuardaVenta, OnlyTheFirstApprovedTopUpIsSentAndNumbered) {
     EXPECT_EQ(l[1].value(0).toInt(), -1);
     EXPECT_DOUBLE_EQ(l[1].value(1).toDouble(), 100);
     EXPECT_EQ(l[1].value(2).toInt(), 31);
+}
+
+// Several tills of one cashier keep one cash row, whose sum the cash limit reads: on PostgreSQL
+// the second till charges while the first is between its start and its cash step.
+TEST_P(GuardaVenta, TillsOfOneCashierShareOneCashRow) {
+    producto(1);
+    ctx->ConfLimiteEfectivo = 100000;
+    auto otra = instalacion->abrir();
+    otra->ConfUsuario = 1;
+    otra->ConfLimiteEfectivo = 100000;
+    TGuardaVenta segunda(*otra, acciones);
+    bool otraCaja = false;
+    const bool intercalar = instalacion->motor() == Engine::PostgreSQL;
+    alMarcar = [&](const QString& m) {
+        if (m != QLatin1String("3752") || otraCaja || !intercalar)
+            return;
+        otraCaja = true;
+        EXPECT_TRUE(segunda.GuardaVenta(venta({renglon(QStringLiteral("1"), 1, 10)}, 11.6)));
+    };
+    ASSERT_TRUE(guardar(venta({renglon(QStringLiteral("1"), 2, 10)}, 23.2)));
+    if (!intercalar)
+        ASSERT_TRUE(segunda.GuardaVenta(venta({renglon(QStringLiteral("1"), 1, 10)}, 11.6)));
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_Tmp_EfectivoAcumulado")), 1);
+    EXPECT_DOUBLE_EQ(*EfectivoAcumulado(*ctx, 1), 34.8);
+}
+
+// A NUL in a typed text is dropped on its way to the database; an error in the data is not tried
+// again, so the cashier hears at once what happened.
+TEST_P(GuardaVenta, ATextWithANulIsSavedAndDataErrorsAreNotRetried) {
+    producto(1);
+    TDatosVenta v = venta({renglon(QStringLiteral("1"), 1, 10)}, 11.6);
+    v.Cobro.infoExtra = QStringLiteral("Entregar") + QChar(0) + QStringLiteral(" hoy");
+    const auto g = guardar(v);
+    ASSERT_TRUE(g) << dialogos.lastMessage().toStdString();
+    EXPECT_EQ(cabecera(g->Nota).value(QStringLiteral("InfoExtra")).toString(),
+              QStringLiteral("Entregar hoy"));
+
+    int veces = 0;
+    alMarcar = [&](const QString& m) {
+        if (m == QLatin1String("3925")) {
+            ++veces;
+            throw DbError(QStringLiteral("valor fuera de rango"));
+        }
+    };
+    esperas.clear();
+    EXPECT_FALSE(guardar(venta({renglon(QStringLiteral("1"), 1, 10)}, 11.6)));
+    EXPECT_EQ(veces, 1);
+    EXPECT_TRUE(esperas.isEmpty());
 }
 
 TEST_P(GuardaVenta, EndingsAfterTheSave) {

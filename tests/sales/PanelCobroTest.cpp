@@ -194,6 +194,28 @@ TEST_P(Cobro, PastedTextThatIsNoAmountStaysOutOfTheAmountBoxes) {
     EXPECT_TRUE(caja->calculadora()->TxtNumeros->text().isEmpty());
 }
 
+// Typed text that is not a positive amount adds no payment and says why; the text stays to be
+// corrected.
+TEST_P(Cobro, AnAmountThatIsNotPositiveAddsNoPayment) {
+    abrirCaja(150);
+    for (const char* tecleado : {".", "0.00", "00"}) {
+        SCOPED_TRACE(tecleado);
+        teclear(QString::fromLatin1(tecleado));
+        teclear(QStringLiteral("e"));
+        EXPECT_TRUE(pagos().isEmpty());
+        EXPECT_EQ(
+            dialogos.lastMessage(),
+            QStringLiteral("La cantidad \"%1\" no es un importe válido, por favor captura una cantidad mayor "
+                           "a cero, gracias!")
+                .arg(QString::fromLatin1(tecleado)));
+        EXPECT_EQ(caja->TxtCantidadCobro->text(), QString::fromLatin1(tecleado));
+        caja->TxtCantidadCobro->clear();
+    }
+    teclear(QStringLiteral("150"));
+    teclear(QStringLiteral("e"));
+    EXPECT_EQ(pagos(), QStringList{QStringLiteral("Efectivo 150")});
+}
+
 TEST_P(Cobro, OwedMoneyWithoutCreditIsNotHandedToTheSave) {
     abrirCaja(150);
     teclear(QStringLiteral("100"));

@@ -96,6 +96,27 @@ TEST_P(Ticket, CodesAreRoutedAndRefusedWithTheCashiersMessage) {
     EXPECT_EQ(codigo(QStringLiteral("RR15RR")).Remision, 15);
 }
 
+TEST_P(Ticket, AWeightLabelWithoutWeightAddsNothing) {
+    ctx->PLUAct = 1;
+    ctx->PLULong = 13;
+    ctx->PLUIdLong = 2;
+    ctx->PLUIdId = 20;
+    ctx->PLUPLUPos = 3;
+    ctx->PLUPLULong = 5;
+    ctx->PLUPesoPos = 8;
+    ctx->PLUPesoEnt = 2;
+    ctx->PLUPesoLong = 5;
+    producto(123, {{QStringLiteral("TipoProducto"), 2}});
+    const TResultadoCodigo r = codigo(QStringLiteral("2000123000005"));
+    EXPECT_EQ(r.accion, A::Nada);
+    EXPECT_EQ(r.Mensaje,
+              QStringLiteral("La etiqueta \"2000123000005\" no trae peso, por favor vuelve a pesar el "
+                             "producto, gracias!"));
+    EXPECT_TRUE(ticket.Vacio());
+    ASSERT_EQ(codigo(QStringLiteral("2000123015005")).accion, A::Linea);
+    EXPECT_DOUBLE_EQ(ticket.Linea(0).Cantidad, 1.5);
+}
+
 TEST_P(Ticket, AProductLineCarriesItsNumbersAndTheTotals) {
     const TResultadoCodigo r = codigo(QStringLiteral("2*750"));
     ASSERT_EQ(r.accion, A::Linea);
@@ -123,7 +144,8 @@ TEST_P(Ticket, StockRefusals) {
     producto(760, {{QStringLiteral("TipoProducto"), 5}, {QStringLiteral("Existencia"), 0}});
     producto(761, {{QStringLiteral("Nombre"), QStringLiteral("Harina")}, {QStringLiteral("Existencia"), 1}});
     producto(762, {{QStringLiteral("TipoProducto"), 3}});
-    insertar(QStringLiteral("Tbl_App_Componentes"), {{QStringLiteral("Producto"), 762},
+    insertar(QStringLiteral("Tbl_App_Componentes"), {{QStringLiteral("Id"), 1},
+                                                     {QStringLiteral("Producto"), 762},
                                                      {QStringLiteral("Componente"), 761},
                                                      {QStringLiteral("Cantidad"), 2}});
     insertar(QStringLiteral("Tbl_App_Almacenes"),

@@ -220,10 +220,11 @@ TEST_P(VentaCompleta, ElCreditoSoloSeDaAQuienPuedeTenerlo) {
                        "(10, 'Con vencida', :si, 1000), (11, 'Al corriente', :si, 1000)"),
         {{QStringLiteral("si"), true}, {QStringLiteral("no"), false}});
     // Customer 9 already owes 40 of 100: this sale's 69.60 does not fit.
-    sql(QStringLiteral("INSERT INTO Tbl_App_Credito (Id, Cliente, Cantidad, Documento, Fecha, FechaVencimiento, "
-                       "Pagado, Status, Saldo, Usuario, Corte) VALUES "
-                       "(1, 9, 40, 1, :hoy, :futuro, :no, 'Sin Pago', 40, 1, :no), "
-                       "(2, 10, 10, 2, :hoy, :pasado, :no, 'Sin Pago', 10, 1, :no)"),
+    sql(QStringLiteral(
+            "INSERT INTO Tbl_App_Credito (Id, Cliente, Cantidad, Documento, Fecha, FechaVencimiento, "
+            "Pagado, Status, Saldo, Usuario, Corte) VALUES "
+            "(1, 9, 40, 1, :hoy, :futuro, :no, 'Sin Pago', 40, 1, :no), "
+            "(2, 10, 10, 2, :hoy, :pasado, :no, 'Sin Pago', 10, 1, :no)"),
         {{QStringLiteral("hoy"), QDateTime::currentDateTime()},
          {QStringLiteral("futuro"), QDateTime::currentDateTime().addDays(20)},
          {QStringLiteral("pasado"), QDateTime::currentDateTime().addDays(-10)},
@@ -235,7 +236,8 @@ TEST_P(VentaCompleta, ElCreditoSoloSeDaAQuienPuedeTenerlo) {
         {"", "Por favor, selecciona un cliente! Gracias!"},
         {"CC8CC", "El cliente seleccionado, no cuenta con crédito! Gracias!"},
         {"CC9CC", "Con el total de esta nota, el cliente excede su límite de crédito, Gracias!"},
-        {"CC10CC", "El cliente tiene una nota vencida mas de lo permitido, no es posible venderle a crédito, Gracias!"},
+        {"CC10CC",
+         "El cliente tiene una nota vencida mas de lo permitido, no es posible venderle a crédito, Gracias!"},
         {"CC11CC", ""},
     };
     for (const auto& c : casos) {
@@ -246,7 +248,8 @@ TEST_P(VentaCompleta, ElCreditoSoloSeDaAQuienPuedeTenerlo) {
         QTest::keyClick(v->caja->TxtCantidadCobro, Qt::Key_F5);
         const bool concedido = *c.mensaje == '\0';
         EXPECT_EQ(v->caja->chkcredito->isChecked(), concedido);
-        EXPECT_EQ(dialogos.messages().size() > antes ? dialogos.lastMessage() : QString(), QString::fromUtf8(c.mensaje));
+        EXPECT_EQ(dialogos.messages().size() > antes ? dialogos.lastMessage() : QString(),
+                  QString::fromUtf8(c.mensaje));
         EXPECT_EQ(v->caja->CmbPlazos->isEnabled(), concedido);
         QTest::keyClick(v->caja->TxtCantidadCobro, Qt::Key_Escape);
         v->ReiniciarVentas();

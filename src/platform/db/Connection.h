@@ -8,17 +8,24 @@
 
 namespace platform::db {
 
-// A database failure. `connectionLost` tells the callers that retry whether reopening may help.
+// A database failure. `connectionLost` tells the callers that retry whether reopening may help;
+// `transient` that the same statements may succeed if tried again (a lock, a deadlock, a
+// serialization conflict), unlike an error in the data or the statement.
 class DbError : public std::runtime_error {
 public:
-    DbError(const QString& message, bool connectionLost = false)
-        : std::runtime_error(message.toStdString()), message_(message), lost_(connectionLost) {}
+    DbError(const QString& message, bool connectionLost = false, bool transient = false)
+        : std::runtime_error(message.toStdString()), message_(message), lost_(connectionLost),
+          transient_(transient) {}
     QString message() const { return message_; }
     bool connectionLost() const { return lost_; }
+    bool transient() const { return transient_; }
+    // Whether trying the whole transaction again may help.
+    bool retryable() const { return lost_ || transient_; }
 
 private:
     QString message_;
     bool lost_;
+    bool transient_;
 };
 
 // Where a connection points: a SQLite file, or a database of the PostgreSQL server that the

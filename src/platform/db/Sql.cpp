@@ -8,6 +8,30 @@ namespace {
 bool looksLost(const QSqlError& e, const QSqlDatabase& db) {
     return e.type() == QSqlError::ConnectionError || !db.isOpen();
 }
+
+// Errors another try may clear: SQLite's busy and locked codes; PostgreSQL's serialization
+// failure, deadlock and lock-not-available states.
+bool looksTransient(const QSqlError& e, const QSqlDatabase& db) {
+    const QString code = e.nativeErrorCode();
+    if (db.driverName() == QLatin1String("QSQLITE")) {
+        bool ok = false;
+        const int primary = code.toInt(&ok) & 0xff; // extended codes keep the primary in the low byte
+        return ok && (primary == 5 || primary == 6);
+    }
+    return code == QLatin1String("40001") || code == QLatin1String("40P01") || code == QLatin1String("55P03");
+}
+
+DbError errorOf(const QSqlError& e, const QSqlDatabase& db, const QString& sql) {
+    return DbError(e.text() + QStringLiteral(" [") + sql + ']', looksLost(e, db), looksTransient(e, db));
+}
+
+// A NUL cuts a text short on its way to the server; it never means anything in a shop's data.
+QVariant withoutNul(const QVariant& v) {
+    if (v.typeId() != QMetaType::QString)
+        return v;
+    const QString s = v.toString();
+    return s.contains(QChar(0)) ? QVariant(QString(s).remove(QChar(0))) : v;
+}
 } // namespace
 
 QSqlQuery exec(Connection& cnn, const QString& sql, const Params& params) {
@@ -19,15 +43,15 @@ QSqlQuery exec(Connection& cnn, const QString& sql, const Params& params) {
     // Without parameters run it directly: the server cannot prepare DDL or transaction control.
     if (params.isEmpty()) {
         if (!q.exec(sql))
-            throw DbError(q.lastError().text() + QStringLiteral(" [") + sql + ']', looksLost(q.lastError(), db));
+            throw errorOf(q.lastError(), db, sql);
         return q;
     }
     if (!q.prepare(sql))
-        throw DbError(q.lastError().text() + QStringLiteral(" [") + sql + ']', looksLost(q.lastError(), db));
+        throw errorOf(q.lastError(), db, sql);
     for (auto it = params.cbegin(); it != params.cend(); ++it)
-        q.bindValue(u':' + it.key(), it.value());
+        q.bindValue(u':' + it.key(), withoutNul(it.value()));
     if (!q.exec())
-        throw DbError(q.lastError().text() + QStringLiteral(" [") + sql + ']', looksLost(q.lastError(), db));
+        throw errorOf(q.lastError(), db, sql);
     return q;
 }
 
@@ -63,12 +87,16 @@ void execScript(Connection& cnn, const QString& script) {
     }
 }
 
-bool isNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
+bool isNull(const QVariant& v) {
+    return !v.isValid() || v.isNull();
+}
 
-QString text(const QVariant& v) { return isNull(v) ? QString() : v.toString(); }
+QString text(const QVariant& v) {
+    return isNull(v) ? QString() : v.toString();
+}
 
-qint64 nextCounter(Connection& cnn, const QString& table, const QString& valueColumn, const QString& keyColumn,
-                   const QVariant& key) {
+qint64 nextCounter(Connection& cnn, const QString& table, const QString& valueColumn,
+                   const QString& keyColumn, const QVariant& key) {
     QString sql = "UPDATE " + table + " SET " + valueColumn + " = COALESCE(" + valueColumn + ", 0) + 1";
     Params params;
     if (!keyColumn.isEmpty()) {
@@ -78,7 +106,8 @@ qint64 nextCounter(Connection& cnn, const QString& table, const QString& valueCo
     sql += " RETURNING " + valueColumn;
     QSqlQuery q = exec(cnn, sql, params);
     if (!q.next())
-        throw DbError(QStringLiteral("No existe el consecutivo %1.%2 %3").arg(table, valueColumn, key.toString()));
+        throw DbError(
+            QStringLiteral("No existe el consecutivo %1.%2 %3").arg(table, valueColumn, key.toString()));
     return q.value(0).toLongLong() - 1;
 }
 
