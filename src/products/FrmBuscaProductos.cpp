@@ -7,6 +7,7 @@
 #include "products/FrmProductos.h"
 #include "shell/Enfoque.h"
 #include "shell/FrmPrincipal.h"
+#include "shell/Modulos.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -163,7 +164,11 @@ void TFrmBuscaProductos::FormActivate() {
     const struct {
         int columna;
         int derecho;
-    } columnas[] = {{4, 146}, {5, 147}, {6, 148}, {7, 149}, {3, 159}};
+    } columnas[] = {{4, ModVerPrecio2},
+                    {5, ModVerPrecio3},
+                    {6, ModVerPrecio4},
+                    {7, ModVerPrecio5},
+                    {3, ModVerExistencias}};
     for (const auto& c : columnas)
         DBGrid1->setColumnHidden(c.columna, !principal.Activado(c.derecho));
     PageControl1->setCurrentIndex(0);

@@ -6,6 +6,7 @@
 #include "products/PreciosProducto.h"
 #include "shell/Enfoque.h"
 #include "shell/FrmPrincipal.h"
+#include "shell/Modulos.h"
 #include "shell/Redondeo.h"
 
 #include <QAction>
@@ -228,7 +229,8 @@ QWidget* TFrmProductos::crearFicha() {
     auto* datos = new QFormLayout;
     DBEdit1 = caja("DBEdit1");
     // A typed Id is a product number: digits only.
-    DBEdit1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), DBEdit1));
+    DBEdit1->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), DBEdit1));
     txtnombre = caja("txtnombre");
     txtnombre->setMaxLength(250);
     DBEdit3 = caja("DBEdit3");
@@ -533,9 +535,9 @@ bool TFrmProductos::localizar(qint64 id) {
 }
 
 void TFrmProductos::FormActivate() {
-    AcAgregar->setEnabled(modo_ == Modo::Navegando && principal.Activado(46));
-    AcBorrar->setEnabled(modo_ == Modo::Navegando && principal.Activado(47));
-    AcModificar->setEnabled(modo_ == Modo::Navegando && principal.Activado(48));
+    AcAgregar->setEnabled(modo_ == Modo::Navegando && principal.Activado(ModAgregarProducto));
+    AcBorrar->setEnabled(modo_ == Modo::Navegando && principal.Activado(ModBorrarProducto));
+    AcModificar->setEnabled(modo_ == Modo::Navegando && principal.Activado(ModModificarProducto));
     PageControl1->setTabVisible(3, principal.ConfVenGraAct == 1 && principal.ConfVenGraSubProds == 1);
     if (!Primeravez) {
         Primeravez = true;
@@ -655,7 +657,7 @@ void TFrmProductos::ActualizarCampos() {
 
 void TFrmProductos::habilitarFicha(bool si) {
     Ficha->setEnabled(si);
-    TxtExistencia->setEnabled(si && (modo_ == Modo::Agregando || principal.Activado(157)));
+    TxtExistencia->setEnabled(si && (modo_ == Modo::Agregando || principal.Activado(ModModificarExistencia)));
     DBEdit1->setEnabled(si && modo_ == Modo::Agregando && principal.ConfIdManual == 1);
     DBEdit1->setReadOnly(!(si && modo_ == Modo::Agregando && principal.ConfIdManual == 1));
     AcCodigosAdicionales->setEnabled(false);
@@ -664,9 +666,9 @@ void TFrmProductos::habilitarFicha(bool si) {
 }
 
 void TFrmProductos::accionesNavegacion(bool si) {
-    AcAgregar->setEnabled(si && principal.Activado(46));
-    AcBorrar->setEnabled(si && principal.Activado(47));
-    AcModificar->setEnabled(si && principal.Activado(48));
+    AcAgregar->setEnabled(si && principal.Activado(ModAgregarProducto));
+    AcBorrar->setEnabled(si && principal.Activado(ModBorrarProducto));
+    AcModificar->setEnabled(si && principal.Activado(ModModificarProducto));
     for (QAction* a : {AcIncio, AcSiguiente, AcAnterior, AcFinal, AcBuscar})
         a->setEnabled(si);
 }

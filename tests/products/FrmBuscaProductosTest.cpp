@@ -4,6 +4,7 @@
 #include "products/BusquedaProductos.h"
 #include "products/FrmBuscaProductos.h"
 #include "products/FrmProductos.h"
+#include "shell/Modulos.h"
 #include "shell/Usuario.h"
 
 #include <QApplication>
@@ -352,7 +353,9 @@ TEST_P(BuscaProductos, KeepsTheUsersLayoutShowsThePictureAndHidesPricesWithoutRi
     auto& pref = p->UsuarioActual->ConfPantallaVentasPreferencias2;
     pref.GuardarValor(6, QStringLiteral("910"));
     pref.GuardarValor(7, QStringLiteral("640"));
-    sql(QStringLiteral("DELETE FROM Tbl_App_Permisos WHERE Usuario = 1 AND Modulo IN (146, 159)"));
+    sql(QStringLiteral(
+            "DELETE FROM Tbl_App_Permisos WHERE Usuario = 1 AND Modulo IN (:precio2, :existencias)"),
+        {{QStringLiteral("precio2"), ModVerPrecio2}, {QStringLiteral("existencias"), ModVerExistencias}});
 
     TFrmBuscaProductos* b = abrir(3);
     EXPECT_EQ(b->size(), QSize(910, 640));

@@ -2,6 +2,7 @@
 #include "platform/db/Sql.h"
 #include "schema/Schema.h"
 #include "shell/Contexto.h"
+#include "shell/Modulos.h"
 #include "support/Instalacion.h"
 
 #include <gtest/gtest.h>
@@ -45,16 +46,22 @@ TEST_P(FilasIniciales, AdministratorHoldsEveryModuleButTheGenericCodeLock) {
         int id;
         const char* nombre;
         int padre;
-    } casos[] = {{1, "Pantalla de Ventas", 0},
-                 {107, "Traspasos entre Almacenes", 0},
-                 {356, "Configuración de Avisos", 64},
-                 {359, "Realizar Traspasos de 1er Almacen", 107},
-                 {378, "Realizar Traspasos de 20vo Almacen", 107},
-                 {400, "Realizar Traspasos a Principal", 107},
-                 {402, "Bloquear Producto Genérico", 1},
-                 {414, "Reportes IA", 0},
-                 {415, "Reporte de Diagnóstico", 414},
-                 {223, "0", 99999}};
+    } casos[] = {
+        {ModPantallaDeVentas, "Pantalla de Ventas", 0},
+        {ModTraspasosEntreAlmacenes, "Traspasos entre Almacenes", 0},
+        {ModConfiguracionDeAvisos, "Configuración de Avisos", ModConfiguraciones},
+        {ModRealizarTraspasosDe1erAlmacen, "Realizar Traspasos de 1er Almacen", ModTraspasosEntreAlmacenes},
+        {ModRealizarTraspasosDe20voAlmacen, "Realizar Traspasos de 20vo Almacen", ModTraspasosEntreAlmacenes},
+        {ModRealizarTraspasosAPrincipal, "Realizar Traspasos a Principal", ModTraspasosEntreAlmacenes},
+        {ModVenderDe1erAlmacen, "Vender de 1er Almacen", ModPantallaDeVentas},
+        {ModPrecio5En20voAlmacen, "Precio 5 en 20vo Almacen", ModPantallaDeVentas},
+        {ModBloquearProductoGenerico, "Bloquear Producto Genérico", ModPantallaDeVentas},
+        {ModBorrarProductoDeVenta, "Borrar Producto", ModPantallaDeVentas},
+        {ModBorrarProducto, "Borrar producto", ModCatalogoDeProductos},
+        {ModVentasReporte, "Ventas", ModReportesDeVentas},
+        {ModReportesIA, "Reportes IA", 0},
+        {ModReporteDeDiagnostico, "Reporte de Diagnóstico", ModReportesIA},
+        {223, "0", 99999}};
     for (const auto& c : casos) {
         const auto m =
             first(ctx->cnn, QStringLiteral("SELECT Nombre, Padre FROM Tbl_App_Modulos WHERE Id = :id"),
@@ -67,8 +74,9 @@ TEST_P(FilasIniciales, AdministratorHoldsEveryModuleButTheGenericCodeLock) {
     const QString sinPermiso =
         QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Modulos M WHERE M.Padre <> 99999 AND NOT EXISTS "
                        "(SELECT 1 FROM Tbl_App_Permisos P WHERE P.Usuario = 1 AND P.Modulo = M.Id)");
-    EXPECT_EQ(contar(ctx->cnn, sinPermiso), 1); // module 402 only
-    EXPECT_EQ(contar(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Permisos WHERE Modulo = 402")),
+    EXPECT_EQ(contar(ctx->cnn, sinPermiso), 1); // the generic code lock only
+    EXPECT_EQ(contar(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Permisos WHERE Modulo = :m"),
+                     {{QStringLiteral("m"), ModBloquearProductoGenerico}}),
               0);
     EXPECT_EQ(contar(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Permisos WHERE Modulo IN "
                                               "(SELECT Id FROM Tbl_App_Modulos WHERE Padre = 99999)")),
@@ -170,9 +178,12 @@ TEST_P(FilasIniciales, CreatingAgainAddsNoRow) {
 // An older file gets what it lacks and keeps what the shop changed: a right taken from the
 // administrator stays away, a missing module comes back granted to the administrator.
 TEST_P(FilasIniciales, CompletingAnOlderFileKeepsTheShopsChanges) {
-    exec(ctx->cnn, QStringLiteral("DELETE FROM Tbl_App_Permisos WHERE Usuario = 1 AND Modulo = 70"));
-    exec(ctx->cnn, QStringLiteral("DELETE FROM Tbl_App_Modulos WHERE Id IN (414, 415)"));
-    exec(ctx->cnn, QStringLiteral("DELETE FROM Tbl_App_Permisos WHERE Modulo IN (414, 415)"));
+    const Params ia = {{QStringLiteral("grupo"), ModReportesIA},
+                       {QStringLiteral("reporte"), ModReporteDeDiagnostico}};
+    exec(ctx->cnn, QStringLiteral("DELETE FROM Tbl_App_Permisos WHERE Usuario = 1 AND Modulo = :m"),
+         {{QStringLiteral("m"), ModRestaurarBaseDeDatosQUVO}});
+    exec(ctx->cnn, QStringLiteral("DELETE FROM Tbl_App_Modulos WHERE Id IN (:grupo, :reporte)"), ia);
+    exec(ctx->cnn, QStringLiteral("DELETE FROM Tbl_App_Permisos WHERE Modulo IN (:grupo, :reporte)"), ia);
     exec(ctx->cnn, QStringLiteral("UPDATE Tbl_App_Usuarios SET Password = 'otra' WHERE Id = 1"));
     exec(ctx->cnn, QStringLiteral("UPDATE Tbl_App_Consecutivos2 SET Consecutivo = 40 WHERE Id = 7"));
     exec(ctx->cnn, QStringLiteral("UPDATE Tbl_App_Consecutivos SET Notas = 500"));
@@ -186,12 +197,13 @@ TEST_P(FilasIniciales, CompletingAnOlderFileKeepsTheShopsChanges) {
             QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Permisos WHERE Usuario = 1 AND Modulo = :m"),
             {{QStringLiteral("m"), modulo}});
     };
-    EXPECT_EQ(tiene(70), 0);
-    EXPECT_EQ(tiene(414), 1);
-    EXPECT_EQ(tiene(415), 1);
-    EXPECT_EQ(
-        scalar(ctx->cnn, QStringLiteral("SELECT Nombre FROM Tbl_App_Modulos WHERE Id = 415")).toString(),
-        QStringLiteral("Reporte de Diagnóstico"));
+    EXPECT_EQ(tiene(ModRestaurarBaseDeDatosQUVO), 0);
+    EXPECT_EQ(tiene(ModReportesIA), 1);
+    EXPECT_EQ(tiene(ModReporteDeDiagnostico), 1);
+    EXPECT_EQ(scalar(ctx->cnn, QStringLiteral("SELECT Nombre FROM Tbl_App_Modulos WHERE Id = :id"),
+                     {{QStringLiteral("id"), ModReporteDeDiagnostico}})
+                  .toString(),
+              QStringLiteral("Reporte de Diagnóstico"));
     EXPECT_EQ(
         scalar(ctx->cnn, QStringLiteral("SELECT Password FROM Tbl_App_Usuarios WHERE Id = 1")).toString(),
         QStringLiteral("otra"));

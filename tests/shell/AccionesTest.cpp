@@ -1,6 +1,7 @@
 #include "PrincipalPrueba.h"
 #include "shell/AccionesModulo.h"
 #include "shell/FrmMenu.h"
+#include "shell/Modulos.h"
 #include "shell/Permisos.h"
 
 #include <QAction>
@@ -88,16 +89,21 @@ TEST_P(Acciones, RightsEnableAWiredActionOnlyAndItsShortcutFollows) {
         int usuario;
         QList<int> modulos;
         bool ventas;  // wired: follows the rights
-        bool egresos; // wired, needs 51 and 52
+        bool egresos; // wired, needs finance and its own module
         bool multiempresa;
     };
     p->Conectar(QStringLiteral("AcEgresos"), [] {});
     p->Conectar(QStringLiteral("AcMultiempresa"), [] {});
     const Caso casos[] = {
-        {10, {1, 45, 51, 52, 77}, true, true, true},
-        {11, {45, 52}, false, false, false},
+        {10,
+         {ModPantallaDeVentas, ModCatalogoDeProductos, ModFinanzas, ModEgresosYOtrosIngresos,
+          ModConfiguracionMultiempresa},
+         true,
+         true,
+         true},
+        {11, {ModCatalogoDeProductos, ModEgresosYOtrosIngresos}, false, false, false},
         {12, {}, false, false, false},
-        {13, {1, 1, 51}, true, false, false},
+        {13, {ModPantallaDeVentas, ModPantallaDeVentas, ModFinanzas}, true, false, false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.usuario);
@@ -105,11 +111,11 @@ TEST_P(Acciones, RightsEnableAWiredActionOnlyAndItsShortcutFollows) {
         EXPECT_EQ(p->Accion(QStringLiteral("AcVentas"))->isEnabled(), c.ventas);
         EXPECT_EQ(p->Accion(QStringLiteral("AcEgresos"))->isEnabled(), c.egresos);
         EXPECT_EQ(p->Accion(QStringLiteral("AcMultiempresa"))->isEnabled(), c.multiempresa);
-        // Right 45 without a product editor wired: disabled all the same.
+        // The products right without a product editor wired: disabled all the same.
         EXPECT_FALSE(p->Accion(QStringLiteral("AcProductos"))->isEnabled());
     }
     // Wired after the rights were applied: the last rights decide at once.
-    entrarComo(14, {45});
+    entrarComo(14, {ModCatalogoDeProductos});
     p->Conectar(QStringLiteral("AcProductos"), [&productos] { ++productos; });
     EXPECT_TRUE(p->Accion(QStringLiteral("AcProductos"))->isEnabled());
 
@@ -118,7 +124,7 @@ TEST_P(Acciones, RightsEnableAWiredActionOnlyAndItsShortcutFollows) {
     p->FrmMenu()->TerminarFundido();
     QTest::keyClick(p.get(), Qt::Key_F1, Qt::ControlModifier);
     EXPECT_EQ(ventas, 0);
-    entrarComo(15, {1});
+    entrarComo(15, {ModPantallaDeVentas});
     QTest::keyClick(p.get(), Qt::Key_F1, Qt::ControlModifier);
     EXPECT_EQ(ventas, 1);
 }

@@ -4,6 +4,7 @@
 #include "shell/FrmLogin.h"
 #include "shell/FrmModulo.h"
 #include "shell/FrmPrincipal.h"
+#include "shell/Modulos.h"
 #include "support/Instalacion.h"
 #include "support/ScriptedDialogs.h"
 
@@ -62,10 +63,10 @@ protected:
         exec(sucursal, QStringLiteral("DELETE FROM Tbl_App_Usuarios WHERE Id <> 1"));
         agregarUsuario(sucursal, 2, QStringLiteral("Vendedor Sucursal"), QStringLiteral("vendedor"),
                        hashRapido("Suc123"));
-        exec(sucursal,
-             QStringLiteral("INSERT INTO Tbl_App_Permisos (Usuario, Modulo, Opcion) VALUES (2, 77, 0)"));
-        exec(sucursal,
-             QStringLiteral("INSERT INTO Tbl_App_Permisos (Usuario, Modulo, Opcion) VALUES (2, 1, 0)"));
+        for (int modulo : {ModConfiguracionMultiempresa, ModPantallaDeVentas})
+            exec(sucursal,
+                 QStringLiteral("INSERT INTO Tbl_App_Permisos (Usuario, Modulo, Opcion) VALUES (2, :m, 0)"),
+                 {{QStringLiteral("m"), modulo}});
     }
 
     void TearDown() override {
@@ -420,7 +421,8 @@ protected:
         principal->Conectar(QStringLiteral("AcCorteCaja"), [] {});
         principal->AplicarPermisos();
         exec(principal->cnn,
-             QStringLiteral("INSERT INTO Tbl_App_Permisos (Usuario, Modulo, Opcion) VALUES (2, 6, 0)"));
+             QStringLiteral("INSERT INTO Tbl_App_Permisos (Usuario, Modulo, Opcion) VALUES (2, :m, 0)"),
+             {{QStringLiteral("m"), ModCorteDeCaja}});
         ventana = principal->FrmCambiaUsuario();
         ventana->show();
         ventana->LstUsuario->hidePopup();

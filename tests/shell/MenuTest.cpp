@@ -1,6 +1,7 @@
 #include "PrincipalPrueba.h"
 #include "shell/FrmAyuda.h"
 #include "shell/FrmMenu.h"
+#include "shell/Modulos.h"
 
 #include <QAction>
 #include <QApplication>
@@ -150,7 +151,7 @@ TEST_P(Menu, ItsButtonsRunTheActionsAndTheModuleClosesTheMenu) {
     EXPECT_TRUE(ventas->isEnabled());
     // A module nobody has wired shows its button disabled, and so does one the user may not run.
     EXPECT_FALSE(m->findChild<TBotonMenu*>(QStringLiteral("BtnAcFacturacion"))->isEnabled());
-    entrarComo(9, {6});
+    entrarComo(9, {ModCorteDeCaja});
     EXPECT_FALSE(ventas->isEnabled());
     p->EstablecerUsuario(1, QStringLiteral("Administrador"));
     p->AplicarPermisos();

@@ -1,6 +1,7 @@
 #include "shell/Permisos.h"
 #include "platform/db/Sql.h"
 #include "shell/FrmPrincipal.h"
+#include "shell/Modulos.h"
 #include "support/Instalacion.h"
 
 #include <QAction>
@@ -29,25 +30,27 @@ TEST(ReglasDePermisos, ModuleSetsEnableExactlyTheirActions) {
     };
     const Caso casos[] = {
         {{}, false, {}},
-        {{1, 6}, false, {QStringLiteral("AcVentas"), QStringLiteral("AcCorteCaja")}},
+        {{ModPantallaDeVentas, ModCorteDeCaja},
+         false,
+         {QStringLiteral("AcVentas"), QStringLiteral("AcCorteCaja")}},
         // Finance actions need the finance module and their own.
-        {{51, 52}, false, {QStringLiteral("AcEgresos")}},
-        {{52, 53}, false, {}},
-        {{51, 105}, false, {QStringLiteral("AcChequesPre")}},
+        {{ModFinanzas, ModEgresosYOtrosIngresos}, false, {QStringLiteral("AcEgresos")}},
+        {{ModEgresosYOtrosIngresos, ModCategorias}, false, {}},
+        {{ModFinanzas, ModControlDeChequesPrefechados}, false, {QStringLiteral("AcChequesPre")}},
         // Credit cancellations and instalments need credit control too.
-        {{19, 85}, false, {}},
-        {{14, 19, 85},
+        {{ModCancelacionesDePagos, ModCatalogoDePlazos}, false, {}},
+        {{ModControlDeCredito, ModCancelacionesDePagos, ModCatalogoDePlazos},
          false,
          {QStringLiteral("AcControlDeCredito"), QStringLiteral("AcCancelacionPagos"),
           QStringLiteral("Plazos")}},
-        {{110, 113}, false, {QStringLiteral("AcMateriales")}},
-        {{72, 74}, false, {QStringLiteral("AcSeleccionar")}},
-        {{81, 83}, false, {QStringLiteral("AcExportarProds")}},
-        {{82}, false, {}},
+        {{ModProduccion, ModCatalogoDeMateriales}, false, {QStringLiteral("AcMateriales")}},
+        {{ModPersonalizacion, ModSeleccionarFondoDePantalla}, false, {QStringLiteral("AcSeleccionar")}},
+        {{ModCatalogoEnLinea, ModExportarCatalogo}, false, {QStringLiteral("AcExportarProds")}},
+        {{ModActualizarCatalogo}, false, {}},
         // Multi-company settings only from the principal company.
-        {{77}, false, {QStringLiteral("AcMultiempresa")}},
-        {{77}, true, {}},
-        {{415, 356, 357},
+        {{ModConfiguracionMultiempresa}, false, {QStringLiteral("AcMultiempresa")}},
+        {{ModConfiguracionMultiempresa}, true, {}},
+        {{ModReporteDeDiagnostico, ModConfiguracionDeAvisos, ModConfiguracionPagoTarjetas},
          true,
          {QStringLiteral("AcConfAvisos"), QStringLiteral("AcConfPagosTarjetas"),
           QStringLiteral("AcDiagnosticoIA")}},
@@ -88,16 +91,17 @@ protected:
 };
 
 TEST_P(Permisos, ActivadoAsksTheDatabaseEveryTime) {
-    conceder(5, 51);
-    conceder(5, 51);    // a duplicate counts as one grant
-    conceder(5, 52, 3); // Opcion plays no part
-    EXPECT_TRUE(TPermisos::Activado(ctx->cnn, 5, 51));
-    EXPECT_TRUE(TPermisos::Activado(ctx->cnn, 5, 52));
-    EXPECT_FALSE(TPermisos::Activado(ctx->cnn, 5, 53));
-    EXPECT_FALSE(TPermisos::Activado(ctx->cnn, 6, 51));
-    EXPECT_EQ(TPermisos::ModulosDelUsuario(ctx->cnn, 5), (QSet<int>{51, 52}));
-    exec(ctx->cnn, QStringLiteral("DELETE FROM Tbl_App_Permisos WHERE Usuario = 5 AND Modulo = 52"));
-    EXPECT_FALSE(TPermisos::Activado(ctx->cnn, 5, 52));
+    conceder(5, ModFinanzas);
+    conceder(5, ModFinanzas);                 // a duplicate counts as one grant
+    conceder(5, ModEgresosYOtrosIngresos, 3); // Opcion plays no part
+    EXPECT_TRUE(TPermisos::Activado(ctx->cnn, 5, ModFinanzas));
+    EXPECT_TRUE(TPermisos::Activado(ctx->cnn, 5, ModEgresosYOtrosIngresos));
+    EXPECT_FALSE(TPermisos::Activado(ctx->cnn, 5, ModCategorias));
+    EXPECT_FALSE(TPermisos::Activado(ctx->cnn, 6, ModFinanzas));
+    EXPECT_EQ(TPermisos::ModulosDelUsuario(ctx->cnn, 5), (QSet<int>{ModFinanzas, ModEgresosYOtrosIngresos}));
+    exec(ctx->cnn, QStringLiteral("DELETE FROM Tbl_App_Permisos WHERE Usuario = 5 AND Modulo = :m"),
+         {{QStringLiteral("m"), ModEgresosYOtrosIngresos}});
+    EXPECT_FALSE(TPermisos::Activado(ctx->cnn, 5, ModEgresosYOtrosIngresos));
 }
 
 TEST_P(Permisos, AplicarPermisosFollowsTheUsersRows) {
@@ -105,10 +109,10 @@ TEST_P(Permisos, AplicarPermisosFollowsTheUsersRows) {
     instalacion->preparar(p);
     ASSERT_TRUE(p.FormCreate(nullptr));
     p.ConfUsuario = 5;
-    conceder(5, 1);
-    conceder(5, 51);
-    conceder(5, 52);
-    conceder(5, 77);
+    conceder(5, ModPantallaDeVentas);
+    conceder(5, ModFinanzas);
+    conceder(5, ModEgresosYOtrosIngresos);
+    conceder(5, ModConfiguracionMultiempresa);
     conectarTodas(p);
     p.AplicarPermisos();
     QStringList encendidas;
@@ -117,8 +121,8 @@ TEST_P(Permisos, AplicarPermisosFollowsTheUsersRows) {
             encendidas << r.accion;
     EXPECT_EQ(encendidas, (QStringList{QStringLiteral("AcVentas"), QStringLiteral("AcEgresos"),
                                        QStringLiteral("AcMultiempresa")}));
-    EXPECT_TRUE(p.Activado(52));
-    EXPECT_FALSE(p.Activado(53));
+    EXPECT_TRUE(p.Activado(ModEgresosYOtrosIngresos));
+    EXPECT_FALSE(p.Activado(ModCategorias));
     // The administrator of a new installation holds every module of the catalogue.
     p.ConfUsuario = 1;
     p.AplicarPermisos();
@@ -137,7 +141,7 @@ TEST_P(Permisos, TheFirstActivationAfterTheLoginAppliesTheRightsOnce) {
     instalacion->preparar(p);
     ASSERT_TRUE(p.FormCreate(nullptr));
     conectarTodas(p);
-    conceder(5, 1);
+    conceder(5, ModPantallaDeVentas);
     QEvent activacion(QEvent::WindowActivate);
     QCoreApplication::sendEvent(&p, &activacion); // before anyone logged in: nothing
     EXPECT_FALSE(p.Accion(QStringLiteral("AcVentas"))->isEnabled());
