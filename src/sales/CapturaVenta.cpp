@@ -3,6 +3,7 @@
 #include "platform/db/Sql.h"
 #include "sales/CodigoVenta.h"
 #include "shell/Contexto.h"
+#include "shell/Modulos.h"
 #include "shell/Numeros.h"
 #include "shell/Permisos.h"
 #include "shell/Redondeo.h"
@@ -58,7 +59,7 @@ TResultadoCodigo TCapturaVenta::procesar(TEntradaCodigo e) {
     TResultadoCodigo r;
     QString codigo = SinControles(e.Codigo).trimmed();
     const auto genericoNegado = [&] {
-        if (!activado(402))
+        if (!activado(ModBloquearProductoGenerico))
             return false;
         rehusar(r, QStringLiteral("No tienes el permiso de utilizar el código del producto genérico!"),
                 TFocoCodigo::Codigo);
@@ -232,7 +233,7 @@ int TCapturaVenta::agregarEspecial(const QString& clave, const QString& nombre, 
 
 void TCapturaVenta::abonoMonedero(const QString& codigo, TResultadoCodigo& r) {
     const bool sinCosto = codigo == QLatin1String("000s");
-    if (sinCosto && !activado(195)) {
+    if (sinCosto && !activado(ModSaldoSinCostoEnMonedero)) {
         r.Mensaje = QStringLiteral("No tienes el permiso para dar saldo sin costo, gracias!");
         r.LimpiarCodigo = r.ReiniciarCantidad = true;
         return;

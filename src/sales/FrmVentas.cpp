@@ -13,6 +13,7 @@
 #include "sales/PanelCobro.h"
 #include "shell/Enfoque.h"
 #include "shell/FrmPrincipal.h"
+#include "shell/Modulos.h"
 #include "shell/Numeros.h"
 #include "shell/Permisos.h"
 #include "shell/Redondeo.h"
@@ -568,14 +569,14 @@ void TFrmVentas::aplicaPermisos() {
         modulos_.clear();
     }
     const auto tiene = [this](int m) { return modulos_.contains(m); };
-    PrecioEspecial = tiene(5);
-    AcBuscar->setEnabled(tiene(196));
-    AcCancelar->setEnabled(tiene(197));
-    CmbPrecio->setEnabled(tiene(103));
-    ChkAlmacen->setEnabled(tiene(104));
-    CmbImpuestos->setEnabled(tiene(161));
-    ChkPorPrecio->setEnabled(tiene(319));
-    grid->setColumnHidden(ColExistencia, !tiene(159));
+    PrecioEspecial = tiene(ModModificarPrecioDeVenta);
+    AcBuscar->setEnabled(tiene(ModBuscarProducto));
+    AcCancelar->setEnabled(tiene(ModCancelarVenta));
+    CmbPrecio->setEnabled(tiene(ModCambiarListaDePrecios));
+    ChkAlmacen->setEnabled(tiene(ModVenderDesdeAlmacen));
+    CmbImpuestos->setEnabled(tiene(ModCambiarImpuesto));
+    ChkPorPrecio->setEnabled(tiene(ModVentaPorPrecio));
+    grid->setColumnHidden(ColExistencia, !tiene(ModVerExistencias));
 }
 
 bool TFrmVentas::PagoVisible() const {
@@ -709,7 +710,7 @@ void TFrmVentas::AcCancelarExecute() {
     GuardarLog(QStringLiteral("Presione Cancelar Venta"));
     for (const TPagoCobro& pago : caja->Pagos())
         GuardarLog(pago.caption());
-    if (principal.Activado(197)) {
+    if (principal.Activado(ModCancelarVenta)) {
         if (dialogs().ask(QStringLiteral("En verdad quieres cancelar los productos?")))
             ReiniciarVentas();
     } else {
@@ -725,7 +726,7 @@ void TFrmVentas::closeEvent(QCloseEvent* ev) {
         return;
     }
     if (RowCount() >= 3) {
-        if (!principal.Activado(198)) {
+        if (!principal.Activado(ModCerrarConProductosCapturados)) {
             dialogs().message(QStringLiteral(
                 "No tienes permisos para cerrar la ventana con productos capturados, gracias!"));
             ev->ignore();
@@ -760,7 +761,7 @@ void TFrmVentas::ProcesarCodigo(const QString& Codigo, double Cantidad) {
 
 void TFrmVentas::procesar(const QString& Codigo, double Cantidad) {
     if (Codigo.trimmed().isEmpty()) {
-        if (principal.Activado(91) && (!BtnAceptar || !BtnAceptar->isHidden()))
+        if (principal.Activado(ModCobrar) && (!BtnAceptar || !BtnAceptar->isHidden()))
             AcCobrarExecute();
         return;
     }
@@ -1087,8 +1088,8 @@ void TFrmVentas::AcBuscarExecute() {
 bool TFrmVentas::chkcreditoClick(bool encendido) {
     if (!encendido)
         return true;
-    const auto rechazo =
-        RevisarCredito(principal, principal.Activado(8), Ticket.Cliente, Ticket.Total, caja->cambio);
+    const auto rechazo = RevisarCredito(principal, principal.Activado(ModVentaACredito), Ticket.Cliente,
+                                        Ticket.Total, caja->cambio);
     if (rechazo)
         dialogs().message(*rechazo, platform::ui::Icon::Information);
     return !rechazo;

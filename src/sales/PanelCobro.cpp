@@ -8,6 +8,7 @@
 #include "sales/FrmCalculadora.h"
 #include "shell/Contexto.h"
 #include "shell/Enfoque.h"
+#include "shell/Modulos.h"
 #include "shell/Redondeo.h"
 #include "shell/Sistema.h"
 
@@ -401,10 +402,11 @@ void TPanelCobro::AcCobrarExecute() {
     const QList<TLineaCobro> lineas = pantalla_.Lineas ? pantalla_.Lineas() : QList<TLineaCobro>{};
     const double total = pantalla_.Total ? pantalla_.Total() : 0;
     const auto activado = [this](int m) { return pantalla_.Activado && pantalla_.Activado(m); };
-    if (lineas.isEmpty() || (total == 0 && !activado(137)))
+    if (lineas.isEmpty() || (total == 0 && !activado(ModCobrarVentasEnCero)))
         return;
-    const auto rechazo = RevisarTicket(ctx_, lineas, pantalla_.IVAConf ? pantalla_.IVAConf() : 0,
-                                       ctx_.ConfVenGraSubProds == 1, activado(102), activado(101));
+    const auto rechazo =
+        RevisarTicket(ctx_, lineas, pantalla_.IVAConf ? pantalla_.IVAConf() : 0, ctx_.ConfVenGraSubProds == 1,
+                      activado(ModVenderAbajoDelCosto), activado(ModVenderAbajoDelPrecio1));
     if (rechazo) {
         mensaje(*rechazo);
         if (pantalla_.EnfocarCodigo)
@@ -489,18 +491,18 @@ void TPanelCobro::Reiniciar() {
 
 void TPanelCobro::AplicarPermisos() {
     const auto activado = [this](int m) { return pantalla_.Activado && pantalla_.Activado(m); };
-    AcCobrar->setEnabled(activado(91));
+    AcCobrar->setEnabled(activado(ModCobrar));
     BtnAceptar->setEnabled(AcCobrar->isEnabled());
-    BtnEfectivo->setEnabled(activado(98));
+    BtnEfectivo->setEnabled(activado(ModPagoEnEfectivoYDolares));
     BtnDolares->setEnabled(BtnEfectivo->isEnabled());
-    BtnTDebito->setEnabled(activado(99));
+    BtnTDebito->setEnabled(activado(ModPagoConTarjeta));
     BtnTCredito->setEnabled(BtnTDebito->isEnabled());
-    BtnCheque->setEnabled(activado(100));
+    BtnCheque->setEnabled(activado(ModPagoConChequeYTransferencia));
     BtnTransferencia->setEnabled(BtnCheque->isEnabled());
-    Button35->setEnabled(activado(403));
-    ChkSinNota->setEnabled(activado(158));
-    LstVendedores->setEnabled(activado(199));
-    ChkParcialidades->setEnabled(activado(408));
+    Button35->setEnabled(activado(ModPagosPorDefinir));
+    ChkSinNota->setEnabled(activado(ModVentaSinNota));
+    LstVendedores->setEnabled(activado(ModElegirVendedor));
+    ChkParcialidades->setEnabled(activado(ModVentasConEntregaPendiente));
 }
 
 bool TPanelCobro::TeclaFuncion(int tecla) {

@@ -1,5 +1,6 @@
 #include "PantallaPrueba.h"
 
+#include "shell/Modulos.h"
 #include "shell/Sistema.h"
 
 #include <QAbstractItemModel>
@@ -306,7 +307,8 @@ TEST_P(FrmVentasTest, CantidadAntesDelProductoYAlmacen) {
 }
 
 TEST_P(FrmVentasTest, SinPermisoNingunCodigoGenerico) {
-    sql(QStringLiteral("INSERT INTO Tbl_App_Permisos (Usuario, Modulo, Opcion) VALUES (1, 402, 0)"));
+    sql(QStringLiteral("INSERT INTO Tbl_App_Permisos (Usuario, Modulo, Opcion) VALUES (1, :modulo, 0)"),
+        {{QStringLiteral("modulo"), ModBloquearProductoGenerico}});
     TFrmVentas* v = abrir();
     for (const char* codigo : {"0", "00", "00s", "3*0", "2*00s"}) {
         SCOPED_TRACE(codigo);
@@ -385,7 +387,7 @@ TEST_P(FrmVentasTest, TeclasDeNivelDePrecioYPorPrecio) {
 TEST_P(FrmVentasTest, CancelarYCerrarConProductos) {
     TFrmVentas* v = abrir();
     escanear(v, QStringLiteral("750"));
-    quitarModulo(198);
+    quitarModulo(ModCerrarConProductosCapturados);
     EXPECT_FALSE(v->subVentana()->close());
     EXPECT_EQ(dialogos.lastMessage(),
               QStringLiteral("No tienes permisos para cerrar la ventana con productos capturados, gracias!"));
@@ -429,7 +431,7 @@ TEST_P(FrmVentasTest, ReinicioConservaLoQueLosAjustesBloquean) {
 
 TEST_P(FrmVentasTest, AnchosDeLaRejillaDelUsuario) {
     p->UsuarioActual->ConfPantallaVentasPreferencias.GuardarValor3(QStringLiteral("90"));
-    quitarModulo(159);
+    quitarModulo(ModVerExistencias);
     TFrmVentas* v = abrir();
     EXPECT_EQ(v->grid->columnWidth(TFrmVentas::ColCantidad), 90);
     EXPECT_EQ(v->grid->columnWidth(TFrmVentas::ColProducto), 500);

@@ -2,6 +2,7 @@
 
 #include "platform/db/Sql.h"
 #include "shell/Contexto.h"
+#include "shell/Modulos.h"
 #include "shell/Sistema.h"
 
 #include <QAction>
@@ -436,7 +437,7 @@ TEST_P(Cobro, TheTicketIsCheckedBeforeTheBoxOpens) {
     caja->AcCobrar->trigger();
     EXPECT_TRUE(caja->isHidden());
     lineas = {{QStringLiteral("0"), 1, 0}};
-    sinPermiso = {137};
+    sinPermiso = {ModCobrarVentasEnCero};
     caja->AcCobrar->trigger();
     EXPECT_TRUE(caja->isHidden());
     EXPECT_TRUE(dialogos.messages().isEmpty());
@@ -452,18 +453,18 @@ TEST_P(Cobro, TheTicketIsCheckedBeforeTheBoxOpens) {
     const Caso casos[] = {
         {"bajo costo",
          50,
-         {101, 102},
+         {ModVenderAbajoDelPrecio1, ModVenderAbajoDelCosto},
          QStringLiteral("No puedes poner un precio menor al costo, gracias. Producto: Aceite")},
         {"bajo precio 1",
          60,
-         {101, 102},
+         {ModVenderAbajoDelPrecio1, ModVenderAbajoDelCosto},
          QStringLiteral("No puedes poner un precio menor al Precio1, gracias. Producto: Aceite")},
         {"bajo costo con derecho 102",
          50,
-         {101},
+         {ModVenderAbajoDelPrecio1},
          QStringLiteral("No puedes poner un precio menor al Precio1, gracias. Producto: Aceite")},
         {"con ambos derechos", 50, {}, QString()},
-        {"precio completo", 80, {101, 102}, QString()},
+        {"precio completo", 80, {ModVenderAbajoDelPrecio1, ModVenderAbajoDelCosto}, QString()},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
