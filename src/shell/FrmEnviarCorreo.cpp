@@ -4,6 +4,7 @@
 #include "platform/net/SmtpClient.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Contexto.h"
+#include "shell/Sistema.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -172,8 +173,11 @@ bool TFrmEnviarCorreo::Enviar() {
                 QStringLiteral("'%1' no es un valor entero válido").arg(ConfSMTPPuerto));
         s.user = ConfSMPTUser;
         s.password = ConfSMTPPass;
-        s.security = ctx_.ConfUsarTLS == QLatin1String("1") ? platform::net::SmtpSettings::Security::StartTls
-                                                            : platform::net::SmtpSettings::Security::None;
+        s.security = SeguridadCorreo(s.port, ctx_.ConfUsarTLS);
+        s.allowPlainPassword =
+            PermitirSinCifrar ||
+            (ctx_.Configuracion &&
+             ctx_.Configuracion->LeerConf(QStringLiteral("CorreoSinCifrar"), QVGlobal) == QLatin1String("1"));
         s.caFile = ArchivoCA;
         platform::net::MailMessage m;
         m.from = ConfCuenta.trimmed();
@@ -194,4 +198,11 @@ bool TFrmEnviarCorreo::Enviar() {
         accept();
     }
     return enviado;
+}
+
+platform::net::SmtpSettings::Security TFrmEnviarCorreo::SeguridadCorreo(int puerto, const QString& usarTLS) {
+    using S = platform::net::SmtpSettings::Security;
+    if (puerto == 465)
+        return S::Tls;
+    return usarTLS.trimmed() == QLatin1String("1") ? S::StartTls : S::None;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/net/SmtpClient.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -29,6 +31,12 @@ public:
     QString AdjuntoRuta;
     // Certificates the server's is checked against; empty: the system's store.
     QString ArchivoCA;
+    // The owner allows the mail password over an unencrypted link (the named global setting
+    // "CorreoSinCifrar" = "1" allows it too).
+    bool PermitirSinCifrar = false;
+    // How the link to the mail server is protected: port 465 is TLS from the first byte; the
+    // TLS setting ("1") asks for STARTTLS; otherwise STARTTLS is taken when offered.
+    static platform::net::SmtpSettings::Security SeguridadCorreo(int puerto, const QString& usarTLS);
     // Opens the customer picker for this window ("Clientes"); it answers through
     // AgregarCorreosCliente.
     std::function<void(TFrmEnviarCorreo&)> AbrirClientes;

@@ -99,6 +99,7 @@ protected:
 
 TEST_F(Correo, ExportaEnviaYLlegaElAdjunto) {
     prueba::SmtpFalso smtp;
+    correo.PermitirSinCifrar = true; // this server offers no encryption
     marco.NombreReporte = QStringLiteral("Reporte de Ventas");
     ASSERT_FALSE(QDir(ctx.RutaServerArchivos + QStringLiteral("Tmp")).exists());
     exportarYEnviar(smtp.puerto());
@@ -195,6 +196,69 @@ TEST_F(Correo, StartTlsVerificaElCertificadoDelServidor) {
     ASSERT_EQ(smtp.correos.size(), 1);
     EXPECT_TRUE(smtp.correos.first().cifrado);
     EXPECT_EQ(smtp.correos.first().usuario, "tienda");
+}
+
+TEST_F(Correo, LaContrasenaNoViajaSinCifrarSinPermiso) {
+    prueba::SmtpFalso smtp; // offers no STARTTLS
+    exportarYEnviar(smtp.puerto());
+    EXPECT_EQ(dialogos.messages(), QStringList{platform::net::SmtpClient::plainPasswordRefused()});
+    EXPECT_TRUE(smtp.correos.isEmpty());
+    EXPECT_TRUE(smtp.contrasenas.isEmpty());
+    EXPECT_FALSE(dialogos.lastMessage().contains(QStringLiteral("secreto")));
+    EXPECT_TRUE(correo.isVisible());
+
+    // Without an account to log into there is no password to protect.
+    correo.ConfSMPTUser.clear();
+    QTest::mouseClick(correo.Button3, Qt::LeftButton);
+    EXPECT_EQ(dialogos.lastMessage(), kEnviado);
+    EXPECT_EQ(smtp.correos.size(), 1);
+}
+
+TEST_F(Correo, ElPuertoYElAjusteEligenElCifrado) {
+    using S = platform::net::SmtpSettings::Security;
+    const struct {
+        int puerto;
+        const char* tls;
+        S seguridad;
+    } casos[] = {{465, "0", S::Tls},
+                 {465, "1", S::Tls},
+                 {587, "1", S::StartTls},
+                 {25, "0", S::None},
+                 {25, "", S::None}};
+    for (const auto& c : casos)
+        EXPECT_EQ(TFrmEnviarCorreo::SeguridadCorreo(c.puerto, QString::fromLatin1(c.tls)), c.seguridad)
+            << c.puerto;
+}
+
+TEST_F(Correo, ConTlsApagadoSeCifraSiElServidorLoOfreceYElPuerto465VaCifradoDesdeElInicio) {
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "Qt sin TLS";
+    const auto cert = prueba::CertificadoPrueba::crear(dir.path());
+    if (cert.certificado.isNull())
+        GTEST_SKIP() << "sin la herramienta openssl para crear el certificado de prueba";
+    prueba::SmtpFalso starttls(cert.certificado, cert.clave);
+    correo.ArchivoCA = cert.archivoCertificado;
+    exportarYEnviar(starttls.puerto());
+    EXPECT_EQ(dialogos.lastMessage(), kEnviado);
+    ASSERT_EQ(starttls.correos.size(), 1);
+    EXPECT_TRUE(starttls.correos.first().cifrado);
+
+    prueba::SmtpFalso implicito(cert.certificado, cert.clave, true);
+    platform::net::SmtpSettings s;
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = implicito.puerto();
+    s.user = QStringLiteral("tienda");
+    s.password = QStringLiteral("secreto");
+    s.security = platform::net::SmtpSettings::Security::Tls;
+    s.caFile = cert.archivoCertificado;
+    platform::net::MailMessage m;
+    m.from = QStringLiteral("tienda@example.com");
+    m.to = {QStringLiteral("cliente@example.com")};
+    m.subject = QStringLiteral("Prueba");
+    platform::net::SmtpClient(s).send(m);
+    ASSERT_EQ(implicito.correos.size(), 1);
+    EXPECT_TRUE(implicito.correos.first().cifrado);
+    EXPECT_EQ(implicito.correos.first().contrasena, "secreto");
 }
 
 TEST_F(Correo, CorreosDelClienteEnLaCajaQueSeDejo) {

@@ -12,11 +12,19 @@ namespace {
 // One conversation; lives as long as its socket.
 class Sesion : public QObject {
 public:
-    Sesion(SmtpFalso& servidor, QSslSocket* s, const QSslCertificate& cert, const QSslKey& clave)
+    Sesion(SmtpFalso& servidor, QSslSocket* s, const QSslCertificate& cert, const QSslKey& clave,
+           bool implicito)
         : QObject(s), servidor_(servidor), s_(s), cert_(cert), clave_(clave) {
         connect(s_, &QSslSocket::readyRead, this, [this] { leer(); });
         connect(s_, &QSslSocket::disconnected, s_, &QObject::deleteLater);
-        responder("220 falso ESMTP");
+        if (!implicito) {
+            responder("220 falso ESMTP");
+            return;
+        }
+        connect(s_, &QSslSocket::encrypted, this, [this] { responder("220 falso ESMTP"); });
+        s_->setLocalCertificate(cert_);
+        s_->setPrivateKey(clave_);
+        s_->startServerEncryption();
     }
 
 private:
@@ -50,6 +58,7 @@ private:
         const QList<QByteArray> partes = QByteArray::fromBase64(b64).split('\0');
         usuario_ = partes.value(1);
         contrasena_ = partes.value(2);
+        servidor_.contrasenas << contrasena_;
         responder("235 2.7.0 aceptado");
     }
 
@@ -114,8 +123,8 @@ SmtpFalso::SmtpFalso() {
     listen(QHostAddress::LocalHost);
 }
 
-SmtpFalso::SmtpFalso(const QSslCertificate& certificado, const QSslKey& clave)
-    : certificado_(certificado), clave_(clave) {
+SmtpFalso::SmtpFalso(const QSslCertificate& certificado, const QSslKey& clave, bool tlsImplicito)
+    : certificado_(certificado), clave_(clave), implicito_(tlsImplicito) {
     listen(QHostAddress::LocalHost);
 }
 
@@ -123,7 +132,7 @@ void SmtpFalso::incomingConnection(qintptr descriptor) {
     auto* s = new QSslSocket(this);
     s->setSocketDescriptor(descriptor);
     ++conexiones;
-    new Sesion(*this, s, certificado_, clave_);
+    new Sesion(*this, s, certificado_, clave_, implicito_);
 }
 
 CertificadoPrueba CertificadoPrueba::crear(const QString& carpeta) {

@@ -14,7 +14,9 @@ namespace prueba {
 class SmtpFalso : public QTcpServer {
 public:
     SmtpFalso();
-    SmtpFalso(const QSslCertificate& certificado, const QSslKey& clave);
+    // With a certificate the server offers STARTTLS, or, `tlsImplicito`, speaks TLS from the
+    // first byte as on port 465.
+    SmtpFalso(const QSslCertificate& certificado, const QSslKey& clave, bool tlsImplicito = false);
     quint16 puerto() const { return serverPort(); }
 
     struct Correo {
@@ -26,6 +28,8 @@ public:
     };
     QList<Correo> correos;
     int conexiones = 0;
+    // Every password the server was told, sent or not.
+    QList<QByteArray> contrasenas;
 
 protected:
     void incomingConnection(qintptr descriptor) override;
@@ -33,6 +37,7 @@ protected:
 private:
     QSslCertificate certificado_;
     QSslKey clave_;
+    bool implicito_ = false;
 };
 
 // A throwaway self-signed certificate for 127.0.0.1 made with the openssl tool; empty when the

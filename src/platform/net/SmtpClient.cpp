@@ -68,8 +68,13 @@ QString exchange(const SmtpSettings& s, const MailMessage& m, const QByteArray& 
         curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
     }
-    if (s.security == SmtpSettings::Security::StartTls)
-        curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    // A password is sent only over an encrypted link unless the owner allowed otherwise; without
+    // one, an offered STARTTLS is still taken.
+    const bool requireTls =
+        s.security == SmtpSettings::Security::StartTls ||
+        (s.security == SmtpSettings::Security::None && !s.user.isEmpty() && !s.allowPlainPassword);
+    if (s.security != SmtpSettings::Security::Tls)
+        curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(requireTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(c, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
@@ -79,11 +84,19 @@ QString exchange(const SmtpSettings& s, const MailMessage& m, const QByteArray& 
     const CURLcode rc = curl_easy_perform(c);
     if (rc == CURLE_OK)
         return {};
+    if (rc == CURLE_USE_SSL_FAILED && s.security == SmtpSettings::Security::None)
+        return SmtpClient::plainPasswordRefused();
     const QString detail = QString::fromUtf8(error).trimmed();
     return detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(rc)) : detail;
 }
 
 } // namespace
+
+QString SmtpClient::plainPasswordRefused() {
+    return QStringLiteral(
+        "El servidor de correo no ofrece una conexión cifrada y la contraseña no se envía sin "
+        "cifrar. Usa un servidor con TLS, o permite el envío sin cifrar en la configuración.");
+}
 
 void SmtpClient::send(const MailMessage& message) {
     if (settings_.host.trimmed().isEmpty())
