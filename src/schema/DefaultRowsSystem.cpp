@@ -1,4 +1,5 @@
 #include "platform/core/Clock.h"
+#include "platform/crypto/PasswordHash.h"
 #include "platform/db/Sql.h"
 #include "schema/DefaultRows.h"
 
@@ -451,7 +452,8 @@ bool insertAdministrator(Connection& cnn) {
          {{QStringLiteral("id"), kAdministrador},
           {QStringLiteral("nombre"), QStringLiteral("Administrador")},
           {QStringLiteral("usuario"), QStringLiteral("admin")},
-          {QStringLiteral("password"), QStringLiteral("admin")},
+          // Never kept in plain text, not even the first one everybody knows.
+          {QStringLiteral("password"), platform::hashPassword(QStringLiteral("admin"))},
           {QStringLiteral("fecha"), platform::Clock::now()}});
     return true;
 }

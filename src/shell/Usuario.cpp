@@ -76,7 +76,8 @@ bool TUsuario::SelUsuarioPorId(int IdUsuario) {
 bool TUsuario::ComprobarPassword(Connection& cnn, int id, const QString& guardado, const QString& tecleado) {
     if (!platform::verifyPassword(tecleado, guardado))
         return false;
-    if (!platform::isPasswordHash(guardado)) {
+    // A plain password, or a hash weaker than today's, is stored again as a new hash.
+    if (platform::passwordNeedsRehash(guardado)) {
         try {
             // Only if nobody changed it meanwhile.
             execCount(

@@ -35,4 +35,11 @@ TEST(PasswordHash, OldPlainValuesCompareExactlyAndBrokenHashesNeverMatch) {
             << guardado;
 }
 
+TEST(PasswordHash, PlainAndWeakerValuesAskToBeStoredAgain) {
+    EXPECT_TRUE(platform::passwordNeedsRehash(QStringLiteral("admin")));
+    EXPECT_TRUE(platform::passwordNeedsRehash(platform::hashPassword(QStringLiteral("a"), 1000)));
+    EXPECT_TRUE(platform::passwordNeedsRehash(QStringLiteral("pbkdf2-sha256$1000$xx")));
+    EXPECT_FALSE(platform::passwordNeedsRehash(platform::hashPassword(QStringLiteral("a"))));
+}
+
 } // namespace

@@ -1,4 +1,5 @@
 // Tests of the first rows of a new installation.
+#include "platform/crypto/PasswordHash.h"
 #include "platform/db/Sql.h"
 #include "schema/Schema.h"
 #include "shell/Contexto.h"
@@ -36,7 +37,10 @@ TEST_P(FilasIniciales, AdministratorHoldsEveryModuleButTheGenericCodeLock) {
     ASSERT_TRUE(admin);
     EXPECT_EQ(admin->value(0).toString(), QStringLiteral("Administrador"));
     EXPECT_EQ(admin->value(1).toString(), QStringLiteral("admin"));
-    EXPECT_EQ(admin->value(2).toString(), QStringLiteral("admin"));
+    // The first password everybody knows is stored hashed all the same.
+    EXPECT_TRUE(platform::isPasswordHash(admin->value(2).toString()))
+        << admin->value(2).toString().toStdString();
+    EXPECT_TRUE(platform::verifyPassword(QStringLiteral("admin"), admin->value(2).toString()));
     EXPECT_TRUE(admin->value(3).toBool());
 
     // The catalogue is complete, so the updater adds no placeholder rows.

@@ -231,7 +231,8 @@ TEST_P(Login, ASingleCompanyHidesTheListAndAddsNoSuffix) {
 }
 
 TEST_P(Login, APlainPasswordIsAcceptedOnceAndStoredHashed) {
-    ASSERT_EQ(password(principal->cnn, 1), QStringLiteral("admin"));
+    // As an older database keeps it.
+    exec(principal->cnn, QStringLiteral("UPDATE Tbl_App_Usuarios SET Password = 'admin' WHERE Id = 1"));
     abrirLogin();
     teclear(QStringLiteral("admin"), QStringLiteral("Admin"));
     EXPECT_EQ(dialogos.shown, QStringList{kPasswordIncorrecto});
@@ -247,6 +248,17 @@ TEST_P(Login, APlainPasswordIsAcceptedOnceAndStoredHashed) {
     abrirLogin();
     teclear(QStringLiteral("admin"), QStringLiteral("admin"));
     EXPECT_EQ(login->result(), QDialog::Accepted);
+}
+
+TEST_P(Login, AWeakerHashIsStoredAgainAtTheNextLogin) {
+    exec(principal->cnn, QStringLiteral("UPDATE Tbl_App_Usuarios SET Password = :p WHERE Id = 1"),
+         {{QStringLiteral("p"), platform::hashPassword(QStringLiteral("admin"), 1000)}});
+    abrirLogin();
+    teclear(QStringLiteral("admin"), QStringLiteral("admin"));
+    ASSERT_EQ(login->result(), QDialog::Accepted);
+    const QString guardado = password(principal->cnn, 1);
+    EXPECT_EQ(guardado.section(u'$', 1, 1), QString::number(platform::kPasswordIterations));
+    EXPECT_TRUE(platform::verifyPassword(QStringLiteral("admin"), guardado));
 }
 
 TEST_P(Login, ACompanyNameThatLeavesTheFolderIsRefused) {

@@ -72,13 +72,26 @@ bool isPasswordHash(const QString& stored) {
 }
 
 bool verifyPassword(const QString& password, const QString& stored) {
-    if (!isPasswordHash(stored))
-        return password == stored;
+    if (!isPasswordHash(stored)) {
+        // Digests of equal length, so the comparison takes as long whatever the texts.
+        unsigned char a[EVP_MAX_MD_SIZE], b[EVP_MAX_MD_SIZE];
+        unsigned int na = 0, nb = 0;
+        const QByteArray pa = password.toUtf8(), pb = stored.toUtf8();
+        if (EVP_Digest(pa.constData(), static_cast<size_t>(pa.size()), a, &na, EVP_sha256(), nullptr) != 1 ||
+            EVP_Digest(pb.constData(), static_cast<size_t>(pb.size()), b, &nb, EVP_sha256(), nullptr) != 1)
+            throw std::runtime_error("SHA-256 failed");
+        return CRYPTO_memcmp(a, b, na) == 0;
+    }
     Parsed p;
     if (!parse(stored, p))
         return false;
     const QByteArray key = derive(password, p.salt, p.iterations, static_cast<int>(p.key.size()));
     return CRYPTO_memcmp(key.constData(), p.key.constData(), static_cast<size_t>(key.size())) == 0;
+}
+
+bool passwordNeedsRehash(const QString& stored) {
+    Parsed p;
+    return !isPasswordHash(stored) || !parse(stored, p) || p.iterations < kPasswordIterations;
 }
 
 } // namespace platform

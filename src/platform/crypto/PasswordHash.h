@@ -20,7 +20,11 @@ bool isPasswordHash(const QString& stored);
 
 // Whether `password` matches the stored value: a hash is recomputed with its own parameters
 // and compared in constant time; an old plain value is compared exactly (case and blanks
-// count). A malformed hash never matches.
+// count), also in constant time. A malformed hash never matches.
 bool verifyPassword(const QString& password, const QString& stored);
+
+// Whether a stored value that matched should be stored again as a new hash: a plain password,
+// or a hash made with fewer iterations than today's work factor.
+bool passwordNeedsRehash(const QString& stored);
 
 } // namespace platform
