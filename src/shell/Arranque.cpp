@@ -5,51 +5,106 @@
 #include "shell/Contexto.h"
 #include "shell/Sistema.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <optional>
 
 const char* const kMsjSinBaseDeDatos =
     "No ha sido posible accesar la base de datos, por favor checa la configuración de red, gracias";
-const char* const kMsjSinBaseConfiguracion =
-    "No ha sido posible accesar la base de datos de configuración, por favor checa la configuración de red, gracias";
+const char* const kMsjSinBaseConfiguracion = "No ha sido posible accesar la base de datos de configuración, "
+                                             "por favor checa la configuración de red, gracias";
 
 namespace {
+
+QString msjBase() {
+    return QString::fromUtf8(kMsjSinBaseDeDatos);
+}
+
+// The general message, and on its own line what exactly is wrong.
+TErrorArranque errorIni(const QString& detalle) {
+    return TErrorArranque{msjBase() + u'\n' + detalle};
+}
 
 QStringList leerIni(const QString& ruta) {
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly))
-        throw TErrorArranque{QString::fromUtf8(kMsjSinBaseDeDatos)};
-    // Lines as a text box splits them: CR LF or LF, nothing else trimmed.
-    QStringList lineas = QString::fromUtf8(f.readAll()).split(u'\n');
+        throw errorIni(QStringLiteral("No se encontró el archivo %1 o no se pudo leer.").arg(ruta));
+    // Lines as a text box splits them: CR LF or LF; an editor's byte-order mark is no part of
+    // the folder.
+    QString texto = QString::fromUtf8(f.readAll());
+    if (texto.startsWith(QChar(0xFEFF)))
+        texto.remove(0, 1);
+    QStringList lineas = texto.split(u'\n');
     for (QString& l : lineas)
         if (l.endsWith(u'\r'))
             l.chop(1);
     return lineas;
 }
 
+// Line 2's engine, trimmed and case-blind: empty or "SQLite" (and "Access", the older
+// installations' local files) mean SQLite files; "PostgreSQL" (and "SQLServer", the server
+// edition's) the server. Nothing for anything else.
+std::optional<QString> motorIni(const QString& linea) {
+    const QString m = linea.trimmed();
+    for (const char* local : {"", "SQLite", "Access"})
+        if (m.compare(QLatin1String(local), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("SQLite");
+    for (const char* servidor : {"PostgreSQL", "SQLServer"})
+        if (m.compare(QLatin1String(servidor), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("PostgreSQL");
+    return std::nullopt;
+}
+
+void abrir(TContexto& ctx, platform::db::Connection& cnn, const QString& archivo) {
+    const platform::db::Target destino = ctx.destinoBase(archivo);
+    try {
+        cnn.open(destino);
+    } catch (const platform::db::DbError& e) {
+        platform::logWarning(QStringLiteral("Arranque"), e.message());
+        if (destino.engine == platform::db::Engine::PostgreSQL)
+            throw errorIni(
+                QStringLiteral("No se pudo abrir la base de datos %1 del servidor PostgreSQL (línea 2 "
+                               "de BaseDeDatos.ini): %2")
+                    .arg(destino.location, e.message().trimmed()));
+        const QDir carpeta(ctx.RutaServer);
+        if (ctx.RutaServer.isEmpty() || !carpeta.exists() || !carpeta.isReadable())
+            throw errorIni(
+                QStringLiteral("Línea 1 de BaseDeDatos.ini: la carpeta \"%1\" no existe o no se puede "
+                               "leer.")
+                    .arg(ctx.RutaServer));
+        throw errorIni(
+            QStringLiteral("Línea 1 de BaseDeDatos.ini: no se encontró la base de datos %1 en la carpeta "
+                           "\"%2\".")
+                .arg(archivo, ctx.RutaServer));
+    }
+}
+
 } // namespace
 
 void AbrirConexiones(TContexto& ctx) {
-    try {
-        const QStringList ini = leerIni(ctx.rutaIni());
-        const QString l1 = ini.value(0);
-        ctx.DataModule1.RutaBaseDeDatos = l1;
-        ctx.RutaServer = l1;
-        ctx.RutaServerArchivos = l1;
-        ctx.RutaServerMultiEmpresa = l1;
-        ctx.TipoConn = ini.value(1);
-        ctx.cnn.open(ctx.destinoBase(QStringLiteral("QUVO_Tendalo.db")));
-        ctx.CnnCom.open(ctx.destinoBase(QStringLiteral("QUVO_Com_Tendalo.db")));
-        ctx.CnnAne.open(ctx.destinoBase(QStringLiteral("QUVO_Ane_Tendalo.db")));
-    } catch (const platform::db::DbError& e) {
-        platform::logWarning(QStringLiteral("Arranque"), e.message());
-        throw TErrorArranque{QString::fromUtf8(kMsjSinBaseDeDatos)};
-    }
+    const QStringList ini = leerIni(ctx.rutaIni());
+    const QString l1 = ini.value(0);
+    ctx.DataModule1.RutaBaseDeDatos = l1;
+    ctx.RutaServer = l1;
+    ctx.RutaServerArchivos = l1;
+    ctx.RutaServerMultiEmpresa = l1;
+    const std::optional<QString> motor = motorIni(ini.value(1));
+    if (!motor)
+        throw errorIni(
+            QStringLiteral("Línea 2 de BaseDeDatos.ini: \"%1\" no es un motor de base de datos conocido "
+                           "(SQLite o PostgreSQL).")
+                .arg(ini.value(1)));
+    ctx.TipoConn = *motor;
+    abrir(ctx, ctx.cnn, QStringLiteral("QUVO_Tendalo.db"));
+    abrir(ctx, ctx.CnnCom, QStringLiteral("QUVO_Com_Tendalo.db"));
+    abrir(ctx, ctx.CnnAne, QStringLiteral("QUVO_Ane_Tendalo.db"));
     try {
         ctx.cnn2.open(platform::db::Target::sqlite(ctx.rutaBaseConfiguracion()));
     } catch (const platform::db::DbError& e) {
         platform::logWarning(QStringLiteral("Arranque"), e.message());
-        throw TErrorArranque{QString::fromUtf8(kMsjSinBaseConfiguracion)};
+        throw TErrorArranque{QString::fromUtf8(kMsjSinBaseConfiguracion) + u'\n' +
+                             QStringLiteral("No se encontró %1.").arg(ctx.rutaBaseConfiguracion())};
     }
 }
 

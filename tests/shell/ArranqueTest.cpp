@@ -1,5 +1,5 @@
-#include "platform/db/Sql.h"
 #include "shell/Arranque.h"
+#include "platform/db/Sql.h"
 #include "shell/Contexto.h"
 #include "shell/FrmPrincipal.h"
 #include "shell/FrmSplashScreen.h"
@@ -52,7 +52,30 @@ TEST_P(Arranque, OpensTheFourDatabasesFromTheIni) {
 
 TEST_P(Arranque, MissingIniFailsWithTheDatabaseMessage) {
     QFile::remove(inst->raiz() + QStringLiteral("BaseDeDatos.ini"));
-    EXPECT_EQ(fallo(), kBase);
+    EXPECT_EQ(fallo(),
+              kBase + QStringLiteral("\nNo se encontró el archivo %1BaseDeDatos.ini o no se pudo leer.")
+                          .arg(inst->raiz()));
+}
+
+// The engine line is read trimmed and case-blind; what is wrong is named with its line.
+TEST_P(Arranque, TheIniIsReadForgivinglyAndItsFaultsNamed) {
+    const bool lite = GetParam() == Engine::SQLite;
+    const QByteArray motor = lite ? "sqlite " : " postgresql";
+    const struct {
+        QByteArray contenido;
+        QString falla; // empty: it opens
+    } casos[] = {
+        {"\xEF\xBB\xBF" + linea1() + "\r\n" + motor + "\r\n", QString()},
+        {linea1() + "\n" + (lite ? QByteArray("Access") : QByteArray("SQLServer")) + "\n", QString()},
+        {linea1() + "\nPostgres\n",
+         kBase + QStringLiteral("\nLínea 2 de BaseDeDatos.ini: \"Postgres\" no es un motor de base de datos "
+                                "conocido (SQLite o PostgreSQL).")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.contenido.toStdString());
+        escribirIni(c.contenido);
+        EXPECT_EQ(fallo(), c.falla);
+    }
 }
 
 TEST_P(Arranque, FolderWithoutTrailingSeparatorFails) {
@@ -60,23 +83,40 @@ TEST_P(Arranque, FolderWithoutTrailingSeparatorFails) {
     l1.chop(1);
     escribirIni(l1 + "\n" + linea2() + "\n");
     if (GetParam() == Engine::SQLite)
-        EXPECT_EQ(fallo(), kBase);
+        EXPECT_EQ(fallo(),
+                  kBase + QStringLiteral("\nLínea 1 de BaseDeDatos.ini: no se encontró la base de datos "
+                                         "QUVO_Tendalo.db en la carpeta \"%1\".")
+                              .arg(QString::fromUtf8(l1)));
     else
         EXPECT_EQ(fallo(), QString()); // the server's databases do not depend on the folder
+    if (GetParam() == Engine::SQLite) {
+        escribirIni("/no/existe/\nSQLite\n");
+        EXPECT_EQ(fallo(),
+                  kBase + QStringLiteral(
+                              "\nLínea 1 de BaseDeDatos.ini: la carpeta \"/no/existe/\" no existe o no se "
+                              "puede leer."));
+    }
 }
 
 TEST_P(Arranque, MissingCompanyDatabaseFails) {
     inst->borrarBase(QStringLiteral("QUVO_Com_Tendalo"));
-    EXPECT_EQ(fallo(), kBase);
+    const QString f = fallo();
+    EXPECT_TRUE(f.startsWith(kBase + u'\n')) << f.toStdString();
+    EXPECT_TRUE(f.contains(GetParam() == Engine::SQLite
+                               ? QStringLiteral("QUVO_Com_Tendalo.db")
+                               : inst->prefijo() + QStringLiteral("quvo_com_tendalo")))
+        << f.toStdString();
 }
 
 TEST_P(Arranque, MissingConfigurationDatabaseFailsWithItsMessage) {
     // Line 1 elsewhere, so the workstation file is not also the company's main file.
     ASSERT_TRUE(QFile::remove(inst->raiz() + QStringLiteral("Compartido/QUVO_Tendalo.db")));
     if (GetParam() == Engine::SQLite)
-        EXPECT_EQ(fallo(), kBase);
+        EXPECT_TRUE(fallo().startsWith(kBase + u'\n'));
     else
-        EXPECT_EQ(fallo(), QString::fromUtf8(kMsjSinBaseConfiguracion));
+        EXPECT_EQ(fallo(),
+                  QString::fromUtf8(kMsjSinBaseConfiguracion) +
+                      QStringLiteral("\nNo se encontró %1Compartido/QUVO_Tendalo.db.").arg(inst->raiz()));
 }
 
 QUVO_MOTORES(Arranque);
@@ -102,7 +142,10 @@ TEST(ArranqueServidor, UnreachableServerFailsWithTheDatabaseMessage) {
         qunsetenv("PGPORT");
     else
         qputenv("PGPORT", puerto);
-    EXPECT_EQ(msj, kBase);
+    EXPECT_TRUE(
+        msj.startsWith(kBase + QStringLiteral("\nNo se pudo abrir la base de datos quvo_tendalo del servidor "
+                                              "PostgreSQL (línea 2 de BaseDeDatos.ini): ")))
+        << msj.toStdString();
 }
 
 TEST(VentanaPrincipal, CreationShowsProgressAndFailureEndsIt) {
@@ -122,7 +165,8 @@ TEST(VentanaPrincipal, CreationShowsProgressAndFailureEndsIt) {
     TFrmPrincipal p;
     inst.preparar(p);
     EXPECT_FALSE(p.FormCreate(nullptr));
-    EXPECT_EQ(dialogos.messages(), QStringList{kBase});
+    ASSERT_EQ(dialogos.messages().size(), 1);
+    EXPECT_TRUE(dialogos.messages().first().startsWith(kBase + u'\n'));
 }
 
 TEST_P(Arranque, ClosingRefusedWhileAWindowIsOpenThenSnapshotWritten) {
@@ -134,7 +178,8 @@ TEST_P(Arranque, ClosingRefusedWhileAWindowIsOpenThenSnapshotWritten) {
     auto* hija = p.mdiArea()->addSubWindow(new QWidget);
     hija->show();
     EXPECT_FALSE(p.close());
-    EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("Por favor cierra primero las ventanas que tienes abiertas, gracias"));
+    EXPECT_EQ(dialogos.lastMessage(),
+              QStringLiteral("Por favor cierra primero las ventanas que tienes abiertas, gracias"));
     EXPECT_EQ(scalar(p.cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_Hist_CuentasXPagarXCobrar")).toInt(), 0);
     delete hija;
     EXPECT_TRUE(p.close());
