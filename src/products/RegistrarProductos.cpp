@@ -1,9 +1,13 @@
-#include "products/Catalogos.h"
+#include "products/RegistrarProductos.h"
 
 #include "products/FrmAlmacenes.h"
+#include "products/FrmBuscaProductos.h"
 #include "products/FrmFamilias.h"
 #include "products/FrmMotivosMermas.h"
+#include "products/FrmProductos.h"
 #include "shell/FrmPrincipal.h"
+
+namespace {
 
 void RegistrarCatalogos(TFrmPrincipal& p) {
     p.RegistrarVentana(
@@ -16,4 +20,21 @@ void RegistrarCatalogos(TFrmPrincipal& p) {
         if (FrmMotivosMermas)
             FrmMotivosMermas->exec();
     });
+}
+
+} // namespace
+
+void RegistrarProductos(TFrmPrincipal& p) {
+    // Every run opens one more editor; FrmProductos is the newest.
+    p.RegistrarVentana(QStringLiteral("AcProductos"), [&p]() -> TFrmModulo* {
+        auto* editor = new TFrmProductos(p);
+        FrmProductos = editor;
+        return editor;
+    });
+    FrmBuscaProductos = new TFrmBuscaProductos(p, &p);
+    RegistrarCatalogos(p);
+}
+
+void AcProductosExecute(TFrmPrincipal& p) {
+    p.AbrirRegistrada(QStringLiteral("AcProductos"));
 }
