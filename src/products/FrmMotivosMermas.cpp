@@ -1,7 +1,7 @@
 #include "products/FrmMotivosMermas.h"
 
 #include "products/MotivosAjustes.h"
-#include "shell/FrmPrincipal.h"
+#include "shell/Contexto.h"
 #include "shell/RejillaCatalogo.h"
 
 #include <QHBoxLayout>
@@ -10,7 +10,7 @@
 
 QPointer<TFrmMotivosMermas> FrmMotivosMermas;
 
-TFrmMotivosMermas::TFrmMotivosMermas(TFrmPrincipal& p, QWidget* parent) : QDialog(parent), principal_(p) {
+TFrmMotivosMermas::TFrmMotivosMermas(TContexto& p, QWidget* parent) : QDialog(parent), principal_(p) {
     setObjectName(QStringLiteral("FrmMotivosMermas"));
     setWindowTitle(QStringLiteral("Motivos Mermas"));
     setFixedSize(375, 320);

@@ -5,7 +5,6 @@
 #include "products/FrmBuscaProductos.h"
 #include "products/PreciosProducto.h"
 #include "shell/Enfoque.h"
-#include "shell/FrmPrincipal.h"
 #include "shell/Redondeo.h"
 
 #include <QAction>
@@ -103,7 +102,7 @@ QColor colorDe(int c) {
 
 } // namespace
 
-TFrmProductos::TFrmProductos(TFrmPrincipal& p) : TFrmModulo(p) {
+TFrmProductos::TFrmProductos(TContexto& p) : TFrmModulo(p) {
     setObjectName(QStringLiteral("FrmProductos"));
     setWindowTitle(QStringLiteral("Catálogo de Productos"));
     setMinimumSize(900, 600);
@@ -228,7 +227,8 @@ QWidget* TFrmProductos::crearFicha() {
     auto* datos = new QFormLayout;
     DBEdit1 = caja("DBEdit1");
     // A typed Id is a product number: digits only.
-    DBEdit1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), DBEdit1));
+    DBEdit1->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), DBEdit1));
     txtnombre = caja("txtnombre");
     txtnombre->setMaxLength(250);
     DBEdit3 = caja("DBEdit3");

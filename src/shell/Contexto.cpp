@@ -1,5 +1,6 @@
 #include "shell/Contexto.h"
 
+#include "shell/Permisos.h"
 #include "shell/Sistema.h"
 
 #include <QFileInfo>
@@ -32,4 +33,8 @@ void TContexto::EstablecerUsuario(int id, const QString& nombre) {
     ConfUsuario = id;
     NombreUsuario = nombre;
     UsuarioActual = std::move(usuario);
+}
+
+bool TContexto::Activado(int Modulo) {
+    return TPermisos::Activado(cnn, ConfUsuario, Modulo);
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <memory>
 
+class TMarcoMdi;
 class TSistema;
 
 // The application context: the open connections, the paths, the current user and the loaded
@@ -69,4 +70,9 @@ public:
     bool usaPostgres() const;
     // The user who logged in or took over the counter: Id, name and a fresh TUsuario.
     void EstablecerUsuario(int id, const QString& nombre);
+    // Whether the logged-in user holds the module; asks the database every time.
+    bool Activado(int Modulo);
+
+    // The frame module windows open in; none for a context without windows.
+    virtual TMarcoMdi* MarcoMdi() { return nullptr; }
 };

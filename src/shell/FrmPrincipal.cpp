@@ -487,10 +487,6 @@ void TFrmPrincipal::FormActivate() {
     FrmMenu()->AbrirMenu();
 }
 
-bool TFrmPrincipal::Activado(int Modulo) {
-    return TPermisos::Activado(cnn, ConfUsuario, Modulo);
-}
-
 void TFrmPrincipal::AplicarPermisos() {
     // One query for the user's modules instead of one per rule, still read afresh every call.
     QSet<int> modulos;

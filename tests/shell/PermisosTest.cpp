@@ -96,8 +96,13 @@ TEST_P(Permisos, ActivadoAsksTheDatabaseEveryTime) {
     EXPECT_FALSE(TPermisos::Activado(ctx->cnn, 5, 53));
     EXPECT_FALSE(TPermisos::Activado(ctx->cnn, 6, 51));
     EXPECT_EQ(TPermisos::ModulosDelUsuario(ctx->cnn, 5), (QSet<int>{51, 52}));
+    // The context answers for its logged-in user, without a window.
+    ctx->ConfUsuario = 5;
+    EXPECT_TRUE(ctx->Activado(52));
+    EXPECT_FALSE(ctx->Activado(53));
     exec(ctx->cnn, QStringLiteral("DELETE FROM Tbl_App_Permisos WHERE Usuario = 5 AND Modulo = 52"));
     EXPECT_FALSE(TPermisos::Activado(ctx->cnn, 5, 52));
+    EXPECT_FALSE(ctx->Activado(52));
 }
 
 TEST_P(Permisos, AplicarPermisosFollowsTheUsersRows) {
