@@ -5,6 +5,7 @@
 #include "products/FrmFamilias.h"
 #include "products/FrmMotivosMermas.h"
 #include "products/FrmProductos.h"
+#include "products/Producto.h"
 #include "shell/FrmPrincipal.h"
 
 namespace {
@@ -33,6 +34,7 @@ void RegistrarProductos(TFrmPrincipal& p) {
     });
     FrmBuscaProductos = new TFrmBuscaProductos(p, &p);
     RegistrarCatalogos(p);
+    p.TareasInicio.push_back({QStringLiteral("AvisosInicioDelDia"), AvisosInicioDelDia});
 }
 
 void AcProductosExecute(TFrmPrincipal& p) {

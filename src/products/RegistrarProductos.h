@@ -7,7 +7,7 @@ class TFrmPrincipal;
 // Called once at start-up:
 // "Catálogo de Familias" opens one window at a time (an open one comes to the front),
 // "Configuración Almacenes" one more window each run, "Catálogo de Motivos Mermas" the reasons
-// dialog, modally.
+// dialog, modally. The day's low-stock notices join the main window's start-up tasks.
 void RegistrarProductos(TFrmPrincipal& principal);
 
 // "Catálogo de Productos": one window at a time; an open one comes to the front.

@@ -1,5 +1,6 @@
-#include "platform/db/Sql.h"
 #include "shell/Arranque.h"
+#include "platform/core/Log.h"
+#include "platform/db/Sql.h"
 #include "shell/Contexto.h"
 #include "shell/FrmPrincipal.h"
 #include "shell/FrmSplashScreen.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace platform::db;
@@ -125,6 +127,34 @@ TEST(VentanaPrincipal, CreationShowsProgressAndFailureEndsIt) {
     EXPECT_EQ(dialogos.messages(), QStringList{kBase});
 }
 
+TEST(VentanaPrincipal, StartUpTasksRunInOrderAndAFailureIsOnlyLogged) {
+    prueba::InstalacionPrueba inst(Engine::SQLite);
+    prueba::ScriptedDialogs dialogos;
+    QTemporaryDir dir;
+    const QString bitacora = dir.filePath(QStringLiteral("arranque.log"));
+    TFrmPrincipal p;
+    inst.preparar(p);
+    QStringList corridas;
+    p.TareasInicio.push_back({QStringLiteral("AvisosFallidos"), [&corridas](TContexto&) {
+                                  corridas << QStringLiteral("primera");
+                                  throw DbError(QStringLiteral("sin servidor"));
+                              }});
+    p.TareasInicio.push_back({QStringLiteral("Otra"), [&corridas, &p](TContexto& c) {
+                                  // On the main window's own context, with its settings loaded.
+                                  const bool bien = &c == &p && c.Configuracion;
+                                  corridas << (bien ? QStringLiteral("segunda") : QStringLiteral("otra"));
+                              }});
+    platform::setLogFile(bitacora);
+    const bool creada = p.FormCreate(nullptr);
+    platform::setLogFile(QString());
+    EXPECT_TRUE(creada);
+    EXPECT_EQ(corridas, (QStringList{QStringLiteral("primera"), QStringLiteral("segunda")}));
+    EXPECT_TRUE(dialogos.messages().isEmpty());
+    QFile f(bitacora);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("[AvisosFallidos] sin servidor")));
+}
+
 TEST_P(Arranque, ClosingRefusedWhileAWindowIsOpenThenSnapshotWritten) {
     prueba::ScriptedDialogs dialogos;
     TFrmPrincipal p;
@@ -134,7 +164,8 @@ TEST_P(Arranque, ClosingRefusedWhileAWindowIsOpenThenSnapshotWritten) {
     auto* hija = p.mdiArea()->addSubWindow(new QWidget);
     hija->show();
     EXPECT_FALSE(p.close());
-    EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("Por favor cierra primero las ventanas que tienes abiertas, gracias"));
+    EXPECT_EQ(dialogos.lastMessage(),
+              QStringLiteral("Por favor cierra primero las ventanas que tienes abiertas, gracias"));
     EXPECT_EQ(scalar(p.cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_Hist_CuentasXPagarXCobrar")).toInt(), 0);
     delete hija;
     EXPECT_TRUE(p.close());
