@@ -1,6 +1,6 @@
 # Sourced by scripts/run and scripts/test: installs the Debian packages the build needs.
 quvo_packages=(
-    build-essential cmake ninja-build ccache pkg-config git
+    build-essential cmake ninja-build ccache pkg-config git clang-format python3
     qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libgl-dev qt6-image-formats-plugins
     libssl-dev libcurl4-openssl-dev libzint-dev libxlsxwriter-dev libfreexl-dev
     googletest libgtest-dev libbenchmark-dev openssl libpoppler-qt6-dev

@@ -1,5 +1,4 @@
-#include "catalogos/Catalogos.h"
-#include "products/Productos.h"
+#include "products/RegistrarProductos.h"
 #include "sales/RegistrarVentas.h"
 #include "shell/Programa.h"
 
@@ -8,7 +7,6 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     return EjecutarPrograma([](TFrmPrincipal& principal) {
-        RegistrarCatalogos(principal);
         RegistrarProductos(principal);
         RegistrarVentas(principal);
     });

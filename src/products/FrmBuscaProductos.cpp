@@ -5,8 +5,8 @@
 #include "platform/ui/Dialogs.h"
 #include "products/BusquedaProductos.h"
 #include "products/FrmProductos.h"
+#include "shell/Contexto.h"
 #include "shell/Enfoque.h"
-#include "shell/FrmPrincipal.h"
 #include "shell/Modulos.h"
 
 #include <QComboBox>
@@ -43,7 +43,7 @@ void aviso(const QString& texto) {
 
 } // namespace
 
-TFrmBuscaProductos::TFrmBuscaProductos(TFrmPrincipal& p, QWidget* parent) : QDialog(parent), principal(p) {
+TFrmBuscaProductos::TFrmBuscaProductos(TContexto& p, QWidget* parent) : QDialog(parent), principal(p) {
     setObjectName(QStringLiteral("FrmBuscaProductos"));
     setWindowTitle(QStringLiteral("Buscar Productos"));
     setMinimumSize(800, 500);

@@ -16,7 +16,7 @@ class QTableView;
 class QTimer;
 class QWidget;
 class TBusquedaProductos;
-class TFrmPrincipal;
+class TContexto;
 class TFrmProductos;
 
 // What the picker needs of the sales screen (caller code 1). The sales screen implements it and
@@ -50,7 +50,7 @@ struct TEleccionProducto {
 class TFrmBuscaProductos : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrmBuscaProductos(TFrmPrincipal& principal, QWidget* parent = nullptr);
+    explicit TFrmBuscaProductos(TContexto& principal, QWidget* parent = nullptr);
     ~TFrmBuscaProductos() override;
 
     // Shows the picker modally for the caller set in the fields.
@@ -97,7 +97,7 @@ private:
     void elegirVentas(const QVector<int>& seleccion);
     void cargarFamilias();
 
-    TFrmPrincipal& principal;
+    TContexto& principal;
 };
 
 extern QPointer<TFrmBuscaProductos> FrmBuscaProductos;

@@ -5,7 +5,6 @@
 #include "products/FrmBuscaProductos.h"
 #include "products/PreciosProducto.h"
 #include "shell/Enfoque.h"
-#include "shell/FrmPrincipal.h"
 #include "shell/Modulos.h"
 #include "shell/Redondeo.h"
 
@@ -104,7 +103,7 @@ QColor colorDe(int c) {
 
 } // namespace
 
-TFrmProductos::TFrmProductos(TFrmPrincipal& p) : TFrmModulo(p) {
+TFrmProductos::TFrmProductos(TContexto& p) : TFrmModulo(p) {
     setObjectName(QStringLiteral("FrmProductos"));
     setWindowTitle(QStringLiteral("Catálogo de Productos"));
     setMinimumSize(900, 600);

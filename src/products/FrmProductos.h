@@ -23,7 +23,7 @@ class TPreciosProducto;
 class TFrmProductos : public TFrmModulo {
     Q_OBJECT
 public:
-    explicit TFrmProductos(TFrmPrincipal& principal);
+    explicit TFrmProductos(TContexto& principal);
     ~TFrmProductos() override;
 
     enum class Modo { Navegando, Agregando, Modificando };

@@ -62,8 +62,8 @@ struct TPartida {
 bool EsCodigoGenerico(const QString& codigo);
 
 // On the first start of a day, when the stock notices go out once a day: records today as the
-// last start and sends the pending low-stock rows in one notice. Called by the main window's
-// creation; database errors reach the caller.
+// last start and sends the pending low-stock rows in one notice. A start-up task of the main
+// window (see RegistrarProductos); database errors reach the caller.
 void AvisosInicioDelDia(TContexto& ctx);
 
 // Low-stock notice statuses.

@@ -12,7 +12,7 @@
 #include "sales/LogVentas.h"
 #include "sales/PanelCobro.h"
 #include "shell/Enfoque.h"
-#include "shell/FrmPrincipal.h"
+#include "shell/Contexto.h"
 #include "shell/Modulos.h"
 #include "shell/Numeros.h"
 #include "shell/Permisos.h"
@@ -98,7 +98,7 @@ private:
 };
 } // namespace
 
-TFrmVentas::TFrmVentas(TFrmPrincipal& p) : TFrmModulo(p) {
+TFrmVentas::TFrmVentas(TContexto& p) : TFrmModulo(p) {
     setWindowTitle(QStringLiteral("Ventas"));
     setObjectName(QStringLiteral("FrmVentas"));
     captura_ = std::make_unique<TCapturaVenta>(principal, Ticket);

@@ -24,7 +24,7 @@ class QLineEdit;
 class QProgressBar;
 class QTableView;
 class QWidget;
-class TFrmPrincipal;
+class TContexto;
 class TGuardaVenta;
 class TPanelCobro;
 struct TVentaGuardada;
@@ -36,7 +36,7 @@ class TVentasBuscador;
 class TFrmVentas : public TFrmModulo {
     Q_OBJECT
 public:
-    explicit TFrmVentas(TFrmPrincipal& principal);
+    explicit TFrmVentas(TContexto& principal);
     ~TFrmVentas() override;
 
     // Grid columns.

@@ -1,5 +1,7 @@
 #include "shell/Contexto.h"
 
+#include "platform/core/Log.h"
+#include "shell/Permisos.h"
 #include "shell/Sistema.h"
 
 #include <QFileInfo>
@@ -32,4 +34,19 @@ void TContexto::EstablecerUsuario(int id, const QString& nombre) {
     ConfUsuario = id;
     NombreUsuario = nombre;
     UsuarioActual = std::move(usuario);
+}
+
+bool TContexto::Activado(int Modulo) {
+    return TPermisos::Activado(cnn, ConfUsuario, Modulo);
+}
+
+void TContexto::EjecutarTareasInicio() {
+    for (const TTareaInicio& tarea : TareasInicio) {
+        try {
+            tarea.ejecutar(*this);
+        } catch (const platform::db::DbError& e) {
+            // Not worth refusing to start over; the next start tries again.
+            platform::logWarning(tarea.nombre, e.message());
+        }
+    }
 }

@@ -7,9 +7,21 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <vector>
 
+class TContexto;
+class TMarcoMdi;
 class TSistema;
+
+// Work a subsystem does when the program starts (products: the day's low-stock notices). The
+// shell runs it without knowing the subsystem, which registers it before the main window's
+// creation.
+struct TTareaInicio {
+    QString nombre; // where its failures are logged
+    std::function<void(TContexto&)> ejecutar;
+};
 
 // The application context: the open connections, the paths, the current user and the loaded
 // settings that every module reads. The main window is one; plain classes take it by reference
@@ -69,4 +81,14 @@ public:
     bool usaPostgres() const;
     // The user who logged in or took over the counter: Id, name and a fresh TUsuario.
     void EstablecerUsuario(int id, const QString& nombre);
+    // Whether the logged-in user holds the module; asks the database every time.
+    bool Activado(int Modulo);
+
+    // Run by the main window's creation, in order; each task decides whether this start is the
+    // day's first. A database error is logged under the task's name and the start goes on.
+    std::vector<TTareaInicio> TareasInicio;
+    void EjecutarTareasInicio();
+
+    // The frame module windows open in; none for a context without windows.
+    virtual TMarcoMdi* MarcoMdi() { return nullptr; }
 };

@@ -1,37 +1,49 @@
 #include "shell/FrmModulo.h"
 
-#include "shell/FrmPrincipal.h"
+#include "shell/MarcoMdi.h"
 
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <stdexcept>
 
-TFrmModulo::TFrmModulo(TFrmPrincipal& p) : QWidget(nullptr), principal(p) {}
+namespace {
+
+TMarcoMdi& marcoDe(TContexto& contexto) {
+    TMarcoMdi* marco = contexto.MarcoMdi();
+    if (!marco)
+        throw std::logic_error("a module window needs a context with an MDI frame");
+    return *marco;
+}
+
+} // namespace
+
+TFrmModulo::TFrmModulo(TContexto& p) : QWidget(nullptr), principal(p), marco_(marcoDe(p)) {}
 
 TFrmModulo::~TFrmModulo() {
-    principal.MdiChildDestruido(this);
+    marco_.MdiChildDestruido(this);
 }
 
 QMdiSubWindow* TFrmModulo::Mostrar(bool maximizada) {
     if (subVentana_)
         return subVentana_;
-    subVentana_ = principal.mdiArea()->addSubWindow(this);
+    subVentana_ = marco_.mdiArea()->addSubWindow(this);
     subVentana_->setAttribute(Qt::WA_DeleteOnClose);
     subVentana_->setWindowTitle(windowTitle());
     subVentana_->setWindowIcon(windowIcon());
     connect(subVentana_, &QMdiSubWindow::windowStateChanged, this,
             [this](Qt::WindowStates antes, Qt::WindowStates ahora) {
                 if ((ahora & Qt::WindowActive) && !(antes & Qt::WindowActive)) {
-                    principal.SeleccionarPestana(this);
+                    marco_.SeleccionarPestana(this);
                     FormActivate();
                 }
             });
-    principal.MdiChildCreado(this);
+    marco_.MdiChildCreado(this);
     if (maximizada)
         subVentana_->showMaximized();
     else
         subVentana_->show();
-    principal.mdiArea()->setActiveSubWindow(subVentana_);
+    marco_.mdiArea()->setActiveSubWindow(subVentana_);
     return subVentana_;
 }
 
@@ -44,7 +56,7 @@ void TFrmModulo::AlFrente() {
         return;
     if (subVentana_->isMinimized())
         subVentana_->showNormal();
-    principal.mdiArea()->setActiveSubWindow(subVentana_);
+    marco_.mdiArea()->setActiveSubWindow(subVentana_);
     subVentana_->raise();
     setFocus();
 }

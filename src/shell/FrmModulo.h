@@ -1,10 +1,12 @@
 #pragma once
 
+#include "shell/Contexto.h"
+
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
 
-class TFrmPrincipal;
+class TMarcoMdi;
 
 // Base of the module windows opened on demand: each lives as an MDI child of the main window,
 // has a tab there from creation to destruction, selects its tab when activated, closes on Esc
@@ -12,7 +14,8 @@ class TFrmPrincipal;
 class TFrmModulo : public QWidget {
     Q_OBJECT
 public:
-    explicit TFrmModulo(TFrmPrincipal& principal);
+    // The context must have a frame (the main window): throws std::logic_error otherwise.
+    explicit TFrmModulo(TContexto& principal);
     ~TFrmModulo() override;
 
     // Puts the window in the main window's MDI area, shows it and registers its tab. Call it
@@ -34,8 +37,10 @@ protected:
     virtual void TeclaEsc();
     void keyPressEvent(QKeyEvent* ev) override;
 
-    TFrmPrincipal& principal;
+    // The application context: connections, settings, the user and their rights.
+    TContexto& principal;
 
 private:
+    TMarcoMdi& marco_;
     QPointer<QMdiSubWindow> subVentana_;
 };

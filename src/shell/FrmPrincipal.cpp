@@ -4,7 +4,6 @@
 #include "platform/core/Log.h"
 #include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
-#include "products/Producto.h"
 #include "shell/AccionesModulo.h"
 #include "shell/Arranque.h"
 #include "shell/CargaConfiguracion.h"
@@ -419,12 +418,7 @@ bool TFrmPrincipal::FormCreate(TFrmSplashScreen* splash) {
     }
     AplicarFondoConfiguracion();
     avance("Consultando avisos QUVO Vozeda...");
-    try {
-        AvisosInicioDelDia(*this);
-    } catch (const platform::db::DbError& e) {
-        // The day's stock notice is not worth refusing to start over; the next start retries it.
-        platform::logWarning(QStringLiteral("AvisosInicioDelDia"), e.message());
-    }
+    EjecutarTareasInicio();
     return true;
 }
 
@@ -485,10 +479,6 @@ void TFrmPrincipal::FormActivate() {
     }
     AplicarPermisos();
     FrmMenu()->AbrirMenu();
-}
-
-bool TFrmPrincipal::Activado(int Modulo) {
-    return TPermisos::Activado(cnn, ConfUsuario, Modulo);
 }
 
 void TFrmPrincipal::AplicarPermisos() {

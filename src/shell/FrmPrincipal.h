@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/Contexto.h"
+#include "shell/MarcoMdi.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -24,7 +25,7 @@ class TFrmModulo;
 class TFrmSplashScreen;
 
 // The main window: an MDI frame that is also the application context.
-class TFrmPrincipal : public QMainWindow, public TContexto {
+class TFrmPrincipal : public QMainWindow, public TContexto, public TMarcoMdi {
     Q_OBJECT
 public:
     explicit TFrmPrincipal(QWidget* parent = nullptr);
@@ -44,8 +45,6 @@ public:
     // The first activation's steps (background picture, rights); later activations do nothing.
     void FormActivate();
 
-    // Whether the logged-in user holds the module; asks the database every time.
-    bool Activado(int Modulo);
     // Sets every action of the rights rules by the logged-in user's modules: enabled when the
     // user holds them and something has wired the action (see Conectar).
     void AplicarPermisos();
@@ -95,17 +94,17 @@ public:
     QString EstiloActual() const { return estilo_; }
 
     // Tab bar of the MDI children.
-    void MdiChildCreado(QWidget* hija);
-    void MdiChildDestruido(QWidget* hija);
-    // A child became active: select its tab without the tab change activating it again.
-    void SeleccionarPestana(QWidget* hija);
+    TMarcoMdi* MarcoMdi() override { return this; }
+    void MdiChildCreado(QWidget* hija) override;
+    void MdiChildDestruido(QWidget* hija) override;
+    void SeleccionarPestana(QWidget* hija) override;
     // The tab's icon index for a caption; -1 when no rule matches.
     static int IndiceIcono(const QString& caption);
     // A tab's text after the user names it `nombre`: the name replaces an earlier one; an
     // empty name takes it away.
     static QString NombreDePestana(const QString& actual, const QString& nombre);
 
-    QMdiArea* mdiArea() const { return MdiArea; }
+    QMdiArea* mdiArea() const override { return MdiArea; }
     QTabBar* mdiChildrenTabs = nullptr;
     int TagPestanas = 0; // -1 while a child selects its own tab
     QToolButton* BtnCerrar = nullptr;

@@ -1,6 +1,8 @@
 #include "ProductosPrueba.h"
 
 #include "platform/core/Clock.h"
+#include "products/RegistrarProductos.h"
+#include "shell/FrmPrincipal.h"
 #include "shell/Sistema.h"
 
 #include <gtest/gtest.h>
@@ -220,6 +222,14 @@ TEST_P(Avisos, FirstStartOfTheDaySendsTheBatchOnce) {
     a = avisos();
     ASSERT_EQ(a.size(), 4u);
     EXPECT_EQ(a[3].resumen, QStringLiteral("Hay 0 que se encuentran en el mínimo o estan agotados."));
+}
+
+TEST_P(Avisos, TheMainWindowSendsTheBatchAtItsCreationOnceProductsAreRegistered) {
+    TFrmPrincipal p;
+    instalacion->preparar(p);
+    RegistrarProductos(p);
+    ASSERT_TRUE(p.FormCreate(nullptr));
+    EXPECT_EQ(p.Configuracion->UltimaFechaDeInicio.Dat(1), QStringLiteral("17-05-2024"));
 }
 
 TEST_P(Avisos, ANoticeThatCannotBeWrittenDoesNotUndoTheMovement) {

@@ -1,7 +1,7 @@
 #include "VentanasPrueba.h"
 
 #include "ProductosPrueba.h"
-#include "products/Productos.h"
+#include "products/RegistrarProductos.h"
 
 #include <QAction>
 #include <QApplication>

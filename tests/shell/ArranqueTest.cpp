@@ -1,4 +1,5 @@
 #include "shell/Arranque.h"
+#include "platform/core/Log.h"
 #include "platform/db/Sql.h"
 #include "shell/Contexto.h"
 #include "shell/FrmPrincipal.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace platform::db;
@@ -167,6 +169,34 @@ TEST(VentanaPrincipal, CreationShowsProgressAndFailureEndsIt) {
     EXPECT_FALSE(p.FormCreate(nullptr));
     ASSERT_EQ(dialogos.messages().size(), 1);
     EXPECT_TRUE(dialogos.messages().first().startsWith(kBase + u'\n'));
+}
+
+TEST(VentanaPrincipal, StartUpTasksRunInOrderAndAFailureIsOnlyLogged) {
+    prueba::InstalacionPrueba inst(Engine::SQLite);
+    prueba::ScriptedDialogs dialogos;
+    QTemporaryDir dir;
+    const QString bitacora = dir.filePath(QStringLiteral("arranque.log"));
+    TFrmPrincipal p;
+    inst.preparar(p);
+    QStringList corridas;
+    p.TareasInicio.push_back({QStringLiteral("AvisosFallidos"), [&corridas](TContexto&) {
+                                  corridas << QStringLiteral("primera");
+                                  throw DbError(QStringLiteral("sin servidor"));
+                              }});
+    p.TareasInicio.push_back({QStringLiteral("Otra"), [&corridas, &p](TContexto& c) {
+                                  // On the main window's own context, with its settings loaded.
+                                  const bool bien = &c == &p && c.Configuracion;
+                                  corridas << (bien ? QStringLiteral("segunda") : QStringLiteral("otra"));
+                              }});
+    platform::setLogFile(bitacora);
+    const bool creada = p.FormCreate(nullptr);
+    platform::setLogFile(QString());
+    EXPECT_TRUE(creada);
+    EXPECT_EQ(corridas, (QStringList{QStringLiteral("primera"), QStringLiteral("segunda")}));
+    EXPECT_TRUE(dialogos.messages().isEmpty());
+    QFile f(bitacora);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("[AvisosFallidos] sin servidor")));
 }
 
 TEST_P(Arranque, ClosingRefusedWhileAWindowIsOpenThenSnapshotWritten) {

@@ -497,11 +497,14 @@ TEST_P(CambioDeCajero, TheNewCashierTakesOverWithHisRights) {
 // still on screen (its activation after the dialog closes does not count).
 class VentanaQueCuenta : public TFrmModulo {
 public:
-    explicit VentanaQueCuenta(TFrmPrincipal& p) : TFrmModulo(p) { setWindowTitle(QStringLiteral("Compras")); }
+    explicit VentanaQueCuenta(TFrmPrincipal& p) : TFrmModulo(p), ventanaPrincipal(p) {
+        setWindowTitle(QStringLiteral("Compras"));
+    }
     void FormActivate() override {
-        if (principal.FrmCambiaUsuario()->isVisible())
+        if (ventanaPrincipal.FrmCambiaUsuario()->isVisible())
             usuarios << principal.ConfUsuario;
     }
+    TFrmPrincipal& ventanaPrincipal;
     QList<int> usuarios;
 };
 

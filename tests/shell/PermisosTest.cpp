@@ -99,9 +99,14 @@ TEST_P(Permisos, ActivadoAsksTheDatabaseEveryTime) {
     EXPECT_FALSE(TPermisos::Activado(ctx->cnn, 5, ModCategorias));
     EXPECT_FALSE(TPermisos::Activado(ctx->cnn, 6, ModFinanzas));
     EXPECT_EQ(TPermisos::ModulosDelUsuario(ctx->cnn, 5), (QSet<int>{ModFinanzas, ModEgresosYOtrosIngresos}));
+    // The context answers for its logged-in user, without a window.
+    ctx->ConfUsuario = 5;
+    EXPECT_TRUE(ctx->Activado(ModEgresosYOtrosIngresos));
+    EXPECT_FALSE(ctx->Activado(ModCategorias));
     exec(ctx->cnn, QStringLiteral("DELETE FROM Tbl_App_Permisos WHERE Usuario = 5 AND Modulo = :m"),
          {{QStringLiteral("m"), ModEgresosYOtrosIngresos}});
     EXPECT_FALSE(TPermisos::Activado(ctx->cnn, 5, ModEgresosYOtrosIngresos));
+    EXPECT_FALSE(ctx->Activado(ModEgresosYOtrosIngresos));
 }
 
 TEST_P(Permisos, AplicarPermisosFollowsTheUsersRows) {

@@ -42,6 +42,14 @@ VentanaModulo* abrir(TFrmPrincipal& p, const QString& caption, bool maximizada =
     return v;
 }
 
+// Module windows live in a frame; a context without one (a headless tool's) cannot hold them.
+TEST(VentanaDeModulo, NeedsAContextWithAFrame) {
+    TContexto sinVentanas;
+    EXPECT_THROW(TFrmModulo{sinVentanas}, std::logic_error);
+    TFrmPrincipal p;
+    EXPECT_EQ(static_cast<TContexto&>(p).MarcoMdi(), static_cast<TMarcoMdi*>(&p));
+}
+
 class Pestanas : public ::testing::TestWithParam<Engine> {
 protected:
     void SetUp() override {

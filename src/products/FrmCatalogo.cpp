@@ -1,12 +1,10 @@
-#include "catalogos/FrmCatalogo.h"
-
-#include "shell/FrmPrincipal.h"
+#include "products/FrmCatalogo.h"
 
 #include <QAction>
 #include <QToolBar>
 #include <QVBoxLayout>
 
-TFrmCatalogo::TFrmCatalogo(TFrmPrincipal& p, const QList<TColumnaCatalogo>& columnas,
+TFrmCatalogo::TFrmCatalogo(TContexto& p, const QList<TColumnaCatalogo>& columnas,
                            TRejillaCatalogo::Guardar guardar)
     : TFrmModulo(p) {
     auto* lay = new QVBoxLayout(this);

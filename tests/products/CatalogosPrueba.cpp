@@ -1,6 +1,6 @@
 #include "CatalogosPrueba.h"
 
-#include "catalogos/Catalogos.h"
+#include "products/RegistrarProductos.h"
 #include "shell/FrmMenu.h"
 
 #include <QAction>
@@ -19,7 +19,7 @@ void CatalogosPrueba::SetUp() {
     p = std::make_unique<TFrmPrincipal>();
     inst->preparar(*p);
     ASSERT_TRUE(p->FormCreate(nullptr));
-    RegistrarCatalogos(*p);
+    RegistrarProductos(*p);
     p->EstablecerUsuario(1, QStringLiteral("ADMIN"));
     p->AplicarPermisos();
     p->show();

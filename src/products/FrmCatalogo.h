@@ -1,7 +1,7 @@
 #pragma once
 
-#include "catalogos/RejillaCatalogo.h"
 #include "shell/FrmModulo.h"
+#include "shell/RejillaCatalogo.h"
 
 class QAction;
 
@@ -19,7 +19,7 @@ public:
     TRejillaCatalogo* DBGrid1;
 
 protected:
-    TFrmCatalogo(TFrmPrincipal& principal, const QList<TColumnaCatalogo>& columnas,
+    TFrmCatalogo(TContexto& principal, const QList<TColumnaCatalogo>& columnas,
                  TRejillaCatalogo::Guardar guardar);
     // Reads the statement (throws DbError) and opens the window with its tab.
     void Abrir(const QString& sql, bool maximizada);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogos/FrmCatalogo.h"
+#include "products/FrmCatalogo.h"
 
 #include <QPointer>
 
@@ -9,7 +9,7 @@ class TFrmAlmacenes : public TFrmCatalogo {
     Q_OBJECT
 public:
     // Reads the warehouses (throws DbError) and opens maximised as an MDI child with its tab.
-    explicit TFrmAlmacenes(TFrmPrincipal& principal);
+    explicit TFrmAlmacenes(TContexto& principal);
 
     // A row without a name is never deleted.
     void AcBorrarExecute() override;

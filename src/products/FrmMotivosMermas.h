@@ -4,7 +4,7 @@
 #include <QPointer>
 
 class QPushButton;
-class TFrmPrincipal;
+class TContexto;
 class TRejillaCatalogo;
 
 // The reasons a stock adjustment can carry, edited in a grid. Made once with the main window and
@@ -12,7 +12,7 @@ class TRejillaCatalogo;
 class TFrmMotivosMermas : public QDialog {
     Q_OBJECT
 public:
-    TFrmMotivosMermas(TFrmPrincipal& principal, QWidget* parent);
+    TFrmMotivosMermas(TContexto& principal, QWidget* parent);
 
     void FormActivate();
     void BtnAgregarClick();
@@ -26,7 +26,7 @@ protected:
     void showEvent(QShowEvent* ev) override;
 
 private:
-    TFrmPrincipal& principal_;
+    TContexto& principal_;
 };
 
 extern QPointer<TFrmMotivosMermas> FrmMotivosMermas;

@@ -1,13 +1,12 @@
-#include "catalogos/FrmFamilias.h"
+#include "products/FrmFamilias.h"
 
-#include "catalogos/Familias.h"
-#include "shell/FrmPrincipal.h"
+#include "products/Familias.h"
 
 #include <QAction>
 
 QPointer<TFrmFamilias> FrmFamilias;
 
-TFrmFamilias::TFrmFamilias(TFrmPrincipal& p)
+TFrmFamilias::TFrmFamilias(TContexto& p)
     : TFrmCatalogo(p,
                    {{QStringLiteral("Nombre"), QStringLiteral("Nombre"), 300, 50},
                     {QStringLiteral("Porcentaje"), QStringLiteral("Porcentaje Ganancia Precio 1"), 0, 0}},

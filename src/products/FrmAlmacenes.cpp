@@ -1,11 +1,10 @@
-#include "catalogos/FrmAlmacenes.h"
+#include "products/FrmAlmacenes.h"
 
-#include "catalogos/Almacenes.h"
-#include "shell/FrmPrincipal.h"
+#include "products/Almacenes.h"
 
 QPointer<TFrmAlmacenes> FrmAlmacenes;
 
-TFrmAlmacenes::TFrmAlmacenes(TFrmPrincipal& p)
+TFrmAlmacenes::TFrmAlmacenes(TContexto& p)
     : TFrmCatalogo(p, {{QStringLiteral("Almacen"), QStringLiteral("Almacen"), 385, 255}},
                    [&p](const QVariantMap& fila) {
                        return TAlmacenes::Guardar(p.cnn, fila.value(QStringLiteral("id")).toLongLong(),

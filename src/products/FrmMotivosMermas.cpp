@@ -1,8 +1,8 @@
-#include "catalogos/FrmMotivosMermas.h"
+#include "products/FrmMotivosMermas.h"
 
-#include "catalogos/MotivosAjustes.h"
-#include "catalogos/RejillaCatalogo.h"
-#include "shell/FrmPrincipal.h"
+#include "products/MotivosAjustes.h"
+#include "shell/Contexto.h"
+#include "shell/RejillaCatalogo.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -10,7 +10,7 @@
 
 QPointer<TFrmMotivosMermas> FrmMotivosMermas;
 
-TFrmMotivosMermas::TFrmMotivosMermas(TFrmPrincipal& p, QWidget* parent) : QDialog(parent), principal_(p) {
+TFrmMotivosMermas::TFrmMotivosMermas(TContexto& p, QWidget* parent) : QDialog(parent), principal_(p) {
     setObjectName(QStringLiteral("FrmMotivosMermas"));
     setWindowTitle(QStringLiteral("Motivos Mermas"));
     setFixedSize(375, 320);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogos/FrmCatalogo.h"
+#include "products/FrmCatalogo.h"
 
 #include <QPointer>
 
@@ -10,7 +10,7 @@ class TFrmFamilias : public TFrmCatalogo {
     Q_OBJECT
 public:
     // Reads the families (throws DbError) and opens as an MDI child with its tab.
-    explicit TFrmFamilias(TFrmPrincipal& principal);
+    explicit TFrmFamilias(TContexto& principal);
     ~TFrmFamilias() override;
 
     void AcBorrarExecute() override;

@@ -1,0 +1,42 @@
+#include "products/RegistrarProductos.h"
+
+#include "products/FrmAlmacenes.h"
+#include "products/FrmBuscaProductos.h"
+#include "products/FrmFamilias.h"
+#include "products/FrmMotivosMermas.h"
+#include "products/FrmProductos.h"
+#include "products/Producto.h"
+#include "shell/FrmPrincipal.h"
+
+namespace {
+
+void RegistrarCatalogos(TFrmPrincipal& p) {
+    p.RegistrarVentana(
+        QStringLiteral("AcFamiliasyCategorias"),
+        [&p]() -> TFrmModulo* { return FrmFamilias = new TFrmFamilias(p); }, &TContexto::FamiliasOpen);
+    p.RegistrarVentana(QStringLiteral("AcAlmacenes"),
+                       [&p]() -> TFrmModulo* { return FrmAlmacenes = new TFrmAlmacenes(p); });
+    FrmMotivosMermas = new TFrmMotivosMermas(p, &p);
+    p.Conectar(QStringLiteral("AcCatMermas"), [] {
+        if (FrmMotivosMermas)
+            FrmMotivosMermas->exec();
+    });
+}
+
+} // namespace
+
+void RegistrarProductos(TFrmPrincipal& p) {
+    // Every run opens one more editor; FrmProductos is the newest.
+    p.RegistrarVentana(QStringLiteral("AcProductos"), [&p]() -> TFrmModulo* {
+        auto* editor = new TFrmProductos(p);
+        FrmProductos = editor;
+        return editor;
+    });
+    FrmBuscaProductos = new TFrmBuscaProductos(p, &p);
+    RegistrarCatalogos(p);
+    p.TareasInicio.push_back({QStringLiteral("AvisosInicioDelDia"), AvisosInicioDelDia});
+}
+
+void AcProductosExecute(TFrmPrincipal& p) {
+    p.AbrirRegistrada(QStringLiteral("AcProductos"));
+}
