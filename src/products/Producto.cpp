@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <stdexcept>
 
 using namespace platform::db;
@@ -810,12 +811,18 @@ double TProducto::ModExistencia(TTipoMovimiento TipoMovimiento, int IdAlmacen, d
 
     if (movio && ctx_.Configuracion &&
         ctx_.Configuracion->ConfAvisosInventarios.Dat(1) == QLatin1String("1")) {
-        // A notice that cannot be written must not undo the document that moved the stock.
-        try {
-            AvisosExistencia(total, Cantidad <= 0 ? QVDisminucion : QVAumento, Documento, TipoMovimiento);
-        } catch (const DbError& e) {
-            platform::logWarning(QStringLiteral("AvisosExistencia"), e.message());
-        }
+        // The notice lives in another database: it is written once the document that moved the
+        // stock is committed, and never for one rolled back or tried again. A notice that
+        // cannot be written is only logged.
+        const auto producto = std::make_shared<TProducto>(*this);
+        const TTipoModificacion modificacion = Cantidad <= 0 ? QVDisminucion : QVAumento;
+        ctx_.cnn.afterCommit([producto, total, modificacion, Documento, TipoMovimiento] {
+            try {
+                producto->AvisosExistencia(total, modificacion, Documento, TipoMovimiento);
+            } catch (const DbError& e) {
+                platform::logWarning(QStringLiteral("AvisosExistencia"), e.message());
+            }
+        });
     }
     return total;
 }

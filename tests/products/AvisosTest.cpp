@@ -1,6 +1,7 @@
 #include "ProductosPrueba.h"
 
 #include "platform/core/Clock.h"
+#include "platform/db/Transaction.h"
 #include "products/RegistrarProductos.h"
 #include "shell/FrmPrincipal.h"
 #include "shell/Sistema.h"
@@ -237,6 +238,30 @@ TEST_P(Avisos, ANoticeThatCannotBeWrittenDoesNotUndoTheMovement) {
     ctx->CnnCom.close();
     EXPECT_DOUBLE_EQ(mover(1, -1), 0);
     EXPECT_DOUBLE_EQ(existenciaPrincipal(1), 0);
+}
+
+// The notice is written once the document commits: a document rolled back (a failed or retried
+// sale) leaves none, and a savepoint that rolls back takes its notice with it.
+TEST_P(Avisos, NoticesWaitForTheDocumentsCommit) {
+    for (int id : {1, 2, 3})
+        producto(id, 1, 5);
+    {
+        Transaction t(ctx->cnn);
+        mover(1, -1);
+        EXPECT_TRUE(estados(1).isEmpty()) << "nada antes del commit";
+    }
+    EXPECT_TRUE(estados(1).isEmpty()) << "el documento no se guardó";
+    {
+        Transaction t(ctx->cnn);
+        mover(2, -1);
+        {
+            Transaction savepoint(ctx->cnn);
+            mover(3, -1);
+        }
+        t.commit();
+    }
+    EXPECT_EQ(estados(2), QStringList{kStatusAgotado});
+    EXPECT_TRUE(estados(3).isEmpty());
 }
 
 QUVO_MOTORES(Avisos);

@@ -1,5 +1,6 @@
 #include "platform/db/Connection.h"
 
+#include "platform/core/Log.h"
 #include "platform/db/Sql.h"
 #include "platform/db/SqliteLike.h"
 
@@ -24,13 +25,21 @@ Connection::~Connection() {
     QSqlDatabase::removeDatabase(name_);
 }
 
-QSqlDatabase Connection::database() const { return QSqlDatabase::database(name_, false); }
+QSqlDatabase Connection::database() const {
+    return QSqlDatabase::database(name_, false);
+}
 
-bool Connection::isOpen() const { return QSqlDatabase::contains(name_) && database().isOpen(); }
+bool Connection::isOpen() const {
+    return QSqlDatabase::contains(name_) && database().isOpen();
+}
 
-void Connection::open(const Target& target) { openImpl(target, false); }
+void Connection::open(const Target& target) {
+    openImpl(target, false);
+}
 
-void Connection::create(const Target& target) { openImpl(target, true); }
+void Connection::create(const Target& target) {
+    openImpl(target, true);
+}
 
 void Connection::reopen() {
     const Target t = target_;
@@ -45,6 +54,19 @@ void Connection::close() {
             db.close();
     }
     depth_ = 0;
+    pending_.clear(); // whatever waited for a commit died with the session
+}
+
+void Connection::afterCommit(std::function<void()> task) {
+    if (depth_ == 0) {
+        try {
+            task();
+        } catch (const std::exception& e) {
+            logWarning(QStringLiteral("afterCommit"), QString::fromUtf8(e.what()));
+        }
+        return;
+    }
+    pending_.push_back({depth_, std::move(task)});
 }
 
 void Connection::openImpl(const Target& target, bool mayCreate) {

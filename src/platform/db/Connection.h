@@ -4,7 +4,9 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 namespace platform::db {
 
@@ -65,9 +67,21 @@ public:
     // Transaction nesting depth, kept by Transaction.
     int transactionDepth() const { return depth_; }
 
+    // Runs `task` once what is being written is committed: at once outside a transaction, after
+    // the outermost COMMIT inside one, and never when the transaction (or the savepoint it was
+    // asked in) rolls back or the session is lost. Work on another connection or a device that
+    // must not outlive a rolled-back document goes here. A task that throws is logged.
+    void afterCommit(std::function<void()> task);
+
 private:
     friend class Transaction;
     void openImpl(const Target& target, bool mayCreate);
+
+    struct PendingTask {
+        int depth; // transaction level it belongs to
+        std::function<void()> task;
+    };
+    std::vector<PendingTask> pending_;
 
     QString role_;
     QString name_;

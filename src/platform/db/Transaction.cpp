@@ -6,12 +6,15 @@
 namespace platform::db {
 
 namespace {
-QString savepoint(int level) { return QStringLiteral("sp_quvo_%1").arg(level); }
+QString savepoint(int level) {
+    return QStringLiteral("sp_quvo_%1").arg(level);
+}
 } // namespace
 
 Transaction::Transaction(Connection& cnn) : cnn_(cnn), level_(cnn.depth_), generation_(cnn.generation_) {
     if (level_ == 0)
-        exec(cnn_, cnn_.engine() == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        exec(cnn_,
+             cnn_.engine() == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
     else
         exec(cnn_, "SAVEPOINT " + savepoint(level_));
     ++cnn_.depth_;
@@ -34,10 +37,24 @@ void Transaction::commit() {
     if (generation_ != cnn_.generation_ || !cnn_.isOpen())
         throw DbError(QStringLiteral("Se perdió la conexión durante la transacción"), true);
     --cnn_.depth_;
-    if (level_ == 0)
-        exec(cnn_, QStringLiteral("COMMIT"));
-    else
+    if (level_ > 0) {
         exec(cnn_, "RELEASE SAVEPOINT " + savepoint(level_));
+        // The savepoint's tasks now wait for the level that holds it.
+        for (auto& p : cnn_.pending_)
+            if (p.depth > level_)
+                p.depth = level_;
+        return;
+    }
+    auto tasks = std::move(cnn_.pending_);
+    cnn_.pending_.clear();
+    exec(cnn_, QStringLiteral("COMMIT"));
+    for (auto& p : tasks) {
+        try {
+            p.task();
+        } catch (const std::exception& e) {
+            logWarning(QStringLiteral("afterCommit"), QString::fromUtf8(e.what()));
+        }
+    }
 }
 
 void Transaction::rollback() {
@@ -47,6 +64,7 @@ void Transaction::rollback() {
     if (generation_ != cnn_.generation_ || !cnn_.isOpen())
         return; // the session ended; the server already dropped the transaction
     --cnn_.depth_;
+    std::erase_if(cnn_.pending_, [this](const Connection::PendingTask& p) { return p.depth > level_; });
     if (level_ == 0) {
         exec(cnn_, QStringLiteral("ROLLBACK"));
     } else {
