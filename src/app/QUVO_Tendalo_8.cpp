@@ -1,4 +1,4 @@
-#include "catalogos/Catalogos.h"
+#include "products/Catalogos.h"
 #include "products/Productos.h"
 #include "sales/RegistrarVentas.h"
 #include "shell/Programa.h"

@@ -1,7 +1,7 @@
 #include "CatalogosPrueba.h"
 
-#include "catalogos/FrmMotivosMermas.h"
-#include "catalogos/RejillaCatalogo.h"
+#include "products/FrmMotivosMermas.h"
+#include "shell/RejillaCatalogo.h"
 
 #include <QPushButton>
 #include <QTabBar>

@@ -1,8 +1,8 @@
 #include "CatalogosPrueba.h"
 
-#include "catalogos/Familias.h"
-#include "catalogos/FrmFamilias.h"
-#include "catalogos/RejillaCatalogo.h"
+#include "products/Familias.h"
+#include "products/FrmFamilias.h"
+#include "shell/RejillaCatalogo.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
-#include "catalogos/FrmFamilias.h"
+#include "products/FrmFamilias.h"
 
-#include "catalogos/Familias.h"
+#include "products/Familias.h"
 #include "shell/FrmPrincipal.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
-#include "catalogos/FrmMotivosMermas.h"
+#include "products/FrmMotivosMermas.h"
 
-#include "catalogos/MotivosAjustes.h"
-#include "catalogos/RejillaCatalogo.h"
+#include "products/MotivosAjustes.h"
 #include "shell/FrmPrincipal.h"
+#include "shell/RejillaCatalogo.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -1,8 +1,8 @@
-#include "catalogos/Catalogos.h"
+#include "products/Catalogos.h"
 
-#include "catalogos/FrmAlmacenes.h"
-#include "catalogos/FrmFamilias.h"
-#include "catalogos/FrmMotivosMermas.h"
+#include "products/FrmAlmacenes.h"
+#include "products/FrmFamilias.h"
+#include "products/FrmMotivosMermas.h"
 #include "shell/FrmPrincipal.h"
 
 void RegistrarCatalogos(TFrmPrincipal& p) {

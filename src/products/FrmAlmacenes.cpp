@@ -1,6 +1,6 @@
-#include "catalogos/FrmAlmacenes.h"
+#include "products/FrmAlmacenes.h"
 
-#include "catalogos/Almacenes.h"
+#include "products/Almacenes.h"
 #include "shell/FrmPrincipal.h"
 
 QPointer<TFrmAlmacenes> FrmAlmacenes;

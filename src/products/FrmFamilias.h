@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogos/FrmCatalogo.h"
+#include "products/FrmCatalogo.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #include "CatalogosPrueba.h"
 
-#include "catalogos/FrmAlmacenes.h"
-#include "catalogos/RejillaCatalogo.h"
+#include "products/FrmAlmacenes.h"
+#include "shell/RejillaCatalogo.h"
 
 #include <QAction>
 #include <QMdiArea>

@@ -1,4 +1,4 @@
-#include "catalogos/RejillaCatalogo.h"
+#include "shell/RejillaCatalogo.h"
 
 #include "platform/core/Log.h"
 #include "platform/db/Sql.h"

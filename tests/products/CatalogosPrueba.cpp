@@ -1,6 +1,6 @@
 #include "CatalogosPrueba.h"
 
-#include "catalogos/Catalogos.h"
+#include "products/Catalogos.h"
 #include "shell/FrmMenu.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
-#include "catalogos/Almacenes.h"
+#include "products/Almacenes.h"
 
-#include "catalogos/Registro.h"
 #include "platform/db/Transaction.h"
+#include "products/Registro.h"
 #include "shell/Consecutivos.h"
 
 using namespace platform::db;

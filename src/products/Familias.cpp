@@ -1,7 +1,7 @@
-#include "catalogos/Familias.h"
+#include "products/Familias.h"
 
-#include "catalogos/Registro.h"
 #include "platform/db/Transaction.h"
+#include "products/Registro.h"
 #include "shell/Consecutivos.h"
 
 using namespace platform::db;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "catalogos/RejillaCatalogo.h"
 #include "shell/FrmModulo.h"
+#include "shell/RejillaCatalogo.h"
 
 class QAction;
 

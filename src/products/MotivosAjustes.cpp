@@ -1,6 +1,6 @@
-#include "catalogos/MotivosAjustes.h"
+#include "products/MotivosAjustes.h"
 
-#include "catalogos/Registro.h"
+#include "products/Registro.h"
 
 using namespace platform::db;
 

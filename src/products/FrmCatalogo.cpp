@@ -1,4 +1,4 @@
-#include "catalogos/FrmCatalogo.h"
+#include "products/FrmCatalogo.h"
 
 #include "shell/FrmPrincipal.h"
 

@@ -1,4 +1,4 @@
-#include "catalogos/Registro.h"
+#include "products/Registro.h"
 
 #include "platform/db/Transaction.h"
 #include "shell/Consecutivos.h"
