@@ -1,7 +1,7 @@
-#include "PrincipalPrueba.h"
 #include "shell/AccionesModulo.h"
 #include "shell/FrmMenu.h"
 #include "shell/Permisos.h"
+#include "support/Principal.h"
 
 #include <QAction>
 #include <QDir>

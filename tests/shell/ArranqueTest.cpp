@@ -1,5 +1,5 @@
-#include "platform/db/Sql.h"
 #include "shell/Arranque.h"
+#include "platform/db/Sql.h"
 #include "shell/Contexto.h"
 #include "shell/FrmPrincipal.h"
 #include "shell/FrmSplashScreen.h"
@@ -17,12 +17,9 @@ using namespace platform::db;
 
 namespace {
 
-class Arranque : public ::testing::TestWithParam<Engine> {
+class Arranque : public prueba::PruebaPorMotor {
 protected:
-    void SetUp() override {
-        QUVO_SALTAR_SIN_MOTOR(GetParam());
-        inst = std::make_unique<prueba::InstalacionPrueba>(GetParam());
-    }
+    void SetUp() override { inst = std::make_unique<prueba::InstalacionPrueba>(GetParam()); }
     void escribirIni(const QByteArray& contenido) {
         QFile f(inst->raiz() + QStringLiteral("BaseDeDatos.ini"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -134,7 +131,8 @@ TEST_P(Arranque, ClosingRefusedWhileAWindowIsOpenThenSnapshotWritten) {
     auto* hija = p.mdiArea()->addSubWindow(new QWidget);
     hija->show();
     EXPECT_FALSE(p.close());
-    EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("Por favor cierra primero las ventanas que tienes abiertas, gracias"));
+    EXPECT_EQ(dialogos.lastMessage(),
+              QStringLiteral("Por favor cierra primero las ventanas que tienes abiertas, gracias"));
     EXPECT_EQ(scalar(p.cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_Hist_CuentasXPagarXCobrar")).toInt(), 0);
     delete hija;
     EXPECT_TRUE(p.close());

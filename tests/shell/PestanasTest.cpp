@@ -42,10 +42,9 @@ VentanaModulo* abrir(TFrmPrincipal& p, const QString& caption, bool maximizada =
     return v;
 }
 
-class Pestanas : public ::testing::TestWithParam<Engine> {
+class Pestanas : public prueba::PruebaPorMotor {
 protected:
     void SetUp() override {
-        QUVO_SALTAR_SIN_MOTOR(GetParam());
         inst = std::make_unique<prueba::InstalacionPrueba>(GetParam());
         p = std::make_unique<TFrmPrincipal>();
         inst->preparar(*p);
