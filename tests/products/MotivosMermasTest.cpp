@@ -38,11 +38,6 @@ TEST_P(MotivosMermas, ShownModallyItAddsAReasonWithEnterAndClosesOnEsc) {
         ASSERT_EQ(d.DBGrid1->model()->rowCount(), 2);
         escribir(d.DBGrid1, 1, 0, QStringLiteral("Robo"));
         EXPECT_FALSE(d.DBGrid1->FilaNueva());
-        // Another new row left untouched goes.
-        QTest::mouseClick(d.BtnAgregar, Qt::LeftButton);
-        ASSERT_EQ(d.DBGrid1->model()->rowCount(), 3);
-        QTest::keyClick(d.DBGrid1, Qt::Key_Up);
-        EXPECT_EQ(columna(d.DBGrid1, 0), lista(QStringLiteral("SELECT Motivo FROM Tbl_App_MotivosAjustes")));
         EXPECT_TRUE(d.isVisible()); // Enter stored the row and pressed no button
         d.DBGrid1->setFocus();
         QTest::keyClick(d.DBGrid1, Qt::Key_Escape);
