@@ -14,10 +14,9 @@ class Db : public prueba::PruebaBase {
 protected:
     void SetUp() override {
         PruebaBase::SetUp();
-        if (IsSkipped())
-            return;
         exec(ctx->cnn, QStringLiteral("CREATE TABLE t_prueba (Id INTEGER PRIMARY KEY, Nombre VARCHAR(50))"));
-        exec(ctx->cnn, QStringLiteral("CREATE TABLE t_contador (Id INTEGER PRIMARY KEY, Consecutivo INTEGER)"));
+        exec(ctx->cnn,
+             QStringLiteral("CREATE TABLE t_contador (Id INTEGER PRIMARY KEY, Consecutivo INTEGER)"));
         exec(ctx->cnn, QStringLiteral("INSERT INTO t_contador (Id, Consecutivo) VALUES (1, 10), (2, NULL)"));
     }
     qint64 filas() { return scalar(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM t_prueba")).toLongLong(); }
@@ -70,7 +69,8 @@ TEST_P(Db, BoundValuesKeepQuotesAndPercent) {
     const QString raro = QStringLiteral("O'Brien 100% \"x\"; DROP TABLE t_prueba");
     exec(ctx->cnn, QStringLiteral("INSERT INTO t_prueba (Id, Nombre) VALUES (:id, :nombre)"),
          {{QStringLiteral("id"), 7}, {QStringLiteral("nombre"), raro}});
-    EXPECT_EQ(scalar(ctx->cnn, QStringLiteral("SELECT Nombre FROM t_prueba WHERE Nombre = :n"), {{QStringLiteral("n"), raro}})
+    EXPECT_EQ(scalar(ctx->cnn, QStringLiteral("SELECT Nombre FROM t_prueba WHERE Nombre = :n"),
+                     {{QStringLiteral("n"), raro}})
                   .toString(),
               raro);
 }
@@ -78,18 +78,29 @@ TEST_P(Db, BoundValuesKeepQuotesAndPercent) {
 TEST_P(Db, CounterGivesConsecutiveNumbersAndRollbackReturnsThem) {
     {
         Transaction tx(ctx->cnn);
-        EXPECT_EQ(nextCounter(ctx->cnn, QStringLiteral("t_contador"), QStringLiteral("Consecutivo"), QStringLiteral("Id"), 1), 10);
-        EXPECT_EQ(nextCounter(ctx->cnn, QStringLiteral("t_contador"), QStringLiteral("Consecutivo"), QStringLiteral("Id"), 1), 11);
+        EXPECT_EQ(nextCounter(ctx->cnn, QStringLiteral("t_contador"), QStringLiteral("Consecutivo"),
+                              QStringLiteral("Id"), 1),
+                  10);
+        EXPECT_EQ(nextCounter(ctx->cnn, QStringLiteral("t_contador"), QStringLiteral("Consecutivo"),
+                              QStringLiteral("Id"), 1),
+                  11);
         tx.commit();
     }
     {
         Transaction tx(ctx->cnn);
-        EXPECT_EQ(nextCounter(ctx->cnn, QStringLiteral("t_contador"), QStringLiteral("Consecutivo"), QStringLiteral("Id"), 1), 12);
+        EXPECT_EQ(nextCounter(ctx->cnn, QStringLiteral("t_contador"), QStringLiteral("Consecutivo"),
+                              QStringLiteral("Id"), 1),
+                  12);
     }
-    EXPECT_EQ(nextCounter(ctx->cnn, QStringLiteral("t_contador"), QStringLiteral("Consecutivo"), QStringLiteral("Id"), 1), 12);
+    EXPECT_EQ(nextCounter(ctx->cnn, QStringLiteral("t_contador"), QStringLiteral("Consecutivo"),
+                          QStringLiteral("Id"), 1),
+              12);
     // A NULL counter starts at 0.
-    EXPECT_EQ(nextCounter(ctx->cnn, QStringLiteral("t_contador"), QStringLiteral("Consecutivo"), QStringLiteral("Id"), 2), 0);
-    EXPECT_THROW(nextCounter(ctx->cnn, QStringLiteral("t_contador"), QStringLiteral("Consecutivo"), QStringLiteral("Id"), 99),
+    EXPECT_EQ(nextCounter(ctx->cnn, QStringLiteral("t_contador"), QStringLiteral("Consecutivo"),
+                          QStringLiteral("Id"), 2),
+              0);
+    EXPECT_THROW(nextCounter(ctx->cnn, QStringLiteral("t_contador"), QStringLiteral("Consecutivo"),
+                             QStringLiteral("Id"), 99),
                  DbError);
 }
 
@@ -100,7 +111,8 @@ TEST_P(Db, TwoConnectionsNeverDrawTheSameNumber) {
     for (int i = 0; i < 20; ++i) {
         Connection& c = (i % 2) ? otra : ctx->cnn;
         Transaction tx(c);
-        vistos << nextCounter(c, QStringLiteral("t_contador"), QStringLiteral("Consecutivo"), QStringLiteral("Id"), 1);
+        vistos << nextCounter(c, QStringLiteral("t_contador"), QStringLiteral("Consecutivo"),
+                              QStringLiteral("Id"), 1);
         tx.commit();
     }
     for (int i = 0; i < vistos.size(); ++i)

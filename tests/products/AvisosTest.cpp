@@ -22,8 +22,6 @@ class Avisos : public prueba::ProductosPrueba {
 protected:
     void SetUp() override {
         ProductosPrueba::SetUp();
-        if (IsSkipped())
-            return;
         platform::Clock::set(QDateTime(QDate(2024, 5, 17), QTime(9, 30)));
         conf().SetDat(1, QStringLiteral("1"));
         conf().SetDat(2, QStringLiteral("1"));

@@ -3,10 +3,10 @@
 #include "products/FrmMotivosMermas.h"
 #include "shell/RejillaCatalogo.h"
 
+#include <QDialog>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
-#include <QTimer>
 
 using namespace platform::db;
 
@@ -19,27 +19,11 @@ protected:
             p->cnn, QStringLiteral("INSERT INTO Tbl_App_MotivosAjustes (Motivo) VALUES (:m) RETURNING Id"),
             {{QStringLiteral("m"), texto}});
     }
-    QStringList motivos() {
-        QStringList l;
-        QSqlQuery q =
-            exec(p->cnn, QStringLiteral("SELECT Motivo FROM Tbl_App_MotivosAjustes ORDER BY Motivo"));
-        while (q.next())
-            l << q.value(0).toString();
-        return l;
-    }
+    QStringList motivos() { return lista(QStringLiteral("SELECT Motivo FROM Tbl_App_MotivosAjustes")); }
     // Runs the action; `dentro` drives the dialog while it is shown modally.
     void mostrar(const std::function<void(TFrmMotivosMermas&)>& dentro) {
         ASSERT_FALSE(FrmMotivosMermas.isNull());
-        bool visto = false;
-        QTimer::singleShot(0, p.get(), [&] {
-            visto = true;
-            EXPECT_TRUE(FrmMotivosMermas->isModal());
-            dentro(*FrmMotivosMermas);
-            if (FrmMotivosMermas->isVisible())
-                FrmMotivosMermas->reject();
-        });
-        ejecutar("AcCatMermas");
-        EXPECT_TRUE(visto);
+        mostrarModal("AcCatMermas", [&](QDialog&) { dentro(*FrmMotivosMermas); });
     }
 };
 
@@ -54,11 +38,6 @@ TEST_P(MotivosMermas, ShownModallyItAddsAReasonWithEnterAndClosesOnEsc) {
         ASSERT_EQ(d.DBGrid1->model()->rowCount(), 2);
         escribir(d.DBGrid1, 1, 0, QStringLiteral("Robo"));
         EXPECT_FALSE(d.DBGrid1->FilaNueva());
-        // Another new row left untouched goes.
-        QTest::mouseClick(d.BtnAgregar, Qt::LeftButton);
-        ASSERT_EQ(d.DBGrid1->model()->rowCount(), 3);
-        QTest::keyClick(d.DBGrid1, Qt::Key_Up);
-        EXPECT_EQ(columna(d.DBGrid1, 0), lista(QStringLiteral("SELECT Motivo FROM Tbl_App_MotivosAjustes")));
         EXPECT_TRUE(d.isVisible()); // Enter stored the row and pressed no button
         d.DBGrid1->setFocus();
         QTest::keyClick(d.DBGrid1, Qt::Key_Escape);

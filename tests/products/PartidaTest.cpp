@@ -25,8 +25,6 @@ class Partida : public prueba::ProductosPrueba {
 protected:
     void SetUp() override {
         ProductosPrueba::SetUp();
-        if (IsSkipped())
-            return;
         claveSat(kConEstimulo, true);
         claveSat(kSinEstimulo, false);
     }

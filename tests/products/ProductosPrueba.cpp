@@ -6,31 +6,6 @@ using namespace platform::db;
 
 namespace prueba {
 
-void ProductosPrueba::alta(int id, const QVariantMap& campos) {
-    QVariantMap fila{{QStringLiteral("Id"), id},
-                     {QStringLiteral("Nombre"), QStringLiteral("Producto %1").arg(id)},
-                     {QStringLiteral("TipoProducto"), 1},
-                     {QStringLiteral("Grabable"), true},
-                     {QStringLiteral("Inactivo"), false},
-                     {QStringLiteral("TasaCero"), false}};
-    for (auto it = campos.cbegin(); it != campos.cend(); ++it)
-        fila.insert(it.key(), it.value());
-    insertarProducto(ctx->cnn, fila);
-}
-
-void insertarProducto(Connection& cnn, const QVariantMap& fila) {
-    // Column names come from the test's own literals.
-    QStringList columnas, marcas;
-    Params p;
-    for (auto it = fila.cbegin(); it != fila.cend(); ++it) {
-        columnas << it.key();
-        marcas << u':' + it.key().toLower();
-        p.insert(it.key().toLower(), it.value());
-    }
-    exec(cnn,
-         "INSERT INTO Tbl_App_Productos (" + columnas.join(u',') + ") VALUES (" + marcas.join(u',') + ')', p);
-}
-
 TProducto ProductosPrueba::cargar(int id, const QVariantMap& campos) {
     alta(id, campos);
     TProducto p(*ctx);

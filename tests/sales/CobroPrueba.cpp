@@ -11,8 +11,6 @@ namespace prueba {
 
 void CobroPrueba::SetUp() {
     PruebaBase::SetUp();
-    if (IsSkipped())
-        return;
     ctx->EstablecerUsuario(1, QStringLiteral("Admin"));
     ctx->ConfTipoCambio = 20;
     ctx->ConfLimiteEfectivo = 0;
@@ -93,14 +91,6 @@ QStringList CobroPrueba::pagos() const {
 
 QString CobroPrueba::cantidadMostrada(int i) const {
     return caja->LstPagos->topLevelItem(i)->text(1);
-}
-
-QVariant CobroPrueba::valor(const QString& s, const platform::db::Params& p) {
-    return platform::db::scalar(ctx->cnn, s, p);
-}
-
-void CobroPrueba::sql(const QString& s, const platform::db::Params& p) {
-    platform::db::exec(ctx->cnn, s, p);
 }
 
 } // namespace prueba

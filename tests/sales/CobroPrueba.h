@@ -37,8 +37,6 @@ protected:
     QStringList pagos() const;
     // The shown amount (money) of payment `i`.
     QString cantidadMostrada(int i) const;
-    QVariant valor(const QString& sql, const platform::db::Params& p = {});
-    void sql(const QString& sql, const platform::db::Params& p = {});
 
     ScriptedDialogs dialogos;
     std::unique_ptr<QWidget> pantalla;

@@ -1,14 +1,12 @@
 #include "PantallaPrueba.h"
 
 #include "sales/RegistrarVentas.h"
+#include "support/Filas.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
-
-using namespace platform::db;
 
 namespace prueba {
 
@@ -32,14 +30,12 @@ void MonederoDeEjemplo(TConfCampos& c) {
     c.MonIde = QStringLiteral("MO");
 }
 
+PantallaPrueba::PantallaPrueba() : PrincipalPrueba(RegistrarVentas) {}
+
 void PantallaPrueba::SetUp() {
-    QUVO_SALTAR_SIN_MOTOR(GetParam());
-    inst = std::make_unique<InstalacionPrueba>(GetParam());
-    p = std::make_unique<TFrmPrincipal>();
-    inst->preparar(*p);
-    ASSERT_TRUE(p->FormCreate(nullptr));
-    RegistrarVentas(*p);
-    p->EstablecerUsuario(1, QStringLiteral("ADMIN"));
+    PrincipalPrueba::SetUp();
+    if (HasFatalFailure())
+        return;
     // The administrator holds every right; 402 would refuse the generic codes.
     quitarModulo(402);
     p->AplicarPermisos();
@@ -54,44 +50,16 @@ void PantallaPrueba::SetUp() {
                    {QStringLiteral("Precio1"), 10.0}});
 }
 
-void PantallaPrueba::TearDown() {
-    p.reset();
-    inst.reset();
-}
-
 TFrmVentas* PantallaPrueba::abrir() {
-    QAction* a = p->Accion(QStringLiteral("AcVentas"));
-    EXPECT_NE(a, nullptr);
-    EXPECT_TRUE(a && a->isEnabled());
-    if (a)
-        a->trigger();
+    ejecutar("AcVentas");
     return FrmVentas;
 }
 
 void PantallaPrueba::producto(int id, const QVariantMap& campos) {
-    QVariantMap fila{{QStringLiteral("Id"), id},
-                     {QStringLiteral("Nombre"), QStringLiteral("Artículo %1").arg(id)},
-                     {QStringLiteral("TipoProducto"), 1},
-                     {QStringLiteral("Grabable"), true},
-                     {QStringLiteral("Inactivo"), false},
-                     {QStringLiteral("TasaCero"), false},
-                     {QStringLiteral("Existencia"), 100.0}};
-    for (auto it = campos.cbegin(); it != campos.cend(); ++it)
-        fila.insert(it.key(), it.value());
-    // Column names are the test's own literals; every value is bound.
-    QStringList columnas, marcas;
-    Params params;
-    for (auto it = fila.cbegin(); it != fila.cend(); ++it) {
-        columnas << it.key();
-        marcas << u':' + it.key().toLower();
-        params.insert(it.key().toLower(), it.value());
-    }
-    sql("INSERT INTO Tbl_App_Productos (" + columnas.join(u',') + ") VALUES (" + marcas.join(u',') + ')',
-        params);
-}
-
-void PantallaPrueba::sql(const QString& texto, const Params& params) {
-    exec(p->cnn, texto, params);
+    insertarProducto(p->cnn, id,
+                     con({{QStringLiteral("Nombre"), QStringLiteral("Artículo %1").arg(id)},
+                          {QStringLiteral("Existencia"), 100.0}},
+                         campos));
 }
 
 void PantallaPrueba::quitarModulo(int modulo) {

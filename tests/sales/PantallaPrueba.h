@@ -1,13 +1,9 @@
 #pragma once
 
-#include "platform/db/Sql.h"
 #include "sales/FrmVentas.h"
-#include "shell/FrmPrincipal.h"
-#include "support/Instalacion.h"
-#include "support/ScriptedDialogs.h"
+#include "support/Principal.h"
 
 #include <QVariantMap>
-#include <memory>
 
 namespace prueba {
 
@@ -16,18 +12,17 @@ void PLUDeEjemplo(TConfCampos& conf);
 // The wallet cards of the examples: eight characters starting "MO".
 void MonederoDeEjemplo(TConfCampos& conf);
 
-// The main window on a fresh installation, logged in as the administrator, with the sales
-// screen wired to its action and a small catalogue to sell from.
-class PantallaPrueba : public ::testing::TestWithParam<platform::db::Engine> {
+// The main window with the sales screen wired to its action, shown, and a small catalogue to
+// sell from.
+class PantallaPrueba : public PrincipalPrueba {
 protected:
+    PantallaPrueba();
     void SetUp() override;
-    void TearDown() override;
 
     // "Pantalla de Ventas" from the menu: a new sales window.
     TFrmVentas* abrir();
     // A product row; `campos` overrides the defaults (unit, taxable, active, stock 100).
     void producto(int id, const QVariantMap& campos = {});
-    void sql(const QString& texto, const platform::db::Params& params = {});
     void quitarModulo(int modulo);
     // Types a code into TxtCodigo and presses Enter, as a cashier does.
     static void escanear(TFrmVentas* v, const QString& codigo);
@@ -36,10 +31,6 @@ protected:
     // The folder where tests leave pictures: QUVO_TEST_OUTPUT, else test-output in the build folder
     // (beside the tests' folder).
     static QString carpetaSalida();
-
-    ScriptedDialogs dialogos;
-    std::unique_ptr<InstalacionPrueba> inst;
-    std::unique_ptr<TFrmPrincipal> p;
 };
 
 } // namespace prueba

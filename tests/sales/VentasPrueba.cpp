@@ -10,8 +10,6 @@ namespace prueba {
 
 void VentasPrueba::SetUp() {
     PruebaBase::SetUp();
-    if (IsSkipped())
-        return;
     ctx->ConfUsuario = 1;
     ctx->ConfTipoCambio = 18;
     ctx->ConfLimiteEfectivo = 0;
@@ -29,31 +27,12 @@ void VentasPrueba::SetUp() {
     acciones.AplicaRecargasServicios = [this](int m) { llamadas << QStringLiteral("Recarga %1").arg(m); };
 }
 
-void VentasPrueba::insertar(const QString& tabla, const QVariantMap& campos) {
-    QStringList columnas, marcas;
-    Params p;
-    for (auto it = campos.cbegin(); it != campos.cend(); ++it) {
-        columnas << it.key();
-        marcas << u':' + it.key().toLower();
-        p.insert(it.key().toLower(), it.value());
-    }
-    exec(ctx->cnn,
-         "INSERT INTO " + tabla + " (" + columnas.join(u',') + ") VALUES (" + marcas.join(u',') + ')', p);
-}
-
 void VentasPrueba::producto(int id, const QVariantMap& campos) {
-    QVariantMap fila{{QStringLiteral("Id"), id},
-                     {QStringLiteral("Nombre"), QStringLiteral("Producto %1").arg(id)},
-                     {QStringLiteral("TipoProducto"), 1},
-                     {QStringLiteral("Grabable"), true},
-                     {QStringLiteral("Inactivo"), false},
-                     {QStringLiteral("TasaCero"), false},
-                     {QStringLiteral("Existencia"), 100},
-                     {QStringLiteral("Precio1"), 10},
-                     {QStringLiteral("Costo"), 6}};
-    for (auto it = campos.cbegin(); it != campos.cend(); ++it)
-        fila.insert(it.key(), it.value());
-    insertar(QStringLiteral("Tbl_App_Productos"), fila);
+    insertarProducto(ctx->cnn, id,
+                     con({{QStringLiteral("Existencia"), 100},
+                          {QStringLiteral("Precio1"), 10},
+                          {QStringLiteral("Costo"), 6}},
+                         campos));
 }
 
 TLineaTicket VentasPrueba::renglon(const QString& codigo, double cantidad, double precio, double descuento,

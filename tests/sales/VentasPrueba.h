@@ -3,6 +3,7 @@
 #include "platform/db/Sql.h"
 #include "sales/GuardaVenta.h"
 #include "shell/Contexto.h"
+#include "support/Filas.h"
 #include "support/Instalacion.h"
 #include "support/ScriptedDialogs.h"
 
@@ -18,7 +19,9 @@ protected:
     void SetUp() override;
 
     // A row of `tabla` with the test's own column names and values.
-    void insertar(const QString& tabla, const QVariantMap& campos);
+    void insertar(const QString& tabla, const QVariantMap& campos) {
+        prueba::insertar(ctx->cnn, tabla, campos);
+    }
     // A unit product with 100 in stock, taxable, active; `campos` overrides.
     void producto(int id, const QVariantMap& campos = {});
     static TLineaTicket renglon(const QString& codigo, double cantidad, double precio, double descuento = 0,

@@ -1,8 +1,8 @@
-#include "PrincipalPrueba.h"
 #include "shell/AccionesModulo.h"
 #include "shell/FrmMenu.h"
 #include "shell/Modulos.h"
 #include "shell/Permisos.h"
+#include "support/Principal.h"
 
 #include <QAction>
 #include <QDir>

@@ -19,12 +19,9 @@ using namespace platform::db;
 
 namespace {
 
-class Arranque : public ::testing::TestWithParam<Engine> {
+class Arranque : public prueba::PruebaPorMotor {
 protected:
-    void SetUp() override {
-        QUVO_SALTAR_SIN_MOTOR(GetParam());
-        inst = std::make_unique<prueba::InstalacionPrueba>(GetParam());
-    }
+    void SetUp() override { inst = std::make_unique<prueba::InstalacionPrueba>(GetParam()); }
     void escribirIni(const QByteArray& contenido) {
         QFile f(inst->raiz() + QStringLiteral("BaseDeDatos.ini"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));

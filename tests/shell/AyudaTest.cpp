@@ -1,5 +1,5 @@
-#include "PrincipalPrueba.h"
 #include "shell/FrmAyuda.h"
+#include "support/Principal.h"
 
 #include <QAction>
 #include <QMouseEvent>
@@ -13,9 +13,8 @@ class Ayuda : public prueba::PrincipalPrueba {
 protected:
     void SetUp() override {
         PrincipalPrueba::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        if (HasFatalFailure())
             return;
-        p->AplicarPermisos();
         p->setGeometry(100, 80, 1100, 800);
         p->show();
         a = p->FrmAyuda();

@@ -23,10 +23,9 @@ namespace {
 const QString kAviso =
     QStringLiteral("El estilo se aplicará la próxima vez que reinicies el sistema, gracias!");
 
-class Estilo : public ::testing::TestWithParam<Engine> {
+class Estilo : public prueba::PruebaPorMotor {
 protected:
     void SetUp() override {
-        QUVO_SALTAR_SIN_MOTOR(GetParam());
         inst = std::make_unique<prueba::InstalacionPrueba>(GetParam());
         p = std::make_unique<TFrmPrincipal>();
         inst->preparar(*p);

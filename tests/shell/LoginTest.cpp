@@ -5,6 +5,7 @@
 #include "shell/FrmModulo.h"
 #include "shell/FrmPrincipal.h"
 #include "shell/Modulos.h"
+#include "support/Filas.h"
 #include "support/Instalacion.h"
 #include "support/ScriptedDialogs.h"
 
@@ -43,10 +44,9 @@ void agregarUsuario(Connection& cnn, int id, const QString& nombre, const QStrin
 
 // A new installation with two companies, "Principal" and "Sucursal", and three users: the
 // administrator and "cajero" in the principal company, "vendedor" only in "Sucursal".
-class Login : public ::testing::TestWithParam<Engine> {
+class Login : public prueba::PruebaPorMotor {
 protected:
     void SetUp() override {
-        QUVO_SALTAR_SIN_MOTOR(GetParam());
         inst = std::make_unique<prueba::InstalacionPrueba>(GetParam());
         for (const char* base : {"QUVO_Tendalo", "QUVO_Com_Tendalo", "QUVO_Ane_Tendalo"})
             copiarBase(QString::fromLatin1(base), QString::fromLatin1(base) + QStringLiteral("_Sucursal"));
@@ -310,8 +310,9 @@ TEST_P(Login, CopiesProductsAndCustomersIntoTheOtherCompanyWhenAsked) {
                                         "(1, 'Arroz', 10.5, FALSE), (2, 'Cable importado', 3, TRUE)"));
     exec(sucursal, QStringLiteral("INSERT INTO Tbl_App_Productos (Id, Nombre, Precio1, Dolares) VALUES "
                                   "(1, 'Arroz viejo', 9, FALSE), (99, 'Solo aquí', 1, FALSE)"));
-    exec(principal->cnn,
-         QStringLiteral("INSERT INTO Tbl_App_Clientes (Id, Nombre, RFC) VALUES (7, 'Ana', 'AAAA800101XXX')"));
+    prueba::insertarCliente(principal->cnn, 7,
+                            {{QStringLiteral("Nombre"), QStringLiteral("Ana")},
+                             {QStringLiteral("RFC"), QStringLiteral("AAAA800101XXX")}});
     dialogos.queueYes();
     abrirLogin();
     elegirEmpresa(1);
@@ -390,7 +391,7 @@ TEST_P(Login, EnterPressedWhileCopyingStartsNoSecondAttempt) {
 
 TEST_P(Login, DecliningTheCopyCopiesNothing) {
     exec(principal->cnn, QStringLiteral("UPDATE Tbl_App_Empresas SET Sincronizar = TRUE WHERE Id = 2"));
-    exec(principal->cnn, QStringLiteral("INSERT INTO Tbl_App_Clientes (Id, Nombre) VALUES (7, 'Ana')"));
+    prueba::insertarCliente(principal->cnn, 7, {{QStringLiteral("Nombre"), QStringLiteral("Ana")}});
     dialogos.queueNo();
     abrirLogin();
     elegirEmpresa(1);
@@ -426,7 +427,7 @@ class CambioDeCajero : public Login {
 protected:
     void SetUp() override {
         Login::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        if (HasFatalFailure())
             return;
         principal->ConfUsuario = 1;
         principal->Conectar(QStringLiteral("AcVentas"), [] {});

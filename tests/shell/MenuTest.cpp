@@ -1,7 +1,7 @@
-#include "PrincipalPrueba.h"
 #include "shell/FrmAyuda.h"
 #include "shell/FrmMenu.h"
 #include "shell/Modulos.h"
+#include "support/Principal.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,13 +28,15 @@ namespace {
 
 class Menu : public prueba::PrincipalPrueba {
 protected:
+    Menu()
+        : PrincipalPrueba([](TFrmPrincipal& p) {
+              p.RegistrarVentana(QStringLiteral("AcVentas"),
+                                 [&p] { return new VentanaPrueba(p, QStringLiteral("Ventas")); });
+          }) {}
     void SetUp() override {
         PrincipalPrueba::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        if (HasFatalFailure())
             return;
-        p->RegistrarVentana(QStringLiteral("AcVentas"),
-                            [this] { return new VentanaPrueba(*p, QStringLiteral("Ventas")); });
-        p->AplicarPermisos();
         p->resize(1280, 800);
         p->show();
         m = p->FrmMenu();

@@ -50,10 +50,9 @@ TEST(VentanaDeModulo, NeedsAContextWithAFrame) {
     EXPECT_EQ(static_cast<TContexto&>(p).MarcoMdi(), static_cast<TMarcoMdi*>(&p));
 }
 
-class Pestanas : public ::testing::TestWithParam<Engine> {
+class Pestanas : public prueba::PruebaPorMotor {
 protected:
     void SetUp() override {
-        QUVO_SALTAR_SIN_MOTOR(GetParam());
         inst = std::make_unique<prueba::InstalacionPrueba>(GetParam());
         p = std::make_unique<TFrmPrincipal>();
         inst->preparar(*p);

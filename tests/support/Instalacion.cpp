@@ -1,16 +1,16 @@
 #include "support/Instalacion.h"
 
+#include "schema/Schema.h"
 #include "shell/Arranque.h"
 #include "shell/Contexto.h"
-#include "schema/Schema.h"
 #include "shell/Instalacion.h"
 
 #include "platform/db/Sql.h"
 
 #include <QAtomicInteger>
-#include <QFile>
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -18,7 +18,9 @@ namespace prueba {
 
 using platform::db::Engine;
 
-std::vector<Engine> motores() { return {Engine::SQLite, Engine::PostgreSQL}; }
+std::vector<Engine> motores() {
+    return {Engine::SQLite, Engine::PostgreSQL};
+}
 
 bool motorDisponible(Engine motor) {
     return motor == Engine::SQLite || qEnvironmentVariable("QUVO_TEST_PG") == QLatin1String("1");
@@ -39,11 +41,16 @@ QString plantillaPostgres() {
         return prefijo;
     QByteArray huella;
     for (auto db : {schema::Database::Main, schema::Database::Com, schema::Database::Ane})
-        huella += schema::createStatements(db, platform::db::Dialect::of(Engine::PostgreSQL)).join(u';').toUtf8();
-    huella += QFileInfo(QCoreApplication::applicationFilePath()).lastModified().toString(Qt::ISODateWithMs).toUtf8();
-    const QString p = QStringLiteral("tpl_") +
-                      QString::fromLatin1(QCryptographicHash::hash(huella, QCryptographicHash::Md5).toHex().left(12)) +
-                      u'_';
+        huella +=
+            schema::createStatements(db, platform::db::Dialect::of(Engine::PostgreSQL)).join(u';').toUtf8();
+    huella += QFileInfo(QCoreApplication::applicationFilePath())
+                  .lastModified()
+                  .toString(Qt::ISODateWithMs)
+                  .toUtf8();
+    const QString p =
+        QStringLiteral("tpl_") +
+        QString::fromLatin1(QCryptographicHash::hash(huella, QCryptographicHash::Md5).toHex().left(12)) +
+        u'_';
     platform::db::Connection admin(QStringLiteral("admin"));
     admin.open(platform::db::Target::postgres(QStringLiteral("postgres")));
     // One process builds the templates; the others wait for it.
@@ -119,8 +126,21 @@ std::unique_ptr<TContexto> InstalacionPrueba::abrir() const {
     return ctx;
 }
 
+namespace {
+
+void saltarSinMotor(Engine motor) {
+    if (!motorDisponible(motor))
+        GTEST_SKIP() << "PostgreSQL no disponible: QUVO_TEST_PG no está puesto (usa scripts/test)";
+}
+
+} // namespace
+
+// A skip in the constructor keeps the test and every SetUp from running.
+PruebaPorMotor::PruebaPorMotor() {
+    saltarSinMotor(GetParam());
+}
+
 void PruebaBase::SetUp() {
-    QUVO_SALTAR_SIN_MOTOR(GetParam());
     instalacion = std::make_unique<InstalacionPrueba>(GetParam());
     ctx = instalacion->abrir();
 }
@@ -128,6 +148,14 @@ void PruebaBase::SetUp() {
 void PruebaBase::TearDown() {
     ctx.reset();
     instalacion.reset();
+}
+
+QVariant PruebaBase::valor(const QString& texto, const platform::db::Params& params) {
+    return platform::db::scalar(ctx->cnn, texto, params);
+}
+
+void PruebaBase::sql(const QString& texto, const platform::db::Params& params) {
+    platform::db::exec(ctx->cnn, texto, params);
 }
 
 } // namespace prueba

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Dialect.h"
+#include "platform/db/Sql.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -45,20 +46,25 @@ private:
     platform::db::Engine motor_;
 };
 
+// Tests parameterised by engine. A case whose engine is not available is skipped here, before
+// any SetUp of the fixture or of its subclasses runs.
+class PruebaPorMotor : public ::testing::TestWithParam<platform::db::Engine> {
+protected:
+    PruebaPorMotor();
+};
+
 // Base fixture of database tests: one installation per test, parameterised by engine.
-class PruebaBase : public ::testing::TestWithParam<platform::db::Engine> {
+class PruebaBase : public PruebaPorMotor {
 protected:
     void SetUp() override;
     void TearDown() override;
+    QVariant valor(const QString& sql, const platform::db::Params& params = {});
+    void sql(const QString& sql, const platform::db::Params& params = {});
     std::unique_ptr<InstalacionPrueba> instalacion;
     std::unique_ptr<TContexto> ctx;
 };
 
 } // namespace prueba
 
-#define QUVO_SALTAR_SIN_MOTOR(motor)                                                                  \
-    if (!::prueba::motorDisponible(motor))                                                             \
-    GTEST_SKIP() << "PostgreSQL no disponible: QUVO_TEST_PG no está puesto (usa scripts/test)"
-
-#define QUVO_MOTORES(Suite) \
+#define QUVO_MOTORES(Suite)                                                                                  \
     INSTANTIATE_TEST_SUITE_P(Motores, Suite, ::testing::ValuesIn(::prueba::motores()), ::prueba::nombreMotor)

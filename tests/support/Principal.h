@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/db/Sql.h"
+#include "shell/FrmModulo.h"
+#include "shell/FrmPrincipal.h"
+#include "support/Instalacion.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+#include <memory>
+
+class QLineEdit;
+class QTabBar;
+class QTableView;
+
+namespace prueba {
+
+// A module window with only a caption: what every module shows the shell.
+class VentanaPrueba : public TFrmModulo {
+public:
+    VentanaPrueba(TFrmPrincipal& p, const QString& caption) : TFrmModulo(p) {
+        setWindowTitle(caption);
+        Mostrar(false);
+    }
+};
+
+// Catches what the program asks the desktop to open, instead of a browser or a mail program.
+class Escritorio : public QObject {
+    Q_OBJECT
+public:
+    Escritorio();
+    ~Escritorio() override;
+    QList<QUrl> abiertas;
+
+public Q_SLOTS:
+    void abrir(const QUrl& url) { abiertas << url; }
+};
+
+// The main window on a fresh installation with the administrator logged in, the module windows
+// of `registrar` wired to its actions and the rights applied. Not shown: tests that need it on
+// screen show it.
+class PrincipalPrueba : public PruebaPorMotor {
+protected:
+    using Registro = std::function<void(TFrmPrincipal&)>;
+    explicit PrincipalPrueba(Registro registrar = {}) : registrar_(std::move(registrar)) {}
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Shows the main window and waits until it is the active window, as shortcuts need.
+    void mostrarActiva();
+    // Grants `modulos` to a new user `id` and logs that user in (rights applied).
+    void entrarComo(int id, const QList<int>& modulos);
+    // Runs a main-window action as the menu does: it must be there and enabled.
+    void ejecutar(const char* accion);
+    QTabBar* tabs() const;
+
+    QVariant valor(const QString& sql, const platform::db::Params& params = {});
+    void sql(const QString& sql, const platform::db::Params& params = {});
+    // The first column of a statement's rows, sorted, empty values included.
+    QStringList lista(const QString& sql);
+    // Rows of the change queue as "Tabla/Accion/Status/Registro".
+    QStringList accionesWeb();
+    // The next number of counter `id`.
+    qint64 consecutivo(int id);
+
+    // What a cell of a grid shows, by column number or by header.
+    static QString celda(const QTableView* g, int fila, int col);
+    static QString celda(const QTableView* g, int fila, const QString& columna);
+    // Gives the box the focus and types `texto` over what it holds, key by key.
+    static void teclear(QLineEdit* caja, const QString& texto);
+    // Types `texto` into `w`, key by key.
+    static void teclas(QWidget* w, const QString& texto);
+    static void tecla(QWidget* w, Qt::Key k);
+    // Windows closed are freed on the next turn of the loop.
+    static void liberarCerradas();
+
+    ScriptedDialogs dialogos;
+    std::unique_ptr<InstalacionPrueba> inst;
+    std::unique_ptr<TFrmPrincipal> p;
+
+private:
+    Registro registrar_;
+};
+
+} // namespace prueba
