@@ -9,15 +9,18 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class TContexto;
 struct TConfCampos;
 
 // One entry of the payment list.
 struct TPagoCobro {
-    TMetodoPago medio = TMetodoPago::QVNil;
-    double cantidad = 0; // in the medium's own currency: dollars for QVDolares
-    QString referencia;  // card payments approved by a card service only
+    TPagoCobro(TMetodoPago m = TMetodoPago::QVNil, double c = 0, QString ref = {})
+        : medio(m), cantidad(c), referencia(std::move(ref)) {}
+    TMetodoPago medio;
+    double cantidad;    // in the medium's own currency: dollars for QVDolares
+    QString referencia; // card payments approved by a card service only
     QString caption() const { return CaptionPago(medio); }
 };
 

@@ -1,5 +1,5 @@
-#include "platform/db/Sql.h"
 #include "schema/DefaultRows.h"
+#include "platform/db/Sql.h"
 #include "schema/Schema.h"
 
 namespace schema {
@@ -17,8 +17,9 @@ void insertDefaultRows(Connection& cnn, Database db) {
     if (db == Database::Main || db == Database::Config) {
         // Row 12: the schema version the updater compares against.
         exec(cnn,
-             QStringLiteral("INSERT INTO Tbl_App_Configuracion (Id, Nombre, Valor) VALUES (12, :nombre, :valor) "
-                            "ON CONFLICT (Id) DO NOTHING"),
+             QStringLiteral(
+                 "INSERT INTO Tbl_App_Configuracion (Id, Nombre, Valor) VALUES (12, :nombre, :valor) "
+                 "ON CONFLICT (Id) DO NOTHING"),
              {{QStringLiteral("nombre"), QStringLiteral("Versión")}, {QStringLiteral("valor"), version()}});
     }
     // Rows inserted with explicit Ids into AutoNumber columns: move the generators past them.

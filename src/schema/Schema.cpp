@@ -13,7 +13,9 @@ namespace schema {
 
 using platform::db::ColumnType;
 
-QString version() { return QStringLiteral("8.1"); }
+QString version() {
+    return QStringLiteral("8.1");
+}
 
 const Column* Table::column(const QString& n) const {
     for (const Column& c : columns)
@@ -25,7 +27,8 @@ const Column* Table::column(const QString& n) const {
 namespace {
 
 [[noreturn]] void fail(int line, const QString& text, const QString& why) {
-    throw std::runtime_error(QStringLiteral("schema line %1 (%2): %3").arg(line).arg(text, why).toStdString());
+    throw std::runtime_error(
+        QStringLiteral("schema line %1 (%2): %3").arg(line).arg(text, why).toStdString());
 }
 
 Database databaseNamed(const QString& word, int line, const QString& text) {
@@ -48,8 +51,8 @@ QStringList columnList(const QString& rest) {
 }
 
 Column parseColumn(const QString& body, int line, const QString& text) {
-    static const QRegularExpression re(
-        QStringLiteral(R"(^(\w+)\s+(\w+)(?:\((\d+)\))?((?:\s+(?:key|null|notnull))*)(?:\s+default\s+(.+))?$)"));
+    static const QRegularExpression re(QStringLiteral(
+        R"(^(\w+)\s+(\w+)(?:\((\d+)\))?((?:\s+(?:key|null|notnull))*)(?:\s+default\s+(.+))?$)"));
     const auto m = re.match(body);
     if (!m.hasMatch())
         fail(line, text, QStringLiteral("bad column"));
@@ -59,11 +62,11 @@ Column parseColumn(const QString& body, int line, const QString& text) {
     c.length = m.captured(3).toInt();
     const QStringList flags = m.captured(4).split(u' ', Qt::SkipEmptyParts);
     static const QHash<QString, ColumnType> types = {
-        {QStringLiteral("autoid"), ColumnType::AutoId},   {QStringLiteral("int"), ColumnType::Integer},
-        {QStringLiteral("bigint"), ColumnType::BigInt},   {QStringLiteral("double"), ColumnType::Double},
-        {QStringLiteral("money"), ColumnType::Money},     {QStringLiteral("text"), ColumnType::Text},
-        {QStringLiteral("memo"), ColumnType::Memo},       {QStringLiteral("datetime"), ColumnType::DateTime},
-        {QStringLiteral("bool"), ColumnType::Boolean},    {QStringLiteral("blob"), ColumnType::Blob}};
+        {QStringLiteral("autoid"), ColumnType::AutoId}, {QStringLiteral("int"), ColumnType::Integer},
+        {QStringLiteral("bigint"), ColumnType::BigInt}, {QStringLiteral("double"), ColumnType::Double},
+        {QStringLiteral("money"), ColumnType::Money},   {QStringLiteral("text"), ColumnType::Text},
+        {QStringLiteral("memo"), ColumnType::Memo},     {QStringLiteral("datetime"), ColumnType::DateTime},
+        {QStringLiteral("bool"), ColumnType::Boolean},  {QStringLiteral("blob"), ColumnType::Blob}};
     if (!types.contains(type))
         fail(line, text, QStringLiteral("unknown type ") + type);
     c.type = types.value(type);
@@ -159,8 +162,9 @@ QList<Table> parseTables(const QString& source) {
             for (const QStringList& cols : *group)
                 for (const QString& c : cols)
                     if (!t.column(c))
-                        throw std::runtime_error(
-                            QStringLiteral("schema: index on unknown column %1.%2").arg(t.name, c).toStdString());
+                        throw std::runtime_error(QStringLiteral("schema: index on unknown column %1.%2")
+                                                     .arg(t.name, c)
+                                                     .toStdString());
     }
     if (inView)
         throw std::runtime_error("schema: a view without its end line");
@@ -230,11 +234,11 @@ QStringList createStatements(Database db, const platform::db::Dialect& dialect) 
             defs << "PRIMARY KEY (" + keyCols.join(QStringLiteral(", ")) + ')';
         out << "CREATE TABLE IF NOT EXISTS " + t.name + " (\n  " + defs.join(QStringLiteral(",\n  ")) + "\n)";
         for (const QStringList& u : t.uniques)
-            out << "CREATE UNIQUE INDEX IF NOT EXISTS " + indexName(QStringLiteral("ux"), t.name, u) + " ON " +
-                       t.name + " (" + u.join(QStringLiteral(", ")) + ')';
+            out << "CREATE UNIQUE INDEX IF NOT EXISTS " + indexName(QStringLiteral("ux"), t.name, u) +
+                       " ON " + t.name + " (" + u.join(QStringLiteral(", ")) + ')';
         for (const QStringList& ix : t.indexes)
-            out << "CREATE INDEX IF NOT EXISTS " + indexName(QStringLiteral("ix"), t.name, ix) + " ON " + t.name +
-                       " (" + ix.join(QStringLiteral(", ")) + ')';
+            out << "CREATE INDEX IF NOT EXISTS " + indexName(QStringLiteral("ix"), t.name, ix) + " ON " +
+                       t.name + " (" + ix.join(QStringLiteral(", ")) + ')';
     }
     return out + views;
 }

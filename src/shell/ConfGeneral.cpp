@@ -18,8 +18,8 @@ void escribir(Connection& cnn, const QString& tabla, int id, int n, const QStrin
     // One statement: the row is created with only this value, or just this value is changed.
     const QString col = columna(n);
     exec(cnn,
-         "INSERT INTO " + tabla + " (Id, " + col + ") VALUES (:id, :valor) ON CONFLICT (Id) DO UPDATE SET " + col +
-             " = excluded." + col,
+         "INSERT INTO " + tabla + " (Id, " + col + ") VALUES (:id, :valor) ON CONFLICT (Id) DO UPDATE SET " +
+             col + " = excluded." + col,
          {{QStringLiteral("id"), id}, {QStringLiteral("valor"), valor}});
 }
 

@@ -11,8 +11,9 @@ const QString kNil = QStringLiteral("nil");
 
 TConfigAvisos::TConfigAvisos(Connection& cnn, int registroId) : Id(registroId), cnn_(cnn) {
     Dato_.fill(kNil);
-    QSqlQuery q = exec(cnn_, QStringLiteral("SELECT Usuario FROM Tbl_App_ConfAvisosUsuarios WHERE Aviso = :aviso"),
-                       {{QStringLiteral("aviso"), Id}});
+    QSqlQuery q =
+        exec(cnn_, QStringLiteral("SELECT Usuario FROM Tbl_App_ConfAvisosUsuarios WHERE Aviso = :aviso"),
+             {{QStringLiteral("aviso"), Id}});
     while (q.next())
         Usuarios << q.value(0).toInt();
 }
@@ -21,8 +22,8 @@ QString TConfigAvisos::Dat(int n) {
     const QString col = grupos::columna(n);
     // "nil" marks a value not read yet; a stored "nil" is therefore read every time.
     if (Dato_[n - 1] == kNil) {
-        const auto row =
-            first(cnn_, "SELECT Id, " + col + " FROM tbl_app_ConfAvisos WHERE Id = :id", {{QStringLiteral("id"), Id}});
+        const auto row = first(cnn_, "SELECT Id, " + col + " FROM tbl_app_ConfAvisos WHERE Id = :id",
+                               {{QStringLiteral("id"), Id}});
         Dato_[n - 1] = row ? text(row->value(1)) : QString();
     }
     return Dato_[n - 1];
@@ -39,7 +40,9 @@ bool TConfigAvisos::RecibeAviso(int usuario) {
         return ResultadoUsuarioConsultado;
     UsuarioConsultado = usuario;
     ResultadoUsuarioConsultado =
-        first(cnn_, QStringLiteral("SELECT Id FROM Tbl_App_ConfAvisosUsuarios WHERE Aviso = :aviso AND Usuario = :usuario"),
+        first(cnn_,
+              QStringLiteral(
+                  "SELECT Id FROM Tbl_App_ConfAvisosUsuarios WHERE Aviso = :aviso AND Usuario = :usuario"),
               {{QStringLiteral("aviso"), Id}, {QStringLiteral("usuario"), usuario}})
             .has_value();
     return ResultadoUsuarioConsultado;
@@ -52,10 +55,13 @@ void TConfigAvisos::GuardarConfUsuario(int usuario, bool recibeAviso) {
     if (recibeAviso)
         // A user already on the list is not added twice.
         exec(cnn_,
-             QStringLiteral("INSERT INTO Tbl_App_ConfAvisosUsuarios (Aviso, Usuario) VALUES (:aviso, :usuario) "
-                            "ON CONFLICT (Aviso, Usuario) DO NOTHING"),
+             QStringLiteral(
+                 "INSERT INTO Tbl_App_ConfAvisosUsuarios (Aviso, Usuario) VALUES (:aviso, :usuario) "
+                 "ON CONFLICT (Aviso, Usuario) DO NOTHING"),
              p);
     else
-        exec(cnn_, QStringLiteral("DELETE FROM Tbl_App_ConfAvisosUsuarios WHERE Aviso = :aviso AND Usuario = :usuario"),
+        exec(cnn_,
+             QStringLiteral(
+                 "DELETE FROM Tbl_App_ConfAvisosUsuarios WHERE Aviso = :aviso AND Usuario = :usuario"),
              p);
 }

@@ -5,7 +5,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-TFrmSplashScreen::TFrmSplashScreen(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
+TFrmSplashScreen::TFrmSplashScreen(QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("FrmSplashScreen"));
     setFixedSize(600, 344);
     auto* lay = new QVBoxLayout(this);
@@ -33,4 +34,6 @@ void TFrmSplashScreen::Avance(const QString& texto) {
     QApplication::processEvents();
 }
 
-QString TFrmSplashScreen::texto() const { return Label2->text(); }
+QString TFrmSplashScreen::texto() const {
+    return Label2->text();
+}

@@ -31,10 +31,12 @@ QString nombrePostgres(const QString& prefijo, const QString& base) {
 bool crearBasePostgres(const QString& nombre, const QString& plantilla) {
     Connection admin(QStringLiteral("admin"));
     admin.open(Target::postgres(QStringLiteral("postgres")));
-    if (first(admin, QStringLiteral("SELECT 1 FROM pg_database WHERE datname = :n"), {{QStringLiteral("n"), nombre}}))
+    if (first(admin, QStringLiteral("SELECT 1 FROM pg_database WHERE datname = :n"),
+              {{QStringLiteral("n"), nombre}}))
         return false;
     // A file copy of a small template is several times faster than logging it page by page.
-    const QString estrategia = plantilla == QLatin1String("template0") ? QString() : QStringLiteral(" STRATEGY = FILE_COPY");
+    const QString estrategia =
+        plantilla == QLatin1String("template0") ? QString() : QStringLiteral(" STRATEGY = FILE_COPY");
     exec(admin, "CREATE DATABASE " + nombre + " TEMPLATE " + plantilla + " ENCODING 'UTF8'" + estrategia);
     return true;
 }
@@ -50,7 +52,9 @@ QString RutaInstalacionPredeterminada() {
     return r;
 }
 
-bool ExisteInstalacion(const QString& raiz) { return QFile::exists(raiz + QStringLiteral("BaseDeDatos.ini")); }
+bool ExisteInstalacion(const QString& raiz) {
+    return QFile::exists(raiz + QStringLiteral("BaseDeDatos.ini"));
+}
 
 void InstalarPlantillasDeFabrica(const QString& raiz) {
     const QString destinos[] = {raiz + QStringLiteral("Compartido/RestoreReports/"),
@@ -88,7 +92,8 @@ void CrearInstalacion(const TOpcionesInstalacion& op) {
         QFile f(ini);
         if (!f.open(QIODevice::WriteOnly))
             throw std::runtime_error("cannot write " + ini.toStdString());
-        f.write((compartido + u'\n' + (op.postgres ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite")) + u'\n')
+        f.write((compartido + u'\n' +
+                 (op.postgres ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite")) + u'\n')
                     .toUtf8());
     }
 

@@ -5,8 +5,8 @@
 #include "shell/FrmLogin.h"
 #include "shell/FrmPrincipal.h"
 #include "shell/FrmSplashScreen.h"
-#include "shell/SalidaReportes.h"
 #include "shell/Instalacion.h"
+#include "shell/SalidaReportes.h"
 
 #include <QApplication>
 

@@ -16,7 +16,8 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent) : QWidget(parent) {
     auto* titulo = new QLabel(QStringLiteral("Bienvenido al Actualizador"), p1);
     titulo->setStyleSheet(QStringLiteral("font-size:22px;font-weight:bold;"));
     l1->addWidget(titulo);
-    l1->addWidget(new QLabel(QStringLiteral("Con esta aplicación, usted podra actualizar su sistema automaticamente."), p1));
+    l1->addWidget(new QLabel(
+        QStringLiteral("Con esta aplicación, usted podra actualizar su sistema automaticamente."), p1));
     lay->addWidget(p1, 1);
     auto* salir = new QPushButton(QStringLiteral("Salir"), this);
     connect(salir, &QPushButton::clicked, this, &QWidget::close);

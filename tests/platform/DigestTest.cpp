@@ -27,7 +27,8 @@ TEST(Digest, KnownVectors) {
 
 TEST(Digest, TextIsHashedInTheAnsiCodePage) {
     // "ñ" is one byte (0xF1) in Windows-1252, two in UTF-8.
-    EXPECT_EQ(HashString(QStringLiteral("ñ"), false), platform::hexDigest(QByteArray("\xF1"), platform::DigestAlgorithm::Md5));
+    EXPECT_EQ(HashString(QStringLiteral("ñ"), false),
+              platform::hexDigest(QByteArray("\xF1"), platform::DigestAlgorithm::Md5));
 }
 
 TEST(Digest, StreamFromItsPositionAndAtItsEnd) {

@@ -16,8 +16,6 @@ class BuscarEnVenta : public PantallaPrueba {
 protected:
     void SetUp() override {
         PantallaPrueba::SetUp();
-        if (IsSkipped())
-            return;
         // Made at start-up, as the program does, before any sales window exists.
         FrmBuscaProductos = new TFrmBuscaProductos(*p, p.get());
     }

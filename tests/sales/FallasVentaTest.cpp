@@ -29,8 +29,6 @@ class FallasVenta : public prueba::VentasPrueba {
 protected:
     void SetUp() override {
         VentasPrueba::SetUp();
-        if (IsSkipped())
-            return;
         ctx->ConfLimiteEfectivo = 1000;
         ctx->ConfNubeVentas = QStringLiteral("1");
         producto(1);

@@ -631,8 +631,9 @@ TEST_P(GuardaVenta, TillsOfOneCashierShareOneCashRow) {
         EXPECT_TRUE(segunda.GuardaVenta(venta({renglon(QStringLiteral("1"), 1, 10)}, 11.6)));
     };
     ASSERT_TRUE(guardar(venta({renglon(QStringLiteral("1"), 2, 10)}, 23.2)));
-    if (!intercalar)
+    if (!intercalar) {
         ASSERT_TRUE(segunda.GuardaVenta(venta({renglon(QStringLiteral("1"), 1, 10)}, 11.6)));
+    }
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_Tmp_EfectivoAcumulado")), 1);
     EXPECT_DOUBLE_EQ(*EfectivoAcumulado(*ctx, 1), 34.8);
 }

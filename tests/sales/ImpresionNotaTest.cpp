@@ -50,8 +50,6 @@ class ImpresionNota : public prueba::PruebaBase {
 protected:
     void SetUp() override {
         PruebaBase::SetUp();
-        if (IsSkipped())
-            return;
         const std::pair<int, const char*> tienda[] = {
             {2, "Abarrotes La Esperanza"},
             {15, "María Hernández Ruiz"},

@@ -17,8 +17,6 @@ class ProcesoVenta : public prueba::VentasPrueba {
 protected:
     void SetUp() override {
         VentasPrueba::SetUp();
-        if (IsSkipped())
-            return;
         for (int p = 1; p <= 3; ++p)
             producto(p, {{QStringLiteral("Existencia"), kApertura}, {QStringLiteral("Grabable"), false}});
     }

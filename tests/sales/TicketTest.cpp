@@ -17,8 +17,6 @@ class Ticket : public prueba::VentasPrueba {
 protected:
     void SetUp() override {
         VentasPrueba::SetUp();
-        if (IsSkipped())
-            return;
         ctx->ConfIVA = 16;
         ctx->ConfInventarios = 1;
         ctx->ConfCategorias = 0;
@@ -167,8 +165,9 @@ TEST_P(Ticket, StockRefusals) {
         const TResultadoCodigo r = codigo(QString::fromLatin1(c.codigo), 1, c.almacen);
         EXPECT_EQ(r.Mensaje, QString::fromUtf8(c.mensaje));
         EXPECT_EQ(ticket.Vacio(), *c.mensaje != '\0');
-        if (*c.mensaje)
+        if (*c.mensaje) {
             EXPECT_TRUE(r.ReiniciarCantidad);
+        }
     }
     // What the ticket already holds counts against the stock.
     ticket.Vaciar();

@@ -50,8 +50,6 @@ class VentaCompleta : public PantallaPrueba {
 protected:
     void SetUp() override {
         PantallaPrueba::SetUp();
-        if (IsSkipped())
-            return;
         producto(751, {{QStringLiteral("Nombre"), QStringLiteral("Pan blanco")},
                        {QStringLiteral("Precio1"), 20.0}});
         producto(752, {{QStringLiteral("Nombre"), QStringLiteral("Huevo blanco")},

@@ -1,5 +1,5 @@
-#include "platform/db/Sql.h"
 #include "schema/Schema.h"
+#include "platform/db/Sql.h"
 #include "shell/Contexto.h"
 #include "support/Instalacion.h"
 
@@ -23,7 +23,8 @@ TEST_P(Esquema, EveryTableAndColumnExists) {
     for (const auto& b : bases) {
         for (const schema::Table& t : schema::tablesOf(b.db)) {
             if (!t.viewSql.isEmpty()) {
-                EXPECT_NO_THROW(exec(*b.cnn, "SELECT * FROM " + t.name + " WHERE 1 = 0")) << t.name.toStdString();
+                EXPECT_NO_THROW(exec(*b.cnn, "SELECT * FROM " + t.name + " WHERE 1 = 0"))
+                    << t.name.toStdString();
                 continue;
             }
             QStringList cols;
@@ -36,24 +37,31 @@ TEST_P(Esquema, EveryTableAndColumnExists) {
 }
 
 TEST_P(Esquema, SchemaVersionRowInMainAndConfig) {
-    EXPECT_EQ(scalar(ctx->cnn, QStringLiteral("SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 12")).toString(),
-              QStringLiteral("8.1"));
-    EXPECT_EQ(scalar(ctx->cnn2, QStringLiteral("SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 12")).toString(),
-              QStringLiteral("8.1"));
+    EXPECT_EQ(
+        scalar(ctx->cnn, QStringLiteral("SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 12")).toString(),
+        QStringLiteral("8.1"));
+    EXPECT_EQ(
+        scalar(ctx->cnn2, QStringLiteral("SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 12")).toString(),
+        QStringLiteral("8.1"));
 }
 
 TEST_P(Esquema, CreatingAgainKeepsRowsAndAddsNone) {
-    const qint64 antes = scalar(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Configuracion")).toLongLong();
+    const qint64 antes =
+        scalar(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Configuracion")).toLongLong();
     exec(ctx->cnn, QStringLiteral("UPDATE Tbl_App_Configuracion SET Valor = 'X' WHERE Id = 12"));
     schema::createDatabase(ctx->cnn, schema::Database::Main);
-    EXPECT_EQ(scalar(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Configuracion")).toLongLong(), antes);
-    EXPECT_EQ(scalar(ctx->cnn, QStringLiteral("SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 12")).toString(),
-              QStringLiteral("X"));
+    EXPECT_EQ(scalar(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Configuracion")).toLongLong(),
+              antes);
+    EXPECT_EQ(
+        scalar(ctx->cnn, QStringLiteral("SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 12")).toString(),
+        QStringLiteral("X"));
 }
 
 TEST_P(Esquema, AutoIdContinuesAfterExplicitIds) {
     const qint64 id = insertReturningId(
-        ctx->cnn, QStringLiteral("INSERT INTO Tbl_App_Configuracion (Nombre, Valor) VALUES ('Pais', 'MX') RETURNING Id"));
+        ctx->cnn,
+        QStringLiteral(
+            "INSERT INTO Tbl_App_Configuracion (Nombre, Valor) VALUES ('Pais', 'MX') RETURNING Id"));
     EXPECT_GT(id, 12);
 }
 
@@ -62,11 +70,13 @@ QUVO_MOTORES(Esquema);
 TEST(EsquemaTexto, MalformedSourcesAreRejected) {
     EXPECT_THROW(schema::parseTables(QStringLiteral("  Id int\n")), std::runtime_error);
     EXPECT_THROW(schema::parseTables(QStringLiteral("table T main\n  Id nonsense\n")), std::runtime_error);
-    EXPECT_THROW(schema::parseTables(QStringLiteral("table T main\n  Id int\n  Id int\n")), std::runtime_error);
-    EXPECT_THROW(schema::parseTables(QStringLiteral("table T main\n  Id int\n  index Otro\n")), std::runtime_error);
+    EXPECT_THROW(schema::parseTables(QStringLiteral("table T main\n  Id int\n  Id int\n")),
+                 std::runtime_error);
+    EXPECT_THROW(schema::parseTables(QStringLiteral("table T main\n  Id int\n  index Otro\n")),
+                 std::runtime_error);
     EXPECT_THROW(schema::parseTables(QStringLiteral("table T elsewhere\n")), std::runtime_error);
-    const auto t = schema::parseTables(
-        QStringLiteral("table T main cfg -- c\n  Id autoid\n  P money null\n  Q double\n  B bool\n  N text(20) default 'x'\n"));
+    const auto t = schema::parseTables(QStringLiteral("table T main cfg -- c\n  Id autoid\n  P money null\n  "
+                                                      "Q double\n  B bool\n  N text(20) default 'x'\n"));
     ASSERT_EQ(t.size(), 1);
     EXPECT_EQ(t[0].databases.size(), 2);
     EXPECT_TRUE(t[0].column(QStringLiteral("p"))->defaultValue.isEmpty());

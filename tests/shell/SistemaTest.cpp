@@ -1,5 +1,5 @@
-#include "platform/db/Sql.h"
 #include "shell/Sistema.h"
+#include "platform/db/Sql.h"
 #include "shell/Contexto.h"
 #include "support/Instalacion.h"
 
@@ -12,7 +12,9 @@ namespace {
 class Sistema : public prueba::PruebaBase {
 protected:
     TSistema& conf() { return *ctx->Configuracion; }
-    qint64 cuenta(Connection& c, const QString& sql, const Params& p = {}) { return scalar(c, sql, p).toLongLong(); }
+    qint64 cuenta(Connection& c, const QString& sql, const Params& p = {}) {
+        return scalar(c, sql, p).toLongLong();
+    }
 };
 
 TEST_P(Sistema, NamedSettingsLocalAndGlobalAreIndependent) {
@@ -21,7 +23,8 @@ TEST_P(Sistema, NamedSettingsLocalAndGlobalAreIndependent) {
     {
         Connection c(QStringLiteral("crear"));
         c.create(Target::sqlite(propia));
-        exec(c, QStringLiteral("CREATE TABLE tbl_app_ConfiguracionV3 (Nombre VARCHAR(255), Valor VARCHAR(255))"));
+        exec(c, QStringLiteral(
+                    "CREATE TABLE tbl_app_ConfiguracionV3 (Nombre VARCHAR(255), Valor VARCHAR(255))"));
         exec(c, QStringLiteral("CREATE UNIQUE INDEX ux ON tbl_app_ConfiguracionV3 (Nombre)"));
     }
     ctx->cnn2.open(Target::sqlite(propia));
@@ -35,7 +38,9 @@ TEST_P(Sistema, NamedSettingsLocalAndGlobalAreIndependent) {
     EXPECT_EQ(conf().LeerConf(QStringLiteral("EVOHost"), QVLocal), QStringLiteral("O'Hara 'x'"));
     EXPECT_EQ(conf().LeerConf(QStringLiteral("EVOHost"), QVGlobal), QStringLiteral("global"));
     EXPECT_EQ(cuenta(ctx->cnn2, QStringLiteral("SELECT COUNT(*) FROM tbl_app_ConfiguracionV3")), 1);
-    EXPECT_EQ(cuenta(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM tbl_app_ConfiguracionV3 WHERE Nombre = 'EVOHost'")), 1);
+    EXPECT_EQ(cuenta(ctx->cnn,
+                     QStringLiteral("SELECT COUNT(*) FROM tbl_app_ConfiguracionV3 WHERE Nombre = 'EVOHost'")),
+              1);
     // A key is data, not SQL.
     EXPECT_EQ(conf().LeerConf(QStringLiteral("x' OR '1'='1"), QVGlobal), QString());
 }
@@ -51,12 +56,14 @@ TEST_P(Sistema, GeneralGroupsWithoutRowAnswerTheirStartingValues) {
 TEST_P(Sistema, GroupWriteCreatesOneRowThenEditsIt) {
     conf().ConfPagoTarjetas.SetDat(3, QStringLiteral("tres"));
     conf().ConfPagoTarjetas.SetDat(4, QStringLiteral("cuatro"));
-    const auto fila = first(ctx->cnn, QStringLiteral("SELECT Dato3, Dato4, Dato5 FROM tbl_app_ConfiguracionV2 WHERE Id = 3"));
+    const auto fila = first(
+        ctx->cnn, QStringLiteral("SELECT Dato3, Dato4, Dato5 FROM tbl_app_ConfiguracionV2 WHERE Id = 3"));
     ASSERT_TRUE(fila);
     EXPECT_EQ(fila->value(0).toString(), QStringLiteral("tres"));
     EXPECT_EQ(fila->value(1).toString(), QStringLiteral("cuatro"));
     EXPECT_TRUE(fila->value(2).isNull());
-    EXPECT_EQ(cuenta(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM tbl_app_ConfiguracionV2 WHERE Id = 3")), 1);
+    EXPECT_EQ(cuenta(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM tbl_app_ConfiguracionV2 WHERE Id = 3")),
+              1);
     EXPECT_EQ(conf().ConfPagoTarjetas.Dat(3), QStringLiteral("tres"));
 }
 
@@ -81,7 +88,10 @@ TEST_P(Sistema, NoticeRecipientsAreNeverDuplicated) {
     g.GuardarConfUsuario(5, true);
     g.GuardarConfUsuario(5, true);
     EXPECT_TRUE(g.RecibeAviso(5));
-    EXPECT_EQ(cuenta(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_ConfAvisosUsuarios WHERE Aviso = 2 AND Usuario = 5")), 1);
+    EXPECT_EQ(cuenta(ctx->cnn,
+                     QStringLiteral(
+                         "SELECT COUNT(*) FROM Tbl_App_ConfAvisosUsuarios WHERE Aviso = 2 AND Usuario = 5")),
+              1);
     EXPECT_FALSE(g.Usuarios.contains(5)); // the list is as loaded at start
     TConfigAvisos nueva(ctx->cnn, 2);
     EXPECT_TRUE(nueva.Usuarios.contains(5));

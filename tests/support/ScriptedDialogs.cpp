@@ -8,7 +8,9 @@ using platform::ui::Answer;
 
 ScriptedDialogs::ScriptedDialogs() : previous_(platform::ui::setDialogs(this)) {}
 
-ScriptedDialogs::~ScriptedDialogs() { platform::ui::setDialogs(previous_); }
+ScriptedDialogs::~ScriptedDialogs() {
+    platform::ui::setDialogs(previous_);
+}
 
 QVariant ScriptedDialogs::take(const QString& what) {
     if (answers_.isEmpty()) {
@@ -39,7 +41,8 @@ Answer ScriptedDialogs::askCancel(const QString& text, const QString&) {
     return Answer::Cancel;
 }
 
-std::optional<QString> ScriptedDialogs::input(const QString& title, const QString& prompt, const QString&, bool) {
+std::optional<QString> ScriptedDialogs::input(const QString& title, const QString& prompt, const QString&,
+                                              bool) {
     shown << prompt;
     const QVariant v = take(title + ": " + prompt);
     if (!v.isValid())

@@ -14,6 +14,8 @@ QDateTime Clock::now() {
     return fixed.isValid() ? fixed : QDateTime::currentDateTime();
 }
 
-void Clock::set(const QDateTime& at) { fixedNow() = at; }
+void Clock::set(const QDateTime& at) {
+    fixedNow() = at;
+}
 
 } // namespace platform

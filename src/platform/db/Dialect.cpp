@@ -8,9 +8,13 @@ const Dialect& Dialect::of(Engine engine) {
     return engine == Engine::SQLite ? sqlite : pg;
 }
 
-QString Dialect::name() const { return engine_ == Engine::SQLite ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL"); }
+QString Dialect::name() const {
+    return engine_ == Engine::SQLite ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL");
+}
 
-QString Dialect::ilike() const { return engine_ == Engine::SQLite ? QStringLiteral("LIKE") : QStringLiteral("ILIKE"); }
+QString Dialect::ilike() const {
+    return engine_ == Engine::SQLite ? QStringLiteral("LIKE") : QStringLiteral("ILIKE");
+}
 
 QString Dialect::now() const {
     return engine_ == Engine::SQLite ? QStringLiteral("datetime('now','localtime')")
@@ -36,7 +40,9 @@ QString Dialect::dateOf(const QString& expr) const {
     return "CAST(" + expr + " AS DATE)";
 }
 
-QString Dialect::toText(const QString& expr) const { return "CAST(" + expr + " AS TEXT)"; }
+QString Dialect::toText(const QString& expr) const {
+    return "CAST(" + expr + " AS TEXT)";
+}
 
 QString Dialect::resyncAutoId(const QString& table, const QString& column) const {
     if (engine_ == Engine::SQLite)

@@ -8,7 +8,9 @@ namespace {
 // Used before anyone installs dialogs (headless tools): logs and answers "no".
 class LoggingDialogs final : public Dialogs {
 public:
-    void message(const QString& text, Icon, const QString&) override { logWarning(QStringLiteral("Mensaje"), text); }
+    void message(const QString& text, Icon, const QString&) override {
+        logWarning(QStringLiteral("Mensaje"), text);
+    }
     bool ask(const QString& text, const QString&) override {
         logWarning(QStringLiteral("Pregunta"), text);
         return false;
@@ -37,7 +39,9 @@ Dialogs*& current() {
 }
 } // namespace
 
-Dialogs& dialogs() { return current() ? *current() : fallback(); }
+Dialogs& dialogs() {
+    return current() ? *current() : fallback();
+}
 
 Dialogs* setDialogs(Dialogs* d) {
     Dialogs* previous = current();

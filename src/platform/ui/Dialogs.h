@@ -28,7 +28,8 @@ public:
     virtual QString saveFile(const QString& title, const QString& suggested, const QString& filter) = 0;
     virtual QString chooseFolder(const QString& title, const QString& folder) = 0;
     // Printer choice among `printers`; empty text when cancelled.
-    virtual QString choosePrinter(const QString& title, const QStringList& printers, const QString& current) = 0;
+    virtual QString choosePrinter(const QString& title, const QStringList& printers,
+                                  const QString& current) = 0;
 };
 
 // The dialogs in force. Never null once the program or a test has installed one.

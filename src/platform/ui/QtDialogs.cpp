@@ -8,7 +8,9 @@
 namespace platform::ui {
 
 namespace {
-QWidget* parentWindow() { return QApplication::activeWindow(); }
+QWidget* parentWindow() {
+    return QApplication::activeWindow();
+}
 } // namespace
 
 void QtDialogs::message(const QString& text, Icon icon, const QString& title) {
@@ -29,9 +31,9 @@ bool QtDialogs::ask(const QString& text, const QString& title) {
 }
 
 Answer QtDialogs::askCancel(const QString& text, const QString& title) {
-    const auto r = QMessageBox::question(parentWindow(), titleOr(title), text,
-                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                         QMessageBox::Cancel);
+    const auto r =
+        QMessageBox::question(parentWindow(), titleOr(title), text,
+                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
     return r == QMessageBox::Yes ? Answer::Yes : r == QMessageBox::No ? Answer::No : Answer::Cancel;
 }
 
@@ -60,8 +62,8 @@ QString QtDialogs::chooseFolder(const QString& title, const QString& folder) {
 QString QtDialogs::choosePrinter(const QString& title, const QStringList& printers, const QString& current) {
     bool ok = false;
     const int idx = std::max<qsizetype>(0, printers.indexOf(current));
-    const QString v = QInputDialog::getItem(parentWindow(), titleOr(title), QStringLiteral("Impresora:"), printers,
-                                            static_cast<int>(idx), false, &ok);
+    const QString v = QInputDialog::getItem(parentWindow(), titleOr(title), QStringLiteral("Impresora:"),
+                                            printers, static_cast<int>(idx), false, &ok);
     return ok ? v : QString();
 }
 
