@@ -226,7 +226,6 @@ int TCapturaVenta::agregarEspecial(const QString& clave, const QString& nombre, 
     l.Nombre = nombre;
     l.Cantidad = cantidad;
     l.Existencia = 0;
-    l.PrecioPorCapturar = true;
     l.Partida = p->CalcularPartida(cantidad, 0, ticket_.IVAConf, 0);
     return ticket_.Agregar(std::move(l), std::move(p));
 }

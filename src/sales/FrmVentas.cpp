@@ -480,9 +480,11 @@ void TFrmVentas::formatgrid() {
 void TFrmVentas::ticketCambiado() {
     modelo_->Actualizar();
     {
-        // The cursor waits on the empty row without taking away the photo just shown.
+        // The cursor waits on the empty row without taking away the photo just shown, and without
+        // highlighting a row that holds nothing.
         const QSignalBlocker sinFoto(grid->selectionModel());
-        grid->setCurrentIndex(modelo_->index(Ticket.Cuenta(), ColProducto));
+        grid->selectionModel()->setCurrentIndex(modelo_->index(Ticket.Cuenta(), ColProducto),
+                                                QItemSelectionModel::Clear);
     }
     muestraTotales();
     ActualizaSumaCantidadProds();
@@ -541,11 +543,9 @@ void TFrmVentas::ReiniciarVentas() {
     MensajeEVO.clear();
     DatosEVO.clear();
     formatgrid();
+    grid->clearSelection();
+    // The empty ticket's totals read $0.00, so the line never shows captions without amounts.
     muestraTotales();
-    Label3->clear();
-    LblIVA->clear();
-    LblIEPS->clear();
-    Label29->clear();
     Q_EMIT Reiniciada();
     ActualizaSumaCantidadProds();
     FormActivate();

@@ -26,7 +26,7 @@ QString TModeloTicket::Texto(int fila, int columna) const {
     case ColProducto:
         return l.Nombre;
     case ColPrecio:
-        return l.PrecioPorCapturar ? QStringLiteral("$0") : TextoMoneda(l.Partida.PrecioNeto);
+        return TextoMoneda(l.Partida.PrecioNeto);
     case ColTotal:
         return TextoMoneda(l.Partida.Total);
     case ColCodigo:

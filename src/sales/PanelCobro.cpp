@@ -73,7 +73,8 @@ void mensaje(const QString& texto) {
 }
 
 void colorCambio(QLabel* l, bool debe) {
-    l->setStyleSheet(debe ? QStringLiteral("color: red;") : QStringLiteral("color: white;"));
+    // Dark on the box's light background: red while money is owed, green once it is covered.
+    l->setStyleSheet(debe ? QStringLiteral("color: red;") : QStringLiteral("color: darkgreen;"));
 }
 
 // A combo with the rows of a two-column query: the text shown and the Id behind it.
@@ -181,6 +182,7 @@ void TPanelCobro::crearControles() {
     LstPagos->setColumnWidth(kCantidad, 140);
     LstPagos->setColumnHidden(kTexto, true);
     LstPagos->setColumnHidden(kReferencia, true);
+    LstPagos->headerItem()->setTextAlignment(kCantidad, Qt::AlignRight | Qt::AlignVCenter);
     LstPagos->installEventFilter(this);
     BtnEliminarPago = new QPushButton(QStringLiteral("Eliminar"), this);
     BtnEliminarPago->setObjectName(QStringLiteral("BtnEliminarPago"));
@@ -194,6 +196,7 @@ void TPanelCobro::crearControles() {
     grande.setPointSize(26);
     grande.setBold(true);
     Label9->setFont(grande);
+    Label9->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label28 = new QLabel(this);
     Label28->setObjectName(QStringLiteral("Label28"));
     Label27 = new QLabel(this);
@@ -258,7 +261,11 @@ void TPanelCobro::crearControles() {
 
     auto* opciones = new QGridLayout;
     int fila = 0;
-    opciones->addWidget(Label9, fila++, 0, 1, 2);
+    auto* lblCambio = new QLabel(QStringLiteral("Cambio:"), this);
+    lblCambio->setObjectName(QStringLiteral("LblCambio"));
+    lblCambio->setFont(Label9->font());
+    opciones->addWidget(lblCambio, fila, 0);
+    opciones->addWidget(Label9, fila++, 1);
     opciones->addWidget(Label28, fila, 0);
     opciones->addWidget(Label27, fila++, 1);
     opciones->addWidget(chkcredito, fila, 0);
@@ -343,6 +350,11 @@ double TPanelCobro::aPagar() const {
 
 double TPanelCobro::tipoCambio() const {
     return ctx_.ConfTipoCambio;
+}
+
+bool TPanelCobro::hayTipoCambio() const {
+    // 1.00 is what a new installation holds: no rate was set, and no dollars are counted then.
+    return tipoCambio() > 0 && tipoCambio() != 1;
 }
 
 int TPanelCobro::clienteActual() const {
@@ -436,6 +448,7 @@ void TPanelCobro::AcCobrarExecute() {
     // What an earlier, uncancelled opening left in the list still counts.
     Recalcular();
     Label27->setText(QStringLiteral("T.C.: ") + TextoMoneda(tipoCambio()));
+    Label27->setVisible(hayTipoCambio());
     if (ctx_.ConfCantidadPagada == 1 && cambio < 0)
         AcCobrar2->setEnabled(false);
     TxtCantidadCobro->setEnabled(true);
@@ -546,6 +559,7 @@ void TPanelCobro::agregarItem(TMetodoPago medio, double cantidad, const QString&
     it->setText(kMedio, CaptionPago(medio));
     it->setText(kCantidad, TextoMoneda(cantidad));
     it->setData(kCantidad, Qt::UserRole, cantidad);
+    it->setTextAlignment(kCantidad, Qt::AlignRight | Qt::AlignVCenter);
     // The amount as typed or computed, for the sale log.
     it->setText(kTexto, texto);
     it->setText(kReferencia, referencia);
@@ -650,8 +664,9 @@ void TPanelCobro::AgregarPagoTarjeta(TMetodoPago medio, double importe, const QS
 void TPanelCobro::mostrarCambio() {
     Label9->setText(TextoMoneda(cambio));
     colorCambio(Label9, cambio < 0);
-    Label28->setText(tipoCambio() != 0 ? TextoMoneda(cambio / tipoCambio()) + QStringLiteral(" Dólares")
-                                       : QString());
+    Label28->setText(hayTipoCambio() ? TextoMoneda(cambio / tipoCambio()) + QStringLiteral(" Dólares")
+                                     : QString());
+    Label28->setVisible(hayTipoCambio());
 }
 
 void TPanelCobro::Recalcular() {

@@ -163,6 +163,8 @@ private:
     bool creditoEncendido() const;
     double aPagar() const;
     double tipoCambio() const;
+    // Whether a dollar rate was set: only then are dollar amounts shown.
+    bool hayTipoCambio() const;
     int clienteActual() const;
     QString conf(const QString& nombre) const;
     void ToggleSwitch2Click(bool encendido);

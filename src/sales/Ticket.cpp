@@ -16,7 +16,9 @@ int TLineaTicket::Producto() const {
 }
 
 QString TLineaTicket::TextoCodigo() const {
-    return EsProducto() ? Clave + u'/' + CodigoDeBarras : QStringLiteral("0");
+    if (!EsProducto())
+        return QStringLiteral("0");
+    return CodigoDeBarras.isEmpty() ? Clave : Clave + u'/' + CodigoDeBarras;
 }
 
 int TTicket::Agregar(TLineaTicket linea, std::shared_ptr<TProducto> producto) {
@@ -58,7 +60,6 @@ void TTicket::Recalcular(int IdProdCambia, double NuevoPrecio) {
         // Only a product's lines take the new price: 0 is the generic line's code, not a product.
         if (IdProdCambia != 0 && l.Producto() == IdProdCambia)
             l.PrecioBruto = NuevoPrecio;
-        l.PrecioPorCapturar = false;
         if (productos_[i])
             l.Partida = productos_[i]->CalcularPartida(l.Cantidad, l.PrecioBruto, IVAConf, l.Descuento);
         sumar(l.Partida);

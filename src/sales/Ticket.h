@@ -28,15 +28,13 @@ struct TLineaTicket {
     QString Oferta;
     // The line computed at its price, quantity and discount.
     TPartida Partida;
-    // A special line waiting for its amount (generic price, wallet deposit): shown as "$0"
-    // until the ticket is computed again.
-    bool PrecioPorCapturar = false;
 
     // Whether the line holds a product of the catalogue (and not a special code).
     bool EsProducto() const;
     // The product Id; 0 on special lines.
     int Producto() const;
-    // "Id/barcode" for products, "0" for special lines: what the grid shows.
+    // "Id/barcode" for products ("Id" when it has no barcode), "0" for special lines: what the
+    // grid shows.
     QString TextoCodigo() const;
 };
 

@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <functional>
 
@@ -105,14 +106,14 @@ TEST_P(FrmVentasTest, CodigosComoLosEscaneaElCajero) {
          {},
          {"0"},
          1,
-         {"1", "Producto Genérico sin IVA", "$0", "$0.00", "0"},
+         {"1", "Producto Genérico sin IVA", "$0.00", "$0.00", "0"},
          "$0.00",
          {}},
         {"genérico con IVA",
          {},
          {"00s"},
          1,
-         {"1", "Producto Genérico con IVA", "$0", "$0.00", "00"},
+         {"1", "Producto Genérico con IVA", "$0.00", "$0.00", "00"},
          "$0.00",
          {}},
         {"código desconocido", {}, {"987654"}, 0, {}, "$0.00", "El producto no existe!, Gracias!"},
@@ -397,7 +398,9 @@ TEST_P(FrmVentasTest, CancelarYCerrarConProductos) {
     QTest::keyClick(v->TxtCodigo, Qt::Key_Escape);
     EXPECT_EQ(dialogos.shown.last(), QStringLiteral("En verdad quieres cancelar los productos?"));
     EXPECT_EQ(v->RowCount(), 2);
-    EXPECT_EQ(v->Label3->text(), QString());
+    // An empty ticket's totals read zero, never captions without amounts.
+    EXPECT_EQ(v->Label3->text(), QStringLiteral("$0.00"));
+    EXPECT_EQ(v->LblIVA->text(), QStringLiteral("$0.00"));
     EXPECT_EQ(v->Label21->text(), QStringLiteral("Público en General"));
 
     v->EnProceso = true;
@@ -554,6 +557,27 @@ TEST_P(FrmVentasTest, UnArchivoConUnaLineaMalaNoAgregaNada) {
             EXPECT_EQ(celda(v, 3, TFrmVentas::ColClave), QStringLiteral("750"));
         }
     }
+}
+
+TEST_P(FrmVentasTest, TotalDeArticulosSumaTambienLasLineasGenericas) {
+    TFrmVentas* v = abrir();
+    for (const char* codigo : {"2*750", "1.5*0", "3*750"})
+        escanear(v, QString::fromLatin1(codigo));
+    ASSERT_EQ(v->Ticket.Cuenta(), 3);
+    EXPECT_EQ(v->findChild<QLabel*>(QStringLiteral("LblCantidadArtículos"))->text(), QStringLiteral("6.5"));
+}
+
+TEST_P(FrmVentasTest, AceptarDeLaBarraAbreElCobro) {
+    TFrmVentas* v = abrir();
+    escanear(v, QStringLiteral("750"));
+    auto* barra = v->findChild<QToolBar*>(QStringLiteral("BarraVentas"));
+    ASSERT_NE(barra, nullptr);
+    auto* boton = qobject_cast<QToolButton*>(barra->widgetForAction(v->AcCobrar));
+    ASSERT_NE(boton, nullptr);
+    ASSERT_TRUE(boton->isVisible() && boton->isEnabled());
+    QTest::mouseClick(boton, Qt::LeftButton);
+    EXPECT_TRUE(v->GroupBox1->isVisible());
+    EXPECT_TRUE(dialogos.messages().isEmpty()) << dialogos.messages().join(u'\n').toStdString();
 }
 
 TEST_P(FrmVentasTest, CapturaDePantallaConVariasLineas) {

@@ -35,7 +35,7 @@ TEST_P(Cobro, CashWithAnEmptyBoxPaysTheWholeAmountAndEnterHandsTheSaleOver) {
     EXPECT_EQ(cantidadMostrada(0), QStringLiteral("$150.00"));
     EXPECT_EQ(caja->cambio, 0);
     EXPECT_EQ(caja->Label9->text(), QStringLiteral("$0.00"));
-    EXPECT_TRUE(caja->Label9->styleSheet().contains(QStringLiteral("white")));
+    EXPECT_TRUE(caja->Label9->styleSheet().contains(QStringLiteral("green")));
     EXPECT_TRUE(caja->AcCobrar2->isEnabled());
 
     tecla(Qt::Key_Return);
