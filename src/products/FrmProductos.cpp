@@ -262,6 +262,15 @@ QWidget* TFrmProductos::crearFicha() {
     datos->addRow(QStringLiteral("Unidades paquete:"), Txtunidadespaquete);
     grid->addLayout(datos, 0, 0, 3, 1);
 
+    // The cost is built first so Tab reaches it before the prices: the margins are taken on it.
+    auto* costo = new QGroupBox(QStringLiteral("Costo"), Ficha);
+    auto* cf = new QFormLayout(costo);
+    txtcosto = caja("txtcosto");
+    TxtCostoSIVA = caja("TxtCostoSIVA");
+    cf->addRow(QStringLiteral("C/Imptos."), txtcosto);
+    cf->addRow(QStringLiteral("S/Imptos."), TxtCostoSIVA);
+    grid->addWidget(costo, 1, 1);
+
     auto* precios = new QGroupBox(QStringLiteral("Precios"), Ficha);
     auto* pg = new QGridLayout(precios);
     pg->addWidget(new QLabel(QStringLiteral("S/Imptos."), precios), 0, 1);
@@ -288,14 +297,6 @@ QWidget* TFrmProductos::crearFicha() {
     ChkDolares = marca("ChkDolares", QStringLiteral("Precios en Dólares"));
     pg->addWidget(ChkDolares, 6, 1, 1, 3);
     grid->addWidget(precios, 0, 1);
-
-    auto* costo = new QGroupBox(QStringLiteral("Costo"), Ficha);
-    auto* cf = new QFormLayout(costo);
-    txtcosto = caja("txtcosto");
-    TxtCostoSIVA = caja("TxtCostoSIVA");
-    cf->addRow(QStringLiteral("C/Imptos."), txtcosto);
-    cf->addRow(QStringLiteral("S/Imptos."), TxtCostoSIVA);
-    grid->addWidget(costo, 1, 1);
 
     auto* imp = new QGroupBox(QStringLiteral("Impuestos"), Ficha);
     auto* ig = new QGridLayout(imp);
@@ -424,6 +425,8 @@ QWidget* TFrmProductos::crearFicha() {
         connect(Precio[n], &QLineEdit::textChanged, this, [this, n] { txtprecioChange(n + 1); });
         connect(PrecioCIVA[n], &QLineEdit::textChanged, this, [this, n] { TxtPrecioCivaChange(n + 1); });
         connect(Margen[n], &QLineEdit::textChanged, this, [this, n] { TxtPrecioPChange(n + 1); });
+        for (QLineEdit* e : {Precio[n], PrecioCIVA[n]})
+            connect(e, &QLineEdit::editingFinished, this, [this, n, e] { precioDejado(n, e); });
     }
     for (QLineEdit* e : MayoreoCantidad) {
         e->setProperty("envia", 1);
@@ -1088,6 +1091,20 @@ void TFrmProductos::precioTecleado(int n, bool conImpuestos) {
                 FormatoMoneda(impuestos().ConImpuestos(p, TPreciosProducto::Redondeo::PorPartes)));
         }
         Margen[n]->setText(numero(margenDe(p)));
+    } catch (const std::exception&) {
+        // No margin without a cost; the user hears of it on leaving the box, not mid-number.
+    }
+}
+
+void TFrmProductos::precioDejado(int n, QLineEdit* caja) {
+    // Only a price the user changed is told about, once; passing through the box says nothing.
+    if (!caja->isModified())
+        return;
+    caja->setModified(false);
+    if (vacioOCero(Precio[n]))
+        return;
+    try {
+        static_cast<void>(margenDe(num(Precio[n])));
     } catch (const std::exception&) {
         avisoCosto();
     }

@@ -126,6 +126,9 @@ private:
     void avisoCosto();
     // A price of level `n` (0 to 4) typed before or with taxes: the other box and the margin follow.
     void precioTecleado(int n, bool conImpuestos);
+    // Leaving `caja`, a price box of level `n`: a typed price without a cost to take its margin on
+    // is told then.
+    void precioDejado(int n, QLineEdit* caja);
 
     Modo modo_ = Modo::Navegando;
     QSqlRecord actual_;

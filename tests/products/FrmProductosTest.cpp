@@ -3,6 +3,7 @@
 #include "products/FrmProductos.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -131,11 +132,35 @@ TEST_P(Productos, MissingDataKeepsTheWindowAddingAndWritesNothing) {
     EXPECT_EQ(filas(QStringLiteral("Tbl_App_Productos")), 0);
     // A price typed before any cost cannot have a margin.
     teclear(v->Precio[0], QStringLiteral("9"));
+    tecla(v->Precio[0], Qt::Key_Tab);
     EXPECT_EQ(dialogos.lastMessage(), kSinCosto);
     // Esc gives the add up.
     tecla(v->txtnombre, Qt::Key_Escape);
     EXPECT_EQ(v->modo(), TFrmProductos::Modo::Navegando);
     EXPECT_EQ(filas(QStringLiteral("Tbl_App_Productos")), 0);
+}
+
+TEST_P(Productos, APriceBeforeTheCostIsTypedWholeAndTheCostIsAskedForOnLeavingIt) {
+    TFrmProductos* v = abrir();
+    tecla(v->DBGrid3, Qt::Key_F1);
+    teclear(v->Precio[0], QStringLiteral("18.50"));
+    EXPECT_TRUE(dialogos.messages().isEmpty()) << dialogos.messages().join(u'\n').toStdString();
+    EXPECT_EQ(v->Precio[0]->text(), QStringLiteral("18.50"));
+    EXPECT_EQ(v->PrecioCIVA[0]->text(), QStringLiteral("18.50"));
+    tecla(v->Precio[0], Qt::Key_Tab);
+    EXPECT_EQ(dialogos.messages(), QStringList{kSinCosto});
+
+    // Tab reaches the cost before the prices, and the cost puts every price on its margin.
+    v->Txtunidadespaquete->setFocus();
+    for (QLineEdit* siguiente : {v->txtcosto, v->TxtCostoSIVA, v->Precio[0]}) {
+        tecla(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), siguiente) << siguiente->objectName().toStdString();
+    }
+    teclear(v->Margen[0], QStringLiteral("50"));
+    teclear(v->txtcosto, QStringLiteral("58"));
+    EXPECT_EQ(v->Precio[0]->text(), QStringLiteral("87.00"));
+    EXPECT_EQ(v->Margen[0]->text(), QStringLiteral("50"));
+    EXPECT_EQ(dialogos.messages().size(), 1);
 }
 
 TEST_P(Productos, ATypedIdMustBeANumber) {
