@@ -5,6 +5,7 @@
 #include "platform/ui/Dialogs.h"
 #include "products/BusquedaProductos.h"
 #include "products/FrmProductos.h"
+#include "products/RejillaProductos.h"
 #include "shell/Contexto.h"
 #include "shell/Enfoque.h"
 #include "shell/Modulos.h"
@@ -75,7 +76,7 @@ TFrmBuscaProductos::TFrmBuscaProductos(TContexto& p, QWidget* parent) : QDialog(
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     QBusqueda = new TBusquedaProductos(principal, this);
     DBGrid1->setModel(QBusqueda);
-    DBGrid1->setColumnWidth(1, 300);
+    FormatoRejillaProductos(DBGrid1, 1, {2, 4, 5, 6, 7}, {3});
     g->addWidget(DBGrid1, 1);
 
     Panel4 = new QWidget(split);

@@ -4,6 +4,7 @@
 #include "platform/ui/Dialogs.h"
 #include "products/FrmBuscaProductos.h"
 #include "products/PreciosProducto.h"
+#include "products/RejillaProductos.h"
 #include "shell/Enfoque.h"
 #include "shell/Modulos.h"
 #include "shell/Redondeo.h"
@@ -180,6 +181,7 @@ void TFrmProductos::crearControles() {
     DBGrid3->setEditTriggers(QAbstractItemView::NoEditTriggers);
     QProductos = new QSqlQueryModel(this);
     DBGrid3->setModel(QProductos);
+    FormatoRejillaProductos(DBGrid3, 1, {3, 4}, {5});
     PageControl1->addTab(DBGrid3, QStringLiteral("Listado General"));
     auto* scroll = new QScrollArea(PageControl1);
     scroll->setWidgetResizable(true);

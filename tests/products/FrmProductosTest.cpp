@@ -1,16 +1,20 @@
 #include "VentanasPrueba.h"
 
+#include "products/FrmBuscaProductos.h"
 #include "products/FrmProductos.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 using namespace platform::db;
 
@@ -161,6 +165,56 @@ TEST_P(Productos, APriceBeforeTheCostIsTypedWholeAndTheCostIsAskedForOnLeavingIt
     EXPECT_EQ(v->Precio[0]->text(), QStringLiteral("87.00"));
     EXPECT_EQ(v->Margen[0]->text(), QStringLiteral("50"));
     EXPECT_EQ(dialogos.messages().size(), 1);
+}
+
+// The product list and the product search show each product on one line, with whole headers and
+// codes and amounts in two decimals; a reviewer finds their pictures in the test output folder.
+TEST_P(Productos, ProductGridsReadOnOneLineWithWholeHeadersAndTwoDecimals) {
+    producto(31, QStringLiteral("Refresco de cola de seiscientos mililitros en botella retornable"),
+             {{QStringLiteral("Precio1"), 18.5},
+              {QStringLiteral("CodigoDeBarras"), QStringLiteral("7501055300075")}});
+    producto(32, QStringLiteral("Jabón de barra"), {{QStringLiteral("Precio1"), 9.0}});
+    p->resize(1280, 800);
+    TFrmProductos* v = abrir();
+    TFrmBuscaProductos* b = FrmBuscaProductos;
+    ASSERT_NE(b, nullptr);
+    b->resize(1100, 500);
+    b->show();
+    teclear(b->Edit1, QStringLiteral("Refresco"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(b->Timer1, "timeout"));
+    QApplication::processEvents();
+    const struct {
+        QTableView* rejilla;
+        int precio, barras;
+        const char* precioVisto;
+        QWidget* ventana;
+        const char* foto;
+    } casos[] = {{v->DBGrid3, 3, 6, "18.50", v, "lista-de-productos"},
+                 {b->DBGrid1, 2, 9, "21.46", b, "busqueda-de-productos"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.foto);
+        QTableView* g = c.rejilla;
+        ASSERT_GE(g->model()->rowCount(), 1);
+        EXPECT_FALSE(g->wordWrap());
+        const QModelIndex precio = g->model()->index(0, c.precio);
+        auto* delegado = qobject_cast<QStyledItemDelegate*>(g->itemDelegateForColumn(c.precio));
+        ASSERT_NE(delegado, nullptr);
+        EXPECT_EQ(delegado->displayText(precio.data(), QLocale()), QString::fromLatin1(c.precioVisto));
+        EXPECT_GE(g->columnWidth(c.barras),
+                  g->fontMetrics().horizontalAdvance(QStringLiteral("7501055300075")));
+        for (int col = 0; col < g->model()->columnCount(); ++col) {
+            const QString titulo = g->model()->headerData(col, Qt::Horizontal).toString();
+            if (col == 1)
+                continue; // the name takes what is left
+            EXPECT_GE(g->columnWidth(col), g->horizontalHeader()->fontMetrics().horizontalAdvance(titulo))
+                << titulo.toStdString();
+        }
+        if (GetParam() == Engine::SQLite) {
+            const QString archivo =
+                carpetaSalida() + u'/' + QString::fromLatin1(c.foto) + QStringLiteral(".png");
+            EXPECT_TRUE(c.ventana->grab().save(archivo)) << archivo.toStdString();
+        }
+    }
 }
 
 TEST_P(Productos, ATypedIdMustBeANumber) {

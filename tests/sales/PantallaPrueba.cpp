@@ -74,13 +74,4 @@ void PantallaPrueba::escanear(TFrmVentas* v, const QString& codigo) {
     QTest::keyClick(v->TxtCodigo, Qt::Key_Return);
 }
 
-QString PantallaPrueba::carpetaSalida() {
-    QString dir = qEnvironmentVariable("QUVO_TEST_OUTPUT");
-    if (dir.isEmpty())
-        dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../test-output");
-    dir = QDir::cleanPath(dir);
-    QDir().mkpath(dir);
-    return dir;
-}
-
 } // namespace prueba

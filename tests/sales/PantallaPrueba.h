@@ -28,9 +28,6 @@ protected:
     static void escanear(TFrmVentas* v, const QString& codigo);
     // The cell of grid line `fila` (1 = first line), as the screen shows it.
     static QString celda(TFrmVentas* v, int fila, int col) { return v->Celda(col, fila); }
-    // The folder where tests leave pictures: QUVO_TEST_OUTPUT, else test-output in the build folder
-    // (beside the tests' folder).
-    static QString carpetaSalida();
 };
 
 } // namespace prueba

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -143,6 +144,15 @@ void PrincipalPrueba::tecla(QWidget* w, Qt::Key k) {
 
 void PrincipalPrueba::liberarCerradas() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QString PrincipalPrueba::carpetaSalida() {
+    QString dir = qEnvironmentVariable("QUVO_TEST_OUTPUT");
+    if (dir.isEmpty())
+        dir = QStringLiteral(QUVO_TEST_OUTPUT_SUPPORT);
+    dir = QDir::cleanPath(dir);
+    QDir().mkpath(dir);
+    return dir;
 }
 
 } // namespace prueba

@@ -77,6 +77,8 @@ protected:
     static void tecla(QWidget* w, Qt::Key k);
     // Windows closed are freed on the next turn of the loop.
     static void liberarCerradas();
+    // The folder where tests leave pictures: QUVO_TEST_OUTPUT, else test-output in the build folder.
+    static QString carpetaSalida();
 
     ScriptedDialogs dialogos;
     std::unique_ptr<InstalacionPrueba> inst;
