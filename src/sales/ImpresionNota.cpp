@@ -12,7 +12,8 @@ using platform::report::ReportData;
 
 namespace {
 
-// One row per line of the sale, the header's payments and balances repeated on each.
+// One row per line of the sale, the header's payments and balances repeated on each. A product
+// without a barcode is named on the ticket by its code, as the sales screen shows it.
 constexpr const char* kTicketNota = R"(
 SELECT A.Id, A.Codigo, A.Nombre, A.Precio, A.Cantidad, A.Subtotal, A.Total, A.Fecha, A.Tipo, A.Saldo,
  A.Costo, A.TotalIVA, A.SubTotalIVA, A.PrecioSIVA, A.PrecioEspecial, A.IEPS, A.TotalIEPS,
@@ -20,7 +21,8 @@ SELECT A.Id, A.Codigo, A.Nombre, A.Precio, A.Cantidad, A.Subtotal, A.Total, A.Fe
  S.InfoDescuento AS InfoDesc, P.CodigoProveedor AS CodProveedor,
  (SELECT T.Nombre FROM Tbl_App_Usuarios T WHERE T.Id = A.Usuario) AS NomUsuario,
  S.Dolares AS Dolares, S.TipoDeCambio AS TC, 'R' || A.Saldo AS Barcode,
- S.SaldoAnterior AS SaldoAnt, S.SaldoActual AS SaldoActual, P.CodigoDeBarras AS CodBarras,
+ S.SaldoAnterior AS SaldoAnt, S.SaldoActual AS SaldoActual,
+ COALESCE(NULLIF(P.CodigoDeBarras, ''), CAST(A.Codigo AS VARCHAR(20))) AS CodBarras,
  S.Descuento AS Descuento, S.InfoExtra AS InformacionExtra, S.Monedero AS PagoMonedero,
  (SELECT J.Nombre FROM Tbl_App_Vendedores J WHERE J.Id = S.Vendedor) AS Vendedor,
  (SELECT I.FechaVencimiento FROM Tbl_App_Credito I WHERE I.Documento = A.Saldo ORDER BY I.Id LIMIT 1)
@@ -37,16 +39,17 @@ WHERE A.Saldo = :nota
 
 // The same fields for a delivery note, each payment taken from the delivery note's own header.
 // Cash, extra text and salesperson show only while the note is still open; a delivery note has
-// no balances nor due date.
+// no balances nor due date. Its barcode carries the mark on both ends, as the sales screen reads it.
 constexpr const char* kTicketRemision = R"(
 SELECT A.Id, A.Codigo, A.Nombre, A.Precio, A.Cantidad, A.Subtotal, A.Total, A.Fecha, A.Tipo, A.Saldo,
  A.Costo, A.TotalIVA, A.SubTotalIVA, A.PrecioSIVA, A.PrecioEspecial, A.IEPS, A.TotalIEPS,
  CASE WHEN R.Activa THEN R.Efectivo END AS efectivo, R.Cambio AS cambio, R.Tarjeta AS tarjeta,
  R.Cheque AS cheque, R.InfoDescuento AS InfoDesc, P.CodigoProveedor AS CodProveedor,
  (SELECT T.Nombre FROM Tbl_App_Usuarios T WHERE T.Id = A.Usuario) AS NomUsuario,
- R.Dolares AS Dolares, R.TipoDeCambio AS TC, 'R' || A.Saldo AS Barcode,
+ R.Dolares AS Dolares, R.TipoDeCambio AS TC, 'RR' || A.Saldo || 'RR' AS Barcode,
  CAST(NULL AS DOUBLE PRECISION) AS SaldoAnt, CAST(NULL AS DOUBLE PRECISION) AS SaldoActual,
- P.CodigoDeBarras AS CodBarras, R.Descuento AS Descuento,
+ COALESCE(NULLIF(P.CodigoDeBarras, ''), CAST(A.Codigo AS VARCHAR(20))) AS CodBarras,
+ R.Descuento AS Descuento,
  CASE WHEN R.Activa THEN R.InfoExtra END AS InformacionExtra,
  CAST(NULL AS DOUBLE PRECISION) AS PagoMonedero,
  CASE WHEN R.Activa THEN (SELECT J.Nombre FROM Tbl_App_Vendedores J WHERE J.Id = R.Vendedor) END

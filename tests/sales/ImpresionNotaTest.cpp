@@ -6,6 +6,7 @@
 #include "platform/report/Expression.h"
 #include "platform/report/ReportExport.h"
 #include "report/SalidaFalsa.h"
+#include "sales/CapturaVenta.h"
 #include "shell/Contexto.h"
 #include "shell/Instalacion.h"
 #include "shell/Sistema.h"
@@ -28,13 +29,14 @@ const QString kSiguiente = QStringLiteral("Imprimir la siguiente copia");
 struct Linea {
     const char* nombre;
     double cantidad, precio;
+    int codigo = 0;
 };
 
 // The sale the fixture saves as number 15: 123.45 paid with 200.00 cash.
 const Linea kLineas[] = {
-    {"Refresco de cola 600 ml", 2, 18.50},
-    {"Pan blanco grande", 1, 45.95},
-    {"Huevo blanco kg", 1.25, 32.40},
+    {"Refresco de cola 600 ml", 2, 18.50, 750},
+    {"Pan blanco grande", 1, 45.95, 751},
+    {"Huevo blanco kg", 1.25, 32.40, 752},
 };
 
 // Where the tests leave files for a reviewer.
@@ -137,11 +139,12 @@ protected:
                     "Corte, "
                     "Unidad, Almacen, IEPS, TotalIEPS, ISH, TotalISH, SubTotalIVA, Descuento, "
                     "PrecioEspecialSIVA, "
-                    "Sincronizado) VALUES (0, :nombre, :precio, :cantidad, :importe, :total, :fecha, "
+                    "Sincronizado) VALUES (:codigo, :nombre, :precio, :cantidad, :importe, :total, :fecha, "
                     "'Venta', "
                     ":nota, 1, :precio, 0, 0, 16, :sinIva, :iva, 1, FALSE, 'Pieza', 0, 0, 0, 0, 0, :base, 0, "
                     ":sinIva, FALSE)"),
-                {{QStringLiteral("nombre"), QString::fromUtf8(l.nombre)},
+                {{QStringLiteral("codigo"), l.codigo},
+                 {QStringLiteral("nombre"), QString::fromUtf8(l.nombre)},
                  {QStringLiteral("precio"), l.precio},
                  {QStringLiteral("cantidad"), l.cantidad},
                  {QStringLiteral("importe"), importe},
@@ -209,7 +212,7 @@ TEST_P(ImpresionNota, ElPdfDeLaNotaLlevaTiendaRenglonesTotalYLetra) {
                                  "$37.00",
                                  "$45.95",
                                  "$40.50",
-                                 "$18.50 c/u",
+                                 "$18.50 c/u Pieza",
                                  "TOTAL: $123.45",
                                  "CIENTO VEINTITRES PESOS 45/100 M.N.",
                                  "Efectivo: $200.00",
@@ -228,7 +231,7 @@ TEST_P(ImpresionNota, ElRolloCreceConLosRenglones) {
     std::vector<Linea> pocas(std::begin(kLineas), std::end(kLineas));
     std::vector<Linea> muchas;
     for (int i = 0; i < 30; ++i)
-        muchas.push_back({"Artículo de prueba", 1, 10});
+        muchas.push_back({"Artículo de prueba", 1, 10, 0});
     venta(20, pocas);
     venta(21, muchas);
     TImpresionNota imp(*ctx);
@@ -241,7 +244,7 @@ TEST_P(ImpresionNota, ElRolloCreceConLosRenglones) {
     ASSERT_EQ(larga.pageCount(), 1);
     // Each line band is at least 7.2 mm tall.
     EXPECT_GE(larga.pages[0].height - corta.pages[0].height, 27 * 7.2 - 0.01);
-    EXPECT_EQ(larga.texts().count(QStringLiteral("Artículo de prueba\n$10.00 c/u")), 30);
+    EXPECT_EQ(larga.texts().count(QStringLiteral("Artículo de prueba\n$10.00 c/u Pieza")), 30);
     EXPECT_TRUE(larga.texts().contains(QStringLiteral("TRESCIENTOS PESOS 00/100 M.N.")));
 }
 
@@ -450,6 +453,29 @@ TEST_P(ImpresionNota, RemisionConSusPropiosDatos) {
     EXPECT_EQ(salida->vistas.size(), 1u);
 }
 
+TEST_P(ImpresionNota, ElCodigoDeBarrasDeLaRemisionLaCargaEnLaPantallaDeVentas) {
+    remision(16);
+    TImpresionNota imp(*ctx);
+    for (const bool hoja : {false, true}) {
+        salida->impresiones.clear();
+        imp.ImprimeRemision(16, hoja);
+        ASSERT_EQ(salida->impresiones.size(), 1u);
+        QString codigo;
+        for (const PreparedPage& pagina : salida->impresiones[0].reporte.pages)
+            for (const PageItem& i : pagina.items)
+                if (i.kind == PageItem::Kind::Barcode)
+                    codigo = i.barcode.text;
+        EXPECT_EQ(codigo, QStringLiteral("RR16RR")) << salida->impresiones[0].reporte.name.toStdString();
+        TTicket ticket;
+        TEntradaCodigo e;
+        e.Codigo = codigo;
+        e.Cantidad = 1;
+        const TResultadoCodigo r = TCapturaVenta(*ctx, ticket).ProcesarCodigo(e);
+        EXPECT_EQ(r.accion, TResultadoCodigo::Accion::Remision);
+        EXPECT_EQ(r.Remision, 16);
+    }
+}
+
 TEST_P(ImpresionNota, ElCajonSeAbreConUnDocumentoVacio) {
     ctx->ConfCajonSImpresion = QStringLiteral("0");
     EXPECT_FALSE(TImpresionNota(*ctx).ImprimeCajon());
@@ -467,15 +493,26 @@ TEST_P(ImpresionNota, ElCajonSeAbreConUnDocumentoVacio) {
 // pictures in the test output folder.
 TEST_P(ImpresionNota, LasPlantillasDeFabricaSeLlenanConSusDatos) {
     ventaDeSiempre({{QStringLiteral("cliente"), 7}});
+    // The credit tickets are drawn from a credit sale: nothing paid, all of it owed.
+    venta(17, std::vector<Linea>(std::begin(kLineas), std::end(kLineas)),
+          {{QStringLiteral("cliente"), 7},
+           {QStringLiteral("credito"), true},
+           {QStringLiteral("efectivo"), 0.0},
+           {QStringLiteral("cambio"), 123.45},
+           {QStringLiteral("anterior"), 100.0},
+           {QStringLiteral("actual"), 223.45}});
     remision(16);
     TImpresionNota imp(*ctx);
     const ReportData nota = imp.DatosNota(15, {});
+    TOpcionesNota aCredito;
+    aCredito.Credito = true;
+    const ReportData credito = imp.DatosNota(17, aCredito);
     const ReportData remisionDatos = imp.DatosRemision(16);
     const QString carpeta = carpetaSalida();
     const std::pair<const char*, const ReportData*> plantillas[] = {{"NotaMini", &nota},
                                                                     {"NotaLaser", &nota},
-                                                                    {"NotaCreditoMini", &nota},
-                                                                    {"NotaCreditoLaser", &nota},
+                                                                    {"NotaCreditoMini", &credito},
+                                                                    {"NotaCreditoLaser", &credito},
                                                                     {"RemisionMini", &remisionDatos},
                                                                     {"RemisionLaser", &remisionDatos}};
     for (const auto& [nombre, datos] : plantillas) {
