@@ -148,6 +148,9 @@ void TFrmVentas::crearControles() {
     LblMonCant = etiqueta("LblMonCant", QString(), this);
     LblMonLabel->hide();
     LblMonCant->hide();
+    // Label21 shows the name; this twin only holds it, and left unplaced it lay over the toolbar's
+    // "Aceptar" and took its clicks.
+    LblClienteNombre->hide();
     for (QLabel* l :
          {Label31, LblIdCliente, Label21, LblDomicilioCliente, LblColoniaTel, LblMonLabel, LblMonCant})
         arriba->addWidget(l);

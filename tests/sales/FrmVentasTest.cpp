@@ -575,6 +575,11 @@ TEST_P(FrmVentasTest, AceptarDeLaBarraAbreElCobro) {
     auto* boton = qobject_cast<QToolButton*>(barra->widgetForAction(v->AcCobrar));
     ASSERT_NE(boton, nullptr);
     ASSERT_TRUE(boton->isVisible() && boton->isEnabled());
+    // The click lands where the user sees the button: nothing may lie over it.
+    QWidget* ventana = boton->window();
+    const QPoint centro = boton->mapTo(ventana, boton->rect().center());
+    const QWidget* encima = ventana->childAt(centro);
+    EXPECT_EQ(encima, boton) << (encima ? encima->objectName().toStdString() : std::string());
     QTest::mouseClick(boton, Qt::LeftButton);
     EXPECT_TRUE(v->GroupBox1->isVisible());
     EXPECT_TRUE(dialogos.messages().isEmpty()) << dialogos.messages().join(u'\n').toStdString();
