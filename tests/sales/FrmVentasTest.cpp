@@ -1,5 +1,6 @@
 #include "PantallaPrueba.h"
 
+#include "sales/PanelCobro.h"
 #include "shell/Modulos.h"
 #include "shell/Sistema.h"
 
@@ -583,6 +584,12 @@ TEST_P(FrmVentasTest, AceptarDeLaBarraAbreElCobro) {
     QTest::mouseClick(boton, Qt::LeftButton);
     EXPECT_TRUE(v->GroupBox1->isVisible());
     EXPECT_TRUE(dialogos.messages().isEmpty()) << dialogos.messages().join(u'\n').toStdString();
+
+    // Cash above the total: the change, its caption and the payment list, for a reviewer.
+    QTest::keyClicks(v->caja->TxtCantidadCobro, QStringLiteral("50e"));
+    EXPECT_EQ(v->caja->Label9->text(), QStringLiteral("$38.40"));
+    if (GetParam() == platform::db::Engine::SQLite)
+        EXPECT_TRUE(p->grab().save(carpetaSalida() + QStringLiteral("/cobro.png")));
 }
 
 TEST_P(FrmVentasTest, CapturaDePantallaConVariasLineas) {
