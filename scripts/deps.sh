@@ -1,10 +1,14 @@
-# Sourced by scripts/run and scripts/test: installs the Debian packages the build needs.
+# Sourced by scripts/run and scripts/test: installs the Debian packages the build and the tests use.
 quvo_packages=(
+    # tools: the build, the format check (clang-format, git ls-files), scripts/test and check-layers
     build-essential cmake ninja-build ccache pkg-config git clang-format python3
-    qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libgl-dev qt6-image-formats-plugins
-    libssl-dev libcurl4-openssl-dev libzint-dev libxlsxwriter-dev libfreexl-dev
-    googletest libgtest-dev libbenchmark-dev openssl libpoppler-qt6-dev
-    postgresql
+    # the program: Qt (with the TIFF/WebP image plugins the report export offers, and Qt's own
+    # Spanish texts for its buttons), SQLite and PostgreSQL drivers, OpenSSL, curl, zint, xlsxwriter
+    qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libgl-dev qt6-image-formats-plugins qt6-translations-l10n
+    libsqlite3-dev libssl-dev libcurl4-openssl-dev libzint-dev libxlsxwriter-dev
+    # the tests: GoogleTest, poppler (reads PDFs back), zlib, the openssl tool (the mail test's
+    # certificate), a throwaway PostgreSQL and an X server for the paint check; bench/ uses benchmark
+    libgtest-dev libpoppler-qt6-dev zlib1g-dev openssl postgresql xvfb xauth libbenchmark-dev
 )
 
 quvo_install_deps() {
@@ -16,14 +20,25 @@ quvo_install_deps() {
     echo "Installing: ${missing[*]}"
     local sudo=""
     [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # Another apt run (an unattended upgrade) may hold the lock: wait for it instead of failing.
+    local lock=(-o DPkg::Lock::Timeout=600)
+    $sudo apt-get "${lock[@]}" update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get "${lock[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# One build folder for scripts/run and scripts/test, configured alike: scripts/run builds only
+# the programs, and scripts/test afterwards builds the tests on top of them.
+QUVO_BUILD_DIR=${QUVO_BUILD_DIR:-$QUVO_ROOT/build}
+
+# Builds the named targets (everything when none) in the shared build folder.
 quvo_build() {
-    local dir=$1; shift
     export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
     export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
-    cmake -S "$QUVO_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-    cmake --build "$dir" --parallel "$(nproc)"
+    local werror=OFF
+    [ "${CI:-}" = "true" ] && werror=ON
+    cmake -S "$QUVO_ROOT" -B "$QUVO_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUVO_TESTS=ON \
+        -DQUVO_WERROR=$werror >/dev/null
+    local targets=()
+    [ $# -gt 0 ] && targets=(--target "$@")
+    cmake --build "$QUVO_BUILD_DIR" --parallel "$(nproc)" "${targets[@]}"
 }

@@ -1,5 +1,6 @@
 // Creates an installation (folders, BaseDeDatos.ini, databases with their first rows) when the
-// installation root has none. Used by scripts/run for the demo installation.
+// installation root has none. Used by scripts/run for the demo installation: with --demo it holds
+// a sample shop and shows tickets instead of printing them.
 #include "platform/db/Connection.h"
 #include "shell/Instalacion.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     TOpcionesInstalacion op;
     op.raiz = RutaInstalacionPredeterminada();
+    op.demo = QCoreApplication::arguments().contains(QStringLiteral("--demo"));
     if (ExisteInstalacion(op.raiz)) {
         std::printf("Instalación existente en %s\n", qPrintable(op.raiz));
         return 0;
@@ -23,6 +25,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "No se pudo crear la instalación: %s\n", e.what());
         return 1;
     }
-    std::printf("Instalación creada en %s\n", qPrintable(op.raiz));
+    std::printf("Instalación %screada en %s\n", op.demo ? "de demostración " : "", qPrintable(op.raiz));
     return 0;
 }

@@ -1,3 +1,4 @@
+#include "platform/core/QtTranslations.h"
 #include "products/RegistrarProductos.h"
 #include "sales/RegistrarVentas.h"
 #include "shell/Programa.h"
@@ -6,6 +7,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    platform::installQtTranslations(QStringLiteral("es"));
     return EjecutarPrograma([](TFrmPrincipal& principal) {
         RegistrarProductos(principal);
         RegistrarVentas(principal);

@@ -65,6 +65,9 @@ public:
     bool ConfOpen = false, ConfRecOpen = false, FamiliasOpen = false, ComprasOpen = false,
          ReportesOpen = false, FinanzasOpen = false;
     bool EnInicio = false, EnShortcuts = false, ShortCutsVisibles = false, EditandoShortcuts = false;
+    // The cashier was told this session that no printer is named; printing is a const service,
+    // and telling again after every sale would only be noise.
+    mutable bool AvisoSinImpresora = false;
 
     // Installation root (ends with '/'): where the ini file, the workstation database and the
     // per-company system folders live.

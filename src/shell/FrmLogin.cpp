@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSqlField>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -239,7 +240,9 @@ TFrmLogin::TFrmLogin(TFrmPrincipal& principal, QWidget* parent)
     setObjectName(QStringLiteral("FrmLogin"));
     setWindowTitle(QStringLiteral("Acceso Morbix"));
     setFixedSize(613, 327);
-    setStyleSheet(QStringLiteral("#FrmLogin { background-color: rgb(128,128,128); }"));
+    // Captions in white: the default dark grey text hardly shows on the grey background.
+    setStyleSheet(QStringLiteral("#FrmLogin { background-color: rgb(128,128,128); } "
+                                 "#FrmLogin QLabel { color: white; }"));
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(24, 12, 24, 16);
 
@@ -249,7 +252,8 @@ TFrmLogin::TFrmLogin(TFrmPrincipal& principal, QWidget* parent)
     titulo->setStyleSheet(QStringLiteral("color:white;font-size:24px;font-weight:bold;"));
     Image3 = new QToolButton(this);
     Image3->setObjectName(QStringLiteral("Image3"));
-    Image3->setText(QStringLiteral("✕"));
+    // Pictures from the style, not glyphs a font may not have.
+    Image3->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     Image3->setAutoRaise(true);
     Image3->setToolTip(QStringLiteral("Cerrar"));
     cabecera->addWidget(titulo);
@@ -289,7 +293,7 @@ TFrmLogin::TFrmLogin(TFrmPrincipal& principal, QWidget* parent)
     Label3->setObjectName(QStringLiteral("Label3"));
     Image2 = new QToolButton(this);
     Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setText(QStringLiteral("➜"));
+    Image2->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     Image2->setAutoRaise(true);
     Image2->setToolTip(QStringLiteral("Entrar"));
     BitBtn1 = new QPushButton(QStringLiteral("Entrar"), this);

@@ -189,8 +189,6 @@ TFrmMenu::TFrmMenu(TFrmPrincipal& principal) : QWidget(&principal), principal_(p
     setAutoFillBackground(true);
     setFocusPolicy(Qt::StrongFocus);
     hide();
-    efecto_ = new QGraphicsOpacityEffect(this);
-    setGraphicsEffect(efecto_);
     PonerOpacidad(0);
 
     auto* lay = new QVBoxLayout(this);
@@ -272,9 +270,21 @@ TFrmMenu::TFrmMenu(TFrmPrincipal& principal) : QWidget(&principal), principal_(p
 
 void TFrmMenu::PonerOpacidad(int valor) {
     opacidad_ = std::clamp(valor, 0, 255);
+    // Fully shown, it paints directly: an effect left on the widget, even disabled, keeps the
+    // last faded frame on a real X display until something resizes the window.
+    if (opacidad_ == 255) {
+        if (efecto_) {
+            setGraphicsEffect(nullptr); // deletes it
+            efecto_ = nullptr;
+        }
+        update();
+        return;
+    }
+    if (!efecto_) {
+        efecto_ = new QGraphicsOpacityEffect(this);
+        setGraphicsEffect(efecto_);
+    }
     efecto_->setOpacity(opacidad_ / 255.0);
-    // Fully shown, it paints directly instead of through the effect.
-    efecto_->setEnabled(opacidad_ < 255);
 }
 
 void TFrmMenu::AbrirMenu() {

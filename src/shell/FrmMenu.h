@@ -129,6 +129,6 @@ private:
     void PonerOpacidad(int valor);
 
     TFrmPrincipal& principal_;
-    QGraphicsOpacityEffect* efecto_;
+    QGraphicsOpacityEffect* efecto_ = nullptr; // only while fading
     int opacidad_ = 0;
 };

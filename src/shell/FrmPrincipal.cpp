@@ -236,7 +236,8 @@ QWidget* TFrmPrincipal::CrearBarraPestanas(QWidget* padre) {
         lay->addWidget(b);
         return b;
     };
-    BtnRenombrar = boton("BtnRenombrar", QString(), QStyle::SP_FileDialogDetailedView);
+    BtnRenombrar =
+        boton("BtnRenombrar", QStringLiteral("Renombrar Pestaña"), QStyle::SP_FileDialogDetailedView);
     BtnRestaurar =
         boton("BtnRestaurar", QStringLiteral("Restaurar Ventana"), QStyle::SP_TitleBarNormalButton);
     BtnCerrar = boton("BtnCerrar", QStringLiteral("Cerrar Ventana"), QStyle::SP_TitleBarCloseButton);
@@ -540,11 +541,27 @@ QMdiSubWindow* TFrmPrincipal::subVentanaDe(const QWidget* hija) const {
     return nullptr;
 }
 
+QIcon TFrmPrincipal::IconoDeVentana(const QString& caption) const {
+    const int icono = IndiceIcono(caption);
+    if (icono >= 0)
+        return IconoGenerado(icono, caption, 32);
+    // A window without a tab rule wears the picture of the action that opens it.
+    for (const QAction* a : acciones_)
+        if (a->text() == caption)
+            return a->icon();
+    return {};
+}
+
 void TFrmPrincipal::MdiChildCreado(QWidget* hija) {
     const QString caption = hija->windowTitle();
-    const int icono = IndiceIcono(caption);
-    const int i = icono >= 0 ? mdiChildrenTabs->addTab(IconoGenerado(icono, caption, 24), caption)
-                             : mdiChildrenTabs->addTab(caption);
+    const QIcon icono = IconoDeVentana(caption);
+    const int i = mdiChildrenTabs->addTab(icono, caption);
+    // Its frame shows the same picture instead of the generic one of the toolkit.
+    if (!icono.isNull()) {
+        hija->setWindowIcon(icono);
+        if (QMdiSubWindow* sw = subVentanaDe(hija))
+            sw->setWindowIcon(icono);
+    }
     // The tab only names its child; it never owns it.
     mdiChildrenTabs->setTabData(i, QVariant::fromValue(static_cast<QObject*>(hija)));
     mdiChildrenTabs->setCurrentIndex(mdiChildrenTabs->count() - 1);

@@ -100,6 +100,9 @@ public:
     void SeleccionarPestana(QWidget* hija) override;
     // The tab's icon index for a caption; -1 when no rule matches.
     static int IndiceIcono(const QString& caption);
+    // The picture of a module window and its tab: its tab rule's, else its action's; none when
+    // neither is known.
+    QIcon IconoDeVentana(const QString& caption) const;
     // A tab's text after the user names it `nombre`: the name replaces an earlier one; an
     // empty name takes it away.
     static QString NombreDePestana(const QString& actual, const QString& nombre);

@@ -17,6 +17,11 @@ using platform::report::ReportError;
 namespace {
 
 constexpr const char* kSiguienteCopia = "Imprimir la siguiente copia";
+constexpr const char* kSinImpresora =
+    "No hay una impresora elegida para este equipo y el sistema no tiene una impresora "
+    "predeterminada, así que los tickets no se imprimen.\n\nInstala una impresora predeterminada en "
+    "el sistema o elige la impresora de cada documento en Configuración General > Impresión. "
+    "Este aviso no se repetirá hasta que vuelvas a abrir el programa.";
 constexpr const char* kPreguntaRestaurar =
     "¿Estas seguro de querer restaurar el reporte a su archivo original?";
 constexpr const char* kRestaurado = "El reporte ha sido restaurado a su archivo original.";
@@ -77,7 +82,6 @@ platform::report::Report TImpresion::reporte(const QString& nombre, const Report
 
 void TImpresion::Imprimir(const QString& base, const TAjustesImpresion& a, const ReportData& datos,
                           const std::function<void(int)>& despuesDeCopia) const {
-    auto& salida = platform::report::reportOutput();
     platform::report::Report r = reporte(NombrePlantilla(base, a.Formato), datos);
     r.printerName = a.Impresora;
     if (a.Modo == 1) {
@@ -85,14 +89,34 @@ void TImpresion::Imprimir(const QString& base, const TAjustesImpresion& a, const
         const int copias = std::max(1, a.Copias);
         for (int copia = 1; copia <= copias; ++copia) {
             // Loaded again for every copy, as the template may have just been edited.
-            salida.print(r.prepare(), a.Impresora);
+            const platform::report::PreparedReport preparado = r.prepare();
+            if (!imprimirEn(preparado, a.Impresora))
+                return;
             if (despuesDeCopia)
                 despuesDeCopia(copia);
             if (copia < copias)
                 platform::ui::dialogs().message(QString::fromUtf8(kSiguienteCopia));
         }
     } else if (a.Modo == 2) {
-        salida.preview(r.prepare());
+        platform::report::reportOutput().preview(r.prepare());
+    }
+}
+
+bool TImpresion::imprimirEn(const platform::report::PreparedReport& r, const QString& impresora) const {
+    try {
+        platform::report::reportOutput().print(r, impresora);
+        return true;
+    } catch (const ReportError& e) {
+        // A named printer that fails is the caller's error to show; no printer named on a
+        // machine without a default one is a setting not made yet, told once.
+        if (!impresora.isEmpty())
+            throw;
+        platform::logWarning(QStringLiteral("Impresion"), e.message());
+        if (!ctx_.AvisoSinImpresora) {
+            ctx_.AvisoSinImpresora = true;
+            platform::ui::dialogs().message(QString::fromUtf8(kSinImpresora), platform::ui::Icon::Warning);
+        }
+        return false;
     }
 }
 

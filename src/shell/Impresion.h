@@ -64,6 +64,9 @@ public:
     bool RestaurarReporte(const QString& nombre) const;
 
 private:
+    // Prints one copy; false when no printer is named and the system has none to default to
+    // (the cashier is told so once per session, and the document is not printed).
+    bool imprimirEn(const platform::report::PreparedReport& r, const QString& impresora) const;
     platform::report::Report reporte(const QString& nombre, const platform::report::ReportData& datos) const;
     const TContexto& ctx_;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/db/Sql.h"
 #include "schema/Schema.h"
+#include "shell/TiendaDemo.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -116,6 +117,12 @@ void CrearInstalacion(const TOpcionesInstalacion& op) {
     Connection cfg(QStringLiteral("instalacion"));
     cfg.create(Target::sqlite(compartido + QStringLiteral("QUVO_Tendalo.db")));
     schema::createDatabase(cfg, schema::Database::Config);
+    if (op.demo) {
+        Connection cnn(QStringLiteral("demo"));
+        cnn.open(op.postgres ? Target::postgres(nombrePostgres(op.prefijoPostgres, kBasesEmpresa.first()))
+                             : Target::sqlite(compartido + kBasesEmpresa.first() + QStringLiteral(".db")));
+        CrearTiendaDemo(cnn, cfg);
+    }
 }
 
 void BorrarBasesPostgres(const QString& prefijo) {

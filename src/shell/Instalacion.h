@@ -10,6 +10,9 @@ struct TOpcionesInstalacion {
     // When set, the server's company databases are copied from the databases of this prefix
     // (already holding the schema and first rows) instead of being built statement by statement.
     QString plantillaPostgres;
+    // A demo installation: the sample shop to sell in, and tickets shown instead of printed.
+    // A shop's real installation starts empty.
+    bool demo = false;
 };
 
 // The installation root: $QUVO_HOME, else ~/QUVO_Tendalo_8/; always ending with '/'.
@@ -19,7 +22,7 @@ QString RutaInstalacionPredeterminada();
 bool ExisteInstalacion(const QString& raiz);
 
 // Creates the folders, BaseDeDatos.ini, the factory report templates and the four databases
-// with their first rows.
+// with their first rows (and the sample shop of a demo).
 // Existing files are never overwritten: an existing database is only completed.
 // Throws platform::db::DbError or std::runtime_error.
 void CrearInstalacion(const TOpcionesInstalacion& opciones);

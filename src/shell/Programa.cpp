@@ -5,6 +5,7 @@
 #include "shell/FrmLogin.h"
 #include "shell/FrmPrincipal.h"
 #include "shell/FrmSplashScreen.h"
+#include "shell/Iconos.h"
 #include "shell/Instalacion.h"
 #include "shell/SalidaReportes.h"
 
@@ -13,6 +14,8 @@
 int EjecutarPrograma(const std::function<void(TFrmPrincipal&)>& registrarModulos) {
     QApplication::setApplicationDisplayName(QString());
     QApplication::setApplicationName(QStringLiteral("QUVO Punto de Venta 8"));
+    // Our own picture on the login, the main window and the taskbar, not the toolkit's.
+    QApplication::setWindowIcon(IconoGenerado(0, QStringLiteral("QUVO"), 64));
     platform::ui::QtDialogs dialogos(QStringLiteral("QUVO Punto de Venta 8"));
     platform::ui::setDialogs(&dialogos);
 

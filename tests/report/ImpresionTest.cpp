@@ -134,6 +134,23 @@ TEST_F(Impresion, LaPlantillaSeLeeEnCadaImpresion) {
     EXPECT_EQ(salida.impresiones.size(), 2u);
 }
 
+// No printer named on a machine without a default one: the cashier is told once how to name one,
+// not after every sale, and a named printer still prints.
+TEST_F(Impresion, SinImpresoraSeAvisaUnaVez) {
+    salida.sinPredeterminada = true;
+    const TAjustesImpresion sinNombre{1, {}, 2, 1};
+    TImpresion(ctx).Imprimir(QStringLiteral("Nota"), sinNombre, datos);
+    TImpresion(ctx).Imprimir(QStringLiteral("Nota"), sinNombre, datos);
+    ASSERT_EQ(dialogos.messages().size(), 1);
+    EXPECT_TRUE(dialogos.messages().first().contains(QStringLiteral("Configuración General > Impresión")));
+    EXPECT_TRUE(salida.impresiones.empty());
+
+    const TAjustesImpresion nombrada{1, QStringLiteral("Ticket80"), 1, 1};
+    TImpresion(ctx).Imprimir(QStringLiteral("Nota"), nombrada, datos);
+    EXPECT_EQ(salida.impresiones.size(), 1u);
+    EXPECT_EQ(dialogos.messages().size(), 1);
+}
+
 TEST_F(Impresion, SinAjustesSiempreSeVePrevia) {
     escribir(ctx.RutaSistema + QStringLiteral("Reportes/Inventario.xml"),
              plantilla(QStringLiteral("Inventario")));

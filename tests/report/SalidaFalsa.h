@@ -19,8 +19,12 @@ public:
     std::vector<Impresion> impresiones;
     std::vector<platform::report::PreparedReport> vistas;
     QStringList impresoras{QStringLiteral("Ticket80"), QStringLiteral("Laser")};
+    // A machine without a default printer: an empty name fails as the system printer does.
+    bool sinPredeterminada = false;
 
     void print(const platform::report::PreparedReport& r, const QString& impresora) override {
+        if (sinPredeterminada && impresora.isEmpty())
+            throw platform::report::ReportError(QStringLiteral("La impresora \"\" no existe."));
         impresiones.push_back({r, impresora});
     }
     void preview(const platform::report::PreparedReport& r) override { vistas.push_back(r); }

@@ -4,6 +4,7 @@
 
 #include "platform/core/Clock.h"
 #include "sales/LineasVenta.h"
+#include "shell/TiendaDemo.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -292,6 +293,25 @@ TEST_P(GuardaVenta, OneCashSaleWritesNumberHeaderLinesStockAndTotals) {
 
     EXPECT_TRUE(QFile::exists(RutaLogVentas(*ctx)));
     platform::Clock::set({});
+}
+
+// The demo's sample shop sells as it is: a weighed product, one with IEPS and the composite pack,
+// whose components give up their stock.
+TEST_P(GuardaVenta, TheDemoShopSellsItsSampleProducts) {
+    Connection cfg(QStringLiteral("cfg_demo"));
+    cfg.open(Target::sqlite(ctx->rutaBaseConfiguracion()));
+    CrearTiendaDemo(ctx->cnn, cfg);
+    const TDatosVenta v =
+        venta({renglon(QStringLiteral("13"), 0.75, 26), renglon(QStringLiteral("11"), 2, 17.55),
+               renglon(QStringLiteral("21"), 1, 110)},
+              164.6);
+    ASSERT_TRUE(guardar(v)) << dialogos.lastMessage().toStdString();
+    const struct {
+        int producto;
+        double existencia;
+    } casos[] = {{13, 24.75}, {11, 48}, {21, 0}, {15, 35}, {17, 14}, {18, 19}};
+    for (const auto& c : casos)
+        EXPECT_DOUBLE_EQ(existencia(c.producto), c.existencia) << c.producto;
 }
 
 TEST_P(GuardaVenta, CashLimitOffLeavesTheAccumulationAlone) {

@@ -12,11 +12,13 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace platform::db;
@@ -528,5 +530,29 @@ TEST_P(CambioDeCajero, TheActiveModuleWindowReappliesItsRightsAfterTheChange) {
 }
 
 QUVO_MOTORES(CambioDeCajero);
+
+} // namespace
+
+namespace {
+
+// The captions stand out from the grey background, and the pictures beside "Entrar" and the
+// close button are icons rather than glyphs a font may lack.
+TEST(VentanaLogin, CaptionsReadOnGreyAndButtonsShowIcons) {
+    TFrmPrincipal principal;
+    TFrmLogin login(principal);
+    login.ensurePolished();
+    const int fondo = QColor(128, 128, 128).lightness();
+    const QList<QLabel*> etiquetas = login.findChildren<QLabel*>();
+    ASSERT_GE(etiquetas.size(), 4);
+    for (QLabel* l : etiquetas) {
+        l->ensurePolished();
+        EXPECT_GT(std::abs(l->palette().color(l->foregroundRole()).lightness() - fondo), 100)
+            << l->text().toStdString();
+    }
+    for (QToolButton* b : {login.Image2, login.Image3}) {
+        EXPECT_TRUE(b->text().isEmpty()) << b->objectName().toStdString();
+        EXPECT_FALSE(b->icon().isNull()) << b->objectName().toStdString();
+    }
+}
 
 } // namespace

@@ -83,7 +83,12 @@ TEST_P(Pestanas, TwoWindowsTabsSelectionEscAndTheClosingSnapshot) {
     EXPECT_EQ(tabs()->tabText(0), QStringLiteral("Cuadro sin regla"));
     EXPECT_TRUE(tabs()->tabIcon(0).isNull()); // no rule for that caption
     EXPECT_FALSE(tabs()->tabIcon(1).isNull());
+    // The window's frame wears its tab's picture, not the toolkit's generic one.
+    EXPECT_EQ(segunda->subVentana()->windowIcon().pixmap(24).toImage(),
+              tabs()->tabIcon(1).pixmap(24).toImage());
     EXPECT_EQ(tabs()->currentIndex(), 1);
+    for (QToolButton* b : {p->BtnRenombrar, p->BtnRestaurar, p->BtnCerrar})
+        EXPECT_FALSE(b->toolTip().isEmpty()) << b->objectName().toStdString();
     EXPECT_TRUE(p->BtnCerrar->isEnabled() && p->BtnRestaurar->isEnabled() && p->BtnRenombrar->isEnabled());
 
     // Activating a window selects its tab; clicking a tab activates its window.

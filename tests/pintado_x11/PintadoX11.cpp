@@ -1,0 +1,89 @@
+// Opens the main window and its menu on a real X server (run under xvfb-run) and compares what
+// reached the screen with what the widgets paint, after opening the menu and after expanding a
+// category. Offscreen pictures cannot catch a window the X server was never told to redraw.
+// Argument: the folder for the pictures. Exit 0 when they match, 1 when not, 2 when it cannot run.
+#include "shell/FrmMenu.h"
+#include "shell/FrmPrincipal.h"
+#include "shell/Instalacion.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Share of the pixels of `zona` that differ by more than a small tolerance between both images.
+double diferencia(const QImage& a, const QImage& b, const QRect& zona) {
+    qint64 distintos = 0;
+    for (int y = zona.top(); y <= zona.bottom(); ++y)
+        for (int x = zona.left(); x <= zona.right(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                    std::abs(qBlue(p) - qBlue(q)) >
+                24)
+                ++distintos;
+        }
+    return double(distintos) / (double(zona.width()) * zona.height());
+}
+
+// Lets the window settle (fades, expose events) and compares the screen with the widgets.
+bool comparar(TFrmPrincipal& p, const QString& carpeta, const char* paso) {
+    QTest::qWait(1500);
+    QApplication::sync();
+    const QImage pantalla = p.screen()->grabWindow(p.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage widgets = p.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    pantalla.save(carpeta + QStringLiteral("/pintado_x11_%1_pantalla.png").arg(QLatin1String(paso)));
+    widgets.save(carpeta + QStringLiteral("/pintado_x11_%1_widgets.png").arg(QLatin1String(paso)));
+    if (pantalla.size() != widgets.size()) {
+        std::fprintf(stderr, "%s: pantalla %dx%d, ventana %dx%d\n", paso, pantalla.width(), pantalla.height(),
+                     widgets.width(), widgets.height());
+        return false;
+    }
+    const QRect menu = p.FrmMenu()->geometry();
+    const double d = diferencia(pantalla, widgets, menu);
+    std::printf("%s: %.2f%% del menú difiere entre la pantalla y lo pintado\n", paso, d * 100);
+    return d < 0.01;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        std::fprintf(stderr, "hace falta un servidor X (QT_QPA_PLATFORM=xcb)\n");
+        return 2;
+    }
+    const QString carpeta = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    QDir().mkpath(carpeta);
+    QTemporaryDir dir;
+    TOpcionesInstalacion op;
+    op.raiz = dir.path() + u'/';
+    CrearInstalacion(op);
+
+    TFrmPrincipal p;
+    FrmPrincipal = &p;
+    p.AplicarEstilo(QStringLiteral("Light"));
+    p.RutaInstalacion = p.RutaSistema = op.raiz;
+    if (!p.FormCreate(nullptr))
+        return 2;
+    p.EstablecerUsuario(1, QStringLiteral("Administrador"));
+    p.setGeometry(0, 0, 1200, 900);
+    p.show();
+    if (!QTest::qWaitForWindowExposed(&p))
+        return 2;
+    QTest::qWait(300);
+
+    // As a user: a click on the start area opens the menu, a click on a header expands it.
+    QTest::mouseClick(p.Panel4, Qt::LeftButton, {}, p.Panel4->rect().center());
+    bool bien = comparar(p, carpeta, "menu");
+    TPanelCategoria* inventarios = p.FrmMenu()->Paneles.value(1);
+    QTest::mouseClick(inventarios->Encabezado, Qt::LeftButton, {}, inventarios->Encabezado->rect().center());
+    bien = comparar(p, carpeta, "inventarios") && bien;
+    return bien ? 0 : 1;
+}
