@@ -588,8 +588,9 @@ TEST_P(FrmVentasTest, AceptarDeLaBarraAbreElCobro) {
     // Cash above the total: the change, its caption and the payment list, for a reviewer.
     QTest::keyClicks(v->caja->TxtCantidadCobro, QStringLiteral("50e"));
     EXPECT_EQ(v->caja->Label9->text(), QStringLiteral("$38.40"));
-    if (GetParam() == platform::db::Engine::SQLite)
+    if (GetParam() == platform::db::Engine::SQLite) {
         EXPECT_TRUE(p->grab().save(carpetaSalida() + QStringLiteral("/cobro.png")));
+    }
 }
 
 TEST_P(FrmVentasTest, CapturaDePantallaConVariasLineas) {
