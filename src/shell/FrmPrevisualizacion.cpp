@@ -4,6 +4,7 @@
 #include "shell/FraReportePers.h"
 
 #include <QKeyEvent>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -26,6 +27,9 @@ TFrmPrevisualizacion::TFrmPrevisualizacion(TContexto& ctx, QWidget* parent) : QD
     caja->addWidget(FraReportePers1);
     connect(FraReportePers1, &TFraReportePers::cerrarSolicitado, this, &QDialog::reject);
     FraReportePers1->Reporte->viewport()->installEventFilter(this);
+    // The screen's working area even where no window manager maximises it (a kiosk session).
+    if (QScreen* pantalla = screen())
+        setGeometry(pantalla->availableGeometry());
 }
 
 void TFrmPrevisualizacion::showEvent(QShowEvent* ev) {
