@@ -5,7 +5,6 @@
 #include "shell/Contexto.h"
 #include "shell/Modulos.h"
 #include "shell/Numeros.h"
-#include "shell/Permisos.h"
 #include "shell/Redondeo.h"
 
 #include <QSqlRecord>
@@ -48,7 +47,7 @@ void pedirCantidad(TResultadoCodigo& r) {
 TCapturaVenta::TCapturaVenta(TContexto& ctx, TTicket& ticket) : ctx_(ctx), ticket_(ticket) {}
 
 bool TCapturaVenta::activado(int modulo) const {
-    return Activado ? Activado(modulo) : TPermisos::Activado(ctx_.cnn, ctx_.ConfUsuario, modulo);
+    return ctx_.Activado(modulo);
 }
 
 TResultadoCodigo TCapturaVenta::ProcesarCodigo(const TEntradaCodigo& entrada) {

@@ -71,8 +71,6 @@ public:
 
     // Reads the scale; nothing when it failed (the cashier then types the weight).
     std::function<std::optional<double>()> LeerBascula;
-    // Whether the user holds a module.
-    std::function<bool(int)> Activado;
 
     // ---- State that outlives one code.
     // The next code comes from the product search: looked up by Id.

@@ -102,7 +102,6 @@ TFrmVentas::TFrmVentas(TContexto& p) : TFrmModulo(p) {
     setWindowTitle(QStringLiteral("Ventas"));
     setObjectName(QStringLiteral("FrmVentas"));
     captura_ = std::make_unique<TCapturaVenta>(principal, Ticket);
-    captura_->Activado = [this](int m) { return principal.Activado(m); };
     captura_->LeerBascula = [this]() -> std::optional<double> {
         TxtCodigo->setEnabled(false);
         TxtCantidad->setEnabled(false);

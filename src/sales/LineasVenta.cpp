@@ -8,6 +8,7 @@
 #include "shell/Redondeo.h"
 
 #include <QHash>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -27,30 +28,38 @@ double costoCompuesto(Connection& cnn, int producto) {
         .toDouble();
 }
 
-// The SAT unit's symbol, else its name; "Unidad" for a product without a SAT unit key.
-class UnidadesSat {
+// A value read from the database once per key for the whole save.
+template <typename K, typename V> class LecturaUnica {
 public:
-    explicit UnidadesSat(Connection& ane) : ane_(ane) {}
-    QString texto(const QString& claveProducto) {
-        const QString clave = claveProducto.trimmed();
-        if (clave.isEmpty())
-            return QStringLiteral("Unidad");
+    explicit LecturaUnica(std::function<V(const K&)> leer) : leer_(std::move(leer)) {}
+    V operator()(const K& clave) {
         const auto it = cache_.constFind(clave);
         if (it != cache_.constEnd())
             return *it;
-        QString t;
-        if (const auto r = first(
-                ane_, QStringLiteral("SELECT Simbolo, Nombre FROM Tbl_SAT_Unidades WHERE ClaveUnidad = :c"),
-                {{QStringLiteral("c"), clave}}))
-            t = !text(r->value(0)).trimmed().isEmpty() ? text(r->value(0)) : text(r->value(1));
-        cache_.insert(clave, t);
-        return t;
+        return *cache_.insert(clave, leer_(clave));
     }
 
 private:
-    Connection& ane_;
-    QHash<QString, QString> cache_;
+    std::function<V(const K&)> leer_;
+    QHash<K, V> cache_;
 };
+
+// The SAT unit's symbol, else its name; empty for a key the catalogue lacks.
+QString unidadSat(Connection& ane, const QString& clave) {
+    const auto r =
+        first(ane, QStringLiteral("SELECT Simbolo, Nombre FROM Tbl_SAT_Unidades WHERE ClaveUnidad = :c"),
+              {{QStringLiteral("c"), clave}});
+    if (!r)
+        return {};
+    return !text(r->value(0)).trimmed().isEmpty() ? text(r->value(0)) : text(r->value(1));
+}
+
+// The family's share of the price that goes to the wallet.
+double monederoFamilia(Connection& cnn, int familia) {
+    return scalar(cnn, QStringLiteral("SELECT PorcentajeMonedero FROM Tbl_App_Familias WHERE Id = :id"),
+                  {{QStringLiteral("id"), familia}})
+        .toDouble();
+}
 
 } // namespace
 
@@ -107,35 +116,10 @@ TMovimientoMonedero MoverMonedero(TContexto& ctx, const QString& codigo, double 
     return m;
 }
 
-namespace {
-
-// The family's share of the price that goes to the wallet, read once per family.
-class MonederoFamilias {
-public:
-    explicit MonederoFamilias(Connection& cnn) : cnn_(cnn) {}
-    double porcentaje(int familia) {
-        const auto it = cache_.constFind(familia);
-        if (it != cache_.constEnd())
-            return *it;
-        const double p =
-            scalar(cnn_, QStringLiteral("SELECT PorcentajeMonedero FROM Tbl_App_Familias WHERE Id = :id"),
-                   {{QStringLiteral("id"), familia}})
-                .toDouble();
-        cache_.insert(familia, p);
-        return p;
-    }
-
-private:
-    Connection& cnn_;
-    QHash<int, double> cache_;
-};
-
-} // namespace
-
 void GuardarRenglonesVenta(TContexto& ctx, const std::vector<TLineaTicket>& lineas, TVentaEnCurso& v,
                            const std::function<void(const char*)>& marcar) {
-    UnidadesSat unidades(ctx.CnnAne);
-    MonederoFamilias familias(ctx.cnn);
+    LecturaUnica<QString, QString> unidades([&ctx](const QString& c) { return unidadSat(ctx.CnnAne, c); });
+    LecturaUnica<int, double> familias([&ctx](const int& f) { return monederoFamilia(ctx.cnn, f); });
     // Each product is read once, with all the line step uses of it, however many lines it has.
     std::map<int, std::unique_ptr<TProducto>> productos;
     const bool sinMovimiento = (ctx.ConfDescontarPendiente == QLatin1String("1") && v.Parcialidades) ||
@@ -198,11 +182,11 @@ void GuardarRenglonesVenta(TContexto& ctx, const std::vector<TLineaTicket>& line
         qint64 monederoId = 0;
         const bool gana = !deposito && v.MonederoVisible && v.PorcentajeMonedero == 0;
         if (deposito || gana) {
-            monedero = deposito   ? precioSIVA
-                       : conFicha ? AbonoMonederoRenglon(producto->Monedero(), producto->MonederoTipo(),
-                                                         familias.porcentaje(producto->Familia()),
-                                                         p.PrecioNeto, cantidad)
-                                  : 0;
+            monedero = deposito ? precioSIVA
+                       : conFicha
+                           ? AbonoMonederoRenglon(producto->Monedero(), producto->MonederoTipo(),
+                                                  familias(producto->Familia()), p.PrecioNeto, cantidad)
+                           : 0;
             const TMovimientoMonedero m =
                 MoverMonedero(ctx, v.IdentificadorMonedero, monedero, v.Nota, cantidad, r.Nombre, kAbono,
                               p.PrecioNeto, "4205", marcar);
@@ -264,7 +248,10 @@ void GuardarRenglonesVenta(TContexto& ctx, const std::vector<TLineaTicket>& line
                        : ComisionRenglon(p.PrecioNeto, cantidad, 0, 0, v.Sobrecomision)},
              {QStringLiteral("usuario"), ctx.ConfUsuario},
              {QStringLiteral("almacen"), v.Almacen},
-             {QStringLiteral("unidad"), unidades.texto(conFicha ? producto->UnidadSAT() : QString())},
+             // "Unidad" for a line without a SAT unit key.
+             {QStringLiteral("unidad"), conFicha && !producto->UnidadSAT().isEmpty()
+                                            ? unidades(producto->UnidadSAT())
+                                            : QStringLiteral("Unidad")},
              {QStringLiteral("monedero"), monedero},
              {QStringLiteral("monederoid"), monederoId},
              // Generic codes hold no stock: their lines keep no stock figure.

@@ -68,6 +68,11 @@ bool esTarjeta(M medio) {
     return medio == M::QVTarjetaDebito || medio == M::QVTarjetaCredito;
 }
 
+// The medium an entry of the payment list was added with.
+M medioDelPago(const QTreeWidgetItem* it) {
+    return static_cast<M>(it->data(kTexto, Qt::UserRole).toInt());
+}
+
 void mensaje(const QString& texto) {
     platform::ui::dialogs().message(texto);
 }
@@ -373,8 +378,7 @@ QList<TPagoCobro> TPanelCobro::Pagos() const {
     QList<TPagoCobro> pagos;
     for (int i = 0; i < LstPagos->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* it = LstPagos->topLevelItem(i);
-        pagos.append({MetodoDeCaption(it->text(kMedio)).value_or(M::QVNil),
-                      it->data(kCantidad, Qt::UserRole).toDouble(), it->text(kReferencia)});
+        pagos.append({medioDelPago(it), it->data(kCantidad, Qt::UserRole).toDouble(), it->text(kReferencia)});
     }
     return pagos;
 }
@@ -559,6 +563,7 @@ void TPanelCobro::agregarItem(TMetodoPago medio, double cantidad, const QString&
     it->setText(kMedio, CaptionPago(medio));
     it->setText(kCantidad, TextoMoneda(cantidad));
     it->setData(kCantidad, Qt::UserRole, cantidad);
+    it->setData(kTexto, Qt::UserRole, static_cast<int>(medio));
     it->setTextAlignment(kCantidad, Qt::AlignRight | Qt::AlignVCenter);
     // The amount as typed or computed, for the sale log.
     it->setText(kTexto, texto);
@@ -692,8 +697,7 @@ void TPanelCobro::BtnEliminarPagoClick() {
     QTreeWidgetItem* it = seleccion.first();
     const bool servicio = conf(QStringLiteral("PagoTarjetasActivo")) == QLatin1String("1") ||
                           conf(QStringLiteral("EVO")) == QLatin1String("1");
-    const auto medio = MetodoDeCaption(it->text(kMedio));
-    if (servicio && medio && esTarjeta(*medio)) {
+    if (servicio && esTarjeta(medioDelPago(it))) {
         mensaje(QStringLiteral("No puedes eliminar un pago con tarjeta, gracias!"));
         return;
     }
