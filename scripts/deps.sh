@@ -34,6 +34,8 @@ QUVO_BUILD_DIR=${QUVO_BUILD_DIR:-$QUVO_ROOT/build}
 quvo_build() {
     export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
     export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
+    # Paths relative to the checkout, so another clone or work tree of the same sources hits the cache.
+    export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$QUVO_ROOT}
     local werror=OFF
     [ "${CI:-}" = "true" ] && werror=ON
     cmake -S "$QUVO_ROOT" -B "$QUVO_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUVO_TESTS=ON \
