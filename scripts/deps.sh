@@ -42,5 +42,5 @@ quvo_build() {
         -DQUVO_WERROR=$werror >/dev/null
     local targets=()
     [ $# -gt 0 ] && targets=(--target "$@")
-    cmake --build "$QUVO_BUILD_DIR" --parallel "$(nproc)" "${targets[@]}"
+    cmake --build "$QUVO_BUILD_DIR" --parallel "${QUVO_JOBS:-$(nproc)}" "${targets[@]}"
 }
