@@ -53,6 +53,8 @@ constexpr const char* kSaldosColumns = R"(
   Sincronizado bool notnull
   DatosEVO text(255)
   BoucherEVO memo
+  SerieFactura text(255)          -- series and UUID of the invoice named in Factura
+  UUIDFactura text(255)
 )";
 
 // Sale line: `Saldo` is the note, `Codigo` the product Id; `Total` repeats the note's total.

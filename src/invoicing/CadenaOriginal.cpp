@@ -1,0 +1,42 @@
+#include "invoicing/CadenaOriginal.h"
+
+QString RemoverExcesoEspacios(const QString& s) {
+    QString r;
+    r.reserve(s.size());
+    for (QChar c : s) {
+        if (c == u' ' || c == u'\r' || c == u'\n') {
+            if (!r.endsWith(u' '))
+                r.append(u' ');
+        } else {
+            r.append(c);
+        }
+    }
+    while (r.size() > 1 && r.endsWith(u' '))
+        r.chop(1);
+    return r;
+}
+
+QString LimpiaCampo(const QString& sTexto) {
+    QString s = sTexto;
+    s.remove(u'|');
+    for (QChar& c : s)
+        if (c == u'\r' || c == u'\n' || c == u'\t')
+            c = u' ';
+    qsizetype inicio = 0, fin = s.size();
+    while (inicio < fin && s.at(inicio).unicode() <= 32)
+        ++inicio;
+    while (fin > inicio && s.at(fin - 1).unicode() <= 32)
+        --fin;
+    return RemoverExcesoEspacios(s.mid(inicio, fin - inicio));
+}
+
+void TCadenaOriginal::AgregarACadenaOriginal(const QString& Valor) {
+    const QString v = LimpiaCampo(Valor);
+    if (v.trimmed().isEmpty())
+        return;
+    StrCadenaOriginal += v + u'|';
+}
+
+void TCadenaOriginal::Cerrar() {
+    StrCadenaOriginal += u'|';
+}

@@ -1,0 +1,162 @@
+#include "invoicing/EmisionFactura.h"
+
+#include "invoicing/CadenaOriginal.h"
+#include "invoicing/OpenSSL.h"
+#include "platform/core/Clock.h"
+#include "platform/db/Sql.h"
+#include "shell/Contexto.h"
+
+using platform::db::first;
+using platform::db::text;
+
+namespace {
+
+QString configuracion(TContexto& ctx, int id) {
+    return text(platform::db::scalar(ctx.cnn,
+                                     QStringLiteral("SELECT Valor FROM Tbl_App_Configuracion WHERE Id = :id"),
+                                     {{QStringLiteral("id"), id}}));
+}
+
+} // namespace
+
+std::vector<TNotaFactura> LeeNotasFactura(TContexto& ctx, const std::vector<int>& ids) {
+    std::vector<TNotaFactura> notas;
+    for (int id : ids) {
+        const auto h = first(ctx.cnn, QStringLiteral("SELECT * FROM Tbl_App_Saldos WHERE Id = :id"),
+                             {{QStringLiteral("id"), id}});
+        if (!h)
+            continue;
+        TNotaFactura n;
+        n.Id = id;
+        n.Total = h->value(QStringLiteral("Total")).toDouble();
+        n.SubTotal = h->value(QStringLiteral("SubTotal")).toDouble();
+        n.Iva = h->value(QStringLiteral("Iva")).toDouble();
+        n.TotalIVA = h->value(QStringLiteral("TotalIVA")).toDouble();
+        n.TotalIEPS = h->value(QStringLiteral("TotalIEPS")).toDouble();
+        n.MetodoPago = text(h->value(QStringLiteral("MetodoPago")));
+        n.Cuenta = text(h->value(QStringLiteral("Cuenta")));
+        n.InfoDescuento = text(h->value(QStringLiteral("InfoDescuento")));
+        n.Credito = h->value(QStringLiteral("Credito")).toBool();
+        // Ordered by Id so the concepts follow the lines as the sale wrote them.
+        QSqlQuery q = platform::db::exec(
+            ctx.cnn,
+            QStringLiteral(
+                "SELECT A.Codigo, A.Nombre, A.Precio, A.PrecioSIVA, A.Cantidad, A.Iva, A.TotalIVA, A.IEPS, "
+                "A.TotalIEPS, A.ISH, A.TotalISH, B.UnidadSAT, B.ClaveSAT, B.CodigoDeBarras, B.TipoIEPS, "
+                "B.TasaCero FROM Tbl_App_Kardex A LEFT JOIN Tbl_App_Productos B ON A.Codigo = B.Id "
+                "WHERE A.Saldo = :saldo ORDER BY A.Id"),
+            {{QStringLiteral("saldo"), id}});
+        while (q.next()) {
+            TLineaFactura l;
+            l.Codigo = q.value(0).toInt();
+            l.Nombre = text(q.value(1));
+            l.Precio = q.value(2).toDouble();
+            l.PrecioSIVA = q.value(3).toDouble();
+            l.Cantidad = q.value(4).toDouble();
+            l.Iva = q.value(5).toDouble();
+            l.TotalIVA = q.value(6).toDouble();
+            l.IEPS = q.value(7).toDouble();
+            l.TotalIEPS = q.value(8).toDouble();
+            l.ISH = q.value(9).toDouble();
+            l.TotalISH = q.value(10).toDouble();
+            l.UnidadSAT = text(q.value(11));
+            l.ClaveSAT = text(q.value(12));
+            l.CodigoDeBarras = text(q.value(13));
+            l.TipoIEPS = q.value(14).toInt();
+            l.TasaCero = q.value(15).toBool();
+            n.Lineas.push_back(l);
+        }
+        for (TLineaFactura& l : n.Lineas) {
+            if (l.UnidadSAT.trimmed().isEmpty())
+                continue;
+            const auto u = first(
+                ctx.CnnAne,
+                QStringLiteral("SELECT Simbolo, Nombre FROM Tbl_SAT_Unidades WHERE ClaveUnidad = :clave"),
+                {{QStringLiteral("clave"), l.UnidadSAT.trimmed()}});
+            l.UnidadEnCatalogo = u.has_value();
+            if (u) {
+                l.UnidadSimbolo = text(u->value(0));
+                l.UnidadNombre = text(u->value(1));
+            }
+        }
+        notas.push_back(std::move(n));
+    }
+    return notas;
+}
+
+TFacturaConstruida ConstruyeFactura(TContexto& ctx, const TSolicitudFactura& s, const QString& serie,
+                                    qint64 folio) {
+    TFacturaConstruida f;
+    f.Solicitud = s;
+    f.Notas = LeeNotasFactura(ctx, s.Notas);
+    TCalculoFactura calculo = CalculaFactura(f.Notas, s.Opciones);
+    const bool global = s.Opciones.Global;
+
+    const auto datos =
+        first(ctx.cnn, QStringLiteral("SELECT RFC, RazonSocial, CodigoPostal, Regimen FROM View_App_Datos"));
+    TEncabezadoFactura e;
+    e.Serie = serie;
+    e.Folio = folio;
+    e.Fecha = platform::Clock::now().addSecs(-60).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+    e.Global = global;
+
+    // The payment form: the first note's, or for a global invoice the largest note's.
+    const TNotaFactura* pago = &f.Notas[static_cast<size_t>(calculo.PrimeraNota)];
+    if (global)
+        for (const TNotaFactura& n : f.Notas)
+            if (n.Total > pago->Total)
+                pago = &n;
+    f.MetodoPagoNota = pago->MetodoPago;
+    e.FormaPago = pago->MetodoPago.isEmpty() ? QStringLiteral("99") : pago->MetodoPago.left(2);
+    e.CondicionesDePago =
+        global ? QString() : (s.Credito ? QStringLiteral("CREDITO") : QStringLiteral("CONTADO"));
+    e.MetodoPago = s.Parcialidades && !global ? QStringLiteral("PPD") : QStringLiteral("PUE");
+    f.CodigoPostalEmpresa = datos ? text(datos->value(2)).trimmed() : QString();
+    e.LugarExpedicion =
+        !ctx.ConfSuc_CP.trimmed().isEmpty() ? ctx.ConfSuc_CP.trimmed() : f.CodigoPostalEmpresa;
+    if (datos) {
+        e.EmisorRfc = text(datos->value(0)).trimmed();
+        e.EmisorNombre = text(datos->value(1)).trimmed();
+        e.EmisorRegimenFiscal = text(datos->value(3)).left(3);
+    }
+    if (global) {
+        e.Periodicidad = s.Periodicidad.left(2);
+        e.Meses = s.Meses.left(2);
+        e.Ano = s.Ano;
+        e.ReceptorRfc = QStringLiteral("XAXX010101000");
+        e.ReceptorNombre = QStringLiteral("PUBLICO EN GENERAL");
+        e.UsoCFDI = QStringLiteral("S01");
+        e.RegimenFiscalReceptor = QStringLiteral("616");
+        e.DomicilioFiscalReceptor = e.LugarExpedicion;
+        f.ClienteRFC = e.ReceptorRfc;
+    } else {
+        const auto c = first(
+            ctx.cnn,
+            QStringLiteral("SELECT RFC, RazonSocial, CP, RegimenFiscal FROM Tbl_App_Clientes WHERE Id = :id"),
+            {{QStringLiteral("id"), s.Cliente}});
+        if (!c)
+            throw EFactura(QStringLiteral("Por favor selecciona un cliente! Gracias!"));
+        if (s.UsoCFDI.trimmed().isEmpty())
+            throw EFactura(QStringLiteral("Por favor selecciona el uso del CFDi, gracias!"));
+        e.ReceptorRfc = text(c->value(0)).trimmed();
+        e.ReceptorNombre = text(c->value(1)).trimmed();
+        e.DomicilioFiscalReceptor = text(c->value(2)).trimmed();
+        f.ClienteRegimenFiscal = text(c->value(3));
+        e.RegimenFiscalReceptor = f.ClienteRegimenFiscal.left(3);
+        e.UsoCFDI = s.UsoCFDI.trimmed().section(u' ', 0, 0);
+        f.ClienteRFC = text(c->value(0));
+    }
+    e.INE = s.INE;
+
+    const TCertificadoEmisor cer = LeeCertificadoEmisor(configuracion(ctx, 147));
+    e.NoCertificado = cer.NoCertificado;
+    e.Certificado = cer.Certificado;
+
+    f.Comprobante.emplace(std::move(e), std::move(calculo));
+    f.CadenaOriginal = f.Comprobante->CadenaOriginal();
+    TOpenSSL sellador;
+    sellador.AsignarLlavePrivada(configuracion(ctx, 148), configuracion(ctx, 149));
+    f.Sello = sellador.HacerDigestion(f.CadenaOriginal.toUtf8(), TMetodoDigestion::tdSHA256);
+    f.Xml = f.Comprobante->Xml(f.Sello);
+    return f;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "invoicing/Comprobante40.h"
+#include "invoicing/Factura.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <vector>
+
+class TContexto;
+
+// What the invoicing window hands over for one income invoice.
+struct TSolicitudFactura {
+    std::vector<int> Notas; // in the order of the window's list
+    int Cliente = 0;        // not read for a global invoice
+    TOpcionesFactura Opciones;
+    bool Parcialidades = false; // "Pago en parcialidades"
+    bool Credito = false;       // "Crédito" chosen as the condition
+    QString UsoCFDI;            // the use list's text, such as "G03 Gastos en general."
+    QString Periodicidad = QStringLiteral("04 Mensual"), Meses, Ano;
+    TDatosINE INE;
+    QString Comentarios;
+};
+
+// A sealed income invoice, ready to be stamped.
+struct TFacturaConstruida {
+    TSolicitudFactura Solicitud;
+    std::vector<TNotaFactura> Notas;
+    std::optional<TComprobante40> Comprobante;
+    QString CadenaOriginal;
+    QString Sello;
+    QByteArray Xml;
+    QString MetodoPagoNota; // the payment text of the note that gave FormaPago
+    QString ClienteRFC, ClienteRegimenFiscal;
+    QString CodigoPostalEmpresa;
+};
+
+// The notes with their lines and their products' SAT data, in the order given.
+std::vector<TNotaFactura> LeeNotasFactura(TContexto& ctx, const std::vector<int>& ids);
+
+// Builds and seals the invoice `serie`/`folio` from the stored notes, the company data, the
+// customer and the issuer's certificate and key (settings 147, 148 and 149). Throws EFactura
+// (no concept, no customer, an INE choice missing), ECertificadoException or ELlaveException.
+TFacturaConstruida ConstruyeFactura(TContexto& ctx, const TSolicitudFactura& solicitud, const QString& serie,
+                                    qint64 folio);

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+// One sale line as the invoice reads it, with its product's SAT data.
+struct TLineaFactura {
+    int Codigo = 0;
+    QString Nombre;
+    double Precio = 0;     // unit price with taxes
+    double PrecioSIVA = 0; // unit price without taxes; below zero on a discount line
+    double Cantidad = 0;
+    double Iva = 0; // percent
+    double TotalIVA = 0;
+    double IEPS = 0; // percent, or the amount per unit when TipoIEPS is not zero
+    double TotalIEPS = 0;
+    double ISH = 0; // percent
+    double TotalISH = 0;
+    QString UnidadSAT, ClaveSAT, CodigoDeBarras;
+    int TipoIEPS = 0;
+    bool TasaCero = false;
+    bool UnidadEnCatalogo = false; // UnidadSAT found among the SAT units
+    QString UnidadSimbolo, UnidadNombre;
+};
+
+// One sale note of the invoice: its header figures and its lines.
+struct TNotaFactura {
+    int Id = 0;
+    double Total = 0, SubTotal = 0, Iva = 0, TotalIVA = 0, TotalIEPS = 0;
+    QString MetodoPago, Cuenta, InfoDescuento;
+    bool Credito = false;
+    std::vector<TLineaFactura> Lineas;
+};
+
+// The invoicing window's tax options.
+struct TOpcionesFactura {
+    bool Global = false;      // "Factura Global"
+    bool Desglosar = false;   // "Desglosar Productos": a global invoice line by line
+    bool NoDesglosar = false; // "No Desglosar IVA"
+    bool NoIEPS = false;      // "No Desglosar IEPS"
+    bool Retencion = false;   // IVA withheld at TasaRetencionIVA percent
+    bool RetencionISR = false;
+    double TasaRetencionIVA = 0, TasaRetencionISR = 0;
+};
+
+struct TImpuestoConcepto {
+    QString Base, Impuesto, TipoFactor, TasaOCuota, Importe;
+};
+
+// Places of a concept's tax entries, in the order they are written.
+enum TLugarImpuesto {
+    T1 = 0,  // IVA: the line's rate or zero; the 16 % rate in a summary concept
+    T2 = 1,  // IVA 8 %, summary concepts
+    T3 = 2,  // IVA zero rate, summary concepts
+    T4 = 3,  // IEPS: the line's; 0.265 in a summary concept; T5 to T15 the other fixed rates
+    R1 = 15, // IVA withheld
+    R2 = 16, // ISR withheld
+    kLugares = 17,
+};
+
+struct TConceptoFactura {
+    QString Cantidad, ClaveUnidad, Unidad, ClaveProdServ, NoIdentificacion, Descripcion, ValorUnitario,
+        Importe, Descuento;
+    std::array<std::optional<TImpuestoConcepto>, kLugares> Lugares;
+    bool TieneImpuestos() const;
+    bool TieneTraslados() const;
+    bool TieneRetenciones() const;
+};
+
+struct TFilaRetencion {
+    QString Impuesto, Importe;
+};
+struct TFilaTraslado {
+    QString Impuesto, TipoFactor, TasaOCuota, Importe, Base;
+};
+
+struct TResumenImpuestos {
+    std::vector<TFilaRetencion> Retenciones;
+    std::vector<TFilaTraslado> Traslados;
+    QString TotalImpuestosRetenidos, TotalImpuestosTrasladados, SubTotal, Descuento, Total;
+    // Figures the stored records take.
+    double S = 0;          // subtotal
+    double SumaIVA = 0;    // IVA of the concepts
+    double TotalIEPS = 0;  // IEPS of the concepts
+    double IEPSLineas = 0; // IEPS of the sale lines
+    double IVARetenido = 0, ISRRetenido = 0;
+    double D = 0; // invoice discount
+    double TotalISH = 0, PorcentajeISH = 0;
+};
+
+// Concepts, taxes and totals of an invoice.
+struct TCalculoFactura {
+    std::vector<TConceptoFactura> Conceptos;
+    TResumenImpuestos Resumen;
+    int N = 0;             // sale lines, every one counted
+    int PrimeraNota = -1;  // index of the first note that has a line
+    bool Detallada = true; // one concept per sale line
+};
+
+// The invoice cannot be made; Mensaje is the user's text.
+class EFactura : public std::runtime_error {
+public:
+    explicit EFactura(const QString& mensaje) : std::runtime_error(mensaje.toStdString()), Mensaje(mensaje) {}
+    QString Mensaje;
+};
+
+// Turns the notes into concepts, tax entries and totals. Throws EFactura when no concept comes
+// out of them.
+TCalculoFactura CalculaFactura(const std::vector<TNotaFactura>& notas, const TOpcionesFactura& op);

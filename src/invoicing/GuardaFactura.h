@@ -1,0 +1,13 @@
+#pragma once
+
+#include "invoicing/EmisionFactura.h"
+
+#include <QString>
+
+class TContexto;
+
+// Stores a stamped invoice: its totals and lines, the CFDI record with the stamp's values, the
+// notes' link (folio, series and UUID) and, for a single credit sale not yet paid, the credit
+// account set to the invoice total. All in one transaction: a failure stores nothing.
+// `timbrado` is the stamped document as the stamping service returned it.
+void GuardaFactura(TContexto& ctx, const TFacturaConstruida& factura, const QString& timbrado);
