@@ -1,0 +1,82 @@
+#include "invoicing/CadenaOriginal.h"
+#include "invoicing/TextosCfdi.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CadenaOriginal, LimpiaCampoLimpiaComoLaCadenaLoPide) {
+    struct Caso {
+        const char* entrada;
+        const char* salida;
+    } casos[] = {
+        {"A", "A"},
+        {"  B  c ", "B c"},
+        {"x|y", "xy"},
+        {"a | b", "a b"},
+        {"L\xc3\xadnea 1\r\n\r\n  L\xc3\xadnea 2", "L\xc3\xadnea 1 L\xc3\xadnea 2"},
+        {"uno\tdos", "uno dos"},
+        {"uno\t\tdos", "uno dos"},
+        {"  \t\r\n ", ""},
+        {"", ""},
+        {"\x01"
+         "Caf\xc3\xa9 \xc3\xb1u\x02",
+         "Caf\xc3\xa9 \xc3\xb1u"},
+        {"a\x01"
+         "b",
+         "a\x01"
+         "b"}, // only the ends are trimmed of control characters
+        {"|", ""},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(LimpiaCampo(QString::fromUtf8(c.entrada)), QString::fromUtf8(c.salida)) << c.entrada;
+}
+
+TEST(CadenaOriginal, RemoverExcesoEspaciosDejaUnBlancoPorTramo) {
+    EXPECT_EQ(RemoverExcesoEspacios(QStringLiteral("a \r\n b  ")), QStringLiteral("a b"));
+    EXPECT_EQ(RemoverExcesoEspacios(QStringLiteral("   ")), QStringLiteral(" "));
+    EXPECT_EQ(RemoverExcesoEspacios(QStringLiteral("a\t\tb")), QStringLiteral("a\t\tb"));
+}
+
+TEST(CadenaOriginal, SeparaValoresYOmiteLosVacios) {
+    TCadenaOriginal c;
+    for (const char* v : {"A", "  B  c ", "", " \t ", "x|y"})
+        c.AgregarACadenaOriginal(QString::fromUtf8(v));
+    c.Cerrar();
+    EXPECT_EQ(c.texto(), QStringLiteral("||A|B c|xy||"));
+}
+
+TEST(CadenaOriginal, SeEntregaEnUtf8SinPerderCaracteres) {
+    // Characters outside any 8-bit code page survive: the seal covers them as written.
+    TCadenaOriginal c;
+    c.AgregarACadenaOriginal(QStringLiteral("Caf\u00e9 \u20ac \u0141\u00f3d\u017a"));
+    c.Cerrar();
+    EXPECT_EQ(c.utf8(), QByteArray("||Caf\xc3\xa9 \xe2\x82\xac \xc5\x81\xc3\xb3"
+                                   "d\xc5\xba||"));
+}
+
+TEST(TextosCfdi, FormasDeLosNumeros) {
+    struct Caso {
+        double valor;
+        const char *importe, *tasa, *numero;
+    } casos[] = {
+        {10, "10.00", "10.000000", "10"},
+        {10.5, "10.50", "10.500000", "10.5"},
+        {0.125, "0.13", "0.125000", "0.125"},
+        {2.675, "2.68", "2.675000", "2.675"},
+        {0.16, "0.16", "0.160000", "0.16"},
+        {0.0000005, "0.00", "0.000001", "0.0000005"},
+        {-0.001, "0.00", "-0.001000", "-0.001"},
+        {1234567.891, "1234567.89", "1234567.891000", "1234567.891"},
+        {0, "0.00", "0.000000", "0"},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(TextoImporte(c.valor), QLatin1String(c.importe)) << c.valor;
+        EXPECT_EQ(TextoTasa(c.valor), QLatin1String(c.tasa)) << c.valor;
+        EXPECT_EQ(TextoNumero(c.valor), QLatin1String(c.numero)) << c.valor;
+    }
+    EXPECT_DOUBLE_EQ(r3(1.0005), 1.001);
+    EXPECT_DOUBLE_EQ(r6(0.3333335), 0.333334);
+}
+
+} // namespace

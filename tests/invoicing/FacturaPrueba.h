@@ -1,0 +1,49 @@
+#pragma once
+
+#include "CertificadoPrueba.h"
+#include "invoicing/EmisionFactura.h"
+#include "support/Instalacion.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace prueba {
+
+// A sale line to store: `precio` before taxes, the taxes computed as the counter does.
+struct LineaNota {
+    int producto = 1;
+    double precio = 0, cantidad = 1, iva = 16;
+    double ieps = 0; // percent, or the amount per unit for a quota product
+    bool cuota = false;
+    double ish = 0; // percent
+    QString nombre; // the product's name when empty
+};
+
+// An installation with the issuer's certificate and key configured, the company's tax data,
+// a few products and a customer with its tax data.
+class FacturaPrueba : public PruebaBase {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+public:
+    using PruebaBase::ctx;
+    // Stores a sale note with its lines (a negative price is a discount line); gives its Id.
+    int nota(int id, const std::vector<LineaNota>& lineas,
+             const QString& metodoPago = QStringLiteral("01-Efectivo"), bool credito = false);
+    void configuracion(int id, const QString& valor);
+
+    // A customer invoice of the notes with the use G03.
+    TSolicitudFactura solicitud(std::vector<int> notas) const;
+    // The document with a stamp added the way a certification provider adds it.
+    static QByteArray timbra(const QByteArray& xml, const QString& uuid, const QString& leyenda = {});
+
+    static inline QTemporaryDir* carpeta = nullptr;
+    static inline CertificadoPrueba cer;
+    static constexpr int kCliente = 5;
+};
+
+} // namespace prueba
