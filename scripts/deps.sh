@@ -9,6 +9,8 @@ quvo_packages=(
     # the tests: GoogleTest, poppler (reads PDFs back), zlib, the openssl tool (the mail test's
     # certificate), a throwaway PostgreSQL and an X server for the paint check; bench/ uses benchmark
     libgtest-dev libpoppler-qt6-dev zlib1g-dev openssl postgresql xvfb xauth libbenchmark-dev
+    # the invoice tests: the authority's schemas and transforms read with libxml2 and libxslt
+    libxml2-dev libxslt1-dev
 )
 
 quvo_install_deps() {

@@ -2,6 +2,7 @@
 #include "invoicing/TextosCfdi.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -262,33 +263,24 @@ void conceptosPorNota(const std::vector<TNotaFactura>& notas, const TOpcionesFac
         b16 = r2(b16);
         b8 = r2(b8);
         bCero = r2(bCero);
-        auto cero = [&] {
-            if (bCero <= 0)
-                return;
+        if (hayIVA)
+            for (const auto& [b, lugar, tasa, ranura] :
+                 {std::tuple{b16, T1, 0.16, &a.iva16}, std::tuple{b8, T2, 0.08, &a.iva8}}) {
+                if (b <= 0)
+                    continue;
+                const double importe = r2(b * tasa);
+                cf.Lugares[lugar] =
+                    impuesto(TextoNumero(b), "002", "Tasa", TextoTasa(tasa), TextoImporte(importe));
+                ranura->importe += importe;
+                ranura->base += b;
+                r.SumaIVA += r2((b + U) * tasa);
+            }
+        if (bCero > 0) {
             cf.Lugares[T3] = impuesto(TextoNumero(bCero), "002", "Tasa", QStringLiteral("0.000000"),
                                       QStringLiteral("0.00"));
             a.tasaCero = true;
             a.baseCero += bCero;
-        };
-        if (hayIVA) {
-            if (b16 > 0) {
-                const double importe = r2(b16 * 0.16);
-                cf.Lugares[T1] = impuesto(TextoNumero(b16), "002", "Tasa", QStringLiteral("0.160000"),
-                                          TextoImporte(importe));
-                a.iva16.importe += importe;
-                a.iva16.base += b16;
-                r.SumaIVA += r2((b16 + U) * 0.16);
-            }
-            if (b8 > 0) {
-                const double importe = r2(b8 * 0.08);
-                cf.Lugares[T2] = impuesto(TextoNumero(b8), "002", "Tasa", QStringLiteral("0.080000"),
-                                          TextoImporte(importe));
-                a.iva8.importe += importe;
-                a.iva8.base += b8;
-                r.SumaIVA += r2((b8 + U) * 0.08);
-            }
         }
-        cero();
         c.Conceptos.push_back(std::move(cf));
     }
 }

@@ -12,11 +12,15 @@ namespace prueba {
 
 // A sale line to store: `precio` before taxes, the taxes computed as the counter does.
 struct LineaNota {
-    int producto = 1;
-    double precio = 0, cantidad = 1, iva = 16;
-    double ieps = 0; // percent, or the amount per unit for a quota product
-    bool cuota = false;
-    double ish = 0; // percent
+    LineaNota(int producto, double precio, double cantidad = 1, double iva = 16, double ieps = 0,
+              bool cuota = false, double ish = 0, QString nombre = {})
+        : producto(producto), precio(precio), cantidad(cantidad), iva(iva), ieps(ieps), cuota(cuota),
+          ish(ish), nombre(std::move(nombre)) {}
+    int producto;
+    double precio, cantidad, iva;
+    double ieps; // percent, or the amount per unit for a quota product
+    bool cuota;
+    double ish;     // percent
     QString nombre; // the product's name when empty
 };
 

@@ -1,4 +1,5 @@
 #include "platform/crypto/Digest.h"
+#include "platform/crypto/EvpDigest.h"
 
 #include <QBuffer>
 #include <memory>
@@ -6,8 +7,7 @@
 
 namespace platform {
 
-namespace {
-const EVP_MD* mdFor(DigestAlgorithm a) {
+const EVP_MD* evpDigest(DigestAlgorithm a) {
     switch (a) {
     case DigestAlgorithm::Sha1:
         return EVP_sha1();
@@ -18,10 +18,9 @@ const EVP_MD* mdFor(DigestAlgorithm a) {
     }
     return nullptr;
 }
-} // namespace
 
 QString hexDigest(QIODevice& device, DigestAlgorithm algorithm) {
-    const EVP_MD* md = mdFor(algorithm);
+    const EVP_MD* md = evpDigest(algorithm);
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     if (!md || !ctx || EVP_DigestInit_ex(ctx.get(), md, nullptr) != 1)
         return {};

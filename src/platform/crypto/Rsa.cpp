@@ -1,5 +1,7 @@
 #include "platform/crypto/Rsa.h"
 
+#include "platform/crypto/EvpDigest.h"
+
 #include <openssl/bio.h>
 #include <openssl/bn.h>
 #include <openssl/core_names.h>
@@ -12,18 +14,6 @@
 namespace platform {
 
 namespace {
-
-const EVP_MD* mdFor(DigestAlgorithm a) {
-    switch (a) {
-    case DigestAlgorithm::Sha1:
-        return EVP_sha1();
-    case DigestAlgorithm::Md5:
-        return EVP_md5();
-    case DigestAlgorithm::Sha256:
-        return EVP_sha256();
-    }
-    return nullptr;
-}
 
 QString modulusOf(const EVP_PKEY* key) {
     if (!key || EVP_PKEY_get_base_id(key) != EVP_PKEY_RSA)
@@ -86,7 +76,7 @@ QByteArray PrivateKey::sign(const QByteArray& data, DigestAlgorithm algorithm) c
         throw std::runtime_error("no key");
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     size_t len = 0;
-    if (!ctx || EVP_DigestSignInit(ctx.get(), nullptr, mdFor(algorithm), nullptr, key_.get()) != 1 ||
+    if (!ctx || EVP_DigestSignInit(ctx.get(), nullptr, evpDigest(algorithm), nullptr, key_.get()) != 1 ||
         EVP_DigestSign(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(data.constData()),
                        static_cast<size_t>(data.size())) != 1)
         throw std::runtime_error(lastLibraryError().toStdString());
