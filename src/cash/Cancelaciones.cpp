@@ -290,7 +290,8 @@ bool TCancelaciones::CancelarVenta(int nota, const QString& motivo, QString* evo
               {QStringLiteral("usuario"), ctx_.ConfUsuario},
               {QStringLiteral("motivo"), motivo},
               {QStringLiteral("nota"), nota}});
-        if (!s->value(1).toBool() && !s->value(6).toBool())
+        // The sale added its cash to the accumulated cash only under a cash limit.
+        if (ctx_.ConfLimiteEfectivo != 0 && !s->value(6).toBool())
             bajarEfectivoAcumulado(cnn, s->value(5), s->value(4).toDouble());
         RegistrarAccionWeb(cnn, QStringLiteral("Tbl_App_Saldos"), QStringLiteral("C"), nota);
         marcar("Borrado");
@@ -315,6 +316,16 @@ bool TCancelaciones::BorrarVenta(int nota) {
         const auto s = first(cnn, QStringLiteral("SELECT Credito FROM Tbl_App_Saldos WHERE Id = :nota"), n);
         if (!s)
             return false;
+        // Erasing the instalments would leave their payments pointing at nothing.
+        if (s->value(0).toBool() &&
+            scalar(cnn,
+                   QStringLiteral("SELECT COUNT(K.Id) FROM Tbl_App_KardexCredito K JOIN Tbl_App_Credito C ON "
+                                  "C.Id = K.Credito WHERE C.Documento = :nota"),
+                   n)
+                    .toInt() > 0) {
+            avisar(kCreditoConPagos);
+            return false;
+        }
         if (!platform::ui::dialogs().ask(
                 QStringLiteral("Estas seguro de querer borrar toda la venta de la nota No. %1???").arg(nota)))
             return false;
@@ -330,16 +341,6 @@ bool TCancelaciones::BorrarVenta(int nota) {
                 avisar(kRecargaAplicada);
                 return false;
             }
-        // Erasing the instalments would leave their payments pointing at nothing.
-        if (s->value(0).toBool() &&
-            scalar(cnn,
-                   QStringLiteral("SELECT COUNT(K.Id) FROM Tbl_App_KardexCredito K JOIN Tbl_App_Credito C ON "
-                                  "C.Id = K.Credito WHERE C.Documento = :nota"),
-                   n)
-                    .toInt() > 0) {
-            avisar(kCreditoConPagos);
-            return false;
-        }
         Transaction tx(cnn);
         exec(cnn, QStringLiteral("DELETE FROM Tbl_App_Kardex WHERE Saldo = :nota"), n);
         marcar("Borrado");
@@ -499,7 +500,7 @@ std::optional<TDevolucion> TCancelaciones::DevolverProducto(int renglon, double 
                  QStringLiteral(
                      "UPDATE Tbl_App_Saldos SET Cambio = Efectivo - EfectivoPagado WHERE Id = :nota"),
                  n);
-            if (!l->value(15).toBool())
+            if (ctx_.ConfLimiteEfectivo != 0 && !l->value(15).toBool())
                 bajarEfectivoAcumulado(cnn, l->value(14), a);
         }
         exec(cnn,

@@ -9,6 +9,7 @@
 #include "shell/Impresion.h"
 
 #include <QSqlRecord>
+#include <algorithm>
 #include <stdexcept>
 
 using namespace platform::db;
@@ -328,7 +329,7 @@ void TCorteDeCaja::CerrarTurno(const TResultadoCorte& r) {
             Params p;
             for (size_t k = i; k < fin; ++k) {
                 const QString nombre = QStringLiteral("i%1").arg(k - i);
-                marcas << u':' + nombre;
+                marcas << QStringLiteral(":") + nombre;
                 p.insert(nombre, ids[k]);
             }
             exec(cnn,

@@ -174,7 +174,7 @@ TEST_P(Cancelaciones, CreditoConPagosSeRechazaSinPagosSeBorra) {
     EXPECT_EQ(foto(), antes);
     ASSERT_TRUE(TCancelaciones(*ctx).CancelarVenta(libre, {}));
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Credito WHERE Documento = :n"), libre), 0);
-    EXPECT_DOUBLE_EQ(acumulado(), 0) << "a credit sale brought no cash";
+    EXPECT_DOUBLE_EQ(acumulado(), 0) << "nothing was paid in cash";
 }
 
 TEST_P(Cancelaciones, RecargaAplicadaSeRechazaLaOtraSeLibera) {
@@ -220,7 +220,7 @@ TEST_P(Cancelaciones, VentaConTarjetaPideElReverso) {
     QString evo;
     ASSERT_TRUE(TCancelaciones(*ctx, &reverso).CancelarVenta(nota, {}, &evo));
     EXPECT_EQ(evo, QString::fromUtf8("CANCELACIÓN AUT: 123"));
-    EXPECT_EQ(reverso.pedidos, QStringList(3, QStringLiteral("TRX-9")).mid(0, 3));
+    EXPECT_EQ(reverso.pedidos, QStringList(3, QStringLiteral("TRX-9")));
 }
 
 TEST_P(Cancelaciones, UnaFallaEnCualquierPasoNoDejaNada) {
