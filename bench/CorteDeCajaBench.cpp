@@ -33,7 +33,8 @@ struct Tienda {
         op.raiz = dir.path() + QStringLiteral("/QUVO_Tendalo_8/");
         op.postgres = postgres;
         if (postgres)
-            op.prefijoPostgres = prefijo = QStringLiteral("benchcorte%1_").arg(QCoreApplication::applicationPid());
+            op.prefijoPostgres = prefijo =
+                QStringLiteral("benchcorte%1_").arg(QCoreApplication::applicationPid());
         CrearInstalacion(op);
         ctx = std::make_unique<TContexto>();
         ctx->RutaInstalacion = ctx->RutaSistema = op.raiz;
@@ -61,9 +62,10 @@ struct Tienda {
                 const int usuario = v % kCajeros + 1;
                 ++nota;
                 exec(cnn,
-                     QStringLiteral("INSERT INTO Tbl_App_Saldos (Id, Total, Fecha, Tipo, EfectivoPagado, Tarjeta, "
-                                    "Cheque, Monedero, Usuario, Corte, Apartado, Sincronizado) VALUES (:id, 116, :f, "
-                                    "'Venta', :ef, :tar, 0, 0, :u, FALSE, FALSE, FALSE)"),
+                     QStringLiteral(
+                         "INSERT INTO Tbl_App_Saldos (Id, Total, Fecha, Tipo, EfectivoPagado, Tarjeta, "
+                         "Cheque, Monedero, Usuario, Corte, Apartado, Sincronizado) VALUES (:id, 116, :f, "
+                         "'Venta', :ef, :tar, 0, 0, :u, FALSE, FALSE, FALSE)"),
                      {{QStringLiteral("id"), nota},
                       {QStringLiteral("f"), f},
                       {QStringLiteral("ef"), v % 4 ? 116.0 : 0.0},
@@ -71,10 +73,11 @@ struct Tienda {
                       {QStringLiteral("u"), usuario}});
                 for (int r = 0; r < kRenglones; ++r)
                     exec(cnn,
-                         QStringLiteral("INSERT INTO Tbl_App_Kardex (Codigo, Nombre, Cantidad, Precio, PrecioSIVA, "
-                                        "Subtotal, Total, Iva, TotalIVA, IEPS, TotalIEPS, Saldo, Fecha, Usuario, "
-                                        "Corte, Sincronizado) VALUES (:c, 'Producto', 1, 23.2, 20, 23.2, 116, :iva, "
-                                        ":totaliva, 0, 0, :n, :f, :u, FALSE, FALSE)"),
+                         QStringLiteral(
+                             "INSERT INTO Tbl_App_Kardex (Codigo, Nombre, Cantidad, Precio, PrecioSIVA, "
+                             "Subtotal, Total, Iva, TotalIVA, IEPS, TotalIEPS, Saldo, Fecha, Usuario, "
+                             "Corte, Sincronizado) VALUES (:c, 'Producto', 1, 23.2, 20, 23.2, 116, :iva, "
+                             ":totaliva, 0, 0, :n, :f, :u, FALSE, FALSE)"),
                          {{QStringLiteral("c"), r + 1},
                           {QStringLiteral("iva"), r % 2 ? 16.0 : 0.0},
                           {QStringLiteral("totaliva"), r % 2 ? 3.2 : 0.0},
@@ -83,20 +86,25 @@ struct Tienda {
                           {QStringLiteral("u"), usuario}});
                 if (v % 40 == 0)
                     exec(cnn,
-                         QStringLiteral("INSERT INTO Tbl_App_KardexRetiros (Fecha, Cantidad, Responsable, Motivo, "
-                                        "Usuario, Corte) VALUES (:f, 500, 'Encargado', 1, :u, FALSE)"),
+                         QStringLiteral(
+                             "INSERT INTO Tbl_App_KardexRetiros (Fecha, Cantidad, Responsable, Motivo, "
+                             "Usuario, Corte) VALUES (:f, 500, 'Encargado', 1, :u, FALSE)"),
                          {{QStringLiteral("f"), f}, {QStringLiteral("u"), usuario}});
                 if (v % 20 == 0)
                     exec(cnn,
-                         QStringLiteral("INSERT INTO Tbl_App_KardexCredito (Credito, Cantidad, Fecha, Cliente, "
-                                        "Efectivo, Tarjeta, Cheque, Usuario, Corte) VALUES (1, 100, :f, 1, 100, 0, "
-                                        "0, :u, FALSE)"),
+                         QStringLiteral(
+                             "INSERT INTO Tbl_App_KardexCredito (Credito, Cantidad, Fecha, Cliente, "
+                             "Efectivo, Tarjeta, Cheque, Usuario, Corte) VALUES (1, 100, :f, 1, 100, 0, "
+                             "0, :u, FALSE)"),
                          {{QStringLiteral("f"), f}, {QStringLiteral("u"), usuario}});
                 if (v % 100 == 0)
                     exec(cnn,
-                         QStringLiteral("INSERT INTO Tbl_App_SaldosCanceladas (Id, Total, Fecha, FechaCancelacion, "
-                                        "Tipo, Usuario, Corte) VALUES (:id, 116, :f, :f, 'Venta', :u, FALSE)"),
-                         {{QStringLiteral("id"), 100000 + nota}, {QStringLiteral("f"), f}, {QStringLiteral("u"), usuario}});
+                         QStringLiteral(
+                             "INSERT INTO Tbl_App_SaldosCanceladas (Id, Total, Fecha, FechaCancelacion, "
+                             "Tipo, Usuario, Corte) VALUES (:id, 116, :f, :f, 'Venta', :u, FALSE)"),
+                         {{QStringLiteral("id"), 100000 + nota},
+                          {QStringLiteral("f"), f},
+                          {QStringLiteral("u"), usuario}});
             }
         }
         t.commit();

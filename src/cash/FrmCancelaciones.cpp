@@ -50,8 +50,8 @@ QTableWidget* rejilla(QWidget* padre, const char* nombre, const QStringList& tit
     return t;
 }
 
-// Fills a grid from a query; the first column is the row's Id.
-void llenar(QTableWidget* t, QSqlQuery q) {
+// Fills a grid from a query; the first column is the row's Id; `dinero` are the money columns.
+void llenar(QTableWidget* t, QSqlQuery q, const QList<int>& dinero) {
     t->setRowCount(0);
     while (q.next()) {
         const int r = t->rowCount();
@@ -59,8 +59,15 @@ void llenar(QTableWidget* t, QSqlQuery q) {
         for (int c = 0; c < t->columnCount(); ++c) {
             const QVariant v = q.value(c);
             QString texto = text(v);
-            if (v.typeId() == QMetaType::Double)
+            if (dinero.contains(c) && !isNull(v))
                 texto = TextoMoneda(v.toDouble());
+            else if (c == 1 && t != nullptr && t->horizontalHeaderItem(1)->text() == QLatin1String("Fecha")) {
+                const QDateTime f = v.typeId() == QMetaType::QDateTime
+                                        ? v.toDateTime()
+                                        : QDateTime::fromString(texto, Qt::ISODateWithMs);
+                if (f.isValid())
+                    texto = f.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+            }
             t->setItem(r, c, new QTableWidgetItem(texto));
         }
     }
@@ -243,16 +250,18 @@ void TFrmCancelaciones::ListarNotas() {
         p.insert(QStringLiteral("desde"), platform::Clock::now().addDays(-dias));
     }
     sql += QStringLiteral(" ORDER BY S.Fecha DESC, S.Id DESC");
-    llenar(DBGrid2, exec(principal_.cnn, sql, p));
+    llenar(DBGrid2, platform::db::exec(principal_.cnn, sql, p), {2});
     ListarLineas();
 }
 
 void TFrmCancelaciones::ListarLineas() {
     llenar(DBGrid1,
-           exec(principal_.cnn,
-                QStringLiteral("SELECT Id, Codigo, SUBSTR(Nombre, 1, 255), Cantidad, Precio, Subtotal FROM "
-                               "Tbl_App_Kardex WHERE Saldo = :nota ORDER BY Id"),
-                {{QStringLiteral("nota"), idSeleccionado(DBGrid2)}}));
+           platform::db::exec(
+               principal_.cnn,
+               QStringLiteral("SELECT Id, Codigo, SUBSTR(Nombre, 1, 255), Cantidad, Precio, Subtotal FROM "
+                              "Tbl_App_Kardex WHERE Saldo = :nota ORDER BY Id"),
+               {{QStringLiteral("nota"), idSeleccionado(DBGrid2)}}),
+           {4, 5});
     // A settled layaway is cancelled whole only.
     const bool apartado =
         scalar(principal_.cnn, QStringLiteral("SELECT Apartado FROM Tbl_App_Saldos WHERE Id = :nota"),
@@ -277,17 +286,19 @@ void TFrmCancelaciones::ListarRemisiones(bool todas) {
         p.insert(QStringLiteral("desde"), platform::Clock::now().addDays(-dias));
     }
     sql += QStringLiteral(" ORDER BY R.Fecha DESC, R.Id DESC");
-    llenar(DBGrid4, exec(principal_.cnn, sql, p));
+    llenar(DBGrid4, platform::db::exec(principal_.cnn, sql, p), {2});
 }
 
 void TFrmCancelaciones::ListarRetiros() {
-    llenar(DBGrid7,
-           exec(principal_.cnn,
-                QStringLiteral(
-                    "SELECT R.Id, R.Fecha, R.Cantidad, R.Responsable, (SELECT U.Nombre FROM "
-                    "Tbl_App_Usuarios U WHERE U.Id = R.Usuario), (SELECT C.Categoria FROM "
-                    "Tbl_App_CategoriasFinanzas C WHERE C.Id = R.Motivo) FROM Tbl_App_KardexRetiros R "
-                    "ORDER BY R.Fecha DESC, R.Id DESC")));
+    llenar(
+        DBGrid7,
+        platform::db::exec(
+            principal_.cnn,
+            QStringLiteral("SELECT R.Id, R.Fecha, R.Cantidad, R.Responsable, (SELECT U.Nombre FROM "
+                           "Tbl_App_Usuarios U WHERE U.Id = R.Usuario), (SELECT C.Categoria FROM "
+                           "Tbl_App_CategoriasFinanzas C WHERE C.Id = R.Motivo) FROM Tbl_App_KardexRetiros R "
+                           "ORDER BY R.Fecha DESC, R.Id DESC")),
+        {2});
 }
 
 void TFrmCancelaciones::BitBtn1Click() {

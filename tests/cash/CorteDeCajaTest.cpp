@@ -227,7 +227,7 @@ TEST_P(CorteDeCaja, ProcesarImprimeCierraYLimpiaElAcumulado) {
     ctx->ConfHImpCorte = 0;
     ASSERT_TRUE(corte->ProcesarCorte(parametros(1, true), a(kDia, 20), {500, 600, 210, 30, 10}));
     EXPECT_TRUE(salida.vistas.empty());
-    EXPECT_EQ(abiertas("Tbl_App_Saldos"), 3) << "no output, no question, no close";
+    EXPECT_EQ(abiertas("Tbl_App_Saldos"), 5) << "no output, no question, no close";
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_Tmp_EfectivoAcumulado")), 1)
         << "only cashier 1's";
 

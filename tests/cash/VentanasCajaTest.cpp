@@ -4,6 +4,7 @@
 #include "cash/FrmRetiros.h"
 #include "cash/RegistrarCaja.h"
 
+#include "report/SalidaFalsa.h"
 #include "support/Principal.h"
 
 #include <QCheckBox>
@@ -27,11 +28,14 @@ protected:
 };
 
 TEST_P(VentanasCaja, RetiroCorteYCancelacionDelRetiro) {
+    prueba::SalidaFalsa salida;
     sql(QStringLiteral("INSERT INTO Tbl_App_CategoriasFinanzas (Id, Categoria) VALUES (4, 'Gastos de caja'), "
                        "(5, 'Pago a proveedor')"));
     ASSERT_TRUE(FrmRetiros);
     TFrmRetiros& r = *FrmRetiros;
     r.show();
+    r.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&r));
     ASSERT_EQ(r.LstMotivos->count(), 2);
     EXPECT_EQ(r.LstMotivos->item(0)->text(), QStringLiteral("Gastos de caja"));
     // Nothing chosen yet: refused with the window's message.
@@ -55,17 +59,19 @@ TEST_P(VentanasCaja, RetiroCorteYCancelacionDelRetiro) {
     auto* corte = p->findChild<TFrmCorteDeCaja*>();
     ASSERT_TRUE(corte);
     EXPECT_EQ(corte->UsuarioElegido(), 1);
-    teclear(corte->Edit3, QStringLiteral("1000"));
+    corte->Edit3->setText(QStringLiteral("1000"));
     QTest::mouseClick(corte->BitBtn1, Qt::LeftButton);
     EXPECT_FALSE(corte->Edit3->isEnabled()) << "an opening balance above 0 is locked";
-    teclear(corte->Edit1, QStringLiteral("874.50"));
+    corte->Edit1->setText(QStringLiteral("874.50"));
     corte->Edit5->clear();
     QTest::mouseClick(corte->BtnProcesar, Qt::LeftButton);
-    EXPECT_TRUE(dialogos.lastMessage().startsWith(QStringLiteral("Por favor asegurate de que han sido capturados")));
-    teclear(corte->Edit5, QStringLiteral("0"));
+    EXPECT_TRUE(
+        dialogos.lastMessage().startsWith(QStringLiteral("Por favor asegurate de que han sido capturados")));
+    corte->Edit5->setText(QStringLiteral("0"));
     QTest::mouseClick(corte->BtnProcesar, Qt::LeftButton);
     EXPECT_FALSE(corte->Edit1->isEnabled()) << "a processed cut is shown read-only";
-    EXPECT_EQ(valor(QStringLiteral("SELECT Efectivo FROM Tbl_App_CorteDeCaja WHERE Usuario = 1")).toDouble(), 874.5);
+    EXPECT_EQ(valor(QStringLiteral("SELECT Efectivo FROM Tbl_App_CorteDeCaja WHERE Usuario = 1")).toDouble(),
+              874.5);
     // "Todos" is cut by day only.
     corte->CmbUsuarios->setCurrentIndex(0);
     EXPECT_FALSE(corte->ChkCorte->isEnabled());
@@ -82,20 +88,26 @@ TEST_P(VentanasCaja, RetiroCorteYCancelacionDelRetiro) {
 }
 
 TEST_P(VentanasCaja, CancelarYDevolverDesdeLasNotas) {
-    sql(QStringLiteral("INSERT INTO Tbl_App_Saldos (Id, Total, Fecha, Tipo, Factura, Efectivo, EfectivoPagado, "
-                       "Usuario, Corte, Credito, Apartado, Almacen, Sincronizado) VALUES (20, 50, :f, 'Venta', '0', "
-                       "50, 50, 1, FALSE, FALSE, FALSE, 0, FALSE)"),
+    prueba::SalidaFalsa salida;
+    sql(QStringLiteral(
+            "INSERT INTO Tbl_App_Saldos (Id, Total, Fecha, Tipo, Factura, Efectivo, EfectivoPagado, "
+            "Usuario, Corte, Credito, Apartado, Almacen, Sincronizado) VALUES (20, 50, :f, 'Venta', '0', "
+            "50, 50, 1, FALSE, FALSE, FALSE, 0, FALSE)"),
         {{QStringLiteral("f"), QDateTime::currentDateTime()}});
     for (const auto& [codigo, cantidad, precio] : {std::tuple{0, 2.0, 10.0}, std::tuple{0, 3.0, 10.0}})
-        sql(QStringLiteral("INSERT INTO Tbl_App_Kardex (Codigo, Nombre, Cantidad, Precio, Subtotal, Total, Saldo, "
-                           "Fecha, Usuario, Corte, Sincronizado) VALUES (:c, 'Genérico', :q, :p, :s, 50, 20, :f, 1, "
-                           "FALSE, FALSE)"),
+        sql(QStringLiteral(
+                "INSERT INTO Tbl_App_Kardex (Codigo, Nombre, Cantidad, Precio, Subtotal, Total, Saldo, "
+                "Fecha, Usuario, Corte, Sincronizado) VALUES (:c, 'Genérico', :q, :p, :s, 50, 20, :f, 1, "
+                "FALSE, FALSE)"),
             {{QStringLiteral("c"), codigo},
              {QStringLiteral("q"), cantidad},
              {QStringLiteral("p"), precio},
              {QStringLiteral("s"), cantidad * precio},
              {QStringLiteral("f"), QDateTime::currentDateTime()}});
     TFrmCancelaciones c(*p, p.get());
+    c.show();
+    c.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&c));
     ASSERT_EQ(c.DBGrid2->rowCount(), 1);
     ASSERT_EQ(c.DBGrid1->rowCount(), 2);
     c.DBGrid1->selectRow(1);
