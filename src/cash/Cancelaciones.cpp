@@ -13,6 +13,7 @@
 #include "shell/Redondeo.h"
 
 #include <QSqlRecord>
+#include <algorithm>
 #include <cmath>
 
 using namespace platform::db;
@@ -129,6 +130,22 @@ void bajarEfectivoAcumulado(Connection& cnn, const QVariant& usuario, double can
          {{QStringLiteral("cantidad"), cantidad}, {QStringLiteral("usuario"), usuario}});
 }
 
+// Whether any instalment of the credit sale `nota` has a payment.
+bool tienePagos(Connection& cnn, const Params& n) {
+    return scalar(cnn,
+                  QStringLiteral("SELECT COUNT(K.Id) FROM Tbl_App_KardexCredito K JOIN Tbl_App_Credito C ON "
+                                 "C.Id = K.Credito WHERE C.Documento = :nota"),
+                  n)
+               .toInt() > 0;
+}
+
+// The sale's header, lines and instalments.
+void borrarVenta(Connection& cnn, const Params& n) {
+    exec(cnn, QStringLiteral("DELETE FROM Tbl_App_Kardex WHERE Saldo = :nota"), n);
+    exec(cnn, QStringLiteral("DELETE FROM Tbl_App_Saldos WHERE Id = :nota"), n);
+    exec(cnn, QStringLiteral("DELETE FROM Tbl_App_Credito WHERE Documento = :nota"), n);
+}
+
 } // namespace
 
 void TCancelaciones::marcar(const char* paso) {
@@ -141,6 +158,18 @@ bool TCancelaciones::recargaAplicada(int movimiento) {
                        QStringLiteral("SELECT ResponseCode FROM Tbl_Rec_Respuestas WHERE Movimiento = :m "
                                       "ORDER BY Id DESC LIMIT 1"),
                        {{QStringLiteral("m"), movimiento}})) == QLatin1String("000");
+}
+
+bool TCancelaciones::ventaConRecargaAplicada(const Params& n) {
+    QSqlQuery m = exec(
+        ctx_.cnn,
+        QStringLiteral("SELECT Movimiento FROM Tbl_App_Kardex WHERE Saldo = :nota AND Movimiento > 0"), n);
+    std::vector<int> movimientos;
+    while (m.next())
+        movimientos.push_back(m.value(0).toInt());
+    m.finish();
+    return std::any_of(movimientos.begin(), movimientos.end(),
+                       [this](int mov) { return recargaAplicada(mov); });
 }
 
 bool TCancelaciones::CancelarVenta(int nota, const QString& motivo, QString* evo) {
@@ -157,30 +186,17 @@ bool TCancelaciones::CancelarVenta(int nota, const QString& motivo, QString* evo
             return false;
         if (text(s->value(0)) != QLatin1String("0"))
             avisar(kFacturada);
-        if (s->value(1).toBool() &&
-            scalar(cnn,
-                   QStringLiteral("SELECT COUNT(K.Id) FROM Tbl_App_KardexCredito K JOIN Tbl_App_Credito C ON "
-                                  "C.Id = K.Credito WHERE C.Documento = :nota"),
-                   n)
-                    .toInt() > 0) {
+        if (s->value(1).toBool() && tienePagos(cnn, n)) {
             avisar(kCreditoConPagos);
             return false;
         }
         if (!dlg.ask(QStringLiteral("Estas seguro de querer eliminar toda la venta de la nota No. %1???")
                          .arg(nota)))
             return false;
-        QSqlQuery m = exec(cnn,
-                           QStringLiteral("SELECT Movimiento FROM Tbl_App_Kardex WHERE Saldo = :nota AND "
-                                          "Movimiento > 0"),
-                           n);
-        std::vector<int> movimientos;
-        while (m.next())
-            movimientos.push_back(m.value(0).toInt());
-        for (int mov : movimientos)
-            if (recargaAplicada(mov)) {
-                avisar(kRecargaAplicada);
-                return false;
-            }
+        if (ventaConRecargaAplicada(n)) {
+            avisar(kRecargaAplicada);
+            return false;
+        }
         QString voucher;
         const QString datosEVO = text(s->value(2));
         if (!datosEVO.isEmpty()) {
@@ -295,9 +311,7 @@ bool TCancelaciones::CancelarVenta(int nota, const QString& motivo, QString* evo
             bajarEfectivoAcumulado(cnn, s->value(5), s->value(4).toDouble());
         RegistrarAccionWeb(cnn, QStringLiteral("Tbl_App_Saldos"), QStringLiteral("C"), nota);
         marcar("Borrado");
-        exec(cnn, QStringLiteral("DELETE FROM Tbl_App_Kardex WHERE Saldo = :nota"), n);
-        exec(cnn, QStringLiteral("DELETE FROM Tbl_App_Saldos WHERE Id = :nota"), n);
-        exec(cnn, QStringLiteral("DELETE FROM Tbl_App_Credito WHERE Documento = :nota"), n);
+        borrarVenta(cnn, n);
         marcar("Commit");
         tx.commit();
         if (evo)
@@ -317,35 +331,20 @@ bool TCancelaciones::BorrarVenta(int nota) {
         if (!s)
             return false;
         // Erasing the instalments would leave their payments pointing at nothing.
-        if (s->value(0).toBool() &&
-            scalar(cnn,
-                   QStringLiteral("SELECT COUNT(K.Id) FROM Tbl_App_KardexCredito K JOIN Tbl_App_Credito C ON "
-                                  "C.Id = K.Credito WHERE C.Documento = :nota"),
-                   n)
-                    .toInt() > 0) {
+        if (s->value(0).toBool() && tienePagos(cnn, n)) {
             avisar(kCreditoConPagos);
             return false;
         }
         if (!platform::ui::dialogs().ask(
                 QStringLiteral("Estas seguro de querer borrar toda la venta de la nota No. %1???").arg(nota)))
             return false;
-        QSqlQuery m = exec(
-            cnn,
-            QStringLiteral("SELECT Movimiento FROM Tbl_App_Kardex WHERE Saldo = :nota AND Movimiento > 0"),
-            n);
-        std::vector<int> movimientos;
-        while (m.next())
-            movimientos.push_back(m.value(0).toInt());
-        for (int mov : movimientos)
-            if (recargaAplicada(mov)) {
-                avisar(kRecargaAplicada);
-                return false;
-            }
+        if (ventaConRecargaAplicada(n)) {
+            avisar(kRecargaAplicada);
+            return false;
+        }
         Transaction tx(cnn);
-        exec(cnn, QStringLiteral("DELETE FROM Tbl_App_Kardex WHERE Saldo = :nota"), n);
         marcar("Borrado");
-        exec(cnn, QStringLiteral("DELETE FROM Tbl_App_Saldos WHERE Id = :nota"), n);
-        exec(cnn, QStringLiteral("DELETE FROM Tbl_App_Credito WHERE Documento = :nota"), n);
+        borrarVenta(cnn, n);
         tx.commit();
         return true;
     } catch (const std::exception& e) {

@@ -56,6 +56,8 @@ public:
 private:
     void marcar(const char* paso);
     bool recargaAplicada(int movimiento);
+    // Whether a line of the sale holds a top-up that its provider applied.
+    bool ventaConRecargaAplicada(const QVariantMap& nota);
     void imprimir(const platform::report::ReportData& d) const;
     TContexto& ctx_;
     TReversoTarjeta* reverso_;
