@@ -1,3 +1,4 @@
+#include "cash/RegistrarCaja.h"
 #include "platform/core/QtTranslations.h"
 #include "products/RegistrarProductos.h"
 #include "sales/RegistrarVentas.h"
@@ -11,5 +12,6 @@ int main(int argc, char** argv) {
     return EjecutarPrograma([](TFrmPrincipal& principal) {
         RegistrarProductos(principal);
         RegistrarVentas(principal);
+        RegistrarCaja(principal);
     });
 }

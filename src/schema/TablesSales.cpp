@@ -479,8 +479,11 @@ table Tbl_App_CorteDeCaja main
   Corte bool
   Dolares money
   TipoDeCambio money
+  Dia text(10)                    -- yyyy-MM-dd of Fecha: one row per cashier and day
+  Procesado bool                  -- the declared amounts were stored (else only the opening balance)
   index Fecha
   index Usuario, Corte
+  unique Usuario, Dia
 
 table Tbl_Tmp_EfectivoAcumulado main
   Id autoid
@@ -678,6 +681,7 @@ table Tbl_App_Credito main
   FechaLiquidacion datetime
   index Cliente
   index Documento
+  index Fecha
   index Usuario, Corte
 
 table Tbl_App_KardexCredito main
@@ -700,6 +704,7 @@ table Tbl_App_KardexCredito main
   SaldoActual double
   index Saldo
   index Credito
+  index Usuario, Corte
   index Documento
   index Fecha
 
@@ -1125,7 +1130,9 @@ table Tbl_App_MovimientosFinanzas main
   Fecha datetime
   IVA money
   SubTotal money
+  Retiro int null                 -- the cash withdrawal that booked this expense
   index Fecha
+  index Retiro
 
 table Tbl_App_CuentasBancos main
   Id int key                      -- from counter 12
@@ -1410,8 +1417,9 @@ std::string source() {
     // Archives can hold one number twice (a number reused after a restore, a note invoiced and
     // cancelled again), so their Id is indexed, not a key.
     s += table("\ntable Tbl_App_SaldosCanceladas main\n  Id int\n",
-               {kSaldosColumns, "  FechaCancelacion datetime\n  UsuarioCancelacion int\n  Motivo text(255)\n"
-                                "  index Id\n  index Fecha\n  index FechaCancelacion\n"});
+               {kSaldosColumns,
+                "  FechaCancelacion datetime\n  UsuarioCancelacion int\n  Motivo text(255)\n"
+                "  index Id\n  index Fecha\n  index FechaCancelacion\n  index Usuario, Corte\n"});
     s += table("\ntable Tbl_App_SaldosFacturasCanceladas main\n  Id int\n",
                {kSaldosColumns,
                 "  FechaCancelacion datetime\n  UsuarioCancelacion int\n  index Id\n  index Factura\n"});
@@ -1420,7 +1428,8 @@ std::string source() {
                {kKardexColumns, "  index Saldo\n  index Fecha\n  index Codigo\n  index Usuario, Corte\n"});
     s += table("\ntable Tbl_App_KardexCanceladas main\n  Id autoid\n", {kKardexColumns, "  index Saldo\n"});
     s += table("\ntable Tbl_App_KardexDevoluciones main\n  Id autoid\n",
-               {kKardexColumns, "  FechaDevolucion datetime\n  index Saldo\n  index FechaDevolucion\n"});
+               {kKardexColumns,
+                "  FechaDevolucion datetime\n  Renglon int\n  index Saldo\n  index FechaDevolucion\n"});
     s += table("\ntable Tbl_App_KardexCanceladasInv main\n  Id autoid\n",
                {kKardexInvColumns,
                 "  ExAct double\n  Almacen int\n  IEPS double\n  TotalIEPS double\n  Monedero double\n"

@@ -64,7 +64,7 @@ TEST_P(FilasVentas, ArchivesTakeWholeRowsAndTheNotesViewTellsThemApart) {
          {{QStringLiteral("f"), QDateTime(QDate(2024, 3, 6), QTime(18, 5))}});
     exec(ctx->cnn,
          QStringLiteral(
-             "INSERT INTO Tbl_App_KardexDevoluciones SELECT *, :f FROM Tbl_App_Kardex WHERE Saldo = 10"),
+             "INSERT INTO Tbl_App_KardexDevoluciones SELECT *, :f, Id FROM Tbl_App_Kardex WHERE Saldo = 10"),
          {{QStringLiteral("f"), f}});
     exec(ctx->cnn,
          QStringLiteral("INSERT INTO Tbl_App_SaldosFacturasCanceladas SELECT *, :f, 1 FROM Tbl_App_Saldos"),

@@ -1,0 +1,655 @@
+#include "cash/Cancelaciones.h"
+
+#include "cash/ReversoTarjeta.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/Dialogs.h"
+#include "products/Producto.h"
+#include "shell/Consecutivos.h"
+#include "shell/Contexto.h"
+#include "shell/Impresion.h"
+#include "shell/Redondeo.h"
+
+#include <QSqlRecord>
+#include <algorithm>
+#include <cmath>
+
+using namespace platform::db;
+using platform::report::Dataset;
+using platform::report::ReportData;
+using platform::ui::Icon;
+
+namespace {
+
+const char* const kFacturada =
+    "La nota que estas cancelando, se encuentra facturada, recuerda generar la factura "
+    "de egreso correspondiente!";
+const char* const kCreditoConPagos =
+    "No puedes cancelar una nota a crédito que ya tiene un pago, o primero debes de "
+    "cancelar los pagos. Gracias!";
+const char* const kRecargaAplicada =
+    "No puedes cancelar la venta por que existe una recarga o pago de servicio generado!";
+const char* const kSinConexion = "No hay conexión con el servidor!";
+const char* const kDevFacturada = "La nota a la cual estas haciendo la devolución se encuentra facturada, no "
+                                  "olvides hacer la factura de egreso correspondiente!";
+const char* const kDevRecarga =
+    "No puedes cancelar el producto ya que la recarga o pago de servicio fue aplicada!";
+const char* const kDevExcede =
+    "No puedes devolver mas productos de los capturados en la compra!, por favor revisa "
+    "la cantidad e inténtalo de nuevo. Gracias!";
+const char* const kDevCancelaToda = "Por favor cancela toda la venta!";
+const char* const kDevPlazos =
+    "No se puede realizar una devolución en una venta a plazos, por favor cancela toda "
+    "la venta y vuelve a realizar la venta para el correcto cálculo de intereses y "
+    "abonos. Gracias!";
+const char* const kDevExcedeCredito =
+    "El total de la devolución, excede el saldo del crédito, y no es posible hacer la devolución";
+const char* const kDevCero =
+    "La cantidad a devolver debe ser mayor a 0, por favor revisa la cantidad. Gracias!";
+
+// The columns of a sale line, copied by name into its archives.
+const char* const kColumnasKardex =
+    "Codigo, Nombre, Precio, Cantidad, Subtotal, Total, Fecha, Tipo, Saldo, Costo, PrecioEspecial, Vendedor, "
+    "Proveedor, Iva, PrecioSIVA, TotalIVA, Usuario, Corte, Comision, Unidad, ExAct, Almacen, IEPS, "
+    "TotalIEPS, "
+    "Monedero, MonederoId, ISH, TotalISH, SubTotalIVA, Movimiento, PendientesEntrega, Descuento, "
+    "PrecioEspecialSIVA, Sincronizado";
+const char* const kColumnasSaldos =
+    "Id, Total, Fecha, Tipo, Descuento, Efectivo, Cambio, Factura, Iva, Credito, TipoIva, Cliente, Vendedor, "
+    "Tarjeta, Cheque, EfectivoPagado, Usuario, Corte, FechaFactura, InfoDescuento, InfoExtra, "
+    "ClienteFactura, "
+    "Dolares, TipoDeCambio, Cuenta, MetodoPago, Apartado, SaldoActual, SaldoAnterior, Mercadotecnia, "
+    "Almacen, "
+    "Monedero, SaldoMonedero, SubTotal, TotalIVA, TotalIEPS, TotalISH, Sincronizado, DatosEVO, BoucherEVO";
+const char* const kColumnasRemision =
+    "Codigo, Nombre, Precio, Cantidad, Subtotal, Total, Fecha, Tipo, Saldo, Costo, PrecioEspecial, Vendedor, "
+    "Proveedor, Iva, PrecioSIVA, TotalIVA, Usuario, Corte, Comision, IEPS, TotalIEPS, ISH, TotalISH, "
+    "SubTotalIVA, Descuento";
+
+void avisar(const char* texto, Icon icono = Icon::Information) {
+    platform::ui::dialogs().message(QString::fromUtf8(texto), icono);
+}
+
+void fallo(const QString& que, const std::exception& e) {
+    QString detalle = QString::fromUtf8(e.what());
+    if (const auto* db = dynamic_cast<const DbError*>(&e))
+        detalle = db->message();
+    platform::logWarning(QStringLiteral("Cancelaciones"), que + QStringLiteral(": ") + detalle);
+    platform::ui::dialogs().message(que + QStringLiteral(", no se guardó ningún cambio: ") + detalle,
+                                    Icon::Error);
+}
+
+Dataset consulta(Connection& cnn, const QString& sql, const Params& p = {}) {
+    QSqlQuery q = exec(cnn, sql, p);
+    return Dataset::fromQuery(q);
+}
+
+// Gives the stock of a sold line back in the sale's warehouse; a line sold at a negative price
+// had brought goods in, so it takes them out again. The product's total stock afterwards.
+double devolverExistencia(TContexto& ctx, int codigo, double precio, int almacen, double cantidad, int nota) {
+    if (codigo <= 0)
+        return 0;
+    TProducto p(ctx);
+    if (!p.SelProductoParaGuardarVenta(QString::number(codigo)))
+        return 0;
+    return p.ModExistencia(QVVenta, almacen, precio < 0 ? -cantidad : cantidad, nota);
+}
+
+// Takes `puntos` off the wallet row `id` and records it as a cancellation of the note.
+void quitarMonedero(Connection& cnn, qint64 id, double puntos, int nota, double cantidadProducto,
+                    const QString& producto, double precio) {
+    const auto r =
+        first(cnn,
+              QStringLiteral("UPDATE Tbl_App_Monedero SET Cantidad = COALESCE(Cantidad, 0) - :puntos "
+                             "WHERE Id = :id RETURNING CodigoMonedero, Cantidad"),
+              {{QStringLiteral("puntos"), puntos}, {QStringLiteral("id"), id}});
+    if (!r)
+        return; // the wallet was deleted: nothing to take the points from
+    exec(cnn,
+         QStringLiteral(
+             "INSERT INTO Tbl_App_KardexMonedero (CodigoMonedero, Nota, Familia, CantidadProducto, "
+             "Producto, CantidadAbonada, Tipo, Saldo, PrecioProducto) VALUES (:codigo, :nota, 'NA', "
+             ":cantidadProducto, :producto, :abonada, 'Cancelación', :saldo, :precio)"),
+         {{QStringLiteral("codigo"), r->value(0)},
+          {QStringLiteral("nota"), nota},
+          {QStringLiteral("cantidadProducto"), cantidadProducto},
+          {QStringLiteral("producto"), producto},
+          {QStringLiteral("abonada"), -puntos},
+          {QStringLiteral("saldo"), r->value(1)},
+          {QStringLiteral("precio"), precio}});
+}
+
+// The refund leaves the drawer: the sale's cashier's accumulated cash falls by it, while the
+// sale is still in an open shift (a closed one's cash was already counted and cleared).
+void bajarEfectivoAcumulado(Connection& cnn, const QVariant& usuario, double cantidad) {
+    exec(cnn,
+         QStringLiteral("UPDATE Tbl_Tmp_EfectivoAcumulado SET CantidadAcumulada = "
+                        "COALESCE(CantidadAcumulada, 0) - :cantidad WHERE Usuario = :usuario"),
+         {{QStringLiteral("cantidad"), cantidad}, {QStringLiteral("usuario"), usuario}});
+}
+
+// Whether any instalment of the credit sale `nota` has a payment.
+bool tienePagos(Connection& cnn, const Params& n) {
+    return scalar(cnn,
+                  QStringLiteral("SELECT COUNT(K.Id) FROM Tbl_App_KardexCredito K JOIN Tbl_App_Credito C ON "
+                                 "C.Id = K.Credito WHERE C.Documento = :nota"),
+                  n)
+               .toInt() > 0;
+}
+
+// The sale's header, lines and instalments.
+void borrarVenta(Connection& cnn, const Params& n) {
+    exec(cnn, QStringLiteral("DELETE FROM Tbl_App_Kardex WHERE Saldo = :nota"), n);
+    exec(cnn, QStringLiteral("DELETE FROM Tbl_App_Saldos WHERE Id = :nota"), n);
+    exec(cnn, QStringLiteral("DELETE FROM Tbl_App_Credito WHERE Documento = :nota"), n);
+}
+
+} // namespace
+
+void TCancelaciones::marcar(const char* paso) {
+    if (AlMarcar)
+        AlMarcar(QString::fromLatin1(paso));
+}
+
+bool TCancelaciones::recargaAplicada(int movimiento) {
+    return text(scalar(ctx_.cnn,
+                       QStringLiteral("SELECT ResponseCode FROM Tbl_Rec_Respuestas WHERE Movimiento = :m "
+                                      "ORDER BY Id DESC LIMIT 1"),
+                       {{QStringLiteral("m"), movimiento}})) == QLatin1String("000");
+}
+
+bool TCancelaciones::ventaConRecargaAplicada(const Params& n) {
+    QSqlQuery m = exec(
+        ctx_.cnn,
+        QStringLiteral("SELECT Movimiento FROM Tbl_App_Kardex WHERE Saldo = :nota AND Movimiento > 0"), n);
+    std::vector<int> movimientos;
+    while (m.next())
+        movimientos.push_back(m.value(0).toInt());
+    m.finish();
+    return std::any_of(movimientos.begin(), movimientos.end(),
+                       [this](int mov) { return recargaAplicada(mov); });
+}
+
+bool TCancelaciones::CancelarVenta(int nota, const QString& motivo, QString* evo) {
+    auto& dlg = platform::ui::dialogs();
+    Connection& cnn = ctx_.cnn;
+    const Params n{{QStringLiteral("nota"), nota}};
+    try {
+        const auto s =
+            first(cnn,
+                  QStringLiteral("SELECT Factura, Credito, DatosEVO, Almacen, EfectivoPagado, Usuario, "
+                                 "Corte FROM Tbl_App_Saldos WHERE Id = :nota"),
+                  n);
+        if (!s)
+            return false;
+        if (text(s->value(0)) != QLatin1String("0"))
+            avisar(kFacturada);
+        if (s->value(1).toBool() && tienePagos(cnn, n)) {
+            avisar(kCreditoConPagos);
+            return false;
+        }
+        if (!dlg.ask(QStringLiteral("Estas seguro de querer eliminar toda la venta de la nota No. %1???")
+                         .arg(nota)))
+            return false;
+        if (ventaConRecargaAplicada(n)) {
+            avisar(kRecargaAplicada);
+            return false;
+        }
+        QString voucher;
+        const QString datosEVO = text(s->value(2));
+        if (!datosEVO.isEmpty()) {
+            // Without the terminal's reversal the charge would stay on the customer's card.
+            if (!reverso_) {
+                avisar(kSinConexion, Icon::Warning);
+                return false;
+            }
+            std::optional<QString> r;
+            try {
+                r = reverso_->Revertir(datosEVO);
+            } catch (const std::exception& e) {
+                platform::logWarning(QStringLiteral("CancelarEVO"), QString::fromUtf8(e.what()));
+                avisar(kSinConexion, Icon::Warning);
+                return false;
+            }
+            if (!r)
+                return false;
+            voucher = *r;
+        }
+
+        const int almacen = s->value(3).toInt();
+        Transaction tx(cnn);
+        struct Linea {
+            int codigo;
+            QString nombre;
+            double precio, cantidad, monedero;
+            qint64 monederoId;
+            int movimiento;
+        };
+        std::vector<Linea> lineas;
+        QSqlQuery q =
+            exec(cnn,
+                 QStringLiteral("SELECT Codigo, Nombre, Precio, Cantidad, Monedero, MonederoId, Movimiento "
+                                "FROM Tbl_App_Kardex WHERE Saldo = :nota ORDER BY Id"),
+                 n);
+        while (q.next())
+            lineas.push_back({q.value(0).toInt(), text(q.value(1)), q.value(2).toDouble(),
+                              q.value(3).toDouble(), q.value(4).toDouble(), q.value(5).toLongLong(),
+                              q.value(6).toInt()});
+        q.finish();
+        const QDateTime ahora = platform::Clock::now();
+        for (const Linea& l : lineas) {
+            marcar("Existencia");
+            const double exAct = devolverExistencia(ctx_, l.codigo, l.precio, almacen, l.cantidad, nota);
+            marcar("Inventario");
+            exec(cnn,
+                 QStringLiteral(
+                     "INSERT INTO Tbl_App_KardexCanceladasInv (Codigo, Nombre, Cantidad, Fecha, Tipo, "
+                     "Usuario, ExAct, Saldo, Corte) VALUES (:codigo, :nombre, :cantidad, :fecha, "
+                     "'Cancelación', :usuario, :exact, :nota, FALSE)"),
+                 {{QStringLiteral("codigo"), l.codigo},
+                  {QStringLiteral("nombre"), l.nombre},
+                  {QStringLiteral("cantidad"), l.cantidad},
+                  {QStringLiteral("fecha"), ahora},
+                  {QStringLiteral("usuario"), ctx_.ConfUsuario},
+                  {QStringLiteral("exact"), exAct},
+                  {QStringLiteral("nota"), nota}});
+            if (l.monedero > 0) {
+                marcar("Monedero");
+                quitarMonedero(cnn, l.monederoId, l.monedero, nota, l.cantidad, l.nombre, l.precio);
+            }
+            if (l.movimiento > 0)
+                exec(cnn, QStringLiteral("UPDATE Tbl_Rec_Movimientos SET Nota = 0 WHERE Id = :id"),
+                     {{QStringLiteral("id"), l.movimiento}});
+        }
+        // Points the sale spent come back to the wallet they were taken from.
+        QSqlQuery pagos =
+            exec(cnn,
+                 QStringLiteral("SELECT CodigoMonedero, CantidadAbonada FROM Tbl_App_KardexMonedero "
+                                "WHERE Nota = :nota AND Tipo = 'Retiro' AND Producto = "
+                                "'Aplicación de Puntos'"),
+                 n);
+        std::vector<std::pair<QString, double>> aplicados;
+        while (pagos.next())
+            aplicados.emplace_back(text(pagos.value(0)), pagos.value(1).toDouble());
+        pagos.finish();
+        for (const auto& [codigo, abonada] : aplicados) {
+            const auto id =
+                scalar(cnn,
+                       QStringLiteral("SELECT Id FROM Tbl_App_Monedero WHERE CodigoMonedero = :codigo "
+                                      "ORDER BY Id LIMIT 1"),
+                       {{QStringLiteral("codigo"), codigo}});
+            if (!isNull(id))
+                quitarMonedero(cnn, id.toLongLong(), abonada, nota, 0, QStringLiteral("Aplicación de Puntos"),
+                               0);
+        }
+        marcar("Archivo");
+        const QString columnas = QString::fromLatin1(kColumnasKardex);
+        exec(cnn,
+             QStringLiteral(
+                 "INSERT INTO Tbl_App_KardexCanceladas (%1) SELECT %1 FROM Tbl_App_Kardex WHERE Saldo = "
+                 ":nota")
+                 .arg(columnas),
+             n);
+        exec(cnn,
+             QStringLiteral(
+                 "UPDATE Tbl_App_KardexCanceladas SET ExAct = ExAct + Cantidad WHERE Saldo = :nota"),
+             n);
+        const QString cabecera = QString::fromLatin1(kColumnasSaldos);
+        exec(cnn,
+             QStringLiteral(
+                 "INSERT INTO Tbl_App_SaldosCanceladas (%1, FechaCancelacion, UsuarioCancelacion, Motivo) "
+                 "SELECT %1, :fecha, :usuario, :motivo FROM Tbl_App_Saldos WHERE Id = :nota")
+                 .arg(cabecera),
+             {{QStringLiteral("fecha"), ahora},
+              {QStringLiteral("usuario"), ctx_.ConfUsuario},
+              {QStringLiteral("motivo"), motivo},
+              {QStringLiteral("nota"), nota}});
+        // The sale added its cash to the accumulated cash only under a cash limit.
+        if (ctx_.ConfLimiteEfectivo != 0 && !s->value(6).toBool())
+            bajarEfectivoAcumulado(cnn, s->value(5), s->value(4).toDouble());
+        RegistrarAccionWeb(cnn, QStringLiteral("Tbl_App_Saldos"), QStringLiteral("C"), nota);
+        marcar("Borrado");
+        borrarVenta(cnn, n);
+        marcar("Commit");
+        tx.commit();
+        if (evo)
+            *evo = voucher;
+        return true;
+    } catch (const std::exception& e) {
+        fallo(QStringLiteral("No se pudo cancelar la nota No. %1").arg(nota), e);
+        return false;
+    }
+}
+
+bool TCancelaciones::BorrarVenta(int nota) {
+    Connection& cnn = ctx_.cnn;
+    const Params n{{QStringLiteral("nota"), nota}};
+    try {
+        const auto s = first(cnn, QStringLiteral("SELECT Credito FROM Tbl_App_Saldos WHERE Id = :nota"), n);
+        if (!s)
+            return false;
+        // Erasing the instalments would leave their payments pointing at nothing.
+        if (s->value(0).toBool() && tienePagos(cnn, n)) {
+            avisar(kCreditoConPagos);
+            return false;
+        }
+        if (!platform::ui::dialogs().ask(
+                QStringLiteral("Estas seguro de querer borrar toda la venta de la nota No. %1???").arg(nota)))
+            return false;
+        if (ventaConRecargaAplicada(n)) {
+            avisar(kRecargaAplicada);
+            return false;
+        }
+        Transaction tx(cnn);
+        marcar("Borrado");
+        borrarVenta(cnn, n);
+        tx.commit();
+        return true;
+    } catch (const std::exception& e) {
+        fallo(QStringLiteral("No se pudo borrar la nota No. %1").arg(nota), e);
+        return false;
+    }
+}
+
+bool TCancelaciones::CancelarRemision(int id) {
+    Connection& cnn = ctx_.cnn;
+    const Params n{{QStringLiteral("id"), id}};
+    try {
+        if (!first(cnn, QStringLiteral("SELECT Id FROM Tbl_App_SaldosRemisiones WHERE Id = :id"), n))
+            return false;
+        if (!platform::ui::dialogs().ask(QStringLiteral("Estas seguro de querer cancelar la remisión?")))
+            return false;
+        Transaction tx(cnn);
+        const QString lineas = QString::fromLatin1(kColumnasRemision);
+        exec(cnn,
+             QStringLiteral("INSERT INTO Tbl_App_KardexRemisionesCanceladas (%1) SELECT %1 FROM "
+                            "Tbl_App_KardexRemisiones WHERE Saldo = :id")
+                 .arg(lineas),
+             n);
+        marcar("Archivo");
+        const QString cabecera = QStringLiteral(
+            "Id, Total, Fecha, Tipo, Descuento, Efectivo, Cambio, Factura, Iva, Credito, TipoIva, Cliente, "
+            "Vendedor, Tarjeta, Cheque, EfectivoPagado, Usuario, Corte, FechaFactura, InfoDescuento, "
+            "InfoExtra, "
+            "ClienteFactura, Dolares, TipoDeCambio, Activa, Nota");
+        exec(cnn,
+             QStringLiteral(
+                 "INSERT INTO Tbl_App_SaldosRemisionesCanceladas (%1, FechaCancelacion, "
+                 "UsuarioCancelacion) SELECT %1, :fecha, :usuario FROM Tbl_App_SaldosRemisiones WHERE "
+                 "Id = :id")
+                 .arg(cabecera),
+             {{QStringLiteral("fecha"), platform::Clock::now()},
+              {QStringLiteral("usuario"), ctx_.ConfUsuario},
+              {QStringLiteral("id"), id}});
+        exec(cnn, QStringLiteral("DELETE FROM Tbl_App_KardexRemisiones WHERE Saldo = :id"), n);
+        exec(cnn, QStringLiteral("DELETE FROM Tbl_App_SaldosRemisiones WHERE Id = :id"), n);
+        tx.commit();
+        return true;
+    } catch (const std::exception& e) {
+        fallo(QStringLiteral("No se pudo cancelar la remisión No. %1").arg(id), e);
+        return false;
+    }
+}
+
+std::optional<TDevolucion> TCancelaciones::DevolverProducto(int renglon, double q) {
+    auto& dlg = platform::ui::dialogs();
+    Connection& cnn = ctx_.cnn;
+    try {
+        const auto l =
+            first(cnn,
+                  QStringLiteral("SELECT K.Codigo, K.Nombre, K.Precio, K.Cantidad, K.Monedero, "
+                                 "K.MonederoId, K.Movimiento, K.Saldo, K.PrecioSIVA, K.Iva, K.IEPS, "
+                                 "S.Factura, S.Credito, S.Almacen, S.Usuario, S.Corte, K.Subtotal "
+                                 "FROM Tbl_App_Kardex K JOIN Tbl_App_Saldos S ON S.Id = K.Saldo "
+                                 "WHERE K.Id = :id"),
+                  {{QStringLiteral("id"), renglon}});
+        if (!l)
+            return std::nullopt;
+        const int codigo = l->value(0).toInt();
+        const QString nombre = text(l->value(1));
+        const double precio = l->value(2).toDouble(), cantidad = l->value(3).toDouble();
+        const double monedero = l->value(4).toDouble();
+        const int movimiento = l->value(6).toInt(), nota = l->value(7).toInt();
+        const double precioSIVA = l->value(8).toDouble(), iva = l->value(9).toDouble(),
+                     ieps = l->value(10).toDouble();
+        const bool credito = l->value(12).toBool();
+        const Params n{{QStringLiteral("nota"), nota}};
+        if (!(q > 0)) {
+            avisar(kDevCero, Icon::Warning);
+            return std::nullopt;
+        }
+        if (text(l->value(11)) != QLatin1String("0"))
+            avisar(kDevFacturada);
+        if (movimiento > 0 && recargaAplicada(movimiento)) {
+            avisar(kDevRecarga);
+            return std::nullopt;
+        }
+        if (q > cantidad) {
+            avisar(kDevExcede, Icon::Warning);
+            return std::nullopt;
+        }
+        const bool todaLaLinea = q == cantidad;
+        if (todaLaLinea &&
+            scalar(cnn, QStringLiteral("SELECT COUNT(Id) FROM Tbl_App_Kardex WHERE Saldo = :nota"), n)
+                    .toInt() == 1) {
+            avisar(kDevCancelaToda, Icon::Warning);
+            return std::nullopt;
+        }
+        const double a = precio * q;
+        std::optional<QSqlRecord> parcialidad;
+        if (credito) {
+            QSqlQuery c = exec(cnn,
+                               QStringLiteral("SELECT Id, Saldo FROM Tbl_App_Credito WHERE Documento = :nota "
+                                              "ORDER BY Id"),
+                               n);
+            int cuantas = 0;
+            while (c.next()) {
+                ++cuantas;
+                parcialidad = c.record();
+            }
+            if (cuantas > 1) {
+                avisar(kDevPlazos);
+                return std::nullopt;
+            }
+            if (parcialidad && parcialidad->value(1).toDouble() < a) {
+                avisar(kDevExcedeCredito);
+                return std::nullopt;
+            }
+        }
+        if (!dlg.ask(
+                QStringLiteral("Estas seguro de querer cancelar el producto \"%1\" de la venta No. \"%2???")
+                    .arg(nombre)
+                    .arg(nota)))
+            return std::nullopt;
+
+        Transaction tx(cnn);
+        const QDateTime ahora = platform::Clock::now();
+        // The top-up is freed only now, once the return is certain.
+        if (movimiento > 0)
+            exec(cnn, QStringLiteral("UPDATE Tbl_Rec_Movimientos SET Nota = 0 WHERE Id = :id"),
+                 {{QStringLiteral("id"), movimiento}});
+        if (monedero > 0) {
+            marcar("Monedero");
+            const double r = monedero / cantidad * q;
+            quitarMonedero(cnn, l->value(5).toLongLong(), r, nota, cantidad, nombre, precio);
+            exec(cnn, QStringLiteral("UPDATE Tbl_App_Kardex SET Monedero = Monedero - :r WHERE Id = :id"),
+                 {{QStringLiteral("r"), r}, {QStringLiteral("id"), renglon}});
+        }
+        marcar("Importes");
+        const Params importe{{QStringLiteral("a"), a}, {QStringLiteral("nota"), nota}};
+        if (credito) {
+            if (parcialidad)
+                exec(cnn,
+                     QStringLiteral("UPDATE Tbl_App_Credito SET Cantidad = Cantidad - :a, Saldo = Saldo - :a "
+                                    "WHERE Id = :id"),
+                     {{QStringLiteral("a"), a}, {QStringLiteral("id"), parcialidad->value(0)}});
+            exec(cnn,
+                 QStringLiteral(
+                     "UPDATE Tbl_App_Saldos SET Sincronizado = FALSE, Total = Total - :a WHERE Id = :nota"),
+                 importe);
+        } else {
+            exec(cnn,
+                 QStringLiteral(
+                     "UPDATE Tbl_App_Saldos SET Sincronizado = FALSE, Total = Total - :a, EfectivoPagado = "
+                     "EfectivoPagado - :a, Efectivo = Efectivo - :a WHERE Id = :nota"),
+                 importe);
+            exec(cnn,
+                 QStringLiteral(
+                     "UPDATE Tbl_App_Saldos SET Cambio = Efectivo - EfectivoPagado WHERE Id = :nota"),
+                 n);
+            if (ctx_.ConfLimiteEfectivo != 0 && !l->value(15).toBool())
+                bajarEfectivoAcumulado(cnn, l->value(14), a);
+        }
+        exec(cnn,
+             QStringLiteral(
+                 "UPDATE Tbl_App_Kardex SET Sincronizado = FALSE, Total = Total - :a WHERE Saldo = :nota"),
+             importe);
+        marcar("Existencia");
+        const double exAct = devolverExistencia(ctx_, codigo, precio, l->value(13).toInt(), q, nota);
+        const int idInv = static_cast<int>(insertReturningId(
+            cnn,
+            QStringLiteral(
+                "INSERT INTO Tbl_App_KardexDevolucionesInv (Codigo, Nombre, Cantidad, Fecha, Tipo, "
+                "Usuario, ExAct, Saldo, Subtotal, Corte) VALUES (:codigo, :nombre, :cantidad, :fecha, "
+                "'Devolución', :usuario, :exact, :nota, :subtotal, FALSE) RETURNING Id"),
+            {{QStringLiteral("codigo"), codigo},
+             {QStringLiteral("nombre"), nombre},
+             {QStringLiteral("cantidad"), q},
+             {QStringLiteral("fecha"), ahora},
+             {QStringLiteral("usuario"), ctx_.ConfUsuario},
+             {QStringLiteral("exact"), exAct},
+             {QStringLiteral("nota"), nota},
+             {QStringLiteral("subtotal"), a}}));
+        marcar("Archivo");
+        // Each return is its own archive row, pointing at the line it came from; the whole line
+        // keeps its own amount.
+        const QString columnas = QString::fromLatin1(kColumnasKardex);
+        QString origen = columnas;
+        origen.replace(QStringLiteral("Cantidad, Subtotal"), QStringLiteral(":q, :a"));
+        exec(
+            cnn,
+            QStringLiteral("INSERT INTO Tbl_App_KardexDevoluciones (%1, FechaDevolucion, Renglon) SELECT %2, "
+                           ":fecha, Id FROM Tbl_App_Kardex WHERE Id = :id")
+                .arg(columnas, origen),
+            {{QStringLiteral("q"), q},
+             {QStringLiteral("a"), todaLaLinea ? l->value(16).toDouble() : a},
+             {QStringLiteral("fecha"), ahora},
+             {QStringLiteral("id"), renglon}});
+        if (todaLaLinea) {
+            RegistrarAccionWeb(cnn, QStringLiteral("Tbl_App_Kardex"), QStringLiteral("C"), renglon);
+            exec(cnn, QStringLiteral("DELETE FROM Tbl_App_Kardex WHERE Id = :id"),
+                 {{QStringLiteral("id"), renglon}});
+        } else {
+            const double resto = cantidad - q;
+            const double base = precioSIVA * resto;
+            exec(cnn,
+                 QStringLiteral(
+                     "UPDATE Tbl_App_Kardex SET Sincronizado = FALSE, Cantidad = Cantidad - :q, Subtotal = "
+                     "Subtotal - :a, SubTotalIVA = :subtotaliva, TotalIVA = :totaliva, TotalIEPS = "
+                     ":totalieps WHERE Id = :id"),
+                 {{QStringLiteral("q"), q},
+                  {QStringLiteral("a"), a},
+                  {QStringLiteral("subtotaliva"), base},
+                  {QStringLiteral("totaliva"), RedondeaMoneda(base * (1 + ieps / 100)) * iva / 100},
+                  {QStringLiteral("totalieps"), RedondeaMoneda(base) * ieps / 100},
+                  {QStringLiteral("id"), renglon}});
+        }
+        marcar("Commit");
+        tx.commit();
+        return TDevolucion{codigo, nombre, q, nota, idInv};
+    } catch (const std::exception& e) {
+        fallo(QStringLiteral("No se pudo hacer la devolución"), e);
+        return std::nullopt;
+    }
+}
+
+ReportData TCancelaciones::DatosCancelacion(int nota, const QString& evo) const {
+    ReportData d;
+    d.setDataset(
+        QStringLiteral("Fdata"),
+        consulta(ctx_.cnn,
+                 QStringLiteral(
+                     "SELECT A.Id, A.Codigo, A.Nombre, A.Precio, A.Cantidad, A.Subtotal, A.Total, A.Fecha, "
+                     "A.Tipo, "
+                     "A.Saldo, A.Costo, A.TotalIVA, A.PrecioSIVA * A.Cantidad AS SubtotalIVA, A.PrecioSIVA, "
+                     "A.PrecioEspecial, S.Efectivo AS efectivo, S.Cambio AS cambio, S.Tarjeta AS tarjeta, "
+                     "S.Cheque AS cheque, S.InfoDescuento AS InfoDesc, S.Dolares, S.TipoDeCambio AS TC, "
+                     "S.SaldoAnterior AS SaldoAnt, S.SaldoActual, S.Motivo AS MotivoCan, "
+                     "P.CodigoProveedor AS CodProveedor, P.CodigoDeBarras AS CodBarras, "
+                     "(SELECT U.Nombre FROM Tbl_App_Usuarios U WHERE U.Id = A.Usuario) AS NomUsuario, "
+                     "'R' || A.Saldo AS Barcode FROM Tbl_App_KardexCanceladas A "
+                     "LEFT JOIN Tbl_App_SaldosCanceladas S ON S.Id = A.Saldo "
+                     "LEFT JOIN Tbl_App_Productos P ON P.Id = A.Codigo WHERE A.Saldo = :nota ORDER BY A.Id"),
+                 {{QStringLiteral("nota"), nota}}));
+    d.setDataset(QStringLiteral("FdatosCancelaciones"),
+                 consulta(ctx_.cnn, QStringLiteral("SELECT * FROM View_App_Datos")));
+    d.setVariable(QStringLiteral("EVO"), evo);
+    return d;
+}
+
+ReportData TCancelaciones::DatosDevoluciones(const std::vector<int>& ids) const {
+    ReportData d;
+    Dataset lineas;
+    for (int id : ids) {
+        const Dataset una = consulta(
+            ctx_.cnn,
+            QStringLiteral(
+                "SELECT A.Id, A.Codigo, A.Nombre, A.Precio, A.Cantidad, A.Subtotal, A.Total, A.Fecha, "
+                "A.Tipo, "
+                "A.Saldo, A.Costo, A.TotalIVA, A.PrecioSIVA * A.Cantidad AS SubtotalIVA, A.PrecioSIVA, "
+                "A.PrecioEspecial, S.Efectivo AS efectivo, S.Cambio AS cambio, S.Tarjeta AS tarjeta, "
+                "S.Cheque AS cheque, S.InfoDescuento AS InfoDesc, S.Dolares, S.TipoDeCambio AS TC, "
+                "S.SaldoAnterior AS SaldoAnt, S.SaldoActual, "
+                "(SELECT C.Motivo FROM Tbl_App_SaldosCanceladas C WHERE C.Id = A.Saldo LIMIT 1) AS "
+                "MotivoCan, "
+                "P.CodigoProveedor AS CodProveedor, P.CodigoDeBarras AS CodBarras, "
+                "(SELECT U.Nombre FROM Tbl_App_Usuarios U WHERE U.Id = A.Usuario) AS NomUsuario, "
+                "'R' AS Barcode FROM Tbl_App_KardexDevolucionesInv A "
+                "LEFT JOIN Tbl_App_Saldos S ON S.Id = A.Saldo "
+                "LEFT JOIN Tbl_App_Productos P ON P.Id = A.Codigo WHERE A.Id = :id"),
+            {{QStringLiteral("id"), id}});
+        if (lineas.fields().isEmpty())
+            lineas = Dataset(una.fields());
+        for (int r = 0; r < una.rowCount(); ++r) {
+            QVariantList fila;
+            for (int c = 0; c < una.fields().size(); ++c)
+                fila << una.value(r, c);
+            lineas.addRow(fila);
+        }
+    }
+    d.setDataset(QStringLiteral("Fdata"), lineas);
+    d.setDataset(QStringLiteral("FdatosCancelaciones"),
+                 consulta(ctx_.cnn, QStringLiteral("SELECT * FROM View_App_Datos")));
+    d.setVariable(QStringLiteral("EVO"), QString());
+    return d;
+}
+
+void TCancelaciones::imprimir(const ReportData& d) const {
+    TAjustesImpresion a;
+    a.Formato = ctx_.ConfImpVenta;
+    if (a.Formato != 1 && a.Formato != 2)
+        return;
+    a.Impresora = ctx_.ConfNImpVenta;
+    const int copias = ctx_.ConfCImpVenta;
+    // Printed copy by copy, or each copy previewed.
+    a.Modo = ctx_.ConfHImpVenta == 1 ? 1 : 2;
+    a.Copias = copias;
+    if (a.Modo == 1) {
+        if (copias >= 1)
+            TImpresion(ctx_).Imprimir(QStringLiteral("Cancelacion"), a, d);
+        return;
+    }
+    for (int i = 0; i < copias; ++i)
+        TImpresion(ctx_).Imprimir(QStringLiteral("Cancelacion"), a, d);
+}
+
+void TCancelaciones::ImprimirCancelacion(int nota, const QString& evo) const {
+    imprimir(DatosCancelacion(nota, evo));
+}
+
+void TCancelaciones::ImprimirDevoluciones(const std::vector<int>& ids) const {
+    if (!ids.empty())
+        imprimir(DatosDevoluciones(ids));
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/report/ReportData.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class TContexto;
+class TReversoTarjeta;
+
+// One return made while the cancellations window is open, for its list and receipt.
+struct TDevolucion {
+    int Producto = 0;
+    QString Nombre;
+    double Cantidad = 0;
+    int Nota = 0;
+    int IdInventario = 0; // its row of Tbl_App_KardexDevolucionesInv
+};
+
+// Undoing sales: whole-sale cancellation, erasure, product returns and delivery-note
+// cancellation. Every check and question comes first; then each action writes in one
+// transaction on cnn, so a failure leaves the database as it was and is told to the user.
+// Receipts print after the commit.
+class TCancelaciones {
+public:
+    // `reverso`: the card terminal's reversal; without one, a sale paid through the terminal
+    // cannot be cancelled (the reversal would be skipped and the customer keep the charge).
+    explicit TCancelaciones(TContexto& ctx, TReversoTarjeta* reverso = nullptr)
+        : ctx_(ctx), reverso_(reverso) {}
+
+    // "Cancelar toda la venta": true when the sale was cancelled. `evo` receives the reversal
+    // voucher (empty without one). The receipt is not printed here: ImprimirCancelacion.
+    bool CancelarVenta(int nota, const QString& motivo, QString* evo = nullptr);
+    // "Borrar Registro": removes the sale without a trace, after its question.
+    bool BorrarVenta(int nota);
+    // "Cancelar la Remisión".
+    bool CancelarRemision(int id);
+    // "Devolver el Producto": returns `cantidad` of the sale line `renglon`.
+    std::optional<TDevolucion> DevolverProducto(int renglon, double cantidad);
+
+    // The cancellation receipt of note `nota`: "Fdata", "FdatosCancelaciones", variable "EVO".
+    platform::report::ReportData DatosCancelacion(int nota, const QString& evo) const;
+    // The receipt of several returns (their inventory-log Ids).
+    platform::report::ReportData DatosDevoluciones(const std::vector<int>& idsInventario) const;
+    // Printed or previewed as the cash-sale ticket's settings say; a format other than roll or
+    // sheet outputs nothing.
+    void ImprimirCancelacion(int nota, const QString& evo) const;
+    void ImprimirDevoluciones(const std::vector<int>& idsInventario) const;
+
+    // Test seam: called with each step name inside the transactions; what it throws is
+    // handled as a failure at that point.
+    std::function<void(const QString& paso)> AlMarcar;
+
+private:
+    void marcar(const char* paso);
+    bool recargaAplicada(int movimiento);
+    // Whether a line of the sale holds a top-up that its provider applied.
+    bool ventaConRecargaAplicada(const QVariantMap& nota);
+    void imprimir(const platform::report::ReportData& d) const;
+    TContexto& ctx_;
+    TReversoTarjeta* reverso_;
+};

@@ -1,0 +1,397 @@
+#include "cash/CorteDeCaja.h"
+
+#include "platform/core/Log.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Transaction.h"
+#include "platform/report/ReportRenderer.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/Contexto.h"
+#include "shell/Impresion.h"
+
+#include <QSqlRecord>
+#include <algorithm>
+#include <stdexcept>
+
+using namespace platform::db;
+using platform::report::Dataset;
+using platform::report::ReportData;
+
+namespace {
+
+// The tables whose rows a shift cut counts and closes.
+const char* const kTablasTurno[] = {
+    "Tbl_App_Saldos",        "Tbl_App_CorteDeCaja",      "Tbl_App_KardexRetiros",        "Tbl_App_Credito",
+    "Tbl_App_KardexCredito", "Tbl_App_SaldosCanceladas", "Tbl_App_SaldosPagosApartados", "Tbl_App_Kardex"};
+
+// Ids per closing statement; each one is a bound parameter.
+constexpr int kLote = 500;
+
+QString dia(const QDate& d) {
+    return d.toString(Qt::ISODate);
+}
+
+double numero(const QVariant& v) {
+    return isNull(v) ? 0.0 : v.toDouble();
+}
+
+// The period's condition on a table: the calendar day (and the cashier unless "Todos") or the
+// cashier's open rows.
+struct Filtro {
+    QString sql;
+    Params params;
+};
+
+Filtro filtro(const TParametrosCorte& p, const QString& alias, const QString& columnaFecha,
+              bool conUsuario = true) {
+    Filtro f;
+    if (p.PorTurno) {
+        f.sql = alias + QStringLiteral("Usuario = :usuario AND ") + alias + QStringLiteral("Corte = FALSE");
+        f.params.insert(QStringLiteral("usuario"), p.Usuario);
+        return f;
+    }
+    f.sql = alias + columnaFecha + QStringLiteral(" >= :desde AND ") + alias + columnaFecha +
+            QStringLiteral(" < :hasta");
+    f.params.insert(QStringLiteral("desde"), p.Dia.startOfDay());
+    f.params.insert(QStringLiteral("hasta"), p.Dia.addDays(1).startOfDay());
+    if (conUsuario && p.Usuario != 0) {
+        f.sql += QStringLiteral(" AND ") + alias + QStringLiteral("Usuario = :usuario");
+        f.params.insert(QStringLiteral("usuario"), p.Usuario);
+    }
+    return f;
+}
+
+Dataset consulta(Connection& cnn, const QString& sql, const Params& p = {}) {
+    QSqlQuery q = exec(cnn, sql, p);
+    return Dataset::fromQuery(q);
+}
+
+double suma(const Dataset& d, const QString& campo) {
+    double s = 0;
+    const int c = d.fieldIndex(campo);
+    if (c < 0)
+        return 0;
+    for (int r = 0; r < d.rowCount(); ++r)
+        s += numero(d.value(r, c));
+    return s;
+}
+
+double primero(const Dataset& d, const QString& campo) {
+    return d.rowCount() > 0 ? numero(d.value(0, campo)) : 0.0;
+}
+
+} // namespace
+
+TFilaCorte TCorteDeCaja::Fila(int usuario, const QDate& d) const {
+    TFilaCorte f;
+    const auto r =
+        first(ctx_.cnn,
+              QStringLiteral("SELECT Fecha, SaldoInicial, Efectivo, Tarjeta, Cheques, Dolares, "
+                             "TipoDeCambio, Procesado, Corte FROM Tbl_App_CorteDeCaja WHERE Usuario = "
+                             ":usuario AND Dia = :dia"),
+              {{QStringLiteral("usuario"), usuario}, {QStringLiteral("dia"), dia(d)}});
+    if (!r)
+        return f;
+    f.Fecha = r->value(0).toDateTime();
+    f.Declarado = {numero(r->value(1)), numero(r->value(2)), numero(r->value(3)), numero(r->value(4)),
+                   numero(r->value(5))};
+    f.TipoDeCambio = numero(r->value(6));
+    f.Estado = r->value(8).toBool()   ? TEstadoCorte::Cerrado
+               : r->value(7).toBool() ? TEstadoCorte::Procesado
+                                      : TEstadoCorte::Abierto;
+    return f;
+}
+
+void TCorteDeCaja::RegistrarFondo(int usuario, const QDateTime& fecha, double saldoInicial) {
+    exec(ctx_.cnn,
+         QStringLiteral(
+             "INSERT INTO Tbl_App_CorteDeCaja (Fecha, Dia, Usuario, SaldoInicial, Efectivo, Tarjeta, "
+             "Cheques, Dolares, TipoDeCambio, Corte, Procesado) VALUES (:fecha, :dia, :usuario, :saldo, "
+             "0, 0, 0, 0, 0, FALSE, FALSE) ON CONFLICT (Usuario, Dia) DO UPDATE SET SaldoInicial = "
+             "excluded.SaldoInicial, Efectivo = 0, Tarjeta = 0, Cheques = 0, Dolares = 0, "
+             "TipoDeCambio = 0, Corte = FALSE, Procesado = FALSE"),
+         {{QStringLiteral("fecha"), fecha},
+          {QStringLiteral("dia"), dia(fecha.date())},
+          {QStringLiteral("usuario"), usuario},
+          {QStringLiteral("saldo"), saldoInicial}});
+}
+
+void TCorteDeCaja::GuardarDeclarado(int usuario, const QDateTime& fecha, const TDeclaradoCorte& d) {
+    exec(ctx_.cnn,
+         QStringLiteral(
+             "INSERT INTO Tbl_App_CorteDeCaja (Fecha, Dia, Usuario, SaldoInicial, Efectivo, Tarjeta, "
+             "Cheques, Dolares, TipoDeCambio, Corte, Procesado) VALUES (:fecha, :dia, :usuario, :saldo, "
+             ":efectivo, :tarjeta, :cheques, :dolares, :tc, FALSE, TRUE) ON CONFLICT (Usuario, Dia) DO "
+             "UPDATE SET SaldoInicial = excluded.SaldoInicial, Efectivo = excluded.Efectivo, Tarjeta = "
+             "excluded.Tarjeta, Cheques = excluded.Cheques, Dolares = excluded.Dolares, TipoDeCambio = "
+             "excluded.TipoDeCambio, Corte = FALSE, Procesado = TRUE"),
+         {{QStringLiteral("fecha"), fecha},
+          {QStringLiteral("dia"), dia(fecha.date())},
+          {QStringLiteral("usuario"), usuario},
+          {QStringLiteral("saldo"), d.SaldoInicial},
+          {QStringLiteral("efectivo"), d.Efectivo},
+          {QStringLiteral("tarjeta"), d.Tarjeta},
+          {QStringLiteral("cheques"), d.Cheques},
+          {QStringLiteral("dolares"), d.Dolares},
+          {QStringLiteral("tc"), ctx_.ConfTipoCambio}});
+}
+
+TResultadoCorte TCorteDeCaja::Calcular(const TParametrosCorte& p) const {
+    if (p.PorTurno && p.Usuario == 0)
+        throw std::invalid_argument("el corte por turno es de un cajero");
+    Connection& cnn = ctx_.cnn;
+    TResultadoCorte res;
+    res.Parametros = p;
+    TFigurasCorte& g = res.Figuras;
+    ReportData& d = res.Datos;
+    // One transaction, so the figures and the counted rows are the same rows; it writes nothing.
+    Transaction lectura(cnn);
+    const auto de = [&](const QString& alias, const QString& fecha = QStringLiteral("Fecha"),
+                        bool usuario = true) { return filtro(p, alias, fecha, usuario); };
+
+    Filtro f = de({});
+    const Dataset ventas = consulta(
+        cnn,
+        QStringLiteral("SELECT Tipo, SUM(Total) AS total1, SUM(EfectivoPagado) AS efectivo1, SUM(Tarjeta) "
+                       "AS tarjeta1, SUM(Cheque) AS cheque1, SUM(Monedero) AS monedero1 FROM "
+                       "Tbl_App_Saldos WHERE ") +
+            f.sql + QStringLiteral(" GROUP BY Tipo ORDER BY Tipo"),
+        f.params);
+    d.setDataset(QStringLiteral("frxDBDataset2"), ventas);
+    g.Total = primero(ventas, QStringLiteral("total1"));
+    g.Efectivo = primero(ventas, QStringLiteral("efectivo1"));
+    g.Tarjeta = primero(ventas, QStringLiteral("tarjeta1"));
+    g.Cheque = primero(ventas, QStringLiteral("cheque1"));
+    g.Monedero = primero(ventas, QStringLiteral("monedero1"));
+
+    Dataset capturados;
+    if (p.PorTurno)
+        capturados = consulta(
+            cnn,
+            QStringLiteral("SELECT *, Efectivo + SaldoInicial AS totalefe FROM Tbl_App_CorteDeCaja "
+                           "WHERE Usuario = :usuario AND Corte = FALSE ORDER BY Fecha DESC, Id DESC"),
+            {{QStringLiteral("usuario"), p.Usuario}});
+    else
+        capturados =
+            consulta(cnn,
+                     QStringLiteral("SELECT *, Efectivo + SaldoInicial AS totalefe FROM Tbl_App_CorteDeCaja "
+                                    "WHERE Usuario = :usuario AND Dia = :dia"),
+                     {{QStringLiteral("usuario"), p.Usuario}, {QStringLiteral("dia"), dia(p.Dia)}});
+    d.setDataset(QStringLiteral("FDCapturados"), capturados);
+    g.Declarado = {
+        primero(capturados, QStringLiteral("SaldoInicial")), primero(capturados, QStringLiteral("Efectivo")),
+        primero(capturados, QStringLiteral("Tarjeta")), primero(capturados, QStringLiteral("Cheques")),
+        primero(capturados, QStringLiteral("Dolares"))};
+    g.TipoDeCambio = primero(capturados, QStringLiteral("TipoDeCambio"));
+
+    f = de(QStringLiteral("R."));
+    const Dataset retiros = consulta(
+        cnn,
+        QStringLiteral(
+            "SELECT R.Id, R.Fecha, R.Cantidad, R.Responsable, R.Motivo, R.Usuario, R.Corte, C.Id AS "
+            "IdCategorias, C.Categoria FROM Tbl_App_KardexRetiros R LEFT JOIN Tbl_App_CategoriasFinanzas "
+            "C ON C.Id = R.Motivo WHERE ") +
+            f.sql + QStringLiteral(" ORDER BY R.Fecha, R.Id"),
+        f.params);
+    d.setDataset(QStringLiteral("FDRetiros"), retiros);
+    g.Retirado = suma(retiros, QStringLiteral("Cantidad"));
+
+    f = de(QStringLiteral("C."));
+    const Dataset creditos = consulta(
+        cnn,
+        QStringLiteral("SELECT C.*, L.* FROM Tbl_App_Credito C LEFT JOIN Tbl_App_Clientes L ON L.Id = "
+                       "C.Cliente WHERE ") +
+            f.sql + QStringLiteral(" ORDER BY C.Id"),
+        f.params);
+    d.setDataset(QStringLiteral("FDCreditos"), creditos);
+    g.TotalCreditos = suma(creditos, QStringLiteral("Cantidad"));
+    d.setDataset(QStringLiteral("FDTotalCredito"),
+                 Dataset({QStringLiteral("totalcreditos")}, {{g.TotalCreditos}}));
+
+    f = de(QStringLiteral("K."));
+    const Dataset pagos = consulta(
+        cnn,
+        QStringLiteral("SELECT K.*, L.* FROM Tbl_App_KardexCredito K LEFT JOIN Tbl_App_Clientes L ON L.Id = "
+                       "K.Cliente WHERE ") +
+            f.sql + QStringLiteral(" ORDER BY K.Id"),
+        f.params);
+    d.setDataset(QStringLiteral("FDPagos"), pagos);
+    g.PagosCreditoEfectivo = suma(pagos, QStringLiteral("Efectivo"));
+    g.PagosCreditoTarjeta = suma(pagos, QStringLiteral("Tarjeta"));
+    g.PagosCreditoCheque = suma(pagos, QStringLiteral("Cheque"));
+    d.setDataset(
+        QStringLiteral("FDTotalesPagoCredito"),
+        Dataset({QStringLiteral("totefectivo"), QStringLiteral("tottarjeta"), QStringLiteral("totcheque")},
+                {{g.PagosCreditoEfectivo, g.PagosCreditoTarjeta, g.PagosCreditoCheque}}));
+
+    f = de({}, QStringLiteral("FechaCancelacion"));
+    d.setDataset(QStringLiteral("FdCancelaciones"),
+                 consulta(cnn,
+                          QStringLiteral("SELECT * FROM Tbl_App_SaldosCanceladas WHERE ") + f.sql +
+                              QStringLiteral(" ORDER BY Id"),
+                          f.params));
+
+    f = de({});
+    const Dataset apartados = consulta(
+        cnn,
+        QStringLiteral("SELECT SUM(Total) AS totalapartados FROM Tbl_App_Saldos WHERE Apartado = TRUE AND ") +
+            f.sql,
+        f.params);
+    d.setDataset(QStringLiteral("DSTotalApartados"), apartados);
+    g.TotalApartados = primero(apartados, QStringLiteral("totalapartados"));
+
+    const Dataset pagosApartados = consulta(
+        cnn,
+        QStringLiteral("SELECT SUM(Efectivo) AS totefectivo, SUM(Tarjeta) AS tottarjeta, SUM(Cheque) AS "
+                       "totcheque, SUM(Transferencia) AS tottransferencia FROM Tbl_App_SaldosPagosApartados "
+                       "WHERE COALESCE(Cancelado, FALSE) = FALSE AND ") +
+            f.sql,
+        f.params);
+    d.setDataset(QStringLiteral("DSSumaPagosApar"), pagosApartados);
+    g.PagosApartadoEfectivo = primero(pagosApartados, QStringLiteral("totefectivo"));
+    g.PagosApartadoTarjeta = primero(pagosApartados, QStringLiteral("tottarjeta"));
+    g.PagosApartadoCheque = primero(pagosApartados, QStringLiteral("totcheque"));
+    g.PagosApartadoTransferencia = primero(pagosApartados, QStringLiteral("tottransferencia"));
+
+    if (p.SinNotas) {
+        d.setDataset(QStringLiteral("DSNotas"),
+                     Dataset({QStringLiteral("PrimerNota"), QStringLiteral("UltimaNota")}, {{0, 0}}));
+    } else {
+        // The day's note range covers every cashier.
+        const Filtro n = de({}, QStringLiteral("Fecha"), false);
+        d.setDataset(
+            QStringLiteral("DSNotas"),
+            consulta(cnn,
+                     QStringLiteral("SELECT MIN(Id) AS PrimerNota, MAX(Id) AS UltimaNota FROM Tbl_App_Saldos "
+                                    "WHERE ") +
+                         n.sql,
+                     n.params));
+    }
+    const auto desglose = [&](bool sin, const char* nombre, const QString& tasa, const QString& total,
+                              const QString& columnaTotal) {
+        if (sin) {
+            d.setDataset(QString::fromLatin1(nombre),
+                         Dataset({tasa, QStringLiteral("venta"), total}, {{0.0, 0.0, 0.0}}));
+            return;
+        }
+        d.setDataset(
+            QString::fromLatin1(nombre),
+            consulta(cnn,
+                     QStringLiteral("SELECT %1 AS %1, SUM(PrecioSIVA * Cantidad) AS venta, SUM(%2) AS %3 "
+                                    "FROM Tbl_App_Kardex WHERE ")
+                             .arg(tasa, columnaTotal, total) +
+                         f.sql + QStringLiteral(" GROUP BY %1 ORDER BY %1").arg(tasa),
+                     f.params));
+    };
+    desglose(p.SinIva, "DSDesgloceIVA", QStringLiteral("IVA"), QStringLiteral("totaldesiva"),
+             QStringLiteral("TotalIVA"));
+    desglose(p.SinIeps, "DSDesgloceIEPS", QStringLiteral("IEPS"), QStringLiteral("totaldesieps"),
+             QStringLiteral("TotalIEPS"));
+    d.setDataset(QStringLiteral("frxDBDataset1"),
+                 consulta(cnn, QStringLiteral("SELECT * FROM View_App_Datos")));
+
+    if (p.PorTurno)
+        for (const char* tabla : kTablasTurno) {
+            QSqlQuery q = exec(cnn,
+                               QStringLiteral("SELECT Id FROM %1 WHERE Usuario = :usuario AND Corte = FALSE")
+                                   .arg(QString::fromLatin1(tabla)),
+                               {{QStringLiteral("usuario"), p.Usuario}});
+            auto& ids = res.Contadas[QString::fromLatin1(tabla)];
+            while (q.next())
+                ids.push_back(q.value(0).toLongLong());
+        }
+    lectura.rollback();
+
+    g.EsperadoEfectivo =
+        g.Efectivo - g.Retirado + g.PagosCreditoEfectivo + g.Declarado.SaldoInicial + g.PagosApartadoEfectivo;
+    g.EsperadoTarjetas = g.Tarjeta + g.PagosCreditoTarjeta + g.PagosApartadoTarjeta;
+    g.EsperadoCheques =
+        g.Cheque + g.PagosCreditoCheque + g.PagosApartadoCheque + g.PagosApartadoTransferencia;
+    g.DifEfectivo = g.Declarado.Efectivo + g.Declarado.Dolares * g.TipoDeCambio - g.EsperadoEfectivo;
+    g.DifTarjetas = g.Declarado.Tarjeta - g.EsperadoTarjetas;
+    g.DifCheques = g.Declarado.Cheques - g.EsperadoCheques;
+    d.setVariable(QStringLiteral("difefectivo"), g.DifEfectivo);
+    d.setVariable(QStringLiteral("diftarjetas"), g.DifTarjetas);
+    d.setVariable(QStringLiteral("difcheques"), g.DifCheques);
+    d.setVariable(QStringLiteral("totalefectivo"), g.EsperadoEfectivo);
+    d.setVariable(QStringLiteral("totaltarjetas"), g.EsperadoTarjetas);
+    d.setVariable(QStringLiteral("totalcheques"), g.EsperadoCheques);
+    d.setVariable(QStringLiteral("Cajero"), p.Cajero);
+    return res;
+}
+
+void TCorteDeCaja::CerrarTurno(const TResultadoCorte& r) {
+    Connection& cnn = ctx_.cnn;
+    Transaction tx(cnn);
+    for (const auto& [tabla, ids] : r.Contadas) {
+        for (size_t i = 0; i < ids.size(); i += kLote) {
+            const size_t fin = std::min(ids.size(), i + kLote);
+            QStringList marcas;
+            Params p;
+            for (size_t k = i; k < fin; ++k) {
+                const QString nombre = QStringLiteral("i%1").arg(k - i);
+                marcas << QStringLiteral(":") + nombre;
+                p.insert(nombre, ids[k]);
+            }
+            exec(cnn,
+                 QStringLiteral("UPDATE %1 SET Corte = TRUE WHERE Id IN (%2)").arg(tabla, marcas.join(u',')),
+                 p);
+        }
+    }
+    tx.commit();
+}
+
+void TCorteDeCaja::LimpiarEfectivoAcumulado(int usuario) {
+    if (usuario == 0)
+        exec(ctx_.cnn, QStringLiteral("DELETE FROM Tbl_Tmp_EfectivoAcumulado"));
+    else
+        exec(ctx_.cnn, QStringLiteral("DELETE FROM Tbl_Tmp_EfectivoAcumulado WHERE Usuario = :usuario"),
+             {{QStringLiteral("usuario"), usuario}});
+}
+
+bool TCorteDeCaja::ProcesarCorte(const TParametrosCorte& p, const QDateTime& fecha, const TDeclaradoCorte& dc,
+                                 TResultadoCorte* resultado) {
+    auto& dlg = platform::ui::dialogs();
+    TResultadoCorte r;
+    try {
+        GuardarDeclarado(p.Usuario, fecha, dc);
+        r = Calcular(p);
+    } catch (const std::exception& e) {
+        QString detalle = QString::fromUtf8(e.what());
+        if (const auto* db = dynamic_cast<const DbError*>(&e))
+            detalle = db->message();
+        platform::logWarning(QStringLiteral("CorteDeCaja"), detalle);
+        dlg.message(QStringLiteral("No se pudo procesar el corte de caja: ") + detalle,
+                    platform::ui::Icon::Error);
+        return false;
+    }
+    const auto cerrar = [&] {
+        if (!p.PorTurno || !dlg.ask(QStringLiteral("Deseas cerrar este corte?")))
+            return;
+        try {
+            CerrarTurno(r);
+        } catch (const DbError& e) {
+            dlg.message(QStringLiteral("No se pudo cerrar el corte, no se guardó ningún cambio: ") +
+                            e.message(),
+                        platform::ui::Icon::Error);
+        }
+    };
+    TAjustesImpresion a = AjustesImpresion(ctx_, TDocumentoImpresion::Corte);
+    try {
+        if (a.Modo == 1 && a.Copias > 0)
+            TImpresion(ctx_).Imprimir(QStringLiteral("CorteDeCaja"), a, r.Datos, [&](int) { cerrar(); });
+        else if (a.Modo == 2) {
+            TImpresion(ctx_).Imprimir(QStringLiteral("CorteDeCaja"), a, r.Datos);
+            cerrar();
+        }
+    } catch (const platform::report::ReportError& e) {
+        dlg.message(e.message(), platform::ui::Icon::Error);
+    }
+    try {
+        LimpiarEfectivoAcumulado(p.Usuario);
+    } catch (const DbError& e) {
+        platform::logWarning(QStringLiteral("CorteDeCaja"), e.message());
+    }
+    if (resultado)
+        *resultado = std::move(r);
+    return true;
+}

@@ -1,0 +1,387 @@
+#include "cash/FrmCancelaciones.h"
+
+#include "cash/Retiros.h"
+#include "platform/core/Clock.h"
+#include "platform/db/Sql.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/Contexto.h"
+#include "shell/Modulos.h"
+#include "shell/Redondeo.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace platform::db;
+
+namespace {
+
+// The right to cancel a withdrawal; the catalogue has no name of its own for it.
+constexpr int kModCancelarRetiro = 356;
+
+const int kDias[] = {1, 31, 62, 124, 186, 365, 730, 1460, 0};
+
+QComboBox* periodos(QWidget* padre, const char* nombre) {
+    auto* c = new QComboBox(padre);
+    c->setObjectName(QString::fromLatin1(nombre));
+    c->addItems({QStringLiteral("Último Día"), QStringLiteral("Último Mes"),
+                 QStringLiteral("Últimos 2 Meses"), QStringLiteral("Últimos 4 Meses"),
+                 QStringLiteral("Últimos 6 Meses"), QStringLiteral("Últimos 12 Meses"),
+                 QStringLiteral("Últimos 2 años"), QStringLiteral("Últimos 4 Años"), QStringLiteral("Todo")});
+    return c;
+}
+
+QTableWidget* rejilla(QWidget* padre, const char* nombre, const QStringList& titulos) {
+    auto* t = new QTableWidget(0, titulos.size(), padre);
+    t->setObjectName(QString::fromLatin1(nombre));
+    t->setHorizontalHeaderLabels(titulos);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->verticalHeader()->hide();
+    t->horizontalHeader()->setStretchLastSection(true);
+    return t;
+}
+
+// Fills a grid from a query; the first column is the row's Id; `dinero` are the money columns.
+void llenar(QTableWidget* t, QSqlQuery q, const QList<int>& dinero) {
+    t->setRowCount(0);
+    while (q.next()) {
+        const int r = t->rowCount();
+        t->insertRow(r);
+        for (int c = 0; c < t->columnCount(); ++c) {
+            const QVariant v = q.value(c);
+            QString texto = text(v);
+            if (dinero.contains(c) && !isNull(v))
+                texto = TextoMoneda(v.toDouble());
+            else if (c == 1 && t != nullptr && t->horizontalHeaderItem(1)->text() == QLatin1String("Fecha")) {
+                const QDateTime f = v.typeId() == QMetaType::QDateTime
+                                        ? v.toDateTime()
+                                        : QDateTime::fromString(texto, Qt::ISODateWithMs);
+                if (f.isValid())
+                    texto = f.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+            }
+            t->setItem(r, c, new QTableWidgetItem(texto));
+        }
+    }
+    if (t->rowCount() > 0)
+        t->selectRow(0);
+}
+
+QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto) {
+    auto* b = new QPushButton(texto, padre);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+int DiasDePeriodo(int indice) {
+    return indice >= 0 && indice < static_cast<int>(std::size(kDias)) ? kDias[indice] : 1;
+}
+
+TFrmCancelaciones::TFrmCancelaciones(TContexto& principal, QWidget* parent, TReversoTarjeta* reverso)
+    : QDialog(parent), principal_(principal), cancelaciones_(principal, reverso) {
+    setObjectName(QStringLiteral("FrmCancelaciones"));
+    setWindowTitle(QStringLiteral("Cancelaciones"));
+    setMinimumSize(820, 600);
+    Paginas = new QTabWidget(this);
+    auto* todo = new QVBoxLayout(this);
+    todo->addWidget(Paginas);
+
+    // "Notas".
+    auto* notas = new QWidget(Paginas);
+    Edit1 = new QLineEdit(notas);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    CmbDias = periodos(notas, "CmbDias");
+    DBGrid2 = rejilla(notas, "DBGrid2",
+                      {QStringLiteral("Id"), QStringLiteral("Fecha"), QStringLiteral("Total"),
+                       QStringLiteral("Usuario"), QStringLiteral("Vendedor")});
+    DBGrid1 = rejilla(notas, "DBGrid1",
+                      {QStringLiteral("Id"), QStringLiteral("Codigo"), QStringLiteral("Nombre"),
+                       QStringLiteral("Cantidad"), QStringLiteral("Precio"), QStringLiteral("Subtotal")});
+    DBGrid1->hideColumn(0);
+    TxtMotivo = new QLineEdit(notas);
+    TxtMotivo->setObjectName(QStringLiteral("TxtMotivo"));
+    TxtCantidad = new QLineEdit(notas);
+    TxtCantidad->setObjectName(QStringLiteral("TxtCantidad"));
+    BitBtn1 = boton(notas, "BitBtn1", QStringLiteral("Cancelar toda la venta"));
+    BitBtn8 = boton(notas, "BitBtn8", QStringLiteral("Borrar Registro"));
+    BitBtn2 = boton(notas, "BitBtn2", QStringLiteral("Devolver el Producto"));
+    BitBtn3 = boton(notas, "BitBtn3", QStringLiteral("Imprimir Comprobante"));
+    CGrid = rejilla(notas, "CGrid",
+                    {QStringLiteral("Id"), QStringLiteral("Producto"), QStringLiteral("Cantidad"),
+                     QStringLiteral("Nota")});
+    auto* filtro = new QHBoxLayout;
+    filtro->addWidget(new QLabel(QStringLiteral("No. de Nota:"), notas));
+    filtro->addWidget(Edit1);
+    filtro->addWidget(new QLabel(QStringLiteral("Mostrar:"), notas));
+    filtro->addWidget(CmbDias);
+    auto* acciones = new QFormLayout;
+    acciones->addRow(QStringLiteral("Motivo:"), TxtMotivo);
+    acciones->addRow(QStringLiteral("Cantidad a Cancelar:"), TxtCantidad);
+    auto* botones = new QHBoxLayout;
+    for (QPushButton* b : {BitBtn1, BitBtn8, BitBtn2, BitBtn3})
+        botones->addWidget(b);
+    auto* pn = new QVBoxLayout(notas);
+    pn->addLayout(filtro);
+    pn->addWidget(DBGrid2, 2);
+    pn->addWidget(DBGrid1, 2);
+    pn->addLayout(acciones);
+    pn->addLayout(botones);
+    pn->addWidget(CGrid, 1);
+    Paginas->addTab(notas, QStringLiteral("Notas"));
+
+    // "Remisiones".
+    auto* remisiones = new QWidget(Paginas);
+    TxtRemision = new QLineEdit(remisiones);
+    TxtRemision->setObjectName(QStringLiteral("TxtRemision"));
+    CmbDiasRemisiones = periodos(remisiones, "CmbDiasRemisiones");
+    DBGrid4 = rejilla(remisiones, "DBGrid4",
+                      {QStringLiteral("Id"), QStringLiteral("Fecha"), QStringLiteral("Total"),
+                       QStringLiteral("Usuario"), QStringLiteral("Vendedor")});
+    BitBtn7 = boton(remisiones, "BitBtn7", QStringLiteral("Cancelar la Remisión"));
+    auto* fr = new QHBoxLayout;
+    fr->addWidget(new QLabel(QStringLiteral("No. de Remisión:"), remisiones));
+    fr->addWidget(TxtRemision);
+    fr->addWidget(new QLabel(QStringLiteral("Mostrar:"), remisiones));
+    fr->addWidget(CmbDiasRemisiones);
+    auto* pr = new QVBoxLayout(remisiones);
+    pr->addLayout(fr);
+    pr->addWidget(DBGrid4);
+    pr->addWidget(BitBtn7);
+    Paginas->addTab(remisiones, QStringLiteral("Remisiones"));
+
+    // "Retiros de Efectivo".
+    auto* retiros = new QWidget(Paginas);
+    DBGrid7 = rejilla(retiros, "DBGrid7",
+                      {QStringLiteral("Id"), QStringLiteral("Fecha"), QStringLiteral("Cantidad"),
+                       QStringLiteral("Responsable"), QStringLiteral("Usuario"), QStringLiteral("Motivo")});
+    BitBtn9 = boton(retiros, "BitBtn9", QStringLiteral("Cancelar"));
+    auto* pt = new QVBoxLayout(retiros);
+    pt->addWidget(DBGrid7);
+    pt->addWidget(BitBtn9);
+    Paginas->addTab(retiros, QStringLiteral("Retiros de Efectivo"));
+
+    connect(Edit1, &QLineEdit::returnPressed, this, [this] {
+        if (Edit1->text().isEmpty())
+            CmbDias->setCurrentIndex(0);
+        ListarNotas();
+    });
+    connect(CmbDias, &QComboBox::currentIndexChanged, this, [this] {
+        Edit1->clear();
+        ListarNotas();
+    });
+    connect(TxtRemision, &QLineEdit::returnPressed, this, [this] {
+        // An empty box lists every open delivery note, whatever its date.
+        if (TxtRemision->text().isEmpty()) {
+            CmbDiasRemisiones->blockSignals(true);
+            CmbDiasRemisiones->setCurrentIndex(0);
+            CmbDiasRemisiones->blockSignals(false);
+        }
+        ListarRemisiones(TxtRemision->text().isEmpty());
+    });
+    connect(CmbDiasRemisiones, &QComboBox::currentIndexChanged, this, [this] {
+        TxtRemision->clear();
+        ListarRemisiones();
+    });
+    connect(DBGrid2, &QTableWidget::itemSelectionChanged, this, [this] { ListarLineas(); });
+    connect(DBGrid1, &QTableWidget::itemSelectionChanged, this, [this] {
+        const int r = DBGrid1->currentRow();
+        if (r >= 0 && DBGrid1->item(r, 3))
+            TxtCantidad->setText(DBGrid1->item(r, 3)->text());
+    });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BitBtn8, &QPushButton::clicked, this, [this] { BitBtn8Click(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+    connect(BitBtn7, &QPushButton::clicked, this, [this] { BitBtn7Click(); });
+    connect(BitBtn9, &QPushButton::clicked, this, [this] { BitBtn9Click(); });
+    FormActivate();
+}
+
+int TFrmCancelaciones::idSeleccionado(QTableWidget* t) const {
+    const int r = t->currentRow();
+    if (r < 0 || !t->item(r, 0))
+        return 0;
+    return t->item(r, 0)->text().toInt();
+}
+
+void TFrmCancelaciones::FormActivate() {
+    const auto tiene = [this](int m) { return principal_.Activado(m); };
+    BitBtn1->setEnabled(tiene(ModCancelarTodaLaVenta));
+    BitBtn8->setVisible(tiene(ModBorrarRegistroDeCancelacion));
+    BitBtn2->setEnabled(tiene(ModDevolverProducto));
+    BitBtn7->setEnabled(tiene(ModCancelarRemision));
+    BitBtn9->setEnabled(tiene(kModCancelarRetiro));
+    CmbDias->blockSignals(true);
+    CmbDias->setCurrentIndex(0);
+    CmbDias->blockSignals(false);
+    CmbDiasRemisiones->blockSignals(true);
+    CmbDiasRemisiones->setCurrentIndex(0);
+    CmbDiasRemisiones->blockSignals(false);
+    ListarNotas();
+    ListarRemisiones();
+    ListarRetiros();
+    Paginas->setCurrentIndex(0);
+}
+
+void TFrmCancelaciones::ListarNotas() {
+    QString sql = QStringLiteral(
+        "SELECT S.Id, S.Fecha, S.Total, (SELECT U.Nombre FROM Tbl_App_Usuarios U WHERE U.Id = S.Usuario), "
+        "(SELECT V.Nombre FROM Tbl_App_Vendedores V WHERE V.Id = S.Vendedor) FROM Tbl_App_Saldos S WHERE "
+        "S.Tipo = 'Venta'");
+    Params p;
+    bool esNumero = false;
+    const int nota = Edit1->text().trimmed().toInt(&esNumero);
+    if (esNumero) {
+        sql += QStringLiteral(" AND S.Id = :id");
+        p.insert(QStringLiteral("id"), nota);
+    } else if (const int dias = DiasDePeriodo(CmbDias->currentIndex()); dias > 0) {
+        sql += QStringLiteral(" AND S.Fecha >= :desde");
+        p.insert(QStringLiteral("desde"), platform::Clock::now().addDays(-dias));
+    }
+    sql += QStringLiteral(" ORDER BY S.Fecha DESC, S.Id DESC");
+    llenar(DBGrid2, platform::db::exec(principal_.cnn, sql, p), {2});
+    ListarLineas();
+}
+
+void TFrmCancelaciones::ListarLineas() {
+    llenar(DBGrid1,
+           platform::db::exec(
+               principal_.cnn,
+               QStringLiteral("SELECT Id, Codigo, SUBSTR(Nombre, 1, 255), Cantidad, Precio, Subtotal FROM "
+                              "Tbl_App_Kardex WHERE Saldo = :nota ORDER BY Id"),
+               {{QStringLiteral("nota"), idSeleccionado(DBGrid2)}}),
+           {4, 5});
+    // A settled layaway is cancelled whole only.
+    const bool apartado =
+        scalar(principal_.cnn, QStringLiteral("SELECT Apartado FROM Tbl_App_Saldos WHERE Id = :nota"),
+               {{QStringLiteral("nota"), idSeleccionado(DBGrid2)}})
+            .toBool();
+    BitBtn2->setVisible(!apartado);
+}
+
+void TFrmCancelaciones::ListarRemisiones(bool todas) {
+    QString sql = QStringLiteral(
+        "SELECT R.Id, R.Fecha, R.Total, (SELECT U.Nombre FROM Tbl_App_Usuarios U WHERE U.Id = R.Usuario), "
+        "(SELECT V.Nombre FROM Tbl_App_Vendedores V WHERE V.Id = R.Vendedor) FROM Tbl_App_SaldosRemisiones R "
+        "WHERE R.Activa = TRUE");
+    Params p;
+    bool esNumero = false;
+    const int id = TxtRemision->text().trimmed().toInt(&esNumero);
+    if (esNumero) {
+        sql += QStringLiteral(" AND R.Id = :id");
+        p.insert(QStringLiteral("id"), id);
+    } else if (const int dias = DiasDePeriodo(CmbDiasRemisiones->currentIndex()); dias > 0 && !todas) {
+        sql += QStringLiteral(" AND R.Fecha >= :desde");
+        p.insert(QStringLiteral("desde"), platform::Clock::now().addDays(-dias));
+    }
+    sql += QStringLiteral(" ORDER BY R.Fecha DESC, R.Id DESC");
+    llenar(DBGrid4, platform::db::exec(principal_.cnn, sql, p), {2});
+}
+
+void TFrmCancelaciones::ListarRetiros() {
+    llenar(
+        DBGrid7,
+        platform::db::exec(
+            principal_.cnn,
+            QStringLiteral("SELECT R.Id, R.Fecha, R.Cantidad, R.Responsable, (SELECT U.Nombre FROM "
+                           "Tbl_App_Usuarios U WHERE U.Id = R.Usuario), (SELECT C.Categoria FROM "
+                           "Tbl_App_CategoriasFinanzas C WHERE C.Id = R.Motivo) FROM Tbl_App_KardexRetiros R "
+                           "ORDER BY R.Fecha DESC, R.Id DESC")),
+        {2});
+}
+
+void TFrmCancelaciones::BitBtn1Click() {
+    const int nota = idSeleccionado(DBGrid2);
+    if (nota == 0)
+        return;
+    QString evo;
+    if (!cancelaciones_.CancelarVenta(nota, TxtMotivo->text(), &evo))
+        return;
+    TxtMotivo->clear();
+    try {
+        cancelaciones_.ImprimirCancelacion(nota, evo);
+    } catch (const platform::report::ReportError& e) {
+        platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
+    }
+    ListarNotas();
+}
+
+void TFrmCancelaciones::BitBtn8Click() {
+    if (const int nota = idSeleccionado(DBGrid2); nota != 0 && cancelaciones_.BorrarVenta(nota))
+        ListarNotas();
+}
+
+void TFrmCancelaciones::BitBtn2Click() {
+    const int renglon = idSeleccionado(DBGrid1);
+    if (renglon == 0)
+        return;
+    const std::optional<double> q = LeeMoneda(TxtCantidad->text());
+    if (!q) {
+        platform::ui::dialogs().message(
+            QStringLiteral("\"%1\" no es una cantidad válida").arg(TxtCantidad->text()),
+            platform::ui::Icon::Error);
+        return;
+    }
+    const auto d = cancelaciones_.DevolverProducto(renglon, *q);
+    if (!d)
+        return;
+    Devoluciones.push_back(*d);
+    const int r = CGrid->rowCount();
+    CGrid->insertRow(r);
+    const QStringList celdas{QString::number(d->Producto), d->Nombre, QString::number(d->Cantidad),
+                             QString::number(d->Nota)};
+    for (int c = 0; c < celdas.size(); ++c)
+        CGrid->setItem(r, c, new QTableWidgetItem(celdas[c]));
+    const int nota = idSeleccionado(DBGrid2);
+    ListarNotas();
+    for (int i = 0; i < DBGrid2->rowCount(); ++i)
+        if (DBGrid2->item(i, 0)->text().toInt() == nota)
+            DBGrid2->selectRow(i);
+}
+
+void TFrmCancelaciones::BitBtn3Click() {
+    if (Devoluciones.empty())
+        return;
+    std::vector<int> ids;
+    for (const TDevolucion& d : Devoluciones)
+        ids.push_back(d.IdInventario);
+    try {
+        cancelaciones_.ImprimirDevoluciones(ids);
+    } catch (const platform::report::ReportError& e) {
+        platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
+        return;
+    }
+    Devoluciones.clear();
+    CGrid->setRowCount(0);
+}
+
+void TFrmCancelaciones::BitBtn7Click() {
+    if (const int id = idSeleccionado(DBGrid4); id != 0 && cancelaciones_.CancelarRemision(id))
+        ListarRemisiones();
+}
+
+void TFrmCancelaciones::BitBtn9Click() {
+    const int id = idSeleccionado(DBGrid7);
+    if (id == 0 || !platform::ui::dialogs().ask(
+                       QStringLiteral("Estas seguro de querer cancelar el retiro de efectivo?")))
+        return;
+    try {
+        TRetiros(principal_).CancelarRetiro(id);
+    } catch (const DbError& e) {
+        platform::ui::dialogs().message(
+            QStringLiteral("No se pudo cancelar el retiro, no se guardó ningún cambio: ") + e.message(),
+            platform::ui::Icon::Error);
+    }
+    ListarRetiros();
+}

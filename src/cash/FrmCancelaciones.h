@@ -1,0 +1,62 @@
+#pragma once
+
+#include "cash/Cancelaciones.h"
+
+#include <QDialog>
+#include <vector>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QTabWidget;
+class TContexto;
+
+// "Cancelaciones": sales (whole cancellation, erasure, returns), delivery notes and cash
+// withdrawals. Made anew and shown modally each time.
+class TFrmCancelaciones : public QDialog {
+    Q_OBJECT
+public:
+    TFrmCancelaciones(TContexto& principal, QWidget* parent, TReversoTarjeta* reverso = nullptr);
+
+    void FormActivate();
+    void ListarNotas();
+    void ListarLineas();
+    void ListarRemisiones(bool todas = false);
+    void ListarRetiros();
+    void BitBtn1Click(); // "Cancelar toda la venta"
+    void BitBtn8Click(); // "Borrar Registro"
+    void BitBtn2Click(); // "Devolver el Producto"
+    void BitBtn3Click(); // "Imprimir Comprobante"
+    void BitBtn7Click(); // "Cancelar la Remisión"
+    void BitBtn9Click(); // "Cancelar" a withdrawal
+
+    QTabWidget* Paginas;
+    QLineEdit* Edit1;
+    QComboBox* CmbDias;
+    QTableWidget* DBGrid2; // sales
+    QTableWidget* DBGrid1; // the sale's lines
+    QLineEdit* TxtMotivo;
+    QLineEdit* TxtCantidad; // "Cantidad a Cancelar:"
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn8;
+    QPushButton* BitBtn2;
+    QPushButton* BitBtn3;
+    QTableWidget* CGrid; // the returns made since the window opened or the last receipt
+    QLineEdit* TxtRemision;
+    QComboBox* CmbDiasRemisiones;
+    QTableWidget* DBGrid4;
+    QPushButton* BitBtn7;
+    QTableWidget* DBGrid7;
+    QPushButton* BitBtn9;
+
+    std::vector<TDevolucion> Devoluciones;
+
+private:
+    int idSeleccionado(QTableWidget* t) const;
+    TContexto& principal_;
+    TCancelaciones cancelaciones_;
+};
+
+// The days of a "Mostrar:" entry; 0 = "Todo".
+int DiasDePeriodo(int indice);

@@ -1,0 +1,224 @@
+#include "cash/FrmCorteDeCaja.h"
+
+#include "cash/CorteDeCaja.h"
+#include "platform/core/Clock.h"
+#include "platform/db/Sql.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/Contexto.h"
+#include "shell/Enfoque.h"
+#include "shell/Modulos.h"
+#include "shell/Redondeo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit* caja(QWidget* padre, const char* nombre) {
+    auto* e = new QLineEdit(padre);
+    e->setObjectName(QString::fromLatin1(nombre));
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), e));
+    return e;
+}
+
+QString texto(double v) {
+    return QString::number(v, 'f', 2);
+}
+
+} // namespace
+
+TFrmCorteDeCaja::TFrmCorteDeCaja(TContexto& principal) : TFrmModulo(principal) {
+    setObjectName(QStringLiteral("FrmCorteDeCaja"));
+    setWindowTitle(QStringLiteral("Corte de Caja"));
+    FechaCorte = new QDateTimeEdit(platform::Clock::now(), this);
+    FechaCorte->setObjectName(QStringLiteral("FechaCorte"));
+    FechaCorte->setCalendarPopup(true);
+    CmbUsuarios = new QComboBox(this);
+    CmbUsuarios->setObjectName(QStringLiteral("CmbUsuarios"));
+    ChkCorte = new QCheckBox(QStringLiteral("Por Turno"), this);
+    ChkCorte->setObjectName(QStringLiteral("ChkCorte"));
+    Edit3 = caja(this, "Edit3");
+    Edit1 = caja(this, "Edit1");
+    Edit9 = caja(this, "Edit9");
+    Edit5 = caja(this, "Edit5");
+    Edit6 = caja(this, "Edit6");
+    BitBtn1 = new QPushButton(QStringLiteral("✓"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BtnProcesar = new QPushButton(QStringLiteral("Procesar Corte de Caja"), this);
+    BtnProcesar->setObjectName(QStringLiteral("BtnProcesar"));
+    BitBtn3 = new QPushButton(QStringLiteral("Desbloquear Corte"), this);
+    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
+    auto* parametros = new QGroupBox(QStringLiteral("Parametros"), this);
+    ChkNotas = new QCheckBox(QStringLiteral("Conteo de notas"), parametros);
+    ChkNotas->setObjectName(QStringLiteral("ChkNotas"));
+    ChkIva = new QCheckBox(QStringLiteral("Desglose de IVA"), parametros);
+    ChkIva->setObjectName(QStringLiteral("ChkIva"));
+    ChkIeps = new QCheckBox(QStringLiteral("Desglose de IEPS"), parametros);
+    ChkIeps->setObjectName(QStringLiteral("ChkIeps"));
+    auto* pl = new QVBoxLayout(parametros);
+    pl->addWidget(new QLabel(QStringLiteral("Excluir los siguientes datos:"), parametros));
+    pl->addWidget(ChkNotas);
+    pl->addWidget(ChkIva);
+    pl->addWidget(ChkIeps);
+
+    auto* fondo = new QHBoxLayout;
+    fondo->addWidget(Edit3);
+    fondo->addWidget(BitBtn1);
+    auto* forma = new QFormLayout;
+    forma->addRow(QStringLiteral("Fecha:"), FechaCorte);
+    forma->addRow(QStringLiteral("Usuario:"), CmbUsuarios);
+    forma->addRow(QString(), ChkCorte);
+    forma->addRow(QStringLiteral("Cantidad Inicial/Fondo"), fondo);
+    auto* actuales = new QGroupBox(QStringLiteral("Cantidades Actuales"), this);
+    auto* fa = new QFormLayout(actuales);
+    fa->addRow(QStringLiteral("Efectivo"), Edit1);
+    fa->addRow(QStringLiteral("Dólares"), Edit9);
+    fa->addRow(QStringLiteral("Tarjetas"), Edit5);
+    fa->addRow(QStringLiteral("Cheques/Transferencia/Otros"), Edit6);
+    auto* todo = new QVBoxLayout(this);
+    todo->addLayout(forma);
+    todo->addWidget(actuales);
+    todo->addWidget(BtnProcesar);
+    todo->addWidget(BitBtn3);
+    todo->addWidget(parametros);
+    todo->addStretch();
+    ColorearEnfoques(this);
+
+    CmbUsuarios->addItem(QStringLiteral("Todos"));
+    IndiceUsuarios.push_back(0);
+    QSqlQuery q = platform::db::exec(
+        principal.cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Usuarios ORDER BY Nombre"));
+    while (q.next()) {
+        IndiceUsuarios.push_back(q.value(0).toInt());
+        CmbUsuarios->addItem(platform::db::text(q.value(1)));
+        if (q.value(0).toInt() == principal.ConfUsuario)
+            CmbUsuarios->setCurrentIndex(CmbUsuarios->count() - 1);
+    }
+
+    // Enter walks the boxes to the button.
+    const QList<QLineEdit*> orden{Edit3, Edit1, Edit9, Edit5, Edit6};
+    for (int i = 0; i < orden.size(); ++i)
+        connect(orden[i], &QLineEdit::returnPressed, this, [this, orden, i] {
+            if (i + 1 < orden.size())
+                orden[i + 1]->setFocus();
+            else
+                BtnProcesar->setFocus();
+        });
+    connect(FechaCorte, &QDateTimeEdit::dateTimeChanged, this, [this] { ActivarTxt(); });
+    connect(CmbUsuarios, &QComboBox::currentIndexChanged, this, [this] { ActivarTxt(); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BtnProcesar, &QPushButton::clicked, this, [this] { BtnProcesarClick(); });
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+    FormActivate();
+}
+
+int TFrmCorteDeCaja::UsuarioElegido() const {
+    const int i = CmbUsuarios->currentIndex();
+    return i >= 0 && i < static_cast<int>(IndiceUsuarios.size()) ? IndiceUsuarios[i] : principal.ConfUsuario;
+}
+
+void TFrmCorteDeCaja::FormActivate() {
+    CmbUsuarios->setEnabled(principal.Activado(ModCorteDeOtrosUsuarios));
+    BitBtn3->setEnabled(principal.Activado(ModDesbloquearCorte));
+    ActivarTxt();
+}
+
+void TFrmCorteDeCaja::ActivarTxt() {
+    // A shift belongs to one cashier: "Todos" is cut by day only.
+    const bool todos = UsuarioElegido() == 0;
+    if (todos)
+        ChkCorte->setChecked(false);
+    ChkCorte->setEnabled(!todos);
+    const TFilaCorte f = TCorteDeCaja(principal).Fila(UsuarioElegido(), FechaCorte->date());
+    const QList<QLineEdit*> declarados{Edit1, Edit9, Edit5, Edit6};
+    if (f.Estado == TEstadoCorte::Procesado || f.Estado == TEstadoCorte::Cerrado) {
+        Edit3->setText(texto(f.Declarado.SaldoInicial));
+        Edit1->setText(texto(f.Declarado.Efectivo));
+        Edit9->setText(texto(f.Declarado.Dolares));
+        Edit5->setText(texto(f.Declarado.Tarjeta));
+        Edit6->setText(texto(f.Declarado.Cheques));
+        for (QLineEdit* e : declarados)
+            e->setEnabled(false);
+        Edit3->setEnabled(false);
+        BitBtn1->setEnabled(false);
+        BtnProcesar->setFocus();
+        return;
+    }
+    for (QLineEdit* e : declarados) {
+        e->setEnabled(true);
+        e->setText(QStringLiteral("0"));
+    }
+    BitBtn1->setEnabled(true);
+    if (f.Estado == TEstadoCorte::Abierto) {
+        Edit3->setText(texto(f.Declarado.SaldoInicial));
+        if (f.Declarado.SaldoInicial > 0)
+            Edit3->setEnabled(false);
+    } else {
+        Edit3->setText(QStringLiteral("0"));
+        Edit3->setEnabled(true);
+    }
+}
+
+void TFrmCorteDeCaja::BitBtn1Click() {
+    const std::optional<double> fondo = LeeMoneda(Edit3->text());
+    if (!fondo) {
+        platform::ui::dialogs().message(QStringLiteral("\"%1\" no es una cantidad válida").arg(Edit3->text()),
+                                        platform::ui::Icon::Error);
+        return;
+    }
+    try {
+        TCorteDeCaja(principal).RegistrarFondo(UsuarioElegido(), FechaCorte->dateTime(), *fondo);
+    } catch (const platform::db::DbError& e) {
+        platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
+        return;
+    }
+    Edit3->setEnabled(false);
+}
+
+bool TFrmCorteDeCaja::BtnProcesarClick() {
+    const QList<QLineEdit*> cajas{Edit3, Edit1, Edit9, Edit5, Edit6};
+    TDeclaradoCorte d;
+    double* destinos[] = {&d.SaldoInicial, &d.Efectivo, &d.Dolares, &d.Tarjeta, &d.Cheques};
+    for (int i = 0; i < cajas.size(); ++i) {
+        if (cajas[i]->text().isEmpty()) {
+            platform::ui::dialogs().message(
+                QStringLiteral("Por favor asegurate de que han sido capturados todos los datos, gracias!"));
+            return false;
+        }
+        const std::optional<double> v = LeeMoneda(cajas[i]->text());
+        if (!v) {
+            platform::ui::dialogs().message(
+                QStringLiteral("\"%1\" no es una cantidad válida").arg(cajas[i]->text()),
+                platform::ui::Icon::Error);
+            return false;
+        }
+        *destinos[i] = *v;
+    }
+    TParametrosCorte p;
+    p.Usuario = UsuarioElegido();
+    p.Dia = FechaCorte->date();
+    p.PorTurno = ChkCorte->isChecked() && p.Usuario != 0;
+    p.SinNotas = ChkNotas->isChecked();
+    p.SinIva = ChkIva->isChecked();
+    p.SinIeps = ChkIeps->isChecked();
+    p.Cajero = CmbUsuarios->currentText();
+    const bool ok = TCorteDeCaja(principal).ProcesarCorte(p, FechaCorte->dateTime(), d);
+    ActivarTxt();
+    return ok;
+}
+
+void TFrmCorteDeCaja::BitBtn3Click() {
+    for (QLineEdit* e : {Edit3, Edit1, Edit9, Edit5, Edit6})
+        e->setEnabled(true);
+    BitBtn1->setEnabled(true);
+    Edit3->setFocus();
+}

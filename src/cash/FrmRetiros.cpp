@@ -1,0 +1,148 @@
+#include "cash/FrmRetiros.h"
+
+#include "cash/Retiros.h"
+#include "platform/core/Log.h"
+#include "platform/db/Sql.h"
+#include "platform/report/ReportData.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/Contexto.h"
+#include "shell/Enfoque.h"
+#include "shell/Redondeo.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+QPointer<TFrmRetiros> FrmRetiros;
+
+TFrmRetiros::TFrmRetiros(TContexto& principal, QWidget* parent) : QDialog(parent), principal_(principal) {
+    setObjectName(QStringLiteral("FrmRetiros"));
+    setWindowTitle(QStringLiteral("Retiro de Efectivo"));
+    setMinimumSize(380, 360);
+    txtcantidad = new QLineEdit(this);
+    txtcantidad->setObjectName(QStringLiteral("txtcantidad"));
+    txtcantidad->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), txtcantidad));
+    txtresponsable = new QLineEdit(this);
+    txtresponsable->setObjectName(QStringLiteral("txtresponsable"));
+    LstMotivos = new QListWidget(this);
+    LstMotivos->setObjectName(QStringLiteral("LstMotivos"));
+    RbPesos = new QRadioButton(QStringLiteral("Pesos"), this);
+    RbPesos->setObjectName(QStringLiteral("RbPesos"));
+    RbDolares = new QRadioButton(QStringLiteral("Dólares"), this);
+    RbDolares->setObjectName(QStringLiteral("RbDolares"));
+    BtnAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
+    BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
+    BitBtn2 = new QPushButton(QStringLiteral("Cancelar"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+
+    auto* cantidad = new QHBoxLayout;
+    cantidad->addWidget(new QLabel(QStringLiteral("$"), this));
+    cantidad->addWidget(txtcantidad);
+    cantidad->addWidget(RbPesos);
+    cantidad->addWidget(RbDolares);
+    auto* forma = new QFormLayout;
+    forma->addRow(QStringLiteral("Cantidad:"), cantidad);
+    forma->addRow(QStringLiteral("Responsable:"), txtresponsable);
+    forma->addRow(QStringLiteral("Motivo:"), LstMotivos);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(BtnAceptar);
+    botones->addWidget(BitBtn2);
+    auto* todo = new QVBoxLayout(this);
+    todo->addLayout(forma);
+    todo->addLayout(botones);
+    ColorearEnfoques(this);
+
+    BtnAceptar->setAutoDefault(false);
+    BitBtn2->setAutoDefault(false);
+    connect(txtcantidad, &QLineEdit::returnPressed, txtresponsable, [this] { txtresponsable->setFocus(); });
+    connect(txtresponsable, &QLineEdit::returnPressed, LstMotivos, [this] { LstMotivos->setFocus(); });
+    connect(LstMotivos, &QListWidget::itemActivated, this, [this] { BtnAceptarClick(); });
+    connect(BtnAceptar, &QPushButton::clicked, this, [this] { BtnAceptarClick(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+}
+
+void TFrmRetiros::showEvent(QShowEvent* ev) {
+    QDialog::showEvent(ev);
+    FormActivate();
+}
+
+void TFrmRetiros::FormActivate() {
+    RbPesos->setChecked(true);
+    LstMotivos->clear();
+    IndiceMotivos.clear();
+    try {
+        QSqlQuery q = platform::db::exec(
+            principal_.cnn,
+            QStringLiteral("SELECT Id, Categoria FROM Tbl_App_CategoriasFinanzas ORDER BY Categoria"));
+        while (q.next()) {
+            IndiceMotivos.push_back(q.value(0).toInt());
+            LstMotivos->addItem(platform::db::text(q.value(1)));
+        }
+    } catch (const platform::db::DbError& e) {
+        platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
+    }
+    txtcantidad->setFocus();
+}
+
+int TFrmRetiros::BtnAceptarClick() {
+    BtnAceptar->setEnabled(false);
+    const auto fin = qScopeGuard([this] { BtnAceptar->setEnabled(true); });
+    const int fila = LstMotivos->currentRow();
+    if (txtcantidad->text().isEmpty() || txtresponsable->text().isEmpty() || fila < 0 ||
+        fila >= static_cast<int>(IndiceMotivos.size())) {
+        platform::ui::dialogs().message(
+            QStringLiteral("Por favor asegurate de que has capturado la cantidad, el responsable y que has "
+                           "seleccionado un motivo, gracias!"));
+        return 0;
+    }
+    const std::optional<double> cantidad = LeeMoneda(txtcantidad->text());
+    if (!cantidad) {
+        platform::ui::dialogs().message(
+            QStringLiteral("\"%1\" no es una cantidad válida").arg(txtcantidad->text()),
+            platform::ui::Icon::Error);
+        return 0;
+    }
+    TRetiros retiros(principal_);
+    int id = 0;
+    try {
+        id = retiros.RegistrarRetiro(
+            {*cantidad, RbDolares->isChecked(), txtresponsable->text(), IndiceMotivos[fila]});
+    } catch (const platform::db::DbError& e) {
+        platform::ui::dialogs().message(QStringLiteral("No se guardó el retiro: ") + e.message(),
+                                        platform::ui::Icon::Error);
+        return 0;
+    }
+    try {
+        retiros.ImprimirRetiro(id);
+    } catch (const platform::report::ReportError& e) {
+        platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
+    }
+    txtcantidad->clear();
+    txtresponsable->clear();
+    LstMotivos->setCurrentRow(-1);
+    if (AlRetirar) {
+        try {
+            AlRetirar();
+        } catch (const std::exception& e) {
+            platform::logWarning(QStringLiteral("ChecaEfectivo"), QString::fromUtf8(e.what()));
+        }
+    }
+    hide();
+    return id;
+}
+
+void TFrmRetiros::BitBtn2Click() {
+    txtcantidad->clear();
+    txtresponsable->clear();
+    LstMotivos->setCurrentRow(-1);
+    hide();
+}

@@ -1,0 +1,32 @@
+#include "cash/RegistrarCaja.h"
+
+#include "cash/FrmCancelaciones.h"
+#include "cash/FrmCorteDeCaja.h"
+#include "cash/FrmRetiros.h"
+#include "sales/FrmVentas.h"
+#include "sales/RegistrarVentas.h"
+#include "shell/FrmPrincipal.h"
+
+void RegistrarCaja(TFrmPrincipal& p) {
+    FrmRetiros = new TFrmRetiros(p, &p);
+    FrmRetiros->AlRetirar = [] {
+        if (FrmVentas)
+            FrmVentas->ChecaEfectivo();
+    };
+    p.Conectar(QStringLiteral("AcRetiroEfectivo"), [] {
+        if (FrmRetiros)
+            FrmRetiros->exec();
+    });
+    // Cancelling works beside the counter: the sales screen is opened first when none is.
+    p.Conectar(QStringLiteral("AcCancelacionventas"), [&p] {
+        if (!FrmVentas)
+            AcVentasExecute(p);
+        TFrmCancelaciones ventana(p, &p);
+        ventana.exec();
+    });
+    p.RegistrarVentana(QStringLiteral("AcCorteCaja"), [&p]() -> TFrmModulo* {
+        auto* corte = new TFrmCorteDeCaja(p);
+        corte->Mostrar(false);
+        return corte;
+    });
+}

@@ -1,0 +1,96 @@
+#include "cash/Retiros.h"
+
+#include "platform/core/Clock.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Transaction.h"
+#include "shell/Contexto.h"
+#include "shell/Impresion.h"
+
+using namespace platform::db;
+using platform::report::Dataset;
+using platform::report::ReportData;
+
+namespace {
+
+Dataset consulta(Connection& cnn, const QString& sql, const Params& p = {}) {
+    QSqlQuery q = exec(cnn, sql, p);
+    return Dataset::fromQuery(q);
+}
+
+} // namespace
+
+int TRetiros::RegistrarRetiro(const TDatosRetiro& d) {
+    const double cantidad = d.Dolares ? d.Cantidad * ctx_.ConfTipoCambio : d.Cantidad;
+    const QDateTime ahora = platform::Clock::now();
+    Connection& cnn = ctx_.cnn;
+    Transaction tx(cnn);
+    const int id = static_cast<int>(insertReturningId(
+        cnn,
+        QStringLiteral(
+            "INSERT INTO Tbl_App_KardexRetiros (Fecha, Cantidad, Responsable, Motivo, Usuario, Corte) "
+            "VALUES (:fecha, :cantidad, :responsable, :motivo, :usuario, FALSE) RETURNING Id"),
+        {{QStringLiteral("fecha"), ahora},
+         {QStringLiteral("cantidad"), cantidad},
+         {QStringLiteral("responsable"), d.Responsable},
+         {QStringLiteral("motivo"), d.Motivo},
+         {QStringLiteral("usuario"), ctx_.ConfUsuario}}));
+    // A cashier without accumulated cash gets no row: it may go negative, never appear.
+    exec(cnn,
+         QStringLiteral("UPDATE Tbl_Tmp_EfectivoAcumulado SET CantidadAcumulada = "
+                        "COALESCE(CantidadAcumulada, 0) - :cantidad WHERE Usuario = :usuario"),
+         {{QStringLiteral("cantidad"), cantidad}, {QStringLiteral("usuario"), ctx_.ConfUsuario}});
+    if (ctx_.ConfRetirosAEgresos == QLatin1String("1"))
+        exec(
+            cnn,
+            QStringLiteral("INSERT INTO Tbl_App_MovimientosFinanzas (Titulo, Categoria, Tipo, Cantidad, "
+                           "Descripcion, Fecha, IVA, SubTotal, Retiro) VALUES ('Retiro de Efectivo en Caja', "
+                           ":categoria, 1, :cantidad, :descripcion, :fecha, 0, 0, :retiro)"),
+            {{QStringLiteral("categoria"), d.Motivo},
+             {QStringLiteral("cantidad"), -cantidad},
+             {QStringLiteral("descripcion"),
+              QString(QStringLiteral("Retiro de Efectivo en Caja - Responsable: ") + d.Responsable)},
+             {QStringLiteral("fecha"), ahora},
+             {QStringLiteral("retiro"), id}});
+    tx.commit();
+    return id;
+}
+
+bool TRetiros::CancelarRetiro(int id) {
+    Connection& cnn = ctx_.cnn;
+    Transaction tx(cnn);
+    const Params p{{QStringLiteral("id"), id}};
+    const auto r =
+        first(cnn, QStringLiteral("SELECT Cantidad, Usuario FROM Tbl_App_KardexRetiros WHERE Id = :id"), p);
+    if (!r)
+        return false;
+    exec(cnn, QStringLiteral("DELETE FROM Tbl_App_MovimientosFinanzas WHERE Retiro = :id"), p);
+    exec(cnn,
+         QStringLiteral("UPDATE Tbl_Tmp_EfectivoAcumulado SET CantidadAcumulada = "
+                        "COALESCE(CantidadAcumulada, 0) + :cantidad WHERE Usuario = :usuario"),
+         {{QStringLiteral("cantidad"), r->value(0).toDouble()}, {QStringLiteral("usuario"), r->value(1)}});
+    exec(cnn, QStringLiteral("DELETE FROM Tbl_App_KardexRetiros WHERE Id = :id"), p);
+    tx.commit();
+    return true;
+}
+
+ReportData TRetiros::DatosRetiro(int id) const {
+    ReportData d;
+    d.setDataset(
+        QStringLiteral("FDRetiros"),
+        consulta(ctx_.cnn,
+                 QStringLiteral("SELECT R.Id, R.Fecha, R.Cantidad, R.Responsable, R.Motivo, R.Usuario, "
+                                "R.Corte, C.Categoria AS MotivoTexto FROM Tbl_App_KardexRetiros R "
+                                "LEFT JOIN Tbl_App_CategoriasFinanzas C ON C.Id = R.Motivo "
+                                "WHERE R.Id = :id"),
+                 {{QStringLiteral("id"), id}}));
+    d.setDataset(QStringLiteral("FDDatosretiro"),
+                 consulta(ctx_.cnn, QStringLiteral("SELECT * FROM View_App_Datos")));
+    return d;
+}
+
+void TRetiros::ImprimirRetiro(int id) const {
+    const TAjustesImpresion a = AjustesImpresion(ctx_, TDocumentoImpresion::Retiro);
+    if (a.Modo == 1 && a.Copias < 1)
+        return;
+    TImpresion(ctx_).Imprimir(QStringLiteral("RetiroEfectivo"), a, DatosRetiro(id));
+}

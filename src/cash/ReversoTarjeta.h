@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// The card terminal's reversal of a sale's card payment. The card-terminal module implements it;
+// the cancellation only asks it.
+class TReversoTarjeta {
+public:
+    virtual ~TReversoTarjeta() = default;
+    // Reverses the card transaction `datosEVO` (the sale's DatosEVO). The voucher text when the
+    // terminal approved it, nothing when it refused; throws when it cannot reach the terminal.
+    virtual std::optional<QString> Revertir(const QString& datosEVO) = 0;
+};

@@ -1,0 +1,398 @@
+// Cancelling and returning sales saved by the sale save: stock, wallet, top-ups, credit, the
+// archives and the accumulated cash, and nothing half written when a step fails.
+#include "cash/Cancelaciones.h"
+#include "cash/ReversoTarjeta.h"
+
+#include "PdfPrueba.h"
+#include "VentasPrueba.h"
+#include "report/SalidaFalsa.h"
+#include "shell/Instalacion.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform::db;
+
+namespace {
+
+using M = TMetodoPago;
+
+class ReversoFalso : public TReversoTarjeta {
+public:
+    enum { Aprueba, Rechaza, SinConexion } modo = Aprueba;
+    QStringList pedidos;
+    std::optional<QString> Revertir(const QString& datosEVO) override {
+        pedidos << datosEVO;
+        if (modo == SinConexion)
+            throw std::runtime_error("connection refused");
+        if (modo == Rechaza)
+            return std::nullopt;
+        return QStringLiteral("CANCELACIÓN AUT: 123");
+    }
+};
+
+class Cancelaciones : public prueba::VentasPrueba {
+protected:
+    void SetUp() override {
+        VentasPrueba::SetUp();
+        ctx->ConfLimiteEfectivo = 1000;
+        producto(1, {{QStringLiteral("Monedero"), 10}, {QStringLiteral("MonederoTipo"), 1}});
+        producto(2);
+        insertar(
+            QStringLiteral("Tbl_App_Monedero"),
+            {{QStringLiteral("CodigoMonedero"), QStringLiteral("M1")}, {QStringLiteral("Cantidad"), 100}});
+        insertar(QStringLiteral("Tbl_App_Clientes"),
+                 {{QStringLiteral("Id"), 7}, {QStringLiteral("Nombre"), QStringLiteral("Ana")}});
+    }
+    // A cash sale: 3 of product 1 at 10 (earning 10 % for wallet M1) and 2 of product 2 at 20.
+    int vender(const std::function<void(TDatosVenta&)>& ajuste = {}) {
+        TDatosVenta v = venta({renglon(QStringLiteral("1"), 3, 10), renglon(QStringLiteral("2"), 2, 20)}, 70);
+        v.Ticket.IdentificadorMonedero = QStringLiteral("M1");
+        if (ajuste)
+            ajuste(v);
+        const auto g = guardar(v);
+        EXPECT_TRUE(g) << dialogos.lastMessage().toStdString();
+        return g ? g->Nota : 0;
+    }
+    double monedero() { return numero(QStringLiteral("SELECT Cantidad FROM Tbl_App_Monedero")); }
+    double acumulado() {
+        return numero(
+            QStringLiteral("SELECT CantidadAcumulada FROM Tbl_Tmp_EfectivoAcumulado WHERE Usuario = 1"));
+    }
+    int cuenta(const QString& sql, int nota) {
+        return static_cast<int>(numero(sql, {{QStringLiteral("n"), nota}}));
+    }
+    int renglon(int nota, int codigo) {
+        return static_cast<int>(
+            numero(QStringLiteral("SELECT Id FROM Tbl_App_Kardex WHERE Saldo = :n AND Codigo = :c"),
+                   {{QStringLiteral("n"), nota}, {QStringLiteral("c"), codigo}}));
+    }
+    using VentasPrueba::renglon;
+    // Every row of the tables these actions touch, as text.
+    QString foto() {
+        QString t;
+        for (const char* tabla :
+             {"Tbl_App_Saldos", "Tbl_App_Kardex", "Tbl_App_SaldosCanceladas", "Tbl_App_KardexCanceladas",
+              "Tbl_App_KardexCanceladasInv", "Tbl_App_KardexDevoluciones", "Tbl_App_KardexDevolucionesInv",
+              "Tbl_App_Productos", "Tbl_App_Monedero", "Tbl_App_KardexMonedero", "Tbl_Tmp_EfectivoAcumulado",
+              "Tbl_App_Credito", "Tbl_Rec_Movimientos", "Tbl_Web_Acciones"}) {
+            for (const QSqlRecord& r :
+                 filas(QStringLiteral("SELECT * FROM %1 ORDER BY Id").arg(QString::fromLatin1(tabla)))) {
+                for (int c = 0; c < r.count(); ++c)
+                    t += r.value(c).toString() + u'|';
+                t += u'\n';
+            }
+        }
+        return t;
+    }
+    ReversoFalso reverso;
+};
+
+TEST_P(Cancelaciones, VentaEnEfectivoDevuelveTodoYArchiva) {
+    const int nota = vender();
+    ASSERT_DOUBLE_EQ(existencia(1), 97);
+    ASSERT_DOUBLE_EQ(monedero(), 103);
+    ASSERT_DOUBLE_EQ(acumulado(), 70);
+    dialogos.queueYes();
+    const QString motivo = QStringLiteral("Cliente se arrepintió; dijo 'no'");
+    ASSERT_TRUE(TCancelaciones(*ctx).CancelarVenta(nota, motivo)) << dialogos.lastMessage().toStdString();
+    EXPECT_EQ(dialogos.shown.value(0),
+              QStringLiteral("Estas seguro de querer eliminar toda la venta de la nota No. %1???").arg(nota));
+    EXPECT_DOUBLE_EQ(existencia(1), 100);
+    EXPECT_DOUBLE_EQ(existencia(2), 100);
+    EXPECT_DOUBLE_EQ(monedero(), 100);
+    EXPECT_DOUBLE_EQ(acumulado(), 0);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Saldos WHERE Id = :n"), nota), 0);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Kardex WHERE Saldo = :n"), nota), 0);
+    const auto h =
+        filas(QStringLiteral("SELECT Motivo, UsuarioCancelacion, Total, Corte FROM Tbl_App_SaldosCanceladas "
+                             "WHERE Id = :n"),
+              {{QStringLiteral("n"), nota}});
+    ASSERT_EQ(h.size(), 1u);
+    EXPECT_EQ(h[0].value(0).toString(), motivo);
+    EXPECT_DOUBLE_EQ(h[0].value(2).toDouble(), 70);
+    const auto l =
+        filas(QStringLiteral("SELECT Codigo, ExAct, Cantidad FROM Tbl_App_KardexCanceladas WHERE Saldo = :n "
+                             "ORDER BY Id"),
+              {{QStringLiteral("n"), nota}});
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_DOUBLE_EQ(l[0].value(1).toDouble(), 100) << "the line's stock after the sale plus its quantity";
+    const auto inv =
+        filas(QStringLiteral("SELECT Tipo, ExAct, Cantidad FROM Tbl_App_KardexCanceladasInv WHERE Saldo = "
+                             ":n ORDER BY Id"),
+              {{QStringLiteral("n"), nota}});
+    ASSERT_EQ(inv.size(), 2u);
+    EXPECT_EQ(inv[0].value(0).toString(), QString::fromUtf8("Cancelación"));
+    EXPECT_DOUBLE_EQ(inv[0].value(1).toDouble(), 100);
+    const auto w = filas(
+        QStringLiteral("SELECT CantidadAbonada, Saldo, Tipo FROM Tbl_App_KardexMonedero WHERE Nota = :n "
+                       "AND Tipo = 'Cancelación'"),
+        {{QStringLiteral("n"), nota}});
+    ASSERT_EQ(w.size(), 1u);
+    EXPECT_DOUBLE_EQ(w[0].value(0).toDouble(), -3);
+    EXPECT_DOUBLE_EQ(w[0].value(1).toDouble(), 100);
+    EXPECT_EQ(cuenta(QStringLiteral(
+                         "SELECT COUNT(*) FROM Tbl_Web_Acciones WHERE Tabla = 'Tbl_App_Saldos' AND Accion = "
+                         "'C' AND Registro = :n"),
+                     nota),
+              1);
+}
+
+TEST_P(Cancelaciones, PuntosGastadosRegresanAlMonedero) {
+    const int nota = vender([](TDatosVenta& v) {
+        v.Cobro.pagos = {{M::QVEfectivo, 50}, {M::QVMonedero, 20}};
+    });
+    const double antes = 100;
+    ASSERT_LT(monedero(), antes);
+    dialogos.queueYes();
+    ASSERT_TRUE(TCancelaciones(*ctx).CancelarVenta(nota, {}));
+    EXPECT_DOUBLE_EQ(monedero(), antes);
+}
+
+TEST_P(Cancelaciones, CreditoConPagosSeRechazaSinPagosSeBorra) {
+    const auto credito = [](TDatosVenta& v) {
+        v.Cobro.pagos = {{M::QVNoIdentificado, 0}};
+        v.Cobro.cambio = -70;
+        v.Cobro.credito = true;
+        v.Ticket.Cliente.Id = 7;
+        v.Ticket.Cliente.Elegido = true;
+    };
+    const int pagada = vender(credito);
+    const int libre = vender(credito);
+    insertar(QStringLiteral("Tbl_App_KardexCredito"),
+             {{QStringLiteral("Credito"),
+               numero(QStringLiteral("SELECT Id FROM Tbl_App_Credito WHERE Documento = :n"),
+                      {{QStringLiteral("n"), pagada}})},
+              {QStringLiteral("Cantidad"), 10}});
+    const QString antes = foto();
+    EXPECT_FALSE(TCancelaciones(*ctx).CancelarVenta(pagada, {}));
+    EXPECT_FALSE(TCancelaciones(*ctx).BorrarVenta(pagada)) << "erasing would orphan the payment";
+    dialogos.queueYes();
+    EXPECT_EQ(dialogos.messages().count(
+                  QString::fromUtf8("No puedes cancelar una nota a crédito que ya tiene un pago, o "
+                                    "primero debes de cancelar los pagos. Gracias!")),
+              2);
+    EXPECT_EQ(foto(), antes);
+    ASSERT_TRUE(TCancelaciones(*ctx).CancelarVenta(libre, {}));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Credito WHERE Documento = :n"), libre), 0);
+    EXPECT_DOUBLE_EQ(acumulado(), 0) << "nothing was paid in cash";
+}
+
+TEST_P(Cancelaciones, RecargaAplicadaSeRechazaLaOtraSeLibera) {
+    insertar(QStringLiteral("Tbl_Rec_Movimientos"),
+             {{QStringLiteral("Id"), 31}, {QStringLiteral("Monto"), 20}});
+    insertar(QStringLiteral("Tbl_Rec_Respuestas"),
+             {{QStringLiteral("Movimiento"), 31}, {QStringLiteral("ResponseCode"), QStringLiteral("000")}});
+    const int nota = vender([this](TDatosVenta& v) {
+        v.Ticket.Agregar(renglon(QStringLiteral("-1"), 1, 20, 0, 31));
+        v.Ticket.Total = v.Cobro.totalconintereses = 90;
+        v.Cobro.pagos = {{M::QVEfectivo, 90}};
+        v.ExistenRecargas = true;
+    });
+    dialogos.queueYes();
+    EXPECT_FALSE(TCancelaciones(*ctx).CancelarVenta(nota, {}));
+    EXPECT_EQ(dialogos.lastMessage(),
+              QString::fromUtf8(
+                  "No puedes cancelar la venta por que existe una recarga o pago de servicio generado!"));
+    // The provider reversed it: the sale can go and the movement is freed.
+    sql(QStringLiteral("UPDATE Tbl_Rec_Respuestas SET ResponseCode = '05'"));
+    dialogos.queueYes();
+    ASSERT_TRUE(TCancelaciones(*ctx).CancelarVenta(nota, {}));
+    EXPECT_EQ(numero(QStringLiteral("SELECT Nota FROM Tbl_Rec_Movimientos WHERE Id = 31")), 0);
+}
+
+TEST_P(Cancelaciones, VentaConTarjetaPideElReverso) {
+    const int nota = vender([](TDatosVenta& v) {
+        v.Cobro.pagos = {{M::QVTarjetaCredito, 70}};
+        v.DatosEVO = QStringLiteral("TRX-9");
+    });
+    const QString antes = foto();
+    dialogos.queueYes();
+    EXPECT_FALSE(TCancelaciones(*ctx).CancelarVenta(nota, {})) << "no terminal to reverse the charge";
+    EXPECT_EQ(dialogos.lastMessage(), QString::fromUtf8("No hay conexión con el servidor!"));
+    for (auto modo : {ReversoFalso::SinConexion, ReversoFalso::Rechaza}) {
+        reverso.modo = modo;
+        dialogos.queueYes();
+        EXPECT_FALSE(TCancelaciones(*ctx, &reverso).CancelarVenta(nota, {}));
+    }
+    EXPECT_EQ(foto(), antes);
+    reverso.modo = ReversoFalso::Aprueba;
+    dialogos.queueYes();
+    QString evo;
+    ASSERT_TRUE(TCancelaciones(*ctx, &reverso).CancelarVenta(nota, {}, &evo));
+    EXPECT_EQ(evo, QString::fromUtf8("CANCELACIÓN AUT: 123"));
+    EXPECT_EQ(reverso.pedidos, QStringList(3, QStringLiteral("TRX-9")));
+}
+
+TEST_P(Cancelaciones, UnaFallaEnCualquierPasoNoDejaNada) {
+    const int nota = vender();
+    const int linea = renglon(nota, 1);
+    const QString antes = foto();
+    for (const char* paso : {"Existencia", "Inventario", "Monedero", "Archivo", "Borrado", "Commit"}) {
+        SCOPED_TRACE(paso);
+        TCancelaciones c(*ctx);
+        c.AlMarcar = [paso](const QString& p) {
+            if (p == QLatin1String(paso))
+                throw DbError(QStringLiteral("falla inyectada"), false);
+        };
+        dialogos.queueYes();
+        EXPECT_FALSE(c.CancelarVenta(nota, {}));
+        EXPECT_TRUE(dialogos.lastMessage().contains(QStringLiteral("falla inyectada")));
+        EXPECT_EQ(foto(), antes);
+    }
+    for (const char* paso : {"Monedero", "Importes", "Existencia", "Archivo", "Commit"}) {
+        SCOPED_TRACE(paso);
+        TCancelaciones c(*ctx);
+        c.AlMarcar = [paso](const QString& p) {
+            if (p == QLatin1String(paso))
+                throw DbError(QStringLiteral("falla inyectada"), false);
+        };
+        dialogos.queueYes();
+        EXPECT_FALSE(c.DevolverProducto(linea, 1));
+        EXPECT_EQ(foto(), antes);
+    }
+}
+
+TEST_P(Cancelaciones, DevolucionesParcialesYDeLineaCompleta) {
+    const int nota = vender();
+    const int l1 = renglon(nota, 1), l2 = renglon(nota, 2);
+    TCancelaciones c(*ctx);
+    for (int vez = 0; vez < 2; ++vez) {
+        dialogos.queueYes();
+        const auto d = c.DevolverProducto(l1, 1);
+        ASSERT_TRUE(d) << dialogos.lastMessage().toStdString();
+        EXPECT_EQ(d->Nota, nota);
+        EXPECT_DOUBLE_EQ(d->Cantidad, 1);
+    }
+    const auto l =
+        filas(QStringLiteral("SELECT Cantidad, Subtotal, SubTotalIVA, TotalIVA, Monedero, Total FROM "
+                             "Tbl_App_Kardex WHERE Id = :id"),
+              {{QStringLiteral("id"), l1}});
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_DOUBLE_EQ(l[0].value(0).toDouble(), 1);
+    EXPECT_NEAR(l[0].value(1).toDouble(), 10, 1e-9);
+    const double precioSIVA = numero(QStringLiteral("SELECT PrecioSIVA FROM Tbl_App_Kardex WHERE Id = :id"),
+                                     {{QStringLiteral("id"), l1}});
+    EXPECT_NEAR(l[0].value(2).toDouble(), precioSIVA, 1e-9) << "taxes follow the remaining quantity";
+    EXPECT_NEAR(l[0].value(4).toDouble(), 1, 1e-9) << "the points of two units went back";
+    EXPECT_NEAR(l[0].value(5).toDouble(), 50, 1e-9);
+    EXPECT_NEAR(monedero(), 101, 1e-9);
+    EXPECT_DOUBLE_EQ(existencia(1), 99);
+    const QSqlRecord h = cabecera(nota);
+    EXPECT_NEAR(h.value(QStringLiteral("Total")).toDouble(), 50, 1e-9);
+    EXPECT_NEAR(h.value(QStringLiteral("EfectivoPagado")).toDouble(), 50, 1e-9);
+    EXPECT_NEAR(acumulado(), 50, 1e-9);
+    const auto a =
+        filas(QStringLiteral("SELECT Renglon, Cantidad, Subtotal FROM Tbl_App_KardexDevoluciones WHERE "
+                             "Saldo = :n ORDER BY Id"),
+              {{QStringLiteral("n"), nota}});
+    ASSERT_EQ(a.size(), 2u) << "two returns of one line, two archive rows";
+    for (const QSqlRecord& r : a) {
+        EXPECT_EQ(r.value(0).toInt(), l1);
+        EXPECT_DOUBLE_EQ(r.value(1).toDouble(), 1);
+        EXPECT_NEAR(r.value(2).toDouble(), 10, 1e-9);
+    }
+
+    dialogos.queueYes();
+    ASSERT_TRUE(c.DevolverProducto(l2, 2));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Kardex WHERE Saldo = :n"), nota), 1);
+    EXPECT_EQ(
+        numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_Web_Acciones WHERE Tabla = 'Tbl_App_Kardex' AND "
+                              "Registro = :r"),
+               {{QStringLiteral("r"), l2}}),
+        1);
+    EXPECT_NEAR(numero(QStringLiteral("SELECT Subtotal FROM Tbl_App_KardexDevoluciones WHERE Renglon = :r"),
+                       {{QStringLiteral("r"), l2}}),
+                40, 1e-9);
+
+    // The last line whole is a cancellation; nothing, too much, or nothing at all are refused.
+    const QString antes = foto();
+    struct Caso {
+        double q;
+        const char* mensaje;
+    };
+    const Caso rechazos[] = {
+        {1, "Por favor cancela toda la venta!"},
+        {0, "La cantidad a devolver debe ser mayor a 0, por favor revisa la cantidad. Gracias!"},
+        {-2, "La cantidad a devolver debe ser mayor a 0, por favor revisa la cantidad. Gracias!"},
+        {5,
+         "No puedes devolver mas productos de los capturados en la compra!, por favor revisa la cantidad e "
+         "inténtalo de nuevo. Gracias!"}};
+    for (const Caso& k : rechazos) {
+        EXPECT_FALSE(c.DevolverProducto(l1, k.q));
+        EXPECT_EQ(dialogos.lastMessage(), QString::fromUtf8(k.mensaje));
+    }
+    EXPECT_EQ(foto(), antes);
+}
+
+TEST_P(Cancelaciones, DevolucionDeCreditoDeUnPagoYRecargaLiberadaDespuesDeConfirmar) {
+    insertar(QStringLiteral("Tbl_Rec_Movimientos"),
+             {{QStringLiteral("Id"), 32}, {QStringLiteral("Monto"), 20}});
+    insertar(QStringLiteral("Tbl_Rec_Respuestas"),
+             {{QStringLiteral("Movimiento"), 32}, {QStringLiteral("ResponseCode"), QStringLiteral("000")}});
+    const int nota = vender([this](TDatosVenta& v) {
+        v.Ticket.Agregar(renglon(QStringLiteral("-1"), 1, 20, 0, 32));
+        v.Ticket.Total = v.Cobro.totalconintereses = 90;
+        v.Cobro.pagos = {{M::QVNoIdentificado, 0}};
+        v.Cobro.cambio = -90;
+        v.Cobro.credito = true;
+        v.Ticket.Cliente.Id = 7;
+        v.Ticket.Cliente.Elegido = true;
+        v.ExistenRecargas = true;
+    });
+    sql(QStringLiteral("UPDATE Tbl_Rec_Respuestas SET ResponseCode = '05'"));
+    const int recarga = static_cast<int>(
+        numero(QStringLiteral("SELECT Id FROM Tbl_App_Kardex WHERE Saldo = :n AND Movimiento = 32"),
+               {{QStringLiteral("n"), nota}}));
+    TCancelaciones c(*ctx);
+    dialogos.queueNo();
+    EXPECT_FALSE(c.DevolverProducto(recarga, 1));
+    EXPECT_EQ(numero(QStringLiteral("SELECT Nota FROM Tbl_Rec_Movimientos WHERE Id = 32")), nota)
+        << "a declined return frees nothing";
+    dialogos.queueYes();
+    ASSERT_TRUE(c.DevolverProducto(renglon(nota, 2), 1));
+    const auto cr = filas(QStringLiteral("SELECT Cantidad, Saldo FROM Tbl_App_Credito WHERE Documento = :n"),
+                          {{QStringLiteral("n"), nota}});
+    ASSERT_EQ(cr.size(), 1u);
+    EXPECT_NEAR(cr[0].value(0).toDouble(), 70, 1e-9);
+    EXPECT_NEAR(cr[0].value(1).toDouble(), 70, 1e-9);
+    const QSqlRecord h = cabecera(nota);
+    EXPECT_NEAR(h.value(QStringLiteral("Total")).toDouble(), 70, 1e-9);
+    EXPECT_NEAR(h.value(QStringLiteral("EfectivoPagado")).toDouble(), 0, 1e-9) << "cash columns untouched";
+    dialogos.queueYes();
+    ASSERT_TRUE(c.DevolverProducto(recarga, 1));
+    EXPECT_EQ(numero(QStringLiteral("SELECT Nota FROM Tbl_Rec_Movimientos WHERE Id = 32")), 0);
+}
+
+TEST_P(Cancelaciones, ComprobantesEnPdf) {
+    InstalarPlantillasDeFabrica(ctx->RutaSistema);
+    ctx->ConfImpVenta = 1;
+    ctx->ConfCImpVenta = 1;
+    ctx->ConfHImpVenta = 2;
+    prueba::SalidaFalsa salida;
+    const int nota = vender();
+    const int otra = vender();
+    TCancelaciones c(*ctx, &reverso);
+    dialogos.queueYes();
+    ASSERT_TRUE(c.CancelarVenta(nota, QStringLiteral("Equivocación")));
+    c.ImprimirCancelacion(nota, QStringLiteral("VOUCHER EVO"));
+    ASSERT_EQ(salida.vistas.size(), 1u);
+    QString texto = prueba::TextoPdf(salida.vistas[0], instalacion->raiz() + QStringLiteral("/c.pdf"));
+    for (const QString& parte : {QString::fromUtf8("CANCELACIÓN"), QStringLiteral("Nota No. %1").arg(nota),
+                                 QStringLiteral("Motivo: Equivocación"), QStringLiteral("Total: $70.00"),
+                                 QStringLiteral("VOUCHER EVO")})
+        EXPECT_TRUE(texto.contains(parte)) << parte.toStdString() << " en: " << texto.toStdString();
+
+    std::vector<int> ids;
+    for (const int linea : {renglon(otra, 1), renglon(otra, 2)}) {
+        dialogos.queueYes();
+        ids.push_back(c.DevolverProducto(linea, 1)->IdInventario);
+    }
+    c.ImprimirDevoluciones(ids);
+    ASSERT_EQ(salida.vistas.size(), 2u);
+    texto = prueba::TextoPdf(salida.vistas[1], instalacion->raiz() + QStringLiteral("/d.pdf"));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Total: $30.00"))) << texto.toStdString();
+}
+
+QUVO_MOTORES(Cancelaciones);
+
+} // namespace

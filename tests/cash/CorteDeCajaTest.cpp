@@ -1,0 +1,253 @@
+// The cash cut as a worked day: a table of movements and the expected, declared and different
+// amounts by day and by shift, the shift close and the report read back from PDF.
+#include "cash/CorteDeCaja.h"
+
+#include "PdfPrueba.h"
+#include "VentasPrueba.h"
+#include "report/SalidaFalsa.h"
+#include "shell/Instalacion.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform::db;
+
+namespace {
+
+const QDate kDia(2026, 12, 10);
+
+QDateTime a(const QDate& d, int hora) {
+    return QDateTime(d, QTime(hora, 0));
+}
+
+class CorteDeCaja : public prueba::VentasPrueba {
+protected:
+    void SetUp() override {
+        VentasPrueba::SetUp();
+        ctx->ConfTipoCambio = 18;
+        insertar(QStringLiteral("Tbl_App_CategoriasFinanzas"),
+                 {{QStringLiteral("Id"), 4}, {QStringLiteral("Categoria"), QStringLiteral("Gastos")}});
+        struct Venta {
+            int id, usuario;
+            QDate dia;
+            double total, efectivo, tarjeta, cheque;
+            bool apartado;
+        };
+        // Cashier 1 sells cash, card and mixed; cashier 2 sells cash; cashier 1 left a sale of the
+        // day before in his open shift, and one of the day after.
+        const Venta ventas[] = {{1, 1, kDia, 100, 100, 0, 0, false},
+                                {2, 1, kDia, 200, 0, 200, 0, false},
+                                {3, 1, kDia, 50, 30, 0, 20, true},
+                                {4, 2, kDia, 500, 500, 0, 0, false},
+                                {9, 1, kDia.addDays(-1), 40, 40, 0, 0, false}};
+        for (const Venta& v : ventas)
+            insertar(QStringLiteral("Tbl_App_Saldos"), {{QStringLiteral("Id"), v.id},
+                                                        {QStringLiteral("Usuario"), v.usuario},
+                                                        {QStringLiteral("Fecha"), a(v.dia, 10)},
+                                                        {QStringLiteral("Tipo"), QStringLiteral("Venta")},
+                                                        {QStringLiteral("Total"), v.total},
+                                                        {QStringLiteral("EfectivoPagado"), v.efectivo},
+                                                        {QStringLiteral("Tarjeta"), v.tarjeta},
+                                                        {QStringLiteral("Cheque"), v.cheque},
+                                                        {QStringLiteral("Apartado"), v.apartado},
+                                                        {QStringLiteral("Corte"), false}});
+        const auto linea = [this](int nota, int usuario, double iva, double base, double totalIva) {
+            insertar(QStringLiteral("Tbl_App_Kardex"), {{QStringLiteral("Saldo"), nota},
+                                                        {QStringLiteral("Usuario"), usuario},
+                                                        {QStringLiteral("Fecha"), a(kDia, 10)},
+                                                        {QStringLiteral("Iva"), iva},
+                                                        {QStringLiteral("PrecioSIVA"), base},
+                                                        {QStringLiteral("Cantidad"), 1},
+                                                        {QStringLiteral("TotalIVA"), totalIva},
+                                                        {QStringLiteral("Corte"), false},
+                                                        {QStringLiteral("Sincronizado"), false}});
+        };
+        linea(1, 1, 16, 86.21, 13.79);
+        linea(2, 1, 0, 200, 0);
+        const auto retiro = [this](int usuario, double cantidad) {
+            insertar(QStringLiteral("Tbl_App_KardexRetiros"),
+                     {{QStringLiteral("Usuario"), usuario},
+                      {QStringLiteral("Fecha"), a(kDia, 12)},
+                      {QStringLiteral("Cantidad"), cantidad},
+                      {QStringLiteral("Motivo"), 4},
+                      {QStringLiteral("Responsable"), QStringLiteral("Luis")},
+                      {QStringLiteral("Corte"), false}});
+        };
+        retiro(1, 60);
+        retiro(2, 10);
+        insertar(QStringLiteral("Tbl_App_KardexCredito"), {{QStringLiteral("Usuario"), 1},
+                                                           {QStringLiteral("Fecha"), a(kDia, 13)},
+                                                           {QStringLiteral("Efectivo"), 25},
+                                                           {QStringLiteral("Tarjeta"), 15},
+                                                           {QStringLiteral("Cheque"), 0},
+                                                           {QStringLiteral("Corte"), false}});
+        insertar(QStringLiteral("Tbl_App_Credito"), {{QStringLiteral("Id"), 1},
+                                                     {QStringLiteral("Usuario"), 1},
+                                                     {QStringLiteral("Fecha"), a(kDia, 13)},
+                                                     {QStringLiteral("Cantidad"), 300},
+                                                     {QStringLiteral("Corte"), false}});
+        const auto pagoApartado = [this](int id, double efectivo, double tarjeta, double transferencia,
+                                         bool cancelado) {
+            insertar(QStringLiteral("Tbl_App_SaldosPagosApartados"),
+                     {{QStringLiteral("Id"), id},
+                      {QStringLiteral("Usuario"), 1},
+                      {QStringLiteral("Fecha"), a(kDia, 14)},
+                      {QStringLiteral("Efectivo"), efectivo},
+                      {QStringLiteral("Tarjeta"), tarjeta},
+                      {QStringLiteral("Cheque"), 0},
+                      {QStringLiteral("Transferencia"), transferencia},
+                      {QStringLiteral("Cancelado"), cancelado},
+                      {QStringLiteral("Corte"), false}});
+        };
+        pagoApartado(1, 12, 8, 5, false);
+        pagoApartado(2, 1000, 0, 0, true);
+        insertar(QStringLiteral("Tbl_App_SaldosCanceladas"),
+                 {{QStringLiteral("Id"), 5},
+                  {QStringLiteral("Usuario"), 1},
+                  {QStringLiteral("Fecha"), a(kDia, 9)},
+                  {QStringLiteral("FechaCancelacion"), a(kDia, 15)},
+                  {QStringLiteral("Total"), 80},
+                  {QStringLiteral("Corte"), false}});
+        for (int u : {1, 2})
+            insertar(QStringLiteral("Tbl_Tmp_EfectivoAcumulado"),
+                     {{QStringLiteral("Usuario"), u}, {QStringLiteral("CantidadAcumulada"), 100}});
+        corte = std::make_unique<TCorteDeCaja>(*ctx);
+        corte->RegistrarFondo(1, a(kDia, 8), 500);
+        corte->GuardarDeclarado(1, a(kDia, 20), {500, 600, 210, 30, 10});
+    }
+    TParametrosCorte parametros(int usuario, bool turno) {
+        TParametrosCorte p;
+        p.Usuario = usuario;
+        p.Dia = kDia;
+        p.PorTurno = turno;
+        p.Cajero = QStringLiteral("Ana");
+        return p;
+    }
+    int abiertas(const char* tabla) {
+        return static_cast<int>(numero(
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Corte = FALSE").arg(QString::fromLatin1(tabla))));
+    }
+    std::unique_ptr<TCorteDeCaja> corte;
+};
+
+TEST_P(CorteDeCaja, FigurasDelDiaYDelTurno) {
+    struct Caso {
+        const char* nombre;
+        int usuario;
+        bool turno;
+        double efectivo, retirado, esperadoEfectivo, esperadoTarjetas, esperadoCheques, difEfectivo,
+            difTarjetas, difCheques;
+    };
+    // Cash 607 = 130 sold - 60 withdrawn + 25 credit payments + 500 opening + 12 layaway payments;
+    // the cancelled layaway payment counts for nothing. Declared 600 + 10 dollars at 18.
+    const Caso casos[] = {
+        {"dia cajero", 1, false, 130, 60, 607, 223, 25, 173, -13, 5},
+        {"dia todos", 0, false, 630, 70, 597, 223, 25, -597, -223, -25},
+        {"turno cajero", 1, true, 170, 60, 647, 223, 25, 133, -13, 5},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const TResultadoCorte r = corte->Calcular(parametros(c.usuario, c.turno));
+        const TFigurasCorte& f = r.Figuras;
+        EXPECT_DOUBLE_EQ(f.Efectivo, c.efectivo);
+        EXPECT_DOUBLE_EQ(f.Retirado, c.retirado);
+        EXPECT_DOUBLE_EQ(f.EsperadoEfectivo, c.esperadoEfectivo);
+        EXPECT_DOUBLE_EQ(f.EsperadoTarjetas, c.esperadoTarjetas);
+        EXPECT_DOUBLE_EQ(f.EsperadoCheques, c.esperadoCheques);
+        EXPECT_DOUBLE_EQ(f.DifEfectivo, c.difEfectivo);
+        EXPECT_DOUBLE_EQ(f.DifTarjetas, c.difTarjetas);
+        EXPECT_DOUBLE_EQ(f.DifCheques, c.difCheques);
+        EXPECT_EQ(r.Datos.variable(QStringLiteral("totalefectivo")).toDouble(), c.esperadoEfectivo);
+        // The note range covers every cashier of the day.
+        const auto* notas = r.Datos.dataset(QStringLiteral("DSNotas"));
+        ASSERT_TRUE(notas);
+        if (!c.turno) {
+            EXPECT_EQ(notas->value(0, QStringLiteral("PrimerNota")).toInt(), 1);
+            EXPECT_EQ(notas->value(0, QStringLiteral("UltimaNota")).toInt(), 4);
+        }
+    }
+    const TResultadoCorte r = corte->Calcular(parametros(1, false));
+    EXPECT_DOUBLE_EQ(r.Figuras.TotalCreditos, 300);
+    EXPECT_DOUBLE_EQ(r.Figuras.TotalApartados, 50);
+    EXPECT_EQ(r.Datos.dataset(QStringLiteral("DSDesgloceIVA"))->rowCount(), 2);
+    EXPECT_EQ(r.Datos.dataset(QStringLiteral("FdCancelaciones"))->rowCount(), 1);
+    EXPECT_EQ(
+        r.Datos.dataset(QStringLiteral("FDCapturados"))->value(0, QStringLiteral("totalefe")).toDouble(),
+        1100);
+    EXPECT_THROW(corte->Calcular(parametros(0, true)), std::invalid_argument) << "a shift is one cashier's";
+    // A day without movements: every sum is zero and the cash expected is the opening balance.
+    TParametrosCorte vacio = parametros(1, false);
+    vacio.Dia = kDia.addDays(5);
+    corte->RegistrarFondo(1, a(vacio.Dia, 8), 300);
+    EXPECT_DOUBLE_EQ(corte->Calcular(vacio).Figuras.EsperadoEfectivo, 300);
+}
+
+TEST_P(CorteDeCaja, EstadosDeLaFila) {
+    EXPECT_EQ(corte->Fila(1, kDia).Estado, TEstadoCorte::Procesado);
+    EXPECT_EQ(corte->Fila(2, kDia).Estado, TEstadoCorte::Ninguno);
+    // A declared cash of -1 is still a processed cut.
+    corte->GuardarDeclarado(2, a(kDia, 21), {0, -1, 0, 0, 0});
+    EXPECT_EQ(corte->Fila(2, kDia).Estado, TEstadoCorte::Procesado);
+    corte->RegistrarFondo(2, a(kDia, 22), 50);
+    const TFilaCorte f = corte->Fila(2, kDia);
+    EXPECT_EQ(f.Estado, TEstadoCorte::Abierto);
+    EXPECT_DOUBLE_EQ(f.Declarado.SaldoInicial, 50);
+    EXPECT_EQ(f.Fecha, a(kDia, 21)) << "the row keeps its first date";
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_CorteDeCaja WHERE Usuario = 2")), 1);
+}
+
+TEST_P(CorteDeCaja, CerrarTurnoCierraSoloLoContado) {
+    const TResultadoCorte r = corte->Calcular(parametros(1, true));
+    // Written after the report: stays open for the next shift.
+    insertar(QStringLiteral("Tbl_App_KardexRetiros"), {{QStringLiteral("Usuario"), 1},
+                                                       {QStringLiteral("Fecha"), a(kDia, 23)},
+                                                       {QStringLiteral("Cantidad"), 5},
+                                                       {QStringLiteral("Corte"), false}});
+    corte->CerrarTurno(r);
+    for (const char* tabla :
+         {"Tbl_App_Saldos", "Tbl_App_Kardex", "Tbl_App_CorteDeCaja", "Tbl_App_Credito",
+          "Tbl_App_KardexCredito", "Tbl_App_SaldosCanceladas", "Tbl_App_SaldosPagosApartados"})
+        EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Usuario = 1 AND Corte = FALSE")
+                             .arg(QString::fromLatin1(tabla))),
+                  0)
+            << tabla;
+    EXPECT_EQ(abiertas("Tbl_App_KardexRetiros"), 2) << "cashier 2's and the late one";
+    EXPECT_EQ(abiertas("Tbl_App_Saldos"), 1) << "cashier 2's sale";
+    const TResultadoCorte siguiente = corte->Calcular(parametros(1, true));
+    EXPECT_DOUBLE_EQ(siguiente.Figuras.Retirado, 5);
+    EXPECT_DOUBLE_EQ(siguiente.Figuras.Efectivo, 0);
+    // The day cut ignores the flag.
+    EXPECT_DOUBLE_EQ(corte->Calcular(parametros(1, false)).Figuras.Efectivo, 130);
+}
+
+TEST_P(CorteDeCaja, ProcesarImprimeCierraYLimpiaElAcumulado) {
+    InstalarPlantillasDeFabrica(ctx->RutaSistema);
+    sql(QStringLiteral("UPDATE Tbl_App_Configuracion SET Valor = 'Abarrotes La Esperanza' WHERE Id = 2"));
+    prueba::SalidaFalsa salida;
+    ctx->ConfImpCorte = 2;
+    ctx->ConfHImpCorte = 0;
+    ASSERT_TRUE(corte->ProcesarCorte(parametros(1, true), a(kDia, 20), {500, 600, 210, 30, 10}));
+    EXPECT_TRUE(salida.vistas.empty());
+    EXPECT_EQ(abiertas("Tbl_App_Saldos"), 5) << "no output, no question, no close";
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_Tmp_EfectivoAcumulado")), 1)
+        << "only cashier 1's";
+
+    ctx->ConfHImpCorte = 2;
+    dialogos.queueYes();
+    TResultadoCorte r;
+    ASSERT_TRUE(corte->ProcesarCorte(parametros(1, true), a(kDia, 20), {500, 600, 210, 30, 10}, &r));
+    EXPECT_EQ(dialogos.shown.last(), QStringLiteral("Deseas cerrar este corte?"));
+    EXPECT_EQ(abiertas("Tbl_App_Saldos"), 1);
+    ASSERT_EQ(salida.vistas.size(), 1u);
+    const QString texto =
+        prueba::TextoPdf(salida.vistas[0], instalacion->raiz() + QStringLiteral("/corte.pdf"));
+    for (const char* parte : {"Corte de Caja", "Abarrotes La Esperanza", "Cajero: Ana", "Totales Esperados",
+                              "$647.00", "Diferencia", "$133.00", "-$13.00", "Nota 5"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(parte))) << parte << " en: " << texto.toStdString();
+
+    ASSERT_TRUE(corte->ProcesarCorte(parametros(0, false), a(kDia, 21), {0, 0, 0, 0, 0}));
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_Tmp_EfectivoAcumulado")), 0);
+}
+
+QUVO_MOTORES(CorteDeCaja);
+
+} // namespace

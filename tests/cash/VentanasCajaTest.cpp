@@ -1,0 +1,135 @@
+// The cash windows driven as a cashier would: keys and clicks, then what they wrote.
+#include "cash/FrmCancelaciones.h"
+#include "cash/FrmCorteDeCaja.h"
+#include "cash/FrmRetiros.h"
+#include "cash/RegistrarCaja.h"
+
+#include "report/SalidaFalsa.h"
+#include "support/Principal.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class VentanasCaja : public prueba::PrincipalPrueba {
+protected:
+    VentanasCaja() : PrincipalPrueba(RegistrarCaja) {}
+    void foto(QWidget* w, const char* nombre) {
+        const QString archivo = carpetaSalida() + QStringLiteral("/%1.png").arg(QString::fromLatin1(nombre));
+        EXPECT_TRUE(w->grab().save(archivo)) << archivo.toStdString();
+    }
+};
+
+TEST_P(VentanasCaja, RetiroCorteYCancelacionDelRetiro) {
+    prueba::SalidaFalsa salida;
+    sql(QStringLiteral("INSERT INTO Tbl_App_CategoriasFinanzas (Id, Categoria) VALUES (4, 'Gastos de caja'), "
+                       "(5, 'Pago a proveedor')"));
+    ASSERT_TRUE(FrmRetiros);
+    TFrmRetiros& r = *FrmRetiros;
+    r.show();
+    r.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&r));
+    ASSERT_EQ(r.LstMotivos->count(), 2);
+    EXPECT_EQ(r.LstMotivos->item(0)->text(), QStringLiteral("Gastos de caja"));
+    // Nothing chosen yet: refused with the window's message.
+    QTest::mouseClick(r.BtnAceptar, Qt::LeftButton);
+    EXPECT_TRUE(dialogos.lastMessage().startsWith(QStringLiteral("Por favor asegurate")));
+    teclear(r.txtcantidad, QStringLiteral("12a5.50"));
+    EXPECT_EQ(r.txtcantidad->text(), QStringLiteral("125.50")) << "only digits and one point";
+    tecla(r.txtcantidad, Qt::Key_Return);
+    EXPECT_TRUE(r.txtresponsable->hasFocus() || !r.isActiveWindow());
+    teclear(r.txtresponsable, QStringLiteral("Luis"));
+    r.LstMotivos->setCurrentRow(1);
+    foto(&r, "FrmRetiros");
+    QTest::mouseClick(r.BtnAceptar, Qt::LeftButton);
+    EXPECT_FALSE(r.isVisible());
+    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT Cantidad FROM Tbl_App_KardexRetiros")).toDouble(), 125.5);
+    EXPECT_EQ(valor(QStringLiteral("SELECT Motivo FROM Tbl_App_KardexRetiros")).toInt(), 5);
+    EXPECT_TRUE(r.txtcantidad->text().isEmpty());
+
+    // The day's cut of the administrator: the withdrawal comes off the opening balance.
+    ejecutar("AcCorteCaja");
+    auto* corte = p->findChild<TFrmCorteDeCaja*>();
+    ASSERT_TRUE(corte);
+    EXPECT_EQ(corte->UsuarioElegido(), 1);
+    corte->Edit3->setText(QStringLiteral("1000"));
+    QTest::mouseClick(corte->BitBtn1, Qt::LeftButton);
+    EXPECT_FALSE(corte->Edit3->isEnabled()) << "an opening balance above 0 is locked";
+    corte->Edit1->setText(QStringLiteral("874.50"));
+    corte->Edit5->clear();
+    QTest::mouseClick(corte->BtnProcesar, Qt::LeftButton);
+    EXPECT_TRUE(
+        dialogos.lastMessage().startsWith(QStringLiteral("Por favor asegurate de que han sido capturados")));
+    corte->Edit5->setText(QStringLiteral("0"));
+    QTest::mouseClick(corte->BtnProcesar, Qt::LeftButton);
+    EXPECT_FALSE(corte->Edit1->isEnabled()) << "a processed cut is shown read-only";
+    EXPECT_EQ(valor(QStringLiteral("SELECT Efectivo FROM Tbl_App_CorteDeCaja WHERE Usuario = 1")).toDouble(),
+              874.5);
+    // "Todos" is cut by day only.
+    corte->CmbUsuarios->setCurrentIndex(0);
+    EXPECT_FALSE(corte->ChkCorte->isEnabled());
+    foto(corte, "FrmCorteDeCaja");
+
+    // The withdrawal cancelled from its page.
+    TFrmCancelaciones c(*p, p.get());
+    ASSERT_EQ(c.DBGrid7->rowCount(), 1);
+    c.DBGrid7->selectRow(0);
+    dialogos.queueYes();
+    QTest::mouseClick(c.BitBtn9, Qt::LeftButton);
+    EXPECT_EQ(c.DBGrid7->rowCount(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_KardexRetiros")).toInt(), 0);
+}
+
+TEST_P(VentanasCaja, CancelarYDevolverDesdeLasNotas) {
+    prueba::SalidaFalsa salida;
+    sql(QStringLiteral(
+            "INSERT INTO Tbl_App_Saldos (Id, Total, Fecha, Tipo, Factura, Efectivo, EfectivoPagado, "
+            "Usuario, Corte, Credito, Apartado, Almacen, Sincronizado) VALUES (20, 50, :f, 'Venta', '0', "
+            "50, 50, 1, FALSE, FALSE, FALSE, 0, FALSE)"),
+        {{QStringLiteral("f"), QDateTime::currentDateTime()}});
+    for (const auto& [codigo, cantidad, precio] : {std::tuple{0, 2.0, 10.0}, std::tuple{0, 3.0, 10.0}})
+        sql(QStringLiteral(
+                "INSERT INTO Tbl_App_Kardex (Codigo, Nombre, Cantidad, Precio, Subtotal, Total, Saldo, "
+                "Fecha, Usuario, Corte, Sincronizado) VALUES (:c, 'Genérico', :q, :p, :s, 50, 20, :f, 1, "
+                "FALSE, FALSE)"),
+            {{QStringLiteral("c"), codigo},
+             {QStringLiteral("q"), cantidad},
+             {QStringLiteral("p"), precio},
+             {QStringLiteral("s"), cantidad * precio},
+             {QStringLiteral("f"), QDateTime::currentDateTime()}});
+    TFrmCancelaciones c(*p, p.get());
+    c.show();
+    c.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&c));
+    ASSERT_EQ(c.DBGrid2->rowCount(), 1);
+    ASSERT_EQ(c.DBGrid1->rowCount(), 2);
+    c.DBGrid1->selectRow(1);
+    EXPECT_EQ(c.TxtCantidad->text(), QStringLiteral("3"));
+    teclear(c.TxtCantidad, QStringLiteral("1"));
+    dialogos.queueYes();
+    QTest::mouseClick(c.BitBtn2, Qt::LeftButton);
+    ASSERT_EQ(c.CGrid->rowCount(), 1);
+    EXPECT_EQ(c.CGrid->item(0, 3)->text(), QStringLiteral("20"));
+    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT Total FROM Tbl_App_Saldos WHERE Id = 20")).toDouble(), 40);
+    foto(&c, "FrmCancelaciones");
+
+    c.DBGrid2->selectRow(0);
+    teclear(c.TxtMotivo, QStringLiteral("Error de captura"));
+    dialogos.queueYes();
+    QTest::mouseClick(c.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(c.DBGrid2->rowCount(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT Motivo FROM Tbl_App_SaldosCanceladas WHERE Id = 20")).toString(),
+              QStringLiteral("Error de captura"));
+    EXPECT_TRUE(c.TxtMotivo->text().isEmpty());
+}
+
+QUVO_MOTORES(VentanasCaja);
+
+} // namespace
