@@ -112,25 +112,24 @@ void TFrmOfertas::crearControles() {
     fechas->addRow(QStringLiteral("Fecha Inicio:"), DtpInicio);
     fechas->addRow(QStringLiteral("Fecha Final:"), DtpFinal);
     panel->addLayout(fechas);
-    auto* codigo = new QHBoxLayout;
-    codigo->addWidget(new QLabel(QStringLiteral("Código"), PnAgregar));
-    Edit7 = new QLineEdit(PnAgregar);
-    Edit7->setObjectName(QStringLiteral("Edit7"));
-    codigo->addWidget(Edit7);
+    // A caption, a box and a button on one row.
+    const auto fila = [this, panel](const QString& texto, const char* caja, QLineEdit*& edit,
+                                    QPushButton* accion) {
+        auto* l = new QHBoxLayout;
+        l->addWidget(new QLabel(texto, PnAgregar));
+        edit = new QLineEdit(PnAgregar);
+        edit->setObjectName(QString::fromLatin1(caja));
+        l->addWidget(edit);
+        l->addWidget(accion);
+        panel->addLayout(l);
+    };
     BtnBuscar = boton("BtnBuscar", QStringLiteral("Buscar"), PnAgregar);
-    codigo->addWidget(BtnBuscar);
-    panel->addLayout(codigo);
+    fila(QStringLiteral("Código"), "Edit7", Edit7, BtnBuscar);
     Label24 = new QLabel(PnAgregar);
     Label24->setObjectName(QStringLiteral("Label24"));
     panel->addWidget(Label24);
-    auto* cantidad = new QHBoxLayout;
-    cantidad->addWidget(new QLabel(QStringLiteral("Cantidad"), PnAgregar));
-    Edit1 = new QLineEdit(PnAgregar);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    cantidad->addWidget(Edit1);
     BtnAgregarProducto = boton("BtnAgregarProducto", QStringLiteral("Agregar"), PnAgregar);
-    cantidad->addWidget(BtnAgregarProducto);
-    panel->addLayout(cantidad);
+    fila(QStringLiteral("Cantidad"), "Edit1", Edit1, BtnAgregarProducto);
     StringGrid1 =
         tabla("StringGrid1",
               {QString(), QStringLiteral("Codigo"), QStringLiteral("Nombre"), QStringLiteral("Cantidad")},

@@ -219,15 +219,7 @@ bool TCapturaVenta::tarjetaCliente(const QString& codigo, const TEntradaCodigo& 
 }
 
 int TCapturaVenta::agregarEspecial(const QString& clave, const QString& nombre, double cantidad) {
-    auto p = std::make_shared<TProducto>(ctx_);
-    p->SelProducto(clave, QVT_Id, QVP_AgregarProductoVenta);
-    TLineaTicket l;
-    l.Clave = clave;
-    l.Nombre = nombre;
-    l.Cantidad = cantidad;
-    l.Existencia = 0;
-    l.Partida = p->CalcularPartida(cantidad, 0, ticket_.IVAConf, 0);
-    return ticket_.Agregar(std::move(l), std::move(p));
+    return AgregarLineaEspecial(ctx_, ticket_, clave, nombre, cantidad, 0);
 }
 
 void TCapturaVenta::abonoMonedero(const QString& codigo, TResultadoCodigo& r) {

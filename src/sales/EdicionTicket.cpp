@@ -59,6 +59,20 @@ std::optional<TFaltaExistencia> RevisaExistencia(TContexto& ctx, TProducto& p, d
                             false};
 }
 
+int AgregarLineaEspecial(TContexto& ctx, TTicket& ticket, const QString& clave, const QString& nombre,
+                         double cantidad, double precio) {
+    auto p = std::make_shared<TProducto>(ctx);
+    p->SelProducto(clave, QVT_Id, QVP_AgregarProductoVenta);
+    TLineaTicket l;
+    l.Clave = clave;
+    l.Nombre = nombre;
+    l.Cantidad = cantidad;
+    l.PrecioBruto = precio;
+    l.Existencia = 0;
+    l.Partida = p->CalcularPartida(cantidad, precio, ticket.IVAConf, 0);
+    return ticket.Agregar(std::move(l), std::move(p));
+}
+
 TEdicionTicket::TEdicionTicket(TContexto& ctx, TTicket& ticket) : ctx_(ctx), ticket_(ticket) {}
 
 bool TEdicionTicket::CantidadFija(const TLineaTicket& l) {
@@ -179,30 +193,9 @@ void TEdicionTicket::ActualizarPrecios() {
     ticket_.Recalcular();
 }
 
-int TEdicionTicket::agregarDescuento(double cantidad, double precio, bool conIVA) {
-    const QString clave = conIVA ? QStringLiteral("00") : QStringLiteral("0");
-    auto p = std::make_shared<TProducto>(ctx_);
-    p->SelProducto(clave, QVT_Id, QVP_AgregarProductoVenta);
-    TLineaTicket l;
-    l.Clave = clave;
-    l.Nombre = kLineaDescuento;
-    l.Cantidad = cantidad;
-    l.PrecioBruto = precio;
-    l.Oferta = QString::number(ContadorOfertas);
-    l.Partida = p->CalcularPartida(cantidad, precio, ticket_.IVAConf, 0);
-    return ticket_.Agregar(std::move(l), std::move(p));
-}
-
 int TEdicionTicket::AgregarCortesia(double monto) {
-    auto p = std::make_shared<TProducto>(ctx_);
-    p->SelProducto(QStringLiteral("0"), QVT_Id, QVP_AgregarProductoVenta);
-    TLineaTicket l;
-    l.Clave = QStringLiteral("0");
-    l.Nombre = QStringLiteral("Cortesía Abono Monedero Electrónico");
-    l.Cantidad = 1;
-    l.PrecioBruto = -monto;
-    l.Partida = p->CalcularPartida(1, -monto, ticket_.IVAConf, 0);
-    const int fila = ticket_.Agregar(std::move(l), std::move(p));
+    const int fila = AgregarLineaEspecial(ctx_, ticket_, QStringLiteral("0"),
+                                          QStringLiteral("Cortesía Abono Monedero Electrónico"), 1, -monto);
     ticket_.Recalcular();
     return fila;
 }
@@ -250,6 +243,12 @@ void TEdicionTicket::Ofertas(int producto) {
         if (renglones.empty())
             continue;
         const QString marca = QString::number(ContadorOfertas);
+        const auto descuento = [&](double cantidad, double precio, bool conIVA) {
+            const int fila =
+                AgregarLineaEspecial(ctx_, ticket_, conIVA ? QStringLiteral("00") : QStringLiteral("0"),
+                                     kLineaDescuento, cantidad, precio);
+            ticket_.Linea(fila).Oferta = marca;
+        };
         for (int i = 0; i < ticket_.Cuenta(); ++i)
             for (Renglon& r : renglones) {
                 TLineaTicket& l = ticket_.Linea(i);
@@ -266,7 +265,7 @@ void TEdicionTicket::Ofertas(int producto) {
                 }
             const Renglon& ultimo = renglones.back();
             const double juegos = ultimo.Juego > 0 ? std::floor(ultimo.Contado / ultimo.Juego) : 1;
-            agregarDescuento(juegos, -o.Descuento, false);
+            descuento(juegos, -o.Descuento, false);
         } else {
             double suma = 0;
             for (const Renglon& r : renglones)
@@ -278,9 +277,9 @@ void TEdicionTicket::Ofertas(int producto) {
             // The amount bears IVA when the offer's first product is taxable.
             const auto primero = leeProducto(renglones.front().Producto);
             if (primero && primero->Gravable())
-                agregarDescuento(1, -o.Descuento / (ticket_.IVAConf / 100 + 1), true);
+                descuento(1, -o.Descuento / (ticket_.IVAConf / 100 + 1), true);
             else
-                agregarDescuento(1, -o.Descuento, false);
+                descuento(1, -o.Descuento, false);
         }
         ticket_.Recalcular();
         ++ContadorOfertas;

@@ -22,6 +22,11 @@ std::optional<double> PrecioMayoreo(const TProducto& p, int nivel, double total,
 // Whether any wholesale switch of levels 2 to 5 is on.
 bool TieneMayoreo(const TProducto& p);
 
+// Appends a line that holds no product of the catalogue ("0" generic, "00" generic with IVA,
+// "000" wallet deposit) at unit price `precio` before taxes; returns its index.
+int AgregarLineaEspecial(TContexto& ctx, TTicket& ticket, const QString& clave, const QString& nombre,
+                         double cantidad, double precio);
+
 // A stock refusal: the message and whether it was a component that fell short.
 struct TFaltaExistencia {
     QString Mensaje;
@@ -84,7 +89,6 @@ private:
     std::shared_ptr<TProducto> leeProducto(int producto);
     // Prices every line of `producto` for `total` units when the product sells wholesale.
     void aplicaMayoreo(const TProducto& p, double total);
-    int agregarDescuento(double cantidad, double precio, bool conIVA);
 
     TContexto& ctx_;
     TTicket& ticket_;
