@@ -61,7 +61,9 @@ TEST_P(EdicionVentas, GridKeysAndTheQuantityEditor) {
 }
 
 TEST_P(EdicionVentas, AGenericLineTypedWithoutIVA) {
+    p->resize(1280, 800);
     TFrmVentas* v = abrir();
+    escanear(v, QStringLiteral("750"));
     escanear(v, QStringLiteral("00s"));
     ASSERT_TRUE(v->Edit7->isVisible());
     ASSERT_TRUE(v->Edit4->isVisible());
@@ -70,12 +72,16 @@ TEST_P(EdicionVentas, AGenericLineTypedWithoutIVA) {
     QTest::keyClick(v->Edit7, Qt::Key_Return);
     EXPECT_EQ(p->focusWidget(), v->Edit4);
     QTest::keyClicks(v->Edit4, QStringLiteral("100"));
+    // The editors over the line, for a reviewer.
+    EXPECT_TRUE(p->grab().save(carpetaSalida() + QStringLiteral("/editores-de-linea-") +
+                               QString::fromStdString(prueba::nombreMotor({GetParam(), 0})) +
+                               QStringLiteral(".png")));
     QTest::keyClick(v->Edit4, Qt::Key_Return);
     EXPECT_EQ(v->Edit4->text(), QStringLiteral("116.00"));
     EXPECT_FALSE(v->Edit7->isVisible());
-    EXPECT_EQ(celda(v, 1, TFrmVentas::ColProducto), QStringLiteral("Tornillos"));
-    EXPECT_NEAR(v->Ticket.Linea(0).PrecioBruto, 100, 1e-9);
-    EXPECT_EQ(v->Label3->text(), QStringLiteral("$116.00"));
+    EXPECT_EQ(celda(v, 2, TFrmVentas::ColProducto), QStringLiteral("Tornillos"));
+    EXPECT_NEAR(v->Ticket.Linea(1).PrecioBruto, 100, 1e-9);
+    EXPECT_EQ(v->Label3->text(), QStringLiteral("$127.60"));
 }
 
 TEST_P(EdicionVentas, ThePriceEditorTakesIVAOff) {
