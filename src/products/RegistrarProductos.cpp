@@ -4,6 +4,7 @@
 #include "products/FrmBuscaProductos.h"
 #include "products/FrmFamilias.h"
 #include "products/FrmMotivosMermas.h"
+#include "products/FrmOfertas.h"
 #include "products/FrmProductos.h"
 #include "products/Producto.h"
 #include "shell/FrmPrincipal.h"
@@ -21,6 +22,8 @@ void RegistrarCatalogos(TFrmPrincipal& p) {
         if (FrmMotivosMermas)
             FrmMotivosMermas->exec();
     });
+    p.RegistrarVentana(QStringLiteral("AcOfertas"),
+                       [&p]() -> TFrmModulo* { return FrmOfertas = new TFrmOfertas(p); });
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/db/Sql.h"
 #include "sales/CodigoVenta.h"
+#include "sales/EdicionTicket.h"
 #include "shell/Contexto.h"
 #include "shell/Modulos.h"
 #include "shell/Numeros.h"
@@ -218,15 +219,7 @@ bool TCapturaVenta::tarjetaCliente(const QString& codigo, const TEntradaCodigo& 
 }
 
 int TCapturaVenta::agregarEspecial(const QString& clave, const QString& nombre, double cantidad) {
-    auto p = std::make_shared<TProducto>(ctx_);
-    p->SelProducto(clave, QVT_Id, QVP_AgregarProductoVenta);
-    TLineaTicket l;
-    l.Clave = clave;
-    l.Nombre = nombre;
-    l.Cantidad = cantidad;
-    l.Existencia = 0;
-    l.Partida = p->CalcularPartida(cantidad, 0, ticket_.IVAConf, 0);
-    return ticket_.Agregar(std::move(l), std::move(p));
+    return AgregarLineaEspecial(ctx_, ticket_, clave, nombre, cantidad, 0);
 }
 
 void TCapturaVenta::abonoMonedero(const QString& codigo, TResultadoCodigo& r) {
@@ -269,33 +262,11 @@ void TCapturaVenta::lineaGenerica(const QString& codigo, const TEntradaCodigo& e
 }
 
 bool TCapturaVenta::hayExistencia(TProducto& p, double total, int almacen, TResultadoCodigo& r) {
-    if (p.EsCompuesto()) {
-        QSqlQuery q =
-            exec(ctx_.cnn,
-                 QStringLiteral("SELECT Componente, Cantidad FROM Tbl_App_Componentes WHERE Producto = :p "
-                                "ORDER BY Id"),
-                 {{QStringLiteral("p"), p.Id()}});
-        while (q.next()) {
-            TProducto componente(ctx_);
-            componente.SelProducto(QString::number(q.value(0).toInt()), QVT_Id, QVP_AgregarProductoVenta);
-            if (componente.Existencia(almacen) < q.value(1).toDouble() * total) {
-                rehusar(r,
-                        QStringLiteral("No hay existencias suficientes del insumo: ") + componente.Nombre(),
-                        TFocoCodigo::Codigo, false);
-                r.ReiniciarCantidad = true;
-                return false;
-            }
-        }
+    const std::optional<TFaltaExistencia> falta = RevisaExistencia(ctx_, p, total, almacen);
+    if (!falta)
         return true;
-    }
-    if (p.EsServicio() || p.Existencia(almacen) - total >= 0)
-        return true;
-    rehusar(r,
-            almacen != 0 ? QStringLiteral("No hay suficientes productos en existencia en el almacen "
-                                          "seleccionado, gracias!")
-                         : QStringLiteral("No hay suficientes productos en existencia, gracias!"),
-            TFocoCodigo::Codigo, false);
-    r.ApagarPorPrecio = true;
+    rehusar(r, falta->Mensaje, TFocoCodigo::Codigo, false);
+    r.ApagarPorPrecio = !falta->Insumo;
     r.ReiniciarCantidad = true;
     return false;
 }
@@ -331,8 +302,14 @@ void TCapturaVenta::producto(const QString& codigo, TEntradaCodigo e, double qty
     const double descuentoGeneral = ticket_.DescuentoGeneral;
     if (e.PorPrecio) {
         const double neto = p.PrecioNeto(static_cast<TPrecios>(nivel), descuentoGeneral, ticket_.IVAConf);
-        if (neto > 0)
-            qty = RedondeaDigitos(qty / neto, 3);
+        // Without a price the amount typed cannot become a quantity.
+        if (neto <= 0) {
+            rehusar(r, QStringLiteral("Este producto no tiene precio, no se puede vender por precio"),
+                    TFocoCodigo::Codigo);
+            r.ApagarPorPrecio = true;
+            return;
+        }
+        qty = RedondeaDigitos(qty / neto, 3);
     }
     if ((p.EsUnitario() || p.EsInsumo()) && qty != std::floor(qty)) {
         rehusar(r, QStringLiteral("Este producto no se puede vender en fracciones, gracias"),
@@ -387,17 +364,10 @@ void TCapturaVenta::producto(const QString& codigo, TEntradaCodigo e, double qty
         }
     }
 
-    double precio = p.Precio(static_cast<TPrecios>(nivel));
-    bool mayoreo = false;
     const TClienteTicket& cliente = ticket_.Cliente;
-    if (!(cliente.Id != 0 && cliente.Precio > 0))
-        for (int k = 2; k <= 5; ++k)
-            if (p.Mayoreo(k) && total >= p.MayoreoCantidad(k)) {
-                precio = p.Precio(static_cast<TPrecios>(k - 1));
-                mayoreo = true;
-            }
-    if (p.Dolares())
-        precio *= ctx_.ConfTipoCambio;
+    double precio = PrecioMayoreo(p, nivel, total, cliente, ctx_.ConfTipoCambio).value_or(0);
+    // The product's other lines follow its wholesale price, as they do when a line is edited.
+    const bool mayoreo = TieneMayoreo(p) && !(cliente.Id != 0 && cliente.Precio > 0);
 
     r.accion = TResultadoCodigo::Accion::Linea;
     limpiarCodigo(r);

@@ -10,6 +10,7 @@
 #include "sales/GuardaVenta.h"
 #include "sales/ImpresionNota.h"
 #include "sales/LogVentas.h"
+#include "sales/NivelesVenta.h"
 #include "sales/PanelCobro.h"
 #include "shell/Contexto.h"
 #include "shell/Enfoque.h"
@@ -34,6 +35,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTableView>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -65,6 +67,18 @@ int preferencia(TUsuarioSettings& reg, int n, int porDefecto) {
     return ok && v > 0 ? v : porDefecto;
 }
 
+// The in-grid editor takes digits, "-", Backspace and one decimal point; false eats the key.
+bool teclaEditor(QLineEdit* editor, QKeyEvent* ev) {
+    const QString t = ev->text();
+    if (t.isEmpty() || !t.at(0).isPrint())
+        return true;
+    const QChar c = t.at(0);
+    if (c.isDigit() || c == u'-')
+        return true;
+    if (c == u'.')
+        return !editor->text().remove(editor->selectedText()).contains(u'.');
+    return false;
+}
 QLabel* etiqueta(const char* nombre, const QString& texto, QWidget* padre) {
     auto* l = new QLabel(texto, padre);
     l->setObjectName(QString::fromUtf8(nombre));
@@ -102,6 +116,7 @@ TFrmVentas::TFrmVentas(TContexto& p) : TFrmModulo(p) {
     setWindowTitle(QStringLiteral("Ventas"));
     setObjectName(QStringLiteral("FrmVentas"));
     captura_ = std::make_unique<TCapturaVenta>(principal, Ticket);
+    edicion_ = std::make_unique<TEdicionTicket>(principal, Ticket);
     captura_->LeerBascula = [this]() -> std::optional<double> {
         TxtCodigo->setEnabled(false);
         TxtCantidad->setEnabled(false);
@@ -220,6 +235,7 @@ void TFrmVentas::crearControles() {
     Panel5->hide();
     centro->addWidget(Panel5);
     raiz->addLayout(centro, 1);
+    crearEdicion(entrada, centro);
 
     Pb1 = new QProgressBar(this);
     Pb1->setObjectName(QStringLiteral("Pb1"));
@@ -557,6 +573,7 @@ void TFrmVentas::FormActivate() {
     if (!PagoVisible())
         TxtCodigo->setFocus();
     aplicaPermisos();
+    eligeNivelYAlmacen();
     caja->AplicarPermisos();
     ChecaEfectivo();
     Label31->setText(principal.NombreUsuario);
@@ -579,6 +596,9 @@ void TFrmVentas::aplicaPermisos() {
     CmbImpuestos->setEnabled(tiene(ModCambiarImpuesto));
     ChkPorPrecio->setEnabled(tiene(ModVentaPorPrecio));
     grid->setColumnHidden(ColExistencia, !tiene(ModVerExistencias));
+    for (QAction* a : {AcAumentar, AcDisminuir, AcCantidadManual})
+        a->setEnabled(tiene(ModModificarCantidadEnCapturados));
+    AcRemover->setEnabled(tiene(ModBorrarProductoDeVenta));
 }
 
 bool TFrmVentas::PagoVisible() const {
@@ -661,6 +681,19 @@ bool TFrmVentas::eventFilter(QObject* obj, QEvent* ev) {
         TxtCodigo->setFocus();
         return true;
     }
+    if (obj == grid && teclaDeLinea(static_cast<QKeyEvent*>(ev)))
+        return true;
+    if (obj == Edit4 && !teclaEditor(Edit4, static_cast<QKeyEvent*>(ev)))
+        return true;
+    if (obj == Edit4 && tecla == Qt::Key_Escape) {
+        restauraEditor();
+        return true;
+    }
+    if (obj == Edit7 && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)) {
+        Edit4->setFocus();
+        Edit4->selectAll();
+        return true;
+    }
     if (tecla >= Qt::Key_F1 && tecla <= Qt::Key_F12) {
         keyPressEvent(static_cast<QKeyEvent*>(ev));
         return true;
@@ -699,10 +732,13 @@ void TFrmVentas::ConmutaPorPrecio() {
 
 void TFrmVentas::SiguientePrecio() {
     CmbPrecio->setCurrentIndex((CmbPrecio->currentIndex() + 1) % CmbPrecio->count());
+    CmbPrecioChange();
 }
 
 void TFrmVentas::TeclaEsc() {
-    if (PagoVisible())
+    if (Edit4->isVisible())
+        restauraEditor();
+    else if (PagoVisible())
         caja->AcCancelar2Execute();
     else if (AcCancelar->isEnabled())
         AcCancelarExecute();
@@ -987,6 +1023,9 @@ void TFrmVentas::ChecaEfectivo() {
 }
 
 void TFrmVentas::AbonoMonedero() {
+    filaEditada_ = FilaActual() - 1;
+    if (filaEditada_ >= 0 && filaEditada_ < Ticket.Cuenta())
+        precioAnterior_ = Ticket.Linea(filaEditada_).PrecioBruto;
     ::AbonoMonedero(grid, Edit4, Modificando);
 }
 
@@ -1072,10 +1111,401 @@ bool TFrmVentas::GuardaVenta(const QString& Tipo) {
 // ---------------------------------------------------------------------------------------------
 // Points where other parts of the counter plug in.
 
-void TFrmVentas::Descuento(int) {}
-void TFrmVentas::Ofertas(int) {}
-void TFrmVentas::ProdGenerico() {}
-void TFrmVentas::AcPrecioManualExecute() {}
+// ---------------------------------------------------------------------------------------------
+// Line editing, offers and discounts
+
+void TFrmVentas::crearEdicion(QBoxLayout* entrada, QBoxLayout* centro) {
+    Edit7 = new QLineEdit(paneles_);
+    Edit7->setObjectName(QStringLiteral("Edit7"));
+    Edit7->hide();
+    Edit4->installEventFilter(this);
+    Edit7->installEventFilter(this);
+    connect(Edit4, &QLineEdit::textEdited, this, [this] { Edit4Change(); });
+    connect(Edit4, &QLineEdit::returnPressed, this, [this] { Edit4Enter(); });
+    connect(Edit7, &QLineEdit::textEdited, this, [this] { Edit7Change(); });
+
+    const auto accion = [this](const char* nombre, const QString& texto, const QString& tecla,
+                               void (TFrmVentas::*handler)()) {
+        auto* a = new QAction(texto, this);
+        a->setObjectName(QString::fromLatin1(nombre));
+        a->setToolTip(tecla);
+        connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        return a;
+    };
+    AcAumentar = accion("AcAumentar", QStringLiteral("Aumentar 1"), QStringLiteral("(+)"),
+                        &TFrmVentas::AcAumentarExecute);
+    AcDisminuir = accion("AcDisminuir", QStringLiteral("Disminuir 1"), QStringLiteral("(-)"),
+                         &TFrmVentas::AcDisminuirExecute);
+    AcCantidadManual = accion("AcCantidadManual", QStringLiteral("Cantidad Manual"), QStringLiteral("(*)"),
+                              &TFrmVentas::AcCantidadManualExecute);
+    AcPrecioManual = accion("AcPrecioManual", QStringLiteral("Precio Manual"), QStringLiteral("(Enter)"),
+                            &TFrmVentas::AcPrecioManualExecute);
+    AcRemover = accion("AcRemover", QStringLiteral("Remover Producto"), QStringLiteral("(Supr)"),
+                       &TFrmVentas::BorrarProducto1Click);
+    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* borrar = new QAction(QStringLiteral("Borrar Producto"), grid);
+    borrar->setObjectName(QStringLiteral("BorrarProducto1"));
+    connect(borrar, &QAction::triggered, this, [this] {
+        if (AcRemover->isEnabled())
+            AcRemover->trigger();
+    });
+    grid->addAction(borrar);
+
+    Button39 = new QPushButton(QStringLiteral("Actualizar Precios"), this);
+    Button39->setObjectName(QStringLiteral("Button39"));
+    Button39->setFocusPolicy(Qt::NoFocus);
+    connect(Button39, &QPushButton::clicked, this, [this] { Button39Click(); });
+    entrada->addWidget(Button39);
+    auto* zoom = new QVBoxLayout;
+    Button28 = new QPushButton(QStringLiteral("+"), this);
+    Button28->setObjectName(QStringLiteral("Button28"));
+    Button29 = new QPushButton(QStringLiteral("-"), this);
+    Button29->setObjectName(QStringLiteral("Button29"));
+    for (QPushButton* b : {Button28, Button29}) {
+        b->setFixedWidth(28);
+        b->setFocusPolicy(Qt::NoFocus);
+        zoom->addWidget(b);
+    }
+    zoom->addStretch();
+    connect(Button28, &QPushButton::clicked, this, [this] { Button28Click(); });
+    connect(Button29, &QPushButton::clicked, this, [this] { Button29Click(); });
+    centro->insertLayout(1, zoom);
+
+    connect(ChkAlmacen, &QCheckBox::clicked, this, [this] { ChkAlmacenClick(); });
+    connect(CmbAlmacen, &QComboBox::activated, this, [this] { CmbAlmacenClick(); });
+    connect(CmbPrecio, &QComboBox::activated, this, [this] { CmbPrecioChange(); });
+}
+
+bool TFrmVentas::teclaDeLinea(QKeyEvent* ev) {
+    if (PagoVisible())
+        return false;
+    const bool numerico = ev->modifiers().testFlag(Qt::KeypadModifier);
+    QAction* a = nullptr;
+    switch (ev->key()) {
+    case Qt::Key_Plus:
+        a = numerico ? AcAumentar : nullptr;
+        break;
+    case Qt::Key_Minus:
+        a = numerico ? AcDisminuir : nullptr;
+        break;
+    case Qt::Key_Asterisk:
+        a = numerico ? AcCantidadManual : nullptr;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        a = PrecioEspecial ? AcPrecioManual : nullptr;
+        break;
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        a = AcRemover;
+        break;
+    default:
+        break;
+    }
+    if (!a)
+        return false;
+    if (a->isEnabled())
+        a->trigger();
+    return true;
+}
+
+void TFrmVentas::sincronizaEdicion() {
+    edicion_->NivelPrecio = CmbPrecio->currentIndex();
+    edicion_->Almacen = std::max(0, AlmacenElegido());
+}
+
+void TFrmVentas::lineaEditada(int fila) {
+    ActualizaSuma(0, 0);
+    if (fila >= 0 && fila < Ticket.Cuenta()) {
+        const QSignalBlocker sinFoto(grid->selectionModel());
+        SeleccionaFila(fila + 1);
+    }
+}
+
+void TFrmVentas::colocaEditor(QLineEdit* editor, int col) {
+    const QRect celda = grid->visualRect(modelo_->index(filaEditada_, col));
+    editor->setGeometry(
+        QRect(grid->viewport()->mapTo(editor->parentWidget(), celda.topLeft()), celda.size()));
+    QFont f = editor->font();
+    f.setPointSize(grid->font().pointSize());
+    editor->setFont(f);
+    editor->show();
+    editor->raise();
+}
+
+void TFrmVentas::cierraEditores() {
+    Edit4->hide();
+    Edit7->hide();
+    TxtCodigo->setFocus();
+}
+
+void TFrmVentas::restauraEditor() {
+    if (filaEditada_ >= 0 && filaEditada_ < Ticket.Cuenta()) {
+        TLineaTicket& l = Ticket.Linea(filaEditada_);
+        if (Modificando == QLatin1String("Cantidad"))
+            l.Cantidad = cantidadAnterior_;
+        l.PrecioBruto = precioAnterior_;
+    }
+    cierraEditores();
+    lineaEditada(filaEditada_);
+}
+
+void TFrmVentas::AcAumentarExecute() {
+    const int i = FilaActual() - 1;
+    if (i < 0 || i >= Ticket.Cuenta())
+        return;
+    sincronizaEdicion();
+    if (const auto falta = edicion_->Aumentar(i)) {
+        dialogs().message(falta->Mensaje);
+        ReiniciaCantidad();
+        (falta->Insumo ? TxtCodigo : TxtCantidad)->setFocus();
+        return;
+    }
+    lineaEditada(i);
+}
+
+void TFrmVentas::AcDisminuirExecute() {
+    const int i = FilaActual() - 1;
+    if (i < 0 || i >= Ticket.Cuenta())
+        return;
+    sincronizaEdicion();
+    edicion_->Disminuir(i);
+    lineaEditada(i);
+}
+
+void TFrmVentas::AcCantidadManualExecute() {
+    const int i = FilaActual() - 1;
+    if (i < 0 || i >= Ticket.Cuenta() || TEdicionTicket::CantidadFija(Ticket.Linea(i)))
+        return;
+    Modificando = QStringLiteral("Cantidad");
+    filaEditada_ = i;
+    cantidadAnterior_ = Ticket.Linea(i).Cantidad;
+    precioAnterior_ = Ticket.Linea(i).PrecioBruto;
+    DatoManualAnterior = Celda(ColCantidad, i + 1);
+    DatoPrecioAnterior = Celda(ColPrecioBruto, i + 1);
+    colocaEditor(Edit4, ColCantidad);
+    Edit4->setText(TextoDecimal(Ticket.Linea(i).Cantidad));
+    Edit4->setFocus();
+    Edit4->selectAll();
+}
+
+void TFrmVentas::AcPrecioManualExecute() {
+    const int i = FilaActual() - 1;
+    if (i < 0 || i >= Ticket.Cuenta() || TEdicionTicket::PrecioFijo(Ticket.Linea(i)))
+        return;
+    // Without the right only generic and wallet lines, or a product asking for its price.
+    if (!PrecioEspecial && Ticket.Linea(i).EsProducto() && !PrecioManual)
+        return;
+    PrecioManual = false;
+    Modificando = QStringLiteral("Precio");
+    filaEditada_ = i;
+    precioAnterior_ = Ticket.Linea(i).PrecioBruto;
+    DatoManualAnterior = Celda(ColPrecioBruto, i + 1);
+    colocaEditor(Edit4, ColPrecio);
+    Edit4->setText(Celda(ColPrecio, i + 1).mid(1).remove(SeparadorDeMiles));
+    Edit4->setFocus();
+    Edit4->selectAll();
+}
+
+void TFrmVentas::ProdGenerico() {
+    const int i = FilaActual() - 1;
+    if (i < 0 || i >= Ticket.Cuenta())
+        return;
+    Modificando = QStringLiteral("Precio");
+    filaEditada_ = i;
+    precioAnterior_ = Ticket.Linea(i).PrecioBruto;
+    colocaEditor(Edit4, ColPrecio);
+    Edit4->setText(Celda(ColPrecioBruto, i + 1));
+    colocaEditor(Edit7, ColProducto);
+    Edit7->setText(Ticket.Linea(i).Nombre);
+    Edit7->setFocus();
+    Edit7->selectAll();
+}
+
+void TFrmVentas::Edit4Change() {
+    const std::optional<double> n = LeeNumero(Edit4->text());
+    // An unfinished number ("-", "") waits for more keys.
+    if (!n || filaEditada_ < 0 || filaEditada_ >= Ticket.Cuenta())
+        return;
+    sincronizaEdicion();
+    if (Modificando == QLatin1String("Cantidad")) {
+        if (const auto falta = edicion_->CambiarCantidad(filaEditada_, *n)) {
+            dialogs().message(falta->Mensaje);
+            Edit4->setFocus();
+            Edit4->selectAll();
+            return;
+        }
+    } else {
+        edicion_->CambiarPrecio(filaEditada_, *n, principal.ConfPrecioEspecialSIVA == QLatin1String("1"));
+    }
+    lineaEditada(filaEditada_);
+}
+
+void TFrmVentas::Edit4Enter() {
+    if (Modificando != QLatin1String("Precio")) {
+        cierraEditores();
+        return;
+    }
+    TCapturaVenta& c = *captura_;
+    if (c.genericosiva) {
+        // The price typed for "00s" excluded IVA: the editor shows it with IVA and the line keeps
+        // it as typed.
+        c.genericosiva = false;
+        if (const auto n = LeeNumero(Edit4->text())) {
+            Edit4->setText(QString::number(*n * (Ticket.IVAConf / 100 + 1), 'f', 2));
+            Edit4Change();
+        }
+    }
+    cierraEditores();
+    if (c.Monederoscosto) {
+        c.Monederoscosto = false;
+        if (const auto n = LeeNumero(Edit4->text())) {
+            const int fila = edicion_->AgregarCortesia(*n);
+            lineaEditada(fila);
+            TxtCodigo->clear();
+            ReiniciaCantidad();
+            TxtCodigo->setFocus();
+        }
+    }
+}
+
+void TFrmVentas::Edit7Change() {
+    if (Edit4->text().isEmpty() || filaEditada_ < 0 || filaEditada_ >= Ticket.Cuenta())
+        return;
+    Ticket.Linea(filaEditada_).Nombre = Edit7->text();
+    modelo_->Actualizar();
+    const QSignalBlocker sinFoto(grid->selectionModel());
+    SeleccionaFila(filaEditada_ + 1);
+}
+
+void TFrmVentas::BorrarProducto1Click() {
+    const int i = FilaActual() - 1;
+    if (i < 0 || i >= Ticket.Cuenta())
+        return;
+    sincronizaEdicion();
+    edicion_->Remover(i);
+    ActualizaSuma(0, 0);
+    TxtCodigo->setFocus();
+}
+
+void TFrmVentas::Button39Click() {
+    Edit4->hide();
+    sincronizaEdicion();
+    try {
+        edicion_->ActualizarPrecios();
+    } catch (const DbError& e) {
+        dialogs().message(e.message(), platform::ui::Icon::Error);
+    }
+    ActualizaSuma(0, 0);
+}
+
+void TFrmVentas::Button28Click() {
+    QFont f = grid->font();
+    f.setPointSize(f.pointSize() + 1);
+    grid->setFont(f);
+}
+
+void TFrmVentas::Button29Click() {
+    QFont f = grid->font();
+    f.setPointSize(std::max(1, f.pointSize() - 1));
+    grid->setFont(f);
+}
+
+void TFrmVentas::Ofertas(int Producto) {
+    try {
+        edicion_->Ofertas(Producto);
+    } catch (const DbError& e) {
+        platform::logWarning(QStringLiteral("FrmVentas"), QStringLiteral("Ofertas: %1").arg(e.message()));
+    }
+    ContadorOfertas = edicion_->ContadorOfertas;
+    ActualizaSuma(0, 0);
+}
+
+void TFrmVentas::Descuento(int Id) {
+    const bool soloLinea = ChkProdUni && ChkProdUni->isChecked();
+    const bool sigue = edicion_->Descuento(Id, soloLinea, FilaActual() - 1);
+    if (ChkProdUni && soloLinea && !sigue)
+        ChkProdUni->setChecked(false);
+    ActualizaSuma(0, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Price levels and warehouses
+
+int TFrmVentas::PosicionAlmacen() const {
+    return CmbAlmacen->currentIndex() + 1;
+}
+
+void TFrmVentas::eligeNivelYAlmacen() {
+    const auto tiene = [this](int m) { return modulos_.contains(m); };
+    const bool marcado = ChkAlmacen->isChecked();
+    const TEleccionNivel e = EleccionAlActivar(tiene, CmbAlmacen->count(), marcado,
+                                               marcado ? PosicionAlmacen() : 0, CmbPrecio->currentIndex());
+    if (e.BorrarPermiso) {
+        try {
+            exec(principal.cnn,
+                 QStringLiteral("DELETE FROM Tbl_App_Permisos WHERE Modulo = :modulo AND Usuario = :usuario"),
+                 {{QStringLiteral("modulo"), static_cast<int>(ModAplicarPermisosPorAlmacen)},
+                  {QStringLiteral("usuario"), principal.ConfUsuario}});
+        } catch (const DbError& ex) {
+            dialogs().message(ex.message(), platform::ui::Icon::Error);
+        }
+        modulos_.remove(ModAplicarPermisosPorAlmacen);
+    }
+    if (e.CambiaAlmacen) {
+        ChkAlmacen->setChecked(e.Almacen);
+        CmbAlmacen->setCurrentIndex(e.Posicion - 1);
+        CmbAlmacen->setEnabled(e.Almacen);
+    }
+    if (e.Nivel != CmbPrecio->currentIndex()) {
+        const QSignalBlocker sinRevision(CmbPrecio);
+        CmbPrecio->setCurrentIndex(e.Nivel);
+    }
+}
+
+void TFrmVentas::ChkAlmacenClick() {
+    const auto tiene = [this](int m) { return principal.Activado(m); };
+    const bool marcado = ChkAlmacen->isChecked();
+    if (const auto rechazo = RevisaMarcaAlmacen(tiene, marcado)) {
+        dialogs().message(*rechazo);
+        ChkAlmacen->setChecked(!marcado);
+        return;
+    }
+    if (!marcado) {
+        CmbAlmacen->setEnabled(false);
+        return;
+    }
+    if (!Ticket.Vacio()) {
+        if (!dialogs().ask(
+                QStringLiteral("Para vender en un almacén diferente, debes de empezar todo de nuevo, "
+                               "deseas eliminar lo capturado?"))) {
+            ChkAlmacen->setChecked(false);
+            return;
+        }
+        ReiniciarVentas();
+        cierraEditores();
+    }
+    CmbAlmacen->setEnabled(true);
+}
+
+void TFrmVentas::CmbAlmacenClick() {
+    const auto tiene = [this](int m) { return principal.Activado(m); };
+    if (const auto rechazo = RevisaAlmacen(tiene, PosicionAlmacen())) {
+        dialogs().message(*rechazo);
+        CmbAlmacen->setCurrentIndex(-1);
+    }
+}
+
+void TFrmVentas::CmbPrecioChange() {
+    const auto tiene = [this](int m) { return principal.Activado(m); };
+    // A checked box without a warehouse chosen tests nothing yet.
+    const int posicion = !ChkAlmacen->isChecked() ? 0 : (PosicionAlmacen() > 0 ? PosicionAlmacen() : -1);
+    if (const auto rechazo = RevisaNivel(tiene, CmbPrecio->currentIndex(), posicion)) {
+        dialogs().message(*rechazo);
+        CmbPrecio->setCurrentIndex(-1);
+    }
+}
+
 void TFrmVentas::CargarRemision(int) {}
 void TFrmVentas::MostrarProds(int) {}
 void TFrmVentas::AcBuscarExecute() {

@@ -4,6 +4,7 @@
 
 #include "products/Producto.h"
 #include "sales/CapturaVenta.h"
+#include "sales/EdicionTicket.h"
 #include "sales/ModeloTicket.h"
 #include "sales/Ticket.h"
 #include "shell/FrmModulo.h"
@@ -17,6 +18,8 @@
 #include <vector>
 
 class QAction;
+class QBoxLayout;
+class QPushButton;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -190,6 +193,36 @@ public:
     // The warehouse the next line takes stock from (0 = main stock).
     int AlmacenElegido() const;
 
+    // ---- Line editing, offers, levels and warehouses.
+    // The rules that change lines already on the ticket.
+    TEdicionTicket& Edicion() { return *edicion_; }
+    // The description editor of a generic line (over column 2); hidden when not in use.
+    QLineEdit* Edit7 = nullptr;
+    // The discount picker's "Aplicar a producto seleccionado únicamente", set by the picker when
+    // it opens for this window; none means every line.
+    QPointer<QCheckBox> ChkProdUni;
+    QAction* AcAumentar = nullptr;
+    QAction* AcDisminuir = nullptr;
+    QAction* AcCantidadManual = nullptr;
+    QAction* AcPrecioManual = nullptr;
+    QAction* AcRemover = nullptr;
+    QPushButton* Button39 = nullptr; // "Actualizar Precios"
+    QPushButton* Button28 = nullptr; // grid font larger
+    QPushButton* Button29 = nullptr; // grid font smaller
+    void AcAumentarExecute();
+    void AcDisminuirExecute();
+    void AcCantidadManualExecute();
+    void BorrarProducto1Click();
+    void Button39Click();
+    void Button28Click();
+    void Button29Click();
+    void ChkAlmacenClick();
+    void CmbAlmacenClick();
+    void CmbPrecioChange();
+    void Edit4Change();
+    void Edit4Enter();
+    void Edit7Change();
+
 Q_SIGNALS:
     // The ticket was emptied: the payment list, amount and option boxes of the charge go back
     // to their initial state.
@@ -238,6 +271,25 @@ private:
     void aplicaPermisos();
 
     QSet<int> modulos_;
+    std::unique_ptr<TEdicionTicket> edicion_;
+    // The line the in-grid editors work on, and its values when they opened (Esc restores them).
+    int filaEditada_ = -1;
+    double cantidadAnterior_ = 0, precioAnterior_ = 0;
+    void crearEdicion(QBoxLayout* entrada, QBoxLayout* centro);
+    // The editor over column `col` of the edited line.
+    void colocaEditor(QLineEdit* editor, int col);
+    void cierraEditores();
+    void restauraEditor();
+    // The ticket changed by an edit: shown again with line `fila` (0-based) current.
+    void lineaEditada(int fila);
+    // The screen's level and warehouse, handed to the editing rules.
+    void sincronizaEdicion();
+    // The warehouse's position in the list (1-based; 0 none chosen).
+    int PosicionAlmacen() const;
+    // The activation's choice of warehouse and level by the user's rights.
+    void eligeNivelYAlmacen();
+    // The grid's line keys (+, -, *, Enter, Del); true when one was handled.
+    bool teclaDeLinea(QKeyEvent* ev);
     TModeloTicket* modelo_ = nullptr;
     std::unique_ptr<TCapturaVenta> captura_;
     // Everything but the payment box, so the charge can disable it at once.

@@ -83,3 +83,8 @@ void TTicket::Vaciar() {
     IdentificadorMonedero.clear();
     SaldoMonedero = 0;
 }
+
+void TTicket::Quitar(int i) {
+    lineas_.erase(lineas_.begin() + i);
+    productos_.erase(productos_.begin() + i);
+}

@@ -78,6 +78,10 @@ public:
     double CantidadArticulos() const;
     // Empties the ticket for the next sale; the screen's settings (IVA, warehouse) stay.
     void Vaciar();
+    // Takes line `i` off the ticket; Recalcular afterwards.
+    void Quitar(int i);
+    // The product line `i` was computed with; null when none was kept.
+    const TProducto* ProductoDe(int i) const { return productos_.at(static_cast<size_t>(i)).get(); }
 
     // ---- Totals as the screen shows them.
     double Total = 0;

@@ -1,0 +1,166 @@
+// The offers catalogue: checked before anything is written, header and products together, and
+// the list of offers still in force.
+#include "VentanasPrueba.h"
+
+#include "platform/core/Clock.h"
+#include "products/FrmOfertas.h"
+#include "products/Ofertas.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace platform::db;
+
+namespace {
+
+class Ofertas : public prueba::VentanasPrueba {
+protected:
+    void SetUp() override {
+        VentanasPrueba::SetUp();
+        if (HasFatalFailure())
+            return;
+        platform::Clock::set(QDateTime(QDate(2026, 3, 10), QTime(9, 30)));
+        producto(750, QStringLiteral("Refresco"),
+                 {{QStringLiteral("CodigoDeBarras"), QStringLiteral("7501")}});
+        producto(751, QStringLiteral("Papas"));
+    }
+    void TearDown() override {
+        platform::Clock::set({});
+        VentanasPrueba::TearDown();
+    }
+    int cuenta(const QString& tabla) {
+        return valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabla).toInt();
+    }
+    qint64 consecutivo() {
+        return valor(QStringLiteral("SELECT Consecutivo FROM Tbl_App_Consecutivos2 WHERE Id = 24"))
+            .toLongLong();
+    }
+    static TCapturaOferta captura() {
+        TCapturaOferta o;
+        o.FechaInicio = QDate(2026, 3, 1);
+        o.FechaFinal = QDate(2026, 3, 31);
+        o.Descuento = QStringLiteral("10");
+        o.Prioridad = QStringLiteral("1");
+        o.Productos = {{750, QStringLiteral("Refresco"), QStringLiteral("2")},
+                       {751, QStringLiteral("Papas"), QStringLiteral("1")}};
+        return o;
+    }
+};
+
+TEST_P(Ofertas, ABadBoxWritesNothingAndTakesNoNumber) {
+    const qint64 antes = consecutivo();
+    const struct {
+        const char* caso;
+        void (*cambia)(TCapturaOferta&);
+        const char* error;
+    } casos[] = {
+        {"discount", [](TCapturaOferta& o) { o.Descuento = QStringLiteral("diez"); }, "diez"},
+        {"general quantity", [](TCapturaOferta& o) { o.CantidadGeneral = QStringLiteral("3x"); }, "3x"},
+        {"priority", [](TCapturaOferta& o) { o.Prioridad = QStringLiteral("1.5"); }, "1.5"},
+        {"last product's quantity", [](TCapturaOferta& o) { o.Productos.back().Cantidad = QString(); }, ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        TCapturaOferta o = captura();
+        c.cambia(o);
+        const TOfertaGuardada g = GuardaOferta(p->cnn, o);
+        EXPECT_EQ(g.Error,
+                  QStringLiteral("'%1' no es un valor numérico válido").arg(QString::fromLatin1(c.error)));
+    }
+    EXPECT_EQ(cuenta(QStringLiteral("Tbl_App_SaldosOfertas")), 0);
+    EXPECT_EQ(cuenta(QStringLiteral("Tbl_App_KardexOfertas")), 0);
+    EXPECT_EQ(consecutivo(), antes);
+}
+
+TEST_P(Ofertas, SavedWithItsProductsAndDeletedTogether) {
+    const qint64 numero = consecutivo();
+    TCapturaOferta o = captura();
+    const TOfertaGuardada g = GuardaOferta(p->cnn, o);
+    ASSERT_TRUE(g.Error.isEmpty()) << g.Error.toStdString();
+    EXPECT_EQ(g.Id, numero);
+    EXPECT_EQ(consecutivo(), numero + 1);
+    const auto fila = first(p->cnn,
+                            QStringLiteral("SELECT FechaInicio, FechaFinal, Descuento, Cantidad, "
+                                           "Prioridad FROM Tbl_App_SaldosOfertas WHERE Id = :id"),
+                            {{QStringLiteral("id"), g.Id}});
+    ASSERT_TRUE(fila);
+    EXPECT_EQ(fila->value(0).toDateTime(), QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
+    EXPECT_EQ(fila->value(1).toDateTime(), QDateTime(QDate(2026, 3, 31), QTime(0, 0)));
+    EXPECT_DOUBLE_EQ(fila->value(2).toDouble(), 10);
+    EXPECT_DOUBLE_EQ(fila->value(3).toDouble(), 0) << "an empty general quantity is a per-product offer";
+    EXPECT_EQ(fila->value(4).toInt(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT SUM(Cantidad) FROM Tbl_App_KardexOfertas WHERE Saldo = :id"),
+                    {{QStringLiteral("id"), g.Id}})
+                  .toDouble(),
+              3);
+
+    o.CantidadGeneral = QStringLiteral("3");
+    o.Productos.clear();
+    const TOfertaGuardada sola = GuardaOferta(p->cnn, o);
+    EXPECT_EQ(valor(QStringLiteral("SELECT Cantidad FROM Tbl_App_SaldosOfertas WHERE Id = :id"),
+                    {{QStringLiteral("id"), sola.Id}})
+                  .toDouble(),
+              3);
+
+    BorraOferta(p->cnn, g.Id);
+    EXPECT_EQ(cuenta(QStringLiteral("Tbl_App_SaldosOfertas")), 1);
+    EXPECT_EQ(cuenta(QStringLiteral("Tbl_App_KardexOfertas")), 0);
+}
+
+TEST_P(Ofertas, TheWindowListsOffersInForceAndSavesANewOne) {
+    TCapturaOferta hoy = captura();
+    hoy.FechaFinal = QDate(2026, 3, 10); // ended at midnight
+    GuardaOferta(p->cnn, hoy);
+    TCapturaOferta manana = captura();
+    manana.FechaFinal = QDate(2026, 3, 11);
+    manana.Descuento = QStringLiteral("7.5");
+    GuardaOferta(p->cnn, manana);
+
+    ejecutar("AcOfertas");
+    TFrmOfertas* v = FrmOfertas;
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->DBGrid1->rowCount(), 1);
+    EXPECT_EQ(v->DBGrid1->item(0, 2)->text(), QStringLiteral("7.5"));
+    ASSERT_EQ(v->DBGrid2->rowCount(), 2);
+    EXPECT_EQ(v->DBGrid2->item(0, 1)->text(), QStringLiteral("Refresco"));
+    EXPECT_FALSE(v->PnAgregar->isVisible());
+
+    v->BtnAgregar->click();
+    ASSERT_TRUE(v->PnAgregar->isVisible());
+    EXPECT_EQ(v->DtpInicio->date(), QDate(2026, 3, 10));
+    QTest::keyClicks(v->Edit7, QStringLiteral("9999"));
+    QTest::keyClick(v->Edit7, Qt::Key_Return);
+    EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("No existe el producto"));
+    v->Edit7->clear();
+    QTest::keyClicks(v->Edit7, QStringLiteral("7501"));
+    QTest::keyClick(v->Edit7, Qt::Key_Return);
+    EXPECT_EQ(v->Label24->text(), QStringLiteral("Refresco"));
+    QTest::keyClicks(v->Edit1, QStringLiteral("2"));
+    QTest::keyClick(v->Edit1, Qt::Key_Return);
+    EXPECT_EQ(v->StringGrid1->rowCount(), 2);
+    EXPECT_TRUE(v->Edit7->text().isEmpty());
+    v->DtpFinal->setDate(QDate(2026, 3, 20));
+    v->Edit3->setText(QStringLiteral("5"));
+    v->Edit4->setText(QStringLiteral("2"));
+    v->BtnGuardar->click();
+    EXPECT_FALSE(v->PnAgregar->isVisible());
+    ASSERT_EQ(v->DBGrid1->rowCount(), 2);
+    EXPECT_EQ(cuenta(QStringLiteral("Tbl_App_KardexOfertas")), 5);
+
+    dialogos.queueYes();
+    v->DBGrid1->setCurrentCell(1, 0);
+    v->BtnBorrar->click();
+    EXPECT_EQ(dialogos.shown.last(), QStringLiteral("Estas seguro de querer borrar la oferta?"));
+    EXPECT_EQ(v->DBGrid1->rowCount(), 1);
+    EXPECT_EQ(cuenta(QStringLiteral("Tbl_App_KardexOfertas")), 4);
+}
+
+QUVO_MOTORES(Ofertas);
+
+} // namespace

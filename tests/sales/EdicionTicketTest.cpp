@@ -1,0 +1,447 @@
+// Lines edited after they are on the ticket: units, typed quantities and prices, removal, the
+// price refresh, offers and discounts; and the level and warehouse rights of the counter.
+#include "VentasPrueba.h"
+
+#include "platform/core/Clock.h"
+#include "sales/CapturaVenta.h"
+#include "sales/EdicionTicket.h"
+#include "sales/NivelesVenta.h"
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+namespace {
+
+using A = TResultadoCodigo::Accion;
+
+class EdicionTicket : public prueba::VentasPrueba {
+protected:
+    void SetUp() override {
+        VentasPrueba::SetUp();
+        ctx->ConfIVA = 16;
+        ctx->ConfInventarios = 1;
+        ctx->ConfCategorias = 0;
+        ctx->ConfSumarProductos = QStringLiteral("0");
+        ticket.IVAConf = 16;
+        // Wholesale: level 2 from 10 units, level 3 from 20.
+        producto(770, {{QStringLiteral("Precio2"), 8.0},
+                       {QStringLiteral("Precio3"), 6.0},
+                       {QStringLiteral("Precio4"), 5.0},
+                       {QStringLiteral("MayoreoP2"), true},
+                       {QStringLiteral("MayoreoP2Cantidad"), 10.0},
+                       {QStringLiteral("MayoreoP3"), true},
+                       {QStringLiteral("MayoreoP3Cantidad"), 20.0}});
+        captura = std::make_unique<TCapturaVenta>(*ctx, ticket);
+        edicion = std::make_unique<TEdicionTicket>(*ctx, ticket);
+    }
+    void TearDown() override {
+        platform::Clock::set({});
+        VentasPrueba::TearDown();
+    }
+
+    // Scans a code as the screen does, offers included for a new product line.
+    TResultadoCodigo codigo(const QString& texto, double cantidad = 1) {
+        TEntradaCodigo e;
+        e.Codigo = texto;
+        e.Cantidad = cantidad;
+        e.NivelPrecio = edicion->NivelPrecio;
+        const TResultadoCodigo r = captura->ProcesarCodigo(e);
+        if (r.accion == A::Linea && !r.Fusionada && ticket.Linea(r.Linea).EsProducto())
+            edicion->Ofertas(ticket.Linea(r.Linea).Producto());
+        return r;
+    }
+    std::shared_ptr<TProducto> leer(int id) {
+        auto p = std::make_shared<TProducto>(*ctx);
+        p->SelProductoParaVenta(QString::number(id), QVT_Id);
+        return p;
+    }
+    void oferta(int id, const QDate& inicio, const QDate& final, double descuento, double general,
+                const std::vector<std::pair<int, double>>& productos, int prioridad = 1) {
+        insertar(QStringLiteral("Tbl_App_SaldosOfertas"),
+                 {{QStringLiteral("Id"), id},
+                  {QStringLiteral("FechaInicio"), QDateTime(inicio, QTime(0, 0))},
+                  {QStringLiteral("FechaFinal"), QDateTime(final, QTime(0, 0))},
+                  {QStringLiteral("Descuento"), descuento},
+                  {QStringLiteral("Cantidad"), general},
+                  {QStringLiteral("Prioridad"), prioridad}});
+        for (const auto& [producto, cantidad] : productos)
+            insertar(QStringLiteral("Tbl_App_KardexOfertas"), {{QStringLiteral("Saldo"), id},
+                                                               {QStringLiteral("Producto"), producto},
+                                                               {QStringLiteral("Cantidad"), cantidad}});
+    }
+    int descuentos() const {
+        int n = 0;
+        for (const TLineaTicket& l : ticket.Lineas())
+            n += TEdicionTicket::EsDescuento(l) ? 1 : 0;
+        return n;
+    }
+
+    TTicket ticket;
+    std::unique_ptr<TCapturaVenta> captura;
+    std::unique_ptr<TEdicionTicket> edicion;
+};
+
+TEST_P(EdicionTicket, OneWholesaleRuleForEveryLevel) {
+    const auto p = leer(770);
+    producto(780, {{QStringLiteral("Precio1"), 10.0}, {QStringLiteral("Dolares"), true}});
+    const auto dolar = leer(780);
+    TClienteTicket publico, conNivel;
+    conNivel.Id = 4;
+    conNivel.Precio = 1;
+    const struct {
+        const TProducto* producto;
+        int nivel;
+        double total;
+        const TClienteTicket* cliente;
+        std::optional<double> precio;
+    } casos[] = {
+        {p.get(), 0, 9, &publico, 10},   // below the first threshold
+        {p.get(), 0, 10, &publico, 8},   // at it
+        {p.get(), 0, 19, &publico, 8},   // between
+        {p.get(), 0, 20, &publico, 6},   // the later threshold overrides
+        {p.get(), 1, 9, &publico, 8},    // the level's own price
+        {p.get(), 1, 25, &publico, 6},   // a higher level's threshold applies
+        {p.get(), 2, 25, &publico, 6},   // no threshold of its own level or below
+        {p.get(), 3, 25, &publico, 5},   // "Precio 4" never falls to "Precio 3"
+        {p.get(), 0, 25, &conNivel, 10}, // a customer's fixed level takes no wholesale
+        {p.get(), -1, 25, &publico, std::nullopt},
+        {dolar.get(), 0, 1, &publico, 180},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << "nivel " << c.nivel << " total " << c.total);
+        EXPECT_EQ(PrecioMayoreo(*c.producto, c.nivel, c.total, *c.cliente, 18), c.precio);
+    }
+}
+
+TEST_P(EdicionTicket, UnitsAndQuantitiesRepriceEveryLineOfTheProduct) {
+    ASSERT_EQ(codigo(QStringLiteral("5*770")).accion, A::Linea);
+    ASSERT_EQ(codigo(QStringLiteral("4*770")).accion, A::Linea);
+    // Scanning counts the units on the ticket: 9 is still below the threshold.
+    EXPECT_DOUBLE_EQ(ticket.Linea(0).PrecioBruto, 10);
+    enum Op { Mas, Menos, Cantidad, Quitar };
+    const struct {
+        const char* paso;
+        Op op;
+        int linea;
+        double valor;
+        double cantidad0, cantidad1, precio;
+    } pasos[] = {
+        {"+1 reaches 10", Mas, 1, 0, 5, 5, 8},
+        {"-1 back to 9", Menos, 1, 0, 5, 4, 10},
+        {"typed 16 reaches 20", Cantidad, 0, 16, 16, 4, 6},
+        {"typed 0 is ignored", Cantidad, 0, 0, 16, 4, 6},
+        {"typed 6 is 10 in all", Cantidad, 0, 6, 6, 4, 8},
+        {"typed 1 on the second", Cantidad, 1, 1, 6, 1, 10},
+        {"-1 on one unit keeps it", Menos, 1, 0, 6, 1, 10},
+        {"typed 4 on the second", Cantidad, 1, 4, 6, 4, 8},
+        {"removal reprices the rest", Quitar, 1, 0, 6, -1, 10},
+    };
+    edicion->NivelPrecio = 0;
+    for (const auto& p : pasos) {
+        SCOPED_TRACE(p.paso);
+        switch (p.op) {
+        case Mas:
+            EXPECT_FALSE(edicion->Aumentar(p.linea));
+            break;
+        case Menos:
+            edicion->Disminuir(p.linea);
+            break;
+        case Cantidad:
+            EXPECT_FALSE(edicion->CambiarCantidad(p.linea, p.valor));
+            break;
+        case Quitar:
+            edicion->Remover(p.linea);
+            break;
+        }
+        EXPECT_DOUBLE_EQ(ticket.Linea(0).Cantidad, p.cantidad0);
+        if (p.cantidad1 >= 0) {
+            EXPECT_DOUBLE_EQ(ticket.Linea(1).Cantidad, p.cantidad1);
+        }
+        for (int i = 0; i < ticket.Cuenta(); ++i)
+            EXPECT_DOUBLE_EQ(ticket.Linea(i).PrecioBruto, p.precio) << "línea " << i;
+    }
+    EXPECT_EQ(ticket.Cuenta(), 1);
+    EXPECT_NEAR(ticket.Total, 69.6, 1e-9); // 6 × 10 + 16 %
+}
+
+TEST_P(EdicionTicket, RemovalAtAnotherLevelKeepsThatLevel) {
+    // Removal used to reprice from "Precio 1" whatever level the sale was at.
+    edicion->NivelPrecio = 2;
+    codigo(QStringLiteral("5*770"));
+    codigo(QStringLiteral("770"));
+    EXPECT_DOUBLE_EQ(ticket.Linea(0).PrecioBruto, 6);
+    edicion->Remover(1);
+    EXPECT_DOUBLE_EQ(ticket.Linea(0).PrecioBruto, 6);
+}
+
+TEST_P(EdicionTicket, StockIsTestedOnProductLinesOnly) {
+    ctx->ConfInventarios = 0;
+    producto(760, {{QStringLiteral("Existencia"), 2.0}});
+    codigo(QStringLiteral("2*760"));
+    const auto falta = edicion->Aumentar(0);
+    ASSERT_TRUE(falta);
+    EXPECT_EQ(falta->Mensaje, QStringLiteral("No hay suficientes productos en existencia, gracias!"));
+    EXPECT_DOUBLE_EQ(ticket.Linea(0).Cantidad, 2);
+    EXPECT_TRUE(edicion->CambiarCantidad(0, 3));
+    EXPECT_FALSE(edicion->CambiarCantidad(0, 1));
+    EXPECT_DOUBLE_EQ(ticket.Linea(0).Cantidad, 1);
+    edicion->Almacen = 3;
+    EXPECT_EQ(
+        edicion->Aumentar(0)->Mensaje,
+        QStringLiteral("No hay suficientes productos en existencia en el almacen seleccionado, gracias!"));
+
+    // A generic line holds no stock: its quantity is edited freely.
+    ASSERT_EQ(codigo(QStringLiteral("0")).accion, A::Linea);
+    EXPECT_FALSE(edicion->CambiarCantidad(1, 7));
+    EXPECT_FALSE(edicion->Aumentar(1));
+    EXPECT_DOUBLE_EQ(ticket.Linea(1).Cantidad, 8);
+}
+
+TEST_P(EdicionTicket, TypedPricesLoseTheirTaxes) {
+    producto(790, {{QStringLiteral("IEPS"), 8.0}});
+    producto(791, {{QStringLiteral("Grabable"), false}});
+    codigo(QStringLiteral("770"));
+    codigo(QStringLiteral("790"));
+    codigo(QStringLiteral("791"));
+    codigo(QStringLiteral("0"));
+    codigo(QStringLiteral("00"));
+    const struct {
+        int linea;
+        double tecleado;
+        bool antesDeImpuestos;
+        double precio;
+    } casos[] = {
+        {0, 116, false, 100}, // taxable: IVA off
+        {0, 116, true, 116},  // typed before taxes
+        {1, 125.28, false, 125.28 / 1.16 / 1.08},
+        {2, 50, false, 50}, // not taxable
+        {3, 50, false, 50}, // generic without IVA
+        {4, 58, false, 50}, // generic with IVA
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linea);
+        edicion->CambiarPrecio(c.linea, c.tecleado, c.antesDeImpuestos);
+        EXPECT_NEAR(ticket.Linea(c.linea).PrecioBruto, c.precio, 1e-9);
+    }
+}
+
+TEST_P(EdicionTicket, RefreshReadsTheCatalogueAndCountsTheUnitsOnTheTicket) {
+    producto(800, {{QStringLiteral("Precio2"), 8.0},
+                   {QStringLiteral("Precio3"), 7.0},
+                   {QStringLiteral("MayoreoP2"), true},
+                   {QStringLiteral("MayoreoP2Cantidad"), 6.0}});
+    codigo(QStringLiteral("5*800"));
+    codigo(QStringLiteral("00"));
+    edicion->CambiarPrecio(1, 11.6, false);
+    ticket.Linea(0).PrecioBruto = 3; // a price typed by hand
+    // The owner changes the price in the catalogue meanwhile.
+    sql(QStringLiteral("UPDATE Tbl_App_Productos SET Precio1 = 12 WHERE Id = 800"));
+    edicion->ActualizarPrecios();
+    // 5 units do not reach 6: the count starts at 0, not 1.
+    EXPECT_DOUBLE_EQ(ticket.Linea(0).PrecioBruto, 12);
+    EXPECT_NEAR(ticket.Linea(1).PrecioBruto, 10, 1e-9) << "generic lines keep their price";
+    codigo(QStringLiteral("800"));
+    ticket.Linea(0).PrecioBruto = 3;
+    edicion->ActualizarPrecios();
+    EXPECT_DOUBLE_EQ(ticket.Linea(0).PrecioBruto, 8);
+    EXPECT_DOUBLE_EQ(ticket.Linea(2).PrecioBruto, 8);
+    edicion->NivelPrecio = 2;
+    edicion->ActualizarPrecios();
+    EXPECT_DOUBLE_EQ(ticket.Linea(0).PrecioBruto, 7) << "no threshold above level 3";
+}
+
+TEST_P(EdicionTicket, APairOfferGivesOneDiscountPerPair) {
+    platform::Clock::set(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
+    producto(750);
+    oferta(1, QDate(2026, 3, 1), QDate(2026, 3, 31), 10, 0, {{750, 2}});
+    const struct {
+        const char* codigo;
+        int descuentos;
+    } pasos[] = {{"750", 0}, {"750", 1}, {"750", 1}, {"750", 2}};
+    for (const auto& p : pasos) {
+        codigo(QString::fromLatin1(p.codigo));
+        EXPECT_EQ(descuentos(), p.descuentos);
+    }
+    ASSERT_EQ(ticket.Cuenta(), 6);
+    const TLineaTicket& d = ticket.Linea(2);
+    EXPECT_EQ(d.Nombre, QStringLiteral("Descuento -->"));
+    EXPECT_DOUBLE_EQ(d.Cantidad, 1);
+    EXPECT_DOUBLE_EQ(d.Partida.Total, -10);
+    EXPECT_EQ(d.Clave, QStringLiteral("0"));
+    EXPECT_EQ(ticket.Linea(0).Oferta, d.Oferta);
+    EXPECT_NEAR(ticket.Total, 4 * 11.6 - 20, 1e-9);
+
+    // Removing a consumed line takes its discount away and frees its partner; the later pair
+    // keeps its own.
+    edicion->Remover(0);
+    EXPECT_EQ(descuentos(), 1);
+    EXPECT_TRUE(ticket.Linea(0).Oferta.isEmpty());
+    EXPECT_EQ(ticket.Linea(1).Oferta, ticket.Linea(3).Oferta);
+    EXPECT_NEAR(ticket.Total, 3 * 11.6 - 10, 1e-9);
+
+    // Two units on one line make a pair at once; five make two.
+    ticket.Vaciar();
+    codigo(QStringLiteral("5*750"));
+    ASSERT_EQ(descuentos(), 1);
+    EXPECT_DOUBLE_EQ(ticket.Linea(1).Cantidad, 2);
+}
+
+TEST_P(EdicionTicket, AnOfferStopsAtTheStartOfItsFinalDay) {
+    producto(750);
+    oferta(1, QDate(2026, 3, 1), QDate(2026, 3, 10), 10, 0, {{750, 1}});
+    oferta(2, QDate(2026, 3, 11), QDate(2026, 3, 12), 5, 0, {{750, 1}});
+    const struct {
+        QDateTime ahora;
+        double descuento;
+    } casos[] = {
+        {QDateTime(QDate(2026, 2, 28), QTime(23, 59)), 0},
+        {QDateTime(QDate(2026, 3, 1), QTime(0, 0)), -10},
+        {QDateTime(QDate(2026, 3, 9), QTime(23, 59)), -10},
+        {QDateTime(QDate(2026, 3, 10), QTime(0, 0, 1)), 0},
+        {QDateTime(QDate(2026, 3, 11), QTime(9, 0)), -5},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ahora.toString(Qt::ISODate).toStdString());
+        platform::Clock::set(c.ahora);
+        ticket.Vaciar();
+        codigo(QStringLiteral("750"));
+        const double descuento = ticket.Cuenta() > 1 ? ticket.Linea(1).Partida.Total : 0;
+        EXPECT_DOUBLE_EQ(descuento, c.descuento);
+    }
+}
+
+TEST_P(EdicionTicket, AGeneralQuantityOfferNeedsExactlyItsUnits) {
+    platform::Clock::set(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
+    producto(750);
+    producto(751, {{QStringLiteral("Grabable"), false}});
+    // Taxable first product: the amount bears IVA.
+    oferta(1, QDate(2026, 3, 1), QDate(2026, 3, 31), 11.6, 3, {{750, 1}, {751, 1}});
+    codigo(QStringLiteral("750"));
+    codigo(QStringLiteral("2*751"));
+    ASSERT_EQ(descuentos(), 1);
+    const TLineaTicket& d = ticket.Linea(2);
+    EXPECT_EQ(d.Clave, QStringLiteral("00"));
+    EXPECT_NEAR(d.PrecioBruto, -10, 1e-9);
+    EXPECT_NEAR(d.Partida.Total, -11.6, 1e-9);
+
+    ticket.Vaciar();
+    codigo(QStringLiteral("2*750"));
+    codigo(QStringLiteral("2*751"));
+    EXPECT_EQ(descuentos(), 0) << "four units are not three";
+    for (const TLineaTicket& l : ticket.Lineas())
+        EXPECT_TRUE(l.Oferta.isEmpty());
+}
+
+TEST_P(EdicionTicket, DiscountsByTheListOnAllLinesOrOne) {
+    insertar(QStringLiteral("Tbl_App_Descuentos"), {{QStringLiteral("Id"), 1},
+                                                    {QStringLiteral("Nombre"), QStringLiteral("Diez")},
+                                                    {QStringLiteral("Descuento"), 10.0}});
+    producto(752, {{QStringLiteral("BloquearDescuentos"), true}});
+    codigo(QStringLiteral("770"));
+    codigo(QStringLiteral("752"));
+    codigo(QStringLiteral("0"));
+    TLineaTicket recarga = renglon(QStringLiteral("-1"), 1, 50, 0, 9);
+    ticket.Agregar(recarga);
+    const auto porcentajes = [this] {
+        std::vector<double> v;
+        for (const TLineaTicket& l : ticket.Lineas())
+            v.push_back(l.Descuento);
+        return v;
+    };
+    EXPECT_FALSE(edicion->Descuento(1, false, 0));
+    EXPECT_EQ(porcentajes(), (std::vector<double>{10, 0, 10, 0}));
+    EXPECT_DOUBLE_EQ(ticket.DescuentoGeneral, 10);
+    EXPECT_GT(ticket.Linea(0).Partida.DescuentoCantidad, 0);
+
+    EXPECT_FALSE(edicion->Descuento(kSinDescuento, true, 0));
+    EXPECT_EQ(porcentajes(), (std::vector<double>{0, 0, 10, 0}));
+    EXPECT_DOUBLE_EQ(ticket.DescuentoGeneral, 10) << "one line only: the general discount stays";
+    EXPECT_TRUE(edicion->Descuento(1, true, 1)) << "a product that blocks discounts keeps the box on";
+    EXPECT_FALSE(edicion->Descuento(1, true, 0));
+    EXPECT_EQ(porcentajes(), (std::vector<double>{10, 0, 10, 0}));
+    EXPECT_FALSE(edicion->Descuento(kSinDescuento, false, 0));
+    EXPECT_EQ(porcentajes(), (std::vector<double>{0, 0, 0, 0}));
+    EXPECT_DOUBLE_EQ(ticket.DescuentoGeneral, 0);
+}
+
+TEST_P(EdicionTicket, SaleByPriceRefusesAProductWithoutPrice) {
+    // The amount typed used to become the quantity: 50 pesos sold 50 units.
+    producto(795, {{QStringLiteral("Precio1"), 0.0}});
+    TEntradaCodigo e;
+    e.Codigo = QStringLiteral("795");
+    e.Cantidad = 50;
+    e.PorPrecio = true;
+    const TResultadoCodigo r = captura->ProcesarCodigo(e);
+    EXPECT_EQ(r.accion, A::Nada);
+    EXPECT_EQ(r.Mensaje, QStringLiteral("Este producto no tiene precio, no se puede vender por precio"));
+    EXPECT_TRUE(r.ApagarPorPrecio);
+    EXPECT_TRUE(ticket.Vacio());
+}
+
+QUVO_MOTORES(EdicionTicket);
+
+// ---- Level and warehouse rights (no database).
+
+TTienePermiso con(std::initializer_list<int> modulos) {
+    return [s = QSet<int>(modulos)](int m) { return s.contains(m); };
+}
+
+TEST(NivelesVenta, ActivationChoosesTheFirstAllowedWarehouseAndLevel) {
+    const struct {
+        const char* caso;
+        TTienePermiso tiene;
+        bool almacen;
+        int posicion, nivel;
+        bool almacenElegido;
+        int posicionElegida, nivelElegido;
+        bool borrar;
+    } casos[] = {
+        {"second warehouse allowed", con({166, 168, 225}), false, 0, 0, true, 2, 1, false},
+        {"no warehouse and no main stock", con({166, 244}), true, 1, 0, false, 0, 1, true},
+        {"no warehouse rights at all", con({222}), true, 3, 0, false, 0, 0, false},
+        {"rights with main stock: unchanged", con({166, 187, 265}), false, 0, 0, false, 0, 2, false},
+        {"no level allowed: unchanged", con({}), false, 0, 0, false, 0, 0, false},
+        {"a level chosen before stays", con({222}), false, 0, 3, false, 0, 3, false},
+        {"position 25 tests nothing", con({166, 187, 222}), true, 25, 0, true, 25, 0, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const TEleccionNivel e = EleccionAlActivar(c.tiene, 30, c.almacen, c.posicion, c.nivel);
+        EXPECT_EQ(e.Almacen, c.almacenElegido);
+        if (e.Almacen) {
+            EXPECT_EQ(e.Posicion, c.posicionElegida);
+        }
+        EXPECT_EQ(e.Nivel, c.nivelElegido);
+        EXPECT_EQ(e.BorrarPermiso, c.borrar);
+    }
+}
+
+TEST(NivelesVenta, HandlersRefuseWhatTheRightsDoNotAllow) {
+    const QString sinNivel = QStringLiteral(
+        "No tienes permisos para vender desde este almacén con este precio, por favor verifica los permisos "
+        "de "
+        "los usuarios, ya que en esta versión actualizada, se agregaron nuevas funciones. Gracias!");
+    EXPECT_EQ(RevisaNivel(con({222}), 2, 0), sinNivel);
+    EXPECT_EQ(RevisaNivel(con({222, 265}), 2, 0), std::nullopt);
+    EXPECT_EQ(RevisaNivel(con({}), 0, 15), sinNivel) << "module 216";
+    EXPECT_EQ(RevisaNivel(con({216}), 0, 15), std::nullopt);
+    EXPECT_EQ(RevisaNivel(con({}), 4, 21), std::nullopt);
+    EXPECT_EQ(RevisaNivel(con({}), 4, -1), std::nullopt);
+    EXPECT_EQ(ModuloNivel(1, 1), 224);
+    EXPECT_EQ(ModuloNivel(4, 20), 306);
+
+    EXPECT_EQ(RevisaMarcaAlmacen(con({166}), true),
+              QStringLiteral("No tienes permitido vender en un almacen, gracias!"));
+    EXPECT_EQ(RevisaMarcaAlmacen(con({166, 186}), true), std::nullopt);
+    EXPECT_EQ(RevisaMarcaAlmacen(con({166, 168}), false),
+              QStringLiteral("No tienes permitido vender desde almacen principal"));
+    EXPECT_EQ(RevisaMarcaAlmacen(con({}), false), std::nullopt);
+
+    EXPECT_EQ(RevisaAlmacen(con({166, 167}), 2),
+              QStringLiteral("No tienes permitido vender de este almacen"));
+    EXPECT_EQ(RevisaAlmacen(con({168}), 2), std::nullopt) << "whether or not 166 is held";
+    EXPECT_EQ(RevisaAlmacen(con({}), 25), std::nullopt);
+}
+
+} // namespace
