@@ -4,8 +4,8 @@
 #include "platform/serial/SerialPort.h"
 #include "shell/ConfCampos.h"
 
-#include <algorithm>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 

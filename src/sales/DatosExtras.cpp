@@ -4,9 +4,9 @@
 #include "platform/db/Transaction.h"
 #include "sales/GuardaVenta.h"
 
-#include <algorithm>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 
 using platform::db::Connection;
 using platform::db::exec;
@@ -55,12 +55,12 @@ std::optional<QString> SugerenciaDatoExtra(Connection& cnn, int i, const QString
     if (texto.isEmpty() || i < 1 || i > TDefinicionDatosExtras::kMaxCampos)
         return std::nullopt;
     const QString c = campo(i);
-    const auto r =
-        first(cnn,
-              QStringLiteral("SELECT %1 FROM Tbl_App_SaldosDatosExtras WHERE %1 %2 :texto ESCAPE '\\' "
-                             "ORDER BY Id LIMIT 1")
-                  .arg(c, cnn.dialect().ilike()),
-              {{QStringLiteral("texto"), QString(platform::db::likePattern(texto, false) + QLatin1Char('%'))}});
+    const auto r = first(
+        cnn,
+        QStringLiteral("SELECT %1 FROM Tbl_App_SaldosDatosExtras WHERE %1 %2 :texto ESCAPE '\\' "
+                       "ORDER BY Id LIMIT 1")
+            .arg(c, cnn.dialect().ilike()),
+        {{QStringLiteral("texto"), QString(platform::db::likePattern(texto, false) + QLatin1Char('%'))}});
     if (!r)
         return std::nullopt;
     return platform::db::text(r->value(0));

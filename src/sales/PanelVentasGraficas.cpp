@@ -3,7 +3,6 @@
 #include "platform/db/Sql.h"
 #include "shell/Contexto.h"
 
-#include <algorithm>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -12,6 +11,7 @@
 #include <QSqlQuery>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using platform::db::exec;
 

@@ -7,8 +7,8 @@
 #include "shell/ConfCampos.h"
 
 #include <QLineEdit>
-#include <cstring>
 #include <QTest>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace prueba {
@@ -190,8 +190,9 @@ TEST(ProtocoloBascula, CadaModeloContraLaBasculaFalsa) {
         const TPesada r = ProtocoloBascula(conf(b, c.modelo, c.solicitud));
         EXPECT_EQ(b.solicitud(), QByteArray(c.enviada));
         EXPECT_EQ(r.Peso.has_value(), c.peso.has_value());
-        if (r.Peso && c.peso)
+        if (r.Peso && c.peso) {
             EXPECT_DOUBLE_EQ(*r.Peso, *c.peso);
+        }
         EXPECT_EQ(r.Mensaje, c.mensaje);
     }
 }
@@ -263,12 +264,15 @@ TEST_P(BasculaEnVentas, ElPesoEsLaCantidadYUnaFallaDejaTeclearlo) {
     v->TxtCantidad->selectAll();
     QTest::keyClicks(v->TxtCantidad, QStringLiteral("0.25"));
     QTest::keyClick(v->TxtCantidad, Qt::Key_Return);
-    EXPECT_EQ(celda(v, 1, TFrmVentas::ColCantidad), QStringLiteral("1.75"));
+    ASSERT_EQ(v->RowCount(), 4);
+    EXPECT_EQ(celda(v, 2, TFrmVentas::ColCantidad), QStringLiteral("0.25"));
 
     // The port was closed after the failure: the next weighing works.
     bascula.responder({bytes({0x44, 0x00, 0x50, 0x00, 0x02, 0xFF})});
     escanear(v, QStringLiteral("200"));
-    EXPECT_EQ(celda(v, 1, TFrmVentas::ColCantidad), QStringLiteral("2.25"));
+    EXPECT_TRUE(dialogos.lastMessage() == kBasculaSinPeso && dialogos.messages().size() == 1);
+    ASSERT_EQ(v->RowCount(), 5);
+    EXPECT_EQ(celda(v, 3, TFrmVentas::ColCantidad), QStringLiteral("5"));
 }
 
 QUVO_MOTORES(BasculaEnVentas);

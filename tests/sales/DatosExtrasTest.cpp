@@ -158,13 +158,28 @@ TEST_P(DatosExtrasTest, UnaFilaPorProductoQueLosPide) {
 }
 
 TEST_P(DatosExtrasTest, UnaFallaAlGuardarlosConservaLaVenta) {
-    definir(1, true);
-    const bool mostrada = vender({QStringLiteral("750")}, [&](TFrmCapturaDatosExtras* w) {
-        llenar(w, {QStringLiteral("Juan")});
-        exec(p->cnn, QStringLiteral("DROP TABLE Tbl_App_SaldosDatosExtras"));
-        w->BtnGuardar->click();
-        EXPECT_FALSE(w->isVisible());
-    });
+    definir(1, false);
+    for (auto [id, nombre] : {std::pair{760, "Anillo"}, std::pair{761, "Reloj"}})
+        producto(id, {{QStringLiteral("Nombre"), QString::fromUtf8(nombre)},
+                      {QStringLiteral("Precio1"), 10.0},
+                      {QStringLiteral("DatosExtras"), true}});
+    // The second product's row fails: the first must not stay alone.
+    if (inst->motor() == Engine::SQLite) {
+        sql(QStringLiteral("CREATE TRIGGER falla_extras BEFORE INSERT ON Tbl_App_SaldosDatosExtras "
+                           "WHEN NEW.ProductoNom = 'Reloj' BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
+    } else {
+        sql(QStringLiteral("CREATE FUNCTION falla_extras() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
+                           "'disco lleno'; END $$ LANGUAGE plpgsql"));
+        sql(QStringLiteral(
+            "CREATE TRIGGER falla_extras BEFORE INSERT ON Tbl_App_SaldosDatosExtras FOR EACH ROW "
+            "WHEN (NEW.ProductoNom = 'Reloj') EXECUTE FUNCTION falla_extras()"));
+    }
+    const bool mostrada =
+        vender({QStringLiteral("760"), QStringLiteral("761")}, [&](TFrmCapturaDatosExtras* w) {
+            llenar(w, {QStringLiteral("Juan")});
+            w->BtnGuardar->click();
+            EXPECT_FALSE(w->isVisible());
+        });
     EXPECT_TRUE(mostrada);
     ASSERT_EQ(ventas(), 1);
     const int nota = scalar(p->cnn, QStringLiteral("SELECT Id FROM Tbl_App_Saldos")).toInt();
@@ -172,10 +187,12 @@ TEST_P(DatosExtrasTest, UnaFallaAlGuardarlosConservaLaVenta) {
         QStringLiteral("La venta No. %1 quedó guardada, pero no se pudieron guardar sus datos extras")
             .arg(nota)))
         << dialogos.lastMessage().toStdString();
+    EXPECT_TRUE(dialogos.lastMessage().contains(QStringLiteral("disco lleno")));
     EXPECT_EQ(scalar(p->cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Kardex WHERE Saldo = :n"),
                      {{QStringLiteral("n"), nota}})
                   .toInt(),
-              1);
+              2);
+    EXPECT_TRUE(capturados().empty());
     // The screen went on to the next sale.
     EXPECT_EQ(FrmVentas->RowCount(), 2);
     EXPECT_FALSE(FrmVentas->PagoVisible());
@@ -209,8 +226,9 @@ TEST_P(DatosExtrasTest, SugerenciasYSegundaColumna) {
         caja->clear();
         QTest::keyClicks(caja, QString::fromUtf8(c.tecleado));
         EXPECT_EQ(w.PnBusca->isVisible(), c.sugerido != nullptr);
-        if (c.sugerido)
+        if (c.sugerido) {
             EXPECT_EQ(w.PnBusca->text(), QString::fromUtf8(c.sugerido));
+        }
     }
     caja->clear();
     QTest::keyClicks(caja, QStringLiteral("AB"));
