@@ -5,13 +5,17 @@
 #include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
 #include "products/FrmBuscaProductos.h"
+#include "sales/Bascula.h"
 #include "sales/Cobro.h"
 #include "sales/CodigoVenta.h"
+#include "sales/FrmCapturaDatosExtras.h"
+#include "sales/FrmFotografia.h"
 #include "sales/GuardaVenta.h"
 #include "sales/ImpresionNota.h"
 #include "sales/LogVentas.h"
 #include "sales/NivelesVenta.h"
 #include "sales/PanelCobro.h"
+#include "sales/PanelVentasGraficas.h"
 #include "shell/Contexto.h"
 #include "shell/Enfoque.h"
 #include "shell/Modulos.h"
@@ -121,7 +125,8 @@ TFrmVentas::TFrmVentas(TContexto& p) : TFrmModulo(p) {
         TxtCodigo->setEnabled(false);
         TxtCantidad->setEnabled(false);
         ErrorEnBascula = false;
-        double peso = 0;
+        // A model the exchange does not know leaves the quantity as typed.
+        double peso = LeeNumero(TxtCantidad->text()).value_or(0);
         ProtocoloBascula(peso);
         TxtCodigo->setEnabled(true);
         TxtCantidad->setEnabled(true);
@@ -236,6 +241,7 @@ void TFrmVentas::crearControles() {
     centro->addWidget(Panel5);
     raiz->addLayout(centro, 1);
     crearEdicion(entrada, centro);
+    centro_ = centro;
 
     Pb1 = new QProgressBar(this);
     Pb1->setObjectName(QStringLiteral("Pb1"));
@@ -288,6 +294,12 @@ void TFrmVentas::crearControles() {
     AcArchivoDeTexto = new QAction(QStringLiteral("Archivo de Texto"), this);
     AcArchivoDeTexto->setObjectName(QStringLiteral("AcArchivoDeTexto"));
     connect(AcArchivoDeTexto, &QAction::triggered, this, [this] { AcArchivoDeTextoExecute(); });
+    AcVerImagen = new QAction(QStringLiteral("Ver Imagen"), this);
+    AcVerImagen->setObjectName(QStringLiteral("AcVerImagen"));
+    // F6 comes through keyPressEvent: the payment box has its own F6.
+    AcVerImagen->setToolTip(QStringLiteral("(F6)"));
+    connect(AcVerImagen, &QAction::triggered, this, [this] { AcVerImagenExecute(); });
+    addAction(AcVerImagen);
     addActions({AcCobrar, AcCancelar, AcBuscar, AcArchivoDeTexto});
     auto* herramientas = new QToolBar(this);
     herramientas->setObjectName(QStringLiteral("BarraVentas"));
@@ -381,6 +393,8 @@ void TFrmVentas::FormCreate() {
     LlenaPlazosYVendedores();
     formatgrid();
     Panel5->setVisible(principal.ConfImagenVentas == 1);
+    if (principal.ConfVenGraAct == 1)
+        crearVentasGraficas();
     if (principal.ConfVenGraAct == 1 && principal.ConfVenGraSubProds == 1) {
         QSqlQuery q = exec(principal.cnn, QStringLiteral("SELECT Id FROM Tbl_App_Familias ORDER BY Nombre"));
         while (q.next())
@@ -720,6 +734,9 @@ void TFrmVentas::keyPressEvent(QKeyEvent* ev) {
     case Qt::Key_F8:
         if (CmbPrecio->isEnabled())
             SiguientePrecio();
+        return;
+    case Qt::Key_F6:
+        AcVerImagen->trigger();
         return;
     default:
         TFrmModulo::keyPressEvent(ev);
@@ -1087,6 +1104,10 @@ bool TFrmVentas::GuardaVenta(const QString& Tipo) {
     TAccionesVenta a;
     a.AlGuardar = [this](const TVentaGuardada& g) { alGuardar(g); };
     a.AbrirCajon = [this] { TImpresionNota(principal).ImprimeCajon(); };
+    a.CapturaDatosExtras = [this](const TVentaGuardada& g) {
+        TFrmCapturaDatosExtras captura(principal, this);
+        captura.Capturar(g);
+    };
     a.ImprimirTicket = [this, credito = c.credito, segunda = c.segundaOpcion](const TVentaGuardada& g) {
         TOpcionesNota op;
         op.Credito = credito;
@@ -1507,7 +1528,10 @@ void TFrmVentas::CmbPrecioChange() {
 }
 
 void TFrmVentas::CargarRemision(int) {}
-void TFrmVentas::MostrarProds(int) {}
+void TFrmVentas::MostrarProds(int Familia) {
+    if (PnVentasGraficas)
+        PnVentasGraficas->MostrarProds(Familia);
+}
 void TFrmVentas::AcBuscarExecute() {
     if (!FrmBuscaProductos)
         return;
@@ -1537,8 +1561,51 @@ void TFrmVentas::CmbPlazosChange(int indice) {
     caja->BtnAceptar->setEnabled(true);
 }
 
+void TFrmVentas::crearVentasGraficas() {
+    PnVentasGraficas = new TPanelVentasGraficas(
+        principal, [this](int id) { ClickProducto(id); }, this);
+    // Setting 124: 1 puts the panel on the left.
+    centro_->insertWidget(principal.ConfPosicion == 1 ? 0 : centro_->count(), PnVentasGraficas);
+}
+
+void TFrmVentas::ClickProducto(int Id) {
+    const QString codigo = QString::number(Id);
+    TxtCodigo->setText(codigo);
+    EnviaCodigo = QStringLiteral("ventasgraficas");
+    const std::optional<double> cantidad = LeeNumero(TxtCantidad->text());
+    if (!cantidad) {
+        dialogs().message(errorConversion(TxtCantidad->text()), platform::ui::Icon::Error);
+        return;
+    }
+    ProcesarCodigo(codigo, *cantidad);
+}
+
+void TFrmVentas::AcVerImagenExecute() {
+    const int fila = grid->currentIndex().row();
+    if (fila < 0 || fila >= Ticket.Cuenta() || Ticket.Linea(fila).Clave.trimmed().isEmpty())
+        return;
+    const TLineaTicket& l = Ticket.Linea(fila);
+    QString nombre = l.Clave.trimmed();
+    if (principal.ConfImagenesCodBarras == QLatin1String("1") && l.EsProducto()) {
+        const auto r = first(
+            principal.cnn, QStringLiteral("SELECT Id, CodigoDeBarras FROM Tbl_App_Productos WHERE Id = :id"),
+            {{QStringLiteral("id"), l.Producto()}});
+        if (r)
+            nombre = platform::db::text(r->value(1)).trimmed();
+    }
+    auto* foto = new TFrmFotografia(principal);
+    foto->Cargar(nombre);
+    foto->Mostrar(true);
+}
+
 void TFrmVentas::ProtocoloBascula(double& peso) {
-    // No scale reading yet: the cashier types the weight and the next entry takes it.
-    peso = 0;
-    ErrorEnBascula = true;
+    const TPesada r = ::ProtocoloBascula(principal, [] { QCoreApplication::processEvents(); });
+    if (r.SinModelo)
+        return;
+    if (!r.Peso) {
+        dialogs().message(r.Mensaje, platform::ui::Icon::Warning);
+        ErrorEnBascula = true;
+        return;
+    }
+    peso = *r.Peso;
 }

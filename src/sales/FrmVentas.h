@@ -30,6 +30,8 @@ class QWidget;
 class TContexto;
 class TGuardaVenta;
 class TPanelCobro;
+class TPanelVentasGraficas;
+class QBoxLayout;
 struct TVentaGuardada;
 class TVentasBuscador;
 
@@ -110,6 +112,10 @@ public:
     std::function<void(TGuardaVenta&)> PreparaGuardado;
     // Reads the scale into `peso`; sets ErrorEnBascula on failure.
     void ProtocoloBascula(double& peso);
+    // A product button of the graphic panel: sells the product as if its Id had been typed.
+    void ClickProducto(int Id);
+    // "Ver Imagen": the current line's product picture in its own window.
+    void AcVerImagenExecute();
 
     // Whether the payment box is on screen (charge mode).
     bool PagoVisible() const;
@@ -162,6 +168,9 @@ public:
     QAction* AcCancelar = nullptr;
     QAction* AcBuscar = nullptr;
     QAction* AcArchivoDeTexto = nullptr;
+    QAction* AcVerImagen = nullptr;
+    // The touch panel of families and products, when the workstation uses it.
+    TPanelVentasGraficas* PnVentasGraficas = nullptr;
 
     // ---- State read and written by the parts of the sale.
     QVector<double> IndiceImpuestos;
@@ -294,6 +303,9 @@ private:
     std::unique_ptr<TCapturaVenta> captura_;
     // Everything but the payment box, so the charge can disable it at once.
     QWidget* paneles_ = nullptr;
+    // The row of the grid and the photo panel, where the graphic panel joins them.
+    QBoxLayout* centro_ = nullptr;
+    void crearVentasGraficas();
 };
 
 extern QPointer<TFrmVentas> FrmVentas;

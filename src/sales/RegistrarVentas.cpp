@@ -1,5 +1,6 @@
 #include "sales/RegistrarVentas.h"
 
+#include "sales/FrmConfDatosExtras.h"
 #include "sales/FrmVentas.h"
 #include "shell/FrmPrincipal.h"
 
@@ -10,6 +11,11 @@ void RegistrarVentas(TFrmPrincipal& p) {
         ventas->Mostrar();
         FrmVentas = ventas;
         return ventas;
+    });
+    FrmConfDatosExtras = new TFrmConfDatosExtras(p, &p);
+    p.Conectar(QStringLiteral("AcConfDatosExtras"), [] {
+        if (FrmConfDatosExtras)
+            FrmConfDatosExtras->exec();
     });
 }
 

@@ -184,6 +184,7 @@ const Ajuste kLocales[] = {
     {163, "BPS", "9600"},
     {164, "Data Send", "P"},
     {167, "Modelo de Báscula", "2"},
+    {1107, "Dispositivo del Puerto de Báscula", ""},
     {114, "Activar Sub-productos", "0"},
     {120, "Mostrar Teclado Numérico", "0"},
     // "2": the graphic panel on the right, as the window stores that choice.

@@ -318,6 +318,7 @@ const Ajuste kLocal[] = {
     T(163, &C::ConfBasBPS),
     T(164, &C::ConfBasDS),
     T(167, &C::ConfBasModelo),
+    T(1107, &C::ConfBasDispositivo),
     T(208, &C::ConfCajonSImpresion),
     I(218, &C::ConfImagenVentas),
     I(219, &C::ConfImagenBusqueda),

@@ -89,6 +89,8 @@ struct TConfCampos {
 
     // Scale.
     QString ConfBasAct, ConfBasPue, ConfBasPar, ConfBasByt, ConfBasSto, ConfBasBPS, ConfBasDS, ConfBasModelo;
+    // The device behind the scale's port name ("/dev/ttyUSB0"); empty takes the system's own.
+    QString ConfBasDispositivo;
 
     // Printing per document: kind (1 ticket, 2 sheet…), printer, copies, print (0 no, 1 yes, 2 preview).
     int ConfImpVenta = 0, ConfImpCotizacion = 0, ConfImpCredito = 0, ConfImpRetiro = 0, ConfImpCorte = 0,
