@@ -1,6 +1,7 @@
 #include "cash/RegistrarCaja.h"
 #include "platform/core/QtTranslations.h"
 #include "products/RegistrarProductos.h"
+#include "purchasing/RegistrarCompras.h"
 #include "sales/RegistrarVentas.h"
 #include "shell/Programa.h"
 
@@ -13,5 +14,6 @@ int main(int argc, char** argv) {
         RegistrarProductos(principal);
         RegistrarVentas(principal);
         RegistrarCaja(principal);
+        RegistrarCompras(principal);
     });
 }

@@ -74,10 +74,10 @@ void ConMensajeDeError(const std::function<void()>& orden) {
 TModeloCatalogo::TModeloCatalogo(const QList<TColumnaCatalogo>& columnas, QObject* parent)
     : QAbstractTableModel(parent), columnas_(columnas) {}
 
-void TModeloCatalogo::Cargar(Connection& cnn, const QString& sql) {
+void TModeloCatalogo::Cargar(Connection& cnn, const QString& sql, const platform::db::Params& params) {
     QList<Fila> filas;
     try {
-        QSqlQuery q = exec(cnn, sql);
+        QSqlQuery q = exec(cnn, sql, params);
         while (q.next()) {
             Fila f;
             const QSqlRecord r = q.record();
@@ -201,10 +201,10 @@ void TRejillaCatalogo::ajustarColumnas() {
     }
 }
 
-void TRejillaCatalogo::Cargar(Connection& cnn, const QString& sql) {
+void TRejillaCatalogo::Cargar(Connection& cnn, const QString& sql, const platform::db::Params& params) {
     sinPostear_ = true;
     try {
-        modelo_->Cargar(cnn, sql);
+        modelo_->Cargar(cnn, sql, params);
     } catch (...) {
         sinPostear_ = false;
         throw;

@@ -37,7 +37,7 @@ class TModeloCatalogo : public QAbstractTableModel {
 public:
     TModeloCatalogo(const QList<TColumnaCatalogo>& columnas, QObject* parent);
 
-    void Cargar(platform::db::Connection& cnn, const QString& sql);
+    void Cargar(platform::db::Connection& cnn, const QString& sql, const QVariantMap& params = {});
     int Agregar();
     void Quitar(int fila);
     QVariantMap Valores(int fila) const { return filas_.at(fila).valores; }
@@ -80,7 +80,7 @@ public:
     TRejillaCatalogo(const QList<TColumnaCatalogo>& columnas, Guardar guardar, QWidget* parent);
 
     // Reads the statement again; edits not stored are dropped. Throws DbError.
-    void Cargar(platform::db::Connection& cnn, const QString& sql);
+    void Cargar(platform::db::Connection& cnn, const QString& sql, const QVariantMap& params = {});
     // Appends an empty row (an untouched new row is reused), makes it current and takes the focus.
     void Agregar();
     // Stores the current row when it is being edited. Throws DbError; the row stays in edit.

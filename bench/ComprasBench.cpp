@@ -1,0 +1,126 @@
+// Saving a 500-line purchase (prices, costs and their history, stock, payable) in one
+// transaction, on SQLite and on the PostgreSQL server of the libpq environment (when
+// QUVO_TEST_PG=1). The goal is under 1 s on SQLite; not part of the tests.
+#include "platform/db/Sql.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/Dialogs.h"
+#include "purchasing/GuardaCompra.h"
+#include "shell/Arranque.h"
+#include "shell/Contexto.h"
+#include "shell/Instalacion.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+constexpr int kRenglones = 500;
+
+// Every question answered Yes (the save asks to confirm); messages are kept to report a refusal.
+class DialogosSi final : public platform::ui::Dialogs {
+public:
+    QString ultimo;
+    void message(const QString& text, platform::ui::Icon, const QString&) override { ultimo = text; }
+    bool ask(const QString&, const QString&) override { return true; }
+    platform::ui::Answer askCancel(const QString&, const QString&) override {
+        return platform::ui::Answer::Yes;
+    }
+    std::optional<QString> input(const QString&, const QString&, const QString&, bool) override { return {}; }
+    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
+    QString chooseFolder(const QString&, const QString&) override { return {}; }
+    QString choosePrinter(const QString&, const QStringList&, const QString&) override { return {}; }
+};
+
+struct Tienda {
+    QTemporaryDir dir;
+    std::unique_ptr<TContexto> ctx;
+    QString prefijo;
+
+    explicit Tienda(bool postgres) {
+        TOpcionesInstalacion op;
+        op.raiz = dir.path() + QStringLiteral("/QUVO_Tendalo_8/");
+        op.postgres = postgres;
+        if (postgres)
+            op.prefijoPostgres = prefijo =
+                QStringLiteral("benchc%1_").arg(QCoreApplication::applicationPid());
+        CrearInstalacion(op);
+        ctx = std::make_unique<TContexto>();
+        ctx->RutaInstalacion = ctx->RutaSistema = op.raiz;
+        ctx->PrefijoPostgres = prefijo;
+        AbrirConexiones(*ctx);
+        CargarContexto(*ctx);
+        ctx->ConfUsuario = 1;
+        platform::db::Transaction t(ctx->cnn);
+        platform::db::exec(ctx->cnn,
+                           QStringLiteral("INSERT INTO Tbl_App_Proveedores (Id, Nombre, Dias_Credito, "
+                                          "Sincronizado) VALUES (1, 'Proveedor', 30, TRUE)"));
+        for (int id = 1; id <= kRenglones; ++id)
+            platform::db::exec(
+                ctx->cnn,
+                QStringLiteral(
+                    "INSERT INTO Tbl_App_Productos (Id, Nombre, Precio1, Costo, TipoProducto, Grabable, "
+                    "Existencia, Inactivo, TasaCero) VALUES (:id, :nombre, 20, 7, 1, TRUE, 10, FALSE, "
+                    "FALSE)"),
+                {{QStringLiteral("id"), id},
+                 {QStringLiteral("nombre"), QStringLiteral("Producto %1").arg(id)}});
+        t.commit();
+    }
+    ~Tienda() {
+        ctx.reset();
+        if (!prefijo.isEmpty())
+            BorrarBasesPostgres(prefijo);
+    }
+};
+
+void BM_GuardaCompra(benchmark::State& state, bool postgres) {
+    if (postgres && qEnvironmentVariable("QUVO_TEST_PG") != QLatin1String("1")) {
+        state.SkipWithError("PostgreSQL no disponible: pon QUVO_TEST_PG=1 y el entorno de libpq");
+        return;
+    }
+    DialogosSi dialogos;
+    platform::ui::setDialogs(&dialogos);
+    Tienda tienda(postgres);
+    TGuardaCompra guarda(*tienda.ctx);
+    int documento = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TCompra c;
+        c.IVAConf = 16;
+        c.Proveedor = 1;
+        c.Credito = true;
+        c.Documento = QString::number(++documento);
+        c.Fecha = QDateTime::currentDateTime();
+        for (int id = 1; id <= kRenglones; ++id) {
+            TLineaCompra l;
+            l.Codigo = id;
+            l.Producto = QStringLiteral("Producto %1").arg(id);
+            l.Cantidad = 3;
+            l.CostoFactura = 5 + documento % 7;
+            l.Datos.Gravable = true;
+            l.Datos.Costo = 7;
+            l.Precios = {23.2 + documento, 0, 0, 0, 0};
+            c.Lineas.push_back(l);
+        }
+        c.CalcTot({});
+        state.ResumeTiming();
+        if (!guarda.Guardar(c)) {
+            state.SkipWithError(dialogos.ultimo.toStdString().c_str());
+            break;
+        }
+    }
+}
+BENCHMARK_CAPTURE(BM_GuardaCompra, SQLite, false)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GuardaCompra, PostgreSQL, true)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

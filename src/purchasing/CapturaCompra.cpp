@@ -1,0 +1,181 @@
+#include "purchasing/CapturaCompra.h"
+
+#include "platform/db/Sql.h"
+#include "products/Producto.h"
+#include "shell/Contexto.h"
+#include "shell/Redondeo.h"
+
+#include <QSqlRecord>
+
+using namespace platform::db;
+
+namespace {
+
+std::optional<double> numero(const QString& texto) {
+    bool ok = false;
+    const double v = texto.trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<TLineaTexto> LeeLineaTexto(const QString& linea) {
+    const qsizetype tab1 = linea.indexOf(u'\t');
+    if (tab1 < 0)
+        return std::nullopt;
+    TLineaTexto r;
+    r.Codigo = linea.left(tab1).trimmed();
+    const qsizetype tab2 = linea.indexOf(u'\t', tab1 + 1);
+    const auto cantidad = numero(tab2 < 0 ? linea.mid(tab1 + 1) : linea.mid(tab1 + 1, tab2 - tab1 - 1));
+    if (!cantidad)
+        return std::nullopt;
+    r.Cantidad = *cantidad;
+    if (tab2 >= 0) {
+        const auto costo = numero(linea.mid(tab2 + 1));
+        if (!costo)
+            return std::nullopt;
+        r.Costo = *costo;
+    }
+    return r;
+}
+
+TCapturaCompra::TCapturaCompra(TContexto& ctx, TCompra& compra) : ctx_(ctx), compra_(compra) {}
+
+std::optional<double> TCapturaCompra::TasaClave(const QString& claveSAT) {
+    if (claveSAT.isEmpty())
+        return std::nullopt;
+    auto it = estimulos_.find(claveSAT);
+    if (it == estimulos_.end()) {
+        const auto fila =
+            first(ctx_.CnnAne,
+                  QStringLiteral(
+                      "SELECT Estimulo FROM Tbl_SAT_ClavesProductosYServicios WHERE ClaveProdServ = :clave"),
+                  {{QStringLiteral("clave"), claveSAT}});
+        it = estimulos_.insert(claveSAT, fila && fila->value(0).toBool());
+    }
+    return *it ? std::nullopt : std::optional<double>(16);
+}
+
+std::optional<TProductoHallado> TCapturaCompra::Producto(int id) {
+    const auto f = first(
+        ctx_.cnn,
+        QStringLiteral("SELECT P.Id, P.Nombre, P.CodigoDeBarras, P.CodigoProveedor, P.Costo, P.Precio1, "
+                       "P.Precio2, P.Precio3, P.Precio4, P.Precio5, P.UnidadesPaquete, P.BasculaCompras, "
+                       "P.Grabable, P.IEPS, P.ClaveSAT, P.Existencia, P.PorcentajeGananciaP1, "
+                       "P.TipoProducto, P.Caducidad, F.Porcentaje FROM Tbl_App_Productos P LEFT JOIN "
+                       "Tbl_App_Familias F ON F.Id = P.Familia WHERE P.Id = :id"),
+        {{QStringLiteral("id"), id}});
+    if (!f)
+        return std::nullopt;
+    TProductoHallado p;
+    p.Id = f->value(0).toInt();
+    p.Nombre = text(f->value(1));
+    p.CodigoDeBarras = text(f->value(2));
+    p.CodigoProveedor = text(f->value(3));
+    p.Costo = f->value(4).toDouble();
+    for (int k = 0; k < 5; ++k)
+        p.Precios[static_cast<size_t>(k)] = f->value(5 + k).toDouble();
+    p.UnidadesPaquete = f->value(10).toDouble();
+    p.BasculaCompras = f->value(11).toBool();
+    TProductoCompra& d = p.Datos;
+    d.Gravable = f->value(12).toBool();
+    d.IEPS = f->value(13).toDouble();
+    d.TasaIVA = TasaClave(text(f->value(14)));
+    d.Existencia = f->value(15).toDouble();
+    d.Costo = p.Costo;
+    d.PorcentajeGananciaP1 = f->value(16).toDouble();
+    d.TipoProducto = f->value(17).toInt();
+    d.Caducidad = f->value(18).toBool();
+    d.PorcentajeFamilia = f->value(19).toDouble();
+    TProducto producto(ctx_);
+    if (producto.SelProducto(QString::number(id), QVT_Id, QVP_GuardarVenta))
+        p.ExistenciaGeneral = producto.Existencia();
+    return p;
+}
+
+std::optional<TProductoHallado> TCapturaCompra::Buscar(const QString& codigo) {
+    bool esId = false;
+    const int id = codigo.trimmed().toInt(&esId);
+    auto f = first(ctx_.cnn,
+                   QStringLiteral("SELECT Id FROM Tbl_App_Productos WHERE Inactivo = FALSE AND (Id = :id OR "
+                                  "CodigoDeBarras = :cb OR CodigoProveedor = :cp) ORDER BY Id LIMIT 1"),
+                   {{QStringLiteral("id"), esId ? id : 0},
+                    {QStringLiteral("cb"), codigo},
+                    {QStringLiteral("cp"), codigo}});
+    if (!f)
+        f = first(ctx_.cnn,
+                  QStringLiteral(
+                      "SELECT P.Id FROM Tbl_App_CodigosDeBarras C JOIN Tbl_App_Productos P ON P.Id = "
+                      "C.Producto WHERE C.Codigo = :codigo AND P.Inactivo = FALSE ORDER BY C.Id LIMIT 1"),
+                  {{QStringLiteral("codigo"), codigo}});
+    if (!f)
+        return std::nullopt;
+    return Producto(f->value(0).toInt());
+}
+
+double TCapturaCompra::CostoPropuesto(const TProductoHallado& p) const {
+    const bool ci = compra_.CostosConImpuestos;
+    const double b = ci && p.Datos.Gravable ? compra_.IVAConf / 100 : 0;
+    const double a = ci && p.Datos.IEPS > 0 ? p.Datos.IEPS / 100 : 0;
+    return RedondeaDecimales(p.Costo / (1 + b + a), 4);
+}
+
+double TCapturaCompra::CostoPaquete(const TProductoHallado& p) const {
+    const bool ci = compra_.CostosConImpuestos;
+    const double c = ci ? compra_.IVAConf / 100 : 0;
+    const double a = ci && p.Datos.IEPS > 0 ? p.Datos.IEPS / 100 : 0;
+    return RedondeaDecimales(p.Costo / (c + 1 + a) * p.UnidadesPaquete, 4);
+}
+
+double TCapturaCompra::precioMostrado(double precio, const TProductoHallado& conImpuestos,
+                                      const TProductoCompra& tasa) const {
+    if (!compra_.PreciosConImpuestos)
+        return precio;
+    const double i = conImpuestos.Datos.IEPS / 100;
+    const double t = conImpuestos.Datos.Gravable ? compra_.TasaIVA(tasa) / 100 : 0;
+    return RedondeaMoneda(precio * (1 + i + t));
+}
+
+int TCapturaCompra::Agregar(const TProductoHallado& p, double cantidad, double costo, bool paquetes) {
+    const double up = paquetes && p.UnidadesPaquete > 0 ? p.UnidadesPaquete : 1;
+    auto linea = [&](const TProductoHallado& de) {
+        TLineaCompra l;
+        l.Codigo = de.Id;
+        l.Producto = de.Nombre;
+        l.CodigoDeBarras = de.CodigoDeBarras;
+        l.CodigoProveedor = de.CodigoProveedor;
+        l.Datos = de.Datos;
+        for (size_t k = 0; k < 5; ++k)
+            l.Precios[k] = precioMostrado(de.Precios[k], p, de.Datos);
+        return l;
+    };
+    if (!p.EsCompuesto()) {
+        TLineaCompra l = linea(p);
+        l.Cantidad = cantidad * up;
+        l.CostoFactura = costo / up;
+        l.TotalFactura = costo * cantidad;
+        compra_.Lineas.push_back(l);
+        return 1;
+    }
+    std::vector<std::pair<int, double>> componentes;
+    QSqlQuery q = exec(ctx_.cnn,
+                       QStringLiteral("SELECT Componente, Cantidad FROM Tbl_App_Componentes WHERE Producto = "
+                                      ":producto ORDER BY Id DESC"),
+                       {{QStringLiteral("producto"), p.Id}});
+    while (q.next())
+        componentes.emplace_back(q.value(0).toInt(), q.value(1).toDouble());
+    q.finish();
+    int agregadas = 0;
+    for (const auto& [componente, porUnidad] : componentes) {
+        const auto c = Producto(componente);
+        if (!c)
+            continue;
+        TLineaCompra l = linea(*c);
+        l.Cantidad = cantidad * up * porUnidad;
+        l.CostoFactura = c->Costo / up;
+        l.TotalFactura = cantidad * porUnidad * c->Costo;
+        compra_.Lineas.push_back(l);
+        ++agregadas;
+    }
+    return agregadas;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "purchasing/Compra.h"
+
+#include <QHash>
+#include <QString>
+#include <array>
+#include <optional>
+
+class TContexto;
+
+// A product found by the code typed in the purchase window, with what adding its lines needs.
+struct TProductoHallado {
+    int Id = 0;
+    QString Nombre, CodigoDeBarras, CodigoProveedor;
+    double Costo = 0;
+    std::array<double, 5> Precios{};
+    double UnidadesPaquete = 0;
+    bool BasculaCompras = false;
+    // Stock over the main stock and every warehouse ("Ex. Gral.").
+    double ExistenciaGeneral = 0;
+    TProductoCompra Datos;
+    bool EsCompuesto() const { return Datos.TipoProducto == 3; }
+    bool ConPaquetes() const { return UnidadesPaquete > 0; }
+};
+
+// One line of a text import: code, TAB, quantity and optionally TAB and cost.
+struct TLineaTexto {
+    QString Codigo;
+    double Cantidad = 0;
+    std::optional<double> Costo;
+};
+// A line of the text file; nothing when its structure or a number is wrong.
+std::optional<TLineaTexto> LeeLineaTexto(const QString& linea);
+
+// How lines enter a purchase: the code lookup and the adding of a product (composites as their
+// components, packages as units).
+class TCapturaCompra {
+public:
+    TCapturaCompra(TContexto& ctx, TCompra& compra);
+
+    // An active product by Id, barcode or supplier code, then by its extra barcodes.
+    std::optional<TProductoHallado> Buscar(const QString& codigo);
+    // The product by Id, active or not (for components and loaded captures).
+    std::optional<TProductoHallado> Producto(int id);
+    // The stored cost without taxes, proposed as the unit cost.
+    double CostoPropuesto(const TProductoHallado& p) const;
+    // The proposed cost of one package.
+    double CostoPaquete(const TProductoHallado& p) const;
+    // Adds the product's lines for the typed quantity and cost; gives how many were added.
+    int Agregar(const TProductoHallado& p, double cantidad, double costo, bool paquetes);
+
+    // The line IVA rate of a SAT key: none (the purchase's rate) unless the key lacks the stimulus.
+    std::optional<double> TasaClave(const QString& claveSAT);
+
+private:
+    double precioMostrado(double precio, const TProductoHallado& conImpuestos,
+                          const TProductoCompra& tasa) const;
+
+    TContexto& ctx_;
+    TCompra& compra_;
+    QHash<QString, bool> estimulos_;
+};

@@ -1,0 +1,619 @@
+#include "purchasing/FrmCompras.h"
+
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
+#include "platform/db/Sql.h"
+#include "platform/ui/Dialogs.h"
+#include "products/FrmBuscaProductos.h"
+#include "purchasing/FrmComprasGuardadas.h"
+#include "purchasing/FrmLotesyCaducidades.h"
+#include "shell/Contexto.h"
+#include "shell/Enfoque.h"
+#include "shell/Redondeo.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDoubleValidator>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QStringConverter>
+#include <QTableView>
+#include <QTextStream>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace platform::db;
+
+QPointer<TFrmCompras> FrmCompras;
+
+namespace {
+
+constexpr int kVentanaCompras = 5; // the product picker's caller code
+
+void avisar(const QString& texto) {
+    platform::ui::dialogs().message(texto);
+}
+
+QLineEdit* caja(QWidget* padre, const char* nombre, const QString& texto = {}) {
+    auto* e = new QLineEdit(texto, padre);
+    e->setObjectName(QString::fromLatin1(nombre));
+    return e;
+}
+
+// Digits, one decimal point and, where allowed, a leading minus.
+void numerica(QLineEdit* e, bool conSigno) {
+    e->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(conSigno ? QStringLiteral("-?[0-9]*\\.?[0-9]*")
+                                                                    : QStringLiteral("[0-9]*\\.?[0-9]*")),
+                                        e));
+}
+
+QCheckBox* interruptor(QWidget* padre, const char* nombre, const QString& texto, bool encendido) {
+    auto* c = new QCheckBox(texto, padre);
+    c->setObjectName(QString::fromLatin1(nombre));
+    c->setChecked(encendido);
+    return c;
+}
+
+QLabel* etiqueta(QWidget* padre, const char* nombre) {
+    auto* l = new QLabel(padre);
+    l->setObjectName(QString::fromLatin1(nombre));
+    return l;
+}
+
+double leerCaja(const QLineEdit* e) {
+    return LeeMoneda(e->text()).value_or(0);
+}
+
+} // namespace
+
+TFrmCompras::TFrmCompras(TContexto& p) : TFrmModulo(p), captura_(p, Compra) {
+    setObjectName(QStringLiteral("FrmCompras"));
+    setWindowTitle(QStringLiteral("Compras"));
+    setMinimumSize(1000, 700);
+    Compra.IVAConf = p.ConfIVA;
+    Compra.Fecha = platform::Clock::now();
+    crearControles();
+    llenarListas();
+    ColorearEnfoques(this);
+    CapturaLotes = [this](const TLineaCompra& l) {
+        TFrmLotesyCaducidades dialogo(this);
+        return dialogo.Capturar(l);
+    };
+    if (FrmBuscaProductos)
+        FrmBuscaProductos->Receptores.insert(kVentanaCompras, [this](const TEleccionProducto& e) {
+            Edit3->setText(e.Producto.value(QStringLiteral("Id")).toString());
+            Edit3->setFocus();
+        });
+    Mostrar(true);
+}
+
+TFrmCompras::~TFrmCompras() {
+    principal.ComprasOpen = false;
+    if (FrmBuscaProductos && FrmCompras == this)
+        FrmBuscaProductos->Receptores.remove(kVentanaCompras);
+}
+
+void TFrmCompras::crearControles() {
+    auto* raiz = new QVBoxLayout(this);
+
+    // ---- Header.
+    auto* enc = new QGroupBox(this);
+    auto* g = new QGridLayout(enc);
+    ComboBox1 = new QComboBox(enc);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    Edit8 = caja(enc, "Edit8");
+    numerica(Edit8, false);
+    TxtSerie = caja(enc, "TxtSerie");
+    TxtUuid = caja(enc, "TxtUuid");
+    cmbfecha = new QDateTimeEdit(Compra.Fecha, enc);
+    cmbfecha->setObjectName(QStringLiteral("cmbfecha"));
+    cmbfecha->setCalendarPopup(true);
+    TSCredito = interruptor(enc, "TSCredito", QStringLiteral("Crédito"), false);
+    Edit1 = caja(enc, "Edit1", QStringLiteral("0"));
+    Edit2 = caja(enc, "Edit2", QStringLiteral("0"));
+    Edit7 = caja(enc, "Edit7", QStringLiteral("0"));
+    for (QLineEdit* e : {Edit1, Edit2, Edit7})
+        numerica(e, false);
+    RbPrincipal = new QRadioButton(QStringLiteral("Principal"), enc);
+    RbPrincipal->setObjectName(QStringLiteral("RbPrincipal"));
+    RbPrincipal->setChecked(true);
+    RbAlmacen = new QRadioButton(QStringLiteral("Almacén"), enc);
+    RbAlmacen->setObjectName(QStringLiteral("RbAlmacen"));
+    CmbAlmacenes = new QComboBox(enc);
+    CmbAlmacenes->setObjectName(QStringLiteral("CmbAlmacenes"));
+    CmbAlmacenes->setEnabled(false);
+    CmbCate = new QComboBox(enc);
+    CmbCate->setObjectName(QStringLiteral("CmbCate"));
+    CmbImpuestos = new QComboBox(enc);
+    CmbImpuestos->setObjectName(QStringLiteral("CmbImpuestos"));
+    TSCostoCImpuestos = interruptor(enc, "TSCostoCImpuestos", QStringLiteral("Costos con imptos."), true);
+    TSPreciosCImpuestos = interruptor(enc, "TSPreciosCImpuestos", QStringLiteral("Precio con Imptos."), true);
+    TS4Decimales = interruptor(enc, "TS4Decimales", QStringLiteral("4 Decimales"), false);
+    TSPreciosAut = interruptor(enc, "TSPreciosAut", QStringLiteral("Precios Automáticos"), false);
+
+    int f = 0;
+    auto fila = [&](const QString& titulo, QWidget* w, int col) {
+        g->addWidget(new QLabel(titulo, enc), f, col * 2);
+        g->addWidget(w, f, col * 2 + 1);
+    };
+    fila(QStringLiteral("Proveedor"), ComboBox1, 0);
+    fila(QStringLiteral("Folio"), Edit8, 1);
+    fila(QStringLiteral("Serie"), TxtSerie, 2);
+    fila(QStringLiteral("UUID"), TxtUuid, 3);
+    ++f;
+    fila(QStringLiteral("Fecha de Compra:"), cmbfecha, 0);
+    fila(QStringLiteral("Flete"), Edit1, 1);
+    fila(QStringLiteral("Otros Gastos"), Edit2, 2);
+    fila(QStringLiteral("Descuento (%)"), Edit7, 3);
+    ++f;
+    g->addWidget(new QLabel(QStringLiteral("Enviar Compra A:"), enc), f, 0);
+    auto* destino = new QHBoxLayout;
+    destino->addWidget(RbPrincipal);
+    destino->addWidget(RbAlmacen);
+    destino->addWidget(CmbAlmacenes, 1);
+    g->addLayout(destino, f, 1, 1, 3);
+    fila(QStringLiteral("Categoría Egresos"), CmbCate, 2);
+    fila(QStringLiteral("Impuestos"), CmbImpuestos, 3);
+    ++f;
+    auto* switches = new QHBoxLayout;
+    for (QCheckBox* c : {TSCredito, TSCostoCImpuestos, TSPreciosCImpuestos, TS4Decimales, TSPreciosAut})
+        switches->addWidget(c);
+    switches->addStretch();
+    g->addLayout(switches, f, 0, 1, 8);
+    raiz->addWidget(enc);
+
+    // ---- Line entry.
+    auto* entrada = new QHBoxLayout;
+    Edit3 = caja(this, "Edit3");
+    Label8 = etiqueta(this, "Label8");
+    Edit6 = caja(this, "Edit6");
+    numerica(Edit6, true);
+    Edit5 = caja(this, "Edit5");
+    numerica(Edit5, false);
+    LblExistencia = etiqueta(this, "LblExistencia");
+    RbUnidades = new QRadioButton(QStringLiteral("Unidades"), this);
+    RbUnidades->setObjectName(QStringLiteral("RbUnidades"));
+    RbUnidades->setChecked(true);
+    RbPaquetes = new QRadioButton(QStringLiteral("Paquetes"), this);
+    RbPaquetes->setObjectName(QStringLiteral("RbPaquetes"));
+    RbPaquetes->setVisible(false);
+    auto* unidades = new QButtonGroup(this);
+    unidades->addButton(RbUnidades);
+    unidades->addButton(RbPaquetes);
+    entrada->addWidget(new QLabel(QStringLiteral("Clave"), this));
+    entrada->addWidget(Edit3);
+    entrada->addWidget(Label8, 1);
+    entrada->addWidget(new QLabel(QStringLiteral("Cantidad"), this));
+    entrada->addWidget(Edit6);
+    entrada->addWidget(RbUnidades);
+    entrada->addWidget(RbPaquetes);
+    entrada->addWidget(new QLabel(QStringLiteral("Costo S/Impuestos"), this));
+    entrada->addWidget(Edit5);
+    entrada->addWidget(new QLabel(QStringLiteral("Ex. Gral."), this));
+    entrada->addWidget(LblExistencia);
+    raiz->addLayout(entrada);
+
+    // ---- Actions.
+    auto accion = [this](const char* nombre, const QString& texto, void (TFrmCompras::*slot)()) {
+        auto* a = new QAction(texto, this);
+        a->setObjectName(QString::fromLatin1(nombre));
+        connect(a, &QAction::triggered, this, slot);
+        addAction(a);
+        return a;
+    };
+    AcAgregar = accion("AcAgregar", QStringLiteral("Agregar"), &TFrmCompras::AcAgregarExecute);
+    AcBuscar = accion("AcBuscar", QStringLiteral("Buscar"), &TFrmCompras::AcBuscarExecute);
+    AcBuscar->setShortcut(Qt::Key_F4);
+    AcBuscar->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    AcBorrar = accion("AcBorrar", QStringLiteral("Borrar Producto"), &TFrmCompras::AcBorrarExecute);
+    AcCancelar = accion("AcCancelar", QStringLiteral("Cancelar"), &TFrmCompras::AcCancelarExecute);
+    AcAceptar = accion("AcAceptar", QStringLiteral("Aceptar"), &TFrmCompras::AcAceptarExecute);
+    AcImportarTexto = accion("AcImportarTexto", QStringLiteral("Importar Archivo de Texto"),
+                             &TFrmCompras::AcImportarTextoExecute);
+    AcGuardar =
+        accion("AcGuardar", QStringLiteral("Guardar Captura de Compra"), &TFrmCompras::AcGuardarExecute);
+    AcAbrir = accion("AcAbrir", QStringLiteral("Abrir Captura de Compra"), &TFrmCompras::AcAbrirExecute);
+
+    auto* botones = new QHBoxLayout;
+    for (QAction* a : {AcAgregar, AcBuscar, AcBorrar}) {
+        auto* b = new QToolButton(this);
+        b->setDefaultAction(a);
+        botones->addWidget(b);
+    }
+    auto* herramientas = new QToolButton(this);
+    herramientas->setObjectName(QStringLiteral("SVTools"));
+    herramientas->setText(QStringLiteral("Herramientas"));
+    herramientas->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(herramientas);
+    menu->addActions({AcImportarTexto, AcGuardar, AcAbrir});
+    herramientas->setMenu(menu);
+    botones->addWidget(herramientas);
+    botones->addStretch();
+    raiz->addLayout(botones);
+
+    // ---- Grid.
+    Modelo = new TModeloCompra(Compra, this);
+    grid = new QTableView(this);
+    grid->setObjectName(QStringLiteral("grid"));
+    grid->setModel(Modelo);
+    grid->verticalHeader()->setDefaultSectionSize(15 + 6);
+    grid->verticalHeader()->hide();
+    const int anchos[TModeloCompra::kColumnas] = {10, 100, 200, 70, 100, 100, 70, 70,
+                                                  85, 70,  70,  70, 70,  100, 100};
+    for (int c = 0; c < TModeloCompra::kColumnas; ++c)
+        grid->setColumnWidth(c, anchos[c]);
+    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* borrarLinea = new QAction(QStringLiteral("Borrar Linea"), grid);
+    borrarLinea->setObjectName(QStringLiteral("BorrarLinea"));
+    connect(borrarLinea, &QAction::triggered, this, &TFrmCompras::AcBorrarExecute);
+    grid->addAction(borrarLinea);
+    raiz->addWidget(grid, 1);
+
+    // ---- Totals.
+    auto* totales = new QHBoxLayout;
+    Label12 = etiqueta(this, "Label12");
+    Label23 = etiqueta(this, "Label23");
+    Label18 = etiqueta(this, "Label18");
+    Label25 = etiqueta(this, "Label25");
+    Label14 = etiqueta(this, "Label14");
+    Label16 = etiqueta(this, "Label16");
+    Label16->setVisible(false);
+    const std::pair<const char*, QLabel*> etiquetas[] = {{"Número Productos", Label12},
+                                                         {"Subtotal", Label23},
+                                                         {"IVA", Label18},
+                                                         {"IEPS", Label25},
+                                                         {"Total Factura", Label14}};
+    for (const auto& [titulo, l] : etiquetas) {
+        totales->addWidget(new QLabel(QString::fromUtf8(titulo), this));
+        totales->addWidget(l);
+    }
+    totales->addStretch();
+    for (QAction* a : {AcCancelar, AcAceptar}) {
+        auto* b = new QPushButton(a->text(), this);
+        b->setObjectName(a == AcAceptar ? QStringLiteral("BtnAceptar") : QStringLiteral("BtnCancelar"));
+        connect(b, &QPushButton::clicked, a, &QAction::trigger);
+        totales->addWidget(b);
+    }
+    raiz->addLayout(totales);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(500);
+    connect(Timer1, &QTimer::timeout, this, &TFrmCompras::CalcTot);
+    for (QLineEdit* e : {Edit1, Edit2, Edit7})
+        connect(e, &QLineEdit::textEdited, this, [this] {
+            if (!Timer1->isActive())
+                Timer1->start();
+        });
+
+    connect(Edit3, &QLineEdit::returnPressed, this, [this] { ProcesarCodigo(); });
+    connect(Edit6, &QLineEdit::returnPressed, this, [this] {
+        if (hallado_ && RbPaquetes->isChecked())
+            Edit5->setText(QString::number(captura_.CostoPaquete(*hallado_), 'f', 4));
+        Edit5->setFocus();
+        Edit5->selectAll();
+    });
+    connect(Edit5, &QLineEdit::returnPressed, this, &TFrmCompras::AcAgregarExecute);
+    for (QLineEdit* e : {Edit8, TxtSerie, TxtUuid})
+        connect(e, &QLineEdit::editingFinished, this, &TFrmCompras::avisoDuplicado);
+    connect(RbAlmacen, &QRadioButton::toggled, CmbAlmacenes, &QComboBox::setEnabled);
+    connect(TSCredito, &QCheckBox::toggled, CmbCate, [this](bool on) { CmbCate->setEnabled(!on); });
+    connect(CmbImpuestos, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (i >= 0 && i < IndiceImpuestos.size())
+            Compra.IVAConf = IndiceImpuestos.at(i);
+    });
+    CmbImpuestos->installEventFilter(this);
+    for (QCheckBox* c : {TSCostoCImpuestos, TSPreciosCImpuestos, TS4Decimales, TSPreciosAut})
+        connect(c, &QCheckBox::toggled, this, &TFrmCompras::CalcTot);
+    connect(Modelo, &TModeloCompra::CantidadOCostoEditado, this, &TFrmCompras::CalcTot);
+}
+
+void TFrmCompras::llenarListas() {
+    auto llenar = [this](QComboBox* cmb, const QString& sql, auto& indice) {
+        cmb->clear();
+        indice.clear();
+        QSqlQuery q = exec(principal.cnn, sql);
+        while (q.next()) {
+            cmb->addItem(text(q.value(1)));
+            indice.append(q.value(0).value<typename std::decay_t<decltype(indice)>::value_type>());
+        }
+        cmb->setCurrentIndex(-1);
+    };
+    llenar(ComboBox1, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Proveedores ORDER BY Nombre"),
+           IndiceProveedores);
+    llenar(CmbAlmacenes, QStringLiteral("SELECT Id, Almacen FROM Tbl_App_Almacenes ORDER BY Almacen"),
+           IndiceAlmacenes);
+    llenar(CmbCate, QStringLiteral("SELECT Id, Categoria FROM Tbl_App_CategoriasFinanzas ORDER BY Categoria"),
+           IndiceCategorias);
+    llenar(CmbImpuestos, QStringLiteral("SELECT Porcentaje, Nombre FROM Tbl_App_Impuestos ORDER BY Id"),
+           IndiceImpuestos);
+    const int i = IndiceImpuestos.indexOf(principal.ConfIVA);
+    CmbImpuestos->setCurrentIndex(i);
+    Compra.IVAConf = principal.ConfIVA;
+}
+
+bool TFrmCompras::eventFilter(QObject* o, QEvent* e) {
+    // The taxes are fixed once the first line is in.
+    if (o == CmbImpuestos && (e->type() == QEvent::FocusIn || e->type() == QEvent::MouseButtonPress) &&
+        !Compra.Lineas.empty()) {
+        avisar(QStringLiteral(
+            "No puedes cambiar los impuestos después de haber comenzado a capturar la compra, gracias!"));
+        Edit3->setFocus();
+        return e->type() == QEvent::MouseButtonPress;
+    }
+    return TFrmModulo::eventFilter(o, e);
+}
+
+TCompra& TFrmCompras::CompraActual() {
+    TCompra& c = Compra;
+    const int p = ComboBox1->currentIndex();
+    c.Proveedor = p >= 0 && p < IndiceProveedores.size() ? IndiceProveedores.at(p) : 0;
+    c.Documento = Edit8->text();
+    c.Serie = TxtSerie->text();
+    c.UUID = TxtUuid->text();
+    c.Fecha = cmbfecha->dateTime();
+    c.Credito = TSCredito->isChecked();
+    for (QLineEdit* e : {Edit1, Edit2, Edit7})
+        if (e->text().trimmed().isEmpty())
+            e->setText(QStringLiteral("0"));
+    c.Flete = leerCaja(Edit1);
+    c.OtrosGastos = leerCaja(Edit2);
+    c.DescuentoPorcentaje = leerCaja(Edit7);
+    c.EnAlmacen = RbAlmacen->isChecked();
+    const int a = CmbAlmacenes->currentIndex();
+    c.Almacen = c.EnAlmacen && a >= 0 && a < IndiceAlmacenes.size() ? IndiceAlmacenes.at(a) : 0;
+    const int k = CmbCate->currentIndex();
+    c.Categoria =
+        k >= 0 && k < IndiceCategorias.size() ? std::optional<int>(IndiceCategorias.at(k)) : std::nullopt;
+    c.CostosConImpuestos = TSCostoCImpuestos->isChecked();
+    c.PreciosConImpuestos = TSPreciosCImpuestos->isChecked();
+    c.Decimales4 = TS4Decimales->isChecked();
+    c.PreciosAutomaticos = TSPreciosAut->isChecked();
+    return c;
+}
+
+bool TFrmCompras::buscar(const QString& codigo) {
+    hallado_ = codigo.trimmed().isEmpty() ? std::nullopt : captura_.Buscar(codigo.trimmed());
+    if (!hallado_) {
+        avisar(QStringLiteral("No existe el producto"));
+        Edit3->setFocus();
+        Edit3->selectAll();
+        return false;
+    }
+    CompraActual();
+    Label8->setText(hallado_->Nombre);
+    LblExistencia->setText(TextoNumeroCompra(hallado_->ExistenciaGeneral));
+    RbPaquetes->setVisible(hallado_->ConPaquetes());
+    (hallado_->ConPaquetes() ? RbPaquetes : RbUnidades)->setChecked(true);
+    Edit6->setEnabled(true);
+    Edit6->setFocus();
+    Edit5->setText(QString::number(captura_.CostoPropuesto(*hallado_), 'f', 4));
+    return true;
+}
+
+bool TFrmCompras::ProcesarCodigo() {
+    if (Edit3->text().trimmed().isEmpty()) {
+        AcBuscarExecute();
+        return false;
+    }
+    return buscar(Edit3->text());
+}
+
+void TFrmCompras::AcAgregarExecute() {
+    agregar(RbPaquetes->isChecked());
+}
+
+void TFrmCompras::agregar(bool paquetes) {
+    // A line needs a product found by the last lookup.
+    if (!hallado_)
+        return;
+    const std::optional<double> cantidad = LeeMoneda(Edit6->text());
+    if (!cantidad || *cantidad == 0) {
+        avisar(QStringLiteral("La cantidad debe de ser diferente a cero, gracias."));
+        Edit6->setFocus();
+        Edit6->selectAll();
+        return;
+    }
+    CompraActual();
+    captura_.Agregar(*hallado_, *cantidad, leerCaja(Edit5), paquetes);
+    hallado_.reset();
+    CalcTot();
+    limpiarEntrada();
+    grid->setCurrentIndex(Modelo->index(Modelo->rowCount() - 1, 0));
+    Edit3->setFocus();
+}
+
+void TFrmCompras::limpiarEntrada() {
+    for (QLineEdit* e : {Edit3, Edit6, Edit5})
+        e->clear();
+    Label8->clear();
+    LblExistencia->clear();
+    RbPaquetes->setVisible(false);
+    RbUnidades->setChecked(true);
+    Edit6->setEnabled(true);
+    numeroProductos();
+}
+
+void TFrmCompras::numeroProductos() {
+    Label12->setText(QString::number(Compra.Lineas.size()));
+}
+
+void TFrmCompras::CalcTot() {
+    Timer1->stop();
+    CompraActual();
+    const double antes = Compra.DescuentoPorcentaje;
+    Compra.CalcTot({principal.ConfPonderacion == 1, principal.ConfComprasOverride == QLatin1String("1")});
+    if (Compra.DescuentoPorcentaje != antes)
+        Edit7->setText(QStringLiteral("0"));
+    Modelo->Actualizar();
+    mostrarTotales();
+}
+
+void TFrmCompras::mostrarTotales() {
+    const int dec = Compra.Decimales();
+    Label16->setText(TextoMonedaCompra(Compra.Descuento, dec));
+    Label18->setText(TextoMonedaCompra(Compra.Iva, dec));
+    Label25->setText(TextoMonedaCompra(Compra.IEPS, dec));
+    Label23->setText(TextoMonedaCompra(Compra.Total, dec));
+    Label14->setText(TextoMonedaCompra(Compra.TotalFactura(), dec));
+    numeroProductos();
+}
+
+void TFrmCompras::limpiarTotales() {
+    Compra.Vaciar();
+    Modelo->Actualizar();
+    for (QLabel* l : {Label16, Label18, Label14, Label12, Label23, Label25})
+        l->clear();
+}
+
+void TFrmCompras::AcBuscarExecute() {
+    if (!FrmBuscaProductos)
+        return;
+    FrmBuscaProductos->ventana = kVentanaCompras;
+    FrmBuscaProductos->Receptores.insert(kVentanaCompras, [this](const TEleccionProducto& e) {
+        Edit3->setText(e.Producto.value(QStringLiteral("Id")).toString());
+        Edit3->setFocus();
+    });
+    FrmBuscaProductos->Mostrar();
+}
+
+void TFrmCompras::AcBorrarExecute() {
+    const int fila = grid->currentIndex().row();
+    if (fila < 0 || fila >= static_cast<int>(Compra.Lineas.size()))
+        return;
+    if (!platform::ui::dialogs().ask(QStringLiteral("Estas seguro de querer borrar la linea?")))
+        return;
+    Compra.Lineas.erase(Compra.Lineas.begin() + fila);
+    CalcTot();
+    Edit3->setFocus();
+}
+
+void TFrmCompras::AcCancelarExecute() {
+    if (!platform::ui::dialogs().ask(QStringLiteral("¿Estas seguro de querer cancelar la compra?")))
+        return;
+    limpiarTotales();
+}
+
+void TFrmCompras::AcAceptarExecute() {
+    CalcTot();
+    TGuardaCompra guarda(principal, {CapturaLotes, {}});
+    const auto g = guarda.Guardar(CompraActual());
+    if (!g)
+        return;
+    // Ready for the next purchase; the other header boxes keep their values.
+    limpiarTotales();
+    ComboBox1->setCurrentIndex(-1);
+    Edit8->clear();
+    Edit3->setFocus();
+}
+
+void TFrmCompras::avisoDuplicado() {
+    CompraActual();
+    if (!ExisteCompra(principal.cnn, Compra.Proveedor, Compra.Documento, Compra.Serie,
+                      !Compra.Serie.isEmpty()))
+        return;
+    avisar(QStringLiteral("La compra ya existe, por favor verifícalo, gracias!"));
+    Edit8->setFocus();
+    Edit8->selectAll();
+}
+
+void TFrmCompras::AcImportarTextoExecute() {
+    const QString archivo = platform::ui::dialogs().openFile(QStringLiteral("Importar Archivo de Texto"), {},
+                                                             QStringLiteral("Texto (*.txt)"));
+    if (!archivo.isEmpty())
+        ImportarTexto(archivo);
+}
+
+bool TFrmCompras::ImportarTexto(const QString& archivo) {
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        avisar(QStringLiteral("No se pudo abrir el archivo: ") + archivo);
+        return false;
+    }
+    QTextStream in(&f);
+    in.setEncoding(QStringConverter::Utf8);
+    while (!in.atEnd()) {
+        const std::optional<TLineaTexto> l = LeeLineaTexto(in.readLine());
+        if (!l) {
+            avisar(QStringLiteral(
+                "El archivo de texto tiene un error en su estructura, por favor chécalo, gracias!"));
+            return false;
+        }
+        Edit3->setText(l->Codigo);
+        if (!buscar(l->Codigo))
+            continue;
+        // The file counts units: its quantity and cost are never taken as packages.
+        RbUnidades->setChecked(true);
+        Edit6->setText(TextoNumeroCompra(l->Cantidad));
+        if (l->Costo.value_or(0) > 0)
+            Edit5->setText(TextoNumeroCompra(*l->Costo));
+        agregar(false);
+    }
+    return true;
+}
+
+void TFrmCompras::AcGuardarExecute() {
+    TFrmComprasGuardadas dialogo(principal, this);
+    dialogo.Preparar(true);
+    dialogo.exec();
+}
+
+void TFrmCompras::AcAbrirExecute() {
+    TFrmComprasGuardadas dialogo(principal, this);
+    dialogo.Preparar(false);
+    dialogo.exec();
+}
+
+void TFrmCompras::CargarGuardada(const TComprasGuardadas::Cargada& g) {
+    limpiarTotales();
+    const TCompra& c = g.Compra;
+    TSCostoCImpuestos->blockSignals(true);
+    TSCostoCImpuestos->setChecked(g.IVA > 0);
+    TSCostoCImpuestos->blockSignals(false);
+    if (g.IVA > 0) {
+        const int i = IndiceImpuestos.indexOf(g.IVA);
+        if (i >= 0) {
+            CmbImpuestos->setCurrentIndex(i);
+            Compra.IVAConf = g.IVA;
+        }
+    }
+    Compra.Lineas = c.Lineas;
+    Edit1->setText(TextoNumeroCompra(c.Flete));
+    Edit2->setText(TextoNumeroCompra(c.OtrosGastos));
+    Edit7->setText(TextoNumeroCompra(c.DescuentoPorcentaje));
+    // A supplier deleted since leaves the choice as it was.
+    if (const int p = IndiceProveedores.indexOf(c.Proveedor); p >= 0)
+        ComboBox1->setCurrentIndex(p);
+    Edit8->setText(c.Documento);
+    TSCredito->setChecked(c.Credito);
+    if (c.Fecha.isValid())
+        cmbfecha->setDateTime(c.Fecha);
+    const int a = IndiceAlmacenes.indexOf(c.Almacen);
+    (c.EnAlmacen && a >= 0 ? RbAlmacen : RbPrincipal)->setChecked(true);
+    if (c.EnAlmacen && a >= 0)
+        CmbAlmacenes->setCurrentIndex(a);
+    CmbCate->setCurrentIndex(c.Categoria ? IndiceCategorias.indexOf(*c.Categoria) : -1);
+    for (auto [caja, valor] :
+         {std::pair{TSPreciosCImpuestos, c.PreciosConImpuestos}, {TS4Decimales, c.Decimales4}}) {
+        caja->blockSignals(true);
+        caja->setChecked(valor);
+        caja->blockSignals(false);
+    }
+    CalcTot();
+}

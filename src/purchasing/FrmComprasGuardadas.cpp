@@ -1,0 +1,122 @@
+#include "purchasing/FrmComprasGuardadas.h"
+
+#include "platform/core/Log.h"
+#include "platform/ui/Dialogs.h"
+#include "purchasing/FrmCompras.h"
+#include "shell/Contexto.h"
+#include "shell/RejillaCatalogo.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+TFrmComprasGuardadas::TFrmComprasGuardadas(TContexto& principal, TFrmCompras* padre)
+    : QDialog(padre), Padre(padre), principal_(principal) {
+    setObjectName(QStringLiteral("FrmComprasGuardadas"));
+    setWindowTitle(QStringLiteral("Compras Guardadas"));
+    auto* raiz = new QVBoxLayout(this);
+    PnGuardar = new QWidget(this);
+    PnGuardar->setObjectName(QStringLiteral("PnGuardar"));
+    auto* g = new QHBoxLayout(PnGuardar);
+    g->addWidget(new QLabel(QStringLiteral("Nombre:"), PnGuardar));
+    TxtNombre = new QLineEdit(PnGuardar);
+    TxtNombre->setObjectName(QStringLiteral("TxtNombre"));
+    g->addWidget(TxtNombre, 1);
+    BtnGuardar = new QPushButton(QStringLiteral("Guardar"), PnGuardar);
+    BtnGuardar->setObjectName(QStringLiteral("BtnGuardar"));
+    BtnGuardar->setAutoDefault(false);
+    g->addWidget(BtnGuardar);
+    raiz->addWidget(PnGuardar);
+    Grid = new QTableWidget(0, 3, this);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->setHorizontalHeaderLabels(
+        {QStringLiteral("Nombre"), QStringLiteral("Proveedor"), QStringLiteral("Fecha")});
+    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid->horizontalHeader()->setStretchLastSection(true);
+    raiz->addWidget(Grid, 1);
+    PnAbrir = new QWidget(this);
+    PnAbrir->setObjectName(QStringLiteral("PnAbrir"));
+    auto* a = new QHBoxLayout(PnAbrir);
+    a->addStretch();
+    BtnAbrir = new QPushButton(QStringLiteral("Abr&ir"), PnAbrir);
+    BtnAbrir->setObjectName(QStringLiteral("BtnAbrir"));
+    BtnAbrir->setAutoDefault(false);
+    a->addWidget(BtnAbrir);
+    raiz->addWidget(PnAbrir);
+    Pb = new QProgressBar(this);
+    Pb->setObjectName(QStringLiteral("Pb"));
+    raiz->addWidget(Pb);
+    resize(600, 400);
+    connect(BtnGuardar, &QPushButton::clicked, this, &TFrmComprasGuardadas::BtnGuardarClick);
+    connect(TxtNombre, &QLineEdit::returnPressed, this, &TFrmComprasGuardadas::BtnGuardarClick);
+    connect(BtnAbrir, &QPushButton::clicked, this, &TFrmComprasGuardadas::BtnAbrirClick);
+    connect(Grid, &QTableWidget::cellDoubleClicked, this, &TFrmComprasGuardadas::BtnAbrirClick);
+}
+
+void TFrmComprasGuardadas::Preparar(bool guardar) {
+    PnGuardar->setVisible(guardar);
+    PnAbrir->setVisible(!guardar);
+    leerLista();
+}
+
+void TFrmComprasGuardadas::leerLista() {
+    ConMensajeDeError([this] {
+        lista_ = TComprasGuardadas::Lista(principal_.cnn);
+        Grid->setRowCount(static_cast<int>(lista_.size()));
+        for (int i = 0; i < lista_.size(); ++i) {
+            const auto& r = lista_.at(i);
+            Grid->setItem(i, 0, new QTableWidgetItem(r.Nombre));
+            Grid->setItem(i, 1, new QTableWidgetItem(r.Proveedor));
+            Grid->setItem(i, 2, new QTableWidgetItem(r.Fecha.toString(QStringLiteral("dd/MM/yyyy hh:mm"))));
+        }
+        if (!lista_.isEmpty())
+            Grid->selectRow(0);
+    });
+}
+
+void TFrmComprasGuardadas::BtnGuardarClick() {
+    if (!Padre)
+        return;
+    const QString nombre = TxtNombre->text();
+    ConMensajeDeError([&] {
+        const std::optional<int> anterior = TComprasGuardadas::Buscar(principal_.cnn, nombre);
+        if (anterior &&
+            !platform::ui::dialogs().ask(QStringLiteral("La compra ya existe, desea sobreescribirla?"))) {
+            TxtNombre->setFocus();
+            TxtNombre->selectAll();
+            return;
+        }
+        TComprasGuardadas::Guardar(principal_.cnn, nombre, Padre->CompraActual(), anterior);
+        platform::ui::dialogs().message(QStringLiteral("La compra ha sido guardada correctamente, gracias!"));
+        accept();
+    });
+}
+
+void TFrmComprasGuardadas::BtnAbrirClick() {
+    const int fila = Grid->currentRow();
+    if (!Padre || fila < 0 || fila >= lista_.size())
+        return;
+    if (!platform::ui::dialogs().ask(QStringLiteral(
+            "Estas seguro de querer cargar la compra seleccionada?, esto reemplazará la captura actual.")))
+        return;
+    ConMensajeDeError([&] {
+        TCapturaCompra captura(principal_, Padre->Compra);
+        const auto cargada =
+            TComprasGuardadas::Cargar(principal_.cnn, lista_.at(fila).Id, [&captura](TLineaCompra& l) {
+                if (const auto p = captura.Producto(l.Codigo)) {
+                    l.CodigoDeBarras = p->CodigoDeBarras;
+                    l.CodigoProveedor = p->CodigoProveedor;
+                    l.Datos = p->Datos;
+                }
+            });
+        Padre->CargarGuardada(cargada);
+        accept();
+    });
+}

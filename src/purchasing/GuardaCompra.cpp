@@ -1,0 +1,343 @@
+#include "purchasing/GuardaCompra.h"
+
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/Dialogs.h"
+#include "products/Producto.h"
+#include "shell/Consecutivos.h"
+#include "shell/Contexto.h"
+#include "shell/Redondeo.h"
+
+#include <QSqlRecord>
+#include <limits>
+
+using namespace platform::db;
+
+namespace {
+
+constexpr int kConsecutivoCompras = 19;
+constexpr int kConsecutivoCuentas = 28;
+
+void avisar(const QString& texto) {
+    platform::ui::dialogs().message(texto);
+}
+
+bool distintos(double a, double b) {
+    return RedondeaDecimales(a, 4) != RedondeaDecimales(b, 4);
+}
+
+// A payable's document must fit its integer column.
+std::optional<int> documentoEntero(const QString& texto) {
+    bool ok = false;
+    const qlonglong v = texto.trimmed().toLongLong(&ok);
+    if (!ok || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(v);
+}
+
+} // namespace
+
+bool ExisteCompra(Connection& cnn, int proveedor, const QString& documento, const QString& serie,
+                  bool conSerie) {
+    if (proveedor == 0)
+        return false;
+    const QString sql =
+        conSerie ? QStringLiteral("SELECT Id FROM Tbl_App_SaldosCompras WHERE Proveedor = :proveedor AND "
+                                  "Documento = :documento AND COALESCE(Serie, '') = :serie LIMIT 1")
+                 : QStringLiteral("SELECT Id FROM Tbl_App_SaldosCompras WHERE Proveedor = :proveedor AND "
+                                  "Documento = :documento LIMIT 1");
+    Params p{{QStringLiteral("proveedor"), proveedor}, {QStringLiteral("documento"), documento}};
+    if (conSerie)
+        p.insert(QStringLiteral("serie"), serie.isNull() ? QStringLiteral("") : serie); // null binds as NULL
+    return first(cnn, sql, p).has_value();
+}
+
+std::optional<int> RegistrarCargoCompra(Connection& cnn, const TCargoCompra& c) {
+    if (c.Credito) {
+        const int id = static_cast<int>(SiguienteConsecutivo(cnn, kConsecutivoCuentas));
+        exec(cnn,
+             QStringLiteral(
+                 "INSERT INTO TblCtrl_CuentasxPagar (Id, Proveedor, Cantidad, Documento, Fecha, Pagado, "
+                 "FechaVencimiento, Saldo, Status, Compra) VALUES (:id, :proveedor, :cantidad, "
+                 ":documento, :fecha, FALSE, :vence, :saldo, :status, :compra)"),
+             {{QStringLiteral("id"), id},
+              {QStringLiteral("proveedor"), c.Proveedor},
+              {QStringLiteral("cantidad"), c.Total},
+              {QStringLiteral("documento"), c.Documento},
+              {QStringLiteral("fecha"), c.Fecha},
+              {QStringLiteral("vence"), c.Fecha.addSecs(qint64(c.DiasCredito) * 24 * 3600)},
+              {QStringLiteral("saldo"), c.Total},
+              {QStringLiteral("status"), QStringLiteral("Nota sin pago")},
+              {QStringLiteral("compra"), c.Compra}});
+        return id;
+    }
+    exec(cnn,
+         QStringLiteral(
+             "INSERT INTO Tbl_App_MovimientosFinanzas (Titulo, Categoria, Tipo, Cantidad, Descripcion, "
+             "Fecha, IVA, SubTotal) VALUES (:titulo, :categoria, 1, :cantidad, :descripcion, :fecha, "
+             ":iva, :subtotal)"),
+         {{QStringLiteral("titulo"), QStringLiteral("Compra de Mercancía")},
+          {QStringLiteral("categoria"),
+           c.Categoria ? QVariant(*c.Categoria) : QVariant(QMetaType(QMetaType::Int))},
+          {QStringLiteral("cantidad"), -c.Total},
+          {QStringLiteral("descripcion"),
+           QString(c.NombreProveedor + QStringLiteral(" - Documento: ") + c.TextoDocumento)},
+          {QStringLiteral("fecha"), c.Fecha},
+          {QStringLiteral("iva"), -c.Iva},
+          {QStringLiteral("subtotal"), -c.Subtotal}});
+    return std::nullopt;
+}
+
+TGuardaCompra::TGuardaCompra(TContexto& ctx, TAccionesCompra acciones)
+    : ctx_(ctx), acciones_(std::move(acciones)) {}
+
+void TGuardaCompra::marcar(const char* marca) {
+    if (AlMarcar)
+        AlMarcar(QString::fromLatin1(marca));
+}
+
+bool TGuardaCompra::validar(const TCompra& c) {
+    auto& dlg = platform::ui::dialogs();
+    if (c.Lineas.empty()) {
+        avisar(QStringLiteral("La compra no tiene productos, por favor agrega al menos uno, gracias!"));
+        return false;
+    }
+    if (c.EnAlmacen && c.Almacen == 0) {
+        avisar(QStringLiteral("Por favor selecciona un almacén, gracias!"));
+        return false;
+    }
+    if (ExisteCompra(ctx_.cnn, c.Proveedor, c.Documento, c.Serie, true)) {
+        avisar(QStringLiteral("La compra ya existe, por favor verifícalo, gracias!"));
+        return false;
+    }
+    const bool si = dlg.ask(QStringLiteral("Estas seguro de querer guardar la compra?"));
+    const bool sinProveedor = c.Proveedor == 0;
+    const bool sinFolio = c.Documento.trimmed().isEmpty();
+    if (sinProveedor)
+        avisar(QStringLiteral("Por favor selecciona un proveedor, gracias"));
+    if (sinFolio)
+        avisar(QStringLiteral("Por favor teclea el número de factura, remisión o alguna descripción"));
+    if (!si || sinProveedor || sinFolio)
+        return false;
+    // The payable keeps the document in an integer column: refuse before anything is written.
+    if (c.Credito && !documentoEntero(c.Documento)) {
+        avisar(
+            QStringLiteral("Una compra a crédito necesita un folio numérico entero para su cuenta por pagar, "
+                           "por favor verifícalo, gracias!"));
+        return false;
+    }
+    int bajos = 0;
+    QString lista;
+    for (const TLineaCompra& l : c.Lineas) {
+        if (l.Datos.EsInsumo() || !(l.Precio1Sugerido.value_or(0) > l.Precios[0]))
+            continue;
+        ++bajos;
+        lista += QString::number(l.Codigo) + u'-' + l.Producto + QStringLiteral(", ");
+    }
+    if (bajos > 0 &&
+        !dlg.ask(
+            QStringLiteral("Hay %1 productos con el precio inferior al sugerido, aun asi quieres guardar la "
+                           "compra? Productos: ")
+                .arg(bajos) +
+            lista))
+        return false;
+    return true;
+}
+
+std::optional<TCompraGuardada> TGuardaCompra::Guardar(const TCompra& c) {
+    try {
+        if (!validar(c))
+            return std::nullopt;
+        double total = c.TotalFactura();
+        if (c.Flete != 0 && platform::ui::dialogs().ask(
+                                QStringLiteral("Deseas guardar el total de la factura incluyendo el flete?")))
+            total += c.Flete;
+        std::vector<Lotes> lotes;
+        for (const TLineaCompra& l : c.Lineas) {
+            if (!l.Datos.Caducidad)
+                continue;
+            std::vector<TLote> capturados;
+            if (acciones_.CapturaLotes)
+                capturados = acciones_.CapturaLotes(l);
+            if (capturados.empty()) {
+                platform::logWarning(QStringLiteral("GuardaCompra"),
+                                     QStringLiteral("sin lotes del producto %1").arg(l.Codigo));
+                return std::nullopt;
+            }
+            lotes.push_back({l.Codigo, std::move(capturados)});
+        }
+        const TCompraGuardada g = escribir(c, total, lotes);
+        if (acciones_.ImprimirComprobante) {
+            // The purchase is stored: a receipt that fails is only reported.
+            try {
+                acciones_.ImprimirComprobante(g.Id);
+            } catch (const std::exception& e) {
+                platform::logWarning(QStringLiteral("ComprobanteCompra"), QString::fromUtf8(e.what()));
+                avisar(QStringLiteral(
+                           "La compra No. %1 quedó guardada, pero no se pudo imprimir su comprobante: ")
+                           .arg(g.Id) +
+                       QString::fromUtf8(e.what()));
+            }
+        }
+        return g;
+    } catch (const DbError& e) {
+        platform::logWarning(QStringLiteral("GuardaCompra"), e.message());
+        platform::ui::dialogs().message(
+            QStringLiteral("No se pudo guardar la compra, no se guardó ningún dato de ella. Error: ") +
+                e.message(),
+            platform::ui::Icon::Error);
+        return std::nullopt;
+    }
+}
+
+TCompraGuardada TGuardaCompra::escribir(const TCompra& c, double total, const std::vector<Lotes>& lotes) {
+    Connection& cnn = ctx_.cnn;
+    Transaction tx(cnn);
+    const QDateTime ahora = platform::Clock::now();
+    const int almacen = c.EnAlmacen ? c.Almacen : 0;
+
+    marcar("Lotes");
+    for (const Lotes& l : lotes)
+        for (const TLote& lote : l.lotes)
+            exec(cnn,
+                 QStringLiteral(
+                     "INSERT INTO Tbl_App_Caducidades (Producto, Lote, Caducidad) VALUES (:producto, "
+                     ":lote, :caducidad)"),
+                 {{QStringLiteral("producto"), l.producto},
+                  {QStringLiteral("lote"), lote.Lote},
+                  {QStringLiteral("caducidad"), QDateTime(lote.Caducidad, QTime(0, 0))}});
+
+    marcar("Encabezado");
+    TCompraGuardada g;
+    g.Id = static_cast<int>(SiguienteConsecutivo(cnn, kConsecutivoCompras));
+    g.Total = total;
+    exec(cnn,
+         QStringLiteral(
+             "INSERT INTO Tbl_App_SaldosCompras (Id, Total, Fecha, Tipo, Proveedor, Documento, Serie, "
+             "UUID, TipoPago, Almacen, Usuario, Flete, OtrosGastos, Descuento, IVA, IVATot, Subtotal, "
+             "IEPS) VALUES (:id, :total, :fecha, 'Compra', :proveedor, :documento, :serie, :uuid, "
+             ":tipopago, :almacen, :usuario, :flete, :otros, :descuento, :iva, :ivatot, :subtotal, "
+             ":ieps)"),
+         {{QStringLiteral("id"), g.Id},
+          {QStringLiteral("total"), total},
+          {QStringLiteral("fecha"), c.Fecha},
+          {QStringLiteral("proveedor"), c.Proveedor},
+          {QStringLiteral("documento"), c.Documento},
+          {QStringLiteral("serie"), c.Serie},
+          {QStringLiteral("uuid"), c.UUID},
+          {QStringLiteral("tipopago"), c.Credito ? QStringLiteral("Crédito") : QStringLiteral("Contado")},
+          {QStringLiteral("almacen"), almacen},
+          {QStringLiteral("usuario"), ctx_.ConfUsuario},
+          {QStringLiteral("flete"), c.Flete},
+          {QStringLiteral("otros"), c.OtrosGastos},
+          {QStringLiteral("descuento"), c.DescuentoPorcentaje},
+          {QStringLiteral("iva"), c.CostosConImpuestos ? c.IVAConf : 0.0},
+          {QStringLiteral("ivatot"), c.Iva},
+          {QStringLiteral("subtotal"), c.Total},
+          {QStringLiteral("ieps"), c.IEPS}});
+
+    for (const TLineaCompra& l : c.Lineas) {
+        marcar("Linea");
+        const double k = l.CostoReal.value_or(l.CostoFactura);
+        const auto antes =
+            first(cnn,
+                  QStringLiteral("SELECT Costo, Precio1, Precio2, Precio3, Precio4, Precio5 FROM "
+                                 "Tbl_App_Productos WHERE Id = :id"),
+                  {{QStringLiteral("id"), l.Codigo}});
+        // Prices shown with taxes are stored without them.
+        const double t = l.Datos.Gravable ? c.TasaIVA(l.Datos) / 100 : 0;
+        const double i = l.Datos.IEPS / 100;
+        std::array<double, 5> precios{};
+        for (size_t n = 0; n < 5; ++n)
+            precios[n] =
+                c.PreciosConImpuestos ? RedondeaDecimales(l.Precios[n] / (1 + t + i), 4) : l.Precios[n];
+        if (antes) {
+            marcar("Producto");
+            exec(cnn,
+                 QStringLiteral(
+                     "UPDATE Tbl_App_Productos SET Precio1 = :p1, Precio2 = :p2, Precio3 = :p3, Precio4 = "
+                     ":p4, Precio5 = :p5, Costo = :costo WHERE Id = :id"),
+                 {{QStringLiteral("p1"), precios[0]},
+                  {QStringLiteral("p2"), precios[1]},
+                  {QStringLiteral("p3"), precios[2]},
+                  {QStringLiteral("p4"), precios[3]},
+                  {QStringLiteral("p5"), precios[4]},
+                  {QStringLiteral("costo"), k},
+                  {QStringLiteral("id"), l.Codigo}});
+            auto historia = [&](const QString& tipo, double valor) {
+                exec(cnn,
+                     QStringLiteral(
+                         "INSERT INTO Tbl_Hist_PreciosyCostos (Producto, Fecha, Tipo, Valor, Usuario, "
+                         "Modulo) VALUES (:producto, :fecha, :tipo, :valor, :usuario, 'Captura de "
+                         "Compras')"),
+                     {{QStringLiteral("producto"), l.Codigo},
+                      {QStringLiteral("fecha"), ahora},
+                      {QStringLiteral("tipo"), tipo},
+                      {QStringLiteral("valor"), valor},
+                      {QStringLiteral("usuario"), ctx_.ConfUsuario}});
+            };
+            if (distintos(antes->value(0).toDouble(), k)) {
+                exec(cnn,
+                     QStringLiteral("INSERT INTO Tbl_App_HistorialCostos (Producto, Fecha, Costo, Compra, "
+                                    "Proveedor) VALUES (:producto, :fecha, :costo, :compra, :proveedor)"),
+                     {{QStringLiteral("producto"), l.Codigo},
+                      {QStringLiteral("fecha"), ahora},
+                      {QStringLiteral("costo"), k},
+                      {QStringLiteral("compra"), g.Id},
+                      {QStringLiteral("proveedor"), c.Proveedor}});
+                historia(QStringLiteral("Costo"), k);
+            }
+            for (int n = 0; n < 5; ++n)
+                if (distintos(antes->value(1 + n).toDouble(), precios[static_cast<size_t>(n)]))
+                    historia(QStringLiteral("Precio %1").arg(n + 1), precios[static_cast<size_t>(n)]);
+        }
+
+        marcar("Existencia");
+        double existencia = 0;
+        TProducto producto(ctx_);
+        if (producto.SelProductoParaGuardarVenta(QString::number(l.Codigo)))
+            existencia = producto.ModExistencia(QVCompra, almacen, l.Cantidad, g.Id);
+        exec(cnn,
+             QStringLiteral(
+                 "INSERT INTO Tbl_App_KardexCompras (Codigo, Nombre, Precio, Cantidad, Subtotal, Total, "
+                 "Fecha, Tipo, Saldo, Usuario, Corte, ExAct, CostoFactura) VALUES (:codigo, :nombre, "
+                 ":precio, :cantidad, :subtotal, :total, :fecha, 'Compra', :saldo, :usuario, FALSE, "
+                 ":exact, :costofactura)"),
+             {{QStringLiteral("codigo"), l.Codigo},
+              {QStringLiteral("nombre"), l.Producto},
+              {QStringLiteral("precio"), k},
+              {QStringLiteral("cantidad"), l.Cantidad},
+              {QStringLiteral("subtotal"), l.Cantidad * k},
+              {QStringLiteral("total"), total},
+              {QStringLiteral("fecha"), ahora},
+              {QStringLiteral("saldo"), g.Id},
+              {QStringLiteral("usuario"), ctx_.ConfUsuario},
+              {QStringLiteral("exact"), existencia},
+              {QStringLiteral("costofactura"), l.CostoFactura}});
+    }
+
+    marcar("Cargo");
+    const auto proveedor =
+        first(cnn, QStringLiteral("SELECT Nombre, Dias_Credito FROM Tbl_App_Proveedores WHERE Id = :id"),
+              {{QStringLiteral("id"), c.Proveedor}});
+    TCargoCompra cargo;
+    cargo.Compra = g.Id;
+    cargo.Proveedor = c.Proveedor;
+    cargo.NombreProveedor = proveedor ? text(proveedor->value(0)) : QString();
+    cargo.DiasCredito = proveedor ? proveedor->value(1).toInt() : 0;
+    cargo.Credito = c.Credito;
+    cargo.Documento = documentoEntero(c.Documento).value_or(0);
+    cargo.TextoDocumento = c.Documento;
+    cargo.Fecha = c.Fecha;
+    cargo.Total = total;
+    cargo.Iva = c.Iva;
+    cargo.Subtotal = c.Total;
+    cargo.Categoria = c.Categoria;
+    g.Cuenta = RegistrarCargoCompra(cnn, cargo);
+
+    marcar("Commit");
+    tx.commit();
+    return g;
+}

@@ -1,0 +1,126 @@
+#include "purchasing/ModeloCompra.h"
+
+#include "shell/Redondeo.h"
+
+#include <QColor>
+
+TModeloCompra::TModeloCompra(TCompra& compra, QObject* parent)
+    : QAbstractTableModel(parent), compra_(compra) {}
+
+int TModeloCompra::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(compra_.Lineas.size()) + 1;
+}
+
+int TModeloCompra::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kColumnas;
+}
+
+bool TModeloCompra::Editable(int c) {
+    return c == ColCantidad || c == ColCostoFactura || c == ColPrecio1 ||
+           (c >= ColPrecio2 && c <= ColPrecio5);
+}
+
+QString TModeloCompra::Texto(int fila, int c) const {
+    if (fila < 0 || fila >= static_cast<int>(compra_.Lineas.size()))
+        return {};
+    const TLineaCompra& l = compra_.Lineas.at(static_cast<size_t>(fila));
+    const int dec = compra_.Decimales();
+    const auto dinero = [dec](std::optional<double> v) { return v ? TextoMonedaCompra(*v, dec) : QString(); };
+    switch (c) {
+    case ColCodigo:
+        return QString::number(l.Codigo);
+    case ColProducto:
+        return l.Producto;
+    case ColCantidad:
+        return TextoNumeroCompra(l.Cantidad);
+    case ColCostoFactura:
+        return dinero(l.CostoFactura);
+    case ColTotalFactura:
+        return dinero(l.TotalFactura);
+    case ColCostoReal:
+        return dinero(l.CostoReal);
+    case ColPrecio1:
+        return TextoNumeroCompra(l.Precios[0]);
+    case ColSugerido:
+        return dinero(l.Precio1Sugerido);
+    case ColCodigoDeBarras:
+        return l.CodigoDeBarras;
+    case ColCodigoProveedor:
+        return l.CodigoProveedor;
+    default:
+        if (c >= ColPrecio2 && c <= ColPrecio5)
+            return TextoNumeroCompra(l.Precios[static_cast<size_t>(c - ColPrecio2 + 1)]);
+        return {};
+    }
+}
+
+QVariant TModeloCompra::data(const QModelIndex& index, int role) const {
+    if (!index.isValid())
+        return {};
+    const int fila = index.row();
+    const bool esLinea = fila < static_cast<int>(compra_.Lineas.size());
+    switch (role) {
+    case Qt::DisplayRole:
+        return Texto(fila, index.column());
+    case Qt::EditRole:
+        // The editor starts from the number, without sign nor separators.
+        return index.column() == ColCostoFactura && esLinea
+                   ? TextoNumeroCompra(compra_.Lineas.at(static_cast<size_t>(fila)).CostoFactura)
+                   : Texto(fila, index.column());
+    case Qt::BackgroundRole:
+        if (esLinea && compra_.Lineas.at(static_cast<size_t>(fila)).BajoSugerido())
+            return QColor(Qt::red);
+        return {};
+    case Qt::TextAlignmentRole:
+        if (index.column() >= ColCantidad && index.column() <= ColPrecio5)
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+        return {};
+    default:
+        return {};
+    }
+}
+
+bool TModeloCompra::setData(const QModelIndex& index, const QVariant& value, int role) {
+    const int fila = index.row(), c = index.column();
+    if (role != Qt::EditRole || !Editable(c) || fila < 0 || fila >= static_cast<int>(compra_.Lineas.size()))
+        return false;
+    // An emptied or unreadable cell keeps what it held.
+    const std::optional<double> v = LeeMoneda(value.toString());
+    if (!v)
+        return false;
+    TLineaCompra& l = compra_.Lineas.at(static_cast<size_t>(fila));
+    if (c == ColCantidad)
+        l.Cantidad = *v;
+    else if (c == ColCostoFactura)
+        l.CostoFactura = *v;
+    else if (c == ColPrecio1)
+        l.Precios[0] = *v;
+    else
+        l.Precios[static_cast<size_t>(c - ColPrecio2 + 1)] = *v;
+    Q_EMIT dataChanged(this->index(fila, 0), this->index(fila, kColumnas - 1));
+    if (c == ColCantidad || c == ColCostoFactura)
+        Q_EMIT CantidadOCostoEditado();
+    return true;
+}
+
+Qt::ItemFlags TModeloCompra::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && Editable(index.column()) && index.row() < static_cast<int>(compra_.Lineas.size()))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant TModeloCompra::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    static const char* const titulos[kColumnas] = {
+        "",           "Codigo",           "Producto",         "Cantidad", "Costo Factura", "Total Factura",
+        "Costo Real", "Precio 1",         "Precio1 Sugerido", "Precio 2", "Precio 3",      "Precio 4",
+        "Precio 5",   "Código de Barras", "Código Proveedor"};
+    return QString::fromUtf8(titulos[section]);
+}
+
+void TModeloCompra::Actualizar() {
+    beginResetModel();
+    endResetModel();
+}

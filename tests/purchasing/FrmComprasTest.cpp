@@ -1,0 +1,232 @@
+#include "VentanasCompras.h"
+
+#include "purchasing/FrmCompras.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace platform::db;
+
+namespace {
+
+using M = TModeloCompra;
+
+class FrmComprasPrueba : public prueba::VentanasCompras {
+protected:
+    void SetUp() override {
+        VentanasCompras::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        p->ConfIVA = 16;
+        proveedor(1, QStringLiteral("Abarrotes D'Leon"), 30);
+        prueba::insertarProducto(p->cnn, 1,
+                                 {{QStringLiteral("Costo"), 11.6},
+                                  {QStringLiteral("Precio1"), 20},
+                                  {QStringLiteral("Existencia"), 5},
+                                  {QStringLiteral("UnidadesPaquete"), 0}});
+        prueba::insertarProducto(p->cnn, 2,
+                                 {{QStringLiteral("Costo"), 11.6},
+                                  {QStringLiteral("Precio1"), 20},
+                                  {QStringLiteral("Existencia"), 0},
+                                  {QStringLiteral("UnidadesPaquete"), 12}});
+    }
+    TFrmCompras* abrir() {
+        ejecutar("AcCompras");
+        return FrmCompras;
+    }
+    // Code, Enter, quantity, Enter, optionally a cost, Enter: as a user enters a line.
+    void capturar(TFrmCompras* v, const QString& codigo, const QString& cantidad, const QString& costo = {}) {
+        teclear(v->Edit3, codigo);
+        tecla(v->Edit3, Qt::Key_Return);
+        ASSERT_TRUE(v->Edit6->hasFocus()) << dialogos.lastMessage().toStdString();
+        teclas(v->Edit6, cantidad);
+        tecla(v->Edit6, Qt::Key_Return);
+        ASSERT_TRUE(v->Edit5->hasFocus());
+        if (!costo.isEmpty())
+            teclear(v->Edit5, costo);
+        tecla(v->Edit5, Qt::Key_Return);
+    }
+};
+
+TEST_P(FrmComprasPrueba, APurchaseEnteredAndSavedFromTheWindow) {
+    TFrmCompras* v = abrir();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(tabs()->tabText(tabs()->currentIndex()), QStringLiteral("Compras"));
+    EXPECT_EQ(v->CmbImpuestos->currentText(), QStringLiteral("Iva 16%"));
+    v->ComboBox1->setCurrentIndex(v->ComboBox1->findText(QStringLiteral("Abarrotes D'Leon")));
+    teclear(v->Edit8, QStringLiteral("123"));
+    v->TSCredito->setChecked(true);
+
+    // The lookup proposes the stored cost without taxes.
+    teclear(v->Edit3, QStringLiteral("1"));
+    tecla(v->Edit3, Qt::Key_Return);
+    EXPECT_EQ(v->Label8->text(), QStringLiteral("Producto 1"));
+    EXPECT_EQ(v->Edit5->text(), QStringLiteral("10.0000"));
+    EXPECT_EQ(v->LblExistencia->text(), QStringLiteral("5"));
+    EXPECT_FALSE(v->RbPaquetes->isVisible());
+    capturar(v, QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("8"));
+    // Two packages of 12 at the proposed package cost of 120.
+    capturar(v, QStringLiteral("2"), QStringLiteral("2"));
+    EXPECT_TRUE(v->Edit3->hasFocus());
+    ASSERT_EQ(v->Modelo->rowCount(), 3);
+    EXPECT_EQ(v->Label12->text(), QStringLiteral("2"));
+    const QStringList fila0{celda(v->grid, 0, M::ColCodigo), celda(v->grid, 0, M::ColCantidad),
+                            celda(v->grid, 0, M::ColCostoFactura), celda(v->grid, 0, M::ColTotalFactura),
+                            celda(v->grid, 0, M::ColCostoReal)};
+    EXPECT_EQ(fila0, (QStringList{"1", "3", "$8.00", "$24.00", "$9.28"}));
+    EXPECT_EQ(celda(v->grid, 1, M::ColCantidad), QStringLiteral("24"));
+    EXPECT_EQ(celda(v->grid, 1, M::ColCostoFactura), QStringLiteral("$10.00"));
+    EXPECT_EQ(celda(v->grid, 1, M::ColTotalFactura), QStringLiteral("$240.00"));
+    EXPECT_EQ(celda(v->grid, 1, "Precio 1"), QStringLiteral("23.2"));
+    EXPECT_EQ(v->Label14->text(), QStringLiteral("$306.24"));
+
+    // The quantity edited in its cell recomputes the totals.
+    escribir(v->grid, 0, M::ColCantidad, QStringLiteral("5"));
+    EXPECT_EQ(celda(v->grid, 0, M::ColTotalFactura), QStringLiteral("$40.00"));
+    EXPECT_EQ(v->Label23->text(), QStringLiteral("$280.00"));
+    EXPECT_EQ(v->Label18->text(), QStringLiteral("$44.80"));
+
+    // The taxes are fixed once lines exist.
+    v->CmbImpuestos->setFocus();
+    EXPECT_EQ(
+        dialogos.lastMessage(),
+        QStringLiteral("No puedes cambiar los impuestos después de haber comenzado a capturar la compra, "
+                       "gracias!"));
+    EXPECT_TRUE(v->Edit3->hasFocus());
+
+    dialogos.queueYes();
+    v->AcAceptar->trigger();
+    EXPECT_FALSE(dialogos.pendingAnswers());
+    ASSERT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosCompras")).toInt(), 1)
+        << dialogos.lastMessage().toStdString();
+    EXPECT_DOUBLE_EQ(
+        valor(QStringLiteral("SELECT Existencia FROM Tbl_App_Productos WHERE Id = 1")).toDouble(), 10);
+    EXPECT_DOUBLE_EQ(
+        valor(QStringLiteral("SELECT Existencia FROM Tbl_App_Productos WHERE Id = 2")).toDouble(), 24);
+    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT Costo FROM Tbl_App_Productos WHERE Id = 1")).toDouble(),
+                     9.28);
+    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT Precio1 FROM Tbl_App_Productos WHERE Id = 1")).toDouble(),
+                     20);
+    EXPECT_EQ(lista(QStringLiteral("SELECT Producto || ' ' || Tipo FROM Tbl_Hist_PreciosyCostos")),
+              QStringList{QStringLiteral("1 Costo")});
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_HistorialCostos")).toInt(), 1);
+    EXPECT_DOUBLE_EQ(
+        valor(QStringLiteral("SELECT Saldo FROM TblCtrl_CuentasxPagar WHERE Documento = 123")).toDouble(),
+        324.8);
+    EXPECT_EQ(valor(QStringLiteral("SELECT FechaVencimiento FROM TblCtrl_CuentasxPagar")).toDateTime(),
+              valor(QStringLiteral("SELECT Fecha FROM Tbl_App_SaldosCompras")).toDateTime().addDays(30));
+    // Ready for the next purchase; the switches stay.
+    EXPECT_EQ(v->Modelo->rowCount(), 1);
+    EXPECT_EQ(v->ComboBox1->currentIndex(), -1);
+    EXPECT_TRUE(v->Edit8->text().isEmpty());
+    EXPECT_TRUE(v->Label14->text().isEmpty());
+    EXPECT_TRUE(v->TSCredito->isChecked());
+}
+
+TEST_P(FrmComprasPrueba, LinesNeedAProductAndAQuantity) {
+    TFrmCompras* v = abrir();
+    // Nothing looked up: nothing to add.
+    v->AcAgregar->trigger();
+    teclear(v->Edit3, QStringLiteral("999"));
+    tecla(v->Edit3, Qt::Key_Return);
+    EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("No existe el producto"));
+    EXPECT_TRUE(v->Edit3->hasFocus());
+    v->AcAgregar->trigger();
+    EXPECT_EQ(v->Modelo->rowCount(), 1);
+
+    teclear(v->Edit3, QStringLiteral("1"));
+    tecla(v->Edit3, Qt::Key_Return);
+    teclas(v->Edit6, QStringLiteral("0"));
+    tecla(v->Edit6, Qt::Key_Return);
+    tecla(v->Edit5, Qt::Key_Return);
+    EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("La cantidad debe de ser diferente a cero, gracias."));
+    EXPECT_TRUE(v->Edit6->hasFocus());
+    EXPECT_EQ(v->Modelo->rowCount(), 1);
+    // A negative quantity is a line.
+    teclear(v->Edit6, QStringLiteral("-2"));
+    tecla(v->Edit6, Qt::Key_Return);
+    tecla(v->Edit5, Qt::Key_Return);
+    ASSERT_EQ(v->Modelo->rowCount(), 2);
+    EXPECT_EQ(v->Compra.Lineas[0].Cantidad, -2);
+
+    // Deleting the only line leaves an empty purchase.
+    v->grid->setCurrentIndex(v->Modelo->index(0, M::ColProducto));
+    dialogos.queueYes();
+    v->AcBorrar->trigger();
+    EXPECT_EQ(dialogos.shown.last(), QStringLiteral("Estas seguro de querer borrar la linea?"));
+    EXPECT_EQ(v->Modelo->rowCount(), 1);
+    EXPECT_EQ(v->Label14->text(), QStringLiteral("$0.00"));
+    EXPECT_EQ(v->Label12->text(), QStringLiteral("0"));
+}
+
+TEST_P(FrmComprasPrueba, FourDecimalsStayInThePurchaseWindow) {
+    TFrmCompras* v = abrir();
+    capturar(v, QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("8.12345"));
+    EXPECT_EQ(celda(v->grid, 0, M::ColCostoFactura), QStringLiteral("$8.12"));
+    v->TS4Decimales->setChecked(true);
+    EXPECT_EQ(celda(v->grid, 0, M::ColCostoFactura), QStringLiteral("$8.1235"));
+    EXPECT_EQ(v->Label23->text(), QStringLiteral("$24.3704"));
+    // Another purchase window keeps two.
+    ejecutar("AcCompras");
+    TFrmCompras* otra = FrmCompras;
+    ASSERT_NE(otra, v);
+    capturar(otra, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("8.12345"));
+    EXPECT_EQ(celda(otra->grid, 0, M::ColCostoFactura), QStringLiteral("$8.12"));
+}
+
+TEST_P(FrmComprasPrueba, TextImportAddsGoodLinesAndStopsAtAMalformedOne) {
+    QTemporaryDir dir;
+    const QString archivo = dir.filePath(QStringLiteral("compra.txt"));
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("1\t2\n1\t3\t15.5\n999\t1\n2\t1\t7\n1\n1\t4\n");
+    f.close();
+    TFrmCompras* v = abrir();
+    dialogos.queueText(archivo);
+    v->AcImportarTexto->trigger();
+    EXPECT_EQ(
+        dialogos.messages(),
+        (QStringList{QStringLiteral("No existe el producto"),
+                     QStringLiteral("El archivo de texto tiene un error en su estructura, por favor chécalo, "
+                                    "gracias!")}));
+    QStringList lineas;
+    for (const TLineaCompra& l : v->Compra.Lineas)
+        lineas << QStringLiteral("%1 x%2 @%3").arg(l.Codigo).arg(l.Cantidad).arg(l.CostoFactura);
+    // The file counts units, also of a product sold in packages.
+    EXPECT_EQ(lineas, (QStringList{"1 x2 @10", "1 x3 @15.5", "2 x1 @7"}));
+    EXPECT_EQ(v->Label12->text(), QStringLiteral("3"));
+}
+
+TEST_P(FrmComprasPrueba, TheSameDocumentOfTheSupplierIsWarnedOf) {
+    insertar(QStringLiteral("Tbl_App_SaldosCompras"), {{QStringLiteral("Id"), 1},
+                                                       {QStringLiteral("Proveedor"), 1},
+                                                       {QStringLiteral("Documento"), QStringLiteral("77")},
+                                                       {QStringLiteral("Serie"), QStringLiteral("A")}});
+    TFrmCompras* v = abrir();
+    teclear(v->Edit8, QStringLiteral("77"));
+    tecla(v->Edit8, Qt::Key_Tab);
+    EXPECT_TRUE(dialogos.messages().isEmpty()); // no supplier chosen yet
+    v->ComboBox1->setCurrentIndex(0);
+    teclear(v->Edit8, QStringLiteral("77"));
+    tecla(v->Edit8, Qt::Key_Tab);
+    EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("La compra ya existe, por favor verifícalo, gracias!"));
+    EXPECT_TRUE(v->Edit8->hasFocus());
+    // The same document in another series is another purchase.
+    v->TxtSerie->setText(QStringLiteral("B"));
+    const qsizetype vistos = dialogos.messages().size();
+    teclear(v->Edit8, QStringLiteral("77"));
+    tecla(v->Edit8, Qt::Key_Tab);
+    EXPECT_EQ(dialogos.messages().size(), vistos);
+}
+
+QUVO_MOTORES(FrmComprasPrueba);
+
+} // namespace

@@ -1,0 +1,351 @@
+#include "ComprasPrueba.h"
+
+#include "platform/db/Sql.h"
+
+#include <QSqlRecord>
+
+using namespace platform::db;
+
+namespace {
+
+class GuardaCompra : public prueba::ComprasPrueba {
+protected:
+    void SetUp() override {
+        ComprasPrueba::SetUp();
+        if (IsSkipped())
+            return;
+        producto(1);
+        producto(2, {{QStringLiteral("Costo"), 11.6}});
+    }
+    QSqlRecord fila(const QString& sql, const Params& p = {}) {
+        const auto r = first(ctx->cnn, sql, p);
+        EXPECT_TRUE(r) << sql.toStdString();
+        return r.value_or(QSqlRecord());
+    }
+};
+
+TEST_P(GuardaCompra, ACashPurchaseStoresItsTotalWithOrWithoutTheFreight) {
+    for (const auto& [incluir, total, documento] :
+         {std::tuple{true, 126.0, "A1"}, std::tuple{false, 116.0, "A2"}}) {
+        SCOPED_TRACE(documento);
+        TCompra c = compra({{1, {10, 10}}});
+        c.Documento = QString::fromLatin1(documento);
+        c.Flete = 10;
+        c.CalcTot({});
+        dialogos.queueYes();
+        incluir ? dialogos.queueYes() : dialogos.queueNo();
+        const auto g = TGuardaCompra(*ctx).Guardar(c);
+        ASSERT_TRUE(g) << dialogos.lastMessage().toStdString();
+        EXPECT_EQ(g->Total, total);
+        EXPECT_FALSE(g->Cuenta);
+        const QSqlRecord h =
+            fila(QStringLiteral("SELECT Total, Subtotal, IVATot, IVA, TipoPago, Almacen, Usuario, "
+                                "Flete FROM Tbl_App_SaldosCompras WHERE Id = :id"),
+                 {{QStringLiteral("id"), g->Id}});
+        EXPECT_DOUBLE_EQ(h.value(0).toDouble(), total);
+        EXPECT_DOUBLE_EQ(h.value(1).toDouble(), 100);
+        EXPECT_DOUBLE_EQ(h.value(2).toDouble(), 16);
+        EXPECT_DOUBLE_EQ(h.value(3).toDouble(), 16);
+        EXPECT_EQ(h.value(4).toString(), QStringLiteral("Contado"));
+        EXPECT_EQ(h.value(5).toInt(), 0);
+        EXPECT_EQ(h.value(6).toInt(), 1);
+        EXPECT_DOUBLE_EQ(h.value(7).toDouble(), 10);
+        // The real cost carries the freight: 10 + 1.60 IVA + 10 / 10.
+        const QSqlRecord l =
+            fila(QStringLiteral("SELECT Total, Precio, Subtotal, CostoFactura, Cantidad, Tipo, "
+                                "Corte FROM Tbl_App_KardexCompras WHERE Saldo = :id"),
+                 {{QStringLiteral("id"), g->Id}});
+        EXPECT_DOUBLE_EQ(l.value(0).toDouble(), total);
+        EXPECT_DOUBLE_EQ(l.value(1).toDouble(), 12.6);
+        EXPECT_DOUBLE_EQ(l.value(2).toDouble(), 126);
+        EXPECT_DOUBLE_EQ(l.value(3).toDouble(), 10);
+        EXPECT_DOUBLE_EQ(l.value(4).toDouble(), 10);
+        EXPECT_EQ(l.value(5).toString(), QStringLiteral("Compra"));
+        EXPECT_FALSE(l.value(6).toBool());
+        const QSqlRecord m =
+            fila(QStringLiteral("SELECT Cantidad, IVA, SubTotal, Tipo, Titulo, Descripcion FROM "
+                                "Tbl_App_MovimientosFinanzas ORDER BY Id DESC LIMIT 1"));
+        EXPECT_DOUBLE_EQ(m.value(0).toDouble(), -total);
+        EXPECT_DOUBLE_EQ(m.value(1).toDouble(), -16);
+        EXPECT_DOUBLE_EQ(m.value(2).toDouble(), -100);
+        EXPECT_EQ(m.value(3).toInt(), 1);
+        EXPECT_EQ(m.value(4).toString(), QStringLiteral("Compra de Mercancía"));
+        EXPECT_EQ(m.value(5).toString(), QStringLiteral("Abarrotes D'Leon - Documento: ") + c.Documento);
+    }
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM TblCtrl_CuentasxPagar")), 0);
+}
+
+TEST_P(GuardaCompra, ACreditPurchaseOwesItsTotalUntilTheSuppliersCreditDays) {
+    TCompra c = compra({{1, {10, 10}}});
+    c.Credito = true;
+    const auto g = guardar(c);
+    ASSERT_TRUE(g) << dialogos.lastMessage().toStdString();
+    ASSERT_TRUE(g->Cuenta);
+    const QSqlRecord r =
+        fila(QStringLiteral("SELECT Proveedor, Cantidad, Documento, Fecha, Pagado, FechaVencimiento, "
+                            "Saldo, Status, Compra FROM TblCtrl_CuentasxPagar WHERE Id = :id"),
+             {{QStringLiteral("id"), *g->Cuenta}});
+    EXPECT_EQ(r.value(0).toInt(), 1);
+    EXPECT_DOUBLE_EQ(r.value(1).toDouble(), 116);
+    EXPECT_EQ(r.value(2).toInt(), 123);
+    EXPECT_EQ(r.value(3).toDateTime(), QDateTime(QDate(2026, 3, 1), QTime(10, 0)));
+    EXPECT_FALSE(r.value(4).toBool());
+    EXPECT_EQ(r.value(5).toDateTime(), QDateTime(QDate(2026, 3, 31), QTime(10, 0)));
+    EXPECT_DOUBLE_EQ(r.value(6).toDouble(), 116);
+    EXPECT_EQ(r.value(7).toString(), QStringLiteral("Nota sin pago"));
+    EXPECT_EQ(r.value(8).toInt(), g->Id);
+    EXPECT_EQ(scalar(ctx->cnn, QStringLiteral("SELECT TipoPago FROM Tbl_App_SaldosCompras")).toString(),
+              QStringLiteral("Crédito"));
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_MovimientosFinanzas")), 0);
+    // Both numbers came from their counters.
+    EXPECT_EQ(numero(QStringLiteral("SELECT Consecutivo FROM Tbl_App_Consecutivos2 WHERE Id = 19")),
+              g->Id + 1);
+    EXPECT_EQ(numero(QStringLiteral("SELECT Consecutivo FROM Tbl_App_Consecutivos2 WHERE Id = 28")),
+              *g->Cuenta + 1);
+}
+
+TEST_P(GuardaCompra, RefusesBeforeWritingAnything) {
+    const QString kProveedor = QStringLiteral("Por favor selecciona un proveedor, gracias");
+    const QString kFolio =
+        QStringLiteral("Por favor teclea el número de factura, remisión o alguna descripción");
+    const QString kEntero =
+        QStringLiteral("Una compra a crédito necesita un folio numérico entero para su cuenta "
+                       "por pagar, por favor verifícalo, gracias!");
+    const struct {
+        const char* caso;
+        std::function<void(TCompra&)> cambio;
+        bool confirma; // whether the save asks "Estas seguro…" before refusing
+        QStringList mensajes;
+    } casos[] = {
+        {"no lines",
+         [](TCompra& c) { c.Lineas.clear(); },
+         false,
+         {QStringLiteral("La compra no tiene productos, por favor agrega al menos uno, gracias!")}},
+        {"warehouse not chosen",
+         [](TCompra& c) { c.EnAlmacen = true; },
+         false,
+         {QStringLiteral("Por favor selecciona un almacén, gracias!")}},
+        {"no supplier", [](TCompra& c) { c.Proveedor = 0; }, true, {kProveedor}},
+        {"no document", [](TCompra& c) { c.Documento = QStringLiteral("  "); }, true, {kFolio}},
+        {"neither",
+         [](TCompra& c) {
+             c.Proveedor = 0;
+             c.Documento.clear();
+         },
+         true,
+         {kProveedor, kFolio}},
+        {"credit with a decimal document",
+         [](TCompra& c) {
+             c.Credito = true;
+             c.Documento = QStringLiteral("12.5");
+         },
+         true,
+         {kEntero}},
+        {"credit with a text document",
+         [](TCompra& c) {
+             c.Credito = true;
+             c.Documento = QStringLiteral("F-77");
+         },
+         true,
+         {kEntero}},
+        {"credit with a document too long",
+         [](TCompra& c) {
+             c.Credito = true;
+             c.Documento = QStringLiteral("99999999999");
+         },
+         true,
+         {kEntero}},
+    };
+    const QString antes = foto();
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        TCompra c = compra({{1, {10, 10}}});
+        caso.cambio(c);
+        if (caso.confirma)
+            dialogos.queueYes();
+        const qsizetype vistos = dialogos.messages().size();
+        EXPECT_FALSE(TGuardaCompra(*ctx).Guardar(c));
+        EXPECT_EQ(dialogos.messages().mid(vistos), caso.mensajes);
+        EXPECT_FALSE(dialogos.pendingAnswers());
+        EXPECT_EQ(foto(), antes);
+    }
+}
+
+TEST_P(GuardaCompra, ADuplicateOrAnAnswerNoStops) {
+    ASSERT_TRUE(guardar(compra({{1, {1, 10}}})));
+    const QString antes = foto();
+    EXPECT_FALSE(TGuardaCompra(*ctx).Guardar(compra({{1, {1, 10}}})));
+    EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("La compra ya existe, por favor verifícalo, gracias!"));
+    // Another series of the same document is another purchase; No to the question writes nothing.
+    TCompra otra = compra({{1, {1, 10}}});
+    otra.Serie = QStringLiteral("B");
+    dialogos.queueNo();
+    EXPECT_FALSE(TGuardaCompra(*ctx).Guardar(otra));
+    EXPECT_EQ(foto(), antes);
+}
+
+TEST_P(GuardaCompra, NewPricesAndCostsWriteTheirHistoryOnlyWhenTheyChange) {
+    producto(3, {{QStringLiteral("ClaveSAT"), QStringLiteral("99999999")}});
+    TCompra c = compra({{1, {1, 10}}, {2, {1, 10}}});
+    // Price 1 shown with taxes: 116 is 100 before them.
+    c.Lineas[0].Precios[0] = 116;
+    const auto g = guardar(c);
+    ASSERT_TRUE(g);
+    const QSqlRecord p1 =
+        fila(QStringLiteral("SELECT Costo, Precio1, Precio2, Precio5 FROM Tbl_App_Productos WHERE "
+                            "Id = 1"));
+    EXPECT_DOUBLE_EQ(p1.value(0).toDouble(), 11.6);
+    EXPECT_DOUBLE_EQ(p1.value(1).toDouble(), 100);
+    EXPECT_DOUBLE_EQ(p1.value(2).toDouble(), 30);
+    EXPECT_DOUBLE_EQ(p1.value(3).toDouble(), 60);
+    const QSqlRecord h =
+        fila(QStringLiteral("SELECT Producto, Costo, Compra, Proveedor FROM Tbl_App_HistorialCostos"));
+    EXPECT_EQ(h.value(0).toInt(), 1);
+    EXPECT_DOUBLE_EQ(h.value(1).toDouble(), 11.6);
+    EXPECT_EQ(h.value(2).toInt(), g->Id);
+    EXPECT_EQ(h.value(3).toInt(), 1);
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_HistorialCostos")), 1);
+    QStringList tipos;
+    QSqlQuery q = exec(ctx->cnn, QStringLiteral("SELECT Producto, Tipo, Valor, Usuario, Modulo FROM "
+                                                "Tbl_Hist_PreciosyCostos ORDER BY Tipo"));
+    while (q.next())
+        tipos << QStringLiteral("%1 %2 %3 %4 %5")
+                     .arg(q.value(0).toInt())
+                     .arg(q.value(1).toString())
+                     .arg(q.value(2).toDouble())
+                     .arg(q.value(3).toInt())
+                     .arg(q.value(4).toString());
+    // Product 2 already cost 11.60 and kept its prices: no rows.
+    EXPECT_EQ(tipos, (QStringList{QStringLiteral("1 Costo 11.6 1 Captura de Compras"),
+                                  QStringLiteral("1 Precio 1 100 1 Captura de Compras")}));
+
+    // At 8 %, an untouched price of a product whose SAT key has no stimulus comes back unchanged.
+    TCompra ocho = compra({{3, {1, 10}}});
+    ocho.Documento = QStringLiteral("124");
+    ocho.IVAConf = 8;
+    ocho.CalcTot({});
+    EXPECT_DOUBLE_EQ(ocho.Lineas[0].Precios[0], 23.2);
+    ASSERT_TRUE(guardar(ocho));
+    EXPECT_DOUBLE_EQ(numero(QStringLiteral("SELECT Precio1 FROM Tbl_App_Productos WHERE Id = 3")), 20);
+    EXPECT_EQ(
+        numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_Hist_PreciosyCostos WHERE Producto = 3 AND Tipo <> "
+                              "'Costo'")),
+        0);
+}
+
+TEST_P(GuardaCompra, StockRisesInTheChosenDestination) {
+    insertar(QStringLiteral("Tbl_App_Almacenes"), {{QStringLiteral("Id"), 2},
+                                                   {QStringLiteral("Almacen"), QStringLiteral("Bodega")},
+                                                   {QStringLiteral("Sincronizado"), true}});
+    const auto principal = guardar(compra({{1, {4, 10}}}));
+    ASSERT_TRUE(principal);
+    EXPECT_EQ(numero(QStringLiteral("SELECT Existencia FROM Tbl_App_Productos WHERE Id = 1")), 9);
+    EXPECT_EQ(numero(QStringLiteral("SELECT ExAct FROM Tbl_App_KardexCompras WHERE Saldo = :id"),
+                     {{QStringLiteral("id"), principal->Id}}),
+              9);
+
+    TCompra c = compra({{1, {3, 10}}});
+    c.Documento = QStringLiteral("124");
+    c.EnAlmacen = true;
+    c.Almacen = 2;
+    const auto bodega = guardar(c);
+    ASSERT_TRUE(bodega);
+    EXPECT_EQ(numero(QStringLiteral("SELECT Existencia FROM Tbl_App_Productos WHERE Id = 1")), 9);
+    EXPECT_EQ(numero(QStringLiteral(
+                  "SELECT Existencia FROM Tbl_App_Existencias WHERE Producto = 1 AND Almacen = 2")),
+              3);
+    EXPECT_EQ(numero(QStringLiteral("SELECT Almacen FROM Tbl_App_SaldosCompras WHERE Id = :id"),
+                     {{QStringLiteral("id"), bodega->Id}}),
+              2);
+    // ExAct is the product's stock over every warehouse.
+    EXPECT_EQ(numero(QStringLiteral("SELECT ExAct FROM Tbl_App_KardexCompras WHERE Saldo = :id"),
+                     {{QStringLiteral("id"), bodega->Id}}),
+              12);
+}
+
+TEST_P(GuardaCompra, PricesUnderTheSuggestionAskExceptForSupplies) {
+    producto(4, {{QStringLiteral("TipoProducto"), 4}, {QStringLiteral("PorcentajeGananciaP1"), 900}});
+    producto(5, {{QStringLiteral("PorcentajeGananciaP1"), 900}});
+    TCompra insumo = compra({{4, {1, 10}}});
+    ASSERT_TRUE(insumo.Lineas[0].BajoSugerido());
+    ASSERT_TRUE(guardar(insumo));
+    EXPECT_EQ(dialogos.shown.filter(QStringLiteral("precio inferior")).size(), 0);
+
+    TCompra c = compra({{5, {1, 10}}, {1, {1, 10}}});
+    c.Documento = QStringLiteral("124");
+    const QString antes = foto();
+    dialogos.queueYes();
+    dialogos.queueNo();
+    EXPECT_FALSE(TGuardaCompra(*ctx).Guardar(c));
+    EXPECT_EQ(dialogos.shown.last(),
+              QStringLiteral("Hay 1 productos con el precio inferior al sugerido, aun asi "
+                             "quieres guardar la compra? Productos: 5-Producto 5, "));
+    EXPECT_EQ(foto(), antes);
+}
+
+TEST_P(GuardaCompra, LotsAreAskedPerLineAndWrittenWithThePurchase) {
+    producto(
+        6, {{QStringLiteral("Caducidad"), true}, {QStringLiteral("CodigoDeBarras"), QStringLiteral("750")}});
+    QStringList pedidos;
+    int vez = 0;
+    acciones.CapturaLotes = [&](const TLineaCompra& l) {
+        pedidos << QString::number(l.Codigo) + u'/' + l.CodigoDeBarras;
+        ++vez;
+        std::vector<TLote> r{{QStringLiteral("L%1").arg(vez), QDate(2027, 1, vez)}};
+        if (vez == 1)
+            r.push_back({QString(), QDate(2027, 6, 30)});
+        return r;
+    };
+    ASSERT_TRUE(guardar(compra({{6, {1, 10}}, {1, {1, 10}}, {6, {2, 10}}})));
+    EXPECT_EQ(pedidos, (QStringList{QStringLiteral("6/750"), QStringLiteral("6/750")}));
+    QStringList lotes;
+    QSqlQuery q = exec(
+        ctx->cnn, QStringLiteral("SELECT Producto, Lote, Caducidad FROM Tbl_App_Caducidades ORDER BY Id"));
+    while (q.next())
+        lotes << QStringLiteral("%1 %2 %3")
+                     .arg(q.value(0).toInt())
+                     .arg(q.value(1).toString(), q.value(2).toDateTime().date().toString(Qt::ISODate));
+    EXPECT_EQ(lotes, (QStringList{QStringLiteral("6 L1 2027-01-01"), QStringLiteral("6  2027-06-30"),
+                                  QStringLiteral("6 L2 2027-01-02")}));
+
+    // Without lots the purchase is not saved, and no lot stays behind.
+    acciones.CapturaLotes = [](const TLineaCompra&) { return std::vector<TLote>{}; };
+    TCompra c = compra({{6, {1, 10}}});
+    c.Documento = QStringLiteral("124");
+    const QString antes = foto();
+    EXPECT_FALSE(guardar(c));
+    EXPECT_EQ(foto(), antes);
+}
+
+TEST_P(GuardaCompra, AFailureAtAnyStepLeavesNothing) {
+    producto(6, {{QStringLiteral("Caducidad"), true}});
+    acciones.CapturaLotes = [](const TLineaCompra&) {
+        return std::vector<TLote>{{QStringLiteral("L"), QDate(2027, 1, 1)}};
+    };
+    int impresos = 0;
+    acciones.ImprimirComprobante = [&](int) { ++impresos; };
+    for (const bool credito : {true, false})
+        for (const char* marca :
+             {"Lotes", "Encabezado", "Linea", "Producto", "Existencia", "Cargo", "Commit"}) {
+            SCOPED_TRACE(std::string(marca) + (credito ? " crédito" : " contado"));
+            TCompra c = compra({{6, {1, 10}}, {2, {3, 10}}});
+            c.Lineas.push_back(c.Lineas[1]);
+            c.Credito = credito;
+            const QString antes = foto();
+            alMarcar = [m = QString::fromLatin1(marca)](const QString& paso) {
+                if (paso == m)
+                    throw DbError(QStringLiteral("falla de prueba"));
+            };
+            EXPECT_FALSE(guardar(c));
+            EXPECT_EQ(foto(), antes);
+            EXPECT_TRUE(dialogos.lastMessage().endsWith(QStringLiteral("falla de prueba")));
+            EXPECT_EQ(impresos, 0);
+        }
+    alMarcar = {};
+    ASSERT_TRUE(guardar(compra({{6, {1, 10}}})));
+    EXPECT_EQ(impresos, 1);
+}
+
+QUVO_MOTORES(GuardaCompra);
+
+} // namespace
