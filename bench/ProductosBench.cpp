@@ -1,9 +1,11 @@
-// Lookup by barcode, Id and supplier code plus the line computation, the stock movement and the
-// product picker's searches, over a SQLite catalogue of 200,000 products. Prints its figures; not
-// part of the tests.
+// Lookup by barcode, Id and supplier code plus the line computation and the stock movement over a
+// SQLite catalogue of 200,000 products; the product picker's searches and the editor's duplicate
+// checks over 20,000 and 200,000 products, on SQLite and (when QUVO_TEST_PG=1) on the PostgreSQL
+// server of the libpq environment. Prints its figures; not part of the tests.
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 #include "products/BusquedaProductos.h"
+#include "products/CatalogoProductos.h"
 #include "products/Producto.h"
 #include "shell/Arranque.h"
 #include "shell/Contexto.h"
@@ -13,6 +15,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <map>
 #include <memory>
 #include <random>
 
@@ -30,14 +33,20 @@ QString proveedor(int id) {
 struct Catalogo {
     QTemporaryDir dir;
     std::unique_ptr<TContexto> ctx;
+    QString prefijo;
 
-    Catalogo() {
+    Catalogo(bool postgres, int productos) {
         TOpcionesInstalacion op;
         op.raiz = dir.path() + QStringLiteral("/QUVO_Tendalo_8/");
+        op.postgres = postgres;
+        if (postgres)
+            op.prefijoPostgres = prefijo =
+                QStringLiteral("bench%1_%2_").arg(QCoreApplication::applicationPid()).arg(productos);
         CrearInstalacion(op);
         ctx = std::make_unique<TContexto>();
         ctx->RutaInstalacion = op.raiz;
         ctx->RutaSistema = op.raiz;
+        ctx->PrefijoPostgres = prefijo;
         AbrirConexiones(*ctx);
         CargarContexto(*ctx);
 
@@ -53,7 +62,7 @@ struct Catalogo {
             "TipoProducto, Grabable, IEPS, Existencia, Minimo, ClaveSAT, Inactivo, TasaCero) VALUES (:id, "
             ":nombre, "
             ":p1, :p2, :costo, :barras, :proveedor, 1, TRUE, :ieps, 1000000, 5, '90000001', FALSE, FALSE)"));
-        for (int id = 1; id <= kProductos; ++id) {
+        for (int id = 1; id <= productos; ++id) {
             q.bindValue(QStringLiteral(":id"), id);
             q.bindValue(QStringLiteral(":nombre"), QStringLiteral("Producto de prueba %1").arg(id));
             q.bindValue(QStringLiteral(":p1"), 10.0 + id % 500);
@@ -65,14 +74,37 @@ struct Catalogo {
             if (!q.exec())
                 throw std::runtime_error("carga del catálogo");
         }
+        q.finish();
         t.commit();
         platform::db::exec(ctx->cnn, QStringLiteral("ANALYZE"));
     }
+    ~Catalogo() {
+        ctx.reset();
+        if (!prefijo.isEmpty())
+            BorrarBasesPostgres(prefijo);
+    }
 };
 
+Catalogo* catalogo(bool postgres, int productos) {
+    static std::map<std::pair<bool, int>, std::unique_ptr<Catalogo>> catalogos;
+    auto& c = catalogos[{postgres, productos}];
+    if (!c)
+        c = std::make_unique<Catalogo>(postgres, productos);
+    return c.get();
+}
+
 Catalogo& catalogo() {
-    static Catalogo c;
-    return c;
+    return *catalogo(false, kProductos);
+}
+
+// The catalogue of a search benchmark: engine (0 SQLite, 1 PostgreSQL) and size from its arguments.
+Catalogo* catalogoDe(benchmark::State& state, int argMotor, int argProductos) {
+    const bool postgres = state.range(argMotor) == 1;
+    if (postgres && qEnvironmentVariable("QUVO_TEST_PG") != QLatin1String("1")) {
+        state.SkipWithError("PostgreSQL no disponible: pon QUVO_TEST_PG=1 y el entorno de libpq");
+        return nullptr;
+    }
+    return catalogo(postgres, static_cast<int>(state.range(argProductos)));
 }
 
 int siguienteId() {
@@ -155,15 +187,18 @@ void BM_ModExistenciaEnDocumento(benchmark::State& state) {
 BENCHMARK(BM_ModExistenciaEnDocumento)->Unit(benchmark::kMicrosecond);
 
 // The product picker's name search after the typing pause: the first page of rows, as the list
-// shows them. Arguments: 0 a word most names hold, 1 a name few hold, 2 a name no product holds.
+// shows them. Arguments: the text (0 a word most names hold, 1 a name few hold, 2 a name no product
+// holds, 3 two letters), the engine and the catalogue's size.
 void BM_BusquedaPorNombre(benchmark::State& state) {
-    TContexto& ctx = *catalogo().ctx;
+    Catalogo* cat = catalogoDe(state, 1, 2);
+    if (!cat)
+        return;
     const QString textos[] = {QStringLiteral("prueba"), QStringLiteral("prueba 19999"),
-                              QStringLiteral("tornillo")};
+                              QStringLiteral("tornillo"), QStringLiteral("o9")};
     TCriterioBusqueda c;
     c.Nombre = textos[state.range(0)];
     c.SoloActivos = true;
-    TBusquedaProductos modelo(ctx);
+    TBusquedaProductos modelo(*cat->ctx);
     modelo.setIVA(16);
     for (auto _ : state) {
         modelo.BuscarPorNombre(c);
@@ -171,25 +206,44 @@ void BM_BusquedaPorNombre(benchmark::State& state) {
     }
     state.counters["filas"] = modelo.rowCount();
 }
-BENCHMARK(BM_BusquedaPorNombre)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusquedaPorNombre)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}, {20000, kProductos}})
+    ->Unit(benchmark::kMillisecond);
 
-// The code search of the picker: a whole barcode typed and Enter.
+// The code search of the picker: a whole barcode typed and Enter. Arguments: engine and size.
 void BM_BusquedaPorCodigo(benchmark::State& state) {
-    TContexto& ctx = *catalogo().ctx;
-    TBusquedaProductos modelo(ctx);
+    Catalogo* cat = catalogoDe(state, 0, 1);
+    if (!cat)
+        return;
+    const int productos = static_cast<int>(state.range(1));
+    TBusquedaProductos modelo(*cat->ctx);
     for (auto _ : state) {
-        modelo.BuscarPorCodigo(barras(siguienteId()), true, true);
+        modelo.BuscarPorCodigo(barras(siguienteId() % productos + 1), true, true);
         benchmark::DoNotOptimize(modelo.rowCount());
     }
 }
-BENCHMARK(BM_BusquedaPorCodigo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusquedaPorCodigo)->ArgsProduct({{0, 1}, {20000, kProductos}})->Unit(benchmark::kMillisecond);
+
+// The product editor's duplicate checks before a save: its barcode and its supplier code.
+void BM_CodigoRepetido(benchmark::State& state) {
+    Catalogo* cat = catalogoDe(state, 0, 1);
+    if (!cat)
+        return;
+    const int productos = static_cast<int>(state.range(1));
+    TCatalogoProductos catalogo(*cat->ctx);
+    for (auto _ : state) {
+        const int id = siguienteId() % productos + 1;
+        benchmark::DoNotOptimize(catalogo.CodigoRepetido(barras(id), id, true));
+        benchmark::DoNotOptimize(catalogo.CodigoRepetido(proveedor(id), id, false));
+    }
+}
+BENCHMARK(BM_CodigoRepetido)->ArgsProduct({{0, 1}, {20000, kProductos}})->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    catalogo();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -1,6 +1,8 @@
 // Saving 1,000 ten-line cash sales, each in its own transaction, on SQLite and on the PostgreSQL
-// server of the libpq environment (when QUVO_TEST_PG=1). Prints the median and the 99th
-// percentile per sale; not part of the tests.
+// server of the libpq environment (when QUVO_TEST_PG=1; start it with fsync on), over an empty sale
+// history and over 1,000,000 stored lines. Each sale is paired with a bare commit (one row updated)
+// on the same file or server, so the ratio holds on a busy machine or a slow disk. Prints the
+// median and the 99th percentile per sale and the ratio; not part of the tests.
 #include "DialogosBench.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
@@ -27,7 +29,7 @@ struct Tienda {
     std::unique_ptr<TContexto> ctx;
     QString prefijo;
 
-    explicit Tienda(bool postgres) {
+    Tienda(bool postgres, int historial) {
         TOpcionesInstalacion op;
         op.raiz = dir.path() + QStringLiteral("/QUVO_Tendalo_8/");
         op.postgres = postgres;
@@ -52,6 +54,34 @@ struct Tienda {
                     "1000000000, FALSE, FALSE, 'H87')"),
                 {{QStringLiteral("id"), id},
                  {QStringLiteral("nombre"), QStringLiteral("Producto %1").arg(id)}});
+        platform::db::exec(ctx->cnn,
+                           QStringLiteral("CREATE TABLE bench_commit (Id INTEGER PRIMARY KEY, N INTEGER)"));
+        platform::db::exec(ctx->cnn, QStringLiteral("INSERT INTO bench_commit (Id, N) VALUES (1, 0)"));
+        if (historial > 0) {
+            // Past sales of ten lines each, written by one statement per engine.
+            const QString serie = postgres
+                                      ? QStringLiteral("SELECT n FROM generate_series(1, :filas) AS g(n)")
+                                      : QStringLiteral("WITH RECURSIVE g(n) AS (SELECT 1 UNION ALL SELECT "
+                                                       "n + 1 FROM g WHERE n < :filas) SELECT n FROM g");
+            platform::db::exec(
+                ctx->cnn,
+                "INSERT INTO Tbl_App_Kardex (Codigo, Nombre, Cantidad, Precio, Subtotal, Total, Fecha, Tipo, "
+                "Saldo, Costo, Usuario, Corte, Almacen, Unidad, Sincronizado) SELECT n % 1000 + 1, "
+                "'Producto', 2, "
+                "11.6, 23.2, 232, '2025-01-01 10:00:00', 'Venta', 1000000 + n / 10, 7, 1, TRUE, 0, 'Pieza', "
+                "TRUE "
+                "FROM (" +
+                    serie + ") s",
+                {{QStringLiteral("filas"), historial}});
+        }
+        t.commit();
+        platform::db::exec(ctx->cnn, QStringLiteral("ANALYZE"));
+    }
+    // One row updated in its own transaction: the floor under any durable save.
+    void commitDesnudo() {
+        platform::db::Transaction t(ctx->cnn);
+        platform::db::exec(ctx->cnn, QStringLiteral("UPDATE bench_commit SET N = N + 1 WHERE Id = :id"),
+                           {{QStringLiteral("id"), 1}});
         t.commit();
     }
     ~Tienda() {
@@ -61,16 +91,22 @@ struct Tienda {
     }
 };
 
+double percentil(std::vector<double> v, int p) {
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, v.size() * p / 100)];
+}
+
 void BM_GuardaVenta(benchmark::State& state, bool postgres) {
+    const int historial = static_cast<int>(state.range(0));
     if (postgres && qEnvironmentVariable("QUVO_TEST_PG") != QLatin1String("1")) {
         state.SkipWithError("PostgreSQL no disponible: pon QUVO_TEST_PG=1 y el entorno de libpq");
         return;
     }
     DialogosBench dialogos;
     platform::ui::setDialogs(&dialogos);
-    Tienda tienda(postgres);
+    Tienda tienda(postgres, historial);
     TGuardaVenta guarda(*tienda.ctx);
-    std::vector<double> ms;
+    std::vector<double> ms, desnudo;
     int siguiente = 0;
     for (auto _ : state) {
         TDatosVenta v;
@@ -89,6 +125,9 @@ void BM_GuardaVenta(benchmark::State& state, bool postgres) {
         v.Cobro.cambio = 300 - v.Ticket.Total;
         QElapsedTimer reloj;
         reloj.start();
+        tienda.commitDesnudo();
+        desnudo.push_back(double(reloj.nsecsElapsed()) / 1e6);
+        reloj.restart();
         const bool ok = guarda.GuardaVenta(v).has_value();
         ms.push_back(double(reloj.nsecsElapsed()) / 1e6);
         if (!ok) {
@@ -98,16 +137,27 @@ void BM_GuardaVenta(benchmark::State& state, bool postgres) {
     }
     if (ms.empty())
         return;
-    std::sort(ms.begin(), ms.end());
-    const double mediana = ms[ms.size() / 2];
-    const double p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    const double mediana = percentil(ms, 50), p99 = percentil(ms, 99);
+    const double base = percentil(desnudo, 50);
     state.counters["mediana_ms"] = mediana;
     state.counters["p99_ms"] = p99;
-    std::printf("%s: %zu ventas de %d renglones, mediana %.2f ms, p99 %.2f ms por venta\n",
-                postgres ? "PostgreSQL" : "SQLite", ms.size(), kRenglones, mediana, p99);
+    state.counters["commit_ms"] = base;
+    state.counters["veces_commit"] = mediana / base;
+    std::printf("%s, %d renglones guardados antes: %zu ventas de %d renglones, mediana %.2f ms, p99 %.2f ms; "
+                "commit desnudo %.2f ms; la venta cuesta %.1f commits\n",
+                postgres ? "PostgreSQL" : "SQLite", historial, ms.size(), kRenglones, mediana, p99, base,
+                mediana / base);
 }
-BENCHMARK_CAPTURE(BM_GuardaVenta, SQLite, false)->Iterations(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_GuardaVenta, PostgreSQL, true)->Iterations(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GuardaVenta, SQLite, false)
+    ->Arg(0)
+    ->Arg(1000000)
+    ->Iterations(1000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GuardaVenta, PostgreSQL, true)
+    ->Arg(0)
+    ->Arg(1000000)
+    ->Iterations(1000)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

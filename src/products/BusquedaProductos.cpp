@@ -57,10 +57,35 @@ double TBusquedaProductos::PrecioConIVA(double p, double ieps, int tipoIEPS, boo
     return grabable ? (p + e) * (1 + iva / 100) : p + e;
 }
 
+QString TBusquedaProductos::filtroTrigramas(const QStringList& columnas, const QString& texto, Params& p) {
+    const Dialect& d = ctx_.cnn.dialect();
+    if (texto.size() < Dialect::kTrigramMinimo)
+        return {};
+    const QString filtro = d.trigramFilter(QStringLiteral("Tbl_App_Productos"), QStringLiteral("A.Id"),
+                                           QStringLiteral("trigramas"));
+    if (filtro.isEmpty())
+        return {};
+    const QString consulta = Dialect::trigramQuery(columnas, texto);
+    // A text most products hold shows its first page sooner along the list's order than through
+    // every candidate: count them only up to that point.
+    const int candidatos = scalar(ctx_.cnn,
+                                  "SELECT COUNT(*) FROM (SELECT A.Id FROM Tbl_App_Productos A WHERE " +
+                                      filtro + " LIMIT " + QString::number(kCandidatosMaximo) + ") X",
+                                  {{QStringLiteral("trigramas"), consulta}})
+                               .toInt();
+    if (candidatos >= kCandidatosMaximo)
+        return {};
+    p.insert(QStringLiteral("trigramas"), consulta);
+    return filtro;
+}
+
 void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
     const QString op = ctx_.cnn.dialect().ilike();
     QString cond = "A.Nombre " + op + " :nombre ESCAPE '\\'";
     Params p{{QStringLiteral("nombre"), likePattern(c.Nombre, true)}};
+    const QString filtro = filtroTrigramas({QStringLiteral("Nombre")}, c.Nombre, p);
+    if (!filtro.isEmpty())
+        cond = filtro + " AND " + cond;
     if (!c.Descripcion.trimmed().isEmpty()) {
         cond += " AND A.Descripcion " + op + " :descripcion ESCAPE '\\'";
         p.insert(QStringLiteral("descripcion"), likePattern(c.Descripcion, true));
@@ -88,17 +113,22 @@ bool TBusquedaProductos::BuscarPorCodigo(const QString& codigo, bool barrasPrior
     // One condition over `columnas`, each with its own parameter: the drivers do not all accept a
     // name twice.
     auto condicion = [&](bool conId, std::initializer_list<const char*> columnas, Params& p) -> QString {
-        QStringList partes;
-        if (conId) {
-            partes << QStringLiteral("A.Id = :numero");
-            p.insert(QStringLiteral("numero"), k);
-        }
+        QStringList partes, nombres;
         for (const char* c : columnas) {
             const QString nombre = QStringLiteral("texto%1").arg(p.size());
             p.insert(nombre, patron);
-            partes << "A." + QString::fromLatin1(c) + ' ' + op + " :" + nombre + " ESCAPE '\\'";
+            nombres << QString::fromLatin1(c);
+            partes << "A." + nombres.last() + ' ' + op + " :" + nombre + " ESCAPE '\\'";
         }
-        return '(' + partes.join(QStringLiteral(" OR ")) + ')' + activos;
+        QString cond = '(' + partes.join(QStringLiteral(" OR ")) + ')';
+        const QString filtro = filtroTrigramas(nombres, codigo, p);
+        if (!filtro.isEmpty())
+            cond = '(' + filtro + " AND " + cond + ')';
+        if (conId) {
+            cond = "(A.Id = :numero OR " + cond + ')';
+            p.insert(QStringLiteral("numero"), k);
+        }
+        return cond + activos;
     };
     auto porExtra = [&] {
         const QVariant producto = scalar(

@@ -57,6 +57,12 @@ public:
 
 private:
     enum class Orden { Nombre, Id };
+    // Past this many products holding a text, its rows are read along the list's order instead.
+    static constexpr int kCandidatosMaximo = 1000;
+    // The trigram index's condition for `texto` typed anywhere in `columnas`, its value added to
+    // `p`; empty when the index cannot help (a short text, a common one, or an engine whose LIKE
+    // uses it alone).
+    QString filtroTrigramas(const QStringList& columnas, const QString& texto, platform::db::Params& p);
     void consultar(const QString& condicion, const platform::db::Params& params, Orden orden,
                    const QString& existencia = {});
     // The page after the rows read so far.

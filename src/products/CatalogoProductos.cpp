@@ -66,12 +66,23 @@ bool TCatalogoProductos::CodigoRepetido(const QString& codigo, qint64 excluir, b
     if (esBarras && codigo.startsWith(QLatin1Char('0')))
         numero = QStringLiteral("9999999999");
     const QString patron = codigo.trimmed().isEmpty() ? kSinCodigo : likePattern(codigo, false);
-    const QString op = ctx_.cnn.dialect().ilike();
+    const Dialect& d = ctx_.cnn.dialect();
+    const QString op = d.ilike();
+    const QString codigoSinCaso = codigo.trimmed().isEmpty() ? kSinCodigo : codigo;
+    // The case-folded equality finds the candidates through its index; the LIKE keeps the
+    // comparison the rest of the house makes (case ignored in every alphabet).
+    auto igual = [&](const char* columna, const char* param, const char* paramPatron) -> QString {
+        const QString c = QString::fromLatin1(columna);
+        return '(' + d.foldCase(c) + " = " + d.foldCase(':' + QString::fromLatin1(param)) + " AND " + c +
+               ' ' + op + " :" + QString::fromLatin1(paramPatron) + " ESCAPE '\\')";
+    };
     return first(ctx_.cnn,
-                 "SELECT Id FROM Tbl_App_Productos WHERE (Id = :numero OR CodigoDeBarras " + op +
-                     " :numero3 ESCAPE '\\' OR CodigoProveedor " + op +
-                     " :numero4 ESCAPE '\\') AND Id <> :numero5",
+                 "SELECT Id FROM Tbl_App_Productos WHERE (Id = :numero OR " +
+                     igual("CodigoDeBarras", "codigo1", "numero3") + " OR " +
+                     igual("CodigoProveedor", "codigo2", "numero4") + ") AND Id <> :numero5",
                  {{QStringLiteral("numero"), IdCandidato(numero)},
+                  {QStringLiteral("codigo1"), codigoSinCaso},
+                  {QStringLiteral("codigo2"), codigoSinCaso},
                   {QStringLiteral("numero3"), patron},
                   {QStringLiteral("numero4"), patron},
                   {QStringLiteral("numero5"), excluir}})

@@ -1,5 +1,6 @@
 #include "products/FrmProductos.h"
 
+#include "platform/db/KeysetModel.h"
 #include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
 #include "products/FrmBuscaProductos.h"
@@ -26,7 +27,6 @@
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QSqlError>
-#include <QSqlQueryModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
@@ -50,8 +50,7 @@ constexpr int kListado = 0, kFicha = 1;
 
 const char* const kSelect =
     "SELECT A.Id, A.Nombre, A.Descripcion, A.Precio1, A.Costo, A.Existencia, A.CodigoDeBarras, "
-    "B.Nombre AS NombreFamilia FROM Tbl_App_Productos A LEFT JOIN Tbl_App_Familias B ON A.Familia = B.Id "
-    "ORDER BY A.Id";
+    "B.Nombre AS NombreFamilia FROM Tbl_App_Productos A LEFT JOIN Tbl_App_Familias B ON A.Familia = B.Id";
 
 void mensaje(const QString& texto) {
     platform::ui::dialogs().message(texto, platform::ui::Icon::Information);
@@ -179,7 +178,7 @@ void TFrmProductos::crearControles() {
     DBGrid3->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid3->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid3->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    QProductos = new QSqlQueryModel(this);
+    QProductos = new platform::db::KeysetModel(principal.cnn, this);
     DBGrid3->setModel(QProductos);
     FormatoRejillaProductos(DBGrid3, 1, {3, 4}, {5});
     PageControl1->addTab(DBGrid3, QStringLiteral("Listado General"));
@@ -486,9 +485,7 @@ void TFrmProductos::cargarListas() {
 }
 
 void TFrmProductos::abrirLista() {
-    QProductos->setQuery(QString::fromLatin1(kSelect), principal.cnn.database());
-    if (QProductos->lastError().isValid())
-        throw DbError(QProductos->lastError().text());
+    QProductos->setQuery(QString::fromLatin1(kSelect), QStringLiteral("A.Id"));
     const char* const titulos[] = {"Id",    "Nombre",     "Información Extra", "Precio 1",
                                    "Costo", "Existencia", "Codigo de Barras",  "Familia"};
     for (int c = 0; c < 8; ++c)

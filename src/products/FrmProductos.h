@@ -13,10 +13,12 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
-class QSqlQueryModel;
 class QTabWidget;
 class QTableView;
 class TPreciosProducto;
+namespace platform::db {
+class KeysetModel;
+}
 
 // "Catálogo de Productos": the product list, one product's record page, and adding, modifying,
 // saving and deleting products.
@@ -65,7 +67,7 @@ public:
 
     QTabWidget* PageControl1;
     QTableView* DBGrid3;
-    QSqlQueryModel* QProductos;
+    platform::db::KeysetModel* QProductos;
     QLabel* Titulo;
     QLabel* LblProd;
     QLabel* LblInactivo;

@@ -393,11 +393,11 @@ bool TProducto::consultar(const Columnas& columnas, const QString& condicion, co
         sql += nombres[columnas[i]];
     }
     sql += QStringLiteral(" FROM Tbl_App_Productos WHERE ") + condicion + QStringLiteral(" LIMIT 1");
-    QSqlQuery q = exec(ctx_.cnn, sql, params);
-    if (!q.next())
+    const auto fila = first(ctx_.cnn, sql, params);
+    if (!fila)
         return false;
     for (size_t i = 0; i < columnas.size(); ++i)
-        asignar(columnas[i], q.value(static_cast<int>(i)));
+        asignar(columnas[i], fila->value(static_cast<int>(i)));
     TP_Activo = true;
     return true;
 }
@@ -731,29 +731,27 @@ double TProducto::Existencia() {
 // and answers its stock, so two workstations moving the same product never lose a movement; the
 // new stock is rounded here, where exact halves go to the even neighbour on either engine.
 double TProducto::moverUno(int producto, int almacen, double cantidad) {
-    QSqlQuery q;
-    if (almacen == 0)
-        q = exec(ctx_.cnn,
-                 QStringLiteral("UPDATE Tbl_App_Productos SET ExSincronizado = FALSE WHERE Id = :id "
-                                "RETURNING Id, Existencia"),
-                 {{QStringLiteral("id"), producto}});
-    else
-        q = exec(ctx_.cnn,
-                 QStringLiteral(
-                     "INSERT INTO Tbl_App_Existencias (Producto, Almacen, Existencia, Sincronizado) VALUES "
-                     "(:producto, :almacen, 0, FALSE) ON CONFLICT (Producto, Almacen) DO UPDATE SET "
-                     "Sincronizado = FALSE RETURNING Id, Existencia"),
-                 {{QStringLiteral("producto"), producto}, {QStringLiteral("almacen"), almacen}});
-    if (!q.next())
+    const auto fila =
+        almacen == 0
+            ? first(ctx_.cnn,
+                    QStringLiteral("UPDATE Tbl_App_Productos SET ExSincronizado = FALSE WHERE Id = :id "
+                                   "RETURNING Id, Existencia"),
+                    {{QStringLiteral("id"), producto}})
+            : first(
+                  ctx_.cnn,
+                  QStringLiteral(
+                      "INSERT INTO Tbl_App_Existencias (Producto, Almacen, Existencia, Sincronizado) VALUES "
+                      "(:producto, :almacen, 0, FALSE) ON CONFLICT (Producto, Almacen) DO UPDATE SET "
+                      "Sincronizado = FALSE RETURNING Id, Existencia"),
+                  {{QStringLiteral("producto"), producto}, {QStringLiteral("almacen"), almacen}});
+    if (!fila)
         throw DbError(QStringLiteral("No existe el producto %1").arg(producto));
-    const QVariant fila = q.value(0);
-    const double nueva = RedondeaDigitos(q.value(1).toDouble() + cantidad, 4);
-    q.finish();
-    exec(ctx_.cnn,
-         almacen == 0
-             ? QStringLiteral("UPDATE Tbl_App_Productos SET Existencia = :existencia WHERE Id = :id")
-             : QStringLiteral("UPDATE Tbl_App_Existencias SET Existencia = :existencia WHERE Id = :id"),
-         {{QStringLiteral("existencia"), nueva}, {QStringLiteral("id"), fila}});
+    const double nueva = RedondeaDigitos(fila->value(1).toDouble() + cantidad, 4);
+    execCount(ctx_.cnn,
+              almacen == 0
+                  ? QStringLiteral("UPDATE Tbl_App_Productos SET Existencia = :existencia WHERE Id = :id")
+                  : QStringLiteral("UPDATE Tbl_App_Existencias SET Existencia = :existencia WHERE Id = :id"),
+              {{QStringLiteral("existencia"), nueva}, {QStringLiteral("id"), fila->value(0)}});
     if (almacen == 0 && producto == TP_Id && Cargado(C_Existencia))
         TP_Existencia = nueva;
     return nueva;
@@ -781,15 +779,12 @@ double TProducto::ModExistencia(TTipoMovimiento TipoMovimiento, int IdAlmacen, d
         Transaction t(ctx_.cnn);
         if (TP_EsCompuesto) {
             std::vector<std::pair<int, double>> componentes;
-            QSqlQuery q =
-                exec(ctx_.cnn,
-                     QStringLiteral(
-                         "SELECT Componente, Cantidad FROM Tbl_App_Componentes WHERE Producto = :producto "
-                         "ORDER BY Id"),
-                     {{QStringLiteral("producto"), TP_Id}});
-            while (q.next())
-                componentes.emplace_back(q.value(0).toInt(), q.value(1).toDouble());
-            q.finish();
+            for (const QSqlRecord& r :
+                 rows(ctx_.cnn,
+                      QStringLiteral("SELECT Componente, Cantidad FROM Tbl_App_Componentes WHERE Producto = "
+                                     ":producto ORDER BY Id"),
+                      {{QStringLiteral("producto"), TP_Id}}))
+                componentes.emplace_back(r.value(0).toInt(), r.value(1).toDouble());
             for (const auto& [componente, porUnidad] : componentes)
                 moverUno(componente, IdAlmacen, Cantidad * porUnidad);
             if (!componentes.empty()) {

@@ -382,13 +382,14 @@ void TGuardaVenta::escribir(const TDatosVenta& v, Estado& e) {
         marca("3752");
         if (e.pagos.efectivo > 0)
             marca("3759");
-        exec(cnn,
-             QStringLiteral(
-                 "INSERT INTO Tbl_Tmp_EfectivoAcumulado (Usuario, CantidadAcumulada) VALUES (:usuario, "
-                 ":cantidad) ON CONFLICT (Usuario) DO UPDATE SET CantidadAcumulada = "
-                 "COALESCE(Tbl_Tmp_EfectivoAcumulado.CantidadAcumulada, 0) + excluded.CantidadAcumulada"),
-             {{QStringLiteral("usuario"), ctx_.ConfUsuario},
-              {QStringLiteral("cantidad"), e.pagos.efectivo > 0 ? g.EfectivoPagado : 0.0}});
+        execCount(
+            cnn,
+            QStringLiteral(
+                "INSERT INTO Tbl_Tmp_EfectivoAcumulado (Usuario, CantidadAcumulada) VALUES (:usuario, "
+                ":cantidad) ON CONFLICT (Usuario) DO UPDATE SET CantidadAcumulada = "
+                "COALESCE(Tbl_Tmp_EfectivoAcumulado.CantidadAcumulada, 0) + excluded.CantidadAcumulada"),
+            {{QStringLiteral("usuario"), ctx_.ConfUsuario},
+             {QStringLiteral("cantidad"), e.pagos.efectivo > 0 ? g.EfectivoPagado : 0.0}});
     }
 
     e.paso = 5;
@@ -412,7 +413,7 @@ void TGuardaVenta::escribir(const TDatosVenta& v, Estado& e) {
     }
     const bool conEVO = !v.DatosEVO.isEmpty();
     marca("3925");
-    exec(
+    execCount(
         cnn,
         QStringLiteral(
             "INSERT INTO Tbl_App_Saldos (Id, Total, Descuento, Efectivo, EfectivoPagado, Dolares, "
@@ -465,22 +466,24 @@ void TGuardaVenta::escribir(const TDatosVenta& v, Estado& e) {
     if (v.Remision > 0) {
         const Params remision{{QStringLiteral("remision"), v.Remision}};
         if (ctx_.ConfIdRem != 0) {
-            exec(cnn, QStringLiteral("DELETE FROM Tbl_App_SaldosRemisiones WHERE Id = :remision"), remision);
-            exec(cnn, QStringLiteral("DELETE FROM Tbl_App_KardexRemisiones WHERE Saldo = :remision"),
-                 remision);
+            execCount(cnn, QStringLiteral("DELETE FROM Tbl_App_SaldosRemisiones WHERE Id = :remision"),
+                      remision);
+            execCount(cnn, QStringLiteral("DELETE FROM Tbl_App_KardexRemisiones WHERE Saldo = :remision"),
+                      remision);
         } else {
-            exec(cnn,
-                 QStringLiteral(
-                     "UPDATE Tbl_App_SaldosRemisiones SET Activa = FALSE, Nota = :nota WHERE Id = :remision"),
-                 {{QStringLiteral("nota"), g.Nota}, {QStringLiteral("remision"), v.Remision}});
+            execCount(
+                cnn,
+                QStringLiteral(
+                    "UPDATE Tbl_App_SaldosRemisiones SET Activa = FALSE, Nota = :nota WHERE Id = :remision"),
+                {{QStringLiteral("nota"), g.Nota}, {QStringLiteral("remision"), v.Remision}});
         }
         g.LimpiarRemision = true;
     }
     marca("3927");
     bool parcialidades = c.parcialidades;
     if (v.OrdenId > 0) {
-        exec(cnn, QStringLiteral("UPDATE Tbl_App_OrdenesDeTrabajo SET Nota = :nota WHERE Id = :orden"),
-             {{QStringLiteral("nota"), g.Nota}, {QStringLiteral("orden"), v.OrdenId}});
+        execCount(cnn, QStringLiteral("UPDATE Tbl_App_OrdenesDeTrabajo SET Nota = :nota WHERE Id = :orden"),
+                  {{QStringLiteral("nota"), g.Nota}, {QStringLiteral("orden"), v.OrdenId}});
         // A work order's goods are delivered with it: nothing stays pending.
         parcialidades = false;
         g.ApagarParcialidades = true;
@@ -493,20 +496,20 @@ void TGuardaVenta::escribir(const TDatosVenta& v, Estado& e) {
                                  const char* m) {
             const qint64 id = SiguienteConsecutivo(cnn, 11);
             marca(m);
-            exec(cnn,
-                 QStringLiteral(
-                     "INSERT INTO Tbl_App_Credito (Id, Cliente, Cantidad, Documento, Fecha, "
-                     "FechaVencimiento, Pagado, Status, Saldo, Usuario, Corte) VALUES (:id, :cliente, "
-                     ":cantidad, :documento, :fecha, :vence, FALSE, :status, :saldo, :usuario, FALSE)"),
-                 {{QStringLiteral("id"), id},
-                  {QStringLiteral("cliente"), t.Cliente.Id},
-                  {QStringLiteral("cantidad"), cantidad},
-                  {QStringLiteral("documento"), g.Nota},
-                  {QStringLiteral("fecha"), e.fecha},
-                  {QStringLiteral("vence"), vence},
-                  {QStringLiteral("status"), status},
-                  {QStringLiteral("saldo"), saldo},
-                  {QStringLiteral("usuario"), ctx_.ConfUsuario}});
+            execCount(cnn,
+                      QStringLiteral(
+                          "INSERT INTO Tbl_App_Credito (Id, Cliente, Cantidad, Documento, Fecha, "
+                          "FechaVencimiento, Pagado, Status, Saldo, Usuario, Corte) VALUES (:id, :cliente, "
+                          ":cantidad, :documento, :fecha, :vence, FALSE, :status, :saldo, :usuario, FALSE)"),
+                      {{QStringLiteral("id"), id},
+                       {QStringLiteral("cliente"), t.Cliente.Id},
+                       {QStringLiteral("cantidad"), cantidad},
+                       {QStringLiteral("documento"), g.Nota},
+                       {QStringLiteral("fecha"), e.fecha},
+                       {QStringLiteral("vence"), vence},
+                       {QStringLiteral("status"), status},
+                       {QStringLiteral("saldo"), saldo},
+                       {QStringLiteral("usuario"), ctx_.ConfUsuario}});
         };
         if (v.MesesPlazo) {
             const int meses = *v.MesesPlazo;
@@ -567,19 +570,21 @@ void TGuardaVenta::escribir(const TDatosVenta& v, Estado& e) {
             text(scalar(cnn, QStringLiteral("SELECT Nombre FROM Tbl_App_Clientes WHERE Id = :id"),
                         {{QStringLiteral("id"), t.Cliente.Id}}));
         marca("4393");
-        exec(cnn,
-             QStringLiteral(
-                 "INSERT INTO Tbl_App_Bancos (Cuenta, Tipo, Cantidad, Concepto, Fecha) VALUES (:cuenta, 2, "
-                 ":cantidad, :concepto, :fecha)"),
-             {{QStringLiteral("cuenta"), c.cuenta},
-              {QStringLiteral("cantidad"), g.Total},
-              {QStringLiteral("concepto"),
-               QString(QStringLiteral("Pago Nota No. %1 Cliente: ").arg(g.Nota) + cliente)},
-              {QStringLiteral("fecha"), e.fecha}});
-        exec(cnn,
-             QStringLiteral("UPDATE Tbl_App_CuentasBancos SET Saldo = Saldo + :cantidad WHERE Id = :cuenta"),
-             {{QStringLiteral("cantidad"), g.Total}, {QStringLiteral("cuenta"), c.cuenta}});
-        exec(
+        execCount(
+            cnn,
+            QStringLiteral(
+                "INSERT INTO Tbl_App_Bancos (Cuenta, Tipo, Cantidad, Concepto, Fecha) VALUES (:cuenta, 2, "
+                ":cantidad, :concepto, :fecha)"),
+            {{QStringLiteral("cuenta"), c.cuenta},
+             {QStringLiteral("cantidad"), g.Total},
+             {QStringLiteral("concepto"),
+              QString(QStringLiteral("Pago Nota No. %1 Cliente: ").arg(g.Nota) + cliente)},
+             {QStringLiteral("fecha"), e.fecha}});
+        execCount(
+            cnn,
+            QStringLiteral("UPDATE Tbl_App_CuentasBancos SET Saldo = Saldo + :cantidad WHERE Id = :cuenta"),
+            {{QStringLiteral("cantidad"), g.Total}, {QStringLiteral("cuenta"), c.cuenta}});
+        execCount(
             cnn,
             QStringLiteral("INSERT INTO Tbl_Hist_Bancos (Cuenta, Saldo, Fecha) SELECT Id, Saldo, :fecha FROM "
                            "Tbl_App_CuentasBancos"),
@@ -591,14 +596,15 @@ void TGuardaVenta::escribir(const TDatosVenta& v, Estado& e) {
     g.TotalIVA = RedondeaMoneda(lineas.TotalIVA);
     g.TotalIEPS = RedondeaMoneda(lineas.TotalIEPS);
     g.TotalISH = RedondeaMoneda(lineas.TotalISH);
-    exec(cnn,
-         QStringLiteral("UPDATE Tbl_App_Saldos SET SubTotal = :subtotal, TotalIVA = :iva, TotalIEPS = :ieps, "
-                        "TotalISH = :ish WHERE Id = :nota"),
-         {{QStringLiteral("subtotal"), g.SubTotal},
-          {QStringLiteral("iva"), g.TotalIVA},
-          {QStringLiteral("ieps"), g.TotalIEPS},
-          {QStringLiteral("ish"), g.TotalISH},
-          {QStringLiteral("nota"), g.Nota}});
+    execCount(
+        cnn,
+        QStringLiteral("UPDATE Tbl_App_Saldos SET SubTotal = :subtotal, TotalIVA = :iva, TotalIEPS = :ieps, "
+                       "TotalISH = :ish WHERE Id = :nota"),
+        {{QStringLiteral("subtotal"), g.SubTotal},
+         {QStringLiteral("iva"), g.TotalIVA},
+         {QStringLiteral("ieps"), g.TotalIEPS},
+         {QStringLiteral("ish"), g.TotalISH},
+         {QStringLiteral("nota"), g.Nota}});
 
     if (t.HayMonedero()) {
         g.SaldoMonedero =
@@ -607,13 +613,13 @@ void TGuardaVenta::escribir(const TDatosVenta& v, Estado& e) {
                                   "ORDER BY Id LIMIT 1"),
                    {{QStringLiteral("codigo"), t.IdentificadorMonedero}})
                 .toDouble();
-        exec(cnn, QStringLiteral("UPDATE Tbl_App_Saldos SET SaldoMonedero = :saldo WHERE Id = :nota"),
-             {{QStringLiteral("saldo"), g.SaldoMonedero}, {QStringLiteral("nota"), g.Nota}});
+        execCount(cnn, QStringLiteral("UPDATE Tbl_App_Saldos SET SaldoMonedero = :saldo WHERE Id = :nota"),
+                  {{QStringLiteral("saldo"), g.SaldoMonedero}, {QStringLiteral("nota"), g.Nota}});
     }
 
     if (e.movimientoRecarga != 0)
-        exec(cnn, QStringLiteral("UPDATE Tbl_Rec_Movimientos SET Nota = :nota WHERE Id = :id"),
-             {{QStringLiteral("nota"), g.Nota}, {QStringLiteral("id"), e.movimientoRecarga}});
+        execCount(cnn, QStringLiteral("UPDATE Tbl_Rec_Movimientos SET Nota = :nota WHERE Id = :id"),
+                  {{QStringLiteral("nota"), g.Nota}, {QStringLiteral("id"), e.movimientoRecarga}});
 
     e.enCommit = true;
     tx.commit();

@@ -100,19 +100,19 @@ TMovimientoMonedero MoverMonedero(TContexto& ctx, const QString& codigo, double 
                {{QStringLiteral("cantidad"), cantidad}, {QStringLiteral("id"), m.Id}})
             .toDouble();
     marcar("4219");
-    exec(ctx.cnn,
-         QStringLiteral(
-             "INSERT INTO Tbl_App_KardexMonedero (CodigoMonedero, Nota, Familia, CantidadProducto, "
-             "Producto, CantidadAbonada, Tipo, Saldo, PrecioProducto) VALUES (:codigo, :nota, 'NA', "
-             ":cantidadProducto, :producto, :cantidad, :tipo, :saldo, :precio)"),
-         {{QStringLiteral("codigo"), codigo},
-          {QStringLiteral("nota"), nota},
-          {QStringLiteral("cantidadProducto"), cantidadProducto},
-          {QStringLiteral("producto"), producto},
-          {QStringLiteral("cantidad"), cantidad},
-          {QStringLiteral("tipo"), tipo},
-          {QStringLiteral("saldo"), m.Saldo},
-          {QStringLiteral("precio"), precioProducto}});
+    execCount(ctx.cnn,
+              QStringLiteral(
+                  "INSERT INTO Tbl_App_KardexMonedero (CodigoMonedero, Nota, Familia, CantidadProducto, "
+                  "Producto, CantidadAbonada, Tipo, Saldo, PrecioProducto) VALUES (:codigo, :nota, 'NA', "
+                  ":cantidadProducto, :producto, :cantidad, :tipo, :saldo, :precio)"),
+              {{QStringLiteral("codigo"), codigo},
+               {QStringLiteral("nota"), nota},
+               {QStringLiteral("cantidadProducto"), cantidadProducto},
+               {QStringLiteral("producto"), producto},
+               {QStringLiteral("cantidad"), cantidad},
+               {QStringLiteral("tipo"), tipo},
+               {QStringLiteral("saldo"), m.Saldo},
+               {QStringLiteral("precio"), precioProducto}});
     return m;
 }
 
@@ -208,7 +208,7 @@ void GuardarRenglonesVenta(TContexto& ctx, const std::vector<TLineaTicket>& line
         }
         const double precio1 = conFicha ? producto->Precio1() : 0;
         marcar("4346");
-        exec(
+        execCount(
             ctx.cnn,
             QStringLiteral(
                 "INSERT INTO Tbl_App_Kardex (Codigo, Nombre, Cantidad, PendientesEntrega, SubTotalIVA, Iva, "

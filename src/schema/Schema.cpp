@@ -103,6 +103,46 @@ QString indexName(const QString& prefix, const QString& table, const QStringList
     return n;
 }
 
+// The trigram index of a table's searched columns. SQLite: a full-text table over the table's rows
+// (its integer key as rowid) that triggers keep in step, filled once when an older file gets it.
+// PostgreSQL: one pg_trgm index per column.
+QStringList searchStatements(const Table& t, const platform::db::Dialect& dialect) {
+    QStringList out;
+    if (dialect.engine() == platform::db::Engine::PostgreSQL) {
+        out << QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm");
+        for (const QString& c : t.search)
+            out << "CREATE INDEX IF NOT EXISTS " + indexName(QStringLiteral("tx"), t.name, {c}) + " ON " +
+                       t.name + " USING gin (" + c + " gin_trgm_ops)";
+        return out;
+    }
+    QString key;
+    for (const Column& c : t.columns)
+        if (c.primaryKey)
+            key = c.name;
+    const QString fts = platform::db::Dialect::trigramTable(t.name);
+    const QString cols = t.search.join(QStringLiteral(", "));
+    auto values = [&](const char* row) {
+        QStringList v;
+        for (const QString& c : t.search)
+            v << QString::fromLatin1(row) + '.' + c;
+        return v.join(QStringLiteral(", "));
+    };
+    const QString insert =
+        "INSERT INTO " + fts + " (rowid, " + cols + ") VALUES (new." + key + ", " + values("new") + ");";
+    const QString remove = "INSERT INTO " + fts + " (" + fts + ", rowid, " + cols +
+                           ") VALUES ('delete', old." + key + ", " + values("old") + ");";
+    out << "CREATE VIRTUAL TABLE IF NOT EXISTS " + fts + " USING fts5(" + cols + ", content='" + t.name +
+               "', content_rowid='" + key + "', tokenize='trigram')";
+    out << "INSERT INTO " + fts + " (" + fts + ") SELECT 'rebuild' WHERE NOT EXISTS (SELECT 1 FROM " + fts +
+               "_docsize) AND EXISTS (SELECT 1 FROM " + t.name + ')';
+    const QString trigger = "CREATE TRIGGER IF NOT EXISTS " + fts;
+    out << trigger + "_ai AFTER INSERT ON " + t.name + " BEGIN " + insert + " END";
+    out << trigger + "_ad AFTER DELETE ON " + t.name + " BEGIN " + remove + " END";
+    out << trigger + "_au AFTER UPDATE OF " + key + ", " + cols + " ON " + t.name + " BEGIN " + remove + ' ' +
+               insert + " END";
+    return out;
+}
+
 } // namespace
 
 QList<Table> parseTables(const QString& source) {
@@ -150,6 +190,10 @@ QList<Table> parseTables(const QString& source) {
             t.uniques << columnList(body.mid(7));
         } else if (body.startsWith(QLatin1String("index "))) {
             t.indexes << columnList(body.mid(6));
+        } else if (body.startsWith(QLatin1String("foldindex "))) {
+            t.foldIndexes << columnList(body.mid(10));
+        } else if (body.startsWith(QLatin1String("search "))) {
+            t.search << columnList(body.mid(7));
         } else {
             Column c = parseColumn(body, lineNo, body);
             if (t.column(c.name))
@@ -158,13 +202,13 @@ QList<Table> parseTables(const QString& source) {
         }
     }
     for (const Table& t : out) {
-        for (const QList<QStringList>* group : {&t.uniques, &t.indexes})
-            for (const QStringList& cols : *group)
-                for (const QString& c : cols)
-                    if (!t.column(c))
-                        throw std::runtime_error(QStringLiteral("schema: index on unknown column %1.%2")
-                                                     .arg(t.name, c)
-                                                     .toStdString());
+        QList<QStringList> indexed = t.uniques + t.indexes;
+        indexed << t.foldIndexes << t.search;
+        for (const QStringList& cols : indexed)
+            for (const QString& c : cols)
+                if (!t.column(c))
+                    throw std::runtime_error(
+                        QStringLiteral("schema: index on unknown column %1.%2").arg(t.name, c).toStdString());
     }
     if (inView)
         throw std::runtime_error("schema: a view without its end line");
@@ -239,6 +283,11 @@ QStringList createStatements(Database db, const platform::db::Dialect& dialect) 
         for (const QStringList& ix : t.indexes)
             out << "CREATE INDEX IF NOT EXISTS " + indexName(QStringLiteral("ix"), t.name, ix) + " ON " +
                        t.name + " (" + ix.join(QStringLiteral(", ")) + ')';
+        for (const QString& c : t.foldIndexes)
+            out << "CREATE INDEX IF NOT EXISTS " + indexName(QStringLiteral("fx"), t.name, {c}) + " ON " +
+                       t.name + " (" + dialect.foldCase(c) + ')';
+        if (!t.search.isEmpty())
+            out << searchStatements(t, dialect);
     }
     return out + views;
 }

@@ -29,6 +29,8 @@ struct Table {
     QList<Column> columns;
     QList<QStringList> uniques;
     QList<QStringList> indexes;
+    QStringList foldIndexes; // case-insensitive equality on one column
+    QStringList search;      // columns searched anywhere in their text, through a trigram index
     const Column* column(const QString& name) const;
 };
 

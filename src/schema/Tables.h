@@ -10,6 +10,8 @@
 //     Precio money null                 -- `null`: no default (numbers default to 0, yes/no to FALSE)
 //     Tipo text(20) default 'Venta'     -- `default <SQL literal>`; `notnull` is also accepted
 //     unique Aviso, Usuario             -- a unique index
+//     foldindex Codigo                  -- an index for equality regardless of case
+//     search Nombre, Codigo             -- a trigram index for text typed anywhere in these
 //     index Codigo                      -- a plain index
 //
 //   view View_App_Ejemplo main          -- a view: its SELECT on the lines up to "end",

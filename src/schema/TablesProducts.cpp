@@ -99,6 +99,9 @@ table Tbl_App_Productos main
   index Nombre
   index Familia
   index CodigoParte
+  foldindex CodigoDeBarras
+  foldindex CodigoProveedor
+  search Nombre, Descripcion, CodigoDeBarras, CodigoProveedor, CodigoOriginal, CodigoParte
 
 -- Stock of the warehouses other than the main one; stock moves by insert-or-update on the key.
 table Tbl_App_Existencias main

@@ -11,11 +11,11 @@ qint64 SiguienteConsecutivo(Connection& cnn, int Id) {
 
 void RegistrarAccionWeb(Connection& cnn, const QString& Tabla, const QString& Accion,
                         const QVariant& Registro, const QString& Status) {
-    exec(cnn,
-         QStringLiteral("INSERT INTO Tbl_Web_Acciones (Tabla, Accion, Status, Registro) "
-                        "VALUES (:tabla, :accion, :status, :registro)"),
-         {{QStringLiteral("tabla"), Tabla},
-          {QStringLiteral("accion"), Accion},
-          {QStringLiteral("status"), Status},
-          {QStringLiteral("registro"), Registro}});
+    execCount(cnn,
+              QStringLiteral("INSERT INTO Tbl_Web_Acciones (Tabla, Accion, Status, Registro) "
+                             "VALUES (:tabla, :accion, :status, :registro)"),
+              {{QStringLiteral("tabla"), Tabla},
+               {QStringLiteral("accion"), Accion},
+               {QStringLiteral("status"), Status},
+               {QStringLiteral("registro"), Registro}});
 }

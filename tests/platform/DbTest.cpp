@@ -1,9 +1,12 @@
+#include "platform/db/KeysetModel.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 #include "shell/Contexto.h"
 #include "support/Instalacion.h"
 
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace platform::db;
@@ -117,6 +120,133 @@ TEST_P(Db, TwoConnectionsNeverDrawTheSameNumber) {
     }
     for (int i = 0; i < vistos.size(); ++i)
         EXPECT_EQ(vistos[i], 10 + i);
+}
+
+// Statements are kept prepared per connection: what a reused statement returns must be what a
+// fresh one would.
+TEST_P(Db, ReusedStatementReadsTheOtherSessionsLatestRows) {
+    Connection otra(QStringLiteral("otra"));
+    otra.open(ctx->cnn.target());
+    const QString todos = QStringLiteral("SELECT Nombre FROM t_prueba WHERE Id > :desde ORDER BY Id");
+    const Params desde{{QStringLiteral("desde"), 0}};
+    // Each way of reading stops after the first of several rows.
+    const std::vector<std::pair<const char*, std::function<QString()>>> lecturas{
+        {"first", [&] { return text(first(ctx->cnn, todos, desde).value_or(QSqlRecord()).value(0)); }},
+        {"scalar", [&] { return text(scalar(ctx->cnn, todos, desde)); }},
+        {"exec", [&] {
+             QSqlQuery q = exec(ctx->cnn, todos, desde);
+             return q.next() ? q.value(0).toString() : QString();
+         }}};
+    for (const auto& [como, leer] : lecturas) {
+        SCOPED_TRACE(como);
+        exec(otra, QStringLiteral("DELETE FROM t_prueba"));
+        exec(otra, QStringLiteral("INSERT INTO t_prueba (Id, Nombre) VALUES (1, 'uno'), (2, 'dos')"));
+        EXPECT_EQ(leer(), QStringLiteral("uno"));
+        exec(otra, QStringLiteral("UPDATE t_prueba SET Nombre = :n WHERE Id = 1"),
+             {{QStringLiteral("n"), QStringLiteral("otro")}});
+        EXPECT_EQ(leer(), QStringLiteral("otro"));
+        // An open read of this session must not keep the other one from writing either.
+        Transaction tx(otra);
+        exec(otra, QStringLiteral("DELETE FROM t_prueba WHERE Id = 1"));
+        tx.commit();
+        EXPECT_EQ(leer(), QStringLiteral("dos"));
+    }
+}
+
+TEST_P(Db, OneStatementReadInsideItsOwnLoop) {
+    exec(ctx->cnn, QStringLiteral("INSERT INTO t_prueba (Id, Nombre) VALUES (1, 'a'), (2, 'b'), (3, 'c')"));
+    const QString sql = QStringLiteral("SELECT Id, Nombre FROM t_prueba WHERE Id >= :desde ORDER BY Id");
+    QStringList visto;
+    for (const QSqlRecord& r : rows(ctx->cnn, sql, {{QStringLiteral("desde"), 1}})) {
+        const Params desde{{QStringLiteral("desde"), r.value(0)}};
+        const auto primera = first(ctx->cnn, sql, desde);
+        QSqlQuery dentro = exec(ctx->cnn, sql, desde);
+        int n = 0;
+        while (dentro.next())
+            ++n;
+        visto << QStringLiteral("%1:%2:%3:%4")
+                     .arg(r.value(1).toString(), primera->value(1).toString())
+                     .arg(n)
+                     .arg(rows(ctx->cnn, sql, desde).size());
+    }
+    EXPECT_EQ(visto, QStringList({"a:a:3:3", "b:b:2:2", "c:c:1:1"}));
+}
+
+TEST_P(Db, ReusedStatementTakesOnlyTheNewValues) {
+    exec(ctx->cnn, QStringLiteral("INSERT INTO t_prueba (Id, Nombre) VALUES (1, 'Año'), (2, 'AÑEJO'), "
+                                  "(3, '50% menos'), (4, 'a_b')"));
+    const QString sql =
+        "SELECT Id FROM t_prueba WHERE Nombre " + ctx->cnn.dialect().ilike() + " :p ESCAPE '\\' ORDER BY Id";
+    const std::vector<std::pair<QString, QList<int>>> casos{
+        {QStringLiteral("añ"), {1, 2}},   {QStringLiteral("%"), {3}},   {QStringLiteral("_"), {4}},
+        {QStringLiteral("a"), {1, 2, 4}}, {QStringLiteral("ñej"), {2}}, {QStringLiteral("x"), {}}};
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        for (const auto& [texto, esperado] : casos) {
+            QList<int> ids;
+            for (const QSqlRecord& r : rows(ctx->cnn, sql, {{QStringLiteral("p"), likePattern(texto, true)}}))
+                ids << r.value(0).toInt();
+            EXPECT_EQ(ids, esperado) << texto.toStdString();
+        }
+    }
+    // The same text bound by other names is another statement, not a leftover value.
+    const QString dos = QStringLiteral("SELECT COUNT(*) FROM t_prueba WHERE Id = :a OR Id = :b");
+    EXPECT_EQ(scalar(ctx->cnn, dos, {{QStringLiteral("a"), 1}, {QStringLiteral("b"), 2}}).toInt(), 2);
+    int n = -1;
+    try {
+        n = scalar(ctx->cnn, dos, {{QStringLiteral("a"), 9}}).toInt(); // :b unbound: NULL or refused
+    } catch (const DbError&) {
+        n = 0;
+    }
+    EXPECT_EQ(n, 0);
+}
+
+TEST_P(Db, ReusedStatementSurvivesTableChangeFailureAndReopen) {
+    const QString sql = QStringLiteral("SELECT * FROM t_prueba WHERE Id = :id");
+    const QString alta = QStringLiteral("INSERT INTO t_prueba (Id, Nombre) VALUES (:id, 'x')");
+    exec(ctx->cnn, alta, {{QStringLiteral("id"), 1}});
+    ASSERT_EQ(first(ctx->cnn, sql, {{QStringLiteral("id"), 1}})->count(), 2);
+    exec(ctx->cnn, QStringLiteral("ALTER TABLE t_prueba ADD COLUMN Extra INTEGER"));
+    EXPECT_EQ(first(ctx->cnn, sql, {{QStringLiteral("id"), 1}})->count(), 3);
+    {
+        Transaction tx(ctx->cnn);
+        EXPECT_THROW(exec(ctx->cnn, alta, {{QStringLiteral("id"), 1}}), DbError);
+    }
+    exec(ctx->cnn, alta, {{QStringLiteral("id"), 2}});
+    ctx->cnn.reopen();
+    exec(ctx->cnn, alta, {{QStringLiteral("id"), 3}});
+    EXPECT_EQ(first(ctx->cnn, sql, {{QStringLiteral("id"), 3}})->value(QStringLiteral("Nombre")).toString(),
+              QStringLiteral("x"));
+    EXPECT_EQ(filas(), 3);
+}
+
+TEST_P(Db, KeysetModelReadsEveryRowOnceInKeyOrder) {
+    {
+        Transaction tx(ctx->cnn);
+        for (int k = 0; k < 250; ++k) // keys out of order, with gaps
+            exec(ctx->cnn, QStringLiteral("INSERT INTO t_prueba (Id, Nombre) VALUES (:id, 'x')"),
+                 {{QStringLiteral("id"), (k * 37) % 250 * 3 + 1}});
+        tx.commit();
+    }
+    KeysetModel m(ctx->cnn);
+    m.setQuery(QStringLiteral("SELECT Id, Nombre FROM t_prueba"), QStringLiteral("Id"), 100);
+    EXPECT_EQ(m.rowCount(), 100);
+    EXPECT_EQ(m.columnCount(), 2);
+    EXPECT_TRUE(m.setHeaderData(1, Qt::Horizontal, QStringLiteral("Nombre")));
+    EXPECT_EQ(m.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nombre"));
+    // A row stored past the pages read shows up when its page comes.
+    exec(ctx->cnn, QStringLiteral("INSERT INTO t_prueba (Id, Nombre) VALUES (5000, 'nuevo')"));
+    while (m.canFetchMore())
+        m.fetchMore();
+    ASSERT_EQ(m.rowCount(), 251);
+    for (int f = 1; f < m.rowCount(); ++f)
+        EXPECT_LT(m.index(f - 1, 0).data().toInt(), m.index(f, 0).data().toInt());
+    EXPECT_EQ(m.index(250, 1).data().toString(), QStringLiteral("nuevo"));
+
+    exec(ctx->cnn, QStringLiteral("DELETE FROM t_prueba"));
+    m.setQuery(QStringLiteral("SELECT Id, Nombre FROM t_prueba"), QStringLiteral("Id"), 100);
+    EXPECT_EQ(m.rowCount(), 0);
+    EXPECT_EQ(m.columnCount(), 2);
+    EXPECT_FALSE(m.canFetchMore());
 }
 
 QUVO_MOTORES(Db);

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/db/Sql.h"
 #include "platform/db/SqliteLike.h"
+#include "platform/db/StatementCache.h"
 
 #include <QAtomicInteger>
 #include <QFileInfo>
@@ -18,7 +19,8 @@ QString uniqueName(const QString& role) {
 }
 } // namespace
 
-Connection::Connection(const QString& role) : role_(role), name_(uniqueName(role)) {}
+Connection::Connection(const QString& role)
+    : role_(role), name_(uniqueName(role)), statements_(std::make_unique<StatementCache>()) {}
 
 Connection::~Connection() {
     close();
@@ -48,6 +50,8 @@ void Connection::reopen() {
 }
 
 void Connection::close() {
+    // Prepared statements belong to the session: they go before it does.
+    statements_->clear();
     if (QSqlDatabase::contains(name_)) {
         QSqlDatabase db = database();
         if (db.isOpen())

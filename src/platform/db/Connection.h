@@ -5,10 +5,13 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
 namespace platform::db {
+
+class StatementCache;
 
 // A database failure. `connectionLost` tells the callers that retry whether reopening may help;
 // `transient` that the same statements may succeed if tried again (a lock, a deadlock, a
@@ -73,6 +76,9 @@ public:
     // must not outlive a rolled-back document goes here. A task that throws is logged.
     void afterCommit(std::function<void()> task);
 
+    // The statements prepared on this session, reused by their SQL text (see Sql.h).
+    StatementCache& statements() { return *statements_; }
+
 private:
     friend class Transaction;
     void openImpl(const Target& target, bool mayCreate);
@@ -88,6 +94,7 @@ private:
     Target target_;
     int depth_ = 0;
     int generation_ = 0; // bumped on every open, so guards of a closed session stay inert
+    std::unique_ptr<StatementCache> statements_;
 };
 
 } // namespace platform::db

@@ -51,6 +51,24 @@ QString Dialect::resyncAutoId(const QString& table, const QString& column) const
            "'), COALESCE(MAX(" + column + "), 0) + 1, false) FROM " + table;
 }
 
+QString Dialect::trigramFilter(const QString& table, const QString& idExpr, const QString& param) const {
+    if (engine_ == Engine::PostgreSQL)
+        return {};
+    const QString fts = trigramTable(table);
+    return idExpr + " IN (SELECT rowid FROM " + fts + " WHERE " + fts + " MATCH :" + param + ')';
+}
+
+QString Dialect::trigramQuery(const QStringList& columns, const QString& text) {
+    // One phrase: quotes doubled, so nothing typed is read as query syntax.
+    QString phrase = text;
+    phrase.replace(u'"', QStringLiteral("\"\""));
+    return '{' + columns.join(u' ') + QStringLiteral("} : \"") + phrase + u'"';
+}
+
+QString Dialect::foldCase(const QString& expr) const {
+    return "lower(" + expr + ')';
+}
+
 QString Dialect::columnType(ColumnType type, int length) const {
     const bool lite = engine_ == Engine::SQLite;
     switch (type) {

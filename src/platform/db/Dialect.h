@@ -32,6 +32,20 @@ public:
     // Column type in CREATE TABLE; length only applies to Text.
     QString columnType(ColumnType type, int length = 0) const;
 
+    // Text search through a table's trigram index: SQLite keeps it in a full-text table of this
+    // name beside the table, PostgreSQL in pg_trgm indexes on the columns themselves.
+    static QString trigramTable(const QString& table) { return table + QStringLiteral("_Texto"); }
+    // The shortest text a trigram index serves; shorter ones need another way.
+    static constexpr int kTrigramMinimo = 3;
+    // A condition narrowing `idExpr` (the table's integer key) to the rows whose `columns` may
+    // hold the text bound to `param` (give it trigramQuery's value); the caller's LIKE still
+    // decides. Empty where the engine's ILIKE uses the index by itself.
+    QString trigramFilter(const QString& table, const QString& idExpr, const QString& param) const;
+    // The bound value for trigramFilter: `text` literally, anywhere in one of `columns`.
+    static QString trigramQuery(const QStringList& columns, const QString& text);
+    // The expression a case-insensitive equality compares and its index holds.
+    QString foldCase(const QString& expr) const;
+
 private:
     explicit Dialect(Engine e) : engine_(e) {}
     Engine engine_;

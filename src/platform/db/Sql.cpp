@@ -1,5 +1,7 @@
 #include "platform/db/Sql.h"
 
+#include "platform/db/StatementCache.h"
+
 #include <QSqlError>
 
 namespace platform::db {
@@ -34,10 +36,88 @@ QVariant withoutNul(const QVariant& v) {
 }
 } // namespace
 
-QSqlQuery exec(Connection& cnn, const QString& sql, const Params& params) {
+namespace {
+
+QSqlDatabase openDatabase(Connection& cnn) {
     QSqlDatabase db = cnn.database();
     if (!db.isOpen())
         throw DbError(QStringLiteral("La conexión %1 no está abierta").arg(cnn.role()), true);
+    return db;
+}
+
+QStringView firstWord(const QString& sql) {
+    const QStringView s = QStringView(sql).trimmed();
+    qsizetype n = 0;
+    while (n < s.size() && s[n].isLetter())
+        ++n;
+    return s.left(n);
+}
+
+// Statements worth keeping prepared. The server cannot prepare DDL or transaction control, and
+// those run seldom.
+bool reusable(const QString& sql) {
+    const QStringView w = firstWord(sql);
+    for (const char* k : {"SELECT", "INSERT", "UPDATE", "DELETE", "WITH"})
+        if (w.compare(QLatin1String(k), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// A changed table may change what a prepared statement returns (PostgreSQL then refuses it).
+bool changesSchema(const QString& sql) {
+    const QStringView w = firstWord(sql);
+    for (const char* k : {"CREATE", "ALTER", "DROP"})
+        if (w.compare(QLatin1String(k), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// Binds and runs the session's prepared statement for `sql`, preparing it the first time.
+QSqlQuery& runPrepared(Connection& cnn, const QString& sql, const Params& params) {
+    QSqlDatabase db = openDatabase(cnn);
+    StatementCache& cache = cnn.statements();
+    const QStringList names = params.keys();
+    QSqlQuery* q = cache.find(sql, names);
+    if (!q) {
+        QSqlQuery fresh(db);
+        fresh.setForwardOnly(true);
+        if (!fresh.prepare(sql))
+            throw errorOf(fresh.lastError(), db, sql);
+        q = &cache.insert(sql, names, std::move(fresh));
+    }
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        q->bindValue(u':' + it.key(), withoutNul(it.value()));
+    if (!q->exec()) {
+        const DbError e = errorOf(q->lastError(), db, sql);
+        cache.remove(sql);
+        throw e;
+    }
+    return *q;
+}
+
+// Runs `sql` and hands the query to `read`; a prepared query is finished afterwards, so it keeps
+// no read open on the session.
+template <typename Read>
+auto withQuery(Connection& cnn, const QString& sql, const Params& params, Read read) {
+    if (!reusable(sql)) {
+        QSqlQuery q = exec(cnn, sql, params);
+        return read(q);
+    }
+    QSqlQuery& q = runPrepared(cnn, sql, params);
+    struct Finish {
+        QSqlQuery& q;
+        ~Finish() { q.finish(); }
+    } finish{q};
+    return read(q);
+}
+
+} // namespace
+
+QSqlQuery exec(Connection& cnn, const QString& sql, const Params& params) {
+    // The caller keeps this query as long as it likes, so it is never one of the cached ones.
+    QSqlDatabase db = openDatabase(cnn);
+    if (changesSchema(sql))
+        cnn.statements().clear();
     QSqlQuery q(db);
     q.setForwardOnly(true);
     // Without parameters run it directly: the server cannot prepare DDL or transaction control.
@@ -56,26 +136,36 @@ QSqlQuery exec(Connection& cnn, const QString& sql, const Params& params) {
 }
 
 std::optional<QSqlRecord> first(Connection& cnn, const QString& sql, const Params& params) {
-    QSqlQuery q = exec(cnn, sql, params);
-    if (!q.next())
-        return std::nullopt;
-    return q.record();
+    return withQuery(cnn, sql, params, [](QSqlQuery& q) -> std::optional<QSqlRecord> {
+        if (!q.next())
+            return std::nullopt;
+        return q.record();
+    });
+}
+
+QList<QSqlRecord> rows(Connection& cnn, const QString& sql, const Params& params) {
+    return withQuery(cnn, sql, params, [](QSqlQuery& q) {
+        QList<QSqlRecord> out;
+        while (q.next())
+            out << q.record();
+        return out;
+    });
 }
 
 QVariant scalar(Connection& cnn, const QString& sql, const Params& params) {
-    QSqlQuery q = exec(cnn, sql, params);
-    return q.next() ? q.value(0) : QVariant();
+    return withQuery(cnn, sql, params, [](QSqlQuery& q) { return q.next() ? q.value(0) : QVariant(); });
 }
 
 int execCount(Connection& cnn, const QString& sql, const Params& params) {
-    return exec(cnn, sql, params).numRowsAffected();
+    return withQuery(cnn, sql, params, [](QSqlQuery& q) { return q.numRowsAffected(); });
 }
 
 qint64 insertReturningId(Connection& cnn, const QString& sql, const Params& params) {
-    QSqlQuery q = exec(cnn, sql, params);
-    if (!q.next())
-        throw DbError(QStringLiteral("La inserción no devolvió el Id [") + sql + ']');
-    return q.value(0).toLongLong();
+    return withQuery(cnn, sql, params, [&sql](QSqlQuery& q) {
+        if (!q.next())
+            throw DbError(QStringLiteral("La inserción no devolvió el Id [") + sql + ']');
+        return q.value(0).toLongLong();
+    });
 }
 
 void execScript(Connection& cnn, const QString& script) {
@@ -104,11 +194,11 @@ qint64 nextCounter(Connection& cnn, const QString& table, const QString& valueCo
         params.insert(QStringLiteral("key"), key);
     }
     sql += " RETURNING " + valueColumn;
-    QSqlQuery q = exec(cnn, sql, params);
-    if (!q.next())
+    const QVariant taken = scalar(cnn, sql, params);
+    if (!taken.isValid())
         throw DbError(
             QStringLiteral("No existe el consecutivo %1.%2 %3").arg(table, valueColumn, key.toString()));
-    return q.value(0).toLongLong() - 1;
+    return taken.toLongLong() - 1;
 }
 
 QString likePattern(const QString& text, bool contains) {

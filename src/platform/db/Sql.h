@@ -14,10 +14,14 @@ namespace platform::db {
 using Params = QVariantMap;
 
 // Runs one statement with bound parameters; throws DbError on failure. The returned query is
-// positioned before the first row.
+// positioned before the first row and prepared for this call alone. The functions below keep
+// their statements prepared on the connection and run them again with new values: prefer them
+// (execCount for a write) on paths that run often.
 QSqlQuery exec(Connection& cnn, const QString& sql, const Params& params = {});
 // First row, if any.
 std::optional<QSqlRecord> first(Connection& cnn, const QString& sql, const Params& params = {});
+// Every row, read at once (the statement stays prepared for the next call, unlike exec's).
+QList<QSqlRecord> rows(Connection& cnn, const QString& sql, const Params& params = {});
 // First column of the first row; an invalid QVariant when there is no row.
 QVariant scalar(Connection& cnn, const QString& sql, const Params& params = {});
 // Rows changed by an INSERT, UPDATE or DELETE.

@@ -1,0 +1,146 @@
+#include "ProductosPrueba.h"
+
+#include "platform/db/Transaction.h"
+#include "products/BusquedaProductos.h"
+#include "products/CatalogoProductos.h"
+#include "schema/Schema.h"
+
+#include <QSqlRecord>
+#include <gtest/gtest.h>
+
+using namespace platform::db;
+
+namespace {
+
+// The product searches go through the text index where it helps; what they find must not depend
+// on the engine, the index or the length of the text.
+class BusquedaTexto : public prueba::ProductosPrueba {
+protected:
+    void SetUp() override {
+        ProductosPrueba::SetUp();
+        const std::pair<int, const char*> nombres[] = {
+            {1, "Chile JALAPEÑO en lata"}, {2, "jalapeño rojo"},
+            {3, "Jalapeno sin tilde"},     {4, "Galletas D'Gari"},
+            {5, "Descuento 50% jabón"},    {6, "Jabón 50 g"},
+            {7, "Dulce_de_leche"},         {8, "Dulce de leche"},
+            {9, "Tubo 1/2\" cobre"},       {10, "Pinzas NEAR(x) tipo * OR"},
+            {11, "ÑAME blanco"},           {12, "año nuevo 100%_extra"}};
+        Transaction t(ctx->cnn);
+        for (const auto& [id, nombre] : nombres)
+            alta(id, {{QStringLiteral("Nombre"), QString::fromUtf8(nombre)}});
+        alta(20, {{QStringLiteral("CodigoDeBarras"), QStringLiteral("7501200")},
+                  {QStringLiteral("CodigoProveedor"), QStringLiteral("Prv-%_1")}});
+        alta(21, {{QStringLiteral("CodigoOriginal"), QStringLiteral("orig-ÑU-9")},
+                  {QStringLiteral("CodigoParte"), QStringLiteral("P120")}});
+        t.commit();
+    }
+
+    QList<qint64> porNombre(const QString& texto) {
+        TBusquedaProductos m(*ctx);
+        TCriterioBusqueda c;
+        c.Nombre = texto;
+        m.BuscarPorNombre(c);
+        return ids(m);
+    }
+    QList<qint64> porCodigo(const QString& codigo) {
+        TBusquedaProductos m(*ctx);
+        m.BuscarPorCodigo(codigo, false, false);
+        return ids(m);
+    }
+    static QList<qint64> ids(TBusquedaProductos& m) {
+        while (m.canFetchMore({}))
+            m.fetchMore({});
+        QList<qint64> out;
+        for (int f = 0; f < m.rowCount(); ++f)
+            out << m.valor(f, QStringLiteral("Id")).toLongLong();
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+TEST_P(BusquedaTexto, NamesMatchLiterallyIgnoringCaseButNotAccents) {
+    const std::pair<const char*, QList<qint64>> casos[] = {
+        {"JALAPEÑO", {1, 2}}, {"jalapeno", {3}},   {"lapeñ", {1, 2}},
+        {"ÑAME", {11}},       {"ñame bl", {11}},   {"D'Gari", {4}},
+        {"d'g", {4}},         {"'", {4}},          {"50%", {5}},
+        {"0%_", {12}},        {"e_d", {7}},        {"e d", {8}},
+        {"1/2\"", {9}},       {"\"", {9}},         {"near(x)", {10}},
+        {"* or", {10}},       {"AÑO NUEVO", {12}}, {"ñ", {1, 2, 11, 12}},
+        {"%", {5, 12}},       {"_", {7, 12}},      {"Ja", {1, 2, 3, 5, 6}},
+        {"tornillo", {}},     {"jabon", {}},       {"JABÓN", {5, 6}}};
+    for (const auto& [texto, esperado] : casos)
+        EXPECT_EQ(porNombre(QString::fromUtf8(texto)), esperado) << texto;
+}
+
+TEST_P(BusquedaTexto, CodesMatchAnywhereInEachCodeColumn) {
+    const std::pair<const char*, QList<qint64>> casos[] = {
+        {"120", {20, 21}}, {"7501200", {20}}, {"prv-%_1", {20}}, {"%_", {20}},
+        {"ÑU-9", {21}},    {"ñu", {21}},      {"p120", {21}},    {"x%y", {}}};
+    for (const auto& [codigo, esperado] : casos)
+        EXPECT_EQ(porCodigo(QString::fromUtf8(codigo)), esperado) << codigo;
+}
+
+TEST_P(BusquedaTexto, TheIndexFollowsEveryChangeOfTheTable) {
+    sql(QStringLiteral("UPDATE Tbl_App_Productos SET Nombre = 'Chile serrano' WHERE Id = 1"));
+    sql(QStringLiteral("UPDATE Tbl_App_Productos SET Id = 30 WHERE Id = 2"));
+    sql(QStringLiteral("DELETE FROM Tbl_App_Productos WHERE Id = 3"));
+    sql(QStringLiteral("UPDATE Tbl_App_Productos SET CodigoDeBarras = '999120' WHERE Id = 4"));
+    EXPECT_EQ(porNombre(QStringLiteral("jalape")), QList<qint64>{30});
+    EXPECT_EQ(porNombre(QStringLiteral("serrano")), QList<qint64>{1});
+    EXPECT_EQ(porCodigo(QStringLiteral("99912")), QList<qint64>{4});
+    // The stock and prices change on every sale: the text index is left alone, and still right.
+    sql(QStringLiteral("UPDATE Tbl_App_Productos SET Existencia = 5, Precio1 = 9 WHERE Id = 30"));
+    EXPECT_EQ(porNombre(QStringLiteral("jalape")), QList<qint64>{30});
+    // Creating the schema again (as the updater does on an older file) keeps or rebuilds the index.
+    if (GetParam() == Engine::SQLite)
+        sql(QStringLiteral("DROP TABLE Tbl_App_Productos_Texto"));
+    for (const QString& s : schema::createStatements(schema::Database::Main, ctx->cnn.dialect()))
+        exec(ctx->cnn, s);
+    EXPECT_EQ(porNombre(QStringLiteral("serrano")), QList<qint64>{1});
+}
+
+TEST_P(BusquedaTexto, ATextMostProductsHoldShowsTheSameFirstPage) {
+    // Past the candidates' limit the list is read along its order instead of through the index.
+    Transaction t(ctx->cnn);
+    for (int id = 100; id < 1200; ++id)
+        alta(id, {{QStringLiteral("Nombre"), QStringLiteral("Tornillo %1").arg(5000 - id)}});
+    t.commit();
+    const struct {
+        const char* texto;
+        int filas;
+        const char* primero;
+        const char* ultimo;
+    } casos[] = {{"tornillo", 1100, "Tornillo 3801", "Tornillo 3900"},
+                 {"tornillo 4", 901, "Tornillo 4000", "Tornillo 4099"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        TBusquedaProductos m(*ctx);
+        TCriterioBusqueda criterio;
+        criterio.Nombre = QString::fromUtf8(c.texto);
+        m.BuscarPorNombre(criterio);
+        ASSERT_EQ(m.rowCount(), TBusquedaProductos::kPagina);
+        EXPECT_EQ(m.valor(0, QStringLiteral("Nombre")).toString(), QString::fromUtf8(c.primero));
+        EXPECT_EQ(m.valor(99, QStringLiteral("Nombre")).toString(), QString::fromUtf8(c.ultimo));
+        EXPECT_EQ(ids(m).size(), c.filas);
+    }
+}
+
+TEST_P(BusquedaTexto, DuplicateCodesIgnoreCaseAndMatchLiterally) {
+    TCatalogoProductos catalogo(*ctx);
+    struct Caso {
+        const char* codigo;
+        qint64 excluir;
+        bool esBarras;
+        bool repetido;
+    } casos[] = {{"7501200", 0, true, true},  {"7501200", 20, true, false}, {"750120", 0, true, false},
+                 {"PRV-%_1", 0, false, true}, {"prv-%_1", 0, true, true},   {"prv-%%1", 0, false, false},
+                 {"%", 0, false, false},      {"", 0, true, false},         {"21", 0, false, true},
+                 {"021", 0, true, false},     {"0", 0, true, false}};
+    for (const Caso& c : casos)
+        EXPECT_EQ(catalogo.CodigoRepetido(QString::fromUtf8(c.codigo), c.excluir, c.esBarras), c.repetido)
+            << c.codigo << " sin " << c.excluir;
+}
+
+QUVO_MOTORES(BusquedaTexto);
+
+} // namespace
