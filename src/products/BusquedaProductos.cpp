@@ -67,10 +67,12 @@ QString TBusquedaProductos::filtroTrigramas(const QStringList& columnas, const Q
         return {};
     const QString consulta = Dialect::trigramQuery(columnas, texto);
     // A text most products hold shows its first page sooner along the list's order than through
-    // every candidate: count them only up to that point.
+    // every candidate: count them only up to that point, in the text table itself, so the limit
+    // stops the index walk early.
+    const QString fts = Dialect::trigramTable(QStringLiteral("Tbl_App_Productos"));
     const int candidatos = scalar(ctx_.cnn,
-                                  "SELECT COUNT(*) FROM (SELECT A.Id FROM Tbl_App_Productos A WHERE " +
-                                      filtro + " LIMIT " + QString::number(kCandidatosMaximo) + ") X",
+                                  "SELECT COUNT(*) FROM (SELECT rowid FROM " + fts + " WHERE " + fts +
+                                      " MATCH :trigramas LIMIT " + QString::number(kCandidatosMaximo) + ") X",
                                   {{QStringLiteral("trigramas"), consulta}})
                                .toInt();
     if (candidatos >= kCandidatosMaximo)
