@@ -1,5 +1,6 @@
 #include "platform/core/QtTranslations.h"
 #include "products/RegistrarProductos.h"
+#include "reports/RegistrarReportes.h"
 #include "sales/RegistrarVentas.h"
 #include "shell/Programa.h"
 
@@ -11,5 +12,6 @@ int main(int argc, char** argv) {
     return EjecutarPrograma([](TFrmPrincipal& principal) {
         RegistrarProductos(principal);
         RegistrarVentas(principal);
+        RegistrarReportes(principal);
     });
 }
