@@ -3,6 +3,7 @@
 #include "platform/report/ReportData.h"
 
 #include <QStringList>
+#include <ostream>
 
 namespace prueba {
 
@@ -12,3 +13,8 @@ QStringList filas(const platform::report::Dataset& d, const QStringList& campos)
 QStringList filas(const platform::report::ReportData& datos, const QString& dataset, const QStringList& campos);
 
 } // namespace prueba
+
+// Texts as text in the failure messages of these tests.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}

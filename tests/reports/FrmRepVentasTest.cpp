@@ -87,7 +87,7 @@ TEST_P(FrmRepVentasTest, UnaCantidadPersonalizadaQueNoEsEnteraCuentaComoUno) {
 TEST_P(FrmRepVentasTest, UnErrorEnLaCorridaSeMuestraYLaVentanaVuelveAReposo) {
     TFrmRepVentas* w = abrir();
     ASSERT_TRUE(w);
-    sql(QStringLiteral("DROP TABLE Tbl_App_Familias"));
+    sql(QStringLiteral("ALTER TABLE Tbl_App_Familias RENAME TO Tbl_App_FamiliasFuera"));
     dialogos.shown.clear();
     w->AcAceptar->trigger();
     ASSERT_EQ(dialogos.messages().size(), 1);
