@@ -6,6 +6,7 @@
 #include "platform/report/ReportView.h"
 #include "platform/ui/Dialogs.h"
 #include "reports/FrmReporteConf.h"
+#include "reports/PanelParametros.h"
 #include "reports/Periodo.h"
 #include "shell/FraReportePers.h"
 #include "shell/Impresion.h"
@@ -21,11 +22,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
-
-namespace {
-constexpr int kAnchoAbierto = 325;
-constexpr int kAnchoPlegado = 43;
-} // namespace
 
 TFrmReporte::TFrmReporte(TContexto& ctx, TDescripcionReporte descripcion)
     : TFrmModulo(ctx), desc_(std::move(descripcion)) {
@@ -45,57 +41,16 @@ void TFrmReporte::crearControles() {
     connect(AcActualizar, &QAction::triggered, this, [this] { AcAceptar->trigger(); });
     connect(AcConfiguracion, &QAction::triggered, this, [this] { AcConfiguracionExecute(); });
 
-    SVParametros = new QFrame(this);
-    SVParametros->setObjectName(QStringLiteral("SVParametros"));
-    SVParametros->setFrameShape(QFrame::StyledPanel);
-    auto* panel = new QVBoxLayout(SVParametros);
-    auto* cabeza = new QHBoxLayout;
-    auto* titulo = new QLabel(QStringLiteral("Parámetros"), SVParametros);
-    titulo->setStyleSheet(QStringLiteral("font-weight: bold"));
-    RzLabel2 = new QLabel(QStringLiteral("||||"), SVParametros);
-    RzLabel2->setObjectName(QStringLiteral("RzLabel2"));
-    RzLabel2->setCursor(Qt::PointingHandCursor);
-    RzLabel2->installEventFilter(this);
-    BtnActualizar = new QToolButton(SVParametros);
-    BtnActualizar->setDefaultAction(AcActualizar);
-    BtnActualizar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    BtnActualizar->setText(QStringLiteral("↻"));
-    BtnConfiguracion = new QToolButton(SVParametros);
-    BtnConfiguracion->setDefaultAction(AcConfiguracion);
-    BtnConfiguracion->setText(QStringLiteral("⚙"));
-    cabeza->addWidget(RzLabel2);
-    cabeza->addWidget(titulo);
-    cabeza->addStretch();
-    cabeza->addWidget(BtnActualizar);
-    cabeza->addWidget(BtnConfiguracion);
-    panel->addLayout(cabeza);
-
-    auto* cuerpo = new QWidget(SVParametros);
-    auto* capas = new QVBoxLayout(cuerpo);
-    capas->setContentsMargins(0, 0, 0, 0);
-    LblDe = new QLabel(QStringLiteral("De:"), cuerpo);
-    Fecha1 = new QCalendarWidget(cuerpo);
-    Fecha1->setObjectName(QStringLiteral("Fecha1"));
-    LblA = new QLabel(QStringLiteral("A:"), cuerpo);
-    Fecha2 = new QCalendarWidget(cuerpo);
-    Fecha2->setObjectName(QStringLiteral("Fecha2"));
-    for (QCalendarWidget* c : {Fecha1, Fecha2})
-        c->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
-    capas->addWidget(LblDe);
-    capas->addWidget(Fecha1);
-    capas->addWidget(LblA);
-    capas->addWidget(Fecha2);
-    Parametros = new QVBoxLayout;
-    capas->addLayout(Parametros);
-    capas->addStretch();
-    BtnAceptar = new QPushButton(QStringLiteral("Aceptar"), cuerpo);
-    BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
-    BtnAceptar->setMinimumHeight(40);
-    connect(BtnAceptar, &QPushButton::clicked, AcAceptar, &QAction::trigger);
-    connect(AcAceptar, &QAction::changed, BtnAceptar, [this] { BtnAceptar->setEnabled(AcAceptar->isEnabled()); });
-    capas->addWidget(BtnAceptar);
-    panel->addWidget(cuerpo);
-    plegables_ << cuerpo << titulo;
+    SVParametros = new TPanelParametros(AcAceptar, AcActualizar, AcConfiguracion, this);
+    RzLabel2 = SVParametros->RzLabel2;
+    BtnActualizar = SVParametros->BtnActualizar;
+    BtnConfiguracion = SVParametros->BtnConfiguracion;
+    LblDe = SVParametros->LblDe;
+    LblA = SVParametros->LblA;
+    Fecha1 = SVParametros->Fecha1;
+    Fecha2 = SVParametros->Fecha2;
+    Parametros = SVParametros->Parametros;
+    BtnAceptar = SVParametros->BtnAceptar;
 
     FraReportePers1 = new TFraReportePers(principal, this);
     FraReportePers1->setObjectName(QStringLiteral("FraReportePers1"));
@@ -107,19 +62,12 @@ void TFrmReporte::crearControles() {
     AbrirPanel(true);
 }
 
-bool TFrmReporte::eventFilter(QObject* obj, QEvent* ev) {
-    if (obj == RzLabel2 && ev->type() == QEvent::MouseButtonRelease) {
-        RzLabel2Click();
-        return true;
-    }
-    return TFrmModulo::eventFilter(obj, ev);
+void TFrmReporte::AbrirPanel(bool abrir) {
+    SVParametros->Abrir(abrir);
 }
 
-void TFrmReporte::AbrirPanel(bool abrir) {
-    panelAbierto_ = abrir;
-    for (QWidget* w : plegables_)
-        w->setVisible(abrir);
-    SVParametros->setFixedWidth(abrir ? kAnchoAbierto : kAnchoPlegado);
+bool TFrmReporte::PanelAbierto() const {
+    return SVParametros->Abierto();
 }
 
 TUsuarioSettings* TFrmReporte::Preferencias() const {

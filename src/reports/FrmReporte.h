@@ -2,17 +2,18 @@
 
 #include "platform/report/Report.h"
 #include "reports/DescripcionReporte.h"
+#include "reports/PanelParametros.h"
 #include "shell/FrmModulo.h"
 
 class QAction;
 class QCalendarWidget;
-class QFrame;
 class QLabel;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 class TFraReportePers;
 class TFrmReporteConf;
+
 
 // Base of the report windows: the collapsible parameters panel on the left with the period and
 // the report's own controls, the preview on the right, and the run with its running flag
@@ -25,7 +26,7 @@ public:
 
     const TDescripcionReporte& Descripcion() const { return desc_; }
 
-    QFrame* SVParametros;
+    TPanelParametros* SVParametros;
     QLabel* RzLabel2;
     QToolButton *BtnActualizar, *BtnConfiguracion;
     QLabel *LblDe, *LblA;
@@ -34,9 +35,8 @@ public:
     TFraReportePers* FraReportePers1;
     QAction *AcAceptar, *AcActualizar, *AcConfiguracion;
 
-    bool PanelAbierto() const { return panelAbierto_; }
+    bool PanelAbierto() const;
     void AbrirPanel(bool abrir);
-    void RzLabel2Click() { AbrirPanel(!panelAbierto_); }
 
     // The run. An error that escapes the report is shown and the window returns to idle.
     void AcAceptarExecute();
@@ -62,7 +62,6 @@ protected:
     virtual bool Preparar(platform::report::Report& reporte) = 0;
     QVBoxLayout* Parametros; // where a report puts its own controls
 
-    bool eventFilter(QObject* obj, QEvent* ev) override;
     void closeEvent(QCloseEvent* ev) override;
     void wheelEvent(QWheelEvent* ev) override;
     // Report windows do not close on Esc.
@@ -72,7 +71,5 @@ private:
     void crearControles();
     void mostrar(platform::report::Report& reporte);
     TDescripcionReporte desc_;
-    bool panelAbierto_ = true;
-    QList<QWidget*> plegables_;
     platform::report::ReportData ultimos_;
 };

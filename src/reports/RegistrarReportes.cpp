@@ -1,8 +1,10 @@
 #include "reports/RegistrarReportes.h"
 
+#include "reports/FrmGrafica.h"
 #include "reports/FrmRepCorteCajaSimplificado.h"
 #include "reports/FrmRepDetalleNotas.h"
 #include "reports/FrmRepVentas.h"
+#include "reports/FrmVentasVsCobranza.h"
 #include "shell/FrmPrincipal.h"
 
 void RegistrarReportes(TFrmPrincipal& p) {
@@ -11,4 +13,7 @@ void RegistrarReportes(TFrmPrincipal& p) {
                        [&p]() -> TFrmModulo* { return new TFrmRepDetalleNotas(p); });
     p.RegistrarVentana(QStringLiteral("AcCorteSimplificado"),
                        [&p]() -> TFrmModulo* { return new TFrmRepCorteCajaSimplificado(p); });
+    p.RegistrarVentana(QStringLiteral("AcGraficaVentas"), [&p]() -> TFrmModulo* { return new TFrmGrafica(p); });
+    p.RegistrarVentana(QStringLiteral("AcReporteVentasCobranza"),
+                       [&p]() -> TFrmModulo* { return new TFrmVentasVsCobranza(p); });
 }

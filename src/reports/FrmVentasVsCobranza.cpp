@@ -1,0 +1,96 @@
+#include "reports/FrmVentasVsCobranza.h"
+
+#include "reports/Graficas.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCalendarWidget>
+#include <QChart>
+#include <QChartView>
+#include <QLegend>
+#include <QMap>
+#include <QPushButton>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+TDescripcionReporte TFrmVentasVsCobranza::Descripcion() {
+    return {QStringLiteral("Gráfica de Ventas Vs Cobranza"),
+            QStringLiteral("Gráfica de Ventas Vs Cobranza"),
+            QStringLiteral("Configuración Gráfica de Ventas VS Cobranza"),
+            &TUsuario::ConfRepVentasContraCobranza,
+            TTipoReporte::Grafica,
+            {},
+            false};
+}
+
+TFrmVentasVsCobranza::TFrmVentasVsCobranza(TContexto& ctx)
+    : TFrmGraficaBase(ctx, Descripcion(), TGraficaPorOmision::TresMeses,
+                      QStringLiteral("GraficaDeVentasVsCobranza.bmp")) {
+    auto* caja = new QWidget(this);
+    auto* v = new QVBoxLayout(caja);
+    auto* fila = new QHBoxLayout;
+    Button1 = new QPushButton(QStringLiteral("Imprimir"), caja);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button8 = new QPushButton(QStringLiteral("Guardar como imagen..."), caja);
+    Button8->setObjectName(QStringLiteral("Button8"));
+    fila->addWidget(Button1);
+    fila->addWidget(Button8);
+    fila->addStretch();
+    v->addLayout(fila);
+    Chart1 = new QChartView(new QChart, caja);
+    Chart1->setObjectName(QStringLiteral("Chart1"));
+    Chart1->chart()->setTitle(QStringLiteral("Gráfica de Ventas Vs. Cobranza"));
+    Chart1->chart()->legend()->setAlignment(Qt::AlignBottom);
+    v->addWidget(Chart1, 1);
+    Contenido->addWidget(caja, 1);
+    connect(Button1, &QPushButton::clicked, this, [this] { Imprimir(Chart1); });
+    connect(Button8, &QPushButton::clicked, this, [this] { GuardarImagen(Chart1); });
+    Iniciar();
+}
+
+void TFrmVentasVsCobranza::Dibujar() {
+    const QDate desde = Fecha1->selectedDate(), hasta = Fecha2->selectedDate();
+    const QList<TPuntoGrafica> ventas = VentasTotalesPorMes(principal.cnn, desde, hasta);
+    const QList<TPuntoGrafica> cobranza = CobranzaPorMes(principal.cnn, desde, hasta);
+    // One place per month that has either; a month without payments has no collections bar.
+    QMap<QDate, QString> meses;
+    const auto mesDe = [](const TPuntoGrafica& p) { return QDate(p.Fecha.date().year(), p.Fecha.date().month(), 1); };
+    for (const TPuntoGrafica& p : cobranza)
+        meses.insert(mesDe(p), p.Etiqueta);
+    for (const TPuntoGrafica& p : ventas)
+        meses.insert(mesDe(p), p.Etiqueta);
+    const QList<QDate> orden = meses.keys();
+    auto* setVentas = new QBarSet(QStringLiteral("Ventas Totales"));
+    setVentas->setColor(Qt::darkGreen);
+    auto* setCobranza = new QBarSet(QStringLiteral("Cobranza"));
+    const auto llenar = [&](QBarSet* set, const QList<TPuntoGrafica>& puntos) {
+        QList<qreal> valores(orden.size(), 0);
+        for (const TPuntoGrafica& p : puntos)
+            valores[orden.indexOf(mesDe(p))] = p.Valor;
+        set->append(valores);
+    };
+    llenar(setVentas, ventas);
+    llenar(setCobranza, cobranza);
+
+    QChart* c = Chart1->chart();
+    c->removeAllSeries();
+    for (QAbstractAxis* eje : c->axes())
+        c->removeAxis(eje);
+    auto* barras = new QBarSeries;
+    barras->append(setVentas);
+    barras->append(setCobranza);
+    barras->setLabelsVisible(true);
+    c->addSeries(barras);
+    auto* ejeX = new QBarCategoryAxis;
+    ejeX->append(meses.values());
+    double maximo = 0;
+    for (const auto& p : ventas + cobranza)
+        maximo = std::max(maximo, p.Valor);
+    auto* ejeY = new QValueAxis;
+    ejeY->setRange(0, maximo > 0 ? maximo * 1.1 : 1);
+    c->addAxis(ejeX, Qt::AlignBottom);
+    c->addAxis(ejeY, Qt::AlignLeft);
+    barras->attachAxis(ejeX);
+    barras->attachAxis(ejeY);
+}
