@@ -14,8 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 TDescripcionReporte TFrmGrafica::Descripcion() {
     return {QStringLiteral("Gráfica de Ventas"),
@@ -27,28 +27,9 @@ TDescripcionReporte TFrmGrafica::Descripcion() {
             false};
 }
 
-namespace {
-// A chart with its print and save buttons above it.
-QWidget* conBotones(QChartView* grafica, QPushButton*& imprimir, QPushButton*& guardar, const char* nImprimir,
-                    const char* nGuardar, QWidget* padre) {
-    auto* caja = new QWidget(padre);
-    auto* v = new QVBoxLayout(caja);
-    auto* fila = new QHBoxLayout;
-    imprimir = new QPushButton(QStringLiteral("Imprimir"), caja);
-    imprimir->setObjectName(QString::fromLatin1(nImprimir));
-    guardar = new QPushButton(QStringLiteral("Guardar como imagen..."), caja);
-    guardar->setObjectName(QString::fromLatin1(nGuardar));
-    fila->addWidget(imprimir);
-    fila->addWidget(guardar);
-    fila->addStretch();
-    v->addLayout(fila);
-    v->addWidget(grafica, 1);
-    return caja;
-}
-} // namespace
-
 TFrmGrafica::TFrmGrafica(TContexto& ctx)
-    : TFrmGraficaBase(ctx, Descripcion(), TGraficaPorOmision::AnoActual, QStringLiteral("GraficaDeVentas.bmp")) {
+    : TFrmGraficaBase(ctx, Descripcion(), TGraficaPorOmision::AnoActual,
+                      QStringLiteral("GraficaDeVentas.bmp")) {
     auto* grupo = new QGroupBox(QStringLiteral("Mostrar datos Por:"), SVParametros);
     auto* g = new QVBoxLayout(grupo);
     RbPorMes = new QRadioButton(QStringLiteral("Por Mes"), grupo);
@@ -72,16 +53,12 @@ TFrmGrafica::TFrmGrafica(TContexto& ctx)
     Chart2->setObjectName(QStringLiteral("Chart2"));
     Chart2->chart()->setTitle(QStringLiteral("Ventas por Hora"));
     Chart2->chart()->legend()->hide();
-    division->addWidget(conBotones(Chart1, Button1, Button8, "Button1", "Button8", division));
-    auto* derecha = conBotones(Chart2, Button4, Button5, "Button4", "Button5", division);
+    division->addWidget(ConBotones(Chart1, Button1, Button8, "Button1", "Button8", division));
+    auto* derecha = ConBotones(Chart2, Button4, Button5, "Button4", "Button5", division);
     derecha->setMinimumWidth(256);
     division->addWidget(derecha);
     division->setStretchFactor(0, 1);
     Contenido->addWidget(division, 1);
-    connect(Button1, &QPushButton::clicked, this, [this] { Imprimir(Chart1); });
-    connect(Button4, &QPushButton::clicked, this, [this] { Imprimir(Chart2); });
-    connect(Button8, &QPushButton::clicked, this, [this] { GuardarImagen(Chart1); });
-    connect(Button5, &QPushButton::clicked, this, [this] { GuardarImagen(Chart2); });
     Iniciar();
 }
 

@@ -13,10 +13,13 @@
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 TFrmGraficaBase::TFrmGraficaBase(TContexto& ctx, TDescripcionReporte descripcion, TGraficaPorOmision omision,
                                  QString nombreImagen)
-    : TFrmModulo(ctx), desc_(std::move(descripcion)), omision_(omision), nombreImagen_(std::move(nombreImagen)) {
+    : TFrmModulo(ctx), desc_(std::move(descripcion)), omision_(omision),
+      nombreImagen_(std::move(nombreImagen)) {
     setWindowTitle(desc_.Titulo);
     setMinimumSize(1000, 700);
     AcAceptar = new QAction(QStringLiteral("Aceptar"), this);
@@ -68,8 +71,8 @@ TFrmReporteConf* TFrmGraficaBase::CrearDialogo() {
 }
 
 bool TFrmGraficaBase::GuardarImagen(QChartView* grafica) {
-    const QString archivo = platform::ui::dialogs().saveFile(QStringLiteral("Guardar como imagen..."), nombreImagen_,
-                                                             QStringLiteral("Bitmaps (*.bmp)"));
+    const QString archivo = platform::ui::dialogs().saveFile(
+        QStringLiteral("Guardar como imagen..."), nombreImagen_, QStringLiteral("Bitmaps (*.bmp)"));
     if (archivo.isEmpty())
         return false;
     if (grafica->grab().save(archivo))
@@ -92,4 +95,23 @@ void TFrmGraficaBase::Imprimir(QChartView* grafica) {
         pintor.drawPixmap(QRect(area.topLeft(), tam), imagen);
     });
     vista.exec();
+}
+
+QWidget* TFrmGraficaBase::ConBotones(QChartView* grafica, QPushButton*& imprimir, QPushButton*& guardar,
+                                     const char* nImprimir, const char* nGuardar, QWidget* padre) {
+    auto* caja = new QWidget(padre);
+    auto* v = new QVBoxLayout(caja);
+    auto* fila = new QHBoxLayout;
+    imprimir = new QPushButton(QStringLiteral("Imprimir"), caja);
+    imprimir->setObjectName(QString::fromLatin1(nImprimir));
+    guardar = new QPushButton(QStringLiteral("Guardar como imagen..."), caja);
+    guardar->setObjectName(QString::fromLatin1(nGuardar));
+    fila->addWidget(imprimir);
+    fila->addWidget(guardar);
+    fila->addStretch();
+    v->addLayout(fila);
+    v->addWidget(grafica, 1);
+    connect(imprimir, &QPushButton::clicked, this, [this, grafica] { Imprimir(grafica); });
+    connect(guardar, &QPushButton::clicked, this, [this, grafica] { GuardarImagen(grafica); });
+    return caja;
 }

@@ -9,6 +9,7 @@ class QAction;
 class QCalendarWidget;
 class QChartView;
 class QHBoxLayout;
+class QPushButton;
 class TFrmReporteConf;
 
 // Base of the sales chart windows: the parameters panel beside the charts, the period from the
@@ -37,6 +38,9 @@ protected:
     virtual void Dibujar() = 0;
     void TeclaEsc() override {}
     QHBoxLayout* Contenido; // where the charts go, right of the panel
+    // A chart under its print and "Guardar como imagen..." buttons, wired to print and save it.
+    QWidget* ConBotones(QChartView* grafica, QPushButton*& imprimir, QPushButton*& guardar,
+                        const char* nImprimir, const char* nGuardar, QWidget* padre);
 
 private:
     TDescripcionReporte desc_;

@@ -38,14 +38,7 @@ TFrmRepCorteCajaSimplificado::TFrmRepCorteCajaSimplificado(TContexto& ctx)
     ChkUsuarios->setObjectName(QStringLiteral("ChkUsuarios"));
     Parametros->addWidget(ChkUsuarios);
 
-    CmbUsuarios->addItem(QStringLiteral("Todos"));
-    IndiceUsuarios << 0;
-    QSqlQuery u = platform::db::exec(principal.cnn,
-                                     QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Usuarios ORDER BY Nombre"));
-    while (u.next()) {
-        CmbUsuarios->addItem(u.value(1).toString());
-        IndiceUsuarios << u.value(0).toInt();
-    }
+    LlenarUsuarios(CmbUsuarios, IndiceUsuarios);
     // The logged-in user's entry; none when the user is not in the list.
     CmbUsuarios->setCurrentIndex(static_cast<int>(IndiceUsuarios.indexOf(principal.ConfUsuario, 1)));
     Iniciar();

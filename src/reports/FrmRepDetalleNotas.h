@@ -15,8 +15,8 @@ public:
     static TDescripcionReporte Descripcion();
 
     QRadioButton *RbGeneral, *RbDetallado;
-    QCheckBox *ChkNotas, *ChkCanceladas, *ChkSinFactura, *ChkConFactura, *ChkNotasCanceladas, *ChkDevoluciones,
-        *ChkDescuentos;
+    QCheckBox *ChkNotas, *ChkCanceladas, *ChkSinFactura, *ChkConFactura, *ChkNotasCanceladas,
+        *ChkDevoluciones, *ChkDescuentos;
 
     TFiltroDetalleNotas Filtro() const;
 

@@ -76,18 +76,11 @@ TFrmRepVentas::TFrmRepVentas(TContexto& ctx) : TFrmReporte(ctx, Descripcion()) {
     connect(rbiva, &QRadioButton::clicked, this, [this] { rbivaClick(); });
     connect(RbPorP, &QRadioButton::clicked, this, [this] { rbivaClick(); });
 
-    CmbUsuarios->addItem(QStringLiteral("Todos"));
-    indiceusuarios << 0;
-    QSqlQuery u = platform::db::exec(principal.cnn,
-                                     QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Usuarios ORDER BY Nombre"));
-    while (u.next()) {
-        CmbUsuarios->addItem(u.value(1).toString());
-        indiceusuarios << u.value(0).toInt();
-    }
+    LlenarUsuarios(CmbUsuarios, indiceusuarios);
     CmbAlmacenes->addItems({QStringLiteral("Todos"), QStringLiteral("Principal")});
     indicealmacenes << kTodosAlmacenes << 0;
-    QSqlQuery a = platform::db::exec(principal.cnn,
-                                     QStringLiteral("SELECT Id, Almacen FROM Tbl_App_Almacenes ORDER BY Almacen"));
+    QSqlQuery a = platform::db::exec(
+        principal.cnn, QStringLiteral("SELECT Id, Almacen FROM Tbl_App_Almacenes ORDER BY Almacen"));
     while (a.next()) {
         CmbAlmacenes->addItem(a.value(1).toString());
         indicealmacenes << a.value(0).toInt();
@@ -135,7 +128,8 @@ bool TFrmRepVentas::Preparar(platform::report::Report& reporte) {
         nombre = QStringLiteral("Ventas");
         DatosVentasGeneral(principal.cnn, f, reporte.data());
     } else {
-        nombre = rbiva->isChecked() ? QStringLiteral("DesgloseIVA") : QStringLiteral("DesgloseIVAPorProducto");
+        nombre =
+            rbiva->isChecked() ? QStringLiteral("DesgloseIVA") : QStringLiteral("DesgloseIVAPorProducto");
         if (rbiva->isChecked())
             DatosDesgloseIVA(principal.cnn, f, reporte.data());
         else

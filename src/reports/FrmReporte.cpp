@@ -3,6 +3,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Sql.h"
 #include "platform/report/ReportView.h"
 #include "platform/ui/Dialogs.h"
 #include "reports/FrmReporteConf.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -166,4 +168,15 @@ void TFrmReporte::closeEvent(QCloseEvent* ev) {
 void TFrmReporte::wheelEvent(QWheelEvent* ev) {
     FraReportePers1->Reporte->scrollPages(ev->angleDelta().y() < 0 ? 20 : -20);
     ev->accept();
+}
+
+void TFrmReporte::LlenarUsuarios(QComboBox* lista, QList<int>& indice) {
+    lista->addItem(QStringLiteral("Todos"));
+    indice << 0;
+    QSqlQuery u = platform::db::exec(
+        principal.cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Usuarios ORDER BY Nombre"));
+    while (u.next()) {
+        lista->addItem(u.value(1).toString());
+        indice << u.value(0).toInt();
+    }
 }

@@ -7,13 +7,13 @@
 
 class QAction;
 class QCalendarWidget;
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 class TFraReportePers;
 class TFrmReporteConf;
-
 
 // Base of the report windows: the collapsible parameters panel on the left with the period and
 // the report's own controls, the preview on the right, and the run with its running flag
@@ -61,6 +61,8 @@ protected:
     // parameter check failed (the report has told the user).
     virtual bool Preparar(platform::report::Report& reporte) = 0;
     QVBoxLayout* Parametros; // where a report puts its own controls
+    // "Todos" (0) and every user by name, with their Ids in `indice`.
+    void LlenarUsuarios(QComboBox* lista, QList<int>& indice);
 
     void closeEvent(QCloseEvent* ev) override;
     void wheelEvent(QWheelEvent* ev) override;

@@ -23,12 +23,10 @@ struct TPreset {
 };
 
 // Top to bottom as the dialogs show them.
-const TPreset kPresetsPeriodo[] = {{"RadioButton6", "En Blanco", "En Blanco"},
-                                   {"RadioButton1", "Hoy", "Hoy"},
-                                   {"RadioButton2", "Semana Actual", "Semana Actual"},
-                                   {"RadioButton3", "Mes Actual", "Mes Actual"},
-                                   {"RadioButton4", "Año Actual", "Año Actual"},
-                                   {"RadioButton5", "Personalizado", "Personalizado"}};
+const TPreset kPresetsPeriodo[] = {
+    {"RadioButton6", "En Blanco", "En Blanco"},         {"RadioButton1", "Hoy", "Hoy"},
+    {"RadioButton2", "Semana Actual", "Semana Actual"}, {"RadioButton3", "Mes Actual", "Mes Actual"},
+    {"RadioButton4", "Año Actual", "Año Actual"},       {"RadioButton5", "Personalizado", "Personalizado"}};
 const TPreset kPresetsGrafica[] = {{"RadioButton2", "3 Meses", "3 Meses"},
                                    {"RadioButton1", "6 meses", "6 Meses"},
                                    {"RadioButton3", "Año Actual", "Año Actual"},
@@ -84,8 +82,8 @@ void TFrmReporteConf::crearPreferencias() {
     if (grafica)
         CmbTipoCantidadInicial->addItems({QStringLiteral("Meses"), QStringLiteral("Años")});
     else
-        CmbTipoCantidadInicial->addItems(
-            {QStringLiteral("Días"), QStringLiteral("Semanas"), QStringLiteral("Meses"), QStringLiteral("Años")});
+        CmbTipoCantidadInicial->addItems({QStringLiteral("Días"), QStringLiteral("Semanas"),
+                                          QStringLiteral("Meses"), QStringLiteral("Años")});
     SECantidadInicial->setMaximum(MaximoDe(CmbTipoCantidadInicial->currentText()));
     fila->addWidget(SECantidadInicial);
     fila->addWidget(CmbTipoCantidadInicial);
@@ -153,7 +151,8 @@ void TFrmReporteConf::FormActivate() {
         SECantidadInicial->setValue(n);
     if (desc_.Tipo == TTipoReporte::Grafica) {
         if (!v3.isEmpty())
-            CmbTipoCantidadInicial->setCurrentText(v3 == QStringLiteral("Meses") ? v3 : QStringLiteral("Años"));
+            CmbTipoCantidadInicial->setCurrentText(v3 == QStringLiteral("Meses") ? v3
+                                                                                 : QStringLiteral("Años"));
     } else if (CmbTipoCantidadInicial->findText(v3) >= 0) {
         CmbTipoCantidadInicial->setCurrentText(v3);
     }

@@ -11,8 +11,8 @@
 #include <QLegend>
 #include <QMap>
 #include <QPushButton>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 TDescripcionReporte TFrmVentasVsCobranza::Descripcion() {
     return {QStringLiteral("Gráfica de Ventas Vs Cobranza"),
@@ -27,25 +27,11 @@ TDescripcionReporte TFrmVentasVsCobranza::Descripcion() {
 TFrmVentasVsCobranza::TFrmVentasVsCobranza(TContexto& ctx)
     : TFrmGraficaBase(ctx, Descripcion(), TGraficaPorOmision::TresMeses,
                       QStringLiteral("GraficaDeVentasVsCobranza.bmp")) {
-    auto* caja = new QWidget(this);
-    auto* v = new QVBoxLayout(caja);
-    auto* fila = new QHBoxLayout;
-    Button1 = new QPushButton(QStringLiteral("Imprimir"), caja);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button8 = new QPushButton(QStringLiteral("Guardar como imagen..."), caja);
-    Button8->setObjectName(QStringLiteral("Button8"));
-    fila->addWidget(Button1);
-    fila->addWidget(Button8);
-    fila->addStretch();
-    v->addLayout(fila);
-    Chart1 = new QChartView(new QChart, caja);
+    Chart1 = new QChartView(new QChart, this);
     Chart1->setObjectName(QStringLiteral("Chart1"));
     Chart1->chart()->setTitle(QStringLiteral("Gráfica de Ventas Vs. Cobranza"));
     Chart1->chart()->legend()->setAlignment(Qt::AlignBottom);
-    v->addWidget(Chart1, 1);
-    Contenido->addWidget(caja, 1);
-    connect(Button1, &QPushButton::clicked, this, [this] { Imprimir(Chart1); });
-    connect(Button8, &QPushButton::clicked, this, [this] { GuardarImagen(Chart1); });
+    Contenido->addWidget(ConBotones(Chart1, Button1, Button8, "Button1", "Button8", this), 1);
     Iniciar();
 }
 
@@ -55,7 +41,9 @@ void TFrmVentasVsCobranza::Dibujar() {
     const QList<TPuntoGrafica> cobranza = CobranzaPorMes(principal.cnn, desde, hasta);
     // One place per month that has either; a month without payments has no collections bar.
     QMap<QDate, QString> meses;
-    const auto mesDe = [](const TPuntoGrafica& p) { return QDate(p.Fecha.date().year(), p.Fecha.date().month(), 1); };
+    const auto mesDe = [](const TPuntoGrafica& p) {
+        return QDate(p.Fecha.date().year(), p.Fecha.date().month(), 1);
+    };
     for (const TPuntoGrafica& p : cobranza)
         meses.insert(mesDe(p), p.Etiqueta);
     for (const TPuntoGrafica& p : ventas)

@@ -13,18 +13,20 @@ QString mesCorto(int mes) {
     return QLocale(QLocale::Spanish, QLocale::Mexico).monthName(mes, QLocale::ShortFormat).remove(u'.');
 }
 
-QString porMes(platform::db::Connection& cnn, const QString& tabla, const QString& suma, const QString& condicion) {
+QString porMes(platform::db::Connection& cnn, const QString& tabla, const QString& suma,
+               const QString& condicion) {
     const auto& d = cnn.dialect();
     const QString ano = d.datePart(QStringLiteral("year"), QStringLiteral("Fecha"));
     const QString mes = d.datePart(QStringLiteral("month"), QStringLiteral("Fecha"));
     return QStringLiteral("SELECT ") + ano + QStringLiteral(" AS ano, ") + mes +
-           QStringLiteral(" AS mes, MIN(Fecha) AS fecha, SUM(") + suma + QStringLiteral(") AS ventas FROM ") + tabla +
-           QStringLiteral(" WHERE Fecha BETWEEN :fecha1 AND :fecha2") + condicion + QStringLiteral(" GROUP BY ") + ano +
-           QStringLiteral(", ") + mes + QStringLiteral(" ORDER BY ano, mes");
+           QStringLiteral(" AS mes, MIN(Fecha) AS fecha, SUM(") + suma + QStringLiteral(") AS ventas FROM ") +
+           tabla + QStringLiteral(" WHERE Fecha BETWEEN :fecha1 AND :fecha2") + condicion +
+           QStringLiteral(" GROUP BY ") + ano + QStringLiteral(", ") + mes +
+           QStringLiteral(" ORDER BY ano, mes");
 }
 
-QList<TPuntoGrafica> meses(platform::db::Connection& cnn, const QString& sql, const QDate& desde, const QDate& hasta,
-                           const char* const nombres[12]) {
+QList<TPuntoGrafica> meses(platform::db::Connection& cnn, const QString& sql, const QDate& desde,
+                           const QDate& hasta, const char* const nombres[12]) {
     QSqlQuery q = platform::db::exec(cnn, sql, ParametrosPeriodo(LimitesDelPeriodo(desde, hasta)));
     QList<TPuntoGrafica> r;
     while (q.next()) {
@@ -40,7 +42,7 @@ QList<TPuntoGrafica> meses(platform::db::Connection& cnn, const QString& sql, co
 
 const char* const kMesesVentas[12] = {"Ene.", "Feb.", "Mar.", "Abr.", "May.", "Jun.",
                                       "Jul.", "Ago.", "Sep.", "Oct.", "Nov.", "Dic."};
-const char* const kMesesCobranza[12] = {"Ene.", "Feb.", "Mar.", "Abr.", "May.", "Jun.",
+const char* const kMesesCobranza[12] = {"Ene.", "Feb.", "Mar.",  "Abr.", "May.", "Jun.",
                                         "Jul.", "Ago.", "Sept.", "Oct.", "Nov.", "Dic."};
 
 } // namespace
@@ -62,8 +64,8 @@ QList<TPuntoGrafica> VentasPorPeriodo(platform::db::Connection& cnn, const QDate
     while (q.next()) {
         const QDate dia = ComoFecha(q.value(0)).date();
         TPuntoGrafica p;
-        p.Etiqueta = (mensual ? QString() : dia.toString(QStringLiteral("dd/"))) + mesCorto(dia.month()) + u'/' +
-                     QString::number(dia.year());
+        p.Etiqueta = (mensual ? QString() : dia.toString(QStringLiteral("dd/"))) + mesCorto(dia.month()) +
+                     u'/' + QString::number(dia.year());
         p.Valor = q.value(1).toDouble();
         r << p;
     }
@@ -72,12 +74,13 @@ QList<TPuntoGrafica> VentasPorPeriodo(platform::db::Connection& cnn, const QDate
 
 QList<TPuntoGrafica> VentasPorHora(platform::db::Connection& cnn, const QDate& desde, const QDate& hasta) {
     const QString hora = cnn.dialect().datePart(QStringLiteral("hour"), QStringLiteral("Fecha"));
-    QSqlQuery q = platform::db::exec(cnn,
-                                     QStringLiteral("SELECT SUM(Total) AS totalfinal, ") + hora +
-                                         QStringLiteral(" AS Hora FROM Tbl_App_Saldos WHERE Fecha BETWEEN :fecha1 "
-                                                        "AND :fecha2 GROUP BY ") +
-                                         hora + QStringLiteral(" ORDER BY ") + hora + QStringLiteral(" DESC"),
-                                     ParametrosPeriodo(LimitesDelPeriodo(desde, hasta)));
+    QSqlQuery q =
+        platform::db::exec(cnn,
+                           QStringLiteral("SELECT SUM(Total) AS totalfinal, ") + hora +
+                               QStringLiteral(" AS Hora FROM Tbl_App_Saldos WHERE Fecha BETWEEN :fecha1 "
+                                              "AND :fecha2 GROUP BY ") +
+                               hora + QStringLiteral(" ORDER BY ") + hora + QStringLiteral(" DESC"),
+                           ParametrosPeriodo(LimitesDelPeriodo(desde, hasta)));
     QList<TPuntoGrafica> r;
     while (q.next()) {
         TPuntoGrafica p;
@@ -86,11 +89,13 @@ QList<TPuntoGrafica> VentasPorHora(platform::db::Connection& cnn, const QDate& d
         p.Etiqueta = QString::number(p.Hora);
         r << p;
     }
-    std::sort(r.begin(), r.end(), [](const TPuntoGrafica& a, const TPuntoGrafica& b) { return a.Hora < b.Hora; });
+    std::sort(r.begin(), r.end(),
+              [](const TPuntoGrafica& a, const TPuntoGrafica& b) { return a.Hora < b.Hora; });
     return r;
 }
 
-QList<TPuntoGrafica> VentasTotalesPorMes(platform::db::Connection& cnn, const QDate& desde, const QDate& hasta) {
+QList<TPuntoGrafica> VentasTotalesPorMes(platform::db::Connection& cnn, const QDate& desde,
+                                         const QDate& hasta) {
     return meses(cnn,
                  porMes(cnn, QStringLiteral("Tbl_App_Saldos"), QStringLiteral("Total"),
                         QStringLiteral(" AND Tipo = 'Venta'")),
@@ -98,6 +103,6 @@ QList<TPuntoGrafica> VentasTotalesPorMes(platform::db::Connection& cnn, const QD
 }
 
 QList<TPuntoGrafica> CobranzaPorMes(platform::db::Connection& cnn, const QDate& desde, const QDate& hasta) {
-    return meses(cnn, porMes(cnn, QStringLiteral("Tbl_App_SaldosCredito"), QStringLiteral("Cantidad"), {}), desde,
-                 hasta, kMesesCobranza);
+    return meses(cnn, porMes(cnn, QStringLiteral("Tbl_App_SaldosCredito"), QStringLiteral("Cantidad"), {}),
+                 desde, hasta, kMesesCobranza);
 }

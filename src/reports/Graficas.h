@@ -22,6 +22,7 @@ QList<TPuntoGrafica> VentasPorPeriodo(platform::db::Connection& cnn, const QDate
 // Every header's total per hour of the day, by hour; hours without sales have no point.
 QList<TPuntoGrafica> VentasPorHora(platform::db::Connection& cnn, const QDate& desde, const QDate& hasta);
 // Sales per month, labelled "Mar./2025".
-QList<TPuntoGrafica> VentasTotalesPorMes(platform::db::Connection& cnn, const QDate& desde, const QDate& hasta);
+QList<TPuntoGrafica> VentasTotalesPorMes(platform::db::Connection& cnn, const QDate& desde,
+                                         const QDate& hasta);
 // Credit payments collected per month, labelled alike ("Sept." for September).
 QList<TPuntoGrafica> CobranzaPorMes(platform::db::Connection& cnn, const QDate& desde, const QDate& hasta);

@@ -14,7 +14,8 @@ constexpr int kAnchoAbierto = 325;
 constexpr int kAnchoPlegado = 43;
 } // namespace
 
-TPanelParametros::TPanelParametros(QAction* aceptar, QAction* actualizar, QAction* configuracion, QWidget* parent)
+TPanelParametros::TPanelParametros(QAction* aceptar, QAction* actualizar, QAction* configuracion,
+                                   QWidget* parent)
     : QFrame(parent) {
     setObjectName(QStringLiteral("SVParametros"));
     setFrameShape(QFrame::StyledPanel);
@@ -61,7 +62,8 @@ TPanelParametros::TPanelParametros(QAction* aceptar, QAction* actualizar, QActio
     BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
     BtnAceptar->setMinimumHeight(40);
     connect(BtnAceptar, &QPushButton::clicked, aceptar, &QAction::trigger);
-    connect(aceptar, &QAction::changed, BtnAceptar, [this, aceptar] { BtnAceptar->setEnabled(aceptar->isEnabled()); });
+    connect(aceptar, &QAction::changed, BtnAceptar,
+            [this, aceptar] { BtnAceptar->setEnabled(aceptar->isEnabled()); });
     capas->addWidget(BtnAceptar);
     panel->addWidget(cuerpo);
     plegables_ << cuerpo << titulo;

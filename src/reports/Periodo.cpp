@@ -61,9 +61,9 @@ TPeriodo PeriodoGrafica(const QString& valor1, const QString& valor2, const QStr
                                           QStringLiteral("Meses"), QStringLiteral("Años")};
         if (unidades.contains(valor3))
             p.Fecha1 = Retroceder(ahora, CantidadPersonalizada(valor2), valor3);
-    }
-    else
-        p.Fecha1 = omision == TGraficaPorOmision::AnoActual ? inicioDeAno(ahora) : inicioDeMes(ahora).addMonths(-3);
+    } else
+        p.Fecha1 =
+            omision == TGraficaPorOmision::AnoActual ? inicioDeAno(ahora) : inicioDeMes(ahora).addMonths(-3);
     return p;
 }
 

@@ -13,7 +13,8 @@ void RegistrarReportes(TFrmPrincipal& p) {
                        [&p]() -> TFrmModulo* { return new TFrmRepDetalleNotas(p); });
     p.RegistrarVentana(QStringLiteral("AcCorteSimplificado"),
                        [&p]() -> TFrmModulo* { return new TFrmRepCorteCajaSimplificado(p); });
-    p.RegistrarVentana(QStringLiteral("AcGraficaVentas"), [&p]() -> TFrmModulo* { return new TFrmGrafica(p); });
+    p.RegistrarVentana(QStringLiteral("AcGraficaVentas"),
+                       [&p]() -> TFrmModulo* { return new TFrmGrafica(p); });
     p.RegistrarVentana(QStringLiteral("AcReporteVentasCobranza"),
                        [&p]() -> TFrmModulo* { return new TFrmVentasVsCobranza(p); });
 }

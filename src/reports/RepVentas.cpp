@@ -19,7 +19,8 @@ TConsulta filtros(const TFiltroVentas& f, const QString& alias, bool conAlmacen)
     TConsulta c{{}, ParametrosPeriodo(LimitesDelPeriodo(f.Desde, f.Hasta))};
     c.filtros = Filtro(alias + QStringLiteral("Usuario"), QStringLiteral("usuario"), f.Usuario, c.params);
     if (conAlmacen)
-        c.filtros += Filtro(alias + QStringLiteral("Almacen"), QStringLiteral("almacen"), f.Almacen, c.params);
+        c.filtros +=
+            Filtro(alias + QStringLiteral("Almacen"), QStringLiteral("almacen"), f.Almacen, c.params);
     return c;
 }
 
@@ -39,15 +40,16 @@ Dataset ventasPorFamilia(platform::db::Connection& cnn, const TFiltroVentas& f) 
     if (f.ExcluirFamilia)
         return Dataset({QStringLiteral("nombre"), QStringLiteral("total")}, {{QString(), 0.0}});
     TConsulta c = filtros(f, QStringLiteral("A."), true);
-    return Consultar(cnn,
-                     QStringLiteral("SELECT COALESCE(F.Nombre, '') AS nombre, T.total FROM (SELECT B.Familia AS "
-                                    "familia, SUM(A.Subtotal) AS total FROM Tbl_App_Kardex A LEFT JOIN "
-                                    "Tbl_App_Productos B ON A.Codigo = B.Id WHERE A.Fecha BETWEEN :fecha1 AND "
-                                    ":fecha2 AND A.Tipo = 'Venta'") +
-                         c.filtros +
-                         QStringLiteral(" GROUP BY B.Familia) T LEFT JOIN Tbl_App_Familias F ON F.Id = "
-                                        "T.familia ORDER BY T.total DESC, F.Nombre"),
-                     c.params);
+    return Consultar(
+        cnn,
+        QStringLiteral("SELECT COALESCE(F.Nombre, '') AS nombre, T.total FROM (SELECT B.Familia AS "
+                       "familia, SUM(A.Subtotal) AS total FROM Tbl_App_Kardex A LEFT JOIN "
+                       "Tbl_App_Productos B ON A.Codigo = B.Id WHERE A.Fecha BETWEEN :fecha1 AND "
+                       ":fecha2 AND A.Tipo = 'Venta'") +
+            c.filtros +
+            QStringLiteral(" GROUP BY B.Familia) T LEFT JOIN Tbl_App_Familias F ON F.Id = "
+                           "T.familia ORDER BY T.total DESC, F.Nombre"),
+        c.params);
 }
 
 Dataset promedioProductos(platform::db::Connection& cnn, const TFiltroVentas& f) {
@@ -64,17 +66,18 @@ Dataset promedioProductos(platform::db::Connection& cnn, const TFiltroVentas& f)
 Dataset ventasPorDia(platform::db::Connection& cnn, const TFiltroVentas& f) {
     const auto& d = cnn.dialect();
     TConsulta c = filtros(f, {}, true);
-    return Consultar(cnn,
-                     QStringLiteral("SELECT ") + diaMesAno(d, QStringLiteral("Fecha")) +
-                         QStringLiteral(", SUM(Total) AS venta, COUNT(Id) AS numeroclientes, SUM(Tarjeta) AS "
-                                        "TotTarjeta, SUM(Cheque) AS TotCheque, SUM(EfectivoPagado) AS "
-                                        "TotEfectivo, SUM(Dolares) AS TotDolares, SUM(SubTotal) AS TotSubTotal, "
-                                        "SUM(TotalIVA) AS TotIVA, SUM(TotalIEPS) AS TotIEPS, SUM(TotalISH) AS "
-                                        "TotISH, SUM(Monedero) AS TotMonedero FROM Tbl_App_Saldos WHERE Fecha "
-                                        "BETWEEN :fecha1 AND :fecha2 AND Tipo = 'Venta'") +
-                         c.filtros + QStringLiteral(" GROUP BY ") + partesDelDia(d, QStringLiteral("Fecha")) +
-                         QStringLiteral(" ORDER BY ano, mes, dia"),
-                     c.params);
+    return Consultar(
+        cnn,
+        QStringLiteral("SELECT ") + diaMesAno(d, QStringLiteral("Fecha")) +
+            QStringLiteral(", SUM(Total) AS venta, COUNT(Id) AS numeroclientes, SUM(Tarjeta) AS "
+                           "TotTarjeta, SUM(Cheque) AS TotCheque, SUM(EfectivoPagado) AS "
+                           "TotEfectivo, SUM(Dolares) AS TotDolares, SUM(SubTotal) AS TotSubTotal, "
+                           "SUM(TotalIVA) AS TotIVA, SUM(TotalIEPS) AS TotIEPS, SUM(TotalISH) AS "
+                           "TotISH, SUM(Monedero) AS TotMonedero FROM Tbl_App_Saldos WHERE Fecha "
+                           "BETWEEN :fecha1 AND :fecha2 AND Tipo = 'Venta'") +
+            c.filtros + QStringLiteral(" GROUP BY ") + partesDelDia(d, QStringLiteral("Fecha")) +
+            QStringLiteral(" ORDER BY ano, mes, dia"),
+        c.params);
 }
 
 Dataset top20(platform::db::Connection& cnn, const TFiltroVentas& f) {
@@ -83,14 +86,14 @@ Dataset top20(platform::db::Connection& cnn, const TFiltroVentas& f) {
                         QStringLiteral("Fam")},
                        {{0, QString(), 0.0, 0}});
     TConsulta c = filtros(f, QStringLiteral("A."), true);
-    return Consultar(cnn,
-                     QStringLiteral("SELECT A.Codigo AS codigo, MAX(B.Nombre) AS producto, SUM(A.Cantidad) AS "
-                                    "total, MAX(B.Familia) AS Fam FROM Tbl_App_Kardex A LEFT JOIN "
-                                    "Tbl_App_Productos B ON A.Codigo = B.Id WHERE A.Fecha BETWEEN :fecha1 AND "
-                                    ":fecha2 AND A.Tipo = 'Venta'") +
-                         c.filtros +
-                         QStringLiteral(" GROUP BY A.Codigo ORDER BY SUM(A.Cantidad) DESC, A.Codigo LIMIT 20"),
-                     c.params);
+    return Consultar(
+        cnn,
+        QStringLiteral("SELECT A.Codigo AS codigo, MAX(B.Nombre) AS producto, SUM(A.Cantidad) AS "
+                       "total, MAX(B.Familia) AS Fam FROM Tbl_App_Kardex A LEFT JOIN "
+                       "Tbl_App_Productos B ON A.Codigo = B.Id WHERE A.Fecha BETWEEN :fecha1 AND "
+                       ":fecha2 AND A.Tipo = 'Venta'") +
+            c.filtros + QStringLiteral(" GROUP BY A.Codigo ORDER BY SUM(A.Cantidad) DESC, A.Codigo LIMIT 20"),
+        c.params);
 }
 
 Dataset promedioCliente(platform::db::Connection& cnn, const TFiltroVentas& f) {
@@ -106,17 +109,18 @@ Dataset promedioCliente(platform::db::Connection& cnn, const TFiltroVentas& f) {
 Dataset ventasPorDiaCuenta(platform::db::Connection& cnn, const TFiltroVentas& f) {
     const QString dia = cnn.dialect().dateOf(QStringLiteral("Fecha"));
     TConsulta c = filtros(f, {}, true);
-    const Dataset filas = Consultar(cnn,
-                                    QStringLiteral("SELECT ") + dia +
-                                        QStringLiteral(" AS dia, COUNT(Id) AS compras FROM Tbl_App_Saldos WHERE "
-                                                       "Fecha BETWEEN :fecha1 AND :fecha2 AND Tipo = 'Venta'") +
-                                        c.filtros + QStringLiteral(" GROUP BY ") + dia +
-                                        QStringLiteral(" ORDER BY ") + dia,
-                                    c.params);
+    const Dataset filas =
+        Consultar(cnn,
+                  QStringLiteral("SELECT ") + dia +
+                      QStringLiteral(" AS dia, COUNT(Id) AS compras FROM Tbl_App_Saldos WHERE "
+                                     "Fecha BETWEEN :fecha1 AND :fecha2 AND Tipo = 'Venta'") +
+                      c.filtros + QStringLiteral(" GROUP BY ") + dia + QStringLiteral(" ORDER BY ") + dia,
+                  c.params);
     Dataset r({QStringLiteral("compras"), QStringLiteral("fecha2")});
     for (int i = 0; i < filas.rowCount(); ++i) {
         const QVariant v = filas.value(i, 0);
-        const QDate fecha = v.typeId() == QMetaType::QDate ? v.toDate() : QDate::fromString(v.toString(), Qt::ISODate);
+        const QDate fecha =
+            v.typeId() == QMetaType::QDate ? v.toDate() : QDate::fromString(v.toString(), Qt::ISODate);
         r.addRow({filas.value(i, 1), fecha.toString(QStringLiteral("dd/MM/yyyy"))});
     }
     return r;
@@ -151,26 +155,28 @@ void DatosDesgloseIVA(platform::db::Connection& cnn, const TFiltroVentas& f, Rep
     TConsulta c = filtros(f, {}, false);
     datos.setDataset(
         QStringLiteral("DSDesglose"),
-        Consultar(cnn,
-                  QStringLiteral("SELECT ") + diaMesAno(d, QStringLiteral("Fecha")) +
-                      QStringLiteral(", IVA, SUM(PrecioSIVA * Cantidad) AS venta, SUM(TotalIVA) AS totaldesiva "
-                                     "FROM Tbl_App_Kardex WHERE Fecha BETWEEN :fecha1 AND :fecha2 AND Tipo = "
-                                     "'Venta'") +
-                      c.filtros + QStringLiteral(" GROUP BY IVA, ") + partesDelDia(d, QStringLiteral("Fecha")) +
-                      QStringLiteral(" ORDER BY ano, mes, dia, IVA"),
-                  c.params));
+        Consultar(
+            cnn,
+            QStringLiteral("SELECT ") + diaMesAno(d, QStringLiteral("Fecha")) +
+                QStringLiteral(", IVA, SUM(PrecioSIVA * Cantidad) AS venta, SUM(TotalIVA) AS totaldesiva "
+                               "FROM Tbl_App_Kardex WHERE Fecha BETWEEN :fecha1 AND :fecha2 AND Tipo = "
+                               "'Venta'") +
+                c.filtros + QStringLiteral(" GROUP BY IVA, ") + partesDelDia(d, QStringLiteral("Fecha")) +
+                QStringLiteral(" ORDER BY ano, mes, dia, IVA"),
+            c.params));
 }
 
 void DatosIVAPorProducto(platform::db::Connection& cnn, const TFiltroVentas& f, ReportData& datos) {
     TConsulta c = filtros(f, {}, false);
     datos.setDataset(
         QStringLiteral("DSIVAPorP"),
-        Consultar(cnn,
-                  QStringLiteral("SELECT Codigo, Nombre AS Producto, AVG(Precio) AS PrecioPromedio, "
-                                 "SUM(Cantidad) AS CantidadTotal, SUM(Cantidad * PrecioSIVA) AS SumaSubtotal, "
-                                 "SUM(TotalIVA) AS SumaIVA, SUM(TotalIEPS) AS SumaIEPS, SUM(Subtotal) AS "
-                                 "SumaImporte FROM Tbl_App_Kardex WHERE Fecha BETWEEN :fecha1 AND :fecha2 AND "
-                                 "Tipo = 'Venta'") +
-                      c.filtros + QStringLiteral(" GROUP BY Codigo, Nombre ORDER BY Nombre, Codigo"),
-                  c.params));
+        Consultar(
+            cnn,
+            QStringLiteral("SELECT Codigo, Nombre AS Producto, AVG(Precio) AS PrecioPromedio, "
+                           "SUM(Cantidad) AS CantidadTotal, SUM(Cantidad * PrecioSIVA) AS SumaSubtotal, "
+                           "SUM(TotalIVA) AS SumaIVA, SUM(TotalIEPS) AS SumaIEPS, SUM(Subtotal) AS "
+                           "SumaImporte FROM Tbl_App_Kardex WHERE Fecha BETWEEN :fecha1 AND :fecha2 AND "
+                           "Tipo = 'Venta'") +
+                c.filtros + QStringLiteral(" GROUP BY Codigo, Nombre ORDER BY Nombre, Codigo"),
+            c.params));
 }

@@ -36,7 +36,8 @@ QStringList filas(const platform::report::Dataset& d, const QStringList& campos)
     return r;
 }
 
-QStringList filas(const platform::report::ReportData& datos, const QString& dataset, const QStringList& campos) {
+QStringList filas(const platform::report::ReportData& datos, const QString& dataset,
+                  const QStringList& campos) {
     const platform::report::Dataset* d = datos.dataset(dataset);
     return d ? filas(*d, campos) : QStringList{QStringLiteral("sin dataset ") + dataset};
 }

@@ -1,6 +1,6 @@
+#include "reports/FrmGrafica.h"
 #include "VentasMes.h"
 #include "platform/core/Clock.h"
-#include "reports/FrmGrafica.h"
 #include "reports/FrmReporteConf.h"
 #include "reports/FrmVentasVsCobranza.h"
 #include "reports/RegistrarReportes.h"
@@ -32,8 +32,9 @@ protected:
         platform::Clock::set(QDateTime(QDate(2026, 11, 30), QTime(18, 0)));
         PrincipalPrueba::SetUp();
         prueba::escribirMes(p->cnn);
-        prueba::insertar(p->cnn, "Tbl_App_SaldosCredito",
-                         {{"Id", 1}, {"Fecha", QDateTime(QDate(2026, 9, 10), QTime(11, 0))}, {"Cantidad", 100.0}});
+        prueba::insertar(
+            p->cnn, "Tbl_App_SaldosCredito",
+            {{"Id", 1}, {"Fecha", QDateTime(QDate(2026, 9, 10), QTime(11, 0))}, {"Cantidad", 100.0}});
     }
     void TearDown() override {
         liberarCerradas();
@@ -110,12 +111,13 @@ TEST_P(FrmGraficaTest, ElDialogoDeLaGraficaGuardaSuPreset) {
     ASSERT_TRUE(w);
     TFrmReporteConf* d = w->CrearDialogo();
     d->show();
-    EXPECT_EQ(d->PageControl1->count(), 1); // no templates to modify
+    EXPECT_EQ(d->PageControl1->count(), 1);                               // no templates to modify
     d->findChild<QRadioButton*>(QStringLiteral("RadioButton1"))->click(); // "6 meses"
     d->close();
-    EXPECT_EQ(valor(QStringLiteral("SELECT Valor1 FROM tbl_app_personalizacion WHERE Usuario = 1 AND Opcion = 3"))
-                  .toString(),
-              QStringLiteral("6 Meses"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT Valor1 FROM tbl_app_personalizacion WHERE Usuario = 1 AND Opcion = 3"))
+            .toString(),
+        QStringLiteral("6 Meses"));
     p->EstablecerUsuario(1, QStringLiteral("Administrador"));
     auto* otra = abrir<TFrmGrafica>("AcGraficaVentas");
     ASSERT_TRUE(otra);

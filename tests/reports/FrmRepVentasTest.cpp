@@ -1,8 +1,8 @@
+#include "reports/FrmRepVentas.h"
 #include "../sales/PdfPrueba.h"
 #include "VentasMes.h"
 #include "platform/core/Clock.h"
 #include "platform/report/ReportView.h"
-#include "reports/FrmRepVentas.h"
 #include "reports/FrmReporteConf.h"
 #include "reports/RegistrarReportes.h"
 #include "shell/FraReportePers.h"
@@ -60,7 +60,8 @@ TEST_P(FrmRepVentasTest, SinPreferenciaMuestraElMesEnCursoYCorreAlAbrir) {
     const QString pdf = QDir(carpetaSalida()).filePath(QStringLiteral("ReporteVentas.pdf"));
     QDir().mkpath(carpetaSalida());
     const QString texto = prueba::TextoPdf(w->FraReportePers1->Preparado(), pdf);
-    for (const char* esperado : {"Reporte de Ventas", "Bebidas", "Panadería", "Refresco", "107.80", "58.00", "26.95"})
+    for (const char* esperado :
+         {"Reporte de Ventas", "Bebidas", "Panadería", "Refresco", "107.80", "58.00", "26.95"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
     w->grab().save(QDir(carpetaSalida()).filePath(QStringLiteral("ReporteVentas.png")));
 }
@@ -137,12 +138,14 @@ TEST_P(FrmRepVentasTest, ElDialogoGuardaElPeriodoAlMomento) {
     d->SECantidadInicial->setValue(500);
     d->CmbTipoCantidadInicial->setCurrentText(QStringLiteral("Años"));
     EXPECT_EQ(d->SECantidadInicial->value(), 100);
-    EXPECT_EQ(valor(QStringLiteral("SELECT Valor2 FROM tbl_app_personalizacion WHERE Usuario = 1 AND Opcion = 1"))
-                  .toString(),
-              QStringLiteral("100"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT Valor3 FROM tbl_app_personalizacion WHERE Usuario = 1 AND Opcion = 1"))
-                  .toString(),
-              QStringLiteral("Años"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT Valor2 FROM tbl_app_personalizacion WHERE Usuario = 1 AND Opcion = 1"))
+            .toString(),
+        QStringLiteral("100"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT Valor3 FROM tbl_app_personalizacion WHERE Usuario = 1 AND Opcion = 1"))
+            .toString(),
+        QStringLiteral("Años"));
     d->findChild<QRadioButton*>(QStringLiteral("RadioButton5"))->click();
     d->close();
 
@@ -191,7 +194,8 @@ TEST_P(FrmRepVentasTest, RestaurarElReportePreguntaYCopiaElOriginalElegido) {
     dialogos.queueYes();
     d->Button2->click();
     EXPECT_EQ(dialogos.lastMessage(),
-              QStringLiteral("Ocurrió un error en la restauración del archivo original, favor de contactar a soporte."));
+              QStringLiteral(
+                  "Ocurrió un error en la restauración del archivo original, favor de contactar a soporte."));
     d->close();
 }
 

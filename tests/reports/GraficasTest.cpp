@@ -1,6 +1,6 @@
+#include "reports/Graficas.h"
 #include "DatosPrueba.h"
 #include "VentasMes.h"
-#include "reports/Graficas.h"
 #include "shell/Contexto.h"
 #include "support/Filas.h"
 #include "support/Instalacion.h"
@@ -42,8 +42,9 @@ protected:
 TEST_P(GraficasTest, VentasPorMesYPorDiaSinOtrosTiposNiTotalesEnCero) {
     EXPECT_EQ(puntos(VentasPorPeriodo(ctx->cnn, QDate(2026, 9, 1), QDate(2026, 12, 31), true)),
               QStringList({"oct/2026|11.60", "nov/2026|107.80"}));
-    EXPECT_EQ(puntos(VentasPorPeriodo(ctx->cnn, QDate(2026, 10, 31), QDate(2026, 11, 30), false)),
-              QStringList({"31/oct/2026|11.60", "01/nov/2026|53.00", "02/nov/2026|34.80", "30/nov/2026|20.00"}));
+    EXPECT_EQ(
+        puntos(VentasPorPeriodo(ctx->cnn, QDate(2026, 10, 31), QDate(2026, 11, 30), false)),
+        QStringList({"31/oct/2026|11.60", "01/nov/2026|53.00", "02/nov/2026|34.80", "30/nov/2026|20.00"}));
 }
 
 TEST_P(GraficasTest, VentasPorHoraCuentanTodoEncabezadoEnOrdenDeHora) {

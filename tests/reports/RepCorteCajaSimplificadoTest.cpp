@@ -1,6 +1,6 @@
+#include "reports/RepCorteCajaSimplificado.h"
 #include "DatosPrueba.h"
 #include "VentasMes.h"
-#include "reports/RepCorteCajaSimplificado.h"
 #include "shell/Contexto.h"
 #include "support/Instalacion.h"
 
@@ -39,7 +39,8 @@ TEST_P(RepCorteTest, TodosLosUsuariosConSusTotalesYPagos) {
                            "3|Galletas|24.80|1.00|24.80|null|0"}));
     EXPECT_EQ(filas(d, "DSTotalUsuarios", {"IdUsuario", "NUsuario", "SumaTotal"}),
               QStringList({"1|Administrador|58.00", "2|Beatriz|49.80"}));
-    EXPECT_EQ(filas(d, "DSMETODOSPAGO", {"Efectivo", "Tarjeta", "Cheque"}), QStringList({"58.00|29.80|20.00"}));
+    EXPECT_EQ(filas(d, "DSMETODOSPAGO", {"Efectivo", "Tarjeta", "Cheque"}),
+              QStringList({"58.00|29.80|20.00"}));
     EXPECT_EQ(d.variable("Fecha").toString(), QStringLiteral("Del 01/11/2026 18:05 Al 30/11/2026 18:05"));
     EXPECT_EQ(d.variable("Usuario").toString(), QStringLiteral("Todos"));
 }
@@ -53,7 +54,8 @@ TEST_P(RepCorteTest, UnUsuarioDejaVaciosLosTotalesPorUsuario) {
     EXPECT_EQ(filas(d, "FDCorteCajaSimplificado", {"Producto", "Cant"}),
               QStringList({"Galletas|1.00", "Pan|5.00"}));
     EXPECT_TRUE(filas(d, "DSTotalUsuarios", {"IdUsuario"}).isEmpty());
-    EXPECT_EQ(filas(d, "DSMETODOSPAGO", {"Efectivo", "Tarjeta", "Cheque"}), QStringList({"0.00|29.80|20.00"}));
+    EXPECT_EQ(filas(d, "DSMETODOSPAGO", {"Efectivo", "Tarjeta", "Cheque"}),
+              QStringList({"0.00|29.80|20.00"}));
     EXPECT_EQ(d.variable("Usuario").toString(), QStringLiteral("Beatriz"));
 
     // Left out by the box, even with a line stamped at the first second of the period.
@@ -63,12 +65,20 @@ TEST_P(RepCorteTest, UnUsuarioDejaVaciosLosTotalesPorUsuario) {
 }
 
 TEST_P(RepCorteTest, OtroPrecioOtroRenglonYUnProductoBorradoSigueApareciendo) {
-    prueba::escribirVenta(ctx->cnn, {20, QDateTime(QDate(2026, 11, 15), QTime(9, 0)), 1, 0, {{3, 2}}, prueba::VentaMes::Efectivo, {}, false});
+    prueba::escribirVenta(ctx->cnn, {20,
+                                     QDateTime(QDate(2026, 11, 15), QTime(9, 0)),
+                                     1,
+                                     0,
+                                     {{3, 2}},
+                                     prueba::VentaMes::Efectivo,
+                                     {},
+                                     false});
     sql(QStringLiteral("UPDATE Tbl_App_Kardex SET Precio = 22.5, Subtotal = 45 WHERE Saldo = 20"));
     sql(QStringLiteral("DELETE FROM Tbl_App_Productos WHERE Id = 3"));
-    EXPECT_EQ(filas(corte(mes()), "FDCorteCajaSimplificado", {"Producto", "precio", "Cant", "CodBarras", "NomFam"}),
-              QStringList({"Pan|5.00|5.00|null|Panadería", "Refresco|11.60|5.00|null|Bebidas",
-                           "Galletas|22.50|2.00|null|null", "Galletas|24.80|1.00|null|null"}));
+    EXPECT_EQ(
+        filas(corte(mes()), "FDCorteCajaSimplificado", {"Producto", "precio", "Cant", "CodBarras", "NomFam"}),
+        QStringList({"Pan|5.00|5.00|null|Panadería", "Refresco|11.60|5.00|null|Bebidas",
+                     "Galletas|22.50|2.00|null|null", "Galletas|24.80|1.00|null|null"}));
 }
 
 TEST_P(RepCorteTest, UnPeriodoSinVentasDaPagosNulos) {

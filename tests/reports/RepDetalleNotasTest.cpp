@@ -1,6 +1,6 @@
+#include "reports/RepDetalleNotas.h"
 #include "DatosPrueba.h"
 #include "VentasMes.h"
-#include "reports/RepDetalleNotas.h"
 #include "shell/Contexto.h"
 #include "support/Filas.h"
 #include "support/Instalacion.h"
@@ -17,18 +17,20 @@ QDateTime en(int a, int m, int d, int h = 12) {
 
 // The month, with what became of its notes: notes 1 and 3 invoiced together as A10, note 5 (sold
 // the month before) invoiced as B20 within the month, a discount on note 2 and a negative one on
-// note 4, note 2 sold to a customer that no longer exists, note 9 sold in the month and cancelled after it, invoice C30 of October cancelled in
-// the month, and one line of note 3 returned.
+// note 4, note 2 sold to a customer that no longer exists, note 9 sold in the month and cancelled after it,
+// invoice C30 of October cancelled in the month, and one line of note 3 returned.
 class RepDetalleNotasTest : public prueba::PruebaBase {
 protected:
     void SetUp() override {
         PruebaBase::SetUp();
         auto& cnn = ctx->cnn;
         prueba::escribirMes(cnn);
-        prueba::insertarCliente(cnn, 7, {{"Nombre", QStringLiteral("Ferretería Sol")}, {"RFC", "SOL010101AB1"}});
+        prueba::insertarCliente(cnn, 7,
+                                {{"Nombre", QStringLiteral("Ferretería Sol")}, {"RFC", "SOL010101AB1"}});
         const auto facturar = [&](int nota, const QString& folio, const QDateTime& cuando) {
-            sql(QStringLiteral("UPDATE Tbl_App_Saldos SET Factura = :f, FechaFactura = :c, ClienteFactura = 7 "
-                               "WHERE Id = :id"),
+            sql(QStringLiteral(
+                    "UPDATE Tbl_App_Saldos SET Factura = :f, FechaFactura = :c, ClienteFactura = 7 "
+                    "WHERE Id = :id"),
                 {{"f", folio}, {"c", cuando}, {"id", nota}});
         };
         facturar(1, QStringLiteral("A10"), en(2026, 11, 5));
@@ -49,8 +51,14 @@ protected:
                   {"Credito", false},
                   {"Sincronizado", false}});
         insertar(cnn, "Tbl_App_KardexCanceladas",
-                 {{"Saldo", 9}, {"Codigo", 1}, {"Nombre", "Refresco"}, {"Cantidad", 1.0}, {"Subtotal", 11.6},
-                  {"Fecha", en(2026, 11, 10)}, {"Tipo", "Venta"}, {"Sincronizado", false}});
+                 {{"Saldo", 9},
+                  {"Codigo", 1},
+                  {"Nombre", "Refresco"},
+                  {"Cantidad", 1.0},
+                  {"Subtotal", 11.6},
+                  {"Fecha", en(2026, 11, 10)},
+                  {"Tipo", "Venta"},
+                  {"Sincronizado", false}});
         insertar(cnn, "Tbl_App_SaldosFacturasCanceladas",
                  {{"Id", 8},
                   {"Fecha", en(2026, 10, 15)},
@@ -61,8 +69,14 @@ protected:
                   {"Credito", true},
                   {"Sincronizado", false}});
         insertar(cnn, "Tbl_App_KardexDevoluciones",
-                 {{"Saldo", 3}, {"Codigo", 1}, {"Nombre", "Refresco"}, {"Cantidad", 1.0}, {"Subtotal", 11.6},
-                  {"Fecha", en(2026, 11, 2)}, {"FechaDevolucion", en(2026, 11, 3)}, {"Tipo", "Venta"},
+                 {{"Saldo", 3},
+                  {"Codigo", 1},
+                  {"Nombre", "Refresco"},
+                  {"Cantidad", 1.0},
+                  {"Subtotal", 11.6},
+                  {"Fecha", en(2026, 11, 2)},
+                  {"FechaDevolucion", en(2026, 11, 3)},
+                  {"Tipo", "Venta"},
                   {"Sincronizado", false}});
     }
     TFiltroDetalleNotas mes() const {
@@ -76,8 +90,9 @@ protected:
 TEST_P(RepDetalleNotasTest, ElModoGeneralDaCadaNotaYCadaFactura) {
     ReportData d;
     DatosDetalleNotasGeneral(ctx->cnn, mes(), d);
-    EXPECT_EQ(filas(d, "DsNotasTodas", {"Id", "NomCliente", "TipoPago", "Factura", "Subtotal", "TotIVA", "TotIEPS",
-                                        "Total", "NomUsuario"}),
+    EXPECT_EQ(filas(d, "DsNotasTodas",
+                    {"Id", "NomCliente", "TipoPago", "Factura", "Subtotal", "TotIVA", "TotIEPS", "Total",
+                     "NomUsuario"}),
               QStringList({"1|PUBLICO EN GENERAL|Contado|A10|20.00|3.20|0.00|23.20|Administrador",
                            "2|Publico En General|Contado|0|25.00|3.20|1.60|29.80|Beatriz",
                            "3|PUBLICO EN GENERAL|Contado|A10|30.00|4.80|0.00|34.80|Administrador",
@@ -86,8 +101,9 @@ TEST_P(RepDetalleNotasTest, ElModoGeneralDaCadaNotaYCadaFactura) {
               QStringList({"2|25.00|0.00", "4|20.00|0.00"}));
     // A10 covers two notes and is one row; B20's note was sold the month before, but the
     // invoice is of this month.
-    EXPECT_EQ(filas(d, "DSCFactura", {"Factura", "Total1", "SubTotal1", "TotIVA1", "NomCliente1", "RFCCliente1",
-                                      "UUIDFactura1", "Credito1"}),
+    EXPECT_EQ(filas(d, "DSCFactura",
+                    {"Factura", "Total1", "SubTotal1", "TotIVA1", "NomCliente1", "RFCCliente1",
+                     "UUIDFactura1", "Credito1"}),
               QStringList({"B20|11.60|10.00|1.60|Ferretería Sol|SOL010101AB1|null|0",
                            "A10|58.00|50.00|8.00|Ferretería Sol|SOL010101AB1|UUID-1|0"}));
     EXPECT_EQ(prueba::filas(d, "DSCFactura", {"Fecha1"}).size(), 2);
@@ -109,8 +125,8 @@ TEST_P(RepDetalleNotasTest, LosDatosExcluidosQuedanVaciosAunALaMedianoche) {
     sql(QStringLiteral("UPDATE Tbl_App_Saldos SET Descuento = 3, FechaFactura = Fecha WHERE Id = 1"));
     ReportData d;
     DatosDetalleNotasGeneral(ctx->cnn, f, d);
-    for (const char* nombre : {"DsNotasTodas", "DsFacturasCanceladas", "DSSFactura", "DSCFactura", "DSCanceladas",
-                               "DSDevoluciones", "DSDescuentos"}) {
+    for (const char* nombre : {"DsNotasTodas", "DsFacturasCanceladas", "DSSFactura", "DSCFactura",
+                               "DSCanceladas", "DSDevoluciones", "DSDescuentos"}) {
         const auto* ds = d.dataset(QString::fromLatin1(nombre));
         ASSERT_TRUE(ds) << nombre;
         EXPECT_EQ(ds->rowCount(), 0) << nombre;
@@ -123,14 +139,15 @@ TEST_P(RepDetalleNotasTest, ElModoDetalladoDaLasLineasPorFechaDeVenta) {
     TFiltroDetalleNotas f = mes();
     f.ExcluirSinFactura = f.ExcluirDevoluciones = true; // not consulted in this mode
     DatosDetalleNotasDetallado(ctx->cnn, f, d);
-    EXPECT_EQ(filas(d, "DSSFacturaDetalle", {"IdSaldos", "Nombre", "Cantidad", "TotalSaldos", "TipoPago",
-                                             "UsuarioSaldos"}),
+    EXPECT_EQ(filas(d, "DSSFacturaDetalle",
+                    {"IdSaldos", "Nombre", "Cantidad", "TotalSaldos", "TipoPago", "UsuarioSaldos"}),
               QStringList({"2|Pan|1.00|29.80|Contado|2", "2|Galletas|1.00|29.80|Contado|2",
                            "4|Pan|4.00|20.00|Crédito|2"}));
     // B20's note was sold in October: its lines stay out although the invoice is of November.
     EXPECT_EQ(filas(d, "DsCFacturaDetalle", {"IdSaldos", "Nombre", "Factura", "UUIDFactura"}),
               QStringList({"1|Refresco|A10|UUID-1", "3|Refresco|A10|UUID-1"}));
-    EXPECT_EQ(filas(d, "DSCanceladasDetalle", {"IdSaldos", "Nombre", "Subtotal"}), QStringList({"9|Refresco|11.60"}));
+    EXPECT_EQ(filas(d, "DSCanceladasDetalle", {"IdSaldos", "Nombre", "Subtotal"}),
+              QStringList({"9|Refresco|11.60"}));
     EXPECT_EQ(filas(d, "DSDevoluciones", {"Saldo", "Cantidad"}), QStringList({"3|1.00"}));
 }
 

@@ -1,6 +1,6 @@
+#include "reports/RepVentas.h"
 #include "DatosPrueba.h"
 #include "VentasMes.h"
-#include "reports/RepVentas.h"
 #include "shell/Contexto.h"
 #include "support/Instalacion.h"
 
@@ -31,8 +31,8 @@ protected:
     }
 };
 
-const QStringList kDia{"dia",        "mes",       "ano",        "venta",       "numeroclientes",
-                       "TotEfectivo", "TotTarjeta", "TotCheque", "TotSubTotal", "TotIVA", "TotIEPS"};
+const QStringList kDia{"dia",        "mes",       "ano",         "venta",  "numeroclientes", "TotEfectivo",
+                       "TotTarjeta", "TotCheque", "TotSubTotal", "TotIVA", "TotIEPS"};
 
 TEST_P(RepVentasTest, ElMesDaSusCifrasPorDiaFamiliaProductoYMedio) {
     TFiltroVentas f = mes();
@@ -122,11 +122,12 @@ TEST_P(RepVentasTest, DesgloseDeIvaPorDiaYTasaYPorProducto) {
               QStringList({"1|11|0.00|5.00|0.00", "1|11|16.00|40.00|6.40", "2|11|16.00|30.00|4.80",
                            "30|11|0.00|20.00|0.00"}));
     DatosIVAPorProducto(ctx->cnn, f, d);
-    EXPECT_EQ(filas(d, "DSIVAPorP",
-                    {"Codigo", "Producto", "PrecioPromedio", "CantidadTotal", "SumaSubtotal", "SumaIVA", "SumaIEPS",
-                     "SumaImporte"}),
-              QStringList({"3|Galletas|24.80|1.00|20.00|3.20|1.60|24.80", "2|Pan|5.00|5.00|25.00|0.00|0.00|25.00",
-                           "1|Refresco|11.60|5.00|50.00|8.00|0.00|58.00"}));
+    EXPECT_EQ(
+        filas(d, "DSIVAPorP",
+              {"Codigo", "Producto", "PrecioPromedio", "CantidadTotal", "SumaSubtotal", "SumaIVA", "SumaIEPS",
+               "SumaImporte"}),
+        QStringList({"3|Galletas|24.80|1.00|20.00|3.20|1.60|24.80", "2|Pan|5.00|5.00|25.00|0.00|0.00|25.00",
+                     "1|Refresco|11.60|5.00|50.00|8.00|0.00|58.00"}));
     // The user filter applies to both breakdowns.
     f.Usuario = 2;
     DatosIVAPorProducto(ctx->cnn, f, d);

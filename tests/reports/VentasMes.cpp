@@ -15,9 +15,8 @@ struct ProductoMes {
     double ieps;
 };
 
-const ProductoMes kProductos[] = {{1, "Refresco", 1, 10.0, 16.0, 0.0},
-                                  {2, "Pan", 2, 5.0, 0.0, 0.0},
-                                  {3, "Galletas", 0, 20.0, 16.0, 8.0}};
+const ProductoMes kProductos[] = {
+    {1, "Refresco", 1, 10.0, 16.0, 0.0}, {2, "Pan", 2, 5.0, 0.0, 0.0}, {3, "Galletas", 0, 20.0, 16.0, 8.0}};
 
 const ProductoMes& producto(int id) {
     for (const ProductoMes& p : kProductos)
