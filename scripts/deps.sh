@@ -8,6 +8,8 @@ quvo_packages=(
     libsqlite3-dev libssl-dev libcurl4-openssl-dev libzint-dev libxlsxwriter-dev
     # the weighing scale's serial port
     qt6-serialport-dev
+    # the sales charts (QtCharts needs Qt's OpenGL module to be found by CMake)
+    qt6-charts-dev libqt6opengl6-dev
     # the tests: GoogleTest, poppler (reads PDFs back), zlib, the openssl tool (the mail test's
     # certificate), a throwaway PostgreSQL and an X server for the paint check; bench/ uses benchmark
     libgtest-dev libpoppler-qt6-dev zlib1g-dev openssl postgresql xvfb xauth libbenchmark-dev

@@ -2,6 +2,7 @@
 #include "platform/core/QtTranslations.h"
 #include "products/RegistrarProductos.h"
 #include "purchasing/RegistrarCompras.h"
+#include "reports/RegistrarReportes.h"
 #include "sales/RegistrarVentas.h"
 #include "shell/Programa.h"
 
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
         RegistrarVentas(principal);
         RegistrarCaja(principal);
         RegistrarCompras(principal);
+        RegistrarReportes(principal);
     });
 }

@@ -421,6 +421,9 @@ constexpr const char* kVentasTail = R"(
   index Cliente
   index Usuario, Corte
   index Factura
+  index Usuario, Fecha
+  index Almacen, Fecha
+  index FechaFactura
 )";
 
 // Every other table of the sales area, after the ones assembled from the shared blocks.
@@ -1425,7 +1428,8 @@ std::string source() {
                 "  FechaCancelacion datetime\n  UsuarioCancelacion int\n  index Id\n  index Factura\n"});
 
     s += table("\ntable Tbl_App_Kardex main\n  Id autoid\n",
-               {kKardexColumns, "  index Saldo\n  index Fecha\n  index Codigo\n  index Usuario, Corte\n"});
+               {kKardexColumns, "  index Saldo\n  index Fecha\n  index Codigo\n  index Usuario, Corte\n"
+                                "  index Usuario, Fecha\n  index Almacen, Fecha\n"});
     s += table("\ntable Tbl_App_KardexCanceladas main\n  Id autoid\n", {kKardexColumns, "  index Saldo\n"});
     s += table("\ntable Tbl_App_KardexDevoluciones main\n  Id autoid\n",
                {kKardexColumns,

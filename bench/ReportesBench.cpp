@@ -1,0 +1,133 @@
+// The general sales report over a year of 500,000 sale lines (125,000 four-line notes), from the
+// statements to the prepared pages of the factory template, on SQLite and on the PostgreSQL
+// server of the libpq environment (when QUVO_TEST_PG=1). Goal: under 2 s on SQLite. Prints its
+// figures; not part of the tests.
+#include "platform/db/Sql.h"
+#include "platform/db/Transaction.h"
+#include "platform/report/Report.h"
+#include "reports/RepVentas.h"
+#include "shell/Arranque.h"
+#include "shell/Contexto.h"
+#include "shell/Instalacion.h"
+
+#include <QGuiApplication>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+constexpr int kNotas = 125000;
+constexpr int kRenglones = 4;
+constexpr int kProductos = 2000;
+
+struct Ano {
+    QTemporaryDir dir;
+    std::unique_ptr<TContexto> ctx;
+    QString prefijo;
+
+    explicit Ano(bool postgres) {
+        TOpcionesInstalacion op;
+        op.raiz = dir.path() + QStringLiteral("/QUVO_Tendalo_8/");
+        op.postgres = postgres;
+        if (postgres)
+            op.prefijoPostgres = prefijo =
+                QStringLiteral("benchrep%1_").arg(QCoreApplication::applicationPid());
+        CrearInstalacion(op);
+        ctx = std::make_unique<TContexto>();
+        ctx->RutaInstalacion = ctx->RutaSistema = op.raiz;
+        ctx->PrefijoPostgres = prefijo;
+        AbrirConexiones(*ctx);
+        CargarContexto(*ctx);
+        llenar();
+    }
+    ~Ano() {
+        ctx.reset();
+        if (!prefijo.isEmpty())
+            BorrarBasesPostgres(prefijo);
+    }
+
+    void llenar() {
+        platform::db::Transaction t(ctx->cnn);
+        QSqlQuery p(ctx->cnn.database());
+        p.prepare(
+            QStringLiteral("INSERT INTO Tbl_App_Productos (Id, Nombre, Familia, TipoProducto, Grabable, "
+                           "Inactivo, TasaCero) VALUES (:id, :nombre, :familia, 1, TRUE, FALSE, FALSE)"));
+        for (int id = 1; id <= kProductos; ++id) {
+            p.bindValue(QStringLiteral(":id"), id);
+            p.bindValue(QStringLiteral(":nombre"), QStringLiteral("Producto %1").arg(id));
+            p.bindValue(QStringLiteral(":familia"), id % 20);
+            p.exec();
+        }
+        QSqlQuery s(ctx->cnn.database());
+        s.prepare(QStringLiteral(
+            "INSERT INTO Tbl_App_Saldos (Id, Fecha, Tipo, Total, SubTotal, TotalIVA, TotalIEPS, TotalISH, "
+            "EfectivoPagado, Tarjeta, Cheque, Dolares, Monedero, Mercadotecnia, Usuario, Almacen, Factura, "
+            "Sincronizado) VALUES (:id, :fecha, 'Venta', 46.4, 40, 6.4, 0, 0, 46.4, 0, 0, 0, 0, :medio, "
+            ":usuario, "
+            ":almacen, '0', FALSE)"));
+        QSqlQuery k(ctx->cnn.database());
+        k.prepare(
+            QStringLiteral("INSERT INTO Tbl_App_Kardex (Codigo, Nombre, Cantidad, Precio, PrecioSIVA, "
+                           "Subtotal, Iva, TotalIVA, TotalIEPS, Fecha, Tipo, Saldo, Usuario, Almacen, "
+                           "Sincronizado) VALUES (:codigo, :nombre, 1, 11.6, 10, 11.6, 16, 1.6, 0, :fecha, "
+                           "'Venta', :saldo, :usuario, :almacen, FALSE)"));
+        const QDateTime inicio(QDate(2026, 1, 1), QTime(8, 0));
+        const qint64 paso = 365LL * 24 * 3600 / kNotas;
+        for (int n = 1; n <= kNotas; ++n) {
+            const QDateTime fecha = inicio.addSecs(paso * n);
+            s.bindValue(QStringLiteral(":id"), n);
+            s.bindValue(QStringLiteral(":fecha"), fecha);
+            s.bindValue(QStringLiteral(":medio"), n % 3 ? QVariant(QStringLiteral("Radio")) : QVariant());
+            s.bindValue(QStringLiteral(":usuario"), 1 + n % 3);
+            s.bindValue(QStringLiteral(":almacen"), n % 2);
+            s.exec();
+            for (int r = 0; r < kRenglones; ++r) {
+                const int codigo = 1 + (n * 7 + r * 13) % kProductos;
+                k.bindValue(QStringLiteral(":codigo"), codigo);
+                k.bindValue(QStringLiteral(":nombre"), QStringLiteral("Producto %1").arg(codigo));
+                k.bindValue(QStringLiteral(":fecha"), fecha);
+                k.bindValue(QStringLiteral(":saldo"), n);
+                k.bindValue(QStringLiteral(":usuario"), 1 + n % 3);
+                k.bindValue(QStringLiteral(":almacen"), n % 2);
+                k.exec();
+            }
+        }
+        t.commit();
+        platform::db::exec(ctx->cnn, QStringLiteral("ANALYZE"));
+    }
+};
+
+void BM_ReporteVentasGeneral(benchmark::State& state, bool postgres) {
+    if (postgres && qEnvironmentVariable("QUVO_TEST_PG") != QLatin1String("1")) {
+        state.SkipWithError("PostgreSQL no disponible: pon QUVO_TEST_PG=1 y el entorno de libpq");
+        return;
+    }
+    Ano ano(postgres);
+    TFiltroVentas f;
+    f.Desde = QDate(2026, 1, 1);
+    f.Hasta = QDate(2026, 12, 31);
+    f.ExcluirPromedioProductos = false;
+    int paginas = 0;
+    for (auto _ : state) {
+        platform::report::Report r(ano.ctx->RutaSistema + QStringLiteral("Reportes/Ventas.xml"));
+        DatosVentasGeneral(ano.ctx->cnn, f, r.data());
+        paginas = r.prepare().pageCount();
+    }
+    state.counters["paginas"] = paginas;
+}
+BENCHMARK_CAPTURE(BM_ReporteVentasGeneral, SQLite, false)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReporteVentasGeneral, PostgreSQL, true)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,45 @@
+#include "reports/ConsultaReporte.h"
+
+namespace reportes {
+
+platform::db::Params ParametrosPeriodo(const TLimites& limites) {
+    return {{QStringLiteral("fecha1"), limites.Desde}, {QStringLiteral("fecha2"), limites.Hasta}};
+}
+
+platform::report::Dataset Consultar(platform::db::Connection& cnn, const QString& sql,
+                                    const platform::db::Params& params) {
+    QSqlQuery q = platform::db::exec(cnn, sql, params);
+    return platform::report::Dataset::fromQuery(q);
+}
+
+QString Filtro(const QString& columna, const QString& parametro, const std::optional<int>& valor,
+               platform::db::Params& params) {
+    if (!valor)
+        return {};
+    params.insert(parametro, *valor);
+    return QStringLiteral(" AND ") + columna + QStringLiteral(" = :") + parametro;
+}
+
+QString Columnas(const QString& prefijo, const QStringList& columnas) {
+    QStringList partes;
+    for (const QString& c : columnas) {
+        const qsizetype igual = c.indexOf(u'=');
+        if (igual < 0)
+            partes << prefijo + c;
+        else
+            partes << prefijo + c.left(igual) + QStringLiteral(" AS ") + c.mid(igual + 1);
+    }
+    return partes.join(QStringLiteral(", "));
+}
+
+QDateTime ComoFecha(const QVariant& v) {
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime();
+    const QString s = v.toString();
+    QDateTime d = QDateTime::fromString(s, Qt::ISODateWithMs);
+    if (!d.isValid())
+        d = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return d;
+}
+
+} // namespace reportes

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/db/Sql.h"
+#include "platform/report/ReportData.h"
+#include "reports/Periodo.h"
+
+#include <QStringList>
+
+// What the report statements share: the period bound as date-times (so SQLite's ISO text and
+// PostgreSQL's timestamps compare alike), the optional filters as bound parameters, and the
+// condition that empties a dataset the user excluded.
+namespace reportes {
+
+// " AND 1 = 0": an excluded dataset keeps its columns and holds no row, whatever its dates.
+inline const QString kNinguna = QStringLiteral(" AND 1 = 0");
+
+// Parameters fecha1 and fecha2 of a period.
+platform::db::Params ParametrosPeriodo(const TLimites& limites);
+
+// Runs a statement into a dataset (its columns even when it has no row).
+platform::report::Dataset Consultar(platform::db::Connection& cnn, const QString& sql,
+                                    const platform::db::Params& params);
+
+// " AND <columna> = :<parametro>" when `valor` is given, and binds it; nothing otherwise.
+QString Filtro(const QString& columna, const QString& parametro, const std::optional<int>& valor,
+               platform::db::Params& params);
+
+// `columnas` as "P.a, P.b" (prefix "P.") or "P.a AS alias" where an alias is given ("a=alias").
+QString Columnas(const QString& prefijo, const QStringList& columnas);
+
+// A date-time read from either engine (SQLite gives ISO text).
+QDateTime ComoFecha(const QVariant& v);
+
+} // namespace reportes

@@ -1,0 +1,141 @@
+#include "reports/FrmRepVentas.h"
+
+#include "platform/db/Sql.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kTodosAlmacenes = -9;
+}
+
+TDescripcionReporte TFrmRepVentas::Descripcion() {
+    return {QStringLiteral("Reporte de Ventas"),
+            QStringLiteral("Reporte de Ventas por Día"),
+            QStringLiteral("Configuración Reporte de Ventas"),
+            &TUsuario::ConfRepVentas,
+            TTipoReporte::Periodo,
+            {{QStringLiteral("General"), QStringLiteral("Ventas")},
+             {QStringLiteral("Desglose de IVA"), QStringLiteral("DesgloseIVA")},
+             {QStringLiteral("Desglose de IVA por producto"), QStringLiteral("DesgloseIVAPorProducto")}},
+            true};
+}
+
+TFrmRepVentas::TFrmRepVentas(TContexto& ctx) : TFrmReporte(ctx, Descripcion()) {
+    Fecha1->setObjectName(QStringLiteral("ventasdate1"));
+    Fecha2->setObjectName(QStringLiteral("ventasdate2"));
+    BtnActualizar->setToolTip(QStringLiteral("Actualizar Reporte"));
+    BtnConfiguracion->setToolTip(QStringLiteral("Personalización"));
+
+    auto* variantes = new QWidget(SVParametros);
+    auto* v = new QVBoxLayout(variantes);
+    v->setContentsMargins(0, 0, 0, 0);
+    rbgeneral = new QRadioButton(QStringLiteral("General"), variantes);
+    rbgeneral->setObjectName(QStringLiteral("rbgeneral"));
+    rbiva = new QRadioButton(QStringLiteral("Desglose de IVA"), variantes);
+    rbiva->setObjectName(QStringLiteral("rbiva"));
+    RbPorP = new QRadioButton(QStringLiteral("Desglose de IVA por producto"), variantes);
+    RbPorP->setObjectName(QStringLiteral("RbPorP"));
+    rbgeneral->setChecked(true);
+    for (QRadioButton* rb : {rbgeneral, rbiva, RbPorP})
+        v->addWidget(rb);
+    Parametros->insertWidget(0, variantes);
+
+    Parametros->addWidget(new QLabel(QStringLiteral("Usuario:"), SVParametros));
+    CmbUsuarios = new QComboBox(SVParametros);
+    CmbUsuarios->setObjectName(QStringLiteral("CmbUsuarios"));
+    Parametros->addWidget(CmbUsuarios);
+    Parametros->addWidget(new QLabel(QStringLiteral("Almacen:"), SVParametros));
+    CmbAlmacenes = new QComboBox(SVParametros);
+    CmbAlmacenes->setObjectName(QStringLiteral("CmbAlmacenes"));
+    Parametros->addWidget(CmbAlmacenes);
+
+    Panel3 = new QWidget(SVParametros);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    auto* p3 = new QVBoxLayout(Panel3);
+    p3->setContentsMargins(0, 0, 0, 0);
+    p3->addWidget(new QLabel(QStringLiteral("Excluir los siguientes datos:"), Panel3));
+    const auto casilla = [&](QCheckBox*& c, const char* nombre, const char* caption) {
+        c = new QCheckBox(QString::fromUtf8(caption), Panel3);
+        c->setObjectName(QString::fromLatin1(nombre));
+        p3->addWidget(c);
+    };
+    casilla(ChkFamilia, "ChkFamilia", "Ventas x Familia");
+    casilla(ChkTop, "ChkTop", "Top 20");
+    casilla(ChkMerca, "ChkMerca", "Mercadotecnia");
+    casilla(ChkPromedioProds, "ChkPromedioProds", "Promedio Productos");
+    ChkPromedioProds->setChecked(true);
+    Parametros->addWidget(Panel3);
+
+    connect(rbgeneral, &QRadioButton::clicked, this, [this] { rbgeneralClick(); });
+    connect(rbiva, &QRadioButton::clicked, this, [this] { rbivaClick(); });
+    connect(RbPorP, &QRadioButton::clicked, this, [this] { rbivaClick(); });
+
+    LlenarUsuarios(CmbUsuarios, indiceusuarios);
+    CmbAlmacenes->addItems({QStringLiteral("Todos"), QStringLiteral("Principal")});
+    indicealmacenes << kTodosAlmacenes << 0;
+    QSqlQuery a = platform::db::exec(
+        principal.cnn, QStringLiteral("SELECT Id, Almacen FROM Tbl_App_Almacenes ORDER BY Almacen"));
+    while (a.next()) {
+        CmbAlmacenes->addItem(a.value(1).toString());
+        indicealmacenes << a.value(0).toInt();
+    }
+    Iniciar();
+}
+
+void TFrmRepVentas::rbgeneralClick() {
+    if (rbgeneral->isChecked()) {
+        CmbUsuarios->setEnabled(true);
+        CmbAlmacenes->setEnabled(true);
+        CmbUsuarios->setCurrentIndex(0);
+        CmbAlmacenes->setCurrentIndex(0);
+    }
+    Panel3->setVisible(true);
+}
+
+void TFrmRepVentas::rbivaClick() {
+    if (rbiva->isChecked() || RbPorP->isChecked()) {
+        CmbAlmacenes->setEnabled(false);
+        CmbAlmacenes->setCurrentIndex(0);
+    }
+    Panel3->setVisible(false);
+}
+
+TFiltroVentas TFrmRepVentas::Filtro() const {
+    TFiltroVentas f;
+    f.Desde = Fecha1->selectedDate();
+    f.Hasta = Fecha2->selectedDate();
+    if (CmbUsuarios->currentIndex() > 0)
+        f.Usuario = indiceusuarios.value(CmbUsuarios->currentIndex());
+    if (rbgeneral->isChecked() && CmbAlmacenes->currentIndex() > 0)
+        f.Almacen = indicealmacenes.value(CmbAlmacenes->currentIndex());
+    f.ExcluirFamilia = ChkFamilia->isChecked();
+    f.ExcluirTop = ChkTop->isChecked();
+    f.ExcluirMercadotecnia = ChkMerca->isChecked();
+    f.ExcluirPromedioProductos = ChkPromedioProds->isChecked();
+    return f;
+}
+
+bool TFrmRepVentas::Preparar(platform::report::Report& reporte) {
+    const TFiltroVentas f = Filtro();
+    QString nombre;
+    if (rbgeneral->isChecked()) {
+        nombre = QStringLiteral("Ventas");
+        DatosVentasGeneral(principal.cnn, f, reporte.data());
+    } else {
+        nombre =
+            rbiva->isChecked() ? QStringLiteral("DesgloseIVA") : QStringLiteral("DesgloseIVAPorProducto");
+        if (rbiva->isChecked())
+            DatosDesgloseIVA(principal.cnn, f, reporte.data());
+        else
+            DatosIVAPorProducto(principal.cnn, f, reporte.data());
+        reporte.setVariable(QStringLiteral("usuario"), CmbUsuarios->currentText());
+    }
+    reporte.setTemplatePath(RutaPlantilla(nombre));
+    return true;
+}

@@ -1,0 +1,182 @@
+#include "reports/FrmReporte.h"
+
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Sql.h"
+#include "platform/report/ReportView.h"
+#include "platform/ui/Dialogs.h"
+#include "reports/FrmReporteConf.h"
+#include "reports/PanelParametros.h"
+#include "reports/Periodo.h"
+#include "shell/FraReportePers.h"
+#include "shell/Impresion.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+TFrmReporte::TFrmReporte(TContexto& ctx, TDescripcionReporte descripcion)
+    : TFrmModulo(ctx), desc_(std::move(descripcion)) {
+    setWindowTitle(desc_.Titulo);
+    setMinimumSize(1000, 700);
+    crearControles();
+}
+
+void TFrmReporte::crearControles() {
+    AcAceptar = new QAction(QStringLiteral("Aceptar"), this);
+    AcAceptar->setObjectName(QStringLiteral("AcAceptar"));
+    AcActualizar = new QAction(QStringLiteral("Actualizar Reporte"), this);
+    AcActualizar->setObjectName(QStringLiteral("AcActualizar"));
+    AcConfiguracion = new QAction(QStringLiteral("Personalización"), this);
+    AcConfiguracion->setObjectName(QStringLiteral("AcConfiguracion"));
+    connect(AcAceptar, &QAction::triggered, this, [this] { AcAceptarExecute(); });
+    connect(AcActualizar, &QAction::triggered, this, [this] { AcAceptar->trigger(); });
+    connect(AcConfiguracion, &QAction::triggered, this, [this] { AcConfiguracionExecute(); });
+
+    SVParametros = new TPanelParametros(AcAceptar, AcActualizar, AcConfiguracion, this);
+    RzLabel2 = SVParametros->RzLabel2;
+    BtnActualizar = SVParametros->BtnActualizar;
+    BtnConfiguracion = SVParametros->BtnConfiguracion;
+    LblDe = SVParametros->LblDe;
+    LblA = SVParametros->LblA;
+    Fecha1 = SVParametros->Fecha1;
+    Fecha2 = SVParametros->Fecha2;
+    Parametros = SVParametros->Parametros;
+    BtnAceptar = SVParametros->BtnAceptar;
+
+    FraReportePers1 = new TFraReportePers(principal, this);
+    FraReportePers1->setObjectName(QStringLiteral("FraReportePers1"));
+
+    auto* fila = new QHBoxLayout(this);
+    fila->setContentsMargins(0, 0, 0, 0);
+    fila->addWidget(SVParametros);
+    fila->addWidget(FraReportePers1, 1);
+    AbrirPanel(true);
+}
+
+void TFrmReporte::AbrirPanel(bool abrir) {
+    SVParametros->Abrir(abrir);
+}
+
+bool TFrmReporte::PanelAbierto() const {
+    return SVParametros->Abierto();
+}
+
+TUsuarioSettings* TFrmReporte::Preferencias() const {
+    if (!desc_.Opcion || !principal.UsuarioActual)
+        return nullptr;
+    return &((*principal.UsuarioActual).*desc_.Opcion);
+}
+
+void TFrmReporte::Iniciar() {
+    QString v1, v2, v3;
+    if (TUsuarioSettings* s = Preferencias()) {
+        v1 = s->ObtenerValor1();
+        v2 = s->ObtenerValor2();
+        v3 = s->ObtenerValor3();
+    }
+    const QDateTime ahora = platform::Clock::now();
+    const TPeriodo p = PeriodoInicial(v1, v2, v3, ahora);
+    Fecha1->setSelectedDate(p.Fecha1.date());
+    Fecha2->setSelectedDate(p.Fecha2.date());
+    FraReportePers1->NombreReporte = desc_.NombreReporte;
+    Mostrar();
+    if (v1 == QStringLiteral("En Blanco")) {
+        if (!desc_.EnBlancoConservaMes)
+            Fecha1->setSelectedDate(ahora.date());
+        AbrirPanel(true);
+        return;
+    }
+    AcAceptarExecute();
+}
+
+QString TFrmReporte::RutaPlantilla(const QString& nombre) const {
+    return TImpresion(principal).RutaPlantilla(nombre);
+}
+
+void TFrmReporte::AcAceptarExecute() {
+    if (!AcAceptar->isEnabled())
+        return;
+    AbrirPanel(false);
+    AcAceptar->setEnabled(false);
+    // Whatever happens in the run, the window ends idle: a window left running could never
+    // be closed.
+    struct Reactivar {
+        QAction* a;
+        ~Reactivar() { a->setEnabled(true); }
+    } reactivar{AcAceptar};
+    try {
+        platform::report::Report reporte;
+        if (!Preparar(reporte)) {
+            AbrirPanel(true);
+            return;
+        }
+        mostrar(reporte);
+    } catch (const platform::db::DbError& e) {
+        platform::logWarning(desc_.Titulo, e.message());
+        platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
+    } catch (const platform::report::ReportError& e) {
+        platform::logWarning(desc_.Titulo, e.message());
+        platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
+    } catch (const std::exception& e) {
+        platform::logWarning(desc_.Titulo, QString::fromUtf8(e.what()));
+        platform::ui::dialogs().message(QString::fromUtf8(e.what()), platform::ui::Icon::Error);
+    }
+    FraReportePers1->setFocus();
+}
+
+void TFrmReporte::mostrar(platform::report::Report& reporte) {
+    ultimos_ = reporte.data();
+    // A template file that is missing is no error: the preview stays empty.
+    if (!QFile::exists(reporte.templatePath())) {
+        platform::report::PreparedReport vacio;
+        vacio.name = desc_.NombreReporte;
+        FraReportePers1->MostrarPreparado(vacio);
+        return;
+    }
+    FraReportePers1->MostrarReporte(reporte);
+}
+
+TFrmReporteConf* TFrmReporte::CrearDialogo() {
+    auto* d = new TFrmReporteConf(principal, desc_, this, this);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    return d;
+}
+
+void TFrmReporte::AcConfiguracionExecute() {
+    CrearDialogo()->exec();
+}
+
+void TFrmReporte::closeEvent(QCloseEvent* ev) {
+    if (!AcAceptar->isEnabled()) {
+        ev->ignore();
+        return;
+    }
+    TFrmModulo::closeEvent(ev);
+}
+
+void TFrmReporte::wheelEvent(QWheelEvent* ev) {
+    FraReportePers1->Reporte->scrollPages(ev->angleDelta().y() < 0 ? 20 : -20);
+    ev->accept();
+}
+
+void TFrmReporte::LlenarUsuarios(QComboBox* lista, QList<int>& indice) {
+    lista->addItem(QStringLiteral("Todos"));
+    indice << 0;
+    QSqlQuery u = platform::db::exec(
+        principal.cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Usuarios ORDER BY Nombre"));
+    while (u.next()) {
+        lista->addItem(u.value(1).toString());
+        indice << u.value(0).toInt();
+    }
+}
