@@ -2,6 +2,8 @@
 
 #include "products/FrmAlmacenes.h"
 #include "products/FrmBuscaProductos.h"
+#include "products/FrmBuscaVendedores.h"
+#include "products/FrmCatVendedores.h"
 #include "products/FrmFamilias.h"
 #include "products/FrmMotivosMermas.h"
 #include "products/FrmProductos.h"
@@ -21,6 +23,8 @@ void RegistrarCatalogos(TFrmPrincipal& p) {
         if (FrmMotivosMermas)
             FrmMotivosMermas->exec();
     });
+    p.RegistrarVentana(QStringLiteral("Action1"), [&p]() -> TFrmModulo* { return new TFrmCatVendedores(p); });
+    FrmBuscaVendedores = new TFrmBuscaVendedores(p, &p);
 }
 
 } // namespace
