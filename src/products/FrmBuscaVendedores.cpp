@@ -6,6 +6,7 @@
 #include "shell/Contexto.h"
 #include "shell/Enfoque.h"
 #include "shell/ModeloFilas.h"
+#include "shell/RejillaFilas.h"
 
 #include <QFormLayout>
 #include <QHeaderView>
@@ -26,15 +27,9 @@ TFrmBuscaVendedores::TFrmBuscaVendedores(TContexto& p, QWidget* parent) : QDialo
     TxtNombre->setObjectName(QStringLiteral("TxtNombre"));
     f->addRow(QStringLiteral("Nombre"), TxtNombre);
     lay->addLayout(f);
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->verticalHeader()->hide();
     QVendedores = new TModeloFilas(
         {{QStringLiteral("Nombre")}, {QStringLiteral("Direccion"), QStringLiteral("Dirección")}}, this);
-    DBGrid1->setModel(QVendedores);
+    DBGrid1 = RejillaDeFilas(this, "DBGrid1", QVendedores);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     lay->addWidget(DBGrid1, 1);
     connect(TxtNombre, &QLineEdit::textChanged, this, &TFrmBuscaVendedores::Buscar);

@@ -8,6 +8,7 @@
 #include "shell/Enfoque.h"
 #include "shell/ModeloFilas.h"
 #include "shell/Redondeo.h"
+#include "shell/RejillaFilas.h"
 
 #include <QAction>
 #include <QFormLayout>
@@ -54,12 +55,6 @@ TFrmCatVendedores::TFrmCatVendedores(TContexto& p) : TFrmModulo(p) {
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     raiz->addWidget(PageControl1, 1);
-    DBGrid1 = new QTableView(PageControl1);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->verticalHeader()->hide();
     using C = TModeloFilas::Columna;
     QVendedores = new TModeloFilas(
         {C{QStringLiteral("Nombre")}, C{QStringLiteral("Sobrecomision"), QStringLiteral("Sobrecomisión")},
@@ -70,7 +65,7 @@ TFrmCatVendedores::TFrmCatVendedores(TContexto& p) : TFrmModulo(p) {
          C{QStringLiteral("TelAlterno2"), QStringLiteral("Tel Alterno 2")}, C{QStringLiteral("CampoExtra1")},
          C{QStringLiteral("CampoExtra2")}, C{QStringLiteral("CampoExtra3")}},
         this);
-    DBGrid1->setModel(QVendedores);
+    DBGrid1 = RejillaDeFilas(PageControl1, "DBGrid1", QVendedores);
     PageControl1->addTab(DBGrid1, QStringLiteral("Listado General"));
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& i) {

@@ -9,6 +9,7 @@
 #include "shell/Enfoque.h"
 #include "shell/ModeloFilas.h"
 #include "shell/Modulos.h"
+#include "shell/RejillaFilas.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -76,12 +77,6 @@ TFrmBuscaClientes::TFrmBuscaClientes(TContexto& p, QWidget* parent) : QDialog(pa
     botones->addStretch();
     lay->addLayout(botones);
 
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->verticalHeader()->hide();
     using C = TModeloFilas::Columna;
     QClientes = new TModeloFilas({C{QStringLiteral("Id")}, C{QStringLiteral("Nombre")},
                                   C{QStringLiteral("Direccion"), QStringLiteral("Calle")},
@@ -90,7 +85,7 @@ TFrmBuscaClientes::TFrmBuscaClientes(TContexto& p, QWidget* parent) : QDialog(pa
                                   C{QStringLiteral("Colonia")}, C{QStringLiteral("RFC")},
                                   C{QStringLiteral("RazonSocial")}, C{QStringLiteral("Correo")}},
                                  this);
-    DBGrid1->setModel(QClientes);
+    DBGrid1 = RejillaDeFilas(this, "DBGrid1", QClientes);
     DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     lay->addWidget(DBGrid1, 1);
 

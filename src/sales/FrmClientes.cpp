@@ -13,6 +13,7 @@
 #include "shell/ModeloFilas.h"
 #include "shell/Modulos.h"
 #include "shell/Redondeo.h"
+#include "shell/RejillaFilas.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -152,12 +153,6 @@ void TFrmClientes::crearControles() {
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     raiz->addWidget(PageControl1, 1);
 
-    DBGrid1 = new QTableView(PageControl1);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->verticalHeader()->hide();
     using C = TModeloFilas::Columna;
     using F = TModeloFilas::Formato;
     QClientes = new TModeloFilas(
@@ -186,7 +181,7 @@ void TFrmClientes::crearControles() {
          C{QStringLiteral("IdNomina"), QStringLiteral("Id Nómina")},
          C{QStringLiteral("CodigoSegmentoNegocio"), QStringLiteral("Código Segmento Negocio")}},
         this);
-    DBGrid1->setModel(QClientes);
+    DBGrid1 = RejillaDeFilas(PageControl1, "DBGrid1", QClientes);
     PageControl1->addTab(DBGrid1, QStringLiteral("Listado General"));
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& i) {

@@ -6,6 +6,7 @@
 #include "shell/Contexto.h"
 #include "shell/ModeloFilas.h"
 #include "shell/Redondeo.h"
+#include "shell/RejillaFilas.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -16,19 +17,6 @@
 #include <QVBoxLayout>
 
 using platform::db::DbError;
-
-namespace {
-QTableView* rejilla(QWidget* padre, const char* nombre, TModeloFilas* modelo) {
-    auto* g = new QTableView(padre);
-    g->setObjectName(QString::fromLatin1(nombre));
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->verticalHeader()->hide();
-    g->setModel(modelo);
-    return g;
-}
-} // namespace
 
 TFrmHistorialClientes::TFrmHistorialClientes(TContexto& p, qint64 cliente, const QString& nombre)
     : TFrmModulo(p), Cliente(cliente) {
@@ -73,8 +61,8 @@ TFrmHistorialClientes::TFrmHistorialClientes(TContexto& p, qint64 cliente, const
                                 C{QStringLiteral("Precio"), {}, F::Moneda},
                                 C{QStringLiteral("Subtotal"), {}, F::Moneda}},
                                this);
-    DBGrid1 = rejilla(this, "DBGrid1", QNotas);
-    DBGrid2 = rejilla(this, "DBGrid2", QLineas);
+    DBGrid1 = RejillaDeFilas(this, "DBGrid1", QNotas);
+    DBGrid2 = RejillaDeFilas(this, "DBGrid2", QLineas);
     DBGrid2->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     lay->addWidget(DBGrid1, 2);
     lay->addWidget(new QLabel(QStringLiteral("Detalle de la nota"), this));
