@@ -2,6 +2,8 @@
 
 #include "products/FrmAlmacenes.h"
 #include "products/FrmBuscaProductos.h"
+#include "products/FrmBuscaVendedores.h"
+#include "products/FrmCatVendedores.h"
 #include "products/FrmFamilias.h"
 #include "products/FrmMotivosMermas.h"
 #include "products/FrmOfertas.h"
@@ -24,6 +26,8 @@ void RegistrarCatalogos(TFrmPrincipal& p) {
     });
     p.RegistrarVentana(QStringLiteral("AcOfertas"),
                        [&p]() -> TFrmModulo* { return FrmOfertas = new TFrmOfertas(p); });
+    p.RegistrarVentana(QStringLiteral("Action1"), [&p]() -> TFrmModulo* { return new TFrmCatVendedores(p); });
+    FrmBuscaVendedores = new TFrmBuscaVendedores(p, &p);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "sales/CapturaVenta.h"
 
 #include "platform/db/Sql.h"
+#include "sales/Clientes.h"
 #include "sales/CodigoVenta.h"
 #include "sales/EdicionTicket.h"
 #include "shell/Contexto.h"
@@ -192,10 +193,6 @@ bool TCapturaVenta::tarjetaCliente(const QString& codigo, const TEntradaCodigo& 
     }
     const auto campo = [&c](const char* nombre) { return c->value(QString::fromLatin1(nombre)); };
     r.DescuentoCliente = campo("Descuento").toInt();
-    TClienteTicket& t = ticket_.Cliente;
-    t.Precio = campo("Precio").toInt();
-    t.DescuentoCosto = campo("DescuentoCosto").toBool();
-    t.DescuentoCostoPorcentaje = campo("DescuentoCostoPorcentaje").toDouble();
     // A new customer brings their own wallet or none: the previous one is not charged for them.
     ticket_.IdentificadorMonedero.clear();
     ticket_.SaldoMonedero = 0;
@@ -205,13 +202,7 @@ bool TCapturaVenta::tarjetaCliente(const QString& codigo, const TEntradaCodigo& 
         TResultadoCodigo sinUso;
         monedero(monederoCliente, e, sinUso);
     }
-    t.Id = campo("Id").toInt();
-    t.Elegido = true;
-    t.Nombre = text(campo("Nombre"));
-    t.Domicilio = text(campo("Direccion")) + QStringLiteral(" #") + text(campo("Numeroext")) + u'-' +
-                  text(campo("Numeroint")) + QStringLiteral(" Col. ") + text(campo("Colonia"));
-    t.ColoniaTelefono = text(campo("Colonia")) + QStringLiteral(" Tel.") + text(campo("Telefono"));
-    t.TipoPagoPlazos = text(campo("TipoDePagoPlazos"));
+    ticket_.Cliente = ClienteDeTicket(*c);
     r.accion = TResultadoCodigo::Accion::Cliente;
     r.LimpiarCodigo = true;
     r.Foco = TFocoCodigo::Codigo;

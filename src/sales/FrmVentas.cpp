@@ -5,9 +5,12 @@
 #include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
 #include "products/FrmBuscaProductos.h"
+#include "products/FrmBuscaVendedores.h"
 #include "sales/Bascula.h"
+#include "sales/Clientes.h"
 #include "sales/Cobro.h"
 #include "sales/CodigoVenta.h"
+#include "sales/FrmBuscaClientes.h"
 #include "sales/FrmCapturaDatosExtras.h"
 #include "sales/FrmFotografia.h"
 #include "sales/GuardaVenta.h"
@@ -114,6 +117,31 @@ public:
 private:
     TFrmVentas& v_;
 };
+
+// The sales window as the salesperson search's caller (code 2): the first salesperson of its list
+// with the chosen name.
+class VendedorVentas : public TVentasVendedor {
+public:
+    explicit VendedorVentas(QComboBox*& lista) : lista_(lista) {}
+    void VendedorElegido(const QString& nombre) override {
+        const int i = lista_->findText(nombre, Qt::MatchExactly);
+        if (i >= 0)
+            lista_->setCurrentIndex(i);
+    }
+
+private:
+    QComboBox*& lista_;
+};
+
+// The sales window as the customer search's caller (code 4).
+class ClienteVentas : public TVentasCliente {
+public:
+    explicit ClienteVentas(std::function<void(const QSqlRecord&)> elegido) : elegido_(std::move(elegido)) {}
+    void ClienteElegido(const QSqlRecord& cliente) override { elegido_(cliente); }
+
+private:
+    std::function<void(const QSqlRecord&)> elegido_;
+};
 } // namespace
 
 TFrmVentas::TFrmVentas(TContexto& p) : TFrmModulo(p) {
@@ -139,11 +167,30 @@ TFrmVentas::TFrmVentas(TContexto& p) : TFrmModulo(p) {
     buscador_ = std::make_unique<BuscadorVentas>(*this);
     if (FrmBuscaProductos)
         FrmBuscaProductos->Padre = buscador_.get();
+    clientes_ = std::make_unique<ClienteVentas>([this](const QSqlRecord& c) {
+        Ticket.Cliente = ClienteDeTicket(c);
+        muestraCliente();
+        caja->TxtCuenta->setText(platform::db::text(c.value(QStringLiteral("CuentaPago"))));
+        if (PagoVisible())
+            caja->TxtCantidadCobro->setFocus();
+        else
+            TxtCodigo->setFocus();
+        // A credit already switched on is checked again for the new customer.
+        if (caja->chkcredito->isChecked() && !chkcreditoClick(true))
+            caja->chkcredito->setChecked(false);
+        aplicarCliente();
+    });
+    vendedores_ = std::make_unique<VendedorVentas>(LstVendedores);
+    connect(caja->BtnBuscar, &QPushButton::clicked, this, [this] { BtnBuscarClick(); });
 }
 
 TFrmVentas::~TFrmVentas() {
     if (FrmBuscaProductos && FrmBuscaProductos->Padre == buscador_.get())
         FrmBuscaProductos->Padre = nullptr;
+    if (FrmBuscaClientes && FrmBuscaClientes->Padre == clientes_.get())
+        FrmBuscaClientes->Padre = nullptr;
+    if (FrmBuscaVendedores && FrmBuscaVendedores->PadreVentas == vendedores_.get())
+        FrmBuscaVendedores->PadreVentas = nullptr;
 }
 
 void TFrmVentas::crearControles() {
@@ -300,13 +347,17 @@ void TFrmVentas::crearControles() {
     AcVerImagen->setToolTip(QStringLiteral("(F6)"));
     connect(AcVerImagen, &QAction::triggered, this, [this] { AcVerImagenExecute(); });
     addAction(AcVerImagen);
-    addActions({AcCobrar, AcCancelar, AcBuscar, AcArchivoDeTexto});
+    AcSeleccionarCliente = new QAction(QStringLiteral("Elegir Cliente"), this);
+    AcSeleccionarCliente->setObjectName(QStringLiteral("AcSeleccionarCliente"));
+    AcSeleccionarCliente->setToolTip(QStringLiteral("(F2)"));
+    connect(AcSeleccionarCliente, &QAction::triggered, this, [this] { AcSeleccionarClienteExecute(); });
+    addActions({AcCobrar, AcCancelar, AcBuscar, AcArchivoDeTexto, AcSeleccionarCliente});
     auto* herramientas = new QToolBar(this);
     herramientas->setObjectName(QStringLiteral("BarraVentas"));
     herramientas->setToolButtonStyle(Qt::ToolButtonTextOnly);
     herramientas->setFocusPolicy(Qt::NoFocus);
     // The product search joins the bar when it is built.
-    herramientas->addActions({AcCobrar, AcCancelar, AcArchivoDeTexto});
+    herramientas->addActions({AcCobrar, AcCancelar, AcArchivoDeTexto, AcSeleccionarCliente});
     raiz->insertWidget(0, herramientas);
 
     connect(TxtCodigo, &QLineEdit::returnPressed, this, [this] { TxtCodigoEnter(); });
@@ -604,6 +655,7 @@ void TFrmVentas::aplicaPermisos() {
     const auto tiene = [this](int m) { return modulos_.contains(m); };
     PrecioEspecial = tiene(ModModificarPrecioDeVenta);
     AcBuscar->setEnabled(tiene(ModBuscarProducto));
+    AcSeleccionarCliente->setEnabled(tiene(ModElegirCliente));
     AcCancelar->setEnabled(tiene(ModCancelarVenta));
     CmbPrecio->setEnabled(tiene(ModCambiarListaDePrecios));
     ChkAlmacen->setEnabled(tiene(ModVenderDesdeAlmacen));
@@ -716,6 +768,12 @@ bool TFrmVentas::eventFilter(QObject* obj, QEvent* ev) {
 }
 
 void TFrmVentas::keyPressEvent(QKeyEvent* ev) {
+    // The customer is chosen with the payment box open or closed.
+    if (ev->key() == Qt::Key_F2 && ev->modifiers() == Qt::NoModifier) {
+        if (AcSeleccionarCliente->isEnabled())
+            AcSeleccionarClienteExecute();
+        return;
+    }
     if (PagoVisible() && ev->modifiers() == Qt::NoModifier && caja->TeclaFuncion(ev->key()))
         return;
     if (PagoVisible() || ev->modifiers() != Qt::NoModifier) {
@@ -1539,6 +1597,54 @@ void TFrmVentas::AcBuscarExecute() {
     FrmBuscaProductos->Padre = buscador_.get();
     FrmBuscaProductos->ventana = 1;
     FrmBuscaProductos->Mostrar();
+}
+
+void TFrmVentas::AcSeleccionarClienteExecute() {
+    GuardarLog(QStringLiteral("Presione Buscar cliente"));
+    for (const TPagoCobro& pago : caja->Pagos())
+        GuardarLog(pago.caption());
+    if (!FrmBuscaClientes)
+        return;
+    Edit4->hide();
+    FrmBuscaClientes->Ventana = 4;
+    FrmBuscaClientes->Padre = clientes_.get();
+    // A choice applies the customer at once; closing without one applies the current customer again.
+    if (FrmBuscaClientes->Mostrar() != QDialog::Accepted && Ticket.Cliente.Elegido)
+        aplicarCliente();
+}
+
+void TFrmVentas::BtnBuscarClick() {
+    if (!FrmBuscaVendedores)
+        return;
+    FrmBuscaVendedores->PadreVentas = vendedores_.get();
+    FrmBuscaVendedores->Ventana = 2;
+    FrmBuscaVendedores->Mostrar();
+    caja->TxtCantidadCobro->setFocus();
+}
+
+void TFrmVentas::aplicarCliente() {
+    try {
+        const auto c = TClientes(principal).Leer(Ticket.Cliente.Id);
+        if (!c)
+            return;
+        const int descuento = c->value(QStringLiteral("Descuento")).toInt();
+        if (descuento != 0)
+            Descuento(descuento);
+        const int nivel = c->value(QStringLiteral("Precio")).toInt();
+        if (nivel > 0 && nivel <= CmbPrecio->count())
+            CmbPrecio->setCurrentIndex(nivel - 1);
+        Ticket.IdentificadorMonedero.clear();
+        Ticket.SaldoMonedero = 0;
+        muestraMonedero();
+        const QString monedero = platform::db::text(c->value(QStringLiteral("Monedero"))).trimmed();
+        // The card goes through the code processing as if scanned, which shows its balance.
+        if (!monedero.isEmpty() && principal.MonAct == 1) {
+            captura_->selmon = false;
+            ProcesarCodigo(monedero, 1);
+        }
+    } catch (const DbError& e) {
+        dialogs().message(e.message(), platform::ui::Icon::Error);
+    }
 }
 
 bool TFrmVentas::chkcreditoClick(bool encendido) {

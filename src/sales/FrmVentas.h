@@ -34,6 +34,8 @@ class TPanelVentasGraficas;
 class QBoxLayout;
 struct TVentaGuardada;
 class TVentasBuscador;
+class TVentasCliente;
+class TVentasVendedor;
 
 // The counter-sales window: shows the ticket being built (`Ticket`) through its model and hands
 // the cashier's codes to the code processing. The grid's last row is the empty one where the
@@ -99,6 +101,11 @@ public:
     void GuardarLog(const QString& Mensaje);
     // The product search picker.
     void AcBuscarExecute();
+    // "Elegir Cliente": the customer search for the sale, then the customer's discount, price
+    // level and wallet.
+    void AcSeleccionarClienteExecute();
+    // The payment box's salesperson search "(F3)".
+    void BtnBuscarClick();
     // The credit switch of the payment box: the checks that allow a credit sale. False (with
     // its message shown) refuses it.
     bool chkcreditoClick(bool encendido);
@@ -171,6 +178,7 @@ public:
     QAction* AcVerImagen = nullptr;
     // The touch panel of families and products, when the workstation uses it.
     TPanelVentasGraficas* PnVentasGraficas = nullptr;
+    QAction* AcSeleccionarCliente = nullptr;
 
     // ---- State read and written by the parts of the sale.
     QVector<double> IndiceImpuestos;
@@ -247,6 +255,11 @@ protected:
 private:
     // What the shared product search sees of this window while it is its sales parent.
     std::unique_ptr<TVentasBuscador> buscador_;
+    // What the shared customer search sees of this window while it chooses the sale's customer.
+    std::unique_ptr<TVentasCliente> clientes_;
+    std::unique_ptr<TVentasVendedor> vendedores_;
+    // Applies the sale's customer's discount, price level and wallet.
+    void aplicarCliente();
     void crearControles();
     void crearCobro();
     // Disables (false) or re-enables (true) everything but the payment box.

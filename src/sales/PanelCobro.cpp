@@ -240,6 +240,9 @@ void TPanelCobro::crearControles() {
     CmbMedios->setObjectName(QStringLiteral("CmbMedios"));
     LstVendedores = new QComboBox(this);
     LstVendedores->setObjectName(QStringLiteral("LstVendedores"));
+    BtnBuscar = new QPushButton(QStringLiteral("(F3)"), this);
+    BtnBuscar->setObjectName(QStringLiteral("BtnBuscar"));
+    BtnBuscar->setFocusPolicy(Qt::NoFocus);
     ChkParcialidades = interruptor(this, QStringLiteral("ChkParcialidades"),
                                    QStringLiteral("Entrega en parcialidades ó pendiente"));
     ChkSinNota = interruptor(this, QStringLiteral("ChkSinNota"), QStringLiteral("No imprimir nota"));
@@ -284,7 +287,8 @@ void TPanelCobro::crearControles() {
     opciones->addWidget(new QLabel(QStringLiteral("Medio"), this), fila, 0);
     opciones->addWidget(CmbMedios, fila++, 1);
     opciones->addWidget(new QLabel(QStringLiteral("Vendedor"), this), fila, 0);
-    opciones->addWidget(LstVendedores, fila++, 1);
+    opciones->addWidget(LstVendedores, fila, 1);
+    opciones->addWidget(BtnBuscar, fila++, 2);
     for (QCheckBox* c : {ChkParcialidades, ChkSinNota, Chk2daopcion, ChkFactura, Chk2daRem, ChkAgregar})
         opciones->addWidget(c, fila++, 0, 1, 2);
     auto* acciones = new QHBoxLayout;
@@ -519,12 +523,17 @@ void TPanelCobro::AplicarPermisos() {
     Button35->setEnabled(activado(ModPagosPorDefinir));
     ChkSinNota->setEnabled(activado(ModVentaSinNota));
     LstVendedores->setEnabled(activado(ModElegirVendedor));
+    BtnBuscar->setEnabled(LstVendedores->isEnabled());
     ChkParcialidades->setEnabled(activado(ModVentasConEntregaPendiente));
 }
 
 bool TPanelCobro::TeclaFuncion(int tecla) {
     QCheckBox* c = nullptr;
     switch (tecla) {
+    case Qt::Key_F3:
+        if (BtnBuscar->isEnabled())
+            BtnBuscar->click();
+        return true;
     case Qt::Key_F4:
         c = ChkParcialidades;
         break;

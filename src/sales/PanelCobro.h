@@ -129,6 +129,8 @@ public:
     QLineEdit* TxtInfoExtra;
     QComboBox* CmbMedios;
     QComboBox* LstVendedores;
+    // The salesperson search "(F3)"; the sales screen answers its clicks.
+    QPushButton* BtnBuscar;
     QCheckBox* ChkParcialidades;
     QCheckBox* ChkSinNota;
     QCheckBox* Chk2daopcion;

@@ -1,8 +1,48 @@
 #include "sales/RegistrarVentas.h"
 
+#include "platform/db/Sql.h"
+#include "sales/FrmAgregarSaldos.h"
+#include "sales/FrmBuscaClientes.h"
+#include "sales/FrmCategoriasClientes.h"
+#include "sales/FrmClientes.h"
 #include "sales/FrmConfDatosExtras.h"
 #include "sales/FrmVentas.h"
+#include "shell/FrmEnviarCorreo.h"
 #include "shell/FrmPrincipal.h"
+
+#include <QTimer>
+
+namespace {
+
+// The mail window's "Clientes": the chosen customer's addresses go to its boxes (code 11).
+void AbrirClientesCorreo(TFrmEnviarCorreo& correo) {
+    if (!FrmBuscaClientes)
+        return;
+    FrmBuscaClientes->Ventana = 11;
+    FrmBuscaClientes->Receptores.insert(11, [&correo](const TEleccionCliente& e) {
+        correo.AgregarCorreosCliente(platform::db::text(e.Cliente.value(QStringLiteral("Correo"))),
+                                     platform::db::text(e.Cliente.value(QStringLiteral("Correo2"))));
+        return true;
+    });
+    FrmBuscaClientes->Mostrar();
+}
+
+// The customer windows made once and reused, and the mail window's customer choice.
+void RegistrarClientes(TFrmPrincipal& p) {
+    // Every run opens one more catalogue; FrmClientes is the newest.
+    p.RegistrarVentana(QStringLiteral("AcClientes"), [&p]() -> TFrmModulo* { return new TFrmClientes(p); });
+    FrmBuscaClientes = new TFrmBuscaClientes(p, &p);
+    FrmAgregarSaldos = new TFrmAgregarSaldos(p, &p);
+    FrmCategoriasClientes = new TFrmCategoriasClientes(p, &p);
+    // The mail window is made after the modules register: its "Clientes" is wired once the
+    // program runs its loop.
+    QTimer::singleShot(0, &p, [] {
+        if (FrmEnviarCorreo)
+            FrmEnviarCorreo->AbrirClientes = AbrirClientesCorreo;
+    });
+}
+
+} // namespace
 
 void RegistrarVentas(TFrmPrincipal& p) {
     // Every run opens one more sales window; the newest is FrmVentas.
@@ -17,6 +57,7 @@ void RegistrarVentas(TFrmPrincipal& p) {
         if (FrmConfDatosExtras)
             FrmConfDatosExtras->exec();
     });
+    RegistrarClientes(p);
 }
 
 void AcVentasExecute(TFrmPrincipal& p) {

@@ -1,0 +1,54 @@
+#include "products/Vendedores.h"
+
+#include "platform/db/Sql.h"
+#include "platform/db/Transaction.h"
+#include "products/Registro.h"
+#include "shell/Consecutivos.h"
+
+using namespace platform::db;
+
+namespace {
+const int kConsecutivoVendedores = 5;
+}
+
+const QStringList& TVendedores::Columnas() {
+    static const QStringList c{
+        QStringLiteral("Nombre"),      QStringLiteral("Direccion"),    QStringLiteral("TelCasa"),
+        QStringLiteral("TelCelular"),  QStringLiteral("Correo"),       QStringLiteral("TelAlterno1"),
+        QStringLiteral("TelAlterno2"), QStringLiteral("CampoExtra1"),  QStringLiteral("CampoExtra2"),
+        QStringLiteral("CampoExtra3"), QStringLiteral("Sobrecomision")};
+    return c;
+}
+
+qint64 TVendedores::Guardar(Connection& cnn, qint64 Id, const QVariantMap& datos) {
+    Transaction t(cnn);
+    const bool nuevo = Id == 0;
+    if (nuevo)
+        Id = SiguienteConsecutivo(cnn, kConsecutivoVendedores);
+    Params p{{QStringLiteral("id"), Id}};
+    QStringList asignaciones, marcas;
+    for (const QString& c : Columnas()) {
+        const QString param = c.toLower();
+        const QVariant v = datos.value(c);
+        p.insert(param,
+                 c == QLatin1String("Sobrecomision") ? QVariant(v.toDouble()) : QVariant(v.toString()));
+        asignaciones << c + QStringLiteral(" = :") + param;
+        marcas << u':' + param;
+    }
+    if (nuevo)
+        exec(cnn,
+             QStringLiteral("INSERT INTO Tbl_App_Vendedores (Id, ") + Columnas().join(QStringLiteral(", ")) +
+                 QStringLiteral(") VALUES (:id, ") + marcas.join(QStringLiteral(", ")) + u')',
+             p);
+    else
+        registro::Actualizar(cnn,
+                             QStringLiteral("UPDATE Tbl_App_Vendedores SET ") +
+                                 asignaciones.join(QStringLiteral(", ")) + QStringLiteral(" WHERE Id = :id"),
+                             p);
+    t.commit();
+    return Id;
+}
+
+void TVendedores::Borrar(Connection& cnn, qint64 Id) {
+    exec(cnn, QStringLiteral("DELETE FROM Tbl_App_Vendedores WHERE Id = :id"), {{QStringLiteral("id"), Id}});
+}

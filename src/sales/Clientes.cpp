@@ -1,0 +1,307 @@
+#include "sales/Clientes.h"
+
+#include "platform/db/Sql.h"
+#include "platform/db/Transaction.h"
+#include "shell/Consecutivos.h"
+#include "shell/Contexto.h"
+#include "shell/Redondeo.h"
+
+#include <QRegularExpression>
+
+using namespace platform::db;
+
+namespace {
+const int kConsecutivoCategorias = 6;
+const int kConsecutivoCreditos = 11;
+
+Params conId(qint64 id) {
+    return {{QStringLiteral("id"), id}};
+}
+
+bool hay(Connection& cnn, const QString& sql, qint64 cliente) {
+    return first(cnn, sql, {{QStringLiteral("cliente"), cliente}}).has_value();
+}
+} // namespace
+
+const QStringList& ListaUsoCFDI() {
+    static const QStringList l{
+        QStringLiteral("G01 Adquisición de mercancías."),
+        QStringLiteral("G02 Devoluciones, descuentos o bonificaciones."),
+        QStringLiteral("G03 Gastos en general."),
+        QStringLiteral("I01 Construcciones."),
+        QStringLiteral("I02 Mobiliario y equipo de oficina por inversiones."),
+        QStringLiteral("I03 Equipo de transporte."),
+        QStringLiteral("I04 Equipo de computo y accesorios."),
+        QStringLiteral("I05 Dados, troqueles, moldes, matrices y herramental."),
+        QStringLiteral("I06 Comunicaciones telefónicas."),
+        QStringLiteral("I07 Comunicaciones satelitales."),
+        QStringLiteral("I08 Otra maquinaria y equipo."),
+        QStringLiteral("D01 Honorarios médicos, dentales y gastos hospitalarios."),
+        QStringLiteral("D02 Gastos médicos por incapacidad o discapacidad."),
+        QStringLiteral("D03 Gastos funerales."),
+        QStringLiteral("D04 Donativos."),
+        QStringLiteral(
+            "D05 Intereses reales efectivamente pagados por créditos hipotecarios (casa habitación)."),
+        QStringLiteral("D06 Aportaciones voluntarias al SAR."),
+        QStringLiteral("D07 Primas por seguros de gastos médicos."),
+        QStringLiteral("D08 Gastos de transportación escolar obligatoria."),
+        QStringLiteral(
+            "D09 Depósitos en cuentas para el ahorro, primas que tengan como base planes de pensiones."),
+        QStringLiteral("D10 Pagos por servicios educativos (colegiaturas)."),
+        QStringLiteral("S01 Sin efectos fiscales."),
+    };
+    return l;
+}
+
+const QStringList& ListaRegimenFiscal() {
+    static const QStringList l{
+        QStringLiteral("601 General de Ley Personas Morales"),
+        QStringLiteral("603 Personas Morales con Fines no Lucrativos"),
+        QStringLiteral("605 Sueldos y Salarios e Ingresos Asimilados a Salarios"),
+        QStringLiteral("606 Arrendamiento"),
+        QStringLiteral("607 Régimen de Enajenación o Adquisición de Bienes"),
+        QStringLiteral("608 Demás ingresos"),
+        QStringLiteral("610 Residentes en el Extranjero sin Establecimiento Permanente en México"),
+        QStringLiteral("611 Ingresos por Dividendos (socios y accionistas)"),
+        QStringLiteral("612 Personas Físicas con Actividades Empresariales y Profesionales"),
+        QStringLiteral("614 Ingresos por intereses"),
+        QStringLiteral("615 Régimen de los ingresos por obtención de premios"),
+        QStringLiteral("616 Sin obligaciones fiscales"),
+        QStringLiteral("620 Sociedades Cooperativas de Producción que optan por diferir sus ingresos"),
+        QStringLiteral("621 Incorporación Fiscal"),
+        QStringLiteral("622 Actividades Agrícolas, Ganaderas, Silvícolas y Pesqueras"),
+        QStringLiteral("623 Opcional para Grupos de Sociedades"),
+        QStringLiteral("624 Coordinados"),
+        QStringLiteral("625 Régimen de las Actividades Empresariales con ingresos a través de Plataformas "
+                       "Tecnológicas"),
+        QStringLiteral("626 Régimen Simplificado de Confianza"),
+    };
+    return l;
+}
+
+const QStringList& ColumnasCliente() {
+    static const QStringList l{
+        QStringLiteral("Nombre"),
+        QStringLiteral("RazonSocial"),
+        QStringLiteral("RFC"),
+        QStringLiteral("Direccion"),
+        QStringLiteral("Numeroext"),
+        QStringLiteral("Numeroint"),
+        QStringLiteral("CP"),
+        QStringLiteral("c_Pais"),
+        QStringLiteral("Pais"),
+        QStringLiteral("c_Estado"),
+        QStringLiteral("Estado"),
+        QStringLiteral("c_Municipio"),
+        QStringLiteral("Municipio"),
+        QStringLiteral("Localidad"),
+        QStringLiteral("Colonia"),
+        QStringLiteral("Telefono"),
+        QStringLiteral("Correo"),
+        QStringLiteral("Correo2"),
+        QStringLiteral("Referencia"),
+        QStringLiteral("Credito"),
+        QStringLiteral("LimiteCredito"),
+        QStringLiteral("DiasCredito"),
+        QStringLiteral("TipoDePagoPlazos"),
+        QStringLiteral("Precio"),
+        QStringLiteral("Descuento"),
+        QStringLiteral("Categoria"),
+        QStringLiteral("Vendedor"),
+        QStringLiteral("UsoCFDi"),
+        QStringLiteral("RegimenFiscal"),
+        QStringLiteral("CuentaPago"),
+        QStringLiteral("NoIdentificacion"),
+        QStringLiteral("Giro"),
+        QStringLiteral("DescuentoCosto"),
+        QStringLiteral("DescuentoCostoPorcentaje"),
+        QStringLiteral("CodigoContable"),
+        QStringLiteral("IdNomina"),
+        QStringLiteral("CodigoSegmentoNegocio"),
+    };
+    return l;
+}
+
+QString CodigoMonedero(const QString& ide, int lonIde, int posIde, int lonCod, qint64 contador) {
+    const QString unos = QString(15, u'1') + ide;
+    const QString prefijo = unos.right(std::max(0, lonIde + posIde - 1));
+    const QString ceros = QString(16, u'0') + QString::number(contador);
+    return prefijo + ceros.right(std::max(0, lonCod - static_cast<int>(prefijo.size())));
+}
+
+QString DomicilioCliente(const QSqlRecord& c) {
+    const auto v = [&c](const char* n) { return text(c.value(QString::fromLatin1(n))); };
+    return v("Direccion") + QStringLiteral(" #") + v("Numeroext") + u'-' + v("Numeroint") +
+           QStringLiteral(" Col. ") + v("Colonia");
+}
+
+QString ColoniaTelefonoCliente(const QSqlRecord& c) {
+    return text(c.value(QStringLiteral("Colonia"))) + QStringLiteral(" Tel.") +
+           text(c.value(QStringLiteral("Telefono")));
+}
+
+TClienteTicket ClienteDeTicket(const QSqlRecord& c) {
+    TClienteTicket t;
+    t.Id = c.value(QStringLiteral("Id")).toInt();
+    t.Elegido = true;
+    t.Nombre = text(c.value(QStringLiteral("Nombre")));
+    t.Domicilio = DomicilioCliente(c);
+    t.ColoniaTelefono = ColoniaTelefonoCliente(c);
+    t.TipoPagoPlazos = text(c.value(QStringLiteral("TipoDePagoPlazos")));
+    t.Precio = c.value(QStringLiteral("Precio")).toInt();
+    t.DescuentoCosto = c.value(QStringLiteral("DescuentoCosto")).toBool();
+    t.DescuentoCostoPorcentaje = c.value(QStringLiteral("DescuentoCostoPorcentaje")).toDouble();
+    return t;
+}
+
+std::optional<QSqlRecord> TClientes::Leer(qint64 id) {
+    return first(ctx_.cnn, QStringLiteral("SELECT * FROM Tbl_App_Clientes WHERE Id = :id"), conId(id));
+}
+
+TClientes::Resultado TClientes::Guardar(const TCliente& c, bool nuevo) {
+    Connection& cnn = ctx_.cnn;
+    Resultado r;
+    Transaction t(cnn);
+    qint64 id = c.Id;
+    if (nuevo) {
+        if (ctx_.ConfIdClientesManual == QLatin1String("0"))
+            id = nextCounter(cnn, QStringLiteral("Tbl_App_Consecutivos"), QStringLiteral("Clientes"));
+        else if (ctx_.ConfIdClientesManual != QLatin1String("1"))
+            id = 0;
+    }
+    if (id == 0) {
+        r.Rechazo =
+            QStringLiteral("Hubo un problema con el Id del cliente, por favor intenta de nuevo, gracias!");
+        return r;
+    }
+    // A typed number that another customer already holds would replace nobody: refuse it.
+    if (nuevo && Leer(id)) {
+        r.Rechazo =
+            QStringLiteral("Ya existe un cliente con el número %1, por favor usa otro, gracias!").arg(id);
+        return r;
+    }
+    Params p{{QStringLiteral("id"), id}};
+    QStringList asignaciones, nombres, marcas;
+    for (const QString& col : ColumnasCliente()) {
+        const QString param = col.toLower();
+        p.insert(param, c.Datos.value(col));
+        asignaciones << col + QStringLiteral(" = :") + param;
+        nombres << col;
+        marcas << u':' + param;
+    }
+    // Sincronizado goes false with every save so the cloud copy takes the row again.
+    if (nuevo)
+        exec(cnn,
+             QStringLiteral("INSERT INTO Tbl_App_Clientes (Id, Sincronizado, ") +
+                 nombres.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (:id, FALSE, ") +
+                 marcas.join(QStringLiteral(", ")) + u')',
+             p);
+    else if (execCount(cnn,
+                       QStringLiteral("UPDATE Tbl_App_Clientes SET Sincronizado = FALSE, ") +
+                           asignaciones.join(QStringLiteral(", ")) + QStringLiteral(" WHERE Id = :id"),
+                       p) == 0)
+        throw DbError(QStringLiteral("El cliente %1 ya no existe.").arg(id));
+    t.commit();
+    r.Id = id;
+    return r;
+}
+
+std::optional<QString> TClientes::MotivoNoBorrar(qint64 id) {
+    Connection& cnn = ctx_.cnn;
+    if (hay(cnn,
+            QStringLiteral("SELECT Id FROM Tbl_App_Credito WHERE Cliente = :cliente AND Saldo > 0 LIMIT 1"),
+            id))
+        return QStringLiteral("El cliente tiene crédito pendiente de pago, no es posible borrarlo, gracias!");
+    if (hay(cnn,
+            QStringLiteral(
+                "SELECT Id FROM Tbl_App_SaldosApartados WHERE Cliente = :cliente AND "
+                "(Cancelado IS NULL OR Cancelado = FALSE) AND (Factura IS NULL OR Factura = 0) LIMIT 1"),
+            id))
+        return QStringLiteral("El cliente tiene apartados abiertos, no es posible borrarlo, gracias!");
+    if (hay(cnn, QStringLiteral("SELECT Id FROM Tbl_App_Saldos WHERE Cliente = :cliente LIMIT 1"), id) ||
+        hay(cnn, QStringLiteral("SELECT Id FROM Tbl_App_SaldosRemisiones WHERE Cliente = :cliente LIMIT 1"),
+            id))
+        return QStringLiteral("El cliente tiene notas registradas, no es posible borrarlo, gracias!");
+    return std::nullopt;
+}
+
+std::optional<QString> TClientes::Borrar(qint64 id) {
+    Connection& cnn = ctx_.cnn;
+    Transaction t(cnn);
+    if (auto motivo = MotivoNoBorrar(id))
+        return motivo;
+    exec(cnn, QStringLiteral("DELETE FROM Tbl_App_ClientesDatosExtras WHERE Cliente = :id"), conId(id));
+    exec(cnn, QStringLiteral("DELETE FROM Tbl_App_Clientes WHERE Id = :id"), conId(id));
+    t.commit();
+    return std::nullopt;
+}
+
+QString TClientes::AsignarMonedero(qint64 id) {
+    Connection& cnn = ctx_.cnn;
+    Transaction t(cnn);
+    const qint64 numero =
+        nextCounter(cnn, QStringLiteral("Tbl_App_Consecutivos"), QStringLiteral("Monederos"));
+    const QString codigo =
+        CodigoMonedero(ctx_.MonIde, ctx_.MonLonIde, ctx_.MonPosIde, ctx_.MonLonCod, numero);
+    if (execCount(cnn,
+                  QStringLiteral(
+                      "UPDATE Tbl_App_Clientes SET Monedero = :codigo, Sincronizado = FALSE WHERE Id = :id"),
+                  {{QStringLiteral("codigo"), codigo}, {QStringLiteral("id"), id}}) == 0)
+        throw DbError(QStringLiteral("El cliente %1 ya no existe.").arg(id));
+    t.commit();
+    return codigo;
+}
+
+void TClientes::RemoverMonedero(qint64 id) {
+    exec(ctx_.cnn,
+         QStringLiteral("UPDATE Tbl_App_Clientes SET Monedero = '', Sincronizado = FALSE WHERE Id = :id"),
+         conId(id));
+}
+
+std::optional<QString> TClientes::AgregarSaldoInicial(qint64 cliente, const QString& documento,
+                                                      const QString& cantidad, const QDateTime& fecha,
+                                                      const QDateTime& vencimiento) {
+    static const QRegularExpression entero(QStringLiteral("^\\s*\\d{1,9}\\s*$"));
+    if (!entero.match(documento).hasMatch())
+        return QStringLiteral("El documento debe ser un número entero, gracias!");
+    const std::optional<double> monto = LeeMoneda(cantidad);
+    if (!monto || RedondeaMoneda(*monto) <= 0)
+        return QStringLiteral("La cantidad debe ser un número mayor a cero, gracias!");
+    const double importe = RedondeaMoneda(*monto);
+    Connection& cnn = ctx_.cnn;
+    Transaction t(cnn);
+    const qint64 id = SiguienteConsecutivo(cnn, kConsecutivoCreditos);
+    exec(cnn,
+         QStringLiteral("INSERT INTO Tbl_App_Credito (Id, Cliente, Documento, Cantidad, Saldo, Fecha, "
+                        "FechaVencimiento, Pagado, Status) VALUES (:id, :cliente, :documento, :cantidad, "
+                        ":cantidad, :fecha, :vence, FALSE, 'Sin Pago')"),
+         {{QStringLiteral("id"), id},
+          {QStringLiteral("cliente"), cliente},
+          {QStringLiteral("documento"), documento.trimmed().toInt()},
+          {QStringLiteral("cantidad"), importe},
+          {QStringLiteral("fecha"), fecha},
+          {QStringLiteral("vence"), vencimiento}});
+    t.commit();
+    return std::nullopt;
+}
+
+qint64 TClientes::GuardarCategoria(qint64 id, const QString& nombre) {
+    Connection& cnn = ctx_.cnn;
+    Transaction t(cnn);
+    if (id == 0) {
+        id = SiguienteConsecutivo(cnn, kConsecutivoCategorias);
+        exec(cnn, QStringLiteral("INSERT INTO Tbl_App_CategoriasClientes (Id, Nombre) VALUES (:id, :nombre)"),
+             {{QStringLiteral("id"), id}, {QStringLiteral("nombre"), nombre}});
+    } else if (execCount(
+                   cnn,
+                   QStringLiteral("UPDATE Tbl_App_CategoriasClientes SET Nombre = :nombre WHERE Id = :id"),
+                   {{QStringLiteral("id"), id}, {QStringLiteral("nombre"), nombre}}) == 0) {
+        throw DbError(QStringLiteral("La categoría %1 ya no existe.").arg(id));
+    }
+    t.commit();
+    return id;
+}
+
+void TClientes::BorrarCategoria(qint64 id) {
+    exec(ctx_.cnn, QStringLiteral("DELETE FROM Tbl_App_CategoriasClientes WHERE Id = :id"), conId(id));
+}

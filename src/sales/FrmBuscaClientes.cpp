@@ -1,0 +1,222 @@
+#include "sales/FrmBuscaClientes.h"
+
+#include "platform/core/Log.h"
+#include "platform/db/Sql.h"
+#include "platform/ui/Dialogs.h"
+#include "sales/BusquedaClientes.h"
+#include "sales/FrmClientes.h"
+#include "shell/Contexto.h"
+#include "shell/Enfoque.h"
+#include "shell/ModeloFilas.h"
+#include "shell/Modulos.h"
+#include "shell/RejillaFilas.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+QPointer<TFrmBuscaClientes> FrmBuscaClientes;
+
+namespace {
+QLineEdit* caja(QWidget* padre, const char* nombre) {
+    auto* e = new QLineEdit(padre);
+    e->setObjectName(QString::fromLatin1(nombre));
+    return e;
+}
+} // namespace
+
+TFrmBuscaClientes::TFrmBuscaClientes(TContexto& p, QWidget* parent) : QDialog(parent), principal(p) {
+    setObjectName(QStringLiteral("FrmBuscaClientes"));
+    setWindowTitle(QStringLiteral("Buscar Cliente"));
+    setMinimumSize(900, 480);
+    auto* lay = new QVBoxLayout(this);
+    auto* arriba = new QGridLayout;
+    TxtNombre = caja(this, "TxtNombre");
+    TxtRfc = caja(this, "TxtRfc");
+    TxtDomicilio = caja(this, "TxtDomicilio");
+    TxtNo = caja(this, "TxtNo");
+    txtcorreo = caja(this, "txtcorreo");
+    txtid = caja(this, "txtid");
+    txtid->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), txtid));
+    TxtExtras = caja(this, "TxtExtras");
+    const struct {
+        const char* etiqueta;
+        QLineEdit* caja;
+    } cajas[] = {
+        {"Nombre o Razón Social", TxtNombre}, {"RFC", TxtRfc}, {"Calle", TxtDomicilio},    {"No.", TxtNo},
+        {"Correo Electrónico", txtcorreo},    {"Id", txtid},   {"Datos Extras", TxtExtras}};
+    int col = 0;
+    for (const auto& c : cajas) {
+        arriba->addWidget(new QLabel(QString::fromUtf8(c.etiqueta), this), 0, col);
+        arriba->addWidget(c.caja, 1, col++);
+    }
+    arriba->setColumnStretch(0, 3);
+    lay->addLayout(arriba);
+    // The ring Left and Right walk: name, street, number, RFC, e-mail, Id, extra data.
+    anillo_ = {TxtNombre, TxtDomicilio, TxtNo, TxtRfc, txtcorreo, txtid, TxtExtras};
+
+    auto* botones = new QHBoxLayout;
+    BtnDatosExtras = new QPushButton(QStringLiteral("&Ver Datos Extras"), this);
+    BtnDatosExtras->setObjectName(QStringLiteral("BtnDatosExtras"));
+    BtnAltaCliente = new QPushButton(QStringLiteral("&Alta Cliente"), this);
+    BtnAltaCliente->setObjectName(QStringLiteral("BtnAltaCliente"));
+    BtnAltaCliente->hide();
+    // The extra-data window is not built yet.
+    BtnDatosExtras->hide();
+    botones->addWidget(BtnDatosExtras);
+    botones->addWidget(BtnAltaCliente);
+    botones->addStretch();
+    lay->addLayout(botones);
+
+    using C = TModeloFilas::Columna;
+    QClientes = new TModeloFilas({C{QStringLiteral("Id")}, C{QStringLiteral("Nombre")},
+                                  C{QStringLiteral("Direccion"), QStringLiteral("Calle")},
+                                  C{QStringLiteral("Numeroext"), QStringLiteral("Número")},
+                                  C{QStringLiteral("Numeroint"), QStringLiteral("Interior")},
+                                  C{QStringLiteral("Colonia")}, C{QStringLiteral("RFC")},
+                                  C{QStringLiteral("RazonSocial")}, C{QStringLiteral("Correo")}},
+                                 this);
+    DBGrid1 = RejillaDeFilas(this, "DBGrid1", QClientes);
+    DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    lay->addWidget(DBGrid1, 1);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(300);
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        Timer1->stop();
+        Buscar();
+    });
+    for (QLineEdit* e : anillo_) {
+        connect(e, &QLineEdit::textEdited, this, [this, e] { cambio(e); });
+        e->installEventFilter(this);
+    }
+    DBGrid1->installEventFilter(this);
+    connect(DBGrid1, &QTableView::doubleClicked, this, &TFrmBuscaClientes::GuardarCredito);
+    connect(BtnAltaCliente, &QPushButton::clicked, this, &TFrmBuscaClientes::AltaCliente);
+    ColorearEnfoques(this);
+}
+
+TFrmBuscaClientes::~TFrmBuscaClientes() = default;
+
+int TFrmBuscaClientes::Mostrar() {
+    return exec();
+}
+
+void TFrmBuscaClientes::showEvent(QShowEvent* ev) {
+    QDialog::showEvent(ev);
+    TxtNombre->setFocus();
+}
+
+void TFrmBuscaClientes::cambio(QLineEdit* cambiada) {
+    // One box searches at a time: typing in one clears the others (the number goes with the
+    // street).
+    const QLineEdit* llena = cambiada == TxtNo ? TxtDomicilio : cambiada;
+    if (!llena->text().isEmpty() || cambiada == TxtNo)
+        for (QLineEdit* e : anillo_)
+            if (e != cambiada && !(cambiada == TxtNo && e == TxtDomicilio) &&
+                !(cambiada == TxtDomicilio && e == TxtNo))
+                e->clear();
+    Timer1->start();
+}
+
+TFiltroClientes TFrmBuscaClientes::Filtro() const {
+    return {TxtNombre->text(), TxtRfc->text(), TxtDomicilio->text(), TxtNo->text(),
+            txtcorreo->text(), txtid->text(),  TxtExtras->text()};
+}
+
+void TFrmBuscaClientes::Buscar() {
+    const TSentenciaClientes s = SentenciaBusquedaClientes(Filtro(), principal.cnn.dialect());
+    try {
+        QClientes->Cargar(principal.cnn, s.sql, s.params);
+    } catch (const platform::db::DbError& e) {
+        platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
+        return;
+    }
+    if (principal.Activado(ModAgregarCliente))
+        BtnAltaCliente->setVisible(QClientes->rowCount() == 0);
+    if (QClientes->rowCount() > 0)
+        DBGrid1->setCurrentIndex(QClientes->index(0, 0));
+}
+
+void TFrmBuscaClientes::GuardarCredito() {
+    const int fila = DBGrid1->currentIndex().row();
+    if (fila < 0 || fila >= QClientes->rowCount())
+        return;
+    if (Entregar(QClientes->fila(fila)))
+        accept();
+}
+
+bool TFrmBuscaClientes::Entregar(const QSqlRecord& cliente) {
+    switch (Ventana) {
+    case 4:
+        if (!Padre)
+            return false;
+        Padre->ClienteElegido(cliente);
+        return true;
+    case 5:
+        return Padre4 && Padre4->Localizar(cliente.value(QStringLiteral("Id")).toLongLong());
+    default: {
+        const auto receptor = Receptores.value(Ventana);
+        if (!receptor) {
+            platform::logWarning(QStringLiteral("Buscar Cliente"),
+                                 QStringLiteral("nadie atiende la ventana %1").arg(Ventana));
+            return false;
+        }
+        return receptor(TEleccionCliente{Ventana, Opcion, cliente});
+    }
+    }
+}
+
+void TFrmBuscaClientes::AltaCliente() {
+    reject();
+    auto* catalogo = new TFrmClientes(principal);
+    catalogo->AltaAuto = true;
+    catalogo->AcAgregarExecute();
+}
+
+bool TFrmBuscaClientes::eventFilter(QObject* o, QEvent* ev) {
+    if (ev->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(o, ev);
+    const int k = static_cast<QKeyEvent*>(ev)->key();
+    if (o == DBGrid1) {
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            GuardarCredito();
+            return true;
+        }
+        return false;
+    }
+    const int i = static_cast<int>(anillo_.indexOf(static_cast<QLineEdit*>(o)));
+    if (i < 0)
+        return false;
+    const int n = static_cast<int>(anillo_.size());
+    switch (k) {
+    case Qt::Key_Down:
+        DBGrid1->setFocus();
+        return true;
+    case Qt::Key_Right:
+        anillo_.at((i + 1) % n)->setFocus();
+        return true;
+    case Qt::Key_Left:
+        anillo_.at((i + n - 1) % n)->setFocus();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Enter searches at once instead of closing the dialog.
+        Timer1->stop();
+        Buscar();
+        return true;
+    default:
+        return false;
+    }
+}

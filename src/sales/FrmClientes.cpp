@@ -1,0 +1,763 @@
+#include "sales/FrmClientes.h"
+
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
+#include "platform/db/Sql.h"
+#include "platform/ui/Dialogs.h"
+#include "sales/FrmAgregarSaldos.h"
+#include "sales/FrmBuscaClientes.h"
+#include "sales/FrmCategoriasClientes.h"
+#include "sales/FrmHistorialClientes.h"
+#include "shell/Contexto.h"
+#include "shell/Enfoque.h"
+#include "shell/ModeloFilas.h"
+#include "shell/Modulos.h"
+#include "shell/Redondeo.h"
+#include "shell/RejillaFilas.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+using platform::db::DbError;
+using platform::db::Params;
+using platform::db::text;
+using platform::ui::dialogs;
+
+QPointer<TFrmClientes> FrmClientes;
+
+namespace {
+
+QLineEdit* caja(QWidget* padre, const char* nombre) {
+    auto* e = new QLineEdit(padre);
+    e->setObjectName(QString::fromLatin1(nombre));
+    return e;
+}
+
+QComboBox* lista(QWidget* padre, const char* nombre, bool editable = false) {
+    auto* c = new QComboBox(padre);
+    c->setObjectName(QString::fromLatin1(nombre));
+    c->setEditable(editable);
+    return c;
+}
+
+// Refills a list with (key, text) rows of a statement, keeping no selection.
+void llenar(QComboBox* c, platform::db::Connection& cnn, const QString& sql, const Params& params = {}) {
+    const QSignalBlocker b(c);
+    c->clear();
+    QSqlQuery q = platform::db::exec(cnn, sql, params);
+    while (q.next())
+        c->addItem(text(q.value(1)), q.value(0));
+    c->setCurrentIndex(-1);
+}
+
+// Refills the drop-down of a free-text box with names, keeping the typed text.
+void llenarNombres(QComboBox* c, platform::db::Connection& cnn, const QString& sql, const Params& params) {
+    const QSignalBlocker b(c);
+    const QString texto = c->currentText();
+    c->clear();
+    QSqlQuery q = platform::db::exec(cnn, sql, params);
+    while (q.next())
+        c->addItem(text(q.value(0)));
+    c->setCurrentIndex(-1);
+    c->setEditText(texto);
+}
+
+void elegirDato(QComboBox* c, const QVariant& v) {
+    int i = -1;
+    if (!platform::db::isNull(v))
+        for (int k = 0; k < c->count() && i < 0; ++k)
+            if (c->itemData(k).toString() == v.toString())
+                i = k;
+    c->setCurrentIndex(i);
+}
+
+QVariant dato(const QComboBox* c) {
+    return c->currentIndex() >= 0 ? c->currentData() : QVariant();
+}
+
+QString seleccionado(const QComboBox* c) {
+    return c->currentIndex() >= 0 ? c->currentText() : QString();
+}
+
+const QString kError =
+    QStringLiteral("Error al guardar al cliente, si el problema persiste, envía a soporte técnico "
+                   "QUVO una impresión de pantalla sobre este error, Gracias!");
+
+} // namespace
+
+TFrmClientes::TFrmClientes(TContexto& p) : TFrmModulo(p), clientes_(p) {
+    setObjectName(QStringLiteral("FrmClientes"));
+    setWindowTitle(QStringLiteral("Catálogo de Clientes"));
+    FrmClientes = this;
+    crearControles();
+    try {
+        abrirListas();
+        leerLista(0);
+    } catch (const DbError& e) {
+        dialogs().message(e.message(), platform::ui::Icon::Error);
+    }
+    ActivaTxt(false);
+    ActivarBotones(true);
+    PageControl1->setCurrentIndex(0);
+    Mostrar();
+}
+
+TFrmClientes::~TFrmClientes() = default;
+
+void TFrmClientes::crearControles() {
+    auto* raiz = new QVBoxLayout(this);
+    auto* barra = new QToolBar(this);
+    barra->setObjectName(QStringLiteral("BarraClientes"));
+    barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const auto accion = [this, barra](QAction*& a, const char* nombre, const char* caption, auto manejador) {
+        a = new QAction(QString::fromUtf8(caption), this);
+        a->setObjectName(QString::fromLatin1(nombre));
+        connect(a, &QAction::triggered, this, manejador);
+        barra->addAction(a);
+    };
+    accion(AcInicio, "AcInicio", "Inicio", [this] { Mover(0); });
+    accion(AcAnterior, "AcAnterior", "Anterior", [this] { Mover(actual_ - 1); });
+    accion(AcSiguiente, "AcSiguiente", "Siguiente", [this] { Mover(actual_ + 1); });
+    accion(AcFinal, "AcFinal", "Final", [this] { Mover(QClientes->rowCount() - 1); });
+    barra->addSeparator();
+    accion(AcAgregar, "AcAgregar", "Agregar", [this] { AcAgregarExecute(); });
+    accion(AcModificar, "AcModificar", "Modificar", [this] { AcModificarExecute(); });
+    accion(AcBorrar, "AcBorrar", "Borrar", [this] { AcBorrarExecute(); });
+    accion(AcAceptar, "AcAceptar", "Aceptar", [this] { AcAceptarExecute(); });
+    accion(AcCancelar, "AcCancelar", "Cancelar", [this] { AcCancelarExecute(); });
+    accion(AcBuscar, "AcBuscar", "Buscar", [this] { AcBuscarExecute(); });
+    AcBuscar->setShortcut(Qt::Key_F4);
+    AcBuscar->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    barra->addSeparator();
+    accion(AcHistorial, "AcHistorial", "Historial", [this] { AcHistorialExecute(); });
+    accion(AcAgregarSaldosIniciales, "AcAgregarSaldosIniciales", "Agregar Saldos Iniciales",
+           [this] { AcAgregarSaldosInicialesExecute(); });
+    accion(AcAsignarMonedero, "AcAsignarMonedero", "Asignar Monedero",
+           [this] { AcAsignarMonederoExecute(); });
+    accion(AcCategorias, "AcCategorias", "Categorías", [this] { AcCategoriasExecute(); });
+    raiz->addWidget(barra);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    raiz->addWidget(PageControl1, 1);
+
+    using C = TModeloFilas::Columna;
+    using F = TModeloFilas::Formato;
+    QClientes = new TModeloFilas(
+        {C{QStringLiteral("Id")},
+         C{QStringLiteral("Nombre")},
+         C{QStringLiteral("Correo")},
+         C{QStringLiteral("Telefono")},
+         C{QStringLiteral("RazonSocial")},
+         C{QStringLiteral("RFC")},
+         C{QStringLiteral("Direccion")},
+         C{QStringLiteral("Numeroext"), QStringLiteral("Numero Ext.")},
+         C{QStringLiteral("Numeroint"), QStringLiteral("Número Int.")},
+         C{QStringLiteral("Colonia")},
+         C{QStringLiteral("Localidad")},
+         C{QStringLiteral("Ciudad")},
+         C{QStringLiteral("Estado")},
+         C{QStringLiteral("CP")},
+         C{QStringLiteral("Credito"), QStringLiteral("Crédito"), F::SiNo},
+         C{QStringLiteral("DiasCredito"), QStringLiteral("Días de Crédito")},
+         C{QStringLiteral("LimiteCredito"), QStringLiteral("Límite de Crédito"), F::Moneda},
+         C{QStringLiteral("TipoDePagoPlazos")},
+         C{QStringLiteral("Descuento")},
+         C{QStringLiteral("Precio")},
+         C{QStringLiteral("Correo2")},
+         C{QStringLiteral("CodigoContable"), QStringLiteral("Código Contable")},
+         C{QStringLiteral("IdNomina"), QStringLiteral("Id Nómina")},
+         C{QStringLiteral("CodigoSegmentoNegocio"), QStringLiteral("Código Segmento Negocio")}},
+        this);
+    DBGrid1 = RejillaDeFilas(PageControl1, "DBGrid1", QClientes);
+    PageControl1->addTab(DBGrid1, QStringLiteral("Listado General"));
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& i) {
+                if (i.isValid() && !editando_ && i.row() != actual_)
+                    Mover(i.row());
+            });
+
+    auto* ficha = new QWidget(PageControl1);
+    ficha->setObjectName(QStringLiteral("FichaIndividual"));
+    auto* columnas = new QHBoxLayout(ficha);
+    auto* izq = new QFormLayout;
+    auto* der = new QFormLayout;
+    columnas->addLayout(izq);
+    columnas->addLayout(der);
+    TxtId = caja(ficha, "TxtId");
+    TxtNombre = caja(ficha, "TxtNombre");
+    TxtNombre->setMaxLength(250);
+    TxtRazonSocial = caja(ficha, "TxtRazonSocial");
+    TxtRFC = caja(ficha, "TxtRFC");
+    TxtDireccion = caja(ficha, "TxtDireccion");
+    TxtNumeroExt = caja(ficha, "TxtNumeroExt");
+    TxtNumeroInt = caja(ficha, "TxtNumeroInt");
+    TxtCP = caja(ficha, "TxtCP");
+    CmbPais = lista(ficha, "CmbPais");
+    CmbEstado = lista(ficha, "CmbEstado");
+    CmbMunicipio = lista(ficha, "CmbMunicipio");
+    CmbLocalidad = lista(ficha, "CmbLocalidad", true);
+    CmbColonia = lista(ficha, "CmbColonia", true);
+    TxtTelefono = caja(ficha, "TxtTelefono");
+    TxtCorreo = caja(ficha, "TxtCorreo");
+    TxtCorreo2 = caja(ficha, "TxtCorreo2");
+    TxtReferencia = new QPlainTextEdit(ficha);
+    TxtReferencia->setObjectName(QStringLiteral("TxtReferencia"));
+    TxtReferencia->setMaximumHeight(60);
+    for (auto [etiqueta, w] :
+         std::initializer_list<std::pair<const char*, QWidget*>>{{"Número:", TxtId},
+                                                                 {"Nombre:", TxtNombre},
+                                                                 {"Razón Social:", TxtRazonSocial},
+                                                                 {"RFC:", TxtRFC},
+                                                                 {"Calle:", TxtDireccion},
+                                                                 {"Número Ext.:", TxtNumeroExt},
+                                                                 {"Número Int.:", TxtNumeroInt},
+                                                                 {"C.P.:", TxtCP},
+                                                                 {"País:", CmbPais},
+                                                                 {"Estado:", CmbEstado},
+                                                                 {"Municipio:", CmbMunicipio},
+                                                                 {"Localidad:", CmbLocalidad},
+                                                                 {"Colonia:", CmbColonia},
+                                                                 {"Teléfono:", TxtTelefono},
+                                                                 {"Correo:", TxtCorreo},
+                                                                 {"Correo 2:", TxtCorreo2},
+                                                                 {"Referencia:", TxtReferencia}})
+        izq->addRow(QString::fromUtf8(etiqueta), w);
+
+    ChkCredito = new QCheckBox(QStringLiteral("Crédito"), ficha);
+    ChkCredito->setObjectName(QStringLiteral("ChkCredito"));
+    TxtLimiteCredito = caja(ficha, "TxtLimiteCredito");
+    TxtDiasCredito = caja(ficha, "TxtDiasCredito");
+    CmbTipoPago = lista(ficha, "CmbTipoPago");
+    CmbTipoPago->addItems(
+        {QStringLiteral("Semanal"), QStringLiteral("Quincenal"), QStringLiteral("Mensual")});
+    CmbPrecio = lista(ficha, "CmbPrecio");
+    CmbPrecio->addItem(QStringLiteral("---"));
+    for (int i = 1; i <= 5; ++i)
+        CmbPrecio->addItem(QStringLiteral("Precio %1").arg(i));
+    CmbDescuento = lista(ficha, "CmbDescuento");
+    BtnRemoverDesc = new QPushButton(QStringLiteral("Remover"), ficha);
+    BtnRemoverDesc->setObjectName(QStringLiteral("BtnRemoverDesc"));
+    auto* descuento = new QHBoxLayout;
+    descuento->addWidget(CmbDescuento, 1);
+    descuento->addWidget(BtnRemoverDesc);
+    CmbCategoria = lista(ficha, "CmbCategoria");
+    CmbVendedores = lista(ficha, "CmbVendedores");
+    Button1 = new QPushButton(QStringLiteral("Eliminar Vendedor"), ficha);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    auto* vendedor = new QHBoxLayout;
+    vendedor->addWidget(CmbVendedores, 1);
+    vendedor->addWidget(Button1);
+    CmbUsoCFDI = lista(ficha, "CmbUsoCFDI");
+    CmbUsoCFDI->addItems(ListaUsoCFDI());
+    CmbRegimen = lista(ficha, "CmbRegimen");
+    CmbRegimen->addItems(ListaRegimenFiscal());
+    TxtCuentaPago = caja(ficha, "TxtCuentaPago");
+    TxtNoIdentificacion = caja(ficha, "TxtNoIdentificacion");
+    TxtGiro = caja(ficha, "TxtGiro");
+    ChkDescuentoCosto = new QCheckBox(QStringLiteral("Descuento al costo con incremental"), ficha);
+    ChkDescuentoCosto->setObjectName(QStringLiteral("ChkDescuentoCosto"));
+    TxtDescuentoCostoPorcentaje = caja(ficha, "TxtDescuentoCostoPorcentaje");
+    TxtCodigoContable = caja(ficha, "TxtCodigoContable");
+    TxtIdNomina = caja(ficha, "TxtIdNomina");
+    TxtCodigoSegmento = caja(ficha, "TxtCodigoSegmento");
+    TxtMonedero = caja(ficha, "TxtMonedero");
+    TxtMonedero->setReadOnly(true);
+    der->addRow(QString(), ChkCredito);
+    der->addRow(QStringLiteral("Límite de Crédito:"), TxtLimiteCredito);
+    der->addRow(QStringLiteral("Días de Crédito:"), TxtDiasCredito);
+    der->addRow(QStringLiteral("Pagos:"), CmbTipoPago);
+    der->addRow(QStringLiteral("Precio:"), CmbPrecio);
+    der->addRow(QStringLiteral("Descuento:"), descuento);
+    der->addRow(QStringLiteral("Categoría:"), CmbCategoria);
+    der->addRow(QStringLiteral("Vendedor:"), vendedor);
+    der->addRow(QStringLiteral("Uso CFDI:"), CmbUsoCFDI);
+    der->addRow(QStringLiteral("Régimen Fiscal:"), CmbRegimen);
+    der->addRow(QStringLiteral("Cuenta de Pago:"), TxtCuentaPago);
+    der->addRow(QStringLiteral("Número Identificación:"), TxtNoIdentificacion);
+    der->addRow(QStringLiteral("Giro:"), TxtGiro);
+    der->addRow(QString(), ChkDescuentoCosto);
+    der->addRow(QStringLiteral("Incremental %:"), TxtDescuentoCostoPorcentaje);
+    der->addRow(QStringLiteral("Código Contable:"), TxtCodigoContable);
+    der->addRow(QStringLiteral("Id Nómina:"), TxtIdNomina);
+    der->addRow(QStringLiteral("Código Segmento Negocio:"), TxtCodigoSegmento);
+    der->addRow(QStringLiteral("Monedero:"), TxtMonedero);
+    PageControl1->addTab(ficha, QStringLiteral("Ficha Individual"));
+
+    editables_ = {TxtNombre,
+                  TxtRazonSocial,
+                  TxtRFC,
+                  TxtDireccion,
+                  TxtNumeroExt,
+                  TxtNumeroInt,
+                  TxtCP,
+                  CmbPais,
+                  CmbEstado,
+                  CmbMunicipio,
+                  CmbLocalidad,
+                  CmbColonia,
+                  TxtTelefono,
+                  TxtCorreo,
+                  TxtCorreo2,
+                  TxtReferencia,
+                  ChkCredito,
+                  CmbPrecio,
+                  CmbDescuento,
+                  BtnRemoverDesc,
+                  CmbCategoria,
+                  CmbVendedores,
+                  CmbUsoCFDI,
+                  CmbRegimen,
+                  TxtCuentaPago,
+                  TxtNoIdentificacion,
+                  TxtGiro,
+                  ChkDescuentoCosto,
+                  TxtDescuentoCostoPorcentaje,
+                  TxtCodigoContable,
+                  TxtIdNomina,
+                  TxtCodigoSegmento};
+
+    connect(CmbPais, &QComboBox::currentIndexChanged, this, [this] { llenarEstados(); });
+    connect(CmbEstado, &QComboBox::currentIndexChanged, this, [this] {
+        llenarMunicipios();
+        llenarLocalidades();
+    });
+    connect(TxtCP, &QLineEdit::textChanged, this, [this] { llenarColonias(); });
+    connect(ChkCredito, &QCheckBox::toggled, this, [this](bool con) {
+        if (!editando_)
+            return;
+        for (QWidget* w : {static_cast<QWidget*>(TxtLimiteCredito), static_cast<QWidget*>(TxtDiasCredito),
+                           static_cast<QWidget*>(CmbTipoPago)})
+            w->setEnabled(con);
+    });
+    connect(BtnRemoverDesc, &QPushButton::clicked, this, [this] { CmbDescuento->setCurrentIndex(-1); });
+    connect(Button1, &QPushButton::clicked, this, [this] { CmbVendedores->setCurrentIndex(-1); });
+    ColorearEnfoques(this);
+}
+
+void TFrmClientes::abrirListas() {
+    platform::db::Connection& cnn = principal.cnn;
+    llenar(CmbPais, principal.CnnAne,
+           QStringLiteral("SELECT Codigo, Pais FROM tbl_App_Paises ORDER BY Pais"));
+    llenar(CmbDescuento, cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Descuentos ORDER BY Nombre"));
+    llenar(CmbVendedores, cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Vendedores ORDER BY Nombre"));
+    llenarCategorias();
+}
+
+void TFrmClientes::llenarCategorias() {
+    const QVariant antes = dato(CmbCategoria);
+    llenar(CmbCategoria, principal.cnn,
+           QStringLiteral("SELECT Id, Nombre FROM Tbl_App_CategoriasClientes ORDER BY Nombre"));
+    const QSignalBlocker b(CmbCategoria);
+    elegirDato(CmbCategoria, antes);
+}
+
+void TFrmClientes::llenarEstados() {
+    const QVariant pais = dato(CmbPais);
+    try {
+        llenar(CmbEstado, principal.CnnAne,
+               QStringLiteral("SELECT c_Estado, NombreEstado FROM Tbl_SAT_Estados WHERE c_Pais = :pais "
+                              "ORDER BY NombreEstado"),
+               {{QStringLiteral("pais"), pais.toString()}});
+    } catch (const DbError& e) {
+        platform::logWarning(QStringLiteral("Clientes"), e.message());
+    }
+    llenarMunicipios();
+    llenarLocalidades();
+}
+
+void TFrmClientes::llenarMunicipios() {
+    try {
+        llenar(
+            CmbMunicipio, principal.CnnAne,
+            QStringLiteral("SELECT ClaveUnica, Descripcion FROM Tbl_SAT_Municipios WHERE c_Estado = :estado "
+                           "ORDER BY Descripcion"),
+            {{QStringLiteral("estado"), dato(CmbEstado).toString()}});
+    } catch (const DbError& e) {
+        platform::logWarning(QStringLiteral("Clientes"), e.message());
+    }
+}
+
+void TFrmClientes::llenarLocalidades() {
+    try {
+        llenarNombres(CmbLocalidad, principal.CnnAne,
+                      QStringLiteral("SELECT c_Descripcion FROM Tbl_SAT_Localidades WHERE c_Estado = :estado "
+                                     "ORDER BY c_Descripcion"),
+                      {{QStringLiteral("estado"), dato(CmbEstado).toString()}});
+    } catch (const DbError& e) {
+        platform::logWarning(QStringLiteral("Clientes"), e.message());
+    }
+}
+
+void TFrmClientes::llenarColonias() {
+    try {
+        llenarNombres(
+            CmbColonia, principal.CnnAne,
+            QStringLiteral("SELECT Nombre FROM Tbl_SAT_Colonias WHERE c_CodigoPostal = :cp ORDER BY Nombre"),
+            {{QStringLiteral("cp"), TxtCP->text().trimmed()}});
+    } catch (const DbError& e) {
+        platform::logWarning(QStringLiteral("Clientes"), e.message());
+    }
+}
+
+void TFrmClientes::leerLista(qint64 irA) {
+    QClientes->Cargar(principal.cnn, QStringLiteral("SELECT * FROM Tbl_App_Clientes ORDER BY Id"));
+    const int fila = irA != 0 ? QClientes->Buscar(QStringLiteral("Id"), irA) : -1;
+    actual_ = -1;
+    Mover(fila >= 0 ? fila : 0);
+}
+
+void TFrmClientes::Mover(int fila) {
+    if (editando_ || QClientes->rowCount() == 0) {
+        if (QClientes->rowCount() == 0) {
+            actual_ = -1;
+            mostrarFicha();
+        }
+        return;
+    }
+    actual_ = std::clamp(fila, 0, QClientes->rowCount() - 1);
+    {
+        const QSignalBlocker b(DBGrid1->selectionModel());
+        DBGrid1->setCurrentIndex(QClientes->index(actual_, 0));
+    }
+    mostrarFicha();
+}
+
+qint64 TFrmClientes::IdActual() const {
+    return actual_ >= 0 ? QClientes->valor(actual_, QStringLiteral("Id")).toLongLong() : 0;
+}
+
+bool TFrmClientes::Localizar(qint64 id) {
+    if (editando_)
+        return false;
+    int fila = QClientes->Buscar(QStringLiteral("Id"), id);
+    if (fila < 0) {
+        // The list was read before the customer existed.
+        try {
+            leerLista(id);
+        } catch (const DbError& e) {
+            dialogs().message(e.message(), platform::ui::Icon::Error);
+            return false;
+        }
+        fila = QClientes->Buscar(QStringLiteral("Id"), id);
+    }
+    if (fila < 0)
+        return false;
+    Mover(fila);
+    return true;
+}
+
+void TFrmClientes::mostrarFicha() {
+    const QSqlRecord r = actual_ >= 0 ? QClientes->fila(actual_) : QSqlRecord();
+    const auto v = [&r](const char* c) { return r.value(QString::fromLatin1(c)); };
+    const auto t = [&v](const char* c) { return text(v(c)); };
+    TxtId->setText(actual_ >= 0 ? t("Id") : QString());
+    TxtNombre->setText(t("Nombre"));
+    TxtRazonSocial->setText(t("RazonSocial"));
+    TxtRFC->setText(t("RFC"));
+    TxtDireccion->setText(t("Direccion"));
+    TxtNumeroExt->setText(t("Numeroext"));
+    TxtNumeroInt->setText(t("Numeroint"));
+    {
+        const QSignalBlocker b(TxtCP);
+        TxtCP->setText(t("CP"));
+    }
+    elegirDato(CmbPais, v("c_Pais"));
+    llenarEstados();
+    elegirDato(CmbEstado, v("c_Estado"));
+    llenarMunicipios();
+    llenarLocalidades();
+    elegirDato(CmbMunicipio, v("c_Municipio"));
+    llenarColonias();
+    CmbLocalidad->setEditText(t("Localidad"));
+    CmbColonia->setEditText(t("Colonia"));
+    TxtTelefono->setText(t("Telefono"));
+    TxtCorreo->setText(t("Correo"));
+    TxtCorreo2->setText(t("Correo2"));
+    TxtReferencia->setPlainText(t("Referencia"));
+    ChkCredito->setChecked(v("Credito").toBool());
+    TxtLimiteCredito->setText(actual_ >= 0 ? FormatoMoneda(v("LimiteCredito").toDouble()) : QString());
+    TxtDiasCredito->setText(t("DiasCredito"));
+    CmbTipoPago->setCurrentIndex(CmbTipoPago->findText(t("TipoDePagoPlazos")));
+    const int precio = v("Precio").toInt();
+    CmbPrecio->setCurrentIndex(precio >= 0 && precio <= 5 ? precio : 0);
+    elegirDato(CmbDescuento, v("Descuento"));
+    elegirDato(CmbCategoria, v("Categoria"));
+    elegirDato(CmbVendedores, v("Vendedor"));
+    // A stored text that is not one of the list's leaves the list without a selection.
+    CmbUsoCFDI->setCurrentIndex(ListaUsoCFDI().indexOf(t("UsoCFDi")));
+    CmbRegimen->setCurrentIndex(ListaRegimenFiscal().indexOf(t("RegimenFiscal")));
+    TxtCuentaPago->setText(t("CuentaPago"));
+    TxtNoIdentificacion->setText(t("NoIdentificacion"));
+    TxtGiro->setText(t("Giro"));
+    ChkDescuentoCosto->setChecked(v("DescuentoCosto").toBool());
+    TxtDescuentoCostoPorcentaje->setText(t("DescuentoCostoPorcentaje"));
+    TxtCodigoContable->setText(t("CodigoContable"));
+    TxtIdNomina->setText(t("IdNomina"));
+    TxtCodigoSegmento->setText(t("CodigoSegmentoNegocio"));
+    TxtMonedero->setText(t("Monedero"));
+    AcAsignarMonedero->setText(t("Monedero").isEmpty() ? QStringLiteral("Asignar Monedero")
+                                                       : QStringLiteral("Remover Monedero"));
+}
+
+void TFrmClientes::ActivaTxt(bool activa) {
+    editando_ = activa;
+    for (QWidget* w : editables_)
+        w->setEnabled(activa);
+    const bool credito = activa && ChkCredito->isChecked();
+    for (QWidget* w : {static_cast<QWidget*>(TxtLimiteCredito), static_cast<QWidget*>(TxtDiasCredito),
+                       static_cast<QWidget*>(CmbTipoPago)})
+        w->setEnabled(credito);
+    const bool idManual = activa && ClienteNuevo && principal.ConfIdClientesManual == QLatin1String("1");
+    TxtId->setEnabled(idManual);
+    TxtId->setReadOnly(!idManual);
+    AcAgregarSaldosIniciales->setEnabled(!activa);
+    Button1->setVisible(activa);
+    AcAsignarMonedero->setVisible(!activa && principal.MonAct == 1);
+    AcAceptar->setEnabled(activa);
+    AcCancelar->setEnabled(activa);
+    DBGrid1->setEnabled(!activa);
+}
+
+void TFrmClientes::ActivarBotones(bool activa) {
+    for (QAction* a : {AcInicio, AcAnterior, AcSiguiente, AcFinal, AcBuscar, AcHistorial, AcCategorias})
+        a->setEnabled(activa);
+    AcAgregar->setEnabled(activa && principal.Activado(ModAgregarCliente));
+    AcModificar->setEnabled(activa && principal.Activado(ModModificarCliente));
+    AcBorrar->setEnabled(activa && principal.Activado(ModBorrarCliente));
+    AcAsignarMonedero->setEnabled(activa && principal.Activado(ModAsignarMonederos));
+}
+
+void TFrmClientes::FormActivate() {
+    if (editando_)
+        return;
+    try {
+        llenarCategorias();
+    } catch (const DbError& e) {
+        platform::logWarning(QStringLiteral("Clientes"), e.message());
+    }
+    ActivarBotones(true);
+    AcAsignarMonedero->setVisible(principal.MonAct == 1);
+}
+
+void TFrmClientes::AcAgregarExecute() {
+    if (editando_)
+        return;
+    TabActual = PageControl1->currentIndex();
+    PageControl1->setCurrentIndex(1);
+    ClienteNuevo = true;
+    actual_ = -1;
+    mostrarFicha();
+    CmbTipoPago->setCurrentIndex(CmbTipoPago->findText(QStringLiteral("Mensual")));
+    ActivaTxt(true);
+    ActivarBotones(false);
+    if (TxtId->isEnabled())
+        TxtId->setFocus();
+    else
+        TxtNombre->setFocus();
+}
+
+void TFrmClientes::AcModificarExecute() {
+    if (editando_ || IdActual() == 0)
+        return;
+    TabActual = PageControl1->currentIndex();
+    PageControl1->setCurrentIndex(1);
+    ClienteNuevo = false;
+    ActivaTxt(true);
+    ActivarBotones(false);
+    TxtNombre->setFocus();
+}
+
+TCliente TFrmClientes::deLaFicha() const {
+    TCliente c;
+    c.Id = ClienteNuevo ? TxtId->text().trimmed().toLongLong() : IdActual();
+    QVariantMap& d = c.Datos;
+    d[QStringLiteral("Nombre")] = TxtNombre->text();
+    d[QStringLiteral("RazonSocial")] = TxtRazonSocial->text();
+    d[QStringLiteral("RFC")] = TxtRFC->text().trimmed();
+    d[QStringLiteral("Direccion")] = TxtDireccion->text();
+    d[QStringLiteral("Numeroext")] = TxtNumeroExt->text();
+    d[QStringLiteral("Numeroint")] = TxtNumeroInt->text();
+    d[QStringLiteral("CP")] = TxtCP->text().trimmed();
+    d[QStringLiteral("c_Pais")] = dato(CmbPais).toString();
+    d[QStringLiteral("Pais")] = seleccionado(CmbPais);
+    d[QStringLiteral("c_Estado")] = dato(CmbEstado).toString();
+    d[QStringLiteral("Estado")] = seleccionado(CmbEstado);
+    d[QStringLiteral("c_Municipio")] = dato(CmbMunicipio).toString();
+    d[QStringLiteral("Municipio")] = seleccionado(CmbMunicipio);
+    d[QStringLiteral("Localidad")] = CmbLocalidad->currentText();
+    d[QStringLiteral("Colonia")] = CmbColonia->currentText();
+    d[QStringLiteral("Telefono")] = TxtTelefono->text();
+    d[QStringLiteral("Correo")] = TxtCorreo->text().trimmed();
+    d[QStringLiteral("Correo2")] = TxtCorreo2->text().trimmed();
+    d[QStringLiteral("Referencia")] = TxtReferencia->toPlainText();
+    d[QStringLiteral("Credito")] = ChkCredito->isChecked();
+    d[QStringLiteral("LimiteCredito")] = RedondeaMoneda(LeeMoneda(TxtLimiteCredito->text()).value_or(0));
+    d[QStringLiteral("DiasCredito")] = TxtDiasCredito->text().trimmed().toInt();
+    d[QStringLiteral("TipoDePagoPlazos")] = seleccionado(CmbTipoPago);
+    d[QStringLiteral("Precio")] = std::max(0, CmbPrecio->currentIndex());
+    d[QStringLiteral("Descuento")] = dato(CmbDescuento).isValid() ? dato(CmbDescuento).toInt() : 0;
+    d[QStringLiteral("Categoria")] = dato(CmbCategoria).toInt();
+    d[QStringLiteral("Vendedor")] = dato(CmbVendedores).isValid() ? dato(CmbVendedores).toInt() : 0;
+    d[QStringLiteral("UsoCFDi")] = seleccionado(CmbUsoCFDI);
+    d[QStringLiteral("RegimenFiscal")] = seleccionado(CmbRegimen);
+    d[QStringLiteral("CuentaPago")] = TxtCuentaPago->text();
+    d[QStringLiteral("NoIdentificacion")] = TxtNoIdentificacion->text();
+    d[QStringLiteral("Giro")] = TxtGiro->text();
+    d[QStringLiteral("DescuentoCosto")] = ChkDescuentoCosto->isChecked();
+    d[QStringLiteral("DescuentoCostoPorcentaje")] =
+        LeeMoneda(TxtDescuentoCostoPorcentaje->text()).value_or(0);
+    d[QStringLiteral("CodigoContable")] = TxtCodigoContable->text();
+    d[QStringLiteral("IdNomina")] = TxtIdNomina->text();
+    d[QStringLiteral("CodigoSegmentoNegocio")] = TxtCodigoSegmento->text();
+    return c;
+}
+
+bool TFrmClientes::AcAceptarExecute() {
+    if (!editando_)
+        return false;
+    if (CmbCategoria->currentIndex() < 0) {
+        dialogs().message(QStringLiteral("Por favor selecciona una categoría de cliente, gracias!"));
+        return false;
+    }
+    // A country with states must have one of them chosen.
+    if (CmbEstado->count() > 0 && CmbEstado->currentIndex() < 0) {
+        dialogs().message(QStringLiteral("Por favor selecciona un estado del listado, gracias!"));
+        return false;
+    }
+    const TCliente c = deLaFicha();
+    TClientes::Resultado r;
+    try {
+        r = clientes_.Guardar(c, ClienteNuevo);
+    } catch (const DbError& e) {
+        dialogs().message(kError, platform::ui::Icon::Error);
+        dialogs().message(QStringLiteral("DbError Error generado en el proceso de guardado. Mensaje: ") +
+                              e.message(),
+                          platform::ui::Icon::Error);
+        return false;
+    }
+    if (!r.Rechazo.isEmpty()) {
+        dialogs().message(r.Rechazo);
+        return false;
+    }
+    ClienteNuevo = false;
+    ActivaTxt(false);
+    ActivarBotones(true);
+    try {
+        leerLista(r.Id);
+    } catch (const DbError& e) {
+        dialogs().message(e.message(), platform::ui::Icon::Error);
+    }
+    if (AltaAuto) {
+        AltaAuto = false;
+        const auto guardado = clientes_.Leer(r.Id);
+        Cerrar();
+        if (guardado && FrmBuscaClientes)
+            FrmBuscaClientes->Entregar(*guardado);
+        return true;
+    }
+    PageControl1->setCurrentIndex(TabActual);
+    return true;
+}
+
+void TFrmClientes::AcCancelarExecute() {
+    if (!editando_)
+        return;
+    ClienteNuevo = false;
+    ActivaTxt(false);
+    ActivarBotones(true);
+    Mover(actual_ >= 0 ? actual_ : 0);
+    mostrarFicha();
+    PageControl1->setCurrentIndex(TabActual);
+}
+
+void TFrmClientes::AcBorrarExecute() {
+    const qint64 id = IdActual();
+    if (editando_ || id == 0)
+        return;
+    if (!dialogs().ask(QStringLiteral("¿Estas seguro de querer borrar el cliente?")))
+        return;
+    try {
+        if (const auto motivo = clientes_.Borrar(id)) {
+            dialogs().message(*motivo);
+            return;
+        }
+        const int fila = actual_;
+        leerLista(0);
+        Mover(fila);
+    } catch (const DbError& e) {
+        dialogs().message(e.message(), platform::ui::Icon::Error);
+    }
+}
+
+void TFrmClientes::AcBuscarExecute() {
+    if (editando_ || !FrmBuscaClientes)
+        return;
+    FrmBuscaClientes->Ventana = 5;
+    FrmBuscaClientes->Padre4 = this;
+    FrmBuscaClientes->Mostrar();
+}
+
+void TFrmClientes::AcHistorialExecute() {
+    const qint64 id = IdActual();
+    if (editando_ || id == 0)
+        return;
+    new TFrmHistorialClientes(principal, id, text(QClientes->valor(actual_, QStringLiteral("Nombre"))));
+}
+
+void TFrmClientes::AcAgregarSaldosInicialesExecute() {
+    const qint64 id = IdActual();
+    if (editando_ || id == 0)
+        return;
+    if (!QClientes->valor(actual_, QStringLiteral("Credito")).toBool()) {
+        dialogs().message(QStringLiteral("El cliente no cuenta con credito, gracias!"));
+        return;
+    }
+    if (!FrmAgregarSaldos)
+        FrmAgregarSaldos = new TFrmAgregarSaldos(principal, this);
+    FrmAgregarSaldos->Cliente = id;
+    FrmAgregarSaldos->exec();
+}
+
+void TFrmClientes::AcAsignarMonederoExecute() {
+    const qint64 id = IdActual();
+    if (editando_ || id == 0)
+        return;
+    try {
+        if (!text(QClientes->valor(actual_, QStringLiteral("Monedero"))).isEmpty()) {
+            if (!dialogs().ask(QStringLiteral(
+                    "Estas seguro de querer eliminar el monedero? El monto acumulado se perdera!")))
+                return;
+            clientes_.RemoverMonedero(id);
+        } else {
+            clientes_.AsignarMonedero(id);
+            dialogs().message(QStringLiteral("El monedero fue asignado exitósamente, gracias!"));
+        }
+        leerLista(id);
+    } catch (const DbError& e) {
+        dialogs().message(e.message(), platform::ui::Icon::Error);
+    }
+}
+
+void TFrmClientes::AcCategoriasExecute() {
+    if (!FrmCategoriasClientes)
+        FrmCategoriasClientes = new TFrmCategoriasClientes(principal, this);
+    FrmCategoriasClientes->exec();
+    try {
+        llenarCategorias();
+    } catch (const DbError& e) {
+        platform::logWarning(QStringLiteral("Clientes"), e.message());
+    }
+}

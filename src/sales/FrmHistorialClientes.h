@@ -1,0 +1,34 @@
+#pragma once
+
+#include "shell/FrmModulo.h"
+
+#include <QDateTime>
+
+class QDateEdit;
+class QLabel;
+class QPushButton;
+class QTableView;
+class TModeloFilas;
+
+// "Historial Clientes": a customer's sale notes of a period with the lines of the chosen one.
+class TFrmHistorialClientes : public TFrmModulo {
+    Q_OBJECT
+public:
+    // Opens on every note of the customer up to today.
+    TFrmHistorialClientes(TContexto& principal, qint64 cliente, const QString& nombre);
+
+    qint64 Cliente = 0;
+    QDateEdit *FechaVentasProducto1, *FechaVentasProducto2;
+    QPushButton* BtnActualizar;
+    QLabel *Label2, *Label4;
+    QTableView *DBGrid1, *DBGrid2;
+    TModeloFilas *QNotas, *QLineas;
+
+    // Reads the notes between the two moments (both included).
+    void Cargar(const QDateTime& desde, const QDateTime& hasta);
+    // The refresh button: the period of the pickers, whole days.
+    void Actualizar();
+
+private:
+    void mostrarLineas();
+};

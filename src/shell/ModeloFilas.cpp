@@ -1,0 +1,65 @@
+#include "shell/ModeloFilas.h"
+
+#include "shell/Redondeo.h"
+
+TModeloFilas::TModeloFilas(QList<Columna> columnas, QObject* parent)
+    : QAbstractTableModel(parent), columnas_(std::move(columnas)) {}
+
+void TModeloFilas::Cargar(platform::db::Connection& cnn, const QString& sql,
+                          const platform::db::Params& params) {
+    beginResetModel();
+    filas_.clear();
+    try {
+        QSqlQuery q = platform::db::exec(cnn, sql, params);
+        while (q.next())
+            filas_ << q.record();
+    } catch (...) {
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+}
+
+void TModeloFilas::Vaciar() {
+    beginResetModel();
+    filas_.clear();
+    endResetModel();
+}
+
+int TModeloFilas::Buscar(const QString& campo, const QVariant& valor) const {
+    for (int i = 0; i < filas_.size(); ++i)
+        if (filas_.at(i).value(campo) == valor || filas_.at(i).value(campo).toString() == valor.toString())
+            return i;
+    return -1;
+}
+
+int TModeloFilas::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(filas_.size());
+}
+
+int TModeloFilas::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(columnas_.size());
+}
+
+QVariant TModeloFilas::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || role != Qt::DisplayRole)
+        return {};
+    const Columna& c = columnas_.at(index.column());
+    const QVariant v = filas_.at(index.row()).value(c.campo);
+    switch (c.formato) {
+    case Formato::Moneda:
+        return platform::db::isNull(v) ? QString() : TextoMoneda(v.toDouble());
+    case Formato::SiNo:
+        return v.toBool() ? QStringLiteral("Sí") : QStringLiteral("No");
+    case Formato::Texto:
+        break;
+    }
+    return platform::db::text(v);
+}
+
+QVariant TModeloFilas::headerData(int section, Qt::Orientation o, int role) const {
+    if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < columnas_.size())
+        return columnas_.at(section).titulo.isEmpty() ? columnas_.at(section).campo
+                                                      : columnas_.at(section).titulo;
+    return QAbstractTableModel::headerData(section, o, role);
+}

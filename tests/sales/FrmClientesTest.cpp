@@ -1,0 +1,380 @@
+// The customer catalogue and the customer search driven as an owner and a cashier would.
+#include "PantallaPrueba.h"
+
+#include "sales/FrmAgregarSaldos.h"
+#include "sales/FrmBuscaClientes.h"
+#include "sales/FrmCategoriasClientes.h"
+#include "sales/FrmClientes.h"
+#include "sales/PanelCobro.h"
+#include "shell/ModeloFilas.h"
+#include "shell/RejillaCatalogo.h"
+#include "support/Filas.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+using namespace platform::db;
+
+namespace prueba {
+namespace {
+
+class CatalogoClientes : public PantallaPrueba {
+protected:
+    void SetUp() override {
+        PantallaPrueba::SetUp();
+        if (HasFatalFailure())
+            return;
+        p->ConfIdClientesManual = QStringLiteral("0");
+        sql(QStringLiteral("INSERT INTO Tbl_App_CategoriasClientes (Id, Nombre) VALUES (1, 'General')"));
+        sql(QStringLiteral("UPDATE Tbl_App_Consecutivos2 SET Consecutivo = 2 WHERE Id = 6"));
+        const auto ane = [this](const QString& s, const Params& params = {}) { exec(p->CnnAne, s, params); };
+        ane(QStringLiteral("INSERT INTO Tbl_SAT_Estados (c_Estado, c_Pais, NombreEstado) VALUES "
+                           "('JAL', 'MEX', 'Jalisco'), ('CMX', 'MEX', 'Ciudad de México')"));
+        ane(QStringLiteral("INSERT INTO Tbl_SAT_Municipios (ClaveUnica, c_Estado, Descripcion) VALUES "
+                           "('14039', 'JAL', 'Guadalajara'), ('09015', 'CMX', 'Cuauhtémoc')"));
+        ane(QStringLiteral(
+            "INSERT INTO Tbl_SAT_Localidades (c_Estado, c_Descripcion) VALUES ('JAL', 'Guadalajara')"));
+        ane(QStringLiteral(
+            "INSERT INTO Tbl_SAT_Colonias (c_CodigoPostal, Nombre) VALUES ('44100', 'Centro'), "
+            "('44600', 'Americana'), ('44600', 'Lafayette')"));
+    }
+    TFrmClientes* abrirCatalogo() {
+        ejecutar("AcClientes");
+        return FrmClientes;
+    }
+    static void elegir(QComboBox* c, const QString& texto) {
+        const int i = c->findText(texto);
+        ASSERT_GE(i, 0) << texto.toStdString();
+        c->setCurrentIndex(i);
+    }
+    static QStringList textos(const QComboBox* c) {
+        QStringList l;
+        for (int i = 0; i < c->count(); ++i)
+            l << c->itemText(i);
+        return l;
+    }
+    QSqlRecord cliente(int id) {
+        return first(p->cnn, QStringLiteral("SELECT * FROM Tbl_App_Clientes WHERE Id = :id"),
+                     {{QStringLiteral("id"), id}})
+            .value_or(QSqlRecord());
+    }
+    // Runs `dentro` once the modal window `w` shows, then lets the caller's call return.
+    static void alMostrarse(QWidget* w, std::function<void()> dentro) {
+        QTimer::singleShot(0, w, [w, dentro = std::move(dentro)] {
+            EXPECT_TRUE(w->isVisible());
+            dentro();
+            if (w->isVisible())
+                w->close();
+        });
+    }
+};
+
+TEST_P(CatalogoClientes, OwnerAddsWithAddressLookupsEditsAndCannotDeleteWithOpenCredit) {
+    sql(QStringLiteral("UPDATE Tbl_App_Consecutivos SET Clientes = 20"));
+    TFrmClientes* c = abrirCatalogo();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->windowTitle(), QStringLiteral("Catálogo de Clientes"));
+
+    c->AcAgregar->trigger();
+    ASSERT_TRUE(c->Editando());
+    EXPECT_EQ(c->PageControl1->currentIndex(), 1);
+    EXPECT_FALSE(c->TxtId->isEnabled());
+    EXPECT_FALSE(c->AcAgregarSaldosIniciales->isEnabled());
+    teclear(c->TxtNombre, QStringLiteral("Ferretería Peña"));
+    teclear(c->TxtRFC, QStringLiteral("XAXX010101000"));
+    teclear(c->TxtDireccion, QStringLiteral("Av. Juárez"));
+    elegir(c->CmbPais, QStringLiteral("México"));
+    EXPECT_EQ(textos(c->CmbEstado),
+              (QStringList{QStringLiteral("Ciudad de México"), QStringLiteral("Jalisco")}));
+    // Without a state of the list the save is refused and the card stays as typed.
+    c->AcAceptar->trigger();
+    EXPECT_EQ(dialogos.lastMessage(),
+              QStringLiteral("Por favor selecciona una categoría de cliente, gracias!"));
+    elegir(c->CmbCategoria, QStringLiteral("General"));
+    c->AcAceptar->trigger();
+    EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("Por favor selecciona un estado del listado, gracias!"));
+    EXPECT_TRUE(c->Editando());
+    EXPECT_EQ(c->TxtNombre->text(), QStringLiteral("Ferretería Peña"));
+    elegir(c->CmbEstado, QStringLiteral("Jalisco"));
+    EXPECT_EQ(textos(c->CmbMunicipio), QStringList{QStringLiteral("Guadalajara")});
+    elegir(c->CmbMunicipio, QStringLiteral("Guadalajara"));
+    teclear(c->TxtCP, QStringLiteral("44600"));
+    EXPECT_EQ(textos(c->CmbColonia), (QStringList{QStringLiteral("Americana"), QStringLiteral("Lafayette")}));
+    teclear(c->TxtCP, QStringLiteral("44100"));
+    EXPECT_EQ(textos(c->CmbColonia), QStringList{QStringLiteral("Centro")});
+    elegir(c->CmbColonia, QStringLiteral("Centro"));
+    elegir(c->CmbRegimen, QStringLiteral("616 Sin obligaciones fiscales"));
+    // Credit terms open only with credit.
+    EXPECT_FALSE(c->TxtLimiteCredito->isEnabled());
+    c->ChkCredito->setChecked(true);
+    EXPECT_TRUE(c->TxtLimiteCredito->isEnabled());
+    teclear(c->TxtLimiteCredito, QStringLiteral("1500"));
+    elegir(c->CmbPrecio, QStringLiteral("Precio 3"));
+    c->AcAceptar->trigger();
+    EXPECT_FALSE(c->Editando());
+    EXPECT_EQ(c->PageControl1->currentIndex(), 0);
+
+    const QSqlRecord r = cliente(20);
+    ASSERT_FALSE(r.isEmpty());
+    const struct {
+        const char* columna;
+        const char* valor;
+    } esperados[] = {{"Nombre", "Ferretería Peña"},
+                     {"RFC", "XAXX010101000"},
+                     {"c_Pais", "MEX"},
+                     {"Pais", "México"},
+                     {"c_Estado", "JAL"},
+                     {"Estado", "Jalisco"},
+                     {"c_Municipio", "14039"},
+                     {"Municipio", "Guadalajara"},
+                     {"CP", "44100"},
+                     {"Colonia", "Centro"},
+                     {"TipoDePagoPlazos", "Mensual"},
+                     {"RegimenFiscal", "616 Sin obligaciones fiscales"},
+                     {"UsoCFDi", ""}};
+    for (const auto& e : esperados)
+        EXPECT_EQ(text(r.value(QString::fromLatin1(e.columna))), QString::fromUtf8(e.valor)) << e.columna;
+    EXPECT_TRUE(r.value(QStringLiteral("Credito")).toBool());
+    EXPECT_DOUBLE_EQ(r.value(QStringLiteral("LimiteCredito")).toDouble(), 1500);
+    EXPECT_EQ(r.value(QStringLiteral("Precio")).toInt(), 3);
+    EXPECT_EQ(r.value(QStringLiteral("Categoria")).toInt(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT Clientes FROM Tbl_App_Consecutivos")).toInt(), 21);
+
+    // A second customer with the generic RFC is kept too.
+    c->AcAgregar->trigger();
+    teclear(c->TxtNombre, QStringLiteral("Mostrador"));
+    teclear(c->TxtRFC, QStringLiteral("XAXX010101000"));
+    elegir(c->CmbCategoria, QStringLiteral("General"));
+    c->AcAceptar->trigger();
+    EXPECT_EQ(text(cliente(21).value(QStringLiteral("RFC"))), QStringLiteral("XAXX010101000"));
+    EXPECT_EQ(c->IdActual(), 21);
+
+    // Editing the first one keeps its number and its lookups.
+    ASSERT_TRUE(c->Localizar(20));
+    EXPECT_EQ(c->CmbEstado->currentText(), QStringLiteral("Jalisco"));
+    EXPECT_EQ(c->CmbColonia->currentText(), QStringLiteral("Centro"));
+    c->AcModificar->trigger();
+    teclear(c->TxtTelefono, QStringLiteral("33 1234 5678"));
+    c->AcAceptar->trigger();
+    EXPECT_EQ(text(cliente(20).value(QStringLiteral("Telefono"))), QStringLiteral("33 1234 5678"));
+    EXPECT_EQ(text(cliente(20).value(QStringLiteral("Colonia"))), QStringLiteral("Centro"));
+
+    // Open credit holds the customer; without it the customer goes.
+    sql(QStringLiteral("INSERT INTO Tbl_App_Credito (Id, Cliente, Cantidad, Saldo) VALUES (1, 20, 80, 80)"));
+    dialogos.queueYes();
+    c->AcBorrar->trigger();
+    EXPECT_EQ(dialogos.lastMessage(),
+              QStringLiteral("El cliente tiene crédito pendiente de pago, no es posible borrarlo, gracias!"));
+    EXPECT_FALSE(cliente(20).isEmpty());
+    ASSERT_TRUE(c->Localizar(21));
+    dialogos.queueYes();
+    c->AcBorrar->trigger();
+    EXPECT_TRUE(cliente(21).isEmpty());
+}
+
+TEST_P(CatalogoClientes, OpeningBalanceAndCategoriesFromTheCatalogue) {
+    insertarCliente(p->cnn, 3, {{QStringLiteral("Credito"), false}});
+    insertarCliente(p->cnn, 4, {{QStringLiteral("Credito"), true}});
+    TFrmClientes* c = abrirCatalogo();
+    ASSERT_TRUE(c->Localizar(3));
+    c->AcAgregarSaldosIniciales->trigger();
+    EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("El cliente no cuenta con credito, gracias!"));
+
+    ASSERT_TRUE(c->Localizar(4));
+    ASSERT_TRUE(FrmAgregarSaldos);
+    TFrmAgregarSaldos* s = FrmAgregarSaldos;
+    alMostrarse(s, [&] {
+        EXPECT_EQ(s->Cliente, 4);
+        // A document that is not whole is refused before any number is taken.
+        teclear(s->txtdocumento, QStringLiteral("15.5"));
+        teclear(s->txtcantidad, QStringLiteral("300"));
+        QTest::mouseClick(s->BtnGuardar, Qt::LeftButton);
+        EXPECT_TRUE(s->isVisible());
+        EXPECT_EQ(consecutivo(11), 1);
+        teclear(s->txtdocumento, QStringLiteral("15"));
+        QTest::mouseClick(s->BtnGuardar, Qt::LeftButton);
+    });
+    c->AcAgregarSaldosIniciales->trigger();
+    EXPECT_EQ(dialogos.lastMessage(),
+              QStringLiteral("El saldo se ha agregado!, por favor verifícalo en el área de crédito."));
+    EXPECT_EQ(valor(QStringLiteral("SELECT Saldo FROM Tbl_App_Credito WHERE Cliente = 4 AND Documento = 15"))
+                  .toDouble(),
+              300);
+    EXPECT_EQ(consecutivo(11), 2);
+
+    ASSERT_TRUE(FrmCategoriasClientes);
+    TFrmCategoriasClientes* k = FrmCategoriasClientes;
+    alMostrarse(k, [&] {
+        QTest::mouseClick(k->BtnAgregar, Qt::LeftButton);
+        const QModelIndex celda = k->DBGrid1->currentIndex();
+        ASSERT_TRUE(celda.isValid());
+        k->DBGrid1->model()->setData(celda, QStringLiteral("Mayoreo"));
+        QTest::keyClick(k->DBGrid1, Qt::Key_Return);
+    });
+    c->AcCategorias->trigger();
+    EXPECT_EQ(lista(QStringLiteral("SELECT Nombre FROM Tbl_App_CategoriasClientes")),
+              (QStringList{QStringLiteral("General"), QStringLiteral("Mayoreo")}));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT Id FROM Tbl_App_CategoriasClientes WHERE Nombre = 'Mayoreo'")).toInt(),
+        2);
+    EXPECT_EQ(consecutivo(6), 3);
+    EXPECT_GE(c->CmbCategoria->findText(QStringLiteral("Mayoreo")), 0);
+}
+
+class BuscaClientes : public CatalogoClientes {
+protected:
+    void SetUp() override {
+        CatalogoClientes::SetUp();
+        if (HasFatalFailure())
+            return;
+        insertarCliente(p->cnn, 5,
+                        {{QStringLiteral("Nombre"), QStringLiteral("Mariana O'Neil Peña")},
+                         {QStringLiteral("Direccion"), QStringLiteral("Hidalgo")},
+                         {QStringLiteral("Numeroext"), QStringLiteral("10")},
+                         {QStringLiteral("Numeroint"), QStringLiteral("B")},
+                         {QStringLiteral("Colonia"), QStringLiteral("Centro")},
+                         {QStringLiteral("Telefono"), QStringLiteral("555")},
+                         {QStringLiteral("CuentaPago"), QStringLiteral("1234")},
+                         {QStringLiteral("Precio"), 3},
+                         {QStringLiteral("RFC"), QStringLiteral("OEPM900101AA1")},
+                         {QStringLiteral("Correo"), QStringLiteral("mariana@correo.mx")}});
+        insertarCliente(p->cnn, 6, {{QStringLiteral("Nombre"), QStringLiteral("Oneida Ruiz")}});
+        b = FrmBuscaClientes;
+        ASSERT_TRUE(b);
+    }
+    // Types into a box of the search and waits out the pause.
+    void buscar(QLineEdit* caja, const QString& texto) {
+        // As typed: the box changes by the user's hand.
+        caja->setFocus();
+        caja->setText(texto);
+        Q_EMIT caja->textEdited(texto);
+        QMetaObject::invokeMethod(b->Timer1, "timeout");
+    }
+    QStringList nombres() {
+        QStringList l;
+        for (int i = 0; i < b->QClientes->rowCount(); ++i)
+            l << b->QClientes->valor(i, QStringLiteral("Nombre")).toString();
+        return l;
+    }
+    TFrmBuscaClientes* b = nullptr;
+};
+
+TEST_P(BuscaClientes, ElegirClienteWritesTheCustomerIntoTheSale) {
+    TFrmVentas* v = abrir();
+    ASSERT_NE(v, nullptr);
+    alMostrarse(b, [&] {
+        EXPECT_EQ(b->Ventana, 4);
+        buscar(b->TxtNombre, QStringLiteral("o'neil peña"));
+        EXPECT_EQ(nombres(), QStringList{QStringLiteral("Mariana O'Neil Peña")});
+        // Typing in another box clears the name: one search at a time.
+        buscar(b->txtid, QStringLiteral("6"));
+        EXPECT_TRUE(b->TxtNombre->text().isEmpty());
+        EXPECT_EQ(nombres(), QStringList{QStringLiteral("Oneida Ruiz")});
+        buscar(b->TxtRfc, QStringLiteral("oepm"));
+        EXPECT_TRUE(b->txtid->text().isEmpty());
+        EXPECT_EQ(nombres(), QStringList{QStringLiteral("Mariana O'Neil Peña")});
+        b->DBGrid1->setFocus();
+        QTest::keyClick(b->DBGrid1, Qt::Key_Return);
+    });
+    v->TxtCodigo->setFocus();
+    QTest::keyClick(v->TxtCodigo, Qt::Key_F2);
+    EXPECT_FALSE(b->isVisible());
+    EXPECT_EQ(v->Ticket.Cliente.Id, 5);
+    EXPECT_TRUE(v->Ticket.Cliente.Elegido);
+    EXPECT_EQ(v->LblIdCliente->text(), QStringLiteral("5"));
+    EXPECT_EQ(v->Label21->text(), QStringLiteral("Mariana O'Neil Peña"));
+    EXPECT_EQ(v->LblDomicilioCliente->text(), QStringLiteral("Hidalgo #10-B Col. Centro"));
+    EXPECT_EQ(v->LblColoniaTel->text(), QStringLiteral("Centro Tel.555"));
+    EXPECT_EQ(v->caja->TxtCuenta->text(), QStringLiteral("1234"));
+    EXPECT_EQ(v->CmbPrecio->currentIndex(), 2);
+
+    // Closed without a choice, the current customer's price level is applied again.
+    v->CmbPrecio->setCurrentIndex(0);
+    alMostrarse(b, [&] { QTest::keyClick(b->TxtNombre, Qt::Key_Escape); });
+    QTest::keyClick(v->TxtCodigo, Qt::Key_F2);
+    EXPECT_EQ(v->Ticket.Cliente.Id, 5);
+    EXPECT_EQ(v->CmbPrecio->currentIndex(), 2);
+
+    // The search's fields and result stay for the next use.
+    EXPECT_EQ(b->TxtRfc->text(), QStringLiteral("oepm"));
+    EXPECT_EQ(nombres(), QStringList{QStringLiteral("Mariana O'Neil Peña")});
+    v->ReiniciarVentas();
+    ASSERT_TRUE(v->Cerrar());
+    liberarCerradas();
+    EXPECT_EQ(b->Padre, nullptr);
+}
+
+TEST_P(BuscaClientes, AltaClienteCreatesTheCustomerAndHandsItToTheSale) {
+    TFrmVentas* v = abrir();
+    alMostrarse(b, [&] {
+        buscar(b->TxtNombre, QStringLiteral("Rosa Nueva"));
+        EXPECT_TRUE(nombres().isEmpty());
+        ASSERT_TRUE(b->BtnAltaCliente->isVisible());
+        QTest::mouseClick(b->BtnAltaCliente, Qt::LeftButton);
+    });
+    QTest::keyClick(v->TxtCodigo, Qt::Key_F2);
+    EXPECT_FALSE(b->isVisible());
+    TFrmClientes* c = FrmClientes;
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(c->AltaAuto);
+    ASSERT_TRUE(c->Editando());
+    c->TxtNombre->setText(QStringLiteral("Rosa Nueva"));
+    elegir(c->CmbCategoria, QStringLiteral("General"));
+    ASSERT_TRUE(c->AcAceptarExecute());
+    liberarCerradas();
+    EXPECT_FALSE(FrmClientes);
+    const int id =
+        valor(QStringLiteral("SELECT Id FROM Tbl_App_Clientes WHERE Nombre = 'Rosa Nueva'")).toInt();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(v->Ticket.Cliente.Id, id);
+    EXPECT_EQ(v->Label21->text(), QStringLiteral("Rosa Nueva"));
+
+    // A later search with results hides the button again.
+    b->Ventana = 4;
+    buscar(b->TxtNombre, QStringLiteral("rosa"));
+    EXPECT_FALSE(b->BtnAltaCliente->isVisible());
+}
+
+TEST_P(BuscaClientes, OtherCallersPlugInByCodeAndTheCatalogueLocates) {
+    // A code nobody serves keeps the search open.
+    b->Ventana = 7;
+    buscar(b->TxtNombre, QStringLiteral("oneida"));
+    b->show();
+    b->GuardarCredito();
+    EXPECT_TRUE(b->isVisible());
+    // A window that registers its code receives the customer and the search closes.
+    QList<int> recibidos;
+    b->Receptores.insert(7, [&](const TEleccionCliente& e) {
+        recibidos << e.Cliente.value(QStringLiteral("Id")).toInt();
+        return true;
+    });
+    b->GuardarCredito();
+    EXPECT_EQ(recibidos, QList<int>{6});
+    EXPECT_FALSE(b->isVisible());
+    b->Receptores.remove(7);
+
+    // Code 5: the catalogue moves to the chosen customer, even one added after it read its list.
+    TFrmClientes* c = abrirCatalogo();
+    insertarCliente(p->cnn, 9, {{QStringLiteral("Nombre"), QStringLiteral("Llegó después")}});
+    alMostrarse(b, [&] {
+        buscar(b->TxtNombre, QStringLiteral("después"));
+        b->GuardarCredito();
+    });
+    c->AcBuscar->trigger();
+    EXPECT_EQ(b->Ventana, 5);
+    EXPECT_EQ(c->IdActual(), 9);
+    EXPECT_EQ(c->TxtNombre->text(), QStringLiteral("Llegó después"));
+}
+
+QUVO_MOTORES(CatalogoClientes);
+QUVO_MOTORES(BuscaClientes);
+
+} // namespace
+} // namespace prueba
