@@ -1,6 +1,8 @@
 // Saving a 500-line purchase (prices, costs and their history, stock, payable) in one
 // transaction, on SQLite and on the PostgreSQL server of the libpq environment (when
 // QUVO_TEST_PG=1). The goal is under 1 s on SQLite; not part of the tests.
+#include "DialogosBench.h"
+#include "TiendaBench.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
@@ -18,40 +20,8 @@ namespace {
 
 constexpr int kRenglones = 500;
 
-// Every question answered Yes (the save asks to confirm); messages are kept to report a refusal.
-class DialogosSi final : public platform::ui::Dialogs {
-public:
-    QString ultimo;
-    void message(const QString& text, platform::ui::Icon, const QString&) override { ultimo = text; }
-    bool ask(const QString&, const QString&) override { return true; }
-    platform::ui::Answer askCancel(const QString&, const QString&) override {
-        return platform::ui::Answer::Yes;
-    }
-    std::optional<QString> input(const QString&, const QString&, const QString&, bool) override { return {}; }
-    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
-    QString choosePrinter(const QString&, const QStringList&, const QString&) override { return {}; }
-};
-
-struct Tienda {
-    QTemporaryDir dir;
-    std::unique_ptr<TContexto> ctx;
-    QString prefijo;
-
-    explicit Tienda(bool postgres) {
-        TOpcionesInstalacion op;
-        op.raiz = dir.path() + QStringLiteral("/QUVO_Tendalo_8/");
-        op.postgres = postgres;
-        if (postgres)
-            op.prefijoPostgres = prefijo =
-                QStringLiteral("benchc%1_").arg(QCoreApplication::applicationPid());
-        CrearInstalacion(op);
-        ctx = std::make_unique<TContexto>();
-        ctx->RutaInstalacion = ctx->RutaSistema = op.raiz;
-        ctx->PrefijoPostgres = prefijo;
-        AbrirConexiones(*ctx);
-        CargarContexto(*ctx);
+struct Tienda : TiendaBench {
+    explicit Tienda(bool postgres) : TiendaBench(postgres, QStringLiteral("benchc")) {
         ctx->ConfUsuario = 1;
         platform::db::Transaction t(ctx->cnn);
         platform::db::exec(ctx->cnn,
@@ -68,11 +38,6 @@ struct Tienda {
                  {QStringLiteral("nombre"), QStringLiteral("Producto %1").arg(id)}});
         t.commit();
     }
-    ~Tienda() {
-        ctx.reset();
-        if (!prefijo.isEmpty())
-            BorrarBasesPostgres(prefijo);
-    }
 };
 
 void BM_GuardaCompra(benchmark::State& state, bool postgres) {
@@ -80,7 +45,8 @@ void BM_GuardaCompra(benchmark::State& state, bool postgres) {
         state.SkipWithError("PostgreSQL no disponible: pon QUVO_TEST_PG=1 y el entorno de libpq");
         return;
     }
-    DialogosSi dialogos;
+    DialogosBench dialogos;
+    dialogos.responderSi = true;
     platform::ui::setDialogs(&dialogos);
     Tienda tienda(postgres);
     TGuardaCompra guarda(*tienda.ctx);

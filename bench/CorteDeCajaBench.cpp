@@ -2,6 +2,7 @@
 // payments, by day and by shift, on SQLite and on the PostgreSQL server of the libpq environment
 // (when QUVO_TEST_PG=1). The goal is under 200 ms on SQLite; not part of the tests.
 #include "DialogosBench.h"
+#include "TiendaBench.h"
 #include "cash/CorteDeCaja.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
@@ -23,31 +24,10 @@ constexpr int kRenglones = 5;
 constexpr int kCajeros = 3;
 const QDate kDia(2026, 12, 10);
 
-struct Tienda {
-    QTemporaryDir dir;
-    std::unique_ptr<TContexto> ctx;
-    QString prefijo;
-
-    explicit Tienda(bool postgres) {
-        TOpcionesInstalacion op;
-        op.raiz = dir.path() + QStringLiteral("/QUVO_Tendalo_8/");
-        op.postgres = postgres;
-        if (postgres)
-            op.prefijoPostgres = prefijo =
-                QStringLiteral("benchcorte%1_").arg(QCoreApplication::applicationPid());
-        CrearInstalacion(op);
-        ctx = std::make_unique<TContexto>();
-        ctx->RutaInstalacion = ctx->RutaSistema = op.raiz;
-        ctx->PrefijoPostgres = prefijo;
-        AbrirConexiones(*ctx);
-        CargarContexto(*ctx);
+struct Tienda : TiendaBench {
+    explicit Tienda(bool postgres) : TiendaBench(postgres, QStringLiteral("benchcorte")) {
         ctx->ConfUsuario = 1;
         llenarDia();
-    }
-    ~Tienda() {
-        ctx.reset();
-        if (!prefijo.isEmpty())
-            BorrarBasesPostgres(prefijo);
     }
 
     // The day, with a day before and after of the same size so the date filters have work to do.

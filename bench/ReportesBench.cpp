@@ -2,6 +2,7 @@
 // statements to the prepared pages of the factory template, on SQLite and on the PostgreSQL
 // server of the libpq environment (when QUVO_TEST_PG=1). Goal: under 2 s on SQLite. Prints its
 // figures; not part of the tests.
+#include "TiendaBench.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 #include "platform/report/Report.h"
@@ -22,31 +23,8 @@ constexpr int kNotas = 125000;
 constexpr int kRenglones = 4;
 constexpr int kProductos = 2000;
 
-struct Ano {
-    QTemporaryDir dir;
-    std::unique_ptr<TContexto> ctx;
-    QString prefijo;
-
-    explicit Ano(bool postgres) {
-        TOpcionesInstalacion op;
-        op.raiz = dir.path() + QStringLiteral("/QUVO_Tendalo_8/");
-        op.postgres = postgres;
-        if (postgres)
-            op.prefijoPostgres = prefijo =
-                QStringLiteral("benchrep%1_").arg(QCoreApplication::applicationPid());
-        CrearInstalacion(op);
-        ctx = std::make_unique<TContexto>();
-        ctx->RutaInstalacion = ctx->RutaSistema = op.raiz;
-        ctx->PrefijoPostgres = prefijo;
-        AbrirConexiones(*ctx);
-        CargarContexto(*ctx);
-        llenar();
-    }
-    ~Ano() {
-        ctx.reset();
-        if (!prefijo.isEmpty())
-            BorrarBasesPostgres(prefijo);
-    }
+struct Ano : TiendaBench {
+    explicit Ano(bool postgres) : TiendaBench(postgres, QStringLiteral("benchrep")) { llenar(); }
 
     void llenar() {
         platform::db::Transaction t(ctx->cnn);
