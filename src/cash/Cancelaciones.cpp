@@ -653,3 +653,62 @@ void TCancelaciones::ImprimirDevoluciones(const std::vector<int>& ids) const {
     if (!ids.empty())
         imprimir(DatosDevoluciones(ids));
 }
+
+namespace {
+
+// Appends the window's filter: one document, or those since `dias` days ago.
+QString filtroPeriodo(const QString& alias, std::optional<int> id, int dias, Params& p) {
+    if (id) {
+        p.insert(QStringLiteral("id"), *id);
+        return QStringLiteral(" AND %1.Id = :id").arg(alias);
+    }
+    if (dias > 0) {
+        p.insert(QStringLiteral("desde"), platform::Clock::now().addDays(-dias));
+        return QStringLiteral(" AND %1.Fecha >= :desde").arg(alias);
+    }
+    return {};
+}
+
+} // namespace
+
+QSqlQuery TCancelaciones::Notas(std::optional<int> id, int dias) const {
+    Params p;
+    const QString sql =
+        QStringLiteral("SELECT S.Id, S.Fecha, S.Total, (SELECT U.Nombre FROM Tbl_App_Usuarios U WHERE U.Id = "
+                       "S.Usuario), (SELECT V.Nombre FROM Tbl_App_Vendedores V WHERE V.Id = S.Vendedor) FROM "
+                       "Tbl_App_Saldos S WHERE S.Tipo = 'Venta'") +
+        filtroPeriodo(QStringLiteral("S"), id, dias, p) + QStringLiteral(" ORDER BY S.Fecha DESC, S.Id DESC");
+    return exec(ctx_.cnn, sql, p);
+}
+
+QSqlQuery TCancelaciones::Lineas(int nota) const {
+    return exec(ctx_.cnn,
+                QStringLiteral("SELECT Id, Codigo, SUBSTR(Nombre, 1, 255), Cantidad, Precio, Subtotal FROM "
+                               "Tbl_App_Kardex WHERE Saldo = :nota ORDER BY Id"),
+                {{QStringLiteral("nota"), nota}});
+}
+
+bool TCancelaciones::EsApartado(int nota) const {
+    return scalar(ctx_.cnn, QStringLiteral("SELECT Apartado FROM Tbl_App_Saldos WHERE Id = :nota"),
+                  {{QStringLiteral("nota"), nota}})
+        .toBool();
+}
+
+QSqlQuery TCancelaciones::Remisiones(std::optional<int> id, int dias) const {
+    Params p;
+    const QString sql =
+        QStringLiteral("SELECT R.Id, R.Fecha, R.Total, (SELECT U.Nombre FROM Tbl_App_Usuarios U WHERE U.Id = "
+                       "R.Usuario), (SELECT V.Nombre FROM Tbl_App_Vendedores V WHERE V.Id = R.Vendedor) FROM "
+                       "Tbl_App_SaldosRemisiones R WHERE R.Activa = TRUE") +
+        filtroPeriodo(QStringLiteral("R"), id, dias, p) + QStringLiteral(" ORDER BY R.Fecha DESC, R.Id DESC");
+    return exec(ctx_.cnn, sql, p);
+}
+
+QSqlQuery TCancelaciones::Retiros() const {
+    return exec(
+        ctx_.cnn,
+        QStringLiteral("SELECT R.Id, R.Fecha, R.Cantidad, R.Responsable, (SELECT U.Nombre FROM "
+                       "Tbl_App_Usuarios U WHERE U.Id = R.Usuario), (SELECT C.Categoria FROM "
+                       "Tbl_App_CategoriasFinanzas C WHERE C.Id = R.Motivo) FROM Tbl_App_KardexRetiros R "
+                       "ORDER BY R.Fecha DESC, R.Id DESC"));
+}

@@ -2,6 +2,7 @@
 
 #include "platform/report/ReportData.h"
 
+#include <QSqlQuery>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -48,6 +49,15 @@ public:
     // sheet outputs nothing.
     void ImprimirCancelacion(int nota, const QString& evo) const;
     void ImprimirDevoluciones(const std::vector<int>& idsInventario) const;
+
+    // The window's lists, newest first; each row starts with its Id. With `id` only that
+    // document; otherwise those of the last `dias` days (0: all).
+    QSqlQuery Notas(std::optional<int> id, int dias) const;
+    QSqlQuery Lineas(int nota) const;
+    // A settled layaway is cancelled whole only.
+    bool EsApartado(int nota) const;
+    QSqlQuery Remisiones(std::optional<int> id, int dias) const;
+    QSqlQuery Retiros() const;
 
     // Test seam: called with each step name inside the transactions; what it throws is
     // handled as a failure at that point.

@@ -1,7 +1,6 @@
 #include "cash/FrmCancelaciones.h"
 
 #include "cash/Retiros.h"
-#include "platform/core/Clock.h"
 #include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Contexto.h"
@@ -234,71 +233,36 @@ void TFrmCancelaciones::FormActivate() {
     Paginas->setCurrentIndex(0);
 }
 
-void TFrmCancelaciones::ListarNotas() {
-    QString sql = QStringLiteral(
-        "SELECT S.Id, S.Fecha, S.Total, (SELECT U.Nombre FROM Tbl_App_Usuarios U WHERE U.Id = S.Usuario), "
-        "(SELECT V.Nombre FROM Tbl_App_Vendedores V WHERE V.Id = S.Vendedor) FROM Tbl_App_Saldos S WHERE "
-        "S.Tipo = 'Venta'");
-    Params p;
+namespace {
+
+std::optional<int> numero(const QLineEdit* e) {
     bool esNumero = false;
-    const int nota = Edit1->text().trimmed().toInt(&esNumero);
-    if (esNumero) {
-        sql += QStringLiteral(" AND S.Id = :id");
-        p.insert(QStringLiteral("id"), nota);
-    } else if (const int dias = DiasDePeriodo(CmbDias->currentIndex()); dias > 0) {
-        sql += QStringLiteral(" AND S.Fecha >= :desde");
-        p.insert(QStringLiteral("desde"), platform::Clock::now().addDays(-dias));
-    }
-    sql += QStringLiteral(" ORDER BY S.Fecha DESC, S.Id DESC");
-    llenar(DBGrid2, platform::db::exec(principal_.cnn, sql, p), {2});
+    const int n = e->text().trimmed().toInt(&esNumero);
+    return esNumero ? std::optional<int>(n) : std::nullopt;
+}
+
+} // namespace
+
+void TFrmCancelaciones::ListarNotas() {
+    llenar(DBGrid2, cancelaciones_.Notas(numero(Edit1), DiasDePeriodo(CmbDias->currentIndex())), {2});
     ListarLineas();
 }
 
 void TFrmCancelaciones::ListarLineas() {
-    llenar(DBGrid1,
-           platform::db::exec(
-               principal_.cnn,
-               QStringLiteral("SELECT Id, Codigo, SUBSTR(Nombre, 1, 255), Cantidad, Precio, Subtotal FROM "
-                              "Tbl_App_Kardex WHERE Saldo = :nota ORDER BY Id"),
-               {{QStringLiteral("nota"), idSeleccionado(DBGrid2)}}),
-           {4, 5});
-    // A settled layaway is cancelled whole only.
-    const bool apartado =
-        scalar(principal_.cnn, QStringLiteral("SELECT Apartado FROM Tbl_App_Saldos WHERE Id = :nota"),
-               {{QStringLiteral("nota"), idSeleccionado(DBGrid2)}})
-            .toBool();
-    BitBtn2->setVisible(!apartado);
+    const int nota = idSeleccionado(DBGrid2);
+    llenar(DBGrid1, cancelaciones_.Lineas(nota), {4, 5});
+    BitBtn2->setVisible(!cancelaciones_.EsApartado(nota));
 }
 
 void TFrmCancelaciones::ListarRemisiones(bool todas) {
-    QString sql = QStringLiteral(
-        "SELECT R.Id, R.Fecha, R.Total, (SELECT U.Nombre FROM Tbl_App_Usuarios U WHERE U.Id = R.Usuario), "
-        "(SELECT V.Nombre FROM Tbl_App_Vendedores V WHERE V.Id = R.Vendedor) FROM Tbl_App_SaldosRemisiones R "
-        "WHERE R.Activa = TRUE");
-    Params p;
-    bool esNumero = false;
-    const int id = TxtRemision->text().trimmed().toInt(&esNumero);
-    if (esNumero) {
-        sql += QStringLiteral(" AND R.Id = :id");
-        p.insert(QStringLiteral("id"), id);
-    } else if (const int dias = DiasDePeriodo(CmbDiasRemisiones->currentIndex()); dias > 0 && !todas) {
-        sql += QStringLiteral(" AND R.Fecha >= :desde");
-        p.insert(QStringLiteral("desde"), platform::Clock::now().addDays(-dias));
-    }
-    sql += QStringLiteral(" ORDER BY R.Fecha DESC, R.Id DESC");
-    llenar(DBGrid4, platform::db::exec(principal_.cnn, sql, p), {2});
+    llenar(DBGrid4,
+           cancelaciones_.Remisiones(numero(TxtRemision),
+                                     todas ? 0 : DiasDePeriodo(CmbDiasRemisiones->currentIndex())),
+           {2});
 }
 
 void TFrmCancelaciones::ListarRetiros() {
-    llenar(
-        DBGrid7,
-        platform::db::exec(
-            principal_.cnn,
-            QStringLiteral("SELECT R.Id, R.Fecha, R.Cantidad, R.Responsable, (SELECT U.Nombre FROM "
-                           "Tbl_App_Usuarios U WHERE U.Id = R.Usuario), (SELECT C.Categoria FROM "
-                           "Tbl_App_CategoriasFinanzas C WHERE C.Id = R.Motivo) FROM Tbl_App_KardexRetiros R "
-                           "ORDER BY R.Fecha DESC, R.Id DESC")),
-        {2});
+    llenar(DBGrid7, cancelaciones_.Retiros(), {2});
 }
 
 void TFrmCancelaciones::BitBtn1Click() {
