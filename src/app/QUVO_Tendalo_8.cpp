@@ -7,9 +7,12 @@
 #include "shell/Programa.h"
 
 #include <QApplication>
+#include <QLocale>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // Dates, month names and calendars as a Mexican shop reads them, whatever the machine's locale.
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Mexico));
     platform::installQtTranslations(QStringLiteral("es"));
     return EjecutarPrograma([](TFrmPrincipal& principal) {
         RegistrarProductos(principal);
