@@ -281,6 +281,9 @@ public:
     QAction* AcVentas_SeguimientoCotizaciones = nullptr;
     QAction* AcVentas_Descuentos = nullptr;
     QAction* AcRecargasyServicios = nullptr;
+    // The main window's action of a name when something is wired to it, else null; set by the
+    // registration that opens this window.
+    std::function<QAction*(const QString&)> AccionPrincipal;
 
 Q_SIGNALS:
     // The ticket was emptied: the payment list, amount and option boxes of the charge go back

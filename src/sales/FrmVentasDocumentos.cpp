@@ -16,7 +16,6 @@
 #include "sales/PanelCobro.h"
 #include "sales/Remision.h"
 #include "sales/Traspaso.h"
-#include "shell/FrmPrincipal.h"
 #include "shell/Modulos.h"
 
 #include <QAction>
@@ -90,8 +89,7 @@ void TFrmVentas::crearDocumentos(QToolBar* herramientas) {
         if (!tecla.isEmpty())
             a->setToolTip(tecla);
         connect(a, &QAction::triggered, this, [this, principalAccion] {
-            auto* p = dynamic_cast<TFrmPrincipal*>(&principal);
-            if (QAction* destino = p ? p->Accion(principalAccion) : nullptr)
+            if (QAction* destino = AccionPrincipal ? AccionPrincipal(principalAccion) : nullptr)
                 destino->trigger();
         });
         enlaces_.emplace_back(a, principalAccion);
@@ -143,13 +141,12 @@ void TFrmVentas::permisosDocumentos() {
         {AcVentas_Descuentos, ModDescuentos},
         {AcRecargasyServicios, ModRecargasYServicios},
     };
-    auto* p = dynamic_cast<TFrmPrincipal*>(&principal);
     for (const auto& [a, modulo] : derechos) {
         QString destino;
         for (const auto& [enlace, nombre] : enlaces_)
             if (enlace == a)
                 destino = nombre;
-        a->setEnabled(p && !destino.isEmpty() && p->Conectada(destino) && tiene(modulo));
+        a->setEnabled(AccionPrincipal && !destino.isEmpty() && AccionPrincipal(destino) && tiene(modulo));
     }
 }
 
