@@ -157,9 +157,12 @@ TEST_P(DocumentosVentas, LayawayFromThePaymentBoxWithADueDate) {
     EXPECT_TRUE(v->AcApartado->isEnabled());
 }
 
-TEST_P(DocumentosVentas, TransferToTheBranchPickedAndLinksWithoutWindowsStayOff) {
+TEST_P(DocumentosVentas, TransferToTheBranchPickedAndLinksOnlyToWiredWindows) {
     sql(QStringLiteral("INSERT INTO Tbl_App_Sucursales (Sucursal) VALUES ('Norte')"));
     sql(QStringLiteral("INSERT INTO Tbl_App_Sucursales (Sucursal) VALUES ('Sur')"));
+    int cortes = 0;
+    p->Conectar(QStringLiteral("AcCorteCaja"), [&cortes] { ++cortes; });
+    p->AplicarPermisos();
     TFrmVentas* v = abrir();
     escanear(v, QStringLiteral("750"));
     // Esc closes the picker without a transfer.
@@ -180,11 +183,13 @@ TEST_P(DocumentosVentas, TransferToTheBranchPickedAndLinksWithoutWindowsStayOff)
     EXPECT_EQ(numero(QStringLiteral("SELECT Existencia FROM Tbl_App_Productos WHERE Id = 750")), 99);
     EXPECT_TRUE(v->Ticket.Vacio());
 
-    // Only the sales screen is wired in this main window: its links have no window to open.
-    for (QAction* a :
-         {v->AcVentas_Corte, v->AcVentas_Cotizacion, v->AcRecargasyServicios, v->AcVentas_Descuentos})
+    // The cash cut is wired in this main window: its link runs it. The others have no window.
+    ASSERT_TRUE(v->AcVentas_Corte->isEnabled());
+    v->AcVentas_Corte->trigger();
+    EXPECT_EQ(cortes, 1);
+    for (QAction* a : {v->AcVentas_Cancelaciones, v->AcVentas_Cotizacion, v->AcRecargasyServicios,
+                       v->AcVentas_Descuentos, v->AcAsignarOrdenDeTrabajo})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
-    EXPECT_FALSE(v->AcAsignarOrdenDeTrabajo->isEnabled());
 }
 
 QUVO_MOTORES(DocumentosVentas);
