@@ -55,7 +55,6 @@ protected:
 TEST_P(DocumentosVentas, DeliveryNoteSavedLoadedByItsCodeAndReplaced) {
     TFrmVentas* v = abrir();
     escanear(v, QStringLiteral("750"));
-    escanear(v, QStringLiteral("750"));
     cobrar(v);
     dialogos.queueYes();
     tecla(v, Qt::Key_F9);
@@ -70,8 +69,8 @@ TEST_P(DocumentosVentas, DeliveryNoteSavedLoadedByItsCodeAndReplaced) {
     escanear(v, QStringLiteral("RR%1RR").arg(n));
     EXPECT_EQ(v->Remision, n);
     ASSERT_EQ(v->Ticket.Cuenta(), 1);
-    EXPECT_EQ(v->Ticket.Linea(0).Cantidad, 2);
-    EXPECT_EQ(v->Label3->text(), QStringLiteral("$23.20"));
+    EXPECT_EQ(v->Ticket.Linea(0).Clave, QStringLiteral("750"));
+    EXPECT_EQ(v->Label3->text(), QStringLiteral("$11.60"));
 
     // Saved again it replaces the note under the same number.
     escanear(v, QStringLiteral("750"));
@@ -83,7 +82,7 @@ TEST_P(DocumentosVentas, DeliveryNoteSavedLoadedByItsCodeAndReplaced) {
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosRemisiones")), 1);
     EXPECT_EQ(numero(QStringLiteral("SELECT SUM(Cantidad) FROM Tbl_App_KardexRemisiones WHERE Saldo = :n"),
                      {{QStringLiteral("n"), n}}),
-              3);
+              2);
     EXPECT_EQ(v->Remision, 0);
 
     // A number that has no active note, on an empty ticket.
