@@ -5,6 +5,8 @@
 #include "sales/Clientes.h"
 #include "shell/Contexto.h"
 
+#include <QSqlRecord>
+
 using namespace platform::db;
 
 void TOrdenTrabajo::marcar(const char* paso) const {
@@ -56,9 +58,15 @@ TOrdenCargada TOrdenTrabajo::Cargar(int Orden, double ivaConf) {
                        QStringLiteral("SELECT Codigo, Nombre, Cantidad, PrecioSIVA FROM "
                                       "Tbl_App_OrdenesDeTrabajo_Conceptos WHERE Saldo = :orden ORDER BY Id"),
                        n);
+    // Every row is read before the lines look their products up: one connection holds one
+    // result at a time.
+    std::vector<QSqlRecord> filas;
     while (q.next())
-        o.Lineas.push_back(LineaCargada(ctx_, text(q.value(0)), text(q.value(1)), q.value(2).toDouble(),
-                                        q.value(3).toDouble(), ivaConf));
+        filas.push_back(q.record());
+    for (const QSqlRecord& f : filas)
+        o.Lineas.push_back(LineaCargada(ctx_, text(f.value(0)), text(f.value(1)), f.value(2).toDouble(),
+                                        f.value(3).toDouble(), ivaConf));
+
     // An order without concepts sets no customer.
     if (cliente != 0 && !o.Lineas.empty()) {
         if (const auto c =

@@ -7,6 +7,8 @@
 #include "shell/Contexto.h"
 #include "shell/Redondeo.h"
 
+#include <QSqlRecord>
+
 using namespace platform::db;
 
 void TRemision::marcar(const char* paso) const {
@@ -126,8 +128,14 @@ std::optional<TRemisionCargada> TRemision::Cargar(int RemNo, double ivaConf) {
              QStringLiteral("SELECT Codigo, Nombre, Cantidad, PrecioSIVA FROM Tbl_App_KardexRemisiones "
                             "WHERE Saldo = :saldo ORDER BY Id"),
              {{QStringLiteral("saldo"), RemNo}});
+    // Every row is read before the lines look their products up: one connection holds one
+    // result at a time.
+    std::vector<QSqlRecord> filas;
     while (q.next())
-        r.Lineas.push_back(LineaCargada(ctx_, text(q.value(0)), text(q.value(1)), q.value(2).toDouble(),
-                                        q.value(3).toDouble(), ivaConf));
+        filas.push_back(q.record());
+    for (const QSqlRecord& f : filas)
+        r.Lineas.push_back(LineaCargada(ctx_, text(f.value(0)), text(f.value(1)), f.value(2).toDouble(),
+                                        f.value(3).toDouble(), ivaConf));
+
     return r;
 }
