@@ -110,6 +110,7 @@ TEST_P(DocumentosVentas, LayawayFromThePaymentBoxWithADueDate) {
     const QDate vence = platform::Clock::now().date().addDays(30);
     const bool mostrado = alMostrarse<TFrmVencimiento>(
         [&](TFrmVencimiento* d) {
+            EXPECT_TRUE(d->grab().save(carpetaSalida() + QStringLiteral("/vencimiento-apartado.png")));
             // Today is refused; a later date is taken.
             d->BitBtn1Click();
             d->fechaVen->setSelectedDate(vence);
@@ -142,6 +143,7 @@ TEST_P(DocumentosVentas, TransferToTheBranchPickedAndLinksOnlyToWiredWindows) {
     p->AplicarPermisos();
     TFrmVentas* v = abrir();
     escanear(v, QStringLiteral("750"));
+    EXPECT_TRUE(v->grab().save(carpetaSalida() + QStringLiteral("/ventas-documentos.png")));
     // Esc closes the picker without a transfer.
     EXPECT_TRUE(alMostrarse<TFrmSelSucursal>([](TFrmSelSucursal* s) { QTest::keyClick(s, Qt::Key_Escape); },
                                              [&] { tecla(v, Qt::Key_F7); }));
@@ -151,6 +153,7 @@ TEST_P(DocumentosVentas, TransferToTheBranchPickedAndLinksOnlyToWiredWindows) {
     EXPECT_TRUE(alMostrarse<TFrmSelSucursal>(
         [](TFrmSelSucursal* s) {
             ASSERT_EQ(s->LstSucursales->count(), 2);
+            EXPECT_TRUE(s->grab().save(carpetaSalida() + QStringLiteral("/sucursales-traspaso.png")));
             s->LstSucursales->setCurrentRow(1);
             QTest::keyClick(s->LstSucursales, Qt::Key_Return);
         },
