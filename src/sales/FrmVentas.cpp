@@ -358,6 +358,7 @@ void TFrmVentas::crearControles() {
     herramientas->setFocusPolicy(Qt::NoFocus);
     // The product search joins the bar when it is built.
     herramientas->addActions({AcCobrar, AcCancelar, AcArchivoDeTexto, AcSeleccionarCliente});
+    crearDocumentos(herramientas);
     raiz->insertWidget(0, herramientas);
 
     connect(TxtCodigo, &QLineEdit::returnPressed, this, [this] { TxtCodigoEnter(); });
@@ -665,6 +666,7 @@ void TFrmVentas::aplicaPermisos() {
     for (QAction* a : {AcAumentar, AcDisminuir, AcCantidadManual})
         a->setEnabled(tiene(ModModificarCantidadEnCapturados));
     AcRemover->setEnabled(tiene(ModBorrarProductoDeVenta));
+    permisosDocumentos();
 }
 
 bool TFrmVentas::PagoVisible() const {
@@ -774,6 +776,8 @@ void TFrmVentas::keyPressEvent(QKeyEvent* ev) {
             AcSeleccionarClienteExecute();
         return;
     }
+    if (ev->modifiers() == Qt::NoModifier && teclaDocumento(ev->key()))
+        return;
     if (PagoVisible() && ev->modifiers() == Qt::NoModifier && caja->TeclaFuncion(ev->key()))
         return;
     if (PagoVisible() || ev->modifiers() != Qt::NoModifier) {
@@ -1585,7 +1589,6 @@ void TFrmVentas::CmbPrecioChange() {
     }
 }
 
-void TFrmVentas::CargarRemision(int) {}
 void TFrmVentas::MostrarProds(int Familia) {
     if (PnVentasGraficas)
         PnVentasGraficas->MostrarProds(Familia);

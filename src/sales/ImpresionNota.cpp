@@ -61,25 +61,13 @@ SELECT A.Id, A.Codigo, A.Nombre, A.Precio, A.Cantidad, A.Subtotal, A.Total, A.Fe
  (SELECT D.Abreviatura FROM Tbl_App_Unidades D WHERE D.Id = P.Unidad) AS Unidad
 FROM Tbl_App_KardexRemisiones A
 LEFT JOIN Tbl_App_SaldosRemisiones R ON R.Id = A.Saldo
-LEFT JOIN Tbl_App_Productos P ON P.Id = A.Codigo
+LEFT JOIN Tbl_App_Productos P ON CAST(P.Id AS VARCHAR(20)) = A.Codigo
 WHERE A.Saldo = :nota
 )";
 
 Dataset consulta(platform::db::Connection& cnn, const QString& sql, const Params& p = {}) {
     QSqlQuery q = platform::db::exec(cnn, sql, p);
     return Dataset::fromQuery(q);
-}
-
-// Lines in name order when the shop asks for it, otherwise as they were sold.
-QString orden(const TContexto& ctx) {
-    return ctx.ConfOrdenAlfabetico == 1 ? QStringLiteral(" ORDER BY A.Nombre, A.Id")
-                                        : QStringLiteral(" ORDER BY A.Id");
-}
-
-// Mode 1 with at least one copy, or mode 2 (one preview whatever the copies). Copies set to 0
-// print nothing and ask nothing; any other mode prints nothing.
-bool hayImpresion(const TAjustesImpresion& a) {
-    return a.Modo == 2 || (a.Modo == 1 && a.Copias >= 1);
 }
 
 // The second printer takes the sheet template.
@@ -96,6 +84,15 @@ double numero(const QVariant& v) {
 }
 
 } // namespace
+
+QString OrdenRenglones(const TContexto& ctx) {
+    return ctx.ConfOrdenAlfabetico == 1 ? QStringLiteral(" ORDER BY A.Nombre, A.Id")
+                                        : QStringLiteral(" ORDER BY A.Id");
+}
+
+bool HayImpresion(const TAjustesImpresion& a) {
+    return a.Modo == 2 || (a.Modo == 1 && a.Copias >= 1);
+}
 
 void TImpresionNota::comunes(ReportData& d, const Dataset& lineas, const QVariant& cliente) const {
     d.setDataset(QStringLiteral("Fdata"), lineas);
@@ -115,12 +112,15 @@ void TImpresionNota::comunes(ReportData& d, const Dataset& lineas, const QVarian
     const double total = numero(lineas.value(0, QStringLiteral("Total")));
     d.setDataset(QStringLiteral("FDConLetraenprincipal"),
                  Dataset({QStringLiteral("totalletra")}, {{ImporteConLetra(total)}}));
+    // Extra data belongs to sale notes: other documents offer the fields without rows.
+    d.setDataset(QStringLiteral("DSDatosExtrasNotas"),
+                 consulta(ctx_.cnn, QStringLiteral("SELECT * FROM Tbl_App_SaldosDatosExtras WHERE 1 = 0")));
 }
 
 ReportData TImpresionNota::DatosNota(int nota, const TOpcionesNota& op) const {
     ReportData d;
     const Params n{{QStringLiteral("nota"), nota}};
-    const Dataset lineas = consulta(ctx_.cnn, QString::fromUtf8(kTicketNota) + orden(ctx_), n);
+    const Dataset lineas = consulta(ctx_.cnn, QString::fromUtf8(kTicketNota) + OrdenRenglones(ctx_), n);
     const auto cabecera = platform::db::first(
         ctx_.cnn,
         QStringLiteral(
@@ -145,13 +145,10 @@ ReportData TImpresionNota::DatosNota(int nota, const TOpcionesNota& op) const {
 ReportData TImpresionNota::DatosRemision(int RemNo) const {
     ReportData d;
     const Params n{{QStringLiteral("nota"), RemNo}};
-    const Dataset lineas = consulta(ctx_.cnn, QString::fromUtf8(kTicketRemision) + orden(ctx_), n);
+    const Dataset lineas = consulta(ctx_.cnn, QString::fromUtf8(kTicketRemision) + OrdenRenglones(ctx_), n);
     const QVariant cliente = platform::db::scalar(
         ctx_.cnn, QStringLiteral("SELECT Cliente FROM Tbl_App_SaldosRemisiones WHERE Id = :nota"), n);
     comunes(d, lineas, cliente);
-    // Extra data belongs to sale notes: a delivery note offers the fields without rows.
-    d.setDataset(QStringLiteral("DSDatosExtrasNotas"),
-                 consulta(ctx_.cnn, QStringLiteral("SELECT * FROM Tbl_App_SaldosDatosExtras WHERE 1 = 0")));
     d.setVariable(QStringLiteral("pfx"), QStringLiteral("RR"));
     return d;
 }
@@ -181,14 +178,14 @@ void TImpresionNota::ImprimeNota(int nota, const TOpcionesNota& op) const {
 
 void TImpresionNota::ImprimeNotaVenta(int nota, const TOpcionesNota& op) const {
     const TAjustesImpresion a = AjustesNotaVenta(op);
-    if (!hayImpresion(a) || (a.Modo == 1 && a.Formato != 1 && a.Formato != 2))
+    if (!HayImpresion(a) || (a.Modo == 1 && a.Formato != 1 && a.Formato != 2))
         return;
     TImpresion(ctx_).Imprimir(QStringLiteral("Nota"), a, DatosNota(nota, op));
 }
 
 void TImpresionNota::ImprimeNotaCredito(int nota, const TOpcionesNota& op) const {
     const TAjustesImpresion a = AjustesNotaCredito(op);
-    if (!hayImpresion(a))
+    if (!HayImpresion(a))
         return;
     TOpcionesNota credito = op;
     credito.Credito = true;
@@ -197,7 +194,7 @@ void TImpresionNota::ImprimeNotaCredito(int nota, const TOpcionesNota& op) const
 
 void TImpresionNota::ImprimeRemision(int RemNo, bool Chk2daRem) const {
     const TAjustesImpresion a = AjustesRemision(Chk2daRem);
-    if (!hayImpresion(a))
+    if (!HayImpresion(a))
         return;
     TImpresion(ctx_).Imprimir(QStringLiteral("Remision"), a, DatosRemision(RemNo));
 }

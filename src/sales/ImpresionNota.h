@@ -7,6 +7,15 @@
 
 class TContexto;
 
+// The ORDER BY of a printed document's lines (aliased A): by name when the shop asks for it,
+// otherwise as they were stored.
+QString OrdenRenglones(const TContexto& ctx);
+
+// Whether a document prints at all: mode 1 with at least one copy, or mode 2 (one preview
+// whatever the copies). Copies set to 0 print nothing and ask nothing; any other mode prints
+// nothing.
+bool HayImpresion(const TAjustesImpresion& a);
+
 // The choices of the sales screen that shape a sale's ticket; everything else is read from
 // the saved sale.
 struct TOpcionesNota {
@@ -53,8 +62,11 @@ public:
     TAjustesImpresion AjustesNotaCredito(const TOpcionesNota& op) const;
     TAjustesImpresion AjustesRemision(bool Chk2daRem) const;
 
-private:
+    // The datasets every counter document shares: "Fdata" and "FDataReitras" (its lines), the
+    // shop, the customer `cliente`, the open debt and the amount in words of the lines' Total.
     void comunes(platform::report::ReportData& d, const platform::report::Dataset& lineas,
                  const QVariant& cliente) const;
+
+private:
     TContexto& ctx_;
 };

@@ -15,11 +15,7 @@
 
 using namespace platform::db;
 
-namespace {
-
-const QString kAbono = QStringLiteral("Abono");
-
-double costoCompuesto(Connection& cnn, int producto) {
+double CostoCompuesto(Connection& cnn, int producto) {
     return scalar(
                cnn,
                QStringLiteral("SELECT COALESCE(SUM(C.Cantidad * P.Costo), 0) FROM Tbl_App_Componentes C "
@@ -27,6 +23,10 @@ double costoCompuesto(Connection& cnn, int producto) {
                {{QStringLiteral("producto"), producto}})
         .toDouble();
 }
+
+namespace {
+
+const QString kAbono = QStringLiteral("Abono");
 
 // A value read from the database once per key for the whole save.
 template <typename K, typename V> class LecturaUnica {
@@ -174,7 +174,7 @@ void GuardarRenglonesVenta(TContexto& ctx, const std::vector<TLineaTicket>& line
         if (recarga)
             costo = p.PrecioNeto;
         else if (conFicha && producto->EsCompuesto())
-            costo = costoCompuesto(ctx.cnn, codigo);
+            costo = CostoCompuesto(ctx.cnn, codigo);
 
         // Wallet: a deposit line pays in its price; other lines earn only while the wallet is
         // tied to the sale and pays none of it.

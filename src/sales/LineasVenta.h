@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/Connection.h"
 #include "sales/GuardaVenta.h"
 
 #include <QString>
@@ -35,6 +36,9 @@ struct TVentaEnCurso {
 // transaction. `marcar` is told each step mark as it is passed. Raises on the first failure.
 void GuardarRenglonesVenta(TContexto& ctx, const std::vector<TLineaTicket>& lineas, TVentaEnCurso& venta,
                            const std::function<void(const char*)>& marcar);
+
+// The cost of a composite product: its components' costs times their quantities.
+double CostoCompuesto(platform::db::Connection& cnn, int producto);
 
 // Commission of a line: percent of the price (the salesperson's extra only, or the product's
 // percent plus it) or a fixed amount raised by the salesperson's extra percent.

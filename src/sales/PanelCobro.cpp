@@ -250,8 +250,8 @@ void TPanelCobro::crearControles() {
         interruptor(this, QStringLiteral("Chk2daopcion"), QStringLiteral("2da. opción de impresión"));
     ChkFactura =
         interruptor(this, QStringLiteral("ChkFactura"), QStringLiteral("Imprimir factura sin ticket"));
-    Chk2daRem = interruptor(this, QStringLiteral("Chk2daRem"), QStringLiteral("Remisión"));
-    ChkAgregar = interruptor(this, QStringLiteral("ChkAgregar"), QStringLiteral("Apartado"));
+    Chk2daRem = interruptor(this, QStringLiteral("Chk2daRem"), QStringLiteral("2da. Imp."));
+    ChkAgregar = interruptor(this, QStringLiteral("ChkAgregar"), QStringLiteral("Sumar a Existente"));
 
     auto* medios = new QGridLayout;
     const QList<QPushButton*> botones{BtnEfectivo, BtnTDebito, BtnTCredito, BtnCheque,  BtnTransferencia,

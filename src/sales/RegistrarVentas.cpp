@@ -48,6 +48,7 @@ void RegistrarVentas(TFrmPrincipal& p) {
     // Every run opens one more sales window; the newest is FrmVentas.
     p.RegistrarVentana(QStringLiteral("AcVentas"), [&p]() -> TFrmModulo* {
         auto* ventas = new TFrmVentas(p);
+        ventas->AccionPrincipal = [&p](const QString& n) { return p.Conectada(n) ? p.Accion(n) : nullptr; };
         ventas->Mostrar();
         FrmVentas = ventas;
         return ventas;

@@ -148,7 +148,7 @@ constexpr const char* kRemisionesColumns = R"(
 )";
 
 constexpr const char* kKardexRemisionesColumns = R"(
-  Codigo int
+  Codigo text(255)                -- the line's code as typed: "00" and "00s" come back as they went
   Nombre memo
   Precio double
   Cantidad double
@@ -557,6 +557,7 @@ table Tbl_App_SaldosApartados main
   MetodoPago text(255)
   FechaVencimiento datetime
   Almacen int
+  Monedero double                 -- paid from the customer's wallet
   index Fecha
   index Cliente
 

@@ -26,28 +26,6 @@ using namespace platform::db;
 namespace prueba {
 namespace {
 
-// Runs `accion`; when it shows a modal window of type W, runs `usar` on it and then closes it if
-// it is still open, so the test never hangs on it. False when no such window was shown.
-template <class W>
-bool alMostrarse(const std::function<void(W*)>& usar, const std::function<void()>& accion) {
-    bool mostrada = false;
-    QTimer vigia;
-    QObject::connect(&vigia, &QTimer::timeout, [&] {
-        auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
-        if (!w || !w->isVisible())
-            return;
-        vigia.stop();
-        mostrada = true;
-        usar(w);
-        if (w->isVisible())
-            w->done(QDialog::Rejected);
-    });
-    vigia.start(5);
-    accion();
-    vigia.stop();
-    return mostrada;
-}
-
 class DatosExtrasTest : public PantallaPrueba {
 protected:
     // The definition row: `cantidad` fields named "Dato 1"…, asked on every sale or not.

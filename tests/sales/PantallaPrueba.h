@@ -3,7 +3,11 @@
 #include "sales/FrmVentas.h"
 #include "support/Principal.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QVariantMap>
+#include <functional>
 
 namespace prueba {
 
@@ -11,6 +15,28 @@ namespace prueba {
 void PLUDeEjemplo(TConfCampos& conf);
 // The wallet cards of the examples: eight characters starting "MO".
 void MonederoDeEjemplo(TConfCampos& conf);
+
+// Runs `accion`; when it shows a modal window of type W, runs `usar` on it and then closes it if
+// it is still open, so the test never hangs on it. False when no such window was shown.
+template <class W>
+bool alMostrarse(const std::function<void(W*)>& usar, const std::function<void()>& accion) {
+    bool mostrada = false;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
+        if (!w || !w->isVisible())
+            return;
+        vigia.stop();
+        mostrada = true;
+        usar(w);
+        if (w->isVisible())
+            w->done(QDialog::Rejected);
+    });
+    vigia.start(5);
+    accion();
+    vigia.stop();
+    return mostrada;
+}
 
 // The main window with the sales screen wired to its action, shown, and a small catalogue to
 // sell from.

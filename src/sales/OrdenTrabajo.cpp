@@ -1,0 +1,78 @@
+#include "sales/OrdenTrabajo.h"
+
+#include "platform/db/Sql.h"
+#include "platform/db/Transaction.h"
+#include "sales/Clientes.h"
+#include "shell/Contexto.h"
+
+#include <QSqlRecord>
+
+using namespace platform::db;
+
+void TOrdenTrabajo::marcar(const char* paso) const {
+    if (AlMarcar)
+        AlMarcar(QString::fromLatin1(paso));
+}
+
+bool TOrdenTrabajo::Asignar(int Orden, const TTicket& t) {
+    const bool descontar = ctx_.ConfDescontarOrden == QLatin1String("1");
+    return GuardarDocumento(QStringLiteral("AsignarOrdenDeTrabajo"), [&] {
+        Transaction tx(ctx_.cnn);
+        for (const TLineaTicket& l : t.Lineas()) {
+            const TRenglonDocumento r = RenglonDocumento(ctx_, l, t.IVAConf);
+            marcar("Concepto");
+            execCount(
+                ctx_.cnn,
+                QStringLiteral("INSERT INTO Tbl_App_OrdenesDeTrabajo_Conceptos (Saldo, Codigo, Nombre, "
+                               "Cantidad, Precio, Subtotal, PrecioSIVA, Descuento, Total, Almacen) VALUES "
+                               "(:saldo, :codigo, :nombre, :cantidad, :precio, :subtotal, :preciosiva, "
+                               ":descuento, :total, :almacen)"),
+                {{QStringLiteral("saldo"), Orden},
+                 {QStringLiteral("codigo"), l.Clave},
+                 {QStringLiteral("nombre"), l.Nombre},
+                 {QStringLiteral("cantidad"), l.Cantidad},
+                 {QStringLiteral("precio"), r.Partida.PrecioNeto},
+                 {QStringLiteral("subtotal"), r.Partida.Total},
+                 {QStringLiteral("preciosiva"), r.Partida.PrecioBruto},
+                 {QStringLiteral("descuento"), l.Descuento},
+                 {QStringLiteral("total"), t.Total},
+                 {QStringLiteral("almacen"), t.Almacen}});
+            if (descontar && r.Id != 0) {
+                marcar("Existencia");
+                r.Producto->ModExistencia(QVVenta, t.Almacen, -l.Cantidad, 0);
+            }
+        }
+        marcar("Commit");
+        tx.commit();
+    });
+}
+
+TOrdenCargada TOrdenTrabajo::Cargar(int Orden, double ivaConf) {
+    TOrdenCargada o;
+    o.Id = Orden;
+    const Params n{{QStringLiteral("orden"), Orden}};
+    const int cliente =
+        scalar(ctx_.cnn, QStringLiteral("SELECT Cliente FROM Tbl_App_OrdenesDeTrabajo WHERE Id = :orden"), n)
+            .toInt();
+    QSqlQuery q = exec(ctx_.cnn,
+                       QStringLiteral("SELECT Codigo, Nombre, Cantidad, PrecioSIVA FROM "
+                                      "Tbl_App_OrdenesDeTrabajo_Conceptos WHERE Saldo = :orden ORDER BY Id"),
+                       n);
+    // Every row is read before the lines look their products up: one connection holds one
+    // result at a time.
+    std::vector<QSqlRecord> filas;
+    while (q.next())
+        filas.push_back(q.record());
+    for (const QSqlRecord& f : filas)
+        o.Lineas.push_back(LineaCargada(ctx_, text(f.value(0)), text(f.value(1)), f.value(2).toDouble(),
+                                        f.value(3).toDouble(), ivaConf));
+
+    // An order without concepts sets no customer.
+    if (cliente != 0 && !o.Lineas.empty()) {
+        if (const auto c =
+                first(ctx_.cnn, QStringLiteral("SELECT * FROM Tbl_App_Clientes WHERE Id = :cliente"),
+                      {{QStringLiteral("cliente"), cliente}}))
+            o.Cliente = ClienteDeTicket(*c);
+    }
+    return o;
+}
