@@ -2,21 +2,15 @@
 
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
+#include "purchasing/ConsultaReporte.h"
 #include "shell/Redondeo.h"
 
-#include <QSqlQuery>
 #include <QSqlRecord>
 
 using namespace platform::db;
-using platform::report::Dataset;
 using platform::report::ReportData;
 
 namespace {
-
-Dataset consulta(Connection& cnn, const QString& sql, const Params& p = {}) {
-    QSqlQuery q = exec(cnn, sql, p);
-    return Dataset::fromQuery(q);
-}
 
 double dinero(double v) {
     return RedondeaDecimales(v, 4);
@@ -157,7 +151,7 @@ ReportData TCuentasxPagar::DatosComprobante(int pago) {
     ReportData d;
     d.setDataset(
         QStringLiteral("DSComprobante"),
-        consulta(
+        ConsultaReporte(
             cnn_,
             QStringLiteral(
                 "SELECT (SELECT Documento FROM TblCtrl_CuentasxPagar WHERE Id = A.Cuenta) AS factura, A.Id "
@@ -168,17 +162,19 @@ ReportData TCuentasxPagar::DatosComprobante(int pago) {
                 "TblCtrl_KardexCuentasxPagar A LEFT JOIN Tbl_App_Proveedores B ON A.Proveedor = B.Id WHERE "
                 "A.Id = :id"),
             {{QStringLiteral("id"), pago}}));
-    d.setDataset(QStringLiteral("Fdatos"), consulta(cnn_, QStringLiteral("SELECT * FROM View_App_Datos")));
+    d.setDataset(QStringLiteral("Fdatos"),
+                 ConsultaReporte(cnn_, QStringLiteral("SELECT * FROM View_App_Datos")));
     return d;
 }
 
 ReportData TCuentasxPagar::DatosEstadoDeCuenta() {
     ReportData d;
-    d.setDataset(
-        QStringLiteral("DSEstadoCuentaxpagar"),
-        consulta(cnn_, QStringLiteral("SELECT A.*, B.Nombre AS nomproveedor FROM TblCtrl_CuentasxPagar A "
-                                      "LEFT JOIN Tbl_App_Proveedores B ON A.Proveedor = B.Id WHERE "
-                                      "A.Pagado = FALSE ORDER BY A.Proveedor, A.FechaVencimiento")));
-    d.setDataset(QStringLiteral("Fdatos"), consulta(cnn_, QStringLiteral("SELECT * FROM View_App_Datos")));
+    d.setDataset(QStringLiteral("DSEstadoCuentaxpagar"),
+                 ConsultaReporte(
+                     cnn_, QStringLiteral("SELECT A.*, B.Nombre AS nomproveedor FROM TblCtrl_CuentasxPagar A "
+                                          "LEFT JOIN Tbl_App_Proveedores B ON A.Proveedor = B.Id WHERE "
+                                          "A.Pagado = FALSE ORDER BY A.Proveedor, A.FechaVencimiento")));
+    d.setDataset(QStringLiteral("Fdatos"),
+                 ConsultaReporte(cnn_, QStringLiteral("SELECT * FROM View_App_Datos")));
     return d;
 }

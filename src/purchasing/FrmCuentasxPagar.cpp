@@ -5,6 +5,7 @@
 #include "platform/db/Sql.h"
 #include "platform/report/ReportData.h"
 #include "platform/ui/Dialogs.h"
+#include "purchasing/Rejillas.h"
 #include "shell/Enfoque.h"
 #include "shell/FrmDisenador.h"
 #include "shell/Impresion.h"
@@ -37,17 +38,6 @@ namespace {
 const QString kComprobante = QStringLiteral("ComprobantePagoCuentasxPagar");
 const QString kEstadoDeCuenta = QStringLiteral("EstadoDeCuentaCuentasXPagar");
 
-QTableWidget* rejilla(QWidget* padre, const QStringList& titulos) {
-    auto* g = new QTableWidget(0, static_cast<int>(titulos.size()), padre);
-    g->setObjectName(QStringLiteral("grid"));
-    g->setHorizontalHeaderLabels(titulos);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->horizontalHeader()->setStretchLastSection(true);
-    return g;
-}
-
 QString fecha(const QDateTime& f) {
     return f.toString(QStringLiteral("dd/MM/yyyy hh:mm"));
 }
@@ -71,9 +61,10 @@ TFrmCuentasxPagar::TFrmCuentasxPagar(TContexto& principal) : TFrmModulo(principa
     CmbProveedores->setObjectName(QStringLiteral("CmbProveedores"));
     chktodos = new QCheckBox(QStringLiteral("Todos"), this);
     chktodos->setObjectName(QStringLiteral("chktodos"));
-    grid = rejilla(this, {QStringLiteral("Documento"), QStringLiteral("Cantidad"), QStringLiteral("Fecha"),
-                          QStringLiteral("FechaVencimiento"), QStringLiteral("Saldo"),
-                          QStringLiteral("Proveedor"), QStringLiteral("Compra")});
+    grid = RejillaDeFilas(this, "grid",
+                          {QStringLiteral("Documento"), QStringLiteral("Cantidad"), QStringLiteral("Fecha"),
+                           QStringLiteral("FechaVencimiento"), QStringLiteral("Saldo"),
+                           QStringLiteral("Proveedor"), QStringLiteral("Compra")});
     lbltotal = new QLabel(this);
     lbltotal->setObjectName(QStringLiteral("lbltotal"));
     lbltotal->setStyleSheet(QStringLiteral("color: red; font-size: 20pt; font-weight: bold;"));
@@ -104,17 +95,6 @@ TFrmCuentasxPagar::TFrmCuentasxPagar(TContexto& principal) : TFrmModulo(principa
     AcModificarComprobante = accion("AcModificarComprobante", QStringLiteral("Modificar Comprobante"),
                                     &TFrmCuentasxPagar::AcModificarComprobanteExecute);
     AcHistorial = accion("AcHistorial", QStringLiteral("Historial"), &TFrmCuentasxPagar::AcHistorialExecute);
-    auto boton = [this](QAction* a) {
-        auto* b = new QPushButton(a->text(), this);
-        b->setObjectName(QStringLiteral("Btn") + a->objectName().mid(2));
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, a, &QAction::trigger);
-        connect(a, &QAction::changed, b, [a, b] {
-            b->setEnabled(a->isEnabled());
-            b->setVisible(a->isVisible());
-        });
-        return b;
-    };
 
     auto* arriba = new QHBoxLayout;
     arriba->addWidget(new QLabel(QStringLiteral("Proveedor:"), this));
@@ -124,7 +104,7 @@ TFrmCuentasxPagar::TFrmCuentasxPagar(TContexto& principal) : TFrmModulo(principa
     centro->addWidget(grid, 1);
     auto* lado = new QVBoxLayout;
     for (QAction* a : {AcEstadoDeCuenta, AcModificarEstadoDeCuenta, AcModificarComprobante, AcHistorial})
-        lado->addWidget(boton(a));
+        lado->addWidget(BotonDeAccion(this, a));
     lado->addStretch();
     centro->addLayout(lado);
     auto* total = new QHBoxLayout;
@@ -134,8 +114,8 @@ TFrmCuentasxPagar::TFrmCuentasxPagar(TContexto& principal) : TFrmModulo(principa
     auto* pagos = new QHBoxLayout;
     pagos->addWidget(LblCantidad);
     pagos->addWidget(TxtCantidad);
-    pagos->addWidget(boton(AcAbonar));
-    pagos->addWidget(boton(AcPagoTotal));
+    pagos->addWidget(BotonDeAccion(this, AcAbonar));
+    pagos->addWidget(BotonDeAccion(this, AcPagoTotal));
     pagos->addStretch();
     pagos->addWidget(new QLabel(QStringLiteral("Fecha de Pago:"), this));
     pagos->addWidget(Fecha);
@@ -310,9 +290,10 @@ TFrmCancelaCuentasxpagar::TFrmCancelaCuentasxpagar(TContexto& principal, QWidget
     : QDialog(parent), principal_(principal) {
     setObjectName(QStringLiteral("FrmCancelaCuentasxpagar"));
     setWindowTitle(QStringLiteral("Cancelación Pagos"));
-    grid =
-        rejilla(this, {QStringLiteral("Id"), QStringLiteral("Cuenta"), QStringLiteral("Cantidad"),
-                       QStringLiteral("Fecha"), QStringLiteral("Proveedor"), QStringLiteral("ProveedorNom")});
+    grid = RejillaDeFilas(this, "grid",
+                          {QStringLiteral("Id"), QStringLiteral("Cuenta"), QStringLiteral("Cantidad"),
+                           QStringLiteral("Fecha"), QStringLiteral("Proveedor"),
+                           QStringLiteral("ProveedorNom")});
     BitBtn1 = new QPushButton(QStringLiteral("Cancelar Pago"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setAutoDefault(false);
@@ -334,17 +315,11 @@ void TFrmCancelaCuentasxpagar::showEvent(QShowEvent* ev) {
 void TFrmCancelaCuentasxpagar::Leer() {
     ConMensajeDeError([this] {
         pagos_ = TCuentasxPagar(principal_.cnn).Pagos();
-        grid->setRowCount(static_cast<int>(pagos_.size()));
-        for (int i = 0; i < pagos_.size(); ++i) {
-            const TPagoCuentaxPagar& p = pagos_.at(i);
-            const QString celdas[] = {QString::number(p.Id),        QString::number(p.Cuenta),
-                                      TextoMoneda(p.Cantidad),      fecha(p.Fecha),
-                                      QString::number(p.Proveedor), p.ProveedorNom};
-            for (int c = 0; c < 6; ++c)
-                grid->setItem(i, c, new QTableWidgetItem(celdas[c]));
-        }
-        if (!pagos_.isEmpty())
-            grid->setCurrentCell(0, 0);
+        QList<QStringList> celdas;
+        for (const TPagoCuentaxPagar& p : pagos_)
+            celdas.append({QString::number(p.Id), QString::number(p.Cuenta), TextoMoneda(p.Cantidad),
+                           fecha(p.Fecha), QString::number(p.Proveedor), p.ProveedorNom});
+        LlenarRejilla(grid, celdas);
     });
 }
 

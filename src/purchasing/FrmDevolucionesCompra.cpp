@@ -2,6 +2,7 @@
 
 #include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
+#include "purchasing/Rejillas.h"
 #include "shell/Enfoque.h"
 #include "shell/Redondeo.h"
 #include "shell/RejillaCatalogo.h"
@@ -24,17 +25,6 @@ namespace {
 
 enum Columna { Indicador, ColCompra, ColCodigo, ColProducto, ColCantidad, ColLinea };
 
-QTableWidget* rejilla(QWidget* padre, const char* nombre, const QStringList& titulos) {
-    auto* g = new QTableWidget(0, static_cast<int>(titulos.size()), padre);
-    g->setObjectName(QString::fromLatin1(nombre));
-    g->setHorizontalHeaderLabels(titulos);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->horizontalHeader()->setStretchLastSection(true);
-    return g;
-}
-
 QString celda(const QTableWidget* g, int fila, int col) {
     const QTableWidgetItem* i = g->item(fila, col);
     return i ? i->text() : QString();
@@ -46,11 +36,11 @@ TFrmDevolucionesCompra::TFrmDevolucionesCompra(TContexto& principal)
     : TFrmModulo(principal), devolucion_(principal) {
     setObjectName(QStringLiteral("FrmDevolucionesCompra"));
     setWindowTitle(QStringLiteral("Devoluciones a Compras"));
-    DBGrid1 =
-        rejilla(this, "DBGrid1", {QStringLiteral("Id"), QStringLiteral("Fecha"), QStringLiteral("Total")});
-    DBGrid2 = rejilla(this, "DBGrid2",
-                      {QStringLiteral("Codigo"), QStringLiteral("Nombre"), QStringLiteral("Cantidad"),
-                       QStringLiteral("Precio")});
+    DBGrid1 = RejillaDeFilas(this, "DBGrid1",
+                             {QStringLiteral("Id"), QStringLiteral("Fecha"), QStringLiteral("Total")});
+    DBGrid2 = RejillaDeFilas(this, "DBGrid2",
+                             {QStringLiteral("Codigo"), QStringLiteral("Nombre"), QStringLiteral("Cantidad"),
+                              QStringLiteral("Precio")});
     grid = new QTableWidget(this);
     grid->setObjectName(QStringLiteral("grid"));
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -73,13 +63,6 @@ TFrmDevolucionesCompra::TFrmDevolucionesCompra(TContexto& principal)
                                &TFrmDevolucionesCompra::acRemoverProductoExecute);
     AcCancelar = accion("AcCancelar", QStringLiteral("Cancelar"), &TFrmDevolucionesCompra::AcCancelarExecute);
     AcAceptar = accion("AcAceptar", QStringLiteral("Aceptar"), &TFrmDevolucionesCompra::AcAceptarExecute);
-    auto boton = [this](QAction* a) {
-        auto* b = new QPushButton(a->text(), this);
-        b->setObjectName(QStringLiteral("Btn") + a->objectName().mid(2));
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, a, &QAction::trigger);
-        return b;
-    };
 
     auto* arriba = new QHBoxLayout;
     arriba->addWidget(DBGrid1, 1);
@@ -89,15 +72,15 @@ TFrmDevolucionesCompra::TFrmDevolucionesCompra(TContexto& principal)
     auto* entrada = new QHBoxLayout;
     entrada->addWidget(new QLabel(QStringLiteral("Cantidad:"), this));
     entrada->addWidget(Edit1);
-    entrada->addWidget(boton(AcAgregar));
+    entrada->addWidget(BotonDeAccion(this, AcAgregar));
     entrada->addStretch();
     productos->addLayout(entrada);
     arriba->addLayout(productos, 2);
     auto* botones = new QHBoxLayout;
-    botones->addWidget(boton(acRemoverProducto));
+    botones->addWidget(BotonDeAccion(this, acRemoverProducto));
     botones->addStretch();
-    botones->addWidget(boton(AcCancelar));
-    botones->addWidget(boton(AcAceptar));
+    botones->addWidget(BotonDeAccion(this, AcCancelar));
+    botones->addWidget(BotonDeAccion(this, AcAceptar));
     auto* todo = new QVBoxLayout(this);
     todo->addLayout(arriba, 1);
     todo->addWidget(grid, 1);
@@ -141,20 +124,16 @@ void TFrmDevolucionesCompra::leerCompras() {
                                           "'Compra' ORDER BY Id DESC"));
         regresando_ = true;
         compras_.clear();
-        DBGrid1->setRowCount(static_cast<int>(filas.size()));
-        for (int i = 0; i < filas.size(); ++i) {
-            const QSqlRecord& r = filas.at(i);
+        QList<QStringList> celdas;
+        for (const QSqlRecord& r : filas) {
             compras_ << r.value(0).toInt();
-            DBGrid1->setItem(i, 0, new QTableWidgetItem(QString::number(r.value(0).toInt())));
-            DBGrid1->setItem(
-                i, 1,
-                new QTableWidgetItem(r.value(1).toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"))));
-            DBGrid1->setItem(i, 2, new QTableWidgetItem(TextoMoneda(r.value(2).toDouble())));
+            celdas.append({QString::number(r.value(0).toInt()),
+                           r.value(1).toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm")),
+                           TextoMoneda(r.value(2).toDouble())});
         }
+        LlenarRejilla(DBGrid1, celdas);
         regresando_ = false;
         RecordActual = -1;
-        if (!compras_.isEmpty())
-            DBGrid1->setCurrentCell(0, 0);
         compraElegida();
     });
 }
@@ -180,16 +159,11 @@ void TFrmDevolucionesCompra::compraElegida() {
 void TFrmDevolucionesCompra::mostrarLineas(int compra) {
     ConMensajeDeError([&] {
         lineas_ = compra ? devolucion_.Lineas(compra) : QList<TLineaCompraGuardada>{};
-        DBGrid2->setRowCount(static_cast<int>(lineas_.size()));
-        for (int i = 0; i < lineas_.size(); ++i) {
-            const TLineaCompraGuardada& l = lineas_.at(i);
-            DBGrid2->setItem(i, 0, new QTableWidgetItem(QString::number(l.Codigo)));
-            DBGrid2->setItem(i, 1, new QTableWidgetItem(l.Nombre));
-            DBGrid2->setItem(i, 2, new QTableWidgetItem(QString::number(l.Cantidad)));
-            DBGrid2->setItem(i, 3, new QTableWidgetItem(TextoMoneda(l.Precio)));
-        }
-        if (!lineas_.isEmpty())
-            DBGrid2->setCurrentCell(0, 0);
+        QList<QStringList> celdas;
+        for (const TLineaCompraGuardada& l : lineas_)
+            celdas.append(
+                {QString::number(l.Codigo), l.Nombre, QString::number(l.Cantidad), TextoMoneda(l.Precio)});
+        LlenarRejilla(DBGrid2, celdas);
     });
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/Dialogs.h"
 #include "products/FrmBuscaProductos.h"
 #include "purchasing/FrmCompras.h"
+#include "purchasing/Rejillas.h"
 #include "shell/Enfoque.h"
 #include "shell/FrmDisenador.h"
 #include "shell/Impresion.h"
@@ -72,16 +73,6 @@ QLineEdit* numerica(QWidget* padre, const char* nombre) {
     return e;
 }
 
-QTableWidget* rejilla(QWidget* padre, const char* nombre, const QStringList& titulos) {
-    auto* g = new QTableWidget(0, static_cast<int>(titulos.size()), padre);
-    g->setObjectName(QString::fromLatin1(nombre));
-    g->setHorizontalHeaderLabels(titulos);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->horizontalHeader()->setStretchLastSection(true);
-    return g;
-}
-
 QString numero(const std::optional<double>& v) {
     return v ? QString::number(*v) : QString();
 }
@@ -125,11 +116,15 @@ TFrmOrdenDeCompra::TFrmOrdenDeCompra(TContexto& principal) : TFrmModulo(principa
     RbPaquetes->setObjectName(QStringLiteral("RbPaquetes"));
     RbUnidades->setChecked(true);
     RbPaquetes->setVisible(false);
-    grid = rejilla(this, "grid",
-                   {QStringLiteral("Cantidad"), QStringLiteral("Existencia"), QStringLiteral("Maximo"),
-                    QStringLiteral("Codigo De Proveedor"), QStringLiteral("Familia"),
-                    QStringLiteral("Producto"), QStringLiteral("Codigo Interno"),
-                    QStringLiteral("Codigo De Barras"), QStringLiteral("Costo"), QStringLiteral("Importe")});
+    grid = RejillaDeFilas(this, "grid",
+                          {QStringLiteral("Cantidad"), QStringLiteral("Existencia"), QStringLiteral("Maximo"),
+                           QStringLiteral("Codigo De Proveedor"), QStringLiteral("Familia"),
+                           QStringLiteral("Producto"), QStringLiteral("Codigo Interno"),
+                           QStringLiteral("Codigo De Barras"), QStringLiteral("Costo"),
+                           QStringLiteral("Importe")});
+    // Quantity, supplier code, name and cost are edited in place.
+    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::AnyKeyPressed);
     pb = new QProgressBar(this);
     pb->setObjectName(QStringLiteral("pb"));
 
@@ -453,14 +448,12 @@ TFrmHistorialOrdenesCompra::TFrmHistorialOrdenesCompra(TContexto& principal, QWi
     : QDialog(parent), principal_(principal) {
     setObjectName(QStringLiteral("FrmHistorialOrdenesCompra"));
     setWindowTitle(QStringLiteral("Historial Órdenes de Compra"));
-    Ordenes = rejilla(this, "Ordenes",
-                      {QStringLiteral("Orden"), QStringLiteral("Fecha"), QStringLiteral("Proveedor")});
-    Ordenes->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Detalle = rejilla(this, "Detalle",
-                      {QStringLiteral("Cantidad"), QStringLiteral("Familia"), QStringLiteral("Nombre"),
-                       QStringLiteral("CodigoInterno"), QStringLiteral("CodigoDeProveedor"),
-                       QStringLiteral("Costo")});
-    Detalle->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Ordenes = RejillaDeFilas(this, "Ordenes",
+                             {QStringLiteral("Orden"), QStringLiteral("Fecha"), QStringLiteral("Proveedor")});
+    Detalle = RejillaDeFilas(this, "Detalle",
+                             {QStringLiteral("Cantidad"), QStringLiteral("Familia"), QStringLiteral("Nombre"),
+                              QStringLiteral("CodigoInterno"), QStringLiteral("CodigoDeProveedor"),
+                              QStringLiteral("Costo")});
     BitBtn1 = new QPushButton(QStringLiteral("Reimprimir"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn2 = new QPushButton(QStringLiteral("Cargar"), this);
@@ -499,16 +492,11 @@ void TFrmHistorialOrdenesCompra::showEvent(QShowEvent* ev) {
 void TFrmHistorialOrdenesCompra::leer() {
     ConMensajeDeError([this] {
         lista_ = TOrdenesCompra(principal_.cnn).Lista();
-        Ordenes->setRowCount(static_cast<int>(lista_.size()));
-        for (int i = 0; i < lista_.size(); ++i) {
-            const TResumenOrden& o = lista_.at(i);
-            Ordenes->setItem(i, 0, new QTableWidgetItem(QString::number(o.Id)));
-            Ordenes->setItem(i, 1,
-                             new QTableWidgetItem(o.Fecha.toString(QStringLiteral("dd/MM/yyyy hh:mm"))));
-            Ordenes->setItem(i, 2, new QTableWidgetItem(o.Proveedor));
-        }
-        if (!lista_.isEmpty())
-            Ordenes->setCurrentCell(0, 0);
+        QList<QStringList> celdas;
+        for (const TResumenOrden& o : lista_)
+            celdas.append(
+                {QString::number(o.Id), o.Fecha.toString(QStringLiteral("dd/MM/yyyy hh:mm")), o.Proveedor});
+        LlenarRejilla(Ordenes, celdas);
         detalle();
     });
 }
@@ -522,15 +510,11 @@ void TFrmHistorialOrdenesCompra::detalle() {
     const int id = elegida();
     ConMensajeDeError([&] {
         const TOrdenCompra o = id ? TOrdenesCompra(principal_.cnn).Cargar(id) : TOrdenCompra{};
-        Detalle->setRowCount(static_cast<int>(o.Lineas.size()));
-        for (int i = 0; i < o.Lineas.size(); ++i) {
-            const TLineaOrden& l = o.Lineas.at(i);
-            const QString celdas[] = {
-                QString::number(l.Cantidad),      l.FamiliaNom,        l.Nombre,
-                QString::number(l.CodigoInterno), l.CodigoDeProveedor, TextoMoneda(l.Costo)};
-            for (int c = 0; c < 6; ++c)
-                Detalle->setItem(i, c, new QTableWidgetItem(celdas[c]));
-        }
+        QList<QStringList> celdas;
+        for (const TLineaOrden& l : o.Lineas)
+            celdas.append({QString::number(l.Cantidad), l.FamiliaNom, l.Nombre,
+                           QString::number(l.CodigoInterno), l.CodigoDeProveedor, TextoMoneda(l.Costo)});
+        LlenarRejilla(Detalle, celdas);
     });
 }
 

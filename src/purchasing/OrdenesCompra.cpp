@@ -2,14 +2,13 @@
 
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
+#include "purchasing/ConsultaReporte.h"
 #include "shell/Consecutivos.h"
 #include "shell/Redondeo.h"
 
-#include <QSqlQuery>
 #include <QSqlRecord>
 
 using namespace platform::db;
-using platform::report::Dataset;
 using platform::report::ReportData;
 
 namespace {
@@ -35,11 +34,6 @@ TProductoOrden productoDe(const QSqlRecord& f) {
     p.UnidadesPaquete = f.value(8).toDouble();
     p.Compuesto = f.value(9).toInt() == 3;
     return p;
-}
-
-Dataset consulta(Connection& cnn, const QString& sql, const Params& p = {}) {
-    QSqlQuery q = exec(cnn, sql, p);
-    return Dataset::fromQuery(q);
 }
 
 } // namespace
@@ -195,7 +189,7 @@ ReportData TOrdenesCompra::DatosOrden(int id) {
     ReportData d;
     d.setDataset(
         QStringLiteral("DSSaldos"),
-        consulta(
+        ConsultaReporte(
             cnn_,
             QStringLiteral("SELECT O.*, COALESCE(O.Total, 0) + COALESCE(O.CostosExtras, 0) AS "
                            "TotalConCargos, P.Nombre, P.Telefono, P.Correo, P.Direccion, P.Ciudad, P.Estado, "
@@ -205,14 +199,16 @@ ReportData TOrdenesCompra::DatosOrden(int id) {
             p));
     d.setDataset(
         QStringLiteral("DSKardex"),
-        consulta(cnn_,
-                 QStringLiteral("SELECT K.*, K.Cantidad * K.Costo AS Importe, F.Nombre AS FamiliaNom, "
-                                "P.Descripcion AS InfoExtra FROM "
-                                "Tbl_App_Kardex_OrdenesDeCompra K LEFT JOIN Tbl_App_Productos P ON P.Id = "
-                                "K.CodigoInterno LEFT JOIN Tbl_App_Familias F ON F.Id = P.Familia WHERE "
-                                "K.Saldo = :id ORDER BY K.Id"),
-                 p));
-    d.setDataset(QStringLiteral("Fdatos"), consulta(cnn_, QStringLiteral("SELECT * FROM View_App_Datos")));
+        ConsultaReporte(
+            cnn_,
+            QStringLiteral("SELECT K.*, K.Cantidad * K.Costo AS Importe, F.Nombre AS FamiliaNom, "
+                           "P.Descripcion AS InfoExtra FROM "
+                           "Tbl_App_Kardex_OrdenesDeCompra K LEFT JOIN Tbl_App_Productos P ON P.Id = "
+                           "K.CodigoInterno LEFT JOIN Tbl_App_Familias F ON F.Id = P.Familia WHERE "
+                           "K.Saldo = :id ORDER BY K.Id"),
+            p));
+    d.setDataset(QStringLiteral("Fdatos"),
+                 ConsultaReporte(cnn_, QStringLiteral("SELECT * FROM View_App_Datos")));
     return d;
 }
 
