@@ -5,8 +5,10 @@
 #include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
 #include "products/FrmBuscaProductos.h"
+#include "purchasing/FrmCargarXMLCompras.h"
 #include "purchasing/FrmComprasGuardadas.h"
 #include "purchasing/FrmLotesyCaducidades.h"
+#include "purchasing/FrmOrdenDeCompra.h"
 #include "shell/Contexto.h"
 #include "shell/Enfoque.h"
 #include "shell/Redondeo.h"
@@ -228,6 +230,10 @@ void TFrmCompras::crearControles() {
     AcGuardar =
         accion("AcGuardar", QStringLiteral("Guardar Captura de Compra"), &TFrmCompras::AcGuardarExecute);
     AcAbrir = accion("AcAbrir", QStringLiteral("Abrir Captura de Compra"), &TFrmCompras::AcAbrirExecute);
+    AcImportarXML =
+        accion("AcImportarXML", QStringLiteral("Importar XML"), &TFrmCompras::AcImportarXMLExecute);
+    AcOrdenesCompra =
+        accion("AcOrdenesCompra", QStringLiteral("Órdenes de Compra"), &TFrmCompras::AcOrdenesCompraExecute);
 
     auto* botones = new QHBoxLayout;
     for (QAction* a : {AcAgregar, AcBuscar, AcBorrar}) {
@@ -241,6 +247,7 @@ void TFrmCompras::crearControles() {
     herramientas->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(herramientas);
     menu->addActions({AcImportarTexto, AcGuardar, AcAbrir});
+    menu->addActions({AcImportarXML, AcOrdenesCompra});
     herramientas->setMenu(menu);
     botones->addWidget(herramientas);
     botones->addStretch();
@@ -436,6 +443,51 @@ void TFrmCompras::agregar(bool paquetes) {
     CalcTot();
     limpiarEntrada();
     grid->setCurrentIndex(Modelo->index(Modelo->rowCount() - 1, 0));
+    Edit3->setFocus();
+}
+
+bool TFrmCompras::AgregarConcepto(int producto, const QString& cantidad, const QString& costo) {
+    const size_t antes = Compra.Lineas.size();
+    hallado_ = captura_.Producto(producto);
+    Edit6->setText(cantidad);
+    Edit5->setText(costo);
+    // A concept is always units, whatever unit choice the last lookup left.
+    agregar(false);
+    if (Compra.Lineas.size() > antes)
+        return true;
+    hallado_.reset();
+    limpiarEntrada();
+    return false;
+}
+
+void TFrmCompras::AcImportarXMLExecute() {
+    if (!FrmCargarXMLCompras)
+        FrmCargarXMLCompras = new TFrmCargarXMLCompras(principal, window());
+    FrmCargarXMLCompras->Padre = this;
+    FrmCargarXMLCompras->exec();
+}
+
+void TFrmCompras::AcOrdenesCompraExecute() {
+    if (!FrmHistorialOrdenesCompra)
+        FrmHistorialOrdenesCompra = new TFrmHistorialOrdenesCompra(principal, window());
+    FrmHistorialOrdenesCompra->Padre2 = this;
+    FrmHistorialOrdenesCompra->Preparar(2);
+    FrmHistorialOrdenesCompra->exec();
+}
+
+void TFrmCompras::CargarLineas(const QList<TLineaCompra>& lineas) {
+    limpiarTotales();
+    Compra.Lineas.clear();
+    for (TLineaCompra l : lineas) {
+        if (const auto p = captura_.Producto(l.Codigo)) {
+            l.CodigoDeBarras = p->CodigoDeBarras;
+            l.CodigoProveedor = p->CodigoProveedor;
+            l.Datos = p->Datos;
+        }
+        Compra.Lineas.push_back(l);
+    }
+    CalcTot();
+    limpiarEntrada();
     Edit3->setFocus();
 }
 

@@ -53,6 +53,14 @@ public:
     TCompra& CompraActual();
     // Replaces the capture with a saved one.
     void CargarGuardada(const TComprasGuardadas::Cargada& g);
+    // A concept of a supplier's invoice added as "Agregar" adds a typed line, in units. True when
+    // a line was added.
+    bool AgregarConcepto(int producto, const QString& cantidad, const QString& costo);
+    void AcImportarXMLExecute();
+    // The history of purchase orders, to load one as the lines of this purchase.
+    void AcOrdenesCompraExecute();
+    // Replaces the lines (and their totals) with `lineas`; the header stays.
+    void CargarLineas(const QList<TLineaCompra>& lineas);
 
     // The lot capture of a line (the lot dialog unless a caller puts another).
     std::function<std::vector<TLote>(const TLineaCompra&)> CapturaLotes;
@@ -81,6 +89,7 @@ public:
     QTableView* grid;
     QTimer* Timer1;
     QAction *AcAgregar, *AcBuscar, *AcBorrar, *AcCancelar, *AcAceptar, *AcImportarTexto, *AcGuardar, *AcAbrir;
+    QAction *AcImportarXML, *AcOrdenesCompra;
 
 protected:
     // Esc does not close the purchase window: an unsaved purchase would be lost.

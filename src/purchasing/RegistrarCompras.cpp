@@ -1,6 +1,9 @@
 #include "purchasing/RegistrarCompras.h"
 
 #include "purchasing/FrmCompras.h"
+#include "purchasing/FrmCuentasxPagar.h"
+#include "purchasing/FrmDevolucionesCompra.h"
+#include "purchasing/FrmOrdenDeCompra.h"
 #include "purchasing/FrmProveedores.h"
 #include "shell/FrmPrincipal.h"
 
@@ -10,4 +13,16 @@ void RegistrarCompras(TFrmPrincipal& p) {
                        [&p]() -> TFrmModulo* { return FrmCompras = new TFrmCompras(p); });
     p.RegistrarVentana(QStringLiteral("AcProveedores"),
                        [&p]() -> TFrmModulo* { return FrmProveedores = new TFrmProveedores(p); });
+    p.RegistrarVentana(QStringLiteral("AcDevoluciones"), [&p]() -> TFrmModulo* {
+        return FrmDevolucionesCompra = new TFrmDevolucionesCompra(p);
+    });
+    p.RegistrarVentana(QStringLiteral("AcCuentasXPagar"),
+                       [&p]() -> TFrmModulo* { return FrmCuentasxPagar = new TFrmCuentasxPagar(p); });
+    p.Conectar(QStringLiteral("AcCancelacionesCuentasXPagar"), [&p] {
+        if (!FrmCancelaCuentasxpagar)
+            FrmCancelaCuentasxpagar = new TFrmCancelaCuentasxpagar(p, &p);
+        FrmCancelaCuentasxpagar->exec();
+    });
+    p.RegistrarVentana(QStringLiteral("ActOrdenCompra"),
+                       [&p]() -> TFrmModulo* { return FrmOrdenDeCompra = new TFrmOrdenDeCompra(p); });
 }

@@ -1,0 +1,105 @@
+#include "purchasing/FrmCargarXMLCompras.h"
+
+#include "platform/core/Log.h"
+#include "platform/ui/Dialogs.h"
+#include "purchasing/FrmCompras.h"
+#include "shell/Contexto.h"
+#include "shell/RejillaCatalogo.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+QPointer<TFrmCargarXMLCompras> FrmCargarXMLCompras;
+
+TFrmCargarXMLCompras::TFrmCargarXMLCompras(TContexto& principal, QWidget* parent)
+    : QDialog(parent), principal_(principal) {
+    setObjectName(QStringLiteral("FrmCargarXMLCompras"));
+    setWindowTitle(QStringLiteral("Cargar XML de factura de compra"));
+    auto* grupo = new QGroupBox(QStringLiteral("Interpretar el código como:"), this);
+    RBCodProveedor = new QRadioButton(QStringLiteral("Código Proveedor"), grupo);
+    RBCodProveedor->setObjectName(QStringLiteral("RBCodProveedor"));
+    RBCodInterno = new QRadioButton(QStringLiteral("Código Interno"), grupo);
+    RBCodInterno->setObjectName(QStringLiteral("RBCodInterno"));
+    RBCodBarras = new QRadioButton(QStringLiteral("Código de Barras"), grupo);
+    RBCodBarras->setObjectName(QStringLiteral("RBCodBarras"));
+    RBCodProveedor->setChecked(true);
+    auto* g = new QVBoxLayout(grupo);
+    for (QRadioButton* b : {RBCodProveedor, RBCodInterno, RBCodBarras})
+        g->addWidget(b);
+    Button1 = new QPushButton(QStringLiteral("Importar Archivo..."), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setAutoDefault(false);
+    BtnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
+    BtnCancelar->setAutoDefault(false);
+    BtnCancelar->setVisible(false);
+    PB = new QProgressBar(this);
+    PB->setObjectName(QStringLiteral("PB"));
+    PB->setVisible(false);
+    auto* botones = new QHBoxLayout;
+    botones->addWidget(Button1);
+    botones->addWidget(BtnCancelar);
+    auto* todo = new QVBoxLayout(this);
+    todo->addWidget(grupo);
+    todo->addLayout(botones);
+    todo->addWidget(PB);
+    connect(Button1, &QPushButton::clicked, this, &TFrmCargarXMLCompras::Button1Click);
+    connect(BtnCancelar, &QPushButton::clicked, this, &TFrmCargarXMLCompras::BtnCancelarClick);
+}
+
+TCodigoXML TFrmCargarXMLCompras::interpretacion() const {
+    if (RBCodInterno->isChecked())
+        return TCodigoXML::Interno;
+    if (RBCodBarras->isChecked())
+        return TCodigoXML::Barras;
+    return TCodigoXML::Proveedor;
+}
+
+void TFrmCargarXMLCompras::Button1Click() {
+    const QString archivo = platform::ui::dialogs().openFile(QStringLiteral("Importar Archivo..."), {},
+                                                             QStringLiteral("Xml (*.xml)"));
+    if (!archivo.isEmpty())
+        Importar(archivo);
+}
+
+std::optional<int> TFrmCargarXMLCompras::Importar(const QString& archivo) {
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly)) {
+        platform::ui::dialogs().message(
+            QStringLiteral("El archivo no está correcto o contiene caracteres inválidos. Detalle: ") +
+                f.errorString(),
+            platform::ui::Icon::Error);
+        return std::nullopt;
+    }
+    const TLecturaXML lectura = LeerConceptosXML(f.readAll());
+    if (!lectura) {
+        platform::ui::dialogs().message(lectura.Error, platform::ui::Icon::Error);
+        return std::nullopt;
+    }
+    PB->setMaximum(static_cast<int>(lectura.Conceptos.size()));
+    PB->setValue(0);
+    Detener = false;
+    BtnCancelar->setVisible(true);
+    PB->setVisible(true);
+    int agregados = 0;
+    const TCodigoXML como = interpretacion();
+    for (const TConceptoXML& c : lectura.Conceptos) {
+        QApplication::processEvents();
+        if (Detener || !Padre)
+            break;
+        ConMensajeDeError([&] {
+            if (const auto id = ProductoDeConcepto(principal_.cnn, c.NoIdentificacion, como))
+                agregados += Padre->AgregarConcepto(*id, c.Cantidad, c.ValorUnitario) ? 1 : 0;
+        });
+        PB->setValue(PB->value() + 1);
+    }
+    BtnCancelar->setVisible(false);
+    PB->setVisible(false);
+    return agregados;
+}

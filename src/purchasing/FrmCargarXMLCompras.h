@@ -1,0 +1,37 @@
+#pragma once
+
+#include "purchasing/LectorXMLCompra.h"
+
+#include <QDialog>
+#include <QPointer>
+
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class TContexto;
+class TFrmCompras;
+
+// "Cargar XML de factura de compra": a supplier's invoice turned into lines of the open purchase.
+class TFrmCargarXMLCompras : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmCargarXMLCompras(TContexto& principal, QWidget* parent = nullptr);
+
+    void Button1Click();
+    void BtnCancelarClick() { Detener = true; }
+    // Imports a file without asking for it; gives how many concepts became lines, or nothing when
+    // the file was refused (the user was told why).
+    std::optional<int> Importar(const QString& archivo);
+
+    QPointer<TFrmCompras> Padre;
+    bool Detener = false;
+    QRadioButton *RBCodProveedor, *RBCodInterno, *RBCodBarras;
+    QPushButton *Button1, *BtnCancelar;
+    QProgressBar* PB;
+
+private:
+    TCodigoXML interpretacion() const;
+    TContexto& principal_;
+};
+
+extern QPointer<TFrmCargarXMLCompras> FrmCargarXMLCompras;

@@ -1,0 +1,179 @@
+#include "VentanasCompras.h"
+
+#include "purchasing/FrmCargarXMLCompras.h"
+#include "purchasing/FrmCompras.h"
+#include "purchasing/LectorXMLCompra.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+using namespace platform::db;
+
+namespace {
+
+const char* kCfdi40 = R"(<?xml version="1.0" encoding="UTF-8"?>
+<cfdi:Comprobante xmlns:cfdi="http://www.sat.gob.mx/cfd/4" Version="4.0" Folio="77">
+  <cfdi:Emisor Rfc="AAA010101AAA" Nombre="Proveedor"/>
+  <cfdi:Conceptos>
+    <cfdi:Concepto NoIdentificacion="PROV-1" Cantidad="3.000000" ValorUnitario="10.500000" Descripcion="Uno&#xA;dos"/>
+    <cfdi:Concepto NoIdentificacion="SIN-CODIGO" Cantidad="1" ValorUnitario="5"/>
+    <cfdi:Concepto NoIdentificacion="7501" Cantidad="2" ValorUnitario="8.25"/>
+    <cfdi:Concepto NoIdentificacion="PROV-1" Cantidad="1" ValorUnitario="10.5"/>
+  </cfdi:Conceptos>
+</cfdi:Comprobante>
+)";
+
+const char* kCfdi33 = R"(<?xml version="1.0" encoding="UTF-8"?>
+<cfdi:Comprobante xmlns:cfdi="http://www.sat.gob.mx/cfd/3" Version="3.3">
+  <cfdi:Conceptos>
+    <cfdi:Concepto NoIdentificacion="PROV-1" Cantidad="4" ValorUnitario="9"/>
+  </cfdi:Conceptos>
+</cfdi:Comprobante>
+)";
+
+TEST(LectorXMLCompra, CleaningKeepsWhatTheParserAccepts) {
+    struct Caso {
+        QString entrada, salida;
+    };
+    const Caso casos[] = {
+        {QString(QChar(0xFEFF)) + QStringLiteral("<a/>"), QStringLiteral("<a/>")},
+        {QStringLiteral("x=\"uno&#xA;dos&#x0A;tres&#10;cuatro\""),
+         QStringLiteral("x=\"uno dos tres cuatro\"")},
+        {QStringLiteral("a    b  c"), QStringLiteral("a b c")},
+        {QStringLiteral("a&#xA; b"), QStringLiteral("a b")},
+        {QString::fromUtf8("v\x0Bt\x01\x1F"
+                           "x"),
+         QStringLiteral("vtx")},
+        {QStringLiteral("tab\there\r\nline"), QStringLiteral("tab\there\r\nline")},
+    };
+    for (const Caso& k : casos)
+        EXPECT_EQ(LimpiarTextoXML(k.entrada), k.salida) << k.entrada.toStdString();
+}
+
+TEST(LectorXMLCompra, ReadsTheConceptsOfBothVersions) {
+    const TLecturaXML a = LeerConceptosXML(QByteArray("\xEF\xBB\xBF") + kCfdi40);
+    ASSERT_TRUE(a) << a.Error.toStdString();
+    ASSERT_EQ(a.Conceptos.size(), 4);
+    EXPECT_EQ(a.Conceptos.at(0).NoIdentificacion, QStringLiteral("PROV-1"));
+    EXPECT_EQ(a.Conceptos.at(0).Cantidad, QStringLiteral("3.000000"));
+    EXPECT_EQ(a.Conceptos.at(0).ValorUnitario, QStringLiteral("10.500000"));
+    EXPECT_EQ(a.Conceptos.at(2).NoIdentificacion, QStringLiteral("7501"));
+
+    const TLecturaXML b = LeerConceptosXML(kCfdi33);
+    ASSERT_TRUE(b) << b.Error.toStdString();
+    ASSERT_EQ(b.Conceptos.size(), 1);
+    EXPECT_EQ(b.Conceptos.at(0).Cantidad, QStringLiteral("4"));
+
+    // Another document reads as no concepts.
+    const TLecturaXML c =
+        LeerConceptosXML("<Factura><Conceptos><Concepto Cantidad=\"1\"/></Conceptos></Factura>");
+    EXPECT_TRUE(c);
+    EXPECT_TRUE(c.Conceptos.isEmpty());
+}
+
+TEST(LectorXMLCompra, RefusesMalformedFilesAndEntities) {
+    QTemporaryDir dir;
+    const QString secreto = dir.filePath(QStringLiteral("secreto.txt"));
+    QFile s(secreto);
+    ASSERT_TRUE(s.open(QIODevice::WriteOnly));
+    s.write("SECRETO");
+    s.close();
+    const QByteArray externa =
+        QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE cfdi:Comprobante [<!ENTITY x SYSTEM \"file://") +
+        secreto.toUtf8() +
+        "\">]>\n<cfdi:Comprobante xmlns:cfdi=\"http://www.sat.gob.mx/cfd/4\"><cfdi:Conceptos>"
+        "<cfdi:Concepto NoIdentificacion=\"&x;\" Cantidad=\"1\" ValorUnitario=\"1\"/></cfdi:Conceptos>"
+        "</cfdi:Comprobante>";
+    const QByteArray risa = "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b "
+                            "\"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]><r>&b;</r>";
+    const QString prefijo =
+        QStringLiteral("El archivo no está correcto o contiene caracteres inválidos. Detalle: ");
+    for (const QByteArray& archivo :
+         {QByteArray("<cfdi:Comprobante xmlns:cfdi=\"http://www.sat.gob.mx/cfd/4\"><cfdi:Conceptos>"),
+          QByteArray("no es xml"), externa, risa}) {
+        SCOPED_TRACE(archivo.left(60).toStdString());
+        const TLecturaXML r = LeerConceptosXML(archivo);
+        EXPECT_FALSE(r);
+        EXPECT_TRUE(r.Error.startsWith(prefijo)) << r.Error.toStdString();
+        EXPECT_GT(r.Error.size(), prefijo.size());
+        EXPECT_FALSE(r.Error.contains(QStringLiteral("SECRETO")));
+        EXPECT_TRUE(r.Conceptos.isEmpty());
+    }
+}
+
+// The purchase window fed from a supplier's invoice.
+class CargarXML : public prueba::VentanasCompras {
+protected:
+    void SetUp() override {
+        VentanasCompras::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        p->ConfIVA = 16;
+        proveedor(1, QStringLiteral("Abarrotes D'Leon"), 30);
+        // Product 1 comes by boxes of 12: a lookup leaves "Paquetes" chosen.
+        prueba::insertarProducto(p->cnn, 1,
+                                 {{QStringLiteral("CodigoProveedor"), QStringLiteral("PROV-1")},
+                                  {QStringLiteral("CodigoDeBarras"), QStringLiteral("7501")},
+                                  {QStringLiteral("UnidadesPaquete"), 12}});
+        prueba::insertarProducto(p->cnn, 2, {{QStringLiteral("CodigoProveedor"), QStringLiteral("7501")}});
+        prueba::insertarProducto(p->cnn, 3,
+                                 {{QStringLiteral("CodigoProveedor"), QStringLiteral("SIN-CODIGO")},
+                                  {QStringLiteral("Inactivo"), true}});
+    }
+    QString archivo(const QByteArray& texto) {
+        const QString ruta = dir_.filePath(QStringLiteral("f%1.xml").arg(++n_));
+        QFile f(ruta);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texto);
+        return ruta;
+    }
+    QTemporaryDir dir_;
+    int n_ = 0;
+};
+
+TEST_P(CargarXML, ConceptsBecomeLinesInUnitsByTheChosenKey) {
+    ejecutar("AcCompras");
+    TFrmCompras* v = FrmCompras;
+    ASSERT_NE(v, nullptr);
+    teclear(v->Edit3, QStringLiteral("1"));
+    tecla(v->Edit3, Qt::Key_Return);
+    ASSERT_TRUE(v->RbPaquetes->isChecked());
+
+    TFrmCargarXMLCompras x(*p);
+    x.Padre = v;
+    // Supplier codes: PROV-1 twice; 7501 is product 2's supplier code; the inactive product is skipped.
+    EXPECT_EQ(x.Importar(archivo(kCfdi40)), 3);
+    ASSERT_EQ(v->Compra.Lineas.size(), 3u);
+    EXPECT_EQ(v->Compra.Lineas.at(0).Codigo, 1);
+    EXPECT_DOUBLE_EQ(v->Compra.Lineas.at(0).Cantidad, 3);
+    EXPECT_DOUBLE_EQ(v->Compra.Lineas.at(0).CostoFactura, 10.5);
+    EXPECT_EQ(v->Compra.Lineas.at(1).Codigo, 2);
+    EXPECT_DOUBLE_EQ(v->Compra.Lineas.at(1).CostoFactura, 8.25);
+    EXPECT_EQ(v->Compra.Lineas.at(2).Codigo, 1);
+    EXPECT_DOUBLE_EQ(v->Compra.Lineas.at(2).Cantidad, 1);
+
+    // Barcodes match barcodes only: 7501 is now product 1.
+    x.RBCodBarras->setChecked(true);
+    EXPECT_EQ(x.Importar(archivo(kCfdi40)), 1);
+    ASSERT_EQ(v->Compra.Lineas.size(), 4u);
+    EXPECT_EQ(v->Compra.Lineas.at(3).Codigo, 1);
+    EXPECT_DOUBLE_EQ(v->Compra.Lineas.at(3).Cantidad, 2);
+
+    // Internal codes: none of these is a whole number of an active product.
+    x.RBCodInterno->setChecked(true);
+    EXPECT_EQ(x.Importar(archivo(kCfdi33)), 0);
+
+    // A refused file adds nothing and says why.
+    x.RBCodProveedor->setChecked(true);
+    EXPECT_FALSE(x.Importar(archivo("<cfdi:Comprobante")));
+    EXPECT_TRUE(dialogos.lastMessage().startsWith(QStringLiteral("El archivo no está correcto")));
+    EXPECT_EQ(v->Compra.Lineas.size(), 4u);
+    EXPECT_EQ(x.Importar(archivo(kCfdi33)), 1);
+    EXPECT_DOUBLE_EQ(v->Compra.Lineas.at(4).Cantidad, 4);
+}
+
+QUVO_MOTORES(CargarXML);
+
+} // namespace

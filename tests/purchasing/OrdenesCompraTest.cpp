@@ -1,0 +1,184 @@
+#include "VentanasCompras.h"
+
+#include "purchasing/FrmCompras.h"
+#include "purchasing/FrmOrdenDeCompra.h"
+#include "purchasing/OrdenesCompra.h"
+#include "report/SalidaFalsa.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlRecord>
+
+using namespace platform::db;
+
+namespace {
+
+// Supplier 1's products: 1 at its minimum (suggested 17), 2 above it, 3 without a maximum,
+// 4 a service, 5 composite, 6 over its maximum; 7 belongs to supplier 2.
+class OrdenesCompra : public prueba::VentanasCompras {
+protected:
+    void SetUp() override {
+        VentanasCompras::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        p->ConfIVA = 16;
+        proveedor(1, QStringLiteral("Abarrotes D'Leon"), 30);
+        proveedor(2, QStringLiteral("Bodega Sur"));
+        auto prod = [this](int id, double existencia, double minimo, double maximo, int tipo = 1,
+                           int prov = 1) {
+            prueba::insertarProducto(p->cnn, id,
+                                     {{QStringLiteral("Proveedor"), prov},
+                                      {QStringLiteral("Existencia"), existencia},
+                                      {QStringLiteral("Minimo"), minimo},
+                                      {QStringLiteral("Maximo"), maximo},
+                                      {QStringLiteral("TipoProducto"), tipo},
+                                      {QStringLiteral("Costo"), 116},
+                                      {QStringLiteral("Grabable"), true},
+                                      {QStringLiteral("IEPS"), 0},
+                                      {QStringLiteral("Precio1"), 150},
+                                      {QStringLiteral("UnidadesPaquete"), 0}});
+        };
+        prod(1, 3, 5, 20);
+        prod(2, 6, 5, 20);
+        prod(3, 0, 5, 0);
+        prod(4, 0, 5, 20, 5);
+        prod(5, 0, 5, 20, 3);
+        prod(6, 30, 5, 20);
+        prod(7, 0, 5, 20, 1, 2);
+    }
+    static QList<std::pair<int, double>> cantidades(const QList<TLineaOrden>& l) {
+        QList<std::pair<int, double>> r;
+        for (const TLineaOrden& x : l)
+            r.append({x.CodigoInterno, x.Cantidad});
+        return r;
+    }
+    TFrmOrdenDeCompra* abrir() {
+        ejecutar("ActOrdenCompra");
+        return FrmOrdenDeCompra;
+    }
+    void elegirProveedor(TFrmOrdenDeCompra* v, const QString& nombre) {
+        v->CmbProveedor->setCurrentIndex(v->CmbProveedor->findText(nombre));
+    }
+    prueba::SalidaFalsa salida;
+};
+
+TEST_P(OrdenesCompra, SuggestedAndAllProductsOfASupplier) {
+    TOrdenesCompra o(p->cnn);
+    EXPECT_EQ(cantidades(o.ProductosProveedor(1, true)), (QList<std::pair<int, double>>{{1, 17}}));
+    EXPECT_EQ(cantidades(o.ProductosProveedor(1, false)),
+              (QList<std::pair<int, double>>{{1, 17}, {2, 14}, {3, 0}, {6, -10}}));
+}
+
+TEST_P(OrdenesCompra, EachWindowKeepsItsOwnLinesAndSavingPrintsTheOrder) {
+    TFrmOrdenDeCompra* a = abrir();
+    ASSERT_NE(a, nullptr);
+    TFrmOrdenDeCompra* b = abrir();
+    ASSERT_NE(b, a);
+
+    a->AcImportarSugeridoExecute();
+    EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("Por favor selecciona un proveedor. Gracias!"));
+    elegirProveedor(a, QStringLiteral("Abarrotes D'Leon"));
+    a->AcImportarSugeridoExecute();
+    ASSERT_EQ(a->Orden().Lineas.size(), 1);
+    EXPECT_EQ(a->Label12->text(), QStringLiteral("17"));
+    EXPECT_EQ(a->Label14->text(), QStringLiteral("$1,972.00"));
+
+    // A composite product typed in "Clave" is refused; a unit one is added.
+    b->AlFrente();
+    teclear(b->Edit3, QStringLiteral("5"));
+    tecla(b->Edit3, Qt::Key_Return);
+    EXPECT_EQ(dialogos.lastMessage(),
+              QStringLiteral("El producto es compuesto, por favor da de alta los insumos"));
+    teclear(b->Edit3, QStringLiteral("2"));
+    tecla(b->Edit3, Qt::Key_Return);
+    teclear(b->Edit6, QStringLiteral("0"));
+    tecla(b->Edit6, Qt::Key_Return);
+    tecla(b->Edit5, Qt::Key_Return);
+    EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("La cantidad debe de ser mayor a cero, gracias."));
+    teclear(b->Edit6, QStringLiteral("4"));
+    tecla(b->Edit6, Qt::Key_Return);
+    tecla(b->Edit5, Qt::Key_Return);
+    ASSERT_EQ(b->Orden().Lineas.size(), 1);
+    EXPECT_EQ(a->Orden().Lineas.size(), 1);
+    EXPECT_EQ(a->Orden().Lineas.at(0).CodigoInterno, 1);
+
+    a->AlFrente();
+    teclear(a->txtterminospago, QStringLiteral("30 días"));
+    teclear(a->txtcostosextras, QStringLiteral("50"));
+    dialogos.queueYes();
+    a->AcAceptarExecute();
+    EXPECT_TRUE(a->Orden().Lineas.isEmpty());
+    // The other window's work is its own.
+    ASSERT_EQ(b->Orden().Lineas.size(), 1);
+    EXPECT_EQ(b->Orden().Lineas.at(0).CodigoInterno, 2);
+
+    const auto h = first(
+        p->cnn, QStringLiteral("SELECT Id, Total, Cliente, Tipo, TerminosPago, CostosExtras, Credito FROM "
+                               "Tbl_App_Saldos_OrdenesDeCompra"));
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->value(0).toInt(), 1);
+    EXPECT_DOUBLE_EQ(h->value(1).toDouble(), 1972);
+    EXPECT_EQ(h->value(2).toInt(), 1);
+    EXPECT_EQ(h->value(3).toString(), QStringLiteral("Abarrotes D'Leon"));
+    EXPECT_EQ(h->value(4).toString(), QStringLiteral("30 días"));
+    EXPECT_DOUBLE_EQ(h->value(5).toDouble(), 50);
+    EXPECT_FALSE(h->value(6).toBool());
+    EXPECT_EQ(
+        scalar(p->cnn, QStringLiteral("SELECT Consecutivo FROM Tbl_App_Consecutivos2 WHERE Id = 16")).toInt(),
+        2);
+    EXPECT_EQ(
+        scalar(p->cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Kardex_OrdenesDeCompra WHERE Saldo = 1"))
+            .toInt(),
+        1);
+    ASSERT_EQ(salida.vistas.size(), 1u);
+    // The main window's teardown trips over two module windows still open.
+    b->Cerrar();
+}
+
+TEST_P(OrdenesCompra, AnOrderLoadedIntoAPurchaseCostsWithoutTaxes) {
+    TOrdenCompra o;
+    o.Proveedor = 1;
+    o.NombreProveedor = QStringLiteral("Abarrotes D'Leon");
+    TOrdenesCompra ordenes(p->cnn);
+    o.Lineas = ordenes.ProductosProveedor(1, false); // product 3 comes with quantity 0
+    const int id = ordenes.Guardar(o, QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
+
+    ejecutar("AcCompras");
+    TFrmCompras* c = FrmCompras;
+    ASSERT_NE(c, nullptr);
+    TFrmHistorialOrdenesCompra h(*p);
+    h.Padre2 = c;
+    h.Preparar(2);
+    EXPECT_FALSE(h.BitBtn3->isVisibleTo(&h));
+    dialogos.queueYes();
+    h.BitBtn2Click();
+    QList<int> codigos;
+    for (const TLineaCompra& l : c->Compra.Lineas)
+        codigos << l.Codigo;
+    EXPECT_EQ(codigos, (QList<int>{1, 2}));
+    EXPECT_NEAR(c->Compra.Lineas.at(0).CostoFactura, 100, 1e-9);
+    EXPECT_DOUBLE_EQ(c->Compra.Lineas.at(0).Cantidad, 17);
+    EXPECT_EQ(c->Compra.Proveedor, 0);
+
+    // Loaded back into an order window, with its header.
+    TFrmOrdenDeCompra* v = abrir();
+    h.Padre = v;
+    h.Preparar(1);
+    h.BitBtn2Click();
+    EXPECT_EQ(v->Orden().Lineas.size(), 4);
+    EXPECT_EQ(v->CmbProveedor->currentText(), QStringLiteral("Abarrotes D'Leon"));
+    dialogos.queueYes();
+    h.BitBtn3Click();
+    EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("Se ha borrado la orden de compra seleccionada!"));
+    EXPECT_EQ(scalar(p->cnn,
+                     QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Kardex_OrdenesDeCompra WHERE Saldo = :id"),
+                     {{QStringLiteral("id"), id}})
+                  .toInt(),
+              0);
+    v->Cerrar();
+}
+
+QUVO_MOTORES(OrdenesCompra);
+
+} // namespace
