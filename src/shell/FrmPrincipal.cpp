@@ -184,7 +184,9 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent) : QMainWindow(parent) {
 }
 
 TFrmPrincipal::~TFrmPrincipal() {
-    // Children unregister their tabs while the tab bar still exists.
+    // Children unregister their tabs while the tab bar still exists; removing a tab must not
+    // bring forward a sibling that is about to go too.
+    TagPestanas = -1;
     for (QMdiSubWindow* sw : MdiArea->subWindowList())
         delete sw;
     if (FrmPrincipal == this)

@@ -144,6 +144,16 @@ TEST_P(Pestanas, ClosingTheMiddleOfThreeKeepsTheOthers) {
     EXPECT_FALSE(p->BtnCerrar->isEnabled());
 }
 
+// Closing the program with windows still open must not bring the dying ones forward.
+TEST_P(Pestanas, TheFrameGoesAwayWithSeveralWindowsOpen) {
+    abrir(*p, QStringLiteral("Compras"));
+    auto* b = abrir(*p, QStringLiteral("Ofertas"), true);
+    abrir(*p, QStringLiteral("Apartados"));
+    p->mdiArea()->setActiveSubWindow(b->subVentana());
+    p.reset();
+    SUCCEED();
+}
+
 TEST_P(Pestanas, ClickingTheTabOfAMinimisedWindowRestoresIt) {
     auto* a = abrir(*p, QStringLiteral("Compras"));
     auto* b = abrir(*p, QStringLiteral("Catálogo de Materiales"));
