@@ -616,17 +616,20 @@ ReportData TCredito::DatosHistorialPagos(int cliente, const QDate& de, const QDa
     return d;
 }
 
+QString TCredito::ConsultaSeguimiento() {
+    return QStringLiteral(
+        "SELECT A.Id AS Nota, A.Total, (A.Total - COALESCE(A.Cambio, 0)) AS Pago, "
+        "A.EfectivoPagado AS Efectivo, A.Tarjeta, A.Cheque, A.Fecha, (SELECT Z.Nombre FROM "
+        "Tbl_App_Usuarios Z WHERE Z.Id = A.Usuario) AS NomUsuario, 0 AS Orden, 0 AS "
+        "Movimiento FROM Tbl_App_Saldos A WHERE A.Id = :id1 UNION ALL SELECT B.Documento AS "
+        "Nota, (SELECT Y.Total FROM Tbl_App_Saldos Y WHERE Y.Id = B.Documento) AS Total, "
+        "B.Cantidad AS Pago, B.Efectivo, B.Tarjeta, B.Cheque, B.Fecha, (SELECT X.Nombre FROM "
+        "Tbl_App_Usuarios X WHERE X.Id = B.Usuario) AS NomUsuario, 1 AS Orden, B.Id AS "
+        "Movimiento FROM Tbl_App_KardexCredito B WHERE B.Documento = :id2 ORDER BY Orden, "
+        "Movimiento");
+}
+
 QList<QSqlRecord> TCredito::Seguimiento(int documento) const {
-    return rows(
-        ctx_.cnn,
-        QStringLiteral("SELECT A.Id AS Nota, A.Total, (A.Total - COALESCE(A.Cambio, 0)) AS Pago, "
-                       "A.EfectivoPagado AS Efectivo, A.Tarjeta, A.Cheque, A.Fecha, (SELECT Z.Nombre FROM "
-                       "Tbl_App_Usuarios Z WHERE Z.Id = A.Usuario) AS NomUsuario, 0 AS Orden, 0 AS "
-                       "Movimiento FROM Tbl_App_Saldos A WHERE A.Id = :id1 UNION ALL SELECT B.Documento AS "
-                       "Nota, (SELECT Y.Total FROM Tbl_App_Saldos Y WHERE Y.Id = B.Documento) AS Total, "
-                       "B.Cantidad AS Pago, B.Efectivo, B.Tarjeta, B.Cheque, B.Fecha, (SELECT X.Nombre FROM "
-                       "Tbl_App_Usuarios X WHERE X.Id = B.Usuario) AS NomUsuario, 1 AS Orden, B.Id AS "
-                       "Movimiento FROM Tbl_App_KardexCredito B WHERE B.Documento = :id2 ORDER BY Orden, "
-                       "Movimiento"),
-        {{QStringLiteral("id1"), documento}, {QStringLiteral("id2"), documento}});
+    return rows(ctx_.cnn, ConsultaSeguimiento(),
+                {{QStringLiteral("id1"), documento}, {QStringLiteral("id2"), documento}});
 }

@@ -119,6 +119,8 @@ public:
     // The follow-up of sale note `documento`: the sale, then every payment made on it
     // (Fecha, Pago, NomUsuario, Efectivo, Tarjeta, Cheque…).
     QList<QSqlRecord> Seguimiento(int documento) const;
+    // Its statement, with the note in both :id1 and :id2.
+    static QString ConsultaSeguimiento();
 
 private:
     struct Nota;
