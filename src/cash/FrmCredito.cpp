@@ -51,18 +51,24 @@ public:
         setSourceModel(filas);
     }
     QVariant data(const QModelIndex& i, int role) const override {
-        if (role == Qt::BackgroundRole && tipo_ != Pagados) {
-            const QVariant v = filas_->valor(i.row(), QStringLiteral("FechaVencimiento"));
-            const QDateTime vence = v.typeId() == QMetaType::QDateTime
-                                        ? v.toDateTime()
-                                        : QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
-            if (TCredito::Vencida(vence, platform::Clock::now()))
-                return QColor(255, 128, 0);
+        if (role == Qt::BackgroundRole && tipo_ != Pagados &&
+            TCredito::Vencida(fecha(i.row(), QStringLiteral("FechaVencimiento")), platform::Clock::now()))
+            return QColor(255, 128, 0);
+        // The two dates (columns 3 and 4) as the shop reads them.
+        if (role == Qt::DisplayRole && (i.column() == 3 || i.column() == 4)) {
+            const QDateTime f = fecha(i.row(), i.column() == 3 ? QStringLiteral("Fecha")
+                                                               : QStringLiteral("FechaVencimiento"));
+            return f.isValid() ? f.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString();
         }
         return QIdentityProxyModel::data(i, role);
     }
 
 private:
+    QDateTime fecha(int fila, const QString& campo) const {
+        const QVariant v = filas_->valor(fila, campo);
+        return v.typeId() == QMetaType::QDateTime ? v.toDateTime()
+                                                  : QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
+    }
     TModeloFilas* filas_;
     const int& tipo_;
 };
@@ -118,12 +124,13 @@ void TFrmCredito::crearControles() {
 
     using C = TModeloFilas::Columna;
     using F = TModeloFilas::Formato;
-    QCredito = new TModeloFilas(
-        {C{QStringLiteral("Documento")}, C{QStringLiteral("NomCliente"), QStringLiteral("Cliente")},
-         C{QStringLiteral("Cantidad"), {}, F::Moneda}, C{QStringLiteral("Fecha")},
-         C{QStringLiteral("FechaVencimiento")}, C{QStringLiteral("Saldo"), {}, F::Moneda},
-         C{QStringLiteral("Factura")}, C{QStringLiteral("InformacionEx"), QStringLiteral("Info Extra")}},
-        this);
+    QCredito = new TModeloFilas({C{QStringLiteral("Documento")},
+                                 C{QStringLiteral("NomCliente"), QStringLiteral("Cliente")},
+                                 C{QStringLiteral("Cantidad"), {}, F::Moneda}, C{QStringLiteral("Fecha")},
+                                 C{QStringLiteral("FechaVencimiento"), QStringLiteral("Vencimiento")},
+                                 C{QStringLiteral("Saldo"), {}, F::Moneda}, C{QStringLiteral("Factura")},
+                                 C{QStringLiteral("InformacionEx"), QStringLiteral("Info Extra")}},
+                                this);
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setModel(new TColorVencidas(QCredito, TipoMuestreo, this));
@@ -133,6 +140,8 @@ void TFrmCredito::crearControles() {
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->setColumnWidth(1, 140);
     DBGrid1->setColumnHidden(1, true);
+    DBGrid1->setColumnWidth(3, 130);
+    DBGrid1->setColumnWidth(4, 130);
     lbltotal = etiqueta("lbltotal");
     LblSeleccionadas = new QLabel(QStringLiteral("Saldo Total Notas Seleccionadas:"), this);
     LblSeleccionadas->setObjectName(QStringLiteral("LblSeleccionadas"));
