@@ -497,6 +497,15 @@ void TCredito::Descuento(int credito, int descuento) {
     tx.commit();
 }
 
+void TCredito::adeudos(ReportData& d, int cliente) const {
+    const QDateTime ahora = platform::Clock::now();
+    d.setDataset(QStringLiteral("FDAdeudo"), Dataset({QStringLiteral("total")}, {{Adeudo(cliente)}}));
+    d.setDataset(QStringLiteral("FDAdeudoCorriente"),
+                 Dataset({QStringLiteral("total")}, {{Adeudo(cliente, false, ahora)}}));
+    d.setDataset(QStringLiteral("FDAdeudoVencido"),
+                 Dataset({QStringLiteral("total")}, {{Adeudo(cliente, true, ahora)}}));
+}
+
 ReportData TCredito::DatosRecibo(int recibo) const {
     Connection& cnn = ctx_.cnn;
     ReportData d;
@@ -536,12 +545,7 @@ ReportData TCredito::DatosRecibo(int recibo) const {
     d.setDataset(QStringLiteral("FDClientesCredito"), datosCliente);
     d.setDataset(QStringLiteral("FDDatosEmpresa"),
                  consulta(cnn, QStringLiteral("SELECT * FROM View_App_Datos")));
-    const QDateTime ahora = platform::Clock::now();
-    d.setDataset(QStringLiteral("FDAdeudo"), Dataset({QStringLiteral("total")}, {{Adeudo(cliente)}}));
-    d.setDataset(QStringLiteral("FDAdeudoCorriente"),
-                 Dataset({QStringLiteral("total")}, {{Adeudo(cliente, false, ahora)}}));
-    d.setDataset(QStringLiteral("FDAdeudoVencido"),
-                 Dataset({QStringLiteral("total")}, {{Adeudo(cliente, true, ahora)}}));
+    adeudos(d, cliente);
     return d;
 }
 
@@ -556,12 +560,7 @@ ReportData TCredito::DatosEstadoDeCuenta(int cliente) const {
     const Params c{{QStringLiteral("cliente"), cliente}};
     d.setDataset(QStringLiteral("FDClientesCredito"),
                  consulta(cnn, QStringLiteral("SELECT * FROM Tbl_App_Clientes WHERE Id = :cliente"), c));
-    const QDateTime ahora = platform::Clock::now();
-    d.setDataset(QStringLiteral("FDAdeudo"), Dataset({QStringLiteral("total")}, {{Adeudo(cliente)}}));
-    d.setDataset(QStringLiteral("FDAdeudoCorriente"),
-                 Dataset({QStringLiteral("total")}, {{Adeudo(cliente, false, ahora)}}));
-    d.setDataset(QStringLiteral("FDAdeudoVencido"),
-                 Dataset({QStringLiteral("total")}, {{Adeudo(cliente, true, ahora)}}));
+    adeudos(d, cliente);
     d.setDataset(
         QStringLiteral("FDEstadoDeCuenta"),
         consulta(cnn,

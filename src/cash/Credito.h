@@ -125,5 +125,7 @@ public:
 private:
     struct Nota;
     int aplicar(const TDatosPagoCredito& d, int cliente, const QList<Nota>& notas);
+    // The customer's open, not yet due and overdue balances as of now.
+    void adeudos(platform::report::ReportData& d, int cliente) const;
     TContexto& ctx_;
 };
