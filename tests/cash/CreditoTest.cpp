@@ -515,6 +515,35 @@ TEST_P(Credito, ReciboYEstadoDeCuentaEnPdf) {
     }
 }
 
+TEST_P(Credito, HistorialDePagosYSeguimientoDeNota) {
+    nota(1, 100, -5);
+    TCredito credito(*ctx);
+    credito.Abonar(pago(30), 7);
+    TDatosPagoCredito d = pago(20);
+    d.Forma = TFormaPagoCredito::TarjetaCredito;
+    credito.Abonar(d, 7);
+    // The sale itself, then both payments.
+    const QList<QSqlRecord> filasNota = credito.Seguimiento(101);
+    ASSERT_EQ(filasNota.size(), 3);
+    EXPECT_DOUBLE_EQ(filasNota[1].value(QStringLiteral("Efectivo")).toDouble(), 30);
+    EXPECT_DOUBLE_EQ(filasNota[2].value(QStringLiteral("Tarjeta")).toDouble(), 20);
+
+    struct Caso {
+        QDate de, a;
+        int filas;
+        double total;
+    };
+    const Caso casos[] = {{QDate(2025, 3, 10), QDate(2025, 3, 10), 2, 50},
+                          {QDate(2025, 3, 1), QDate(2025, 3, 9), 0, 0},
+                          {QDate(2025, 3, 11), QDate(2025, 3, 10), 0, 0}};
+    for (const Caso& c : casos) {
+        const platform::report::ReportData h = credito.DatosHistorialPagos(7, c.de, c.a);
+        EXPECT_EQ(h.dataset(QStringLiteral("FDHistorialPagos"))->rowCount(), c.filas)
+            << c.de.toString().toStdString();
+        EXPECT_DOUBLE_EQ(h.dataset(QStringLiteral("FDTotalPagos"))->value(0, 0).toDouble(), c.total);
+    }
+}
+
 QUVO_MOTORES(Credito);
 
 } // namespace
