@@ -1,7 +1,9 @@
 #include "cash/RegistrarCaja.h"
 
 #include "cash/FrmCancelaciones.h"
+#include "cash/FrmCancelacionesCredito.h"
 #include "cash/FrmCorteDeCaja.h"
+#include "cash/FrmCredito.h"
 #include "cash/FrmRetiros.h"
 #include "sales/FrmVentas.h"
 #include "sales/RegistrarVentas.h"
@@ -28,5 +30,14 @@ void RegistrarCaja(TFrmPrincipal& p) {
         auto* corte = new TFrmCorteDeCaja(p);
         corte->Mostrar(false);
         return corte;
+    });
+    p.RegistrarVentana(QStringLiteral("AcControlDeCredito"),
+                       [&p]() -> TFrmModulo* { return new TFrmCredito(p); });
+    // The receipt list works over a credit window of its own, opened behind it.
+    p.Conectar(QStringLiteral("AcCancelacionPagos"), [&p] {
+        new TFrmCredito(p);
+        TFrmCancelacionesCredito lista(p, &p);
+        lista.Abrir();
+        lista.exec();
     });
 }

@@ -5,6 +5,7 @@
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
+#include "sales/DepositoBanco.h"
 #include "sales/LineasVenta.h"
 #include "sales/MetodoPago.h"
 #include "sales/RecargaVenta.h"
@@ -570,25 +571,8 @@ void TGuardaVenta::escribir(const TDatosVenta& v, Estado& e) {
             text(scalar(cnn, QStringLiteral("SELECT Nombre FROM Tbl_App_Clientes WHERE Id = :id"),
                         {{QStringLiteral("id"), t.Cliente.Id}}));
         marca("4393");
-        execCount(
-            cnn,
-            QStringLiteral(
-                "INSERT INTO Tbl_App_Bancos (Cuenta, Tipo, Cantidad, Concepto, Fecha) VALUES (:cuenta, 2, "
-                ":cantidad, :concepto, :fecha)"),
-            {{QStringLiteral("cuenta"), c.cuenta},
-             {QStringLiteral("cantidad"), g.Total},
-             {QStringLiteral("concepto"),
-              QString(QStringLiteral("Pago Nota No. %1 Cliente: ").arg(g.Nota) + cliente)},
-             {QStringLiteral("fecha"), e.fecha}});
-        execCount(
-            cnn,
-            QStringLiteral("UPDATE Tbl_App_CuentasBancos SET Saldo = Saldo + :cantidad WHERE Id = :cuenta"),
-            {{QStringLiteral("cantidad"), g.Total}, {QStringLiteral("cuenta"), c.cuenta}});
-        execCount(
-            cnn,
-            QStringLiteral("INSERT INTO Tbl_Hist_Bancos (Cuenta, Saldo, Fecha) SELECT Id, Saldo, :fecha FROM "
-                           "Tbl_App_CuentasBancos"),
-            {{QStringLiteral("fecha"), e.fecha}});
+        DepositarEnBanco(cnn, c.cuenta, g.Total,
+                         QStringLiteral("Pago Nota No. %1 Cliente: ").arg(g.Nota) + cliente, e.fecha);
         g.ApagarBancos = true;
     }
 

@@ -1153,8 +1153,10 @@ table Tbl_App_Bancos main
   Fecha datetime
   Saldo money
   Tipo int                        -- 1 withdrawal, 2 deposit
+  ReciboCredito int null          -- the credit payment receipt that made this deposit
   index Cuenta
   index Fecha
+  index ReciboCredito
 
 table Tbl_Hist_Bancos main
   Id autoid
