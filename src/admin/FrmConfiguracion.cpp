@@ -38,6 +38,7 @@ TFrmConfiguracion::TFrmConfiguracion(TContexto& principal, std::function<void()>
     PnUsuarios = crearUsuarios();
     PnTicket = crearTickets();
     PnInventarios = crearInventarios();
+    PnOfertas = crearDescuentos();
     PnBascula = crearBascula();
 
     const auto entrada = [&](QAction*& a, const char* nombre, const char* texto, QWidget* pagina,
@@ -70,6 +71,7 @@ TFrmConfiguracion::TFrmConfiguracion(TContexto& principal, std::function<void()>
     entrada(AcUsuarios, "AcUsuarios", "Usuarios", PnUsuarios, TPaginaConf::Usuarios);
     entrada(AcTickets, "AcTickets", "Tickets", PnTicket, TPaginaConf::Ticket);
     entrada(AcInventarios, "AcInventarios", "Inventarios", PnInventarios, TPaginaConf::Inventarios);
+    entrada(AcDescuentos, "AcDescuentos", "Descuentos", PnOfertas, TPaginaConf::Siempre);
     entrada(AcBascula, "AcBascula", "Báscula", PnBascula, TPaginaConf::Siempre);
     nav->addStretch();
 

@@ -21,6 +21,7 @@ class QTabWidget;
 class QTableWidget;
 class QVBoxLayout;
 class QWidget;
+class TRejillaCatalogo;
 
 // The controls of one document kind on the "Tickets" page.
 struct TTabImpresion {
@@ -52,9 +53,9 @@ public:
 
     // Navigator and buttons.
     QAction *AcDatosGenerales, *AcPantallas, *AcEtiquetasEAN, *AcUsuarios, *AcTickets, *AcInventarios,
-        *AcBascula, *AcAceptar, *AcCancelar;
+        *AcDescuentos, *AcBascula, *AcAceptar, *AcCancelar;
     QStackedWidget* Paginas;
-    QWidget *PnDatosEmpresa, *PnCaja, *PnEAN, *PnUsuarios, *PnTicket, *PnInventarios, *PnBascula;
+    QWidget *PnDatosEmpresa, *PnCaja, *PnEAN, *PnUsuarios, *PnTicket, *PnInventarios, *PnOfertas, *PnBascula;
 
     // Datos Generales.
     QComboBox *CmbPais, *CmbEstado, *CmbMunicipio, *CmbColonia, *CmbLocalidad, *CmbSuc_Estado, *Edit34;
@@ -64,6 +65,11 @@ public:
     QLineEdit* TxtCantDefault;
     QCheckBox *ChkVenGra, *ChkPLU;
     QList<QWidget*> CajasVenGra, CajasPLU;
+    // Families shown by the graphic sales screen, written at each click.
+    QListWidget* LstFamilias;
+    // Weighed-product layouts and discounts, stored row by row.
+    TRejillaCatalogo *ean13grid, *DBGrid1;
+    QPushButton *BitBtn15, *BitBtn14, *BitBtn4, *BitBtn5;
 
     // Tickets.
     QTabWidget* PageControl1;
@@ -96,6 +102,8 @@ private:
     QWidget* crearEAN();
     QWidget* crearInventarios();
     QWidget* crearBascula();
+    QWidget* crearDescuentos();
+    QWidget* crearFamilias();
     QWidget* crearTickets();
     QWidget* crearUsuarios();
 

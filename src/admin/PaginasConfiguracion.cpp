@@ -1,4 +1,5 @@
 // The pages of the settings window but the tickets and the users.
+#include "admin/CatalogosConf.h"
 #include "admin/DireccionesSat.h"
 #include "admin/FrmConfiguracion.h"
 #include "admin/PruebaBascula.h"
@@ -6,14 +7,17 @@
 
 #include "platform/core/Log.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/RejillaCatalogo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -221,6 +225,8 @@ QWidget* TFrmConfiguracion::crearPantallas() {
         for (QWidget* c : CajasVenGra)
             c->setEnabled(si);
     };
+    g->addRow(crearFamilias());
+    CajasVenGra << LstFamilias;
     connect(ChkVenGra, &QCheckBox::toggled, this, activar);
     activar(ChkVenGra->isChecked());
     l->addWidget(grafica);
@@ -251,6 +257,48 @@ QWidget* TFrmConfiguracion::crearEAN() {
     casillas(otras, [](const TCasillaConf& c) { return c.Id == 134 || c.Id == 174; });
     l->addLayout(otras);
     CajasPLU << otras->itemAt(0)->widget();
+    ean13grid = new TRejillaCatalogo(
+        {{QStringLiteral("nombre"), QStringLiteral("Nombre"), 120, 255},
+         {QStringLiteral("longitud"), QStringLiteral("Longitud"), 70},
+         {QStringLiteral("identificador"), QStringLiteral("Identificador"), 90, 255},
+         {QStringLiteral("identificadorlong"), QStringLiteral("Longitud Id"), 80},
+         {QStringLiteral("pluposicion"), QStringLiteral("Posición PLU"), 90},
+         {QStringLiteral("plulongitud"), QStringLiteral("Longitud PLU"), 90},
+         {QStringLiteral("pesoposicion"), QStringLiteral("Posición Peso"), 90},
+         {QStringLiteral("pesoenteros"), QStringLiteral("Enteros Peso"), 90},
+         {QStringLiteral("pesolongitud"), QStringLiteral("Longitud Peso"), 90},
+         {QStringLiteral("incluirceros"), QStringLiteral("Incluir Ceros"), 0}},
+        [this](const QVariantMap& v) { return CatalogosConf::GuardarEAN13(principal.cnn, v); }, w);
+    ean13grid->setObjectName(QStringLiteral("ean13grid"));
+    ean13grid->setMinimumHeight(160);
+    l->addWidget(ean13grid);
+    auto* botones = new QHBoxLayout;
+    BitBtn15 = new QPushButton(QStringLiteral("Agregar"));
+    BitBtn15->setObjectName(QStringLiteral("BitBtn15"));
+    BitBtn14 = new QPushButton(QStringLiteral("Borrar"));
+    BitBtn14->setObjectName(QStringLiteral("BitBtn14"));
+    botones->addWidget(BitBtn15);
+    botones->addWidget(BitBtn14);
+    botones->addStretch();
+    l->addLayout(botones);
+    ConMensajeDeError([this] {
+        ean13grid->Cargar(principal.cnn,
+                          QStringLiteral("SELECT Id, Nombre, Longitud, Identificador, IdentificadorLong, "
+                                         "PLUPosicion, PLULongitud, PesoPosicion, PesoEnteros, "
+                                         "PesoLongitud, IncluirCeros FROM Tbl_App_EAN13 ORDER BY Id"));
+    });
+    connect(BitBtn15, &QPushButton::clicked, this, [this] { ean13grid->Agregar(); });
+    connect(BitBtn14, &QPushButton::clicked, this, [this] {
+        if (!ean13grid->HayFila())
+            return;
+        TBorradoCatalogo b;
+        b.pregunta = QStringLiteral("Estas seguro de querer eliminar el código?");
+        b.borrar = [this](qint64 id) {
+            CatalogosConf::BorrarEAN13(principal.cnn, id);
+            return true;
+        };
+        ConMensajeDeError([this, &b] { ean13grid->BorrarFilaActual(b); });
+    });
     const auto activar = [this](bool si) {
         for (QWidget* c : CajasPLU)
             c->setEnabled(si);
@@ -352,4 +400,65 @@ void TFrmConfiguracion::probarBascula() {
     }
     Memo1->setPlainText(r.Directo);
     TxtResultado->setText(r.Final);
+}
+
+QWidget* TFrmConfiguracion::crearFamilias() {
+    LstFamilias = new QListWidget;
+    LstFamilias->setObjectName(QStringLiteral("LstFamilias"));
+    LstFamilias->setMinimumHeight(120);
+    try {
+        for (const CatalogosConf::TFamilia& f : CatalogosConf::Familias(principal.cnn)) {
+            auto* i = new QListWidgetItem(f.Nombre, LstFamilias);
+            i->setData(Qt::UserRole, f.Id);
+            i->setFlags(i->flags() | Qt::ItemIsUserCheckable);
+            i->setCheckState(f.Mostrar ? Qt::Checked : Qt::Unchecked);
+        }
+    } catch (const std::exception& e) {
+        platform::logWarning(QStringLiteral("FrmConfiguracion"), QString::fromUtf8(e.what()));
+    }
+    connect(LstFamilias, &QListWidget::itemChanged, this, [this](QListWidgetItem* i) {
+        ConMensajeDeError([this, i] {
+            CatalogosConf::MostrarFamilia(principal.cnn, i->data(Qt::UserRole).toInt(),
+                                          i->checkState() == Qt::Checked);
+        });
+    });
+    return LstFamilias;
+}
+
+QWidget* TFrmConfiguracion::crearDescuentos() {
+    auto* w = new QWidget;
+    auto* l = new QVBoxLayout(w);
+    DBGrid1 = new TRejillaCatalogo(
+        {{QStringLiteral("nombre"), QStringLiteral("Nombre"), 0, 255},
+         {QStringLiteral("descuento"), QStringLiteral("Descuento(%)"), 120, 20}},
+        [this](const QVariantMap& v) { return CatalogosConf::GuardarDescuento(principal.cnn, v); }, w);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    l->addWidget(DBGrid1, 1);
+    auto* botones = new QHBoxLayout;
+    BitBtn4 = new QPushButton(QStringLiteral("Agregar"));
+    BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
+    BitBtn5 = new QPushButton(QStringLiteral("Borrar"));
+    BitBtn5->setObjectName(QStringLiteral("BitBtn5"));
+    botones->addWidget(BitBtn4);
+    botones->addWidget(BitBtn5);
+    botones->addStretch();
+    l->addLayout(botones);
+    ConMensajeDeError([this] {
+        DBGrid1->Cargar(
+            principal.cnn,
+            QStringLiteral("SELECT Id, Nombre, Descuento FROM Tbl_App_Descuentos ORDER BY Nombre, Id"));
+    });
+    connect(BitBtn4, &QPushButton::clicked, this, [this] { DBGrid1->Agregar(); });
+    connect(BitBtn5, &QPushButton::clicked, this, [this] {
+        if (!DBGrid1->HayFila())
+            return;
+        TBorradoCatalogo b;
+        b.pregunta = QStringLiteral("¿De verdad quieres borrar el descuento?");
+        b.borrar = [this](qint64 id) {
+            CatalogosConf::BorrarDescuento(principal.cnn, id);
+            return true;
+        };
+        ConMensajeDeError([this, &b] { DBGrid1->BorrarFilaActual(b); });
+    });
+    return w;
 }

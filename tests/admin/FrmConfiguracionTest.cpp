@@ -126,8 +126,11 @@ TEST_P(FrmConfiguracion, LaImpresionElegidaLlegaAlTicket) {
     platform::db::exec(
         p->cnn2, QStringLiteral("UPDATE Tbl_App_Configuracion SET Valor = 'Epson Oficina' WHERE Id = 66"));
     p->ConfNImpVentaCredito = QStringLiteral("Epson Oficina");
+    // The same for a tax regime no longer in the list.
+    p->ConfRegimen = QStringLiteral("999 Régimen antiguo");
     TFrmConfiguracion* v = abrir();
     ASSERT_TRUE(v);
+    EXPECT_EQ(v->Edit34->currentIndex(), -1);
     pagina(v->AcTickets);
     foto(v, "FrmConfiguracionTickets");
     auto* credito = control<QComboBox>(v, "TxtImpVentaCredito");
@@ -151,6 +154,7 @@ TEST_P(FrmConfiguracion, LaImpresionElegidaLlegaAlTicket) {
     EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("Datos guardados correctamente, gracias!"));
 
     auto cargado = inst->abrir();
+    EXPECT_EQ(p->ConfRegimen, QStringLiteral("999 Régimen antiguo"));
     EXPECT_EQ(cargado->ConfNImpVentaCredito, QStringLiteral("Epson Oficina"));
     EXPECT_EQ(cargado->ConfImpVentaCredito, 0);
     const TAjustesImpresion a = TImpresionNota(*cargado).AjustesNotaVenta({});

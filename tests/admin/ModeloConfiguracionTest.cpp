@@ -1,6 +1,7 @@
 // The settings' save without the window: what reaches the loaded settings, what is created,
 // what a bad value stops, and what another workstation wrote.
 #include "admin/ModeloConfiguracion.h"
+#include "admin/CatalogosConf.h"
 #include "shell/CargaConfiguracion.h"
 #include "shell/Contexto.h"
 #include "shell/Sistema.h"
@@ -169,6 +170,44 @@ TEST_P(ModeloConfiguracion, CasillaInmediataYReinicioDeConsecutivos) {
     EXPECT_EQ(fila(ctx->cnn2, 120), QStringLiteral("1"));
     EXPECT_EQ(ctx->ConfTeclado, 1);
     EXPECT_TRUE(m.CasillaMarcada(casilla(120)));
+}
+
+TEST_P(ModeloConfiguracion, DescuentosFamiliasYCodigosDePeso) {
+    using namespace CatalogosConf;
+    const qint64 siguiente =
+        valor(QStringLiteral("SELECT Consecutivo FROM Tbl_App_Consecutivos2 WHERE Id = 4")).toLongLong();
+    const qint64 id = GuardarDescuento(ctx->cnn, {{QStringLiteral("id"), 0},
+                                                  {QStringLiteral("nombre"), QStringLiteral("Mayoreo")},
+                                                  {QStringLiteral("descuento"), QStringLiteral("12.5")}});
+    EXPECT_EQ(id, siguiente);
+    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT Descuento FROM Tbl_App_Descuentos WHERE Id = :id"),
+                           {{QStringLiteral("id"), id}})
+                         .toDouble(),
+                     12.5);
+    EXPECT_THROW(GuardarDescuento(ctx->cnn, {{QStringLiteral("id"), id},
+                                             {QStringLiteral("nombre"), QStringLiteral("Mayoreo")},
+                                             {QStringLiteral("descuento"), QStringLiteral("doce")}}),
+                 platform::db::DbError);
+    BorrarDescuento(ctx->cnn, id);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Descuentos")).toInt(), 0);
+
+    const qint64 ean = GuardarEAN13(ctx->cnn, {{QStringLiteral("id"), 0},
+                                               {QStringLiteral("nombre"), QStringLiteral("Báscula 2")},
+                                               {QStringLiteral("longitud"), 13},
+                                               {QStringLiteral("incluirceros"), 1}});
+    EXPECT_GT(ean, 0);
+    EXPECT_TRUE(valor(QStringLiteral("SELECT IncluirCeros FROM Tbl_App_EAN13 WHERE Id = :id"),
+                      {{QStringLiteral("id"), ean}})
+                    .toBool());
+
+    sql(QStringLiteral(
+        "INSERT INTO Tbl_App_Familias (Id, Nombre, MostrarVenGra) VALUES (70, 'Tornillería', 0)"));
+    MostrarFamilia(ctx->cnn, 70, true);
+    const QList<TFamilia> familias = Familias(ctx->cnn);
+    const auto it =
+        std::find_if(familias.begin(), familias.end(), [](const TFamilia& f) { return f.Id == 70; });
+    ASSERT_NE(it, familias.end());
+    EXPECT_TRUE(it->Mostrar);
 }
 
 QUVO_MOTORES(ModeloConfiguracion);
