@@ -124,6 +124,8 @@ private:
 
     // Usuarios.
     void llenarUsuarios();
+    static void AgregarMarcable(QListWidget* lista, const QString& texto, int id, bool marcada);
+    void llenarDerechos(QListWidget* lista, int padre);
     void llenarModulos();
     void llenarOpciones();
     void llenarPerfiles();

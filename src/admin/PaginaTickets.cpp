@@ -52,6 +52,18 @@ const TPestana kPestanas[] = {
      "ChkLaserTraspaso", "TxtImpTraspaso", "CmbCTraspaso", "BitBtn13", "Modificar Ticket Traspaso", false},
 };
 
+// A tab's controls follow its print box; returns whether it is checked.
+bool habilitar(const TTabImpresion& t) {
+    const bool si = t.Imprimir->isChecked();
+    for (QWidget* c :
+         QList<QWidget*>{t.Mini, t.Laser, t.Texto, t.Impresora, t.Copias, t.Disenar, t.Previsualizar})
+        if (c)
+            c->setEnabled(si);
+    for (QWidget* c : t.Mensajes)
+        c->setEnabled(si);
+    return si;
+}
+
 QString latin(const char* s) {
     return QString::fromLatin1(s);
 }
@@ -206,13 +218,7 @@ void TFrmConfiguracion::llenarImpresion(TTabImpresion& t) {
     t.Previsualizar->setChecked(modo == 2);
     const int copias = modelo_.Valor(L, t.IdCopias).trimmed().toInt();
     t.Copias->setCurrentIndex(copias >= 1 && copias <= 5 ? copias - 1 : 0);
-    const bool si = t.Imprimir->isChecked();
-    for (QWidget* c :
-         QList<QWidget*>{t.Mini, t.Laser, t.Texto, t.Impresora, t.Copias, t.Disenar, t.Previsualizar})
-        if (c)
-            c->setEnabled(si);
-    for (QWidget* c : t.Mensajes)
-        c->setEnabled(si);
+    habilitar(t);
 }
 
 void TFrmConfiguracion::guardarImpresion(const TTabImpresion& t) {
@@ -230,13 +236,7 @@ void TFrmConfiguracion::guardarImpresion(const TTabImpresion& t) {
 }
 
 void TFrmConfiguracion::imprimirClick(const TTabImpresion& t) {
-    const bool si = t.Imprimir->isChecked();
-    for (QWidget* c :
-         QList<QWidget*>{t.Mini, t.Laser, t.Texto, t.Impresora, t.Copias, t.Disenar, t.Previsualizar})
-        if (c)
-            c->setEnabled(si);
-    for (QWidget* c : t.Mensajes)
-        c->setEnabled(si);
+    const bool si = habilitar(t);
     if (!si && t.QuitaPrevisualizar)
         t.Previsualizar->setChecked(false);
     guardarImpresion(t);

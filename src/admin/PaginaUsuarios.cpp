@@ -195,38 +195,36 @@ void TFrmConfiguracion::borrarUsuario() {
     llenarUsuarios();
 }
 
-void TFrmConfiguracion::llenarModulos() {
+void TFrmConfiguracion::AgregarMarcable(QListWidget* lista, const QString& texto, int id, bool marcada) {
+    auto* i = new QListWidgetItem(texto, lista);
+    i->setData(kId, id);
+    i->setFlags(i->flags() | Qt::ItemIsUserCheckable);
+    i->setCheckState(marcada ? Qt::Checked : Qt::Unchecked);
+}
+
+// The modules under `padre`, each checked when the current user holds it.
+void TFrmConfiguracion::llenarDerechos(QListWidget* lista, int padre) {
     const bool antes = llenando_;
     llenando_ = true;
-    ChkModulos->clear();
-    ChkOpciones->clear();
+    lista->clear();
     const int usuario = usuarioActual();
     const QSet<int> derechos = usuario ? usuarios_.Derechos(usuario) : QSet<int>();
-    for (const TFilaModulo& m : usuarios_.Modulos(0)) {
-        auto* i = new QListWidgetItem(m.Nombre, ChkModulos);
-        i->setData(kId, m.Id);
-        i->setFlags(i->flags() | Qt::ItemIsUserCheckable);
-        i->setCheckState(derechos.contains(m.Id) ? Qt::Checked : Qt::Unchecked);
-    }
+    for (const TFilaModulo& m : usuarios_.Modulos(padre))
+        AgregarMarcable(lista, m.Nombre, m.Id, derechos.contains(m.Id));
     llenando_ = antes;
 }
 
-void TFrmConfiguracion::llenarOpciones() {
-    const bool antes = llenando_;
-    llenando_ = true;
+void TFrmConfiguracion::llenarModulos() {
     ChkOpciones->clear();
+    llenarDerechos(ChkModulos, 0);
+}
+
+void TFrmConfiguracion::llenarOpciones() {
     const QListWidgetItem* modulo = ChkModulos->currentItem();
-    const int usuario = usuarioActual();
-    if (modulo && usuario) {
-        const QSet<int> derechos = usuarios_.Derechos(usuario);
-        for (const TFilaModulo& m : usuarios_.Modulos(modulo->data(kId).toInt())) {
-            auto* i = new QListWidgetItem(m.Nombre, ChkOpciones);
-            i->setData(kId, m.Id);
-            i->setFlags(i->flags() | Qt::ItemIsUserCheckable);
-            i->setCheckState(derechos.contains(m.Id) ? Qt::Checked : Qt::Unchecked);
-        }
-    }
-    llenando_ = antes;
+    if (modulo && usuarioActual())
+        llenarDerechos(ChkOpciones, modulo->data(kId).toInt());
+    else
+        ChkOpciones->clear();
 }
 
 void TFrmConfiguracion::derechoClick(QListWidget* lista, int fila) {

@@ -407,12 +407,8 @@ QWidget* TFrmConfiguracion::crearFamilias() {
     LstFamilias->setObjectName(QStringLiteral("LstFamilias"));
     LstFamilias->setMinimumHeight(120);
     try {
-        for (const CatalogosConf::TFamilia& f : CatalogosConf::Familias(principal.cnn)) {
-            auto* i = new QListWidgetItem(f.Nombre, LstFamilias);
-            i->setData(Qt::UserRole, f.Id);
-            i->setFlags(i->flags() | Qt::ItemIsUserCheckable);
-            i->setCheckState(f.Mostrar ? Qt::Checked : Qt::Unchecked);
-        }
+        for (const CatalogosConf::TFamilia& f : CatalogosConf::Familias(principal.cnn))
+            AgregarMarcable(LstFamilias, f.Nombre, f.Id, f.Mostrar);
     } catch (const std::exception& e) {
         platform::logWarning(QStringLiteral("FrmConfiguracion"), QString::fromUtf8(e.what()));
     }
