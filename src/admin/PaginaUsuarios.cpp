@@ -10,8 +10,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -41,6 +43,20 @@ private:
     std::function<void()> alEnter_;
 };
 
+// The password column: typed behind dots and never shown, not even before the row is stored.
+class DelegadoPassword : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem& op,
+                          const QModelIndex& i) const override {
+        QWidget* w = QStyledItemDelegate::createEditor(padre, op, i);
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            e->setEchoMode(QLineEdit::Password);
+        return w;
+    }
+    QString displayText(const QVariant&, const QLocale&) const override { return {}; }
+};
+
 } // namespace
 
 QWidget* TFrmConfiguracion::crearUsuarios() {
@@ -52,6 +68,7 @@ QWidget* TFrmConfiguracion::crearUsuarios() {
     GridUsuarios->setHorizontalHeaderLabels(
         {QStringLiteral("Nombre"), QStringLiteral("Usuario"), QStringLiteral("Password")});
     GridUsuarios->horizontalHeader()->setStretchLastSection(true);
+    GridUsuarios->setItemDelegateForColumn(ColPassword, new DelegadoPassword(GridUsuarios));
     GridUsuarios->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridUsuarios->setSelectionMode(QAbstractItemView::SingleSelection);
     GridUsuarios->installEventFilter(new FiltroEnter(GridUsuarios, [this] { PostUsuario(); }));
