@@ -1,3 +1,4 @@
+#include "admin/RegistrarAdmin.h"
 #include "cash/RegistrarCaja.h"
 #include "platform/core/QtTranslations.h"
 #include "products/RegistrarProductos.h"
@@ -20,5 +21,6 @@ int main(int argc, char** argv) {
         RegistrarCaja(principal);
         RegistrarCompras(principal);
         RegistrarReportes(principal);
+        RegistrarAdmin(principal);
     });
 }

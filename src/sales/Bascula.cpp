@@ -190,6 +190,8 @@ TPesada ProtocoloBascula(const TConfCampos& conf, const std::function<void()>& b
                      [&](const QByteArray& b) { return RespuestaCompletaBascula(modelo, b); }))
         return falla(kBasculaSinPeso);
     puerto.close();
+    r.Leida = true;
+    r.Respuesta = respuesta;
     const QString texto = TextoPesoBascula(modelo, respuesta);
     if (texto.isEmpty()) {
         r.Mensaje = kBasculaSinPeso;

@@ -56,6 +56,9 @@ struct TPesada {
     QString Mensaje;
     // A model the exchange does not know: nothing was asked and the quantity stays as typed.
     bool SinModelo = false;
+    // Whether the port was read, and what came (the settings window's test shows it raw).
+    bool Leida = false;
+    QByteArray Respuesta;
 };
 
 // One weighing with the workstation's scale settings: open, configure, purge, send the model's

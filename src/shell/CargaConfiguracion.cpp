@@ -414,3 +414,67 @@ QList<int> IdsConfCompartida() {
 QList<int> IdsConfLocal() {
     return ids(kLocal);
 }
+
+namespace {
+
+const Ajuste* buscar(int id, bool local) {
+    const Indice& indice = local ? indiceLocal() : indiceCompartida();
+    const auto it = indice.constFind(id);
+    return it == indice.cend() ? nullptr : *it;
+}
+
+// Decimal text as a person would type it back: no exponent, no trailing zeros.
+QString textoDecimal(double d) {
+    QString s = QString::number(d, 'f', 6);
+    while (s.endsWith(u'0'))
+        s.chop(1);
+    if (s.endsWith(u'.'))
+        s.chop(1);
+    return s;
+}
+
+std::optional<QString> textoPropio(const C& c, int id) {
+    switch (id) {
+    case 11:
+        return c.ConfFondoImagen;
+    case 13:
+        return QString::number(c.ConfFondoIzquierda);
+    case 14:
+        return c.ConfFondoTransparente ? QStringLiteral("Si") : QStringLiteral("No");
+    case 111:
+        return textoDecimal(c.ConfTipoCambio);
+    case 126:
+        return QString::number(c.ConfDecimales);
+    case 157:
+        return c.ConfSMTPPuerto;
+    case 165:
+        return QString::number(c.ConfDiasCreditoV);
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+std::optional<QString> TextoConf(const TConfCampos& c, int id, bool local) {
+    const Ajuste* a = buscar(id, local);
+    if (!a)
+        return std::nullopt;
+    switch (a->marca) {
+    case Marca::Texto:
+    case Marca::TextoNoVacio:
+        return c.*a->texto;
+    case Marca::Entero:
+        return QString::number(c.*a->entero);
+    case Marca::Decimal:
+        return textoDecimal(c.*a->decimal);
+    case Marca::Propia:
+        return textoPropio(c, id);
+    }
+    return std::nullopt;
+}
+
+bool AplicarConf(TConfCampos& c, int id, bool local, const QString& valor) {
+    const Ajuste* a = buscar(id, local);
+    return a && aplicar(c, *a, valor);
+}

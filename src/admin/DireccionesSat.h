@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace platform::db {
+class Connection;
+}
+
+// One entry of an address catalogue: its key and the name shown.
+struct TClaveNombre {
+    QString Clave, Nombre;
+};
+
+// The address catalogues of the "Ane" database, every value bound. An empty key lists all.
+QList<TClaveNombre> PaisesSat(platform::db::Connection& cnn);
+QList<TClaveNombre> EstadosSat(platform::db::Connection& cnn, const QString& pais);
+QList<TClaveNombre> MunicipiosSat(platform::db::Connection& cnn, const QString& estado);
+QStringList LocalidadesSat(platform::db::Connection& cnn, const QString& estado);
+QStringList ColoniasSat(platform::db::Connection& cnn, const QString& codigoPostal);
+
+// The 32 states of the branch's address list.
+const QStringList& EstadosMexico();

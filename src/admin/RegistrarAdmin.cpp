@@ -1,0 +1,11 @@
+#include "admin/RegistrarAdmin.h"
+
+#include "admin/FrmConfiguracion.h"
+#include "shell/FrmPrincipal.h"
+
+void RegistrarAdmin(TFrmPrincipal& p) {
+    p.RegistrarVentana(
+        QStringLiteral("AcConfigGeneral"),
+        [&p]() -> TFrmModulo* { return new TFrmConfiguracion(p, [&p] { p.AplicarPermisos(); }); },
+        &TContexto::ConfOpen);
+}
