@@ -56,6 +56,8 @@ struct TPesada {
     QString Mensaje;
     // A model the exchange does not know: nothing was asked and the quantity stays as typed.
     bool SinModelo = false;
+    // The answer held text where the weight goes.
+    bool NoNumerico = false;
 };
 
 // One weighing with the workstation's scale settings: open, configure, purge, send the model's
