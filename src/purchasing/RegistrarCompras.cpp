@@ -1,7 +1,9 @@
 #include "purchasing/RegistrarCompras.h"
 
+#include "purchasing/FrmCancelCompras2.h"
 #include "purchasing/FrmCompras.h"
 #include "purchasing/FrmProveedores.h"
+#include "purchasing/FrmReimpresionCompras.h"
 #include "shell/FrmPrincipal.h"
 
 void RegistrarCompras(TFrmPrincipal& p) {
@@ -10,4 +12,17 @@ void RegistrarCompras(TFrmPrincipal& p) {
                        [&p]() -> TFrmModulo* { return FrmCompras = new TFrmCompras(p); });
     p.RegistrarVentana(QStringLiteral("AcProveedores"),
                        [&p]() -> TFrmModulo* { return FrmProveedores = new TFrmProveedores(p); });
+    // The cancellation and the purchase history are made once and reused.
+    FrmCancelCompras2 = new TFrmCancelCompras2(p, &p);
+    FrmReimpresionCompras = new TFrmReimpresionCompras(p, &p);
+    p.Conectar(QStringLiteral("AcCancelacionesCompras"), [] {
+        if (FrmCancelCompras2)
+            FrmCancelCompras2->exec();
+    });
+    p.Conectar(QStringLiteral("AcReimpresionCompras"), [] {
+        if (!FrmReimpresionCompras)
+            return;
+        FrmReimpresionCompras->Listar();
+        FrmReimpresionCompras->exec();
+    });
 }
