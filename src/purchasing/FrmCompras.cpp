@@ -5,15 +5,24 @@
 #include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
 #include "products/FrmBuscaProductos.h"
+#include "purchasing/BasculaCompras.h"
+#include "purchasing/ComprobanteCompra.h"
+#include "purchasing/FrmBarra.h"
+#include "purchasing/FrmCancelCompras2.h"
 #include "purchasing/FrmCargarXMLCompras.h"
 #include "purchasing/FrmComprasGuardadas.h"
 #include "purchasing/FrmLotesyCaducidades.h"
 #include "purchasing/FrmOrdenDeCompra.h"
+#include "purchasing/FrmReimpresionCompras.h"
 #include "shell/Contexto.h"
 #include "shell/Enfoque.h"
+#include "shell/FrmDisenador.h"
+#include "shell/Impresion.h"
+#include "shell/Modulos.h"
 #include "shell/Redondeo.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +33,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +41,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScopeGuard>
 #include <QStringConverter>
 #include <QTableView>
 #include <QTextStream>
@@ -234,9 +245,14 @@ void TFrmCompras::crearControles() {
         accion("AcImportarXML", QStringLiteral("Importar XML"), &TFrmCompras::AcImportarXMLExecute);
     AcOrdenesCompra =
         accion("AcOrdenesCompra", QStringLiteral("Órdenes de Compra"), &TFrmCompras::AcOrdenesCompraExecute);
+    AcReimpresion =
+        accion("AcReimpresion", QStringLiteral("Reimpresión"), &TFrmCompras::AcReimpresionExecute);
+    AcHistorial = accion("AcHistorial", QStringLiteral("Historial"), &TFrmCompras::AcHistorialExecute);
+    AcModificarComprobante = accion("AcModificarComprobante", QStringLiteral("Modificar Comprobante"),
+                                    &TFrmCompras::AcModificarComprobanteExecute);
 
     auto* botones = new QHBoxLayout;
-    for (QAction* a : {AcAgregar, AcBuscar, AcBorrar}) {
+    for (QAction* a : {AcAgregar, AcBuscar}) {
         auto* b = new QToolButton(this);
         b->setDefaultAction(a);
         botones->addWidget(b);
@@ -248,6 +264,8 @@ void TFrmCompras::crearControles() {
     auto* menu = new QMenu(herramientas);
     menu->addActions({AcImportarTexto, AcGuardar, AcAbrir});
     menu->addActions({AcImportarXML, AcOrdenesCompra});
+    menu->addSeparator();
+    menu->addActions({AcReimpresion, AcHistorial, AcModificarComprobante});
     herramientas->setMenu(menu);
     botones->addWidget(herramientas);
     botones->addStretch();
@@ -269,7 +287,21 @@ void TFrmCompras::crearControles() {
     borrarLinea->setObjectName(QStringLiteral("BorrarLinea"));
     connect(borrarLinea, &QAction::triggered, this, &TFrmCompras::AcBorrarExecute);
     grid->addAction(borrarLinea);
-    raiz->addWidget(grid, 1);
+    SvProdTools = new QWidget(this);
+    SvProdTools->setObjectName(QStringLiteral("SvProdTools"));
+    auto* panel = new QVBoxLayout(SvProdTools);
+    panel->setContentsMargins(0, 0, 0, 0);
+    auto* borrar = new QToolButton(SvProdTools);
+    borrar->setObjectName(QStringLiteral("BtnBorrarProducto"));
+    borrar->setDefaultAction(AcBorrar);
+    borrar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    panel->addWidget(borrar);
+    panel->addStretch();
+    SvProdTools->setVisible(false);
+    auto* lineas = new QHBoxLayout;
+    lineas->addWidget(SvProdTools);
+    lineas->addWidget(grid, 1);
+    raiz->addLayout(lineas, 1);
 
     // ---- Totals.
     auto* totales = new QHBoxLayout;
@@ -297,6 +329,17 @@ void TFrmCompras::crearControles() {
         totales->addWidget(b);
     }
     raiz->addLayout(totales);
+
+    Barra = new TFrmBarra(this);
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &TFrmCompras::panelProducto);
+    connect(Modelo, &QAbstractItemModel::modelReset, this, &TFrmCompras::panelProducto);
+    // The side panel belongs to the grid: any header or entry box that takes the focus hides it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) {
+        if (ahora && isAncestorOf(ahora) && ahora != grid && !grid->isAncestorOf(ahora) &&
+            !SvProdTools->isAncestorOf(ahora))
+            SvProdTools->setVisible(false);
+    });
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -409,8 +452,30 @@ bool TFrmCompras::buscar(const QString& codigo) {
     RbPaquetes->setVisible(hallado_->ConPaquetes());
     (hallado_->ConPaquetes() ? RbPaquetes : RbUnidades)->setChecked(true);
     Edit6->setEnabled(true);
-    Edit6->setFocus();
     Edit5->setText(QString::number(captura_.CostoPropuesto(*hallado_), 'f', 4));
+    if (principal.ConfBasAct == QLatin1String("1") && hallado_->BasculaCompras && LeerBascula())
+        return true;
+    Edit6->setFocus();
+    return true;
+}
+
+bool TFrmCompras::LeerBascula() {
+    Edit6->setEnabled(false);
+    const TPesada r = PesadaCompra(principal, [] { QCoreApplication::processEvents(); });
+    if (r.SinModelo) {
+        Edit6->setEnabled(true);
+        return false;
+    }
+    if (!r.Peso) {
+        avisar(r.Mensaje);
+        Edit6->setEnabled(true);
+        Edit6->setFocus();
+        return false;
+    }
+    // A good weight stays as read: the cost is next.
+    Edit6->setText(TextoNumeroCompra(*r.Peso));
+    Edit5->setFocus();
+    Edit5->selectAll();
     return true;
 }
 
@@ -508,6 +573,9 @@ void TFrmCompras::numeroProductos() {
 
 void TFrmCompras::CalcTot() {
     Timer1->stop();
+    TEsperaCalculo espera(*Barra);
+    grid->setUpdatesEnabled(false);
+    const auto pintar = qScopeGuard([this] { grid->setUpdatesEnabled(true); });
     CompraActual();
     const double antes = Compra.DescuentoPorcentaje;
     Compra.CalcTot({principal.ConfPonderacion == 1, principal.ConfComprasOverride == QLatin1String("1")});
@@ -564,7 +632,8 @@ void TFrmCompras::AcCancelarExecute() {
 
 void TFrmCompras::AcAceptarExecute() {
     CalcTot();
-    TGuardaCompra guarda(principal, {CapturaLotes, {}});
+    TGuardaCompra guarda(
+        principal, {CapturaLotes, [this](int compra) { ImprimirComprobanteCompra(principal, compra); }});
     const auto g = guarda.Guardar(CompraActual());
     if (!g)
         return;
@@ -668,4 +737,41 @@ void TFrmCompras::CargarGuardada(const TComprasGuardadas::Cargada& g) {
         caja->blockSignals(false);
     }
     CalcTot();
+}
+
+void TFrmCompras::panelProducto() {
+    const int fila = grid->currentIndex().row();
+    SvProdTools->setVisible(fila >= 0 && fila < static_cast<int>(Compra.Lineas.size()));
+}
+
+void TFrmCompras::FormActivate() {
+    AcReimpresion->setEnabled(principal.Activado(ModReimpresiones));
+    AcHistorial->setEnabled(principal.Activado(ModCancelacionesDeCompras));
+    AcModificarComprobante->setEnabled(principal.Activado(ModModificarFormatosDeReportes));
+}
+
+void TFrmCompras::AcReimpresionExecute() {
+    if (!FrmReimpresionCompras)
+        return;
+    FrmReimpresionCompras->Listar();
+    FrmReimpresionCompras->exec();
+}
+
+void TFrmCompras::AcHistorialExecute() {
+    if (FrmCancelCompras2)
+        FrmCancelCompras2->exec();
+}
+
+void TFrmCompras::AcModificarComprobanteExecute() {
+    // The designer previews the newest purchase, when there is one.
+    platform::report::ReportData datos;
+    try {
+        const auto ultima = first(principal.cnn, QStringLiteral("SELECT MAX(Id) FROM Tbl_App_SaldosCompras"));
+        datos = DatosComprobanteCompra(principal.cnn, ultima ? ultima->value(0).toInt() : 0);
+    } catch (const DbError& e) {
+        platform::logWarning(QStringLiteral("ComprobanteCompra"), e.message());
+    }
+    TFrmDisenador disenador(principal, TImpresion(principal).RutaPlantilla(kPlantillaComprobanteCompra),
+                            datos, this);
+    disenador.exec();
 }

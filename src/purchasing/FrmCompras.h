@@ -22,6 +22,7 @@ class QPushButton;
 class QRadioButton;
 class QTableView;
 class QTimer;
+class TFrmBarra;
 
 // The purchase window: the header of a supplier's invoice or delivery note and its lines. It
 // shows the purchase being captured (`Compra`) through its model and hands it to the save.
@@ -49,6 +50,13 @@ public:
     bool ImportarTexto(const QString& archivo);
     void AcGuardarExecute();
     void AcAbrirExecute();
+    void AcReimpresionExecute();
+    void AcHistorialExecute();
+    void AcModificarComprobanteExecute();
+    // Rights of the side menu's reprint, history and receipt design.
+    void FormActivate() override;
+    // Reads the quantity from the scale into "Cantidad"; true when a weight came.
+    bool LeerBascula();
     // The header boxes read into the purchase, as the save and the saved captures take it.
     TCompra& CompraActual();
     // Replaces the capture with a saved one.
@@ -90,6 +98,10 @@ public:
     QTimer* Timer1;
     QAction *AcAgregar, *AcBuscar, *AcBorrar, *AcCancelar, *AcAceptar, *AcImportarTexto, *AcGuardar, *AcAbrir;
     QAction *AcImportarXML, *AcOrdenesCompra;
+    QAction *AcReimpresion, *AcHistorial, *AcModificarComprobante;
+    // The grid's side panel with "Borrar Producto": shown while the current row is a line.
+    QWidget* SvProdTools;
+    TFrmBarra* Barra; // "Calculando..."
 
 protected:
     // Esc does not close the purchase window: an unsaved purchase would be lost.
@@ -106,6 +118,7 @@ private:
     void limpiarTotales();
     void avisoDuplicado();
     void numeroProductos();
+    void panelProducto();
 
     TCapturaCompra captura_;
     std::optional<TProductoHallado> hallado_;

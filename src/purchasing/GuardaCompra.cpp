@@ -76,8 +76,8 @@ std::optional<int> RegistrarCargoCompra(Connection& cnn, const TCargoCompra& c) 
     exec(cnn,
          QStringLiteral(
              "INSERT INTO Tbl_App_MovimientosFinanzas (Titulo, Categoria, Tipo, Cantidad, Descripcion, "
-             "Fecha, IVA, SubTotal) VALUES (:titulo, :categoria, 1, :cantidad, :descripcion, :fecha, "
-             ":iva, :subtotal)"),
+             "Fecha, IVA, SubTotal, Compra) VALUES (:titulo, :categoria, 1, :cantidad, :descripcion, "
+             ":fecha, :iva, :subtotal, :compra)"),
          {{QStringLiteral("titulo"), QStringLiteral("Compra de Mercancía")},
           {QStringLiteral("categoria"),
            c.Categoria ? QVariant(*c.Categoria) : QVariant(QMetaType(QMetaType::Int))},
@@ -86,7 +86,8 @@ std::optional<int> RegistrarCargoCompra(Connection& cnn, const TCargoCompra& c) 
            QString(c.NombreProveedor + QStringLiteral(" - Documento: ") + c.TextoDocumento)},
           {QStringLiteral("fecha"), c.Fecha},
           {QStringLiteral("iva"), -c.Iva},
-          {QStringLiteral("subtotal"), -c.Subtotal}});
+          {QStringLiteral("subtotal"), -c.Subtotal},
+          {QStringLiteral("compra"), c.Compra}});
     return std::nullopt;
 }
 

@@ -1,10 +1,12 @@
 #include "purchasing/RegistrarCompras.h"
 
+#include "purchasing/FrmCancelCompras2.h"
 #include "purchasing/FrmCompras.h"
 #include "purchasing/FrmCuentasxPagar.h"
 #include "purchasing/FrmDevolucionesCompra.h"
 #include "purchasing/FrmOrdenDeCompra.h"
 #include "purchasing/FrmProveedores.h"
+#include "purchasing/FrmReimpresionCompras.h"
 #include "shell/FrmPrincipal.h"
 
 void RegistrarCompras(TFrmPrincipal& p) {
@@ -25,4 +27,17 @@ void RegistrarCompras(TFrmPrincipal& p) {
     });
     p.RegistrarVentana(QStringLiteral("ActOrdenCompra"),
                        [&p]() -> TFrmModulo* { return FrmOrdenDeCompra = new TFrmOrdenDeCompra(p); });
+    // The cancellation and the purchase history are made once and reused.
+    FrmCancelCompras2 = new TFrmCancelCompras2(p, &p);
+    FrmReimpresionCompras = new TFrmReimpresionCompras(p, &p);
+    p.Conectar(QStringLiteral("AcCancelacionesCompras"), [] {
+        if (FrmCancelCompras2)
+            FrmCancelCompras2->exec();
+    });
+    p.Conectar(QStringLiteral("AcReimpresionCompras"), [] {
+        if (!FrmReimpresionCompras)
+            return;
+        FrmReimpresionCompras->Listar();
+        FrmReimpresionCompras->exec();
+    });
 }

@@ -201,6 +201,7 @@ TPesada ProtocoloBascula(const TConfCampos& conf, const std::function<void()>& b
     const double peso = texto.toDouble(&ok);
     if (!ok) {
         r.Mensaje = kBasculaMalConfigurada;
+        r.NoNumerico = true;
         return r;
     }
     if (!(peso > 0)) {

@@ -59,6 +59,8 @@ struct TPesada {
     // Whether the port was read, and what came (the settings window's test shows it raw).
     bool Leida = false;
     QByteArray Respuesta;
+    // The answer held text where the weight goes.
+    bool NoNumerico = false;
 };
 
 // One weighing with the workstation's scale settings: open, configure, purge, send the model's

@@ -314,6 +314,32 @@ constexpr const char* kKardexComprasColumns = R"(
   ExAct double
 )";
 
+// A cancelled purchase's header, kept with when and by whom it was cancelled.
+constexpr const char* kSaldosComprasCanceladas = R"(
+table Tbl_App_SaldosComprasCanceladas main
+  Id int
+  Total money
+  Fecha datetime
+  Tipo text(50)
+  Proveedor int
+  Documento text(50)
+  TipoPago text(255)
+  Almacen int
+  Usuario int
+  Flete money
+  OtrosGastos money
+  Descuento double
+  IVA double
+  IVATot double
+  Subtotal double
+  IEPS money
+  Serie text(255)
+  UUID text(255)
+  FechaCancelacion datetime
+  UsuarioCancelacion int
+  index Id
+)";
+
 // Customers and their catalogues.
 constexpr const char* kClientes = R"(
 table Tbl_App_Clientes main
@@ -1135,8 +1161,10 @@ table Tbl_App_MovimientosFinanzas main
   IVA money
   SubTotal money
   Retiro int null                 -- the cash withdrawal that booked this expense
+  Compra int null                 -- the cash purchase that booked this expense
   index Fecha
   index Retiro
+  index Compra
 
 table Tbl_App_CuentasBancos main
   Id int key                      -- from counter 12
@@ -1487,6 +1515,7 @@ std::string source() {
                {kKardexComprasColumns, "  CostoFactura money\n  index Saldo\n"});
     s += table("\ntable Tbl_App_KardexComprasCanceladasInv main\n  Id autoid\n",
                {kKardexComprasColumns, "  index Saldo\n"});
+    s += kSaldosComprasCanceladas;
 
     s += kFinanzas;
     s += kVistas;

@@ -1,0 +1,132 @@
+#include "purchasing/CancelaCompra.h"
+
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/Dialogs.h"
+#include "products/Producto.h"
+#include "shell/Contexto.h"
+#include "shell/Redondeo.h"
+
+#include <QSqlRecord>
+
+using namespace platform::db;
+
+namespace {
+
+// Named on both sides, so the archive does not depend on the tables' column order.
+constexpr const char* kColumnasLinea =
+    "Codigo, Nombre, Precio, Cantidad, Subtotal, Total, Fecha, Tipo, Saldo, Usuario, Corte, ExAct, "
+    "CostoFactura";
+constexpr const char* kColumnasEncabezado =
+    "Id, Total, Fecha, Tipo, Proveedor, Documento, TipoPago, Almacen, Usuario, Flete, OtrosGastos, "
+    "Descuento, IVA, IVATot, Subtotal, IEPS, Serie, UUID";
+
+} // namespace
+
+void TCancelaCompra::marcar(const char* marca) {
+    if (AlMarcar)
+        AlMarcar(QString::fromLatin1(marca));
+}
+
+bool TCancelaCompra::Cancelar(int compra) {
+    auto& dlg = platform::ui::dialogs();
+    const Params id{{QStringLiteral("id"), compra}};
+    try {
+        const auto encabezado = first(
+            ctx_.cnn,
+            QStringLiteral("SELECT Almacen FROM Tbl_App_SaldosCompras WHERE Id = :id AND Tipo = 'Compra'"),
+            id);
+        if (!encabezado) {
+            dlg.message(QStringLiteral("La compra No. %1 ya no existe, gracias!").arg(compra));
+            return false;
+        }
+        if (!dlg.ask(QStringLiteral("De verdad quieres cencelar la compra No. %1").arg(compra)))
+            return false;
+        // Payments already made would stay without their debt: they are cancelled first.
+        const auto cuenta =
+            first(ctx_.cnn,
+                  QStringLiteral("SELECT C.Cantidad, C.Saldo, C.Pagado, (SELECT COUNT(*) FROM "
+                                 "TblCtrl_KardexCuentasxPagar K WHERE K.Cuenta = C.Id) FROM "
+                                 "TblCtrl_CuentasxPagar C WHERE C.Compra = :id"),
+                  id);
+        if (cuenta && (cuenta->value(2).toBool() || cuenta->value(3).toInt() > 0 ||
+                       RedondeaDecimales(cuenta->value(1).toDouble(), 4) <
+                           RedondeaDecimales(cuenta->value(0).toDouble(), 4))) {
+            dlg.message(QStringLiteral("La compra No. %1 tiene pagos en su cuenta por pagar, cancela primero "
+                                       "los pagos para poder cancelar la compra, gracias!")
+                            .arg(compra));
+            return false;
+        }
+        escribir(compra, encabezado->value(0).toInt());
+        return true;
+    } catch (const DbError& e) {
+        platform::logWarning(QStringLiteral("CancelaCompra"), e.message());
+        dlg.message(
+            QStringLiteral("No se pudo cancelar la compra, no se modificó ningún dato de ella. Error: ") +
+                e.message(),
+            platform::ui::Icon::Error);
+        return false;
+    }
+}
+
+void TCancelaCompra::escribir(int compra, int almacen) {
+    Connection& cnn = ctx_.cnn;
+    const Params id{{QStringLiteral("id"), compra}};
+    Transaction tx(cnn);
+    const QDateTime ahora = platform::Clock::now();
+
+    const QList<QSqlRecord> lineas =
+        rows(cnn,
+             QStringLiteral("SELECT Codigo, Nombre, Cantidad FROM Tbl_App_KardexCompras WHERE Saldo = :id "
+                            "ORDER BY Id"),
+             id);
+    for (const QSqlRecord& l : lineas) {
+        marcar("Existencia");
+        const int codigo = l.value(0).toInt();
+        const double cantidad = l.value(2).toDouble();
+        double existencia = 0;
+        TProducto producto(ctx_);
+        if (producto.SelProductoParaGuardarVenta(QString::number(codigo)))
+            existencia = producto.ModExistencia(QVCompra, almacen, -cantidad, compra);
+        exec(
+            cnn,
+            QStringLiteral("INSERT INTO Tbl_App_KardexComprasCanceladasInv (Codigo, Nombre, Cantidad, Fecha, "
+                           "Tipo, Usuario, ExAct, Saldo, Corte) VALUES (:codigo, :nombre, :cantidad, "
+                           ":fecha, :tipo, :usuario, :exact, :saldo, FALSE)"),
+            {{QStringLiteral("codigo"), codigo},
+             {QStringLiteral("nombre"), text(l.value(1))},
+             {QStringLiteral("cantidad"), cantidad},
+             {QStringLiteral("fecha"), ahora},
+             {QStringLiteral("tipo"), QStringLiteral("Cancelación")},
+             {QStringLiteral("usuario"), ctx_.ConfUsuario},
+             {QStringLiteral("exact"), existencia},
+             {QStringLiteral("saldo"), compra}});
+    }
+
+    marcar("Archivo");
+    const QString lineasSql = QString::fromLatin1(kColumnasLinea);
+    exec(cnn,
+         QStringLiteral("INSERT INTO Tbl_App_KardexComprasCanceladas (") + lineasSql +
+             QStringLiteral(") SELECT ") + lineasSql +
+             QStringLiteral(" FROM Tbl_App_KardexCompras WHERE Saldo = :id"),
+         id);
+    const QString encabezadoSql = QString::fromLatin1(kColumnasEncabezado);
+    exec(cnn,
+         QStringLiteral("INSERT INTO Tbl_App_SaldosComprasCanceladas (") + encabezadoSql +
+             QStringLiteral(", FechaCancelacion, UsuarioCancelacion) SELECT ") + encabezadoSql +
+             QStringLiteral(", :fecha, :usuario FROM Tbl_App_SaldosCompras WHERE Id = :id"),
+         {{QStringLiteral("id"), compra},
+          {QStringLiteral("fecha"), ahora},
+          {QStringLiteral("usuario"), ctx_.ConfUsuario}});
+
+    marcar("Borrado");
+    exec(cnn, QStringLiteral("DELETE FROM Tbl_App_KardexCompras WHERE Saldo = :id"), id);
+    exec(cnn, QStringLiteral("DELETE FROM Tbl_App_SaldosCompras WHERE Id = :id"), id);
+    exec(cnn, QStringLiteral("DELETE FROM TblCtrl_CuentasxPagar WHERE Compra = :id"), id);
+    exec(cnn, QStringLiteral("DELETE FROM Tbl_App_MovimientosFinanzas WHERE Compra = :id"), id);
+
+    marcar("Commit");
+    tx.commit();
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+#include "platform/report/ReportData.h"
+
+#include <QString>
+
+class TContexto;
+
+// The purchase receipt's template, in the system folder's "Reportes".
+inline const QString kPlantillaComprobanteCompra = QStringLiteral("ComprobanteCompra");
+
+// The receipt's data of a stored purchase: dataset FDCompra, one row per line with its header,
+// supplier, warehouse, user and the product's current prices and codes.
+platform::report::ReportData DatosComprobanteCompra(platform::db::Connection& cnn, int compra);
+
+// Shows the receipt of a stored purchase in the preview. Template errors reach the caller as
+// platform::report::ReportError.
+void ImprimirComprobanteCompra(TContexto& ctx, int compra);

@@ -1,0 +1,222 @@
+#include "purchasing/FrmReimpresionCompras.h"
+
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Dialogs.h"
+#include "purchasing/ComprobanteCompra.h"
+#include "shell/Contexto.h"
+#include "shell/ModeloFilas.h"
+#include "shell/RejillaFilas.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace platform::db;
+
+QPointer<TFrmReimpresionCompras> FrmReimpresionCompras;
+
+namespace {
+
+// The period list: caption and days (nothing: any age).
+const std::pair<const char*, std::optional<int>> kPeriodos[] = {
+    {"Último Mes", 31},        {"Últimos 2 Meses", 62}, {"Últimos 4 Meses", 124}, {"Últimos 6 Meses", 186},
+    {"Últimos 12 Meses", 365}, {"Últimos 2 años", 730}, {"Últimos 4 Años", 1460}, {"Todo", std::nullopt}};
+
+void avisarError(const QString& donde, const QString& texto) {
+    platform::logWarning(donde, texto);
+    platform::ui::dialogs().message(texto, platform::ui::Icon::Error);
+}
+
+} // namespace
+
+TFrmReimpresionCompras::TFrmReimpresionCompras(TContexto& principal, QWidget* parent)
+    : QDialog(parent), principal_(principal) {
+    setObjectName(QStringLiteral("FrmReimpresionCompras"));
+    setWindowTitle(QStringLiteral("Reimpresión Compras"));
+    setMinimumSize(800, 550);
+
+    CmbProveedor = new QComboBox(this);
+    CmbProveedor->setObjectName(QStringLiteral("CmbProveedor"));
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    CmbDias = new QComboBox(this);
+    CmbDias->setObjectName(QStringLiteral("CmbDias"));
+    for (const auto& [titulo, dias] : kPeriodos)
+        CmbDias->addItem(QString::fromUtf8(titulo));
+    CmbDias->setCurrentIndex(0);
+
+    using F = TModeloFilas::Formato;
+    Compras = new TModeloFilas({{QStringLiteral("Id"), QStringLiteral("Consecutivo")},
+                                {QStringLiteral("Total"), {}, F::Moneda},
+                                {QStringLiteral("Fecha")},
+                                {QStringLiteral("Nombre")},
+                                {QStringLiteral("Serie")},
+                                {QStringLiteral("Documento")},
+                                {QStringLiteral("UUID")}},
+                               this);
+    Lineas = new TModeloFilas({{QStringLiteral("Codigo"), QStringLiteral("Código")},
+                               {QStringLiteral("Nombre")},
+                               {QStringLiteral("Cantidad")},
+                               {QStringLiteral("Precio"), QStringLiteral("Costo"), F::Moneda},
+                               {QStringLiteral("Subtotal"), {}, F::Moneda}},
+                              this);
+    DBGrid1 = RejillaDeFilas(this, "DBGrid1", Compras);
+    DBGrid2 = RejillaDeFilas(this, "DBGrid2", Lineas);
+    BitBtn3 = new QPushButton(QStringLiteral("&Reimprimir"), this);
+    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
+    BitBtn1 = new QPushButton(QStringLiteral("&Cargar"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    for (QPushButton* b : {BitBtn3, BitBtn1})
+        b->setAutoDefault(false);
+
+    auto* l = new QVBoxLayout(this);
+    auto* filtros = new QHBoxLayout;
+    filtros->addWidget(new QLabel(QStringLiteral("Proveedor:"), this));
+    filtros->addWidget(CmbProveedor, 1);
+    filtros->addWidget(new QLabel(QStringLiteral("Documento:"), this));
+    filtros->addWidget(Edit1);
+    filtros->addWidget(new QLabel(QStringLiteral("Mostrar:"), this));
+    filtros->addWidget(CmbDias);
+    l->addLayout(filtros);
+    l->addWidget(DBGrid1, 2);
+    l->addWidget(DBGrid2, 1);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(BitBtn3);
+    botones->addWidget(BitBtn1);
+    l->addLayout(botones);
+
+    llenarProveedores();
+    connect(CmbDias, &QComboBox::activated, this, &TFrmReimpresionCompras::CmbDiasChange);
+    connect(CmbProveedor, &QComboBox::activated, this, &TFrmReimpresionCompras::CmbProveedorChange);
+    connect(Edit1, &QLineEdit::returnPressed, this, &TFrmReimpresionCompras::Edit1Enter);
+    connect(Edit1, &QLineEdit::textChanged, this, &TFrmReimpresionCompras::Edit1Change);
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &TFrmReimpresionCompras::ListarLineas);
+    connect(BitBtn3, &QPushButton::clicked, this, &TFrmReimpresionCompras::BitBtn3Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &TFrmReimpresionCompras::BitBtn1Click);
+}
+
+void TFrmReimpresionCompras::llenarProveedores() {
+    // Suppliers added since the last opening appear; the one chosen stays chosen.
+    const int antes =
+        CmbProveedor->currentIndex() > 0 ? IndiceProveedores.value(CmbProveedor->currentIndex()) : 0;
+    CmbProveedor->clear();
+    IndiceProveedores = {0};
+    CmbProveedor->addItem(QStringLiteral("Todos"));
+    try {
+        for (const QSqlRecord& r :
+             rows(principal_.cnn,
+                  QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Proveedores ORDER BY Nombre"))) {
+            IndiceProveedores.append(r.value(0).toInt());
+            CmbProveedor->addItem(text(r.value(1)));
+        }
+    } catch (const DbError& e) {
+        avisarError(QStringLiteral("ReimpresionCompras"), e.message());
+    }
+    CmbProveedor->setCurrentIndex(std::max(0, static_cast<int>(IndiceProveedores.indexOf(antes))));
+}
+
+void TFrmReimpresionCompras::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    llenarProveedores();
+    BitBtn3->setVisible(Padre == nullptr);
+    BitBtn1->setVisible(Padre != nullptr);
+}
+
+void TFrmReimpresionCompras::done(int r) {
+    // A later opening by another caller shows the reprint mode.
+    Padre = nullptr;
+    QDialog::done(r);
+}
+
+void TFrmReimpresionCompras::Listar() {
+    const TConsultaHistorial c = ConsultaHistorialCompras(Filtro, platform::Clock::now());
+    try {
+        Compras->Cargar(principal_.cnn, c.Sql, c.Parametros);
+    } catch (const DbError& e) {
+        avisarError(QStringLiteral("ReimpresionCompras"), e.message());
+    }
+    if (Compras->rowCount() > 0)
+        DBGrid1->setCurrentIndex(Compras->index(0, 0));
+    ListarLineas();
+}
+
+int TFrmReimpresionCompras::compraElegida() const {
+    const int fila = DBGrid1->currentIndex().row();
+    return fila >= 0 && fila < Compras->rowCount() ? Compras->valor(fila, QStringLiteral("Id")).toInt() : 0;
+}
+
+void TFrmReimpresionCompras::ListarLineas() {
+    const int compra = compraElegida();
+    try {
+        if (compra == 0)
+            Lineas->Vaciar();
+        else
+            Lineas->Cargar(principal_.cnn,
+                           QStringLiteral("SELECT Codigo, Nombre, Cantidad, Precio, Subtotal FROM "
+                                          "Tbl_App_KardexCompras WHERE Saldo = :saldo ORDER BY Id"),
+                           {{QStringLiteral("saldo"), compra}});
+    } catch (const DbError& e) {
+        avisarError(QStringLiteral("ReimpresionCompras"), e.message());
+    }
+}
+
+void TFrmReimpresionCompras::CmbDiasChange() {
+    const int i = CmbDias->currentIndex();
+    Filtro = {};
+    Filtro.Dias = i >= 0 && i < static_cast<int>(std::size(kPeriodos)) ? kPeriodos[i].second : std::nullopt;
+    Listar();
+}
+
+void TFrmReimpresionCompras::CmbProveedorChange() {
+    const int i = CmbProveedor->currentIndex();
+    Filtro.Dias.reset();
+    Filtro.Proveedor = i >= 0 && i < IndiceProveedores.size() ? IndiceProveedores.at(i) : 0;
+    Filtro.Documento = Edit1->text();
+    Listar();
+}
+
+void TFrmReimpresionCompras::Edit1Enter() {
+    if (Edit1->text().isEmpty())
+        return;
+    CmbProveedorChange();
+}
+
+void TFrmReimpresionCompras::Edit1Change() {
+    if (!Edit1->text().isEmpty())
+        return;
+    CmbProveedorChange();
+}
+
+void TFrmReimpresionCompras::BitBtn3Click() {
+    const int compra = compraElegida();
+    if (compra == 0)
+        return;
+    accept();
+    try {
+        ImprimirComprobanteCompra(principal_, compra);
+    } catch (const std::exception& e) {
+        avisarError(QStringLiteral("ComprobanteCompra"), QString::fromUtf8(e.what()));
+    }
+}
+
+void TFrmReimpresionCompras::BitBtn1Click() {
+    const int compra = compraElegida();
+    if (compra == 0 || !Padre)
+        return;
+    try {
+        Padre->AgregarEtiquetas(EtiquetasDeCompra(principal_.cnn, compra));
+    } catch (const DbError& e) {
+        avisarError(QStringLiteral("ReimpresionCompras"), e.message());
+        return;
+    }
+    accept();
+}
