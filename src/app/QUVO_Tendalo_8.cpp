@@ -1,4 +1,5 @@
 #include "cash/RegistrarCaja.h"
+#include "invoicing/RegistrarFacturacion.h"
 #include "platform/core/QtTranslations.h"
 #include "products/RegistrarProductos.h"
 #include "purchasing/RegistrarCompras.h"
@@ -17,5 +18,6 @@ int main(int argc, char** argv) {
         RegistrarCaja(principal);
         RegistrarCompras(principal);
         RegistrarReportes(principal);
+        RegistrarFacturacion(principal);
     });
 }
