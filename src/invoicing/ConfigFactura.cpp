@@ -14,12 +14,6 @@ using platform::db::text;
 
 namespace {
 
-QString valor(TContexto& ctx, int id) {
-    return text(platform::db::scalar(ctx.cnn,
-                                     QStringLiteral("SELECT Valor FROM Tbl_App_Configuracion WHERE Id = :id"),
-                                     {{QStringLiteral("id"), id}}));
-}
-
 QString bandera(bool b) {
     return b ? QStringLiteral("1") : QStringLiteral("0");
 }
@@ -42,6 +36,12 @@ bool sonDigitos(const QString& t) {
 
 } // namespace
 
+QString LeeConfiguracionId(TContexto& ctx, int id) {
+    return text(platform::db::scalar(ctx.cnn,
+                                     QStringLiteral("SELECT Valor FROM Tbl_App_Configuracion WHERE Id = :id"),
+                                     {{QStringLiteral("id"), id}}));
+}
+
 void GuardaConfiguracionId(TContexto& ctx, int id, const QString& v) {
     const platform::db::Params p{{QStringLiteral("id"), id}, {QStringLiteral("valor"), v}};
     if (platform::db::execCount(
@@ -54,14 +54,14 @@ void GuardaConfiguracionId(TContexto& ctx, int id, const QString& v) {
 TConfigFactura LeeConfigFactura(TContexto& ctx) {
     namespace k = ajustes_timbrado;
     TConfigFactura c;
-    c.RFC = valor(ctx, 71);
-    c.Cuenta = valor(ctx, 72);
-    c.Password = valor(ctx, 73);
-    c.IVA = valor(ctx, 70);
-    c.Certificado = valor(ctx, 147);
-    c.Llave = valor(ctx, 148);
-    c.ClaveLlave = valor(ctx, 149);
-    c.Prueba = valor(ctx, 150) != QLatin1String("0");
+    c.RFC = LeeConfiguracionId(ctx, 71);
+    c.Cuenta = LeeConfiguracionId(ctx, 72);
+    c.Password = LeeConfiguracionId(ctx, 73);
+    c.IVA = LeeConfiguracionId(ctx, 70);
+    c.Certificado = LeeConfiguracionId(ctx, 147);
+    c.Llave = LeeConfiguracionId(ctx, 148);
+    c.ClaveLlave = LeeConfiguracionId(ctx, 149);
+    c.Prueba = LeeConfiguracionId(ctx, 150) != QLatin1String("0");
     c.Correo = ctx.ConfCuenta;
     c.SMTPServer = ctx.ConfSMTPServer;
     c.SMTPUser = ctx.ConfSMPTUser;
@@ -69,10 +69,10 @@ TConfigFactura LeeConfigFactura(TContexto& ctx) {
     c.SMTPPuerto = ctx.ConfSMTPPuerto;
     c.CorreoCopia = ctx.ConfCuentacopia;
     c.MensajeCorreo = ctx.ConfMensajeCorreo;
-    c.CorreoAut = valor(ctx, 158) == QLatin1String("1");
-    c.XmlAut = valor(ctx, 159) == QLatin1String("1");
-    c.MensajeSiempre = valor(ctx, 177) == QLatin1String("1");
-    c.TLS = valor(ctx, 213) == QLatin1String("1");
+    c.CorreoAut = LeeConfiguracionId(ctx, 158) == QLatin1String("1");
+    c.XmlAut = LeeConfiguracionId(ctx, 159) == QLatin1String("1");
+    c.MensajeSiempre = LeeConfiguracionId(ctx, 177) == QLatin1String("1");
+    c.TLS = LeeConfiguracionId(ctx, 213) == QLatin1String("1");
     if (ctx.Configuracion) {
         TSistema& s = *ctx.Configuracion;
         c.Facturacion40 = s.ConfFacturacion33.Dat(1) == QLatin1String("1");

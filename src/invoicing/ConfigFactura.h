@@ -28,6 +28,9 @@ QString ValidaConfigFactura(const TConfigFactura& c, bool timbrado);
 // the main window's fields. Call ValidaConfigFactura first; throws on a database error.
 void GuardaConfigFactura(TContexto& ctx, const TConfigFactura& c, bool timbrado);
 
+// One setting of Tbl_App_Configuracion, "" when absent.
+QString LeeConfiguracionId(TContexto& ctx, int id);
+
 // One setting of Tbl_App_Configuracion, written at once (the invoice path, TLS, "Pedir al
 // facturar").
 void GuardaConfiguracionId(TContexto& ctx, int id, const QString& valor);

@@ -113,11 +113,7 @@ QString TFrmTimbrado::consultar(TServicioFEL servicio) {
         hide();
         return {};
     }
-    const QString direccion = a.DireccionFEL.trimmed();
-    TServicioTimbrado s(servicio,
-                        (direccion.endsWith(u'/') ? direccion.chopped(1) : direccion) +
-                            TServicioTimbrado::Ruta(servicio),
-                        a.Red);
+    TServicioTimbrado s(servicio, DireccionServicio(a, servicio), a.Red);
     try {
         const TRespuestaCreditos r = s.ConsultarCreditos(a.Usuario, a.Password);
         if (!r.OperacionExitosa) {

@@ -1,5 +1,6 @@
 #include "invoicing/Timbrado.h"
 
+#include "invoicing/ConfigFactura.h"
 #include "invoicing/TimbreFiscal.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Sql.h"
@@ -17,12 +18,6 @@ using platform::net::SoapFault;
 using platform::net::SoapHttpError;
 
 namespace {
-
-QString configuracion(TContexto& ctx, int id) {
-    return text(platform::db::scalar(ctx.cnn,
-                                     QStringLiteral("SELECT Valor FROM Tbl_App_Configuracion WHERE Id = :id"),
-                                     {{QStringLiteral("id"), id}}));
-}
 
 const QList<QPair<TEstadoTimbrado, QString>>& nombres() {
     static const QList<QPair<TEstadoTimbrado, QString>> n = {
@@ -76,14 +71,21 @@ QString NombreEstado(TEstadoTimbrado estado) {
     return {};
 }
 
+QString DireccionServicio(const TAjustesTimbrado& a, TServicioFEL servicio) {
+    const QString d = a.DireccionFEL.trimmed();
+    if (d.endsWith(QLatin1String(".svc")))
+        return d;
+    return (d.endsWith(u'/') ? d.chopped(1) : d) + TServicioTimbrado::Ruta(servicio);
+}
+
 TAjustesTimbrado LeeAjustesTimbrado(TContexto& ctx) {
     namespace k = ajustes_timbrado;
     TAjustesTimbrado a;
-    a.Usuario = configuracion(ctx, 72);
-    a.Password = configuracion(ctx, 73);
-    a.Certificado = configuracion(ctx, 147);
-    a.Llave = configuracion(ctx, 148);
-    a.ClaveLlave = configuracion(ctx, 149);
+    a.Usuario = LeeConfiguracionId(ctx, 72);
+    a.Password = LeeConfiguracionId(ctx, 73);
+    a.Certificado = LeeConfiguracionId(ctx, 147);
+    a.Llave = LeeConfiguracionId(ctx, 148);
+    a.ClaveLlave = LeeConfiguracionId(ctx, 149);
     if (ctx.Configuracion) {
         TSistema& s = *ctx.Configuracion;
         a.Nube = s.LeerConf(k::kNube, QVGlobal) == QLatin1String("1");
@@ -188,6 +190,12 @@ void TTimbrador::guardar(TRegistroTimbrado& r, TEstadoTimbrado estado, const QSt
     tx.commit();
 }
 
+TResultadoTimbrado TTimbrador::terminar(TRegistroTimbrado& r, TEstadoTimbrado fin,
+                                        const QStringList& mensajes) {
+    guardar(r, fin, mensajes.join(u'\n'));
+    return {fin, {}, mensajes};
+}
+
 TResultadoTimbrado TTimbrador::timbrado(TRegistroTimbrado& r, const QString& xml, const QString& uuid) {
     r.XmlTimbrado = xml;
     r.UUID = uuid;
@@ -258,20 +266,13 @@ std::optional<TRespuestaTFD> TTimbrador::recuperar(const TServicioTimbrado& s, c
 }
 
 TResultadoTimbrado TTimbrador::porProveedor(TServicioFEL servicio, TRegistroTimbrado& r) {
-    const QString direccion = a_.DireccionFEL.trimmed();
-    TServicioTimbrado s(servicio,
-                        direccion.endsWith(QLatin1String(".svc"))
-                            ? direccion
-                            : (direccion.endsWith(u'/') ? direccion.chopped(1) : direccion) +
-                                  TServicioTimbrado::Ruta(servicio),
-                        a_.Red);
+    TServicioTimbrado s(servicio, DireccionServicio(a_, servicio), a_.Red);
     QStringList mensajes;
     // The answer to an earlier send never came: ask for the stamp before sending again.
     if (r.Estado == TEstadoTimbrado::Enviado || r.Estado == TEstadoTimbrado::EnviadoDesconocido) {
         const std::optional<TRespuestaTFD> q = recuperar(s, r, mensajes);
         if (!q) {
-            guardar(r, TEstadoTimbrado::EnviadoDesconocido, mensajes.join(u'\n'));
-            return {TEstadoTimbrado::EnviadoDesconocido, {}, mensajes};
+            return terminar(r, TEstadoTimbrado::EnviadoDesconocido, mensajes);
         }
         if (q->OperacionExitosa)
             return timbrado(r, q->XMLResultado, uuidDe(q->XMLResultado, q->Timbre));
@@ -287,33 +288,27 @@ TResultadoTimbrado TTimbrador::porProveedor(TServicioFEL servicio, TRegistroTimb
             if (q && q->OperacionExitosa)
                 return timbrado(r, q->XMLResultado, uuidDe(q->XMLResultado, q->Timbre));
             mensajes << MensajesRechazo(t, servicio);
-            guardar(r, TEstadoTimbrado::EnviadoDesconocido, mensajes.join(u'\n'));
-            return {TEstadoTimbrado::EnviadoDesconocido, {}, mensajes};
+            return terminar(r, TEstadoTimbrado::EnviadoDesconocido, mensajes);
         }
         mensajes << MensajesRechazo(t, servicio);
-        guardar(r, TEstadoTimbrado::Fallido, mensajes.join(u'\n'));
-        return {TEstadoTimbrado::Fallido, {}, mensajes};
+        return terminar(r, TEstadoTimbrado::Fallido, mensajes);
     } catch (const HttpError& e) {
         const TEstadoTimbrado fin =
             e.mayHaveArrived() ? TEstadoTimbrado::EnviadoDesconocido : TEstadoTimbrado::Fallido;
         mensajes << excepcion(e.message());
-        guardar(r, fin, mensajes.join(u'\n'));
-        return {fin, {}, mensajes};
+        return terminar(r, fin, mensajes);
     } catch (const SoapHttpError& e) {
         const TEstadoTimbrado fin =
             respuestaIncierta(e.status()) ? TEstadoTimbrado::EnviadoDesconocido : TEstadoTimbrado::Fallido;
         mensajes << excepcion(e.message());
-        guardar(r, fin, mensajes.join(u'\n'));
-        return {fin, {}, mensajes};
+        return terminar(r, fin, mensajes);
     } catch (const SoapFault& e) {
         mensajes << excepcion(e.message());
-        guardar(r, TEstadoTimbrado::Fallido, mensajes.join(u'\n'));
-        return {TEstadoTimbrado::Fallido, {}, mensajes};
+        return terminar(r, TEstadoTimbrado::Fallido, mensajes);
     } catch (const NetError& e) {
         // An answer that cannot be read may still stand for a stamp.
         mensajes << excepcion(e.message());
-        guardar(r, TEstadoTimbrado::EnviadoDesconocido, mensajes.join(u'\n'));
-        return {TEstadoTimbrado::EnviadoDesconocido, {}, mensajes};
+        return terminar(r, TEstadoTimbrado::EnviadoDesconocido, mensajes);
     }
 }
 
@@ -334,21 +329,18 @@ TResultadoTimbrado TTimbrador::porNube(TRegistroTimbrado& r) {
         } else if (n.Codigo.isEmpty() && n.Status != 200) {
             mensajes << QStringLiteral("Error HTTP %1: %2").arg(n.Status).arg(n.StatusText);
             if (respuestaIncierta(n.Status)) {
-                guardar(r, TEstadoTimbrado::EnviadoDesconocido, mensajes.join(u'\n'));
-                return {TEstadoTimbrado::EnviadoDesconocido, {}, mensajes};
+                return terminar(r, TEstadoTimbrado::EnviadoDesconocido, mensajes);
             }
         } else {
             mensajes << QStringLiteral("Error: ") + n.Errmsg;
         }
-        guardar(r, TEstadoTimbrado::Fallido, mensajes.join(u'\n'));
-        return {TEstadoTimbrado::Fallido, {}, mensajes};
+        return terminar(r, TEstadoTimbrado::Fallido, mensajes);
     } catch (const HttpError& e) {
         // The cloud cannot be asked whether it stamped: the state says so until a retry.
         const TEstadoTimbrado fin =
             e.mayHaveArrived() ? TEstadoTimbrado::EnviadoDesconocido : TEstadoTimbrado::Fallido;
         mensajes << excepcion(e.message());
-        guardar(r, fin, mensajes.join(u'\n'));
-        return {fin, {}, mensajes};
+        return terminar(r, fin, mensajes);
     }
 }
 

@@ -33,6 +33,8 @@ inline const QString kToken = QStringLiteral("TokenTimbradoQUVO");
 } // namespace ajustes_timbrado
 
 TAjustesTimbrado LeeAjustesTimbrado(TContexto& ctx);
+// The provider's endpoint of that service: the host given, or a full address ending in ".svc".
+QString DireccionServicio(const TAjustesTimbrado& a, TServicioFEL servicio);
 
 enum class TEstadoTimbrado { Sellado, Enviado, Timbrado, Fallido, EnviadoDesconocido };
 QString NombreEstado(TEstadoTimbrado estado);
@@ -75,6 +77,7 @@ private:
     std::optional<TRespuestaTFD> recuperar(const TServicioTimbrado& s, const TRegistroTimbrado& r,
                                            QStringList& mensajes);
     void guardar(TRegistroTimbrado& r, TEstadoTimbrado estado, const QString& mensaje);
+    TResultadoTimbrado terminar(TRegistroTimbrado& r, TEstadoTimbrado fin, const QStringList& mensajes);
     TResultadoTimbrado timbrado(TRegistroTimbrado& r, const QString& xml, const QString& uuid);
     void estado(const QString& texto);
 

@@ -6,6 +6,7 @@
 #include "shell/Contexto.h"
 #include "shell/Sistema.h"
 #include "support/Instalacion.h"
+#include "support/Principal.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QCheckBox>
@@ -92,6 +93,9 @@ TEST_P(ConfigFacturaVentana, AceptarGuardaElPanelYSeLeeIgual) {
 
     // Opening again shows what was saved.
     ventana->BtnConfiguracion->click();
+    ventana->show();
+    EXPECT_TRUE(
+        ventana->grab().save(PrincipalPrueba::carpetaSalida() + QStringLiteral("/config-factura.png")));
     EXPECT_EQ(ventana->TxtFolio->text(), QStringLiteral("120"));
     EXPECT_EQ(ventana->TxtPassTim->text(), QStringLiteral("o'brien"));
 }
