@@ -6,10 +6,10 @@
 #include "shell/Contexto.h"
 #include "shell/Sistema.h"
 #include "support/Instalacion.h"
-#include "support/Principal.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -26,6 +26,15 @@ QString config(TContexto& ctx, int id) {
     return platform::db::text(platform::db::scalar(
         ctx.cnn, QStringLiteral("SELECT Valor FROM Tbl_App_Configuracion WHERE Id = :id"),
         {{QStringLiteral("id"), id}}));
+}
+
+// Where the test leaves its picture for a reviewer.
+QString carpetaSalida() {
+    QString d = qEnvironmentVariable("QUVO_TEST_OUTPUT");
+    if (d.isEmpty())
+        d = QStringLiteral(QUVO_TEST_OUTPUT_DEFAULT);
+    QDir().mkpath(d);
+    return d;
 }
 
 } // namespace
@@ -94,8 +103,7 @@ TEST_P(ConfigFacturaVentana, AceptarGuardaElPanelYSeLeeIgual) {
     // Opening again shows what was saved.
     ventana->BtnConfiguracion->click();
     ventana->show();
-    EXPECT_TRUE(
-        ventana->grab().save(PrincipalPrueba::carpetaSalida() + QStringLiteral("/config-factura.png")));
+    EXPECT_TRUE(ventana->grab().save(carpetaSalida() + QStringLiteral("/config-factura.png")));
     EXPECT_EQ(ventana->TxtFolio->text(), QStringLiteral("120"));
     EXPECT_EQ(ventana->TxtPassTim->text(), QStringLiteral("o'brien"));
 }
