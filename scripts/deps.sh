@@ -15,6 +15,8 @@ quvo_packages=(
     libgtest-dev libpoppler-qt6-dev zlib1g-dev openssl postgresql xvfb xauth libbenchmark-dev
     # the invoice tests: the authority's schemas and transforms read with libxml2 and libxslt
     libxml2-dev libxslt1-dev
+    # the stamping tests' fake provider (HTTPS on loopback)
+    libcpp-httplib-dev
 )
 
 quvo_install_deps() {

@@ -1,5 +1,6 @@
 #include "admin/RegistrarAdmin.h"
 #include "cash/RegistrarCaja.h"
+#include "invoicing/RegistrarFacturacion.h"
 #include "platform/core/QtTranslations.h"
 #include "products/RegistrarProductos.h"
 #include "purchasing/RegistrarCompras.h"
@@ -22,5 +23,6 @@ int main(int argc, char** argv) {
         RegistrarCompras(principal);
         RegistrarReportes(principal);
         RegistrarAdmin(principal);
+        RegistrarFacturacion(principal);
     });
 }

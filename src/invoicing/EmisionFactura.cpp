@@ -1,6 +1,7 @@
 #include "invoicing/EmisionFactura.h"
 
 #include "invoicing/CadenaOriginal.h"
+#include "invoicing/ConfigFactura.h"
 #include "invoicing/OpenSSL.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Sql.h"
@@ -8,16 +9,6 @@
 
 using platform::db::first;
 using platform::db::text;
-
-namespace {
-
-QString configuracion(TContexto& ctx, int id) {
-    return text(platform::db::scalar(ctx.cnn,
-                                     QStringLiteral("SELECT Valor FROM Tbl_App_Configuracion WHERE Id = :id"),
-                                     {{QStringLiteral("id"), id}}));
-}
-
-} // namespace
 
 std::vector<TNotaFactura> LeeNotasFactura(TContexto& ctx, const std::vector<int>& ids) {
     std::vector<TNotaFactura> notas;
@@ -148,14 +139,14 @@ TFacturaConstruida ConstruyeFactura(TContexto& ctx, const TSolicitudFactura& s, 
     }
     e.INE = s.INE;
 
-    const TCertificadoEmisor cer = LeeCertificadoEmisor(configuracion(ctx, 147));
+    const TCertificadoEmisor cer = LeeCertificadoEmisor(LeeConfiguracionId(ctx, 147));
     e.NoCertificado = cer.NoCertificado;
     e.Certificado = cer.Certificado;
 
     f.Comprobante.emplace(std::move(e), std::move(calculo));
     f.CadenaOriginal = f.Comprobante->CadenaOriginal();
     TOpenSSL sellador;
-    sellador.AsignarLlavePrivada(configuracion(ctx, 148), configuracion(ctx, 149));
+    sellador.AsignarLlavePrivada(LeeConfiguracionId(ctx, 148), LeeConfiguracionId(ctx, 149));
     f.Sello = sellador.HacerDigestion(f.CadenaOriginal.toUtf8(), TMetodoDigestion::tdSHA256);
     f.Xml = f.Comprobante->Xml(f.Sello);
     return f;

@@ -926,6 +926,26 @@ table Tbl_Tmp_Ticket main
 )";
 
 // Electronic invoices and payment receipts.
+// One row per invoice sent for stamping, written before anything is sent, so a stamp whose
+// answer was lost can be asked for again and never paid twice. Referencia is never reused
+// while a stamp may exist for it.
+constexpr const char* kTimbrados = R"(
+table Tbl_App_Timbrados main
+  Id autoid
+  Referencia text(255) notnull
+  Serie text(255)
+  Folio text(255)
+  Servicio text(20)               -- FEL or NUBE
+  Estado text(20)                 -- Sellado, Enviado, Timbrado, Fallido, EnviadoDesconocido
+  XmlSellado memo
+  XmlTimbrado memo
+  UUID text(255)
+  Mensaje memo
+  Intentos int
+  FechaEstado datetime
+  unique Referencia
+)";
+
 constexpr const char* kFacturas = R"(
 table Tbl_App_SaldosCFDIPagos main
   Id int key                      -- from counter 30
@@ -1506,6 +1526,7 @@ std::string source() {
     s += table("\ntable Tbl_App_KardexCFDI main\n  Id autoid\n", {kKardexCFDIColumns, "  index Folio\n"});
     s += table("\ntable Tbl_App_PRE_KardexCFDI main\n  Id autoid\n", {kKardexCFDIColumns});
     s += kFacturas;
+    s += kTimbrados;
 
     s += kCompras;
     s += table(

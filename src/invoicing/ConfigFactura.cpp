@@ -1,0 +1,161 @@
+#include "invoicing/ConfigFactura.h"
+
+#include "invoicing/Timbrado.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Transaction.h"
+#include "shell/ConfGeneral.h"
+#include "shell/Contexto.h"
+#include "shell/Sistema.h"
+
+#include <QUrl>
+
+using platform::db::exec;
+using platform::db::text;
+
+namespace {
+
+QString bandera(bool b) {
+    return b ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+bool esDireccionSegura(const QString& d) {
+    if (d.trimmed().isEmpty())
+        return true;
+    const QUrl u(d.trimmed());
+    return u.isValid() && u.scheme() == QLatin1String("https") && !u.host().isEmpty();
+}
+
+bool sonDigitos(const QString& t) {
+    if (t.isEmpty())
+        return false;
+    for (const QChar c : t)
+        if (!c.isDigit())
+            return false;
+    return true;
+}
+
+} // namespace
+
+QString LeeConfiguracionId(TContexto& ctx, int id) {
+    return text(platform::db::scalar(ctx.cnn,
+                                     QStringLiteral("SELECT Valor FROM Tbl_App_Configuracion WHERE Id = :id"),
+                                     {{QStringLiteral("id"), id}}));
+}
+
+void GuardaConfiguracionId(TContexto& ctx, int id, const QString& v) {
+    const platform::db::Params p{{QStringLiteral("id"), id}, {QStringLiteral("valor"), v}};
+    if (platform::db::execCount(
+            ctx.cnn, QStringLiteral("UPDATE Tbl_App_Configuracion SET Valor = :valor WHERE Id = :id"), p) ==
+        0)
+        exec(ctx.cnn, QStringLiteral("INSERT INTO Tbl_App_Configuracion (Id, Valor) VALUES (:id, :valor)"),
+             p);
+}
+
+TConfigFactura LeeConfigFactura(TContexto& ctx) {
+    namespace k = ajustes_timbrado;
+    TConfigFactura c;
+    c.RFC = LeeConfiguracionId(ctx, 71);
+    c.Cuenta = LeeConfiguracionId(ctx, 72);
+    c.Password = LeeConfiguracionId(ctx, 73);
+    c.IVA = LeeConfiguracionId(ctx, 70);
+    c.Certificado = LeeConfiguracionId(ctx, 147);
+    c.Llave = LeeConfiguracionId(ctx, 148);
+    c.ClaveLlave = LeeConfiguracionId(ctx, 149);
+    c.Prueba = LeeConfiguracionId(ctx, 150) != QLatin1String("0");
+    c.Correo = ctx.ConfCuenta;
+    c.SMTPServer = ctx.ConfSMTPServer;
+    c.SMTPUser = ctx.ConfSMPTUser;
+    c.SMTPPass = ctx.ConfSMTPPass;
+    c.SMTPPuerto = ctx.ConfSMTPPuerto;
+    c.CorreoCopia = ctx.ConfCuentacopia;
+    c.MensajeCorreo = ctx.ConfMensajeCorreo;
+    c.CorreoAut = LeeConfiguracionId(ctx, 158) == QLatin1String("1");
+    c.XmlAut = LeeConfiguracionId(ctx, 159) == QLatin1String("1");
+    c.MensajeSiempre = LeeConfiguracionId(ctx, 177) == QLatin1String("1");
+    c.TLS = LeeConfiguracionId(ctx, 213) == QLatin1String("1");
+    if (ctx.Configuracion) {
+        TSistema& s = *ctx.Configuracion;
+        c.Facturacion40 = s.ConfFacturacion33.Dat(1) == QLatin1String("1");
+        c.BloquearCliente = s.ConfFacturacion33.Dat(2) == QLatin1String("1");
+        c.Nube = s.LeerConf(k::kNube, QVGlobal) == QLatin1String("1");
+        c.DireccionFEL = s.LeerConf(k::kDireccionFEL, QVGlobal);
+        c.DireccionNubeTimbrado = s.LeerConf(k::kNubeTimbrado, QVGlobal);
+        c.DireccionNubeCreditos = s.LeerConf(k::kNubeCreditos, QVGlobal);
+        c.DireccionNubeCancelacion = s.LeerConf(k::kNubeCancelacion, QVGlobal);
+        c.Token = s.LeerConf(k::kToken, QVGlobal);
+    }
+    const auto fila = platform::db::first(
+        ctx.cnn, QStringLiteral("SELECT FacturaSerie, FacturaConsecutivo FROM Tbl_App_Consecutivos"));
+    if (fila) {
+        c.Serie = text(fila->value(0));
+        c.Folio = text(fila->value(1));
+    }
+    return c;
+}
+
+QString ValidaConfigFactura(const TConfigFactura& c, bool timbrado) {
+    bool ok = false;
+    const double iva = c.IVA.trimmed().toDouble(&ok);
+    if (!ok || iva < 0 || iva > 100)
+        return QStringLiteral("El IVA debe ser un número entre 0 y 100.");
+    if (!timbrado)
+        return {};
+    if (!sonDigitos(c.Folio.trimmed()))
+        return QStringLiteral("El folio debe ser un número.");
+    if (!c.SMTPPuerto.trimmed().isEmpty() && !sonDigitos(c.SMTPPuerto.trimmed()))
+        return QStringLiteral("El puerto SMTP debe ser un número.");
+    if (c.MensajeCorreo.size() > 250)
+        return QStringLiteral("El mensaje del correo admite a lo más 250 caracteres.");
+    for (const QString& d :
+         {c.DireccionFEL, c.DireccionNubeTimbrado, c.DireccionNubeCreditos, c.DireccionNubeCancelacion})
+        if (!esDireccionSegura(d))
+            return QStringLiteral("Las direcciones de timbrado deben empezar con https://.");
+    return {};
+}
+
+void GuardaConfigFactura(TContexto& ctx, const TConfigFactura& c, bool timbrado) {
+    namespace k = ajustes_timbrado;
+    platform::db::Transaction tx(ctx.cnn);
+    if (!timbrado) {
+        GuardaConfiguracionId(ctx, 71, c.RFC);
+        GuardaConfiguracionId(ctx, 72, c.Cuenta);
+        GuardaConfiguracionId(ctx, 73, c.Password);
+        GuardaConfiguracionId(ctx, 70, c.IVA.trimmed());
+        tx.commit();
+        ctx.ConfIVA = c.IVA.trimmed().toDouble();
+        return;
+    }
+    const QList<QPair<int, QString>> textos = {
+        {72, c.Cuenta},       {73, c.Password},       {70, c.IVA.trimmed()},       {147, c.Certificado},
+        {148, c.Llave},       {149, c.ClaveLlave},    {150, bandera(c.Prueba)},    {152, c.Correo},
+        {153, c.CorreoCopia}, {154, c.SMTPServer},    {155, c.SMTPUser},           {156, c.SMTPPass},
+        {157, c.SMTPPuerto},  {175, c.MensajeCorreo}, {158, bandera(c.CorreoAut)}, {159, bandera(c.XmlAut)}};
+    for (const auto& [id, v] : textos)
+        GuardaConfiguracionId(ctx, id, v);
+    grupos::escribir(ctx.cnn, QStringLiteral("tbl_app_ConfiguracionV2"), 0, 2, bandera(c.BloquearCliente));
+    if (ctx.Configuracion) {
+        TSistema& s = *ctx.Configuracion;
+        s.GuardarConf(k::kDireccionFEL, c.DireccionFEL.trimmed(), QVGlobal);
+        s.GuardarConf(k::kNubeTimbrado, c.DireccionNubeTimbrado.trimmed(), QVGlobal);
+        s.GuardarConf(k::kNubeCreditos, c.DireccionNubeCreditos.trimmed(), QVGlobal);
+        s.GuardarConf(k::kNubeCancelacion, c.DireccionNubeCancelacion.trimmed(), QVGlobal);
+        s.GuardarConf(k::kToken, c.Token.trimmed(), QVGlobal);
+    }
+    exec(ctx.cnn,
+         QStringLiteral("UPDATE Tbl_App_Consecutivos SET FacturaSerie = :serie, FacturaConsecutivo = :folio"),
+         {{QStringLiteral("serie"), c.Serie}, {QStringLiteral("folio"), c.Folio.trimmed().toLongLong()}});
+    tx.commit();
+
+    ctx.ConfIVA = c.IVA.trimmed().toDouble();
+    ctx.ConfCorreoAut = bandera(c.CorreoAut);
+    ctx.ConfXMLAut = bandera(c.XmlAut);
+    ctx.ConfCuenta = c.Correo;
+    ctx.ConfCuentacopia = c.CorreoCopia;
+    ctx.ConfSMTPServer = c.SMTPServer;
+    ctx.ConfSMPTUser = c.SMTPUser;
+    ctx.ConfSMTPPass = c.SMTPPass;
+    ctx.ConfSMTPPuerto = c.SMTPPuerto;
+    ctx.ConfMensajeCorreo = c.MensajeCorreo;
+    if (ctx.Configuracion)
+        ctx.Configuracion->ConfFacturacion33.SetDat(2, bandera(c.BloquearCliente));
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+class TContexto;
+
+// The invoicing settings the dialog edits: the remote-generation panel (Ids 71, 72, 73, 70) and
+// the stamping panel (provider account, certificate and key, mail, series and folio, the
+// stamping addresses and the cloud token).
+struct TConfigFactura {
+    QString RFC, Cuenta, Password, IVA;
+    QString Certificado, Llave, ClaveLlave;
+    bool Prueba = true;
+    QString Correo, CorreoCopia, SMTPServer, SMTPUser, SMTPPass, SMTPPuerto, MensajeCorreo;
+    bool CorreoAut = false, XmlAut = false, MensajeSiempre = false, TLS = false;
+    bool Facturacion40 = false, BloquearCliente = false, Nube = false;
+    QString DireccionFEL, DireccionNubeTimbrado, DireccionNubeCreditos, DireccionNubeCancelacion, Token;
+    QString Serie, Folio;
+};
+
+// Read from the database each time the dialog opens a panel.
+TConfigFactura LeeConfigFactura(TContexto& ctx);
+
+// Empty when the panel can be saved; else what the user must fix.
+QString ValidaConfigFactura(const TConfigFactura& c, bool timbrado);
+
+// Writes the shown panel in one transaction (a failure writes nothing) and, after the commit,
+// the main window's fields. Call ValidaConfigFactura first; throws on a database error.
+void GuardaConfigFactura(TContexto& ctx, const TConfigFactura& c, bool timbrado);
+
+// One setting of Tbl_App_Configuracion, "" when absent.
+QString LeeConfiguracionId(TContexto& ctx, int id);
+
+// One setting of Tbl_App_Configuracion, written at once (the invoice path, TLS, "Pedir al
+// facturar").
+void GuardaConfiguracionId(TContexto& ctx, int id, const QString& valor);

@@ -1,0 +1,366 @@
+#include "invoicing/Timbrado.h"
+
+#include "invoicing/ConfigFactura.h"
+#include "invoicing/TimbreFiscal.h"
+#include "platform/core/Clock.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Transaction.h"
+#include "shell/Contexto.h"
+#include "shell/Sistema.h"
+
+#include <QXmlStreamReader>
+
+using platform::db::exec;
+using platform::db::text;
+using platform::net::HttpError;
+using platform::net::NetError;
+using platform::net::SoapFault;
+using platform::net::SoapHttpError;
+
+namespace {
+
+const QList<QPair<TEstadoTimbrado, QString>>& nombres() {
+    static const QList<QPair<TEstadoTimbrado, QString>> n = {
+        {TEstadoTimbrado::Sellado, QStringLiteral("Sellado")},
+        {TEstadoTimbrado::Enviado, QStringLiteral("Enviado")},
+        {TEstadoTimbrado::Timbrado, QStringLiteral("Timbrado")},
+        {TEstadoTimbrado::Fallido, QStringLiteral("Fallido")},
+        {TEstadoTimbrado::EnviadoDesconocido, QStringLiteral("EnviadoDesconocido")}};
+    return n;
+}
+
+TEstadoTimbrado estadoDe(const QString& nombre) {
+    for (const auto& [e, n] : nombres())
+        if (n == nombre)
+            return e;
+    return TEstadoTimbrado::Sellado;
+}
+
+// The seal the issuer put on the document, for the query by seal.
+QString selloDe(const QString& xml) {
+    QXmlStreamReader r(xml);
+    while (!r.atEnd())
+        if (r.readNext() == QXmlStreamReader::StartElement)
+            return r.attributes().value(QStringLiteral("Sello")).toString();
+    return {};
+}
+
+QString uuidDe(const QString& xml, const std::optional<TTimbre33>& timbre) {
+    try {
+        return LeeTimbreFiscal(xml).UUID;
+    } catch (const std::exception&) {
+        return timbre ? timbre->UUID : QString();
+    }
+}
+
+QString excepcion(const QString& mensaje) {
+    return QStringLiteral("Error generado en el proceso de timbrado. Mensaje: ") + mensaje;
+}
+
+// An HTTP status the provider gives when it may have stamped before failing.
+bool respuestaIncierta(int status) {
+    return status >= 500;
+}
+
+} // namespace
+
+QString NombreEstado(TEstadoTimbrado estado) {
+    for (const auto& [e, n] : nombres())
+        if (e == estado)
+            return n;
+    return {};
+}
+
+QString DireccionServicio(const TAjustesTimbrado& a, TServicioFEL servicio) {
+    const QString d = a.DireccionFEL.trimmed();
+    if (d.endsWith(QLatin1String(".svc")))
+        return d;
+    return (d.endsWith(u'/') ? d.chopped(1) : d) + TServicioTimbrado::Ruta(servicio);
+}
+
+TAjustesTimbrado LeeAjustesTimbrado(TContexto& ctx) {
+    namespace k = ajustes_timbrado;
+    TAjustesTimbrado a;
+    a.Usuario = LeeConfiguracionId(ctx, 72);
+    a.Password = LeeConfiguracionId(ctx, 73);
+    a.Certificado = LeeConfiguracionId(ctx, 147);
+    a.Llave = LeeConfiguracionId(ctx, 148);
+    a.ClaveLlave = LeeConfiguracionId(ctx, 149);
+    if (ctx.Configuracion) {
+        TSistema& s = *ctx.Configuracion;
+        a.Nube = s.LeerConf(k::kNube, QVGlobal) == QLatin1String("1");
+        a.DireccionFEL = s.LeerConf(k::kDireccionFEL, QVGlobal);
+        a.DireccionesNube.Timbrado = s.LeerConf(k::kNubeTimbrado, QVGlobal);
+        a.DireccionesNube.Creditos = s.LeerConf(k::kNubeCreditos, QVGlobal);
+        a.DireccionesNube.Cancelacion = s.LeerConf(k::kNubeCancelacion, QVGlobal);
+        a.DireccionesNube.Token = s.LeerConf(k::kToken, QVGlobal);
+    }
+    return a;
+}
+
+std::optional<TRegistroTimbrado> LeeRegistroTimbrado(TContexto& ctx, const QString& referencia) {
+    const auto row = platform::db::first(
+        ctx.cnn,
+        QStringLiteral(
+            "SELECT Referencia, Serie, Folio, Servicio, Estado, XmlSellado, XmlTimbrado, UUID, Mensaje, "
+            "Intentos FROM Tbl_App_Timbrados WHERE Referencia = :ref"),
+        {{QStringLiteral("ref"), referencia}});
+    if (!row)
+        return std::nullopt;
+    TRegistroTimbrado r;
+    r.Referencia = text(row->value(0));
+    r.Serie = text(row->value(1));
+    r.Folio = text(row->value(2));
+    r.Servicio = text(row->value(3));
+    r.Estado = estadoDe(text(row->value(4)));
+    r.XmlSellado = text(row->value(5));
+    r.XmlTimbrado = text(row->value(6));
+    r.UUID = text(row->value(7));
+    r.Mensaje = text(row->value(8));
+    r.Intentos = row->value(9).toInt();
+    return r;
+}
+
+QStringList MensajesRechazo(const TRespuestaTFD& r, TServicioFEL servicio) {
+    QStringList m;
+    QString texto =
+        QStringLiteral("Error!!!") + r.MensajeError + QStringLiteral(" - ") + r.MensajeErrorDetallado;
+    if (servicio == TServicioFEL::WSCFDI33) {
+        if (r.CodigoRespuesta == QLatin1String("CFDI40225"))
+            m << QStringLiteral(
+                "Si usted es persona física en el régimen simplificado de confianza, y factura a "
+                "una persona moral, debe de retener el 1.25% de ISR");
+        texto += QStringLiteral(" - ") + r.CodigoRespuesta;
+    }
+    m << texto;
+    return m;
+}
+
+bool YaTimbrado(const TRespuestaTFD& r) {
+    if (r.CodigoRespuesta.trimmed() == QLatin1String("307"))
+        return true;
+    const QString t = (r.MensajeError + u' ' + r.MensajeErrorDetallado).toLower();
+    return t.contains(QStringLiteral("timbre previo")) ||
+           t.contains(QStringLiteral("previamente timbrado")) ||
+           t.contains(QStringLiteral("ya fue timbrado")) || t.contains(QStringLiteral("ya ha sido timbrado"));
+}
+
+QString ResumenCreditos(const TRespuestaCreditos& r) {
+    QString s = QStringLiteral("-- ÚLTIMOS 5 PAQUETES ADQUIRIDOS --\r\n");
+    const size_t desde = r.Paquetes.size() > 5 ? r.Paquetes.size() - 5 : 0;
+    for (size_t i = desde; i < r.Paquetes.size(); ++i) {
+        const TDetallesPaqueteCreditos& p = r.Paquetes[i];
+        const QString vence = p.FechaVencimiento
+                                  ? QLocale(QLocale::Spanish, QLocale::Mexico)
+                                        .toString(p.FechaVencimiento->date(), QStringLiteral("dd/MMM/yyyy"))
+                                  : QString();
+        s += u'*' + p.Paquete + QStringLiteral(". Usados: ") + QString::number(p.TimbresUsados) +
+             QStringLiteral(", Restantes: ") + QString::number(p.TimbresRestantes) +
+             QStringLiteral(", En Uso: ") + (p.EnUso ? QStringLiteral("Si") : QStringLiteral("No")) +
+             QStringLiteral(", Expiración: ") + vence + QStringLiteral("\r\n");
+    }
+    return s;
+}
+
+TTimbrador::TTimbrador(TContexto& ctx, TAjustesTimbrado ajustes) : ctx_(ctx), a_(std::move(ajustes)) {}
+
+void TTimbrador::estado(const QString& texto) {
+    if (Estado)
+        Estado(texto);
+}
+
+void TTimbrador::guardar(TRegistroTimbrado& r, TEstadoTimbrado estado, const QString& mensaje) {
+    r.Estado = estado;
+    r.Mensaje = mensaje;
+    platform::db::Transaction tx(ctx_.cnn);
+    exec(ctx_.cnn,
+         QStringLiteral(
+             "UPDATE Tbl_App_Timbrados SET Estado = :estado, XmlSellado = :sellado, XmlTimbrado = "
+             ":timbrado, UUID = :uuid, Mensaje = :mensaje, Intentos = :intentos, Servicio = :servicio, "
+             "FechaEstado = :fecha WHERE Referencia = :ref"),
+         {{QStringLiteral("estado"), NombreEstado(estado)},
+          {QStringLiteral("sellado"), r.XmlSellado},
+          {QStringLiteral("timbrado"), r.XmlTimbrado},
+          {QStringLiteral("uuid"), r.UUID},
+          {QStringLiteral("mensaje"), mensaje},
+          {QStringLiteral("intentos"), r.Intentos},
+          {QStringLiteral("servicio"), r.Servicio},
+          {QStringLiteral("fecha"), platform::Clock::now()},
+          {QStringLiteral("ref"), r.Referencia}});
+    tx.commit();
+}
+
+TResultadoTimbrado TTimbrador::terminar(TRegistroTimbrado& r, TEstadoTimbrado fin,
+                                        const QStringList& mensajes) {
+    guardar(r, fin, mensajes.join(u'\n'));
+    return {fin, {}, mensajes};
+}
+
+TResultadoTimbrado TTimbrador::timbrado(TRegistroTimbrado& r, const QString& xml, const QString& uuid) {
+    r.XmlTimbrado = xml;
+    r.UUID = uuid;
+    guardar(r, TEstadoTimbrado::Timbrado, {});
+    estado(QStringLiteral("Timbrado exitoso, guardando factura..."));
+    return {TEstadoTimbrado::Timbrado, xml, {}};
+}
+
+TResultadoTimbrado TTimbrador::Timbrar(TServicioFEL servicio, const QString& serie, const QString& folio,
+                                       const QByteArray& xmlSellado) {
+    const QString referencia = serie + folio;
+    std::optional<TRegistroTimbrado> previo = LeeRegistroTimbrado(ctx_, referencia);
+    if (previo && previo->Estado == TEstadoTimbrado::Timbrado)
+        return {TEstadoTimbrado::Timbrado, previo->XmlTimbrado, {}};
+    TRegistroTimbrado r;
+    if (!previo) {
+        r.Referencia = referencia;
+        r.Serie = serie;
+        r.Folio = folio;
+        r.Estado = TEstadoTimbrado::Sellado;
+        r.XmlSellado = QString::fromUtf8(xmlSellado);
+        platform::db::Transaction tx(ctx_.cnn);
+        exec(ctx_.cnn,
+             QStringLiteral(
+                 "INSERT INTO Tbl_App_Timbrados (Referencia, Serie, Folio, Estado, XmlSellado, Intentos, "
+                 "FechaEstado) VALUES (:ref, :serie, :folio, :estado, :xml, 0, :fecha)"),
+             {{QStringLiteral("ref"), referencia},
+              {QStringLiteral("serie"), serie},
+              {QStringLiteral("folio"), folio},
+              {QStringLiteral("estado"), NombreEstado(TEstadoTimbrado::Sellado)},
+              {QStringLiteral("xml"), r.XmlSellado},
+              {QStringLiteral("fecha"), platform::Clock::now()}});
+        tx.commit();
+    } else {
+        r = *previo;
+        // A document that may already be stamped keeps its sealed text: a stamp found later
+        // must belong to what was sent.
+        if (r.Estado == TEstadoTimbrado::Sellado || r.Estado == TEstadoTimbrado::Fallido)
+            r.XmlSellado = QString::fromUtf8(xmlSellado);
+    }
+    r.Servicio =
+        a_.Nube && servicio == TServicioFEL::WSCFDI33 ? QStringLiteral("NUBE") : QStringLiteral("FEL");
+    estado(QStringLiteral("Enviando XML para timbrado..."));
+    return r.Servicio == QLatin1String("NUBE") ? porNube(r) : porProveedor(servicio, r);
+}
+
+std::optional<TRespuestaTFD> TTimbrador::recuperar(const TServicioTimbrado& s, const TRegistroTimbrado& r,
+                                                   QStringList& mensajes) {
+    estado(QStringLiteral("Consultando timbre previo..."));
+    try {
+        TRespuestaTFD q = s.ConsultarTimbrePorReferencia(a_.Usuario, a_.Password, r.Referencia);
+        if (q.OperacionExitosa && !q.XMLResultado.isEmpty())
+            return q;
+        const QString sello = selloDe(r.XmlSellado);
+        if (!sello.isEmpty()) {
+            // The 3.2 service has no query by seal: the reference is all it knows.
+            if (s.Servicio() == TServicioFEL::WSCFDI33) {
+                q = s.ConsultarTimbrePorSello(a_.Usuario, a_.Password, sello);
+                if (q.OperacionExitosa && !q.XMLResultado.isEmpty())
+                    return q;
+            }
+        }
+        return TRespuestaTFD{};
+    } catch (const NetError& e) {
+        mensajes << QStringLiteral("No se pudo consultar si la factura ya fue timbrada: ") + e.message();
+        return std::nullopt;
+    }
+}
+
+TResultadoTimbrado TTimbrador::porProveedor(TServicioFEL servicio, TRegistroTimbrado& r) {
+    TServicioTimbrado s(servicio, DireccionServicio(a_, servicio), a_.Red);
+    QStringList mensajes;
+    // The answer to an earlier send never came: ask for the stamp before sending again.
+    if (r.Estado == TEstadoTimbrado::Enviado || r.Estado == TEstadoTimbrado::EnviadoDesconocido) {
+        const std::optional<TRespuestaTFD> q = recuperar(s, r, mensajes);
+        if (!q) {
+            return terminar(r, TEstadoTimbrado::EnviadoDesconocido, mensajes);
+        }
+        if (q->OperacionExitosa)
+            return timbrado(r, q->XMLResultado, uuidDe(q->XMLResultado, q->Timbre));
+    }
+    r.Intentos += 1;
+    guardar(r, TEstadoTimbrado::Enviado, {});
+    try {
+        const TRespuestaTFD t = s.TimbrarCFDI(a_.Usuario, a_.Password, r.XmlSellado, r.Referencia);
+        if (t.OperacionExitosa)
+            return timbrado(r, t.XMLResultado, uuidDe(t.XMLResultado, t.Timbre));
+        if (YaTimbrado(t)) {
+            const std::optional<TRespuestaTFD> q = recuperar(s, r, mensajes);
+            if (q && q->OperacionExitosa)
+                return timbrado(r, q->XMLResultado, uuidDe(q->XMLResultado, q->Timbre));
+            mensajes << MensajesRechazo(t, servicio);
+            return terminar(r, TEstadoTimbrado::EnviadoDesconocido, mensajes);
+        }
+        mensajes << MensajesRechazo(t, servicio);
+        return terminar(r, TEstadoTimbrado::Fallido, mensajes);
+    } catch (const HttpError& e) {
+        const TEstadoTimbrado fin =
+            e.mayHaveArrived() ? TEstadoTimbrado::EnviadoDesconocido : TEstadoTimbrado::Fallido;
+        mensajes << excepcion(e.message());
+        return terminar(r, fin, mensajes);
+    } catch (const SoapHttpError& e) {
+        const TEstadoTimbrado fin =
+            respuestaIncierta(e.status()) ? TEstadoTimbrado::EnviadoDesconocido : TEstadoTimbrado::Fallido;
+        mensajes << excepcion(e.message());
+        return terminar(r, fin, mensajes);
+    } catch (const SoapFault& e) {
+        mensajes << excepcion(e.message());
+        return terminar(r, TEstadoTimbrado::Fallido, mensajes);
+    } catch (const NetError& e) {
+        // An answer that cannot be read may still stand for a stamp.
+        mensajes << excepcion(e.message());
+        return terminar(r, TEstadoTimbrado::EnviadoDesconocido, mensajes);
+    }
+}
+
+TResultadoTimbrado TTimbrador::porNube(TRegistroTimbrado& r) {
+    TNubeTimbrado nube(a_.DireccionesNube, a_.Red);
+    QStringList mensajes;
+    r.Intentos += 1;
+    guardar(r, TEstadoTimbrado::Enviado, {});
+    try {
+        const TRespuestaNube n = nube.Timbrar(r.XmlSellado.toUtf8());
+        if (n.Codigo == QLatin1String("000"))
+            return timbrado(r, n.Xml, n.Uuid.isEmpty() ? uuidDe(n.Xml, std::nullopt) : n.Uuid);
+        if (n.Codigo == QLatin1String("9999")) {
+            mensajes << QStringLiteral(
+                            "Sin créditos de facturación!... Contacta a tu vendedor para adquirir más "
+                            "créditos de timbrado, gracias!")
+                     << n.Errmsg;
+        } else if (n.Codigo.isEmpty() && n.Status != 200) {
+            mensajes << QStringLiteral("Error HTTP %1: %2").arg(n.Status).arg(n.StatusText);
+            if (respuestaIncierta(n.Status)) {
+                return terminar(r, TEstadoTimbrado::EnviadoDesconocido, mensajes);
+            }
+        } else {
+            mensajes << QStringLiteral("Error: ") + n.Errmsg;
+        }
+        return terminar(r, TEstadoTimbrado::Fallido, mensajes);
+    } catch (const HttpError& e) {
+        // The cloud cannot be asked whether it stamped: the state says so until a retry.
+        const TEstadoTimbrado fin =
+            e.mayHaveArrived() ? TEstadoTimbrado::EnviadoDesconocido : TEstadoTimbrado::Fallido;
+        mensajes << excepcion(e.message());
+        return terminar(r, fin, mensajes);
+    }
+}
+
+int ArchivaFacturaCancelada(TContexto& ctx, const QString& serie, const QString& folio) {
+    const platform::db::Params clave{{QStringLiteral("folio"), folio}, {QStringLiteral("serie"), serie}};
+    platform::db::Params archivo = clave;
+    archivo.insert(QStringLiteral("fecha"), platform::Clock::now());
+    archivo.insert(QStringLiteral("usuario"), ctx.ConfUsuario);
+    platform::db::Transaction tx(ctx.cnn);
+    // The archive repeats the notes' columns in their order and adds the date and the user.
+    exec(
+        ctx.cnn,
+        QStringLiteral("INSERT INTO Tbl_App_SaldosFacturasCanceladas SELECT S.*, :fecha, :usuario FROM "
+                       "Tbl_App_Saldos S WHERE S.Factura = :folio AND COALESCE(S.SerieFactura, '') = :serie"),
+        archivo);
+    const int libres = platform::db::execCount(
+        ctx.cnn,
+        QStringLiteral("UPDATE Tbl_App_Saldos SET Factura = '0' WHERE Factura = :folio AND "
+                       "COALESCE(SerieFactura, '') = :serie"),
+        clave);
+    tx.commit();
+    return libres;
+}

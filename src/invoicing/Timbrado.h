@@ -1,0 +1,99 @@
+#pragma once
+
+#include "invoicing/NubeTimbrado.h"
+#include "invoicing/ServicioTimbrado.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class TContexto;
+
+// What the stamping, credit and cancellation calls read from the invoicing settings, at each
+// call, so a saved change applies to the next invoice.
+struct TAjustesTimbrado {
+    QString Usuario, Password;              // Ids 72, 73
+    QString Certificado, Llave, ClaveLlave; // Ids 147, 148, 149
+    bool Nube = false;                      // "TimbradoQUVO" = "1"
+    QString DireccionFEL;                   // https://host of the provider
+    TDireccionesNube DireccionesNube;       // with the token
+    platform::net::HttpSettings Red;
+};
+
+// Names of the settings that hold the addresses and the token (global named settings).
+namespace ajustes_timbrado {
+inline const QString kNube = QStringLiteral("TimbradoQUVO");
+inline const QString kDireccionFEL = QStringLiteral("DireccionTimbradoFEL");
+inline const QString kNubeTimbrado = QStringLiteral("DireccionTimbradoQUVO");
+inline const QString kNubeCreditos = QStringLiteral("DireccionCreditosQUVO");
+inline const QString kNubeCancelacion = QStringLiteral("DireccionCancelacionQUVO");
+inline const QString kToken = QStringLiteral("TokenTimbradoQUVO");
+} // namespace ajustes_timbrado
+
+TAjustesTimbrado LeeAjustesTimbrado(TContexto& ctx);
+// The provider's endpoint of that service: the host given, or a full address ending in ".svc".
+QString DireccionServicio(const TAjustesTimbrado& a, TServicioFEL servicio);
+
+enum class TEstadoTimbrado { Sellado, Enviado, Timbrado, Fallido, EnviadoDesconocido };
+QString NombreEstado(TEstadoTimbrado estado);
+
+// The stored row of one reference.
+struct TRegistroTimbrado {
+    QString Referencia, Serie, Folio, Servicio;
+    TEstadoTimbrado Estado = TEstadoTimbrado::Sellado;
+    QString XmlSellado, XmlTimbrado, UUID, Mensaje;
+    int Intentos = 0;
+};
+std::optional<TRegistroTimbrado> LeeRegistroTimbrado(TContexto& ctx, const QString& referencia);
+
+struct TResultadoTimbrado {
+    TEstadoTimbrado Estado = TEstadoTimbrado::Fallido;
+    QString Xml;          // the stamped document when Timbrado
+    QStringList Mensajes; // what the user is shown, in order
+};
+
+// Sends one sealed invoice for stamping. The sealed XML and its state are stored before
+// anything is sent and every answer moves the state, each step committed on its own, so a
+// stamp never lives only in memory. An invoice whose answer was lost (time-out, broken
+// connection, "already stamped") is looked for at the provider by its reference (and by its
+// seal) before it is sent again; the cloud has no such query, so there it stays
+// EnviadoDesconocido until the user retries.
+class TTimbrador {
+public:
+    TTimbrador(TContexto& ctx, TAjustesTimbrado ajustes);
+
+    // `referencia` is the invoice's series and folio; the 3.2 path passes TServicioFEL::WSTFD.
+    TResultadoTimbrado Timbrar(TServicioFEL servicio, const QString& serie, const QString& folio,
+                               const QByteArray& xmlSellado);
+
+    // The status line as each step starts.
+    std::function<void(const QString&)> Estado;
+
+private:
+    TResultadoTimbrado porProveedor(TServicioFEL servicio, TRegistroTimbrado& r);
+    TResultadoTimbrado porNube(TRegistroTimbrado& r);
+    std::optional<TRespuestaTFD> recuperar(const TServicioTimbrado& s, const TRegistroTimbrado& r,
+                                           QStringList& mensajes);
+    void guardar(TRegistroTimbrado& r, TEstadoTimbrado estado, const QString& mensaje);
+    TResultadoTimbrado terminar(TRegistroTimbrado& r, TEstadoTimbrado fin, const QStringList& mensajes);
+    TResultadoTimbrado timbrado(TRegistroTimbrado& r, const QString& xml, const QString& uuid);
+    void estado(const QString& texto);
+
+    TContexto& ctx_;
+    TAjustesTimbrado a_;
+};
+
+// The refusal texts of the provider's stamping, as the user sees them.
+QStringList MensajesRechazo(const TRespuestaTFD& r, TServicioFEL servicio);
+// Whether a refusal says the document was already stamped.
+bool YaTimbrado(const TRespuestaTFD& r);
+
+// The credit summary: the heading, then the last five packages in the service's order.
+QString ResumenCreditos(const TRespuestaCreditos& r);
+
+// After a cancellation accepted by the service: the notes of invoice `serie`/`folio` are
+// copied to the cancelled-invoice archive and freed (Factura '0'), in one transaction.
+// Gives the number of notes freed.
+int ArchivaFacturaCancelada(TContexto& ctx, const QString& serie, const QString& folio);
