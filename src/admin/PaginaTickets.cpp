@@ -243,10 +243,7 @@ void TFrmConfiguracion::imprimirClick(const TTabImpresion& t) {
 }
 
 void TFrmConfiguracion::disenar(const TTabImpresion& t) {
-    QString nombre = t.Mini ? TImpresion::NombrePlantilla(t.Base, t.Mini->isChecked() ? 1 : 2) : t.Base;
-    // The credit payment's roll ticket keeps the bare name.
-    if (nombre == QLatin1String("NotaPagoCreditoMini"))
-        nombre = t.Base;
+    const QString nombre = t.Mini ? TImpresion::NombrePlantilla(t.Base, t.Mini->isChecked() ? 1 : 2) : t.Base;
     const QString ruta = TImpresion(principal).RutaPlantilla(nombre);
     if (!QFile::exists(ruta)) {
         platform::ui::dialogs().message(QStringLiteral("No se encontró la plantilla %1.").arg(ruta),

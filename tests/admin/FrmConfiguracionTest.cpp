@@ -6,12 +6,15 @@
 #include "report/SalidaFalsa.h"
 #include "sales/BasculaFalsa.h"
 #include "sales/ImpresionNota.h"
+#include "sales/PantallaPrueba.h"
+#include "shell/FrmDisenador.h"
 #include "shell/Impresion.h"
 #include "support/Principal.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -169,6 +172,31 @@ TEST_P(FrmConfiguracion, LaImpresionElegidaLlegaAlTicket) {
     for (const auto& i : salida->impresiones) {
         EXPECT_EQ(i.impresora, QStringLiteral("Laser"));
         EXPECT_EQ(i.reporte.name, QStringLiteral("NotaLaser"));
+    }
+}
+
+// Each "Modificar …" button opens the designer on the template its document prints with, in
+// both formats (quotes have no template until the quotes window exists).
+TEST_P(FrmConfiguracion, CadaBotonDeDisenoAbreSuPlantilla) {
+    TFrmConfiguracion* v = abrir();
+    ASSERT_TRUE(v);
+    pagina(v->AcTickets);
+    ASSERT_FALSE(v->Impresiones.isEmpty());
+    for (const TTabImpresion& t : v->Impresiones) {
+        if (t.Base == QLatin1String("Cotizacion"))
+            continue;
+        for (QRadioButton* formato : {t.Mini, t.Laser}) {
+            if (!t.Imprimir->isChecked())
+                t.Imprimir->click(); // the button answers only while the document prints
+            if (formato)
+                formato->setChecked(true);
+            QString ruta;
+            EXPECT_TRUE(prueba::alMostrarse<TFrmDisenador>([&](TFrmDisenador* d) { ruta = d->Ruta(); },
+                                                           [&] { t.Disenar->click(); }))
+                << t.Base.toStdString() << " " << dialogos.lastMessage().toStdString();
+            const QString esperado = formato ? t.Base + (formato == t.Mini ? "Mini" : "Laser") : t.Base;
+            EXPECT_TRUE(ruta.endsWith(QStringLiteral("/%1.xml").arg(esperado))) << ruta.toStdString();
+        }
     }
 }
 
