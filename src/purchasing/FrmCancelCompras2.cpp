@@ -14,6 +14,12 @@
 
 QPointer<TFrmCancelCompras2> FrmCancelCompras2;
 
+TFrmCancelCompras2* CancelCompras2(TContexto& principal, QWidget* parent) {
+    if (!FrmCancelCompras2)
+        FrmCancelCompras2 = new TFrmCancelCompras2(principal, parent);
+    return FrmCancelCompras2;
+}
+
 TFrmCancelCompras2::TFrmCancelCompras2(TContexto& principal, QWidget* parent)
     : QDialog(parent), principal_(principal) {
     setObjectName(QStringLiteral("FrmCancelCompras2"));

@@ -33,3 +33,5 @@ private:
 };
 
 extern QPointer<TFrmCancelCompras2> FrmCancelCompras2;
+// Made on first use and then reused: at start-up the connections are not open yet.
+TFrmCancelCompras2* CancelCompras2(TContexto& principal, QWidget* parent);

@@ -751,15 +751,13 @@ void TFrmCompras::FormActivate() {
 }
 
 void TFrmCompras::AcReimpresionExecute() {
-    if (!FrmReimpresionCompras)
-        return;
-    FrmReimpresionCompras->Listar();
-    FrmReimpresionCompras->exec();
+    TFrmReimpresionCompras* h = ReimpresionCompras(principal, window());
+    h->Listar();
+    h->exec();
 }
 
 void TFrmCompras::AcHistorialExecute() {
-    if (FrmCancelCompras2)
-        FrmCancelCompras2->exec();
+    CancelCompras2(principal, window())->exec();
 }
 
 void TFrmCompras::AcModificarComprobanteExecute() {

@@ -22,6 +22,12 @@ using namespace platform::db;
 
 QPointer<TFrmReimpresionCompras> FrmReimpresionCompras;
 
+TFrmReimpresionCompras* ReimpresionCompras(TContexto& principal, QWidget* parent) {
+    if (!FrmReimpresionCompras)
+        FrmReimpresionCompras = new TFrmReimpresionCompras(principal, parent);
+    return FrmReimpresionCompras;
+}
+
 namespace {
 
 // The period list: caption and days (nothing: any age).

@@ -54,3 +54,5 @@ private:
 };
 
 extern QPointer<TFrmReimpresionCompras> FrmReimpresionCompras;
+// Made on first use and then reused: at start-up the connections are not open yet.
+TFrmReimpresionCompras* ReimpresionCompras(TContexto& principal, QWidget* parent);

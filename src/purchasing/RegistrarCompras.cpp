@@ -27,17 +27,10 @@ void RegistrarCompras(TFrmPrincipal& p) {
     });
     p.RegistrarVentana(QStringLiteral("ActOrdenCompra"),
                        [&p]() -> TFrmModulo* { return FrmOrdenDeCompra = new TFrmOrdenDeCompra(p); });
-    // The cancellation and the purchase history are made once and reused.
-    FrmCancelCompras2 = new TFrmCancelCompras2(p, &p);
-    FrmReimpresionCompras = new TFrmReimpresionCompras(p, &p);
-    p.Conectar(QStringLiteral("AcCancelacionesCompras"), [] {
-        if (FrmCancelCompras2)
-            FrmCancelCompras2->exec();
-    });
-    p.Conectar(QStringLiteral("AcReimpresionCompras"), [] {
-        if (!FrmReimpresionCompras)
-            return;
-        FrmReimpresionCompras->Listar();
-        FrmReimpresionCompras->exec();
+    p.Conectar(QStringLiteral("AcCancelacionesCompras"), [&p] { CancelCompras2(p, &p)->exec(); });
+    p.Conectar(QStringLiteral("AcReimpresionCompras"), [&p] {
+        TFrmReimpresionCompras* h = ReimpresionCompras(p, &p);
+        h->Listar();
+        h->exec();
     });
 }

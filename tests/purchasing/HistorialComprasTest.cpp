@@ -7,11 +7,14 @@
 #include "purchasing/FrmCancelCompras2.h"
 #include "purchasing/FrmCompras.h"
 #include "purchasing/FrmReimpresionCompras.h"
+#include "purchasing/RegistrarCompras.h"
 #include "report/SalidaFalsa.h"
 #include "shell/FrmDisenador.h"
+#include "shell/FrmPrincipal.h"
 #include "shell/Instalacion.h"
 #include "shell/ModeloFilas.h"
 #include "shell/Modulos.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -88,11 +91,19 @@ protected:
     }
 };
 
+// The program wires its windows before anyone logs in: nothing may reach the database then.
+TEST(RegistroCompras, WiringBeforeLoginReadsNothing) {
+    prueba::ScriptedDialogs dialogos;
+    TFrmPrincipal principal;
+    RegistrarCompras(principal);
+    EXPECT_TRUE(dialogos.lastMessage().isEmpty()) << dialogos.lastMessage().toStdString();
+}
+
 TEST_P(HistorialCompras, FiltersReprintAndLoadLabels) {
     compra(1, 1, QStringLiteral("A1"), 40, {1});
     compra(2, 2, QStringLiteral("B7"), 3, {2.5, 3.5});
     compra(3, 1, QStringLiteral("B7"), 10, {4});
-    TFrmReimpresionCompras* h = FrmReimpresionCompras;
+    TFrmReimpresionCompras* h = ReimpresionCompras(*p, p.get());
     ASSERT_TRUE(h);
     h->Listar();
     alMostrar(h, [&] {
@@ -204,7 +215,7 @@ TEST_P(HistorialCompras, ThePurchaseWindowCancelsSavesWithItsReceiptAndDesignsIt
     EXPECT_EQ(valor(QStringLiteral("SELECT Compra FROM Tbl_App_MovimientosFinanzas")).toInt(), id);
 
     // "Historial" cancels it: stock and expense go back.
-    alMostrar(FrmCancelCompras2, [&] {
+    alMostrar(CancelCompras2(*p, p.get()), [&] {
         ASSERT_EQ(FrmCancelCompras2->Compras->rowCount(), 1);
         dialogos.queueYes();
         FrmCancelCompras2->BitBtn1->click();
