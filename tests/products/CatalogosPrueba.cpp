@@ -1,7 +1,6 @@
 #include "CatalogosPrueba.h"
 
 #include "products/RegistrarProductos.h"
-#include "shell/FrmMenu.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -19,12 +18,7 @@ void CatalogosPrueba::SetUp() {
     PrincipalPrueba::SetUp();
     if (HasFatalFailure())
         return;
-    // The first activation opens the menu; the user closes it before working.
-    mostrarActiva();
-    if (HasFatalFailure())
-        return;
-    p->FrmMenu()->CerrarMenu();
-    p->FrmMenu()->TerminarFundido();
+    mostrarSinMenu();
 }
 
 QStringList CatalogosPrueba::columna(const QTableView* g, int col) {

@@ -1,7 +1,6 @@
 #include "VentanasCompras.h"
 
 #include "purchasing/RegistrarCompras.h"
-#include "shell/FrmMenu.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -15,11 +14,7 @@ void VentanasCompras::SetUp() {
     PrincipalPrueba::SetUp();
     if (HasFatalFailure())
         return;
-    mostrarActiva();
-    if (HasFatalFailure())
-        return;
-    p->FrmMenu()->CerrarMenu();
-    p->FrmMenu()->TerminarFundido();
+    mostrarSinMenu();
 }
 
 void VentanasCompras::proveedor(int id, const QString& nombre, int dias) {

@@ -1,5 +1,7 @@
 #include "support/Principal.h"
 
+#include "shell/FrmMenu.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -43,6 +45,14 @@ void PrincipalPrueba::mostrarActiva() {
     p->show();
     p->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(p.get()));
+}
+
+void PrincipalPrueba::mostrarSinMenu() {
+    mostrarActiva();
+    if (HasFatalFailure())
+        return;
+    p->FrmMenu()->CerrarMenu();
+    p->FrmMenu()->TerminarFundido();
 }
 
 void PrincipalPrueba::entrarComo(int id, const QList<int>& modulos) {

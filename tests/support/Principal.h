@@ -52,6 +52,9 @@ protected:
 
     // Shows the main window and waits until it is the active window, as shortcuts need.
     void mostrarActiva();
+    // Shown and active, with the menu its first activation opens already closed, as a user
+    // leaves it before working.
+    void mostrarSinMenu();
     // Grants `modulos` to a new user `id` and logs that user in (rights applied).
     void entrarComo(int id, const QList<int>& modulos);
     // Runs a main-window action as the menu does: it must be there and enabled.
