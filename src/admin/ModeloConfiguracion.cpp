@@ -336,6 +336,9 @@ void TModeloConfiguracion::EscribirCasilla(const TCasillaConf& c, bool marcada) 
         t.commit();
     }
     AplicarConf(ctx_, c.Id, esLocal(c.base), v);
+    // Summing repeated products also has a run-time flag of its own, which no loading sets.
+    if (c.Id == 197)
+        ctx_.ConfSumaAgregados = marcada ? 1 : 0;
 }
 
 void ReiniciarConsecutivo(Connection& cnn, const QString& columna) {

@@ -1,6 +1,8 @@
 // The "Tickets" page: how each document kind is printed on this workstation.
 #include "admin/FrmConfiguracion.h"
 
+#include "admin/DatosDiseno.h"
+#include "platform/core/Log.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/FrmDisenador.h"
@@ -250,6 +252,13 @@ void TFrmConfiguracion::disenar(const TTabImpresion& t) {
                                         platform::ui::Icon::Error);
         return;
     }
-    TFrmDisenador disenador(principal, ruta, {}, this);
+    // Sample data helps placing fields; without it the template can still be edited.
+    platform::report::ReportData datos;
+    try {
+        datos = DatosDiseno(principal, t.Base);
+    } catch (const std::exception& e) {
+        platform::logWarning(QStringLiteral("FrmConfiguracion"), QString::fromUtf8(e.what()));
+    }
+    TFrmDisenador disenador(principal, ruta, std::move(datos), this);
     disenador.exec();
 }

@@ -25,6 +25,7 @@ public:
     QPushButton *BtnGuardar, *BtnGuardarComo, *BtnCerrar;
 
     const QString& Ruta() const { return ruta_; }
+    const platform::report::ReportData& Datos() const { return datos_; }
     // Lays the edited text out into the preview; false (and the error shown beside it) when
     // the text is not a valid template or its data does not fit it.
     bool ActualizarVista();

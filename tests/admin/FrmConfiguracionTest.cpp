@@ -2,6 +2,7 @@
 // ticket's printing, the users page and the scale test.
 #include "admin/FrmConfiguracion.h"
 #include "admin/RegistrarAdmin.h"
+#include "platform/core/Clock.h"
 #include "platform/crypto/PasswordHash.h"
 #include "report/SalidaFalsa.h"
 #include "sales/BasculaFalsa.h"
@@ -9,6 +10,7 @@
 #include "sales/PantallaPrueba.h"
 #include "shell/FrmDisenador.h"
 #include "shell/Impresion.h"
+#include "support/Filas.h"
 #include "support/Principal.h"
 
 #include <QAction>
@@ -84,6 +86,13 @@ TEST_P(FrmConfiguracion, UnaSolaVentanaYCadaPaginaSeGuarda) {
     teclear(control<QLineEdit>(v, "TxtLimiteEfe"), QStringLiteral("2500"));
     v->TxtCantDefault->clear();
     marcar(control<QCheckBox>(v, "ChkVenGra"));
+    // Summing repeated products is written at once and also sets the flag that no loading reads.
+    auto* sumar = control<QCheckBox>(v, "Chksumar");
+    for (int vez = 0; vez < 2; ++vez) {
+        marcar(sumar);
+        EXPECT_EQ(p->ConfSumaAgregados, sumar->isChecked() ? 1 : 0);
+        EXPECT_EQ(p->ConfSumarProductos, sumar->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    }
     pagina(v->AcInventarios);
     marcar(control<QCheckBox>(v, "ChkInventarios"));
     // An immediate box writes at once, even if the window is cancelled later.
@@ -190,12 +199,113 @@ TEST_P(FrmConfiguracion, CadaBotonDeDisenoAbreSuPlantilla) {
                 t.Imprimir->click(); // the button answers only while the document prints
             if (formato)
                 formato->setChecked(true);
-            QString ruta;
-            EXPECT_TRUE(prueba::alMostrarse<TFrmDisenador>([&](TFrmDisenador* d) { ruta = d->Ruta(); },
-                                                           [&] { t.Disenar->click(); }))
+            QString ruta, error;
+            EXPECT_TRUE(prueba::alMostrarse<TFrmDisenador>(
+                [&](TFrmDisenador* d) {
+                    ruta = d->Ruta();
+                    error = d->LblError->text();
+                },
+                [&] { t.Disenar->click(); }))
                 << t.Base.toStdString() << " " << dialogos.lastMessage().toStdString();
             const QString esperado = formato ? t.Base + (formato == t.Mini ? "Mini" : "Laser") : t.Base;
             EXPECT_TRUE(ruta.endsWith(QStringLiteral("/%1.xml").arg(esperado))) << ruta.toStdString();
+            // A shop with no documents yet still gets every dataset and field its template names.
+            EXPECT_TRUE(error.isEmpty()) << esperado.toStdString() << ": " << error.toStdString();
+        }
+    }
+}
+
+// The designer shows each document with the first stored one of its kind, under the names its
+// printing uses, so fields are placed against real rows.
+TEST_P(FrmConfiguracion, ElDisenadorRecibeLosDatosDeSuDocumento) {
+    using prueba::insertar;
+    const QDateTime hoy = platform::Clock::now();
+    auto& cnn = p->cnn;
+    const auto fila = [&](const char* tabla, QVariantMap campos) {
+        insertar(cnn, QString::fromLatin1(tabla), campos);
+    };
+    prueba::insertarProducto(cnn, 1);
+    // Two sales: the first one stored is the sample.
+    for (const auto& [nota, nombre] : {std::pair{5, "Martillo de uña"}, std::pair{9, "No es la primera"}}) {
+        fila("Tbl_App_Saldos", {{"Id", nota}, {"Fecha", hoy}, {"Total", 150.0}, {"Tipo", "Venta"}});
+        fila("Tbl_App_Kardex", {{"Saldo", nota},
+                                {"Codigo", 1},
+                                {"Nombre", QString::fromUtf8(nombre)},
+                                {"Cantidad", 1.0},
+                                {"Total", 150.0},
+                                {"Fecha", hoy},
+                                {"Tipo", "Venta"}});
+    }
+    fila("Tbl_App_SaldosCredito", {{"Id", 3}, {"Cantidad", 80.0}, {"Fecha", hoy}});
+    fila("Tbl_App_KardexRetiros", {{"Responsable", "Doña Lupe"}, {"Cantidad", 50.0}, {"Fecha", hoy}});
+    fila("Tbl_App_SaldosApartados", {{"Id", 4}, {"Total", 300.0}, {"Fecha", hoy}});
+    fila("Tbl_App_KardexApartados",
+         {{"Saldo", 4}, {"Codigo", 1}, {"Nombre", "Pala cuadrada"}, {"Cantidad", 1.0}, {"Fecha", hoy}});
+    fila("Tbl_App_SaldosRemisiones", {{"Id", 6}, {"Fecha", hoy}});
+    fila("Tbl_App_KardexRemisiones",
+         {{"Saldo", 6}, {"Codigo", "1"}, {"Nombre", "Clavo 2 pulgadas"}, {"Cantidad", 1.0}, {"Fecha", hoy}});
+    fila("Tbl_App_Sucursales", {{"Id", 2}, {"Sucursal", "Sucursal Centro"}});
+    fila("Tbl_App_SaldosTraspasos", {{"Id", 7}, {"Fecha", hoy}, {"Cliente", 2}});
+    fila("Tbl_App_KardexTraspasos", {{"Saldo", 7},
+                                     {"Codigo", 1},
+                                     {"Nombre", "Serrucho"},
+                                     {"Cantidad", 1.0},
+                                     {"Fecha", hoy},
+                                     {"Vendedor", 2}});
+    fila("Tbl_Tmp_Ticket", {{"Codigo", 1}, {"Nombre", "Lija del 80"}, {"Cantidad", 3.0}, {"Fecha", hoy}});
+    // Quotes and exchange vouchers have no factory template: the shop starts one.
+    for (const auto& [nombre, variable] :
+         {std::pair{"CotizacionMini", "Usuario"}, std::pair{"ValeCambio", "Id"}}) {
+        QFile f(TImpresion(*p).RutaPlantilla(QString::fromLatin1(nombre)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral(R"(<report><page size="A4" margin="10"/><band kind="title" height="8">)"
+                               R"(<text x="0" y="0" width="190" height="6">[%1]</text></band></report>)")
+                    .arg(QString::fromLatin1(variable))
+                    .toUtf8());
+    }
+
+    struct Caso {
+        const char *boton, *dataset, *campo;
+        QString esperado;
+    };
+    const Caso casos[] = {
+        {"BitBtn6", "Fdata", "Nombre", QStringLiteral("Martillo de uña")},
+        {"BitBtn11", "Fdata", "Nombre", QStringLiteral("Martillo de uña")},
+        {"BitBtn7", "FDDatosCot", "Nombre", QStringLiteral("Lija del 80")},
+        {"BitBtn9", "FdSaldosCredito", "Id", QStringLiteral("3")},
+        {"Editar", "FDRetiros", "Responsable", QStringLiteral("Doña Lupe")},
+        {"BitBtn8", "FDRetiros", "Responsable", QStringLiteral("Doña Lupe")}, // today's cut
+        {"BitBtn10", "Fdata", "Nombre", QStringLiteral("Pala cuadrada")},
+        {"BitBtn12", "Fdata", "Nombre", QStringLiteral("Clavo 2 pulgadas")},
+        {"BitBtn13", "Fdata", "Nombre", QStringLiteral("Serrucho")},
+        {"BitBtn16", "FDDatosEmpresa", nullptr, {}},
+    };
+    TFrmConfiguracion* v = abrir();
+    ASSERT_TRUE(v);
+    pagina(v->AcTickets);
+    for (const TTabImpresion& t : v->Impresiones) {
+        if (!t.Imprimir->isChecked())
+            t.Imprimir->click();
+        t.Mini->setChecked(true);
+    }
+    for (const Caso& c : casos) {
+        platform::report::ReportData datos;
+        QString error;
+        auto* boton = control<QPushButton>(v, c.boton);
+        ASSERT_TRUE(boton);
+        EXPECT_TRUE(prueba::alMostrarse<TFrmDisenador>(
+            [&](TFrmDisenador* d) {
+                datos = d->Datos();
+                error = d->LblError->text();
+            },
+            [&] { boton->click(); }))
+            << c.boton << " " << dialogos.lastMessage().toStdString();
+        EXPECT_TRUE(error.isEmpty()) << c.boton << ": " << error.toStdString();
+        const platform::report::Dataset* d = datos.dataset(QString::fromLatin1(c.dataset));
+        ASSERT_TRUE(d) << c.boton << " " << c.dataset;
+        if (c.campo) {
+            ASSERT_GT(d->rowCount(), 0) << c.boton;
+            EXPECT_EQ(d->value(0, QString::fromLatin1(c.campo)).toString(), c.esperado) << c.boton;
         }
     }
 }
