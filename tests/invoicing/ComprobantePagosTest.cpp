@@ -8,6 +8,7 @@
 #include "invoicing/TextosCfdi.h"
 #include "invoicing/TimbradoPagos.h"
 #include "platform/core/Clock.h"
+#include "platform/report/ReportExport.h"
 #include "report/SalidaFalsa.h"
 #include "shell/Contexto.h"
 #include "shell/Sistema.h"
@@ -16,6 +17,8 @@
 
 #include <QDomDocument>
 #include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -276,6 +279,50 @@ std::string escapado(const QByteArray& xml) {
     return s.toStdString();
 }
 
+// A plain SMTP peer on loopback: keeps each mail's data, or refuses every recipient.
+class CorreoFalso : public QTcpServer {
+public:
+    CorreoFalso() { listen(QHostAddress::LocalHost); }
+    QList<QByteArray> correos;
+    bool rechazar = false;
+
+protected:
+    void incomingConnection(qintptr descriptor) override {
+        auto* s = new QTcpSocket(this);
+        s->setSocketDescriptor(descriptor);
+        auto datos = std::make_shared<std::optional<QByteArray>>();
+        connect(s, &QTcpSocket::readyRead, s, [this, s, datos] {
+            while (s->canReadLine()) {
+                const QByteArray linea = s->readLine();
+                if (*datos) {
+                    if (linea == ".\r\n") {
+                        correos << **datos;
+                        datos->reset();
+                        s->write("250 ok\r\n");
+                    } else {
+                        **datos += linea;
+                    }
+                    continue;
+                }
+                const QByteArray verbo = linea.left(4).toUpper();
+                if (verbo == "EHLO" || verbo == "HELO")
+                    s->write("250 falso\r\n");
+                else if (verbo == "RCPT" && rechazar)
+                    s->write("550 no existe\r\n");
+                else if (verbo == "DATA") {
+                    *datos = QByteArray();
+                    s->write("354 adelante\r\n");
+                } else if (verbo == "QUIT") {
+                    s->write("221 adios\r\n");
+                    s->disconnectFromHost();
+                } else
+                    s->write("250 ok\r\n");
+            }
+        });
+        s->write("220 falso\r\n");
+    }
+};
+
 const QString kUUIDRecibo = QStringLiteral("BBBBBBBB-0000-4000-8000-000000000016");
 
 } // namespace
@@ -414,6 +461,53 @@ TEST_P(TimbradoPagosPrueba, CorreoAutomaticoSinConfiguracionSeAvisaYNoFalla) {
         QStringList{QStringLiteral("No se envió el comprobante de pago por correo: falta la configuración de "
                                    "correo electrónico.")});
     EXPECT_EQ(salida.vistas.size(), 1u);
+}
+
+TEST_P(TimbradoPagosPrueba, CorreoAutomaticoEnviadoORechazado) {
+    CorreoFalso servidor;
+    ctx->ConfCorreoAut = QStringLiteral("1");
+    ctx->ConfSMTPServer = QStringLiteral("127.0.0.1");
+    ctx->ConfSMTPPuerto = QString::number(servidor.serverPort());
+    ctx->ConfCuenta = QStringLiteral("facturas@tienda.example");
+    ctx->ConfSMPTUser.clear();
+    ctx->ConfUsarTLS = QStringLiteral("0");
+    sql(QStringLiteral("UPDATE Tbl_App_Clientes SET Correo = 'cliente@correo.example' WHERE Id = :id"),
+        {{QStringLiteral("id"), kCliente}});
+    TResultadoPagos r = TimbradoFelPagos(*ctx, 1, {}, ventana.get());
+    ASSERT_TRUE(r.Timbrado);
+    ASSERT_EQ(servidor.correos.size(), 1);
+    EXPECT_EQ(dialogos.messages(), QStringList());
+    const QByteArray correo = servidor.correos.front();
+    EXPECT_TRUE(correo.contains("Factura: 16P"));
+    EXPECT_TRUE(correo.contains(("16P_" + kUUIDRecibo + QStringLiteral(".pdf")).toUtf8()));
+    EXPECT_TRUE(correo.contains(("16P_" + kUUIDRecibo + QStringLiteral(".xml")).toUtf8()));
+    // The preview shows the stored receipt.
+    ASSERT_EQ(salida.vistas.size(), 1u);
+    const QString hoja = platform::report::reportText(salida.vistas.front());
+    EXPECT_TRUE(hoja.contains(kUUIDRecibo));
+    EXPECT_TRUE(hoja.contains(QStringLiteral("16P")));
+
+    // A refused mail leaves the receipt stored and says so.
+    servidor.rechazar = true;
+    nota(2, {{1, 100}}, QStringLiteral("99-Por definir"), true);
+    factura(QStringLiteral("A"), 2, {2});
+    pago(2, 116, {{2, 116, 116}});
+    r = TimbradoFelPagos(*ctx, 2, {}, ventana.get());
+    EXPECT_TRUE(r.Timbrado);
+    EXPECT_EQ(r.Folio, QStringLiteral("17P"));
+    EXPECT_EQ(
+        dialogos.lastMessage(),
+        QStringLiteral("No se pudo enviar el correo electrónico automáticamente, favor de checar su "
+                       "configuraciónde correo electrónico o consulte su proveedor de correo electrónico"));
+}
+
+TEST(TextoQRPagos, ElDelComprobanteConTotalCero) {
+    TEncabezadoPagos e;
+    e.EmisorRfc = QStringLiteral("EKU9003173C9");
+    e.ReceptorRfc = QStringLiteral("CACX7605101P8");
+    EXPECT_EQ(TextoQRPagos(e, kUUIDRecibo, QStringLiteral("ABCDEFGHIJ12345678==")),
+              QStringLiteral("https://verificacfdi.facturaelectronica.sat.gob.mx/default.aspx?id=") +
+                  kUUIDRecibo + QStringLiteral("&re=EKU9003173C9&rr=CACX7605101P8&tt=0&fe=345678=="));
 }
 
 QUVO_MOTORES(TimbradoPagosPrueba);
