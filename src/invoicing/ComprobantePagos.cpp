@@ -3,6 +3,7 @@
 #include "invoicing/CadenaOriginal.h"
 #include "invoicing/Factura.h"
 #include "invoicing/OpenSSL.h"
+#include "invoicing/RecorridoCfdi.h"
 #include "invoicing/TextosCfdi.h"
 #include "invoicing/TimbreFiscal.h"
 #include "platform/core/Clock.h"
@@ -12,9 +13,7 @@
 #include "shell/Contexto.h"
 
 #include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 #include <algorithm>
-#include <functional>
 #include <set>
 
 using platform::db::first;
@@ -31,44 +30,21 @@ bool TextoVacio(const QString& s) {
     return LimpiaCampo(s).isEmpty();
 }
 
-// Walks the receipt's values in one order for both outputs, as the invoice does: `atributo`
-// writes an attribute, `cadena` adds a value to the original string.
-struct Visitante {
-    std::function<void(const QString& elemento)> abrir;
-    std::function<void()> cerrar;
-    std::function<void(const QString& nombre, const QString& valor)> atributo;
-    std::function<void(const QString& valor)> cadena;
-    // Attribute and original string take the same value.
-    void ambos(const QString& nombre, const QString& valor) const {
-        atributo(nombre, valor);
-        cadena(valor);
-    }
-};
+using Visitante = TVisitanteCfdi;
 
-void trasladoDR(const Visitante& v, double base, const QString& tasa, double importe) {
-    v.abrir(QStringLiteral("pago20:TrasladoDR"));
-    v.ambos(QStringLiteral("BaseDR"), TextoNumero(base));
-    v.ambos(QStringLiteral("ImpuestoDR"), QStringLiteral("002"));
+// A transferred tax of a related document ("DR") or of the payment ("P"); an empty rate is
+// the exempt entry, which has neither rate nor amount.
+void traslado(const Visitante& v, const QString& de, double base, const QString& tasa,
+              const QString& importe) {
+    v.abrir(QStringLiteral("pago20:Traslado") + de);
+    v.ambos(QStringLiteral("Base") + de, TextoNumero(base));
+    v.ambos(QStringLiteral("Impuesto") + de, QStringLiteral("002"));
     if (tasa.isEmpty()) {
-        v.ambos(QStringLiteral("TipoFactorDR"), QStringLiteral("Exento"));
+        v.ambos(QStringLiteral("TipoFactor") + de, QStringLiteral("Exento"));
     } else {
-        v.ambos(QStringLiteral("TipoFactorDR"), QStringLiteral("Tasa"));
-        v.ambos(QStringLiteral("TasaOCuotaDR"), tasa);
-        v.ambos(QStringLiteral("ImporteDR"), TextoImporte(importe));
-    }
-    v.cerrar();
-}
-
-void trasladoP(const Visitante& v, double base, const QString& tasa, double importe) {
-    v.abrir(QStringLiteral("pago20:TrasladoP"));
-    v.ambos(QStringLiteral("BaseP"), TextoNumero(base));
-    v.ambos(QStringLiteral("ImpuestoP"), QStringLiteral("002"));
-    if (tasa.isEmpty()) {
-        v.ambos(QStringLiteral("TipoFactorP"), QStringLiteral("Exento"));
-    } else {
-        v.ambos(QStringLiteral("TipoFactorP"), QStringLiteral("Tasa"));
-        v.ambos(QStringLiteral("TasaOCuotaP"), tasa);
-        v.ambos(QStringLiteral("ImporteP"), TextoNumero(importe));
+        v.ambos(QStringLiteral("TipoFactor") + de, QStringLiteral("Tasa"));
+        v.ambos(QStringLiteral("TasaOCuota") + de, tasa);
+        v.ambos(QStringLiteral("Importe") + de, importe);
     }
     v.cerrar();
 }
@@ -203,13 +179,16 @@ void recorrer(const TEncabezadoPagos& e, const TPagoRecibo& p, const std::vector
             if (d.ConTraslados()) {
                 v.abrir(QStringLiteral("pago20:TrasladosDR"));
                 if (d.BaseIVA16 > 0)
-                    trasladoDR(v, d.BaseIVA16, QStringLiteral("0.160000"), d.ImporteIVA16);
+                    traslado(v, QStringLiteral("DR"), d.BaseIVA16, QStringLiteral("0.160000"),
+                             TextoImporte(d.ImporteIVA16));
                 if (d.BaseIVA8 > 0)
-                    trasladoDR(v, d.BaseIVA8, QStringLiteral("0.080000"), d.ImporteIVA8);
+                    traslado(v, QStringLiteral("DR"), d.BaseIVA8, QStringLiteral("0.080000"),
+                             TextoImporte(d.ImporteIVA8));
                 if (d.BaseIVA0 > 0)
-                    trasladoDR(v, d.BaseIVA0, QStringLiteral("0.000000"), d.ImporteIVA0);
+                    traslado(v, QStringLiteral("DR"), d.BaseIVA0, QStringLiteral("0.000000"),
+                             TextoImporte(d.ImporteIVA0));
                 if (d.BaseExento > 0)
-                    trasladoDR(v, d.BaseExento, QString(), 0);
+                    traslado(v, QStringLiteral("DR"), d.BaseExento, QString(), TextoImporte(0));
                 v.cerrar();
             }
             v.cerrar();
@@ -230,13 +209,14 @@ void recorrer(const TEncabezadoPagos& e, const TPagoRecibo& p, const std::vector
         if (t.ConTraslados()) {
             v.abrir(QStringLiteral("pago20:TrasladosP"));
             if (t.BaseIVA16 > 0)
-                trasladoP(v, t.BaseIVA16, QStringLiteral("0.160000"), t.IVA16);
+                traslado(v, QStringLiteral("P"), t.BaseIVA16, QStringLiteral("0.160000"),
+                         TextoNumero(t.IVA16));
             if (t.BaseIVA8 > 0)
-                trasladoP(v, t.BaseIVA8, QStringLiteral("0.080000"), t.IVA8);
+                traslado(v, QStringLiteral("P"), t.BaseIVA8, QStringLiteral("0.080000"), TextoNumero(t.IVA8));
             if (t.BaseIVA0 > 0)
-                trasladoP(v, t.BaseIVA0, QStringLiteral("0.000000"), t.IVA0);
+                traslado(v, QStringLiteral("P"), t.BaseIVA0, QStringLiteral("0.000000"), TextoNumero(t.IVA0));
             if (t.BaseExento > 0)
-                trasladoP(v, t.BaseExento, QString(), 0);
+                traslado(v, QStringLiteral("P"), t.BaseExento, QString(), TextoNumero(0));
             v.cerrar();
         }
         v.cerrar();
@@ -291,35 +271,14 @@ TComprobantePagos::TComprobantePagos(TEncabezadoPagos encabezado, TPagoRecibo pa
       totales_(SumaTotalesPagos(documentos_)) {}
 
 QString TComprobantePagos::CadenaOriginal() const {
-    TCadenaOriginal cadena;
-    Visitante v;
-    v.abrir = [](const QString&) {};
-    v.cerrar = [] {};
-    v.atributo = [](const QString&, const QString&) {};
-    v.cadena = [&](const QString& valor) { cadena.AgregarACadenaOriginal(valor); };
-    recorrer(encabezado_, pago_, documentos_, totales_, QString(), v);
-    cadena.Cerrar();
-    return cadena.texto();
+    return CadenaDeRecorrido(
+        [&](const Visitante& v) { recorrer(encabezado_, pago_, documentos_, totales_, QString(), v); });
 }
 
 QByteArray TComprobantePagos::Xml(const QString& sello) const {
-    QByteArray salida;
-    QXmlStreamWriter w(&salida);
-    w.setAutoFormatting(false);
-    w.writeStartDocument(QStringLiteral("1.0"));
-    Visitante v;
-    v.abrir = [&](const QString& elemento) { w.writeStartElement(elemento); };
-    v.cerrar = [&] { w.writeEndElement(); };
-    v.atributo = [&](const QString& nombre, const QString& valor) {
-        w.writeAttribute(nombre,
-                         nombre.startsWith(QLatin1String("xmlns")) || nombre.startsWith(QLatin1String("xsi:"))
-                             ? valor
-                             : LimpiaCampo(valor));
-    };
-    v.cadena = [](const QString&) {};
-    recorrer(encabezado_, pago_, documentos_, totales_, sello.isNull() ? QStringLiteral("") : sello, v);
-    w.writeEndDocument();
-    return salida;
+    return XmlDeRecorrido([&](const Visitante& v) {
+        recorrer(encabezado_, pago_, documentos_, totales_, sello.isNull() ? QStringLiteral("") : sello, v);
+    });
 }
 
 TPagoRecibo LeePagoRecibo(TContexto& ctx, int idPago) {
