@@ -332,6 +332,10 @@ std::vector<TDoctoRelacionado> LeeDocumentosRelacionados(TContexto& ctx, int idP
                        "(SELECT DISTINCT Documento FROM Tbl_App_KardexCredito WHERE Saldo = :pago) ORDER "
                        "BY Id"),
         pago);
+    // A receipt needs at least one paid invoice to be valid.
+    if (notas.isEmpty())
+        throw EFactura(
+            QStringLiteral("No se puede facturar el pago, por que no abonó a ninguna nota. Gracias!"));
     for (const QSqlRecord& n : notas) {
         const int nota = n.value(0).toInt();
         const QString factura = text(n.value(1)).trimmed();

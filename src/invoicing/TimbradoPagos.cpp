@@ -260,7 +260,12 @@ TResultadoPagos TimbradoFelPagos(TContexto& ctx, int idPago, const QString& come
             if (recibo)
                 dialogs().message(QStringLiteral("Problema con XML Timbrado: "), Icon::Error);
             // A document whose answer was lost may be stamped: its number stays with it.
-            const auto r = LeeRegistroTimbrado(ctx, res.Folio);
+            std::optional<TRegistroTimbrado> r;
+            try {
+                r = LeeRegistroTimbrado(ctx, res.Folio);
+            } catch (const platform::db::DbError& e) {
+                platform::logWarning(QStringLiteral("TimbradoFelPagos"), e.message());
+            }
             if (!r || r->Estado == TEstadoTimbrado::Sellado || r->Estado == TEstadoTimbrado::Fallido) {
                 DevuelveFolio(ctx, numero);
                 res.Folio.clear();

@@ -239,12 +239,14 @@ TEST_P(PagosPrueba, NotasSinFacturaOFacturasDeUnaExhibicionNoSeAceptan) {
     factura(QStringLiteral("A"), 7, {7}, false);
     pago(6, 116, {{6, 116, 116}});
     pago(7, 116, {{7, 116, 116}});
+    pago(8, 50, {});
     const std::map<int, QString> casos = {
         {6, QStringLiteral(
                 "No se puede facturar el pago, por que la Nota: 6 no se encuentra facturada. Gracias!")},
         {7, QStringLiteral(
                 "No se puede facturar el pago, por que la factura A7 se emitió en una sola exhibición "
-                "(PUE). Gracias!")}};
+                "(PUE). Gracias!")},
+        {8, QStringLiteral("No se puede facturar el pago, por que no abonó a ninguna nota. Gracias!")}};
     for (const auto& [idPago, mensaje] : casos) {
         try {
             LeeDocumentosRelacionados(*ctx, idPago);
