@@ -1,10 +1,8 @@
 #include "invoicing/Comprobante40.h"
 
 #include "invoicing/CadenaOriginal.h"
+#include "invoicing/RecorridoCfdi.h"
 #include "invoicing/TextosCfdi.h"
-
-#include <QXmlStreamWriter>
-#include <functional>
 
 namespace {
 
@@ -12,15 +10,7 @@ const QString kNsCfdi = QStringLiteral("http://www.sat.gob.mx/cfd/4");
 const QString kNsImpLocal = QStringLiteral("http://www.sat.gob.mx/implocal");
 const QString kNsIne = QStringLiteral("http://www.sat.gob.mx/ine");
 
-// Walks the document's values in one order for both outputs: `atributo` names the attribute
-// written (empty for a value that only the original string takes), `cadena` whether the
-// original string takes it.
-struct Visitante {
-    std::function<void(const QString& elemento)> abrir;
-    std::function<void()> cerrar;
-    std::function<void(const QString& nombre, const QString& valor)> atributo;
-    std::function<void(const QString& valor)> cadena;
-};
+using Visitante = TVisitanteCfdi;
 
 void recorrer(const TEncabezadoFactura& e, const TCalculoFactura& c, bool locales, bool ine,
               const QString& sello, const Visitante& v) {
@@ -257,36 +247,14 @@ TComprobante40::TComprobante40(TEncabezadoFactura encabezado, TCalculoFactura ca
 }
 
 QString TComprobante40::CadenaOriginal() const {
-    TCadenaOriginal cadena;
-    Visitante v;
-    v.abrir = [](const QString&) {};
-    v.cerrar = [] {};
-    v.atributo = [](const QString&, const QString&) {};
-    v.cadena = [&](const QString& valor) { cadena.AgregarACadenaOriginal(valor); };
-    recorrer(encabezado_, calculo_, ConImpuestosLocales(), ConINE(), QString(), v);
-    cadena.Cerrar();
-    return cadena.texto();
+    return CadenaDeRecorrido([&](const Visitante& v) {
+        recorrer(encabezado_, calculo_, ConImpuestosLocales(), ConINE(), QString(), v);
+    });
 }
 
 QByteArray TComprobante40::Xml(const QString& sello) const {
-    QByteArray salida;
-    QXmlStreamWriter w(&salida);
-    w.setAutoFormatting(false);
-    w.writeStartDocument(QStringLiteral("1.0"));
-    Visitante v;
-    v.abrir = [&](const QString& elemento) { w.writeStartElement(elemento); };
-    v.cerrar = [&] { w.writeEndElement(); };
-    // Namespace declarations and fixed texts go as they are; every other value cleaned, as the
-    // original string takes it.
-    v.atributo = [&](const QString& nombre, const QString& valor) {
-        w.writeAttribute(nombre,
-                         nombre.startsWith(QLatin1String("xmlns")) || nombre.startsWith(QLatin1String("xsi:"))
-                             ? valor
-                             : LimpiaCampo(valor));
-    };
-    v.cadena = [](const QString&) {};
-    recorrer(encabezado_, calculo_, ConImpuestosLocales(), ConINE(),
-             sello.isNull() ? QStringLiteral("") : sello, v);
-    w.writeEndDocument();
-    return salida;
+    return XmlDeRecorrido([&](const Visitante& v) {
+        recorrer(encabezado_, calculo_, ConImpuestosLocales(), ConINE(),
+                 sello.isNull() ? QStringLiteral("") : sello, v);
+    });
 }

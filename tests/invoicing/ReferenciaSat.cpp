@@ -73,6 +73,7 @@ QString esquemaEnvoltorio() {
                  imp("http://www.sat.gob.mx/cfd/4", "cfd/4/cfdv40.xsd") +
                  imp("http://www.sat.gob.mx/implocal", "cfd/implocal/implocal.xsd") +
                  imp("http://www.sat.gob.mx/ine", "cfd/ine/ine11.xsd") +
+                 imp("http://www.sat.gob.mx/Pagos20", "cfd/Pagos/Pagos20.xsd") +
                  imp("http://www.sat.gob.mx/TimbreFiscalDigital",
                      "cfd/TimbreFiscalDigital/TimbreFiscalDigitalv11.xsd") +
                  QStringLiteral("</xs:schema>\n"))
