@@ -1,4 +1,5 @@
 #include "admin/RegistrarAdmin.h"
+#include "cards/RegistrarTarjetas.h"
 #include "cash/RegistrarCaja.h"
 #include "invoicing/RegistrarFacturacion.h"
 #include "platform/core/QtTranslations.h"
@@ -24,5 +25,6 @@ int main(int argc, char** argv) {
         RegistrarReportes(principal);
         RegistrarAdmin(principal);
         RegistrarFacturacion(principal);
+        RegistrarTarjetas(principal);
     });
 }

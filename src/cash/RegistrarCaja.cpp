@@ -1,5 +1,6 @@
 #include "cash/RegistrarCaja.h"
 
+#include "cards/CancelarEVO.h"
 #include "cash/FrmCancelaciones.h"
 #include "cash/FrmCancelacionesCredito.h"
 #include "cash/FrmCorteDeCaja.h"
@@ -23,7 +24,8 @@ void RegistrarCaja(TFrmPrincipal& p) {
     p.Conectar(QStringLiteral("AcCancelacionventas"), [&p] {
         if (!FrmVentas)
             AcVentasExecute(p);
-        TFrmCancelaciones ventana(p, &p);
+        TCancelarEVO reverso(p);
+        TFrmCancelaciones ventana(p, &p, &reverso);
         ventana.exec();
     });
     p.RegistrarVentana(QStringLiteral("AcCorteCaja"), [&p]() -> TFrmModulo* {

@@ -412,6 +412,10 @@ void TFrmVentas::crearCobro() {
     h.GuardaVenta = [this](const TCobro&) { return GuardaVenta(QStringLiteral("Efectivo")); };
     h.chkcreditoClick = [this](bool encendido) { return chkcreditoClick(encendido); };
     h.CmbPlazosChange = [this](int indice) { CmbPlazosChange(indice); };
+    h.AlAprobarEVO = [this](const QString& mensaje, const QString& datos) {
+        MensajeEVO = mensaje;
+        DatosEVO = datos;
+    };
     caja = new TPanelCobro(principal, std::move(h), this);
     // It lies over the ticket: the lines must not show through it.
     caja->setAutoFillBackground(true);

@@ -2,6 +2,8 @@
 
 #include "sales/CodigoVenta.h"
 
+#include "cards/CancelarEVO.h"
+#include "cards/PagarEVO.h"
 #include "platform/core/Log.h"
 #include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
@@ -466,6 +468,10 @@ void TPanelCobro::AcCobrarExecute() {
 void TPanelCobro::AcCancelar2Execute() {
     log(QStringLiteral("Presione Cancelar Cobro"));
     logPagos();
+    // A charge the service left pending may have gone through meanwhile.
+    if (conf(QStringLiteral("PagoTarjetasActivo")) == QLatin1String("1") &&
+        revisarPendiente() == TPendiente::Retenido)
+        return;
     if (!PuedeCancelar) {
         mensaje(QStringLiteral("Ya no puedes cancelar la venta, ya que tiene un pago con tarjeta!"));
         return;
@@ -490,6 +496,7 @@ void TPanelCobro::AcCancelar2Execute() {
 
 void TPanelCobro::Reiniciar() {
     LstPagos->clear();
+    TmpTramasEVO.clear();
     TxtCantidadCobro->clear();
     TxtCuenta->clear();
     TxtCuenta->hide();
@@ -651,20 +658,199 @@ bool TPanelCobro::agregarMonedero(double importe, const QString& texto, bool tec
     return true;
 }
 
-void TPanelCobro::PagoTarjetaServicio(TMetodoPago medio, const QString& a) {
-    // The card web service (EnviarPago, then ResultadoPago) takes the payment and hands an
-    // approval to AgregarPagoTarjeta; until it is wired here no card is charged this way.
-    platform::logWarning(
-        QStringLiteral("Cobro"),
-        QStringLiteral("Pago con tarjeta por servicio web sin conectar: %1 %2").arg(CaptionPago(medio), a));
+std::optional<double> TPanelCobro::importeTarjeta(const QString& a) {
+    const double adeudo = cambio < 0 ? RedondeaMoneda(-cambio) : 0;
+    const double tecleado = RedondeaMoneda(LeeMoneda(a).value_or(0));
+    if (conf(QStringLiteral("PagoNoExactoTarjetas")) != QLatin1String("1") && tecleado > adeudo) {
+        mensaje(QStringLiteral("No puedes cobrar una cantidad mayor al total con tarjeta!"));
+        return std::nullopt;
+    }
+    if (tecleado <= 0 && adeudo <= 0)
+        return std::nullopt;
+    return tecleado > 0 ? tecleado : adeudo;
+}
+
+void TPanelCobro::mostrarEspera(const QString& estado) {
+    auto* espera = findChild<QLabel*>(QStringLiteral("FrmEsperaTarjeta"), Qt::FindDirectChildrenOnly);
+    if (!espera) {
+        espera = new QLabel(this);
+        espera->setObjectName(QStringLiteral("FrmEsperaTarjeta"));
+        espera->setAlignment(Qt::AlignCenter);
+        espera->setAutoFillBackground(true);
+        espera->setFrameShape(QFrame::Box);
+    }
+    espera->setText(QStringLiteral("Pago con Tarjeta de Crédito/Débito\n\n") + estado);
+    espera->setGeometry(rect().adjusted(40, 60, -40, -60));
+    espera->show();
+    espera->raise();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TPanelCobro::ocultarEspera() {
+    if (auto* espera = findChild<QLabel*>(QStringLiteral("FrmEsperaTarjeta"), Qt::FindDirectChildrenOnly))
+        espera->hide();
 }
 
 void TPanelCobro::PagoTarjetaEVO(TMetodoPago medio, const QString& a) {
-    // The card terminal (PagarEVO) takes the payment and hands an approval to
-    // AgregarPagoTarjeta; until it is wired here no card is charged this way.
-    platform::logWarning(
-        QStringLiteral("Cobro"),
-        QStringLiteral("Pago con tarjeta por terminal sin conectar: %1 %2").arg(CaptionPago(medio), a));
+    const auto importe = importeTarjeta(a);
+    if (!importe)
+        return;
+    mostrarEspera(QStringLiteral("Enviando Pago..."));
+    TPagoEVO pago(LeeAjustesEVO(*ctx_.Configuracion));
+    pago.Traza = [this](const QString& t) { TrazaEVO << t; };
+    pago.Log = [this](const QString& t) { log(t); };
+    TResultadoEVO r;
+    try {
+        r = pago.PagarEVO(*importe);
+    } catch (const std::exception& e) {
+        ocultarEspera();
+        TrazaEVO << QString::fromUtf8(e.what());
+        mensaje(QStringLiteral("No hay conexión con el servidor!"));
+        return;
+    }
+    ocultarEspera();
+    TmpTramasEVO = pago.TmpTramasEVO;
+    if (!r.Aprobado()) {
+        mensaje(r.Campo(QStringLiteral("trn_msg_host")));
+        if (platform::ui::dialogs().ask(QStringLiteral("Deseas ver las tramas de envío y recepción?")))
+            mensaje(TmpTramasEVO);
+        return;
+    }
+    const QString monto = r.Campo(QStringLiteral("trn_amount"));
+    const std::optional<double> cobrado = LeeMoneda(monto);
+    const QString id = r.Campo(QStringLiteral("trn_id"));
+    agregarItem(medio, cobrado.value_or(*importe), monto, id);
+    TxtCuenta->setText(r.Campo(QStringLiteral("trn_aco_id")).right(4));
+    PuedeCancelar = false;
+    if (pantalla_.AlAprobarEVO)
+        pantalla_.AlAprobarEVO(MensajeEVO(r), id);
+}
+
+TPanelCobro::TPendiente TPanelCobro::revisarPendiente() {
+    TServicioPagoTarjetas servicio(ctx_, LeeAjustesPagoTarjetas(ctx_));
+    const QString pendiente = servicio.Pendiente();
+    if (pendiente.isEmpty())
+        return TPendiente::Libre;
+    if (PreparaServicio)
+        PreparaServicio(servicio);
+    log(QStringLiteral("Solicitud de pago con tarjeta pendiente: ") + pendiente);
+    mostrarEspera(QStringLiteral("Esperando respuesta de servidor..."));
+    TResultadoPagoTarjeta r;
+    try {
+        r = servicio.ResultadoPago(pendiente, 1);
+    } catch (const std::exception& e) {
+        platform::logWarning(QStringLiteral("ResultadoPago"), QString::fromUtf8(e.what()));
+        r.Pendiente = true;
+    }
+    ocultarEspera();
+    if (r.Aprobado()) {
+        agregarResultadoServicio(r);
+        Recalcular();
+        return TPendiente::Agregado;
+    }
+    if (!r.Pendiente)
+        return TPendiente::Libre;
+    // Charging again while the customer may still complete the first one could charge twice.
+    if (!platform::ui::dialogs().ask(
+            QStringLiteral("Hay un pago con tarjeta anterior que sigue pendiente de "
+                           "respuesta del servidor. ¿Deseas descartarlo y continuar?")))
+        return TPendiente::Retenido;
+    log(QStringLiteral("Solicitud de pago con tarjeta descartada: ") + pendiente);
+    servicio.OlvidarPendiente();
+    return TPendiente::Libre;
+}
+
+void TPanelCobro::agregarResultadoServicio(const TResultadoPagoTarjeta& r) {
+    const M medio = r.Descripcion == QLatin1String("2") ? M::QVTarjetaDebito : M::QVTarjetaCredito;
+    agregarItem(medio, r.Importe, QString::number(r.Importe, 'g', 15), r.Referencia);
+    TxtCuenta->setText(r.Tarjeta.right(5));
+    PuedeCancelar = false;
+}
+
+void TPanelCobro::PagoTarjetaServicio(TMetodoPago, const QString& a) {
+    const auto importe = importeTarjeta(a);
+    const TAjustesPagoTarjetas ajustes = LeeAjustesPagoTarjetas(ctx_);
+    if (ajustes.terminal.trimmed().isEmpty() && ajustes.contrasena.trimmed().isEmpty()) {
+        mensaje(
+            QStringLiteral("No se tienen capturados los datos de acceso de su terminal de cobro bancaria, "
+                           "favor de configurar correctamente, gracias!"));
+        return;
+    }
+    if (!importe || revisarPendiente() != TPendiente::Libre)
+        return;
+    mostrarEspera(QStringLiteral("Enviando Pago..."));
+    TServicioPagoTarjetas servicio(ctx_, ajustes);
+    servicio.Estado = [this](const QString& t) { mostrarEspera(t); };
+    if (PreparaServicio)
+        PreparaServicio(servicio);
+    // The amount as typed is what the digest covers.
+    const bool tecleado = LeeMoneda(a).value_or(0) > 0;
+    TResultadoPagoTarjeta r;
+    try {
+        r = servicio.Cobrar(tecleado ? a.trimmed() : QString::number(*importe, 'g', 15));
+    } catch (const std::exception& e) {
+        ocultarEspera();
+        platform::logWarning(QStringLiteral("PagoTarjetas"), QString::fromUtf8(e.what()));
+        mensaje(QStringLiteral("No hay conexión con el servidor!"));
+        return;
+    }
+    ocultarEspera();
+    if (r.Pendiente)
+        mensaje(QStringLiteral("Problema de Comunicación!"));
+    else if (r.Aprobado())
+        agregarResultadoServicio(r);
+}
+
+void TPanelCobro::ofrecerReverso() {
+    QList<QTreeWidgetItem*> cobros;
+    for (int i = 0; i < LstPagos->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* it = LstPagos->topLevelItem(i);
+        if (esTarjeta(medioDelPago(it)) && !it->text(kReferencia).isEmpty()) {
+            cobros << it;
+            const QString linea = QStringLiteral("Venta no guardada con cobro con tarjeta aprobado: %1 %2 %3")
+                                      .arg(it->text(kMedio), it->text(kTexto), it->text(kReferencia));
+            log(linea);
+            platform::logWarning(QStringLiteral("Cobro"), linea);
+        }
+    }
+    // Only the terminal can reverse a charge; the web service's stay in the list to be saved.
+    if (cobros.isEmpty() || conf(QStringLiteral("PagoTarjetasActivo")) == QLatin1String("1") ||
+        conf(QStringLiteral("EVO")) != QLatin1String("1"))
+        return;
+    if (!platform::ui::dialogs().ask(
+            QStringLiteral("La venta no se guardó y tiene cobros con tarjeta aprobados. "
+                           "¿Deseas cancelar los cobros con tarjeta?")))
+        return;
+    TCancelarEVO reverso(ctx_);
+    mostrarEspera(QStringLiteral("Cancelando Pago..."));
+    for (QTreeWidgetItem* it : cobros) {
+        std::optional<QString> voucher;
+        try {
+            voucher = reverso.Revertir(it->text(kReferencia));
+        } catch (const std::exception& e) {
+            platform::logWarning(QStringLiteral("CancelarEVO"), QString::fromUtf8(e.what()));
+        }
+        log(QStringLiteral("Cancelación del cobro con tarjeta %1: %2")
+                .arg(it->text(kReferencia),
+                     voucher ? QStringLiteral("aprobada") : QStringLiteral("rechazada")));
+        if (voucher)
+            delete it;
+    }
+    ocultarEspera();
+    TrazaEVO << reverso.Bitacora;
+    bool quedan = false;
+    for (int i = 0; i < LstPagos->topLevelItemCount(); ++i)
+        quedan = quedan || (esTarjeta(medioDelPago(LstPagos->topLevelItem(i))) &&
+                            !LstPagos->topLevelItem(i)->text(kReferencia).isEmpty());
+    if (quedan) {
+        mensaje(QStringLiteral("No se pudo cancelar el cobro con tarjeta, intenta de nuevo."));
+    } else {
+        PuedeCancelar = true;
+        if (pantalla_.AlAprobarEVO)
+            pantalla_.AlAprobarEVO(QString(), QString());
+        mensaje(QStringLiteral("Cobro con tarjeta cancelado."));
+    }
+    Recalcular();
 }
 
 void TPanelCobro::AgregarPagoTarjeta(TMetodoPago medio, double importe, const QString& referencia,
@@ -776,6 +962,7 @@ void TPanelCobro::AcCobrar2Execute() {
         if (pantalla_.HabilitarPantalla)
             pantalla_.HabilitarPantalla(false);
         show();
+        ofrecerReverso();
         TxtCantidadCobro->setFocus();
     }
     ChecaEfectivo();

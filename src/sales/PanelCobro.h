@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cards/PagoTarjetas.h"
 #include "sales/Cobro.h"
 #include "sales/FrmCalculadora.h"
 #include "sales/MetodoPago.h"
@@ -18,6 +19,7 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 class TContexto;
+class TServicioPagoTarjetas;
 
 // What the payment box reads from the sales screen and asks of it. The screen fills these once
 // when it creates the box; an unset hook is skipped (an unset reader reads 0 or empty).
@@ -50,6 +52,8 @@ struct TPantallaCobro {
     std::function<bool(const TCobro&)> GuardaVenta;
     // The day's merchandise value, stored after every sale; its errors are ignored.
     std::function<void()> SaveMercancias;
+    // A terminal charge was approved (its voucher and transaction number) or reversed (both empty).
+    std::function<void(const QString& MensajeEVO, const QString& DatosEVO)> AlAprobarEVO;
 };
 
 // The charge and payment box of the sales screen (GroupBox1): the payments of the sale in nine
@@ -140,6 +144,12 @@ public:
 
     TFrmCalculadora* calculadora() const { return calculadora_; }
 
+    // The last terminal request and answer, and the hidden trace of the terminal's exchanges.
+    QString TmpTramasEVO;
+    QStringList TrazaEVO;
+    // Test seam: adjusts the card web service before each use (its certificates, its pauses).
+    std::function<void(TServicioPagoTarjetas&)> PreparaServicio;
+
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
 
@@ -157,6 +167,19 @@ private:
     // Card payments through a card service; the services themselves are not part of the box.
     void PagoTarjetaServicio(TMetodoPago medio, const QString& a);
     void PagoTarjetaEVO(TMetodoPago medio, const QString& a);
+    // The amount a card is charged: the typed one, else what is owed; nothing when it is refused
+    // (above what is owed) or there is nothing to charge.
+    std::optional<double> importeTarjeta(const QString& a);
+    // A web-service request left pending is asked again first: it may have been approved
+    // meanwhile (its payment is added), or stay unresolved while the cashier keeps it.
+    enum class TPendiente { Libre, Agregado, Retenido };
+    TPendiente revisarPendiente();
+    void agregarResultadoServicio(const TResultadoPagoTarjeta& r);
+    // After a save that failed with approved card charges in the list: logs them and offers
+    // their reversal on the terminal.
+    void ofrecerReverso();
+    void mostrarEspera(const QString& estado);
+    void ocultarEspera();
     void Recalcular();
     void mostrarCambio();
     void regresarACaja(const QString& mensaje);

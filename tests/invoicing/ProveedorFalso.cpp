@@ -105,6 +105,8 @@ ServidorFalso::ServidorFalso(const AutoridadPrueba& a, bool confiable)
         p.cuerpo = req.body;
         for (const auto& [n, v] : req.headers)
             p.encabezados.emplace(n, v);
+        for (const auto& [n, f] : req.files)
+            p.campos.emplace(n, f.content);
         {
             std::lock_guard lock(m_);
             peticiones_.push_back(p);

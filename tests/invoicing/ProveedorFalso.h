@@ -37,6 +37,8 @@ private:
 struct PeticionFalsa {
     std::string ruta, cuerpo;
     std::multimap<std::string, std::string> encabezados;
+    // The fields of a multipart form, by name (the server parses them out of the body).
+    std::map<std::string, std::string> campos;
     std::string encabezado(const std::string& nombre) const;
     // The SOAP operation named by the SOAPAction header ("TimbrarCFDI").
     std::string operacion() const;
