@@ -1,5 +1,6 @@
 #include "admin/RegistrarAdmin.h"
 #include "cash/RegistrarCaja.h"
+#include "finance/RegistrarFinanzas.h"
 #include "invoicing/RegistrarFacturacion.h"
 #include "platform/core/QtTranslations.h"
 #include "products/RegistrarProductos.h"
@@ -24,5 +25,6 @@ int main(int argc, char** argv) {
         RegistrarReportes(principal);
         RegistrarAdmin(principal);
         RegistrarFacturacion(principal);
+        RegistrarFinanzas(principal);
     });
 }

@@ -2,7 +2,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/db/Transaction.h"
-#include "sales/DepositoBanco.h"
+#include "finance/Bancos.h"
 #include "shell/Consecutivos.h"
 #include "shell/Contexto.h"
 #include "shell/Impresion.h"

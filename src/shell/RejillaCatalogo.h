@@ -20,6 +20,7 @@ struct TColumnaCatalogo {
     QString titulo;   // empty: the field's name
     int ancho = 0;    // 0: the column fills the rest of the grid
     int longitud = 0; // most characters of a text column; 0 makes it an integer column
+    bool moneda = false; // shown as money and never edited (a balance other rows keep)
 };
 
 // How a catalogue deletes its current row.
