@@ -1,10 +1,10 @@
 #include "cash/Cancelaciones.h"
 
 #include "cash/ReversoTarjeta.h"
+#include "finance/Bancos.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/db/Sql.h"
-#include "finance/Bancos.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 #include "products/Producto.h"

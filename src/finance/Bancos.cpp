@@ -28,8 +28,8 @@ QVariant nulo(const QVariant& v) {
 int revertirDepositos(Connection& cnn, const QString& columna, int clave, const QDateTime& fecha) {
     const Params r{{QStringLiteral("clave"), clave}};
     // `columna` is one of two names fixed below, never user text.
-    const QList<QSqlRecord> depositos =
-        rows(cnn, QStringLiteral("SELECT Cuenta, Cantidad FROM Tbl_App_Bancos WHERE %1 = :clave").arg(columna), r);
+    const QList<QSqlRecord> depositos = rows(
+        cnn, QStringLiteral("SELECT Cuenta, Cantidad FROM Tbl_App_Bancos WHERE %1 = :clave").arg(columna), r);
     if (depositos.isEmpty())
         return 0;
     for (const QSqlRecord& d : depositos)
@@ -42,23 +42,25 @@ int revertirDepositos(Connection& cnn, const QString& columna, int clave, const 
 } // namespace
 
 void RegistrarHistorialBancos(Connection& cnn, const QDateTime& fecha) {
-    execCount(cnn,
-              QStringLiteral("INSERT INTO Tbl_Hist_Bancos (Cuenta, Saldo, Fecha) SELECT Id, Saldo, :fecha FROM "
-                             "Tbl_App_CuentasBancos"),
-              {{QStringLiteral("fecha"), fecha}});
+    execCount(
+        cnn,
+        QStringLiteral("INSERT INTO Tbl_Hist_Bancos (Cuenta, Saldo, Fecha) SELECT Id, Saldo, :fecha FROM "
+                       "Tbl_App_CuentasBancos"),
+        {{QStringLiteral("fecha"), fecha}});
 }
 
 void DepositarEnBanco(Connection& cnn, int cuenta, double cantidad, const QString& concepto,
                       const QDateTime& fecha, const QVariant& recibo, const QVariant& venta) {
-    execCount(cnn,
-              QStringLiteral("INSERT INTO Tbl_App_Bancos (Cuenta, Tipo, Cantidad, Concepto, Fecha, ReciboCredito, "
-                             "Venta) VALUES (:cuenta, 2, :cantidad, :concepto, :fecha, :recibo, :venta)"),
-              {{QStringLiteral("cuenta"), cuenta},
-               {QStringLiteral("cantidad"), cantidad},
-               {QStringLiteral("concepto"), concepto},
-               {QStringLiteral("fecha"), fecha},
-               {QStringLiteral("recibo"), nulo(recibo)},
-               {QStringLiteral("venta"), nulo(venta)}});
+    execCount(
+        cnn,
+        QStringLiteral("INSERT INTO Tbl_App_Bancos (Cuenta, Tipo, Cantidad, Concepto, Fecha, ReciboCredito, "
+                       "Venta) VALUES (:cuenta, 2, :cantidad, :concepto, :fecha, :recibo, :venta)"),
+        {{QStringLiteral("cuenta"), cuenta},
+         {QStringLiteral("cantidad"), cantidad},
+         {QStringLiteral("concepto"), concepto},
+         {QStringLiteral("fecha"), fecha},
+         {QStringLiteral("recibo"), nulo(recibo)},
+         {QStringLiteral("venta"), nulo(venta)}});
     moverSaldo(cnn, cuenta, cantidad);
     RegistrarHistorialBancos(cnn, fecha);
 }
@@ -72,8 +74,9 @@ int RevertirDepositosVenta(Connection& cnn, int nota, const QDateTime& fecha) {
 }
 
 std::optional<QString> TBancos::Validar(Connection& cnn, const TMovimientoBanco& m) {
-    if (m.Cuenta <= 0 || isNull(scalar(cnn, QStringLiteral("SELECT Id FROM Tbl_App_CuentasBancos WHERE Id = :id"),
-                                       {{QStringLiteral("id"), m.Cuenta}})))
+    if (m.Cuenta <= 0 ||
+        isNull(scalar(cnn, QStringLiteral("SELECT Id FROM Tbl_App_CuentasBancos WHERE Id = :id"),
+                      {{QStringLiteral("id"), m.Cuenta}})))
         return QStringLiteral("Elige la cuenta del movimiento, gracias");
     if (!std::isfinite(m.Cantidad) || m.Cantidad <= 0)
         return QStringLiteral("Escribe la cantidad del movimiento, gracias");
@@ -94,22 +97,25 @@ qint64 TBancos::GuardarMovimiento(Connection& cnn, const TMovimientoBanco& m) {
     Transaction tx(cnn);
     qint64 id = m.Id;
     if (id == 0) {
-        id = insertReturningId(cnn,
-                               QStringLiteral("INSERT INTO Tbl_App_Bancos (Cuenta, Tipo, Cantidad, Concepto, Fecha) "
-                                              "VALUES (:cuenta, :tipo, :cantidad, :concepto, :fecha) RETURNING Id"),
-                               valores);
+        id = insertReturningId(
+            cnn,
+            QStringLiteral("INSERT INTO Tbl_App_Bancos (Cuenta, Tipo, Cantidad, Concepto, Fecha) "
+                           "VALUES (:cuenta, :tipo, :cantidad, :concepto, :fecha) RETURNING Id"),
+            valores);
     } else {
-        const auto viejo = first(cnn, QStringLiteral("SELECT Cuenta, Cantidad FROM Tbl_App_Bancos WHERE Id = :id"),
-                                 {{QStringLiteral("id"), id}});
+        const auto viejo =
+            first(cnn, QStringLiteral("SELECT Cuenta, Cantidad FROM Tbl_App_Bancos WHERE Id = :id"),
+                  {{QStringLiteral("id"), id}});
         if (!viejo)
             throw std::runtime_error("El movimiento ya no existe");
         moverSaldo(cnn, viejo->value(0), -viejo->value(1).toDouble());
         Params p = valores;
         p.insert(QStringLiteral("id"), id);
-        execCount(cnn,
-                  QStringLiteral("UPDATE Tbl_App_Bancos SET Cuenta = :cuenta, Tipo = :tipo, Cantidad = :cantidad, "
-                                 "Concepto = :concepto, Fecha = :fecha WHERE Id = :id"),
-                  p);
+        execCount(
+            cnn,
+            QStringLiteral("UPDATE Tbl_App_Bancos SET Cuenta = :cuenta, Tipo = :tipo, Cantidad = :cantidad, "
+                           "Concepto = :concepto, Fecha = :fecha WHERE Id = :id"),
+            p);
     }
     moverSaldo(cnn, m.Cuenta, cantidad);
     RegistrarHistorialBancos(cnn, platform::Clock::now());
@@ -130,10 +136,11 @@ void TBancos::BorrarMovimiento(Connection& cnn, qint64 id) {
 }
 
 std::optional<TMovimientoBanco> TBancos::Movimiento(Connection& cnn, qint64 id) {
-    const auto r = first(cnn,
-                         QStringLiteral("SELECT Cuenta, Tipo, Cantidad, Concepto, Fecha FROM Tbl_App_Bancos WHERE "
-                                        "Id = :id"),
-                         {{QStringLiteral("id"), id}});
+    const auto r =
+        first(cnn,
+              QStringLiteral("SELECT Cuenta, Tipo, Cantidad, Concepto, Fecha FROM Tbl_App_Bancos WHERE "
+                             "Id = :id"),
+              {{QStringLiteral("id"), id}});
     if (!r)
         return std::nullopt;
     TMovimientoBanco m;
@@ -213,24 +220,27 @@ qint64 TBancos::GuardarCuenta(Connection& cnn, const QVariantMap& fila) {
         id = SiguienteConsecutivo(cnn, 12);
         Params n = p;
         n.insert(QStringLiteral("id"), id);
-        execCount(cnn,
-                  QStringLiteral("INSERT INTO Tbl_App_CuentasBancos (Id, Cuenta, Banco, RFC) VALUES (:id, :cuenta, "
-                                 ":banco, :rfc)"),
-                  n);
+        execCount(
+            cnn,
+            QStringLiteral("INSERT INTO Tbl_App_CuentasBancos (Id, Cuenta, Banco, RFC) VALUES (:id, :cuenta, "
+                           ":banco, :rfc)"),
+            n);
     } else {
         Params n = p;
         n.insert(QStringLiteral("id"), id);
-        execCount(cnn,
-                  QStringLiteral("UPDATE Tbl_App_CuentasBancos SET Cuenta = :cuenta, Banco = :banco, RFC = :rfc "
-                                 "WHERE Id = :id"),
-                  n);
+        execCount(
+            cnn,
+            QStringLiteral("UPDATE Tbl_App_CuentasBancos SET Cuenta = :cuenta, Banco = :banco, RFC = :rfc "
+                           "WHERE Id = :id"),
+            n);
     }
     tx.commit();
     return id;
 }
 
 bool TBancos::BorrarCuenta(Connection& cnn, qint64 id) {
-    execCount(cnn, QStringLiteral("DELETE FROM Tbl_App_CuentasBancos WHERE Id = :id"), {{QStringLiteral("id"), id}});
+    execCount(cnn, QStringLiteral("DELETE FROM Tbl_App_CuentasBancos WHERE Id = :id"),
+              {{QStringLiteral("id"), id}});
     return true;
 }
 

@@ -12,8 +12,9 @@ std::optional<QString> TCheques::Validar(Connection& cnn, const TCheque& c) {
     if (c.NoCheque.trimmed().isEmpty() || !std::isfinite(c.Cantidad) || c.Cantidad <= 0 ||
         c.Proveedor.trimmed().isEmpty())
         return QStringLiteral("Faltan datos importantes! Gracias!");
-    if (c.Cuenta <= 0 || isNull(scalar(cnn, QStringLiteral("SELECT Id FROM Tbl_App_CuentasBancos WHERE Id = :id"),
-                                       {{QStringLiteral("id"), c.Cuenta}})))
+    if (c.Cuenta <= 0 ||
+        isNull(scalar(cnn, QStringLiteral("SELECT Id FROM Tbl_App_CuentasBancos WHERE Id = :id"),
+                      {{QStringLiteral("id"), c.Cuenta}})))
         return QStringLiteral("Elige la cuenta del cheque, gracias");
     if (!c.FechaEmision.isValid() || !c.FechaVencimiento.isValid())
         return QStringLiteral("Faltan datos importantes! Gracias!");
@@ -32,28 +33,32 @@ qint64 TCheques::Guardar(Connection& cnn, const TCheque& c) {
     if (c.Id == 0)
         return insertReturningId(
             cnn,
-            QStringLiteral("INSERT INTO Tbl_App_Cheques (NoCheque, Cuenta, Cantidad, Proveedor, FechaEmision, "
-                           "FechaVencimiento, Status) VALUES (:numero, :cuenta, :cantidad, :proveedor, :emision, "
-                           ":vencimiento, 'Activo') RETURNING Id"),
+            QStringLiteral(
+                "INSERT INTO Tbl_App_Cheques (NoCheque, Cuenta, Cantidad, Proveedor, FechaEmision, "
+                "FechaVencimiento, Status) VALUES (:numero, :cuenta, :cantidad, :proveedor, :emision, "
+                ":vencimiento, 'Activo') RETURNING Id"),
             v);
     v.insert(QStringLiteral("id"), c.Id);
     execCount(cnn,
-              QStringLiteral("UPDATE Tbl_App_Cheques SET NoCheque = :numero, Cuenta = :cuenta, Cantidad = :cantidad, "
-                             "Proveedor = :proveedor, FechaEmision = :emision, FechaVencimiento = :vencimiento, "
-                             "Status = 'Activo' WHERE Id = :id"),
+              QStringLiteral(
+                  "UPDATE Tbl_App_Cheques SET NoCheque = :numero, Cuenta = :cuenta, Cantidad = :cantidad, "
+                  "Proveedor = :proveedor, FechaEmision = :emision, FechaVencimiento = :vencimiento, "
+                  "Status = 'Activo' WHERE Id = :id"),
               v);
     return c.Id;
 }
 
 void TCheques::Borrar(Connection& cnn, qint64 id) {
-    execCount(cnn, QStringLiteral("DELETE FROM Tbl_App_Cheques WHERE Id = :id"), {{QStringLiteral("id"), id}});
+    execCount(cnn, QStringLiteral("DELETE FROM Tbl_App_Cheques WHERE Id = :id"),
+              {{QStringLiteral("id"), id}});
 }
 
 std::optional<TCheque> TCheques::Cheque(Connection& cnn, qint64 id) {
-    const auto r = first(cnn,
-                         QStringLiteral("SELECT NoCheque, Cuenta, Cantidad, Proveedor, FechaEmision, FechaVencimiento "
-                                        "FROM Tbl_App_Cheques WHERE Id = :id"),
-                         {{QStringLiteral("id"), id}});
+    const auto r =
+        first(cnn,
+              QStringLiteral("SELECT NoCheque, Cuenta, Cantidad, Proveedor, FechaEmision, FechaVencimiento "
+                             "FROM Tbl_App_Cheques WHERE Id = :id"),
+              {{QStringLiteral("id"), id}});
     if (!r)
         return std::nullopt;
     return TCheque{id,

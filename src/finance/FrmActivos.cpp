@@ -17,30 +17,21 @@ TFrmActivos::TFrmActivos(TContexto& p) : TFrmModulo(p) {
     setObjectName(QStringLiteral("FrmActivos"));
     setWindowTitle(QStringLiteral("Catálogo de Activos"));
     setMinimumSize(800, 420);
-    auto* barra = new QToolBar(this);
-    AcAgregar = barra->addAction(QStringLiteral("Agregar"), this, &TFrmActivos::AcAgregarExecute);
-    AcAgregar->setObjectName(QStringLiteral("AcAgregar"));
-    AcModificar = new QAction(QStringLiteral("Modificar"), this);
-    AcModificar->setObjectName(QStringLiteral("AcModificar"));
-    connect(AcModificar, &QAction::triggered, this, &TFrmActivos::AcModificarExecute);
-    AcBorrar = new QAction(QStringLiteral("Borrar"), this);
-    AcBorrar->setObjectName(QStringLiteral("AcBorrar"));
-    connect(AcBorrar, &QAction::triggered, this, &TFrmActivos::AcBorrarExecute);
-    PanelLateral = new QWidget(this);
-    PanelLateral->setObjectName(QStringLiteral("PanelLateral"));
-    auto* lateral = new QVBoxLayout(PanelLateral);
-    for (QAction* a : {AcModificar, AcBorrar}) {
-        auto* b = new QToolButton(PanelLateral);
-        b->setDefaultAction(a);
-        lateral->addWidget(b);
-    }
-    lateral->addStretch();
+    const TAccionesLista acciones = CrearAccionesLista(
+        this, [this] { AcAgregarExecute(); }, [this] { AcModificarExecute(); },
+        [this] { AcBorrarExecute(); });
+    QToolBar* barra = acciones.barra;
+    AcAgregar = acciones.AcAgregar;
+    AcModificar = acciones.AcModificar;
+    AcBorrar = acciones.AcBorrar;
+    PanelLateral = acciones.panel;
     QActivos = new TModeloFinanzas(
         {{QStringLiteral("Id"), QStringLiteral("Id")},
          {QStringLiteral("Nombre"), QStringLiteral("Nombre")},
          {QStringLiteral("Precio"), QStringLiteral("Precio"), TModeloFilas::Formato::Moneda},
          {QStringLiteral("TiempoVida"), QStringLiteral("Tiempo de Vida en Meses")},
-         {QStringLiteral("PrecioReVenta"), QStringLiteral("Precio de Re-Venta"), TModeloFilas::Formato::Moneda},
+         {QStringLiteral("PrecioReVenta"), QStringLiteral("Precio de Re-Venta"),
+          TModeloFilas::Formato::Moneda},
          {QStringLiteral("Fecha"), QStringLiteral("Fecha de Adquisición")}},
         {QStringLiteral("Fecha")}, this);
     DBGrid1 = new TRejillaFinanzas(QActivos, PanelLateral, this);
@@ -58,8 +49,9 @@ TFrmActivos::TFrmActivos(TContexto& p) : TFrmModulo(p) {
 
 void TFrmActivos::Leer() {
     Intentar([this] {
-        QActivos->Cargar(principal.cnn, QStringLiteral("SELECT Id, Nombre, Precio, TiempoVida, PrecioReVenta, Fecha "
-                                                       "FROM Tbl_App_Activos ORDER BY Id"));
+        QActivos->Cargar(principal.cnn,
+                         QStringLiteral("SELECT Id, Nombre, Precio, TiempoVida, PrecioReVenta, Fecha "
+                                        "FROM Tbl_App_Activos ORDER BY Id"));
     });
 }
 
@@ -81,8 +73,9 @@ void TFrmActivos::AcModificarExecute() {
 
 void TFrmActivos::AcBorrarExecute() {
     const qint64 id = DBGrid1->IdActual();
-    if (id <= 0 || !platform::ui::dialogs().ask(QStringLiteral("¿Borrar el activo: %1?")
-                                                    .arg(platform::db::text(DBGrid1->Valor(QStringLiteral("Nombre"))))))
+    if (id <= 0 ||
+        !platform::ui::dialogs().ask(QStringLiteral("¿Borrar el activo: %1?")
+                                         .arg(platform::db::text(DBGrid1->Valor(QStringLiteral("Nombre"))))))
         return;
     Intentar([&] { TPasivos::BorrarActivo(principal.cnn, id); });
     Leer();

@@ -67,10 +67,11 @@ TFrmAddBancos::TFrmAddBancos(TContexto& principal, QWidget* parent) : QDialog(pa
 
 void TFrmAddBancos::leerCuentas() {
     LstCuentas->clear();
-    for (const QSqlRecord& c :
-         platform::db::rows(principal_.cnn,
-                            QStringLiteral("SELECT Id, Banco, Cuenta FROM Tbl_App_CuentasBancos ORDER BY Banco")))
-        LstCuentas->addItem(platform::db::text(c.value(1)) + QStringLiteral(" - ") + platform::db::text(c.value(2)),
+    for (const QSqlRecord& c : platform::db::rows(
+             principal_.cnn,
+             QStringLiteral("SELECT Id, Banco, Cuenta FROM Tbl_App_CuentasBancos ORDER BY Banco")))
+        LstCuentas->addItem(platform::db::text(c.value(1)) + QStringLiteral(" - ") +
+                                platform::db::text(c.value(2)),
                             c.value(0));
 }
 

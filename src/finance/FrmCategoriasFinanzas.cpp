@@ -15,11 +15,12 @@ TFrmCategoriasFinanzas::TFrmCategoriasFinanzas(TContexto& principal, QWidget* pa
     setObjectName(QStringLiteral("FrmCategoriasFinanzas"));
     setWindowTitle(QStringLiteral("Categorias Finanzas"));
     setMinimumSize(360, 400);
-    DBGrid1 = new TRejillaCatalogo({{QStringLiteral("Categoria"), QStringLiteral("Categoría"), 0, 50}},
-                                   [&principal](const QVariantMap& fila) {
-                                       return TMovimientosFinanzas::GuardarCategoria(principal.cnn, fila);
-                                   },
-                                   this);
+    DBGrid1 = new TRejillaCatalogo(
+        {{QStringLiteral("Categoria"), QStringLiteral("Categoría"), 0, 50}},
+        [&principal](const QVariantMap& fila) {
+            return TMovimientosFinanzas::GuardarCategoria(principal.cnn, fila);
+        },
+        this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     BtnAgregar = new QPushButton(QStringLiteral("Agregar"), this);
     BtnAgregar->setObjectName(QStringLiteral("BtnAgregar"));
@@ -45,8 +46,9 @@ void TFrmCategoriasFinanzas::showEvent(QShowEvent* ev) {
 
 void TFrmCategoriasFinanzas::Leer() {
     ConMensajeDeError([this] {
-        DBGrid1->Cargar(principal_.cnn,
-                        QStringLiteral("SELECT Id, Categoria FROM Tbl_App_CategoriasFinanzas ORDER BY Categoria"));
+        DBGrid1->Cargar(
+            principal_.cnn,
+            QStringLiteral("SELECT Id, Categoria FROM Tbl_App_CategoriasFinanzas ORDER BY Categoria"));
     });
 }
 
@@ -57,8 +59,8 @@ void TFrmCategoriasFinanzas::BtnAgregarClick() {
 void TFrmCategoriasFinanzas::BtnBorrarClick() {
     if (!DBGrid1->HayFila())
         return;
-    DBGrid1->BorrarFilaActual({QStringLiteral("¿Estas seguro de querer borrar la categoría?"),
-                               {},
-                               {},
-                               [this](qint64 id) { return TMovimientosFinanzas::BorrarCategoria(principal_.cnn, id); }});
+    DBGrid1->BorrarFilaActual(
+        {QStringLiteral("¿Estas seguro de querer borrar la categoría?"), {}, {}, [this](qint64 id) {
+             return TMovimientosFinanzas::BorrarCategoria(principal_.cnn, id);
+         }});
 }

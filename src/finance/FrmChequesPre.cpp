@@ -19,40 +19,31 @@ TFrmChequesPre::TFrmChequesPre(TContexto& p) : TFrmModulo(p) {
     setObjectName(QStringLiteral("FrmChequesPre"));
     setWindowTitle(QStringLiteral("Control de Cheques Prefechados"));
     setMinimumSize(900, 480);
-    auto* barra = new QToolBar(this);
-    AcAgregar = barra->addAction(QStringLiteral("Agregar"), this, &TFrmChequesPre::AcAgregarExecute);
-    AcAgregar->setObjectName(QStringLiteral("AcAgregar"));
-    AcModificar = new QAction(QStringLiteral("Modificar"), this);
-    AcModificar->setObjectName(QStringLiteral("AcModificar"));
-    connect(AcModificar, &QAction::triggered, this, &TFrmChequesPre::AcModificarExecute);
-    AcBorrar = new QAction(QStringLiteral("Borrar"), this);
-    AcBorrar->setObjectName(QStringLiteral("AcBorrar"));
-    connect(AcBorrar, &QAction::triggered, this, &TFrmChequesPre::AcBorrarExecute);
-    PanelLateral = new QWidget(this);
-    PanelLateral->setObjectName(QStringLiteral("PanelLateral"));
-    auto* lateral = new QVBoxLayout(PanelLateral);
-    for (QAction* a : {AcModificar, AcBorrar}) {
-        auto* b = new QToolButton(PanelLateral);
-        b->setDefaultAction(a);
-        lateral->addWidget(b);
-    }
-    lateral->addStretch();
+    const TAccionesLista acciones = CrearAccionesLista(
+        this, [this] { AcAgregarExecute(); }, [this] { AcModificarExecute(); },
+        [this] { AcBorrarExecute(); });
+    QToolBar* barra = acciones.barra;
+    AcAgregar = acciones.AcAgregar;
+    AcModificar = acciones.AcModificar;
+    AcBorrar = acciones.AcBorrar;
+    PanelLateral = acciones.panel;
 
-    QCheques = new TModeloFinanzas({{QStringLiteral("Id"), QStringLiteral("Id")},
-                                    {QStringLiteral("NoCheque"), QStringLiteral("Cheque No.")},
-                                    {QStringLiteral("NomCuenta"), QStringLiteral("Cuenta")},
-                                    {QStringLiteral("Cantidad"), QStringLiteral("Cantidad"), TModeloFilas::Formato::Moneda},
-                                    {QStringLiteral("FechaEmision"), QStringLiteral("Fecha Emisión")},
-                                    {QStringLiteral("FechaVencimiento"), QStringLiteral("Fecha Vencimiento")},
-                                    {QStringLiteral("SaldoCuenta"), QStringLiteral("Saldo Cuenta"),
-                                     TModeloFilas::Formato::Moneda},
-                                    {QStringLiteral("Proveedor"), QStringLiteral("Proveedor")}},
-                                   {QStringLiteral("FechaEmision"), QStringLiteral("FechaVencimiento")}, this);
+    QCheques = new TModeloFinanzas(
+        {{QStringLiteral("Id"), QStringLiteral("Id")},
+         {QStringLiteral("NoCheque"), QStringLiteral("Cheque No.")},
+         {QStringLiteral("NomCuenta"), QStringLiteral("Cuenta")},
+         {QStringLiteral("Cantidad"), QStringLiteral("Cantidad"), TModeloFilas::Formato::Moneda},
+         {QStringLiteral("FechaEmision"), QStringLiteral("Fecha Emisión")},
+         {QStringLiteral("FechaVencimiento"), QStringLiteral("Fecha Vencimiento")},
+         {QStringLiteral("SaldoCuenta"), QStringLiteral("Saldo Cuenta"), TModeloFilas::Formato::Moneda},
+         {QStringLiteral("Proveedor"), QStringLiteral("Proveedor")}},
+        {QStringLiteral("FechaEmision"), QStringLiteral("FechaVencimiento")}, this);
     // The clock is read at every paint, as the colours move with time.
     QCheques->Color = [](const QSqlRecord& f) {
         const QVariant v = f.value(QStringLiteral("FechaVencimiento"));
-        const QDateTime vence = v.typeId() == QMetaType::QString ? QDateTime::fromString(v.toString(), Qt::ISODate)
-                                                                   : v.toDateTime();
+        const QDateTime vence = v.typeId() == QMetaType::QString
+                                    ? QDateTime::fromString(v.toString(), Qt::ISODate)
+                                    : v.toDateTime();
         return TCheques::Color(vence, f.value(QStringLiteral("SaldoCuenta")),
                                f.value(QStringLiteral("Cantidad")).toDouble(), platform::Clock::now());
     };

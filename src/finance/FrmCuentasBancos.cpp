@@ -14,7 +14,8 @@ QPointer<TFrmCuentasBancos> FrmCuentasBancos;
 
 namespace {
 
-const char* const kConsulta = "SELECT Id, Cuenta, Banco, Saldo, RFC FROM Tbl_App_CuentasBancos ORDER BY Banco, Cuenta";
+const char* const kConsulta =
+    "SELECT Id, Cuenta, Banco, Saldo, RFC FROM Tbl_App_CuentasBancos ORDER BY Banco, Cuenta";
 
 QList<TColumnaCatalogo> columnas() {
     return {{QStringLiteral("Cuenta"), QStringLiteral("Cuenta"), 200, 50},
@@ -25,7 +26,8 @@ QList<TColumnaCatalogo> columnas() {
 } // namespace
 
 TFrmCuentasBancos::TFrmCuentasBancos(TContexto& p)
-    : TFrmCatalogo(p, columnas(), [&p](const QVariantMap& fila) { return TBancos::GuardarCuenta(p.cnn, fila); }) {
+    : TFrmCatalogo(p, columnas(),
+                   [&p](const QVariantMap& fila) { return TBancos::GuardarCuenta(p.cnn, fila); }) {
     setObjectName(QStringLiteral("FrmCuentasBancos"));
     setWindowTitle(QStringLiteral("Catálogo de Cuentas"));
     setMinimumSize(640, 400);
@@ -62,8 +64,8 @@ void TFrmCuentasBancos::FormActivate() {
 }
 
 void TFrmCuentasBancos::AcBorrarExecute() {
-    DBGrid1->BorrarFilaActual({QStringLiteral("¿En verdad quieres eliminar la cuenta?"),
-                               {},
-                               {},
-                               [this](qint64 id) { return TBancos::BorrarCuenta(principal.cnn, id); }});
+    DBGrid1->BorrarFilaActual(
+        {QStringLiteral("¿En verdad quieres eliminar la cuenta?"), {}, {}, [this](qint64 id) {
+             return TBancos::BorrarCuenta(principal.cnn, id);
+         }});
 }

@@ -33,27 +33,16 @@ TFrmEgresos::TFrmEgresos(TContexto& p) : TFrmModulo(p) {
     setWindowTitle(QStringLiteral("Egresos y Otros Ingresos"));
     setMinimumSize(960, 520);
 
-    auto* barra = new QToolBar(this);
-    AcAgregar = barra->addAction(QStringLiteral("Agregar"), this, &TFrmEgresos::AcAgregarExecute);
-    AcAgregar->setObjectName(QStringLiteral("AcAgregar"));
+    const TAccionesLista acciones = CrearAccionesLista(
+        this, [this] { AcAgregarExecute(); }, [this] { AcModificarExecute(); },
+        [this] { AcBorrarExecute(); });
+    QToolBar* barra = acciones.barra;
+    AcAgregar = acciones.AcAgregar;
+    AcModificar = acciones.AcModificar;
+    AcBorrar = acciones.AcBorrar;
+    PanelLateral = acciones.panel;
     AcCategorias = barra->addAction(QStringLiteral("Categorías"), this, &TFrmEgresos::AcCategoriasExecute);
     AcCategorias->setObjectName(QStringLiteral("AcCategorias"));
-    AcModificar = new QAction(QStringLiteral("Modificar"), this);
-    AcModificar->setObjectName(QStringLiteral("AcModificar"));
-    connect(AcModificar, &QAction::triggered, this, &TFrmEgresos::AcModificarExecute);
-    AcBorrar = new QAction(QStringLiteral("Borrar"), this);
-    AcBorrar->setObjectName(QStringLiteral("AcBorrar"));
-    connect(AcBorrar, &QAction::triggered, this, &TFrmEgresos::AcBorrarExecute);
-
-    PanelLateral = new QWidget(this);
-    PanelLateral->setObjectName(QStringLiteral("PanelLateral"));
-    auto* lateral = new QVBoxLayout(PanelLateral);
-    for (QAction* a : {AcModificar, AcBorrar}) {
-        auto* b = new QToolButton(PanelLateral);
-        b->setDefaultAction(a);
-        lateral->addWidget(b);
-    }
-    lateral->addStretch();
 
     QMovimientos = new TModeloFinanzas(
         {{QStringLiteral("Id"), QStringLiteral("Id")},

@@ -58,23 +58,24 @@ TFrmFinanzas::TFrmFinanzas(TContexto& p) : TFrmModulo(p) {
     setObjectName(QStringLiteral("FrmFinanzas"));
     setWindowTitle(QStringLiteral("Control de Pasivos"));
     setMinimumSize(800, 460);
-    QPasivos = new TModeloFinanzas({{QStringLiteral("Id"), QStringLiteral("Id")},
-                                    {QStringLiteral("Nombre"), QStringLiteral("Nombre")},
-                                    {QStringLiteral("Cantidad"), QStringLiteral("Cantidad"), TModeloFilas::Formato::Moneda},
-                                    {QStringLiteral("Fecha"), QStringLiteral("Fecha")},
-                                    {QStringLiteral("Saldo"), QStringLiteral("Saldo"), TModeloFilas::Formato::Moneda}},
-                                   {QStringLiteral("Fecha")}, this);
-    QMovimientos =
-        new TModeloFinanzas({{QStringLiteral("Id"), QStringLiteral("Id")},
-                             {QStringLiteral("Pasivo"), QStringLiteral("Pasivo")},
-                             {QStringLiteral("Cantidad"), QStringLiteral("Cantidad"), TModeloFilas::Formato::Moneda},
-                             {QStringLiteral("Fecha"), QStringLiteral("Fecha")}},
-                            {QStringLiteral("Fecha")}, this);
+    QPasivos = new TModeloFinanzas(
+        {{QStringLiteral("Id"), QStringLiteral("Id")},
+         {QStringLiteral("Nombre"), QStringLiteral("Nombre")},
+         {QStringLiteral("Cantidad"), QStringLiteral("Cantidad"), TModeloFilas::Formato::Moneda},
+         {QStringLiteral("Fecha"), QStringLiteral("Fecha")},
+         {QStringLiteral("Saldo"), QStringLiteral("Saldo"), TModeloFilas::Formato::Moneda}},
+        {QStringLiteral("Fecha")}, this);
+    QMovimientos = new TModeloFinanzas(
+        {{QStringLiteral("Id"), QStringLiteral("Id")},
+         {QStringLiteral("Pasivo"), QStringLiteral("Pasivo")},
+         {QStringLiteral("Cantidad"), QStringLiteral("Cantidad"), TModeloFilas::Formato::Moneda},
+         {QStringLiteral("Fecha"), QStringLiteral("Fecha")}},
+        {QStringLiteral("Fecha")}, this);
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     TabPasivos = pagina(
-        PageControl1, DBGrid1, PanelPasivos, QPasivos, [this] { AgregarPasivo(); }, [this] { ModificarPasivo(); },
-        [this] { BorrarPasivo(); });
+        PageControl1, DBGrid1, PanelPasivos, QPasivos, [this] { AgregarPasivo(); },
+        [this] { ModificarPasivo(); }, [this] { BorrarPasivo(); });
     TabMovimientos = pagina(
         PageControl1, DBGrid2, PanelMovimientos, QMovimientos, [this] { AgregarMovimiento(); },
         [this] { ModificarMovimiento(); }, [this] { BorrarMovimiento(); });
@@ -100,12 +101,14 @@ void TFrmFinanzas::FormActivate() {
 
 void TFrmFinanzas::Leer() {
     Intentar([this] {
-        QPasivos->Cargar(principal.cnn, QStringLiteral("SELECT Id, Nombre, Cantidad, Fecha, Saldo FROM Tbl_App_Pasivos "
-                                                       "ORDER BY Fecha DESC"));
-        QMovimientos->Cargar(principal.cnn,
-                             QStringLiteral("SELECT Id, (SELECT Nombre FROM Tbl_App_Pasivos P WHERE P.Id = M.Pasivo) AS "
-                                            "Pasivo, Cantidad, Fecha, Tipo, Saldo, Pasivo AS IdPasivo FROM "
-                                            "Tbl_App_MovimientosPasivos M ORDER BY Fecha DESC"));
+        QPasivos->Cargar(principal.cnn,
+                         QStringLiteral("SELECT Id, Nombre, Cantidad, Fecha, Saldo FROM Tbl_App_Pasivos "
+                                        "ORDER BY Fecha DESC"));
+        QMovimientos->Cargar(
+            principal.cnn,
+            QStringLiteral("SELECT Id, (SELECT Nombre FROM Tbl_App_Pasivos P WHERE P.Id = M.Pasivo) AS "
+                           "Pasivo, Cantidad, Fecha, Tipo, Saldo, Pasivo AS IdPasivo FROM "
+                           "Tbl_App_MovimientosPasivos M ORDER BY Fecha DESC"));
     });
 }
 
@@ -127,8 +130,9 @@ void TFrmFinanzas::ModificarPasivo() {
 
 void TFrmFinanzas::BorrarPasivo() {
     const qint64 id = DBGrid1->IdActual();
-    if (id <= 0 || !platform::ui::dialogs().ask(QStringLiteral("¿Borrar el pasivo: %1?")
-                                                    .arg(platform::db::text(DBGrid1->Valor(QStringLiteral("Nombre"))))))
+    if (id <= 0 ||
+        !platform::ui::dialogs().ask(QStringLiteral("¿Borrar el pasivo: %1?")
+                                         .arg(platform::db::text(DBGrid1->Valor(QStringLiteral("Nombre"))))))
         return;
     Intentar([&] { TPasivos::Borrar(principal.cnn, id); });
     Leer();
@@ -152,7 +156,8 @@ void TFrmFinanzas::ModificarMovimiento() {
 
 void TFrmFinanzas::BorrarMovimiento() {
     const qint64 id = DBGrid2->IdActual();
-    if (id <= 0 || !platform::ui::dialogs().ask(QStringLiteral("¿Estas seguro de querer borrar el movimiento?")))
+    if (id <= 0 ||
+        !platform::ui::dialogs().ask(QStringLiteral("¿Estas seguro de querer borrar el movimiento?")))
         return;
     Intentar([&] { TPasivos::BorrarMovimiento(principal.cnn, id); });
     Leer();

@@ -17,7 +17,8 @@
 
 QPointer<TFrmModActivos> FrmModActivos;
 
-TFrmModActivos::TFrmModActivos(TContexto& principal, QWidget* parent) : QDialog(parent), principal_(principal) {
+TFrmModActivos::TFrmModActivos(TContexto& principal, QWidget* parent)
+    : QDialog(parent), principal_(principal) {
     setObjectName(QStringLiteral("FrmModActivos"));
     setWindowTitle(QStringLiteral("Movimientos Activos"));
     setMinimumSize(420, 260);
@@ -25,7 +26,8 @@ TFrmModActivos::TFrmModActivos(TContexto& principal, QWidget* parent) : QDialog(
         auto* c = new QLineEdit(this);
         c->setObjectName(QString::fromLatin1(nombre));
         if (patron)
-            c->setValidator(new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(patron)), c));
+            c->setValidator(
+                new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(patron)), c));
         return c;
     };
     txtnombre = caja("txtnombre", nullptr);
@@ -68,7 +70,8 @@ void TFrmModActivos::Nuevo() {
 bool TFrmModActivos::Modificar(qint64 id) {
     const auto r = platform::db::first(
         principal_.cnn,
-        QStringLiteral("SELECT Nombre, Precio, TiempoVida, PrecioReVenta, Fecha FROM Tbl_App_Activos WHERE Id = :id"),
+        QStringLiteral(
+            "SELECT Nombre, Precio, TiempoVida, PrecioReVenta, Fecha FROM Tbl_App_Activos WHERE Id = :id"),
         {{QStringLiteral("id"), id}});
     if (!r)
         return false;

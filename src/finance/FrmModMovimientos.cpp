@@ -31,7 +31,8 @@ TFrmModMovimientos::TFrmModMovimientos(TContexto& principal, QWidget* parent)
     const auto montos = [this](const char* nombre) {
         auto* c = new QLineEdit(this);
         c->setObjectName(QString::fromLatin1(nombre));
-        c->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), c));
+        c->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), c));
         return c;
     };
     CmbCategorias = new QComboBox(this);
@@ -102,7 +103,8 @@ void TFrmModMovimientos::LeerCategorias() {
 }
 
 void TFrmModMovimientos::recalcular() {
-    txtcantidad->setText(TextoDecimal(LeeMoneda(TxtSubtotal->text()).value_or(0) + LeeMoneda(TxtIVA->text()).value_or(0)));
+    txtcantidad->setText(
+        TextoDecimal(LeeMoneda(TxtSubtotal->text()).value_or(0) + LeeMoneda(TxtIVA->text()).value_or(0)));
 }
 
 void TFrmModMovimientos::Nuevo() {
@@ -111,8 +113,10 @@ void TFrmModMovimientos::Nuevo() {
     LeerCategorias();
     CmbCuentas->clear();
     for (const QSqlRecord& c : platform::db::rows(
-             principal_.cnn, QStringLiteral("SELECT Id, Banco, Cuenta FROM Tbl_App_CuentasBancos ORDER BY Banco")))
-        CmbCuentas->addItem(platform::db::text(c.value(1)) + u'-' + platform::db::text(c.value(2)), c.value(0));
+             principal_.cnn,
+             QStringLiteral("SELECT Id, Banco, Cuenta FROM Tbl_App_CuentasBancos ORDER BY Banco")))
+        CmbCuentas->addItem(platform::db::text(c.value(1)) + u'-' + platform::db::text(c.value(2)),
+                            c.value(0));
     CmbCuentas->setCurrentIndex(-1);
     txttitulo->clear();
     TxtSubtotal->clear();

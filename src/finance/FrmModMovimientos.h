@@ -28,9 +28,9 @@ public:
     bool BitBtn1Click();
     void LeerCategorias();
 
-    QString Tipo; // "Nuevo" or "Modificar"
-    std::function<void()> Padre2;            // re-reads the list that opened it
-    std::function<void(qint64)> AlGuardar;   // the voucher of the saved movement, after the commit
+    QString Tipo;                          // "Nuevo" or "Modificar"
+    std::function<void()> Padre2;          // re-reads the list that opened it
+    std::function<void(qint64)> AlGuardar; // the voucher of the saved movement, after the commit
 
     QComboBox* CmbCategorias;
     QList<int> IndiceCategorias;

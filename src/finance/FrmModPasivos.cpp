@@ -17,7 +17,8 @@
 
 QPointer<TFrmModPasivos> FrmModPasivos;
 
-TFrmModPasivos::TFrmModPasivos(TContexto& principal, QWidget* parent) : QDialog(parent), principal_(principal) {
+TFrmModPasivos::TFrmModPasivos(TContexto& principal, QWidget* parent)
+    : QDialog(parent), principal_(principal) {
     setObjectName(QStringLiteral("FrmModPasivos"));
     setWindowTitle(QStringLiteral("Modificar Pasivos"));
     setMinimumSize(380, 200);
@@ -59,9 +60,9 @@ void TFrmModPasivos::Nuevo() {
 }
 
 bool TFrmModPasivos::Modificar(qint64 id) {
-    const auto r = platform::db::first(principal_.cnn,
-                                       QStringLiteral("SELECT Nombre, Cantidad, Fecha FROM Tbl_App_Pasivos WHERE Id = :id"),
-                                       {{QStringLiteral("id"), id}});
+    const auto r = platform::db::first(
+        principal_.cnn, QStringLiteral("SELECT Nombre, Cantidad, Fecha FROM Tbl_App_Pasivos WHERE Id = :id"),
+        {{QStringLiteral("id"), id}});
     if (!r)
         return false;
     tipomov = 2;

@@ -18,7 +18,8 @@
 
 QPointer<TFrmMovCheques> FrmMovCheques;
 
-TFrmMovCheques::TFrmMovCheques(TContexto& principal, QWidget* parent) : QDialog(parent), principal_(principal) {
+TFrmMovCheques::TFrmMovCheques(TContexto& principal, QWidget* parent)
+    : QDialog(parent), principal_(principal) {
     setObjectName(QStringLiteral("FrmMovCheques"));
     setWindowTitle(QStringLiteral("Movimientos Cheques"));
     setMinimumSize(420, 300);
@@ -65,8 +66,10 @@ void TFrmMovCheques::leerCuentas() {
     const QVariant antes = CmbCategorias->currentData();
     CmbCategorias->clear();
     for (const QSqlRecord& c : platform::db::rows(
-             principal_.cnn, QStringLiteral("SELECT Id, Cuenta, Banco FROM Tbl_App_CuentasBancos ORDER BY Cuenta")))
-        CmbCategorias->addItem(platform::db::text(c.value(1)) + u' ' + platform::db::text(c.value(2)), c.value(0));
+             principal_.cnn,
+             QStringLiteral("SELECT Id, Cuenta, Banco FROM Tbl_App_CuentasBancos ORDER BY Cuenta")))
+        CmbCategorias->addItem(platform::db::text(c.value(1)) + u' ' + platform::db::text(c.value(2)),
+                               c.value(0));
     CmbCategorias->setCurrentIndex(CmbCategorias->findData(antes));
 }
 

@@ -10,8 +10,8 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QToolBar>
 #include <QToolButton>
@@ -24,33 +24,22 @@ TFrmMovCuentas::TFrmMovCuentas(TContexto& p) : TFrmModulo(p) {
     setWindowTitle(QStringLiteral("Movimientos en Cuentas"));
     setMinimumSize(900, 500);
 
-    auto* barra = new QToolBar(this);
-    AcAgregar = barra->addAction(QStringLiteral("Agregar"), this, &TFrmMovCuentas::AcAgregarExecute);
-    AcAgregar->setObjectName(QStringLiteral("AcAgregar"));
-    AcModificar = new QAction(QStringLiteral("Modificar"), this);
-    AcModificar->setObjectName(QStringLiteral("AcModificar"));
-    connect(AcModificar, &QAction::triggered, this, &TFrmMovCuentas::AcModificarExecute);
-    AcBorrar = new QAction(QStringLiteral("Borrar"), this);
-    AcBorrar->setObjectName(QStringLiteral("AcBorrar"));
-    connect(AcBorrar, &QAction::triggered, this, &TFrmMovCuentas::AcBorrarExecute);
+    const TAccionesLista acciones = CrearAccionesLista(
+        this, [this] { AcAgregarExecute(); }, [this] { AcModificarExecute(); },
+        [this] { AcBorrarExecute(); });
+    QToolBar* barra = acciones.barra;
+    AcAgregar = acciones.AcAgregar;
+    AcModificar = acciones.AcModificar;
+    AcBorrar = acciones.AcBorrar;
+    PanelLateral = acciones.panel;
 
-    PanelLateral = new QWidget(this);
-    PanelLateral->setObjectName(QStringLiteral("PanelLateral"));
-    auto* lateral = new QVBoxLayout(PanelLateral);
-    for (QAction* a : {AcModificar, AcBorrar}) {
-        auto* b = new QToolButton(PanelLateral);
-        b->setDefaultAction(a);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        lateral->addWidget(b);
-    }
-    lateral->addStretch();
-
-    QBancos = new TModeloFinanzas({{QStringLiteral("Id"), QStringLiteral("Id")},
-                                   {QStringLiteral("Fecha"), QStringLiteral("Fecha")},
-                                   {QStringLiteral("Cuenta"), QStringLiteral("Cuenta")},
-                                   {QStringLiteral("Cantidad"), QStringLiteral("Cantidad"), TModeloFilas::Formato::Moneda},
-                                   {QStringLiteral("Concepto"), QStringLiteral("Concepto")}},
-                                  {QStringLiteral("Fecha")}, this);
+    QBancos = new TModeloFinanzas(
+        {{QStringLiteral("Id"), QStringLiteral("Id")},
+         {QStringLiteral("Fecha"), QStringLiteral("Fecha")},
+         {QStringLiteral("Cuenta"), QStringLiteral("Cuenta")},
+         {QStringLiteral("Cantidad"), QStringLiteral("Cantidad"), TModeloFilas::Formato::Moneda},
+         {QStringLiteral("Concepto"), QStringLiteral("Concepto")}},
+        {QStringLiteral("Fecha")}, this);
     QBancos->Color = ColorPorTipo;
     DBGrid1 = new TRejillaFinanzas(QBancos, PanelLateral, this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -68,10 +57,11 @@ TFrmMovCuentas::TFrmMovCuentas(TContexto& p) : TFrmModulo(p) {
     CmbCategorias->setEnabled(false);
     filtro->extra->addWidget(Chktodascate);
     filtro->extra->addWidget(CmbCategorias);
-    for (const QSqlRecord& c :
-         platform::db::rows(p.cnn, QStringLiteral("SELECT Id, Cuenta, Banco FROM Tbl_App_CuentasBancos ORDER BY "
-                                                  "Banco, Cuenta")))
-        CmbCategorias->addItem(platform::db::text(c.value(1)) + u' ' + platform::db::text(c.value(2)), c.value(0));
+    for (const QSqlRecord& c : platform::db::rows(
+             p.cnn, QStringLiteral("SELECT Id, Cuenta, Banco FROM Tbl_App_CuentasBancos ORDER BY "
+                                   "Banco, Cuenta")))
+        CmbCategorias->addItem(platform::db::text(c.value(1)) + u' ' + platform::db::text(c.value(2)),
+                               c.value(0));
     connect(Chktodascate, &QCheckBox::toggled, this, [this](bool todas) {
         CmbCategorias->setEnabled(!todas);
         Filtro();

@@ -18,7 +18,8 @@
 
 QPointer<TFrmMovPasivos> FrmMovPasivos;
 
-TFrmMovPasivos::TFrmMovPasivos(TContexto& principal, QWidget* parent) : QDialog(parent), principal_(principal) {
+TFrmMovPasivos::TFrmMovPasivos(TContexto& principal, QWidget* parent)
+    : QDialog(parent), principal_(principal) {
     setObjectName(QStringLiteral("FrmMovPasivos"));
     setWindowTitle(QStringLiteral("Movimientos Pasivos"));
     setMinimumSize(380, 220);
@@ -100,8 +101,9 @@ bool TFrmMovPasivos::BitBtn1Click() {
     if (i < 0 || i >= indicepasivos.size() || !cantidad)
         return false;
     if (!Intentar([&] {
-            TPasivos::GuardarMovimiento(principal_.cnn, {tipo == 2 ? id_ : 0, indicepasivos.at(i), rbpago->isChecked(),
-                                                         *cantidad, CmbFecha->dateTime()});
+            TPasivos::GuardarMovimiento(principal_.cnn,
+                                        {tipo == 2 ? id_ : 0, indicepasivos.at(i), rbpago->isChecked(),
+                                         *cantidad, CmbFecha->dateTime()});
         }))
         return false;
     if (Padre)

@@ -4,10 +4,14 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QAction>
 #include <QDateTime>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 TModeloFinanzas::TModeloFinanzas(const QList<Columna>& columnas, const QStringList& fechas, QObject* parent)
     : TModeloFilas(columnas, parent), fechas_(fechas) {
@@ -24,8 +28,9 @@ QVariant TModeloFinanzas::data(const QModelIndex& index, int role) const {
     }
     if (role == Qt::DisplayRole && fechas_.contains(Campo(index.column()), Qt::CaseInsensitive)) {
         const QVariant v = valor(index.row(), Campo(index.column()));
-        const QDateTime f = v.typeId() == QMetaType::QString ? QDateTime::fromString(v.toString(), Qt::ISODate)
-                                                               : v.toDateTime();
+        const QDateTime f = v.typeId() == QMetaType::QString
+                                ? QDateTime::fromString(v.toString(), Qt::ISODate)
+                                : v.toDateTime();
         return f.isValid() ? f.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString();
     }
     return TModeloFilas::data(index, role);
@@ -92,4 +97,31 @@ bool Intentar(const std::function<void()>& orden) {
 
 QString TextoDecimal(double valor) {
     return QString::number(valor, 'f', QLocale::FloatingPointShortest);
+}
+
+TAccionesLista CrearAccionesLista(QWidget* ventana, const std::function<void()>& agregar,
+                                  const std::function<void()>& modificar,
+                                  const std::function<void()>& borrar) {
+    TAccionesLista a;
+    a.barra = new QToolBar(ventana);
+    const auto accion = [ventana](const char* nombre, const QString& texto, const std::function<void()>& f) {
+        auto* ac = new QAction(texto, ventana);
+        ac->setObjectName(QString::fromLatin1(nombre));
+        QObject::connect(ac, &QAction::triggered, ventana, f);
+        return ac;
+    };
+    a.AcAgregar = accion("AcAgregar", QStringLiteral("Agregar"), agregar);
+    a.barra->addAction(a.AcAgregar);
+    a.AcModificar = accion("AcModificar", QStringLiteral("Modificar"), modificar);
+    a.AcBorrar = accion("AcBorrar", QStringLiteral("Borrar"), borrar);
+    a.panel = new QWidget(ventana);
+    a.panel->setObjectName(QStringLiteral("PanelLateral"));
+    auto* lateral = new QVBoxLayout(a.panel);
+    for (QAction* ac : {a.AcModificar, a.AcBorrar}) {
+        auto* b = new QToolButton(a.panel);
+        b->setDefaultAction(ac);
+        lateral->addWidget(b);
+    }
+    lateral->addStretch();
+    return a;
 }

@@ -6,7 +6,9 @@
 #include <QTableView>
 #include <functional>
 
+class QAction;
 class QPushButton;
+class QToolBar;
 class QWidget;
 
 // The rows of a finance list, each painted by a rule of its window.
@@ -59,3 +61,14 @@ bool Intentar(const std::function<void()>& orden);
 
 // An amount as an editor box shows it: plain decimal text, no more digits than it needs.
 QString TextoDecimal(double valor);
+
+// What the finance lists share around their grid: the toolbar with "Agregar" and the side panel
+// with "Modificar" and "Borrar", each action wired to the window's handler.
+struct TAccionesLista {
+    QToolBar* barra;
+    QAction *AcAgregar, *AcModificar, *AcBorrar;
+    QWidget* panel;
+};
+TAccionesLista CrearAccionesLista(QWidget* ventana, const std::function<void()>& agregar,
+                                  const std::function<void()>& modificar,
+                                  const std::function<void()>& borrar);

@@ -48,9 +48,10 @@ qint64 TMovimientosFinanzas::Guardar(Connection& cnn, const TMovimientoFinanzas&
     if (id == 0) {
         id = insertReturningId(
             cnn,
-            QStringLiteral("INSERT INTO Tbl_App_MovimientosFinanzas (Titulo, Categoria, Cantidad, Tipo, Descripcion, "
-                           "Fecha, IVA, SubTotal) VALUES (:titulo, :categoria, :cantidad, :tipo, :descripcion, "
-                           ":fecha, :iva, :subtotal) RETURNING Id"),
+            QStringLiteral(
+                "INSERT INTO Tbl_App_MovimientosFinanzas (Titulo, Categoria, Cantidad, Tipo, Descripcion, "
+                "Fecha, IVA, SubTotal) VALUES (:titulo, :categoria, :cantidad, :tipo, :descripcion, "
+                ":fecha, :iva, :subtotal) RETURNING Id"),
             p);
         if (m.CuentaBanco != 0) {
             TMovimientoBanco b;
@@ -64,9 +65,10 @@ qint64 TMovimientosFinanzas::Guardar(Connection& cnn, const TMovimientoFinanzas&
     } else {
         p.insert(QStringLiteral("id"), id);
         if (execCount(cnn,
-                      QStringLiteral("UPDATE Tbl_App_MovimientosFinanzas SET Titulo = :titulo, Categoria = :categoria, "
-                                     "Cantidad = :cantidad, Tipo = :tipo, Descripcion = :descripcion, Fecha = :fecha, "
-                                     "IVA = :iva, SubTotal = :subtotal WHERE Id = :id"),
+                      QStringLiteral(
+                          "UPDATE Tbl_App_MovimientosFinanzas SET Titulo = :titulo, Categoria = :categoria, "
+                          "Cantidad = :cantidad, Tipo = :tipo, Descripcion = :descripcion, Fecha = :fecha, "
+                          "IVA = :iva, SubTotal = :subtotal WHERE Id = :id"),
                       p) == 0)
             throw std::runtime_error("El movimiento ya no existe");
     }
@@ -80,10 +82,11 @@ void TMovimientosFinanzas::Borrar(Connection& cnn, qint64 id) {
 }
 
 std::optional<TMovimientoFinanzas> TMovimientosFinanzas::Movimiento(Connection& cnn, qint64 id) {
-    const auto r = first(cnn,
-                         QStringLiteral("SELECT Titulo, Categoria, Tipo, SubTotal, IVA, Cantidad, Descripcion, Fecha "
-                                        "FROM Tbl_App_MovimientosFinanzas WHERE Id = :id"),
-                         {{QStringLiteral("id"), id}});
+    const auto r =
+        first(cnn,
+              QStringLiteral("SELECT Titulo, Categoria, Tipo, SubTotal, IVA, Cantidad, Descripcion, Fecha "
+                             "FROM Tbl_App_MovimientosFinanzas WHERE Id = :id"),
+              {{QStringLiteral("id"), id}});
     if (!r)
         return std::nullopt;
     TMovimientoFinanzas m;
@@ -167,7 +170,8 @@ QString TMovimientosFinanzas::Orden(const QString& columna, bool descendente) {
 
 QString TMovimientosFinanzas::ConsultaComprobante() {
     return QStringLiteral(
-        "SELECT a.*, b.Categoria AS Catnom, CASE WHEN a.Tipo = 1 THEN 'Retiro' ELSE 'Depósito' END AS Tiporet "
+        "SELECT a.*, b.Categoria AS Catnom, CASE WHEN a.Tipo = 1 THEN 'Retiro' ELSE 'Depósito' END AS "
+        "Tiporet "
         "FROM Tbl_App_MovimientosFinanzas a LEFT JOIN Tbl_App_CategoriasFinanzas b ON a.Categoria = b.Id "
         "WHERE a.Id = :id");
 }
@@ -186,12 +190,15 @@ qint64 TMovimientosFinanzas::GuardarCategoria(Connection& cnn, const QVariantMap
     const QString categoria = fila.value(QStringLiteral("categoria")).toString();
     if (id == 0) {
         id = SiguienteConsecutivo(cnn, 9);
-        execCount(cnn,
-                  QStringLiteral("INSERT INTO Tbl_App_CategoriasFinanzas (Id, Categoria) VALUES (:id, :categoria)"),
-                  {{QStringLiteral("id"), id}, {QStringLiteral("categoria"), categoria}});
+        execCount(
+            cnn,
+            QStringLiteral("INSERT INTO Tbl_App_CategoriasFinanzas (Id, Categoria) VALUES (:id, :categoria)"),
+            {{QStringLiteral("id"), id}, {QStringLiteral("categoria"), categoria}});
     } else {
-        execCount(cnn, QStringLiteral("UPDATE Tbl_App_CategoriasFinanzas SET Categoria = :categoria WHERE Id = :id"),
-                  {{QStringLiteral("id"), id}, {QStringLiteral("categoria"), categoria}});
+        execCount(
+            cnn,
+            QStringLiteral("UPDATE Tbl_App_CategoriasFinanzas SET Categoria = :categoria WHERE Id = :id"),
+            {{QStringLiteral("id"), id}, {QStringLiteral("categoria"), categoria}});
     }
     tx.commit();
     return id;

@@ -16,9 +16,10 @@ namespace {
 const char* const kFaltanDatos = "Faltan datos importantes, gracias";
 
 void moverSaldo(Connection& cnn, const QVariant& pasivo, double cantidad) {
-    execCount(cnn,
-              QStringLiteral("UPDATE Tbl_App_Pasivos SET Saldo = COALESCE(Saldo, 0) + :cantidad WHERE Id = :id"),
-              {{QStringLiteral("cantidad"), cantidad}, {QStringLiteral("id"), pasivo}});
+    execCount(
+        cnn,
+        QStringLiteral("UPDATE Tbl_App_Pasivos SET Saldo = COALESCE(Saldo, 0) + :cantidad WHERE Id = :id"),
+        {{QStringLiteral("cantidad"), cantidad}, {QStringLiteral("id"), pasivo}});
 }
 
 bool valida(double v) {
@@ -28,10 +29,11 @@ bool valida(double v) {
 } // namespace
 
 void RegistrarHistorialPasivos(Connection& cnn, const QDateTime& fecha) {
-    execCount(cnn,
-              QStringLiteral("INSERT INTO Tbl_Hist_Pasivos (Pasivo, Saldo, Fecha) SELECT Id, Saldo, :fecha FROM "
-                             "Tbl_App_Pasivos"),
-              {{QStringLiteral("fecha"), fecha}});
+    execCount(
+        cnn,
+        QStringLiteral("INSERT INTO Tbl_Hist_Pasivos (Pasivo, Saldo, Fecha) SELECT Id, Saldo, :fecha FROM "
+                       "Tbl_App_Pasivos"),
+        {{QStringLiteral("fecha"), fecha}});
 }
 
 qint64 TPasivos::Guardar(Connection& cnn, const TPasivo& p) {
@@ -46,15 +48,17 @@ qint64 TPasivos::Guardar(Connection& cnn, const TPasivo& p) {
     if (id == 0) {
         id = SiguienteConsecutivo(cnn, 15);
         v.insert(QStringLiteral("id"), id);
-        execCount(cnn,
-                  QStringLiteral("INSERT INTO Tbl_App_Pasivos (Id, Nombre, Cantidad, Fecha, Saldo) VALUES (:id, "
-                                 ":nombre, :cantidad, :fecha, :cantidad)"),
-                  v);
+        execCount(
+            cnn,
+            QStringLiteral("INSERT INTO Tbl_App_Pasivos (Id, Nombre, Cantidad, Fecha, Saldo) VALUES (:id, "
+                           ":nombre, :cantidad, :fecha, :cantidad)"),
+            v);
     } else {
         v.insert(QStringLiteral("id"), id);
         execCount(cnn,
-                  QStringLiteral("UPDATE Tbl_App_Pasivos SET Nombre = :nombre, Cantidad = :cantidad, Fecha = :fecha "
-                                 "WHERE Id = :id"),
+                  QStringLiteral(
+                      "UPDATE Tbl_App_Pasivos SET Nombre = :nombre, Cantidad = :cantidad, Fecha = :fecha "
+                      "WHERE Id = :id"),
                   v);
     }
     RegistrarHistorialPasivos(cnn, platform::Clock::now());
@@ -64,7 +68,8 @@ qint64 TPasivos::Guardar(Connection& cnn, const TPasivo& p) {
 
 void TPasivos::Borrar(Connection& cnn, qint64 id) {
     Transaction tx(cnn);
-    execCount(cnn, QStringLiteral("DELETE FROM Tbl_App_Pasivos WHERE Id = :id"), {{QStringLiteral("id"), id}});
+    execCount(cnn, QStringLiteral("DELETE FROM Tbl_App_Pasivos WHERE Id = :id"),
+              {{QStringLiteral("id"), id}});
     RegistrarHistorialPasivos(cnn, platform::Clock::now());
     tx.commit();
 }
@@ -90,22 +95,24 @@ qint64 TPasivos::GuardarMovimiento(Connection& cnn, const TMovimientoPasivo& m) 
     Transaction tx(cnn);
     qint64 id = m.Id;
     if (id == 0) {
-        id = insertReturningId(cnn,
-                               QStringLiteral("INSERT INTO Tbl_App_MovimientosPasivos (Pasivo, Cantidad, Fecha, Tipo) "
-                                              "VALUES (:pasivo, :cantidad, :fecha, :tipo) RETURNING Id"),
-                               v);
+        id = insertReturningId(
+            cnn,
+            QStringLiteral("INSERT INTO Tbl_App_MovimientosPasivos (Pasivo, Cantidad, Fecha, Tipo) "
+                           "VALUES (:pasivo, :cantidad, :fecha, :tipo) RETURNING Id"),
+            v);
     } else {
-        const auto viejo =
-            first(cnn, QStringLiteral("SELECT Pasivo, Cantidad FROM Tbl_App_MovimientosPasivos WHERE Id = :id"),
-                  {{QStringLiteral("id"), id}});
+        const auto viejo = first(
+            cnn, QStringLiteral("SELECT Pasivo, Cantidad FROM Tbl_App_MovimientosPasivos WHERE Id = :id"),
+            {{QStringLiteral("id"), id}});
         if (!viejo)
             throw std::runtime_error("El movimiento ya no existe");
         moverSaldo(cnn, viejo->value(0), viejo->value(1).toDouble());
         v.insert(QStringLiteral("id"), id);
-        execCount(cnn,
-                  QStringLiteral("UPDATE Tbl_App_MovimientosPasivos SET Pasivo = :pasivo, Cantidad = :cantidad, "
-                                 "Fecha = :fecha, Tipo = :tipo WHERE Id = :id"),
-                  v);
+        execCount(
+            cnn,
+            QStringLiteral("UPDATE Tbl_App_MovimientosPasivos SET Pasivo = :pasivo, Cantidad = :cantidad, "
+                           "Fecha = :fecha, Tipo = :tipo WHERE Id = :id"),
+            v);
     }
     moverSaldo(cnn, m.Pasivo, -cantidad);
     RegistrarHistorialPasivos(cnn, platform::Clock::now());
@@ -115,8 +122,9 @@ qint64 TPasivos::GuardarMovimiento(Connection& cnn, const TMovimientoPasivo& m) 
 
 void TPasivos::BorrarMovimiento(Connection& cnn, qint64 id) {
     Transaction tx(cnn);
-    const auto m = first(cnn, QStringLiteral("SELECT Pasivo, Cantidad FROM Tbl_App_MovimientosPasivos WHERE Id = :id"),
-                         {{QStringLiteral("id"), id}});
+    const auto m =
+        first(cnn, QStringLiteral("SELECT Pasivo, Cantidad FROM Tbl_App_MovimientosPasivos WHERE Id = :id"),
+              {{QStringLiteral("id"), id}});
     if (!m)
         return;
     moverSaldo(cnn, m->value(0), m->value(1).toDouble());
@@ -127,10 +135,11 @@ void TPasivos::BorrarMovimiento(Connection& cnn, qint64 id) {
 }
 
 std::optional<TMovimientoPasivo> TPasivos::Movimiento(Connection& cnn, qint64 id) {
-    const auto r = first(cnn,
-                         QStringLiteral("SELECT Pasivo, Cantidad, Fecha, Tipo FROM Tbl_App_MovimientosPasivos WHERE "
-                                        "Id = :id"),
-                         {{QStringLiteral("id"), id}});
+    const auto r =
+        first(cnn,
+              QStringLiteral("SELECT Pasivo, Cantidad, Fecha, Tipo FROM Tbl_App_MovimientosPasivos WHERE "
+                             "Id = :id"),
+              {{QStringLiteral("id"), id}});
     if (!r)
         return std::nullopt;
     TMovimientoPasivo m;
@@ -159,11 +168,12 @@ qint64 TPasivos::GuardarActivo(Connection& cnn, const TActivo& a) {
              {QStringLiteral("vida"), a.TiempoVida},
              {QStringLiteral("fecha"), a.Fecha}};
     if (a.Id == 0)
-        return insertReturningId(cnn,
-                                 QStringLiteral("INSERT INTO Tbl_App_Activos (Nombre, Precio, PrecioReVenta, "
-                                                "TiempoVida, Fecha) VALUES (:nombre, :precio, :reventa, :vida, "
-                                                ":fecha) RETURNING Id"),
-                                 v);
+        return insertReturningId(
+            cnn,
+            QStringLiteral("INSERT INTO Tbl_App_Activos (Nombre, Precio, PrecioReVenta, "
+                           "TiempoVida, Fecha) VALUES (:nombre, :precio, :reventa, :vida, "
+                           ":fecha) RETURNING Id"),
+            v);
     v.insert(QStringLiteral("id"), a.Id);
     execCount(cnn,
               QStringLiteral("UPDATE Tbl_App_Activos SET Nombre = :nombre, Precio = :precio, PrecioReVenta = "
@@ -173,5 +183,6 @@ qint64 TPasivos::GuardarActivo(Connection& cnn, const TActivo& a) {
 }
 
 void TPasivos::BorrarActivo(Connection& cnn, qint64 id) {
-    execCount(cnn, QStringLiteral("DELETE FROM Tbl_App_Activos WHERE Id = :id"), {{QStringLiteral("id"), id}});
+    execCount(cnn, QStringLiteral("DELETE FROM Tbl_App_Activos WHERE Id = :id"),
+              {{QStringLiteral("id"), id}});
 }

@@ -45,7 +45,8 @@ public:
     // Its movements stay.
     static void Borrar(platform::db::Connection& cnn, qint64 id);
 
-    static std::optional<QString> ValidarMovimiento(platform::db::Connection& cnn, const TMovimientoPasivo& m);
+    static std::optional<QString> ValidarMovimiento(platform::db::Connection& cnn,
+                                                    const TMovimientoPasivo& m);
     // Validates first; a change undoes the stored movement on its liability before the new one
     // is applied.
     static qint64 GuardarMovimiento(platform::db::Connection& cnn, const TMovimientoPasivo& m);

@@ -25,7 +25,8 @@ void RegistrarFinanzas(TFrmPrincipal& p) {
     FrmMovPasivos = new TFrmMovPasivos(p, &p);
     FrmMovCheques = new TFrmMovCheques(p, &p);
 
-    p.RegistrarVentana(QStringLiteral("AcEgresos"), [&p]() -> TFrmModulo* { return FrmEgresos = new TFrmEgresos(p); });
+    p.RegistrarVentana(QStringLiteral("AcEgresos"),
+                       [&p]() -> TFrmModulo* { return FrmEgresos = new TFrmEgresos(p); });
     p.Conectar(QStringLiteral("AcCategoriasfinanzas"), [] {
         if (FrmCategoriasFinanzas)
             FrmCategoriasFinanzas->exec();
@@ -34,7 +35,8 @@ void RegistrarFinanzas(TFrmPrincipal& p) {
                        [&p]() -> TFrmModulo* { return FrmCuentasBancos = new TFrmCuentasBancos(p); });
     p.RegistrarVentana(QStringLiteral("AcMovimientosCuentas"),
                        [&p]() -> TFrmModulo* { return FrmMovCuentas = new TFrmMovCuentas(p); });
-    p.RegistrarVentana(QStringLiteral("AcCatalogoActivos"), [&p]() -> TFrmModulo* { return new TFrmActivos(p); });
+    p.RegistrarVentana(QStringLiteral("AcCatalogoActivos"),
+                       [&p]() -> TFrmModulo* { return new TFrmActivos(p); });
     const auto pasivos = [&p]() -> TFrmModulo* { return FrmFinanzas = new TFrmFinanzas(p); };
     p.RegistrarVentana(QStringLiteral("AcPasivos"), pasivos);
     p.RegistrarVentana(QStringLiteral("AcFinanzas"), pasivos);

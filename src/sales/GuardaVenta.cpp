@@ -1,11 +1,11 @@
 #include "sales/GuardaVenta.h"
 
+#include "finance/Bancos.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
-#include "finance/Bancos.h"
 #include "sales/LineasVenta.h"
 #include "sales/MetodoPago.h"
 #include "sales/RecargaVenta.h"

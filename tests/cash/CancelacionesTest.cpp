@@ -253,7 +253,8 @@ TEST_P(Cancelaciones, UnaFallaEnCualquierPasoNoDejaNada) {
 }
 
 TEST_P(Cancelaciones, LaVentaDepositadaSaleDelBancoConLaCancelacion) {
-    insertar(QStringLiteral("Tbl_App_CuentasBancos"), {{QStringLiteral("Id"), 2}, {QStringLiteral("Saldo"), 1000}});
+    insertar(QStringLiteral("Tbl_App_CuentasBancos"),
+             {{QStringLiteral("Id"), 2}, {QStringLiteral("Saldo"), 1000}});
     const auto enBanco = [](TDatosVenta& v) {
         v.Cobro.bancos = true;
         v.Cobro.cuenta = 2;
@@ -263,8 +264,9 @@ TEST_P(Cancelaciones, LaVentaDepositadaSaleDelBancoConLaCancelacion) {
     ASSERT_DOUBLE_EQ(numero(QStringLiteral("SELECT Saldo FROM Tbl_App_CuentasBancos")), 1140);
     const auto banco = [&] {
         QString t;
-        for (const char* sql : {"SELECT Saldo FROM Tbl_App_CuentasBancos", "SELECT COUNT(*) FROM Tbl_Hist_Bancos",
-                                "SELECT Venta FROM Tbl_App_Bancos ORDER BY Id"})
+        for (const char* sql :
+             {"SELECT Saldo FROM Tbl_App_CuentasBancos", "SELECT COUNT(*) FROM Tbl_Hist_Bancos",
+              "SELECT Venta FROM Tbl_App_Bancos ORDER BY Id"})
             for (const QSqlRecord& r : filas(QString::fromLatin1(sql)))
                 t += r.value(0).toString() + u'|';
         return t;
@@ -287,7 +289,8 @@ TEST_P(Cancelaciones, LaVentaDepositadaSaleDelBancoConLaCancelacion) {
     const auto quedan = filas(QStringLiteral("SELECT Venta, Cantidad FROM Tbl_App_Bancos"));
     ASSERT_EQ(quedan.size(), 1u);
     EXPECT_EQ(quedan[0].value(0).toInt(), otra);
-    EXPECT_DOUBLE_EQ(numero(QStringLiteral("SELECT Saldo FROM Tbl_Hist_Bancos ORDER BY Id DESC LIMIT 1")), 1070);
+    EXPECT_DOUBLE_EQ(numero(QStringLiteral("SELECT Saldo FROM Tbl_Hist_Bancos ORDER BY Id DESC LIMIT 1")),
+                     1070);
 }
 
 TEST_P(Cancelaciones, DevolucionesParcialesYDeLineaCompleta) {

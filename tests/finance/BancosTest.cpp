@@ -44,10 +44,10 @@ protected:
     // "cuenta=saldo" of every snapshot row stamped `fecha`.
     QStringList historial(const QDateTime& fecha) {
         QStringList r;
-        for (const QSqlRecord& f :
-             rows(ctx->cnn,
-                  QStringLiteral("SELECT Cuenta, Saldo FROM Tbl_Hist_Bancos WHERE Fecha = :f ORDER BY Cuenta"),
-                  {{QStringLiteral("f"), fecha}}))
+        for (const QSqlRecord& f : rows(
+                 ctx->cnn,
+                 QStringLiteral("SELECT Cuenta, Saldo FROM Tbl_Hist_Bancos WHERE Fecha = :f ORDER BY Cuenta"),
+                 {{QStringLiteral("f"), fecha}}))
             r << QStringLiteral("%1=%2").arg(f.value(0).toInt()).arg(f.value(1).toDouble());
         return r;
     }
@@ -62,7 +62,9 @@ protected:
 };
 
 TEST_P(Bancos, NewAccountStartsAtZeroWithTheNextCounter) {
-    EXPECT_EQ(b, valor(QStringLiteral("SELECT Consecutivo FROM Tbl_App_Consecutivos2 WHERE Id = 12")).toLongLong() - 1);
+    EXPECT_EQ(
+        b, valor(QStringLiteral("SELECT Consecutivo FROM Tbl_App_Consecutivos2 WHERE Id = 12")).toLongLong() -
+               1);
     EXPECT_FALSE(isNull(valor(QStringLiteral("SELECT Saldo FROM Tbl_App_CuentasBancos WHERE Id = :id"),
                               {{QStringLiteral("id"), b}})));
     EXPECT_EQ(saldo(b), 0);
@@ -80,8 +82,8 @@ TEST_P(Bancos, AMonthOfMovementsKeepsBalancesAndOneSnapshotPerChange) {
         double guardado; // the stored signed amount (changes and new ones)
     };
     const Paso pasos[] = {
-        {Nuevo, -1, false, true, 100, 150, 0, 100},    // 0: deposit 100 on A
-        {Cambiar, 0, false, false, 30, 20, 0, -30},    // 1: it becomes a withdrawal of 30
+        {Nuevo, -1, false, true, 100, 150, 0, 100}, // 0: deposit 100 on A
+        {Cambiar, 0, false, false, 30, 20, 0, -30}, // 1: it becomes a withdrawal of 30
         {Nuevo, -1, true, true, 500.125, 20, 500.125, 500.125},
         {Cambiar, 0, true, false, 30, 50, 470.125, -30}, // 3: the withdrawal moves from A to B
         {Nuevo, -1, false, false, 0.01, 49.99, 470.125, -0.01},
@@ -143,10 +145,11 @@ TEST_P(Bancos, RefusedOrFailedEditsLeaveEverythingAsItWas) {
         double cantidad;
         const char* texto;
     };
-    for (const Caso& c : {Caso{"sin cuenta", 0, 10, "Elige la cuenta del movimiento, gracias"},
-                          Caso{"cuenta borrada", 77, 10, "Elige la cuenta del movimiento, gracias"},
-                          Caso{"sin cantidad", 1, 0, "Escribe la cantidad del movimiento, gracias"},
-                          Caso{"negativa", static_cast<int>(b), -5, "Escribe la cantidad del movimiento, gracias"}}) {
+    for (const Caso& c :
+         {Caso{"sin cuenta", 0, 10, "Elige la cuenta del movimiento, gracias"},
+          Caso{"cuenta borrada", 77, 10, "Elige la cuenta del movimiento, gracias"},
+          Caso{"sin cantidad", 1, 0, "Escribe la cantidad del movimiento, gracias"},
+          Caso{"negativa", static_cast<int>(b), -5, "Escribe la cantidad del movimiento, gracias"}}) {
         SCOPED_TRACE(c.nombre);
         TMovimientoBanco cambio = m;
         cambio.Cuenta = c.cuenta;
@@ -170,7 +173,8 @@ TEST_P(Bancos, RefusedOrFailedEditsLeaveEverythingAsItWas) {
     EXPECT_ANY_THROW(TBancos::BorrarMovimiento(ctx->cnn, m.Id));
     EXPECT_DOUBLE_EQ(saldo(1), 150);
     EXPECT_DOUBLE_EQ(saldo(b), 0);
-    EXPECT_EQ(valor(QStringLiteral("SELECT Cantidad FROM Tbl_App_Bancos WHERE Id = :id"), {{QStringLiteral("id"), m.Id}})
+    EXPECT_EQ(valor(QStringLiteral("SELECT Cantidad FROM Tbl_App_Bancos WHERE Id = :id"),
+                    {{QStringLiteral("id"), m.Id}})
                   .toDouble(),
               100);
 }
@@ -192,12 +196,14 @@ TEST_P(Bancos, DepositsOfAReceiptOrASaleAreTakenBackByTheirKey) {
 }
 
 TEST_P(Bancos, FilterBindsWhatIsTypedAndSortsByTheClickedColumn) {
-    const auto mov = [&](int cuenta, bool deposito, double cantidad, const QString& concepto, const QDateTime& f) {
+    const auto mov = [&](int cuenta, bool deposito, double cantidad, const QString& concepto,
+                         const QDateTime& f) {
         TBancos::GuardarMovimiento(ctx->cnn, {0, cuenta, deposito, cantidad, concepto, f});
     };
     mov(1, true, 100, QStringLiteral("Venta 50% O'Brien"), QDateTime(QDate(2025, 5, 1), QTime(0, 0)));
     mov(1, false, 30, QStringLiteral("Luz"), QDateTime(QDate(2025, 5, 1), QTime(23, 59, 59)));
-    mov(static_cast<int>(b), true, 1000, QStringLiteral("Venta 500"), QDateTime(QDate(2025, 5, 2), QTime(0, 0)));
+    mov(static_cast<int>(b), true, 1000, QStringLiteral("Venta 500"),
+        QDateTime(QDate(2025, 5, 2), QTime(0, 0)));
 
     struct Caso {
         const char* nombre;
@@ -225,8 +231,7 @@ TEST_P(Bancos, FilterBindsWhatIsTypedAndSortsByTheClickedColumn) {
                           Caso{"comilla", comilla, {"Venta 50% O'Brien"}},
                           Caso{"solo De", soloDe, {"Luz", "Venta 50% O'Brien", "Venta 500"}},
                           Caso{"De y A", rango, {"Luz", "Venta 50% O'Brien"}},
-                          Caso{"retiros", retiros, {"Luz"}},
-                          Caso{"cuenta", cuentaB, {"Venta 500"}}}) {
+                          Caso{"retiros", retiros, {"Luz"}}, Caso{"cuenta", cuentaB, {"Venta 500"}}}) {
         SCOPED_TRACE(c.nombre);
         QStringList r;
         for (const QSqlRecord& f :

@@ -23,8 +23,9 @@ protected:
         PruebaBase::SetUp();
         platform::Clock::set(kAhora);
         for (const auto& [id, nombre] : {std::pair{1, "Luz"}, std::pair{2, "Renta"}})
-            prueba::insertar(ctx->cnn, QStringLiteral("Tbl_App_CategoriasFinanzas"),
-                             {{QStringLiteral("Id"), id}, {QStringLiteral("Categoria"), QString::fromUtf8(nombre)}});
+            prueba::insertar(
+                ctx->cnn, QStringLiteral("Tbl_App_CategoriasFinanzas"),
+                {{QStringLiteral("Id"), id}, {QStringLiteral("Categoria"), QString::fromUtf8(nombre)}});
         prueba::insertar(ctx->cnn, QStringLiteral("Tbl_App_CuentasBancos"),
                          {{QStringLiteral("Id"), 1},
                           {QStringLiteral("Banco"), QStringLiteral("Banorte")},
@@ -65,7 +66,8 @@ TEST_P(Finanzas, MovementBookedOnABankSignsEverythingAndEditsLeaveTheBankAlone) 
               (QStringList{"-116", "-100", "-16", "1"}));
     EXPECT_EQ(fila(QStringLiteral("SELECT Cantidad, Tipo, Cuenta FROM Tbl_App_Bancos")),
               (QStringList{"-116", "1", "1"}));
-    EXPECT_EQ(text(valor(QStringLiteral("SELECT Concepto FROM Tbl_App_Bancos"))), QStringLiteral("CFE-CFE del mes"));
+    EXPECT_EQ(text(valor(QStringLiteral("SELECT Concepto FROM Tbl_App_Bancos"))),
+              QStringLiteral("CFE-CFE del mes"));
     EXPECT_EQ(fila(QStringLiteral("SELECT Saldo FROM Tbl_App_CuentasBancos")), QStringList{"684"});
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_Hist_Bancos WHERE Saldo = 684")).toInt(), 1);
 
@@ -74,7 +76,8 @@ TEST_P(Finanzas, MovementBookedOnABankSignsEverythingAndEditsLeaveTheBankAlone) 
     cambio.Id = m.Id;
     cambio.CuentaBanco = 1;
     TMovimientosFinanzas::Guardar(ctx->cnn, cambio);
-    EXPECT_EQ(fila(QStringLiteral("SELECT Cantidad, SubTotal, IVA, Tipo, Categoria FROM Tbl_App_MovimientosFinanzas")),
+    EXPECT_EQ(fila(QStringLiteral(
+                  "SELECT Cantidad, SubTotal, IVA, Tipo, Categoria FROM Tbl_App_MovimientosFinanzas")),
               (QStringList{"50", "50", "0", "2", "2"}));
     EXPECT_EQ(fila(QStringLiteral("SELECT Saldo FROM Tbl_App_CuentasBancos")), QStringList{"684"});
     TMovimientosFinanzas::Borrar(ctx->cnn, m.Id);
@@ -89,9 +92,10 @@ TEST_P(Finanzas, RefusedMovementsWriteNothing) {
         double total;
         const char* texto;
     };
-    for (const Caso& c : {Caso{"sin categoría", 0, 0, 10, "Elige la categoría del movimiento, gracias"},
-                          Caso{"cuenta que no existe", 1, 9, 10, "Elige la cuenta del movimiento, gracias"},
-                          Caso{"banco sin cantidad", 1, 1, 0, "Escribe la cantidad del movimiento, gracias"}}) {
+    for (const Caso& c :
+         {Caso{"sin categoría", 0, 0, 10, "Elige la categoría del movimiento, gracias"},
+          Caso{"cuenta que no existe", 1, 9, 10, "Elige la cuenta del movimiento, gracias"},
+          Caso{"banco sin cantidad", 1, 1, 0, "Escribe la cantidad del movimiento, gracias"}}) {
         SCOPED_TRACE(c.nombre);
         TMovimientoFinanzas m = movimiento(QStringLiteral("X"), true, c.total, 0, kAhora, c.categoria);
         m.CuentaBanco = c.cuenta;
@@ -117,9 +121,10 @@ TEST_P(Finanzas, RefusedMovementsWriteNothing) {
 TEST_P(Finanzas, FilterCases) {
     const QDateTime dia(QDate(2025, 6, 1), QTime(0, 0));
     TMovimientosFinanzas::Guardar(ctx->cnn, movimiento(QStringLiteral("Luz"), true, 100, 16, dia));
+    TMovimientosFinanzas::Guardar(
+        ctx->cnn, movimiento(QStringLiteral("Renta 100%"), true, 5000, 0, dia.addSecs(86399), 2));
     TMovimientosFinanzas::Guardar(ctx->cnn,
-                                  movimiento(QStringLiteral("Renta 100%"), true, 5000, 0, dia.addSecs(86399), 2));
-    TMovimientosFinanzas::Guardar(ctx->cnn, movimiento(QStringLiteral("Intereses"), false, 20, 0, dia.addDays(1)));
+                                  movimiento(QStringLiteral("Intereses"), false, 20, 0, dia.addDays(1)));
 
     TFiltroFinanzas todas;
     TFiltroFinanzas ninguna;
@@ -144,21 +149,20 @@ TEST_P(Finanzas, FilterCases) {
         TFiltroFinanzas filtro;
         QStringList titulos;
     };
-    for (const Caso& c : {Caso{"todo", todas, {"Intereses", "Luz", "Renta 100%"}},
-                          Caso{"ninguna categoría marcada", ninguna, {}},
-                          Caso{"categorías marcadas", renta, {"Renta 100%"}},
-                          Caso{"del 1 al 1", primero, {"Luz", "Renta 100%"}},
-                          Caso{"solo De", soloDe, {"Intereses", "Luz", "Renta 100%"}},
-                          Caso{"De y A en valor absoluto", rango, {"Intereses", "Luz"}},
-                          Caso{"ingresos", ingresos, {"Intereses"}},
-                          Caso{"título literal", titulo, {"Renta 100%"}},
-                          Caso{"descripción", descripcion, {"Luz"}}}) {
+    for (const Caso& c :
+         {Caso{"todo", todas, {"Intereses", "Luz", "Renta 100%"}},
+          Caso{"ninguna categoría marcada", ninguna, {}}, Caso{"categorías marcadas", renta, {"Renta 100%"}},
+          Caso{"del 1 al 1", primero, {"Luz", "Renta 100%"}},
+          Caso{"solo De", soloDe, {"Intereses", "Luz", "Renta 100%"}},
+          Caso{"De y A en valor absoluto", rango, {"Intereses", "Luz"}},
+          Caso{"ingresos", ingresos, {"Intereses"}}, Caso{"título literal", titulo, {"Renta 100%"}},
+          Caso{"descripción", descripcion, {"Luz"}}}) {
         SCOPED_TRACE(c.nombre);
         QStringList r;
-        for (const QSqlRecord& f :
-             rows(ctx->cnn,
-                  TMovimientosFinanzas::Consulta(c.filtro) + TMovimientosFinanzas::Orden(QStringLiteral("titulo"), false),
-                  TMovimientosFinanzas::Parametros(c.filtro)))
+        for (const QSqlRecord& f : rows(ctx->cnn,
+                                        TMovimientosFinanzas::Consulta(c.filtro) +
+                                            TMovimientosFinanzas::Orden(QStringLiteral("titulo"), false),
+                                        TMovimientosFinanzas::Parametros(c.filtro)))
             r << text(f.value(QStringLiteral("Titulo")));
         EXPECT_EQ(r, c.titulos);
     }
@@ -166,7 +170,8 @@ TEST_P(Finanzas, FilterCases) {
 
 TEST_P(Finanzas, LiabilitiesFollowTheirMovementsWithOneSnapshotPerChange) {
     const auto saldo = [&](qint64 id) {
-        return valor(QStringLiteral("SELECT Saldo FROM Tbl_App_Pasivos WHERE Id = :id"), {{QStringLiteral("id"), id}})
+        return valor(QStringLiteral("SELECT Saldo FROM Tbl_App_Pasivos WHERE Id = :id"),
+                     {{QStringLiteral("id"), id}})
             .toDouble();
     };
     const qint64 a = TPasivos::Guardar(ctx->cnn, {0, QStringLiteral("Préstamo"), 1000, kAhora});
@@ -191,7 +196,10 @@ TEST_P(Finanzas, LiabilitiesFollowTheirMovementsWithOneSnapshotPerChange) {
         {"el pago pasa a la tarjeta", [&](auto& m) { mov(m[0], b, true, 200); }, 1050, 0},
         {"se borra el aumento", [&](auto& m) { TPasivos::BorrarMovimiento(ctx->cnn, m[1]); }, 1000, 0},
         {"cambiar el importe del pasivo no mueve su saldo",
-         [&](auto&) { TPasivos::Guardar(ctx->cnn, {a, QStringLiteral("Préstamo"), 5000, kAhora}); }, 1000, 0},
+         [&](auto&) {
+             TPasivos::Guardar(ctx->cnn, {a, QStringLiteral("Préstamo"), 5000, kAhora});
+         },
+         1000, 0},
     };
     for (size_t i = 0; i < std::size(pasos); ++i) {
         SCOPED_TRACE(pasos[i].nombre);
@@ -201,13 +209,15 @@ TEST_P(Finanzas, LiabilitiesFollowTheirMovementsWithOneSnapshotPerChange) {
         EXPECT_DOUBLE_EQ(saldo(a), pasos[i].a);
         EXPECT_DOUBLE_EQ(saldo(b), pasos[i].b);
         QStringList h;
-        for (const QSqlRecord& f : rows(ctx->cnn,
-                                        QStringLiteral("SELECT Pasivo, Saldo FROM Tbl_Hist_Pasivos WHERE Fecha = :f "
-                                                       "ORDER BY Pasivo"),
-                                        {{QStringLiteral("f"), t}}))
+        for (const QSqlRecord& f :
+             rows(ctx->cnn,
+                  QStringLiteral("SELECT Pasivo, Saldo FROM Tbl_Hist_Pasivos WHERE Fecha = :f "
+                                 "ORDER BY Pasivo"),
+                  {{QStringLiteral("f"), t}}))
             h << QStringLiteral("%1=%2").arg(f.value(0).toLongLong()).arg(f.value(1).toDouble());
-        EXPECT_EQ(h, (QStringList{QStringLiteral("%1=%2").arg(a).arg(pasos[i].a),
-                                  QStringLiteral("%1=%2").arg(b).arg(pasos[i].b), QStringLiteral("%1=0").arg(c)}));
+        EXPECT_EQ(
+            h, (QStringList{QStringLiteral("%1=%2").arg(a).arg(pasos[i].a),
+                            QStringLiteral("%1=%2").arg(b).arg(pasos[i].b), QStringLiteral("%1=0").arg(c)}));
     }
     EXPECT_EQ(fila(QStringLiteral("SELECT Cantidad FROM Tbl_App_MovimientosPasivos")), QStringList{"200"});
 
@@ -229,16 +239,19 @@ TEST_P(Finanzas, AssetsNeedANameAndALifeOfAtLeastOneMonth) {
     for (const Caso& c :
          {Caso{"completo", {0, QStringLiteral("Camioneta"), 250000, 90000, 60, kAhora}, nullptr},
           Caso{"sin nombre", {0, QStringLiteral(" "), 1, 1, 12, kAhora}, "Faltan datos importantes, gracias"},
-          Caso{"vida 0", {0, QStringLiteral("Mesa"), 1, 1, 0, kAhora},
+          Caso{"vida 0",
+               {0, QStringLiteral("Mesa"), 1, 1, 0, kAhora},
                "El tiempo de vida debe ser de al menos un mes, gracias"}}) {
         SCOPED_TRACE(c.nombre);
         const auto error = TPasivos::ValidarActivo(c.activo);
         EXPECT_EQ(error.value_or(QString()), c.error ? QString::fromUtf8(c.error) : QString());
         if (!c.error) {
             const qint64 id = TPasivos::GuardarActivo(ctx->cnn, c.activo);
-            EXPECT_EQ(fila(QStringLiteral("SELECT Precio, PrecioReVenta, TiempoVida FROM Tbl_App_Activos WHERE Id = :id"),
-                           {{QStringLiteral("id"), id}}),
-                      (QStringList{"250000", "90000", "60"}));
+            EXPECT_EQ(
+                fila(QStringLiteral(
+                         "SELECT Precio, PrecioReVenta, TiempoVida FROM Tbl_App_Activos WHERE Id = :id"),
+                     {{QStringLiteral("id"), id}}),
+                (QStringList{"250000", "90000", "60"}));
         } else {
             EXPECT_THROW(TPasivos::GuardarActivo(ctx->cnn, c.activo), std::runtime_error);
         }
@@ -262,8 +275,9 @@ TEST_P(Finanzas, ChequeColoursAroundTheWindowOf120Hours) {
                           Caso{"un segundo más", 120 * 3600 + 1, 800.0, 1000, QColor()},
                           Caso{"hace 6 días", 6 * 86400, 800.0, 1000, QColor()}}) {
         SCOPED_TRACE(c.nombre);
-        EXPECT_EQ(TCheques::Color(kAhora.addSecs(-c.segundosVencido), c.saldo, c.cantidad, platform::Clock::now()),
-                  c.color);
+        EXPECT_EQ(
+            TCheques::Color(kAhora.addSecs(-c.segundosVencido), c.saldo, c.cantidad, platform::Clock::now()),
+            c.color);
     }
 }
 
@@ -273,8 +287,7 @@ TEST_P(Finanzas, ChequesNeedNumberAmountPayeeAndAnAccountAndMoveNoBalance) {
     EXPECT_EQ(text(valor(QStringLiteral("SELECT Status FROM Tbl_App_Cheques"))), QStringLiteral("Activo"));
     EXPECT_EQ(text(first(ctx->cnn, TCheques::Consulta())->value(QStringLiteral("NomCuenta"))),
               QStringLiteral("0123 Banorte"));
-    for (const auto& [nombre, cambio] :
-         std::vector<std::pair<const char*, std::function<void(TCheque&)>>>{
+    for (const auto& [nombre, cambio] : std::vector<std::pair<const char*, std::function<void(TCheque&)>>>{
              {"sin número", [](TCheque& x) { x.NoCheque.clear(); }},
              {"sin cantidad", [](TCheque& x) { x.Cantidad = 0; }},
              {"sin proveedor", [](TCheque& x) { x.Proveedor = QStringLiteral(" "); }},

@@ -67,7 +67,8 @@ protected:
             .toDouble();
     }
     // Runs `abrir`, which shows `dialogo` modally, and works in it while it is open.
-    static void enDialogo(QDialog* dialogo, const std::function<void()>& abrir, const std::function<void()>& dentro) {
+    static void enDialogo(QDialog* dialogo, const std::function<void()>& abrir,
+                          const std::function<void()>& dentro) {
         bool entro = false;
         QTimer::singleShot(0, dialogo, [&] {
             entro = true;
@@ -105,40 +106,46 @@ TEST_P(VentanasFinanzas, BankMovementsAddedChangedAndDeletedFromTheWindow) {
     ASSERT_TRUE(FrmMovCuentas);
     TFrmMovCuentas* v = FrmMovCuentas;
 
-    enDialogo(FrmAddBancos, [&] { v->AcAgregar->trigger(); }, [&] {
-        EXPECT_EQ(FrmAddBancos->LstCuentas->currentIndex(), -1);
-        teclear(FrmAddBancos->txtcantidad, QStringLiteral("100"));
-        QTest::mouseClick(FrmAddBancos->BitBtn1, Qt::LeftButton);
-        EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("Elige la cuenta del movimiento, gracias"));
-        EXPECT_TRUE(FrmAddBancos->isVisible());
-        elegir(FrmAddBancos->LstCuentas, QStringLiteral("Santander - 5555"));
-        FrmAddBancos->RBDeposito->click();
-        teclas(FrmAddBancos->desc, QStringLiteral("Depósito inicial"));
-        QTest::mouseClick(FrmAddBancos->BitBtn1, Qt::LeftButton);
-    });
+    enDialogo(
+        FrmAddBancos, [&] { v->AcAgregar->trigger(); },
+        [&] {
+            EXPECT_EQ(FrmAddBancos->LstCuentas->currentIndex(), -1);
+            teclear(FrmAddBancos->txtcantidad, QStringLiteral("100"));
+            QTest::mouseClick(FrmAddBancos->BitBtn1, Qt::LeftButton);
+            EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("Elige la cuenta del movimiento, gracias"));
+            EXPECT_TRUE(FrmAddBancos->isVisible());
+            elegir(FrmAddBancos->LstCuentas, QStringLiteral("Santander - 5555"));
+            FrmAddBancos->RBDeposito->click();
+            teclas(FrmAddBancos->desc, QStringLiteral("Depósito inicial"));
+            QTest::mouseClick(FrmAddBancos->BitBtn1, Qt::LeftButton);
+        });
     EXPECT_DOUBLE_EQ(saldo(2), 100);
     ASSERT_EQ(v->DBGrid1->model()->rowCount(), 1);
     EXPECT_EQ(celda(v->DBGrid1, 0, QStringLiteral("Cuenta")), QStringLiteral("Santander - 5555"));
     EXPECT_EQ(celda(v->DBGrid1, 0, QStringLiteral("Cantidad")), QStringLiteral("$100.00"));
-    EXPECT_EQ(v->DBGrid1->model()->index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(155, 198, 26));
+    EXPECT_EQ(v->DBGrid1->model()->index(0, 0).data(Qt::BackgroundRole).value<QColor>(),
+              QColor(155, 198, 26));
 
     // The side panel shows on a click on the row; "Modificar" turns it into a withdrawal of 30 on
     // the other account.
     EXPECT_FALSE(v->PanelLateral->isVisible());
     clicFila(v->DBGrid1, 0);
     EXPECT_TRUE(v->PanelLateral->isVisible());
-    enDialogo(FrmAddBancos, [&] { v->AcModificar->trigger(); }, [&] {
-        EXPECT_EQ(FrmAddBancos->txtcantidad->text(), QStringLiteral("100"));
-        EXPECT_TRUE(FrmAddBancos->RBDeposito->isChecked());
-        elegir(FrmAddBancos->LstCuentas, QStringLiteral("Banorte - 0123"));
-        FrmAddBancos->RBRetiro->click();
-        teclear(FrmAddBancos->txtcantidad, QStringLiteral("30"));
-        QTest::mouseClick(FrmAddBancos->BitBtn1, Qt::LeftButton);
-    });
+    enDialogo(
+        FrmAddBancos, [&] { v->AcModificar->trigger(); },
+        [&] {
+            EXPECT_EQ(FrmAddBancos->txtcantidad->text(), QStringLiteral("100"));
+            EXPECT_TRUE(FrmAddBancos->RBDeposito->isChecked());
+            elegir(FrmAddBancos->LstCuentas, QStringLiteral("Banorte - 0123"));
+            FrmAddBancos->RBRetiro->click();
+            teclear(FrmAddBancos->txtcantidad, QStringLiteral("30"));
+            QTest::mouseClick(FrmAddBancos->BitBtn1, Qt::LeftButton);
+        });
     EXPECT_DOUBLE_EQ(saldo(2), 0);
     EXPECT_DOUBLE_EQ(saldo(1), 770);
     EXPECT_EQ(celda(v->DBGrid1, 0, QStringLiteral("Cantidad")), QStringLiteral("-$30.00"));
-    EXPECT_EQ(v->DBGrid1->model()->index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 119, 122));
+    EXPECT_EQ(v->DBGrid1->model()->index(0, 0).data(Qt::BackgroundRole).value<QColor>(),
+              QColor(255, 119, 122));
 
     // Filtering by the other account hides it; deleting gives the 30 back.
     v->Chktodascate->setChecked(false);
@@ -155,7 +162,8 @@ TEST_P(VentanasFinanzas, BankMovementsAddedChangedAndDeletedFromTheWindow) {
 }
 
 TEST_P(VentanasFinanzas, ListTitleClicksAlternateTheDirection) {
-    for (const auto& [cantidad, concepto] : {std::pair{50.0, "B"}, std::pair{-20.0, "A"}, std::pair{900.0, "C"}})
+    for (const auto& [cantidad, concepto] :
+         {std::pair{50.0, "B"}, std::pair{-20.0, "A"}, std::pair{900.0, "C"}})
         prueba::insertar(p->cnn, QStringLiteral("Tbl_App_Bancos"),
                          {{QStringLiteral("Cuenta"), 1},
                           {QStringLiteral("Cantidad"), cantidad},
@@ -180,23 +188,25 @@ TEST_P(VentanasFinanzas, ExpenseWithIvaBookedOnTheBankFromTheEditor) {
     ejecutar("AcEgresos");
     ASSERT_TRUE(FrmEgresos);
     TFrmEgresos* v = FrmEgresos;
-    enDialogo(FrmModMovimientos, [&] { v->AcAgregar->trigger(); }, [&] {
-        TFrmModMovimientos* e = FrmModMovimientos;
-        EXPECT_TRUE(e->RBRetiro->isChecked());
-        EXPECT_EQ(e->CmbFecha->dateTime(), kAhora);
-        teclear(e->txttitulo, QStringLiteral("Luz"));
-        EXPECT_EQ(e->desc->toPlainText(), QStringLiteral("Luz"));
-        teclear(e->TxtSubtotal, QStringLiteral("100"));
-        teclear(e->TxtIVA, QStringLiteral("16"));
-        EXPECT_EQ(e->txtcantidad->text(), QStringLiteral("116"));
-        elegir(e->CmbCategorias, QStringLiteral("Servicios"));
-        e->ChkBancos->click();
-        QTest::mouseClick(e->BitBtn1, Qt::LeftButton);
-        EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("Elige la cuenta del movimiento, gracias"));
-        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_MovimientosFinanzas")).toInt(), 0);
-        elegir(e->CmbCuentas, QStringLiteral("Banorte-0123"));
-        QTest::mouseClick(e->BitBtn1, Qt::LeftButton);
-    });
+    enDialogo(
+        FrmModMovimientos, [&] { v->AcAgregar->trigger(); },
+        [&] {
+            TFrmModMovimientos* e = FrmModMovimientos;
+            EXPECT_TRUE(e->RBRetiro->isChecked());
+            EXPECT_EQ(e->CmbFecha->dateTime(), kAhora);
+            teclear(e->txttitulo, QStringLiteral("Luz"));
+            EXPECT_EQ(e->desc->toPlainText(), QStringLiteral("Luz"));
+            teclear(e->TxtSubtotal, QStringLiteral("100"));
+            teclear(e->TxtIVA, QStringLiteral("16"));
+            EXPECT_EQ(e->txtcantidad->text(), QStringLiteral("116"));
+            elegir(e->CmbCategorias, QStringLiteral("Servicios"));
+            e->ChkBancos->click();
+            QTest::mouseClick(e->BitBtn1, Qt::LeftButton);
+            EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("Elige la cuenta del movimiento, gracias"));
+            EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_MovimientosFinanzas")).toInt(), 0);
+            elegir(e->CmbCuentas, QStringLiteral("Banorte-0123"));
+            QTest::mouseClick(e->BitBtn1, Qt::LeftButton);
+        });
     const auto m = first(p->cnn, QStringLiteral("SELECT Cantidad, SubTotal, IVA, Tipo, Categoria FROM "
                                                 "Tbl_App_MovimientosFinanzas"));
     ASSERT_TRUE(m);
@@ -216,15 +226,18 @@ TEST_P(VentanasFinanzas, ExpenseWithIvaBookedOnTheBankFromTheEditor) {
 
     // A change shows no bank box and leaves the bank alone.
     clicFila(v->DBGrid2, 0);
-    enDialogo(FrmModMovimientos, [&] { v->AcModificar->trigger(); }, [&] {
-        TFrmModMovimientos* e = FrmModMovimientos;
-        EXPECT_FALSE(e->ChkBancos->isVisible());
-        EXPECT_EQ(e->TxtSubtotal->text(), QStringLiteral("100"));
-        EXPECT_EQ(e->txtcantidad->text(), QStringLiteral("116"));
-        teclear(e->TxtIVA, QString());
-        QTest::mouseClick(e->BitBtn1, Qt::LeftButton);
-    });
-    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT Cantidad FROM Tbl_App_MovimientosFinanzas")).toDouble(), -100);
+    enDialogo(
+        FrmModMovimientos, [&] { v->AcModificar->trigger(); },
+        [&] {
+            TFrmModMovimientos* e = FrmModMovimientos;
+            EXPECT_FALSE(e->ChkBancos->isVisible());
+            EXPECT_EQ(e->TxtSubtotal->text(), QStringLiteral("100"));
+            EXPECT_EQ(e->txtcantidad->text(), QStringLiteral("116"));
+            teclear(e->TxtIVA, QString());
+            QTest::mouseClick(e->BitBtn1, Qt::LeftButton);
+        });
+    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT Cantidad FROM Tbl_App_MovimientosFinanzas")).toDouble(),
+                     -100);
     EXPECT_DOUBLE_EQ(saldo(1), 684);
 }
 
@@ -254,22 +267,25 @@ TEST_P(VentanasFinanzas, ChequeColoursFollowTheClockAndTheBalance) {
     };
     const QColor rojo(255, 119, 122), verde(155, 198, 26);
     EXPECT_EQ(colores(), (QList<QColor>{rojo, rojo, QColor(), verde}));
+    EXPECT_TRUE(p->grab().save(carpetaSalida() + QStringLiteral("/FrmChequesPre.png")));
     EXPECT_EQ(celda(v->DBGrid1, 0, QStringLiteral("Cuenta")), QStringLiteral("0123 Banorte"));
     // A day later the cheque due four days ago has left the window.
     platform::Clock::set(kAhora.addDays(1).addSecs(1));
     EXPECT_EQ(colores(), (QList<QColor>{rojo, QColor(), QColor(), verde}));
 
     // A new cheque from the editor appears at once, with its account.
-    enDialogo(FrmMovCheques, [&] { v->AcAgregar->trigger(); }, [&] {
-        QTest::mouseClick(FrmMovCheques->BitBtn1, Qt::LeftButton);
-        EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("Faltan datos importantes! Gracias!"));
-        teclear(FrmMovCheques->TxtNoCheque, QStringLiteral("5"));
-        teclear(FrmMovCheques->TxtCantidad, QStringLiteral("50.5"));
-        teclear(FrmMovCheques->TxtProveedor, QStringLiteral("Frutas"));
-        elegir(FrmMovCheques->CmbCategorias, QStringLiteral("5555 Santander"));
-        FrmMovCheques->CmbFecha2->setDateTime(kAhora.addDays(3));
-        QTest::mouseClick(FrmMovCheques->BitBtn1, Qt::LeftButton);
-    });
+    enDialogo(
+        FrmMovCheques, [&] { v->AcAgregar->trigger(); },
+        [&] {
+            QTest::mouseClick(FrmMovCheques->BitBtn1, Qt::LeftButton);
+            EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("Faltan datos importantes! Gracias!"));
+            teclear(FrmMovCheques->TxtNoCheque, QStringLiteral("5"));
+            teclear(FrmMovCheques->TxtCantidad, QStringLiteral("50.5"));
+            teclear(FrmMovCheques->TxtProveedor, QStringLiteral("Frutas"));
+            elegir(FrmMovCheques->CmbCategorias, QStringLiteral("5555 Santander"));
+            FrmMovCheques->CmbFecha2->setDateTime(kAhora.addDays(3));
+            QTest::mouseClick(FrmMovCheques->BitBtn1, Qt::LeftButton);
+        });
     ASSERT_EQ(v->DBGrid1->model()->rowCount(), 5);
     EXPECT_EQ(celda(v->DBGrid1, 4, QStringLiteral("Cuenta")), QStringLiteral("5555 Santander"));
     EXPECT_EQ(v->DBGrid1->model()->index(4, 0).data(Qt::BackgroundRole).value<QColor>(), rojo);
@@ -293,8 +309,10 @@ TEST_P(VentanasFinanzas, AccountsCatalogueTotalsBalancesAndStartsNewOnesAtZero) 
     ASSERT_NE(editor, nullptr);
     teclas(editor, QStringLiteral("7777"));
     QTest::keyClick(editor, Qt::Key_Return);
-    EXPECT_EQ(valor(QStringLiteral("SELECT Saldo FROM Tbl_App_CuentasBancos WHERE Cuenta = '7777'")).toDouble(), 0);
-    EXPECT_FALSE(isNull(valor(QStringLiteral("SELECT Saldo FROM Tbl_App_CuentasBancos WHERE Cuenta = '7777'"))));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT Saldo FROM Tbl_App_CuentasBancos WHERE Cuenta = '7777'")).toDouble(), 0);
+    EXPECT_FALSE(
+        isNull(valor(QStringLiteral("SELECT Saldo FROM Tbl_App_CuentasBancos WHERE Cuenta = '7777'"))));
     // The balance column is shown, never edited.
     EXPECT_FALSE(v->DBGrid1->model()->flags(v->DBGrid1->model()->index(0, 2)) & Qt::ItemIsEditable);
     EXPECT_EQ(celda(v->DBGrid1, 0, 2), QStringLiteral("$800.00"));
@@ -311,13 +329,15 @@ TEST_P(VentanasFinanzas, LiabilityMovementEditorMovesTheBalance) {
                       {QStringLiteral("Saldo"), 1000},
                       {QStringLiteral("Fecha"), kAhora}});
     v->PageControl1->setCurrentIndex(1);
-    enDialogo(FrmMovPasivos, [&] { v->AgregarMovimiento(); }, [&] {
-        teclear(FrmMovPasivos->txtcantidad, QStringLiteral("300"));
-        QTest::mouseClick(FrmMovPasivos->BitBtn1, Qt::LeftButton);
-        EXPECT_TRUE(FrmMovPasivos->isVisible()) << "without a liability nothing happens";
-        elegir(FrmMovPasivos->CmbPasivos, QStringLiteral("Préstamo"));
-        QTest::mouseClick(FrmMovPasivos->BitBtn1, Qt::LeftButton);
-    });
+    enDialogo(
+        FrmMovPasivos, [&] { v->AgregarMovimiento(); },
+        [&] {
+            teclear(FrmMovPasivos->txtcantidad, QStringLiteral("300"));
+            QTest::mouseClick(FrmMovPasivos->BitBtn1, Qt::LeftButton);
+            EXPECT_TRUE(FrmMovPasivos->isVisible()) << "without a liability nothing happens";
+            elegir(FrmMovPasivos->CmbPasivos, QStringLiteral("Préstamo"));
+            QTest::mouseClick(FrmMovPasivos->BitBtn1, Qt::LeftButton);
+        });
     EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT Saldo FROM Tbl_App_Pasivos")).toDouble(), 700);
     ASSERT_EQ(v->DBGrid2->model()->rowCount(), 1);
     EXPECT_EQ(celda(v->DBGrid2, 0, QStringLiteral("Pasivo")), QStringLiteral("Préstamo"));
