@@ -97,7 +97,7 @@ bool TFrmAddBancos::Modificar(qint64 id) {
     LstCuentas->setCurrentIndex(LstCuentas->findData(m->Cuenta));
     (m->Deposito ? RBDeposito : RBRetiro)->setChecked(true);
     CmbFecha->setDateTime(m->Fecha);
-    txtcantidad->setText(TextoDecimal(m->Cantidad));
+    txtcantidad->setText(TextoMonto(m->Cantidad));
     desc->setPlainText(m->Concepto);
     LstCuentas->setFocus();
     return true;

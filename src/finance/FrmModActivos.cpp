@@ -78,9 +78,9 @@ bool TFrmModActivos::Modificar(qint64 id) {
     TipoMod = 2;
     id_ = id;
     txtnombre->setText(platform::db::text(r->value(0)));
-    txtcosto->setText(TextoDecimal(r->value(1).toDouble()));
+    txtcosto->setText(TextoMonto(r->value(1).toDouble()));
     txttiempo->setText(QString::number(r->value(2).toInt()));
-    txtprecio->setText(TextoDecimal(r->value(3).toDouble()));
+    txtprecio->setText(TextoMonto(r->value(3).toDouble()));
     CmbFecha->setDateTime(r->value(4).toDateTime());
     txtnombre->setFocus();
     return true;

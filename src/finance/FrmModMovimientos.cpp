@@ -104,7 +104,7 @@ void TFrmModMovimientos::LeerCategorias() {
 
 void TFrmModMovimientos::recalcular() {
     txtcantidad->setText(
-        TextoDecimal(LeeMoneda(TxtSubtotal->text()).value_or(0) + LeeMoneda(TxtIVA->text()).value_or(0)));
+        TextoMonto(LeeMoneda(TxtSubtotal->text()).value_or(0) + LeeMoneda(TxtIVA->text()).value_or(0)));
 }
 
 void TFrmModMovimientos::Nuevo() {
@@ -141,11 +141,11 @@ bool TFrmModMovimientos::Modificar(qint64 id) {
         LeerCategorias();
     txttitulo->setText(m->Titulo);
     CmbCategorias->setCurrentIndex(static_cast<int>(IndiceCategorias.indexOf(m->Categoria)));
-    txtcantidad->setText(TextoDecimal(m->Total));
+    txtcantidad->setText(TextoMonto(m->Total));
     TxtSubtotal->blockSignals(true);
     TxtIVA->blockSignals(true);
-    TxtSubtotal->setText(TextoDecimal(m->SubTotal));
-    TxtIVA->setText(TextoDecimal(m->IVA));
+    TxtSubtotal->setText(TextoMonto(m->SubTotal));
+    TxtIVA->setText(TextoMonto(m->IVA));
     TxtSubtotal->blockSignals(false);
     TxtIVA->blockSignals(false);
     desc->setPlainText(m->Descripcion);

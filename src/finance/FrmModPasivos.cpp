@@ -68,7 +68,7 @@ bool TFrmModPasivos::Modificar(qint64 id) {
     tipomov = 2;
     id_ = id;
     txtnombre->setText(platform::db::text(r->value(0)));
-    txtcantidad->setText(TextoDecimal(r->value(1).toDouble()));
+    txtcantidad->setText(TextoMonto(r->value(1).toDouble()));
     CmbFecha->setDateTime(r->value(2).toDateTime());
     txtnombre->setFocus();
     return true;

@@ -90,7 +90,7 @@ bool TFrmMovCheques::Modificar(qint64 id) {
     id_ = id;
     leerCuentas();
     TxtNoCheque->setText(c->NoCheque);
-    TxtCantidad->setText(TextoDecimal(c->Cantidad));
+    TxtCantidad->setText(TextoMonto(c->Cantidad));
     TxtProveedor->setText(c->Proveedor);
     CmbCategorias->setCurrentIndex(CmbCategorias->findData(c->Cuenta));
     CmbFecha->setDateTime(c->FechaEmision);

@@ -87,7 +87,7 @@ bool TFrmMovPasivos::Modificar(qint64 id) {
     tipo = 2;
     id_ = id;
     leerPasivos();
-    txtcantidad->setText(TextoDecimal(m->Cantidad));
+    txtcantidad->setText(TextoMonto(m->Cantidad));
     CmbFecha->setDateTime(m->Fecha);
     (m->Pago ? rbpago : rbaumento)->setChecked(true);
     CmbPasivos->setCurrentIndex(static_cast<int>(indicepasivos.indexOf(m->Pasivo)));

@@ -95,7 +95,7 @@ bool Intentar(const std::function<void()>& orden) {
     return false;
 }
 
-QString TextoDecimal(double valor) {
+QString TextoMonto(double valor) {
     return QString::number(valor, 'f', QLocale::FloatingPointShortest);
 }
 

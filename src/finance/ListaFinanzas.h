@@ -60,7 +60,7 @@ QColor ColorPorTipo(const QSqlRecord& fila);
 bool Intentar(const std::function<void()>& orden);
 
 // An amount as an editor box shows it: plain decimal text, no more digits than it needs.
-QString TextoDecimal(double valor);
+QString TextoMonto(double valor);
 
 // What the finance lists share around their grid: the toolbar with "Agregar" and the side panel
 // with "Modificar" and "Borrar", each action wired to the window's handler.

@@ -48,10 +48,11 @@ qint64 TPasivos::Guardar(Connection& cnn, const TPasivo& p) {
     if (id == 0) {
         id = SiguienteConsecutivo(cnn, 15);
         v.insert(QStringLiteral("id"), id);
+        v.insert(QStringLiteral("saldo"), cantidad);
         execCount(
             cnn,
             QStringLiteral("INSERT INTO Tbl_App_Pasivos (Id, Nombre, Cantidad, Fecha, Saldo) VALUES (:id, "
-                           ":nombre, :cantidad, :fecha, :cantidad)"),
+                           ":nombre, :cantidad, :fecha, :saldo)"),
             v);
     } else {
         v.insert(QStringLiteral("id"), id);
