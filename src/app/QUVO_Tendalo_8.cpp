@@ -1,6 +1,7 @@
 #include "admin/RegistrarAdmin.h"
 #include "cards/RegistrarTarjetas.h"
 #include "cash/RegistrarCaja.h"
+#include "finance/RegistrarFinanzas.h"
 #include "invoicing/RegistrarFacturacion.h"
 #include "platform/core/QtTranslations.h"
 #include "products/RegistrarProductos.h"
@@ -26,5 +27,6 @@ int main(int argc, char** argv) {
         RegistrarAdmin(principal);
         RegistrarFacturacion(principal);
         RegistrarTarjetas(principal);
+        RegistrarFinanzas(principal);
     });
 }

@@ -1,6 +1,7 @@
 #include "cash/Cancelaciones.h"
 
 #include "cash/ReversoTarjeta.h"
+#include "finance/Bancos.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/db/Sql.h"
@@ -309,6 +310,9 @@ bool TCancelaciones::CancelarVenta(int nota, const QString& motivo, QString* evo
         // The sale added its cash to the accumulated cash only under a cash limit.
         if (ctx_.ConfLimiteEfectivo != 0 && !s->value(6).toBool())
             bajarEfectivoAcumulado(cnn, s->value(5), s->value(4).toDouble());
+        // Money the sale put in a bank account leaves it with the sale.
+        marcar("Bancos");
+        RevertirDepositosVenta(cnn, nota, ahora);
         RegistrarAccionWeb(cnn, QStringLiteral("Tbl_App_Saldos"), QStringLiteral("C"), nota);
         marcar("Borrado");
         borrarVenta(cnn, n);

@@ -1,8 +1,8 @@
 #include "cash/Credito.h"
 
+#include "finance/Bancos.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Transaction.h"
-#include "sales/DepositoBanco.h"
 #include "shell/Consecutivos.h"
 #include "shell/Contexto.h"
 #include "shell/Impresion.h"

@@ -1,11 +1,11 @@
 #include "sales/GuardaVenta.h"
 
+#include "finance/Bancos.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
-#include "sales/DepositoBanco.h"
 #include "sales/LineasVenta.h"
 #include "sales/MetodoPago.h"
 #include "sales/RecargaVenta.h"
@@ -572,7 +572,8 @@ void TGuardaVenta::escribir(const TDatosVenta& v, Estado& e) {
                         {{QStringLiteral("id"), t.Cliente.Id}}));
         marca("4393");
         DepositarEnBanco(cnn, c.cuenta, g.Total,
-                         QStringLiteral("Pago Nota No. %1 Cliente: ").arg(g.Nota) + cliente, e.fecha);
+                         QStringLiteral("Pago Nota No. %1 Cliente: ").arg(g.Nota) + cliente, e.fecha, {},
+                         g.Nota);
         g.ApagarBancos = true;
     }
 

@@ -1190,7 +1190,7 @@ table Tbl_App_CuentasBancos main
   Id int key                      -- from counter 12
   Cuenta text(50)
   Banco text(50)
-  Saldo money
+  Saldo money default 0           -- every change adds to it, so a new account starts at 0
   RFC text(255)
 
 table Tbl_App_Bancos main
@@ -1202,9 +1202,11 @@ table Tbl_App_Bancos main
   Saldo money
   Tipo int                        -- 1 withdrawal, 2 deposit
   ReciboCredito int null          -- the credit payment receipt that made this deposit
+  Venta int null                  -- the sale that made this deposit
   index Cuenta
   index Fecha
   index ReciboCredito
+  index Venta
 
 table Tbl_Hist_Bancos main
   Id autoid

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/Redondeo.h"
 
 #include <QHeaderView>
 #include <QIntValidator>
@@ -140,6 +141,8 @@ QVariant TModeloCatalogo::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
     const QVariant v = Valor(index.row(), columnas_.at(index.column()).campo);
+    if (columnas_.at(index.column()).moneda && !isNull(v))
+        return TextoMoneda(v.toDouble());
     return isNull(v) ? QVariant() : v;
 }
 
@@ -158,6 +161,8 @@ bool TModeloCatalogo::setData(const QModelIndex& index, const QVariant& value, i
 }
 
 Qt::ItemFlags TModeloCatalogo::flags(const QModelIndex& index) const {
+    if (index.isValid() && columnas_.at(index.column()).moneda)
+        return QAbstractTableModel::flags(index);
     return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
 }
 

@@ -17,9 +17,10 @@ void ConMensajeDeError(const std::function<void()>& orden);
 // A column of a catalogue grid.
 struct TColumnaCatalogo {
     QString campo;
-    QString titulo;   // empty: the field's name
-    int ancho = 0;    // 0: the column fills the rest of the grid
-    int longitud = 0; // most characters of a text column; 0 makes it an integer column
+    QString titulo;      // empty: the field's name
+    int ancho = 0;       // 0: the column fills the rest of the grid
+    int longitud = 0;    // most characters of a text column; 0 makes it an integer column
+    bool moneda = false; // shown as money and never edited (a balance other rows keep)
 };
 
 // How a catalogue deletes its current row.

@@ -252,6 +252,47 @@ TEST_P(Cancelaciones, UnaFallaEnCualquierPasoNoDejaNada) {
     }
 }
 
+TEST_P(Cancelaciones, LaVentaDepositadaSaleDelBancoConLaCancelacion) {
+    insertar(QStringLiteral("Tbl_App_CuentasBancos"),
+             {{QStringLiteral("Id"), 2}, {QStringLiteral("Saldo"), 1000}});
+    const auto enBanco = [](TDatosVenta& v) {
+        v.Cobro.bancos = true;
+        v.Cobro.cuenta = 2;
+    };
+    const int nota = vender(enBanco);
+    const int otra = vender(enBanco);
+    ASSERT_DOUBLE_EQ(numero(QStringLiteral("SELECT Saldo FROM Tbl_App_CuentasBancos")), 1140);
+    const auto banco = [&] {
+        QString t;
+        for (const char* sql :
+             {"SELECT Saldo FROM Tbl_App_CuentasBancos", "SELECT COUNT(*) FROM Tbl_Hist_Bancos",
+              "SELECT Venta FROM Tbl_App_Bancos ORDER BY Id"})
+            for (const QSqlRecord& r : filas(QString::fromLatin1(sql)))
+                t += r.value(0).toString() + u'|';
+        return t;
+    };
+    const QString antes = banco();
+    for (const char* paso : {"Bancos", "Borrado", "Commit"}) {
+        SCOPED_TRACE(paso);
+        TCancelaciones c(*ctx);
+        c.AlMarcar = [paso](const QString& p) {
+            if (p == QLatin1String(paso))
+                throw DbError(QStringLiteral("falla inyectada"), false);
+        };
+        dialogos.queueYes();
+        EXPECT_FALSE(c.CancelarVenta(nota, {}));
+        EXPECT_EQ(banco(), antes);
+    }
+    dialogos.queueYes();
+    ASSERT_TRUE(TCancelaciones(*ctx).CancelarVenta(nota, {})) << dialogos.lastMessage().toStdString();
+    EXPECT_DOUBLE_EQ(numero(QStringLiteral("SELECT Saldo FROM Tbl_App_CuentasBancos")), 1070);
+    const auto quedan = filas(QStringLiteral("SELECT Venta, Cantidad FROM Tbl_App_Bancos"));
+    ASSERT_EQ(quedan.size(), 1u);
+    EXPECT_EQ(quedan[0].value(0).toInt(), otra);
+    EXPECT_DOUBLE_EQ(numero(QStringLiteral("SELECT Saldo FROM Tbl_Hist_Bancos ORDER BY Id DESC LIMIT 1")),
+                     1070);
+}
+
 TEST_P(Cancelaciones, DevolucionesParcialesYDeLineaCompleta) {
     const int nota = vender();
     const int l1 = renglon(nota, 1), l2 = renglon(nota, 2);

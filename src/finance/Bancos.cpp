@@ -1,0 +1,249 @@
+#include "finance/Bancos.h"
+
+#include "platform/core/Clock.h"
+#include "platform/db/Transaction.h"
+#include "shell/Consecutivos.h"
+#include "shell/Redondeo.h"
+
+#include <cmath>
+#include <stdexcept>
+
+using namespace platform::db;
+
+namespace {
+
+// The relative update every writer uses; an account created before its balance had a default
+// still counts from 0.
+void moverSaldo(Connection& cnn, const QVariant& cuenta, double cantidad) {
+    execCount(cnn,
+              QStringLiteral("UPDATE Tbl_App_CuentasBancos SET Saldo = COALESCE(Saldo, 0) + :cantidad WHERE "
+                             "Id = :cuenta"),
+              {{QStringLiteral("cantidad"), cantidad}, {QStringLiteral("cuenta"), cuenta}});
+}
+
+QVariant nulo(const QVariant& v) {
+    return v.isValid() ? v : QVariant(QMetaType::fromType<int>());
+}
+
+int revertirDepositos(Connection& cnn, const QString& columna, int clave, const QDateTime& fecha) {
+    const Params r{{QStringLiteral("clave"), clave}};
+    // `columna` is one of two names fixed below, never user text.
+    const QList<QSqlRecord> depositos = rows(
+        cnn, QStringLiteral("SELECT Cuenta, Cantidad FROM Tbl_App_Bancos WHERE %1 = :clave").arg(columna), r);
+    if (depositos.isEmpty())
+        return 0;
+    for (const QSqlRecord& d : depositos)
+        moverSaldo(cnn, d.value(0), -d.value(1).toDouble());
+    execCount(cnn, QStringLiteral("DELETE FROM Tbl_App_Bancos WHERE %1 = :clave").arg(columna), r);
+    RegistrarHistorialBancos(cnn, fecha);
+    return static_cast<int>(depositos.size());
+}
+
+} // namespace
+
+void RegistrarHistorialBancos(Connection& cnn, const QDateTime& fecha) {
+    execCount(
+        cnn,
+        QStringLiteral("INSERT INTO Tbl_Hist_Bancos (Cuenta, Saldo, Fecha) SELECT Id, Saldo, :fecha FROM "
+                       "Tbl_App_CuentasBancos"),
+        {{QStringLiteral("fecha"), fecha}});
+}
+
+void DepositarEnBanco(Connection& cnn, int cuenta, double cantidad, const QString& concepto,
+                      const QDateTime& fecha, const QVariant& recibo, const QVariant& venta) {
+    execCount(
+        cnn,
+        QStringLiteral("INSERT INTO Tbl_App_Bancos (Cuenta, Tipo, Cantidad, Concepto, Fecha, ReciboCredito, "
+                       "Venta) VALUES (:cuenta, 2, :cantidad, :concepto, :fecha, :recibo, :venta)"),
+        {{QStringLiteral("cuenta"), cuenta},
+         {QStringLiteral("cantidad"), cantidad},
+         {QStringLiteral("concepto"), concepto},
+         {QStringLiteral("fecha"), fecha},
+         {QStringLiteral("recibo"), nulo(recibo)},
+         {QStringLiteral("venta"), nulo(venta)}});
+    moverSaldo(cnn, cuenta, cantidad);
+    RegistrarHistorialBancos(cnn, fecha);
+}
+
+int RevertirDepositosRecibo(Connection& cnn, int recibo, const QDateTime& fecha) {
+    return revertirDepositos(cnn, QStringLiteral("ReciboCredito"), recibo, fecha);
+}
+
+int RevertirDepositosVenta(Connection& cnn, int nota, const QDateTime& fecha) {
+    return revertirDepositos(cnn, QStringLiteral("Venta"), nota, fecha);
+}
+
+std::optional<QString> TBancos::Validar(Connection& cnn, const TMovimientoBanco& m) {
+    if (m.Cuenta <= 0 ||
+        isNull(scalar(cnn, QStringLiteral("SELECT Id FROM Tbl_App_CuentasBancos WHERE Id = :id"),
+                      {{QStringLiteral("id"), m.Cuenta}})))
+        return QStringLiteral("Elige la cuenta del movimiento, gracias");
+    if (!std::isfinite(m.Cantidad) || m.Cantidad <= 0)
+        return QStringLiteral("Escribe la cantidad del movimiento, gracias");
+    if (!m.Fecha.isValid())
+        return QStringLiteral("Elige la fecha del movimiento, gracias");
+    return std::nullopt;
+}
+
+qint64 TBancos::GuardarMovimiento(Connection& cnn, const TMovimientoBanco& m) {
+    if (const auto error = Validar(cnn, m))
+        throw std::runtime_error(error->toStdString());
+    const double cantidad = RedondeaDecimales(m.Deposito ? m.Cantidad : -m.Cantidad, 4);
+    const Params valores{{QStringLiteral("cuenta"), m.Cuenta},
+                         {QStringLiteral("tipo"), m.Deposito ? 2 : 1},
+                         {QStringLiteral("cantidad"), cantidad},
+                         {QStringLiteral("concepto"), m.Concepto},
+                         {QStringLiteral("fecha"), m.Fecha}};
+    Transaction tx(cnn);
+    qint64 id = m.Id;
+    if (id == 0) {
+        id = insertReturningId(
+            cnn,
+            QStringLiteral("INSERT INTO Tbl_App_Bancos (Cuenta, Tipo, Cantidad, Concepto, Fecha) "
+                           "VALUES (:cuenta, :tipo, :cantidad, :concepto, :fecha) RETURNING Id"),
+            valores);
+    } else {
+        const auto viejo =
+            first(cnn, QStringLiteral("SELECT Cuenta, Cantidad FROM Tbl_App_Bancos WHERE Id = :id"),
+                  {{QStringLiteral("id"), id}});
+        if (!viejo)
+            throw std::runtime_error("El movimiento ya no existe");
+        moverSaldo(cnn, viejo->value(0), -viejo->value(1).toDouble());
+        Params p = valores;
+        p.insert(QStringLiteral("id"), id);
+        execCount(
+            cnn,
+            QStringLiteral("UPDATE Tbl_App_Bancos SET Cuenta = :cuenta, Tipo = :tipo, Cantidad = :cantidad, "
+                           "Concepto = :concepto, Fecha = :fecha WHERE Id = :id"),
+            p);
+    }
+    moverSaldo(cnn, m.Cuenta, cantidad);
+    RegistrarHistorialBancos(cnn, platform::Clock::now());
+    tx.commit();
+    return id;
+}
+
+void TBancos::BorrarMovimiento(Connection& cnn, qint64 id) {
+    Transaction tx(cnn);
+    const auto m = first(cnn, QStringLiteral("SELECT Cuenta, Cantidad FROM Tbl_App_Bancos WHERE Id = :id"),
+                         {{QStringLiteral("id"), id}});
+    if (!m)
+        return;
+    moverSaldo(cnn, m->value(0), -m->value(1).toDouble());
+    execCount(cnn, QStringLiteral("DELETE FROM Tbl_App_Bancos WHERE Id = :id"), {{QStringLiteral("id"), id}});
+    RegistrarHistorialBancos(cnn, platform::Clock::now());
+    tx.commit();
+}
+
+std::optional<TMovimientoBanco> TBancos::Movimiento(Connection& cnn, qint64 id) {
+    const auto r =
+        first(cnn,
+              QStringLiteral("SELECT Cuenta, Tipo, Cantidad, Concepto, Fecha FROM Tbl_App_Bancos WHERE "
+                             "Id = :id"),
+              {{QStringLiteral("id"), id}});
+    if (!r)
+        return std::nullopt;
+    TMovimientoBanco m;
+    m.Id = id;
+    m.Cuenta = r->value(0).toInt();
+    m.Deposito = r->value(1).toInt() != 1;
+    m.Cantidad = std::abs(r->value(2).toDouble());
+    m.Concepto = text(r->value(3));
+    m.Fecha = r->value(4).toDateTime();
+    return m;
+}
+
+QString TBancos::Consulta(const TFiltroBancos& f) {
+    QString sql = QStringLiteral(
+        "SELECT a.Tipo, a.Id, (b.Banco || ' - ' || b.Cuenta) AS Cuenta, a.Cantidad, a.Concepto, a.Fecha, "
+        "a.Cuenta AS CuentaId FROM Tbl_App_Bancos a LEFT JOIN Tbl_App_CuentasBancos b ON a.Cuenta = b.Id "
+        "WHERE 1 = 1");
+    if (f.Id)
+        sql += QStringLiteral(" AND a.Id = :id");
+    if (f.Del && f.Al)
+        sql += QStringLiteral(" AND a.Fecha BETWEEN :fecha1 AND :fecha2");
+    if (f.Cuenta)
+        sql += QStringLiteral(" AND b.Id = :cuenta");
+    if (f.De && f.A)
+        sql += QStringLiteral(" AND ABS(a.Cantidad) >= :de AND ABS(a.Cantidad) <= :a");
+    if (!f.Concepto.isEmpty())
+        sql += QStringLiteral(" AND a.Concepto LIKE :concepto ESCAPE '\\'");
+    if (f.Tipo == 1 || f.Tipo == 2)
+        sql += QStringLiteral(" AND a.Tipo = :tipo");
+    return sql;
+}
+
+Params TBancos::Parametros(const TFiltroBancos& f) {
+    Params p;
+    if (f.Id)
+        p.insert(QStringLiteral("id"), *f.Id);
+    if (f.Del && f.Al) {
+        p.insert(QStringLiteral("fecha1"), QDateTime(*f.Del, QTime(0, 0)));
+        p.insert(QStringLiteral("fecha2"), QDateTime(*f.Al, QTime(23, 59, 59)));
+    }
+    if (f.Cuenta)
+        p.insert(QStringLiteral("cuenta"), *f.Cuenta);
+    if (f.De && f.A) {
+        p.insert(QStringLiteral("de"), *f.De);
+        p.insert(QStringLiteral("a"), *f.A);
+    }
+    if (!f.Concepto.isEmpty())
+        p.insert(QStringLiteral("concepto"), likePattern(f.Concepto, true));
+    if (f.Tipo == 1 || f.Tipo == 2)
+        p.insert(QStringLiteral("tipo"), f.Tipo);
+    return p;
+}
+
+QString TBancos::Orden(const QString& columna, bool descendente) {
+    const QString c = columna.toLower();
+    const QString dir = descendente ? QStringLiteral(" DESC") : QString();
+    if (c == u"id")
+        return QStringLiteral(" ORDER BY a.Id") + dir;
+    if (c == u"fecha")
+        return QStringLiteral(" ORDER BY a.Fecha") + dir;
+    if (c == u"cuenta") // both keys turn, or the banks would stay ascending
+        return QStringLiteral(" ORDER BY b.Banco") + dir + QStringLiteral(", b.Cuenta") + dir;
+    if (c == u"cantidad")
+        return QStringLiteral(" ORDER BY a.Cantidad") + dir;
+    if (c == u"concepto")
+        return QStringLiteral(" ORDER BY a.Concepto") + dir;
+    return {};
+}
+
+qint64 TBancos::GuardarCuenta(Connection& cnn, const QVariantMap& fila) {
+    Transaction tx(cnn);
+    qint64 id = fila.value(QStringLiteral("id")).toLongLong();
+    const Params p{{QStringLiteral("cuenta"), fila.value(QStringLiteral("cuenta")).toString()},
+                   {QStringLiteral("banco"), fila.value(QStringLiteral("banco")).toString()},
+                   {QStringLiteral("rfc"), fila.value(QStringLiteral("rfc")).toString()}};
+    if (id == 0) {
+        id = SiguienteConsecutivo(cnn, 12);
+        Params n = p;
+        n.insert(QStringLiteral("id"), id);
+        execCount(
+            cnn,
+            QStringLiteral("INSERT INTO Tbl_App_CuentasBancos (Id, Cuenta, Banco, RFC) VALUES (:id, :cuenta, "
+                           ":banco, :rfc)"),
+            n);
+    } else {
+        Params n = p;
+        n.insert(QStringLiteral("id"), id);
+        execCount(
+            cnn,
+            QStringLiteral("UPDATE Tbl_App_CuentasBancos SET Cuenta = :cuenta, Banco = :banco, RFC = :rfc "
+                           "WHERE Id = :id"),
+            n);
+    }
+    tx.commit();
+    return id;
+}
+
+bool TBancos::BorrarCuenta(Connection& cnn, qint64 id) {
+    execCount(cnn, QStringLiteral("DELETE FROM Tbl_App_CuentasBancos WHERE Id = :id"),
+              {{QStringLiteral("id"), id}});
+    return true;
+}
+
+double TBancos::SaldoTotal(Connection& cnn) {
+    return scalar(cnn, QStringLiteral("SELECT SUM(Saldo) FROM Tbl_App_CuentasBancos")).toDouble();
+}

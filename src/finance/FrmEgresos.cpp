@@ -1,0 +1,164 @@
+#include "finance/FrmEgresos.h"
+
+#include "finance/FiltroFinanzas.h"
+#include "finance/FrmCategoriasFinanzas.h"
+#include "finance/FrmModMovimientos.h"
+#include "finance/ListaFinanzas.h"
+#include "finance/MovimientosFinanzas.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/Contexto.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+QPointer<TFrmEgresos> FrmEgresos;
+
+namespace {
+
+const QString kRecientes = QStringLiteral(" ORDER BY a.Fecha DESC");
+
+} // namespace
+
+TFrmEgresos::TFrmEgresos(TContexto& p) : TFrmModulo(p) {
+    setObjectName(QStringLiteral("FrmEgresos"));
+    setWindowTitle(QStringLiteral("Egresos y Otros Ingresos"));
+    setMinimumSize(960, 520);
+
+    const TAccionesLista acciones = CrearAccionesLista(
+        this, [this] { AcAgregarExecute(); }, [this] { AcModificarExecute(); },
+        [this] { AcBorrarExecute(); });
+    QToolBar* barra = acciones.barra;
+    AcAgregar = acciones.AcAgregar;
+    AcModificar = acciones.AcModificar;
+    AcBorrar = acciones.AcBorrar;
+    PanelLateral = acciones.panel;
+    AcCategorias = barra->addAction(QStringLiteral("Categorías"), this, &TFrmEgresos::AcCategoriasExecute);
+    AcCategorias->setObjectName(QStringLiteral("AcCategorias"));
+
+    QMovimientos = new TModeloFinanzas(
+        {{QStringLiteral("Id"), QStringLiteral("Id")},
+         {QStringLiteral("Titulo"), QStringLiteral("Título")},
+         {QStringLiteral("Fecha"), QStringLiteral("Fecha")},
+         {QStringLiteral("Categoria"), QStringLiteral("Categoría")},
+         {QStringLiteral("Cantidad"), QStringLiteral("Cantidad"), TModeloFilas::Formato::Moneda},
+         {QStringLiteral("Descripcion"), QStringLiteral("Descripción")},
+         {QStringLiteral("Tipo"), QStringLiteral("Tipo")}},
+        {QStringLiteral("Fecha")}, this);
+    QMovimientos->Color = ColorPorTipo;
+    DBGrid2 = new TRejillaFinanzas(QMovimientos, PanelLateral, this);
+    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    DBGrid2->AlOrdenar = [this](const QString& campo, bool descendente) {
+        abrir(TMovimientosFinanzas::Orden(campo, descendente));
+    };
+    connect(DBGrid2, &QAbstractItemView::doubleClicked, this, &TFrmEgresos::AcModificarExecute);
+
+    filtro = new TFiltroPanel(this);
+    if (auto* etiqueta = qobject_cast<QLabel*>(filtro->descripcion->labelForField(filtro->TxtDescripcion)))
+        etiqueta->setText(QStringLiteral("Descripción:"));
+    TxtTitulo = new QLineEdit(filtro);
+    TxtTitulo->setObjectName(QStringLiteral("TxtTitulo"));
+    Chktodascate = new QCheckBox(QStringLiteral("Todas"), filtro);
+    Chktodascate->setObjectName(QStringLiteral("Chktodascate"));
+    Chktodascate->setChecked(true);
+    CmbCategorias = new QListWidget(filtro);
+    CmbCategorias->setObjectName(QStringLiteral("CmbCategorias"));
+    CmbCategorias->setEnabled(false);
+    for (const auto& [id, nombre] : TMovimientosFinanzas::Categorias(p.cnn)) {
+        auto* item = new QListWidgetItem(nombre, CmbCategorias);
+        item->setData(Qt::UserRole, id);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    auto* titulo = new QFormLayout;
+    titulo->addRow(QStringLiteral("Título:"), TxtTitulo);
+    filtro->extra->addLayout(titulo);
+    filtro->extra->addWidget(Chktodascate);
+    filtro->extra->addWidget(CmbCategorias);
+    connect(TxtTitulo, &QLineEdit::textChanged, this, &TFrmEgresos::Filtro);
+    connect(Chktodascate, &QCheckBox::toggled, this, [this](bool todas) {
+        CmbCategorias->setEnabled(!todas);
+        Filtro();
+    });
+    connect(CmbCategorias, &QListWidget::itemChanged, this, &TFrmEgresos::Filtro);
+    connect(filtro, &TFiltroPanel::Cambio, this, &TFrmEgresos::Filtro);
+
+    auto* cuerpo = new QHBoxLayout;
+    cuerpo->addWidget(PanelLateral);
+    cuerpo->addWidget(DBGrid2, 1);
+    cuerpo->addWidget(filtro);
+    auto* lay = new QVBoxLayout(this);
+    lay->addWidget(barra);
+    lay->addLayout(cuerpo, 1);
+
+    Filtro();
+    Mostrar(true);
+}
+
+void TFrmEgresos::Filtro() {
+    abrir(kRecientes);
+}
+
+void TFrmEgresos::abrir(const QString& orden) {
+    orden_ = orden;
+    TFiltroFinanzas f;
+    f.Id = filtro->Id();
+    f.Titulo = TxtTitulo->text();
+    if (filtro->conFechas()) {
+        f.Del = filtro->Fecha1->date();
+        f.Al = filtro->Fecha2->date();
+    }
+    if (!Chktodascate->isChecked()) {
+        QList<int> marcadas;
+        for (int i = 0; i < CmbCategorias->count(); ++i)
+            if (CmbCategorias->item(i)->checkState() == Qt::Checked)
+                marcadas << CmbCategorias->item(i)->data(Qt::UserRole).toInt();
+        f.Categorias = marcadas;
+    }
+    f.De = filtro->De();
+    f.A = filtro->A();
+    f.Descripcion = filtro->TxtDescripcion->text();
+    f.Tipo = filtro->Tipo();
+    Intentar([&] {
+        QMovimientos->Cargar(principal.cnn, TMovimientosFinanzas::Consulta(f) + orden,
+                             TMovimientosFinanzas::Parametros(f));
+    });
+}
+
+void TFrmEgresos::AcAgregarExecute() {
+    if (!FrmModMovimientos)
+        return;
+    FrmModMovimientos->Padre2 = [this] { abrir(orden_); };
+    FrmModMovimientos->Nuevo();
+    FrmModMovimientos->exec();
+}
+
+void TFrmEgresos::AcModificarExecute() {
+    if (!FrmModMovimientos || DBGrid2->IdActual() <= 0)
+        return;
+    FrmModMovimientos->Padre2 = [this] { abrir(orden_); };
+    if (FrmModMovimientos->Modificar(DBGrid2->IdActual()))
+        FrmModMovimientos->exec();
+}
+
+void TFrmEgresos::AcBorrarExecute() {
+    const qint64 id = DBGrid2->IdActual();
+    if (id <= 0)
+        return;
+    if (platform::ui::dialogs().ask(QStringLiteral("¿En verdad quieres eliminar el movimiento?")))
+        Intentar([&] { TMovimientosFinanzas::Borrar(principal.cnn, id); });
+    abrir(orden_);
+}
+
+void TFrmEgresos::AcCategoriasExecute() {
+    if (FrmCategoriasFinanzas)
+        FrmCategoriasFinanzas->exec();
+}

@@ -1,0 +1,208 @@
+#include "finance/FrmModMovimientos.h"
+
+#include "finance/ListaFinanzas.h"
+#include "finance/MovimientosFinanzas.h"
+#include "platform/core/Clock.h"
+#include "platform/db/Sql.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/Contexto.h"
+#include "shell/Redondeo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+
+QPointer<TFrmModMovimientos> FrmModMovimientos;
+
+TFrmModMovimientos::TFrmModMovimientos(TContexto& principal, QWidget* parent)
+    : QDialog(parent), principal_(principal) {
+    setObjectName(QStringLiteral("FrmModMovimientos"));
+    setWindowTitle(QStringLiteral("Movimientos"));
+    setMinimumSize(460, 420);
+    const auto montos = [this](const char* nombre) {
+        auto* c = new QLineEdit(this);
+        c->setObjectName(QString::fromLatin1(nombre));
+        c->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), c));
+        return c;
+    };
+    CmbCategorias = new QComboBox(this);
+    CmbCategorias->setObjectName(QStringLiteral("CmbCategorias"));
+    txttitulo = new QLineEdit(this);
+    txttitulo->setObjectName(QStringLiteral("txttitulo"));
+    RBRetiro = new QRadioButton(QStringLiteral("Retiro"), this);
+    RBRetiro->setObjectName(QStringLiteral("RBRetiro"));
+    RBDeposito = new QRadioButton(QStringLiteral("Depósito"), this);
+    RBDeposito->setObjectName(QStringLiteral("RBDeposito"));
+    CmbFecha = new QDateTimeEdit(this);
+    CmbFecha->setObjectName(QStringLiteral("CmbFecha"));
+    CmbFecha->setCalendarPopup(true);
+    TxtSubtotal = montos("TxtSubtotal");
+    TxtIVA = montos("TxtIVA");
+    txtcantidad = montos("txtcantidad");
+    desc = new QPlainTextEdit(this);
+    desc->setObjectName(QStringLiteral("desc"));
+    ChkBancos = new QCheckBox(QStringLiteral("Afectar Bancos"), this);
+    ChkBancos->setObjectName(QStringLiteral("ChkBancos"));
+    CmbCuentas = new QComboBox(this);
+    CmbCuentas->setObjectName(QStringLiteral("CmbCuentas"));
+    CmbCuentas->setEnabled(false);
+    LblCuenta = new QLabel(QStringLiteral("Cuenta"), this);
+    BitBtn1 = new QPushButton(QStringLiteral("Aceptar"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn2 = new QPushButton(QStringLiteral("Cancelar"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+
+    auto* tipo = new QHBoxLayout;
+    tipo->addWidget(RBRetiro);
+    tipo->addWidget(RBDeposito);
+    auto* forma = new QFormLayout(this);
+    forma->addRow(QStringLiteral("Título"), txttitulo);
+    forma->addRow(QStringLiteral("Categoría"), CmbCategorias);
+    forma->addRow(tipo);
+    forma->addRow(QStringLiteral("Fecha"), CmbFecha);
+    forma->addRow(QStringLiteral("Subtotal:"), TxtSubtotal);
+    forma->addRow(QStringLiteral("IVA:"), TxtIVA);
+    forma->addRow(QStringLiteral("Total"), txtcantidad);
+    forma->addRow(QStringLiteral("Descripción"), desc);
+    forma->addRow(ChkBancos);
+    forma->addRow(LblCuenta, CmbCuentas);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(BitBtn1);
+    botones->addWidget(BitBtn2);
+    forma->addRow(botones);
+    BitBtn1->setAutoDefault(false);
+    BitBtn2->setAutoDefault(false);
+
+    connect(txttitulo, &QLineEdit::textChanged, desc, &QPlainTextEdit::setPlainText);
+    connect(TxtSubtotal, &QLineEdit::textChanged, this, &TFrmModMovimientos::recalcular);
+    connect(TxtIVA, &QLineEdit::textChanged, this, &TFrmModMovimientos::recalcular);
+    connect(ChkBancos, &QCheckBox::toggled, CmbCuentas, &QComboBox::setEnabled);
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BitBtn2, &QPushButton::clicked, this, &TFrmModMovimientos::cancelar);
+}
+
+void TFrmModMovimientos::LeerCategorias() {
+    CmbCategorias->clear();
+    IndiceCategorias.clear();
+    for (const auto& [id, nombre] : TMovimientosFinanzas::Categorias(principal_.cnn)) {
+        CmbCategorias->addItem(nombre);
+        IndiceCategorias << id;
+    }
+    CmbCategorias->setCurrentIndex(-1);
+}
+
+void TFrmModMovimientos::recalcular() {
+    txtcantidad->setText(
+        TextoMonto(LeeMoneda(TxtSubtotal->text()).value_or(0) + LeeMoneda(TxtIVA->text()).value_or(0)));
+}
+
+void TFrmModMovimientos::Nuevo() {
+    Tipo = QStringLiteral("Nuevo");
+    id_ = 0;
+    LeerCategorias();
+    CmbCuentas->clear();
+    for (const QSqlRecord& c : platform::db::rows(
+             principal_.cnn,
+             QStringLiteral("SELECT Id, Banco, Cuenta FROM Tbl_App_CuentasBancos ORDER BY Banco")))
+        CmbCuentas->addItem(platform::db::text(c.value(1)) + u'-' + platform::db::text(c.value(2)),
+                            c.value(0));
+    CmbCuentas->setCurrentIndex(-1);
+    txttitulo->clear();
+    TxtSubtotal->clear();
+    TxtIVA->clear();
+    txtcantidad->clear();
+    desc->clear();
+    RBRetiro->setChecked(true);
+    CmbFecha->setDateTime(platform::Clock::now());
+    for (QWidget* w : std::initializer_list<QWidget*>{ChkBancos, CmbCuentas, LblCuenta})
+        w->setVisible(true);
+    txttitulo->setFocus();
+}
+
+bool TFrmModMovimientos::Modificar(qint64 id) {
+    const auto m = TMovimientosFinanzas::Movimiento(principal_.cnn, id);
+    if (!m)
+        return false;
+    Tipo = QStringLiteral("Modificar");
+    id_ = id;
+    // A change uses the categories as last read; made before login, the editor has none yet.
+    if (IndiceCategorias.isEmpty())
+        LeerCategorias();
+    txttitulo->setText(m->Titulo);
+    CmbCategorias->setCurrentIndex(static_cast<int>(IndiceCategorias.indexOf(m->Categoria)));
+    txtcantidad->setText(TextoMonto(m->Total));
+    TxtSubtotal->blockSignals(true);
+    TxtIVA->blockSignals(true);
+    TxtSubtotal->setText(TextoMonto(m->SubTotal));
+    TxtIVA->setText(TextoMonto(m->IVA));
+    TxtSubtotal->blockSignals(false);
+    TxtIVA->blockSignals(false);
+    desc->setPlainText(m->Descripcion);
+    CmbFecha->setDateTime(m->Fecha);
+    (m->Retiro ? RBRetiro : RBDeposito)->setChecked(true);
+    ChkBancos->setChecked(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{ChkBancos, CmbCuentas, LblCuenta})
+        w->setVisible(false);
+    txttitulo->setFocus();
+    return true;
+}
+
+bool TFrmModMovimientos::BitBtn1Click() {
+    // Empty boxes count 0; filling them recomputes the total as the user would see it.
+    if (TxtSubtotal->text().isEmpty())
+        TxtSubtotal->setText(QStringLiteral("0"));
+    if (TxtIVA->text().isEmpty())
+        TxtIVA->setText(QStringLiteral("0"));
+    const std::optional<double> total = LeeMoneda(txtcantidad->text());
+    TMovimientoFinanzas m;
+    m.Id = Tipo == u"Modificar" ? id_ : 0;
+    m.Titulo = txttitulo->text();
+    const int i = CmbCategorias->currentIndex();
+    m.Categoria = i >= 0 && i < IndiceCategorias.size() ? IndiceCategorias.at(i) : 0;
+    m.Retiro = RBRetiro->isChecked();
+    m.SubTotal = LeeMoneda(TxtSubtotal->text()).value_or(-1);
+    m.IVA = LeeMoneda(TxtIVA->text()).value_or(-1);
+    m.Total = total.value_or(-1);
+    m.Descripcion = desc->toPlainText();
+    m.Fecha = CmbFecha->dateTime();
+    if (m.Id == 0 && ChkBancos->isChecked())
+        m.CuentaBanco = CmbCuentas->currentIndex() < 0 ? -1 : CmbCuentas->currentData().toInt();
+    if (const auto error = TMovimientosFinanzas::Validar(principal_.cnn, m)) {
+        platform::ui::dialogs().message(*error, platform::ui::Icon::Warning);
+        return false;
+    }
+    qint64 id = 0;
+    if (!Intentar([&] { id = TMovimientosFinanzas::Guardar(principal_.cnn, m); }))
+        return false;
+    ChkBancos->setChecked(false);
+    if (Padre2)
+        Padre2();
+    accept();
+    if (AlGuardar)
+        AlGuardar(id);
+    return true;
+}
+
+void TFrmModMovimientos::cancelar() {
+    ChkBancos->setChecked(false);
+    reject();
+}
+
+void TFrmModMovimientos::keyPressEvent(QKeyEvent* ev) {
+    if (ev->key() == Qt::Key_Escape) {
+        cancelar();
+        return;
+    }
+    QDialog::keyPressEvent(ev);
+}

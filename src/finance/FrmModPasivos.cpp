@@ -1,0 +1,92 @@
+#include "finance/FrmModPasivos.h"
+
+#include "finance/ListaFinanzas.h"
+#include "finance/Pasivos.h"
+#include "platform/core/Clock.h"
+#include "platform/db/Sql.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/Contexto.h"
+#include "shell/Redondeo.h"
+
+#include <QDateTimeEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+QPointer<TFrmModPasivos> FrmModPasivos;
+
+TFrmModPasivos::TFrmModPasivos(TContexto& principal, QWidget* parent)
+    : QDialog(parent), principal_(principal) {
+    setObjectName(QStringLiteral("FrmModPasivos"));
+    setWindowTitle(QStringLiteral("Modificar Pasivos"));
+    setMinimumSize(380, 200);
+    txtnombre = new QLineEdit(this);
+    txtnombre->setObjectName(QStringLiteral("txtnombre"));
+    txtcantidad = new QLineEdit(this);
+    txtcantidad->setObjectName(QStringLiteral("txtcantidad"));
+    txtcantidad->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), txtcantidad));
+    CmbFecha = new QDateTimeEdit(this);
+    CmbFecha->setObjectName(QStringLiteral("CmbFecha"));
+    CmbFecha->setCalendarPopup(true);
+    BitBtn1 = new QPushButton(QStringLiteral("Aceptar"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn2 = new QPushButton(QStringLiteral("Cancelar"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn1->setAutoDefault(false);
+    BitBtn2->setAutoDefault(false);
+    auto* forma = new QFormLayout(this);
+    forma->addRow(QStringLiteral("Nombre"), txtnombre);
+    forma->addRow(QStringLiteral("Cantidad"), txtcantidad);
+    forma->addRow(QStringLiteral("Fecha"), CmbFecha);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(BitBtn1);
+    botones->addWidget(BitBtn2);
+    forma->addRow(botones);
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFrmModPasivos::Nuevo() {
+    tipomov = 1;
+    id_ = 0;
+    txtnombre->clear();
+    txtcantidad->clear();
+    CmbFecha->setDateTime(platform::Clock::now());
+    txtnombre->setFocus();
+}
+
+bool TFrmModPasivos::Modificar(qint64 id) {
+    const auto r = platform::db::first(
+        principal_.cnn, QStringLiteral("SELECT Nombre, Cantidad, Fecha FROM Tbl_App_Pasivos WHERE Id = :id"),
+        {{QStringLiteral("id"), id}});
+    if (!r)
+        return false;
+    tipomov = 2;
+    id_ = id;
+    txtnombre->setText(platform::db::text(r->value(0)));
+    txtcantidad->setText(TextoMonto(r->value(1).toDouble()));
+    CmbFecha->setDateTime(r->value(2).toDateTime());
+    txtnombre->setFocus();
+    return true;
+}
+
+bool TFrmModPasivos::BitBtn1Click() {
+    const std::optional<double> cantidad = LeeMoneda(txtcantidad->text());
+    if (txtnombre->text().trimmed().isEmpty() || !cantidad) {
+        platform::ui::dialogs().message(QStringLiteral("Faltan datos importantes, gracias"));
+        return false;
+    }
+    if (!Intentar([&] {
+            TPasivos::Guardar(principal_.cnn,
+                              {tipomov == 2 ? id_ : 0, txtnombre->text(), *cantidad, CmbFecha->dateTime()});
+        }))
+        return false;
+    if (Padre)
+        Padre();
+    accept();
+    return true;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "shell/FrmModulo.h"
+
+#include <QPointer>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class TFiltroPanel;
+class TModeloFinanzas;
+class TRejillaFinanzas;
+
+// "Movimientos en Cuentas": the bank movements, filtered, sorted and deleted, and the dialog that
+// adds or changes one. The list is read again on every activation, so a sale booked on an
+// account shows when the user comes back to it.
+class TFrmMovCuentas : public TFrmModulo {
+    Q_OBJECT
+public:
+    explicit TFrmMovCuentas(TContexto& principal);
+
+    void Filtro();
+    void AcAgregarExecute();
+    void AcModificarExecute();
+    void AcBorrarExecute();
+    void FormActivate() override;
+
+    QAction *AcAgregar, *AcModificar, *AcBorrar;
+    TFiltroPanel* filtro;
+    QComboBox* CmbCategorias;
+    QCheckBox* Chktodascate;
+    TRejillaFinanzas* DBGrid1;
+    QWidget* PanelLateral;
+
+private:
+    void abrir(const QString& orden);
+    TModeloFinanzas* QBancos;
+    QString orden_ = QStringLiteral(" ORDER BY a.Fecha DESC");
+};
+
+extern QPointer<TFrmMovCuentas> FrmMovCuentas;

@@ -1,0 +1,189 @@
+#include "finance/Pasivos.h"
+
+#include "platform/core/Clock.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Transaction.h"
+#include "shell/Consecutivos.h"
+#include "shell/Redondeo.h"
+
+#include <cmath>
+#include <stdexcept>
+
+using namespace platform::db;
+
+namespace {
+
+const char* const kFaltanDatos = "Faltan datos importantes, gracias";
+
+void moverSaldo(Connection& cnn, const QVariant& pasivo, double cantidad) {
+    execCount(
+        cnn,
+        QStringLiteral("UPDATE Tbl_App_Pasivos SET Saldo = COALESCE(Saldo, 0) + :cantidad WHERE Id = :id"),
+        {{QStringLiteral("cantidad"), cantidad}, {QStringLiteral("id"), pasivo}});
+}
+
+bool valida(double v) {
+    return std::isfinite(v) && v >= 0;
+}
+
+} // namespace
+
+void RegistrarHistorialPasivos(Connection& cnn, const QDateTime& fecha) {
+    execCount(
+        cnn,
+        QStringLiteral("INSERT INTO Tbl_Hist_Pasivos (Pasivo, Saldo, Fecha) SELECT Id, Saldo, :fecha FROM "
+                       "Tbl_App_Pasivos"),
+        {{QStringLiteral("fecha"), fecha}});
+}
+
+qint64 TPasivos::Guardar(Connection& cnn, const TPasivo& p) {
+    if (p.Nombre.trimmed().isEmpty() || !valida(p.Cantidad) || !p.Fecha.isValid())
+        throw std::runtime_error(kFaltanDatos);
+    const double cantidad = RedondeaDecimales(p.Cantidad, 4);
+    Params v{{QStringLiteral("nombre"), p.Nombre},
+             {QStringLiteral("cantidad"), cantidad},
+             {QStringLiteral("fecha"), p.Fecha}};
+    Transaction tx(cnn);
+    qint64 id = p.Id;
+    if (id == 0) {
+        id = SiguienteConsecutivo(cnn, 15);
+        v.insert(QStringLiteral("id"), id);
+        v.insert(QStringLiteral("saldo"), cantidad);
+        execCount(
+            cnn,
+            QStringLiteral("INSERT INTO Tbl_App_Pasivos (Id, Nombre, Cantidad, Fecha, Saldo) VALUES (:id, "
+                           ":nombre, :cantidad, :fecha, :saldo)"),
+            v);
+    } else {
+        v.insert(QStringLiteral("id"), id);
+        execCount(cnn,
+                  QStringLiteral(
+                      "UPDATE Tbl_App_Pasivos SET Nombre = :nombre, Cantidad = :cantidad, Fecha = :fecha "
+                      "WHERE Id = :id"),
+                  v);
+    }
+    RegistrarHistorialPasivos(cnn, platform::Clock::now());
+    tx.commit();
+    return id;
+}
+
+void TPasivos::Borrar(Connection& cnn, qint64 id) {
+    Transaction tx(cnn);
+    execCount(cnn, QStringLiteral("DELETE FROM Tbl_App_Pasivos WHERE Id = :id"),
+              {{QStringLiteral("id"), id}});
+    RegistrarHistorialPasivos(cnn, platform::Clock::now());
+    tx.commit();
+}
+
+std::optional<QString> TPasivos::ValidarMovimiento(Connection& cnn, const TMovimientoPasivo& m) {
+    if (m.Pasivo <= 0 || isNull(scalar(cnn, QStringLiteral("SELECT Id FROM Tbl_App_Pasivos WHERE Id = :id"),
+                                       {{QStringLiteral("id"), m.Pasivo}})))
+        return QStringLiteral("Elige el pasivo del movimiento, gracias");
+    if (!valida(m.Cantidad) || m.Cantidad == 0 || !m.Fecha.isValid())
+        return QString::fromUtf8(kFaltanDatos);
+    return std::nullopt;
+}
+
+qint64 TPasivos::GuardarMovimiento(Connection& cnn, const TMovimientoPasivo& m) {
+    if (const auto error = ValidarMovimiento(cnn, m))
+        throw std::runtime_error(error->toStdString());
+    // A payment is stored positive and lowers the balance; an increase the other way round.
+    const double cantidad = RedondeaDecimales(m.Pago ? m.Cantidad : -m.Cantidad, 4);
+    Params v{{QStringLiteral("pasivo"), m.Pasivo},
+             {QStringLiteral("cantidad"), cantidad},
+             {QStringLiteral("fecha"), m.Fecha},
+             {QStringLiteral("tipo"), m.Pago ? QStringLiteral("Pago") : QStringLiteral("Aumento")}};
+    Transaction tx(cnn);
+    qint64 id = m.Id;
+    if (id == 0) {
+        id = insertReturningId(
+            cnn,
+            QStringLiteral("INSERT INTO Tbl_App_MovimientosPasivos (Pasivo, Cantidad, Fecha, Tipo) "
+                           "VALUES (:pasivo, :cantidad, :fecha, :tipo) RETURNING Id"),
+            v);
+    } else {
+        const auto viejo = first(
+            cnn, QStringLiteral("SELECT Pasivo, Cantidad FROM Tbl_App_MovimientosPasivos WHERE Id = :id"),
+            {{QStringLiteral("id"), id}});
+        if (!viejo)
+            throw std::runtime_error("El movimiento ya no existe");
+        moverSaldo(cnn, viejo->value(0), viejo->value(1).toDouble());
+        v.insert(QStringLiteral("id"), id);
+        execCount(
+            cnn,
+            QStringLiteral("UPDATE Tbl_App_MovimientosPasivos SET Pasivo = :pasivo, Cantidad = :cantidad, "
+                           "Fecha = :fecha, Tipo = :tipo WHERE Id = :id"),
+            v);
+    }
+    moverSaldo(cnn, m.Pasivo, -cantidad);
+    RegistrarHistorialPasivos(cnn, platform::Clock::now());
+    tx.commit();
+    return id;
+}
+
+void TPasivos::BorrarMovimiento(Connection& cnn, qint64 id) {
+    Transaction tx(cnn);
+    const auto m =
+        first(cnn, QStringLiteral("SELECT Pasivo, Cantidad FROM Tbl_App_MovimientosPasivos WHERE Id = :id"),
+              {{QStringLiteral("id"), id}});
+    if (!m)
+        return;
+    moverSaldo(cnn, m->value(0), m->value(1).toDouble());
+    execCount(cnn, QStringLiteral("DELETE FROM Tbl_App_MovimientosPasivos WHERE Id = :id"),
+              {{QStringLiteral("id"), id}});
+    RegistrarHistorialPasivos(cnn, platform::Clock::now());
+    tx.commit();
+}
+
+std::optional<TMovimientoPasivo> TPasivos::Movimiento(Connection& cnn, qint64 id) {
+    const auto r =
+        first(cnn,
+              QStringLiteral("SELECT Pasivo, Cantidad, Fecha, Tipo FROM Tbl_App_MovimientosPasivos WHERE "
+                             "Id = :id"),
+              {{QStringLiteral("id"), id}});
+    if (!r)
+        return std::nullopt;
+    TMovimientoPasivo m;
+    m.Id = id;
+    m.Pasivo = r->value(0).toLongLong();
+    m.Cantidad = std::abs(r->value(1).toDouble());
+    m.Fecha = r->value(2).toDateTime();
+    m.Pago = text(r->value(3)) == u"Pago";
+    return m;
+}
+
+std::optional<QString> TPasivos::ValidarActivo(const TActivo& a) {
+    if (a.Nombre.trimmed().isEmpty() || !valida(a.Precio) || !valida(a.PrecioReVenta) || !a.Fecha.isValid())
+        return QString::fromUtf8(kFaltanDatos);
+    if (a.TiempoVida < 1)
+        return QStringLiteral("El tiempo de vida debe ser de al menos un mes, gracias");
+    return std::nullopt;
+}
+
+qint64 TPasivos::GuardarActivo(Connection& cnn, const TActivo& a) {
+    if (const auto error = ValidarActivo(a))
+        throw std::runtime_error(error->toStdString());
+    Params v{{QStringLiteral("nombre"), a.Nombre},
+             {QStringLiteral("precio"), RedondeaDecimales(a.Precio, 4)},
+             {QStringLiteral("reventa"), RedondeaDecimales(a.PrecioReVenta, 4)},
+             {QStringLiteral("vida"), a.TiempoVida},
+             {QStringLiteral("fecha"), a.Fecha}};
+    if (a.Id == 0)
+        return insertReturningId(
+            cnn,
+            QStringLiteral("INSERT INTO Tbl_App_Activos (Nombre, Precio, PrecioReVenta, "
+                           "TiempoVida, Fecha) VALUES (:nombre, :precio, :reventa, :vida, "
+                           ":fecha) RETURNING Id"),
+            v);
+    v.insert(QStringLiteral("id"), a.Id);
+    execCount(cnn,
+              QStringLiteral("UPDATE Tbl_App_Activos SET Nombre = :nombre, Precio = :precio, PrecioReVenta = "
+                             ":reventa, TiempoVida = :vida, Fecha = :fecha WHERE Id = :id"),
+              v);
+    return a.Id;
+}
+
+void TPasivos::BorrarActivo(Connection& cnn, qint64 id) {
+    execCount(cnn, QStringLiteral("DELETE FROM Tbl_App_Activos WHERE Id = :id"),
+              {{QStringLiteral("id"), id}});
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+// Appends one row per liability to Tbl_Hist_Pasivos with its current balance, all stamped `fecha`.
+void RegistrarHistorialPasivos(platform::db::Connection& cnn, const QDateTime& fecha);
+
+// A liability as its editor gives it.
+struct TPasivo {
+    qint64 Id = 0; // 0: a new liability
+    QString Nombre;
+    double Cantidad = 0;
+    QDateTime Fecha;
+};
+
+// A liability movement: the amount is the absolute value typed.
+struct TMovimientoPasivo {
+    qint64 Id = 0; // 0: a new movement
+    qint64 Pasivo = 0;
+    bool Pago = true; // "Pago" lowers the balance; otherwise "Aumento" raises it
+    double Cantidad = 0;
+    QDateTime Fecha;
+};
+
+// A fixed asset.
+struct TActivo {
+    qint64 Id = 0;
+    QString Nombre;
+    double Precio = 0, PrecioReVenta = 0;
+    int TiempoVida = 0; // months
+    QDateTime Fecha;
+};
+
+// Liabilities with their movements and balance history, and the fixed assets. Every write runs
+// in one transaction; the refusals throw std::runtime_error with the text the user sees.
+class TPasivos {
+public:
+    // A new liability takes its Id from counter 15 and starts with its amount as balance; a change
+    // leaves the balance alone. Then the snapshot.
+    static qint64 Guardar(platform::db::Connection& cnn, const TPasivo& p);
+    // Its movements stay.
+    static void Borrar(platform::db::Connection& cnn, qint64 id);
+
+    static std::optional<QString> ValidarMovimiento(platform::db::Connection& cnn,
+                                                    const TMovimientoPasivo& m);
+    // Validates first; a change undoes the stored movement on its liability before the new one
+    // is applied.
+    static qint64 GuardarMovimiento(platform::db::Connection& cnn, const TMovimientoPasivo& m);
+    static void BorrarMovimiento(platform::db::Connection& cnn, qint64 id);
+    static std::optional<TMovimientoPasivo> Movimiento(platform::db::Connection& cnn, qint64 id);
+
+    // Refuses a missing name or a life of less than one month.
+    static std::optional<QString> ValidarActivo(const TActivo& a);
+    static qint64 GuardarActivo(platform::db::Connection& cnn, const TActivo& a);
+    static void BorrarActivo(platform::db::Connection& cnn, qint64 id);
+};

@@ -1,0 +1,307 @@
+// Expenses and other incomes, liabilities, assets and the cheque colours, below the windows.
+#include "finance/Cheques.h"
+#include "finance/MovimientosFinanzas.h"
+#include "finance/Pasivos.h"
+
+#include "platform/core/Clock.h"
+#include "shell/Contexto.h"
+#include "support/Filas.h"
+#include "support/Instalacion.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace platform::db;
+
+namespace {
+
+const QDateTime kAhora(QDate(2025, 6, 10), QTime(12, 0));
+
+class Finanzas : public prueba::PruebaBase {
+protected:
+    void SetUp() override {
+        PruebaBase::SetUp();
+        platform::Clock::set(kAhora);
+        for (const auto& [id, nombre] : {std::pair{1, "Luz"}, std::pair{2, "Renta"}})
+            prueba::insertar(
+                ctx->cnn, QStringLiteral("Tbl_App_CategoriasFinanzas"),
+                {{QStringLiteral("Id"), id}, {QStringLiteral("Categoria"), QString::fromUtf8(nombre)}});
+        prueba::insertar(ctx->cnn, QStringLiteral("Tbl_App_CuentasBancos"),
+                         {{QStringLiteral("Id"), 1},
+                          {QStringLiteral("Banco"), QStringLiteral("Banorte")},
+                          {QStringLiteral("Cuenta"), QStringLiteral("0123")},
+                          {QStringLiteral("Saldo"), 800}});
+    }
+    void TearDown() override {
+        platform::Clock::set({});
+        PruebaBase::TearDown();
+    }
+    QStringList fila(const QString& consulta, const Params& p = {}) {
+        QStringList r;
+        if (const auto f = first(ctx->cnn, consulta, p))
+            for (int i = 0; i < f->count(); ++i)
+                r << QString::number(f->value(i).toDouble());
+        return r;
+    }
+    static TMovimientoFinanzas movimiento(const QString& titulo, bool retiro, double sub, double iva,
+                                          const QDateTime& fecha, int categoria = 1) {
+        TMovimientoFinanzas m;
+        m.Titulo = titulo;
+        m.Categoria = categoria;
+        m.Retiro = retiro;
+        m.SubTotal = sub;
+        m.IVA = iva;
+        m.Total = sub + iva;
+        m.Descripcion = titulo + QStringLiteral(" del mes");
+        m.Fecha = fecha;
+        return m;
+    }
+};
+
+TEST_P(Finanzas, MovementBookedOnABankSignsEverythingAndEditsLeaveTheBankAlone) {
+    TMovimientoFinanzas m = movimiento(QStringLiteral("CFE"), true, 100, 16, kAhora);
+    m.CuentaBanco = 1;
+    m.Id = TMovimientosFinanzas::Guardar(ctx->cnn, m);
+    EXPECT_EQ(fila(QStringLiteral("SELECT Cantidad, SubTotal, IVA, Tipo FROM Tbl_App_MovimientosFinanzas")),
+              (QStringList{"-116", "-100", "-16", "1"}));
+    EXPECT_EQ(fila(QStringLiteral("SELECT Cantidad, Tipo, Cuenta FROM Tbl_App_Bancos")),
+              (QStringList{"-116", "1", "1"}));
+    EXPECT_EQ(text(valor(QStringLiteral("SELECT Concepto FROM Tbl_App_Bancos"))),
+              QStringLiteral("CFE-CFE del mes"));
+    EXPECT_EQ(fila(QStringLiteral("SELECT Saldo FROM Tbl_App_CuentasBancos")), QStringList{"684"});
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_Hist_Bancos WHERE Saldo = 684")).toInt(), 1);
+
+    // A change turns it into an income of 50 and moves no bank money.
+    TMovimientoFinanzas cambio = movimiento(QStringLiteral("CFE"), false, 50, 0, kAhora, 2);
+    cambio.Id = m.Id;
+    cambio.CuentaBanco = 1;
+    TMovimientosFinanzas::Guardar(ctx->cnn, cambio);
+    EXPECT_EQ(fila(QStringLiteral(
+                  "SELECT Cantidad, SubTotal, IVA, Tipo, Categoria FROM Tbl_App_MovimientosFinanzas")),
+              (QStringList{"50", "50", "0", "2", "2"}));
+    EXPECT_EQ(fila(QStringLiteral("SELECT Saldo FROM Tbl_App_CuentasBancos")), QStringList{"684"});
+    TMovimientosFinanzas::Borrar(ctx->cnn, m.Id);
+    EXPECT_EQ(fila(QStringLiteral("SELECT Saldo FROM Tbl_App_CuentasBancos")), QStringList{"684"});
+    EXPECT_EQ(fila(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Bancos")), QStringList{"1"});
+}
+
+TEST_P(Finanzas, RefusedMovementsWriteNothing) {
+    struct Caso {
+        const char* nombre;
+        int categoria, cuenta;
+        double total;
+        const char* texto;
+    };
+    for (const Caso& c :
+         {Caso{"sin categoría", 0, 0, 10, "Elige la categoría del movimiento, gracias"},
+          Caso{"cuenta que no existe", 1, 9, 10, "Elige la cuenta del movimiento, gracias"},
+          Caso{"banco sin cantidad", 1, 1, 0, "Escribe la cantidad del movimiento, gracias"}}) {
+        SCOPED_TRACE(c.nombre);
+        TMovimientoFinanzas m = movimiento(QStringLiteral("X"), true, c.total, 0, kAhora, c.categoria);
+        m.CuentaBanco = c.cuenta;
+        try {
+            TMovimientosFinanzas::Guardar(ctx->cnn, m);
+            ADD_FAILURE() << "saved";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(QString::fromStdString(e.what()), QString::fromUtf8(c.texto));
+        }
+        EXPECT_EQ(fila(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_MovimientosFinanzas")), QStringList{"0"});
+        EXPECT_EQ(fila(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Bancos")), QStringList{"0"});
+        EXPECT_EQ(fila(QStringLiteral("SELECT Saldo FROM Tbl_App_CuentasBancos")), QStringList{"800"});
+    }
+    // The bank part failing takes the movement with it.
+    sql(QStringLiteral("DROP TABLE Tbl_Hist_Bancos"));
+    TMovimientoFinanzas m = movimiento(QStringLiteral("X"), false, 10, 0, kAhora);
+    m.CuentaBanco = 1;
+    EXPECT_ANY_THROW(TMovimientosFinanzas::Guardar(ctx->cnn, m));
+    EXPECT_EQ(fila(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_MovimientosFinanzas")), QStringList{"0"});
+    EXPECT_EQ(fila(QStringLiteral("SELECT Saldo FROM Tbl_App_CuentasBancos")), QStringList{"800"});
+}
+
+TEST_P(Finanzas, FilterCases) {
+    const QDateTime dia(QDate(2025, 6, 1), QTime(0, 0));
+    TMovimientosFinanzas::Guardar(ctx->cnn, movimiento(QStringLiteral("Luz"), true, 100, 16, dia));
+    TMovimientosFinanzas::Guardar(
+        ctx->cnn, movimiento(QStringLiteral("Renta 100%"), true, 5000, 0, dia.addSecs(86399), 2));
+    TMovimientosFinanzas::Guardar(ctx->cnn,
+                                  movimiento(QStringLiteral("Intereses"), false, 20, 0, dia.addDays(1)));
+
+    TFiltroFinanzas todas;
+    TFiltroFinanzas ninguna;
+    ninguna.Categorias = QList<int>{};
+    TFiltroFinanzas renta;
+    renta.Categorias = QList<int>{2, 5};
+    TFiltroFinanzas primero;
+    primero.Del = primero.Al = QDate(2025, 6, 1);
+    TFiltroFinanzas soloDe;
+    soloDe.De = 1000;
+    TFiltroFinanzas rango;
+    rango.De = 20;
+    rango.A = 116;
+    TFiltroFinanzas ingresos;
+    ingresos.Tipo = 2;
+    TFiltroFinanzas titulo;
+    titulo.Titulo = QStringLiteral("0%");
+    TFiltroFinanzas descripcion;
+    descripcion.Descripcion = QStringLiteral("LUZ DEL");
+    struct Caso {
+        const char* nombre;
+        TFiltroFinanzas filtro;
+        QStringList titulos;
+    };
+    for (const Caso& c :
+         {Caso{"todo", todas, {"Intereses", "Luz", "Renta 100%"}},
+          Caso{"ninguna categoría marcada", ninguna, {}}, Caso{"categorías marcadas", renta, {"Renta 100%"}},
+          Caso{"del 1 al 1", primero, {"Luz", "Renta 100%"}},
+          Caso{"solo De", soloDe, {"Intereses", "Luz", "Renta 100%"}},
+          Caso{"De y A en valor absoluto", rango, {"Intereses", "Luz"}},
+          Caso{"ingresos", ingresos, {"Intereses"}}, Caso{"título literal", titulo, {"Renta 100%"}},
+          Caso{"descripción", descripcion, {"Luz"}}}) {
+        SCOPED_TRACE(c.nombre);
+        QStringList r;
+        for (const QSqlRecord& f : rows(ctx->cnn,
+                                        TMovimientosFinanzas::Consulta(c.filtro) +
+                                            TMovimientosFinanzas::Orden(QStringLiteral("titulo"), false),
+                                        TMovimientosFinanzas::Parametros(c.filtro)))
+            r << text(f.value(QStringLiteral("Titulo")));
+        EXPECT_EQ(r, c.titulos);
+    }
+}
+
+TEST_P(Finanzas, LiabilitiesFollowTheirMovementsWithOneSnapshotPerChange) {
+    const auto saldo = [&](qint64 id) {
+        return valor(QStringLiteral("SELECT Saldo FROM Tbl_App_Pasivos WHERE Id = :id"),
+                     {{QStringLiteral("id"), id}})
+            .toDouble();
+    };
+    const qint64 a = TPasivos::Guardar(ctx->cnn, {0, QStringLiteral("Préstamo"), 1000, kAhora});
+    const qint64 b = TPasivos::Guardar(ctx->cnn, {0, QStringLiteral("Tarjeta"), 200, kAhora});
+    const qint64 c = TPasivos::Guardar(ctx->cnn, {0, QStringLiteral("Proveedor"), 0, kAhora});
+    EXPECT_EQ(b, a + 1);
+    EXPECT_DOUBLE_EQ(saldo(a), 1000);
+
+    struct Paso {
+        const char* nombre;
+        std::function<void(std::vector<qint64>&)> hacer;
+        double a, b;
+    };
+    std::vector<qint64> movs;
+    const auto mov = [&](qint64 id, qint64 pasivo, bool pago, double cantidad) {
+        return TPasivos::GuardarMovimiento(ctx->cnn, {id, pasivo, pago, cantidad, kAhora});
+    };
+    const Paso pasos[] = {
+        {"pago de 300", [&](auto& m) { m.push_back(mov(0, a, true, 300)); }, 700, 200},
+        {"aumento de 50", [&](auto& m) { m.push_back(mov(0, a, false, 50)); }, 750, 200},
+        {"el pago baja a 200", [&](auto& m) { mov(m[0], a, true, 200); }, 850, 200},
+        {"el pago pasa a la tarjeta", [&](auto& m) { mov(m[0], b, true, 200); }, 1050, 0},
+        {"se borra el aumento", [&](auto& m) { TPasivos::BorrarMovimiento(ctx->cnn, m[1]); }, 1000, 0},
+        {"cambiar el importe del pasivo no mueve su saldo",
+         [&](auto&) {
+             TPasivos::Guardar(ctx->cnn, {a, QStringLiteral("Préstamo"), 5000, kAhora});
+         },
+         1000, 0},
+    };
+    for (size_t i = 0; i < std::size(pasos); ++i) {
+        SCOPED_TRACE(pasos[i].nombre);
+        const QDateTime t = kAhora.addSecs(60 * (static_cast<int>(i) + 1));
+        platform::Clock::set(t);
+        pasos[i].hacer(movs);
+        EXPECT_DOUBLE_EQ(saldo(a), pasos[i].a);
+        EXPECT_DOUBLE_EQ(saldo(b), pasos[i].b);
+        QStringList h;
+        for (const QSqlRecord& f :
+             rows(ctx->cnn,
+                  QStringLiteral("SELECT Pasivo, Saldo FROM Tbl_Hist_Pasivos WHERE Fecha = :f "
+                                 "ORDER BY Pasivo"),
+                  {{QStringLiteral("f"), t}}))
+            h << QStringLiteral("%1=%2").arg(f.value(0).toLongLong()).arg(f.value(1).toDouble());
+        EXPECT_EQ(
+            h, (QStringList{QStringLiteral("%1=%2").arg(a).arg(pasos[i].a),
+                            QStringLiteral("%1=%2").arg(b).arg(pasos[i].b), QStringLiteral("%1=0").arg(c)}));
+    }
+    EXPECT_EQ(fila(QStringLiteral("SELECT Cantidad FROM Tbl_App_MovimientosPasivos")), QStringList{"200"});
+
+    // A refused or failed change leaves both balances where they were.
+    EXPECT_THROW(mov(movs[0], 0, true, 10), std::runtime_error);
+    EXPECT_THROW(mov(movs[0], a, true, 0), std::runtime_error);
+    sql(QStringLiteral("DROP TABLE Tbl_Hist_Pasivos"));
+    EXPECT_ANY_THROW(mov(movs[0], a, false, 999));
+    EXPECT_DOUBLE_EQ(saldo(a), 1000);
+    EXPECT_DOUBLE_EQ(saldo(b), 0);
+}
+
+TEST_P(Finanzas, AssetsNeedANameAndALifeOfAtLeastOneMonth) {
+    struct Caso {
+        const char* nombre;
+        TActivo activo;
+        const char* error; // nullptr: saved
+    };
+    for (const Caso& c :
+         {Caso{"completo", {0, QStringLiteral("Camioneta"), 250000, 90000, 60, kAhora}, nullptr},
+          Caso{"sin nombre", {0, QStringLiteral(" "), 1, 1, 12, kAhora}, "Faltan datos importantes, gracias"},
+          Caso{"vida 0",
+               {0, QStringLiteral("Mesa"), 1, 1, 0, kAhora},
+               "El tiempo de vida debe ser de al menos un mes, gracias"}}) {
+        SCOPED_TRACE(c.nombre);
+        const auto error = TPasivos::ValidarActivo(c.activo);
+        EXPECT_EQ(error.value_or(QString()), c.error ? QString::fromUtf8(c.error) : QString());
+        if (!c.error) {
+            const qint64 id = TPasivos::GuardarActivo(ctx->cnn, c.activo);
+            EXPECT_EQ(
+                fila(QStringLiteral(
+                         "SELECT Precio, PrecioReVenta, TiempoVida FROM Tbl_App_Activos WHERE Id = :id"),
+                     {{QStringLiteral("id"), id}}),
+                (QStringList{"250000", "90000", "60"}));
+        } else {
+            EXPECT_THROW(TPasivos::GuardarActivo(ctx->cnn, c.activo), std::runtime_error);
+        }
+    }
+}
+
+TEST_P(Finanzas, ChequeColoursAroundTheWindowOf120Hours) {
+    const QColor rojo(255, 119, 122), verde(155, 198, 26);
+    struct Caso {
+        const char* nombre;
+        qint64 segundosVencido; // how long ago it fell due (negative: due in the future)
+        QVariant saldo;
+        double cantidad;
+        QColor color;
+    };
+    for (const Caso& c : {Caso{"mañana, saldo corto", -86400, 800.0, 1000, rojo},
+                          Caso{"mañana, saldo igual", -86400, 1000.0, 1000, verde},
+                          Caso{"sin saldo cuenta 0", -86400, QVariant(), 0.01, rojo},
+                          Caso{"hace 4 días", 4 * 86400, 800.0, 1000, rojo},
+                          Caso{"justo 120 horas", 120 * 3600, 5000.0, 1000, verde},
+                          Caso{"un segundo más", 120 * 3600 + 1, 800.0, 1000, QColor()},
+                          Caso{"hace 6 días", 6 * 86400, 800.0, 1000, QColor()}}) {
+        SCOPED_TRACE(c.nombre);
+        EXPECT_EQ(
+            TCheques::Color(kAhora.addSecs(-c.segundosVencido), c.saldo, c.cantidad, platform::Clock::now()),
+            c.color);
+    }
+}
+
+TEST_P(Finanzas, ChequesNeedNumberAmountPayeeAndAnAccountAndMoveNoBalance) {
+    TCheque c{0, QStringLiteral("0001"), 1, 1000, QStringLiteral("Lácteos"), kAhora, kAhora.addDays(1)};
+    c.Id = TCheques::Guardar(ctx->cnn, c);
+    EXPECT_EQ(text(valor(QStringLiteral("SELECT Status FROM Tbl_App_Cheques"))), QStringLiteral("Activo"));
+    EXPECT_EQ(text(first(ctx->cnn, TCheques::Consulta())->value(QStringLiteral("NomCuenta"))),
+              QStringLiteral("0123 Banorte"));
+    for (const auto& [nombre, cambio] : std::vector<std::pair<const char*, std::function<void(TCheque&)>>>{
+             {"sin número", [](TCheque& x) { x.NoCheque.clear(); }},
+             {"sin cantidad", [](TCheque& x) { x.Cantidad = 0; }},
+             {"sin proveedor", [](TCheque& x) { x.Proveedor = QStringLiteral(" "); }},
+             {"sin cuenta", [](TCheque& x) { x.Cuenta = 0; }}}) {
+        SCOPED_TRACE(nombre);
+        TCheque x = c;
+        cambio(x);
+        EXPECT_TRUE(TCheques::Validar(ctx->cnn, x).has_value());
+        EXPECT_THROW(TCheques::Guardar(ctx->cnn, x), std::runtime_error);
+    }
+    TCheques::Borrar(ctx->cnn, c.Id);
+    EXPECT_EQ(fila(QStringLiteral("SELECT Saldo FROM Tbl_App_CuentasBancos")), QStringList{"800"});
+}
+
+QUVO_MOTORES(Finanzas);
+
+} // namespace

@@ -1,0 +1,349 @@
+// The finance windows driven as the owner uses them: opened from the menu, filled key by key,
+// their lists, colours and what they wrote.
+#include "finance/FiltroFinanzas.h"
+#include "finance/FrmAddBancos.h"
+#include "finance/FrmChequesPre.h"
+#include "finance/FrmCuentasBancos.h"
+#include "finance/FrmEgresos.h"
+#include "finance/FrmFinanzas.h"
+#include "finance/FrmModMovimientos.h"
+#include "finance/FrmMovCheques.h"
+#include "finance/FrmMovCuentas.h"
+#include "finance/FrmMovPasivos.h"
+#include "finance/ListaFinanzas.h"
+#include "finance/RegistrarFinanzas.h"
+#include "platform/core/Clock.h"
+#include "support/Filas.h"
+#include "support/Principal.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+using namespace platform::db;
+
+namespace {
+
+const QDateTime kAhora(QDate(2025, 7, 15), QTime(10, 30));
+
+class VentanasFinanzas : public prueba::PrincipalPrueba {
+protected:
+    VentanasFinanzas() : PrincipalPrueba(RegistrarFinanzas) {}
+    void SetUp() override {
+        platform::Clock::set(kAhora);
+        PrincipalPrueba::SetUp();
+        if (HasFatalFailure())
+            return;
+        mostrarSinMenu();
+        cuenta(1, QStringLiteral("Banorte"), QStringLiteral("0123"), 800);
+        cuenta(2, QStringLiteral("Santander"), QStringLiteral("5555"), 0);
+        // As if both came from the catalogue.
+        sql(QStringLiteral("UPDATE Tbl_App_Consecutivos2 SET Consecutivo = 3 WHERE Id = 12"));
+    }
+    void TearDown() override {
+        PrincipalPrueba::TearDown();
+        platform::Clock::set({});
+    }
+    void cuenta(int id, const QString& banco, const QString& numero, double saldo) {
+        prueba::insertar(p->cnn, QStringLiteral("Tbl_App_CuentasBancos"),
+                         {{QStringLiteral("Id"), id},
+                          {QStringLiteral("Banco"), banco},
+                          {QStringLiteral("Cuenta"), numero},
+                          {QStringLiteral("Saldo"), saldo}});
+    }
+    double saldo(int id) {
+        return valor(QStringLiteral("SELECT Saldo FROM Tbl_App_CuentasBancos WHERE Id = :id"),
+                     {{QStringLiteral("id"), id}})
+            .toDouble();
+    }
+    // Runs `abrir`, which shows `dialogo` modally, and works in it while it is open.
+    static void enDialogo(QDialog* dialogo, const std::function<void()>& abrir,
+                          const std::function<void()>& dentro) {
+        bool entro = false;
+        QTimer::singleShot(0, dialogo, [&] {
+            entro = true;
+            // The modal window is shown but not yet active when the loop first turns.
+            dialogo->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialogo));
+            EXPECT_TRUE(QTest::qWaitForWindowActive(dialogo));
+            dentro();
+            if (dialogo->isVisible())
+                dialogo->reject();
+        });
+        abrir();
+        EXPECT_TRUE(entro);
+    }
+    static void elegir(QComboBox* c, const QString& texto) {
+        c->setCurrentIndex(c->findText(texto));
+        ASSERT_GE(c->currentIndex(), 0) << texto.toStdString();
+    }
+    // The texts of a grid column, top to bottom.
+    static QStringList columna(const QTableView* g, int col) {
+        QStringList r;
+        for (int f = 0; f < g->model()->rowCount(); ++f)
+            r << celda(g, f, col);
+        return r;
+    }
+    static void clicFila(TRejillaFinanzas* g, int fila) {
+        g->setFocus();
+        const QRect r = g->visualRect(g->model()->index(fila, 1));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+    }
+};
+
+TEST_P(VentanasFinanzas, BankMovementsAddedChangedAndDeletedFromTheWindow) {
+    ejecutar("AcMovimientosCuentas");
+    ASSERT_TRUE(FrmMovCuentas);
+    TFrmMovCuentas* v = FrmMovCuentas;
+
+    enDialogo(
+        FrmAddBancos, [&] { v->AcAgregar->trigger(); },
+        [&] {
+            EXPECT_EQ(FrmAddBancos->LstCuentas->currentIndex(), -1);
+            teclear(FrmAddBancos->txtcantidad, QStringLiteral("100"));
+            QTest::mouseClick(FrmAddBancos->BitBtn1, Qt::LeftButton);
+            EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("Elige la cuenta del movimiento, gracias"));
+            EXPECT_TRUE(FrmAddBancos->isVisible());
+            elegir(FrmAddBancos->LstCuentas, QStringLiteral("Santander - 5555"));
+            FrmAddBancos->RBDeposito->click();
+            teclas(FrmAddBancos->desc, QStringLiteral("Depósito inicial"));
+            QTest::mouseClick(FrmAddBancos->BitBtn1, Qt::LeftButton);
+        });
+    EXPECT_DOUBLE_EQ(saldo(2), 100);
+    ASSERT_EQ(v->DBGrid1->model()->rowCount(), 1);
+    EXPECT_EQ(celda(v->DBGrid1, 0, QStringLiteral("Cuenta")), QStringLiteral("Santander - 5555"));
+    EXPECT_EQ(celda(v->DBGrid1, 0, QStringLiteral("Cantidad")), QStringLiteral("$100.00"));
+    EXPECT_EQ(v->DBGrid1->model()->index(0, 0).data(Qt::BackgroundRole).value<QColor>(),
+              QColor(155, 198, 26));
+
+    // The side panel shows on a click on the row; "Modificar" turns it into a withdrawal of 30 on
+    // the other account.
+    EXPECT_FALSE(v->PanelLateral->isVisible());
+    clicFila(v->DBGrid1, 0);
+    EXPECT_TRUE(v->PanelLateral->isVisible());
+    enDialogo(
+        FrmAddBancos, [&] { v->AcModificar->trigger(); },
+        [&] {
+            EXPECT_EQ(FrmAddBancos->txtcantidad->text(), QStringLiteral("100"));
+            EXPECT_TRUE(FrmAddBancos->RBDeposito->isChecked());
+            elegir(FrmAddBancos->LstCuentas, QStringLiteral("Banorte - 0123"));
+            FrmAddBancos->RBRetiro->click();
+            teclear(FrmAddBancos->txtcantidad, QStringLiteral("30"));
+            QTest::mouseClick(FrmAddBancos->BitBtn1, Qt::LeftButton);
+        });
+    EXPECT_DOUBLE_EQ(saldo(2), 0);
+    EXPECT_DOUBLE_EQ(saldo(1), 770);
+    EXPECT_EQ(celda(v->DBGrid1, 0, QStringLiteral("Cantidad")), QStringLiteral("-$30.00"));
+    EXPECT_EQ(v->DBGrid1->model()->index(0, 0).data(Qt::BackgroundRole).value<QColor>(),
+              QColor(255, 119, 122));
+
+    // Filtering by the other account hides it; deleting gives the 30 back.
+    v->Chktodascate->setChecked(false);
+    elegir(v->CmbCategorias, QStringLiteral("5555 Santander"));
+    EXPECT_EQ(v->DBGrid1->model()->rowCount(), 0);
+    v->Chktodascate->setChecked(true);
+    clicFila(v->DBGrid1, 0);
+    dialogos.queueYes();
+    v->AcBorrar->trigger();
+    EXPECT_EQ(dialogos.shown.last(), QStringLiteral("¿En verdad quieres eliminar el movimiento?"));
+    EXPECT_DOUBLE_EQ(saldo(1), 800);
+    EXPECT_EQ(v->DBGrid1->model()->rowCount(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_Hist_Bancos")).toInt(), 6);
+}
+
+TEST_P(VentanasFinanzas, ListTitleClicksAlternateTheDirection) {
+    for (const auto& [cantidad, concepto] :
+         {std::pair{50.0, "B"}, std::pair{-20.0, "A"}, std::pair{900.0, "C"}})
+        prueba::insertar(p->cnn, QStringLiteral("Tbl_App_Bancos"),
+                         {{QStringLiteral("Cuenta"), 1},
+                          {QStringLiteral("Cantidad"), cantidad},
+                          {QStringLiteral("Tipo"), cantidad < 0 ? 1 : 2},
+                          {QStringLiteral("Concepto"), QString::fromLatin1(concepto)},
+                          {QStringLiteral("Fecha"), kAhora}});
+    ejecutar("AcMovimientosCuentas");
+    TFrmMovCuentas* v = FrmMovCuentas;
+    auto* titulos = v->DBGrid1->horizontalHeader();
+    const int concepto = 4, cantidad = 3;
+    QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {},
+                      QPoint(titulos->sectionViewportPosition(concepto) + 5, 5));
+    EXPECT_EQ(columna(v->DBGrid1, concepto), (QStringList{"C", "B", "A"}));
+    QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {},
+                      QPoint(titulos->sectionViewportPosition(cantidad) + 5, 5));
+    EXPECT_EQ(columna(v->DBGrid1, concepto), (QStringList{"A", "B", "C"}));
+}
+
+TEST_P(VentanasFinanzas, ExpenseWithIvaBookedOnTheBankFromTheEditor) {
+    prueba::insertar(p->cnn, QStringLiteral("Tbl_App_CategoriasFinanzas"),
+                     {{QStringLiteral("Id"), 3}, {QStringLiteral("Categoria"), QStringLiteral("Servicios")}});
+    ejecutar("AcEgresos");
+    ASSERT_TRUE(FrmEgresos);
+    TFrmEgresos* v = FrmEgresos;
+    enDialogo(
+        FrmModMovimientos, [&] { v->AcAgregar->trigger(); },
+        [&] {
+            TFrmModMovimientos* e = FrmModMovimientos;
+            EXPECT_TRUE(e->RBRetiro->isChecked());
+            EXPECT_EQ(e->CmbFecha->dateTime(), kAhora);
+            teclear(e->txttitulo, QStringLiteral("Luz"));
+            EXPECT_EQ(e->desc->toPlainText(), QStringLiteral("Luz"));
+            teclear(e->TxtSubtotal, QStringLiteral("100"));
+            teclear(e->TxtIVA, QStringLiteral("16"));
+            EXPECT_EQ(e->txtcantidad->text(), QStringLiteral("116"));
+            elegir(e->CmbCategorias, QStringLiteral("Servicios"));
+            e->ChkBancos->click();
+            QTest::mouseClick(e->BitBtn1, Qt::LeftButton);
+            EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("Elige la cuenta del movimiento, gracias"));
+            EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_MovimientosFinanzas")).toInt(), 0);
+            elegir(e->CmbCuentas, QStringLiteral("Banorte-0123"));
+            QTest::mouseClick(e->BitBtn1, Qt::LeftButton);
+        });
+    const auto m = first(p->cnn, QStringLiteral("SELECT Cantidad, SubTotal, IVA, Tipo, Categoria FROM "
+                                                "Tbl_App_MovimientosFinanzas"));
+    ASSERT_TRUE(m);
+    EXPECT_EQ((QList<double>{m->value(0).toDouble(), m->value(1).toDouble(), m->value(2).toDouble(),
+                             m->value(3).toDouble(), m->value(4).toDouble()}),
+              (QList<double>{-116, -100, -16, 1, 3}));
+    EXPECT_DOUBLE_EQ(saldo(1), 684);
+    EXPECT_FALSE(FrmModMovimientos->ChkBancos->isChecked());
+    ASSERT_EQ(v->DBGrid2->model()->rowCount(), 1);
+    EXPECT_EQ(celda(v->DBGrid2, 0, QStringLiteral("Categoría")), QStringLiteral("Servicios"));
+
+    // Ticking "Todas" off with no category ticked shows nothing; ticking the category shows it.
+    v->Chktodascate->click();
+    EXPECT_EQ(v->DBGrid2->model()->rowCount(), 0);
+    v->CmbCategorias->item(0)->setCheckState(Qt::Checked);
+    EXPECT_EQ(v->DBGrid2->model()->rowCount(), 1);
+
+    // A change shows no bank box and leaves the bank alone.
+    clicFila(v->DBGrid2, 0);
+    enDialogo(
+        FrmModMovimientos, [&] { v->AcModificar->trigger(); },
+        [&] {
+            TFrmModMovimientos* e = FrmModMovimientos;
+            EXPECT_FALSE(e->ChkBancos->isVisible());
+            EXPECT_EQ(e->TxtSubtotal->text(), QStringLiteral("100"));
+            EXPECT_EQ(e->txtcantidad->text(), QStringLiteral("116"));
+            teclear(e->TxtIVA, QString());
+            QTest::mouseClick(e->BitBtn1, Qt::LeftButton);
+        });
+    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT Cantidad FROM Tbl_App_MovimientosFinanzas")).toDouble(),
+                     -100);
+    EXPECT_DOUBLE_EQ(saldo(1), 684);
+}
+
+TEST_P(VentanasFinanzas, ChequeColoursFollowTheClockAndTheBalance) {
+    const auto cheque = [&](const char* numero, int cuenta, double cantidad, const QDateTime& vence) {
+        prueba::insertar(p->cnn, QStringLiteral("Tbl_App_Cheques"),
+                         {{QStringLiteral("NoCheque"), QString::fromLatin1(numero)},
+                          {QStringLiteral("Cuenta"), cuenta},
+                          {QStringLiteral("Cantidad"), cantidad},
+                          {QStringLiteral("Proveedor"), QStringLiteral("Lácteos")},
+                          {QStringLiteral("FechaEmision"), kAhora.addDays(-10)},
+                          {QStringLiteral("FechaVencimiento"), vence},
+                          {QStringLiteral("Status"), QStringLiteral("Activo")}});
+    };
+    cheque("1", 1, 1000, kAhora.addDays(1));  // balance 800: short
+    cheque("2", 1, 1000, kAhora.addDays(-4)); // still watched
+    cheque("3", 1, 1000, kAhora.addDays(-6)); // left alone
+    cheque("4", 1, 800, kAhora.addDays(1));   // a balance equal to the amount covers it
+    ejecutar("AcChequesPre");
+    ASSERT_TRUE(FrmChequesPre);
+    TFrmChequesPre* v = FrmChequesPre;
+    const auto colores = [&] {
+        QList<QColor> r;
+        for (int f = 0; f < v->DBGrid1->model()->rowCount(); ++f)
+            r << v->DBGrid1->model()->index(f, 2).data(Qt::BackgroundRole).value<QColor>();
+        return r;
+    };
+    const QColor rojo(255, 119, 122), verde(155, 198, 26);
+    EXPECT_EQ(colores(), (QList<QColor>{rojo, rojo, QColor(), verde}));
+    EXPECT_TRUE(p->grab().save(carpetaSalida() + QStringLiteral("/FrmChequesPre.png")));
+    EXPECT_EQ(celda(v->DBGrid1, 0, QStringLiteral("Cuenta")), QStringLiteral("0123 Banorte"));
+    // A day later the cheque due four days ago has left the window.
+    platform::Clock::set(kAhora.addDays(1).addSecs(1));
+    EXPECT_EQ(colores(), (QList<QColor>{rojo, QColor(), QColor(), verde}));
+
+    // A new cheque from the editor appears at once, with its account.
+    enDialogo(
+        FrmMovCheques, [&] { v->AcAgregar->trigger(); },
+        [&] {
+            QTest::mouseClick(FrmMovCheques->BitBtn1, Qt::LeftButton);
+            EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("Faltan datos importantes! Gracias!"));
+            teclear(FrmMovCheques->TxtNoCheque, QStringLiteral("5"));
+            teclear(FrmMovCheques->TxtCantidad, QStringLiteral("50.5"));
+            teclear(FrmMovCheques->TxtProveedor, QStringLiteral("Frutas"));
+            elegir(FrmMovCheques->CmbCategorias, QStringLiteral("5555 Santander"));
+            FrmMovCheques->CmbFecha2->setDateTime(kAhora.addDays(3));
+            QTest::mouseClick(FrmMovCheques->BitBtn1, Qt::LeftButton);
+        });
+    ASSERT_EQ(v->DBGrid1->model()->rowCount(), 5);
+    EXPECT_EQ(celda(v->DBGrid1, 4, QStringLiteral("Cuenta")), QStringLiteral("5555 Santander"));
+    EXPECT_EQ(v->DBGrid1->model()->index(4, 0).data(Qt::BackgroundRole).value<QColor>(), rojo);
+    EXPECT_DOUBLE_EQ(saldo(2), 0);
+}
+
+TEST_P(VentanasFinanzas, AccountsCatalogueTotalsBalancesAndStartsNewOnesAtZero) {
+    ejecutar("AcCuentas");
+    ASSERT_TRUE(FrmCuentasBancos);
+    TFrmCuentasBancos* v = FrmCuentasBancos;
+    EXPECT_EQ(v->LblTotal->text(), QStringLiteral("$800.00"));
+    v->AcAgregar->trigger();
+    const int fila = v->DBGrid1->model()->rowCount() - 1;
+    v->DBGrid1->setFocus();
+    v->DBGrid1->setCurrentIndex(v->DBGrid1->model()->index(fila, 0));
+    QTest::keyClick(v->DBGrid1, Qt::Key_F2);
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* e : v->DBGrid1->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible())
+            editor = e;
+    ASSERT_NE(editor, nullptr);
+    teclas(editor, QStringLiteral("7777"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT Saldo FROM Tbl_App_CuentasBancos WHERE Cuenta = '7777'")).toDouble(), 0);
+    EXPECT_FALSE(
+        isNull(valor(QStringLiteral("SELECT Saldo FROM Tbl_App_CuentasBancos WHERE Cuenta = '7777'"))));
+    // The balance column is shown, never edited.
+    EXPECT_FALSE(v->DBGrid1->model()->flags(v->DBGrid1->model()->index(0, 2)) & Qt::ItemIsEditable);
+    EXPECT_EQ(celda(v->DBGrid1, 0, 2), QStringLiteral("$800.00"));
+}
+
+TEST_P(VentanasFinanzas, LiabilityMovementEditorMovesTheBalance) {
+    ejecutar("AcPasivos");
+    ASSERT_TRUE(FrmFinanzas);
+    TFrmFinanzas* v = FrmFinanzas;
+    prueba::insertar(p->cnn, QStringLiteral("Tbl_App_Pasivos"),
+                     {{QStringLiteral("Id"), 4},
+                      {QStringLiteral("Nombre"), QStringLiteral("Préstamo")},
+                      {QStringLiteral("Cantidad"), 1000},
+                      {QStringLiteral("Saldo"), 1000},
+                      {QStringLiteral("Fecha"), kAhora}});
+    v->PageControl1->setCurrentIndex(1);
+    enDialogo(
+        FrmMovPasivos, [&] { v->AgregarMovimiento(); },
+        [&] {
+            teclear(FrmMovPasivos->txtcantidad, QStringLiteral("300"));
+            QTest::mouseClick(FrmMovPasivos->BitBtn1, Qt::LeftButton);
+            EXPECT_TRUE(FrmMovPasivos->isVisible()) << "without a liability nothing happens";
+            elegir(FrmMovPasivos->CmbPasivos, QStringLiteral("Préstamo"));
+            QTest::mouseClick(FrmMovPasivos->BitBtn1, Qt::LeftButton);
+        });
+    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT Saldo FROM Tbl_App_Pasivos")).toDouble(), 700);
+    ASSERT_EQ(v->DBGrid2->model()->rowCount(), 1);
+    EXPECT_EQ(celda(v->DBGrid2, 0, QStringLiteral("Pasivo")), QStringLiteral("Préstamo"));
+    EXPECT_EQ(celda(v->DBGrid1, 0, QStringLiteral("Saldo")), QStringLiteral("$700.00"));
+}
+
+QUVO_MOTORES(VentanasFinanzas);
+
+} // namespace
