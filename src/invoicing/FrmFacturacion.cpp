@@ -407,16 +407,23 @@ std::optional<QSqlRecord> TFrmFacturacion::cliente(const QString& numero) {
                  {{QStringLiteral("id"), id}});
 }
 
-void TFrmFacturacion::BuscaCliente() {
-    const auto c = cliente(txtnocliente->text());
+bool TFrmFacturacion::cargaCliente(QLineEdit* caja, std::optional<QSqlRecord>& fila, QLabel* nombre,
+                                   QLabel* direccion) {
+    const auto c = cliente(caja->text());
     if (!c) {
         platform::ui::dialogs().message(QStringLiteral("El cliente no fue encontrado, gracias"));
-        return;
+        return false;
     }
-    QClientes = c;
-    lblnombre->setText(text(c->value(QStringLiteral("Nombre"))));
-    lbldireccion->setText(text(c->value(QStringLiteral("Direccion"))));
-    const QString uso = text(c->value(QStringLiteral("UsoCFDi")));
+    fila = c;
+    nombre->setText(text(c->value(QStringLiteral("Nombre"))));
+    direccion->setText(text(c->value(QStringLiteral("Direccion"))));
+    return true;
+}
+
+void TFrmFacturacion::BuscaCliente() {
+    if (!cargaCliente(txtnocliente, QClientes, lblnombre, lbldireccion))
+        return;
+    const QString uso = text(QClientes->value(QStringLiteral("UsoCFDi")));
     if (uso.isEmpty())
         CmbUsoCFDI->setCurrentIndex(2);
     else {
@@ -427,14 +434,7 @@ void TFrmFacturacion::BuscaCliente() {
 }
 
 void TFrmFacturacion::BuscaClientePagos() {
-    const auto c = cliente(TxtNoclientePagos->text());
-    if (!c) {
-        platform::ui::dialogs().message(QStringLiteral("El cliente no fue encontrado, gracias"));
-        return;
-    }
-    QClientesPagos = c;
-    LblNombrePagos->setText(text(c->value(QStringLiteral("Nombre"))));
-    LblDireccionpagos->setText(text(c->value(QStringLiteral("Direccion"))));
+    cargaCliente(TxtNoclientePagos, QClientesPagos, LblNombrePagos, LblDireccionpagos);
 }
 
 void TFrmFacturacion::notas(const QString& sql, const Params& params) {

@@ -103,6 +103,9 @@ private:
     void notas(const QString& sql, const platform::db::Params& params);
     void notasSinFactura(int meses);
     std::optional<QSqlRecord> cliente(const QString& numero);
+    // The customer whose number the box holds into `fila` and its labels; false (and said) when
+    // there is none.
+    bool cargaCliente(QLineEdit* caja, std::optional<QSqlRecord>& fila, QLabel* nombre, QLabel* direccion);
     void mostrarOpciones();
     void imprimir(const TResultadoEmision& r);
 };

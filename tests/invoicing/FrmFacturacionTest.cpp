@@ -289,6 +289,7 @@ TEST_P(FacturacionVentana, VentaDelMostradorSeFacturaSeEnviaYSeImprime) {
     ASSERT_GE(v->LstFacturas->count(), 1);
     EXPECT_TRUE(v->LstFacturas->item(0)->text().startsWith(QStringLiteral("Factura: 41 ")));
     EXPECT_TRUE(v->LstFacturas->item(0)->text().endsWith(QStringLiteral(" que contiene las notas: 9")));
+    EXPECT_TRUE(v->grab().save(carpetaSalida() + QStringLiteral("/facturacion.png")));
 }
 
 TEST_P(FacturacionVentana, FacturaGlobalDeLasNotasDelDiaSinCorreoSinCuenta) {
