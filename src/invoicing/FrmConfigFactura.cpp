@@ -4,9 +4,12 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Contexto.h"
+#include "shell/FrmDisenador.h"
+#include "shell/Impresion.h"
 #include "shell/Sistema.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -165,6 +168,12 @@ TFrmConfigFactura::TFrmConfigFactura(TContexto& principal, QWidget* parent)
     BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
     BtnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
     BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
+    BitBtn6 = new QPushButton(QStringLiteral("Modificar Formato"), this);
+    BitBtn6->setObjectName(QStringLiteral("BitBtn6"));
+    BitBtn1 = new QPushButton(QStringLiteral("Mod. Formato Pagos"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    botones->addWidget(BitBtn6);
+    botones->addWidget(BitBtn1);
     botones->addStretch();
     botones->addWidget(BtnAceptar);
     botones->addWidget(BtnCancelar);
@@ -177,6 +186,8 @@ TFrmConfigFactura::TFrmConfigFactura(TContexto& principal, QWidget* parent)
     connect(BtnCancelar, &QPushButton::clicked, this, [this] { AcCancelarExecute(); });
     connect(BitBtn9, &QPushButton::clicked, this, [this] { BitBtn9Click(); });
     connect(BitBtn10, &QPushButton::clicked, this, [this] { BitBtn10Click(); });
+    connect(BitBtn6, &QPushButton::clicked, this, [this] { BitBtn6Click(); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(ChkTimbradoQUVO, &QCheckBox::toggled, this, [this] { ChkTimbradoQUVOClick(); });
     connect(Chk33, &QCheckBox::toggled, this, [this] { Chk33Click(); });
     connect(ChkTLS, &QCheckBox::toggled, this, [this] { ChkTLSClick(); });
@@ -339,6 +350,27 @@ void TFrmConfigFactura::BitBtn10Click() {
         dialogs().openFile(QStringLiteral("Llave Privada"), {}, QStringLiteral("Llaves Privadas (*.key)"));
     if (!ruta.isEmpty())
         TxtKey->setText(ruta);
+}
+
+void TFrmConfigFactura::BitBtn6Click() {
+    disenar(QStringLiteral("CFDI33"));
+}
+
+void TFrmConfigFactura::BitBtn1Click() {
+    disenar(QStringLiteral("CFDI33Pagos"));
+}
+
+void TFrmConfigFactura::disenar(const QString& plantilla) {
+    const QString ruta = TImpresion(principal_).RutaPlantilla(plantilla);
+    if (!QFile::exists(ruta)) {
+        dialogs().message(QStringLiteral("No se encontró la plantilla %1.").arg(ruta),
+                          platform::ui::Icon::Error);
+        return;
+    }
+    platform::report::ReportData datos;
+    datos.setVariable(QStringLiteral("cancelada"), QString());
+    TFrmDisenador disenador(principal_, ruta, datos, this);
+    disenador.exec();
 }
 
 void TFrmConfigFactura::ChkTimbradoQUVOClick() {

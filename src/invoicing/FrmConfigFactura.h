@@ -31,6 +31,9 @@ public:
     void AcCancelarExecute();
     void BitBtn9Click();
     void BitBtn10Click();
+    // "Modificar Formato" and "Mod. Formato Pagos": the invoice and payment templates in the designer.
+    void BitBtn6Click();
+    void BitBtn1Click();
     void ChkTimbradoQUVOClick();
     void Chk33Click();
     void ChkTLSClick();
@@ -45,6 +48,7 @@ public:
     QLabel *LblUsuarioTim = nullptr, *LblPassTim = nullptr;
     QLineEdit *TxtCer = nullptr, *TxtKey = nullptr, *TxtClaveLlave = nullptr;
     QPushButton *BitBtn9 = nullptr, *BitBtn10 = nullptr;
+    QPushButton *BitBtn6 = nullptr, *BitBtn1 = nullptr;
     QLineEdit *TxtDireccionFEL = nullptr, *TxtDireccionNubeTimbrado = nullptr,
               *TxtDireccionNubeCreditos = nullptr, *TxtDireccionNubeCancelacion = nullptr,
               *TxtTokenNube = nullptr;
@@ -57,6 +61,7 @@ public:
 
 private:
     void cerrarPaneles(int alto);
+    void disenar(const QString& plantilla);
     TConfigFactura leerControles() const;
     TContexto& principal_;
 };

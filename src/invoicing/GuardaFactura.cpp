@@ -42,9 +42,67 @@ void insertarLinea(TContexto& ctx, const Params& p) {
          p);
 }
 
+void insertarCFDI(TContexto& ctx, const TFacturaConstruida& f, const TTimbreFiscal& timbre,
+                  const QString& timbrado) {
+    const TSolicitudFactura& s = f.Solicitud;
+    const TEncabezadoFactura& e = f.Comprobante->Encabezado();
+    const bool global = s.Opciones.Global;
+    const TNotaFactura& primera = f.Notas[static_cast<size_t>(f.Comprobante->Calculo().PrimeraNota)];
+    exec(ctx.cnn,
+         QStringLiteral(
+             "INSERT INTO Tbl_App_CFDIs (Serie, Folio, Fecha, LeyendaImpresa, CFDI, VersionTimbrado, UUID, "
+             "FechaTimbrado, NumeroDeCertificadoSAT, CadenaOriginalTimbre, CertificadoEmisor, "
+             "LugarExpedicion, "
+             "MetodoPago, Cuenta, SelloCFD, Comentario, CondicionesDePago, TipoProceso, TipoComite, "
+             "IdContabilidadNacional, ClaveEntidad, Ambito, IdContabilidadEstatal, UsoCFDI, SelloSAT, "
+             "GlobalPerodicidad, GlobalMeses, GlobalAno, RegimenReceptor) VALUES (:serie, :folio, :fecha, "
+             ":leyenda, "
+             ":cfdi, :version, :uuid, :fechatimbrado, :nosat, :cadena, :noemisor, :lugar, :metodo, :cuenta, "
+             ":sellocfd, :comentario, :condiciones, :proceso, :comite, :nacional, :entidad, :ambito, "
+             ":estatal, "
+             ":uso, :sellosat, :periodicidad, :meses, :ano, :regimen)"),
+         {{QStringLiteral("serie"), e.Serie},
+          {QStringLiteral("folio"), QString::number(e.Folio)},
+          {QStringLiteral("fecha"), timbre.Fecha},
+          {QStringLiteral("leyenda"), e.MetodoPago == QLatin1String("PPD")
+                                          ? QStringLiteral("PPD - Pago en Parcialidades")
+                                          : QString::fromUtf8("PUE - Pago en una sola exhibición")},
+          {QStringLiteral("cfdi"), timbrado},
+          {QStringLiteral("version"), timbre.Version},
+          {QStringLiteral("uuid"), timbre.UUID},
+          {QStringLiteral("fechatimbrado"), timbre.FechaTimbrado},
+          {QStringLiteral("nosat"), timbre.NoCertificadoSAT},
+          {QStringLiteral("cadena"), timbre.CadenaOriginal()},
+          {QStringLiteral("noemisor"), timbre.NoCertificado},
+          {QStringLiteral("lugar"), f.CodigoPostalEmpresa},
+          {QStringLiteral("metodo"),
+           f.MetodoPagoNota.isEmpty() ? QStringLiteral("99 - Por Definir") : f.MetodoPagoNota},
+          {QStringLiteral("cuenta"), primera.Cuenta},
+          {QStringLiteral("sellocfd"), timbre.SelloCFD},
+          {QStringLiteral("comentario"), s.Comentarios},
+          {QStringLiteral("condiciones"), s.Credito ? QStringLiteral("CREDITO") : QStringLiteral("CONTADO")},
+          {QStringLiteral("proceso"), s.INE.TipoProceso},
+          {QStringLiteral("comite"), s.INE.TipoComite},
+          {QStringLiteral("nacional"), s.INE.IdContabilidadNacional.trimmed()},
+          {QStringLiteral("entidad"), s.INE.ClaveEntidad},
+          {QStringLiteral("ambito"), s.INE.Ambito},
+          {QStringLiteral("estatal"), s.INE.IdContabilidadEstatal.trimmed()},
+          {QStringLiteral("uso"), global ? QStringLiteral("S01 -\tSin efectos fiscales") : s.UsoCFDI},
+          {QStringLiteral("sellosat"), timbre.SelloSAT},
+          {QStringLiteral("periodicidad"), global ? s.Periodicidad : QString()},
+          {QStringLiteral("meses"), global ? s.Meses : QString()},
+          {QStringLiteral("ano"), global ? s.Ano : QString()},
+          {QStringLiteral("regimen"), f.ClienteRegimenFiscal}});
+}
+
 } // namespace
 
-void GuardaFactura(TContexto& ctx, const TFacturaConstruida& f, const QString& timbrado) {
+void GuardaRegistroCFDI(TContexto& ctx, const TFacturaConstruida& f, const QString& timbrado) {
+    insertarCFDI(ctx, f, LeeTimbreFiscal(timbrado), timbrado);
+}
+
+void GuardaFactura(TContexto& ctx, const TFacturaConstruida& f, const QString& timbrado,
+                   bool conRegistroCFDI) {
     const TTimbreFiscal timbre = LeeTimbreFiscal(timbrado);
     const TSolicitudFactura& s = f.Solicitud;
     const TEncabezadoFactura& e = f.Comprobante->Encabezado();
@@ -184,51 +242,7 @@ void GuardaFactura(TContexto& ctx, const TFacturaConstruida& f, const QString& t
                  {{QStringLiteral("total"), total}, {QStringLiteral("nota"), f.Notas.front().Id}});
     }
 
-    const TNotaFactura& primera = f.Notas[static_cast<size_t>(f.Comprobante->Calculo().PrimeraNota)];
-    exec(ctx.cnn,
-         QStringLiteral(
-             "INSERT INTO Tbl_App_CFDIs (Serie, Folio, Fecha, LeyendaImpresa, CFDI, VersionTimbrado, UUID, "
-             "FechaTimbrado, NumeroDeCertificadoSAT, CadenaOriginalTimbre, CertificadoEmisor, "
-             "LugarExpedicion, "
-             "MetodoPago, Cuenta, SelloCFD, Comentario, CondicionesDePago, TipoProceso, TipoComite, "
-             "IdContabilidadNacional, ClaveEntidad, Ambito, IdContabilidadEstatal, UsoCFDI, SelloSAT, "
-             "GlobalPerodicidad, GlobalMeses, GlobalAno, RegimenReceptor) VALUES (:serie, :folio, :fecha, "
-             ":leyenda, "
-             ":cfdi, :version, :uuid, :fechatimbrado, :nosat, :cadena, :noemisor, :lugar, :metodo, :cuenta, "
-             ":sellocfd, :comentario, :condiciones, :proceso, :comite, :nacional, :entidad, :ambito, "
-             ":estatal, "
-             ":uso, :sellosat, :periodicidad, :meses, :ano, :regimen)"),
-         {{QStringLiteral("serie"), e.Serie},
-          {QStringLiteral("folio"), QString::number(e.Folio)},
-          {QStringLiteral("fecha"), timbre.Fecha},
-          {QStringLiteral("leyenda"), e.MetodoPago == QLatin1String("PPD")
-                                          ? QStringLiteral("PPD - Pago en Parcialidades")
-                                          : QString::fromUtf8("PUE - Pago en una sola exhibición")},
-          {QStringLiteral("cfdi"), timbrado},
-          {QStringLiteral("version"), timbre.Version},
-          {QStringLiteral("uuid"), timbre.UUID},
-          {QStringLiteral("fechatimbrado"), timbre.FechaTimbrado},
-          {QStringLiteral("nosat"), timbre.NoCertificadoSAT},
-          {QStringLiteral("cadena"), timbre.CadenaOriginal()},
-          {QStringLiteral("noemisor"), timbre.NoCertificado},
-          {QStringLiteral("lugar"), f.CodigoPostalEmpresa},
-          {QStringLiteral("metodo"),
-           f.MetodoPagoNota.isEmpty() ? QStringLiteral("99 - Por Definir") : f.MetodoPagoNota},
-          {QStringLiteral("cuenta"), primera.Cuenta},
-          {QStringLiteral("sellocfd"), timbre.SelloCFD},
-          {QStringLiteral("comentario"), s.Comentarios},
-          {QStringLiteral("condiciones"), s.Credito ? QStringLiteral("CREDITO") : QStringLiteral("CONTADO")},
-          {QStringLiteral("proceso"), s.INE.TipoProceso},
-          {QStringLiteral("comite"), s.INE.TipoComite},
-          {QStringLiteral("nacional"), s.INE.IdContabilidadNacional.trimmed()},
-          {QStringLiteral("entidad"), s.INE.ClaveEntidad},
-          {QStringLiteral("ambito"), s.INE.Ambito},
-          {QStringLiteral("estatal"), s.INE.IdContabilidadEstatal.trimmed()},
-          {QStringLiteral("uso"), global ? QStringLiteral("S01 -\tSin efectos fiscales") : s.UsoCFDI},
-          {QStringLiteral("sellosat"), timbre.SelloSAT},
-          {QStringLiteral("periodicidad"), global ? s.Periodicidad : QString()},
-          {QStringLiteral("meses"), global ? s.Meses : QString()},
-          {QStringLiteral("ano"), global ? s.Ano : QString()},
-          {QStringLiteral("regimen"), f.ClienteRegimenFiscal}});
+    if (conRegistroCFDI)
+        insertarCFDI(ctx, f, timbre, timbrado);
     tx.commit();
 }

@@ -1181,6 +1181,13 @@ bool TFrmVentas::GuardaVenta(const QString& Tipo) {
         op.MensajeRPM = g.TextoRecarga;
         TImpresionNota(principal).ImprimeNota(g.Nota, op);
     };
+    // With the invoicing window wired, an invoice-marked sale goes there instead of its ticket.
+    if (QAction* facturar = AccionPrincipal ? AccionPrincipal(QStringLiteral("AcFacturacion")) : nullptr;
+        facturar && facturar->isEnabled())
+        a.AbrirFacturacion = [this, facturar](const TVentaGuardada&) {
+            principal.DesdeVentas = 1;
+            facturar->trigger();
+        };
     a.ReiniciarVentas = [this] {
         ReiniciarVentas();
         TxtCodigo->setFocus();

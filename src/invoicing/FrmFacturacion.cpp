@@ -1,0 +1,938 @@
+#include "invoicing/FrmFacturacion.h"
+
+#include "invoicing/ConfigFactura.h"
+#include "invoicing/FrmComplementoINE.h"
+#include "invoicing/FrmTimbrado.h"
+#include "invoicing/TextosCfdi.h"
+#include "invoicing/TimbradoPagos.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
+#include "platform/net/SmtpClient.h"
+#include "platform/report/Report.h"
+#include "platform/ui/Dialogs.h"
+#include "sales/Clientes.h"
+#include "shell/FrmEnviarCorreo.h"
+#include "shell/Impresion.h"
+#include "shell/Redondeo.h"
+#include "shell/Sistema.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+QPointer<TFrmFacturacion> FrmFacturacion;
+
+using platform::db::exec;
+using platform::db::first;
+using platform::db::Params;
+using platform::db::text;
+
+namespace {
+
+const QStringList kPeriodos{
+    QStringLiteral("Último Día"),      QStringLiteral("Último Mes"),      QStringLiteral("Últimos 2 Meses"),
+    QStringLiteral("Últimos 4 Meses"), QStringLiteral("Últimos 6 Meses"), QStringLiteral("Últimos 12 Meses"),
+    QStringLiteral("Últimos 2 años"),  QStringLiteral("Últimos 4 Años"),  QStringLiteral("Todo")};
+const int kDias[] = {1, 31, 62, 124, 186, 365, 730, 1460};
+
+// Days of a period combo's entry; 0 for "Todo".
+int diasDe(const QComboBox* c) {
+    const int i = c->currentIndex();
+    return i >= 0 && i < 8 ? kDias[i] : 0;
+}
+
+QString fechaCorta(const QVariant& v) {
+    return QLocale(QLocale::Spanish, QLocale::Mexico)
+        .toString(v.toDateTime(), QStringLiteral("dd-MMM-yy HH:mm"));
+}
+
+bool cancelada(const QVariant& v) {
+    const QString t = text(v).trimmed();
+    return !t.isEmpty() && t != QLatin1String("01/01/1900") && !t.startsWith(QLatin1String("1900-01-01"));
+}
+
+template <class T> T* nombrado(T* w, const char* nombre) {
+    w->setObjectName(QString::fromLatin1(nombre));
+    return w;
+}
+
+} // namespace
+
+TFrmFacturacion::TFrmFacturacion(TContexto& p) : TFrmModulo(p) {
+    setWindowTitle(QStringLiteral("Facturación"));
+    auto* raiz = new QVBoxLayout(this);
+    PageControl1 = nombrado(new QTabWidget(this), "PageControl1");
+    PageControl1->setTabPosition(QTabWidget::West);
+    raiz->addWidget(PageControl1);
+    auto* notas = new QWidget;
+    auto* pagos = new QWidget;
+    PageControl1->addTab(notas, QStringLiteral("      Notas      "));
+    PageControl1->addTab(pagos, QStringLiteral("      Pagos      "));
+    PageControl1->addTab(new QWidget, QStringLiteral("      Egreso      "));
+    crearNotas(notas);
+    crearPagos(pagos);
+
+    const QDate hoy = platform::Clock::today();
+    Sano->setValue(hoy.year());
+    CmbMeses->setCurrentIndex(hoy.month() - 1);
+    for (QDateEdit* d : {FechaNotasDe, FechaNotasA, FechaFac, FechaFacturasDe, FechaFacturasA})
+        d->setDate(hoy);
+    CmbUsuarios->addItem(QStringLiteral("Todos"));
+    IndiceUsuarios = {0};
+    QSqlQuery u =
+        exec(principal.cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Usuarios ORDER BY Nombre"));
+    while (u.next()) {
+        CmbUsuarios->addItem(text(u.value(1)));
+        IndiceUsuarios.push_back(u.value(0).toInt());
+    }
+    CmbUsuarios->setCurrentIndex(0);
+    TxtRetencionIVA->setText(LeeConfiguracionId(principal, 211));
+    TxtRetencionISR->setText(LeeConfiguracionId(principal, 212));
+    mostrarOpciones();
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { FormActivate(); });
+}
+
+TFrmFacturacion::~TFrmFacturacion() = default;
+
+void TFrmFacturacion::crearNotas(QWidget* pagina) {
+    auto* fila = new QHBoxLayout(pagina);
+    auto* izq = new QVBoxLayout;
+    auto* der = new QVBoxLayout;
+    fila->addLayout(izq, 1);
+    fila->addLayout(der, 2);
+
+    auto* filtros = new QFormLayout;
+    TxtNota = nombrado(new QLineEdit, "TxtNota");
+    TxtCliente = nombrado(new QLineEdit, "TxtCliente");
+    FechaNotasDe = nombrado(new QDateEdit, "FechaNotasDe");
+    FechaNotasA = nombrado(new QDateEdit, "FechaNotasA");
+    CmbUsuarios = nombrado(new QComboBox, "CmbUsuarios");
+    CmbMetodosPAgo = nombrado(new QComboBox, "CmbMetodosPAgo");
+    CmbMetodosPAgo->addItems({QStringLiteral("Todos"), QStringLiteral("01-Efectivo"),
+                              QStringLiteral("28-Tarjeta de Débito"), QStringLiteral("04-Tarjeta de Crédito"),
+                              QStringLiteral("02-Cheque Nominativo"),
+                              QStringLiteral("03-Transferencia electrónica de fondos"),
+                              QStringLiteral("99-Por Definir"), QStringLiteral("NA")});
+    chkcontado = nombrado(new QCheckBox(QStringLiteral("Contado")), "chkcontado");
+    chkcredito = nombrado(new QCheckBox(QStringLiteral("Crédito")), "chkcredito");
+    chkcontado->setChecked(true);
+    chkcredito->setChecked(true);
+    filtros->addRow(QStringLiteral("Nota: "), TxtNota);
+    filtros->addRow(QStringLiteral("Cliente:"), TxtCliente);
+    filtros->addRow(QStringLiteral("De: "), FechaNotasDe);
+    filtros->addRow(QStringLiteral("A:"), FechaNotasA);
+    filtros->addRow(QStringLiteral("Usuario:"), CmbUsuarios);
+    filtros->addRow(QStringLiteral("Método de pago:"), CmbMetodosPAgo);
+    auto* tipos = new QHBoxLayout;
+    tipos->addWidget(chkcontado);
+    tipos->addWidget(chkcredito);
+    filtros->addRow(tipos);
+    izq->addLayout(filtros);
+    auto* botones = new QHBoxLayout;
+    const auto boton = [&](const char* nombre, const QString& texto, auto handler) {
+        auto* b = nombrado(new QPushButton(texto), nombre);
+        connect(b, &QPushButton::clicked, this, handler);
+        return b;
+    };
+    botones->addWidget(
+        boton("BtnBuscarNotas", QStringLiteral("Buscar Cliente"), [this] { AcBuscarClienteExecute(); }));
+    botones->addWidget(
+        boton("BtnAgregarNota", QStringLiteral("Agregar Nota"), [this] { AcAgregarNotaExecute(); }));
+    botones->addWidget(
+        boton("BtnFiltrarNotas", QStringLiteral("Filtrar"), [this] { AcFiltrarNotasExecute(); }));
+    botones->addWidget(
+        boton("BtnReiniciarNotas", QStringLiteral("Reiniciar"), [this] { AcReiniciarNotasExecute(); }));
+    izq->addLayout(botones);
+    ChkTodo = nombrado(new QCheckBox(QStringLiteral("Seleccionar Todas")), "ChkTodo");
+    izq->addWidget(new QLabel(QStringLiteral("Notas sin Factura")));
+    izq->addWidget(ChkTodo);
+    ChkNotas = nombrado(new QListWidget, "ChkNotas");
+    izq->addWidget(ChkNotas, 1);
+    pbf2 = nombrado(new QProgressBar, "pbf2");
+    pbf2->hide();
+    izq->addWidget(pbf2);
+    BtnAgregarNotas =
+        boton("BtnAgregarNotas", QStringLiteral("Agregar a notas a facturar"), [this] { AgregarANotas(); });
+    izq->addWidget(BtnAgregarNotas);
+    izq->addWidget(new QLabel(QStringLiteral("Notas a Facturar")));
+    LstNotas = nombrado(new QListWidget, "LstNotas");
+    izq->addWidget(LstNotas, 1);
+    BtnLimpiar = boton("BtnLimpiar", QStringLiteral("Limpiar"), [this] {
+        LstNotas->clear();
+        IndiceNotas2.clear();
+    });
+    izq->addWidget(BtnLimpiar);
+
+    auto* cliente = new QFormLayout;
+    txtnocliente = nombrado(new QLineEdit, "txtnocliente");
+    lblnombre = nombrado(new QLabel, "lblnombre");
+    lbldireccion = nombrado(new QLabel, "lbldireccion");
+    FechaFac = nombrado(new QDateEdit, "FechaFac");
+    TxtComentarios = nombrado(new QLineEdit, "TxtComentarios");
+    CmbCondiciones = nombrado(new QComboBox, "CmbCondiciones");
+    CmbCondiciones->addItems({QStringLiteral("Contado"), QStringLiteral("Crédito")});
+    ChkParcialidades = nombrado(new QCheckBox(QStringLiteral("Pago en parcialidades")), "ChkParcialidades");
+    ChkRetencion = nombrado(new QCheckBox(QStringLiteral("Retención de IVA:")), "ChkRetencion");
+    TxtRetencionIVA = nombrado(new QLineEdit, "TxtRetencionIVA");
+    ChkRetencionISR = nombrado(new QCheckBox(QStringLiteral("Retención de ISR:")), "ChkRetencionISR");
+    TxtRetencionISR = nombrado(new QLineEdit, "TxtRetencionISR");
+    ChkNoDesglosar = nombrado(new QCheckBox(QStringLiteral("No Desglosar IVA")), "ChkNoDesglosar");
+    ChkNoIEPS = nombrado(new QCheckBox(QStringLiteral("No Desglosar IEPS")), "ChkNoIEPS");
+    ChkGlobal = nombrado(new QCheckBox(QStringLiteral("Factura Global")), "ChkGlobal");
+    CmbPeriodicidad = nombrado(new QComboBox, "CmbPeriodicidad");
+    CmbPeriodicidad->addItems({QStringLiteral("01 Diario"), QStringLiteral("02 Semanal"),
+                               QStringLiteral("03 Quincenal"), QStringLiteral("04 Mensual"),
+                               QStringLiteral("05 Bimestral")});
+    CmbPeriodicidad->setCurrentIndex(3);
+    CmbMeses = nombrado(new QComboBox, "CmbMeses");
+    CmbMeses->addItems({QStringLiteral("01 Enero"), QStringLiteral("02 Febrero"), QStringLiteral("03 Marzo"),
+                        QStringLiteral("04 Abril"), QStringLiteral("05 Mayo"), QStringLiteral("06 Junio"),
+                        QStringLiteral("07 Julio"), QStringLiteral("08 Agosto"),
+                        QStringLiteral("09 Septiembre"), QStringLiteral("10 Octubre"),
+                        QStringLiteral("11 Noviembre"), QStringLiteral("12 Diciembre"),
+                        QStringLiteral("13 Enero-Febrero"), QStringLiteral("14 Marzo-Abril"),
+                        QStringLiteral("15 Mayo-Junio"), QStringLiteral("16 Julio-Agosto"),
+                        QStringLiteral("17 Septiembre-Octubre"), QStringLiteral("18 Noviembre-Diciembre")});
+    Sano = nombrado(new QSpinBox, "Sano");
+    Sano->setRange(2000, 2999);
+    ChkDesglosar = nombrado(new QCheckBox(QStringLiteral("Desglosar Productos")), "ChkDesglosar");
+    CmbUsoCFDI = nombrado(new QComboBox, "CmbUsoCFDI");
+    QStringList usos = ListaUsoCFDI();
+    usos.last() += QStringLiteral("  ");
+    usos << QStringLiteral("CP01 Pagos") << QStringLiteral("CN01 Nómina");
+    CmbUsoCFDI->addItems(usos);
+    CmbUsoCFDI->setCurrentIndex(-1);
+    BtnIne = boton("BtnIne", QStringLiteral("INE"), [this] {
+        if (FrmComplementoINE)
+            FrmComplementoINE->exec();
+    });
+    cliente->addRow(QStringLiteral("No. de Cliente"), txtnocliente);
+    cliente->addRow(lblnombre);
+    cliente->addRow(lbldireccion);
+    cliente->addRow(QStringLiteral("Fecha de Factura:"), FechaFac);
+    cliente->addRow(QStringLiteral("Comentarios:"), TxtComentarios);
+    cliente->addRow(QStringLiteral("Condiciones:"), CmbCondiciones);
+    cliente->addRow(ChkParcialidades);
+    cliente->addRow(ChkRetencion, TxtRetencionIVA);
+    cliente->addRow(ChkRetencionISR, TxtRetencionISR);
+    cliente->addRow(ChkNoDesglosar, ChkNoIEPS);
+    cliente->addRow(ChkGlobal, ChkDesglosar);
+    cliente->addRow(QStringLiteral("Periodicidad:"), CmbPeriodicidad);
+    cliente->addRow(QStringLiteral("Meses:"), CmbMeses);
+    cliente->addRow(QStringLiteral("Año:"), Sano);
+    cliente->addRow(QStringLiteral("Uso del CFDi:"), CmbUsoCFDI);
+    cliente->addRow(BtnIne);
+    der->addLayout(cliente);
+    Button1 = boton("Button1", QStringLiteral("Generar Factura"), [this] { AcGenerarFacturaExecute(); });
+    der->addWidget(Button1);
+
+    auto* facturas = new QFormLayout;
+    CmbDias = nombrado(new QComboBox, "CmbDias");
+    CmbDias->addItems(kPeriodos);
+    FechaFacturasDe = nombrado(new QDateEdit, "FechaFacturasDe");
+    FechaFacturasA = nombrado(new QDateEdit, "FechaFacturasA");
+    Edit1 = nombrado(new QLineEdit, "Edit1");
+    facturas->addRow(QStringLiteral("Mostrar:"), CmbDias);
+    facturas->addRow(QStringLiteral("De: "), FechaFacturasDe);
+    facturas->addRow(QStringLiteral("A:"), FechaFacturasA);
+    facturas->addRow(QStringLiteral("Factura: "), Edit1);
+    der->addLayout(facturas);
+    auto* bf = new QHBoxLayout;
+    bf->addWidget(
+        boton("BtnFiltrarFacturas", QStringLiteral("Filtrar"), [this] { AcFiltrarFacturasExecute(); }));
+    bf->addWidget(boton("BtnReiniciarFacturas", QStringLiteral("Reiniciar"), [this] {
+        CmbDias->setCurrentIndex(0);
+        ListaFacturas(1);
+    }));
+    der->addLayout(bf);
+    LstFacturas = nombrado(new QListWidget, "LstFacturas");
+    der->addWidget(LstFacturas, 1);
+    PBf = nombrado(new QProgressBar, "PBf");
+    PBf->hide();
+    der->addWidget(PBf);
+
+    connect(TxtNota, &QLineEdit::returnPressed, this, [this] { AcAgregarNotaExecute(); });
+    connect(TxtCliente, &QLineEdit::returnPressed, this, [this] { AcBuscarClienteExecute(); });
+    connect(TxtCliente, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (t.trimmed().isEmpty())
+            notasSinFactura(3);
+    });
+    connect(txtnocliente, &QLineEdit::returnPressed, this, [this] { BuscaCliente(); });
+    connect(ChkTodo, &QCheckBox::toggled, this, [this](bool si) {
+        for (int i = 0; i < ChkNotas->count(); ++i)
+            ChkNotas->item(i)->setCheckState(si ? Qt::Checked : Qt::Unchecked);
+    });
+    connect(ChkGlobal, &QCheckBox::toggled, this, [this](bool global) {
+        for (QCheckBox* c : {ChkRetencion, ChkRetencionISR}) {
+            if (global)
+                c->setChecked(false);
+            c->setEnabled(!global);
+        }
+        for (QWidget* w : std::initializer_list<QWidget*>{CmbPeriodicidad, CmbMeses, Sano})
+            w->setEnabled(global);
+    });
+    for (QWidget* w : std::initializer_list<QWidget*>{CmbPeriodicidad, CmbMeses, Sano})
+        w->setEnabled(false);
+    // The rates are stored as typed, bound, as soon as the box is left.
+    for (auto [caja, id] : {std::pair{TxtRetencionIVA, 211}, std::pair{TxtRetencionISR, 212}})
+        connect(caja, &QLineEdit::editingFinished, this, [this, caja, id] {
+            if (LeeConfiguracionId(principal, id) != caja->text())
+                GuardaConfiguracionId(principal, id, caja->text());
+        });
+    connect(CmbDias, &QComboBox::activated, this, [this] { ListaFacturas(diasDe(CmbDias)); });
+    connect(Edit1, &QLineEdit::returnPressed, this, [this] { ListaFacturas(-1); });
+}
+
+void TFrmFacturacion::crearPagos(QWidget* pagina) {
+    auto* fila = new QHBoxLayout(pagina);
+    auto* izq = new QVBoxLayout;
+    auto* der = new QVBoxLayout;
+    fila->addLayout(izq, 1);
+    fila->addLayout(der, 1);
+    CmbMostarPAgos = nombrado(new QComboBox, "CmbMostarPAgos");
+    CmbMostarPAgos->addItems(kPeriodos);
+    LstPagos = nombrado(new QTreeWidget, "LstPagos");
+    LstPagos->setHeaderLabels({QStringLiteral("Id"), QStringLiteral("Cliente"), QStringLiteral("Cantidad"),
+                               QStringLiteral("Fecha y Hora"), QStringLiteral("Información Extra")});
+    LstPagos->setRootIsDecorated(false);
+    izq->addWidget(CmbMostarPAgos);
+    izq->addWidget(LstPagos, 1);
+    TxtNoclientePagos = nombrado(new QLineEdit, "TxtNoclientePagos");
+    LblNombrePagos = nombrado(new QLabel, "LblNombrePagos");
+    LblDireccionpagos = nombrado(new QLabel, "LblDireccionpagos");
+    BtnGenerarPagos = nombrado(new QPushButton(QStringLiteral("Generar Factura")), "BtnGenerarPagos");
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("No. de Cliente"), TxtNoclientePagos);
+    form->addRow(LblNombrePagos);
+    form->addRow(LblDireccionpagos);
+    der->addLayout(form);
+    der->addWidget(BtnGenerarPagos);
+    CmbMostrarPagosConFactura = nombrado(new QComboBox, "CmbMostrarPagosConFactura");
+    CmbMostrarPagosConFactura->addItems(kPeriodos);
+    LstFacturasPagos = nombrado(new QTreeWidget, "LstFacturasPagos");
+    LstFacturasPagos->setHeaderLabels({QStringLiteral("Factura"), QStringLiteral("Cliente"),
+                                       QStringLiteral("Fecha y Hora"), QStringLiteral("Fecha Cancelación"),
+                                       QStringLiteral("Usuario Cancelación")});
+    LstFacturasPagos->setRootIsDecorated(false);
+    der->addWidget(CmbMostrarPagosConFactura);
+    der->addWidget(LstFacturasPagos, 1);
+    connect(CmbMostarPAgos, &QComboBox::activated, this, [this] { LlenaPagos(); });
+    connect(CmbMostrarPagosConFactura, &QComboBox::activated, this, [this] { LlenaPagosConFactura(); });
+    connect(LstPagos, &QTreeWidget::itemClicked, this, [this] { LstPagosClick(); });
+    connect(TxtNoclientePagos, &QLineEdit::returnPressed, this, [this] { BuscaClientePagos(); });
+    connect(BtnGenerarPagos, &QPushButton::clicked, this, [this] { AcGenerarFacturaPagosExecute(); });
+}
+
+void TFrmFacturacion::mostrarOpciones() {
+    const bool cfdi40 =
+        principal.Configuracion && principal.Configuracion->ConfFacturacion33.Dat(1) == QLatin1String("1");
+    const bool fel = cfdi40 || principal.ConfTipoFactura == 5;
+    const bool remota = !cfdi40 && principal.ConfTipoFactura == 3;
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ChkParcialidades, ChkRetencion, TxtRetencionIVA, ChkRetencionISR,
+                                         TxtRetencionISR, ChkNoDesglosar, ChkGlobal})
+        w->setVisible(fel || remota);
+    BtnIne->setVisible(fel);
+    CmbUsoCFDI->setVisible(cfdi40);
+    FechaFac->setVisible(!cfdi40);
+}
+
+void TFrmFacturacion::closeEvent(QCloseEvent* ev) {
+    if (Cargando) {
+        ev->ignore();
+        return;
+    }
+    TFrmModulo::closeEvent(ev);
+}
+
+void TFrmFacturacion::FormActivate() {
+    if (Facturando)
+        return;
+    // Without an account of the shop's own there is no mail: no account is built in.
+    ConfCuenta = principal.ConfCuenta;
+    ConfCuentacopia = principal.ConfCuentacopia;
+    ConfSMTPServer = principal.ConfSMTPServer;
+    ConfSMPTUser = principal.ConfSMPTUser;
+    ConfSMTPPass = principal.ConfSMTPPass;
+    ConfSMTPPuerto = principal.ConfSMTPPuerto;
+    Cargando = true;
+    try {
+        switch (PageControl1->currentIndex()) {
+        case 0:
+            notasSinFactura(1);
+            CmbDias->setCurrentIndex(0);
+            ListaFacturas(1);
+            break;
+        case 1:
+            LlenaPagos();
+            LlenaPagosConFactura();
+            break;
+        default:
+            break;
+        }
+        Button1->setEnabled(principal.Activado(12));
+        if (principal.DesdeVentas == 1) {
+            principal.DesdeVentas = 0;
+            if (ChkNotas->count() > 0) {
+                for (int i = 0; i < ChkNotas->count(); ++i)
+                    ChkNotas->item(i)->setCheckState(i == 0 ? Qt::Checked : Qt::Unchecked);
+                AgregarANotas();
+            }
+            activateWindow();
+        }
+    } catch (const std::exception& e) {
+        platform::ui::dialogs().message(QString::fromUtf8(e.what()), platform::ui::Icon::Error);
+    }
+    Cargando = false;
+}
+
+std::optional<QSqlRecord> TFrmFacturacion::cliente(const QString& numero) {
+    bool ok = false;
+    const qint64 id = numero.trimmed().toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return first(principal.cnn, QStringLiteral("SELECT * FROM Tbl_App_Clientes WHERE Id = :id"),
+                 {{QStringLiteral("id"), id}});
+}
+
+bool TFrmFacturacion::cargaCliente(QLineEdit* caja, std::optional<QSqlRecord>& fila, QLabel* nombre,
+                                   QLabel* direccion) {
+    const auto c = cliente(caja->text());
+    if (!c) {
+        platform::ui::dialogs().message(QStringLiteral("El cliente no fue encontrado, gracias"));
+        return false;
+    }
+    fila = c;
+    nombre->setText(text(c->value(QStringLiteral("Nombre"))));
+    direccion->setText(text(c->value(QStringLiteral("Direccion"))));
+    return true;
+}
+
+void TFrmFacturacion::BuscaCliente() {
+    if (!cargaCliente(txtnocliente, QClientes, lblnombre, lbldireccion))
+        return;
+    const QString uso = text(QClientes->value(QStringLiteral("UsoCFDi")));
+    if (uso.isEmpty())
+        CmbUsoCFDI->setCurrentIndex(2);
+    else {
+        const int i = CmbUsoCFDI->findText(uso, Qt::MatchExactly);
+        if (i >= 0)
+            CmbUsoCFDI->setCurrentIndex(i);
+    }
+}
+
+void TFrmFacturacion::BuscaClientePagos() {
+    cargaCliente(TxtNoclientePagos, QClientesPagos, LblNombrePagos, LblDireccionpagos);
+}
+
+void TFrmFacturacion::notas(const QString& sql, const Params& params) {
+    QSqlQuery q = exec(principal.cnn, sql, params);
+    ChkNotas->clear();
+    IndiceNotas.clear();
+    pbf2->show();
+    while (q.next()) {
+        const int cliente = q.value(QStringLiteral("Cliente")).toInt();
+        const QString texto = QStringLiteral("Nota: ") +
+                              QString::number(q.value(QStringLiteral("Id")).toInt()) + QStringLiteral(" - ") +
+                              (q.value(QStringLiteral("Credito")).toBool() ? QStringLiteral("Credito")
+                                                                           : QStringLiteral("Contado")) +
+                              (cliente != 0 ? QStringLiteral(" Cliente No. ") + QString::number(cliente)
+                                            : QStringLiteral(" Público en General")) +
+                              QStringLiteral(" Importe: ") +
+                              FormatoMoneda(q.value(QStringLiteral("Total")).toDouble());
+        auto* item = new QListWidgetItem(texto, ChkNotas);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+        IndiceNotas.push_back(q.value(QStringLiteral("Id")).toInt());
+    }
+    pbf2->hide();
+}
+
+void TFrmFacturacion::LLenaNotas() {
+    notasSinFactura(3);
+}
+
+void TFrmFacturacion::notasSinFactura(int meses) {
+    notas(QStringLiteral(
+              "SELECT * FROM Tbl_App_Saldos WHERE Factura = '0' AND Fecha >= :desde ORDER BY Id DESC"),
+          {{QStringLiteral("desde"), platform::Clock::now().addMonths(-meses)}});
+}
+
+void TFrmFacturacion::AcBuscarClienteExecute() {
+    bool ok = false;
+    if (!TxtNota->text().trimmed().isEmpty()) {
+        const int nota = TxtNota->text().trimmed().toInt(&ok);
+        if (!ok) {
+            platform::ui::dialogs().message(
+                QStringLiteral("'%1' no es un valor entero válido").arg(TxtNota->text()),
+                platform::ui::Icon::Error);
+            return;
+        }
+        notas(QStringLiteral(
+                  "SELECT * FROM Tbl_App_Saldos WHERE Id = :nota AND Factura = '0' ORDER BY Id DESC"),
+              {{QStringLiteral("nota"), nota}});
+        if (ChkNotas->count() == 0)
+            platform::ui::dialogs().message(
+                QStringLiteral("La nota no existe o ya se encuentra facturada, por lo tanto no se puede "
+                               "facturar. Gracias!"));
+    } else if (!TxtCliente->text().trimmed().isEmpty()) {
+        const qint64 cliente = TxtCliente->text().trimmed().toLongLong(&ok);
+        if (!ok) {
+            platform::ui::dialogs().message(
+                QStringLiteral("'%1' no es un valor entero válido").arg(TxtCliente->text()),
+                platform::ui::Icon::Error);
+            return;
+        }
+        notas(
+            QStringLiteral("SELECT * FROM Tbl_App_Saldos WHERE Cliente = :cliente AND Factura = '0' ORDER BY "
+                           "Id DESC"),
+            {{QStringLiteral("cliente"), cliente}});
+    } else {
+        notasSinFactura(3);
+    }
+}
+
+void TFrmFacturacion::AcReiniciarNotasExecute() {
+    notasSinFactura(3);
+}
+
+void TFrmFacturacion::AcFiltrarNotasExecute() {
+    QString sql =
+        QStringLiteral("SELECT * FROM Tbl_App_Saldos WHERE Factura = '0' AND Fecha BETWEEN :fecha1 AND "
+                       ":fecha2");
+    Params p{{QStringLiteral("fecha1"), QDateTime(FechaNotasDe->date(), QTime(0, 0, 0))},
+             {QStringLiteral("fecha2"), QDateTime(FechaNotasA->date(), QTime(23, 59, 59))}};
+    const int u = CmbUsuarios->currentIndex();
+    if (u > 0 && u < static_cast<int>(IndiceUsuarios.size())) {
+        sql += QStringLiteral(" AND Usuario = :usuario");
+        p.insert(QStringLiteral("usuario"), IndiceUsuarios[static_cast<size_t>(u)]);
+    }
+    if (chkcontado->isChecked() != chkcredito->isChecked()) {
+        sql += QStringLiteral(" AND Credito = :credito");
+        p.insert(QStringLiteral("credito"), chkcredito->isChecked());
+    }
+    if (CmbMetodosPAgo->currentIndex() > 0) {
+        sql += QStringLiteral(" AND MetodoPago = :metodo");
+        p.insert(QStringLiteral("metodo"), CmbMetodosPAgo->currentText());
+    }
+    notas(sql + QStringLiteral(" ORDER BY Id DESC"), p);
+}
+
+void TFrmFacturacion::AcAgregarNotaExecute() {
+    if (TxtNota->text().trimmed().isEmpty()) {
+        platform::ui::dialogs().message(
+            QStringLiteral("Por favor teclea la nota que deseas agregar, gracias!"));
+        return;
+    }
+    bool ok = false;
+    const int nota = TxtNota->text().trimmed().toInt(&ok);
+    if (ok)
+        TxtNota->setText(QString::number(nota));
+    AcBuscarClienteExecute();
+    if (ok && ChkNotas->count() > 0) {
+        ChkNotas->item(0)->setCheckState(Qt::Checked);
+        AgregarANotas();
+    }
+}
+
+void TFrmFacturacion::AgregarANotas() {
+    const bool bloquear =
+        principal.Configuracion && principal.Configuracion->ConfFacturacion33.Dat(2) == QLatin1String("1");
+    for (int i = 0; i < ChkNotas->count(); ++i) {
+        QListWidgetItem* item = ChkNotas->item(i);
+        if (item->checkState() != Qt::Checked)
+            continue;
+        const int nota = IndiceNotas[static_cast<size_t>(i)];
+        if (std::find(IndiceNotas2.begin(), IndiceNotas2.end(), nota) != IndiceNotas2.end()) {
+            platform::ui::dialogs().message(
+                QStringLiteral("Ya existe la nota en el listado de notas a factura, gracias!"));
+            continue;
+        }
+        LstNotas->addItem(item->text());
+        IndiceNotas2.push_back(nota);
+        item->setCheckState(Qt::Unchecked);
+        const auto fila =
+            first(principal.cnn, QStringLiteral("SELECT * FROM Tbl_App_Saldos WHERE Id = :saldo"),
+                  {{QStringLiteral("saldo"), nota}});
+        if (!fila)
+            continue;
+        const bool credito = fila->value(QStringLiteral("Credito")).toBool();
+        CmbCondiciones->setCurrentIndex(credito ? 1 : 0);
+        ChkParcialidades->setChecked(credito);
+        const QString cliente = text(fila->value(QStringLiteral("Cliente"))).trimmed();
+        if (!cliente.isEmpty() && cliente != QLatin1String("0")) {
+            txtnocliente->setText(cliente);
+            BuscaCliente();
+            txtnocliente->setEnabled(!bloquear);
+        } else {
+            txtnocliente->setEnabled(true);
+        }
+    }
+    TxtCliente->blockSignals(true);
+    TxtCliente->clear();
+    TxtCliente->blockSignals(false);
+    TxtNota->clear();
+    ChkTodo->blockSignals(true);
+    ChkTodo->setChecked(false);
+    ChkTodo->blockSignals(false);
+}
+
+void TFrmFacturacion::ListaFacturas(int dias) {
+    QString sql = QStringLiteral("SELECT * FROM View_App_FacturasTodas WHERE Factura <> '0'");
+    Params p;
+    if (dias == -1) {
+        sql = QStringLiteral("SELECT * FROM View_App_FacturasTodas WHERE Factura = :factura");
+        p.insert(QStringLiteral("factura"), Edit1->text().trimmed());
+    } else if (dias == -2) {
+        sql += QStringLiteral(" AND FechaFactura BETWEEN :fecha1 AND :fecha2");
+        p.insert(QStringLiteral("fecha1"), QDateTime(FechaFacturasDe->date(), QTime(0, 0, 0)));
+        p.insert(QStringLiteral("fecha2"), QDateTime(FechaFacturasA->date(), QTime(23, 59, 59)));
+    } else if (dias > 0) {
+        sql += QStringLiteral(" AND FechaFactura >= :desde");
+        p.insert(QStringLiteral("desde"), platform::Clock::now().addDays(-dias));
+    }
+    QSqlQuery q = exec(principal.cnn, sql + QStringLiteral(" ORDER BY FechaFactura DESC, Factura DESC"), p);
+    LstFacturas->clear();
+    IndiceFacturas.clear();
+    QString actual, notasFactura, fecha, cancelacion;
+    bool hay = q.next();
+    if (hay)
+        actual = text(q.value(QStringLiteral("Factura")));
+    while (hay) {
+        cancelacion.clear();
+        notasFactura += QString::number(q.value(QStringLiteral("Id")).toInt()) + QStringLiteral(", ");
+        fecha =
+            QLocale(QLocale::Spanish, QLocale::Mexico)
+                .toString(q.value(QStringLiteral("FechaFactura")).toDate(), QStringLiteral("dd/MMM/yyyy"));
+        if (cancelada(q.value(QStringLiteral("FechaCancelacion"))))
+            cancelacion = QStringLiteral(" ***CANCELADA Usuario: ") +
+                          text(q.value(QStringLiteral("UsuarioCancelacion"))) + QStringLiteral(" Fecha: ") +
+                          text(q.value(QStringLiteral("FechaCancelacion"))) + QStringLiteral("***");
+        hay = q.next();
+        const QString siguiente = hay ? text(q.value(QStringLiteral("Factura"))) : QString();
+        if (!hay || siguiente != actual) {
+            notasFactura.chop(2);
+            QString item = QStringLiteral("Factura: ") + actual + u' ' + fecha + cancelacion +
+                           QStringLiteral(" que contiene las notas: ") + notasFactura;
+            if (item.size() > 6000)
+                item = item.left(6000) + QStringLiteral("...");
+            LstFacturas->addItem(item);
+            IndiceFacturas << actual;
+            actual = siguiente;
+            notasFactura.clear();
+        }
+    }
+}
+
+void TFrmFacturacion::LlenaNotasConFactura() {
+    ListaFacturas(diasDe(CmbDias));
+}
+
+void TFrmFacturacion::AcFiltrarFacturasExecute() {
+    ListaFacturas(-2);
+}
+
+void TFrmFacturacion::LlenaPagos() {
+    LstPagos->clear();
+    QString sql = QStringLiteral("SELECT A.Id, A.Fecha, A.Cantidad, (SELECT Z.Nombre FROM Tbl_App_Clientes Z "
+                                 "WHERE Z.Id = A.Cliente) AS "
+                                 "NomCliente, A.Cliente, A.InfoExtra FROM Tbl_App_SaldosCredito A WHERE "
+                                 "(A.Factura = '0' OR A.Factura IS "
+                                 "NULL)");
+    Params p;
+    if (const int dias = diasDe(CmbMostarPAgos); dias > 0) {
+        sql += QStringLiteral(" AND A.Fecha >= :desde");
+        p.insert(QStringLiteral("desde"), platform::Clock::now().addDays(-dias));
+    }
+    QSqlQuery q = exec(principal.cnn, sql + QStringLiteral(" ORDER BY A.Id"), p);
+    while (q.next())
+        new QTreeWidgetItem(LstPagos, {QString::number(q.value(0).toInt()), text(q.value(3)),
+                                       QStringLiteral("$") + TextoImporte(q.value(2).toDouble()),
+                                       fechaCorta(q.value(1)), text(q.value(5))});
+}
+
+void TFrmFacturacion::LlenaPagosConFactura() {
+    LstFacturasPagos->clear();
+    QString sql = QStringLiteral(
+        "SELECT Y.Factura, Y.FechaFactura, (SELECT Z.Nombre FROM Tbl_App_Clientes Z WHERE Z.Id = Y.Cliente) "
+        "AS "
+        "NomCliente, Y.FechaCancelacion, Y.UsuarioCancelacionNom FROM (SELECT B.Cliente, B.Factura, "
+        "B.FechaFactura, NULL AS FechaCancelacion, '' AS UsuarioCancelacionNom FROM Tbl_App_SaldosCredito B "
+        "UNION ALL SELECT A.Cliente, A.Factura, A.FechaFactura, A.FechaCancelacion, (SELECT Z.Nombre FROM "
+        "Tbl_App_Usuarios Z WHERE Z.Id = A.UsuarioCancelacion) AS UsuarioCancelacionNom FROM "
+        "Tbl_App_SaldosCreditoFacturasCanceladas A) Y WHERE Y.Factura IS NOT NULL AND Y.Factura <> '0'");
+    Params p;
+    if (const int dias = diasDe(CmbMostrarPagosConFactura); dias > 0) {
+        sql += QStringLiteral(" AND Y.FechaFactura >= :desde");
+        p.insert(QStringLiteral("desde"), platform::Clock::now().addDays(-dias));
+    }
+    QSqlQuery q = exec(principal.cnn, sql + QStringLiteral(" ORDER BY Y.FechaFactura DESC"), p);
+    while (q.next()) {
+        const bool cancel = cancelada(q.value(3));
+        QStringList columnas{text(q.value(0)) + (cancel ? QStringLiteral(" ***CANCELADA") : QString()),
+                             text(q.value(2)), fechaCorta(q.value(1))};
+        if (cancel)
+            columnas << fechaCorta(q.value(3)) << text(q.value(4));
+        new QTreeWidgetItem(LstFacturasPagos, columnas);
+    }
+}
+
+void TFrmFacturacion::LstPagosClick() {
+    QTreeWidgetItem* item = LstPagos->currentItem();
+    if (!item)
+        return;
+    const auto fila =
+        first(principal.cnn, QStringLiteral("SELECT Cliente FROM Tbl_App_SaldosCredito WHERE Id = :id"),
+              {{QStringLiteral("id"), item->text(0).toLongLong()}});
+    if (fila && fila->value(0).toInt() > 0)
+        TxtNoclientePagos->setText(QString::number(fila->value(0).toInt()));
+    BuscaClientePagos();
+}
+
+TSolicitudFactura TFrmFacturacion::Solicitud() const {
+    TSolicitudFactura s;
+    s.Notas = IndiceNotas2;
+    s.Cliente = QClientes ? QClientes->value(QStringLiteral("Id")).toInt() : 0;
+    s.Opciones.Global = ChkGlobal->isChecked();
+    s.Opciones.Desglosar = ChkDesglosar->isChecked();
+    s.Opciones.NoDesglosar = ChkNoDesglosar->isChecked();
+    s.Opciones.NoIEPS = ChkNoIEPS->isChecked();
+    s.Opciones.Retencion = ChkRetencion->isChecked();
+    s.Opciones.RetencionISR = ChkRetencionISR->isChecked();
+    s.Opciones.TasaRetencionIVA = LeeMoneda(TxtRetencionIVA->text()).value_or(0);
+    s.Opciones.TasaRetencionISR = LeeMoneda(TxtRetencionISR->text()).value_or(0);
+    s.Parcialidades = ChkParcialidades->isChecked();
+    s.Credito = CmbCondiciones->currentIndex() == 1;
+    s.UsoCFDI = CmbUsoCFDI->currentText();
+    s.Periodicidad = CmbPeriodicidad->currentText();
+    s.Meses = CmbMeses->currentText();
+    s.Ano = QString::number(Sano->value());
+    if (FrmComplementoINE)
+        s.INE = FrmComplementoINE->Datos();
+    s.Comentarios = TxtComentarios->text();
+    return s;
+}
+
+void TFrmFacturacion::AcGenerarFacturaExecute() {
+    Previsualizar = false;
+    auto& d = platform::ui::dialogs();
+    if (!QClientes && !ChkGlobal->isChecked()) {
+        d.message(QStringLiteral("Por favor selecciona un cliente! Gracias!"));
+        return;
+    }
+    const bool cfdi40 =
+        principal.Configuracion && principal.Configuracion->ConfFacturacion33.Dat(1) == QLatin1String("1");
+    if (cfdi40 && CmbUsoCFDI->currentText().isEmpty() && !ChkGlobal->isChecked()) {
+        d.message(QStringLiteral("Por favor selecciona el uso del CFDi, gracias!"));
+        return;
+    }
+    Button1->setEnabled(false);
+    if (cfdi40)
+        TimbradoFel3_3();
+    LstNotas->clear();
+    IndiceNotas2.clear();
+    FormActivate();
+    txtnocliente->clear();
+    txtnocliente->setEnabled(true);
+    lbldireccion->clear();
+    lblnombre->clear();
+    QClientes.reset();
+    if (FrmComplementoINE)
+        FrmComplementoINE->Limpiar();
+    Button1->setEnabled(principal.Activado(12));
+    if (principal.DesdeVentas == 1) {
+        principal.DesdeVentas = 0;
+        Cerrar();
+    }
+}
+
+void TFrmFacturacion::AcGenerarFacturaPagosExecute() {
+    Previsualizar = false;
+    if (!QClientesPagos) {
+        platform::ui::dialogs().message(QStringLiteral("Por favor selecciona un cliente! Gracias!"));
+        return;
+    }
+    BtnGenerarPagos->setEnabled(false);
+    TimbradoFelPagos();
+    FormActivate();
+    TxtNoclientePagos->clear();
+    LblNombrePagos->clear();
+    LblDireccionpagos->clear();
+    QClientesPagos.reset();
+    BtnGenerarPagos->setEnabled(true);
+}
+
+void TFrmFacturacion::TimbradoFelPagos() {
+    // The activation handler leaves the lists alone while the receipt's windows come and go.
+    struct Guardia {
+        TFrmFacturacion& v;
+        ~Guardia() { v.Facturando = false; }
+    } guardia{*this};
+    Facturando = true;
+    const QTreeWidgetItem* item = LstPagos->currentItem();
+    ::TimbradoFelPagos(principal, item ? item->text(0).toInt() : 0, TxtComentarios->text(), FrmTimbrado);
+}
+
+void TFrmFacturacion::TimbradoFel3_3() {
+    auto& d = platform::ui::dialogs();
+    // Whatever happens, the window leaves the issue unlocked and without its wait panel.
+    struct Guardia {
+        TFrmFacturacion& v;
+        ~Guardia() {
+            v.Facturando = false;
+            if (FrmTimbrado)
+                FrmTimbrado->hide();
+        }
+    } guardia{*this};
+    Facturando = true;
+    TEmisionFactura emision(principal);
+    emision.Estado = [](const QString& t) {
+        if (FrmTimbrado)
+            FrmTimbrado->Mostrar(QStringLiteral("Facturación"), t);
+    };
+    emision.Timbrar = [](const QString& serie, const QString& folio, const QByteArray& xml) {
+        return FrmTimbrado ? FrmTimbrado->Timbrar3_3(serie, folio, xml) : QString();
+    };
+    TResultadoEmision r;
+    try {
+        r = emision.Emitir(Solicitud());
+    } catch (const std::exception& e) {
+        d.message(QString::fromUtf8(e.what()), platform::ui::Icon::Error);
+        return;
+    }
+    if (FrmTimbrado)
+        FrmTimbrado->hide();
+    while (r.Fin == TFinEmision::Incompleta) {
+        if (!d.ask(r.Mensaje + QStringLiteral("\n¿Deseas reintentar guardarla?")))
+            break;
+        if (emision.Completar(r))
+            break;
+    }
+    if (r.Fin == TFinEmision::SinEmitir)
+        d.message(r.Mensaje, platform::ui::Icon::Error);
+    if (r.Fin == TFinEmision::Emitida) {
+        if (!r.Aviso.isEmpty())
+            d.message(r.Aviso, platform::ui::Icon::Warning);
+        if (principal.ConfCorreoAut == QLatin1String("1") && r.Aviso.isEmpty()) {
+            const QSqlRecord c = QClientes.value_or(QSqlRecord());
+            if (EnviarCorreoFactura(r.ArchivoXml, r.ArchivoPdf, r.Carpeta,
+                                    text(c.value(QStringLiteral("Correo"))),
+                                    text(c.value(QStringLiteral("Correo2"))), ConfCuentacopia,
+                                    r.Folio.Referencia()) == QLatin1String("False"))
+                d.message(
+                    QStringLiteral("No se pudo enviar el correo electrónico automáticamente, favor de "
+                                   "checar su configuraciónde correo electrónico o consulte su proveedor "
+                                   "de correo electrónico"),
+                    platform::ui::Icon::Error);
+        }
+        Facturando = false;
+        try {
+            imprimir(r);
+        } catch (const std::exception& e) {
+            d.message(QString::fromUtf8(e.what()), platform::ui::Icon::Error);
+        }
+    }
+    txtnocliente->clear();
+    lblnombre->clear();
+    lbldireccion->clear();
+    if (!DesdeFacAutomatica) {
+        for (QCheckBox* c : {ChkParcialidades, ChkRetencion, ChkRetencionISR, ChkNoDesglosar, ChkGlobal})
+            c->setChecked(false);
+        TxtComentarios->clear();
+    }
+}
+
+void TFrmFacturacion::imprimir(const TResultadoEmision& r) {
+    if (ImprimirFactura) {
+        ImprimirFactura(r);
+        return;
+    }
+    if (r.ArchivoPdf.isEmpty() || !r.Aviso.isEmpty())
+        return;
+    platform::report::ReportData datos = DatosFactura(
+        principal, r.Folio.Serie, QString::number(r.Folio.Folio), Previsualizar ? QString() : r.ArchivoQR);
+    if (r.Factura.Solicitud.Opciones.Global)
+        datos.setVariable(QStringLiteral("Global"), QStringLiteral("Factura Global"));
+    TImpresion(principal).Previsualizar(QStringLiteral("CFDI33"), datos);
+}
+
+QString TFrmFacturacion::EnviarCorreoFactura(const QString& ArchivoXml, const QString& ArchivoPdf,
+                                             const QString& RutaArchivos, const QString& Correo,
+                                             const QString& Correo2, const QString& CopiaCorreo,
+                                             const QString& Folio) {
+    auto& d = platform::ui::dialogs();
+    if (ConfCuenta.trimmed().isEmpty() || ConfSMTPServer.trimmed().isEmpty()) {
+        d.message(
+            QStringLiteral("No hay una cuenta de correo configurada: la factura %1 no se envió por correo.")
+                .arg(Folio),
+            platform::ui::Icon::Warning);
+        return QStringLiteral("Sin cuenta");
+    }
+    if (FrmTimbrado)
+        FrmTimbrado->EnviarCorreo();
+    QString mensaje = principal.ConfMensajeCorreo;
+    if (principal.ConfMensajeSiempre != QLatin1String("0")) {
+        const auto r =
+            d.input(QStringLiteral("QUVO Punto de Venta"),
+                    QStringLiteral("Por favor captura el mensaje a enviar en el correo..."), mensaje);
+        if (r)
+            mensaje = *r;
+    }
+    QString resultado = QStringLiteral("True");
+    try {
+        platform::net::SmtpSettings s;
+        s.host = ConfSMTPServer.trimmed();
+        bool ok = false;
+        s.port = ConfSMTPPuerto.trimmed().toInt(&ok);
+        if (!ok)
+            s.port = 587;
+        s.user = ConfSMPTUser;
+        s.password = ConfSMTPPass;
+        s.security = TFrmEnviarCorreo::SeguridadCorreo(s.port, principal.ConfUsarTLS);
+        s.caFile = ArchivoCA;
+        platform::net::MailMessage m;
+        m.from = ConfCuenta.trimmed();
+        for (const QString& a : {Correo, Correo2, CopiaCorreo})
+            if (!a.trimmed().isEmpty())
+                m.to << a.trimmed();
+        m.subject = QStringLiteral("Factura: ") + Folio + QStringLiteral(" Enviada por: ") +
+                    principal.ConfNombreEmpresa + QStringLiteral(" - ") + principal.ConfRazonSocial;
+        m.body = QStringLiteral("Hola buen día!\n \n") + mensaje +
+                 QStringLiteral("\n \nFactura generada en QUVO Punto de Venta 8\n \n");
+        m.attachments.append({RutaArchivos + ArchivoPdf, ArchivoPdf});
+        m.attachments.append({RutaArchivos + ArchivoXml, ArchivoXml});
+        platform::net::SmtpClient(s).send(m);
+    } catch (const std::exception& e) {
+        platform::logWarning(QStringLiteral("EnviarCorreoFactura"), QString::fromUtf8(e.what()));
+        resultado = QStringLiteral("False");
+    }
+    if (FrmTimbrado)
+        FrmTimbrado->hide();
+    return resultado;
+}
+
+TFrmFacturacion* AbrirFacturacion(TContexto& principal) {
+    if (FrmFacturacion) {
+        FrmFacturacion->AlFrente();
+        FrmFacturacion->FormActivate();
+        return FrmFacturacion;
+    }
+    auto* v = new TFrmFacturacion(principal);
+    FrmFacturacion = v;
+    v->Mostrar();
+    v->FormActivate();
+    return v;
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "invoicing/EmiteFactura.h"
+#include "platform/db/Sql.h"
+#include "shell/FrmModulo.h"
+
+#include <QPointer>
+#include <QSqlRecord>
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTreeWidget;
+
+// The invoicing window: gathers sale notes and issues their income invoice; its "Pagos" page
+// lists the credit payments still without receipt and the receipts made.
+class TFrmFacturacion : public TFrmModulo {
+    Q_OBJECT
+public:
+    explicit TFrmFacturacion(TContexto& principal);
+    ~TFrmFacturacion() override;
+
+    void FormActivate() override;
+
+    // Notes page.
+    QTabWidget* PageControl1;
+    QLineEdit *TxtNota, *TxtCliente, *txtnocliente, *TxtComentarios, *TxtRetencionIVA, *TxtRetencionISR,
+        *Edit1;
+    QDateEdit *FechaNotasDe, *FechaNotasA, *FechaFac, *FechaFacturasDe, *FechaFacturasA;
+    QComboBox *CmbUsuarios, *CmbMetodosPAgo, *CmbCondiciones, *CmbPeriodicidad, *CmbMeses, *CmbUsoCFDI,
+        *CmbDias;
+    QSpinBox* Sano;
+    QCheckBox *chkcontado, *chkcredito, *ChkTodo, *ChkParcialidades, *ChkRetencion, *ChkRetencionISR,
+        *ChkNoDesglosar, *ChkNoIEPS, *ChkGlobal, *ChkDesglosar;
+    QListWidget *ChkNotas, *LstNotas, *LstFacturas;
+    QLabel *lblnombre, *lbldireccion;
+    QPushButton *BtnAgregarNotas, *BtnLimpiar, *Button1, *BtnIne;
+    QProgressBar *pbf2, *PBf;
+    // Payments page.
+    QTreeWidget *LstPagos, *LstFacturasPagos;
+    QComboBox *CmbMostarPAgos, *CmbMostrarPagosConFactura;
+    QLineEdit* TxtNoclientePagos;
+    QLabel *LblNombrePagos, *LblDireccionpagos;
+    QPushButton* BtnGenerarPagos;
+
+    bool Cargando = false, Previsualizar = false, DesdeFacAutomatica = false, Facturando = false;
+    std::vector<int> IndiceNotas, IndiceNotas2, IndiceUsuarios;
+    QStringList IndiceFacturas;
+    int ContadorImpresiones = 0;
+    QString ConfCuenta, ConfCuentacopia, ConfSMTPServer, ConfSMPTUser, ConfSMTPPass, ConfSMTPPuerto;
+    // The customer rows the last lookups loaded.
+    std::optional<QSqlRecord> QClientes, QClientesPagos;
+
+    // Mail peers checked against these certificates when not the system's (tests).
+    QString ArchivoCA;
+
+    void BuscaCliente();
+    void BuscaClientePagos();
+    void LLenaNotas();
+    void LlenaNotasConFactura();
+    void LlenaPagos();
+    void LlenaPagosConFactura();
+    void LstPagosClick();
+    // Issues the payment receipt of the payment selected in LstPagos.
+    void TimbradoFelPagos();
+    void AgregarANotas();
+    void AcAgregarNotaExecute();
+    void AcBuscarClienteExecute();
+    void AcFiltrarNotasExecute();
+    void AcReiniciarNotasExecute();
+    void AcFiltrarFacturasExecute();
+    void ListaFacturas(int dias); // 0: every invoice
+    void AcGenerarFacturaExecute();
+    void AcGenerarFacturaPagosExecute();
+    void TimbradoFel3_3();
+    // "False" when the mail could not be handed to the server.
+    QString EnviarCorreoFactura(const QString& ArchivoXml, const QString& ArchivoPdf,
+                                const QString& RutaArchivos, const QString& Correo, const QString& Correo2,
+                                const QString& CopiaCorreo, const QString& Folio);
+    // The request the issue takes from the window's lists and options.
+    TSolicitudFactura Solicitud() const;
+
+    // Prints or previews an issued invoice; the test replaces it.
+    std::function<void(const TResultadoEmision&)> ImprimirFactura;
+
+protected:
+    void TeclaEsc() override {}
+    void closeEvent(QCloseEvent* ev) override;
+
+private:
+    void crearNotas(QWidget* pagina);
+    void crearPagos(QWidget* pagina);
+    void notas(const QString& sql, const platform::db::Params& params);
+    void notasSinFactura(int meses);
+    std::optional<QSqlRecord> cliente(const QString& numero);
+    // The customer whose number the box holds into `fila` and its labels; false (and said) when
+    // there is none.
+    bool cargaCliente(QLineEdit* caja, std::optional<QSqlRecord>& fila, QLabel* nombre, QLabel* direccion);
+    void mostrarOpciones();
+    void imprimir(const TResultadoEmision& r);
+};
+
+extern QPointer<TFrmFacturacion> FrmFacturacion;
+
+// Opens the invoicing window, or brings the open one to the front and runs its activation.
+TFrmFacturacion* AbrirFacturacion(TContexto& principal);

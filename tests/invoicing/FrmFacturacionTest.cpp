@@ -1,0 +1,417 @@
+#include "invoicing/FrmFacturacion.h"
+#include "CertificadoPrueba.h"
+#include "FacturaPrueba.h"
+#include "ProveedorFalso.h"
+#include "invoicing/ConfigFactura.h"
+#include "invoicing/FrmComplementoINE.h"
+#include "invoicing/FrmTimbrado.h"
+#include "invoicing/RegistrarFacturacion.h"
+#include "invoicing/Timbrado.h"
+#include "platform/core/Clock.h"
+#include "shell/Instalacion.h"
+#include "shell/Sistema.h"
+#include "support/Filas.h"
+#include "support/Principal.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSslKey>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace prueba;
+
+namespace {
+
+// An SMTP peer on loopback that offers STARTTLS with a certificate of the test authority and
+// keeps each mail's recipients and data.
+class SmtpSencillo : public QTcpServer {
+public:
+    explicit SmtpSencillo(const AutoridadPrueba& a) {
+        QFile c(a.certificado()), k(a.llave());
+        if (c.open(QIODevice::ReadOnly) && k.open(QIODevice::ReadOnly)) {
+            cert_ = QSslCertificate(c.readAll());
+            clave_ = QSslKey(k.readAll(), QSsl::Rsa);
+            if (clave_.isNull()) {
+                k.seek(0);
+                clave_ = QSslKey(k.readAll(), QSsl::Ec);
+            }
+        }
+        listen(QHostAddress::LocalHost);
+    }
+    struct Correo {
+        QList<QByteArray> para;
+        QByteArray datos;
+        bool cifrado = false;
+    };
+    QList<Correo> correos;
+
+protected:
+    QSslCertificate cert_;
+    QSslKey clave_;
+    void incomingConnection(qintptr d) override {
+        auto* s = new QSslSocket(this);
+        s->setSocketDescriptor(d);
+        s->setLocalCertificate(cert_);
+        s->setPrivateKey(clave_);
+        auto correo = std::make_shared<Correo>();
+        auto enDatos = std::make_shared<bool>(false);
+        auto resto = std::make_shared<QByteArray>();
+        s->write("220 falso\r\n");
+        connect(s, &QTcpSocket::readyRead, s, [=, this] {
+            *resto += s->readAll();
+            while (true) {
+                if (*enDatos) {
+                    const qsizetype fin = resto->indexOf("\r\n.\r\n");
+                    if (fin < 0)
+                        return;
+                    correo->datos = resto->left(fin);
+                    correo->cifrado = s->isEncrypted();
+                    resto->remove(0, fin + 5);
+                    *enDatos = false;
+                    correos << *correo;
+                    s->write("250 guardado\r\n");
+                    continue;
+                }
+                const qsizetype fin = resto->indexOf("\r\n");
+                if (fin < 0)
+                    return;
+                const QByteArray linea = resto->left(fin);
+                resto->remove(0, fin + 2);
+                const QByteArray orden = linea.left(4).toUpper();
+                if (orden == "EHLO")
+                    s->write(s->isEncrypted() ? "250 falso\r\n" : "250-falso\r\n250 STARTTLS\r\n");
+                else if (orden == "STAR") {
+                    s->write("220 adelante\r\n");
+                    s->startServerEncryption();
+                } else if (orden == "RCPT") {
+                    correo->para << linea.mid(linea.indexOf('<') + 1,
+                                              linea.indexOf('>') - linea.indexOf('<') - 1);
+                    s->write("250 ok\r\n");
+                } else if (orden == "DATA") {
+                    *enDatos = true;
+                    s->write("354 adelante\r\n");
+                } else if (orden == "QUIT") {
+                    s->write("221 adios\r\n");
+                    s->disconnectFromHost();
+                } else
+                    s->write("250 ok\r\n");
+            }
+        });
+    }
+};
+
+std::string escapado(const QString& t) {
+    return t.toHtmlEscaped().toStdString();
+}
+
+const QString kUUID = QStringLiteral("9A1B2C3D-0000-4000-8000-00000000AB12");
+
+} // namespace
+
+class FacturacionVentana : public PrincipalPrueba {
+protected:
+    FacturacionVentana() : PrincipalPrueba([](TFrmPrincipal& p) { RegistrarFacturacion(p); }) {}
+    static void SetUpTestSuite() {
+        carpeta = new QTemporaryDir;
+        cer = creaCertificado(carpeta->path());
+    }
+    static void TearDownTestSuite() {
+        delete carpeta;
+        carpeta = nullptr;
+    }
+    static inline QTemporaryDir* carpeta = nullptr;
+    static inline CertificadoPrueba cer;
+
+    AutoridadPrueba autoridad;
+    std::unique_ptr<ServidorFalso> proveedor;
+    SmtpSencillo smtp{autoridad};
+    std::vector<TResultadoEmision> impresas;
+
+    void SetUp() override {
+        PrincipalPrueba::SetUp();
+        platform::Clock::set(QDateTime(QDate(2026, 12, 1), QTime(10, 30, 0)));
+        InstalarPlantillasDeFabrica(p->RutaInstalacion);
+        const std::pair<int, QString> ajustes[] = {
+            {147, cer.cer},
+            {148, cer.key},
+            {149, cer.clave},
+            {15, QStringLiteral("ESCUELA KEMPER URGATE")},
+            {16, QStringLiteral("EKU9003173C9")},
+            {144, QStringLiteral("42501")},
+            {146, QStringLiteral("601 General de Ley Personas Morales")},
+            {72, QStringLiteral("demo")},
+            {73, QStringLiteral("clave-fel")},
+        };
+        for (const auto& [id, v] : ajustes)
+            GuardaConfiguracionId(*p, id, v);
+        p->ConfIVA = 16;
+        sql(QStringLiteral("UPDATE Tbl_App_Consecutivos SET FacturaConsecutivo = 40, FacturaSerie = 'A'"));
+        insertarProducto(p->cnn, 1, {{QStringLiteral("UnidadSAT"), QStringLiteral("H87")}});
+        insertarCliente(p->cnn, FacturaPrueba::kCliente,
+                        {{QStringLiteral("Nombre"), QStringLiteral("Xochilt Casas")},
+                         {QStringLiteral("RazonSocial"), QStringLiteral("XOCHILT CASAS CHAVEZ")},
+                         {QStringLiteral("RFC"), QStringLiteral("CACX7605101P8")},
+                         {QStringLiteral("CP"), QStringLiteral("10740")},
+                         {QStringLiteral("Correo"), QStringLiteral("xochilt@cliente.mx")},
+                         {QStringLiteral("RegimenFiscal"),
+                          QStringLiteral("612 Personas Físicas con Actividades Empresariales")}});
+        p->Configuracion->ConfFacturacion33.SetDat(1, QStringLiteral("1"));
+
+        proveedor = std::make_unique<ServidorFalso>(autoridad);
+        // The provider stamps exactly the document it got.
+        proveedor->responder = [](const PeticionFalsa& r) {
+            const auto i = r.cuerpo.find("<cadenaXML>") + 11;
+            QString xml = QString::fromStdString(r.cuerpo.substr(i, r.cuerpo.find("</cadenaXML>") - i));
+            xml.replace(QLatin1String("&lt;"), QLatin1String("<"))
+                .replace(QLatin1String("&gt;"), QLatin1String(">"))
+                .replace(QLatin1String("&quot;"), QLatin1String("\""))
+                .replace(QLatin1String("&apos;"), QLatin1String("'"))
+                .replace(QLatin1String("&amp;"), QLatin1String("&"));
+            const QString timbrado = QString::fromUtf8(FacturaPrueba::timbra(xml.toUtf8(), kUUID));
+            return RespuestaFalsa(
+                200, respuestaSoap("TimbrarCFDI",
+                                   "<a:CodigoRespuesta>200</a:CodigoRespuesta><a:OperacionExitosa>true</"
+                                   "a:OperacionExitosa><a:XMLResultado>" +
+                                       escapado(timbrado) + "</a:XMLResultado>"));
+        };
+        p->Configuracion->GuardarConf(ajustes_timbrado::kDireccionFEL, proveedor->url(), QVGlobal);
+        FrmTimbrado->ArchivoCA = autoridad.ca();
+
+        p->ConfCorreoAut = QStringLiteral("1");
+        p->ConfCuenta = QStringLiteral("facturas@tienda.mx");
+        p->ConfCuentacopia = QStringLiteral("copia@tienda.mx");
+        p->ConfSMTPServer = QStringLiteral("127.0.0.1");
+        p->ConfSMTPPuerto = QString::number(smtp.serverPort());
+        p->ConfMensajeSiempre = QStringLiteral("0");
+        p->ConfUsarTLS = QStringLiteral("1");
+        p->ConfMensajeCorreo = QStringLiteral("Gracias por su compra");
+    }
+    void TearDown() override {
+        if (FrmFacturacion)
+            delete FrmFacturacion.data();
+        proveedor.reset();
+        platform::Clock::set({});
+        PrincipalPrueba::TearDown();
+    }
+    // A stored sale note with one line of product 1.
+    void nota(int id, double precio, int cliente, bool credito = false) {
+        insertar(p->cnn, QStringLiteral("Tbl_App_Kardex"),
+                 {{QStringLiteral("Codigo"), 1},
+                  {QStringLiteral("Nombre"), QStringLiteral("Producto 1")},
+                  {QStringLiteral("Precio"), precio * 1.16},
+                  {QStringLiteral("PrecioSIVA"), precio},
+                  {QStringLiteral("Cantidad"), 1.0},
+                  {QStringLiteral("Subtotal"), precio},
+                  {QStringLiteral("Iva"), 16.0},
+                  {QStringLiteral("TotalIVA"), precio * 0.16},
+                  {QStringLiteral("Saldo"), id},
+                  {QStringLiteral("Sincronizado"), false}});
+        insertar(p->cnn, QStringLiteral("Tbl_App_Saldos"),
+                 {{QStringLiteral("Id"), id},
+                  {QStringLiteral("Total"), precio * 1.16},
+                  {QStringLiteral("SubTotal"), precio},
+                  {QStringLiteral("TotalIVA"), precio * 0.16},
+                  {QStringLiteral("Iva"), 0},
+                  {QStringLiteral("Cliente"), cliente},
+                  {QStringLiteral("MetodoPago"), QStringLiteral("01-Efectivo")},
+                  {QStringLiteral("Credito"), credito},
+                  {QStringLiteral("Factura"), QStringLiteral("0")},
+                  {QStringLiteral("Fecha"), platform::Clock::now()},
+                  {QStringLiteral("Sincronizado"), false}});
+    }
+    TFrmFacturacion* abrir() {
+        mostrarSinMenu();
+        ejecutar("AcFacturacion");
+        TFrmFacturacion* v = FrmFacturacion;
+        if (v)
+            v->ArchivoCA = autoridad.ca();
+        if (v)
+            v->ImprimirFactura = [this](const TResultadoEmision& r) { impresas.push_back(r); };
+        return v;
+    }
+    QString factura(int nota) {
+        return valor(QStringLiteral("SELECT Factura FROM Tbl_App_Saldos WHERE Id = :id"),
+                     {{QStringLiteral("id"), nota}})
+            .toString();
+    }
+};
+
+TEST_P(FacturacionVentana, VentaDelMostradorSeFacturaSeEnviaYSeImprime) {
+    nota(7, 100, FacturaPrueba::kCliente);
+    nota(8, 50, 0);
+    p->DesdeVentas = 1;
+    TFrmFacturacion* v = abrir();
+    ASSERT_NE(v, nullptr);
+    // The newest note (the sale just saved) is already to be invoiced, its customer loaded.
+    EXPECT_EQ(p->DesdeVentas, 0);
+    ASSERT_EQ(v->IndiceNotas2, std::vector<int>{8});
+    nota(9, 200, FacturaPrueba::kCliente);
+    v->BtnLimpiar->click();
+    teclear(v->TxtNota, QStringLiteral("009"));
+    tecla(v->TxtNota, Qt::Key_Return);
+    ASSERT_EQ(v->IndiceNotas2, std::vector<int>{9});
+    EXPECT_EQ(v->txtnocliente->text(), QStringLiteral("5"));
+    EXPECT_EQ(v->lblnombre->text(), QStringLiteral("Xochilt Casas"));
+    EXPECT_EQ(v->CmbUsoCFDI->currentText(), QStringLiteral("G03 Gastos en general."));
+    // Adding it again is refused and changes nothing.
+    teclear(v->TxtNota, QStringLiteral("9"));
+    v->TxtCliente->setText(QString());
+    v->AcBuscarClienteExecute();
+    v->ChkNotas->item(0)->setCheckState(Qt::Checked);
+    v->BtnAgregarNotas->click();
+    EXPECT_EQ(dialogos.lastMessage(),
+              QStringLiteral("Ya existe la nota en el listado de notas a factura, gracias!"));
+    EXPECT_EQ(v->IndiceNotas2, std::vector<int>{9});
+
+    v->Button1->click();
+    EXPECT_EQ(factura(9), QStringLiteral("41"));
+    ASSERT_EQ(impresas.size(), 1u);
+    EXPECT_EQ(impresas[0].UUID, kUUID);
+    EXPECT_TRUE(v->LstNotas->count() == 0 && v->IndiceNotas2.empty());
+    EXPECT_FALSE(v->Facturando);
+    EXPECT_TRUE(v->Button1->isEnabled());
+    ASSERT_EQ(smtp.correos.size(), 1);
+    EXPECT_TRUE(smtp.correos[0].cifrado);
+    EXPECT_EQ(smtp.correos[0].para, (QList<QByteArray>{"xochilt@cliente.mx", "copia@tienda.mx"}));
+    const QByteArray& datos = smtp.correos[0].datos;
+    const QByteArray base = QByteArray("A41_") + kUUID.toUtf8();
+    for (const QByteArray& s : QList<QByteArray>{base + ".pdf", base + ".xml", "Factura: A41 Enviada por:"})
+        EXPECT_TRUE(datos.contains(s)) << s.toStdString();
+    // The invoice shows in the list of invoices with its note.
+    ASSERT_GE(v->LstFacturas->count(), 1);
+    EXPECT_TRUE(v->LstFacturas->item(0)->text().startsWith(QStringLiteral("Factura: 41 ")));
+    EXPECT_TRUE(v->LstFacturas->item(0)->text().endsWith(QStringLiteral(" que contiene las notas: 9")));
+    EXPECT_TRUE(v->grab().save(carpetaSalida() + QStringLiteral("/facturacion.png")));
+}
+
+TEST_P(FacturacionVentana, FacturaGlobalDeLasNotasDelDiaSinCorreoSinCuenta) {
+    nota(1, 100, 0);
+    nota(2, 40, 0, true);
+    p->ConfCuenta.clear();
+    TFrmFacturacion* v = abrir();
+    ASSERT_NE(v, nullptr);
+    v->ChkTodo->setChecked(true);
+    v->BtnAgregarNotas->click();
+    ASSERT_EQ(v->IndiceNotas2, (std::vector<int>{2, 1}));
+    v->Button1->click();
+    EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("Por favor selecciona un cliente! Gracias!"));
+    v->ChkGlobal->setChecked(true);
+    EXPECT_FALSE(v->ChkRetencion->isEnabled());
+    v->Button1->click();
+    EXPECT_EQ(factura(1), QStringLiteral("41"));
+    EXPECT_EQ(factura(2), QStringLiteral("41"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT RFCCliente FROM Tbl_App_SaldosCFDI")).toString(),
+              QStringLiteral("XAXX010101000"));
+    EXPECT_TRUE(dialogos.messages().contains(
+        QStringLiteral("No hay una cuenta de correo configurada: la factura A41 no se envió por correo.")));
+    EXPECT_TRUE(smtp.correos.isEmpty());
+    EXPECT_FALSE(v->ChkGlobal->isChecked());
+}
+
+TEST_P(FacturacionVentana, UnTimbradoFallidoDevuelveElNumeroYDejaLaVentanaLista) {
+    nota(3, 100, FacturaPrueba::kCliente);
+    proveedor->responder = [](const PeticionFalsa&) {
+        return RespuestaFalsa(500, faltaSoap("s:Client", "Usuario invalido"));
+    };
+    TFrmFacturacion* v = abrir();
+    ASSERT_NE(v, nullptr);
+    teclear(v->TxtNota, QStringLiteral("3"));
+    tecla(v->TxtNota, Qt::Key_Return);
+    v->Button1->click();
+    EXPECT_TRUE(dialogos.messages().contains(QStringLiteral("Problema con XML Timbrado: ")));
+    EXPECT_EQ(valor(QStringLiteral("SELECT FacturaConsecutivo FROM Tbl_App_Consecutivos")).toInt(), 40);
+    EXPECT_EQ(factura(3), QStringLiteral("0"));
+    EXPECT_FALSE(v->Facturando);
+    EXPECT_FALSE(FrmTimbrado->isVisible());
+    EXPECT_TRUE(v->Button1->isEnabled());
+    EXPECT_TRUE(impresas.empty());
+    EXPECT_TRUE(smtp.correos.isEmpty());
+}
+
+TEST_P(FacturacionVentana, FiltrosYPagosConValoresLigados) {
+    nota(1, 100, 0);
+    nota(2, 40, 0, true);
+    TFrmFacturacion* v = abrir();
+    ASSERT_NE(v, nullptr);
+    struct Caso {
+        bool contado, credito;
+        std::vector<int> notas;
+    };
+    for (const Caso& c : {Caso{true, false, {1}}, Caso{false, true, {2}}, Caso{true, true, {2, 1}},
+                          Caso{false, false, {2, 1}}}) {
+        v->chkcontado->setChecked(c.contado);
+        v->chkcredito->setChecked(c.credito);
+        v->AcFiltrarNotasExecute();
+        EXPECT_EQ(v->IndiceNotas, c.notas) << c.contado << c.credito;
+    }
+    // A customer box holding SQL is refused as a number; the customer's notes are found by value.
+    teclear(v->TxtCliente, QStringLiteral("0 or 1=1"));
+    tecla(v->TxtCliente, Qt::Key_Return);
+    EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("'0 or 1=1' no es un valor entero válido"));
+    nota(3, 10, FacturaPrueba::kCliente);
+    teclear(v->TxtCliente, QStringLiteral("5"));
+    tecla(v->TxtCliente, Qt::Key_Return);
+    EXPECT_EQ(v->IndiceNotas, std::vector<int>{3});
+    // The retention rate is stored as typed.
+    teclear(v->TxtRetencionIVA, QStringLiteral("10.6667"));
+    tecla(v->TxtRetencionIVA, Qt::Key_Return);
+    EXPECT_EQ(LeeConfiguracionId(*p, 211), QStringLiteral("10.6667"));
+
+    // Payments page: a payment without receipt loads its customer on click; a payment that paid
+    // no note gets no receipt.
+    sql(QStringLiteral("INSERT INTO Tbl_App_SaldosCredito (Id, Fecha, Cantidad, Cliente, InfoExtra, Factura) "
+                       "VALUES (31, :f, 150, 5, 'abono', '0')"),
+        {{QStringLiteral("f"), platform::Clock::now()}});
+    v->PageControl1->setCurrentIndex(1);
+    v->CmbMostarPAgos->setCurrentIndex(8);
+    v->LlenaPagos();
+    ASSERT_EQ(v->LstPagos->topLevelItemCount(), 1);
+    EXPECT_EQ(v->LstPagos->topLevelItem(0)->text(1), QStringLiteral("Xochilt Casas"));
+    EXPECT_EQ(v->LstPagos->topLevelItem(0)->text(2), QStringLiteral("$150.00"));
+    v->LstPagos->setCurrentItem(v->LstPagos->topLevelItem(0));
+    v->LstPagosClick();
+    EXPECT_EQ(v->TxtNoclientePagos->text(), QStringLiteral("5"));
+    EXPECT_EQ(v->LblNombrePagos->text(), QStringLiteral("Xochilt Casas"));
+    v->BtnGenerarPagos->click();
+    EXPECT_EQ(dialogos.lastMessage(),
+              QStringLiteral("No se puede facturar el pago, por que no abonó a ninguna nota. Gracias!"));
+    EXPECT_TRUE(v->TxtNoclientePagos->text().isEmpty());
+}
+
+TEST(ComplementoINE, LasCajasSiguenAlProcesoYAlComite) {
+    TFrmComplementoINE d;
+    d.show();
+    const auto elegir = [](QComboBox* c, const QString& t) {
+        c->setCurrentIndex(c->findText(t));
+        emit c->activated(c->currentIndex());
+    };
+    elegir(d.CmbPRoceso, QStringLiteral("Campaña"));
+    elegir(d.CmbComite, QStringLiteral("Ejecutivo Estatal"));
+    elegir(d.CmbAmbito, QStringLiteral("Federal"));
+    elegir(d.CmbEntidad, QStringLiteral("JAL"));
+    EXPECT_TRUE(d.CmbAmbito->isVisible() && d.CmbEntidad->isVisible() && d.TxtContaEstatal->isVisible());
+    // Back to "Ordinario": the scope stays with its choice.
+    elegir(d.CmbPRoceso, QStringLiteral("Ordinario"));
+    EXPECT_EQ(d.Datos().Ambito, QStringLiteral("Federal"));
+    // "Ordinario" with the national committee: national Id only.
+    elegir(d.CmbComite, QStringLiteral("Ejecutivo Nacional"));
+    elegir(d.CmbPRoceso, QStringLiteral("Ordinario"));
+    EXPECT_TRUE(d.TxtContaNacional->isVisible());
+    EXPECT_FALSE(d.CmbAmbito->isVisible());
+    EXPECT_FALSE(d.TxtContaEstatal->isVisible());
+    EXPECT_FALSE(d.CmbEntidad->isVisible());
+    EXPECT_TRUE(d.Datos().Ambito.isEmpty());
+    d.Button1->click();
+    EXPECT_TRUE(d.TxtContaNacional->isVisible());
+    EXPECT_FALSE(d.Datos().Presente());
+}
+
+QUVO_MOTORES(FacturacionVentana);
