@@ -115,6 +115,10 @@ void TFrmCambios::crearControles() {
     LblTotal1 = etiqueta("LblTotal1");
     LblTotal2 = etiqueta("LblTotal2");
     LblDif = etiqueta("LblDif");
+    // Wide enough for the amounts they show.
+    LblTotal1->setMinimumWidth(120);
+    LblTotal2->setMinimumWidth(120);
+    LblDif->setMinimumWidth(160);
     LblDif->setAutoFillBackground(true);
     QFont grande = LblDif->font();
     grande.setPointSize(14);
