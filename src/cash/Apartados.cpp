@@ -334,11 +334,16 @@ std::optional<TLiquidacion> TApartados::PagarTotalmente(int apartado, TMedioAbon
     return std::nullopt;
 }
 
-void TApartados::moverExistencias(int apartado, int almacen, double signo, bool logCompuestos) {
-    const auto lineas = rows(
-        ctx_.cnn,
-        QStringLiteral("SELECT Codigo, Cantidad FROM Tbl_App_KardexApartados WHERE Saldo = :id ORDER BY Id"),
-        {{QStringLiteral("id"), apartado}});
+void TApartados::moverExistencias(int apartado, int almacen, double signo, bool logCompuestos, int renglon) {
+    const auto lineas =
+        renglon > 0
+            ? rows(ctx_.cnn,
+                   QStringLiteral("SELECT Codigo, Cantidad FROM Tbl_App_KardexApartados WHERE Id = :renglon"),
+                   {{QStringLiteral("renglon"), renglon}})
+            : rows(ctx_.cnn,
+                   QStringLiteral(
+                       "SELECT Codigo, Cantidad FROM Tbl_App_KardexApartados WHERE Saldo = :id ORDER BY Id"),
+                   {{QStringLiteral("id"), apartado}});
     for (const QSqlRecord& l : lineas) {
         const int codigo = l.value(0).toInt();
         const double cantidad = l.value(1).toDouble();
@@ -434,27 +439,8 @@ bool TApartados::EliminarRenglon(int apartado, int renglon) {
         // Nothing would give the excess back to the customer.
         if (abonado > resto + 0.000001)
             throw Rechazo{QString::fromUtf8(kQuedaSobrepagado)};
-        if (ctx_.ConfExistenciaApartados == 0) {
-            TProducto p(ctx_);
-            const int codigo = l->value(0).toInt();
-            if (codigo > 0 && p.SelProductoParaGuardarVenta(QString::number(codigo)) && p.Id() != 0) {
-                marcar("Existencia");
-                const double exAct =
-                    p.ModExistencia(QVVenta, a->value(1).toInt(), l->value(1).toDouble(), apartado);
-                execCount(
-                    ctx_.cnn,
-                    QStringLiteral("INSERT INTO Tbl_App_KardexApartadosCanceladosInv (Codigo, Nombre, "
-                                   "Cantidad, Fecha, Tipo, Usuario, ExAct, Saldo) VALUES (:codigo, :nombre, "
-                                   ":cantidad, :fecha, 'Cancelación', :usuario, :exact, :saldo)"),
-                    {{QStringLiteral("codigo"), codigo},
-                     {QStringLiteral("nombre"), p.Nombre()},
-                     {QStringLiteral("cantidad"), l->value(1)},
-                     {QStringLiteral("fecha"), platform::Clock::now()},
-                     {QStringLiteral("usuario"), ctx_.ConfUsuario},
-                     {QStringLiteral("exact"), exAct},
-                     {QStringLiteral("saldo"), apartado}});
-            }
-        }
+        if (ctx_.ConfExistenciaApartados == 0)
+            moverExistencias(apartado, a->value(1).toInt(), +1, true, renglon);
         marcar("Renglon");
         execCount(ctx_.cnn, QStringLiteral("DELETE FROM Tbl_App_KardexApartados WHERE Id = :renglon"),
                   {{QStringLiteral("renglon"), renglon}});

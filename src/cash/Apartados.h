@@ -75,7 +75,8 @@ public:
 
 private:
     void marcar(const char* paso) const;
-    // Puts the layaway's lines back into stock (+) or takes them out (−), logging each move.
-    void moverExistencias(int apartado, int almacen, double signo, bool logCompuestos);
+    // Puts the layaway's lines (or only line `renglon`) back into stock (+) or takes them out (−),
+    // logging each move.
+    void moverExistencias(int apartado, int almacen, double signo, bool logCompuestos, int renglon = 0);
     TContexto& ctx_;
 };
