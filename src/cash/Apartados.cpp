@@ -262,20 +262,21 @@ std::optional<TLiquidacion> TApartados::PagarTotalmente(int apartado, TMedioAbon
         marcar("Venta");
         l.Nota = static_cast<int>(
             nextCounter(ctx_.cnn, QStringLiteral("Tbl_App_Consecutivos"), QStringLiteral("Notas")));
-        execCount(ctx_.cnn,
-                  QStringLiteral(
-                      "INSERT INTO Tbl_App_Saldos (Id, Total, Efectivo, Fecha, Tipo, Descuento, "
-                      "EfectivoPagado, Dolares, TipoDeCambio, Cambio, Tarjeta, Cheque, Factura, Credito, "
-                      "Apartado, Cliente, Vendedor, Usuario, Corte, MetodoPago) VALUES (:id, :total, "
-                      ":total, :fecha, 'Venta', 0, 0, 0, 0, 0, 0, 0, '0', FALSE, TRUE, :cliente, "
-                      ":vendedor, :usuario, FALSE, :metodo)"),
-                  {{QStringLiteral("id"), l.Nota},
-                   {QStringLiteral("total"), total},
-                   {QStringLiteral("fecha"), ahora},
-                   {QStringLiteral("cliente"), a->value(3)},
-                   {QStringLiteral("vendedor"), a->value(4)},
-                   {QStringLiteral("usuario"), ctx_.ConfUsuario},
-                   {QStringLiteral("metodo"), metodoPago(medio)}});
+        execCount(
+            ctx_.cnn,
+            QStringLiteral(
+                "INSERT INTO Tbl_App_Saldos (Id, Total, Efectivo, Fecha, Tipo, Descuento, "
+                "EfectivoPagado, Dolares, TipoDeCambio, Cambio, Tarjeta, Cheque, Factura, Credito, "
+                "Apartado, Cliente, Vendedor, Usuario, Corte, MetodoPago, Sincronizado) VALUES (:id, :total, "
+                ":total, :fecha, 'Venta', 0, 0, 0, 0, 0, 0, 0, '0', FALSE, TRUE, :cliente, "
+                ":vendedor, :usuario, FALSE, :metodo, FALSE)"),
+            {{QStringLiteral("id"), l.Nota},
+             {QStringLiteral("total"), total},
+             {QStringLiteral("fecha"), ahora},
+             {QStringLiteral("cliente"), a->value(3)},
+             {QStringLiteral("vendedor"), a->value(4)},
+             {QStringLiteral("usuario"), ctx_.ConfUsuario},
+             {QStringLiteral("metodo"), metodoPago(medio)}});
         if (ctx_.ConfNubeVentas == QLatin1String("1"))
             RegistrarAccionWeb(ctx_.cnn, QStringLiteral("Tbl_App_Saldos"), QStringLiteral("N"), l.Nota);
         marcar("Pago");
@@ -307,19 +308,20 @@ std::optional<TLiquidacion> TApartados::PagarTotalmente(int apartado, TMedioAbon
                            "WHERE Id = :id"),
             {{QStringLiteral("nota"), l.Nota}, {QStringLiteral("id"), apartado}});
         marcar("Renglones");
-        execCount(ctx_.cnn,
-                  QStringLiteral(
-                      "INSERT INTO Tbl_App_Kardex (Codigo, Nombre, Cantidad, Precio, PrecioSIVA, Iva, "
-                      "TotalIVA, Subtotal, Total, Costo, Proveedor, PrecioEspecial, Vendedor, Comision, "
-                      "Unidad, IEPS, TotalIEPS, ISH, TotalISH, SubTotalIVA, Fecha, Tipo, Saldo, Usuario, "
-                      "Corte) SELECT Codigo, Nombre, Cantidad, Precio, PrecioSIVA, Iva, TotalIVA, "
-                      "Subtotal, Total, Costo, Proveedor, PrecioEspecial, Vendedor, Comision, Unidad, "
-                      "IEPS, TotalIEPS, ISH, TotalISH, SubTotalIVA, :fecha, 'Venta', :nota, :usuario, "
-                      "FALSE FROM Tbl_App_KardexApartados WHERE Saldo = :id ORDER BY Id"),
-                  {{QStringLiteral("fecha"), ahora},
-                   {QStringLiteral("nota"), l.Nota},
-                   {QStringLiteral("usuario"), ctx_.ConfUsuario},
-                   {QStringLiteral("id"), apartado}});
+        execCount(
+            ctx_.cnn,
+            QStringLiteral(
+                "INSERT INTO Tbl_App_Kardex (Codigo, Nombre, Cantidad, Precio, PrecioSIVA, Iva, "
+                "TotalIVA, Subtotal, Total, Costo, Proveedor, PrecioEspecial, Vendedor, Comision, "
+                "Unidad, IEPS, TotalIEPS, ISH, TotalISH, SubTotalIVA, Fecha, Tipo, Saldo, Usuario, "
+                "Corte, Sincronizado) SELECT Codigo, Nombre, Cantidad, Precio, PrecioSIVA, Iva, TotalIVA, "
+                "Subtotal, Total, Costo, Proveedor, PrecioEspecial, Vendedor, Comision, Unidad, "
+                "IEPS, TotalIEPS, ISH, TotalISH, SubTotalIVA, :fecha, 'Venta', :nota, :usuario, "
+                "FALSE, FALSE FROM Tbl_App_KardexApartados WHERE Saldo = :id ORDER BY Id"),
+            {{QStringLiteral("fecha"), ahora},
+             {QStringLiteral("nota"), l.Nota},
+             {QStringLiteral("usuario"), ctx_.ConfUsuario},
+             {QStringLiteral("id"), apartado}});
         // The stock leaves now only when the layaway did not take it at creation.
         if (ctx_.ConfExistenciaApartados == 1)
             moverExistencias(apartado, a->value(5).toInt(), -1, true);

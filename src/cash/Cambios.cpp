@@ -141,33 +141,34 @@ std::optional<TCambioGuardado> TCambios::Registrar(const std::vector<TRenglonCam
         marcar("Nota");
         g.Nota = static_cast<int>(
             nextCounter(ctx_.cnn, QStringLiteral("Tbl_App_Consecutivos"), QStringLiteral("Notas")));
-        execCount(
-            ctx_.cnn,
-            QStringLiteral("INSERT INTO Tbl_App_Saldos (Id, Total, Efectivo, EfectivoPagado, Cambio, Fecha, "
-                           "Tipo, Descuento, Tarjeta, Cheque, Factura, Credito, Usuario, Dolares, "
-                           "TipoDeCambio, Corte, Apartado) VALUES (:id, :total, :total, :total, 0, :fecha, "
-                           "'Venta', 0, 0, 0, '0', FALSE, :usuario, 0, :tc, FALSE, FALSE)"),
-            {{QStringLiteral("id"), g.Nota},
-             {QStringLiteral("total"), -g.Dif},
-             {QStringLiteral("fecha"), ahora},
-             {QStringLiteral("usuario"), ctx_.ConfUsuario},
-             {QStringLiteral("tc"), ctx_.ConfTipoCambio}});
+        execCount(ctx_.cnn,
+                  QStringLiteral(
+                      "INSERT INTO Tbl_App_Saldos (Id, Total, Efectivo, EfectivoPagado, Cambio, Fecha, "
+                      "Tipo, Descuento, Tarjeta, Cheque, Factura, Credito, Usuario, Dolares, "
+                      "TipoDeCambio, Corte, Apartado, Sincronizado) VALUES (:id, :total, :total, :total, 0, "
+                      ":fecha, 'Venta', 0, 0, 0, '0', FALSE, :usuario, 0, :tc, FALSE, FALSE, FALSE)"),
+                  {{QStringLiteral("id"), g.Nota},
+                   {QStringLiteral("total"), -g.Dif},
+                   {QStringLiteral("fecha"), ahora},
+                   {QStringLiteral("usuario"), ctx_.ConfUsuario},
+                   {QStringLiteral("tc"), ctx_.ConfTipoCambio}});
         if (ctx_.ConfNubeVentas == QLatin1String("1"))
             RegistrarAccionWeb(ctx_.cnn, QStringLiteral("Tbl_App_Saldos"), QStringLiteral("N"), g.Nota);
         const auto linea = [&](int codigo, const QString& nombre, double cantidad, double importe) {
-            execCount(ctx_.cnn,
-                      QStringLiteral(
-                          "INSERT INTO Tbl_App_Kardex (Codigo, Nombre, Cantidad, Precio, Subtotal, Total, "
-                          "Saldo, Tipo, Fecha, Costo, Proveedor, Usuario, Corte) VALUES (:codigo, :nombre, "
-                          ":cantidad, :importe, :importe, :importe, :saldo, 'Venta', :fecha, 0, 0, "
-                          ":usuario, FALSE)"),
-                      {{QStringLiteral("codigo"), codigo},
-                       {QStringLiteral("nombre"), nombre},
-                       {QStringLiteral("cantidad"), cantidad},
-                       {QStringLiteral("importe"), importe},
-                       {QStringLiteral("saldo"), g.Nota},
-                       {QStringLiteral("fecha"), ahora},
-                       {QStringLiteral("usuario"), ctx_.ConfUsuario}});
+            execCount(
+                ctx_.cnn,
+                QStringLiteral(
+                    "INSERT INTO Tbl_App_Kardex (Codigo, Nombre, Cantidad, Precio, Subtotal, Total, "
+                    "Saldo, Tipo, Fecha, Costo, Proveedor, Usuario, Corte, Sincronizado) VALUES (:codigo, "
+                    ":nombre, :cantidad, :importe, :importe, :importe, :saldo, 'Venta', :fecha, 0, 0, "
+                    ":usuario, FALSE, FALSE)"),
+                {{QStringLiteral("codigo"), codigo},
+                 {QStringLiteral("nombre"), nombre},
+                 {QStringLiteral("cantidad"), cantidad},
+                 {QStringLiteral("importe"), importe},
+                 {QStringLiteral("saldo"), g.Nota},
+                 {QStringLiteral("fecha"), ahora},
+                 {QStringLiteral("usuario"), ctx_.ConfUsuario}});
         };
         marcar("RenglonesNota");
         linea(888888, QStringLiteral("Cambios de Mercancía"), 1, g.Dif);
