@@ -716,3 +716,25 @@ QSqlQuery TCancelaciones::Retiros() const {
                        "Tbl_App_CategoriasFinanzas C WHERE C.Id = R.Motivo) FROM Tbl_App_KardexRetiros R "
                        "ORDER BY R.Fecha DESC, R.Id DESC"));
 }
+
+void ArchivarYBorrarVenta(Connection& cnn, int nota, int usuarioCancelacion, const QString& motivo) {
+    const Params n{{QStringLiteral("nota"), nota}};
+    const QString columnas = QString::fromLatin1(kColumnasKardex);
+    exec(cnn,
+         QStringLiteral(
+             "INSERT INTO Tbl_App_KardexCanceladas (%1) SELECT %1 FROM Tbl_App_Kardex WHERE Saldo = "
+             ":nota")
+             .arg(columnas),
+         n);
+    const QString cabecera = QString::fromLatin1(kColumnasSaldos);
+    exec(cnn,
+         QStringLiteral(
+             "INSERT INTO Tbl_App_SaldosCanceladas (%1, FechaCancelacion, UsuarioCancelacion, Motivo) "
+             "SELECT %1, :fecha, :usuario, :motivo FROM Tbl_App_Saldos WHERE Id = :nota")
+             .arg(cabecera),
+         {{QStringLiteral("fecha"), platform::Clock::now()},
+          {QStringLiteral("usuario"), usuarioCancelacion},
+          {QStringLiteral("motivo"), motivo},
+          {QStringLiteral("nota"), nota}});
+    borrarVenta(cnn, n);
+}

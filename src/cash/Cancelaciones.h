@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/Connection.h"
 #include "platform/report/ReportData.h"
 
 #include <QSqlQuery>
@@ -72,3 +73,8 @@ private:
     TContexto& ctx_;
     TReversoTarjeta* reverso_;
 };
+
+// Moves sale note `nota` (header and lines) into the cancellation archives and removes it, inside
+// the caller's transaction. The archived header keeps who sold it and records who cancelled it.
+void ArchivarYBorrarVenta(platform::db::Connection& cnn, int nota, int usuarioCancelacion,
+                          const QString& motivo);

@@ -1,6 +1,8 @@
 #include "cash/RegistrarCaja.h"
 
 #include "cards/CancelarEVO.h"
+#include "cash/FrmApartados.h"
+#include "cash/FrmCambios.h"
 #include "cash/FrmCancelaciones.h"
 #include "cash/FrmCancelacionesCredito.h"
 #include "cash/FrmCorteDeCaja.h"
@@ -42,4 +44,6 @@ void RegistrarCaja(TFrmPrincipal& p) {
         lista.Abrir();
         lista.exec();
     });
+    p.RegistrarVentana(QStringLiteral("AcApartados"), [&p]() -> TFrmModulo* { return new TFrmApartados(p); });
+    p.RegistrarVentana(QStringLiteral("Cambios"), [&p]() -> TFrmModulo* { return new TFrmCambios(p); });
 }

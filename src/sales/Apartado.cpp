@@ -218,15 +218,19 @@ std::optional<TCabeceraApartado> TApartado::Guardar(const TDatosApartado& d) {
             ctx_.cnn,
             QStringLiteral(
                 "INSERT INTO Tbl_App_SaldosPagosApartados (Id, Total, Fecha, Efectivo, Tarjeta, Cheque, "
-                "Cambio, Apartado, Cliente, Usuario, Cancelado, Credito, Corte) VALUES (:id, :total, "
-                ":fecha, :efectivo, :tarjeta, :cheque, :cambio, :apartado, :cliente, :usuario, FALSE, "
-                "FALSE, FALSE)"),
+                "Monedero, CodigoMonedero, Cambio, Apartado, Cliente, Usuario, Cancelado, Credito, Corte) "
+                "VALUES (:id, :total, :fecha, :efectivo, :tarjeta, :cheque, :monedero, :codigo, :cambio, "
+                ":apartado, :cliente, :usuario, FALSE, FALSE, FALSE)"),
             {{QStringLiteral("id"), pago},
              {QStringLiteral("total"), c.Abonado},
              {QStringLiteral("fecha"), ahora},
              {QStringLiteral("efectivo"), c.Efectivo},
              {QStringLiteral("tarjeta"), c.Tarjeta},
              {QStringLiteral("cheque"), c.Cheque},
+             // The wallet's part is kept apart from the tenders the drawer holds.
+             {QStringLiteral("monedero"), c.Monedero},
+             {QStringLiteral("codigo"),
+              c.Monedero > 0 ? QVariant(t.IdentificadorMonedero) : QVariant(QMetaType::fromType<QString>())},
              {QStringLiteral("cambio"), c.Cambio},
              {QStringLiteral("apartado"), c.Id},
              {QStringLiteral("cliente"), c.Cliente},

@@ -610,6 +610,8 @@ table Tbl_App_SaldosPagosApartados main
   Nota int
   Cancelado bool
   Transferencia double
+  Monedero double                 -- paid from the customer's wallet, outside the drawer
+  CodigoMonedero text(255)        -- the wallet it came from, to give it back on cancellation
   index Apartado
   index Fecha
   index Usuario, Corte

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "cash/Apartados.h"
+#include "shell/FrmModulo.h"
+
+#include <QPointer>
+#include <QSqlRecord>
+#include <optional>
+
+class QAction;
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+class TFrmHistorialPagosApar;
+class TModeloFilas;
+
+// "Apartados": the shop's layaways, their further payments, settlement, cancellation, line
+// removal, reprint and payment history.
+class TFrmApartados : public TFrmModulo {
+    Q_OBJECT
+public:
+    explicit TFrmApartados(TContexto& principal);
+    ~TFrmApartados() override;
+
+    // Reloads the list with the current filter, keeping the chosen layaway when it is still listed.
+    void AbrirApartados();
+    // The layaway of the list's current row, 0 when none.
+    int ApartadoActual() const;
+
+    void AcAbonarExecute();
+    void AcPagarTotalmenteExecute();
+    void AcCancelarApartadoExecute();
+    void AcElliminarProductoExecute();
+    void AcReimprimirApartadoExecute();
+    void AcHistorialPagosExecute();
+    // Enter in the wallet box: takes a card code of the configured shape.
+    void LeerTarjetaMonedero();
+
+    void FormActivate() override;
+
+    TApartados Apartados;
+    TModeloFilas *QApartados, *QRenglones;
+    // The customer of the current layaway (Id, Nombre, Monedero), empty when none.
+    QSqlRecord QClientes;
+    // The wallet read for the current layaway.
+    std::optional<TMonederoLeido> Monedero;
+
+    QLineEdit *TxtApartado, *TxtCliente, *TxtVendedor, *TxtAbonar, *TxtMonedero;
+    QCheckBox* TSMostrarPagados;
+    QTableView *DBGrid1, *DBGrid2;
+    QRadioButton *RbEfectivo, *RbDebito, *RbCredito, *RbTransferencia, *RbMonedero;
+    QAction *AcAbonar, *AcPagarTotalmente, *AcCancelarApartado, *AcElliminarProducto, *AcReimprimirApartado,
+        *AcHistorialPagos;
+    QPushButton *BtnAbonar, *BtnPagarTotalmente;
+    QPointer<TFrmHistorialPagosApar> FrmHistorialPagosApar;
+
+private:
+    void crearControles();
+    void filtrar(QLineEdit* caja);
+    void seleccionar();
+    void medioCambiado();
+    TMedioAbono medio() const;
+    // Prints through the layaway templates, telling a template or printer failure.
+    void imprimir(platform::report::ReportData datos, int cliente, bool numeroEnPrevia);
+    void reiniciarCobro();
+    TFiltroApartados filtro_ = TFiltroApartados::Ninguno;
+    QString textoFiltro_;
+};
