@@ -4,9 +4,11 @@
 #include "shell/FrmPrincipal.h"
 
 void RegistrarTarjetas(TFrmPrincipal& p) {
-    FrmConfPagoTarjetas = new TFrmConfPagoTarjetas(p, &p);
-    p.Conectar(QStringLiteral("AcConfPagosTarjetas"), [] {
-        if (FrmConfPagoTarjetas)
-            FrmConfPagoTarjetas->exec();
+    // Made on first use: the window reads its settings when created, and the databases open
+    // only after login.
+    p.Conectar(QStringLiteral("AcConfPagosTarjetas"), [&p] {
+        if (!FrmConfPagoTarjetas)
+            FrmConfPagoTarjetas = new TFrmConfPagoTarjetas(p, &p);
+        FrmConfPagoTarjetas->exec();
     });
 }

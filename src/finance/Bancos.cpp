@@ -167,7 +167,7 @@ QString TBancos::Consulta(const TFiltroBancos& f) {
     if (f.De && f.A)
         sql += QStringLiteral(" AND ABS(a.Cantidad) >= :de AND ABS(a.Cantidad) <= :a");
     if (!f.Concepto.isEmpty())
-        sql += QStringLiteral(" AND a.Concepto LIKE :concepto ESCAPE '\\'");
+        sql += QStringLiteral(" AND LOWER(a.Concepto) LIKE LOWER(:concepto) ESCAPE '\\'");
     if (f.Tipo == 1 || f.Tipo == 2)
         sql += QStringLiteral(" AND a.Tipo = :tipo");
     return sql;

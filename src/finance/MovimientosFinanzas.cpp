@@ -110,7 +110,7 @@ QString TMovimientosFinanzas::Consulta(const TFiltroFinanzas& f) {
     if (f.Id)
         sql += QStringLiteral(" AND a.Id = :id");
     if (!f.Titulo.isEmpty())
-        sql += QStringLiteral(" AND a.Titulo LIKE :titulo ESCAPE '\\'");
+        sql += QStringLiteral(" AND LOWER(a.Titulo) LIKE LOWER(:titulo) ESCAPE '\\'");
     if (f.Del && f.Al)
         sql += QStringLiteral(" AND a.Fecha BETWEEN :fecha1 AND :fecha2");
     if (f.Categorias) {
@@ -124,7 +124,7 @@ QString TMovimientosFinanzas::Consulta(const TFiltroFinanzas& f) {
     if (f.De && f.A)
         sql += QStringLiteral(" AND ABS(a.Cantidad) >= :de AND ABS(a.Cantidad) <= :a");
     if (!f.Descripcion.isEmpty())
-        sql += QStringLiteral(" AND a.Descripcion LIKE :descripcion ESCAPE '\\'");
+        sql += QStringLiteral(" AND LOWER(a.Descripcion) LIKE LOWER(:descripcion) ESCAPE '\\'");
     if (f.Tipo == 1 || f.Tipo == 2)
         sql += QStringLiteral(" AND a.Tipo = :tipo");
     return sql;

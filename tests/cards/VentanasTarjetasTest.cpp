@@ -310,7 +310,12 @@ QUVO_MOTORES(Reverso);
 class ConfPagoTarjetas : public prueba::PrincipalPrueba {
 protected:
     ConfPagoTarjetas() : PrincipalPrueba(RegistrarTarjetas) {}
-    TFrmConfPagoTarjetas& ventana() { return *FrmConfPagoTarjetas; }
+    // The action makes the window on first use; a test that needs it earlier makes it the same way.
+    TFrmConfPagoTarjetas& ventana() {
+        if (!FrmConfPagoTarjetas)
+            FrmConfPagoTarjetas = new TFrmConfPagoTarjetas(*p, p.get());
+        return *FrmConfPagoTarjetas;
+    }
     QString conf(const char* nombre) {
         return p->Configuracion->LeerConf(QString::fromLatin1(nombre), QVLocal);
     }

@@ -309,6 +309,8 @@ TEST_P(VentanasFinanzas, AccountsCatalogueTotalsBalancesAndStartsNewOnesAtZero) 
     ASSERT_NE(editor, nullptr);
     teclas(editor, QStringLiteral("7777"));
     QTest::keyClick(editor, Qt::Key_Return);
+    // The editor commits and closes on the next turn of the loop.
+    QCoreApplication::processEvents();
     EXPECT_EQ(
         valor(QStringLiteral("SELECT Saldo FROM Tbl_App_CuentasBancos WHERE Cuenta = '7777'")).toDouble(), 0);
     EXPECT_FALSE(
