@@ -5,6 +5,7 @@
 #include "shell/Consecutivos.h"
 #include "shell/Redondeo.h"
 
+#include <QSqlQuery>
 #include <cmath>
 #include <stdexcept>
 
@@ -40,6 +41,11 @@ int revertirDepositos(Connection& cnn, const QString& columna, int clave, const 
 }
 
 } // namespace
+
+platform::report::Dataset DatosReporte(Connection& cnn, const QString& sql, const Params& p) {
+    QSqlQuery q = exec(cnn, sql, p);
+    return platform::report::Dataset::fromQuery(q);
+}
 
 void RegistrarHistorialBancos(Connection& cnn, const QDateTime& fecha) {
     execCount(
@@ -194,6 +200,14 @@ Params TBancos::Parametros(const TFiltroBancos& f) {
     return p;
 }
 
+platform::report::ReportData TBancos::DatosMovCuentas(Connection& cnn, const TFiltroBancos& f,
+                                                      const QString& orden) {
+    platform::report::ReportData d;
+    d.setDataset(QStringLiteral("DSMovimientosCuentas"),
+                 DatosReporte(cnn, Consulta(f) + orden, Parametros(f)));
+    return d;
+}
+
 QString TBancos::Orden(const QString& columna, bool descendente) {
     const QString c = columna.toLower();
     const QString dir = descendente ? QStringLiteral(" DESC") : QString();
@@ -246,4 +260,20 @@ bool TBancos::BorrarCuenta(Connection& cnn, qint64 id) {
 
 double TBancos::SaldoTotal(Connection& cnn) {
     return scalar(cnn, QStringLiteral("SELECT SUM(Saldo) FROM Tbl_App_CuentasBancos")).toDouble();
+}
+
+QList<TCuentaBanco> TBancos::Cuentas(Connection& cnn, bool porNumero) {
+    QList<TCuentaBanco> r;
+    for (const QSqlRecord& c :
+         rows(cnn, porNumero ? QStringLiteral("SELECT Id, Cuenta, Banco FROM Tbl_App_CuentasBancos ORDER BY "
+                                              "Cuenta, Banco")
+                             : QStringLiteral("SELECT Id, Cuenta, Banco FROM Tbl_App_CuentasBancos ORDER BY "
+                                              "Banco, Cuenta")))
+        r.append({c.value(0).toInt(), text(c.value(1)), text(c.value(2))});
+    return r;
+}
+
+QString TBancos::ConsultaCuentas() {
+    return QStringLiteral(
+        "SELECT Id, Cuenta, Banco, Saldo, RFC FROM Tbl_App_CuentasBancos ORDER BY Banco, Cuenta");
 }

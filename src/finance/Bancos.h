@@ -2,12 +2,17 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Sql.h"
+#include "platform/report/ReportData.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
 #include <optional>
+
+// The rows of a statement as a report's dataset.
+platform::report::Dataset DatosReporte(platform::db::Connection& cnn, const QString& sql,
+                                       const platform::db::Params& p = {});
 
 // Bank accounts and their movements. An account's balance changes only together with a movement
 // row, and every change is followed by the snapshot of all balances.
@@ -35,6 +40,12 @@ struct TMovimientoBanco {
     double Cantidad = 0;
     QString Concepto;
     QDateTime Fecha;
+};
+
+// An account as the lists of accounts offer it.
+struct TCuentaBanco {
+    int Id = 0;
+    QString Cuenta, Banco;
 };
 
 // The movements window's filter; an empty optional filters nothing.
@@ -67,9 +78,17 @@ public:
     // The ordering of a list column (id, fecha, Cuenta, cantidad, concepto); empty for others.
     static QString Orden(const QString& columna, bool descendente);
 
+    // What "MovCuentas" prints: the list as the window shows it, filtered and in `orden`.
+    static platform::report::ReportData DatosMovCuentas(platform::db::Connection& cnn, const TFiltroBancos& f,
+                                                        const QString& orden);
+
     // Stores a row of the accounts grid (lower-case names); a new one takes its Id from counter 12.
     static qint64 GuardarCuenta(platform::db::Connection& cnn, const QVariantMap& fila);
     // Deletes the account; its movements stay and no snapshot is taken.
     static bool BorrarCuenta(platform::db::Connection& cnn, qint64 id);
     static double SaldoTotal(platform::db::Connection& cnn);
+    // Every account, by bank and number, or by number when `porNumero`.
+    static QList<TCuentaBanco> Cuentas(platform::db::Connection& cnn, bool porNumero = false);
+    // The accounts catalogue's statement: Id, Cuenta, Banco, Saldo, RFC.
+    static QString ConsultaCuentas();
 };

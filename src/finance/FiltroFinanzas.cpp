@@ -96,6 +96,20 @@ TFiltroPanel::TFiltroPanel(QWidget* parent) : QWidget(parent) {
     connect(BtnActualizar, &QPushButton::clicked, this, &TFiltroPanel::Cambio);
 }
 
+QCheckBox* TFiltroPanel::AgregarTodas(QWidget* lista) {
+    auto* todas = new QCheckBox(QStringLiteral("Todas"), this);
+    todas->setObjectName(QStringLiteral("Chktodascate"));
+    todas->setChecked(true);
+    lista->setEnabled(false);
+    extra->addWidget(todas);
+    extra->addWidget(lista);
+    connect(todas, &QCheckBox::toggled, this, [this, lista](bool marcada) {
+        lista->setEnabled(!marcada);
+        Q_EMIT Cambio();
+    });
+    return todas;
+}
+
 std::optional<qint64> TFiltroPanel::Id() const {
     bool ok = false;
     const qint64 id = TxtId->text().toLongLong(&ok);

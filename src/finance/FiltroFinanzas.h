@@ -20,6 +20,10 @@ public:
     // Where a window adds its own controls (title, categories or account).
     QVBoxLayout* extra;
 
+    // "Todas" above a window's list of categories or accounts: ticked at start, it disables the
+    // list; either change filters again. Both go where the window adds its controls.
+    QCheckBox* AgregarTodas(QWidget* lista);
+
     std::optional<qint64> Id() const;
     bool conFechas() const;
     std::optional<double> De() const;

@@ -8,10 +8,6 @@
 #include "shell/Contexto.h"
 
 #include <QAction>
-#include <QHBoxLayout>
-#include <QToolBar>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 TFrmActivos::TFrmActivos(TContexto& p) : TFrmModulo(p) {
     setObjectName(QStringLiteral("FrmActivos"));
@@ -20,7 +16,6 @@ TFrmActivos::TFrmActivos(TContexto& p) : TFrmModulo(p) {
     const TAccionesLista acciones = CrearAccionesLista(
         this, [this] { AcAgregarExecute(); }, [this] { AcModificarExecute(); },
         [this] { AcBorrarExecute(); });
-    QToolBar* barra = acciones.barra;
     AcAgregar = acciones.AcAgregar;
     AcModificar = acciones.AcModificar;
     AcBorrar = acciones.AcBorrar;
@@ -37,22 +32,13 @@ TFrmActivos::TFrmActivos(TContexto& p) : TFrmModulo(p) {
     DBGrid1 = new TRejillaFinanzas(QActivos, PanelLateral, this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, &TFrmActivos::AcModificarExecute);
-    auto* cuerpo = new QHBoxLayout;
-    cuerpo->addWidget(PanelLateral);
-    cuerpo->addWidget(DBGrid1, 1);
-    auto* lay = new QVBoxLayout(this);
-    lay->addWidget(barra);
-    lay->addLayout(cuerpo, 1);
+    DisponerLista(this, acciones, DBGrid1);
     Leer();
     Mostrar(true);
 }
 
 void TFrmActivos::Leer() {
-    Intentar([this] {
-        QActivos->Cargar(principal.cnn,
-                         QStringLiteral("SELECT Id, Nombre, Precio, TiempoVida, PrecioReVenta, Fecha "
-                                        "FROM Tbl_App_Activos ORDER BY Id"));
-    });
+    Intentar([this] { QActivos->Cargar(principal.cnn, TPasivos::ConsultaActivos()); });
 }
 
 void TFrmActivos::AcAgregarExecute() {

@@ -67,12 +67,8 @@ TFrmAddBancos::TFrmAddBancos(TContexto& principal, QWidget* parent) : QDialog(pa
 
 void TFrmAddBancos::leerCuentas() {
     LstCuentas->clear();
-    for (const QSqlRecord& c : platform::db::rows(
-             principal_.cnn,
-             QStringLiteral("SELECT Id, Banco, Cuenta FROM Tbl_App_CuentasBancos ORDER BY Banco")))
-        LstCuentas->addItem(platform::db::text(c.value(1)) + QStringLiteral(" - ") +
-                                platform::db::text(c.value(2)),
-                            c.value(0));
+    for (const TCuentaBanco& c : TBancos::Cuentas(principal_.cnn))
+        LstCuentas->addItem(c.Banco + QStringLiteral(" - ") + c.Cuenta, c.Id);
 }
 
 void TFrmAddBancos::Nuevo() {

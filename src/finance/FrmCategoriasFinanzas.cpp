@@ -45,11 +45,8 @@ void TFrmCategoriasFinanzas::showEvent(QShowEvent* ev) {
 }
 
 void TFrmCategoriasFinanzas::Leer() {
-    ConMensajeDeError([this] {
-        DBGrid1->Cargar(
-            principal_.cnn,
-            QStringLiteral("SELECT Id, Categoria FROM Tbl_App_CategoriasFinanzas ORDER BY Categoria"));
-    });
+    ConMensajeDeError(
+        [this] { DBGrid1->Cargar(principal_.cnn, TMovimientosFinanzas::ConsultaCategorias()); });
 }
 
 void TFrmCategoriasFinanzas::BtnAgregarClick() {

@@ -8,10 +8,6 @@
 #include "shell/Contexto.h"
 
 #include <QAction>
-#include <QHBoxLayout>
-#include <QToolBar>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 QPointer<TFrmChequesPre> FrmChequesPre;
 
@@ -22,7 +18,6 @@ TFrmChequesPre::TFrmChequesPre(TContexto& p) : TFrmModulo(p) {
     const TAccionesLista acciones = CrearAccionesLista(
         this, [this] { AcAgregarExecute(); }, [this] { AcModificarExecute(); },
         [this] { AcBorrarExecute(); });
-    QToolBar* barra = acciones.barra;
     AcAgregar = acciones.AcAgregar;
     AcModificar = acciones.AcModificar;
     AcBorrar = acciones.AcBorrar;
@@ -51,12 +46,7 @@ TFrmChequesPre::TFrmChequesPre(TContexto& p) : TFrmModulo(p) {
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, &TFrmChequesPre::AcModificarExecute);
 
-    auto* cuerpo = new QHBoxLayout;
-    cuerpo->addWidget(PanelLateral);
-    cuerpo->addWidget(DBGrid1, 1);
-    auto* lay = new QVBoxLayout(this);
-    lay->addWidget(barra);
-    lay->addLayout(cuerpo, 1);
+    DisponerLista(this, acciones, DBGrid1);
     Leer();
     Mostrar(true);
 }

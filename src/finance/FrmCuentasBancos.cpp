@@ -14,9 +14,6 @@ QPointer<TFrmCuentasBancos> FrmCuentasBancos;
 
 namespace {
 
-const char* const kConsulta =
-    "SELECT Id, Cuenta, Banco, Saldo, RFC FROM Tbl_App_CuentasBancos ORDER BY Banco, Cuenta";
-
 QList<TColumnaCatalogo> columnas() {
     return {{QStringLiteral("Cuenta"), QStringLiteral("Cuenta"), 200, 50},
             {QStringLiteral("Banco"), QStringLiteral("Banco"), 200, 50},
@@ -47,7 +44,7 @@ TFrmCuentasBancos::TFrmCuentasBancos(TContexto& p)
     connect(m, &QAbstractItemModel::dataChanged, this, &TFrmCuentasBancos::total);
     connect(m, &QAbstractItemModel::modelReset, this, &TFrmCuentasBancos::total);
     connect(m, &QAbstractItemModel::rowsRemoved, this, &TFrmCuentasBancos::total);
-    Abrir(QString::fromLatin1(kConsulta), false);
+    Abrir(TBancos::ConsultaCuentas(), false);
     total();
 }
 
@@ -56,7 +53,7 @@ void TFrmCuentasBancos::total() {
 }
 
 void TFrmCuentasBancos::AcActualizarExecute() {
-    ConMensajeDeError([this] { DBGrid1->Cargar(principal.cnn, QString::fromLatin1(kConsulta)); });
+    ConMensajeDeError([this] { DBGrid1->Cargar(principal.cnn, TBancos::ConsultaCuentas()); });
 }
 
 void TFrmCuentasBancos::FormActivate() {

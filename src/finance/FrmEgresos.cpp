@@ -7,18 +7,15 @@
 #include "finance/MovimientosFinanzas.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Contexto.h"
+#include "shell/Modulos.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QToolBar>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 QPointer<TFrmEgresos> FrmEgresos;
 
@@ -36,13 +33,20 @@ TFrmEgresos::TFrmEgresos(TContexto& p) : TFrmModulo(p) {
     const TAccionesLista acciones = CrearAccionesLista(
         this, [this] { AcAgregarExecute(); }, [this] { AcModificarExecute(); },
         [this] { AcBorrarExecute(); });
-    QToolBar* barra = acciones.barra;
     AcAgregar = acciones.AcAgregar;
     AcModificar = acciones.AcModificar;
     AcBorrar = acciones.AcBorrar;
     PanelLateral = acciones.panel;
-    AcCategorias = barra->addAction(QStringLiteral("Categorías"), this, &TFrmEgresos::AcCategoriasExecute);
+    AcCategorias = new QAction(QStringLiteral("Categorías"), this);
     AcCategorias->setObjectName(QStringLiteral("AcCategorias"));
+    connect(AcCategorias, &QAction::triggered, this, &TFrmEgresos::AcCategoriasExecute);
+    const TAccionesReporte reporte = CrearAccionesReporte(
+        this, p, acciones.barra, QStringLiteral("Egresos"),
+        [this] { return TMovimientosFinanzas::DatosEgresos(principal.cnn, Filtrado(), orden_); },
+        {AcCategorias});
+    AcImprimir = reporte.AcImprimir;
+    AcModificarReporte = reporte.AcModificarReporte;
+    PanelDerecho = reporte.panel;
 
     QMovimientos = new TModeloFinanzas(
         {{QStringLiteral("Id"), QStringLiteral("Id")},
@@ -66,38 +70,23 @@ TFrmEgresos::TFrmEgresos(TContexto& p) : TFrmModulo(p) {
         etiqueta->setText(QStringLiteral("Descripción:"));
     TxtTitulo = new QLineEdit(filtro);
     TxtTitulo->setObjectName(QStringLiteral("TxtTitulo"));
-    Chktodascate = new QCheckBox(QStringLiteral("Todas"), filtro);
-    Chktodascate->setObjectName(QStringLiteral("Chktodascate"));
-    Chktodascate->setChecked(true);
+    auto* titulo = new QFormLayout;
+    titulo->addRow(QStringLiteral("Título:"), TxtTitulo);
+    filtro->extra->addLayout(titulo);
     CmbCategorias = new QListWidget(filtro);
     CmbCategorias->setObjectName(QStringLiteral("CmbCategorias"));
-    CmbCategorias->setEnabled(false);
     for (const auto& [id, nombre] : TMovimientosFinanzas::Categorias(p.cnn)) {
         auto* item = new QListWidgetItem(nombre, CmbCategorias);
         item->setData(Qt::UserRole, id);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
-    auto* titulo = new QFormLayout;
-    titulo->addRow(QStringLiteral("Título:"), TxtTitulo);
-    filtro->extra->addLayout(titulo);
-    filtro->extra->addWidget(Chktodascate);
-    filtro->extra->addWidget(CmbCategorias);
+    Chktodascate = filtro->AgregarTodas(CmbCategorias);
     connect(TxtTitulo, &QLineEdit::textChanged, this, &TFrmEgresos::Filtro);
-    connect(Chktodascate, &QCheckBox::toggled, this, [this](bool todas) {
-        CmbCategorias->setEnabled(!todas);
-        Filtro();
-    });
     connect(CmbCategorias, &QListWidget::itemChanged, this, &TFrmEgresos::Filtro);
     connect(filtro, &TFiltroPanel::Cambio, this, &TFrmEgresos::Filtro);
 
-    auto* cuerpo = new QHBoxLayout;
-    cuerpo->addWidget(PanelLateral);
-    cuerpo->addWidget(DBGrid2, 1);
-    cuerpo->addWidget(filtro);
-    auto* lay = new QVBoxLayout(this);
-    lay->addWidget(barra);
-    lay->addLayout(cuerpo, 1);
+    DisponerLista(this, acciones, DBGrid2, {filtro, PanelDerecho});
 
     Filtro();
     Mostrar(true);
@@ -107,8 +96,7 @@ void TFrmEgresos::Filtro() {
     abrir(kRecientes);
 }
 
-void TFrmEgresos::abrir(const QString& orden) {
-    orden_ = orden;
+TFiltroFinanzas TFrmEgresos::Filtrado() const {
     TFiltroFinanzas f;
     f.Id = filtro->Id();
     f.Titulo = TxtTitulo->text();
@@ -127,6 +115,16 @@ void TFrmEgresos::abrir(const QString& orden) {
     f.A = filtro->A();
     f.Descripcion = filtro->TxtDescripcion->text();
     f.Tipo = filtro->Tipo();
+    return f;
+}
+
+void TFrmEgresos::FormActivate() {
+    AcModificarReporte->setEnabled(principal.Activado(ModModificarFormatosDeReportes));
+}
+
+void TFrmEgresos::abrir(const QString& orden) {
+    orden_ = orden;
+    const TFiltroFinanzas f = Filtrado();
     Intentar([&] {
         QMovimientos->Cargar(principal.cnn, TMovimientosFinanzas::Consulta(f) + orden,
                              TMovimientosFinanzas::Parametros(f));

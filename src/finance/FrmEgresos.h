@@ -1,5 +1,6 @@
 #pragma once
 
+#include "finance/MovimientosFinanzas.h"
 #include "shell/FrmModulo.h"
 
 #include <QList>
@@ -25,14 +26,17 @@ public:
     void AcModificarExecute();
     void AcBorrarExecute();
     void AcCategoriasExecute();
+    void FormActivate() override;
+    // The filter as the controls set it.
+    TFiltroFinanzas Filtrado() const;
 
-    QAction *AcAgregar, *AcModificar, *AcBorrar, *AcCategorias;
+    QAction *AcAgregar, *AcModificar, *AcBorrar, *AcCategorias, *AcImprimir, *AcModificarReporte;
     TFiltroPanel* filtro;
     QLineEdit* TxtTitulo;
     QListWidget* CmbCategorias; // ticked categories; each item's data is its Id
     QCheckBox* Chktodascate;
     TRejillaFinanzas* DBGrid2;
-    QWidget* PanelLateral;
+    QWidget *PanelLateral, *PanelDerecho;
 
 private:
     void abrir(const QString& orden);

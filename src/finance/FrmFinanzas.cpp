@@ -101,14 +101,8 @@ void TFrmFinanzas::FormActivate() {
 
 void TFrmFinanzas::Leer() {
     Intentar([this] {
-        QPasivos->Cargar(principal.cnn,
-                         QStringLiteral("SELECT Id, Nombre, Cantidad, Fecha, Saldo FROM Tbl_App_Pasivos "
-                                        "ORDER BY Fecha DESC"));
-        QMovimientos->Cargar(
-            principal.cnn,
-            QStringLiteral("SELECT Id, (SELECT Nombre FROM Tbl_App_Pasivos P WHERE P.Id = M.Pasivo) AS "
-                           "Pasivo, Cantidad, Fecha, Tipo, Saldo, Pasivo AS IdPasivo FROM "
-                           "Tbl_App_MovimientosPasivos M ORDER BY Fecha DESC"));
+        QPasivos->Cargar(principal.cnn, TPasivos::ConsultaPasivos());
+        QMovimientos->Cargar(principal.cnn, TPasivos::ConsultaMovimientos());
     });
 }
 

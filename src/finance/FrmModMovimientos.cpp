@@ -1,5 +1,6 @@
 #include "finance/FrmModMovimientos.h"
 
+#include "finance/Bancos.h"
 #include "finance/ListaFinanzas.h"
 #include "finance/MovimientosFinanzas.h"
 #include "platform/core/Clock.h"
@@ -112,11 +113,8 @@ void TFrmModMovimientos::Nuevo() {
     id_ = 0;
     LeerCategorias();
     CmbCuentas->clear();
-    for (const QSqlRecord& c : platform::db::rows(
-             principal_.cnn,
-             QStringLiteral("SELECT Id, Banco, Cuenta FROM Tbl_App_CuentasBancos ORDER BY Banco")))
-        CmbCuentas->addItem(platform::db::text(c.value(1)) + u'-' + platform::db::text(c.value(2)),
-                            c.value(0));
+    for (const TCuentaBanco& c : TBancos::Cuentas(principal_.cnn))
+        CmbCuentas->addItem(c.Banco + u'-' + c.Cuenta, c.Id);
     CmbCuentas->setCurrentIndex(-1);
     txttitulo->clear();
     TxtSubtotal->clear();
@@ -189,8 +187,8 @@ bool TFrmModMovimientos::BitBtn1Click() {
     if (Padre2)
         Padre2();
     accept();
-    if (AlGuardar)
-        AlGuardar(id);
+    VistaPrevia(principal_, QStringLiteral("MovimientoFinanzas"),
+                [&] { return TMovimientosFinanzas::DatosComprobante(principal_.cnn, id); });
     return true;
 }
 

@@ -24,13 +24,13 @@ public:
 
     void Nuevo();
     bool Modificar(qint64 id);
-    // "Aceptar": everything is checked before anything is written; true when saved.
+    // "Aceptar": everything is checked before anything is written; true when saved. After the
+    // commit the voucher of the movement is previewed.
     bool BitBtn1Click();
     void LeerCategorias();
 
-    QString Tipo;                          // "Nuevo" or "Modificar"
-    std::function<void()> Padre2;          // re-reads the list that opened it
-    std::function<void(qint64)> AlGuardar; // the voucher of the saved movement, after the commit
+    QString Tipo;                 // "Nuevo" or "Modificar"
+    std::function<void()> Padre2; // re-reads the list that opened it
 
     QComboBox* CmbCategorias;
     QList<int> IndiceCategorias;

@@ -60,16 +60,14 @@ void TFrmModPasivos::Nuevo() {
 }
 
 bool TFrmModPasivos::Modificar(qint64 id) {
-    const auto r = platform::db::first(
-        principal_.cnn, QStringLiteral("SELECT Nombre, Cantidad, Fecha FROM Tbl_App_Pasivos WHERE Id = :id"),
-        {{QStringLiteral("id"), id}});
+    const std::optional<TPasivo> r = TPasivos::Pasivo(principal_.cnn, id);
     if (!r)
         return false;
     tipomov = 2;
     id_ = id;
-    txtnombre->setText(platform::db::text(r->value(0)));
-    txtcantidad->setText(TextoMonto(r->value(1).toDouble()));
-    CmbFecha->setDateTime(r->value(2).toDateTime());
+    txtnombre->setText(r->Nombre);
+    txtcantidad->setText(TextoMonto(r->Cantidad));
+    CmbFecha->setDateTime(r->Fecha);
     txtnombre->setFocus();
     return true;
 }

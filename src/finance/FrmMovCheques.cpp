@@ -1,5 +1,6 @@
 #include "finance/FrmMovCheques.h"
 
+#include "finance/Bancos.h"
 #include "finance/Cheques.h"
 #include "finance/ListaFinanzas.h"
 #include "platform/core/Clock.h"
@@ -65,11 +66,8 @@ TFrmMovCheques::TFrmMovCheques(TContexto& principal, QWidget* parent)
 void TFrmMovCheques::leerCuentas() {
     const QVariant antes = CmbCategorias->currentData();
     CmbCategorias->clear();
-    for (const QSqlRecord& c : platform::db::rows(
-             principal_.cnn,
-             QStringLiteral("SELECT Id, Cuenta, Banco FROM Tbl_App_CuentasBancos ORDER BY Cuenta")))
-        CmbCategorias->addItem(platform::db::text(c.value(1)) + u' ' + platform::db::text(c.value(2)),
-                               c.value(0));
+    for (const TCuentaBanco& c : TBancos::Cuentas(principal_.cnn, true))
+        CmbCategorias->addItem(c.Cuenta + u' ' + c.Banco, c.Id);
     CmbCategorias->setCurrentIndex(CmbCategorias->findData(antes));
 }
 

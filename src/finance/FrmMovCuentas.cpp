@@ -4,18 +4,14 @@
 #include "finance/FiltroFinanzas.h"
 #include "finance/FrmAddBancos.h"
 #include "finance/ListaFinanzas.h"
-#include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Contexto.h"
+#include "shell/Modulos.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QHBoxLayout>
-#include <QToolBar>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 QPointer<TFrmMovCuentas> FrmMovCuentas;
 
@@ -27,11 +23,16 @@ TFrmMovCuentas::TFrmMovCuentas(TContexto& p) : TFrmModulo(p) {
     const TAccionesLista acciones = CrearAccionesLista(
         this, [this] { AcAgregarExecute(); }, [this] { AcModificarExecute(); },
         [this] { AcBorrarExecute(); });
-    QToolBar* barra = acciones.barra;
     AcAgregar = acciones.AcAgregar;
     AcModificar = acciones.AcModificar;
     AcBorrar = acciones.AcBorrar;
     PanelLateral = acciones.panel;
+    const TAccionesReporte reporte =
+        CrearAccionesReporte(this, p, acciones.barra, QStringLiteral("MovCuentas"),
+                             [this] { return TBancos::DatosMovCuentas(principal.cnn, Filtrado(), orden_); });
+    AcImprimir = reporte.AcImprimir;
+    AcModificarReporte = reporte.AcModificarReporte;
+    PanelDerecho = reporte.panel;
 
     QBancos = new TModeloFinanzas(
         {{QStringLiteral("Id"), QStringLiteral("Id")},
@@ -49,33 +50,15 @@ TFrmMovCuentas::TFrmMovCuentas(TContexto& p) : TFrmModulo(p) {
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, &TFrmMovCuentas::AcModificarExecute);
 
     filtro = new TFiltroPanel(this);
-    Chktodascate = new QCheckBox(QStringLiteral("Todas"), filtro);
-    Chktodascate->setObjectName(QStringLiteral("Chktodascate"));
-    Chktodascate->setChecked(true);
     CmbCategorias = new QComboBox(filtro);
     CmbCategorias->setObjectName(QStringLiteral("CmbCategorias"));
-    CmbCategorias->setEnabled(false);
-    filtro->extra->addWidget(Chktodascate);
-    filtro->extra->addWidget(CmbCategorias);
-    for (const QSqlRecord& c : platform::db::rows(
-             p.cnn, QStringLiteral("SELECT Id, Cuenta, Banco FROM Tbl_App_CuentasBancos ORDER BY "
-                                   "Banco, Cuenta")))
-        CmbCategorias->addItem(platform::db::text(c.value(1)) + u' ' + platform::db::text(c.value(2)),
-                               c.value(0));
-    connect(Chktodascate, &QCheckBox::toggled, this, [this](bool todas) {
-        CmbCategorias->setEnabled(!todas);
-        Filtro();
-    });
+    for (const TCuentaBanco& c : TBancos::Cuentas(p.cnn))
+        CmbCategorias->addItem(c.Cuenta + u' ' + c.Banco, c.Id);
+    Chktodascate = filtro->AgregarTodas(CmbCategorias);
     connect(CmbCategorias, &QComboBox::currentIndexChanged, this, &TFrmMovCuentas::Filtro);
     connect(filtro, &TFiltroPanel::Cambio, this, &TFrmMovCuentas::Filtro);
 
-    auto* cuerpo = new QHBoxLayout;
-    cuerpo->addWidget(PanelLateral);
-    cuerpo->addWidget(DBGrid1, 1);
-    cuerpo->addWidget(filtro);
-    auto* lay = new QVBoxLayout(this);
-    lay->addWidget(barra);
-    lay->addLayout(cuerpo, 1);
+    DisponerLista(this, acciones, DBGrid1, {filtro, PanelDerecho});
 
     Filtro();
     Mostrar(true);
@@ -85,8 +68,7 @@ void TFrmMovCuentas::Filtro() {
     abrir(QStringLiteral(" ORDER BY a.Fecha DESC"));
 }
 
-void TFrmMovCuentas::abrir(const QString& orden) {
-    orden_ = orden;
+TFiltroBancos TFrmMovCuentas::Filtrado() const {
     TFiltroBancos f;
     f.Id = filtro->Id();
     if (filtro->conFechas()) {
@@ -99,10 +81,17 @@ void TFrmMovCuentas::abrir(const QString& orden) {
     f.A = filtro->A();
     f.Concepto = filtro->TxtDescripcion->text();
     f.Tipo = filtro->Tipo();
+    return f;
+}
+
+void TFrmMovCuentas::abrir(const QString& orden) {
+    orden_ = orden;
+    const TFiltroBancos f = Filtrado();
     Intentar([&] { QBancos->Cargar(principal.cnn, TBancos::Consulta(f) + orden, TBancos::Parametros(f)); });
 }
 
 void TFrmMovCuentas::FormActivate() {
+    AcModificarReporte->setEnabled(principal.Activado(ModModificarFormatosDeReportes));
     abrir(orden_);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "finance/Bancos.h"
 #include "shell/FrmModulo.h"
 
 #include <QPointer>
@@ -24,13 +25,15 @@ public:
     void AcModificarExecute();
     void AcBorrarExecute();
     void FormActivate() override;
+    // The filter as the controls set it.
+    TFiltroBancos Filtrado() const;
 
-    QAction *AcAgregar, *AcModificar, *AcBorrar;
+    QAction *AcAgregar, *AcModificar, *AcBorrar, *AcImprimir, *AcModificarReporte;
     TFiltroPanel* filtro;
     QComboBox* CmbCategorias;
     QCheckBox* Chktodascate;
     TRejillaFinanzas* DBGrid1;
-    QWidget* PanelLateral;
+    QWidget *PanelLateral, *PanelDerecho;
 
 private:
     void abrir(const QString& orden);

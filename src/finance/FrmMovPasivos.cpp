@@ -63,10 +63,9 @@ TFrmMovPasivos::TFrmMovPasivos(TContexto& principal, QWidget* parent)
 void TFrmMovPasivos::leerPasivos() {
     CmbPasivos->clear();
     indicepasivos.clear();
-    for (const QSqlRecord& r : platform::db::rows(
-             principal_.cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Pasivos ORDER BY Nombre"))) {
-        CmbPasivos->addItem(platform::db::text(r.value(1)));
-        indicepasivos << r.value(0).toLongLong();
+    for (const auto& [id, nombre] : TPasivos::Nombres(principal_.cnn)) {
+        CmbPasivos->addItem(nombre);
+        indicepasivos << id;
     }
     CmbPasivos->setCurrentIndex(-1);
 }

@@ -3,9 +3,14 @@
 #include "platform/core/Log.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/Contexto.h"
+#include "shell/FrmDisenador.h"
+#include "shell/Impresion.h"
+#include "shell/Modulos.h"
 
 #include <QAction>
 #include <QDateTime>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLocale>
@@ -86,6 +91,9 @@ bool Intentar(const std::function<void()>& orden) {
     try {
         orden();
         return true;
+    } catch (const platform::report::ReportError& e) {
+        platform::logWarning(QStringLiteral("Finanzas"), e.message());
+        platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
     } catch (const platform::db::DbError& e) {
         platform::logWarning(QStringLiteral("Finanzas"), e.message());
         platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
@@ -124,4 +132,65 @@ TAccionesLista CrearAccionesLista(QWidget* ventana, const std::function<void()>&
     }
     lateral->addStretch();
     return a;
+}
+
+void DisponerLista(QWidget* ventana, const TAccionesLista& acciones, QWidget* rejilla,
+                   const QList<QWidget*>& derecha) {
+    auto* cuerpo = new QHBoxLayout;
+    cuerpo->addWidget(acciones.panel);
+    cuerpo->addWidget(rejilla, 1);
+    for (QWidget* w : derecha)
+        cuerpo->addWidget(w);
+    auto* lay = new QVBoxLayout(ventana);
+    lay->addWidget(acciones.barra);
+    lay->addLayout(cuerpo, 1);
+}
+
+void VistaPrevia(TContexto& ctx, const QString& nombre,
+                 const std::function<platform::report::ReportData()>& datos) {
+    Intentar([&] { TImpresion(ctx).Previsualizar(nombre, datos()); });
+}
+
+TAccionesReporte CrearAccionesReporte(QWidget* ventana, TContexto& ctx, QToolBar* barra,
+                                      const QString& nombre,
+                                      const std::function<platform::report::ReportData()>& datos,
+                                      const QList<QAction*>& otras) {
+    TAccionesReporte r;
+    r.AcImprimir = barra->addAction(QStringLiteral("Imprimir"), ventana,
+                                    [&ctx, nombre, datos] { VistaPrevia(ctx, nombre, datos); });
+    r.AcImprimir->setObjectName(QStringLiteral("AcImprimir"));
+    r.AcModificarReporte = new QAction(QStringLiteral("Modificar Reporte"), ventana);
+    r.AcModificarReporte->setObjectName(QStringLiteral("AcModificarReporte"));
+    r.AcModificarReporte->setEnabled(ctx.Activado(ModModificarFormatosDeReportes));
+    QObject::connect(r.AcModificarReporte, &QAction::triggered, ventana, [&ctx, ventana, nombre, datos] {
+        Intentar([&] {
+            TFrmDisenador d(ctx, TImpresion(ctx).RutaPlantilla(nombre), datos(), ventana);
+            d.exec();
+        });
+    });
+
+    r.panel = new QWidget(ventana);
+    r.panel->setObjectName(QStringLiteral("PanelDerecho"));
+    auto* lay = new QHBoxLayout(r.panel);
+    lay->setContentsMargins(0, 0, 0, 0);
+    auto* abrir = new QToolButton(r.panel);
+    abrir->setObjectName(QStringLiteral("BtnPanelDerecho"));
+    abrir->setText(QStringLiteral("||||"));
+    abrir->setCheckable(true);
+    auto* botones = new QWidget(r.panel);
+    auto* columna = new QVBoxLayout(botones);
+    QList<QAction*> acciones{r.AcModificarReporte};
+    acciones += otras;
+    for (QAction* ac : acciones) {
+        auto* b = new QToolButton(botones);
+        b->setDefaultAction(ac);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        columna->addWidget(b);
+    }
+    columna->addStretch();
+    botones->hide();
+    QObject::connect(abrir, &QToolButton::toggled, botones, &QWidget::setVisible);
+    lay->addWidget(abrir, 0, Qt::AlignTop);
+    lay->addWidget(botones);
+    return r;
 }

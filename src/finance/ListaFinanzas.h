@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/report/ReportData.h"
 #include "shell/ModeloFilas.h"
 
 #include <QColor>
@@ -10,6 +11,7 @@ class QAction;
 class QPushButton;
 class QToolBar;
 class QWidget;
+class TContexto;
 
 // The rows of a finance list, each painted by a rule of its window.
 class TModeloFinanzas : public TModeloFilas {
@@ -72,3 +74,25 @@ struct TAccionesLista {
 TAccionesLista CrearAccionesLista(QWidget* ventana, const std::function<void()>& agregar,
                                   const std::function<void()>& modificar,
                                   const std::function<void()>& borrar);
+
+// The list laid out as every finance list shows it: the toolbar above, then the side panel, the
+// grid and whatever the window puts at its right (its filter, its right side panel).
+void DisponerLista(QWidget* ventana, const TAccionesLista& acciones, QWidget* rejilla,
+                   const QList<QWidget*>& derecha = {});
+
+// A list's report: "Imprimir" on the toolbar previews template `nombre` filled by `datos`;
+// "Modificar Reporte" opens it in the designer and sits on the right side panel ("||||", closed
+// at first) with the window's `otras` actions. The window enables "Modificar Reporte" with the
+// right to change report formats when activated.
+struct TAccionesReporte {
+    QAction *AcImprimir, *AcModificarReporte;
+    QWidget* panel;
+};
+TAccionesReporte CrearAccionesReporte(QWidget* ventana, TContexto& ctx, QToolBar* barra,
+                                      const QString& nombre,
+                                      const std::function<platform::report::ReportData()>& datos,
+                                      const QList<QAction*>& otras = {});
+
+// Previews template `nombre` filled by `datos`; a template or database failure is shown, not thrown.
+void VistaPrevia(TContexto& ctx, const QString& nombre,
+                 const std::function<platform::report::ReportData()>& datos);

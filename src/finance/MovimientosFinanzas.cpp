@@ -176,10 +176,30 @@ QString TMovimientosFinanzas::ConsultaComprobante() {
         "WHERE a.Id = :id");
 }
 
+platform::report::ReportData TMovimientosFinanzas::DatosEgresos(Connection& cnn, const TFiltroFinanzas& f,
+                                                                const QString& orden) {
+    platform::report::ReportData d;
+    d.setDataset(QStringLiteral("DSMovimientosEgresos"),
+                 DatosReporte(cnn, Consulta(f) + orden, Parametros(f)));
+    return d;
+}
+
+platform::report::ReportData TMovimientosFinanzas::DatosComprobante(Connection& cnn, qint64 id) {
+    platform::report::ReportData d;
+    d.setDataset(QStringLiteral("DSMovimientos"),
+                 DatosReporte(cnn, ConsultaComprobante(), {{QStringLiteral("id"), id}}));
+    d.setDataset(QStringLiteral("frxDBDataset2"),
+                 DatosReporte(cnn, QStringLiteral("SELECT * FROM View_App_Datos")));
+    return d;
+}
+
+QString TMovimientosFinanzas::ConsultaCategorias() {
+    return QStringLiteral("SELECT Id, Categoria FROM Tbl_App_CategoriasFinanzas ORDER BY Categoria");
+}
+
 QList<std::pair<int, QString>> TMovimientosFinanzas::Categorias(Connection& cnn) {
     QList<std::pair<int, QString>> r;
-    for (const QSqlRecord& f :
-         rows(cnn, QStringLiteral("SELECT Id, Categoria FROM Tbl_App_CategoriasFinanzas ORDER BY Categoria")))
+    for (const QSqlRecord& f : rows(cnn, ConsultaCategorias()))
         r.append({f.value(0).toInt(), text(f.value(1))});
     return r;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Sql.h"
+#include "platform/report/ReportData.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -53,6 +54,16 @@ public:
     // The voucher's row: every column of the movement plus Catnom and Tiporet.
     static QString ConsultaComprobante();
 
+    // What "Egresos" prints: the list as the window shows it, filtered and in `orden` (one of
+    // Orden's answers or the newest first).
+    static platform::report::ReportData DatosEgresos(platform::db::Connection& cnn, const TFiltroFinanzas& f,
+                                                     const QString& orden);
+    // What the voucher "MovimientoFinanzas" prints: the movement and the shop's data. An Id that
+    // does not exist gives the datasets with their fields and no rows, for the designer.
+    static platform::report::ReportData DatosComprobante(platform::db::Connection& cnn, qint64 id);
+
+    // The categories grid's statement: Id, Categoria, by name.
+    static QString ConsultaCategorias();
     // Categories, by name.
     static QList<std::pair<int, QString>> Categorias(platform::db::Connection& cnn);
     // Stores a row of the categories grid; a new one takes its Id from counter 9.

@@ -187,3 +187,37 @@ void TPasivos::BorrarActivo(Connection& cnn, qint64 id) {
     execCount(cnn, QStringLiteral("DELETE FROM Tbl_App_Activos WHERE Id = :id"),
               {{QStringLiteral("id"), id}});
 }
+
+QString TPasivos::ConsultaPasivos() {
+    return QStringLiteral(
+        "SELECT Id, Nombre, Cantidad, Fecha, Saldo FROM Tbl_App_Pasivos ORDER BY Fecha DESC");
+}
+
+QString TPasivos::ConsultaMovimientos() {
+    return QStringLiteral(
+        "SELECT Id, (SELECT Nombre FROM Tbl_App_Pasivos P WHERE P.Id = M.Pasivo) AS Pasivo, "
+        "Cantidad, Fecha, Tipo, Saldo, Pasivo AS IdPasivo FROM Tbl_App_MovimientosPasivos M "
+        "ORDER BY Fecha DESC");
+}
+
+QString TPasivos::ConsultaActivos() {
+    return QStringLiteral(
+        "SELECT Id, Nombre, Precio, TiempoVida, PrecioReVenta, Fecha FROM Tbl_App_Activos ORDER BY Id");
+}
+
+std::optional<TPasivo> TPasivos::Pasivo(Connection& cnn, qint64 id) {
+    const auto r =
+        first(cnn, QStringLiteral("SELECT Nombre, Cantidad, Fecha FROM Tbl_App_Pasivos WHERE Id = :id"),
+              {{QStringLiteral("id"), id}});
+    if (!r)
+        return std::nullopt;
+    return TPasivo{id, text(r->value(0)), r->value(1).toDouble(), r->value(2).toDateTime()};
+}
+
+QList<std::pair<qint64, QString>> TPasivos::Nombres(Connection& cnn) {
+    QList<std::pair<qint64, QString>> r;
+    for (const QSqlRecord& f :
+         rows(cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Pasivos ORDER BY Nombre")))
+        r.append({f.value(0).toLongLong(), text(f.value(1))});
+    return r;
+}

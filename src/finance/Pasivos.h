@@ -57,4 +57,15 @@ public:
     static std::optional<QString> ValidarActivo(const TActivo& a);
     static qint64 GuardarActivo(platform::db::Connection& cnn, const TActivo& a);
     static void BorrarActivo(platform::db::Connection& cnn, qint64 id);
+
+    // The lists' statements: liabilities newest first (Id, Nombre, Cantidad, Fecha, Saldo), their
+    // movements newest first (Id, Pasivo as the name, Cantidad, Fecha, Tipo, Saldo, IdPasivo) and
+    // the assets by Id (Id, Nombre, Precio, TiempoVida, PrecioReVenta, Fecha).
+    static QString ConsultaPasivos();
+    static QString ConsultaMovimientos();
+    static QString ConsultaActivos();
+    // A stored liability, or nothing.
+    static std::optional<TPasivo> Pasivo(platform::db::Connection& cnn, qint64 id);
+    // Every liability's Id and name, by name.
+    static QList<std::pair<qint64, QString>> Nombres(platform::db::Connection& cnn);
 };

@@ -11,8 +11,14 @@
 #include "finance/FrmMovCuentas.h"
 #include "finance/FrmMovPasivos.h"
 #include "finance/ListaFinanzas.h"
+#include "finance/MovimientosFinanzas.h"
 #include "finance/RegistrarFinanzas.h"
 #include "platform/core/Clock.h"
+#include "report/SalidaFalsa.h"
+#include "shell/FrmDisenador.h"
+#include "shell/Impresion.h"
+#include "shell/Instalacion.h"
+#include "shell/Modulos.h"
 #include "support/Filas.h"
 #include "support/Principal.h"
 
@@ -29,6 +35,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace platform::db;
 
@@ -45,6 +52,7 @@ protected:
         if (HasFatalFailure())
             return;
         mostrarSinMenu();
+        InstalarPlantillasDeFabrica(p->RutaSistema);
         cuenta(1, QStringLiteral("Banorte"), QStringLiteral("0123"), 800);
         cuenta(2, QStringLiteral("Santander"), QStringLiteral("5555"), 0);
         // As if both came from the catalogue.
@@ -99,6 +107,49 @@ protected:
         const QRect r = g->visualRect(g->model()->index(fila, 1));
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
     }
+    static void clicTitulo(QTableView* g, int columna) {
+        auto* titulos = g->horizontalHeader();
+        QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {},
+                          QPoint(titulos->sectionViewportPosition(columna) + 5, 5));
+    }
+    void movimiento(const QString& titulo, int categoria, double cantidad) {
+        prueba::insertar(p->cnn, QStringLiteral("Tbl_App_MovimientosFinanzas"),
+                         {{QStringLiteral("Titulo"), titulo},
+                          {QStringLiteral("Categoria"), categoria},
+                          {QStringLiteral("Cantidad"), cantidad},
+                          {QStringLiteral("SubTotal"), cantidad},
+                          {QStringLiteral("IVA"), 0},
+                          {QStringLiteral("Tipo"), cantidad < 0 ? 1 : 2},
+                          {QStringLiteral("Descripcion"), titulo},
+                          {QStringLiteral("Fecha"), kAhora}});
+    }
+    // "Modificar Reporte" opens the designer on the working copy of `plantilla`, and the factory
+    // template lays out with the data the window hands over.
+    void abreElDisenador(QWidget* v, QAction* modificar, const QString& plantilla) {
+        bool abierto = false;
+        QTimer::singleShot(0, v, [&] {
+            auto* d = v->findChild<TFrmDisenador*>();
+            ASSERT_TRUE(d);
+            abierto = true;
+            EXPECT_TRUE(d->Ruta().endsWith(QStringLiteral("Reportes/") + plantilla))
+                << d->Ruta().toStdString();
+            EXPECT_TRUE(d->ActualizarVista());
+            EXPECT_TRUE(d->LblError->text().isEmpty()) << d->LblError->text().toStdString();
+            d->reject();
+        });
+        ASSERT_TRUE(modificar->isEnabled());
+        modificar->trigger();
+        EXPECT_TRUE(abierto);
+        EXPECT_TRUE(dialogos.shown.isEmpty()) << dialogos.lastMessage().toStdString();
+    }
+    // The texts of the one report previewed since the last call.
+    QStringList vista() {
+        EXPECT_EQ(salida.vistas.size(), 1u) << dialogos.lastMessage().toStdString();
+        const QStringList r = salida.vistas.empty() ? QStringList() : salida.vistas.back().texts();
+        salida.vistas.clear();
+        return r;
+    }
+    prueba::SalidaFalsa salida;
 };
 
 TEST_P(VentanasFinanzas, BankMovementsAddedChangedAndDeletedFromTheWindow) {
@@ -214,6 +265,11 @@ TEST_P(VentanasFinanzas, ExpenseWithIvaBookedOnTheBankFromTheEditor) {
                              m->value(3).toDouble(), m->value(4).toDouble()}),
               (QList<double>{-116, -100, -16, 1, 3}));
     EXPECT_DOUBLE_EQ(saldo(1), 684);
+    // The voucher is previewed once the movement is stored.
+    const QStringList comprobante = vista();
+    for (const char* texto : {"Retiro", "Categoría: Servicios", "Título: Luz", "-$116.00", "-$16.00"})
+        EXPECT_TRUE(comprobante.contains(QString::fromUtf8(texto)))
+            << texto << " in " << comprobante.join(u'|').toStdString();
     EXPECT_FALSE(FrmModMovimientos->ChkBancos->isChecked());
     ASSERT_EQ(v->DBGrid2->model()->rowCount(), 1);
     EXPECT_EQ(celda(v->DBGrid2, 0, QStringLiteral("Categoría")), QStringLiteral("Servicios"));
@@ -239,6 +295,7 @@ TEST_P(VentanasFinanzas, ExpenseWithIvaBookedOnTheBankFromTheEditor) {
     EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT Cantidad FROM Tbl_App_MovimientosFinanzas")).toDouble(),
                      -100);
     EXPECT_DOUBLE_EQ(saldo(1), 684);
+    EXPECT_TRUE(vista().contains(QStringLiteral("-$100.00")));
 }
 
 TEST_P(VentanasFinanzas, ChequeColoursFollowTheClockAndTheBalance) {
@@ -344,6 +401,77 @@ TEST_P(VentanasFinanzas, LiabilityMovementEditorMovesTheBalance) {
     ASSERT_EQ(v->DBGrid2->model()->rowCount(), 1);
     EXPECT_EQ(celda(v->DBGrid2, 0, QStringLiteral("Pasivo")), QStringLiteral("Préstamo"));
     EXPECT_EQ(celda(v->DBGrid1, 0, QStringLiteral("Saldo")), QStringLiteral("$700.00"));
+}
+
+TEST_P(VentanasFinanzas, ExpensesListPrintsAsFilteredAndSorted) {
+    for (const auto& [id, nombre] : {std::pair{3, "Servicios"}, std::pair{4, "Renta"}})
+        prueba::insertar(
+            p->cnn, QStringLiteral("Tbl_App_CategoriasFinanzas"),
+            {{QStringLiteral("Id"), id}, {QStringLiteral("Categoria"), QString::fromLatin1(nombre)}});
+    movimiento(QStringLiteral("Luz"), 3, -116);
+    movimiento(QStringLiteral("Local"), 4, -5000);
+    movimiento(QStringLiteral("Venta de cajas"), 3, 250);
+    ejecutar("AcEgresos");
+    TFrmEgresos* v = FrmEgresos;
+    v->filtro->RbEgreso->click();
+    clicTitulo(v->DBGrid2, 4); // the amount, descending: -116 before -5000
+    ASSERT_EQ(columna(v->DBGrid2, 1), (QStringList{"Luz", "Local"}));
+    v->AcImprimir->trigger();
+    const QStringList t = vista();
+    EXPECT_FALSE(t.contains(QStringLiteral("Venta de cajas")));
+    ASSERT_TRUE(t.contains(QStringLiteral("Luz")) && t.contains(QStringLiteral("Local")));
+    EXPECT_LT(t.indexOf(QStringLiteral("Luz")), t.indexOf(QStringLiteral("Local")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Renta"))) << t.join(u'|').toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("-$5,116.00"))) << t.join(u'|').toStdString();
+
+    // A click on the next title sorts ascending; the print follows.
+    clicTitulo(v->DBGrid2, 4);
+    v->AcImprimir->trigger();
+    const QStringList t2 = vista();
+    EXPECT_LT(t2.indexOf(QStringLiteral("Local")), t2.indexOf(QStringLiteral("Luz")));
+    v->findChild<QToolButton*>(QStringLiteral("BtnPanelDerecho"))->click();
+    EXPECT_TRUE(p->grab().save(carpetaSalida() + QStringLiteral("/FrmEgresos.png")));
+    abreElDisenador(v, v->AcModificarReporte, QStringLiteral("Egresos.xml"));
+}
+
+TEST_P(VentanasFinanzas, BankMovementsListPrintsTheChosenAccount) {
+    for (const auto& [cuenta, cantidad, concepto] :
+         {std::tuple{1, 50.0, "Depósito caja"}, std::tuple{1, -20.0, "Comisión"},
+          std::tuple{2, 900.0, "Otro banco"}})
+        prueba::insertar(p->cnn, QStringLiteral("Tbl_App_Bancos"),
+                         {{QStringLiteral("Cuenta"), cuenta},
+                          {QStringLiteral("Cantidad"), cantidad},
+                          {QStringLiteral("Tipo"), cantidad < 0 ? 1 : 2},
+                          {QStringLiteral("Concepto"), QString::fromUtf8(concepto)},
+                          {QStringLiteral("Fecha"), kAhora}});
+    ejecutar("AcMovimientosCuentas");
+    TFrmMovCuentas* v = FrmMovCuentas;
+    v->Chktodascate->setChecked(false);
+    elegir(v->CmbCategorias, QStringLiteral("0123 Banorte"));
+    v->AcImprimir->trigger();
+    const QStringList t = vista();
+    EXPECT_FALSE(t.contains(QStringLiteral("Otro banco")));
+    EXPECT_EQ(t.count(QStringLiteral("Banorte - 0123")), 2) << t.join(u'|').toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Comisión")));
+    EXPECT_TRUE(t.contains(QStringLiteral("$30.00"))) << t.join(u'|').toStdString();
+    abreElDisenador(v, v->AcModificarReporte, QStringLiteral("MovCuentas.xml"));
+}
+
+TEST_P(VentanasFinanzas, ReportDesignersOpenOnAnEmptyShopAndFollowTheRight) {
+    ejecutar("AcEgresos");
+    abreElDisenador(FrmEgresos, FrmEgresos->AcModificarReporte, QStringLiteral("Egresos.xml"));
+    ejecutar("AcMovimientosCuentas");
+    abreElDisenador(FrmMovCuentas, FrmMovCuentas->AcModificarReporte, QStringLiteral("MovCuentas.xml"));
+    // The voucher's template lays out with no movement and no shop data too.
+    EXPECT_NO_THROW(TImpresion(*p).Previsualizar(QStringLiteral("MovimientoFinanzas"),
+                                                 TMovimientosFinanzas::DatosComprobante(p->cnn, 0)));
+
+    entrarComo(7, {ModFinanzas, ModEgresosYOtrosIngresos, ModMovimientosEnCuentas});
+    for (TFrmModulo* w : std::initializer_list<TFrmModulo*>{FrmEgresos, FrmMovCuentas}) {
+        w->FormActivate();
+        EXPECT_FALSE(w->findChild<QAction*>(QStringLiteral("AcModificarReporte"))->isEnabled());
+        EXPECT_TRUE(w->findChild<QAction*>(QStringLiteral("AcImprimir"))->isEnabled());
+    }
 }
 
 QUVO_MOTORES(VentanasFinanzas);
