@@ -27,9 +27,15 @@ TFrmMovCuentas::TFrmMovCuentas(TContexto& p) : TFrmModulo(p) {
     AcModificar = acciones.AcModificar;
     AcBorrar = acciones.AcBorrar;
     PanelLateral = acciones.panel;
-    const TAccionesReporte reporte =
-        CrearAccionesReporte(this, p, acciones.barra, QStringLiteral("MovCuentas"),
-                             [this] { return TBancos::DatosMovCuentas(principal.cnn, Filtrado(), orden_); });
+    AcCuentas = new QAction(QStringLiteral("Catálogo de Cuentas"), this);
+    AcCuentas->setObjectName(QStringLiteral("AcCuentas"));
+    connect(AcCuentas, &QAction::triggered, this, [this] {
+        if (AbrirCuentas)
+            AbrirCuentas();
+    });
+    const TAccionesReporte reporte = CrearAccionesReporte(
+        this, p, acciones.barra, QStringLiteral("MovCuentas"),
+        [this] { return TBancos::DatosMovCuentas(principal.cnn, Filtrado(), orden_); }, {AcCuentas});
     AcImprimir = reporte.AcImprimir;
     AcModificarReporte = reporte.AcModificarReporte;
     PanelDerecho = reporte.panel;
@@ -92,6 +98,7 @@ void TFrmMovCuentas::abrir(const QString& orden) {
 
 void TFrmMovCuentas::FormActivate() {
     AcModificarReporte->setEnabled(principal.Activado(ModModificarFormatosDeReportes));
+    AcCuentas->setEnabled(principal.Activado(ModCatalogoDeCuentas));
     abrir(orden_);
 }
 

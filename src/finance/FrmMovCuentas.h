@@ -4,6 +4,7 @@
 #include "shell/FrmModulo.h"
 
 #include <QPointer>
+#include <functional>
 
 class QAction;
 class QCheckBox;
@@ -28,7 +29,9 @@ public:
     // The filter as the controls set it.
     TFiltroBancos Filtrado() const;
 
-    QAction *AcAgregar, *AcModificar, *AcBorrar, *AcImprimir, *AcModificarReporte;
+    QAction *AcAgregar, *AcModificar, *AcBorrar, *AcImprimir, *AcModificarReporte, *AcCuentas;
+    // Opens the accounts catalogue as the main window's action does.
+    std::function<void()> AbrirCuentas;
     TFiltroPanel* filtro;
     QComboBox* CmbCategorias;
     QCheckBox* Chktodascate;

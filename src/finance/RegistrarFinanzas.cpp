@@ -33,8 +33,11 @@ void RegistrarFinanzas(TFrmPrincipal& p) {
     });
     p.RegistrarVentana(QStringLiteral("AcCuentas"),
                        [&p]() -> TFrmModulo* { return FrmCuentasBancos = new TFrmCuentasBancos(p); });
-    p.RegistrarVentana(QStringLiteral("AcMovimientosCuentas"),
-                       [&p]() -> TFrmModulo* { return FrmMovCuentas = new TFrmMovCuentas(p); });
+    p.RegistrarVentana(QStringLiteral("AcMovimientosCuentas"), [&p]() -> TFrmModulo* {
+        FrmMovCuentas = new TFrmMovCuentas(p);
+        FrmMovCuentas->AbrirCuentas = [&p] { p.Accion(QStringLiteral("AcCuentas"))->trigger(); };
+        return FrmMovCuentas;
+    });
     p.RegistrarVentana(QStringLiteral("AcCatalogoActivos"),
                        [&p]() -> TFrmModulo* { return new TFrmActivos(p); });
     const auto pasivos = [&p]() -> TFrmModulo* { return FrmFinanzas = new TFrmFinanzas(p); };

@@ -455,6 +455,10 @@ TEST_P(VentanasFinanzas, BankMovementsListPrintsTheChosenAccount) {
     EXPECT_TRUE(t.contains(QStringLiteral("Comisión")));
     EXPECT_TRUE(t.contains(QStringLiteral("$30.00"))) << t.join(u'|').toStdString();
     abreElDisenador(v, v->AcModificarReporte, QStringLiteral("MovCuentas.xml"));
+    // The accounts catalogue is a button of the same panel.
+    v->AcCuentas->trigger();
+    ASSERT_TRUE(FrmCuentasBancos);
+    EXPECT_EQ(FrmCuentasBancos->LblTotal->text(), QStringLiteral("$800.00"));
 }
 
 TEST_P(VentanasFinanzas, ReportDesignersOpenOnAnEmptyShopAndFollowTheRight) {
