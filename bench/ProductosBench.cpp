@@ -188,13 +188,16 @@ BENCHMARK(BM_ModExistenciaEnDocumento)->Unit(benchmark::kMicrosecond);
 
 // The product picker's name search after the typing pause: the first page of rows, as the list
 // shows them. Arguments: the text (0 a word most names hold, 1 a name few hold, 2 a name no product
-// holds, 3 two letters), the engine and the catalogue's size.
+// holds, 3 two letters, 4 one letter most names hold, 5 one letter and 6 two letters no name holds),
+// the engine and the catalogue's size.
 void BM_BusquedaPorNombre(benchmark::State& state) {
     Catalogo* cat = catalogoDe(state, 1, 2);
     if (!cat)
         return;
-    const QString textos[] = {QStringLiteral("prueba"), QStringLiteral("prueba 19999"),
-                              QStringLiteral("tornillo"), QStringLiteral("o9")};
+    const QString textos[] = {QStringLiteral("prueba"),   QStringLiteral("prueba 19999"),
+                              QStringLiteral("tornillo"), QStringLiteral("o9"),
+                              QStringLiteral("9"),        QStringLiteral("x"),
+                              QStringLiteral("zx")};
     TCriterioBusqueda c;
     c.Nombre = textos[state.range(0)];
     c.SoloActivos = true;
@@ -207,7 +210,7 @@ void BM_BusquedaPorNombre(benchmark::State& state) {
     state.counters["filas"] = modelo.rowCount();
 }
 BENCHMARK(BM_BusquedaPorNombre)
-    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}, {20000, kProductos}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {0, 1}, {20000, kProductos}})
     ->Unit(benchmark::kMillisecond);
 
 // The code search of the picker: a whole barcode typed and Enter. Arguments: engine and size.
@@ -238,6 +241,41 @@ void BM_CodigoRepetido(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CodigoRepetido)->ArgsProduct({{0, 1}, {20000, kProductos}})->Unit(benchmark::kMillisecond);
+
+// The product editor's save of a changed price: both duplicate checks, then the row written with
+// its price history, in one transaction. Arguments: engine and size.
+void BM_GuardarProducto(benchmark::State& state) {
+    Catalogo* cat = catalogoDe(state, 0, 1);
+    if (!cat)
+        return;
+    const int productos = static_cast<int>(state.range(1));
+    TCatalogoProductos catalogo(*cat->ctx);
+    const QStringList& columnas = TCatalogoProductos::Columnas();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int id = siguienteId() % productos + 1;
+        const auto r = platform::db::first(cat->ctx->cnn,
+                                           "SELECT " + columnas.join(QStringLiteral(", ")) +
+                                               " FROM Tbl_App_Productos WHERE Id = :id",
+                                           {{QStringLiteral("id"), id}});
+        TFilaProducto fila;
+        for (const QString& c : columnas)
+            fila.insert(c, r->value(c));
+        fila.insert(QStringLiteral("Id"), id);
+        TValoresAnteriores antes;
+        antes.Existencia = fila.value(QStringLiteral("Existencia")).toDouble();
+        for (int n = 0; n < 5; ++n)
+            antes.Precio[n] = fila.value(QStringLiteral("Precio%1").arg(n + 1)).toDouble();
+        antes.Costo = fila.value(QStringLiteral("Costo")).toDouble();
+        fila.insert(QStringLiteral("Precio1"), antes.Precio[0] + 1);
+        state.ResumeTiming();
+        if (catalogo.CodigoRepetido(barras(id), id, true) ||
+            catalogo.CodigoRepetido(proveedor(id), id, false))
+            state.SkipWithError("código repetido");
+        catalogo.Guardar(fila, antes, false);
+    }
+}
+BENCHMARK(BM_GuardarProducto)->ArgsProduct({{0, 1}, {20000, kProductos}})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

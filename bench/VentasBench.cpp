@@ -77,11 +77,12 @@ struct Tienda {
         t.commit();
         platform::db::exec(ctx->cnn, QStringLiteral("ANALYZE"));
     }
-    // One row updated in its own transaction: the floor under any durable save.
+    // One row updated in its own transaction by a statement kept prepared, as the sale's are: the
+    // floor under any durable save.
     void commitDesnudo() {
         platform::db::Transaction t(ctx->cnn);
-        platform::db::exec(ctx->cnn, QStringLiteral("UPDATE bench_commit SET N = N + 1 WHERE Id = :id"),
-                           {{QStringLiteral("id"), 1}});
+        platform::db::execCount(ctx->cnn, QStringLiteral("UPDATE bench_commit SET N = N + 1 WHERE Id = :id"),
+                                {{QStringLiteral("id"), 1}});
         t.commit();
     }
     ~Tienda() {

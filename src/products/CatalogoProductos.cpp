@@ -8,6 +8,7 @@
 #include "shell/Numeros.h"
 #include "shell/Redondeo.h"
 
+#include <algorithm>
 #include <limits>
 
 using namespace platform::db;
@@ -70,22 +71,28 @@ bool TCatalogoProductos::CodigoRepetido(const QString& codigo, qint64 excluir, b
     const QString op = d.ilike();
     const QString codigoSinCaso = codigo.trimmed().isEmpty() ? kSinCodigo : codigo;
     // The case-folded equality finds the candidates through its index; the LIKE keeps the
-    // comparison the rest of the house makes (case ignored in every alphabet).
+    // comparison the rest of the house makes (case ignored in every alphabet). SQLite's lower()
+    // folds ASCII letters only, so a code with other letters is compared by the LIKE alone.
+    const bool ascii =
+        std::all_of(codigo.cbegin(), codigo.cend(), [](QChar ch) { return ch.unicode() < 128; });
+    Params p{{QStringLiteral("numero"), IdCandidato(numero)},
+             {QStringLiteral("numero3"), patron},
+             {QStringLiteral("numero4"), patron},
+             {QStringLiteral("numero5"), excluir}};
     auto igual = [&](const char* columna, const char* param, const char* paramPatron) -> QString {
         const QString c = QString::fromLatin1(columna);
-        return '(' + d.foldCase(c) + " = " + d.foldCase(':' + QString::fromLatin1(param)) + " AND " + c +
-               ' ' + op + " :" + QString::fromLatin1(paramPatron) + " ESCAPE '\\')";
+        const QString like = c + ' ' + op + " :" + QString::fromLatin1(paramPatron) + " ESCAPE '\\'";
+        if (!ascii)
+            return '(' + like + ')';
+        p.insert(QString::fromLatin1(param), codigoSinCaso);
+        return '(' + d.foldCase(c) + " = " + d.foldCase(':' + QString::fromLatin1(param)) + " AND " + like +
+               ')';
     };
     return first(ctx_.cnn,
                  "SELECT Id FROM Tbl_App_Productos WHERE (Id = :numero OR " +
                      igual("CodigoDeBarras", "codigo1", "numero3") + " OR " +
                      igual("CodigoProveedor", "codigo2", "numero4") + ") AND Id <> :numero5",
-                 {{QStringLiteral("numero"), IdCandidato(numero)},
-                  {QStringLiteral("codigo1"), codigoSinCaso},
-                  {QStringLiteral("codigo2"), codigoSinCaso},
-                  {QStringLiteral("numero3"), patron},
-                  {QStringLiteral("numero4"), patron},
-                  {QStringLiteral("numero5"), excluir}})
+                 p)
         .has_value();
 }
 

@@ -729,7 +729,8 @@ double TProducto::Existencia() {
 
 // One change of one stock row. The first statement locks the row (creating a warehouse row at 0)
 // and answers its stock, so two workstations moving the same product never lose a movement; the
-// new stock is rounded here, where exact halves go to the even neighbour on either engine.
+// new stock is rounded here, where exact halves go to the even neighbour on either engine. The
+// write answers the product's stock over every warehouse, which the caller keeps on its line.
 double TProducto::moverUno(int producto, int almacen, double cantidad) {
     const auto fila =
         almacen == 0
@@ -747,14 +748,30 @@ double TProducto::moverUno(int producto, int almacen, double cantidad) {
     if (!fila)
         throw DbError(QStringLiteral("No existe el producto %1").arg(producto));
     const double nueva = RedondeaDigitos(fila->value(1).toDouble() + cantidad, 4);
-    execCount(ctx_.cnn,
-              almacen == 0
-                  ? QStringLiteral("UPDATE Tbl_App_Productos SET Existencia = :existencia WHERE Id = :id")
-                  : QStringLiteral("UPDATE Tbl_App_Existencias SET Existencia = :existencia WHERE Id = :id"),
-              {{QStringLiteral("existencia"), nueva}, {QStringLiteral("id"), fila->value(0)}});
+    // The subqueries read rows this statement does not change, so both engines agree on them.
+    const QVariant total =
+        almacen == 0
+            ? scalar(ctx_.cnn,
+                     QStringLiteral("UPDATE Tbl_App_Productos SET Existencia = :existencia WHERE Id = :id "
+                                    "RETURNING Existencia + COALESCE((SELECT SUM(Existencia) FROM "
+                                    "Tbl_App_Existencias WHERE Producto = :producto), 0)"),
+                     {{QStringLiteral("existencia"), nueva},
+                      {QStringLiteral("id"), fila->value(0)},
+                      {QStringLiteral("producto"), producto}})
+            : scalar(ctx_.cnn,
+                     QStringLiteral(
+                         "UPDATE Tbl_App_Existencias SET Existencia = :existencia WHERE Id = :id RETURNING "
+                         "Existencia + COALESCE((SELECT SUM(Existencia) FROM Tbl_App_Existencias WHERE "
+                         "Producto = :producto AND Id <> :fila), 0) + COALESCE((SELECT Existencia FROM "
+                         "Tbl_App_Productos WHERE Id = :producto2), 0)"),
+                     {{QStringLiteral("existencia"), nueva},
+                      {QStringLiteral("id"), fila->value(0)},
+                      {QStringLiteral("producto"), producto},
+                      {QStringLiteral("fila"), fila->value(0)},
+                      {QStringLiteral("producto2"), producto}});
     if (almacen == 0 && producto == TP_Id && Cargado(C_Existencia))
         TP_Existencia = nueva;
-    return nueva;
+    return total.toDouble();
 }
 
 double TProducto::ModExistencia(TTipoMovimiento TipoMovimiento, int IdAlmacen, double Cantidad,
@@ -775,8 +792,11 @@ double TProducto::ModExistencia(TTipoMovimiento TipoMovimiento, int IdAlmacen, d
     double total = 0;
     bool movio = false;
     try {
-        // Joins the caller's document as a savepoint; a composite moves all its components or none.
-        Transaction t(ctx_.cnn);
+        // A composite moves all its components or none: inside the caller's document it gets a
+        // savepoint. One row moved inside a document needs none, as its failure fails the document.
+        std::optional<Transaction> t;
+        if (TP_EsCompuesto || ctx_.cnn.transactionDepth() == 0)
+            t.emplace(ctx_.cnn);
         if (TP_EsCompuesto) {
             std::vector<std::pair<int, double>> componentes;
             for (const QSqlRecord& r :
@@ -785,18 +805,16 @@ double TProducto::ModExistencia(TTipoMovimiento TipoMovimiento, int IdAlmacen, d
                                      ":producto ORDER BY Id"),
                       {{QStringLiteral("producto"), TP_Id}}))
                 componentes.emplace_back(r.value(0).toInt(), r.value(1).toDouble());
+            // The last component's stock, read after every move.
             for (const auto& [componente, porUnidad] : componentes)
-                moverUno(componente, IdAlmacen, Cantidad * porUnidad);
-            if (!componentes.empty()) {
-                total = existenciaTotal(componentes.back().first);
-                movio = true;
-            }
+                total = moverUno(componente, IdAlmacen, Cantidad * porUnidad);
+            movio = !componentes.empty();
         } else {
-            moverUno(TP_Id, IdAlmacen, Cantidad);
-            total = existenciaTotal(TP_Id);
+            total = moverUno(TP_Id, IdAlmacen, Cantidad);
             movio = true;
         }
-        t.commit();
+        if (t)
+            t->commit();
     } catch (const DbError& e) {
         platform::logWarning(
             QStringLiteral("ModExistencia"),

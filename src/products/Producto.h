@@ -273,6 +273,7 @@ private:
     // Whether IVA keeps the rate passed for this product's SAT key.
     bool conEstimulo();
     double precioNivel(TPrecios nivel) const;
+    // Moves one stock row and answers the product's stock over every warehouse.
     double moverUno(int producto, int almacen, double cantidad);
     double existenciaTotal(int producto);
     void escribirAvisoProducto(const QString& status, int documento, TTipoMovimiento movimiento,

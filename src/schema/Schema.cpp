@@ -138,8 +138,14 @@ QStringList searchStatements(const Table& t, const platform::db::Dialect& dialec
     const QString trigger = "CREATE TRIGGER IF NOT EXISTS " + fts;
     out << trigger + "_ai AFTER INSERT ON " + t.name + " BEGIN " + insert + " END";
     out << trigger + "_ad AFTER DELETE ON " + t.name + " BEGIN " + remove + " END";
-    out << trigger + "_au AFTER UPDATE OF " + key + ", " + cols + " ON " + t.name + " BEGIN " + remove + ' ' +
-               insert + " END";
+    // Only a real change rewrites the text index: the editor writes every column back on each save,
+    // and an index rewrite per save cost more than the save itself.
+    QStringList cambios{"old." + key + " IS NOT new." + key};
+    for (const QString& c : t.search)
+        cambios << "old." + c + " IS NOT new." + c;
+    out << "DROP TRIGGER IF EXISTS " + fts + "_au";
+    out << trigger + "_au AFTER UPDATE OF " + key + ", " + cols + " ON " + t.name + " WHEN " +
+               cambios.join(QStringLiteral(" OR ")) + " BEGIN " + remove + ' ' + insert + " END";
     return out;
 }
 

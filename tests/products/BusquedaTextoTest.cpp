@@ -126,16 +126,18 @@ TEST_P(BusquedaTexto, ATextMostProductsHoldShowsTheSameFirstPage) {
 }
 
 TEST_P(BusquedaTexto, DuplicateCodesIgnoreCaseAndMatchLiterally) {
+    alta(22, {{QStringLiteral("CodigoProveedor"), QString::fromUtf8("Ñandú-7")}});
     TCatalogoProductos catalogo(*ctx);
     struct Caso {
         const char* codigo;
         qint64 excluir;
         bool esBarras;
         bool repetido;
-    } casos[] = {{"7501200", 0, true, true},  {"7501200", 20, true, false}, {"750120", 0, true, false},
-                 {"PRV-%_1", 0, false, true}, {"prv-%_1", 0, true, true},   {"prv-%%1", 0, false, false},
-                 {"%", 0, false, false},      {"", 0, true, false},         {"21", 0, false, true},
-                 {"021", 0, true, false},     {"0", 0, true, false}};
+    } casos[] = {{"7501200", 0, true, true},    {"7501200", 20, true, false}, {"750120", 0, true, false},
+                 {"PRV-%_1", 0, false, true},   {"prv-%_1", 0, true, true},   {"prv-%%1", 0, false, false},
+                 {"%", 0, false, false},        {"", 0, true, false},         {"21", 0, false, true},
+                 {"021", 0, true, false},       {"0", 0, true, false},        {"ÑANDÚ-7", 0, false, true},
+                 {"ñandú-7", 22, false, false}, {"ñandu-7", 0, false, false}};
     for (const Caso& c : casos)
         EXPECT_EQ(catalogo.CodigoRepetido(QString::fromUtf8(c.codigo), c.excluir, c.esBarras), c.repetido)
             << c.codigo << " sin " << c.excluir;

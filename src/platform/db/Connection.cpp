@@ -9,6 +9,11 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <mutex>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace platform::db {
 
@@ -16,6 +21,20 @@ namespace {
 QString uniqueName(const QString& role) {
     static QAtomicInteger<quint64> counter;
     return QStringLiteral("quvo_%1_%2").arg(role).arg(++counter);
+}
+
+// SQLite builds a small in-memory table for every statement with RETURNING and frees it at once.
+// glibc hands that memory back to the system each time and takes it again on the next statement;
+// on a machine with several cores every round costs a TLB flush on all of them, which made half of
+// a sale's save. Keeping a few megabytes at the top of the heap ends the back and forth.
+void keepHeapTop() {
+#if defined(__GLIBC__)
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_TRIM_THRESHOLD, 16 * 1024 * 1024);
+        mallopt(M_TOP_PAD, 1024 * 1024);
+    });
+#endif
 }
 } // namespace
 
@@ -80,6 +99,7 @@ void Connection::openImpl(const Target& target, bool mayCreate) {
     target_ = target;
     ++generation_;
     if (target.engine == Engine::SQLite) {
+        keepHeapTop();
         const QFileInfo fi(target.location);
         if (target.location.isEmpty() || (!mayCreate && !fi.isFile()))
             throw DbError(QStringLiteral("No existe la base de datos %1").arg(target.location));
