@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -107,6 +108,38 @@ private:
     bool cargaCliente(QLineEdit* caja, std::optional<QSqlRecord>& fila, QLabel* nombre, QLabel* direccion);
     void mostrarOpciones();
     void imprimir(const TResultadoEmision& r);
+
+public:
+    // The tools of the invoices and payment receipts already issued.
+    QAction *AcPrevisualizar, *AcReimprimirFactura, *AcReimprimirFacturaPagos, *AcGuardarXML,
+        *AcGuardarXMLPagos, *ACReenviarCorreo, *AcReenviarCorreoPago, *AcConsultarTimbres;
+    QWidget *SvProdTools, *SvProdTools2, *SVTools;
+    // Beside the lists, by entry: the folio, and whether it is cancelled.
+    QStringList IndiceFacturasPagos;
+    std::vector<bool> FacturasCanceladas, FacturasPagosCanceladas;
+
+    void AcPrevisualizarExecute();
+    void AcReimprimirFacturaExecute();
+    void AcReimprimirFacturaPagosExecute();
+    void AcGuardarXMLExecute();
+    void AcGuardarXMLPagosExecute();
+    void ACReenviarCorreoExecute();
+    void AcReenviarCorreoPagoExecute();
+    void AcConsultarTimbresExecute();
+
+    // Shows a report on screen; the test replaces it.
+    std::function<void(const QString& plantilla, const platform::report::ReportData&)> MostrarReporte;
+
+private:
+    void crearHerramientas();
+    void mostrar(const QString& plantilla, const platform::report::ReportData& datos);
+    // The folio of the selected invoice or receipt; empty (and said) when none is selected.
+    QString folioFactura();
+    QString folioPago(bool* cancelada = nullptr);
+    // The QR picture of a stored invoice; empty (and said) when it is not there.
+    QString archivoQR(const QString& uuid);
+    void guardarXml(const QString& folio);
+    void reenviar(const QString& folio, bool pago);
 };
 
 extern QPointer<TFrmFacturacion> FrmFacturacion;
