@@ -1097,19 +1097,24 @@ QString TFrmFacturacion::archivoQR(const QString& uuid) {
     return archivo;
 }
 
+std::optional<TFacturaGuardada> TFrmFacturacion::seleccionada(bool pago, bool* cancelada) {
+    const QString folio = pago ? folioPago(cancelada) : folioFactura();
+    if (folio.isEmpty())
+        return std::nullopt;
+    auto f = LeeFacturaGuardada(principal, folio);
+    if (!f)
+        platform::ui::dialogs().message(QStringLiteral("No se encontró la factura ") + folio +
+                                        QStringLiteral(", gracias!"));
+    return f;
+}
+
 void TFrmFacturacion::AcReimprimirFacturaExecute() {
     if (principal.ConfTipoFactura != 3 && principal.ConfTipoFactura != 5)
         return;
     SvProdTools->hide();
-    const QString folio = folioFactura();
-    if (folio.isEmpty())
+    const auto f = seleccionada(false);
+    if (!f)
         return;
-    const auto f = LeeFacturaGuardada(principal, folio);
-    if (!f) {
-        platform::ui::dialogs().message(QStringLiteral("No se encontró la factura ") + folio +
-                                        QStringLiteral(", gracias!"));
-        return;
-    }
     platform::report::ReportData datos = DatosFactura(principal, f->Serie, f->Folio, archivoQR(f->UUID));
     const auto i = static_cast<size_t>(LstFacturas->currentRow());
     if (i < FacturasCanceladas.size() && FacturasCanceladas[i])
@@ -1124,15 +1129,9 @@ void TFrmFacturacion::AcReimprimirFacturaExecute() {
 void TFrmFacturacion::AcReimprimirFacturaPagosExecute() {
     SvProdTools2->hide();
     bool cancelada = false;
-    const QString folio = folioPago(&cancelada);
-    if (folio.isEmpty())
+    const auto f = seleccionada(true, &cancelada);
+    if (!f)
         return;
-    const auto f = LeeFacturaGuardada(principal, folio);
-    if (!f) {
-        platform::ui::dialogs().message(QStringLiteral("No se encontró la factura ") + folio +
-                                        QStringLiteral(", gracias!"));
-        return;
-    }
     try {
         mostrar(QStringLiteral("CFDI33Pagos"),
                 DatosReciboPagos(principal, f->Folio, archivoQR(f->UUID),
@@ -1142,11 +1141,12 @@ void TFrmFacturacion::AcReimprimirFacturaPagosExecute() {
     }
 }
 
-void TFrmFacturacion::guardarXml(const QString& folio) {
+void TFrmFacturacion::guardarXml(const std::optional<TFacturaGuardada>& f) {
     auto& d = platform::ui::dialogs();
-    const auto f = LeeFacturaGuardada(principal, folio);
-    if (!f || f->CFDI.trimmed().isEmpty()) {
-        d.message(QStringLiteral("No se encontró el XML timbrado de la factura ") + folio +
+    if (!f)
+        return;
+    if (f->CFDI.trimmed().isEmpty()) {
+        d.message(QStringLiteral("No se encontró el XML timbrado de la factura ") + f->Folio +
                       QStringLiteral(", no se guardó ningún archivo."),
                   platform::ui::Icon::Warning);
         return;
@@ -1164,21 +1164,20 @@ void TFrmFacturacion::guardarXml(const QString& folio) {
 
 void TFrmFacturacion::AcGuardarXMLExecute() {
     SvProdTools->hide();
-    if (const QString folio = folioFactura(); !folio.isEmpty())
-        guardarXml(folio);
+    guardarXml(seleccionada(false));
 }
 
 void TFrmFacturacion::AcGuardarXMLPagosExecute() {
     SvProdTools2->hide();
-    if (const QString folio = folioPago(); !folio.isEmpty())
-        guardarXml(folio);
+    guardarXml(seleccionada(true));
 }
 
-void TFrmFacturacion::reenviar(const QString& folio, bool pago) {
+void TFrmFacturacion::reenviar(const std::optional<TFacturaGuardada>& f, bool pago) {
     auto& d = platform::ui::dialogs();
-    const auto f = LeeFacturaGuardada(principal, folio);
-    if (!f || f->CFDI.trimmed().isEmpty()) {
-        d.message(QStringLiteral("No se encontró el XML timbrado de la factura ") + folio +
+    if (!f)
+        return;
+    if (f->CFDI.trimmed().isEmpty()) {
+        d.message(QStringLiteral("No se encontró el XML timbrado de la factura ") + f->Folio +
                       QStringLiteral(", no se envió el correo."),
                   platform::ui::Icon::Warning);
         return;
@@ -1223,14 +1222,12 @@ void TFrmFacturacion::reenviar(const QString& folio, bool pago) {
 
 void TFrmFacturacion::ACReenviarCorreoExecute() {
     SvProdTools->hide();
-    if (const QString folio = folioFactura(); !folio.isEmpty())
-        reenviar(folio, false);
+    reenviar(seleccionada(false), false);
 }
 
 void TFrmFacturacion::AcReenviarCorreoPagoExecute() {
     SvProdTools2->hide();
-    if (const QString folio = folioPago(); !folio.isEmpty())
-        reenviar(folio, true);
+    reenviar(seleccionada(true), true);
 }
 
 void TFrmFacturacion::AcConsultarTimbresExecute() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "invoicing/EmiteFactura.h"
+#include "invoicing/ReimpresionFactura.h"
 #include "platform/db/Sql.h"
 #include "shell/FrmModulo.h"
 
@@ -138,8 +139,10 @@ private:
     QString folioPago(bool* cancelada = nullptr);
     // The QR picture of a stored invoice; empty (and said) when it is not there.
     QString archivoQR(const QString& uuid);
-    void guardarXml(const QString& folio);
-    void reenviar(const QString& folio, bool pago);
+    // The stored record of the selected invoice or receipt; none (and said) when not found.
+    std::optional<TFacturaGuardada> seleccionada(bool pago, bool* cancelada = nullptr);
+    void guardarXml(const std::optional<TFacturaGuardada>& f);
+    void reenviar(const std::optional<TFacturaGuardada>& f, bool pago);
 };
 
 extern QPointer<TFrmFacturacion> FrmFacturacion;

@@ -490,6 +490,8 @@ TEST_P(FacturasEmitidas, PrevisualizarNoGuardaNadaYLaReimpresionLlevaQR) {
     // The invoice issued after the preview is reprinted with its QR picture.
     v->BtnLimpiar->click();
     emitir(v);
+    EXPECT_TRUE(v->SvProdTools->isVisibleTo(v));
+    EXPECT_TRUE(v->grab().save(carpetaSalida() + QStringLiteral("/facturacion-herramientas.png")));
     mostrados.clear();
     v->AcReimprimirFactura->trigger();
     ASSERT_EQ(mostrados.size(), 1u);
