@@ -76,7 +76,7 @@ std::vector<TNotaFactura> LeeNotasFactura(TContexto& ctx, const std::vector<int>
 }
 
 TFacturaConstruida ConstruyeFactura(TContexto& ctx, const TSolicitudFactura& s, const QString& serie,
-                                    qint64 folio) {
+                                    qint64 folio, bool sellar) {
     TFacturaConstruida f;
     f.Solicitud = s;
     f.Notas = LeeNotasFactura(ctx, s.Notas);
@@ -139,6 +139,10 @@ TFacturaConstruida ConstruyeFactura(TContexto& ctx, const TSolicitudFactura& s, 
     }
     e.INE = s.INE;
 
+    if (!sellar) {
+        f.Comprobante.emplace(std::move(e), std::move(calculo));
+        return f;
+    }
     const TCertificadoEmisor cer = LeeCertificadoEmisor(LeeConfiguracionId(ctx, 147));
     e.NoCertificado = cer.NoCertificado;
     e.Certificado = cer.Certificado;

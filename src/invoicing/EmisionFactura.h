@@ -42,5 +42,6 @@ std::vector<TNotaFactura> LeeNotasFactura(TContexto& ctx, const std::vector<int>
 // Builds and seals the invoice `serie`/`folio` from the stored notes, the company data, the
 // customer and the issuer's certificate and key (settings 147, 148 and 149). Throws EFactura
 // (no concept, no customer, an INE choice missing), ECertificadoException or ELlaveException.
+// Without `sellar` the invoice is only computed (a preview): no certificate, seal or XML.
 TFacturaConstruida ConstruyeFactura(TContexto& ctx, const TSolicitudFactura& solicitud, const QString& serie,
-                                    qint64 folio);
+                                    qint64 folio, bool sellar = true);

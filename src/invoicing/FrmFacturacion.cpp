@@ -3,12 +3,14 @@
 #include "invoicing/ConfigFactura.h"
 #include "invoicing/FrmComplementoINE.h"
 #include "invoicing/FrmTimbrado.h"
+#include "invoicing/ReimpresionFactura.h"
 #include "invoicing/TextosCfdi.h"
 #include "invoicing/TimbradoPagos.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/net/SmtpClient.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportExport.h"
 #include "platform/ui/Dialogs.h"
 #include "sales/Clientes.h"
 #include "shell/FrmEnviarCorreo.h"
@@ -16,10 +18,13 @@
 #include "shell/Redondeo.h"
 #include "shell/Sistema.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -30,6 +35,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -103,6 +109,7 @@ TFrmFacturacion::TFrmFacturacion(TContexto& p) : TFrmModulo(p) {
     TxtRetencionISR->setText(LeeConfiguracionId(principal, 212));
     mostrarOpciones();
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { FormActivate(); });
+    crearHerramientas();
 }
 
 TFrmFacturacion::~TFrmFacturacion() = default;
@@ -607,6 +614,7 @@ void TFrmFacturacion::ListaFacturas(int dias) {
     QSqlQuery q = exec(principal.cnn, sql + QStringLiteral(" ORDER BY FechaFactura DESC, Factura DESC"), p);
     LstFacturas->clear();
     IndiceFacturas.clear();
+    FacturasCanceladas.clear();
     QString actual, notasFactura, fecha, cancelacion;
     bool hay = q.next();
     if (hay)
@@ -631,6 +639,7 @@ void TFrmFacturacion::ListaFacturas(int dias) {
                 item = item.left(6000) + QStringLiteral("...");
             LstFacturas->addItem(item);
             IndiceFacturas << actual;
+            FacturasCanceladas.push_back(!cancelacion.isEmpty());
             actual = siguiente;
             notasFactura.clear();
         }
@@ -666,6 +675,8 @@ void TFrmFacturacion::LlenaPagos() {
 
 void TFrmFacturacion::LlenaPagosConFactura() {
     LstFacturasPagos->clear();
+    IndiceFacturasPagos.clear();
+    FacturasPagosCanceladas.clear();
     QString sql = QStringLiteral(
         "SELECT Y.Factura, Y.FechaFactura, (SELECT Z.Nombre FROM Tbl_App_Clientes Z WHERE Z.Id = Y.Cliente) "
         "AS "
@@ -687,6 +698,8 @@ void TFrmFacturacion::LlenaPagosConFactura() {
         if (cancel)
             columnas << fechaCorta(q.value(3)) << text(q.value(4));
         new QTreeWidgetItem(LstFacturasPagos, columnas);
+        IndiceFacturasPagos << text(q.value(0));
+        FacturasPagosCanceladas.push_back(cancel);
     }
 }
 
@@ -935,4 +948,301 @@ TFrmFacturacion* AbrirFacturacion(TContexto& principal) {
     v->Mostrar();
     v->FormActivate();
     return v;
+}
+
+namespace {
+
+// The layout that holds `w` among those of `raiz`, with its place in it.
+std::pair<QBoxLayout*, int> lugarEn(QLayout* raiz, QWidget* w) {
+    if (!raiz)
+        return {nullptr, -1};
+    if (auto* b = qobject_cast<QBoxLayout*>(raiz); b && b->indexOf(w) >= 0)
+        return {b, b->indexOf(w)};
+    for (int i = 0; i < raiz->count(); ++i)
+        if (auto l = lugarEn(raiz->itemAt(i)->layout(), w); l.first)
+            return l;
+    return {nullptr, -1};
+}
+
+std::pair<QBoxLayout*, int> lugarDe(QWidget* w) {
+    return lugarEn(w->parentWidget() ? w->parentWidget()->layout() : nullptr, w);
+}
+
+QWidget* panel(const char* nombre, const QList<QAction*>& acciones) {
+    auto* p = nombrado(new QWidget, nombre);
+    auto* fila = new QHBoxLayout(p);
+    fila->setContentsMargins(0, 0, 0, 0);
+    for (QAction* a : acciones) {
+        auto* b = new QToolButton(p);
+        b->setDefaultAction(a);
+        b->setObjectName(QStringLiteral("Btn") + a->objectName());
+        fila->addWidget(b);
+    }
+    fila->addStretch();
+    return p;
+}
+
+const char* const kCorreoFallido =
+    "No se pudo enviar el correo electrónico automáticamente, favor de checar su configuraciónde correo "
+    "electrónico o consulte su proveedor de correo electrónico";
+
+} // namespace
+
+void TFrmFacturacion::crearHerramientas() {
+    const auto accion = [this](const char* nombre, const QString& texto, void (TFrmFacturacion::*h)()) {
+        auto* a = new QAction(texto, this);
+        a->setObjectName(QString::fromLatin1(nombre));
+        connect(a, &QAction::triggered, this, [this, h] { (this->*h)(); });
+        addAction(a);
+        return a;
+    };
+    AcPrevisualizar =
+        accion("AcPrevisualizar", QStringLiteral("Previsualizar"), &TFrmFacturacion::AcPrevisualizarExecute);
+    AcReimprimirFactura = accion("AcReimprimirFactura", QStringLiteral("Reimprimir Factura"),
+                                 &TFrmFacturacion::AcReimprimirFacturaExecute);
+    AcReimprimirFacturaPagos = accion("AcReimprimirFacturaPagos", QStringLiteral("Reimprimir Factura"),
+                                      &TFrmFacturacion::AcReimprimirFacturaPagosExecute);
+    AcGuardarXML =
+        accion("AcGuardarXML", QStringLiteral("Guardar XML"), &TFrmFacturacion::AcGuardarXMLExecute);
+    AcGuardarXMLPagos = accion("AcGuardarXMLPagos", QStringLiteral("Guardar XML"),
+                               &TFrmFacturacion::AcGuardarXMLPagosExecute);
+    ACReenviarCorreo = accion("ACReenviarCorreo", QStringLiteral("Reenviar Correo Electrónico"),
+                              &TFrmFacturacion::ACReenviarCorreoExecute);
+    AcReenviarCorreoPago = accion("AcReenviarCorreoPago", QStringLiteral("Reenviar Correo"),
+                                  &TFrmFacturacion::AcReenviarCorreoPagoExecute);
+    AcConsultarTimbres = accion("AcConsultarTimbres", QStringLiteral("Consultar Timbres"),
+                                &TFrmFacturacion::AcConsultarTimbresExecute);
+
+    if (auto [l, i] = lugarDe(Button1); l)
+        l->insertWidget(i, panel("PnlPrevisualizar", {AcPrevisualizar}));
+    SvProdTools = panel("SvProdTools", {AcReimprimirFactura, ACReenviarCorreo, AcGuardarXML});
+    if (auto [l, i] = lugarDe(LstFacturas); l)
+        l->insertWidget(i + 1, SvProdTools);
+    SvProdTools2 = panel("SvProdTools2", {AcReimprimirFacturaPagos, AcReenviarCorreoPago, AcGuardarXMLPagos});
+    if (auto [l, i] = lugarDe(LstFacturasPagos); l)
+        l->insertWidget(i + 1, SvProdTools2);
+    SVTools = panel("SVTools", {AcConsultarTimbres});
+    layout()->addWidget(SVTools);
+    SvProdTools->hide();
+    SvProdTools2->hide();
+    connect(LstFacturas, &QListWidget::itemSelectionChanged, this,
+            [this] { SvProdTools->setVisible(LstFacturas->currentRow() >= 0); });
+    connect(LstFacturasPagos, &QTreeWidget::itemSelectionChanged, this,
+            [this] { SvProdTools2->setVisible(LstFacturasPagos->currentItem() != nullptr); });
+    const bool cfdi40 =
+        principal.Configuracion && principal.Configuracion->ConfFacturacion33.Dat(1) == QLatin1String("1");
+    AcPrevisualizar->setVisible(cfdi40);
+}
+
+void TFrmFacturacion::mostrar(const QString& plantilla, const platform::report::ReportData& datos) {
+    if (MostrarReporte) {
+        MostrarReporte(plantilla, datos);
+        return;
+    }
+    try {
+        TImpresion(principal).Previsualizar(plantilla, datos);
+    } catch (const std::exception& e) {
+        platform::ui::dialogs().message(QString::fromUtf8(e.what()), platform::ui::Icon::Error);
+    }
+}
+
+void TFrmFacturacion::AcPrevisualizarExecute() {
+    // Only the 4.0 invoice is built here; there is nothing else to preview.
+    if (!principal.Configuracion || principal.Configuracion->ConfFacturacion33.Dat(1) != QLatin1String("1"))
+        return;
+    Previsualizar = true;
+    try {
+        mostrar(QStringLiteral("CFDI33"), DatosPrevisualizacion(principal, Solicitud()));
+    } catch (const EFactura& e) {
+        platform::ui::dialogs().message(e.Mensaje);
+    } catch (const std::exception& e) {
+        platform::ui::dialogs().message(QString::fromUtf8(e.what()), platform::ui::Icon::Error);
+    }
+    // A reprint after the preview prints its QR again.
+    Previsualizar = false;
+}
+
+QString TFrmFacturacion::folioFactura() {
+    const int i = LstFacturas->currentRow();
+    if (i < 0 || i >= IndiceFacturas.size()) {
+        platform::ui::dialogs().message(QStringLiteral("Por favor selecciona una factura, gracias!"));
+        return {};
+    }
+    return IndiceFacturas[i];
+}
+
+QString TFrmFacturacion::folioPago(bool* cancelada) {
+    QTreeWidgetItem* item = LstFacturasPagos->currentItem();
+    const int i = item ? LstFacturasPagos->indexOfTopLevelItem(item) : -1;
+    if (i < 0 || i >= IndiceFacturasPagos.size()) {
+        platform::ui::dialogs().message(QStringLiteral("Por favor selecciona una factura, gracias!"));
+        return {};
+    }
+    if (cancelada)
+        *cancelada = static_cast<size_t>(i) < FacturasPagosCanceladas.size() &&
+                     FacturasPagosCanceladas[static_cast<size_t>(i)];
+    return IndiceFacturasPagos[i];
+}
+
+QString TFrmFacturacion::archivoQR(const QString& uuid) {
+    if (Previsualizar)
+        return {};
+    const QString archivo =
+        EnCarpeta(principal.RutaServerArchivos, QStringLiteral("CBBs/") + uuid + QStringLiteral(".bmp"));
+    if (uuid.isEmpty() || !QFileInfo(archivo).isFile()) {
+        platform::ui::dialogs().message(QStringLiteral("Error con el CBB, favor de revisar archivos."),
+                                        platform::ui::Icon::Error);
+        return {};
+    }
+    return archivo;
+}
+
+std::optional<TFacturaGuardada> TFrmFacturacion::seleccionada(bool pago, bool* cancelada) {
+    const QString folio = pago ? folioPago(cancelada) : folioFactura();
+    if (folio.isEmpty())
+        return std::nullopt;
+    auto f = LeeFacturaGuardada(principal, folio);
+    if (!f)
+        platform::ui::dialogs().message(QStringLiteral("No se encontró la factura ") + folio +
+                                        QStringLiteral(", gracias!"));
+    return f;
+}
+
+void TFrmFacturacion::AcReimprimirFacturaExecute() {
+    if (principal.ConfTipoFactura != 3 && principal.ConfTipoFactura != 5)
+        return;
+    SvProdTools->hide();
+    const auto f = seleccionada(false);
+    if (!f)
+        return;
+    platform::report::ReportData datos = DatosFactura(principal, f->Serie, f->Folio, archivoQR(f->UUID));
+    const auto i = static_cast<size_t>(LstFacturas->currentRow());
+    if (i < FacturasCanceladas.size() && FacturasCanceladas[i])
+        datos.setVariable(QStringLiteral("cancelada"), QStringLiteral("Cancelada"));
+    if (text(platform::db::scalar(
+            principal.cnn, QStringLiteral("SELECT RFCCliente FROM Tbl_App_SaldosCFDI WHERE Folio = :folio"),
+            {{QStringLiteral("folio"), f->Folio.toLongLong()}})) == QLatin1String("XAXX010101000"))
+        datos.setVariable(QStringLiteral("Global"), QStringLiteral("Factura Global"));
+    mostrar(QStringLiteral("CFDI33"), datos);
+}
+
+void TFrmFacturacion::AcReimprimirFacturaPagosExecute() {
+    SvProdTools2->hide();
+    bool cancelada = false;
+    const auto f = seleccionada(true, &cancelada);
+    if (!f)
+        return;
+    try {
+        mostrar(QStringLiteral("CFDI33Pagos"),
+                DatosReciboPagos(principal, f->Folio, archivoQR(f->UUID),
+                                 cancelada ? QStringLiteral("Cancelada") : QString()));
+    } catch (const std::exception& e) {
+        platform::ui::dialogs().message(QString::fromUtf8(e.what()), platform::ui::Icon::Error);
+    }
+}
+
+void TFrmFacturacion::guardarXml(const std::optional<TFacturaGuardada>& f) {
+    auto& d = platform::ui::dialogs();
+    if (!f)
+        return;
+    if (f->CFDI.trimmed().isEmpty()) {
+        d.message(QStringLiteral("No se encontró el XML timbrado de la factura ") + f->Folio +
+                      QStringLiteral(", no se guardó ningún archivo."),
+                  platform::ui::Icon::Warning);
+        return;
+    }
+    const QString archivo = d.saveFile(QStringLiteral("Guardar XML"), f->UUID + QStringLiteral(".xml"),
+                                       QStringLiteral("XML (*.xml)"));
+    if (archivo.isEmpty())
+        return;
+    try {
+        EscribeXmlTimbrado(archivo, f->CFDI);
+    } catch (const EFactura& e) {
+        d.message(e.Mensaje, platform::ui::Icon::Error);
+    }
+}
+
+void TFrmFacturacion::AcGuardarXMLExecute() {
+    SvProdTools->hide();
+    guardarXml(seleccionada(false));
+}
+
+void TFrmFacturacion::AcGuardarXMLPagosExecute() {
+    SvProdTools2->hide();
+    guardarXml(seleccionada(true));
+}
+
+void TFrmFacturacion::reenviar(const std::optional<TFacturaGuardada>& f, bool pago) {
+    auto& d = platform::ui::dialogs();
+    if (!f)
+        return;
+    if (f->CFDI.trimmed().isEmpty()) {
+        d.message(QStringLiteral("No se encontró el XML timbrado de la factura ") + f->Folio +
+                      QStringLiteral(", no se envió el correo."),
+                  platform::ui::Icon::Warning);
+        return;
+    }
+    // The customer is read apart: the notes page keeps the one it was given.
+    const QVariant idCliente =
+        pago ? platform::db::scalar(
+                   principal.cnn,
+                   QStringLiteral("SELECT Cliente FROM Tbl_App_SaldosCFDIPagos WHERE Folio = :folio"),
+                   {{QStringLiteral("folio"), f->Folio}})
+             : platform::db::scalar(
+                   principal.cnn,
+                   QStringLiteral("SELECT Cliente FROM Tbl_App_SaldosCFDI WHERE Folio = :folio"),
+                   {{QStringLiteral("folio"), f->Folio.toLongLong()}});
+    const QSqlRecord c = cliente(text(idCliente)).value_or(QSqlRecord());
+    const QString carpeta = EnCarpeta(principal.RutaServerArchivos, QStringLiteral("XML/"));
+    const QString base = f->Referencia() + u'_' + f->UUID;
+    const QString pdf = base + QStringLiteral(".pdf"), xml = base + QStringLiteral(".xml");
+    try {
+        const QString plantilla = pago ? QStringLiteral("CFDI33Pagos") : QStringLiteral("CFDI33");
+        platform::report::Report rep(TImpresion(principal).RutaPlantilla(plantilla));
+        const QString qr = EnCarpeta(principal.RutaServerArchivos,
+                                     QStringLiteral("CBBs/") + f->UUID + QStringLiteral(".bmp"));
+        const QString conQR = QFileInfo(qr).isFile() ? qr : QString();
+        rep.data() = pago ? DatosReciboPagos(principal, f->Folio, conQR, QString())
+                          : DatosFactura(principal, f->Serie, f->Folio, conQR);
+        QDir().mkpath(carpeta);
+        platform::report::exportReport(rep.prepare(), platform::report::ExportFormat::Pdf, carpeta + pdf);
+        EscribeXmlTimbrado(carpeta + xml, f->CFDI);
+    } catch (const EFactura& e) {
+        d.message(e.Mensaje, platform::ui::Icon::Error);
+        return;
+    } catch (const std::exception& e) {
+        d.message(QString::fromUtf8(e.what()), platform::ui::Icon::Error);
+        return;
+    }
+    if (EnviarCorreoFactura(xml, pdf, carpeta, text(c.value(QStringLiteral("Correo"))),
+                            text(c.value(QStringLiteral("Correo2"))), ConfCuentacopia,
+                            f->Referencia()) == QLatin1String("False"))
+        d.message(QString::fromUtf8(kCorreoFallido), platform::ui::Icon::Error);
+}
+
+void TFrmFacturacion::ACReenviarCorreoExecute() {
+    SvProdTools->hide();
+    reenviar(seleccionada(false), false);
+}
+
+void TFrmFacturacion::AcReenviarCorreoPagoExecute() {
+    SvProdTools2->hide();
+    reenviar(seleccionada(true), true);
+}
+
+void TFrmFacturacion::AcConsultarTimbresExecute() {
+    if (!FrmTimbrado)
+        return;
+    struct Guardia {
+        TFrmFacturacion& v;
+        ~Guardia() { v.Facturando = false; }
+    } guardia{*this};
+    Facturando = true;
+    FrmTimbrado->show();
+    const bool cfdi40 =
+        principal.Configuracion && principal.Configuracion->ConfFacturacion33.Dat(1) == QLatin1String("1");
+    if (cfdi40)
+        FrmTimbrado->Consultar33();
+    else
+        FrmTimbrado->Consultar();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "invoicing/EmiteFactura.h"
+#include "invoicing/ReimpresionFactura.h"
 #include "platform/db/Sql.h"
 #include "shell/FrmModulo.h"
 
@@ -9,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -107,6 +109,40 @@ private:
     bool cargaCliente(QLineEdit* caja, std::optional<QSqlRecord>& fila, QLabel* nombre, QLabel* direccion);
     void mostrarOpciones();
     void imprimir(const TResultadoEmision& r);
+
+public:
+    // The tools of the invoices and payment receipts already issued.
+    QAction *AcPrevisualizar, *AcReimprimirFactura, *AcReimprimirFacturaPagos, *AcGuardarXML,
+        *AcGuardarXMLPagos, *ACReenviarCorreo, *AcReenviarCorreoPago, *AcConsultarTimbres;
+    QWidget *SvProdTools, *SvProdTools2, *SVTools;
+    // Beside the lists, by entry: the folio, and whether it is cancelled.
+    QStringList IndiceFacturasPagos;
+    std::vector<bool> FacturasCanceladas, FacturasPagosCanceladas;
+
+    void AcPrevisualizarExecute();
+    void AcReimprimirFacturaExecute();
+    void AcReimprimirFacturaPagosExecute();
+    void AcGuardarXMLExecute();
+    void AcGuardarXMLPagosExecute();
+    void ACReenviarCorreoExecute();
+    void AcReenviarCorreoPagoExecute();
+    void AcConsultarTimbresExecute();
+
+    // Shows a report on screen; the test replaces it.
+    std::function<void(const QString& plantilla, const platform::report::ReportData&)> MostrarReporte;
+
+private:
+    void crearHerramientas();
+    void mostrar(const QString& plantilla, const platform::report::ReportData& datos);
+    // The folio of the selected invoice or receipt; empty (and said) when none is selected.
+    QString folioFactura();
+    QString folioPago(bool* cancelada = nullptr);
+    // The QR picture of a stored invoice; empty (and said) when it is not there.
+    QString archivoQR(const QString& uuid);
+    // The stored record of the selected invoice or receipt; none (and said) when not found.
+    std::optional<TFacturaGuardada> seleccionada(bool pago, bool* cancelada = nullptr);
+    void guardarXml(const std::optional<TFacturaGuardada>& f);
+    void reenviar(const std::optional<TFacturaGuardada>& f, bool pago);
 };
 
 extern QPointer<TFrmFacturacion> FrmFacturacion;

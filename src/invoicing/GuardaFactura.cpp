@@ -26,9 +26,9 @@ void insertarSaldo(TContexto& ctx, const Params& p) {
          QStringLiteral(
              "INSERT INTO Tbl_App_SaldosCFDI (Folio, Cliente, Subtotal, IVA, Total, TotalConLetra, "
              "ImpuestoNombre, DescuentoAplicado, IVARetenido, IEPS, ISH, TasaISH, ISRRetenido, "
-             "TasaISRRetenido, TasaIVARetenido, RFCCliente) VALUES (:folio, :cliente, :subtotal, :iva, "
-             ":total, :letra, :impuesto, :descuento, :ivaret, :ieps, :ish, :tasaish, :isrret, :tasaisr, "
-             ":tasaiva, :rfc)"),
+             "TasaISRRetenido, TasaIVARetenido, RFCCliente) VALUES (:Folio, :Cliente, :Subtotal, :IVA, "
+             ":Total, :TotalConLetra, :ImpuestoNombre, :DescuentoAplicado, :IVARetenido, :IEPS, :ISH, "
+             ":TasaISH, :ISRRetenido, :TasaISRRetenido, :TasaIVARetenido, :RFCCliente)"),
          p);
 }
 
@@ -36,74 +36,78 @@ void insertarLinea(TContexto& ctx, const Params& p) {
     exec(ctx.cnn,
          QStringLiteral(
              "INSERT INTO Tbl_App_KardexCFDI (Folio, Cantidad, Descripcion, PUnitario, Importe, Unidad, "
-             "Codigo, ClaveUnidad, ClaveSAT, NoIdentificacion, IVA, IEPS) VALUES (:folio, :cantidad, "
-             ":descripcion, :punitario, :importe, :unidad, :codigo, :claveunidad, :clavesat, :noid, :iva, "
-             ":ieps)"),
+             "Codigo, ClaveUnidad, ClaveSAT, NoIdentificacion, IVA, IEPS) VALUES (:Folio, :Cantidad, "
+             ":Descripcion, :PUnitario, :Importe, :Unidad, :Codigo, :ClaveUnidad, :ClaveSAT, "
+             ":NoIdentificacion, :IVA, :IEPS)"),
          p);
 }
 
-void insertarCFDI(TContexto& ctx, const TFacturaConstruida& f, const TTimbreFiscal& timbre,
-                  const QString& timbrado) {
+} // namespace
+
+Params RegistroCFDI(const TFacturaConstruida& f, const TTimbreFiscal& timbre, const QString& timbrado) {
     const TSolicitudFactura& s = f.Solicitud;
     const TEncabezadoFactura& e = f.Comprobante->Encabezado();
     const bool global = s.Opciones.Global;
     const TNotaFactura& primera = f.Notas[static_cast<size_t>(f.Comprobante->Calculo().PrimeraNota)];
-    exec(ctx.cnn,
-         QStringLiteral(
-             "INSERT INTO Tbl_App_CFDIs (Serie, Folio, Fecha, LeyendaImpresa, CFDI, VersionTimbrado, UUID, "
-             "FechaTimbrado, NumeroDeCertificadoSAT, CadenaOriginalTimbre, CertificadoEmisor, "
-             "LugarExpedicion, "
-             "MetodoPago, Cuenta, SelloCFD, Comentario, CondicionesDePago, TipoProceso, TipoComite, "
-             "IdContabilidadNacional, ClaveEntidad, Ambito, IdContabilidadEstatal, UsoCFDI, SelloSAT, "
-             "GlobalPerodicidad, GlobalMeses, GlobalAno, RegimenReceptor) VALUES (:serie, :folio, :fecha, "
-             ":leyenda, "
-             ":cfdi, :version, :uuid, :fechatimbrado, :nosat, :cadena, :noemisor, :lugar, :metodo, :cuenta, "
-             ":sellocfd, :comentario, :condiciones, :proceso, :comite, :nacional, :entidad, :ambito, "
-             ":estatal, "
-             ":uso, :sellosat, :periodicidad, :meses, :ano, :regimen)"),
-         {{QStringLiteral("serie"), e.Serie},
-          {QStringLiteral("folio"), QString::number(e.Folio)},
-          {QStringLiteral("fecha"), timbre.Fecha},
-          {QStringLiteral("leyenda"), e.MetodoPago == QLatin1String("PPD")
-                                          ? QStringLiteral("PPD - Pago en Parcialidades")
-                                          : QString::fromUtf8("PUE - Pago en una sola exhibición")},
-          {QStringLiteral("cfdi"), timbrado},
-          {QStringLiteral("version"), timbre.Version},
-          {QStringLiteral("uuid"), timbre.UUID},
-          {QStringLiteral("fechatimbrado"), timbre.FechaTimbrado},
-          {QStringLiteral("nosat"), timbre.NoCertificadoSAT},
-          {QStringLiteral("cadena"), timbre.CadenaOriginal()},
-          {QStringLiteral("noemisor"), timbre.NoCertificado},
-          {QStringLiteral("lugar"), f.CodigoPostalEmpresa},
-          {QStringLiteral("metodo"),
-           f.MetodoPagoNota.isEmpty() ? QStringLiteral("99 - Por Definir") : f.MetodoPagoNota},
-          {QStringLiteral("cuenta"), primera.Cuenta},
-          {QStringLiteral("sellocfd"), timbre.SelloCFD},
-          {QStringLiteral("comentario"), s.Comentarios},
-          {QStringLiteral("condiciones"), s.Credito ? QStringLiteral("CREDITO") : QStringLiteral("CONTADO")},
-          {QStringLiteral("proceso"), s.INE.TipoProceso},
-          {QStringLiteral("comite"), s.INE.TipoComite},
-          {QStringLiteral("nacional"), s.INE.IdContabilidadNacional.trimmed()},
-          {QStringLiteral("entidad"), s.INE.ClaveEntidad},
-          {QStringLiteral("ambito"), s.INE.Ambito},
-          {QStringLiteral("estatal"), s.INE.IdContabilidadEstatal.trimmed()},
-          {QStringLiteral("uso"), global ? QStringLiteral("S01 -\tSin efectos fiscales") : s.UsoCFDI},
-          {QStringLiteral("sellosat"), timbre.SelloSAT},
-          {QStringLiteral("periodicidad"), global ? s.Periodicidad : QString()},
-          {QStringLiteral("meses"), global ? s.Meses : QString()},
-          {QStringLiteral("ano"), global ? s.Ano : QString()},
-          {QStringLiteral("regimen"), f.ClienteRegimenFiscal}});
+    return {{QStringLiteral("Serie"), e.Serie},
+            {QStringLiteral("Folio"), QString::number(e.Folio)},
+            {QStringLiteral("Fecha"), timbre.Fecha},
+            {QStringLiteral("LeyendaImpresa"), e.MetodoPago == QLatin1String("PPD")
+                                                   ? QStringLiteral("PPD - Pago en Parcialidades")
+                                                   : QString::fromUtf8("PUE - Pago en una sola exhibición")},
+            {QStringLiteral("CFDI"), timbrado},
+            {QStringLiteral("VersionTimbrado"), timbre.Version},
+            {QStringLiteral("UUID"), timbre.UUID},
+            {QStringLiteral("FechaTimbrado"), timbre.FechaTimbrado},
+            {QStringLiteral("NumeroDeCertificadoSAT"), timbre.NoCertificadoSAT},
+            {QStringLiteral("CadenaOriginalTimbre"), timbre.CadenaOriginal()},
+            {QStringLiteral("CertificadoEmisor"), timbre.NoCertificado},
+            {QStringLiteral("LugarExpedicion"), f.CodigoPostalEmpresa},
+            {QStringLiteral("MetodoPago"),
+             f.MetodoPagoNota.isEmpty() ? QStringLiteral("99 - Por Definir") : f.MetodoPagoNota},
+            {QStringLiteral("Cuenta"), primera.Cuenta},
+            {QStringLiteral("SelloCFD"), timbre.SelloCFD},
+            {QStringLiteral("Comentario"), s.Comentarios},
+            {QStringLiteral("CondicionesDePago"),
+             s.Credito ? QStringLiteral("CREDITO") : QStringLiteral("CONTADO")},
+            {QStringLiteral("TipoProceso"), s.INE.TipoProceso},
+            {QStringLiteral("TipoComite"), s.INE.TipoComite},
+            {QStringLiteral("IdContabilidadNacional"), s.INE.IdContabilidadNacional.trimmed()},
+            {QStringLiteral("ClaveEntidad"), s.INE.ClaveEntidad},
+            {QStringLiteral("Ambito"), s.INE.Ambito},
+            {QStringLiteral("IdContabilidadEstatal"), s.INE.IdContabilidadEstatal.trimmed()},
+            {QStringLiteral("UsoCFDI"), global ? QStringLiteral("S01 -\tSin efectos fiscales") : s.UsoCFDI},
+            {QStringLiteral("SelloSAT"), timbre.SelloSAT},
+            {QStringLiteral("GlobalPerodicidad"), global ? s.Periodicidad : QString()},
+            {QStringLiteral("GlobalMeses"), global ? s.Meses : QString()},
+            {QStringLiteral("GlobalAno"), global ? s.Ano : QString()},
+            {QStringLiteral("RegimenReceptor"), f.ClienteRegimenFiscal}};
 }
 
-} // namespace
+static void insertarCFDI(TContexto& ctx, const TFacturaConstruida& f, const TTimbreFiscal& timbre,
+                         const QString& timbrado) {
+    exec(ctx.cnn,
+         QStringLiteral(
+             "INSERT INTO Tbl_App_CFDIs (Serie, Folio, Fecha, LeyendaImpresa, CFDI, VersionTimbrado, "
+             "UUID, FechaTimbrado, NumeroDeCertificadoSAT, CadenaOriginalTimbre, CertificadoEmisor, "
+             "LugarExpedicion, MetodoPago, Cuenta, SelloCFD, Comentario, CondicionesDePago, "
+             "TipoProceso, TipoComite, IdContabilidadNacional, ClaveEntidad, Ambito, "
+             "IdContabilidadEstatal, UsoCFDI, SelloSAT, GlobalPerodicidad, GlobalMeses, GlobalAno, "
+             "RegimenReceptor) VALUES (:Serie, :Folio, :Fecha, :LeyendaImpresa, :CFDI, "
+             ":VersionTimbrado, :UUID, :FechaTimbrado, :NumeroDeCertificadoSAT, :CadenaOriginalTimbre, "
+             ":CertificadoEmisor, :LugarExpedicion, :MetodoPago, :Cuenta, :SelloCFD, :Comentario, "
+             ":CondicionesDePago, :TipoProceso, :TipoComite, :IdContabilidadNacional, :ClaveEntidad, "
+             ":Ambito, :IdContabilidadEstatal, :UsoCFDI, :SelloSAT, :GlobalPerodicidad, :GlobalMeses, "
+             ":GlobalAno, :RegimenReceptor)"),
+         RegistroCFDI(f, timbre, timbrado));
+}
 
 void GuardaRegistroCFDI(TContexto& ctx, const TFacturaConstruida& f, const QString& timbrado) {
     insertarCFDI(ctx, f, LeeTimbreFiscal(timbrado), timbrado);
 }
 
-void GuardaFactura(TContexto& ctx, const TFacturaConstruida& f, const QString& timbrado,
-                   bool conRegistroCFDI) {
-    const TTimbreFiscal timbre = LeeTimbreFiscal(timbrado);
+TFilasFactura FilasFactura(const TContexto& ctx, const TFacturaConstruida& f) {
+    TFilasFactura filas;
     const TSolicitudFactura& s = f.Solicitud;
     const TEncabezadoFactura& e = f.Comprobante->Encabezado();
     const TResumenImpuestos& r = f.Comprobante->Calculo().Resumen;
@@ -111,63 +115,63 @@ void GuardaFactura(TContexto& ctx, const TFacturaConstruida& f, const QString& t
     const double total = r.Total.toDouble();
     const QString letra = ImporteConLetra(r2(total));
 
-    platform::db::Transaction tx(ctx.cnn);
     if (global) {
-        insertarSaldo(ctx, {{QStringLiteral("folio"), e.Folio},
-                            {QStringLiteral("cliente"), 0},
-                            {QStringLiteral("subtotal"), r.SubTotal.toDouble()},
-                            {QStringLiteral("iva"), r2(r.SumaIVA)},
-                            {QStringLiteral("total"), total},
-                            {QStringLiteral("letra"), letra},
-                            {QStringLiteral("impuesto"), impuestoNombre(ctx, f.Notas.front())},
-                            {QStringLiteral("descuento"), QString()},
-                            {QStringLiteral("ivaret"), s.Opciones.Retencion ? r2(r.IVARetenido) : 0.0},
-                            {QStringLiteral("ieps"), r.IEPSLineas},
-                            {QStringLiteral("ish"), 0.0},
-                            {QStringLiteral("tasaish"), 0.0},
-                            {QStringLiteral("isrret"), 0.0},
-                            {QStringLiteral("tasaisr"), 0.0},
-                            {QStringLiteral("tasaiva"), 0.0},
-                            {QStringLiteral("rfc"), QStringLiteral("XAXX010101000")}});
+        filas.Saldos.push_back(
+            {{QStringLiteral("Folio"), e.Folio},
+             {QStringLiteral("Cliente"), 0},
+             {QStringLiteral("Subtotal"), r.SubTotal.toDouble()},
+             {QStringLiteral("IVA"), r2(r.SumaIVA)},
+             {QStringLiteral("Total"), total},
+             {QStringLiteral("TotalConLetra"), letra},
+             {QStringLiteral("ImpuestoNombre"), impuestoNombre(ctx, f.Notas.front())},
+             {QStringLiteral("DescuentoAplicado"), QString()},
+             {QStringLiteral("IVARetenido"), s.Opciones.Retencion ? r2(r.IVARetenido) : 0.0},
+             {QStringLiteral("IEPS"), r.IEPSLineas},
+             {QStringLiteral("ISH"), 0.0},
+             {QStringLiteral("TasaISH"), 0.0},
+             {QStringLiteral("ISRRetenido"), 0.0},
+             {QStringLiteral("TasaISRRetenido"), 0.0},
+             {QStringLiteral("TasaIVARetenido"), 0.0},
+             {QStringLiteral("RFCCliente"), QStringLiteral("XAXX010101000")}});
         for (const TNotaFactura& n : f.Notas) {
             const double importe = s.Opciones.NoDesglosar ? n.Total : n.SubTotal;
-            insertarLinea(
-                ctx,
-                {{QStringLiteral("folio"), e.Folio},
-                 {QStringLiteral("cantidad"), 1.0},
-                 {QStringLiteral("descripcion"), QStringLiteral("Venta")},
-                 {QStringLiteral("punitario"), importe},
-                 {QStringLiteral("importe"), importe},
-                 {QStringLiteral("unidad"), QString()},
-                 {QStringLiteral("codigo"), n.Id},
-                 {QStringLiteral("claveunidad"), QStringLiteral("ACT")},
-                 {QStringLiteral("clavesat"), QStringLiteral("01010101")},
-                 {QStringLiteral("noid"), QString::number(n.Id)},
-                 {QStringLiteral("iva"), n.TotalIVA <= 0 ? QStringLiteral("002 - IVA$0.00 Traslado, Tasa, 0%")
+            filas.Lineas.push_back(
+                {{QStringLiteral("Folio"), e.Folio},
+                 {QStringLiteral("Cantidad"), 1.0},
+                 {QStringLiteral("Descripcion"), QStringLiteral("Venta")},
+                 {QStringLiteral("PUnitario"), importe},
+                 {QStringLiteral("Importe"), importe},
+                 {QStringLiteral("Unidad"), QString()},
+                 {QStringLiteral("Codigo"), n.Id},
+                 {QStringLiteral("ClaveUnidad"), QStringLiteral("ACT")},
+                 {QStringLiteral("ClaveSAT"), QStringLiteral("01010101")},
+                 {QStringLiteral("NoIdentificacion"), QString::number(n.Id)},
+                 {QStringLiteral("IVA"), n.TotalIVA <= 0 ? QStringLiteral("002 - IVA$0.00 Traslado, Tasa, 0%")
                                                          : QStringLiteral("002 - IVA") + pesos(n.TotalIVA)},
-                 {QStringLiteral("ieps"),
+                 {QStringLiteral("IEPS"),
                   n.TotalIEPS > 0 ? QStringLiteral("003 - IEPS ") + pesos(n.TotalIEPS) : QString()}});
         }
     } else {
         for (const TNotaFactura& n : f.Notas) {
-            insertarSaldo(
-                ctx,
-                {{QStringLiteral("folio"), e.Folio},
-                 {QStringLiteral("cliente"), s.Cliente},
-                 {QStringLiteral("subtotal"), r2(r.S)},
-                 {QStringLiteral("iva"), r2(r.SumaIVA)},
-                 {QStringLiteral("total"), total},
-                 {QStringLiteral("letra"), letra},
-                 {QStringLiteral("impuesto"), impuestoNombre(ctx, n)},
-                 {QStringLiteral("descuento"), n.InfoDescuento},
-                 {QStringLiteral("ivaret"), s.Opciones.Retencion ? r2(r.IVARetenido) : 0.0},
-                 {QStringLiteral("ieps"), r.TotalIEPS},
-                 {QStringLiteral("ish"), r.TotalISH},
-                 {QStringLiteral("tasaish"), r.PorcentajeISH},
-                 {QStringLiteral("isrret"), s.Opciones.RetencionISR ? r2(r.ISRRetenido) : 0.0},
-                 {QStringLiteral("tasaisr"), s.Opciones.RetencionISR ? s.Opciones.TasaRetencionISR : 0.0},
-                 {QStringLiteral("tasaiva"), s.Opciones.Retencion ? s.Opciones.TasaRetencionIVA : 0.0},
-                 {QStringLiteral("rfc"), f.ClienteRFC}});
+            filas.Saldos.push_back(
+                {{QStringLiteral("Folio"), e.Folio},
+                 {QStringLiteral("Cliente"), s.Cliente},
+                 {QStringLiteral("Subtotal"), r2(r.S)},
+                 {QStringLiteral("IVA"), r2(r.SumaIVA)},
+                 {QStringLiteral("Total"), total},
+                 {QStringLiteral("TotalConLetra"), letra},
+                 {QStringLiteral("ImpuestoNombre"), impuestoNombre(ctx, n)},
+                 {QStringLiteral("DescuentoAplicado"), n.InfoDescuento},
+                 {QStringLiteral("IVARetenido"), s.Opciones.Retencion ? r2(r.IVARetenido) : 0.0},
+                 {QStringLiteral("IEPS"), r.TotalIEPS},
+                 {QStringLiteral("ISH"), r.TotalISH},
+                 {QStringLiteral("TasaISH"), r.PorcentajeISH},
+                 {QStringLiteral("ISRRetenido"), s.Opciones.RetencionISR ? r2(r.ISRRetenido) : 0.0},
+                 {QStringLiteral("TasaISRRetenido"),
+                  s.Opciones.RetencionISR ? s.Opciones.TasaRetencionISR : 0.0},
+                 {QStringLiteral("TasaIVARetenido"),
+                  s.Opciones.Retencion ? s.Opciones.TasaRetencionIVA : 0.0},
+                 {QStringLiteral("RFCCliente"), f.ClienteRFC}});
             for (const TLineaFactura& l : n.Lineas) {
                 const double unitario = s.Opciones.NoDesglosar ? l.Precio : l.PrecioSIVA;
                 QString claveUnidad = QStringLiteral("XUN"), unidad = QStringLiteral("Unidad");
@@ -181,27 +185,43 @@ void GuardaFactura(TContexto& ctx, const TFacturaConstruida& f, const QString& t
                           QStringLiteral(" Traslado, Tasa, ") + TextoNumero(l.Iva) + u'%';
                 else if (l.TasaCero)
                     iva = QStringLiteral("002 - IVA$0.00 Traslado, Tasa, 0%");
-                insertarLinea(
-                    ctx,
-                    {{QStringLiteral("folio"), e.Folio},
-                     {QStringLiteral("cantidad"), l.Cantidad},
-                     {QStringLiteral("descripcion"), l.Nombre},
-                     {QStringLiteral("punitario"), unitario},
-                     {QStringLiteral("importe"), l.Cantidad * unitario},
-                     {QStringLiteral("unidad"), unidad},
-                     {QStringLiteral("codigo"), l.Codigo},
-                     {QStringLiteral("claveunidad"), claveUnidad},
-                     {QStringLiteral("clavesat"),
+                filas.Lineas.push_back(
+                    {{QStringLiteral("Folio"), e.Folio},
+                     {QStringLiteral("Cantidad"), l.Cantidad},
+                     {QStringLiteral("Descripcion"), l.Nombre},
+                     {QStringLiteral("PUnitario"), unitario},
+                     {QStringLiteral("Importe"), l.Cantidad * unitario},
+                     {QStringLiteral("Unidad"), unidad},
+                     {QStringLiteral("Codigo"), l.Codigo},
+                     {QStringLiteral("ClaveUnidad"), claveUnidad},
+                     {QStringLiteral("ClaveSAT"),
                       l.ClaveSAT.trimmed().isEmpty() ? QStringLiteral("01010101") : l.ClaveSAT},
-                     {QStringLiteral("noid"), l.CodigoDeBarras},
-                     {QStringLiteral("iva"), iva},
-                     {QStringLiteral("ieps"),
+                     {QStringLiteral("NoIdentificacion"), l.CodigoDeBarras},
+                     {QStringLiteral("IVA"), iva},
+                     {QStringLiteral("IEPS"),
                       l.TotalIEPS > 0 ? QStringLiteral("003 - IEPS ") + pesos(l.TotalIEPS) +
                                             QStringLiteral(" Traslado, Tasa, ") + TextoNumero(l.IEPS) + u'%'
                                       : QString()}});
             }
         }
     }
+    return filas;
+}
+
+void GuardaFactura(TContexto& ctx, const TFacturaConstruida& f, const QString& timbrado,
+                   bool conRegistroCFDI) {
+    const TTimbreFiscal timbre = LeeTimbreFiscal(timbrado);
+    const TSolicitudFactura& s = f.Solicitud;
+    const TEncabezadoFactura& e = f.Comprobante->Encabezado();
+    const bool global = s.Opciones.Global;
+    const double total = f.Comprobante->Calculo().Resumen.Total.toDouble();
+    const TFilasFactura filas = FilasFactura(ctx, f);
+
+    platform::db::Transaction tx(ctx.cnn);
+    for (const Params& fila : filas.Saldos)
+        insertarSaldo(ctx, fila);
+    for (const Params& fila : filas.Lineas)
+        insertarLinea(ctx, fila);
 
     // The notes keep the folio in Factura ('0' = not invoiced) and the series and UUID beside it,
     // so two invoices of one number in different series are never confused.

@@ -2,7 +2,10 @@
 
 #include "invoicing/EmisionFactura.h"
 
+#include "platform/db/Sql.h"
+
 #include <QString>
+#include <vector>
 
 class TContexto;
 
@@ -17,3 +20,15 @@ void GuardaFactura(TContexto& ctx, const TFacturaConstruida& factura, const QStr
 // The CFDI record alone (the stamped document and its stamp), stored at once: a stamped invoice
 // is never lost when the rest of its records fail to store.
 void GuardaRegistroCFDI(TContexto& ctx, const TFacturaConstruida& factura, const QString& timbrado);
+
+struct TTimbreFiscal;
+
+// The rows an invoice stores, by column name: its totals (one per note, or one for a global
+// invoice) and its lines. The preview shows the same rows without storing them.
+struct TFilasFactura {
+    std::vector<platform::db::Params> Saldos, Lineas;
+};
+TFilasFactura FilasFactura(const TContexto& ctx, const TFacturaConstruida& factura);
+// The CFDI record of the invoice by column name; `timbre` empty and `timbrado` empty for a preview.
+platform::db::Params RegistroCFDI(const TFacturaConstruida& factura, const TTimbreFiscal& timbre,
+                                  const QString& timbrado);

@@ -332,3 +332,10 @@ TResultadoPagos TimbradoFelPagos(TContexto& ctx, int idPago, const QString& come
     }
     return res;
 }
+
+platform::report::ReportData DatosReciboPagos(TContexto& ctx, const QString& folio, const QString& qr,
+                                              const QString& cancelada) {
+    platform::report::ReportData d = ReportePagos(ctx, folio, qr).data();
+    d.setVariable(QStringLiteral("cancelada"), cancelada);
+    return d;
+}

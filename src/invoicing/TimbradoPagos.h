@@ -20,3 +20,11 @@ struct TResultadoPagos {
 // seam. The folio goes back to its counter when nothing was stamped.
 TResultadoPagos TimbradoFelPagos(TContexto& ctx, int idPago, const QString& comentario = {},
                                  TFrmTimbrado* ventana = nullptr);
+
+namespace platform::report {
+class ReportData;
+}
+// What the stored payment receipt `folio` ("16P") prints: its records, "cancelada" and the QR
+// picture `qr` (empty: none).
+platform::report::ReportData DatosReciboPagos(TContexto& ctx, const QString& folio, const QString& qr,
+                                              const QString& cancelada);

@@ -415,3 +415,246 @@ TEST(ComplementoINE, LasCajasSiguenAlProcesoYAlComite) {
 }
 
 QUVO_MOTORES(FacturacionVentana);
+
+class FacturasEmitidas : public FacturacionVentana {
+protected:
+    struct Mostrado {
+        QString plantilla;
+        platform::report::ReportData datos;
+    };
+    std::vector<Mostrado> mostrados;
+
+    TFrmFacturacion* abrirConReportes() {
+        TFrmFacturacion* v = abrir();
+        if (v)
+            v->MostrarReporte = [this](const QString& plantilla, const platform::report::ReportData& d) {
+                mostrados.push_back({plantilla, d});
+            };
+        return v;
+    }
+    // Issues invoice A41 for note 9.
+    void emitir(TFrmFacturacion* v) {
+        nota(9, 200, FacturaPrueba::kCliente);
+        teclear(v->TxtNota, QStringLiteral("9"));
+        tecla(v->TxtNota, Qt::Key_Return);
+        v->Button1->click();
+        ASSERT_EQ(factura(9), QStringLiteral("41"));
+        v->ListaFacturas(0);
+        ASSERT_EQ(v->IndiceFacturas, QStringList{QStringLiteral("41")});
+        v->LstFacturas->setCurrentRow(0);
+    }
+    static QString variable(const Mostrado& m, const char* nombre) {
+        return m.datos.variable(QString::fromLatin1(nombre)).toString();
+    }
+    QString carpetaXml() const { return p->RutaServerArchivos + QStringLiteral("XML/"); }
+};
+
+TEST_P(FacturasEmitidas, PrevisualizarNoGuardaNadaYLaReimpresionLlevaQR) {
+    p->ConfTipoFactura = 5;
+    TFrmFacturacion* v = abrirConReportes();
+    ASSERT_NE(v, nullptr);
+    v->AcPrevisualizar->trigger();
+    EXPECT_EQ(dialogos.lastMessage(),
+              QStringLiteral("Por favor selecciona las notas a incluir en la factura, gracias"));
+    EXPECT_TRUE(mostrados.empty());
+
+    nota(7, 100, FacturaPrueba::kCliente);
+    nota(8, 50, FacturaPrueba::kCliente);
+    for (int n : {7, 8}) {
+        v->BtnLimpiar->click();
+        teclear(v->TxtNota, QString::number(n));
+        tecla(v->TxtNota, Qt::Key_Return);
+        v->AcPrevisualizar->trigger();
+    }
+    // Each preview shows its own notes, without number, stamp or QR, and stores nothing.
+    ASSERT_EQ(mostrados.size(), 2u);
+    const Mostrado& segunda = mostrados[1];
+    EXPECT_EQ(segunda.plantilla, QStringLiteral("CFDI33"));
+    EXPECT_TRUE(variable(segunda, "QR").isEmpty());
+    const auto* cfdi = segunda.datos.dataset(QStringLiteral("CFDI"));
+    const auto* conceptos = segunda.datos.dataset(QStringLiteral("Conceptos"));
+    ASSERT_TRUE(cfdi && conceptos);
+    ASSERT_EQ(cfdi->rowCount(), 1);
+    EXPECT_EQ(cfdi->value(0, QStringLiteral("Folio")).toString(), QStringLiteral("0"));
+    EXPECT_EQ(cfdi->value(0, QStringLiteral("NombreCliente")).toString(), QStringLiteral("Xochilt Casas"));
+    EXPECT_DOUBLE_EQ(cfdi->value(0, QStringLiteral("Total")).toDouble(), 58);
+    ASSERT_EQ(conceptos->rowCount(), 1);
+    EXPECT_DOUBLE_EQ(conceptos->value(0, QStringLiteral("Importe")).toDouble(), 50);
+    EXPECT_FALSE(v->Previsualizar);
+    for (const char* tabla : {"Tbl_App_SaldosCFDI", "Tbl_App_KardexCFDI", "Tbl_App_CFDIs",
+                              "Tbl_App_PRE_SaldosCFDI", "Tbl_App_PRE_KardexCFDI", "Tbl_App_PRE_CFDIs"})
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(tabla)).toInt(), 0)
+            << tabla;
+    EXPECT_EQ(valor(QStringLiteral("SELECT FacturaConsecutivo FROM Tbl_App_Consecutivos")).toInt(), 40);
+
+    // The invoice issued after the preview is reprinted with its QR picture.
+    v->BtnLimpiar->click();
+    emitir(v);
+    EXPECT_TRUE(v->SvProdTools->isVisibleTo(v));
+    EXPECT_TRUE(v->grab().save(carpetaSalida() + QStringLiteral("/facturacion-herramientas.png")));
+    mostrados.clear();
+    v->AcReimprimirFactura->trigger();
+    ASSERT_EQ(mostrados.size(), 1u);
+    const QString qr = variable(mostrados[0], "QR");
+    EXPECT_TRUE(QFileInfo(qr).isFile()) << qr.toStdString();
+    EXPECT_TRUE(qr.endsWith(kUUID + QStringLiteral(".bmp")));
+    EXPECT_TRUE(variable(mostrados[0], "cancelada").isEmpty());
+    ASSERT_EQ(mostrados[0].datos.dataset(QStringLiteral("Conceptos"))->rowCount(), 1);
+
+    // Without its picture the reprint says so and prints without it; kind 4 reprints nothing.
+    QFile::remove(qr);
+    v->AcReimprimirFactura->trigger();
+    EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("Error con el CBB, favor de revisar archivos."));
+    ASSERT_EQ(mostrados.size(), 2u);
+    EXPECT_TRUE(variable(mostrados[1], "QR").isEmpty());
+    p->ConfTipoFactura = 4;
+    v->AcReimprimirFactura->trigger();
+    EXPECT_EQ(mostrados.size(), 2u);
+}
+
+TEST_P(FacturasEmitidas, ElPagoCanceladoSeReimprimePorSuFolioConSuMarca) {
+    const QDateTime ahora = platform::Clock::now();
+    sql(QStringLiteral(
+            "INSERT INTO Tbl_App_SaldosCredito (Id, Fecha, Cantidad, Cliente, Factura, FechaFactura) "
+            "VALUES (31, :f, 150, 5, '17P', :f)"),
+        {{QStringLiteral("f"), ahora}});
+    sql(QStringLiteral("INSERT INTO Tbl_App_SaldosCreditoFacturasCanceladas (Id, Fecha, Cantidad, Cliente, "
+                       "Factura, FechaFactura, FechaCancelacion, UsuarioCancelacion) VALUES (30, :f, 80, 5, "
+                       "'16P', :antes, :f, 1)"),
+        {{QStringLiteral("f"), ahora}, {QStringLiteral("antes"), ahora.addSecs(-3600)}});
+    for (const char* folio : {"16P", "17P"}) {
+        sql(QStringLiteral("INSERT INTO Tbl_App_CFDIs (Serie, Folio, UUID, CFDI) VALUES ('', :folio, :uuid, "
+                           "'<cfdi:Comprobante/>')"),
+            {{QStringLiteral("folio"), QString::fromLatin1(folio)},
+             {QStringLiteral("uuid"), QString(QStringLiteral("UUID-") + QString::fromLatin1(folio))}});
+        sql(QStringLiteral(
+                "INSERT INTO Tbl_App_SaldosCFDIPagos (Id, Folio, Cliente, RFCCliente) VALUES (:id, "
+                ":folio, 5, 'CACX7605101P8')"),
+            {{QStringLiteral("id"), QString::fromLatin1(folio).left(2).toInt()},
+             {QStringLiteral("folio"), QString::fromLatin1(folio)}});
+    }
+    TFrmFacturacion* v = abrirConReportes();
+    ASSERT_NE(v, nullptr);
+    v->PageControl1->setCurrentIndex(1);
+    ASSERT_EQ(v->IndiceFacturasPagos, (QStringList{QStringLiteral("17P"), QStringLiteral("16P")}));
+    EXPECT_EQ(v->LstFacturasPagos->topLevelItem(1)->text(0), QStringLiteral("16P ***CANCELADA"));
+    EXPECT_FALSE(v->SvProdTools2->isVisibleTo(v));
+    for (int i : {1, 0}) {
+        v->LstFacturasPagos->setCurrentItem(v->LstFacturasPagos->topLevelItem(i));
+        EXPECT_TRUE(v->SvProdTools2->isVisibleTo(v));
+        v->AcReimprimirFacturaPagos->trigger();
+    }
+    ASSERT_EQ(mostrados.size(), 2u);
+    for (size_t i : {0u, 1u}) {
+        EXPECT_EQ(mostrados[i].plantilla, QStringLiteral("CFDI33Pagos"));
+        const auto* cfdi = mostrados[i].datos.dataset(QStringLiteral("DSCFDi"));
+        ASSERT_TRUE(cfdi);
+        ASSERT_EQ(cfdi->rowCount(), 1);
+        EXPECT_EQ(cfdi->value(0, QStringLiteral("Folio")).toString(),
+                  i == 0 ? QStringLiteral("16P") : QStringLiteral("17P"));
+    }
+    EXPECT_EQ(variable(mostrados[0], "cancelada"), QStringLiteral("Cancelada"));
+    EXPECT_TRUE(variable(mostrados[1], "cancelada").isEmpty());
+}
+
+TEST_P(FacturasEmitidas, GuardaElXmlEnUnaLineaYLoReenviaConSuPdf) {
+    p->ConfTipoFactura = 5;
+    TFrmFacturacion* v = abrirConReportes();
+    ASSERT_NE(v, nullptr);
+    emitir(v);
+    ASSERT_EQ(smtp.correos.size(), 1);
+    const QString original = valor(QStringLiteral("SELECT CFDI FROM Tbl_App_CFDIs")).toString();
+    sql(QStringLiteral("UPDATE Tbl_App_CFDIs SET CFDI = REPLACE(CFDI, '><', :salto)"),
+        {{QStringLiteral("salto"), QStringLiteral(">\r\n<")}});
+
+    const QString destino = QDir(carpeta->path()).filePath(QStringLiteral("guardada.xml"));
+    dialogos.queueText(destino);
+    v->AcGuardarXML->trigger();
+    QFile f(destino);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray guardado = f.readAll();
+    f.close();
+    EXPECT_TRUE(guardado.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?><cfdi:Comprobante"));
+    EXPECT_FALSE(guardado.contains('\n') || guardado.contains('\r'));
+    EXPECT_TRUE(guardado.contains(kUUID.toUtf8()));
+    // Cancelled dialog, or no stored XML: nothing is written.
+    QFile::remove(destino);
+    dialogos.queueCancel();
+    v->AcGuardarXML->trigger();
+    sql(QStringLiteral("UPDATE Tbl_App_CFDIs SET CFDI = ''"));
+    v->AcGuardarXML->trigger();
+    EXPECT_EQ(
+        dialogos.lastMessage(),
+        QStringLiteral("No se encontró el XML timbrado de la factura 41, no se guardó ningún archivo."));
+    EXPECT_FALSE(QFile::exists(destino));
+    sql(QStringLiteral("UPDATE Tbl_App_CFDIs SET CFDI = 'no es xml <'"));
+    dialogos.queueText(destino);
+    v->AcGuardarXML->trigger();
+    EXPECT_FALSE(QFile::exists(destino));
+    EXPECT_TRUE(
+        dialogos.lastMessage().startsWith(QStringLiteral("El XML guardado de la factura no es válido")));
+
+    // Resending writes the PDF and the XML again and mails both to both addresses and the copy.
+    sql(QStringLiteral("UPDATE Tbl_App_Clientes SET Correo2 = 'pagos@cliente.mx' WHERE Id = 5"));
+    const QString base = QStringLiteral("A41_") + kUUID;
+    QFile::remove(carpetaXml() + base + QStringLiteral(".pdf"));
+    QFile::remove(carpetaXml() + base + QStringLiteral(".xml"));
+    v->ACReenviarCorreo->trigger();
+    EXPECT_TRUE(
+        dialogos.lastMessage().startsWith(QStringLiteral("El XML guardado de la factura no es válido")));
+    EXPECT_EQ(smtp.correos.size(), 1);
+    sql(QStringLiteral("UPDATE Tbl_App_CFDIs SET CFDI = :xml"), {{QStringLiteral("xml"), original}});
+    const int mensajes = dialogos.messages().size();
+    v->LstFacturas->setCurrentRow(0);
+    v->ACReenviarCorreo->trigger();
+    EXPECT_EQ(dialogos.messages().size(), mensajes);
+    ASSERT_EQ(smtp.correos.size(), 2);
+    EXPECT_EQ(smtp.correos[1].para,
+              (QList<QByteArray>{"xochilt@cliente.mx", "pagos@cliente.mx", "copia@tienda.mx"}));
+    for (const QByteArray& s : QList<QByteArray>{base.toUtf8() + ".pdf", base.toUtf8() + ".xml"})
+        EXPECT_TRUE(smtp.correos[1].datos.contains(s)) << s.toStdString();
+    EXPECT_TRUE(QFileInfo(carpetaXml() + base + QStringLiteral(".pdf")).size() > 0);
+    EXPECT_TRUE(QFile::exists(carpetaXml() + base + QStringLiteral(".xml")));
+
+    // A server that does not answer: the files stay and the user is told.
+    v->ConfSMTPPuerto = QStringLiteral("1");
+    v->ACReenviarCorreo->trigger();
+    EXPECT_EQ(
+        dialogos.lastMessage(),
+        QStringLiteral("No se pudo enviar el correo electrónico automáticamente, favor de checar su "
+                       "configuraciónde correo electrónico o consulte su proveedor de correo electrónico"));
+    EXPECT_TRUE(QFile::exists(carpetaXml() + base + QStringLiteral(".pdf")));
+}
+
+TEST_P(FacturasEmitidas, ConsultarTimbresPreguntaAlProveedor) {
+    proveedor->responder = [](const PeticionFalsa&) {
+        return RespuestaFalsa(
+            200, respuestaSoap(
+                     "ConsultarCreditos",
+                     "<a:OperacionExitosa>true</a:OperacionExitosa><a:Paquetes><a:DetallesPaqueteCreditos>"
+                     "<a:EnUso>true</a:EnUso><a:FechaVencimiento>2027-01-31T00:00:00</"
+                     "a:FechaVencimiento><a:Paquete>P1</a:Paquete><a:TimbresRestantes>97</"
+                     "a:TimbresRestantes><a:TimbresUsados>3</a:TimbresUsados></"
+                     "a:DetallesPaqueteCreditos></a:Paquetes>"));
+    };
+    TFrmFacturacion* v = abrirConReportes();
+    ASSERT_NE(v, nullptr);
+    v->AcConsultarTimbres->trigger();
+    EXPECT_EQ(proveedor->cuenta("ConsultarCreditos"), 1);
+    EXPECT_TRUE(dialogos.lastMessage().contains(QStringLiteral("*P1. Usados: 3, Restantes: 97, En Uso: Si")))
+        << dialogos.lastMessage().toStdString();
+    EXPECT_FALSE(v->Facturando);
+    EXPECT_FALSE(FrmTimbrado->isVisible());
+    // A provider that fails: its own message, and the window is free again.
+    proveedor->responder = [](const PeticionFalsa&) {
+        return RespuestaFalsa(
+            200, respuestaSoap("ConsultarCreditos",
+                               "<a:MensajeError>Usuario "
+                               "invalido</a:MensajeError><a:OperacionExitosa>false</a:OperacionExitosa>"));
+    };
+    v->AcConsultarTimbres->trigger();
+    EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("Error en solicitud de timbres: Usuario invalido"));
+    EXPECT_FALSE(v->Facturando);
+}
+
+QUVO_MOTORES(FacturasEmitidas);

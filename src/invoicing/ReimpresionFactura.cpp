@@ -1,0 +1,86 @@
+#include "invoicing/ReimpresionFactura.h"
+
+#include "invoicing/GuardaFactura.h"
+#include "invoicing/TimbreFiscal.h"
+#include "platform/db/Sql.h"
+#include "shell/Contexto.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QXmlStreamReader>
+
+using platform::db::first;
+using platform::db::text;
+using platform::report::Dataset;
+
+std::optional<TFacturaGuardada> LeeFacturaGuardada(TContexto& ctx, const QString& folio) {
+    const auto fila = first(ctx.cnn,
+                            QStringLiteral("SELECT Serie, Folio, UUID, CFDI FROM Tbl_App_CFDIs WHERE Folio = "
+                                           ":folio ORDER BY Id DESC"),
+                            {{QStringLiteral("folio"), folio.trimmed()}});
+    if (!fila)
+        return std::nullopt;
+    return TFacturaGuardada{text(fila->value(0)).trimmed(), text(fila->value(1)).trimmed(),
+                            text(fila->value(2)).trimmed(), text(fila->value(3))};
+}
+
+void EscribeXmlTimbrado(const QString& archivo, const QString& timbrado) {
+    QString texto = timbrado;
+    texto.remove(u'\n').remove(u'\r');
+    QXmlStreamReader xml(texto);
+    while (!xml.atEnd())
+        xml.readNext();
+    if (xml.hasError() || texto.trimmed().isEmpty())
+        throw EFactura(QStringLiteral("El XML guardado de la factura no es válido: ") + xml.errorString());
+    // The stored text loses its own declaration: the file always declares 1.0 and UTF-8.
+    if (texto.startsWith(QLatin1String("<?xml")))
+        texto = texto.mid(texto.indexOf(QLatin1String("?>")) + 2);
+    const QByteArray datos = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>") + texto.toUtf8();
+    QDir().mkpath(QFileInfo(archivo).absolutePath());
+    QSaveFile f(archivo);
+    if (!f.open(QIODevice::WriteOnly) || f.write(datos) != datos.size() || !f.commit())
+        throw EFactura(QStringLiteral("No se pudo escribir ") + archivo);
+}
+
+platform::report::ReportData DatosPrevisualizacion(TContexto& ctx, const TSolicitudFactura& s) {
+    const QString serie =
+        text(platform::db::scalar(ctx.cnn, QStringLiteral("SELECT FacturaSerie FROM Tbl_App_Consecutivos")))
+            .trimmed();
+    const TFacturaConstruida f = ConstruyeFactura(ctx, s, serie, 0, false);
+    const TFilasFactura filas = FilasFactura(ctx, f);
+    // The header of the invoice with its record and its customer, as a stored one is printed.
+    QVariantMap cfdi = RegistroCFDI(f, TTimbreFiscal{}, QString());
+    cfdi.insert(QStringLiteral("Fecha"), f.Comprobante->Encabezado().Fecha);
+    if (!filas.Saldos.empty()) {
+        const QVariantMap& saldo = filas.Saldos.front();
+        for (auto k = saldo.cbegin(); k != saldo.cend(); ++k)
+            cfdi.insert(k.key(), k.value());
+    }
+    cfdi.insert(QStringLiteral("Folio"), QStringLiteral("0"));
+    if (const auto c = first(
+            ctx.cnn,
+            QStringLiteral("SELECT Nombre, RazonSocial, Direccion, CP FROM Tbl_App_Clientes WHERE Id = :id"),
+            {{QStringLiteral("id"), s.Opciones.Global ? 0 : s.Cliente}})) {
+        cfdi.insert(QStringLiteral("NombreCliente"), c->value(0));
+        cfdi.insert(QStringLiteral("RazonSocial"), c->value(1));
+        cfdi.insert(QStringLiteral("DireccionCliente"), c->value(2));
+        cfdi.insert(QStringLiteral("CPCliente"), c->value(3));
+    }
+    QList<QVariantMap> lineas;
+    for (QVariantMap l : filas.Lineas) {
+        l.insert(QStringLiteral("Folio"), 0);
+        lineas << l;
+    }
+    platform::report::ReportData d;
+    d.setDataset(QStringLiteral("CFDI"), Dataset::fromRecords({cfdi}));
+    d.setDataset(QStringLiteral("Conceptos"), Dataset::fromRecords(lineas));
+    d.setVariable(QStringLiteral("Empresa"), ctx.ConfNombreEmpresa);
+    d.setVariable(QStringLiteral("RazonSocial"), ctx.ConfRazonSocial);
+    d.setVariable(QStringLiteral("RFC"), ctx.ConfRFC);
+    d.setVariable(QStringLiteral("cancelada"), QString());
+    d.setVariable(QStringLiteral("Global"), s.Opciones.Global ? QStringLiteral("Factura Global") : QString());
+    d.setVariable(QStringLiteral("QR"), QString());
+    d.setVariable(QStringLiteral("TextoQR"), QString());
+    return d;
+}

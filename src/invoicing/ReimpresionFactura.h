@@ -1,0 +1,26 @@
+#pragma once
+
+#include "invoicing/EmisionFactura.h"
+#include "platform/report/ReportData.h"
+
+#include <QString>
+#include <optional>
+
+class TContexto;
+
+// A stored stamped invoice or payment receipt, found by its folio ("41", "16P").
+struct TFacturaGuardada {
+    QString Serie, Folio, UUID, CFDI;
+    // The series and folio as its files are named: "A41".
+    QString Referencia() const { return Serie + Folio; }
+};
+std::optional<TFacturaGuardada> LeeFacturaGuardada(TContexto& ctx, const QString& folio);
+
+// Writes a stamped document to `archivo` on one line, declared version 1.0 and UTF-8. Throws
+// EFactura when the text is not XML; nothing is written then.
+void EscribeXmlTimbrado(const QString& archivo, const QString& timbrado);
+
+// The invoice the window would issue, computed and shown without a number, a seal or a stamp and
+// without writing anything: each preview is its own, whatever other workstations preview.
+// Throws EFactura as the issue would (no notes, no customer).
+platform::report::ReportData DatosPrevisualizacion(TContexto& ctx, const TSolicitudFactura& solicitud);
