@@ -1,7 +1,10 @@
 #include "invoicing/FrmFacturacion.h"
 
+#include "invoicing/CancelacionFactura.h"
 #include "invoicing/ConfigFactura.h"
+#include "invoicing/FrmCancelacionFactura.h"
 #include "invoicing/FrmComplementoINE.h"
+#include "invoicing/FrmFacturacionAutomatica.h"
 #include "invoicing/FrmTimbrado.h"
 #include "invoicing/TextosCfdi.h"
 #include "invoicing/TimbradoPagos.h"
@@ -103,6 +106,7 @@ TFrmFacturacion::TFrmFacturacion(TContexto& p) : TFrmModulo(p) {
     TxtRetencionISR->setText(LeeConfiguracionId(principal, 212));
     mostrarOpciones();
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { FormActivate(); });
+    crearCancelacionYLotes();
 }
 
 TFrmFacturacion::~TFrmFacturacion() = default;
@@ -935,4 +939,134 @@ TFrmFacturacion* AbrirFacturacion(TContexto& principal) {
     v->Mostrar();
     v->FormActivate();
     return v;
+}
+
+namespace {
+
+// The column layout that holds `w`, to put a tool beside it.
+QBoxLayout* columnaDe(QLayout* l, QWidget* w) {
+    if (!l)
+        return nullptr;
+    for (int i = 0; i < l->count(); ++i) {
+        QLayoutItem* it = l->itemAt(i);
+        if (it->widget() == w)
+            return qobject_cast<QBoxLayout*>(l);
+        if (QBoxLayout* b = columnaDe(it->layout(), w))
+            return b;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void TFrmFacturacion::crearCancelacionYLotes() {
+    const auto junto = [](QWidget* lista, QPushButton* b) {
+        if (QBoxLayout* col = columnaDe(lista->parentWidget()->layout(), lista))
+            col->addWidget(b);
+    };
+    BtnCancelarFactura = nombrado(new QPushButton(QStringLiteral("Cancelar Factura")), "AcCancelarFactura");
+    junto(LstFacturas, BtnCancelarFactura);
+    BtnCancelarFactura->setEnabled(principal.Activado(13));
+    BtnCancelarPago = nombrado(new QPushButton(QStringLiteral("Cancelar Pago")), "AcCancelarPago");
+    junto(LstFacturasPagos, BtnCancelarPago);
+    BtnFacturacionAuto =
+        nombrado(new QPushButton(QStringLiteral("Facturación Automática")), "AcFacturacionAuto");
+    auto* herramientas = new QHBoxLayout;
+    herramientas->addStretch();
+    herramientas->addWidget(BtnFacturacionAuto);
+    if (auto* raiz = qobject_cast<QBoxLayout*>(layout()))
+        raiz->addLayout(herramientas);
+    connect(BtnCancelarFactura, &QPushButton::clicked, this, [this] { AcCancelarFacturaExecute(); });
+    connect(BtnCancelarPago, &QPushButton::clicked, this, [this] { AcCancelarPagoExecute(); });
+    connect(BtnFacturacionAuto, &QPushButton::clicked, this, [this] { AcFacturacionAutoExecute(); });
+}
+
+void TFrmFacturacion::AcCancelarFacturaExecute() {
+    auto& d = platform::ui::dialogs();
+    if (!principal.Activado(13)) {
+        d.message(QStringLiteral("No tienes el permiso de cancelar facturas, gracias!"));
+        return;
+    }
+    const int fila = LstFacturas->currentRow();
+    if (fila < 0 || fila >= IndiceFacturas.size()) {
+        d.message(QStringLiteral("Por favor selecciona una factura, gracias!"));
+        return;
+    }
+    const QString folio = IndiceFacturas[fila];
+    QStringList series;
+    try {
+        series = SeriesDeFactura(principal, folio);
+    } catch (const platform::db::DbError& e) {
+        d.message(e.message(), platform::ui::Icon::Error);
+        return;
+    }
+    if (series.isEmpty()) {
+        d.message(QStringLiteral("La factura ") + folio + QStringLiteral(" ya está cancelada, gracias!"));
+        return;
+    }
+    // The list shows folios; one number in two series is cancelled only in the one the user names.
+    QString serie = series.front();
+    if (series.size() > 1) {
+        const auto r =
+            d.input(QStringLiteral("Cancelar Factura"),
+                    QStringLiteral("La factura ") + folio + QStringLiteral(" existe en las series ") +
+                        series.join(QStringLiteral(", ")) + QStringLiteral(". ¿Qué serie deseas cancelar?"),
+                    series.front());
+        if (!r)
+            return;
+        if (!series.contains(r->trimmed())) {
+            d.message(QStringLiteral("La serie no corresponde a la factura, gracias!"));
+            return;
+        }
+        serie = r->trimmed();
+    }
+    if (!FrmCancelacionFactura)
+        FrmCancelacionFactura = new TFrmCancelacionFactura(principal, this);
+    FrmCancelacionFactura->FacturaaCancelar = folio;
+    FrmCancelacionFactura->SerieaCancelar = serie;
+    FrmCancelacionFactura->Pago = false;
+    FrmCancelacionFactura->exec();
+    FormActivate();
+}
+
+QString TFrmFacturacion::FolioDePago(const QTreeWidgetItem* item) {
+    if (!item)
+        return {};
+    QString folio = item->text(0);
+    const qsizetype marca = folio.indexOf(QStringLiteral(" ***CANCELADA"));
+    if (marca >= 0)
+        folio.truncate(marca);
+    return folio.trimmed();
+}
+
+void TFrmFacturacion::AcCancelarPagoExecute() {
+    auto& d = platform::ui::dialogs();
+    const QTreeWidgetItem* item = LstFacturasPagos->currentItem();
+    const QString folio = FolioDePago(item);
+    if (folio.isEmpty()) {
+        d.message(QStringLiteral("Por favor selecciona una factura de pago, gracias!"));
+        return;
+    }
+    if (!item->text(3).trimmed().isEmpty()) {
+        d.message(QStringLiteral("La factura de pago ") + folio +
+                  QStringLiteral(" ya está cancelada, gracias!"));
+        return;
+    }
+    if (!d.ask(QStringLiteral("Eliminar la factura de pago No. ") + folio + QStringLiteral("?")))
+        return;
+    // The receipts stay linked until the authority confirms the cancellation.
+    if (!FrmCancelacionFactura)
+        FrmCancelacionFactura = new TFrmCancelacionFactura(principal, this);
+    FrmCancelacionFactura->FacturaaCancelar = folio;
+    FrmCancelacionFactura->SerieaCancelar.clear();
+    FrmCancelacionFactura->Pago = true;
+    FrmCancelacionFactura->exec();
+    FormActivate();
+}
+
+void TFrmFacturacion::AcFacturacionAutoExecute() {
+    if (!FrmFacturacionAutomatica)
+        FrmFacturacionAutomatica = new TFrmFacturacionAutomatica(principal, *this, this);
+    FrmFacturacionAutomatica->exec();
+    FormActivate();
 }

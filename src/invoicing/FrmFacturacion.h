@@ -20,6 +20,7 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 // The invoicing window: gathers sale notes and issues their income invoice; its "Pagos" page
 // lists the credit payments still without receipt and the receipts made.
@@ -107,6 +108,18 @@ private:
     bool cargaCliente(QLineEdit* caja, std::optional<QSqlRecord>& fila, QLabel* nombre, QLabel* direccion);
     void mostrarOpciones();
     void imprimir(const TResultadoEmision& r);
+
+public:
+    // Cancellation of the selected invoice or payment invoice, and batch invoicing.
+    QPushButton *BtnCancelarFactura = nullptr, *BtnCancelarPago = nullptr, *BtnFacturacionAuto = nullptr;
+    void AcCancelarFacturaExecute();
+    void AcCancelarPagoExecute();
+    void AcFacturacionAutoExecute();
+    // The folio a payment-invoices entry stands for, without the cancelled mark.
+    static QString FolioDePago(const QTreeWidgetItem* item);
+
+private:
+    void crearCancelacionYLotes();
 };
 
 extern QPointer<TFrmFacturacion> FrmFacturacion;
