@@ -78,8 +78,9 @@ void TFrmCancelacionFactura::Aceptar() {
                            "capturar el UUID relacionado, gracias!"));
         return;
     }
-    const QString documento = Pago ? QString(QStringLiteral("La factura de pago ") + FacturaaCancelar)
-                                   : QString(QStringLiteral("La factura ") + SerieaCancelar + FacturaaCancelar);
+    const QString documento =
+        Pago ? QString(QStringLiteral("La factura de pago ") + FacturaaCancelar)
+             : QString(QStringLiteral("La factura ") + SerieaCancelar + FacturaaCancelar);
     std::optional<TFacturaACancelar> f;
     try {
         f = LeeFacturaACancelar(principal_, Pago ? QString() : SerieaCancelar, FacturaaCancelar);

@@ -135,7 +135,7 @@ void TFrmFacturacionAutomatica::IniciaGrid() {
     Grid->setColumnCount(5);
     Grid->setHorizontalHeaderLabels({QString(), QStringLiteral("Id"), QStringLiteral("Cliente"),
                                      QStringLiteral("Notas"), QStringLiteral("Total")});
-    const int anchos[] = {10, 40, 110, 35, 75};
+    const int anchos[] = {10, 40, 110, 45, 75};
     for (int c = 0; c < 5; ++c)
         Grid->setColumnWidth(c, anchos[c]);
     Grid->horizontalHeader()->setStretchLastSection(true);

@@ -141,23 +141,9 @@ QString TFrmTimbrado::Consultar33() {
     return consultar(TServicioFEL::WSCFDI33);
 }
 
-QString TFrmTimbrado::Cancelar(const QString& FacturaId, const QString& Serie, const QString& UUID,
-                               const QString& RFCReceptor, double Total, const QString& RfcEmisor,
-                               const QString& Motivo, const QString& UUIDREL) {
-    TDatosCancelacion d;
-    d.RfcEmisor = RfcEmisor;
-    d.UUID = UUID;
-    d.Motivo = Motivo;
-    d.UUIDREL = UUIDREL;
-    d.RFCReceptor = RFCReceptor;
-    d.Total = Total;
-    return cancelar(
-        d, QStringLiteral("La factura ") + Serie + FacturaId,
-        [&] { ArchivaFacturaCancelada(principal_, Serie, FacturaId); },
-        QStringLiteral("Factura ") + FacturaId + QStringLiteral(" cancelada !"));
-}
+namespace {
 
-QString TFrmTimbrado::CancelarPago(const QString& Folio, const QString& UUID, const QString& RFCReceptor,
+TDatosCancelacion datosCancelacion(const QString& UUID, const QString& RFCReceptor, double Total,
                                    const QString& RfcEmisor, const QString& Motivo, const QString& UUIDREL) {
     TDatosCancelacion d;
     d.RfcEmisor = RfcEmisor;
@@ -165,7 +151,25 @@ QString TFrmTimbrado::CancelarPago(const QString& Folio, const QString& UUID, co
     d.Motivo = Motivo;
     d.UUIDREL = UUIDREL;
     d.RFCReceptor = RFCReceptor;
-    d.Total = 0;
+    d.Total = Total;
+    return d;
+}
+
+} // namespace
+
+QString TFrmTimbrado::Cancelar(const QString& FacturaId, const QString& Serie, const QString& UUID,
+                               const QString& RFCReceptor, double Total, const QString& RfcEmisor,
+                               const QString& Motivo, const QString& UUIDREL) {
+    return cancelar(
+        datosCancelacion(UUID, RFCReceptor, Total, RfcEmisor, Motivo, UUIDREL),
+        QStringLiteral("La factura ") + Serie + FacturaId,
+        [&] { ArchivaFacturaCancelada(principal_, Serie, FacturaId); },
+        QStringLiteral("Factura ") + FacturaId + QStringLiteral(" cancelada !"));
+}
+
+QString TFrmTimbrado::CancelarPago(const QString& Folio, const QString& UUID, const QString& RFCReceptor,
+                                   const QString& RfcEmisor, const QString& Motivo, const QString& UUIDREL) {
+    TDatosCancelacion d = datosCancelacion(UUID, RFCReceptor, 0, RfcEmisor, Motivo, UUIDREL);
     d.TipoComprobante = QStringLiteral("P");
     return cancelar(
         d, QStringLiteral("La factura de pago ") + Folio, [&] { ArchivaPagoCancelado(principal_, Folio); },
