@@ -363,6 +363,8 @@ void TFrmFacturacion::closeEvent(QCloseEvent* ev) {
 }
 
 void TFrmFacturacion::FormActivate() {
+    if (BtnCancelarFactura)
+        BtnCancelarFactura->setEnabled(principal.Activado(13));
     if (Facturando)
         return;
     // Without an account of the shop's own there is no mail: no account is built in.

@@ -579,6 +579,13 @@ TEST_P(CancelacionYLotes, SinUUIDGuardadoNoSeEnviaNiCambiaNada) {
     EXPECT_TRUE(cancelaciones().empty());
     EXPECT_EQ(factura(30), QStringLiteral("50"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosFacturasCanceladas")).toInt(), 0);
+    // Without the right to cancel the action is off, and refuses if run all the same.
+    EXPECT_TRUE(v->BtnCancelarFactura->isEnabled());
+    entrarComo(9, {12});
+    v->FormActivate();
+    EXPECT_FALSE(v->BtnCancelarFactura->isEnabled());
+    v->AcCancelarFacturaExecute();
+    EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("No tienes el permiso de cancelar facturas, gracias!"));
 }
 
 TEST_P(CancelacionYLotes, FacturaDePagoSeCancelaComoPagoConTotalCero) {
