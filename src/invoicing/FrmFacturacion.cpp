@@ -1,7 +1,10 @@
 #include "invoicing/FrmFacturacion.h"
 
+#include "invoicing/CancelacionFactura.h"
 #include "invoicing/ConfigFactura.h"
+#include "invoicing/FrmCancelacionFactura.h"
 #include "invoicing/FrmComplementoINE.h"
+#include "invoicing/FrmFacturacionAutomatica.h"
 #include "invoicing/FrmTimbrado.h"
 #include "invoicing/ReimpresionFactura.h"
 #include "invoicing/TextosCfdi.h"
@@ -110,6 +113,7 @@ TFrmFacturacion::TFrmFacturacion(TContexto& p) : TFrmModulo(p) {
     mostrarOpciones();
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { FormActivate(); });
     crearHerramientas();
+    crearCancelacionYLotes();
 }
 
 TFrmFacturacion::~TFrmFacturacion() = default;
@@ -366,6 +370,8 @@ void TFrmFacturacion::closeEvent(QCloseEvent* ev) {
 }
 
 void TFrmFacturacion::FormActivate() {
+    if (BtnCancelarFactura)
+        BtnCancelarFactura->setEnabled(principal.Activado(13));
     if (Facturando)
         return;
     // Without an account of the shop's own there is no mail: no account is built in.
@@ -1245,4 +1251,121 @@ void TFrmFacturacion::AcConsultarTimbresExecute() {
         FrmTimbrado->Consultar33();
     else
         FrmTimbrado->Consultar();
+    // The column layout that holds `w`, to put a tool beside it.
+    QBoxLayout* columnaDe(QLayout * l, QWidget * w) {
+        if (!l)
+            return nullptr;
+        for (int i = 0; i < l->count(); ++i) {
+            QLayoutItem* it = l->itemAt(i);
+            if (it->widget() == w)
+                return qobject_cast<QBoxLayout*>(l);
+            if (QBoxLayout* b = columnaDe(it->layout(), w))
+                return b;
+        }
+        return nullptr;
+    }
+
+} // namespace
+
+void TFrmFacturacion::crearCancelacionYLotes() {
+    const auto junto = [](QWidget* lista, QPushButton* b) {
+        if (QBoxLayout* col = columnaDe(lista->parentWidget()->layout(), lista))
+            col->addWidget(b);
+    };
+    BtnCancelarFactura = nombrado(new QPushButton(QStringLiteral("Cancelar Factura")), "AcCancelarFactura");
+    junto(LstFacturas, BtnCancelarFactura);
+    BtnCancelarFactura->setEnabled(principal.Activado(13));
+    BtnCancelarPago = nombrado(new QPushButton(QStringLiteral("Cancelar Pago")), "AcCancelarPago");
+    junto(LstFacturasPagos, BtnCancelarPago);
+    BtnFacturacionAuto =
+        nombrado(new QPushButton(QStringLiteral("Facturación Automática")), "AcFacturacionAuto");
+    auto* herramientas = new QHBoxLayout;
+    herramientas->addStretch();
+    herramientas->addWidget(BtnFacturacionAuto);
+    if (auto* raiz = qobject_cast<QBoxLayout*>(layout()))
+        raiz->addLayout(herramientas);
+    connect(BtnCancelarFactura, &QPushButton::clicked, this, [this] { AcCancelarFacturaExecute(); });
+    connect(BtnCancelarPago, &QPushButton::clicked, this, [this] { AcCancelarPagoExecute(); });
+    connect(BtnFacturacionAuto, &QPushButton::clicked, this, [this] { AcFacturacionAutoExecute(); });
+}
+
+void TFrmFacturacion::AcCancelarFacturaExecute() {
+    auto& d = platform::ui::dialogs();
+    if (!principal.Activado(13)) {
+        d.message(QStringLiteral("No tienes el permiso de cancelar facturas, gracias!"));
+        return;
+    }
+    const int fila = LstFacturas->currentRow();
+    if (fila < 0 || fila >= IndiceFacturas.size()) {
+        d.message(QStringLiteral("Por favor selecciona una factura, gracias!"));
+        return;
+    }
+    const QString folio = IndiceFacturas[fila];
+    QStringList series;
+    try {
+        series = SeriesDeFactura(principal, folio);
+    } catch (const platform::db::DbError& e) {
+        d.message(e.message(), platform::ui::Icon::Error);
+        return;
+    }
+    if (series.isEmpty()) {
+        d.message(QStringLiteral("La factura ") + folio + QStringLiteral(" ya está cancelada, gracias!"));
+        return;
+    }
+    // The list shows folios; one number in two series is cancelled only in the one the user names.
+    QString serie = series.front();
+    if (series.size() > 1) {
+        const auto r =
+            d.input(QStringLiteral("Cancelar Factura"),
+                    QStringLiteral("La factura ") + folio + QStringLiteral(" existe en las series ") +
+                        series.join(QStringLiteral(", ")) + QStringLiteral(". ¿Qué serie deseas cancelar?"),
+                    series.front());
+        if (!r)
+            return;
+        if (!series.contains(r->trimmed())) {
+            d.message(QStringLiteral("La serie no corresponde a la factura, gracias!"));
+            return;
+        }
+        serie = r->trimmed();
+    }
+    if (!FrmCancelacionFactura)
+        FrmCancelacionFactura = new TFrmCancelacionFactura(principal, this);
+    FrmCancelacionFactura->FacturaaCancelar = folio;
+    FrmCancelacionFactura->SerieaCancelar = serie;
+    FrmCancelacionFactura->Pago = false;
+    FrmCancelacionFactura->exec();
+    FormActivate();
+}
+
+void TFrmFacturacion::AcCancelarPagoExecute() {
+    auto& d = platform::ui::dialogs();
+    QTreeWidgetItem* item = LstFacturasPagos->currentItem();
+    const int i = item ? LstFacturasPagos->indexOfTopLevelItem(item) : -1;
+    if (i < 0 || i >= IndiceFacturasPagos.size()) {
+        d.message(QStringLiteral("Por favor selecciona una factura de pago, gracias!"));
+        return;
+    }
+    const QString folio = IndiceFacturasPagos[i];
+    if (FacturasPagosCanceladas[static_cast<size_t>(i)]) {
+        d.message(QStringLiteral("La factura de pago ") + folio +
+                  QStringLiteral(" ya está cancelada, gracias!"));
+        return;
+    }
+    if (!d.ask(QStringLiteral("Eliminar la factura de pago No. ") + folio + QStringLiteral("?")))
+        return;
+    // The receipts stay linked until the authority confirms the cancellation.
+    if (!FrmCancelacionFactura)
+        FrmCancelacionFactura = new TFrmCancelacionFactura(principal, this);
+    FrmCancelacionFactura->FacturaaCancelar = folio;
+    FrmCancelacionFactura->SerieaCancelar.clear();
+    FrmCancelacionFactura->Pago = true;
+    FrmCancelacionFactura->exec();
+    FormActivate();
+}
+
+void TFrmFacturacion::AcFacturacionAutoExecute() {
+    if (!FrmFacturacionAutomatica)
+        FrmFacturacionAutomatica = new TFrmFacturacionAutomatica(principal, *this, this);
+    FrmFacturacionAutomatica->exec();
+    FormActivate();
 }

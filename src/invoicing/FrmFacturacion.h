@@ -22,6 +22,7 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 // The invoicing window: gathers sale notes and issues their income invoice; its "Pagos" page
 // lists the credit payments still without receipt and the receipts made.
@@ -143,6 +144,14 @@ private:
     std::optional<TFacturaGuardada> seleccionada(bool pago, bool* cancelada = nullptr);
     void guardarXml(const std::optional<TFacturaGuardada>& f);
     void reenviar(const std::optional<TFacturaGuardada>& f, bool pago);
+    // Cancellation of the selected invoice or payment invoice, and batch invoicing.
+    QPushButton *BtnCancelarFactura = nullptr, *BtnCancelarPago = nullptr, *BtnFacturacionAuto = nullptr;
+    void AcCancelarFacturaExecute();
+    void AcCancelarPagoExecute();
+    void AcFacturacionAutoExecute();
+
+private:
+    void crearCancelacionYLotes();
 };
 
 extern QPointer<TFrmFacturacion> FrmFacturacion;

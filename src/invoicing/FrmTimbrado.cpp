@@ -1,5 +1,6 @@
 #include "invoicing/FrmTimbrado.h"
 
+#include "invoicing/CancelacionFactura.h"
 #include "platform/core/Log.h"
 #include "platform/db/Connection.h"
 #include "platform/net/NetError.h"
@@ -140,26 +141,58 @@ QString TFrmTimbrado::Consultar33() {
     return consultar(TServicioFEL::WSCFDI33);
 }
 
+namespace {
+
+TDatosCancelacion datosCancelacion(const QString& UUID, const QString& RFCReceptor, double Total,
+                                   const QString& RfcEmisor, const QString& Motivo, const QString& UUIDREL) {
+    TDatosCancelacion d;
+    d.RfcEmisor = RfcEmisor;
+    d.UUID = UUID;
+    d.Motivo = Motivo;
+    d.UUIDREL = UUIDREL;
+    d.RFCReceptor = RFCReceptor;
+    d.Total = Total;
+    return d;
+}
+
+} // namespace
+
 QString TFrmTimbrado::Cancelar(const QString& FacturaId, const QString& Serie, const QString& UUID,
                                const QString& RFCReceptor, double Total, const QString& RfcEmisor,
                                const QString& Motivo, const QString& UUIDREL) {
+    return cancelar(
+        datosCancelacion(UUID, RFCReceptor, Total, RfcEmisor, Motivo, UUIDREL),
+        QStringLiteral("La factura ") + Serie + FacturaId,
+        [&] { ArchivaFacturaCancelada(principal_, Serie, FacturaId); },
+        QStringLiteral("Factura ") + FacturaId + QStringLiteral(" cancelada !"));
+}
+
+QString TFrmTimbrado::CancelarPago(const QString& Folio, const QString& UUID, const QString& RFCReceptor,
+                                   const QString& RfcEmisor, const QString& Motivo, const QString& UUIDREL) {
+    TDatosCancelacion d = datosCancelacion(UUID, RFCReceptor, 0, RfcEmisor, Motivo, UUIDREL);
+    d.TipoComprobante = QStringLiteral("P");
+    return cancelar(
+        d, QStringLiteral("La factura de pago ") + Folio, [&] { ArchivaPagoCancelado(principal_, Folio); },
+        QStringLiteral("Factura de pago cancelada!"));
+}
+
+QString TFrmTimbrado::cancelar(TDatosCancelacion d, const QString& documento,
+                               const std::function<void()>& archivar, const QString& aviso) {
+    const auto textoDe = [](const std::exception& e) {
+        const auto* net = dynamic_cast<const platform::net::NetError*>(&e);
+        const auto* db = dynamic_cast<const platform::db::DbError*>(&e);
+        return net ? net->message() : db ? db->message() : QString::fromUtf8(e.what());
+    };
     const TAjustesTimbrado a = ajustes();
     show();
     Label1->setVisible(false);
     estado(QStringLiteral("Enviando Cancelación..."));
-    QString resultado;
+    TResultadoCancelacion r;
     try {
-        TDatosCancelacion d;
         d.Licencia = principal_.ConfLlave;
-        d.RfcEmisor = RfcEmisor;
-        d.UUID = UUID;
         d.PWDK = a.ClaveLlave;
         d.KEYF = LoadFileAsBase64(a.Llave);
         d.CERT = LoadFileAsBase64(a.Certificado);
-        d.Motivo = Motivo;
-        d.UUIDREL = UUIDREL;
-        d.RFCReceptor = RFCReceptor;
-        d.Total = Total;
         estado(QStringLiteral("Enviando datos..."));
         const platform::net::HttpResponse respuesta =
             TNubeTimbrado(a.DireccionesNube, a.Red).Cancelar(CuerpoCancelacion(d));
@@ -172,39 +205,50 @@ QString TFrmTimbrado::Cancelar(const QString& FacturaId, const QString& Serie, c
         Memo4->appendPlainText(QString::fromUtf8(CuerpoCancelacionOculto(d)));
         Memo4->appendPlainText(QStringLiteral("\n=== RESPUESTA ==="));
         Memo4->appendPlainText(QString::fromUtf8(respuesta.body));
-        const TResultadoCancelacion r = InterpretaCancelacion(respuesta);
-        resultado = r.Texto();
-        if (r.Resultado != TResultadoCancelacion::Tipo::Cancelada) {
-            dialogs().message(r.Mensaje(), platform::ui::Icon::Error);
-        } else {
-            ArchivaFacturaCancelada(principal_, Serie, FacturaId);
-            Label1->setVisible(true);
-            hide();
-            dialogs().message(QStringLiteral("Factura ") + FacturaId + QStringLiteral(" cancelada !"));
-            if (!r.Acuse.isEmpty()) {
-                const QString ruta = dialogs().saveFile(QStringLiteral("Guardar acuse de cancelación"),
-                                                        UUID + QStringLiteral("_ACUSE.xml"),
-                                                        QStringLiteral("Archivo XML (*.xml)"));
-                QFile f(ruta);
-                if (!ruta.isEmpty() && f.open(QIODevice::WriteOnly)) {
-                    f.write("\xEF\xBB\xBF" + r.Acuse.toUtf8());
-                    f.close();
-                    dialogs().message(QStringLiteral("Acuse guardado en:\r\n") + ruta);
-                } else {
-                    dialogs().message(QStringLiteral("No se guardó el acuse."));
-                }
-            }
-        }
+        r = InterpretaCancelacion(respuesta);
     } catch (const std::exception& e) {
-        const auto* net = dynamic_cast<const platform::net::NetError*>(&e);
-        const auto* db = dynamic_cast<const platform::db::DbError*>(&e);
-        const QString texto = net ? net->message() : db ? db->message() : QString::fromUtf8(e.what());
+        Label1->setVisible(true);
+        hide();
         dialogs().message(
             QStringLiteral("Ocurrió un error en el proceso, probablemente por algún dato faltante...: ") +
-                texto,
+                textoDe(e),
             platform::ui::Icon::Error);
+        return {};
     }
     Label1->setVisible(true);
     hide();
-    return resultado;
+    if (r.Resultado != TResultadoCancelacion::Tipo::Cancelada) {
+        dialogs().message(r.Mensaje(), platform::ui::Icon::Error);
+        return r.Texto();
+    }
+    // The authority holds it cancelled: its records follow, in one transaction, until they are
+    // stored or the user gives up.
+    while (true) {
+        try {
+            archivar();
+            break;
+        } catch (const std::exception& e) {
+            if (!dialogs().ask(
+                    documento +
+                    QStringLiteral(" ya se canceló ante el SAT, pero no se pudieron actualizar sus "
+                                   "registros: ") +
+                    textoDe(e) + QStringLiteral("\n¿Deseas reintentar?")))
+                break;
+        }
+    }
+    dialogs().message(aviso);
+    if (!r.Acuse.isEmpty()) {
+        const QString ruta =
+            dialogs().saveFile(QStringLiteral("Guardar acuse de cancelación"),
+                               d.UUID + QStringLiteral("_ACUSE.xml"), QStringLiteral("Archivo XML (*.xml)"));
+        QFile f(ruta);
+        if (!ruta.isEmpty() && f.open(QIODevice::WriteOnly)) {
+            f.write("\xEF\xBB\xBF" + r.Acuse.toUtf8());
+            f.close();
+            dialogs().message(QStringLiteral("Acuse guardado en:\r\n") + ruta);
+        } else {
+            dialogs().message(QStringLiteral("No se guardó el acuse."));
+        }
+    }
+    return r.Texto();
 }

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <functional>
 
 class QLabel;
 class QPlainTextEdit;
@@ -29,6 +30,10 @@ public:
     QString Cancelar(const QString& FacturaId, const QString& Serie, const QString& UUID,
                      const QString& RFCReceptor, double Total, const QString& RfcEmisor,
                      const QString& Motivo, const QString& UUIDREL);
+    // A payment receipt's cancellation: type "P" with total 0; once confirmed its payments are
+    // archived and freed.
+    QString CancelarPago(const QString& Folio, const QString& UUID, const QString& RFCReceptor,
+                         const QString& RfcEmisor, const QString& Motivo, const QString& UUIDREL);
     void EnviarCorreo();
     // Other modules' long operations: shows the panel with their texts.
     void Mostrar(const QString& titulo, const QString& estado);
@@ -47,6 +52,10 @@ private:
     TAjustesTimbrado ajustes();
     QString timbrar(TServicioFEL servicio, const QString& serie, const QString& folio, const QByteArray& xml);
     QString consultar(TServicioFEL servicio);
+    // Sends the cancellation; once the service confirms it runs `archivar` (retried on the
+    // user's word while it fails) and tells `aviso`.
+    QString cancelar(TDatosCancelacion d, const QString& documento, const std::function<void()>& archivar,
+                     const QString& aviso);
 
     TContexto& principal_;
 };

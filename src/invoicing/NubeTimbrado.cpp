@@ -51,7 +51,7 @@ QByteArray cuerpo(const TDatosCancelacion& d, bool ocultar) {
         m.append({"UUIDREL", d.UUIDREL});
     m.append({"RFCR", d.RFCReceptor});
     m.append({"TOTAL", TextoNumero(d.Total)});
-    m.append({"TIPOC", QStringLiteral("I")});
+    m.append({"TIPOC", d.TipoComprobante.isEmpty() ? QStringLiteral("I") : d.TipoComprobante});
     QByteArray out = "{";
     for (qsizetype i = 0; i < m.size(); ++i) {
         if (i > 0)

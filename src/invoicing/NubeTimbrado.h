@@ -25,6 +25,8 @@ struct TRespuestaNube {
 struct TDatosCancelacion {
     QString Licencia, RfcEmisor, UUID, PWDK, KEYF, CERT, Motivo, UUIDREL, RFCReceptor;
     double Total = 0;
+    // "TIPOC": "I" for an income invoice, "P" for a payment receipt (sent with total 0).
+    QString TipoComprobante = QStringLiteral("I");
 };
 
 // The body in its fixed member order, no blanks; "UUIDREL" only with motive "01"; TOTAL

@@ -3,7 +3,9 @@
 #include "FacturaPrueba.h"
 #include "ProveedorFalso.h"
 #include "invoicing/ConfigFactura.h"
+#include "invoicing/FrmCancelacionFactura.h"
 #include "invoicing/FrmComplementoINE.h"
+#include "invoicing/FrmFacturacionAutomatica.h"
 #include "invoicing/FrmTimbrado.h"
 #include "invoicing/RegistrarFacturacion.h"
 #include "invoicing/Timbrado.h"
@@ -18,11 +20,14 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSslKey>
 #include <QSslSocket>
+#include <QTableWidget>
 #include <QTcpServer>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -658,3 +663,309 @@ TEST_P(FacturasEmitidas, ConsultarTimbresPreguntaAlProveedor) {
 }
 
 QUVO_MOTORES(FacturasEmitidas);
+// Cancellation and batch invoicing: the cloud cancellation answers on the same fake peer.
+class CancelacionYLotes : public FacturacionVentana {
+protected:
+    std::string respuestaCancelacion = R"({"ok":true,"codigo":"201","message":"Cancelado"})";
+
+    void SetUp() override {
+        FacturacionVentana::SetUp();
+        p->Configuracion->GuardarConf(ajustes_timbrado::kNubeCancelacion,
+                                      proveedor->url(QStringLiteral("/default/CancelacionesFacturacionQUVO")),
+                                      QVGlobal);
+        p->ConfLlave = QStringLiteral("LIC-1");
+        p->ConfCorreoAut = QStringLiteral("0");
+        auto timbrar = proveedor->responder;
+        proveedor->responder = [this, timbrar](const PeticionFalsa& r) {
+            if (r.ruta == "/default/CancelacionesFacturacionQUVO")
+                return RespuestaFalsa(200, respuestaCancelacion, "application/json");
+            return timbrar(r);
+        };
+    }
+    std::vector<PeticionFalsa> cancelaciones() const {
+        std::vector<PeticionFalsa> c;
+        for (const PeticionFalsa& r : proveedor->peticiones())
+            if (r.ruta == "/default/CancelacionesFacturacionQUVO")
+                c.push_back(r);
+        return c;
+    }
+    // Runs `accion`, which shows `dialogo` modally; `usar` drives it and it is closed after.
+    static void conDialogo(const std::function<QDialog*()>& dialogo,
+                           const std::function<void(QDialog*)>& usar, const std::function<void()>& accion) {
+        QTimer vigia;
+        vigia.setSingleShot(true);
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            QDialog* d = dialogo();
+            if (!d || !d->isVisible())
+                return;
+            usar(d);
+            if (d->isVisible())
+                d->reject();
+        });
+        vigia.start(0);
+        accion();
+        vigia.stop();
+    }
+    // "Cancelar Factura" on the invoices-list entry of `folio`, with the motive and substitute.
+    void cancelarFactura(TFrmFacturacion* v, const QString& folio, int motivo,
+                         const QString& sustituto = {}) {
+        v->CmbDias->setCurrentIndex(8);
+        v->LlenaNotasConFactura();
+        v->LstFacturas->setCurrentRow(static_cast<int>(v->IndiceFacturas.indexOf(folio)));
+        conDialogo([] { return FrmCancelacionFactura.data(); },
+                   [&](QDialog*) {
+                       TFrmCancelacionFactura* c = FrmCancelacionFactura;
+                       EXPECT_EQ(c->ComboBox1->currentIndex(), 1);
+                       EXPECT_FALSE(c->Edit1->isVisible());
+                       c->ComboBox1->setCurrentIndex(motivo);
+                       EXPECT_EQ(c->Edit1->isVisible(), motivo == 0);
+                       c->Edit1->setText(sustituto);
+                       c->Button2->click();
+                   },
+                   [&] { v->BtnCancelarFactura->click(); });
+    }
+    void facturarNota(TFrmFacturacion* v, int id) {
+        v->TxtNota->setText(QString::number(id));
+        v->AcAgregarNotaExecute();
+        v->Button1->click();
+    }
+};
+
+TEST_P(CancelacionYLotes, CadaMotivoCancelaPorSerieYFolioYLiberaLasNotas) {
+    struct Caso {
+        int motivo;
+        const char* codigo;
+        QString sustituto;
+    };
+    const Caso casos[] = {{0, "01", QStringLiteral("11111111-2222-4333-8444-555555555555")},
+                          {1, "02", {}},
+                          {2, "03", {}},
+                          {3, "04", {}}};
+    TFrmFacturacion* v = abrir();
+    ASSERT_NE(v, nullptr);
+    p->ConfUsuario = 1;
+    int idNota = 20, folio = 41;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        nota(idNota, 100, FacturaPrueba::kCliente);
+        facturarNota(v, idNota);
+        const QString f = QString::number(folio);
+        ASSERT_EQ(factura(idNota), f);
+        // The same number stamped in another series must not be the one cancelled.
+        sql(QStringLiteral(
+                "INSERT INTO Tbl_App_CFDIs (Serie, Folio, UUID, CFDI) VALUES ('B', :f, 'UUID-DE-B', "
+                "'<cfdi:Comprobante Total=\"1\"/>')"),
+            {{QStringLiteral("f"), f}});
+        cancelarFactura(v, f, c.motivo, c.sustituto);
+        const auto enviadas = cancelaciones();
+        ASSERT_FALSE(enviadas.empty());
+        const std::string& cuerpo = enviadas.back().cuerpo;
+        EXPECT_NE(cuerpo.find("\"UUID\":\"" + kUUID.toStdString() + "\""), std::string::npos) << cuerpo;
+        EXPECT_NE(cuerpo.find(std::string("\"MOTIVO\":\"") + c.codigo + "\""), std::string::npos);
+        EXPECT_NE(cuerpo.find("\"RFCE\":\"EKU9003173C9\""), std::string::npos);
+        EXPECT_NE(cuerpo.find("\"RFCR\":\"CACX7605101P8\",\"TOTAL\":\"116\",\"TIPOC\":\"I\""),
+                  std::string::npos)
+            << cuerpo;
+        EXPECT_EQ(cuerpo.find("\"UUIDREL\"") != std::string::npos, c.motivo == 0);
+        if (c.motivo == 0)
+            EXPECT_NE(cuerpo.find("\"UUIDREL\":\"" + c.sustituto.toStdString() + "\""), std::string::npos);
+        EXPECT_TRUE(
+            dialogos.messages().contains(QStringLiteral("Factura ") + f + QStringLiteral(" cancelada !")));
+        // The note is free again and the archive keeps it with the date and the user.
+        EXPECT_EQ(factura(idNota), QStringLiteral("0"));
+        EXPECT_EQ(
+            valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosFacturasCanceladas WHERE Id = :id AND "
+                                 "Factura = :f AND SerieFactura = 'A' AND UsuarioCancelacion = 1 AND "
+                                 "FechaCancelacion IS NOT NULL"),
+                  {{QStringLiteral("id"), idNota}, {QStringLiteral("f"), f}})
+                .toInt(),
+            1);
+        const int fila = static_cast<int>(v->IndiceFacturas.indexOf(f));
+        ASSERT_GE(fila, 0);
+        EXPECT_TRUE(v->LstFacturas->item(fila)->text().contains(QStringLiteral("***CANCELADA")));
+        EXPECT_EQ(v->IndiceFacturas[fila], f);
+        ++idNota;
+        ++folio;
+    }
+    // The freed note can be invoiced again.
+    facturarNota(v, 20);
+    EXPECT_EQ(factura(20), QStringLiteral("45"));
+}
+
+TEST_P(CancelacionYLotes, SinUUIDGuardadoNoSeEnviaNiCambiaNada) {
+    nota(30, 100, FacturaPrueba::kCliente);
+    sql(QStringLiteral(
+            "UPDATE Tbl_App_Saldos SET Factura = '50', SerieFactura = 'A', FechaFactura = :f WHERE Id = 30"),
+        {{QStringLiteral("f"), platform::Clock::now()}});
+    sql(QStringLiteral("INSERT INTO Tbl_App_CFDIs (Serie, Folio, UUID) VALUES ('A', '50', '')"));
+    TFrmFacturacion* v = abrir();
+    ASSERT_NE(v, nullptr);
+    // Motive "01" without the substitute stays in the dialog and sends nothing.
+    v->CmbDias->setCurrentIndex(8);
+    v->LlenaNotasConFactura();
+    v->LstFacturas->setCurrentRow(static_cast<int>(v->IndiceFacturas.indexOf(QStringLiteral("50"))));
+    conDialogo([] { return FrmCancelacionFactura.data(); },
+               [&](QDialog* d) {
+                   FrmCancelacionFactura->ComboBox1->setCurrentIndex(0);
+                   FrmCancelacionFactura->Button2->click();
+                   EXPECT_TRUE(d->isVisible());
+               },
+               [&] { v->BtnCancelarFactura->click(); });
+    EXPECT_EQ(
+        dialogos.lastMessage(),
+        QStringLiteral("Si elijes el motivo \"Comprobante emitido con errores con relación\", debes capturar "
+                       "el UUID relacionado, gracias!"));
+    cancelarFactura(v, QStringLiteral("50"), 1);
+    EXPECT_EQ(dialogos.lastMessage(),
+              QStringLiteral("La factura A50 no tiene UUID guardado, no se puede cancelar. Gracias!"));
+    EXPECT_TRUE(cancelaciones().empty());
+    EXPECT_EQ(factura(30), QStringLiteral("50"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosFacturasCanceladas")).toInt(), 0);
+    // Without the right to cancel the action is off, and refuses if run all the same.
+    EXPECT_TRUE(v->BtnCancelarFactura->isEnabled());
+    entrarComo(9, {12});
+    v->FormActivate();
+    EXPECT_FALSE(v->BtnCancelarFactura->isEnabled());
+    v->AcCancelarFacturaExecute();
+    EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("No tienes el permiso de cancelar facturas, gracias!"));
+}
+
+TEST_P(CancelacionYLotes, FacturaDePagoSeCancelaComoPagoConTotalCero) {
+    const QString cfdi = QStringLiteral(
+        "<cfdi:Comprobante xmlns:cfdi=\"http://www.sat.gob.mx/cfd/4\" TipoDeComprobante=\"P\" Total=\"0\">"
+        "<cfdi:Receptor Rfc=\"CACX7605101P8\"/></cfdi:Comprobante>");
+    sql(QStringLiteral(
+            "INSERT INTO Tbl_App_SaldosCredito (Id, Fecha, Cantidad, Cliente, Factura, FechaFactura) "
+            "VALUES (:id, :f, 150, 5, '16P', :f)"),
+        {{QStringLiteral("id"), 31}, {QStringLiteral("f"), platform::Clock::now()}});
+    sql(QStringLiteral("INSERT INTO Tbl_App_CFDIs (Folio, UUID, CFDI) VALUES ('16P', 'UUID-PAGO', :cfdi)"),
+        {{QStringLiteral("cfdi"), cfdi}});
+    TFrmFacturacion* v = abrir();
+    ASSERT_NE(v, nullptr);
+    v->PageControl1->setCurrentIndex(1);
+    const auto cancelarPago = [&](bool si) {
+        v->CmbMostrarPagosConFactura->setCurrentIndex(8);
+        v->LlenaPagosConFactura();
+        ASSERT_GE(v->LstFacturasPagos->topLevelItemCount(), 1);
+        v->LstFacturasPagos->setCurrentItem(v->LstFacturasPagos->topLevelItem(0));
+        si ? dialogos.queueYes() : dialogos.queueNo();
+        conDialogo([] { return FrmCancelacionFactura.data(); },
+                   [](QDialog*) { FrmCancelacionFactura->Button2->click(); },
+                   [&] { v->BtnCancelarPago->click(); });
+    };
+    const auto ligados = [&] {
+        return valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosCredito WHERE Factura = '16P'"))
+            .toInt();
+    };
+    // "No" changes nothing and sends nothing.
+    cancelarPago(false);
+    EXPECT_TRUE(cancelaciones().empty());
+    EXPECT_EQ(ligados(), 1);
+    // Refused by the service: the receipts stay with their invoice.
+    respuestaCancelacion = R"({"ok":false,"codigo":"205","message":"No encontrado"})";
+    cancelarPago(true);
+    ASSERT_EQ(cancelaciones().size(), 1u) << dialogos.shown.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(ligados(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosCreditoFacturasCanceladas")).toInt(),
+              0);
+    EXPECT_FALSE(dialogos.messages().contains(QStringLiteral("Factura de pago cancelada!")));
+    // Confirmed: sent as a payment receipt, then archived and unlinked.
+    respuestaCancelacion = R"({"ok":true,"codigo":"201","message":"Cancelado"})";
+    cancelarPago(true);
+    ASSERT_EQ(cancelaciones().size(), 2u);
+    const std::string cuerpo = cancelaciones().back().cuerpo;
+    EXPECT_NE(cuerpo.find("\"UUID\":\"UUID-PAGO\""), std::string::npos) << cuerpo;
+    EXPECT_NE(cuerpo.find("\"RFCR\":\"CACX7605101P8\",\"TOTAL\":\"0\",\"TIPOC\":\"P\""), std::string::npos)
+        << cuerpo;
+    EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("Factura de pago cancelada!"));
+    EXPECT_EQ(ligados(), 0);
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosCreditoFacturasCanceladas WHERE Factura = "
+                             "'16P' AND fechacancelacion IS NOT NULL"))
+            .toInt(),
+        1);
+    // The entry now carries the mark; its folio is still the key, and it is not cancelled twice.
+    v->LlenaPagosConFactura();
+    ASSERT_EQ(v->LstFacturasPagos->topLevelItemCount(), 1);
+    QTreeWidgetItem* item = v->LstFacturasPagos->topLevelItem(0);
+    EXPECT_EQ(item->text(0), QStringLiteral("16P ***CANCELADA"));
+    EXPECT_EQ(v->IndiceFacturasPagos.value(0), QStringLiteral("16P"));
+    v->LstFacturasPagos->setCurrentItem(item);
+    v->BtnCancelarPago->click();
+    EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("La factura de pago 16P ya está cancelada, gracias!"));
+    EXPECT_EQ(cancelaciones().size(), 2u);
+}
+
+TEST_P(CancelacionYLotes, LoteDeTresClientesConUnoQueFalla) {
+    for (int id : {6, 7})
+        insertarCliente(p->cnn, id,
+                        {{QStringLiteral("Nombre"), QStringLiteral("Cliente %1").arg(id)},
+                         {QStringLiteral("RazonSocial"), QStringLiteral("CLIENTE %1").arg(id)},
+                         {QStringLiteral("RFC"),
+                          id == 6 ? QStringLiteral("FALL010101AB1") : QStringLiteral("MAS0810247C0")},
+                         {QStringLiteral("CP"), QStringLiteral("10740")},
+                         {QStringLiteral("RegimenFiscal"),
+                          id == 6 ? QStringLiteral("612 Personas Físicas con Actividades Empresariales")
+                                  : QStringLiteral("601 General de Ley Personas Morales")}});
+    nota(1, 100, FacturaPrueba::kCliente);
+    nota(2, 50, FacturaPrueba::kCliente);
+    nota(3, 70, 6);
+    nota(4, 80, 7);
+    // The provider refuses the document of customer 6.
+    auto timbrar = proveedor->responder;
+    proveedor->responder = [timbrar](const PeticionFalsa& r) {
+        if (r.cuerpo.find("FALL010101AB1") != std::string::npos)
+            return RespuestaFalsa(200, respuestaSoap("TimbrarCFDI",
+                                                     "<a:CodigoRespuesta>301</a:CodigoRespuesta>"
+                                                     "<a:MensajeError>RFC no valido</a:MensajeError>"
+                                                     "<a:OperacionExitosa>false</a:OperacionExitosa>"));
+        return timbrar(r);
+    };
+    TFrmFacturacion* v = abrir();
+    ASSERT_NE(v, nullptr);
+    conDialogo(
+        [] { return FrmFacturacionAutomatica.data(); },
+        [&](QDialog* d) {
+            TFrmFacturacionAutomatica* b = FrmFacturacionAutomatica;
+            // An empty list is refused before anything runs.
+            b->BitBtn5->click();
+            EXPECT_EQ(dialogos.lastMessage(),
+                      QStringLiteral("No hay clientes en el listado para facturar, gracias!"));
+            for (const char* c : {"5", "6", "7", "6"}) {
+                b->TxtCliente->setText(QString::fromLatin1(c));
+                emit b->TxtCliente->returnPressed();
+            }
+            EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("El cliente ya existe en el listado, gracias!"));
+            ASSERT_EQ(b->Clientes.size(), 3u);
+            EXPECT_EQ(b->Grid->rowCount(), 4);
+            EXPECT_EQ(b->Grid->item(0, 3)->text(), QStringLiteral("2"));
+            // "Eliminar" on the empty last row removes nobody.
+            b->Grid->setCurrentCell(3, 1);
+            b->BitBtn3->click();
+            EXPECT_EQ(b->Clientes.size(), 3u);
+            EXPECT_TRUE(b->grab().save(carpetaSalida() + QStringLiteral("/facturacion_automatica.png")));
+            dialogos.queueYes();
+            b->BitBtn5->click();
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_FALSE(b->PB->isVisible());
+        },
+        [&] { v->BtnFacturacionAuto->click(); });
+    // Customers 5 and 7 have their invoices; 6 failed alone and was reported.
+    EXPECT_EQ(factura(1), QStringLiteral("41"));
+    EXPECT_EQ(factura(2), QStringLiteral("41"));
+    EXPECT_EQ(factura(3), QStringLiteral("0"));
+    // The number the failure took went back to the counter.
+    EXPECT_EQ(factura(4), QStringLiteral("42"));
+    EXPECT_EQ(impresas.size(), 2u);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(DISTINCT Folio) FROM Tbl_App_SaldosCFDI")).toInt(), 2);
+    EXPECT_EQ(dialogos.lastMessage(),
+              QStringLiteral("Ha terminado el proceso de generación de facturación automática\n"
+                             "Cliente No. 5 Xochilt Casas: factura A41\n"
+                             "Cliente No. 6 Cliente 6: no se facturó.\n"
+                             "Cliente No. 7 Cliente 7: factura A42"));
+    EXPECT_TRUE(dialogos.messages().contains(QStringLiteral("Error!!!RFC no valido -  - 301")));
+    EXPECT_FALSE(v->DesdeFacAutomatica);
+    EXPECT_TRUE(v->IndiceNotas2.empty());
+}
+
+QUVO_MOTORES(CancelacionYLotes);

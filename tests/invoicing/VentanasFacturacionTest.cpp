@@ -303,3 +303,25 @@ TEST_P(TimbradoVentana, TimbradoRechazadoYConsultaDeCreditos) {
 }
 
 QUVO_MOTORES(TimbradoVentana);
+
+// Cancelled at the authority but its records could not be stored: the user is told so and may
+// retry; the notes are left as they were.
+TEST_P(TimbradoVentana, CancelacionConfirmadaSinArchivoSeOfreceReintentar) {
+    servidor->responder = [](const PeticionFalsa&) {
+        return RespuestaFalsa(200, R"({"ok":true,"codigo":"201"})", "application/json");
+    };
+    sql(QStringLiteral("ALTER TABLE Tbl_App_SaldosFacturasCanceladas RENAME TO Tbl_Tmp_ArchivoFuera"));
+    dialogos.queueYes();
+    dialogos.queueNo();
+    EXPECT_EQ(cancelar(), QStringLiteral("OK|201"));
+    sql(QStringLiteral("ALTER TABLE Tbl_Tmp_ArchivoFuera RENAME TO Tbl_App_SaldosFacturasCanceladas"));
+    int preguntas = 0;
+    for (const QString& t : dialogos.shown)
+        preguntas +=
+            t.startsWith(QStringLiteral("La factura A15 ya se canceló ante el SAT, pero no se pudieron "
+                                        "actualizar sus registros: ")) &&
+            t.endsWith(QStringLiteral("¿Deseas reintentar?"));
+    EXPECT_EQ(preguntas, 2);
+    EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("Factura 15 cancelada !"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Saldos WHERE Factura = '15'")).toInt(), 2);
+}

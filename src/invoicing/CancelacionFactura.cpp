@@ -1,0 +1,118 @@
+#include "invoicing/CancelacionFactura.h"
+
+#include "platform/core/Clock.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Transaction.h"
+#include "shell/Contexto.h"
+
+#include <QXmlStreamReader>
+
+using platform::db::exec;
+using platform::db::text;
+
+namespace {
+
+// Reads the receiver's RFC, the total and the kind from a stamped document; what it lacks stays
+// as it was.
+void leeComprobante(const QString& xml, TFacturaACancelar& f) {
+    QXmlStreamReader r(xml);
+    bool raiz = true;
+    while (!r.atEnd()) {
+        if (r.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (raiz) {
+            raiz = false;
+            const QString tipo = r.attributes().value(QStringLiteral("TipoDeComprobante")).toString();
+            if (!tipo.isEmpty())
+                f.Tipo = tipo;
+            bool ok = false;
+            const double total = r.attributes().value(QStringLiteral("Total")).toDouble(&ok);
+            if (ok)
+                f.Total = total;
+        } else if (r.name() == QLatin1String("Receptor")) {
+            f.RFCReceptor = r.attributes().value(QStringLiteral("Rfc")).toString();
+            return;
+        }
+    }
+}
+
+} // namespace
+
+std::optional<TFacturaACancelar> LeeFacturaACancelar(TContexto& ctx, const QString& serie,
+                                                     const QString& folio) {
+    QSqlQuery q = exec(ctx.cnn,
+                       QStringLiteral("SELECT UUID, CFDI FROM Tbl_App_CFDIs WHERE Folio = :folio AND "
+                                      "COALESCE(Serie, '') = :serie ORDER BY Id DESC"),
+                       // A null text would bind as NULL and match no series at all.
+                       {{QStringLiteral("folio"), folio},
+                        {QStringLiteral("serie"), serie.isNull() ? QStringLiteral("") : serie}});
+    while (q.next()) {
+        const QString uuid = text(q.value(0)).trimmed();
+        if (uuid.isEmpty())
+            continue;
+        TFacturaACancelar f;
+        f.Serie = serie;
+        f.Folio = folio;
+        f.UUID = uuid;
+        leeComprobante(text(q.value(1)), f);
+        const bool pago = f.Tipo == QLatin1String("P");
+        if (f.RFCReceptor.isEmpty()) {
+            // Older records without the document: the invoice's own summary row.
+            const auto fila =
+                pago ? platform::db::first(
+                           ctx.cnn,
+                           QStringLiteral(
+                               "SELECT RFCCliente FROM Tbl_App_SaldosCFDIPagos WHERE Folio = :folio"),
+                           {{QStringLiteral("folio"), folio}})
+                     : platform::db::first(
+                           ctx.cnn,
+                           QStringLiteral(
+                               "SELECT RFCCliente, Total FROM Tbl_App_SaldosCFDI WHERE Folio = :folio"),
+                           {{QStringLiteral("folio"), folio.toLongLong()}});
+            if (fila) {
+                f.RFCReceptor = text(fila->value(0)).trimmed();
+                if (!pago && f.Total == 0)
+                    f.Total = fila->value(1).toDouble();
+            }
+        }
+        if (pago)
+            f.Total = 0;
+        return f;
+    }
+    return std::nullopt;
+}
+
+QStringList SeriesDeFactura(TContexto& ctx, const QString& folio) {
+    QSqlQuery q = exec(ctx.cnn,
+                       QStringLiteral("SELECT DISTINCT COALESCE(SerieFactura, '') FROM Tbl_App_Saldos WHERE "
+                                      "Factura = :folio"),
+                       {{QStringLiteral("folio"), folio}});
+    QStringList series;
+    while (q.next())
+        series << text(q.value(0)).trimmed();
+    series.removeDuplicates();
+    series.sort();
+    return series;
+}
+
+int ArchivaPagoCancelado(TContexto& ctx, const QString& folio) {
+    platform::db::Transaction tx(ctx.cnn);
+    exec(ctx.cnn,
+         QStringLiteral(
+             "INSERT INTO Tbl_App_SaldosCreditoFacturasCanceladas (Id, Fecha, Cantidad, Cliente, Usuario, "
+             "Corte, "
+             "InfoExtra, Factura, FechaFactura, FormaDePago, CuentaOrdenante, RFCEmisorCuentaOrdenante, "
+             "NombreBancoOrdenante, NoOperacion, Referencia, CuentaBeneficiaria, RFCBancoCuentaBeneficiaria, "
+             "fechacancelacion, UsuarioCancelacion) SELECT Id, Fecha, Cantidad, Cliente, Usuario, Corte, "
+             "InfoExtra, Factura, FechaFactura, FormaDePago, CuentaOrdenante, RFCEmisorCuentaOrdenante, "
+             "NombreBancoOrdenante, NoOperacion, Referencia, CuentaBeneficiaria, RFCBancoCuentaBeneficiaria, "
+             ":fecha, :usuario FROM Tbl_App_SaldosCredito WHERE Factura = :folio"),
+         {{QStringLiteral("fecha"), platform::Clock::now()},
+          {QStringLiteral("usuario"), ctx.ConfUsuario},
+          {QStringLiteral("folio"), folio}});
+    const int libres = platform::db::execCount(
+        ctx.cnn, QStringLiteral("UPDATE Tbl_App_SaldosCredito SET Factura = NULL WHERE Factura = :folio"),
+        {{QStringLiteral("folio"), folio}});
+    tx.commit();
+    return libres;
+}

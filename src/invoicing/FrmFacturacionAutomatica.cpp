@@ -1,0 +1,327 @@
+#include "invoicing/FrmFacturacionAutomatica.h"
+
+#include "invoicing/FrmFacturacion.h"
+#include "platform/core/Clock.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/Dialogs.h"
+#include "sales/FrmBuscaClientes.h"
+#include "shell/Contexto.h"
+#include "shell/Enfoque.h"
+#include "shell/Redondeo.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+QPointer<TFrmFacturacionAutomatica> FrmFacturacionAutomatica;
+
+using platform::ui::dialogs;
+
+namespace {
+
+constexpr int kVentanaBusqueda = 10;
+
+QString mensajeDe(const std::exception& e) {
+    if (const auto* db = dynamic_cast<const platform::db::DbError*>(&e))
+        return db->message();
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+TFrmFacturacionAutomatica::TFrmFacturacionAutomatica(TContexto& principal, TFrmFacturacion& facturacion,
+                                                     QWidget* parent)
+    : QDialog(parent), principal_(principal), facturacion_(facturacion) {
+    setObjectName(QStringLiteral("FrmFacturacionAutomatica"));
+    setWindowTitle(QStringLiteral("Facturación Automática"));
+    setModal(true);
+    auto* raiz = new QVBoxLayout(this);
+
+    auto* fechas = new QGroupBox(QStringLiteral("Rango de Fechas"), this);
+    auto* f = new QHBoxLayout(fechas);
+    fecha1 = new QCalendarWidget(fechas);
+    fecha1->setObjectName(QStringLiteral("fecha1"));
+    fecha2 = new QCalendarWidget(fechas);
+    fecha2->setObjectName(QStringLiteral("fecha2"));
+    for (auto [texto, cal] : {std::pair{"De:", fecha1}, std::pair{"A:", fecha2}}) {
+        auto* c = new QVBoxLayout;
+        c->addWidget(new QLabel(QString::fromLatin1(texto), fechas));
+        c->addWidget(cal);
+        f->addLayout(c);
+    }
+    raiz->addWidget(fechas);
+
+    auto* cliente = new QHBoxLayout;
+    TxtCliente = new QLineEdit(this);
+    TxtCliente->setObjectName(QStringLiteral("TxtCliente"));
+    BtnBuscar = new QPushButton(QStringLiteral("Buscar"), this);
+    BtnBuscar->setObjectName(QStringLiteral("BtnBuscar"));
+    BtnAgregar = new QPushButton(QStringLiteral("Agregar"), this);
+    BtnAgregar->setObjectName(QStringLiteral("BtnAgregar"));
+    BtnAgregar->setAutoDefault(false);
+    BtnBuscar->setAutoDefault(false);
+    cliente->addWidget(new QLabel(QStringLiteral("Cliente:"), this));
+    cliente->addWidget(TxtCliente, 1);
+    cliente->addWidget(BtnBuscar);
+    cliente->addWidget(BtnAgregar);
+    raiz->addLayout(cliente);
+
+    auto* clientes = new QGroupBox(QStringLiteral("Clientes"), this);
+    auto* g = new QVBoxLayout(clientes);
+    Grid = new QTableWidget(clientes);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid->verticalHeader()->hide();
+    g->addWidget(Grid);
+    raiz->addWidget(clientes, 1);
+
+    auto* botones = new QHBoxLayout;
+    const auto boton = [&](QPushButton*& b, const char* nombre, const char* texto) {
+        b = new QPushButton(QString::fromUtf8(texto), this);
+        b->setObjectName(QString::fromLatin1(nombre));
+        b->setAutoDefault(false);
+        botones->addWidget(b);
+    };
+    boton(BitBtn2, "BitBtn2", "Agregar Todos");
+    boton(BitBtn3, "BitBtn3", "Eliminar");
+    boton(BitBtn4, "BitBtn4", "Limpiar");
+    boton(BitBtn5, "BitBtn5", "Facturar");
+    raiz->addLayout(botones);
+    PB = new QProgressBar(this);
+    PB->setObjectName(QStringLiteral("PB"));
+    PB->hide();
+    raiz->addWidget(PB);
+
+    const QDate hoy = platform::Clock::today();
+    fecha1->setSelectedDate(hoy);
+    fecha2->setSelectedDate(hoy);
+    IniciaGrid();
+    ColorearEnfoques(this);
+    setMinimumSize(560, 520);
+
+    connect(BtnAgregar, &QPushButton::clicked, this, [this] { BtnAgregarClick(); });
+    connect(BtnBuscar, &QPushButton::clicked, this, [this] { BtnBuscarClick(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+    connect(BitBtn4, &QPushButton::clicked, this, [this] { LimpiarGrid(); });
+    connect(BitBtn5, &QPushButton::clicked, this, [this] { BitBtn5Click(); });
+    connect(TxtCliente, &QLineEdit::returnPressed, this, [this] {
+        if (TxtCliente->text().trimmed().isEmpty())
+            BtnBuscar->click();
+        else
+            BtnAgregar->click();
+    });
+}
+
+TFrmFacturacionAutomatica::~TFrmFacturacionAutomatica() {
+    if (FrmBuscaClientes)
+        FrmBuscaClientes->Receptores.remove(kVentanaBusqueda);
+}
+
+void TFrmFacturacionAutomatica::IniciaGrid() {
+    Clientes.clear();
+    Grid->clear();
+    Grid->setColumnCount(5);
+    Grid->setHorizontalHeaderLabels({QString(), QStringLiteral("Id"), QStringLiteral("Cliente"),
+                                     QStringLiteral("Notas"), QStringLiteral("Total")});
+    const int anchos[] = {10, 40, 110, 45, 75};
+    for (int c = 0; c < 5; ++c)
+        Grid->setColumnWidth(c, anchos[c]);
+    Grid->horizontalHeader()->setStretchLastSection(true);
+    Grid->verticalHeader()->setDefaultSectionSize(std::max(15, Grid->fontMetrics().height() + 4));
+    mostrar();
+}
+
+void TFrmFacturacionAutomatica::mostrar() {
+    Grid->setRowCount(static_cast<int>(Clientes.size()) + 1);
+    for (int r = 0; r < Grid->rowCount(); ++r) {
+        const bool hay = r < static_cast<int>(Clientes.size());
+        const TClienteLote* c = hay ? &Clientes[static_cast<size_t>(r)] : nullptr;
+        const QStringList celdas = c ? QStringList{QString(), QString::number(c->Cliente), c->Nombre,
+                                                   QString::number(c->Notas), FormatoMoneda(c->Total)}
+                                     : QStringList{QString(), QString(), QString(), QString(), QString()};
+        for (int col = 0; col < 5; ++col)
+            Grid->setItem(r, col, new QTableWidgetItem(celdas[col]));
+    }
+}
+
+bool TFrmFacturacionAutomatica::listado(qint64 cliente) const {
+    return std::any_of(Clientes.begin(), Clientes.end(),
+                       [cliente](const TClienteLote& c) { return c.Cliente == cliente; });
+}
+
+void TFrmFacturacionAutomatica::agregar(const TClienteLote& c) {
+    Clientes.push_back(c);
+}
+
+bool TFrmFacturacionAutomatica::LimpiarGrid() {
+    if (!dialogs().ask(QStringLiteral("Estas seguro de querer eliminar todos los registros agregados?")))
+        return false;
+    IniciaGrid();
+    return true;
+}
+
+void TFrmFacturacionAutomatica::BtnAgregarClick() {
+    const QString texto = TxtCliente->text().trimmed();
+    const auto volver = [this] {
+        TxtCliente->setFocus();
+        TxtCliente->selectAll();
+    };
+    if (texto.isEmpty()) {
+        volver();
+        return;
+    }
+    bool ok = false;
+    const qint64 numero = texto.toLongLong(&ok);
+    if (!ok) {
+        dialogs().message(QStringLiteral("'%1' no es un valor entero válido").arg(texto),
+                          platform::ui::Icon::Error);
+        volver();
+        return;
+    }
+    if (listado(numero)) {
+        dialogs().message(QStringLiteral("El cliente ya existe en el listado, gracias!"));
+        volver();
+        return;
+    }
+    const std::vector<TClienteLote> r =
+        ResumenClientes(principal_, fecha1->selectedDate(), fecha2->selectedDate(), numero);
+    if (r.empty()) {
+        dialogs().message(
+            QStringLiteral("El cliente no tiene notas por facturar en la fecha seleccionada, gracias!"));
+        volver();
+        return;
+    }
+    agregar(r.front());
+    mostrar();
+    TxtCliente->clear();
+    TxtCliente->setFocus();
+}
+
+void TFrmFacturacionAutomatica::BitBtn2Click() {
+    // Declining the clean-up keeps the list; customers already in it are not listed twice.
+    if (!Clientes.empty())
+        LimpiarGrid();
+    const std::vector<TClienteLote> r =
+        ResumenClientes(principal_, fecha1->selectedDate(), fecha2->selectedDate());
+    PB->setMaximum(static_cast<int>(r.size()));
+    PB->setValue(0);
+    PB->show();
+    for (const TClienteLote& c : r) {
+        if (!listado(c.Cliente))
+            agregar(c);
+        PB->setValue(PB->value() + 1);
+    }
+    mostrar();
+    PB->hide();
+}
+
+void TFrmFacturacionAutomatica::BitBtn3Click() {
+    const int fila = Grid->currentRow();
+    // The empty row at the end is no customer: it is never removed.
+    if (fila < 0 || fila >= static_cast<int>(Clientes.size())) {
+        dialogs().message(QStringLiteral("Por favor selecciona un cliente del listado, gracias!"));
+        return;
+    }
+    if (!dialogs().ask(
+            QStringLiteral("Estas seguro de querer eliminar del listado el cliente seleccionado?")))
+        return;
+    Clientes.erase(Clientes.begin() + fila);
+    mostrar();
+}
+
+void TFrmFacturacionAutomatica::BtnBuscarClick() {
+    if (!FrmBuscaClientes)
+        return;
+    FrmBuscaClientes->Ventana = kVentanaBusqueda;
+    QPointer<TFrmFacturacionAutomatica> yo(this);
+    FrmBuscaClientes->Receptores.insert(kVentanaBusqueda, [yo](const TEleccionCliente& e) {
+        if (!yo)
+            return false;
+        yo->TxtCliente->setText(QString::number(e.Cliente.value(QStringLiteral("Id")).toLongLong()));
+        yo->BtnAgregar->click();
+        return true;
+    });
+    FrmBuscaClientes->Mostrar();
+}
+
+QString TFrmFacturacionAutomatica::facturar(const TClienteLote& c) {
+    TFrmFacturacion& f = facturacion_;
+    const QString quien =
+        QStringLiteral("Cliente No. ") + QString::number(c.Cliente) + u' ' + c.Nombre + QStringLiteral(": ");
+    const auto vaciar = [&f] {
+        f.LstNotas->clear();
+        f.IndiceNotas2.clear();
+    };
+    try {
+        const std::vector<int> notas =
+            NotasPorFacturar(principal_, c.Cliente, fecha1->selectedDate(), fecha2->selectedDate());
+        if (notas.empty())
+            return quien + QStringLiteral("ya no tiene notas por facturar.");
+        vaciar();
+        for (int id : notas) {
+            f.LstNotas->addItem(QString::number(id));
+            f.IndiceNotas2.push_back(id);
+        }
+        // A customer that fails to load must never inherit the previous one's data.
+        f.QClientes.reset();
+        f.txtnocliente->setText(QString::number(c.Cliente));
+        f.BuscaCliente();
+        if (!f.QClientes || f.QClientes->value(QStringLiteral("Id")).toLongLong() != c.Cliente) {
+            vaciar();
+            return quien + QStringLiteral("el cliente no fue encontrado, no se facturó.");
+        }
+        f.DesdeFacAutomatica = true;
+        f.AcGenerarFacturaExecute();
+        f.DesdeFacAutomatica = false;
+        vaciar();
+        const QString factura = FacturaDeNotas(principal_, notas);
+        if (factura.isEmpty())
+            return quien + QStringLiteral("no se facturó.");
+        return quien + QStringLiteral("factura ") + factura;
+    } catch (const std::exception& e) {
+        f.DesdeFacAutomatica = false;
+        vaciar();
+        return quien +
+               QStringLiteral("Error generado en el proceso de facturación automática con el cliente No. ") +
+               QString::number(c.Cliente) + QStringLiteral(". Mensaje: ") + mensajeDe(e);
+    }
+}
+
+void TFrmFacturacionAutomatica::BitBtn5Click() {
+    auto& d = dialogs();
+    if (Clientes.empty()) {
+        d.message(QStringLiteral("No hay clientes en el listado para facturar, gracias!"));
+        return;
+    }
+    if (!d.ask(QStringLiteral("Estas seguro de querer realizar las facturas? Serían %1 facturas en total.")
+                   .arg(Clientes.size())))
+        return;
+    Informe.clear();
+    facturacion_.ContadorImpresiones = 0;
+    PB->setMaximum(static_cast<int>(Clientes.size()));
+    PB->setValue(0);
+    PB->show();
+    // Each customer's invoice stands alone: a failure is reported and the batch goes on.
+    const std::vector<TClienteLote> lote = Clientes;
+    for (const TClienteLote& c : lote) {
+        Informe << facturar(c);
+        PB->setValue(PB->value() + 1);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    facturacion_.txtnocliente->clear();
+    PB->hide();
+    d.message(QStringLiteral("Ha terminado el proceso de generación de facturación automática\n") +
+              Informe.join(u'\n'));
+}
