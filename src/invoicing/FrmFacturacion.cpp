@@ -14,6 +14,7 @@
 #include "platform/net/SmtpClient.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportExport.h"
+#include "platform/report/ReportOutput.h"
 #include "platform/ui/Dialogs.h"
 #include "sales/Clientes.h"
 #include "shell/FrmEnviarCorreo.h"
@@ -885,7 +886,21 @@ void TFrmFacturacion::imprimir(const TResultadoEmision& r) {
         principal, r.Folio.Serie, QString::number(r.Folio.Folio), Previsualizar ? QString() : r.ArchivoQR);
     if (r.Factura.Solicitud.Opciones.Global)
         datos.setVariable(QStringLiteral("Global"), QStringLiteral("Factura Global"));
-    TImpresion(principal).Previsualizar(QStringLiteral("CFDI33"), datos);
+    if (!DesdeFacAutomatica) {
+        TImpresion(principal).Previsualizar(QStringLiteral("CFDI33"), datos);
+        return;
+    }
+    // A batch prints each invoice straight away; the printer is asked for once, at the first.
+    if (ContadorImpresiones < 1) {
+        ImpresoraLote = platform::ui::dialogs().choosePrinter(
+            QStringLiteral("Imprimir"), platform::report::reportOutput().printerNames(), QString());
+        if (ImpresoraLote.isEmpty())
+            ImpresoraLote = QStringLiteral("-");
+    }
+    ++ContadorImpresiones;
+    if (ImpresoraLote == QLatin1String("-"))
+        return;
+    TImpresion(principal).ImprimirEn(QStringLiteral("CFDI33"), ImpresoraLote, datos);
 }
 
 QString TFrmFacturacion::EnviarCorreoFactura(const QString& ArchivoXml, const QString& ArchivoPdf,
@@ -1251,25 +1266,11 @@ void TFrmFacturacion::AcConsultarTimbresExecute() {
         FrmTimbrado->Consultar33();
     else
         FrmTimbrado->Consultar();
-    // The column layout that holds `w`, to put a tool beside it.
-    QBoxLayout* columnaDe(QLayout * l, QWidget * w) {
-        if (!l)
-            return nullptr;
-        for (int i = 0; i < l->count(); ++i) {
-            QLayoutItem* it = l->itemAt(i);
-            if (it->widget() == w)
-                return qobject_cast<QBoxLayout*>(l);
-            if (QBoxLayout* b = columnaDe(it->layout(), w))
-                return b;
-        }
-        return nullptr;
-    }
-
-} // namespace
+}
 
 void TFrmFacturacion::crearCancelacionYLotes() {
     const auto junto = [](QWidget* lista, QPushButton* b) {
-        if (QBoxLayout* col = columnaDe(lista->parentWidget()->layout(), lista))
+        if (QBoxLayout* col = lugarDe(lista).first)
             col->addWidget(b);
     };
     BtnCancelarFactura = nombrado(new QPushButton(QStringLiteral("Cancelar Factura")), "AcCancelarFactura");

@@ -59,6 +59,8 @@ public:
     std::vector<int> IndiceNotas, IndiceNotas2, IndiceUsuarios;
     QStringList IndiceFacturas;
     int ContadorImpresiones = 0;
+    // The printer chosen at a batch's first invoice; "-" when the user chose none.
+    QString ImpresoraLote;
     QString ConfCuenta, ConfCuentacopia, ConfSMTPServer, ConfSMPTUser, ConfSMTPPass, ConfSMTPPuerto;
     // The customer rows the last lookups loaded.
     std::optional<QSqlRecord> QClientes, QClientesPagos;
@@ -144,6 +146,8 @@ private:
     std::optional<TFacturaGuardada> seleccionada(bool pago, bool* cancelada = nullptr);
     void guardarXml(const std::optional<TFacturaGuardada>& f);
     void reenviar(const std::optional<TFacturaGuardada>& f, bool pago);
+
+public:
     // Cancellation of the selected invoice or payment invoice, and batch invoicing.
     QPushButton *BtnCancelarFactura = nullptr, *BtnCancelarPago = nullptr, *BtnFacturacionAuto = nullptr;
     void AcCancelarFacturaExecute();

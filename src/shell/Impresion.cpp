@@ -128,6 +128,12 @@ void TImpresion::Previsualizar(const QString& nombre, const ReportData& datos) c
     platform::report::reportOutput().preview(reporte(nombre, datos).prepare());
 }
 
+void TImpresion::ImprimirEn(const QString& nombre, const QString& impresora, const ReportData& datos) const {
+    platform::report::Report r = reporte(nombre, datos);
+    r.printerName = impresora;
+    imprimirEn(r.prepare(), impresora);
+}
+
 bool TImpresion::RestaurarReporte(const QString& nombre) const {
     auto& d = platform::ui::dialogs();
     if (!d.ask(QString::fromUtf8(kPreguntaRestaurar)))

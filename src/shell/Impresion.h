@@ -58,6 +58,9 @@ public:
                   const platform::report::ReportData& datos) const;
     // Documents without print settings: always the preview of template `nombre`.
     void Previsualizar(const QString& nombre, const platform::report::ReportData& datos) const;
+    // Documents without print settings printed once on a chosen printer.
+    void ImprimirEn(const QString& nombre, const QString& impresora,
+                    const platform::report::ReportData& datos) const;
 
     // "Restaurar Reporte": asks, copies the factory template over the working one and checks
     // the copy. True when the working copy now equals the factory copy.

@@ -10,6 +10,7 @@
 #include "invoicing/RegistrarFacturacion.h"
 #include "invoicing/Timbrado.h"
 #include "platform/core/Clock.h"
+#include "report/SalidaFalsa.h"
 #include "shell/Instalacion.h"
 #include "shell/Sistema.h"
 #include "support/Filas.h"
@@ -663,6 +664,7 @@ TEST_P(FacturasEmitidas, ConsultarTimbresPreguntaAlProveedor) {
 }
 
 QUVO_MOTORES(FacturasEmitidas);
+
 // Cancellation and batch invoicing: the cloud cancellation answers on the same fake peer.
 class CancelacionYLotes : public FacturacionVentana {
 protected:
@@ -767,8 +769,9 @@ TEST_P(CancelacionYLotes, CadaMotivoCancelaPorSerieYFolioYLiberaLasNotas) {
                   std::string::npos)
             << cuerpo;
         EXPECT_EQ(cuerpo.find("\"UUIDREL\"") != std::string::npos, c.motivo == 0);
-        if (c.motivo == 0)
+        if (c.motivo == 0) {
             EXPECT_NE(cuerpo.find("\"UUIDREL\":\"" + c.sustituto.toStdString() + "\""), std::string::npos);
+        }
         EXPECT_TRUE(
             dialogos.messages().contains(QStringLiteral("Factura ") + f + QStringLiteral(" cancelada !")));
         // The note is free again and the archive keeps it with the date and the user.
@@ -923,6 +926,9 @@ TEST_P(CancelacionYLotes, LoteDeTresClientesConUnoQueFalla) {
     };
     TFrmFacturacion* v = abrir();
     ASSERT_NE(v, nullptr);
+    // Printed for real: straight to the printer chosen once, at the first invoice.
+    v->ImprimirFactura = nullptr;
+    SalidaFalsa salida;
     conDialogo(
         [] { return FrmFacturacionAutomatica.data(); },
         [&](QDialog* d) {
@@ -945,6 +951,7 @@ TEST_P(CancelacionYLotes, LoteDeTresClientesConUnoQueFalla) {
             EXPECT_EQ(b->Clientes.size(), 3u);
             EXPECT_TRUE(b->grab().save(carpetaSalida() + QStringLiteral("/facturacion_automatica.png")));
             dialogos.queueYes();
+            dialogos.queueText(QStringLiteral("Laser"));
             b->BitBtn5->click();
             EXPECT_TRUE(d->isVisible());
             EXPECT_FALSE(b->PB->isVisible());
@@ -956,7 +963,11 @@ TEST_P(CancelacionYLotes, LoteDeTresClientesConUnoQueFalla) {
     EXPECT_EQ(factura(3), QStringLiteral("0"));
     // The number the failure took went back to the counter.
     EXPECT_EQ(factura(4), QStringLiteral("42"));
-    EXPECT_EQ(impresas.size(), 2u);
+    ASSERT_EQ(salida.impresiones.size(), 2u);
+    for (const auto& i : salida.impresiones)
+        EXPECT_EQ(i.impresora, QStringLiteral("Laser"));
+    EXPECT_TRUE(salida.vistas.empty());
+    EXPECT_EQ(dialogos.shown.count(QStringLiteral("Imprimir")), 1);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(DISTINCT Folio) FROM Tbl_App_SaldosCFDI")).toInt(), 2);
     EXPECT_EQ(dialogos.lastMessage(),
               QStringLiteral("Ha terminado el proceso de generación de facturación automática\n"
