@@ -37,6 +37,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
@@ -89,8 +90,16 @@ TFrmFacturacion::TFrmFacturacion(TContexto& p) : TFrmModulo(p) {
     raiz->addWidget(PageControl1);
     auto* notas = new QWidget;
     auto* pagos = new QWidget;
-    PageControl1->addTab(notas, QStringLiteral("      Notas      "));
-    PageControl1->addTab(pagos, QStringLiteral("      Pagos      "));
+    // The pages are taller than a 768-line screen: they scroll rather than run off its foot.
+    const auto desplazable = [](QWidget* pagina) {
+        auto* area = new QScrollArea;
+        area->setWidgetResizable(true);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidget(pagina);
+        return area;
+    };
+    PageControl1->addTab(desplazable(notas), QStringLiteral("      Notas      "));
+    PageControl1->addTab(desplazable(pagos), QStringLiteral("      Pagos      "));
     PageControl1->addTab(new QWidget, QStringLiteral("      Egreso      "));
     crearNotas(notas);
     crearPagos(pagos);
@@ -1042,8 +1051,8 @@ void TFrmFacturacion::crearHerramientas() {
     SvProdTools2 = panel("SvProdTools2", {AcReimprimirFacturaPagos, AcReenviarCorreoPago, AcGuardarXMLPagos});
     if (auto [l, i] = lugarDe(LstFacturasPagos); l)
         l->insertWidget(i + 1, SvProdTools2);
+    // Placed in the window's bottom row with the batch button.
     SVTools = panel("SVTools", {AcConsultarTimbres});
-    layout()->addWidget(SVTools);
     SvProdTools->hide();
     SvProdTools2->hide();
     connect(LstFacturas, &QListWidget::itemSelectionChanged, this,
@@ -1269,18 +1278,20 @@ void TFrmFacturacion::AcConsultarTimbresExecute() {
 }
 
 void TFrmFacturacion::crearCancelacionYLotes() {
-    const auto junto = [](QWidget* lista, QPushButton* b) {
-        if (QBoxLayout* col = lugarDe(lista).first)
-            col->addWidget(b);
+    // Each cancel button joins the tools of its list's selected entry, keeping the window short.
+    const auto junto = [](QWidget* herramientas, QPushButton* b) {
+        if (auto* fila = qobject_cast<QBoxLayout*>(herramientas->layout()))
+            fila->insertWidget(fila->count() - 1, b);
     };
     BtnCancelarFactura = nombrado(new QPushButton(QStringLiteral("Cancelar Factura")), "AcCancelarFactura");
-    junto(LstFacturas, BtnCancelarFactura);
+    junto(SvProdTools, BtnCancelarFactura);
     BtnCancelarFactura->setEnabled(principal.Activado(13));
     BtnCancelarPago = nombrado(new QPushButton(QStringLiteral("Cancelar Pago")), "AcCancelarPago");
-    junto(LstFacturasPagos, BtnCancelarPago);
+    junto(SvProdTools2, BtnCancelarPago);
     BtnFacturacionAuto =
         nombrado(new QPushButton(QStringLiteral("Facturación Automática")), "AcFacturacionAuto");
     auto* herramientas = new QHBoxLayout;
+    herramientas->addWidget(SVTools);
     herramientas->addStretch();
     herramientas->addWidget(BtnFacturacionAuto);
     if (auto* raiz = qobject_cast<QBoxLayout*>(layout()))

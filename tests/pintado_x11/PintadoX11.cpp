@@ -32,12 +32,22 @@ double diferencia(const QImage& a, const QImage& b, const QRect& zona) {
     return double(distintos) / (double(zona.width()) * zona.height());
 }
 
-// Lets the window settle (fades, expose events) and compares the screen with the widgets.
+// Waits for the window to settle (fades, expose events) and compares the screen with the widgets.
+// A loaded machine draws the fade late, so it looks again until they agree or ten seconds pass;
+// a menu that never reaches the screen still fails.
 bool comparar(TFrmPrincipal& p, const QString& carpeta, const char* paso) {
-    QTest::qWait(1500);
-    QApplication::sync();
-    const QImage pantalla = p.screen()->grabWindow(p.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage widgets = p.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage pantalla, widgets;
+    double d = 1;
+    const bool igual = QTest::qWaitFor(
+        [&] {
+            QApplication::sync();
+            pantalla = p.screen()->grabWindow(p.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+            widgets = p.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            d = pantalla.size() == widgets.size() ? diferencia(pantalla, widgets, p.FrmMenu()->geometry())
+                                                  : 1;
+            return d < 0.01;
+        },
+        10000);
     pantalla.save(carpeta + QStringLiteral("/pintado_x11_%1_pantalla.png").arg(QLatin1String(paso)));
     widgets.save(carpeta + QStringLiteral("/pintado_x11_%1_widgets.png").arg(QLatin1String(paso)));
     if (pantalla.size() != widgets.size()) {
@@ -45,10 +55,8 @@ bool comparar(TFrmPrincipal& p, const QString& carpeta, const char* paso) {
                      widgets.width(), widgets.height());
         return false;
     }
-    const QRect menu = p.FrmMenu()->geometry();
-    const double d = diferencia(pantalla, widgets, menu);
     std::printf("%s: %.2f%% del menú difiere entre la pantalla y lo pintado\n", paso, d * 100);
-    return d < 0.01;
+    return igual;
 }
 
 } // namespace
