@@ -367,8 +367,15 @@ void TFrmFacturacion::mostrarOpciones() {
                                          TxtRetencionISR, ChkNoDesglosar, ChkGlobal})
         w->setVisible(fel || remota);
     BtnIne->setVisible(fel);
-    CmbUsoCFDI->setVisible(cfdi40);
-    FechaFac->setVisible(!cfdi40);
+    // A hidden box takes its caption with it.
+    const auto conEtiqueta = [](QWidget* campo, bool visible) {
+        campo->setVisible(visible);
+        for (QFormLayout* f : campo->parentWidget()->findChildren<QFormLayout*>())
+            if (QWidget* etiqueta = f->labelForField(campo))
+                etiqueta->setVisible(visible);
+    };
+    conEtiqueta(CmbUsoCFDI, cfdi40);
+    conEtiqueta(FechaFac, !cfdi40);
 }
 
 void TFrmFacturacion::closeEvent(QCloseEvent* ev) {

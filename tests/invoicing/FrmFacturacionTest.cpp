@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
@@ -256,6 +257,15 @@ TEST_P(FacturacionVentana, VentaDelMostradorSeFacturaSeEnviaYSeImprime) {
     p->DesdeVentas = 1;
     TFrmFacturacion* v = abrir();
     ASSERT_NE(v, nullptr);
+    // In the 4.0 mode the invoice date is not asked, and its caption goes with its box.
+    for (QLabel* l : v->findChildren<QLabel*>()) {
+        if (l->text() == QStringLiteral("Fecha de Factura:")) {
+            EXPECT_FALSE(l->isVisibleTo(v));
+        }
+        if (l->text() == QStringLiteral("Uso del CFDi:")) {
+            EXPECT_TRUE(l->isVisibleTo(v));
+        }
+    }
     // The newest note (the sale just saved) is already to be invoiced, its customer loaded.
     EXPECT_EQ(p->DesdeVentas, 0);
     ASSERT_EQ(v->IndiceNotas2, std::vector<int>{8});
