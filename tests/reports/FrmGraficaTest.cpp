@@ -48,7 +48,9 @@ protected:
     }
     QString guardar(QPushButton* boton, const QString& nombre) {
         QDir().mkpath(carpetaSalida());
-        const QString ruta = QDir(carpetaSalida()).filePath(nombre);
+        // One file per engine: both cases run at once and would remove each other's picture.
+        const QString ruta =
+            QDir(carpetaSalida()).filePath(QString::number(static_cast<int>(GetParam())) + u'_' + nombre);
         QFile::remove(ruta);
         dialogos.queueText(ruta);
         boton->click();

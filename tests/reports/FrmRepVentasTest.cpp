@@ -57,7 +57,10 @@ TEST_P(FrmRepVentasTest, SinPreferenciaMuestraElMesEnCursoYCorreAlAbrir) {
     EXPECT_GT(w->FraReportePers1->Reporte->pageCount(), 0);
 
     // The factory template, printed to PDF and read back, carries the month's figures.
-    const QString pdf = QDir(carpetaSalida()).filePath(QStringLiteral("ReporteVentas.pdf"));
+    // One file per engine: both cases run at once and would overwrite each other's PDF.
+    const QString pdf =
+        QDir(carpetaSalida())
+            .filePath(QString::number(static_cast<int>(GetParam())) + QStringLiteral("_ReporteVentas.pdf"));
     QDir().mkpath(carpetaSalida());
     const QString texto = prueba::TextoPdf(w->FraReportePers1->Preparado(), pdf);
     for (const char* esperado :
