@@ -1156,9 +1156,7 @@ void TFrmFacturacion::AcReimprimirFacturaExecute() {
     const auto i = static_cast<size_t>(LstFacturas->currentRow());
     if (i < FacturasCanceladas.size() && FacturasCanceladas[i])
         datos.setVariable(QStringLiteral("cancelada"), QStringLiteral("Cancelada"));
-    if (text(platform::db::scalar(
-            principal.cnn, QStringLiteral("SELECT RFCCliente FROM Tbl_App_SaldosCFDI WHERE Folio = :folio"),
-            {{QStringLiteral("folio"), f->Folio.toLongLong()}})) == QLatin1String("XAXX010101000"))
+    if (EsFacturaGlobal(principal, f->Folio))
         datos.setVariable(QStringLiteral("Global"), QStringLiteral("Factura Global"));
     mostrar(QStringLiteral("CFDI33"), datos);
 }
@@ -1220,16 +1218,7 @@ void TFrmFacturacion::reenviar(const std::optional<TFacturaGuardada>& f, bool pa
         return;
     }
     // The customer is read apart: the notes page keeps the one it was given.
-    const QVariant idCliente =
-        pago ? platform::db::scalar(
-                   principal.cnn,
-                   QStringLiteral("SELECT Cliente FROM Tbl_App_SaldosCFDIPagos WHERE Folio = :folio"),
-                   {{QStringLiteral("folio"), f->Folio}})
-             : platform::db::scalar(
-                   principal.cnn,
-                   QStringLiteral("SELECT Cliente FROM Tbl_App_SaldosCFDI WHERE Folio = :folio"),
-                   {{QStringLiteral("folio"), f->Folio.toLongLong()}});
-    const QSqlRecord c = cliente(text(idCliente)).value_or(QSqlRecord());
+    const QSqlRecord c = cliente(ClienteDeFactura(principal, f->Folio, pago)).value_or(QSqlRecord());
     const QString carpeta = EnCarpeta(principal.RutaServerArchivos, QStringLiteral("XML/"));
     const QString base = f->Referencia() + u'_' + f->UUID;
     const QString pdf = base + QStringLiteral(".pdf"), xml = base + QStringLiteral(".xml");

@@ -25,6 +25,23 @@ std::optional<TFacturaGuardada> LeeFacturaGuardada(TContexto& ctx, const QString
                             text(fila->value(2)).trimmed(), text(fila->value(3))};
 }
 
+QString ClienteDeFactura(TContexto& ctx, const QString& folio, bool pago) {
+    // Receipts keep their folio with its "P"; invoices keep a number.
+    return pago ? text(platform::db::scalar(
+                      ctx.cnn,
+                      QStringLiteral("SELECT Cliente FROM Tbl_App_SaldosCFDIPagos WHERE Folio = :folio"),
+                      {{QStringLiteral("folio"), folio}}))
+                : text(platform::db::scalar(
+                      ctx.cnn, QStringLiteral("SELECT Cliente FROM Tbl_App_SaldosCFDI WHERE Folio = :folio"),
+                      {{QStringLiteral("folio"), folio.toLongLong()}}));
+}
+
+bool EsFacturaGlobal(TContexto& ctx, const QString& folio) {
+    return text(platform::db::scalar(
+               ctx.cnn, QStringLiteral("SELECT RFCCliente FROM Tbl_App_SaldosCFDI WHERE Folio = :folio"),
+               {{QStringLiteral("folio"), folio.toLongLong()}})) == QLatin1String("XAXX010101000");
+}
+
 void EscribeXmlTimbrado(const QString& archivo, const QString& timbrado) {
     QString texto = timbrado;
     texto.remove(u'\n').remove(u'\r');

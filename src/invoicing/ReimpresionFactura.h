@@ -15,6 +15,10 @@ struct TFacturaGuardada {
     QString Referencia() const { return Serie + Folio; }
 };
 std::optional<TFacturaGuardada> LeeFacturaGuardada(TContexto& ctx, const QString& folio);
+// The customer number of a stored invoice or payment receipt; empty when not found.
+QString ClienteDeFactura(TContexto& ctx, const QString& folio, bool pago);
+// Whether a stored invoice went to the general public's RFC (a global invoice).
+bool EsFacturaGlobal(TContexto& ctx, const QString& folio);
 
 // Writes a stamped document to `archivo` on one line, declared version 1.0 and UTF-8. Throws
 // EFactura when the text is not XML; nothing is written then.
