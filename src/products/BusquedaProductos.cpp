@@ -5,6 +5,8 @@
 #include "shell/Numeros.h"
 #include "shell/Redondeo.h"
 
+#include <QTimer>
+
 using namespace platform::db;
 
 namespace {
@@ -65,20 +67,36 @@ QString TBusquedaProductos::filtroTrigramas(const QStringList& columnas, const Q
                                            QStringLiteral("trigramas"));
     if (filtro.isEmpty())
         return {};
-    const QString consulta = Dialect::trigramQuery(columnas, texto);
+    // A whole code shares its beginning (a country's and a maker's prefix) with most codes, and
+    // the index reads every product holding each of its trigrams: its last characters alone
+    // narrow the candidates far sooner. Any part of the text gives every product holding the
+    // whole of it, and the LIKE still decides.
+    QStringList partes;
+    if (texto.size() > kCola + 2) {
+        QString cola = texto.right(kCola);
+        if (cola.front().isLowSurrogate())
+            cola = texto.right(kCola + 1);
+        partes << cola;
+    }
+    partes << texto;
     // A text most products hold shows its first page sooner along the list's order than through
     // every candidate: count them only up to that point, in the text table itself, so the limit
     // stops the index walk early.
     const QString fts = Dialect::trigramTable(QStringLiteral("Tbl_App_Productos"));
-    const int candidatos = scalar(ctx_.cnn,
-                                  "SELECT COUNT(*) FROM (SELECT rowid FROM " + fts + " WHERE " + fts +
-                                      " MATCH :trigramas LIMIT " + QString::number(kCandidatosMaximo) + ") X",
-                                  {{QStringLiteral("trigramas"), consulta}})
-                               .toInt();
-    if (candidatos >= kCandidatosMaximo)
-        return {};
-    p.insert(QStringLiteral("trigramas"), consulta);
-    return filtro;
+    for (const QString& parte : partes) {
+        const QString consulta = Dialect::trigramQuery(columnas, parte);
+        const int candidatos =
+            scalar(ctx_.cnn,
+                   "SELECT COUNT(*) FROM (SELECT rowid FROM " + fts + " WHERE " + fts +
+                       " MATCH :trigramas LIMIT " + QString::number(kCandidatosMaximo) + ") X",
+                   {{QStringLiteral("trigramas"), consulta}})
+                .toInt();
+        if (candidatos < kCandidatosMaximo) {
+            p.insert(QStringLiteral("trigramas"), consulta);
+            return filtro;
+        }
+    }
+    return {};
 }
 
 void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
@@ -88,6 +106,11 @@ void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
     const QString filtro = filtroTrigramas({QStringLiteral("Nombre")}, c.Nombre, p);
     if (!filtro.isEmpty())
         cond = filtro + " AND " + cond;
+    // Where the text index cannot serve the text (shorter than its trigrams, or held by so many
+    // products that SQLite's index would hand back most of the table) a page looks at a bounded
+    // window of the name order. PostgreSQL's ILIKE takes its index by itself for longer texts.
+    const bool sinIndice = c.Nombre.size() < Dialect::kTrigramMinimo ||
+                           (filtro.isEmpty() && !ctx_.cnn.dialect().trigramInLike());
     if (!c.Descripcion.trimmed().isEmpty()) {
         cond += " AND A.Descripcion " + op + " :descripcion ESCAPE '\\'";
         p.insert(QStringLiteral("descripcion"), likePattern(c.Descripcion, true));
@@ -104,7 +127,7 @@ void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
                                     "AND E.Almacen = :almacen)");
         p.insert(QStringLiteral("almacen"), *c.Almacen);
     }
-    consultar(cond, p, Orden::Nombre, existencia);
+    consultar(cond, p, Orden::Nombre, existencia, sinIndice);
 }
 
 bool TBusquedaProductos::BuscarPorCodigo(const QString& codigo, bool barrasPrioritario, bool soloActivos) {
@@ -160,12 +183,15 @@ void TBusquedaProductos::BuscarId(qint64 id) {
 }
 
 void TBusquedaProductos::consultar(const QString& condicion, const Params& params, Orden orden,
-                                   const QString& existencia) {
+                                   const QString& existencia, bool acotada) {
     beginResetModel();
+    ++busqueda_;
     filas_.clear();
     condicion_ = condicion;
     params_ = params;
     orden_ = orden;
+    acotada_ = acotada && orden == Orden::Nombre;
+    hayCursor_ = false;
     existencia_ = existencia.isEmpty() ? QStringLiteral("A.Existencia") : existencia;
     hayMas_ = true;
     try {
@@ -176,37 +202,79 @@ void TBusquedaProductos::consultar(const QString& condicion, const Params& param
         throw;
     }
     endResetModel();
+    if (filas_.isEmpty() && hayMas_)
+        seguirDespues();
+}
+
+void TBusquedaProductos::seguirDespues() {
+    if (pendiente_ == busqueda_)
+        return;
+    pendiente_ = busqueda_;
+    QTimer::singleShot(0, this, [this, b = busqueda_] {
+        if (b != busqueda_)
+            return;
+        pendiente_ = 0;
+        fetchMore({});
+    });
 }
 
 QList<QSqlRecord> TBusquedaProductos::leerPagina() {
-    // Keyset paging: the next page starts after the last row read, so every page is an index
-    // walk from where the previous one stopped.
-    QString cond = condicion_;
-    Params p = params_;
-    if (!filas_.isEmpty()) {
-        const QSqlRecord& u = filas_.last();
-        p.insert(QStringLiteral("ultimoid"), u.value(QStringLiteral("Id")));
+    // Keyset paging: a page starts after where the previous one stopped, so every page is an
+    // index walk from there. The name comparison is written so both engines take it as the start
+    // of a range of the name index.
+    Params cursor;
+    auto despues = [&](const QString& t) -> QString {
+        if (!hayCursor_)
+            return {};
+        if (orden_ == Orden::Id)
+            return " AND " + t + ".Id > :cursorid";
+        return " AND " + t + ".Nombre >= :cursornombre AND (" + t + ".Nombre > :cursornombre2 OR " + t +
+               ".Id > :cursorid)";
+    };
+    if (hayCursor_) {
+        cursor.insert(QStringLiteral("cursorid"), cursorId_);
         if (orden_ == Orden::Nombre) {
-            cond += QStringLiteral(
-                " AND (A.Nombre > :ultimonombre OR (A.Nombre = :ultimonombre2 AND A.Id > :ultimoid))");
-            p.insert(QStringLiteral("ultimonombre"), u.value(QStringLiteral("Nombre")));
-            p.insert(QStringLiteral("ultimonombre2"), u.value(QStringLiteral("Nombre")));
-        } else {
-            cond += QStringLiteral(" AND A.Id > :ultimoid");
+            cursor.insert(QStringLiteral("cursornombre"), cursorNombre_);
+            cursor.insert(QStringLiteral("cursornombre2"), cursorNombre_);
         }
     }
-    const QString orden = orden_ == Orden::Nombre ? QStringLiteral("A.Nombre, A.Id") : QStringLiteral("A.Id");
+    Params p = params_;
+    p.insert(cursor);
     // The select list and conditions are fixed texts; every typed value is a parameter.
-    QSqlQuery q =
-        exec(ctx_.cnn,
-             "SELECT " + QString::fromLatin1(kColumnas).arg(existencia_) +
-                 " FROM Tbl_App_Productos A LEFT JOIN Tbl_App_Familias B ON A.Familia = B.Id WHERE " + cond +
-                 " ORDER BY " + orden + " LIMIT " + QString::number(kPagina),
+    QString origen = QStringLiteral("Tbl_App_Productos A");
+    QString cond = condicion_;
+    // Products without a name never match a name and would sort apart on each engine.
+    const QString ventana = "SELECT %1 FROM Tbl_App_Productos W WHERE W.Nombre IS NOT NULL" + despues("W") +
+                            " ORDER BY W.Nombre, W.Id LIMIT %2";
+    if (acotada_)
+        origen = '(' + ventana.arg(QStringLiteral("*")).arg(ventana_) + ") A";
+    else
+        cond += despues(QStringLiteral("A"));
+    const QString orden = orden_ == Orden::Nombre ? QStringLiteral("A.Nombre, A.Id") : QStringLiteral("A.Id");
+    const QList<QSqlRecord> nuevas =
+        rows(ctx_.cnn,
+             "SELECT " + QString::fromLatin1(kColumnas).arg(existencia_) + " FROM " + origen +
+                 " LEFT JOIN Tbl_App_Familias B ON A.Familia = B.Id WHERE " + cond + " ORDER BY " + orden +
+                 " LIMIT " + QString::number(kPagina),
              p);
-    QList<QSqlRecord> nuevas;
-    while (q.next())
-        nuevas << q.record();
     hayMas_ = nuevas.size() == kPagina;
+    if (hayMas_) {
+        hayCursor_ = true;
+        cursorNombre_ = nuevas.last().value(QStringLiteral("Nombre"));
+        cursorId_ = nuevas.last().value(QStringLiteral("Id"));
+    } else if (acotada_) {
+        // Less than a page in this window: the next one starts after its last product, if it
+        // was full.
+        const QList<QSqlRecord> fin = rows(ctx_.cnn,
+                                           ventana.arg(QStringLiteral("W.Nombre, W.Id")).arg(1) + " OFFSET " +
+                                               QString::number(ventana_ - 1),
+                                           cursor);
+        if (!fin.isEmpty()) {
+            hayMas_ = hayCursor_ = true;
+            cursorNombre_ = fin.first().value(0);
+            cursorId_ = fin.first().value(1);
+        }
+    }
     return nuevas;
 }
 
@@ -259,8 +327,11 @@ void TBusquedaProductos::fetchMore(const QModelIndex& parent) {
         hayMas_ = false;
         return;
     }
-    if (nuevas.isEmpty())
+    if (nuevas.isEmpty()) {
+        if (hayMas_)
+            seguirDespues();
         return;
+    }
     const int antes = static_cast<int>(filas_.size());
     beginInsertRows({}, antes, antes + static_cast<int>(nuevas.size()) - 1);
     filas_ += nuevas;

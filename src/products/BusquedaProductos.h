@@ -20,7 +20,10 @@ struct TCriterioBusqueda {
 };
 
 // The picker's result list: rows ordered by name (or by Id for a code search), read a page at a
-// time as the view scrolls, so the first rows show at once however many products match. The
+// time as the view scrolls, so the first rows show at once however many products match. A name
+// search the text index cannot serve (a short or common text) looks at a bounded window of the
+// name order per page; a window that finds nothing asks for the next one by itself from the
+// event loop, so a text few names hold still fills the list without holding the window up. The
 // prices with taxes (Precio1CIVA … Precio5CIVA) are worked out here, with the rate `IVA`.
 class TBusquedaProductos : public QAbstractTableModel {
     Q_OBJECT
@@ -29,8 +32,12 @@ public:
 
     // Rows read per page.
     static constexpr int kPagina = 100;
+    // Products looked at per page by a name search without the text index.
+    static constexpr int kVentana = 4000;
 
     void setIVA(double iva) { iva_ = iva; }
+    // Products looked at per page of a name search without the text index (tests make it small).
+    void setVentana(int productos) { ventana_ = productos; }
     // The name search; typed texts are bound and match literally.
     void BuscarPorNombre(const TCriterioBusqueda& c);
     // The code search: barcode first when `barrasPrioritario`, then the extra barcodes, then the
@@ -59,14 +66,18 @@ private:
     enum class Orden { Nombre, Id };
     // Past this many products holding a text, its rows are read along the list's order instead.
     static constexpr int kCandidatosMaximo = 1000;
+    // The characters of a long text the index is asked for first.
+    static constexpr int kCola = 6;
     // The trigram index's condition for `texto` typed anywhere in `columnas`, its value added to
     // `p`; empty when the index cannot help (a short text, a common one, or an engine whose LIKE
     // uses it alone).
     QString filtroTrigramas(const QStringList& columnas, const QString& texto, platform::db::Params& p);
     void consultar(const QString& condicion, const platform::db::Params& params, Orden orden,
-                   const QString& existencia = {});
+                   const QString& existencia = {}, bool acotada = false);
     // The page after the rows read so far.
     QList<QSqlRecord> leerPagina();
+    // After a bounded page that found nothing: the next window, from the event loop.
+    void seguirDespues();
 
     TContexto& ctx_;
     double iva_ = 0;
@@ -74,6 +85,17 @@ private:
     QString existencia_;
     platform::db::Params params_;
     Orden orden_ = Orden::Nombre;
+    // Whether pages walk bounded windows of the name order, and how wide.
+    bool acotada_ = false;
+    int ventana_ = kVentana;
+    // Where the next page starts: after this name and Id (or Id alone), when `hayCursor_`.
+    bool hayCursor_ = false;
+    QVariant cursorNombre_;
+    QVariant cursorId_;
+    // Counts the searches, so a window asked for after a newer search is dropped.
+    quint64 busqueda_ = 0;
+    // The search whose next window is already asked for (0: none).
+    quint64 pendiente_ = 0;
     QList<QSqlRecord> filas_;
     bool hayMas_ = false;
 };

@@ -104,6 +104,11 @@ TFrmBuscaProductos::TFrmBuscaProductos(TContexto& p, QWidget* parent) : QDialog(
     connect(DBGrid1, &QTableView::doubleClicked, this, &TFrmBuscaProductos::Elegir);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TFrmBuscaProductos::mostrarImagen);
+    // The rows of a short text few names hold can come after the search returned.
+    connect(QBusqueda, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (!DBGrid1->currentIndex().isValid())
+            DBGrid1->setCurrentIndex(QBusqueda->index(0, 0));
+    });
     for (QWidget* w :
          {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit2), static_cast<QWidget*>(Edit3),
           static_cast<QWidget*>(LstFamilias), static_cast<QWidget*>(DBGrid1)})

@@ -5,6 +5,9 @@
 #include "products/CatalogoProductos.h"
 #include "schema/Schema.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QSignalSpy>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
 
@@ -35,8 +38,9 @@ protected:
         t.commit();
     }
 
-    QList<qint64> porNombre(const QString& texto) {
+    QList<qint64> porNombre(const QString& texto, int ventana = TBusquedaProductos::kVentana) {
         TBusquedaProductos m(*ctx);
+        m.setVentana(ventana);
         TCriterioBusqueda c;
         c.Nombre = texto;
         m.BuscarPorNombre(c);
@@ -68,8 +72,57 @@ TEST_P(BusquedaTexto, NamesMatchLiterallyIgnoringCaseButNotAccents) {
         {"* or", {10}},       {"AÑO NUEVO", {12}}, {"ñ", {1, 2, 11, 12}},
         {"%", {5, 12}},       {"_", {7, 12}},      {"Ja", {1, 2, 3, 5, 6}},
         {"tornillo", {}},     {"jabon", {}},       {"JABÓN", {5, 6}}};
-    for (const auto& [texto, esperado] : casos)
-        EXPECT_EQ(porNombre(QString::fromUtf8(texto)), esperado) << texto;
+    // Texts the index cannot serve walk windows of the name order: any width finds the same rows.
+    for (const int ventana : {TBusquedaProductos::kVentana, 3, 1})
+        for (const auto& [texto, esperado] : casos)
+            EXPECT_EQ(porNombre(QString::fromUtf8(texto), ventana), esperado)
+                << texto << " ventana " << ventana;
+}
+
+TEST_P(BusquedaTexto, AShortTextIsReadInNameOrderAndAnEmptyWindowAsksForTheNext) {
+    sql(QStringLiteral("UPDATE Tbl_App_Productos SET Nombre = NULL WHERE Id = 21"));
+    // The whole list for a short text, window after window, in name order on both engines.
+    TBusquedaProductos todos(*ctx);
+    todos.setVentana(2);
+    TCriterioBusqueda c;
+    c.Nombre = QStringLiteral("e");
+    todos.BuscarPorNombre(c);
+    while (todos.canFetchMore({}))
+        todos.fetchMore({});
+    QStringList nombres;
+    for (int f = 0; f < todos.rowCount(); ++f)
+        nombres << todos.valor(f, QStringLiteral("Nombre")).toString();
+    EXPECT_EQ(nombres.join(u'|'),
+              QString::fromUtf8("Chile JALAPEÑO en lata|Descuento 50% jabón|Dulce de leche|"
+                                "Dulce_de_leche|Galletas D'Gari|Jalapeno sin tilde|Pinzas NEAR(x) tipo * OR|"
+                                "Tubo 1/2\" cobre|año nuevo 100%_extra|jalapeño rojo|ÑAME blanco"));
+
+    // "_" is in no name of the first window: nobody asks, yet the rows arrive from the event loop,
+    // and the model stops there until a view wants more.
+    TBusquedaProductos m(*ctx);
+    m.setVentana(2);
+    QSignalSpy llegadas(&m, &QAbstractItemModel::rowsInserted);
+    c.Nombre = QStringLiteral("_");
+    m.BuscarPorNombre(c);
+    EXPECT_EQ(m.rowCount(), 0);
+    EXPECT_TRUE(m.canFetchMore({}));
+    ASSERT_TRUE(llegadas.wait(5000));
+    ASSERT_EQ(m.rowCount(), 1);
+    EXPECT_EQ(m.valor(0, QStringLiteral("Id")).toLongLong(), 7);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m.rowCount(), 1);
+
+    // A newer search drops the windows the older one still had to read, and reads its own to the end.
+    c.Nombre = QStringLiteral("_");
+    m.BuscarPorNombre(c);
+    c.Nombre = QStringLiteral("zz");
+    m.BuscarPorNombre(c);
+    llegadas.clear();
+    for (QDeadlineTimer plazo(5000); m.canFetchMore({}) && !plazo.hasExpired();)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(m.canFetchMore({}));
+    EXPECT_EQ(m.rowCount(), 0);
+    EXPECT_TRUE(llegadas.isEmpty());
 }
 
 TEST_P(BusquedaTexto, CodesMatchAnywhereInEachCodeColumn) {
@@ -77,6 +130,13 @@ TEST_P(BusquedaTexto, CodesMatchAnywhereInEachCodeColumn) {
         {"120", {20, 21}}, {"7501200", {20}}, {"prv-%_1", {20}}, {"%_", {20}},
         {"ÑU-9", {21}},    {"ñu", {21}},      {"p120", {21}},    {"x%y", {}}};
     for (const auto& [codigo, esperado] : casos)
+        EXPECT_EQ(porCodigo(QString::fromUtf8(codigo)), esperado) << codigo;
+    // A whole code is narrowed by its end first: products sharing only the end are not found.
+    alta(24, {{QStringLiteral("CodigoDeBarras"), QStringLiteral("7509991234567")}});
+    alta(25, {{QStringLiteral("CodigoDeBarras"), QStringLiteral("7400001234567")}});
+    const std::pair<const char*, QList<qint64>> largos[] = {
+        {"7509991234567", {24}}, {"400001234567", {25}}, {"1234567", {24, 25}}, {"87509991234567", {}}};
+    for (const auto& [codigo, esperado] : largos)
         EXPECT_EQ(porCodigo(QString::fromUtf8(codigo)), esperado) << codigo;
 }
 

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
 #include <QItemSelectionModel>
@@ -337,6 +338,24 @@ TEST_P(BuscaProductos, ResultsArriveAPageAtATimeInNameOrder) {
         ids.insert(actual.second);
     }
     EXPECT_EQ(ids.size(), 249);
+}
+
+TEST_P(BuscaProductos, TheRowsOfAShortTextArriveInTheGridAndTheFirstBecomesCurrent) {
+    // A short text is looked for in windows of the name order; the one name holding it is past
+    // several windows that hold nothing.
+    platform::db::Transaction t(p->cnn);
+    for (int id = 1; id <= 30; ++id)
+        producto(id, QStringLiteral("Tornillo %1").arg(id));
+    producto(40, QStringLiteral("Zacate_verde"));
+    t.commit();
+    TFrmBuscaProductos* b = abrir(3);
+    b->QBusqueda->setVentana(4);
+    buscar(b, QStringLiteral("_"));
+    for (QDeadlineTimer plazo(5000); b->QBusqueda->canFetchMore({}) && !plazo.hasExpired();)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(b->QBusqueda->canFetchMore({}));
+    EXPECT_EQ(nombres(b), QStringList{QStringLiteral("Zacate_verde")});
+    EXPECT_EQ(b->DBGrid1->currentIndex().row(), 0);
 }
 
 TEST_P(BuscaProductos, KeepsTheUsersLayoutShowsThePictureAndHidesPricesWithoutRights) {

@@ -52,7 +52,7 @@ QString Dialect::resyncAutoId(const QString& table, const QString& column) const
 }
 
 QString Dialect::trigramFilter(const QString& table, const QString& idExpr, const QString& param) const {
-    if (engine_ == Engine::PostgreSQL)
+    if (trigramInLike())
         return {};
     const QString fts = trigramTable(table);
     return idExpr + " IN (SELECT rowid FROM " + fts + " WHERE " + fts + " MATCH :" + param + ')';

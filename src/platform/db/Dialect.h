@@ -37,6 +37,8 @@ public:
     static QString trigramTable(const QString& table) { return table + QStringLiteral("_Texto"); }
     // The shortest text a trigram index serves; shorter ones need another way.
     static constexpr int kTrigramMinimo = 3;
+    // Whether the engine's ILIKE uses the trigram index by itself (then trigramFilter is empty).
+    bool trigramInLike() const { return engine_ == Engine::PostgreSQL; }
     // A condition narrowing `idExpr` (the table's integer key) to the rows whose `columns` may
     // hold the text bound to `param` (give it trigramQuery's value); the caller's LIKE still
     // decides. Empty where the engine's ILIKE uses the index by itself.
