@@ -396,10 +396,14 @@ bool TProducto::consultar(const Columnas& columnas, const QString& condicion, co
     const auto fila = first(ctx_.cnn, sql, params);
     if (!fila)
         return false;
-    for (size_t i = 0; i < columnas.size(); ++i)
-        asignar(columnas[i], fila->value(static_cast<int>(i)));
-    TP_Activo = true;
+    cargarFila(columnas, *fila);
     return true;
+}
+
+void TProducto::cargarFila(const Columnas& columnas, const QSqlRecord& fila) {
+    for (size_t i = 0; i < columnas.size(); ++i)
+        asignar(columnas[i], fila.value(static_cast<int>(i)));
+    TP_Activo = true;
 }
 
 std::optional<int> TProducto::productoDeCodigoExtra(const QString& codigo) {
@@ -559,6 +563,48 @@ bool TProducto::SelProductoParaGuardarVenta(const QString& CriterioDeSeleccion, 
     if (!id)
         throw DbError(QStringLiteral("'%1' no es un número de producto válido").arg(CriterioDeSeleccion));
     return consultar(columnasGuardarVenta(), QStringLiteral("Id = :id"), {{QStringLiteral("id"), *id}});
+}
+
+std::map<int, std::unique_ptr<TProducto>> TProducto::CargarParaGuardarVenta(TContexto& ctx,
+                                                                            const std::vector<int>& ids) {
+    std::map<int, std::unique_ptr<TProducto>> productos;
+    for (const int id : ids)
+        if (!productos.count(id))
+            productos.emplace(id, std::make_unique<TProducto>(ctx));
+    const Columnas& columnas = columnasGuardarVenta(); // the Id first
+    const auto& nombres = nombresColumnas();
+    QStringList lista;
+    for (const Columna c : columnas)
+        lista << nombres[c];
+    std::vector<int> pendientes;
+    for (const auto& [id, producto] : productos)
+        pendientes.push_back(id);
+    // Blocks of up to 64 Ids, each list padded to a power of two with its last Id, so a few
+    // statement texts stay prepared whatever the ticket's length.
+    constexpr size_t kBloque = 64;
+    for (size_t desde = 0; desde < pendientes.size(); desde += kBloque) {
+        const size_t n = std::min(kBloque, pendientes.size() - desde);
+        size_t huecos = 1;
+        while (huecos < n)
+            huecos *= 2;
+        QStringList marcas;
+        QVariantMap params;
+        for (size_t k = 0; k < huecos; ++k) {
+            const QString nombre = QStringLiteral("id%1").arg(k);
+            marcas << u':' + nombre;
+            params.insert(nombre, pendientes[desde + std::min(k, n - 1)]);
+        }
+        for (const QSqlRecord& fila :
+             rows(ctx.cnn,
+                  "SELECT " + lista.join(QStringLiteral(", ")) + " FROM Tbl_App_Productos WHERE Id IN (" +
+                      marcas.join(QStringLiteral(", ")) + ')',
+                  params)) {
+            const auto p = productos.find(fila.value(0).toInt());
+            if (p != productos.end())
+                p->second->cargarFila(columnas, fila);
+        }
+    }
+    return productos;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -732,6 +778,28 @@ double TProducto::Existencia() {
 // new stock is rounded here, where exact halves go to the even neighbour on either engine. The
 // write answers the product's stock over every warehouse, which the caller keeps on its line.
 double TProducto::moverUno(int producto, int almacen, double cantidad) {
+    // The product's own main stock, loaded with it: one statement writes the new figure, but only
+    // while the row still holds what was loaded. Anything that moved it since (another
+    // workstation, a composite of the same document) leaves it alone, and the row is read again
+    // under its lock below.
+    if (almacen == 0 && producto == TP_Id && Cargado(C_Existencia)) {
+        const double nueva = RedondeaDigitos(TP_Existencia + cantidad, 4);
+        const QVariant total =
+            scalar(ctx_.cnn,
+                   QStringLiteral(
+                       "UPDATE Tbl_App_Productos SET Existencia = :existencia, ExSincronizado = FALSE WHERE "
+                       "Id = :id AND COALESCE(Existencia, 0) = :anterior RETURNING Existencia + "
+                       "COALESCE((SELECT SUM(Existencia) FROM Tbl_App_Existencias WHERE Producto = "
+                       ":producto), 0)"),
+                   {{QStringLiteral("existencia"), nueva},
+                    {QStringLiteral("id"), producto},
+                    {QStringLiteral("anterior"), TP_Existencia},
+                    {QStringLiteral("producto"), producto}});
+        if (total.isValid()) {
+            TP_Existencia = nueva;
+            return total.toDouble();
+        }
+    }
     const auto fila =
         almacen == 0
             ? first(ctx_.cnn,

@@ -3,8 +3,12 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+
+class QSqlRecord;
 #include <array>
 #include <bitset>
+#include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -88,6 +92,10 @@ public:
     bool SelProductoParaGuardarVenta(const QString& CriterioDeSeleccion,
                                      TTipoSeleccion TipoSeleccion = QVT_Id,
                                      TPerfilesDeCampos PerfilCampos = QVP_GuardarVenta);
+    // The same for every product of a document at once, in one statement: one object per Id,
+    // loaded as SelProductoParaGuardarVenta would load it (not loaded when the Id is gone).
+    static std::map<int, std::unique_ptr<TProducto>> CargarParaGuardarVenta(TContexto& ctx,
+                                                                            const std::vector<int>& ids);
 
     // ---- Prices.
     double PrecioNeto(TPrecios PrecioBruto, double Descuento, double IVA) const;
@@ -263,6 +271,7 @@ private:
 
     // Runs the statement over `columnas` with `condicion` and loads the row; false when none.
     bool consultar(const Columnas& columnas, const QString& condicion, const QVariantMap& params);
+    void cargarFila(const Columnas& columnas, const QSqlRecord& fila);
     // The key conditions shared by SelProducto and SelProductoParaVenta.
     bool buscar(const QString& criterio, TTipoSeleccion tipo, const Columnas& columnas, bool soloActivos);
     // Product of an extra barcode, when the code is one.

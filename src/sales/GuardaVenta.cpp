@@ -183,9 +183,10 @@ void TGuardaVenta::marcar(Estado& e, const char* marca) {
 }
 
 std::optional<TVentaGuardada> TGuardaVenta::GuardaVenta(const TDatosVenta& v) {
-    GuardarLog(ctx_, QStringLiteral("empiezo a guardar venta"));
+    QStringList inicio{QStringLiteral("empiezo a guardar venta")};
     for (const TPagoCobro& p : v.Cobro.pagos)
-        GuardarLog(ctx_, p.caption());
+        inicio << p.caption();
+    GuardarLog(ctx_, inicio);
 
     auto errorGeneral = [&](const QString& marca, const QString& clase, const QString& mensaje) {
         platform::logWarning(QStringLiteral("GuardaVenta"), marca + QStringLiteral(": ") + mensaje);
@@ -399,10 +400,10 @@ void TGuardaVenta::escribir(const TDatosVenta& v, Estado& e) {
         static_cast<int>(nextCounter(cnn, QStringLiteral("Tbl_App_Consecutivos"), QStringLiteral("Notas")));
 
     e.paso = 6;
-    GuardarLog(ctx_, QStringLiteral("empiezo a guardar en saldos"));
-    GuardarLog(ctx_, QStringLiteral("tmp_Efectivo:") + corto(g.Efectivo));
-    GuardarLog(ctx_, QStringLiteral("tmp_Tarjeta:") + corto(g.Tarjeta));
-    GuardarLog(ctx_, QStringLiteral("tmp_Cheque:") + corto(g.Cheque));
+    GuardarLog(ctx_, {QStringLiteral("empiezo a guardar en saldos"),
+                      QStringLiteral("tmp_Efectivo:") + corto(g.Efectivo),
+                      QStringLiteral("tmp_Tarjeta:") + corto(g.Tarjeta),
+                      QStringLiteral("tmp_Cheque:") + corto(g.Cheque)});
     if (c.credito) {
         g.SaldoAnterior =
             scalar(cnn,

@@ -120,8 +120,13 @@ void GuardarRenglonesVenta(TContexto& ctx, const std::vector<TLineaTicket>& line
                            const std::function<void(const char*)>& marcar) {
     LecturaUnica<QString, QString> unidades([&ctx](const QString& c) { return unidadSat(ctx.CnnAne, c); });
     LecturaUnica<int, double> familias([&ctx](const int& f) { return monederoFamilia(ctx.cnn, f); });
-    // Each product is read once, with all the line step uses of it, however many lines it has.
-    std::map<int, std::unique_ptr<TProducto>> productos;
+    // Every product of the ticket is read at once, with all the line step uses of it, however
+    // many lines it has.
+    std::vector<int> ids;
+    for (const TLineaTicket& r : lineas)
+        if (r.Producto() != 0)
+            ids.push_back(r.Producto());
+    std::map<int, std::unique_ptr<TProducto>> productos = TProducto::CargarParaGuardarVenta(ctx, ids);
     const bool sinMovimiento = (ctx.ConfDescontarPendiente == QLatin1String("1") && v.Parcialidades) ||
                                (ctx.ConfDescontarOrden == QLatin1String("1") && v.OrdenId != 0);
     for (const TLineaTicket& r : lineas) {
@@ -139,12 +144,7 @@ void GuardarRenglonesVenta(TContexto& ctx, const std::vector<TLineaTicket>& line
         TProducto* producto = nullptr;
         std::unique_ptr<TProducto> especial;
         if (codigo != 0) {
-            auto& p = productos[codigo];
-            if (!p) {
-                p = std::make_unique<TProducto>(ctx);
-                p->SelProductoParaGuardarVenta(r.Clave, QVT_Id, QVP_GuardarVenta);
-            }
-            producto = p.get();
+            producto = productos.at(codigo).get();
         } else {
             // Generic, wallet and top-up lines are priced as the screen priced them.
             especial = std::make_unique<TProducto>(ctx);

@@ -16,10 +16,17 @@ QString RutaLogVentas(const TContexto& ctx) {
 }
 
 void GuardarLog(const TContexto& ctx, const QString& Mensaje) {
-    const QString linea = platform::Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
-                          QStringLiteral(" - ") + Mensaje;
+    GuardarLog(ctx, QStringList{Mensaje});
+}
+
+void GuardarLog(const TContexto& ctx, const QStringList& Mensajes) {
+    const QString hora =
+        platform::Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + QStringLiteral(" - ");
+    QStringList lineas;
+    for (const QString& m : Mensajes)
+        lineas << hora + m;
     QFile f(RutaLogVentas(ctx));
-    const QByteArray bytes = platform::ansiLines({linea});
+    const QByteArray bytes = platform::ansiLines(lineas);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(bytes) != bytes.size() || !f.flush()) {
         platform::ui::dialogs().message(QStringLiteral("Error al escribir en el log: ") + f.errorString(),
                                         platform::ui::Icon::Error);

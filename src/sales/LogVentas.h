@@ -1,15 +1,18 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class TContexto;
 
 // The sale log: EVO_Log.txt in the installation folder, one line per event
 // ("yyyy-mm-dd hh:nn:ss - " + message), in the ANSI code page with CRLF, never truncated. It is
-// opened and closed for every line so several windows of the station can write in turn. A line
-// that cannot be written says so in a message box and the caller goes on.
+// opened and closed for every write (of one line or a few at once) so several windows of the
+// station can write in turn. A write that fails says so in a message box and the caller goes on.
 void GuardarLog(const TContexto& ctx, const QString& Mensaje);
+// Several lines at once, with one opening of the file.
+void GuardarLog(const TContexto& ctx, const QStringList& Mensajes);
 QString RutaLogVentas(const TContexto& ctx);
 
 // Pauses of the reconnection and of the sale's retries, in milliseconds. The program lets the

@@ -143,6 +143,25 @@ TEST_P(Existencias, AProductDeletedBeforeTheSaveMovesNothing) {
     EXPECT_EQ(filasAviso(), 0);
 }
 
+TEST_P(Existencias, AStockChangedSinceTheProductWasLoadedIsReadAgain) {
+    alta(1, {{QStringLiteral("Existencia"), 10}});
+    alta(2, {});
+    sql(QStringLiteral("UPDATE Tbl_App_Productos SET Existencia = NULL WHERE Id = 2"));
+    TProducto p(*ctx), vacio(*ctx);
+    ASSERT_TRUE(p.SelProductoParaGuardarVenta(QStringLiteral("1")));
+    ASSERT_TRUE(vacio.SelProductoParaGuardarVenta(QStringLiteral("2")));
+    // Another workstation sells three after the load: the movement starts from what is stored.
+    sql(QStringLiteral("UPDATE Tbl_App_Productos SET Existencia = 7 WHERE Id = 1"));
+    EXPECT_DOUBLE_EQ(p.ModExistencia(QVVenta, 0, -1, 1), 6);
+    EXPECT_DOUBLE_EQ(existenciaPrincipal(1), 6);
+    EXPECT_DOUBLE_EQ(p.Existencia(0), 6);
+    EXPECT_DOUBLE_EQ(p.ModExistencia(QVVenta, 0, -1.5, 1), 4.5);
+    EXPECT_DOUBLE_EQ(existenciaPrincipal(1), 4.5);
+    // No stock yet counts as none.
+    EXPECT_DOUBLE_EQ(vacio.ModExistencia(QVVenta, 0, -2, 1), -2);
+    EXPECT_DOUBLE_EQ(existenciaPrincipal(2), -2);
+}
+
 TEST_P(Existencias, ProductLoadedWithoutItsKindCannotMoveStock) {
     alta(1, {{QStringLiteral("Existencia"), 10}});
     TProducto p(*ctx);
