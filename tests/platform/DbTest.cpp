@@ -1,11 +1,15 @@
 #include "platform/db/KeysetModel.h"
 #include "platform/db/Sql.h"
+#include "platform/db/SqliteCheckpoint.h"
 #include "platform/db/Transaction.h"
 #include "shell/Contexto.h"
 #include "support/Instalacion.h"
 
+#include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -257,6 +261,37 @@ TEST(Conexion, MissingSqliteFileIsAnErrorNotANewDatabase) {
     const QString ruta = dir.path() + QStringLiteral("/nada.db");
     EXPECT_THROW(c.open(Target::sqlite(ruta)), DbError);
     EXPECT_FALSE(QFile::exists(ruta));
+}
+
+TEST(Conexion, TheWriteAheadLogIsCopiedBackByAThreadAndNothingIsLost) {
+    QTemporaryDir dir;
+    const QString ruta = dir.path() + QStringLiteral("/ck.db");
+    // A checkpoint woken past four log pages, in place of the connection's own.
+    SqliteCheckpoint ck(ruta, 4);
+    {
+        Connection c(QStringLiteral("x"));
+        c.create(Target::sqlite(ruta));
+        exec(c, QStringLiteral("CREATE TABLE t_blob (Id INTEGER PRIMARY KEY, B BLOB)"));
+        ck.install(c.database());
+        const qint64 antes = QFileInfo(ruta).size();
+        for (int i = 1; i <= 40; ++i) {
+            Transaction t(c);
+            exec(c, QStringLiteral("INSERT INTO t_blob (Id, B) VALUES (:id, :b)"),
+                 {{QStringLiteral("id"), i}, {QStringLiteral("b"), QByteArray(6000, char('a' + i % 26))}});
+            t.commit();
+        }
+        // The file itself only grows when the log is copied into it.
+        for (QDeadlineTimer plazo(10000);
+             (ck.hechos() == 0 || QFileInfo(ruta).size() <= antes) && !plazo.hasExpired();)
+            QThread::msleep(10);
+        EXPECT_GT(ck.hechos(), 0);
+        EXPECT_GT(QFileInfo(ruta).size(), antes);
+    }
+    // Every commit is there for a new session, log or no log.
+    Connection otra(QStringLiteral("y"));
+    otra.open(Target::sqlite(ruta));
+    EXPECT_EQ(scalar(otra, QStringLiteral("SELECT COUNT(*) FROM t_blob")).toInt(), 40);
+    EXPECT_EQ(scalar(otra, QStringLiteral("SELECT SUM(LENGTH(B)) FROM t_blob")).toInt(), 40 * 6000);
 }
 
 } // namespace

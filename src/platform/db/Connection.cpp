@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/db/Sql.h"
+#include "platform/db/SqliteCheckpoint.h"
 #include "platform/db/SqliteLike.h"
 #include "platform/db/StatementCache.h"
 
@@ -76,6 +77,7 @@ void Connection::close() {
         if (db.isOpen())
             db.close();
     }
+    checkpoint_.reset(); // after the session, whose commits wake it
     depth_ = 0;
     pending_.clear(); // whatever waited for a commit died with the session
 }
@@ -118,6 +120,8 @@ void Connection::openImpl(const Target& target, bool mayCreate) {
             }
         }
         installSqliteLike(db);
+        checkpoint_ = std::make_unique<SqliteCheckpoint>(target.location);
+        checkpoint_->install(db);
         return;
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);

@@ -11,6 +11,7 @@
 
 namespace platform::db {
 
+class SqliteCheckpoint;
 class StatementCache;
 
 // A database failure. `connectionLost` tells the callers that retry whether reopening may help;
@@ -95,6 +96,7 @@ private:
     int depth_ = 0;
     int generation_ = 0; // bumped on every open, so guards of a closed session stay inert
     std::unique_ptr<StatementCache> statements_;
+    std::unique_ptr<SqliteCheckpoint> checkpoint_; // SQLite files only
 };
 
 } // namespace platform::db

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+struct sqlite3;
+
+namespace platform::db {
+
+// Copies a SQLite file's write-ahead log back into the file from a thread of its own, with a
+// handle of its own. SQLite's automatic checkpoint runs inside the commit that fills the log, so
+// one sale in a few dozen paid for copying and flushing the pages of all the others. Readers and
+// writers go on while it runs. The log starts again from its beginning only when a transaction
+// begins with every frame copied, which back-to-back commits never leave the thread time for: once
+// it has copied the bulk, the next commit copies the few frames added meanwhile. Should the thread
+// fall far behind (a reader holding an old snapshot), commits copy by themselves again, so the log
+// never grows without bound.
+class SqliteCheckpoint {
+public:
+    // Log pages that wake the thread (16 MB; SQLite's own checkpoint comes at a quarter of it, so
+    // copies come seldom enough that the few commits that finish one stay rare), and pages past
+    // which the committing connection copies by itself whatever the thread did.
+    static constexpr int kPaginas = 4000;
+    static constexpr int kTope = 20000;
+    // Passes of one wake-up that catch up with commits made during the previous one.
+    static constexpr int kVueltas = 8;
+
+    SqliteCheckpoint(const QString& file, int paginas = kPaginas);
+    // Stops and joins the thread; call after the connection it watches was closed.
+    ~SqliteCheckpoint();
+    SqliteCheckpoint(const SqliteCheckpoint&) = delete;
+    SqliteCheckpoint& operator=(const SqliteCheckpoint&) = delete;
+
+    // Replaces the automatic checkpoint of the open connection `db` by this one.
+    void install(const QSqlDatabase& db);
+    // Checkpoints the thread has run (tests watch it).
+    int hechos() const;
+
+private:
+    static int alConfirmar(void* self, ::sqlite3* db, const char* base, int paginas);
+    void avisar();
+    void correr();
+
+    QByteArray file_;
+    int paginas_;
+    std::thread hilo_;
+    mutable std::mutex m_;
+    std::condition_variable cv_;
+    bool pendiente_ = false;
+    bool parar_ = false;
+    int hechos_ = 0;
+    // Passes done when the thread was woken for the log now over the mark (-1: not woken).
+    int esperado_ = -1;
+};
+
+} // namespace platform::db
