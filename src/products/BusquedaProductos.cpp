@@ -101,18 +101,25 @@ QString TBusquedaProductos::filtroTrigramas(const QStringList& columnas, const Q
 
 void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
     const QString op = ctx_.cnn.dialect().ilike();
-    QString cond = "A.Nombre " + op + " :nombre ESCAPE '\\'";
     Params p{{QStringLiteral("nombre"), likePattern(c.Nombre, true)}};
     const QString filtro = filtroTrigramas({QStringLiteral("Nombre")}, c.Nombre, p);
-    if (!filtro.isEmpty())
-        cond = filtro + " AND " + cond;
     // Where the text index cannot serve the text (shorter than its trigrams, or held by so many
     // products that SQLite's index would hand back most of the table) a page looks at a bounded
     // window of the name order. PostgreSQL's ILIKE takes its index by itself for longer texts.
     const bool sinIndice = c.Nombre.size() < Dialect::kTrigramMinimo ||
                            (filtro.isEmpty() && !ctx_.cnn.dialect().trigramInLike());
+    // In a window the texts go over expressions no text index holds: a server planning the
+    // statement once for any value would otherwise read a short text's trigram lists, which hold
+    // nearly every product, instead of the window's range.
+    auto columna = [sinIndice](const char* c) {
+        const QString a = QStringLiteral("A.") + QLatin1String(c);
+        return sinIndice ? QString("COALESCE(" + a + ", '')") : a;
+    };
+    QString cond = columna("Nombre") + ' ' + op + " :nombre ESCAPE '\\'";
+    if (!filtro.isEmpty())
+        cond = filtro + " AND " + cond;
     if (!c.Descripcion.trimmed().isEmpty()) {
-        cond += " AND A.Descripcion " + op + " :descripcion ESCAPE '\\'";
+        cond += " AND " + columna("Descripcion") + ' ' + op + " :descripcion ESCAPE '\\'";
         p.insert(QStringLiteral("descripcion"), likePattern(c.Descripcion, true));
     }
     if (c.Familia != 0) {
@@ -224,6 +231,9 @@ QList<QSqlRecord> TBusquedaProductos::leerPagina() {
     // of a range of the name index.
     Params cursor;
     auto despues = [&](const QString& t) -> QString {
+        // A window's range has both ends, so a plan made for any value still walks it.
+        if (!hayCursor_ && acotada_)
+            return " AND " + t + ".Nombre >= :cursornombre";
         if (!hayCursor_)
             return {};
         if (orden_ == Orden::Id)
@@ -231,6 +241,8 @@ QList<QSqlRecord> TBusquedaProductos::leerPagina() {
         return " AND " + t + ".Nombre >= :cursornombre AND (" + t + ".Nombre > :cursornombre2 OR " + t +
                ".Id > :cursorid)";
     };
+    if (!hayCursor_ && acotada_)
+        cursor.insert(QStringLiteral("cursornombre"), QStringLiteral("")); // empty, not NULL
     if (hayCursor_) {
         cursor.insert(QStringLiteral("cursorid"), cursorId_);
         if (orden_ == Orden::Nombre) {
@@ -240,40 +252,51 @@ QList<QSqlRecord> TBusquedaProductos::leerPagina() {
     }
     Params p = params_;
     p.insert(cursor);
-    // The select list and conditions are fixed texts; every typed value is a parameter.
-    QString origen = QStringLiteral("Tbl_App_Productos A");
-    QString cond = condicion_;
-    // Products without a name never match a name and would sort apart on each engine.
-    const QString ventana = "SELECT %1 FROM Tbl_App_Productos W WHERE W.Nombre IS NOT NULL" + despues("W") +
-                            " ORDER BY W.Nombre, W.Id LIMIT %2";
-    if (acotada_)
-        origen = '(' + ventana.arg(QStringLiteral("*")).arg(ventana_) + ") A";
-    else
-        cond += despues(QStringLiteral("A"));
+    QString cond = condicion_ + despues(QStringLiteral("A"));
+    // A bounded page ends at the window's last product: found first by a walk of the name index
+    // alone, then the page walks the same range and stops as soon as it is full, so a text many
+    // names hold costs no more than its page. Products without a name never match a name and
+    // would sort apart on each engine, so the windows leave them out.
+    std::optional<QSqlRecord> fin;
+    if (acotada_) {
+        cond += QStringLiteral(" AND A.Nombre IS NOT NULL");
+        fin = first(ctx_.cnn,
+                    "SELECT A.Nombre, A.Id FROM Tbl_App_Productos A WHERE A.Nombre IS NOT NULL" +
+                        despues(QStringLiteral("A")) + " ORDER BY A.Nombre, A.Id LIMIT 1 OFFSET " +
+                        QString::number(ventana_ - 1),
+                    cursor);
+        if (fin) {
+            cond +=
+                QStringLiteral(" AND A.Nombre <= :finnombre AND (A.Nombre < :finnombre2 OR A.Id <= :finid)");
+            p.insert(QStringLiteral("finnombre"), fin->value(0));
+            p.insert(QStringLiteral("finnombre2"), fin->value(0));
+            p.insert(QStringLiteral("finid"), fin->value(1));
+        }
+    }
     const QString orden = orden_ == Orden::Nombre ? QStringLiteral("A.Nombre, A.Id") : QStringLiteral("A.Id");
-    const QList<QSqlRecord> nuevas =
-        rows(ctx_.cnn,
-             "SELECT " + QString::fromLatin1(kColumnas).arg(existencia_) + " FROM " + origen +
-                 " LEFT JOIN Tbl_App_Familias B ON A.Familia = B.Id WHERE " + cond + " ORDER BY " + orden +
-                 " LIMIT " + QString::number(kPagina),
+    // The select list and conditions are fixed texts; every typed value is a parameter. Planned
+    // for its values each time: a plan kept for any value would walk the whole list in order for
+    // a code or a text that only the index finds quickly.
+    QSqlQuery q =
+        exec(ctx_.cnn,
+             "SELECT " + QString::fromLatin1(kColumnas).arg(existencia_) +
+                 " FROM Tbl_App_Productos A LEFT JOIN Tbl_App_Familias B ON A.Familia = B.Id WHERE " + cond +
+                 " ORDER BY " + orden + " LIMIT " + QString::number(kPagina),
              p);
+    QList<QSqlRecord> nuevas;
+    while (q.next())
+        nuevas << q.record();
+    q.finish();
     hayMas_ = nuevas.size() == kPagina;
     if (hayMas_) {
         hayCursor_ = true;
         cursorNombre_ = nuevas.last().value(QStringLiteral("Nombre"));
         cursorId_ = nuevas.last().value(QStringLiteral("Id"));
-    } else if (acotada_) {
-        // Less than a page in this window: the next one starts after its last product, if it
-        // was full.
-        const QList<QSqlRecord> fin = rows(ctx_.cnn,
-                                           ventana.arg(QStringLiteral("W.Nombre, W.Id")).arg(1) + " OFFSET " +
-                                               QString::number(ventana_ - 1),
-                                           cursor);
-        if (!fin.isEmpty()) {
-            hayMas_ = hayCursor_ = true;
-            cursorNombre_ = fin.first().value(0);
-            cursorId_ = fin.first().value(1);
-        }
+    } else if (fin) {
+        // Less than a page in a full window: the next one starts after its last product.
+        hayMas_ = hayCursor_ = true;
+        cursorNombre_ = fin->value(0);
+        cursorId_ = fin->value(1);
     }
     return nuevas;
 }
