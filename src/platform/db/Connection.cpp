@@ -4,6 +4,7 @@
 #include "platform/db/Sql.h"
 #include "platform/db/SqliteCheckpoint.h"
 #include "platform/db/SqliteLike.h"
+#include "platform/db/SqliteWalBuffer.h"
 #include "platform/db/StatementCache.h"
 
 #include <QAtomicInteger>
@@ -105,6 +106,7 @@ void Connection::openImpl(const Target& target, bool mayCreate) {
         const QFileInfo fi(target.location);
         if (target.location.isEmpty() || (!mayCreate && !fi.isFile()))
             throw DbError(QStringLiteral("No existe la base de datos %1").arg(target.location));
+        installSqliteWalBuffer();
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
         db.setDatabaseName(target.location);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
