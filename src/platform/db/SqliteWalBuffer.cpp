@@ -17,19 +17,19 @@ namespace platform::db {
 namespace {
 
 // Frames gathered before they go out anyway: a long import spills its pages in blocks this big.
-constexpr size_t kTope = 1 << 20;
+constexpr size_t kLimit = 1 << 20;
 // The unix layer writes at most 128 KB per call.
-constexpr size_t kTrozo = (128 - 4) * 1024;
+constexpr size_t kChunk = (128 - 4) * 1024;
 
 sqlite3_vfs* base = nullptr;
-sqlite3_vfs capa;
+sqlite3_vfs layer;
 
-struct Archivo {
+struct File {
     sqlite3_file io;    // what SQLite sees; its methods are ours
     sqlite3_file* real; // the base layer's file, stored right after this struct
-    bool log = false;   // a write-ahead log, whose writes gather
-    std::vector<char> pendiente;
-    sqlite3_int64 desde = 0; // file offset of pendiente[0]
+    bool isLog = false; // a write-ahead log, whose writes gather
+    std::vector<char> pending;
+    sqlite3_int64 start = 0; // file offset of pending[0]
     // A gathered write that failed where no caller could be told: every later step of this log
     // fails with it, so no transaction builds on frames that never reached the file.
     int error = SQLITE_OK;
@@ -37,52 +37,52 @@ struct Archivo {
 
 // Logs holding gathered frames, with the thread that wrote them. A transaction writes its frames
 // and publishes them from one thread, so that thread's barrier sends its own logs' frames.
-std::mutex mPendientes;
-std::vector<std::pair<struct Archivo*, std::thread::id>> pendientes;
+std::mutex pendingMutex;
+std::vector<std::pair<struct File*, std::thread::id>> pendingFiles;
 
-constexpr size_t kCabecera = (sizeof(Archivo) + 15) & ~size_t(15);
+constexpr size_t kHeader = (sizeof(File) + 15) & ~size_t(15);
 
-Archivo* de(sqlite3_file* f) {
-    return reinterpret_cast<Archivo*>(f);
+File* fileOf(sqlite3_file* f) {
+    return reinterpret_cast<File*>(f);
 }
 
-void olvidar(Archivo* a) {
-    const std::lock_guard<std::mutex> l(mPendientes);
-    std::erase_if(pendientes, [a](const auto& p) { return p.first == a; });
+void forget(File* a) {
+    const std::lock_guard<std::mutex> l(pendingMutex);
+    std::erase_if(pendingFiles, [a](const auto& p) { return p.first == a; });
 }
 
-int escribir(Archivo* a, const char* bytes, size_t n, sqlite3_int64 off) {
+int writeAll(File* a, const char* bytes, size_t n, sqlite3_int64 off) {
     int rc = SQLITE_OK;
-    for (size_t hecho = 0; hecho < n && rc == SQLITE_OK; hecho += kTrozo)
-        rc = a->real->pMethods->xWrite(a->real, bytes + hecho, int(std::min(kTrozo, n - hecho)),
-                                       off + sqlite3_int64(hecho));
+    for (size_t done = 0; done < n && rc == SQLITE_OK; done += kChunk)
+        rc = a->real->pMethods->xWrite(a->real, bytes + done, int(std::min(kChunk, n - done)),
+                                       off + sqlite3_int64(done));
     return rc;
 }
 
 // Writes what gathered; a failure goes back to the caller, whose transaction then rolls back.
-int vaciar(Archivo* a) {
-    if (a->error != SQLITE_OK || a->pendiente.empty())
+int flush(File* a) {
+    if (a->error != SQLITE_OK || a->pending.empty())
         return a->error;
-    olvidar(a);
-    const int rc = escribir(a, a->pendiente.data(), a->pendiente.size(), a->desde);
-    a->pendiente.clear();
+    forget(a);
+    const int rc = writeAll(a, a->pending.data(), a->pending.size(), a->start);
+    a->pending.clear();
     return rc;
 }
 
 // Before the shared index can point at a log's frames, they must be in the file. With the full
 // sync every connection here uses, the commit's flush has written them already.
-void vaciarDelHilo() {
-    std::vector<Archivo*> mios;
+void flushThreadLogs() {
+    std::vector<File*> mine;
     {
-        const std::lock_guard<std::mutex> l(mPendientes);
-        if (pendientes.empty())
+        const std::lock_guard<std::mutex> l(pendingMutex);
+        if (pendingFiles.empty())
             return;
-        for (const auto& [a, hilo] : pendientes)
-            if (hilo == std::this_thread::get_id())
-                mios.push_back(a);
+        for (const auto& [a, thread] : pendingFiles)
+            if (thread == std::this_thread::get_id())
+                mine.push_back(a);
     }
-    for (Archivo* a : mios) {
-        if (const int rc = vaciar(a); rc != SQLITE_OK) {
+    for (File* a : mine) {
+        if (const int rc = flush(a); rc != SQLITE_OK) {
             a->error = rc;
             logWarning(QStringLiteral("SQLite"),
                        QStringLiteral("No se pudo escribir el registro de transacciones (%1)").arg(rc));
@@ -91,144 +91,144 @@ void vaciarDelHilo() {
 }
 
 int xClose(sqlite3_file* f) {
-    Archivo* a = de(f);
-    const int pendiente = vaciar(a);
+    File* a = fileOf(f);
+    const int pending = flush(a);
     const int rc = a->real->pMethods ? a->real->pMethods->xClose(a->real) : SQLITE_OK;
-    olvidar(a);
-    a->~Archivo();
-    return pendiente != SQLITE_OK ? pendiente : rc;
+    forget(a);
+    a->~File();
+    return pending != SQLITE_OK ? pending : rc;
 }
 
 int xRead(sqlite3_file* f, void* p, int n, sqlite3_int64 off) {
-    Archivo* a = de(f);
-    if (const int rc = vaciar(a); rc != SQLITE_OK)
+    File* a = fileOf(f);
+    if (const int rc = flush(a); rc != SQLITE_OK)
         return rc;
     return a->real->pMethods->xRead(a->real, p, n, off);
 }
 
 int xWrite(sqlite3_file* f, const void* p, int n, sqlite3_int64 off) {
-    Archivo* a = de(f);
-    if (!a->log)
+    File* a = fileOf(f);
+    if (!a->isLog)
         return a->real->pMethods->xWrite(a->real, p, n, off);
     if (a->error != SQLITE_OK)
         return a->error;
     const auto bytes = static_cast<const char*>(p);
-    const sqlite3_int64 fin = a->desde + sqlite3_int64(a->pendiente.size());
-    if (!a->pendiente.empty()) {
-        if (off == fin && a->pendiente.size() + size_t(n) <= kTope) {
-            a->pendiente.insert(a->pendiente.end(), bytes, bytes + n);
+    const sqlite3_int64 end = a->start + sqlite3_int64(a->pending.size());
+    if (!a->pending.empty()) {
+        if (off == end && a->pending.size() + size_t(n) <= kLimit) {
+            a->pending.insert(a->pending.end(), bytes, bytes + n);
             return SQLITE_OK;
         }
         // A frame written again inside the same transaction, its checksums mended.
-        if (off >= a->desde && off + n <= fin) {
-            std::memcpy(a->pendiente.data() + (off - a->desde), bytes, size_t(n));
+        if (off >= a->start && off + n <= end) {
+            std::memcpy(a->pending.data() + (off - a->start), bytes, size_t(n));
             return SQLITE_OK;
         }
-        if (const int rc = vaciar(a); rc != SQLITE_OK)
+        if (const int rc = flush(a); rc != SQLITE_OK)
             return rc;
     }
-    if (size_t(n) >= kTope)
-        return escribir(a, bytes, size_t(n), off);
-    a->desde = off;
-    a->pendiente.assign(bytes, bytes + n);
-    const std::lock_guard<std::mutex> l(mPendientes);
-    pendientes.emplace_back(a, std::this_thread::get_id());
+    if (size_t(n) >= kLimit)
+        return writeAll(a, bytes, size_t(n), off);
+    a->start = off;
+    a->pending.assign(bytes, bytes + n);
+    const std::lock_guard<std::mutex> l(pendingMutex);
+    pendingFiles.emplace_back(a, std::this_thread::get_id());
     return SQLITE_OK;
 }
 
 int xTruncate(sqlite3_file* f, sqlite3_int64 size) {
-    Archivo* a = de(f);
-    if (const int rc = vaciar(a); rc != SQLITE_OK)
+    File* a = fileOf(f);
+    if (const int rc = flush(a); rc != SQLITE_OK)
         return rc;
     return a->real->pMethods->xTruncate(a->real, size);
 }
 
 int xSync(sqlite3_file* f, int flags) {
-    Archivo* a = de(f);
-    if (const int rc = vaciar(a); rc != SQLITE_OK)
+    File* a = fileOf(f);
+    if (const int rc = flush(a); rc != SQLITE_OK)
         return rc;
     return a->real->pMethods->xSync(a->real, flags);
 }
 
 int xFileSize(sqlite3_file* f, sqlite3_int64* size) {
-    Archivo* a = de(f);
-    if (const int rc = vaciar(a); rc != SQLITE_OK)
+    File* a = fileOf(f);
+    if (const int rc = flush(a); rc != SQLITE_OK)
         return rc;
     return a->real->pMethods->xFileSize(a->real, size);
 }
 
 int xLock(sqlite3_file* f, int level) {
-    return de(f)->real->pMethods->xLock(de(f)->real, level);
+    return fileOf(f)->real->pMethods->xLock(fileOf(f)->real, level);
 }
 
 int xUnlock(sqlite3_file* f, int level) {
-    return de(f)->real->pMethods->xUnlock(de(f)->real, level);
+    return fileOf(f)->real->pMethods->xUnlock(fileOf(f)->real, level);
 }
 
 int xCheckReservedLock(sqlite3_file* f, int* out) {
-    return de(f)->real->pMethods->xCheckReservedLock(de(f)->real, out);
+    return fileOf(f)->real->pMethods->xCheckReservedLock(fileOf(f)->real, out);
 }
 
 int xFileControl(sqlite3_file* f, int op, void* arg) {
-    Archivo* a = de(f);
-    if (const int rc = vaciar(a); rc != SQLITE_OK)
+    File* a = fileOf(f);
+    if (const int rc = flush(a); rc != SQLITE_OK)
         return rc;
     const int rc = a->real->pMethods->xFileControl(a->real, op, arg);
     if (op == SQLITE_FCNTL_VFSNAME) {
-        auto nombre = static_cast<char**>(arg);
-        char* nuevo = *nombre && rc == SQLITE_OK ? sqlite3_mprintf("%s/%z", kSqliteWalBufferName, *nombre)
-                                                 : sqlite3_mprintf("%s", kSqliteWalBufferName);
-        *nombre = nuevo;
-        return nuevo ? SQLITE_OK : SQLITE_NOMEM;
+        auto name = static_cast<char**>(arg);
+        char* named = *name && rc == SQLITE_OK ? sqlite3_mprintf("%s/%z", kSqliteWalBufferName, *name)
+                                               : sqlite3_mprintf("%s", kSqliteWalBufferName);
+        *name = named;
+        return named ? SQLITE_OK : SQLITE_NOMEM;
     }
     return rc;
 }
 
 int xSectorSize(sqlite3_file* f) {
-    return de(f)->real->pMethods->xSectorSize(de(f)->real);
+    return fileOf(f)->real->pMethods->xSectorSize(fileOf(f)->real);
 }
 
 int xDeviceCharacteristics(sqlite3_file* f) {
-    return de(f)->real->pMethods->xDeviceCharacteristics(de(f)->real);
+    return fileOf(f)->real->pMethods->xDeviceCharacteristics(fileOf(f)->real);
 }
 
 int xShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
-    if (de(f)->real->pMethods->iVersion < 2)
+    if (fileOf(f)->real->pMethods->iVersion < 2)
         return SQLITE_IOERR_SHMMAP;
-    return de(f)->real->pMethods->xShmMap(de(f)->real, region, size, extend, out);
+    return fileOf(f)->real->pMethods->xShmMap(fileOf(f)->real, region, size, extend, out);
 }
 
 int xShmLock(sqlite3_file* f, int offset, int n, int flags) {
-    vaciarDelHilo();
-    return de(f)->real->pMethods->xShmLock(de(f)->real, offset, n, flags);
+    flushThreadLogs();
+    return fileOf(f)->real->pMethods->xShmLock(fileOf(f)->real, offset, n, flags);
 }
 
 void xShmBarrier(sqlite3_file* f) {
-    vaciarDelHilo();
-    de(f)->real->pMethods->xShmBarrier(de(f)->real);
+    flushThreadLogs();
+    fileOf(f)->real->pMethods->xShmBarrier(fileOf(f)->real);
 }
 
 int xShmUnmap(sqlite3_file* f, int deleteFlag) {
-    return de(f)->real->pMethods->xShmUnmap(de(f)->real, deleteFlag);
+    return fileOf(f)->real->pMethods->xShmUnmap(fileOf(f)->real, deleteFlag);
 }
 
 int xFetch(sqlite3_file* f, sqlite3_int64 off, int n, void** out) {
-    Archivo* a = de(f);
+    File* a = fileOf(f);
     *out = nullptr;
     if (a->real->pMethods->iVersion < 3)
         return SQLITE_OK;
-    if (const int rc = vaciar(a); rc != SQLITE_OK)
+    if (const int rc = flush(a); rc != SQLITE_OK)
         return rc;
     return a->real->pMethods->xFetch(a->real, off, n, out);
 }
 
 int xUnfetch(sqlite3_file* f, sqlite3_int64 off, void* p) {
-    if (de(f)->real->pMethods->iVersion < 3)
+    if (fileOf(f)->real->pMethods->iVersion < 3)
         return SQLITE_OK;
-    return de(f)->real->pMethods->xUnfetch(de(f)->real, off, p);
+    return fileOf(f)->real->pMethods->xUnfetch(fileOf(f)->real, off, p);
 }
 
-const sqlite3_io_methods kMetodos = {
+const sqlite3_io_methods kMethods = {
     3,
     xClose,
     xRead,
@@ -250,40 +250,40 @@ const sqlite3_io_methods kMetodos = {
     xUnfetch,
 };
 
-int xOpen(sqlite3_vfs*, sqlite3_filename nombre, sqlite3_file* f, int flags, int* outFlags) {
-    auto a = new (f) Archivo;
-    a->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(f) + kCabecera);
+int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+    auto a = new (f) File;
+    a->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(f) + kHeader);
     a->real->pMethods = nullptr;
-    const int rc = base->xOpen(base, nombre, a->real, flags, outFlags);
+    const int rc = base->xOpen(base, name, a->real, flags, outFlags);
     if (rc != SQLITE_OK || !a->real->pMethods) {
         if (a->real->pMethods)
             a->real->pMethods->xClose(a->real);
-        a->~Archivo();
+        a->~File();
         f->pMethods = nullptr;
         return rc != SQLITE_OK ? rc : SQLITE_CANTOPEN;
     }
-    a->log = (flags & SQLITE_OPEN_WAL) != 0;
-    f->pMethods = &kMetodos;
+    a->isLog = (flags & SQLITE_OPEN_WAL) != 0;
+    f->pMethods = &kMethods;
     return SQLITE_OK;
 }
 
-int xDelete(sqlite3_vfs*, const char* nombre, int sync) {
-    return base->xDelete(base, nombre, sync);
+int xDelete(sqlite3_vfs*, const char* name, int sync) {
+    return base->xDelete(base, name, sync);
 }
-int xAccess(sqlite3_vfs*, const char* nombre, int flags, int* out) {
-    return base->xAccess(base, nombre, flags, out);
+int xAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
+    return base->xAccess(base, name, flags, out);
 }
-int xFullPathname(sqlite3_vfs*, const char* nombre, int n, char* out) {
-    return base->xFullPathname(base, nombre, n, out);
+int xFullPathname(sqlite3_vfs*, const char* name, int n, char* out) {
+    return base->xFullPathname(base, name, n, out);
 }
-void* xDlOpen(sqlite3_vfs*, const char* nombre) {
-    return base->xDlOpen(base, nombre);
+void* xDlOpen(sqlite3_vfs*, const char* name) {
+    return base->xDlOpen(base, name);
 }
 void xDlError(sqlite3_vfs*, int n, char* out) {
     base->xDlError(base, n, out);
 }
-void (*xDlSym(sqlite3_vfs*, void* h, const char* nombre))(void) {
-    return base->xDlSym(base, h, nombre);
+void (*xDlSym(sqlite3_vfs*, void* h, const char* name))(void) {
+    return base->xDlSym(base, h, name);
 }
 void xDlClose(sqlite3_vfs*, void* h) {
     base->xDlClose(base, h);
@@ -303,49 +303,49 @@ int xGetLastError(sqlite3_vfs*, int n, char* out) {
 int xCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) {
     return base->xCurrentTimeInt64(base, out);
 }
-int xSetSystemCall(sqlite3_vfs*, const char* nombre, sqlite3_syscall_ptr p) {
-    return base->xSetSystemCall(base, nombre, p);
+int xSetSystemCall(sqlite3_vfs*, const char* name, sqlite3_syscall_ptr p) {
+    return base->xSetSystemCall(base, name, p);
 }
-sqlite3_syscall_ptr xGetSystemCall(sqlite3_vfs*, const char* nombre) {
-    return base->xGetSystemCall(base, nombre);
+sqlite3_syscall_ptr xGetSystemCall(sqlite3_vfs*, const char* name) {
+    return base->xGetSystemCall(base, name);
 }
-const char* xNextSystemCall(sqlite3_vfs*, const char* nombre) {
-    return base->xNextSystemCall(base, nombre);
+const char* xNextSystemCall(sqlite3_vfs*, const char* name) {
+    return base->xNextSystemCall(base, name);
 }
 
 } // namespace
 
 void installSqliteWalBuffer() {
-    static std::once_flag una;
-    std::call_once(una, [] {
+    static std::once_flag once;
+    std::call_once(once, [] {
         sqlite3_initialize();
         base = sqlite3_vfs_find(nullptr);
         // Only over the unix layer, whose methods this one knows how to pass on.
         if (!base || base->iVersion < 3 || std::strcmp(base->zName, kSqliteWalBufferName) == 0)
             return;
-        capa = sqlite3_vfs{3,
-                           int(kCabecera) + base->szOsFile,
-                           base->mxPathname,
-                           nullptr,
-                           kSqliteWalBufferName,
-                           nullptr,
-                           xOpen,
-                           xDelete,
-                           xAccess,
-                           xFullPathname,
-                           xDlOpen,
-                           xDlError,
-                           xDlSym,
-                           xDlClose,
-                           xRandomness,
-                           xSleep,
-                           xCurrentTime,
-                           xGetLastError,
-                           xCurrentTimeInt64,
-                           xSetSystemCall,
-                           xGetSystemCall,
-                           xNextSystemCall};
-        sqlite3_vfs_register(&capa, 1);
+        layer = sqlite3_vfs{3,
+                            int(kHeader) + base->szOsFile,
+                            base->mxPathname,
+                            nullptr,
+                            kSqliteWalBufferName,
+                            nullptr,
+                            xOpen,
+                            xDelete,
+                            xAccess,
+                            xFullPathname,
+                            xDlOpen,
+                            xDlError,
+                            xDlSym,
+                            xDlClose,
+                            xRandomness,
+                            xSleep,
+                            xCurrentTime,
+                            xGetLastError,
+                            xCurrentTimeInt64,
+                            xSetSystemCall,
+                            xGetSystemCall,
+                            xNextSystemCall};
+        sqlite3_vfs_register(&layer, 1);
     });
 }
 
