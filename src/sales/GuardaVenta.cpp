@@ -554,6 +554,7 @@ void TGuardaVenta::escribir(const TDatosVenta& v, Estado& e) {
     lineas.OrdenId = v.OrdenId;
     lineas.MonederoVisible = t.HayMonedero();
     lineas.IdentificadorMonedero = t.IdentificadorMonedero;
+    lineas.Fecha = e.fecha;
     lineas.DatosExtras = v.DatosExtrasSiempre;
     GuardarRenglonesVenta(ctx_, t.Lineas(), lineas, marca);
     g.DatosExtras = lineas.DatosExtras;

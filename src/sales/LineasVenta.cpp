@@ -127,6 +127,8 @@ void GuardarRenglonesVenta(TContexto& ctx, const std::vector<TLineaTicket>& line
         if (r.Producto() != 0)
             ids.push_back(r.Producto());
     std::map<int, std::unique_ptr<TProducto>> productos = TProducto::CargarParaGuardarVenta(ctx, ids);
+    // One moment for the whole ticket, so a sale across midnight keeps its lines on one day.
+    const QDateTime fecha = v.Fecha.isValid() ? v.Fecha : platform::Clock::now();
     const bool sinMovimiento = (ctx.ConfDescontarPendiente == QLatin1String("1") && v.Parcialidades) ||
                                (ctx.ConfDescontarOrden == QLatin1String("1") && v.OrdenId != 0);
     for (const TLineaTicket& r : lineas) {
@@ -237,7 +239,7 @@ void GuardarRenglonesVenta(TContexto& ctx, const std::vector<TLineaTicket>& line
              {QStringLiteral("precio"), p.PrecioNeto},
              {QStringLiteral("subtotal"), p.Total},
              {QStringLiteral("total"), v.TotalCabecera},
-             {QStringLiteral("fecha"), platform::Clock::now()},
+             {QStringLiteral("fecha"), fecha},
              {QStringLiteral("saldo"), v.Nota},
              {QStringLiteral("costo"), costo},
              {QStringLiteral("proveedor"), conFicha ? producto->Proveedor() : 0},

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "sales/GuardaVenta.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -23,6 +24,7 @@ struct TVentaEnCurso {
     int OrdenId = 0;
     bool MonederoVisible = false;
     QString IdentificadorMonedero;
+    QDateTime Fecha; // the sale's moment, on every line; invalid: now
 
     // Out: the extra-data flag and capture arrays, and the sums of the computed lines.
     bool DatosExtras = false;

@@ -314,6 +314,29 @@ TEST_P(GuardaVenta, TheDemoShopSellsItsSampleProducts) {
         EXPECT_DOUBLE_EQ(existencia(c.producto), c.existencia) << c.producto;
 }
 
+// Midnight passing while the lines are written leaves every line on the day of the sale.
+TEST_P(GuardaVenta, AllLinesKeepTheMomentOfTheSale) {
+    producto(1);
+    producto(2);
+    const QDateTime antes(QDate(2026, 3, 1), QTime(23, 59, 59));
+    platform::Clock::set(antes);
+    alMarcar = [](const QString& m) {
+        if (m == QLatin1String("4346"))
+            platform::Clock::set(QDateTime(QDate(2026, 3, 2), QTime(0, 0, 1)));
+    };
+    const auto g =
+        guardar(venta({renglon(QStringLiteral("1"), 1, 10), renglon(QStringLiteral("2"), 1, 10)}, 23.2));
+    alMarcar = {};
+    platform::Clock::set({});
+    ASSERT_TRUE(g) << dialogos.lastMessage().toStdString();
+    EXPECT_EQ(comoFecha(cabecera(g->Nota).value(QStringLiteral("Fecha"))), antes);
+    const auto lineas = filas(QStringLiteral("SELECT Fecha FROM Tbl_App_Kardex WHERE Saldo = :n"),
+                              {{QStringLiteral("n"), g->Nota}});
+    ASSERT_EQ(lineas.size(), 2u);
+    for (const QSqlRecord& l : lineas)
+        EXPECT_EQ(comoFecha(l.value(0)), antes);
+}
+
 TEST_P(GuardaVenta, CashLimitOffLeavesTheAccumulationAlone) {
     producto(1);
     ASSERT_TRUE(guardar(venta({renglon(QStringLiteral("1"), 1, 10)}, 11.6)));
