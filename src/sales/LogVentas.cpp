@@ -8,7 +8,6 @@
 #include "shell/Contexto.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QThread>
 
 QString RutaLogVentas(const TContexto& ctx) {
@@ -20,17 +19,18 @@ void GuardarLog(const TContexto& ctx, const QString& Mensaje) {
 }
 
 void GuardarLog(const TContexto& ctx, const QStringList& Mensajes) {
-    const QString hora =
-        platform::Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + QStringLiteral(" - ");
+    const QDateTime ahora = platform::Clock::now();
+    const QDate d = ahora.date();
+    const QTime t = ahora.time();
+    const QString hora = QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d - ", d.year(), d.month(), d.day(),
+                                           t.hour(), t.minute(), t.second());
     QStringList lineas;
     for (const QString& m : Mensajes)
         lineas << hora + m;
-    QFile f(RutaLogVentas(ctx));
-    const QByteArray bytes = platform::ansiLines(lineas);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(bytes) != bytes.size() || !f.flush()) {
-        platform::ui::dialogs().message(QStringLiteral("Error al escribir en el log: ") + f.errorString(),
+    const QString error = platform::appendToFile(RutaLogVentas(ctx), platform::ansiLines(lineas));
+    if (!error.isEmpty())
+        platform::ui::dialogs().message(QStringLiteral("Error al escribir en el log: ") + error,
                                         platform::ui::Icon::Error);
-    }
 }
 
 void EsperaVentaBloqueante(int ms) {

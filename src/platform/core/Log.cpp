@@ -5,7 +5,11 @@
 #include <QFile>
 #include <QMutex>
 #include <QTextStream>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -37,6 +41,27 @@ void logWarning(const QString& where, const QString& message) {
         QTextStream out(&f);
         out << line << '\n';
     }
+}
+
+QString appendToFile(const QString& path, const QByteArray& bytes) {
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    QString error;
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = QString::fromLocal8Bit(std::strerror(n < 0 ? errno : ENOSPC));
+            break;
+        }
+        done += n;
+    }
+    if (::close(fd) != 0 && error.isEmpty() && errno != EINTR)
+        error = QString::fromLocal8Bit(std::strerror(errno));
+    return error;
 }
 
 } // namespace platform
