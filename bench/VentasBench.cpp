@@ -2,7 +2,9 @@
 // server of the libpq environment (when QUVO_TEST_PG=1; start it with fsync on), over an empty sale
 // history and over 1,000,000 stored lines. Each sale is paired with a bare commit (one row updated)
 // on the same file or server, so the ratio holds on a busy machine or a slow disk. Prints the
-// median and the 99th percentile per sale and the ratio; not part of the tests.
+// median and the 99th percentile per sale and the ratio; on SQLite also the time SQLite itself
+// spends running the sale's statements and its COMMIT, the floor under any save of the same
+// rows. Not part of the tests.
 #include "DialogosBench.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
@@ -13,11 +15,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSqlDriver>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
+#include <sqlite3.h>
 
 namespace {
 
@@ -92,6 +96,31 @@ struct Tienda {
     }
 };
 
+// Time SQLite spends in each statement, from its first step to its end, summed apart for COMMIT.
+struct TiempoSqlite {
+    QElapsedTimer reloj;
+    qint64 inicio = 0, sentencias = 0, commit = 0;
+
+    void instalar(TContexto& ctx) {
+        reloj.start();
+        const QVariant h = ctx.cnn.database().driver()->handle();
+        sqlite3_trace_v2(*static_cast<sqlite3* const*>(h.constData()),
+                         SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, &TiempoSqlite::aviso, this);
+    }
+    static int aviso(unsigned tipo, void* yo, void* stmt, void*) {
+        auto* t = static_cast<TiempoSqlite*>(yo);
+        const qint64 ahora = t->reloj.nsecsElapsed();
+        if (tipo == SQLITE_TRACE_STMT) {
+            t->inicio = ahora;
+        } else if (qstrncmp(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt)), "COMMIT", 6) == 0) {
+            t->commit += ahora - t->inicio;
+        } else {
+            t->sentencias += ahora - t->inicio;
+        }
+        return 0;
+    }
+};
+
 double percentil(std::vector<double> v, int p) {
     std::sort(v.begin(), v.end());
     return v[std::min(v.size() - 1, v.size() * p / 100)];
@@ -107,7 +136,10 @@ void BM_GuardaVenta(benchmark::State& state, bool postgres) {
     platform::ui::setDialogs(&dialogos);
     Tienda tienda(postgres, historial);
     TGuardaVenta guarda(*tienda.ctx);
-    std::vector<double> ms, desnudo;
+    TiempoSqlite sqlite;
+    if (!postgres)
+        sqlite.instalar(*tienda.ctx);
+    std::vector<double> ms, desnudo, sentencias, commit;
     int siguiente = 0;
     for (auto _ : state) {
         TDatosVenta v;
@@ -128,9 +160,12 @@ void BM_GuardaVenta(benchmark::State& state, bool postgres) {
         reloj.start();
         tienda.commitDesnudo();
         desnudo.push_back(double(reloj.nsecsElapsed()) / 1e6);
+        sqlite.sentencias = sqlite.commit = 0;
         reloj.restart();
         const bool ok = guarda.GuardaVenta(v).has_value();
         ms.push_back(double(reloj.nsecsElapsed()) / 1e6);
+        sentencias.push_back(double(sqlite.sentencias) / 1e6);
+        commit.push_back(double(sqlite.commit) / 1e6);
         if (!ok) {
             state.SkipWithError(dialogos.ultimo.toStdString().c_str());
             break;
@@ -148,6 +183,10 @@ void BM_GuardaVenta(benchmark::State& state, bool postgres) {
                 "commit desnudo %.2f ms; la venta cuesta %.1f commits\n",
                 postgres ? "PostgreSQL" : "SQLite", historial, ms.size(), kRenglones, mediana, p99, base,
                 mediana / base);
+    if (!postgres)
+        std::printf("  de ella, SQLite: sentencias %.2f ms y COMMIT %.2f ms, juntos %.1f commits desnudos\n",
+                    percentil(sentencias, 50), percentil(commit, 50),
+                    (percentil(sentencias, 50) + percentil(commit, 50)) / base);
 }
 BENCHMARK_CAPTURE(BM_GuardaVenta, SQLite, false)
     ->Arg(0)
