@@ -285,9 +285,9 @@ TEST(Conexion, TheWriteAheadLogIsCopiedBackByAThreadAndNothingIsLost) {
         }
         // The file itself only grows when the log is copied into it.
         for (QDeadlineTimer plazo(10000);
-             (ck.hechos() == 0 || QFileInfo(ruta).size() <= antes) && !plazo.hasExpired();)
+             (ck.checkpointsDone() == 0 || QFileInfo(ruta).size() <= antes) && !plazo.hasExpired();)
             QThread::msleep(10);
-        EXPECT_GT(ck.hechos(), 0);
+        EXPECT_GT(ck.checkpointsDone(), 0);
         EXPECT_GT(QFileInfo(ruta).size(), antes);
     }
     // Every commit is there for a new session, log or no log.

@@ -23,12 +23,12 @@ public:
     // Log pages that wake the thread (16 MB; SQLite's own checkpoint comes at a quarter of it, so
     // copies come seldom enough that the few commits that finish one stay rare), and pages past
     // which the committing connection copies by itself whatever the thread did.
-    static constexpr int kPaginas = 4000;
-    static constexpr int kTope = 20000;
+    static constexpr int kWakePages = 4000;
+    static constexpr int kCeiling = 20000;
     // Passes of one wake-up that catch up with commits made during the previous one.
-    static constexpr int kVueltas = 8;
+    static constexpr int kPasses = 8;
 
-    SqliteCheckpoint(const QString& file, int paginas = kPaginas);
+    SqliteCheckpoint(const QString& file, int pages = kWakePages);
     // Stops and joins the thread; call after the connection it watches was closed.
     ~SqliteCheckpoint();
     SqliteCheckpoint(const SqliteCheckpoint&) = delete;
@@ -37,23 +37,23 @@ public:
     // Replaces the automatic checkpoint of the open connection `db` by this one.
     void install(const QSqlDatabase& db);
     // Checkpoints the thread has run (tests watch it).
-    int hechos() const;
+    int checkpointsDone() const;
 
 private:
-    static int alConfirmar(void* self, ::sqlite3* db, const char* base, int paginas);
-    void avisar();
-    void correr();
+    static int onCommit(void* self, ::sqlite3* db, const char* base, int pages);
+    void wake();
+    void run();
 
     QByteArray file_;
-    int paginas_;
-    std::thread hilo_;
+    int pages_;
+    std::thread thread_;
     mutable std::mutex m_;
     std::condition_variable cv_;
-    bool pendiente_ = false;
-    bool parar_ = false;
-    int hechos_ = 0;
+    bool pending_ = false;
+    bool stop_ = false;
+    int done_ = 0;
     // Passes done when the thread was woken for the log now over the mark (-1: not woken).
-    int esperado_ = -1;
+    int awaited_ = -1;
 };
 
 } // namespace platform::db
