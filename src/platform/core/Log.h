@@ -11,7 +11,7 @@ void setLogFile(const QString& path);
 
 // Appends `bytes` to the file at `path` with one write, creating the file if it is missing.
 // Empty on success, else the system's reason. For logs written on hot paths: it skips Qt's
-// file engine and buffer, a fifth of a sale's time when a sale wrote its log three times.
+// file engine and buffer, which took a tenth of a sale when a sale wrote its log three times.
 QString appendToFile(const QString& path, const QByteArray& bytes);
 
 } // namespace platform
