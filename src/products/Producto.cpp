@@ -393,16 +393,16 @@ bool TProducto::consultar(const Columnas& columnas, const QString& condicion, co
         sql += nombres[columnas[i]];
     }
     sql += QStringLiteral(" FROM Tbl_App_Productos WHERE ") + condicion + QStringLiteral(" LIMIT 1");
-    const auto fila = first(ctx_.cnn, sql, params);
+    const auto fila = firstValues(ctx_.cnn, sql, params);
     if (!fila)
         return false;
     cargarFila(columnas, *fila);
     return true;
 }
 
-void TProducto::cargarFila(const Columnas& columnas, const QSqlRecord& fila) {
+void TProducto::cargarFila(const Columnas& columnas, const QVariantList& fila) {
     for (size_t i = 0; i < columnas.size(); ++i)
-        asignar(columnas[i], fila.value(static_cast<int>(i)));
+        asignar(columnas[i], fila.value(static_cast<qsizetype>(i)));
     TP_Activo = true;
 }
 
@@ -594,11 +594,11 @@ std::map<int, std::unique_ptr<TProducto>> TProducto::CargarParaGuardarVenta(TCon
             marcas << u':' + nombre;
             params.insert(nombre, pendientes[desde + std::min(k, n - 1)]);
         }
-        for (const QSqlRecord& fila :
-             rows(ctx.cnn,
-                  "SELECT " + lista.join(QStringLiteral(", ")) + " FROM Tbl_App_Productos WHERE Id IN (" +
-                      marcas.join(QStringLiteral(", ")) + ')',
-                  params)) {
+        for (const QVariantList& fila :
+             rowValues(ctx.cnn,
+                       "SELECT " + lista.join(QStringLiteral(", ")) +
+                           " FROM Tbl_App_Productos WHERE Id IN (" + marcas.join(QStringLiteral(", ")) + ')',
+                       params)) {
             const auto p = productos.find(fila.value(0).toInt());
             if (p != productos.end())
                 p->second->cargarFila(columnas, fila);

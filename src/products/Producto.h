@@ -271,7 +271,7 @@ private:
 
     // Runs the statement over `columnas` with `condicion` and loads the row; false when none.
     bool consultar(const Columnas& columnas, const QString& condicion, const QVariantMap& params);
-    void cargarFila(const Columnas& columnas, const QSqlRecord& fila);
+    void cargarFila(const Columnas& columnas, const QVariantList& fila);
     // The key conditions shared by SelProducto and SelProductoParaVenta.
     bool buscar(const QString& criterio, TTipoSeleccion tipo, const Columnas& columnas, bool soloActivos);
     // Product of an extra barcode, when the code is one.

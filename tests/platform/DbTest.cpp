@@ -139,6 +139,8 @@ TEST_P(Db, ReusedStatementReadsTheOtherSessionsLatestRows) {
     // Each way of reading stops after the first of several rows.
     const std::vector<std::pair<const char*, std::function<QString()>>> lecturas{
         {"first", [&] { return text(first(ctx->cnn, todos, desde).value_or(QSqlRecord()).value(0)); }},
+        {"firstValues",
+         [&] { return text(firstValues(ctx->cnn, todos, desde).value_or(QVariantList()).value(0)); }},
         {"scalar", [&] { return text(scalar(ctx->cnn, todos, desde)); }},
         {"exec", [&] {
              QSqlQuery q = exec(ctx->cnn, todos, desde);
@@ -164,7 +166,7 @@ TEST_P(Db, OneStatementReadInsideItsOwnLoop) {
     exec(ctx->cnn, QStringLiteral("INSERT INTO t_prueba (Id, Nombre) VALUES (1, 'a'), (2, 'b'), (3, 'c')"));
     const QString sql = QStringLiteral("SELECT Id, Nombre FROM t_prueba WHERE Id >= :desde ORDER BY Id");
     QStringList visto;
-    for (const QSqlRecord& r : rows(ctx->cnn, sql, {{QStringLiteral("desde"), 1}})) {
+    for (const QVariantList& r : rowValues(ctx->cnn, sql, {{QStringLiteral("desde"), 1}})) {
         const Params desde{{QStringLiteral("desde"), r.value(0)}};
         const auto primera = first(ctx->cnn, sql, desde);
         QSqlQuery dentro = exec(ctx->cnn, sql, desde);

@@ -152,6 +152,37 @@ QList<QSqlRecord> rows(Connection& cnn, const QString& sql, const Params& params
     });
 }
 
+namespace {
+QVariantList valuesOf(const QSqlQuery& q, int columns) {
+    QVariantList v;
+    v.reserve(columns);
+    for (int i = 0; i < columns; ++i)
+        v << q.value(i);
+    return v;
+}
+} // namespace
+
+std::optional<QVariantList> firstValues(Connection& cnn, const QString& sql, const Params& params) {
+    return withQuery(cnn, sql, params, [](QSqlQuery& q) -> std::optional<QVariantList> {
+        if (!q.next())
+            return std::nullopt;
+        return valuesOf(q, q.record().count());
+    });
+}
+
+QList<QVariantList> rowValues(Connection& cnn, const QString& sql, const Params& params) {
+    return withQuery(cnn, sql, params, [](QSqlQuery& q) {
+        QList<QVariantList> out;
+        int columns = -1;
+        while (q.next()) {
+            if (columns < 0)
+                columns = q.record().count();
+            out << valuesOf(q, columns);
+        }
+        return out;
+    });
+}
+
 QVariant scalar(Connection& cnn, const QString& sql, const Params& params) {
     return withQuery(cnn, sql, params, [](QSqlQuery& q) { return q.next() ? q.value(0) : QVariant(); });
 }

@@ -22,6 +22,10 @@ QSqlQuery exec(Connection& cnn, const QString& sql, const Params& params = {});
 std::optional<QSqlRecord> first(Connection& cnn, const QString& sql, const Params& params = {});
 // Every row, read at once (the statement stays prepared for the next call, unlike exec's).
 QList<QSqlRecord> rows(Connection& cnn, const QString& sql, const Params& params = {});
+// The same, each row as its values in the statement's column order: for callers that read
+// columns by position, without building a record (names and all) per row.
+std::optional<QVariantList> firstValues(Connection& cnn, const QString& sql, const Params& params = {});
+QList<QVariantList> rowValues(Connection& cnn, const QString& sql, const Params& params = {});
 // First column of the first row; an invalid QVariant when there is no row.
 QVariant scalar(Connection& cnn, const QString& sql, const Params& params = {});
 // Rows changed by an INSERT, UPDATE or DELETE.
