@@ -271,8 +271,10 @@ TEST(Conexion, MissingSqliteFileIsAnErrorNotANewDatabase) {
 TEST(Conexion, TheWriteAheadLogIsCopiedBackByAThreadAndNothingIsLost) {
     QTemporaryDir dir;
     const QString ruta = dir.path() + QStringLiteral("/ck.db");
-    // A checkpoint woken past four log pages, in place of the connection's own.
-    SqliteCheckpoint ck(ruta, 4);
+    // A checkpoint woken past four log pages, in place of the connection's own, whose copy goes
+    // to disk in 16 KB slices.
+    SqliteCheckpoint ck(ruta, 4, 16 * 1024);
+    const int pausas = pacedSyncs();
     {
         Connection c(QStringLiteral("x"));
         c.create(Target::sqlite(ruta));
@@ -291,6 +293,7 @@ TEST(Conexion, TheWriteAheadLogIsCopiedBackByAThreadAndNothingIsLost) {
             QThread::msleep(10);
         EXPECT_GT(ck.checkpointsDone(), 0);
         EXPECT_GT(QFileInfo(ruta).size(), antes);
+        EXPECT_GT(pacedSyncs(), pausas);
     }
     // Every commit is there for a new session, log or no log.
     Connection otra(QStringLiteral("y"));

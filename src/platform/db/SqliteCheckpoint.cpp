@@ -1,6 +1,7 @@
 #include "platform/db/SqliteCheckpoint.h"
 
 #include "platform/core/Log.h"
+#include "platform/db/SqliteWalBuffer.h"
 
 #include <QSqlDriver>
 #include <QVariant>
@@ -8,7 +9,8 @@
 
 namespace platform::db {
 
-SqliteCheckpoint::SqliteCheckpoint(const QString& file, int pages) : file_(file.toUtf8()), pages_(pages) {}
+SqliteCheckpoint::SqliteCheckpoint(const QString& file, int pages, int paceBytes)
+    : file_(file.toUtf8()), pages_(pages), paceBytes_(paceBytes) {}
 
 SqliteCheckpoint::~SqliteCheckpoint() {
     {
@@ -73,6 +75,7 @@ void SqliteCheckpoint::run() {
         sqlite3_close(h);
         return; // the committing connections' own checkpoint past kCeiling still bounds the log
     }
+    paceDataWritesOnThisThread(paceBytes_);
     // The copy flushes the log before and the file after, as a commit does.
     sqlite3_exec(h, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     std::unique_lock<std::mutex> l(m_);

@@ -27,8 +27,12 @@ public:
     static constexpr int kCeiling = 20000;
     // Passes of one wake-up that catch up with commits made during the previous one.
     static constexpr int kPasses = 8;
+    // The thread's copy reaches the disk in slices this big, so a commit flushed meanwhile waits
+    // for one slice at most, not for megabytes (over a million sale lines, two or three sales
+    // in every 120 took 5–10 ms waiting on them).
+    static constexpr int kPaceBytes = 256 * 1024;
 
-    SqliteCheckpoint(const QString& file, int pages = kWakePages);
+    SqliteCheckpoint(const QString& file, int pages = kWakePages, int paceBytes = kPaceBytes);
     // Stops and joins the thread; call after the connection it watches was closed.
     ~SqliteCheckpoint();
     SqliteCheckpoint(const SqliteCheckpoint&) = delete;
@@ -46,6 +50,7 @@ private:
 
     QByteArray file_;
     int pages_;
+    int paceBytes_;
     std::thread thread_;
     mutable std::mutex m_;
     std::condition_variable cv_;

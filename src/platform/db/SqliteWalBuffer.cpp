@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -25,15 +26,21 @@ sqlite3_vfs* base = nullptr;
 sqlite3_vfs layer;
 
 struct File {
-    sqlite3_file io;    // what SQLite sees; its methods are ours
-    sqlite3_file* real; // the base layer's file, stored right after this struct
-    bool isLog = false; // a write-ahead log, whose writes gather
+    sqlite3_file io;     // what SQLite sees; its methods are ours
+    sqlite3_file* real;  // the base layer's file, stored right after this struct
+    bool isLog = false;  // a write-ahead log, whose writes gather
+    bool isData = false; // a main database file
+    size_t unsynced = 0; // bytes written to it since its last flush
     std::vector<char> pending;
     sqlite3_int64 start = 0; // file offset of pending[0]
     // A gathered write that failed where no caller could be told: every later step of this log
     // fails with it, so no transaction builds on frames that never reached the file.
     int error = SQLITE_OK;
 };
+
+// Bytes of database-file writes after which this thread flushes them (0: never, as SQLite does).
+thread_local size_t paceBytes = 0;
+std::atomic<int> pacedSyncCount{0};
 
 // Logs holding gathered frames, with the thread that wrote them. A transaction writes its frames
 // and publishes them from one thread, so that thread's barrier sends its own logs' frames.
@@ -108,8 +115,17 @@ int xRead(sqlite3_file* f, void* p, int n, sqlite3_int64 off) {
 
 int xWrite(sqlite3_file* f, const void* p, int n, sqlite3_int64 off) {
     File* a = fileOf(f);
-    if (!a->isLog)
-        return a->real->pMethods->xWrite(a->real, p, n, off);
+    if (!a->isLog) {
+        const int rc = a->real->pMethods->xWrite(a->real, p, n, off);
+        if (rc != SQLITE_OK || !a->isData || paceBytes == 0)
+            return rc;
+        a->unsynced += size_t(n);
+        if (a->unsynced < paceBytes)
+            return rc;
+        a->unsynced = 0;
+        ++pacedSyncCount;
+        return a->real->pMethods->xSync(a->real, SQLITE_SYNC_NORMAL);
+    }
     if (a->error != SQLITE_OK)
         return a->error;
     const auto bytes = static_cast<const char*>(p);
@@ -145,6 +161,7 @@ int xTruncate(sqlite3_file* f, sqlite3_int64 size) {
 
 int xSync(sqlite3_file* f, int flags) {
     File* a = fileOf(f);
+    a->unsynced = 0;
     if (const int rc = flush(a); rc != SQLITE_OK)
         return rc;
     return a->real->pMethods->xSync(a->real, flags);
@@ -263,6 +280,7 @@ int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
         return rc != SQLITE_OK ? rc : SQLITE_CANTOPEN;
     }
     a->isLog = (flags & SQLITE_OPEN_WAL) != 0;
+    a->isData = (flags & SQLITE_OPEN_MAIN_DB) != 0;
     f->pMethods = &kMethods;
     return SQLITE_OK;
 }
@@ -314,6 +332,14 @@ const char* xNextSystemCall(sqlite3_vfs*, const char* name) {
 }
 
 } // namespace
+
+void paceDataWritesOnThisThread(int bytes) {
+    paceBytes = size_t(std::max(bytes, 0));
+}
+
+int pacedSyncs() {
+    return pacedSyncCount.load();
+}
 
 void installSqliteWalBuffer() {
     static std::once_flag once;

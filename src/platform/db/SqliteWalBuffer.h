@@ -11,6 +11,13 @@ namespace platform::db {
 // every SQLite connection, Qt's and our own handles alike, goes through it. Safe to call again.
 void installSqliteWalBuffer();
 
+// From now on, this thread's writes to database files (in WAL mode only checkpoints write them)
+// are flushed every `bytes` (0: only when SQLite asks). A checkpoint's copy then reaches the disk
+// in slices; in one burst of megabytes, every commit flushed meanwhile waited behind all of it.
+void paceDataWritesOnThisThread(int bytes);
+// Flushes made so far by that pacing, in the whole process (tests watch it).
+int pacedSyncs();
+
 // The name the layer gives itself; a connection's file control VFSNAME reports it.
 inline constexpr const char* kSqliteWalBufferName = "quvo-wal";
 
