@@ -1,4 +1,5 @@
 #include "admin/FrmConfiguracion.h"
+#include <QLabel>
 
 #include "platform/core/Log.h"
 #include "platform/ui/Dialogs.h"

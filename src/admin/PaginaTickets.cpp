@@ -1,5 +1,6 @@
 // The "Tickets" page: how each document kind is printed on this workstation.
 #include "admin/FrmConfiguracion.h"
+#include <QLabel>
 
 #include "admin/DatosDiseno.h"
 #include "platform/core/Log.h"

@@ -1,4 +1,5 @@
 #include "finance/FrmMovCuentas.h"
+#include <QLineEdit>
 
 #include "finance/Bancos.h"
 #include "finance/FiltroFinanzas.h"

@@ -1,4 +1,5 @@
 #include "sales/CodigoVenta.h"
+#include <QStringList>
 
 #include "platform/core/Ansi.h"
 #include "platform/core/Decimal.h"

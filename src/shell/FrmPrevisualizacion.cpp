@@ -1,4 +1,5 @@
 #include "shell/FrmPrevisualizacion.h"
+#include <QPushButton>
 
 #include "platform/report/ReportView.h"
 #include "shell/FraReportePers.h"

@@ -1,4 +1,5 @@
 #include "shell/Redondeo.h"
+#include <QStringList>
 
 #include "platform/core/Decimal.h"
 

@@ -1,4 +1,5 @@
 #include "platform/core/Ansi.h"
+#include <QStringList>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "VentanasPrueba.h"
+#include <QLabel>
 
 #include "platform/db/Transaction.h"
 #include "products/BusquedaProductos.h"

@@ -1,4 +1,5 @@
 #include "VentanasPrueba.h"
+#include <QLabel>
 
 #include "products/FrmBuscaProductos.h"
 #include "products/FrmProductos.h"

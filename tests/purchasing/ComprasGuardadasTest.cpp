@@ -1,4 +1,5 @@
 #include "VentanasCompras.h"
+#include <QLabel>
 
 #include "purchasing/FrmCompras.h"
 #include "purchasing/FrmComprasGuardadas.h"

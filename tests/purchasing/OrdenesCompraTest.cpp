@@ -1,4 +1,5 @@
 #include "VentanasCompras.h"
+#include <QPushButton>
 
 #include "purchasing/FrmCompras.h"
 #include "purchasing/FrmOrdenDeCompra.h"

@@ -7,6 +7,7 @@
 #include "reports/RegistrarReportes.h"
 #include "shell/FraReportePers.h"
 #include "support/Principal.h"
+#include <QPushButton>
 
 #include <QAction>
 #include <QCalendarWidget>

@@ -1,6 +1,7 @@
 // The sales screen's line editing as a cashier drives it: grid keys, the in-grid editors, the
 // price refresh, and the level and warehouse chosen by the user's rights.
 #include "PantallaPrueba.h"
+#include <QLabel>
 
 #include "support/ScriptedDialogs.h"
 

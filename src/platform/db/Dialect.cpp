@@ -1,4 +1,5 @@
 #include "platform/db/Dialect.h"
+#include <QStringList>
 
 namespace platform::db {
 

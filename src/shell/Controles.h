@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QLabel>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+
+#include <utility>
+
+// Every control is made with its name: tests and the focus rules find controls by it. The
+// control's own constructor arguments come first, the parent last, as Qt's constructors take them.
+template <typename T, typename... Args> T* Nombrado(const char* nombre, QWidget* padre, Args&&... args) {
+    auto* w = new T(std::forward<Args>(args)..., padre);
+    w->setObjectName(QString::fromUtf8(nombre));
+    return w;
+}
+
+inline QPushButton* Boton(const char* nombre, const QString& texto, QWidget* padre) {
+    return Nombrado<QPushButton>(nombre, padre, texto);
+}
+
+// A button that Enter in its dialog does not press unless it has the focus.
+inline QPushButton* BotonSinDefecto(const char* nombre, const QString& texto, QWidget* padre) {
+    auto* b = Boton(nombre, texto, padre);
+    b->setAutoDefault(false);
+    return b;
+}
+
+inline QLabel* Etiqueta(const char* nombre, const QString& texto, QWidget* padre) {
+    return Nombrado<QLabel>(nombre, padre, texto);
+}
