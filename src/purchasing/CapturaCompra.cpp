@@ -93,6 +93,15 @@ std::optional<TProductoHallado> TCapturaCompra::Producto(int id) {
     return p;
 }
 
+std::optional<TProductoHallado> TCapturaCompra::BuscarConcepto(const QString& codigo, TCodigoXML como) {
+    const auto id = ProductoDeConcepto(ctx_.cnn, codigo, como);
+    return id ? Producto(*id) : std::nullopt;
+}
+
+void TCapturaCompra::CalcTot() {
+    compra_.CalcTot({ctx_.ConfPonderacion == 1, ctx_.ConfComprasOverride == QLatin1String("1")});
+}
+
 std::optional<TProductoHallado> TCapturaCompra::Buscar(const QString& codigo) {
     bool esId = false;
     const int id = codigo.trimmed().toInt(&esId);
@@ -178,4 +187,34 @@ int TCapturaCompra::Agregar(const TProductoHallado& p, double cantidad, double c
         ++agregadas;
     }
     return agregadas;
+}
+
+TImportacionXML AgregarConceptosXML(TCapturaCompra& captura, const TLecturaXML& factura, TCodigoXML como,
+                                    const std::function<bool(int)>& seguir) {
+    TImportacionXML r;
+    int hechos = 0;
+    for (const TConceptoXML& c : factura.Conceptos) {
+        if (seguir && !seguir(hechos))
+            break;
+        ++hechos;
+        try {
+            const auto p = captura.BuscarConcepto(c.NoIdentificacion, como);
+            if (!p) {
+                r.NoAgregados.append({c, TMotivoConcepto::SinProducto, {}});
+                continue;
+            }
+            const std::optional<double> cantidad = LeeMoneda(c.Cantidad);
+            if (!cantidad || *cantidad == 0) {
+                r.NoAgregados.append({c, TMotivoConcepto::Cantidad, {}});
+                continue;
+            }
+            // The invoice counts units, whatever packages the product comes in.
+            if (captura.Agregar(*p, *cantidad, LeeMoneda(c.ValorUnitario).value_or(0), false) > 0)
+                ++r.Agregados;
+            captura.CalcTot();
+        } catch (const DbError& e) {
+            r.NoAgregados.append({c, TMotivoConcepto::Error, e.message()});
+        }
+    }
+    return r;
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "purchasing/Compra.h"
+#include "purchasing/LectorXMLCompra.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <array>
+#include <functional>
 #include <optional>
 
 class TContexto;
@@ -43,6 +46,8 @@ public:
     std::optional<TProductoHallado> Buscar(const QString& codigo);
     // The product by Id, active or not (for components and loaded captures).
     std::optional<TProductoHallado> Producto(int id);
+    // The active product an invoice's concept names, by the chosen key alone.
+    std::optional<TProductoHallado> BuscarConcepto(const QString& codigo, TCodigoXML como);
     // The stored cost without taxes, proposed as the unit cost.
     double CostoPropuesto(const TProductoHallado& p) const;
     // The proposed cost of one package.
@@ -52,6 +57,8 @@ public:
 
     // The line IVA rate of a SAT key: none (the purchase's rate) unless the key lacks the stimulus.
     std::optional<double> TasaClave(const QString& claveSAT);
+    // The purchase's totals computed again with the shop's settings.
+    void CalcTot();
 
 private:
     double precioMostrado(double precio, const TProductoHallado& conImpuestos,
@@ -61,3 +68,26 @@ private:
     TCompra& compra_;
     QHash<QString, bool> estimulos_;
 };
+
+// Why a concept of a supplier's invoice did not become a line.
+enum class TMotivoConcepto {
+    SinProducto, // no active product has its code under the chosen key
+    Cantidad,    // its quantity is zero or not a number
+    Error,       // the database refused a statement; `Detalle` says what
+};
+struct TConceptoNoAgregado {
+    TConceptoXML Concepto;
+    TMotivoConcepto Motivo = TMotivoConcepto::SinProducto;
+    QString Detalle;
+};
+struct TImportacionXML {
+    int Agregados = 0; // concepts that became lines (a composite is one concept)
+    QList<TConceptoNoAgregado> NoAgregados;
+};
+
+// Adds the concepts of a supplier's invoice to the capture, each as "Agregar" adds a typed line
+// in units: its product found by `como`, its quantity and unit cost as the file writes them, the
+// totals computed after each one. `seguir`, asked before each concept with how many were done,
+// stops the import when it answers false; the capture is not touched after that.
+TImportacionXML AgregarConceptosXML(TCapturaCompra& captura, const TLecturaXML& factura, TCodigoXML como,
+                                    const std::function<bool(int hechos)>& seguir = {});

@@ -4,7 +4,6 @@
 #include "platform/ui/Dialogs.h"
 #include "purchasing/FrmCompras.h"
 #include "shell/Contexto.h"
-#include "shell/RejillaCatalogo.h"
 
 #include <QApplication>
 #include <QFile>
@@ -82,24 +81,46 @@ std::optional<int> TFrmCargarXMLCompras::Importar(const QString& archivo) {
         platform::ui::dialogs().message(lectura.Error, platform::ui::Icon::Error);
         return std::nullopt;
     }
+    if (!Padre)
+        return 0;
     PB->setMaximum(static_cast<int>(lectura.Conceptos.size()));
     PB->setValue(0);
     Detener = false;
     BtnCancelar->setVisible(true);
     PB->setVisible(true);
-    int agregados = 0;
-    const TCodigoXML como = interpretacion();
-    for (const TConceptoXML& c : lectura.Conceptos) {
+    // The lines are priced with the header the purchase window shows now.
+    Padre->CompraActual();
+    TCapturaCompra captura(principal_, Padre->Compra);
+    const TImportacionXML r = AgregarConceptosXML(captura, lectura, interpretacion(), [this](int hechos) {
+        PB->setValue(hechos);
         QApplication::processEvents();
-        if (Detener || !Padre)
-            break;
-        ConMensajeDeError([&] {
-            if (const auto id = ProductoDeConcepto(principal_.cnn, c.NoIdentificacion, como))
-                agregados += Padre->AgregarConcepto(*id, c.Cantidad, c.ValorUnitario) ? 1 : 0;
-        });
-        PB->setValue(PB->value() + 1);
-    }
+        return !Detener && Padre;
+    });
     BtnCancelar->setVisible(false);
     PB->setVisible(false);
-    return agregados;
+    informar(r);
+    return r.Agregados;
+}
+
+void TFrmCargarXMLCompras::informar(const TImportacionXML& r) {
+    bool hallados = r.Agregados > 0;
+    for (const TConceptoNoAgregado& n : r.NoAgregados) {
+        switch (n.Motivo) {
+        case TMotivoConcepto::SinProducto:
+            // Codes the shop does not carry are left out without a word.
+            break;
+        case TMotivoConcepto::Cantidad:
+            hallados = true;
+            platform::ui::dialogs().message(
+                QStringLiteral("La cantidad debe de ser diferente a cero, gracias."));
+            break;
+        case TMotivoConcepto::Error:
+            hallados = true;
+            platform::logWarning(QStringLiteral("CargarXMLCompras"), n.Detalle);
+            platform::ui::dialogs().message(n.Detalle, platform::ui::Icon::Error);
+            break;
+        }
+    }
+    if (Padre && hallados)
+        Padre->ConceptosAgregados();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchasing/LectorXMLCompra.h"
+#include "purchasing/CapturaCompra.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -31,6 +31,8 @@ public:
 
 private:
     TCodigoXML interpretacion() const;
+    // Tells what could not be added and leaves the purchase window ready for the next code.
+    void informar(const TImportacionXML& r);
     TContexto& principal_;
 };
 

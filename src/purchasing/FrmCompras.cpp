@@ -511,18 +511,12 @@ void TFrmCompras::agregar(bool paquetes) {
     Edit3->setFocus();
 }
 
-bool TFrmCompras::AgregarConcepto(int producto, const QString& cantidad, const QString& costo) {
-    const size_t antes = Compra.Lineas.size();
-    hallado_ = captura_.Producto(producto);
-    Edit6->setText(cantidad);
-    Edit5->setText(costo);
-    // A concept is always units, whatever unit choice the last lookup left.
-    agregar(false);
-    if (Compra.Lineas.size() > antes)
-        return true;
+void TFrmCompras::ConceptosAgregados() {
     hallado_.reset();
+    CalcTot();
     limpiarEntrada();
-    return false;
+    grid->setCurrentIndex(Modelo->index(Modelo->rowCount() - 1, 0));
+    Edit3->setFocus();
 }
 
 void TFrmCompras::AcImportarXMLExecute() {
@@ -578,7 +572,7 @@ void TFrmCompras::CalcTot() {
     const auto pintar = qScopeGuard([this] { grid->setUpdatesEnabled(true); });
     CompraActual();
     const double antes = Compra.DescuentoPorcentaje;
-    Compra.CalcTot({principal.ConfPonderacion == 1, principal.ConfComprasOverride == QLatin1String("1")});
+    captura_.CalcTot();
     if (Compra.DescuentoPorcentaje != antes)
         Edit7->setText(QStringLiteral("0"));
     Modelo->Actualizar();

@@ -61,9 +61,9 @@ public:
     TCompra& CompraActual();
     // Replaces the capture with a saved one.
     void CargarGuardada(const TComprasGuardadas::Cargada& g);
-    // A concept of a supplier's invoice added as "Agregar" adds a typed line, in units. True when
-    // a line was added.
-    bool AgregarConcepto(int producto, const QString& cantidad, const QString& costo);
+    // After concepts of a supplier's invoice were added to `Compra`: shows them and clears the
+    // line entry, as "Agregar" leaves it.
+    void ConceptosAgregados();
     void AcImportarXMLExecute();
     // The history of purchase orders, to load one as the lines of this purchase.
     void AcOrdenesCompraExecute();

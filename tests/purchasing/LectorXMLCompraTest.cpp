@@ -1,3 +1,4 @@
+#include "ComprasPrueba.h"
 #include "VentanasCompras.h"
 
 #include "purchasing/FrmCargarXMLCompras.h"
@@ -5,6 +6,7 @@
 #include "purchasing/LectorXMLCompra.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -103,6 +105,136 @@ TEST(LectorXMLCompra, RefusesMalformedFilesAndEntities) {
     }
 }
 
+// A supplier's invoice added to a capture without a window.
+class ImportaXML : public prueba::ComprasPrueba {
+protected:
+    void SetUp() override {
+        ComprasPrueba::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        // Product 1 comes by boxes of 12, yet an invoice counts units.
+        producto(1, {{QStringLiteral("CodigoProveedor"), QStringLiteral("PROV-1")},
+                     {QStringLiteral("CodigoDeBarras"), QStringLiteral("7501")},
+                     {QStringLiteral("UnidadesPaquete"), 12}});
+        producto(2, {{QStringLiteral("CodigoProveedor"), QStringLiteral("7501")},
+                     {QStringLiteral("Grabable"), false}});
+        producto(3, {{QStringLiteral("CodigoProveedor"), QStringLiteral("SIN-CODIGO")},
+                     {QStringLiteral("Inactivo"), true}});
+        producto(4, {{QStringLiteral("CodigoProveedor"), QStringLiteral("KIT")},
+                     {QStringLiteral("TipoProducto"), 3}});
+        int id = 1;
+        for (const auto& [componente, cantidad] : {std::pair{1, 2.0}, {2, 1.0}})
+            insertar(QStringLiteral("Tbl_App_Componentes"), {{QStringLiteral("Id"), id++},
+                                                             {QStringLiteral("Producto"), 4},
+                                                             {QStringLiteral("Componente"), componente},
+                                                             {QStringLiteral("Cantidad"), cantidad},
+                                                             {QStringLiteral("Sincronizado"), false}});
+        compra_.IVAConf = 16;
+    }
+    static QStringList lineas(const TCompra& c) {
+        QStringList r;
+        for (const TLineaCompra& l : c.Lineas)
+            r << QStringLiteral("%1 x%2 @%3 = %4")
+                     .arg(l.Codigo)
+                     .arg(l.Cantidad)
+                     .arg(l.CostoFactura)
+                     .arg(l.TotalFactura);
+        return r;
+    }
+    static QStringList noAgregados(const TImportacionXML& r) {
+        QStringList l;
+        for (const TConceptoNoAgregado& n : r.NoAgregados)
+            l << n.Concepto.NoIdentificacion +
+                     (n.Motivo == TMotivoConcepto::Cantidad ? QStringLiteral(":cantidad")
+                      : n.Motivo == TMotivoConcepto::Error  ? QStringLiteral(":error")
+                                                            : QString());
+        return l;
+    }
+
+    TCompra compra_;
+    const TLecturaXML factura_ = LeerConceptosXML(R"(<?xml version="1.0" encoding="UTF-8"?>
+<cfdi:Comprobante xmlns:cfdi="http://www.sat.gob.mx/cfd/4" Version="4.0">
+  <cfdi:Conceptos>
+    <cfdi:Concepto NoIdentificacion="PROV-1" Cantidad="3.000000" ValorUnitario="10.500000"/>
+    <cfdi:Concepto NoIdentificacion="SIN-CODIGO" Cantidad="1" ValorUnitario="5"/>
+    <cfdi:Concepto NoIdentificacion="7501" Cantidad="2" ValorUnitario="8.25"/>
+    <cfdi:Concepto NoIdentificacion="PROV-1" Cantidad="0" ValorUnitario="10.5"/>
+    <cfdi:Concepto NoIdentificacion="KIT" Cantidad="1" ValorUnitario="99"/>
+    <cfdi:Concepto NoIdentificacion="2" Cantidad="1.5" ValorUnitario="n/a"/>
+  </cfdi:Conceptos>
+</cfdi:Comprobante>
+)");
+};
+
+TEST_P(ImportaXML, ConceptsBecomeUnitLinesWithTheirTotals) {
+    ASSERT_TRUE(factura_) << factura_.Error.toStdString();
+    const struct {
+        TCodigoXML como;
+        int agregados;
+        QStringList lineas, noAgregados;
+        double total, iva;
+    } casos[] = {
+        // A composite is one concept and becomes its components, newest first, at their costs.
+        {TCodigoXML::Proveedor,
+         3,
+         {QStringLiteral("1 x3 @10.5 = 31.5"), QStringLiteral("2 x2 @8.25 = 16.5"),
+          QStringLiteral("2 x1 @10 = 10"), QStringLiteral("1 x2 @10 = 20")},
+         {QStringLiteral("SIN-CODIGO"), QStringLiteral("PROV-1:cantidad"), QStringLiteral("2")},
+         78,
+         8.24},
+        // Barcodes match barcodes only: 7501 is product 1 here.
+        {TCodigoXML::Barras,
+         1,
+         {QStringLiteral("1 x2 @8.25 = 16.5")},
+         {QStringLiteral("PROV-1"), QStringLiteral("SIN-CODIGO"), QStringLiteral("PROV-1"),
+          QStringLiteral("KIT"), QStringLiteral("2")},
+         16.5,
+         2.64},
+        // An unreadable cost is taken as 0.
+        {TCodigoXML::Interno,
+         1,
+         {QStringLiteral("2 x1.5 @0 = 0")},
+         {QStringLiteral("PROV-1"), QStringLiteral("SIN-CODIGO"), QStringLiteral("7501"),
+          QStringLiteral("PROV-1"), QStringLiteral("KIT")},
+         0,
+         0},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(static_cast<int>(caso.como));
+        compra_.Vaciar();
+        TCapturaCompra captura(*ctx, compra_);
+        const TImportacionXML r = AgregarConceptosXML(captura, factura_, caso.como);
+        EXPECT_EQ(r.Agregados, caso.agregados);
+        EXPECT_EQ(lineas(compra_), caso.lineas);
+        EXPECT_EQ(noAgregados(r), caso.noAgregados);
+        EXPECT_NEAR(compra_.Total, caso.total, 1e-9);
+        EXPECT_NEAR(compra_.Iva, caso.iva, 1e-9);
+        EXPECT_NEAR(compra_.TotalFactura(), caso.total + caso.iva, 1e-9);
+    }
+}
+
+TEST_P(ImportaXML, StopsWhenAskedAndLeavesTheRestAlone) {
+    TCapturaCompra captura(*ctx, compra_);
+    QList<int> preguntas;
+    const TImportacionXML r = AgregarConceptosXML(captura, factura_, TCodigoXML::Proveedor, [&](int hechos) {
+        preguntas << hechos;
+        return hechos < 2;
+    });
+    EXPECT_EQ(preguntas, (QList<int>{0, 1, 2}));
+    EXPECT_EQ(r.Agregados, 1);
+    EXPECT_EQ(noAgregados(r), QStringList{QStringLiteral("SIN-CODIGO")});
+    EXPECT_EQ(lineas(compra_), QStringList{QStringLiteral("1 x3 @10.5 = 31.5")});
+    EXPECT_NEAR(compra_.TotalFactura(), 36.54, 1e-9);
+
+    // A refused file adds nothing.
+    EXPECT_EQ(
+        AgregarConceptosXML(captura, LeerConceptosXML("<cfdi:Comprobante"), TCodigoXML::Proveedor).Agregados,
+        0);
+    EXPECT_EQ(compra_.Lineas.size(), 1u);
+}
+
+QUVO_MOTORES(ImportaXML);
+
 // The purchase window fed from a supplier's invoice.
 class CargarXML : public prueba::VentanasCompras {
 protected:
@@ -172,6 +304,16 @@ TEST_P(CargarXML, ConceptsBecomeLinesInUnitsByTheChosenKey) {
     EXPECT_EQ(v->Compra.Lineas.size(), 4u);
     EXPECT_EQ(x.Importar(archivo(kCfdi33)), 1);
     EXPECT_DOUBLE_EQ(v->Compra.Lineas.at(4).Cantidad, 4);
+
+    // A concept without a quantity is told as a typed line is, and the entry is left clear.
+    teclear(v->Edit3, QStringLiteral("1"));
+    tecla(v->Edit3, Qt::Key_Return);
+    EXPECT_EQ(x.Importar(archivo(QByteArray(kCfdi33).replace("Cantidad=\"4\"", "Cantidad=\"0\""))), 0);
+    EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("La cantidad debe de ser diferente a cero, gracias."));
+    EXPECT_EQ(v->Compra.Lineas.size(), 5u);
+    EXPECT_TRUE(v->Edit3->text().isEmpty());
+    EXPECT_TRUE(v->Label8->text().isEmpty());
+    EXPECT_EQ(v->Label14->text(), TextoMonedaCompra(v->Compra.TotalFactura(), 2));
 }
 
 QUVO_MOTORES(CargarXML);
