@@ -31,6 +31,11 @@ ReportData DatosComprobanteCompra(Connection& cnn, int compra) {
     return d;
 }
 
+ReportData DatosUltimoComprobanteCompra(Connection& cnn) {
+    const auto ultima = first(cnn, QStringLiteral("SELECT MAX(Id) FROM Tbl_App_SaldosCompras"));
+    return DatosComprobanteCompra(cnn, ultima ? ultima->value(0).toInt() : 0);
+}
+
 void ImprimirComprobanteCompra(TContexto& ctx, int compra) {
     TImpresion(ctx).Previsualizar(kPlantillaComprobanteCompra, DatosComprobanteCompra(ctx.cnn, compra));
 }

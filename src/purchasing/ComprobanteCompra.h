@@ -13,6 +13,9 @@ inline const QString kPlantillaComprobanteCompra = QStringLiteral("ComprobanteCo
 // The receipt's data of a stored purchase: dataset FDCompra, one row per line with its header,
 // supplier, warehouse, user and the product's current prices and codes.
 platform::report::ReportData DatosComprobanteCompra(platform::db::Connection& cnn, int compra);
+// The receipt's data of the newest purchase, which the receipt's designer previews (no rows with
+// no purchase stored).
+platform::report::ReportData DatosUltimoComprobanteCompra(platform::db::Connection& cnn);
 
 // Shows the receipt of a stored purchase in the preview. Template errors reach the caller as
 // platform::report::ReportError.

@@ -32,6 +32,15 @@ bool cero(double v) {
 
 TDevolucionCompra::TDevolucionCompra(TContexto& ctx) : ctx_(ctx) {}
 
+QList<TCompraDevolvible> TDevolucionCompra::Compras() {
+    QList<TCompraDevolvible> r;
+    for (const QSqlRecord& f :
+         rows(ctx_.cnn, QStringLiteral("SELECT Id, Fecha, Total FROM Tbl_App_SaldosCompras WHERE Tipo = "
+                                       "'Compra' ORDER BY Id DESC")))
+        r.append({f.value(0).toInt(), f.value(1).toDateTime(), f.value(2).toDouble()});
+    return r;
+}
+
 QList<TLineaCompraGuardada> TDevolucionCompra::Lineas(int compra) {
     QList<TLineaCompraGuardada> r;
     for (const QSqlRecord& f :

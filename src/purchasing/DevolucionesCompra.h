@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -24,12 +25,21 @@ struct TLineaCompraGuardada {
     double Precio = 0;
 };
 
+// A stored purchase as the return window offers it.
+struct TCompraDevolvible {
+    int Id = 0;
+    QDateTime Fecha;
+    double Total = 0;
+};
+
 // Sends goods of one purchase back to the supplier: the purchase lines, its total, the stock of
 // its warehouse and, on credit, its payable follow.
 class TDevolucionCompra {
 public:
     explicit TDevolucionCompra(TContexto& ctx);
 
+    // The purchases (not other documents) goods may go back from, newest first.
+    QList<TCompraDevolvible> Compras();
     QList<TLineaCompraGuardada> Lineas(int compra);
 
     // The refusal of `cantidad` of `linea` when the list already holds `listado` of it, or nothing

@@ -1,4 +1,5 @@
 #include "purchasing/FrmBarra.h"
+#include "shell/Controles.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -14,8 +15,7 @@ TFrmBarra::TFrmBarra(QWidget* padre) : QFrame(padre), Padre(padre) {
     hide();
     setWindowTitle(QStringLiteral("Calculando..."));
     auto* l = new QVBoxLayout(this);
-    Label1 = new QLabel(QStringLiteral("Calculando, favor de esperar..."), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1 = Etiqueta("Label1", QStringLiteral("Calculando, favor de esperar..."), this);
     Label1->setAlignment(Qt::AlignCenter);
     l->addWidget(Label1);
     setMinimumSize(260, 70);

@@ -4,6 +4,7 @@
 #include "platform/ui/Dialogs.h"
 #include "purchasing/HistorialCompras.h"
 #include "shell/Contexto.h"
+#include "shell/Controles.h"
 #include "shell/ModeloFilas.h"
 #include "shell/RejillaFilas.h"
 
@@ -34,9 +35,7 @@ TFrmCancelCompras2::TFrmCancelCompras2(TContexto& principal, QWidget* parent)
                                 {QStringLiteral("UUID")}},
                                this);
     DBGrid1 = RejillaDeFilas(this, "DBGrid1", Compras);
-    BitBtn1 = new QPushButton(QStringLiteral("Cancelar Compra"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setAutoDefault(false);
+    BitBtn1 = BotonSinDefecto("BitBtn1", QStringLiteral("Cancelar Compra"), this);
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmCancelCompras2::BitBtn1Click);
 
     auto* l = new QVBoxLayout(this);

@@ -4,6 +4,7 @@
 #include "platform/ui/Dialogs.h"
 #include "purchasing/FrmCompras.h"
 #include "shell/Contexto.h"
+#include "shell/Controles.h"
 
 #include <QApplication>
 #include <QFile>
@@ -21,25 +22,17 @@ TFrmCargarXMLCompras::TFrmCargarXMLCompras(TContexto& principal, QWidget* parent
     setObjectName(QStringLiteral("FrmCargarXMLCompras"));
     setWindowTitle(QStringLiteral("Cargar XML de factura de compra"));
     auto* grupo = new QGroupBox(QStringLiteral("Interpretar el código como:"), this);
-    RBCodProveedor = new QRadioButton(QStringLiteral("Código Proveedor"), grupo);
-    RBCodProveedor->setObjectName(QStringLiteral("RBCodProveedor"));
-    RBCodInterno = new QRadioButton(QStringLiteral("Código Interno"), grupo);
-    RBCodInterno->setObjectName(QStringLiteral("RBCodInterno"));
-    RBCodBarras = new QRadioButton(QStringLiteral("Código de Barras"), grupo);
-    RBCodBarras->setObjectName(QStringLiteral("RBCodBarras"));
+    RBCodProveedor = Nombrado<QRadioButton>("RBCodProveedor", grupo, QStringLiteral("Código Proveedor"));
+    RBCodInterno = Nombrado<QRadioButton>("RBCodInterno", grupo, QStringLiteral("Código Interno"));
+    RBCodBarras = Nombrado<QRadioButton>("RBCodBarras", grupo, QStringLiteral("Código de Barras"));
     RBCodProveedor->setChecked(true);
     auto* g = new QVBoxLayout(grupo);
     for (QRadioButton* b : {RBCodProveedor, RBCodInterno, RBCodBarras})
         g->addWidget(b);
-    Button1 = new QPushButton(QStringLiteral("Importar Archivo..."), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setAutoDefault(false);
-    BtnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    BtnCancelar->setAutoDefault(false);
+    Button1 = BotonSinDefecto("Button1", QStringLiteral("Importar Archivo..."), this);
+    BtnCancelar = BotonSinDefecto("BtnCancelar", QStringLiteral("Cancelar"), this);
     BtnCancelar->setVisible(false);
-    PB = new QProgressBar(this);
-    PB->setObjectName(QStringLiteral("PB"));
+    PB = Nombrado<QProgressBar>("PB", this);
     PB->setVisible(false);
     auto* botones = new QHBoxLayout;
     botones->addWidget(Button1);

@@ -2,7 +2,6 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
-#include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
 #include "products/FrmBuscaProductos.h"
 #include "purchasing/BasculaCompras.h"
@@ -14,10 +13,13 @@
 #include "purchasing/FrmLotesyCaducidades.h"
 #include "purchasing/FrmOrdenDeCompra.h"
 #include "purchasing/FrmReimpresionCompras.h"
+#include "purchasing/ListasCompras.h"
 #include "shell/Contexto.h"
+#include "shell/Controles.h"
 #include "shell/Enfoque.h"
 #include "shell/FrmDisenador.h"
 #include "shell/Impresion.h"
+#include "shell/ListasVentana.h"
 #include "shell/Modulos.h"
 #include "shell/Redondeo.h"
 
@@ -61,31 +63,12 @@ void avisar(const QString& texto) {
     platform::ui::dialogs().message(texto);
 }
 
-QLineEdit* caja(QWidget* padre, const char* nombre, const QString& texto = {}) {
-    auto* e = new QLineEdit(texto, padre);
-    e->setObjectName(QString::fromLatin1(nombre));
-    return e;
-}
-
 // Digits, one decimal point and, where allowed, a leading minus.
 void numerica(QLineEdit* e, bool conSigno) {
     e->setValidator(
         new QRegularExpressionValidator(QRegularExpression(conSigno ? QStringLiteral("-?[0-9]*\\.?[0-9]*")
                                                                     : QStringLiteral("[0-9]*\\.?[0-9]*")),
                                         e));
-}
-
-QCheckBox* interruptor(QWidget* padre, const char* nombre, const QString& texto, bool encendido) {
-    auto* c = new QCheckBox(texto, padre);
-    c->setObjectName(QString::fromLatin1(nombre));
-    c->setChecked(encendido);
-    return c;
-}
-
-QLabel* etiqueta(QWidget* padre, const char* nombre) {
-    auto* l = new QLabel(padre);
-    l->setObjectName(QString::fromLatin1(nombre));
-    return l;
 }
 
 double leerCaja(const QLineEdit* e) {
@@ -127,37 +110,33 @@ void TFrmCompras::crearControles() {
     // ---- Header.
     auto* enc = new QGroupBox(this);
     auto* g = new QGridLayout(enc);
-    ComboBox1 = new QComboBox(enc);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    Edit8 = caja(enc, "Edit8");
+    ComboBox1 = Nombrado<QComboBox>("ComboBox1", enc);
+    Edit8 = Nombrado<QLineEdit>("Edit8", enc);
     numerica(Edit8, false);
-    TxtSerie = caja(enc, "TxtSerie");
-    TxtUuid = caja(enc, "TxtUuid");
-    cmbfecha = new QDateTimeEdit(Compra.Fecha, enc);
-    cmbfecha->setObjectName(QStringLiteral("cmbfecha"));
+    TxtSerie = Nombrado<QLineEdit>("TxtSerie", enc);
+    TxtUuid = Nombrado<QLineEdit>("TxtUuid", enc);
+    cmbfecha = Nombrado<QDateTimeEdit>("cmbfecha", enc, Compra.Fecha);
     cmbfecha->setCalendarPopup(true);
-    TSCredito = interruptor(enc, "TSCredito", QStringLiteral("Crédito"), false);
-    Edit1 = caja(enc, "Edit1", QStringLiteral("0"));
-    Edit2 = caja(enc, "Edit2", QStringLiteral("0"));
-    Edit7 = caja(enc, "Edit7", QStringLiteral("0"));
+    TSCredito = Nombrado<QCheckBox>("TSCredito", enc, QStringLiteral("Crédito"));
+    Edit1 = Nombrado<QLineEdit>("Edit1", enc, QStringLiteral("0"));
+    Edit2 = Nombrado<QLineEdit>("Edit2", enc, QStringLiteral("0"));
+    Edit7 = Nombrado<QLineEdit>("Edit7", enc, QStringLiteral("0"));
     for (QLineEdit* e : {Edit1, Edit2, Edit7})
         numerica(e, false);
-    RbPrincipal = new QRadioButton(QStringLiteral("Principal"), enc);
-    RbPrincipal->setObjectName(QStringLiteral("RbPrincipal"));
+    RbPrincipal = Nombrado<QRadioButton>("RbPrincipal", enc, QStringLiteral("Principal"));
     RbPrincipal->setChecked(true);
-    RbAlmacen = new QRadioButton(QStringLiteral("Almacén"), enc);
-    RbAlmacen->setObjectName(QStringLiteral("RbAlmacen"));
-    CmbAlmacenes = new QComboBox(enc);
-    CmbAlmacenes->setObjectName(QStringLiteral("CmbAlmacenes"));
+    RbAlmacen = Nombrado<QRadioButton>("RbAlmacen", enc, QStringLiteral("Almacén"));
+    CmbAlmacenes = Nombrado<QComboBox>("CmbAlmacenes", enc);
     CmbAlmacenes->setEnabled(false);
-    CmbCate = new QComboBox(enc);
-    CmbCate->setObjectName(QStringLiteral("CmbCate"));
-    CmbImpuestos = new QComboBox(enc);
-    CmbImpuestos->setObjectName(QStringLiteral("CmbImpuestos"));
-    TSCostoCImpuestos = interruptor(enc, "TSCostoCImpuestos", QStringLiteral("Costos con imptos."), true);
-    TSPreciosCImpuestos = interruptor(enc, "TSPreciosCImpuestos", QStringLiteral("Precio con Imptos."), true);
-    TS4Decimales = interruptor(enc, "TS4Decimales", QStringLiteral("4 Decimales"), false);
-    TSPreciosAut = interruptor(enc, "TSPreciosAut", QStringLiteral("Precios Automáticos"), false);
+    CmbCate = Nombrado<QComboBox>("CmbCate", enc);
+    CmbImpuestos = Nombrado<QComboBox>("CmbImpuestos", enc);
+    TSCostoCImpuestos = Nombrado<QCheckBox>("TSCostoCImpuestos", enc, QStringLiteral("Costos con imptos."));
+    TSPreciosCImpuestos =
+        Nombrado<QCheckBox>("TSPreciosCImpuestos", enc, QStringLiteral("Precio con Imptos."));
+    TS4Decimales = Nombrado<QCheckBox>("TS4Decimales", enc, QStringLiteral("4 Decimales"));
+    TSPreciosAut = Nombrado<QCheckBox>("TSPreciosAut", enc, QStringLiteral("Precios Automáticos"));
+    for (QCheckBox* c : {TSCostoCImpuestos, TSPreciosCImpuestos})
+        c->setChecked(true);
 
     int f = 0;
     auto fila = [&](const QString& titulo, QWidget* w, int col) {
@@ -192,18 +171,16 @@ void TFrmCompras::crearControles() {
 
     // ---- Line entry.
     auto* entrada = new QHBoxLayout;
-    Edit3 = caja(this, "Edit3");
-    Label8 = etiqueta(this, "Label8");
-    Edit6 = caja(this, "Edit6");
+    Edit3 = Nombrado<QLineEdit>("Edit3", this);
+    Label8 = Etiqueta("Label8", {}, this);
+    Edit6 = Nombrado<QLineEdit>("Edit6", this);
     numerica(Edit6, true);
-    Edit5 = caja(this, "Edit5");
+    Edit5 = Nombrado<QLineEdit>("Edit5", this);
     numerica(Edit5, false);
-    LblExistencia = etiqueta(this, "LblExistencia");
-    RbUnidades = new QRadioButton(QStringLiteral("Unidades"), this);
-    RbUnidades->setObjectName(QStringLiteral("RbUnidades"));
+    LblExistencia = Etiqueta("LblExistencia", {}, this);
+    RbUnidades = Nombrado<QRadioButton>("RbUnidades", this, QStringLiteral("Unidades"));
     RbUnidades->setChecked(true);
-    RbPaquetes = new QRadioButton(QStringLiteral("Paquetes"), this);
-    RbPaquetes->setObjectName(QStringLiteral("RbPaquetes"));
+    RbPaquetes = Nombrado<QRadioButton>("RbPaquetes", this, QStringLiteral("Paquetes"));
     RbPaquetes->setVisible(false);
     auto* unidades = new QButtonGroup(this);
     unidades->addButton(RbUnidades);
@@ -223,8 +200,7 @@ void TFrmCompras::crearControles() {
 
     // ---- Actions.
     auto accion = [this](const char* nombre, const QString& texto, void (TFrmCompras::*slot)()) {
-        auto* a = new QAction(texto, this);
-        a->setObjectName(QString::fromLatin1(nombre));
+        auto* a = Nombrado<QAction>(nombre, this, texto);
         connect(a, &QAction::triggered, this, slot);
         addAction(a);
         return a;
@@ -257,8 +233,7 @@ void TFrmCompras::crearControles() {
         b->setDefaultAction(a);
         botones->addWidget(b);
     }
-    auto* herramientas = new QToolButton(this);
-    herramientas->setObjectName(QStringLiteral("SVTools"));
+    auto* herramientas = Nombrado<QToolButton>("SVTools", this);
     herramientas->setText(QStringLiteral("Herramientas"));
     herramientas->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(herramientas);
@@ -273,8 +248,7 @@ void TFrmCompras::crearControles() {
 
     // ---- Grid.
     Modelo = new TModeloCompra(Compra, this);
-    grid = new QTableView(this);
-    grid->setObjectName(QStringLiteral("grid"));
+    grid = Nombrado<QTableView>("grid", this);
     grid->setModel(Modelo);
     grid->verticalHeader()->setDefaultSectionSize(15 + 6);
     grid->verticalHeader()->hide();
@@ -283,16 +257,13 @@ void TFrmCompras::crearControles() {
     for (int c = 0; c < TModeloCompra::kColumnas; ++c)
         grid->setColumnWidth(c, anchos[c]);
     grid->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto* borrarLinea = new QAction(QStringLiteral("Borrar Linea"), grid);
-    borrarLinea->setObjectName(QStringLiteral("BorrarLinea"));
+    auto* borrarLinea = Nombrado<QAction>("BorrarLinea", grid, QStringLiteral("Borrar Linea"));
     connect(borrarLinea, &QAction::triggered, this, &TFrmCompras::AcBorrarExecute);
     grid->addAction(borrarLinea);
-    SvProdTools = new QWidget(this);
-    SvProdTools->setObjectName(QStringLiteral("SvProdTools"));
+    SvProdTools = Nombrado<QWidget>("SvProdTools", this);
     auto* panel = new QVBoxLayout(SvProdTools);
     panel->setContentsMargins(0, 0, 0, 0);
-    auto* borrar = new QToolButton(SvProdTools);
-    borrar->setObjectName(QStringLiteral("BtnBorrarProducto"));
+    auto* borrar = Nombrado<QToolButton>("BtnBorrarProducto", SvProdTools);
     borrar->setDefaultAction(AcBorrar);
     borrar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     panel->addWidget(borrar);
@@ -305,12 +276,12 @@ void TFrmCompras::crearControles() {
 
     // ---- Totals.
     auto* totales = new QHBoxLayout;
-    Label12 = etiqueta(this, "Label12");
-    Label23 = etiqueta(this, "Label23");
-    Label18 = etiqueta(this, "Label18");
-    Label25 = etiqueta(this, "Label25");
-    Label14 = etiqueta(this, "Label14");
-    Label16 = etiqueta(this, "Label16");
+    Label12 = Etiqueta("Label12", {}, this);
+    Label23 = Etiqueta("Label23", {}, this);
+    Label18 = Etiqueta("Label18", {}, this);
+    Label25 = Etiqueta("Label25", {}, this);
+    Label14 = Etiqueta("Label14", {}, this);
+    Label16 = Etiqueta("Label16", {}, this);
     Label16->setVisible(false);
     const std::pair<const char*, QLabel*> etiquetas[] = {{"Número Productos", Label12},
                                                          {"Subtotal", Label23},
@@ -341,8 +312,7 @@ void TFrmCompras::crearControles() {
             SvProdTools->setVisible(false);
     });
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1 = Nombrado<QTimer>("Timer1", this);
     Timer1->setSingleShot(true);
     Timer1->setInterval(500);
     connect(Timer1, &QTimer::timeout, this, &TFrmCompras::CalcTot);
@@ -365,8 +335,8 @@ void TFrmCompras::crearControles() {
     connect(RbAlmacen, &QRadioButton::toggled, CmbAlmacenes, &QComboBox::setEnabled);
     connect(TSCredito, &QCheckBox::toggled, CmbCate, [this](bool on) { CmbCate->setEnabled(!on); });
     connect(CmbImpuestos, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (i >= 0 && i < IndiceImpuestos.size())
-            Compra.IVAConf = IndiceImpuestos.at(i);
+        if (i >= 0)
+            Compra.IVAConf = CmbImpuestos->itemData(i).toDouble();
     });
     CmbImpuestos->installEventFilter(this);
     for (QCheckBox* c : {TSCostoCImpuestos, TSPreciosCImpuestos, TS4Decimales, TSPreciosAut})
@@ -375,26 +345,16 @@ void TFrmCompras::crearControles() {
 }
 
 void TFrmCompras::llenarListas() {
-    auto llenar = [this](QComboBox* cmb, const QString& sql, auto& indice) {
-        cmb->clear();
-        indice.clear();
-        QSqlQuery q = exec(principal.cnn, sql);
-        while (q.next()) {
-            cmb->addItem(text(q.value(1)));
-            indice.append(q.value(0).value<typename std::decay_t<decltype(indice)>::value_type>());
-        }
-        cmb->setCurrentIndex(-1);
-    };
-    llenar(ComboBox1, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Proveedores ORDER BY Nombre"),
-           IndiceProveedores);
-    llenar(CmbAlmacenes, QStringLiteral("SELECT Id, Almacen FROM Tbl_App_Almacenes ORDER BY Almacen"),
-           IndiceAlmacenes);
-    llenar(CmbCate, QStringLiteral("SELECT Id, Categoria FROM Tbl_App_CategoriasFinanzas ORDER BY Categoria"),
-           IndiceCategorias);
-    llenar(CmbImpuestos, QStringLiteral("SELECT Porcentaje, Nombre FROM Tbl_App_Impuestos ORDER BY Id"),
-           IndiceImpuestos);
-    const int i = IndiceImpuestos.indexOf(principal.ConfIVA);
-    CmbImpuestos->setCurrentIndex(i);
+    LlenaCombo(ComboBox1, ListaProveedores(principal.cnn));
+    LlenaCombo(CmbAlmacenes, ListaAlmacenes(principal.cnn));
+    LlenaCombo(CmbCate, ListaCategoriasEgresos(principal.cnn));
+    CmbImpuestos->clear();
+    // A tax is known by its rate: the saved captures and the settings keep the rate.
+    for (const TImpuestoCompra& i : ImpuestosCompra(principal.cnn))
+        CmbImpuestos->addItem(i.Nombre, i.Porcentaje);
+    for (QComboBox* c : {ComboBox1, CmbAlmacenes, CmbCate, CmbImpuestos})
+        c->setCurrentIndex(-1);
+    CmbImpuestos->setCurrentIndex(CmbImpuestos->findData(principal.ConfIVA));
     Compra.IVAConf = principal.ConfIVA;
 }
 
@@ -412,8 +372,7 @@ bool TFrmCompras::eventFilter(QObject* o, QEvent* e) {
 
 TCompra& TFrmCompras::CompraActual() {
     TCompra& c = Compra;
-    const int p = ComboBox1->currentIndex();
-    c.Proveedor = p >= 0 && p < IndiceProveedores.size() ? IndiceProveedores.at(p) : 0;
+    c.Proveedor = static_cast<int>(IdCombo(ComboBox1));
     c.Documento = Edit8->text();
     c.Serie = TxtSerie->text();
     c.UUID = TxtUuid->text();
@@ -426,11 +385,9 @@ TCompra& TFrmCompras::CompraActual() {
     c.OtrosGastos = leerCaja(Edit2);
     c.DescuentoPorcentaje = leerCaja(Edit7);
     c.EnAlmacen = RbAlmacen->isChecked();
-    const int a = CmbAlmacenes->currentIndex();
-    c.Almacen = c.EnAlmacen && a >= 0 && a < IndiceAlmacenes.size() ? IndiceAlmacenes.at(a) : 0;
-    const int k = CmbCate->currentIndex();
+    c.Almacen = c.EnAlmacen ? static_cast<int>(IdCombo(CmbAlmacenes)) : 0;
     c.Categoria =
-        k >= 0 && k < IndiceCategorias.size() ? std::optional<int>(IndiceCategorias.at(k)) : std::nullopt;
+        CmbCate->currentIndex() >= 0 ? std::optional<int>(static_cast<int>(IdCombo(CmbCate))) : std::nullopt;
     c.CostosConImpuestos = TSCostoCImpuestos->isChecked();
     c.PreciosConImpuestos = TSPreciosCImpuestos->isChecked();
     c.Decimales4 = TS4Decimales->isChecked();
@@ -702,7 +659,7 @@ void TFrmCompras::CargarGuardada(const TComprasGuardadas::Cargada& g) {
     TSCostoCImpuestos->setChecked(g.IVA > 0);
     TSCostoCImpuestos->blockSignals(false);
     if (g.IVA > 0) {
-        const int i = IndiceImpuestos.indexOf(g.IVA);
+        const int i = CmbImpuestos->findData(g.IVA);
         if (i >= 0) {
             CmbImpuestos->setCurrentIndex(i);
             Compra.IVAConf = g.IVA;
@@ -713,17 +670,16 @@ void TFrmCompras::CargarGuardada(const TComprasGuardadas::Cargada& g) {
     Edit2->setText(TextoNumeroCompra(c.OtrosGastos));
     Edit7->setText(TextoNumeroCompra(c.DescuentoPorcentaje));
     // A supplier deleted since leaves the choice as it was.
-    if (const int p = IndiceProveedores.indexOf(c.Proveedor); p >= 0)
-        ComboBox1->setCurrentIndex(p);
+    SeleccionaIdCombo(ComboBox1, c.Proveedor);
     Edit8->setText(c.Documento);
     TSCredito->setChecked(c.Credito);
     if (c.Fecha.isValid())
         cmbfecha->setDateTime(c.Fecha);
-    const int a = IndiceAlmacenes.indexOf(c.Almacen);
-    (c.EnAlmacen && a >= 0 ? RbAlmacen : RbPrincipal)->setChecked(true);
-    if (c.EnAlmacen && a >= 0)
-        CmbAlmacenes->setCurrentIndex(a);
-    CmbCate->setCurrentIndex(c.Categoria ? IndiceCategorias.indexOf(*c.Categoria) : -1);
+    // A warehouse deleted since sends the purchase to the main stock.
+    const bool almacen = c.EnAlmacen && SeleccionaIdCombo(CmbAlmacenes, c.Almacen);
+    (almacen ? RbAlmacen : RbPrincipal)->setChecked(true);
+    if (!c.Categoria || !SeleccionaIdCombo(CmbCate, *c.Categoria))
+        CmbCate->setCurrentIndex(-1);
     for (auto [caja, valor] :
          {std::pair{TSPreciosCImpuestos, c.PreciosConImpuestos}, {TS4Decimales, c.Decimales4}}) {
         caja->blockSignals(true);
@@ -758,8 +714,7 @@ void TFrmCompras::AcModificarComprobanteExecute() {
     // The designer previews the newest purchase, when there is one.
     platform::report::ReportData datos;
     try {
-        const auto ultima = first(principal.cnn, QStringLiteral("SELECT MAX(Id) FROM Tbl_App_SaldosCompras"));
-        datos = DatosComprobanteCompra(principal.cnn, ultima ? ultima->value(0).toInt() : 0);
+        datos = DatosUltimoComprobanteCompra(principal.cnn);
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("ComprobanteCompra"), e.message());
     }

@@ -8,7 +8,6 @@
 #include "shell/FrmModulo.h"
 
 #include <QPointer>
-#include <QVector>
 #include <functional>
 #include <optional>
 
@@ -75,18 +74,14 @@ public:
 
     // Header.
     QComboBox* ComboBox1; // "Proveedor"
-    QVector<int> IndiceProveedores;
     QLineEdit *Edit8, *TxtSerie, *TxtUuid;
     QDateTimeEdit* cmbfecha;
     QCheckBox* TSCredito;
     QLineEdit *Edit1, *Edit2, *Edit7; // freight, other costs, discount
     QRadioButton *RbPrincipal, *RbAlmacen;
     QComboBox* CmbAlmacenes;
-    QVector<int> IndiceAlmacenes;
     QComboBox* CmbCate;
-    QVector<int> IndiceCategorias;
     QComboBox* CmbImpuestos;
-    QVector<double> IndiceImpuestos;
     QCheckBox *TSCostoCImpuestos, *TSPreciosCImpuestos, *TS4Decimales, *TSPreciosAut;
     // Line entry.
     QLineEdit *Edit3, *Edit6, *Edit5; // code, quantity, cost without taxes

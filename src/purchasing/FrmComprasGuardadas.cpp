@@ -4,6 +4,7 @@
 #include "platform/ui/Dialogs.h"
 #include "purchasing/FrmCompras.h"
 #include "shell/Contexto.h"
+#include "shell/Controles.h"
 #include "shell/RejillaCatalogo.h"
 
 #include <QHBoxLayout>
@@ -20,20 +21,15 @@ TFrmComprasGuardadas::TFrmComprasGuardadas(TContexto& principal, TFrmCompras* pa
     setObjectName(QStringLiteral("FrmComprasGuardadas"));
     setWindowTitle(QStringLiteral("Compras Guardadas"));
     auto* raiz = new QVBoxLayout(this);
-    PnGuardar = new QWidget(this);
-    PnGuardar->setObjectName(QStringLiteral("PnGuardar"));
+    PnGuardar = Nombrado<QWidget>("PnGuardar", this);
     auto* g = new QHBoxLayout(PnGuardar);
     g->addWidget(new QLabel(QStringLiteral("Nombre:"), PnGuardar));
-    TxtNombre = new QLineEdit(PnGuardar);
-    TxtNombre->setObjectName(QStringLiteral("TxtNombre"));
+    TxtNombre = Nombrado<QLineEdit>("TxtNombre", PnGuardar);
     g->addWidget(TxtNombre, 1);
-    BtnGuardar = new QPushButton(QStringLiteral("Guardar"), PnGuardar);
-    BtnGuardar->setObjectName(QStringLiteral("BtnGuardar"));
-    BtnGuardar->setAutoDefault(false);
+    BtnGuardar = BotonSinDefecto("BtnGuardar", QStringLiteral("Guardar"), PnGuardar);
     g->addWidget(BtnGuardar);
     raiz->addWidget(PnGuardar);
-    Grid = new QTableWidget(0, 3, this);
-    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid = Nombrado<QTableWidget>("Grid", this, 0, 3);
     Grid->setHorizontalHeaderLabels(
         {QStringLiteral("Nombre"), QStringLiteral("Proveedor"), QStringLiteral("Fecha")});
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -41,17 +37,13 @@ TFrmComprasGuardadas::TFrmComprasGuardadas(TContexto& principal, TFrmCompras* pa
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid->horizontalHeader()->setStretchLastSection(true);
     raiz->addWidget(Grid, 1);
-    PnAbrir = new QWidget(this);
-    PnAbrir->setObjectName(QStringLiteral("PnAbrir"));
+    PnAbrir = Nombrado<QWidget>("PnAbrir", this);
     auto* a = new QHBoxLayout(PnAbrir);
     a->addStretch();
-    BtnAbrir = new QPushButton(QStringLiteral("Abr&ir"), PnAbrir);
-    BtnAbrir->setObjectName(QStringLiteral("BtnAbrir"));
-    BtnAbrir->setAutoDefault(false);
+    BtnAbrir = BotonSinDefecto("BtnAbrir", QStringLiteral("Abr&ir"), PnAbrir);
     a->addWidget(BtnAbrir);
     raiz->addWidget(PnAbrir);
-    Pb = new QProgressBar(this);
-    Pb->setObjectName(QStringLiteral("Pb"));
+    Pb = Nombrado<QProgressBar>("Pb", this);
     raiz->addWidget(Pb);
     resize(600, 400);
     connect(BtnGuardar, &QPushButton::clicked, this, &TFrmComprasGuardadas::BtnGuardarClick);

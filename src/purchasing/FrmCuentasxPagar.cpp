@@ -2,13 +2,15 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
-#include "platform/db/Sql.h"
 #include "platform/report/ReportData.h"
 #include "platform/ui/Dialogs.h"
+#include "purchasing/ListasCompras.h"
 #include "purchasing/Rejillas.h"
+#include "shell/Controles.h"
 #include "shell/Enfoque.h"
 #include "shell/FrmDisenador.h"
 #include "shell/Impresion.h"
+#include "shell/ListasVentana.h"
 #include "shell/Modulos.h"
 #include "shell/Redondeo.h"
 #include "shell/RejillaCatalogo.h"
@@ -24,11 +26,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QSqlRecord>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
-using namespace platform::db;
 
 QPointer<TFrmCuentasxPagar> FrmCuentasxPagar;
 QPointer<TFrmCancelaCuentasxpagar> FrmCancelaCuentasxpagar;
@@ -57,29 +56,23 @@ void previsualizar(TContexto& ctx, const QString& nombre, const platform::report
 TFrmCuentasxPagar::TFrmCuentasxPagar(TContexto& principal) : TFrmModulo(principal), cuentas_(principal.cnn) {
     setObjectName(QStringLiteral("FrmCuentasxPagar"));
     setWindowTitle(QStringLiteral("Cuentas por Pagar"));
-    CmbProveedores = new QComboBox(this);
-    CmbProveedores->setObjectName(QStringLiteral("CmbProveedores"));
-    chktodos = new QCheckBox(QStringLiteral("Todos"), this);
-    chktodos->setObjectName(QStringLiteral("chktodos"));
+    CmbProveedores = Nombrado<QComboBox>("CmbProveedores", this);
+    chktodos = Nombrado<QCheckBox>("chktodos", this, QStringLiteral("Todos"));
     grid = RejillaDeFilas(this, "grid",
                           {QStringLiteral("Documento"), QStringLiteral("Cantidad"), QStringLiteral("Fecha"),
                            QStringLiteral("FechaVencimiento"), QStringLiteral("Saldo"),
                            QStringLiteral("Proveedor"), QStringLiteral("Compra")});
-    lbltotal = new QLabel(this);
-    lbltotal->setObjectName(QStringLiteral("lbltotal"));
+    lbltotal = Etiqueta("lbltotal", {}, this);
     lbltotal->setStyleSheet(QStringLiteral("color: red; font-size: 20pt; font-weight: bold;"));
-    TxtCantidad = new QLineEdit(this);
-    TxtCantidad->setObjectName(QStringLiteral("TxtCantidad"));
+    TxtCantidad = Nombrado<QLineEdit>("TxtCantidad", this);
     TxtCantidad->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), TxtCantidad));
     LblCantidad = new QLabel(QStringLiteral("Cantidad a Pagar:"), this);
-    Fecha = new QDateTimeEdit(platform::Clock::now(), this);
-    Fecha->setObjectName(QStringLiteral("Fecha"));
+    Fecha = Nombrado<QDateTimeEdit>("Fecha", this, platform::Clock::now());
     Fecha->setCalendarPopup(true);
 
     auto accion = [this](const char* nombre, const QString& texto, void (TFrmCuentasxPagar::*f)()) {
-        auto* a = new QAction(texto, this);
-        a->setObjectName(QString::fromLatin1(nombre));
+        auto* a = Nombrado<QAction>(nombre, this, texto);
         connect(a, &QAction::triggered, this, f);
         addAction(a);
         return a;
@@ -126,11 +119,7 @@ TFrmCuentasxPagar::TFrmCuentasxPagar(TContexto& principal) : TFrmModulo(principa
     todo->addLayout(pagos);
     ColorearEnfoques(this);
 
-    for (const QSqlRecord& r :
-         rows(principal.cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Proveedores ORDER BY Nombre"))) {
-        indiceproveedores << r.value(0).toInt();
-        CmbProveedores->addItem(text(r.value(1)));
-    }
+    LlenaCombo(CmbProveedores, ListaProveedores(principal.cnn));
     CmbProveedores->setCurrentIndex(-1);
     connect(CmbProveedores, &QComboBox::activated, this, [this] { CmbProveedoresChange(); });
     connect(chktodos, &QCheckBox::clicked, this, [this] { chktodosClick(); });
@@ -153,10 +142,9 @@ void TFrmCuentasxPagar::FormActivate() {
 }
 
 std::optional<int> TFrmCuentasxPagar::proveedor() const {
-    const int i = CmbProveedores->currentIndex();
-    if (i < 0 || i >= indiceproveedores.size())
+    if (CmbProveedores->currentIndex() < 0)
         return std::nullopt;
-    return indiceproveedores.at(i);
+    return static_cast<int>(IdCombo(CmbProveedores));
 }
 
 void TFrmCuentasxPagar::CmbProveedoresChange() {
@@ -294,9 +282,7 @@ TFrmCancelaCuentasxpagar::TFrmCancelaCuentasxpagar(TContexto& principal, QWidget
                           {QStringLiteral("Id"), QStringLiteral("Cuenta"), QStringLiteral("Cantidad"),
                            QStringLiteral("Fecha"), QStringLiteral("Proveedor"),
                            QStringLiteral("ProveedorNom")});
-    BitBtn1 = new QPushButton(QStringLiteral("Cancelar Pago"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setAutoDefault(false);
+    BitBtn1 = BotonSinDefecto("BitBtn1", QStringLiteral("Cancelar Pago"), this);
     auto* botones = new QHBoxLayout;
     botones->addStretch();
     botones->addWidget(BitBtn1);

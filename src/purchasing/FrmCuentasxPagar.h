@@ -6,7 +6,6 @@
 #include <QDialog>
 #include <QList>
 #include <QPointer>
-#include <QVector>
 
 class QAction;
 class QCheckBox;
@@ -40,7 +39,6 @@ public:
     const TCuentaxPagar* Seleccionada() const;
 
     QComboBox* CmbProveedores;
-    QVector<int> indiceproveedores;
     QCheckBox* chktodos;
     QTableWidget* grid;
     QLabel* lbltotal;

@@ -1,8 +1,8 @@
 #include "purchasing/FrmDevolucionesCompra.h"
 
-#include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
 #include "purchasing/Rejillas.h"
+#include "shell/Controles.h"
 #include "shell/Enfoque.h"
 #include "shell/Redondeo.h"
 #include "shell/RejillaCatalogo.h"
@@ -13,11 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlRecord>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
-using namespace platform::db;
 
 QPointer<TFrmDevolucionesCompra> FrmDevolucionesCompra;
 
@@ -41,19 +38,16 @@ TFrmDevolucionesCompra::TFrmDevolucionesCompra(TContexto& principal)
     DBGrid2 = RejillaDeFilas(this, "DBGrid2",
                              {QStringLiteral("Codigo"), QStringLiteral("Nombre"), QStringLiteral("Cantidad"),
                               QStringLiteral("Precio")});
-    grid = new QTableWidget(this);
-    grid->setObjectName(QStringLiteral("grid"));
+    grid = Nombrado<QTableWidget>("grid", this);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->horizontalHeader()->hide();
     grid->verticalHeader()->hide();
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1 = Nombrado<QLineEdit>("Edit1", this);
 
     auto accion = [this](const char* nombre, const QString& texto, void (TFrmDevolucionesCompra::*f)()) {
-        auto* a = new QAction(texto, this);
-        a->setObjectName(QString::fromLatin1(nombre));
+        auto* a = Nombrado<QAction>(nombre, this, texto);
         connect(a, &QAction::triggered, this, f);
         addAction(a);
         return a;
@@ -119,18 +113,12 @@ void TFrmDevolucionesCompra::FormatGrid() {
 
 void TFrmDevolucionesCompra::leerCompras() {
     ConMensajeDeError([this] {
-        const QList<QSqlRecord> filas = rows(
-            principal.cnn, QStringLiteral("SELECT Id, Fecha, Total FROM Tbl_App_SaldosCompras WHERE Tipo = "
-                                          "'Compra' ORDER BY Id DESC"));
+        compras_ = devolucion_.Compras();
         regresando_ = true;
-        compras_.clear();
         QList<QStringList> celdas;
-        for (const QSqlRecord& r : filas) {
-            compras_ << r.value(0).toInt();
-            celdas.append({QString::number(r.value(0).toInt()),
-                           r.value(1).toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm")),
-                           TextoMoneda(r.value(2).toDouble())});
-        }
+        for (const TCompraDevolvible& c : compras_)
+            celdas.append({QString::number(c.Id), c.Fecha.toString(QStringLiteral("dd/MM/yyyy hh:mm")),
+                           TextoMoneda(c.Total)});
         LlenarRejilla(DBGrid1, celdas);
         regresando_ = false;
         RecordActual = -1;
@@ -153,7 +141,7 @@ void TFrmDevolucionesCompra::compraElegida() {
         return;
     }
     RecordActual = fila;
-    mostrarLineas(fila >= 0 && fila < compras_.size() ? compras_.at(fila) : 0);
+    mostrarLineas(fila >= 0 && fila < compras_.size() ? compras_.at(fila).Id : 0);
 }
 
 void TFrmDevolucionesCompra::mostrarLineas(int compra) {
@@ -197,7 +185,7 @@ void TFrmDevolucionesCompra::AcAgregarExecute() {
     }
     const int n = grid->rowCount() - 1;
     const QString valores[] = {{},
-                               QString::number(compras_.value(RecordActual)),
+                               QString::number(compras_.value(RecordActual).Id),
                                QString::number(l.Codigo),
                                l.Nombre,
                                Edit1->text().trimmed(),

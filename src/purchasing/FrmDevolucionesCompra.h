@@ -35,7 +35,7 @@ private:
     void mostrarLineas(int compra);
 
     TDevolucionCompra devolucion_;
-    QList<int> compras_;
+    QList<TCompraDevolvible> compras_;
     QList<TLineaCompraGuardada> lineas_;
     int RecordActual = -1;
     bool regresando_ = false;

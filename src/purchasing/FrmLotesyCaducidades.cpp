@@ -2,6 +2,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/Controles.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -22,8 +23,7 @@ TFrmLotesyCaducidades::TFrmLotesyCaducidades(QWidget* parent) : QDialog(parent) 
                    this),
         0, 0, 1, 3);
     auto amarilla = [this](const char* nombre) {
-        auto* l = new QLabel(this);
-        l->setObjectName(QString::fromLatin1(nombre));
+        auto* l = Etiqueta(nombre, {}, this);
         l->setStyleSheet(QStringLiteral("background: yellow"));
         return l;
     };
@@ -33,29 +33,20 @@ TFrmLotesyCaducidades::TFrmLotesyCaducidades(QWidget* parent) : QDialog(parent) 
     g->addWidget(TxtId, 1, 0);
     g->addWidget(TxtProducto, 1, 1);
     g->addWidget(TxtCodBarras, 1, 2);
-    TxtLote = new QLineEdit(this);
-    TxtLote->setObjectName(QStringLiteral("TxtLote"));
-    CmbFecha = new QDateEdit(platform::Clock::today(), this);
-    CmbFecha->setObjectName(QStringLiteral("CmbFecha"));
+    TxtLote = Nombrado<QLineEdit>("TxtLote", this);
+    CmbFecha = Nombrado<QDateEdit>("CmbFecha", this, platform::Clock::today());
     CmbFecha->setCalendarPopup(true);
     g->addWidget(new QLabel(QStringLiteral("Lote:"), this), 2, 0);
     g->addWidget(TxtLote, 2, 1, 1, 2);
     g->addWidget(new QLabel(QStringLiteral("Caducidad"), this), 3, 0);
     g->addWidget(CmbFecha, 3, 1, 1, 2);
-    auto boton = [this](const char* nombre, const QString& texto) {
-        auto* b = new QPushButton(texto, this);
-        b->setObjectName(QString::fromLatin1(nombre));
-        b->setAutoDefault(false);
-        return b;
-    };
-    BitBtn1 = boton("BitBtn1", QStringLiteral("Agregar"));
-    BitBtn2 = boton("BitBtn2", QStringLiteral("Guardar"));
-    BitBtn3 = boton("BitBtn3", QStringLiteral("Limpiar"));
+    BitBtn1 = BotonSinDefecto("BitBtn1", QStringLiteral("Agregar"), this);
+    BitBtn2 = BotonSinDefecto("BitBtn2", QStringLiteral("Guardar"), this);
+    BitBtn3 = BotonSinDefecto("BitBtn3", QStringLiteral("Limpiar"), this);
     g->addWidget(BitBtn1, 4, 0);
     g->addWidget(BitBtn2, 4, 1);
     g->addWidget(BitBtn3, 4, 2);
-    Grid = new QTableWidget(0, 2, this);
-    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid = Nombrado<QTableWidget>("Grid", this, 0, 2);
     Grid->setHorizontalHeaderLabels({QStringLiteral("Lote"), QStringLiteral("Caducidad")});
     Grid->setColumnWidth(0, 100);
     Grid->setColumnWidth(1, 180);

@@ -2,15 +2,17 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
-#include "platform/db/Sql.h"
 #include "platform/report/ReportData.h"
 #include "platform/ui/Dialogs.h"
 #include "products/FrmBuscaProductos.h"
 #include "purchasing/FrmCompras.h"
+#include "purchasing/ListasCompras.h"
 #include "purchasing/Rejillas.h"
+#include "shell/Controles.h"
 #include "shell/Enfoque.h"
 #include "shell/FrmDisenador.h"
 #include "shell/Impresion.h"
+#include "shell/ListasVentana.h"
 #include "shell/Modulos.h"
 #include "shell/Redondeo.h"
 #include "shell/RejillaCatalogo.h"
@@ -29,12 +31,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QSqlRecord>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-using namespace platform::db;
 
 QPointer<TFrmOrdenDeCompra> FrmOrdenDeCompra;
 QPointer<TFrmHistorialOrdenesCompra> FrmHistorialOrdenesCompra;
@@ -61,14 +60,8 @@ void avisar(const QString& t) {
     platform::ui::dialogs().message(t);
 }
 
-QLineEdit* caja(QWidget* padre, const char* nombre) {
-    auto* e = new QLineEdit(padre);
-    e->setObjectName(QString::fromLatin1(nombre));
-    return e;
-}
-
 QLineEdit* numerica(QWidget* padre, const char* nombre) {
-    QLineEdit* e = caja(padre, nombre);
+    auto* e = Nombrado<QLineEdit>(nombre, padre);
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), e));
     return e;
 }
@@ -91,29 +84,21 @@ void ImprimirOrdenDeCompra(TContexto& ctx, int id) {
 TFrmOrdenDeCompra::TFrmOrdenDeCompra(TContexto& principal) : TFrmModulo(principal), ordenes_(principal.cnn) {
     setObjectName(QStringLiteral("FrmOrdenDeCompra"));
     setWindowTitle(QStringLiteral("Órdenes de Compra"));
-    CmbProveedor = new QComboBox(this);
-    CmbProveedor->setObjectName(QStringLiteral("CmbProveedor"));
-    fechapedido = new QDateTimeEdit(platform::Clock::now(), this);
-    fechapedido->setObjectName(QStringLiteral("fechapedido"));
-    fechaentrega = new QDateTimeEdit(platform::Clock::now(), this);
-    fechaentrega->setObjectName(QStringLiteral("fechaentrega"));
-    txtterminosentrega = caja(this, "txtterminosentrega");
-    txtterminospago = caja(this, "txtterminospago");
+    CmbProveedor = Nombrado<QComboBox>("CmbProveedor", this);
+    fechapedido = Nombrado<QDateTimeEdit>("fechapedido", this, platform::Clock::now());
+    fechaentrega = Nombrado<QDateTimeEdit>("fechaentrega", this, platform::Clock::now());
+    txtterminosentrega = Nombrado<QLineEdit>("txtterminosentrega", this);
+    txtterminospago = Nombrado<QLineEdit>("txtterminospago", this);
     txtcostosextras = numerica(this, "txtcostosextras");
-    txtlugardeentrega = caja(this, "txtlugardeentrega");
-    Edit3 = caja(this, "Edit3");
+    txtlugardeentrega = Nombrado<QLineEdit>("txtlugardeentrega", this);
+    Edit3 = Nombrado<QLineEdit>("Edit3", this);
     Edit6 = numerica(this, "Edit6");
     Edit5 = numerica(this, "Edit5");
-    Label8 = new QLabel(this);
-    Label8->setObjectName(QStringLiteral("Label8"));
-    Label12 = new QLabel(this);
-    Label12->setObjectName(QStringLiteral("Label12"));
-    Label14 = new QLabel(this);
-    Label14->setObjectName(QStringLiteral("Label14"));
-    RbUnidades = new QRadioButton(QStringLiteral("Unidades"), this);
-    RbUnidades->setObjectName(QStringLiteral("RbUnidades"));
-    RbPaquetes = new QRadioButton(QStringLiteral("Paquetes"), this);
-    RbPaquetes->setObjectName(QStringLiteral("RbPaquetes"));
+    Label8 = Etiqueta("Label8", {}, this);
+    Label12 = Etiqueta("Label12", {}, this);
+    Label14 = Etiqueta("Label14", {}, this);
+    RbUnidades = Nombrado<QRadioButton>("RbUnidades", this, QStringLiteral("Unidades"));
+    RbPaquetes = Nombrado<QRadioButton>("RbPaquetes", this, QStringLiteral("Paquetes"));
     RbUnidades->setChecked(true);
     RbPaquetes->setVisible(false);
     grid = RejillaDeFilas(this, "grid",
@@ -125,19 +110,16 @@ TFrmOrdenDeCompra::TFrmOrdenDeCompra(TContexto& principal) : TFrmModulo(principa
     // Quantity, supplier code, name and cost are edited in place.
     grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::AnyKeyPressed);
-    pb = new QProgressBar(this);
-    pb->setObjectName(QStringLiteral("pb"));
+    pb = Nombrado<QProgressBar>("pb", this);
 
     auto accion = [this](const char* nombre, const QString& texto, void (TFrmOrdenDeCompra::*f)()) {
-        auto* a = new QAction(texto, this);
-        a->setObjectName(QString::fromLatin1(nombre));
+        auto* a = Nombrado<QAction>(nombre, this, texto);
         connect(a, &QAction::triggered, this, f);
         addAction(a);
         return a;
     };
     AcAgregar = accion("AcAgregar", QStringLiteral("Agregar"), &TFrmOrdenDeCompra::AcAgregarExecute);
-    AcBuscar = new QAction(QStringLiteral("Buscar"), this);
-    AcBuscar->setObjectName(QStringLiteral("AcBuscar"));
+    AcBuscar = Nombrado<QAction>("AcBuscar", this, QStringLiteral("Buscar"));
     AcBuscar->setShortcut(Qt::Key_F4);
     AcBuscar->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(AcBuscar);
@@ -214,11 +196,7 @@ TFrmOrdenDeCompra::TFrmOrdenDeCompra(TContexto& principal) : TFrmModulo(principa
     todo->addWidget(pb);
     ColorearEnfoques(this);
 
-    for (const QSqlRecord& r :
-         rows(principal.cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Proveedores ORDER BY Nombre"))) {
-        IndiceProveedores << r.value(0).toInt();
-        CmbProveedor->addItem(text(r.value(1)));
-    }
+    LlenaCombo(CmbProveedor, ListaProveedores(principal.cnn));
     CmbProveedor->setCurrentIndex(-1);
     connect(Edit3, &QLineEdit::returnPressed, this, [this] {
         if (Edit3->text().trimmed().isEmpty())
@@ -239,10 +217,9 @@ void TFrmOrdenDeCompra::FormActivate() {
 }
 
 std::optional<int> TFrmOrdenDeCompra::proveedor() const {
-    const int i = CmbProveedor->currentIndex();
-    if (i < 0 || i >= IndiceProveedores.size())
+    if (CmbProveedor->currentIndex() < 0)
         return std::nullopt;
-    return IndiceProveedores.at(i);
+    return static_cast<int>(IdCombo(CmbProveedor));
 }
 
 bool TFrmOrdenDeCompra::ProcesarCodigo() {
@@ -433,8 +410,7 @@ void TFrmOrdenDeCompra::AcModificarComprobanteExecute() {
 
 void TFrmOrdenDeCompra::CargarOrden(const TOrdenCompra& o) {
     orden_.Lineas = o.Lineas;
-    if (const int i = IndiceProveedores.indexOf(o.Proveedor); i >= 0)
-        CmbProveedor->setCurrentIndex(i);
+    SeleccionaIdCombo(CmbProveedor, o.Proveedor);
     fechapedido->setDateTime(o.FechaPedido);
     fechaentrega->setDateTime(o.FechaEntrega);
     txtterminosentrega->setText(o.TerminosEntrega);
@@ -454,18 +430,13 @@ TFrmHistorialOrdenesCompra::TFrmHistorialOrdenesCompra(TContexto& principal, QWi
                              {QStringLiteral("Cantidad"), QStringLiteral("Familia"), QStringLiteral("Nombre"),
                               QStringLiteral("CodigoInterno"), QStringLiteral("CodigoDeProveedor"),
                               QStringLiteral("Costo")});
-    BitBtn1 = new QPushButton(QStringLiteral("Reimprimir"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("Cargar"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn3 = new QPushButton(QStringLiteral("Borrar"), this);
-    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
+    BitBtn1 = BotonSinDefecto("BitBtn1", QStringLiteral("Reimprimir"), this);
+    BitBtn2 = BotonSinDefecto("BitBtn2", QStringLiteral("Cargar"), this);
+    BitBtn3 = BotonSinDefecto("BitBtn3", QStringLiteral("Borrar"), this);
     auto* botones = new QHBoxLayout;
     botones->addStretch();
-    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3}) {
-        b->setAutoDefault(false);
+    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3})
         botones->addWidget(b);
-    }
     auto* todo = new QVBoxLayout(this);
     todo->addWidget(Ordenes, 1);
     todo->addWidget(Detalle, 1);

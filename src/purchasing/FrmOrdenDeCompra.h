@@ -5,7 +5,6 @@
 
 #include <QDialog>
 #include <QPointer>
-#include <QVector>
 
 class QAction;
 class QComboBox;
@@ -41,7 +40,6 @@ public:
     const TOrdenCompra& Orden() const { return orden_; }
 
     QComboBox* CmbProveedor;
-    QVector<int> IndiceProveedores;
     QDateTimeEdit *fechapedido, *fechaentrega;
     QLineEdit *txtterminosentrega, *txtterminospago, *txtcostosextras, *txtlugardeentrega;
     QLineEdit *Edit3, *Edit6, *Edit5;

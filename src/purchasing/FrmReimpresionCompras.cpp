@@ -4,7 +4,10 @@
 #include "platform/core/Log.h"
 #include "platform/ui/Dialogs.h"
 #include "purchasing/ComprobanteCompra.h"
+#include "purchasing/ListasCompras.h"
 #include "shell/Contexto.h"
+#include "shell/Controles.h"
+#include "shell/ListasVentana.h"
 #include "shell/ModeloFilas.h"
 #include "shell/RejillaFilas.h"
 
@@ -48,12 +51,9 @@ TFrmReimpresionCompras::TFrmReimpresionCompras(TContexto& principal, QWidget* pa
     setWindowTitle(QStringLiteral("Reimpresión Compras"));
     setMinimumSize(800, 550);
 
-    CmbProveedor = new QComboBox(this);
-    CmbProveedor->setObjectName(QStringLiteral("CmbProveedor"));
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    CmbDias = new QComboBox(this);
-    CmbDias->setObjectName(QStringLiteral("CmbDias"));
+    CmbProveedor = Nombrado<QComboBox>("CmbProveedor", this);
+    Edit1 = Nombrado<QLineEdit>("Edit1", this);
+    CmbDias = Nombrado<QComboBox>("CmbDias", this);
     for (const auto& [titulo, dias] : kPeriodos)
         CmbDias->addItem(QString::fromUtf8(titulo));
     CmbDias->setCurrentIndex(0);
@@ -75,12 +75,8 @@ TFrmReimpresionCompras::TFrmReimpresionCompras(TContexto& principal, QWidget* pa
                               this);
     DBGrid1 = RejillaDeFilas(this, "DBGrid1", Compras);
     DBGrid2 = RejillaDeFilas(this, "DBGrid2", Lineas);
-    BitBtn3 = new QPushButton(QStringLiteral("&Reimprimir"), this);
-    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-    BitBtn1 = new QPushButton(QStringLiteral("&Cargar"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    for (QPushButton* b : {BitBtn3, BitBtn1})
-        b->setAutoDefault(false);
+    BitBtn3 = BotonSinDefecto("BitBtn3", QStringLiteral("&Reimprimir"), this);
+    BitBtn1 = BotonSinDefecto("BitBtn1", QStringLiteral("&Cargar"), this);
 
     auto* l = new QVBoxLayout(this);
     auto* filtros = new QHBoxLayout;
@@ -112,22 +108,16 @@ TFrmReimpresionCompras::TFrmReimpresionCompras(TContexto& principal, QWidget* pa
 
 void TFrmReimpresionCompras::llenarProveedores() {
     // Suppliers added since the last opening appear; the one chosen stays chosen.
-    const int antes =
-        CmbProveedor->currentIndex() > 0 ? IndiceProveedores.value(CmbProveedor->currentIndex()) : 0;
-    CmbProveedor->clear();
-    IndiceProveedores = {0};
-    CmbProveedor->addItem(QStringLiteral("Todos"));
+    const qint64 antes = CmbProveedor->currentIndex() > 0 ? IdCombo(CmbProveedor) : 0;
+    TListaIds proveedores;
     try {
-        for (const QSqlRecord& r :
-             rows(principal_.cnn,
-                  QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Proveedores ORDER BY Nombre"))) {
-            IndiceProveedores.append(r.value(0).toInt());
-            CmbProveedor->addItem(text(r.value(1)));
-        }
+        proveedores = ListaProveedores(principal_.cnn);
     } catch (const DbError& e) {
         avisarError(QStringLiteral("ReimpresionCompras"), e.message());
     }
-    CmbProveedor->setCurrentIndex(std::max(0, static_cast<int>(IndiceProveedores.indexOf(antes))));
+    LlenaCombo(CmbProveedor, proveedores, QStringLiteral("Todos"));
+    if (!SeleccionaIdCombo(CmbProveedor, antes))
+        CmbProveedor->setCurrentIndex(0);
 }
 
 void TFrmReimpresionCompras::showEvent(QShowEvent* e) {
@@ -163,13 +153,11 @@ int TFrmReimpresionCompras::compraElegida() const {
 void TFrmReimpresionCompras::ListarLineas() {
     const int compra = compraElegida();
     try {
+        const TConsultaHistorial c = ConsultaLineasCompra(compra);
         if (compra == 0)
             Lineas->Vaciar();
         else
-            Lineas->Cargar(principal_.cnn,
-                           QStringLiteral("SELECT Codigo, Nombre, Cantidad, Precio, Subtotal FROM "
-                                          "Tbl_App_KardexCompras WHERE Saldo = :saldo ORDER BY Id"),
-                           {{QStringLiteral("saldo"), compra}});
+            Lineas->Cargar(principal_.cnn, c.Sql, c.Parametros);
     } catch (const DbError& e) {
         avisarError(QStringLiteral("ReimpresionCompras"), e.message());
     }
@@ -183,9 +171,8 @@ void TFrmReimpresionCompras::CmbDiasChange() {
 }
 
 void TFrmReimpresionCompras::CmbProveedorChange() {
-    const int i = CmbProveedor->currentIndex();
     Filtro.Dias.reset();
-    Filtro.Proveedor = i >= 0 && i < IndiceProveedores.size() ? IndiceProveedores.at(i) : 0;
+    Filtro.Proveedor = static_cast<int>(IdCombo(CmbProveedor));
     Filtro.Documento = Edit1->text();
     Listar();
 }

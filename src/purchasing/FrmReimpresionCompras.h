@@ -4,7 +4,6 @@
 
 #include <QDialog>
 #include <QPointer>
-#include <QVector>
 
 class QComboBox;
 class QLineEdit;
@@ -36,7 +35,6 @@ public:
     TFiltroHistorialCompras Filtro;
 
     QComboBox* CmbProveedor;
-    QVector<int> IndiceProveedores;
     QLineEdit* Edit1;
     QComboBox* CmbDias;
     TModeloFilas *Compras, *Lineas;

@@ -28,6 +28,13 @@ TConsultaHistorial ConsultaHistorialCompras(const TFiltroHistorialCompras& f, co
     return c;
 }
 
+TConsultaHistorial ConsultaLineasCompra(int compra) {
+    return {
+        QStringLiteral("SELECT Codigo, Nombre, Cantidad, Precio, Subtotal FROM Tbl_App_KardexCompras WHERE "
+                       "Saldo = :saldo ORDER BY Id"),
+        {{QStringLiteral("saldo"), compra}}};
+}
+
 QString ConsultaComprasCancelables() {
     return QStringLiteral("SELECT Id, Fecha, Total, Serie, Documento, UUID FROM Tbl_App_SaldosCompras WHERE "
                           "Tipo = 'Compra' ORDER BY Id DESC");

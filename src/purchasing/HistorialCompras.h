@@ -22,6 +22,9 @@ struct TConsultaHistorial {
 };
 TConsultaHistorial ConsultaHistorialCompras(const TFiltroHistorialCompras& f, const QDateTime& ahora);
 
+// The lines of a stored purchase as the reprint window lists them.
+TConsultaHistorial ConsultaLineasCompra(int compra);
+
 // The list of purchases the cancellation window offers, newest first.
 QString ConsultaComprasCancelables();
 

@@ -1,13 +1,14 @@
 #include "purchasing/Rejillas.h"
 
+#include "shell/Controles.h"
+
 #include <QAction>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
 
 QTableWidget* RejillaDeFilas(QWidget* padre, const char* nombre, const QStringList& titulos) {
-    auto* g = new QTableWidget(0, static_cast<int>(titulos.size()), padre);
-    g->setObjectName(QString::fromLatin1(nombre));
+    auto* g = Nombrado<QTableWidget>(nombre, padre, 0, static_cast<int>(titulos.size()));
     g->setHorizontalHeaderLabels(titulos);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -1,5 +1,7 @@
 #include "ComprasPrueba.h"
 
+#include "purchasing/ListasCompras.h"
+
 namespace {
 
 TEST(LeeLineaTexto, CodeQuantityAndOptionalCost) {
@@ -110,6 +112,36 @@ TEST_P(CapturaCompra, PackagesAndCompositesBecomeUnitLines) {
     EXPECT_EQ(lineas,
               (QStringList{QStringLiteral("9 x6 @0.833333 = 5"), QStringLiteral("8 x24 @0.666667 = 16"),
                            QStringLiteral("1 x12 @1.93333 = 23.2")}));
+}
+
+TEST_P(CapturaCompra, TheHeaderListsKeepEachRowsKey) {
+    insertar(QStringLiteral("Tbl_App_Proveedores"), {{QStringLiteral("Id"), 7},
+                                                     {QStringLiteral("Nombre"), QStringLiteral("Bimbo")},
+                                                     {QStringLiteral("Sincronizado"), true}});
+    for (const auto& [id, nombre] : {std::pair{2, "Bodega"}, {3, "Anexo"}})
+        insertar(QStringLiteral("Tbl_App_Almacenes"), {{QStringLiteral("Id"), id},
+                                                       {QStringLiteral("Almacen"), QString::fromUtf8(nombre)},
+                                                       {QStringLiteral("Sincronizado"), true}});
+    for (const auto& [id, nombre] : {std::pair{4, "Mercancía"}, {5, "Fletes"}})
+        insertar(QStringLiteral("Tbl_App_CategoriasFinanzas"),
+                 {{QStringLiteral("Id"), id}, {QStringLiteral("Categoria"), QString::fromUtf8(nombre)}});
+    const auto texto = [](const TListaIds& l) {
+        QStringList r;
+        for (const TElementoId& e : l)
+            r << QStringLiteral("%1=%2").arg(e.Id).arg(e.Nombre);
+        return r;
+    };
+    EXPECT_EQ(texto(ListaProveedores(ctx->cnn)),
+              (QStringList{QStringLiteral("1=Abarrotes D'Leon"), QStringLiteral("7=Bimbo")}));
+    EXPECT_EQ(texto(ListaAlmacenes(ctx->cnn)),
+              (QStringList{QStringLiteral("3=Anexo"), QStringLiteral("2=Bodega")}));
+    EXPECT_EQ(texto(ListaCategoriasEgresos(ctx->cnn)),
+              (QStringList{QStringLiteral("5=Fletes"), QStringLiteral("4=Mercancía")}));
+    // Taxes keep the order they were defined in and are known by their rate.
+    QStringList impuestos;
+    for (const TImpuestoCompra& i : ImpuestosCompra(ctx->cnn))
+        impuestos << QStringLiteral("%1=%2").arg(i.Porcentaje).arg(i.Nombre);
+    EXPECT_EQ(impuestos, (QStringList{QStringLiteral("16=Iva 16%"), QStringLiteral("8=Iva 8%")}));
 }
 
 QUVO_MOTORES(CapturaCompra);

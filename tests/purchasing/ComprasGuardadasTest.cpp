@@ -10,6 +10,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -32,6 +33,15 @@ protected:
                                      {{QStringLiteral("Costo"), 11.6},
                                       {QStringLiteral("Precio1"), 20},
                                       {QStringLiteral("UnidadesPaquete"), 0}});
+        // Listed by name, so a row's position is not its key.
+        for (const auto& [id, nombre] : {std::pair{2, "Bodega"}, {3, "Anexo"}})
+            insertar(QStringLiteral("Tbl_App_Almacenes"),
+                     {{QStringLiteral("Id"), id},
+                      {QStringLiteral("Almacen"), QString::fromUtf8(nombre)},
+                      {QStringLiteral("Sincronizado"), true}});
+        for (const auto& [id, nombre] : {std::pair{4, "Mercancía"}, {5, "Fletes"}})
+            insertar(QStringLiteral("Tbl_App_CategoriasFinanzas"),
+                     {{QStringLiteral("Id"), id}, {QStringLiteral("Categoria"), QString::fromUtf8(nombre)}});
         ejecutar("AcCompras");
         v = FrmCompras;
     }
@@ -77,6 +87,9 @@ TEST_P(ComprasGuardadas, ACaptureComesBackAsItWasSaved) {
     v->TSCredito->setChecked(true);
     v->TS4Decimales->setChecked(true);
     v->TSPreciosCImpuestos->setChecked(false);
+    v->RbAlmacen->setChecked(true);
+    v->CmbAlmacenes->setCurrentIndex(v->CmbAlmacenes->findText(QStringLiteral("Bodega")));
+    v->CmbCate->setCurrentIndex(v->CmbCate->findText(QStringLiteral("Mercancía")));
     linea(1, 3, 8.12345);
     linea(2, 1, 10);
     v->Compra.Lineas[1].Precios[2] = 99.5;
@@ -91,6 +104,9 @@ TEST_P(ComprasGuardadas, ACaptureComesBackAsItWasSaved) {
     v->TSPreciosCImpuestos->setChecked(true);
     v->TSCredito->setChecked(false);
     v->ComboBox1->setCurrentIndex(-1);
+    v->RbPrincipal->setChecked(true);
+    v->CmbAlmacenes->setCurrentIndex(0);
+    v->CmbCate->setCurrentIndex(-1);
     EXPECT_EQ(v->Modelo->rowCount(), 1);
 
     abrir(QStringLiteral("Lunes"));
@@ -102,6 +118,13 @@ TEST_P(ComprasGuardadas, ACaptureComesBackAsItWasSaved) {
     EXPECT_EQ(v->ComboBox1->currentText(), QStringLiteral("Abarrotes D'Leon"));
     EXPECT_EQ(v->Edit8->text(), QStringLiteral("F-12"));
     EXPECT_EQ(v->Edit1->text(), QStringLiteral("10"));
+    EXPECT_TRUE(v->RbAlmacen->isChecked());
+    EXPECT_EQ(v->CmbAlmacenes->currentText(), QStringLiteral("Bodega"));
+    EXPECT_EQ(v->CmbCate->currentText(), QStringLiteral("Mercancía"));
+    const TCompra& c = v->CompraActual();
+    EXPECT_EQ(c.Proveedor, 1);
+    EXPECT_EQ(c.Almacen, 2);
+    EXPECT_EQ(c.Categoria, 4);
 }
 
 TEST_P(ComprasGuardadas, SavingUnderAnExistingNameReplacesIt) {

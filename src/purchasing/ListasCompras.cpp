@@ -1,0 +1,26 @@
+#include "purchasing/ListasCompras.h"
+
+#include "finance/MovimientosFinanzas.h"
+#include "platform/db/Sql.h"
+
+using namespace platform::db;
+
+TListaIds ListaProveedores(Connection& cnn) {
+    return LeeListaIds(cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Proveedores ORDER BY Nombre"));
+}
+
+TListaIds ListaAlmacenes(Connection& cnn) {
+    return LeeListaIds(cnn, QStringLiteral("SELECT Id, Almacen FROM Tbl_App_Almacenes ORDER BY Almacen"));
+}
+
+TListaIds ListaCategoriasEgresos(Connection& cnn) {
+    return LeeListaIds(cnn, TMovimientosFinanzas::ConsultaCategorias());
+}
+
+QList<TImpuestoCompra> ImpuestosCompra(Connection& cnn) {
+    QList<TImpuestoCompra> r;
+    for (const QVariantList& f :
+         rowValues(cnn, QStringLiteral("SELECT Nombre, Porcentaje FROM Tbl_App_Impuestos ORDER BY Id")))
+        r.append({text(f.value(0)), f.value(1).toDouble()});
+    return r;
+}

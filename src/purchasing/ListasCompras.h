@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+#include "shell/ListaIds.h"
+
+#include <QList>
+#include <QString>
+
+// The lookup lists the purchasing windows offer.
+// Every supplier, by name.
+TListaIds ListaProveedores(platform::db::Connection& cnn);
+// Every warehouse a purchase may be sent to, by name.
+TListaIds ListaAlmacenes(platform::db::Connection& cnn);
+// The finance categories a cash purchase is booked under ("Categoría Egresos"), by name.
+TListaIds ListaCategoriasEgresos(platform::db::Connection& cnn);
+
+// A tax a purchase may be captured with: chosen by its rate, as the saved captures keep it.
+struct TImpuestoCompra {
+    QString Nombre;
+    double Porcentaje = 0;
+};
+// The taxes in the order they were defined.
+QList<TImpuestoCompra> ImpuestosCompra(platform::db::Connection& cnn);
