@@ -101,15 +101,8 @@ TEST_P(CapturaCompra, PackagesAndCompositesBecomeUnitLines) {
     const auto compuesto = captura.Buscar(QStringLiteral("7"));
     ASSERT_TRUE(compuesto);
     EXPECT_EQ(captura.Agregar(*compuesto, 2, 0, true), 3);
-    QStringList lineas;
-    for (const TLineaCompra& l : c.Lineas)
-        lineas << QStringLiteral("%1 x%2 @%3 = %4")
-                      .arg(l.Codigo)
-                      .arg(l.Cantidad)
-                      .arg(l.CostoFactura)
-                      .arg(l.TotalFactura);
     // Newest component first; 2 packages of 6 are 12 of each component's quantity.
-    EXPECT_EQ(lineas,
+    EXPECT_EQ(prueba::lineasCompra(c),
               (QStringList{QStringLiteral("9 x6 @0.833333 = 5"), QStringLiteral("8 x24 @0.666667 = 16"),
                            QStringLiteral("1 x12 @1.93333 = 23.2")}));
 }

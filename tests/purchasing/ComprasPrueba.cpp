@@ -6,6 +6,17 @@ using namespace platform::db;
 
 namespace prueba {
 
+QStringList lineasCompra(const TCompra& c) {
+    QStringList r;
+    for (const TLineaCompra& l : c.Lineas)
+        r << QStringLiteral("%1 x%2 @%3 = %4")
+                 .arg(l.Codigo)
+                 .arg(l.Cantidad)
+                 .arg(l.CostoFactura)
+                 .arg(l.TotalFactura);
+    return r;
+}
+
 void ComprasPrueba::SetUp() {
     PruebaBase::SetUp();
     ctx->EstablecerUsuario(1, QStringLiteral("Administrador"));

@@ -14,6 +14,9 @@
 
 namespace prueba {
 
+// The lines of a purchase as "code xquantity @unit cost = total", to compare at a glance.
+QStringList lineasCompra(const TCompra& c);
+
 // A fresh installation with a logged-in user, a supplier with 30 days of credit (Id 1,
 // "Abarrotes D'Leon") and the purchase save.
 class ComprasPrueba : public PruebaBase {

@@ -131,16 +131,6 @@ protected:
                                                              {QStringLiteral("Sincronizado"), false}});
         compra_.IVAConf = 16;
     }
-    static QStringList lineas(const TCompra& c) {
-        QStringList r;
-        for (const TLineaCompra& l : c.Lineas)
-            r << QStringLiteral("%1 x%2 @%3 = %4")
-                     .arg(l.Codigo)
-                     .arg(l.Cantidad)
-                     .arg(l.CostoFactura)
-                     .arg(l.TotalFactura);
-        return r;
-    }
     static QStringList noAgregados(const TImportacionXML& r) {
         QStringList l;
         for (const TConceptoNoAgregado& n : r.NoAgregados)
@@ -205,7 +195,7 @@ TEST_P(ImportaXML, ConceptsBecomeUnitLinesWithTheirTotals) {
         TCapturaCompra captura(*ctx, compra_);
         const TImportacionXML r = AgregarConceptosXML(captura, factura_, caso.como);
         EXPECT_EQ(r.Agregados, caso.agregados);
-        EXPECT_EQ(lineas(compra_), caso.lineas);
+        EXPECT_EQ(prueba::lineasCompra(compra_), caso.lineas);
         EXPECT_EQ(noAgregados(r), caso.noAgregados);
         EXPECT_NEAR(compra_.Total, caso.total, 1e-9);
         EXPECT_NEAR(compra_.Iva, caso.iva, 1e-9);
@@ -223,7 +213,7 @@ TEST_P(ImportaXML, StopsWhenAskedAndLeavesTheRestAlone) {
     EXPECT_EQ(preguntas, (QList<int>{0, 1, 2}));
     EXPECT_EQ(r.Agregados, 1);
     EXPECT_EQ(noAgregados(r), QStringList{QStringLiteral("SIN-CODIGO")});
-    EXPECT_EQ(lineas(compra_), QStringList{QStringLiteral("1 x3 @10.5 = 31.5")});
+    EXPECT_EQ(prueba::lineasCompra(compra_), QStringList{QStringLiteral("1 x3 @10.5 = 31.5")});
     EXPECT_NEAR(compra_.TotalFactura(), 36.54, 1e-9);
 
     // A refused file adds nothing.
