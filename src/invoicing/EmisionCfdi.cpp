@@ -1,6 +1,7 @@
 #include "invoicing/EmisionCfdi.h"
 
 #include "invoicing/Factura.h"
+#include "invoicing/OpenSSL.h"
 #include "invoicing/Timbrado.h"
 #include "platform/core/Log.h"
 #include "platform/db/Sql.h"
@@ -26,6 +27,16 @@ namespace {
 constexpr int kFolioPagos = 29;
 
 } // namespace
+
+QString MensajeDe(const std::exception& e) {
+    if (const auto* f = dynamic_cast<const EFactura*>(&e))
+        return f->Mensaje;
+    if (const auto* l = dynamic_cast<const ELlaveException*>(&e))
+        return l->Mensaje;
+    if (const auto* db = dynamic_cast<const platform::db::DbError*>(&e))
+        return db->message();
+    return QString::fromUtf8(e.what());
+}
 
 TFolioFactura TomaFolioFactura(TContexto& ctx) {
     platform::db::Transaction tx(ctx.cnn);

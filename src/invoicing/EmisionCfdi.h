@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <exception>
 
 class TContexto;
 
@@ -12,6 +13,9 @@ class TContexto;
 inline constexpr const char* kMensajeCertificado =
     "Hay un problema con la ubicación del certificado, por favor revisa la configuración de facturación, "
     "gracias!";
+
+// The text the user is told of a failure while issuing: the message of our own exceptions.
+QString MensajeDe(const std::exception& e);
 
 // The document's number: the counter keeps the last one used. A payment receipt has no series
 // and its number ends in "P" ("16P").

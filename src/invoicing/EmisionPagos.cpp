@@ -28,16 +28,6 @@ Dataset consulta(TContexto& ctx, const QString& sql, const Params& p) {
     return Dataset::fromQuery(q);
 }
 
-QString mensajeDe(const std::exception& e) {
-    if (const auto* f = dynamic_cast<const EFactura*>(&e))
-        return f->Mensaje;
-    if (const auto* l = dynamic_cast<const ELlaveException*>(&e))
-        return l->Mensaje;
-    if (const auto* db = dynamic_cast<const platform::db::DbError*>(&e))
-        return db->message();
-    return QString::fromUtf8(e.what());
-}
-
 } // namespace
 
 platform::report::ReportData DatosReciboPagos(TContexto& ctx, const QString& folio, const QString& qr,
@@ -112,7 +102,7 @@ TResultadoPagos TEmisionPagos::Emitir(const TSolicitudPagos& solicitud) {
         sellador.AsignarLlavePrivada(LeeConfiguracionId(ctx_, 148), LeeConfiguracionId(ctx_, 149));
     } catch (const std::exception& e) {
         avance_.Fin();
-        r.Mensaje = mensajeDe(e);
+        r.Mensaje = MensajeDe(e);
         r.Icono = dynamic_cast<const EFactura*>(&e) ? Icon::Warning : Icon::Error;
         return r;
     }
@@ -133,7 +123,7 @@ TResultadoPagos TEmisionPagos::Emitir(const TSolicitudPagos& solicitud) {
             r.Mensaje = QStringLiteral("Problema con XML Timbrado: ");
     } catch (const std::exception& e) {
         avance_.Fin();
-        r.Mensaje = mensajeDe(e);
+        r.Mensaje = MensajeDe(e);
     }
     if (timbrado.isEmpty()) {
         // A document whose answer was lost may be stamped: its number stays with it.
@@ -147,7 +137,7 @@ TResultadoPagos TEmisionPagos::Emitir(const TSolicitudPagos& solicitud) {
         GuardaComprobantePagos(ctx_, *recibo, timbrado, solicitud.Comentario);
     } catch (const std::exception& e) {
         r.Mensaje = QStringLiteral("El comprobante ") + r.Folio +
-                    QStringLiteral(" se timbró pero no se pudo guardar: ") + mensajeDe(e);
+                    QStringLiteral(" se timbró pero no se pudo guardar: ") + MensajeDe(e);
         return r;
     }
     r.Timbrado = true;

@@ -15,16 +15,6 @@ using platform::db::exec;
 using platform::db::first;
 using platform::report::Dataset;
 
-namespace {
-
-QString mensajeDe(const std::exception& e) {
-    if (const auto* f = dynamic_cast<const EFactura*>(&e))
-        return f->Mensaje;
-    return QString::fromUtf8(e.what());
-}
-
-} // namespace
-
 platform::report::ReportData DatosFactura(TContexto& ctx, const QString& serie, const QString& folio,
                                           const QString& archivoQR) {
     platform::report::ReportData d;
@@ -94,7 +84,7 @@ TResultadoEmision TEmisionFactura::Emitir(const TSolicitudFactura& solicitud) {
     } catch (const std::exception& e) {
         // Nothing was sent unless the stamping's own record says so.
         LiberaFolio(ctx_, r.Folio);
-        r.Mensaje = mensajeDe(e);
+        r.Mensaje = MensajeDe(e);
         return r;
     }
     if (r.Timbrado.isEmpty()) {
@@ -116,7 +106,7 @@ TResultadoEmision TEmisionFactura::Emitir(const TSolicitudFactura& solicitud) {
         GuardaRegistroCFDI(ctx_, r.Factura, r.Timbrado);
     } catch (const std::exception& e) {
         r.Mensaje = QStringLiteral("La factura %1 quedó timbrada (UUID %2), pero no se pudo guardar: %3")
-                        .arg(r.Folio.Referencia(), r.UUID, mensajeDe(e));
+                        .arg(r.Folio.Referencia(), r.UUID, MensajeDe(e));
         return r;
     }
     if (Completar(r))
@@ -133,7 +123,7 @@ bool TEmisionFactura::Completar(TResultadoEmision& r) {
     } catch (const std::exception& e) {
         r.Mensaje = QStringLiteral("La factura %1 quedó timbrada (UUID %2) y su XML guardado en %3, pero no "
                                    "se guardaron sus registros: %4")
-                        .arg(r.Folio.Referencia(), r.UUID, r.Carpeta + r.ArchivoXml, mensajeDe(e));
+                        .arg(r.Folio.Referencia(), r.UUID, r.Carpeta + r.ArchivoXml, MensajeDe(e));
         return false;
     }
 }
@@ -153,7 +143,7 @@ void TEmisionFactura::salidas(TResultadoEmision& r) {
                                        r.Carpeta + r.ArchivoPdf);
     } catch (const std::exception& ex) {
         r.Aviso = QStringLiteral("La factura %1 quedó emitida, pero no se pudo generar su PDF: %2")
-                      .arg(r.Folio.Referencia(), mensajeDe(ex));
+                      .arg(r.Folio.Referencia(), MensajeDe(ex));
         platform::logWarning(QStringLiteral("TimbradoFel3_3"), r.Aviso);
     }
 }
