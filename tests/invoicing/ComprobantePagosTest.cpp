@@ -1,4 +1,5 @@
 #include "invoicing/ComprobantePagos.h"
+#include "AvanceAnotado.h"
 #include "FacturaPrueba.h"
 #include "ProveedorFalso.h"
 #include "ReferenciaSat.h"
@@ -373,19 +374,6 @@ protected:
         return valor(QStringLiteral("SELECT Consecutivo FROM Tbl_App_Consecutivos2 WHERE Id = 29")).toInt();
     }
     int recibos() { return valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosCFDIPagos")).toInt(); }
-};
-
-// Keeps what the issue reported, in order.
-class AvanceAnotado : public TAvanceTimbrado {
-public:
-    QStringList pasos;
-    void Inicio(const QString& titulo, bool mostrar) override {
-        pasos << QStringLiteral("Inicio %1%2").arg(titulo, mostrar ? QStringLiteral(" +") : QString());
-    }
-    void Estado(const QString& texto) override { pasos << texto; }
-    void Bitacora(const QString&) override {}
-    void Fin() override { pasos << QStringLiteral("Fin"); }
-    void Mensaje(const QString& texto, platform::ui::Icon) override { pasos << QStringLiteral("! ") + texto; }
 };
 
 TEST_P(EmisionPagosPrueba, EmiteSinVentanaGuardaRegistrosYArchivos) {
