@@ -1,8 +1,12 @@
 #include "invoicing/CancelacionFactura.h"
 
+#include "invoicing/ConfigFactura.h"
+#include "invoicing/Timbrado.h"
 #include "platform/core/Clock.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
+#include "platform/net/NetError.h"
 #include "shell/Contexto.h"
 
 #include <QXmlStreamReader>
@@ -115,4 +119,65 @@ int ArchivaPagoCancelado(TContexto& ctx, const QString& folio) {
         {{QStringLiteral("folio"), folio}});
     tx.commit();
     return libres;
+}
+
+void ArchivaCancelacion(TContexto& ctx, const TFacturaACancelar& f) {
+    if (f.Tipo == QLatin1String("P"))
+        ArchivaPagoCancelado(ctx, f.Folio);
+    else
+        ArchivaFacturaCancelada(ctx, f.Serie, f.Folio);
+}
+
+TCancelacion CancelaFactura(TContexto& ctx, const TFacturaACancelar& f, const QString& motivo,
+                            const QString& relacionado, TAvanceTimbrado* avance, const QString& archivoCA) {
+    const auto textoDe = [](const std::exception& e) {
+        const auto* net = dynamic_cast<const platform::net::NetError*>(&e);
+        const auto* db = dynamic_cast<const platform::db::DbError*>(&e);
+        return net ? net->message() : db ? db->message() : QString::fromUtf8(e.what());
+    };
+    TCancelacion c;
+    TClienteTimbrado cliente(ctx, avance);
+    cliente.ArchivoCA = archivoCA;
+    TAvanceTimbrado& a = cliente.Avance();
+    try {
+        const TAjustesTimbrado ajustes = cliente.Ajustes();
+        a.Inicio(QString(), true);
+        a.Estado(QStringLiteral("Enviando Cancelación..."));
+        TDatosCancelacion d;
+        d.RfcEmisor = LeeConfiguracionId(ctx, 16);
+        d.UUID = f.UUID;
+        d.Motivo = motivo;
+        d.UUIDREL = relacionado;
+        d.RFCReceptor = f.RFCReceptor;
+        d.Total = f.Total;
+        d.TipoComprobante = f.Tipo == QLatin1String("P") ? QStringLiteral("P") : QStringLiteral("I");
+        d.Licencia = ctx.ConfLlave;
+        d.PWDK = ajustes.ClaveLlave;
+        d.KEYF = LoadFileAsBase64(ajustes.Llave);
+        d.CERT = LoadFileAsBase64(ajustes.Certificado);
+        a.Estado(QStringLiteral("Enviando datos..."));
+        const platform::net::HttpResponse respuesta =
+            TNubeTimbrado(ajustes.DireccionesNube, ajustes.Red).Cancelar(CuerpoCancelacion(d));
+        // The log keeps the exchange without the key, its password or the certificate.
+        a.Bitacora(QStringLiteral("=== Status Code ===\n%1\n=== Status Text ===\n%2\n=== JSON ENVIADO ===\n")
+                       .arg(respuesta.status)
+                       .arg(respuesta.statusText) +
+                   QString::fromUtf8(CuerpoCancelacionOculto(d)) + QStringLiteral("\n\n=== RESPUESTA ===\n") +
+                   QString::fromUtf8(respuesta.body));
+        c.Respuesta = InterpretaCancelacion(respuesta);
+    } catch (const std::exception& e) {
+        a.Fin();
+        c.Error = textoDe(e);
+        return c;
+    }
+    a.Fin();
+    if (c.Cancelada()) {
+        // The authority holds it cancelled: its records follow, in one transaction.
+        try {
+            ArchivaCancelacion(ctx, f);
+        } catch (const std::exception& e) {
+            c.ErrorArchivo = textoDe(e);
+        }
+    }
+    return c;
 }

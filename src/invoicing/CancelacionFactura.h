@@ -1,5 +1,8 @@
 #pragma once
 
+#include "invoicing/AvanceTimbrado.h"
+#include "invoicing/NubeTimbrado.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -27,3 +30,26 @@ QStringList SeriesDeFactura(TContexto& ctx, const QString& folio);
 // copied to the archive and unlinked, so they can be receipted again. One transaction; gives the
 // number of payments freed.
 int ArchivaPagoCancelado(TContexto& ctx, const QString& folio);
+
+// What came of one cancellation.
+struct TCancelacion {
+    QString Error;                   // nothing could be sent or read back: why
+    TResultadoCancelacion Respuesta; // the service's answer when Error is empty
+    QString ErrorArchivo;            // confirmed, but its records are not archived yet: why
+    bool Cancelada() const {
+        return Error.isEmpty() && Respuesta.Resultado == TResultadoCancelacion::Tipo::Cancelada;
+    }
+};
+
+// Cancels stored document `f` at the authority with SAT's `motivo` ("02") and, for "01", the
+// UUID that replaces it, signed with the issuer's key and certificate of the settings. `avance`
+// sees each step and the exchange without its secrets. Once the authority confirms it, the
+// document's records are archived (ArchivaCancelacion). `archivoCA`: certificates the service is
+// checked against, when not the system's.
+TCancelacion CancelaFactura(TContexto& ctx, const TFacturaACancelar& f, const QString& motivo,
+                            const QString& relacionado, TAvanceTimbrado* avance,
+                            const QString& archivoCA = {});
+
+// The records of cancelled document `f` copied to the archive and freed, in one transaction:
+// the notes of an invoice, the payments of a payment receipt. Throws platform::db::DbError.
+void ArchivaCancelacion(TContexto& ctx, const TFacturaACancelar& f);

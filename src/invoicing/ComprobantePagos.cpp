@@ -1,6 +1,7 @@
 #include "invoicing/ComprobantePagos.h"
 
 #include "invoicing/CadenaOriginal.h"
+#include "invoicing/EmisionCfdi.h"
 #include "invoicing/Factura.h"
 #include "invoicing/OpenSSL.h"
 #include "invoicing/RecorridoCfdi.h"
@@ -594,7 +595,5 @@ void GuardaComprobantePagos(TContexto& ctx, const TPagosConstruido& recibo, cons
 }
 
 QString TextoQRPagos(const TEncabezadoPagos& e, const QString& uuid, const QString& sello) {
-    return QStringLiteral("https://verificacfdi.facturaelectronica.sat.gob.mx/default.aspx?id=") + uuid +
-           QStringLiteral("&re=") + e.EmisorRfc + QStringLiteral("&rr=") + e.ReceptorRfc +
-           QStringLiteral("&tt=0&fe=") + sello.right(8);
+    return TextoQR(uuid, e.EmisorRfc, e.ReceptorRfc, QStringLiteral("0"), sello);
 }

@@ -1,13 +1,14 @@
 #include "invoicing/FrmCancelacionFactura.h"
 
 #include "invoicing/CancelacionFactura.h"
-#include "invoicing/ConfigFactura.h"
 #include "invoicing/FrmTimbrado.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Contexto.h"
+#include "shell/Controles.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,27 +26,21 @@ TFrmCancelacionFactura::TFrmCancelacionFactura(TContexto& principal, QWidget* pa
     setWindowTitle(QStringLiteral("FrmCancelacionFactura"));
     setModal(true);
     auto* raiz = new QVBoxLayout(this);
-    Label1 = new QLabel(QStringLiteral("Motivo de cancelación:"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    Label1 = Etiqueta("Label1", QStringLiteral("Motivo de cancelación:"), this);
+    ComboBox1 = Nombrado<QComboBox>("ComboBox1", this);
     ComboBox1->addItems({QStringLiteral("01 - Comprobante emitido con errores con relación"),
                          QStringLiteral("02 - Comprobante emitido con errores sin relación"),
                          QStringLiteral("03 - No se llevó a cabo la operación"),
                          QStringLiteral("04 - Operación nominativa relacionada en la factura global")});
-    Label2 = new QLabel(QStringLiteral("UUID que sustituye"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Label2 = Etiqueta("Label2", QStringLiteral("UUID que sustituye"), this);
+    Edit1 = Nombrado<QLineEdit>("Edit1", this);
     raiz->addWidget(Label1);
     raiz->addWidget(ComboBox1);
     raiz->addWidget(Label2);
     raiz->addWidget(Edit1);
     auto* botones = new QHBoxLayout;
-    Button1 = new QPushButton(QStringLiteral("Cancelar"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("Aceptar"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
+    Button1 = Boton("Button1", QStringLiteral("Cancelar"), this);
+    Button2 = Boton("Button2", QStringLiteral("Aceptar"), this);
     botones->addStretch();
     botones->addWidget(Button1);
     botones->addWidget(Button2);
@@ -101,12 +96,62 @@ void TFrmCancelacionFactura::Aceptar() {
         propia = std::make_unique<TFrmTimbrado>(principal_, nullptr);
         t = propia.get();
     }
-    const QString emisor = LeeConfiguracionId(principal_, 16);
-    const QString relacionado = Edit1->text().trimmed();
-    Resultado = Pago ? t->CancelarPago(FacturaaCancelar, f->UUID, f->RFCReceptor, emisor, codigo, relacionado)
-                     : t->Cancelar(FacturaaCancelar, SerieaCancelar, f->UUID, f->RFCReceptor, f->Total,
-                                   emisor, codigo, relacionado);
+    // The kind is the one the user chose in the list, whatever an old record says of itself.
+    f->Tipo = Pago ? QStringLiteral("P") : QStringLiteral("I");
+    if (Pago)
+        f->Total = 0;
+    TCancelacion c = CancelaFactura(principal_, *f, codigo, Edit1->text().trimmed(), t, t->ArchivoCA);
+    informar(c, *f, documento);
+    Resultado = c.Error.isEmpty() ? c.Respuesta.Texto() : QString();
     Edit1->clear();
     ComboBox1->setCurrentIndex(0);
     accept();
+}
+
+void TFrmCancelacionFactura::informar(TCancelacion& c, const TFacturaACancelar& f, const QString& documento) {
+    auto& d = platform::ui::dialogs();
+    if (!c.Error.isEmpty()) {
+        d.message(
+            QStringLiteral("Ocurrió un error en el proceso, probablemente por algún dato faltante...: ") +
+                c.Error,
+            platform::ui::Icon::Error);
+        return;
+    }
+    if (!c.Cancelada()) {
+        d.message(c.Respuesta.Mensaje(), platform::ui::Icon::Error);
+        return;
+    }
+    // The authority holds it cancelled: its records follow until they are stored or the user
+    // gives up.
+    while (!c.ErrorArchivo.isEmpty()) {
+        if (!d.ask(
+                documento +
+                QStringLiteral(" ya se canceló ante el SAT, pero no se pudieron actualizar sus registros: ") +
+                c.ErrorArchivo + QStringLiteral("\n¿Deseas reintentar?")))
+            break;
+        try {
+            ArchivaCancelacion(principal_, f);
+            c.ErrorArchivo.clear();
+        } catch (const platform::db::DbError& e) {
+            c.ErrorArchivo = e.message();
+        } catch (const std::exception& e) {
+            c.ErrorArchivo = QString::fromUtf8(e.what());
+        }
+    }
+    d.message(Pago ? QStringLiteral("Factura de pago cancelada!")
+                   : QStringLiteral("Factura ") + f.Folio + QStringLiteral(" cancelada !"));
+    const QString acuse = c.Respuesta.Acuse;
+    if (acuse.isEmpty())
+        return;
+    const QString ruta =
+        d.saveFile(QStringLiteral("Guardar acuse de cancelación"), f.UUID + QStringLiteral("_ACUSE.xml"),
+                   QStringLiteral("Archivo XML (*.xml)"));
+    QFile archivo(ruta);
+    if (!ruta.isEmpty() && archivo.open(QIODevice::WriteOnly)) {
+        archivo.write("\xEF\xBB\xBF" + acuse.toUtf8());
+        archivo.close();
+        d.message(QStringLiteral("Acuse guardado en:\r\n") + ruta);
+    } else {
+        d.message(QStringLiteral("No se guardó el acuse."));
+    }
 }

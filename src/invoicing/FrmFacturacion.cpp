@@ -8,6 +8,7 @@
 #include "invoicing/FrmTimbrado.h"
 #include "invoicing/ReimpresionFactura.h"
 #include "invoicing/TextosCfdi.h"
+#include "invoicing/Timbrado.h"
 #include "invoicing/TimbradoPagos.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
@@ -834,14 +835,9 @@ void TFrmFacturacion::TimbradoFel3_3() {
         }
     } guardia{*this};
     Facturando = true;
-    TEmisionFactura emision(principal);
-    emision.Estado = [](const QString& t) {
-        if (FrmTimbrado)
-            FrmTimbrado->Mostrar(QStringLiteral("Facturación"), t);
-    };
-    emision.Timbrar = [](const QString& serie, const QString& folio, const QByteArray& xml) {
-        return FrmTimbrado ? FrmTimbrado->Timbrar3_3(serie, folio, xml) : QString();
-    };
+    TEmisionFactura emision(principal, FrmTimbrado.data());
+    if (FrmTimbrado)
+        emision.ArchivoCA = FrmTimbrado->ArchivoCA;
     TResultadoEmision r;
     try {
         r = emision.Emitir(Solicitud());
@@ -1267,10 +1263,9 @@ void TFrmFacturacion::AcConsultarTimbresExecute() {
     FrmTimbrado->show();
     const bool cfdi40 =
         principal.Configuracion && principal.Configuracion->ConfFacturacion33.Dat(1) == QLatin1String("1");
-    if (cfdi40)
-        FrmTimbrado->Consultar33();
-    else
-        FrmTimbrado->Consultar();
+    TClienteTimbrado cliente(principal, FrmTimbrado.data());
+    cliente.ArchivoCA = FrmTimbrado->ArchivoCA;
+    cliente.ConsultarCreditos(cfdi40 ? TServicioFEL::WSCFDI33 : TServicioFEL::WSTFD);
 }
 
 void TFrmFacturacion::crearCancelacionYLotes() {

@@ -42,24 +42,6 @@ bool EsFacturaGlobal(TContexto& ctx, const QString& folio) {
                {{QStringLiteral("folio"), folio.toLongLong()}})) == QLatin1String("XAXX010101000");
 }
 
-void EscribeXmlTimbrado(const QString& archivo, const QString& timbrado) {
-    QString texto = timbrado;
-    texto.remove(u'\n').remove(u'\r');
-    QXmlStreamReader xml(texto);
-    while (!xml.atEnd())
-        xml.readNext();
-    if (xml.hasError() || texto.trimmed().isEmpty())
-        throw EFactura(QStringLiteral("El XML guardado de la factura no es válido: ") + xml.errorString());
-    // The stored text loses its own declaration: the file always declares 1.0 and UTF-8.
-    if (texto.startsWith(QLatin1String("<?xml")))
-        texto = texto.mid(texto.indexOf(QLatin1String("?>")) + 2);
-    const QByteArray datos = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>") + texto.toUtf8();
-    QDir().mkpath(QFileInfo(archivo).absolutePath());
-    QSaveFile f(archivo);
-    if (!f.open(QIODevice::WriteOnly) || f.write(datos) != datos.size() || !f.commit())
-        throw EFactura(QStringLiteral("No se pudo escribir ") + archivo);
-}
-
 platform::report::ReportData DatosPrevisualizacion(TContexto& ctx, const TSolicitudFactura& s) {
     const QString serie =
         text(platform::db::scalar(ctx.cnn, QStringLiteral("SELECT FacturaSerie FROM Tbl_App_Consecutivos")))

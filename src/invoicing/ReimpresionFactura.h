@@ -1,5 +1,6 @@
 #pragma once
 
+#include "invoicing/EmisionCfdi.h"
 #include "invoicing/EmisionFactura.h"
 #include "platform/report/ReportData.h"
 
@@ -19,10 +20,6 @@ std::optional<TFacturaGuardada> LeeFacturaGuardada(TContexto& ctx, const QString
 QString ClienteDeFactura(TContexto& ctx, const QString& folio, bool pago);
 // Whether a stored invoice went to the general public's RFC (a global invoice).
 bool EsFacturaGlobal(TContexto& ctx, const QString& folio);
-
-// Writes a stamped document to `archivo` on one line, declared version 1.0 and UTF-8. Throws
-// EFactura when the text is not XML; nothing is written then.
-void EscribeXmlTimbrado(const QString& archivo, const QString& timbrado);
 
 // The invoice the window would issue, computed and shown without a number, a seal or a stamp and
 // without writing anything: each preview is its own, whatever other workstations preview.

@@ -3,6 +3,7 @@
 #include "invoicing/ConfigFactura.h"
 #include "invoicing/TimbreFiscal.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Log.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 #include "shell/Contexto.h"
@@ -46,11 +47,8 @@ QString selloDe(const QString& xml) {
 }
 
 QString uuidDe(const QString& xml, const std::optional<TTimbre33>& timbre) {
-    try {
-        return LeeTimbreFiscal(xml).UUID;
-    } catch (const std::exception&) {
-        return timbre ? timbre->UUID : QString();
-    }
+    const QString uuid = UUIDTimbrado(xml);
+    return uuid.isEmpty() && timbre ? timbre->UUID : uuid;
 }
 
 QString excepcion(const QString& mensaje) {
@@ -363,4 +361,78 @@ int ArchivaFacturaCancelada(TContexto& ctx, const QString& serie, const QString&
         clave);
     tx.commit();
     return libres;
+}
+
+TClienteTimbrado::TClienteTimbrado(TContexto& ctx, TAvanceTimbrado* avance)
+    : ctx_(ctx), avance_(AvanceDe(avance)) {}
+
+TAjustesTimbrado TClienteTimbrado::Ajustes() {
+    avance_.Estado(QStringLiteral("Cargando Configuración..."));
+    TAjustesTimbrado a = LeeAjustesTimbrado(ctx_);
+    if (!ArchivoCA.isEmpty())
+        a.Red.caFile = ArchivoCA;
+    return a;
+}
+
+TResultadoTimbrado TClienteTimbrado::Timbrar(TServicioFEL servicio, const QString& serie,
+                                             const QString& folio, const QByteArray& xmlSellado) {
+    avance_.Inicio(QStringLiteral("Timbrando CFDi"), false);
+    avance_.Estado(QStringLiteral("Creando Xml..."));
+    TAjustesTimbrado a = Ajustes();
+    if (servicio == TServicioFEL::WSTFD)
+        a.Nube = false;
+    TResultadoTimbrado r;
+    try {
+        TTimbrador t(ctx_, a);
+        t.Estado = [this](const QString& texto) { avance_.Estado(texto); };
+        r = t.Timbrar(servicio, serie, folio, xmlSellado);
+    } catch (const platform::db::DbError& e) {
+        // The state could not be stored: nothing is sent without it.
+        r.Estado = TEstadoTimbrado::Fallido;
+        r.Mensajes << QStringLiteral("No se pudo guardar el estado del timbrado: ") + e.message();
+    }
+    avance_.Fin();
+    for (const QString& m : r.Mensajes)
+        avance_.Mensaje(m, platform::ui::Icon::Error);
+    return r;
+}
+
+QString TClienteTimbrado::Timbrado(TServicioFEL servicio, const QString& serie, const QString& folio,
+                                   const QByteArray& xmlSellado) {
+    const TResultadoTimbrado r = Timbrar(servicio, serie, folio, xmlSellado);
+    return r.Estado == TEstadoTimbrado::Timbrado ? r.Xml : QString();
+}
+
+QString TClienteTimbrado::ConsultarCreditos(TServicioFEL servicio) {
+    using platform::ui::Icon;
+    avance_.Inicio(QStringLiteral("Consultando Timbres"), false);
+    avance_.Estado(QStringLiteral("Solicitando Información..."));
+    const TAjustesTimbrado a = Ajustes();
+    QString resumen;
+    if (servicio == TServicioFEL::WSCFDI33 && a.Nube) {
+        try {
+            const TCreditosNube n = TNubeTimbrado(a.DireccionesNube, a.Red).ConsultarCreditos(ctx_.ConfRFC);
+            avance_.Mensaje(n.Mensaje, n.Ok ? Icon::Information : Icon::Error);
+        } catch (const NetError& e) {
+            avance_.Mensaje(QStringLiteral("Error en la solicitud: ") + e.message(), Icon::Error);
+        }
+        avance_.Fin();
+        return {};
+    }
+    TServicioTimbrado s(servicio, DireccionServicio(a, servicio), a.Red);
+    try {
+        const TRespuestaCreditos r = s.ConsultarCreditos(a.Usuario, a.Password);
+        if (!r.OperacionExitosa) {
+            avance_.Mensaje(QStringLiteral("Error en solicitud de timbres: ") + r.MensajeError, Icon::Error);
+        } else {
+            resumen = ResumenCreditos(r);
+            avance_.Mensaje(resumen, Icon::Information);
+        }
+    } catch (const NetError& e) {
+        platform::logWarning(QStringLiteral("Consulta de timbres"), e.message());
+        avance_.Mensaje(QStringLiteral("Error de conexión con FEL, favor de checar conexión a la red"),
+                        Icon::Error);
+    }
+    avance_.Fin();
+    return resumen;
 }

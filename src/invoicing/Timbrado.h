@@ -1,5 +1,6 @@
 #pragma once
 
+#include "invoicing/AvanceTimbrado.h"
 #include "invoicing/NubeTimbrado.h"
 #include "invoicing/ServicioTimbrado.h"
 
@@ -83,6 +84,35 @@ private:
 
     TContexto& ctx_;
     TAjustesTimbrado a_;
+};
+
+// The stamping and credit services as the program calls them: the settings read at each call,
+// every step and every message told to `avance` (none in a headless run).
+class TClienteTimbrado {
+public:
+    explicit TClienteTimbrado(TContexto& ctx, TAvanceTimbrado* avance = nullptr);
+
+    // Sends one sealed document; the 3.2 path passes TServicioFEL::WSTFD. The messages are told
+    // once the panel is away, and kept in the result.
+    TResultadoTimbrado Timbrar(TServicioFEL servicio, const QString& serie, const QString& folio,
+                               const QByteArray& xmlSellado);
+    // The stamped document, or an empty text when nothing came back.
+    QString Timbrado(TServicioFEL servicio, const QString& serie, const QString& folio,
+                     const QByteArray& xmlSellado);
+    // The credit summary the user is told; empty when the query failed or went to the cloud.
+    QString ConsultarCreditos(TServicioFEL servicio);
+    // The settings as this client uses them.
+    TAjustesTimbrado Ajustes();
+
+    // Certificates the services are checked against, when not the system's (tests, a provider
+    // with its own authority).
+    QString ArchivoCA;
+
+    TAvanceTimbrado& Avance() { return avance_; }
+
+private:
+    TContexto& ctx_;
+    TAvanceTimbrado& avance_;
 };
 
 // The refusal texts of the provider's stamping, as the user sees them.

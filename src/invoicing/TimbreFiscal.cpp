@@ -42,3 +42,11 @@ TTimbreFiscal LeeTimbreFiscal(const QString& timbrado) {
         throw EFactura(QStringLiteral("Problema con XML Timbrado: "));
     return t;
 }
+
+QString UUIDTimbrado(const QString& timbrado) {
+    try {
+        return LeeTimbreFiscal(timbrado).UUID;
+    } catch (const EFactura&) {
+        return {};
+    }
+}

@@ -12,3 +12,5 @@ struct TTimbreFiscal {
 
 // Reads the stamped text; throws EFactura when it holds no stamp.
 TTimbreFiscal LeeTimbreFiscal(const QString& timbrado);
+// The stamp's UUID of a stamped text; empty when it holds no stamp.
+QString UUIDTimbrado(const QString& timbrado);

@@ -1,11 +1,14 @@
 #include "invoicing/ComprobantePagos.h"
+#include "AvanceAnotado.h"
 #include "FacturaPrueba.h"
 #include "ProveedorFalso.h"
 #include "ReferenciaSat.h"
+#include "invoicing/EmisionPagos.h"
 #include "invoicing/FrmTimbrado.h"
 #include "invoicing/GuardaFactura.h"
 #include "invoicing/OpenSSL.h"
 #include "invoicing/TextosCfdi.h"
+#include "invoicing/Timbrado.h"
 #include "invoicing/TimbradoPagos.h"
 #include "platform/core/Clock.h"
 #include "platform/report/ReportExport.h"
@@ -17,6 +20,7 @@
 
 #include <QDomDocument>
 #include <QFile>
+#include <QImage>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
@@ -329,14 +333,13 @@ const QString kUUIDRecibo = QStringLiteral("BBBBBBBB-0000-4000-8000-000000000016
 
 } // namespace
 
-// The whole issue against the fake provider on loopback.
-class TimbradoPagosPrueba : public PagosPrueba {
+// The whole issue against the fake provider on loopback, with no window.
+class EmisionPagosPrueba : public PagosPrueba {
 protected:
     ScriptedDialogs dialogos;
     SalidaFalsa salida;
     AutoridadPrueba autoridad;
     std::unique_ptr<ServidorFalso> proveedor;
-    std::unique_ptr<TFrmTimbrado> ventana;
     QByteArray enviado;
     bool rechazar = false;
 
@@ -357,8 +360,6 @@ protected:
                                        escapado(timbra(enviado, kUUIDRecibo)) + "</a:XMLResultado>"));
         };
         ctx->Configuracion->GuardarConf(ajustes_timbrado::kDireccionFEL, proveedor->url(), QVGlobal);
-        ventana = std::make_unique<TFrmTimbrado>(*ctx, nullptr);
-        ventana->ArchivoCA = autoridad.ca();
         sql(QStringLiteral("UPDATE Tbl_App_Consecutivos2 SET Consecutivo = 15 WHERE Id = 29"));
         sql(QStringLiteral("UPDATE Tbl_App_Consecutivos2 SET Consecutivo = 40 WHERE Id = 30"));
         nota(1, {{1, 1000}}, QStringLiteral("99-Por definir"), true);
@@ -366,7 +367,6 @@ protected:
         pago(1, 1160, {{1, 1160, 1160}});
     }
     void TearDown() override {
-        ventana.reset();
         proveedor.reset();
         PagosPrueba::TearDown();
     }
@@ -374,6 +374,128 @@ protected:
         return valor(QStringLiteral("SELECT Consecutivo FROM Tbl_App_Consecutivos2 WHERE Id = 29")).toInt();
     }
     int recibos() { return valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosCFDIPagos")).toInt(); }
+};
+
+TEST_P(EmisionPagosPrueba, EmiteSinVentanaGuardaRegistrosYArchivos) {
+    AvanceAnotado avance;
+    TEmisionPagos emision(*ctx, &avance);
+    emision.ArchivoCA = autoridad.ca();
+    const TResultadoPagos r = emision.Emitir({1, QStringLiteral("Pago de noviembre")});
+    ASSERT_TRUE(r.Timbrado) << r.Mensaje.toStdString();
+    EXPECT_EQ(r.Folio, QStringLiteral("16P"));
+    EXPECT_EQ(r.UUID, kUUIDRecibo);
+    EXPECT_EQ(r.Cliente, kCliente);
+    EXPECT_EQ(r.Aviso, QString());
+    EXPECT_EQ(contador(), 16);
+    // Nothing was shown: the caller decides what to show.
+    EXPECT_TRUE(dialogos.shown.isEmpty()) << dialogos.shown.join(u'\n').toStdString();
+    EXPECT_TRUE(salida.vistas.empty());
+    // The steps were reported, the panel sent away once the stamp came back.
+    EXPECT_EQ(avance.pasos.first(), QStringLiteral("Inicio Timbrando CFDi +"));
+    EXPECT_TRUE(avance.pasos.contains(QStringLiteral("Enviando XML para timbrado...")));
+    EXPECT_EQ(avance.pasos.filter(QStringLiteral("! ")), QStringList());
+    EXPECT_EQ(avance.pasos.last(), QStringLiteral("Fin"));
+
+    // The records, each pointing at the others.
+    EXPECT_EQ(erroresEsquema(enviado), QString());
+    const auto cfdi = platform::db::first(
+        ctx->cnn,
+        QStringLiteral("SELECT UUID, Comentario, UsoCFDI, CFDI FROM Tbl_App_CFDIs WHERE Folio = '16P'"));
+    ASSERT_TRUE(cfdi);
+    EXPECT_EQ(cfdi->value(0).toString(), kUUIDRecibo);
+    EXPECT_EQ(cfdi->value(1).toString(), QStringLiteral("Pago de noviembre"));
+    EXPECT_EQ(cfdi->value(2).toString(), QStringLiteral("CP01"));
+    EXPECT_EQ(recibos(), 1);
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_KardexCFDIPagos K JOIN Tbl_App_SaldosCFDIPagos A "
+                             "ON A.Id = K.Saldo WHERE A.Folio = '16P'"))
+            .toInt(),
+        1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT Factura FROM Tbl_App_SaldosCredito WHERE Id = 1")).toString(),
+              QStringLiteral("16P"));
+
+    // The files: the stamped XML as stored, valid; the QR picture; the PDF from the stored records.
+    EXPECT_TRUE(r.ArchivoXml.endsWith(QStringLiteral("XML/16P_") + kUUIDRecibo + QStringLiteral(".xml")));
+    QFile xml(r.ArchivoXml);
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    const QByteArray guardado = xml.readAll();
+    EXPECT_TRUE(guardado.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>"));
+    EXPECT_FALSE(guardado.contains('\n'));
+    EXPECT_EQ(erroresEsquema(guardado), QString());
+    EXPECT_EQ(QString::fromUtf8(guardado).section(QStringLiteral("?>"), 1),
+              cfdi->value(3).toString().remove(u'\n').remove(u'\r').section(QStringLiteral("?>"), -1));
+    EXPECT_TRUE(r.ArchivoQR.endsWith(QStringLiteral("CBBs/") + kUUIDRecibo + QStringLiteral(".bmp")));
+    EXPECT_FALSE(QImage(r.ArchivoQR).isNull());
+    EXPECT_TRUE(r.ArchivoPdf.endsWith(QStringLiteral("XML/16P_") + kUUIDRecibo + QStringLiteral(".pdf")));
+    QFile pdf(r.ArchivoPdf);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+}
+
+// Whatever keeps a receipt from being stamped leaves no record and costs no number.
+TEST_P(EmisionPagosPrueba, SinTimbreNadaSeGuardaYElFolioVuelve) {
+    struct Caso {
+        const char* nombre;
+        std::function<void()> preparar;
+        int idPago;
+        QString mensaje;
+        platform::ui::Icon icono;
+    };
+    const std::vector<Caso> casos = {
+        {"nada elegido", [] {}, 0, QStringLiteral("Por favor selecciona un pago para facturar, gracias!"),
+         platform::ui::Icon::Information},
+        {"pago inexistente", [] {}, 99, {}, platform::ui::Icon::Warning},
+        {"certificado ausente", [this] { configuracion(147, QStringLiteral("/no/existe.cer")); }, 1,
+         QStringLiteral(
+             "Hay un problema con la ubicación del certificado, por favor revisa la configuración de "
+             "facturación, gracias!"),
+         platform::ui::Icon::Warning},
+        {"rechazado por el proveedor",
+         [this] {
+             configuracion(147, cer.cer);
+             rechazar = true;
+         },
+         1, QStringLiteral("Problema con XML Timbrado: "), platform::ui::Icon::Error},
+    };
+    for (const Caso& c : casos) {
+        c.preparar();
+        AvanceAnotado avance;
+        TEmisionPagos emision(*ctx, &avance);
+        emision.ArchivoCA = autoridad.ca();
+        const TResultadoPagos r = emision.Emitir({c.idPago, {}});
+        EXPECT_FALSE(r.Timbrado) << c.nombre;
+        if (!c.mensaje.isEmpty())
+            EXPECT_EQ(r.Mensaje, c.mensaje) << c.nombre;
+        else
+            EXPECT_FALSE(r.Mensaje.isEmpty()) << c.nombre;
+        EXPECT_EQ(r.Icono, c.icono) << c.nombre;
+        EXPECT_EQ(r.Folio, QString()) << c.nombre;
+        EXPECT_EQ(contador(), 15) << c.nombre;
+        EXPECT_EQ(recibos(), 0) << c.nombre;
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_CFDIs WHERE Folio = '16P'")).toInt(), 0)
+            << c.nombre;
+        // A panel brought up is always sent away.
+        EXPECT_TRUE(avance.pasos.isEmpty() || avance.pasos.contains(QStringLiteral("Fin"))) << c.nombre;
+    }
+    EXPECT_TRUE(dialogos.shown.isEmpty());
+}
+
+QUVO_MOTORES(EmisionPagosPrueba);
+
+// The window's side of the issue: what it shows, mails and previews.
+class TimbradoPagosPrueba : public EmisionPagosPrueba {
+protected:
+    std::unique_ptr<TFrmTimbrado> ventana;
+
+    void SetUp() override {
+        EmisionPagosPrueba::SetUp();
+        ventana = std::make_unique<TFrmTimbrado>(*ctx, nullptr);
+        ventana->ArchivoCA = autoridad.ca();
+    }
+    void TearDown() override {
+        ventana.reset();
+        EmisionPagosPrueba::TearDown();
+    }
 };
 
 TEST_P(TimbradoPagosPrueba, TimbraGuardaYMuestraElRecibo) {

@@ -1,14 +1,21 @@
 #include "invoicing/Timbrado.h"
+#include "AvanceAnotado.h"
 #include "ProveedorFalso.h"
+#include "invoicing/CancelacionFactura.h"
+#include "invoicing/ConfigFactura.h"
 #include "invoicing/NubeTimbrado.h"
 #include "invoicing/ServicioTimbrado.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/Soap.h"
 #include "shell/Contexto.h"
+#include "shell/Sistema.h"
 #include "support/Instalacion.h"
 
+#include <QFile>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace prueba;
 using platform::net::HttpError;
@@ -474,3 +481,85 @@ TEST_P(CancelacionFactura, ArchivaYLiberaLasNotasDeEsaSerieYFolio) {
 }
 
 QUVO_MOTORES(CancelacionFactura);
+
+// The services as a headless caller sees them: every step told to whoever watches, the panel
+// sent away before the user reads anything.
+class ClienteTimbradoPrueba : public PruebaBase {
+protected:
+    AutoridadPrueba autoridad;
+    std::unique_ptr<ServidorFalso> servidor;
+    AvanceAnotado avance;
+    QTemporaryDir archivos;
+
+    void SetUp() override {
+        PruebaBase::SetUp();
+        servidor = std::make_unique<ServidorFalso>(autoridad);
+        for (const auto& [id, nombre, contenido] : {std::tuple{148, "emisor.key", "LLAVE-PRIVADA-SECRETA"},
+                                                    std::tuple{147, "emisor.cer", "CERTIFICADO-X"}}) {
+            QFile f(archivos.filePath(QString::fromLatin1(nombre)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(contenido);
+            GuardaConfiguracionId(*ctx, id, f.fileName());
+        }
+        GuardaConfiguracionId(*ctx, 149, QStringLiteral("clave-de-la-llave"));
+        ctx->Configuracion->GuardarConf(ajustes_timbrado::kDireccionFEL, servidor->url(), QVGlobal);
+        ctx->Configuracion->GuardarConf(
+            ajustes_timbrado::kNubeCancelacion,
+            servidor->url(QStringLiteral("/default/CancelacionesFacturacionQUVO")), QVGlobal);
+    }
+    void TearDown() override {
+        servidor.reset();
+        PruebaBase::TearDown();
+    }
+};
+
+TEST_P(ClienteTimbradoPrueba, TimbradoRechazadoSeCuentaPasoAPaso) {
+    servidor->responder = [](const PeticionFalsa&) {
+        return RespuestaFalsa(200, rechazo("301", "XML mal formado"));
+    };
+    TClienteTimbrado cliente(*ctx, &avance);
+    cliente.ArchivoCA = autoridad.ca();
+    EXPECT_EQ(cliente.Timbrado(TServicioFEL::WSCFDI33, QStringLiteral("A"), QStringLiteral("7"), kSellado),
+              QString());
+    EXPECT_EQ(avance.pasos,
+              (QStringList{QStringLiteral("Inicio Timbrando CFDi"), QStringLiteral("Creando Xml..."),
+                           QStringLiteral("Cargando Configuración..."),
+                           QStringLiteral("Enviando XML para timbrado..."), QStringLiteral("Fin"),
+                           QStringLiteral("! Error!!!XML mal formado - detalle - 301")}));
+}
+
+TEST_P(ClienteTimbradoPrueba, CancelacionConfirmadaArchivaYSuBitacoraNoLlevaSecretos) {
+    servidor->responder = [](const PeticionFalsa&) {
+        return RespuestaFalsa(200, R"({"ok":true,"codigo":"201","message":"Cancelado"})", "application/json");
+    };
+    for (int id : {1, 2})
+        sql(QStringLiteral(
+                "INSERT INTO Tbl_App_Saldos (Id, Total, Factura, SerieFactura, Sincronizado) VALUES "
+                "(:id, 580, '15', 'A', FALSE)"),
+            {{QStringLiteral("id"), id}});
+    TFacturaACancelar f;
+    f.Serie = QStringLiteral("A");
+    f.Folio = QStringLiteral("15");
+    f.UUID = QStringLiteral("UUID-1");
+    f.RFCReceptor = QStringLiteral("XAXX010101000");
+    f.Total = 1160;
+    const TCancelacion c = CancelaFactura(*ctx, f, QStringLiteral("02"), {}, &avance, autoridad.ca());
+    EXPECT_TRUE(c.Cancelada()) << c.Error.toStdString();
+    EXPECT_EQ(c.Respuesta.Texto(), QStringLiteral("OK|201"));
+    EXPECT_EQ(c.ErrorArchivo, QString());
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Saldos WHERE Factura = '0'")).toInt(), 2);
+    EXPECT_EQ(avance.pasos,
+              (QStringList{QStringLiteral("Cargando Configuración..."), QStringLiteral("Inicio  +"),
+                           QStringLiteral("Enviando Cancelación..."), QStringLiteral("Enviando datos..."),
+                           QStringLiteral("Fin")}));
+    // The key and its password went to the service, and only there.
+    const std::string cuerpo = servidor->peticiones().back().cuerpo;
+    EXPECT_NE(cuerpo.find("clave-de-la-llave"), std::string::npos);
+    EXPECT_TRUE(avance.bitacora.contains(QStringLiteral("=== RESPUESTA ===")));
+    for (const QString& secreto : {QStringLiteral("clave-de-la-llave"),
+                                   QString::fromLatin1(QByteArray("LLAVE-PRIVADA-SECRETA").toBase64()),
+                                   QString::fromLatin1(QByteArray("CERTIFICADO-X").toBase64())})
+        EXPECT_FALSE(avance.bitacora.contains(secreto)) << secreto.toStdString();
+}
+
+QUVO_MOTORES(ClienteTimbradoPrueba);

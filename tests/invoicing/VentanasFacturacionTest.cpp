@@ -1,5 +1,6 @@
 #include "ProveedorFalso.h"
 #include "invoicing/ConfigFactura.h"
+#include "invoicing/FrmCancelacionFactura.h"
 #include "invoicing/FrmConfigFactura.h"
 #include "invoicing/FrmTimbrado.h"
 #include "invoicing/Timbrado.h"
@@ -204,16 +205,33 @@ protected:
                     "INSERT INTO Tbl_App_Saldos (Id, Total, Factura, SerieFactura, Sincronizado) VALUES "
                     "(:id, 580, '15', 'A', FALSE)"),
                 {{QStringLiteral("id"), id}});
+        sql(QStringLiteral(
+                "INSERT INTO Tbl_App_CFDIs (Serie, Folio, UUID, CFDI) VALUES ('A', '15', 'UUID-1', "
+                ":cfdi)"),
+            {{QStringLiteral("cfdi"),
+              QStringLiteral("<cfdi:Comprobante xmlns:cfdi=\"http://www.sat.gob.mx/cfd/4\" "
+                             "TipoDeComprobante=\"I\" Total=\"1160\"><cfdi:Receptor Rfc=\"XAXX010101000\"/>"
+                             "</cfdi:Comprobante>")}});
     }
     void TearDown() override {
         ventana.reset();
         servidor.reset();
         PruebaBase::TearDown();
     }
+    // Invoice A15 cancelled through its dialog with motive "02", the panel showing its progress.
     QString cancelar() {
-        return ventana->Cancelar(QStringLiteral("15"), QStringLiteral("A"), QStringLiteral("UUID-1"),
-                                 QStringLiteral("XAXX010101000"), 1160, QStringLiteral("EKU9003173C9"),
-                                 QStringLiteral("02"), {});
+        TFrmCancelacionFactura dialogo(*ctx, nullptr);
+        dialogo.Timbrado = ventana.get();
+        dialogo.FacturaaCancelar = QStringLiteral("15");
+        dialogo.SerieaCancelar = QStringLiteral("A");
+        dialogo.show();
+        dialogo.Button2->click();
+        return dialogo.Resultado;
+    }
+    TClienteTimbrado cliente() {
+        TClienteTimbrado c(*ctx, ventana.get());
+        c.ArchivoCA = ventana->ArchivoCA;
+        return c;
     }
     // No secret reaches what the user or the log sees.
     void sinSecretos() {
@@ -280,13 +298,14 @@ TEST_P(TimbradoVentana, TimbradoRechazadoYConsultaDeCreditos) {
                                                            "<a:OperacionExitosa>false</a:OperacionExitosa>"));
     };
     ventana->show();
-    EXPECT_EQ(ventana->Timbrar3_3(QStringLiteral("A"), QStringLiteral("9"), "<cfdi:Comprobante/>"),
+    EXPECT_EQ(cliente().Timbrado(TServicioFEL::WSCFDI33, QStringLiteral("A"), QStringLiteral("9"),
+                                 "<cfdi:Comprobante/>"),
               QString());
     EXPECT_EQ(dialogos.messages(), QStringList{QStringLiteral("Error!!!XML mal formado -  - 301")});
     EXPECT_FALSE(ventana->isVisible());
     EXPECT_EQ(LeeRegistroTimbrado(*ctx, QStringLiteral("A9"))->Estado, TEstadoTimbrado::Fallido);
 
-    EXPECT_EQ(ventana->Consultar33(), QString());
+    EXPECT_EQ(cliente().ConsultarCreditos(TServicioFEL::WSCFDI33), QString());
     EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("Error en solicitud de timbres: Usuario bloqueado"));
 
     // The cloud's credit query carries the token and the company's RFC.
@@ -295,7 +314,7 @@ TEST_P(TimbradoVentana, TimbradoRechazadoYConsultaDeCreditos) {
     servidor->responder = [](const PeticionFalsa&) {
         return RespuestaFalsa(200, R"({"RFC":"EKU9003173C9","Creditos":42})", "application/json");
     };
-    ventana->Consultar33();
+    cliente().ConsultarCreditos(TServicioFEL::WSCFDI33);
     EXPECT_EQ(dialogos.lastMessage(),
               QStringLiteral("El RFC: EKU9003173C9 tiene: 42 créditos de facturación disponibles"));
     EXPECT_EQ(servidor->peticiones().back().encabezado("RFC"), "EKU9003173C9");

@@ -1,0 +1,168 @@
+#include "invoicing/EmisionPagos.h"
+
+#include "invoicing/ComprobantePagos.h"
+#include "invoicing/ConfigFactura.h"
+#include "invoicing/EmisionCfdi.h"
+#include "invoicing/Factura.h"
+#include "invoicing/OpenSSL.h"
+#include "invoicing/Timbrado.h"
+#include "invoicing/TimbreFiscal.h"
+#include "platform/core/Log.h"
+#include "platform/db/Sql.h"
+#include "platform/net/MailMessage.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportExport.h"
+#include "shell/Contexto.h"
+#include "shell/Impresion.h"
+
+#include <optional>
+
+using platform::db::Params;
+using platform::report::Dataset;
+using platform::ui::Icon;
+
+namespace {
+
+Dataset consulta(TContexto& ctx, const QString& sql, const Params& p) {
+    QSqlQuery q = platform::db::exec(ctx.cnn, sql, p);
+    return Dataset::fromQuery(q);
+}
+
+} // namespace
+
+platform::report::ReportData DatosReciboPagos(TContexto& ctx, const QString& folio, const QString& qr,
+                                              const QString& cancelada) {
+    platform::report::ReportData d;
+    const Params f{{QStringLiteral("folio"), folio}};
+    d.setDataset(QStringLiteral("DSCFDi"),
+                 consulta(ctx, QStringLiteral("SELECT * FROM Tbl_App_CFDIs WHERE Folio = :folio"), f));
+    d.setDataset(QStringLiteral("DSSaldosCFDIPagos"),
+                 consulta(ctx,
+                          QStringLiteral("SELECT A.Id AS IdPago, A.Folio, A.RFCCliente, B.Id AS IdCliente, "
+                                         "B.Nombre, B.RazonSocial, B.RFC, B.Direccion, B.CP, B.RegimenFiscal "
+                                         "FROM Tbl_App_SaldosCFDIPagos A LEFT JOIN Tbl_App_Clientes B ON "
+                                         "A.Cliente = B.Id WHERE A.Folio = :folio"),
+                          f));
+    d.setDataset(
+        QStringLiteral("DSKardexCFDIPagos"),
+        consulta(ctx,
+                 QStringLiteral("SELECT K.* FROM Tbl_App_KardexCFDIPagos K JOIN Tbl_App_SaldosCFDIPagos "
+                                "A ON A.Id = K.Saldo WHERE A.Folio = :folio ORDER BY K.Id"),
+                 f));
+    d.setDataset(
+        QStringLiteral("DSDatosEmpresa"),
+        consulta(ctx, QStringLiteral("SELECT RFC, RazonSocial, Regimen, CodigoPostal FROM View_App_Datos"),
+                 {}));
+    d.setVariable(QStringLiteral("cancelada"), cancelada);
+    d.setVariable(QStringLiteral("CBB"), qr);
+    return d;
+}
+
+QStringList CorreosCliente(TContexto& ctx, int cliente) {
+    const auto c = platform::db::first(
+        ctx.cnn, QStringLiteral("SELECT Correo, Correo2 FROM Tbl_App_Clientes WHERE Id = :id"),
+        {{QStringLiteral("id"), cliente}});
+    QStringList correos;
+    for (int i : {0, 1})
+        if (c)
+            correos += platform::net::MailMessage::splitAddresses(platform::db::text(c->value(i)));
+    return correos;
+}
+
+TEmisionPagos::TEmisionPagos(TContexto& ctx, TAvanceTimbrado* avance)
+    : ctx_(ctx), avance_(AvanceDe(avance)) {}
+
+TResultadoPagos TEmisionPagos::Emitir(const TSolicitudPagos& solicitud) {
+    TResultadoPagos r;
+    if (solicitud.IdPago <= 0) {
+        r.Mensaje = QStringLiteral("Por favor selecciona un pago para facturar, gracias!");
+        r.Icono = Icon::Information;
+        return r;
+    }
+    avance_.Inicio(QStringLiteral("Timbrando CFDi"), true);
+    avance_.Estado(QStringLiteral("Creando Xml..."));
+
+    TPagoRecibo pago;
+    std::vector<TDoctoRelacionado> documentos;
+    TCertificadoEmisor certificado;
+    TOpenSSL sellador;
+    try {
+        pago = LeePagoRecibo(ctx_, solicitud.IdPago);
+        r.Cliente = pago.Cliente;
+        // A payment already receipted is not receipted twice.
+        if (!pago.Factura.isEmpty() && pago.Factura != QLatin1String("0"))
+            throw EFactura(QStringLiteral("El pago ya tiene el comprobante ") + pago.Factura +
+                           QStringLiteral(". Gracias!"));
+        documentos = LeeDocumentosRelacionados(ctx_, solicitud.IdPago);
+        try {
+            certificado = LeeCertificadoEmisor(LeeConfiguracionId(ctx_, 147));
+        } catch (const ECertificadoException&) {
+            throw EFactura(QString::fromUtf8(kMensajeCertificado));
+        }
+        sellador.AsignarLlavePrivada(LeeConfiguracionId(ctx_, 148), LeeConfiguracionId(ctx_, 149));
+    } catch (const std::exception& e) {
+        avance_.Fin();
+        r.Mensaje = MensajeDe(e);
+        r.Icono = dynamic_cast<const EFactura*>(&e) ? Icon::Warning : Icon::Error;
+        return r;
+    }
+
+    TFolioFactura folio;
+    std::optional<TPagosConstruido> recibo;
+    QString timbrado;
+    try {
+        folio = TomaFolioPagos(ctx_);
+        r.Folio = folio.Referencia();
+        recibo.emplace(
+            ConstruyeComprobantePagos(ctx_, pago, std::move(documentos), r.Folio, certificado, sellador));
+        EscribeSellado(ctx_, recibo->CadenaOriginal, recibo->Xml);
+        TClienteTimbrado cliente(ctx_, &avance_);
+        cliente.ArchivoCA = ArchivoCA;
+        timbrado = cliente.Timbrado(TServicioFEL::WSCFDI33, folio.Serie, folio.Numero(), recibo->Xml);
+        if (timbrado.isEmpty())
+            r.Mensaje = QStringLiteral("Problema con XML Timbrado: ");
+    } catch (const std::exception& e) {
+        avance_.Fin();
+        r.Mensaje = MensajeDe(e);
+    }
+    if (timbrado.isEmpty()) {
+        // A document whose answer was lost may be stamped: its number stays with it.
+        if (folio.Folio > 0 && LiberaFolio(ctx_, folio))
+            r.Folio.clear();
+        return r;
+    }
+
+    // The stamp is already kept by the stamping's own record; now the receipt's rows.
+    try {
+        GuardaComprobantePagos(ctx_, *recibo, timbrado, solicitud.Comentario);
+    } catch (const std::exception& e) {
+        r.Mensaje = QStringLiteral("El comprobante ") + r.Folio +
+                    QStringLiteral(" se timbró pero no se pudo guardar: ") + MensajeDe(e);
+        return r;
+    }
+    r.Timbrado = true;
+    r.UUID = UUIDTimbrado(timbrado);
+    salidas(r, TextoQRPagos(recibo->Comprobante.Encabezado(), r.UUID, recibo->Sello), timbrado);
+    return r;
+}
+
+void TEmisionPagos::salidas(TResultadoPagos& r, const QString& textoQR, const QString& timbrado) {
+    const TArchivosCfdi archivos = ArchivosCfdi(ctx_, r.Folio, r.UUID);
+    try {
+        EscribeXmlTimbrado(archivos.Carpeta + archivos.Xml, timbrado);
+        r.ArchivoXml = archivos.Carpeta + archivos.Xml;
+    } catch (const EFactura& e) {
+        platform::logWarning(QStringLiteral("TimbradoFelPagos"), e.Mensaje);
+    }
+    try {
+        EscribeQR(archivos.QR, textoQR);
+        r.ArchivoQR = archivos.QR;
+        platform::report::Report rep(TImpresion(ctx_).RutaPlantilla(QStringLiteral("CFDI33Pagos")));
+        rep.data() = DatosReciboPagos(ctx_, r.Folio, r.ArchivoQR, QString());
+        platform::report::exportReport(rep.prepare(), platform::report::ExportFormat::Pdf,
+                                       archivos.Carpeta + archivos.Pdf);
+        r.ArchivoPdf = archivos.Carpeta + archivos.Pdf;
+    } catch (const platform::report::ReportError& e) {
+        r.Aviso = e.message();
+    }
+}
