@@ -211,13 +211,14 @@ TResultadoPagos TimbradoFelPagos(TContexto& ctx, int idPago, const QString& come
         documentos = LeeDocumentosRelacionados(ctx, idPago);
         // Certificate and key before the folio: a bad setting costs no number.
         try {
-            certificado = LeeCertificadoEmisor(LeeConfiguracionId(ctx, 147));
+            certificado = LeeCertificadoEmisor(LeeConfiguracionId(ctx, IdConf::Certificado));
         } catch (const ECertificadoException&) {
             throw EFactura(
                 QStringLiteral("Hay un problema con la ubicación del certificado, por favor revisa la "
                                "configuración de facturación, gracias!"));
         }
-        sellador.AsignarLlavePrivada(LeeConfiguracionId(ctx, 148), LeeConfiguracionId(ctx, 149));
+        sellador.AsignarLlavePrivada(LeeConfiguracionId(ctx, IdConf::LlavePrivada),
+                                     LeeConfiguracionId(ctx, IdConf::ClaveLlavePrivada));
     } catch (const EFactura& e) {
         ventana->hide();
         dialogs().message(e.Mensaje, Icon::Warning);
