@@ -215,7 +215,7 @@ int TFrmCancelaciones::idSeleccionado(QTableWidget* t) const {
 }
 
 void TFrmCancelaciones::FormActivate() {
-    const auto tiene = [this](int m) { return principal_.Activado(m); };
+    const auto tiene = [this](TModulo m) { return principal_.Activado(m); };
     BitBtn1->setEnabled(tiene(ModCancelarTodaLaVenta));
     BitBtn8->setVisible(tiene(ModBorrarRegistroDeCancelacion));
     BitBtn2->setEnabled(tiene(ModDevolverProducto));
