@@ -22,8 +22,9 @@ using namespace platform::db;
 
 namespace {
 
-// The right to cancel a withdrawal; the catalogue has no name of its own for it.
-constexpr int kModCancelarRetiro = 356;
+// The right to cancel a withdrawal; the catalogue has no row of its own for it and the
+// program has always asked for this one.
+constexpr TModulo kModCancelarRetiro = ModConfiguracionDeAvisos;
 
 const int kDias[] = {1, 31, 62, 124, 186, 365, 730, 1460, 0};
 
