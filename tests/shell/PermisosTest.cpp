@@ -7,10 +7,17 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <type_traits>
 
 using namespace platform::db;
 
 namespace {
+
+// A right is a TModulo: a bare number no longer compiles where a right is asked for.
+static_assert(!std::is_convertible_v<int, TModulo>);
+static_assert(std::is_invocable_v<decltype(&TContexto::Activado), TContexto&, TModulo>);
+static_assert(!std::is_invocable_v<decltype(&TContexto::Activado), TContexto&, int>);
+static_assert(!std::is_invocable_v<decltype(&TPermisos::Activado), platform::db::Connection&, int, int>);
 
 // The actions a set of modules enables, by the rules alone.
 QStringList habilitadas(const QSet<TModulo>& modulos, bool multiempresa) {
