@@ -225,9 +225,9 @@ void TFrmConfiguracion::llenarDerechos(QListWidget* lista, int padre) {
     llenando_ = true;
     lista->clear();
     const int usuario = usuarioActual();
-    const QSet<int> derechos = usuario ? usuarios_.Derechos(usuario) : QSet<int>();
+    const QSet<TModulo> derechos = usuario ? usuarios_.Derechos(usuario) : QSet<TModulo>();
     for (const TFilaModulo& m : usuarios_.Modulos(padre))
-        AgregarMarcable(lista, m.Nombre, m.Id, derechos.contains(m.Id));
+        AgregarMarcable(lista, m.Nombre, m.Id, derechos.contains(TModulo(m.Id)));
     llenando_ = antes;
 }
 
@@ -251,7 +251,7 @@ void TFrmConfiguracion::derechoClick(QListWidget* lista, int fila) {
         return;
     const bool si = i->checkState() == Qt::Checked;
     try {
-        if (!usuarios_.FijarDerecho(usuario, i->data(kId).toInt(), si)) {
+        if (!usuarios_.FijarDerecho(usuario, TModulo(i->data(kId).toInt()), si)) {
             const bool antes = llenando_;
             llenando_ = true;
             i->setCheckState(Qt::Checked);

@@ -87,14 +87,15 @@ QList<TFilaModulo> TUsuariosConf::Modulos(int padre) {
     return r;
 }
 
-QSet<int> TUsuariosConf::Derechos(int usuario) {
+QSet<TModulo> TUsuariosConf::Derechos(int usuario) {
     return TPermisos::ModulosDelUsuario(cnn_, usuario);
 }
 
-bool TUsuariosConf::FijarDerecho(int usuario, int modulo, bool concedido) {
+bool TUsuariosConf::FijarDerecho(int usuario, TModulo modulo, bool concedido) {
     if (!concedido && usuario == kUsuarioDueno && modulo == ModConfiguracionGeneral)
         return false;
-    const Params p{{QStringLiteral("usuario"), usuario}, {QStringLiteral("modulo"), modulo}};
+    const Params p{{QStringLiteral("usuario"), usuario},
+                   {QStringLiteral("modulo"), static_cast<int>(modulo)}};
     Transaction t(cnn_);
     // One row per right, however many times the box is clicked.
     execCount(cnn_,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Modulos.h"
+
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -43,9 +45,9 @@ public:
 
     // The modules under `padre` (0: the top level), by name.
     QList<TFilaModulo> Modulos(int padre);
-    QSet<int> Derechos(int usuario);
+    QSet<TModulo> Derechos(int usuario);
     // Grants or takes one module; false when the owner would lose the settings module.
-    bool FijarDerecho(int usuario, int modulo, bool concedido);
+    bool FijarDerecho(int usuario, TModulo modulo, bool concedido);
 
     QList<TFilaPerfil> Perfiles();
     enum class TResultadoPerfil { Creado, NombreVacio, NombreExiste };

@@ -197,11 +197,11 @@ void TFrmApartados::crearControles() {
 }
 
 void TFrmApartados::FormActivate() {
-    AcAbonar->setEnabled(principal.Activado(150));
+    AcAbonar->setEnabled(principal.Activado(ModApartadosAbonar));
     TxtAbonar->setEnabled(AcAbonar->isEnabled());
-    AcPagarTotalmente->setEnabled(principal.Activado(151));
-    AcCancelarApartado->setEnabled(principal.Activado(152));
-    AcElliminarProducto->setEnabled(principal.Activado(193));
+    AcPagarTotalmente->setEnabled(principal.Activado(ModApartadosPagarTotalmente));
+    AcCancelarApartado->setEnabled(principal.Activado(ModApartadosCancelar));
+    AcElliminarProducto->setEnabled(principal.Activado(ModApartadosEliminarProducto));
 }
 
 void TFrmApartados::filtrar(QLineEdit* caja) {

@@ -22,8 +22,9 @@ using namespace platform::db;
 
 namespace {
 
-// The right to cancel a withdrawal; the catalogue has no name of its own for it.
-constexpr int kModCancelarRetiro = 356;
+// The right to cancel a withdrawal; the catalogue has no row of its own for it and the
+// program has always asked for this one.
+constexpr TModulo kModCancelarRetiro = ModConfiguracionDeAvisos;
 
 const int kDias[] = {1, 31, 62, 124, 186, 365, 730, 1460, 0};
 
@@ -215,7 +216,7 @@ int TFrmCancelaciones::idSeleccionado(QTableWidget* t) const {
 }
 
 void TFrmCancelaciones::FormActivate() {
-    const auto tiene = [this](int m) { return principal_.Activado(m); };
+    const auto tiene = [this](TModulo m) { return principal_.Activado(m); };
     BitBtn1->setEnabled(tiene(ModCancelarTodaLaVenta));
     BitBtn8->setVisible(tiene(ModBorrarRegistroDeCancelacion));
     BitBtn2->setEnabled(tiene(ModDevolverProducto));

@@ -320,16 +320,16 @@ void TFrmCredito::crearControles() {
 }
 
 void TFrmCredito::FormActivate() {
-    AcEstadoDeCuenta->setEnabled(principal.Activado(15) && !TSTodos->isChecked());
+    AcEstadoDeCuenta->setEnabled(principal.Activado(ModEstadoDeCuenta) && !TSTodos->isChecked());
     AcEstadoDeCuentaDetallado->setEnabled(AcEstadoDeCuenta->isEnabled());
-    AcModEstadoDeCuenta->setEnabled(principal.Activado(90));
-    AcModEstadoDetallado->setEnabled(principal.Activado(90));
-    AcHistorialPagos->setEnabled(principal.Activado(16) && !TSTodos->isChecked());
-    AcHistorial->setEnabled(principal.Activado(19));
-    AcDescuento->setEnabled(principal.Activado(4) && !TSTodos->isChecked());
-    GrpCantidad->setEnabled(principal.Activado(17));
-    GrpNota->setEnabled(principal.Activado(18));
-    Fecha->setEnabled(principal.Activado(355));
+    AcModEstadoDeCuenta->setEnabled(principal.Activado(ModModificarFormatosDeReportes));
+    AcModEstadoDetallado->setEnabled(principal.Activado(ModModificarFormatosDeReportes));
+    AcHistorialPagos->setEnabled(principal.Activado(ModHistorialDePagos) && !TSTodos->isChecked());
+    AcHistorial->setEnabled(principal.Activado(ModCancelacionesDePagos));
+    AcDescuento->setEnabled(principal.Activado(ModDescuentos) && !TSTodos->isChecked());
+    GrpCantidad->setEnabled(principal.Activado(ModAbonarPorCantidad));
+    GrpNota->setEnabled(principal.Activado(ModPagarPorNota));
+    Fecha->setEnabled(principal.Activado(ModModificarFechaDePago));
     marcar(Button2);
 }
 
@@ -399,12 +399,12 @@ void TFrmCredito::AbrirCredito(int Tipo) {
     GrpTipoPago->setVisible(porPagar);
     AcDescuento->setVisible(porPagar);
     AcCargarArchivoDeTexto->setVisible(porPagar);
-    GrpCantidad->setEnabled(principal.Activado(17));
-    GrpNota->setEnabled(principal.Activado(18));
+    GrpCantidad->setEnabled(principal.Activado(ModAbonarPorCantidad));
+    GrpNota->setEnabled(principal.Activado(ModPagarPorNota));
     if (!todos) {
-        AcEstadoDeCuenta->setEnabled(principal.Activado(15));
-        AcEstadoDeCuentaDetallado->setEnabled(principal.Activado(15));
-        AcHistorialPagos->setEnabled(principal.Activado(16));
+        AcEstadoDeCuenta->setEnabled(principal.Activado(ModEstadoDeCuenta));
+        AcEstadoDeCuentaDetallado->setEnabled(principal.Activado(ModEstadoDeCuenta));
+        AcHistorialPagos->setEnabled(principal.Activado(ModHistorialDePagos));
     }
     SvProdTools->hide();
 }
@@ -435,10 +435,10 @@ void TFrmCredito::TSTodosClick() {
     TSNotasSeleccionadas->setEnabled(true);
     TSNotasSeleccionadas->setChecked(false);
     AcBuscarCliente->setEnabled(true);
-    AcEstadoDeCuenta->setEnabled(principal.Activado(15));
-    AcEstadoDeCuentaDetallado->setEnabled(principal.Activado(15));
-    AcHistorialPagos->setEnabled(principal.Activado(16));
-    AcDescuento->setEnabled(principal.Activado(4));
+    AcEstadoDeCuenta->setEnabled(principal.Activado(ModEstadoDeCuenta));
+    AcEstadoDeCuentaDetallado->setEnabled(principal.Activado(ModEstadoDeCuenta));
+    AcHistorialPagos->setEnabled(principal.Activado(ModHistorialDePagos));
+    AcDescuento->setEnabled(principal.Activado(ModDescuentos));
     DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
 }
 

@@ -48,7 +48,7 @@ TFrmHistorialPagos::TFrmHistorialPagos(TContexto& principal, int cliente, QWidge
 }
 
 void TFrmHistorialPagos::FormActivate() {
-    BtnModificar->setEnabled(principal_.Activado(90));
+    BtnModificar->setEnabled(principal_.Activado(ModModificarFormatosDeReportes));
 }
 
 void TFrmHistorialPagos::BtnGenerarClick() {

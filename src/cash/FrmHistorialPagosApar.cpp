@@ -77,7 +77,7 @@ TFrmHistorialPagosApar::TFrmHistorialPagosApar(TContexto& principal, QWidget* pa
 }
 
 void TFrmHistorialPagosApar::FormActivate() {
-    puedeCancelar_ = principal_.Activado(153);
+    puedeCancelar_ = principal_.Activado(ModApartadosCancelarPago);
     BtnCancelarPago->setEnabled(puedeCancelar_);
     Cargar();
     TxtApartado->setFocus();

@@ -70,7 +70,7 @@ TFrmSeguimientoNota::TFrmSeguimientoNota(TContexto& principal, QWidget* parent)
 }
 
 void TFrmSeguimientoNota::FormActivate() {
-    BtnModificar->setEnabled(principal_.Activado(90));
+    BtnModificar->setEnabled(principal_.Activado(ModModificarFormatosDeReportes));
 }
 
 void TFrmSeguimientoNota::Cargar(int documento, const QString& cliente, double total, double saldo) {

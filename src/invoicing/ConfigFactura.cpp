@@ -54,13 +54,13 @@ void GuardaConfiguracionId(TContexto& ctx, int id, const QString& v) {
 TConfigFactura LeeConfigFactura(TContexto& ctx) {
     namespace k = ajustes_timbrado;
     TConfigFactura c;
-    c.RFC = LeeConfiguracionId(ctx, 71);
-    c.Cuenta = LeeConfiguracionId(ctx, 72);
-    c.Password = LeeConfiguracionId(ctx, 73);
-    c.IVA = LeeConfiguracionId(ctx, 70);
-    c.Certificado = LeeConfiguracionId(ctx, 147);
-    c.Llave = LeeConfiguracionId(ctx, 148);
-    c.ClaveLlave = LeeConfiguracionId(ctx, 149);
+    c.RFC = LeeConfiguracionId(ctx, IdConf::RFCFEL);
+    c.Cuenta = LeeConfiguracionId(ctx, IdConf::CuentaFEL);
+    c.Password = LeeConfiguracionId(ctx, IdConf::PasswordFEL);
+    c.IVA = LeeConfiguracionId(ctx, IdConf::IVA);
+    c.Certificado = LeeConfiguracionId(ctx, IdConf::Certificado);
+    c.Llave = LeeConfiguracionId(ctx, IdConf::LlavePrivada);
+    c.ClaveLlave = LeeConfiguracionId(ctx, IdConf::ClaveLlavePrivada);
     c.Prueba = LeeConfiguracionId(ctx, 150) != QLatin1String("0");
     c.Correo = ctx.ConfCuenta;
     c.SMTPServer = ctx.ConfSMTPServer;
@@ -71,8 +71,8 @@ TConfigFactura LeeConfigFactura(TContexto& ctx) {
     c.MensajeCorreo = ctx.ConfMensajeCorreo;
     c.CorreoAut = LeeConfiguracionId(ctx, 158) == QLatin1String("1");
     c.XmlAut = LeeConfiguracionId(ctx, 159) == QLatin1String("1");
-    c.MensajeSiempre = LeeConfiguracionId(ctx, 177) == QLatin1String("1");
-    c.TLS = LeeConfiguracionId(ctx, 213) == QLatin1String("1");
+    c.MensajeSiempre = LeeConfiguracionId(ctx, IdConf::PedirAlFacturar) == QLatin1String("1");
+    c.TLS = LeeConfiguracionId(ctx, IdConf::TLS) == QLatin1String("1");
     if (ctx.Configuracion) {
         TSistema& s = *ctx.Configuracion;
         c.Facturacion40 = s.ConfFacturacion33.Dat(1) == QLatin1String("1");
@@ -117,10 +117,10 @@ void GuardaConfigFactura(TContexto& ctx, const TConfigFactura& c, bool timbrado)
     namespace k = ajustes_timbrado;
     platform::db::Transaction tx(ctx.cnn);
     if (!timbrado) {
-        GuardaConfiguracionId(ctx, 71, c.RFC);
-        GuardaConfiguracionId(ctx, 72, c.Cuenta);
-        GuardaConfiguracionId(ctx, 73, c.Password);
-        GuardaConfiguracionId(ctx, 70, c.IVA.trimmed());
+        GuardaConfiguracionId(ctx, IdConf::RFCFEL, c.RFC);
+        GuardaConfiguracionId(ctx, IdConf::CuentaFEL, c.Cuenta);
+        GuardaConfiguracionId(ctx, IdConf::PasswordFEL, c.Password);
+        GuardaConfiguracionId(ctx, IdConf::IVA, c.IVA.trimmed());
         tx.commit();
         ctx.ConfIVA = c.IVA.trimmed().toDouble();
         return;

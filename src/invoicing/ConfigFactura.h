@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/IdsConfiguracion.h"
+
 #include <QString>
 
 class TContexto;

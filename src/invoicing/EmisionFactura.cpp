@@ -143,14 +143,15 @@ TFacturaConstruida ConstruyeFactura(TContexto& ctx, const TSolicitudFactura& s, 
         f.Comprobante.emplace(std::move(e), std::move(calculo));
         return f;
     }
-    const TCertificadoEmisor cer = LeeCertificadoEmisor(LeeConfiguracionId(ctx, 147));
+    const TCertificadoEmisor cer = LeeCertificadoEmisor(LeeConfiguracionId(ctx, IdConf::Certificado));
     e.NoCertificado = cer.NoCertificado;
     e.Certificado = cer.Certificado;
 
     f.Comprobante.emplace(std::move(e), std::move(calculo));
     f.CadenaOriginal = f.Comprobante->CadenaOriginal();
     TOpenSSL sellador;
-    sellador.AsignarLlavePrivada(LeeConfiguracionId(ctx, 148), LeeConfiguracionId(ctx, 149));
+    sellador.AsignarLlavePrivada(LeeConfiguracionId(ctx, IdConf::LlavePrivada),
+                                 LeeConfiguracionId(ctx, IdConf::ClaveLlavePrivada));
     f.Sello = sellador.HacerDigestion(f.CadenaOriginal.toUtf8(), TMetodoDigestion::tdSHA256);
     f.Xml = f.Comprobante->Xml(f.Sello);
     return f;

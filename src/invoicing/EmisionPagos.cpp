@@ -13,6 +13,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportExport.h"
 #include "shell/Contexto.h"
+#include "shell/IdsConfiguracion.h"
 #include "shell/Impresion.h"
 
 #include <optional>
@@ -95,11 +96,12 @@ TResultadoPagos TEmisionPagos::Emitir(const TSolicitudPagos& solicitud) {
                            QStringLiteral(". Gracias!"));
         documentos = LeeDocumentosRelacionados(ctx_, solicitud.IdPago);
         try {
-            certificado = LeeCertificadoEmisor(LeeConfiguracionId(ctx_, 147));
+            certificado = LeeCertificadoEmisor(LeeConfiguracionId(ctx_, IdConf::Certificado));
         } catch (const ECertificadoException&) {
             throw EFactura(QString::fromUtf8(kMensajeCertificado));
         }
-        sellador.AsignarLlavePrivada(LeeConfiguracionId(ctx_, 148), LeeConfiguracionId(ctx_, 149));
+        sellador.AsignarLlavePrivada(LeeConfiguracionId(ctx_, IdConf::LlavePrivada),
+                                     LeeConfiguracionId(ctx_, IdConf::ClaveLlavePrivada));
     } catch (const std::exception& e) {
         avance_.Fin();
         r.Mensaje = MensajeDe(e);

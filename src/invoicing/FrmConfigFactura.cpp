@@ -213,14 +213,14 @@ void TFrmConfigFactura::FormCreate() {
 void TFrmConfigFactura::RBIClick() {
     if (!RBI->isChecked())
         return;
-    GuardaConfiguracionId(principal_, 69, QStringLiteral("3"));
+    GuardaConfiguracionId(principal_, IdConf::TipoDeFactura, QStringLiteral("3"));
     principal_.ConfTipoFactura = 3;
 }
 
 void TFrmConfigFactura::RBTClick() {
     if (!RBT->isChecked())
         return;
-    GuardaConfiguracionId(principal_, 69, QStringLiteral("5"));
+    GuardaConfiguracionId(principal_, IdConf::TipoDeFactura, QStringLiteral("5"));
     principal_.ConfTipoFactura = 5;
 }
 
@@ -387,11 +387,11 @@ void TFrmConfigFactura::Chk33Click() {
 }
 
 void TFrmConfigFactura::ChkTLSClick() {
-    GuardaConfiguracionId(principal_, 213, bandera(ChkTLS));
+    GuardaConfiguracionId(principal_, IdConf::TLS, bandera(ChkTLS));
     principal_.ConfUsarTLS = bandera(ChkTLS);
 }
 
 void TFrmConfigFactura::ChkMensajeSiempreClick() {
-    GuardaConfiguracionId(principal_, 177, bandera(ChkMensajeSiempre));
+    GuardaConfiguracionId(principal_, IdConf::PedirAlFacturar, bandera(ChkMensajeSiempre));
     principal_.ConfMensajeSiempre = bandera(ChkMensajeSiempre);
 }

@@ -389,7 +389,7 @@ void TFrmFacturacion::closeEvent(QCloseEvent* ev) {
 
 void TFrmFacturacion::FormActivate() {
     if (BtnCancelarFactura)
-        BtnCancelarFactura->setEnabled(principal.Activado(13));
+        BtnCancelarFactura->setEnabled(principal.Activado(ModCancelarFacturas));
     if (Facturando)
         return;
     // Without an account of the shop's own there is no mail: no account is built in.
@@ -414,7 +414,7 @@ void TFrmFacturacion::FormActivate() {
         default:
             break;
         }
-        Button1->setEnabled(principal.Activado(12));
+        Button1->setEnabled(principal.Activado(ModGenerarYReimprimirFacturas));
         if (principal.DesdeVentas == 1) {
             principal.DesdeVentas = 0;
             if (ChkNotas->count() > 0) {
@@ -789,7 +789,7 @@ void TFrmFacturacion::AcGenerarFacturaExecute() {
     QClientes.reset();
     if (FrmComplementoINE)
         FrmComplementoINE->Limpiar();
-    Button1->setEnabled(principal.Activado(12));
+    Button1->setEnabled(principal.Activado(ModGenerarYReimprimirFacturas));
     if (principal.DesdeVentas == 1) {
         principal.DesdeVentas = 0;
         Cerrar();
@@ -1276,7 +1276,7 @@ void TFrmFacturacion::crearCancelacionYLotes() {
     };
     BtnCancelarFactura = nombrado(new QPushButton(QStringLiteral("Cancelar Factura")), "AcCancelarFactura");
     junto(SvProdTools, BtnCancelarFactura);
-    BtnCancelarFactura->setEnabled(principal.Activado(13));
+    BtnCancelarFactura->setEnabled(principal.Activado(ModCancelarFacturas));
     BtnCancelarPago = nombrado(new QPushButton(QStringLiteral("Cancelar Pago")), "AcCancelarPago");
     junto(SvProdTools2, BtnCancelarPago);
     BtnFacturacionAuto =
@@ -1294,7 +1294,7 @@ void TFrmFacturacion::crearCancelacionYLotes() {
 
 void TFrmFacturacion::AcCancelarFacturaExecute() {
     auto& d = platform::ui::dialogs();
-    if (!principal.Activado(13)) {
+    if (!principal.Activado(ModCancelarFacturas)) {
         d.message(QStringLiteral("No tienes el permiso de cancelar facturas, gracias!"));
         return;
     }

@@ -79,11 +79,11 @@ QString DireccionServicio(const TAjustesTimbrado& a, TServicioFEL servicio) {
 TAjustesTimbrado LeeAjustesTimbrado(TContexto& ctx) {
     namespace k = ajustes_timbrado;
     TAjustesTimbrado a;
-    a.Usuario = LeeConfiguracionId(ctx, 72);
-    a.Password = LeeConfiguracionId(ctx, 73);
-    a.Certificado = LeeConfiguracionId(ctx, 147);
-    a.Llave = LeeConfiguracionId(ctx, 148);
-    a.ClaveLlave = LeeConfiguracionId(ctx, 149);
+    a.Usuario = LeeConfiguracionId(ctx, IdConf::CuentaFEL);
+    a.Password = LeeConfiguracionId(ctx, IdConf::PasswordFEL);
+    a.Certificado = LeeConfiguracionId(ctx, IdConf::Certificado);
+    a.Llave = LeeConfiguracionId(ctx, IdConf::LlavePrivada);
+    a.ClaveLlave = LeeConfiguracionId(ctx, IdConf::ClaveLlavePrivada);
     if (ctx.Configuracion) {
         TSistema& s = *ctx.Configuracion;
         a.Nube = s.LeerConf(k::kNube, QVGlobal) == QLatin1String("1");

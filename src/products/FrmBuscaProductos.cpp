@@ -169,7 +169,7 @@ void TFrmBuscaProductos::FormActivate() {
     QBusqueda->setIVA(IVAConf);
     const struct {
         int columna;
-        int derecho;
+        TModulo derecho;
     } columnas[] = {{4, ModVerPrecio2},
                     {5, ModVerPrecio3},
                     {6, ModVerPrecio4},

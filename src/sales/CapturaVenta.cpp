@@ -48,7 +48,7 @@ void pedirCantidad(TResultadoCodigo& r) {
 
 TCapturaVenta::TCapturaVenta(TContexto& ctx, TTicket& ticket) : ctx_(ctx), ticket_(ticket) {}
 
-bool TCapturaVenta::activado(int modulo) const {
+bool TCapturaVenta::activado(TModulo modulo) const {
     return ctx_.Activado(modulo);
 }
 

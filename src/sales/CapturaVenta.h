@@ -7,6 +7,7 @@
 #include <optional>
 
 class TContexto;
+enum class TModulo : int;
 
 // A code typed or scanned at the counter, with the screen's choices at that moment.
 struct TEntradaCodigo {
@@ -90,7 +91,7 @@ private:
     void lineaGenerica(const QString& codigo, const TEntradaCodigo& e, double qty, TResultadoCodigo& r);
     void producto(const QString& codigo, TEntradaCodigo e, double qty, TResultadoCodigo& r);
     bool hayExistencia(TProducto& p, double total, int almacen, TResultadoCodigo& r);
-    bool activado(int modulo) const;
+    bool activado(TModulo modulo) const;
     int agregarEspecial(const QString& clave, const QString& nombre, double cantidad);
 
     TContexto& ctx_;

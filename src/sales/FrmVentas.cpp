@@ -405,7 +405,7 @@ void TFrmVentas::crearCobro() {
     h.IVAConf = [this] { return Ticket.IVAConf; };
     h.Cliente = [this] { return Ticket.Cliente.Id; };
     h.IdentificadorMonedero = [this] { return Ticket.IdentificadorMonedero; };
-    h.Activado = [this](int m) { return principal.Activado(m); };
+    h.Activado = [this](TModulo m) { return principal.Activado(m); };
     h.GuardarLog = [this](const QString& m) { GuardarLog(m); };
     h.HabilitarPantalla = [this](bool b) { HabilitarPantalla(b); };
     h.EnfocarCodigo = [this] { TxtCodigo->setFocus(); };
@@ -657,7 +657,7 @@ void TFrmVentas::aplicaPermisos() {
                              QStringLiteral("Permisos de la pantalla de ventas: %1").arg(e.message()));
         modulos_.clear();
     }
-    const auto tiene = [this](int m) { return modulos_.contains(m); };
+    const auto tiene = [this](TModulo m) { return modulos_.contains(m); };
     PrecioEspecial = tiene(ModModificarPrecioDeVenta);
     AcBuscar->setEnabled(tiene(ModBuscarProducto));
     AcSeleccionarCliente->setEnabled(tiene(ModElegirCliente));
@@ -1531,7 +1531,7 @@ int TFrmVentas::PosicionAlmacen() const {
 }
 
 void TFrmVentas::eligeNivelYAlmacen() {
-    const auto tiene = [this](int m) { return modulos_.contains(m); };
+    const auto tiene = [this](TModulo m) { return modulos_.contains(m); };
     const bool marcado = ChkAlmacen->isChecked();
     const TEleccionNivel e = EleccionAlActivar(tiene, CmbAlmacen->count(), marcado,
                                                marcado ? PosicionAlmacen() : 0, CmbPrecio->currentIndex());
@@ -1558,7 +1558,7 @@ void TFrmVentas::eligeNivelYAlmacen() {
 }
 
 void TFrmVentas::ChkAlmacenClick() {
-    const auto tiene = [this](int m) { return principal.Activado(m); };
+    const auto tiene = [this](TModulo m) { return principal.Activado(m); };
     const bool marcado = ChkAlmacen->isChecked();
     if (const auto rechazo = RevisaMarcaAlmacen(tiene, marcado)) {
         dialogs().message(*rechazo);
@@ -1583,7 +1583,7 @@ void TFrmVentas::ChkAlmacenClick() {
 }
 
 void TFrmVentas::CmbAlmacenClick() {
-    const auto tiene = [this](int m) { return principal.Activado(m); };
+    const auto tiene = [this](TModulo m) { return principal.Activado(m); };
     if (const auto rechazo = RevisaAlmacen(tiene, PosicionAlmacen())) {
         dialogs().message(*rechazo);
         CmbAlmacen->setCurrentIndex(-1);
@@ -1591,7 +1591,7 @@ void TFrmVentas::CmbAlmacenClick() {
 }
 
 void TFrmVentas::CmbPrecioChange() {
-    const auto tiene = [this](int m) { return principal.Activado(m); };
+    const auto tiene = [this](TModulo m) { return principal.Activado(m); };
     // A checked box without a warehouse chosen tests nothing yet.
     const int posicion = !ChkAlmacen->isChecked() ? 0 : (PosicionAlmacen() > 0 ? PosicionAlmacen() : -1);
     if (const auto rechazo = RevisaNivel(tiene, CmbPrecio->currentIndex(), posicion)) {

@@ -337,7 +337,7 @@ private:
     // Enables the controls by the user's rights.
     void aplicaPermisos();
 
-    QSet<int> modulos_;
+    QSet<TModulo> modulos_;
     std::unique_ptr<TEdicionTicket> edicion_;
     // The line the in-grid editors work on, and its values when they opened (Esc restores them).
     int filaEditada_ = -1;

@@ -125,13 +125,13 @@ void TFrmVentas::crearDocumentos(QToolBar* herramientas) {
 }
 
 void TFrmVentas::permisosDocumentos() {
-    const auto tiene = [this](int m) { return modulos_.contains(m); };
+    const auto tiene = [this](TModulo m) { return modulos_.contains(m); };
     AcApartado->setEnabled(tiene(ModApartados));
     AcRemision->setEnabled(tiene(ModRemisiones));
     AcTraspaso->setEnabled(tiene(ModTraspasoSucursales));
     AcAsignarOrdenDeTrabajo->setEnabled(false);
     AcAbrirOrdenDeTrabajo->setEnabled(false);
-    const std::pair<QAction*, int> derechos[] = {
+    const std::pair<QAction*, TModulo> derechos[] = {
         {AcVentas_Cancelaciones, ModCancelaciones},
         {AcVentas_Corte, ModCorteDeCaja},
         {AcVentas_RetirodeEfectivo, ModRetiroDeEfectivo},

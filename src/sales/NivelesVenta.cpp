@@ -6,15 +6,22 @@
 
 namespace {
 constexpr int kPosiciones = 20;
-// The module of "Precio n" at position 1 is the block's start + 1; module 223 is not used.
-constexpr int kInicioNivel[] = {201, 223, 244, 265, 286};
-constexpr int kNivelPrincipal[] = {222, 244, 265, 286, 307};
+// Each per-warehouse right comes in a block of consecutive Ids, from position 1 to 20.
+constexpr TModulo kNivelEn1erAlmacen[] = {ModPrecio1En1erAlmacen, ModPrecio2En1erAlmacen,
+                                          ModPrecio3En1erAlmacen, ModPrecio4En1erAlmacen,
+                                          ModPrecio5En1erAlmacen};
+constexpr TModulo kNivelPrincipal[] = {ModPrecio1EnPrincipal, ModPrecio2EnPrincipal, ModPrecio3EnPrincipal,
+                                       ModPrecio4EnPrincipal, ModPrecio5EnPrincipal};
+
+TModulo EnPosicion(TModulo primero, int posicion) {
+    return TModulo(static_cast<int>(primero) + posicion - 1);
+}
 } // namespace
 
-int ModuloNivel(int nivel, int posicion) {
+std::optional<TModulo> ModuloNivel(int nivel, int posicion) {
     if (nivel < 0 || nivel > 4 || posicion < 0 || posicion > kPosiciones)
-        return 0;
-    return posicion == 0 ? kNivelPrincipal[nivel] : kInicioNivel[nivel] + posicion;
+        return std::nullopt;
+    return posicion == 0 ? kNivelPrincipal[nivel] : EnPosicion(kNivelEn1erAlmacen[nivel], posicion);
 }
 
 TEleccionNivel EleccionAlActivar(const TTienePermiso& tiene, int almacenes, bool almacen, int posicion,
@@ -27,7 +34,7 @@ TEleccionNivel EleccionAlActivar(const TTienePermiso& tiene, int almacenes, bool
     if (porAlmacen && !tiene(ModVenderDePrincipal)) {
         bool hallado = false;
         for (int i = 1; i <= std::min(almacenes, kPosiciones) && !hallado; ++i)
-            if (tiene(ModAplicarPermisosPorAlmacen + i)) {
+            if (tiene(EnPosicion(ModVenderDe1erAlmacen, i))) {
                 e.Almacen = true;
                 e.Posicion = i;
                 e.CambiaAlmacen = hallado = true;
@@ -46,7 +53,7 @@ TEleccionNivel EleccionAlActivar(const TTienePermiso& tiene, int almacenes, bool
     const bool conPosicion = !e.Almacen || (e.Posicion >= 1 && e.Posicion <= kPosiciones);
     if (conPosicion)
         for (int n = 0; n < 5; ++n)
-            if (tiene(ModuloNivel(n, e.Almacen ? e.Posicion : 0))) {
+            if (const auto m = ModuloNivel(n, e.Almacen ? e.Posicion : 0); m && tiene(*m)) {
                 e.Nivel = n;
                 break;
             }
@@ -61,7 +68,7 @@ std::optional<QString> RevisaMarcaAlmacen(const TTienePermiso& tiene, bool marca
         return std::nullopt;
     if (marcado) {
         for (int i = 1; i <= kPosiciones; ++i)
-            if (tiene(ModAplicarPermisosPorAlmacen + i))
+            if (tiene(EnPosicion(ModVenderDe1erAlmacen, i)))
                 return std::nullopt;
         return QStringLiteral("No tienes permitido vender en un almacen, gracias!");
     }
@@ -71,14 +78,14 @@ std::optional<QString> RevisaMarcaAlmacen(const TTienePermiso& tiene, bool marca
 }
 
 std::optional<QString> RevisaAlmacen(const TTienePermiso& tiene, int posicion) {
-    if (posicion >= 1 && posicion <= kPosiciones && !tiene(ModAplicarPermisosPorAlmacen + posicion))
+    if (posicion >= 1 && posicion <= kPosiciones && !tiene(EnPosicion(ModVenderDe1erAlmacen, posicion)))
         return QStringLiteral("No tienes permitido vender de este almacen");
     return std::nullopt;
 }
 
 std::optional<QString> RevisaNivel(const TTienePermiso& tiene, int nivel, int posicion) {
-    const int modulo = ModuloNivel(nivel, posicion);
-    if (modulo == 0 || tiene(modulo))
+    const std::optional<TModulo> modulo = ModuloNivel(nivel, posicion);
+    if (!modulo || tiene(*modulo))
         return std::nullopt;
     return QStringLiteral(
         "No tienes permisos para vender desde este almacén con este precio, por favor verifica "

@@ -1,17 +1,19 @@
 #pragma once
 
+#include "shell/Modulos.h"
+
 #include <QString>
 #include <functional>
 #include <optional>
 
-// Which warehouses and price levels a cashier may sell from, by the module numbers of the
-// permissions table. Warehouse positions are the 1-based ranks in the warehouse list; only
+// Which warehouses and price levels a cashier may sell from, by the rights of the permissions
+// table. Warehouse positions are the 1-based ranks in the warehouse list; only
 // positions 1 to 20 have rights of their own, 0 stands for the main stock.
-using TTienePermiso = std::function<bool(int modulo)>;
+using TTienePermiso = std::function<bool(TModulo modulo)>;
 
 // The module that allows level `nivel` (0 = "Precio 1") at warehouse `posicion` (0 = main
-// stock); 0 when nothing is tested (positions past 20, no level).
-int ModuloNivel(int nivel, int posicion);
+// stock); none when nothing is tested (positions past 20, no level).
+std::optional<TModulo> ModuloNivel(int nivel, int posicion);
 
 // What the sales screen chooses when it is activated.
 struct TEleccionNivel {

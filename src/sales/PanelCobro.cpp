@@ -423,7 +423,7 @@ void TPanelCobro::AcCobrarExecute() {
         return;
     const QList<TLineaCobro> lineas = pantalla_.Lineas ? pantalla_.Lineas() : QList<TLineaCobro>{};
     const double total = pantalla_.Total ? pantalla_.Total() : 0;
-    const auto activado = [this](int m) { return pantalla_.Activado && pantalla_.Activado(m); };
+    const auto activado = [this](TModulo m) { return pantalla_.Activado && pantalla_.Activado(m); };
     if (lineas.isEmpty() || (total == 0 && !activado(ModCobrarVentasEnCero)))
         return;
     const auto rechazo =
@@ -518,7 +518,7 @@ void TPanelCobro::Reiniciar() {
 }
 
 void TPanelCobro::AplicarPermisos() {
-    const auto activado = [this](int m) { return pantalla_.Activado && pantalla_.Activado(m); };
+    const auto activado = [this](TModulo m) { return pantalla_.Activado && pantalla_.Activado(m); };
     AcCobrar->setEnabled(activado(ModCobrar));
     BtnAceptar->setEnabled(AcCobrar->isEnabled());
     BtnEfectivo->setEnabled(activado(ModPagoEnEfectivoYDolares));

@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
+enum class TModulo : int;
 class TContexto;
 class TServicioPagoTarjetas;
 
@@ -33,7 +34,7 @@ struct TPantallaCobro {
     // The electronic wallet identified for the sale; empty when none (its label is hidden).
     std::function<QString()> IdentificadorMonedero;
     // Whether the logged-in user holds a module.
-    std::function<bool(int)> Activado;
+    std::function<bool(TModulo)> Activado;
     // The sale log.
     std::function<void(const QString&)> GuardarLog;
     // Disables (false) or re-enables (true) the rest of the screen; disabling also closes the

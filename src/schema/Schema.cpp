@@ -224,7 +224,9 @@ QList<Table> parseTables(const QString& source) {
 const QList<Table>& tables() {
     static const QList<Table> all = [] {
         QString source;
-        for (const char* part : {tablesSystem(), tablesProducts(), tablesSales()})
+        for (const char* part :
+             {tablesSystem(), tablesTopups(), tablesProducts(), tablesSales(), tablesCash(), tablesCards(),
+              tablesInvoicing(), tablesPurchasing(), tablesFinance()})
             source += QString::fromUtf8(part) + '\n';
         return parseTables(source);
     }();

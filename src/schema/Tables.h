@@ -23,8 +23,14 @@
 
 namespace schema {
 
-const char* tablesSystem();   // settings, counters, users, rights, companies, Com and Ane databases
-const char* tablesProducts(); // products, stock, catalogues of goods
-const char* tablesSales();    // sales, customers, credit, cash and money movements
+const char* tablesSystem();     // settings, counters, users, rights, companies, Com and Ane databases
+const char* tablesTopups();     // top-ups and bill payments
+const char* tablesProducts();   // products, stock, catalogues of goods
+const char* tablesSales();      // customers, sale notes, quotes, work orders, deliveries, transfers
+const char* tablesCash();       // withdrawals, cash cut, layaways, exchanges, customer credit
+const char* tablesCards();      // card terminal movements
+const char* tablesInvoicing();  // electronic invoices and payment receipts
+const char* tablesPurchasing(); // suppliers, purchases, purchase orders, payables
+const char* tablesFinance();    // finance, banks, assets and liabilities
 
 } // namespace schema

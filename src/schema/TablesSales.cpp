@@ -1,9 +1,38 @@
+#include "schema/TableBlocks.h"
 #include "schema/Tables.h"
 
-#include <initializer_list>
-#include <string>
-
 namespace schema {
+
+// Stock logs of cancellations and returns share the first columns of a sale line.
+const char* const kKardexInvColumns = R"(
+  Codigo int
+  Nombre memo
+  Precio double
+  Cantidad double
+  Subtotal double
+  Total double
+  Fecha datetime
+  Tipo text(255)
+  Saldo int
+  Costo double
+  PrecioEspecial double
+  Vendedor int
+  Proveedor int
+  Iva double
+  PrecioSIVA double
+  TotalIVA double
+  Usuario int
+  Corte bool
+  Comision double
+  Unidad text(255)
+)";
+
+std::string table(const char* head, std::initializer_list<const char*> blocks) {
+    std::string t = head;
+    for (const char* b : blocks)
+        t += b;
+    return t;
+}
 
 namespace {
 
@@ -95,30 +124,6 @@ constexpr const char* kKardexColumns = R"(
   Sincronizado bool notnull
 )";
 
-// Stock logs of cancellations and returns share the first columns of a sale line.
-constexpr const char* kKardexInvColumns = R"(
-  Codigo int
-  Nombre memo
-  Precio double
-  Cantidad double
-  Subtotal double
-  Total double
-  Fecha datetime
-  Tipo text(255)
-  Saldo int
-  Costo double
-  PrecioEspecial double
-  Vendedor int
-  Proveedor int
-  Iva double
-  PrecioSIVA double
-  TotalIVA double
-  Usuario int
-  Corte bool
-  Comision double
-  Unidad text(255)
-)";
-
 constexpr const char* kRemisionesColumns = R"(
   Total double
   Fecha datetime
@@ -173,171 +178,6 @@ constexpr const char* kKardexRemisionesColumns = R"(
   TotalISH double
   SubTotalIVA double
   Descuento double
-)";
-
-constexpr const char* kKardexApartadosColumns = R"(
-  Codigo int
-  Nombre memo
-  Precio double
-  Cantidad double
-  Subtotal double
-  Total double
-  Fecha datetime
-  Tipo text(255)
-  Saldo int
-  Costo double
-  PrecioEspecial double
-  Vendedor int
-  Proveedor int
-  Iva double
-  PrecioSIVA double
-  TotalIVA double
-  Usuario int
-  Corte bool
-  Comision double
-  Unidad text(255)
-  ExAct double
-  IEPS double
-  TotalIEPS double
-  ISH double
-  TotalISH double
-  SubTotalIVA double
-)";
-
-constexpr const char* kSaldosCreditoColumns = R"(
-  Fecha datetime
-  Cantidad double
-  Cliente int
-  Usuario int
-  Corte bool
-  InfoExtra text(255)
-  Factura text(255)               -- payment-receipt folio; '0' or empty = none
-  FechaFactura datetime
-  FormaDePago text(255)
-  CuentaOrdenante text(255)
-  RFCEmisorCuentaOrdenante text(255)
-  NombreBancoOrdenante text(255)
-  NoOperacion text(255)
-  Referencia text(255)
-  CuentaBeneficiaria text(255)
-  RFCBancoCuentaBeneficiaria text(255)
-)";
-
-constexpr const char* kCFDIsColumns = R"(
-  Resultado text(255)
-  MensajeError memo
-  Serie text(255)
-  Folio text(255)
-  Fecha text(255)                 -- the attribute as stamped
-  LeyendaImpresa text(255)
-  CreditosRestantes int           -- type not stated: a count of stamps
-  CFDI memo
-  VersionTimbrado text(255)
-  UUID text(255)
-  FechaTimbrado text(255)
-  SelloCFD memo
-  NumeroDeCertificadoSAT text(255)
-  SelloSAT memo
-  CadenaOriginalTimbre memo
-  CertificadoEmisor text(255)
-  LugarExpedicion text(255)
-  MetodoPago text(255)
-  Cuenta text(255)
-  Comentario memo
-  CondicionesDePago text(255)
-  TipoProceso text(255)
-  TipoComite text(255)
-  IdContabilidadNacional text(255)
-  ClaveEntidad text(255)
-  Ambito text(255)
-  IdContabilidadEstatal text(255)
-  UsoCFDI text(255)
-  CuentaOrdenante text(255)
-  RFCEmisorCuentaOrdenante text(255)
-  NombreBancoOrdenante text(255)
-  NoOperacion text(255)
-  Referencia text(255)
-  CuentaBeneficiaria text(255)
-  RFCBancoCuentaBeneficiaria text(255)
-  RegimenReceptor text(255)
-  GlobalPerodicidad text(255)
-  GlobalMeses text(255)
-  GlobalAno text(255)
-)";
-
-constexpr const char* kSaldosCFDIColumns = R"(
-  Folio int
-  Cliente int
-  Subtotal money
-  IVA money
-  Total money
-  TotalConLetra text(255)
-  ImpuestoNombre text(255)
-  DescuentoAplicado text(255)
-  IVARetenido money
-  IEPS money
-  ISH double
-  TasaISH double
-  ISRRetenido money
-  TasaISRRetenido double
-  TasaIVARetenido double
-  RFCCliente text(255)
-)";
-
-constexpr const char* kKardexCFDIColumns = R"(
-  Folio int
-  Cantidad double
-  Descripcion memo
-  PUnitario money
-  Importe money
-  Unidad text(255)
-  Codigo int
-  ClaveUnidad text(255)
-  ClaveSAT text(255)
-  NoIdentificacion text(255)
-  IVA text(255)                   -- the printed tax line, not a rate
-  IEPS text(255)
-)";
-
-constexpr const char* kKardexComprasColumns = R"(
-  Codigo int
-  Nombre text(250)                -- product names hold 250 characters
-  Precio money
-  Cantidad double
-  Subtotal money
-  Total money
-  Fecha datetime
-  Tipo text(50)
-  Saldo int
-  Usuario int
-  Corte bool
-  ExAct double
-)";
-
-// A cancelled purchase's header, kept with when and by whom it was cancelled.
-constexpr const char* kSaldosComprasCanceladas = R"(
-table Tbl_App_SaldosComprasCanceladas main
-  Id int
-  Total money
-  Fecha datetime
-  Tipo text(50)
-  Proveedor int
-  Documento text(50)
-  TipoPago text(255)
-  Almacen int
-  Usuario int
-  Flete money
-  OtrosGastos money
-  Descuento double
-  IVA double
-  IVATot double
-  Subtotal double
-  IEPS money
-  Serie text(255)
-  UUID text(255)
-  FechaCancelacion datetime
-  UsuarioCancelacion int
-  index Id
 )";
 
 // Customers and their catalogues.
@@ -486,64 +326,6 @@ table Tbl_App_SaldosDatosExtras main
   ProductoCant double
   index Nota
 
-table Tbl_App_KardexRetiros main
-  Id autoid
-  Fecha datetime
-  Cantidad money
-  Responsable text(255)
-  Motivo int                      -- finance category
-  Usuario int
-  Corte bool
-  index Fecha
-  index Usuario, Corte
-
-table Tbl_App_CorteDeCaja main
-  Id autoid
-  Fecha datetime
-  Efectivo money                  -- -1 while only the opening balance is recorded
-  Tarjeta money
-  Cheques money
-  SaldoInicial money
-  Usuario int                     -- 0 for all cashiers
-  Corte bool
-  Dolares money
-  TipoDeCambio money
-  Dia text(10)                    -- yyyy-MM-dd of Fecha: one row per cashier and day
-  Procesado bool                  -- the declared amounts were stored (else only the opening balance)
-  index Fecha
-  index Usuario, Corte
-  unique Usuario, Dia
-
-table Tbl_Tmp_EfectivoAcumulado main
-  Id autoid
-  Usuario int
-  CantidadAcumulada double        -- type not stated: cash amounts as the sale stores them
-  unique Usuario                  -- one row per cashier, however many tills they use
-
-table Tbl_App_MovimientosTarjetas main
-  Id autoid                       -- not named by its writers; gives the rows a key
-  Referencia text(255)
-  Folio text(255)
-  Terminal text(255)
-  Status text(255)
-  Descripcion text(255)
-  Corte text(255)
-  Tarjeta text(255)
-  Aprobacion text(255)
-  CausaDenegada text(255)
-  Parcializacion text(255)
-  TipoPlan text(255)
-  Diferimiento text(255)
-  StatusComentario text(255)
-  Importe text(255)
-  Fecha datetime
-  Usuario int
-  index Fecha
-
-table Tbl_App_MovimientosTarjetasConsecutivos main
-  Terminal text(255) key
-  Consecutivo int null            -- created empty, read as 0
-
 table Tbl_App_Movimientos main
   Id autoid
   Tipo_Movimiento text(255)
@@ -552,98 +334,6 @@ table Tbl_App_Movimientos main
   Precio double
   Fecha datetime
   Remision int
-
-table Tbl_App_SaldosApartados main
-  Id int key                      -- from counter 17
-  Total double
-  Fecha datetime
-  Tipo text(255)
-  Descuento double
-  Efectivo double
-  Cambio double                   -- paid minus total: negative while money is owed
-  Factura int                     -- the sale note that settled the layaway
-  Iva double
-  Credito bool
-  TipoIva int
-  Cliente int
-  Vendedor int
-  Tarjeta double
-  Cheque double
-  EfectivoPagado double
-  Usuario int
-  Corte bool
-  Abonado double
-  Cancelado bool
-  InfoDescuento text(255)
-  InfoExtra text(255)
-  ClienteFactura int
-  Dolares double
-  TipoDeCambio double
-  Cuenta text(255)
-  MetodoPago text(255)
-  FechaVencimiento datetime
-  Almacen int
-  Monedero double                 -- paid from the customer's wallet
-  index Fecha
-  index Cliente
-
-table Tbl_App_SaldosPagosApartados main
-  Id int key                      -- from counter 25
-  Total double
-  Fecha datetime
-  Tipo text(255)
-  Descuento double
-  Efectivo double
-  Cambio double
-  Apartado int
-  Iva double
-  Credito bool
-  TipoIva int
-  Cliente int
-  Vendedor int
-  Tarjeta double
-  Cheque double
-  EfectivoPagado double
-  Usuario int
-  Corte bool
-  Abonado double
-  Nota int
-  Cancelado bool
-  Transferencia double
-  Monedero double                 -- paid from the customer's wallet, outside the drawer
-  CodigoMonedero text(255)        -- the wallet it came from, to give it back on cancellation
-  index Apartado
-  index Fecha
-  index Usuario, Corte
-
-table Tbl_App_SaldosCambios main
-  Id int key                      -- from counter 18
-  Total double
-  Fecha datetime
-  Tipo text(255)
-  Descuento double
-  Efectivo double
-  Cambio double
-  Factura text(255)
-  Iva double
-  Credito bool
-  TipoIva int
-  Cliente int
-  Vendedor int
-  Tarjeta double
-  Cheque double
-  EfectivoPagado double
-  Usuario int
-  Corte bool
-  FechaFactura datetime
-  InfoDescuento text(255)
-  InfoExtra text(255)
-  ClienteFactura int
-  Dolares double
-  TipoDeCambio double
-  Cuenta text(255)
-  MetodoPago text(255)
-  index Fecha
 
 table Tbl_App_SaldosCotizaciones main
   Id int key                      -- from counter 20
@@ -697,48 +387,6 @@ table Tbl_App_ComentariosCot main
   Fecha datetime
   Usuario int
   index Cotizacion
-
-table Tbl_App_Credito main
-  Id int key                      -- from counter 11
-  Cliente int
-  Cantidad money
-  Documento int                   -- the sale note
-  Fecha datetime
-  Pagado bool
-  FechaVencimiento datetime
-  Saldo money
-  Status text(255)
-  Usuario int
-  Corte bool
-  FechaLiquidacion datetime
-  index Cliente
-  index Documento
-  index Fecha
-  index Usuario, Corte
-
-table Tbl_App_KardexCredito main
-  Id autoid
-  Credito int                     -- Tbl_App_Credito row
-  Cantidad money
-  Fecha datetime
-  Saldo int                       -- the payment receipt
-  Documento int                   -- the sale note
-  Status text(255)
-  Cliente int
-  Efectivo money
-  Tarjeta money
-  Cheque money
-  Usuario int
-  Corte bool
-  TipoPago text(255)
-  Referencia text(255)
-  SaldoAnterior double
-  SaldoActual double
-  index Saldo
-  index Credito
-  index Usuario, Corte
-  index Documento
-  index Fecha
 
 table Tbl_App_OrdenesDeTrabajo main
   Id int key                      -- from counter 14
@@ -925,339 +573,6 @@ table Tbl_Tmp_Ticket main
   Efectivo double
   CodBarras text(255)
   CodProveedor text(255)
-)";
-
-// Electronic invoices and payment receipts.
-// One row per invoice sent for stamping, written before anything is sent, so a stamp whose
-// answer was lost can be asked for again and never paid twice. Referencia is never reused
-// while a stamp may exist for it.
-constexpr const char* kTimbrados = R"(
-table Tbl_App_Timbrados main
-  Id autoid
-  Referencia text(255) notnull
-  Serie text(255)
-  Folio text(255)
-  Servicio text(20)               -- FEL or NUBE
-  Estado text(20)                 -- Sellado, Enviado, Timbrado, Fallido, EnviadoDesconocido
-  XmlSellado memo
-  XmlTimbrado memo
-  UUID text(255)
-  Mensaje memo
-  Intentos int
-  FechaEstado datetime
-  unique Referencia
-)";
-
-constexpr const char* kFacturas = R"(
-table Tbl_App_SaldosCFDIPagos main
-  Id int key                      -- from counter 30
-  Folio text(255)
-  Cliente int
-  RFCCliente text(255)
-  index Folio
-
-table Tbl_App_KardexCFDIPagos main
-  Id autoid
-  Saldo int
-  IdDocumento text(255)
-  Cantidad double
-  Serie text(255)
-  Descripcion memo
-  Folio text(255)
-  MonedaDR text(255)
-  PUnitario double
-  Importe double
-  TipoCambioDR text(255)
-  MetodoDePagoDR text(255)
-  Unidad text(255)
-  Codigo int
-  NumParcialidad text(255)
-  ClaveUnidad text(255)
-  ImpSaldoAnt text(255)
-  ClaveSAT text(255)
-  ImpPago text(255)
-  ImpSaldoInsoluto text(255)
-  NoIdentificacion text(255)
-  FechaPago text(255)
-  IVA text(255)
-  FormaDePagoP text(255)
-  IEPS text(255)
-  MonedaP text(255)
-  TipoCambioP text(255)
-  Monto text(255)
-  NumOperacion text(255)
-  RfcEmisorCtaOrd text(255)
-  NomBancoOrdExt text(255)
-  CtaOrdenante text(255)
-  RfcEmisorCtaBen text(255)
-  CtaBeneficiario text(255)
-  TipoCadPago text(255)
-  CertPago memo
-  CadPago memo
-  SelloPago memo
-  index Saldo
-)";
-
-// Suppliers, purchases, purchase orders and payables.
-constexpr const char* kCompras = R"(
-table Tbl_App_Proveedores main
-  Id int key                      -- from counter 2
-  Nombre text(250)
-  Telefono text(50)
-  Correo text(50)
-  Direccion text(255)
-  Ciudad text(50)
-  Estado text(50)
-  Contacto_Nombre text(250)
-  Contacto_Telefono text(50)
-  Contacto_Celular text(50)
-  Dias_Credito int
-  Sincronizado bool
-  index Nombre
-
-table Tbl_App_SaldosCompras main
-  Id int key                      -- from counter 19
-  Total money
-  Fecha datetime
-  Tipo text(50)
-  Proveedor int
-  Documento text(50)
-  TipoPago text(255)
-  Almacen int
-  Usuario int
-  Flete money
-  OtrosGastos money
-  Descuento double
-  IVA double
-  IVATot double
-  Subtotal double
-  IEPS money
-  Serie text(255)
-  UUID text(255)
-  index Fecha
-  index Proveedor, Documento
-
--- Lots and expiry dates captured with a purchase; a lot refers to the product only.
-table Tbl_App_Caducidades main
-  Id autoid
-  Producto int
-  Lote text(255)
-  Caducidad datetime
-  index Producto
-  index Caducidad
-
-table Tbl_App_ComprasGuardadas main
-  Id autoid
-  Nombre text(255)
-  Fecha datetime
-  Flete text(255)                 -- the boxes' texts as typed
-  OtrosGastos text(255)
-  Descuento text(255)
-  IVA text(255)
-  Proveedor int
-  Documento text(255)
-  Credito bool
-  FechaCompra datetime
-  Almacen int
-  CategoriaEgresos int
-  PreciosConImpuestos bool
-  Utilizar4decimales bool
-
-table Tbl_App_ComprasGuardadasDetalle main
-  Id autoid
-  Saldo int
-  Codigo text(255)                -- the purchase grid's cells as displayed
-  Producto text(255)
-  Cantidad text(255)
-  CostoFactura text(255)
-  TotalFactura text(255)
-  CostoReal text(255)
-  Precio1 text(255)
-  Precio1Sugerido text(255)
-  Precio2 text(255)
-  Precio3 text(255)
-  Precio4 text(255)
-  Precio5 text(255)
-  index Saldo
-
-table Tbl_App_Saldos_OrdenesDeCompra main
-  Id int key                      -- from counter 16
-  Total money
-  Fecha datetime
-  Tipo text(255)                  -- the supplier's name
-  Descuento double
-  Efectivo money
-  Cambio money
-  Factura int
-  Iva int
-  Credito bool
-  TipoIva int
-  Cliente int                     -- the supplier
-  Vendedor int
-  Tarjeta money
-  Cheque money
-  EfectivoPagado money
-  FechaPedido datetime
-  FechaEntrega datetime
-  TerminosEntrega text(255)
-  TerminosPago text(255)
-  LugarEntrega text(255)
-  CostosExtras money
-
-table Tbl_App_Kardex_OrdenesDeCompra main
-  Id autoid
-  Cantidad double
-  CodigoInterno int
-  CodigoDeBarras text(255)
-  CodigoDeProveedor text(255)
-  Nombre text(255)
-  Costo money
-  Saldo int
-  index Saldo
-
-table Tbl_Tmp_OrdenesDeCompra main
-  Id autoid
-  Cantidad double
-  CodigoInterno int
-  CodigoDeBarras text(255)
-  CodigoDeProveedor text(255)
-  Nombre text(255)
-  Costo money
-  Existencia double
-  Maximo double
-
-table TblCtrl_CuentasxPagar main
-  Id int key                      -- from counter 28
-  Proveedor int
-  Cantidad money
-  Documento int
-  Fecha datetime
-  Pagado bool
-  FechaVencimiento datetime
-  Saldo money
-  Status text(250)
-  Compra int
-  index Proveedor
-  index Compra
-
-table TblCtrl_KardexCuentasxPagar main
-  Id autoid
-  Cuenta int                      -- TblCtrl_CuentasxPagar row
-  Cantidad money
-  Fecha datetime
-  Proveedor int
-  ProveedorNom text(250)
-  index Cuenta
-  index Fecha
-
--- Purchases sent between branches through the cloud copy.
-table Tbl_App_Compras com
-  Id int key
-  SucDestino text(255)
-  AlmDestino text(255)
-  Aviso bool
-  Aceptado bool
-
-table Tbl_App_ComprasDetalle com
-  Id autoid
-  Compra int
-  Producto int
-  Cantidad double
-  index Compra
-)";
-
-// Finance, banks, assets and liabilities.
-constexpr const char* kFinanzas = R"(
-table Tbl_App_CategoriasFinanzas main
-  Id int key                      -- from counter 9
-  Categoria text(50)
-
-table Tbl_App_MovimientosFinanzas main
-  Id autoid
-  Titulo text(250)
-  Categoria int
-  Cantidad money                  -- signed: expenses negative
-  Tipo int                        -- 1 expense, 2 income
-  Descripcion memo                -- its writers join a name of up to 250 characters with more text
-  Fecha datetime
-  IVA money
-  SubTotal money
-  Retiro int null                 -- the cash withdrawal that booked this expense
-  Compra int null                 -- the cash purchase that booked this expense
-  index Fecha
-  index Retiro
-  index Compra
-
-table Tbl_App_CuentasBancos main
-  Id int key                      -- from counter 12
-  Cuenta text(50)
-  Banco text(50)
-  Saldo money default 0           -- every change adds to it, so a new account starts at 0
-  RFC text(255)
-
-table Tbl_App_Bancos main
-  Id autoid
-  Cuenta int
-  Cantidad money                  -- signed: withdrawals negative
-  Concepto memo                   -- built from a customer or title name of up to 250 characters plus text
-  Fecha datetime
-  Saldo money
-  Tipo int                        -- 1 withdrawal, 2 deposit
-  ReciboCredito int null          -- the credit payment receipt that made this deposit
-  Venta int null                  -- the sale that made this deposit
-  index Cuenta
-  index Fecha
-  index ReciboCredito
-  index Venta
-
-table Tbl_Hist_Bancos main
-  Id autoid
-  Cuenta int
-  Saldo money
-  Fecha datetime
-  index Cuenta, Fecha
-
-table Tbl_App_Cheques main
-  Id autoid
-  NoCheque text(255)
-  Cuenta int
-  Cantidad money
-  Proveedor text(255)             -- the payee as typed
-  FechaEmision datetime
-  FechaVencimiento datetime
-  Status text(255)
-  index Cuenta
-
-table Tbl_App_Activos main
-  Id autoid
-  Nombre text(250)
-  Precio money
-  PrecioReVenta money
-  TiempoVida int                  -- months
-  Fecha datetime
-
-table Tbl_App_Pasivos main
-  Id int key                      -- from counter 15
-  Nombre text(250)
-  Cantidad money
-  Fecha datetime
-  Saldo money
-
-table Tbl_App_MovimientosPasivos main
-  Id autoid
-  Pasivo int
-  Cantidad money
-  Fecha datetime
-  Tipo text(250)
-  Saldo money
-  index Pasivo
-
-table Tbl_Hist_Pasivos main
-  Id autoid
-  Pasivo int
-  Saldo money
-  Fecha datetime
-  index Pasivo, Fecha
 )";
 
 // Saved queries the reports and windows read. Each is plain SQL that both engines accept;
@@ -1460,13 +775,6 @@ FROM Tbl_App_KardexAjustes K
 end
 )";
 
-std::string table(const char* head, std::initializer_list<const char*> blocks) {
-    std::string t = head;
-    for (const char* b : blocks)
-        t += b;
-    return t;
-}
-
 std::string source() {
     std::string s;
     s += kClientes;
@@ -1505,44 +813,7 @@ std::string source() {
     s += table("\ntable Tbl_App_KardexRemisionesCanceladas main\n  Id autoid\n",
                {kKardexRemisionesColumns, "  index Saldo\n"});
 
-    s += table("\ntable Tbl_App_KardexApartados main\n  Id autoid\n",
-               {kKardexApartadosColumns, "  index Saldo\n"});
-    s += table("\ntable Tbl_App_KardexApartadosCancelados main\n  Id autoid\n",
-               {kKardexApartadosColumns, "  index Saldo\n"});
-    // Stock logs keep the line columns up to ExAct.
-    s += table("\ntable Tbl_App_KardexApartadosCanceladosInv main\n  Id autoid\n",
-               {kKardexInvColumns, "  ExAct double\n  index Saldo\n"});
-    s += table("\ntable Tbl_App_KardexCambios main\n  Id autoid\n",
-               {kKardexInvColumns, "  ExAct double\n  index Saldo\n"});
-
     s += kVentasOtras;
-
-    s += table("\ntable Tbl_App_SaldosCredito main\n  Id int key\n",
-               {kSaldosCreditoColumns, "  index Cliente\n  index Fecha\n  index Factura\n"});
-    s +=
-        table("\ntable Tbl_App_SaldosCreditoFacturasCanceladas main\n  Id int\n",
-              {kSaldosCreditoColumns, "  fechacancelacion datetime\n  UsuarioCancelacion int\n  index Id\n"});
-
-    s += table("\ntable Tbl_App_CFDIs main\n  Id autoid\n", {kCFDIsColumns, "  index Folio\n"});
-    s += table("\ntable Tbl_App_PRE_CFDIs main\n  Id autoid\n", {kCFDIsColumns});
-    s += table("\ntable Tbl_App_SaldosCFDI main\n  Id autoid\n", {kSaldosCFDIColumns, "  index Folio\n"});
-    s += table("\ntable Tbl_App_PRE_SaldosCFDI main\n  Id autoid\n", {kSaldosCFDIColumns});
-    s += table("\ntable Tbl_App_KardexCFDI main\n  Id autoid\n", {kKardexCFDIColumns, "  index Folio\n"});
-    s += table("\ntable Tbl_App_PRE_KardexCFDI main\n  Id autoid\n", {kKardexCFDIColumns});
-    s += kFacturas;
-    s += kTimbrados;
-
-    s += kCompras;
-    s += table(
-        "\ntable Tbl_App_KardexCompras main\n  Id autoid\n",
-        {kKardexComprasColumns, "  CostoFactura money\n  index Saldo\n  index Fecha\n  index Codigo\n"});
-    s += table("\ntable Tbl_App_KardexComprasCanceladas main\n  Id autoid\n",
-               {kKardexComprasColumns, "  CostoFactura money\n  index Saldo\n"});
-    s += table("\ntable Tbl_App_KardexComprasCanceladasInv main\n  Id autoid\n",
-               {kKardexComprasColumns, "  index Saldo\n"});
-    s += kSaldosComprasCanceladas;
-
-    s += kFinanzas;
     s += kVistas;
     return s;
 }

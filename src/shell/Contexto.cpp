@@ -36,7 +36,7 @@ void TContexto::EstablecerUsuario(int id, const QString& nombre) {
     UsuarioActual = std::move(usuario);
 }
 
-bool TContexto::Activado(int Modulo) {
+bool TContexto::Activado(TModulo Modulo) {
     return TPermisos::Activado(cnn, ConfUsuario, Modulo);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "shell/ConfCampos.h"
 #include "shell/DataModule1.h"
+#include "shell/Modulos.h"
 #include "shell/Usuario.h"
 
 #include <QDate>
@@ -85,7 +86,7 @@ public:
     // The user who logged in or took over the counter: Id, name and a fresh TUsuario.
     void EstablecerUsuario(int id, const QString& nombre);
     // Whether the logged-in user holds the module; asks the database every time.
-    bool Activado(int Modulo);
+    bool Activado(TModulo Modulo);
 
     // Run by the main window's creation, in order; each task decides whether this start is the
     // day's first. A database error is logged under the task's name and the start goes on.

@@ -486,13 +486,13 @@ void TFrmPrincipal::FormActivate() {
 
 void TFrmPrincipal::AplicarPermisos() {
     // One query for the user's modules instead of one per rule, still read afresh every call.
-    QSet<int> modulos;
+    QSet<TModulo> modulos;
     try {
         modulos = TPermisos::ModulosDelUsuario(cnn, ConfUsuario);
     } catch (const platform::db::DbError& e) {
         platform::logWarning(QStringLiteral("FrmPrincipal"), e.message());
     }
-    const auto activado = [&modulos](int m) { return modulos.contains(m); };
+    const auto activado = [&modulos](TModulo m) { return modulos.contains(m); };
     for (const TReglaPermiso& r : TPermisos::Reglas()) {
         permitidas_.insert(r.accion, TPermisos::Cumple(r, activado, Multiempresa));
         if (QAction* a = acciones_.value(r.accion))

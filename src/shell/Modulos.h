@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QHashFunctions>
+
 // The rights a user can be granted: the Ids of Tbl_App_Modulos, each named after its row in the
 // catalogue a new installation holds (kNombrados in schema/DefaultRowsSystem.cpp, which sits below
-// this layer and keeps its own numbers). Unscoped, so every `int` that carries a module number takes
-// them as they are. Numbers the catalogue fills with a placeholder have no name.
-enum TModulo : int {
+// this layer and keeps its own numbers). Scoped, so a bare number is no right: an Id read from the
+// database becomes one with an explicit TModulo(id). Numbers the catalogue fills with a placeholder
+// have no name.
+enum class TModulo : int {
     // Sales screen and the counter's other windows.
     ModPantallaDeVentas = 1,
     ModReimpresion = 2,
@@ -414,3 +417,10 @@ enum TModulo : int {
     ModReportesIA = 414,
     ModReporteDeDiagnostico = 415,
 };
+
+using enum TModulo;
+
+// Sets of rights (the modules a user holds) hash by the row's Id.
+inline size_t qHash(TModulo m, size_t seed = 0) noexcept {
+    return qHash(static_cast<int>(m), seed);
+}

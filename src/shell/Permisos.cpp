@@ -123,27 +123,27 @@ const QList<TReglaPermiso>& TPermisos::Reglas() {
     return reglas;
 }
 
-bool TPermisos::Activado(Connection& cnn, int usuario, int modulo) {
+bool TPermisos::Activado(Connection& cnn, int usuario, TModulo modulo) {
     return first(
                cnn,
                QStringLiteral("SELECT 1 FROM tbl_app_permisos WHERE Usuario = :usuario AND Modulo = :modulo"),
-               {{QStringLiteral("usuario"), usuario}, {QStringLiteral("modulo"), modulo}})
+               {{QStringLiteral("usuario"), usuario}, {QStringLiteral("modulo"), static_cast<int>(modulo)}})
         .has_value();
 }
 
-QSet<int> TPermisos::ModulosDelUsuario(Connection& cnn, int usuario) {
-    QSet<int> modulos;
+QSet<TModulo> TPermisos::ModulosDelUsuario(Connection& cnn, int usuario) {
+    QSet<TModulo> modulos;
     QSqlQuery q =
         exec(cnn, QStringLiteral("SELECT DISTINCT Modulo FROM tbl_app_permisos WHERE Usuario = :usuario"),
              {{QStringLiteral("usuario"), usuario}});
     while (q.next())
-        modulos.insert(q.value(0).toInt());
+        modulos.insert(TModulo(q.value(0).toInt()));
     return modulos;
 }
 
-bool TPermisos::Cumple(const TReglaPermiso& regla, const std::function<bool(int)>& activado,
+bool TPermisos::Cumple(const TReglaPermiso& regla, const std::function<bool(TModulo)>& activado,
                        bool multiempresa) {
-    for (int m : regla.modulos)
+    for (TModulo m : regla.modulos)
         if (!activado(m))
             return false;
     return !(regla.soloPrincipal && multiempresa);

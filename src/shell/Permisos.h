@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Modulos.h"
+
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -14,7 +16,7 @@ class Connection;
 // `soloPrincipal`, only while the principal company is in use.
 struct TReglaPermiso {
     QString accion;
-    QList<int> modulos;
+    QList<TModulo> modulos;
     bool soloPrincipal = false;
 };
 
@@ -24,11 +26,11 @@ public:
     static const QList<TReglaPermiso>& Reglas();
 
     // Whether the user holds the module: one query, nothing cached.
-    static bool Activado(platform::db::Connection& cnn, int usuario, int modulo);
+    static bool Activado(platform::db::Connection& cnn, int usuario, TModulo modulo);
     // Every module the user holds, in one query.
-    static QSet<int> ModulosDelUsuario(platform::db::Connection& cnn, int usuario);
+    static QSet<TModulo> ModulosDelUsuario(platform::db::Connection& cnn, int usuario);
 
     // Whether the rule holds for a user whose modules `activado` answers.
-    static bool Cumple(const TReglaPermiso& regla, const std::function<bool(int)>& activado,
+    static bool Cumple(const TReglaPermiso& regla, const std::function<bool(TModulo)>& activado,
                        bool multiempresa);
 };

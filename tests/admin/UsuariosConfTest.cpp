@@ -70,7 +70,7 @@ TEST_P(UsuariosConf, ElDuenoNoSeBorraNiPierdeLaConfiguracion) {
     const int id = u.GuardarUsuario(0, QStringLiteral("Beto"), QStringLiteral("beto"), QStringLiteral("x"));
     EXPECT_TRUE(u.FijarDerecho(id, ModConfiguracionGeneral, true));
     EXPECT_TRUE(u.FijarDerecho(id, ModConfiguracionGeneral, true));
-    EXPECT_EQ(u.Derechos(id), (QSet<int>{ModConfiguracionGeneral}));
+    EXPECT_EQ(u.Derechos(id), (QSet<TModulo>{ModConfiguracionGeneral}));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Permisos WHERE Usuario = :u"),
                     {{QStringLiteral("u"), id}})
                   .toInt(),
@@ -88,7 +88,7 @@ TEST_P(UsuariosConf, UnPerfilDaExactamenteSusDerechos) {
         u.GuardarUsuario(0, QStringLiteral("Cajera modelo"), QStringLiteral("modelo"), QStringLiteral("a"));
     const int nueva =
         u.GuardarUsuario(0, QStringLiteral("Cajera nueva"), QStringLiteral("nueva"), QStringLiteral("b"));
-    for (int m : {int(ModPantallaDeVentas), int(ModCobrar), int(ModCorteDeCaja)})
+    for (TModulo m : {ModPantallaDeVentas, ModCobrar, ModCorteDeCaja})
         u.FijarDerecho(modelo, m, true);
     u.FijarDerecho(nueva, ModConfiguracionGeneral, true);
 
@@ -107,7 +107,7 @@ TEST_P(UsuariosConf, UnPerfilDaExactamenteSusDerechos) {
     EXPECT_EQ(u.Derechos(nueva), u.Derechos(modelo));
     // The owner keeps the settings whatever the profile says.
     u.AplicarPerfil(1, perfil);
-    EXPECT_EQ(u.Derechos(1), u.Derechos(modelo) + QSet<int>{ModConfiguracionGeneral});
+    EXPECT_EQ(u.Derechos(1), u.Derechos(modelo) + QSet<TModulo>{ModConfiguracionGeneral});
 
     sql(QStringLiteral("INSERT INTO Tbl_App_PerfilesUsuarios (Id, Nombre) VALUES (900, 'Vacío')"));
     u.AplicarPerfil(nueva, 900);

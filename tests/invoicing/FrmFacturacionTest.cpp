@@ -836,7 +836,7 @@ TEST_P(CancelacionYLotes, SinUUIDGuardadoNoSeEnviaNiCambiaNada) {
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosFacturasCanceladas")).toInt(), 0);
     // Without the right to cancel the action is off, and refuses if run all the same.
     EXPECT_TRUE(v->BtnCancelarFactura->isEnabled());
-    entrarComo(9, {12});
+    entrarComo(9, {ModGenerarYReimprimirFacturas});
     v->FormActivate();
     EXPECT_FALSE(v->BtnCancelarFactura->isEnabled());
     v->AcCancelarFacturaExecute();

@@ -187,11 +187,11 @@ protected:
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(contenido);
         }
-        GuardaConfiguracionId(*ctx, 72, QStringLiteral("demo"));
-        GuardaConfiguracionId(*ctx, 73, QStringLiteral("clave-fel"));
-        GuardaConfiguracionId(*ctx, 147, archivos.filePath(QStringLiteral("emisor.cer")));
-        GuardaConfiguracionId(*ctx, 148, archivos.filePath(QStringLiteral("emisor.key")));
-        GuardaConfiguracionId(*ctx, 149, clave);
+        GuardaConfiguracionId(*ctx, IdConf::CuentaFEL, QStringLiteral("demo"));
+        GuardaConfiguracionId(*ctx, IdConf::PasswordFEL, QStringLiteral("clave-fel"));
+        GuardaConfiguracionId(*ctx, IdConf::Certificado, archivos.filePath(QStringLiteral("emisor.cer")));
+        GuardaConfiguracionId(*ctx, IdConf::LlavePrivada, archivos.filePath(QStringLiteral("emisor.key")));
+        GuardaConfiguracionId(*ctx, IdConf::ClaveLlavePrivada, clave);
         TSistema& s = *ctx->Configuracion;
         s.GuardarConf(ajustes_timbrado::kDireccionFEL, servidor->url(), QVGlobal);
         s.GuardarConf(ajustes_timbrado::kNubeCancelacion,

@@ -375,7 +375,8 @@ TEST_P(BuscaProductos, KeepsTheUsersLayoutShowsThePictureAndHidesPricesWithoutRi
     pref.GuardarValor(7, QStringLiteral("640"));
     sql(QStringLiteral(
             "DELETE FROM Tbl_App_Permisos WHERE Usuario = 1 AND Modulo IN (:precio2, :existencias)"),
-        {{QStringLiteral("precio2"), ModVerPrecio2}, {QStringLiteral("existencias"), ModVerExistencias}});
+        {{QStringLiteral("precio2"), int(ModVerPrecio2)},
+         {QStringLiteral("existencias"), int(ModVerExistencias)}});
 
     TFrmBuscaProductos* b = abrir(3);
     EXPECT_EQ(b->size(), QSize(910, 640));

@@ -30,7 +30,7 @@ TPantallaCobro CobroPrueba::ganchos() {
     p.IVAConf = [] { return 16.0; };
     p.Cliente = [this] { return cliente; };
     p.IdentificadorMonedero = [this] { return monedero; };
-    p.Activado = [this](int m) { return !sinPermiso.contains(m); };
+    p.Activado = [this](TModulo m) { return !sinPermiso.contains(m); };
     p.GuardarLog = [this](const QString& t) { bitacora << t; };
     p.HabilitarPantalla = [this](bool si) { pantallaHabilitada += si ? 1 : -1; };
     p.GuardaVenta = [this](const TCobro& c) {

@@ -46,7 +46,7 @@ protected:
     QList<TLineaCobro> lineas;
     int cliente = 0;
     QString monedero;
-    QSet<int> sinPermiso;
+    QSet<TModulo> sinPermiso;
     bool guardar = true;
     QList<TCobro> ventas;
     QStringList bitacora;

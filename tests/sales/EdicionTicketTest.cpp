@@ -383,8 +383,8 @@ QUVO_MOTORES(EdicionTicket);
 
 // ---- Level and warehouse rights (no database).
 
-TTienePermiso con(std::initializer_list<int> modulos) {
-    return [s = QSet<int>(modulos)](int m) { return s.contains(m); };
+TTienePermiso con(std::initializer_list<TModulo> modulos) {
+    return [s = QSet<TModulo>(modulos)](TModulo m) { return s.contains(m); };
 }
 
 TEST(NivelesVenta, ActivationChoosesTheFirstAllowedWarehouseAndLevel) {
@@ -397,13 +397,20 @@ TEST(NivelesVenta, ActivationChoosesTheFirstAllowedWarehouseAndLevel) {
         int posicionElegida, nivelElegido;
         bool borrar;
     } casos[] = {
-        {"second warehouse allowed", con({166, 168, 225}), false, 0, 0, true, 2, 1, false},
-        {"no warehouse and no main stock", con({166, 244}), true, 1, 0, false, 0, 1, true},
-        {"no warehouse rights at all", con({222}), true, 3, 0, false, 0, 0, false},
-        {"rights with main stock: unchanged", con({166, 187, 265}), false, 0, 0, false, 0, 2, false},
+        {"second warehouse allowed",
+         con({ModAplicarPermisosPorAlmacen, ModVenderDe2doAlmacen, ModPrecio2En2doAlmacen}), false, 0, 0,
+         true, 2, 1, false},
+        {"no warehouse and no main stock", con({ModAplicarPermisosPorAlmacen, ModPrecio2EnPrincipal}), true,
+         1, 0, false, 0, 1, true},
+        {"no warehouse rights at all", con({ModPrecio1EnPrincipal}), true, 3, 0, false, 0, 0, false},
+        {"rights with main stock: unchanged",
+         con({ModAplicarPermisosPorAlmacen, ModVenderDePrincipal, ModPrecio3EnPrincipal}), false, 0, 0, false,
+         0, 2, false},
         {"no level allowed: unchanged", con({}), false, 0, 0, false, 0, 0, false},
-        {"a level chosen before stays", con({222}), false, 0, 3, false, 0, 3, false},
-        {"position 25 tests nothing", con({166, 187, 222}), true, 25, 0, true, 25, 0, false},
+        {"a level chosen before stays", con({ModPrecio1EnPrincipal}), false, 0, 3, false, 0, 3, false},
+        {"position 25 tests nothing",
+         con({ModAplicarPermisosPorAlmacen, ModVenderDePrincipal, ModPrecio1EnPrincipal}), true, 25, 0, true,
+         25, 0, false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -422,25 +429,27 @@ TEST(NivelesVenta, HandlersRefuseWhatTheRightsDoNotAllow) {
         "No tienes permisos para vender desde este almacén con este precio, por favor verifica los permisos "
         "de "
         "los usuarios, ya que en esta versión actualizada, se agregaron nuevas funciones. Gracias!");
-    EXPECT_EQ(RevisaNivel(con({222}), 2, 0), sinNivel);
-    EXPECT_EQ(RevisaNivel(con({222, 265}), 2, 0), std::nullopt);
-    EXPECT_EQ(RevisaNivel(con({}), 0, 15), sinNivel) << "module 216";
-    EXPECT_EQ(RevisaNivel(con({216}), 0, 15), std::nullopt);
+    EXPECT_EQ(RevisaNivel(con({ModPrecio1EnPrincipal}), 2, 0), sinNivel);
+    EXPECT_EQ(RevisaNivel(con({ModPrecio1EnPrincipal, ModPrecio3EnPrincipal}), 2, 0), std::nullopt);
+    EXPECT_EQ(RevisaNivel(con({}), 0, 15), sinNivel) << "ModPrecio1En15voAlmacen";
+    EXPECT_EQ(RevisaNivel(con({ModPrecio1En15voAlmacen}), 0, 15), std::nullopt);
     EXPECT_EQ(RevisaNivel(con({}), 4, 21), std::nullopt);
     EXPECT_EQ(RevisaNivel(con({}), 4, -1), std::nullopt);
-    EXPECT_EQ(ModuloNivel(1, 1), 224);
-    EXPECT_EQ(ModuloNivel(4, 20), 306);
+    EXPECT_EQ(ModuloNivel(1, 1), ModPrecio2En1erAlmacen);
+    EXPECT_EQ(ModuloNivel(4, 20), ModPrecio5En20voAlmacen);
 
-    EXPECT_EQ(RevisaMarcaAlmacen(con({166}), true),
+    EXPECT_EQ(RevisaMarcaAlmacen(con({ModAplicarPermisosPorAlmacen}), true),
               QStringLiteral("No tienes permitido vender en un almacen, gracias!"));
-    EXPECT_EQ(RevisaMarcaAlmacen(con({166, 186}), true), std::nullopt);
-    EXPECT_EQ(RevisaMarcaAlmacen(con({166, 168}), false),
+    EXPECT_EQ(RevisaMarcaAlmacen(con({ModAplicarPermisosPorAlmacen, ModVenderDe20voAlmacen}), true),
+              std::nullopt);
+    EXPECT_EQ(RevisaMarcaAlmacen(con({ModAplicarPermisosPorAlmacen, ModVenderDe2doAlmacen}), false),
               QStringLiteral("No tienes permitido vender desde almacen principal"));
     EXPECT_EQ(RevisaMarcaAlmacen(con({}), false), std::nullopt);
 
-    EXPECT_EQ(RevisaAlmacen(con({166, 167}), 2),
+    EXPECT_EQ(RevisaAlmacen(con({ModAplicarPermisosPorAlmacen, ModVenderDe1erAlmacen}), 2),
               QStringLiteral("No tienes permitido vender de este almacen"));
-    EXPECT_EQ(RevisaAlmacen(con({168}), 2), std::nullopt) << "whether or not 166 is held";
+    EXPECT_EQ(RevisaAlmacen(con({ModVenderDe2doAlmacen}), 2), std::nullopt)
+        << "whether or not ModAplicarPermisosPorAlmacen is held";
     EXPECT_EQ(RevisaAlmacen(con({}), 25), std::nullopt);
 }
 

@@ -125,12 +125,12 @@ TEST_P(EdicionVentas, TheUsersRightsChooseWarehouseAndLevel) {
             {{QStringLiteral("id"), id * 10},
              {QStringLiteral("nombre"), QStringLiteral("Almacén %1").arg(id)}});
     // Warehouse 2 only, "Precio 2" there, never the main stock.
-    quitarModulo(187);
-    for (int m = 167; m <= 186; ++m)
-        if (m != 168)
-            quitarModulo(m);
-    for (int m = 202; m <= 221; ++m)
-        quitarModulo(m);
+    quitarModulo(ModVenderDePrincipal);
+    for (int m = int(ModVenderDe1erAlmacen); m <= int(ModVenderDe20voAlmacen); ++m)
+        if (TModulo(m) != ModVenderDe2doAlmacen)
+            quitarModulo(TModulo(m));
+    for (int m = int(ModPrecio1En1erAlmacen); m <= int(ModPrecio1En20voAlmacen); ++m)
+        quitarModulo(TModulo(m));
     TFrmVentas* v = abrir();
     EXPECT_TRUE(v->ChkAlmacen->isChecked());
     EXPECT_EQ(v->CmbAlmacen->currentIndex(), 1);
@@ -148,7 +148,7 @@ TEST_P(EdicionVentas, TheUsersRightsChooseWarehouseAndLevel) {
     EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("No tienes permitido vender desde almacen principal"));
     EXPECT_TRUE(v->ChkAlmacen->isChecked());
 
-    // "Precio 1" at warehouse 2 (module 203) is not held: no level, and no code is taken.
+    // "Precio 1" at warehouse 2 (ModPrecio1En2doAlmacen) is not held: no level, and no code is taken.
     v->CmbPrecio->setCurrentIndex(0);
     v->CmbPrecioChange();
     EXPECT_EQ(v->CmbPrecio->currentIndex(), -1);
@@ -159,9 +159,9 @@ TEST_P(EdicionVentas, TheUsersRightsChooseWarehouseAndLevel) {
 
 TEST_P(EdicionVentas, WithoutAnyWarehouseTheRightsStopApplying) {
     sql(QStringLiteral("INSERT INTO Tbl_App_Almacenes (Id, Almacen) VALUES (1, 'Bodega')"));
-    quitarModulo(187);
-    for (int m = 167; m <= 186; ++m)
-        quitarModulo(m);
+    quitarModulo(ModVenderDePrincipal);
+    for (int m = int(ModVenderDe1erAlmacen); m <= int(ModVenderDe20voAlmacen); ++m)
+        quitarModulo(TModulo(m));
     TFrmVentas* v = abrir();
     EXPECT_FALSE(v->ChkAlmacen->isChecked());
     EXPECT_FALSE(v->CmbAlmacen->isEnabled());

@@ -310,7 +310,7 @@ TEST_P(FrmVentasTest, CantidadAntesDelProductoYAlmacen) {
 
 TEST_P(FrmVentasTest, SinPermisoNingunCodigoGenerico) {
     sql(QStringLiteral("INSERT INTO Tbl_App_Permisos (Usuario, Modulo, Opcion) VALUES (1, :modulo, 0)"),
-        {{QStringLiteral("modulo"), ModBloquearProductoGenerico}});
+        {{QStringLiteral("modulo"), int(ModBloquearProductoGenerico)}});
     TFrmVentas* v = abrir();
     for (const char* codigo : {"0", "00", "00s", "3*0", "2*00s"}) {
         SCOPED_TRACE(codigo);

@@ -447,7 +447,7 @@ TEST_P(Cobro, TheTicketIsCheckedBeforeTheBoxOpens) {
     struct Caso {
         const char* nombre;
         double precio; // before taxes; 16 % IVA on top
-        QSet<int> sin;
+        QSet<TModulo> sin;
         QString mensaje;
     };
     const Caso casos[] = {
@@ -514,7 +514,7 @@ TEST_P(Cobro, SubProductBoundsOfGraphicSales) {
 }
 
 TEST_P(Cobro, KeysAndButtonsFollowTheUsersRights) {
-    sinPermiso = {98, 403};
+    sinPermiso = {ModPagoEnEfectivoYDolares, ModPagosPorDefinir};
     caja->AplicarPermisos();
     EXPECT_FALSE(caja->BtnEfectivo->isEnabled());
     EXPECT_FALSE(caja->BtnDolares->isEnabled());

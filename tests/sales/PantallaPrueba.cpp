@@ -36,8 +36,8 @@ void PantallaPrueba::SetUp() {
     PrincipalPrueba::SetUp();
     if (HasFatalFailure())
         return;
-    // The administrator holds every right; 402 would refuse the generic codes.
-    quitarModulo(402);
+    // The administrator holds every right; this one would refuse the generic codes.
+    quitarModulo(ModBloquearProductoGenerico);
     p->AplicarPermisos();
     p->ConfIVA = 16;
     p->ConfTipoCambio = 20;
@@ -62,9 +62,9 @@ void PantallaPrueba::producto(int id, const QVariantMap& campos) {
                          campos));
 }
 
-void PantallaPrueba::quitarModulo(int modulo) {
+void PantallaPrueba::quitarModulo(TModulo modulo) {
     sql(QStringLiteral("DELETE FROM Tbl_App_Permisos WHERE Usuario = 1 AND Modulo = :m"),
-        {{QStringLiteral("m"), modulo}});
+        {{QStringLiteral("m"), int(modulo)}});
 }
 
 void PantallaPrueba::escanear(TFrmVentas* v, const QString& codigo) {

@@ -49,7 +49,7 @@ protected:
     TFrmVentas* abrir();
     // A product row; `campos` overrides the defaults (unit, taxable, active, stock 100).
     void producto(int id, const QVariantMap& campos = {});
-    void quitarModulo(int modulo);
+    void quitarModulo(TModulo modulo);
     // Types a code into TxtCodigo and presses Enter, as a cashier does.
     static void escanear(TFrmVentas* v, const QString& codigo);
     // The cell of grid line `fila` (1 = first line), as the screen shows it.

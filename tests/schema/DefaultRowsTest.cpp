@@ -50,22 +50,24 @@ TEST_P(FilasIniciales, AdministratorHoldsEveryModuleButTheGenericCodeLock) {
         int id;
         const char* nombre;
         int padre;
-    } casos[] = {
-        {ModPantallaDeVentas, "Pantalla de Ventas", 0},
-        {ModTraspasosEntreAlmacenes, "Traspasos entre Almacenes", 0},
-        {ModConfiguracionDeAvisos, "Configuración de Avisos", ModConfiguraciones},
-        {ModRealizarTraspasosDe1erAlmacen, "Realizar Traspasos de 1er Almacen", ModTraspasosEntreAlmacenes},
-        {ModRealizarTraspasosDe20voAlmacen, "Realizar Traspasos de 20vo Almacen", ModTraspasosEntreAlmacenes},
-        {ModRealizarTraspasosAPrincipal, "Realizar Traspasos a Principal", ModTraspasosEntreAlmacenes},
-        {ModVenderDe1erAlmacen, "Vender de 1er Almacen", ModPantallaDeVentas},
-        {ModPrecio5En20voAlmacen, "Precio 5 en 20vo Almacen", ModPantallaDeVentas},
-        {ModBloquearProductoGenerico, "Bloquear Producto Genérico", ModPantallaDeVentas},
-        {ModBorrarProductoDeVenta, "Borrar Producto", ModPantallaDeVentas},
-        {ModBorrarProducto, "Borrar producto", ModCatalogoDeProductos},
-        {ModVentasReporte, "Ventas", ModReportesDeVentas},
-        {ModReportesIA, "Reportes IA", 0},
-        {ModReporteDeDiagnostico, "Reporte de Diagnóstico", ModReportesIA},
-        {223, "0", 99999}};
+    } casos[] = {{int(ModPantallaDeVentas), "Pantalla de Ventas", 0},
+                 {int(ModTraspasosEntreAlmacenes), "Traspasos entre Almacenes", 0},
+                 {int(ModConfiguracionDeAvisos), "Configuración de Avisos", int(ModConfiguraciones)},
+                 {int(ModRealizarTraspasosDe1erAlmacen), "Realizar Traspasos de 1er Almacen",
+                  int(ModTraspasosEntreAlmacenes)},
+                 {int(ModRealizarTraspasosDe20voAlmacen), "Realizar Traspasos de 20vo Almacen",
+                  int(ModTraspasosEntreAlmacenes)},
+                 {int(ModRealizarTraspasosAPrincipal), "Realizar Traspasos a Principal",
+                  int(ModTraspasosEntreAlmacenes)},
+                 {int(ModVenderDe1erAlmacen), "Vender de 1er Almacen", int(ModPantallaDeVentas)},
+                 {int(ModPrecio5En20voAlmacen), "Precio 5 en 20vo Almacen", int(ModPantallaDeVentas)},
+                 {int(ModBloquearProductoGenerico), "Bloquear Producto Genérico", int(ModPantallaDeVentas)},
+                 {int(ModBorrarProductoDeVenta), "Borrar Producto", int(ModPantallaDeVentas)},
+                 {int(ModBorrarProducto), "Borrar producto", int(ModCatalogoDeProductos)},
+                 {int(ModVentasReporte), "Ventas", int(ModReportesDeVentas)},
+                 {int(ModReportesIA), "Reportes IA", 0},
+                 {int(ModReporteDeDiagnostico), "Reporte de Diagnóstico", int(ModReportesIA)},
+                 {223, "0", 99999}};
     for (const auto& c : casos) {
         const auto m =
             first(ctx->cnn, QStringLiteral("SELECT Nombre, Padre FROM Tbl_App_Modulos WHERE Id = :id"),
@@ -80,7 +82,7 @@ TEST_P(FilasIniciales, AdministratorHoldsEveryModuleButTheGenericCodeLock) {
                        "(SELECT 1 FROM Tbl_App_Permisos P WHERE P.Usuario = 1 AND P.Modulo = M.Id)");
     EXPECT_EQ(contar(ctx->cnn, sinPermiso), 1); // the generic code lock only
     EXPECT_EQ(contar(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Permisos WHERE Modulo = :m"),
-                     {{QStringLiteral("m"), ModBloquearProductoGenerico}}),
+                     {{QStringLiteral("m"), int(ModBloquearProductoGenerico)}}),
               0);
     EXPECT_EQ(contar(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Permisos WHERE Modulo IN "
                                               "(SELECT Id FROM Tbl_App_Modulos WHERE Padre = 99999)")),
@@ -182,10 +184,10 @@ TEST_P(FilasIniciales, CreatingAgainAddsNoRow) {
 // An older file gets what it lacks and keeps what the shop changed: a right taken from the
 // administrator stays away, a missing module comes back granted to the administrator.
 TEST_P(FilasIniciales, CompletingAnOlderFileKeepsTheShopsChanges) {
-    const Params ia = {{QStringLiteral("grupo"), ModReportesIA},
-                       {QStringLiteral("reporte"), ModReporteDeDiagnostico}};
+    const Params ia = {{QStringLiteral("grupo"), int(ModReportesIA)},
+                       {QStringLiteral("reporte"), int(ModReporteDeDiagnostico)}};
     exec(ctx->cnn, QStringLiteral("DELETE FROM Tbl_App_Permisos WHERE Usuario = 1 AND Modulo = :m"),
-         {{QStringLiteral("m"), ModRestaurarBaseDeDatosQUVO}});
+         {{QStringLiteral("m"), int(ModRestaurarBaseDeDatosQUVO)}});
     exec(ctx->cnn, QStringLiteral("DELETE FROM Tbl_App_Modulos WHERE Id IN (:grupo, :reporte)"), ia);
     exec(ctx->cnn, QStringLiteral("DELETE FROM Tbl_App_Permisos WHERE Modulo IN (:grupo, :reporte)"), ia);
     exec(ctx->cnn, QStringLiteral("UPDATE Tbl_App_Usuarios SET Password = 'otra' WHERE Id = 1"));
@@ -195,17 +197,17 @@ TEST_P(FilasIniciales, CompletingAnOlderFileKeepsTheShopsChanges) {
 
     schema::createDatabase(ctx->cnn, schema::Database::Main);
 
-    auto tiene = [&](int modulo) {
+    auto tiene = [&](TModulo modulo) {
         return contar(
             ctx->cnn,
             QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Permisos WHERE Usuario = 1 AND Modulo = :m"),
-            {{QStringLiteral("m"), modulo}});
+            {{QStringLiteral("m"), int(modulo)}});
     };
     EXPECT_EQ(tiene(ModRestaurarBaseDeDatosQUVO), 0);
     EXPECT_EQ(tiene(ModReportesIA), 1);
     EXPECT_EQ(tiene(ModReporteDeDiagnostico), 1);
     EXPECT_EQ(scalar(ctx->cnn, QStringLiteral("SELECT Nombre FROM Tbl_App_Modulos WHERE Id = :id"),
-                     {{QStringLiteral("id"), ModReporteDeDiagnostico}})
+                     {{QStringLiteral("id"), int(ModReporteDeDiagnostico)}})
                   .toString(),
               QStringLiteral("Reporte de Diagnóstico"));
     EXPECT_EQ(

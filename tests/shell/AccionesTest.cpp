@@ -87,7 +87,7 @@ TEST_P(Acciones, RightsEnableAWiredActionOnlyAndItsShortcutFollows) {
     p->Conectar(QStringLiteral("AcVentas"), [&ventas] { ++ventas; });
     struct Caso {
         int usuario;
-        QList<int> modulos;
+        QList<TModulo> modulos;
         bool ventas;  // wired: follows the rights
         bool egresos; // wired, needs finance and its own module
         bool multiempresa;

@@ -65,10 +65,10 @@ protected:
         exec(sucursal, QStringLiteral("DELETE FROM Tbl_App_Usuarios WHERE Id <> 1"));
         agregarUsuario(sucursal, 2, QStringLiteral("Vendedor Sucursal"), QStringLiteral("vendedor"),
                        hashRapido("Suc123"));
-        for (int modulo : {ModConfiguracionMultiempresa, ModPantallaDeVentas})
+        for (TModulo modulo : {ModConfiguracionMultiempresa, ModPantallaDeVentas})
             exec(sucursal,
                  QStringLiteral("INSERT INTO Tbl_App_Permisos (Usuario, Modulo, Opcion) VALUES (2, :m, 0)"),
-                 {{QStringLiteral("m"), modulo}});
+                 {{QStringLiteral("m"), int(modulo)}});
     }
 
     void TearDown() override {
@@ -437,7 +437,7 @@ protected:
         principal->AplicarPermisos();
         exec(principal->cnn,
              QStringLiteral("INSERT INTO Tbl_App_Permisos (Usuario, Modulo, Opcion) VALUES (2, :m, 0)"),
-             {{QStringLiteral("m"), ModCorteDeCaja}});
+             {{QStringLiteral("m"), int(ModCorteDeCaja)}});
         ventana = principal->FrmCambiaUsuario();
         ventana->show();
         ventana->LstUsuario->hidePopup();

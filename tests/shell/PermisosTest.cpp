@@ -7,24 +7,31 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <type_traits>
 
 using namespace platform::db;
 
 namespace {
 
+// A right is a TModulo: a bare number no longer compiles where a right is asked for.
+static_assert(!std::is_convertible_v<int, TModulo>);
+static_assert(std::is_invocable_v<decltype(&TContexto::Activado), TContexto&, TModulo>);
+static_assert(!std::is_invocable_v<decltype(&TContexto::Activado), TContexto&, int>);
+static_assert(!std::is_invocable_v<decltype(&TPermisos::Activado), platform::db::Connection&, int, int>);
+
 // The actions a set of modules enables, by the rules alone.
-QStringList habilitadas(const QSet<int>& modulos, bool multiempresa) {
+QStringList habilitadas(const QSet<TModulo>& modulos, bool multiempresa) {
     QStringList r;
     for (const TReglaPermiso& regla : TPermisos::Reglas())
         if (TPermisos::Cumple(
-                regla, [&modulos](int m) { return modulos.contains(m); }, multiempresa))
+                regla, [&modulos](TModulo m) { return modulos.contains(m); }, multiempresa))
             r << regla.accion;
     return r;
 }
 
 TEST(ReglasDePermisos, ModuleSetsEnableExactlyTheirActions) {
     struct Caso {
-        QSet<int> modulos;
+        QSet<TModulo> modulos;
         bool multiempresa;
         QStringList acciones;
     };
@@ -83,10 +90,12 @@ protected:
             if (!p.Conectada(r.accion))
                 p.Conectar(r.accion, [] {});
     }
-    void conceder(int usuario, int modulo, int opcion = 0) {
+    void conceder(int usuario, TModulo modulo, int opcion = 0) {
         exec(ctx->cnn,
              QStringLiteral("INSERT INTO Tbl_App_Permisos (Usuario, Modulo, Opcion) VALUES (:u, :m, :o)"),
-             {{QStringLiteral("u"), usuario}, {QStringLiteral("m"), modulo}, {QStringLiteral("o"), opcion}});
+             {{QStringLiteral("u"), usuario},
+              {QStringLiteral("m"), int(modulo)},
+              {QStringLiteral("o"), opcion}});
     }
 };
 
@@ -98,13 +107,14 @@ TEST_P(Permisos, ActivadoAsksTheDatabaseEveryTime) {
     EXPECT_TRUE(TPermisos::Activado(ctx->cnn, 5, ModEgresosYOtrosIngresos));
     EXPECT_FALSE(TPermisos::Activado(ctx->cnn, 5, ModCategorias));
     EXPECT_FALSE(TPermisos::Activado(ctx->cnn, 6, ModFinanzas));
-    EXPECT_EQ(TPermisos::ModulosDelUsuario(ctx->cnn, 5), (QSet<int>{ModFinanzas, ModEgresosYOtrosIngresos}));
+    EXPECT_EQ(TPermisos::ModulosDelUsuario(ctx->cnn, 5),
+              (QSet<TModulo>{ModFinanzas, ModEgresosYOtrosIngresos}));
     // The context answers for its logged-in user, without a window.
     ctx->ConfUsuario = 5;
     EXPECT_TRUE(ctx->Activado(ModEgresosYOtrosIngresos));
     EXPECT_FALSE(ctx->Activado(ModCategorias));
     exec(ctx->cnn, QStringLiteral("DELETE FROM Tbl_App_Permisos WHERE Usuario = 5 AND Modulo = :m"),
-         {{QStringLiteral("m"), ModEgresosYOtrosIngresos}});
+         {{QStringLiteral("m"), int(ModEgresosYOtrosIngresos)}});
     EXPECT_FALSE(TPermisos::Activado(ctx->cnn, 5, ModEgresosYOtrosIngresos));
     EXPECT_FALSE(ctx->Activado(ModEgresosYOtrosIngresos));
 }

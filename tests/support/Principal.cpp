@@ -55,15 +55,15 @@ void PrincipalPrueba::mostrarSinMenu() {
     p->FrmMenu()->TerminarFundido();
 }
 
-void PrincipalPrueba::entrarComo(int id, const QList<int>& modulos) {
+void PrincipalPrueba::entrarComo(int id, const QList<TModulo>& modulos) {
     exec(p->cnn,
          QStringLiteral("INSERT INTO Tbl_App_Usuarios (Id, Nombre, Usuario, Password, Activo) "
                         "VALUES (:id, 'Prueba', :usuario, 'x', TRUE)"),
          {{QStringLiteral("id"), id}, {QStringLiteral("usuario"), QStringLiteral("u%1").arg(id)}});
-    for (int m : modulos)
+    for (TModulo m : modulos)
         exec(p->cnn,
              QStringLiteral("INSERT INTO Tbl_App_Permisos (Usuario, Modulo, Opcion) VALUES (:u, :m, 0)"),
-             {{QStringLiteral("u"), id}, {QStringLiteral("m"), m}});
+             {{QStringLiteral("u"), id}, {QStringLiteral("m"), int(m)}});
     p->EstablecerUsuario(id, QStringLiteral("Prueba"));
     p->AplicarPermisos();
 }

@@ -56,7 +56,7 @@ protected:
     // leaves it before working.
     void mostrarSinMenu();
     // Grants `modulos` to a new user `id` and logs that user in (rights applied).
-    void entrarComo(int id, const QList<int>& modulos);
+    void entrarComo(int id, const QList<TModulo>& modulos);
     // Runs a main-window action as the menu does: it must be there and enabled.
     void ejecutar(const char* accion);
     QTabBar* tabs() const;

@@ -1,0 +1,141 @@
+#!/usr/bin/env python3
+"""scripts/check-layers on a small tree of its own: a clean tree passes, each broken rule fails."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "check-layers")
+
+# A clean tree: two layers below the subsystems, finance's core, and products and sales each with
+# a headless core and a windows library. Its file names are on none of the script's temporary lists.
+CLEAN = {
+    "src/platform/CMakeLists.txt": "quvo_library(platform_core SOURCES Db.cpp)\n",
+    "src/platform/Db.h": "#pragma once\n#include <QString>\n",
+    "src/platform/Db.cpp": '#include "platform/Db.h"\n',
+    "src/shell/CMakeLists.txt": "quvo_library(shell_core SOURCES Contexto.cpp LIBS platform_core)\n"
+                                "quvo_library(shell WIDGETS SOURCES FrmPrincipal.cpp LIBS shell_core)\n",
+    "src/shell/Contexto.h": '#pragma once\n#include "platform/Db.h"\n',
+    "src/shell/Contexto.cpp": '#include "shell/Contexto.h"\n',
+    "src/shell/FrmPrincipal.h": "#pragma once\n#include <QMainWindow>\n",
+    "src/shell/FrmPrincipal.cpp": '#include "shell/FrmPrincipal.h"\n',
+    "src/finance/CMakeLists.txt": "quvo_library(finance_core SOURCES Cuentas.cpp LIBS shell_core)\n",
+    "src/finance/Cuentas.h": "#pragma once\n",
+    "src/finance/Cuentas.cpp": '#include "finance/Cuentas.h"\n'
+                               'const char* q = "SELECT Id FROM Tbl_App_CuentasBancos";\n',
+    "src/products/CMakeLists.txt": "# Products: rules and windows.\n"
+                                   "quvo_library(products_core\n    SOURCES Producto.cpp\n    LIBS shell_core)\n"
+                                   "quvo_library(products WIDGETS\n    SOURCES FrmArticulos.cpp\n"
+                                   "        RegistrarProductos.cpp\n    LIBS products_core shell)\n",
+    "src/products/Producto.h": '#pragma once\n#include "shell/Contexto.h"\n',
+    # Statements belong in the core.
+    "src/products/Producto.cpp": '#include "products/Producto.h"\n'
+                                 'auto q = QStringLiteral("SELECT Nombre FROM Tbl_App_Productos WHERE Id = :id");\n',
+    "src/products/FrmArticulos.h": '#pragma once\n#include "products/Producto.h"\n#include <QWidget>\n',
+    # Texts that merely start like a statement, and statements in comments, are no SQL.
+    "src/products/FrmArticulos.cpp": '#include "products/FrmArticulos.h"\n'
+                                     '// SELECT Id FROM Tbl_App_Productos used to be here.\n'
+                                     'auto a = QStringLiteral("Selecciona un producto");\n'
+                                     'auto b = QStringLiteral("Update");\n'
+                                     'auto c = "Borrar";\n',
+    "src/products/RegistrarProductos.cpp": '#include "products/FrmArticulos.h"\n#include "shell/FrmPrincipal.h"\n',
+    "src/sales/CMakeLists.txt": "quvo_library(sales_core SOURCES Ticket.cpp LIBS products_core finance_core)\n"
+                                "quvo_library(sales WIDGETS SOURCES FrmMostrador.cpp LIBS sales_core products)\n",
+    "src/sales/Ticket.h": '#pragma once\n#include "products/Producto.h"\n#include "finance/Cuentas.h"\n',
+    "src/sales/Ticket.cpp": '#include "sales/Ticket.h"\n',
+    "src/sales/FrmMostrador.h": '#pragma once\n#include "sales/Ticket.h"\n#include "products/FrmArticulos.h"\n',
+    "src/sales/FrmMostrador.cpp": '#include "sales/FrmMostrador.h"\n',
+}
+
+
+class CheckLayers(unittest.TestCase):
+    def setUp(self):
+        self.root = tempfile.mkdtemp(prefix="check-layers-")
+        self.addCleanup(shutil.rmtree, self.root)
+        for path, text in CLEAN.items():
+            self.write(path, text)
+
+    def write(self, path, text):
+        full = os.path.join(self.root, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "w", encoding="utf-8") as f:
+            f.write(text)
+
+    def append(self, path, text):
+        self.write(path, CLEAN[path] + text)
+
+    def run_check(self, env_root=False):
+        env = dict(os.environ)
+        env.pop("QUVO_CHECK_ROOT", None)
+        args = [sys.executable, SCRIPT]
+        if env_root:
+            env["QUVO_CHECK_ROOT"] = self.root
+        else:
+            args.append(self.root)
+        return subprocess.run(args, env=env, capture_output=True, text=True)
+
+    def test_a_clean_tree_passes(self):
+        for env_root in (False, True):
+            r = self.run_check(env_root)
+            self.assertEqual(r.returncode, 0, r.stderr)
+            self.assertEqual(r.stderr, "")
+
+    def test_each_broken_rule_is_refused(self):
+        cases = [
+            # (what, file, text appended, the report's file and what it names)
+            ("a subsystem including a later one", "src/products/Producto.h", '#include "sales/Ticket.h"\n',
+             "src/products/Producto.h", "products may not include sales"),
+            ("a subsystem including one of its own group", "src/finance/Cuentas.h",
+             '#include "products/Producto.h"\n', "src/finance/Cuentas.h", "finance may not include products"),
+            ("a lower layer including a subsystem", "src/shell/Contexto.cpp", '#include "sales/Ticket.h"\n',
+             "src/shell/Contexto.cpp", "shell may not include sales"),
+            ("SQL in a window", "src/sales/FrmMostrador.cpp",
+             'auto q = QStringLiteral(\n    "select Id, Nombre FROM Tbl_App_Clientes");\n',
+             "src/sales/FrmMostrador.cpp:3", "SQL statement"),
+            ("SQL in a Registrar file", "src/products/RegistrarProductos.cpp",
+             'auto q = "  DELETE FROM Tbl_App_Productos WHERE Id = :id";\n', "src/products/RegistrarProductos.cpp",
+             "SQL statement"),
+            ("SQL in a window through with", "src/products/FrmArticulos.cpp",
+             'auto q = u"WITH t AS (SELECT 1) SELECT * FROM t";\n', "src/products/FrmArticulos.cpp", "SQL"),
+            ("target_sources", "src/sales/CMakeLists.txt", "target_sources(sales PRIVATE FrmExtra.cpp)\n",
+             "src/sales/CMakeLists.txt", "target_sources()"),
+            ("a widgets header in a headless library", "src/sales/Ticket.cpp", "#include <QDialog>\n",
+             "src/sales/Ticket.cpp", "headless library sales_core"),
+            ("a widgets header reached through an own header", "src/finance/Cuentas.h", "#include <QTableView>\n",
+             "src/finance/Cuentas.h", "headless library finance_core"),
+            ("a window reaching the main window", "src/products/FrmArticulos.cpp",
+             '#include "shell/FrmPrincipal.h"\n', "src/products/FrmArticulos.cpp", "Registrar"),
+        ]
+        for what, path, text, where, says in cases:
+            with self.subTest(what):
+                self.append(path, text)
+                r = self.run_check()
+                self.write(path, CLEAN[path])
+                self.assertEqual(r.returncode, 1, r.stderr)
+                problems = [line for line in r.stderr.splitlines() if not line.startswith("check-layers:")]
+                self.assertEqual(len(problems), 1, r.stderr)
+                self.assertTrue(problems[0].startswith(where + ":"), problems[0])
+                self.assertIn(says, problems[0])
+        # Every case was put back: the tree is clean again.
+        self.assertEqual(self.run_check().returncode, 0)
+
+    def test_a_file_added_by_target_sources_is_checked_as_its_library(self):
+        self.write("src/sales/CMakeLists.txt",
+                   CLEAN["src/sales/CMakeLists.txt"] + "target_sources(sales_core PRIVATE Extra.cpp)\n")
+        self.write("src/sales/Extra.cpp", "#include <QPushButton>\n")
+        r = self.run_check()
+        self.assertEqual(r.returncode, 1)
+        self.assertIn("src/sales/CMakeLists.txt: target_sources()", r.stderr)
+        self.assertIn("src/sales/Extra.cpp: in headless library sales_core, includes <QPushButton>", r.stderr)
+
+    def test_a_folder_that_is_no_layer_is_refused(self):
+        self.write("src/otros/Algo.h", "#pragma once\n")
+        r = self.run_check()
+        self.assertEqual(r.returncode, 1)
+        self.assertIn("src/otros/Algo.h: src/otros is no known layer", r.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
