@@ -7,6 +7,7 @@
 #include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Contexto.h"
+#include "shell/Controles.h"
 #include "shell/Redondeo.h"
 
 #include <QCheckBox>
@@ -30,8 +31,7 @@ TFrmModMovimientos::TFrmModMovimientos(TContexto& principal, QWidget* parent)
     setWindowTitle(QStringLiteral("Movimientos"));
     setMinimumSize(460, 420);
     const auto montos = [this](const char* nombre) {
-        auto* c = new QLineEdit(this);
-        c->setObjectName(QString::fromLatin1(nombre));
+        auto* c = Nombrado<QLineEdit>(nombre, this);
         c->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), c));
         return c;
