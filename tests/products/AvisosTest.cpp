@@ -2,6 +2,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/db/Transaction.h"
+#include "products/AvisosInventarios.h"
 #include "products/RegistrarProductos.h"
 #include "shell/FrmPrincipal.h"
 #include "shell/Sistema.h"
