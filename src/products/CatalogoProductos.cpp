@@ -97,6 +97,15 @@ bool TCatalogoProductos::CodigoRepetido(const QString& codigo, qint64 excluir, b
         .has_value();
 }
 
+TValoresAnteriores ValoresAnteriores(const QSqlRecord& producto) {
+    TValoresAnteriores a;
+    a.Existencia = producto.value(QStringLiteral("Existencia")).toDouble();
+    for (int n = 0; n < 5; ++n)
+        a.Precio[static_cast<size_t>(n)] = producto.value(QStringLiteral("Precio%1").arg(n + 1)).toDouble();
+    a.Costo = producto.value(QStringLiteral("Costo")).toDouble();
+    return a;
+}
+
 int IdCandidato(const QString& codigo) {
     bool ok = false;
     const qint64 v = codigo.toLongLong(&ok);

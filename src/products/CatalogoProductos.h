@@ -23,6 +23,9 @@ struct TValoresAnteriores {
     double Costo = 0;
 };
 
+// The stock, prices and cost of a product's stored row (`SELECT *`).
+TValoresAnteriores ValoresAnteriores(const QSqlRecord& producto);
+
 // The Id a typed code may be: its number when it is a whole number an Id column can hold, else -1
 // (which no product has).
 int IdCandidato(const QString& codigo);

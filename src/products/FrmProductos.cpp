@@ -55,16 +55,6 @@ void mensaje(const QString& texto) {
     platform::ui::dialogs().message(texto, platform::ui::Icon::Information);
 }
 
-// A stored amount as its box shows it: two decimals at least, up to the four money keeps.
-QString importe(const QVariant& v) {
-    if (isNull(v))
-        return {};
-    const double d = v.toDouble();
-    if (RedondeaMoneda(d) == d)
-        return FormatoMoneda(d);
-    return QString::number(RedondeaDecimales(d, 4), 'f', 4).remove(QRegularExpression(QStringLiteral("0+$")));
-}
-
 QString numero(const QVariant& v) {
     if (isNull(v))
         return {};
@@ -564,10 +554,10 @@ void TFrmProductos::ActualizarCampos() {
     for (const auto& c : cajas) {
         const QVariant x = v(c.columna);
         const bool numerico = x.typeId() != QMetaType::QString && !isNull(x);
-        c.caja->setText(c.dinero ? importe(x) : numerico ? numero(x) : text(x));
+        c.caja->setText(c.dinero ? TPreciosProducto::TextoImporte(x) : numerico ? numero(x) : text(x));
     }
     for (int n = 0; n < 5; ++n) {
-        Precio[n]->setText(importe(r.value(QStringLiteral("Precio%1").arg(n + 1))));
+        Precio[n]->setText(TPreciosProducto::TextoImporte(r.value(QStringLiteral("Precio%1").arg(n + 1))));
         Margen[n]->setText(numero(r.value(QStringLiteral("PorcentajeGananciaP%1").arg(n + 1))));
     }
     for (int n = 0; n < 4; ++n) {
@@ -689,10 +679,7 @@ void TFrmProductos::AcModificarExecute() {
     accionesNavegacion(false);
     AcAceptar->setEnabled(true);
     AcCancelar->setEnabled(true);
-    anterior_.Existencia = actual_.value(QStringLiteral("Existencia")).toDouble();
-    for (int n = 0; n < 5; ++n)
-        anterior_.Precio[n] = actual_.value(QStringLiteral("Precio%1").arg(n + 1)).toDouble();
-    anterior_.Costo = actual_.value(QStringLiteral("Costo")).toDouble();
+    anterior_ = ValoresAnteriores(actual_);
     txtnombre->setFocus();
 }
 
@@ -936,9 +923,9 @@ void TFrmProductos::CopiarSimilar(const QSqlRecord& r) {
     for (int n = 0; n < 5; ++n) {
         const QVariant p = r.value(QStringLiteral("Precio%1").arg(n + 1));
         if (n == 0 || !isNull(p))
-            Precio[n]->setText(importe(p));
+            Precio[n]->setText(TPreciosProducto::TextoImporte(p));
     }
-    txtcosto->setText(importe(v("Costo")));
+    txtcosto->setText(TPreciosProducto::TextoImporte(v("Costo")));
     ChkGrabable->setChecked(v("Grabable").toBool());
     ChkTasaCero->setVisible(!ChkGrabable->isChecked());
     txtcodigobarras->setText(text(v("CodigoDeBarras")));
@@ -1084,14 +1071,14 @@ void TFrmProductos::TxtPrecioPChange(int nivel) {
     if (!ok)
         return;
     const double p = TPreciosProducto::PrecioDeMargen(Margen[n]->text(), c0);
-    Precio[n]->setText(importe(p));
+    Precio[n]->setText(TPreciosProducto::TextoImporte(p));
     PrecioCIVA[n]->setText(FormatoMoneda(impuestos().ConImpuestos(p, TPreciosProducto::Redondeo::SoloTotal)));
 }
 
 void TFrmProductos::preciosDesdeCosto(double c0) {
     const TPreciosProducto t = impuestos();
     for (int n = 0; n < 5; ++n) {
-        const double p = RedondeaMoneda(c0 * (num(Margen[n]) / 100 + 1));
+        const double p = TPreciosProducto::PrecioDeCosto(c0, num(Margen[n]));
         Precio[n]->setText(FormatoMoneda(p));
         PrecioCIVA[n]->setText(FormatoMoneda(t.ConImpuestos(p, TPreciosProducto::Redondeo::SoloTotal)));
     }
