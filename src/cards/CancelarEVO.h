@@ -1,7 +1,7 @@
 #pragma once
 
+#include "cards/ReversoTarjeta.h"
 #include "cards/TramaEVO.h"
-#include "cash/ReversoTarjeta.h"
 
 #include <QStringList>
 

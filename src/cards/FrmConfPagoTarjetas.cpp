@@ -2,10 +2,12 @@
 
 #include "cards/ConexionEVO.h"
 #include "cards/PagarEVO.h"
+#include "cards/PagoTarjetas.h"
 #include "cards/TramaEVO.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Contexto.h"
+#include "shell/Controles.h"
 #include "shell/ModeloFilas.h"
 #include "shell/Sistema.h"
 
@@ -31,24 +33,10 @@ namespace {
 const QString kMascara = QStringLiteral("****");
 
 QLineEdit* caja(QWidget* padre, const char* nombre, bool oculta = false) {
-    auto* e = new QLineEdit(padre);
-    e->setObjectName(QString::fromLatin1(nombre));
+    auto* e = Nombrado<QLineEdit>(nombre, padre);
     if (oculta)
         e->setEchoMode(QLineEdit::Password);
     return e;
-}
-
-QCheckBox* casilla(QWidget* padre, const char* nombre, const QString& texto) {
-    auto* c = new QCheckBox(texto, padre);
-    c->setObjectName(QString::fromLatin1(nombre));
-    return c;
-}
-
-QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto) {
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setAutoDefault(false);
-    return b;
 }
 
 QString unoCero(const QCheckBox* c) {
@@ -68,8 +56,7 @@ TFrmConfPagoTarjetas::TFrmConfPagoTarjetas(TContexto& principal, QWidget* parent
 void TFrmConfPagoTarjetas::crearControles() {
     setMinimumSize(760, 520);
     auto* raiz = new QVBoxLayout(this);
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1 = Nombrado<QTabWidget>("PageControl1", this);
     raiz->addWidget(PageControl1);
 
     auto* movimientos = new QWidget(PageControl1);
@@ -81,26 +68,26 @@ void TFrmConfPagoTarjetas::crearControles() {
                               "StatusComentario", "Importe", "Fecha", "Usuario"})
         columnas << C{QString::fromLatin1(campo)};
     QMovimientos = new TModeloFilas(columnas, this);
-    DBGrid1 = new QTableView(movimientos);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1 = Nombrado<QTableView>("DBGrid1", movimientos);
     DBGrid1->setModel(QMovimientos);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    Button3 = boton(movimientos, "Button3", QStringLiteral("Actualizar"));
+    Button3 = BotonSinDefecto("Button3", QStringLiteral("Actualizar"), movimientos);
     lm->addWidget(DBGrid1);
     lm->addWidget(Button3, 0, Qt::AlignRight);
     PageControl1->addTab(movimientos, QStringLiteral("Movimientos"));
 
     auto* conf = new QWidget(PageControl1);
     auto* lc = new QFormLayout(conf);
-    ChkActivar = casilla(conf, "ChkActivar", QStringLiteral("Activar Pago con Tarjetas Bancarias"));
-    ChkForzar = casilla(conf, "ChkForzar", QStringLiteral("No forzar el pago exacto en ventas"));
+    ChkActivar =
+        Nombrado<QCheckBox>("ChkActivar", conf, QStringLiteral("Activar Pago con Tarjetas Bancarias"));
+    ChkForzar = Nombrado<QCheckBox>("ChkForzar", conf, QStringLiteral("No forzar el pago exacto en ventas"));
     TxtTerminal = caja(conf, "TxtTerminal");
     TxtContrasena = caja(conf, "TxtContrasena", true);
     TxtDireccion = caja(conf, "TxtDireccion");
     TxtDireccion->setPlaceholderText(QStringLiteral("https://"));
-    Button1 = boton(conf, "Button1", QStringLiteral("Guardar"));
+    Button1 = BotonSinDefecto("Button1", QStringLiteral("Guardar"), conf);
     lc->addRow(ChkActivar);
     lc->addRow(ChkForzar);
     lc->addRow(QStringLiteral("Terminal/Usuario:"), TxtTerminal);
@@ -111,7 +98,7 @@ void TFrmConfPagoTarjetas::crearControles() {
 
     auto* evo = new QWidget(PageControl1);
     auto* le = new QGridLayout(evo);
-    ChkEvo = casilla(evo, "ChkEvo", QStringLiteral("Activar Pagos EVO"));
+    ChkEvo = Nombrado<QCheckBox>("ChkEvo", evo, QStringLiteral("Activar Pagos EVO"));
     le->addWidget(ChkEvo, 0, 0, 1, 4);
     const auto fila = [evo, le](int f, int c, const QString& texto, QLineEdit* e) {
         le->addWidget(new QLabel(texto, evo), f, c * 2);
@@ -146,17 +133,16 @@ void TFrmConfPagoTarjetas::crearControles() {
     fila(7, 0, QStringLiteral("Puerto COM"), txtpuertocom);
     fila(7, 1, QStringLiteral("POS-Timeout"), TxtPOSTimeOut);
     le->addWidget(new QLabel(QStringLiteral("Segundos"), evo), 7, 4);
-    ChkTLV = casilla(evo, "ChkTLV", QStringLiteral("Habilitar TLV"));
+    ChkTLV = Nombrado<QCheckBox>("ChkTLV", evo, QStringLiteral("Habilitar TLV"));
     le->addWidget(ChkTLV, 8, 0, 1, 2);
-    Button2 = boton(evo, "Button2", QStringLiteral("Mostrar Configuración Pinpad"));
-    Button5 = boton(evo, "Button5", QStringLiteral("Inicializar Llaves"));
-    Button4 = boton(evo, "Button4", QStringLiteral("Guardar Configuración"));
+    Button2 = BotonSinDefecto("Button2", QStringLiteral("Mostrar Configuración Pinpad"), evo);
+    Button5 = BotonSinDefecto("Button5", QStringLiteral("Inicializar Llaves"), evo);
+    Button4 = BotonSinDefecto("Button4", QStringLiteral("Guardar Configuración"), evo);
     auto* botones = new QHBoxLayout;
     for (QPushButton* b : {Button2, Button5, Button4})
         botones->addWidget(b);
     le->addLayout(botones, 9, 0, 1, 5);
-    Memo1 = new QPlainTextEdit(evo);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1 = Nombrado<QPlainTextEdit>("Memo1", evo);
     Memo1->setReadOnly(true);
     le->addWidget(Memo1, 10, 0, 1, 5);
     PageControl1->addTab(evo, QStringLiteral("Configuración EVO"));
@@ -230,8 +216,7 @@ void TFrmConfPagoTarjetas::Button1Click() {
 
 void TFrmConfPagoTarjetas::Button3Click() {
     try {
-        QMovimientos->Cargar(principal_.cnn,
-                             QStringLiteral("SELECT * FROM Tbl_App_MovimientosTarjetas ORDER BY Fecha DESC"));
+        CargaMovimientosTarjetas(principal_.cnn, *QMovimientos);
     } catch (const std::exception& e) {
         platform::logWarning(QStringLiteral("FrmConfPagoTarjetas"), QString::fromUtf8(e.what()));
     }

@@ -6,6 +6,7 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/Contexto.h"
 #include "shell/Hash.h"
+#include "shell/ModeloFilas.h"
 #include "shell/Sistema.h"
 
 #include <QEventLoop>
@@ -69,6 +70,10 @@ TAjustesPagoTarjetas LeeAjustesPagoTarjetas(TContexto& ctx) {
     a.terminal = c.LeerConf(QStringLiteral("TerminalPagoTarjeta"), QVLocal);
     a.contrasena = c.LeerConf(QStringLiteral("PassPagoTarjeta"), QVLocal);
     return a;
+}
+
+void CargaMovimientosTarjetas(platform::db::Connection& cnn, TModeloFilas& movimientos) {
+    movimientos.Cargar(cnn, QStringLiteral("SELECT * FROM Tbl_App_MovimientosTarjetas ORDER BY Fecha DESC"));
 }
 
 QString CadenaEncriptada(const QStringList& valores, const QString& contrasena) {

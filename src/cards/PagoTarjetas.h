@@ -7,6 +7,10 @@
 #include <functional>
 
 class TContexto;
+class TModeloFilas;
+namespace platform::db {
+class Connection;
+}
 
 // The result of a payment at the card web service.
 struct TResultadoPagoTarjeta {
@@ -25,6 +29,10 @@ struct TAjustesPagoTarjetas {
     platform::net::HttpSettings red;
 };
 TAjustesPagoTarjetas LeeAjustesPagoTarjetas(TContexto& ctx);
+
+// Reads the card payments the service answered, newest first, into `movimientos` (every column).
+// Throws DbError, leaving the list empty.
+void CargaMovimientosTarjetas(platform::db::Connection& cnn, TModeloFilas& movimientos);
 
 // Lower-case hex SHA-1 (ANSI bytes) of the values joined without separators and the password.
 QString CadenaEncriptada(const QStringList& valores, const QString& contrasena);

@@ -1,6 +1,6 @@
 #include "cash/Cancelaciones.h"
 
-#include "cash/ReversoTarjeta.h"
+#include "cards/ReversoTarjeta.h"
 #include "finance/Bancos.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"

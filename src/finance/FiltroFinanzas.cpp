@@ -1,6 +1,7 @@
 #include "finance/FiltroFinanzas.h"
 
 #include "platform/core/Clock.h"
+#include "shell/Controles.h"
 #include "shell/Redondeo.h"
 
 #include <QCheckBox>
@@ -18,8 +19,7 @@
 namespace {
 
 QLineEdit* caja(QWidget* padre, const char* nombre, const QString& patron) {
-    auto* c = new QLineEdit(padre);
-    c->setObjectName(QString::fromLatin1(nombre));
+    auto* c = Nombrado<QLineEdit>(nombre, padre);
     if (!patron.isEmpty())
         c->setValidator(new QRegularExpressionValidator(QRegularExpression(patron), c));
     return c;

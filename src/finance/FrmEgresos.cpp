@@ -7,6 +7,7 @@
 #include "finance/MovimientosFinanzas.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Contexto.h"
+#include "shell/ListasVentana.h"
 #include "shell/Modulos.h"
 
 #include <QAction>
@@ -75,9 +76,9 @@ TFrmEgresos::TFrmEgresos(TContexto& p) : TFrmModulo(p) {
     filtro->extra->addLayout(titulo);
     CmbCategorias = new QListWidget(filtro);
     CmbCategorias->setObjectName(QStringLiteral("CmbCategorias"));
-    for (const auto& [id, nombre] : TMovimientosFinanzas::Categorias(p.cnn)) {
-        auto* item = new QListWidgetItem(nombre, CmbCategorias);
-        item->setData(Qt::UserRole, id);
+    LlenaLista(CmbCategorias, TMovimientosFinanzas::Categorias(p.cnn));
+    for (int i = 0; i < CmbCategorias->count(); ++i) {
+        QListWidgetItem* item = CmbCategorias->item(i);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
@@ -108,7 +109,7 @@ TFiltroFinanzas TFrmEgresos::Filtrado() const {
         QList<int> marcadas;
         for (int i = 0; i < CmbCategorias->count(); ++i)
             if (CmbCategorias->item(i)->checkState() == Qt::Checked)
-                marcadas << CmbCategorias->item(i)->data(Qt::UserRole).toInt();
+                marcadas << static_cast<int>(IdElemento(CmbCategorias->item(i)));
         f.Categorias = marcadas;
     }
     f.De = filtro->De();

@@ -3,9 +3,9 @@
 #include "finance/ListaFinanzas.h"
 #include "finance/Pasivos.h"
 #include "platform/core/Clock.h"
-#include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Contexto.h"
+#include "shell/Controles.h"
 #include "shell/Redondeo.h"
 
 #include <QDateTimeEdit>
@@ -23,8 +23,7 @@ TFrmModActivos::TFrmModActivos(TContexto& principal, QWidget* parent)
     setWindowTitle(QStringLiteral("Movimientos Activos"));
     setMinimumSize(420, 260);
     const auto caja = [this](const char* nombre, const char* patron) {
-        auto* c = new QLineEdit(this);
-        c->setObjectName(QString::fromLatin1(nombre));
+        auto* c = Nombrado<QLineEdit>(nombre, this);
         if (patron)
             c->setValidator(
                 new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(patron)), c));
@@ -34,15 +33,10 @@ TFrmModActivos::TFrmModActivos(TContexto& principal, QWidget* parent)
     txtcosto = caja("txtcosto", "\\d*\\.?\\d*");
     txttiempo = caja("txttiempo", "\\d*");
     txtprecio = caja("txtprecio", "\\d*\\.?\\d*");
-    CmbFecha = new QDateTimeEdit(this);
-    CmbFecha->setObjectName(QStringLiteral("CmbFecha"));
+    CmbFecha = Nombrado<QDateTimeEdit>("CmbFecha", this);
     CmbFecha->setCalendarPopup(true);
-    BitBtn1 = new QPushButton(QStringLiteral("Aceptar"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("Cancelar"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn1->setAutoDefault(false);
-    BitBtn2->setAutoDefault(false);
+    BitBtn1 = BotonSinDefecto("BitBtn1", QStringLiteral("Aceptar"), this);
+    BitBtn2 = BotonSinDefecto("BitBtn2", QStringLiteral("Cancelar"), this);
     auto* forma = new QFormLayout(this);
     forma->addRow(QStringLiteral("Nombre"), txtnombre);
     forma->addRow(QStringLiteral("Costo"), txtcosto);
@@ -68,20 +62,16 @@ void TFrmModActivos::Nuevo() {
 }
 
 bool TFrmModActivos::Modificar(qint64 id) {
-    const auto r = platform::db::first(
-        principal_.cnn,
-        QStringLiteral(
-            "SELECT Nombre, Precio, TiempoVida, PrecioReVenta, Fecha FROM Tbl_App_Activos WHERE Id = :id"),
-        {{QStringLiteral("id"), id}});
-    if (!r)
+    const auto a = TPasivos::Activo(principal_.cnn, id);
+    if (!a)
         return false;
     TipoMod = 2;
     id_ = id;
-    txtnombre->setText(platform::db::text(r->value(0)));
-    txtcosto->setText(TextoMonto(r->value(1).toDouble()));
-    txttiempo->setText(QString::number(r->value(2).toInt()));
-    txtprecio->setText(TextoMonto(r->value(3).toDouble()));
-    CmbFecha->setDateTime(r->value(4).toDateTime());
+    txtnombre->setText(a->Nombre);
+    txtcosto->setText(TextoMonto(a->Precio));
+    txttiempo->setText(QString::number(a->TiempoVida));
+    txtprecio->setText(TextoMonto(a->PrecioReVenta));
+    CmbFecha->setDateTime(a->Fecha);
     txtnombre->setFocus();
     return true;
 }

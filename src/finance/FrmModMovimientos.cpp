@@ -7,6 +7,8 @@
 #include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Contexto.h"
+#include "shell/Controles.h"
+#include "shell/ListasVentana.h"
 #include "shell/Redondeo.h"
 
 #include <QCheckBox>
@@ -30,8 +32,7 @@ TFrmModMovimientos::TFrmModMovimientos(TContexto& principal, QWidget* parent)
     setWindowTitle(QStringLiteral("Movimientos"));
     setMinimumSize(460, 420);
     const auto montos = [this](const char* nombre) {
-        auto* c = new QLineEdit(this);
-        c->setObjectName(QString::fromLatin1(nombre));
+        auto* c = Nombrado<QLineEdit>(nombre, this);
         c->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), c));
         return c;
@@ -94,12 +95,7 @@ TFrmModMovimientos::TFrmModMovimientos(TContexto& principal, QWidget* parent)
 }
 
 void TFrmModMovimientos::LeerCategorias() {
-    CmbCategorias->clear();
-    IndiceCategorias.clear();
-    for (const auto& [id, nombre] : TMovimientosFinanzas::Categorias(principal_.cnn)) {
-        CmbCategorias->addItem(nombre);
-        IndiceCategorias << id;
-    }
+    LlenaCombo(CmbCategorias, TMovimientosFinanzas::Categorias(principal_.cnn));
     CmbCategorias->setCurrentIndex(-1);
 }
 
@@ -135,10 +131,10 @@ bool TFrmModMovimientos::Modificar(qint64 id) {
     Tipo = QStringLiteral("Modificar");
     id_ = id;
     // A change uses the categories as last read; made before login, the editor has none yet.
-    if (IndiceCategorias.isEmpty())
+    if (CmbCategorias->count() == 0)
         LeerCategorias();
     txttitulo->setText(m->Titulo);
-    CmbCategorias->setCurrentIndex(static_cast<int>(IndiceCategorias.indexOf(m->Categoria)));
+    CmbCategorias->setCurrentIndex(CmbCategorias->findData(qint64{m->Categoria}));
     txtcantidad->setText(TextoMonto(m->Total));
     TxtSubtotal->blockSignals(true);
     TxtIVA->blockSignals(true);
@@ -166,8 +162,7 @@ bool TFrmModMovimientos::BitBtn1Click() {
     TMovimientoFinanzas m;
     m.Id = Tipo == u"Modificar" ? id_ : 0;
     m.Titulo = txttitulo->text();
-    const int i = CmbCategorias->currentIndex();
-    m.Categoria = i >= 0 && i < IndiceCategorias.size() ? IndiceCategorias.at(i) : 0;
+    m.Categoria = static_cast<int>(IdCombo(CmbCategorias));
     m.Retiro = RBRetiro->isChecked();
     m.SubTotal = LeeMoneda(TxtSubtotal->text()).value_or(-1);
     m.IVA = LeeMoneda(TxtIVA->text()).value_or(-1);

@@ -33,7 +33,6 @@ public:
     std::function<void()> Padre2; // re-reads the list that opened it
 
     QComboBox* CmbCategorias;
-    QList<int> IndiceCategorias;
     QLineEdit* txttitulo;
     QRadioButton *RBRetiro, *RBDeposito;
     QDateTimeEdit* CmbFecha;

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Contexto.h"
+#include "shell/Controles.h"
 #include "shell/FrmDisenador.h"
 #include "shell/Impresion.h"
 #include "shell/Modulos.h"
@@ -113,8 +114,7 @@ TAccionesLista CrearAccionesLista(QWidget* ventana, const std::function<void()>&
     TAccionesLista a;
     a.barra = new QToolBar(ventana);
     const auto accion = [ventana](const char* nombre, const QString& texto, const std::function<void()>& f) {
-        auto* ac = new QAction(texto, ventana);
-        ac->setObjectName(QString::fromLatin1(nombre));
+        auto* ac = Nombrado<QAction>(nombre, ventana, texto);
         QObject::connect(ac, &QAction::triggered, ventana, f);
         return ac;
     };

@@ -197,11 +197,8 @@ QString TMovimientosFinanzas::ConsultaCategorias() {
     return QStringLiteral("SELECT Id, Categoria FROM Tbl_App_CategoriasFinanzas ORDER BY Categoria");
 }
 
-QList<std::pair<int, QString>> TMovimientosFinanzas::Categorias(Connection& cnn) {
-    QList<std::pair<int, QString>> r;
-    for (const QSqlRecord& f : rows(cnn, ConsultaCategorias()))
-        r.append({f.value(0).toInt(), text(f.value(1))});
-    return r;
+TListaIds TMovimientosFinanzas::Categorias(Connection& cnn) {
+    return LeeListaIds(cnn, ConsultaCategorias());
 }
 
 qint64 TMovimientosFinanzas::GuardarCategoria(Connection& cnn, const QVariantMap& fila) {

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Sql.h"
 #include "platform/report/ReportData.h"
+#include "shell/ListaIds.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -65,7 +66,7 @@ public:
     // The categories grid's statement: Id, Categoria, by name.
     static QString ConsultaCategorias();
     // Categories, by name.
-    static QList<std::pair<int, QString>> Categorias(platform::db::Connection& cnn);
+    static TListaIds Categorias(platform::db::Connection& cnn);
     // Stores a row of the categories grid; a new one takes its Id from counter 9.
     static qint64 GuardarCategoria(platform::db::Connection& cnn, const QVariantMap& fila);
     // Movements that use it keep its Id.

@@ -214,6 +214,24 @@ std::optional<TPasivo> TPasivos::Pasivo(Connection& cnn, qint64 id) {
     return TPasivo{id, text(r->value(0)), r->value(1).toDouble(), r->value(2).toDateTime()};
 }
 
+std::optional<TActivo> TPasivos::Activo(Connection& cnn, qint64 id) {
+    const auto r = first(
+        cnn,
+        QStringLiteral(
+            "SELECT Nombre, Precio, TiempoVida, PrecioReVenta, Fecha FROM Tbl_App_Activos WHERE Id = :id"),
+        {{QStringLiteral("id"), id}});
+    if (!r)
+        return std::nullopt;
+    TActivo a;
+    a.Id = id;
+    a.Nombre = text(r->value(0));
+    a.Precio = r->value(1).toDouble();
+    a.TiempoVida = r->value(2).toInt();
+    a.PrecioReVenta = r->value(3).toDouble();
+    a.Fecha = r->value(4).toDateTime();
+    return a;
+}
+
 QList<std::pair<qint64, QString>> TPasivos::Nombres(Connection& cnn) {
     QList<std::pair<qint64, QString>> r;
     for (const QSqlRecord& f :

@@ -57,6 +57,8 @@ public:
     static std::optional<QString> ValidarActivo(const TActivo& a);
     static qint64 GuardarActivo(platform::db::Connection& cnn, const TActivo& a);
     static void BorrarActivo(platform::db::Connection& cnn, qint64 id);
+    // A stored asset, or nothing.
+    static std::optional<TActivo> Activo(platform::db::Connection& cnn, qint64 id);
 
     // The lists' statements: liabilities newest first (Id, Nombre, Cantidad, Fecha, Saldo), their
     // movements newest first (Id, Pasivo as the name, Cantidad, Fecha, Tipo, Saldo, IdPasivo) and

@@ -37,3 +37,11 @@ bool TAlmacenes::Borrar(Connection& cnn, qint64 Id) {
     return registro::BorrarSiLibre(cnn, QStringLiteral("Tbl_App_Almacenes"), QStringLiteral("Almacenes"), Id,
                                    [&cnn, Id] { return ConExistencias(cnn, Id); });
 }
+
+TListaIds TAlmacenes::Lista(Connection& cnn) {
+    return LeeListaIds(cnn, QStringLiteral("SELECT Id, Almacen FROM Tbl_App_Almacenes ORDER BY Almacen"));
+}
+
+QString TAlmacenes::Consulta() {
+    return QStringLiteral("SELECT * FROM Tbl_App_Almacenes");
+}

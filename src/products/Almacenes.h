@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "shell/ListaIds.h"
 
 #include <QString>
 
@@ -15,4 +16,8 @@ public:
     // Deletes the warehouse and queues the deletion for the cloud copy, in one transaction.
     // False, with nothing written, when it holds stock. Its rows of zero or negative stock stay.
     static bool Borrar(platform::db::Connection& cnn, qint64 Id);
+    // Every warehouse by name, as the lists to choose one show them.
+    static TListaIds Lista(platform::db::Connection& cnn);
+    // The catalogue grid's statement: every column, in the order the database gives.
+    static QString Consulta();
 };

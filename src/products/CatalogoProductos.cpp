@@ -1,6 +1,7 @@
 #include "products/CatalogoProductos.h"
 
 #include "platform/core/Clock.h"
+#include "platform/db/KeysetModel.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 #include "shell/Consecutivos.h"
@@ -96,6 +97,15 @@ bool TCatalogoProductos::CodigoRepetido(const QString& codigo, qint64 excluir, b
         .has_value();
 }
 
+TValoresAnteriores ValoresAnteriores(const QSqlRecord& producto) {
+    TValoresAnteriores a;
+    a.Existencia = producto.value(QStringLiteral("Existencia")).toDouble();
+    for (int n = 0; n < 5; ++n)
+        a.Precio[static_cast<size_t>(n)] = producto.value(QStringLiteral("Precio%1").arg(n + 1)).toDouble();
+    a.Costo = producto.value(QStringLiteral("Costo")).toDouble();
+    return a;
+}
+
 int IdCandidato(const QString& codigo) {
     bool ok = false;
     const qint64 v = codigo.toLongLong(&ok);
@@ -108,6 +118,44 @@ bool TCatalogoProductos::IdExiste(qint64 id) {
     return first(ctx_.cnn, QStringLiteral("SELECT Id FROM Tbl_App_Productos WHERE Id = :numero"),
                  {{QStringLiteral("numero"), id}})
         .has_value();
+}
+
+QString TCatalogoProductos::RechazoCodigos(const TFilaProducto& fila, bool agregando, qint64 actual) {
+    if (ctx_.ConfPermRep != 0)
+        return {};
+    // A new product is compared with every other: no product has this Id.
+    const qint64 excluir = agregando ? 1316134911 : actual;
+    if (CodigoRepetido(fila.value(QStringLiteral("CodigoDeBarras")).toString(), excluir, true))
+        return QStringLiteral(
+            "Ya existe un código de barras, o un Id, o un código de proveedor igual al código de barras "
+            "seleccionado, por favor selecciona uno diferente, Gracias!");
+    if (CodigoRepetido(fila.value(QStringLiteral("CodigoProveedor")).toString(), excluir, false))
+        return QStringLiteral("Ya existe un código de barras, o un Id, o un código de proveedor "
+                              "igual al código de proveedor "
+                              "seleccionado, por favor selecciona uno diferente, Gracias!");
+    if (agregando && ctx_.ConfIdManual == 1 && IdExiste(fila.value(QStringLiteral("Id")).toLongLong()))
+        return QStringLiteral(
+            "Ya existe un id igual al capturado, por favor selecciona uno diferente, Gracias!");
+    return {};
+}
+
+void TCatalogoProductos::AbrirListado(KeysetModel& modelo) {
+    modelo.setQuery(
+        QStringLiteral("SELECT A.Id, A.Nombre, A.Descripcion, A.Precio1, A.Costo, A.Existencia, "
+                       "A.CodigoDeBarras, B.Nombre AS NombreFamilia FROM Tbl_App_Productos A LEFT "
+                       "JOIN Tbl_App_Familias B ON A.Familia = B.Id"),
+        QStringLiteral("A.Id"));
+}
+
+QSqlRecord TCatalogoProductos::Ficha(qint64 id) {
+    return first(ctx_.cnn, QStringLiteral("SELECT * FROM Tbl_App_Productos WHERE Id = :id"),
+                 {{QStringLiteral("id"), id}})
+        .value_or(QSqlRecord());
+}
+
+TListaIds TCatalogoProductos::Proveedores() {
+    return LeeListaIds(ctx_.cnn,
+                       QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Proveedores ORDER BY Nombre"));
 }
 
 QString TCatalogoProductos::ErrorIEPS(double ieps, bool cuota) {

@@ -1,11 +1,17 @@
 #pragma once
 
+#include "shell/ListaIds.h"
+
+#include <QSqlRecord>
 #include <QStringList>
 #include <QVariantMap>
 #include <array>
 #include <optional>
 
 class TContexto;
+namespace platform::db {
+class KeysetModel;
+}
 
 // A product row as the editor writes it: column name of Tbl_App_Productos → value.
 using TFilaProducto = QVariantMap;
@@ -16,6 +22,9 @@ struct TValoresAnteriores {
     std::array<double, 5> Precio{};
     double Costo = 0;
 };
+
+// The stock, prices and cost of a product's stored row (`SELECT *`).
+TValoresAnteriores ValoresAnteriores(const QSqlRecord& producto);
 
 // The Id a typed code may be: its number when it is a whole number an Id column can hold, else -1
 // (which no product has).
@@ -35,6 +44,10 @@ public:
     // collides with nothing.
     bool CodigoRepetido(const QString& codigo, qint64 excluir, bool esBarras);
     bool IdExiste(qint64 id);
+    // The refusal when the typed barcode or supplier code is another product's code, or the Id of a
+    // new product typed by hand (ConfIdManual) is taken; empty when none is. Nothing is checked
+    // when repeated codes are allowed (ConfPermRep).
+    QString RechazoCodigos(const TFilaProducto& fila, bool agregando, qint64 actual);
     // The refusal text for an IEPS rate ("Tasa") or amount per unit ("Cuota"); empty when valid.
     static QString ErrorIEPS(double ieps, bool cuota);
 
@@ -43,6 +56,14 @@ public:
     // With `anterior` the row is updated (its stock only when it changed), and every changed price
     // level or cost gets its history rows and a changed stock its adjustment row. Returns the Id.
     qint64 Guardar(TFilaProducto fila, const std::optional<TValoresAnteriores>& anterior, bool idAutomatico);
+
+    // The editor's list: Id, Nombre, Descripcion, Precio1, Costo, Existencia, CodigoDeBarras and
+    // the family's name, by Id, read a page at a time. Throws DbError.
+    static void AbrirListado(platform::db::KeysetModel& modelo);
+    // Every column of the product; an empty record when it is gone.
+    QSqlRecord Ficha(qint64 id);
+    // The suppliers a product may name, by name.
+    TListaIds Proveedores();
 
     // Deletes the product with its warehouse stock, components, sub-products, extra barcodes and
     // fitments, queueing each deletion for the cloud copy.

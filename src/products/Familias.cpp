@@ -44,3 +44,11 @@ bool TFamilias::Borrar(Connection& cnn, qint64 Id) {
     return registro::BorrarSiLibre(cnn, QStringLiteral("Tbl_App_Familias"), QStringLiteral("Familias"), Id,
                                    [&cnn, Id] { return ConProductos(cnn, Id); });
 }
+
+TListaIds TFamilias::Lista(Connection& cnn) {
+    return LeeListaIds(cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Familias ORDER BY Nombre"));
+}
+
+QString TFamilias::Consulta() {
+    return QStringLiteral("SELECT Id, Nombre, Porcentaje FROM Tbl_App_Familias ORDER BY Nombre");
+}

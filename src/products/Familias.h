@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "shell/ListaIds.h"
 
 #include <QString>
 #include <QVariant>
@@ -18,4 +19,8 @@ public:
     // Deletes the family and queues the deletion for the cloud copy, in one transaction. False,
     // with nothing written, when a product belongs to it.
     static bool Borrar(platform::db::Connection& cnn, qint64 Id);
+    // Every family by name, as the lists to choose one show them.
+    static TListaIds Lista(platform::db::Connection& cnn);
+    // The catalogue grid's statement: Id, Nombre, Porcentaje, by name.
+    static QString Consulta();
 };

@@ -14,7 +14,7 @@ TFrmAlmacenes::TFrmAlmacenes(TContexto& p)
     setWindowTitle(QStringLiteral("Configuración Almacenes"));
     setMinimumSize(1000, 700);
     // Unordered: the warehouses keep the order the database gives.
-    Abrir(QStringLiteral("SELECT * FROM Tbl_App_Almacenes"), true);
+    Abrir(TAlmacenes::Consulta(), true);
 }
 
 void TFrmAlmacenes::AcBorrarExecute() {

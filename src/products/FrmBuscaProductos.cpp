@@ -1,13 +1,16 @@
 #include "products/FrmBuscaProductos.h"
 
 #include "platform/core/Log.h"
-#include "platform/db/Sql.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "products/BusquedaProductos.h"
+#include "products/Familias.h"
 #include "products/FrmProductos.h"
 #include "products/RejillaProductos.h"
 #include "shell/Contexto.h"
+#include "shell/Controles.h"
 #include "shell/Enfoque.h"
+#include "shell/ListasVentana.h"
 #include "shell/Modulos.h"
 
 #include <QComboBox>
@@ -32,12 +35,6 @@ QPointer<TFrmBuscaProductos> FrmBuscaProductos;
 
 namespace {
 
-QLineEdit* caja(QWidget* padre, const char* nombre) {
-    auto* e = new QLineEdit(padre);
-    e->setObjectName(QString::fromLatin1(nombre));
-    return e;
-}
-
 void aviso(const QString& texto) {
     platform::ui::dialogs().message(texto, platform::ui::Icon::Error);
 }
@@ -52,25 +49,21 @@ TFrmBuscaProductos::TFrmBuscaProductos(TContexto& p, QWidget* parent) : QDialog(
     auto* lay = new QHBoxLayout(this);
     auto* split = new QSplitter(this);
     lay->addWidget(split);
-    PageControl1 = new QTabWidget(split);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    auto* general = new QWidget(PageControl1);
-    general->setObjectName(QStringLiteral("TabGeneral"));
+    PageControl1 = Nombrado<QTabWidget>("PageControl1", split);
+    auto* general = Nombrado<QWidget>("TabGeneral", PageControl1);
     PageControl1->addTab(general, QStringLiteral("Búsqueda General"));
     auto* g = new QVBoxLayout(general);
     auto* filtros = new QFormLayout;
-    Edit1 = caja(general, "Edit1");
-    LstFamilias = new QComboBox(general);
-    LstFamilias->setObjectName(QStringLiteral("LstFamilias"));
-    Edit2 = caja(general, "Edit2");
-    Edit3 = caja(general, "Edit3");
+    Edit1 = Nombrado<QLineEdit>("Edit1", general);
+    LstFamilias = Nombrado<QComboBox>("LstFamilias", general);
+    Edit2 = Nombrado<QLineEdit>("Edit2", general);
+    Edit3 = Nombrado<QLineEdit>("Edit3", general);
     filtros->addRow(QStringLiteral("Nombre:"), Edit1);
     filtros->addRow(QStringLiteral("Familia:"), LstFamilias);
     filtros->addRow(QStringLiteral("Código:"), Edit2);
     filtros->addRow(QStringLiteral("Información Extra:"), Edit3);
     g->addLayout(filtros);
-    DBGrid1 = new QTableView(general);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1 = Nombrado<QTableView>("DBGrid1", general);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -79,14 +72,11 @@ TFrmBuscaProductos::TFrmBuscaProductos(TContexto& p, QWidget* parent) : QDialog(
     FormatoRejillaProductos(DBGrid1, 1, {2, 4, 5, 6, 7}, {3});
     g->addWidget(DBGrid1, 1);
 
-    Panel4 = new QWidget(split);
-    Panel4->setObjectName(QStringLiteral("Panel4"));
+    Panel4 = Nombrado<QWidget>("Panel4", split);
     auto* pl = new QVBoxLayout(Panel4);
-    ImgProducto = new QLabel(Panel4);
-    ImgProducto->setObjectName(QStringLiteral("ImgProducto"));
+    ImgProducto = Nombrado<QLabel>("ImgProducto", Panel4);
     ImgProducto->setAlignment(Qt::AlignCenter);
-    LblSinImagen = new QLabel(QStringLiteral("No existe imagen para este producto"), Panel4);
-    LblSinImagen->setObjectName(QStringLiteral("LblSinImagen"));
+    LblSinImagen = Etiqueta("LblSinImagen", QStringLiteral("No existe imagen para este producto"), Panel4);
     pl->addWidget(ImgProducto, 1);
     pl->addWidget(LblSinImagen);
     split->setStretchFactor(0, 1);
@@ -129,15 +119,7 @@ void TFrmBuscaProductos::showEvent(QShowEvent* ev) {
 
 void TFrmBuscaProductos::cargarFamilias() {
     const QSignalBlocker b(LstFamilias);
-    LstFamilias->clear();
-    IndiceFAmilias = {0};
-    LstFamilias->addItem(QStringLiteral("--"));
-    QSqlQuery q = platform::db::exec(
-        principal.cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Familias ORDER BY Nombre"));
-    while (q.next()) {
-        IndiceFAmilias << q.value(0).toInt();
-        LstFamilias->addItem(q.value(1).toString());
-    }
+    LlenaCombo(LstFamilias, TFamilias::Lista(principal.cnn), QStringLiteral("--"));
     LstFamilias->setCurrentIndex(0);
 }
 
@@ -194,8 +176,7 @@ void TFrmBuscaProductos::Timer1Timer() {
     TCriterioBusqueda c;
     c.Nombre = Edit1->text();
     c.Descripcion = Edit3->text();
-    const int f = LstFamilias->currentIndex();
-    c.Familia = f > 0 && f < IndiceFAmilias.size() ? IndiceFAmilias.at(f) : 0;
+    c.Familia = static_cast<int>(IdCombo(LstFamilias));
     c.SoloActivos = ventana == 1 || ventana == 5;
     if (ventana == 1 && Padre)
         c.Almacen = Padre->AlmacenElegido();

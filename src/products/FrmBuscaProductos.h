@@ -65,7 +65,6 @@ public:
     QHash<int, std::function<void(const TEleccionProducto&)>> Receptores;
     double IVAConf = 0;
     bool PrimeraVez = false;
-    QVector<int> IndiceFAmilias;
 
     QTabWidget* PageControl1;
     QLineEdit* Edit1; // name

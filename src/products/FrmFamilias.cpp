@@ -26,7 +26,7 @@ TFrmFamilias::TFrmFamilias(TContexto& p)
     BorrarFamilia->setObjectName(QStringLiteral("BorrarFamilia"));
     connect(BorrarFamilia, &QAction::triggered, this, &TFrmFamilias::AcBorrarExecute);
     DBGrid1->addActions({AgregarFamilia, BorrarFamilia});
-    Abrir(QStringLiteral("SELECT Id, Nombre, Porcentaje FROM Tbl_App_Familias ORDER BY Nombre"), false);
+    Abrir(TFamilias::Consulta(), false);
 }
 
 TFrmFamilias::~TFrmFamilias() {

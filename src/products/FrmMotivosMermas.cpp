@@ -2,6 +2,7 @@
 
 #include "products/MotivosAjustes.h"
 #include "shell/Contexto.h"
+#include "shell/Controles.h"
 #include "shell/RejillaCatalogo.h"
 
 #include <QHBoxLayout>
@@ -17,10 +18,8 @@ TFrmMotivosMermas::TFrmMotivosMermas(TContexto& p, QWidget* parent) : QDialog(pa
     auto* lay = new QVBoxLayout(this);
     auto* botones = new QHBoxLayout;
     auto boton = [this, botones](const char* nombre, const QString& texto) {
-        auto* b = new QPushButton(texto, this);
-        b->setObjectName(QString::fromLatin1(nombre));
         // Enter belongs to the grid: it stores the row, it never presses a button.
-        b->setAutoDefault(false);
+        auto* b = BotonSinDefecto(nombre, texto, this);
         botones->addWidget(b);
         return b;
     };
@@ -31,14 +30,13 @@ TFrmMotivosMermas::TFrmMotivosMermas(TContexto& p, QWidget* parent) : QDialog(pa
     connect(BtnAgregar, &QPushButton::clicked, this, &TFrmMotivosMermas::BtnAgregarClick);
     connect(BtnBorrar, &QPushButton::clicked, this, &TFrmMotivosMermas::BtnBorrarClick);
 
-    DBGrid1 = new TRejillaCatalogo(
-        {{QStringLiteral("Motivo"), QStringLiteral("Motivo"), 0, 255}},
+    DBGrid1 = Nombrado<TRejillaCatalogo>(
+        "DBGrid1", this,
+        QList<TColumnaCatalogo>{{QStringLiteral("Motivo"), QStringLiteral("Motivo"), 0, 255}},
         [this](const QVariantMap& fila) {
             return TMotivosAjustes::Guardar(principal_.cnn, fila.value(QStringLiteral("id")).toLongLong(),
                                             fila.value(QStringLiteral("motivo")).toString());
-        },
-        this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+        });
     lay->addWidget(DBGrid1, 1);
 }
 
@@ -48,8 +46,7 @@ void TFrmMotivosMermas::showEvent(QShowEvent* ev) {
 }
 
 void TFrmMotivosMermas::FormActivate() {
-    ConMensajeDeError(
-        [this] { DBGrid1->Cargar(principal_.cnn, QStringLiteral("SELECT * FROM Tbl_App_MotivosAjustes")); });
+    ConMensajeDeError([this] { DBGrid1->Cargar(principal_.cnn, TMotivosAjustes::Consulta()); });
 }
 
 void TFrmMotivosMermas::BtnAgregarClick() {

@@ -1,9 +1,11 @@
 #include "products/FrmOfertas.h"
 
 #include "platform/core/Clock.h"
-#include "platform/db/Sql.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "products/FrmBuscaProductos.h"
+#include "products/Ofertas.h"
+#include "shell/Controles.h"
 #include "shell/Enfoque.h"
 
 #include <QDateEdit>
@@ -18,7 +20,6 @@
 #include <QVBoxLayout>
 
 using platform::db::DbError;
-using platform::db::exec;
 using platform::ui::dialogs;
 
 QPointer<TFrmOfertas> FrmOfertas;
@@ -28,8 +29,7 @@ namespace {
 constexpr int kCallerOfertas = 13;
 
 QTableWidget* tabla(const char* nombre, const QStringList& columnas, QWidget* padre) {
-    auto* t = new QTableWidget(0, static_cast<int>(columnas.size()), padre);
-    t->setObjectName(QString::fromLatin1(nombre));
+    auto* t = Nombrado<QTableWidget>(nombre, padre, 0, static_cast<int>(columnas.size()));
     t->setHorizontalHeaderLabels(columnas);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -38,14 +38,8 @@ QTableWidget* tabla(const char* nombre, const QStringList& columnas, QWidget* pa
     return t;
 }
 
-QPushButton* boton(const char* nombre, const QString& texto, QWidget* padre) {
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    return b;
-}
-
-QString numeroTexto(const QVariant& v) {
-    return QString::number(v.toDouble(), 'g', 15);
+QString numeroTexto(double v) {
+    return QString::number(v, 'g', 15);
 }
 
 } // namespace
@@ -76,8 +70,8 @@ TFrmOfertas::~TFrmOfertas() {
 void TFrmOfertas::crearControles() {
     auto* raiz = new QVBoxLayout(this);
     auto* barra = new QHBoxLayout;
-    BtnAgregar = boton("BtnAgregar", QStringLiteral("Agregar"), this);
-    BtnBorrar = boton("BtnBorrar", QStringLiteral("Borrar"), this);
+    BtnAgregar = Boton("BtnAgregar", QStringLiteral("Agregar"), this);
+    BtnBorrar = Boton("BtnBorrar", QStringLiteral("Borrar"), this);
     barra->addWidget(BtnAgregar);
     barra->addStretch();
     barra->addWidget(BtnBorrar);
@@ -97,14 +91,11 @@ void TFrmOfertas::crearControles() {
     listas->addWidget(DBGrid2, 1);
     cuerpo->addLayout(listas, 1);
 
-    PnAgregar = new QWidget(this);
-    PnAgregar->setObjectName(QStringLiteral("PnAgregar"));
+    PnAgregar = Nombrado<QWidget>("PnAgregar", this);
     auto* panel = new QVBoxLayout(PnAgregar);
     auto* fechas = new QFormLayout;
-    DtpInicio = new QDateEdit(PnAgregar);
-    DtpInicio->setObjectName(QStringLiteral("DtpInicio"));
-    DtpFinal = new QDateEdit(PnAgregar);
-    DtpFinal->setObjectName(QStringLiteral("DtpFinal"));
+    DtpInicio = Nombrado<QDateEdit>("DtpInicio", PnAgregar);
+    DtpFinal = Nombrado<QDateEdit>("DtpFinal", PnAgregar);
     for (QDateEdit* d : {DtpInicio, DtpFinal}) {
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -117,18 +108,16 @@ void TFrmOfertas::crearControles() {
                                     QPushButton* accion) {
         auto* l = new QHBoxLayout;
         l->addWidget(new QLabel(texto, PnAgregar));
-        edit = new QLineEdit(PnAgregar);
-        edit->setObjectName(QString::fromLatin1(caja));
+        edit = Nombrado<QLineEdit>(caja, PnAgregar);
         l->addWidget(edit);
         l->addWidget(accion);
         panel->addLayout(l);
     };
-    BtnBuscar = boton("BtnBuscar", QStringLiteral("Buscar"), PnAgregar);
+    BtnBuscar = Boton("BtnBuscar", QStringLiteral("Buscar"), PnAgregar);
     fila(QStringLiteral("Código"), "Edit7", Edit7, BtnBuscar);
-    Label24 = new QLabel(PnAgregar);
-    Label24->setObjectName(QStringLiteral("Label24"));
+    Label24 = Nombrado<QLabel>("Label24", PnAgregar);
     panel->addWidget(Label24);
-    BtnAgregarProducto = boton("BtnAgregarProducto", QStringLiteral("Agregar"), PnAgregar);
+    BtnAgregarProducto = Boton("BtnAgregarProducto", QStringLiteral("Agregar"), PnAgregar);
     fila(QStringLiteral("Cantidad"), "Edit1", Edit1, BtnAgregarProducto);
     StringGrid1 =
         tabla("StringGrid1",
@@ -139,17 +128,14 @@ void TFrmOfertas::crearControles() {
         StringGrid1->setColumnWidth(c, anchos[c]);
     StringGrid1->verticalHeader()->setDefaultSectionSize(15);
     panel->addWidget(StringGrid1, 1);
-    BtnLimpiar = boton("BtnLimpiar", QStringLiteral("Limpiar"), PnAgregar);
+    BtnLimpiar = Boton("BtnLimpiar", QStringLiteral("Limpiar"), PnAgregar);
     panel->addWidget(BtnLimpiar);
     auto* datos = new QFormLayout;
-    Edit2 = new QLineEdit(PnAgregar);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit2 = Nombrado<QLineEdit>("Edit2", PnAgregar);
     Edit2->setToolTip(
         QStringLiteral("(Oferta por cantidad de productos, dejar en blanco para cantidad x productos)"));
-    Edit3 = new QLineEdit(PnAgregar);
-    Edit3->setObjectName(QStringLiteral("Edit3"));
-    Edit4 = new QLineEdit(PnAgregar);
-    Edit4->setObjectName(QStringLiteral("Edit4"));
+    Edit3 = Nombrado<QLineEdit>("Edit3", PnAgregar);
+    Edit4 = Nombrado<QLineEdit>("Edit4", PnAgregar);
     datos->addRow(QStringLiteral("Cantidad General"), Edit2);
     datos->addRow(
         new QLabel(QStringLiteral("(Oferta por cantidad de productos, dejar en blanco para cantidad x "
@@ -158,7 +144,7 @@ void TFrmOfertas::crearControles() {
     datos->addRow(QStringLiteral("Descuento $"), Edit3);
     datos->addRow(QStringLiteral("Prioridad"), Edit4);
     panel->addLayout(datos);
-    BtnGuardar = boton("BtnGuardar", QStringLiteral("Guardar"), PnAgregar);
+    BtnGuardar = Boton("BtnGuardar", QStringLiteral("Guardar"), PnAgregar);
     panel->addWidget(BtnGuardar);
     PnAgregar->setMinimumWidth(340);
     cuerpo->addWidget(PnAgregar);
@@ -188,26 +174,21 @@ void TFrmOfertas::AbrirOfertas(qint64 id) {
     const QSignalBlocker sinDetalles(DBGrid1);
     DBGrid1->setRowCount(0);
     // Offers still in force or to come.
-    QSqlQuery q =
-        exec(principal.cnn,
-             QStringLiteral("SELECT Id, FechaInicio, FechaFinal, Descuento, Cantidad, Prioridad FROM "
-                            "Tbl_App_SaldosOfertas WHERE FechaFinal >= :ahora ORDER BY FechaInicio, Id"),
-             {{QStringLiteral("ahora"), platform::Clock::now()}});
     int actual = -1;
-    while (q.next()) {
+    for (const TOfertaVigente& o : OfertasVigentes(principal.cnn, platform::Clock::now())) {
         const int fila = DBGrid1->rowCount();
         DBGrid1->insertRow(fila);
         const auto celda = [&](int col, const QString& t) {
             auto* item = new QTableWidgetItem(t);
-            item->setData(Qt::UserRole, q.value(0));
+            item->setData(Qt::UserRole, o.Id);
             DBGrid1->setItem(fila, col, item);
         };
-        celda(0, q.value(1).toDateTime().toString(QStringLiteral("dd/MM/yyyy")));
-        celda(1, q.value(2).toDateTime().toString(QStringLiteral("dd/MM/yyyy")));
-        celda(2, numeroTexto(q.value(3)));
-        celda(3, numeroTexto(q.value(4)));
-        celda(4, QString::number(q.value(5).toInt()));
-        if (q.value(0).toLongLong() == id)
+        celda(0, o.FechaInicio.toString(QStringLiteral("dd/MM/yyyy")));
+        celda(1, o.FechaFinal.toString(QStringLiteral("dd/MM/yyyy")));
+        celda(2, numeroTexto(o.Descuento));
+        celda(3, numeroTexto(o.Cantidad));
+        celda(4, QString::number(o.Prioridad));
+        if (o.Id == id)
             actual = fila;
     }
     if (DBGrid1->rowCount() > 0)
@@ -225,18 +206,12 @@ void TFrmOfertas::cargarDetalles() {
     const qint64 id = OfertaActual();
     if (id == 0)
         return;
-    QSqlQuery q =
-        exec(principal.cnn,
-             QStringLiteral("SELECT A.Producto, B.Nombre, A.Cantidad FROM Tbl_App_KardexOfertas A LEFT "
-                            "JOIN Tbl_App_Productos B ON A.Producto = B.Id WHERE A.Saldo = :saldo "
-                            "ORDER BY A.Id"),
-             {{QStringLiteral("saldo"), id}});
-    while (q.next()) {
+    for (const TProductoOferta& p : ProductosOferta(principal.cnn, id)) {
         const int fila = DBGrid2->rowCount();
         DBGrid2->insertRow(fila);
-        DBGrid2->setItem(fila, 0, new QTableWidgetItem(QString::number(q.value(0).toInt())));
-        DBGrid2->setItem(fila, 1, new QTableWidgetItem(platform::db::text(q.value(1))));
-        DBGrid2->setItem(fila, 2, new QTableWidgetItem(numeroTexto(q.value(2))));
+        DBGrid2->setItem(fila, 0, new QTableWidgetItem(QString::number(p.Producto)));
+        DBGrid2->setItem(fila, 1, new QTableWidgetItem(p.Nombre));
+        DBGrid2->setItem(fila, 2, new QTableWidgetItem(numeroTexto(p.Cantidad)));
     }
 }
 

@@ -3,10 +3,13 @@
 #include "platform/db/KeysetModel.h"
 #include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
+#include "products/Familias.h"
 #include "products/FrmBuscaProductos.h"
 #include "products/PreciosProducto.h"
 #include "products/RejillaProductos.h"
+#include "shell/Controles.h"
 #include "shell/Enfoque.h"
+#include "shell/ListasVentana.h"
 #include "shell/Modulos.h"
 #include "shell/Redondeo.h"
 
@@ -48,22 +51,8 @@ const QString kSinCosto = QStringLiteral("Por favor asegúrate de tener un costo
 // Pages of PageControl1.
 constexpr int kListado = 0, kFicha = 1;
 
-const char* const kSelect =
-    "SELECT A.Id, A.Nombre, A.Descripcion, A.Precio1, A.Costo, A.Existencia, A.CodigoDeBarras, "
-    "B.Nombre AS NombreFamilia FROM Tbl_App_Productos A LEFT JOIN Tbl_App_Familias B ON A.Familia = B.Id";
-
 void mensaje(const QString& texto) {
     platform::ui::dialogs().message(texto, platform::ui::Icon::Information);
-}
-
-// A stored amount as its box shows it: two decimals at least, up to the four money keeps.
-QString importe(const QVariant& v) {
-    if (isNull(v))
-        return {};
-    const double d = v.toDouble();
-    if (RedondeaMoneda(d) == d)
-        return FormatoMoneda(d);
-    return QString::number(RedondeaDecimales(d, 4), 'f', 4).remove(QRegularExpression(QStringLiteral("0+$")));
 }
 
 QString numero(const QVariant& v) {
@@ -97,6 +86,11 @@ const struct {
 } kColores[] = {{"Ninguno", 0},         {"Rojo", 0x0000FF},    {"Verde", 0x008000},  {"Azul", 0xFF0000},
                 {"Amarillo", 0x00FFFF}, {"Naranja", 0x0080FF}, {"Morado", 0x800080}, {"Gris", 0x808080}};
 
+// The entry of a lookup combo that holds `id`; -1 when none does.
+int filaDe(const QComboBox* combo, qint64 id) {
+    return combo->findData(id);
+}
+
 QColor colorDe(int c) {
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
@@ -122,8 +116,7 @@ TFrmProductos::~TFrmProductos() = default;
 
 void TFrmProductos::crearControles() {
     auto* lay = new QVBoxLayout(this);
-    auto* barra = new QToolBar(this);
-    barra->setObjectName(QStringLiteral("ToolBar1"));
+    auto* barra = Nombrado<QToolBar>("ToolBar1", this);
     barra->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     auto accion = [&](const char* nombre, const QString& texto, auto handler) {
         QAction* a = barra->addAction(texto);
@@ -160,21 +153,17 @@ void TFrmProductos::crearControles() {
     AcCodigosAdicionales->setEnabled(false);
     lay->addWidget(barra);
 
-    Titulo = new QLabel(kNavegando, this);
-    Titulo->setObjectName(QStringLiteral("Titulo"));
+    Titulo = Etiqueta("Titulo", kNavegando, this);
     Titulo->hide();
-    LblProd = new QLabel(this);
-    LblProd->setObjectName(QStringLiteral("LblProd"));
+    LblProd = Nombrado<QLabel>("LblProd", this);
     QFont f = LblProd->font();
     f.setPointSize(f.pointSize() + 4);
     f.setBold(true);
     LblProd->setFont(f);
     lay->addWidget(LblProd);
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    DBGrid3 = new QTableView(PageControl1);
-    DBGrid3->setObjectName(QStringLiteral("DBGrid3"));
+    PageControl1 = Nombrado<QTabWidget>("PageControl1", this);
+    DBGrid3 = Nombrado<QTableView>("DBGrid3", PageControl1);
     DBGrid3->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid3->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid3->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -186,15 +175,12 @@ void TFrmProductos::crearControles() {
     scroll->setWidgetResizable(true);
     scroll->setWidget(crearFicha());
     PageControl1->addTab(scroll, QStringLiteral("Ficha Individual"));
-    auto* componentes = new QWidget(PageControl1);
-    componentes->setObjectName(QStringLiteral("TabComponentes"));
+    auto* componentes = Nombrado<QWidget>("TabComponentes", PageControl1);
     auto* cl = new QFormLayout(componentes);
-    txtcodigocomp = new QLineEdit(componentes);
-    txtcodigocomp->setObjectName(QStringLiteral("txtcodigocomp"));
+    txtcodigocomp = Nombrado<QLineEdit>("txtcodigocomp", componentes);
     cl->addRow(QStringLiteral("Código:"), txtcodigocomp);
     PageControl1->addTab(componentes, QStringLiteral("Componentes"));
-    auto* subProductos = new QWidget(PageControl1);
-    subProductos->setObjectName(QStringLiteral("TabSubProductos"));
+    auto* subProductos = Nombrado<QWidget>("TabSubProductos", PageControl1);
     PageControl1->addTab(subProductos, QStringLiteral("Sub Productos"));
     PageControl1->setTabVisible(2, false);
     PageControl1->setTabVisible(3, principal.ConfVenGraSubProds == 1);
@@ -202,29 +188,17 @@ void TFrmProductos::crearControles() {
 }
 
 QWidget* TFrmProductos::crearFicha() {
-    Ficha = new QWidget;
-    Ficha->setObjectName(QStringLiteral("Ficha"));
+    Ficha = Nombrado<QWidget>("Ficha", nullptr);
     auto* grid = new QGridLayout(Ficha);
-    auto caja = [this](const QByteArray& nombre) {
-        auto* e = new QLineEdit(Ficha);
-        e->setObjectName(QString::fromLatin1(nombre));
-        return e;
-    };
+    // Controls of the record page; some names are built ("txtprecio" + level).
+    auto caja = [this](const QByteArray& nombre) { return Nombrado<QLineEdit>(nombre.constData(), Ficha); };
     auto marca = [this](const QByteArray& nombre, const QString& texto) {
-        auto* c = new QCheckBox(texto, Ficha);
-        c->setObjectName(QString::fromLatin1(nombre));
-        return c;
+        return Nombrado<QCheckBox>(nombre.constData(), Ficha, texto);
     };
     auto radio = [this](const char* nombre, const QString& texto) {
-        auto* r = new QRadioButton(texto, Ficha);
-        r->setObjectName(QString::fromLatin1(nombre));
-        return r;
+        return Nombrado<QRadioButton>(nombre, Ficha, texto);
     };
-    auto combo = [this](const char* nombre) {
-        auto* c = new QComboBox(Ficha);
-        c->setObjectName(QString::fromLatin1(nombre));
-        return c;
-    };
+    auto combo = [this](const char* nombre) { return Nombrado<QComboBox>(nombre, Ficha); };
 
     auto* datos = new QFormLayout;
     DBEdit1 = caja("DBEdit1");
@@ -311,10 +285,8 @@ QWidget* TFrmProductos::crearFicha() {
     grupoIEPS->addButton(RBCuota);
     TxtIEPS = caja("TxtIEPS");
     TxtISH = caja("TxtISH");
-    LblSignoIEPS = new QLabel(QStringLiteral("%"), imp);
-    LblSignoIEPS->setObjectName(QStringLiteral("LblSignoIEPS"));
-    LblSignoCuota = new QLabel(QStringLiteral("$"), imp);
-    LblSignoCuota->setObjectName(QStringLiteral("LblSignoCuota"));
+    LblSignoIEPS = Etiqueta("LblSignoIEPS", QStringLiteral("%"), imp);
+    LblSignoCuota = Etiqueta("LblSignoCuota", QStringLiteral("$"), imp);
     LblSignoCuota->hide();
     ig->addWidget(ChkGrabable, 0, 0, 1, 2);
     ig->addWidget(ChkTasaCero, 0, 2, 1, 2);
@@ -386,8 +358,7 @@ QWidget* TFrmProductos::crearFicha() {
     ol->addWidget(ChkPManual, 1, 2);
     ol->addWidget(ChkInactivo, 2, 0);
     ol->addWidget(ChkBloquearDescuentos, 2, 1);
-    LblInactivo = new QLabel(QStringLiteral("Producto Inactivo"), otros);
-    LblInactivo->setObjectName(QStringLiteral("LblInactivo"));
+    LblInactivo = Etiqueta("LblInactivo", QStringLiteral("Producto Inactivo"), otros);
     LblInactivo->setStyleSheet(QStringLiteral("color: white; background: red; font-weight: bold"));
     LblInactivo->hide();
     ol->addWidget(LblInactivo, 2, 2);
@@ -395,8 +366,7 @@ QWidget* TFrmProductos::crearFicha() {
 
     auto* sat = new QGroupBox(QStringLiteral("SAT y Ubicación"), Ficha);
     auto* sf = new QFormLayout(sat);
-    LblClaveUnidad = new QLabel(sat);
-    LblClaveUnidad->setObjectName(QStringLiteral("LblClaveUnidad"));
+    LblClaveUnidad = Nombrado<QLabel>("LblClaveUnidad", sat);
     TxtClaveSAT = caja("TxtClaveSAT");
     txtbodega = caja("txtbodega");
     txtpasillo = caja("txtpasillo");
@@ -462,30 +432,22 @@ QWidget* TFrmProductos::crearFicha() {
 }
 
 void TFrmProductos::cargarListas() {
-    auto llenar = [this](const QString& sql, QComboBox* caja, QVector<int>& indice, const QString& vacio) {
-        caja->clear();
-        indice.clear();
-        QSqlQuery q = exec(principal.cnn, sql);
-        while (q.next()) {
-            indice << q.value(0).toInt();
-            caja->addItem(q.value(1).toString());
-        }
-        if (indice.isEmpty())
+    auto llenar = [](QComboBox* caja, const TListaIds& lista, const QString& vacio) {
+        LlenaCombo(caja, lista);
+        if (lista.isEmpty())
             mensaje(vacio);
         caja->setCurrentIndex(-1);
     };
-    llenar(QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Proveedores ORDER BY Nombre"), cmbproveedores,
-           IndiceProveedores,
+    llenar(cmbproveedores, TCatalogoProductos(principal).Proveedores(),
            QStringLiteral(
                "Por favor primero da de alta los proveedores para poder ingresar los productos, gracias!"));
-    llenar(QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Familias ORDER BY Nombre"), CmbFamilias,
-           IndiceFamilias,
+    llenar(CmbFamilias, TFamilias::Lista(principal.cnn),
            QStringLiteral(
                "Por favor primero da de alta las familias para poder ingresar los productos, gracias!"));
 }
 
 void TFrmProductos::abrirLista() {
-    QProductos->setQuery(QString::fromLatin1(kSelect), QStringLiteral("A.Id"));
+    TCatalogoProductos::AbrirListado(*QProductos);
     const char* const titulos[] = {"Id",    "Nombre",     "Información Extra", "Precio 1",
                                    "Costo", "Existencia", "Codigo de Barras",  "Familia"};
     for (int c = 0; c < 8; ++c)
@@ -503,12 +465,8 @@ void TFrmProductos::filaCambiada() {
         return;
     const int fila = DBGrid3->currentIndex().row();
     actual_ = QSqlRecord();
-    if (fila >= 0) {
-        const QVariant id = QProductos->index(fila, 0).data();
-        if (auto r = first(principal.cnn, QStringLiteral("SELECT * FROM Tbl_App_Productos WHERE Id = :id"),
-                           {{QStringLiteral("id"), id}}))
-            actual_ = *r;
-    }
+    if (fila >= 0)
+        actual_ = TCatalogoProductos(principal).Ficha(QProductos->index(fila, 0).data().toLongLong());
     ActualizarCampos();
 }
 
@@ -596,10 +554,10 @@ void TFrmProductos::ActualizarCampos() {
     for (const auto& c : cajas) {
         const QVariant x = v(c.columna);
         const bool numerico = x.typeId() != QMetaType::QString && !isNull(x);
-        c.caja->setText(c.dinero ? importe(x) : numerico ? numero(x) : text(x));
+        c.caja->setText(c.dinero ? TPreciosProducto::TextoImporte(x) : numerico ? numero(x) : text(x));
     }
     for (int n = 0; n < 5; ++n) {
-        Precio[n]->setText(importe(r.value(QStringLiteral("Precio%1").arg(n + 1))));
+        Precio[n]->setText(TPreciosProducto::TextoImporte(r.value(QStringLiteral("Precio%1").arg(n + 1))));
         Margen[n]->setText(numero(r.value(QStringLiteral("PorcentajeGananciaP%1").arg(n + 1))));
     }
     for (int n = 0; n < 4; ++n) {
@@ -629,11 +587,10 @@ void TFrmProductos::ActualizarCampos() {
 
     ActualizarPrecios();
 
-    const int proveedor = v("Proveedor").toInt();
-    cmbproveedores->setCurrentIndex(proveedor == 0 ? -1
-                                                   : static_cast<int>(IndiceProveedores.indexOf(proveedor)));
-    const int familia = v("Familia").toInt();
-    CmbFamilias->setCurrentIndex(familia > 0 ? static_cast<int>(IndiceFamilias.indexOf(familia)) : -1);
+    const qint64 proveedor = v("Proveedor").toLongLong();
+    cmbproveedores->setCurrentIndex(proveedor == 0 ? -1 : filaDe(cmbproveedores, proveedor));
+    const qint64 familia = v("Familia").toLongLong();
+    CmbFamilias->setCurrentIndex(familia > 0 ? filaDe(CmbFamilias, familia) : -1);
 
     PageControl1->setTabVisible(2, false);
     QRadioButton* tipos[] = {RBUnitario, RBFraccional, RBCompuesto, RBInsumo, RBServicio};
@@ -722,10 +679,7 @@ void TFrmProductos::AcModificarExecute() {
     accionesNavegacion(false);
     AcAceptar->setEnabled(true);
     AcCancelar->setEnabled(true);
-    anterior_.Existencia = actual_.value(QStringLiteral("Existencia")).toDouble();
-    for (int n = 0; n < 5; ++n)
-        anterior_.Precio[n] = actual_.value(QStringLiteral("Precio%1").arg(n + 1)).toDouble();
-    anterior_.Costo = actual_.value(QStringLiteral("Costo")).toDouble();
+    anterior_ = ValoresAnteriores(actual_);
     txtnombre->setFocus();
 }
 
@@ -749,22 +703,10 @@ bool TFrmProductos::validar() {
         txtnombre->setFocus();
         return false;
     }
-    TCatalogoProductos catalogo(principal);
-    const qint64 excluir = agregando ? 1316134911 : actual_.value(QStringLiteral("Id")).toLongLong();
-    if (principal.ConfPermRep == 0) {
-        if (catalogo.CodigoRepetido(txtcodigobarras->text(), excluir, true))
-            return rehusar(QStringLiteral(
-                "Ya existe un código de barras, o un Id, o un código de proveedor igual al código de barras "
-                "seleccionado, por favor selecciona uno diferente, Gracias!"));
-        if (catalogo.CodigoRepetido(txtcodigoproveedor->text(), excluir, false))
-            return rehusar(QStringLiteral("Ya existe un código de barras, o un Id, o un código de proveedor "
-                                          "igual al código de proveedor "
-                                          "seleccionado, por favor selecciona uno diferente, Gracias!"));
-        if (agregando && principal.ConfIdManual == 1 &&
-            catalogo.IdExiste(DBEdit1->text().trimmed().toLongLong()))
-            return rehusar(QStringLiteral(
-                "Ya existe un id igual al capturado, por favor selecciona uno diferente, Gracias!"));
-    }
+    const QString repetido = TCatalogoProductos(principal).RechazoCodigos(
+        filaDeCajas(), agregando, actual_.value(QStringLiteral("Id")).toLongLong());
+    if (!repetido.isEmpty())
+        return rehusar(repetido);
     if (TxtIEPS->text().isEmpty())
         TxtIEPS->setText(QStringLiteral("0"));
     const QString ieps = TCatalogoProductos::ErrorIEPS(num(TxtIEPS), RBCuota->isChecked());
@@ -794,8 +736,8 @@ TFilaProducto TFrmProductos::filaDeCajas() const {
         f.insert(QStringLiteral("MayoreoP%1").arg(n + 2), ChkMayoreo[n]->isChecked());
         f.insert(QStringLiteral("MayoreoP%1Cantidad").arg(n + 2), cifra(MayoreoCantidad[n]));
     }
-    f.insert(QStringLiteral("Proveedor"), IndiceProveedores.value(cmbproveedores->currentIndex()));
-    f.insert(QStringLiteral("Familia"), IndiceFamilias.value(CmbFamilias->currentIndex()));
+    f.insert(QStringLiteral("Proveedor"), IdCombo(cmbproveedores));
+    f.insert(QStringLiteral("Familia"), IdCombo(CmbFamilias));
     f.insert(QStringLiteral("Existencia"), cifra(TxtExistencia));
     f.insert(QStringLiteral("Minimo"), cifra(txtminimo));
     f.insert(QStringLiteral("Maximo"), cifra(txtmaximo));
@@ -976,14 +918,14 @@ void TFrmProductos::CopiarSimilar(const QSqlRecord& r) {
     auto v = [&r](const char* c) { return r.value(QString::fromLatin1(c)); };
     Guardando = true;
     txtnombre->setText(text(v("Nombre")));
-    CmbFamilias->setCurrentIndex(static_cast<int>(IndiceFamilias.indexOf(v("Familia").toInt())));
+    CmbFamilias->setCurrentIndex(filaDe(CmbFamilias, v("Familia").toLongLong()));
     DBEdit3->setText(text(v("Descripcion")));
     for (int n = 0; n < 5; ++n) {
         const QVariant p = r.value(QStringLiteral("Precio%1").arg(n + 1));
         if (n == 0 || !isNull(p))
-            Precio[n]->setText(importe(p));
+            Precio[n]->setText(TPreciosProducto::TextoImporte(p));
     }
-    txtcosto->setText(importe(v("Costo")));
+    txtcosto->setText(TPreciosProducto::TextoImporte(v("Costo")));
     ChkGrabable->setChecked(v("Grabable").toBool());
     ChkTasaCero->setVisible(!ChkGrabable->isChecked());
     txtcodigobarras->setText(text(v("CodigoDeBarras")));
@@ -992,7 +934,7 @@ void TFrmProductos::CopiarSimilar(const QSqlRecord& r) {
     const int tipo = v("TipoProducto").toInt();
     if (tipo >= 1 && tipo <= 4)
         tipos[tipo - 1]->setChecked(true);
-    cmbproveedores->setCurrentIndex(static_cast<int>(IndiceProveedores.indexOf(v("Proveedor").toInt())));
+    cmbproveedores->setCurrentIndex(filaDe(cmbproveedores, v("Proveedor").toLongLong()));
     txtminimo->setText(numero(v("Minimo")));
     txtmaximo->setText(numero(v("Maximo")));
     txtresurtido->setText(numero(v("TiempoResurtido")));
@@ -1129,14 +1071,14 @@ void TFrmProductos::TxtPrecioPChange(int nivel) {
     if (!ok)
         return;
     const double p = TPreciosProducto::PrecioDeMargen(Margen[n]->text(), c0);
-    Precio[n]->setText(importe(p));
+    Precio[n]->setText(TPreciosProducto::TextoImporte(p));
     PrecioCIVA[n]->setText(FormatoMoneda(impuestos().ConImpuestos(p, TPreciosProducto::Redondeo::SoloTotal)));
 }
 
 void TFrmProductos::preciosDesdeCosto(double c0) {
     const TPreciosProducto t = impuestos();
     for (int n = 0; n < 5; ++n) {
-        const double p = RedondeaMoneda(c0 * (num(Margen[n]) / 100 + 1));
+        const double p = TPreciosProducto::PrecioDeCosto(c0, num(Margen[n]));
         Precio[n]->setText(FormatoMoneda(p));
         PrecioCIVA[n]->setText(FormatoMoneda(t.ConImpuestos(p, TPreciosProducto::Redondeo::SoloTotal)));
     }

@@ -92,7 +92,6 @@ public:
     QRadioButton *RBUnitario, *RBFraccional, *RBCompuesto, *RBInsumo, *RBServicio, *RBTasa, *RBCuota,
         *RBComPor, *RbComCan, *RbMonPor, *RbMonCan;
     QComboBox *cmbproveedores, *CmbFamilias, *CB1;
-    QVector<int> IndiceProveedores, IndiceFamilias;
 
     QAction *AcAceptar, *AcCancelar, *AcAgregar, *AcBorrar, *AcModificar, *AcBuscar, *AcActualizar, *AcIncio,
         *AcAnterior, *AcSiguiente, *AcFinal, *AcExistenciaAlmacenes, *AcProductoSimilar,

@@ -19,3 +19,7 @@ void TMotivosAjustes::Borrar(Connection& cnn, qint64 Id) {
     exec(cnn, QStringLiteral("DELETE FROM Tbl_App_MotivosAjustes WHERE Id = :id"),
          {{QStringLiteral("id"), Id}});
 }
+
+QString TMotivosAjustes::Consulta() {
+    return QStringLiteral("SELECT * FROM Tbl_App_MotivosAjustes");
+}

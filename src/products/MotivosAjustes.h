@@ -12,4 +12,6 @@ public:
     static qint64 Guardar(platform::db::Connection& cnn, qint64 Id, const QString& Motivo);
     // Deletes the reason; adjustments that carry it keep its number.
     static void Borrar(platform::db::Connection& cnn, qint64 Id);
+    // The catalogue grid's statement: every column, in the order the database gives.
+    static QString Consulta();
 };

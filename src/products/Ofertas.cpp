@@ -94,3 +94,27 @@ std::optional<std::pair<int, QString>> BuscaProductoOferta(Connection& cnn, cons
         return std::nullopt;
     return std::make_pair(fila->value(0).toInt(), text(fila->value(1)));
 }
+
+QList<TOfertaVigente> OfertasVigentes(Connection& cnn, const QDateTime& ahora) {
+    QList<TOfertaVigente> ofertas;
+    for (const QVariantList& f : rowValues(
+             cnn,
+             QStringLiteral("SELECT Id, FechaInicio, FechaFinal, Descuento, Cantidad, Prioridad FROM "
+                            "Tbl_App_SaldosOfertas WHERE FechaFinal >= :ahora ORDER BY FechaInicio, Id"),
+             {{QStringLiteral("ahora"), ahora}}))
+        ofertas.push_back({f.value(0).toLongLong(), f.value(1).toDateTime(), f.value(2).toDateTime(),
+                           f.value(3).toDouble(), f.value(4).toDouble(), f.value(5).toInt()});
+    return ofertas;
+}
+
+QList<TProductoOferta> ProductosOferta(Connection& cnn, qint64 oferta) {
+    QList<TProductoOferta> productos;
+    for (const QVariantList& f :
+         rowValues(cnn,
+                   QStringLiteral("SELECT A.Producto, B.Nombre, A.Cantidad FROM Tbl_App_KardexOfertas A LEFT "
+                                  "JOIN Tbl_App_Productos B ON A.Producto = B.Id WHERE A.Saldo = :saldo "
+                                  "ORDER BY A.Id"),
+                   {{QStringLiteral("saldo"), oferta}}))
+        productos.push_back({f.value(0).toInt(), text(f.value(1)), f.value(2).toDouble()});
+    return productos;
+}

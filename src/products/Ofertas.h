@@ -3,6 +3,8 @@
 #include "platform/db/Connection.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <QList>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -44,3 +46,22 @@ void BorraOferta(platform::db::Connection& cnn, qint64 id);
 // barcode or supplier code. Id and name, or nothing.
 std::optional<std::pair<int, QString>> BuscaProductoOferta(platform::db::Connection& cnn,
                                                            const QString& texto);
+
+// An offer as the offers window lists it.
+struct TOfertaVigente {
+    qint64 Id = 0;
+    QDateTime FechaInicio, FechaFinal;
+    double Descuento = 0, Cantidad = 0;
+    int Prioridad = 0;
+};
+// The offers still in force or to come at `ahora` (ending at it or later), by start and Id.
+QList<TOfertaVigente> OfertasVigentes(platform::db::Connection& cnn, const QDateTime& ahora);
+
+// A product of a stored offer; the name is empty when the product is gone.
+struct TProductoOferta {
+    int Producto = 0;
+    QString Nombre;
+    double Cantidad = 0;
+};
+// The products of offer `oferta`, in the order they were stored.
+QList<TProductoOferta> ProductosOferta(platform::db::Connection& cnn, qint64 oferta);

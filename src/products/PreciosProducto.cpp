@@ -1,7 +1,9 @@
 #include "products/PreciosProducto.h"
 
+#include "platform/db/Sql.h"
 #include "shell/Redondeo.h"
 
+#include <QRegularExpression>
 #include <stdexcept>
 
 TPreciosProducto::TPreciosProducto(const TImpuestosProducto& i)
@@ -48,4 +50,17 @@ double TPreciosProducto::PrecioDeMargen(const QString& margen, double c0) {
     if (t.isEmpty() || t == QLatin1String("0"))
         return c0;
     return RedondeaMoneda((Numero(t) / 100 + 1) * c0);
+}
+
+double TPreciosProducto::PrecioDeCosto(double c0, double margen) {
+    return RedondeaMoneda(c0 * (margen / 100 + 1));
+}
+
+QString TPreciosProducto::TextoImporte(const QVariant& v) {
+    if (platform::db::isNull(v))
+        return {};
+    const double d = v.toDouble();
+    if (RedondeaMoneda(d) == d)
+        return FormatoMoneda(d);
+    return QString::number(RedondeaDecimales(d, 4), 'f', 4).remove(QRegularExpression(QStringLiteral("0+$")));
 }

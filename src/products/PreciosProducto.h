@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 // The taxes of one product as the editor's boxes hold them.
 struct TImpuestosProducto {
@@ -36,6 +37,11 @@ public:
     static double Margen(double precio, double costoSinImpuestos, double costoConImpuestos);
     // Price of a margin box over the cost before taxes; an empty or "0" box gives the cost itself.
     static double PrecioDeMargen(const QString& margen, double costoSinImpuestos);
+    // Price of a margin in percent over the cost before taxes, when the cost changes.
+    static double PrecioDeCosto(double costoSinImpuestos, double margen);
+    // A stored amount as its box shows it: two decimals at least, up to the four money keeps;
+    // empty for a null.
+    static QString TextoImporte(const QVariant& importe);
 
 private:
     double ieps_ = 0;

@@ -1,15 +1,15 @@
 #include "products/Producto.h"
 
-#include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
+#include "products/AvisosInventarios.h"
+#include "products/Existencias.h"
 #include "shell/Contexto.h"
 #include "shell/Numeros.h"
 #include "shell/Redondeo.h"
 #include "shell/Sistema.h"
 
-#include <QUrl>
 #include <algorithm>
 #include <climits>
 #include <memory>
@@ -24,9 +24,6 @@ using Col = TProducto::Columna;
 const char* const kMsjPostExistencias =
     "Posible error con la base de datos en el post de existencias, por favor "
     "reporta este error a soporte QUVO Vozeda, Gracias!";
-const QString kRemitente = QStringLiteral("QUVO Punto de Venta");
-const QString kPorCadaProducto = QStringLiteral("Por cada producto");
-const QString kAlInicioDelDia = QStringLiteral("Al inicio del día");
 
 const std::array<QString, TProducto::C_Total>& nombresColumnas() {
     static const auto nombres = [] {
@@ -190,39 +187,6 @@ bool valorLogico(const QVariant& v) {
                s.compare(QLatin1String("verdadero"), Qt::CaseInsensitive) == 0;
     }
     return v.toBool();
-}
-
-// The general number format of stock figures: "10", "8.75", "-1.5".
-QString numeroGeneral(double v) {
-    return QString::number(v, 'g', 15);
-}
-
-QString envolverHtml(const QString& rutaImagen, const QString& texto) {
-    return QStringLiteral(
-               "<html><head><title>Documento sin título</title>"
-               "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\"></head><body>"
-               "<table width=\"100%\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">"
-               "<tr><td width=\"94%\" height=\"127\">&nbsp;</td>"
-               "<td width=\"6%\" rowspan=\"2\"><img src=\"") +
-           rutaImagen.toHtmlEscaped() +
-           QStringLiteral("\" width=\"141\" height=\"148\"></td></tr>"
-                          "<tr><td bgcolor=\"#000000\">&nbsp;</td></tr>"
-                          "<tr><td colspan=\"2\">") +
-           texto +
-           QStringLiteral("</td></tr>"
-                          "<tr><td colspan=\"2\" align=\"right\" bgcolor=\"#000000\">"
-                          "<span style=\"color:#FFFFFF; font-size:9px\">Aviso automático de inventarios de "
-                          "QUVO Punto de Venta</span></td></tr></table><p></p></body></html>");
-}
-
-const QString kFirma = QStringLiteral("<p>Atte:<br>   QUVO Punto de Venta </p> ");
-
-int tamanoGrupo(const QString& frecuencia) {
-    static const QList<int> tamanos{5, 10, 20, 30, 50, 100};
-    for (int n : tamanos)
-        if (frecuencia == QStringLiteral("En grupos de %1 Productos").arg(n))
-            return n;
-    return 0;
 }
 
 } // namespace
@@ -745,101 +709,32 @@ TPartida TProducto::CalcularPartida(double Cantidad, TPrecios APrecioBruto, doub
 // ---------------------------------------------------------------------------------------------
 // Stock
 
-double TProducto::existenciaTotal(int producto) {
-    return scalar(ctx_.cnn,
-                  QStringLiteral(
-                      "SELECT COALESCE((SELECT Existencia FROM Tbl_App_Productos WHERE Id = :id), 0) + "
-                      "COALESCE((SELECT SUM(Existencia) FROM Tbl_App_Existencias WHERE Producto = "
-                      ":producto), 0)"),
-                  {{QStringLiteral("id"), producto}, {QStringLiteral("producto"), producto}})
-        .toDouble();
-}
-
 double TProducto::Existencia(int Almacen) {
-    if (Almacen != 0)
-        return scalar(ctx_.cnn,
-                      QStringLiteral("SELECT Existencia FROM Tbl_App_Existencias WHERE Producto = :producto "
-                                     "AND Almacen = :almacen"),
-                      {{QStringLiteral("producto"), TP_Id}, {QStringLiteral("almacen"), Almacen}})
-            .toDouble();
-    if (Cargado(C_Existencia))
+    if (Almacen == 0 && Cargado(C_Existencia))
         return TP_Existencia;
-    return scalar(ctx_.cnn, QStringLiteral("SELECT Existencia FROM Tbl_App_Productos WHERE Id = :id"),
-                  {{QStringLiteral("id"), TP_Id}})
-        .toDouble();
+    return TExistencias::DeAlmacen(ctx_.cnn, TP_Id, Almacen);
 }
 
 double TProducto::Existencia() {
-    return existenciaTotal(TP_Id);
+    return TExistencias::Total(ctx_.cnn, TP_Id);
 }
 
-// One change of one stock row. The first statement locks the row (creating a warehouse row at 0)
-// and answers its stock, so two workstations moving the same product never lose a movement; the
-// new stock is rounded here, where exact halves go to the even neighbour on either engine. The
-// write answers the product's stock over every warehouse, which the caller keeps on its line.
 double TProducto::moverUno(int producto, int almacen, double cantidad) {
-    // The product's own main stock, loaded with it: one statement writes the new figure, but only
-    // while the row still holds what was loaded. Anything that moved it since (another
-    // workstation, a composite of the same document) leaves it alone, and the row is read again
-    // under its lock below.
-    if (almacen == 0 && producto == TP_Id && Cargado(C_Existencia)) {
+    const bool propia = almacen == 0 && producto == TP_Id && Cargado(C_Existencia);
+    // The product's own main stock, loaded with it, is written in one statement while the row still
+    // holds what was loaded; anything that moved it since takes the locked path.
+    if (propia) {
         const double nueva = RedondeaDigitos(TP_Existencia + cantidad, 4);
-        const QVariant total =
-            scalar(ctx_.cnn,
-                   QStringLiteral(
-                       "UPDATE Tbl_App_Productos SET Existencia = :existencia, ExSincronizado = FALSE WHERE "
-                       "Id = :id AND COALESCE(Existencia, 0) = :anterior RETURNING Existencia + "
-                       "COALESCE((SELECT SUM(Existencia) FROM Tbl_App_Existencias WHERE Producto = "
-                       ":producto), 0)"),
-                   {{QStringLiteral("existencia"), nueva},
-                    {QStringLiteral("id"), producto},
-                    {QStringLiteral("anterior"), TP_Existencia},
-                    {QStringLiteral("producto"), producto}});
-        if (total.isValid()) {
+        if (const auto total =
+                TExistencias::CambiarPrincipalSiIgual(ctx_.cnn, producto, TP_Existencia, nueva)) {
             TP_Existencia = nueva;
-            return total.toDouble();
+            return *total;
         }
     }
-    const auto fila =
-        almacen == 0
-            ? first(ctx_.cnn,
-                    QStringLiteral("UPDATE Tbl_App_Productos SET ExSincronizado = FALSE WHERE Id = :id "
-                                   "RETURNING Id, Existencia"),
-                    {{QStringLiteral("id"), producto}})
-            : first(
-                  ctx_.cnn,
-                  QStringLiteral(
-                      "INSERT INTO Tbl_App_Existencias (Producto, Almacen, Existencia, Sincronizado) VALUES "
-                      "(:producto, :almacen, 0, FALSE) ON CONFLICT (Producto, Almacen) DO UPDATE SET "
-                      "Sincronizado = FALSE RETURNING Id, Existencia"),
-                  {{QStringLiteral("producto"), producto}, {QStringLiteral("almacen"), almacen}});
-    if (!fila)
-        throw DbError(QStringLiteral("No existe el producto %1").arg(producto));
-    const double nueva = RedondeaDigitos(fila->value(1).toDouble() + cantidad, 4);
-    // The subqueries read rows this statement does not change, so both engines agree on them.
-    const QVariant total =
-        almacen == 0
-            ? scalar(ctx_.cnn,
-                     QStringLiteral("UPDATE Tbl_App_Productos SET Existencia = :existencia WHERE Id = :id "
-                                    "RETURNING Existencia + COALESCE((SELECT SUM(Existencia) FROM "
-                                    "Tbl_App_Existencias WHERE Producto = :producto), 0)"),
-                     {{QStringLiteral("existencia"), nueva},
-                      {QStringLiteral("id"), fila->value(0)},
-                      {QStringLiteral("producto"), producto}})
-            : scalar(ctx_.cnn,
-                     QStringLiteral(
-                         "UPDATE Tbl_App_Existencias SET Existencia = :existencia WHERE Id = :id RETURNING "
-                         "Existencia + COALESCE((SELECT SUM(Existencia) FROM Tbl_App_Existencias WHERE "
-                         "Producto = :producto AND Id <> :fila), 0) + COALESCE((SELECT Existencia FROM "
-                         "Tbl_App_Productos WHERE Id = :producto2), 0)"),
-                     {{QStringLiteral("existencia"), nueva},
-                      {QStringLiteral("id"), fila->value(0)},
-                      {QStringLiteral("producto"), producto},
-                      {QStringLiteral("fila"), fila->value(0)},
-                      {QStringLiteral("producto2"), producto}});
-    if (almacen == 0 && producto == TP_Id && Cargado(C_Existencia))
-        TP_Existencia = nueva;
-    return total.toDouble();
+    const TExistencias::TMovida m = TExistencias::Mover(ctx_.cnn, producto, almacen, cantidad);
+    if (propia)
+        TP_Existencia = m.Existencia;
+    return m.Total;
 }
 
 double TProducto::ModExistencia(TTipoMovimiento TipoMovimiento, int IdAlmacen, double Cantidad,
@@ -915,172 +810,16 @@ void TProducto::AvisosExistencia(double ExGeneral, TTipoModificacion TipoModific
                                  TTipoMovimiento TipoMovimiento) {
     if (TP_EsServicio || !ctx_.Configuracion)
         return;
-    TConfigAvisos& conf = ctx_.Configuracion->ConfAvisosInventarios;
-    Transaction t(ctx_.CnnCom);
-    if (TipoModificacion == QVAumento) {
-        exec(ctx_.CnnCom,
-             QStringLiteral(
-                 "UPDATE Tbl_App_AvisosInventarios SET Resurtido = TRUE WHERE Producto = :producto AND "
-                 "Resurtido = FALSE"),
-             {{QStringLiteral("producto"), TP_Id}});
-        t.commit();
-        return;
-    }
-
-    const bool porMinimo = conf.Dat(2) == QLatin1String("1");
-    const bool porAgotado = conf.Dat(3) == QLatin1String("1");
-    QString status;
-    if (porAgotado && ExGeneral <= 0)
-        status = kStatusAgotado;
-    else if (porMinimo && ExGeneral <= TP_Minimo)
-        status = kStatusMinimo;
-    if (status.isEmpty())
-        return;
-
-    const qint64 fila = insertReturningId(
-        ctx_.CnnCom,
-        QStringLiteral(
-            "INSERT INTO Tbl_App_AvisosInventarios (Producto, Fecha, Enviado, StatusProducto, Resurtido, "
-            "Existencia, Nombre, CodigoDeBarras, CodigoProveedor) VALUES (:producto, :fecha, FALSE, :status, "
-            "FALSE, :existencia, :nombre, :barras, :proveedor) RETURNING Id"),
-        {{QStringLiteral("producto"), TP_Id},
-         {QStringLiteral("fecha"), platform::Clock::now()},
-         {QStringLiteral("status"), status},
-         {QStringLiteral("existencia"), ExGeneral},
-         {QStringLiteral("nombre"), TP_Nombre},
-         {QStringLiteral("barras"), TP_CodigoDeBarras},
-         {QStringLiteral("proveedor"), TP_CodigoProveedor}});
-
-    const QString frecuencia = conf.Dat(4);
-    if (frecuencia == kPorCadaProducto) {
-        escribirAvisoProducto(status, Documento, TipoMovimiento, ExGeneral);
-        exec(ctx_.CnnCom,
-             QStringLiteral(
-                 "UPDATE Tbl_App_AvisosInventarios SET Enviado = TRUE, Resurtido = FALSE WHERE Id = :id"),
-             {{QStringLiteral("id"), fila}});
-    } else if (const int n = tamanoGrupo(frecuencia); n > 0) {
-        const int pendientes =
-            scalar(ctx_.CnnCom,
-                   QStringLiteral("SELECT COUNT(Id) FROM Tbl_App_AvisosInventarios WHERE Enviado = FALSE"))
-                .toInt();
-        if (pendientes >= n)
-            enviarGrupo();
-    }
-    t.commit();
-}
-
-void AvisosInicioDelDia(TContexto& ctx) {
-    if (!ctx.Configuracion)
-        return;
-    TSistema& conf = *ctx.Configuracion;
-    const QString hoy = platform::Clock::today().toString(QStringLiteral("dd-MM-yyyy"));
-    if (conf.UltimaFechaDeInicio.Dat(1) == hoy || conf.ConfAvisosInventarios.Dat(4) != kAlInicioDelDia)
-        return;
-    // Sent before the date is stored, so a failed batch is tried again on the next start.
-    TProducto(ctx).AvisosExistencia();
-    conf.UltimaFechaDeInicio.SetDat(1, hoy);
+    TAvisosInventarios avisos(ctx_);
+    if (TipoModificacion == QVAumento)
+        avisos.Resurtido(TP_Id);
+    else
+        avisos.Registrar({TP_Id, TP_Nombre, TP_CodigoDeBarras, TP_CodigoProveedor, TP_Minimo}, ExGeneral,
+                         Documento, TipoMovimiento);
 }
 
 void TProducto::AvisosExistencia() {
     if (!ctx_.Configuracion)
         return;
-    Transaction t(ctx_.CnnCom);
-    enviarGrupo();
-    t.commit();
-}
-
-namespace {
-void insertarAviso(Connection& cnn, const QString& titulo, const QString& resumen, const QString& mensaje,
-                   const QString& tag1, int usuario) {
-    exec(cnn,
-         QStringLiteral(
-             "INSERT INTO Tbl_App_Avisos (Tipo, Titulo, Remitente, Fecha, Resumen, Mensaje, Status, Tag1, "
-             "Usuario, StatusSincronizado) VALUES (2, :titulo, :remitente, :fecha, :resumen, :mensaje, "
-             ":status, :tag1, :usuario, TRUE)"),
-         {{QStringLiteral("titulo"), titulo},
-          {QStringLiteral("remitente"), kRemitente},
-          {QStringLiteral("fecha"), platform::Clock::now()},
-          {QStringLiteral("resumen"), resumen},
-          {QStringLiteral("mensaje"), mensaje},
-          {QStringLiteral("status"), QStringLiteral("Sin Leer")},
-          {QStringLiteral("tag1"), tag1},
-          {QStringLiteral("usuario"), usuario}});
-}
-} // namespace
-
-void TProducto::escribirAvisoProducto(const QString& status, int documento, TTipoMovimiento movimiento,
-                                      double total) {
-    const QString texto =
-        QStringLiteral("<p>Hola buen día!</p><p>Se acaba de realizar un movimiento del tipo: <strong>") +
-        (movimiento == QVVenta ? QStringLiteral("Venta") : QString()) +
-        QStringLiteral("</strong> con el consecutivo: ") + QString::number(documento) +
-        QStringLiteral(" que ha generado que el producto:</p> ") +
-        QStringLiteral("<p><strong>Nombre:</strong> ") + TP_Nombre.toHtmlEscaped() + QStringLiteral("<br> ") +
-        QStringLiteral("  <strong>Código Interno:</strong> ") + QString::number(TP_Id) +
-        QStringLiteral("<br> ") + QStringLiteral("  <strong>Código de Barras:</strong> ") +
-        TP_CodigoDeBarras.toHtmlEscaped() + QStringLiteral("<br> ") +
-        QStringLiteral("<strong>Código de Proveedor:</strong> ") + TP_CodigoProveedor.toHtmlEscaped() +
-        QStringLiteral(" </p> ") + QStringLiteral("<p>Se encuentre en este momento <strong>") + status +
-        QStringLiteral(".</strong></p> ") +
-        QStringLiteral("<p>Con una existencia actual en todos los almacenes de: <strong>") +
-        numeroGeneral(total) + QStringLiteral("</strong></p> ") + kFirma;
-    const QString mensaje = envolverHtml(
-        QUrl::fromLocalFile(ctx_.RutaInstalacion + QStringLiteral("ImgSistema/HeaderAvisosInventarios.png"))
-            .toString(),
-        texto);
-    const QString titulo = QStringLiteral("Producto ") + status + u'!';
-    const QString resumen =
-        QStringLiteral("El producto: ") + TP_Nombre + QStringLiteral(" Se encuentra ") + status + u'.';
-    for (int usuario : ctx_.Configuracion->ConfAvisosInventarios.Usuarios)
-        insertarAviso(ctx_.CnnCom, titulo, resumen, mensaje, QString::number(TP_Id), usuario);
-}
-
-void TProducto::enviarGrupo() {
-    // Claiming the rows and reading them is one statement, so two workstations never list the
-    // same row twice.
-    struct Fila {
-        qint64 id;
-        int producto;
-        double existencia;
-        QString nombre, barras, proveedor, status;
-    };
-    std::vector<Fila> filas;
-    QSqlQuery q =
-        exec(ctx_.CnnCom,
-             QStringLiteral("UPDATE Tbl_App_AvisosInventarios SET Enviado = TRUE WHERE Enviado = FALSE "
-                            "RETURNING Id, Producto, Existencia, Nombre, CodigoDeBarras, CodigoProveedor, "
-                            "StatusProducto"));
-    while (q.next())
-        filas.push_back({q.value(0).toLongLong(), q.value(1).toInt(), q.value(2).toDouble(), text(q.value(3)),
-                         text(q.value(4)), text(q.value(5)), text(q.value(6))});
-    q.finish();
-    std::sort(filas.begin(), filas.end(), [](const Fila& a, const Fila& b) { return a.id < b.id; });
-
-    QString texto =
-        QStringLiteral("<p>Hola buen día!</p><p>Los siguientes productos se encuetran en el mínimo o por "
-                       "debajo del mínimo o agotados:</p>");
-    QStringList ids;
-    for (const Fila& f : filas) {
-        texto += QStringLiteral("<strong>Nombre:</strong> ") + f.nombre.toHtmlEscaped() +
-                 QStringLiteral("<br> ") + QStringLiteral("  <strong>Código Interno:</strong> ") +
-                 QString::number(f.producto) + QStringLiteral("<br> ") +
-                 QStringLiteral("  <strong>Código de Barras:</strong> ") + f.barras.toHtmlEscaped() +
-                 QStringLiteral("<br> ") + QStringLiteral("<strong>Código de Proveedor:</strong> ") +
-                 f.proveedor.toHtmlEscaped() + QStringLiteral("<br> ") +
-                 QStringLiteral("Se encuentre en este momento <strong>") + f.status +
-                 QStringLiteral(".</strong> ") +
-                 QStringLiteral("Con una existencia en todos los almacenes de: <strong> ") +
-                 numeroGeneral(f.existencia) + QStringLiteral("<br></strong><br><hr><br> ");
-        ids << QString::number(f.producto);
-    }
-    texto += kFirma;
-    const QString mensaje = envolverHtml(
-        QUrl::fromLocalFile(ctx_.RutaInstalacion + QStringLiteral("ImgSistema/HeaderAvisosInventarios.png"))
-            .toString(),
-        texto);
-    const QString resumen =
-        QStringLiteral("Hay %1 que se encuentran en el mínimo o estan agotados.").arg(filas.size());
-    for (int usuario : ctx_.Configuracion->ConfAvisosInventarios.Usuarios)
-        insertarAviso(ctx_.CnnCom, QStringLiteral("Productos en el mínimo o Agotados!"), resumen, mensaje,
-                      ids.join(u','), usuario);
+    TAvisosInventarios(ctx_).EnviarPendientes();
 }

@@ -65,15 +65,6 @@ struct TPartida {
 // they are never looked up and never move stock.
 bool EsCodigoGenerico(const QString& codigo);
 
-// On the first start of a day, when the stock notices go out once a day: records today as the
-// last start and sends the pending low-stock rows in one notice. A start-up task of the main
-// window (see RegistrarProductos); database errors reach the caller.
-void AvisosInicioDelDia(TContexto& ctx);
-
-// Low-stock notice statuses.
-inline const QString kStatusAgotado = QStringLiteral("Agotado");
-inline const QString kStatusMinimo = QStringLiteral("En o por debajo del Mínimo");
-
 // The product every document reads, prices, computes lines for and moves stock of. One object
 // per product and operation; nothing stays open between calls.
 class TProducto {
@@ -284,10 +275,6 @@ private:
     double precioNivel(TPrecios nivel) const;
     // Moves one stock row and answers the product's stock over every warehouse.
     double moverUno(int producto, int almacen, double cantidad);
-    double existenciaTotal(int producto);
-    void escribirAvisoProducto(const QString& status, int documento, TTipoMovimiento movimiento,
-                               double total);
-    void enviarGrupo();
 
     TContexto& ctx_;
     std::bitset<C_Total> cargados_;

@@ -1,5 +1,6 @@
 #include "products/RegistrarProductos.h"
 
+#include "products/AvisosInventarios.h"
 #include "products/FrmAlmacenes.h"
 #include "products/FrmBuscaProductos.h"
 #include "products/FrmBuscaVendedores.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "products/FrmCatalogo.h"
+#include "shell/FrmCatalogo.h"
 
 #include <QPointer>
 

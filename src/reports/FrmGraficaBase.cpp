@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "reports/FrmReporteConf.h"
+#include "shell/Controles.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -102,10 +103,8 @@ QWidget* TFrmGraficaBase::ConBotones(QChartView* grafica, QPushButton*& imprimir
     auto* caja = new QWidget(padre);
     auto* v = new QVBoxLayout(caja);
     auto* fila = new QHBoxLayout;
-    imprimir = new QPushButton(QStringLiteral("Imprimir"), caja);
-    imprimir->setObjectName(QString::fromLatin1(nImprimir));
-    guardar = new QPushButton(QStringLiteral("Guardar como imagen..."), caja);
-    guardar->setObjectName(QString::fromLatin1(nGuardar));
+    imprimir = Boton(nImprimir, QStringLiteral("Imprimir"), caja);
+    guardar = Boton(nGuardar, QStringLiteral("Guardar como imagen..."), caja);
     fila->addWidget(imprimir);
     fila->addWidget(guardar);
     fila->addStretch();

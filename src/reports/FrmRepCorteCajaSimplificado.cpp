@@ -1,7 +1,7 @@
 #include "reports/FrmRepCorteCajaSimplificado.h"
 
 #include "platform/core/Clock.h"
-#include "platform/db/Sql.h"
+#include "shell/ListasVentana.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -38,9 +38,10 @@ TFrmRepCorteCajaSimplificado::TFrmRepCorteCajaSimplificado(TContexto& ctx)
     ChkUsuarios->setObjectName(QStringLiteral("ChkUsuarios"));
     Parametros->addWidget(ChkUsuarios);
 
-    LlenarUsuarios(CmbUsuarios, IndiceUsuarios);
-    // The logged-in user's entry; none when the user is not in the list.
-    CmbUsuarios->setCurrentIndex(static_cast<int>(IndiceUsuarios.indexOf(principal.ConfUsuario, 1)));
+    LlenarUsuarios(CmbUsuarios);
+    // The logged-in user's entry; none when the user is not in the list ("Todos" is no user).
+    if (principal.ConfUsuario == 0 || !SeleccionaIdCombo(CmbUsuarios, principal.ConfUsuario))
+        CmbUsuarios->setCurrentIndex(-1);
     Iniciar();
 }
 
@@ -50,7 +51,7 @@ TFiltroCorteSimplificado TFrmRepCorteCajaSimplificado::Filtro() const {
     f.Hasta = QDateTime(Fecha2->selectedDate(), hora_);
     const int i = CmbUsuarios->currentIndex();
     if (i > 0) {
-        f.Usuario = IndiceUsuarios.value(i);
+        f.Usuario = static_cast<int>(IdCombo(CmbUsuarios));
         f.NombreUsuario = CmbUsuarios->currentText();
     }
     f.OrdenarPorCantidad = RBCant->isChecked();

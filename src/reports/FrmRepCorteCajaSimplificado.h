@@ -17,7 +17,6 @@ public:
     QComboBox* CmbUsuarios;
     QRadioButton *RBCant, *RBNombre;
     QCheckBox* ChkUsuarios;
-    QList<int> IndiceUsuarios;
 
     TFiltroCorteSimplificado Filtro() const;
 

@@ -1,5 +1,7 @@
 #include "reports/FrmRepDetalleNotas.h"
 
+#include "shell/Controles.h"
+
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QLabel>
@@ -32,8 +34,7 @@ TFrmRepDetalleNotas::TFrmRepDetalleNotas(TContexto& ctx) : TFrmReporte(ctx, Desc
 
     Parametros->addWidget(new QLabel(QStringLiteral("Excluir los siguientes datos:"), SVParametros));
     const auto casilla = [&](QCheckBox*& c, const char* nombre, const char* caption) {
-        c = new QCheckBox(QString::fromUtf8(caption), SVParametros);
-        c->setObjectName(QString::fromLatin1(nombre));
+        c = Nombrado<QCheckBox>(nombre, SVParametros, QString::fromUtf8(caption));
         Parametros->addWidget(c);
         casillas_ << c;
     };

@@ -1,6 +1,8 @@
 #include "reports/FrmRepVentas.h"
 
-#include "platform/db/Sql.h"
+#include "products/Almacenes.h"
+#include "shell/Controles.h"
+#include "shell/ListasVentana.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -61,8 +63,7 @@ TFrmRepVentas::TFrmRepVentas(TContexto& ctx) : TFrmReporte(ctx, Descripcion()) {
     p3->setContentsMargins(0, 0, 0, 0);
     p3->addWidget(new QLabel(QStringLiteral("Excluir los siguientes datos:"), Panel3));
     const auto casilla = [&](QCheckBox*& c, const char* nombre, const char* caption) {
-        c = new QCheckBox(QString::fromUtf8(caption), Panel3);
-        c->setObjectName(QString::fromLatin1(nombre));
+        c = Nombrado<QCheckBox>(nombre, Panel3, QString::fromUtf8(caption));
         p3->addWidget(c);
     };
     casilla(ChkFamilia, "ChkFamilia", "Ventas x Familia");
@@ -76,15 +77,10 @@ TFrmRepVentas::TFrmRepVentas(TContexto& ctx) : TFrmReporte(ctx, Descripcion()) {
     connect(rbiva, &QRadioButton::clicked, this, [this] { rbivaClick(); });
     connect(RbPorP, &QRadioButton::clicked, this, [this] { rbivaClick(); });
 
-    LlenarUsuarios(CmbUsuarios, indiceusuarios);
-    CmbAlmacenes->addItems({QStringLiteral("Todos"), QStringLiteral("Principal")});
-    indicealmacenes << kTodosAlmacenes << 0;
-    QSqlQuery a = platform::db::exec(
-        principal.cnn, QStringLiteral("SELECT Id, Almacen FROM Tbl_App_Almacenes ORDER BY Almacen"));
-    while (a.next()) {
-        CmbAlmacenes->addItem(a.value(1).toString());
-        indicealmacenes << a.value(0).toInt();
-    }
+    LlenarUsuarios(CmbUsuarios);
+    LlenaCombo(CmbAlmacenes,
+               TListaIds{{kTodosAlmacenes, QStringLiteral("Todos")}, {0, QStringLiteral("Principal")}} +
+                   TAlmacenes::Lista(principal.cnn));
     Iniciar();
 }
 
@@ -111,9 +107,9 @@ TFiltroVentas TFrmRepVentas::Filtro() const {
     f.Desde = Fecha1->selectedDate();
     f.Hasta = Fecha2->selectedDate();
     if (CmbUsuarios->currentIndex() > 0)
-        f.Usuario = indiceusuarios.value(CmbUsuarios->currentIndex());
+        f.Usuario = static_cast<int>(IdCombo(CmbUsuarios));
     if (rbgeneral->isChecked() && CmbAlmacenes->currentIndex() > 0)
-        f.Almacen = indicealmacenes.value(CmbAlmacenes->currentIndex());
+        f.Almacen = static_cast<int>(IdCombo(CmbAlmacenes));
     f.ExcluirFamilia = ChkFamilia->isChecked();
     f.ExcluirTop = ChkTop->isChecked();
     f.ExcluirMercadotecnia = ChkMerca->isChecked();

@@ -18,7 +18,6 @@ public:
     QComboBox *CmbUsuarios, *CmbAlmacenes;
     QWidget* Panel3;
     QCheckBox *ChkFamilia, *ChkTop, *ChkMerca, *ChkPromedioProds;
-    QList<int> indiceusuarios, indicealmacenes;
 
     void rbgeneralClick();
     void rbivaClick();

@@ -3,14 +3,15 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Sql.h"
 #include "platform/report/ReportView.h"
 #include "platform/ui/Dialogs.h"
+#include "reports/ConsultaReporte.h"
 #include "reports/FrmReporteConf.h"
 #include "reports/PanelParametros.h"
 #include "reports/Periodo.h"
 #include "shell/FraReportePers.h"
 #include "shell/Impresion.h"
+#include "shell/ListasVentana.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -170,13 +171,6 @@ void TFrmReporte::wheelEvent(QWheelEvent* ev) {
     ev->accept();
 }
 
-void TFrmReporte::LlenarUsuarios(QComboBox* lista, QList<int>& indice) {
-    lista->addItem(QStringLiteral("Todos"));
-    indice << 0;
-    QSqlQuery u = platform::db::exec(
-        principal.cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Usuarios ORDER BY Nombre"));
-    while (u.next()) {
-        lista->addItem(u.value(1).toString());
-        indice << u.value(0).toInt();
-    }
+void TFrmReporte::LlenarUsuarios(QComboBox* lista) {
+    LlenaCombo(lista, reportes::Usuarios(principal.cnn), QStringLiteral("Todos"));
 }

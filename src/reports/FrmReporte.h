@@ -62,7 +62,7 @@ protected:
     virtual bool Preparar(platform::report::Report& reporte) = 0;
     QVBoxLayout* Parametros; // where a report puts its own controls
     // "Todos" (0) and every user by name, with their Ids in `indice`.
-    void LlenarUsuarios(QComboBox* lista, QList<int>& indice);
+    void LlenarUsuarios(QComboBox* lista);
 
     void closeEvent(QCloseEvent* ev) override;
     void wheelEvent(QWheelEvent* ev) override;

@@ -2,6 +2,7 @@
 
 #include "reports/FrmReporte.h"
 #include "shell/Contexto.h"
+#include "shell/Controles.h"
 #include "shell/FrmDisenador.h"
 #include "shell/Impresion.h"
 
@@ -57,8 +58,7 @@ void TFrmReporteConf::crearPreferencias() {
     capas->addWidget(new QLabel(QStringLiteral("Al abrir el reporte mostrar:"), pagina));
     const bool grafica = desc_.Tipo == TTipoReporte::Grafica;
     const auto agregar = [&](const TPreset& p) {
-        auto* rb = new QRadioButton(QString::fromUtf8(p.caption), pagina);
-        rb->setObjectName(QString::fromLatin1(p.nombre));
+        auto* rb = Nombrado<QRadioButton>(p.nombre, pagina, QString::fromUtf8(p.caption));
         rb->setProperty("valor", QString::fromUtf8(p.valor));
         connect(rb, &QRadioButton::clicked, this, [this, rb] { guardarPreset(rb); });
         capas->addWidget(rb);

@@ -1,7 +1,7 @@
 // Cancelling and returning sales saved by the sale save: stock, wallet, top-ups, credit, the
 // archives and the accumulated cash, and nothing half written when a step fails.
 #include "cash/Cancelaciones.h"
-#include "cash/ReversoTarjeta.h"
+#include "cards/ReversoTarjeta.h"
 
 #include "PdfPrueba.h"
 #include "VentasPrueba.h"

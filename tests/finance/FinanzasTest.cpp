@@ -252,6 +252,15 @@ TEST_P(Finanzas, AssetsNeedANameAndALifeOfAtLeastOneMonth) {
                          "SELECT Precio, PrecioReVenta, TiempoVida FROM Tbl_App_Activos WHERE Id = :id"),
                      {{QStringLiteral("id"), id}}),
                 (QStringList{"250000", "90000", "60"}));
+            // The edit window reads it back as it was stored.
+            const auto leido = TPasivos::Activo(ctx->cnn, id);
+            ASSERT_TRUE(leido);
+            EXPECT_EQ(leido->Nombre, c.activo.Nombre);
+            EXPECT_DOUBLE_EQ(leido->Precio, c.activo.Precio);
+            EXPECT_DOUBLE_EQ(leido->PrecioReVenta, c.activo.PrecioReVenta);
+            EXPECT_EQ(leido->TiempoVida, c.activo.TiempoVida);
+            EXPECT_EQ(leido->Fecha, c.activo.Fecha);
+            EXPECT_FALSE(TPasivos::Activo(ctx->cnn, id + 1));
         } else {
             EXPECT_THROW(TPasivos::GuardarActivo(ctx->cnn, c.activo), std::runtime_error);
         }

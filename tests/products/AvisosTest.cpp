@@ -2,6 +2,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/db/Transaction.h"
+#include "products/AvisosInventarios.h"
 #include "products/RegistrarProductos.h"
 #include "shell/FrmPrincipal.h"
 #include "shell/Sistema.h"
@@ -260,6 +261,30 @@ TEST_P(Avisos, NoticesWaitForTheDocumentsCommit) {
     }
     EXPECT_EQ(estados(2), QStringList{kStatusAgotado});
     EXPECT_TRUE(estados(3).isEmpty());
+}
+
+TEST_P(Avisos, ANoticeTellsWhatItIsGivenWithoutReadingTheCatalogue) {
+    conf().SetDat(4, QStringLiteral("Por cada producto"));
+    TAvisosInventarios registro(*ctx);
+    const TProductoAviso queso{5, QStringLiteral("Queso <añejo>"), QStringLiteral("7505"),
+                               QStringLiteral("Q-5"), 3};
+    // Above its minimum: no row.
+    registro.Registrar(queso, 4, 10, QVVenta);
+    EXPECT_TRUE(estados(5).isEmpty());
+    registro.Registrar(queso, 3, 10, QVVenta);
+    EXPECT_EQ(estados(5), QStringList{kStatusMinimo});
+    EXPECT_EQ(text(scalar(ctx->CnnCom,
+                          QStringLiteral("SELECT Nombre FROM Tbl_App_AvisosInventarios WHERE Producto = 5"))),
+              queso.Nombre);
+    const auto a = avisos();
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_TRUE(a[0].mensaje.contains(QStringLiteral("Queso &lt;añejo&gt;")));
+    EXPECT_TRUE(a[0].mensaje.contains(QStringLiteral("con el consecutivo: 10")));
+    EXPECT_EQ(a[0].tag1, QStringLiteral("5"));
+
+    registro.Resurtido(5);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_AvisosInventarios WHERE Resurtido = TRUE")),
+              1);
 }
 
 QUVO_MOTORES(Avisos);

@@ -1,6 +1,7 @@
 #include "ProductosPrueba.h"
 
 #include "platform/db/Transaction.h"
+#include "products/Existencias.h"
 #include "shell/Sistema.h"
 
 #include <gtest/gtest.h>
@@ -190,6 +191,35 @@ TEST_P(Existencias, TwoWorkstationsMovingTheSameProductLoseNothing) {
     b.join();
     EXPECT_DOUBLE_EQ(existenciaPrincipal(1), 1000 - kVeces * 1.5);
     EXPECT_EQ(existenciaAlmacen(1, 2), -kVeces * 1.5);
+}
+
+TEST_P(Existencias, TheQuickMainStockWriteWaitsForTheFigureItWasGiven) {
+    alta(1, {{QStringLiteral("Existencia"), 10}});
+    Connection& cnn = ctx->cnn;
+    sql(QStringLiteral("UPDATE Tbl_App_Productos SET ExSincronizado = TRUE WHERE Id = 1"));
+    // Another workstation moved it since: nothing is written.
+    EXPECT_FALSE(TExistencias::CambiarPrincipalSiIgual(cnn, 1, 9, 5));
+    EXPECT_DOUBLE_EQ(existenciaPrincipal(1), 10);
+    EXPECT_TRUE(
+        scalar(cnn, QStringLiteral("SELECT ExSincronizado FROM Tbl_App_Productos WHERE Id = 1")).toBool());
+
+    const TExistencias::TMovida almacen = TExistencias::Mover(cnn, 1, 4, 2.5);
+    EXPECT_DOUBLE_EQ(almacen.Existencia, 2.5);
+    EXPECT_DOUBLE_EQ(almacen.Total, 12.5);
+    EXPECT_EQ(TExistencias::CambiarPrincipalSiIgual(cnn, 1, 10, 7.5), std::optional<double>(10));
+    EXPECT_DOUBLE_EQ(existenciaPrincipal(1), 7.5);
+    EXPECT_FALSE(
+        scalar(cnn, QStringLiteral("SELECT ExSincronizado FROM Tbl_App_Productos WHERE Id = 1")).toBool());
+    const TExistencias::TMovida principal = TExistencias::Mover(cnn, 1, 0, -0.5);
+    EXPECT_DOUBLE_EQ(principal.Existencia, 7);
+    EXPECT_DOUBLE_EQ(principal.Total, 9.5);
+
+    EXPECT_DOUBLE_EQ(TExistencias::Total(cnn, 1), 9.5);
+    EXPECT_DOUBLE_EQ(TExistencias::DeAlmacen(cnn, 1, 0), 7);
+    EXPECT_DOUBLE_EQ(TExistencias::DeAlmacen(cnn, 1, 4), 2.5);
+    EXPECT_DOUBLE_EQ(TExistencias::DeAlmacen(cnn, 1, 5), 0);
+    EXPECT_DOUBLE_EQ(TExistencias::Total(cnn, 99), 0);
+    EXPECT_THROW(TExistencias::Mover(cnn, 99, 0, 1), DbError);
 }
 
 QUVO_MOTORES(Existencias);

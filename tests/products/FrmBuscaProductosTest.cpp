@@ -120,7 +120,10 @@ TEST_P(BuscaProductos, NameSearchIgnoresCaseOfAccentedLettersAndRunsAfterThePaus
     QMetaObject::invokeMethod(b->Timer1, "timeout");
     EXPECT_EQ(nombres(b), QStringList{QStringLiteral("CAFÉ de olla")});
     EXPECT_EQ(b->LstFamilias->itemText(0), QStringLiteral("--"));
-    EXPECT_EQ(b->IndiceFAmilias, (QVector<int>{0, 3, 7}));
+    QList<qint64> ids;
+    for (int i = 0; i < b->LstFamilias->count(); ++i)
+        ids << b->LstFamilias->itemData(i).toLongLong();
+    EXPECT_EQ(ids, (QList<qint64>{0, 3, 7}));
     EXPECT_TRUE(dialogos.messages().isEmpty());
 }
 

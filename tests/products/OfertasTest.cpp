@@ -113,6 +113,39 @@ TEST_P(Ofertas, SavedWithItsProductsAndDeletedTogether) {
     EXPECT_EQ(cuenta(QStringLiteral("Tbl_App_KardexOfertas")), 0);
 }
 
+TEST_P(Ofertas, TheListHoldsOffersInForceOrToComeWithTheirProducts) {
+    TCapturaOferta pasada = captura();
+    pasada.FechaInicio = QDate(2026, 2, 1);
+    pasada.FechaFinal = QDate(2026, 3, 9);
+    TCapturaOferta futura = captura();
+    futura.FechaInicio = QDate(2026, 4, 1);
+    futura.FechaFinal = QDate(2026, 4, 30);
+    futura.Descuento = QStringLiteral("2.5");
+    futura.Prioridad = QStringLiteral("3");
+    futura.Productos = {{751, QStringLiteral("Papas"), QStringLiteral("1.5")},
+                        {760, QStringLiteral("Ya no existe"), QStringLiteral("4")}};
+    const qint64 idFutura = GuardaOferta(p->cnn, futura).Id;
+    const qint64 idVigente = GuardaOferta(p->cnn, captura()).Id;
+    ASSERT_GT(GuardaOferta(p->cnn, pasada).Id, 0);
+
+    const QList<TOfertaVigente> ofertas = OfertasVigentes(p->cnn, platform::Clock::now());
+    ASSERT_EQ(ofertas.size(), 2);
+    EXPECT_EQ(ofertas[0].Id, idVigente);
+    EXPECT_EQ(ofertas[0].FechaInicio, QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
+    EXPECT_EQ(ofertas[1].Id, idFutura);
+    EXPECT_EQ(ofertas[1].FechaFinal, QDateTime(QDate(2026, 4, 30), QTime(0, 0)));
+    EXPECT_DOUBLE_EQ(ofertas[1].Descuento, 2.5);
+    EXPECT_EQ(ofertas[1].Prioridad, 3);
+
+    const QList<TProductoOferta> productos = ProductosOferta(p->cnn, idFutura);
+    ASSERT_EQ(productos.size(), 2);
+    EXPECT_EQ(productos[0].Producto, 751);
+    EXPECT_EQ(productos[0].Nombre, QStringLiteral("Papas"));
+    EXPECT_DOUBLE_EQ(productos[0].Cantidad, 1.5);
+    EXPECT_EQ(productos[1].Producto, 760);
+    EXPECT_TRUE(productos[1].Nombre.isEmpty()) << "a product that is gone has no name";
+}
+
 TEST_P(Ofertas, TheWindowListsOffersInForceAndSavesANewOne) {
     TCapturaOferta hoy = captura();
     hoy.FechaFinal = QDate(2026, 3, 10); // ended at midnight

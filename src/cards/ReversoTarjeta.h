@@ -3,8 +3,8 @@
 #include <QString>
 #include <optional>
 
-// The card terminal's reversal of a sale's card payment. The card-terminal module implements it;
-// the cancellation only asks it.
+// The card terminal's reversal of a sale's card payment. Cards define and implement it; the
+// cancellation of a sale (in cash) only asks it.
 class TReversoTarjeta {
 public:
     virtual ~TReversoTarjeta() = default;

@@ -1,4 +1,6 @@
-#include "products/FrmCatalogo.h"
+#include "shell/FrmCatalogo.h"
+
+#include "shell/Controles.h"
 
 #include <QAction>
 #include <QToolBar>
@@ -8,16 +10,14 @@ TFrmCatalogo::TFrmCatalogo(TContexto& p, const QList<TColumnaCatalogo>& columnas
                            TRejillaCatalogo::Guardar guardar)
     : TFrmModulo(p) {
     auto* lay = new QVBoxLayout(this);
-    auto* barra = new QToolBar(this);
-    barra->setObjectName(QStringLiteral("ToolBar1"));
+    auto* barra = Nombrado<QToolBar>("ToolBar1", this);
     barra->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     AcAgregar = barra->addAction(QStringLiteral("Agregar"), this, &TFrmCatalogo::AcAgregarExecute);
     AcAgregar->setObjectName(QStringLiteral("AcAgregar"));
     AcBorrar = barra->addAction(QStringLiteral("Borrar"), this, [this] { AcBorrarExecute(); });
     AcBorrar->setObjectName(QStringLiteral("AcBorrar"));
     lay->addWidget(barra);
-    DBGrid1 = new TRejillaCatalogo(columnas, std::move(guardar), this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1 = Nombrado<TRejillaCatalogo>("DBGrid1", this, columnas, std::move(guardar));
     lay->addWidget(DBGrid1, 1);
 }
 

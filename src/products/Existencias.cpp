@@ -1,0 +1,88 @@
+#include "products/Existencias.h"
+
+#include "platform/db/Sql.h"
+#include "shell/Redondeo.h"
+
+using namespace platform::db;
+
+double TExistencias::Total(Connection& cnn, int producto) {
+    return scalar(cnn,
+                  QStringLiteral(
+                      "SELECT COALESCE((SELECT Existencia FROM Tbl_App_Productos WHERE Id = :id), 0) + "
+                      "COALESCE((SELECT SUM(Existencia) FROM Tbl_App_Existencias WHERE Producto = "
+                      ":producto), 0)"),
+                  {{QStringLiteral("id"), producto}, {QStringLiteral("producto"), producto}})
+        .toDouble();
+}
+
+double TExistencias::DeAlmacen(Connection& cnn, int producto, int almacen) {
+    if (almacen != 0)
+        return scalar(cnn,
+                      QStringLiteral("SELECT Existencia FROM Tbl_App_Existencias WHERE Producto = :producto "
+                                     "AND Almacen = :almacen"),
+                      {{QStringLiteral("producto"), producto}, {QStringLiteral("almacen"), almacen}})
+            .toDouble();
+    return scalar(cnn, QStringLiteral("SELECT Existencia FROM Tbl_App_Productos WHERE Id = :id"),
+                  {{QStringLiteral("id"), producto}})
+        .toDouble();
+}
+
+std::optional<double> TExistencias::CambiarPrincipalSiIgual(Connection& cnn, int producto, double anterior,
+                                                            double nueva) {
+    const QVariant total =
+        scalar(cnn,
+               QStringLiteral("UPDATE Tbl_App_Productos SET Existencia = :existencia, ExSincronizado = FALSE "
+                              "WHERE Id = :id AND COALESCE(Existencia, 0) = :anterior RETURNING Existencia + "
+                              "COALESCE((SELECT SUM(Existencia) FROM Tbl_App_Existencias WHERE Producto = "
+                              ":producto), 0)"),
+               {{QStringLiteral("existencia"), nueva},
+                {QStringLiteral("id"), producto},
+                {QStringLiteral("anterior"), anterior},
+                {QStringLiteral("producto"), producto}});
+    if (!total.isValid())
+        return std::nullopt;
+    return total.toDouble();
+}
+
+// The first statement locks the row and answers its stock; the new figure is rounded here, where
+// exact halves go to the even neighbour on either engine.
+TExistencias::TMovida TExistencias::Mover(Connection& cnn, int producto, int almacen, double cantidad) {
+    const auto fila =
+        almacen == 0
+            ? first(cnn,
+                    QStringLiteral("UPDATE Tbl_App_Productos SET ExSincronizado = FALSE WHERE Id = :id "
+                                   "RETURNING Id, Existencia"),
+                    {{QStringLiteral("id"), producto}})
+            : first(
+                  cnn,
+                  QStringLiteral(
+                      "INSERT INTO Tbl_App_Existencias (Producto, Almacen, Existencia, Sincronizado) VALUES "
+                      "(:producto, :almacen, 0, FALSE) ON CONFLICT (Producto, Almacen) DO UPDATE SET "
+                      "Sincronizado = FALSE RETURNING Id, Existencia"),
+                  {{QStringLiteral("producto"), producto}, {QStringLiteral("almacen"), almacen}});
+    if (!fila)
+        throw DbError(QStringLiteral("No existe el producto %1").arg(producto));
+    const double nueva = RedondeaDigitos(fila->value(1).toDouble() + cantidad, 4);
+    // The subqueries read rows this statement does not change, so both engines agree on them.
+    const QVariant total =
+        almacen == 0
+            ? scalar(cnn,
+                     QStringLiteral("UPDATE Tbl_App_Productos SET Existencia = :existencia WHERE Id = :id "
+                                    "RETURNING Existencia + COALESCE((SELECT SUM(Existencia) FROM "
+                                    "Tbl_App_Existencias WHERE Producto = :producto), 0)"),
+                     {{QStringLiteral("existencia"), nueva},
+                      {QStringLiteral("id"), fila->value(0)},
+                      {QStringLiteral("producto"), producto}})
+            : scalar(cnn,
+                     QStringLiteral(
+                         "UPDATE Tbl_App_Existencias SET Existencia = :existencia WHERE Id = :id RETURNING "
+                         "Existencia + COALESCE((SELECT SUM(Existencia) FROM Tbl_App_Existencias WHERE "
+                         "Producto = :producto AND Id <> :fila), 0) + COALESCE((SELECT Existencia FROM "
+                         "Tbl_App_Productos WHERE Id = :producto2), 0)"),
+                     {{QStringLiteral("existencia"), nueva},
+                      {QStringLiteral("id"), fila->value(0)},
+                      {QStringLiteral("producto"), producto},
+                      {QStringLiteral("fila"), fila->value(0)},
+                      {QStringLiteral("producto2"), producto}});
+    return {nueva, total.toDouble()};
+}

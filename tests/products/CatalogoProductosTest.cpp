@@ -1,0 +1,114 @@
+#include "ProductosPrueba.h"
+
+#include "products/Almacenes.h"
+#include "products/CatalogoProductos.h"
+#include "products/Familias.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform::db;
+
+namespace {
+
+const QString kBarras = QStringLiteral(
+    "Ya existe un código de barras, o un Id, o un código de proveedor igual al código de barras "
+    "seleccionado, por favor selecciona uno diferente, Gracias!");
+const QString kProveedor = QStringLiteral("Ya existe un código de barras, o un Id, o un código de proveedor "
+                                          "igual al código de proveedor "
+                                          "seleccionado, por favor selecciona uno diferente, Gracias!");
+const QString kId =
+    QStringLiteral("Ya existe un id igual al capturado, por favor selecciona uno diferente, Gracias!");
+
+class CatalogoProductos : public prueba::ProductosPrueba {
+protected:
+    QList<qint64> ids(const TListaIds& lista) {
+        QList<qint64> r;
+        for (const TElementoId& e : lista)
+            r << e.Id;
+        return r;
+    }
+    QStringList nombres(const TListaIds& lista) {
+        QStringList r;
+        for (const TElementoId& e : lista)
+            r << e.Nombre;
+        return r;
+    }
+};
+
+TEST_P(CatalogoProductos, AnotherProductsCodeOrATakenIdIsRefusedUnlessRepeatsAreAllowed) {
+    alta(30, {{QStringLiteral("CodigoDeBarras"), QStringLiteral("7503")},
+              {QStringLiteral("CodigoProveedor"), QStringLiteral("PRV-30")}});
+    alta(31, {{QStringLiteral("CodigoDeBarras"), QStringLiteral("7504")}});
+    const struct {
+        const char* caso;
+        int permRep, idManual;
+        bool agregando;
+        qint64 actual, id;
+        const char* barras;
+        const char* proveedor;
+        const QString& rechazo;
+    } casos[] = {
+        {"new product, free codes", 0, 0, true, 0, 0, "7599", "PRV-99", QString()},
+        {"new product, another's barcode", 0, 0, true, 0, 0, "7503", "", kBarras},
+        {"new product, barcode equal to an Id", 0, 0, true, 0, 0, "31", "", kBarras},
+        {"new product, another's supplier code", 0, 0, true, 0, 0, "", "prv-30", kProveedor},
+        {"a supplier code equal to another's barcode", 0, 0, true, 0, 0, "", "7504", kProveedor},
+        {"editing keeps its own codes", 0, 0, false, 30, 30, "7503", "PRV-30", QString()},
+        {"editing takes another's barcode", 0, 0, false, 30, 30, "7504", "PRV-30", kBarras},
+        {"a typed Id that is taken", 0, 1, true, 0, 31, "7599", "", kId},
+        {"a typed Id that is free", 0, 1, true, 0, 32, "7599", "", QString()},
+        {"the Id is not checked without typed Ids", 0, 0, true, 0, 31, "7599", "", QString()},
+        {"repeats allowed", 1, 1, true, 0, 31, "7503", "PRV-30", QString()},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ctx->ConfPermRep = c.permRep;
+        ctx->ConfIdManual = c.idManual;
+        const TFilaProducto fila{{QStringLiteral("Id"), c.id},
+                                 {QStringLiteral("CodigoDeBarras"), QString::fromUtf8(c.barras)},
+                                 {QStringLiteral("CodigoProveedor"), QString::fromUtf8(c.proveedor)}};
+        EXPECT_EQ(TCatalogoProductos(*ctx).RechazoCodigos(fila, c.agregando, c.actual), c.rechazo);
+    }
+}
+
+TEST_P(CatalogoProductos, TheEditorsListsComeByNameWithTheirIds) {
+    const qint64 bebidas = TFamilias::Guardar(ctx->cnn, 0, QStringLiteral("Bebidas"), 20);
+    const qint64 abarrotes = TFamilias::Guardar(ctx->cnn, 0, QStringLiteral("Abarrotes"), 10);
+    const qint64 norte = TAlmacenes::Guardar(ctx->cnn, 0, QStringLiteral("Norte"));
+    const qint64 bodega = TAlmacenes::Guardar(ctx->cnn, 0, QStringLiteral("Bodega"));
+    for (const auto& [id, nombre] : {std::pair{9, "Zacatecana"}, std::pair{4, "Abarrotera del Centro"}})
+        exec(ctx->cnn, QStringLiteral("INSERT INTO Tbl_App_Proveedores (Id, Nombre) VALUES (:id, :nombre)"),
+             {{QStringLiteral("id"), id}, {QStringLiteral("nombre"), QString::fromUtf8(nombre)}});
+
+    const TListaIds familias = TFamilias::Lista(ctx->cnn);
+    EXPECT_EQ(nombres(familias), (QStringList{QStringLiteral("Abarrotes"), QStringLiteral("Bebidas")}));
+    EXPECT_EQ(ids(familias), (QList<qint64>{abarrotes, bebidas}));
+    const TListaIds almacenes = TAlmacenes::Lista(ctx->cnn);
+    EXPECT_EQ(nombres(almacenes), (QStringList{QStringLiteral("Bodega"), QStringLiteral("Norte")}));
+    EXPECT_EQ(ids(almacenes), (QList<qint64>{bodega, norte}));
+    const TListaIds proveedores = TCatalogoProductos(*ctx).Proveedores();
+    EXPECT_EQ(ids(proveedores), (QList<qint64>{4, 9}));
+    EXPECT_EQ(proveedores.front().Nombre, QStringLiteral("Abarrotera del Centro"));
+}
+
+TEST_P(CatalogoProductos, AnEditStartsFromTheStoredStockPricesAndCost) {
+    alta(40, {{QStringLiteral("Existencia"), 12.5},
+              {QStringLiteral("Costo"), 8.1234},
+              {QStringLiteral("Precio1"), 10},
+              {QStringLiteral("Precio3"), 9.5},
+              {QStringLiteral("Precio5"), 7.25}});
+    TCatalogoProductos catalogo(*ctx);
+    const QSqlRecord ficha = catalogo.Ficha(40);
+    ASSERT_FALSE(ficha.isEmpty());
+    const TValoresAnteriores a = ValoresAnteriores(ficha);
+    EXPECT_DOUBLE_EQ(a.Existencia, 12.5);
+    EXPECT_DOUBLE_EQ(a.Costo, 8.1234);
+    EXPECT_DOUBLE_EQ(a.Precio[0], 10);
+    EXPECT_DOUBLE_EQ(a.Precio[2], 9.5);
+    EXPECT_DOUBLE_EQ(a.Precio[4], 7.25);
+    EXPECT_TRUE(catalogo.Ficha(41).isEmpty());
+}
+
+QUVO_MOTORES(CatalogoProductos);
+
+} // namespace
