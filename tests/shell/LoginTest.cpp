@@ -119,6 +119,21 @@ protected:
         QTest::keyClick(login->Edit2, Qt::Key_Return);
     }
 
+    // Products 1 "Arroz", 2 "Frijol" and 3 "Sal" in the principal company. The other company keeps
+    // its barcodes unique and holds product 99 with the barcode of "Frijol", which collides.
+    void productosQueChocan() {
+        exec(principal->cnn, QStringLiteral("DELETE FROM Tbl_App_Productos"));
+        exec(sucursal, QStringLiteral("DELETE FROM Tbl_App_Productos"));
+        exec(sucursal,
+             QStringLiteral("CREATE UNIQUE INDEX ux_prueba_codigo ON Tbl_App_Productos (CodigoDeBarras)"));
+        exec(sucursal,
+             QStringLiteral(
+                 "INSERT INTO Tbl_App_Productos (Id, Nombre, CodigoDeBarras) VALUES (99, 'Suyo', '750')"));
+        exec(principal->cnn,
+             QStringLiteral("INSERT INTO Tbl_App_Productos (Id, Nombre, CodigoDeBarras) VALUES "
+                            "(1, 'Arroz', '111'), (2, 'Frijol', '750'), (3, 'Sal', '333')"));
+    }
+
     QString password(Connection& cnn, int id) {
         return text(scalar(cnn, QStringLiteral("SELECT Password FROM Tbl_App_Usuarios WHERE Id = :id"),
                            {{QStringLiteral("id"), id}}));
@@ -341,16 +356,7 @@ TEST_P(Login, CopiesProductsAndCustomersIntoTheOtherCompanyWhenAsked) {
 
 TEST_P(Login, ARowThatCannotBeCopiedIsReportedAndSkipped) {
     exec(principal->cnn, QStringLiteral("UPDATE Tbl_App_Empresas SET Sincronizar = TRUE WHERE Id = 2"));
-    exec(principal->cnn, QStringLiteral("DELETE FROM Tbl_App_Productos"));
-    exec(sucursal, QStringLiteral("DELETE FROM Tbl_App_Productos"));
-    // The other company keeps its barcodes unique; the principal's second product collides.
-    exec(sucursal,
-         QStringLiteral("CREATE UNIQUE INDEX ux_prueba_codigo ON Tbl_App_Productos (CodigoDeBarras)"));
-    exec(sucursal,
-         QStringLiteral(
-             "INSERT INTO Tbl_App_Productos (Id, Nombre, CodigoDeBarras) VALUES (99, 'Suyo', '750')"));
-    exec(principal->cnn, QStringLiteral("INSERT INTO Tbl_App_Productos (Id, Nombre, CodigoDeBarras) VALUES "
-                                        "(1, 'Arroz', '111'), (2, 'Frijol', '750'), (3, 'Sal', '333')"));
+    productosQueChocan();
     dialogos.queueYes();
     abrirLogin();
     elegirEmpresa(1);
@@ -406,15 +412,7 @@ TEST_P(Login, DecliningTheCopyCopiesNothing) {
 // The copy a window shows progress of, called without one: each table is told as soon as it is
 // done, a row that fails is skipped, and cnn3 is left closed.
 TEST_P(Login, TheCompanyCopyRunsWithoutTheWindow) {
-    exec(principal->cnn, QStringLiteral("DELETE FROM Tbl_App_Productos"));
-    exec(sucursal, QStringLiteral("DELETE FROM Tbl_App_Productos"));
-    exec(sucursal,
-         QStringLiteral("CREATE UNIQUE INDEX ux_prueba_codigo ON Tbl_App_Productos (CodigoDeBarras)"));
-    exec(sucursal,
-         QStringLiteral(
-             "INSERT INTO Tbl_App_Productos (Id, Nombre, CodigoDeBarras) VALUES (99, 'Suyo', '750')"));
-    exec(principal->cnn, QStringLiteral("INSERT INTO Tbl_App_Productos (Id, Nombre, CodigoDeBarras) VALUES "
-                                        "(1, 'Arroz', '111'), (2, 'Frijol', '750'), (3, 'Sal', '333')"));
+    productosQueChocan();
     prueba::insertarCliente(principal->cnn, 7, {{QStringLiteral("Nombre"), QStringLiteral("Ana")}});
     const int clientes =
         scalar(principal->cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Clientes")).toInt();
