@@ -17,6 +17,16 @@ QString campo(const char* c) {
 
 } // namespace
 
+QString ConsultaDescuentos() {
+    return QStringLiteral("SELECT Id, Nombre, Descuento FROM Tbl_App_Descuentos ORDER BY Nombre, Id");
+}
+
+QString ConsultaEAN13() {
+    return QStringLiteral("SELECT Id, Nombre, Longitud, Identificador, IdentificadorLong, PLUPosicion, "
+                          "PLULongitud, PesoPosicion, PesoEnteros, PesoLongitud, IncluirCeros FROM "
+                          "Tbl_App_EAN13 ORDER BY Id");
+}
+
 qint64 GuardarDescuento(Connection& cnn, const QVariantMap& v) {
     const QString texto = v.value(campo("descuento")).toString().trimmed();
     const auto porcentaje = texto.isEmpty() ? std::optional<double>(0) : LeeMoneda(texto);

@@ -12,6 +12,10 @@ class Connection;
 // weighed-product barcodes, and which families the graphic sales screen shows.
 namespace CatalogosConf {
 
+// The grids' statements: discounts by name, barcode layouts by number.
+QString ConsultaDescuentos();
+QString ConsultaEAN13();
+
 // A row of a grid (fields in lower case, Id 0 for a new one); returns the Id stored. A new
 // discount takes its number from counter 4. Throws DbError for a percentage that is no number.
 qint64 GuardarDescuento(platform::db::Connection& cnn, const QVariantMap& v);

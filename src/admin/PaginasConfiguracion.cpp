@@ -281,12 +281,7 @@ QWidget* TFrmConfiguracion::crearEAN() {
     botones->addWidget(BitBtn14);
     botones->addStretch();
     l->addLayout(botones);
-    ConMensajeDeError([this] {
-        ean13grid->Cargar(principal.cnn,
-                          QStringLiteral("SELECT Id, Nombre, Longitud, Identificador, IdentificadorLong, "
-                                         "PLUPosicion, PLULongitud, PesoPosicion, PesoEnteros, "
-                                         "PesoLongitud, IncluirCeros FROM Tbl_App_EAN13 ORDER BY Id"));
-    });
+    ConMensajeDeError([this] { ean13grid->Cargar(principal.cnn, CatalogosConf::ConsultaEAN13()); });
     connect(BitBtn15, &QPushButton::clicked, this, [this] { ean13grid->Agregar(); });
     connect(BitBtn14, &QPushButton::clicked, this, [this] {
         if (!ean13grid->HayFila())
@@ -439,11 +434,7 @@ QWidget* TFrmConfiguracion::crearDescuentos() {
     botones->addWidget(BitBtn5);
     botones->addStretch();
     l->addLayout(botones);
-    ConMensajeDeError([this] {
-        DBGrid1->Cargar(
-            principal.cnn,
-            QStringLiteral("SELECT Id, Nombre, Descuento FROM Tbl_App_Descuentos ORDER BY Nombre, Id"));
-    });
+    ConMensajeDeError([this] { DBGrid1->Cargar(principal.cnn, CatalogosConf::ConsultaDescuentos()); });
     connect(BitBtn4, &QPushButton::clicked, this, [this] { DBGrid1->Agregar(); });
     connect(BitBtn5, &QPushButton::clicked, this, [this] {
         if (!DBGrid1->HayFila())

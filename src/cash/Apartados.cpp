@@ -12,6 +12,7 @@
 #include "shell/Consecutivos.h"
 #include "shell/Contexto.h"
 #include "shell/Impresion.h"
+#include "shell/ModeloFilas.h"
 #include "shell/Redondeo.h"
 
 #include <QSqlRecord>
@@ -160,6 +161,22 @@ QString TApartados::ListaPagos(TFiltroApartados filtro, const QString& texto, Pa
         params[QStringLiteral("texto")] = likePattern(texto, true);
     }
     return sql + QStringLiteral(" ORDER BY L.Fecha DESC, L.Id DESC");
+}
+
+void TApartados::CargarRenglones(TModeloFilas& modelo, int apartado) const {
+    modelo.Cargar(ctx_.cnn,
+                  QStringLiteral("SELECT Id, Codigo, Nombre, Cantidad, Precio FROM Tbl_App_KardexApartados "
+                                 "WHERE Saldo = :id ORDER BY Id"),
+                  {{QStringLiteral("id"), apartado}});
+}
+
+std::optional<TClienteApartado> TApartados::Cliente(const QVariant& cliente) const {
+    const auto c = firstValues(
+        ctx_.cnn, QStringLiteral("SELECT Id, Nombre, Monedero FROM Tbl_App_Clientes WHERE Id = :id"),
+        {{QStringLiteral("id"), cliente}});
+    if (!c)
+        return std::nullopt;
+    return TClienteApartado{c->value(0).toInt(), text(c->value(1)), text(c->value(2))};
 }
 
 std::optional<TMonederoLeido> TApartados::LeerMonedero(const QString& codigo) const {

@@ -8,6 +8,7 @@
 #include <optional>
 
 class TContexto;
+class TModeloFilas;
 
 // The tender of a payment taken in the layaway window.
 enum class TMedioAbono { Efectivo, Debito, Credito, Transferencia, Monedero };
@@ -16,6 +17,13 @@ enum class TMedioAbono { Efectivo, Debito, Credito, Transferencia, Monedero };
 struct TMonederoLeido {
     QString Codigo;
     double Saldo = 0;
+};
+
+// The customer of a layaway, with the card code of his wallet.
+struct TClienteApartado {
+    int Id = 0;
+    QString Nombre;
+    QString Monedero;
 };
 
 // Which of the list's search boxes narrows it.
@@ -41,6 +49,12 @@ public:
                   platform::db::Params& params) const;
     // The payments list, newest first, with `NomCliente`; narrowed by layaway or customer name.
     QString ListaPagos(TFiltroApartados filtro, const QString& texto, platform::db::Params& params) const;
+
+    // The lines of layaway `apartado` (Id, Codigo, Nombre, Cantidad, Precio), in their order.
+    void CargarRenglones(TModeloFilas& modelo, int apartado) const;
+    // The layaway's customer by the list's Cliente value; none for a null one or a customer that
+    // no longer exists.
+    std::optional<TClienteApartado> Cliente(const QVariant& cliente) const;
 
     // The wallet with card code `codigo`, when it exists.
     std::optional<TMonederoLeido> LeerMonedero(const QString& codigo) const;

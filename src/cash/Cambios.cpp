@@ -10,6 +10,7 @@
 #include "shell/Consecutivos.h"
 #include "shell/Contexto.h"
 #include "shell/Impresion.h"
+#include "shell/ModeloFilas.h"
 #include "shell/Numeros.h"
 #include "shell/Redondeo.h"
 
@@ -198,6 +199,22 @@ std::optional<TCambioGuardado> TCambios::Registrar(const std::vector<TRenglonCam
         return std::nullopt;
     }
     return g;
+}
+
+int TCambios::UltimoCambio() const {
+    return scalar(ctx_.cnn, QStringLiteral("SELECT MAX(Id) FROM Tbl_App_SaldosCambios")).toInt();
+}
+
+void TCambios::CargarHistorial(TModeloFilas& modelo) const {
+    modelo.Cargar(ctx_.cnn,
+                  QStringLiteral("SELECT * FROM Tbl_App_SaldosCambios ORDER BY Fecha DESC, Id DESC"));
+}
+
+void TCambios::CargarDetalle(TModeloFilas& modelo, int cambio) const {
+    modelo.Cargar(ctx_.cnn,
+                  QStringLiteral("SELECT Codigo, SUBSTR(Nombre, 1, 255) AS Nombre, Cantidad, Precio FROM "
+                                 "Tbl_App_KardexCambios WHERE Saldo = :saldo ORDER BY Id"),
+                  {{QStringLiteral("saldo"), cambio}});
 }
 
 ReportData TCambios::DatosTicket(int cambio) const {

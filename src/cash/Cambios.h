@@ -8,6 +8,7 @@
 #include <vector>
 
 class TContexto;
+class TModeloFilas;
 
 // A product looked up for an exchange, priced at level 1 with the shop's IVA.
 struct TProductoCambio {
@@ -50,6 +51,13 @@ public:
     // Records the exchange; nothing when it was refused (empty) or failed (the user was told).
     std::optional<TCambioGuardado> Registrar(const std::vector<TRenglonCambio>& devueltos,
                                              const std::vector<TRenglonCambio>& llevados);
+
+    // The last exchange recorded; 0 when there is none.
+    int UltimoCambio() const;
+    // The history: every exchange, newest first.
+    void CargarHistorial(TModeloFilas& modelo) const;
+    // The lines of exchange `cambio` (Codigo, Nombre, Cantidad, Precio), in their order.
+    void CargarDetalle(TModeloFilas& modelo, int cambio) const;
 
     // The ticket's datasets: "Fdata" (the exchange's lines) and "FdatosCancelaciones".
     platform::report::ReportData DatosTicket(int cambio) const;

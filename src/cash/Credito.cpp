@@ -123,6 +123,22 @@ QString TCredito::ConsultaNotas(int cliente, int tipo, Params& params, const QDa
     return sql + QStringLiteral(" ORDER BY A.FechaVencimiento, A.Id");
 }
 
+std::optional<TClienteCredito> TCredito::Cliente(qint64 id) const {
+    const auto r = firstValues(
+        ctx_.cnn, QStringLiteral("SELECT Id, Nombre, Direccion FROM Tbl_App_Clientes WHERE Id = :id"),
+        {{QStringLiteral("id"), id}});
+    if (!r)
+        return std::nullopt;
+    return TClienteCredito{r->value(0).toInt(), text(r->value(1)), text(r->value(2))};
+}
+
+TListaIds TCredito::CuentasBancos() const {
+    TListaIds r;
+    for (const TCuentaBanco& c : TBancos::Cuentas(ctx_.cnn))
+        r.append({c.Id, c.Banco + QLatin1Char('-') + c.Cuenta});
+    return r;
+}
+
 double TCredito::Adeudo(int cliente) const {
     if (cliente == 0)
         return scalar(ctx_.cnn, QStringLiteral("SELECT SUM(Saldo) FROM Tbl_App_Credito WHERE Saldo > 0"))
@@ -626,6 +642,12 @@ QString TCredito::ConsultaSeguimiento() {
         "Tbl_App_Usuarios X WHERE X.Id = B.Usuario) AS NomUsuario, 1 AS Orden, B.Id AS "
         "Movimiento FROM Tbl_App_KardexCredito B WHERE B.Documento = :id2 ORDER BY Orden, "
         "Movimiento");
+}
+
+QString TCredito::ConsultaRecibos() {
+    return QStringLiteral("SELECT A.Id, A.Fecha, A.Cantidad, A.InfoExtra, B.Nombre, B.Id AS NoCliente FROM "
+                          "Tbl_App_SaldosCredito A LEFT JOIN Tbl_App_Clientes B ON A.Cliente = B.Id "
+                          "ORDER BY A.Id DESC");
 }
 
 QList<QSqlRecord> TCredito::Seguimiento(int documento) const {

@@ -2,6 +2,7 @@
 
 #include "platform/db/Sql.h"
 #include "platform/report/ReportData.h"
+#include "shell/ListaIds.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -60,6 +61,13 @@ struct TResultadoImportacion {
     bool Detenida = false;
 };
 
+// The customer whose credit the window shows.
+struct TClienteCredito {
+    int Id = 0;
+    QString Nombre;
+    QString Direccion;
+};
+
 // Customer credit: the notes a sale on credit leaves, their payments (receipts with one movement
 // per note paid, optionally deposited in a bank), the prompt-payment discount, the undo of a
 // receipt and the data of the receipt, statement, payment history and note follow-up reports.
@@ -67,6 +75,11 @@ struct TResultadoImportacion {
 class TCredito {
 public:
     explicit TCredito(TContexto& ctx) : ctx_(ctx) {}
+
+    // The customer of that number, when there is one.
+    std::optional<TClienteCredito> Cliente(qint64 id) const;
+    // The bank accounts a payment can be deposited in, as "Banco-Cuenta", by bank.
+    TListaIds CuentasBancos() const;
 
     // The grid's statement and parameters for filter `tipo`; `cliente` 0 means every customer.
     // Overdue is judged against `ahora`.
@@ -121,6 +134,8 @@ public:
     QList<QSqlRecord> Seguimiento(int documento) const;
     // Its statement, with the note in both :id1 and :id2.
     static QString ConsultaSeguimiento();
+    // Every payment receipt, newest first, with its customer's name and number (NoCliente).
+    static QString ConsultaRecibos();
 
 private:
     struct Nota;

@@ -245,27 +245,19 @@ void TFrmApartados::seleccionar() {
     const int id = ApartadoActual();
     const int fila = DBGrid1->currentIndex().row();
     QRenglones->Vaciar();
-    QClientes = QSqlRecord();
+    QClientes.reset();
     if (id <= 0)
         return;
     try {
-        QRenglones->Cargar(
-            principal.cnn,
-            QStringLiteral("SELECT Id, Codigo, Nombre, Cantidad, Precio FROM Tbl_App_KardexApartados "
-                           "WHERE Saldo = :id ORDER BY Id"),
-            {{QStringLiteral("id"), id}});
+        Apartados.CargarRenglones(*QRenglones, id);
         if (QRenglones->rowCount() > 0)
             DBGrid2->setCurrentIndex(QRenglones->index(0, 0));
-        const auto c = platform::db::first(
-            principal.cnn, QStringLiteral("SELECT Id, Nombre, Monedero FROM Tbl_App_Clientes WHERE Id = :id"),
-            {{QStringLiteral("id"), QApartados->valor(fila, QStringLiteral("Cliente"))}});
-        if (c)
-            QClientes = *c;
+        QClientes = Apartados.Cliente(QApartados->valor(fila, QStringLiteral("Cliente")));
     } catch (const DbError& e) {
         dialogs().message(e.message(), platform::ui::Icon::Error);
         return;
     }
-    const QString codigo = platform::db::text(QClientes.value(QStringLiteral("Monedero"))).trimmed();
+    const QString codigo = QClientes ? QClientes->Monedero.trimmed() : QString();
     if (!codigo.isEmpty()) {
         Monedero = Apartados.LeerMonedero(codigo);
         if (!Monedero)
@@ -368,7 +360,7 @@ void TFrmApartados::AcAbonarExecute() {
         TxtAbonar->selectAll();
         return;
     }
-    imprimir(Apartados.DatosPago(*pago), QClientes.value(QStringLiteral("Id")).toInt(), false);
+    imprimir(Apartados.DatosPago(*pago), clienteActual(), false);
     DBGrid1->setCurrentIndex({});
     AbrirApartados();
     reiniciarCobro();
@@ -382,7 +374,7 @@ void TFrmApartados::AcPagarTotalmenteExecute() {
         return;
     if (!dialogs().ask(QStringLiteral("Estas seguro de querer pagar totalmente este apartado?")))
         return;
-    const int cliente = QClientes.value(QStringLiteral("Id")).toInt();
+    const int cliente = clienteActual();
     const auto l = Apartados.PagarTotalmente(id, medio(), Monedero);
     if (!l)
         return;
@@ -430,7 +422,7 @@ void TFrmApartados::AcReimprimirApartadoExecute() {
     const int id = ApartadoActual();
     if (id <= 0)
         return;
-    imprimir(Apartados.DatosApartado(id), QClientes.value(QStringLiteral("Id")).toInt(), false);
+    imprimir(Apartados.DatosApartado(id), clienteActual(), false);
 }
 
 void TFrmApartados::AcHistorialPagosExecute() {

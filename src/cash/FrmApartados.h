@@ -4,7 +4,6 @@
 #include "shell/FrmModulo.h"
 
 #include <QPointer>
-#include <QSqlRecord>
 #include <optional>
 
 class QAction;
@@ -42,8 +41,8 @@ public:
 
     TApartados Apartados;
     TModeloFilas *QApartados, *QRenglones;
-    // The customer of the current layaway (Id, Nombre, Monedero), empty when none.
-    QSqlRecord QClientes;
+    // The customer of the current layaway, none when there is none.
+    std::optional<TClienteApartado> QClientes;
     // The wallet read for the current layaway.
     std::optional<TMonederoLeido> Monedero;
 
@@ -65,6 +64,7 @@ private:
     // Prints through the layaway templates, telling a template or printer failure.
     void imprimir(platform::report::ReportData datos, int cliente, bool numeroEnPrevia);
     void reiniciarCobro();
+    int clienteActual() const { return QClientes ? QClientes->Id : 0; }
     TFiltroApartados filtro_ = TFiltroApartados::Ninguno;
     QString textoFiltro_;
 };

@@ -5,6 +5,7 @@
 #include "platform/ui/Dialogs.h"
 #include "products/FrmBuscaProductos.h"
 #include "shell/Contexto.h"
+#include "shell/Controles.h"
 #include "shell/Enfoque.h"
 #include "shell/FrmDisenador.h"
 #include "shell/Impresion.h"
@@ -56,18 +57,11 @@ QTableWidget* rejilla(QWidget* parent, const char* nombre) {
 }
 
 QLineEdit* caja(QWidget* parent, const char* nombre, bool numero) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(nombre));
+    auto* e = Nombrado<QLineEdit>(nombre, parent);
     if (numero)
         e->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), e));
     return e;
-}
-
-QPushButton* boton(QWidget* parent, const char* nombre, const QString& texto) {
-    auto* b = new QPushButton(texto, parent);
-    b->setObjectName(QString::fromLatin1(nombre));
-    return b;
 }
 
 } // namespace
@@ -105,16 +99,11 @@ void TFrmCambios::crearControles() {
     Edit5 = caja(this, "Edit5", true);
     for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6})
         e->installEventFilter(this);
-    const auto etiqueta = [this](const char* nombre) {
-        auto* l = new QLabel(this);
-        l->setObjectName(QString::fromLatin1(nombre));
-        return l;
-    };
-    LblProducto1 = etiqueta("LblProducto1");
-    LblProducto2 = etiqueta("LblProducto2");
-    LblTotal1 = etiqueta("LblTotal1");
-    LblTotal2 = etiqueta("LblTotal2");
-    LblDif = etiqueta("LblDif");
+    LblProducto1 = Etiqueta("LblProducto1", {}, this);
+    LblProducto2 = Etiqueta("LblProducto2", {}, this);
+    LblTotal1 = Etiqueta("LblTotal1", {}, this);
+    LblTotal2 = Etiqueta("LblTotal2", {}, this);
+    LblDif = Etiqueta("LblDif", {}, this);
     // Wide enough for the amounts they show.
     LblTotal1->setMinimumWidth(120);
     LblTotal2->setMinimumWidth(120);
@@ -125,14 +114,14 @@ void TFrmCambios::crearControles() {
     grande.setBold(true);
     LblDif->setFont(grande);
 
-    auto* buscar1 = boton(this, "BtnBuscar1", QStringLiteral("Buscar"));
-    auto* buscar2 = boton(this, "BtnBuscar2", QStringLiteral("Buscar"));
-    BtnAgregar1 = boton(this, "BtnAgregar1", QStringLiteral("Agregar"));
-    BtnAgregar2 = boton(this, "BtnAgregar2", QStringLiteral("Agregar"));
-    BtnAceptar = boton(this, "BtnAceptar", QStringLiteral("Aceptar"));
-    BtnCancelar = boton(this, "BtnCancelar", QStringLiteral("Cancelar"));
-    BtnHistorial = boton(this, "BtnHistorial", QStringLiteral("Historial"));
-    BtnModificarReporte = boton(this, "BtnModificarReporte", QStringLiteral("Modificar Comprobante"));
+    auto* buscar1 = Boton("BtnBuscar1", QStringLiteral("Buscar"), this);
+    auto* buscar2 = Boton("BtnBuscar2", QStringLiteral("Buscar"), this);
+    BtnAgregar1 = Boton("BtnAgregar1", QStringLiteral("Agregar"), this);
+    BtnAgregar2 = Boton("BtnAgregar2", QStringLiteral("Agregar"), this);
+    BtnAceptar = Boton("BtnAceptar", QStringLiteral("Aceptar"), this);
+    BtnCancelar = Boton("BtnCancelar", QStringLiteral("Cancelar"), this);
+    BtnHistorial = Boton("BtnHistorial", QStringLiteral("Historial"), this);
+    BtnModificarReporte = Boton("BtnModificarReporte", QStringLiteral("Modificar Comprobante"), this);
     connect(buscar1, &QPushButton::clicked, this, &TFrmCambios::AcBuscaracambiarExecute);
     connect(buscar2, &QPushButton::clicked, this, &TFrmCambios::AcBuscarAllevarExecute);
     connect(BtnAgregar1, &QPushButton::clicked, this, &TFrmCambios::AcAgregaracambiarExecute);
@@ -385,9 +374,7 @@ void TFrmCambios::AcModificarReporteExecute() {
         return;
     const QString nombre =
         principal.ConfImpVenta == 1 ? QStringLiteral("CambioMini") : QStringLiteral("CambioLaser");
-    const int ultimo =
-        platform::db::scalar(principal.cnn, QStringLiteral("SELECT MAX(Id) FROM Tbl_App_SaldosCambios"))
-            .toInt();
+    const int ultimo = Cambios.UltimoCambio();
     TFrmDisenador disenador(principal, TImpresion(principal).RutaPlantilla(nombre),
                             Cambios.DatosTicket(ultimo), this);
     disenador.exec();
@@ -419,8 +406,7 @@ TFrmHistorialCambios::TFrmHistorialCambios(TContexto& principal, QWidget* parent
     DBGrid1 = rejillaLista("DBGrid1", QCambios);
     DBGrid2 = rejillaLista("DBGrid2", QDetalle);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { detalle(); });
-    BtnReimprimir = new QPushButton(QStringLiteral("Reimprimir"), this);
-    BtnReimprimir->setObjectName(QStringLiteral("BtnReimprimir"));
+    BtnReimprimir = Boton("BtnReimprimir", QStringLiteral("Reimprimir"), this);
     connect(BtnReimprimir, &QPushButton::clicked, this, &TFrmHistorialCambios::BtnReimprimirClick);
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(DBGrid1, 1);
@@ -435,8 +421,7 @@ TFrmHistorialCambios::TFrmHistorialCambios(TContexto& principal, QWidget* parent
 
 void TFrmHistorialCambios::Cargar() {
     try {
-        QCambios->Cargar(principal_.cnn,
-                         QStringLiteral("SELECT * FROM Tbl_App_SaldosCambios ORDER BY Fecha DESC, Id DESC"));
+        TCambios(principal_).CargarHistorial(*QCambios);
     } catch (const DbError& e) {
         dialogs().message(e.message(), platform::ui::Icon::Error);
     }
@@ -451,11 +436,7 @@ void TFrmHistorialCambios::detalle() {
     if (!i.isValid())
         return;
     try {
-        QDetalle->Cargar(
-            principal_.cnn,
-            QStringLiteral("SELECT Codigo, SUBSTR(Nombre, 1, 255) AS Nombre, Cantidad, Precio FROM "
-                           "Tbl_App_KardexCambios WHERE Saldo = :saldo ORDER BY Id"),
-            {{QStringLiteral("saldo"), QCambios->valor(i.row(), QStringLiteral("Id"))}});
+        TCambios(principal_).CargarDetalle(*QDetalle, QCambios->valor(i.row(), QStringLiteral("Id")).toInt());
     } catch (const DbError& e) {
         dialogs().message(e.message(), platform::ui::Icon::Error);
     }

@@ -4,6 +4,7 @@
 #include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Contexto.h"
+#include "shell/Controles.h"
 #include "shell/Modulos.h"
 #include "shell/Redondeo.h"
 
@@ -75,13 +76,6 @@ void llenar(QTableWidget* t, QSqlQuery q, const QList<int>& dinero) {
         t->selectRow(0);
 }
 
-QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto) {
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 int DiasDePeriodo(int indice) {
@@ -113,10 +107,10 @@ TFrmCancelaciones::TFrmCancelaciones(TContexto& principal, QWidget* parent, TRev
     TxtMotivo->setObjectName(QStringLiteral("TxtMotivo"));
     TxtCantidad = new QLineEdit(notas);
     TxtCantidad->setObjectName(QStringLiteral("TxtCantidad"));
-    BitBtn1 = boton(notas, "BitBtn1", QStringLiteral("Cancelar toda la venta"));
-    BitBtn8 = boton(notas, "BitBtn8", QStringLiteral("Borrar Registro"));
-    BitBtn2 = boton(notas, "BitBtn2", QStringLiteral("Devolver el Producto"));
-    BitBtn3 = boton(notas, "BitBtn3", QStringLiteral("Imprimir Comprobante"));
+    BitBtn1 = BotonSinDefecto("BitBtn1", QStringLiteral("Cancelar toda la venta"), notas);
+    BitBtn8 = BotonSinDefecto("BitBtn8", QStringLiteral("Borrar Registro"), notas);
+    BitBtn2 = BotonSinDefecto("BitBtn2", QStringLiteral("Devolver el Producto"), notas);
+    BitBtn3 = BotonSinDefecto("BitBtn3", QStringLiteral("Imprimir Comprobante"), notas);
     CGrid = rejilla(notas, "CGrid",
                     {QStringLiteral("Id"), QStringLiteral("Producto"), QStringLiteral("Cantidad"),
                      QStringLiteral("Nota")});
@@ -148,7 +142,7 @@ TFrmCancelaciones::TFrmCancelaciones(TContexto& principal, QWidget* parent, TRev
     DBGrid4 = rejilla(remisiones, "DBGrid4",
                       {QStringLiteral("Id"), QStringLiteral("Fecha"), QStringLiteral("Total"),
                        QStringLiteral("Usuario"), QStringLiteral("Vendedor")});
-    BitBtn7 = boton(remisiones, "BitBtn7", QStringLiteral("Cancelar la Remisión"));
+    BitBtn7 = BotonSinDefecto("BitBtn7", QStringLiteral("Cancelar la Remisión"), remisiones);
     auto* fr = new QHBoxLayout;
     fr->addWidget(new QLabel(QStringLiteral("No. de Remisión:"), remisiones));
     fr->addWidget(TxtRemision);
@@ -165,7 +159,7 @@ TFrmCancelaciones::TFrmCancelaciones(TContexto& principal, QWidget* parent, TRev
     DBGrid7 = rejilla(retiros, "DBGrid7",
                       {QStringLiteral("Id"), QStringLiteral("Fecha"), QStringLiteral("Cantidad"),
                        QStringLiteral("Responsable"), QStringLiteral("Usuario"), QStringLiteral("Motivo")});
-    BitBtn9 = boton(retiros, "BitBtn9", QStringLiteral("Cancelar"));
+    BitBtn9 = BotonSinDefecto("BitBtn9", QStringLiteral("Cancelar"), retiros);
     auto* pt = new QVBoxLayout(retiros);
     pt->addWidget(DBGrid7);
     pt->addWidget(BitBtn9);

@@ -4,6 +4,7 @@
 #include "platform/report/Report.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Contexto.h"
+#include "shell/Controles.h"
 #include "shell/ModeloFilas.h"
 #include "shell/RejillaFilas.h"
 
@@ -28,12 +29,8 @@ TFrmCancelacionesCredito::TFrmCancelacionesCredito(TContexto& principal, QWidget
          C{QStringLiteral("InfoExtra"), QStringLiteral("Información Extra")}},
         this);
     DBGrid1 = RejillaDeFilas(this, "DBGrid1", QSaldos);
-    BtnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    BtnReimprimir = new QPushButton(QStringLiteral("Reimprimir"), this);
-    BtnReimprimir->setObjectName(QStringLiteral("BtnReimprimir"));
-    for (QPushButton* b : {BtnCancelar, BtnReimprimir})
-        b->setAutoDefault(false);
+    BtnCancelar = BotonSinDefecto("BtnCancelar", QStringLiteral("Cancelar"), this);
+    BtnReimprimir = BotonSinDefecto("BtnReimprimir", QStringLiteral("Reimprimir"), this);
     auto* botones = new QHBoxLayout;
     botones->addStretch();
     botones->addWidget(BtnCancelar);
@@ -47,11 +44,7 @@ TFrmCancelacionesCredito::TFrmCancelacionesCredito(TContexto& principal, QWidget
 
 void TFrmCancelacionesCredito::Abrir() {
     try {
-        QSaldos->Cargar(
-            principal_.cnn,
-            QStringLiteral("SELECT A.Id, A.Fecha, A.Cantidad, A.InfoExtra, B.Nombre, B.Id AS NoCliente FROM "
-                           "Tbl_App_SaldosCredito A LEFT JOIN Tbl_App_Clientes B ON A.Cliente = B.Id "
-                           "ORDER BY A.Id DESC"));
+        QSaldos->Cargar(principal_.cnn, TCredito::ConsultaRecibos());
     } catch (const platform::db::DbError& e) {
         dialogs().message(e.message(), platform::ui::Icon::Error);
     }

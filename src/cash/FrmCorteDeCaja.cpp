@@ -2,10 +2,13 @@
 
 #include "cash/CorteDeCaja.h"
 #include "platform/core/Clock.h"
-#include "platform/db/Sql.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Contexto.h"
+#include "shell/Controles.h"
 #include "shell/Enfoque.h"
+#include "shell/ListasVentana.h"
+#include "shell/Login.h"
 #include "shell/Modulos.h"
 #include "shell/Redondeo.h"
 
@@ -24,8 +27,7 @@
 namespace {
 
 QLineEdit* caja(QWidget* padre, const char* nombre) {
-    auto* e = new QLineEdit(padre);
-    e->setObjectName(QString::fromLatin1(nombre));
+    auto* e = Nombrado<QLineEdit>(nombre, padre);
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), e));
     return e;
 }
@@ -51,12 +53,9 @@ TFrmCorteDeCaja::TFrmCorteDeCaja(TContexto& principal) : TFrmModulo(principal) {
     Edit9 = caja(this, "Edit9");
     Edit5 = caja(this, "Edit5");
     Edit6 = caja(this, "Edit6");
-    BitBtn1 = new QPushButton(QStringLiteral("✓"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BtnProcesar = new QPushButton(QStringLiteral("Procesar Corte de Caja"), this);
-    BtnProcesar->setObjectName(QStringLiteral("BtnProcesar"));
-    BitBtn3 = new QPushButton(QStringLiteral("Desbloquear Corte"), this);
-    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
+    BitBtn1 = Boton("BitBtn1", QStringLiteral("✓"), this);
+    BtnProcesar = Boton("BtnProcesar", QStringLiteral("Procesar Corte de Caja"), this);
+    BitBtn3 = Boton("BitBtn3", QStringLiteral("Desbloquear Corte"), this);
     auto* parametros = new QGroupBox(QStringLiteral("Parametros"), this);
     ChkNotas = new QCheckBox(QStringLiteral("Conteo de notas"), parametros);
     ChkNotas->setObjectName(QStringLiteral("ChkNotas"));
@@ -93,16 +92,8 @@ TFrmCorteDeCaja::TFrmCorteDeCaja(TContexto& principal) : TFrmModulo(principal) {
     todo->addStretch();
     ColorearEnfoques(this);
 
-    CmbUsuarios->addItem(QStringLiteral("Todos"));
-    IndiceUsuarios.push_back(0);
-    QSqlQuery q = platform::db::exec(
-        principal.cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Usuarios ORDER BY Nombre"));
-    while (q.next()) {
-        IndiceUsuarios.push_back(q.value(0).toInt());
-        CmbUsuarios->addItem(platform::db::text(q.value(1)));
-        if (q.value(0).toInt() == principal.ConfUsuario)
-            CmbUsuarios->setCurrentIndex(CmbUsuarios->count() - 1);
-    }
+    LlenaCombo(CmbUsuarios, TLogin::UsuariosPorNombre(principal.cnn), QStringLiteral("Todos"));
+    SeleccionaIdCombo(CmbUsuarios, principal.ConfUsuario);
 
     // Enter walks the boxes to the button.
     const QList<QLineEdit*> orden{Edit3, Edit1, Edit9, Edit5, Edit6};
@@ -122,8 +113,7 @@ TFrmCorteDeCaja::TFrmCorteDeCaja(TContexto& principal) : TFrmModulo(principal) {
 }
 
 int TFrmCorteDeCaja::UsuarioElegido() const {
-    const int i = CmbUsuarios->currentIndex();
-    return i >= 0 && i < static_cast<int>(IndiceUsuarios.size()) ? IndiceUsuarios[i] : principal.ConfUsuario;
+    return static_cast<int>(IdCombo(CmbUsuarios, principal.ConfUsuario));
 }
 
 void TFrmCorteDeCaja::FormActivate() {

@@ -2,8 +2,6 @@
 
 #include "shell/FrmModulo.h"
 
-#include <vector>
-
 class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
@@ -26,7 +24,7 @@ public:
     int UsuarioElegido() const;
 
     QDateTimeEdit* FechaCorte;
-    QComboBox* CmbUsuarios;
+    QComboBox* CmbUsuarios; // "Todos" (0), then every user by name
     QCheckBox* ChkCorte;
     QLineEdit* Edit3; // opening balance
     QLineEdit* Edit1; // cash
@@ -39,6 +37,4 @@ public:
     QCheckBox* ChkNotas;
     QCheckBox* ChkIva;
     QCheckBox* ChkIeps;
-    // Entry 0 is "Todos" (0), then every user by name.
-    std::vector<int> IndiceUsuarios;
 };

@@ -8,9 +8,11 @@
 #include "platform/ui/Dialogs.h"
 #include "sales/FrmBuscaClientes.h"
 #include "sales/FrmDescuentos.h"
+#include "shell/Controles.h"
 #include "shell/Enfoque.h"
 #include "shell/FrmDisenador.h"
 #include "shell/Impresion.h"
+#include "shell/ListasVentana.h"
 #include "shell/ModeloFilas.h"
 #include "shell/Redondeo.h"
 
@@ -90,33 +92,17 @@ TFrmCredito::~TFrmCredito() {
 }
 
 void TFrmCredito::crearControles() {
-    const auto caja = [this](const char* nombre) {
-        auto* c = new QLineEdit(this);
-        c->setObjectName(QString::fromLatin1(nombre));
-        return c;
-    };
-    const auto etiqueta = [this](const char* nombre) {
-        auto* l = new QLabel(this);
-        l->setObjectName(QString::fromLatin1(nombre));
-        return l;
-    };
-    const auto boton = [this](const char* nombre, const QString& texto) {
-        auto* b = new QPushButton(texto, this);
-        b->setObjectName(QString::fromLatin1(nombre));
-        b->setAutoDefault(false);
-        return b;
-    };
-    txtnocliente = caja("txtnocliente");
+    txtnocliente = Nombrado<QLineEdit>("txtnocliente", this);
     txtnocliente->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), txtnocliente));
-    lblnombre = etiqueta("lblnombre");
-    lbldireccion = etiqueta("lbldireccion");
+    lblnombre = Etiqueta("lblnombre", {}, this);
+    lbldireccion = Etiqueta("lbldireccion", {}, this);
     TSTodos = new QCheckBox(QStringLiteral("Mostrar Todos"), this);
     TSTodos->setObjectName(QStringLiteral("TSTodos"));
-    Button2 = boton("Button2", QStringLiteral("Mostrar todos por pagar"));
-    Button3 = boton("Button3", QStringLiteral("Mostrar vencidos"));
-    Button4 = boton("Button4", QStringLiteral("Mostrar al corriente"));
-    Button5 = boton("Button5", QStringLiteral("Mostrar pagados"));
+    Button2 = BotonSinDefecto("Button2", QStringLiteral("Mostrar todos por pagar"), this);
+    Button3 = BotonSinDefecto("Button3", QStringLiteral("Mostrar vencidos"), this);
+    Button4 = BotonSinDefecto("Button4", QStringLiteral("Mostrar al corriente"), this);
+    Button5 = BotonSinDefecto("Button5", QStringLiteral("Mostrar pagados"), this);
     Shape1 = new QFrame(this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setFixedHeight(4);
@@ -142,20 +128,20 @@ void TFrmCredito::crearControles() {
     DBGrid1->setColumnHidden(1, true);
     DBGrid1->setColumnWidth(3, 130);
     DBGrid1->setColumnWidth(4, 130);
-    lbltotal = etiqueta("lbltotal");
+    lbltotal = Etiqueta("lbltotal", {}, this);
     LblSeleccionadas = new QLabel(QStringLiteral("Saldo Total Notas Seleccionadas:"), this);
     LblSeleccionadas->setObjectName(QStringLiteral("LblSeleccionadas"));
-    LBlTotalSeleccionadas = etiqueta("LBlTotalSeleccionadas");
+    LBlTotalSeleccionadas = Etiqueta("LBlTotalSeleccionadas", {}, this);
     LblSeleccionadas->hide();
     LBlTotalSeleccionadas->hide();
 
-    TxtCantidad = caja("TxtCantidad");
+    TxtCantidad = Nombrado<QLineEdit>("TxtCantidad", this);
     TxtCantidad->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), TxtCantidad));
-    BtnAbonar = boton("BtnAbonar", QStringLiteral("Abonar"));
+    BtnAbonar = BotonSinDefecto("BtnAbonar", QStringLiteral("Abonar"), this);
     TSNotasSeleccionadas = new QCheckBox(QStringLiteral("Abonar notas seleccionadas"), this);
     TSNotasSeleccionadas->setObjectName(QStringLiteral("TSNotasSeleccionadas"));
-    BtnPagarNotas = boton("BtnPagarNotas", QStringLiteral("Pagar Notas Seleccionadas"));
+    BtnPagarNotas = BotonSinDefecto("BtnPagarNotas", QStringLiteral("Pagar Notas Seleccionadas"), this);
     GrpCantidad = new QGroupBox(QStringLiteral("Pagar por Cantidad"), this);
     GrpCantidad->setObjectName(QStringLiteral("GrpCantidad"));
     auto* cantidad = new QFormLayout(GrpCantidad);
@@ -168,16 +154,11 @@ void TFrmCredito::crearControles() {
 
     GrpTipoPago = new QGroupBox(QStringLiteral("Tipo de Pago"), this);
     GrpTipoPago->setObjectName(QStringLiteral("GrpTipoPago"));
-    const auto radio = [this](const char* nombre, const QString& texto) {
-        auto* r = new QRadioButton(texto, GrpTipoPago);
-        r->setObjectName(QString::fromLatin1(nombre));
-        return r;
-    };
-    RbEfectivo = radio("RbEfectivo", QStringLiteral("Efectivo"));
-    RbDebito = radio("RbDebito", QStringLiteral("Tarjeta Débito"));
-    RbCredito = radio("RbCredito", QStringLiteral("Tarjeta Crédito"));
-    RbCheque = radio("RbCheque", QStringLiteral("Cheque"));
-    RbTransferencia = radio("RbTransferencia", QStringLiteral("Transferencia"));
+    RbEfectivo = Nombrado<QRadioButton>("RbEfectivo", GrpTipoPago, QStringLiteral("Efectivo"));
+    RbDebito = Nombrado<QRadioButton>("RbDebito", GrpTipoPago, QStringLiteral("Tarjeta Débito"));
+    RbCredito = Nombrado<QRadioButton>("RbCredito", GrpTipoPago, QStringLiteral("Tarjeta Crédito"));
+    RbCheque = Nombrado<QRadioButton>("RbCheque", GrpTipoPago, QStringLiteral("Cheque"));
+    RbTransferencia = Nombrado<QRadioButton>("RbTransferencia", GrpTipoPago, QStringLiteral("Transferencia"));
     RbEfectivo->setChecked(true);
     Fecha = new QDateTimeEdit(platform::Clock::now(), this);
     Fecha->setObjectName(QStringLiteral("Fecha"));
@@ -187,12 +168,12 @@ void TFrmCredito::crearControles() {
     CmbCuentas = new QComboBox(this);
     CmbCuentas->setObjectName(QStringLiteral("CmbCuentas"));
     CmbCuentas->setEnabled(false);
-    TxtInfoExtra = caja("TxtInfoExtra");
-    TxtNoOperacion = caja("TxtNoOperacion");
-    TxtReferencia = caja("TxtReferencia");
-    TxtCuentaOrdenante = caja("TxtCuentaOrdenante");
-    TxtNombreBancoOrdenante = caja("TxtNombreBancoOrdenante");
-    TxtRFCEmisorCuentaOrdenante = caja("TxtRFCEmisorCuentaOrdenante");
+    TxtInfoExtra = Nombrado<QLineEdit>("TxtInfoExtra", this);
+    TxtNoOperacion = Nombrado<QLineEdit>("TxtNoOperacion", this);
+    TxtReferencia = Nombrado<QLineEdit>("TxtReferencia", this);
+    TxtCuentaOrdenante = Nombrado<QLineEdit>("TxtCuentaOrdenante", this);
+    TxtNombreBancoOrdenante = Nombrado<QLineEdit>("TxtNombreBancoOrdenante", this);
+    TxtRFCEmisorCuentaOrdenante = Nombrado<QLineEdit>("TxtRFCEmisorCuentaOrdenante", this);
     auto* tipo = new QFormLayout(GrpTipoPago);
     auto* radios = new QHBoxLayout;
     for (QRadioButton* r : {RbEfectivo, RbDebito, RbCredito, RbCheque, RbTransferencia})
@@ -306,12 +287,7 @@ void TFrmCredito::crearControles() {
     connect(f4, &QShortcut::activated, this, [this] { AcBuscarClienteExecute(); });
 
     try {
-        for (const QSqlRecord& r : platform::db::rows(
-                 principal.cnn,
-                 QStringLiteral("SELECT Id, Banco, Cuenta FROM Tbl_App_CuentasBancos ORDER BY Banco")))
-            CmbCuentas->addItem(platform::db::text(r.value(1)) + QLatin1Char('-') +
-                                    platform::db::text(r.value(2)),
-                                r.value(0));
+        LlenaCombo(CmbCuentas, credito_.CuentasBancos());
     } catch (const DbError& e) {
         dialogs().message(e.message(), platform::ui::Icon::Error);
     }
@@ -334,7 +310,7 @@ void TFrmCredito::FormActivate() {
 }
 
 int TFrmCredito::cliente() const {
-    return QClientes.isEmpty() ? 0 : QClientes.value(QStringLiteral("Id")).toInt();
+    return QClientes ? QClientes->Id : 0;
 }
 
 void TFrmCredito::marcar(QPushButton* boton) {
@@ -345,26 +321,24 @@ void TFrmCredito::marcar(QPushButton* boton) {
 }
 
 bool TFrmCredito::MostrarCliente(const QString& id) {
-    std::optional<QSqlRecord> r;
+    std::optional<TClienteCredito> r;
     try {
-        r = platform::db::first(principal.cnn,
-                                QStringLiteral("SELECT * FROM Tbl_App_Clientes WHERE Id = :id"),
-                                {{QStringLiteral("id"), id.toLongLong()}});
+        r = credito_.Cliente(id.toLongLong());
     } catch (const DbError& e) {
         dialogs().message(e.message(), platform::ui::Icon::Error);
         return false;
     }
     if (!r) {
-        QClientes = QSqlRecord();
+        QClientes.reset();
         lblnombre->clear();
         lbldireccion->clear();
         dialogs().message(QStringLiteral("No se encontró el cliente, gracias!"));
         return false;
     }
-    QClientes = *r;
+    QClientes = r;
     txtnocliente->setText(id);
-    lblnombre->setText(platform::db::text(r->value(QStringLiteral("Nombre"))));
-    lbldireccion->setText(platform::db::text(r->value(QStringLiteral("Direccion"))));
+    lblnombre->setText(r->Nombre);
+    lbldireccion->setText(r->Direccion);
     DBGrid1->setFocus();
     AbrirCredito(PorPagar);
     return true;
@@ -375,7 +349,7 @@ void TFrmCredito::AbrirCredito(int Tipo) {
     LblSeleccionadas->hide();
     LBlTotalSeleccionadas->hide();
     const bool todos = TSTodos->isChecked();
-    if (QClientes.isEmpty() && !todos) {
+    if (!QClientes && !todos) {
         dialogs().message(QStringLiteral("Por favor selecciona el cliente que deseas visualizar, o da click "
                                          "en la opción \"Mostrar Todos\""));
         return;
@@ -412,7 +386,7 @@ void TFrmCredito::AbrirCredito(int Tipo) {
 void TFrmCredito::TSTodosClick() {
     if (TSTodos->isChecked()) {
         txtnocliente->clear();
-        QClientes = QSqlRecord();
+        QClientes.reset();
         lblnombre->setText(QStringLiteral("TODOS"));
         lbldireccion->clear();
         AbrirCredito(PorPagar);
@@ -426,7 +400,7 @@ void TFrmCredito::TSTodosClick() {
     }
     QCredito->Vaciar();
     txtnocliente->clear();
-    QClientes = QSqlRecord();
+    QClientes.reset();
     lblnombre->clear();
     lbldireccion->clear();
     lbltotal->clear();
@@ -498,7 +472,7 @@ bool TFrmCredito::puedePagar() {
         dialogs().message(QStringLiteral("Por favor selecciona la cuenta de banco"));
         return false;
     }
-    if (QClientes.isEmpty() && !TSTodos->isChecked()) {
+    if (!QClientes && !TSTodos->isChecked()) {
         dialogs().message(QStringLiteral("Por favor selecciona un cliente!"));
         return false;
     }
@@ -595,7 +569,7 @@ void TFrmCredito::despuesDelPago(int recibo, bool limpiarInfo) {
     } catch (const DbError& e) {
         dialogs().message(e.message(), platform::ui::Icon::Error);
     }
-    if (!QClientes.isEmpty())
+    if (QClientes)
         MostrarCliente(QString::number(cliente()));
     else
         AbrirCredito(PorPagar);
@@ -643,7 +617,7 @@ void TFrmCredito::CargarLineas(const QStringList& lineas) {
             break;
         }
     }
-    if (!QClientes.isEmpty() || TSTodos->isChecked())
+    if (QClientes || TSTodos->isChecked())
         AbrirCredito(PorPagar);
     TxtCantidad->clear();
 }
@@ -663,7 +637,7 @@ void TFrmCredito::AcBuscarClienteExecute() {
 }
 
 void TFrmCredito::EstadoDeCuenta(int Tipo) {
-    if (QClientes.isEmpty()) {
+    if (!QClientes) {
         dialogs().message(QString::fromUtf8(kSinCliente));
         return;
     }
@@ -683,7 +657,7 @@ void TFrmCredito::disenar(const QString& plantilla) {
 }
 
 void TFrmCredito::AcHistorialPagosExecute() {
-    if (QClientes.isEmpty()) {
+    if (!QClientes) {
         dialogs().message(QString::fromUtf8(kSinCliente));
         return;
     }
@@ -699,7 +673,7 @@ void TFrmCredito::AcHistorialExecute() {
 }
 
 void TFrmCredito::AcDescuentoExecute() {
-    if (QClientes.isEmpty()) {
+    if (!QClientes) {
         dialogs().message(QStringLiteral("Por favor selecciona un cliente!"));
         return;
     }

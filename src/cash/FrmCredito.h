@@ -4,7 +4,7 @@
 #include "shell/FrmModulo.h"
 
 #include <QPointer>
-#include <QSqlRecord>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -52,8 +52,8 @@ public:
 
     void FormActivate() override;
 
-    // The customer shown, or an empty record.
-    QSqlRecord QClientes;
+    // The customer shown; none while no customer is chosen.
+    std::optional<TClienteCredito> QClientes;
     int TipoMuestreo = 1;
     bool DesdeArchivoDeTexto = false;
 

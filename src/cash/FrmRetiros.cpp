@@ -2,11 +2,12 @@
 
 #include "cash/Retiros.h"
 #include "platform/core/Log.h"
-#include "platform/db/Sql.h"
+#include "platform/db/Connection.h"
 #include "platform/report/ReportData.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Contexto.h"
 #include "shell/Enfoque.h"
+#include "shell/ListasVentana.h"
 #include "shell/Redondeo.h"
 
 #include <QFormLayout>
@@ -78,15 +79,8 @@ void TFrmRetiros::showEvent(QShowEvent* ev) {
 void TFrmRetiros::FormActivate() {
     RbPesos->setChecked(true);
     LstMotivos->clear();
-    IndiceMotivos.clear();
     try {
-        QSqlQuery q = platform::db::exec(
-            principal_.cnn,
-            QStringLiteral("SELECT Id, Categoria FROM Tbl_App_CategoriasFinanzas ORDER BY Categoria"));
-        while (q.next()) {
-            IndiceMotivos.push_back(q.value(0).toInt());
-            LstMotivos->addItem(platform::db::text(q.value(1)));
-        }
+        LlenaLista(LstMotivos, TRetiros(principal_).Motivos());
     } catch (const platform::db::DbError& e) {
         platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
     }
@@ -96,9 +90,8 @@ void TFrmRetiros::FormActivate() {
 int TFrmRetiros::BtnAceptarClick() {
     BtnAceptar->setEnabled(false);
     const auto fin = qScopeGuard([this] { BtnAceptar->setEnabled(true); });
-    const int fila = LstMotivos->currentRow();
-    if (txtcantidad->text().isEmpty() || txtresponsable->text().isEmpty() || fila < 0 ||
-        fila >= static_cast<int>(IndiceMotivos.size())) {
+    const QListWidgetItem* motivo = LstMotivos->currentItem();
+    if (txtcantidad->text().isEmpty() || txtresponsable->text().isEmpty() || !motivo) {
         platform::ui::dialogs().message(
             QStringLiteral("Por favor asegurate de que has capturado la cantidad, el responsable y que has "
                            "seleccionado un motivo, gracias!"));
@@ -114,8 +107,8 @@ int TFrmRetiros::BtnAceptarClick() {
     TRetiros retiros(principal_);
     int id = 0;
     try {
-        id = retiros.RegistrarRetiro(
-            {*cantidad, RbDolares->isChecked(), txtresponsable->text(), IndiceMotivos[fila]});
+        id = retiros.RegistrarRetiro({*cantidad, RbDolares->isChecked(), txtresponsable->text(),
+                                      static_cast<int>(IdElemento(motivo))});
     } catch (const platform::db::DbError& e) {
         platform::ui::dialogs().message(QStringLiteral("No se guardó el retiro: ") + e.message(),
                                         platform::ui::Icon::Error);

@@ -3,7 +3,6 @@
 #include <QDialog>
 #include <QPointer>
 #include <functional>
-#include <vector>
 
 class QLineEdit;
 class QListWidget;
@@ -30,8 +29,6 @@ public:
     QRadioButton* RbDolares;
     QPushButton* BtnAceptar;
     QPushButton* BitBtn2;
-    // Maps each entry of the reasons list to its category Id.
-    std::vector<int> IndiceMotivos;
     // Runs after a withdrawal so the sales screen re-checks its cash limit.
     std::function<void()> AlRetirar;
 

@@ -1,5 +1,6 @@
 #include "cash/Retiros.h"
 
+#include "finance/MovimientosFinanzas.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
@@ -18,6 +19,10 @@ Dataset consulta(Connection& cnn, const QString& sql, const Params& p = {}) {
 }
 
 } // namespace
+
+TListaIds TRetiros::Motivos() const {
+    return LeeListaIds(ctx_.cnn, TMovimientosFinanzas::ConsultaCategorias());
+}
 
 int TRetiros::RegistrarRetiro(const TDatosRetiro& d) {
     const double cantidad = d.Dolares ? d.Cantidad * ctx_.ConfTipoCambio : d.Cantidad;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/report/ReportData.h"
+#include "shell/ListaIds.h"
 
 #include <QString>
 #include <optional>
@@ -20,6 +21,9 @@ struct TDatosRetiro {
 class TRetiros {
 public:
     explicit TRetiros(TContexto& ctx) : ctx_(ctx) {}
+
+    // The reasons a withdrawal is made for: the finance categories, by name.
+    TListaIds Motivos() const;
 
     // Stores the withdrawal under the logged-in user, lowers their accumulated cash (when they
     // have a row) and, with ConfRetirosAEgresos "1", books the expense linked to it. The new Id.

@@ -13,6 +13,7 @@
 #include "finance/FrmMovCheques.h"
 #include "finance/FrmMovCuentas.h"
 #include "finance/FrmMovPasivos.h"
+#include "finance/SaldosAlCerrar.h"
 #include "shell/FrmPrincipal.h"
 
 void RegistrarFinanzas(TFrmPrincipal& p) {
@@ -45,4 +46,5 @@ void RegistrarFinanzas(TFrmPrincipal& p) {
     p.RegistrarVentana(QStringLiteral("AcFinanzas"), pasivos);
     p.RegistrarVentana(QStringLiteral("AcChequesPre"),
                        [&p]() -> TFrmModulo* { return FrmChequesPre = new TFrmChequesPre(p); });
+    p.TareasAlCerrar.push_back({QStringLiteral("SaldosAlCerrar"), GuardarSaldosAlCerrar});
 }

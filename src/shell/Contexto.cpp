@@ -40,13 +40,25 @@ bool TContexto::Activado(TModulo Modulo) {
     return TPermisos::Activado(cnn, ConfUsuario, Modulo);
 }
 
-void TContexto::EjecutarTareasInicio() {
-    for (const TTareaInicio& tarea : TareasInicio) {
+namespace {
+
+void ejecutarTareas(const std::vector<TTareaInicio>& tareas, TContexto& ctx) {
+    for (const TTareaInicio& tarea : tareas) {
         try {
-            tarea.ejecutar(*this);
+            tarea.ejecutar(ctx);
         } catch (const platform::db::DbError& e) {
-            // Not worth refusing to start over; the next start tries again.
+            // Not worth refusing to start or to close over; the next time tries again.
             platform::logWarning(tarea.nombre, e.message());
         }
     }
+}
+
+} // namespace
+
+void TContexto::EjecutarTareasInicio() {
+    ejecutarTareas(TareasInicio, *this);
+}
+
+void TContexto::EjecutarTareasAlCerrar() {
+    ejecutarTareas(TareasAlCerrar, *this);
 }

@@ -16,9 +16,9 @@ class TContexto;
 class TMarcoMdi;
 class TSistema;
 
-// Work a subsystem does when the program starts (products: the day's low-stock notices). The
-// shell runs it without knowing the subsystem, which registers it before the main window's
-// creation.
+// Work a subsystem does when the program starts (products: the day's low-stock notices) or
+// closes. The shell runs it without knowing the subsystem, which registers it before the main
+// window's creation.
 struct TTareaInicio {
     QString nombre; // where its failures are logged
     std::function<void(TContexto&)> ejecutar;
@@ -92,6 +92,11 @@ public:
     // day's first. A database error is logged under the task's name and the start goes on.
     std::vector<TTareaInicio> TareasInicio;
     void EjecutarTareasInicio();
+
+    // Run when the program closes, in order, the same way (finance: the snapshot of payables and
+    // receivables). A database error is logged under the task's name and the closing goes on.
+    std::vector<TTareaInicio> TareasAlCerrar;
+    void EjecutarTareasAlCerrar();
 
     // The frame module windows open in; none for a context without windows.
     virtual TMarcoMdi* MarcoMdi() { return nullptr; }

@@ -5,6 +5,7 @@
 #include "platform/report/ReportView.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Contexto.h"
+#include "shell/Controles.h"
 #include "shell/FrmEnviarCorreo.h"
 #include "shell/Impresion.h"
 
@@ -61,9 +62,10 @@ const struct {
     double ancho, alto;
 } kPapeles[] = {{"Carta", 215.9, 279.4}, {"A4", 210, 297}, {"Oficio", 215.9, 355.6}};
 
+// A bar button never takes the focus from the preview; its hint is its caption unless it has a
+// short one.
 QPushButton* boton(QWidget* padre, const char* nombre, const QString& pista, const QString& texto = {}) {
-    auto* b = new QPushButton(texto.isEmpty() ? pista : texto, padre);
-    b->setObjectName(QString::fromLatin1(nombre));
+    auto* b = Boton(nombre, texto.isEmpty() ? pista : texto, padre);
     b->setToolTip(pista);
     b->setFocusPolicy(Qt::NoFocus);
     return b;

@@ -1,7 +1,8 @@
 #include "shell/FrmAcercaDe.h"
 
 #include "platform/core/Log.h"
-#include "platform/db/Sql.h"
+#include "platform/db/Connection.h"
+#include "shell/Escritorio.h"
 #include "shell/FrmPrincipal.h"
 
 #include <QFormLayout>
@@ -52,10 +53,7 @@ void TFrmAcercaDe::showEvent(QShowEvent* ev) {
 
 void TFrmAcercaDe::FormActivate() {
     try {
-        const QVariant v = platform::db::scalar(
-            principal_.cnn, QStringLiteral("SELECT Valor FROM Tbl_App_Configuracion WHERE Id = :Id"),
-            {{QStringLiteral("Id"), 12}});
-        txtVersion->setText(platform::db::text(v));
+        txtVersion->setText(TEscritorio::VersionDatos(principal_.cnn));
     } catch (const platform::db::DbError& e) {
         platform::logWarning(QStringLiteral("FrmAcercaDe"), e.message());
         txtVersion->clear();

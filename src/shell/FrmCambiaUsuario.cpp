@@ -1,11 +1,13 @@
 #include "shell/FrmCambiaUsuario.h"
 
 #include "platform/core/Log.h"
-#include "platform/db/Sql.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Enfoque.h"
 #include "shell/FrmModulo.h"
 #include "shell/FrmPrincipal.h"
+#include "shell/ListasVentana.h"
+#include "shell/Login.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -64,10 +66,7 @@ void TFrmCambiaUsuario::FormActivate() {
     LogCor = false;
     LstUsuario->clear();
     try {
-        QSqlQuery q = platform::db::exec(
-            principal_.cnn, QStringLiteral("SELECT Id, Usuario FROM tbl_app_usuarios ORDER BY Usuario"));
-        while (q.next())
-            LstUsuario->addItem(text(q.value(1)), q.value(0).toInt());
+        LlenaCombo(LstUsuario, TLogin::Usuarios(principal_.cnn));
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("FrmCambiaUsuario"), e.message());
     }
@@ -97,19 +96,16 @@ bool TFrmCambiaUsuario::CambiarUsuario() {
         return false;
     }
     try {
-        const int id = LstUsuario->currentData().toInt();
-        const auto fila =
-            first(principal_.cnn,
-                  QStringLiteral("SELECT Id, Nombre, Password FROM tbl_app_usuarios WHERE Id = :usuario"),
-                  {{QStringLiteral("usuario"), id}});
-        if (!fila || !TUsuario::ComprobarPassword(principal_.cnn, id, text(fila->value(2)), Edit1->text())) {
+        const int id = static_cast<int>(IdCombo(LstUsuario));
+        const auto fila = TLogin::UsuarioPorId(principal_.cnn, id);
+        if (!fila || !TUsuario::ComprobarPassword(principal_.cnn, id, fila->Password, Edit1->text())) {
             platform::ui::dialogs().message(
                 QStringLiteral("El password es incorrecto, por favor intenta de nuevo"));
             Edit1->setFocus();
             return false;
         }
         LogCor = true;
-        principal_.EstablecerUsuario(id, text(fila->value(1)));
+        principal_.EstablecerUsuario(id, fila->Nombre);
         principal_.AplicarPermisos();
         // The active module window re-applies its own rights.
         if (QMdiSubWindow* sw = principal_.mdiArea()->activeSubWindow())

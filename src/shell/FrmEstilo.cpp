@@ -1,9 +1,9 @@
 #include "shell/FrmEstilo.h"
 
 #include "platform/core/Log.h"
-#include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/Escritorio.h"
 #include "shell/FrmPrincipal.h"
 
 #include <QGridLayout>
@@ -146,19 +146,8 @@ TFrmEstilo::TFrmEstilo(TFrmPrincipal& principal, QWidget* parent) : QDialog(pare
 }
 
 void TFrmEstilo::GuardarEstilo(const QString& tema) {
-    const Params p{{QStringLiteral("usuario"), principal_.ConfUsuario}, {QStringLiteral("tema"), tema}};
     try {
-        Transaction t(principal_.cnn);
-        // The row also holds the user's shortcut slots: only Tema changes.
-        if (execCount(
-                principal_.cnn,
-                QStringLiteral("UPDATE Tbl_App_ConfApariencia SET Tema = :tema WHERE Usuario = :usuario"),
-                p) == 0)
-            platform::db::exec(
-                principal_.cnn,
-                QStringLiteral("INSERT INTO Tbl_App_ConfApariencia (Usuario, Tema) VALUES (:usuario, :tema)"),
-                p);
-        t.commit();
+        TEscritorio::GuardarTema(principal_.cnn, principal_.ConfUsuario, tema);
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("FrmEstilo"), e.message());
         platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);

@@ -1,12 +1,13 @@
 #include "shell/FrmLogin.h"
 
 #include "platform/core/Log.h"
-#include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Arranque.h"
 #include "shell/Enfoque.h"
+#include "shell/Escritorio.h"
 #include "shell/FrmPrincipal.h"
+#include "shell/Login.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,7 +21,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QSqlField>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -28,212 +28,11 @@
 
 using namespace platform::db;
 
-const QStringList kColumnasCopiaProductos = {QStringLiteral("Id"),
-                                             QStringLiteral("Nombre"),
-                                             QStringLiteral("Descripcion"),
-                                             QStringLiteral("Costo"),
-                                             QStringLiteral("Precio1"),
-                                             QStringLiteral("Precio2"),
-                                             QStringLiteral("Precio3"),
-                                             QStringLiteral("Precio4"),
-                                             QStringLiteral("Precio5"),
-                                             QStringLiteral("Proveedor"),
-                                             QStringLiteral("Existencia"),
-                                             QStringLiteral("CodigoDeBarras"),
-                                             QStringLiteral("Familia"),
-                                             QStringLiteral("Minimo"),
-                                             QStringLiteral("Maximo"),
-                                             QStringLiteral("Fraccional"),
-                                             QStringLiteral("Categoria"),
-                                             QStringLiteral("TipoProducto"),
-                                             QStringLiteral("Unidad"),
-                                             QStringLiteral("TiempoResurtido"),
-                                             QStringLiteral("Grabable"),
-                                             QStringLiteral("CodigoProveedor"),
-                                             QStringLiteral("ComisionTipo"),
-                                             QStringLiteral("ComisionCant"),
-                                             QStringLiteral("Sellado"),
-                                             QStringLiteral("Pesado"),
-                                             QStringLiteral("Monedero"),
-                                             QStringLiteral("MonederoTipo"),
-                                             QStringLiteral("UnidadesPaquete"),
-                                             QStringLiteral("Caducidad"),
-                                             QStringLiteral("DatosExtras"),
-                                             QStringLiteral("IEPS"),
-                                             QStringLiteral("PrecioManual"),
-                                             QStringLiteral("PorcentajeGananciaP1"),
-                                             QStringLiteral("PorcentajeGananciaP2"),
-                                             QStringLiteral("PorcentajeGananciaP3"),
-                                             QStringLiteral("PorcentajeGananciaP4"),
-                                             QStringLiteral("PorcentajeGananciaP5"),
-                                             QStringLiteral("MayoreoP2"),
-                                             QStringLiteral("MayoreoP3"),
-                                             QStringLiteral("MayoreoP4"),
-                                             QStringLiteral("MayoreoP5"),
-                                             QStringLiteral("MayoreoP2Cantidad"),
-                                             QStringLiteral("MayoreoP3Cantidad"),
-                                             QStringLiteral("MayoreoP4Cantidad"),
-                                             QStringLiteral("MayoreoP5Cantidad"),
-                                             QStringLiteral("BasculaCompras"),
-                                             QStringLiteral("Dolares"),
-                                             QStringLiteral("UnidadSAT"),
-                                             QStringLiteral("ClaveSAT"),
-                                             QStringLiteral("Marca"),
-                                             QStringLiteral("ISH"),
-                                             QStringLiteral("Inactivo")};
-
-const QStringList kColumnasCopiaClientes = {QStringLiteral("Id"),
-                                            QStringLiteral("Nombre"),
-                                            QStringLiteral("Correo"),
-                                            QStringLiteral("Telefono"),
-                                            QStringLiteral("RazonSocial"),
-                                            QStringLiteral("RFC"),
-                                            QStringLiteral("Direccion"),
-                                            QStringLiteral("Colonia"),
-                                            QStringLiteral("Ciudad"),
-                                            QStringLiteral("Estado"),
-                                            QStringLiteral("CP"),
-                                            QStringLiteral("Credito"),
-                                            QStringLiteral("LimiteCredito"),
-                                            QStringLiteral("DiasCredito"),
-                                            QStringLiteral("Numeroext"),
-                                            QStringLiteral("Numeroint"),
-                                            QStringLiteral("Localidad"),
-                                            QStringLiteral("Referencia"),
-                                            QStringLiteral("TipoDePagoPlazos"),
-                                            QStringLiteral("Descuento"),
-                                            QStringLiteral("Categoria"),
-                                            QStringLiteral("Vendedor"),
-                                            QStringLiteral("Monedero"),
-                                            QStringLiteral("Precio"),
-                                            QStringLiteral("Correo2"),
-                                            QStringLiteral("CodigoContable"),
-                                            QStringLiteral("IdNomina"),
-                                            QStringLiteral("CodigoSegmentoNegocio")};
-
 namespace {
 
 const QString kPrincipal = QStringLiteral("Principal");
 
-bool tieneCampo(const QSqlRecord& r, const QString& nombre) {
-    for (int i = 0; i < r.count(); ++i)
-        if (r.fieldName(i).compare(nombre, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
-// The table's columns as the engine names them (the driver's catalogue lookup misses
-// PostgreSQL's folded names).
-QSqlRecord columnasDe(Connection& cnn, const QString& tabla) {
-    return exec(cnn, "SELECT * FROM " + tabla + " WHERE 1 = 0").record();
-}
-
 } // namespace
-
-QList<TEmpresa> LeerEmpresas(Connection& cnn) {
-    QList<TEmpresa> empresas;
-    QSqlQuery q =
-        exec(cnn, QStringLiteral("SELECT Id, Empresa, BaseDeDatos, Sincronizar, ConfiguracionSeparada "
-                                 "FROM Tbl_App_Empresas ORDER BY Id"));
-    while (q.next())
-        empresas.append({q.value(0).toInt(), text(q.value(1)), text(q.value(2)), q.value(3).toBool(),
-                         q.value(4).toBool()});
-    return empresas;
-}
-
-bool NombreDeArchivoSeguro(const QString& nombre) {
-    // A colon would name a drive (or a stream) on the shops' machines.
-    return !nombre.trimmed().isEmpty() && !nombre.contains(u'/') && !nombre.contains(u'\\') &&
-           !nombre.contains(u':') && !nombre.contains(QLatin1String("..")) && !nombre.contains(QChar(u'\0'));
-}
-
-void AbrirBasesEmpresa(TContexto& ctx, const TEmpresa* empresa) {
-    if (!empresa) {
-        ctx.cnn.close();
-        ctx.cnn.open(ctx.destinoBase(QStringLiteral("QUVO_Tendalo.db")));
-        ctx.CnnCom.close();
-        ctx.CnnCom.open(ctx.destinoBase(QStringLiteral("QUVO_Com_Tendalo.db")));
-        ctx.CnnAne.close();
-        ctx.CnnAne.open(ctx.destinoBase(QStringLiteral("QUVO_Ane_Tendalo.db")));
-        ctx.RutaSistema = ctx.RutaInstalacion;
-        ctx.RutaServerMultiEmpresa = ctx.RutaServer;
-        ctx.Multiempresa = false;
-        ctx.IdEmpresa = 0;
-        return;
-    }
-    if (!NombreDeArchivoSeguro(empresa->Empresa) || !NombreDeArchivoSeguro(empresa->BaseDeDatos))
-        throw std::invalid_argument("company name would leave the database folder");
-    ctx.cnn.close();
-    ctx.cnn.open(ctx.destinoBase(empresa->BaseDeDatos));
-    ctx.CnnCom.close();
-    ctx.CnnCom.open(
-        ctx.destinoBase(QStringLiteral("QUVO_Com_Tendalo_") + empresa->Empresa + QStringLiteral(".db")));
-    ctx.CnnAne.close();
-    ctx.CnnAne.open(
-        ctx.destinoBase(QStringLiteral("QUVO_Ane_Tendalo_") + empresa->Empresa + QStringLiteral(".db")));
-    ctx.RutaSistema = ctx.RutaInstalacion + empresa->Empresa + u'/';
-    ctx.RutaServerMultiEmpresa = ctx.RutaServer + empresa->Empresa + u'/';
-    ctx.Multiempresa = true;
-    ctx.IdEmpresa = empresa->Id;
-}
-
-TResultadoCopia CopiarTabla(Connection& origen, Connection& destino, const QString& tabla,
-                            const QStringList& columnas, const QString& contador,
-                            const std::function<void(int, int)>& avance) {
-    // Column and table names come from fixed lists in the code; values are always bound.
-    const QSqlRecord enOrigen = columnasDe(origen, tabla);
-    const QSqlRecord enDestino = columnasDe(destino, tabla);
-    QStringList cols;
-    for (const QString& c : columnas)
-        if (c.compare(QLatin1String("Id"), Qt::CaseInsensitive) != 0 && tieneCampo(enOrigen, c) &&
-            tieneCampo(enDestino, c))
-            cols << c;
-    QStringList asignaciones, marcas;
-    for (const QString& c : cols) {
-        asignaciones << c + QStringLiteral(" = :") + c;
-        marcas << u':' + c;
-    }
-    const QString actualizar =
-        "UPDATE " + tabla + " SET " + asignaciones.join(QStringLiteral(", ")) + " WHERE Id = :Id";
-    const QString insertar = "INSERT INTO " + tabla + " (Id, " + cols.join(QStringLiteral(", ")) +
-                             ") VALUES (:Id, " + marcas.join(QStringLiteral(", ")) + ")";
-
-    const int total = scalar(origen, "SELECT COUNT(*) FROM " + tabla).toInt();
-    QSqlQuery q =
-        exec(origen, "SELECT Id, " + cols.join(QStringLiteral(", ")) + " FROM " + tabla + " ORDER BY Id");
-    TResultadoCopia r;
-    Transaction copia(destino);
-    int hechos = 0;
-    while (q.next()) {
-        Params p{{QStringLiteral("Id"), q.value(0)}};
-        for (int i = 0; i < cols.size(); ++i)
-            p.insert(cols.at(i), q.value(i + 1));
-        try {
-            Transaction fila(destino); // a failing row rolls back alone
-            if (execCount(destino, actualizar, p) == 0)
-                exec(destino, insertar, p);
-            fila.commit();
-            ++r.copiados;
-        } catch (const DbError& e) {
-            platform::logWarning(QStringLiteral("Sincronizacion"), e.message());
-            const int iNombre = static_cast<int>(cols.indexOf(QStringLiteral("Nombre")));
-            r.fallidos.append({text(q.value(0)), iNombre >= 0 ? text(q.value(iNombre + 1)) : QString()});
-        }
-        if (avance)
-            avance(++hechos, total);
-    }
-    // The copied rows keep their Ids: the next new row of the receiving company must not take one.
-    const QVariant mayor = scalar(destino, "SELECT MAX(Id) FROM " + tabla);
-    if (!isNull(mayor)) {
-        const qint64 siguiente = mayor.toLongLong() + 1;
-        exec(destino,
-             "UPDATE Tbl_App_Consecutivos SET " + contador + " = :siguiente WHERE " + contador +
-                 " IS NULL OR " + contador + " < :minimo",
-             {{QStringLiteral("siguiente"), siguiente}, {QStringLiteral("minimo"), siguiente}});
-    }
-    copia.commit();
-    return r;
-}
 
 TFrmLogin::TFrmLogin(TFrmPrincipal& principal, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), principal_(principal) {
@@ -333,7 +132,7 @@ void TFrmLogin::FormActivate() {
     if (principal_.Multiempresa)
         return;
     try {
-        empresas_ = LeerEmpresas(principal_.cnn);
+        empresas_ = TLogin::Empresas(principal_.cnn);
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("FrmLogin"), e.message());
         return;
@@ -381,7 +180,7 @@ void TFrmLogin::Terminar() {
 
 bool TFrmLogin::VolverAPrincipal() {
     try {
-        AbrirBasesEmpresa(principal_, nullptr);
+        TLogin::AbrirBasesEmpresa(principal_, nullptr);
         if (confDeEmpresa_)
             principal_.CargarConf();
         confDeEmpresa_ = false;
@@ -395,7 +194,7 @@ bool TFrmLogin::VolverAPrincipal() {
 
 bool TFrmLogin::CambiarAEmpresa(const TEmpresa& empresa) {
     try {
-        AbrirBasesEmpresa(principal_, &empresa);
+        TLogin::AbrirBasesEmpresa(principal_, &empresa);
         if (QAction* a = principal_.Accion(QStringLiteral("AcMultiempresa")))
             a->setEnabled(false);
         if (empresa.ConfiguracionSeparada) {
@@ -422,33 +221,24 @@ bool TFrmLogin::CopiarProductosYClientes(const TEmpresa& empresa) {
         Pb->setValue(hechos);
         QApplication::processEvents();
     };
-    auto mostrarFallidos = [](const TResultadoCopia& r, const QString& que) {
+    // Each table's failures are told as soon as it is done, before the next one starts.
+    auto mostrarFallidos = [this](const QString& que, const TResultadoCopia& r) {
         for (const auto& [id, nombre] : r.fallidos)
             platform::ui::dialogs().message(QStringLiteral("Existe un error de datos en el ") + que +
                                             QStringLiteral(": ") + id + QStringLiteral(" - ") + nombre +
                                             QStringLiteral(" , el registro se ha ignorado, gracias."));
+        Pb->setValue(0);
     };
     bool ok = true;
     try {
-        principal_.cnn3.close();
-        principal_.cnn3.open(principal_.destinoBase(empresa.BaseDeDatos));
         Pb->setValue(0);
-        const TResultadoCopia productos =
-            CopiarTabla(principal_.cnn, principal_.cnn3, QStringLiteral("Tbl_App_Productos"),
-                        kColumnasCopiaProductos, QStringLiteral("Productos"), avance);
-        mostrarFallidos(productos, QStringLiteral("producto"));
-        Pb->setValue(0);
-        const TResultadoCopia clientes =
-            CopiarTabla(principal_.cnn, principal_.cnn3, QStringLiteral("Tbl_App_Clientes"),
-                        kColumnasCopiaClientes, QStringLiteral("Clientes"), avance);
-        mostrarFallidos(clientes, QStringLiteral("cliente"));
+        TLogin::CopiarProductosYClientes(principal_, empresa, avance, mostrarFallidos);
         platform::ui::dialogs().message(
             QStringLiteral("Listo! Hemos terminado con la sincronización de datos. Gracias!"));
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("FrmLogin"), e.message());
         ok = false;
     }
-    principal_.cnn3.close();
     Lbl1->hide();
     Pb->hide();
     BitBtn1->setEnabled(botones);
@@ -485,7 +275,8 @@ bool TFrmLogin::Entrar() {
         if (it == empresas_.cend())
             return false;
         const TEmpresa empresa = *it;
-        if (!NombreDeArchivoSeguro(empresa.Empresa) || !NombreDeArchivoSeguro(empresa.BaseDeDatos)) {
+        if (!TLogin::NombreDeArchivoSeguro(empresa.Empresa) ||
+            !TLogin::NombreDeArchivoSeguro(empresa.BaseDeDatos)) {
             platform::ui::dialogs().message(
                 QStringLiteral("El nombre de la empresa \"") + empresa.Empresa +
                     QStringLiteral("\" no es válido para sus archivos: no puede estar vacío "
@@ -506,13 +297,9 @@ bool TFrmLogin::Entrar() {
             return false;
     }
 
-    std::optional<QSqlRecord> usuario;
+    std::optional<TUsuarioLogin> usuario;
     try {
-        // Login names match without regard to case, as they always have.
-        usuario = first(principal_.cnn,
-                        QStringLiteral("SELECT Id, Nombre, Password FROM tbl_app_usuarios "
-                                       "WHERE LOWER(Usuario) = LOWER(:usuario) ORDER BY Id"),
-                        {{QStringLiteral("usuario"), Edit1->text()}});
+        usuario = TLogin::BuscarUsuario(principal_.cnn, Edit1->text());
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("FrmLogin"), e.message());
         Terminar();
@@ -525,8 +312,8 @@ bool TFrmLogin::Entrar() {
         Edit1->selectAll();
         return false;
     }
-    const int id = usuario->value(0).toInt();
-    if (!TUsuario::ComprobarPassword(principal_.cnn, id, text(usuario->value(2)), Edit2->text())) {
+    const int id = usuario->Id;
+    if (!TUsuario::ComprobarPassword(principal_.cnn, id, usuario->Password, Edit2->text())) {
         platform::ui::dialogs().message(
             QStringLiteral("El password es incorrecto, por favor intentalo de nuevo"));
         Edit2->setFocus();
@@ -535,13 +322,9 @@ bool TFrmLogin::Entrar() {
     }
 
     try {
-        principal_.EstablecerUsuario(id, text(usuario->value(1)));
+        principal_.EstablecerUsuario(id, usuario->Nombre);
 
-        const auto apariencia =
-            first(principal_.cnn,
-                  QStringLiteral("SELECT Tema FROM Tbl_App_ConfApariencia WHERE Usuario = :usuario"),
-                  {{QStringLiteral("usuario"), id}});
-        const QString tema = apariencia ? text(apariencia->value(0)) : QString();
+        const QString tema = TEscritorio::Tema(principal_.cnn, id);
         if (tema.isEmpty() || !principal_.AplicarEstilo(tema))
             principal_.AplicarEstilo(QStringLiteral("Light"));
 

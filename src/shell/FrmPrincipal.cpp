@@ -2,12 +2,14 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
-#include "platform/db/Sql.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/AccionesModulo.h"
 #include "shell/Arranque.h"
 #include "shell/CargaConfiguracion.h"
 #include "shell/Contactos.h"
+#include "shell/Controles.h"
+#include "shell/Escritorio.h"
 #include "shell/FrmAcercaDe.h"
 #include "shell/FrmAyuda.h"
 #include "shell/FrmCambiaUsuario.h"
@@ -229,8 +231,7 @@ QWidget* TFrmPrincipal::CrearBarraPestanas(QWidget* padre) {
     mdiChildrenTabs->setFocusPolicy(Qt::NoFocus);
     lay->addWidget(mdiChildrenTabs, 1);
     auto boton = [panel1, lay](const char* nombre, const QString& pista, QStyle::StandardPixmap dibujo) {
-        auto* b = new QToolButton(panel1);
-        b->setObjectName(QString::fromLatin1(nombre));
+        auto* b = Nombrado<QToolButton>(nombre, panel1);
         b->setToolTip(pista);
         b->setIcon(b->style()->standardIcon(dibujo));
         b->setAutoRaise(true);
@@ -470,11 +471,7 @@ void TFrmPrincipal::FormActivate() {
     PrimeraVez = true;
     FechaGuardada = platform::Clock::today();
     try {
-        const auto fila =
-            platform::db::first(cnn, QStringLiteral("SELECT * FROM tbl_app_usuarios WHERE Id = :usuario"),
-                                {{QStringLiteral("usuario"), ConfUsuario}});
-        const QString fondo =
-            fila ? platform::db::text(fila->value(QStringLiteral("FondoPantalla"))) : QString();
+        const QString fondo = TEscritorio::FondoPantalla(cnn, ConfUsuario);
         if (!fondo.isEmpty())
             CargarFondo(fondo);
     } catch (const platform::db::DbError& e) {
@@ -704,9 +701,7 @@ void TFrmPrincipal::AcSeleccionarExecute() {
     if (archivo.isEmpty())
         return;
     try {
-        platform::db::exec(
-            cnn, QStringLiteral("UPDATE Tbl_App_Usuarios SET FondoPantalla = :archivo WHERE Id = :usuario"),
-            {{QStringLiteral("archivo"), archivo}, {QStringLiteral("usuario"), ConfUsuario}});
+        TEscritorio::GuardarFondoPantalla(cnn, ConfUsuario, archivo);
     } catch (const platform::db::DbError& e) {
         platform::logWarning(QStringLiteral("FrmPrincipal"), e.message());
         platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
@@ -726,9 +721,7 @@ void TFrmPrincipal::AcObsidianaExecute() {
 void TFrmPrincipal::GuardarEstiloUsuario(int estilo) {
     AplicarPermisos();
     try {
-        platform::db::exec(
-            cnn, QStringLiteral("UPDATE Tbl_App_Usuarios SET Estilo = :estilo WHERE Id = :usuario"),
-            {{QStringLiteral("estilo"), QString::number(estilo)}, {QStringLiteral("usuario"), ConfUsuario}});
+        TEscritorio::GuardarEstilo(cnn, ConfUsuario, estilo);
     } catch (const platform::db::DbError& e) {
         platform::logWarning(QStringLiteral("FrmPrincipal"), e.message());
         platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
@@ -785,26 +778,6 @@ void TFrmPrincipal::closeEvent(QCloseEvent* ev) {
         ev->ignore();
         return;
     }
-    GuardarSaldosAlCerrar();
+    EjecutarTareasAlCerrar();
     ev->accept();
-}
-
-void TFrmPrincipal::GuardarSaldosAlCerrar() {
-    using namespace platform::db;
-    if (!cnn.isOpen())
-        return;
-    try {
-        const QVariant pagar =
-            scalar(cnn, QStringLiteral("SELECT SUM(Saldo) AS TotalPagar FROM TblCtrl_CuentasxPagar"));
-        const QVariant cobrar =
-            scalar(cnn, QStringLiteral("SELECT SUM(Saldo) AS TotalCobrar FROM Tbl_App_Credito"));
-        exec(cnn,
-             QStringLiteral("INSERT INTO Tbl_Hist_CuentasXPagarXCobrar (Fecha, SaldoXPagar, SaldoXCobrar) "
-                            "VALUES (:fecha, :pagar, :cobrar)"),
-             {{QStringLiteral("fecha"), platform::Clock::now()},
-              {QStringLiteral("pagar"), pagar.toDouble()},
-              {QStringLiteral("cobrar"), cobrar.toDouble()}});
-    } catch (const DbError& e) {
-        platform::logWarning(QStringLiteral("FrmPrincipal"), e.message());
-    }
 }

@@ -166,8 +166,6 @@ private:
     QWidget* hijaDePestana(int indice) const;
     int pestanaDe(const QWidget* hija) const;
     QMdiSubWindow* subVentanaDe(const QWidget* hija) const;
-    // The closing snapshot of payables and receivables; errors only logged.
-    void GuardarSaldosAlCerrar();
     // The company's logo as the background picture (settings 11, 13 and 14), when it has one.
     void AplicarFondoConfiguracion();
 

@@ -5,6 +5,7 @@
 #include "cash/Apartados.h"
 #include "cash/Cambios.h"
 #include "report/SalidaFalsa.h"
+#include "shell/ModeloFilas.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -462,6 +463,57 @@ TEST_P(Cambios, EmptyExchangeIsRefusedAndTicketReadsBack) {
         prueba::TextoPdf(salida.impresiones[0].reporte, dir.filePath(QStringLiteral("c.pdf")));
     for (const char* esperado : {"CAMBIO", "No. 1", "Entrada: Producto 1", "$100.00"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+}
+
+// What the layaway window shows of the chosen row: its lines in order and its customer. A
+// layaway without a customer has none, not the general public (customer 0).
+TEST_P(Apartados, TheListRowsLinesAndCustomer) {
+    using C = TModeloFilas::Columna;
+    TModeloFilas renglones({C{QStringLiteral("Codigo")}, C{QStringLiteral("Cantidad")}});
+    ap->CargarRenglones(renglones, kApartado);
+    ASSERT_EQ(renglones.rowCount(), 2);
+    EXPECT_EQ(renglones.valor(0, QStringLiteral("Codigo")).toInt(), 1);
+    EXPECT_EQ(renglones.valor(1, QStringLiteral("Codigo")).toInt(), 2);
+    EXPECT_EQ(renglones.valor(0, QStringLiteral("Nombre")).toString(), QStringLiteral("Producto 1"));
+    ap->CargarRenglones(renglones, kApartado + 1);
+    EXPECT_EQ(renglones.rowCount(), 0);
+
+    const auto juana = ap->Cliente(7);
+    ASSERT_TRUE(juana.has_value());
+    EXPECT_EQ(juana->Id, 7);
+    EXPECT_EQ(juana->Nombre, QStringLiteral("Juana Pérez"));
+    EXPECT_EQ(juana->Monedero, QStringLiteral("M1"));
+    EXPECT_FALSE(ap->Cliente(QVariant()).has_value());
+    EXPECT_FALSE(ap->Cliente(999).has_value());
+    EXPECT_EQ(ap->Cliente(0)->Id, 0);
+}
+
+// The exchanges' history, newest first, each with its lines; the last one recorded is the one
+// the template designer previews.
+TEST_P(Cambios, HistoryNewestFirstWithItsLines) {
+    TCambios cambios(*ctx);
+    EXPECT_EQ(cambios.UltimoCambio(), 0);
+    const auto primero = cambios.Registrar({{1, QStringLiteral("Producto 1"), 1, 30}}, {});
+    const auto segundo = cambios.Registrar({{2, QStringLiteral("Producto 2"), 2, 40}},
+                                           {{1, QStringLiteral("Producto 1"), 1, 30}});
+    ASSERT_TRUE(primero && segundo);
+    EXPECT_EQ(cambios.UltimoCambio(), segundo->Id);
+
+    using C = TModeloFilas::Columna;
+    TModeloFilas historial({C{QStringLiteral("Id")}, C{QStringLiteral("Total")}});
+    cambios.CargarHistorial(historial);
+    ASSERT_EQ(historial.rowCount(), 2);
+    EXPECT_EQ(historial.valor(0, QStringLiteral("Id")).toInt(), segundo->Id);
+    EXPECT_EQ(historial.valor(1, QStringLiteral("Id")).toInt(), primero->Id);
+
+    TModeloFilas detalle({C{QStringLiteral("Codigo")}, C{QStringLiteral("Cantidad")}});
+    cambios.CargarDetalle(detalle, segundo->Id);
+    // What came back first, then what went out, with its quantity negative.
+    QStringList lineas;
+    for (int i = 0; i < detalle.rowCount(); ++i)
+        lineas << detalle.valor(i, QStringLiteral("Codigo")).toString() + u'|' +
+                      QString::number(detalle.valor(i, QStringLiteral("Cantidad")).toDouble());
+    EXPECT_EQ(lineas, (QStringList{QStringLiteral("2|2"), QStringLiteral("1|-1")}));
 }
 
 QUVO_MOTORES(Apartados);

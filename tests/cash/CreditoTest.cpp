@@ -544,6 +544,27 @@ TEST_P(Credito, HistorialDePagosYSeguimientoDeNota) {
     }
 }
 
+// The window's customer and its list of bank accounts, by bank, each as "Banco-Cuenta".
+TEST_P(Credito, CustomerAndBankAccountsAsTheWindowShowsThem) {
+    sql(QStringLiteral(
+        "UPDATE Tbl_App_Clientes SET Nombre = 'Ana Ruiz', Direccion = 'Juárez 4' WHERE Id = 7"));
+    TCredito credito(*ctx);
+    const auto ana = credito.Cliente(7);
+    ASSERT_TRUE(ana.has_value());
+    EXPECT_EQ(ana->Id, 7);
+    EXPECT_EQ(ana->Nombre, QStringLiteral("Ana Ruiz"));
+    EXPECT_EQ(ana->Direccion, QStringLiteral("Juárez 4"));
+    EXPECT_FALSE(credito.Cliente(999).has_value());
+
+    insertar(QStringLiteral("Tbl_App_CuentasBancos"), {{QStringLiteral("Id"), 2},
+                                                       {QStringLiteral("Banco"), QStringLiteral("Azteca")},
+                                                       {QStringLiteral("Cuenta"), QStringLiteral("77")}});
+    QStringList cuentas;
+    for (const TElementoId& c : credito.CuentasBancos())
+        cuentas << QString::number(c.Id) + u'=' + c.Nombre;
+    EXPECT_EQ(cuentas, (QStringList{QStringLiteral("2=Azteca-77"), QStringLiteral("1=Banorte-0123")}));
+}
+
 QUVO_MOTORES(Credito);
 
 } // namespace

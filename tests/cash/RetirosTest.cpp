@@ -125,6 +125,21 @@ TEST_P(Retiros, ComprobanteEnPdf) {
         EXPECT_TRUE(texto.contains(QString::fromUtf8(parte))) << parte << " en: " << texto.toStdString();
 }
 
+// The reasons offered are the finance categories, by name, each keeping its Id.
+TEST_P(Retiros, LosMotivosSonLasCategoriasPorNombre) {
+    insertar(QStringLiteral("Tbl_App_CategoriasFinanzas"),
+             {{QStringLiteral("Id"), 9}, {QStringLiteral("Categoria"), QStringLiteral("Agua")}});
+    const TListaIds motivos = TRetiros(*ctx).Motivos();
+    QStringList nombres;
+    for (const TElementoId& m : motivos)
+        nombres << m.Nombre;
+    EXPECT_LT(nombres.indexOf(QStringLiteral("Agua")), nombres.indexOf(QStringLiteral("Gastos de caja")));
+    const auto agua = std::find_if(motivos.cbegin(), motivos.cend(),
+                                   [](const TElementoId& m) { return m.Nombre == QLatin1String("Agua"); });
+    ASSERT_NE(agua, motivos.cend());
+    EXPECT_EQ(agua->Id, 9);
+}
+
 QUVO_MOTORES(Retiros);
 
 } // namespace

@@ -196,10 +196,20 @@ TEST(VentanaPrincipal, StartUpTasksRunInOrderAndAFailureIsOnlyLogged) {
     EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("[AvisosFallidos] sin servidor")));
 }
 
-TEST_P(Arranque, ClosingRefusedWhileAWindowIsOpenThenSnapshotWritten) {
+TEST_P(Arranque, ClosingRefusedWhileAWindowIsOpenThenTheClosingTasksRunInOrder) {
     prueba::ScriptedDialogs dialogos;
     TFrmPrincipal p;
     inst->preparar(p);
+    QStringList corridas;
+    p.TareasAlCerrar.push_back({QStringLiteral("SaldosFallidos"), [&corridas](TContexto&) {
+                                    corridas << QStringLiteral("primera");
+                                    throw DbError(QStringLiteral("sin servidor"));
+                                }});
+    p.TareasAlCerrar.push_back({QStringLiteral("Otra"), [&corridas, &p](TContexto& c) {
+                                    // On the main window's own context, its database still open.
+                                    const bool bien = &c == &p && c.cnn.isOpen();
+                                    corridas << (bien ? QStringLiteral("segunda") : QStringLiteral("otra"));
+                                }});
     ASSERT_TRUE(p.FormCreate(nullptr));
     p.show();
     auto* hija = p.mdiArea()->addSubWindow(new QWidget);
@@ -207,10 +217,11 @@ TEST_P(Arranque, ClosingRefusedWhileAWindowIsOpenThenSnapshotWritten) {
     EXPECT_FALSE(p.close());
     EXPECT_EQ(dialogos.lastMessage(),
               QStringLiteral("Por favor cierra primero las ventanas que tienes abiertas, gracias"));
-    EXPECT_EQ(scalar(p.cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_Hist_CuentasXPagarXCobrar")).toInt(), 0);
+    EXPECT_TRUE(corridas.isEmpty());
     delete hija;
+    // A failing task is only logged: the program still closes, and the next task runs.
     EXPECT_TRUE(p.close());
-    EXPECT_EQ(scalar(p.cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_Hist_CuentasXPagarXCobrar")).toInt(), 1);
+    EXPECT_EQ(corridas, (QStringList{QStringLiteral("primera"), QStringLiteral("segunda")}));
 }
 
 TEST_P(Arranque, CompanyLogoBecomesTheBackgroundPicture) {

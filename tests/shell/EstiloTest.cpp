@@ -1,4 +1,5 @@
 #include "platform/db/Sql.h"
+#include "shell/Escritorio.h"
 #include "shell/FrmEstilo.h"
 #include "shell/FrmLogin.h"
 #include "shell/FrmPrincipal.h"
@@ -93,6 +94,35 @@ TEST_P(Estilo, AnExistingRowKeepsItsShortcutsAndOtherUsersAreUntouched) {
     QTest::mouseClick(v->findChild<QPushButton*>(QStringLiteral("Button17")), Qt::LeftButton);
     EXPECT_EQ(filas(),
               (QStringList{QStringLiteral("1|Light|AcVentas"), QStringLiteral("2|Vapor|AcCompras")}));
+}
+
+// What the main window and its dialogs store of each user, without any window: every write
+// reaches only its user's row and reads back.
+TEST_P(Estilo, TheDeskPreferencesAreStoredPerUserWithoutAWindow) {
+    exec(p->cnn, QStringLiteral("INSERT INTO Tbl_App_Usuarios (Id, Nombre, Usuario, Password, Activo) "
+                                "VALUES (2, 'Otro', 'otro', '', TRUE)"));
+    exec(p->cnn,
+         QStringLiteral(
+             "INSERT INTO Tbl_App_ConfApariencia (Usuario, Tema, S1) VALUES (1, 'Coral', 'AcVentas')"));
+    EXPECT_EQ(TEscritorio::Tema(p->cnn, 2), QString());
+    TEscritorio::GuardarTema(p->cnn, 1, QStringLiteral("Vapor"));
+    TEscritorio::GuardarTema(p->cnn, 2, QStringLiteral("Jet"));
+    EXPECT_EQ(filas(), (QStringList{QStringLiteral("1|Vapor|AcVentas"), QStringLiteral("2|Jet|")}));
+    EXPECT_EQ(TEscritorio::Tema(p->cnn, 2), QStringLiteral("Jet"));
+
+    const QString fondoAntes = TEscritorio::FondoPantalla(p->cnn, 1);
+    TEscritorio::GuardarFondoPantalla(p->cnn, 2, QStringLiteral("/fondos/playa.png"));
+    EXPECT_EQ(TEscritorio::FondoPantalla(p->cnn, 2), QStringLiteral("/fondos/playa.png"));
+    EXPECT_EQ(TEscritorio::FondoPantalla(p->cnn, 1), fondoAntes);
+    EXPECT_EQ(TEscritorio::FondoPantalla(p->cnn, 99), QString());
+
+    const QString estiloAntes =
+        text(scalar(p->cnn, QStringLiteral("SELECT Estilo FROM Tbl_App_Usuarios WHERE Id = 1")));
+    TEscritorio::GuardarEstilo(p->cnn, 2, 3);
+    EXPECT_EQ(text(scalar(p->cnn, QStringLiteral("SELECT Estilo FROM Tbl_App_Usuarios WHERE Id = 2"))),
+              QStringLiteral("3"));
+    EXPECT_EQ(text(scalar(p->cnn, QStringLiteral("SELECT Estilo FROM Tbl_App_Usuarios WHERE Id = 1"))),
+              estiloAntes);
 }
 
 TEST_P(Estilo, TheActionShowsItModallyAndEscClosesIt) {

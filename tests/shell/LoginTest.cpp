@@ -119,6 +119,21 @@ protected:
         QTest::keyClick(login->Edit2, Qt::Key_Return);
     }
 
+    // Products 1 "Arroz", 2 "Frijol" and 3 "Sal" in the principal company. The other company keeps
+    // its barcodes unique and holds product 99 with the barcode of "Frijol", which collides.
+    void productosQueChocan() {
+        exec(principal->cnn, QStringLiteral("DELETE FROM Tbl_App_Productos"));
+        exec(sucursal, QStringLiteral("DELETE FROM Tbl_App_Productos"));
+        exec(sucursal,
+             QStringLiteral("CREATE UNIQUE INDEX ux_prueba_codigo ON Tbl_App_Productos (CodigoDeBarras)"));
+        exec(sucursal,
+             QStringLiteral(
+                 "INSERT INTO Tbl_App_Productos (Id, Nombre, CodigoDeBarras) VALUES (99, 'Suyo', '750')"));
+        exec(principal->cnn,
+             QStringLiteral("INSERT INTO Tbl_App_Productos (Id, Nombre, CodigoDeBarras) VALUES "
+                            "(1, 'Arroz', '111'), (2, 'Frijol', '750'), (3, 'Sal', '333')"));
+    }
+
     QString password(Connection& cnn, int id) {
         return text(scalar(cnn, QStringLiteral("SELECT Password FROM Tbl_App_Usuarios WHERE Id = :id"),
                            {{QStringLiteral("id"), id}}));
@@ -341,16 +356,7 @@ TEST_P(Login, CopiesProductsAndCustomersIntoTheOtherCompanyWhenAsked) {
 
 TEST_P(Login, ARowThatCannotBeCopiedIsReportedAndSkipped) {
     exec(principal->cnn, QStringLiteral("UPDATE Tbl_App_Empresas SET Sincronizar = TRUE WHERE Id = 2"));
-    exec(principal->cnn, QStringLiteral("DELETE FROM Tbl_App_Productos"));
-    exec(sucursal, QStringLiteral("DELETE FROM Tbl_App_Productos"));
-    // The other company keeps its barcodes unique; the principal's second product collides.
-    exec(sucursal,
-         QStringLiteral("CREATE UNIQUE INDEX ux_prueba_codigo ON Tbl_App_Productos (CodigoDeBarras)"));
-    exec(sucursal,
-         QStringLiteral(
-             "INSERT INTO Tbl_App_Productos (Id, Nombre, CodigoDeBarras) VALUES (99, 'Suyo', '750')"));
-    exec(principal->cnn, QStringLiteral("INSERT INTO Tbl_App_Productos (Id, Nombre, CodigoDeBarras) VALUES "
-                                        "(1, 'Arroz', '111'), (2, 'Frijol', '750'), (3, 'Sal', '333')"));
+    productosQueChocan();
     dialogos.queueYes();
     abrirLogin();
     elegirEmpresa(1);
@@ -403,6 +409,53 @@ TEST_P(Login, DecliningTheCopyCopiesNothing) {
         scalar(sucursal, QStringLiteral("SELECT Nombre FROM Tbl_App_Clientes WHERE Id = 7")).isValid());
 }
 
+// The copy a window shows progress of, called without one: each table is told as soon as it is
+// done, a row that fails is skipped, and cnn3 is left closed.
+TEST_P(Login, TheCompanyCopyRunsWithoutTheWindow) {
+    productosQueChocan();
+    prueba::insertarCliente(principal->cnn, 7, {{QStringLiteral("Nombre"), QStringLiteral("Ana")}});
+    const int clientes =
+        scalar(principal->cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Clientes")).toInt();
+    const QList<TEmpresa> empresas = TLogin::Empresas(principal->cnn);
+    const auto it = std::find_if(empresas.cbegin(), empresas.cend(),
+                                 [](const TEmpresa& e) { return e.Empresa == QLatin1String("Sucursal"); });
+    ASSERT_NE(it, empresas.cend());
+
+    QStringList avisos;
+    QList<QPair<int, int>> avance;
+    const TCopiaEmpresa r = TLogin::CopiarProductosYClientes(
+        *principal, *it,
+        [&avance](int hechos, int total) {
+            avance.append({hechos, total});
+        },
+        [&avisos, &avance](const QString& que, const TResultadoCopia& t) {
+            avisos << que + u':' + QString::number(t.copiados) + u'/' + QString::number(t.fallidos.size()) +
+                          u'@' + QString::number(avance.size());
+        });
+    EXPECT_EQ(avisos, (QStringList{QStringLiteral("producto:2/1@3"),
+                                   QStringLiteral("cliente:%1/0@%2").arg(clientes).arg(3 + clientes)}));
+    EXPECT_EQ(r.productos.fallidos,
+              (QList<QPair<QString, QString>>{{QStringLiteral("2"), QStringLiteral("Frijol")}}));
+    EXPECT_EQ(r.clientes.copiados, clientes);
+    ASSERT_FALSE(avance.isEmpty());
+    EXPECT_EQ(avance.first(), (QPair<int, int>{1, 3}));
+    EXPECT_EQ(avance.last(), (QPair<int, int>{clientes, clientes}));
+    EXPECT_FALSE(principal->cnn3.isOpen());
+    EXPECT_EQ(principal->cnn.target(), principal->destinoBase(QStringLiteral("QUVO_Tendalo.db")));
+    EXPECT_EQ(text(scalar(sucursal, QStringLiteral("SELECT Nombre FROM Tbl_App_Clientes WHERE Id = 7"))),
+              QStringLiteral("Ana"));
+
+    // A company whose database is not there: nothing is copied and cnn3 is closed again.
+    avisos.clear();
+    const TEmpresa falta{9, QStringLiteral("Falta"), QStringLiteral("QUVO_Tendalo_Falta.db"), true, false};
+    EXPECT_THROW(
+        TLogin::CopiarProductosYClientes(
+            *principal, falta, {}, [&avisos](const QString& que, const TResultadoCopia&) { avisos << que; }),
+        DbError);
+    EXPECT_TRUE(avisos.isEmpty());
+    EXPECT_FALSE(principal->cnn3.isOpen());
+}
+
 QUVO_MOTORES(Login);
 
 TEST(NombreDeArchivo, OnlyNamesThatStayInTheFolderAreSafe) {
@@ -421,7 +474,7 @@ TEST(NombreDeArchivo, OnlyNamesThatStayInTheFolderAreSafe) {
         {QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b"), false},
     };
     for (const auto& [nombre, seguro] : casos)
-        EXPECT_EQ(NombreDeArchivoSeguro(nombre), seguro) << nombre.toStdString();
+        EXPECT_EQ(TLogin::NombreDeArchivoSeguro(nombre), seguro) << nombre.toStdString();
 }
 
 // The change of cashier, on the principal company after the administrator's login.

@@ -58,14 +58,12 @@ protected:
         inst->preparar(*p);
         ASSERT_TRUE(p->FormCreate(nullptr));
         p->ConfUsuario = 1;
+        p->TareasAlCerrar.push_back({QStringLiteral("Cierre"), [this](TContexto&) { ++cierres; }});
         p->show();
     }
     void TearDown() override {
         p.reset();
         inst.reset();
-    }
-    int filasHistorial() {
-        return scalar(p->cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_Hist_CuentasXPagarXCobrar")).toInt();
     }
     QTabBar* tabs() { return p->mdiChildrenTabs; }
     void clicEnPestana(int i) { QTest::mouseClick(tabs(), Qt::LeftButton, {}, tabs()->tabRect(i).center()); }
@@ -73,9 +71,10 @@ protected:
     prueba::ScriptedDialogs dialogos;
     std::unique_ptr<prueba::InstalacionPrueba> inst;
     std::unique_ptr<TFrmPrincipal> p;
+    int cierres = 0; // runs of the closing tasks
 };
 
-TEST_P(Pestanas, TwoWindowsTabsSelectionEscAndTheClosingSnapshot) {
+TEST_P(Pestanas, TwoWindowsTabsSelectionEscAndTheClosingTasks) {
     ASSERT_FALSE(p->BtnCerrar->isEnabled());
     auto* primera = abrir(*p, QStringLiteral("Cuadro sin regla"));
     auto* segunda = abrir(*p, QStringLiteral("Ventas"), true);
@@ -111,7 +110,7 @@ TEST_P(Pestanas, TwoWindowsTabsSelectionEscAndTheClosingSnapshot) {
     EXPECT_FALSE(p->close());
     EXPECT_EQ(dialogos.lastMessage(),
               QStringLiteral("Por favor cierra primero las ventanas que tienes abiertas, gracias"));
-    EXPECT_EQ(filasHistorial(), 0);
+    EXPECT_EQ(cierres, 0);
 
     QTest::mousePress(p->BtnCerrar, Qt::LeftButton);
     QTest::mouseRelease(p->BtnCerrar, Qt::LeftButton);
@@ -119,7 +118,7 @@ TEST_P(Pestanas, TwoWindowsTabsSelectionEscAndTheClosingSnapshot) {
     EXPECT_EQ(tabs()->count(), 0);
     EXPECT_FALSE(p->BtnCerrar->isEnabled() || p->BtnRestaurar->isEnabled() || p->BtnRenombrar->isEnabled());
     EXPECT_TRUE(p->close());
-    EXPECT_EQ(filasHistorial(), 1);
+    EXPECT_EQ(cierres, 1);
 }
 
 TEST_P(Pestanas, ClosingTheMiddleOfThreeKeepsTheOthers) {

@@ -1,0 +1,44 @@
+#include "shell/Escritorio.h"
+
+#include "platform/db/Sql.h"
+#include "platform/db/Transaction.h"
+
+using namespace platform::db;
+
+QString TEscritorio::FondoPantalla(Connection& cnn, int usuario) {
+    return text(scalar(cnn, QStringLiteral("SELECT FondoPantalla FROM tbl_app_usuarios WHERE Id = :usuario"),
+                       {{QStringLiteral("usuario"), usuario}}));
+}
+
+void TEscritorio::GuardarFondoPantalla(Connection& cnn, int usuario, const QString& archivo) {
+    exec(cnn, QStringLiteral("UPDATE Tbl_App_Usuarios SET FondoPantalla = :archivo WHERE Id = :usuario"),
+         {{QStringLiteral("archivo"), archivo}, {QStringLiteral("usuario"), usuario}});
+}
+
+void TEscritorio::GuardarEstilo(Connection& cnn, int usuario, int estilo) {
+    exec(cnn, QStringLiteral("UPDATE Tbl_App_Usuarios SET Estilo = :estilo WHERE Id = :usuario"),
+         {{QStringLiteral("estilo"), QString::number(estilo)}, {QStringLiteral("usuario"), usuario}});
+}
+
+QString TEscritorio::Tema(Connection& cnn, int usuario) {
+    return text(scalar(cnn,
+                       QStringLiteral("SELECT Tema FROM Tbl_App_ConfApariencia WHERE Usuario = :usuario"),
+                       {{QStringLiteral("usuario"), usuario}}));
+}
+
+void TEscritorio::GuardarTema(Connection& cnn, int usuario, const QString& tema) {
+    const Params p{{QStringLiteral("usuario"), usuario}, {QStringLiteral("tema"), tema}};
+    Transaction t(cnn);
+    if (execCount(cnn,
+                  QStringLiteral("UPDATE Tbl_App_ConfApariencia SET Tema = :tema WHERE Usuario = :usuario"),
+                  p) == 0)
+        exec(cnn,
+             QStringLiteral("INSERT INTO Tbl_App_ConfApariencia (Usuario, Tema) VALUES (:usuario, :tema)"),
+             p);
+    t.commit();
+}
+
+QString TEscritorio::VersionDatos(Connection& cnn) {
+    return text(scalar(cnn, QStringLiteral("SELECT Valor FROM Tbl_App_Configuracion WHERE Id = :Id"),
+                       {{QStringLiteral("Id"), 12}}));
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace platform::db {
+class Connection;
+}
+
+// What the main window and its small dialogs keep of each user and show of the installation:
+// the background picture, the style and the theme, and the data version of the about box.
+class TEscritorio {
+public:
+    // The user's background picture file; empty when he has none (or no row).
+    static QString FondoPantalla(platform::db::Connection& cnn, int usuario);
+    static void GuardarFondoPantalla(platform::db::Connection& cnn, int usuario, const QString& archivo);
+    // The style number the main window's style actions store (Luna 3, Obsidiana 2).
+    static void GuardarEstilo(platform::db::Connection& cnn, int usuario, int estilo);
+    // The theme the user chose in "Apariencia"; empty when none.
+    static QString Tema(platform::db::Connection& cnn, int usuario);
+    // Stores the theme; the row also holds the user's shortcut slots, so only Tema changes.
+    static void GuardarTema(platform::db::Connection& cnn, int usuario, const QString& tema);
+    // The version of the data the about box shows (setting 12 of the shared settings).
+    static QString VersionDatos(platform::db::Connection& cnn);
+};
