@@ -176,7 +176,7 @@ TFrmVentas::TFrmVentas(TContexto& p) : TFrmModulo(p) {
         else
             TxtCodigo->setFocus();
         // A credit already switched on is checked again for the new customer.
-        if (caja->chkcredito->isChecked() && !chkcreditoClick(true))
+        if (caja->Cobro().credito && !chkcreditoClick(true, caja->Cobro().cambio))
             caja->chkcredito->setChecked(false);
         aplicarCliente();
     });
@@ -409,9 +409,8 @@ void TFrmVentas::crearCobro() {
     h.GuardarLog = [this](const QString& m) { GuardarLog(m); };
     h.HabilitarPantalla = [this](bool b) { HabilitarPantalla(b); };
     h.EnfocarCodigo = [this] { TxtCodigo->setFocus(); };
-    h.GuardaVenta = [this](const TCobro&) { return GuardaVenta(QStringLiteral("Efectivo")); };
-    h.chkcreditoClick = [this](bool encendido) { return chkcreditoClick(encendido); };
-    h.CmbPlazosChange = [this](int indice) { CmbPlazosChange(indice); };
+    h.GuardaVenta = [this](const TCobro& c) { return GuardaVenta(QStringLiteral("Efectivo"), c); };
+    h.chkcreditoClick = [this](bool encendido, double cambio) { return chkcreditoClick(encendido, cambio); };
     h.AlAprobarEVO = [this](const QString& mensaje, const QString& datos) {
         MensajeEVO = mensaje;
         DatosEVO = datos;
@@ -446,7 +445,6 @@ void TFrmVentas::FormCreate() {
     Label31->setText(principal.NombreUsuario);
     Contador = 0;
     LlenaAlmacenes();
-    LlenaPlazosYVendedores();
     formatgrid();
     Panel5->setVisible(principal.ConfImagenVentas == 1);
     if (principal.ConfVenGraAct == 1)
@@ -527,16 +525,6 @@ void TFrmVentas::LlenaAlmacenes() {
         CmbAlmacen->addItem(platform::db::text(q.value(1)));
     }
     CmbAlmacen->setCurrentIndex(-1);
-}
-
-void TFrmVentas::LlenaPlazosYVendedores() {
-    // The payment box filled both lists, "Un Solo Pago" (Id 0) first; the Ids stay at hand here.
-    indiceplazos.clear();
-    for (int i = 0; i < caja->CmbPlazos->count(); ++i)
-        indiceplazos << caja->CmbPlazos->itemData(i).toInt();
-    IndiceVendedores.clear();
-    for (int i = 0; i < LstVendedores->count(); ++i)
-        IndiceVendedores << LstVendedores->itemData(i).toInt();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -829,8 +817,7 @@ void TFrmVentas::TeclaEsc() {
 
 void TFrmVentas::AcCancelarExecute() {
     GuardarLog(QStringLiteral("Presione Cancelar Venta"));
-    for (const TPagoCobro& pago : caja->Pagos())
-        GuardarLog(pago.caption());
+    caja->logPagos();
     if (principal.Activado(ModCancelarVenta)) {
         if (dialogs().ask(QStringLiteral("En verdad quieres cancelar los productos?")))
             ReiniciarVentas();
@@ -1130,18 +1117,7 @@ void TFrmVentas::alGuardar(const TVentaGuardada& g) {
     }
 }
 
-bool TFrmVentas::GuardaVenta(const QString& Tipo) {
-    // The customer's own salesperson is chosen for the sale when the customer has one.
-    if (Ticket.Cliente.Id > 0) {
-        const auto fila =
-            first(principal.cnn, QStringLiteral("SELECT Vendedor FROM Tbl_App_Clientes WHERE Id = :cliente"),
-                  {{QStringLiteral("cliente"), Ticket.Cliente.Id}});
-        const int vendedor = fila ? fila->value(0).toInt() : 0;
-        const int i = vendedor > 0 ? LstVendedores->findData(vendedor) : -1;
-        if (i >= 0)
-            LstVendedores->setCurrentIndex(i);
-    }
-    const TCobro c = caja->Cobro();
+bool TFrmVentas::GuardaVenta(const QString& Tipo, const TCobro& c) {
     Ticket.Vendedor = c.vendedor;
     const int almacen = CmbAlmacen->currentIndex();
     Ticket.Almacen = ChkAlmacen->isChecked() && almacen >= 0 && almacen < IndiceAlmacenes.size()
@@ -1153,13 +1129,9 @@ bool TFrmVentas::GuardaVenta(const QString& Tipo) {
     v.Cobro = c;
     const int impuesto = CmbImpuestos->currentIndex();
     v.Iva = impuesto >= 0 && impuesto < IndiceImpuestos.size() ? IndiceImpuestos[impuesto] : 0;
-    if (c.credito && c.plazo > 0) {
-        const auto plazo =
-            first(principal.cnn, QStringLiteral("SELECT Meses FROM Tbl_App_Plazos WHERE Id = :plazo"),
-                  {{QStringLiteral("plazo"), c.plazo}});
-        if (plazo)
-            v.MesesPlazo = plazo->value(0).toInt();
-    }
+    if (c.credito && c.plazo > 0)
+        if (const auto meses = MesesPlazo(principal.cnn, c.plazo))
+            v.MesesPlazo = *meses;
     v.Remision = Remision;
     v.OrdenId = OrdenId;
     v.ExistenRecargas = ExistenRecargas;
@@ -1615,8 +1587,7 @@ void TFrmVentas::AcBuscarExecute() {
 
 void TFrmVentas::AcSeleccionarClienteExecute() {
     GuardarLog(QStringLiteral("Presione Buscar cliente"));
-    for (const TPagoCobro& pago : caja->Pagos())
-        GuardarLog(pago.caption());
+    caja->logPagos();
     if (!FrmBuscaClientes)
         return;
     Edit4->hide();
@@ -1661,24 +1632,14 @@ void TFrmVentas::aplicarCliente() {
     }
 }
 
-bool TFrmVentas::chkcreditoClick(bool encendido) {
+bool TFrmVentas::chkcreditoClick(bool encendido, double cambio) {
     if (!encendido)
         return true;
-    const auto rechazo = RevisarCredito(principal, principal.Activado(ModVentaACredito), Ticket.Cliente,
-                                        Ticket.Total, caja->cambio);
+    const auto rechazo =
+        RevisarCredito(principal, principal.Activado(ModVentaACredito), Ticket.Cliente, Ticket.Total, cambio);
     if (rechazo)
         dialogs().message(*rechazo, platform::ui::Icon::Information);
     return !rechazo;
-}
-
-void TFrmVentas::CmbPlazosChange(int indice) {
-    const auto plan = PlanCredito(principal, caja->CmbPlazos->itemData(indice).toInt(), Ticket.Total);
-    if (!plan)
-        return;
-    caja->totalconintereses = plan->totalconintereses;
-    caja->enganche = plan->enganche;
-    caja->TxtCantidadCobro->setText(QString::number(caja->enganche, 'f', 0));
-    caja->BtnAceptar->setEnabled(true);
 }
 
 void TFrmVentas::crearVentasGraficas() {

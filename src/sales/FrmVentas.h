@@ -33,6 +33,7 @@ class QWidget;
 class TContexto;
 class TGuardaVenta;
 class TPanelCobro;
+struct TCobro;
 class TPanelVentasGraficas;
 class QBoxLayout;
 struct TVentaGuardada;
@@ -109,15 +110,13 @@ public:
     void AcSeleccionarClienteExecute();
     // The payment box's salesperson search "(F3)".
     void BtnBuscarClick();
-    // The credit switch of the payment box: the checks that allow a credit sale. False (with
-    // its message shown) refuses it.
-    bool chkcreditoClick(bool encendido);
-    // A plan other than "Un Solo Pago" was chosen: its interest and suggested down payment.
-    void CmbPlazosChange(int indice);
-    // Saves the sale from the grid, the payment box and the screen's state; the kind is the
-    // payment text ("Efectivo"…). False when the save stopped: nothing was written and the
-    // ticket stays on the screen.
-    bool GuardaVenta(const QString& Tipo);
+    // The credit switch of the payment box: the checks that allow a credit sale with `cambio`
+    // still owed (negative). False (with its message shown) refuses it.
+    bool chkcreditoClick(bool encendido, double cambio);
+    // Saves the sale from the ticket, the charge the payment box handed over and the screen's
+    // state; the kind is the payment text ("Efectivo"…). False when the save stopped: nothing was
+    // written and the ticket stays on the screen.
+    bool GuardaVenta(const QString& Tipo, const TCobro& c);
     // Test seam: adjusts each sale save before it runs (step hooks, pauses).
     std::function<void(TGuardaVenta&)> PreparaGuardado;
     // Reads the scale into `peso`; sets ErrorEnBascula on failure.
@@ -185,7 +184,6 @@ public:
 
     // ---- State read and written by the parts of the sale.
     QVector<double> IndiceImpuestos;
-    QVector<int> IndiceVendedores, indiceplazos;
     QVector<int> IndiceAlmacenes; // warehouse Id behind each entry of CmbAlmacen
     bool PrecioEspecial = false;
     bool PrecioManual = false;
@@ -315,7 +313,6 @@ private:
     void GuardarPreferencias();
     void LlenaImpuestos();
     void LlenaAlmacenes();
-    void LlenaPlazosYVendedores();
     void CmbImpuestosChange(int indice);
     void TxtCodigoEnter();
     void TxtCantidadEnter();

@@ -222,8 +222,9 @@ void TFrmVentas::AcApartadoExecute() {
         return;
     EnProceso = true;
     AcApartado->setEnabled(false);
-    const QList<TPagoCobro> pagos = caja->Pagos();
-    if (caja->ChkAgregar->isChecked()) {
+    const TCobro cobro = caja->Cobro();
+    const QList<TPagoCobro>& pagos = cobro.pagos;
+    if (cobro.apartado) {
         if (pagos.isEmpty())
             AgregarApartado();
         else
@@ -244,7 +245,7 @@ void TFrmVentas::AcApartadoExecute() {
         }
         if (!FechaVenCancelar) {
             TDatosApartado d;
-            d.Cobro = caja->Cobro();
+            d.Cobro = cobro;
             d.Ticket = Ticket;
             d.Ticket.Vendedor = d.Cobro.vendedor;
             d.Ticket.Almacen = almacenDocumento();
@@ -309,8 +310,7 @@ void TFrmVentas::AgregarApartado() {
 
 void TFrmVentas::AcRemisionExecute() {
     GuardarLog(QStringLiteral("Presione Remision"));
-    for (const TPagoCobro& pago : caja->Pagos())
-        GuardarLog(pago.caption());
+    caja->logPagos();
     if (EnProceso)
         return;
     AcRemision->setEnabled(false);
@@ -333,9 +333,10 @@ void TFrmVentas::AcRemisionExecute() {
     } else {
         TDatosRemision d;
         d.Ticket = Ticket;
-        d.Ticket.Vendedor = caja->Cobro().vendedor;
+        const TCobro cobro = caja->Cobro();
+        d.Ticket.Vendedor = cobro.vendedor;
         d.Reemplaza = Remision;
-        d.InfoExtra = caja->TxtInfoExtra->text();
+        d.InfoExtra = cobro.infoExtra;
         bool seguir = true;
         if (!reemplaza && principal.ConfIdRem != 0) {
             if (TmpValorRem != 0) {
@@ -351,7 +352,7 @@ void TFrmVentas::AcRemisionExecute() {
         if (seguir) {
             if (const auto numero = TRemision(principal).Guardar(d)) {
                 try {
-                    TImpresionNota(principal).ImprimeRemision(*numero, caja->Chk2daRem->isChecked());
+                    TImpresionNota(principal).ImprimeRemision(*numero, cobro.segundaRemision);
                 } catch (const std::exception& e) {
                     avisarImpresion(QStringLiteral("La remisión"), *numero, e);
                 }
