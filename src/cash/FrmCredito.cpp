@@ -705,7 +705,7 @@ void TFrmCredito::AcDescuentoExecute() {
     }
     if (!FrmDescuentos)
         FrmDescuentos = new TFrmDescuentos(principal, window());
-    FrmDescuentos->Ventana = 2;
+    FrmDescuentos->OfrecerSoloProducto = false;
     QPointer<TFrmCredito> yo(this);
     FrmDescuentos->Aplicar = [yo](int id, bool) {
         if (yo)

@@ -120,7 +120,7 @@ TFrmCatVendedores::TFrmCatVendedores(TContexto& p) : TFrmModulo(p) {
 }
 
 void TFrmCatVendedores::leer(qint64 irA) {
-    QVendedores->Cargar(principal.cnn, QStringLiteral("SELECT * FROM Tbl_App_Vendedores ORDER BY Id"));
+    TVendedores::CargarCatalogo(principal.cnn, *QVendedores);
     const int fila = irA != 0 ? QVendedores->Buscar(QStringLiteral("Id"), irA) : 0;
     actual_ = -1;
     Mover(std::max(fila, 0));

@@ -111,10 +111,6 @@ TListaIds ListaMercadotecnia(platform::db::Connection& cnn) {
     return LeeListaIds(cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Mercadotecnia ORDER BY Nombre"));
 }
 
-TListaIds ListaVendedores(platform::db::Connection& cnn) {
-    return LeeListaIds(cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Vendedores ORDER BY Nombre"));
-}
-
 TListaIds ListaCuentasBancos(platform::db::Connection& cnn) {
     TListaIds lista;
     auto q = platform::db::exec(

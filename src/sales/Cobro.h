@@ -44,11 +44,10 @@ struct TCobro {
          segundaRemision = false, apartado = false;
 };
 
-// The lists the payment box offers: instalment plans, marketing media, salespeople and bank
-// accounts ("Banco - Cuenta"), each by name.
+// The lists the payment box offers besides the salespeople: instalment plans, marketing media
+// and bank accounts ("Banco - Cuenta"), each by name.
 TListaIds ListaPlazos(platform::db::Connection& cnn);
 TListaIds ListaMercadotecnia(platform::db::Connection& cnn);
-TListaIds ListaVendedores(platform::db::Connection& cnn);
 TListaIds ListaCuentasBancos(platform::db::Connection& cnn);
 // The salesperson a customer's sales are credited to; 0 when none.
 int VendedorDelCliente(platform::db::Connection& cnn, int cliente);

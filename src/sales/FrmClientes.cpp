@@ -4,12 +4,15 @@
 #include "platform/core/Log.h"
 #include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
+#include "products/Vendedores.h"
 #include "sales/FrmAgregarSaldos.h"
 #include "sales/FrmBuscaClientes.h"
 #include "sales/FrmCategoriasClientes.h"
 #include "sales/FrmHistorialClientes.h"
 #include "shell/Contexto.h"
+#include "shell/DireccionesSat.h"
 #include "shell/Enfoque.h"
+#include "shell/ListasVentana.h"
 #include "shell/ModeloFilas.h"
 #include "shell/Modulos.h"
 #include "shell/Redondeo.h"
@@ -31,7 +34,6 @@
 #include <QVBoxLayout>
 
 using platform::db::DbError;
-using platform::db::Params;
 using platform::db::text;
 using platform::ui::dialogs;
 
@@ -52,24 +54,28 @@ QComboBox* lista(QWidget* padre, const char* nombre, bool editable = false) {
     return c;
 }
 
-// Refills a list with (key, text) rows of a statement, keeping no selection.
-void llenar(QComboBox* c, platform::db::Connection& cnn, const QString& sql, const Params& params = {}) {
+// Refills a list with an id/name list, keeping no selection.
+void llenar(QComboBox* c, const TListaIds& lista) {
+    const QSignalBlocker b(c);
+    LlenaCombo(c, lista);
+    c->setCurrentIndex(-1);
+}
+
+// Refills an address list with its catalogue's keys and names, keeping no selection.
+void llenar(QComboBox* c, const QList<TClaveNombre>& lista) {
     const QSignalBlocker b(c);
     c->clear();
-    QSqlQuery q = platform::db::exec(cnn, sql, params);
-    while (q.next())
-        c->addItem(text(q.value(1)), q.value(0));
+    for (const TClaveNombre& e : lista)
+        c->addItem(e.Nombre, e.Clave);
     c->setCurrentIndex(-1);
 }
 
 // Refills the drop-down of a free-text box with names, keeping the typed text.
-void llenarNombres(QComboBox* c, platform::db::Connection& cnn, const QString& sql, const Params& params) {
+void llenarNombres(QComboBox* c, const QStringList& nombres) {
     const QSignalBlocker b(c);
     const QString texto = c->currentText();
     c->clear();
-    QSqlQuery q = platform::db::exec(cnn, sql, params);
-    while (q.next())
-        c->addItem(text(q.value(0)));
+    c->addItems(nombres);
     c->setCurrentIndex(-1);
     c->setEditText(texto);
 }
@@ -348,18 +354,15 @@ void TFrmClientes::crearControles() {
 }
 
 void TFrmClientes::abrirListas() {
-    platform::db::Connection& cnn = principal.cnn;
-    llenar(CmbPais, principal.CnnAne,
-           QStringLiteral("SELECT Codigo, Pais FROM tbl_App_Paises ORDER BY Pais"));
-    llenar(CmbDescuento, cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Descuentos ORDER BY Nombre"));
-    llenar(CmbVendedores, cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Vendedores ORDER BY Nombre"));
+    llenar(CmbPais, PaisesSat(principal.CnnAne));
+    llenar(CmbDescuento, ListaDescuentos(principal.cnn));
+    llenar(CmbVendedores, TVendedores::Lista(principal.cnn));
     llenarCategorias();
 }
 
 void TFrmClientes::llenarCategorias() {
     const QVariant antes = dato(CmbCategoria);
-    llenar(CmbCategoria, principal.cnn,
-           QStringLiteral("SELECT Id, Nombre FROM Tbl_App_CategoriasClientes ORDER BY Nombre"));
+    llenar(CmbCategoria, ListaCategoriasClientes(principal.cnn));
     const QSignalBlocker b(CmbCategoria);
     elegirDato(CmbCategoria, antes);
 }
@@ -367,10 +370,9 @@ void TFrmClientes::llenarCategorias() {
 void TFrmClientes::llenarEstados() {
     const QVariant pais = dato(CmbPais);
     try {
-        llenar(CmbEstado, principal.CnnAne,
-               QStringLiteral("SELECT c_Estado, NombreEstado FROM Tbl_SAT_Estados WHERE c_Pais = :pais "
-                              "ORDER BY NombreEstado"),
-               {{QStringLiteral("pais"), pais.toString()}});
+        // No country chosen means no states, not every state.
+        llenar(CmbEstado, pais.toString().isEmpty() ? QList<TClaveNombre>{}
+                                                    : EstadosSat(principal.CnnAne, pais.toString()));
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("Clientes"), e.message());
     }
@@ -380,11 +382,9 @@ void TFrmClientes::llenarEstados() {
 
 void TFrmClientes::llenarMunicipios() {
     try {
-        llenar(
-            CmbMunicipio, principal.CnnAne,
-            QStringLiteral("SELECT ClaveUnica, Descripcion FROM Tbl_SAT_Municipios WHERE c_Estado = :estado "
-                           "ORDER BY Descripcion"),
-            {{QStringLiteral("estado"), dato(CmbEstado).toString()}});
+        const QString estado = dato(CmbEstado).toString();
+        llenar(CmbMunicipio,
+               estado.isEmpty() ? QList<TClaveNombre>{} : MunicipiosSat(principal.CnnAne, estado));
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("Clientes"), e.message());
     }
@@ -392,10 +392,7 @@ void TFrmClientes::llenarMunicipios() {
 
 void TFrmClientes::llenarLocalidades() {
     try {
-        llenarNombres(CmbLocalidad, principal.CnnAne,
-                      QStringLiteral("SELECT c_Descripcion FROM Tbl_SAT_Localidades WHERE c_Estado = :estado "
-                                     "ORDER BY c_Descripcion"),
-                      {{QStringLiteral("estado"), dato(CmbEstado).toString()}});
+        llenarNombres(CmbLocalidad, LocalidadesSat(principal.CnnAne, dato(CmbEstado).toString()));
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("Clientes"), e.message());
     }
@@ -403,17 +400,14 @@ void TFrmClientes::llenarLocalidades() {
 
 void TFrmClientes::llenarColonias() {
     try {
-        llenarNombres(
-            CmbColonia, principal.CnnAne,
-            QStringLiteral("SELECT Nombre FROM Tbl_SAT_Colonias WHERE c_CodigoPostal = :cp ORDER BY Nombre"),
-            {{QStringLiteral("cp"), TxtCP->text().trimmed()}});
+        llenarNombres(CmbColonia, ColoniasSat(principal.CnnAne, TxtCP->text().trimmed()));
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("Clientes"), e.message());
     }
 }
 
 void TFrmClientes::leerLista(qint64 irA) {
-    QClientes->Cargar(principal.cnn, QStringLiteral("SELECT * FROM Tbl_App_Clientes ORDER BY Id"));
+    clientes_.CargarCatalogo(*QClientes);
     const int fila = irA != 0 ? QClientes->Buscar(QStringLiteral("Id"), irA) : -1;
     actual_ = -1;
     Mover(fila >= 0 ? fila : 0);

@@ -10,6 +10,7 @@
 #include "sales/Clientes.h"
 #include "sales/Cobro.h"
 #include "sales/CodigoVenta.h"
+#include "sales/DatosExtras.h"
 #include "sales/FrmBuscaClientes.h"
 #include "sales/FrmCapturaDatosExtras.h"
 #include "sales/FrmFotografia.h"
@@ -19,8 +20,10 @@
 #include "sales/NivelesVenta.h"
 #include "sales/PanelCobro.h"
 #include "sales/PanelVentasGraficas.h"
+#include "sales/PantallaVentas.h"
 #include "shell/Contexto.h"
 #include "shell/Enfoque.h"
+#include "shell/ListasVentana.h"
 #include "shell/Modulos.h"
 #include "shell/Numeros.h"
 #include "shell/Permisos.h"
@@ -433,10 +436,7 @@ void TFrmVentas::HabilitarPantalla(bool habilitar) {
 
 void TFrmVentas::FormCreate() {
     Ticket.IVAConf = principal.ConfIVA;
-    const auto extras = first(
-        principal.cnn, QStringLiteral("SELECT MostrarSiempre FROM Tbl_App_SaldosDatosExtras_Descripciones "
-                                      "ORDER BY Id LIMIT 1"));
-    DatosExtrasSiempre = extras && extras->value(0).toBool();
+    DatosExtrasSiempre = LeerDefinicionDatosExtras(principal.cnn).MostrarSiempre;
     AplicarPreferencias();
     Remision = 0;
     LlenaImpuestos();
@@ -449,12 +449,6 @@ void TFrmVentas::FormCreate() {
     Panel5->setVisible(principal.ConfImagenVentas == 1);
     if (principal.ConfVenGraAct == 1)
         crearVentasGraficas();
-    if (principal.ConfVenGraAct == 1 && principal.ConfVenGraSubProds == 1) {
-        QSqlQuery q = exec(principal.cnn, QStringLiteral("SELECT Id FROM Tbl_App_Familias ORDER BY Nombre"));
-        while (q.next())
-            FamCan.push_back({q.value(0).toDouble(), 0, 0, 0});
-        ConFamilias = static_cast<int>(FamCan.size());
-    }
     TxtCantidad->setText(CantidadDefault());
     muestraTotales();
 }
@@ -501,29 +495,19 @@ void TFrmVentas::GuardarPreferencias() {
 void TFrmVentas::LlenaImpuestos() {
     CmbImpuestos->blockSignals(true);
     CmbImpuestos->clear();
-    IndiceImpuestos.clear();
-    QSqlQuery q =
-        exec(principal.cnn, QStringLiteral("SELECT Nombre, Porcentaje FROM Tbl_App_Impuestos ORDER BY Id"));
     int elegido = -1;
-    while (q.next()) {
-        CmbImpuestos->addItem(platform::db::text(q.value(0)));
-        IndiceImpuestos << q.value(1).toDouble();
-        if (elegido < 0 && std::abs(q.value(1).toDouble() - principal.ConfIVA) < 1e-9)
-            elegido = static_cast<int>(IndiceImpuestos.size()) - 1;
+    for (const TImpuestoVenta& i : ImpuestosVenta(principal.cnn)) {
+        // The percentage is what the ticket takes from the row.
+        CmbImpuestos->addItem(i.Nombre, i.Porcentaje);
+        if (elegido < 0 && std::abs(i.Porcentaje - principal.ConfIVA) < 1e-9)
+            elegido = CmbImpuestos->count() - 1;
     }
     CmbImpuestos->setCurrentIndex(elegido);
     CmbImpuestos->blockSignals(false);
 }
 
 void TFrmVentas::LlenaAlmacenes() {
-    CmbAlmacen->clear();
-    IndiceAlmacenes.clear();
-    QSqlQuery q =
-        exec(principal.cnn, QStringLiteral("SELECT Id, Almacen FROM Tbl_App_Almacenes ORDER BY Almacen"));
-    while (q.next()) {
-        IndiceAlmacenes << q.value(0).toInt();
-        CmbAlmacen->addItem(platform::db::text(q.value(1)));
-    }
+    LlenaCombo(CmbAlmacen, AlmacenesVenta(principal.cnn));
     CmbAlmacen->setCurrentIndex(-1);
 }
 
@@ -594,9 +578,9 @@ void TFrmVentas::ActualizaSumaCantidadProds() {
 }
 
 void TFrmVentas::CmbImpuestosChange(int indice) {
-    if (indice < 0 || indice >= IndiceImpuestos.size())
+    if (indice < 0)
         return;
-    Ticket.IVAConf = IndiceImpuestos[indice];
+    Ticket.IVAConf = CmbImpuestos->itemData(indice).toDouble();
     ActualizaSuma(0, 0);
 }
 
@@ -679,8 +663,7 @@ void TFrmVentas::ReiniciaCantidad() {
 int TFrmVentas::AlmacenElegido() const {
     if (!ChkAlmacen->isChecked())
         return 0;
-    const int i = CmbAlmacen->currentIndex();
-    return i >= 0 && i < IndiceAlmacenes.size() ? IndiceAlmacenes[i] : -1;
+    return static_cast<int>(IdCombo(CmbAlmacen, -1));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1119,16 +1102,12 @@ void TFrmVentas::alGuardar(const TVentaGuardada& g) {
 
 bool TFrmVentas::GuardaVenta(const QString& Tipo, const TCobro& c) {
     Ticket.Vendedor = c.vendedor;
-    const int almacen = CmbAlmacen->currentIndex();
-    Ticket.Almacen = ChkAlmacen->isChecked() && almacen >= 0 && almacen < IndiceAlmacenes.size()
-                         ? IndiceAlmacenes[almacen]
-                         : 0;
+    Ticket.Almacen = ChkAlmacen->isChecked() ? static_cast<int>(IdCombo(CmbAlmacen)) : 0;
     TDatosVenta v;
     v.Tipo = Tipo;
     v.Ticket = Ticket;
     v.Cobro = c;
-    const int impuesto = CmbImpuestos->currentIndex();
-    v.Iva = impuesto >= 0 && impuesto < IndiceImpuestos.size() ? IndiceImpuestos[impuesto] : 0;
+    v.Iva = CmbImpuestos->currentData().toDouble();
     if (c.credito && c.plazo > 0)
         if (const auto meses = MesesPlazo(principal.cnn, c.plazo))
             v.MesesPlazo = *meses;
@@ -1509,10 +1488,7 @@ void TFrmVentas::eligeNivelYAlmacen() {
                                                marcado ? PosicionAlmacen() : 0, CmbPrecio->currentIndex());
     if (e.BorrarPermiso) {
         try {
-            exec(principal.cnn,
-                 QStringLiteral("DELETE FROM Tbl_App_Permisos WHERE Modulo = :modulo AND Usuario = :usuario"),
-                 {{QStringLiteral("modulo"), static_cast<int>(ModAplicarPermisosPorAlmacen)},
-                  {QStringLiteral("usuario"), principal.ConfUsuario}});
+            QuitarPermisoPorAlmacen(principal);
         } catch (const DbError& ex) {
             dialogs().message(ex.message(), platform::ui::Icon::Error);
         }
@@ -1668,11 +1644,8 @@ void TFrmVentas::AcVerImagenExecute() {
     const TLineaTicket& l = Ticket.Linea(fila);
     QString nombre = l.Clave.trimmed();
     if (principal.ConfImagenesCodBarras == QLatin1String("1") && l.EsProducto()) {
-        const auto r = first(
-            principal.cnn, QStringLiteral("SELECT Id, CodigoDeBarras FROM Tbl_App_Productos WHERE Id = :id"),
-            {{QStringLiteral("id"), l.Producto()}});
-        if (r)
-            nombre = platform::db::text(r->value(1)).trimmed();
+        if (const auto barras = CodigoDeBarrasProducto(principal.cnn, l.Producto()))
+            nombre = barras->trimmed();
     }
     auto* foto = new TFrmFotografia(principal);
     foto->Cargar(nombre);

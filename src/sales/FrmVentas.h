@@ -183,8 +183,6 @@ public:
     QAction* AcSeleccionarCliente = nullptr;
 
     // ---- State read and written by the parts of the sale.
-    QVector<double> IndiceImpuestos;
-    QVector<int> IndiceAlmacenes; // warehouse Id behind each entry of CmbAlmacen
     bool PrecioEspecial = false;
     bool PrecioManual = false;
     QString EnviaCodigo;
@@ -196,8 +194,6 @@ public:
     bool ExistenRecargas = false;
     // Set by the scale protocol when the scale could not be read.
     bool ErrorEnBascula = false;
-    std::vector<std::array<double, 4>> FamCan;
-    int ConFamilias = 0;
     QString SeparadorDeMiles = QStringLiteral(",");
     int Contador = 0, Remision = 0, OrdenId = 0, CurrCot = 0;
     QString MensajeEVO, DatosEVO;

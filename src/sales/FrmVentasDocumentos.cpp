@@ -16,6 +16,7 @@
 #include "sales/PanelCobro.h"
 #include "sales/Remision.h"
 #include "sales/Traspaso.h"
+#include "shell/ListasVentana.h"
 #include "shell/Modulos.h"
 
 #include <QAction>
@@ -189,8 +190,7 @@ bool TFrmVentas::teclaDocumento(int tecla) {
 }
 
 int TFrmVentas::almacenDocumento() const {
-    const int i = CmbAlmacen->currentIndex();
-    return ChkAlmacen->isChecked() && i >= 0 && i < IndiceAlmacenes.size() ? IndiceAlmacenes[i] : 0;
+    return ChkAlmacen->isChecked() ? static_cast<int>(IdCombo(CmbAlmacen)) : 0;
 }
 
 void TFrmVentas::terminarDocumento() {

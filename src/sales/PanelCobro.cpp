@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
+#include "products/Vendedores.h"
 #include "sales/FrmCalculadora.h"
 #include "shell/Contexto.h"
 #include "shell/Controles.h"
@@ -332,7 +333,7 @@ void TPanelCobro::llenarListas() {
     CmbPlazos->setEnabled(false);
     LlenaCombo(CmbMedios, ListaMercadotecnia(ctx_.cnn));
     CmbMedios->setCurrentIndex(-1);
-    LlenaCombo(LstVendedores, ListaVendedores(ctx_.cnn));
+    LlenaCombo(LstVendedores, TVendedores::Lista(ctx_.cnn));
     LstVendedores->setCurrentIndex(-1);
     LlenaCombo(CmbCuentas, ListaCuentasBancos(ctx_.cnn));
     CmbCuentas->setCurrentIndex(-1);
@@ -1002,7 +1003,12 @@ void TPanelCobro::BtnCalc1Click() {
         calculadora_ = new TFrmCalculadora(window());
     const QString texto = TxtCantidadCobro->text();
     TxtCantidadCobro->clear();
-    calculadora_->Iniciar(this, texto);
+    calculadora_->Iniciar(texto, [caja = QPointer<TPanelCobro>(this)](double total) {
+        if (!caja)
+            return;
+        caja->TxtCantidadCobro->setText(QString::number(total, 'g', 15));
+        caja->TxtCantidadCobro->setFocus();
+    });
     calculadora_->show();
     calculadora_->raise();
     calculadora_->activateWindow();
