@@ -84,10 +84,7 @@ TFrmCredito::TFrmCredito(TContexto& principal) : TFrmModulo(principal), credito_
     Mostrar();
 }
 
-TFrmCredito::~TFrmCredito() {
-    if (FrmBuscaClientes)
-        FrmBuscaClientes->Receptores.remove(2);
-}
+TFrmCredito::~TFrmCredito() {}
 
 void TFrmCredito::crearControles() {
     const auto caja = [this](const char* nombre) {
@@ -651,14 +648,13 @@ void TFrmCredito::CargarLineas(const QStringList& lineas) {
 void TFrmCredito::AcBuscarClienteExecute() {
     if (!FrmBuscaClientes)
         return;
-    FrmBuscaClientes->Ventana = 2;
     QPointer<TFrmCredito> yo(this);
-    FrmBuscaClientes->Receptores.insert(2, [yo](const TEleccionCliente& e) {
+    FrmBuscaClientes->AlElegir = [yo](const TEleccionCliente& e) {
         if (!yo)
             return false;
         yo->MostrarCliente(QString::number(e.Cliente.value(QStringLiteral("Id")).toLongLong()));
         return true;
-    });
+    };
     FrmBuscaClientes->Mostrar();
 }
 

@@ -2,7 +2,6 @@
 
 #include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
-#include "products/FrmCatVendedores.h"
 #include "shell/Contexto.h"
 #include "shell/Enfoque.h"
 #include "shell/ModeloFilas.h"
@@ -67,10 +66,8 @@ void TFrmBuscaVendedores::Elegir() {
     if (fila < 0 || fila >= QVendedores->rowCount())
         return;
     const QSqlRecord v = QVendedores->fila(fila);
-    if (Ventana == 1 && Padre)
-        Padre->Localizar(v.value(QStringLiteral("Id")).toLongLong());
-    else if (Ventana == 2 && PadreVentas)
-        PadreVentas->VendedorElegido(platform::db::text(v.value(QStringLiteral("Nombre"))));
+    if (AlElegir)
+        AlElegir(v);
     accept();
 }
 

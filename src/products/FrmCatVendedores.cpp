@@ -251,8 +251,10 @@ void TFrmCatVendedores::AcBorrarExecute() {
 void TFrmCatVendedores::AcBuscarExecute() {
     if (editando_ || !FrmBuscaVendedores)
         return;
-    FrmBuscaVendedores->Ventana = 1;
-    FrmBuscaVendedores->Padre = this;
+    FrmBuscaVendedores->AlElegir = [yo = QPointer<TFrmCatVendedores>(this)](const QSqlRecord& v) {
+        if (yo)
+            yo->Localizar(v.value(QStringLiteral("Id")).toLongLong());
+    };
     FrmBuscaVendedores->Mostrar();
 }
 

@@ -158,24 +158,11 @@ void TFrmBuscaClientes::GuardarCredito() {
 }
 
 bool TFrmBuscaClientes::Entregar(const QSqlRecord& cliente) {
-    switch (Ventana) {
-    case 4:
-        if (!Padre)
-            return false;
-        Padre->ClienteElegido(cliente);
-        return true;
-    case 5:
-        return Padre4 && Padre4->Localizar(cliente.value(QStringLiteral("Id")).toLongLong());
-    default: {
-        const auto receptor = Receptores.value(Ventana);
-        if (!receptor) {
-            platform::logWarning(QStringLiteral("Buscar Cliente"),
-                                 QStringLiteral("nadie atiende la ventana %1").arg(Ventana));
-            return false;
-        }
-        return receptor(TEleccionCliente{Ventana, Opcion, cliente});
+    if (!AlElegir) {
+        platform::logWarning(QStringLiteral("Buscar Cliente"), QStringLiteral("nadie atiende la búsqueda"));
+        return false;
     }
-    }
+    return AlElegir(TEleccionCliente{cliente});
 }
 
 void TFrmBuscaClientes::AltaCliente() {

@@ -699,8 +699,9 @@ void TFrmClientes::AcBorrarExecute() {
 void TFrmClientes::AcBuscarExecute() {
     if (editando_ || !FrmBuscaClientes)
         return;
-    FrmBuscaClientes->Ventana = 5;
-    FrmBuscaClientes->Padre4 = this;
+    FrmBuscaClientes->AlElegir = [yo = QPointer<TFrmClientes>(this)](const TEleccionCliente& e) {
+        return yo && yo->Localizar(e.Cliente.value(QStringLiteral("Id")).toLongLong());
+    };
     FrmBuscaClientes->Mostrar();
 }
 

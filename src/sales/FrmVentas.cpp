@@ -120,31 +120,6 @@ public:
 private:
     TFrmVentas& v_;
 };
-
-// The sales window as the salesperson search's caller (code 2): the first salesperson of its list
-// with the chosen name.
-class VendedorVentas : public TVentasVendedor {
-public:
-    explicit VendedorVentas(QComboBox*& lista) : lista_(lista) {}
-    void VendedorElegido(const QString& nombre) override {
-        const int i = lista_->findText(nombre, Qt::MatchExactly);
-        if (i >= 0)
-            lista_->setCurrentIndex(i);
-    }
-
-private:
-    QComboBox*& lista_;
-};
-
-// The sales window as the customer search's caller (code 4).
-class ClienteVentas : public TVentasCliente {
-public:
-    explicit ClienteVentas(std::function<void(const QSqlRecord&)> elegido) : elegido_(std::move(elegido)) {}
-    void ClienteElegido(const QSqlRecord& cliente) override { elegido_(cliente); }
-
-private:
-    std::function<void(const QSqlRecord&)> elegido_;
-};
 } // namespace
 
 TFrmVentas::TFrmVentas(TContexto& p) : TFrmModulo(p) {
@@ -170,30 +145,26 @@ TFrmVentas::TFrmVentas(TContexto& p) : TFrmModulo(p) {
     buscador_ = std::make_unique<BuscadorVentas>(*this);
     if (FrmBuscaProductos)
         FrmBuscaProductos->Padre = buscador_.get();
-    clientes_ = std::make_unique<ClienteVentas>([this](const QSqlRecord& c) {
-        Ticket.Cliente = ClienteDeTicket(c);
-        muestraCliente();
-        caja->TxtCuenta->setText(platform::db::text(c.value(QStringLiteral("CuentaPago"))));
-        if (PagoVisible())
-            caja->TxtCantidadCobro->setFocus();
-        else
-            TxtCodigo->setFocus();
-        // A credit already switched on is checked again for the new customer.
-        if (caja->Cobro().credito && !chkcreditoClick(true, caja->Cobro().cambio))
-            caja->chkcredito->setChecked(false);
-        aplicarCliente();
-    });
-    vendedores_ = std::make_unique<VendedorVentas>(LstVendedores);
     connect(caja->BtnBuscar, &QPushButton::clicked, this, [this] { BtnBuscarClick(); });
+}
+
+void TFrmVentas::ClienteElegido(const QSqlRecord& c) {
+    Ticket.Cliente = ClienteDeTicket(c);
+    muestraCliente();
+    caja->TxtCuenta->setText(platform::db::text(c.value(QStringLiteral("CuentaPago"))));
+    if (PagoVisible())
+        caja->TxtCantidadCobro->setFocus();
+    else
+        TxtCodigo->setFocus();
+    // A credit already switched on is checked again for the new customer.
+    if (caja->Cobro().credito && !chkcreditoClick(true, caja->Cobro().cambio))
+        caja->chkcredito->setChecked(false);
+    aplicarCliente();
 }
 
 TFrmVentas::~TFrmVentas() {
     if (FrmBuscaProductos && FrmBuscaProductos->Padre == buscador_.get())
         FrmBuscaProductos->Padre = nullptr;
-    if (FrmBuscaClientes && FrmBuscaClientes->Padre == clientes_.get())
-        FrmBuscaClientes->Padre = nullptr;
-    if (FrmBuscaVendedores && FrmBuscaVendedores->PadreVentas == vendedores_.get())
-        FrmBuscaVendedores->PadreVentas = nullptr;
 }
 
 void TFrmVentas::crearControles() {
@@ -1567,8 +1538,12 @@ void TFrmVentas::AcSeleccionarClienteExecute() {
     if (!FrmBuscaClientes)
         return;
     Edit4->hide();
-    FrmBuscaClientes->Ventana = 4;
-    FrmBuscaClientes->Padre = clientes_.get();
+    FrmBuscaClientes->AlElegir = [yo = QPointer<TFrmVentas>(this)](const TEleccionCliente& e) {
+        if (!yo)
+            return false;
+        yo->ClienteElegido(e.Cliente);
+        return true;
+    };
     // A choice applies the customer at once; closing without one applies the current customer again.
     if (FrmBuscaClientes->Mostrar() != QDialog::Accepted && Ticket.Cliente.Elegido)
         aplicarCliente();
@@ -1577,8 +1552,15 @@ void TFrmVentas::AcSeleccionarClienteExecute() {
 void TFrmVentas::BtnBuscarClick() {
     if (!FrmBuscaVendedores)
         return;
-    FrmBuscaVendedores->PadreVentas = vendedores_.get();
-    FrmBuscaVendedores->Ventana = 2;
+    // The first salesperson of the list with the chosen name.
+    FrmBuscaVendedores->AlElegir = [yo = QPointer<TFrmVentas>(this)](const QSqlRecord& v) {
+        if (!yo)
+            return;
+        const int i = yo->LstVendedores->findText(platform::db::text(v.value(QStringLiteral("Nombre"))),
+                                                  Qt::MatchExactly);
+        if (i >= 0)
+            yo->LstVendedores->setCurrentIndex(i);
+    };
     FrmBuscaVendedores->Mostrar();
     caja->TxtCantidadCobro->setFocus();
 }

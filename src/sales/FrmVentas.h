@@ -22,6 +22,7 @@
 class QAction;
 class QBoxLayout;
 class QPushButton;
+class QSqlRecord;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -38,8 +39,6 @@ class TPanelVentasGraficas;
 class QBoxLayout;
 struct TVentaGuardada;
 class TVentasBuscador;
-class TVentasCliente;
-class TVentasVendedor;
 
 // The counter-sales window: shows the ticket being built (`Ticket`) through its model and hands
 // the cashier's codes to the code processing. The grid's last row is the empty one where the
@@ -294,11 +293,10 @@ protected:
 private:
     // What the shared product search sees of this window while it is its sales parent.
     std::unique_ptr<TVentasBuscador> buscador_;
-    // What the shared customer search sees of this window while it chooses the sale's customer.
-    std::unique_ptr<TVentasCliente> clientes_;
-    std::unique_ptr<TVentasVendedor> vendedores_;
     // Applies the sale's customer's discount, price level and wallet.
     void aplicarCliente();
+    // The customer chosen in the customer search becomes the sale's customer.
+    void ClienteElegido(const QSqlRecord& c);
     void crearControles();
     void crearCobro();
     // Disables (false) or re-enables (true) everything but the payment box.
