@@ -10,6 +10,7 @@
 #include "sales/FrmCategoriasClientes.h"
 #include "sales/FrmHistorialClientes.h"
 #include "shell/Contexto.h"
+#include "shell/Controles.h"
 #include "shell/DireccionesSat.h"
 #include "shell/Enfoque.h"
 #include "shell/ListasVentana.h"
@@ -40,19 +41,6 @@ using platform::ui::dialogs;
 QPointer<TFrmClientes> FrmClientes;
 
 namespace {
-
-QLineEdit* caja(QWidget* padre, const char* nombre) {
-    auto* e = new QLineEdit(padre);
-    e->setObjectName(QString::fromLatin1(nombre));
-    return e;
-}
-
-QComboBox* lista(QWidget* padre, const char* nombre, bool editable = false) {
-    auto* c = new QComboBox(padre);
-    c->setObjectName(QString::fromLatin1(nombre));
-    c->setEditable(editable);
-    return c;
-}
 
 // Refills a list with an id/name list, keeping no selection.
 void llenar(QComboBox* c, const TListaIds& lista) {
@@ -202,23 +190,25 @@ void TFrmClientes::crearControles() {
     auto* der = new QFormLayout;
     columnas->addLayout(izq);
     columnas->addLayout(der);
-    TxtId = caja(ficha, "TxtId");
-    TxtNombre = caja(ficha, "TxtNombre");
+    TxtId = Nombrado<QLineEdit>("TxtId", ficha);
+    TxtNombre = Nombrado<QLineEdit>("TxtNombre", ficha);
     TxtNombre->setMaxLength(250);
-    TxtRazonSocial = caja(ficha, "TxtRazonSocial");
-    TxtRFC = caja(ficha, "TxtRFC");
-    TxtDireccion = caja(ficha, "TxtDireccion");
-    TxtNumeroExt = caja(ficha, "TxtNumeroExt");
-    TxtNumeroInt = caja(ficha, "TxtNumeroInt");
-    TxtCP = caja(ficha, "TxtCP");
-    CmbPais = lista(ficha, "CmbPais");
-    CmbEstado = lista(ficha, "CmbEstado");
-    CmbMunicipio = lista(ficha, "CmbMunicipio");
-    CmbLocalidad = lista(ficha, "CmbLocalidad", true);
-    CmbColonia = lista(ficha, "CmbColonia", true);
-    TxtTelefono = caja(ficha, "TxtTelefono");
-    TxtCorreo = caja(ficha, "TxtCorreo");
-    TxtCorreo2 = caja(ficha, "TxtCorreo2");
+    TxtRazonSocial = Nombrado<QLineEdit>("TxtRazonSocial", ficha);
+    TxtRFC = Nombrado<QLineEdit>("TxtRFC", ficha);
+    TxtDireccion = Nombrado<QLineEdit>("TxtDireccion", ficha);
+    TxtNumeroExt = Nombrado<QLineEdit>("TxtNumeroExt", ficha);
+    TxtNumeroInt = Nombrado<QLineEdit>("TxtNumeroInt", ficha);
+    TxtCP = Nombrado<QLineEdit>("TxtCP", ficha);
+    CmbPais = Nombrado<QComboBox>("CmbPais", ficha);
+    CmbEstado = Nombrado<QComboBox>("CmbEstado", ficha);
+    CmbMunicipio = Nombrado<QComboBox>("CmbMunicipio", ficha);
+    CmbLocalidad = Nombrado<QComboBox>("CmbLocalidad", ficha);
+    CmbLocalidad->setEditable(true);
+    CmbColonia = Nombrado<QComboBox>("CmbColonia", ficha);
+    CmbColonia->setEditable(true);
+    TxtTelefono = Nombrado<QLineEdit>("TxtTelefono", ficha);
+    TxtCorreo = Nombrado<QLineEdit>("TxtCorreo", ficha);
+    TxtCorreo2 = Nombrado<QLineEdit>("TxtCorreo2", ficha);
     TxtReferencia = new QPlainTextEdit(ficha);
     TxtReferencia->setObjectName(QStringLiteral("TxtReferencia"));
     TxtReferencia->setMaximumHeight(60);
@@ -244,42 +234,42 @@ void TFrmClientes::crearControles() {
 
     ChkCredito = new QCheckBox(QStringLiteral("Crédito"), ficha);
     ChkCredito->setObjectName(QStringLiteral("ChkCredito"));
-    TxtLimiteCredito = caja(ficha, "TxtLimiteCredito");
-    TxtDiasCredito = caja(ficha, "TxtDiasCredito");
-    CmbTipoPago = lista(ficha, "CmbTipoPago");
+    TxtLimiteCredito = Nombrado<QLineEdit>("TxtLimiteCredito", ficha);
+    TxtDiasCredito = Nombrado<QLineEdit>("TxtDiasCredito", ficha);
+    CmbTipoPago = Nombrado<QComboBox>("CmbTipoPago", ficha);
     CmbTipoPago->addItems(
         {QStringLiteral("Semanal"), QStringLiteral("Quincenal"), QStringLiteral("Mensual")});
-    CmbPrecio = lista(ficha, "CmbPrecio");
+    CmbPrecio = Nombrado<QComboBox>("CmbPrecio", ficha);
     CmbPrecio->addItem(QStringLiteral("---"));
     for (int i = 1; i <= 5; ++i)
         CmbPrecio->addItem(QStringLiteral("Precio %1").arg(i));
-    CmbDescuento = lista(ficha, "CmbDescuento");
+    CmbDescuento = Nombrado<QComboBox>("CmbDescuento", ficha);
     BtnRemoverDesc = new QPushButton(QStringLiteral("Remover"), ficha);
     BtnRemoverDesc->setObjectName(QStringLiteral("BtnRemoverDesc"));
     auto* descuento = new QHBoxLayout;
     descuento->addWidget(CmbDescuento, 1);
     descuento->addWidget(BtnRemoverDesc);
-    CmbCategoria = lista(ficha, "CmbCategoria");
-    CmbVendedores = lista(ficha, "CmbVendedores");
+    CmbCategoria = Nombrado<QComboBox>("CmbCategoria", ficha);
+    CmbVendedores = Nombrado<QComboBox>("CmbVendedores", ficha);
     Button1 = new QPushButton(QStringLiteral("Eliminar Vendedor"), ficha);
     Button1->setObjectName(QStringLiteral("Button1"));
     auto* vendedor = new QHBoxLayout;
     vendedor->addWidget(CmbVendedores, 1);
     vendedor->addWidget(Button1);
-    CmbUsoCFDI = lista(ficha, "CmbUsoCFDI");
+    CmbUsoCFDI = Nombrado<QComboBox>("CmbUsoCFDI", ficha);
     CmbUsoCFDI->addItems(ListaUsoCFDI());
-    CmbRegimen = lista(ficha, "CmbRegimen");
+    CmbRegimen = Nombrado<QComboBox>("CmbRegimen", ficha);
     CmbRegimen->addItems(ListaRegimenFiscal());
-    TxtCuentaPago = caja(ficha, "TxtCuentaPago");
-    TxtNoIdentificacion = caja(ficha, "TxtNoIdentificacion");
-    TxtGiro = caja(ficha, "TxtGiro");
+    TxtCuentaPago = Nombrado<QLineEdit>("TxtCuentaPago", ficha);
+    TxtNoIdentificacion = Nombrado<QLineEdit>("TxtNoIdentificacion", ficha);
+    TxtGiro = Nombrado<QLineEdit>("TxtGiro", ficha);
     ChkDescuentoCosto = new QCheckBox(QStringLiteral("Descuento al costo con incremental"), ficha);
     ChkDescuentoCosto->setObjectName(QStringLiteral("ChkDescuentoCosto"));
-    TxtDescuentoCostoPorcentaje = caja(ficha, "TxtDescuentoCostoPorcentaje");
-    TxtCodigoContable = caja(ficha, "TxtCodigoContable");
-    TxtIdNomina = caja(ficha, "TxtIdNomina");
-    TxtCodigoSegmento = caja(ficha, "TxtCodigoSegmento");
-    TxtMonedero = caja(ficha, "TxtMonedero");
+    TxtDescuentoCostoPorcentaje = Nombrado<QLineEdit>("TxtDescuentoCostoPorcentaje", ficha);
+    TxtCodigoContable = Nombrado<QLineEdit>("TxtCodigoContable", ficha);
+    TxtIdNomina = Nombrado<QLineEdit>("TxtIdNomina", ficha);
+    TxtCodigoSegmento = Nombrado<QLineEdit>("TxtCodigoSegmento", ficha);
+    TxtMonedero = Nombrado<QLineEdit>("TxtMonedero", ficha);
     TxtMonedero->setReadOnly(true);
     der->addRow(QString(), ChkCredito);
     der->addRow(QStringLiteral("Límite de Crédito:"), TxtLimiteCredito);

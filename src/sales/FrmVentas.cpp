@@ -22,6 +22,7 @@
 #include "sales/PanelVentasGraficas.h"
 #include "sales/PantallaVentas.h"
 #include "shell/Contexto.h"
+#include "shell/Controles.h"
 #include "shell/Enfoque.h"
 #include "shell/ListasVentana.h"
 #include "shell/Modulos.h"
@@ -89,12 +90,6 @@ bool teclaEditor(QLineEdit* editor, QKeyEvent* ev) {
         return !editor->text().remove(editor->selectedText()).contains(u'.');
     return false;
 }
-QLabel* etiqueta(const char* nombre, const QString& texto, QWidget* padre) {
-    auto* l = new QLabel(texto, padre);
-    l->setObjectName(QString::fromUtf8(nombre));
-    return l;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -178,14 +173,14 @@ void TFrmVentas::crearControles() {
     auto* raiz = new QVBoxLayout(paneles_);
 
     auto* arriba = new QHBoxLayout;
-    Label31 = etiqueta("Label31", QString(), this);
-    LblIdCliente = etiqueta("LblIdCliente", QString(), this);
-    Label21 = etiqueta("Label21", QStringLiteral("Público en General"), this);
-    LblClienteNombre = etiqueta("LblClienteNombre", QString(), this);
-    LblDomicilioCliente = etiqueta("LblDomicilioCliente", QString(), this);
-    LblColoniaTel = etiqueta("LblColoniaTel", QString(), this);
-    LblMonLabel = etiqueta("LblMonLabel", QStringLiteral("Monedero Electrónico:"), this);
-    LblMonCant = etiqueta("LblMonCant", QString(), this);
+    Label31 = Etiqueta("Label31", QString(), this);
+    LblIdCliente = Etiqueta("LblIdCliente", QString(), this);
+    Label21 = Etiqueta("Label21", QStringLiteral("Público en General"), this);
+    LblClienteNombre = Etiqueta("LblClienteNombre", QString(), this);
+    LblDomicilioCliente = Etiqueta("LblDomicilioCliente", QString(), this);
+    LblColoniaTel = Etiqueta("LblColoniaTel", QString(), this);
+    LblMonLabel = Etiqueta("LblMonLabel", QStringLiteral("Monedero Electrónico:"), this);
+    LblMonCant = Etiqueta("LblMonCant", QString(), this);
     LblMonLabel->hide();
     LblMonCant->hide();
     // Label21 shows the name; this twin only holds it, and left unplaced it lay over the toolbar's
@@ -199,9 +194,9 @@ void TFrmVentas::crearControles() {
     ultima->setObjectName(QStringLiteral("GbUltimaVenta"));
     GbUltimaVenta = ultima;
     auto* ultimaFilas = new QVBoxLayout(ultima);
-    LblUlttotal = etiqueta("LblUlttotal", QString(), ultima);
-    LblUltPagado = etiqueta("LblUltPagado", QString(), ultima);
-    LblUltCambio = etiqueta("LblUltCambio", QString(), ultima);
+    LblUlttotal = Etiqueta("LblUlttotal", QString(), ultima);
+    LblUltPagado = Etiqueta("LblUltPagado", QString(), ultima);
+    LblUltCambio = Etiqueta("LblUltCambio", QString(), ultima);
     for (QLabel* l : {LblUlttotal, LblUltPagado, LblUltCambio})
         ultimaFilas->addWidget(l);
     arriba->addWidget(ultima);
@@ -254,7 +249,7 @@ void TFrmVentas::crearControles() {
     Panel5 = new QWidget(this);
     Panel5->setObjectName(QStringLiteral("Panel5"));
     auto* foto = new QVBoxLayout(Panel5);
-    ImgProducto = etiqueta("ImgProducto", QString(), Panel5);
+    ImgProducto = Etiqueta("ImgProducto", QString(), Panel5);
     ImgProducto->setAlignment(Qt::AlignCenter);
     ImgProducto->setScaledContents(false);
     foto->addWidget(ImgProducto);
@@ -270,29 +265,29 @@ void TFrmVentas::crearControles() {
     raiz->addWidget(Pb1);
 
     auto* totales = new QHBoxLayout;
-    LblCantidadArticulos = etiqueta("LblCantidadArtículos", QStringLiteral("0"), this);
+    LblCantidadArticulos = Etiqueta("LblCantidadArtículos", QStringLiteral("0"), this);
     totales->addWidget(new QLabel(QStringLiteral("Total de Artículos:"), this));
     totales->addWidget(LblCantidadArticulos);
     totales->addStretch();
-    Label10 = etiqueta("Label10", QStringLiteral("Descuento"), this);
-    Label8 = etiqueta("Label8", QString(), this);
+    Label10 = Etiqueta("Label10", QStringLiteral("Descuento"), this);
+    Label8 = Etiqueta("Label8", QString(), this);
     Label10->hide();
     Label8->hide();
     totales->addWidget(Label10);
     totales->addWidget(Label8);
     totales->addWidget(new QLabel(QStringLiteral("IVA:"), this));
-    LblIVA = etiqueta("LblIVA", QString(), this);
+    LblIVA = Etiqueta("LblIVA", QString(), this);
     totales->addWidget(LblIVA);
     totales->addWidget(new QLabel(QStringLiteral("IEPS:"), this));
-    LblIEPS = etiqueta("LblIEPS", QString(), this);
+    LblIEPS = Etiqueta("LblIEPS", QString(), this);
     totales->addWidget(LblIEPS);
-    Label27 = etiqueta("Label27", QStringLiteral("Total en Dólares:"), this);
-    Label28 = etiqueta("Label28", QString(), this);
-    Label29 = etiqueta("Label29", QString(), this);
+    Label27 = Etiqueta("Label27", QStringLiteral("Total en Dólares:"), this);
+    Label28 = Etiqueta("Label28", QString(), this);
+    Label29 = Etiqueta("Label29", QString(), this);
     for (QLabel* l : {Label27, Label28, Label29})
         totales->addWidget(l);
     totales->addWidget(new QLabel(QStringLiteral("Total:"), this));
-    Label3 = etiqueta("Label3", QString(), this);
+    Label3 = Etiqueta("Label3", QString(), this);
     QFont grande = Label3->font();
     grande.setPointSize(28);
     grande.setBold(true);
