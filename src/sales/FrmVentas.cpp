@@ -11,6 +11,7 @@
 #include "sales/Cobro.h"
 #include "sales/CodigoVenta.h"
 #include "sales/DatosExtras.h"
+#include "sales/DocumentosVentas.h"
 #include "sales/FrmBuscaClientes.h"
 #include "sales/FrmCapturaDatosExtras.h"
 #include "sales/FrmFotografia.h"
@@ -327,7 +328,8 @@ void TFrmVentas::crearControles() {
     herramientas->setFocusPolicy(Qt::NoFocus);
     // The product search joins the bar when it is built.
     herramientas->addActions({AcCobrar, AcCancelar, AcArchivoDeTexto, AcSeleccionarCliente});
-    crearDocumentos(herramientas);
+    documentos_ = std::make_unique<TDocumentosVentas>(*this);
+    documentos_->crearDocumentos(herramientas);
     raiz->insertWidget(0, herramientas);
 
     connect(TxtCodigo, &QLineEdit::returnPressed, this, [this] { TxtCodigoEnter(); });
@@ -608,7 +610,7 @@ void TFrmVentas::aplicaPermisos() {
     for (QAction* a : {AcAumentar, AcDisminuir, AcCantidadManual})
         a->setEnabled(tiene(ModModificarCantidadEnCapturados));
     AcRemover->setEnabled(tiene(ModBorrarProductoDeVenta));
-    permisosDocumentos();
+    documentos_->permisosDocumentos();
 }
 
 bool TFrmVentas::PagoVisible() const {
@@ -717,7 +719,7 @@ void TFrmVentas::keyPressEvent(QKeyEvent* ev) {
             AcSeleccionarClienteExecute();
         return;
     }
-    if (ev->modifiers() == Qt::NoModifier && teclaDocumento(ev->key()))
+    if (ev->modifiers() == Qt::NoModifier && documentos_->teclaDocumento(ev->key()))
         return;
     if (PagoVisible() && ev->modifiers() == Qt::NoModifier && caja->TeclaFuncion(ev->key()))
         return;
@@ -876,7 +878,7 @@ void TFrmVentas::aplicar(const TResultadoCodigo& r) {
         muestraMonedero();
         break;
     case A::Remision:
-        CargarRemision(r.Remision);
+        documentos_->CargarRemision(r.Remision);
         if (principal.ConfRemAut == 1)
             AcCobrarExecute();
         else

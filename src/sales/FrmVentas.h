@@ -32,6 +32,7 @@ class QTableView;
 class QToolBar;
 class QWidget;
 class TContexto;
+class TDocumentosVentas;
 class TGuardaVenta;
 class TPanelCobro;
 struct TCobro;
@@ -96,8 +97,6 @@ public:
     void ProdGenerico();
     void AcPrecioManualExecute();
     void AbonoMonedero();
-    // Loads a delivery note into the ticket.
-    void CargarRemision(int RemNo);
     // Shows the product buttons of a family.
     void MostrarProds(int Familia);
     // The sale log.
@@ -236,44 +235,10 @@ public:
     void Edit4Enter();
     void Edit7Change();
 
-    // ---- Counter documents: layaway, delivery note, branch transfer, work orders.
-    QAction* AcApartado = nullptr;
-    QAction* AcRemision = nullptr;
-    QAction* AcTraspaso = nullptr;
-    QAction* AcAsignarOrdenDeTrabajo = nullptr;
-    QAction* AcAbrirOrdenDeTrabajo = nullptr;
-    // "Apartado" (F10 with the payment box open): a new layaway from the ticket and the payments,
-    // or with ChkAgregar the ticket's lines added to an existing one.
-    void AcApartadoExecute();
-    void AgregarApartado();
-    // "Remisión" (F9 with the payment box open): the ticket as a delivery note.
-    void AcRemisionExecute();
-    // "Traspaso Sucursales" (F7): the ticket's goods to another branch.
-    void AcTraspasoExecute();
-    // Called by the work-order search: the ticket's lines become concepts of `Orden`, or the
-    // finished order `Orden` is loaded onto the ticket to be charged.
-    void AsignarOrdenDeTrabajo(int Orden);
-    void CargarOrdenDeTrasbajo(int Orden);
-    // Written by the due-date dialog.
-    QDate FechaVenTemp;
-    bool FechaVenCancelar = false;
-    // A delivery-note number handed over by CargarRemision for manual numbering.
-    int TmpValorRem = 0;
-    // The branch chosen for the transfer.
-    int Sucursal = 0;
-    QString SucursalSelNombre;
-    bool SucursalSeleccionada = false;
+    // ---- Counter documents (layaway, delivery note, branch transfer, work orders) and the links
+    // to other modules' windows.
+    TDocumentosVentas& Documentos() { return *documentos_; }
 
-    // ---- Links to other modules' windows, run through the main window's action of the same
-    // module; a link whose window is not wired there stays disabled.
-    QAction* AcVentas_Cancelaciones = nullptr;
-    QAction* AcVentas_Corte = nullptr;
-    QAction* AcVentas_RetirodeEfectivo = nullptr;
-    QAction* AcVentas_Reimprimir = nullptr;
-    QAction* AcVentas_Cotizacion = nullptr;
-    QAction* AcVentas_SeguimientoCotizaciones = nullptr;
-    QAction* AcVentas_Descuentos = nullptr;
-    QAction* AcRecargasyServicios = nullptr;
     // The main window's action of a name when something is wired to it, else null; set by the
     // registration that opens this window.
     std::function<QAction*(const QString&)> AccionPrincipal;
@@ -355,19 +320,9 @@ private:
     // The row of the grid and the photo panel, where the graphic panel joins them.
     QBoxLayout* centro_ = nullptr;
     void crearVentasGraficas();
-    // The counter documents' and links' actions, and their rights.
-    void crearDocumentos(QToolBar* herramientas);
-    void permisosDocumentos();
-    // The function keys of the documents and links; true when one was handled.
-    bool teclaDocumento(int tecla);
-    // Back to capture after a document: the screen cleared and the payment box closed.
-    void terminarDocumento();
-    // The ticket replaced by stored lines, customer and salesperson (delivery note, work order).
-    void cargarLineas(const std::vector<TLineaCargada>& lineas, const std::optional<TClienteTicket>& cliente);
-    // The warehouse the ticket takes stock from: the chosen one while the switch is on.
-    int almacenDocumento() const;
-    // The link actions and the main-window actions they run.
-    std::vector<std::pair<QAction*, QString>> enlaces_;
+    // The counter documents drive the screen's ticket and payment box.
+    friend class TDocumentosVentas;
+    std::unique_ptr<TDocumentosVentas> documentos_;
 };
 
 extern QPointer<TFrmVentas> FrmVentas;
