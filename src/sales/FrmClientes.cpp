@@ -121,10 +121,7 @@ void TFrmClientes::crearControles() {
         connect(a, &QAction::triggered, this, manejador);
         barra->addAction(a);
     };
-    accion(AcInicio, "AcInicio", "Inicio", [this] { Mover(0); });
-    accion(AcAnterior, "AcAnterior", "Anterior", [this] { Mover(actual_ - 1); });
-    accion(AcSiguiente, "AcSiguiente", "Siguiente", [this] { Mover(actual_ + 1); });
-    accion(AcFinal, "AcFinal", "Final", [this] { Mover(QClientes->rowCount() - 1); });
+    ficha_.CrearNavegacion(this, barra, AcInicio, AcAnterior, AcSiguiente, AcFinal);
     barra->addSeparator();
     accion(AcAgregar, "AcAgregar", "Agregar", [this] { AcAgregarExecute(); });
     accion(AcModificar, "AcModificar", "Modificar", [this] { AcModificarExecute(); });
@@ -176,10 +173,11 @@ void TFrmClientes::crearControles() {
          C{QStringLiteral("CodigoSegmentoNegocio"), QStringLiteral("Código Segmento Negocio")}},
         this);
     DBGrid1 = RejillaDeFilas(PageControl1, "DBGrid1", QClientes);
+    ficha_.Enlazar(QClientes, DBGrid1, [this] { mostrarFicha(); });
     PageControl1->addTab(DBGrid1, QStringLiteral("Listado General"));
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& i) {
-                if (i.isValid() && !editando_ && i.row() != actual_)
+                if (i.isValid() && !ficha_.Editando() && i.row() != ficha_.Actual())
                     Mover(i.row());
             });
 
@@ -332,7 +330,7 @@ void TFrmClientes::crearControles() {
     });
     connect(TxtCP, &QLineEdit::textChanged, this, [this] { llenarColonias(); });
     connect(ChkCredito, &QCheckBox::toggled, this, [this](bool con) {
-        if (!editando_)
+        if (!ficha_.Editando())
             return;
         for (QWidget* w : {static_cast<QWidget*>(TxtLimiteCredito), static_cast<QWidget*>(TxtDiasCredito),
                            static_cast<QWidget*>(CmbTipoPago)})
@@ -399,32 +397,20 @@ void TFrmClientes::llenarColonias() {
 void TFrmClientes::leerLista(qint64 irA) {
     clientes_.CargarCatalogo(*QClientes);
     const int fila = irA != 0 ? QClientes->Buscar(QStringLiteral("Id"), irA) : -1;
-    actual_ = -1;
+    ficha_.SinActual();
     Mover(fila >= 0 ? fila : 0);
 }
 
 void TFrmClientes::Mover(int fila) {
-    if (editando_ || QClientes->rowCount() == 0) {
-        if (QClientes->rowCount() == 0) {
-            actual_ = -1;
-            mostrarFicha();
-        }
-        return;
-    }
-    actual_ = std::clamp(fila, 0, QClientes->rowCount() - 1);
-    {
-        const QSignalBlocker b(DBGrid1->selectionModel());
-        DBGrid1->setCurrentIndex(QClientes->index(actual_, 0));
-    }
-    mostrarFicha();
+    ficha_.Mover(fila);
 }
 
 qint64 TFrmClientes::IdActual() const {
-    return actual_ >= 0 ? QClientes->valor(actual_, QStringLiteral("Id")).toLongLong() : 0;
+    return ficha_.IdActual();
 }
 
 bool TFrmClientes::Localizar(qint64 id) {
-    if (editando_)
+    if (ficha_.Editando())
         return false;
     int fila = QClientes->Buscar(QStringLiteral("Id"), id);
     if (fila < 0) {
@@ -444,10 +430,10 @@ bool TFrmClientes::Localizar(qint64 id) {
 }
 
 void TFrmClientes::mostrarFicha() {
-    const QSqlRecord r = actual_ >= 0 ? QClientes->fila(actual_) : QSqlRecord();
+    const QSqlRecord r = ficha_.Actual() >= 0 ? QClientes->fila(ficha_.Actual()) : QSqlRecord();
     const auto v = [&r](const char* c) { return r.value(QString::fromLatin1(c)); };
     const auto t = [&v](const char* c) { return text(v(c)); };
-    TxtId->setText(actual_ >= 0 ? t("Id") : QString());
+    TxtId->setText(ficha_.Actual() >= 0 ? t("Id") : QString());
     TxtNombre->setText(t("Nombre"));
     TxtRazonSocial->setText(t("RazonSocial"));
     TxtRFC->setText(t("RFC"));
@@ -472,7 +458,8 @@ void TFrmClientes::mostrarFicha() {
     TxtCorreo2->setText(t("Correo2"));
     TxtReferencia->setPlainText(t("Referencia"));
     ChkCredito->setChecked(v("Credito").toBool());
-    TxtLimiteCredito->setText(actual_ >= 0 ? FormatoMoneda(v("LimiteCredito").toDouble()) : QString());
+    TxtLimiteCredito->setText(ficha_.Actual() >= 0 ? FormatoMoneda(v("LimiteCredito").toDouble())
+                                                   : QString());
     TxtDiasCredito->setText(t("DiasCredito"));
     CmbTipoPago->setCurrentIndex(CmbTipoPago->findText(t("TipoDePagoPlazos")));
     const int precio = v("Precio").toInt();
@@ -497,7 +484,7 @@ void TFrmClientes::mostrarFicha() {
 }
 
 void TFrmClientes::ActivaTxt(bool activa) {
-    editando_ = activa;
+    ficha_.Editar(activa, {AcInicio, AcAnterior, AcSiguiente, AcFinal}, AcAceptar, AcCancelar);
     for (QWidget* w : editables_)
         w->setEnabled(activa);
     const bool credito = activa && ChkCredito->isChecked();
@@ -510,9 +497,6 @@ void TFrmClientes::ActivaTxt(bool activa) {
     AcAgregarSaldosIniciales->setEnabled(!activa);
     Button1->setVisible(activa);
     AcAsignarMonedero->setVisible(!activa && principal.MonAct == 1);
-    AcAceptar->setEnabled(activa);
-    AcCancelar->setEnabled(activa);
-    DBGrid1->setEnabled(!activa);
 }
 
 void TFrmClientes::ActivarBotones(bool activa) {
@@ -525,7 +509,7 @@ void TFrmClientes::ActivarBotones(bool activa) {
 }
 
 void TFrmClientes::FormActivate() {
-    if (editando_)
+    if (ficha_.Editando())
         return;
     try {
         llenarCategorias();
@@ -537,12 +521,12 @@ void TFrmClientes::FormActivate() {
 }
 
 void TFrmClientes::AcAgregarExecute() {
-    if (editando_)
+    if (ficha_.Editando())
         return;
     TabActual = PageControl1->currentIndex();
     PageControl1->setCurrentIndex(1);
     ClienteNuevo = true;
-    actual_ = -1;
+    ficha_.SinActual();
     mostrarFicha();
     CmbTipoPago->setCurrentIndex(CmbTipoPago->findText(QStringLiteral("Mensual")));
     ActivaTxt(true);
@@ -554,7 +538,7 @@ void TFrmClientes::AcAgregarExecute() {
 }
 
 void TFrmClientes::AcModificarExecute() {
-    if (editando_ || IdActual() == 0)
+    if (ficha_.Editando() || IdActual() == 0)
         return;
     TabActual = PageControl1->currentIndex();
     PageControl1->setCurrentIndex(1);
@@ -610,7 +594,7 @@ TCliente TFrmClientes::deLaFicha() const {
 }
 
 bool TFrmClientes::AcAceptarExecute() {
-    if (!editando_)
+    if (!ficha_.Editando())
         return false;
     if (CmbCategoria->currentIndex() < 0) {
         dialogs().message(QStringLiteral("Por favor selecciona una categoría de cliente, gracias!"));
@@ -657,19 +641,19 @@ bool TFrmClientes::AcAceptarExecute() {
 }
 
 void TFrmClientes::AcCancelarExecute() {
-    if (!editando_)
+    if (!ficha_.Editando())
         return;
     ClienteNuevo = false;
     ActivaTxt(false);
     ActivarBotones(true);
-    Mover(actual_ >= 0 ? actual_ : 0);
+    Mover(ficha_.Actual() >= 0 ? ficha_.Actual() : 0);
     mostrarFicha();
     PageControl1->setCurrentIndex(TabActual);
 }
 
 void TFrmClientes::AcBorrarExecute() {
     const qint64 id = IdActual();
-    if (editando_ || id == 0)
+    if (ficha_.Editando() || id == 0)
         return;
     if (!dialogs().ask(QStringLiteral("¿Estas seguro de querer borrar el cliente?")))
         return;
@@ -678,7 +662,7 @@ void TFrmClientes::AcBorrarExecute() {
             dialogs().message(*motivo);
             return;
         }
-        const int fila = actual_;
+        const int fila = ficha_.Actual();
         leerLista(0);
         Mover(fila);
     } catch (const DbError& e) {
@@ -687,7 +671,7 @@ void TFrmClientes::AcBorrarExecute() {
 }
 
 void TFrmClientes::AcBuscarExecute() {
-    if (editando_ || !FrmBuscaClientes)
+    if (ficha_.Editando() || !FrmBuscaClientes)
         return;
     FrmBuscaClientes->AlElegir = [yo = QPointer<TFrmClientes>(this)](const TEleccionCliente& e) {
         return yo && yo->Localizar(e.Cliente.value(QStringLiteral("Id")).toLongLong());
@@ -697,16 +681,17 @@ void TFrmClientes::AcBuscarExecute() {
 
 void TFrmClientes::AcHistorialExecute() {
     const qint64 id = IdActual();
-    if (editando_ || id == 0)
+    if (ficha_.Editando() || id == 0)
         return;
-    new TFrmHistorialClientes(principal, id, text(QClientes->valor(actual_, QStringLiteral("Nombre"))));
+    new TFrmHistorialClientes(principal, id,
+                              text(QClientes->valor(ficha_.Actual(), QStringLiteral("Nombre"))));
 }
 
 void TFrmClientes::AcAgregarSaldosInicialesExecute() {
     const qint64 id = IdActual();
-    if (editando_ || id == 0)
+    if (ficha_.Editando() || id == 0)
         return;
-    if (!QClientes->valor(actual_, QStringLiteral("Credito")).toBool()) {
+    if (!QClientes->valor(ficha_.Actual(), QStringLiteral("Credito")).toBool()) {
         dialogs().message(QStringLiteral("El cliente no cuenta con credito, gracias!"));
         return;
     }
@@ -718,10 +703,10 @@ void TFrmClientes::AcAgregarSaldosInicialesExecute() {
 
 void TFrmClientes::AcAsignarMonederoExecute() {
     const qint64 id = IdActual();
-    if (editando_ || id == 0)
+    if (ficha_.Editando() || id == 0)
         return;
     try {
-        if (!text(QClientes->valor(actual_, QStringLiteral("Monedero"))).isEmpty()) {
+        if (!text(QClientes->valor(ficha_.Actual(), QStringLiteral("Monedero"))).isEmpty()) {
             if (!dialogs().ask(QStringLiteral(
                     "Estas seguro de querer eliminar el monedero? El monto acumulado se perdera!")))
                 return;
