@@ -2,6 +2,7 @@
 
 #include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
+#include "products/Vendedores.h"
 #include "shell/Contexto.h"
 #include "shell/Enfoque.h"
 #include "shell/ModeloFilas.h"
@@ -49,11 +50,7 @@ void TFrmBuscaVendedores::showEvent(QShowEvent* ev) {
 
 void TFrmBuscaVendedores::Buscar() {
     try {
-        QVendedores->Cargar(principal.cnn,
-                            QStringLiteral("SELECT * FROM Tbl_App_Vendedores WHERE Nombre ") +
-                                principal.cnn.dialect().ilike() +
-                                QStringLiteral(" :nombre ESCAPE '\\' ORDER BY Nombre, Id"),
-                            {{QStringLiteral("nombre"), platform::db::likePattern(TxtNombre->text(), true)}});
+        TVendedores::Buscar(principal.cnn, TxtNombre->text(), *QVendedores);
     } catch (const platform::db::DbError& e) {
         platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
     }

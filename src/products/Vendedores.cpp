@@ -61,3 +61,10 @@ TListaIds TVendedores::Lista(Connection& cnn) {
 void TVendedores::CargarCatalogo(Connection& cnn, TModeloFilas& modelo) {
     modelo.Cargar(cnn, QStringLiteral("SELECT * FROM Tbl_App_Vendedores ORDER BY Id"));
 }
+
+void TVendedores::Buscar(Connection& cnn, const QString& texto, TModeloFilas& modelo) {
+    modelo.Cargar(cnn,
+                  QStringLiteral("SELECT * FROM Tbl_App_Vendedores WHERE Nombre ") + cnn.dialect().ilike() +
+                      QStringLiteral(" :nombre ESCAPE '\\' ORDER BY Nombre, Id"),
+                  {{QStringLiteral("nombre"), likePattern(texto, true)}});
+}

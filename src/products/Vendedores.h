@@ -24,4 +24,6 @@ public:
     static TListaIds Lista(platform::db::Connection& cnn);
     // Every salesperson's row with every column, by Id, as the catalogue pages through them.
     static void CargarCatalogo(platform::db::Connection& cnn, TModeloFilas& modelo);
+    // The salespeople whose name holds `texto` (any case), by name, as the search lists them.
+    static void Buscar(platform::db::Connection& cnn, const QString& texto, TModeloFilas& modelo);
 };
