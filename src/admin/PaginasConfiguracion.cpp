@@ -1,9 +1,9 @@
 // The pages of the settings window but the tickets and the users.
 #include "admin/CatalogosConf.h"
-#include "admin/DireccionesSat.h"
 #include "admin/FrmConfiguracion.h"
 #include "admin/PruebaBascula.h"
 #include "sales/Clientes.h"
+#include "shell/DireccionesSat.h"
 
 #include "platform/core/Log.h"
 #include "platform/ui/Dialogs.h"

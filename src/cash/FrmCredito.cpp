@@ -86,10 +86,7 @@ TFrmCredito::TFrmCredito(TContexto& principal) : TFrmModulo(principal), credito_
     Mostrar();
 }
 
-TFrmCredito::~TFrmCredito() {
-    if (FrmBuscaClientes)
-        FrmBuscaClientes->Receptores.remove(2);
-}
+TFrmCredito::~TFrmCredito() {}
 
 void TFrmCredito::crearControles() {
     txtnocliente = Nombrado<QLineEdit>("txtnocliente", this);
@@ -625,14 +622,13 @@ void TFrmCredito::CargarLineas(const QStringList& lineas) {
 void TFrmCredito::AcBuscarClienteExecute() {
     if (!FrmBuscaClientes)
         return;
-    FrmBuscaClientes->Ventana = 2;
     QPointer<TFrmCredito> yo(this);
-    FrmBuscaClientes->Receptores.insert(2, [yo](const TEleccionCliente& e) {
+    FrmBuscaClientes->AlElegir = [yo](const TEleccionCliente& e) {
         if (!yo)
             return false;
         yo->MostrarCliente(QString::number(e.Cliente.value(QStringLiteral("Id")).toLongLong()));
         return true;
-    });
+    };
     FrmBuscaClientes->Mostrar();
 }
 
@@ -679,7 +675,7 @@ void TFrmCredito::AcDescuentoExecute() {
     }
     if (!FrmDescuentos)
         FrmDescuentos = new TFrmDescuentos(principal, window());
-    FrmDescuentos->Ventana = 2;
+    FrmDescuentos->OfrecerSoloProducto = false;
     QPointer<TFrmCredito> yo(this);
     FrmDescuentos->Aplicar = [yo](int id, bool) {
         if (yo)

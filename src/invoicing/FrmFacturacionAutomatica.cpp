@@ -28,8 +28,6 @@ using platform::ui::dialogs;
 
 namespace {
 
-constexpr int kVentanaBusqueda = 10;
-
 QString mensajeDe(const std::exception& e) {
     if (const auto* db = dynamic_cast<const platform::db::DbError*>(&e))
         return db->message();
@@ -124,10 +122,7 @@ TFrmFacturacionAutomatica::TFrmFacturacionAutomatica(TContexto& principal, TFrmF
     });
 }
 
-TFrmFacturacionAutomatica::~TFrmFacturacionAutomatica() {
-    if (FrmBuscaClientes)
-        FrmBuscaClientes->Receptores.remove(kVentanaBusqueda);
-}
+TFrmFacturacionAutomatica::~TFrmFacturacionAutomatica() {}
 
 void TFrmFacturacionAutomatica::IniciaGrid() {
     Clientes.clear();
@@ -244,15 +239,14 @@ void TFrmFacturacionAutomatica::BitBtn3Click() {
 void TFrmFacturacionAutomatica::BtnBuscarClick() {
     if (!FrmBuscaClientes)
         return;
-    FrmBuscaClientes->Ventana = kVentanaBusqueda;
     QPointer<TFrmFacturacionAutomatica> yo(this);
-    FrmBuscaClientes->Receptores.insert(kVentanaBusqueda, [yo](const TEleccionCliente& e) {
+    FrmBuscaClientes->AlElegir = [yo](const TEleccionCliente& e) {
         if (!yo)
             return false;
         yo->TxtCliente->setText(QString::number(e.Cliente.value(QStringLiteral("Id")).toLongLong()));
         yo->BtnAgregar->click();
         return true;
-    });
+    };
     FrmBuscaClientes->Mostrar();
 }
 

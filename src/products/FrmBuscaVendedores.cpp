@@ -2,7 +2,7 @@
 
 #include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
-#include "products/FrmCatVendedores.h"
+#include "products/Vendedores.h"
 #include "shell/Contexto.h"
 #include "shell/Enfoque.h"
 #include "shell/ModeloFilas.h"
@@ -50,11 +50,7 @@ void TFrmBuscaVendedores::showEvent(QShowEvent* ev) {
 
 void TFrmBuscaVendedores::Buscar() {
     try {
-        QVendedores->Cargar(principal.cnn,
-                            QStringLiteral("SELECT * FROM Tbl_App_Vendedores WHERE Nombre ") +
-                                principal.cnn.dialect().ilike() +
-                                QStringLiteral(" :nombre ESCAPE '\\' ORDER BY Nombre, Id"),
-                            {{QStringLiteral("nombre"), platform::db::likePattern(TxtNombre->text(), true)}});
+        TVendedores::Buscar(principal.cnn, TxtNombre->text(), *QVendedores);
     } catch (const platform::db::DbError& e) {
         platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
     }
@@ -67,10 +63,8 @@ void TFrmBuscaVendedores::Elegir() {
     if (fila < 0 || fila >= QVendedores->rowCount())
         return;
     const QSqlRecord v = QVendedores->fila(fila);
-    if (Ventana == 1 && Padre)
-        Padre->Localizar(v.value(QStringLiteral("Id")).toLongLong());
-    else if (Ventana == 2 && PadreVentas)
-        PadreVentas->VendedorElegido(platform::db::text(v.value(QStringLiteral("Nombre"))));
+    if (AlElegir)
+        AlElegir(v);
     accept();
 }
 

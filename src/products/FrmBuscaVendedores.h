@@ -2,24 +2,16 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QSqlRecord>
+#include <functional>
 
 class QLineEdit;
 class QTableView;
 class TContexto;
-class TFrmCatVendedores;
 class TModeloFilas;
 
-// What the salesperson search needs of the sales screen (caller code 2); the sales screen
-// implements it and sets itself as `PadreVentas` before it shows the search.
-class TVentasVendedor {
-public:
-    virtual ~TVentasVendedor() = default;
-    // Selects the first salesperson of the sale's list named `nombre`.
-    virtual void VendedorElegido(const QString& nombre) = 0;
-};
-
-// "Buscar Vendedores": made once at start-up and reused; its caller fields, box and last list
-// stay between uses.
+// "Buscar Vendedores": made once at start-up and reused; its box and last list stay between uses.
+// The caller sets `AlElegir` before it shows the search.
 class TFrmBuscaVendedores : public QDialog {
     Q_OBJECT
 public:
@@ -27,9 +19,8 @@ public:
 
     int Mostrar();
 
-    int Ventana = 0;
-    TVentasVendedor* PadreVentas = nullptr; // code 2
-    QPointer<TFrmCatVendedores> Padre;      // code 1
+    // Receives the chosen salesperson's row; a caller that may be gone by then guards itself.
+    std::function<void(const QSqlRecord& vendedor)> AlElegir;
 
     QLineEdit* TxtNombre;
     QTableView* DBGrid1;

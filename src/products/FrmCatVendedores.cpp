@@ -38,10 +38,7 @@ TFrmCatVendedores::TFrmCatVendedores(TContexto& p) : TFrmModulo(p) {
         connect(a, &QAction::triggered, this, manejador);
         barra->addAction(a);
     };
-    accion(AcInicio, "AcInicio", "Inicio", [this] { Mover(0); });
-    accion(AcAnterior, "AcAnterior", "Anterior", [this] { Mover(actual_ - 1); });
-    accion(AcSiguiente, "AcSiguiente", "Siguiente", [this] { Mover(actual_ + 1); });
-    accion(AcFinal, "AcFinal", "Final", [this] { Mover(QVendedores->rowCount() - 1); });
+    ficha_.CrearNavegacion(this, barra, AcInicio, AcAnterior, AcSiguiente, AcFinal);
     accion(AcAgregar, "AcAgregar", "Agregar", [this] { AcAgregarExecute(); });
     accion(AcModificar, "AcModificar", "Modificar", [this] { AcModificarExecute(); });
     accion(AcBorrar, "AcBorrar", "Borrar", [this] { AcBorrarExecute(); });
@@ -67,9 +64,10 @@ TFrmCatVendedores::TFrmCatVendedores(TContexto& p) : TFrmModulo(p) {
         this);
     DBGrid1 = RejillaDeFilas(PageControl1, "DBGrid1", QVendedores);
     PageControl1->addTab(DBGrid1, QStringLiteral("Listado General"));
+    ficha_.Enlazar(QVendedores, DBGrid1, [this] { mostrarFicha(); });
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& i) {
-                if (i.isValid() && !editando_ && i.row() != actual_)
+                if (i.isValid() && !ficha_.Editando() && i.row() != ficha_.Actual())
                     Mover(i.row());
             });
 
@@ -120,30 +118,23 @@ TFrmCatVendedores::TFrmCatVendedores(TContexto& p) : TFrmModulo(p) {
 }
 
 void TFrmCatVendedores::leer(qint64 irA) {
-    QVendedores->Cargar(principal.cnn, QStringLiteral("SELECT * FROM Tbl_App_Vendedores ORDER BY Id"));
+    TVendedores::CargarCatalogo(principal.cnn, *QVendedores);
     const int fila = irA != 0 ? QVendedores->Buscar(QStringLiteral("Id"), irA) : 0;
-    actual_ = -1;
+    ficha_.SinActual();
     Mover(std::max(fila, 0));
 }
 
 void TFrmCatVendedores::Mover(int fila) {
-    if (editando_)
-        return;
-    actual_ = QVendedores->rowCount() == 0 ? -1 : std::clamp(fila, 0, QVendedores->rowCount() - 1);
-    if (actual_ >= 0) {
-        const QSignalBlocker b(DBGrid1->selectionModel());
-        DBGrid1->setCurrentIndex(QVendedores->index(actual_, 0));
-    }
-    mostrarFicha();
+    ficha_.Mover(fila);
 }
 
 qint64 TFrmCatVendedores::IdActual() const {
-    return actual_ >= 0 ? QVendedores->valor(actual_, QStringLiteral("Id")).toLongLong() : 0;
+    return ficha_.IdActual();
 }
 
 bool TFrmCatVendedores::Localizar(qint64 id) {
     const int fila = QVendedores->Buscar(QStringLiteral("Id"), id);
-    if (fila < 0 || editando_)
+    if (fila < 0 || ficha_.Editando())
         return false;
     Mover(fila);
     return true;
@@ -151,25 +142,22 @@ bool TFrmCatVendedores::Localizar(qint64 id) {
 
 void TFrmCatVendedores::mostrarFicha() {
     for (auto it = Cajas.cbegin(); it != Cajas.cend(); ++it)
-        it.value()->setText(actual_ >= 0 ? platform::db::text(QVendedores->valor(actual_, it.key()))
-                                         : QString());
+        it.value()->setText(ficha_.Actual() >= 0
+                                ? platform::db::text(QVendedores->valor(ficha_.Actual(), it.key()))
+                                : QString());
 }
 
 void TFrmCatVendedores::editar(bool si, const QString& estado) {
-    editando_ = si;
+    ficha_.Editar(si,
+                  {AcInicio, AcAnterior, AcSiguiente, AcFinal, AcAgregar, AcModificar, AcBorrar, AcBuscar},
+                  AcAceptar, AcCancelar);
     ImgEstado->setText(estado);
     for (QLineEdit* e : Cajas)
         e->setReadOnly(!si);
-    for (QAction* a :
-         {AcInicio, AcAnterior, AcSiguiente, AcFinal, AcAgregar, AcModificar, AcBorrar, AcBuscar})
-        a->setEnabled(!si);
-    AcAceptar->setEnabled(si);
-    AcCancelar->setEnabled(si);
-    DBGrid1->setEnabled(!si);
 }
 
 void TFrmCatVendedores::AcAgregarExecute() {
-    if (editando_)
+    if (ficha_.Editando())
         return;
     TabActual = PageControl1->currentIndex();
     PageControl1->setCurrentIndex(1);
@@ -181,7 +169,7 @@ void TFrmCatVendedores::AcAgregarExecute() {
 }
 
 void TFrmCatVendedores::AcModificarExecute() {
-    if (editando_ || IdActual() == 0)
+    if (ficha_.Editando() || IdActual() == 0)
         return;
     TabActual = PageControl1->currentIndex();
     PageControl1->setCurrentIndex(1);
@@ -191,7 +179,7 @@ void TFrmCatVendedores::AcModificarExecute() {
 }
 
 bool TFrmCatVendedores::AcAceptarExecute() {
-    if (!editando_)
+    if (!ficha_.Editando())
         return false;
     QVariantMap datos;
     for (auto it = Cajas.cbegin(); it != Cajas.cend(); ++it)
@@ -224,7 +212,7 @@ bool TFrmCatVendedores::AcAceptarExecute() {
 }
 
 void TFrmCatVendedores::AcCancelarExecute() {
-    if (!editando_)
+    if (!ficha_.Editando())
         return;
     editar(false, QStringLiteral("Consultando"));
     nuevo_ = false;
@@ -234,13 +222,13 @@ void TFrmCatVendedores::AcCancelarExecute() {
 
 void TFrmCatVendedores::AcBorrarExecute() {
     const qint64 id = IdActual();
-    if (editando_ || id == 0)
+    if (ficha_.Editando() || id == 0)
         return;
     if (!dialogs().ask(QStringLiteral("Estas seguro de querer eliminar este vendedor?")))
         return;
     try {
         TVendedores::Borrar(principal.cnn, id);
-        const int fila = actual_;
+        const int fila = ficha_.Actual();
         leer(0);
         Mover(fila);
     } catch (const DbError& e) {
@@ -249,15 +237,17 @@ void TFrmCatVendedores::AcBorrarExecute() {
 }
 
 void TFrmCatVendedores::AcBuscarExecute() {
-    if (editando_ || !FrmBuscaVendedores)
+    if (ficha_.Editando() || !FrmBuscaVendedores)
         return;
-    FrmBuscaVendedores->Ventana = 1;
-    FrmBuscaVendedores->Padre = this;
+    FrmBuscaVendedores->AlElegir = [yo = QPointer<TFrmCatVendedores>(this)](const QSqlRecord& v) {
+        if (yo)
+            yo->Localizar(v.value(QStringLiteral("Id")).toLongLong());
+    };
     FrmBuscaVendedores->Mostrar();
 }
 
 void TFrmCatVendedores::TeclaEsc() {
-    if (editando_)
+    if (ficha_.Editando())
         AcCancelarExecute();
     else
         TFrmModulo::TeclaEsc();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/FichaRegistros.h"
 #include "shell/FrmModulo.h"
 
 #include <QMap>
@@ -29,7 +30,7 @@ public:
     // Moves to the salesperson `id`; false when the list holds none.
     bool Localizar(qint64 id);
     qint64 IdActual() const;
-    bool Editando() const { return editando_; }
+    bool Editando() const { return ficha_.Editando(); }
 
     int TabActual = 0;
     QTabWidget* PageControl1;
@@ -49,8 +50,7 @@ private:
     void mostrarFicha();
     void editar(bool si, const QString& estado);
 
-    int actual_ = -1;
-    bool editando_ = false;
+    TFichaRegistros ficha_;
     bool nuevo_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/db/Transaction.h"
 #include "products/Registro.h"
 #include "shell/Consecutivos.h"
+#include "shell/ModeloFilas.h"
 
 using namespace platform::db;
 
@@ -51,4 +52,19 @@ qint64 TVendedores::Guardar(Connection& cnn, qint64 Id, const QVariantMap& datos
 
 void TVendedores::Borrar(Connection& cnn, qint64 Id) {
     exec(cnn, QStringLiteral("DELETE FROM Tbl_App_Vendedores WHERE Id = :id"), {{QStringLiteral("id"), Id}});
+}
+
+TListaIds TVendedores::Lista(Connection& cnn) {
+    return LeeListaIds(cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Vendedores ORDER BY Nombre"));
+}
+
+void TVendedores::CargarCatalogo(Connection& cnn, TModeloFilas& modelo) {
+    modelo.Cargar(cnn, QStringLiteral("SELECT * FROM Tbl_App_Vendedores ORDER BY Id"));
+}
+
+void TVendedores::Buscar(Connection& cnn, const QString& texto, TModeloFilas& modelo) {
+    modelo.Cargar(cnn,
+                  QStringLiteral("SELECT * FROM Tbl_App_Vendedores WHERE Nombre ") + cnn.dialect().ilike() +
+                      QStringLiteral(" :nombre ESCAPE '\\' ORDER BY Nombre, Id"),
+                  {{QStringLiteral("nombre"), likePattern(texto, true)}});
 }

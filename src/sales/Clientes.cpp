@@ -4,6 +4,7 @@
 #include "platform/db/Transaction.h"
 #include "shell/Consecutivos.h"
 #include "shell/Contexto.h"
+#include "shell/ModeloFilas.h"
 #include "shell/Redondeo.h"
 
 #include <QRegularExpression>
@@ -304,4 +305,48 @@ qint64 TClientes::GuardarCategoria(qint64 id, const QString& nombre) {
 
 void TClientes::BorrarCategoria(qint64 id) {
     exec(ctx_.cnn, QStringLiteral("DELETE FROM Tbl_App_CategoriasClientes WHERE Id = :id"), conId(id));
+}
+
+TListaIds ListaDescuentos(Connection& cnn) {
+    return LeeListaIds(cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Descuentos ORDER BY Nombre"));
+}
+
+TListaIds ListaCategoriasClientes(Connection& cnn) {
+    return LeeListaIds(cnn,
+                       QStringLiteral("SELECT Id, Nombre FROM Tbl_App_CategoriasClientes ORDER BY Nombre"));
+}
+
+QString TClientes::ConsultaCategorias() {
+    return QStringLiteral("SELECT Id, Nombre FROM Tbl_App_CategoriasClientes ORDER BY Id");
+}
+
+void TClientes::CargarCatalogo(TModeloFilas& modelo) {
+    modelo.Cargar(ctx_.cnn, QStringLiteral("SELECT * FROM Tbl_App_Clientes ORDER BY Id"));
+}
+
+double TClientes::CargarHistorial(qint64 cliente, const QDateTime& desde, const QDateTime& hasta,
+                                  TModeloFilas& notas) {
+    const Params p{{QStringLiteral("cliente"), cliente},
+                   {QStringLiteral("desde"), desde},
+                   {QStringLiteral("hasta"), hasta}};
+    notas.Cargar(
+        ctx_.cnn,
+        QStringLiteral("SELECT A.*, (SELECT V.Nombre FROM Tbl_App_Vendedores V WHERE V.Id = A.Vendedor) "
+                       "AS NomVendedor, CASE WHEN A.Credito THEN 'Crédito' ELSE 'Contado' END AS "
+                       "TipoVenta FROM Tbl_App_Saldos A WHERE A.Cliente = :cliente AND A.Fecha "
+                       "BETWEEN :desde AND :hasta ORDER BY A.Id DESC"),
+        p);
+    return scalar(ctx_.cnn,
+                  QStringLiteral(
+                      "SELECT SUM(Total) FROM Tbl_App_Saldos WHERE Cliente = :cliente AND Fecha BETWEEN "
+                      ":desde AND :hasta"),
+                  p)
+        .toDouble();
+}
+
+void TClientes::CargarLineasNota(const QVariant& nota, TModeloFilas& lineas) {
+    lineas.Cargar(ctx_.cnn,
+                  QStringLiteral("SELECT Cantidad, SUBSTR(Nombre, 1, 255) AS Nombre, Precio, Subtotal FROM "
+                                 "Tbl_App_Kardex WHERE Saldo = :saldo ORDER BY Id"),
+                  {{QStringLiteral("saldo"), nota}});
 }

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "sales/Ticket.h"
+#include "shell/ListaIds.h"
 
 #include <QDateTime>
 #include <QSqlRecord>
@@ -11,6 +12,7 @@
 #include <optional>
 
 class TContexto;
+class TModeloFilas;
 
 // The CFDI uses and tax regimes a customer can be given; the stored value is the whole text.
 const QStringList& ListaUsoCFDI();
@@ -31,6 +33,10 @@ QString ColoniaTelefonoCliente(const QSqlRecord& c);
 // The sale's customer from a customer row.
 TClienteTicket ClienteDeTicket(const QSqlRecord& c);
 
+// The discounts and the customer categories by name, as the lists that choose one show them.
+TListaIds ListaDescuentos(platform::db::Connection& cnn);
+TListaIds ListaCategoriasClientes(platform::db::Connection& cnn);
+
 // A customer as the catalogue edits it: the values of ColumnasCliente() by name.
 struct TCliente {
     qint64 Id = 0;
@@ -44,6 +50,14 @@ public:
 
     // A customer row with every column, or nothing.
     std::optional<QSqlRecord> Leer(qint64 id);
+    // Every customer's row with every column, by Id, as the catalogue pages through them.
+    void CargarCatalogo(TModeloFilas& modelo);
+    // The customer's notes from `desde` to `hasta`, newest first, with the salesperson's name
+    // (NomVendedor) and "Crédito" or "Contado" (TipoVenta); gives their total.
+    double CargarHistorial(qint64 cliente, const QDateTime& desde, const QDateTime& hasta,
+                           TModeloFilas& notas);
+    // The lines of note `nota` as the history shows them.
+    void CargarLineasNota(const QVariant& nota, TModeloFilas& lineas);
 
     // Stores a customer and marks it unsynchronised. A new one (`nuevo`) takes its number from the
     // customer counter inside the same transaction unless numbers are typed (ConfIdClientesManual
@@ -76,6 +90,8 @@ public:
     // A category: a new one (Id 0) takes its number from counter 6 in the same transaction.
     qint64 GuardarCategoria(qint64 id, const QString& nombre);
     void BorrarCategoria(qint64 id);
+    // The statement the categories' catalogue grid edits the rows of (Id, Nombre by Id).
+    static QString ConsultaCategorias();
 
 private:
     TContexto& ctx_;

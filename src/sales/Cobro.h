@@ -3,6 +3,7 @@
 #include "sales/MetodoPago.h"
 
 #include "sales/Ticket.h"
+#include "shell/ListaIds.h"
 #include "shell/Redondeo.h" // TextoMoneda
 
 #include <QList>
@@ -16,11 +17,12 @@ struct TConfCampos;
 
 // One entry of the payment list.
 struct TPagoCobro {
-    TPagoCobro(TMetodoPago m = TMetodoPago::QVNil, double c = 0, QString ref = {})
-        : medio(m), cantidad(c), referencia(std::move(ref)) {}
+    TPagoCobro(TMetodoPago m = TMetodoPago::QVNil, double c = 0, QString ref = {}, QString tecleado = {})
+        : medio(m), cantidad(c), referencia(std::move(ref)), texto(std::move(tecleado)) {}
     TMetodoPago medio;
     double cantidad;    // in the medium's own currency: dollars for QVDolares
     QString referencia; // card payments approved by a card service only
+    QString texto;      // the amount as typed or computed, for the sale log
     QString caption() const { return CaptionPago(medio); }
 };
 
@@ -41,6 +43,16 @@ struct TCobro {
     bool parcialidades = false, sinNota = false, segundaOpcion = false, factura = false,
          segundaRemision = false, apartado = false;
 };
+
+// The lists the payment box offers besides the salespeople: instalment plans, marketing media
+// and bank accounts ("Banco - Cuenta"), each by name.
+TListaIds ListaPlazos(platform::db::Connection& cnn);
+TListaIds ListaMercadotecnia(platform::db::Connection& cnn);
+TListaIds ListaCuentasBancos(platform::db::Connection& cnn);
+// The salesperson a customer's sales are credited to; 0 when none.
+int VendedorDelCliente(platform::db::Connection& cnn, int cliente);
+// The months of an instalment plan; nothing for a plan that is not there.
+std::optional<int> MesesPlazo(platform::db::Connection& cnn, int plazo);
 
 // Sum of the payments in pesos: dollars at the rate. `hayBanco` tells whether a card, cheque or
 // transfer payment is among them.

@@ -6,6 +6,7 @@
 #include "sales/BusquedaClientes.h"
 #include "sales/FrmClientes.h"
 #include "shell/Contexto.h"
+#include "shell/Controles.h"
 #include "shell/Enfoque.h"
 #include "shell/ModeloFilas.h"
 #include "shell/Modulos.h"
@@ -26,28 +27,20 @@
 
 QPointer<TFrmBuscaClientes> FrmBuscaClientes;
 
-namespace {
-QLineEdit* caja(QWidget* padre, const char* nombre) {
-    auto* e = new QLineEdit(padre);
-    e->setObjectName(QString::fromLatin1(nombre));
-    return e;
-}
-} // namespace
-
 TFrmBuscaClientes::TFrmBuscaClientes(TContexto& p, QWidget* parent) : QDialog(parent), principal(p) {
     setObjectName(QStringLiteral("FrmBuscaClientes"));
     setWindowTitle(QStringLiteral("Buscar Cliente"));
     setMinimumSize(900, 480);
     auto* lay = new QVBoxLayout(this);
     auto* arriba = new QGridLayout;
-    TxtNombre = caja(this, "TxtNombre");
-    TxtRfc = caja(this, "TxtRfc");
-    TxtDomicilio = caja(this, "TxtDomicilio");
-    TxtNo = caja(this, "TxtNo");
-    txtcorreo = caja(this, "txtcorreo");
-    txtid = caja(this, "txtid");
+    TxtNombre = Nombrado<QLineEdit>("TxtNombre", this);
+    TxtRfc = Nombrado<QLineEdit>("TxtRfc", this);
+    TxtDomicilio = Nombrado<QLineEdit>("TxtDomicilio", this);
+    TxtNo = Nombrado<QLineEdit>("TxtNo", this);
+    txtcorreo = Nombrado<QLineEdit>("txtcorreo", this);
+    txtid = Nombrado<QLineEdit>("txtid", this);
     txtid->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), txtid));
-    TxtExtras = caja(this, "TxtExtras");
+    TxtExtras = Nombrado<QLineEdit>("TxtExtras", this);
     const struct {
         const char* etiqueta;
         QLineEdit* caja;
@@ -158,24 +151,11 @@ void TFrmBuscaClientes::GuardarCredito() {
 }
 
 bool TFrmBuscaClientes::Entregar(const QSqlRecord& cliente) {
-    switch (Ventana) {
-    case 4:
-        if (!Padre)
-            return false;
-        Padre->ClienteElegido(cliente);
-        return true;
-    case 5:
-        return Padre4 && Padre4->Localizar(cliente.value(QStringLiteral("Id")).toLongLong());
-    default: {
-        const auto receptor = Receptores.value(Ventana);
-        if (!receptor) {
-            platform::logWarning(QStringLiteral("Buscar Cliente"),
-                                 QStringLiteral("nadie atiende la ventana %1").arg(Ventana));
-            return false;
-        }
-        return receptor(TEleccionCliente{Ventana, Opcion, cliente});
+    if (!AlElegir) {
+        platform::logWarning(QStringLiteral("Buscar Cliente"), QStringLiteral("nadie atiende la búsqueda"));
+        return false;
     }
-    }
+    return AlElegir(TEleccionCliente{cliente});
 }
 
 void TFrmBuscaClientes::AltaCliente() {

@@ -1,7 +1,6 @@
 #include "sales/FrmCalculadora.h"
 
 #include "sales/Cobro.h"
-#include "sales/PanelCobro.h"
 #include "shell/Redondeo.h"
 
 #include <QFont>
@@ -64,16 +63,14 @@ void TFrmCalculadora::BtnLimpiarClick() {
 }
 
 void TFrmCalculadora::BtnAceptarClick() {
-    if (Ventana != 1 || !Padre)
+    if (!aceptar_)
         return;
-    Padre->TxtCantidadCobro->setText(QString::number(Total, 'g', 15));
     close();
-    Padre->TxtCantidadCobro->setFocus();
+    aceptar_(Total);
 }
 
-void TFrmCalculadora::Iniciar(TPanelCobro* padre, const QString& texto) {
-    Padre = padre;
-    Ventana = 1;
+void TFrmCalculadora::Iniciar(const QString& texto, std::function<void(double total)> aceptar) {
+    aceptar_ = std::move(aceptar);
     BtnLimpiarClick();
     if (!texto.isEmpty()) {
         historial(QStringLiteral("+") + texto);

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <QDialog>
-#include <QPointer>
+#include <functional>
 
 class QListWidget;
 class QLineEdit;
 class QPushButton;
-class TPanelCobro;
 
 // A small adding machine for the payment box: the cashier adds up the notes and coins handed
 // over and accepts the sum as the amount paid. Not modal, on top of the sales screen.
@@ -17,15 +16,12 @@ public:
 
     // "Limpiar": the sum, the history and the number box emptied.
     void BtnLimpiarClick();
-    // "Aceptar": the sum becomes the amount paid in the payment box that opened the calculator.
+    // "Aceptar": closes and hands the sum to whoever started it.
     void BtnAceptarClick();
-    // Starts a sum with what the cashier had typed in the amount box (may be empty).
-    void Iniciar(TPanelCobro* padre, const QString& texto);
+    // Starts a sum with what the cashier had typed (may be empty); `aceptar` receives the sum.
+    void Iniciar(const QString& texto, std::function<void(double total)> aceptar);
 
     double Total = 0;
-    QPointer<TPanelCobro> Padre;
-    // Caller code: 1 = the payment box of the sales screen.
-    int Ventana = 0;
 
     QListWidget* LstHistorial;
     QLineEdit* TxtNumeros;
@@ -43,6 +39,8 @@ private:
     // false when the box is empty.
     bool Operar(int signo);
     void historial(const QString& linea);
+
+    std::function<void(double)> aceptar_;
 };
 
 // Amount boxes hold what the keys let through (digits and one "."), pasted text included: any

@@ -45,8 +45,7 @@ void TFrmCategoriasClientes::showEvent(QShowEvent* ev) {
     if (abierta_)
         return;
     ConMensajeDeError([this] {
-        DBGrid1->Cargar(principal.cnn,
-                        QStringLiteral("SELECT Id, Nombre FROM Tbl_App_CategoriasClientes ORDER BY Id"));
+        DBGrid1->Cargar(principal.cnn, TClientes::ConsultaCategorias());
         abierta_ = true;
     });
 }

@@ -4,12 +4,16 @@
 #include "platform/core/Log.h"
 #include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
+#include "products/Vendedores.h"
 #include "sales/FrmAgregarSaldos.h"
 #include "sales/FrmBuscaClientes.h"
 #include "sales/FrmCategoriasClientes.h"
 #include "sales/FrmHistorialClientes.h"
 #include "shell/Contexto.h"
+#include "shell/Controles.h"
+#include "shell/DireccionesSat.h"
 #include "shell/Enfoque.h"
+#include "shell/ListasVentana.h"
 #include "shell/ModeloFilas.h"
 #include "shell/Modulos.h"
 #include "shell/Redondeo.h"
@@ -31,7 +35,6 @@
 #include <QVBoxLayout>
 
 using platform::db::DbError;
-using platform::db::Params;
 using platform::db::text;
 using platform::ui::dialogs;
 
@@ -39,37 +42,28 @@ QPointer<TFrmClientes> FrmClientes;
 
 namespace {
 
-QLineEdit* caja(QWidget* padre, const char* nombre) {
-    auto* e = new QLineEdit(padre);
-    e->setObjectName(QString::fromLatin1(nombre));
-    return e;
+// Refills a list with an id/name list, keeping no selection.
+void llenar(QComboBox* c, const TListaIds& lista) {
+    const QSignalBlocker b(c);
+    LlenaCombo(c, lista);
+    c->setCurrentIndex(-1);
 }
 
-QComboBox* lista(QWidget* padre, const char* nombre, bool editable = false) {
-    auto* c = new QComboBox(padre);
-    c->setObjectName(QString::fromLatin1(nombre));
-    c->setEditable(editable);
-    return c;
-}
-
-// Refills a list with (key, text) rows of a statement, keeping no selection.
-void llenar(QComboBox* c, platform::db::Connection& cnn, const QString& sql, const Params& params = {}) {
+// Refills an address list with its catalogue's keys and names, keeping no selection.
+void llenar(QComboBox* c, const QList<TClaveNombre>& lista) {
     const QSignalBlocker b(c);
     c->clear();
-    QSqlQuery q = platform::db::exec(cnn, sql, params);
-    while (q.next())
-        c->addItem(text(q.value(1)), q.value(0));
+    for (const TClaveNombre& e : lista)
+        c->addItem(e.Nombre, e.Clave);
     c->setCurrentIndex(-1);
 }
 
 // Refills the drop-down of a free-text box with names, keeping the typed text.
-void llenarNombres(QComboBox* c, platform::db::Connection& cnn, const QString& sql, const Params& params) {
+void llenarNombres(QComboBox* c, const QStringList& nombres) {
     const QSignalBlocker b(c);
     const QString texto = c->currentText();
     c->clear();
-    QSqlQuery q = platform::db::exec(cnn, sql, params);
-    while (q.next())
-        c->addItem(text(q.value(0)));
+    c->addItems(nombres);
     c->setCurrentIndex(-1);
     c->setEditText(texto);
 }
@@ -127,10 +121,7 @@ void TFrmClientes::crearControles() {
         connect(a, &QAction::triggered, this, manejador);
         barra->addAction(a);
     };
-    accion(AcInicio, "AcInicio", "Inicio", [this] { Mover(0); });
-    accion(AcAnterior, "AcAnterior", "Anterior", [this] { Mover(actual_ - 1); });
-    accion(AcSiguiente, "AcSiguiente", "Siguiente", [this] { Mover(actual_ + 1); });
-    accion(AcFinal, "AcFinal", "Final", [this] { Mover(QClientes->rowCount() - 1); });
+    ficha_.CrearNavegacion(this, barra, AcInicio, AcAnterior, AcSiguiente, AcFinal);
     barra->addSeparator();
     accion(AcAgregar, "AcAgregar", "Agregar", [this] { AcAgregarExecute(); });
     accion(AcModificar, "AcModificar", "Modificar", [this] { AcModificarExecute(); });
@@ -182,10 +173,11 @@ void TFrmClientes::crearControles() {
          C{QStringLiteral("CodigoSegmentoNegocio"), QStringLiteral("Código Segmento Negocio")}},
         this);
     DBGrid1 = RejillaDeFilas(PageControl1, "DBGrid1", QClientes);
+    ficha_.Enlazar(QClientes, DBGrid1, [this] { mostrarFicha(); });
     PageControl1->addTab(DBGrid1, QStringLiteral("Listado General"));
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& i) {
-                if (i.isValid() && !editando_ && i.row() != actual_)
+                if (i.isValid() && !ficha_.Editando() && i.row() != ficha_.Actual())
                     Mover(i.row());
             });
 
@@ -196,23 +188,25 @@ void TFrmClientes::crearControles() {
     auto* der = new QFormLayout;
     columnas->addLayout(izq);
     columnas->addLayout(der);
-    TxtId = caja(ficha, "TxtId");
-    TxtNombre = caja(ficha, "TxtNombre");
+    TxtId = Nombrado<QLineEdit>("TxtId", ficha);
+    TxtNombre = Nombrado<QLineEdit>("TxtNombre", ficha);
     TxtNombre->setMaxLength(250);
-    TxtRazonSocial = caja(ficha, "TxtRazonSocial");
-    TxtRFC = caja(ficha, "TxtRFC");
-    TxtDireccion = caja(ficha, "TxtDireccion");
-    TxtNumeroExt = caja(ficha, "TxtNumeroExt");
-    TxtNumeroInt = caja(ficha, "TxtNumeroInt");
-    TxtCP = caja(ficha, "TxtCP");
-    CmbPais = lista(ficha, "CmbPais");
-    CmbEstado = lista(ficha, "CmbEstado");
-    CmbMunicipio = lista(ficha, "CmbMunicipio");
-    CmbLocalidad = lista(ficha, "CmbLocalidad", true);
-    CmbColonia = lista(ficha, "CmbColonia", true);
-    TxtTelefono = caja(ficha, "TxtTelefono");
-    TxtCorreo = caja(ficha, "TxtCorreo");
-    TxtCorreo2 = caja(ficha, "TxtCorreo2");
+    TxtRazonSocial = Nombrado<QLineEdit>("TxtRazonSocial", ficha);
+    TxtRFC = Nombrado<QLineEdit>("TxtRFC", ficha);
+    TxtDireccion = Nombrado<QLineEdit>("TxtDireccion", ficha);
+    TxtNumeroExt = Nombrado<QLineEdit>("TxtNumeroExt", ficha);
+    TxtNumeroInt = Nombrado<QLineEdit>("TxtNumeroInt", ficha);
+    TxtCP = Nombrado<QLineEdit>("TxtCP", ficha);
+    CmbPais = Nombrado<QComboBox>("CmbPais", ficha);
+    CmbEstado = Nombrado<QComboBox>("CmbEstado", ficha);
+    CmbMunicipio = Nombrado<QComboBox>("CmbMunicipio", ficha);
+    CmbLocalidad = Nombrado<QComboBox>("CmbLocalidad", ficha);
+    CmbLocalidad->setEditable(true);
+    CmbColonia = Nombrado<QComboBox>("CmbColonia", ficha);
+    CmbColonia->setEditable(true);
+    TxtTelefono = Nombrado<QLineEdit>("TxtTelefono", ficha);
+    TxtCorreo = Nombrado<QLineEdit>("TxtCorreo", ficha);
+    TxtCorreo2 = Nombrado<QLineEdit>("TxtCorreo2", ficha);
     TxtReferencia = new QPlainTextEdit(ficha);
     TxtReferencia->setObjectName(QStringLiteral("TxtReferencia"));
     TxtReferencia->setMaximumHeight(60);
@@ -238,42 +232,42 @@ void TFrmClientes::crearControles() {
 
     ChkCredito = new QCheckBox(QStringLiteral("Crédito"), ficha);
     ChkCredito->setObjectName(QStringLiteral("ChkCredito"));
-    TxtLimiteCredito = caja(ficha, "TxtLimiteCredito");
-    TxtDiasCredito = caja(ficha, "TxtDiasCredito");
-    CmbTipoPago = lista(ficha, "CmbTipoPago");
+    TxtLimiteCredito = Nombrado<QLineEdit>("TxtLimiteCredito", ficha);
+    TxtDiasCredito = Nombrado<QLineEdit>("TxtDiasCredito", ficha);
+    CmbTipoPago = Nombrado<QComboBox>("CmbTipoPago", ficha);
     CmbTipoPago->addItems(
         {QStringLiteral("Semanal"), QStringLiteral("Quincenal"), QStringLiteral("Mensual")});
-    CmbPrecio = lista(ficha, "CmbPrecio");
+    CmbPrecio = Nombrado<QComboBox>("CmbPrecio", ficha);
     CmbPrecio->addItem(QStringLiteral("---"));
     for (int i = 1; i <= 5; ++i)
         CmbPrecio->addItem(QStringLiteral("Precio %1").arg(i));
-    CmbDescuento = lista(ficha, "CmbDescuento");
+    CmbDescuento = Nombrado<QComboBox>("CmbDescuento", ficha);
     BtnRemoverDesc = new QPushButton(QStringLiteral("Remover"), ficha);
     BtnRemoverDesc->setObjectName(QStringLiteral("BtnRemoverDesc"));
     auto* descuento = new QHBoxLayout;
     descuento->addWidget(CmbDescuento, 1);
     descuento->addWidget(BtnRemoverDesc);
-    CmbCategoria = lista(ficha, "CmbCategoria");
-    CmbVendedores = lista(ficha, "CmbVendedores");
+    CmbCategoria = Nombrado<QComboBox>("CmbCategoria", ficha);
+    CmbVendedores = Nombrado<QComboBox>("CmbVendedores", ficha);
     Button1 = new QPushButton(QStringLiteral("Eliminar Vendedor"), ficha);
     Button1->setObjectName(QStringLiteral("Button1"));
     auto* vendedor = new QHBoxLayout;
     vendedor->addWidget(CmbVendedores, 1);
     vendedor->addWidget(Button1);
-    CmbUsoCFDI = lista(ficha, "CmbUsoCFDI");
+    CmbUsoCFDI = Nombrado<QComboBox>("CmbUsoCFDI", ficha);
     CmbUsoCFDI->addItems(ListaUsoCFDI());
-    CmbRegimen = lista(ficha, "CmbRegimen");
+    CmbRegimen = Nombrado<QComboBox>("CmbRegimen", ficha);
     CmbRegimen->addItems(ListaRegimenFiscal());
-    TxtCuentaPago = caja(ficha, "TxtCuentaPago");
-    TxtNoIdentificacion = caja(ficha, "TxtNoIdentificacion");
-    TxtGiro = caja(ficha, "TxtGiro");
+    TxtCuentaPago = Nombrado<QLineEdit>("TxtCuentaPago", ficha);
+    TxtNoIdentificacion = Nombrado<QLineEdit>("TxtNoIdentificacion", ficha);
+    TxtGiro = Nombrado<QLineEdit>("TxtGiro", ficha);
     ChkDescuentoCosto = new QCheckBox(QStringLiteral("Descuento al costo con incremental"), ficha);
     ChkDescuentoCosto->setObjectName(QStringLiteral("ChkDescuentoCosto"));
-    TxtDescuentoCostoPorcentaje = caja(ficha, "TxtDescuentoCostoPorcentaje");
-    TxtCodigoContable = caja(ficha, "TxtCodigoContable");
-    TxtIdNomina = caja(ficha, "TxtIdNomina");
-    TxtCodigoSegmento = caja(ficha, "TxtCodigoSegmento");
-    TxtMonedero = caja(ficha, "TxtMonedero");
+    TxtDescuentoCostoPorcentaje = Nombrado<QLineEdit>("TxtDescuentoCostoPorcentaje", ficha);
+    TxtCodigoContable = Nombrado<QLineEdit>("TxtCodigoContable", ficha);
+    TxtIdNomina = Nombrado<QLineEdit>("TxtIdNomina", ficha);
+    TxtCodigoSegmento = Nombrado<QLineEdit>("TxtCodigoSegmento", ficha);
+    TxtMonedero = Nombrado<QLineEdit>("TxtMonedero", ficha);
     TxtMonedero->setReadOnly(true);
     der->addRow(QString(), ChkCredito);
     der->addRow(QStringLiteral("Límite de Crédito:"), TxtLimiteCredito);
@@ -336,7 +330,7 @@ void TFrmClientes::crearControles() {
     });
     connect(TxtCP, &QLineEdit::textChanged, this, [this] { llenarColonias(); });
     connect(ChkCredito, &QCheckBox::toggled, this, [this](bool con) {
-        if (!editando_)
+        if (!ficha_.Editando())
             return;
         for (QWidget* w : {static_cast<QWidget*>(TxtLimiteCredito), static_cast<QWidget*>(TxtDiasCredito),
                            static_cast<QWidget*>(CmbTipoPago)})
@@ -348,18 +342,15 @@ void TFrmClientes::crearControles() {
 }
 
 void TFrmClientes::abrirListas() {
-    platform::db::Connection& cnn = principal.cnn;
-    llenar(CmbPais, principal.CnnAne,
-           QStringLiteral("SELECT Codigo, Pais FROM tbl_App_Paises ORDER BY Pais"));
-    llenar(CmbDescuento, cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Descuentos ORDER BY Nombre"));
-    llenar(CmbVendedores, cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Vendedores ORDER BY Nombre"));
+    llenar(CmbPais, PaisesSat(principal.CnnAne));
+    llenar(CmbDescuento, ListaDescuentos(principal.cnn));
+    llenar(CmbVendedores, TVendedores::Lista(principal.cnn));
     llenarCategorias();
 }
 
 void TFrmClientes::llenarCategorias() {
     const QVariant antes = dato(CmbCategoria);
-    llenar(CmbCategoria, principal.cnn,
-           QStringLiteral("SELECT Id, Nombre FROM Tbl_App_CategoriasClientes ORDER BY Nombre"));
+    llenar(CmbCategoria, ListaCategoriasClientes(principal.cnn));
     const QSignalBlocker b(CmbCategoria);
     elegirDato(CmbCategoria, antes);
 }
@@ -367,10 +358,9 @@ void TFrmClientes::llenarCategorias() {
 void TFrmClientes::llenarEstados() {
     const QVariant pais = dato(CmbPais);
     try {
-        llenar(CmbEstado, principal.CnnAne,
-               QStringLiteral("SELECT c_Estado, NombreEstado FROM Tbl_SAT_Estados WHERE c_Pais = :pais "
-                              "ORDER BY NombreEstado"),
-               {{QStringLiteral("pais"), pais.toString()}});
+        // No country chosen means no states, not every state.
+        llenar(CmbEstado, pais.toString().isEmpty() ? QList<TClaveNombre>{}
+                                                    : EstadosSat(principal.CnnAne, pais.toString()));
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("Clientes"), e.message());
     }
@@ -380,11 +370,9 @@ void TFrmClientes::llenarEstados() {
 
 void TFrmClientes::llenarMunicipios() {
     try {
-        llenar(
-            CmbMunicipio, principal.CnnAne,
-            QStringLiteral("SELECT ClaveUnica, Descripcion FROM Tbl_SAT_Municipios WHERE c_Estado = :estado "
-                           "ORDER BY Descripcion"),
-            {{QStringLiteral("estado"), dato(CmbEstado).toString()}});
+        const QString estado = dato(CmbEstado).toString();
+        llenar(CmbMunicipio,
+               estado.isEmpty() ? QList<TClaveNombre>{} : MunicipiosSat(principal.CnnAne, estado));
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("Clientes"), e.message());
     }
@@ -392,10 +380,7 @@ void TFrmClientes::llenarMunicipios() {
 
 void TFrmClientes::llenarLocalidades() {
     try {
-        llenarNombres(CmbLocalidad, principal.CnnAne,
-                      QStringLiteral("SELECT c_Descripcion FROM Tbl_SAT_Localidades WHERE c_Estado = :estado "
-                                     "ORDER BY c_Descripcion"),
-                      {{QStringLiteral("estado"), dato(CmbEstado).toString()}});
+        llenarNombres(CmbLocalidad, LocalidadesSat(principal.CnnAne, dato(CmbEstado).toString()));
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("Clientes"), e.message());
     }
@@ -403,44 +388,29 @@ void TFrmClientes::llenarLocalidades() {
 
 void TFrmClientes::llenarColonias() {
     try {
-        llenarNombres(
-            CmbColonia, principal.CnnAne,
-            QStringLiteral("SELECT Nombre FROM Tbl_SAT_Colonias WHERE c_CodigoPostal = :cp ORDER BY Nombre"),
-            {{QStringLiteral("cp"), TxtCP->text().trimmed()}});
+        llenarNombres(CmbColonia, ColoniasSat(principal.CnnAne, TxtCP->text().trimmed()));
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("Clientes"), e.message());
     }
 }
 
 void TFrmClientes::leerLista(qint64 irA) {
-    QClientes->Cargar(principal.cnn, QStringLiteral("SELECT * FROM Tbl_App_Clientes ORDER BY Id"));
+    clientes_.CargarCatalogo(*QClientes);
     const int fila = irA != 0 ? QClientes->Buscar(QStringLiteral("Id"), irA) : -1;
-    actual_ = -1;
+    ficha_.SinActual();
     Mover(fila >= 0 ? fila : 0);
 }
 
 void TFrmClientes::Mover(int fila) {
-    if (editando_ || QClientes->rowCount() == 0) {
-        if (QClientes->rowCount() == 0) {
-            actual_ = -1;
-            mostrarFicha();
-        }
-        return;
-    }
-    actual_ = std::clamp(fila, 0, QClientes->rowCount() - 1);
-    {
-        const QSignalBlocker b(DBGrid1->selectionModel());
-        DBGrid1->setCurrentIndex(QClientes->index(actual_, 0));
-    }
-    mostrarFicha();
+    ficha_.Mover(fila);
 }
 
 qint64 TFrmClientes::IdActual() const {
-    return actual_ >= 0 ? QClientes->valor(actual_, QStringLiteral("Id")).toLongLong() : 0;
+    return ficha_.IdActual();
 }
 
 bool TFrmClientes::Localizar(qint64 id) {
-    if (editando_)
+    if (ficha_.Editando())
         return false;
     int fila = QClientes->Buscar(QStringLiteral("Id"), id);
     if (fila < 0) {
@@ -460,10 +430,10 @@ bool TFrmClientes::Localizar(qint64 id) {
 }
 
 void TFrmClientes::mostrarFicha() {
-    const QSqlRecord r = actual_ >= 0 ? QClientes->fila(actual_) : QSqlRecord();
+    const QSqlRecord r = ficha_.Actual() >= 0 ? QClientes->fila(ficha_.Actual()) : QSqlRecord();
     const auto v = [&r](const char* c) { return r.value(QString::fromLatin1(c)); };
     const auto t = [&v](const char* c) { return text(v(c)); };
-    TxtId->setText(actual_ >= 0 ? t("Id") : QString());
+    TxtId->setText(ficha_.Actual() >= 0 ? t("Id") : QString());
     TxtNombre->setText(t("Nombre"));
     TxtRazonSocial->setText(t("RazonSocial"));
     TxtRFC->setText(t("RFC"));
@@ -488,7 +458,8 @@ void TFrmClientes::mostrarFicha() {
     TxtCorreo2->setText(t("Correo2"));
     TxtReferencia->setPlainText(t("Referencia"));
     ChkCredito->setChecked(v("Credito").toBool());
-    TxtLimiteCredito->setText(actual_ >= 0 ? FormatoMoneda(v("LimiteCredito").toDouble()) : QString());
+    TxtLimiteCredito->setText(ficha_.Actual() >= 0 ? FormatoMoneda(v("LimiteCredito").toDouble())
+                                                   : QString());
     TxtDiasCredito->setText(t("DiasCredito"));
     CmbTipoPago->setCurrentIndex(CmbTipoPago->findText(t("TipoDePagoPlazos")));
     const int precio = v("Precio").toInt();
@@ -513,7 +484,7 @@ void TFrmClientes::mostrarFicha() {
 }
 
 void TFrmClientes::ActivaTxt(bool activa) {
-    editando_ = activa;
+    ficha_.Editar(activa, {AcInicio, AcAnterior, AcSiguiente, AcFinal}, AcAceptar, AcCancelar);
     for (QWidget* w : editables_)
         w->setEnabled(activa);
     const bool credito = activa && ChkCredito->isChecked();
@@ -526,9 +497,6 @@ void TFrmClientes::ActivaTxt(bool activa) {
     AcAgregarSaldosIniciales->setEnabled(!activa);
     Button1->setVisible(activa);
     AcAsignarMonedero->setVisible(!activa && principal.MonAct == 1);
-    AcAceptar->setEnabled(activa);
-    AcCancelar->setEnabled(activa);
-    DBGrid1->setEnabled(!activa);
 }
 
 void TFrmClientes::ActivarBotones(bool activa) {
@@ -541,7 +509,7 @@ void TFrmClientes::ActivarBotones(bool activa) {
 }
 
 void TFrmClientes::FormActivate() {
-    if (editando_)
+    if (ficha_.Editando())
         return;
     try {
         llenarCategorias();
@@ -553,12 +521,12 @@ void TFrmClientes::FormActivate() {
 }
 
 void TFrmClientes::AcAgregarExecute() {
-    if (editando_)
+    if (ficha_.Editando())
         return;
     TabActual = PageControl1->currentIndex();
     PageControl1->setCurrentIndex(1);
     ClienteNuevo = true;
-    actual_ = -1;
+    ficha_.SinActual();
     mostrarFicha();
     CmbTipoPago->setCurrentIndex(CmbTipoPago->findText(QStringLiteral("Mensual")));
     ActivaTxt(true);
@@ -570,7 +538,7 @@ void TFrmClientes::AcAgregarExecute() {
 }
 
 void TFrmClientes::AcModificarExecute() {
-    if (editando_ || IdActual() == 0)
+    if (ficha_.Editando() || IdActual() == 0)
         return;
     TabActual = PageControl1->currentIndex();
     PageControl1->setCurrentIndex(1);
@@ -626,7 +594,7 @@ TCliente TFrmClientes::deLaFicha() const {
 }
 
 bool TFrmClientes::AcAceptarExecute() {
-    if (!editando_)
+    if (!ficha_.Editando())
         return false;
     if (CmbCategoria->currentIndex() < 0) {
         dialogs().message(QStringLiteral("Por favor selecciona una categoría de cliente, gracias!"));
@@ -673,19 +641,19 @@ bool TFrmClientes::AcAceptarExecute() {
 }
 
 void TFrmClientes::AcCancelarExecute() {
-    if (!editando_)
+    if (!ficha_.Editando())
         return;
     ClienteNuevo = false;
     ActivaTxt(false);
     ActivarBotones(true);
-    Mover(actual_ >= 0 ? actual_ : 0);
+    Mover(ficha_.Actual() >= 0 ? ficha_.Actual() : 0);
     mostrarFicha();
     PageControl1->setCurrentIndex(TabActual);
 }
 
 void TFrmClientes::AcBorrarExecute() {
     const qint64 id = IdActual();
-    if (editando_ || id == 0)
+    if (ficha_.Editando() || id == 0)
         return;
     if (!dialogs().ask(QStringLiteral("¿Estas seguro de querer borrar el cliente?")))
         return;
@@ -694,7 +662,7 @@ void TFrmClientes::AcBorrarExecute() {
             dialogs().message(*motivo);
             return;
         }
-        const int fila = actual_;
+        const int fila = ficha_.Actual();
         leerLista(0);
         Mover(fila);
     } catch (const DbError& e) {
@@ -703,25 +671,27 @@ void TFrmClientes::AcBorrarExecute() {
 }
 
 void TFrmClientes::AcBuscarExecute() {
-    if (editando_ || !FrmBuscaClientes)
+    if (ficha_.Editando() || !FrmBuscaClientes)
         return;
-    FrmBuscaClientes->Ventana = 5;
-    FrmBuscaClientes->Padre4 = this;
+    FrmBuscaClientes->AlElegir = [yo = QPointer<TFrmClientes>(this)](const TEleccionCliente& e) {
+        return yo && yo->Localizar(e.Cliente.value(QStringLiteral("Id")).toLongLong());
+    };
     FrmBuscaClientes->Mostrar();
 }
 
 void TFrmClientes::AcHistorialExecute() {
     const qint64 id = IdActual();
-    if (editando_ || id == 0)
+    if (ficha_.Editando() || id == 0)
         return;
-    new TFrmHistorialClientes(principal, id, text(QClientes->valor(actual_, QStringLiteral("Nombre"))));
+    new TFrmHistorialClientes(principal, id,
+                              text(QClientes->valor(ficha_.Actual(), QStringLiteral("Nombre"))));
 }
 
 void TFrmClientes::AcAgregarSaldosInicialesExecute() {
     const qint64 id = IdActual();
-    if (editando_ || id == 0)
+    if (ficha_.Editando() || id == 0)
         return;
-    if (!QClientes->valor(actual_, QStringLiteral("Credito")).toBool()) {
+    if (!QClientes->valor(ficha_.Actual(), QStringLiteral("Credito")).toBool()) {
         dialogs().message(QStringLiteral("El cliente no cuenta con credito, gracias!"));
         return;
     }
@@ -733,10 +703,10 @@ void TFrmClientes::AcAgregarSaldosInicialesExecute() {
 
 void TFrmClientes::AcAsignarMonederoExecute() {
     const qint64 id = IdActual();
-    if (editando_ || id == 0)
+    if (ficha_.Editando() || id == 0)
         return;
     try {
-        if (!text(QClientes->valor(actual_, QStringLiteral("Monedero"))).isEmpty()) {
+        if (!text(QClientes->valor(ficha_.Actual(), QStringLiteral("Monedero"))).isEmpty()) {
             if (!dialogs().ask(QStringLiteral(
                     "Estas seguro de querer eliminar el monedero? El monto acumulado se perdera!")))
                 return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sales/Clientes.h"
+#include "shell/FichaRegistros.h"
 #include "shell/FrmModulo.h"
 
 #include <QPointer>
@@ -42,7 +43,7 @@ public:
     bool Localizar(qint64 id);
     // The current customer's number, 0 when none.
     qint64 IdActual() const;
-    bool Editando() const { return editando_; }
+    bool Editando() const { return ficha_.Editando(); }
 
     void FormActivate() override;
 
@@ -83,8 +84,7 @@ private:
     TCliente deLaFicha() const;
 
     TClientes clientes_;
-    int actual_ = -1;
-    bool editando_ = false;
+    TFichaRegistros ficha_;
     QList<QWidget*> editables_;
 };
 

@@ -2,7 +2,9 @@
 
 #include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
+#include "sales/Clientes.h"
 #include "shell/Contexto.h"
+#include "shell/ListasVentana.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -38,31 +40,24 @@ void TFrmDescuentos::showEvent(QShowEvent* ev) {
 }
 
 void TFrmDescuentos::FormActivate() {
-    ChkProducto->setVisible(Ventana == 1);
-    LstDescuentos->clear();
-    IndiceDescuentos.clear();
-    LstDescuentos->addItem(QStringLiteral("Ninguno"));
-    IndiceDescuentos.push_back(99999);
+    ChkProducto->setVisible(OfrecerSoloProducto);
+    TListaIds lista{{kSinDescuento, QStringLiteral("Ninguno")}};
     try {
-        for (const QSqlRecord& r : platform::db::rows(
-                 principal_.cnn,
-                 QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Descuentos ORDER BY Nombre"))) {
-            LstDescuentos->addItem(platform::db::text(r.value(1)));
-            IndiceDescuentos.push_back(r.value(0).toInt());
-        }
+        lista += ListaDescuentos(principal_.cnn);
     } catch (const platform::db::DbError& e) {
         platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
     }
+    LlenaLista(LstDescuentos, lista);
     LstDescuentos->setCurrentRow(-1);
     LstDescuentos->setFocus();
 }
 
 void TFrmDescuentos::BtnAplicarClick() {
-    const int fila = LstDescuentos->currentRow();
-    if (fila < 0 || fila >= static_cast<int>(IndiceDescuentos.size()))
+    const QListWidgetItem* elegido = LstDescuentos->currentItem();
+    if (!elegido || LstDescuentos->currentRow() < 0)
         return;
-    const int id = IndiceDescuentos[static_cast<size_t>(fila)];
-    const bool solo = Ventana == 1 && ChkProducto->isChecked();
+    const int id = static_cast<int>(IdElemento(elegido));
+    const bool solo = OfrecerSoloProducto && ChkProducto->isChecked();
     accept();
     if (Aplicar)
         Aplicar(id, solo);

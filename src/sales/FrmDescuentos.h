@@ -10,9 +10,9 @@ class QListWidget;
 class QPushButton;
 class TContexto;
 
-// "Descuentos": the discount picker, made once and reused. The caller sets `Ventana` (1 the
-// sales screen, 2 the credit window) and `Aplicar`, which receives the chosen catalogue Id
-// (99999 for "Ninguno") and whether only the selected product is meant.
+// "Descuentos": the discount picker, made once and reused. The caller sets `Aplicar`, which
+// receives the chosen catalogue Id (99999 for "Ninguno") and whether only the selected product is
+// meant, and whether that choice is offered at all (`OfrecerSoloProducto`, the sales screen).
 class TFrmDescuentos : public QDialog {
     Q_OBJECT
 public:
@@ -23,13 +23,14 @@ public:
     // Hands the chosen entry to the caller and closes; nothing while no entry is chosen.
     void BtnAplicarClick();
 
-    int Ventana = 0;
+    // The Id handed over for "Ninguno".
+    static constexpr int kSinDescuento = 99999;
+
+    bool OfrecerSoloProducto = false;
     std::function<void(int id, bool soloProducto)> Aplicar;
     QListWidget* LstDescuentos;
     QCheckBox* ChkProducto;
     QPushButton* BtnAplicar;
-    // List position -> discount Id.
-    std::vector<int> IndiceDescuentos;
 
 protected:
     void showEvent(QShowEvent* ev) override;

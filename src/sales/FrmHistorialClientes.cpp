@@ -3,6 +3,7 @@
 #include "platform/core/Clock.h"
 #include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
+#include "sales/Clientes.h"
 #include "shell/Contexto.h"
 #include "shell/ModeloFilas.h"
 #include "shell/Redondeo.h"
@@ -81,23 +82,8 @@ void TFrmHistorialClientes::Actualizar() {
 }
 
 void TFrmHistorialClientes::Cargar(const QDateTime& desde, const QDateTime& hasta) {
-    const platform::db::Params p{{QStringLiteral("cliente"), Cliente},
-                                 {QStringLiteral("desde"), desde},
-                                 {QStringLiteral("hasta"), hasta}};
     try {
-        QNotas->Cargar(
-            principal.cnn,
-            QStringLiteral("SELECT A.*, (SELECT V.Nombre FROM Tbl_App_Vendedores V WHERE V.Id = A.Vendedor) "
-                           "AS NomVendedor, CASE WHEN A.Credito THEN 'Crédito' ELSE 'Contado' END AS "
-                           "TipoVenta FROM Tbl_App_Saldos A WHERE A.Cliente = :cliente AND A.Fecha "
-                           "BETWEEN :desde AND :hasta ORDER BY A.Id DESC"),
-            p);
-        const QVariant total = platform::db::scalar(
-            principal.cnn,
-            QStringLiteral("SELECT SUM(Total) FROM Tbl_App_Saldos WHERE Cliente = :cliente AND Fecha BETWEEN "
-                           ":desde AND :hasta"),
-            p);
-        Label4->setText(TextoMoneda(total.toDouble()));
+        Label4->setText(TextoMoneda(TClientes(principal).CargarHistorial(Cliente, desde, hasta, *QNotas)));
     } catch (const DbError& e) {
         platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
     }
@@ -114,11 +100,7 @@ void TFrmHistorialClientes::mostrarLineas() {
         return;
     }
     try {
-        QLineas->Cargar(
-            principal.cnn,
-            QStringLiteral("SELECT Cantidad, SUBSTR(Nombre, 1, 255) AS Nombre, Precio, Subtotal FROM "
-                           "Tbl_App_Kardex WHERE Saldo = :saldo ORDER BY Id"),
-            {{QStringLiteral("saldo"), QNotas->valor(fila, QStringLiteral("Id"))}});
+        TClientes(principal).CargarLineasNota(QNotas->valor(fila, QStringLiteral("Id")), *QLineas);
     } catch (const DbError& e) {
         platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
     }

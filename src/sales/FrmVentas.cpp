@@ -10,6 +10,8 @@
 #include "sales/Clientes.h"
 #include "sales/Cobro.h"
 #include "sales/CodigoVenta.h"
+#include "sales/DatosExtras.h"
+#include "sales/DocumentosVentas.h"
 #include "sales/FrmBuscaClientes.h"
 #include "sales/FrmCapturaDatosExtras.h"
 #include "sales/FrmFotografia.h"
@@ -19,8 +21,11 @@
 #include "sales/NivelesVenta.h"
 #include "sales/PanelCobro.h"
 #include "sales/PanelVentasGraficas.h"
+#include "sales/PantallaVentas.h"
 #include "shell/Contexto.h"
+#include "shell/Controles.h"
 #include "shell/Enfoque.h"
+#include "shell/ListasVentana.h"
 #include "shell/Modulos.h"
 #include "shell/Numeros.h"
 #include "shell/Permisos.h"
@@ -86,12 +91,6 @@ bool teclaEditor(QLineEdit* editor, QKeyEvent* ev) {
         return !editor->text().remove(editor->selectedText()).contains(u'.');
     return false;
 }
-QLabel* etiqueta(const char* nombre, const QString& texto, QWidget* padre) {
-    auto* l = new QLabel(texto, padre);
-    l->setObjectName(QString::fromUtf8(nombre));
-    return l;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -116,31 +115,6 @@ public:
 
 private:
     TFrmVentas& v_;
-};
-
-// The sales window as the salesperson search's caller (code 2): the first salesperson of its list
-// with the chosen name.
-class VendedorVentas : public TVentasVendedor {
-public:
-    explicit VendedorVentas(QComboBox*& lista) : lista_(lista) {}
-    void VendedorElegido(const QString& nombre) override {
-        const int i = lista_->findText(nombre, Qt::MatchExactly);
-        if (i >= 0)
-            lista_->setCurrentIndex(i);
-    }
-
-private:
-    QComboBox*& lista_;
-};
-
-// The sales window as the customer search's caller (code 4).
-class ClienteVentas : public TVentasCliente {
-public:
-    explicit ClienteVentas(std::function<void(const QSqlRecord&)> elegido) : elegido_(std::move(elegido)) {}
-    void ClienteElegido(const QSqlRecord& cliente) override { elegido_(cliente); }
-
-private:
-    std::function<void(const QSqlRecord&)> elegido_;
 };
 } // namespace
 
@@ -167,30 +141,26 @@ TFrmVentas::TFrmVentas(TContexto& p) : TFrmModulo(p) {
     buscador_ = std::make_unique<BuscadorVentas>(*this);
     if (FrmBuscaProductos)
         FrmBuscaProductos->Padre = buscador_.get();
-    clientes_ = std::make_unique<ClienteVentas>([this](const QSqlRecord& c) {
-        Ticket.Cliente = ClienteDeTicket(c);
-        muestraCliente();
-        caja->TxtCuenta->setText(platform::db::text(c.value(QStringLiteral("CuentaPago"))));
-        if (PagoVisible())
-            caja->TxtCantidadCobro->setFocus();
-        else
-            TxtCodigo->setFocus();
-        // A credit already switched on is checked again for the new customer.
-        if (caja->chkcredito->isChecked() && !chkcreditoClick(true))
-            caja->chkcredito->setChecked(false);
-        aplicarCliente();
-    });
-    vendedores_ = std::make_unique<VendedorVentas>(LstVendedores);
     connect(caja->BtnBuscar, &QPushButton::clicked, this, [this] { BtnBuscarClick(); });
+}
+
+void TFrmVentas::ClienteElegido(const QSqlRecord& c) {
+    Ticket.Cliente = ClienteDeTicket(c);
+    muestraCliente();
+    caja->TxtCuenta->setText(platform::db::text(c.value(QStringLiteral("CuentaPago"))));
+    if (PagoVisible())
+        caja->TxtCantidadCobro->setFocus();
+    else
+        TxtCodigo->setFocus();
+    // A credit already switched on is checked again for the new customer.
+    if (caja->Cobro().credito && !chkcreditoClick(true, caja->Cobro().cambio))
+        caja->chkcredito->setChecked(false);
+    aplicarCliente();
 }
 
 TFrmVentas::~TFrmVentas() {
     if (FrmBuscaProductos && FrmBuscaProductos->Padre == buscador_.get())
         FrmBuscaProductos->Padre = nullptr;
-    if (FrmBuscaClientes && FrmBuscaClientes->Padre == clientes_.get())
-        FrmBuscaClientes->Padre = nullptr;
-    if (FrmBuscaVendedores && FrmBuscaVendedores->PadreVentas == vendedores_.get())
-        FrmBuscaVendedores->PadreVentas = nullptr;
 }
 
 void TFrmVentas::crearControles() {
@@ -204,14 +174,14 @@ void TFrmVentas::crearControles() {
     auto* raiz = new QVBoxLayout(paneles_);
 
     auto* arriba = new QHBoxLayout;
-    Label31 = etiqueta("Label31", QString(), this);
-    LblIdCliente = etiqueta("LblIdCliente", QString(), this);
-    Label21 = etiqueta("Label21", QStringLiteral("Público en General"), this);
-    LblClienteNombre = etiqueta("LblClienteNombre", QString(), this);
-    LblDomicilioCliente = etiqueta("LblDomicilioCliente", QString(), this);
-    LblColoniaTel = etiqueta("LblColoniaTel", QString(), this);
-    LblMonLabel = etiqueta("LblMonLabel", QStringLiteral("Monedero Electrónico:"), this);
-    LblMonCant = etiqueta("LblMonCant", QString(), this);
+    Label31 = Etiqueta("Label31", QString(), this);
+    LblIdCliente = Etiqueta("LblIdCliente", QString(), this);
+    Label21 = Etiqueta("Label21", QStringLiteral("Público en General"), this);
+    LblClienteNombre = Etiqueta("LblClienteNombre", QString(), this);
+    LblDomicilioCliente = Etiqueta("LblDomicilioCliente", QString(), this);
+    LblColoniaTel = Etiqueta("LblColoniaTel", QString(), this);
+    LblMonLabel = Etiqueta("LblMonLabel", QStringLiteral("Monedero Electrónico:"), this);
+    LblMonCant = Etiqueta("LblMonCant", QString(), this);
     LblMonLabel->hide();
     LblMonCant->hide();
     // Label21 shows the name; this twin only holds it, and left unplaced it lay over the toolbar's
@@ -225,9 +195,9 @@ void TFrmVentas::crearControles() {
     ultima->setObjectName(QStringLiteral("GbUltimaVenta"));
     GbUltimaVenta = ultima;
     auto* ultimaFilas = new QVBoxLayout(ultima);
-    LblUlttotal = etiqueta("LblUlttotal", QString(), ultima);
-    LblUltPagado = etiqueta("LblUltPagado", QString(), ultima);
-    LblUltCambio = etiqueta("LblUltCambio", QString(), ultima);
+    LblUlttotal = Etiqueta("LblUlttotal", QString(), ultima);
+    LblUltPagado = Etiqueta("LblUltPagado", QString(), ultima);
+    LblUltCambio = Etiqueta("LblUltCambio", QString(), ultima);
     for (QLabel* l : {LblUlttotal, LblUltPagado, LblUltCambio})
         ultimaFilas->addWidget(l);
     arriba->addWidget(ultima);
@@ -280,7 +250,7 @@ void TFrmVentas::crearControles() {
     Panel5 = new QWidget(this);
     Panel5->setObjectName(QStringLiteral("Panel5"));
     auto* foto = new QVBoxLayout(Panel5);
-    ImgProducto = etiqueta("ImgProducto", QString(), Panel5);
+    ImgProducto = Etiqueta("ImgProducto", QString(), Panel5);
     ImgProducto->setAlignment(Qt::AlignCenter);
     ImgProducto->setScaledContents(false);
     foto->addWidget(ImgProducto);
@@ -296,29 +266,29 @@ void TFrmVentas::crearControles() {
     raiz->addWidget(Pb1);
 
     auto* totales = new QHBoxLayout;
-    LblCantidadArticulos = etiqueta("LblCantidadArtículos", QStringLiteral("0"), this);
+    LblCantidadArticulos = Etiqueta("LblCantidadArtículos", QStringLiteral("0"), this);
     totales->addWidget(new QLabel(QStringLiteral("Total de Artículos:"), this));
     totales->addWidget(LblCantidadArticulos);
     totales->addStretch();
-    Label10 = etiqueta("Label10", QStringLiteral("Descuento"), this);
-    Label8 = etiqueta("Label8", QString(), this);
+    Label10 = Etiqueta("Label10", QStringLiteral("Descuento"), this);
+    Label8 = Etiqueta("Label8", QString(), this);
     Label10->hide();
     Label8->hide();
     totales->addWidget(Label10);
     totales->addWidget(Label8);
     totales->addWidget(new QLabel(QStringLiteral("IVA:"), this));
-    LblIVA = etiqueta("LblIVA", QString(), this);
+    LblIVA = Etiqueta("LblIVA", QString(), this);
     totales->addWidget(LblIVA);
     totales->addWidget(new QLabel(QStringLiteral("IEPS:"), this));
-    LblIEPS = etiqueta("LblIEPS", QString(), this);
+    LblIEPS = Etiqueta("LblIEPS", QString(), this);
     totales->addWidget(LblIEPS);
-    Label27 = etiqueta("Label27", QStringLiteral("Total en Dólares:"), this);
-    Label28 = etiqueta("Label28", QString(), this);
-    Label29 = etiqueta("Label29", QString(), this);
+    Label27 = Etiqueta("Label27", QStringLiteral("Total en Dólares:"), this);
+    Label28 = Etiqueta("Label28", QString(), this);
+    Label29 = Etiqueta("Label29", QString(), this);
     for (QLabel* l : {Label27, Label28, Label29})
         totales->addWidget(l);
     totales->addWidget(new QLabel(QStringLiteral("Total:"), this));
-    Label3 = etiqueta("Label3", QString(), this);
+    Label3 = Etiqueta("Label3", QString(), this);
     QFont grande = Label3->font();
     grande.setPointSize(28);
     grande.setBold(true);
@@ -358,7 +328,8 @@ void TFrmVentas::crearControles() {
     herramientas->setFocusPolicy(Qt::NoFocus);
     // The product search joins the bar when it is built.
     herramientas->addActions({AcCobrar, AcCancelar, AcArchivoDeTexto, AcSeleccionarCliente});
-    crearDocumentos(herramientas);
+    documentos_ = std::make_unique<TDocumentosVentas>(*this);
+    documentos_->crearDocumentos(herramientas);
     raiz->insertWidget(0, herramientas);
 
     connect(TxtCodigo, &QLineEdit::returnPressed, this, [this] { TxtCodigoEnter(); });
@@ -409,9 +380,8 @@ void TFrmVentas::crearCobro() {
     h.GuardarLog = [this](const QString& m) { GuardarLog(m); };
     h.HabilitarPantalla = [this](bool b) { HabilitarPantalla(b); };
     h.EnfocarCodigo = [this] { TxtCodigo->setFocus(); };
-    h.GuardaVenta = [this](const TCobro&) { return GuardaVenta(QStringLiteral("Efectivo")); };
-    h.chkcreditoClick = [this](bool encendido) { return chkcreditoClick(encendido); };
-    h.CmbPlazosChange = [this](int indice) { CmbPlazosChange(indice); };
+    h.GuardaVenta = [this](const TCobro& c) { return GuardaVenta(QStringLiteral("Efectivo"), c); };
+    h.chkcreditoClick = [this](bool encendido, double cambio) { return chkcreditoClick(encendido, cambio); };
     h.AlAprobarEVO = [this](const QString& mensaje, const QString& datos) {
         MensajeEVO = mensaje;
         DatosEVO = datos;
@@ -434,10 +404,7 @@ void TFrmVentas::HabilitarPantalla(bool habilitar) {
 
 void TFrmVentas::FormCreate() {
     Ticket.IVAConf = principal.ConfIVA;
-    const auto extras = first(
-        principal.cnn, QStringLiteral("SELECT MostrarSiempre FROM Tbl_App_SaldosDatosExtras_Descripciones "
-                                      "ORDER BY Id LIMIT 1"));
-    DatosExtrasSiempre = extras && extras->value(0).toBool();
+    DatosExtrasSiempre = LeerDefinicionDatosExtras(principal.cnn).MostrarSiempre;
     AplicarPreferencias();
     Remision = 0;
     LlenaImpuestos();
@@ -446,17 +413,10 @@ void TFrmVentas::FormCreate() {
     Label31->setText(principal.NombreUsuario);
     Contador = 0;
     LlenaAlmacenes();
-    LlenaPlazosYVendedores();
     formatgrid();
     Panel5->setVisible(principal.ConfImagenVentas == 1);
     if (principal.ConfVenGraAct == 1)
         crearVentasGraficas();
-    if (principal.ConfVenGraAct == 1 && principal.ConfVenGraSubProds == 1) {
-        QSqlQuery q = exec(principal.cnn, QStringLiteral("SELECT Id FROM Tbl_App_Familias ORDER BY Nombre"));
-        while (q.next())
-            FamCan.push_back({q.value(0).toDouble(), 0, 0, 0});
-        ConFamilias = static_cast<int>(FamCan.size());
-    }
     TxtCantidad->setText(CantidadDefault());
     muestraTotales();
 }
@@ -503,40 +463,20 @@ void TFrmVentas::GuardarPreferencias() {
 void TFrmVentas::LlenaImpuestos() {
     CmbImpuestos->blockSignals(true);
     CmbImpuestos->clear();
-    IndiceImpuestos.clear();
-    QSqlQuery q =
-        exec(principal.cnn, QStringLiteral("SELECT Nombre, Porcentaje FROM Tbl_App_Impuestos ORDER BY Id"));
     int elegido = -1;
-    while (q.next()) {
-        CmbImpuestos->addItem(platform::db::text(q.value(0)));
-        IndiceImpuestos << q.value(1).toDouble();
-        if (elegido < 0 && std::abs(q.value(1).toDouble() - principal.ConfIVA) < 1e-9)
-            elegido = static_cast<int>(IndiceImpuestos.size()) - 1;
+    for (const TImpuestoVenta& i : ImpuestosVenta(principal.cnn)) {
+        // The percentage is what the ticket takes from the row.
+        CmbImpuestos->addItem(i.Nombre, i.Porcentaje);
+        if (elegido < 0 && std::abs(i.Porcentaje - principal.ConfIVA) < 1e-9)
+            elegido = CmbImpuestos->count() - 1;
     }
     CmbImpuestos->setCurrentIndex(elegido);
     CmbImpuestos->blockSignals(false);
 }
 
 void TFrmVentas::LlenaAlmacenes() {
-    CmbAlmacen->clear();
-    IndiceAlmacenes.clear();
-    QSqlQuery q =
-        exec(principal.cnn, QStringLiteral("SELECT Id, Almacen FROM Tbl_App_Almacenes ORDER BY Almacen"));
-    while (q.next()) {
-        IndiceAlmacenes << q.value(0).toInt();
-        CmbAlmacen->addItem(platform::db::text(q.value(1)));
-    }
+    LlenaCombo(CmbAlmacen, AlmacenesVenta(principal.cnn));
     CmbAlmacen->setCurrentIndex(-1);
-}
-
-void TFrmVentas::LlenaPlazosYVendedores() {
-    // The payment box filled both lists, "Un Solo Pago" (Id 0) first; the Ids stay at hand here.
-    indiceplazos.clear();
-    for (int i = 0; i < caja->CmbPlazos->count(); ++i)
-        indiceplazos << caja->CmbPlazos->itemData(i).toInt();
-    IndiceVendedores.clear();
-    for (int i = 0; i < LstVendedores->count(); ++i)
-        IndiceVendedores << LstVendedores->itemData(i).toInt();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -606,9 +546,9 @@ void TFrmVentas::ActualizaSumaCantidadProds() {
 }
 
 void TFrmVentas::CmbImpuestosChange(int indice) {
-    if (indice < 0 || indice >= IndiceImpuestos.size())
+    if (indice < 0)
         return;
-    Ticket.IVAConf = IndiceImpuestos[indice];
+    Ticket.IVAConf = CmbImpuestos->itemData(indice).toDouble();
     ActualizaSuma(0, 0);
 }
 
@@ -670,7 +610,7 @@ void TFrmVentas::aplicaPermisos() {
     for (QAction* a : {AcAumentar, AcDisminuir, AcCantidadManual})
         a->setEnabled(tiene(ModModificarCantidadEnCapturados));
     AcRemover->setEnabled(tiene(ModBorrarProductoDeVenta));
-    permisosDocumentos();
+    documentos_->permisosDocumentos();
 }
 
 bool TFrmVentas::PagoVisible() const {
@@ -691,8 +631,7 @@ void TFrmVentas::ReiniciaCantidad() {
 int TFrmVentas::AlmacenElegido() const {
     if (!ChkAlmacen->isChecked())
         return 0;
-    const int i = CmbAlmacen->currentIndex();
-    return i >= 0 && i < IndiceAlmacenes.size() ? IndiceAlmacenes[i] : -1;
+    return static_cast<int>(IdCombo(CmbAlmacen, -1));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -780,7 +719,7 @@ void TFrmVentas::keyPressEvent(QKeyEvent* ev) {
             AcSeleccionarClienteExecute();
         return;
     }
-    if (ev->modifiers() == Qt::NoModifier && teclaDocumento(ev->key()))
+    if (ev->modifiers() == Qt::NoModifier && documentos_->teclaDocumento(ev->key()))
         return;
     if (PagoVisible() && ev->modifiers() == Qt::NoModifier && caja->TeclaFuncion(ev->key()))
         return;
@@ -829,8 +768,7 @@ void TFrmVentas::TeclaEsc() {
 
 void TFrmVentas::AcCancelarExecute() {
     GuardarLog(QStringLiteral("Presione Cancelar Venta"));
-    for (const TPagoCobro& pago : caja->Pagos())
-        GuardarLog(pago.caption());
+    caja->logPagos();
     if (principal.Activado(ModCancelarVenta)) {
         if (dialogs().ask(QStringLiteral("En verdad quieres cancelar los productos?")))
             ReiniciarVentas();
@@ -940,7 +878,7 @@ void TFrmVentas::aplicar(const TResultadoCodigo& r) {
         muestraMonedero();
         break;
     case A::Remision:
-        CargarRemision(r.Remision);
+        documentos_->CargarRemision(r.Remision);
         if (principal.ConfRemAut == 1)
             AcCobrarExecute();
         else
@@ -1130,36 +1068,17 @@ void TFrmVentas::alGuardar(const TVentaGuardada& g) {
     }
 }
 
-bool TFrmVentas::GuardaVenta(const QString& Tipo) {
-    // The customer's own salesperson is chosen for the sale when the customer has one.
-    if (Ticket.Cliente.Id > 0) {
-        const auto fila =
-            first(principal.cnn, QStringLiteral("SELECT Vendedor FROM Tbl_App_Clientes WHERE Id = :cliente"),
-                  {{QStringLiteral("cliente"), Ticket.Cliente.Id}});
-        const int vendedor = fila ? fila->value(0).toInt() : 0;
-        const int i = vendedor > 0 ? LstVendedores->findData(vendedor) : -1;
-        if (i >= 0)
-            LstVendedores->setCurrentIndex(i);
-    }
-    const TCobro c = caja->Cobro();
+bool TFrmVentas::GuardaVenta(const QString& Tipo, const TCobro& c) {
     Ticket.Vendedor = c.vendedor;
-    const int almacen = CmbAlmacen->currentIndex();
-    Ticket.Almacen = ChkAlmacen->isChecked() && almacen >= 0 && almacen < IndiceAlmacenes.size()
-                         ? IndiceAlmacenes[almacen]
-                         : 0;
+    Ticket.Almacen = ChkAlmacen->isChecked() ? static_cast<int>(IdCombo(CmbAlmacen)) : 0;
     TDatosVenta v;
     v.Tipo = Tipo;
     v.Ticket = Ticket;
     v.Cobro = c;
-    const int impuesto = CmbImpuestos->currentIndex();
-    v.Iva = impuesto >= 0 && impuesto < IndiceImpuestos.size() ? IndiceImpuestos[impuesto] : 0;
-    if (c.credito && c.plazo > 0) {
-        const auto plazo =
-            first(principal.cnn, QStringLiteral("SELECT Meses FROM Tbl_App_Plazos WHERE Id = :plazo"),
-                  {{QStringLiteral("plazo"), c.plazo}});
-        if (plazo)
-            v.MesesPlazo = plazo->value(0).toInt();
-    }
+    v.Iva = CmbImpuestos->currentData().toDouble();
+    if (c.credito && c.plazo > 0)
+        if (const auto meses = MesesPlazo(principal.cnn, c.plazo))
+            v.MesesPlazo = *meses;
     v.Remision = Remision;
     v.OrdenId = OrdenId;
     v.ExistenRecargas = ExistenRecargas;
@@ -1537,10 +1456,7 @@ void TFrmVentas::eligeNivelYAlmacen() {
                                                marcado ? PosicionAlmacen() : 0, CmbPrecio->currentIndex());
     if (e.BorrarPermiso) {
         try {
-            exec(principal.cnn,
-                 QStringLiteral("DELETE FROM Tbl_App_Permisos WHERE Modulo = :modulo AND Usuario = :usuario"),
-                 {{QStringLiteral("modulo"), static_cast<int>(ModAplicarPermisosPorAlmacen)},
-                  {QStringLiteral("usuario"), principal.ConfUsuario}});
+            QuitarPermisoPorAlmacen(principal);
         } catch (const DbError& ex) {
             dialogs().message(ex.message(), platform::ui::Icon::Error);
         }
@@ -1615,13 +1531,16 @@ void TFrmVentas::AcBuscarExecute() {
 
 void TFrmVentas::AcSeleccionarClienteExecute() {
     GuardarLog(QStringLiteral("Presione Buscar cliente"));
-    for (const TPagoCobro& pago : caja->Pagos())
-        GuardarLog(pago.caption());
+    caja->logPagos();
     if (!FrmBuscaClientes)
         return;
     Edit4->hide();
-    FrmBuscaClientes->Ventana = 4;
-    FrmBuscaClientes->Padre = clientes_.get();
+    FrmBuscaClientes->AlElegir = [yo = QPointer<TFrmVentas>(this)](const TEleccionCliente& e) {
+        if (!yo)
+            return false;
+        yo->ClienteElegido(e.Cliente);
+        return true;
+    };
     // A choice applies the customer at once; closing without one applies the current customer again.
     if (FrmBuscaClientes->Mostrar() != QDialog::Accepted && Ticket.Cliente.Elegido)
         aplicarCliente();
@@ -1630,8 +1549,15 @@ void TFrmVentas::AcSeleccionarClienteExecute() {
 void TFrmVentas::BtnBuscarClick() {
     if (!FrmBuscaVendedores)
         return;
-    FrmBuscaVendedores->PadreVentas = vendedores_.get();
-    FrmBuscaVendedores->Ventana = 2;
+    // The first salesperson of the list with the chosen name.
+    FrmBuscaVendedores->AlElegir = [yo = QPointer<TFrmVentas>(this)](const QSqlRecord& v) {
+        if (!yo)
+            return;
+        const int i = yo->LstVendedores->findText(platform::db::text(v.value(QStringLiteral("Nombre"))),
+                                                  Qt::MatchExactly);
+        if (i >= 0)
+            yo->LstVendedores->setCurrentIndex(i);
+    };
     FrmBuscaVendedores->Mostrar();
     caja->TxtCantidadCobro->setFocus();
 }
@@ -1661,24 +1587,14 @@ void TFrmVentas::aplicarCliente() {
     }
 }
 
-bool TFrmVentas::chkcreditoClick(bool encendido) {
+bool TFrmVentas::chkcreditoClick(bool encendido, double cambio) {
     if (!encendido)
         return true;
-    const auto rechazo = RevisarCredito(principal, principal.Activado(ModVentaACredito), Ticket.Cliente,
-                                        Ticket.Total, caja->cambio);
+    const auto rechazo =
+        RevisarCredito(principal, principal.Activado(ModVentaACredito), Ticket.Cliente, Ticket.Total, cambio);
     if (rechazo)
         dialogs().message(*rechazo, platform::ui::Icon::Information);
     return !rechazo;
-}
-
-void TFrmVentas::CmbPlazosChange(int indice) {
-    const auto plan = PlanCredito(principal, caja->CmbPlazos->itemData(indice).toInt(), Ticket.Total);
-    if (!plan)
-        return;
-    caja->totalconintereses = plan->totalconintereses;
-    caja->enganche = plan->enganche;
-    caja->TxtCantidadCobro->setText(QString::number(caja->enganche, 'f', 0));
-    caja->BtnAceptar->setEnabled(true);
 }
 
 void TFrmVentas::crearVentasGraficas() {
@@ -1707,11 +1623,8 @@ void TFrmVentas::AcVerImagenExecute() {
     const TLineaTicket& l = Ticket.Linea(fila);
     QString nombre = l.Clave.trimmed();
     if (principal.ConfImagenesCodBarras == QLatin1String("1") && l.EsProducto()) {
-        const auto r = first(
-            principal.cnn, QStringLiteral("SELECT Id, CodigoDeBarras FROM Tbl_App_Productos WHERE Id = :id"),
-            {{QStringLiteral("id"), l.Producto()}});
-        if (r)
-            nombre = platform::db::text(r->value(1)).trimmed();
+        if (const auto barras = CodigoDeBarrasProducto(principal.cnn, l.Producto()))
+            nombre = barras->trimmed();
     }
     auto* foto = new TFrmFotografia(principal);
     foto->Cargar(nombre);

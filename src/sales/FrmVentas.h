@@ -22,6 +22,7 @@
 class QAction;
 class QBoxLayout;
 class QPushButton;
+class QSqlRecord;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -31,14 +32,14 @@ class QTableView;
 class QToolBar;
 class QWidget;
 class TContexto;
+class TDocumentosVentas;
 class TGuardaVenta;
 class TPanelCobro;
+struct TCobro;
 class TPanelVentasGraficas;
 class QBoxLayout;
 struct TVentaGuardada;
 class TVentasBuscador;
-class TVentasCliente;
-class TVentasVendedor;
 
 // The counter-sales window: shows the ticket being built (`Ticket`) through its model and hands
 // the cashier's codes to the code processing. The grid's last row is the empty one where the
@@ -96,8 +97,6 @@ public:
     void ProdGenerico();
     void AcPrecioManualExecute();
     void AbonoMonedero();
-    // Loads a delivery note into the ticket.
-    void CargarRemision(int RemNo);
     // Shows the product buttons of a family.
     void MostrarProds(int Familia);
     // The sale log.
@@ -109,15 +108,13 @@ public:
     void AcSeleccionarClienteExecute();
     // The payment box's salesperson search "(F3)".
     void BtnBuscarClick();
-    // The credit switch of the payment box: the checks that allow a credit sale. False (with
-    // its message shown) refuses it.
-    bool chkcreditoClick(bool encendido);
-    // A plan other than "Un Solo Pago" was chosen: its interest and suggested down payment.
-    void CmbPlazosChange(int indice);
-    // Saves the sale from the grid, the payment box and the screen's state; the kind is the
-    // payment text ("Efectivo"…). False when the save stopped: nothing was written and the
-    // ticket stays on the screen.
-    bool GuardaVenta(const QString& Tipo);
+    // The credit switch of the payment box: the checks that allow a credit sale with `cambio`
+    // still owed (negative). False (with its message shown) refuses it.
+    bool chkcreditoClick(bool encendido, double cambio);
+    // Saves the sale from the ticket, the charge the payment box handed over and the screen's
+    // state; the kind is the payment text ("Efectivo"…). False when the save stopped: nothing was
+    // written and the ticket stays on the screen.
+    bool GuardaVenta(const QString& Tipo, const TCobro& c);
     // Test seam: adjusts each sale save before it runs (step hooks, pauses).
     std::function<void(TGuardaVenta&)> PreparaGuardado;
     // Reads the scale into `peso`; sets ErrorEnBascula on failure.
@@ -184,9 +181,6 @@ public:
     QAction* AcSeleccionarCliente = nullptr;
 
     // ---- State read and written by the parts of the sale.
-    QVector<double> IndiceImpuestos;
-    QVector<int> IndiceVendedores, indiceplazos;
-    QVector<int> IndiceAlmacenes; // warehouse Id behind each entry of CmbAlmacen
     bool PrecioEspecial = false;
     bool PrecioManual = false;
     QString EnviaCodigo;
@@ -198,8 +192,6 @@ public:
     bool ExistenRecargas = false;
     // Set by the scale protocol when the scale could not be read.
     bool ErrorEnBascula = false;
-    std::vector<std::array<double, 4>> FamCan;
-    int ConFamilias = 0;
     QString SeparadorDeMiles = QStringLiteral(",");
     int Contador = 0, Remision = 0, OrdenId = 0, CurrCot = 0;
     QString MensajeEVO, DatosEVO;
@@ -243,44 +235,10 @@ public:
     void Edit4Enter();
     void Edit7Change();
 
-    // ---- Counter documents: layaway, delivery note, branch transfer, work orders.
-    QAction* AcApartado = nullptr;
-    QAction* AcRemision = nullptr;
-    QAction* AcTraspaso = nullptr;
-    QAction* AcAsignarOrdenDeTrabajo = nullptr;
-    QAction* AcAbrirOrdenDeTrabajo = nullptr;
-    // "Apartado" (F10 with the payment box open): a new layaway from the ticket and the payments,
-    // or with ChkAgregar the ticket's lines added to an existing one.
-    void AcApartadoExecute();
-    void AgregarApartado();
-    // "Remisión" (F9 with the payment box open): the ticket as a delivery note.
-    void AcRemisionExecute();
-    // "Traspaso Sucursales" (F7): the ticket's goods to another branch.
-    void AcTraspasoExecute();
-    // Called by the work-order search: the ticket's lines become concepts of `Orden`, or the
-    // finished order `Orden` is loaded onto the ticket to be charged.
-    void AsignarOrdenDeTrabajo(int Orden);
-    void CargarOrdenDeTrasbajo(int Orden);
-    // Written by the due-date dialog.
-    QDate FechaVenTemp;
-    bool FechaVenCancelar = false;
-    // A delivery-note number handed over by CargarRemision for manual numbering.
-    int TmpValorRem = 0;
-    // The branch chosen for the transfer.
-    int Sucursal = 0;
-    QString SucursalSelNombre;
-    bool SucursalSeleccionada = false;
+    // ---- Counter documents (layaway, delivery note, branch transfer, work orders) and the links
+    // to other modules' windows.
+    TDocumentosVentas& Documentos() { return *documentos_; }
 
-    // ---- Links to other modules' windows, run through the main window's action of the same
-    // module; a link whose window is not wired there stays disabled.
-    QAction* AcVentas_Cancelaciones = nullptr;
-    QAction* AcVentas_Corte = nullptr;
-    QAction* AcVentas_RetirodeEfectivo = nullptr;
-    QAction* AcVentas_Reimprimir = nullptr;
-    QAction* AcVentas_Cotizacion = nullptr;
-    QAction* AcVentas_SeguimientoCotizaciones = nullptr;
-    QAction* AcVentas_Descuentos = nullptr;
-    QAction* AcRecargasyServicios = nullptr;
     // The main window's action of a name when something is wired to it, else null; set by the
     // registration that opens this window.
     std::function<QAction*(const QString&)> AccionPrincipal;
@@ -300,11 +258,10 @@ protected:
 private:
     // What the shared product search sees of this window while it is its sales parent.
     std::unique_ptr<TVentasBuscador> buscador_;
-    // What the shared customer search sees of this window while it chooses the sale's customer.
-    std::unique_ptr<TVentasCliente> clientes_;
-    std::unique_ptr<TVentasVendedor> vendedores_;
     // Applies the sale's customer's discount, price level and wallet.
     void aplicarCliente();
+    // The customer chosen in the customer search becomes the sale's customer.
+    void ClienteElegido(const QSqlRecord& c);
     void crearControles();
     void crearCobro();
     // Disables (false) or re-enables (true) everything but the payment box.
@@ -315,7 +272,6 @@ private:
     void GuardarPreferencias();
     void LlenaImpuestos();
     void LlenaAlmacenes();
-    void LlenaPlazosYVendedores();
     void CmbImpuestosChange(int indice);
     void TxtCodigoEnter();
     void TxtCantidadEnter();
@@ -364,19 +320,9 @@ private:
     // The row of the grid and the photo panel, where the graphic panel joins them.
     QBoxLayout* centro_ = nullptr;
     void crearVentasGraficas();
-    // The counter documents' and links' actions, and their rights.
-    void crearDocumentos(QToolBar* herramientas);
-    void permisosDocumentos();
-    // The function keys of the documents and links; true when one was handled.
-    bool teclaDocumento(int tecla);
-    // Back to capture after a document: the screen cleared and the payment box closed.
-    void terminarDocumento();
-    // The ticket replaced by stored lines, customer and salesperson (delivery note, work order).
-    void cargarLineas(const std::vector<TLineaCargada>& lineas, const std::optional<TClienteTicket>& cliente);
-    // The warehouse the ticket takes stock from: the chosen one while the switch is on.
-    int almacenDocumento() const;
-    // The link actions and the main-window actions they run.
-    std::vector<std::pair<QAction*, QString>> enlaces_;
+    // The counter documents drive the screen's ticket and payment box.
+    friend class TDocumentosVentas;
+    std::unique_ptr<TDocumentosVentas> documentos_;
 };
 
 extern QPointer<TFrmVentas> FrmVentas;

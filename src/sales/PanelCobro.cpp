@@ -7,9 +7,12 @@
 #include "platform/core/Log.h"
 #include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
+#include "products/Vendedores.h"
 #include "sales/FrmCalculadora.h"
 #include "shell/Contexto.h"
+#include "shell/Controles.h"
 #include "shell/Enfoque.h"
+#include "shell/ListasVentana.h"
 #include "shell/Modulos.h"
 #include "shell/Redondeo.h"
 #include "shell/Sistema.h"
@@ -36,7 +39,7 @@ namespace {
 using M = TMetodoPago;
 
 // Columns of LstPagos: the caption, then the amount as money, the amount as typed and the card
-// service's reference.
+// service's reference; each row shows the payment of cobro_.pagos at its position.
 enum ColumnaPago { kMedio = 0, kCantidad = 1, kTexto = 2, kReferencia = 3 };
 
 // How each medium is pressed: its button, its key in the amount box and the log line of each.
@@ -70,11 +73,6 @@ bool esTarjeta(M medio) {
     return medio == M::QVTarjetaDebito || medio == M::QVTarjetaCredito;
 }
 
-// The medium an entry of the payment list was added with.
-M medioDelPago(const QTreeWidgetItem* it) {
-    return static_cast<M>(it->data(kTexto, Qt::UserRole).toInt());
-}
-
 void mensaje(const QString& texto) {
     platform::ui::dialogs().message(texto);
 }
@@ -84,17 +82,8 @@ void colorCambio(QLabel* l, bool debe) {
     l->setStyleSheet(debe ? QStringLiteral("color: red;") : QStringLiteral("color: darkgreen;"));
 }
 
-// A combo with the rows of a two-column query: the text shown and the Id behind it.
-void llenarCombo(QComboBox* c, platform::db::Connection& cnn, const QString& sql) {
-    auto q = platform::db::exec(cnn, sql);
-    while (q.next())
-        c->addItem(platform::db::text(q.value(1)), q.value(0));
-}
-
-QCheckBox* interruptor(QWidget* padre, const QString& nombre, const QString& texto) {
-    auto* c = new QCheckBox(texto, padre);
-    c->setObjectName(nombre);
-    return c;
+bool esCobroConTarjeta(const TPagoCobro& p) {
+    return esTarjeta(p.medio) && !p.referencia.isEmpty();
 }
 
 } // namespace
@@ -221,10 +210,10 @@ void TPanelCobro::crearControles() {
     BtnCancelar2->setAutoDefault(false);
     connect(BtnCancelar2, &QPushButton::clicked, AcCancelar2, &QAction::trigger);
 
-    chkcredito = interruptor(this, QStringLiteral("chkcredito"), QStringLiteral("Crédito"));
+    chkcredito = Nombrado<QCheckBox>("chkcredito", this, QStringLiteral("Crédito"));
     CmbPlazos = new QComboBox(this);
     CmbPlazos->setObjectName(QStringLiteral("CmbPlazos"));
-    ChkBancos = interruptor(this, QStringLiteral("ChkBancos"), QStringLiteral("Depositar a banco"));
+    ChkBancos = Nombrado<QCheckBox>("ChkBancos", this, QStringLiteral("Depositar a banco"));
     CmbCuentas = new QComboBox(this);
     CmbCuentas->setObjectName(QStringLiteral("CmbCuentas"));
     CmbCuentas->setEnabled(false);
@@ -245,15 +234,13 @@ void TPanelCobro::crearControles() {
     BtnBuscar = new QPushButton(QStringLiteral("(F3)"), this);
     BtnBuscar->setObjectName(QStringLiteral("BtnBuscar"));
     BtnBuscar->setFocusPolicy(Qt::NoFocus);
-    ChkParcialidades = interruptor(this, QStringLiteral("ChkParcialidades"),
-                                   QStringLiteral("Entrega en parcialidades ó pendiente"));
-    ChkSinNota = interruptor(this, QStringLiteral("ChkSinNota"), QStringLiteral("No imprimir nota"));
-    Chk2daopcion =
-        interruptor(this, QStringLiteral("Chk2daopcion"), QStringLiteral("2da. opción de impresión"));
-    ChkFactura =
-        interruptor(this, QStringLiteral("ChkFactura"), QStringLiteral("Imprimir factura sin ticket"));
-    Chk2daRem = interruptor(this, QStringLiteral("Chk2daRem"), QStringLiteral("2da. Imp."));
-    ChkAgregar = interruptor(this, QStringLiteral("ChkAgregar"), QStringLiteral("Sumar a Existente"));
+    ChkParcialidades =
+        Nombrado<QCheckBox>("ChkParcialidades", this, QStringLiteral("Entrega en parcialidades ó pendiente"));
+    ChkSinNota = Nombrado<QCheckBox>("ChkSinNota", this, QStringLiteral("No imprimir nota"));
+    Chk2daopcion = Nombrado<QCheckBox>("Chk2daopcion", this, QStringLiteral("2da. opción de impresión"));
+    ChkFactura = Nombrado<QCheckBox>("ChkFactura", this, QStringLiteral("Imprimir factura sin ticket"));
+    Chk2daRem = Nombrado<QCheckBox>("Chk2daRem", this, QStringLiteral("2da. Imp."));
+    ChkAgregar = Nombrado<QCheckBox>("ChkAgregar", this, QStringLiteral("Sumar a Existente"));
 
     auto* medios = new QGridLayout;
     const QList<QPushButton*> botones{BtnEfectivo, BtnTDebito, BtnTCredito, BtnCheque,  BtnTransferencia,
@@ -306,35 +293,70 @@ void TPanelCobro::crearControles() {
                        static_cast<QWidget*>(TxtInfoExtra)})
         w->installEventFilter(this);
 
+    seguirOpciones();
     connect(chkcredito, &QCheckBox::toggled, this, &TPanelCobro::alCambiarCredito);
-    connect(CmbPlazos, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (i > 0 && pantalla_.CmbPlazosChange)
-            pantalla_.CmbPlazosChange(i);
-        Recalcular();
-    });
+    connect(CmbPlazos, &QComboBox::currentIndexChanged, this, &TPanelCobro::alCambiarPlazo);
     connect(ChkBancos, &QCheckBox::toggled, this, &TPanelCobro::ToggleSwitch2Click);
     connect(ChkFactura, &QCheckBox::toggled, this, &TPanelCobro::ToggleSwitch6Click);
     connect(ChkSinNota, &QCheckBox::toggled, this, &TPanelCobro::ChkSinNotaClick);
 }
 
+void TPanelCobro::seguirOpciones() {
+    const auto seguir = [this](QCheckBox* c, bool TCobro::*campo) {
+        connect(c, &QCheckBox::toggled, this, [this, campo](bool b) { cobro_.*campo = b; });
+    };
+    seguir(chkcredito, &TCobro::credito);
+    seguir(ChkBancos, &TCobro::bancos);
+    seguir(ChkParcialidades, &TCobro::parcialidades);
+    seguir(ChkSinNota, &TCobro::sinNota);
+    seguir(Chk2daopcion, &TCobro::segundaOpcion);
+    seguir(ChkFactura, &TCobro::factura);
+    seguir(Chk2daRem, &TCobro::segundaRemision);
+    seguir(ChkAgregar, &TCobro::apartado);
+    connect(CmbPlazos, &QComboBox::currentIndexChanged, this,
+            [this](int i) { cobro_.plazo = i > 0 ? static_cast<int>(IdCombo(CmbPlazos)) : 0; });
+    connect(CmbCuentas, &QComboBox::currentIndexChanged, this,
+            [this] { cobro_.cuenta = static_cast<int>(IdCombo(CmbCuentas)); });
+    connect(CmbMedios, &QComboBox::currentIndexChanged, this,
+            [this](int i) { cobro_.mercadotecnia = i >= 0 ? CmbMedios->itemText(i) : QString(); });
+    connect(LstVendedores, &QComboBox::currentIndexChanged, this,
+            [this] { cobro_.vendedor = static_cast<int>(IdCombo(LstVendedores)); });
+    connect(TxtCuenta, &QLineEdit::textChanged, this,
+            [this](const QString& t) { cobro_.digitosCuenta = SinControles(t); });
+    connect(TxtInfoExtra, &QLineEdit::textChanged, this,
+            [this](const QString& t) { cobro_.infoExtra = SinControles(t); });
+}
+
 void TPanelCobro::llenarListas() {
-    CmbPlazos->addItem(QStringLiteral("Un Solo Pago"), 0);
-    llenarCombo(CmbPlazos, ctx_.cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Plazos ORDER BY Nombre"));
+    LlenaCombo(CmbPlazos, ListaPlazos(ctx_.cnn), QStringLiteral("Un Solo Pago"));
     CmbPlazos->setCurrentIndex(0);
     CmbPlazos->setEnabled(false);
-    llenarCombo(CmbMedios, ctx_.cnn,
-                QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Mercadotecnia ORDER BY Nombre"));
+    LlenaCombo(CmbMedios, ListaMercadotecnia(ctx_.cnn));
     CmbMedios->setCurrentIndex(-1);
-    llenarCombo(LstVendedores, ctx_.cnn,
-                QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Vendedores ORDER BY Nombre"));
+    LlenaCombo(LstVendedores, TVendedores::Lista(ctx_.cnn));
     LstVendedores->setCurrentIndex(-1);
-    auto q = platform::db::exec(
-        ctx_.cnn, QStringLiteral("SELECT Id, Banco, Cuenta FROM Tbl_App_CuentasBancos ORDER BY Banco"));
-    while (q.next())
-        CmbCuentas->addItem(platform::db::text(q.value(1)) + QStringLiteral(" - ") +
-                                platform::db::text(q.value(2)),
-                            q.value(0));
+    LlenaCombo(CmbCuentas, ListaCuentasBancos(ctx_.cnn));
     CmbCuentas->setCurrentIndex(-1);
+}
+
+void TPanelCobro::alCambiarPlazo(int indice) {
+    if (indice > 0) {
+        if (const auto plan = PlanCredito(ctx_, cobro_.plazo, aPagarSinPlan())) {
+            cobro_.totalconintereses = plan->totalconintereses;
+            TxtCantidadCobro->setText(QString::number(plan->enganche, 'f', 0));
+            BtnAceptar->setEnabled(true);
+        }
+    }
+    Recalcular();
+}
+
+void TPanelCobro::elegirVendedorDelCliente() {
+    const int cliente = clienteActual();
+    if (cliente <= 0)
+        return;
+    const int vendedor = VendedorDelCliente(ctx_.cnn, cliente);
+    if (vendedor > 0)
+        SeleccionaIdCombo(LstVendedores, vendedor);
 }
 
 // ---- helpers -------------------------------------------------------------------------------
@@ -345,18 +367,22 @@ void TPanelCobro::log(const QString& texto) const {
 }
 
 void TPanelCobro::logPagos() const {
-    for (const TPagoCobro& p : Pagos())
+    for (const TPagoCobro& p : cobro_.pagos)
         log(p.caption());
 }
 
 bool TPanelCobro::creditoEncendido() const {
-    return chkcredito->isChecked();
+    return cobro_.credito;
+}
+
+double TPanelCobro::aPagarSinPlan() const {
+    return pantalla_.Total ? pantalla_.Total() : 0;
 }
 
 double TPanelCobro::aPagar() const {
-    if (creditoEncendido() && CmbPlazos->currentIndex() > 0)
-        return totalconintereses;
-    return pantalla_.Total ? pantalla_.Total() : 0;
+    if (creditoEncendido() && cobro_.plazo > 0)
+        return cobro_.totalconintereses;
+    return aPagarSinPlan();
 }
 
 double TPanelCobro::tipoCambio() const {
@@ -380,36 +406,31 @@ QPushButton* TPanelCobro::botonDe(TMetodoPago medio) const {
     return medio == M::QVNil ? nullptr : botones_[static_cast<size_t>(medio)];
 }
 
-QList<TPagoCobro> TPanelCobro::Pagos() const {
-    QList<TPagoCobro> pagos;
-    for (int i = 0; i < LstPagos->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* it = LstPagos->topLevelItem(i);
-        pagos.append({medioDelPago(it), it->data(kCantidad, Qt::UserRole).toDouble(), it->text(kReferencia)});
-    }
-    return pagos;
+TCobro TPanelCobro::Cobro() const {
+    TCobro c = cobro_;
+    c.Total = aPagarSinPlan();
+    return c;
 }
 
-TCobro TPanelCobro::Cobro() const {
-    TCobro c;
-    c.pagos = Pagos();
-    c.Total = pantalla_.Total ? pantalla_.Total() : 0;
-    c.totalconintereses = totalconintereses;
-    c.cambio = cambio;
-    c.credito = creditoEncendido();
-    c.plazo = CmbPlazos->currentIndex() > 0 ? CmbPlazos->currentData().toInt() : 0;
-    c.bancos = ChkBancos->isChecked();
-    c.cuenta = CmbCuentas->currentIndex() >= 0 ? CmbCuentas->currentData().toInt() : 0;
-    c.digitosCuenta = SinControles(TxtCuenta->text());
-    c.infoExtra = SinControles(TxtInfoExtra->text());
-    c.mercadotecnia = CmbMedios->currentIndex() >= 0 ? CmbMedios->currentText() : QString();
-    c.vendedor = LstVendedores->currentIndex() >= 0 ? LstVendedores->currentData().toInt() : 0;
-    c.parcialidades = ChkParcialidades->isChecked();
-    c.sinNota = ChkSinNota->isChecked();
-    c.segundaOpcion = Chk2daopcion->isChecked();
-    c.factura = ChkFactura->isChecked();
-    c.segundaRemision = Chk2daRem->isChecked();
-    c.apartado = ChkAgregar->isChecked();
-    return c;
+void TPanelCobro::mostrarPagos() {
+    LstPagos->clear();
+    for (const TPagoCobro& p : cobro_.pagos) {
+        auto* it = new QTreeWidgetItem(LstPagos);
+        it->setText(kMedio, p.caption());
+        it->setText(kCantidad, TextoMoneda(p.cantidad));
+        it->setTextAlignment(kCantidad, Qt::AlignRight | Qt::AlignVCenter);
+        it->setText(kTexto, p.texto);
+        it->setText(kReferencia, p.referencia);
+        const TeclaMedio* t = medioDe(p.medio);
+        it->setData(kMedio, Qt::UserRole, esCobroConTarjeta(p) ? 2 : (t ? t->icono : -1));
+    }
+    if (LstPagos->topLevelItemCount() > 0)
+        LstPagos->scrollToItem(LstPagos->topLevelItem(LstPagos->topLevelItemCount() - 1));
+}
+
+int TPanelCobro::pagoElegido() const {
+    const auto seleccion = LstPagos->selectedItems();
+    return seleccion.isEmpty() ? -1 : LstPagos->indexOfTopLevelItem(seleccion.first());
 }
 
 // ---- opening and closing -------------------------------------------------------------------
@@ -459,7 +480,7 @@ void TPanelCobro::AcCobrarExecute() {
     Recalcular();
     Label27->setText(QStringLiteral("T.C.: ") + TextoMoneda(tipoCambio()));
     Label27->setVisible(hayTipoCambio());
-    if (ctx_.ConfCantidadPagada == 1 && cambio < 0)
+    if (ctx_.ConfCantidadPagada == 1 && cobro_.cambio < 0)
         AcCobrar2->setEnabled(false);
     TxtCantidadCobro->setEnabled(true);
     TxtCantidadCobro->setFocus();
@@ -479,8 +500,9 @@ void TPanelCobro::AcCancelar2Execute() {
     if (pantalla_.MostrarTeclado)
         pantalla_.MostrarTeclado(false);
     hide();
-    LstPagos->clear();
-    cambio = -(pantalla_.Total ? pantalla_.Total() : 0);
+    cobro_.pagos.clear();
+    mostrarPagos();
+    cobro_.cambio = -aPagarSinPlan();
     mostrarCambio();
     if (pantalla_.HabilitarPantalla)
         pantalla_.HabilitarPantalla(true);
@@ -495,7 +517,8 @@ void TPanelCobro::AcCancelar2Execute() {
 }
 
 void TPanelCobro::Reiniciar() {
-    LstPagos->clear();
+    cobro_.pagos.clear();
+    mostrarPagos();
     TmpTramasEVO.clear();
     TxtCantidadCobro->clear();
     TxtCuenta->clear();
@@ -511,9 +534,8 @@ void TPanelCobro::Reiniciar() {
     CmbPlazos->setCurrentIndex(0);
     Label9->clear();
     Label28->clear();
-    cambio = 0;
-    totalconintereses = 0;
-    enganche = 0;
+    cobro_.cambio = 0;
+    cobro_.totalconintereses = 0;
     PuedeCancelar = true;
 }
 
@@ -575,18 +597,8 @@ void TPanelCobro::pulsarMedio(TMetodoPago medio, const QString& presione) {
 
 void TPanelCobro::agregarItem(TMetodoPago medio, double cantidad, const QString& texto,
                               const QString& referencia) {
-    auto* it = new QTreeWidgetItem(LstPagos);
-    it->setText(kMedio, CaptionPago(medio));
-    it->setText(kCantidad, TextoMoneda(cantidad));
-    it->setData(kCantidad, Qt::UserRole, cantidad);
-    it->setData(kTexto, Qt::UserRole, static_cast<int>(medio));
-    it->setTextAlignment(kCantidad, Qt::AlignRight | Qt::AlignVCenter);
-    // The amount as typed or computed, for the sale log.
-    it->setText(kTexto, texto);
-    it->setText(kReferencia, referencia);
-    const TeclaMedio* t = medioDe(medio);
-    it->setData(kMedio, Qt::UserRole, !referencia.isEmpty() && esTarjeta(medio) ? 2 : (t ? t->icono : -1));
-    LstPagos->scrollToItem(it);
+    cobro_.pagos.append(TPagoCobro(medio, cantidad, referencia, texto));
+    mostrarPagos();
 }
 
 void TPanelCobro::AgregarPago(TMetodoPago Tipo) {
@@ -605,8 +617,8 @@ void TPanelCobro::AgregarPago(TMetodoPago Tipo) {
         return;
     }
     const double importe = leido.value_or(0);
-    const bool debe = cambio < 0;
-    const double resto = std::abs(cambio);
+    const bool debe = cobro_.cambio < 0;
+    const double resto = std::abs(cobro_.cambio);
     if (ctx_.ConfCantidadPagada == 1 && Tipo != M::QVNil && !tecleado) {
         mensaje(QStringLiteral("Por favor captura la cantidad pagada, gracias!"));
         return;
@@ -638,9 +650,9 @@ bool TPanelCobro::agregarMonedero(double importe, const QString& texto, bool tec
     const double saldo =
         SaldoMonedero(ctx_, pantalla_.IdentificadorMonedero ? pantalla_.IdentificadorMonedero() : QString());
     const double total = pantalla_.Total ? pantalla_.Total() : 0;
-    const double cantidad = tecleado ? importe : std::abs(cambio);
-    const double tope = tecleado ? std::abs(cambio) : total;
-    if (!tecleado && cambio >= 0)
+    const double cantidad = tecleado ? importe : std::abs(cobro_.cambio);
+    const double tope = tecleado ? std::abs(cobro_.cambio) : total;
+    if (!tecleado && cobro_.cambio >= 0)
         return true;
     QString rechazo;
     if (cantidad > tope)
@@ -659,7 +671,7 @@ bool TPanelCobro::agregarMonedero(double importe, const QString& texto, bool tec
 }
 
 std::optional<double> TPanelCobro::importeTarjeta(const QString& a) {
-    const double adeudo = cambio < 0 ? RedondeaMoneda(-cambio) : 0;
+    const double adeudo = cobro_.cambio < 0 ? RedondeaMoneda(-cobro_.cambio) : 0;
     const double tecleado = RedondeaMoneda(LeeMoneda(a).value_or(0));
     if (conf(QStringLiteral("PagoNoExactoTarjetas")) != QLatin1String("1") && tecleado > adeudo) {
         mensaje(QStringLiteral("No puedes cobrar una cantidad mayor al total con tarjeta!"));
@@ -802,13 +814,12 @@ void TPanelCobro::PagoTarjetaServicio(TMetodoPago, const QString& a) {
 }
 
 void TPanelCobro::ofrecerReverso() {
-    QList<QTreeWidgetItem*> cobros;
-    for (int i = 0; i < LstPagos->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* it = LstPagos->topLevelItem(i);
-        if (esTarjeta(medioDelPago(it)) && !it->text(kReferencia).isEmpty()) {
-            cobros << it;
+    QStringList cobros;
+    for (const TPagoCobro& p : std::as_const(cobro_.pagos)) {
+        if (esCobroConTarjeta(p)) {
+            cobros << p.referencia;
             const QString linea = QStringLiteral("Venta no guardada con cobro con tarjeta aprobado: %1 %2 %3")
-                                      .arg(it->text(kMedio), it->text(kTexto), it->text(kReferencia));
+                                      .arg(p.caption(), p.texto, p.referencia);
             log(linea);
             platform::logWarning(QStringLiteral("Cobro"), linea);
         }
@@ -823,25 +834,23 @@ void TPanelCobro::ofrecerReverso() {
         return;
     TCancelarEVO reverso(ctx_);
     mostrarEspera(QStringLiteral("Cancelando Pago..."));
-    for (QTreeWidgetItem* it : cobros) {
+    for (const QString& referencia : std::as_const(cobros)) {
         std::optional<QString> voucher;
         try {
-            voucher = reverso.Revertir(it->text(kReferencia));
+            voucher = reverso.Revertir(referencia);
         } catch (const std::exception& e) {
             platform::logWarning(QStringLiteral("CancelarEVO"), QString::fromUtf8(e.what()));
         }
         log(QStringLiteral("Cancelación del cobro con tarjeta %1: %2")
-                .arg(it->text(kReferencia),
-                     voucher ? QStringLiteral("aprobada") : QStringLiteral("rechazada")));
+                .arg(referencia, voucher ? QStringLiteral("aprobada") : QStringLiteral("rechazada")));
         if (voucher)
-            delete it;
+            cobro_.pagos.removeIf(
+                [&](const TPagoCobro& p) { return esCobroConTarjeta(p) && p.referencia == referencia; });
     }
     ocultarEspera();
     TrazaEVO << reverso.Bitacora;
-    bool quedan = false;
-    for (int i = 0; i < LstPagos->topLevelItemCount(); ++i)
-        quedan = quedan || (esTarjeta(medioDelPago(LstPagos->topLevelItem(i))) &&
-                            !LstPagos->topLevelItem(i)->text(kReferencia).isEmpty());
+    mostrarPagos();
+    const bool quedan = std::any_of(cobro_.pagos.cbegin(), cobro_.pagos.cend(), esCobroConTarjeta);
     if (quedan) {
         mensaje(QStringLiteral("No se pudo cancelar el cobro con tarjeta, intenta de nuevo."));
     } else {
@@ -862,19 +871,19 @@ void TPanelCobro::AgregarPagoTarjeta(TMetodoPago medio, double importe, const QS
 }
 
 void TPanelCobro::mostrarCambio() {
-    Label9->setText(TextoMoneda(cambio));
-    colorCambio(Label9, cambio < 0);
-    Label28->setText(hayTipoCambio() ? TextoMoneda(cambio / tipoCambio()) + QStringLiteral(" Dólares")
+    Label9->setText(TextoMoneda(cobro_.cambio));
+    colorCambio(Label9, cobro_.cambio < 0);
+    Label28->setText(hayTipoCambio() ? TextoMoneda(cobro_.cambio / tipoCambio()) + QStringLiteral(" Dólares")
                                      : QString());
     Label28->setVisible(hayTipoCambio());
 }
 
 void TPanelCobro::Recalcular() {
     bool banco = false;
-    const double pagado = SumaPagos(Pagos(), tipoCambio(), &banco);
-    cambio = RedondeaMoneda(pagado - aPagar());
+    const double pagado = SumaPagos(cobro_.pagos, tipoCambio(), &banco);
+    cobro_.cambio = RedondeaMoneda(pagado - aPagar());
     mostrarCambio();
-    if (cambio >= 0)
+    if (cobro_.cambio >= 0)
         AcCobrar2->setEnabled(true);
     else if (ctx_.ConfCantidadPagada == 1)
         AcCobrar2->setEnabled(false);
@@ -886,17 +895,17 @@ void TPanelCobro::Recalcular() {
 
 void TPanelCobro::BtnEliminarPagoClick() {
     log(QStringLiteral("Presione Eliminar"));
-    const auto seleccion = LstPagos->selectedItems();
-    if (seleccion.isEmpty())
+    const int elegido = pagoElegido();
+    if (elegido < 0)
         return;
-    QTreeWidgetItem* it = seleccion.first();
     const bool servicio = conf(QStringLiteral("PagoTarjetasActivo")) == QLatin1String("1") ||
                           conf(QStringLiteral("EVO")) == QLatin1String("1");
-    if (servicio && esTarjeta(medioDelPago(it))) {
+    if (servicio && esTarjeta(cobro_.pagos.at(elegido).medio)) {
         mensaje(QStringLiteral("No puedes eliminar un pago con tarjeta, gracias!"));
         return;
     }
-    delete it;
+    cobro_.pagos.removeAt(elegido);
+    mostrarPagos();
     AgregarPago(M::QVNil);
     TxtCantidadCobro->setFocus();
 }
@@ -920,13 +929,13 @@ void TPanelCobro::AcCobrar2Execute() {
     QCoreApplication::processEvents();
 
     TEstadoCobro estado;
-    estado.cambio = cambio;
+    estado.cambio = cobro_.cambio;
     estado.cliente = clienteActual();
     estado.credito = creditoEncendido();
-    estado.medioElegido = CmbMedios->currentIndex() >= 0;
-    estado.vendedorElegido = LstVendedores->currentIndex() >= 0;
-    estado.bancos = ChkBancos->isChecked();
-    estado.cuentaElegida = CmbCuentas->currentIndex() >= 0;
+    estado.medioElegido = !cobro_.mercadotecnia.isEmpty();
+    estado.vendedorElegido = cobro_.vendedor != 0;
+    estado.bancos = cobro_.bancos;
+    estado.cuentaElegida = cobro_.cuenta != 0;
     const auto rechazo = RevisarCobro(
         ctx_, estado,
         [this] {
@@ -941,18 +950,19 @@ void TPanelCobro::AcCobrar2Execute() {
         return;
     }
 
-    if (cambio < 0 && !creditoEncendido()) {
+    if (cobro_.cambio < 0 && !creditoEncendido()) {
         log(QStringLiteral("Capture ") + TxtCantidadCobro->text());
         log(QStringLiteral("Se agrego como efectivo automático"));
         AgregarPago(M::QVEfectivo);
         logPagos();
     }
-    if (const auto falta = FaltaPorPagar(cambio, creditoEncendido())) {
+    if (const auto falta = FaltaPorPagar(cobro_.cambio, creditoEncendido())) {
         regresarACaja(*falta);
         return;
     }
     if (pantalla_.HabilitarPantalla)
         pantalla_.HabilitarPantalla(true);
+    elegirVendedorDelCliente();
     const bool guardada = pantalla_.GuardaVenta && pantalla_.GuardaVenta(Cobro());
     if (guardada) {
         if (pantalla_.EnfocarCodigo)
@@ -993,7 +1003,12 @@ void TPanelCobro::BtnCalc1Click() {
         calculadora_ = new TFrmCalculadora(window());
     const QString texto = TxtCantidadCobro->text();
     TxtCantidadCobro->clear();
-    calculadora_->Iniciar(this, texto);
+    calculadora_->Iniciar(texto, [caja = QPointer<TPanelCobro>(this)](double total) {
+        if (!caja)
+            return;
+        caja->TxtCantidadCobro->setText(QString::number(total, 'g', 15));
+        caja->TxtCantidadCobro->setFocus();
+    });
     calculadora_->show();
     calculadora_->raise();
     calculadora_->activateWindow();
@@ -1002,7 +1017,7 @@ void TPanelCobro::BtnCalc1Click() {
 // ---- switches ------------------------------------------------------------------------------
 
 void TPanelCobro::alCambiarCredito(bool encendido) {
-    if (pantalla_.chkcreditoClick && !pantalla_.chkcreditoClick(encendido) && encendido) {
+    if (pantalla_.chkcreditoClick && !pantalla_.chkcreditoClick(encendido, cobro_.cambio) && encendido) {
         chkcredito->setChecked(false);
         return;
     }
@@ -1013,7 +1028,7 @@ void TPanelCobro::alCambiarCredito(bool encendido) {
         CmbCuentas->setEnabled(false);
     } else {
         ChkBancos->setEnabled(true);
-        CmbCuentas->setEnabled(ChkBancos->isChecked());
+        CmbCuentas->setEnabled(cobro_.bancos);
     }
     Recalcular();
 }
@@ -1061,7 +1076,7 @@ bool TPanelCobro::teclaCantidad(QKeyEvent* k, QObject* caja) {
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (cambio < 0 && ctx_.ConfCreditoAutomatico == 1)
+        if (cobro_.cambio < 0 && ctx_.ConfCreditoAutomatico == 1)
             chkcredito->setChecked(true);
         if (AcCobrar2->isEnabled())
             AcCobrar2Execute();

@@ -44,12 +44,11 @@ struct TPantallaCobro {
     std::function<void()> EnfocarCliente;
     // The main window's touch number pad.
     std::function<void(bool)> MostrarTeclado;
-    // The checks of credit being switched on or off; false refuses it (the switch goes off again).
-    std::function<bool(bool encendido)> chkcreditoClick;
-    // A plan other than "Un Solo Pago" was chosen (index in CmbPlazos).
-    std::function<void(int indice)> CmbPlazosChange;
-    // The sale save. False when it stopped with its own message: the box comes back with its
-    // payments.
+    // The checks of credit being switched on or off, with what is still owed (negative) or the
+    // change; false refuses it (the switch goes off again).
+    std::function<bool(bool encendido, double cambio)> chkcreditoClick;
+    // The sale save, handed the charge once. False when it stopped with its own message: the box
+    // comes back with its payments.
     std::function<bool(const TCobro&)> GuardaVenta;
     // The day's merchandise value, stored after every sale; its errors are ignored.
     std::function<void()> SaveMercancias;
@@ -90,13 +89,11 @@ public:
     bool TeclaFuncion(int tecla);
     // Empties the box for the next sale (the screen's reset).
     void Reiniciar();
-    // The payments and choices as the sale save reads them.
+    // The charge the box holds: its payments and choices, with the ticket's total.
     TCobro Cobro() const;
-    QList<TPagoCobro> Pagos() const;
+    // Writes the payments to the sale log, one line each.
+    void logPagos() const;
 
-    double cambio = 0;
-    double totalconintereses = 0;
-    double enganche = 0;
     bool PuedeCancelar = true;
     bool EnProceso = false;
 
@@ -182,12 +179,19 @@ private:
     void mostrarEspera(const QString& estado);
     void ocultarEspera();
     void Recalcular();
+    // The payment list shows cobro_.pagos; the selected entry's position, or -1.
+    void mostrarPagos();
+    int pagoElegido() const;
     void mostrarCambio();
+    // The choices follow their controls as they change, so the charge never reads them back.
+    void seguirOpciones();
+    void alCambiarPlazo(int indice);
+    void elegirVendedorDelCliente();
     void regresarACaja(const QString& mensaje);
     void log(const QString& texto) const;
-    void logPagos() const;
     bool creditoEncendido() const;
     double aPagar() const;
+    double aPagarSinPlan() const;
     double tipoCambio() const;
     // Whether a dollar rate was set: only then are dollar amounts shown.
     bool hayTipoCambio() const;
@@ -201,6 +205,8 @@ private:
 
     TContexto& ctx_;
     TPantallaCobro pantalla_;
+    // The charge being taken: what the list, the change and the switches show.
+    TCobro cobro_;
     QPointer<TFrmCalculadora> calculadora_;
     // The media buttons by medium, so a key finds the button whose state it follows.
     std::array<QPushButton*, static_cast<size_t>(TMetodoPago::QVNil)> botones_{};

@@ -1,6 +1,6 @@
 #include "sales/PanelVentasGraficas.h"
 
-#include "platform/db/Sql.h"
+#include "sales/PantallaVentas.h"
 #include "shell/Contexto.h"
 
 #include <QFile>
@@ -8,12 +8,9 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QScrollArea>
-#include <QSqlQuery>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
-
-using platform::db::exec;
 
 TPanelVentasGraficas::TPanelVentasGraficas(TContexto& principal, std::function<void(int)> vender,
                                            QWidget* parent)
@@ -44,14 +41,11 @@ void TPanelVentasGraficas::crearFamilias() {
     auto* columna = new QVBoxLayout(caja);
     columna->setContentsMargins(0, 0, 0, 0);
     columna->setSpacing(0);
-    QSqlQuery q =
-        exec(principal_.cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Familias WHERE MostrarVenGra = 1 "
-                                            "ORDER BY Nombre"));
-    while (q.next()) {
+    for (const TElementoId& f : FamiliasVentasGraficas(principal_.cnn)) {
         auto* b = new QToolButton(caja);
-        b->setObjectName(QStringLiteral("BtnFamilia%1").arg(q.value(0).toInt()));
-        b->setText(platform::db::text(q.value(1)));
-        b->setProperty("Tag", q.value(0).toInt());
+        b->setObjectName(QStringLiteral("BtnFamilia%1").arg(f.Id));
+        b->setText(f.Nombre);
+        b->setProperty("Tag", static_cast<int>(f.Id));
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         b->setFixedHeight(std::max(1, principal_.ConfVenGraAltoBotonFamilias));
         b->setFocusPolicy(Qt::NoFocus);
@@ -98,39 +92,28 @@ void TPanelVentasGraficas::MostrarProds(int Familia) {
     BotonesProductos.clear();
     const int W = std::max(1, principal_.ConfVenGraAnchoBoton),
               H = std::max(1, principal_.ConfVenGraAltoBoton);
-    QSqlQuery q =
-        exec(principal_.cnn,
-             QStringLiteral("SELECT Id, Nombre, CodigoDeBarras FROM Tbl_App_Productos WHERE Familia = :f "
-                            "AND TipoProducto <> 4 AND COALESCE(Inactivo, FALSE) = FALSE ORDER BY Nombre"),
-             {{QStringLiteral("f"), Familia}});
-    struct Prod {
-        int id;
-        QString nombre, barras;
-    };
-    QList<Prod> prods;
-    while (q.next())
-        prods.append({q.value(0).toInt(), platform::db::text(q.value(1)), platform::db::text(q.value(2))});
+    const QList<TProductoBoton> prods = ProductosVentasGraficas(principal_.cnn, Familia);
     const int ancho = ProductosHolder->isVisible()
                           ? ProductosHolder->viewport()->width()
                           : principal_.ConfVenGraAnchoPanel - principal_.ConfVenGraanchofamilias;
     const QVector<QRect> lugares = Posiciones(ancho, W, H, static_cast<int>(prods.size()));
     QRect todo;
     for (int i = 0; i < prods.size(); ++i) {
-        const Prod& p = prods[i];
+        const TProductoBoton& p = prods[i];
         auto* b = new QToolButton(productos_);
-        b->setObjectName(QStringLiteral("BtnProducto%1").arg(p.id));
-        b->setProperty("Tag", p.id);
+        b->setObjectName(QStringLiteral("BtnProducto%1").arg(p.Id));
+        b->setProperty("Tag", p.Id);
         b->setGeometry(lugares[i]);
         b->setFocusPolicy(Qt::NoFocus);
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         if (principal_.ConfVenGraNombreProd == 1)
-            b->setText(p.nombre + QStringLiteral(" /") + QString::number(p.id));
-        const QString archivo = imagen(p.id, p.barras);
+            b->setText(p.Nombre + QStringLiteral(" /") + QString::number(p.Id));
+        const QString archivo = imagen(p.Id, p.CodigoDeBarras);
         if (QFile::exists(archivo)) {
             b->setIcon(QIcon(QPixmap(archivo)));
             b->setIconSize(QSize(W - 8, H - b->fontMetrics().height() * 2 - 8).expandedTo(QSize(8, 8)));
         }
-        connect(b, &QToolButton::clicked, this, [this, id = p.id] {
+        connect(b, &QToolButton::clicked, this, [this, id = p.Id] {
             if (vender_)
                 vender_(id);
         });

@@ -18,12 +18,11 @@ namespace {
 void AbrirClientesCorreo(TFrmEnviarCorreo& correo) {
     if (!FrmBuscaClientes)
         return;
-    FrmBuscaClientes->Ventana = 11;
-    FrmBuscaClientes->Receptores.insert(11, [&correo](const TEleccionCliente& e) {
+    FrmBuscaClientes->AlElegir = [&correo](const TEleccionCliente& e) {
         correo.AgregarCorreosCliente(platform::db::text(e.Cliente.value(QStringLiteral("Correo"))),
                                      platform::db::text(e.Cliente.value(QStringLiteral("Correo2"))));
         return true;
-    });
+    };
     FrmBuscaClientes->Mostrar();
 }
 

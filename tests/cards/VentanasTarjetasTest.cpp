@@ -68,7 +68,7 @@ TEST_P(CobroTerminal, AnApprovedChargeAddsTheCardWithItsVoucherAndLocksTheBox) {
     EXPECT_EQ(pagos(), QStringList{QStringLiteral("Tarjeta Débito 150.00")});
     EXPECT_EQ(caja->LstPagos->topLevelItem(0)->text(3), QStringLiteral("555"));
     EXPECT_EQ(caja->TxtCuenta->text(), QStringLiteral("9876"));
-    EXPECT_EQ(caja->cambio, 0);
+    EXPECT_EQ(caja->Cobro().cambio, 0);
     EXPECT_EQ(datosEVO, QStringLiteral("555"));
     EXPECT_TRUE(mensajeEVO.contains(QStringLiteral("N. Seguimiento: 555\r\nMONTO $ 150.00")));
     EXPECT_TRUE(dialogos.shown.isEmpty());
@@ -131,7 +131,7 @@ TEST_P(CobroTerminal, AnApprovedChargeWhoseSaleFailsIsLoggedAndCanBeReversed) {
     EXPECT_TRUE(pagos().isEmpty());
     EXPECT_TRUE(caja->PuedeCancelar);
     EXPECT_TRUE(datosEVO.isEmpty());
-    EXPECT_EQ(caja->cambio, -150);
+    EXPECT_EQ(caja->Cobro().cambio, -150);
 
     // Refused by the terminal, or declined by the cashier: the card stays in the box.
     terminal.respuestas[QStringLiteral("T120S000")] = {{confirmacionEVO(QStringLiteral("0"))}};

@@ -45,7 +45,7 @@ TEST_P(Calculadora, AddsAndTakesAwayAndHandsTheSumToTheAmountBox) {
     // The sum is then paid as any typed amount.
     teclear(QStringLiteral("e"));
     EXPECT_EQ(pagos(), QStringList{QStringLiteral("Efectivo 230")});
-    EXPECT_EQ(caja->cambio, 80);
+    EXPECT_EQ(caja->Cobro().cambio, 80);
 }
 
 TEST_P(Calculadora, EscLeavesTheAmountBoxEmptyAndReopeningStartsAfresh) {

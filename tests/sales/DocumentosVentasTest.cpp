@@ -4,6 +4,7 @@
 
 #include "platform/core/Clock.h"
 #include "report/SalidaFalsa.h"
+#include "sales/DocumentosVentas.h"
 #include "sales/FrmSelSucursal.h"
 #include "sales/FrmVencimiento.h"
 #include "sales/PanelCobro.h"
@@ -132,7 +133,7 @@ TEST_P(DocumentosVentas, LayawayFromThePaymentBoxWithADueDate) {
               vence);
     EXPECT_FALSE(v->PagoVisible());
     EXPECT_TRUE(v->Ticket.Vacio());
-    EXPECT_TRUE(v->AcApartado->isEnabled());
+    EXPECT_TRUE(v->Documentos().AcApartado->isEnabled());
 }
 
 TEST_P(DocumentosVentas, TransferToTheBranchPickedAndLinksOnlyToWiredWindows) {
@@ -158,17 +159,18 @@ TEST_P(DocumentosVentas, TransferToTheBranchPickedAndLinksOnlyToWiredWindows) {
             QTest::keyClick(s->LstSucursales, Qt::Key_Return);
         },
         [&] { tecla(v, Qt::Key_F7); }));
-    EXPECT_EQ(v->SucursalSelNombre, QStringLiteral("Sur"));
+    EXPECT_EQ(v->Documentos().SucursalSelNombre, QStringLiteral("Sur"));
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_KardexTraspasos")), 1);
     EXPECT_EQ(numero(QStringLiteral("SELECT Existencia FROM Tbl_App_Productos WHERE Id = 750")), 99);
     EXPECT_TRUE(v->Ticket.Vacio());
 
     // The cash cut is wired in this main window: its link runs it. The others have no window.
-    ASSERT_TRUE(v->AcVentas_Corte->isEnabled());
-    v->AcVentas_Corte->trigger();
+    ASSERT_TRUE(v->Documentos().AcVentas_Corte->isEnabled());
+    v->Documentos().AcVentas_Corte->trigger();
     EXPECT_EQ(cortes, 1);
-    for (QAction* a : {v->AcVentas_Cancelaciones, v->AcVentas_Cotizacion, v->AcRecargasyServicios,
-                       v->AcVentas_Descuentos, v->AcAsignarOrdenDeTrabajo})
+    for (QAction* a : {v->Documentos().AcVentas_Cancelaciones, v->Documentos().AcVentas_Cotizacion,
+                       v->Documentos().AcRecargasyServicios, v->Documentos().AcVentas_Descuentos,
+                       v->Documentos().AcAsignarOrdenDeTrabajo})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
 }
 

@@ -6,6 +6,7 @@
 #include "sales/CapturaVenta.h"
 #include "sales/EdicionTicket.h"
 #include "sales/NivelesVenta.h"
+#include "sales/PantallaVentas.h"
 
 #include <gtest/gtest.h>
 
@@ -377,6 +378,23 @@ TEST_P(EdicionTicket, SaleByPriceRefusesAProductWithoutPrice) {
     EXPECT_EQ(r.Mensaje, QStringLiteral("Este producto no tiene precio, no se puede vender por precio"));
     EXPECT_TRUE(r.ApagarPorPrecio);
     EXPECT_TRUE(ticket.Vacio());
+}
+
+TEST_P(EdicionTicket, DroppingTheWarehouseRightTouchesOnlyTheUsersRowOfIt) {
+    sql(QStringLiteral("DELETE FROM Tbl_App_Permisos WHERE Modulo IN (165, 166)"));
+    sql(QStringLiteral(
+        "INSERT INTO Tbl_App_Permisos (Usuario, Modulo, Opcion) VALUES (7, 166, 0), (8, 166, 0), "
+        "(7, 165, 0)"));
+    ctx->ConfUsuario = 7;
+    QuitarPermisoPorAlmacen(*ctx);
+    const struct { int usuario, modulo, filas; } casos[] = {{7, 166, 0}, {8, 166, 1}, {7, 165, 1}};
+    for (const auto& c : casos)
+        EXPECT_EQ(
+            valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Permisos WHERE Usuario = :u AND Modulo = :m"),
+                  {{QStringLiteral("u"), c.usuario}, {QStringLiteral("m"), c.modulo}})
+                .toInt(),
+            c.filas)
+            << c.usuario << "/" << c.modulo;
 }
 
 QUVO_MOTORES(EdicionTicket);

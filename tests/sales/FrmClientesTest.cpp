@@ -270,7 +270,7 @@ TEST_P(BuscaClientes, ElegirClienteWritesTheCustomerIntoTheSale) {
     TFrmVentas* v = abrir();
     ASSERT_NE(v, nullptr);
     alMostrarse(b, [&] {
-        EXPECT_EQ(b->Ventana, 4);
+        EXPECT_TRUE(b->AlElegir);
         buscar(b->TxtNombre, QStringLiteral("o'neil peña"));
         EXPECT_EQ(nombres(), QStringList{QStringLiteral("Mariana O'Neil Peña")});
         // Typing in another box clears the name: one search at a time.
@@ -308,7 +308,12 @@ TEST_P(BuscaClientes, ElegirClienteWritesTheCustomerIntoTheSale) {
     v->ReiniciarVentas();
     ASSERT_TRUE(v->Cerrar());
     liberarCerradas();
-    EXPECT_EQ(b->Padre, nullptr);
+    // A closed sales window takes no customer: the search stays open.
+    b->show();
+    b->DBGrid1->setCurrentIndex(b->QClientes->index(0, 0));
+    b->GuardarCredito();
+    EXPECT_TRUE(b->isVisible());
+    b->close();
 }
 
 TEST_P(BuscaClientes, AltaClienteCreatesTheCustomerAndHandsItToTheSale) {
@@ -337,30 +342,32 @@ TEST_P(BuscaClientes, AltaClienteCreatesTheCustomerAndHandsItToTheSale) {
     EXPECT_EQ(v->Label21->text(), QStringLiteral("Rosa Nueva"));
 
     // A later search with results hides the button again.
-    b->Ventana = 4;
     buscar(b->TxtNombre, QStringLiteral("rosa"));
     EXPECT_FALSE(b->BtnAltaCliente->isVisible());
 }
 
-TEST_P(BuscaClientes, OtherCallersPlugInByCodeAndTheCatalogueLocates) {
-    // A code nobody serves keeps the search open.
-    b->Ventana = 7;
+TEST_P(BuscaClientes, TheCallerAnswersThroughItsCallbackAndTheCatalogueLocates) {
+    // A search nobody answers stays open.
+    b->AlElegir = nullptr;
     buscar(b->TxtNombre, QStringLiteral("oneida"));
     b->show();
     b->GuardarCredito();
     EXPECT_TRUE(b->isVisible());
-    // A window that registers its code receives the customer and the search closes.
+    // A caller that refuses keeps it open too; one that takes the customer closes it.
     QList<int> recibidos;
-    b->Receptores.insert(7, [&](const TEleccionCliente& e) {
+    bool tomar = false;
+    b->AlElegir = [&](const TEleccionCliente& e) {
         recibidos << e.Cliente.value(QStringLiteral("Id")).toInt();
-        return true;
-    });
+        return tomar;
+    };
     b->GuardarCredito();
-    EXPECT_EQ(recibidos, QList<int>{6});
+    EXPECT_TRUE(b->isVisible());
+    tomar = true;
+    b->GuardarCredito();
+    EXPECT_EQ(recibidos, (QList<int>{6, 6}));
     EXPECT_FALSE(b->isVisible());
-    b->Receptores.remove(7);
 
-    // Code 5: the catalogue moves to the chosen customer, even one added after it read its list.
+    // The catalogue moves to the chosen customer, even one added after it read its list.
     TFrmClientes* c = abrirCatalogo();
     insertarCliente(p->cnn, 9, {{QStringLiteral("Nombre"), QStringLiteral("Llegó después")}});
     alMostrarse(b, [&] {
@@ -368,7 +375,6 @@ TEST_P(BuscaClientes, OtherCallersPlugInByCodeAndTheCatalogueLocates) {
         b->GuardarCredito();
     });
     c->AcBuscar->trigger();
-    EXPECT_EQ(b->Ventana, 5);
     EXPECT_EQ(c->IdActual(), 9);
     EXPECT_EQ(c->TxtNombre->text(), QStringLiteral("Llegó después"));
 }

@@ -33,7 +33,7 @@ TEST_P(Cobro, CashWithAnEmptyBoxPaysTheWholeAmountAndEnterHandsTheSaleOver) {
     teclear(QStringLiteral("e"));
     EXPECT_EQ(pagos(), QStringList{QStringLiteral("Efectivo 150")});
     EXPECT_EQ(cantidadMostrada(0), QStringLiteral("$150.00"));
-    EXPECT_EQ(caja->cambio, 0);
+    EXPECT_EQ(caja->Cobro().cambio, 0);
     EXPECT_EQ(caja->Label9->text(), QStringLiteral("$0.00"));
     EXPECT_TRUE(caja->Label9->styleSheet().contains(QStringLiteral("green")));
     EXPECT_TRUE(caja->AcCobrar2->isEnabled());
@@ -58,7 +58,7 @@ TEST_P(Cobro, CashWithAnEmptyBoxPaysTheWholeAmountAndEnterHandsTheSaleOver) {
 TEST_P(Cobro, TypedCashAboveTheTotalGivesChangeAndNothingOwedAddsNoDollars) {
     abrirCaja(150);
     teclear(QStringLiteral("200e"));
-    EXPECT_EQ(caja->cambio, 50);
+    EXPECT_EQ(caja->Cobro().cambio, 50);
     EXPECT_EQ(caja->Label9->text(), QStringLiteral("$50.00"));
     EXPECT_EQ(caja->Label28->text(), QStringLiteral("$2.50 Dólares"));
     teclear(QStringLiteral("d"));
@@ -93,7 +93,7 @@ TEST_P(Cobro, DollarsCountAtTheRateTypedOrNot) {
         teclear(QString::fromUtf8(c.tecleado) + QStringLiteral("d"));
         ASSERT_EQ(pagos(), QStringList{QStringLiteral("Dólares ") + QString::fromUtf8(c.cantidad)});
         EXPECT_EQ(cantidadMostrada(0), QString::fromUtf8(c.mostrada));
-        EXPECT_DOUBLE_EQ(caja->cambio, c.cambio);
+        EXPECT_DOUBLE_EQ(caja->Cobro().cambio, c.cambio);
     }
 }
 
@@ -101,14 +101,14 @@ TEST_P(Cobro, CardTypedByHandPlusCashShowsTheCardDigitsAndCoversTheSale) {
     abrirCaja(150);
     EXPECT_TRUE(caja->TxtCuenta->isHidden());
     teclear(QStringLiteral("100t"));
-    EXPECT_EQ(caja->cambio, -50);
+    EXPECT_EQ(caja->Cobro().cambio, -50);
     EXPECT_FALSE(caja->TxtCuenta->isHidden());
     EXPECT_FALSE(caja->Lblcuenta->isHidden());
     EXPECT_TRUE(caja->Label9->styleSheet().contains(QStringLiteral("red")));
     QTest::keyClicks(caja->TxtCuenta, QStringLiteral("4321"));
     QTest::mouseClick(caja->BtnEfectivo, Qt::LeftButton);
     EXPECT_EQ(pagos(), (QStringList{QStringLiteral("Tarjeta Débito 100"), QStringLiteral("Efectivo 50")}));
-    EXPECT_EQ(caja->cambio, 0);
+    EXPECT_EQ(caja->Cobro().cambio, 0);
     QTest::mouseClick(caja->BtnCobrar, Qt::LeftButton);
     ASSERT_EQ(ventas.size(), 1);
     EXPECT_EQ(ventas[0].pagos.size(), 2);
@@ -127,7 +127,7 @@ TEST_P(Cobro, RemovingThePaymentRestoresTheAmountOwed) {
     caja->LstPagos->setCurrentItem(caja->LstPagos->topLevelItem(0));
     QTest::keyClick(caja->LstPagos, Qt::Key_Delete);
     EXPECT_TRUE(pagos().isEmpty());
-    EXPECT_EQ(caja->cambio, -150);
+    EXPECT_EQ(caja->Cobro().cambio, -150);
     EXPECT_EQ(caja->Label9->text(), QStringLiteral("-$150.00"));
     EXPECT_TRUE(caja->Label9->styleSheet().contains(QStringLiteral("red")));
     EXPECT_TRUE(bitacora.contains(QStringLiteral("Presione Eliminar")));
@@ -143,7 +143,7 @@ TEST_P(Cobro, AnApprovedCardStaysWhileTheTerminalIsOnAndTheBoxCannotBeCancelled)
                              QStringLiteral("1234"));
     EXPECT_EQ(pagos(), QStringList{QStringLiteral("Tarjeta Crédito 150.00")});
     EXPECT_EQ(caja->TxtCuenta->text(), QStringLiteral("1234"));
-    EXPECT_EQ(caja->cambio, 0);
+    EXPECT_EQ(caja->Cobro().cambio, 0);
     caja->LstPagos->setCurrentItem(caja->LstPagos->topLevelItem(0));
     QTest::mouseClick(caja->BtnEliminarPago, Qt::LeftButton);
     EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("No puedes eliminar un pago con tarjeta, gracias!"));
@@ -163,7 +163,7 @@ TEST_P(Cobro, CancellingClosesTheBoxAndForgetsThePayments) {
     tecla(Qt::Key_Escape);
     EXPECT_TRUE(caja->isHidden());
     EXPECT_TRUE(pagos().isEmpty());
-    EXPECT_EQ(caja->cambio, -150);
+    EXPECT_EQ(caja->Cobro().cambio, -150);
     EXPECT_EQ(pantallaHabilitada, 0);
     EXPECT_TRUE(ventas.isEmpty());
     // Opening again starts with credit off: the plan list waits for credit to be accepted.
@@ -314,7 +314,7 @@ TEST_P(Cobro, TheWalletPaysUpToItsBalanceAndTheAmountOwed) {
     EXPECT_EQ(dialogos.messages().size(), 3);
     teclear(QStringLiteral("120m"));
     EXPECT_EQ(pagos(), QStringList{QStringLiteral("Monedero 120")});
-    EXPECT_EQ(caja->cambio, -30);
+    EXPECT_EQ(caja->Cobro().cambio, -30);
     // The balance is the sale save's to lower.
     EXPECT_EQ(valor(QStringLiteral("SELECT Cantidad FROM Tbl_App_Monedero")).toDouble(), 120);
 }
@@ -527,7 +527,7 @@ TEST_P(Cobro, KeysAndButtonsFollowTheUsersRights) {
     EXPECT_TRUE(caja->BtnNoAplica->isHidden());
     teclear(QStringLiteral("a"));
     EXPECT_EQ(pagos(), QStringList{QStringLiteral("No Aplica 50")});
-    EXPECT_EQ(caja->cambio, -100);
+    EXPECT_EQ(caja->Cobro().cambio, -100);
     EXPECT_TRUE(bitacora.contains(QStringLiteral("Presione NA")));
 }
 
@@ -564,7 +564,7 @@ TEST_P(Cobro, AutomaticCreditTakesTheOwedAmountOrFallsBackToTheRefusal) {
     bool aceptarCredito = true;
     QList<bool> revisiones;
     TPantallaCobro p = ganchos();
-    p.chkcreditoClick = [&](bool encendido) {
+    p.chkcreditoClick = [&](bool encendido, double) {
         revisiones << encendido;
         return aceptarCredito;
     };
@@ -606,21 +606,22 @@ TEST_P(Cobro, APlanMakesTheTotalWithInterestTheAmountDue) {
         "10, 20)"));
     cliente = 5;
     TPantallaCobro p = ganchos();
-    p.CmbPlazosChange = [this](int) { caja->totalconintereses = 1100; };
     nuevaCaja(std::move(p));
     abrirCaja(1000);
     ASSERT_EQ(caja->CmbPlazos->count(), 2);
     EXPECT_FALSE(caja->CmbPlazos->isEnabled());
     teclear(QStringLiteral("220e"));
-    EXPECT_EQ(caja->cambio, -780);
+    EXPECT_EQ(caja->Cobro().cambio, -780);
     caja->chkcredito->setChecked(true);
     EXPECT_TRUE(caja->CmbPlazos->isEnabled());
     EXPECT_FALSE(caja->ChkBancos->isEnabled());
     caja->CmbPlazos->setCurrentIndex(1);
-    EXPECT_EQ(caja->cambio, -880);
+    EXPECT_EQ(caja->Cobro().cambio, -880);
+    // The plan's down payment (20% of the total with interest) is offered as the amount to pay.
+    EXPECT_EQ(caja->TxtCantidadCobro->text(), QStringLiteral("220"));
     EXPECT_EQ(caja->Cobro().plazo, caja->CmbPlazos->itemData(1).toInt());
     caja->chkcredito->setChecked(false);
-    EXPECT_EQ(caja->cambio, -780);
+    EXPECT_EQ(caja->Cobro().cambio, -780);
     EXPECT_TRUE(caja->ChkBancos->isEnabled());
 }
 

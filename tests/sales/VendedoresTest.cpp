@@ -65,14 +65,13 @@ TEST_P(Vendedores, CatalogueAddsWithTheCounterEditsAndFinds) {
     EXPECT_EQ(valor(QStringLiteral("SELECT CampoExtra3 FROM Tbl_App_Vendedores WHERE Id = 8")).toString(),
               QStringLiteral("Ruta norte"));
 
-    // "Buscar" (code 1) moves the catalogue to the chosen salesperson.
+    // "Buscar" moves the catalogue to the chosen salesperson.
     EXPECT_EQ(c->IdActual(), 9);
     QTimer::singleShot(0, b, [&] {
         elegir(QStringLiteral("lupita"), 0);
         b->close();
     });
     c->AcBuscar->trigger();
-    EXPECT_EQ(b->Ventana, 1);
     EXPECT_EQ(c->IdActual(), 8);
     c->AcModificar->trigger();
     c->Cajas.value(QStringLiteral("Nombre"))->setText(QStringLiteral("Lupita R."));
@@ -98,7 +97,6 @@ TEST_P(Vendedores, ChosenOnTheSalesScreenAndCarriedByTheCommissionRows) {
         b->close();
     });
     QTest::keyClick(v->caja->TxtCantidadCobro, Qt::Key_F3);
-    EXPECT_EQ(b->Ventana, 2);
     EXPECT_EQ(v->LstVendedores->currentText(), QStringLiteral("Luis"));
     const int elegido = v->LstVendedores->currentData().toInt();
     EXPECT_EQ(v->LstVendedores->currentIndex(), v->LstVendedores->findText(QStringLiteral("Luis")));

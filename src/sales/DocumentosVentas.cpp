@@ -1,7 +1,4 @@
-// The sales screen's counter documents (layaway, delivery note, branch transfer, work orders)
-// and its links to other modules' windows. The documents' rules live in their own classes; this
-// only gathers what the screen shows and hands it over.
-#include "sales/FrmVentas.h"
+#include "sales/DocumentosVentas.h"
 
 #include "platform/core/Log.h"
 #include "platform/db/Sql.h"
@@ -11,11 +8,13 @@
 #include "sales/CodigoVenta.h"
 #include "sales/FrmSelSucursal.h"
 #include "sales/FrmVencimiento.h"
+#include "sales/FrmVentas.h"
 #include "sales/ImpresionNota.h"
 #include "sales/OrdenTrabajo.h"
 #include "sales/PanelCobro.h"
 #include "sales/Remision.h"
 #include "sales/Traspaso.h"
+#include "shell/ListasVentana.h"
 #include "shell/Modulos.h"
 
 #include <QAction>
@@ -57,39 +56,41 @@ std::optional<int> pedirNumero(const QString& prompt, const QString& inicial, bo
 
 } // namespace
 
-void TFrmVentas::crearDocumentos(QToolBar* herramientas) {
+TDocumentosVentas::TDocumentosVentas(TFrmVentas& ventas) : v_(ventas) {}
+
+void TDocumentosVentas::crearDocumentos(QToolBar* herramientas) {
     const auto accion = [this](const char* nombre, const QString& caption, const QString& tecla,
-                               void (TFrmVentas::*ejecutar)()) {
-        auto* a = new QAction(caption, this);
+                               void (TDocumentosVentas::*ejecutar)()) {
+        auto* a = new QAction(caption, &v_);
         a->setObjectName(QString::fromLatin1(nombre));
         a->setToolTip(tecla);
         connect(a, &QAction::triggered, this, [this, ejecutar] { (this->*ejecutar)(); });
-        addAction(a);
+        v_.addAction(a);
         return a;
     };
     AcApartado = accion("AcApartado", QStringLiteral("Apartado"), QStringLiteral("(F10)"),
-                        &TFrmVentas::AcApartadoExecute);
+                        &TDocumentosVentas::AcApartadoExecute);
     AcRemision = accion("AcRemision", QStringLiteral("Remisión"), QStringLiteral("(F9)"),
-                        &TFrmVentas::AcRemisionExecute);
+                        &TDocumentosVentas::AcRemisionExecute);
     AcTraspaso = accion("AcTraspaso", QStringLiteral("Traspaso Sucursales"), QStringLiteral("(F7)"),
-                        &TFrmVentas::AcTraspasoExecute);
+                        &TDocumentosVentas::AcTraspasoExecute);
     // The work-order search is not built yet: both stay disabled until it is.
-    AcAsignarOrdenDeTrabajo = new QAction(QStringLiteral("Asignar Orden de Trabajo"), this);
+    AcAsignarOrdenDeTrabajo = new QAction(QStringLiteral("Asignar Orden de Trabajo"), &v_);
     AcAsignarOrdenDeTrabajo->setObjectName(QStringLiteral("AcAsignarOrdenDeTrabajo"));
     AcAsignarOrdenDeTrabajo->setToolTip(QStringLiteral("(F10)"));
-    AcAbrirOrdenDeTrabajo = new QAction(QStringLiteral("Abrir Orden de Trabajo"), this);
+    AcAbrirOrdenDeTrabajo = new QAction(QStringLiteral("Abrir Orden de Trabajo"), &v_);
     AcAbrirOrdenDeTrabajo->setObjectName(QStringLiteral("AcAbrirOrdenDeTrabajo"));
     AcAbrirOrdenDeTrabajo->setToolTip(QStringLiteral("(F9)"));
     herramientas->addActions({AcApartado, AcRemision, AcTraspaso});
 
     const auto enlace = [this](const char* nombre, const QString& caption, const QString& tecla,
                                const QString& principalAccion) {
-        auto* a = new QAction(caption, this);
+        auto* a = new QAction(caption, &v_);
         a->setObjectName(QString::fromLatin1(nombre));
         if (!tecla.isEmpty())
             a->setToolTip(tecla);
         connect(a, &QAction::triggered, this, [this, principalAccion] {
-            if (QAction* destino = AccionPrincipal ? AccionPrincipal(principalAccion) : nullptr)
+            if (QAction* destino = v_.AccionPrincipal ? v_.AccionPrincipal(principalAccion) : nullptr)
                 destino->trigger();
         });
         enlaces_.emplace_back(a, principalAccion);
@@ -114,7 +115,7 @@ void TFrmVentas::crearDocumentos(QToolBar* herramientas) {
         enlace("AcVentas_Descuentos", QStringLiteral("Descuentos"), QStringLiteral("(F11)"), {});
     AcRecargasyServicios =
         enlace("AcRecargasyServicios", QStringLiteral("Recargas y Servicios"), QStringLiteral("(F1)"), {});
-    auto* otros = new QToolBar(this);
+    auto* otros = new QToolBar(&v_);
     otros->setObjectName(QStringLiteral("SVTools"));
     otros->setToolButtonStyle(Qt::ToolButtonTextOnly);
     otros->setFocusPolicy(Qt::NoFocus);
@@ -124,8 +125,8 @@ void TFrmVentas::crearDocumentos(QToolBar* herramientas) {
     herramientas->addWidget(otros);
 }
 
-void TFrmVentas::permisosDocumentos() {
-    const auto tiene = [this](TModulo m) { return modulos_.contains(m); };
+void TDocumentosVentas::permisosDocumentos() {
+    const auto tiene = [this](TModulo m) { return v_.modulos_.contains(m); };
     AcApartado->setEnabled(tiene(ModApartados));
     AcRemision->setEnabled(tiene(ModRemisiones));
     AcTraspaso->setEnabled(tiene(ModTraspasoSucursales));
@@ -146,13 +147,14 @@ void TFrmVentas::permisosDocumentos() {
         for (const auto& [enlace, nombre] : enlaces_)
             if (enlace == a)
                 destino = nombre;
-        a->setEnabled(AccionPrincipal && !destino.isEmpty() && AccionPrincipal(destino) && tiene(modulo));
+        a->setEnabled(v_.AccionPrincipal && !destino.isEmpty() && v_.AccionPrincipal(destino) &&
+                      tiene(modulo));
     }
 }
 
-bool TFrmVentas::teclaDocumento(int tecla) {
+bool TDocumentosVentas::teclaDocumento(int tecla) {
     QAction* a = nullptr;
-    if (PagoVisible()) {
+    if (v_.PagoVisible()) {
         if (tecla == Qt::Key_F10)
             a = AcApartado;
         else if (tecla == Qt::Key_F9)
@@ -188,69 +190,69 @@ bool TFrmVentas::teclaDocumento(int tecla) {
     return true;
 }
 
-int TFrmVentas::almacenDocumento() const {
-    const int i = CmbAlmacen->currentIndex();
-    return ChkAlmacen->isChecked() && i >= 0 && i < IndiceAlmacenes.size() ? IndiceAlmacenes[i] : 0;
+int TDocumentosVentas::almacenDocumento() const {
+    return v_.ChkAlmacen->isChecked() ? static_cast<int>(IdCombo(v_.CmbAlmacen)) : 0;
 }
 
-void TFrmVentas::terminarDocumento() {
-    caja->hide();
-    HabilitarPantalla(true);
-    ReiniciarVentas();
-    TxtCodigo->setFocus();
+void TDocumentosVentas::terminarDocumento() {
+    v_.caja->hide();
+    v_.HabilitarPantalla(true);
+    v_.ReiniciarVentas();
+    v_.TxtCodigo->setFocus();
 }
 
-void TFrmVentas::cargarLineas(const std::vector<TLineaCargada>& lineas,
-                              const std::optional<TClienteTicket>& cliente) {
-    while (!Ticket.Vacio())
-        Ticket.Quitar(0);
+void TDocumentosVentas::cargarLineas(const std::vector<TLineaCargada>& lineas,
+                                     const std::optional<TClienteTicket>& cliente) {
+    while (!v_.Ticket.Vacio())
+        v_.Ticket.Quitar(0);
     for (const TLineaCargada& l : lineas)
-        Ticket.Agregar(l.Linea, l.Producto);
+        v_.Ticket.Agregar(l.Linea, l.Producto);
     if (cliente) {
-        Ticket.Cliente = *cliente;
-        muestraCliente();
+        v_.Ticket.Cliente = *cliente;
+        v_.muestraCliente();
     }
-    ActualizaSuma(0, 0);
-    ticketCambiado();
+    v_.ActualizaSuma(0, 0);
+    v_.ticketCambiado();
 }
 
 // ---- Layaway ------------------------------------------------------------------------------------
 
-void TFrmVentas::AcApartadoExecute() {
-    GuardarLog(QStringLiteral("Presione Apartado"));
-    if (EnProceso)
+void TDocumentosVentas::AcApartadoExecute() {
+    v_.GuardarLog(QStringLiteral("Presione Apartado"));
+    if (v_.EnProceso)
         return;
-    EnProceso = true;
+    v_.EnProceso = true;
     AcApartado->setEnabled(false);
-    const QList<TPagoCobro> pagos = caja->Pagos();
-    if (caja->ChkAgregar->isChecked()) {
+    const TCobro cobro = v_.caja->Cobro();
+    const QList<TPagoCobro>& pagos = cobro.pagos;
+    if (cobro.apartado) {
         if (pagos.isEmpty())
             AgregarApartado();
         else
             dialogs().message(QStringLiteral("En agregados a apartados, no puedes capturar cantidades de "
                                              "pago, para hacer abonos, favor de "
                                              "dirigirse al módulo de apartados, gracias!"));
-    } else if (!Ticket.Cliente.Elegido || pagos.isEmpty()) {
+    } else if (!v_.Ticket.Cliente.Elegido || pagos.isEmpty()) {
         dialogs().message(
             QStringLiteral("Por favor introduce la cantidad en efectivo o tarjeta a depositar y "
                            "selecciona el cliente. Gracias!"));
     } else {
         FechaVenCancelar = false;
         std::optional<QDate> vence;
-        if (principal.ConfVenApa == QLatin1String("1")) {
-            TFrmVencimiento fecha(FechaVenTemp, FechaVenCancelar, this);
+        if (v_.principal.ConfVenApa == QLatin1String("1")) {
+            TFrmVencimiento fecha(FechaVenTemp, FechaVenCancelar, &v_);
             fecha.exec();
             vence = FechaVenTemp;
         }
         if (!FechaVenCancelar) {
             TDatosApartado d;
-            d.Cobro = caja->Cobro();
-            d.Ticket = Ticket;
+            d.Cobro = cobro;
+            d.Ticket = v_.Ticket;
             d.Ticket.Vendedor = d.Cobro.vendedor;
             d.Ticket.Almacen = almacenDocumento();
-            d.InfoDescuento = Label8->isVisible() ? Label8->text() : QString();
+            d.InfoDescuento = v_.Label8->isVisible() ? v_.Label8->text() : QString();
             d.FechaVencimiento = vence;
-            TApartado apartado(principal);
+            TApartado apartado(v_.principal);
             if (const auto g = apartado.Guardar(d)) {
                 try {
                     apartado.ImprimeApartado(g->Id);
@@ -261,16 +263,16 @@ void TFrmVentas::AcApartadoExecute() {
             }
         }
     }
-    AcApartado->setEnabled(principal.Activado(ModApartados));
-    EnProceso = false;
+    AcApartado->setEnabled(v_.principal.Activado(ModApartados));
+    v_.EnProceso = false;
 }
 
-void TFrmVentas::AgregarApartado() {
+void TDocumentosVentas::AgregarApartado() {
     const auto id = pedirNumero(QStringLiteral("Por favor captura el Id del apartado"),
                                 QStringLiteral("Id Apartado"), true);
     if (!id)
         return;
-    TApartado apartado(principal);
+    TApartado apartado(v_.principal);
     const auto c = apartado.Leer(*id);
     if (!c) {
         dialogs().message(QStringLiteral("El apartado no existe, por favor verifícalo. Gracias!"));
@@ -282,17 +284,17 @@ void TFrmVentas::AgregarApartado() {
                            "artículos. Gracias!"));
         return;
     }
-    if (const auto cliente = TClientes(principal).Leer(c->Cliente)) {
-        Ticket.Cliente = ClienteDeTicket(*cliente);
-        muestraCliente();
+    if (const auto cliente = TClientes(v_.principal).Leer(c->Cliente)) {
+        v_.Ticket.Cliente = ClienteDeTicket(*cliente);
+        v_.muestraCliente();
     }
     if (!dialogs().ask(QStringLiteral("Estas seguro de querer agregar los productos al apartado No: %1 del "
                                       "cliente: %2?")
                            .arg(*id)
                            .arg(c->NombreCliente)))
         return;
-    TTicket t = Ticket;
-    t.Vendedor = caja->Cobro().vendedor;
+    TTicket t = v_.Ticket;
+    t.Vendedor = v_.caja->Cobro().vendedor;
     t.Almacen = almacenDocumento();
     if (!apartado.Agregar(*id, t))
         return;
@@ -302,42 +304,42 @@ void TFrmVentas::AgregarApartado() {
         avisarImpresion(QStringLiteral("El apartado"), *id, e);
     }
     terminarDocumento();
-    caja->ChkAgregar->setChecked(false);
+    v_.caja->ChkAgregar->setChecked(false);
 }
 
 // ---- Delivery notes -----------------------------------------------------------------------------
 
-void TFrmVentas::AcRemisionExecute() {
-    GuardarLog(QStringLiteral("Presione Remision"));
-    for (const TPagoCobro& pago : caja->Pagos())
-        GuardarLog(pago.caption());
-    if (EnProceso)
+void TDocumentosVentas::AcRemisionExecute() {
+    v_.GuardarLog(QStringLiteral("Presione Remision"));
+    v_.caja->logPagos();
+    if (v_.EnProceso)
         return;
     AcRemision->setEnabled(false);
-    if (!caja->PuedeCancelar) {
+    if (!v_.caja->PuedeCancelar) {
         dialogs().message(QStringLiteral(
             "Ya no se puede generar una remisión, por que hay un pago con tarjeta realizado!"));
         AcRemision->setEnabled(true);
         return;
     }
-    EnProceso = true;
-    const bool reemplaza = Remision > 0;
+    v_.EnProceso = true;
+    const bool reemplaza = v_.Remision > 0;
     if (!dialogs().ask(reemplaza ? QStringLiteral("Estas seguro de querer reemplazar la nota de remisión?")
                                  : QStringLiteral("Estas seguro de querer guardar la nota de remisión?"))) {
-        EnProceso = false;
+        v_.EnProceso = false;
         AcRemision->setEnabled(true);
         return;
     }
-    if (Ticket.Vacio()) {
+    if (v_.Ticket.Vacio()) {
         dialogs().message(QStringLiteral("No hay productos capturados"));
     } else {
         TDatosRemision d;
-        d.Ticket = Ticket;
-        d.Ticket.Vendedor = caja->Cobro().vendedor;
-        d.Reemplaza = Remision;
-        d.InfoExtra = caja->TxtInfoExtra->text();
+        d.Ticket = v_.Ticket;
+        const TCobro cobro = v_.caja->Cobro();
+        d.Ticket.Vendedor = cobro.vendedor;
+        d.Reemplaza = v_.Remision;
+        d.InfoExtra = cobro.infoExtra;
         bool seguir = true;
-        if (!reemplaza && principal.ConfIdRem != 0) {
+        if (!reemplaza && v_.principal.ConfIdRem != 0) {
             if (TmpValorRem != 0) {
                 d.Numero = TmpValorRem;
                 TmpValorRem = 0;
@@ -349,9 +351,9 @@ void TFrmVentas::AcRemisionExecute() {
             }
         }
         if (seguir) {
-            if (const auto numero = TRemision(principal).Guardar(d)) {
+            if (const auto numero = TRemision(v_.principal).Guardar(d)) {
                 try {
-                    TImpresionNota(principal).ImprimeRemision(*numero, caja->Chk2daRem->isChecked());
+                    TImpresionNota(v_.principal).ImprimeRemision(*numero, cobro.segundaRemision);
                 } catch (const std::exception& e) {
                     avisarImpresion(QStringLiteral("La remisión"), *numero, e);
                 }
@@ -359,20 +361,20 @@ void TFrmVentas::AcRemisionExecute() {
             }
         }
     }
-    EnProceso = false;
+    v_.EnProceso = false;
     AcRemision->setEnabled(true);
 }
 
-void TFrmVentas::CargarRemision(int RemNo) {
+void TDocumentosVentas::CargarRemision(int RemNo) {
     std::optional<TRemisionCargada> r;
     try {
-        r = TRemision(principal).Cargar(RemNo, Ticket.IVAConf);
+        r = TRemision(v_.principal).Cargar(RemNo, v_.Ticket.IVAConf);
     } catch (const DbError& e) {
         AvisarErrorDocumento(QStringLiteral("DbError"), e.message());
         return;
     }
     if (!r) {
-        if (Ticket.Total > 0 && principal.ConfRemAut == 1) {
+        if (v_.Ticket.Total > 0 && v_.principal.ConfRemAut == 1) {
             TmpValorRem = RemNo;
             AcRemisionExecute();
         } else {
@@ -382,65 +384,65 @@ void TFrmVentas::CargarRemision(int RemNo) {
     }
     cargarLineas(r->Lineas, r->Cliente);
     if (r->Vendedor != 0) {
-        const int i = LstVendedores->findData(r->Vendedor);
+        const int i = v_.LstVendedores->findData(r->Vendedor);
         if (i >= 0)
-            LstVendedores->setCurrentIndex(i);
+            v_.LstVendedores->setCurrentIndex(i);
     }
-    caja->TxtInfoExtra->setText(r->InfoExtra);
-    Remision = RemNo;
-    if (EsTarjetaMonedero(r->InfoDescuento, ConfMonederoDe(principal))) {
-        TxtCodigo->clear();
-        ProcesarCodigo(r->InfoDescuento, 1);
+    v_.caja->TxtInfoExtra->setText(r->InfoExtra);
+    v_.Remision = RemNo;
+    if (EsTarjetaMonedero(r->InfoDescuento, ConfMonederoDe(v_.principal))) {
+        v_.TxtCodigo->clear();
+        v_.ProcesarCodigo(r->InfoDescuento, 1);
     }
 }
 
 // ---- Branch transfer ----------------------------------------------------------------------------
 
-void TFrmVentas::AcTraspasoExecute() {
+void TDocumentosVentas::AcTraspasoExecute() {
     AcTraspaso->setEnabled(false);
-    if (!Ticket.Vacio()) {
+    if (!v_.Ticket.Vacio()) {
         SucursalSeleccionada = false;
-        TFrmSelSucursal selector(principal, this);
+        TFrmSelSucursal selector(v_.principal, &v_);
         if (const auto destino = selector.Elegir()) {
             Sucursal = destino->Id;
             SucursalSelNombre = destino->Sucursal;
             SucursalSeleccionada = true;
-            TTicket t = Ticket;
+            TTicket t = v_.Ticket;
             t.Almacen = almacenDocumento();
-            TTraspaso traspaso(principal);
+            TTraspaso traspaso(v_.principal);
             if (const auto id = traspaso.Guardar(t, *destino)) {
                 try {
                     traspaso.ImprimeTraspaso(*id, SucursalSelNombre);
                 } catch (const std::exception& e) {
                     avisarImpresion(QStringLiteral("El traspaso"), *id, e);
                 }
-                ReiniciarVentas();
-                TxtCodigo->setFocus();
+                v_.ReiniciarVentas();
+                v_.TxtCodigo->setFocus();
             }
         }
     }
-    AcTraspaso->setEnabled(principal.Activado(ModTraspasoSucursales));
+    AcTraspaso->setEnabled(v_.principal.Activado(ModTraspasoSucursales));
 }
 
 // ---- Work orders --------------------------------------------------------------------------------
 
-void TFrmVentas::AsignarOrdenDeTrabajo(int Orden) {
-    if (Ticket.Vacio())
+void TDocumentosVentas::AsignarOrdenDeTrabajo(int Orden) {
+    if (v_.Ticket.Vacio())
         return;
-    TTicket t = Ticket;
+    TTicket t = v_.Ticket;
     t.Almacen = almacenDocumento();
-    if (TOrdenTrabajo(principal).Asignar(Orden, t))
-        ReiniciarVentas();
+    if (TOrdenTrabajo(v_.principal).Asignar(Orden, t))
+        v_.ReiniciarVentas();
 }
 
-void TFrmVentas::CargarOrdenDeTrasbajo(int Orden) {
+void TDocumentosVentas::CargarOrdenDeTrasbajo(int Orden) {
     TOrdenCargada o;
     try {
-        o = TOrdenTrabajo(principal).Cargar(Orden, Ticket.IVAConf);
+        o = TOrdenTrabajo(v_.principal).Cargar(Orden, v_.Ticket.IVAConf);
     } catch (const DbError& e) {
         AvisarErrorDocumento(QStringLiteral("DbError"), e.message());
         return;
     }
     cargarLineas(o.Lineas, o.Cliente);
-    OrdenId = Orden;
+    v_.OrdenId = Orden;
 }

@@ -1,4 +1,4 @@
-#include "admin/DireccionesSat.h"
+#include "shell/DireccionesSat.h"
 
 #include "platform/db/Sql.h"
 
