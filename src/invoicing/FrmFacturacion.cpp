@@ -43,6 +43,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 QPointer<TFrmFacturacion> FrmFacturacion;
 
@@ -414,13 +415,9 @@ void TFrmFacturacion::FormActivate() {
             break;
         }
         Button1->setEnabled(principal.Activado(12));
-        if (principal.DesdeVentas == 1) {
-            principal.DesdeVentas = 0;
-            if (ChkNotas->count() > 0) {
-                for (int i = 0; i < ChkNotas->count(); ++i)
-                    ChkNotas->item(i)->setCheckState(i == 0 ? Qt::Checked : Qt::Unchecked);
-                AgregarANotas();
-            }
+        // The counter's own note, by number: another till may have saved a newer one meanwhile.
+        if (const int nota = std::exchange(principal.NotaDesdeVentas, 0); nota > 0) {
+            TomaNotaDeVenta(nota);
             activateWindow();
         }
     } catch (const std::exception& e) {
@@ -576,6 +573,25 @@ void TFrmFacturacion::AcAgregarNotaExecute() {
         ChkNotas->item(0)->setCheckState(Qt::Checked);
         AgregarANotas();
     }
+}
+
+void TFrmFacturacion::TomaNotaDeVenta(int nota) {
+    const auto marcar = [this, nota] {
+        bool hay = false;
+        for (int i = 0; i < ChkNotas->count(); ++i) {
+            const bool esta = IndiceNotas[static_cast<size_t>(i)] == nota;
+            ChkNotas->item(i)->setCheckState(esta ? Qt::Checked : Qt::Unchecked);
+            hay = hay || esta;
+        }
+        return hay;
+    };
+    if (!marcar()) {
+        notas(QStringLiteral("SELECT * FROM Tbl_App_Saldos WHERE Id = :nota AND Factura = '0'"),
+              {{QStringLiteral("nota"), nota}});
+        if (!marcar())
+            return;
+    }
+    AgregarANotas();
 }
 
 void TFrmFacturacion::AgregarANotas() {
@@ -789,10 +805,6 @@ void TFrmFacturacion::AcGenerarFacturaExecute() {
     if (FrmComplementoINE)
         FrmComplementoINE->Limpiar();
     Button1->setEnabled(principal.Activado(12));
-    if (principal.DesdeVentas == 1) {
-        principal.DesdeVentas = 0;
-        Cerrar();
-    }
 }
 
 void TFrmFacturacion::AcGenerarFacturaPagosExecute() {

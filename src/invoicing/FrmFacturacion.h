@@ -78,6 +78,8 @@ public:
     // Issues the payment receipt of the payment selected in LstPagos.
     void TimbradoFelPagos();
     void AgregarANotas();
+    // Puts the note a sale at the counter handed over on the list to invoice.
+    void TomaNotaDeVenta(int nota);
     void AcAgregarNotaExecute();
     void AcBuscarClienteExecute();
     void AcFiltrarNotasExecute();

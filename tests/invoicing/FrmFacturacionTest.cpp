@@ -11,6 +11,10 @@
 #include "invoicing/Timbrado.h"
 #include "platform/core/Clock.h"
 #include "report/SalidaFalsa.h"
+#include "sales/FrmVentas.h"
+#include "sales/GuardaVenta.h"
+#include "sales/PanelCobro.h"
+#include "sales/RegistrarVentas.h"
 #include "shell/Instalacion.h"
 #include "shell/Sistema.h"
 #include "support/Filas.h"
@@ -22,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSslKey>
@@ -125,7 +130,8 @@ const QString kUUID = QStringLiteral("9A1B2C3D-0000-4000-8000-00000000AB12");
 
 class FacturacionVentana : public PrincipalPrueba {
 protected:
-    FacturacionVentana() : PrincipalPrueba([](TFrmPrincipal& p) { RegistrarFacturacion(p); }) {}
+    explicit FacturacionVentana(Registro registrar = RegistrarFacturacion)
+        : PrincipalPrueba(std::move(registrar)) {}
     static void SetUpTestSuite() {
         carpeta = new QTemporaryDir;
         cer = creaCertificado(carpeta->path());
@@ -254,7 +260,8 @@ protected:
 TEST_P(FacturacionVentana, VentaDelMostradorSeFacturaSeEnviaYSeImprime) {
     nota(7, 100, FacturaPrueba::kCliente);
     nota(8, 50, 0);
-    p->DesdeVentas = 1;
+    // The counter hands its note 7 over; 8 is newer, another till's.
+    p->NotaDesdeVentas = 7;
     TFrmFacturacion* v = abrir();
     ASSERT_NE(v, nullptr);
     // In the 4.0 mode the invoice date is not asked, and its caption goes with its box.
@@ -266,9 +273,10 @@ TEST_P(FacturacionVentana, VentaDelMostradorSeFacturaSeEnviaYSeImprime) {
             EXPECT_TRUE(l->isVisibleTo(v));
         }
     }
-    // The newest note (the sale just saved) is already to be invoiced, its customer loaded.
-    EXPECT_EQ(p->DesdeVentas, 0);
-    ASSERT_EQ(v->IndiceNotas2, std::vector<int>{8});
+    // The note handed over is already to be invoiced, its customer loaded, and taken only once.
+    EXPECT_EQ(p->NotaDesdeVentas, 0);
+    ASSERT_EQ(v->IndiceNotas2, std::vector<int>{7});
+    EXPECT_EQ(v->txtnocliente->text(), QStringLiteral("5"));
     nota(9, 200, FacturaPrueba::kCliente);
     v->BtnLimpiar->click();
     teclear(v->TxtNota, QStringLiteral("009"));
@@ -431,6 +439,87 @@ TEST(ComplementoINE, LasCajasSiguenAlProcesoYAlComite) {
 }
 
 QUVO_MOTORES(FacturacionVentana);
+
+// The counter and the invoicing window together, with another till selling on the same database.
+class VentaAFactura : public FacturacionVentana {
+protected:
+    VentaAFactura()
+        : FacturacionVentana([](TFrmPrincipal& p) {
+              RegistrarVentas(p);
+              RegistrarFacturacion(p);
+          }) {}
+    void SetUp() override {
+        FacturacionVentana::SetUp();
+        if (HasFatalFailure())
+            return;
+        insertarProducto(p->cnn, 10,
+                         {{QStringLiteral("Precio1"), 116.0},
+                          {QStringLiteral("Existencia"), 10.0},
+                          {QStringLiteral("UnidadSAT"), QStringLiteral("H87")}});
+        // What the other till sells.
+        for (int id : {2, 3})
+            insertarProducto(p->cnn, id, {{QStringLiteral("Existencia"), 10.0}});
+    }
+    // One sale saved by another till: a process of its own on this installation. Its note.
+    int ventaDeOtraCaja() {
+        QProcess otra;
+        otra.setProgram(QStringLiteral(QUVO_VENTA_PROCESO));
+        otra.setArguments(
+            {inst->raiz(), inst->prefijo(), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0")});
+        otra.start();
+        EXPECT_TRUE(otra.waitForFinished(60000)) << otra.errorString().toStdString();
+        const QString salida = QString::fromUtf8(otra.readAllStandardOutput()).trimmed();
+        EXPECT_TRUE(salida.startsWith(QLatin1String("ok "))) << salida.toStdString();
+        return salida.mid(3).toInt();
+    }
+};
+
+TEST_P(VentaAFactura, LaVentaDelMostradorSeFacturaAunqueOtraCajaVendaEntreTanto) {
+    mostrarSinMenu();
+    ejecutar("AcVentas");
+    TFrmVentas* v = FrmVentas;
+    ASSERT_NE(v, nullptr);
+    int otras[2] = {0, 0};
+    // Another till sells right after the counter's commit, before the sale is handed over.
+    v->PreparaGuardado = [&](TGuardaVenta& g) {
+        g.AlMarcar = [&](const QString& marca) {
+            if (marca == QLatin1String("Commit"))
+                otras[0] = ventaDeOtraCaja();
+        };
+    };
+    // The customer's card, the product, then Enter on the empty box to charge.
+    for (const QString& codigo : {QStringLiteral("CC5CC"), QStringLiteral("10"), QString()}) {
+        v->TxtCodigo->setFocus();
+        v->TxtCodigo->clear();
+        QTest::keyClicks(v->TxtCodigo, codigo);
+        QTest::keyClick(v->TxtCodigo, Qt::Key_Return);
+    }
+    ASSERT_TRUE(v->PagoVisible());
+    v->caja->ChkFactura->setChecked(true);
+    QTest::keyClicks(v->caja->TxtCantidadCobro, QStringLiteral("200E"));
+    QTest::keyClick(v->caja->TxtCantidadCobro, Qt::Key_Return);
+    const int mia = valor(QStringLiteral("SELECT MIN(Id) FROM Tbl_App_Saldos")).toInt();
+    ASSERT_GT(otras[0], mia);
+    EXPECT_EQ(p->NotaDesdeVentas, 0);
+
+    TFrmFacturacion* f = FrmFacturacion;
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->IndiceNotas2, std::vector<int>{mia});
+    // Brought forward again after one more sale elsewhere, the window keeps the counter's note.
+    otras[1] = ventaDeOtraCaja();
+    f->FormActivate();
+    ASSERT_EQ(f->IndiceNotas2, std::vector<int>{mia});
+    f->ArchivoCA = autoridad.ca();
+    f->ImprimirFactura = [this](const TResultadoEmision& r) { impresas.push_back(r); };
+    EXPECT_EQ(f->txtnocliente->text(), QString::number(FacturaPrueba::kCliente));
+    f->Button1->click();
+    EXPECT_EQ(factura(mia), QStringLiteral("41"));
+    for (int otra : otras)
+        EXPECT_EQ(factura(otra), QStringLiteral("0"));
+    EXPECT_EQ(impresas.size(), 1u);
+}
+
+QUVO_MOTORES(VentaAFactura);
 
 class FacturasEmitidas : public FacturacionVentana {
 protected:
