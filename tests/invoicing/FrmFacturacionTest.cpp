@@ -275,13 +275,13 @@ TEST_P(FacturacionVentana, VentaDelMostradorSeFacturaSeEnviaYSeImprime) {
     }
     // The note handed over is already to be invoiced, its customer loaded, and taken only once.
     EXPECT_EQ(p->NotaDesdeVentas, 0);
-    ASSERT_EQ(v->IndiceNotas2, std::vector<int>{7});
+    ASSERT_EQ(v->NotasAFacturar(), std::vector<int>{7});
     EXPECT_EQ(v->txtnocliente->text(), QStringLiteral("5"));
     nota(9, 200, FacturaPrueba::kCliente);
     v->BtnLimpiar->click();
     teclear(v->TxtNota, QStringLiteral("009"));
     tecla(v->TxtNota, Qt::Key_Return);
-    ASSERT_EQ(v->IndiceNotas2, std::vector<int>{9});
+    ASSERT_EQ(v->NotasAFacturar(), std::vector<int>{9});
     EXPECT_EQ(v->txtnocliente->text(), QStringLiteral("5"));
     EXPECT_EQ(v->lblnombre->text(), QStringLiteral("Xochilt Casas"));
     EXPECT_EQ(v->CmbUsoCFDI->currentText(), QStringLiteral("G03 Gastos en general."));
@@ -293,13 +293,19 @@ TEST_P(FacturacionVentana, VentaDelMostradorSeFacturaSeEnviaYSeImprime) {
     v->BtnAgregarNotas->click();
     EXPECT_EQ(dialogos.lastMessage(),
               QStringLiteral("Ya existe la nota en el listado de notas a factura, gracias!"));
-    EXPECT_EQ(v->IndiceNotas2, std::vector<int>{9});
+    EXPECT_EQ(v->NotasAFacturar(), std::vector<int>{9});
 
     v->Button1->click();
     EXPECT_EQ(factura(9), QStringLiteral("41"));
+    // The document carries the use's code; the record keeps the text the list shows.
+    EXPECT_TRUE(valor(QStringLiteral("SELECT CFDI FROM Tbl_App_CFDIs"))
+                    .toString()
+                    .contains(QStringLiteral("UsoCFDI=\"G03\"")));
+    EXPECT_EQ(valor(QStringLiteral("SELECT UsoCFDI FROM Tbl_App_CFDIs")).toString(),
+              QStringLiteral("G03 Gastos en general."));
     ASSERT_EQ(impresas.size(), 1u);
     EXPECT_EQ(impresas[0].UUID, kUUID);
-    EXPECT_TRUE(v->LstNotas->count() == 0 && v->IndiceNotas2.empty());
+    EXPECT_TRUE(v->LstNotas->count() == 0 && v->NotasAFacturar().empty());
     EXPECT_FALSE(v->Facturando);
     EXPECT_TRUE(v->Button1->isEnabled());
     ASSERT_EQ(smtp.correos.size(), 1);
@@ -324,7 +330,7 @@ TEST_P(FacturacionVentana, FacturaGlobalDeLasNotasDelDiaSinCorreoSinCuenta) {
     ASSERT_NE(v, nullptr);
     v->ChkTodo->setChecked(true);
     v->BtnAgregarNotas->click();
-    ASSERT_EQ(v->IndiceNotas2, (std::vector<int>{2, 1}));
+    ASSERT_EQ(v->NotasAFacturar(), (std::vector<int>{2, 1}));
     v->Button1->click();
     EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("Por favor selecciona un cliente! Gracias!"));
     v->ChkGlobal->setChecked(true);
@@ -334,6 +340,13 @@ TEST_P(FacturacionVentana, FacturaGlobalDeLasNotasDelDiaSinCorreoSinCuenta) {
     EXPECT_EQ(factura(2), QStringLiteral("41"));
     EXPECT_EQ(valor(QStringLiteral("SELECT RFCCliente FROM Tbl_App_SaldosCFDI")).toString(),
               QStringLiteral("XAXX010101000"));
+    const QString cfdi = valor(QStringLiteral("SELECT CFDI FROM Tbl_App_CFDIs")).toString();
+    for (const char* a : {"Periodicidad=\"04\"", "Meses=\"12\""})
+        EXPECT_TRUE(cfdi.contains(QString::fromLatin1(a))) << a;
+    EXPECT_EQ(valor(QStringLiteral("SELECT GlobalPerodicidad FROM Tbl_App_CFDIs")).toString(),
+              QStringLiteral("04 Mensual"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT GlobalMeses FROM Tbl_App_CFDIs")).toString(),
+              QStringLiteral("12 Diciembre"));
     EXPECT_TRUE(dialogos.messages().contains(
         QStringLiteral("No hay una cuenta de correo configurada: la factura A41 no se envió por correo.")));
     EXPECT_TRUE(smtp.correos.isEmpty());
@@ -374,7 +387,7 @@ TEST_P(FacturacionVentana, FiltrosYPagosConValoresLigados) {
         v->chkcontado->setChecked(c.contado);
         v->chkcredito->setChecked(c.credito);
         v->AcFiltrarNotasExecute();
-        EXPECT_EQ(v->IndiceNotas, c.notas) << c.contado << c.credito;
+        EXPECT_EQ(v->NotasListadas(), c.notas) << c.contado << c.credito;
     }
     // A customer box holding SQL is refused as a number; the customer's notes are found by value.
     teclear(v->TxtCliente, QStringLiteral("0 or 1=1"));
@@ -383,7 +396,7 @@ TEST_P(FacturacionVentana, FiltrosYPagosConValoresLigados) {
     nota(3, 10, FacturaPrueba::kCliente);
     teclear(v->TxtCliente, QStringLiteral("5"));
     tecla(v->TxtCliente, Qt::Key_Return);
-    EXPECT_EQ(v->IndiceNotas, std::vector<int>{3});
+    EXPECT_EQ(v->NotasListadas(), std::vector<int>{3});
     // The retention rate is stored as typed.
     teclear(v->TxtRetencionIVA, QStringLiteral("10.6667"));
     tecla(v->TxtRetencionIVA, Qt::Key_Return);
@@ -504,11 +517,11 @@ TEST_P(VentaAFactura, LaVentaDelMostradorSeFacturaAunqueOtraCajaVendaEntreTanto)
 
     TFrmFacturacion* f = FrmFacturacion;
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(f->IndiceNotas2, std::vector<int>{mia});
+    EXPECT_EQ(f->NotasAFacturar(), std::vector<int>{mia});
     // Brought forward again after one more sale elsewhere, the window keeps the counter's note.
     otras[1] = ventaDeOtraCaja();
     f->FormActivate();
-    ASSERT_EQ(f->IndiceNotas2, std::vector<int>{mia});
+    ASSERT_EQ(f->NotasAFacturar(), std::vector<int>{mia});
     f->ArchivoCA = autoridad.ca();
     f->ImprimirFactura = [this](const TResultadoEmision& r) { impresas.push_back(r); };
     EXPECT_EQ(f->txtnocliente->text(), QString::number(FacturaPrueba::kCliente));
@@ -545,7 +558,7 @@ protected:
         v->Button1->click();
         ASSERT_EQ(factura(9), QStringLiteral("41"));
         v->ListaFacturas(0);
-        ASSERT_EQ(v->IndiceFacturas, QStringList{QStringLiteral("41")});
+        ASSERT_EQ(v->FoliosFacturas(), QStringList{QStringLiteral("41")});
         v->LstFacturas->setCurrentRow(0);
     }
     static QString variable(const Mostrado& m, const char* nombre) {
@@ -641,7 +654,7 @@ TEST_P(FacturasEmitidas, ElPagoCanceladoSeReimprimePorSuFolioConSuMarca) {
     TFrmFacturacion* v = abrirConReportes();
     ASSERT_NE(v, nullptr);
     v->PageControl1->setCurrentIndex(1);
-    ASSERT_EQ(v->IndiceFacturasPagos, (QStringList{QStringLiteral("17P"), QStringLiteral("16P")}));
+    ASSERT_EQ(v->FoliosPagos(), (QStringList{QStringLiteral("17P"), QStringLiteral("16P")}));
     EXPECT_EQ(v->LstFacturasPagos->topLevelItem(1)->text(0), QStringLiteral("16P ***CANCELADA"));
     EXPECT_FALSE(v->SvProdTools2->isVisibleTo(v));
     for (int i : {1, 0}) {
@@ -812,7 +825,7 @@ protected:
                          const QString& sustituto = {}) {
         v->CmbDias->setCurrentIndex(8);
         v->LlenaNotasConFactura();
-        v->LstFacturas->setCurrentRow(static_cast<int>(v->IndiceFacturas.indexOf(folio)));
+        v->LstFacturas->setCurrentRow(static_cast<int>(v->FoliosFacturas().indexOf(folio)));
         conDialogo([] { return FrmCancelacionFactura.data(); },
                    [&](QDialog*) {
                        TFrmCancelacionFactura* c = FrmCancelacionFactura;
@@ -882,10 +895,10 @@ TEST_P(CancelacionYLotes, CadaMotivoCancelaPorSerieYFolioYLiberaLasNotas) {
                   {{QStringLiteral("id"), idNota}, {QStringLiteral("f"), f}})
                 .toInt(),
             1);
-        const int fila = static_cast<int>(v->IndiceFacturas.indexOf(f));
+        const int fila = static_cast<int>(v->FoliosFacturas().indexOf(f));
         ASSERT_GE(fila, 0);
         EXPECT_TRUE(v->LstFacturas->item(fila)->text().contains(QStringLiteral("***CANCELADA")));
-        EXPECT_EQ(v->IndiceFacturas[fila], f);
+        EXPECT_EQ(v->FoliosFacturas()[fila], f);
         ++idNota;
         ++folio;
     }
@@ -905,7 +918,7 @@ TEST_P(CancelacionYLotes, SinUUIDGuardadoNoSeEnviaNiCambiaNada) {
     // Motive "01" without the substitute stays in the dialog and sends nothing.
     v->CmbDias->setCurrentIndex(8);
     v->LlenaNotasConFactura();
-    v->LstFacturas->setCurrentRow(static_cast<int>(v->IndiceFacturas.indexOf(QStringLiteral("50"))));
+    v->LstFacturas->setCurrentRow(static_cast<int>(v->FoliosFacturas().indexOf(QStringLiteral("50"))));
     conDialogo([] { return FrmCancelacionFactura.data(); },
                [&](QDialog* d) {
                    FrmCancelacionFactura->ComboBox1->setCurrentIndex(0);
@@ -991,7 +1004,7 @@ TEST_P(CancelacionYLotes, FacturaDePagoSeCancelaComoPagoConTotalCero) {
     ASSERT_EQ(v->LstFacturasPagos->topLevelItemCount(), 1);
     QTreeWidgetItem* item = v->LstFacturasPagos->topLevelItem(0);
     EXPECT_EQ(item->text(0), QStringLiteral("16P ***CANCELADA"));
-    EXPECT_EQ(v->IndiceFacturasPagos.value(0), QStringLiteral("16P"));
+    EXPECT_EQ(v->FoliosPagos().value(0), QStringLiteral("16P"));
     v->LstFacturasPagos->setCurrentItem(item);
     v->BtnCancelarPago->click();
     EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("La factura de pago 16P ya está cancelada, gracias!"));
@@ -1075,7 +1088,7 @@ TEST_P(CancelacionYLotes, LoteDeTresClientesConUnoQueFalla) {
                              "Cliente No. 7 Cliente 7: factura A42"));
     EXPECT_TRUE(dialogos.messages().contains(QStringLiteral("Error!!!RFC no valido -  - 301")));
     EXPECT_FALSE(v->DesdeFacAutomatica);
-    EXPECT_TRUE(v->IndiceNotas2.empty());
+    EXPECT_TRUE(v->NotasAFacturar().empty());
 }
 
 QUVO_MOTORES(CancelacionYLotes);
