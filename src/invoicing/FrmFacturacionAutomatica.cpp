@@ -6,6 +6,7 @@
 #include "platform/ui/Dialogs.h"
 #include "sales/FrmBuscaClientes.h"
 #include "shell/Contexto.h"
+#include "shell/Controles.h"
 #include "shell/Enfoque.h"
 #include "shell/Redondeo.h"
 
@@ -82,9 +83,7 @@ TFrmFacturacionAutomatica::TFrmFacturacionAutomatica(TContexto& principal, TFrmF
 
     auto* botones = new QHBoxLayout;
     const auto boton = [&](QPushButton*& b, const char* nombre, const char* texto) {
-        b = new QPushButton(QString::fromUtf8(texto), this);
-        b->setObjectName(QString::fromLatin1(nombre));
-        b->setAutoDefault(false);
+        b = BotonSinDefecto(nombre, QString::fromUtf8(texto), this);
         botones->addWidget(b);
     };
     boton(BitBtn2, "BitBtn2", "Agregar Todos");

@@ -16,6 +16,14 @@ bool cancelada(const QVariant& v) {
     return !t.isEmpty() && t != QLatin1String("01/01/1900") && !t.startsWith(QLatin1String("1900-01-01"));
 }
 
+// Rows from `desde` on, when it is given.
+void desdeFecha(QString& sql, Params& p, const char* columna, const QDateTime& desde) {
+    if (!desde.isValid())
+        return;
+    sql += QStringLiteral(" AND %1 >= :desde").arg(QLatin1String(columna));
+    p.insert(QStringLiteral("desde"), desde);
+}
+
 TNotaSinFactura nota(const QSqlQuery& q) {
     return {q.value(0).toInt(), q.value(1).toLongLong(), q.value(2).toBool(), q.value(3).toDouble()};
 }
@@ -89,9 +97,8 @@ std::vector<TFacturaListada> FacturasConNotas(TContexto& ctx, const TFiltroFactu
             sql += QStringLiteral(" AND FechaFactura BETWEEN :fecha1 AND :fecha2");
             p.insert(QStringLiteral("fecha1"), QDateTime(f.Rango->first, QTime(0, 0, 0)));
             p.insert(QStringLiteral("fecha2"), QDateTime(f.Rango->second, QTime(23, 59, 59)));
-        } else if (f.Desde.isValid()) {
-            sql += QStringLiteral(" AND FechaFactura >= :desde");
-            p.insert(QStringLiteral("desde"), f.Desde);
+        } else {
+            desdeFecha(sql, p, "FechaFactura", f.Desde);
         }
     }
     QSqlQuery q = exec(ctx.cnn, sql + QStringLiteral(" ORDER BY FechaFactura DESC, Factura DESC"), p);
@@ -117,10 +124,7 @@ std::vector<TPagoSinFactura> PagosSinFactura(TContexto& ctx, const QDateTime& de
                                  "WHERE Z.Id = A.Cliente) AS NomCliente, A.InfoExtra FROM "
                                  "Tbl_App_SaldosCredito A WHERE (A.Factura = '0' OR A.Factura IS NULL)");
     Params p;
-    if (desde.isValid()) {
-        sql += QStringLiteral(" AND A.Fecha >= :desde");
-        p.insert(QStringLiteral("desde"), desde);
-    }
+    desdeFecha(sql, p, "A.Fecha", desde);
     QSqlQuery q = exec(ctx.cnn, sql + QStringLiteral(" ORDER BY A.Id"), p);
     std::vector<TPagoSinFactura> r;
     while (q.next())
@@ -145,10 +149,7 @@ std::vector<TFacturaPago> FacturasDePagos(TContexto& ctx, const QDateTime& desde
         "Tbl_App_Usuarios Z WHERE Z.Id = A.UsuarioCancelacion) AS UsuarioCancelacionNom FROM "
         "Tbl_App_SaldosCreditoFacturasCanceladas A) Y WHERE Y.Factura IS NOT NULL AND Y.Factura <> '0'");
     Params p;
-    if (desde.isValid()) {
-        sql += QStringLiteral(" AND Y.FechaFactura >= :desde");
-        p.insert(QStringLiteral("desde"), desde);
-    }
+    desdeFecha(sql, p, "Y.FechaFactura", desde);
     QSqlQuery q = exec(ctx.cnn, sql + QStringLiteral(" ORDER BY Y.FechaFactura DESC"), p);
     std::vector<TFacturaPago> r;
     while (q.next()) {
