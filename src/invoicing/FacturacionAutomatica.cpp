@@ -1,7 +1,10 @@
 #include "invoicing/FacturacionAutomatica.h"
 
+#include "invoicing/CatalogosFactura.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Sql.h"
 #include "shell/Contexto.h"
+#include "shell/Sistema.h"
 
 #include <QDateTime>
 
@@ -63,4 +66,75 @@ QString FacturaDeNotas(TContexto& ctx, const std::vector<int>& notas) {
         factura = text(fila->value(1)).trimmed() + folio;
     }
     return factura;
+}
+
+TSolicitudFactura SolicitudDeCliente(const TSolicitudFactura& lote, const TClienteFactura& cliente,
+                                     const std::vector<int>& notas) {
+    TSolicitudFactura s = lote;
+    s.Notas = notas;
+    s.Cliente = static_cast<int>(cliente.Id);
+    if (const QString uso = UsoCFDIDeCliente(cliente.UsoCFDi); !uso.isEmpty())
+        s.UsoCFDI = uso;
+    return s;
+}
+
+namespace {
+
+QString mensajeDe(const std::exception& e) {
+    if (const auto* db = dynamic_cast<const platform::db::DbError*>(&e))
+        return db->message();
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+QStringList FacturaLote(TContexto& ctx, TEmisionFactura& emision, TSolicitudFactura lote,
+                        const std::vector<TClienteLote>& clientes, const QDate& de, const QDate& a,
+                        const TSeguimientoLote& seguimiento) {
+    const bool cfdi40 =
+        ctx.Configuracion && ctx.Configuracion->ConfFacturacion33.Dat(1) == QLatin1String("1");
+    // Only the 4.0 invoice is issued here: under any other setting nothing is.
+    const auto facturar = [&](const TClienteLote& c) -> QString {
+        const std::vector<int> notas = NotasPorFacturar(ctx, c.Cliente, de, a);
+        if (notas.empty())
+            return QStringLiteral("ya no tiene notas por facturar.");
+        const auto cliente = LeeClienteFactura(ctx, c.Cliente);
+        if (!cliente)
+            return QStringLiteral("el cliente no fue encontrado, no se facturó.");
+        const TSolicitudFactura s = SolicitudDeCliente(lote, *cliente, notas);
+        if (!cfdi40)
+            return QStringLiteral("no se facturó.");
+        TResultadoEmision r;
+        if (s.UsoCFDI.isEmpty() && !s.Opciones.Global) {
+            r.Mensaje = QStringLiteral("Por favor selecciona el uso del CFDi, gracias!");
+        } else {
+            lote.INE = {};
+            try {
+                r = emision.Emitir(s);
+            } catch (const std::exception& e) {
+                r.Fin = TFinEmision::SinEmitir;
+                r.Mensaje = QString::fromUtf8(e.what());
+            }
+        }
+        if (seguimiento.Terminada)
+            seguimiento.Terminada(emision, r, *cliente);
+        const QString factura = FacturaDeNotas(ctx, notas);
+        return factura.isEmpty() ? QStringLiteral("no se facturó.") : QStringLiteral("factura ") + factura;
+    };
+    QStringList informe;
+    for (const TClienteLote& c : clientes) {
+        QString linea = QStringLiteral("Cliente No. ") + QString::number(c.Cliente) + u' ' + c.Nombre +
+                        QStringLiteral(": ");
+        try {
+            linea += facturar(c);
+        } catch (const std::exception& e) {
+            linea +=
+                QStringLiteral("Error generado en el proceso de facturación automática con el cliente No. ") +
+                QString::number(c.Cliente) + QStringLiteral(". Mensaje: ") + mensajeDe(e);
+        }
+        informe << linea;
+        if (seguimiento.Avance)
+            seguimiento.Avance(linea);
+    }
+    return informe;
 }

@@ -1,5 +1,7 @@
 #include "invoicing/FrmComplementoINE.h"
 
+#include "shell/Controles.h"
+
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -9,11 +11,6 @@
 QPointer<TFrmComplementoINE> FrmComplementoINE;
 
 namespace {
-
-template <class T> T* nombrado(T* w, const char* nombre) {
-    w->setObjectName(QString::fromLatin1(nombre));
-    return w;
-}
 
 void mostrar(QWidget* caja, QLabel* etiqueta, bool si) {
     caja->setVisible(si);
@@ -31,26 +28,26 @@ void mostrar(QWidget* caja, QLabel* etiqueta, bool si) {
 TFrmComplementoINE::TFrmComplementoINE(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Complemento INE"));
     auto* f = new QFormLayout(this);
-    CmbPRoceso = nombrado(new QComboBox, "CmbPRoceso");
+    CmbPRoceso = Nombrado<QComboBox>("CmbPRoceso", nullptr);
     CmbPRoceso->addItems(
         {QStringLiteral("Ordinario"), QStringLiteral("Precampaña"), QStringLiteral("Campaña")});
-    CmbComite = nombrado(new QComboBox, "CmbComite");
+    CmbComite = Nombrado<QComboBox>("CmbComite", nullptr);
     CmbComite->addItems({QStringLiteral("Ejecutivo Nacional"), QStringLiteral("Ejecutivo Estatal"),
                          QStringLiteral("Directivo Estatal")});
-    TxtContaNacional = nombrado(new QLineEdit, "TxtContaNacional");
-    LblContaNAcional = nombrado(new QLabel(QStringLiteral("Id de Contabilidad:")), "LblContaNAcional");
-    CmbEntidad = nombrado(new QComboBox, "CmbEntidad");
+    TxtContaNacional = Nombrado<QLineEdit>("TxtContaNacional", nullptr);
+    LblContaNAcional = Nombrado<QLabel>("LblContaNAcional", nullptr, QStringLiteral("Id de Contabilidad:"));
+    CmbEntidad = Nombrado<QComboBox>("CmbEntidad", nullptr);
     for (const char* e : {"AGU", "BCN", "BCS", "CAM", "CHP", "CHH", "COA", "COL", "DIF", "DUR", "GUA",
                           "GRO", "HID", "JAL", "MEX", "MIC", "MOR", "NAY", "NLE", "OAX", "PUE", "QTO",
                           "ROO", "SLP", "SIN", "SON", "TAB", "TAM", "TLA", "VER", "YUC", "ZAC"})
         CmbEntidad->addItem(QString::fromLatin1(e));
-    LblEntidad = nombrado(new QLabel(QStringLiteral("Clave de Entidad:")), "LblEntidad");
-    CmbAmbito = nombrado(new QComboBox, "CmbAmbito");
+    LblEntidad = Nombrado<QLabel>("LblEntidad", nullptr, QStringLiteral("Clave de Entidad:"));
+    CmbAmbito = Nombrado<QComboBox>("CmbAmbito", nullptr);
     CmbAmbito->addItems({QStringLiteral("Local"), QStringLiteral("Federal")});
-    LblAmbito = nombrado(new QLabel(QStringLiteral("Ámbito:")), "LblAmbito");
-    TxtContaEstatal = nombrado(new QLineEdit, "TxtContaEstatal");
-    LblContaEstatal = nombrado(new QLabel(QStringLiteral("Id de Contabilidad:")), "LblContaEstatal");
-    Button1 = nombrado(new QPushButton(QStringLiteral("Limpiar")), "Button1");
+    LblAmbito = Nombrado<QLabel>("LblAmbito", nullptr, QStringLiteral("Ámbito:"));
+    TxtContaEstatal = Nombrado<QLineEdit>("TxtContaEstatal", nullptr);
+    LblContaEstatal = Nombrado<QLabel>("LblContaEstatal", nullptr, QStringLiteral("Id de Contabilidad:"));
+    Button1 = Nombrado<QPushButton>("Button1", nullptr, QStringLiteral("Limpiar"));
     f->addRow(QStringLiteral("Tipo de Proceso:"), CmbPRoceso);
     f->addRow(QStringLiteral("Tipo de Comité:"), CmbComite);
     f->addRow(LblContaNAcional, TxtContaNacional);

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Contexto.h"
+#include "shell/Controles.h"
 #include "shell/FrmDisenador.h"
 #include "shell/Impresion.h"
 #include "shell/Sistema.h"
@@ -28,17 +29,10 @@ using platform::ui::dialogs;
 namespace {
 
 QLineEdit* campo(QWidget* padre, const char* nombre, bool oculto = false) {
-    auto* e = new QLineEdit(padre);
-    e->setObjectName(QString::fromLatin1(nombre));
+    auto* e = Nombrado<QLineEdit>(nombre, padre);
     if (oculto)
         e->setEchoMode(QLineEdit::Password);
     return e;
-}
-
-QCheckBox* casilla(QWidget* padre, const char* nombre, const QString& texto) {
-    auto* c = new QCheckBox(texto, padre);
-    c->setObjectName(QString::fromLatin1(nombre));
-    return c;
 }
 
 QString bandera(const QCheckBox* c) {
@@ -83,7 +77,8 @@ TFrmConfigFactura::TFrmConfigFactura(TContexto& principal, QWidget* parent)
     auto* tim = new QHBoxLayout(PnTimbrado);
     GrpAcceso = new QGroupBox(QStringLiteral("Datos de Acceso"), PnTimbrado);
     auto* acceso = new QFormLayout(GrpAcceso);
-    ChkTimbradoQUVO = casilla(GrpAcceso, "ChkTimbradoQUVO", QStringLiteral("Usar Timbrado QUVO Vozeda BETA"));
+    ChkTimbradoQUVO =
+        Nombrado<QCheckBox>("ChkTimbradoQUVO", GrpAcceso, QStringLiteral("Usar Timbrado QUVO Vozeda BETA"));
     acceso->addRow(ChkTimbradoQUVO);
     TxtUsuarioTim = campo(GrpAcceso, "TxtUsuarioTim");
     TxtPassTim = campo(GrpAcceso, "TxtPassTim", true);
@@ -120,11 +115,11 @@ TFrmConfigFactura::TFrmConfigFactura(TContexto& principal, QWidget* parent)
     acceso->addRow(QStringLiteral("Llave Privada"), key);
     TxtClaveLlave = campo(GrpAcceso, "TxtClaveLlave", true);
     acceso->addRow(QStringLiteral("Clave Llave Privada"), TxtClaveLlave);
-    ChkPrueba = casilla(GrpAcceso, "ChkPrueba", QStringLiteral("Modo Prueba"));
+    ChkPrueba = Nombrado<QCheckBox>("ChkPrueba", GrpAcceso, QStringLiteral("Modo Prueba"));
     ChkPrueba->setVisible(false);
-    Chk33 = casilla(GrpAcceso, "Chk33", QStringLiteral("Facturación 4.0"));
-    ChkBloquearCliente =
-        casilla(GrpAcceso, "ChkBloquearCliente", QStringLiteral("Bloquear cliente en facturación"));
+    Chk33 = Nombrado<QCheckBox>("Chk33", GrpAcceso, QStringLiteral("Facturación 4.0"));
+    ChkBloquearCliente = Nombrado<QCheckBox>("ChkBloquearCliente", GrpAcceso,
+                                             QStringLiteral("Bloquear cliente en facturación"));
     acceso->addRow(Chk33);
     acceso->addRow(ChkBloquearCliente);
     TxtSerieSuc = campo(GrpAcceso, "TxtSerieSuc");
@@ -152,11 +147,12 @@ TFrmConfigFactura::TFrmConfigFactura(TContexto& principal, QWidget* parent)
     fc->addRow(QStringLiteral("Contraseña SMTP"), TxtSMTPPAss);
     fc->addRow(QStringLiteral("Puerto SMTP"), TxtSMTPPuerto);
     fc->addRow(QStringLiteral("Mensaje Correo Electrónico"), TxtMensaje);
-    ChkCorreoaut = casilla(correo, "ChkCorreoaut", QStringLiteral("Enviar correo automáticamente."));
-    ChkXmlAut = casilla(correo, "ChkXmlAut", QStringLiteral("Guarar XML y PDF en disco."));
+    ChkCorreoaut =
+        Nombrado<QCheckBox>("ChkCorreoaut", correo, QStringLiteral("Enviar correo automáticamente."));
+    ChkXmlAut = Nombrado<QCheckBox>("ChkXmlAut", correo, QStringLiteral("Guarar XML y PDF en disco."));
     ChkXmlAut->setVisible(false);
-    ChkMensajeSiempre = casilla(correo, "ChkMensajeSiempre", QStringLiteral("Pedir al facturar"));
-    ChkTLS = casilla(correo, "ChkTLS", QStringLiteral("TLS"));
+    ChkMensajeSiempre = Nombrado<QCheckBox>("ChkMensajeSiempre", correo, QStringLiteral("Pedir al facturar"));
+    ChkTLS = Nombrado<QCheckBox>("ChkTLS", correo, QStringLiteral("TLS"));
     fc->addRow(ChkCorreoaut);
     fc->addRow(ChkMensajeSiempre);
     fc->addRow(ChkTLS);

@@ -1,6 +1,7 @@
 #include "invoicing/FrmFacturacion.h"
 
 #include "invoicing/CancelacionFactura.h"
+#include "invoicing/CatalogosFactura.h"
 #include "invoicing/ConfigFactura.h"
 #include "invoicing/FrmCancelacionFactura.h"
 #include "invoicing/FrmComplementoINE.h"
@@ -17,9 +18,10 @@
 #include "platform/report/ReportExport.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/Dialogs.h"
-#include "sales/Clientes.h"
+#include "shell/Controles.h"
 #include "shell/FrmEnviarCorreo.h"
 #include "shell/Impresion.h"
+#include "shell/ListasVentana.h"
 #include "shell/Redondeo.h"
 #include "shell/Sistema.h"
 
@@ -44,13 +46,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 QPointer<TFrmFacturacion> FrmFacturacion;
-
-using platform::db::exec;
-using platform::db::first;
-using platform::db::Params;
-using platform::db::text;
 
 namespace {
 
@@ -66,19 +64,32 @@ int diasDe(const QComboBox* c) {
     return i >= 0 && i < 8 ? kDias[i] : 0;
 }
 
-QString fechaCorta(const QVariant& v) {
-    return QLocale(QLocale::Spanish, QLocale::Mexico)
-        .toString(v.toDateTime(), QStringLiteral("dd-MMM-yy HH:mm"));
+QString fechaCorta(const QDateTime& v) {
+    return QLocale(QLocale::Spanish, QLocale::Mexico).toString(v, QStringLiteral("dd-MMM-yy HH:mm"));
 }
 
-bool cancelada(const QVariant& v) {
-    const QString t = text(v).trimmed();
-    return !t.isEmpty() && t != QLatin1String("01/01/1900") && !t.startsWith(QLatin1String("1900-01-01"));
+const char* const kCorreoFallido =
+    "No se pudo enviar el correo electrónico automáticamente, favor de checar su configuraciónde correo "
+    "electrónico o consulte su proveedor de correo electrónico";
+
+// What each entry of the invoice lists keeps besides its text.
+constexpr int kFolio = Qt::UserRole, kCancelada = Qt::UserRole + 1;
+
+// The notes an entry of each list stands for, in the list's order.
+std::vector<int> notasDe(const QListWidget* l) {
+    std::vector<int> r;
+    for (int i = 0; i < l->count(); ++i)
+        r.push_back(static_cast<int>(IdElemento(l->item(i))));
+    return r;
 }
 
-template <class T> T* nombrado(T* w, const char* nombre) {
-    w->setObjectName(QString::fromLatin1(nombre));
-    return w;
+void llenaClaves(QComboBox* c, const TListaClaves& lista) {
+    for (const TOpcionClave& o : lista)
+        c->addItem(o.Texto, o.Clave);
+}
+
+QDateTime haceDias(int dias) {
+    return dias > 0 ? platform::Clock::now().addDays(-dias) : QDateTime();
 }
 
 } // namespace
@@ -86,7 +97,7 @@ template <class T> T* nombrado(T* w, const char* nombre) {
 TFrmFacturacion::TFrmFacturacion(TContexto& p) : TFrmModulo(p) {
     setWindowTitle(QStringLiteral("Facturación"));
     auto* raiz = new QVBoxLayout(this);
-    PageControl1 = nombrado(new QTabWidget(this), "PageControl1");
+    PageControl1 = Nombrado<QTabWidget>("PageControl1", this);
     PageControl1->setTabPosition(QTabWidget::West);
     raiz->addWidget(PageControl1);
     auto* notas = new QWidget;
@@ -110,14 +121,7 @@ TFrmFacturacion::TFrmFacturacion(TContexto& p) : TFrmModulo(p) {
     CmbMeses->setCurrentIndex(hoy.month() - 1);
     for (QDateEdit* d : {FechaNotasDe, FechaNotasA, FechaFac, FechaFacturasDe, FechaFacturasA})
         d->setDate(hoy);
-    CmbUsuarios->addItem(QStringLiteral("Todos"));
-    IndiceUsuarios = {0};
-    QSqlQuery u =
-        exec(principal.cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Usuarios ORDER BY Nombre"));
-    while (u.next()) {
-        CmbUsuarios->addItem(text(u.value(1)));
-        IndiceUsuarios.push_back(u.value(0).toInt());
-    }
+    LlenaCombo(CmbUsuarios, UsuariosNotas(principal), QStringLiteral("Todos"));
     CmbUsuarios->setCurrentIndex(0);
     TxtRetencionIVA->setText(LeeConfiguracionId(principal, 211));
     TxtRetencionISR->setText(LeeConfiguracionId(principal, 212));
@@ -129,6 +133,28 @@ TFrmFacturacion::TFrmFacturacion(TContexto& p) : TFrmModulo(p) {
 
 TFrmFacturacion::~TFrmFacturacion() = default;
 
+std::vector<int> TFrmFacturacion::NotasListadas() const {
+    return notasDe(ChkNotas);
+}
+
+std::vector<int> TFrmFacturacion::NotasAFacturar() const {
+    return notasDe(LstNotas);
+}
+
+QStringList TFrmFacturacion::FoliosFacturas() const {
+    QStringList r;
+    for (int i = 0; i < LstFacturas->count(); ++i)
+        r << LstFacturas->item(i)->data(kFolio).toString();
+    return r;
+}
+
+QStringList TFrmFacturacion::FoliosPagos() const {
+    QStringList r;
+    for (int i = 0; i < LstFacturasPagos->topLevelItemCount(); ++i)
+        r << LstFacturasPagos->topLevelItem(i)->data(0, kFolio).toString();
+    return r;
+}
+
 void TFrmFacturacion::crearNotas(QWidget* pagina) {
     auto* fila = new QHBoxLayout(pagina);
     auto* izq = new QVBoxLayout;
@@ -137,19 +163,21 @@ void TFrmFacturacion::crearNotas(QWidget* pagina) {
     fila->addLayout(der, 2);
 
     auto* filtros = new QFormLayout;
-    TxtNota = nombrado(new QLineEdit, "TxtNota");
-    TxtCliente = nombrado(new QLineEdit, "TxtCliente");
-    FechaNotasDe = nombrado(new QDateEdit, "FechaNotasDe");
-    FechaNotasA = nombrado(new QDateEdit, "FechaNotasA");
-    CmbUsuarios = nombrado(new QComboBox, "CmbUsuarios");
-    CmbMetodosPAgo = nombrado(new QComboBox, "CmbMetodosPAgo");
-    CmbMetodosPAgo->addItems({QStringLiteral("Todos"), QStringLiteral("01-Efectivo"),
-                              QStringLiteral("28-Tarjeta de Débito"), QStringLiteral("04-Tarjeta de Crédito"),
-                              QStringLiteral("02-Cheque Nominativo"),
-                              QStringLiteral("03-Transferencia electrónica de fondos"),
-                              QStringLiteral("99-Por Definir"), QStringLiteral("NA")});
-    chkcontado = nombrado(new QCheckBox(QStringLiteral("Contado")), "chkcontado");
-    chkcredito = nombrado(new QCheckBox(QStringLiteral("Crédito")), "chkcredito");
+    TxtNota = Nombrado<QLineEdit>("TxtNota", nullptr);
+    TxtCliente = Nombrado<QLineEdit>("TxtCliente", nullptr);
+    FechaNotasDe = Nombrado<QDateEdit>("FechaNotasDe", nullptr);
+    FechaNotasA = Nombrado<QDateEdit>("FechaNotasA", nullptr);
+    CmbUsuarios = Nombrado<QComboBox>("CmbUsuarios", nullptr);
+    CmbMetodosPAgo = Nombrado<QComboBox>("CmbMetodosPAgo", nullptr);
+    // Each entry keeps the payment as the notes store it; "Todos" keeps none.
+    CmbMetodosPAgo->addItem(QStringLiteral("Todos"), QString());
+    for (const QString& m : {QStringLiteral("01-Efectivo"), QStringLiteral("28-Tarjeta de Débito"),
+                             QStringLiteral("04-Tarjeta de Crédito"), QStringLiteral("02-Cheque Nominativo"),
+                             QStringLiteral("03-Transferencia electrónica de fondos"),
+                             QStringLiteral("99-Por Definir"), QStringLiteral("NA")})
+        CmbMetodosPAgo->addItem(m, m);
+    chkcontado = Nombrado<QCheckBox>("chkcontado", nullptr, QStringLiteral("Contado"));
+    chkcredito = Nombrado<QCheckBox>("chkcredito", nullptr, QStringLiteral("Crédito"));
     chkcontado->setChecked(true);
     chkcredito->setChecked(true);
     filtros->addRow(QStringLiteral("Nota: "), TxtNota);
@@ -165,7 +193,7 @@ void TFrmFacturacion::crearNotas(QWidget* pagina) {
     izq->addLayout(filtros);
     auto* botones = new QHBoxLayout;
     const auto boton = [&](const char* nombre, const QString& texto, auto handler) {
-        auto* b = nombrado(new QPushButton(texto), nombre);
+        auto* b = Boton(nombre, texto, nullptr);
         connect(b, &QPushButton::clicked, this, handler);
         return b;
     };
@@ -178,64 +206,50 @@ void TFrmFacturacion::crearNotas(QWidget* pagina) {
     botones->addWidget(
         boton("BtnReiniciarNotas", QStringLiteral("Reiniciar"), [this] { AcReiniciarNotasExecute(); }));
     izq->addLayout(botones);
-    ChkTodo = nombrado(new QCheckBox(QStringLiteral("Seleccionar Todas")), "ChkTodo");
+    ChkTodo = Nombrado<QCheckBox>("ChkTodo", nullptr, QStringLiteral("Seleccionar Todas"));
     izq->addWidget(new QLabel(QStringLiteral("Notas sin Factura")));
     izq->addWidget(ChkTodo);
-    ChkNotas = nombrado(new QListWidget, "ChkNotas");
+    ChkNotas = Nombrado<QListWidget>("ChkNotas", nullptr);
     izq->addWidget(ChkNotas, 1);
-    pbf2 = nombrado(new QProgressBar, "pbf2");
+    pbf2 = Nombrado<QProgressBar>("pbf2", nullptr);
     pbf2->hide();
     izq->addWidget(pbf2);
     BtnAgregarNotas =
         boton("BtnAgregarNotas", QStringLiteral("Agregar a notas a facturar"), [this] { AgregarANotas(); });
     izq->addWidget(BtnAgregarNotas);
     izq->addWidget(new QLabel(QStringLiteral("Notas a Facturar")));
-    LstNotas = nombrado(new QListWidget, "LstNotas");
+    LstNotas = Nombrado<QListWidget>("LstNotas", nullptr);
     izq->addWidget(LstNotas, 1);
-    BtnLimpiar = boton("BtnLimpiar", QStringLiteral("Limpiar"), [this] {
-        LstNotas->clear();
-        IndiceNotas2.clear();
-    });
+    BtnLimpiar = boton("BtnLimpiar", QStringLiteral("Limpiar"), [this] { LstNotas->clear(); });
     izq->addWidget(BtnLimpiar);
 
     auto* cliente = new QFormLayout;
-    txtnocliente = nombrado(new QLineEdit, "txtnocliente");
-    lblnombre = nombrado(new QLabel, "lblnombre");
-    lbldireccion = nombrado(new QLabel, "lbldireccion");
-    FechaFac = nombrado(new QDateEdit, "FechaFac");
-    TxtComentarios = nombrado(new QLineEdit, "TxtComentarios");
-    CmbCondiciones = nombrado(new QComboBox, "CmbCondiciones");
+    txtnocliente = Nombrado<QLineEdit>("txtnocliente", nullptr);
+    lblnombre = Nombrado<QLabel>("lblnombre", nullptr);
+    lbldireccion = Nombrado<QLabel>("lbldireccion", nullptr);
+    FechaFac = Nombrado<QDateEdit>("FechaFac", nullptr);
+    TxtComentarios = Nombrado<QLineEdit>("TxtComentarios", nullptr);
+    CmbCondiciones = Nombrado<QComboBox>("CmbCondiciones", nullptr);
     CmbCondiciones->addItems({QStringLiteral("Contado"), QStringLiteral("Crédito")});
-    ChkParcialidades = nombrado(new QCheckBox(QStringLiteral("Pago en parcialidades")), "ChkParcialidades");
-    ChkRetencion = nombrado(new QCheckBox(QStringLiteral("Retención de IVA:")), "ChkRetencion");
-    TxtRetencionIVA = nombrado(new QLineEdit, "TxtRetencionIVA");
-    ChkRetencionISR = nombrado(new QCheckBox(QStringLiteral("Retención de ISR:")), "ChkRetencionISR");
-    TxtRetencionISR = nombrado(new QLineEdit, "TxtRetencionISR");
-    ChkNoDesglosar = nombrado(new QCheckBox(QStringLiteral("No Desglosar IVA")), "ChkNoDesglosar");
-    ChkNoIEPS = nombrado(new QCheckBox(QStringLiteral("No Desglosar IEPS")), "ChkNoIEPS");
-    ChkGlobal = nombrado(new QCheckBox(QStringLiteral("Factura Global")), "ChkGlobal");
-    CmbPeriodicidad = nombrado(new QComboBox, "CmbPeriodicidad");
-    CmbPeriodicidad->addItems({QStringLiteral("01 Diario"), QStringLiteral("02 Semanal"),
-                               QStringLiteral("03 Quincenal"), QStringLiteral("04 Mensual"),
-                               QStringLiteral("05 Bimestral")});
+    ChkParcialidades =
+        Nombrado<QCheckBox>("ChkParcialidades", nullptr, QStringLiteral("Pago en parcialidades"));
+    ChkRetencion = Nombrado<QCheckBox>("ChkRetencion", nullptr, QStringLiteral("Retención de IVA:"));
+    TxtRetencionIVA = Nombrado<QLineEdit>("TxtRetencionIVA", nullptr);
+    ChkRetencionISR = Nombrado<QCheckBox>("ChkRetencionISR", nullptr, QStringLiteral("Retención de ISR:"));
+    TxtRetencionISR = Nombrado<QLineEdit>("TxtRetencionISR", nullptr);
+    ChkNoDesglosar = Nombrado<QCheckBox>("ChkNoDesglosar", nullptr, QStringLiteral("No Desglosar IVA"));
+    ChkNoIEPS = Nombrado<QCheckBox>("ChkNoIEPS", nullptr, QStringLiteral("No Desglosar IEPS"));
+    ChkGlobal = Nombrado<QCheckBox>("ChkGlobal", nullptr, QStringLiteral("Factura Global"));
+    CmbPeriodicidad = Nombrado<QComboBox>("CmbPeriodicidad", nullptr);
+    llenaClaves(CmbPeriodicidad, PeriodicidadesGlobal());
     CmbPeriodicidad->setCurrentIndex(3);
-    CmbMeses = nombrado(new QComboBox, "CmbMeses");
-    CmbMeses->addItems({QStringLiteral("01 Enero"), QStringLiteral("02 Febrero"), QStringLiteral("03 Marzo"),
-                        QStringLiteral("04 Abril"), QStringLiteral("05 Mayo"), QStringLiteral("06 Junio"),
-                        QStringLiteral("07 Julio"), QStringLiteral("08 Agosto"),
-                        QStringLiteral("09 Septiembre"), QStringLiteral("10 Octubre"),
-                        QStringLiteral("11 Noviembre"), QStringLiteral("12 Diciembre"),
-                        QStringLiteral("13 Enero-Febrero"), QStringLiteral("14 Marzo-Abril"),
-                        QStringLiteral("15 Mayo-Junio"), QStringLiteral("16 Julio-Agosto"),
-                        QStringLiteral("17 Septiembre-Octubre"), QStringLiteral("18 Noviembre-Diciembre")});
-    Sano = nombrado(new QSpinBox, "Sano");
+    CmbMeses = Nombrado<QComboBox>("CmbMeses", nullptr);
+    llenaClaves(CmbMeses, MesesGlobal());
+    Sano = Nombrado<QSpinBox>("Sano", nullptr);
     Sano->setRange(2000, 2999);
-    ChkDesglosar = nombrado(new QCheckBox(QStringLiteral("Desglosar Productos")), "ChkDesglosar");
-    CmbUsoCFDI = nombrado(new QComboBox, "CmbUsoCFDI");
-    QStringList usos = ListaUsoCFDI();
-    usos.last() += QStringLiteral("  ");
-    usos << QStringLiteral("CP01 Pagos") << QStringLiteral("CN01 Nómina");
-    CmbUsoCFDI->addItems(usos);
+    ChkDesglosar = Nombrado<QCheckBox>("ChkDesglosar", nullptr, QStringLiteral("Desglosar Productos"));
+    CmbUsoCFDI = Nombrado<QComboBox>("CmbUsoCFDI", nullptr);
+    llenaClaves(CmbUsoCFDI, UsosCFDIFactura());
     CmbUsoCFDI->setCurrentIndex(-1);
     BtnIne = boton("BtnIne", QStringLiteral("INE"), [this] {
         if (FrmComplementoINE)
@@ -262,11 +276,11 @@ void TFrmFacturacion::crearNotas(QWidget* pagina) {
     der->addWidget(Button1);
 
     auto* facturas = new QFormLayout;
-    CmbDias = nombrado(new QComboBox, "CmbDias");
+    CmbDias = Nombrado<QComboBox>("CmbDias", nullptr);
     CmbDias->addItems(kPeriodos);
-    FechaFacturasDe = nombrado(new QDateEdit, "FechaFacturasDe");
-    FechaFacturasA = nombrado(new QDateEdit, "FechaFacturasA");
-    Edit1 = nombrado(new QLineEdit, "Edit1");
+    FechaFacturasDe = Nombrado<QDateEdit>("FechaFacturasDe", nullptr);
+    FechaFacturasA = Nombrado<QDateEdit>("FechaFacturasA", nullptr);
+    Edit1 = Nombrado<QLineEdit>("Edit1", nullptr);
     facturas->addRow(QStringLiteral("Mostrar:"), CmbDias);
     facturas->addRow(QStringLiteral("De: "), FechaFacturasDe);
     facturas->addRow(QStringLiteral("A:"), FechaFacturasA);
@@ -280,9 +294,9 @@ void TFrmFacturacion::crearNotas(QWidget* pagina) {
         ListaFacturas(1);
     }));
     der->addLayout(bf);
-    LstFacturas = nombrado(new QListWidget, "LstFacturas");
+    LstFacturas = Nombrado<QListWidget>("LstFacturas", nullptr);
     der->addWidget(LstFacturas, 1);
-    PBf = nombrado(new QProgressBar, "PBf");
+    PBf = Nombrado<QProgressBar>("PBf", nullptr);
     PBf->hide();
     der->addWidget(PBf);
 
@@ -324,27 +338,27 @@ void TFrmFacturacion::crearPagos(QWidget* pagina) {
     auto* der = new QVBoxLayout;
     fila->addLayout(izq, 1);
     fila->addLayout(der, 1);
-    CmbMostarPAgos = nombrado(new QComboBox, "CmbMostarPAgos");
+    CmbMostarPAgos = Nombrado<QComboBox>("CmbMostarPAgos", nullptr);
     CmbMostarPAgos->addItems(kPeriodos);
-    LstPagos = nombrado(new QTreeWidget, "LstPagos");
+    LstPagos = Nombrado<QTreeWidget>("LstPagos", nullptr);
     LstPagos->setHeaderLabels({QStringLiteral("Id"), QStringLiteral("Cliente"), QStringLiteral("Cantidad"),
                                QStringLiteral("Fecha y Hora"), QStringLiteral("Información Extra")});
     LstPagos->setRootIsDecorated(false);
     izq->addWidget(CmbMostarPAgos);
     izq->addWidget(LstPagos, 1);
-    TxtNoclientePagos = nombrado(new QLineEdit, "TxtNoclientePagos");
-    LblNombrePagos = nombrado(new QLabel, "LblNombrePagos");
-    LblDireccionpagos = nombrado(new QLabel, "LblDireccionpagos");
-    BtnGenerarPagos = nombrado(new QPushButton(QStringLiteral("Generar Factura")), "BtnGenerarPagos");
+    TxtNoclientePagos = Nombrado<QLineEdit>("TxtNoclientePagos", nullptr);
+    LblNombrePagos = Nombrado<QLabel>("LblNombrePagos", nullptr);
+    LblDireccionpagos = Nombrado<QLabel>("LblDireccionpagos", nullptr);
+    BtnGenerarPagos = Nombrado<QPushButton>("BtnGenerarPagos", nullptr, QStringLiteral("Generar Factura"));
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("No. de Cliente"), TxtNoclientePagos);
     form->addRow(LblNombrePagos);
     form->addRow(LblDireccionpagos);
     der->addLayout(form);
     der->addWidget(BtnGenerarPagos);
-    CmbMostrarPagosConFactura = nombrado(new QComboBox, "CmbMostrarPagosConFactura");
+    CmbMostrarPagosConFactura = Nombrado<QComboBox>("CmbMostrarPagosConFactura", nullptr);
     CmbMostrarPagosConFactura->addItems(kPeriodos);
-    LstFacturasPagos = nombrado(new QTreeWidget, "LstFacturasPagos");
+    LstFacturasPagos = Nombrado<QTreeWidget>("LstFacturasPagos", nullptr);
     LstFacturasPagos->setHeaderLabels({QStringLiteral("Factura"), QStringLiteral("Cliente"),
                                        QStringLiteral("Fecha y Hora"), QStringLiteral("Fecha Cancelación"),
                                        QStringLiteral("Usuario Cancelación")});
@@ -415,13 +429,9 @@ void TFrmFacturacion::FormActivate() {
             break;
         }
         Button1->setEnabled(principal.Activado(ModGenerarYReimprimirFacturas));
-        if (principal.DesdeVentas == 1) {
-            principal.DesdeVentas = 0;
-            if (ChkNotas->count() > 0) {
-                for (int i = 0; i < ChkNotas->count(); ++i)
-                    ChkNotas->item(i)->setCheckState(i == 0 ? Qt::Checked : Qt::Unchecked);
-                AgregarANotas();
-            }
+        // The counter's own note, by number: another till may have saved a newer one meanwhile.
+        if (const int nota = std::exchange(principal.NotaDesdeVentas, 0); nota > 0) {
+            TomaNotaDeVenta(nota);
             activateWindow();
         }
     } catch (const std::exception& e) {
@@ -430,16 +440,15 @@ void TFrmFacturacion::FormActivate() {
     Cargando = false;
 }
 
-std::optional<QSqlRecord> TFrmFacturacion::cliente(const QString& numero) {
+std::optional<TClienteFactura> TFrmFacturacion::cliente(const QString& numero) {
     bool ok = false;
     const qint64 id = numero.trimmed().toLongLong(&ok);
     if (!ok)
         return std::nullopt;
-    return first(principal.cnn, QStringLiteral("SELECT * FROM Tbl_App_Clientes WHERE Id = :id"),
-                 {{QStringLiteral("id"), id}});
+    return LeeClienteFactura(principal, id);
 }
 
-bool TFrmFacturacion::cargaCliente(QLineEdit* caja, std::optional<QSqlRecord>& fila, QLabel* nombre,
+bool TFrmFacturacion::cargaCliente(QLineEdit* caja, std::optional<TClienteFactura>& fila, QLabel* nombre,
                                    QLabel* direccion) {
     const auto c = cliente(caja->text());
     if (!c) {
@@ -447,47 +456,37 @@ bool TFrmFacturacion::cargaCliente(QLineEdit* caja, std::optional<QSqlRecord>& f
         return false;
     }
     fila = c;
-    nombre->setText(text(c->value(QStringLiteral("Nombre"))));
-    direccion->setText(text(c->value(QStringLiteral("Direccion"))));
+    nombre->setText(c->Nombre);
+    direccion->setText(c->Direccion);
     return true;
 }
 
 void TFrmFacturacion::BuscaCliente() {
     if (!cargaCliente(txtnocliente, QClientes, lblnombre, lbldireccion))
         return;
-    const QString uso = text(QClientes->value(QStringLiteral("UsoCFDi")));
-    if (uso.isEmpty())
-        CmbUsoCFDI->setCurrentIndex(2);
-    else {
-        const int i = CmbUsoCFDI->findText(uso, Qt::MatchExactly);
-        if (i >= 0)
-            CmbUsoCFDI->setCurrentIndex(i);
-    }
+    // A stored use that is not on the list leaves the one chosen.
+    if (const int i = CmbUsoCFDI->findData(UsoCFDIDeCliente(QClientes->UsoCFDi)); i >= 0)
+        CmbUsoCFDI->setCurrentIndex(i);
 }
 
 void TFrmFacturacion::BuscaClientePagos() {
     cargaCliente(TxtNoclientePagos, QClientesPagos, LblNombrePagos, LblDireccionpagos);
 }
 
-void TFrmFacturacion::notas(const QString& sql, const Params& params) {
-    QSqlQuery q = exec(principal.cnn, sql, params);
+void TFrmFacturacion::notas(const TFiltroNotas& filtro) {
+    const std::vector<TNotaSinFactura> lista = NotasSinFactura(principal, filtro);
     ChkNotas->clear();
-    IndiceNotas.clear();
     pbf2->show();
-    while (q.next()) {
-        const int cliente = q.value(QStringLiteral("Cliente")).toInt();
-        const QString texto = QStringLiteral("Nota: ") +
-                              QString::number(q.value(QStringLiteral("Id")).toInt()) + QStringLiteral(" - ") +
-                              (q.value(QStringLiteral("Credito")).toBool() ? QStringLiteral("Credito")
-                                                                           : QStringLiteral("Contado")) +
-                              (cliente != 0 ? QStringLiteral(" Cliente No. ") + QString::number(cliente)
-                                            : QStringLiteral(" Público en General")) +
-                              QStringLiteral(" Importe: ") +
-                              FormatoMoneda(q.value(QStringLiteral("Total")).toDouble());
+    for (const TNotaSinFactura& n : lista) {
+        const QString texto = QStringLiteral("Nota: ") + QString::number(n.Id) + QStringLiteral(" - ") +
+                              (n.Credito ? QStringLiteral("Credito") : QStringLiteral("Contado")) +
+                              (n.Cliente != 0 ? QStringLiteral(" Cliente No. ") + QString::number(n.Cliente)
+                                              : QStringLiteral(" Público en General")) +
+                              QStringLiteral(" Importe: ") + FormatoMoneda(n.Total);
         auto* item = new QListWidgetItem(texto, ChkNotas);
+        item->setData(Qt::UserRole, n.Id);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
-        IndiceNotas.push_back(q.value(QStringLiteral("Id")).toInt());
     }
     pbf2->hide();
 }
@@ -497,9 +496,9 @@ void TFrmFacturacion::LLenaNotas() {
 }
 
 void TFrmFacturacion::notasSinFactura(int meses) {
-    notas(QStringLiteral(
-              "SELECT * FROM Tbl_App_Saldos WHERE Factura = '0' AND Fecha >= :desde ORDER BY Id DESC"),
-          {{QStringLiteral("desde"), platform::Clock::now().addMonths(-meses)}});
+    TFiltroNotas f;
+    f.Desde = platform::Clock::now().addMonths(-meses);
+    notas(f);
 }
 
 void TFrmFacturacion::AcBuscarClienteExecute() {
@@ -512,9 +511,9 @@ void TFrmFacturacion::AcBuscarClienteExecute() {
                 platform::ui::Icon::Error);
             return;
         }
-        notas(QStringLiteral(
-                  "SELECT * FROM Tbl_App_Saldos WHERE Id = :nota AND Factura = '0' ORDER BY Id DESC"),
-              {{QStringLiteral("nota"), nota}});
+        TFiltroNotas f;
+        f.Nota = nota;
+        notas(f);
         if (ChkNotas->count() == 0)
             platform::ui::dialogs().message(
                 QStringLiteral("La nota no existe o ya se encuentra facturada, por lo tanto no se puede "
@@ -527,10 +526,9 @@ void TFrmFacturacion::AcBuscarClienteExecute() {
                 platform::ui::Icon::Error);
             return;
         }
-        notas(
-            QStringLiteral("SELECT * FROM Tbl_App_Saldos WHERE Cliente = :cliente AND Factura = '0' ORDER BY "
-                           "Id DESC"),
-            {{QStringLiteral("cliente"), cliente}});
+        TFiltroNotas f;
+        f.Cliente = cliente;
+        notas(f);
     } else {
         notasSinFactura(3);
     }
@@ -541,25 +539,14 @@ void TFrmFacturacion::AcReiniciarNotasExecute() {
 }
 
 void TFrmFacturacion::AcFiltrarNotasExecute() {
-    QString sql =
-        QStringLiteral("SELECT * FROM Tbl_App_Saldos WHERE Factura = '0' AND Fecha BETWEEN :fecha1 AND "
-                       ":fecha2");
-    Params p{{QStringLiteral("fecha1"), QDateTime(FechaNotasDe->date(), QTime(0, 0, 0))},
-             {QStringLiteral("fecha2"), QDateTime(FechaNotasA->date(), QTime(23, 59, 59))}};
-    const int u = CmbUsuarios->currentIndex();
-    if (u > 0 && u < static_cast<int>(IndiceUsuarios.size())) {
-        sql += QStringLiteral(" AND Usuario = :usuario");
-        p.insert(QStringLiteral("usuario"), IndiceUsuarios[static_cast<size_t>(u)]);
-    }
-    if (chkcontado->isChecked() != chkcredito->isChecked()) {
-        sql += QStringLiteral(" AND Credito = :credito");
-        p.insert(QStringLiteral("credito"), chkcredito->isChecked());
-    }
-    if (CmbMetodosPAgo->currentIndex() > 0) {
-        sql += QStringLiteral(" AND MetodoPago = :metodo");
-        p.insert(QStringLiteral("metodo"), CmbMetodosPAgo->currentText());
-    }
-    notas(sql + QStringLiteral(" ORDER BY Id DESC"), p);
+    TFiltroNotas f;
+    f.Desde = QDateTime(FechaNotasDe->date(), QTime(0, 0, 0));
+    f.Hasta = QDateTime(FechaNotasA->date(), QTime(23, 59, 59));
+    f.Usuario = IdCombo(CmbUsuarios);
+    if (chkcontado->isChecked() != chkcredito->isChecked())
+        f.Credito = chkcredito->isChecked();
+    f.MetodoPago = CmbMetodosPAgo->currentData().toString();
+    notas(f);
 }
 
 void TFrmFacturacion::AcAgregarNotaExecute() {
@@ -579,6 +566,26 @@ void TFrmFacturacion::AcAgregarNotaExecute() {
     }
 }
 
+void TFrmFacturacion::TomaNotaDeVenta(int nota) {
+    const auto marcar = [this, nota] {
+        bool hay = false;
+        for (int i = 0; i < ChkNotas->count(); ++i) {
+            const bool esta = IdElemento(ChkNotas->item(i)) == nota;
+            ChkNotas->item(i)->setCheckState(esta ? Qt::Checked : Qt::Unchecked);
+            hay = hay || esta;
+        }
+        return hay;
+    };
+    if (!marcar()) {
+        TFiltroNotas f;
+        f.Nota = nota;
+        notas(f);
+        if (!marcar())
+            return;
+    }
+    AgregarANotas();
+}
+
 void TFrmFacturacion::AgregarANotas() {
     const bool bloquear =
         principal.Configuracion && principal.Configuracion->ConfFacturacion33.Dat(2) == QLatin1String("1");
@@ -586,26 +593,23 @@ void TFrmFacturacion::AgregarANotas() {
         QListWidgetItem* item = ChkNotas->item(i);
         if (item->checkState() != Qt::Checked)
             continue;
-        const int nota = IndiceNotas[static_cast<size_t>(i)];
-        if (std::find(IndiceNotas2.begin(), IndiceNotas2.end(), nota) != IndiceNotas2.end()) {
+        const int nota = static_cast<int>(IdElemento(item));
+        const std::vector<int> elegidas = NotasAFacturar();
+        if (std::find(elegidas.begin(), elegidas.end(), nota) != elegidas.end()) {
             platform::ui::dialogs().message(
                 QStringLiteral("Ya existe la nota en el listado de notas a factura, gracias!"));
             continue;
         }
-        LstNotas->addItem(item->text());
-        IndiceNotas2.push_back(nota);
+        auto* elegida = new QListWidgetItem(item->text(), LstNotas);
+        elegida->setData(Qt::UserRole, nota);
         item->setCheckState(Qt::Unchecked);
-        const auto fila =
-            first(principal.cnn, QStringLiteral("SELECT * FROM Tbl_App_Saldos WHERE Id = :saldo"),
-                  {{QStringLiteral("saldo"), nota}});
+        const auto fila = LeeNotaVenta(principal, nota);
         if (!fila)
             continue;
-        const bool credito = fila->value(QStringLiteral("Credito")).toBool();
-        CmbCondiciones->setCurrentIndex(credito ? 1 : 0);
-        ChkParcialidades->setChecked(credito);
-        const QString cliente = text(fila->value(QStringLiteral("Cliente"))).trimmed();
-        if (!cliente.isEmpty() && cliente != QLatin1String("0")) {
-            txtnocliente->setText(cliente);
+        CmbCondiciones->setCurrentIndex(fila->Credito ? 1 : 0);
+        ChkParcialidades->setChecked(fila->Credito);
+        if (fila->Cliente != 0) {
+            txtnocliente->setText(QString::number(fila->Cliente));
             BuscaCliente();
             txtnocliente->setEnabled(!bloquear);
         } else {
@@ -622,51 +626,32 @@ void TFrmFacturacion::AgregarANotas() {
 }
 
 void TFrmFacturacion::ListaFacturas(int dias) {
-    QString sql = QStringLiteral("SELECT * FROM View_App_FacturasTodas WHERE Factura <> '0'");
-    Params p;
-    if (dias == -1) {
-        sql = QStringLiteral("SELECT * FROM View_App_FacturasTodas WHERE Factura = :factura");
-        p.insert(QStringLiteral("factura"), Edit1->text().trimmed());
-    } else if (dias == -2) {
-        sql += QStringLiteral(" AND FechaFactura BETWEEN :fecha1 AND :fecha2");
-        p.insert(QStringLiteral("fecha1"), QDateTime(FechaFacturasDe->date(), QTime(0, 0, 0)));
-        p.insert(QStringLiteral("fecha2"), QDateTime(FechaFacturasA->date(), QTime(23, 59, 59)));
-    } else if (dias > 0) {
-        sql += QStringLiteral(" AND FechaFactura >= :desde");
-        p.insert(QStringLiteral("desde"), platform::Clock::now().addDays(-dias));
-    }
-    QSqlQuery q = exec(principal.cnn, sql + QStringLiteral(" ORDER BY FechaFactura DESC, Factura DESC"), p);
+    TFiltroFacturas f;
+    if (dias == -1)
+        f.Folio = Edit1->text().trimmed();
+    else if (dias == -2)
+        f.Rango = std::pair{FechaFacturasDe->date(), FechaFacturasA->date()};
+    else
+        f.Desde = haceDias(dias);
+    const std::vector<TFacturaListada> facturas = FacturasConNotas(principal, f);
     LstFacturas->clear();
-    IndiceFacturas.clear();
-    FacturasCanceladas.clear();
-    QString actual, notasFactura, fecha, cancelacion;
-    bool hay = q.next();
-    if (hay)
-        actual = text(q.value(QStringLiteral("Factura")));
-    while (hay) {
-        cancelacion.clear();
-        notasFactura += QString::number(q.value(QStringLiteral("Id")).toInt()) + QStringLiteral(", ");
-        fecha =
-            QLocale(QLocale::Spanish, QLocale::Mexico)
-                .toString(q.value(QStringLiteral("FechaFactura")).toDate(), QStringLiteral("dd/MMM/yyyy"));
-        if (cancelada(q.value(QStringLiteral("FechaCancelacion"))))
-            cancelacion = QStringLiteral(" ***CANCELADA Usuario: ") +
-                          text(q.value(QStringLiteral("UsuarioCancelacion"))) + QStringLiteral(" Fecha: ") +
-                          text(q.value(QStringLiteral("FechaCancelacion"))) + QStringLiteral("***");
-        hay = q.next();
-        const QString siguiente = hay ? text(q.value(QStringLiteral("Factura"))) : QString();
-        if (!hay || siguiente != actual) {
-            notasFactura.chop(2);
-            QString item = QStringLiteral("Factura: ") + actual + u' ' + fecha + cancelacion +
-                           QStringLiteral(" que contiene las notas: ") + notasFactura;
-            if (item.size() > 6000)
-                item = item.left(6000) + QStringLiteral("...");
-            LstFacturas->addItem(item);
-            IndiceFacturas << actual;
-            FacturasCanceladas.push_back(!cancelacion.isEmpty());
-            actual = siguiente;
-            notasFactura.clear();
-        }
+    for (const TFacturaListada& fa : facturas) {
+        QStringList notas;
+        for (int n : fa.Notas)
+            notas << QString::number(n);
+        const QString fecha =
+            QLocale(QLocale::Spanish, QLocale::Mexico).toString(fa.Fecha, QStringLiteral("dd/MMM/yyyy"));
+        const QString cancelacion = fa.Cancelada ? QStringLiteral(" ***CANCELADA Usuario: ") +
+                                                       fa.UsuarioCancelacion + QStringLiteral(" Fecha: ") +
+                                                       fa.FechaCancelacion + QStringLiteral("***")
+                                                 : QString();
+        QString texto = QStringLiteral("Factura: ") + fa.Factura + u' ' + fecha + cancelacion +
+                        QStringLiteral(" que contiene las notas: ") + notas.join(QStringLiteral(", "));
+        if (texto.size() > 6000)
+            texto = texto.left(6000) + QStringLiteral("...");
+        auto* item = new QListWidgetItem(texto, LstFacturas);
+        item->setData(kFolio, fa.Factura);
+        item->setData(kCancelada, fa.Cancelada);
     }
 }
 
@@ -680,50 +665,22 @@ void TFrmFacturacion::AcFiltrarFacturasExecute() {
 
 void TFrmFacturacion::LlenaPagos() {
     LstPagos->clear();
-    QString sql = QStringLiteral("SELECT A.Id, A.Fecha, A.Cantidad, (SELECT Z.Nombre FROM Tbl_App_Clientes Z "
-                                 "WHERE Z.Id = A.Cliente) AS "
-                                 "NomCliente, A.Cliente, A.InfoExtra FROM Tbl_App_SaldosCredito A WHERE "
-                                 "(A.Factura = '0' OR A.Factura IS "
-                                 "NULL)");
-    Params p;
-    if (const int dias = diasDe(CmbMostarPAgos); dias > 0) {
-        sql += QStringLiteral(" AND A.Fecha >= :desde");
-        p.insert(QStringLiteral("desde"), platform::Clock::now().addDays(-dias));
-    }
-    QSqlQuery q = exec(principal.cnn, sql + QStringLiteral(" ORDER BY A.Id"), p);
-    while (q.next())
-        new QTreeWidgetItem(LstPagos, {QString::number(q.value(0).toInt()), text(q.value(3)),
-                                       QStringLiteral("$") + TextoImporte(q.value(2).toDouble()),
-                                       fechaCorta(q.value(1)), text(q.value(5))});
+    for (const TPagoSinFactura& pg : PagosSinFactura(principal, haceDias(diasDe(CmbMostarPAgos))))
+        new QTreeWidgetItem(LstPagos, {QString::number(pg.Id), pg.Cliente,
+                                       QStringLiteral("$") + TextoImporte(pg.Cantidad), fechaCorta(pg.Fecha),
+                                       pg.InfoExtra});
 }
 
 void TFrmFacturacion::LlenaPagosConFactura() {
     LstFacturasPagos->clear();
-    IndiceFacturasPagos.clear();
-    FacturasPagosCanceladas.clear();
-    QString sql = QStringLiteral(
-        "SELECT Y.Factura, Y.FechaFactura, (SELECT Z.Nombre FROM Tbl_App_Clientes Z WHERE Z.Id = Y.Cliente) "
-        "AS "
-        "NomCliente, Y.FechaCancelacion, Y.UsuarioCancelacionNom FROM (SELECT B.Cliente, B.Factura, "
-        "B.FechaFactura, NULL AS FechaCancelacion, '' AS UsuarioCancelacionNom FROM Tbl_App_SaldosCredito B "
-        "UNION ALL SELECT A.Cliente, A.Factura, A.FechaFactura, A.FechaCancelacion, (SELECT Z.Nombre FROM "
-        "Tbl_App_Usuarios Z WHERE Z.Id = A.UsuarioCancelacion) AS UsuarioCancelacionNom FROM "
-        "Tbl_App_SaldosCreditoFacturasCanceladas A) Y WHERE Y.Factura IS NOT NULL AND Y.Factura <> '0'");
-    Params p;
-    if (const int dias = diasDe(CmbMostrarPagosConFactura); dias > 0) {
-        sql += QStringLiteral(" AND Y.FechaFactura >= :desde");
-        p.insert(QStringLiteral("desde"), platform::Clock::now().addDays(-dias));
-    }
-    QSqlQuery q = exec(principal.cnn, sql + QStringLiteral(" ORDER BY Y.FechaFactura DESC"), p);
-    while (q.next()) {
-        const bool cancel = cancelada(q.value(3));
-        QStringList columnas{text(q.value(0)) + (cancel ? QStringLiteral(" ***CANCELADA") : QString()),
-                             text(q.value(2)), fechaCorta(q.value(1))};
-        if (cancel)
-            columnas << fechaCorta(q.value(3)) << text(q.value(4));
-        new QTreeWidgetItem(LstFacturasPagos, columnas);
-        IndiceFacturasPagos << text(q.value(0));
-        FacturasPagosCanceladas.push_back(cancel);
+    for (const TFacturaPago& f : FacturasDePagos(principal, haceDias(diasDe(CmbMostrarPagosConFactura)))) {
+        QStringList columnas{f.Factura + (f.Cancelada ? QStringLiteral(" ***CANCELADA") : QString()),
+                             f.Cliente, fechaCorta(f.Fecha)};
+        if (f.Cancelada)
+            columnas << fechaCorta(f.FechaCancelacion) << f.UsuarioCancelacion;
+        auto* item = new QTreeWidgetItem(LstFacturasPagos, columnas);
+        item->setData(0, kFolio, f.Factura);
+        item->setData(0, kCancelada, f.Cancelada);
     }
 }
 
@@ -731,18 +688,15 @@ void TFrmFacturacion::LstPagosClick() {
     QTreeWidgetItem* item = LstPagos->currentItem();
     if (!item)
         return;
-    const auto fila =
-        first(principal.cnn, QStringLiteral("SELECT Cliente FROM Tbl_App_SaldosCredito WHERE Id = :id"),
-              {{QStringLiteral("id"), item->text(0).toLongLong()}});
-    if (fila && fila->value(0).toInt() > 0)
-        TxtNoclientePagos->setText(QString::number(fila->value(0).toInt()));
+    if (const qint64 c = ClienteDePago(principal, item->text(0).toInt()); c > 0)
+        TxtNoclientePagos->setText(QString::number(c));
     BuscaClientePagos();
 }
 
 TSolicitudFactura TFrmFacturacion::Solicitud() const {
     TSolicitudFactura s;
-    s.Notas = IndiceNotas2;
-    s.Cliente = QClientes ? QClientes->value(QStringLiteral("Id")).toInt() : 0;
+    s.Notas = NotasAFacturar();
+    s.Cliente = QClientes ? static_cast<int>(QClientes->Id) : 0;
     s.Opciones.Global = ChkGlobal->isChecked();
     s.Opciones.Desglosar = ChkDesglosar->isChecked();
     s.Opciones.NoDesglosar = ChkNoDesglosar->isChecked();
@@ -753,9 +707,9 @@ TSolicitudFactura TFrmFacturacion::Solicitud() const {
     s.Opciones.TasaRetencionISR = LeeMoneda(TxtRetencionISR->text()).value_or(0);
     s.Parcialidades = ChkParcialidades->isChecked();
     s.Credito = CmbCondiciones->currentIndex() == 1;
-    s.UsoCFDI = CmbUsoCFDI->currentText();
-    s.Periodicidad = CmbPeriodicidad->currentText();
-    s.Meses = CmbMeses->currentText();
+    s.UsoCFDI = CmbUsoCFDI->currentData().toString();
+    s.Periodicidad = CmbPeriodicidad->currentData().toString();
+    s.Meses = CmbMeses->currentData().toString();
     s.Ano = QString::number(Sano->value());
     if (FrmComplementoINE)
         s.INE = FrmComplementoINE->Datos();
@@ -772,7 +726,7 @@ void TFrmFacturacion::AcGenerarFacturaExecute() {
     }
     const bool cfdi40 =
         principal.Configuracion && principal.Configuracion->ConfFacturacion33.Dat(1) == QLatin1String("1");
-    if (cfdi40 && CmbUsoCFDI->currentText().isEmpty() && !ChkGlobal->isChecked()) {
+    if (cfdi40 && CmbUsoCFDI->currentData().toString().isEmpty() && !ChkGlobal->isChecked()) {
         d.message(QStringLiteral("Por favor selecciona el uso del CFDi, gracias!"));
         return;
     }
@@ -780,7 +734,6 @@ void TFrmFacturacion::AcGenerarFacturaExecute() {
     if (cfdi40)
         TimbradoFel3_3();
     LstNotas->clear();
-    IndiceNotas2.clear();
     FormActivate();
     txtnocliente->clear();
     txtnocliente->setEnabled(true);
@@ -790,10 +743,6 @@ void TFrmFacturacion::AcGenerarFacturaExecute() {
     if (FrmComplementoINE)
         FrmComplementoINE->Limpiar();
     Button1->setEnabled(principal.Activado(ModGenerarYReimprimirFacturas));
-    if (principal.DesdeVentas == 1) {
-        principal.DesdeVentas = 0;
-        Cerrar();
-    }
 }
 
 void TFrmFacturacion::AcGenerarFacturaPagosExecute() {
@@ -823,6 +772,13 @@ void TFrmFacturacion::TimbradoFelPagos() {
     ::TimbradoFelPagos(principal, item ? item->text(0).toInt() : 0, TxtComentarios->text(), FrmTimbrado);
 }
 
+TEmisionFactura TFrmFacturacion::Emision() {
+    TEmisionFactura emision(principal, FrmTimbrado.data());
+    if (FrmTimbrado)
+        emision.ArchivoCA = FrmTimbrado->ArchivoCA;
+    return emision;
+}
+
 void TFrmFacturacion::TimbradoFel3_3() {
     auto& d = platform::ui::dialogs();
     // Whatever happens, the window leaves the issue unlocked and without its wait panel.
@@ -835,9 +791,7 @@ void TFrmFacturacion::TimbradoFel3_3() {
         }
     } guardia{*this};
     Facturando = true;
-    TEmisionFactura emision(principal, FrmTimbrado.data());
-    if (FrmTimbrado)
-        emision.ArchivoCA = FrmTimbrado->ArchivoCA;
+    TEmisionFactura emision = Emision();
     TResultadoEmision r;
     try {
         r = emision.Emitir(Solicitud());
@@ -845,6 +799,20 @@ void TFrmFacturacion::TimbradoFel3_3() {
         d.message(QString::fromUtf8(e.what()), platform::ui::Icon::Error);
         return;
     }
+    TerminaEmision(emision, r, QClientes.value_or(TClienteFactura{}));
+    txtnocliente->clear();
+    lblnombre->clear();
+    lbldireccion->clear();
+    if (!DesdeFacAutomatica) {
+        for (QCheckBox* c : {ChkParcialidades, ChkRetencion, ChkRetencionISR, ChkNoDesglosar, ChkGlobal})
+            c->setChecked(false);
+        TxtComentarios->clear();
+    }
+}
+
+void TFrmFacturacion::TerminaEmision(TEmisionFactura& emision, TResultadoEmision& r,
+                                     const TClienteFactura& cliente) {
+    auto& d = platform::ui::dialogs();
     if (FrmTimbrado)
         FrmTimbrado->hide();
     while (r.Fin == TFinEmision::Incompleta) {
@@ -855,35 +823,19 @@ void TFrmFacturacion::TimbradoFel3_3() {
     }
     if (r.Fin == TFinEmision::SinEmitir)
         d.message(r.Mensaje, platform::ui::Icon::Error);
-    if (r.Fin == TFinEmision::Emitida) {
-        if (!r.Aviso.isEmpty())
-            d.message(r.Aviso, platform::ui::Icon::Warning);
-        if (principal.ConfCorreoAut == QLatin1String("1") && r.Aviso.isEmpty()) {
-            const QSqlRecord c = QClientes.value_or(QSqlRecord());
-            if (EnviarCorreoFactura(r.ArchivoXml, r.ArchivoPdf, r.Carpeta,
-                                    text(c.value(QStringLiteral("Correo"))),
-                                    text(c.value(QStringLiteral("Correo2"))), ConfCuentacopia,
-                                    r.Folio.Referencia()) == QLatin1String("False"))
-                d.message(
-                    QStringLiteral("No se pudo enviar el correo electrónico automáticamente, favor de "
-                                   "checar su configuraciónde correo electrónico o consulte su proveedor "
-                                   "de correo electrónico"),
-                    platform::ui::Icon::Error);
-        }
-        Facturando = false;
-        try {
-            imprimir(r);
-        } catch (const std::exception& e) {
-            d.message(QString::fromUtf8(e.what()), platform::ui::Icon::Error);
-        }
-    }
-    txtnocliente->clear();
-    lblnombre->clear();
-    lbldireccion->clear();
-    if (!DesdeFacAutomatica) {
-        for (QCheckBox* c : {ChkParcialidades, ChkRetencion, ChkRetencionISR, ChkNoDesglosar, ChkGlobal})
-            c->setChecked(false);
-        TxtComentarios->clear();
+    if (r.Fin != TFinEmision::Emitida)
+        return;
+    if (!r.Aviso.isEmpty())
+        d.message(r.Aviso, platform::ui::Icon::Warning);
+    if (principal.ConfCorreoAut == QLatin1String("1") && r.Aviso.isEmpty() &&
+        EnviarCorreoFactura(r.ArchivoXml, r.ArchivoPdf, r.Carpeta, cliente.Correo, cliente.Correo2,
+                            ConfCuentacopia, r.Folio.Referencia()) == QLatin1String("False"))
+        d.message(QString::fromUtf8(kCorreoFallido), platform::ui::Icon::Error);
+    Facturando = false;
+    try {
+        imprimir(r);
+    } catch (const std::exception& e) {
+        d.message(QString::fromUtf8(e.what()), platform::ui::Icon::Error);
     }
 }
 
@@ -1002,7 +954,7 @@ std::pair<QBoxLayout*, int> lugarDe(QWidget* w) {
 }
 
 QWidget* panel(const char* nombre, const QList<QAction*>& acciones) {
-    auto* p = nombrado(new QWidget, nombre);
+    auto* p = Nombrado<QWidget>(nombre, nullptr);
     auto* fila = new QHBoxLayout(p);
     fila->setContentsMargins(0, 0, 0, 0);
     for (QAction* a : acciones) {
@@ -1014,10 +966,6 @@ QWidget* panel(const char* nombre, const QList<QAction*>& acciones) {
     fila->addStretch();
     return p;
 }
-
-const char* const kCorreoFallido =
-    "No se pudo enviar el correo electrónico automáticamente, favor de checar su configuraciónde correo "
-    "electrónico o consulte su proveedor de correo electrónico";
 
 } // namespace
 
@@ -1096,25 +1044,23 @@ void TFrmFacturacion::AcPrevisualizarExecute() {
 }
 
 QString TFrmFacturacion::folioFactura() {
-    const int i = LstFacturas->currentRow();
-    if (i < 0 || i >= IndiceFacturas.size()) {
+    const QListWidgetItem* item = LstFacturas->currentItem();
+    if (!item) {
         platform::ui::dialogs().message(QStringLiteral("Por favor selecciona una factura, gracias!"));
         return {};
     }
-    return IndiceFacturas[i];
+    return item->data(kFolio).toString();
 }
 
 QString TFrmFacturacion::folioPago(bool* cancelada) {
-    QTreeWidgetItem* item = LstFacturasPagos->currentItem();
-    const int i = item ? LstFacturasPagos->indexOfTopLevelItem(item) : -1;
-    if (i < 0 || i >= IndiceFacturasPagos.size()) {
+    const QTreeWidgetItem* item = LstFacturasPagos->currentItem();
+    if (!item) {
         platform::ui::dialogs().message(QStringLiteral("Por favor selecciona una factura, gracias!"));
         return {};
     }
     if (cancelada)
-        *cancelada = static_cast<size_t>(i) < FacturasPagosCanceladas.size() &&
-                     FacturasPagosCanceladas[static_cast<size_t>(i)];
-    return IndiceFacturasPagos[i];
+        *cancelada = item->data(0, kCancelada).toBool();
+    return item->data(0, kFolio).toString();
 }
 
 QString TFrmFacturacion::archivoQR(const QString& uuid) {
@@ -1149,8 +1095,7 @@ void TFrmFacturacion::AcReimprimirFacturaExecute() {
     if (!f)
         return;
     platform::report::ReportData datos = DatosFactura(principal, f->Serie, f->Folio, archivoQR(f->UUID));
-    const auto i = static_cast<size_t>(LstFacturas->currentRow());
-    if (i < FacturasCanceladas.size() && FacturasCanceladas[i])
+    if (const QListWidgetItem* item = LstFacturas->currentItem(); item && item->data(kCancelada).toBool())
         datos.setVariable(QStringLiteral("cancelada"), QStringLiteral("Cancelada"));
     if (EsFacturaGlobal(principal, f->Folio))
         datos.setVariable(QStringLiteral("Global"), QStringLiteral("Factura Global"));
@@ -1214,7 +1159,8 @@ void TFrmFacturacion::reenviar(const std::optional<TFacturaGuardada>& f, bool pa
         return;
     }
     // The customer is read apart: the notes page keeps the one it was given.
-    const QSqlRecord c = cliente(ClienteDeFactura(principal, f->Folio, pago)).value_or(QSqlRecord());
+    const TClienteFactura c =
+        cliente(ClienteDeFactura(principal, f->Folio, pago)).value_or(TClienteFactura{});
     const QString carpeta = EnCarpeta(principal.RutaServerArchivos, QStringLiteral("XML/"));
     const QString base = f->Referencia() + u'_' + f->UUID;
     const QString pdf = base + QStringLiteral(".pdf"), xml = base + QStringLiteral(".xml");
@@ -1236,9 +1182,8 @@ void TFrmFacturacion::reenviar(const std::optional<TFacturaGuardada>& f, bool pa
         d.message(QString::fromUtf8(e.what()), platform::ui::Icon::Error);
         return;
     }
-    if (EnviarCorreoFactura(xml, pdf, carpeta, text(c.value(QStringLiteral("Correo"))),
-                            text(c.value(QStringLiteral("Correo2"))), ConfCuentacopia,
-                            f->Referencia()) == QLatin1String("False"))
+    if (EnviarCorreoFactura(xml, pdf, carpeta, c.Correo, c.Correo2, ConfCuentacopia, f->Referencia()) ==
+        QLatin1String("False"))
         d.message(QString::fromUtf8(kCorreoFallido), platform::ui::Icon::Error);
 }
 
@@ -1274,13 +1219,14 @@ void TFrmFacturacion::crearCancelacionYLotes() {
         if (auto* fila = qobject_cast<QBoxLayout*>(herramientas->layout()))
             fila->insertWidget(fila->count() - 1, b);
     };
-    BtnCancelarFactura = nombrado(new QPushButton(QStringLiteral("Cancelar Factura")), "AcCancelarFactura");
+    BtnCancelarFactura =
+        Nombrado<QPushButton>("AcCancelarFactura", nullptr, QStringLiteral("Cancelar Factura"));
     junto(SvProdTools, BtnCancelarFactura);
     BtnCancelarFactura->setEnabled(principal.Activado(ModCancelarFacturas));
-    BtnCancelarPago = nombrado(new QPushButton(QStringLiteral("Cancelar Pago")), "AcCancelarPago");
+    BtnCancelarPago = Nombrado<QPushButton>("AcCancelarPago", nullptr, QStringLiteral("Cancelar Pago"));
     junto(SvProdTools2, BtnCancelarPago);
     BtnFacturacionAuto =
-        nombrado(new QPushButton(QStringLiteral("Facturación Automática")), "AcFacturacionAuto");
+        Nombrado<QPushButton>("AcFacturacionAuto", nullptr, QStringLiteral("Facturación Automática"));
     auto* herramientas = new QHBoxLayout;
     herramientas->addWidget(SVTools);
     herramientas->addStretch();
@@ -1298,12 +1244,12 @@ void TFrmFacturacion::AcCancelarFacturaExecute() {
         d.message(QStringLiteral("No tienes el permiso de cancelar facturas, gracias!"));
         return;
     }
-    const int fila = LstFacturas->currentRow();
-    if (fila < 0 || fila >= IndiceFacturas.size()) {
+    const QListWidgetItem* item = LstFacturas->currentItem();
+    if (!item) {
         d.message(QStringLiteral("Por favor selecciona una factura, gracias!"));
         return;
     }
-    const QString folio = IndiceFacturas[fila];
+    const QString folio = item->data(kFolio).toString();
     QStringList series;
     try {
         series = SeriesDeFactura(principal, folio);
@@ -1342,14 +1288,13 @@ void TFrmFacturacion::AcCancelarFacturaExecute() {
 
 void TFrmFacturacion::AcCancelarPagoExecute() {
     auto& d = platform::ui::dialogs();
-    QTreeWidgetItem* item = LstFacturasPagos->currentItem();
-    const int i = item ? LstFacturasPagos->indexOfTopLevelItem(item) : -1;
-    if (i < 0 || i >= IndiceFacturasPagos.size()) {
+    const QTreeWidgetItem* item = LstFacturasPagos->currentItem();
+    if (!item) {
         d.message(QStringLiteral("Por favor selecciona una factura de pago, gracias!"));
         return;
     }
-    const QString folio = IndiceFacturasPagos[i];
-    if (FacturasPagosCanceladas[static_cast<size_t>(i)]) {
+    const QString folio = item->data(0, kFolio).toString();
+    if (item->data(0, kCancelada).toBool()) {
         d.message(QStringLiteral("La factura de pago ") + folio +
                   QStringLiteral(" ya está cancelada, gracias!"));
         return;

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "invoicing/EmiteFactura.h"
+#include "invoicing/ListasFacturacion.h"
 #include "invoicing/ReimpresionFactura.h"
-#include "platform/db/Sql.h"
 #include "shell/FrmModulo.h"
 
 #include <QPointer>
-#include <QSqlRecord>
 #include <functional>
 #include <optional>
 
@@ -56,14 +55,18 @@ public:
     QPushButton* BtnGenerarPagos;
 
     bool Cargando = false, Previsualizar = false, DesdeFacAutomatica = false, Facturando = false;
-    std::vector<int> IndiceNotas, IndiceNotas2, IndiceUsuarios;
-    QStringList IndiceFacturas;
+    // The notes listed and those to invoice, in their lists' order (each entry keeps its note).
+    std::vector<int> NotasListadas() const;
+    std::vector<int> NotasAFacturar() const;
+    // The folios of the invoices and payment receipts listed.
+    QStringList FoliosFacturas() const;
+    QStringList FoliosPagos() const;
     int ContadorImpresiones = 0;
     // The printer chosen at a batch's first invoice; "-" when the user chose none.
     QString ImpresoraLote;
     QString ConfCuenta, ConfCuentacopia, ConfSMTPServer, ConfSMPTUser, ConfSMTPPass, ConfSMTPPuerto;
     // The customer rows the last lookups loaded.
-    std::optional<QSqlRecord> QClientes, QClientesPagos;
+    std::optional<TClienteFactura> QClientes, QClientesPagos;
 
     // Mail peers checked against these certificates when not the system's (tests).
     QString ArchivoCA;
@@ -78,6 +81,8 @@ public:
     // Issues the payment receipt of the payment selected in LstPagos.
     void TimbradoFelPagos();
     void AgregarANotas();
+    // Puts the note a sale at the counter handed over on the list to invoice.
+    void TomaNotaDeVenta(int nota);
     void AcAgregarNotaExecute();
     void AcBuscarClienteExecute();
     void AcFiltrarNotasExecute();
@@ -87,6 +92,11 @@ public:
     void AcGenerarFacturaExecute();
     void AcGenerarFacturaPagosExecute();
     void TimbradoFel3_3();
+    // The issue, with the stamping window's wait panel and stamping.
+    TEmisionFactura Emision();
+    // After an issue: offers to store again the records left unstored, says what went wrong,
+    // mails the invoice to `cliente` when the shop mails them and prints it.
+    void TerminaEmision(TEmisionFactura& emision, TResultadoEmision& r, const TClienteFactura& cliente);
     // "False" when the mail could not be handed to the server.
     QString EnviarCorreoFactura(const QString& ArchivoXml, const QString& ArchivoPdf,
                                 const QString& RutaArchivos, const QString& Correo, const QString& Correo2,
@@ -104,12 +114,13 @@ protected:
 private:
     void crearNotas(QWidget* pagina);
     void crearPagos(QWidget* pagina);
-    void notas(const QString& sql, const platform::db::Params& params);
+    void notas(const TFiltroNotas& filtro);
     void notasSinFactura(int meses);
-    std::optional<QSqlRecord> cliente(const QString& numero);
+    std::optional<TClienteFactura> cliente(const QString& numero);
     // The customer whose number the box holds into `fila` and its labels; false (and said) when
     // there is none.
-    bool cargaCliente(QLineEdit* caja, std::optional<QSqlRecord>& fila, QLabel* nombre, QLabel* direccion);
+    bool cargaCliente(QLineEdit* caja, std::optional<TClienteFactura>& fila, QLabel* nombre,
+                      QLabel* direccion);
     void mostrarOpciones();
     void imprimir(const TResultadoEmision& r);
 
@@ -118,9 +129,6 @@ public:
     QAction *AcPrevisualizar, *AcReimprimirFactura, *AcReimprimirFacturaPagos, *AcGuardarXML,
         *AcGuardarXMLPagos, *ACReenviarCorreo, *AcReenviarCorreoPago, *AcConsultarTimbres;
     QWidget *SvProdTools, *SvProdTools2, *SVTools;
-    // Beside the lists, by entry: the folio, and whether it is cancelled.
-    QStringList IndiceFacturasPagos;
-    std::vector<bool> FacturasCanceladas, FacturasPagosCanceladas;
 
     void AcPrevisualizarExecute();
     void AcReimprimirFacturaExecute();

@@ -1,11 +1,12 @@
 #include "invoicing/FrmFacturacionAutomatica.h"
 
+#include "invoicing/FrmComplementoINE.h"
 #include "invoicing/FrmFacturacion.h"
 #include "platform/core/Clock.h"
-#include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "sales/FrmBuscaClientes.h"
 #include "shell/Contexto.h"
+#include "shell/Controles.h"
 #include "shell/Enfoque.h"
 #include "shell/Redondeo.h"
 
@@ -25,16 +26,6 @@
 QPointer<TFrmFacturacionAutomatica> FrmFacturacionAutomatica;
 
 using platform::ui::dialogs;
-
-namespace {
-
-QString mensajeDe(const std::exception& e) {
-    if (const auto* db = dynamic_cast<const platform::db::DbError*>(&e))
-        return db->message();
-    return QString::fromUtf8(e.what());
-}
-
-} // namespace
 
 TFrmFacturacionAutomatica::TFrmFacturacionAutomatica(TContexto& principal, TFrmFacturacion& facturacion,
                                                      QWidget* parent)
@@ -86,9 +77,7 @@ TFrmFacturacionAutomatica::TFrmFacturacionAutomatica(TContexto& principal, TFrmF
 
     auto* botones = new QHBoxLayout;
     const auto boton = [&](QPushButton*& b, const char* nombre, const char* texto) {
-        b = new QPushButton(QString::fromUtf8(texto), this);
-        b->setObjectName(QString::fromLatin1(nombre));
-        b->setAutoDefault(false);
+        b = BotonSinDefecto(nombre, QString::fromUtf8(texto), this);
         botones->addWidget(b);
     };
     boton(BitBtn2, "BitBtn2", "Agregar Todos");
@@ -250,49 +239,6 @@ void TFrmFacturacionAutomatica::BtnBuscarClick() {
     FrmBuscaClientes->Mostrar();
 }
 
-QString TFrmFacturacionAutomatica::facturar(const TClienteLote& c) {
-    TFrmFacturacion& f = facturacion_;
-    const QString quien =
-        QStringLiteral("Cliente No. ") + QString::number(c.Cliente) + u' ' + c.Nombre + QStringLiteral(": ");
-    const auto vaciar = [&f] {
-        f.LstNotas->clear();
-        f.IndiceNotas2.clear();
-    };
-    try {
-        const std::vector<int> notas =
-            NotasPorFacturar(principal_, c.Cliente, fecha1->selectedDate(), fecha2->selectedDate());
-        if (notas.empty())
-            return quien + QStringLiteral("ya no tiene notas por facturar.");
-        vaciar();
-        for (int id : notas) {
-            f.LstNotas->addItem(QString::number(id));
-            f.IndiceNotas2.push_back(id);
-        }
-        // A customer that fails to load must never inherit the previous one's data.
-        f.QClientes.reset();
-        f.txtnocliente->setText(QString::number(c.Cliente));
-        f.BuscaCliente();
-        if (!f.QClientes || f.QClientes->value(QStringLiteral("Id")).toLongLong() != c.Cliente) {
-            vaciar();
-            return quien + QStringLiteral("el cliente no fue encontrado, no se facturó.");
-        }
-        f.DesdeFacAutomatica = true;
-        f.AcGenerarFacturaExecute();
-        f.DesdeFacAutomatica = false;
-        vaciar();
-        const QString factura = FacturaDeNotas(principal_, notas);
-        if (factura.isEmpty())
-            return quien + QStringLiteral("no se facturó.");
-        return quien + QStringLiteral("factura ") + factura;
-    } catch (const std::exception& e) {
-        f.DesdeFacAutomatica = false;
-        vaciar();
-        return quien +
-               QStringLiteral("Error generado en el proceso de facturación automática con el cliente No. ") +
-               QString::number(c.Cliente) + QStringLiteral(". Mensaje: ") + mensajeDe(e);
-    }
-}
-
 void TFrmFacturacionAutomatica::BitBtn5Click() {
     auto& d = dialogs();
     if (Clientes.empty()) {
@@ -302,19 +248,38 @@ void TFrmFacturacionAutomatica::BitBtn5Click() {
     if (!d.ask(QStringLiteral("Estas seguro de querer realizar las facturas? Serían %1 facturas en total.")
                    .arg(Clientes.size())))
         return;
-    Informe.clear();
-    facturacion_.ContadorImpresiones = 0;
     PB->setMaximum(static_cast<int>(Clientes.size()));
     PB->setValue(0);
     PB->show();
-    // Each customer's invoice stands alone: a failure is reported and the batch goes on.
-    const std::vector<TClienteLote> lote = Clientes;
-    for (const TClienteLote& c : lote) {
-        Informe << facturar(c);
+    // The invoicing window's options as they stand, its wait panel and its printing; the batch
+    // prints each invoice straight away, choosing the printer once.
+    TFrmFacturacion& f = facturacion_;
+    struct Guardia {
+        TFrmFacturacion& f;
+        ~Guardia() { f.DesdeFacAutomatica = f.Facturando = false; }
+    } guardia{f};
+    f.ContadorImpresiones = 0;
+    f.DesdeFacAutomatica = f.Facturando = true;
+    TEmisionFactura emision = f.Emision();
+    TSeguimientoLote seguimiento;
+    seguimiento.Terminada = [&f](TEmisionFactura& e, TResultadoEmision& r, const TClienteFactura& c) {
+        f.TerminaEmision(e, r, c);
+    };
+    seguimiento.Avance = [this](const QString&) {
         PB->setValue(PB->value() + 1);
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    facturacion_.txtnocliente->clear();
+    };
+    const std::vector<TClienteLote> lote = Clientes;
+    Informe = FacturaLote(principal_, emision, f.Solicitud(), lote, fecha1->selectedDate(),
+                          fecha2->selectedDate(), seguimiento);
+    // The window is left as each invoice used to leave it: no notes, no customer.
+    f.LstNotas->clear();
+    f.txtnocliente->clear();
+    f.lblnombre->clear();
+    f.lbldireccion->clear();
+    f.QClientes.reset();
+    if (FrmComplementoINE)
+        FrmComplementoINE->Limpiar();
     PB->hide();
     d.message(QStringLiteral("Ha terminado el proceso de generación de facturación automática\n") +
               Informe.join(u'\n'));

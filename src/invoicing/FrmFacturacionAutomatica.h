@@ -16,7 +16,7 @@ class TContexto;
 class TFrmFacturacion;
 
 // Batch invoicing: the customers listed get, one by one, an invoice of their un-invoiced notes
-// of the date range, issued by the invoicing window's own action.
+// of the date range, with the invoicing window's options, wait panel and printing.
 class TFrmFacturacionAutomatica : public QDialog {
     Q_OBJECT
 public:
@@ -47,8 +47,6 @@ private:
     void mostrar();
     void agregar(const TClienteLote& c);
     bool listado(qint64 cliente) const;
-    // Issues one customer's invoice; the line the report shows for it.
-    QString facturar(const TClienteLote& c);
 
     TContexto& principal_;
     TFrmFacturacion& facturacion_;

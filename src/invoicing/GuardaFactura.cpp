@@ -1,5 +1,6 @@
 #include "invoicing/GuardaFactura.h"
 
+#include "invoicing/CatalogosFactura.h"
 #include "invoicing/TextosCfdi.h"
 #include "invoicing/TimbreFiscal.h"
 #include "platform/core/Clock.h"
@@ -76,10 +77,13 @@ Params RegistroCFDI(const TFacturaConstruida& f, const TTimbreFiscal& timbre, co
             {QStringLiteral("ClaveEntidad"), s.INE.ClaveEntidad},
             {QStringLiteral("Ambito"), s.INE.Ambito},
             {QStringLiteral("IdContabilidadEstatal"), s.INE.IdContabilidadEstatal.trimmed()},
-            {QStringLiteral("UsoCFDI"), global ? QStringLiteral("S01 -\tSin efectos fiscales") : s.UsoCFDI},
+            // The record keeps each choice's text, as the lists show it.
+            {QStringLiteral("UsoCFDI"), global ? QStringLiteral("S01 -\tSin efectos fiscales")
+                                               : TextoDeClave(UsosCFDIFactura(), s.UsoCFDI)},
             {QStringLiteral("SelloSAT"), timbre.SelloSAT},
-            {QStringLiteral("GlobalPerodicidad"), global ? s.Periodicidad : QString()},
-            {QStringLiteral("GlobalMeses"), global ? s.Meses : QString()},
+            {QStringLiteral("GlobalPerodicidad"),
+             global ? TextoDeClave(PeriodicidadesGlobal(), s.Periodicidad) : QString()},
+            {QStringLiteral("GlobalMeses"), global ? TextoDeClave(MesesGlobal(), s.Meses) : QString()},
             {QStringLiteral("GlobalAno"), global ? s.Ano : QString()},
             {QStringLiteral("RegimenReceptor"), f.ClienteRegimenFiscal}};
 }

@@ -1103,8 +1103,8 @@ bool TFrmVentas::GuardaVenta(const QString& Tipo, const TCobro& c) {
     // With the invoicing window wired, an invoice-marked sale goes there instead of its ticket.
     if (QAction* facturar = AccionPrincipal ? AccionPrincipal(QStringLiteral("AcFacturacion")) : nullptr;
         facturar && facturar->isEnabled())
-        a.AbrirFacturacion = [this, facturar](const TVentaGuardada&) {
-            principal.DesdeVentas = 1;
+        a.AbrirFacturacion = [this, facturar](const TVentaGuardada& g) {
+            principal.NotaDesdeVentas = g.Nota;
             facturar->trigger();
         };
     a.ReiniciarVentas = [this] {

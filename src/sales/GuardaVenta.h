@@ -64,7 +64,7 @@ struct TAccionesVenta {
     std::function<void()> RefrescarFinanzas;
     // The empty drawer document of a sale without ticket.
     std::function<void()> AbrirCajon;
-    // The hand-off to invoicing: DesdeVentas = 1 and a new invoicing window for the note.
+    // The hand-off to invoicing: the invoicing window opens with the saved note to invoice.
     std::function<void(const TVentaGuardada&)> AbrirFacturacion;
     // Prints or previews the ticket (printers chosen by Chk2daopcion); throws on failure.
     std::function<void(const TVentaGuardada&)> ImprimirTicket;

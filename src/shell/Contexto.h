@@ -59,7 +59,8 @@ public:
     std::unique_ptr<TSistema> Configuracion;
     QString FormatoMoneda;
     QString FormatoMonedaSQL;
-    int DesdeVentas = 0;
+    // The note a sale at the counter hands to the invoicing window, which takes it once; 0 when none.
+    int NotaDesdeVentas = 0;
     bool PrimeraVez = false;
     QDate FechaGuardada;
     int ContadorPanel = 0;

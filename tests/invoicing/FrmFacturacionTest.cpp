@@ -11,6 +11,10 @@
 #include "invoicing/Timbrado.h"
 #include "platform/core/Clock.h"
 #include "report/SalidaFalsa.h"
+#include "sales/FrmVentas.h"
+#include "sales/GuardaVenta.h"
+#include "sales/PanelCobro.h"
+#include "sales/RegistrarVentas.h"
 #include "shell/Instalacion.h"
 #include "shell/Sistema.h"
 #include "support/Filas.h"
@@ -22,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSslKey>
@@ -125,7 +130,8 @@ const QString kUUID = QStringLiteral("9A1B2C3D-0000-4000-8000-00000000AB12");
 
 class FacturacionVentana : public PrincipalPrueba {
 protected:
-    FacturacionVentana() : PrincipalPrueba([](TFrmPrincipal& p) { RegistrarFacturacion(p); }) {}
+    explicit FacturacionVentana(Registro registrar = RegistrarFacturacion)
+        : PrincipalPrueba(std::move(registrar)) {}
     static void SetUpTestSuite() {
         carpeta = new QTemporaryDir;
         cer = creaCertificado(carpeta->path());
@@ -254,7 +260,8 @@ protected:
 TEST_P(FacturacionVentana, VentaDelMostradorSeFacturaSeEnviaYSeImprime) {
     nota(7, 100, FacturaPrueba::kCliente);
     nota(8, 50, 0);
-    p->DesdeVentas = 1;
+    // The counter hands its note 7 over; 8 is newer, another till's.
+    p->NotaDesdeVentas = 7;
     TFrmFacturacion* v = abrir();
     ASSERT_NE(v, nullptr);
     // In the 4.0 mode the invoice date is not asked, and its caption goes with its box.
@@ -266,14 +273,15 @@ TEST_P(FacturacionVentana, VentaDelMostradorSeFacturaSeEnviaYSeImprime) {
             EXPECT_TRUE(l->isVisibleTo(v));
         }
     }
-    // The newest note (the sale just saved) is already to be invoiced, its customer loaded.
-    EXPECT_EQ(p->DesdeVentas, 0);
-    ASSERT_EQ(v->IndiceNotas2, std::vector<int>{8});
+    // The note handed over is already to be invoiced, its customer loaded, and taken only once.
+    EXPECT_EQ(p->NotaDesdeVentas, 0);
+    ASSERT_EQ(v->NotasAFacturar(), std::vector<int>{7});
+    EXPECT_EQ(v->txtnocliente->text(), QStringLiteral("5"));
     nota(9, 200, FacturaPrueba::kCliente);
     v->BtnLimpiar->click();
     teclear(v->TxtNota, QStringLiteral("009"));
     tecla(v->TxtNota, Qt::Key_Return);
-    ASSERT_EQ(v->IndiceNotas2, std::vector<int>{9});
+    ASSERT_EQ(v->NotasAFacturar(), std::vector<int>{9});
     EXPECT_EQ(v->txtnocliente->text(), QStringLiteral("5"));
     EXPECT_EQ(v->lblnombre->text(), QStringLiteral("Xochilt Casas"));
     EXPECT_EQ(v->CmbUsoCFDI->currentText(), QStringLiteral("G03 Gastos en general."));
@@ -285,13 +293,19 @@ TEST_P(FacturacionVentana, VentaDelMostradorSeFacturaSeEnviaYSeImprime) {
     v->BtnAgregarNotas->click();
     EXPECT_EQ(dialogos.lastMessage(),
               QStringLiteral("Ya existe la nota en el listado de notas a factura, gracias!"));
-    EXPECT_EQ(v->IndiceNotas2, std::vector<int>{9});
+    EXPECT_EQ(v->NotasAFacturar(), std::vector<int>{9});
 
     v->Button1->click();
     EXPECT_EQ(factura(9), QStringLiteral("41"));
+    // The document carries the use's code; the record keeps the text the list shows.
+    EXPECT_TRUE(valor(QStringLiteral("SELECT CFDI FROM Tbl_App_CFDIs"))
+                    .toString()
+                    .contains(QStringLiteral("UsoCFDI=\"G03\"")));
+    EXPECT_EQ(valor(QStringLiteral("SELECT UsoCFDI FROM Tbl_App_CFDIs")).toString(),
+              QStringLiteral("G03 Gastos en general."));
     ASSERT_EQ(impresas.size(), 1u);
     EXPECT_EQ(impresas[0].UUID, kUUID);
-    EXPECT_TRUE(v->LstNotas->count() == 0 && v->IndiceNotas2.empty());
+    EXPECT_TRUE(v->LstNotas->count() == 0 && v->NotasAFacturar().empty());
     EXPECT_FALSE(v->Facturando);
     EXPECT_TRUE(v->Button1->isEnabled());
     ASSERT_EQ(smtp.correos.size(), 1);
@@ -316,7 +330,7 @@ TEST_P(FacturacionVentana, FacturaGlobalDeLasNotasDelDiaSinCorreoSinCuenta) {
     ASSERT_NE(v, nullptr);
     v->ChkTodo->setChecked(true);
     v->BtnAgregarNotas->click();
-    ASSERT_EQ(v->IndiceNotas2, (std::vector<int>{2, 1}));
+    ASSERT_EQ(v->NotasAFacturar(), (std::vector<int>{2, 1}));
     v->Button1->click();
     EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("Por favor selecciona un cliente! Gracias!"));
     v->ChkGlobal->setChecked(true);
@@ -326,6 +340,13 @@ TEST_P(FacturacionVentana, FacturaGlobalDeLasNotasDelDiaSinCorreoSinCuenta) {
     EXPECT_EQ(factura(2), QStringLiteral("41"));
     EXPECT_EQ(valor(QStringLiteral("SELECT RFCCliente FROM Tbl_App_SaldosCFDI")).toString(),
               QStringLiteral("XAXX010101000"));
+    const QString cfdi = valor(QStringLiteral("SELECT CFDI FROM Tbl_App_CFDIs")).toString();
+    for (const char* a : {"Periodicidad=\"04\"", "Meses=\"12\""})
+        EXPECT_TRUE(cfdi.contains(QString::fromLatin1(a))) << a;
+    EXPECT_EQ(valor(QStringLiteral("SELECT GlobalPerodicidad FROM Tbl_App_CFDIs")).toString(),
+              QStringLiteral("04 Mensual"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT GlobalMeses FROM Tbl_App_CFDIs")).toString(),
+              QStringLiteral("12 Diciembre"));
     EXPECT_TRUE(dialogos.messages().contains(
         QStringLiteral("No hay una cuenta de correo configurada: la factura A41 no se envió por correo.")));
     EXPECT_TRUE(smtp.correos.isEmpty());
@@ -366,7 +387,7 @@ TEST_P(FacturacionVentana, FiltrosYPagosConValoresLigados) {
         v->chkcontado->setChecked(c.contado);
         v->chkcredito->setChecked(c.credito);
         v->AcFiltrarNotasExecute();
-        EXPECT_EQ(v->IndiceNotas, c.notas) << c.contado << c.credito;
+        EXPECT_EQ(v->NotasListadas(), c.notas) << c.contado << c.credito;
     }
     // A customer box holding SQL is refused as a number; the customer's notes are found by value.
     teclear(v->TxtCliente, QStringLiteral("0 or 1=1"));
@@ -375,7 +396,7 @@ TEST_P(FacturacionVentana, FiltrosYPagosConValoresLigados) {
     nota(3, 10, FacturaPrueba::kCliente);
     teclear(v->TxtCliente, QStringLiteral("5"));
     tecla(v->TxtCliente, Qt::Key_Return);
-    EXPECT_EQ(v->IndiceNotas, std::vector<int>{3});
+    EXPECT_EQ(v->NotasListadas(), std::vector<int>{3});
     // The retention rate is stored as typed.
     teclear(v->TxtRetencionIVA, QStringLiteral("10.6667"));
     tecla(v->TxtRetencionIVA, Qt::Key_Return);
@@ -432,6 +453,87 @@ TEST(ComplementoINE, LasCajasSiguenAlProcesoYAlComite) {
 
 QUVO_MOTORES(FacturacionVentana);
 
+// The counter and the invoicing window together, with another till selling on the same database.
+class VentaAFactura : public FacturacionVentana {
+protected:
+    VentaAFactura()
+        : FacturacionVentana([](TFrmPrincipal& p) {
+              RegistrarVentas(p);
+              RegistrarFacturacion(p);
+          }) {}
+    void SetUp() override {
+        FacturacionVentana::SetUp();
+        if (HasFatalFailure())
+            return;
+        insertarProducto(p->cnn, 10,
+                         {{QStringLiteral("Precio1"), 116.0},
+                          {QStringLiteral("Existencia"), 10.0},
+                          {QStringLiteral("UnidadSAT"), QStringLiteral("H87")}});
+        // What the other till sells.
+        for (int id : {2, 3})
+            insertarProducto(p->cnn, id, {{QStringLiteral("Existencia"), 10.0}});
+    }
+    // One sale saved by another till: a process of its own on this installation. Its note.
+    int ventaDeOtraCaja() {
+        QProcess otra;
+        otra.setProgram(QStringLiteral(QUVO_VENTA_PROCESO));
+        otra.setArguments(
+            {inst->raiz(), inst->prefijo(), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0")});
+        otra.start();
+        EXPECT_TRUE(otra.waitForFinished(60000)) << otra.errorString().toStdString();
+        const QString salida = QString::fromUtf8(otra.readAllStandardOutput()).trimmed();
+        EXPECT_TRUE(salida.startsWith(QLatin1String("ok "))) << salida.toStdString();
+        return salida.mid(3).toInt();
+    }
+};
+
+TEST_P(VentaAFactura, LaVentaDelMostradorSeFacturaAunqueOtraCajaVendaEntreTanto) {
+    mostrarSinMenu();
+    ejecutar("AcVentas");
+    TFrmVentas* v = FrmVentas;
+    ASSERT_NE(v, nullptr);
+    int otras[2] = {0, 0};
+    // Another till sells right after the counter's commit, before the sale is handed over.
+    v->PreparaGuardado = [&](TGuardaVenta& g) {
+        g.AlMarcar = [&](const QString& marca) {
+            if (marca == QLatin1String("Commit"))
+                otras[0] = ventaDeOtraCaja();
+        };
+    };
+    // The customer's card, the product, then Enter on the empty box to charge.
+    for (const QString& codigo : {QStringLiteral("CC5CC"), QStringLiteral("10"), QString()}) {
+        v->TxtCodigo->setFocus();
+        v->TxtCodigo->clear();
+        QTest::keyClicks(v->TxtCodigo, codigo);
+        QTest::keyClick(v->TxtCodigo, Qt::Key_Return);
+    }
+    ASSERT_TRUE(v->PagoVisible());
+    v->caja->ChkFactura->setChecked(true);
+    QTest::keyClicks(v->caja->TxtCantidadCobro, QStringLiteral("200E"));
+    QTest::keyClick(v->caja->TxtCantidadCobro, Qt::Key_Return);
+    const int mia = valor(QStringLiteral("SELECT MIN(Id) FROM Tbl_App_Saldos")).toInt();
+    ASSERT_GT(otras[0], mia);
+    EXPECT_EQ(p->NotaDesdeVentas, 0);
+
+    TFrmFacturacion* f = FrmFacturacion;
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->NotasAFacturar(), std::vector<int>{mia});
+    // Brought forward again after one more sale elsewhere, the window keeps the counter's note.
+    otras[1] = ventaDeOtraCaja();
+    f->FormActivate();
+    ASSERT_EQ(f->NotasAFacturar(), std::vector<int>{mia});
+    f->ArchivoCA = autoridad.ca();
+    f->ImprimirFactura = [this](const TResultadoEmision& r) { impresas.push_back(r); };
+    EXPECT_EQ(f->txtnocliente->text(), QString::number(FacturaPrueba::kCliente));
+    f->Button1->click();
+    EXPECT_EQ(factura(mia), QStringLiteral("41"));
+    for (int otra : otras)
+        EXPECT_EQ(factura(otra), QStringLiteral("0"));
+    EXPECT_EQ(impresas.size(), 1u);
+}
+
+QUVO_MOTORES(VentaAFactura);
+
 class FacturasEmitidas : public FacturacionVentana {
 protected:
     struct Mostrado {
@@ -456,7 +558,7 @@ protected:
         v->Button1->click();
         ASSERT_EQ(factura(9), QStringLiteral("41"));
         v->ListaFacturas(0);
-        ASSERT_EQ(v->IndiceFacturas, QStringList{QStringLiteral("41")});
+        ASSERT_EQ(v->FoliosFacturas(), QStringList{QStringLiteral("41")});
         v->LstFacturas->setCurrentRow(0);
     }
     static QString variable(const Mostrado& m, const char* nombre) {
@@ -552,7 +654,7 @@ TEST_P(FacturasEmitidas, ElPagoCanceladoSeReimprimePorSuFolioConSuMarca) {
     TFrmFacturacion* v = abrirConReportes();
     ASSERT_NE(v, nullptr);
     v->PageControl1->setCurrentIndex(1);
-    ASSERT_EQ(v->IndiceFacturasPagos, (QStringList{QStringLiteral("17P"), QStringLiteral("16P")}));
+    ASSERT_EQ(v->FoliosPagos(), (QStringList{QStringLiteral("17P"), QStringLiteral("16P")}));
     EXPECT_EQ(v->LstFacturasPagos->topLevelItem(1)->text(0), QStringLiteral("16P ***CANCELADA"));
     EXPECT_FALSE(v->SvProdTools2->isVisibleTo(v));
     for (int i : {1, 0}) {
@@ -723,7 +825,7 @@ protected:
                          const QString& sustituto = {}) {
         v->CmbDias->setCurrentIndex(8);
         v->LlenaNotasConFactura();
-        v->LstFacturas->setCurrentRow(static_cast<int>(v->IndiceFacturas.indexOf(folio)));
+        v->LstFacturas->setCurrentRow(static_cast<int>(v->FoliosFacturas().indexOf(folio)));
         conDialogo([] { return FrmCancelacionFactura.data(); },
                    [&](QDialog*) {
                        TFrmCancelacionFactura* c = FrmCancelacionFactura;
@@ -793,10 +895,10 @@ TEST_P(CancelacionYLotes, CadaMotivoCancelaPorSerieYFolioYLiberaLasNotas) {
                   {{QStringLiteral("id"), idNota}, {QStringLiteral("f"), f}})
                 .toInt(),
             1);
-        const int fila = static_cast<int>(v->IndiceFacturas.indexOf(f));
+        const int fila = static_cast<int>(v->FoliosFacturas().indexOf(f));
         ASSERT_GE(fila, 0);
         EXPECT_TRUE(v->LstFacturas->item(fila)->text().contains(QStringLiteral("***CANCELADA")));
-        EXPECT_EQ(v->IndiceFacturas[fila], f);
+        EXPECT_EQ(v->FoliosFacturas()[fila], f);
         ++idNota;
         ++folio;
     }
@@ -816,7 +918,7 @@ TEST_P(CancelacionYLotes, SinUUIDGuardadoNoSeEnviaNiCambiaNada) {
     // Motive "01" without the substitute stays in the dialog and sends nothing.
     v->CmbDias->setCurrentIndex(8);
     v->LlenaNotasConFactura();
-    v->LstFacturas->setCurrentRow(static_cast<int>(v->IndiceFacturas.indexOf(QStringLiteral("50"))));
+    v->LstFacturas->setCurrentRow(static_cast<int>(v->FoliosFacturas().indexOf(QStringLiteral("50"))));
     conDialogo([] { return FrmCancelacionFactura.data(); },
                [&](QDialog* d) {
                    FrmCancelacionFactura->ComboBox1->setCurrentIndex(0);
@@ -902,7 +1004,7 @@ TEST_P(CancelacionYLotes, FacturaDePagoSeCancelaComoPagoConTotalCero) {
     ASSERT_EQ(v->LstFacturasPagos->topLevelItemCount(), 1);
     QTreeWidgetItem* item = v->LstFacturasPagos->topLevelItem(0);
     EXPECT_EQ(item->text(0), QStringLiteral("16P ***CANCELADA"));
-    EXPECT_EQ(v->IndiceFacturasPagos.value(0), QStringLiteral("16P"));
+    EXPECT_EQ(v->FoliosPagos().value(0), QStringLiteral("16P"));
     v->LstFacturasPagos->setCurrentItem(item);
     v->BtnCancelarPago->click();
     EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("La factura de pago 16P ya está cancelada, gracias!"));
@@ -986,7 +1088,7 @@ TEST_P(CancelacionYLotes, LoteDeTresClientesConUnoQueFalla) {
                              "Cliente No. 7 Cliente 7: factura A42"));
     EXPECT_TRUE(dialogos.messages().contains(QStringLiteral("Error!!!RFC no valido -  - 301")));
     EXPECT_FALSE(v->DesdeFacAutomatica);
-    EXPECT_TRUE(v->IndiceNotas2.empty());
+    EXPECT_TRUE(v->NotasAFacturar().empty());
 }
 
 QUVO_MOTORES(CancelacionYLotes);
