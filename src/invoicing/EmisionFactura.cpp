@@ -111,8 +111,8 @@ TFacturaConstruida ConstruyeFactura(TContexto& ctx, const TSolicitudFactura& s, 
         e.EmisorRegimenFiscal = text(datos->value(3)).left(3);
     }
     if (global) {
-        e.Periodicidad = s.Periodicidad.left(2);
-        e.Meses = s.Meses.left(2);
+        e.Periodicidad = s.Periodicidad.trimmed();
+        e.Meses = s.Meses.trimmed();
         e.Ano = s.Ano;
         e.ReceptorRfc = QStringLiteral("XAXX010101000");
         e.ReceptorNombre = QStringLiteral("PUBLICO EN GENERAL");
@@ -134,7 +134,7 @@ TFacturaConstruida ConstruyeFactura(TContexto& ctx, const TSolicitudFactura& s, 
         e.DomicilioFiscalReceptor = text(c->value(2)).trimmed();
         f.ClienteRegimenFiscal = text(c->value(3));
         e.RegimenFiscalReceptor = f.ClienteRegimenFiscal.left(3);
-        e.UsoCFDI = s.UsoCFDI.trimmed().section(u' ', 0, 0);
+        e.UsoCFDI = s.UsoCFDI.trimmed();
         f.ClienteRFC = text(c->value(0));
     }
     e.INE = s.INE;

@@ -15,10 +15,10 @@ struct TSolicitudFactura {
     std::vector<int> Notas; // in the order of the window's list
     int Cliente = 0;        // not read for a global invoice
     TOpcionesFactura Opciones;
-    bool Parcialidades = false; // "Pago en parcialidades"
-    bool Credito = false;       // "Crédito" chosen as the condition
-    QString UsoCFDI;            // the use list's text, such as "G03 Gastos en general."
-    QString Periodicidad = QStringLiteral("04 Mensual"), Meses, Ano;
+    bool Parcialidades = false;                              // "Pago en parcialidades"
+    bool Credito = false;                                    // "Crédito" chosen as the condition
+    QString UsoCFDI;                                         // the use's code, such as "G03"
+    QString Periodicidad = QStringLiteral("04"), Meses, Ano; // a global invoice's codes and year
     TDatosINE INE;
     QString Comentarios;
 };

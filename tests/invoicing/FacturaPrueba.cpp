@@ -118,7 +118,7 @@ TSolicitudFactura FacturaPrueba::solicitud(std::vector<int> notas) const {
     TSolicitudFactura s;
     s.Notas = std::move(notas);
     s.Cliente = kCliente;
-    s.UsoCFDI = QStringLiteral("G03 Gastos en general.");
+    s.UsoCFDI = QStringLiteral("G03");
     return s;
 }
 

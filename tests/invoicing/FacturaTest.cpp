@@ -93,7 +93,7 @@ TEST_P(FacturaTest, FacturasDoradas) {
              s.Opciones.Global = true;
              s.Opciones.Retencion = true;
              s.Opciones.TasaRetencionIVA = 10;
-             s.Meses = QStringLiteral("13 Enero-Febrero");
+             s.Meses = QStringLiteral("13");
              s.Ano = QStringLiteral("2026");
              return s;
          },
@@ -124,7 +124,7 @@ TEST_P(FacturaTest, FacturasDoradas) {
              TSolicitudFactura s = t.solicitud({20});
              s.Opciones.Global = true;
              s.Opciones.Desglosar = true;
-             s.Meses = QStringLiteral("12 Diciembre");
+             s.Meses = QStringLiteral("12");
              s.Ano = QStringLiteral("2026");
              return s;
          },

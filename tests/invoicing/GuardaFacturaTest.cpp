@@ -134,7 +134,7 @@ TEST_P(GuardaFacturaTest, FacturaGlobal) {
     TSolicitudFactura s = solicitud({1, 2});
     s.Opciones.Global = true;
     s.Opciones.Desglosar = true;
-    s.Meses = QStringLiteral("12 Diciembre");
+    s.Meses = QStringLiteral("12");
     s.Ano = QStringLiteral("2026");
     emite(s, QString(), 9);
     EXPECT_EQ(cuenta(QStringLiteral("Tbl_App_SaldosCFDI WHERE Cliente = 0 AND RFCCliente = 'XAXX010101000'")),
