@@ -3,6 +3,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Dialogs.h"
+#include "products/Almacenes.h"
 #include "products/FrmBuscaProductos.h"
 #include "purchasing/BasculaCompras.h"
 #include "purchasing/ComprobanteCompra.h"
@@ -346,7 +347,7 @@ void TFrmCompras::crearControles() {
 
 void TFrmCompras::llenarListas() {
     LlenaCombo(ComboBox1, ListaProveedores(principal.cnn));
-    LlenaCombo(CmbAlmacenes, ListaAlmacenes(principal.cnn));
+    LlenaCombo(CmbAlmacenes, TAlmacenes::Lista(principal.cnn));
     LlenaCombo(CmbCate, ListaCategoriasEgresos(principal.cnn));
     CmbImpuestos->clear();
     // A tax is known by its rate: the saved captures and the settings keep the rate.

@@ -9,10 +9,6 @@ TListaIds ListaProveedores(Connection& cnn) {
     return LeeListaIds(cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Proveedores ORDER BY Nombre"));
 }
 
-TListaIds ListaAlmacenes(Connection& cnn) {
-    return LeeListaIds(cnn, QStringLiteral("SELECT Id, Almacen FROM Tbl_App_Almacenes ORDER BY Almacen"));
-}
-
 TListaIds ListaCategoriasEgresos(Connection& cnn) {
     return LeeListaIds(cnn, TMovimientosFinanzas::ConsultaCategorias());
 }

@@ -9,8 +9,6 @@
 // The lookup lists the purchasing windows offer.
 // Every supplier, by name.
 TListaIds ListaProveedores(platform::db::Connection& cnn);
-// Every warehouse a purchase may be sent to, by name.
-TListaIds ListaAlmacenes(platform::db::Connection& cnn);
 // The finance categories a cash purchase is booked under ("Categoría Egresos"), by name.
 TListaIds ListaCategoriasEgresos(platform::db::Connection& cnn);
 

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
+#include "products/Almacenes.h"
 #include "products/FrmBuscaProductos.h"
 #include "products/FrmBuscaVendedores.h"
 #include "sales/Bascula.h"
@@ -475,7 +476,7 @@ void TFrmVentas::LlenaImpuestos() {
 }
 
 void TFrmVentas::LlenaAlmacenes() {
-    LlenaCombo(CmbAlmacen, AlmacenesVenta(principal.cnn));
+    LlenaCombo(CmbAlmacen, TAlmacenes::Lista(principal.cnn));
     CmbAlmacen->setCurrentIndex(-1);
 }
 

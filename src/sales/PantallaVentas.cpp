@@ -12,10 +12,6 @@ QList<TImpuestoVenta> ImpuestosVenta(platform::db::Connection& cnn) {
     return lista;
 }
 
-TListaIds AlmacenesVenta(platform::db::Connection& cnn) {
-    return LeeListaIds(cnn, QStringLiteral("SELECT Id, Almacen FROM Tbl_App_Almacenes ORDER BY Almacen"));
-}
-
 void QuitarPermisoPorAlmacen(TContexto& ctx) {
     platform::db::exec(
         ctx.cnn, QStringLiteral("DELETE FROM Tbl_App_Permisos WHERE Modulo = :modulo AND Usuario = :usuario"),

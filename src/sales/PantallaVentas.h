@@ -17,9 +17,6 @@ struct TImpuestoVenta {
 };
 QList<TImpuestoVenta> ImpuestosVenta(platform::db::Connection& cnn);
 
-// The warehouses the ticket can take stock from, by name.
-TListaIds AlmacenesVenta(platform::db::Connection& cnn);
-
 // Drops the user's "rights by warehouse" row, as the screen's activation asks when the user has
 // no warehouse left to sell from.
 void QuitarPermisoPorAlmacen(TContexto& ctx);

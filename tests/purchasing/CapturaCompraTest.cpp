@@ -1,5 +1,6 @@
 #include "ComprasPrueba.h"
 
+#include "products/Almacenes.h"
 #include "purchasing/ListasCompras.h"
 
 namespace {
@@ -126,7 +127,7 @@ TEST_P(CapturaCompra, TheHeaderListsKeepEachRowsKey) {
     };
     EXPECT_EQ(texto(ListaProveedores(ctx->cnn)),
               (QStringList{QStringLiteral("1=Abarrotes D'Leon"), QStringLiteral("7=Bimbo")}));
-    EXPECT_EQ(texto(ListaAlmacenes(ctx->cnn)),
+    EXPECT_EQ(texto(TAlmacenes::Lista(ctx->cnn)),
               (QStringList{QStringLiteral("3=Anexo"), QStringLiteral("2=Bodega")}));
     EXPECT_EQ(texto(ListaCategoriasEgresos(ctx->cnn)),
               (QStringList{QStringLiteral("5=Fletes"), QStringLiteral("4=Mercancía")}));
