@@ -21,7 +21,7 @@ Dataset consulta(Connection& cnn, const QString& sql, const Params& p = {}) {
 } // namespace
 
 TListaIds TRetiros::Motivos() const {
-    return LeeListaIds(ctx_.cnn, TMovimientosFinanzas::ConsultaCategorias());
+    return TMovimientosFinanzas::Categorias(ctx_.cnn);
 }
 
 int TRetiros::RegistrarRetiro(const TDatosRetiro& d) {

@@ -22,6 +22,7 @@
 #include "shell/FrmEnviarCorreo.h"
 #include "shell/Impresion.h"
 #include "shell/ListasVentana.h"
+#include "shell/Login.h"
 #include "shell/Redondeo.h"
 #include "shell/Sistema.h"
 
@@ -121,7 +122,7 @@ TFrmFacturacion::TFrmFacturacion(TContexto& p) : TFrmModulo(p) {
     CmbMeses->setCurrentIndex(hoy.month() - 1);
     for (QDateEdit* d : {FechaNotasDe, FechaNotasA, FechaFac, FechaFacturasDe, FechaFacturasA})
         d->setDate(hoy);
-    LlenaCombo(CmbUsuarios, UsuariosNotas(principal), QStringLiteral("Todos"));
+    LlenaCombo(CmbUsuarios, TLogin::UsuariosPorNombre(principal.cnn), QStringLiteral("Todos"));
     CmbUsuarios->setCurrentIndex(0);
     TxtRetencionIVA->setText(LeeConfiguracionId(principal, 211));
     TxtRetencionISR->setText(LeeConfiguracionId(principal, 212));

@@ -68,10 +68,6 @@ std::optional<TNotaSinFactura> LeeNotaVenta(TContexto& ctx, int id) {
     return nota(q);
 }
 
-TListaIds UsuariosNotas(TContexto& ctx) {
-    return LeeListaIds(ctx.cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Usuarios ORDER BY Nombre"));
-}
-
 std::optional<TClienteFactura> LeeClienteFactura(TContexto& ctx, qint64 cliente) {
     const auto c = first(ctx.cnn,
                          QStringLiteral("SELECT Id, Nombre, Direccion, UsoCFDi, Correo, Correo2 FROM "

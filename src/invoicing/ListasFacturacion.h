@@ -34,9 +34,6 @@ std::vector<TNotaSinFactura> NotasSinFactura(TContexto& ctx, const TFiltroNotas&
 // Any stored note, invoiced or not.
 std::optional<TNotaSinFactura> LeeNotaVenta(TContexto& ctx, int nota);
 
-// The users, by name, to filter the notes by.
-TListaIds UsuariosNotas(TContexto& ctx);
-
 // The customer data the invoice and its mail need.
 struct TClienteFactura {
     qint64 Id = 0;

@@ -1,5 +1,6 @@
 #include "purchasing/FrmCompras.h"
 
+#include "finance/MovimientosFinanzas.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Dialogs.h"
@@ -348,7 +349,7 @@ void TFrmCompras::crearControles() {
 void TFrmCompras::llenarListas() {
     LlenaCombo(ComboBox1, ListaProveedores(principal.cnn));
     LlenaCombo(CmbAlmacenes, TAlmacenes::Lista(principal.cnn));
-    LlenaCombo(CmbCate, ListaCategoriasEgresos(principal.cnn));
+    LlenaCombo(CmbCate, TMovimientosFinanzas::Categorias(principal.cnn));
     CmbImpuestos->clear();
     // A tax is known by its rate: the saved captures and the settings keep the rate.
     for (const TImpuestoCompra& i : ImpuestosCompra(principal.cnn))

@@ -1,16 +1,11 @@
 #include "purchasing/ListasCompras.h"
 
-#include "finance/MovimientosFinanzas.h"
 #include "platform/db/Sql.h"
 
 using namespace platform::db;
 
 TListaIds ListaProveedores(Connection& cnn) {
     return LeeListaIds(cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Proveedores ORDER BY Nombre"));
-}
-
-TListaIds ListaCategoriasEgresos(Connection& cnn) {
-    return LeeListaIds(cnn, TMovimientosFinanzas::ConsultaCategorias());
 }
 
 QList<TImpuestoCompra> ImpuestosCompra(Connection& cnn) {

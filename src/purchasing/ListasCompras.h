@@ -9,8 +9,6 @@
 // The lookup lists the purchasing windows offer.
 // Every supplier, by name.
 TListaIds ListaProveedores(platform::db::Connection& cnn);
-// The finance categories a cash purchase is booked under ("Categoría Egresos"), by name.
-TListaIds ListaCategoriasEgresos(platform::db::Connection& cnn);
 
 // A tax a purchase may be captured with: chosen by its rate, as the saved captures keep it.
 struct TImpuestoCompra {

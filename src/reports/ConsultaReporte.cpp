@@ -42,8 +42,4 @@ QDateTime ComoFecha(const QVariant& v) {
     return d;
 }
 
-TListaIds Usuarios(platform::db::Connection& cnn) {
-    return LeeListaIds(cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Usuarios ORDER BY Nombre"));
-}
-
 } // namespace reportes

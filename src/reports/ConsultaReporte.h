@@ -3,7 +3,6 @@
 #include "platform/db/Sql.h"
 #include "platform/report/ReportData.h"
 #include "reports/Periodo.h"
-#include "shell/ListaIds.h"
 
 #include <QStringList>
 
@@ -31,8 +30,5 @@ QString Columnas(const QString& prefijo, const QStringList& columnas);
 
 // A date-time read from either engine (SQLite gives ISO text).
 QDateTime ComoFecha(const QVariant& v);
-
-// Every user by name, as the reports' user filters list them.
-TListaIds Usuarios(platform::db::Connection& cnn);
 
 } // namespace reportes

@@ -12,6 +12,7 @@
 #include "shell/FraReportePers.h"
 #include "shell/Impresion.h"
 #include "shell/ListasVentana.h"
+#include "shell/Login.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -172,5 +173,5 @@ void TFrmReporte::wheelEvent(QWheelEvent* ev) {
 }
 
 void TFrmReporte::LlenarUsuarios(QComboBox* lista) {
-    LlenaCombo(lista, reportes::Usuarios(principal.cnn), QStringLiteral("Todos"));
+    LlenaCombo(lista, TLogin::UsuariosPorNombre(principal.cnn), QStringLiteral("Todos"));
 }

@@ -1,5 +1,6 @@
 #include "ComprasPrueba.h"
 
+#include "finance/MovimientosFinanzas.h"
 #include "products/Almacenes.h"
 #include "purchasing/ListasCompras.h"
 
@@ -129,7 +130,7 @@ TEST_P(CapturaCompra, TheHeaderListsKeepEachRowsKey) {
               (QStringList{QStringLiteral("1=Abarrotes D'Leon"), QStringLiteral("7=Bimbo")}));
     EXPECT_EQ(texto(TAlmacenes::Lista(ctx->cnn)),
               (QStringList{QStringLiteral("3=Anexo"), QStringLiteral("2=Bodega")}));
-    EXPECT_EQ(texto(ListaCategoriasEgresos(ctx->cnn)),
+    EXPECT_EQ(texto(TMovimientosFinanzas::Categorias(ctx->cnn)),
               (QStringList{QStringLiteral("5=Fletes"), QStringLiteral("4=Mercancía")}));
     // Taxes keep the order they were defined in and are known by their rate.
     QStringList impuestos;
