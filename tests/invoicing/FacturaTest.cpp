@@ -101,6 +101,7 @@ TEST_P(FacturaTest, FacturasDoradas) {
              EXPECT_EQ(f.Comprobante->Calculo().Conceptos.size(), 7u);
              EXPECT_EQ(f.Comprobante->Calculo().Conceptos[3].Unidad, QStringLiteral("Kit"));
              // The exempt product is object of IVA, and only taxed concepts have IVA withheld.
+             ASSERT_TRUE(f.Comprobante->Calculo().Conceptos[3].Lugares[T1]);
              EXPECT_EQ(f.Comprobante->Calculo().Conceptos[3].Lugares[T1]->TipoFactor,
                        QStringLiteral("Exento"));
              EXPECT_EQ(atributos(f.Xml, QStringLiteral("cfdi:Concepto"), QStringLiteral("ObjetoImp")),
@@ -174,7 +175,7 @@ TEST_P(FacturaTest, FacturasDoradas) {
                        QStringList(3, QStringLiteral("Exento")));
              EXPECT_EQ(atributos(f.Xml, QStringLiteral("cfdi:Traslado"), QStringLiteral("TasaOCuota")),
                        QStringList(3, QStringLiteral("<none>")));
-             EXPECT_EQ(atributos(f.Xml, QStringLiteral("cfdi:Traslado"), QStringLiteral("Base")).last(),
+             EXPECT_EQ(atributos(f.Xml, QStringLiteral("cfdi:Traslado"), QStringLiteral("Base")).value(2),
                        QStringLiteral("90.00"));
              EXPECT_FALSE(f.Xml.contains("TotalImpuestosTrasladados"));
              EXPECT_EQ(atributo(f.Xml, QStringLiteral("cfdi:Comprobante"), QStringLiteral("Total")),
