@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <tuple>
 
 namespace {
@@ -78,42 +79,10 @@ struct Pieza {
     qint64 cabe() const { return t - desc; }
 };
 
-// Shares of `monto` in proportion to the room each has, none above it; the largest remainders
-// take the odd cents, the later one on a tie.
-std::vector<qint64> proporcional(qint64 monto, const std::vector<qint64>& caben) {
-    const size_t k = caben.size();
-    std::vector<qint64> partes(k, 0);
-    qint64 suma = 0;
-    for (qint64 c : caben)
-        suma += c;
-    if (monto <= 0 || suma <= 0)
-        return partes;
-    if (monto >= suma)
-        return caben;
-    std::vector<long double> resto(k);
-    qint64 dado = 0;
-    for (size_t i = 0; i < k; ++i) {
-        const long double exacto = static_cast<long double>(monto) * caben[i] / suma;
-        partes[i] = static_cast<qint64>(std::floor(exacto));
-        resto[i] = exacto - partes[i];
-        dado += partes[i];
-    }
-    std::vector<size_t> orden(k);
-    for (size_t i = 0; i < k; ++i)
-        orden[i] = i;
-    std::sort(orden.begin(), orden.end(),
-              [&](size_t a, size_t b) { return resto[a] != resto[b] ? resto[a] > resto[b] : a > b; });
-    for (size_t i : orden)
-        if (dado < monto && partes[i] < caben[i]) {
-            ++partes[i];
-            ++dado;
-        }
-    return partes;
-}
-
-// Amounts in proportion to the room each has whose sum, each weighted by its factor, comes to
-// `cargo`; all the room when it cannot.
-std::vector<qint64> ponderado(double cargo, const std::vector<qint64>& caben, const std::vector<double>& m) {
+// Amounts in proportion to the room each has, none above it, whose sum weighted by `m` comes to
+// `cargo` (all the room when it cannot): the largest remainders take the odd cents, the later
+// one on a tie.
+std::vector<qint64> reparte(double cargo, const std::vector<qint64>& caben, const std::vector<double>& m) {
     const size_t k = caben.size();
     long double w = 0;
     for (size_t i = 0; i < k; ++i)
@@ -130,8 +99,7 @@ std::vector<qint64> ponderado(double cargo, const std::vector<qint64>& caben, co
         puesto += partes[i] * m[i];
     }
     std::vector<size_t> orden(k);
-    for (size_t i = 0; i < k; ++i)
-        orden[i] = i;
+    std::iota(orden.begin(), orden.end(), size_t{0});
     std::sort(orden.begin(), orden.end(),
               [&](size_t a, size_t b) { return resto[a] != resto[b] ? resto[a] > resto[b] : a > b; });
     for (size_t i : orden)
@@ -165,7 +133,8 @@ void descuenta(const TLineaFactura& l, const TOpcionesFactura& op, std::vector<P
             mismas.push_back(&p);
             caben.push_back(p.cabe());
         }
-    const qint64 resto = x - aplica(mismas, proporcional(x, caben));
+    const qint64 resto =
+        x - aplica(mismas, reparte(static_cast<double>(x), caben, std::vector<double>(caben.size(), 1)));
     if (resto <= 0)
         return;
     double cargo = static_cast<double>(x);
@@ -180,7 +149,7 @@ void descuenta(const TLineaFactura& l, const TOpcionesFactura& op, std::vector<P
             caben.push_back(p.cabe());
             m.push_back(p.m);
         }
-    aplica(otras, ponderado(cargo * static_cast<double>(resto) / static_cast<double>(x), caben, m));
+    aplica(otras, reparte(cargo * static_cast<double>(resto) / static_cast<double>(x), caben, m));
 }
 
 // The note's lines that form concepts, with the note's discounts put on them.
