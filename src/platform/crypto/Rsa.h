@@ -3,6 +3,7 @@
 #include "platform/crypto/Digest.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -45,10 +46,11 @@ private:
 
 // What a document needs of an X.509 certificate.
 struct CertificateInfo {
-    QByteArray serial;  // the serial number's bytes, big-endian
-    QByteArray der;     // the whole certificate
-    bool rsa = false;   // whether its public key is RSA
-    QString modulusHex; // the public key's modulus, upper-case hex; empty unless RSA
+    QByteArray serial;             // the serial number's bytes, big-endian
+    QByteArray der;                // the whole certificate
+    bool rsa = false;              // whether its public key is RSA
+    QString modulusHex;            // the public key's modulus, upper-case hex; empty unless RSA
+    QDateTime notBefore, notAfter; // its validity, UTC
 };
 
 // Reads a certificate given as DER or PEM (told apart by its content); nothing when it is
