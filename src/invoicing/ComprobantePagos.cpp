@@ -27,6 +27,8 @@ namespace {
 
 const QString kNsCfdi = QStringLiteral("http://www.sat.gob.mx/cfd/4");
 const QString kNsPagos = QStringLiteral("http://www.sat.gob.mx/Pagos20");
+// Invoices of the former version may still be paid.
+const QString kNsCfdi33 = QStringLiteral("http://www.sat.gob.mx/cfd/3");
 
 bool TextoVacio(const QString& s) {
     return LimpiaCampo(s).isEmpty();
@@ -282,7 +284,7 @@ void ImpuestosPagados(TDoctoRelacionado& d, const QString& xmlFactura, double pa
     bool enConcepto = false;
     while (!r.atEnd()) {
         const QXmlStreamReader::TokenType t = r.readNext();
-        if (r.namespaceUri() != kNsCfdi)
+        if (r.namespaceUri() != kNsCfdi && r.namespaceUri() != kNsCfdi33)
             continue;
         if (t == QXmlStreamReader::EndElement && r.name() == QLatin1String("Concepto"))
             enConcepto = false;
@@ -291,12 +293,15 @@ void ImpuestosPagados(TDoctoRelacionado& d, const QString& xmlFactura, double pa
         const QXmlStreamAttributes a = r.attributes();
         if (r.name() == QLatin1String("Concepto")) {
             enConcepto = true;
-            objetos << a.value(QLatin1String("ObjetoImp")).toString();
+            objetos << a.value(QLatin1String("ObjetoImp")).toString().trimmed();
             continue;
         }
         const bool retencion = r.name() == QLatin1String("Retencion");
         if (!enConcepto || (!retencion && r.name() != QLatin1String("Traslado")))
             continue;
+        // An invoice of the former version does not say it: a concept with taxes is an object.
+        if (objetos.last().isEmpty())
+            objetos.last() = QStringLiteral("02");
         TImpuestoPago i{
             a.value(QLatin1String("Impuesto")).toString(), a.value(QLatin1String("TipoFactor")).toString(),
             a.value(QLatin1String("TasaOCuota")).toString(), a.value(QLatin1String("Base")).toDouble(),
@@ -307,7 +312,8 @@ void ImpuestosPagados(TDoctoRelacionado& d, const QString& xmlFactura, double pa
     // concepts say (not an object, or not broken out).
     d.ObjetoImpDR = QStringLiteral("01");
     for (const QString& o : objetos)
-        if (o == QLatin1String("02") || (o != QLatin1String("01") && d.ObjetoImpDR == QLatin1String("01")))
+        if (o == QLatin1String("02") ||
+            (!o.isEmpty() && o != QLatin1String("01") && d.ObjetoImpDR == QLatin1String("01")))
             d.ObjetoImpDR = o;
 
     // The share of the invoice this payment covers.

@@ -324,7 +324,10 @@ namespace {
 // TasaOCuota Base Importe" (exempt: "002 Exento - Base").
 QString concepto(const QString& objeto, const QStringList& traslados = {},
                  const QStringList& retenciones = {}) {
-    QString x = QStringLiteral("<cfdi:Concepto ObjetoImp=\"%1\" Importe=\"100.00\">").arg(objeto);
+    // An invoice of the former version has no object of tax.
+    QString x = objeto.isEmpty()
+                    ? QStringLiteral("<cfdi:Concepto Importe=\"100.00\">")
+                    : QStringLiteral("<cfdi:Concepto ObjetoImp=\"%1\" Importe=\"100.00\">").arg(objeto);
     if (!traslados.isEmpty() || !retenciones.isEmpty()) {
         x += QStringLiteral("<cfdi:Impuestos>");
         for (const auto& [elemento, lista] : {std::pair{QStringLiteral("Traslado"), &traslados},
@@ -350,10 +353,13 @@ QString concepto(const QString& objeto, const QStringList& traslados = {},
 // A stored PPD invoice of `total` with its concepts. Its root carries the sum of its transfers
 // too, as every invoice does: the receipt must not count them twice.
 QString facturaDeclarada(double total, const QStringList& conceptos, const QString& raiz = {}) {
+    const bool anterior = conceptos.front().startsWith(QLatin1String("<cfdi:Concepto Importe"));
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><cfdi:Comprobante "
-                          "xmlns:cfdi=\"http://www.sat.gob.mx/cfd/4\" Version=\"4.0\" MetodoPago=\"PPD\" "
-                          "Total=\"%1\"><cfdi:Conceptos>%2</cfdi:Conceptos>%3</cfdi:Comprobante>")
-        .arg(TextoImporte(total), conceptos.join(QString()),
+                          "xmlns:cfdi=\"http://www.sat.gob.mx/cfd/%1\" Version=\"%2\" MetodoPago=\"PPD\" "
+                          "Total=\"%3\"><cfdi:Conceptos>%4</cfdi:Conceptos>%5</cfdi:Comprobante>")
+        .arg(anterior ? QStringLiteral("3") : QStringLiteral("4"),
+             anterior ? QStringLiteral("3.3") : QStringLiteral("4.0"), TextoImporte(total),
+             conceptos.join(QString()),
              raiz.isEmpty()
                  ? QString()
                  : QStringLiteral("<cfdi:Impuestos><cfdi:Traslados>%1</cfdi:Traslados></cfdi:Impuestos>")
@@ -424,6 +430,17 @@ TEST_P(PagosPrueba, CadaImpuestoDeLaFacturaEnProporcionAlPago) {
          {},
          {{QStringLiteral("TotalTrasladosBaseIVA16"), QStringLiteral("212.94")},
           {QStringLiteral("TotalTrasladosImpuestoIVA16"), QStringLiteral("34.07")}}},
+        {"factura de la versión anterior",
+         {concepto({}, {QStringLiteral("002 Tasa 0.160000 1000.00 160.00")}), concepto({})},
+         1260,
+         630,
+         QStringLiteral("02"),
+         {QStringLiteral("002 Tasa 0.160000 500 80.00")},
+         {},
+         {QStringLiteral("002 Tasa 0.160000 500 80")},
+         {},
+         {{QStringLiteral("TotalTrasladosBaseIVA16"), QStringLiteral("500")},
+          {QStringLiteral("TotalTrasladosImpuestoIVA16"), QStringLiteral("80")}}},
         {"impuestos no desglosados",
          {concepto(QStringLiteral("03"))},
          116,

@@ -46,11 +46,12 @@ private:
 
 // What a document needs of an X.509 certificate.
 struct CertificateInfo {
-    QByteArray serial;             // the serial number's bytes, big-endian
-    QByteArray der;                // the whole certificate
-    bool rsa = false;              // whether its public key is RSA
-    QString modulusHex;            // the public key's modulus, upper-case hex; empty unless RSA
-    QDateTime notBefore, notAfter; // its validity, UTC
+    QByteArray serial;  // the serial number's bytes, big-endian
+    QByteArray der;     // the whole certificate
+    bool rsa = false;   // whether its public key is RSA
+    QString modulusHex; // the public key's modulus, upper-case hex; empty unless RSA
+    // Its validity, UTC.
+    QDateTime notBefore, notAfter;
 };
 
 // Reads a certificate given as DER or PEM (told apart by its content); nothing when it is
