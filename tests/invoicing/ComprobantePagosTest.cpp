@@ -498,10 +498,8 @@ TEST_P(EmisionPagosPrueba, UnReciboInciertoSeResuelveConSuMismoFolio) {
         }
         if (p.operacion() == "ConsultarTimbrePorReferencia" && !guardado.empty() &&
             p.cuerpo.find("<referencia>16P</referencia>") != std::string::npos) {
-            std::string q = guardado;
-            for (std::size_t i = q.find("TimbrarCFDI"); i != std::string::npos; i = q.find("TimbrarCFDI", i))
-                q.replace(i, 11, "ConsultarTimbrePorReferencia");
-            return RespuestaFalsa(200, q);
+            return RespuestaFalsa(200,
+                                  comoOperacion(guardado, "TimbrarCFDI", "ConsultarTimbrePorReferencia"));
         }
         return RespuestaFalsa(200,
                               respuestaSoap(p.operacion(), "<a:OperacionExitosa>false</a:OperacionExitosa>"));

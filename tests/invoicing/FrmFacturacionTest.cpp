@@ -397,10 +397,8 @@ TEST_P(FacturacionVentana, UnTimbradoInciertoSeResuelveConSuMismoFolio) {
             return respuesta;
         }
         if (r.operacion() == "ConsultarTimbrePorReferencia" && !guardado.empty()) {
-            std::string q = guardado;
-            for (std::size_t i = q.find("TimbrarCFDI"); i != std::string::npos; i = q.find("TimbrarCFDI", i))
-                q.replace(i, 11, "ConsultarTimbrePorReferencia");
-            return RespuestaFalsa(200, q);
+            return RespuestaFalsa(200,
+                                  comoOperacion(guardado, "TimbrarCFDI", "ConsultarTimbrePorReferencia"));
         }
         return RespuestaFalsa(200,
                               respuestaSoap(r.operacion(), "<a:CodigoRespuesta>404</a:CodigoRespuesta>"
