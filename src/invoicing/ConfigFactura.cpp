@@ -1,5 +1,6 @@
 #include "invoicing/ConfigFactura.h"
 
+#include "invoicing/Factura.h"
 #include "invoicing/Timbrado.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
@@ -113,8 +114,20 @@ QString ValidaConfigFactura(const TConfigFactura& c, bool timbrado) {
     return {};
 }
 
+QString ValidaFolioFactura(TContexto& ctx, const TConfigFactura& c) {
+    const qint64 ultimo = UltimoFolioEmitido(ctx, c.Serie);
+    if (c.Folio.trimmed().toLongLong() >= ultimo)
+        return {};
+    return QStringLiteral("El folio no puede ser menor que %1: la factura %2 ya fue timbrada y la siguiente "
+                          "factura repetiría un folio de la serie.")
+        .arg(QString::number(ultimo), c.Serie + QString::number(ultimo));
+}
+
 void GuardaConfigFactura(TContexto& ctx, const TConfigFactura& c, bool timbrado) {
     namespace k = ajustes_timbrado;
+    if (timbrado)
+        if (const QString folio = ValidaFolioFactura(ctx, c); !folio.isEmpty())
+            throw EFactura(folio);
     platform::db::Transaction tx(ctx.cnn);
     if (!timbrado) {
         GuardaConfiguracionId(ctx, IdConf::RFCFEL, c.RFC);

@@ -26,8 +26,13 @@ TConfigFactura LeeConfigFactura(TContexto& ctx);
 // Empty when the panel can be saved; else what the user must fix.
 QString ValidaConfigFactura(const TConfigFactura& c, bool timbrado);
 
+// Empty when the stamping panel's folio may be stored: the next invoice (the folio + 1) must
+// take a number never stamped in its series.
+QString ValidaFolioFactura(TContexto& ctx, const TConfigFactura& c);
+
 // Writes the shown panel in one transaction (a failure writes nothing) and, after the commit,
-// the main window's fields. Call ValidaConfigFactura first; throws on a database error.
+// the main window's fields. Call ValidaConfigFactura first; throws on a database error, and
+// EFactura with ValidaFolioFactura's text when the folio would hand out a stamped number.
 void GuardaConfigFactura(TContexto& ctx, const TConfigFactura& c, bool timbrado);
 
 // One setting of Tbl_App_Configuracion, "" when absent.

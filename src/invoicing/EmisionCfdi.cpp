@@ -73,7 +73,7 @@ bool DevuelveFolioPagos(TContexto& ctx, qint64 folio) {
 
 bool LiberaFolio(TContexto& ctx, const TFolioFactura& folio) {
     try {
-        const auto r = LeeRegistroTimbrado(ctx, folio.Referencia());
+        const auto r = LeeRegistroTimbrado(ctx, folio.Serie, folio.Numero());
         if (r && r->Estado != TEstadoTimbrado::Sellado && r->Estado != TEstadoTimbrado::Fallido)
             return false;
     } catch (const platform::db::DbError& e) {

@@ -29,6 +29,41 @@ Dataset consulta(TContexto& ctx, const QString& sql, const Params& p) {
     return Dataset::fromQuery(q);
 }
 
+// The receipt that holds the payment and whose stamping is not confirmed: stamped or maybe, and
+// its records not stored.
+std::optional<TRegistroTimbrado> reciboPendiente(TContexto& ctx, const QString& folio) {
+    const auto r = LeeRegistroTimbrado(ctx, {}, folio);
+    if (!r || !(EstadoIncierto(r->Estado) || r->Estado == TEstadoTimbrado::Timbrado))
+        return std::nullopt;
+    if (platform::db::first(ctx.cnn,
+                            QStringLiteral("SELECT Id FROM Tbl_App_SaldosCFDIPagos WHERE Folio = :folio"),
+                            {{QStringLiteral("folio"), folio}}))
+        return std::nullopt;
+    return r;
+}
+
+// The payment keeps the receipt's folio from before it is sent until the provider refuses it.
+void apartaPago(TContexto& ctx, int idPago, const QString& folio) {
+    if (platform::db::execCount(
+            ctx.cnn,
+            QStringLiteral("UPDATE Tbl_App_SaldosCredito SET Factura = :folio WHERE Id = :id "
+                           "AND (Factura = '0' OR Factura IS NULL)"),
+            {{QStringLiteral("folio"), folio}, {QStringLiteral("id"), idPago}}) != 1)
+        throw EFactura(QStringLiteral("El pago ya tiene comprobante. Gracias!"));
+}
+
+void liberaPago(TContexto& ctx, int idPago, const QString& folio) {
+    try {
+        platform::db::exec(
+            ctx.cnn,
+            QStringLiteral(
+                "UPDATE Tbl_App_SaldosCredito SET Factura = '0' WHERE Id = :id AND Factura = :folio"),
+            {{QStringLiteral("folio"), folio}, {QStringLiteral("id"), idPago}});
+    } catch (const platform::db::DbError& e) {
+        platform::logWarning(QStringLiteral("TimbradoFelPagos"), e.message());
+    }
+}
+
 } // namespace
 
 platform::report::ReportData DatosReciboPagos(TContexto& ctx, const QString& folio, const QString& qr,
@@ -87,13 +122,18 @@ TResultadoPagos TEmisionPagos::Emitir(const TSolicitudPagos& solicitud) {
     std::vector<TDoctoRelacionado> documentos;
     TCertificadoEmisor certificado;
     TOpenSSL sellador;
+    std::optional<TRegistroTimbrado> pendiente;
     try {
         pago = LeePagoRecibo(ctx_, solicitud.IdPago);
         r.Cliente = pago.Cliente;
-        // A payment already receipted is not receipted twice.
-        if (!pago.Factura.isEmpty() && pago.Factura != QLatin1String("0"))
-            throw EFactura(QStringLiteral("El pago ya tiene el comprobante ") + pago.Factura +
-                           QStringLiteral(". Gracias!"));
+        // A payment already receipted is not receipted twice; one whose receipt is not
+        // confirmed is resolved under that same folio and document.
+        if (!pago.Factura.isEmpty() && pago.Factura != QLatin1String("0")) {
+            pendiente = reciboPendiente(ctx_, pago.Factura);
+            if (!pendiente)
+                throw EFactura(QStringLiteral("El pago ya tiene el comprobante ") + pago.Factura +
+                               QStringLiteral(". Gracias!"));
+        }
         documentos = LeeDocumentosRelacionados(ctx_, solicitud.IdPago);
         try {
             certificado = LeeCertificadoEmisor(LeeConfiguracionId(ctx_, IdConf::Certificado));
@@ -114,11 +154,25 @@ TResultadoPagos TEmisionPagos::Emitir(const TSolicitudPagos& solicitud) {
     std::optional<TPagosConstruido> recibo;
     QString timbrado;
     try {
-        folio = TomaFolioPagos(ctx_);
+        if (pendiente) {
+            folio = {{}, pendiente->Folio.chopped(1).toLongLong(), QStringLiteral("P")};
+            avance_.Estado(
+                QStringLiteral(
+                    "El comprobante %1 quedó sin confirmar: consultando su timbre con el proveedor...")
+                    .arg(pendiente->Folio));
+        } else {
+            folio = TomaFolioPagos(ctx_);
+        }
         r.Folio = folio.Referencia();
         recibo.emplace(
             ConstruyeComprobantePagos(ctx_, pago, std::move(documentos), r.Folio, certificado, sellador));
-        EscribeSellado(ctx_, recibo->CadenaOriginal, recibo->Xml);
+        if (pendiente) {
+            // The document is the one already sent; only the records are computed again.
+            recibo->Xml = pendiente->XmlSellado.toUtf8();
+        } else {
+            EscribeSellado(ctx_, recibo->CadenaOriginal, recibo->Xml);
+            apartaPago(ctx_, solicitud.IdPago, r.Folio);
+        }
         TClienteTimbrado cliente(ctx_, &avance_);
         cliente.ArchivoCA = ArchivoCA;
         timbrado = cliente.Timbrado(TServicioFEL::WSCFDI33, folio.Serie, folio.Numero(), recibo->Xml);
@@ -129,11 +183,21 @@ TResultadoPagos TEmisionPagos::Emitir(const TSolicitudPagos& solicitud) {
         r.Mensaje = MensajeDe(e);
     }
     if (timbrado.isEmpty()) {
-        // A document whose answer was lost may be stamped: its number stays with it.
-        if (folio.Folio > 0 && LiberaFolio(ctx_, folio))
+        // Only a refusal frees the payment and the number; an answer lost on the way may still
+        // carry a stamp, so both stay with it.
+        if (folio.Folio > 0 && LiberaFolio(ctx_, folio)) {
+            liberaPago(ctx_, solicitud.IdPago, folio.Referencia());
             r.Folio.clear();
+        } else if (folio.Folio > 0) {
+            r.Mensaje =
+                QStringLiteral("No se sabe si el comprobante %1 quedó timbrado: el pago queda apartado "
+                               "con ese folio. Vuelve a generarlo para consultarlo con el proveedor.")
+                    .arg(folio.Referencia());
+        }
         return r;
     }
+    if (pendiente)
+        recibo->Sello = LeeTimbreFiscal(timbrado).SelloCFD;
 
     // The stamp is already kept by the stamping's own record; now the receipt's rows.
     try {

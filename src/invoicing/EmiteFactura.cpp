@@ -7,6 +7,7 @@
 #include "invoicing/TimbreFiscal.h"
 #include "platform/core/Log.h"
 #include "platform/db/Sql.h"
+#include "platform/db/Transaction.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportExport.h"
 #include "shell/Contexto.h"
@@ -56,6 +57,108 @@ platform::report::ReportData DatosFactura(TContexto& ctx, const QString& serie, 
     return d;
 }
 
+namespace {
+
+const QString& kPendiente() {
+    static const QString t = QStringLiteral(
+        "No se sabe si la factura %1 quedó timbrada: sus notas quedan apartadas con ese folio. Vuelve a "
+        "generarla con las mismas notas para consultarla con el proveedor.");
+    return t;
+}
+
+QString folioDe(const TFolioFactura& f) {
+    return QString::number(f.Folio);
+}
+
+// A stamping that may have left a stamp keeps its notes: the folio goes on them before sending,
+// so no other invoice takes them meanwhile. Throws EFactura when one is taken already.
+void apartaNotas(TContexto& ctx, const TFolioFactura& folio, const std::vector<int>& notas) {
+    platform::db::Transaction tx(ctx.cnn);
+    for (int id : notas)
+        if (platform::db::execCount(
+                ctx.cnn,
+                QStringLiteral(
+                    "UPDATE Tbl_App_Saldos SET Factura = :folio, SerieFactura = :serie, UUIDFactura = "
+                    "NULL WHERE Id = :id AND COALESCE(Factura, '0') = '0'"),
+                {{QStringLiteral("folio"), folioDe(folio)},
+                 {QStringLiteral("serie"), folio.Serie},
+                 {QStringLiteral("id"), id}}) != 1)
+            throw EFactura(QStringLiteral("La nota %1 ya está facturada, gracias!").arg(id));
+    tx.commit();
+}
+
+void liberaNotas(TContexto& ctx, const TFolioFactura& folio, const std::vector<int>& notas) {
+    try {
+        platform::db::Transaction tx(ctx.cnn);
+        for (int id : notas)
+            exec(ctx.cnn,
+                 QStringLiteral(
+                     "UPDATE Tbl_App_Saldos SET Factura = '0', SerieFactura = NULL WHERE Id = :id AND "
+                     "Factura = :folio AND COALESCE(SerieFactura, '') = :serie AND UUIDFactura IS NULL"),
+                 {{QStringLiteral("folio"), folioDe(folio)},
+                  {QStringLiteral("serie"), folio.Serie},
+                  {QStringLiteral("id"), id}});
+        tx.commit();
+    } catch (const platform::db::DbError& e) {
+        platform::logWarning(QStringLiteral("TimbradoFel3_3"), e.message());
+    }
+}
+
+// The invoice whose stamping is not confirmed and holds these notes, with its sealed text.
+// Throws EFactura when the notes are not exactly that invoice's.
+std::optional<TRegistroTimbrado> pendienteDe(TContexto& ctx, const std::vector<int>& notas) {
+    std::optional<TRegistroTimbrado> pendiente;
+    int apartadas = 0;
+    for (int id : notas) {
+        const auto n =
+            first(ctx.cnn,
+                  QStringLiteral("SELECT Factura, SerieFactura FROM Tbl_App_Saldos WHERE Id = :id AND "
+                                 "Factura <> '0' AND UUIDFactura IS NULL"),
+                  {{QStringLiteral("id"), id}});
+        if (!n)
+            continue;
+        const auto r =
+            LeeRegistroTimbrado(ctx, platform::db::text(n->value(1)), platform::db::text(n->value(0)));
+        if (!r || !(EstadoIncierto(r->Estado) || r->Estado == TEstadoTimbrado::Timbrado))
+            continue;
+        if (pendiente && (pendiente->Serie != r->Serie || pendiente->Folio != r->Folio))
+            throw EFactura(
+                QStringLiteral("Las notas están en dos facturas pendientes de confirmar su timbrado "
+                               "(%1 y %2); genera cada una con sus notas.")
+                    .arg(pendiente->Referencia, r->Referencia));
+        pendiente = r;
+        ++apartadas;
+    }
+    if (!pendiente)
+        return std::nullopt;
+    const QVariant todas = platform::db::scalar(
+        ctx.cnn,
+        QStringLiteral(
+            "SELECT COUNT(*) FROM Tbl_App_Saldos WHERE Factura = :folio AND COALESCE(SerieFactura, '') "
+            "= :serie AND UUIDFactura IS NULL"),
+        {{QStringLiteral("folio"), pendiente->Folio}, {QStringLiteral("serie"), pendiente->Serie}});
+    if (apartadas != static_cast<int>(notas.size()) || todas.toInt() != apartadas)
+        throw EFactura(QStringLiteral("La factura %1 está pendiente de confirmar su timbrado: genérala con "
+                                      "sus mismas notas, sin agregar ni quitar ninguna.")
+                           .arg(pendiente->Referencia));
+    return pendiente;
+}
+
+// A number the counter hands out again after being set back: stamped, or maybe, for another
+// invoice; with `soloRegistro`, whether its CFDI record is stored.
+bool folioOcupado(TContexto& ctx, const TFolioFactura& folio, bool soloRegistro = false) {
+    const auto r = soloRegistro ? std::nullopt : LeeRegistroTimbrado(ctx, folio.Serie, folio.Numero());
+    if (r && r->Estado != TEstadoTimbrado::Sellado && r->Estado != TEstadoTimbrado::Fallido)
+        return true;
+    return first(ctx.cnn,
+                 QStringLiteral("SELECT Id FROM Tbl_App_CFDIs WHERE COALESCE(Serie, '') = :serie AND Folio = "
+                                ":folio"),
+                 {{QStringLiteral("serie"), folio.Serie}, {QStringLiteral("folio"), folio.Numero()}})
+        .has_value();
+}
+
+} // namespace
+
 void TEmisionFactura::estado(const QString& texto) {
     avance_.Inicio(QStringLiteral("Facturación"), true);
     avance_.Estado(texto);
@@ -87,7 +190,13 @@ TResultadoEmision TEmisionFactura::Emitir(const TSolicitudFactura& solicitud) {
     TResultadoEmision r;
     estado(QStringLiteral("Creando Xml..."));
     try {
+        if (const auto pendiente = pendienteDe(ctx_, solicitud.Notas))
+            return reanudar(solicitud, {pendiente->Serie, pendiente->Folio.toLongLong(), {}},
+                            pendiente->XmlSellado);
         verificaSello(ctx_);
+    } catch (const EFactura& e) {
+        r.Mensaje = e.Mensaje;
+        return r;
     } catch (const ECertificadoException&) {
         r.Mensaje = QString::fromUtf8(kMensajeCertificado);
         return r;
@@ -96,29 +205,74 @@ TResultadoEmision TEmisionFactura::Emitir(const TSolicitudFactura& solicitud) {
         return r;
     }
     r.Folio = TomaFolioFactura(ctx_);
+    if (folioOcupado(ctx_, r.Folio)) {
+        // The number stays taken: handing it back would hand it out again.
+        r.Mensaje = QStringLiteral("El folio %1 ya está timbrado para otra factura; revisa el consecutivo de "
+                                   "facturas en la configuración.")
+                        .arg(r.Folio.Referencia());
+        return r;
+    }
     try {
         r.Factura = ConstruyeFactura(ctx_, solicitud, r.Folio.Serie, r.Folio.Folio);
         estado(QStringLiteral("Creando Xml... Terminando XML, encriptando sello original."));
         EscribeSellado(ctx_, r.Factura.CadenaOriginal, r.Factura.Xml);
+        apartaNotas(ctx_, r.Folio, solicitud.Notas);
         estado(QStringLiteral("XML Terminado! Enviando a timbrado..."));
         r.Timbrado = timbrar(r.Folio, r.Factura.Xml);
     } catch (const ECertificadoException&) {
-        LiberaFolio(ctx_, r.Folio);
+        if (LiberaFolio(ctx_, r.Folio))
+            liberaNotas(ctx_, r.Folio, solicitud.Notas);
         r.Mensaje = QString::fromUtf8(kMensajeCertificado);
         return r;
     } catch (const std::exception& e) {
         // Nothing was sent unless the stamping's own record says so.
-        LiberaFolio(ctx_, r.Folio);
+        if (LiberaFolio(ctx_, r.Folio))
+            liberaNotas(ctx_, r.Folio, solicitud.Notas);
         r.Mensaje = MensajeDe(e);
         return r;
     }
     if (r.Timbrado.isEmpty()) {
-        // An answer lost on the way may still carry a stamp: that number stays taken.
-        LiberaFolio(ctx_, r.Folio);
-        r.Mensaje = QStringLiteral("Problema con XML Timbrado: ");
+        sinTimbre(r, solicitud);
         return r;
     }
+    return guardar(std::move(r));
+}
 
+TResultadoEmision TEmisionFactura::reanudar(const TSolicitudFactura& solicitud, const TFolioFactura& folio,
+                                            const QString& xmlSellado) {
+    TResultadoEmision r;
+    r.Folio = folio;
+    estado(QStringLiteral("La factura %1 quedó sin confirmar: consultando su timbre con el proveedor...")
+               .arg(folio.Referencia()));
+    try {
+        // The document is the one already sent; only the records are computed again.
+        r.Factura = ConstruyeFactura(ctx_, solicitud, folio.Serie, folio.Folio, false);
+        r.Factura.Xml = xmlSellado.toUtf8();
+        r.Timbrado = timbrar(folio, r.Factura.Xml);
+    } catch (const std::exception& e) {
+        r.Mensaje = MensajeDe(e);
+        return r;
+    }
+    if (r.Timbrado.isEmpty()) {
+        sinTimbre(r, solicitud);
+        return r;
+    }
+    r.Factura.Sello = LeeTimbreFiscal(r.Timbrado).SelloCFD;
+    return guardar(std::move(r));
+}
+
+void TEmisionFactura::sinTimbre(TResultadoEmision& r, const TSolicitudFactura& solicitud) {
+    // Only a refusal frees the notes and the number; an answer lost on the way may still carry a
+    // stamp, so both stay with it.
+    if (LiberaFolio(ctx_, r.Folio)) {
+        liberaNotas(ctx_, r.Folio, solicitud.Notas);
+        r.Mensaje = QStringLiteral("Problema con XML Timbrado: ");
+    } else {
+        r.Mensaje = kPendiente().arg(r.Folio.Referencia());
+    }
+}
+
+TResultadoEmision TEmisionFactura::guardar(TResultadoEmision r) {
     r.UUID = UUIDTimbrado(r.Timbrado);
     const TArchivosCfdi archivos = ArchivosCfdi(ctx_, r.Folio.Referencia(), r.UUID);
     r.Carpeta = archivos.Carpeta;
@@ -128,7 +282,9 @@ TResultadoEmision TEmisionFactura::Emitir(const TSolicitudFactura& solicitud) {
     r.Fin = TFinEmision::Incompleta;
     try {
         EscribeXmlTimbrado(r.Carpeta + r.ArchivoXml, r.Timbrado);
-        GuardaRegistroCFDI(ctx_, r.Factura, r.Timbrado);
+        // A stamp recovered after its record was stored is not recorded twice.
+        if (!folioOcupado(ctx_, r.Folio, true))
+            GuardaRegistroCFDI(ctx_, r.Factura, r.Timbrado);
     } catch (const std::exception& e) {
         r.Mensaje = QStringLiteral("La factura %1 quedó timbrada (UUID %2), pero no se pudo guardar: %3")
                         .arg(r.Folio.Referencia(), r.UUID, MensajeDe(e));

@@ -49,6 +49,9 @@ public:
     // Certificates the provider is checked against, when not the system's.
     QString ArchivoCA;
 
+    // Notes held by an invoice whose stamping is not confirmed are resolved first under that
+    // same folio and document: asked for at the provider, stored when stamped, freed only when
+    // the provider refused it.
     TResultadoEmision Emitir(const TSolicitudFactura& solicitud);
     // Stores the records of an invoice left Incompleta; true when they are now stored.
     bool Completar(TResultadoEmision& r);
@@ -56,6 +59,10 @@ public:
 private:
     void estado(const QString& texto);
     QString timbrar(const TFolioFactura& folio, const QByteArray& xml);
+    TResultadoEmision reanudar(const TSolicitudFactura& solicitud, const TFolioFactura& folio,
+                               const QString& xmlSellado);
+    void sinTimbre(TResultadoEmision& r, const TSolicitudFactura& solicitud);
+    TResultadoEmision guardar(TResultadoEmision r);
     void salidas(TResultadoEmision& r);
     TContexto& ctx_;
     TAvanceTimbrado& avance_;

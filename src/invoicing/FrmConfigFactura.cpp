@@ -1,5 +1,6 @@
 #include "invoicing/FrmConfigFactura.h"
 
+#include "invoicing/Factura.h"
 #include "invoicing/Timbrado.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
@@ -321,6 +322,9 @@ void TFrmConfigFactura::AcAceptarExecute() {
     }
     try {
         GuardaConfigFactura(principal_, c, timbrado);
+    } catch (const EFactura& e) {
+        dialogs().message(e.Mensaje, platform::ui::Icon::Warning);
+        return;
     } catch (const platform::db::DbError& e) {
         dialogs().message(QStringLiteral("No se guardaron los datos: ") + e.message(),
                           platform::ui::Icon::Error);

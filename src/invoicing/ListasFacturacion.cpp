@@ -1,5 +1,6 @@
 #include "invoicing/ListasFacturacion.h"
 
+#include "invoicing/Timbrado.h"
 #include "platform/db/Sql.h"
 #include "shell/Contexto.h"
 
@@ -31,8 +32,12 @@ TNotaSinFactura nota(const QSqlQuery& q) {
 } // namespace
 
 std::vector<TNotaSinFactura> NotasSinFactura(TContexto& ctx, const TFiltroNotas& f) {
+    // A note held by an invoice whose stamp is not confirmed is listed: issuing it resolves it.
     QString sql =
-        QStringLiteral("SELECT Id, Cliente, Credito, Total FROM Tbl_App_Saldos WHERE Factura = '0'");
+        QStringLiteral("SELECT Id, Cliente, Credito, Total FROM Tbl_App_Saldos WHERE (Factura = '0' OR "
+                       "(UUIDFactura IS NULL AND %1))")
+            .arg(CondicionTimbradoPendiente(QStringLiteral("Tbl_App_Saldos.Factura"),
+                                            QStringLiteral("Tbl_App_Saldos.SerieFactura")));
     Params p;
     const auto condicion = [&](const char* texto, const char* nombre, const QVariant& valor) {
         sql += QString::fromLatin1(texto);
@@ -118,7 +123,10 @@ std::vector<TFacturaListada> FacturasConNotas(TContexto& ctx, const TFiltroFactu
 std::vector<TPagoSinFactura> PagosSinFactura(TContexto& ctx, const QDateTime& desde) {
     QString sql = QStringLiteral("SELECT A.Id, A.Fecha, A.Cantidad, (SELECT Z.Nombre FROM Tbl_App_Clientes Z "
                                  "WHERE Z.Id = A.Cliente) AS NomCliente, A.InfoExtra FROM "
-                                 "Tbl_App_SaldosCredito A WHERE (A.Factura = '0' OR A.Factura IS NULL)");
+                                 "Tbl_App_SaldosCredito A WHERE (A.Factura = '0' OR A.Factura IS NULL OR (%1 "
+                                 "AND NOT EXISTS (SELECT 1 FROM Tbl_App_SaldosCFDIPagos P WHERE P.Folio = "
+                                 "A.Factura)))")
+                      .arg(CondicionTimbradoPendiente(QStringLiteral("A.Factura"), QStringLiteral("''")));
     Params p;
     desdeFecha(sql, p, "A.Fecha", desde);
     QSqlQuery q = exec(ctx.cnn, sql + QStringLiteral(" ORDER BY A.Id"), p);

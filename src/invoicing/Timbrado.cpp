@@ -15,7 +15,6 @@ using platform::db::exec;
 using platform::db::text;
 using platform::net::HttpError;
 using platform::net::NetError;
-using platform::net::SoapFault;
 using platform::net::SoapHttpError;
 
 namespace {
@@ -37,13 +36,46 @@ TEstadoTimbrado estadoDe(const QString& nombre) {
     return TEstadoTimbrado::Sellado;
 }
 
-// The seal the issuer put on the document, for the query by seal.
+// The seal the issuer put on the document, for the query by seal (the 3.2 document spells it
+// in lower case).
 QString selloDe(const QString& xml) {
     QXmlStreamReader r(xml);
     while (!r.atEnd())
-        if (r.readNext() == QXmlStreamReader::StartElement)
-            return r.attributes().value(QStringLiteral("Sello")).toString();
+        if (r.readNext() == QXmlStreamReader::StartElement) {
+            const QXmlStreamAttributes a = r.attributes();
+            return a.hasAttribute(QStringLiteral("Sello")) ? a.value(QStringLiteral("Sello")).toString()
+                                                           : a.value(QStringLiteral("sello")).toString();
+        }
     return {};
+}
+
+// The issuer's seal the stamp says it covers.
+QString selloCFDDe(const QString& timbrado) {
+    QXmlStreamReader r(timbrado);
+    while (!r.atEnd())
+        if (r.readNext() == QXmlStreamReader::StartElement &&
+            r.name() == QLatin1String("TimbreFiscalDigital")) {
+            const QXmlStreamAttributes a = r.attributes();
+            return a.hasAttribute(QStringLiteral("SelloCFD"))
+                       ? a.value(QStringLiteral("SelloCFD")).toString()
+                       : a.value(QStringLiteral("selloCFD")).toString();
+        }
+    return {};
+}
+
+// The journal's own key: a series never holds "|", so "A"/"12" and "A1"/"2" never meet.
+QString claveRegistro(const QString& serie, const QString& folio) {
+    return serie + u'|' + folio;
+}
+
+// A receipt has no series: bound as NULL it would match no row.
+QString sinNulo(const QString& serie) {
+    return serie.isNull() ? QStringLiteral("") : serie;
+}
+
+QString sinXml() {
+    return QStringLiteral("El servicio de timbrado respondió sin el XML timbrado: no se sabe si el "
+                          "documento quedó timbrado.");
 }
 
 QString uuidDe(const QString& xml, const std::optional<TTimbre33>& timbre) {
@@ -96,19 +128,23 @@ TAjustesTimbrado LeeAjustesTimbrado(TContexto& ctx) {
     return a;
 }
 
-std::optional<TRegistroTimbrado> LeeRegistroTimbrado(TContexto& ctx, const QString& referencia) {
+std::optional<TRegistroTimbrado> LeeRegistroTimbrado(TContexto& ctx, const QString& serie,
+                                                     const QString& folio) {
+    // Rows written before the key kept series and folio apart are found the same way.
     const auto row = platform::db::first(
         ctx.cnn,
         QStringLiteral(
-            "SELECT Referencia, Serie, Folio, Servicio, Estado, XmlSellado, XmlTimbrado, UUID, Mensaje, "
-            "Intentos FROM Tbl_App_Timbrados WHERE Referencia = :ref"),
-        {{QStringLiteral("ref"), referencia}});
+            "SELECT Id, Serie, Folio, Servicio, Estado, XmlSellado, XmlTimbrado, UUID, Mensaje, "
+            "Intentos FROM Tbl_App_Timbrados WHERE COALESCE(Serie, '') = :serie AND Folio = :folio "
+            "ORDER BY Id DESC"),
+        {{QStringLiteral("serie"), sinNulo(serie)}, {QStringLiteral("folio"), folio}});
     if (!row)
         return std::nullopt;
     TRegistroTimbrado r;
-    r.Referencia = text(row->value(0));
+    r.Id = row->value(0).toLongLong();
     r.Serie = text(row->value(1));
     r.Folio = text(row->value(2));
+    r.Referencia = r.Serie + r.Folio;
     r.Servicio = text(row->value(3));
     r.Estado = estadoDe(text(row->value(4)));
     r.XmlSellado = text(row->value(5));
@@ -117,6 +153,67 @@ std::optional<TRegistroTimbrado> LeeRegistroTimbrado(TContexto& ctx, const QStri
     r.Mensaje = text(row->value(8));
     r.Intentos = row->value(9).toInt();
     return r;
+}
+
+bool EstadoIncierto(TEstadoTimbrado estado) {
+    return estado == TEstadoTimbrado::Enviado || estado == TEstadoTimbrado::EnviadoDesconocido;
+}
+
+qint64 UltimoFolioEmitido(TContexto& ctx, const QString& serie) {
+    const platform::db::Params p{{QStringLiteral("serie"), sinNulo(serie)}};
+    platform::db::Params estados = p;
+    estados.insert(QStringLiteral("sellado"), NombreEstado(TEstadoTimbrado::Sellado));
+    estados.insert(QStringLiteral("fallido"), NombreEstado(TEstadoTimbrado::Fallido));
+    qint64 ultimo = 0;
+    // Folios are stored as text: compared here as numbers.
+    const auto mayor = [&](QSqlQuery q) {
+        while (q.next()) {
+            bool ok = false;
+            const qint64 folio = text(q.value(0)).trimmed().toLongLong(&ok);
+            if (ok && folio > ultimo)
+                ultimo = folio;
+        }
+    };
+    mayor(exec(ctx.cnn, QStringLiteral("SELECT Folio FROM Tbl_App_CFDIs WHERE COALESCE(Serie, '') = :serie"),
+               p));
+    mayor(exec(ctx.cnn,
+               QStringLiteral("SELECT Folio FROM Tbl_App_Timbrados WHERE COALESCE(Serie, '') = :serie AND "
+                              "Estado <> :sellado AND Estado <> :fallido"),
+               estados));
+    return ultimo;
+}
+
+QString CondicionTimbradoPendiente(const QString& columnaFolio, const QString& columnaSerie) {
+    // Column names and the journal's own state names only: nothing here comes from a user.
+    return QStringLiteral(
+               "EXISTS (SELECT 1 FROM Tbl_App_Timbrados T WHERE T.Folio = %1 AND COALESCE(T.Serie, "
+               "'') = COALESCE(%2, '') AND T.Estado IN ('%3', '%4', '%5'))")
+        .arg(columnaFolio, columnaSerie, NombreEstado(TEstadoTimbrado::Enviado),
+             NombreEstado(TEstadoTimbrado::EnviadoDesconocido), NombreEstado(TEstadoTimbrado::Timbrado));
+}
+
+QString TimbreAjeno(TContexto& ctx, const QString& xmlSellado, const QString& xmlTimbrado, qint64 registro) {
+    const QString uuid = UUIDTimbrado(xmlTimbrado);
+    if (uuid.isEmpty())
+        return sinXml();
+    const QString sello = selloDe(xmlSellado);
+    if (!sello.isEmpty() && selloCFDDe(xmlTimbrado) != sello)
+        return QStringLiteral("El timbre recibido (UUID %1) es de otro documento: su sello no es el del "
+                              "documento enviado. No se guardó.")
+            .arg(uuid);
+    const platform::db::Params p{{QStringLiteral("uuid"), uuid}, {QStringLiteral("id"), registro}};
+    const bool guardado =
+        platform::db::first(
+            ctx.cnn, QStringLiteral("SELECT Id FROM Tbl_App_Timbrados WHERE UUID = :uuid AND Id <> :id"), p)
+            .has_value() ||
+        platform::db::first(ctx.cnn, QStringLiteral("SELECT Id FROM Tbl_App_CFDIs WHERE UUID = :uuid"),
+                            {{QStringLiteral("uuid"), uuid}})
+            .has_value();
+    if (guardado)
+        return QStringLiteral("El timbre recibido (UUID %1) ya está guardado para otro documento. No se "
+                              "guardó.")
+            .arg(uuid);
+    return {};
 }
 
 QStringList MensajesRechazo(const TRespuestaTFD& r, TServicioFEL servicio) {
@@ -175,7 +272,7 @@ void TTimbrador::guardar(TRegistroTimbrado& r, TEstadoTimbrado estado, const QSt
          QStringLiteral(
              "UPDATE Tbl_App_Timbrados SET Estado = :estado, XmlSellado = :sellado, XmlTimbrado = "
              ":timbrado, UUID = :uuid, Mensaje = :mensaje, Intentos = :intentos, Servicio = :servicio, "
-             "FechaEstado = :fecha WHERE Referencia = :ref"),
+             "FechaEstado = :fecha WHERE Id = :id"),
          {{QStringLiteral("estado"), NombreEstado(estado)},
           {QStringLiteral("sellado"), r.XmlSellado},
           {QStringLiteral("timbrado"), r.XmlTimbrado},
@@ -184,7 +281,7 @@ void TTimbrador::guardar(TRegistroTimbrado& r, TEstadoTimbrado estado, const QSt
           {QStringLiteral("intentos"), r.Intentos},
           {QStringLiteral("servicio"), r.Servicio},
           {QStringLiteral("fecha"), platform::Clock::now()},
-          {QStringLiteral("ref"), r.Referencia}});
+          {QStringLiteral("id"), r.Id}});
     tx.commit();
 }
 
@@ -194,7 +291,14 @@ TResultadoTimbrado TTimbrador::terminar(TRegistroTimbrado& r, TEstadoTimbrado fi
     return {fin, {}, mensajes};
 }
 
-TResultadoTimbrado TTimbrador::timbrado(TRegistroTimbrado& r, const QString& xml, const QString& uuid) {
+TResultadoTimbrado TTimbrador::timbrado(TRegistroTimbrado& r, const QString& xml, const QString& uuid,
+                                        QStringList& mensajes) {
+    // Only a stamp of the very document sent is stored as this one.
+    const QString ajeno = TimbreAjeno(ctx_, r.XmlSellado, xml, r.Id);
+    if (!ajeno.isEmpty()) {
+        mensajes << ajeno;
+        return terminar(r, TEstadoTimbrado::EnviadoDesconocido, mensajes);
+    }
     r.XmlTimbrado = xml;
     r.UUID = uuid;
     guardar(r, TEstadoTimbrado::Timbrado, {});
@@ -204,28 +308,36 @@ TResultadoTimbrado TTimbrador::timbrado(TRegistroTimbrado& r, const QString& xml
 
 TResultadoTimbrado TTimbrador::Timbrar(TServicioFEL servicio, const QString& serie, const QString& folio,
                                        const QByteArray& xmlSellado) {
-    const QString referencia = serie + folio;
-    std::optional<TRegistroTimbrado> previo = LeeRegistroTimbrado(ctx_, referencia);
-    if (previo && previo->Estado == TEstadoTimbrado::Timbrado)
+    std::optional<TRegistroTimbrado> previo = LeeRegistroTimbrado(ctx_, serie, folio);
+    if (previo && previo->Estado == TEstadoTimbrado::Timbrado) {
+        // A number already stamped for another document never lends it its stamp.
+        if (selloCFDDe(previo->XmlTimbrado) != selloDe(QString::fromUtf8(xmlSellado)))
+            return {TEstadoTimbrado::Fallido,
+                    {},
+                    {QStringLiteral("El folio %1 ya está timbrado para otro documento (UUID %2); revisa el "
+                                    "consecutivo de facturas.")
+                         .arg(serie + folio, previo->UUID)}};
         return {TEstadoTimbrado::Timbrado, previo->XmlTimbrado, {}};
+    }
     TRegistroTimbrado r;
     if (!previo) {
-        r.Referencia = referencia;
+        r.Referencia = serie + folio;
         r.Serie = serie;
         r.Folio = folio;
         r.Estado = TEstadoTimbrado::Sellado;
         r.XmlSellado = QString::fromUtf8(xmlSellado);
         platform::db::Transaction tx(ctx_.cnn);
-        exec(ctx_.cnn,
-             QStringLiteral(
-                 "INSERT INTO Tbl_App_Timbrados (Referencia, Serie, Folio, Estado, XmlSellado, Intentos, "
-                 "FechaEstado) VALUES (:ref, :serie, :folio, :estado, :xml, 0, :fecha)"),
-             {{QStringLiteral("ref"), referencia},
-              {QStringLiteral("serie"), serie},
-              {QStringLiteral("folio"), folio},
-              {QStringLiteral("estado"), NombreEstado(TEstadoTimbrado::Sellado)},
-              {QStringLiteral("xml"), r.XmlSellado},
-              {QStringLiteral("fecha"), platform::Clock::now()}});
+        r.Id = platform::db::insertReturningId(
+            ctx_.cnn,
+            QStringLiteral(
+                "INSERT INTO Tbl_App_Timbrados (Referencia, Serie, Folio, Estado, XmlSellado, Intentos, "
+                "FechaEstado) VALUES (:ref, :serie, :folio, :estado, :xml, 0, :fecha) RETURNING Id"),
+            {{QStringLiteral("ref"), claveRegistro(serie, folio)},
+             {QStringLiteral("serie"), serie},
+             {QStringLiteral("folio"), folio},
+             {QStringLiteral("estado"), NombreEstado(TEstadoTimbrado::Sellado)},
+             {QStringLiteral("xml"), r.XmlSellado},
+             {QStringLiteral("fecha"), platform::Clock::now()}});
         tx.commit();
     } else {
         r = *previo;
@@ -243,18 +355,21 @@ TResultadoTimbrado TTimbrador::Timbrar(TServicioFEL servicio, const QString& ser
 std::optional<TRespuestaTFD> TTimbrador::recuperar(const TServicioTimbrado& s, const TRegistroTimbrado& r,
                                                    QStringList& mensajes) {
     estado(QStringLiteral("Consultando timbre previo..."));
+    // A stamp of another document (another series and folio that read alike) is not this one's.
+    const auto propio = [&](const TRespuestaTFD& q) {
+        return q.OperacionExitosa && !q.XMLResultado.isEmpty() &&
+               TimbreAjeno(ctx_, r.XmlSellado, q.XMLResultado, r.Id).isEmpty();
+    };
     try {
         TRespuestaTFD q = s.ConsultarTimbrePorReferencia(a_.Usuario, a_.Password, r.Referencia);
-        if (q.OperacionExitosa && !q.XMLResultado.isEmpty())
+        if (propio(q))
             return q;
         const QString sello = selloDe(r.XmlSellado);
-        if (!sello.isEmpty()) {
-            // The 3.2 service has no query by seal: the reference is all it knows.
-            if (s.Servicio() == TServicioFEL::WSCFDI33) {
-                q = s.ConsultarTimbrePorSello(a_.Usuario, a_.Password, sello);
-                if (q.OperacionExitosa && !q.XMLResultado.isEmpty())
-                    return q;
-            }
+        // The 3.2 service has no query by seal: the reference is all it knows.
+        if (!sello.isEmpty() && s.Servicio() == TServicioFEL::WSCFDI33) {
+            q = s.ConsultarTimbrePorSello(a_.Usuario, a_.Password, sello);
+            if (propio(q))
+                return q;
         }
         return TRespuestaTFD{};
     } catch (const NetError& e) {
@@ -267,24 +382,30 @@ TResultadoTimbrado TTimbrador::porProveedor(TServicioFEL servicio, TRegistroTimb
     TServicioTimbrado s(servicio, DireccionServicio(a_, servicio), a_.Red);
     QStringList mensajes;
     // The answer to an earlier send never came: ask for the stamp before sending again.
-    if (r.Estado == TEstadoTimbrado::Enviado || r.Estado == TEstadoTimbrado::EnviadoDesconocido) {
+    if (EstadoIncierto(r.Estado)) {
         const std::optional<TRespuestaTFD> q = recuperar(s, r, mensajes);
         if (!q) {
             return terminar(r, TEstadoTimbrado::EnviadoDesconocido, mensajes);
         }
         if (q->OperacionExitosa)
-            return timbrado(r, q->XMLResultado, uuidDe(q->XMLResultado, q->Timbre));
+            return timbrado(r, q->XMLResultado, uuidDe(q->XMLResultado, q->Timbre), mensajes);
+        estado(QStringLiteral("El proveedor no tiene timbre de este documento, enviándolo de nuevo..."));
     }
     r.Intentos += 1;
     guardar(r, TEstadoTimbrado::Enviado, {});
     try {
         const TRespuestaTFD t = s.TimbrarCFDI(a_.Usuario, a_.Password, r.XmlSellado, r.Referencia);
-        if (t.OperacionExitosa)
-            return timbrado(r, t.XMLResultado, uuidDe(t.XMLResultado, t.Timbre));
+        if (t.OperacionExitosa) {
+            if (t.XMLResultado.trimmed().isEmpty()) {
+                mensajes << sinXml();
+                return terminar(r, TEstadoTimbrado::EnviadoDesconocido, mensajes);
+            }
+            return timbrado(r, t.XMLResultado, uuidDe(t.XMLResultado, t.Timbre), mensajes);
+        }
         if (YaTimbrado(t)) {
             const std::optional<TRespuestaTFD> q = recuperar(s, r, mensajes);
             if (q && q->OperacionExitosa)
-                return timbrado(r, q->XMLResultado, uuidDe(q->XMLResultado, q->Timbre));
+                return timbrado(r, q->XMLResultado, uuidDe(q->XMLResultado, q->Timbre), mensajes);
             mensajes << MensajesRechazo(t, servicio);
             return terminar(r, TEstadoTimbrado::EnviadoDesconocido, mensajes);
         }
@@ -300,11 +421,9 @@ TResultadoTimbrado TTimbrador::porProveedor(TServicioFEL servicio, TRegistroTimb
             respuestaIncierta(e.status()) ? TEstadoTimbrado::EnviadoDesconocido : TEstadoTimbrado::Fallido;
         mensajes << excepcion(e.message());
         return terminar(r, fin, mensajes);
-    } catch (const SoapFault& e) {
-        mensajes << excepcion(e.message());
-        return terminar(r, TEstadoTimbrado::Fallido, mensajes);
     } catch (const NetError& e) {
-        // An answer that cannot be read may still stand for a stamp.
+        // A fault, or an answer that cannot be read, does not say the document was refused: the
+        // service may have stamped it before failing.
         mensajes << excepcion(e.message());
         return terminar(r, TEstadoTimbrado::EnviadoDesconocido, mensajes);
     }
@@ -318,13 +437,18 @@ TResultadoTimbrado TTimbrador::porNube(TRegistroTimbrado& r) {
     try {
         const TRespuestaNube n = nube.Timbrar(r.XmlSellado.toUtf8());
         if (n.Codigo == QLatin1String("000"))
-            return timbrado(r, n.Xml, n.Uuid.isEmpty() ? uuidDe(n.Xml, std::nullopt) : n.Uuid);
+            return timbrado(r, n.Xml, n.Uuid.isEmpty() ? uuidDe(n.Xml, std::nullopt) : n.Uuid, mensajes);
         if (n.Codigo == QLatin1String("9999")) {
             mensajes << QStringLiteral(
                             "Sin créditos de facturación!... Contacta a tu vendedor para adquirir más "
                             "créditos de timbrado, gracias!")
                      << n.Errmsg;
-        } else if (n.Codigo.isEmpty() && n.Status != 200) {
+        } else if (n.Codigo.isEmpty() && n.Status == 200) {
+            // Without a code the answer refuses nothing.
+            mensajes << QStringLiteral("El servicio de timbrado respondió sin código: no se sabe si el "
+                                       "documento quedó timbrado.");
+            return terminar(r, TEstadoTimbrado::EnviadoDesconocido, mensajes);
+        } else if (n.Codigo.isEmpty()) {
             mensajes << QStringLiteral("Error HTTP %1: %2").arg(n.Status).arg(n.StatusText);
             if (respuestaIncierta(n.Status)) {
                 return terminar(r, TEstadoTimbrado::EnviadoDesconocido, mensajes);

@@ -40,14 +40,32 @@ QString DireccionServicio(const TAjustesTimbrado& a, TServicioFEL servicio);
 enum class TEstadoTimbrado { Sellado, Enviado, Timbrado, Fallido, EnviadoDesconocido };
 QString NombreEstado(TEstadoTimbrado estado);
 
-// The stored row of one reference.
+// The stored row of one document, keyed by its series and its folio apart. `Referencia` is what
+// the provider is told: the series followed by the folio.
 struct TRegistroTimbrado {
+    qint64 Id = 0;
     QString Referencia, Serie, Folio, Servicio;
     TEstadoTimbrado Estado = TEstadoTimbrado::Sellado;
     QString XmlSellado, XmlTimbrado, UUID, Mensaje;
     int Intentos = 0;
 };
-std::optional<TRegistroTimbrado> LeeRegistroTimbrado(TContexto& ctx, const QString& referencia);
+std::optional<TRegistroTimbrado> LeeRegistroTimbrado(TContexto& ctx, const QString& serie,
+                                                     const QString& folio);
+// Whether the document's last send may have been stamped and nobody knows yet.
+bool EstadoIncierto(TEstadoTimbrado estado);
+// A condition on a row that holds a document's folio and series (the columns named): its
+// stamping is not confirmed, or stamped and waiting for its records. Such a row is still to be
+// invoiced: issuing it resolves that document.
+QString CondicionTimbradoPendiente(const QString& columnaFolio, const QString& columnaSerie);
+
+// The highest folio of series `serie` that is stamped or may be (its CFDI record or its
+// stamping journal); 0 when none. Payment receipts ("16P") are not invoice folios.
+qint64 UltimoFolioEmitido(TContexto& ctx, const QString& serie);
+
+// Why a stamp that came back cannot stand for the document sent: its SelloCFD is not the seal
+// sent, or its UUID is already stored for another document. Empty when it can be stored.
+QString TimbreAjeno(TContexto& ctx, const QString& xmlSellado, const QString& xmlTimbrado,
+                    qint64 registro = 0);
 
 struct TResultadoTimbrado {
     TEstadoTimbrado Estado = TEstadoTimbrado::Fallido;
@@ -57,10 +75,12 @@ struct TResultadoTimbrado {
 
 // Sends one sealed invoice for stamping. The sealed XML and its state are stored before
 // anything is sent and every answer moves the state, each step committed on its own, so a
-// stamp never lives only in memory. An invoice whose answer was lost (time-out, broken
-// connection, "already stamped") is looked for at the provider by its reference (and by its
-// seal) before it is sent again; the cloud has no such query, so there it stays
-// EnviadoDesconocido until the user retries.
+// stamp never lives only in memory. Only an answer that refuses the document leaves it
+// Fallido; any other failure after the request left (an HTTP 5xx, a SOAP fault, a time-out, a
+// broken or unreadable answer, a "success" without the stamped XML, a stamp of another
+// document) leaves it EnviadoDesconocido. Such an invoice is looked for at the provider by its
+// reference (and by its seal) before the same sealed text is sent again; the cloud has no such
+// query, so there the same sealed text is sent again.
 class TTimbrador {
 public:
     TTimbrador(TContexto& ctx, TAjustesTimbrado ajustes);
@@ -79,7 +99,8 @@ private:
                                            QStringList& mensajes);
     void guardar(TRegistroTimbrado& r, TEstadoTimbrado estado, const QString& mensaje);
     TResultadoTimbrado terminar(TRegistroTimbrado& r, TEstadoTimbrado fin, const QStringList& mensajes);
-    TResultadoTimbrado timbrado(TRegistroTimbrado& r, const QString& xml, const QString& uuid);
+    TResultadoTimbrado timbrado(TRegistroTimbrado& r, const QString& xml, const QString& uuid,
+                                QStringList& mensajes);
     void estado(const QString& texto);
 
     TContexto& ctx_;

@@ -6,6 +6,7 @@
 #include "invoicing/EmisionPagos.h"
 #include "invoicing/FrmTimbrado.h"
 #include "invoicing/GuardaFactura.h"
+#include "invoicing/ListasFacturacion.h"
 #include "invoicing/OpenSSL.h"
 #include "invoicing/TextosCfdi.h"
 #include "invoicing/Timbrado.h"
@@ -23,6 +24,7 @@
 #include <QImage>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -658,6 +660,7 @@ protected:
     std::unique_ptr<ServidorFalso> proveedor;
     QByteArray enviado;
     bool rechazar = false;
+    std::atomic<int> timbres = 0;
 
     void SetUp() override {
         PagosPrueba::SetUp();
@@ -669,11 +672,14 @@ protected:
                                                          "<a:CodigoRespuesta>301</a:CodigoRespuesta>"
                                                          "<a:MensajeError>XML mal formado</a:MensajeError>"
                                                          "<a:OperacionExitosa>false</a:OperacionExitosa>"));
+            // Each stamp with a UUID of its own, the first one kUUIDRecibo.
+            const int n = timbres++;
+            const QString uuid = n == 0 ? kUUIDRecibo : kUUIDRecibo.chopped(2) + QString::number(n + 20);
             return RespuestaFalsa(
-                200, respuestaSoap("TimbrarCFDI",
-                                   "<a:CodigoRespuesta>200</a:CodigoRespuesta><a:OperacionExitosa>"
-                                   "true</a:OperacionExitosa><a:XMLResultado>" +
-                                       escapado(timbra(enviado, kUUIDRecibo)) + "</a:XMLResultado>"));
+                200,
+                respuestaSoap("TimbrarCFDI", "<a:CodigoRespuesta>200</a:CodigoRespuesta><a:OperacionExitosa>"
+                                             "true</a:OperacionExitosa><a:XMLResultado>" +
+                                                 escapado(timbra(enviado, uuid)) + "</a:XMLResultado>"));
         };
         ctx->Configuracion->GuardarConf(ajustes_timbrado::kDireccionFEL, proveedor->url(), QVGlobal);
         sql(QStringLiteral("UPDATE Tbl_App_Consecutivos2 SET Consecutivo = 15 WHERE Id = 29"));
@@ -825,6 +831,52 @@ TEST_P(EmisionPagosPrueba, SinTimbreNadaSeGuardaYElFolioVuelve) {
         EXPECT_TRUE(avance.pasos.isEmpty() || avance.pasos.contains(QStringLiteral("Fin"))) << c.nombre;
     }
     EXPECT_TRUE(dialogos.shown.isEmpty());
+}
+
+// A receipt whose answer was lost keeps the payment on its folio, still listed to be issued;
+// issuing it again asks the provider for that same receipt and stamps nothing twice.
+TEST_P(EmisionPagosPrueba, UnReciboInciertoSeResuelveConSuMismoFolio) {
+    const auto timbrar = proveedor->responder;
+    std::string guardado;
+    proveedor->responder = [&](const PeticionFalsa& p) {
+        if (p.operacion() == "TimbrarCFDI") {
+            guardado = timbrar(p).cuerpo;
+            return RespuestaFalsa(503, "", "text/plain");
+        }
+        if (p.operacion() == "ConsultarTimbrePorReferencia" && !guardado.empty() &&
+            p.cuerpo.find("<referencia>16P</referencia>") != std::string::npos) {
+            return RespuestaFalsa(200,
+                                  comoOperacion(guardado, "TimbrarCFDI", "ConsultarTimbrePorReferencia"));
+        }
+        return RespuestaFalsa(200,
+                              respuestaSoap(p.operacion(), "<a:OperacionExitosa>false</a:OperacionExitosa>"));
+    };
+    TEmisionPagos emision(*ctx);
+    emision.ArchivoCA = autoridad.ca();
+    TResultadoPagos r = emision.Emitir({1, {}});
+    EXPECT_FALSE(r.Timbrado);
+    EXPECT_EQ(r.Folio, QStringLiteral("16P"));
+    EXPECT_EQ(r.Mensaje,
+              QStringLiteral("No se sabe si el comprobante 16P quedó timbrado: el pago queda apartado con "
+                             "ese folio. Vuelve a generarlo para consultarlo con el proveedor."));
+    EXPECT_EQ(contador(), 16);
+    EXPECT_EQ(valor(QStringLiteral("SELECT Factura FROM Tbl_App_SaldosCredito WHERE Id = 1")).toString(),
+              QStringLiteral("16P"));
+    const auto pagos = PagosSinFactura(*ctx, {});
+    ASSERT_EQ(pagos.size(), 1u);
+    EXPECT_EQ(pagos[0].Id, 1);
+
+    r = emision.Emitir({1, {}});
+    ASSERT_TRUE(r.Timbrado) << r.Mensaje.toStdString();
+    EXPECT_EQ(r.Folio, QStringLiteral("16P"));
+    EXPECT_EQ(r.UUID, kUUIDRecibo);
+    EXPECT_EQ(contador(), 16);
+    EXPECT_EQ(recibos(), 1);
+    EXPECT_EQ(proveedor->cuenta("TimbrarCFDI"), 1);
+    EXPECT_TRUE(PagosSinFactura(*ctx, {}).empty());
+    // Issued now, it is not issued again.
+    EXPECT_FALSE(emision.Emitir({1, {}}).Timbrado);
+    EXPECT_EQ(proveedor->cuenta("TimbrarCFDI"), 1);
 }
 
 QUVO_MOTORES(EmisionPagosPrueba);

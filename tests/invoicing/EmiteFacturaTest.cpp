@@ -175,7 +175,8 @@ TEST_P(EmisionFactura, TimbradaSinRegistrosConservaXmlYCfdiYSeCompleta) {
     EXPECT_EQ(contador(), 41); // a stamped number is never given back
     EXPECT_TRUE(QFile::exists(r.Carpeta + r.ArchivoXml));
     EXPECT_EQ(valor(QStringLiteral("SELECT UUID FROM Tbl_App_CFDIs")).toString(), r.UUID);
-    EXPECT_EQ(facturaDe(1), QStringLiteral("0"));
+    // Stamped, the note stays on its folio: it is never invoiced a second time.
+    EXPECT_EQ(facturaDe(1), QStringLiteral("41"));
 
     sql(QStringLiteral("ALTER TABLE SaldosApartados RENAME TO Tbl_App_SaldosCFDI"));
     ASSERT_TRUE(e.Completar(r));

@@ -5,6 +5,7 @@
 #include "invoicing/ConfigFactura.h"
 #include "invoicing/FrmCancelacionFactura.h"
 #include "invoicing/FrmComplementoINE.h"
+#include "invoicing/FrmConfigFactura.h"
 #include "invoicing/FrmFacturacionAutomatica.h"
 #include "invoicing/FrmTimbrado.h"
 #include "invoicing/RegistrarFacturacion.h"
@@ -29,6 +30,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSslKey>
 #include <QSslSocket>
 #include <QTableWidget>
@@ -36,6 +38,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <atomic>
 #include <gtest/gtest.h>
 
 using namespace prueba;
@@ -147,6 +150,7 @@ protected:
     std::unique_ptr<ServidorFalso> proveedor;
     SmtpSencillo smtp{autoridad};
     std::vector<TResultadoEmision> impresas;
+    std::atomic<int> timbres = 0;
 
     void SetUp() override {
         PrincipalPrueba::SetUp();
@@ -179,8 +183,8 @@ protected:
         p->Configuracion->ConfFacturacion33.SetDat(1, QStringLiteral("1"));
 
         proveedor = std::make_unique<ServidorFalso>(autoridad);
-        // The provider stamps exactly the document it got.
-        proveedor->responder = [](const PeticionFalsa& r) {
+        // The provider stamps exactly the document it got, each with a UUID of its own.
+        proveedor->responder = [this](const PeticionFalsa& r) {
             const auto i = r.cuerpo.find("<cadenaXML>") + 11;
             QString xml = QString::fromStdString(r.cuerpo.substr(i, r.cuerpo.find("</cadenaXML>") - i));
             xml.replace(QLatin1String("&lt;"), QLatin1String("<"))
@@ -188,7 +192,9 @@ protected:
                 .replace(QLatin1String("&quot;"), QLatin1String("\""))
                 .replace(QLatin1String("&apos;"), QLatin1String("'"))
                 .replace(QLatin1String("&amp;"), QLatin1String("&"));
-            const QString timbrado = QString::fromUtf8(FacturaPrueba::timbra(xml.toUtf8(), kUUID));
+            const int n = timbres++;
+            const QString uuid = n == 0 ? kUUID : kUUID.chopped(2) + QString::number(n + 20);
+            const QString timbrado = QString::fromUtf8(FacturaPrueba::timbra(xml.toUtf8(), uuid));
             return RespuestaFalsa(
                 200, respuestaSoap("TimbrarCFDI",
                                    "<a:CodigoRespuesta>200</a:CodigoRespuesta><a:OperacionExitosa>true</"
@@ -356,7 +362,10 @@ TEST_P(FacturacionVentana, FacturaGlobalDeLasNotasDelDiaSinCorreoSinCuenta) {
 TEST_P(FacturacionVentana, UnTimbradoFallidoDevuelveElNumeroYDejaLaVentanaLista) {
     nota(3, 100, FacturaPrueba::kCliente);
     proveedor->responder = [](const PeticionFalsa&) {
-        return RespuestaFalsa(500, faltaSoap("s:Client", "Usuario invalido"));
+        return RespuestaFalsa(200,
+                              respuestaSoap("TimbrarCFDI", "<a:CodigoRespuesta>301</a:CodigoRespuesta>"
+                                                           "<a:MensajeError>Usuario invalido</a:MensajeError>"
+                                                           "<a:OperacionExitosa>false</a:OperacionExitosa>"));
     };
     TFrmFacturacion* v = abrir();
     ASSERT_NE(v, nullptr);
@@ -371,6 +380,149 @@ TEST_P(FacturacionVentana, UnTimbradoFallidoDevuelveElNumeroYDejaLaVentanaLista)
     EXPECT_TRUE(v->Button1->isEnabled());
     EXPECT_TRUE(impresas.empty());
     EXPECT_TRUE(smtp.correos.isEmpty());
+}
+
+// An answer that may follow a stamp keeps the note on its folio; "Generar Factura" pressed again
+// asks the provider for that same invoice instead of stamping the note a second time, and only a
+// refusal frees the note and the number.
+TEST_P(FacturacionVentana, UnTimbradoInciertoSeResuelveConSuMismoFolio) {
+    const auto timbrar = proveedor->responder;
+    std::string guardado; // what the provider stamped and kept, whatever the client heard
+    RespuestaFalsa respuesta;
+    bool timbra = true;
+    proveedor->responder = [&](const PeticionFalsa& r) {
+        if (r.operacion() == "TimbrarCFDI") {
+            if (timbra)
+                guardado = timbrar(r).cuerpo;
+            return respuesta;
+        }
+        if (r.operacion() == "ConsultarTimbrePorReferencia" && !guardado.empty()) {
+            return RespuestaFalsa(200,
+                                  comoOperacion(guardado, "TimbrarCFDI", "ConsultarTimbrePorReferencia"));
+        }
+        return RespuestaFalsa(200,
+                              respuestaSoap(r.operacion(), "<a:CodigoRespuesta>404</a:CodigoRespuesta>"
+                                                           "<a:OperacionExitosa>false</a:OperacionExitosa>"));
+    };
+    TFrmFacturacion* v = abrir();
+    ASSERT_NE(v, nullptr);
+    const auto generar = [&](int id) {
+        v->TxtNota->setText(QString::number(id));
+        emit v->TxtNota->returnPressed();
+        ASSERT_EQ(v->NotasAFacturar(), std::vector<int>{id});
+        v->Button1->click();
+    };
+    const auto cfdis = [&] { return valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_CFDIs")).toInt(); };
+    const auto contador = [&] {
+        return valor(QStringLiteral("SELECT FacturaConsecutivo FROM Tbl_App_Consecutivos")).toInt();
+    };
+    struct Caso {
+        const char* nombre;
+        RespuestaFalsa perdida;
+    };
+    const std::vector<Caso> casos = {
+        {"HTTP 503", {503, "", "text/plain"}},
+        {"falta SOAP", {500, faltaSoap("s:Server", "Error interno")}},
+        {"éxito sin XML",
+         {200, respuestaSoap("TimbrarCFDI", "<a:CodigoRespuesta>200</a:CodigoRespuesta>"
+                                            "<a:OperacionExitosa>true</a:OperacionExitosa>")}},
+    };
+    int id = 10, folio = 41;
+    for (const Caso& c : casos) {
+        nota(id, 100, FacturaPrueba::kCliente);
+        guardado.clear();
+        respuesta = c.perdida;
+        generar(id);
+        EXPECT_EQ(dialogos.lastMessage(),
+                  QStringLiteral(
+                      "No se sabe si la factura A%1 quedó timbrada: sus notas quedan apartadas con ese "
+                      "folio. Vuelve a generarla con las mismas notas para consultarla con el proveedor.")
+                      .arg(folio))
+            << c.nombre;
+        EXPECT_EQ(factura(id), QString::number(folio)) << c.nombre;
+        EXPECT_EQ(contador(), folio) << c.nombre;
+        EXPECT_EQ(cfdis(), folio - 41) << c.nombre;
+
+        const int enviados = proveedor->cuenta("TimbrarCFDI");
+        generar(id);
+        EXPECT_EQ(proveedor->cuenta("TimbrarCFDI"), enviados) << c.nombre;
+        EXPECT_EQ(contador(), folio) << c.nombre;
+        EXPECT_EQ(factura(id), QString::number(folio)) << c.nombre;
+        EXPECT_EQ(valor(QStringLiteral("SELECT Folio FROM Tbl_App_CFDIs WHERE UUID = :u"),
+                        {{QStringLiteral("u"), valor(QStringLiteral("SELECT UUIDFactura FROM Tbl_App_Saldos "
+                                                                    "WHERE Id = :id"),
+                                                     {{QStringLiteral("id"), id}})}})
+                      .toString(),
+                  QString::number(folio))
+            << c.nombre;
+        EXPECT_EQ(cfdis(), folio - 40) << c.nombre;
+        ++id;
+        ++folio;
+    }
+    ASSERT_EQ(impresas.size(), casos.size());
+
+    // Not stamped after all: asked again, the provider has nothing and refuses the same document.
+    nota(id, 100, FacturaPrueba::kCliente);
+    guardado.clear();
+    timbra = false;
+    respuesta = RespuestaFalsa(503, "", "text/plain");
+    generar(id);
+    EXPECT_EQ(factura(id), QString::number(folio));
+    respuesta =
+        RespuestaFalsa(200, respuestaSoap("TimbrarCFDI", "<a:CodigoRespuesta>301</a:CodigoRespuesta>"
+                                                         "<a:MensajeError>XML mal formado</a:MensajeError>"
+                                                         "<a:OperacionExitosa>false</a:OperacionExitosa>"));
+    generar(id);
+    EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("Problema con XML Timbrado: "));
+    EXPECT_EQ(factura(id), QStringLiteral("0"));
+    EXPECT_EQ(contador(), folio - 1);
+    EXPECT_EQ(impresas.size(), casos.size());
+}
+
+// The counter never goes back to a number already stamped in its series.
+TEST_P(FacturacionVentana, ElFolioNoVuelveAUnNumeroTimbrado) {
+    nota(9, 100, FacturaPrueba::kCliente);
+    TFrmFacturacion* v = abrir();
+    ASSERT_NE(v, nullptr);
+    teclear(v->TxtNota, QStringLiteral("9"));
+    tecla(v->TxtNota, Qt::Key_Return);
+    v->Button1->click();
+    ASSERT_EQ(factura(9), QStringLiteral("41"));
+
+    TFrmConfigFactura config(*p, nullptr);
+    config.RBT->click();
+    struct Caso {
+        const char* serie;
+        const char* folio;
+        QString mensaje;
+        int contador;
+    };
+    const Caso casos[] = {
+        {"A", "40",
+         QStringLiteral("El folio no puede ser menor que 41: la factura A41 ya fue timbrada y la siguiente "
+                        "factura repetiría un folio de la serie."),
+         41},
+        {"A", "0",
+         QStringLiteral("El folio no puede ser menor que 41: la factura A41 ya fue timbrada y la siguiente "
+                        "factura repetiría un folio de la serie."),
+         41},
+        {"B", "5", QStringLiteral("Datos Guardados"), 5},
+        {"A", "41", QStringLiteral("Datos Guardados"), 41},
+    };
+    for (const Caso& c : casos) {
+        config.BtnConfiguracion->click();
+        ASSERT_TRUE(config.PnTimbrado->isVisibleTo(&config));
+        for (const auto& [caja, texto] :
+             {std::pair{config.TxtSerieSuc, c.serie}, std::pair{config.TxtFolio, c.folio}}) {
+            caja->clear();
+            QTest::keyClicks(caja, QString::fromLatin1(texto));
+        }
+        config.BtnAceptar->click();
+        EXPECT_EQ(dialogos.lastMessage(), c.mensaje) << c.serie << c.folio;
+        EXPECT_EQ(valor(QStringLiteral("SELECT FacturaConsecutivo FROM Tbl_App_Consecutivos")).toInt(),
+                  c.contador)
+            << c.serie << c.folio;
+    }
 }
 
 TEST_P(FacturacionVentana, FiltrosYPagosConValoresLigados) {
@@ -870,11 +1022,17 @@ TEST_P(CancelacionYLotes, CadaMotivoCancelaPorSerieYFolioYLiberaLasNotas) {
                 "INSERT INTO Tbl_App_CFDIs (Serie, Folio, UUID, CFDI) VALUES ('B', :f, 'UUID-DE-B', "
                 "'<cfdi:Comprobante Total=\"1\"/>')"),
             {{QStringLiteral("f"), f}});
+        const std::string uuid =
+            valor(QStringLiteral("SELECT UUIDFactura FROM Tbl_App_Saldos WHERE Id = :id"),
+                  {{QStringLiteral("id"), idNota}})
+                .toString()
+                .toStdString();
+        ASSERT_EQ(uuid.size(), kUUID.size());
         cancelarFactura(v, f, c.motivo, c.sustituto);
         const auto enviadas = cancelaciones();
         ASSERT_FALSE(enviadas.empty());
         const std::string& cuerpo = enviadas.back().cuerpo;
-        EXPECT_NE(cuerpo.find("\"UUID\":\"" + kUUID.toStdString() + "\""), std::string::npos) << cuerpo;
+        EXPECT_NE(cuerpo.find("\"UUID\":\"" + uuid + "\""), std::string::npos) << cuerpo;
         EXPECT_NE(cuerpo.find(std::string("\"MOTIVO\":\"") + c.codigo + "\""), std::string::npos);
         EXPECT_NE(cuerpo.find("\"RFCE\":\"EKU9003173C9\""), std::string::npos);
         EXPECT_NE(cuerpo.find("\"RFCR\":\"CACX7605101P8\",\"TOTAL\":\"116\",\"TIPOC\":\"I\""),

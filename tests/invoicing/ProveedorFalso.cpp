@@ -170,4 +170,10 @@ std::string faltaSoap(const std::string& codigo, const std::string& texto) {
                      texto + "</faultstring></s:Fault>");
 }
 
+std::string comoOperacion(std::string respuesta, const std::string& de, const std::string& a) {
+    for (auto i = respuesta.find(de); i != std::string::npos; i = respuesta.find(de, i + a.size()))
+        respuesta.replace(i, de.size(), a);
+    return respuesta;
+}
+
 } // namespace prueba

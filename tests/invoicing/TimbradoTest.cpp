@@ -46,11 +46,23 @@ std::string escapado(const std::string& s) {
     return o;
 }
 
-std::string exito(const std::string& operacion) {
+const std::string kUUIDOtro = "0A0B0C0D-0000-4000-8000-00000000EEEE";
+
+// A stamped document whose stamp covers the seal `sello`.
+std::string timbre(const std::string& sello, const std::string& uuid) {
+    std::string t = kTimbrado;
+    for (const auto& [de, a] : {std::pair<std::string, std::string>{"SELLOEMISOR", sello},
+                                {"6F1B3C2A-0000-4000-8000-00000000ABCD", uuid}})
+        for (auto i = t.find(de); i != std::string::npos; i = t.find(de, i + a.size()))
+            t.replace(i, de.size(), a);
+    return t;
+}
+
+std::string exito(const std::string& operacion, const std::string& timbrado = kTimbrado) {
     return respuestaSoap(
         operacion, "<a:CodigoRespuesta>200</a:CodigoRespuesta><a:OperacionExitosa>true</a:OperacionExitosa>"
                    "<a:XMLResultado>" +
-                       escapado(kTimbrado) + "</a:XMLResultado>");
+                       escapado(timbrado) + "</a:XMLResultado>");
 }
 
 std::string rechazo(const std::string& codigo, const std::string& mensaje) {
@@ -300,9 +312,10 @@ protected:
         TTimbrador t(*ctx, ajustes);
         return t.Timbrar(TServicioFEL::WSCFDI33, QStringLiteral("A"), folio, kSellado);
     }
+    // The state stored for series "A" and the folio that follows it in `ref`.
     QString estadoGuardado(const QString& ref = QStringLiteral("A7")) {
-        return valor(QStringLiteral("SELECT Estado FROM Tbl_App_Timbrados WHERE Referencia = :r"),
-                     {{QStringLiteral("r"), ref}})
+        return valor(QStringLiteral("SELECT Estado FROM Tbl_App_Timbrados WHERE Serie = 'A' AND Folio = :f"),
+                     {{QStringLiteral("f"), ref.mid(1)}})
             .toString();
     }
 };
@@ -316,9 +329,9 @@ TEST_P(TimbradoProveedor, CadaRespuestaGrabadaLlevaASuEstadoYMensaje) {
     };
     const std::vector<Caso> casos = {
         {"timbre", {200, exito("TimbrarCFDI")}, TEstadoTimbrado::Timbrado, {}},
-        {"falta SOAP",
+        {"falta SOAP: pudo timbrar",
          {500, faltaSoap("s:Client", "Usuario invalido")},
-         TEstadoTimbrado::Fallido,
+         TEstadoTimbrado::EnviadoDesconocido,
          {QStringLiteral(
              "Error generado en el proceso de timbrado. Mensaje: El servicio respondió con un error "
              "(s:Client): Usuario invalido")}},
@@ -331,6 +344,24 @@ TEST_P(TimbradoProveedor, CadaRespuestaGrabadaLlevaASuEstadoYMensaje) {
          TEstadoTimbrado::EnviadoDesconocido,
          {QStringLiteral(
              "Error generado en el proceso de timbrado. Mensaje: Error HTTP 503: Service Unavailable")}},
+        {"éxito sin XML timbrado",
+         {200, respuestaSoap("TimbrarCFDI", "<a:CodigoRespuesta>200</a:CodigoRespuesta>"
+                                            "<a:OperacionExitosa>true</a:OperacionExitosa>")},
+         TEstadoTimbrado::EnviadoDesconocido,
+         {QStringLiteral("El servicio de timbrado respondió sin el XML timbrado: no se sabe si el documento "
+                         "quedó timbrado.")}},
+        {"timbre de otro documento",
+         {200, exito("TimbrarCFDI", timbre("SELLODEOTRO", kUUIDOtro))},
+         TEstadoTimbrado::EnviadoDesconocido,
+         {QStringLiteral("El timbre recibido (UUID %1) es de otro documento: su sello no es el del documento "
+                         "enviado. No se guardó.")
+              .arg(QString::fromStdString(kUUIDOtro))}},
+        {"timbre ya guardado para el folio 1",
+         {200, exito("TimbrarCFDI")},
+         TEstadoTimbrado::EnviadoDesconocido,
+         {QStringLiteral(
+             "El timbre recibido (UUID 6F1B3C2A-0000-4000-8000-00000000ABCD) ya está guardado para "
+             "otro documento. No se guardó.")}},
         {"rechazo CFDI40225",
          {200, rechazo("CFDI40225", "Retencion")},
          TEstadoTimbrado::Fallido,
@@ -348,12 +379,24 @@ TEST_P(TimbradoProveedor, CadaRespuestaGrabadaLlevaASuEstadoYMensaje) {
         EXPECT_EQ(r.Mensajes, c.mensajes) << c.nombre;
         EXPECT_EQ(estadoGuardado(QStringLiteral("A") + f), NombreEstado(c.estado)) << c.nombre;
     }
+    // A stamp that is not this document's is stored nowhere.
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Timbrados WHERE UUID = :u OR XmlTimbrado "
+                                   "LIKE '%SELLODEOTRO%'"),
+                    {{QStringLiteral("u"), QString::fromStdString(kUUIDOtro)}})
+                  .toInt(),
+              0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Timbrados WHERE UUID = "
+                                   "'6F1B3C2A-0000-4000-8000-00000000ABCD'"))
+                  .toInt(),
+              1);
     // The stamp is stored with the row, not only returned.
-    EXPECT_EQ(valor(QStringLiteral("SELECT UUID FROM Tbl_App_Timbrados WHERE Referencia = 'A1'")).toString(),
+    EXPECT_EQ(valor(QStringLiteral("SELECT UUID FROM Tbl_App_Timbrados WHERE Serie = 'A' AND Folio = '1'"))
+                  .toString(),
               QStringLiteral("6F1B3C2A-0000-4000-8000-00000000ABCD"));
-    EXPECT_TRUE(valor(QStringLiteral("SELECT XmlTimbrado FROM Tbl_App_Timbrados WHERE Referencia = 'A1'"))
-                    .toString()
-                    .contains(QStringLiteral("SELLOSAT")));
+    EXPECT_TRUE(
+        valor(QStringLiteral("SELECT XmlTimbrado FROM Tbl_App_Timbrados WHERE Serie = 'A' AND Folio = '1'"))
+            .toString()
+            .contains(QStringLiteral("SELLOSAT")));
     // The request carried the account, the document and the reference.
     const PeticionFalsa p = proveedor->peticiones().front();
     EXPECT_EQ(p.ruta, "/WSTimbrado33/WSCFDI33.svc");
@@ -443,6 +486,11 @@ TEST_P(TimbradoProveedor, NubeConElTokenDeAjustes) {
     codigo = "301";
     r = timbrar(QStringLiteral("3"));
     EXPECT_EQ(r.Mensajes, QStringList{QStringLiteral("Error: sin saldo")});
+    // An answer without a code refuses nothing.
+    codigo = "";
+    r = timbrar(QStringLiteral("5"));
+    EXPECT_EQ(r.Estado, TEstadoTimbrado::EnviadoDesconocido);
+    EXPECT_EQ(estadoGuardado(QStringLiteral("A5")), QStringLiteral("EnviadoDesconocido"));
 
     // No query exists in the cloud: a lost answer stays unknown until the user retries.
     ajustes.Red.timeoutSeconds = 1;
@@ -452,6 +500,69 @@ TEST_P(TimbradoProveedor, NubeConElTokenDeAjustes) {
     r = timbrar(QStringLiteral("4"));
     EXPECT_EQ(r.Estado, TEstadoTimbrado::EnviadoDesconocido);
     EXPECT_EQ(estadoGuardado(QStringLiteral("A4")), QStringLiteral("EnviadoDesconocido"));
+}
+
+// Series and folio are two things: "A1"/"2" and "A"/"12" are two documents, each with its own
+// stamp, and a number stamped once never lends its stamp to another document.
+TEST_P(TimbradoProveedor, SerieYFolioApartadosYCadaTimbreParaSuDocumento) {
+    int timbres = 0;
+    bool caido = true;
+    proveedor->responder = [&](const PeticionFalsa& p) {
+        if (p.operacion() == "TimbrarCFDI") {
+            if (caido)
+                return RespuestaFalsa{503, "", "text/plain"};
+            const auto i = p.cuerpo.find("Sello=&quot;") + 12;
+            const std::string sello = p.cuerpo.substr(i, p.cuerpo.find("&quot;", i) - i);
+            return RespuestaFalsa{200,
+                                  exito("TimbrarCFDI", timbre(sello, "6F1B3C2A-0000-4000-8000-0000000000" +
+                                                                         std::to_string(10 + timbres++)))};
+        }
+        // Asked by reference "A12", the provider hands the stamp of the other "A12".
+        if (p.operacion() == "ConsultarTimbrePorReferencia")
+            return RespuestaFalsa{200, exito("ConsultarTimbrePorReferencia",
+                                             timbre("SELLO-A-12", "6F1B3C2A-0000-4000-8000-000000000099"))};
+        return RespuestaFalsa{200, rechazo("404", "No encontrado")};
+    };
+    const auto sellado = [](const char* sello) { return QByteArray(kSellado).replace("SELLOEMISOR", sello); };
+    const auto pedir = [&](const char* serie, const char* folio, const char* sello) {
+        return TTimbrador(*ctx, ajustes)
+            .Timbrar(TServicioFEL::WSCFDI33, QString::fromLatin1(serie), QString::fromLatin1(folio),
+                     sellado(sello));
+    };
+
+    EXPECT_EQ(pedir("A1", "2", "SELLO-A1-2").Estado, TEstadoTimbrado::EnviadoDesconocido);
+    caido = false;
+    // The stamp the query by reference brings is another document's: the same document is sent again.
+    TResultadoTimbrado r = pedir("A1", "2", "SELLO-A1-2");
+    EXPECT_EQ(r.Estado, TEstadoTimbrado::Timbrado);
+    EXPECT_TRUE(r.Xml.contains(QStringLiteral("SelloCFD=\"SELLO-A1-2\""))) << r.Xml.toStdString();
+    r = pedir("A", "12", "SELLO-A-12");
+    EXPECT_EQ(r.Estado, TEstadoTimbrado::Timbrado);
+    EXPECT_TRUE(r.Xml.contains(QStringLiteral("SelloCFD=\"SELLO-A-12\""))) << r.Xml.toStdString();
+    EXPECT_EQ(proveedor->cuenta("TimbrarCFDI"), 3);
+    EXPECT_TRUE(LeeRegistroTimbrado(*ctx, QStringLiteral("A1"), QStringLiteral("2"))
+                    ->XmlTimbrado.contains(QStringLiteral("SELLO-A1-2")));
+    EXPECT_TRUE(LeeRegistroTimbrado(*ctx, QStringLiteral("A"), QStringLiteral("12"))
+                    ->XmlTimbrado.contains(QStringLiteral("SELLO-A-12")));
+
+    // A journal row written with the series and folio joined is read as before.
+    sql(QStringLiteral(
+            "INSERT INTO Tbl_App_Timbrados (Referencia, Serie, Folio, Estado, XmlSellado, XmlTimbrado, "
+            "UUID, Intentos) VALUES ('B7', 'B', '7', 'Timbrado', :sellado, :timbrado, 'U-B7', 1)"),
+        {{QStringLiteral("sellado"), QString::fromUtf8(sellado("SELLO-B-7"))},
+         {QStringLiteral("timbrado"), QString::fromStdString(timbre("SELLO-B-7", "U-B7"))}});
+    const auto antes = proveedor->peticiones().size();
+    EXPECT_EQ(pedir("B", "7", "SELLO-B-7").Estado, TEstadoTimbrado::Timbrado);
+
+    // The counter set back hands "A12" out again, for another document: it gets no stamp.
+    r = pedir("A", "12", "SELLO-NUEVO");
+    EXPECT_EQ(r.Estado, TEstadoTimbrado::Fallido);
+    EXPECT_TRUE(r.Xml.isEmpty());
+    EXPECT_EQ(r.Mensajes,
+              QStringList{QStringLiteral("El folio A12 ya está timbrado para otro documento (UUID "
+                                         "6F1B3C2A-0000-4000-8000-000000000011); revisa el "
+                                         "consecutivo de facturas.")});
+    EXPECT_EQ(proveedor->peticiones().size(), antes);
 }
 
 QUVO_MOTORES(TimbradoProveedor);

@@ -303,7 +303,8 @@ TEST_P(TimbradoVentana, TimbradoRechazadoYConsultaDeCreditos) {
               QString());
     EXPECT_EQ(dialogos.messages(), QStringList{QStringLiteral("Error!!!XML mal formado -  - 301")});
     EXPECT_FALSE(ventana->isVisible());
-    EXPECT_EQ(LeeRegistroTimbrado(*ctx, QStringLiteral("A9"))->Estado, TEstadoTimbrado::Fallido);
+    EXPECT_EQ(LeeRegistroTimbrado(*ctx, QStringLiteral("A"), QStringLiteral("9"))->Estado,
+              TEstadoTimbrado::Fallido);
 
     EXPECT_EQ(cliente().ConsultarCreditos(TServicioFEL::WSCFDI33), QString());
     EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("Error en solicitud de timbres: Usuario bloqueado"));
