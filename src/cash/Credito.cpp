@@ -229,6 +229,9 @@ int TCredito::PagarNota(const TDatosPagoCredito& d, int credito) {
 }
 
 int TCredito::aplicar(const TDatosPagoCredito& d, int cliente, const QList<Nota>& notas) {
+    // No balance reaches the largest amount; above it the cents would not fit.
+    if (d.Cantidad > MonedaMaxima)
+        throw TRechazoCredito(QString::fromUtf8(kRechazoLimite));
     qint64 restante = centavos(d.Cantidad);
     if (restante <= 0)
         throw TRechazoCredito(QString::fromUtf8(kRechazoCero));

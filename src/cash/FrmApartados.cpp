@@ -346,15 +346,16 @@ void TFrmApartados::AcAbonarExecute() {
     const int id = ApartadoActual();
     if (id <= 0 || !AcAbonar->isEnabled())
         return;
-    const auto cantidad = LeeMoneda(TxtAbonar->text());
-    if (!cantidad) {
-        dialogs().message(QStringLiteral("'%1' no es una cantidad válida").arg(TxtAbonar->text()),
-                          platform::ui::Icon::Error);
+    // Zero is left to the layaway's own refusal.
+    const TMonedaCaja cantidad =
+        LeeMonedaCaja(TxtAbonar->text(), QStringLiteral("Abonar"), TMinimoMoneda::Cero);
+    if (!cantidad.Cantidad) {
+        dialogs().message(cantidad.Mensaje, platform::ui::Icon::Error);
         TxtAbonar->setFocus();
         TxtAbonar->selectAll();
         return;
     }
-    const auto pago = Apartados.Abonar(id, *cantidad, medio(), Monedero);
+    const auto pago = Apartados.Abonar(id, *cantidad.Cantidad, medio(), Monedero);
     if (!pago) {
         TxtAbonar->setFocus();
         TxtAbonar->selectAll();

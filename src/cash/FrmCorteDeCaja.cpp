@@ -26,6 +26,8 @@
 
 namespace {
 
+const QString kTituloFondo = QStringLiteral("Cantidad Inicial/Fondo");
+
 QLineEdit* caja(QWidget* padre, const char* nombre) {
     auto* e = Nombrado<QLineEdit>(nombre, padre);
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), e));
@@ -76,7 +78,7 @@ TFrmCorteDeCaja::TFrmCorteDeCaja(TContexto& principal) : TFrmModulo(principal) {
     forma->addRow(QStringLiteral("Fecha:"), FechaCorte);
     forma->addRow(QStringLiteral("Usuario:"), CmbUsuarios);
     forma->addRow(QString(), ChkCorte);
-    forma->addRow(QStringLiteral("Cantidad Inicial/Fondo"), fondo);
+    forma->addRow(kTituloFondo, fondo);
     auto* actuales = new QGroupBox(QStringLiteral("Cantidades Actuales"), this);
     auto* fa = new QFormLayout(actuales);
     fa->addRow(QStringLiteral("Efectivo"), Edit1);
@@ -159,14 +161,13 @@ void TFrmCorteDeCaja::ActivarTxt() {
 }
 
 void TFrmCorteDeCaja::BitBtn1Click() {
-    const std::optional<double> fondo = LeeMoneda(Edit3->text());
-    if (!fondo) {
-        platform::ui::dialogs().message(QStringLiteral("\"%1\" no es una cantidad válida").arg(Edit3->text()),
-                                        platform::ui::Icon::Error);
+    const TMonedaCaja fondo = LeeMonedaCaja(Edit3->text(), kTituloFondo, TMinimoMoneda::Cero);
+    if (!fondo.Cantidad) {
+        platform::ui::dialogs().message(fondo.Mensaje, platform::ui::Icon::Error);
         return;
     }
     try {
-        TCorteDeCaja(principal).RegistrarFondo(UsuarioElegido(), FechaCorte->dateTime(), *fondo);
+        TCorteDeCaja(principal).RegistrarFondo(UsuarioElegido(), FechaCorte->dateTime(), *fondo.Cantidad);
     } catch (const platform::db::DbError& e) {
         platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
         return;
@@ -176,6 +177,8 @@ void TFrmCorteDeCaja::BitBtn1Click() {
 
 bool TFrmCorteDeCaja::BtnProcesarClick() {
     const QList<QLineEdit*> cajas{Edit3, Edit1, Edit9, Edit5, Edit6};
+    const QString titulos[] = {kTituloFondo, QStringLiteral("Efectivo"), QStringLiteral("Dólares"),
+                               QStringLiteral("Tarjetas"), QStringLiteral("Cheques/Transferencia/Otros")};
     TDeclaradoCorte d;
     double* destinos[] = {&d.SaldoInicial, &d.Efectivo, &d.Dolares, &d.Tarjeta, &d.Cheques};
     for (int i = 0; i < cajas.size(); ++i) {
@@ -184,14 +187,12 @@ bool TFrmCorteDeCaja::BtnProcesarClick() {
                 QStringLiteral("Por favor asegurate de que han sido capturados todos los datos, gracias!"));
             return false;
         }
-        const std::optional<double> v = LeeMoneda(cajas[i]->text());
-        if (!v) {
-            platform::ui::dialogs().message(
-                QStringLiteral("\"%1\" no es una cantidad válida").arg(cajas[i]->text()),
-                platform::ui::Icon::Error);
+        const TMonedaCaja v = LeeMonedaCaja(cajas[i]->text(), titulos[i], TMinimoMoneda::Cero);
+        if (!v.Cantidad) {
+            platform::ui::dialogs().message(v.Mensaje, platform::ui::Icon::Error);
             return false;
         }
-        *destinos[i] = *v;
+        *destinos[i] = *v.Cantidad;
     }
     TParametrosCorte p;
     p.Usuario = UsuarioElegido();

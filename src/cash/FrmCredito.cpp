@@ -491,10 +491,11 @@ void TFrmCredito::AcAbonarExecute() {
     const auto fin = qScopeGuard([this] { BtnAbonar->setEnabled(true); });
     if (!DesdeArchivoDeTexto && !dialogs().ask(QStringLiteral("¿Estas seguro de realizar el abono?")))
         return;
-    const std::optional<double> cantidad = LeeMoneda(TxtCantidad->text());
-    if (!cantidad) {
-        dialogs().message(QStringLiteral("\"%1\" no es una cantidad válida").arg(TxtCantidad->text()),
-                          platform::ui::Icon::Error);
+    // Zero and more than is owed are left to the payment's own refusals.
+    const TMonedaCaja cantidad =
+        LeeMonedaCaja(TxtCantidad->text(), QStringLiteral("Cantidad a Pagar"), TMinimoMoneda::Cero);
+    if (!cantidad.Cantidad) {
+        dialogs().message(cantidad.Mensaje, platform::ui::Icon::Error);
         return;
     }
     QList<int> notas;
@@ -510,7 +511,7 @@ void TFrmCredito::AcAbonarExecute() {
     }
     int recibo = 0;
     try {
-        recibo = credito_.Abonar(datosPago(*cantidad), cliente(), notas);
+        recibo = credito_.Abonar(datosPago(*cantidad.Cantidad), cliente(), notas);
     } catch (const TRechazoCredito& e) {
         dialogs().message(e.Mensaje);
         TxtCantidad->setFocus();

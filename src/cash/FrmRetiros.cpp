@@ -97,17 +97,16 @@ int TFrmRetiros::BtnAceptarClick() {
                            "seleccionado un motivo, gracias!"));
         return 0;
     }
-    const std::optional<double> cantidad = LeeMoneda(txtcantidad->text());
-    if (!cantidad) {
-        platform::ui::dialogs().message(
-            QStringLiteral("\"%1\" no es una cantidad válida").arg(txtcantidad->text()),
-            platform::ui::Icon::Error);
+    const TMonedaCaja cantidad = LeeMonedaCaja(txtcantidad->text(), QStringLiteral("Cantidad"));
+    if (!cantidad.Cantidad) {
+        platform::ui::dialogs().message(cantidad.Mensaje, platform::ui::Icon::Error);
+        txtcantidad->setFocus();
         return 0;
     }
     TRetiros retiros(principal_);
     int id = 0;
     try {
-        id = retiros.RegistrarRetiro({*cantidad, RbDolares->isChecked(), txtresponsable->text(),
+        id = retiros.RegistrarRetiro({*cantidad.Cantidad, RbDolares->isChecked(), txtresponsable->text(),
                                       static_cast<int>(IdElemento(motivo))});
     } catch (const platform::db::DbError& e) {
         platform::ui::dialogs().message(QStringLiteral("No se guardó el retiro: ") + e.message(),

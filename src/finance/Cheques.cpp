@@ -10,7 +10,7 @@ using namespace platform::db;
 
 std::optional<QString> TCheques::Validar(Connection& cnn, const TCheque& c) {
     if (c.NoCheque.trimmed().isEmpty() || !std::isfinite(c.Cantidad) || c.Cantidad <= 0 ||
-        c.Proveedor.trimmed().isEmpty())
+        c.Cantidad > MonedaMaxima || c.Proveedor.trimmed().isEmpty())
         return QStringLiteral("Faltan datos importantes! Gracias!");
     if (c.Cuenta <= 0 ||
         isNull(scalar(cnn, QStringLiteral("SELECT Id FROM Tbl_App_CuentasBancos WHERE Id = :id"),

@@ -100,12 +100,17 @@ bool TFrmAddBancos::Modificar(qint64 id) {
 }
 
 bool TFrmAddBancos::BitBtn1Click() {
-    const std::optional<double> cantidad = LeeMoneda(txtcantidad->text());
+    // An empty box is left to the movement's own refusal.
+    const TMonedaCaja cantidad = LeeMonedaCaja(txtcantidad->text(), QStringLiteral("Cantidad"));
+    if (!cantidad.Cantidad && !txtcantidad->text().trimmed().isEmpty()) {
+        platform::ui::dialogs().message(cantidad.Mensaje, platform::ui::Icon::Warning);
+        return false;
+    }
     TMovimientoBanco m;
     m.Id = Tipo == u"Modificar" ? id_ : 0;
     m.Cuenta = LstCuentas->currentIndex() < 0 ? 0 : LstCuentas->currentData().toInt();
     m.Deposito = RBDeposito->isChecked();
-    m.Cantidad = cantidad.value_or(0);
+    m.Cantidad = cantidad.Cantidad.value_or(0);
     m.Concepto = desc->toPlainText();
     m.Fecha = CmbFecha->dateTime();
     if (const auto error = TBancos::Validar(principal_.cnn, m)) {

@@ -82,11 +82,19 @@ bool TFrmModActivos::BitBtn1Click() {
             platform::ui::dialogs().message(QStringLiteral("Faltan datos importantes, gracias"));
             return false;
         }
+    const TMonedaCaja costo = LeeMonedaCaja(txtcosto->text(), QStringLiteral("Costo"), TMinimoMoneda::Cero);
+    const TMonedaCaja precio =
+        LeeMonedaCaja(txtprecio->text(), QStringLiteral("Precio Estimado de Reventa"), TMinimoMoneda::Cero);
+    for (const TMonedaCaja* c : {&costo, &precio})
+        if (!c->Cantidad) {
+            platform::ui::dialogs().message(c->Mensaje, platform::ui::Icon::Warning);
+            return false;
+        }
     TActivo a;
     a.Id = TipoMod == 2 ? id_ : 0;
     a.Nombre = txtnombre->text();
-    a.Precio = LeeMoneda(txtcosto->text()).value_or(-1);
-    a.PrecioReVenta = LeeMoneda(txtprecio->text()).value_or(-1);
+    a.Precio = *costo.Cantidad;
+    a.PrecioReVenta = *precio.Cantidad;
     a.TiempoVida = txttiempo->text().toInt();
     a.Fecha = CmbFecha->dateTime();
     if (const auto error = TPasivos::ValidarActivo(a)) {

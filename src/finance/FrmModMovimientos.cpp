@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 
 QPointer<TFrmModMovimientos> FrmModMovimientos;
 
@@ -100,8 +101,8 @@ void TFrmModMovimientos::LeerCategorias() {
 }
 
 void TFrmModMovimientos::recalcular() {
-    txtcantidad->setText(
-        TextoMonto(LeeMoneda(TxtSubtotal->text()).value_or(0) + LeeMoneda(TxtIVA->text()).value_or(0)));
+    txtcantidad->setText(TextoMonto(
+        RedondeaMoneda(LeeMoneda(TxtSubtotal->text()).value_or(0) + LeeMoneda(TxtIVA->text()).value_or(0))));
 }
 
 void TFrmModMovimientos::Nuevo() {
@@ -153,20 +154,37 @@ bool TFrmModMovimientos::Modificar(qint64 id) {
 }
 
 bool TFrmModMovimientos::BitBtn1Click() {
+    // A total typed alone is all before IVA: filling the empty boxes with 0 must not wipe it.
+    if (TxtSubtotal->text().trimmed().isEmpty() && TxtIVA->text().trimmed().isEmpty() &&
+        !txtcantidad->text().trimmed().isEmpty()) {
+        const QSignalBlocker subtotal(TxtSubtotal), iva(TxtIVA);
+        TxtSubtotal->setText(txtcantidad->text().trimmed());
+        TxtIVA->setText(QStringLiteral("0"));
+    }
     // Empty boxes count 0; filling them recomputes the total as the user would see it.
     if (TxtSubtotal->text().isEmpty())
         TxtSubtotal->setText(QStringLiteral("0"));
     if (TxtIVA->text().isEmpty())
         TxtIVA->setText(QStringLiteral("0"));
-    const std::optional<double> total = LeeMoneda(txtcantidad->text());
+    const TMonedaCaja subtotal =
+        LeeMonedaCaja(TxtSubtotal->text(), QStringLiteral("Subtotal"), TMinimoMoneda::Cero);
+    const TMonedaCaja iva = LeeMonedaCaja(TxtIVA->text(), QStringLiteral("IVA"), TMinimoMoneda::Cero);
+    const TMonedaCaja total = LeeMonedaCaja(txtcantidad->text(), QStringLiteral("Total"));
+    for (const auto& [caja, leida] :
+         {std::pair{TxtSubtotal, &subtotal}, std::pair{TxtIVA, &iva}, std::pair{txtcantidad, &total}})
+        if (!leida->Cantidad) {
+            platform::ui::dialogs().message(leida->Mensaje, platform::ui::Icon::Warning);
+            caja->setFocus();
+            return false;
+        }
     TMovimientoFinanzas m;
     m.Id = Tipo == u"Modificar" ? id_ : 0;
     m.Titulo = txttitulo->text();
     m.Categoria = static_cast<int>(IdCombo(CmbCategorias));
     m.Retiro = RBRetiro->isChecked();
-    m.SubTotal = LeeMoneda(TxtSubtotal->text()).value_or(-1);
-    m.IVA = LeeMoneda(TxtIVA->text()).value_or(-1);
-    m.Total = total.value_or(-1);
+    m.SubTotal = *subtotal.Cantidad;
+    m.IVA = *iva.Cantidad;
+    m.Total = *total.Cantidad;
     m.Descripcion = desc->toPlainText();
     m.Fecha = CmbFecha->dateTime();
     if (m.Id == 0 && ChkBancos->isChecked())

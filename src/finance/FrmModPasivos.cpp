@@ -73,14 +73,19 @@ bool TFrmModPasivos::Modificar(qint64 id) {
 }
 
 bool TFrmModPasivos::BitBtn1Click() {
-    const std::optional<double> cantidad = LeeMoneda(txtcantidad->text());
-    if (txtnombre->text().trimmed().isEmpty() || !cantidad) {
+    if (txtnombre->text().trimmed().isEmpty() || txtcantidad->text().trimmed().isEmpty()) {
         platform::ui::dialogs().message(QStringLiteral("Faltan datos importantes, gracias"));
         return false;
     }
+    const TMonedaCaja cantidad = LeeMonedaCaja(txtcantidad->text(), QStringLiteral("Cantidad"));
+    if (!cantidad.Cantidad) {
+        platform::ui::dialogs().message(cantidad.Mensaje, platform::ui::Icon::Warning);
+        txtcantidad->setFocus();
+        return false;
+    }
     if (!Intentar([&] {
-            TPasivos::Guardar(principal_.cnn,
-                              {tipomov == 2 ? id_ : 0, txtnombre->text(), *cantidad, CmbFecha->dateTime()});
+            TPasivos::Guardar(principal_.cnn, {tipomov == 2 ? id_ : 0, txtnombre->text(), *cantidad.Cantidad,
+                                               CmbFecha->dateTime()});
         }))
         return false;
     if (Padre)

@@ -98,10 +98,16 @@ bool TFrmMovCheques::Modificar(qint64 id) {
 }
 
 bool TFrmMovCheques::BitBtn1Click() {
+    // An empty box is left to the cheque's own refusal.
+    const TMonedaCaja cantidad = LeeMonedaCaja(TxtCantidad->text(), QStringLiteral("Cantidad"));
+    if (!cantidad.Cantidad && !TxtCantidad->text().trimmed().isEmpty()) {
+        platform::ui::dialogs().message(cantidad.Mensaje, platform::ui::Icon::Warning);
+        return false;
+    }
     TCheque c;
     c.Id = Movimiento == u"Modificar" ? id_ : 0;
     c.NoCheque = TxtNoCheque->text();
-    c.Cantidad = LeeMoneda(TxtCantidad->text()).value_or(0);
+    c.Cantidad = cantidad.Cantidad.value_or(0);
     c.Proveedor = TxtProveedor->text();
     c.Cuenta = CmbCategorias->currentIndex() < 0 ? 0 : CmbCategorias->currentData().toInt();
     c.FechaEmision = CmbFecha->dateTime();

@@ -4,6 +4,7 @@
 #include "finance/Pasivos.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Sql.h"
+#include "platform/ui/Dialogs.h"
 #include "shell/Contexto.h"
 #include "shell/Redondeo.h"
 
@@ -96,14 +97,20 @@ bool TFrmMovPasivos::Modificar(qint64 id) {
 
 bool TFrmMovPasivos::BitBtn1Click() {
     const int i = CmbPasivos->currentIndex();
-    const std::optional<double> cantidad = LeeMoneda(txtcantidad->text());
-    if (i < 0 || i >= indicepasivos.size() || !cantidad)
+    const TMonedaCaja cantidad = LeeMonedaCaja(txtcantidad->text(), QStringLiteral("Cantidad"));
+    if (!cantidad.Cantidad) {
+        platform::ui::dialogs().message(cantidad.Mensaje, platform::ui::Icon::Warning);
+        txtcantidad->setFocus();
         return false;
-    if (!Intentar([&] {
-            TPasivos::GuardarMovimiento(principal_.cnn,
-                                        {tipo == 2 ? id_ : 0, indicepasivos.at(i), rbpago->isChecked(),
-                                         *cantidad, CmbFecha->dateTime()});
-        }))
+    }
+    const TMovimientoPasivo m{tipo == 2 ? id_ : 0,
+                              i < 0 || i >= indicepasivos.size() ? 0 : indicepasivos.at(i),
+                              rbpago->isChecked(), *cantidad.Cantidad, CmbFecha->dateTime()};
+    if (const auto error = TPasivos::ValidarMovimiento(principal_.cnn, m)) {
+        platform::ui::dialogs().message(*error, platform::ui::Icon::Warning);
+        return false;
+    }
+    if (!Intentar([&] { TPasivos::GuardarMovimiento(principal_.cnn, m); }))
         return false;
     if (Padre)
         Padre();

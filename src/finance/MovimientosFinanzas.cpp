@@ -15,8 +15,11 @@ std::optional<QString> TMovimientosFinanzas::Validar(Connection& cnn, const TMov
     if (m.Categoria <= 0)
         return QStringLiteral("Elige la categoría del movimiento, gracias");
     for (const double v : {m.SubTotal, m.IVA, m.Total})
-        if (!std::isfinite(v) || v < 0)
+        if (!std::isfinite(v) || v < 0 || v > MonedaMaxima)
             return QStringLiteral("Escribe la cantidad del movimiento, gracias");
+    // A movement of nothing is a slip of the keyboard, not an expense.
+    if (RedondeaMoneda(m.Total) == 0)
+        return QStringLiteral("Escribe la cantidad del movimiento, gracias");
     if (!m.Fecha.isValid())
         return QStringLiteral("Elige la fecha del movimiento, gracias");
     if (m.Id == 0 && m.CuentaBanco != 0) {

@@ -23,7 +23,7 @@ void moverSaldo(Connection& cnn, const QVariant& pasivo, double cantidad) {
 }
 
 bool valida(double v) {
-    return std::isfinite(v) && v >= 0;
+    return std::isfinite(v) && v >= 0 && v <= MonedaMaxima;
 }
 
 } // namespace
@@ -37,7 +37,9 @@ void RegistrarHistorialPasivos(Connection& cnn, const QDateTime& fecha) {
 }
 
 qint64 TPasivos::Guardar(Connection& cnn, const TPasivo& p) {
-    if (p.Nombre.trimmed().isEmpty() || !valida(p.Cantidad) || !p.Fecha.isValid())
+    // A liability of nothing is no liability.
+    if (p.Nombre.trimmed().isEmpty() || !valida(p.Cantidad) || RedondeaMoneda(p.Cantidad) == 0 ||
+        !p.Fecha.isValid())
         throw std::runtime_error(kFaltanDatos);
     const double cantidad = RedondeaDecimales(p.Cantidad, 4);
     Params v{{QStringLiteral("nombre"), p.Nombre},
@@ -79,8 +81,26 @@ std::optional<QString> TPasivos::ValidarMovimiento(Connection& cnn, const TMovim
     if (m.Pasivo <= 0 || isNull(scalar(cnn, QStringLiteral("SELECT Id FROM Tbl_App_Pasivos WHERE Id = :id"),
                                        {{QStringLiteral("id"), m.Pasivo}})))
         return QStringLiteral("Elige el pasivo del movimiento, gracias");
-    if (!valida(m.Cantidad) || m.Cantidad == 0 || !m.Fecha.isValid())
+    if (!valida(m.Cantidad) || RedondeaMoneda(m.Cantidad) == 0 || !m.Fecha.isValid())
         return QString::fromUtf8(kFaltanDatos);
+    if (m.Pago) {
+        // What is owed before this payment: a changed payment gives back what it took.
+        double saldo =
+            scalar(cnn, QStringLiteral("SELECT COALESCE(Saldo, 0) FROM Tbl_App_Pasivos WHERE Id = :id"),
+                   {{QStringLiteral("id"), m.Pasivo}})
+                .toDouble();
+        if (m.Id != 0)
+            if (const auto viejo = first(
+                    cnn,
+                    QStringLiteral("SELECT Pasivo, Cantidad FROM Tbl_App_MovimientosPasivos WHERE Id = :id"),
+                    {{QStringLiteral("id"), m.Id}});
+                viejo && viejo->value(0).toLongLong() == m.Pasivo)
+                saldo += viejo->value(1).toDouble();
+        if (RedondeaMoneda(m.Cantidad) > RedondeaMoneda(saldo))
+            return QStringLiteral(
+                       "El pago es mayor al saldo del pasivo (%1), por favor corrige la cantidad, gracias")
+                .arg(TextoMoneda(saldo));
+    }
     return std::nullopt;
 }
 

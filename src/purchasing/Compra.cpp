@@ -3,6 +3,8 @@
 #include "platform/core/Decimal.h"
 #include "shell/Redondeo.h"
 
+#include <cmath>
+
 namespace {
 
 double redondea(double v, int decimales) {
@@ -26,6 +28,31 @@ QString TextoMonedaCompra(double valor, int decimales) {
 
 QString TextoNumeroCompra(double valor) {
     return QString::number(valor, 'g', 15);
+}
+
+TMonedaCaja LeeCantidadCompra(const QString& texto) {
+    const auto rechazo = [](const char* mensaje) {
+        return TMonedaCaja{std::nullopt, QString::fromUtf8(mensaje)};
+    };
+    const std::optional<double> v = LeeMoneda(texto);
+    if (!v || *v == 0)
+        return rechazo("La cantidad debe de ser diferente a cero, gracias.");
+    if (*v < 0)
+        return rechazo("La cantidad debe de ser mayor a cero, gracias.");
+    const QString t = texto.trimmed();
+    const qsizetype punto = t.indexOf(u'.');
+    if (punto >= 0 && t.size() - punto - 1 > 3)
+        return rechazo("La cantidad lleva a lo más tres decimales, por favor corrígela, gracias!");
+    if (*v > MonedaMaxima)
+        return rechazo("La cantidad es demasiado grande, por favor corrígela, gracias!");
+    return {*v, {}};
+}
+
+QString TotalLineaExcedido(double cantidad, double costo) {
+    if (std::abs(cantidad * costo) <= MonedaMaxima)
+        return {};
+    return QStringLiteral("El total de la línea no puede pasar de %1, gracias!")
+        .arg(TextoMoneda(MonedaMaxima));
 }
 
 void TCompra::Vaciar() {
@@ -68,7 +95,8 @@ void TCompra::CalcTot(const TConfCompra& conf) {
         const double x = CostosConImpuestos && p.IEPS > 0 ? p.IEPS / 100 * u : 0;
         const double v = CostosConImpuestos && (p.Gravable || conf.ComprasOverride) ? r / 100 * (u + x) : 0;
         double k = u + x + v + (F + O) * s / 100 / q;
-        if (conf.Ponderacion && p.Existencia > 0) {
+        // Averaging needs stock left after the line; without it the line's own cost stands.
+        if (conf.Ponderacion && p.Existencia > 0 && p.Existencia + q > 0) {
             const double promedio = (p.Existencia * p.Costo + q * k) / (p.Existencia + q);
             if (promedio >= 0)
                 k = promedio;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Redondeo.h"
+
 #include <QDateTime>
 #include <QString>
 #include <array>
@@ -93,3 +95,13 @@ public:
 QString TextoMonedaCompra(double valor, int decimales);
 // A number as the grid shows it ("12", "1.25").
 QString TextoNumeroCompra(double valor);
+
+// A unit cost is kept as typed, as far as a double holds it; the purchase rounds its money to two or
+// four decimals.
+inline constexpr int DecimalesCostoCompra = 15;
+
+// The quantity of a purchase line as typed: more than zero, three decimals at most and not above
+// MonedaMaxima, or the message that says what to correct.
+TMonedaCaja LeeCantidadCompra(const QString& texto);
+// The message for a line whose total would pass MonedaMaxima; empty when it fits.
+QString TotalLineaExcedido(double cantidad, double costo);

@@ -65,12 +65,10 @@ void avisar(const QString& texto) {
     platform::ui::dialogs().message(texto);
 }
 
-// Digits, one decimal point and, where allowed, a leading minus.
-void numerica(QLineEdit* e, bool conSigno) {
+// Digits and one decimal point.
+void numerica(QLineEdit* e) {
     e->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(conSigno ? QStringLiteral("-?[0-9]*\\.?[0-9]*")
-                                                                    : QStringLiteral("[0-9]*\\.?[0-9]*")),
-                                        e));
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), e));
 }
 
 double leerCaja(const QLineEdit* e) {
@@ -114,7 +112,7 @@ void TFrmCompras::crearControles() {
     auto* g = new QGridLayout(enc);
     ComboBox1 = Nombrado<QComboBox>("ComboBox1", enc);
     Edit8 = Nombrado<QLineEdit>("Edit8", enc);
-    numerica(Edit8, false);
+    numerica(Edit8);
     TxtSerie = Nombrado<QLineEdit>("TxtSerie", enc);
     TxtUuid = Nombrado<QLineEdit>("TxtUuid", enc);
     cmbfecha = Nombrado<QDateTimeEdit>("cmbfecha", enc, Compra.Fecha);
@@ -124,7 +122,7 @@ void TFrmCompras::crearControles() {
     Edit2 = Nombrado<QLineEdit>("Edit2", enc, QStringLiteral("0"));
     Edit7 = Nombrado<QLineEdit>("Edit7", enc, QStringLiteral("0"));
     for (QLineEdit* e : {Edit1, Edit2, Edit7})
-        numerica(e, false);
+        numerica(e);
     RbPrincipal = Nombrado<QRadioButton>("RbPrincipal", enc, QStringLiteral("Principal"));
     RbPrincipal->setChecked(true);
     RbAlmacen = Nombrado<QRadioButton>("RbAlmacen", enc, QStringLiteral("Almacén"));
@@ -176,9 +174,9 @@ void TFrmCompras::crearControles() {
     Edit3 = Nombrado<QLineEdit>("Edit3", this);
     Label8 = Etiqueta("Label8", {}, this);
     Edit6 = Nombrado<QLineEdit>("Edit6", this);
-    numerica(Edit6, true);
+    numerica(Edit6);
     Edit5 = Nombrado<QLineEdit>("Edit5", this);
-    numerica(Edit5, false);
+    numerica(Edit5);
     LblExistencia = Etiqueta("LblExistencia", {}, this);
     RbUnidades = Nombrado<QRadioButton>("RbUnidades", this, QStringLiteral("Unidades"));
     RbUnidades->setChecked(true);
@@ -344,6 +342,7 @@ void TFrmCompras::crearControles() {
     for (QCheckBox* c : {TSCostoCImpuestos, TSPreciosCImpuestos, TS4Decimales, TSPreciosAut})
         connect(c, &QCheckBox::toggled, this, &TFrmCompras::CalcTot);
     connect(Modelo, &TModeloCompra::CantidadOCostoEditado, this, &TFrmCompras::CalcTot);
+    connect(Modelo, &TModeloCompra::Rechazado, this, [](const QString& mensaje) { avisar(mensaje); });
 }
 
 void TFrmCompras::llenarListas() {
@@ -454,15 +453,30 @@ void TFrmCompras::agregar(bool paquetes) {
     // A line needs a product found by the last lookup.
     if (!hallado_)
         return;
-    const std::optional<double> cantidad = LeeMoneda(Edit6->text());
-    if (!cantidad || *cantidad == 0) {
-        avisar(QStringLiteral("La cantidad debe de ser diferente a cero, gracias."));
+    const TMonedaCaja cantidad = LeeCantidadCompra(Edit6->text());
+    if (!cantidad.Cantidad) {
+        avisar(cantidad.Mensaje);
         Edit6->setFocus();
         Edit6->selectAll();
         return;
     }
     CompraActual();
-    captura_.Agregar(*hallado_, *cantidad, leerCaja(Edit5), paquetes);
+    const TMonedaCaja costo = LeeMonedaCaja(Edit5->text(), QStringLiteral("Costo S/Impuestos"),
+                                            TMinimoMoneda::Cero, DecimalesCostoCompra);
+    if (!costo.Cantidad) {
+        avisar(costo.Mensaje);
+        Edit5->setFocus();
+        Edit5->selectAll();
+        return;
+    }
+    if (const QString excedido = TotalLineaExcedido(*cantidad.Cantidad, *costo.Cantidad);
+        !excedido.isEmpty()) {
+        avisar(excedido);
+        Edit6->setFocus();
+        Edit6->selectAll();
+        return;
+    }
+    captura_.Agregar(*hallado_, *cantidad.Cantidad, *costo.Cantidad, paquetes);
     hallado_.reset();
     CalcTot();
     limpiarEntrada();

@@ -238,13 +238,15 @@ bool TFrmCuentasxPagar::pagar(std::optional<double> cantidad) {
 }
 
 void TFrmCuentasxPagar::AcAbonarExecute() {
-    const std::optional<double> cantidad = LeeMoneda(TxtCantidad->text());
-    if (!cantidad) {
-        platform::ui::dialogs().message(QStringLiteral("La cantidad debe de ser mayor a cero, gracias."));
+    // Zero and more than is owed are left to the payment's own refusals.
+    const TMonedaCaja cantidad =
+        LeeMonedaCaja(TxtCantidad->text(), QStringLiteral("Cantidad a Pagar"), TMinimoMoneda::Cero);
+    if (!cantidad.Cantidad) {
+        platform::ui::dialogs().message(cantidad.Mensaje);
         TxtCantidad->setFocus();
         return;
     }
-    pagar(cantidad);
+    pagar(cantidad.Cantidad);
 }
 
 void TFrmCuentasxPagar::AcPagoTotalExecute() {

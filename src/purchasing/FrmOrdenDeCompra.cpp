@@ -255,11 +255,25 @@ void TFrmOrdenDeCompra::AcAgregarExecute() {
         Edit6->selectAll();
         return;
     }
+    const TMonedaCaja leida = LeeCantidadCompra(Edit6->text());
+    const TMonedaCaja costo = LeeMonedaCaja(Edit5->text(), QStringLiteral("Costo c/impuestos"),
+                                            TMinimoMoneda::Cero, DecimalesCostoCompra);
+    for (const auto& [caja, r] : {std::pair{Edit6, &leida}, std::pair{Edit5, &costo}})
+        if (!r->Cantidad) {
+            avisar(r->Mensaje);
+            caja->setFocus();
+            caja->selectAll();
+            return;
+        }
+    if (const QString excedido = TotalLineaExcedido(*cantidad, *costo.Cantidad); !excedido.isEmpty()) {
+        avisar(excedido);
+        Edit6->setFocus();
+        return;
+    }
     TLineaOrden l = hallado_->Linea;
     const double paquete = hallado_->UnidadesPaquete;
     l.Cantidad = RbPaquetes->isChecked() && paquete > 0 ? *cantidad * paquete : *cantidad;
-    const double costo = LeeMoneda(Edit5->text()).value_or(0);
-    l.Costo = paquete > 0 ? costo / paquete : costo;
+    l.Costo = paquete > 0 ? *costo.Cantidad / paquete : *costo.Cantidad;
     orden_.Lineas.append(l);
     limpiarEntrada();
     mostrar();
@@ -374,6 +388,16 @@ void TFrmOrdenDeCompra::AcAceptarExecute() {
         avisar(QStringLiteral("Por favor selecciona un proveedor!"));
         return;
     }
+    const TMonedaCaja extras =
+        txtcostosextras->text().trimmed().isEmpty()
+            ? TMonedaCaja{0.0, {}}
+            : LeeMonedaCaja(txtcostosextras->text(), QStringLiteral("Costo de Envío, manejo y otros"),
+                            TMinimoMoneda::Cero);
+    if (!extras.Cantidad) {
+        avisar(extras.Mensaje);
+        txtcostosextras->setFocus();
+        return;
+    }
     if (!platform::ui::dialogs().ask(QStringLiteral("Estas seguro de procesar la orden de compra?")))
         return;
     orden_.Proveedor = *p;
@@ -383,7 +407,7 @@ void TFrmOrdenDeCompra::AcAceptarExecute() {
     orden_.TerminosEntrega = txtterminosentrega->text();
     orden_.TerminosPago = txtterminospago->text();
     orden_.LugarEntrega = txtlugardeentrega->text();
-    orden_.CostosExtras = LeeMoneda(txtcostosextras->text()).value_or(0);
+    orden_.CostosExtras = *extras.Cantidad;
     std::optional<int> id;
     ConMensajeDeError([&] { id = ordenes_.Guardar(orden_, platform::Clock::now()); });
     if (!id)

@@ -109,6 +109,23 @@ bool TGuardaCompra::validar(const TCompra& c) {
         avisar(QStringLiteral("Por favor selecciona un almacén, gracias!"));
         return false;
     }
+    // Whatever filled the purchase (the boxes, the grid, a file, a saved capture), nothing out of
+    // measure reaches the stock, the costs or the books.
+    for (const TLineaCompra& l : c.Lineas)
+        if (!(l.Cantidad > 0) || l.Cantidad > MonedaMaxima || !(l.CostoFactura >= 0) ||
+            !TotalLineaExcedido(l.Cantidad, l.CostoFactura).isEmpty()) {
+            avisar(QStringLiteral("La cantidad o el costo de %1 están fuera de medida, por favor corrígelos, "
+                                  "gracias!")
+                       .arg(l.Producto));
+            return false;
+        }
+    for (const double v : {c.Flete, c.OtrosGastos})
+        if (!(v >= 0) || v > MonedaMaxima) {
+            avisar(QStringLiteral(
+                       "El flete y los otros gastos van de $0.00 a %1, por favor corrígelos, gracias!")
+                       .arg(TextoMoneda(MonedaMaxima)));
+            return false;
+        }
     if (ExisteCompra(ctx_.cnn, c.Proveedor, c.Documento, c.Serie, true)) {
         avisar(QStringLiteral("La compra ya existe, por favor verifícalo, gracias!"));
         return false;

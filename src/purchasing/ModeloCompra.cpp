@@ -84,19 +84,35 @@ bool TModeloCompra::setData(const QModelIndex& index, const QVariant& value, int
     const int fila = index.row(), c = index.column();
     if (role != Qt::EditRole || !Editable(c) || fila < 0 || fila >= static_cast<int>(compra_.Lineas.size()))
         return false;
-    // An emptied or unreadable cell keeps what it held.
-    const std::optional<double> v = LeeMoneda(value.toString());
-    if (!v)
+    const QString texto = value.toString();
+    // An emptied cell, or one left as it was, keeps what it held.
+    if (texto.trimmed().isEmpty() || texto == data(index, Qt::EditRole).toString())
         return false;
+    const TMonedaCaja leida =
+        c == ColCantidad ? LeeCantidadCompra(texto)
+                         : LeeMonedaCaja(texto, headerData(c, Qt::Horizontal).toString(), TMinimoMoneda::Cero,
+                                         c == ColCostoFactura ? DecimalesCostoCompra : compra_.Decimales());
+    if (!leida.Cantidad) {
+        Q_EMIT Rechazado(leida.Mensaje);
+        return false;
+    }
+    const double v = *leida.Cantidad;
     TLineaCompra& l = compra_.Lineas.at(static_cast<size_t>(fila));
+    const QString excedido = c == ColCantidad       ? TotalLineaExcedido(v, l.CostoFactura)
+                             : c == ColCostoFactura ? TotalLineaExcedido(l.Cantidad, v)
+                                                    : QString();
+    if (!excedido.isEmpty()) {
+        Q_EMIT Rechazado(excedido);
+        return false;
+    }
     if (c == ColCantidad)
-        l.Cantidad = *v;
+        l.Cantidad = v;
     else if (c == ColCostoFactura)
-        l.CostoFactura = *v;
+        l.CostoFactura = v;
     else if (c == ColPrecio1)
-        l.Precios[0] = *v;
+        l.Precios[0] = v;
     else
-        l.Precios[static_cast<size_t>(c - ColPrecio2 + 1)] = *v;
+        l.Precios[static_cast<size_t>(c - ColPrecio2 + 1)] = v;
     Q_EMIT dataChanged(this->index(fila, 0), this->index(fila, kColumnas - 1));
     if (c == ColCantidad || c == ColCostoFactura)
         Q_EMIT CantidadOCostoEditado();

@@ -45,6 +45,8 @@ public:
 Q_SIGNALS:
     // A quantity or an invoice cost was edited: the totals are due.
     void CantidadOCostoEditado();
+    // An edited cell was refused and keeps what it held; the message says why.
+    void Rechazado(const QString& mensaje);
 
 private:
     TCompra& compra_;

@@ -80,3 +80,29 @@ std::optional<double> LeeMoneda(const QString& texto) {
         return std::nullopt;
     return negativo ? -v : v;
 }
+
+TMonedaCaja LeeMonedaCaja(const QString& texto, const QString& caja, TMinimoMoneda minimo, int decimales) {
+    const auto rechazo = [&caja](const QString& motivo) {
+        return TMonedaCaja{std::nullopt,
+                           QStringLiteral("La cantidad de \"%1\" %2, gracias!").arg(caja, motivo)};
+    };
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return {std::nullopt, QStringLiteral("Por favor captura la cantidad de \"%1\", gracias!").arg(caja)};
+    const std::optional<double> v = LeeMoneda(t);
+    if (!v)
+        return rechazo(QStringLiteral("no es válida, por favor corrígela"));
+    const qsizetype punto = t.indexOf(u'.');
+    if (punto >= 0 && t.size() - punto - 1 > decimales)
+        return rechazo(
+            decimales == 2
+                ? QStringLiteral("lleva a lo más dos decimales, por favor corrígela")
+                : QStringLiteral("lleva a lo más %1 decimales, por favor corrígela").arg(decimales));
+    if (*v < 0)
+        return rechazo(QStringLiteral("no puede ser negativa"));
+    if (*v == 0 && minimo == TMinimoMoneda::MayorACero)
+        return rechazo(QStringLiteral("debe ser mayor a cero"));
+    if (*v > MonedaMaxima)
+        return rechazo(QStringLiteral("no puede pasar de ") + TextoMoneda(MonedaMaxima));
+    return {*v == 0 ? 0.0 : *v, {}};
+}

@@ -152,6 +152,24 @@ TEST_P(VentanasApartados, PaySettleAndUndoFromTheHistory) {
     EXPECT_EQ(celda(w->DBGrid1, 0, QStringLiteral("Restante")), QStringLiteral("-$60.00"));
 }
 
+TEST_P(VentanasApartados, APaymentOutOfMeasureNamesItsBox) {
+    mostrarActiva();
+    ejecutar("AcApartados");
+    auto* w = p->findChild<TFrmApartados*>();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->QApartados->rowCount(), 1);
+    for (const auto& [texto, mensaje] :
+         {std::pair{QStringLiteral("10.005"), "lleva a lo más dos decimales, por favor corrígela"},
+          std::pair{QString(300, u'9'), "no puede pasar de $9,999,999,999.99"}}) {
+        SCOPED_TRACE(mensaje);
+        teclear(w->TxtAbonar, texto);
+        tecla(w->TxtAbonar, Qt::Key_Return);
+        EXPECT_EQ(dialogos.lastMessage(),
+                  QStringLiteral("La cantidad de \"Abonar\" %1, gracias!").arg(QString::fromUtf8(mensaje)));
+        EXPECT_DOUBLE_EQ(cabecera("Abonado"), 10);
+    }
+}
+
 TEST_P(VentanasApartados, ExchangeCapturedKeyByKey) {
     prueba::SalidaFalsa salida;
     mostrarActiva();

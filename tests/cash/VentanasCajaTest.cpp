@@ -87,6 +87,66 @@ TEST_P(VentanasCaja, RetiroCorteYCancelacionDelRetiro) {
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_KardexRetiros")).toInt(), 0);
 }
 
+// Every money box of the drawer follows one rule: two decimals at most, no more than the largest
+// amount, and a message that names the box rather than echoing what it holds.
+TEST_P(VentanasCaja, LasCajasDeDineroTienenTopeYDosDecimales) {
+    prueba::SalidaFalsa salida;
+    sql(QStringLiteral(
+        "INSERT INTO Tbl_App_CategoriasFinanzas (Id, Categoria) VALUES (4, 'Gastos de caja')"));
+    const QString nueves(300, u'9');
+    const struct {
+        QString texto;
+        const char* mensaje;
+    } casos[] = {
+        {QStringLiteral("0"), "La cantidad de \"%1\" debe ser mayor a cero, gracias!"},
+        {QStringLiteral("99999999999"),
+         "La cantidad de \"%1\" no puede pasar de $9,999,999,999.99, gracias!"},
+        {nueves, "La cantidad de \"%1\" no puede pasar de $9,999,999,999.99, gracias!"},
+        {QStringLiteral("10.005"), "La cantidad de \"%1\" lleva a lo más dos decimales, por favor corrígela, "
+                                   "gracias!"},
+        {QStringLiteral("12\a"), "La cantidad de \"%1\" no es válida, por favor corrígela, gracias!"},
+    };
+    ASSERT_TRUE(FrmRetiros);
+    TFrmRetiros& r = *FrmRetiros;
+    r.show();
+    r.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&r));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto.left(20).toStdString());
+        r.txtcantidad->setText(c.texto);
+        teclear(r.txtresponsable, QStringLiteral("Luis"));
+        r.LstMotivos->setCurrentRow(0);
+        QTest::mouseClick(r.BtnAceptar, Qt::LeftButton);
+        EXPECT_EQ(dialogos.lastMessage(), QString::fromUtf8(c.mensaje).arg(QStringLiteral("Cantidad")));
+        EXPECT_TRUE(r.isVisible());
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_KardexRetiros")).toInt(), 0);
+    }
+    r.hide();
+
+    // The cut: zero is a fair count, the rest is refused by the box it is in.
+    ejecutar("AcCorteCaja");
+    auto* corte = p->findChild<TFrmCorteDeCaja*>();
+    ASSERT_TRUE(corte);
+    for (const auto& c : casos) {
+        if (c.texto == u"0")
+            continue;
+        SCOPED_TRACE(c.texto.left(20).toStdString());
+        for (QLineEdit* e : {corte->Edit1, corte->Edit9, corte->Edit5, corte->Edit6})
+            e->setText(QStringLiteral("0"));
+        corte->Edit9->setText(c.texto);
+        QTest::mouseClick(corte->BtnProcesar, Qt::LeftButton);
+        EXPECT_EQ(dialogos.lastMessage(), QString::fromUtf8(c.mensaje).arg(QStringLiteral("Dólares")));
+        EXPECT_TRUE(corte->Edit1->isEnabled());
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_CorteDeCaja")).toInt(), 0);
+    }
+    corte->Edit3->setText(nueves);
+    QTest::mouseClick(corte->BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(dialogos.lastMessage(),
+              QStringLiteral("La cantidad de \"Cantidad Inicial/Fondo\" no puede pasar de $9,999,999,999.99, "
+                             "gracias!"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_CorteDeCaja")).toInt(), 0);
+}
+
 TEST_P(VentanasCaja, CancelarYDevolverDesdeLasNotas) {
     prueba::SalidaFalsa salida;
     sql(QStringLiteral(

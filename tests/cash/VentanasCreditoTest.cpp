@@ -155,6 +155,27 @@ TEST_P(VentanasCredito, ClienteNotasYAbono) {
         8);
 }
 
+TEST_P(VentanasCredito, UnAbonoFueraDeMedidaNombraLaCaja) {
+    TFrmCredito* c = abrir();
+    ASSERT_TRUE(c);
+    teclear(c->txtnocliente, QStringLiteral("7"));
+    tecla(c->txtnocliente, Qt::Key_Return);
+    ASSERT_EQ(c->QCredito->rowCount(), 2);
+    c->DBGrid1->selectRow(0);
+    for (const auto& [texto, mensaje] :
+         {std::pair{QString(300, u'9'), "no puede pasar de $9,999,999,999.99"},
+          std::pair{QStringLiteral("20.005"), "lleva a lo más dos decimales, por favor corrígela"}}) {
+        SCOPED_TRACE(mensaje);
+        teclear(c->TxtCantidad, texto);
+        dialogos.queueYes();
+        QTest::mouseClick(c->BtnAbonar, Qt::LeftButton);
+        EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("La cantidad de \"Cantidad a Pagar\" %1, gracias!")
+                                              .arg(QString::fromUtf8(mensaje)));
+        EXPECT_DOUBLE_EQ(saldo(1) + saldo(2), 150);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosCredito")).toInt(), 0);
+    }
+}
+
 TEST_P(VentanasCredito, ListaDeRecibosDeshaceUno) {
     TFrmCredito* c = abrir();
     ASSERT_TRUE(c);

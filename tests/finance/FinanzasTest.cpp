@@ -176,7 +176,7 @@ TEST_P(Finanzas, LiabilitiesFollowTheirMovementsWithOneSnapshotPerChange) {
     };
     const qint64 a = TPasivos::Guardar(ctx->cnn, {0, QStringLiteral("Préstamo"), 1000, kAhora});
     const qint64 b = TPasivos::Guardar(ctx->cnn, {0, QStringLiteral("Tarjeta"), 200, kAhora});
-    const qint64 c = TPasivos::Guardar(ctx->cnn, {0, QStringLiteral("Proveedor"), 0, kAhora});
+    const qint64 c = TPasivos::Guardar(ctx->cnn, {0, QStringLiteral("Proveedor"), 50, kAhora});
     EXPECT_EQ(b, a + 1);
     EXPECT_DOUBLE_EQ(saldo(a), 1000);
 
@@ -217,13 +217,23 @@ TEST_P(Finanzas, LiabilitiesFollowTheirMovementsWithOneSnapshotPerChange) {
             h << QStringLiteral("%1=%2").arg(f.value(0).toLongLong()).arg(f.value(1).toDouble());
         EXPECT_EQ(
             h, (QStringList{QStringLiteral("%1=%2").arg(a).arg(pasos[i].a),
-                            QStringLiteral("%1=%2").arg(b).arg(pasos[i].b), QStringLiteral("%1=0").arg(c)}));
+                            QStringLiteral("%1=%2").arg(b).arg(pasos[i].b), QStringLiteral("%1=50").arg(c)}));
     }
     EXPECT_EQ(fila(QStringLiteral("SELECT Cantidad FROM Tbl_App_MovimientosPasivos")), QStringList{"200"});
 
-    // A refused or failed change leaves both balances where they were.
+    // A refused or failed change leaves both balances where they were: no liability of nothing, no
+    // payment above what is owed (a changed payment counts what it had taken).
     EXPECT_THROW(mov(movs[0], 0, true, 10), std::runtime_error);
     EXPECT_THROW(mov(movs[0], a, true, 0), std::runtime_error);
+    EXPECT_THROW(TPasivos::Guardar(ctx->cnn, {0, QStringLiteral("Nada"), 0, kAhora}), std::runtime_error);
+    EXPECT_THROW(TPasivos::Guardar(ctx->cnn, {0, QStringLiteral("Nueves"), 1e300, kAhora}),
+                 std::runtime_error);
+    EXPECT_THROW(mov(0, a, true, 1000.01), std::runtime_error);
+    EXPECT_THROW(mov(movs[0], b, true, 200.01), std::runtime_error);
+    EXPECT_EQ(TPasivos::ValidarMovimiento(ctx->cnn, {movs[0], b, true, 200, kAhora}), std::nullopt);
+    EXPECT_EQ(TPasivos::ValidarMovimiento(ctx->cnn, {0, b, true, 0.01, kAhora}),
+              QStringLiteral(
+                  "El pago es mayor al saldo del pasivo ($0.00), por favor corrige la cantidad, gracias"));
     sql(QStringLiteral("DROP TABLE Tbl_Hist_Pasivos"));
     EXPECT_ANY_THROW(mov(movs[0], a, false, 999));
     EXPECT_DOUBLE_EQ(saldo(a), 1000);

@@ -7,6 +7,7 @@
 #include "finance/FrmEgresos.h"
 #include "finance/FrmFinanzas.h"
 #include "finance/FrmModMovimientos.h"
+#include "finance/FrmModPasivos.h"
 #include "finance/FrmMovCheques.h"
 #include "finance/FrmMovCuentas.h"
 #include "finance/FrmMovPasivos.h"
@@ -296,6 +297,140 @@ TEST_P(VentanasFinanzas, ExpenseWithIvaBookedOnTheBankFromTheEditor) {
                      -100);
     EXPECT_DOUBLE_EQ(saldo(1), 684);
     EXPECT_TRUE(vista().contains(QStringLiteral("-$100.00")));
+}
+
+TEST_P(VentanasFinanzas, ATotalTypedAloneIsSavedAndNothingIsRefusedSilently) {
+    prueba::insertar(p->cnn, QStringLiteral("Tbl_App_CategoriasFinanzas"),
+                     {{QStringLiteral("Id"), 3}, {QStringLiteral("Categoria"), QStringLiteral("Servicios")}});
+    ejecutar("AcEgresos");
+    ASSERT_TRUE(FrmEgresos);
+    const auto guardados = [&] {
+        return valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_MovimientosFinanzas")).toInt();
+    };
+    enDialogo(
+        FrmModMovimientos, [&] { FrmEgresos->AcAgregar->trigger(); },
+        [&] {
+            TFrmModMovimientos* e = FrmModMovimientos;
+            teclear(e->txttitulo, QStringLiteral("Agua"));
+            elegir(e->CmbCategorias, QStringLiteral("Servicios"));
+            const struct {
+                QLineEdit* caja;
+                QString texto;
+                const char* mensaje;
+            } rechazos[] = {
+                {e->txtcantidad, QStringLiteral("0"),
+                 "La cantidad de \"Total\" debe ser mayor a cero, gracias!"},
+                {e->TxtSubtotal, QString(300, u'9'),
+                 "La cantidad de \"Subtotal\" no puede pasar de $9,999,999,999.99, gracias!"},
+                {e->TxtIVA, QStringLiteral("1.234"),
+                 "La cantidad de \"IVA\" lleva a lo más dos decimales, por favor corrígela, gracias!"},
+            };
+            for (const auto& r : rechazos) {
+                SCOPED_TRACE(r.mensaje);
+                for (QLineEdit* c : {e->TxtSubtotal, e->TxtIVA, e->txtcantidad})
+                    c->clear();
+                teclear(r.caja, r.texto);
+                QTest::mouseClick(e->BitBtn1, Qt::LeftButton);
+                EXPECT_EQ(dialogos.lastMessage(), QString::fromUtf8(r.mensaje));
+                EXPECT_TRUE(e->isVisible());
+                EXPECT_EQ(guardados(), 0);
+            }
+            // A total typed with subtotal and IVA empty is the amount before IVA.
+            for (QLineEdit* c : {e->TxtSubtotal, e->TxtIVA, e->txtcantidad})
+                c->clear();
+            teclear(e->txtcantidad, QStringLiteral("250.50"));
+            QTest::mouseClick(e->BitBtn1, Qt::LeftButton);
+        });
+    const auto m =
+        first(p->cnn, QStringLiteral("SELECT Cantidad, SubTotal, IVA FROM Tbl_App_MovimientosFinanzas"));
+    ASSERT_TRUE(m);
+    EXPECT_EQ((QList<double>{m->value(0).toDouble(), m->value(1).toDouble(), m->value(2).toDouble()}),
+              (QList<double>{-250.5, -250.5, 0}));
+    salida.vistas.clear();
+}
+
+TEST_P(VentanasFinanzas, LiabilitiesRefuseNothingOwedAndPaymentsAboveTheBalance) {
+    ejecutar("AcPasivos");
+    ASSERT_TRUE(FrmFinanzas);
+    TFrmFinanzas* v = FrmFinanzas;
+    const auto pasivos = [&] {
+        return valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Pasivos")).toInt();
+    };
+    enDialogo(
+        FrmModPasivos, [&] { v->AgregarPasivo(); },
+        [&] {
+            teclear(FrmModPasivos->txtnombre, QStringLiteral("Préstamo"));
+            for (const auto& [texto, mensaje] :
+                 {std::pair{QStringLiteral("0"), "debe ser mayor a cero"},
+                  std::pair{QStringLiteral("99999999999"), "no puede pasar de $9,999,999,999.99"}}) {
+                teclear(FrmModPasivos->txtcantidad, texto);
+                QTest::mouseClick(FrmModPasivos->BitBtn1, Qt::LeftButton);
+                EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("La cantidad de \"Cantidad\" %1, gracias!")
+                                                      .arg(QString::fromUtf8(mensaje)));
+                EXPECT_EQ(pasivos(), 0);
+            }
+            teclear(FrmModPasivos->txtcantidad, QStringLiteral("1000"));
+            QTest::mouseClick(FrmModPasivos->BitBtn1, Qt::LeftButton);
+        });
+    ASSERT_EQ(pasivos(), 1);
+    const auto movimientos = [&] {
+        return valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_MovimientosPasivos")).toInt();
+    };
+    v->PageControl1->setCurrentIndex(1);
+    enDialogo(
+        FrmMovPasivos, [&] { v->AgregarMovimiento(); },
+        [&] {
+            elegir(FrmMovPasivos->CmbPasivos, QStringLiteral("Préstamo"));
+            FrmMovPasivos->txtcantidad->clear();
+            QTest::mouseClick(FrmMovPasivos->BitBtn1, Qt::LeftButton);
+            EXPECT_EQ(dialogos.lastMessage(),
+                      QStringLiteral("Por favor captura la cantidad de \"Cantidad\", gracias!"));
+            teclear(FrmMovPasivos->txtcantidad, QStringLiteral("1000.01"));
+            FrmMovPasivos->rbpago->click();
+            QTest::mouseClick(FrmMovPasivos->BitBtn1, Qt::LeftButton);
+            EXPECT_EQ(dialogos.lastMessage(),
+                      QStringLiteral("El pago es mayor al saldo del pasivo ($1,000.00), por favor corrige la "
+                                     "cantidad, gracias"));
+            EXPECT_EQ(movimientos(), 0);
+            teclear(FrmMovPasivos->txtcantidad, QStringLiteral("1000"));
+            QTest::mouseClick(FrmMovPasivos->BitBtn1, Qt::LeftButton);
+        });
+    EXPECT_EQ(movimientos(), 1);
+    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT Saldo FROM Tbl_App_Pasivos")).toDouble(), 0);
+}
+
+TEST_P(VentanasFinanzas, BankAndChequeAmountsHaveATop) {
+    ejecutar("AcMovimientosCuentas");
+    ASSERT_TRUE(FrmMovCuentas);
+    enDialogo(
+        FrmAddBancos, [&] { FrmMovCuentas->AcAgregar->trigger(); },
+        [&] {
+            elegir(FrmAddBancos->LstCuentas, QStringLiteral("Santander - 5555"));
+            teclear(FrmAddBancos->txtcantidad, QString(300, u'9'));
+            QTest::mouseClick(FrmAddBancos->BitBtn1, Qt::LeftButton);
+            EXPECT_EQ(
+                dialogos.lastMessage(),
+                QStringLiteral("La cantidad de \"Cantidad\" no puede pasar de $9,999,999,999.99, gracias!"));
+        });
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Bancos")).toInt(), 0);
+    EXPECT_DOUBLE_EQ(saldo(2), 0);
+
+    ejecutar("AcChequesPre");
+    ASSERT_TRUE(FrmChequesPre);
+    enDialogo(
+        FrmMovCheques, [&] { FrmChequesPre->AcAgregar->trigger(); },
+        [&] {
+            teclear(FrmMovCheques->TxtNoCheque, QStringLiteral("5"));
+            teclear(FrmMovCheques->TxtCantidad, QStringLiteral("50.505"));
+            teclear(FrmMovCheques->TxtProveedor, QStringLiteral("Frutas"));
+            elegir(FrmMovCheques->CmbCategorias, QStringLiteral("5555 Santander"));
+            QTest::mouseClick(FrmMovCheques->BitBtn1, Qt::LeftButton);
+            EXPECT_EQ(dialogos.lastMessage(),
+                      QStringLiteral(
+                          "La cantidad de \"Cantidad\" lleva a lo más dos decimales, por favor corrígela, "
+                          "gracias!"));
+        });
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Cheques")).toInt(), 0);
 }
 
 TEST_P(VentanasFinanzas, ChequeColoursFollowTheClockAndTheBalance) {

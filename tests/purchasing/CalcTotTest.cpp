@@ -49,6 +49,9 @@ TEST(CalcTot, TotalsRealCostsAndSuggestedPrices) {
     TLineaCompra ponderado = linea(10, 7, false);
     ponderado.Datos.Existencia = 10;
     ponderado.Datos.Costo = 5;
+    TLineaCompra todaLaExistencia = ponderado;
+    todaLaExistencia.Cantidad = -10;
+    todaLaExistencia.CostoFactura = 3;
     TLineaCompra sinExistencia = ponderado;
     sinExistencia.Datos.Existencia = 0;
     TLineaCompra sinEstimulo = linea(1, 100);
@@ -88,6 +91,10 @@ TEST(CalcTot, TotalsRealCostsAndSuggestedPrices) {
          {20, 0, 0, 0, {11}}},
         {"weighted average with the stock held", compra({ponderado}), {true, false}, {70, 0, 0, 0, {6}}},
         {"no average without stock", compra({sinExistencia}), {true, false}, {70, 0, 0, 0, {7}}},
+        {"no average when the line takes all the stock",
+         compra({todaLaExistencia}),
+         {true, false},
+         {-30, 0, 0, 0, {3}}},
         {"a SAT key without stimulus is taxed at 16", compra({sinEstimulo}, 8), {}, {100, 16, 0, 0, {116}}},
         {"IVA on every cost with the override",
          compra({linea(1, 10, false)}),

@@ -150,12 +150,36 @@ TEST_P(FrmComprasPrueba, LinesNeedAProductAndAQuantity) {
     EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("La cantidad debe de ser diferente a cero, gracias."));
     EXPECT_TRUE(v->Edit6->hasFocus());
     EXPECT_EQ(v->Modelo->rowCount(), 1);
-    // A negative quantity is a line.
+    // No negative quantity, no more units than money could pay for, no cost left out or unreadable,
+    // as a file or the scale could fill the boxes.
+    const struct {
+        const char *cantidad, *costo, *mensaje;
+    } rechazos[] = {
+        {"-2", "8", "La cantidad debe de ser mayor a cero, gracias."},
+        {"1000000000000", "8", "La cantidad es demasiado grande, por favor corrígela, gracias!"},
+        {"2.0005", "8", "La cantidad lleva a lo más tres decimales, por favor corrígela, gracias!"},
+        {"2", "", "Por favor captura la cantidad de \"Costo S/Impuestos\", gracias!"},
+        {"2", ".", "La cantidad de \"Costo S/Impuestos\" no es válida, por favor corrígela, gracias!"},
+        {"2", "abc", "La cantidad de \"Costo S/Impuestos\" no es válida, por favor corrígela, gracias!"},
+        {"2", "-8", "La cantidad de \"Costo S/Impuestos\" no puede ser negativa, gracias!"},
+        {"2000000", "10000", "El total de la línea no puede pasar de $9,999,999,999.99, gracias!"},
+    };
+    for (const auto& r : rechazos) {
+        SCOPED_TRACE(r.mensaje);
+        teclear(v->Edit3, QStringLiteral("1"));
+        tecla(v->Edit3, Qt::Key_Return);
+        v->Edit6->setText(QString::fromUtf8(r.cantidad));
+        v->Edit5->setText(QString::fromUtf8(r.costo));
+        v->AcAgregar->trigger();
+        EXPECT_EQ(dialogos.lastMessage(), QString::fromUtf8(r.mensaje));
+        EXPECT_EQ(v->Modelo->rowCount(), 1);
+    }
     teclear(v->Edit6, QStringLiteral("-2"));
+    EXPECT_EQ(v->Edit6->text(), QStringLiteral("2")) << "no sign is typed";
     tecla(v->Edit6, Qt::Key_Return);
     tecla(v->Edit5, Qt::Key_Return);
     ASSERT_EQ(v->Modelo->rowCount(), 2);
-    EXPECT_EQ(v->Compra.Lineas[0].Cantidad, -2);
+    EXPECT_EQ(v->Compra.Lineas[0].Cantidad, 2);
 
     // Deleting the only line leaves an empty purchase.
     v->grid->setCurrentIndex(v->Modelo->index(0, M::ColProducto));
@@ -165,6 +189,33 @@ TEST_P(FrmComprasPrueba, LinesNeedAProductAndAQuantity) {
     EXPECT_EQ(v->Modelo->rowCount(), 1);
     EXPECT_EQ(v->Label14->text(), QStringLiteral("$0.00"));
     EXPECT_EQ(v->Label12->text(), QStringLiteral("0"));
+}
+
+TEST_P(FrmComprasPrueba, GridCellsRefuseWhatTheBoxesRefuseAndKeepTheirValue) {
+    TFrmCompras* v = abrir();
+    capturar(v, QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("8"));
+    ASSERT_EQ(v->Modelo->rowCount(), 2);
+    const struct {
+        int columna;
+        const char *texto, *mensaje;
+    } rechazos[] = {
+        {M::ColCantidad, "0", "La cantidad debe de ser diferente a cero, gracias."},
+        {M::ColCantidad, "-1", "La cantidad debe de ser mayor a cero, gracias."},
+        {M::ColCantidad, "2000000000", "El total de la línea no puede pasar de $9,999,999,999.99, gracias!"},
+        {M::ColCostoFactura, "abc",
+         "La cantidad de \"Costo Factura\" no es válida, por favor corrígela, gracias!"},
+        {M::ColPrecio1, "99999999999",
+         "La cantidad de \"Precio 1\" no puede pasar de $9,999,999,999.99, gracias!"},
+    };
+    for (const auto& r : rechazos) {
+        SCOPED_TRACE(r.mensaje);
+        escribir(v->grid, 0, r.columna, QString::fromUtf8(r.texto));
+        EXPECT_EQ(dialogos.lastMessage(), QString::fromUtf8(r.mensaje));
+        EXPECT_EQ(celda(v->grid, 0, M::ColCantidad), QStringLiteral("3"));
+        EXPECT_EQ(celda(v->grid, 0, M::ColTotalFactura), QStringLiteral("$24.00"));
+    }
+    EXPECT_EQ(v->Compra.Lineas[0].CostoFactura, 8);
+    EXPECT_DOUBLE_EQ(v->Compra.Lineas[0].Precios[0], 23.2);
 }
 
 TEST_P(FrmComprasPrueba, FourDecimalsStayInThePurchaseWindow) {

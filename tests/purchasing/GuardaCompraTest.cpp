@@ -125,6 +125,27 @@ TEST_P(GuardaCompra, RefusesBeforeWritingAnything) {
          [](TCompra& c) { c.EnAlmacen = true; },
          false,
          {QStringLiteral("Por favor selecciona un almacén, gracias!")}},
+        {"negative quantity",
+         [](TCompra& c) { c.Lineas[0].Cantidad = -2; },
+         false,
+         {QStringLiteral("La cantidad o el costo de Producto 1 están fuera de medida, por favor corrígelos, "
+                         "gracias!")}},
+        {"a trillion units",
+         [](TCompra& c) { c.Lineas[0].Cantidad = 1e12; },
+         false,
+         {QStringLiteral("La cantidad o el costo de Producto 1 están fuera de medida, por favor corrígelos, "
+                         "gracias!")}},
+        {"negative cost",
+         [](TCompra& c) { c.Lineas[0].CostoFactura = -1; },
+         false,
+         {QStringLiteral("La cantidad o el costo de Producto 1 están fuera de medida, por favor corrígelos, "
+                         "gracias!")}},
+        {"freight of 300 nines",
+         [](TCompra& c) { c.Flete = 1e300; },
+         false,
+         {QStringLiteral(
+             "El flete y los otros gastos van de $0.00 a $9,999,999,999.99, por favor corrígelos, "
+             "gracias!")}},
         {"no supplier", [](TCompra& c) { c.Proveedor = 0; }, true, {kProveedor}},
         {"no document", [](TCompra& c) { c.Documento = QStringLiteral("  "); }, true, {kFolio}},
         {"neither",

@@ -74,4 +74,50 @@ TEST(Redondeo, DecimalsHalvesAwayFromZero) {
     EXPECT_DOUBLE_EQ(RedondeaDecimales(500, -3), 1000.0);
 }
 
+TEST(Redondeo, MoneyBoxesShareOneSetOfRules) {
+    const QString nueves300(300, u'9');
+    const struct {
+        QString texto;
+        TMinimoMoneda minimo;
+        int decimales;
+        std::optional<double> valor;
+        const char* mensaje;
+    } casos[] = {
+        {QStringLiteral("150"), TMinimoMoneda::MayorACero, 2, 150, ""},
+        {QStringLiteral(" $1,234.50 "), TMinimoMoneda::MayorACero, 2, 1234.5, ""},
+        {QStringLiteral("9999999999.99"), TMinimoMoneda::MayorACero, 2, 9999999999.99, ""},
+        {QStringLiteral("0"), TMinimoMoneda::Cero, 2, 0, ""},
+        {QStringLiteral("1.2345"), TMinimoMoneda::MayorACero, 4, 1.2345, ""},
+        {QStringLiteral(""), TMinimoMoneda::Cero, 2, std::nullopt,
+         "Por favor captura la cantidad de \"Cantidad\", gracias!"},
+        {QStringLiteral("  "), TMinimoMoneda::MayorACero, 2, std::nullopt,
+         "Por favor captura la cantidad de \"Cantidad\", gracias!"},
+        {QStringLiteral("."), TMinimoMoneda::MayorACero, 2, std::nullopt,
+         "La cantidad de \"Cantidad\" no es válida, por favor corrígela, gracias!"},
+        {QStringLiteral("abc"), TMinimoMoneda::MayorACero, 2, std::nullopt,
+         "La cantidad de \"Cantidad\" no es válida, por favor corrígela, gracias!"},
+        {QStringLiteral("12\a"), TMinimoMoneda::MayorACero, 2, std::nullopt,
+         "La cantidad de \"Cantidad\" no es válida, por favor corrígela, gracias!"},
+        {QStringLiteral("10.005"), TMinimoMoneda::MayorACero, 2, std::nullopt,
+         "La cantidad de \"Cantidad\" lleva a lo más dos decimales, por favor corrígela, gracias!"},
+        {QStringLiteral("1.23456"), TMinimoMoneda::MayorACero, 4, std::nullopt,
+         "La cantidad de \"Cantidad\" lleva a lo más 4 decimales, por favor corrígela, gracias!"},
+        {QStringLiteral("-5"), TMinimoMoneda::Cero, 2, std::nullopt,
+         "La cantidad de \"Cantidad\" no puede ser negativa, gracias!"},
+        {QStringLiteral("0.00"), TMinimoMoneda::MayorACero, 2, std::nullopt,
+         "La cantidad de \"Cantidad\" debe ser mayor a cero, gracias!"},
+        {QStringLiteral("10000000000"), TMinimoMoneda::MayorACero, 2, std::nullopt,
+         "La cantidad de \"Cantidad\" no puede pasar de $9,999,999,999.99, gracias!"},
+        {QStringLiteral("99,999,999,999"), TMinimoMoneda::Cero, 2, std::nullopt,
+         "La cantidad de \"Cantidad\" no puede pasar de $9,999,999,999.99, gracias!"},
+        {nueves300, TMinimoMoneda::MayorACero, 2, std::nullopt,
+         "La cantidad de \"Cantidad\" no puede pasar de $9,999,999,999.99, gracias!"},
+    };
+    for (const auto& c : casos) {
+        const TMonedaCaja r = LeeMonedaCaja(c.texto, QStringLiteral("Cantidad"), c.minimo, c.decimales);
+        EXPECT_EQ(r.Cantidad, c.valor) << c.texto.toStdString();
+        EXPECT_EQ(r.Mensaje, QString::fromUtf8(c.mensaje)) << c.texto.toStdString();
+    }
+}
+
 } // namespace
