@@ -530,7 +530,7 @@ void TFrmCredito::AcPagarNotasSeleccionadasExecute() {
         double suma = 0;
         for (int f : filas)
             suma += QCredito->valor(f, QStringLiteral("Saldo")).toDouble();
-        TxtCantidad->setText(QString::number(RedondeaMoneda(suma)));
+        TxtCantidad->setText(QString::number(RedondeaMoneda(suma), 'f', 2));
         TSNotasSeleccionadas->setChecked(true);
         AcAbonarExecute();
         return;

@@ -176,6 +176,24 @@ TEST_P(VentanasCredito, UnAbonoFueraDeMedidaNombraLaCaja) {
     }
 }
 
+TEST_P(VentanasCredito, NotasSeleccionadasDeMasDeUnMillonSePagan) {
+    // Their sum must reach the amount box as plain decimals, not in exponent form.
+    nota(4, 8, 700000.25, 5);
+    nota(5, 8, 700000.25, 6);
+    TFrmCredito* c = abrir();
+    ASSERT_TRUE(c);
+    teclear(c->txtnocliente, QStringLiteral("8"));
+    tecla(c->txtnocliente, Qt::Key_Return);
+    ASSERT_EQ(c->QCredito->rowCount(), 3);
+    c->DBGrid1->selectRow(1);
+    c->DBGrid1->selectionModel()->select(c->DBGrid1->model()->index(2, 0),
+                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    dialogos.queueYes();
+    QTest::mouseClick(c->BtnPagarNotas, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(saldo(4) + saldo(5), 0) << dialogos.lastMessage().toStdString();
+    EXPECT_DOUBLE_EQ(saldo(3), 20);
+}
+
 TEST_P(VentanasCredito, ListaDeRecibosDeshaceUno) {
     TFrmCredito* c = abrir();
     ASSERT_TRUE(c);
