@@ -4,6 +4,7 @@
 #include "invoicing/OpenSSL.h"
 #include "invoicing/Timbrado.h"
 #include "invoicing/TimbreFiscal.h"
+#include "invoicing/ValidacionCfdi.h"
 #include "platform/core/Log.h"
 #include "platform/db/Sql.h"
 #include "platform/report/Report.h"
@@ -70,6 +71,9 @@ QString TEmisionFactura::timbrar(const TFolioFactura& folio, const QByteArray& x
 TResultadoEmision TEmisionFactura::Emitir(const TSolicitudFactura& solicitud) {
     TResultadoEmision r;
     estado(QStringLiteral("Creando Xml..."));
+    r.Mensaje = FaltaEnFactura(ctx_, solicitud);
+    if (!r.Mensaje.isEmpty())
+        return r;
     r.Folio = TomaFolioFactura(ctx_);
     try {
         r.Factura = ConstruyeFactura(ctx_, solicitud, r.Folio.Serie, r.Folio.Folio);

@@ -66,6 +66,32 @@ TEST_P(EmisionFactura, EmiteGuardaYDejaXmlQrYPdf) {
         EXPECT_TRUE(texto.contains(s, Qt::CaseInsensitive)) << s.toStdString() << "\n" << texto.toStdString();
 }
 
+TEST_P(EmisionFactura, UnDatoFiscalEnBlancoSeRechazaAntesDeTomarElNumero) {
+    nota(1, {{1, 100}});
+    for (const DatoEnBlanco& d : datosEnBlanco()) {
+        SCOPED_TRACE(d.nombre);
+        restauraDatosFiscales();
+        d.borra(*this);
+        int enviados = 0;
+        TEmisionFactura e(*ctx);
+        e.Timbrar = [&](const QString&, const QString&, const QByteArray&) {
+            ++enviados;
+            return QString();
+        };
+        const TResultadoEmision r = e.Emitir(solicitud({1}));
+        EXPECT_EQ(r.Mensaje, d.mensaje);
+        EXPECT_EQ(r.Folio.Folio, 0);
+        EXPECT_EQ(enviados, 0);
+        EXPECT_EQ(contador(), 40);
+        EXPECT_FALSE(QFile::exists(ctx->RutaInstalacion + QStringLiteral("Factura.xml")));
+        // Nor is a document without it ever sealed.
+        EXPECT_THROW(ConstruyeFactura(*ctx, solicitud({1}), QStringLiteral("A"), 41), EFactura);
+    }
+    restauraDatosFiscales();
+    const TResultadoEmision r = emision().Emitir(solicitud({1}));
+    EXPECT_EQ(static_cast<int>(r.Fin), static_cast<int>(TFinEmision::Emitida)) << r.Mensaje.toStdString();
+}
+
 TEST(TextoQR, LlevaLaDireccionDeVerificacionConTotalYFinDelSello) {
     const QString t =
         TextoQR(QStringLiteral("U-1"), QStringLiteral("EKU9003173C9"), QStringLiteral("XAXX010101000"),
