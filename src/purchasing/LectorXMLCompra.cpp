@@ -2,7 +2,10 @@
 
 #include "platform/db/Sql.h"
 
+#include <QFile>
+#include <QLocale>
 #include <QSqlRecord>
+#include <cmath>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
@@ -14,22 +17,256 @@ namespace {
 
 const QString kError =
     QStringLiteral("El archivo no está correcto o contiene caracteres inválidos. Detalle: ");
+const QString kNoSeImporto = QStringLiteral(" No se importó el archivo, gracias.");
 
-bool esCfdi(const xmlNode* n, const char* nombre) {
-    if (!n || n->type != XML_ELEMENT_NODE || xmlStrcmp(n->name, BAD_CAST nombre) != 0 || !n->ns ||
-        !n->ns->href)
+// How often a long step reports: every mebibyte.
+constexpr qint64 kPaso = 1 << 20;
+
+bool esControl(char16_t u) {
+    return u < 0x20 && u != 0x09 && u != 0x0A && u != 0x0D;
+}
+
+// Reports to the caller's callback in the three steps of a reading (the file, the cleaning and
+// the parse, each counted as the file's length) and remembers a request to stop.
+class Progreso {
+public:
+    Progreso(const TAvanceXML& avance, qint64 largo) : avance_(avance), largo_(largo) {}
+    // `hechos` of `de` done in step `paso`; false once the caller asked to stop.
+    bool en(int paso, qint64 hechos, qint64 de) {
+        const qint64 dentro = de > 0 ? std::min(hechos, de) * largo_ / de : largo_;
+        if (avance_ && !detenido_ && !avance_(paso * largo_ + dentro, 3 * largo_))
+            detenido_ = true;
+        return !detenido_;
+    }
+    bool detenido() const { return detenido_; }
+
+private:
+    const TAvanceXML& avance_;
+    qint64 largo_;
+    bool detenido_ = false;
+};
+
+// The cleaning's steps in one pass: the byte-order marks dropped first, then encoded line breaks
+// made blanks, runs of blanks made one and the control characters dropped, as if each ran over the
+// whole text in turn (a control character between two blanks keeps them apart). Empty when the
+// caller stopped it.
+QString limpiar(const QString& texto, Progreso* progreso) {
+    QString t = texto;
+    t.remove(QChar(0xFEFF));
+    static const QString kSaltos[] = {QStringLiteral("&#xA;"), QStringLiteral("&#x0A;"),
+                                      QStringLiteral("&#10;")};
+    QString r;
+    r.reserve(t.size());
+    bool blanco = false;
+    const qsizetype n = t.size();
+    qsizetype siguiente = 0;
+    for (qsizetype i = 0; i < n;) {
+        if (progreso && i >= siguiente) {
+            if (!progreso->en(1, i, n))
+                return {};
+            siguiente = i + kPaso;
+        }
+        char16_t c = t.at(i).unicode();
+        qsizetype largo = 1;
+        if (c == u'&')
+            for (const QString& s : kSaltos)
+                if (QStringView(t).mid(i).startsWith(s)) {
+                    c = u' ';
+                    largo = s.size();
+                    break;
+                }
+        i += largo;
+        if (c == u' ') {
+            if (!blanco)
+                r.append(u' ');
+            blanco = true;
+            continue;
+        }
+        blanco = false;
+        if (!esControl(c))
+            r.append(QChar(c));
+    }
+    return r;
+}
+
+bool enCfdi(const xmlNode* n) {
+    if (!n || !n->ns || !n->ns->href)
         return false;
     const auto* uri = reinterpret_cast<const char*>(n->ns->href);
     return qstrcmp(uri, "http://www.sat.gob.mx/cfd/4") == 0 ||
            qstrcmp(uri, "http://www.sat.gob.mx/cfd/3") == 0;
 }
 
-QString atributo(xmlNode* n, const char* nombre) {
+bool esCfdi(const xmlNode* n, const char* nombre) {
+    return n && n->type == XML_ELEMENT_NODE && xmlStrcmp(n->name, BAD_CAST nombre) == 0 && enCfdi(n);
+}
+
+std::optional<QString> atributo(xmlNode* n, const char* nombre) {
     xmlChar* v = xmlGetNoNsProp(n, BAD_CAST nombre);
     if (!v)
-        return {};
+        return std::nullopt;
     const QString r = QString::fromUtf8(reinterpret_cast<const char*>(v));
     xmlFree(v);
+    return r;
+}
+
+// Why the root is not an invoice to read; empty when it is one.
+QString raizNoLeida(xmlNode* raiz, bool minusculas) {
+    if (!esCfdi(raiz, "Comprobante")) {
+        const QString nombre =
+            raiz ? QString::fromUtf8(reinterpret_cast<const char*>(raiz->name)) : QString();
+        const QString ns = raiz && raiz->ns && raiz->ns->href
+                               ? QString::fromUtf8(reinterpret_cast<const char*>(raiz->ns->href))
+                               : QStringLiteral("ninguno");
+        return QStringLiteral("El archivo no es un CFDI: su elemento principal es \"%1\" en el espacio de "
+                              "nombres \"%2\", y una factura es un cfdi:Comprobante de "
+                              "http://www.sat.gob.mx/cfd/4 o http://www.sat.gob.mx/cfd/3.")
+            .arg(nombre, ns);
+    }
+    // A type left out is taken as the invoice the file says it is.
+    const QString tipo =
+        atributo(raiz, minusculas ? "tipoDeComprobante" : "TipoDeComprobante").value_or(QString()).trimmed();
+    if (tipo.isEmpty() || tipo == QLatin1String("I") ||
+        tipo.compare(QLatin1String("ingreso"), Qt::CaseInsensitive) == 0)
+        return {};
+    static const std::pair<const char*, const char*> kTipos[] = {{"E", "egreso, una nota de crédito"},
+                                                                 {"P", "pago, un recibo de pagos"},
+                                                                 {"T", "traslado"},
+                                                                 {"N", "nómina"}};
+    QString que = tipo;
+    for (const auto& [clave, nombre] : kTipos)
+        if (tipo == QLatin1String(clave))
+            que = tipo + QStringLiteral(" (") + QString::fromUtf8(nombre) + u')';
+    return QStringLiteral("El comprobante es de tipo %1, no una factura de ingreso; solo se importan "
+                          "facturas de compra.")
+               .arg(que) +
+           kNoSeImporto;
+}
+
+// Why a concept's numbers cannot become a purchase line; empty when they can. A quantity that is
+// zero, missing or unreadable is left to the capture, which tells it as a typed line is told.
+QString conceptoNoLeido(int numero, const TConceptoXML& c, bool tieneValor) {
+    const QString quien = c.NoIdentificacion.trimmed().isEmpty()
+                              ? QStringLiteral("El concepto %1").arg(numero)
+                              : QStringLiteral("El concepto %1 (%2)")
+                                    .arg(QString::number(numero), c.NoIdentificacion.trimmed());
+    const QLocale mx(QLocale::Spanish, QLocale::Mexico);
+    bool ok = false;
+    const double cantidad = c.Cantidad.trimmed().toDouble(&ok);
+    if (ok && (!std::isfinite(cantidad) || cantidad > kCantidadMaximaXML))
+        return quien +
+               QStringLiteral(" tiene una cantidad de %1, y la mayor que se toma es %2.")
+                   .arg(c.Cantidad.trimmed(), mx.toString(kCantidadMaximaXML, 'f', 0)) +
+               kNoSeImporto;
+    if (ok && cantidad < 0)
+        return quien + QStringLiteral(" tiene una cantidad negativa: %1.").arg(c.Cantidad.trimmed()) +
+               kNoSeImporto;
+    if (!tieneValor || c.ValorUnitario.trimmed().isEmpty())
+        return quien + QStringLiteral(" no tiene valor unitario.") + kNoSeImporto;
+    const double valor = c.ValorUnitario.trimmed().toDouble(&ok);
+    if (ok && (!std::isfinite(valor) || valor > kValorUnitarioMaximoXML))
+        return quien +
+               QStringLiteral(" tiene un valor unitario de %1, y el mayor que se toma es %2.")
+                   .arg(c.ValorUnitario.trimmed(), mx.toString(kValorUnitarioMaximoXML, 'f', 0)) +
+               kNoSeImporto;
+    if (ok && valor < 0)
+        return quien +
+               QStringLiteral(" tiene un valor unitario negativo: %1.").arg(c.ValorUnitario.trimmed()) +
+               kNoSeImporto;
+    return {};
+}
+
+using Documento = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
+
+// The cleaned text parsed in pieces, so that a large file reports and can stop.
+Documento analizar(const QByteArray& limpio, Progreso& progreso, QString& error) {
+    std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> ctxt(
+        xmlCreatePushParserCtxt(nullptr, nullptr, nullptr, 0, "factura.xml"), xmlFreeParserCtxt);
+    if (!ctxt) {
+        error = kError + QStringLiteral("sin memoria");
+        return {nullptr, xmlFreeDoc};
+    }
+    // The text is UTF-8 whatever its declaration says. No XML_PARSE_NOENT or XML_PARSE_DTDLOAD:
+    // entities stay unexpanded and nothing outside the file is ever read.
+    xmlCtxtResetPush(ctxt.get(), nullptr, 0, "factura.xml", "UTF-8");
+    xmlCtxtUseOptions(ctxt.get(), XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    const qint64 largo = limpio.size();
+    qint64 hecho = 0;
+    bool bien = true;
+    while (bien && hecho < largo) {
+        if (!progreso.en(2, hecho, largo))
+            break;
+        const int pieza = static_cast<int>(std::min(kPaso, largo - hecho));
+        bien = xmlParseChunk(ctxt.get(), limpio.constData() + hecho, pieza, 0) == 0;
+        hecho += pieza;
+    }
+    if (bien && !progreso.detenido()) {
+        bien = xmlParseChunk(ctxt.get(), nullptr, 0, 1) == 0;
+        progreso.en(2, largo, largo);
+    }
+    Documento doc(ctxt->myDoc, xmlFreeDoc);
+    ctxt->myDoc = nullptr;
+    if (progreso.detenido())
+        return {nullptr, xmlFreeDoc};
+    if (!bien || !ctxt->wellFormed || !doc) {
+        const xmlError* e = xmlCtxtGetLastError(ctxt.get());
+        error = kError + (e && e->message ? QString::fromUtf8(e->message).trimmed()
+                                          : QStringLiteral("el archivo no se pudo leer"));
+        return {nullptr, xmlFreeDoc};
+    }
+    return doc;
+}
+
+TLecturaXML detenida() {
+    TLecturaXML r;
+    r.Cancelada = true;
+    r.Error = QStringLiteral("Se canceló la lectura del archivo.");
+    return r;
+}
+
+// The contents read so far: cleaned, parsed and their concepts checked.
+TLecturaXML leer(const QByteArray& contenido, Progreso& progreso) {
+    if (progreso.detenido())
+        return detenida();
+    TLecturaXML r;
+    const QString limpio = limpiar(QString::fromUtf8(contenido), &progreso);
+    if (progreso.detenido())
+        return detenida();
+    const Documento doc = analizar(limpio.toUtf8(), progreso, r.Error);
+    if (progreso.detenido())
+        return detenida();
+    if (!doc)
+        return r;
+    if (doc->intSubset || doc->extSubset) {
+        r.Error = kError + QStringLiteral("el archivo declara un DTD o entidades, que una factura no lleva");
+        return r;
+    }
+    xmlNode* raiz = xmlDocGetRootElement(doc.get());
+    // Versions up to 3.2 write their attributes in lower case.
+    const bool minusculas = raiz && !atributo(raiz, "Version") && atributo(raiz, "version");
+    r.Error = raizNoLeida(raiz, minusculas);
+    if (!r.Error.isEmpty())
+        return r;
+    for (xmlNode* n = raiz->children; n; n = n->next) {
+        if (!esCfdi(n, "Conceptos"))
+            continue;
+        for (xmlNode* c = n->children; c; c = c->next) {
+            if (!esCfdi(c, "Concepto"))
+                continue;
+            const std::optional<QString> valor = atributo(c, minusculas ? "valorUnitario" : "ValorUnitario");
+            TConceptoXML k{
+                atributo(c, minusculas ? "noIdentificacion" : "NoIdentificacion").value_or(QString()),
+                atributo(c, minusculas ? "cantidad" : "Cantidad").value_or(QString()),
+                valor.value_or(QString())};
+            r.Error = conceptoNoLeido(static_cast<int>(r.Conceptos.size()) + 1, k, valor.has_value());
+            if (!r.Error.isEmpty()) {
+                r.Conceptos.clear();
+                return r;
+            }
+            r.Conceptos.append(k);
+        }
+        break;
+    }
     return r;
 }
 
@@ -38,62 +275,56 @@ QString atributo(xmlNode* n, const char* nombre) {
 QString QuitarCaracteresDeControl(const QString& texto) {
     QString r;
     r.reserve(texto.size());
-    for (const QChar c : texto) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 && u != 0x09 && u != 0x0A && u != 0x0D)
-            continue;
-        r.append(c);
-    }
+    for (const QChar c : texto)
+        if (!esControl(c.unicode()))
+            r.append(c);
     return r;
 }
 
 QString LimpiarTextoXML(const QString& texto) {
-    QString r = texto;
-    r.remove(QChar(0xFEFF));
-    for (const char* salto : {"&#xA;", "&#x0A;", "&#10;"})
-        r.replace(QLatin1String(salto), QStringLiteral(" "));
-    while (r.contains(QLatin1String("  ")))
-        r.replace(QLatin1String("  "), QStringLiteral(" "));
-    return QuitarCaracteresDeControl(r);
+    return limpiar(texto, nullptr);
 }
 
-TLecturaXML LeerConceptosXML(const QByteArray& contenido) {
+TLecturaXML LeerConceptosXML(const QByteArray& contenido, const TAvanceXML& avance) {
+    Progreso progreso(avance, contenido.size());
+    progreso.en(0, contenido.size(), contenido.size());
+    return leer(contenido, progreso);
+}
+
+TLecturaXML LeerArchivoXML(const QString& archivo, const TAvanceXML& avance) {
     TLecturaXML r;
-    const QByteArray limpio = LimpiarTextoXML(QString::fromUtf8(contenido)).toUtf8();
-    std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> ctxt(xmlNewParserCtxt(), xmlFreeParserCtxt);
-    if (!ctxt) {
-        r.Error = kError + QStringLiteral("sin memoria");
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly)) {
+        r.Error = kError + f.errorString();
         return r;
     }
-    // No XML_PARSE_NOENT or XML_PARSE_DTDLOAD: entities stay unexpanded and nothing outside the file
-    // is ever read.
-    std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
-        xmlCtxtReadMemory(ctxt.get(), limpio.constData(), static_cast<int>(limpio.size()), "factura.xml",
-                          "UTF-8", XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
-        xmlFreeDoc);
-    if (!doc) {
-        const xmlError* e = xmlCtxtGetLastError(ctxt.get());
-        r.Error = kError + (e && e->message ? QString::fromUtf8(e->message).trimmed()
-                                            : QStringLiteral("el archivo no se pudo leer"));
+    auto grande = [&](qint64 tamano) {
+        r.Error = QStringLiteral("El archivo pesa %1 MB y el mayor que se lee es de %2 MB; una factura no es "
+                                 "tan grande.")
+                      .arg(QString::number(static_cast<double>(tamano) / (1024 * 1024), 'f', 1))
+                      .arg(kTamanoMaximoXML / (1024 * 1024)) +
+                  kNoSeImporto;
+        return r;
+    };
+    if (f.size() > kTamanoMaximoXML)
+        return grande(f.size());
+    Progreso progreso(avance, f.size());
+    QByteArray contenido;
+    contenido.reserve(f.size());
+    while (progreso.en(0, contenido.size(), f.size())) {
+        const QByteArray pieza = f.read(kPaso);
+        if (pieza.isEmpty())
+            break;
+        contenido += pieza;
+        // A file still growing is not read past the limit.
+        if (contenido.size() > kTamanoMaximoXML)
+            return grande(contenido.size());
+    }
+    if (!progreso.detenido() && f.error() != QFileDevice::NoError) {
+        r.Error = kError + f.errorString();
         return r;
     }
-    if (doc->intSubset || doc->extSubset) {
-        r.Error = kError + QStringLiteral("el archivo declara un DTD o entidades, que una factura no lleva");
-        return r;
-    }
-    xmlNode* raiz = xmlDocGetRootElement(doc.get());
-    if (!esCfdi(raiz, "Comprobante"))
-        return r;
-    for (xmlNode* n = raiz->children; n; n = n->next) {
-        if (!esCfdi(n, "Conceptos"))
-            continue;
-        for (xmlNode* c = n->children; c; c = c->next)
-            if (esCfdi(c, "Concepto"))
-                r.Conceptos.append(
-                    {atributo(c, "NoIdentificacion"), atributo(c, "Cantidad"), atributo(c, "ValorUnitario")});
-        break;
-    }
-    return r;
+    return leer(contenido, progreso);
 }
 
 std::optional<int> ProductoDeConcepto(Connection& cnn, const QString& codigo, TCodigoXML como) {
