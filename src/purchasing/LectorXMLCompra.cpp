@@ -143,37 +143,42 @@ QString raizNoLeida(xmlNode* raiz, bool minusculas) {
            kNoSeImporto;
 }
 
+// A number of a concept with its bounds, as the messages name it.
+struct TLimites {
+    const char* dato;     // "una cantidad"
+    const char* negativo; // "una cantidad negativa"
+    const char* mayor;    // "la mayor"
+    double maximo;
+};
+
+// What is wrong with the number `texto` by its bounds; empty when nothing or when it cannot be read.
+QString fueraDeLimites(const QString& texto, const TLimites& l) {
+    bool ok = false;
+    const double v = texto.trimmed().toDouble(&ok);
+    if (ok && (!std::isfinite(v) || v > l.maximo))
+        return QStringLiteral(" tiene %1 de %2, y %3 que se toma es %4.")
+            .arg(QString::fromUtf8(l.dato), texto.trimmed(), QString::fromUtf8(l.mayor),
+                 QLocale(QLocale::Spanish, QLocale::Mexico).toString(l.maximo, 'f', 0));
+    if (ok && v < 0)
+        return QStringLiteral(" tiene %1: %2.").arg(QString::fromUtf8(l.negativo), texto.trimmed());
+    return {};
+}
+
 // Why a concept's numbers cannot become a purchase line; empty when they can. A quantity that is
 // zero, missing or unreadable is left to the capture, which tells it as a typed line is told.
 QString conceptoNoLeido(int numero, const TConceptoXML& c, bool tieneValor) {
-    const QString quien = c.NoIdentificacion.trimmed().isEmpty()
-                              ? QStringLiteral("El concepto %1").arg(numero)
-                              : QStringLiteral("El concepto %1 (%2)")
-                                    .arg(QString::number(numero), c.NoIdentificacion.trimmed());
-    const QLocale mx(QLocale::Spanish, QLocale::Mexico);
-    bool ok = false;
-    const double cantidad = c.Cantidad.trimmed().toDouble(&ok);
-    if (ok && (!std::isfinite(cantidad) || cantidad > kCantidadMaximaXML))
-        return quien +
-               QStringLiteral(" tiene una cantidad de %1, y la mayor que se toma es %2.")
-                   .arg(c.Cantidad.trimmed(), mx.toString(kCantidadMaximaXML, 'f', 0)) +
-               kNoSeImporto;
-    if (ok && cantidad < 0)
-        return quien + QStringLiteral(" tiene una cantidad negativa: %1.").arg(c.Cantidad.trimmed()) +
-               kNoSeImporto;
-    if (!tieneValor || c.ValorUnitario.trimmed().isEmpty())
-        return quien + QStringLiteral(" no tiene valor unitario.") + kNoSeImporto;
-    const double valor = c.ValorUnitario.trimmed().toDouble(&ok);
-    if (ok && (!std::isfinite(valor) || valor > kValorUnitarioMaximoXML))
-        return quien +
-               QStringLiteral(" tiene un valor unitario de %1, y el mayor que se toma es %2.")
-                   .arg(c.ValorUnitario.trimmed(), mx.toString(kValorUnitarioMaximoXML, 'f', 0)) +
-               kNoSeImporto;
-    if (ok && valor < 0)
-        return quien +
-               QStringLiteral(" tiene un valor unitario negativo: %1.").arg(c.ValorUnitario.trimmed()) +
-               kNoSeImporto;
-    return {};
+    QString falta =
+        fueraDeLimites(c.Cantidad, {"una cantidad", "una cantidad negativa", "la mayor", kCantidadMaximaXML});
+    if (falta.isEmpty() && (!tieneValor || c.ValorUnitario.trimmed().isEmpty()))
+        falta = QStringLiteral(" no tiene valor unitario.");
+    if (falta.isEmpty())
+        falta = fueraDeLimites(c.ValorUnitario, {"un valor unitario", "un valor unitario negativo",
+                                                 "el mayor", kValorUnitarioMaximoXML});
+    if (falta.isEmpty())
+        return {};
+    const QString clave = c.NoIdentificacion.trimmed();
+    return QStringLiteral("El concepto ") + QString::number(numero) +
+           (clave.isEmpty() ? QString() : QStringLiteral(" (") + clave + u')') + falta + kNoSeImporto;
 }
 
 using Documento = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
