@@ -1,7 +1,7 @@
 // Saving a 500-line purchase (prices, costs and their history, stock, payable) in one
 // transaction, on SQLite and on the PostgreSQL server of the libpq environment (when
 // QUVO_TEST_PG=1). The goal is under 1 s on SQLite; not part of the tests.
-// Reading a supplier's invoice of 8 and of 48 MB whose values hold long runs of blanks: the time
+// Reading a supplier's invoice of 8, 24 and 48 MB whose values hold long runs of blanks: the time
 // grows with the size, not with its square.
 #include "DialogosBench.h"
 #include "TiendaBench.h"
@@ -110,7 +110,7 @@ void BM_LeerXMLGrande(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * f.size());
 }
-BENCHMARK(BM_LeerXMLGrande)->Arg(8)->Arg(48)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeerXMLGrande)->Arg(8)->Arg(24)->Arg(48)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

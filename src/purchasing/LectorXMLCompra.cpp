@@ -9,6 +9,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
+#include <libxml/xmlreader.h>
 #include <memory>
 
 using namespace platform::db;
@@ -181,47 +182,6 @@ QString conceptoNoLeido(int numero, const TConceptoXML& c, bool tieneValor) {
            (clave.isEmpty() ? QString() : QStringLiteral(" (") + clave + u')') + falta + kNoSeImporto;
 }
 
-using Documento = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
-
-// The cleaned text parsed in pieces, so that a large file reports and can stop.
-Documento analizar(const QByteArray& limpio, Progreso& progreso, QString& error) {
-    std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> ctxt(
-        xmlCreatePushParserCtxt(nullptr, nullptr, nullptr, 0, "factura.xml"), xmlFreeParserCtxt);
-    if (!ctxt) {
-        error = kError + QStringLiteral("sin memoria");
-        return {nullptr, xmlFreeDoc};
-    }
-    // The text is UTF-8 whatever its declaration says. No XML_PARSE_NOENT or XML_PARSE_DTDLOAD:
-    // entities stay unexpanded and nothing outside the file is ever read.
-    xmlCtxtResetPush(ctxt.get(), nullptr, 0, "factura.xml", "UTF-8");
-    xmlCtxtUseOptions(ctxt.get(), XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    const qint64 largo = limpio.size();
-    qint64 hecho = 0;
-    bool bien = true;
-    while (bien && hecho < largo) {
-        if (!progreso.en(2, hecho, largo))
-            break;
-        const int pieza = static_cast<int>(std::min(kPaso, largo - hecho));
-        bien = xmlParseChunk(ctxt.get(), limpio.constData() + hecho, pieza, 0) == 0;
-        hecho += pieza;
-    }
-    if (bien && !progreso.detenido()) {
-        bien = xmlParseChunk(ctxt.get(), nullptr, 0, 1) == 0;
-        progreso.en(2, largo, largo);
-    }
-    Documento doc(ctxt->myDoc, xmlFreeDoc);
-    ctxt->myDoc = nullptr;
-    if (progreso.detenido())
-        return {nullptr, xmlFreeDoc};
-    if (!bien || !ctxt->wellFormed || !doc) {
-        const xmlError* e = xmlCtxtGetLastError(ctxt.get());
-        error = kError + (e && e->message ? QString::fromUtf8(e->message).trimmed()
-                                          : QStringLiteral("el archivo no se pudo leer"));
-        return {nullptr, xmlFreeDoc};
-    }
-    return doc;
-}
-
 TLecturaXML detenida() {
     TLecturaXML r;
     r.Cancelada = true;
@@ -229,39 +189,68 @@ TLecturaXML detenida() {
     return r;
 }
 
-// The contents read so far: cleaned, parsed and their concepts checked.
-TLecturaXML leer(const QByteArray& contenido, Progreso& progreso) {
-    if (progreso.detenido())
-        return detenida();
+// The first complaint of the parser.
+void anotaError(void* destino, xmlErrorPtr e) {
+    auto* texto = static_cast<QString*>(destino);
+    if (texto->isEmpty() && e && e->message)
+        *texto = QString::fromUtf8(e->message).trimmed();
+}
+
+// The cleaned text read node by node, so that only the element at hand is ever held: the time
+// and the memory follow the file's length, and a large file reports and can stop.
+TLecturaXML analizar(const QByteArray& texto, Progreso& progreso) {
     TLecturaXML r;
-    const QString limpio = limpiar(QString::fromUtf8(contenido), &progreso);
-    if (progreso.detenido())
-        return detenida();
-    const Documento doc = analizar(limpio.toUtf8(), progreso, r.Error);
-    if (progreso.detenido())
-        return detenida();
-    if (!doc)
-        return r;
-    if (doc->intSubset || doc->extSubset) {
-        r.Error = kError + QStringLiteral("el archivo declara un DTD o entidades, que una factura no lleva");
+    // The text is UTF-8 whatever its declaration says. No XML_PARSE_NOENT or XML_PARSE_DTDLOAD:
+    // entities stay unexpanded and nothing outside the file is ever read.
+    std::unique_ptr<xmlTextReader, decltype(&xmlFreeTextReader)> lector(
+        xmlReaderForMemory(texto.constData(), static_cast<int>(texto.size()), "factura.xml", "UTF-8",
+                           XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+        xmlFreeTextReader);
+    if (!lector) {
+        r.Error = kError + QStringLiteral("sin memoria");
         return r;
     }
-    xmlNode* raiz = xmlDocGetRootElement(doc.get());
-    // Versions up to 3.2 write their attributes in lower case.
-    const bool minusculas = raiz && !atributo(raiz, "Version") && atributo(raiz, "version");
-    r.Error = raizNoLeida(raiz, minusculas);
-    if (!r.Error.isEmpty())
-        return r;
-    for (xmlNode* n = raiz->children; n; n = n->next) {
-        if (!esCfdi(n, "Conceptos"))
+    QString error;
+    xmlTextReaderSetStructuredErrorHandler(lector.get(), anotaError, &error);
+    bool minusculas = false, enConceptos = false, conceptosVistos = false;
+    qint64 siguiente = 0;
+    int paso = 0;
+    while ((paso = xmlTextReaderRead(lector.get())) == 1) {
+        const qint64 leidos = xmlTextReaderByteConsumed(lector.get());
+        if (leidos >= siguiente) {
+            if (!progreso.en(2, leidos, texto.size()))
+                return detenida();
+            siguiente = leidos + kPaso;
+        }
+        const int tipo = xmlTextReaderNodeType(lector.get());
+        if (tipo == XML_READER_TYPE_DOCUMENT_TYPE) {
+            r.Error =
+                kError + QStringLiteral("el archivo declara un DTD o entidades, que una factura no lleva");
+            return r;
+        }
+        if (tipo != XML_READER_TYPE_ELEMENT)
             continue;
-        for (xmlNode* c = n->children; c; c = c->next) {
-            if (!esCfdi(c, "Concepto"))
-                continue;
-            const std::optional<QString> valor = atributo(c, minusculas ? "valorUnitario" : "ValorUnitario");
+        xmlNode* n = xmlTextReaderCurrentNode(lector.get());
+        switch (xmlTextReaderDepth(lector.get())) {
+        case 0:
+            // Versions up to 3.2 write their attributes in lower case.
+            minusculas = !atributo(n, "Version") && atributo(n, "version");
+            r.Error = raizNoLeida(n, minusculas);
+            if (!r.Error.isEmpty())
+                return r;
+            break;
+        case 1:
+            // Only the first list of concepts is read.
+            enConceptos = !conceptosVistos && esCfdi(n, "Conceptos");
+            conceptosVistos = conceptosVistos || enConceptos;
+            break;
+        case 2: {
+            if (!enConceptos || !esCfdi(n, "Concepto"))
+                break;
+            const std::optional<QString> valor = atributo(n, minusculas ? "valorUnitario" : "ValorUnitario");
             TConceptoXML k{
-                atributo(c, minusculas ? "noIdentificacion" : "NoIdentificacion").value_or(QString()),
-                atributo(c, minusculas ? "cantidad" : "Cantidad").value_or(QString()),
+                atributo(n, minusculas ? "noIdentificacion" : "NoIdentificacion").value_or(QString()),
+                atributo(n, minusculas ? "cantidad" : "Cantidad").value_or(QString()),
                 valor.value_or(QString())};
             r.Error = conceptoNoLeido(static_cast<int>(r.Conceptos.size()) + 1, k, valor.has_value());
             if (!r.Error.isEmpty()) {
@@ -269,10 +258,30 @@ TLecturaXML leer(const QByteArray& contenido, Progreso& progreso) {
                 return r;
             }
             r.Conceptos.append(k);
+            break;
         }
-        break;
+        default:
+            break;
+        }
     }
+    if (paso < 0) {
+        r.Conceptos.clear();
+        r.Error = kError + (!error.isEmpty() ? error : QStringLiteral("el archivo no se pudo leer"));
+        return r;
+    }
+    if (!progreso.en(2, texto.size(), texto.size()))
+        return detenida();
     return r;
+}
+
+// The contents read so far: cleaned, parsed and their concepts checked.
+TLecturaXML leer(const QByteArray& contenido, Progreso& progreso) {
+    if (progreso.detenido())
+        return detenida();
+    const QString limpio = limpiar(QString::fromUtf8(contenido), &progreso);
+    if (progreso.detenido())
+        return detenida();
+    return analizar(limpio.toUtf8(), progreso);
 }
 
 } // namespace
