@@ -76,6 +76,10 @@ std::vector<TNotaFactura> LeeNotasFactura(TContexto& ctx, const std::vector<int>
     return notas;
 }
 
+QDateTime FechaFactura() {
+    return platform::Clock::now().addSecs(-60);
+}
+
 TFacturaConstruida ConstruyeFactura(TContexto& ctx, const TSolicitudFactura& s, const QString& serie,
                                     qint64 folio, bool sellar) {
     TFacturaConstruida f;
@@ -89,7 +93,7 @@ TFacturaConstruida ConstruyeFactura(TContexto& ctx, const TSolicitudFactura& s, 
     TEncabezadoFactura e;
     e.Serie = serie;
     e.Folio = folio;
-    e.Fecha = platform::Clock::now().addSecs(-60).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+    e.Fecha = FechaFactura().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
     e.Global = global;
 
     // The payment form: the first note's, or for a global invoice the largest note's.

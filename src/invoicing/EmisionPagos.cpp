@@ -104,6 +104,7 @@ TResultadoPagos TEmisionPagos::Emitir(const TSolicitudPagos& solicitud) {
         }
         sellador.AsignarLlavePrivada(LeeConfiguracionId(ctx_, IdConf::LlavePrivada),
                                      LeeConfiguracionId(ctx_, IdConf::ClaveLlavePrivada));
+        VerificaCertificadoYLlave(certificado, sellador, FechaComprobantePagos());
     } catch (const std::exception& e) {
         avance_.Fin();
         r.Mensaje = MensajeDe(e);

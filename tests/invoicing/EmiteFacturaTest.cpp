@@ -190,6 +190,50 @@ TEST_P(EmisionFactura, UnFalloAntesDelTimbreDevuelveElNumeroSoloSiSigueSiendoElU
     }
 }
 
+// What the provider would refuse is found before a number is taken, and nothing is sent.
+TEST_P(EmisionFactura, CertificadoFueraDeVigenciaOLlaveAjenaNoTomanNumero) {
+    nota(1, {{1, 100}});
+    const CertificadoPrueba vencido = creaCertificadoVencido(carpeta->path());
+    const CertificadoPrueba futuro =
+        creaCertificado(carpeta->path(), QStringLiteral("30001000000500003421"), cer.clave,
+                        QDateTime(QDate(2027, 1, 1), QTime(0, 0), Qt::UTC),
+                        QDateTime(QDate(2031, 1, 1), QTime(0, 0), Qt::UTC));
+    const CertificadoPrueba ajeno = creaCertificado(carpeta->path(), QStringLiteral("30001000000500003422"));
+    struct Caso {
+        const char* nombre;
+        CertificadoPrueba cer, key;
+        QString inicio; // how the message starts
+    };
+    const std::vector<Caso> casos = {
+        {"vencido", vencido, vencido,
+         QStringLiteral("El certificado 30001000000500003420 no está vigente para la fecha del comprobante "
+                        "(01/12/2026 10:29)")},
+        {"aún no vigente", futuro, futuro,
+         QStringLiteral("El certificado 30001000000500003421 no está vigente para la fecha del comprobante")},
+        {"llave de otro certificado", cer, ajeno,
+         QStringLiteral(
+             "La llave privada no corresponde al certificado 30001000000500003416, por favor revisa "
+             "la configuración de facturación, gracias!")},
+    };
+    for (const Caso& c : casos) {
+        configuracion(147, c.cer.cer);
+        configuracion(148, c.key.key);
+        TEmisionFactura e = emision();
+        int enviados = 0;
+        e.Timbrar = [&enviados](auto&&...) {
+            ++enviados;
+            return QString();
+        };
+        const TResultadoEmision r = e.Emitir(solicitud({1}));
+        EXPECT_EQ(static_cast<int>(r.Fin), static_cast<int>(TFinEmision::SinEmitir)) << c.nombre;
+        EXPECT_TRUE(r.Mensaje.startsWith(c.inicio)) << c.nombre << ": " << r.Mensaje.toStdString();
+        EXPECT_EQ(r.Folio.Folio, 0) << c.nombre;
+        EXPECT_EQ(enviados, 0) << c.nombre;
+        EXPECT_EQ(contador(), 40) << c.nombre;
+        EXPECT_EQ(facturaDe(1), QStringLiteral("0")) << c.nombre;
+    }
+}
+
 TEST_P(EmisionFactura, TimbradaSinRegistrosConservaXmlYCfdiYSeCompleta) {
     nota(1, {{1, 100}});
     sql(QStringLiteral("ALTER TABLE Tbl_App_SaldosCFDI RENAME TO SaldosApartados"));
