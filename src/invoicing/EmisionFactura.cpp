@@ -3,6 +3,7 @@
 #include "invoicing/CadenaOriginal.h"
 #include "invoicing/ConfigFactura.h"
 #include "invoicing/OpenSSL.h"
+#include "invoicing/ValidacionCfdi.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Sql.h"
 #include "shell/Contexto.h"
@@ -147,6 +148,7 @@ TFacturaConstruida ConstruyeFactura(TContexto& ctx, const TSolicitudFactura& s, 
         f.Comprobante.emplace(std::move(e), std::move(calculo));
         return f;
     }
+    ValidaEncabezadoFactura(e);
     const TCertificadoEmisor cer = LeeCertificadoEmisor(LeeConfiguracionId(ctx, IdConf::Certificado));
     e.NoCertificado = cer.NoCertificado;
     e.Certificado = cer.Certificado;

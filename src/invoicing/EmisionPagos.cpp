@@ -7,6 +7,7 @@
 #include "invoicing/OpenSSL.h"
 #include "invoicing/Timbrado.h"
 #include "invoicing/TimbreFiscal.h"
+#include "invoicing/ValidacionCfdi.h"
 #include "platform/core/Log.h"
 #include "platform/db/Sql.h"
 #include "platform/net/MailMessage.h"
@@ -135,6 +136,7 @@ TResultadoPagos TEmisionPagos::Emitir(const TSolicitudPagos& solicitud) {
                                QStringLiteral(". Gracias!"));
         }
         documentos = LeeDocumentosRelacionados(ctx_, solicitud.IdPago);
+        ValidaEncabezadoPagos(LeeEncabezadoPagos(ctx_, pago));
         try {
             certificado = LeeCertificadoEmisor(LeeConfiguracionId(ctx_, IdConf::Certificado));
         } catch (const ECertificadoException&) {

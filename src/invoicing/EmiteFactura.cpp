@@ -5,6 +5,7 @@
 #include "invoicing/OpenSSL.h"
 #include "invoicing/Timbrado.h"
 #include "invoicing/TimbreFiscal.h"
+#include "invoicing/ValidacionCfdi.h"
 #include "platform/core/Log.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
@@ -189,6 +190,9 @@ void verificaSello(TContexto& ctx) {
 TResultadoEmision TEmisionFactura::Emitir(const TSolicitudFactura& solicitud) {
     TResultadoEmision r;
     estado(QStringLiteral("Creando Xml..."));
+    r.Mensaje = FaltaEnFactura(ctx_, solicitud);
+    if (!r.Mensaje.isEmpty())
+        return r;
     try {
         if (const auto pendiente = pendienteDe(ctx_, solicitud.Notas))
             return reanudar(solicitud, {pendiente->Serie, pendiente->Folio.toLongLong(), {}},

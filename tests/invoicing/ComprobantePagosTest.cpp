@@ -879,6 +879,31 @@ TEST_P(EmisionPagosPrueba, UnReciboInciertoSeResuelveConSuMismoFolio) {
     EXPECT_EQ(proveedor->cuenta("TimbrarCFDI"), 1);
 }
 
+TEST_P(EmisionPagosPrueba, UnDatoFiscalEnBlancoSeRechazaAntesDeTomarElNumero) {
+    for (const DatoEnBlanco& d : datosEnBlanco()) {
+        SCOPED_TRACE(d.nombre);
+        restauraDatosFiscales();
+        d.borra(*this);
+        enviado.clear();
+        AvanceAnotado avance;
+        TEmisionPagos emision(*ctx, &avance);
+        emision.ArchivoCA = autoridad.ca();
+        const TResultadoPagos r = emision.Emitir({1, {}});
+        EXPECT_FALSE(r.Timbrado);
+        EXPECT_EQ(r.Mensaje, d.mensaje);
+        EXPECT_EQ(r.Icono, platform::ui::Icon::Warning);
+        EXPECT_EQ(r.Folio, QString());
+        EXPECT_EQ(contador(), 15);
+        EXPECT_TRUE(enviado.isEmpty());
+        EXPECT_TRUE(avance.pasos.isEmpty() || avance.pasos.contains(QStringLiteral("Fin")));
+    }
+    restauraDatosFiscales();
+    TEmisionPagos emision(*ctx);
+    emision.ArchivoCA = autoridad.ca();
+    const TResultadoPagos r = emision.Emitir({1, {}});
+    EXPECT_TRUE(r.Timbrado) << r.Mensaje.toStdString();
+}
+
 QUVO_MOTORES(EmisionPagosPrueba);
 
 // The window's side of the issue: what it shows, mails and previews.

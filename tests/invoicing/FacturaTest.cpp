@@ -5,6 +5,7 @@
 #include "invoicing/OpenSSL.h"
 #include "platform/core/Clock.h"
 #include "shell/Contexto.h"
+#include "support/Filas.h"
 
 #include <QXmlStreamReader>
 #include <functional>
@@ -262,6 +263,24 @@ TEST_P(FacturaTest, FacturasDoradas) {
              const QByteArray x = f.Xml;
              EXPECT_LT(x.indexOf("<implocal:ImpuestosLocales"), x.indexOf("<ine:INE"));
              EXPECT_LT(x.indexOf("implocal.xsd"), x.indexOf("ine11.xsd"));
+         }},
+        {"unidad fuera del catalogo y nombre con caracteres de control",
+         [](FacturaTest& t) {
+             prueba::insertarProducto(t.ctx->cnn, 6, {{QStringLiteral("UnidadSAT"), QStringLiteral("ZZ")}});
+             t.nota(90,
+                    {{6, 10, 2, 16, 0, false, 0, QStringLiteral("Caja\u0001 de\u001b\u007f  clavos\u000b")},
+                     {1, 5}});
+             return t.solicitud({90});
+         },
+         [](const TFacturaConstruida& f) {
+             // A key the unit table lacks has no unit name: left out of both, never written empty.
+             EXPECT_EQ(atributo(f.Xml, QStringLiteral("cfdi:Concepto"), QStringLiteral("ClaveUnidad")),
+                       QStringLiteral("ZZ"));
+             EXPECT_EQ(atributo(f.Xml, QStringLiteral("cfdi:Concepto"), QStringLiteral("Unidad")),
+                       QStringLiteral("<none>"));
+             EXPECT_EQ(atributo(f.Xml, QStringLiteral("cfdi:Concepto"), QStringLiteral("Descripcion")),
+                       QStringLiteral("Caja de clavos"));
+             EXPECT_TRUE(f.CadenaOriginal.contains(QStringLiteral("|ZZ|Caja de clavos|")));
          }},
     };
     for (const Dorada& c : casos) {
