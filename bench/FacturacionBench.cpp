@@ -1,6 +1,7 @@
 // Batch invoicing of 1,000 customers, one note each, through the batch's own path with a
 // stamping that answers at once, reported per invoice; and building and sealing one invoice of
-// ten concepts. SQLite, and the PostgreSQL server of the libpq environment when QUVO_TEST_PG=1.
+// ten concepts. Each invoice of the batch writes its XML, QR picture and PDF as it would in the
+// shop. SQLite, and the PostgreSQL server of the libpq environment when QUVO_TEST_PG=1.
 // Not part of the tests.
 #include "DialogosBench.h"
 #include "TiendaBench.h"
@@ -15,6 +16,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <openssl/bn.h>
@@ -219,8 +221,8 @@ void BM_FacturaLote(benchmark::State& state, bool postgres) {
     state.counters["s_por_factura"] = benchmark::Counter(
         kClientes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK_CAPTURE(BM_FacturaLote, SQLite, false)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(BM_FacturaLote, PostgreSQL, true)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_FacturaLote, SQLite, false)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_FacturaLote, PostgreSQL, true)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 void BM_ConstruyeFactura(benchmark::State& state, bool postgres) {
     if (sinPostgres(state, postgres))
@@ -246,7 +248,10 @@ BENCHMARK_CAPTURE(BM_ConstruyeFactura, PostgreSQL, true)->Unit(benchmark::kMilli
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // Each invoice of the batch is also drawn to its PDF.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -188,8 +188,11 @@ QStringList revisaFactura(const QByteArray& xml, const QString& cadena, double c
         if (!dentro(cantidad, valor, importe, &inf, &sup))
             r << QStringLiteral("limite-importe: %1 Cantidad %2 × ValorUnitario %3 = %4 fuera de [%5, %6]")
                      .arg(QLatin1String(donde), cantidad, valor, importe, dinero(inf), dinero(sup));
+        if (num(importe) < 0 || num(valor) < 0)
+            r << QStringLiteral("importe-negativo: %1 ValorUnitario %2 Importe %3")
+                     .arg(QLatin1String(donde), valor, importe);
         const double desc = num(k.attribute(QStringLiteral("Descuento")));
-        if (desc > num(importe) + kEps)
+        if (k.hasAttribute(QStringLiteral("Descuento")) && desc > num(importe) + kEps)
             r << QStringLiteral("descuento-concepto: %1 Descuento %2 mayor que su Importe %3")
                      .arg(QLatin1String(donde), k.attribute(QStringLiteral("Descuento")), importe);
         subtotal += num(importe);
@@ -340,7 +343,9 @@ QStringList revisaRecibo(const QByteArray& xml, const QString& cadena,
     QDomDocument doc;
     if (!doc.setContent(xml))
         return r;
-    const auto p = [](const char* local) -> QString { return QStringLiteral("pago20:") + QLatin1String(local); };
+    const auto p = [](const char* local) -> QString {
+        return QStringLiteral("pago20:") + QLatin1String(local);
+    };
     const QDomElement pagos = doc.elementsByTagName(p("Pagos")).at(0).toElement();
     if (pagos.isNull()) {
         r << QStringLiteral("pagos: el recibo no lleva el complemento de pagos");
