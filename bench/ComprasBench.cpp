@@ -1,12 +1,15 @@
 // Saving a 500-line purchase (prices, costs and their history, stock, payable) in one
 // transaction, on SQLite and on the PostgreSQL server of the libpq environment (when
 // QUVO_TEST_PG=1). The goal is under 1 s on SQLite; not part of the tests.
+// Reading a supplier's invoice of 8, 24 and 48 MB whose values hold long runs of blanks: the time
+// grows with the size, not with its square.
 #include "DialogosBench.h"
 #include "TiendaBench.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 #include "purchasing/GuardaCompra.h"
+#include "purchasing/LectorXMLCompra.h"
 #include "shell/Arranque.h"
 #include "shell/Contexto.h"
 #include "shell/Instalacion.h"
@@ -80,6 +83,34 @@ void BM_GuardaCompra(benchmark::State& state, bool postgres) {
 }
 BENCHMARK_CAPTURE(BM_GuardaCompra, SQLite, false)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GuardaCompra, PostgreSQL, true)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// An income invoice of about `megas` MB, every concept's description padded with blanks.
+QByteArray facturaGrande(int megas) {
+    const QByteArray concepto = "<cfdi:Concepto NoIdentificacion=\"PROV-1\" Cantidad=\"1.000000\" "
+                                "ValorUnitario=\"10.500000\" Descripcion=\"Caja" +
+                                QByteArray(200, ' ') + "de clavos\"/>\n";
+    QByteArray f = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<cfdi:Comprobante "
+                   "xmlns:cfdi=\"http://www.sat.gob.mx/cfd/4\" Version=\"4.0\" TipoDeComprobante=\"I\">"
+                   "<cfdi:Conceptos>\n";
+    f.reserve(qsizetype(megas) * 1024 * 1024 + 1024);
+    while (f.size() < qsizetype(megas) * 1024 * 1024)
+        f += concepto;
+    return f + "</cfdi:Conceptos></cfdi:Comprobante>\n";
+}
+
+void BM_LeerXMLGrande(benchmark::State& state) {
+    const QByteArray f = facturaGrande(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const TLecturaXML r = LeerConceptosXML(f);
+        if (!r) {
+            state.SkipWithError(r.Error.toStdString().c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(r.Conceptos.size());
+    }
+    state.SetBytesProcessed(state.iterations() * f.size());
+}
+BENCHMARK(BM_LeerXMLGrande)->Arg(8)->Arg(24)->Arg(48)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

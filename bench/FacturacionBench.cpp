@@ -1,6 +1,7 @@
 // Batch invoicing of 1,000 customers, one note each, through the batch's own path with a
 // stamping that answers at once, reported per invoice; and building and sealing one invoice of
-// ten concepts. Each invoice of the batch writes its XML, QR picture and PDF as it would in the
+// ten concepts with the issuer's key decrypted once per run, beside what decrypting it costs each
+// time it is not kept. Each invoice of the batch writes its XML, QR picture and PDF as it would in the
 // shop. SQLite, and the PostgreSQL server of the libpq environment when QUVO_TEST_PG=1.
 // Not part of the tests.
 #include "DialogosBench.h"
@@ -8,6 +9,8 @@
 #include "invoicing/EmisionFactura.h"
 #include "invoicing/EmiteFactura.h"
 #include "invoicing/FacturacionAutomatica.h"
+#include "invoicing/OpenSSL.h"
+#include "platform/crypto/Rsa.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
@@ -86,9 +89,12 @@ QString timbrado(const QByteArray& xml, int numero) {
 }
 
 struct Tienda : TiendaBench {
+    QString llave;
+
     explicit Tienda(bool postgres) : TiendaBench(postgres, QStringLiteral("benchf")) {
         const QString cer = dir.filePath(QStringLiteral("emisor.cer")),
                       key = dir.filePath(QStringLiteral("emisor.key"));
+        llave = key;
         creaCertificado(cer, key);
         ctx->ConfUsuario = 1;
         ctx->ConfIVA = 16;
@@ -244,6 +250,19 @@ void BM_ConstruyeFactura(benchmark::State& state, bool postgres) {
 }
 BENCHMARK_CAPTURE(BM_ConstruyeFactura, SQLite, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ConstruyeFactura, PostgreSQL, true)->Unit(benchmark::kMillisecond);
+
+// What every invoice paid when the key was decrypted again for each one.
+void BM_DescifraLlave(benchmark::State& state) {
+    Tienda tienda(false);
+    QFile f(tienda.llave);
+    f.open(QIODevice::ReadOnly);
+    const QByteArray der = f.readAll();
+    for (auto _ : state) {
+        const platform::PrivateKey k = platform::PrivateKey::fromEncryptedPkcs8Der(der, QByteArray(kClave));
+        benchmark::DoNotOptimize(k.isNull());
+    }
+}
+BENCHMARK(BM_DescifraLlave)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -17,11 +17,16 @@ QString RemoverExcesoEspacios(const QString& s) {
 }
 
 QString LimpiaCampo(const QString& sTexto) {
-    QString s = sTexto;
-    s.remove(u'|');
-    for (QChar& c : s)
+    // Control characters go wherever they stand: the XML writer cannot carry them, so the seal
+    // must not cover them either.
+    QString s;
+    s.reserve(sTexto.size());
+    for (QChar c : sTexto) {
         if (c == u'\r' || c == u'\n' || c == u'\t')
-            c = u' ';
+            s.append(u' ');
+        else if (c != u'|' && c.category() != QChar::Other_Control)
+            s.append(c);
+    }
     qsizetype inicio = 0, fin = s.size();
     while (inicio < fin && s.at(inicio).unicode() <= 32)
         ++inicio;

@@ -3,8 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
-// A value as it enters an original string: every "|" removed, CR, LF and TAB made blanks,
-// control characters and blanks trimmed at both ends, runs of blanks made one.
+// A value as it enters a document and its original string: every "|" and every other control
+// character removed, CR, LF and TAB made blanks, blanks trimmed at both ends, runs of blanks
+// made one.
 QString LimpiaCampo(const QString& sTexto);
 
 // Every run of blanks, CR and LF made one blank; trailing blanks dropped while more than one

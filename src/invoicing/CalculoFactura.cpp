@@ -1,25 +1,15 @@
 #include "invoicing/Factura.h"
 #include "invoicing/TextosCfdi.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <tuple>
 
 namespace {
 
 constexpr double kTasasIEPS[12] = {0.265, 0.30, 0.53, 0.50, 1.60, 0.304, 0.25, 0.09, 0.08, 0.07, 0.06, 0.03};
 constexpr int kFijas = 12;
-constexpr int kRanuras = 20; // 12 fixed rates, then up to 8 quota values
-
-struct Ranura {
-    double tasa = 0, importe = 0, base = 0;
-};
-
-struct Acumulado {
-    Ranura ieps[kRanuras];
-    Ranura iva16, iva8;
-    bool tasaCero = false;
-    double baseCero = 0;
-};
 
 int ranuraFija(const QString& tasaTexto) {
     for (int i = 0; i < kFijas; ++i)
@@ -33,185 +23,255 @@ TImpuestoConcepto impuesto(const QString& base, const char* clave, const char* f
     return {base, QString::fromLatin1(clave), QString::fromLatin1(factor), tasa, importe};
 }
 
+TImpuestoConcepto exento(const QString& base) {
+    return {base, QStringLiteral("002"), QStringLiteral("Exento"), QString(), QString()};
+}
+
 qint64 centavos(double v) {
     return std::llround(r2(v) * 100.0);
 }
 
-// The invoice discount spread over the concepts formed: an equal share each, the last taking
-// the remainder; in proportion to the amounts when an equal share would exceed a concept's
-// amount. No concept takes more than its amount, and the shares add up to the discount
-// whenever the amounts allow it.
-std::vector<qint64> repartoDescuento(qint64 d, const std::vector<qint64>& importes) {
-    const size_t k = importes.size();
+double unitario(const TLineaFactura& l, const TOpcionesFactura& op) {
+    if (op.NoDesglosar)
+        return r2(l.Precio);
+    if (op.NoIEPS && l.Cantidad != 0)
+        return r2(l.PrecioSIVA + l.TotalIEPS / l.Cantidad);
+    return r2(l.PrecioSIVA);
+}
+
+// How a line is taxed: its IVA rate ("0" for none) and the IEPS it breaks out. A discount line
+// or goods given back carry negative taxes, and the counter stores no IVA rate for them, so
+// theirs is read from the amounts.
+QString clase(const TLineaFactura& l, const TOpcionesFactura& op) {
+    QString iva = QStringLiteral("0");
+    if (l.TotalIVA != 0) {
+        double tasa = r6(l.Iva / 100);
+        if (l.Iva <= 0) {
+            const double base =
+                std::fabs(r2(l.PrecioSIVA * r3(l.Cantidad))) + std::fabs(l.TotalIEPS) + std::fabs(l.TotalISH);
+            tasa = base > 0 ? r2(std::fabs(l.TotalIVA) / base) : 0;
+        }
+        iva = TextoTasa(tasa);
+    }
+    QString ieps;
+    if (l.TotalIEPS != 0 && !op.NoIEPS && !op.NoDesglosar)
+        ieps = l.TipoIEPS != 0 ? u'C' + TextoTasa(l.IEPS) : TextoTasa(r6(l.IEPS / 100));
+    return iva + u'|' + ieps;
+}
+
+// What one peso off a concept's amount takes off the invoice total.
+double factor(const TLineaFactura& l, const TOpcionesFactura& op) {
+    if (op.NoDesglosar)
+        return 1;
+    const double iva = l.TotalIVA > 0 ? r6(l.Iva / 100) : 0;
+    const double ieps = l.TotalIEPS > 0 && !op.NoIEPS && l.TipoIEPS == 0 ? r6(l.IEPS / 100) : 0;
+    return (1 + ieps) * (1 + iva);
+}
+
+// A sale line that forms a concept, with the discount its note puts on it (in cents).
+struct Pieza {
+    const TLineaFactura* l;
+    double o, q;
+    qint64 t;
+    double m;
+    QString clase;
+    qint64 desc = 0;
+    qint64 cabe() const { return t - desc; }
+};
+
+// Amounts in proportion to the room each has, none above it, whose sum weighted by `m` comes to
+// `cargo` (all the room when it cannot): the largest remainders take the odd cents, the later
+// one on a tie.
+std::vector<qint64> reparte(double cargo, const std::vector<qint64>& caben, const std::vector<double>& m) {
+    const size_t k = caben.size();
+    long double w = 0;
+    for (size_t i = 0; i < k; ++i)
+        w += caben[i] * m[i];
+    if (w <= 0 || cargo >= w)
+        return caben;
     std::vector<qint64> partes(k, 0);
-    if (d <= 0 || k == 0)
-        return partes;
-    qint64 suma = 0;
-    bool cabe = true;
-    for (qint64 t : importes) {
-        suma += t;
-        if (d / static_cast<qint64>(k) > t)
-            cabe = false;
+    std::vector<long double> resto(k);
+    long double puesto = 0;
+    for (size_t i = 0; i < k; ++i) {
+        const long double exacto = caben[i] * cargo / w;
+        partes[i] = static_cast<qint64>(std::floor(exacto));
+        resto[i] = exacto - partes[i];
+        puesto += partes[i] * m[i];
     }
-    for (size_t i = 0; i + 1 < k; ++i) {
-        if (cabe)
-            partes[i] = d / static_cast<qint64>(k);
-        else if (suma > 0)
-            partes[i] = static_cast<qint64>(static_cast<long double>(d) * importes[i] / suma);
-        partes[i] = std::min(partes[i], importes[i]);
-    }
-    qint64 resto = d;
-    for (size_t i = 0; i + 1 < k; ++i)
-        resto -= partes[i];
-    // The remainder goes to the last concept, and what it cannot hold to the ones before it.
-    for (size_t i = k; i-- > 0 && resto > 0;) {
-        const qint64 extra = std::min(resto, importes[i] - partes[i]);
-        partes[i] += extra;
-        resto -= extra;
-    }
+    std::vector<size_t> orden(k);
+    std::iota(orden.begin(), orden.end(), size_t{0});
+    std::sort(orden.begin(), orden.end(),
+              [&](size_t a, size_t b) { return resto[a] != resto[b] ? resto[a] > resto[b] : a > b; });
+    for (size_t i : orden)
+        if (cargo - puesto >= m[i] / 2 && partes[i] < caben[i]) {
+            ++partes[i];
+            puesto += m[i];
+        }
     return partes;
 }
 
-void conceptosDetallados(const std::vector<TNotaFactura>& notas, const TOpcionesFactura& op,
-                         TCalculoFactura& c, Acumulado& a) {
-    TResumenImpuestos& r = c.Resumen;
-    struct Formado {
-        const TLineaFactura* l;
-        double o, q, t;
+// A discount line, or goods given back, comes off the concepts of its own note and tax class.
+// What those cannot hold comes off the note's other concepts, scaled by their taxes, so the
+// invoice still charges what the ticket charged.
+void descuenta(const TLineaFactura& l, const TOpcionesFactura& op, std::vector<Pieza>& piezas) {
+    const qint64 x = -centavos(unitario(l, op) * r3(l.Cantidad));
+    if (x <= 0)
+        return;
+    const auto aplica = [&](const std::vector<Pieza*>& a, const std::vector<qint64>& partes) {
+        qint64 dado = 0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            a[i]->desc += partes[i];
+            dado += partes[i];
+        }
+        return dado;
     };
-    std::vector<Formado> formados;
-    for (const TNotaFactura& n : notas)
-        for (const TLineaFactura& l : n.Lineas) {
-            if (l.PrecioSIVA <= 0)
-                continue;
-            double o = op.NoDesglosar ? r2(l.Precio) : r2(l.PrecioSIVA);
-            if (op.NoIEPS && l.Cantidad != 0)
-                o = r2(l.PrecioSIVA + l.TotalIEPS / l.Cantidad);
-            const double q = r3(l.Cantidad);
-            formados.push_back({&l, o, q, r2(o * q)});
+    const QString c = clase(l, op);
+    std::vector<Pieza*> mismas;
+    std::vector<qint64> caben;
+    for (Pieza& p : piezas)
+        if (p.clase == c && p.cabe() > 0) {
+            mismas.push_back(&p);
+            caben.push_back(p.cabe());
         }
-    std::vector<qint64> importes;
-    for (const Formado& f : formados)
-        importes.push_back(centavos(f.t));
-    const std::vector<qint64> descuentos = repartoDescuento(centavos(r.D), importes);
-
-    int siguienteCuota = kFijas;
-    for (size_t k = 0; k < formados.size(); ++k) {
-        const TLineaFactura& l = *formados[k].l;
-        const double q = formados[k].q, t = formados[k].t;
-        const double desc = descuentos[k] / 100.0;
-        r.S += t;
-        TConceptoFactura cf;
-        cf.Cantidad = TextoNumero(q);
-        if (!l.UnidadSAT.trimmed().isEmpty()) {
-            cf.ClaveUnidad = l.UnidadSAT;
-            if (l.UnidadEnCatalogo) {
-                if (!l.UnidadSimbolo.trimmed().isEmpty())
-                    cf.Unidad = l.UnidadSimbolo.trimmed();
-                else if (l.UnidadSAT.trimmed() == QLatin1String("XKI"))
-                    cf.Unidad = QStringLiteral("Kit");
-                else
-                    cf.Unidad = l.UnidadNombre;
-            }
-        } else {
-            cf.ClaveUnidad = QStringLiteral("XUN");
-            cf.Unidad = QStringLiteral("Unidad");
+    const qint64 resto =
+        x - aplica(mismas, reparte(static_cast<double>(x), caben, std::vector<double>(caben.size(), 1)));
+    if (resto <= 0)
+        return;
+    double cargo = static_cast<double>(x);
+    if (!op.NoDesglosar)
+        cargo += std::fabs(l.TotalIVA) * 100 + (op.NoIEPS ? 0 : std::fabs(l.TotalIEPS) * 100);
+    std::vector<Pieza*> otras;
+    std::vector<double> m;
+    caben.clear();
+    for (Pieza& p : piezas)
+        if (p.cabe() > 0) {
+            otras.push_back(&p);
+            caben.push_back(p.cabe());
+            m.push_back(p.m);
         }
-        cf.ClaveProdServ = l.ClaveSAT.trimmed().isEmpty() ? QStringLiteral("01010101") : l.ClaveSAT;
-        cf.NoIdentificacion = QString::number(l.Codigo);
-        // The name as it stands: the XML writer escapes it once.
-        QString nombre = l.Nombre.trimmed();
-        nombre.replace(u'\r', u' ').replace(u'\n', u' ');
-        cf.Descripcion = nombre;
-        cf.ValorUnitario = TextoNumero(formados[k].o);
-        cf.Importe = TextoNumero(t);
-        if (descuentos[k] > 0)
-            cf.Descuento = TextoNumero(desc);
-        // Every base is the amount after the concept's discount.
-        const double neto = r2(t - desc);
-
-        double U = 0;
-        if (l.TotalIEPS > 0 && !op.NoIEPS) {
-            if (l.TipoIEPS != 0) {
-                U = r6(l.Cantidad * r6(l.IEPS));
-                const QString tasa = TextoTasa(l.IEPS);
-                cf.Lugares[T4] = impuesto(TextoNumero(l.Cantidad), "003", "Cuota", tasa, TextoNumero(U));
-                int ranura = -1;
-                for (int i = kFijas; i < siguienteCuota; ++i)
-                    if (TextoTasa(a.ieps[i].tasa) == tasa)
-                        ranura = i;
-                if (ranura < 0 && siguienteCuota < kRanuras) {
-                    ranura = siguienteCuota++;
-                    a.ieps[ranura].tasa = l.IEPS;
-                }
-                if (ranura >= 0) {
-                    a.ieps[ranura].importe += U;
-                    a.ieps[ranura].base += l.Cantidad;
-                }
-            } else {
-                const double tasa = r6(l.IEPS / 100.0);
-                U = r2(neto * tasa);
-                cf.Lugares[T4] = impuesto(TextoImporte(neto), "003", "Tasa", TextoTasa(tasa), TextoNumero(U));
-                const int ranura = ranuraFija(TextoTasa(tasa));
-                if (ranura >= 0) {
-                    a.ieps[ranura].importe += U;
-                    a.ieps[ranura].base += neto;
-                }
-            }
-            r.TotalIEPS += U;
-        }
-
-        const double baseIVA = r2(l.TotalISH + neto + U);
-        if (!op.NoDesglosar) {
-            if (l.TotalIVA > 0) {
-                const double tasa = r6(l.Iva / 100.0);
-                const double importe = r2(baseIVA * tasa);
-                cf.Lugares[T1] =
-                    impuesto(TextoImporte(baseIVA), "002", "Tasa", TextoTasa(tasa), TextoImporte(importe));
-                r.SumaIVA += importe;
-                if (TextoTasa(tasa) == QLatin1String("0.160000")) {
-                    a.iva16.importe += importe;
-                    a.iva16.base += baseIVA;
-                } else if (TextoTasa(tasa) == QLatin1String("0.080000")) {
-                    a.iva8.importe += importe;
-                    a.iva8.base += baseIVA;
-                }
-            } else if (l.TasaCero) {
-                cf.Lugares[T1] = impuesto(TextoImporte(baseIVA), "002", "Tasa", QStringLiteral("0.000000"),
-                                          QStringLiteral("0.00"));
-                a.tasaCero = true;
-                a.baseCero += baseIVA;
-            }
-        }
-        if (op.Retencion) {
-            const double tasa = r6(op.TasaRetencionIVA / 100.0);
-            const double importe = r2(baseIVA * tasa);
-            cf.Lugares[R1] =
-                impuesto(TextoImporte(baseIVA), "002", "Tasa", TextoTasa(tasa), TextoImporte(importe));
-            r.IVARetenido += importe;
-        }
-        if (op.RetencionISR) {
-            const double base = r2(l.TotalISH + neto);
-            const double tasa = r6(op.TasaRetencionISR / 100.0);
-            const double importe = r2(base * tasa);
-            cf.Lugares[R2] =
-                impuesto(TextoImporte(base), "001", "Tasa", TextoTasa(tasa), TextoImporte(importe));
-            r.ISRRetenido += importe;
-        }
-        c.Conceptos.push_back(std::move(cf));
-    }
+    aplica(otras, reparte(cargo * static_cast<double>(resto) / static_cast<double>(x), caben, m));
 }
 
-void conceptosPorNota(const std::vector<TNotaFactura>& notas, const TOpcionesFactura& op, TCalculoFactura& c,
-                      Acumulado& a) {
+// The note's lines that form concepts, with the note's discounts put on them.
+std::vector<Pieza> piezasDeNota(const TNotaFactura& n, const TOpcionesFactura& op) {
+    std::vector<Pieza> piezas;
+    for (const TLineaFactura& l : n.Lineas)
+        if (l.PrecioSIVA > 0) {
+            const double o = unitario(l, op), q = r3(l.Cantidad);
+            piezas.push_back({&l, o, q, centavos(o * q), factor(l, op), clase(l, op)});
+        }
+    for (const TLineaFactura& l : n.Lineas)
+        if (l.PrecioSIVA < 0)
+            descuenta(l, op, piezas);
+    return piezas;
+}
+
+TConceptoFactura conceptoDeLinea(const Pieza& p, const TOpcionesFactura& op, TResumenImpuestos& r) {
+    const TLineaFactura& l = *p.l;
+    const double t = p.t / 100.0, desc = p.desc / 100.0;
+    r.S += t;
+    r.D += desc;
+    TConceptoFactura cf;
+    cf.Cantidad = TextoNumero(p.q);
+    if (!l.UnidadSAT.trimmed().isEmpty()) {
+        cf.ClaveUnidad = l.UnidadSAT;
+        if (l.UnidadEnCatalogo) {
+            if (!l.UnidadSimbolo.trimmed().isEmpty())
+                cf.Unidad = l.UnidadSimbolo.trimmed();
+            else if (l.UnidadSAT.trimmed() == QLatin1String("XKI"))
+                cf.Unidad = QStringLiteral("Kit");
+            else
+                cf.Unidad = l.UnidadNombre;
+        }
+    } else {
+        cf.ClaveUnidad = QStringLiteral("XUN");
+        cf.Unidad = QStringLiteral("Unidad");
+    }
+    cf.ClaveProdServ = l.ClaveSAT.trimmed().isEmpty() ? QStringLiteral("01010101") : l.ClaveSAT;
+    cf.NoIdentificacion = QString::number(l.Codigo);
+    // The name as it stands: the XML writer escapes it once.
+    QString nombre = l.Nombre.trimmed();
+    nombre.replace(u'\r', u' ').replace(u'\n', u' ');
+    cf.Descripcion = nombre;
+    cf.ValorUnitario = TextoNumero(p.o);
+    cf.Importe = TextoNumero(t);
+    if (p.desc > 0)
+        cf.Descuento = TextoNumero(desc);
+    cf.SinDesglose = op.NoDesglosar;
+    // Every base is the amount after the concept's discount; a concept given away whole has none.
+    const double neto = r2(t - desc);
+    if (neto <= 0)
+        return cf;
+
+    double U = 0;
+    if (l.TotalIEPS > 0 && !op.NoIEPS && !op.NoDesglosar) {
+        if (l.TipoIEPS != 0) {
+            U = r6(l.Cantidad * r6(l.IEPS));
+            cf.Lugares[T4] =
+                impuesto(TextoNumero(l.Cantidad), "003", "Cuota", TextoTasa(l.IEPS), TextoNumero(U));
+        } else {
+            const double tasa = r6(l.IEPS / 100.0);
+            U = r2(neto * tasa);
+            cf.Lugares[T4] = impuesto(TextoImporte(neto), "003", "Tasa", TextoTasa(tasa), TextoNumero(U));
+        }
+        r.TotalIEPS += U;
+    }
+
+    const double baseIVA = r2(l.TotalISH + neto + U);
+    bool trasladaIVA = false;
+    if (!op.NoDesglosar) {
+        if (l.TotalIVA > 0) {
+            const double tasa = r6(l.Iva / 100.0);
+            const double importe = r2(baseIVA * tasa);
+            cf.Lugares[T1] =
+                impuesto(TextoImporte(baseIVA), "002", "Tasa", TextoTasa(tasa), TextoImporte(importe));
+            r.SumaIVA += importe;
+            trasladaIVA = tasa > 0;
+        } else if (l.TasaCero) {
+            cf.Lugares[T1] = impuesto(TextoImporte(baseIVA), "002", "Tasa", QStringLiteral("0.000000"),
+                                      QStringLiteral("0.00"));
+        } else {
+            cf.Lugares[T1] = exento(TextoImporte(baseIVA));
+        }
+    }
+    // Only IVA actually transferred can be withheld.
+    if (op.Retencion && trasladaIVA) {
+        const double tasa = r6(op.TasaRetencionIVA / 100.0);
+        const double importe = r2(baseIVA * tasa);
+        cf.Lugares[R1] =
+            impuesto(TextoImporte(baseIVA), "002", "Tasa", TextoTasa(tasa), TextoImporte(importe));
+        r.IVARetenido += importe;
+    }
+    if (op.RetencionISR) {
+        const double base = r2(l.TotalISH + neto);
+        const double tasa = r6(op.TasaRetencionISR / 100.0);
+        const double importe = r2(base * tasa);
+        cf.Lugares[R2] = impuesto(TextoImporte(base), "001", "Tasa", TextoTasa(tasa), TextoImporte(importe));
+        r.ISRRetenido += importe;
+    }
+    return cf;
+}
+
+void conceptosDetallados(const std::vector<TNotaFactura>& notas, const TOpcionesFactura& op,
+                         TCalculoFactura& c) {
+    for (const TNotaFactura& n : notas)
+        for (const Pieza& p : piezasDeNota(n, op))
+            c.Conceptos.push_back(conceptoDeLinea(p, op, c.Resumen));
+}
+
+void conceptosPorNota(const std::vector<TNotaFactura>& notas, const TOpcionesFactura& op,
+                      TCalculoFactura& c) {
     TResumenImpuestos& r = c.Resumen;
+    const bool desglosaIEPS = !op.NoIEPS && !op.NoDesglosar;
     for (const TNotaFactura& n : notas) {
-        double W = 0;
-        for (const TLineaFactura& l : n.Lineas)
-            W += r2((op.NoDesglosar ? r2(l.Precio) : r2(l.PrecioSIVA)) * r3(l.Cantidad));
-        W = r2(W);
-        if (W <= 0 || n.Lineas.empty())
+        const std::vector<Pieza> piezas = piezasDeNota(n, op);
+        qint64 neto = 0;
+        for (const Pieza& p : piezas)
+            neto += p.cabe();
+        if (neto <= 0)
             continue;
+        const double W = neto / 100.0;
+        r.S += W;
         TConceptoFactura cf;
         cf.Cantidad = QStringLiteral("1");
         cf.ClaveUnidad = QStringLiteral("ACT");
@@ -219,73 +279,159 @@ void conceptosPorNota(const std::vector<TNotaFactura>& notas, const TOpcionesFac
         cf.NoIdentificacion = QString::number(n.Id);
         cf.Descripcion = QStringLiteral("Venta");
         cf.ValorUnitario = cf.Importe = TextoImporte(W);
+        cf.SinDesglose = op.NoDesglosar;
 
+        // Each line's net amount, with its own IEPS for the IVA base, goes to its rates.
         double baseIEPS[kFijas] = {};
-        double b16 = 0, b8 = 0, bCero = 0;
-        bool hayIEPS = false, hayIVA = false;
-        for (const TLineaFactura& l : n.Lineas) {
-            const double t = r2((op.NoDesglosar ? r2(l.Precio) : r2(l.PrecioSIVA)) * r3(l.Cantidad));
-            r.S += t;
-            if (l.TotalIEPS > 0) {
+        double b16 = 0, b8 = 0, bCero = 0, bExento = 0;
+        for (const Pieza& p : piezas) {
+            const TLineaFactura& l = *p.l;
+            const double t = p.cabe() / 100.0;
+            double u = 0;
+            if (l.TotalIEPS > 0 && desglosaIEPS && l.TipoIEPS == 0) {
                 const int ranura = ranuraFija(TextoTasa(r6(l.IEPS / 100.0)));
                 if (ranura >= 0) {
                     baseIEPS[ranura] += t;
-                    hayIEPS = true;
+                    u = t * kTasasIEPS[ranura];
                 }
             }
-            if (l.TotalIVA <= 0 || op.NoDesglosar) {
-                if (l.TasaCero)
-                    bCero += t;
-            } else {
-                hayIVA = true;
+            if (op.NoDesglosar || t <= 0)
+                continue;
+            const double base = t + u + l.TotalISH;
+            if (l.TotalIVA > 0) {
                 const QString tasa = TextoTasa(r6(l.Iva / 100.0));
                 if (tasa == QLatin1String("0.160000"))
-                    b16 += t;
+                    b16 += base;
                 else if (tasa == QLatin1String("0.080000"))
-                    b8 += t;
+                    b8 += base;
+            } else if (l.TasaCero) {
+                bCero += base;
+            } else {
+                bExento += base;
             }
         }
-        double U = 0;
-        if (hayIEPS)
-            for (int i = 0; i < kFijas; ++i) {
-                const double b = r2(baseIEPS[i]);
-                if (b <= 0)
-                    continue;
-                const double importe = r2(b * kTasasIEPS[i]);
-                cf.Lugares[T4 + i] =
-                    impuesto(TextoNumero(b), "003", "Tasa", TextoTasa(kTasasIEPS[i]), TextoImporte(importe));
-                a.ieps[i].tasa = kTasasIEPS[i];
-                a.ieps[i].importe += importe;
-                a.ieps[i].base += b;
-                U += importe;
-                r.TotalIEPS += importe;
-            }
-        b16 = r2(b16);
-        b8 = r2(b8);
-        bCero = r2(bCero);
-        if (hayIVA)
-            for (const auto& [b, lugar, tasa, ranura] :
-                 {std::tuple{b16, T1, 0.16, &a.iva16}, std::tuple{b8, T2, 0.08, &a.iva8}}) {
-                if (b <= 0)
-                    continue;
-                const double importe = r2(b * tasa);
-                cf.Lugares[lugar] =
-                    impuesto(TextoNumero(b), "002", "Tasa", TextoTasa(tasa), TextoImporte(importe));
-                ranura->importe += importe;
-                ranura->base += b;
-                r.SumaIVA += r2((b + U) * tasa);
-            }
-        if (bCero > 0) {
-            cf.Lugares[T3] = impuesto(TextoNumero(bCero), "002", "Tasa", QStringLiteral("0.000000"),
+        for (int i = 0; i < kFijas; ++i) {
+            const double b = r2(baseIEPS[i]);
+            if (b <= 0)
+                continue;
+            const double importe = r2(b * kTasasIEPS[i]);
+            cf.Lugares[T4 + i] =
+                impuesto(TextoNumero(b), "003", "Tasa", TextoTasa(kTasasIEPS[i]), TextoImporte(importe));
+            r.TotalIEPS += importe;
+        }
+        for (const auto& [base, lugar, tasa] : {std::tuple{b16, T1, 0.16}, std::tuple{b8, T2, 0.08}}) {
+            const double b = r2(base);
+            if (b <= 0)
+                continue;
+            const double importe = r2(b * tasa);
+            cf.Lugares[lugar] =
+                impuesto(TextoNumero(b), "002", "Tasa", TextoTasa(tasa), TextoImporte(importe));
+            r.SumaIVA += importe;
+        }
+        if (r2(bCero) > 0)
+            cf.Lugares[T3] = impuesto(TextoNumero(r2(bCero)), "002", "Tasa", QStringLiteral("0.000000"),
                                       QStringLiteral("0.00"));
-            a.tasaCero = true;
-            a.baseCero += bCero;
-        }
+        if (r2(bExento) > 0)
+            cf.Lugares[TE] = exento(TextoNumero(r2(bExento)));
         c.Conceptos.push_back(std::move(cf));
     }
 }
 
+qint64 micras(const QString& texto) {
+    return std::llround(texto.toDouble() * 1e6);
+}
+
+// Where a transfer row goes: IEPS at the fixed rates in their order, then the other IEPS; IVA
+// at 16 %, 8 %, other rates, zero and exempt.
+int ordenTraslado(const TImpuestoConcepto& i) {
+    if (i.Impuesto == QLatin1String("003")) {
+        const int fija = i.TipoFactor == QLatin1String("Tasa") ? ranuraFija(i.TasaOCuota) : -1;
+        return fija >= 0 ? fija : kFijas;
+    }
+    if (i.TipoFactor == QLatin1String("Exento"))
+        return kFijas + 5;
+    if (i.TasaOCuota == QLatin1String("0.160000"))
+        return kFijas + 1;
+    if (i.TasaOCuota == QLatin1String("0.080000"))
+        return kFijas + 2;
+    if (i.TasaOCuota == QLatin1String("0.000000"))
+        return kFijas + 4;
+    return kFijas + 3;
+}
+
+// The summary rows are the concepts' entries added up per tax, factor and rate, so they can
+// never disagree with the concepts.
+void resumen(TCalculoFactura& c) {
+    TResumenImpuestos& r = c.Resumen;
+    struct Fila {
+        TImpuestoConcepto clave;
+        qint64 base = 0, importe = 0;
+        int orden = 0;
+    };
+    std::vector<Fila> traslados;
+    qint64 retenido[2] = {};
+    bool retiene[2] = {};
+    for (const TConceptoFactura& k : c.Conceptos) {
+        for (int i = T1; i < R1; ++i) {
+            if (!k.Lugares[i])
+                continue;
+            const TImpuestoConcepto& e = *k.Lugares[i];
+            auto f = std::find_if(traslados.begin(), traslados.end(), [&](const Fila& x) {
+                return x.clave.Impuesto == e.Impuesto && x.clave.TipoFactor == e.TipoFactor &&
+                       x.clave.TasaOCuota == e.TasaOCuota;
+            });
+            if (f == traslados.end())
+                f = traslados.insert(traslados.end(), {e, 0, 0, ordenTraslado(e)});
+            f->base += micras(e.Base);
+            f->importe += micras(e.Importe);
+        }
+        for (int i : {R1, R2})
+            if (k.Lugares[i]) {
+                retiene[i - R1] = true;
+                retenido[i - R1] += centavos(k.Lugares[i]->Importe.toDouble());
+            }
+    }
+    std::stable_sort(traslados.begin(), traslados.end(),
+                     [](const Fila& a, const Fila& b) { return a.orden < b.orden; });
+    qint64 trasladado = 0;
+    bool conImporte = false;
+    for (const Fila& f : traslados) {
+        const bool exenta = f.clave.TipoFactor == QLatin1String("Exento");
+        const double importe = static_cast<double>(f.importe) / 1e6;
+        r.Traslados.push_back({f.clave.Impuesto, f.clave.TipoFactor, f.clave.TasaOCuota,
+                               exenta ? QString() : TextoImporte(importe),
+                               TextoImporte(static_cast<double>(f.base) / 1e6)});
+        if (!exenta) {
+            trasladado += centavos(importe);
+            conImporte = true;
+        }
+    }
+    if (conImporte)
+        r.TotalImpuestosTrasladados = TextoImporte(trasladado / 100.0);
+
+    if (retiene[0])
+        r.Retenciones.push_back({QStringLiteral("002"), TextoImporte(retenido[0] / 100.0)});
+    if (retiene[1])
+        r.Retenciones.push_back({QStringLiteral("001"), TextoImporte(retenido[1] / 100.0)});
+    if (!r.Retenciones.empty())
+        r.TotalImpuestosRetenidos = TextoImporte((retenido[0] + retenido[1]) / 100.0);
+
+    r.SubTotal = TextoImporte(r.S);
+    qint64 total = centavos(r.S) + trasladado + centavos(r.TotalISH) - retenido[0] - retenido[1];
+    if (r.D > 0) {
+        r.Descuento = TextoImporte(r.D);
+        total -= centavos(r.D);
+    }
+    r.Total = TextoImporte(total / 100.0);
+}
+
 } // namespace
+
+QString TConceptoFactura::ObjetoImp() const {
+    if (TieneImpuestos())
+        return QStringLiteral("02");
+    return SinDesglose ? QStringLiteral("03") : QStringLiteral("01");
+}
 
 bool TConceptoFactura::TieneImpuestos() const {
     return TieneTraslados() || TieneRetenciones();
@@ -310,8 +456,6 @@ TCalculoFactura CalculaFactura(const std::vector<TNotaFactura>& notas, const TOp
         for (const TLineaFactura& l : notas[i].Lineas) {
             if (c.PrimeraNota < 0)
                 c.PrimeraNota = static_cast<int>(i);
-            if (l.PrecioSIVA < 0)
-                r.D += std::fabs(l.PrecioSIVA);
             ++c.N;
             ieps += l.TotalIEPS;
             ish += l.TotalISH;
@@ -320,64 +464,17 @@ TCalculoFactura CalculaFactura(const std::vector<TNotaFactura>& notas, const TOp
         }
     r.IEPSLineas = r2(ieps);
     r.TotalISH = r2(ish);
-    r.D = r2(r.D);
 
+    // A summary invoice carries no discount (each note's amount is net of its own) and no
+    // withholdings.
     c.Detallada = !op.Global || op.Desglosar;
-    Acumulado a;
-    if (c.Detallada) {
-        conceptosDetallados(notas, op, c, a);
-    } else {
-        // A summary invoice carries no discount (the notes' amounts are already net of it) and
-        // no withholdings.
-        r.D = 0;
-        conceptosPorNota(notas, op, c, a);
-    }
+    if (c.Detallada)
+        conceptosDetallados(notas, op, c);
+    else
+        conceptosPorNota(notas, op, c);
     if (c.N == 0 || c.Conceptos.empty())
         throw EFactura(QStringLiteral("Por favor selecciona las notas a incluir en la factura, gracias"));
-
-    const bool retiene = c.Detallada && (op.Retencion || op.RetencionISR);
-    r.SubTotal = TextoImporte(r.S);
-    const double S2 = r2(r.S);
-    if (c.Detallada && op.Retencion)
-        r.Retenciones.push_back({QStringLiteral("002"), TextoImporte(r.IVARetenido)});
-    if (c.Detallada && op.RetencionISR)
-        r.Retenciones.push_back({QStringLiteral("001"), TextoImporte(r.ISRRetenido)});
-    if (!r.Retenciones.empty())
-        r.TotalImpuestosRetenidos = TextoImporte(r2(r.IVARetenido) + r2(r.ISRRetenido));
-
-    double ivaTrasladado = 0, iepsTrasladado = 0;
-    for (int i = 0; i < kRanuras; ++i) {
-        const Ranura& s = a.ieps[i];
-        if (s.importe <= 0)
-            continue;
-        r.Traslados.push_back(
-            {QStringLiteral("003"), i >= kFijas ? QStringLiteral("Cuota") : QStringLiteral("Tasa"),
-             TextoTasa(i >= kFijas ? s.tasa : kTasasIEPS[i]), TextoImporte(s.importe), TextoImporte(s.base)});
-        iepsTrasladado += r2(s.importe);
-    }
-    const TFilaTraslado filaCero{QStringLiteral("002"), QStringLiteral("Tasa"), QStringLiteral("0.000000"),
-                                 QStringLiteral("0.00"), TextoImporte(a.baseCero)};
-    if (r.SumaIVA > 0) {
-        for (const auto& [s, tasa] : {std::pair{&a.iva16, "0.160000"}, std::pair{&a.iva8, "0.080000"}}) {
-            if (s->importe <= 0)
-                continue;
-            r.Traslados.push_back({QStringLiteral("002"), QStringLiteral("Tasa"), QString::fromLatin1(tasa),
-                                   TextoImporte(s->importe), TextoImporte(s->base)});
-            ivaTrasladado += r2(s->importe);
-        }
-    }
-    if (a.tasaCero)
-        r.Traslados.push_back(filaCero);
-    if (!r.Traslados.empty())
-        r.TotalImpuestosTrasladados = TextoImporte(ivaTrasladado + iepsTrasladado);
-
-    double total = S2 + ivaTrasladado + iepsTrasladado + r.TotalISH;
-    if (retiene)
-        total -= r2(r.IVARetenido) + r2(r.ISRRetenido);
-    if (r.D > 0) {
-        r.Descuento = TextoImporte(r.D);
-        total -= r.D;
-    }
-    r.Total = TextoImporte(total);
+    r.D = r2(r.D);
+    resumen(c);
     return c;
 }

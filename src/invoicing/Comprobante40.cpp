@@ -89,8 +89,11 @@ void recorrer(const TEncabezadoFactura& e, const TCalculoFactura& c, bool locale
 
     auto impuesto = [&](const char* elemento, const TImpuestoConcepto& i) {
         v.abrir(QString::fromLatin1(elemento));
-        v.atributo(QStringLiteral("Importe"), i.Importe);
-        v.atributo(QStringLiteral("TasaOCuota"), i.TasaOCuota);
+        // An exempt transfer has neither.
+        if (!i.Importe.isEmpty())
+            v.atributo(QStringLiteral("Importe"), i.Importe);
+        if (!i.TasaOCuota.isEmpty())
+            v.atributo(QStringLiteral("TasaOCuota"), i.TasaOCuota);
         v.atributo(QStringLiteral("TipoFactor"), i.TipoFactor);
         v.atributo(QStringLiteral("Impuesto"), i.Impuesto);
         v.atributo(QStringLiteral("Base"), i.Base);
@@ -101,7 +104,7 @@ void recorrer(const TEncabezadoFactura& e, const TCalculoFactura& c, bool locale
     v.abrir(QStringLiteral("cfdi:Conceptos"));
     bool conImpuestos = false;
     for (const TConceptoFactura& k : c.Conceptos) {
-        const QString objeto = k.TieneImpuestos() ? QStringLiteral("02") : QStringLiteral("01");
+        const QString objeto = k.ObjetoImp();
         v.abrir(QStringLiteral("cfdi:Concepto"));
         v.atributo(QStringLiteral("ObjetoImp"), objeto);
         v.atributo(QStringLiteral("Cantidad"), k.Cantidad);
@@ -146,7 +149,7 @@ void recorrer(const TEncabezadoFactura& e, const TCalculoFactura& c, bool locale
         v.abrir(QStringLiteral("cfdi:Impuestos"));
         if (!r.Retenciones.empty())
             v.atributo(QStringLiteral("TotalImpuestosRetenidos"), r.TotalImpuestosRetenidos);
-        if (!r.Traslados.empty())
+        if (!r.TotalImpuestosTrasladados.isEmpty())
             v.atributo(QStringLiteral("TotalImpuestosTrasladados"), r.TotalImpuestosTrasladados);
         if (!r.Retenciones.empty()) {
             v.abrir(QStringLiteral("cfdi:Retenciones"));
@@ -167,8 +170,10 @@ void recorrer(const TEncabezadoFactura& e, const TCalculoFactura& c, bool locale
                 v.abrir(QStringLiteral("cfdi:Traslado"));
                 v.atributo(QStringLiteral("Impuesto"), f.Impuesto);
                 v.atributo(QStringLiteral("TipoFactor"), f.TipoFactor);
-                v.atributo(QStringLiteral("TasaOCuota"), f.TasaOCuota);
-                v.atributo(QStringLiteral("Importe"), f.Importe);
+                if (!f.TasaOCuota.isEmpty())
+                    v.atributo(QStringLiteral("TasaOCuota"), f.TasaOCuota);
+                if (!f.Importe.isEmpty())
+                    v.atributo(QStringLiteral("Importe"), f.Importe);
                 v.atributo(QStringLiteral("Base"), f.Base);
                 v.cerrar();
                 for (const QString& valor : {f.Base, f.Impuesto, f.TipoFactor, f.TasaOCuota, f.Importe})

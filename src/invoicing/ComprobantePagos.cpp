@@ -13,6 +13,7 @@
 #include "shell/Consecutivos.h"
 #include "shell/Contexto.h"
 
+#include <QStringList>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <set>
@@ -26,6 +27,8 @@ namespace {
 
 const QString kNsCfdi = QStringLiteral("http://www.sat.gob.mx/cfd/4");
 const QString kNsPagos = QStringLiteral("http://www.sat.gob.mx/Pagos20");
+// Invoices of the former version may still be paid.
+const QString kNsCfdi33 = QStringLiteral("http://www.sat.gob.mx/cfd/3");
 
 bool TextoVacio(const QString& s) {
     return LimpiaCampo(s).isEmpty();
@@ -33,21 +36,40 @@ bool TextoVacio(const QString& s) {
 
 using Visitante = TVisitanteCfdi;
 
-// A transferred tax of a related document ("DR") or of the payment ("P"); an empty rate is
-// the exempt entry, which has neither rate nor amount.
-void traslado(const Visitante& v, const QString& de, double base, const QString& tasa,
-              const QString& importe) {
-    v.abrir(QStringLiteral("pago20:Traslado") + de);
-    v.ambos(QStringLiteral("Base") + de, TextoNumero(base));
-    v.ambos(QStringLiteral("Impuesto") + de, QStringLiteral("002"));
-    if (tasa.isEmpty()) {
-        v.ambos(QStringLiteral("TipoFactor") + de, QStringLiteral("Exento"));
-    } else {
-        v.ambos(QStringLiteral("TipoFactor") + de, QStringLiteral("Tasa"));
-        v.ambos(QStringLiteral("TasaOCuota") + de, tasa);
-        v.ambos(QStringLiteral("Importe") + de, importe);
+// A tax of a related document ("DR") or of the payment ("P"). A withholding of the payment
+// carries only its tax and amount; an exempt transfer has neither rate nor amount.
+void impuesto(const Visitante& v, const QString& elemento, const QString& de, const TImpuestoPago& i) {
+    const bool retencion = elemento.startsWith(QLatin1String("Retencion"));
+    v.abrir(QStringLiteral("pago20:") + elemento + de);
+    if (retencion && de == QLatin1String("P")) {
+        v.ambos(QStringLiteral("ImpuestoP"), i.Impuesto);
+        v.ambos(QStringLiteral("ImporteP"), TextoNumero(i.Importe));
+        v.cerrar();
+        return;
+    }
+    const bool documento = de == QLatin1String("DR");
+    v.ambos(QStringLiteral("Base") + de, retencion && documento ? TextoImporte(i.Base) : TextoNumero(i.Base));
+    v.ambos(QStringLiteral("Impuesto") + de, i.Impuesto);
+    v.ambos(QStringLiteral("TipoFactor") + de, i.TipoFactor);
+    if (!i.Exento()) {
+        v.ambos(QStringLiteral("TasaOCuota") + de, i.TasaOCuota);
+        v.ambos(QStringLiteral("Importe") + de, documento ? TextoImporte(i.Importe) : TextoNumero(i.Importe));
     }
     v.cerrar();
+}
+
+// RetencionesDR/TrasladosDR or RetencionesP/TrasladosP, when there is any.
+void impuestos(const Visitante& v, const QString& de, const std::vector<TImpuestoPago>& retenciones,
+               const std::vector<TImpuestoPago>& traslados) {
+    for (const auto& [elemento, lista] : {std::pair{QStringLiteral("Retencion"), &retenciones},
+                                          std::pair{QStringLiteral("Traslado"), &traslados}}) {
+        if (lista->empty())
+            continue;
+        v.abrir(QStringLiteral("pago20:") + elemento + (lista == &retenciones ? u"es" : u"s") + de);
+        for (const TImpuestoPago& i : *lista)
+            impuesto(v, elemento, de, i);
+        v.cerrar();
+    }
 }
 
 void recorrer(const TEncabezadoPagos& e, const TPagoRecibo& p, const std::vector<TDoctoRelacionado>& docs,
@@ -119,18 +141,8 @@ void recorrer(const TEncabezadoPagos& e, const TPagoRecibo& p, const std::vector
     // Totales: the amount paid first in the document, last in the original string.
     v.abrir(QStringLiteral("pago20:Totales"));
     v.atributo(QStringLiteral("MontoTotalPagos"), p.Monto);
-    auto total = [&](const char* nombre, double valor, bool presente) {
-        if (presente)
-            v.ambos(QString::fromLatin1(nombre), TextoNumero(valor));
-    };
-    total("TotalRetencionesISR", t.ISR, t.ISR > 0);
-    total("TotalTrasladosBaseIVA16", t.BaseIVA16, t.BaseIVA16 > 0);
-    total("TotalTrasladosImpuestoIVA16", t.IVA16, t.BaseIVA16 > 0);
-    total("TotalTrasladosBaseIVA8", t.BaseIVA8, t.BaseIVA8 > 0);
-    total("TotalTrasladosImpuestoIVA8", t.IVA8, t.BaseIVA8 > 0);
-    total("TotalTrasladosBaseIVA0", t.BaseIVA0, t.BaseIVA0 > 0);
-    total("TotalTrasladosImpuestoIVA0", t.IVA0, t.BaseIVA0 > 0);
-    total("TotalTrasladosBaseIVAExento", t.BaseExento, t.BaseExento > 0);
+    for (const auto& [nombre, valor] : t.Totales)
+        v.ambos(nombre, TextoNumero(valor));
     v.cadena(p.Monto);
     v.cerrar();
 
@@ -161,37 +173,10 @@ void recorrer(const TEncabezadoPagos& e, const TPagoRecibo& p, const std::vector
         v.ambos(QStringLiteral("ImpSaldoAnt"), d.ImpSaldoAnt);
         v.ambos(QStringLiteral("ImpPagado"), d.ImpPagado);
         v.ambos(QStringLiteral("ImpSaldoInsoluto"), d.ImpSaldoInsoluto);
-        // A document with tax entries is an object of tax, whatever the entries are.
-        v.ambos(QStringLiteral("ObjetoImpDR"),
-                d.ConImpuestos() ? QStringLiteral("02") : QStringLiteral("01"));
+        v.ambos(QStringLiteral("ObjetoImpDR"), d.ObjetoImpDR);
         if (d.ConImpuestos()) {
             v.abrir(QStringLiteral("pago20:ImpuestosDR"));
-            if (d.ImporteISR > 0) {
-                v.abrir(QStringLiteral("pago20:RetencionesDR"));
-                v.abrir(QStringLiteral("pago20:RetencionDR"));
-                v.ambos(QStringLiteral("BaseDR"), TextoImporte(d.BaseISR));
-                v.ambos(QStringLiteral("ImpuestoDR"), QStringLiteral("001"));
-                v.ambos(QStringLiteral("TipoFactorDR"), QStringLiteral("Tasa"));
-                v.ambos(QStringLiteral("TasaOCuotaDR"), TextoTasa(d.TasaISR));
-                v.ambos(QStringLiteral("ImporteDR"), TextoImporte(d.ImporteISR));
-                v.cerrar();
-                v.cerrar();
-            }
-            if (d.ConTraslados()) {
-                v.abrir(QStringLiteral("pago20:TrasladosDR"));
-                if (d.BaseIVA16 > 0)
-                    traslado(v, QStringLiteral("DR"), d.BaseIVA16, QStringLiteral("0.160000"),
-                             TextoImporte(d.ImporteIVA16));
-                if (d.BaseIVA8 > 0)
-                    traslado(v, QStringLiteral("DR"), d.BaseIVA8, QStringLiteral("0.080000"),
-                             TextoImporte(d.ImporteIVA8));
-                if (d.BaseIVA0 > 0)
-                    traslado(v, QStringLiteral("DR"), d.BaseIVA0, QStringLiteral("0.000000"),
-                             TextoImporte(d.ImporteIVA0));
-                if (d.BaseExento > 0)
-                    traslado(v, QStringLiteral("DR"), d.BaseExento, QString(), TextoImporte(0));
-                v.cerrar();
-            }
+            impuestos(v, QStringLiteral("DR"), d.Retenciones, d.Traslados);
             v.cerrar();
         }
         v.cerrar();
@@ -199,33 +184,36 @@ void recorrer(const TEncabezadoPagos& e, const TPagoRecibo& p, const std::vector
 
     if (t.ConImpuestos()) {
         v.abrir(QStringLiteral("pago20:ImpuestosP"));
-        if (t.ISR > 0) {
-            v.abrir(QStringLiteral("pago20:RetencionesP"));
-            v.abrir(QStringLiteral("pago20:RetencionP"));
-            v.ambos(QStringLiteral("ImpuestoP"), QStringLiteral("001"));
-            v.ambos(QStringLiteral("ImporteP"), TextoNumero(t.ISR));
-            v.cerrar();
-            v.cerrar();
-        }
-        if (t.ConTraslados()) {
-            v.abrir(QStringLiteral("pago20:TrasladosP"));
-            if (t.BaseIVA16 > 0)
-                traslado(v, QStringLiteral("P"), t.BaseIVA16, QStringLiteral("0.160000"),
-                         TextoNumero(t.IVA16));
-            if (t.BaseIVA8 > 0)
-                traslado(v, QStringLiteral("P"), t.BaseIVA8, QStringLiteral("0.080000"), TextoNumero(t.IVA8));
-            if (t.BaseIVA0 > 0)
-                traslado(v, QStringLiteral("P"), t.BaseIVA0, QStringLiteral("0.000000"), TextoNumero(t.IVA0));
-            if (t.BaseExento > 0)
-                traslado(v, QStringLiteral("P"), t.BaseExento, QString(), TextoNumero(0));
-            v.cerrar();
-        }
+        impuestos(v, QStringLiteral("P"), t.Retenciones, t.Traslados);
         v.cerrar();
     }
     v.cerrar(); // Pago
     v.cerrar(); // Pagos
     v.cerrar(); // Complemento
     v.cerrar(); // Comprobante
+}
+
+// Taxes in the receipt's order: by tax; rates before quotas before exempt; higher rates first.
+bool antes(const TImpuestoPago& a, const TImpuestoPago& b) {
+    const auto factor = [](const TImpuestoPago& i) {
+        return i.Exento() ? 2 : i.TipoFactor == QLatin1String("Cuota") ? 1 : 0;
+    };
+    if (a.Impuesto != b.Impuesto)
+        return a.Impuesto < b.Impuesto;
+    if (factor(a) != factor(b))
+        return factor(a) < factor(b);
+    return a.TasaOCuota.toDouble() > b.TasaOCuota.toDouble();
+}
+
+// Adds `i` to the entry of its tax, factor and rate.
+void acumula(std::vector<TImpuestoPago>& lista, const TImpuestoPago& i) {
+    for (TImpuestoPago& e : lista)
+        if (e.Impuesto == i.Impuesto && e.TipoFactor == i.TipoFactor && e.TasaOCuota == i.TasaOCuota) {
+            e.Base += i.Base;
+            e.Importe += i.Importe;
+            return;
+        }
+    lista.insert(std::upper_bound(lista.begin(), lista.end(), i, antes), i);
 }
 
 // The root's attributes of a stored invoice.
@@ -239,31 +227,111 @@ QXmlStreamAttributes raiz(const QString& xml) {
 
 } // namespace
 
-bool TDoctoRelacionado::ConTraslados() const {
-    return BaseIVA16 > 0 || BaseIVA8 > 0 || BaseIVA0 > 0 || BaseExento > 0;
-}
-
 bool TDoctoRelacionado::ConImpuestos() const {
-    return BaseISR > 0 || ConTraslados();
+    // Only an object of tax with its taxes broken out carries them.
+    return ObjetoImpDR == QLatin1String("02") && (!Retenciones.empty() || !Traslados.empty());
 }
 
 TTotalesPagos SumaTotalesPagos(const std::vector<TDoctoRelacionado>& documentos) {
     TTotalesPagos t;
+    // Withholdings of the payment go by tax alone; transfers by tax, factor and rate.
     for (const TDoctoRelacionado& d : documentos) {
-        t.ISR += d.ImporteISR;
-        t.BaseIVA16 += d.BaseIVA16;
-        t.IVA16 += d.ImporteIVA16;
-        t.BaseIVA8 += d.BaseIVA8;
-        t.IVA8 += d.ImporteIVA8;
-        t.BaseIVA0 += d.BaseIVA0;
-        t.IVA0 += d.ImporteIVA0;
-        t.BaseExento += d.BaseExento;
+        if (!d.ConImpuestos())
+            continue;
+        for (const TImpuestoPago& i : d.Retenciones)
+            acumula(t.Retenciones, {i.Impuesto, {}, {}, 0, i.Importe});
+        for (const TImpuestoPago& i : d.Traslados)
+            acumula(t.Traslados, i);
     }
     // Sums of two-decimal amounts, kept at two decimals so a total equals its parts as written.
-    for (double* v :
-         {&t.ISR, &t.BaseIVA16, &t.IVA16, &t.BaseIVA8, &t.IVA8, &t.BaseIVA0, &t.IVA0, &t.BaseExento})
-        *v = r2(*v);
+    for (auto* lista : {&t.Retenciones, &t.Traslados})
+        for (TImpuestoPago& i : *lista) {
+            i.Base = r2(i.Base);
+            i.Importe = r2(i.Importe);
+        }
+    for (const auto& [nombre, impuesto] : {std::pair{"TotalRetencionesIVA", "002"},
+                                           {"TotalRetencionesISR", "001"},
+                                           {"TotalRetencionesIEPS", "003"}})
+        for (const TImpuestoPago& i : t.Retenciones)
+            if (i.Impuesto == QLatin1String(impuesto))
+                t.Totales.emplace_back(QString::fromLatin1(nombre), i.Importe);
+    const auto iva = [&](const char* tasa) {
+        return std::find_if(t.Traslados.begin(), t.Traslados.end(), [&](const TImpuestoPago& i) {
+            return i.Impuesto == QLatin1String("002") &&
+                   (tasa ? i.TipoFactor == QLatin1String("Tasa") && i.TasaOCuota == QLatin1String(tasa)
+                         : i.Exento());
+        });
+    };
+    for (const auto& [sufijo, tasa] :
+         {std::pair{"IVA16", "0.160000"}, {"IVA8", "0.080000"}, {"IVA0", "0.000000"}}) {
+        const auto i = iva(tasa);
+        if (i == t.Traslados.end())
+            continue;
+        t.Totales.emplace_back(QStringLiteral("TotalTrasladosBase") + QLatin1String(sufijo), i->Base);
+        t.Totales.emplace_back(QStringLiteral("TotalTrasladosImpuesto") + QLatin1String(sufijo), i->Importe);
+    }
+    if (const auto i = iva(nullptr); i != t.Traslados.end())
+        t.Totales.emplace_back(QStringLiteral("TotalTrasladosBaseIVAExento"), i->Base);
     return t;
+}
+
+void ImpuestosPagados(TDoctoRelacionado& d, const QString& xmlFactura, double pagado, double total) {
+    // The invoice's taxes by tax, factor and rate, as its concepts carry them (the totals of
+    // its root have no base or rate for withholdings).
+    std::vector<TImpuestoPago> retenciones, traslados;
+    QStringList objetos;
+    QXmlStreamReader r(xmlFactura);
+    bool enConcepto = false;
+    while (!r.atEnd()) {
+        const QXmlStreamReader::TokenType t = r.readNext();
+        if (r.namespaceUri() != kNsCfdi && r.namespaceUri() != kNsCfdi33)
+            continue;
+        if (t == QXmlStreamReader::EndElement && r.name() == QLatin1String("Concepto"))
+            enConcepto = false;
+        if (t != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes a = r.attributes();
+        if (r.name() == QLatin1String("Concepto")) {
+            enConcepto = true;
+            objetos << a.value(QLatin1String("ObjetoImp")).toString().trimmed();
+            continue;
+        }
+        const bool retencion = r.name() == QLatin1String("Retencion");
+        if (!enConcepto || (!retencion && r.name() != QLatin1String("Traslado")))
+            continue;
+        // An invoice of the former version does not say it: a concept with taxes is an object.
+        if (objetos.last().isEmpty())
+            objetos.last() = QStringLiteral("02");
+        TImpuestoPago i{
+            a.value(QLatin1String("Impuesto")).toString(), a.value(QLatin1String("TipoFactor")).toString(),
+            a.value(QLatin1String("TasaOCuota")).toString(), a.value(QLatin1String("Base")).toDouble(),
+            a.value(QLatin1String("Importe")).toDouble()};
+        acumula(retencion ? retenciones : traslados, i);
+    }
+    // Any concept with its taxes makes the document an object of tax; otherwise it is what its
+    // concepts say (not an object, or not broken out).
+    d.ObjetoImpDR = QStringLiteral("01");
+    for (const QString& o : objetos)
+        if (o == QLatin1String("02") ||
+            (!o.isEmpty() && o != QLatin1String("01") && d.ObjetoImpDR == QLatin1String("01")))
+            d.ObjetoImpDR = o;
+
+    // The share of the invoice this payment covers.
+    const double parte = total > 0 ? std::clamp(pagado / total, 0.0, 1.0) : 1.0;
+    d.Retenciones.clear();
+    d.Traslados.clear();
+    if (d.ObjetoImpDR != QLatin1String("02"))
+        return;
+    for (const auto& [origen, destino] :
+         {std::pair{&retenciones, &d.Retenciones}, std::pair{&traslados, &d.Traslados}})
+        for (TImpuestoPago i : *origen) {
+            // A quota's base is a quantity, kept to six decimals.
+            i.Base = i.TipoFactor == QLatin1String("Cuota") ? r6(i.Base * parte) : r2(i.Base * parte);
+            i.Importe = i.Exento() ? 0 : r2(i.Importe * parte);
+            // A share too small to show leaves no entry.
+            if (i.Base > 0)
+                destino->push_back(i);
+        }
 }
 
 TComprobantePagos::TComprobantePagos(TEncabezadoPagos encabezado, TPagoRecibo pago,
@@ -313,8 +381,9 @@ namespace {
 struct FacturaPagada {
     QString Factura, SerieFactura; // as the sales keep them
     TDoctoRelacionado d;
+    QString Xml;      // the stamped invoice, whose taxes the payment shares
     double Total = 0; // the invoice's total, to share its taxes by what was paid
-    double anterior = 0, pagado = 0, insoluto = 0;
+    double anterior = 0, pagado = 0;
 };
 
 QString nombreFactura(const QString& serie, const QString& folio) {
@@ -378,19 +447,19 @@ std::vector<TDoctoRelacionado> LeeDocumentosRelacionados(TContexto& ctx, int idP
             nueva.d.IdDocumento = uuid;
             nueva.d.Serie = text(cfdi->value(0));
             nueva.d.Folio = text(cfdi->value(1));
+            nueva.Xml = text(cfdi->value(3));
             nueva.Total = a.value(QLatin1String("Total")).toDouble();
             facturas.push_back(nueva);
             f = std::prev(facturas.end());
         }
-        const auto saldo = first(
-            cnn,
-            QStringLiteral("SELECT SaldoAnterior, SaldoActual, Cantidad FROM Tbl_App_KardexCredito WHERE "
-                           "Documento = :nota AND Saldo = :pago ORDER BY Id"),
-            {{QStringLiteral("nota"), nota}, {QStringLiteral("pago"), idPago}});
+        const auto saldo =
+            first(cnn,
+                  QStringLiteral("SELECT SaldoAnterior, Cantidad FROM Tbl_App_KardexCredito WHERE "
+                                 "Documento = :nota AND Saldo = :pago ORDER BY Id"),
+                  {{QStringLiteral("nota"), nota}, {QStringLiteral("pago"), idPago}});
         if (saldo) {
             f->anterior += saldo->value(0).toDouble();
-            f->insoluto += saldo->value(1).toDouble();
-            f->pagado += saldo->value(2).toDouble();
+            f->pagado += saldo->value(1).toDouble();
         }
     }
 
@@ -400,7 +469,8 @@ std::vector<TDoctoRelacionado> LeeDocumentosRelacionados(TContexto& ctx, int idP
         const Params clave{{QStringLiteral("folio"), f.Factura}, {QStringLiteral("serie"), f.SerieFactura}};
         d.ImpSaldoAnt = TextoImporte(f.anterior);
         d.ImpPagado = TextoImporte(f.pagado);
-        d.ImpSaldoInsoluto = TextoImporte(f.insoluto);
+        // What is left is what was owed less what was paid, whatever the movements recorded.
+        d.ImpSaldoInsoluto = TextoImporte(r2(r2(f.anterior) - r2(f.pagado)));
 
         // The instalment: payments that touched any sale of the invoice, up to this one.
         std::set<int> pagos;
@@ -418,68 +488,19 @@ std::vector<TDoctoRelacionado> LeeDocumentosRelacionados(TContexto& ctx, int idP
         }
         d.NumParcialidad = QString::number(parcialidad > 0 ? parcialidad : static_cast<int>(pagos.size()));
 
-        // The invoice's bases by rate, from the lines of all its sales.
-        double b16 = 0, b8 = 0, b0 = 0, i0 = 0, exento = 0, totalNotas = 0;
-        for (const QSqlRecord& l :
-             rows(cnn,
-                  QStringLiteral(
-                      "SELECT K.Iva, K.SubTotalIVA, K.Subtotal, K.TotalIEPS, K.TotalIVA, P.TasaCero "
-                      "FROM Tbl_App_Kardex K JOIN Tbl_App_Saldos S ON S.Id = K.Saldo LEFT JOIN "
-                      "Tbl_App_Productos P ON P.Id = K.Codigo WHERE S.Factura = :folio AND "
-                      "COALESCE(S.SerieFactura, '') = :serie ORDER BY K.Id"),
-                  clave)) {
-            const double iva = l.value(0).toDouble();
-            // The counter leaves SubTotalIVA empty: the base is then the line's amount with its IEPS.
-            const double base = !platform::db::isNull(l.value(1)) && l.value(1).toDouble() != 0
-                                    ? l.value(1).toDouble()
-                                    : l.value(2).toDouble() + l.value(3).toDouble();
-            totalNotas += base + l.value(4).toDouble();
-            if (iva == 16)
-                b16 += base;
-            else if (iva == 8)
-                b8 += base;
-            else if (iva == 0 && l.value(5).toBool()) {
-                b0 += base;
-                i0 += l.value(4).toDouble();
-            } else if (iva == 0)
-                exento += base;
-        }
-        double subtotal = 0, tasaISR = 0;
-        bool okFolio = false;
-        const qint64 folio = f.Factura.toLongLong(&okFolio);
-        if (okFolio) {
-            if (const auto c = first(cnn,
-                                     QStringLiteral("SELECT Subtotal, TasaISRRetenido, Total FROM "
-                                                    "Tbl_App_SaldosCFDI WHERE Folio = :folio ORDER BY Id"),
-                                     {{QStringLiteral("folio"), folio}})) {
-                subtotal = c->value(0).toDouble();
-                tasaISR = c->value(1).toDouble() / 100;
-                if (f.Total <= 0)
-                    f.Total = c->value(2).toDouble();
-            }
-        }
-        if (f.Total <= 0)
-            f.Total = totalNotas;
-        // The share of the invoice this payment covers.
-        const double parte = f.Total > 0 ? std::clamp(f.pagado / f.Total, 0.0, 1.0) : 1.0;
-        d.TasaISR = tasaISR;
-        d.BaseISR = tasaISR > 0 ? r2(subtotal * parte) : 0;
-        d.ImporteISR = r2(d.BaseISR * tasaISR);
-        d.BaseIVA16 = r2(b16 * parte);
-        d.ImporteIVA16 = r2(d.BaseIVA16 * 0.16);
-        d.BaseIVA8 = r2(b8 * parte);
-        d.ImporteIVA8 = r2(d.BaseIVA8 * 0.08);
-        d.BaseIVA0 = r2(b0 * parte);
-        d.ImporteIVA0 = r2(i0 * parte);
-        d.BaseExento = r2(exento * parte);
+        ImpuestosPagados(d, f.Xml, r2(f.pagado), f.Total);
         documentos.push_back(d);
     }
     return documentos;
 }
 
+QDateTime FechaComprobantePagos() {
+    return platform::Clock::now().addSecs(-600);
+}
+
 TEncabezadoPagos LeeEncabezadoPagos(TContexto& ctx, const TPagoRecibo& pago) {
     TEncabezadoPagos e;
-    e.Fecha = platform::Clock::now().addSecs(-600).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+    e.Fecha = FechaComprobantePagos().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
     const auto datos =
         first(ctx.cnn, QStringLiteral("SELECT RFC, RazonSocial, CodigoPostal, Regimen FROM View_App_Datos"));
     if (datos) {

@@ -1,10 +1,21 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
+#include <utility>
 #include <vector>
 
 class TContexto;
+
+// One tax of a related document ("DR") or of the payment ("P"): a transfer or a withholding.
+struct TImpuestoPago {
+    QString Impuesto;   // "001" ISR, "002" IVA, "003" IEPS
+    QString TipoFactor; // "Tasa", "Cuota" or "Exento"
+    QString TasaOCuota; // six decimals; empty when exempt
+    double Base = 0, Importe = 0;
+    bool Exento() const { return TipoFactor == QLatin1String("Exento"); }
+};
 
 // One invoice that a credit payment paid, with what this payment did to its balance and the
 // share of its taxes that the payment covers.
@@ -13,22 +24,27 @@ struct TDoctoRelacionado {
     QString MonedaDR = QStringLiteral("MXN");
     QString MetodoDePagoDR = QStringLiteral("PPD");
     QString NumParcialidad, ImpSaldoAnt, ImpPagado, ImpSaldoInsoluto;
-    // Bases and amounts in proportion to ImpPagado, two decimals.
-    double BaseISR = 0, TasaISR = 0, ImporteISR = 0;
-    double BaseIVA16 = 0, ImporteIVA16 = 0, BaseIVA8 = 0, ImporteIVA8 = 0, BaseIVA0 = 0, ImporteIVA0 = 0;
-    double BaseExento = 0;
+    // As the invoice declared its concepts: "02" when any of them carries its taxes.
+    QString ObjetoImpDR = QStringLiteral("01");
+    // Every tax of the invoice in proportion to ImpPagado, one entry per tax, factor and rate.
+    std::vector<TImpuestoPago> Retenciones, Traslados;
 
     bool ConImpuestos() const;
-    bool ConTraslados() const;
 };
 
-// The sums of the related documents, in their order.
+// The payment's taxes, summed over its related documents, and the totals the receipt declares.
 struct TTotalesPagos {
-    double ISR = 0, BaseIVA16 = 0, IVA16 = 0, BaseIVA8 = 0, IVA8 = 0, BaseIVA0 = 0, IVA0 = 0, BaseExento = 0;
-    bool ConTraslados() const { return BaseIVA16 > 0 || BaseIVA8 > 0 || BaseIVA0 > 0 || BaseExento > 0; }
-    bool ConImpuestos() const { return ISR > 0 || ConTraslados(); }
+    std::vector<TImpuestoPago> Retenciones; // one per tax
+    std::vector<TImpuestoPago> Traslados;   // one per tax, factor and rate
+    // The totals present, in their order (TotalRetencionesIVA ... TotalTrasladosBaseIVAExento).
+    std::vector<std::pair<QString, double>> Totales;
+    bool ConImpuestos() const { return !Retenciones.empty() || !Traslados.empty(); }
 };
 TTotalesPagos SumaTotalesPagos(const std::vector<TDoctoRelacionado>& documentos);
+
+// The share of the invoice's taxes a payment covers: its transfers and withholdings (from its
+// concepts) in proportion to `pagado` / its `total`, and its object of tax.
+void ImpuestosPagados(TDoctoRelacionado& d, const QString& xmlFactura, double pagado, double total);
 
 // The payment as the receipt carries it.
 struct TPagoRecibo {
@@ -84,6 +100,9 @@ TPagoRecibo LeePagoRecibo(TContexto& ctx, int idPago);
 // Throws EFactura with the user's text when a sale is not invoiced, its invoice was not stamped
 // here or was issued to be paid at once ("PUE").
 std::vector<TDoctoRelacionado> LeeDocumentosRelacionados(TContexto& ctx, int idPago);
+
+// The date a receipt built now carries: ten minutes back.
+QDateTime FechaComprobantePagos();
 
 // Issuer (company data) and receiver (the payment's customer) with the date ten minutes back;
 // folio and certificate are the caller's. Throws EFactura when the customer is missing.

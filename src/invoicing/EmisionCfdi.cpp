@@ -92,15 +92,28 @@ bool LiberaFolio(TContexto& ctx, const TFolioFactura& folio) {
     return true;
 }
 
+namespace {
+
+// An RFC as the verification address takes it: an "&" goes as "&amp;", the way the authority
+// writes it there, and that escape is percent-encoded so it cannot split the address.
+QString rfcQR(const QString& rfc) {
+    QString r = rfc;
+    return r.replace(u'&', QStringLiteral("%26amp%3B"));
+}
+
+} // namespace
+
 QString TextoQR(const QString& uuid, const QString& rfcEmisor, const QString& rfcReceptor,
                 const QString& total, const QString& sello) {
     return QStringLiteral("https://verificacfdi.facturaelectronica.sat.gob.mx/default.aspx?id=") + uuid +
-           QStringLiteral("&re=") + rfcEmisor + QStringLiteral("&rr=") + rfcReceptor +
+           QStringLiteral("&re=") + rfcQR(rfcEmisor) + QStringLiteral("&rr=") + rfcQR(rfcReceptor) +
            QStringLiteral("&tt=") + total + QStringLiteral("&fe=") + sello.right(8);
 }
 
 void EscribeQR(const QString& archivo, const QString& texto) {
-    const auto s = platform::report::encodeBarcode(QStringLiteral("qr"), texto);
+    // An RFC may hold an "Ñ": the symbol says its bytes are UTF-8.
+    const auto s =
+        platform::report::encodeBarcode(QStringLiteral("qr"), texto, platform::report::BarcodeCharset::Utf8);
     constexpr int margen = 4, modulo = 3;
     QImage img((s.width + 2 * margen) * modulo, (s.rows + 2 * margen) * modulo, QImage::Format_Mono);
     img.fill(1);

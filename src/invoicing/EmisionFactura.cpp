@@ -3,6 +3,7 @@
 #include "invoicing/CadenaOriginal.h"
 #include "invoicing/ConfigFactura.h"
 #include "invoicing/OpenSSL.h"
+#include "invoicing/ValidacionCfdi.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Sql.h"
 #include "shell/Contexto.h"
@@ -75,6 +76,10 @@ std::vector<TNotaFactura> LeeNotasFactura(TContexto& ctx, const std::vector<int>
     return notas;
 }
 
+QDateTime FechaFactura() {
+    return platform::Clock::now().addSecs(-60);
+}
+
 TFacturaConstruida ConstruyeFactura(TContexto& ctx, const TSolicitudFactura& s, const QString& serie,
                                     qint64 folio, bool sellar) {
     TFacturaConstruida f;
@@ -88,7 +93,7 @@ TFacturaConstruida ConstruyeFactura(TContexto& ctx, const TSolicitudFactura& s, 
     TEncabezadoFactura e;
     e.Serie = serie;
     e.Folio = folio;
-    e.Fecha = platform::Clock::now().addSecs(-60).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+    e.Fecha = FechaFactura().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
     e.Global = global;
 
     // The payment form: the first note's, or for a global invoice the largest note's.
@@ -143,6 +148,7 @@ TFacturaConstruida ConstruyeFactura(TContexto& ctx, const TSolicitudFactura& s, 
         f.Comprobante.emplace(std::move(e), std::move(calculo));
         return f;
     }
+    ValidaEncabezadoFactura(e);
     const TCertificadoEmisor cer = LeeCertificadoEmisor(LeeConfiguracionId(ctx, IdConf::Certificado));
     e.NoCertificado = cer.NoCertificado;
     e.Certificado = cer.Certificado;

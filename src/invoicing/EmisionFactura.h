@@ -4,6 +4,7 @@
 #include "invoicing/Factura.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -38,6 +39,10 @@ struct TFacturaConstruida {
 
 // The notes with their lines and their products' SAT data, in the order given.
 std::vector<TNotaFactura> LeeNotasFactura(TContexto& ctx, const std::vector<int>& ids);
+
+// The date an invoice built now carries: a minute back, as the provider never takes one from
+// its future.
+QDateTime FechaFactura();
 
 // Builds and seals the invoice `serie`/`folio` from the stored notes, the company data, the
 // customer and the issuer's certificate and key (settings 147, 148 and 149). Throws EFactura

@@ -7,6 +7,7 @@
 #include "invoicing/OpenSSL.h"
 #include "invoicing/Timbrado.h"
 #include "invoicing/TimbreFiscal.h"
+#include "invoicing/ValidacionCfdi.h"
 #include "platform/core/Log.h"
 #include "platform/db/Sql.h"
 #include "platform/net/MailMessage.h"
@@ -95,6 +96,7 @@ TResultadoPagos TEmisionPagos::Emitir(const TSolicitudPagos& solicitud) {
             throw EFactura(QStringLiteral("El pago ya tiene el comprobante ") + pago.Factura +
                            QStringLiteral(". Gracias!"));
         documentos = LeeDocumentosRelacionados(ctx_, solicitud.IdPago);
+        ValidaEncabezadoPagos(LeeEncabezadoPagos(ctx_, pago));
         try {
             certificado = LeeCertificadoEmisor(LeeConfiguracionId(ctx_, IdConf::Certificado));
         } catch (const ECertificadoException&) {
@@ -102,6 +104,7 @@ TResultadoPagos TEmisionPagos::Emitir(const TSolicitudPagos& solicitud) {
         }
         sellador.AsignarLlavePrivada(LeeConfiguracionId(ctx_, IdConf::LlavePrivada),
                                      LeeConfiguracionId(ctx_, IdConf::ClaveLlavePrivada));
+        VerificaCertificadoYLlave(certificado, sellador, FechaComprobantePagos());
     } catch (const std::exception& e) {
         avance_.Fin();
         r.Mensaje = MensajeDe(e);

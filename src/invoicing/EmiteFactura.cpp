@@ -1,14 +1,17 @@
 #include "invoicing/EmiteFactura.h"
 
+#include "invoicing/ConfigFactura.h"
 #include "invoicing/GuardaFactura.h"
 #include "invoicing/OpenSSL.h"
 #include "invoicing/Timbrado.h"
 #include "invoicing/TimbreFiscal.h"
+#include "invoicing/ValidacionCfdi.h"
 #include "platform/core/Log.h"
 #include "platform/db/Sql.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportExport.h"
 #include "shell/Contexto.h"
+#include "shell/IdsConfiguracion.h"
 #include "shell/Impresion.h"
 
 using platform::db::exec;
@@ -67,9 +70,35 @@ QString TEmisionFactura::timbrar(const TFolioFactura& folio, const QByteArray& x
     return cliente.Timbrado(TServicioFEL::WSCFDI33, folio.Serie, folio.Numero(), xml);
 }
 
+namespace {
+
+// The certificate and key the invoice will be sealed with, checked before a number is taken:
+// the provider refuses a document its certificate does not cover or its key did not seal.
+void verificaSello(TContexto& ctx) {
+    const TCertificadoEmisor cer = LeeCertificadoEmisor(LeeConfiguracionId(ctx, IdConf::Certificado));
+    TOpenSSL llave;
+    llave.AsignarLlavePrivada(LeeConfiguracionId(ctx, IdConf::LlavePrivada),
+                              LeeConfiguracionId(ctx, IdConf::ClaveLlavePrivada));
+    VerificaCertificadoYLlave(cer, llave, FechaFactura());
+}
+
+} // namespace
+
 TResultadoEmision TEmisionFactura::Emitir(const TSolicitudFactura& solicitud) {
     TResultadoEmision r;
     estado(QStringLiteral("Creando Xml..."));
+    r.Mensaje = FaltaEnFactura(ctx_, solicitud);
+    if (!r.Mensaje.isEmpty())
+        return r;
+    try {
+        verificaSello(ctx_);
+    } catch (const ECertificadoException&) {
+        r.Mensaje = QString::fromUtf8(kMensajeCertificado);
+        return r;
+    } catch (const std::exception& e) {
+        r.Mensaje = MensajeDe(e);
+        return r;
+    }
     r.Folio = TomaFolioFactura(ctx_);
     try {
         r.Factura = ConstruyeFactura(ctx_, solicitud, r.Folio.Serie, r.Folio.Folio);

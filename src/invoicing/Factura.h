@@ -46,6 +46,7 @@ struct TOpcionesFactura {
     double TasaRetencionIVA = 0, TasaRetencionISR = 0;
 };
 
+// An exempt transfer ("Exento") has a base only: its TasaOCuota and Importe stay empty.
 struct TImpuestoConcepto {
     QString Base, Impuesto, TipoFactor, TasaOCuota, Importe;
 };
@@ -56,15 +57,20 @@ enum TLugarImpuesto {
     T2 = 1,  // IVA 8 %, summary concepts
     T3 = 2,  // IVA zero rate, summary concepts
     T4 = 3,  // IEPS: the line's; 0.265 in a summary concept; T5 to T15 the other fixed rates
-    R1 = 15, // IVA withheld
-    R2 = 16, // ISR withheld
-    kLugares = 17,
+    TE = 15, // IVA exempt, summary concepts
+    R1 = 16, // IVA withheld
+    R2 = 17, // ISR withheld
+    kLugares = 18,
 };
 
 struct TConceptoFactura {
     QString Cantidad, ClaveUnidad, Unidad, ClaveProdServ, NoIdentificacion, Descripcion, ValorUnitario,
         Importe, Descuento;
     std::array<std::optional<TImpuestoConcepto>, kLugares> Lugares;
+    // Taxed at a price that carries its taxes ("No Desglosar IVA"): object of tax, not broken out.
+    bool SinDesglose = false;
+    // The catalogue's key: 02 with tax entries, 03 taxed but not broken out, else 01.
+    QString ObjetoImp() const;
     bool TieneImpuestos() const;
     bool TieneTraslados() const;
     bool TieneRetenciones() const;
@@ -73,6 +79,7 @@ struct TConceptoFactura {
 struct TFilaRetencion {
     QString Impuesto, Importe;
 };
+// One row per tax, factor and rate of the concepts' transfers; an exempt row has no rate or amount.
 struct TFilaTraslado {
     QString Impuesto, TipoFactor, TasaOCuota, Importe, Base;
 };
@@ -80,6 +87,7 @@ struct TFilaTraslado {
 struct TResumenImpuestos {
     std::vector<TFilaRetencion> Retenciones;
     std::vector<TFilaTraslado> Traslados;
+    // TotalImpuestosTrasladados stays empty when every transfer row is exempt.
     QString TotalImpuestosRetenidos, TotalImpuestosTrasladados, SubTotal, Descuento, Total;
     // Figures the stored records take.
     double S = 0;          // subtotal
@@ -87,7 +95,7 @@ struct TResumenImpuestos {
     double TotalIEPS = 0;  // IEPS of the concepts
     double IEPSLineas = 0; // IEPS of the sale lines
     double IVARetenido = 0, ISRRetenido = 0;
-    double D = 0; // invoice discount
+    double D = 0; // invoice discount: the sum of the concepts' discounts
     double TotalISH = 0, PorcentajeISH = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <mutex>
 
 namespace {
 
@@ -20,6 +21,30 @@ platform::DigestAlgorithm algoritmo(TMetodoDigestion t) {
     return platform::DigestAlgorithm::Sha256;
 }
 
+// Decrypting the key is most of the time a seal takes, and a batch or a working session seals
+// many documents with one key: the last key decrypted stays, known by a digest of its file's
+// contents and its password (never the password itself), so a changed file or password is
+// decrypted afresh.
+struct LlaveGuardada {
+    std::mutex candado;
+    QByteArray huella;
+    platform::PrivateKey llave;
+};
+
+LlaveGuardada& llaveGuardada() {
+    static LlaveGuardada guardada;
+    return guardada;
+}
+
+QByteArray huellaLlave(const QByteArray& der, const QString& contrasena) {
+    return platform::hexDigest(contrasena.toUtf8() + '\0' + der, platform::DigestAlgorithm::Sha256)
+        .toLatin1();
+}
+
+QString textoFecha(const QDateTime& d) {
+    return d.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+}
+
 } // namespace
 
 platform::PrivateKey TOpenSSL::leerLlave(const QString& ruta, const QString& contrasena) {
@@ -36,9 +61,20 @@ platform::PrivateKey TOpenSSL::leerLlave(const QString& ruta, const QString& con
     if (contrasena.trimmed().isEmpty())
         throw ELlavePrivadaClaveIncorrectaException(
             QStringLiteral("La clave de la llave privada esta vacia"));
+    const QByteArray huella = huellaLlave(der, contrasena);
+    LlaveGuardada& guardada = llaveGuardada();
+    {
+        const std::lock_guard<std::mutex> l(guardada.candado);
+        if (!guardada.llave.isNull() && guardada.huella == huella)
+            return guardada.llave;
+    }
     try {
         // The password is used as typed: a trailing blank is part of it.
-        return platform::PrivateKey::fromEncryptedPkcs8Der(der, contrasena.toUtf8());
+        platform::PrivateKey llave = platform::PrivateKey::fromEncryptedPkcs8Der(der, contrasena.toUtf8());
+        const std::lock_guard<std::mutex> l(guardada.candado);
+        guardada.huella = huella;
+        guardada.llave = llave;
+        return llave;
     } catch (const platform::KeyError& e) {
         switch (e.kind) {
         case platform::KeyErrorKind::Undecodable:
@@ -110,5 +146,23 @@ TCertificadoEmisor LeeCertificadoEmisor(const QString& ruta) {
     c.NoCertificado = QString::fromLatin1(serie.left(20));
     c.Certificado = QString::fromLatin1(info->der.toBase64());
     c.Modulo = info->modulusHex;
+    c.VigenteDesde = info->notBefore;
+    c.VigenteHasta = info->notAfter;
     return c;
+}
+
+void VerificaCertificadoYLlave(const TCertificadoEmisor& certificado, const TOpenSSL& llave,
+                               const QDateTime& fecha) {
+    if (!certificado.VigenteDesde.isValid() || !certificado.VigenteHasta.isValid() ||
+        fecha < certificado.VigenteDesde || fecha > certificado.VigenteHasta)
+        throw ECertificadoNoVigenteException(
+            QStringLiteral("El certificado ") + certificado.NoCertificado +
+            QStringLiteral(" no está vigente para la fecha del comprobante (") + textoFecha(fecha) +
+            QStringLiteral("): es válido del ") + textoFecha(certificado.VigenteDesde) +
+            QStringLiteral(" al ") + textoFecha(certificado.VigenteHasta) +
+            QStringLiteral(", por favor revisa la configuración de facturación, gracias!"));
+    if (llave.Modulo().isEmpty() || llave.Modulo() != certificado.Modulo)
+        throw ELlaveNoCorrespondeException(
+            QStringLiteral("La llave privada no corresponde al certificado ") + certificado.NoCertificado +
+            QStringLiteral(", por favor revisa la configuración de facturación, gracias!"));
 }

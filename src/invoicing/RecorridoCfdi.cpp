@@ -25,10 +25,15 @@ QByteArray XmlDeRecorrido(const TRecorridoCfdi& recorrido) {
     v.abrir = [&](const QString& elemento) { w.writeStartElement(elemento); };
     v.cerrar = [&] { w.writeEndElement(); };
     v.atributo = [&](const QString& nombre, const QString& valor) {
-        w.writeAttribute(nombre,
-                         nombre.startsWith(QLatin1String("xmlns")) || nombre.startsWith(QLatin1String("xsi:"))
-                             ? valor
-                             : LimpiaCampo(valor));
+        if (nombre.startsWith(QLatin1String("xmlns")) || nombre.startsWith(QLatin1String("xsi:"))) {
+            w.writeAttribute(nombre, valor);
+            return;
+        }
+        // An empty value is left out here as the original string leaves it out: the authority's
+        // transform would seal an empty attribute as an empty field.
+        const QString limpio = LimpiaCampo(valor);
+        if (!limpio.isEmpty())
+            w.writeAttribute(nombre, limpio);
     };
     v.cadena = [](const QString&) {};
     recorrido(v);

@@ -23,5 +23,6 @@ using TRecorridoCfdi = std::function<void(const TVisitanteCfdi&)>;
 // The closed original string of the values the walk adds.
 QString CadenaDeRecorrido(const TRecorridoCfdi& recorrido);
 // The XML document the walk writes. Namespace declarations and schema locations go as they are;
-// every other value is cleaned as the original string takes it.
+// every other value is cleaned as the original string takes it, and an attribute whose cleaned
+// value is empty is left out, as the original string leaves the value out.
 QByteArray XmlDeRecorrido(const TRecorridoCfdi& recorrido);

@@ -7,7 +7,6 @@
 #include "shell/Controles.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QProgressBar>
@@ -60,27 +59,34 @@ void TFrmCargarXMLCompras::Button1Click() {
         Importar(archivo);
 }
 
+void TFrmCargarXMLCompras::enCurso(bool si) {
+    BtnCancelar->setVisible(si);
+    PB->setVisible(si);
+}
+
 std::optional<int> TFrmCargarXMLCompras::Importar(const QString& archivo) {
-    QFile f(archivo);
-    if (!f.open(QIODevice::ReadOnly)) {
-        platform::ui::dialogs().message(
-            QStringLiteral("El archivo no está correcto o contiene caracteres inválidos. Detalle: ") +
-                f.errorString(),
-            platform::ui::Icon::Error);
-        return std::nullopt;
-    }
-    const TLecturaXML lectura = LeerConceptosXML(f.readAll());
+    // A large file takes a while to read: the gauge and "Cancelar" are there from the start.
+    Detener = false;
+    PB->setMaximum(kPasosLectura);
+    PB->setValue(0);
+    enCurso(true);
+    const TLecturaXML lectura = LeerArchivoXML(archivo, [this](qint64 hechos, qint64 total) {
+        PB->setValue(total > 0 ? static_cast<int>(hechos * kPasosLectura / total) : 0);
+        QApplication::processEvents();
+        return !Detener;
+    });
     if (!lectura) {
-        platform::ui::dialogs().message(lectura.Error, platform::ui::Icon::Error);
+        enCurso(false);
+        if (!lectura.Cancelada)
+            platform::ui::dialogs().message(lectura.Error, platform::ui::Icon::Error);
         return std::nullopt;
     }
-    if (!Padre)
+    if (!Padre) {
+        enCurso(false);
         return 0;
+    }
     PB->setMaximum(static_cast<int>(lectura.Conceptos.size()));
     PB->setValue(0);
-    Detener = false;
-    BtnCancelar->setVisible(true);
-    PB->setVisible(true);
     // The lines are priced with the header the purchase window shows now.
     Padre->CompraActual();
     TCapturaCompra captura(principal_, Padre->Compra);
@@ -89,8 +95,7 @@ std::optional<int> TFrmCargarXMLCompras::Importar(const QString& archivo) {
         QApplication::processEvents();
         return !Detener && Padre;
     });
-    BtnCancelar->setVisible(false);
-    PB->setVisible(false);
+    enCurso(false);
     informar(r);
     return r.Agregados;
 }

@@ -20,7 +20,7 @@ public:
     void Button1Click();
     void BtnCancelarClick() { Detener = true; }
     // Imports a file without asking for it; gives how many concepts became lines, or nothing when
-    // the file was refused (the user was told why).
+    // the file was refused (the user was told why) or its reading cancelled.
     std::optional<int> Importar(const QString& archivo);
 
     QPointer<TFrmCompras> Padre;
@@ -30,7 +30,11 @@ public:
     QProgressBar* PB;
 
 private:
+    // The gauge's steps while the file is read, before it counts concepts.
+    static constexpr int kPasosLectura = 1000;
     TCodigoXML interpretacion() const;
+    // Shows or hides the gauge and "Cancelar".
+    void enCurso(bool si);
     // Tells what could not be added and leaves the purchase window ready for the next code.
     void informar(const TImportacionXML& r);
     TContexto& principal_;

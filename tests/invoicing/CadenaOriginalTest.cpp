@@ -1,4 +1,5 @@
 #include "invoicing/CadenaOriginal.h"
+#include "invoicing/RecorridoCfdi.h"
 #include "invoicing/TextosCfdi.h"
 
 #include <gtest/gtest.h>
@@ -22,10 +23,12 @@ TEST(CadenaOriginal, LimpiaCampoLimpiaComoLaCadenaLoPide) {
         {"\x01"
          "Caf\xc3\xa9 \xc3\xb1u\x02",
          "Caf\xc3\xa9 \xc3\xb1u"},
+        // A control character goes wherever it stands, a scanner's or a paste's alike.
         {"a\x01"
          "b",
-         "a\x01"
-         "b"}, // only the ends are trimmed of control characters
+         "ab"},
+        {"Caja\x1b de\x7f  clavos\x0b", "Caja de clavos"},
+        {"\x01\x02", ""},
         {"|", ""},
     };
     for (const Caso& c : casos)
@@ -53,6 +56,36 @@ TEST(CadenaOriginal, SeEntregaEnUtf8SinPerderCaracteres) {
     c.Cerrar();
     EXPECT_EQ(c.utf8(), QByteArray("||Caf\xc3\xa9 \xe2\x82\xac \xc5\x81\xc3\xb3"
                                    "d\xc5\xba||"));
+}
+
+TEST(RecorridoCfdi, UnValorVacioFaltaEnElXmlYEnLaCadenaPorIgual) {
+    // Each value as the walk hands it, stated once for the attribute and the string.
+    struct Caso {
+        const char* valor;
+        const char* xml;    // how the element comes out
+        const char* cadena; // the closed original string
+    } casos[] = {
+        {"Pieza", "<c:C Clave=\"H87\" Unidad=\"Pieza\"/>", "||H87|Pieza||"},
+        {"", "<c:C Clave=\"H87\"/>", "||H87||"},
+        {"  \t ", "<c:C Clave=\"H87\"/>", "||H87||"},
+        {"\x01|\x1f", "<c:C Clave=\"H87\"/>", "||H87||"},
+        {"Ca\x01ja\x1b", "<c:C Clave=\"H87\" Unidad=\"Caja\"/>", "||H87|Caja||"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.valor);
+        const TRecorridoCfdi recorrido = [&](const TVisitanteCfdi& v) {
+            v.abrir(QStringLiteral("c:C"));
+            v.atributo(QStringLiteral("xmlns:c"), QStringLiteral("urn:c"));
+            v.ambos(QStringLiteral("Clave"), QStringLiteral("H87"));
+            v.ambos(QStringLiteral("Unidad"), QString::fromUtf8(c.valor));
+            v.cerrar();
+        };
+        QByteArray xml = XmlDeRecorrido(recorrido);
+        xml.replace(" xmlns:c=\"urn:c\"", "");
+        EXPECT_EQ(xml.toStdString(),
+                  std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + c.xml + "\n");
+        EXPECT_EQ(CadenaDeRecorrido(recorrido), QString::fromUtf8(c.cadena));
+    }
 }
 
 TEST(TextosCfdi, FormasDeLosNumeros) {

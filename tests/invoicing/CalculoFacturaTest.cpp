@@ -18,9 +18,11 @@ TLineaFactura linea(double precio, double cantidad = 1, double iva = 16) {
     return l;
 }
 
+// A discount line the counter priced with IVA at 16 %: its tax is negative and no rate is stored.
 TLineaFactura descuento(double importe) {
     TLineaFactura l = linea(-importe, 1, 0);
     l.Nombre = QStringLiteral("Descuento");
+    l.TotalIVA = -r2(importe * 0.16);
     return l;
 }
 
@@ -36,6 +38,82 @@ double suma(const std::vector<TConceptoFactura>& cs, QString TConceptoFactura::*
     for (const TConceptoFactura& c : cs)
         s += (c.*campo).toDouble();
     return s;
+}
+
+// A sale line as the counter stores it, at any sign: IEPS on the amount, IVA on both, the rate
+// kept only when the IVA is positive. `iva` 0 without `tasaCero` is an exempt product.
+TLineaFactura venta(double precio, double cantidad, double iva, double ieps = 0, bool tasaCero = false) {
+    TLineaFactura l;
+    l.Codigo = 1;
+    l.Nombre = QStringLiteral("Producto");
+    l.PrecioSIVA = precio;
+    l.Cantidad = cantidad;
+    const double importe = r2(precio * cantidad);
+    l.IEPS = ieps;
+    l.TotalIEPS = r2(importe * ieps / 100);
+    l.TotalIVA = r2((importe + l.TotalIEPS) * iva / 100);
+    l.Iva = l.TotalIVA > 0 ? iva : 0;
+    l.Precio = r2((importe + l.TotalIEPS + l.TotalIVA) / cantidad);
+    l.TasaCero = tasaCero;
+    return l;
+}
+
+// What the notes charged at the counter.
+double cobrado(const std::vector<TNotaFactura>& notas) {
+    double total = 0;
+    for (const TNotaFactura& n : notas)
+        for (const TLineaFactura& l : n.Lineas)
+            total += r2(l.PrecioSIVA * l.Cantidad) + l.TotalIEPS + l.TotalIVA + l.TotalISH;
+    return r2(total);
+}
+
+TOpcionesFactura global(bool desglosar) {
+    TOpcionesFactura op;
+    op.Global = true;
+    op.Desglosar = desglosar;
+    return op;
+}
+
+const TFilaTraslado* fila(const TResumenImpuestos& r, const char* impuesto, const char* tasa) {
+    for (const TFilaTraslado& t : r.Traslados)
+        if (t.Impuesto == QLatin1String(impuesto) && t.TasaOCuota == QLatin1String(tasa))
+            return &t;
+    return nullptr;
+}
+
+// The figures a reader can add up: the header against the concepts, and each summary row
+// against the concepts' entries of its tax, factor and rate.
+void revisaSumas(const TCalculoFactura& f) {
+    const TResumenImpuestos& r = f.Resumen;
+    EXPECT_EQ(TextoImporte(suma(f.Conceptos, &TConceptoFactura::Importe)), r.SubTotal);
+    EXPECT_EQ(TextoImporte(suma(f.Conceptos, &TConceptoFactura::Descuento)),
+              r.Descuento.isEmpty() ? QStringLiteral("0.00") : r.Descuento);
+    double trasladado = 0;
+    for (const TFilaTraslado& t : r.Traslados) {
+        double base = 0, importe = 0;
+        for (const TConceptoFactura& c : f.Conceptos)
+            for (int i = T1; i < R1; ++i) {
+                const auto& e = c.Lugares[i];
+                if (e && e->Impuesto == t.Impuesto && e->TipoFactor == t.TipoFactor &&
+                    e->TasaOCuota == t.TasaOCuota) {
+                    base += e->Base.toDouble();
+                    importe += e->Importe.toDouble();
+                    if (e->TipoFactor == QLatin1String("Tasa")) {
+                        EXPECT_NEAR(e->Importe.toDouble(), e->Base.toDouble() * e->TasaOCuota.toDouble(),
+                                    0.01);
+                    }
+                }
+            }
+        EXPECT_EQ(TextoImporte(base), t.Base)
+            << t.Impuesto.toStdString() << " " << t.TasaOCuota.toStdString();
+        if (t.TipoFactor != QLatin1String("Exento")) {
+            EXPECT_EQ(TextoImporte(importe), t.Importe);
+            trasladado += t.Importe.toDouble();
+        }
+    }
+    EXPECT_EQ(TextoImporte(r.SubTotal.toDouble() - r.Descuento.toDouble() + trasladado -
+                           r.TotalImpuestosRetenidos.toDouble() + r.TotalISH),
+              r.Total);
 }
 
 TEST(CalculoFactura, ElDescuentoSeRepartePorCompletoEntreLosConceptosFormados) {
@@ -55,7 +133,7 @@ TEST(CalculoFactura, ElDescuentoSeRepartePorCompletoEntreLosConceptosFormados) {
         {"en proporcion", {linea(100), linea(1), descuento(20)}, {"19.8", "0.2"}},
         {"centavo sobrante",
          {linea(10), linea(10), linea(10), linea(10), linea(10), linea(10), descuento(0.09)},
-         {"0.01", "0.01", "0.01", "0.01", "0.01", "0.04"}},
+         {"0.01", "0.01", "0.01", "0.02", "0.02", "0.02"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -72,12 +150,17 @@ TEST(CalculoFactura, LasBasesDeImpuestosBajanConElDescuento) {
     TLineaFactura ieps = linea(100);
     ieps.IEPS = 8;
     ieps.TotalIEPS = 8;
+    // Goods given back at the same taxes.
+    TLineaFactura devuelto = ieps;
+    devuelto.PrecioSIVA = -20;
+    devuelto.TotalIEPS = -1.6;
+    devuelto.TotalIVA = -3.46;
     TOpcionesFactura op;
     op.Retencion = true;
     op.TasaRetencionIVA = 10.6667;
     op.RetencionISR = true;
     op.TasaRetencionISR = 10;
-    const TCalculoFactura f = CalculaFactura({nota(1, {ieps, descuento(20)})}, op);
+    const TCalculoFactura f = CalculaFactura({nota(1, {ieps, devuelto})}, op);
     ASSERT_EQ(f.Conceptos.size(), 1u);
     const TConceptoFactura& c = f.Conceptos[0];
     EXPECT_EQ(c.Descuento, QStringLiteral("20"));
@@ -121,7 +204,8 @@ TEST(CalculoFactura, ModoResumenSinDescuentoNiRetenciones) {
     ASSERT_EQ(f.Conceptos.size(), 2u);
     EXPECT_EQ(f.Conceptos[0].Importe, QStringLiteral("120.00"));
     EXPECT_EQ(f.Conceptos[0].NoIdentificacion, QStringLiteral("7"));
-    EXPECT_EQ(f.Conceptos[0].Lugares[T1]->Base, QStringLiteral("100"));
+    // The note's discount comes off the 16 % base it was taken from.
+    EXPECT_EQ(f.Conceptos[0].Lugares[T1]->Base, QStringLiteral("90"));
     EXPECT_EQ(f.Conceptos[0].Lugares[T3]->Base, QStringLiteral("30"));
     EXPECT_EQ(f.Conceptos[1].Lugares[T2]->Importe, QStringLiteral("8.00"));
     for (const TConceptoFactura& c : f.Conceptos) {
@@ -132,8 +216,8 @@ TEST(CalculoFactura, ModoResumenSinDescuentoNiRetenciones) {
     EXPECT_TRUE(f.Resumen.TotalImpuestosRetenidos.isEmpty());
     EXPECT_TRUE(f.Resumen.Descuento.isEmpty());
     EXPECT_EQ(f.Resumen.SubTotal, QStringLiteral("220.00"));
-    // 220 + 16 + 8
-    EXPECT_EQ(f.Resumen.Total, QStringLiteral("244.00"));
+    // 220 + 14.40 + 8
+    EXPECT_EQ(f.Resumen.Total, QStringLiteral("242.40"));
 }
 
 TEST(CalculoFactura, CuotasDeIEPSYCantidadesDeMasDeTresDecimales) {
@@ -156,17 +240,21 @@ TEST(CalculoFactura, CuotasDeIEPSYCantidadesDeMasDeTresDecimales) {
     EXPECT_EQ(c.Lugares[T4]->TasaOCuota, QStringLiteral("1.500000"));
     EXPECT_EQ(c.Lugares[T4]->Importe, QStringLiteral("1.85175"));
     EXPECT_EQ(c.Lugares[T1]->Base, QStringLiteral("26.55"));
-    // A rate outside the fixed table has its entry but no summary row; one quota row holds both.
+    // A rate outside the fixed table has its own summary row, after the fixed ones; one quota row
+    // holds both quota entries.
     EXPECT_EQ(f.Conceptos[2].Lugares[T4]->TasaOCuota, QStringLiteral("0.120000"));
-    int filasIEPS = 0;
+    std::vector<TFilaTraslado> ieps;
     for (const TFilaTraslado& t : f.Resumen.Traslados)
-        if (t.Impuesto == QLatin1String("003")) {
-            ++filasIEPS;
-            EXPECT_EQ(t.TipoFactor, QStringLiteral("Cuota"));
-            EXPECT_EQ(t.Base, QStringLiteral("3.23"));
-            EXPECT_EQ(t.Importe, QStringLiteral("4.85"));
-        }
-    EXPECT_EQ(filasIEPS, 1);
+        if (t.Impuesto == QLatin1String("003"))
+            ieps.push_back(t);
+    ASSERT_EQ(ieps.size(), 2u);
+    EXPECT_EQ(ieps[0].TipoFactor, QStringLiteral("Cuota"));
+    EXPECT_EQ(ieps[0].Base, QStringLiteral("3.23"));
+    EXPECT_EQ(ieps[0].Importe, QStringLiteral("4.85"));
+    EXPECT_EQ(ieps[1].TipoFactor, QStringLiteral("Tasa"));
+    EXPECT_EQ(ieps[1].TasaOCuota, QStringLiteral("0.120000"));
+    EXPECT_EQ(ieps[1].Base, QStringLiteral("10.00"));
+    EXPECT_EQ(ieps[1].Importe, QStringLiteral("1.20"));
 }
 
 TEST(CalculoFactura, OpcionesQueNoDesglosan) {
@@ -184,6 +272,7 @@ TEST(CalculoFactura, OpcionesQueNoDesglosan) {
     const TCalculoFactura b = CalculaFactura({nota(1, {linea(100)})}, sinIVA);
     EXPECT_EQ(b.Conceptos[0].ValorUnitario, QStringLiteral("116"));
     EXPECT_FALSE(b.Conceptos[0].TieneImpuestos());
+    EXPECT_EQ(b.Conceptos[0].ObjetoImp(), QStringLiteral("03"));
     EXPECT_TRUE(b.Resumen.Traslados.empty());
 }
 
@@ -195,6 +284,157 @@ TEST(CalculoFactura, SoloTasaCeroDaUnaFilaConLaSumaDeLasBases) {
     EXPECT_EQ(f.Resumen.Traslados[0].TasaOCuota, QStringLiteral("0.000000"));
     EXPECT_EQ(f.Resumen.Traslados[0].Base, QStringLiteral("41.00"));
     EXPECT_EQ(f.Resumen.TotalImpuestosTrasladados, QStringLiteral("0.00"));
+}
+
+TEST(CalculoFactura, LaFacturaCobraLoQueCobraronLasNotas) {
+    TOpcionesFactura sinIVA;
+    sinIVA.NoDesglosar = true;
+    struct Caso {
+        const char* nombre;
+        std::vector<TNotaFactura> notas;
+        std::vector<TOpcionesFactura> opciones;
+    } casos[] = {
+        {"IEPS en la base del IVA",
+         {nota(1, {venta(80, 1, 16, 26.5), venta(20, 2, 16)})},
+         {global(false), global(true), {}}},
+        {"descuento sin IVA sobre productos gravados",
+         {nota(1, {venta(100, 2, 16), venta(-25, 1, 0)})},
+         {{}, global(false)}},
+        {"devolucion de varias piezas",
+         {nota(1, {venta(100, 5, 16), venta(-100, 2, 16)})},
+         {{}, global(false)}},
+        {"descuentos en dos notas y dos tasas",
+         {nota(1, {venta(100, 1, 16), venta(50, 1, 0, 0, true), venta(-10, 1, 0)}),
+          nota(2, {venta(200, 1, 8), venta(33.33, 3, 16), venta(-20, 1, 8)})},
+         {{}, global(false)}},
+        {"IEPS con descuento sin IVA",
+         {nota(1, {venta(100, 1, 16, 8), venta(10, 3, 16, 8), venta(-20, 1, 0)})},
+         {{}, global(false)}},
+        {"exentos y tasa cero con descuento gravado",
+         {nota(1, {venta(40, 1, 0), venta(60, 1, 0, 0, true), venta(100, 1, 16), venta(-30, 1, 16)})},
+         {{}, global(false)}},
+        {"precios con impuestos incluidos",
+         {nota(1, {venta(100, 1, 16, 26.5), venta(50, 2, 0), venta(-10, 1, 16)})},
+         {sinIVA}},
+    };
+    for (const Caso& c : casos)
+        for (const TOpcionesFactura& op : c.opciones) {
+            SCOPED_TRACE(std::string(c.nombre) +
+                         (op.Global ? (op.Desglosar ? " global desglosada" : " global") : ""));
+            const TCalculoFactura f = CalculaFactura(c.notas, op);
+            revisaSumas(f);
+            // Each concept rounds its own taxes, as each ticket line did.
+            EXPECT_NEAR(f.Resumen.Total.toDouble(), cobrado(c.notas), 0.0101 * f.Conceptos.size());
+        }
+}
+
+TEST(CalculoFactura, LaBaseDelIVAPorNotaLlevaElIEPS) {
+    const std::vector<TNotaFactura> notas = {nota(1, {venta(80, 1, 16, 26.5), venta(20, 2, 16)})};
+    const TCalculoFactura porNota = CalculaFactura(notas, global(false));
+    const TImpuestoConcepto& iva = *porNota.Conceptos[0].Lugares[T1];
+    // 80 + 21.20 of IEPS + 40
+    EXPECT_EQ(iva.Base, QStringLiteral("141.2"));
+    EXPECT_EQ(iva.Importe, QStringLiteral("22.59"));
+    EXPECT_DOUBLE_EQ(porNota.Resumen.SumaIVA, 22.59);
+    const TCalculoFactura desglosada = CalculaFactura(notas, global(true));
+    EXPECT_EQ(fila(porNota.Resumen, "002", "0.160000")->Importe,
+              fila(desglosada.Resumen, "002", "0.160000")->Importe);
+    EXPECT_EQ(porNota.Resumen.Total, desglosada.Resumen.Total);
+}
+
+TEST(CalculoFactura, SoloSeRetieneElIVAQueSeTraslada) {
+    TOpcionesFactura op;
+    op.Retencion = true;
+    op.TasaRetencionIVA = 10.6667;
+    op.RetencionISR = true;
+    op.TasaRetencionISR = 10;
+    const TCalculoFactura f =
+        CalculaFactura({nota(1, {venta(100, 1, 16), venta(50, 1, 0, 0, true), venta(30, 1, 0)})}, op);
+    ASSERT_EQ(f.Conceptos.size(), 3u);
+    EXPECT_EQ(f.Conceptos[0].Lugares[R1]->Importe, QStringLiteral("10.67"));
+    EXPECT_FALSE(f.Conceptos[1].Lugares[R1]);
+    EXPECT_FALSE(f.Conceptos[2].Lugares[R1]);
+    for (const TConceptoFactura& c : f.Conceptos)
+        EXPECT_TRUE(c.Lugares[R2]);
+    ASSERT_EQ(f.Resumen.Retenciones.size(), 2u);
+    EXPECT_EQ(f.Resumen.Retenciones[0].Importe, QStringLiteral("10.67"));
+    EXPECT_EQ(f.Resumen.Retenciones[1].Importe, QStringLiteral("18.00"));
+    revisaSumas(f);
+
+    // Nothing transferred, nothing withheld, and no IVA row among the withholdings.
+    op.RetencionISR = false;
+    const TCalculoFactura sinIVA = CalculaFactura({nota(1, {venta(50, 1, 0, 0, true), venta(30, 1, 0)})}, op);
+    for (const TConceptoFactura& c : sinIVA.Conceptos)
+        EXPECT_FALSE(c.TieneRetenciones());
+    EXPECT_TRUE(sinIVA.Resumen.Retenciones.empty());
+    EXPECT_EQ(sinIVA.Resumen.Total, QStringLiteral("80.00"));
+}
+
+TEST(CalculoFactura, UnaDevolucionDeVariasPiezasDescuentaTodas) {
+    const TCalculoFactura f = CalculaFactura({nota(1, {venta(100, 5, 16), venta(-100, 2, 16)})}, {});
+    ASSERT_EQ(f.Conceptos.size(), 1u);
+    EXPECT_EQ(f.Conceptos[0].Descuento, QStringLiteral("200"));
+    EXPECT_EQ(f.Resumen.Descuento, QStringLiteral("200.00"));
+    EXPECT_EQ(f.Conceptos[0].Lugares[T1]->Base, QStringLiteral("300.00"));
+    EXPECT_EQ(f.Resumen.Total, QStringLiteral("348.00"));
+}
+
+TEST(CalculoFactura, ElDescuentoSeQuedaEnSuNotaYSuTasa) {
+    const std::vector<TNotaFactura> notas = {
+        nota(1, {venta(100, 1, 16), venta(50, 1, 0, 0, true), venta(-10, 1, 0)}),
+        nota(2, {venta(200, 1, 8), venta(100, 1, 16), venta(-20, 1, 8)})};
+    const TCalculoFactura f = CalculaFactura(notas, {});
+    ASSERT_EQ(f.Conceptos.size(), 4u);
+    for (const auto& [i, descuento] :
+         {std::pair{0, ""}, std::pair{1, "10"}, std::pair{2, "20"}, std::pair{3, ""}})
+        EXPECT_EQ(f.Conceptos[static_cast<size_t>(i)].Descuento, QLatin1String(descuento)) << i;
+    // The invoice's bases are the tickets'.
+    EXPECT_EQ(fila(f.Resumen, "002", "0.160000")->Base, QStringLiteral("200.00"));
+    EXPECT_EQ(fila(f.Resumen, "002", "0.080000")->Base, QStringLiteral("180.00"));
+    EXPECT_EQ(fila(f.Resumen, "002", "0.000000")->Base, QStringLiteral("40.00"));
+
+    // Note by note the same bases, each in its own note.
+    const TCalculoFactura g = CalculaFactura(notas, global(false));
+    ASSERT_EQ(g.Conceptos.size(), 2u);
+    EXPECT_EQ(g.Conceptos[0].Lugares[T1]->Base, QStringLiteral("100"));
+    EXPECT_EQ(g.Conceptos[0].Lugares[T3]->Base, QStringLiteral("40"));
+    EXPECT_EQ(g.Conceptos[1].Lugares[T1]->Base, QStringLiteral("100"));
+    EXPECT_EQ(g.Conceptos[1].Lugares[T2]->Base, QStringLiteral("180"));
+    EXPECT_EQ(g.Resumen.Total, f.Resumen.Total);
+}
+
+TEST(CalculoFactura, LoExentoEsObjetoDeIVASinTasaNiImporte) {
+    struct Caso {
+        const char* nombre;
+        TOpcionesFactura op;
+        std::vector<TLineaFactura> lineas;
+        int lugar;
+        const char* trasladados; // TotalImpuestosTrasladados
+    } casos[] = {
+        {"solo exentos", {}, {venta(40, 1, 0)}, T1, ""},
+        {"exentos y gravados", {}, {venta(40, 1, 0), venta(100, 1, 16)}, T1, "16.00"},
+        {"por nota", global(false), {venta(40, 1, 0), venta(100, 1, 16)}, TE, "16.00"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const TCalculoFactura f = CalculaFactura({nota(1, c.lineas)}, c.op);
+        const TConceptoFactura& k = f.Conceptos[0];
+        EXPECT_EQ(k.ObjetoImp(), QStringLiteral("02"));
+        ASSERT_TRUE(k.Lugares[static_cast<size_t>(c.lugar)]);
+        const TImpuestoConcepto& e = *k.Lugares[static_cast<size_t>(c.lugar)];
+        EXPECT_EQ(e.Impuesto, QStringLiteral("002"));
+        EXPECT_EQ(e.TipoFactor, QStringLiteral("Exento"));
+        EXPECT_EQ(e.Base.toDouble(), 40);
+        EXPECT_TRUE(e.TasaOCuota.isEmpty());
+        EXPECT_TRUE(e.Importe.isEmpty());
+        const TFilaTraslado& t = f.Resumen.Traslados.back();
+        EXPECT_EQ(t.TipoFactor, QStringLiteral("Exento"));
+        EXPECT_EQ(t.Base, QStringLiteral("40.00"));
+        EXPECT_TRUE(t.TasaOCuota.isEmpty());
+        EXPECT_TRUE(t.Importe.isEmpty());
+        EXPECT_EQ(f.Resumen.TotalImpuestosTrasladados, QLatin1String(c.trasladados));
+        revisaSumas(f);
+    }
 }
 
 TEST(CalculoFactura, SinConceptosNoHayFactura) {

@@ -6,6 +6,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
+#include <openssl/bn.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 
 namespace prueba {
 
@@ -21,7 +26,47 @@ QByteArray openssl(const QStringList& argumentos, const QByteArray& entrada) {
     return p.readAllStandardOutput();
 }
 
-CertificadoPrueba creaCertificado(const QString& carpeta, const QString& numero, const QString& clave) {
+namespace {
+
+// The self-signed certificate of the key in `pem`, with the validity the test asks for (the
+// openssl tool only counts days from now).
+void certificado(const QString& pem, const QString& numero, const QDateTime& desde, const QDateTime& hasta,
+                 const QString& salida) {
+    std::unique_ptr<BIO, decltype(&BIO_free)> entrada(BIO_new_file(pem.toLocal8Bit().constData(), "r"),
+                                                      BIO_free);
+    ASSERT_TRUE(entrada);
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> llave(
+        PEM_read_bio_PrivateKey(entrada.get(), nullptr, nullptr, nullptr), EVP_PKEY_free);
+    ASSERT_TRUE(llave);
+    std::unique_ptr<X509, decltype(&X509_free)> x(X509_new(), X509_free);
+    X509_set_version(x.get(), 2);
+    // The serial's bytes are the number's ASCII digits.
+    const QByteArray digitos = numero.toLatin1();
+    std::unique_ptr<BIGNUM, decltype(&BN_free)> serie(
+        BN_bin2bn(reinterpret_cast<const unsigned char*>(digitos.constData()),
+                  static_cast<int>(digitos.size()), nullptr),
+        BN_free);
+    BN_to_ASN1_INTEGER(serie.get(), X509_get_serialNumber(x.get()));
+    X509_NAME* nombre = X509_get_subject_name(x.get());
+    X509_NAME_add_entry_by_txt(nombre, "CN", MBSTRING_UTF8,
+                               reinterpret_cast<const unsigned char*>("EMPRESA DEMO SA DE CV"), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(nombre, "x500UniqueIdentifier", MBSTRING_UTF8,
+                               reinterpret_cast<const unsigned char*>("EKU9003173C9"), -1, -1, 0);
+    X509_set_issuer_name(x.get(), nombre);
+    ASN1_TIME_set(X509_getm_notBefore(x.get()), static_cast<time_t>(desde.toSecsSinceEpoch()));
+    ASN1_TIME_set(X509_getm_notAfter(x.get()), static_cast<time_t>(hasta.toSecsSinceEpoch()));
+    X509_set_pubkey(x.get(), llave.get());
+    ASSERT_GT(X509_sign(x.get(), llave.get(), EVP_sha256()), 0);
+    std::unique_ptr<BIO, decltype(&BIO_free)> der(BIO_new_file(salida.toLocal8Bit().constData(), "wb"),
+                                                  BIO_free);
+    ASSERT_TRUE(der);
+    ASSERT_EQ(i2d_X509_bio(der.get(), x.get()), 1);
+}
+
+} // namespace
+
+CertificadoPrueba creaCertificado(const QString& carpeta, const QString& numero, const QString& clave,
+                                  const QDateTime& desde, const QDateTime& hasta) {
     CertificadoPrueba c;
     const QString base = carpeta + u'/' + numero;
     c.cer = base + QStringLiteral(".cer");
@@ -35,19 +80,19 @@ CertificadoPrueba creaCertificado(const QString& carpeta, const QString& numero,
     openssl({QStringLiteral("genpkey"), QStringLiteral("-algorithm"), QStringLiteral("RSA"),
              QStringLiteral("-pkeyopt"), QStringLiteral("rsa_keygen_bits:2048"), QStringLiteral("-out"),
              c.pem});
-    // The serial's bytes are the number's ASCII digits.
-    openssl({QStringLiteral("req"), QStringLiteral("-new"), QStringLiteral("-x509"), QStringLiteral("-key"),
-             c.pem, QStringLiteral("-subj"),
-             QStringLiteral("/CN=EMPRESA DEMO SA DE CV/x500UniqueIdentifier=EKU9003173C9"),
-             QStringLiteral("-days"), QStringLiteral("365"), QStringLiteral("-set_serial"),
-             QStringLiteral("0x") + QString::fromLatin1(numero.toLatin1().toHex()),
-             QStringLiteral("-outform"), QStringLiteral("DER"), QStringLiteral("-out"), c.cer});
+    certificado(c.pem, numero, desde, hasta, c.cer);
     openssl({QStringLiteral("pkcs8"), QStringLiteral("-topk8"), QStringLiteral("-in"), c.pem,
              QStringLiteral("-outform"), QStringLiteral("DER"), QStringLiteral("-v2"), QStringLiteral("des3"),
              QStringLiteral("-passout"), QStringLiteral("pass:") + clave, QStringLiteral("-out"), c.key});
     openssl({QStringLiteral("pkey"), QStringLiteral("-in"), c.pem, QStringLiteral("-pubout"),
              QStringLiteral("-out"), c.publica});
     return c;
+}
+
+CertificadoPrueba creaCertificadoVencido(const QString& carpeta) {
+    return creaCertificado(carpeta, QStringLiteral("30001000000500003420"), QStringLiteral("12345678a"),
+                           QDateTime(QDate(2021, 1, 1), QTime(0, 0), Qt::UTC),
+                           QDateTime(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC));
 }
 
 bool selloVerifica(const QString& publica, const QByteArray& datos, const QString& sello) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 // Issuer's certificates and keys made with the openssl tool in the authority's form: a DER
@@ -17,10 +18,21 @@ struct CertificadoPrueba {
     QString clave;   // the key's password
 };
 
-// A certificate and key in `carpeta` (made once per folder and number).
+// The validity of the tests' certificates: it covers every date the tests set their clock to,
+// and the system's clock.
+inline const QDateTime kVigenteDesde{QDate(2025, 1, 1), QTime(0, 0), Qt::UTC};
+inline const QDateTime kVigenteHasta{QDate(2045, 1, 1), QTime(0, 0), Qt::UTC};
+
+// A certificate valid from `desde` to `hasta` and its key in `carpeta` (made once per folder
+// and number).
 CertificadoPrueba creaCertificado(const QString& carpeta,
                                   const QString& numero = QStringLiteral("30001000000500003416"),
-                                  const QString& clave = QStringLiteral("12345678a"));
+                                  const QString& clave = QStringLiteral("12345678a"),
+                                  const QDateTime& desde = kVigenteDesde,
+                                  const QDateTime& hasta = kVigenteHasta);
+
+// A certificate of its own number and key that expired before every date the tests use.
+CertificadoPrueba creaCertificadoVencido(const QString& carpeta);
 
 // Runs the openssl tool; fails the test with its output when it does not end well.
 QByteArray openssl(const QStringList& argumentos, const QByteArray& entrada = {});

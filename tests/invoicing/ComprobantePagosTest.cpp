@@ -35,17 +35,33 @@ struct Abono {
     double anterior, pagado;
 };
 
-// Sum of one attribute over the elements of one name.
+// Sum of one attribute over the elements of one name whose attributes have the values given.
 double suma(const QDomDocument& doc, const QString& elemento, const QString& atributo,
-            const QString& filtro = {}, const QString& valorFiltro = {}) {
+            const std::vector<std::pair<QString, QString>>& filtros = {}) {
     double s = 0;
     const QDomNodeList l = doc.elementsByTagName(elemento);
     for (int i = 0; i < l.size(); ++i) {
         const QDomElement e = l.at(i).toElement();
-        if (filtro.isEmpty() || e.attribute(filtro) == valorFiltro)
+        if (std::all_of(filtros.begin(), filtros.end(),
+                        [&](const auto& f) { return e.attribute(f.first) == f.second; }))
             s += e.attribute(atributo).toDouble();
     }
     return s;
+}
+
+// The taxes of the elements of one name, one line each: "002 Tasa 0.160000 540 86.40".
+QStringList impuestosDe(const QDomDocument& doc, const QString& elemento, const QString& de) {
+    QStringList l;
+    const QDomNodeList n = doc.elementsByTagName(elemento);
+    for (int i = 0; i < n.size(); ++i) {
+        const QDomElement e = n.at(i).toElement();
+        QStringList partes;
+        for (const char* a : {"Impuesto", "TipoFactor", "TasaOCuota", "Base", "Importe"})
+            if (e.hasAttribute(QLatin1String(a) + de))
+                partes << e.attribute(QLatin1String(a) + de);
+        l << partes.join(u' ');
+    }
+    return l;
 }
 
 QString atributo(const QDomDocument& doc, const QString& elemento, const QString& nombre, int i = 0) {
@@ -59,7 +75,7 @@ class PagosPrueba : public FacturaPrueba {
 protected:
     // Invoices the notes as one PPD invoice and gives its UUID.
     QString factura(const QString& serie, qint64 folio, std::vector<int> notas, bool ppd = true,
-                    double tasaISR = 0) {
+                    double tasaISR = 0, double tasaIVA = 0) {
         TSolicitudFactura s = solicitud(std::move(notas));
         s.Parcialidades = ppd;
         s.Credito = true;
@@ -67,11 +83,47 @@ protected:
             s.Opciones.RetencionISR = true;
             s.Opciones.TasaRetencionISR = tasaISR;
         }
+        if (tasaIVA > 0) {
+            s.Opciones.Retencion = true;
+            s.Opciones.TasaRetencionIVA = tasaIVA;
+        }
         const TFacturaConstruida f = ConstruyeFactura(*ctx, s, serie, folio);
         const QString uuid =
             QStringLiteral("AAAAAAAA-0000-4000-8000-%1").arg(folio, 12, 10, QLatin1Char('0'));
         GuardaFactura(*ctx, f, QString::fromUtf8(timbra(f.Xml, uuid)));
         return uuid;
+    }
+    // The stored invoice `uuid` as another document says it was issued.
+    void declara(const QString& uuid, const QString& xml) {
+        sql(QStringLiteral("UPDATE Tbl_App_CFDIs SET CFDI = :x WHERE UUID = :u"),
+            {{QStringLiteral("x"), xml}, {QStringLiteral("u"), uuid}});
+    }
+    // The stored invoice with its exempt concepts as invoices declare them now: objects of tax
+    // with an exempt IVA transfer. An invoice that already does is left as it is.
+    void exentosDeclarados(const QString& uuid) {
+        QDomDocument doc;
+        ASSERT_TRUE(doc.setContent(valor(QStringLiteral("SELECT CFDI FROM Tbl_App_CFDIs WHERE UUID = :u"),
+                                         {{QStringLiteral("u"), uuid}})
+                                       .toString()));
+        const QDomNodeList conceptos = doc.elementsByTagName(QStringLiteral("cfdi:Concepto"));
+        for (int i = 0; i < conceptos.size(); ++i) {
+            QDomElement c = conceptos.at(i).toElement();
+            if (c.attribute(QStringLiteral("ObjetoImp")) != QLatin1String("01"))
+                continue;
+            c.setAttribute(QStringLiteral("ObjetoImp"), QStringLiteral("02"));
+            QDomElement traslado = doc.createElement(QStringLiteral("cfdi:Traslado"));
+            traslado.setAttribute(QStringLiteral("Base"),
+                                  TextoImporte(c.attribute(QStringLiteral("Importe")).toDouble() -
+                                               c.attribute(QStringLiteral("Descuento")).toDouble()));
+            traslado.setAttribute(QStringLiteral("Impuesto"), QStringLiteral("002"));
+            traslado.setAttribute(QStringLiteral("TipoFactor"), QStringLiteral("Exento"));
+            QDomElement impuestos = doc.createElement(QStringLiteral("cfdi:Impuestos"));
+            QDomElement traslados = doc.createElement(QStringLiteral("cfdi:Traslados"));
+            traslados.appendChild(traslado);
+            impuestos.appendChild(traslados);
+            c.appendChild(impuestos);
+        }
+        declara(uuid, doc.toString(-1));
     }
     void pago(int id, double cantidad, const std::vector<Abono>& abonos,
               const QString& forma = QStringLiteral("03-Transferencia electrónica de fondos")) {
@@ -114,30 +166,58 @@ protected:
         QDomDocument doc;
         EXPECT_TRUE(doc.setContent(r.Xml));
         const QDomElement t = doc.elementsByTagName(QStringLiteral("pago20:Totales")).at(0).toElement();
-        const QString dr = QStringLiteral("pago20:TrasladoDR"), f = QStringLiteral("TasaOCuotaDR");
+        const QString dr = QStringLiteral("pago20:TrasladoDR"), rdr = QStringLiteral("pago20:RetencionDR");
+        const auto iva = [](const char* tasa) {
+            return std::vector<std::pair<QString, QString>>{
+                {QStringLiteral("ImpuestoDR"), QStringLiteral("002")},
+                {QStringLiteral("TasaOCuotaDR"), QLatin1String(tasa)}};
+        };
+        const auto retenido = [](const char* impuesto) {
+            return std::vector<std::pair<QString, QString>>{
+                {QStringLiteral("ImpuestoDR"), QLatin1String(impuesto)}};
+        };
         for (const auto& [total, sumado] : std::vector<std::pair<QString, double>>{
                  {QStringLiteral("TotalTrasladosBaseIVA16"),
-                  suma(doc, dr, QStringLiteral("BaseDR"), f, "0.160000")},
+                  suma(doc, dr, QStringLiteral("BaseDR"), iva("0.160000"))},
                  {QStringLiteral("TotalTrasladosImpuestoIVA16"),
-                  suma(doc, dr, QStringLiteral("ImporteDR"), f, "0.160000")},
+                  suma(doc, dr, QStringLiteral("ImporteDR"), iva("0.160000"))},
                  {QStringLiteral("TotalTrasladosBaseIVA8"),
-                  suma(doc, dr, QStringLiteral("BaseDR"), f, "0.080000")},
+                  suma(doc, dr, QStringLiteral("BaseDR"), iva("0.080000"))},
                  {QStringLiteral("TotalTrasladosImpuestoIVA8"),
-                  suma(doc, dr, QStringLiteral("ImporteDR"), f, "0.080000")},
+                  suma(doc, dr, QStringLiteral("ImporteDR"), iva("0.080000"))},
                  {QStringLiteral("TotalTrasladosBaseIVA0"),
-                  suma(doc, dr, QStringLiteral("BaseDR"), f, "0.000000")},
+                  suma(doc, dr, QStringLiteral("BaseDR"), iva("0.000000"))},
                  {QStringLiteral("TotalTrasladosBaseIVAExento"),
-                  suma(doc, dr, QStringLiteral("BaseDR"), QStringLiteral("TipoFactorDR"),
-                       QStringLiteral("Exento"))},
+                  suma(doc, dr, QStringLiteral("BaseDR"),
+                       {{QStringLiteral("ImpuestoDR"), QStringLiteral("002")},
+                        {QStringLiteral("TipoFactorDR"), QStringLiteral("Exento")}})},
                  {QStringLiteral("TotalRetencionesISR"),
-                  suma(doc, QStringLiteral("pago20:RetencionDR"), QStringLiteral("ImporteDR"))},
+                  suma(doc, rdr, QStringLiteral("ImporteDR"), retenido("001"))},
+                 {QStringLiteral("TotalRetencionesIVA"),
+                  suma(doc, rdr, QStringLiteral("ImporteDR"), retenido("002"))},
+                 {QStringLiteral("TotalRetencionesIEPS"),
+                  suma(doc, rdr, QStringLiteral("ImporteDR"), retenido("003"))},
                  {QStringLiteral("MontoTotalPagos"),
                   suma(doc, QStringLiteral("pago20:DoctoRelacionado"), QStringLiteral("ImpPagado"))}})
             EXPECT_EQ(TextoImporte(t.attribute(total).toDouble()), TextoImporte(sumado))
                 << total.toStdString();
-        // The payment's taxes are the totals again.
+        // The payment's taxes are its documents' again, and a document carries taxes only as an
+        // object of tax broken out.
         EXPECT_EQ(TextoImporte(suma(doc, QStringLiteral("pago20:TrasladoP"), QStringLiteral("BaseP"))),
                   TextoImporte(suma(doc, dr, QStringLiteral("BaseDR"))));
+        EXPECT_EQ(TextoImporte(suma(doc, QStringLiteral("pago20:TrasladoP"), QStringLiteral("ImporteP"))),
+                  TextoImporte(suma(doc, dr, QStringLiteral("ImporteDR"))));
+        EXPECT_EQ(TextoImporte(suma(doc, QStringLiteral("pago20:RetencionP"), QStringLiteral("ImporteP"))),
+                  TextoImporte(suma(doc, rdr, QStringLiteral("ImporteDR"))));
+        const QDomNodeList docs = doc.elementsByTagName(QStringLiteral("pago20:DoctoRelacionado"));
+        for (int i = 0; i < docs.size(); ++i) {
+            const QDomElement d = docs.at(i).toElement();
+            EXPECT_EQ(!d.elementsByTagName(QStringLiteral("pago20:ImpuestosDR")).isEmpty(),
+                      d.attribute(QStringLiteral("ObjetoImpDR")) == QLatin1String("02"));
+            EXPECT_EQ(TextoImporte(d.attribute(QStringLiteral("ImpSaldoInsoluto")).toDouble()),
+                      TextoImporte(d.attribute(QStringLiteral("ImpSaldoAnt")).toDouble() -
+                                   d.attribute(QStringLiteral("ImpPagado")).toDouble()));
+        }
         return doc;
     }
 };
@@ -187,6 +267,7 @@ TEST_P(PagosPrueba, UnPagoDeDosFacturasConIVA16YOchoYExentoYRetencion) {
     nota(3, {{3, 200, 1, 0}, {5, 300, 1, 0}}, QStringLiteral("99-Por definir"), true);
     const QString a2 = factura(QStringLiteral("A"), 2, {2}, true, 1.25);
     const QString a3 = factura(QStringLiteral("A"), 3, {3});
+    exentosDeclarados(a3);
     const double total2 = valor(QStringLiteral("SELECT Total FROM Tbl_App_Saldos WHERE Id = 2")).toDouble();
     pago(3, r2(total2 + 500), {{2, total2, total2}, {3, 500, 500}});
 
@@ -217,7 +298,7 @@ TEST_P(PagosPrueba, DosNotasDeUnaFacturaSonUnDocumentoYExentoEsObjetoDeImpuesto)
          QStringLiteral("99-Por definir"), true);
     sql(QStringLiteral("UPDATE Tbl_App_Clientes SET RazonSocial = :n WHERE Id = :id"),
         {{QStringLiteral("n"), QStringLiteral("XOCHILT |CASAS\nCHAVEZ")}, {QStringLiteral("id"), kCliente}});
-    factura(QStringLiteral(""), 4, {4, 5});
+    exentosDeclarados(factura(QStringLiteral(""), 4, {4, 5}));
     pago(4, 400, {{4, 100, 100}, {5, 300, 300}});
 
     const QDomDocument doc = valido(recibo(4));
@@ -235,6 +316,241 @@ TEST_P(PagosPrueba, DosNotasDeUnaFacturaSonUnDocumentoYExentoEsObjetoDeImpuesto)
               QStringLiteral("Exento"));
     EXPECT_EQ(atributo(doc, QStringLiteral("cfdi:Receptor"), QStringLiteral("Nombre")),
               QStringLiteral("XOCHILT CASAS CHAVEZ"));
+}
+
+namespace {
+
+// A concept of a stored invoice: its object of tax and its taxes, each "Impuesto TipoFactor
+// TasaOCuota Base Importe" (exempt: "002 Exento - Base").
+QString concepto(const QString& objeto, const QStringList& traslados = {},
+                 const QStringList& retenciones = {}) {
+    // An invoice of the former version has no object of tax.
+    QString x = objeto.isEmpty()
+                    ? QStringLiteral("<cfdi:Concepto Importe=\"100.00\">")
+                    : QStringLiteral("<cfdi:Concepto ObjetoImp=\"%1\" Importe=\"100.00\">").arg(objeto);
+    if (!traslados.isEmpty() || !retenciones.isEmpty()) {
+        x += QStringLiteral("<cfdi:Impuestos>");
+        for (const auto& [elemento, lista] : {std::pair{QStringLiteral("Traslado"), &traslados},
+                                              std::pair{QStringLiteral("Retencion"), &retenciones}}) {
+            if (lista->isEmpty())
+                continue;
+            x += QStringLiteral("<cfdi:%1es>").arg(elemento);
+            for (const QString& i : *lista) {
+                const QStringList p = i.split(u' ');
+                x += QStringLiteral("<cfdi:%1 Impuesto=\"%2\" TipoFactor=\"%3\" Base=\"%4\"")
+                         .arg(elemento, p[0], p[1], p[3]);
+                if (p[1] != QLatin1String("Exento"))
+                    x += QStringLiteral(" TasaOCuota=\"%1\" Importe=\"%2\"").arg(p[2], p[4]);
+                x += QStringLiteral("/>");
+            }
+            x += QStringLiteral("</cfdi:%1es>").arg(elemento);
+        }
+        x += QStringLiteral("</cfdi:Impuestos>");
+    }
+    return x + QStringLiteral("</cfdi:Concepto>");
+}
+
+// A stored PPD invoice of `total` with its concepts. Its root carries the sum of its transfers
+// too, as every invoice does: the receipt must not count them twice.
+QString facturaDeclarada(double total, const QStringList& conceptos, const QString& raiz = {}) {
+    const bool anterior = conceptos.front().startsWith(QLatin1String("<cfdi:Concepto Importe"));
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><cfdi:Comprobante "
+                          "xmlns:cfdi=\"http://www.sat.gob.mx/cfd/%1\" Version=\"%2\" MetodoPago=\"PPD\" "
+                          "Total=\"%3\"><cfdi:Conceptos>%4</cfdi:Conceptos>%5</cfdi:Comprobante>")
+        .arg(anterior ? QStringLiteral("3") : QStringLiteral("4"),
+             anterior ? QStringLiteral("3.3") : QStringLiteral("4.0"), TextoImporte(total),
+             conceptos.join(QString()),
+             raiz.isEmpty()
+                 ? QString()
+                 : QStringLiteral("<cfdi:Impuestos><cfdi:Traslados>%1</cfdi:Traslados></cfdi:Impuestos>")
+                       .arg(raiz));
+}
+
+std::map<QString, QString> atributos(const QDomDocument& doc, const QString& elemento) {
+    std::map<QString, QString> m;
+    const QDomNamedNodeMap a = doc.elementsByTagName(elemento).at(0).toElement().attributes();
+    for (int i = 0; i < a.size(); ++i)
+        m[a.item(i).nodeName()] = a.item(i).nodeValue();
+    return m;
+}
+
+} // namespace
+
+// Every tax the invoice declared, in proportion to what the payment paid of its total.
+TEST_P(PagosPrueba, CadaImpuestoDeLaFacturaEnProporcionAlPago) {
+    struct Caso {
+        const char* nombre;
+        QStringList conceptos;
+        double total, pagado;
+        QString objeto;
+        QStringList trasladosDR, retencionesDR, trasladosP, retencionesP;
+        std::map<QString, QString> totales; // besides MontoTotalPagos
+    };
+    const std::vector<Caso> casos = {
+        {"IEPS, IVA retenido e ISR",
+         {concepto(QStringLiteral("02"),
+                   {QStringLiteral("002 Tasa 0.160000 1080.00 172.80"),
+                    QStringLiteral("003 Tasa 0.080000 1000.00 80.00")},
+                   {QStringLiteral("002 Tasa 0.106667 1080.00 115.20"),
+                    QStringLiteral("001 Tasa 0.100000 1000.00 100.00")})},
+         1037.60,
+         518.80,
+         QStringLiteral("02"),
+         {QStringLiteral("002 Tasa 0.160000 540 86.40"), QStringLiteral("003 Tasa 0.080000 500 40.00")},
+         {QStringLiteral("001 Tasa 0.100000 500.00 50.00"), QStringLiteral("002 Tasa 0.106667 540.00 57.60")},
+         {QStringLiteral("002 Tasa 0.160000 540 86.4"), QStringLiteral("003 Tasa 0.080000 500 40")},
+         {QStringLiteral("001 50"), QStringLiteral("002 57.6")},
+         {{QStringLiteral("TotalRetencionesIVA"), QStringLiteral("57.6")},
+          {QStringLiteral("TotalRetencionesISR"), QStringLiteral("50")},
+          {QStringLiteral("TotalTrasladosBaseIVA16"), QStringLiteral("540")},
+          {QStringLiteral("TotalTrasladosImpuestoIVA16"), QStringLiteral("86.4")}}},
+        {"exento y tasa cero",
+         {concepto(QStringLiteral("02"), {QStringLiteral("002 Exento - 300.00")}),
+          concepto(QStringLiteral("02"), {QStringLiteral("002 Tasa 0.000000 200.00 0.00")})},
+         500,
+         200,
+         QStringLiteral("02"),
+         {QStringLiteral("002 Tasa 0.000000 80 0.00"), QStringLiteral("002 Exento 120")},
+         {},
+         {QStringLiteral("002 Tasa 0.000000 80 0"), QStringLiteral("002 Exento 120")},
+         {},
+         {{QStringLiteral("TotalTrasladosBaseIVA0"), QStringLiteral("80")},
+          {QStringLiteral("TotalTrasladosImpuestoIVA0"), QStringLiteral("0")},
+          {QStringLiteral("TotalTrasladosBaseIVAExento"), QStringLiteral("120")}}},
+        {"IEPS por cuota con un concepto sin objeto",
+         {concepto(QStringLiteral("02"), {QStringLiteral("003 Cuota 6.470000 10 64.70"),
+                                          QStringLiteral("002 Tasa 0.160000 1064.70 170.35")}),
+          concepto(QStringLiteral("01"))},
+         1335.05,
+         267.01,
+         QStringLiteral("02"),
+         {QStringLiteral("002 Tasa 0.160000 212.94 34.07"), QStringLiteral("003 Cuota 6.470000 2 12.94")},
+         {},
+         {QStringLiteral("002 Tasa 0.160000 212.94 34.07"), QStringLiteral("003 Cuota 6.470000 2 12.94")},
+         {},
+         {{QStringLiteral("TotalTrasladosBaseIVA16"), QStringLiteral("212.94")},
+          {QStringLiteral("TotalTrasladosImpuestoIVA16"), QStringLiteral("34.07")}}},
+        {"factura de la versión anterior",
+         {concepto({}, {QStringLiteral("002 Tasa 0.160000 1000.00 160.00")}), concepto({})},
+         1260,
+         630,
+         QStringLiteral("02"),
+         {QStringLiteral("002 Tasa 0.160000 500 80.00")},
+         {},
+         {QStringLiteral("002 Tasa 0.160000 500 80")},
+         {},
+         {{QStringLiteral("TotalTrasladosBaseIVA16"), QStringLiteral("500")},
+          {QStringLiteral("TotalTrasladosImpuestoIVA16"), QStringLiteral("80")}}},
+        {"impuestos no desglosados",
+         {concepto(QStringLiteral("03"))},
+         116,
+         116,
+         QStringLiteral("03"),
+         {},
+         {},
+         {},
+         {},
+         {}},
+        {"sin objeto de impuesto",
+         {concepto(QStringLiteral("01"))},
+         100,
+         40,
+         QStringLiteral("01"),
+         {},
+         {},
+         {},
+         {},
+         {}},
+    };
+    int id = 10;
+    for (const Caso& c : casos) {
+        ++id;
+        nota(id, {{1, 100}}, QStringLiteral("99-Por definir"), true);
+        const QString uuid = factura(QStringLiteral("B"), id, {id});
+        // The first concept's transfers again at the root.
+        const QString primero = c.conceptos.front();
+        const qsizetype i = primero.indexOf(QStringLiteral("<cfdi:Traslados>")),
+                        f = primero.indexOf(QStringLiteral("</cfdi:Traslados>"));
+        declara(uuid,
+                facturaDeclarada(c.total, c.conceptos, i >= 0 ? primero.mid(i + 16, f - i - 16) : QString()));
+        pago(id, c.pagado, {{id, c.total, c.pagado}});
+
+        const QDomDocument doc = valido(recibo(id));
+        EXPECT_EQ(atributo(doc, QStringLiteral("pago20:DoctoRelacionado"), QStringLiteral("ObjetoImpDR")),
+                  c.objeto)
+            << c.nombre;
+        EXPECT_EQ(impuestosDe(doc, QStringLiteral("pago20:TrasladoDR"), QStringLiteral("DR")), c.trasladosDR)
+            << c.nombre;
+        EXPECT_EQ(impuestosDe(doc, QStringLiteral("pago20:RetencionDR"), QStringLiteral("DR")),
+                  c.retencionesDR)
+            << c.nombre;
+        EXPECT_EQ(impuestosDe(doc, QStringLiteral("pago20:TrasladoP"), QStringLiteral("P")), c.trasladosP)
+            << c.nombre;
+        EXPECT_EQ(impuestosDe(doc, QStringLiteral("pago20:RetencionP"), QStringLiteral("P")), c.retencionesP)
+            << c.nombre;
+        std::map<QString, QString> totales = c.totales;
+        totales[QStringLiteral("MontoTotalPagos")] = TextoImporte(c.pagado);
+        EXPECT_EQ(atributos(doc, QStringLiteral("pago20:Totales")), totales) << c.nombre;
+    }
+}
+
+// An invoice paid whole: the receipt carries exactly the invoice's taxes.
+TEST_P(PagosPrueba, PagadaCompletaLlevaLosImpuestosDeLaFactura) {
+    nota(30, {{1, 1000, 1, 16, 8}, {4, 20, 3, 16, 1.5, true}, {2, 500, 1, 8}},
+         QStringLiteral("99-Por definir"), true);
+    const QString uuid = factura(QStringLiteral("A"), 30, {30}, true, 10, 10.6667);
+    QDomDocument invoice;
+    ASSERT_TRUE(invoice.setContent(
+        valor(QStringLiteral("SELECT CFDI FROM Tbl_App_CFDIs WHERE UUID = :u"), {{QStringLiteral("u"), uuid}})
+            .toString()));
+    const double total = invoice.documentElement().attribute(QStringLiteral("Total")).toDouble();
+    pago(30, total, {{30, total, total}});
+
+    const QDomDocument doc = valido(recibo(30));
+    // The invoice's root sums its transfers by tax, factor and rate, and its withholdings by tax.
+    const QDomElement impuestos =
+        invoice.documentElement().lastChildElement(QStringLiteral("cfdi:Impuestos"));
+    ASSERT_FALSE(impuestos.isNull());
+    QStringList esperados, obtenidos;
+    for (QDomElement t = impuestos.firstChildElement(QStringLiteral("cfdi:Traslados"))
+                             .firstChildElement(QStringLiteral("cfdi:Traslado"));
+         !t.isNull(); t = t.nextSiblingElement(QStringLiteral("cfdi:Traslado")))
+        esperados << QStringList{t.attribute(QStringLiteral("Impuesto")),
+                                 t.attribute(QStringLiteral("TipoFactor")),
+                                 t.attribute(QStringLiteral("TasaOCuota")),
+                                 TextoImporte(t.attribute(QStringLiteral("Base")).toDouble()),
+                                 TextoImporte(t.attribute(QStringLiteral("Importe")).toDouble())}
+                         .join(u' ');
+    for (const QString& t : impuestosDe(doc, QStringLiteral("pago20:TrasladoDR"), QStringLiteral("DR"))) {
+        QStringList p = t.split(u' ');
+        p[3] = TextoImporte(p[3].toDouble());
+        p[4] = TextoImporte(p[4].toDouble());
+        obtenidos << p.join(u' ');
+    }
+    esperados.sort();
+    obtenidos.sort();
+    EXPECT_EQ(obtenidos, esperados);
+    EXPECT_TRUE(obtenidos.filter(QStringLiteral("003 ")).size() >= 2) << obtenidos.join(u'\n').toStdString();
+    for (QDomElement r = impuestos.firstChildElement(QStringLiteral("cfdi:Retenciones"))
+                             .firstChildElement(QStringLiteral("cfdi:Retencion"));
+         !r.isNull(); r = r.nextSiblingElement(QStringLiteral("cfdi:Retencion")))
+        EXPECT_EQ(
+            TextoImporte(suma(doc, QStringLiteral("pago20:RetencionDR"), QStringLiteral("ImporteDR"),
+                              {{QStringLiteral("ImpuestoDR"), r.attribute(QStringLiteral("Impuesto"))}})),
+            r.attribute(QStringLiteral("Importe")))
+            << r.attribute(QStringLiteral("Impuesto")).toStdString();
+    EXPECT_EQ(doc.elementsByTagName(QStringLiteral("pago20:RetencionDR")).size(), 2);
+}
+
+// The balance left is the one before less the amount paid, whatever the movement recorded.
+TEST_P(PagosPrueba, SaldoInsolutoEsElAnteriorMenosLoPagado) {
+    nota(40, {{1, 1000}}, QStringLiteral("99-Por definir"), true);
+    factura(QStringLiteral("A"), 40, {40});
+    pago(40, 580, {{40, 1160, 580}});
+    sql(QStringLiteral("UPDATE Tbl_App_KardexCredito SET SaldoActual = 500 WHERE Saldo = 40"));
+    const QDomDocument doc = valido(recibo(40));
+    EXPECT_EQ(atributo(doc, QStringLiteral("pago20:DoctoRelacionado"), QStringLiteral("ImpSaldoInsoluto")),
+              QStringLiteral("580.00"));
 }
 
 TEST_P(PagosPrueba, NotasSinFacturaOFacturasDeUnaExhibicionNoSeAceptan) {
@@ -450,9 +766,40 @@ TEST_P(EmisionPagosPrueba, SinTimbreNadaSeGuardaYElFolioVuelve) {
              "Hay un problema con la ubicación del certificado, por favor revisa la configuración de "
              "facturación, gracias!"),
          platform::ui::Icon::Warning},
+        {"certificado vencido",
+         [this] {
+             const CertificadoPrueba vencido = creaCertificadoVencido(carpeta->path());
+             configuracion(147, vencido.cer);
+             configuracion(148, vencido.key);
+         },
+         1,
+         QStringLiteral(
+             "El certificado 30001000000500003420 no está vigente para la fecha del comprobante (") +
+             QDateTime(QDate(2026, 12, 1), QTime(10, 20)).toString(QStringLiteral("dd/MM/yyyy HH:mm")) +
+             QStringLiteral("): es válido del ") +
+             QDateTime(QDate(2021, 1, 1), QTime(0, 0), Qt::UTC)
+                 .toLocalTime()
+                 .toString(QStringLiteral("dd/MM/yyyy HH:mm")) +
+             QStringLiteral(" al ") +
+             QDateTime(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC)
+                 .toLocalTime()
+                 .toString(QStringLiteral("dd/MM/yyyy HH:mm")) +
+             QStringLiteral(", por favor revisa la configuración de facturación, gracias!"),
+         platform::ui::Icon::Error},
+        {"llave de otro certificado",
+         [this] {
+             configuracion(147, cer.cer);
+             configuracion(148, creaCertificado(carpeta->path(), QStringLiteral("30001000000500003422")).key);
+         },
+         1,
+         QStringLiteral(
+             "La llave privada no corresponde al certificado 30001000000500003416, por favor revisa la "
+             "configuración de facturación, gracias!"),
+         platform::ui::Icon::Error},
         {"rechazado por el proveedor",
          [this] {
              configuracion(147, cer.cer);
+             configuracion(148, cer.key);
              rechazar = true;
          },
          1, QStringLiteral("Problema con XML Timbrado: "), platform::ui::Icon::Error},
@@ -478,6 +825,31 @@ TEST_P(EmisionPagosPrueba, SinTimbreNadaSeGuardaYElFolioVuelve) {
         EXPECT_TRUE(avance.pasos.isEmpty() || avance.pasos.contains(QStringLiteral("Fin"))) << c.nombre;
     }
     EXPECT_TRUE(dialogos.shown.isEmpty());
+}
+
+TEST_P(EmisionPagosPrueba, UnDatoFiscalEnBlancoSeRechazaAntesDeTomarElNumero) {
+    for (const DatoEnBlanco& d : datosEnBlanco()) {
+        SCOPED_TRACE(d.nombre);
+        restauraDatosFiscales();
+        d.borra(*this);
+        enviado.clear();
+        AvanceAnotado avance;
+        TEmisionPagos emision(*ctx, &avance);
+        emision.ArchivoCA = autoridad.ca();
+        const TResultadoPagos r = emision.Emitir({1, {}});
+        EXPECT_FALSE(r.Timbrado);
+        EXPECT_EQ(r.Mensaje, d.mensaje);
+        EXPECT_EQ(r.Icono, platform::ui::Icon::Warning);
+        EXPECT_EQ(r.Folio, QString());
+        EXPECT_EQ(contador(), 15);
+        EXPECT_TRUE(enviado.isEmpty());
+        EXPECT_TRUE(avance.pasos.isEmpty() || avance.pasos.contains(QStringLiteral("Fin")));
+    }
+    restauraDatosFiscales();
+    TEmisionPagos emision(*ctx);
+    emision.ArchivoCA = autoridad.ca();
+    const TResultadoPagos r = emision.Emitir({1, {}});
+    EXPECT_TRUE(r.Timbrado) << r.Mensaje.toStdString();
 }
 
 QUVO_MOTORES(EmisionPagosPrueba);

@@ -6,10 +6,13 @@
 #include "shell/Contexto.h"
 #include "shell/Impresion.h"
 #include "shell/Instalacion.h"
+#include "support/LectorQR.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QUrl>
+#include <QUrlQuery>
 #include <gtest/gtest.h>
 
 using namespace prueba;
@@ -66,6 +69,32 @@ TEST_P(EmisionFactura, EmiteGuardaYDejaXmlQrYPdf) {
         EXPECT_TRUE(texto.contains(s, Qt::CaseInsensitive)) << s.toStdString() << "\n" << texto.toStdString();
 }
 
+TEST_P(EmisionFactura, UnDatoFiscalEnBlancoSeRechazaAntesDeTomarElNumero) {
+    nota(1, {{1, 100}});
+    for (const DatoEnBlanco& d : datosEnBlanco()) {
+        SCOPED_TRACE(d.nombre);
+        restauraDatosFiscales();
+        d.borra(*this);
+        int enviados = 0;
+        TEmisionFactura e(*ctx);
+        e.Timbrar = [&](const QString&, const QString&, const QByteArray&) {
+            ++enviados;
+            return QString();
+        };
+        const TResultadoEmision r = e.Emitir(solicitud({1}));
+        EXPECT_EQ(r.Mensaje, d.mensaje);
+        EXPECT_EQ(r.Folio.Folio, 0);
+        EXPECT_EQ(enviados, 0);
+        EXPECT_EQ(contador(), 40);
+        EXPECT_FALSE(QFile::exists(ctx->RutaInstalacion + QStringLiteral("Factura.xml")));
+        // Nor is a document without it ever sealed.
+        EXPECT_THROW(ConstruyeFactura(*ctx, solicitud({1}), QStringLiteral("A"), 41), EFactura);
+    }
+    restauraDatosFiscales();
+    const TResultadoEmision r = emision().Emitir(solicitud({1}));
+    EXPECT_EQ(static_cast<int>(r.Fin), static_cast<int>(TFinEmision::Emitida)) << r.Mensaje.toStdString();
+}
+
 TEST(TextoQR, LlevaLaDireccionDeVerificacionConTotalYFinDelSello) {
     const QString t =
         TextoQR(QStringLiteral("U-1"), QStringLiteral("EKU9003173C9"), QStringLiteral("XAXX010101000"),
@@ -77,11 +106,51 @@ TEST(TextoQR, LlevaLaDireccionDeVerificacionConTotalYFinDelSello) {
     const QString archivo = dir.filePath(QStringLiteral("qr.bmp"));
     EscribeQR(archivo, t);
     const QImage img(archivo);
-    const auto s = platform::report::encodeBarcode(QStringLiteral("qr"), t);
+    const auto s =
+        platform::report::encodeBarcode(QStringLiteral("qr"), t, platform::report::BarcodeCharset::Utf8);
     ASSERT_EQ(img.width(), (s.width + 8) * 3);
     for (int r = 0; r < s.rows; ++r)
         for (int c = 0; c < s.width; ++c)
             ASSERT_EQ(qGray(img.pixel((c + 4) * 3 + 1, (r + 4) * 3 + 1)) < 128, s.isDark(r, c));
+}
+
+TEST(TextoQR, UnRfcConAmpersandOEnieLlegaEnteroALaVerificacion) {
+    struct Caso {
+        QString emisor, receptor;
+        QString re, rr; // as the verification page reads them
+    } casos[] = {
+        {QStringLiteral("A&B010101AAA"), QStringLiteral("XAXX010101000"), QStringLiteral("A&amp;B010101AAA"),
+         QStringLiteral("XAXX010101000")},
+        {QStringLiteral("EKU9003173C9"), QStringLiteral("\u00d1A\u00d1010101AB1"),
+         QStringLiteral("EKU9003173C9"), QStringLiteral("\u00d1A\u00d1010101AB1")},
+        {QStringLiteral("&&\u00d1010101AB1"), QStringLiteral("P&G851223B24"),
+         QStringLiteral("&amp;&amp;\u00d1010101AB1"), QStringLiteral("P&amp;G851223B24")},
+    };
+    QTemporaryDir dir;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.emisor.toStdString() + " " + c.receptor.toStdString());
+        const QString t =
+            TextoQR(QStringLiteral("5E2D6AFF-2DD7-43D1-83D3-14C1ACA396D9"), c.emisor, c.receptor,
+                    QStringLiteral("1160.50"), QStringLiteral("ABCDEFGH12345678=="));
+        const QUrlQuery q(QUrl(t).query(QUrl::FullyEncoded));
+        EXPECT_EQ(q.queryItems().size(), 5);
+        EXPECT_EQ(q.queryItemValue(QStringLiteral("id")),
+                  QStringLiteral("5E2D6AFF-2DD7-43D1-83D3-14C1ACA396D9"));
+        EXPECT_EQ(q.queryItemValue(QStringLiteral("re"), QUrl::FullyDecoded), c.re);
+        EXPECT_EQ(q.queryItemValue(QStringLiteral("rr"), QUrl::FullyDecoded), c.rr);
+        EXPECT_EQ(q.queryItemValue(QStringLiteral("tt")), QStringLiteral("1160.50"));
+        EXPECT_EQ(q.queryItemValue(QStringLiteral("fe")), QStringLiteral("345678=="));
+        // The picture says its bytes are UTF-8 and holds the text whole.
+        const QString archivo = dir.filePath(QStringLiteral("qr.bmp"));
+        EscribeQR(archivo, t);
+        QString error;
+        const auto segmentos = LeeSegmentosQR(ModulosDeImagen(QImage(archivo), 4, 3), &error);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        ASSERT_FALSE(segmentos.empty());
+        EXPECT_EQ(segmentos.front().modo, SegmentoQR::Eci);
+        EXPECT_EQ(segmentos.front().eci, 26);
+        EXPECT_EQ(DatosQR(segmentos), t.toUtf8());
+    }
 }
 
 TEST_P(EmisionFactura, UnFalloAntesDelTimbreDevuelveElNumeroSoloSiSigueSiendoElUltimo) {
@@ -117,6 +186,50 @@ TEST_P(EmisionFactura, UnFalloAntesDelTimbreDevuelveElNumeroSoloSiSigueSiendoElU
         EXPECT_EQ(static_cast<int>(r.Fin), static_cast<int>(TFinEmision::SinEmitir)) << c.nombre;
         EXPECT_EQ(r.Mensaje, c.mensaje) << c.nombre;
         EXPECT_EQ(contador(), c.contador) << c.nombre;
+        EXPECT_EQ(facturaDe(1), QStringLiteral("0")) << c.nombre;
+    }
+}
+
+// What the provider would refuse is found before a number is taken, and nothing is sent.
+TEST_P(EmisionFactura, CertificadoFueraDeVigenciaOLlaveAjenaNoTomanNumero) {
+    nota(1, {{1, 100}});
+    const CertificadoPrueba vencido = creaCertificadoVencido(carpeta->path());
+    const CertificadoPrueba futuro =
+        creaCertificado(carpeta->path(), QStringLiteral("30001000000500003421"), cer.clave,
+                        QDateTime(QDate(2027, 1, 1), QTime(0, 0), Qt::UTC),
+                        QDateTime(QDate(2031, 1, 1), QTime(0, 0), Qt::UTC));
+    const CertificadoPrueba ajeno = creaCertificado(carpeta->path(), QStringLiteral("30001000000500003422"));
+    struct Caso {
+        const char* nombre;
+        CertificadoPrueba cer, key;
+        QString inicio; // how the message starts
+    };
+    const std::vector<Caso> casos = {
+        {"vencido", vencido, vencido,
+         QStringLiteral("El certificado 30001000000500003420 no está vigente para la fecha del comprobante "
+                        "(01/12/2026 10:29)")},
+        {"aún no vigente", futuro, futuro,
+         QStringLiteral("El certificado 30001000000500003421 no está vigente para la fecha del comprobante")},
+        {"llave de otro certificado", cer, ajeno,
+         QStringLiteral(
+             "La llave privada no corresponde al certificado 30001000000500003416, por favor revisa "
+             "la configuración de facturación, gracias!")},
+    };
+    for (const Caso& c : casos) {
+        configuracion(147, c.cer.cer);
+        configuracion(148, c.key.key);
+        TEmisionFactura e = emision();
+        int enviados = 0;
+        e.Timbrar = [&enviados](auto&&...) {
+            ++enviados;
+            return QString();
+        };
+        const TResultadoEmision r = e.Emitir(solicitud({1}));
+        EXPECT_EQ(static_cast<int>(r.Fin), static_cast<int>(TFinEmision::SinEmitir)) << c.nombre;
+        EXPECT_TRUE(r.Mensaje.startsWith(c.inicio)) << c.nombre << ": " << r.Mensaje.toStdString();
+        EXPECT_EQ(r.Folio.Folio, 0) << c.nombre;
+        EXPECT_EQ(enviados, 0) << c.nombre;
+        EXPECT_EQ(contador(), 40) << c.nombre;
         EXPECT_EQ(facturaDe(1), QStringLiteral("0")) << c.nombre;
     }
 }

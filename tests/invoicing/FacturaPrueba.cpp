@@ -58,6 +58,55 @@ void FacturaPrueba::SetUp() {
                       QStringLiteral("612 Personas Físicas con Actividades Empresariales")}});
 }
 
+void FacturaPrueba::restauraDatosFiscales() {
+    configuracion(15, QStringLiteral("ESCUELA KEMPER URGATE"));
+    configuracion(16, QStringLiteral("EKU9003173C9"));
+    configuracion(144, QStringLiteral(" 42501 "));
+    configuracion(146, QStringLiteral("601 General de Ley Personas Morales"));
+    ctx->ConfSuc_CP.clear();
+    sql(QStringLiteral("UPDATE Tbl_App_Clientes SET RazonSocial = :nombre, RFC = :rfc, CP = :cp, "
+                       "RegimenFiscal = :regimen WHERE Id = :id"),
+        {{QStringLiteral("nombre"), QStringLiteral("  XOCHILT CASAS CHAVEZ ")},
+         {QStringLiteral("rfc"), QStringLiteral("CACX7605101P8")},
+         {QStringLiteral("cp"), QStringLiteral("10740")},
+         {QStringLiteral("regimen"), QStringLiteral("612 Personas Físicas con Actividades Empresariales")},
+         {QStringLiteral("id"), kCliente}});
+}
+
+std::vector<FacturaPrueba::DatoEnBlanco> FacturaPrueba::datosEnBlanco() {
+    auto cliente = [](const char* columna, QString valor) {
+        const QString sql = QStringLiteral("UPDATE Tbl_App_Clientes SET ") + QLatin1String(columna) +
+                            QStringLiteral(" = :v WHERE Id = :id");
+        return [sql, valor](FacturaPrueba& t) {
+            t.sql(sql, {{QStringLiteral("v"), valor}, {QStringLiteral("id"), kCliente}});
+        };
+    };
+    auto empresa = [](int id, QString valor) {
+        return [id, valor](FacturaPrueba& t) { t.configuracion(id, valor); };
+    };
+    return {
+        {"nombre del cliente", cliente("RazonSocial", QStringLiteral("  \t ")),
+         QStringLiteral("Por favor captura la razón social del cliente, gracias!")},
+        // A name of nothing but what a scanner leaves is blank as well.
+        {"nombre del cliente de controles", cliente("RazonSocial", QStringLiteral("\x01\x1b|")),
+         QStringLiteral("Por favor captura la razón social del cliente, gracias!")},
+        {"CP del cliente", cliente("CP", QString()),
+         QStringLiteral("Por favor captura el código postal del domicilio fiscal del cliente, gracias!")},
+        {"régimen del cliente", cliente("RegimenFiscal", QStringLiteral(" ")),
+         QStringLiteral("Por favor captura el régimen fiscal del cliente, gracias!")},
+        {"RFC del cliente", cliente("RFC", QString()),
+         QStringLiteral("Por favor captura el RFC del cliente, gracias!")},
+        {"nombre de la empresa", empresa(15, QStringLiteral(" ")),
+         QStringLiteral("Por favor captura la razón social de la empresa en sus datos fiscales, gracias!")},
+        {"CP de la empresa", empresa(144, QString()),
+         QStringLiteral("Por favor captura el código postal de la empresa (lugar de expedición), gracias!")},
+        {"régimen de la empresa", empresa(146, QString()),
+         QStringLiteral("Por favor captura el régimen fiscal de la empresa en sus datos fiscales, gracias!")},
+        {"RFC de la empresa", empresa(16, QString()),
+         QStringLiteral("Por favor captura el RFC de la empresa en sus datos fiscales, gracias!")},
+    };
+}
+
 void FacturaPrueba::TearDown() {
     platform::Clock::set({});
     PruebaBase::TearDown();

@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
+#include <vector>
 
 namespace prueba {
 
@@ -44,6 +46,16 @@ public:
     TSolicitudFactura solicitud(std::vector<int> notas) const;
     // The document with a stamp added the way a certification provider adds it.
     static QByteArray timbra(const QByteArray& xml, const QString& uuid, const QString& leyenda = {});
+
+    // A fiscal value of the company or of the customer left blank, and what issuing says of it.
+    struct DatoEnBlanco {
+        const char* nombre;
+        std::function<void(FacturaPrueba&)> borra;
+        QString mensaje;
+    };
+    static std::vector<DatoEnBlanco> datosEnBlanco();
+    // The company's and the customer's fiscal values as SetUp leaves them.
+    void restauraDatosFiscales();
 
     static inline QTemporaryDir* carpeta = nullptr;
     static inline CertificadoPrueba cer;

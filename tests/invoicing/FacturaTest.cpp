@@ -5,6 +5,7 @@
 #include "invoicing/OpenSSL.h"
 #include "platform/core/Clock.h"
 #include "shell/Contexto.h"
+#include "support/Filas.h"
 
 #include <QXmlStreamReader>
 #include <functional>
@@ -25,6 +26,25 @@ QString atributo(const QByteArray& xml, const QString& elemento, const QString& 
             return x.attributes().hasAttribute(nombre) ? x.attributes().value(nombre).toString()
                                                        : QStringLiteral("<none>");
     return QStringLiteral("<no element>");
+}
+
+// The values of attribute `nombre` of every element `elemento`, in document order.
+QStringList atributos(const QByteArray& xml, const QString& elemento, const QString& nombre) {
+    QStringList valores;
+    QXmlStreamReader x(xml);
+    while (!x.atEnd())
+        if (x.readNext() == QXmlStreamReader::StartElement && x.qualifiedName() == elemento)
+            valores << (x.attributes().hasAttribute(nombre) ? x.attributes().value(nombre).toString()
+                                                            : QStringLiteral("<none>"));
+    return valores;
+}
+
+// What the invoice's notes charged at the counter.
+double cobrado(const TFacturaConstruida& f) {
+    double total = 0;
+    for (const TNotaFactura& n : f.Notas)
+        total += n.Total;
+    return total;
 }
 
 class FacturaTest : public prueba::FacturaPrueba {};
@@ -81,7 +101,18 @@ TEST_P(FacturaTest, FacturasDoradas) {
                        QStringLiteral("Pieza"));
              EXPECT_EQ(f.Comprobante->Calculo().Conceptos.size(), 7u);
              EXPECT_EQ(f.Comprobante->Calculo().Conceptos[3].Unidad, QStringLiteral("Kit"));
-             EXPECT_FALSE(f.Comprobante->Calculo().Conceptos[3].TieneTraslados());
+             // The exempt product is object of IVA, and only taxed concepts have IVA withheld.
+             ASSERT_TRUE(f.Comprobante->Calculo().Conceptos[3].Lugares[T1]);
+             EXPECT_EQ(f.Comprobante->Calculo().Conceptos[3].Lugares[T1]->TipoFactor,
+                       QStringLiteral("Exento"));
+             EXPECT_EQ(atributos(f.Xml, QStringLiteral("cfdi:Concepto"), QStringLiteral("ObjetoImp")),
+                       QStringList(7, QStringLiteral("02")));
+             EXPECT_EQ(atributos(f.Xml, QStringLiteral("cfdi:Retencion"), QStringLiteral("Impuesto"))
+                           .count(QStringLiteral("002")),
+                       6); // five concepts and the summary
+             EXPECT_NEAR(
+                 atributo(f.Xml, QStringLiteral("cfdi:Comprobante"), QStringLiteral("Total")).toDouble(),
+                 cobrado(f) - f.Comprobante->Calculo().Resumen.TotalImpuestosRetenidos.toDouble(), 0.07);
          }},
         {"global por nota",
          [](FacturaTest& t) {
@@ -133,6 +164,57 @@ TEST_P(FacturaTest, FacturasDoradas) {
              EXPECT_EQ(atributo(f.Xml, QStringLiteral("cfdi:Concepto"), QStringLiteral("Unidad")),
                        QStringLiteral("<none>"));
          }},
+        {"exentos",
+         [](FacturaTest& t) {
+             t.nota(60, {{5, 40, 1, 0}, {5, 25, 2, 0}});
+             return t.solicitud({60});
+         },
+         [](const TFacturaConstruida& f) {
+             EXPECT_EQ(atributos(f.Xml, QStringLiteral("cfdi:Concepto"), QStringLiteral("ObjetoImp")),
+                       QStringList(2, QStringLiteral("02")));
+             EXPECT_EQ(atributos(f.Xml, QStringLiteral("cfdi:Traslado"), QStringLiteral("TipoFactor")),
+                       QStringList(3, QStringLiteral("Exento")));
+             EXPECT_EQ(atributos(f.Xml, QStringLiteral("cfdi:Traslado"), QStringLiteral("TasaOCuota")),
+                       QStringList(3, QStringLiteral("<none>")));
+             EXPECT_EQ(atributos(f.Xml, QStringLiteral("cfdi:Traslado"), QStringLiteral("Base")).value(2),
+                       QStringLiteral("90.00"));
+             EXPECT_FALSE(f.Xml.contains("TotalImpuestosTrasladados"));
+             EXPECT_EQ(atributo(f.Xml, QStringLiteral("cfdi:Comprobante"), QStringLiteral("Total")),
+                       QStringLiteral("90.00"));
+         }},
+        {"sin desglose de IVA",
+         [](FacturaTest& t) {
+             t.nota(70, {{1, 100, 1}, {1, 80, 1, 16, 26.5}});
+             TSolicitudFactura s = t.solicitud({70});
+             s.Opciones.NoDesglosar = true;
+             return s;
+         },
+         [](const TFacturaConstruida& f) {
+             EXPECT_EQ(atributos(f.Xml, QStringLiteral("cfdi:Concepto"), QStringLiteral("ObjetoImp")),
+                       QStringList(2, QStringLiteral("03")));
+             EXPECT_FALSE(f.Xml.contains("<cfdi:Impuestos"));
+             EXPECT_NEAR(
+                 atributo(f.Xml, QStringLiteral("cfdi:Comprobante"), QStringLiteral("Total")).toDouble(),
+                 cobrado(f), 0.02);
+         }},
+        {"global por nota con IEPS, exentos y descuento",
+         [](FacturaTest& t) {
+             t.nota(80, {{1, 80, 1, 16, 26.5}, {1, 20, 2}, {5, 30, 1, 0}, {0, -10}});
+             t.nota(81, {{2, 50, 4, 8}, {3, 15, 1, 0}});
+             TSolicitudFactura s = t.solicitud({80, 81});
+             s.Opciones.Global = true;
+             s.Meses = QStringLiteral("01");
+             s.Ano = QStringLiteral("2026");
+             return s;
+         },
+         [](const TFacturaConstruida& f) {
+             EXPECT_EQ(atributos(f.Xml, QStringLiteral("cfdi:Traslado"), QStringLiteral("TipoFactor"))
+                           .count(QStringLiteral("Exento")),
+                       2);
+             EXPECT_NEAR(
+                 atributo(f.Xml, QStringLiteral("cfdi:Comprobante"), QStringLiteral("Total")).toDouble(),
+                 cobrado(f), 0.02);
+         }},
         {"impuestos locales",
          [](FacturaTest& t) {
              t.nota(30, {{1, 1000, 1, 16, 0, false, 3}, {5, 100, 2, 16}});
@@ -181,6 +263,24 @@ TEST_P(FacturaTest, FacturasDoradas) {
              const QByteArray x = f.Xml;
              EXPECT_LT(x.indexOf("<implocal:ImpuestosLocales"), x.indexOf("<ine:INE"));
              EXPECT_LT(x.indexOf("implocal.xsd"), x.indexOf("ine11.xsd"));
+         }},
+        {"unidad fuera del catalogo y nombre con caracteres de control",
+         [](FacturaTest& t) {
+             prueba::insertarProducto(t.ctx->cnn, 6, {{QStringLiteral("UnidadSAT"), QStringLiteral("ZZ")}});
+             t.nota(60,
+                    {{6, 10, 2, 16, 0, false, 0, QStringLiteral("Caja\u0001 de\u001b\u007f  clavos\u000b")},
+                     {1, 5}});
+             return t.solicitud({60});
+         },
+         [](const TFacturaConstruida& f) {
+             // A key the unit table lacks has no unit name: left out of both, never written empty.
+             EXPECT_EQ(atributo(f.Xml, QStringLiteral("cfdi:Concepto"), QStringLiteral("ClaveUnidad")),
+                       QStringLiteral("ZZ"));
+             EXPECT_EQ(atributo(f.Xml, QStringLiteral("cfdi:Concepto"), QStringLiteral("Unidad")),
+                       QStringLiteral("<none>"));
+             EXPECT_EQ(atributo(f.Xml, QStringLiteral("cfdi:Concepto"), QStringLiteral("Descripcion")),
+                       QStringLiteral("Caja de clavos"));
+             EXPECT_TRUE(f.CadenaOriginal.contains(QStringLiteral("|ZZ|Caja de clavos|")));
          }},
     };
     for (const Dorada& c : casos) {

@@ -52,9 +52,10 @@ TEST_P(GuardaFacturaTest, FacturaDeTresNotas) {
         EXPECT_EQ(q.value(0).toInt(), 77);
         EXPECT_EQ(q.value(1).toInt(), kCliente);
         EXPECT_DOUBLE_EQ(q.value(2).toDouble(), 265);
-        EXPECT_DOUBLE_EQ(q.value(3).toDouble(), 32.4);
-        EXPECT_DOUBLE_EQ(q.value(4).toDouble(), 287.4);
-        EXPECT_EQ(q.value(5).toString(), QStringLiteral("DOSCIENTOS OCHENTA Y SIETE PESOS 40/100 M.N."));
+        // The untaxed discount stays on its note: 222 + 50 + 16.20, what the notes charged.
+        EXPECT_DOUBLE_EQ(q.value(3).toDouble(), 31.82);
+        EXPECT_DOUBLE_EQ(q.value(4).toDouble(), 288.2);
+        EXPECT_EQ(q.value(5).toString(), QStringLiteral("DOSCIENTOS OCHENTA Y OCHO PESOS 20/100 M.N."));
         EXPECT_EQ(q.value(7).toString(), QStringLiteral("IVA (IVA 16%)"));
         EXPECT_EQ(q.value(8).toString(), QStringLiteral("CACX7605101P8"));
         descuentos << q.value(6).toString();
@@ -169,10 +170,10 @@ TEST_P(GuardaFacturaTest, LaCuentaDeCreditoTomaElTotalSiNadaSeHaPagado) {
                      {{QStringLiteral("d"), doc}})
             .toDouble();
     };
-    // 100 with a discount of 10, IVA over 90.
-    EXPECT_DOUBLE_EQ(cuentaDe(1), 104.4);
+    // What the note charged: 100 and its IVA, less an untaxed discount of 10.
+    EXPECT_DOUBLE_EQ(cuentaDe(1), 106);
     EXPECT_DOUBLE_EQ(
-        valor(QStringLiteral("SELECT Saldo FROM Tbl_App_Credito WHERE Documento = 1")).toDouble(), 104.4);
+        valor(QStringLiteral("SELECT Saldo FROM Tbl_App_Credito WHERE Documento = 1")).toDouble(), 106);
     EXPECT_DOUBLE_EQ(cuentaDe(2), 58);
     // Two notes in one invoice: no single account to adjust.
     emite(solicitud({3, 2}), QStringLiteral("A"), 7, QStringLiteral("33333333-3333-3333-3333-333333333333"));

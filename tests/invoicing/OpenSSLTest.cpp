@@ -133,6 +133,69 @@ TEST_F(LlaveTest, CertificadoComoLoLlevaElComprobante) {
     EXPECT_EQ(mensajeDe<ECertificadoException>([&] { LeeCertificadoEmisor(cer.key); }), sinUbicacion);
 }
 
+TEST_F(LlaveTest, LaLlaveYaLeidaSigueAlContenidoDelArchivoYALaClave) {
+    const QString ruta = copia(cer.key, QStringLiteral("emisor.key"));
+    TOpenSSL o;
+    o.AsignarLlavePrivada(ruta, cer.clave);
+    EXPECT_EQ(o.Modulo(), LeeCertificadoEmisor(cer.cer).Modulo);
+    // A key already opened does not open with another password.
+    EXPECT_THROW(o.AsignarLlavePrivada(ruta, QStringLiteral("mala")), ELlavePrivadaClaveIncorrectaException);
+    // Another key saved under the same name is the one that seals.
+    copia(otro.key, QStringLiteral("emisor.key"));
+    o.AsignarLlavePrivada(ruta, otro.clave);
+    EXPECT_EQ(o.Modulo(), LeeCertificadoEmisor(otro.cer).Modulo);
+    const QByteArray cadena("||4.0|A|1||");
+    EXPECT_TRUE(
+        prueba::selloVerifica(otro.publica, cadena, o.HacerDigestion(cadena, TMetodoDigestion::tdSHA256)));
+}
+
+TEST_F(LlaveTest, ComprobanteFueraDeVigenciaOLlaveAjenaSeRechazan) {
+    const TCertificadoEmisor c = LeeCertificadoEmisor(cer.cer);
+    EXPECT_EQ(c.VigenteDesde, prueba::kVigenteDesde);
+    EXPECT_EQ(c.VigenteHasta, prueba::kVigenteHasta);
+    TOpenSSL propia, ajena;
+    propia.AsignarLlavePrivada(cer.key, cer.clave);
+    ajena.AsignarLlavePrivada(otro.key, otro.clave);
+    const QDateTime desde = prueba::kVigenteDesde, hasta = prueba::kVigenteHasta;
+    const QString vigencia = QStringLiteral("): es válido del ") +
+                             desde.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")) +
+                             QStringLiteral(" al ") +
+                             hasta.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")) +
+                             QStringLiteral(", por favor revisa la configuración de facturación, gracias!");
+    struct Caso {
+        const char* nombre;
+        QDateTime fecha;
+        const TOpenSSL* llave;
+        QString mensaje; // empty: accepted
+    };
+    const QDateTime antes = desde.addSecs(-1).toLocalTime(), despues = hasta.addSecs(1).toLocalTime();
+    const std::vector<Caso> casos = {
+        {"primer instante", desde.toLocalTime(), &propia, {}},
+        {"último instante", hasta.toLocalTime(), &propia, {}},
+        {"antes de su vigencia", antes, &propia,
+         QStringLiteral("El certificado ") + cer.numero +
+             QStringLiteral(" no está vigente para la fecha del comprobante (") +
+             antes.toString(QStringLiteral("dd/MM/yyyy HH:mm")) + vigencia},
+        {"vencido", despues, &propia,
+         QStringLiteral("El certificado ") + cer.numero +
+             QStringLiteral(" no está vigente para la fecha del comprobante (") +
+             despues.toString(QStringLiteral("dd/MM/yyyy HH:mm")) + vigencia},
+        {"llave de otro certificado", desde.addDays(1), &ajena,
+         QStringLiteral("La llave privada no corresponde al certificado ") + cer.numero +
+             QStringLiteral(", por favor revisa la configuración de facturación, gracias!")},
+    };
+    for (const Caso& k : casos) {
+        try {
+            VerificaCertificadoYLlave(c, *k.llave, k.fecha);
+            EXPECT_TRUE(k.mensaje.isEmpty()) << k.nombre;
+        } catch (const ELlaveException& e) {
+            EXPECT_EQ(e.Mensaje, k.mensaje) << k.nombre;
+        }
+    }
+    EXPECT_THROW(VerificaCertificadoYLlave(c, propia, despues), ECertificadoNoVigenteException);
+    EXPECT_THROW(VerificaCertificadoYLlave(c, ajena, desde), ELlaveNoCorrespondeException);
+}
+
 TEST(OpenSSL, CalcularSHA1) {
     EXPECT_EQ(TOpenSSL::CalcularSHA1("abc"), QStringLiteral("a9993e364706816aba3e25717850c26c9cd0d89d"));
 }

@@ -8,8 +8,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace platform::db;
 
@@ -49,6 +52,11 @@ TEST(LectorXMLCompra, CleaningKeepsWhatTheParserAccepts) {
                            "x"),
          QStringLiteral("vtx")},
         {QStringLiteral("tab\there\r\nline"), QStringLiteral("tab\there\r\nline")},
+        // Each step as if it ran over the whole text in turn.
+        {QStringLiteral("a \u0001 b"), QStringLiteral("a  b")},
+        {QStringLiteral(" \uFEFF x"), QStringLiteral(" x")},
+        {QStringLiteral("&#x\uFEFFA;&#x0A;&#10; &amp;#10;"), QStringLiteral(" &amp;#10;")},
+        {QStringLiteral("&#xa;&#XA;&#10"), QStringLiteral("&#xa;&#XA;&#10")},
     };
     for (const Caso& k : casos)
         EXPECT_EQ(LimpiarTextoXML(k.entrada), k.salida) << k.entrada.toStdString();
@@ -68,11 +76,143 @@ TEST(LectorXMLCompra, ReadsTheConceptsOfBothVersions) {
     ASSERT_EQ(b.Conceptos.size(), 1);
     EXPECT_EQ(b.Conceptos.at(0).Cantidad, QStringLiteral("4"));
 
-    // Another document reads as no concepts.
+    // Another document is told for what it is.
     const TLecturaXML c =
         LeerConceptosXML("<Factura><Conceptos><Concepto Cantidad=\"1\"/></Conceptos></Factura>");
-    EXPECT_TRUE(c);
+    EXPECT_FALSE(c);
+    EXPECT_TRUE(c.Error.startsWith(QStringLiteral("El archivo no es un CFDI"))) << c.Error.toStdString();
     EXPECT_TRUE(c.Conceptos.isEmpty());
+}
+
+TEST(LectorXMLCompra, ReadsVersion32InLowerCase) {
+    const TLecturaXML r = LeerConceptosXML(R"(<?xml version="1.0" encoding="UTF-8"?>
+<cfdi:Comprobante xmlns:cfdi="http://www.sat.gob.mx/cfd/3" version="3.2" tipoDeComprobante="ingreso">
+  <cfdi:Conceptos>
+    <cfdi:Concepto noIdentificacion="PROV-1" cantidad="3" unidad="PZA" valorUnitario="10.50" importe="31.50"/>
+    <cfdi:Concepto cantidad="1" valorUnitario="5" descripcion="Sin clave"/>
+  </cfdi:Conceptos>
+</cfdi:Comprobante>
+)");
+    ASSERT_TRUE(r) << r.Error.toStdString();
+    ASSERT_EQ(r.Conceptos.size(), 2);
+    EXPECT_EQ(r.Conceptos.at(0).NoIdentificacion, QStringLiteral("PROV-1"));
+    EXPECT_EQ(r.Conceptos.at(0).Cantidad, QStringLiteral("3"));
+    EXPECT_EQ(r.Conceptos.at(0).ValorUnitario, QStringLiteral("10.50"));
+    EXPECT_EQ(r.Conceptos.at(1).ValorUnitario, QStringLiteral("5"));
+}
+
+TEST(LectorXMLCompra, RefusesWhatIsNotAPurchaseSayingWhy) {
+    const QByteArray concepto =
+        R"(<cfdi:Concepto NoIdentificacion="PROV-1" Cantidad="1" ValorUnitario="5"/>)";
+    auto cfdi = [&](const QByteArray& raiz, const QByteArray& conceptos) -> QByteArray {
+        return "<?xml version=\"1.0\"?>\n<" + raiz + "><cfdi:Conceptos>" + concepto + conceptos +
+               "</cfdi:Conceptos></cfdi:Comprobante>";
+    };
+    const QByteArray v40 =
+        R"(cfdi:Comprobante xmlns:cfdi="http://www.sat.gob.mx/cfd/4" Version="4.0" TipoDeComprobante="I")";
+    auto segundo = [&](const QByteArray& atributos) -> QByteArray {
+        return cfdi(v40, "<cfdi:Concepto NoIdentificacion=\"PROV-2\" " + atributos + "/>");
+    };
+    const struct {
+        const char* nombre;
+        QByteArray archivo;
+        QString mensaje;
+    } casos[] = {
+        {"recibo de pagos",
+         cfdi(
+             R"(cfdi:Comprobante xmlns:cfdi="http://www.sat.gob.mx/cfd/4" Version="4.0" TipoDeComprobante="P")",
+             {}),
+         QStringLiteral(
+             "El comprobante es de tipo P (pago, un recibo de pagos), no una factura de ingreso; solo se "
+             "importan facturas de compra. No se importó el archivo, gracias.")},
+        {"nota de crédito 3.2",
+         cfdi(
+             R"(cfdi:Comprobante xmlns:cfdi="http://www.sat.gob.mx/cfd/3" version="3.2" tipoDeComprobante="egreso")",
+             {}),
+         QStringLiteral(
+             "El comprobante es de tipo egreso, no una factura de ingreso; solo se importan facturas de "
+             "compra. No se importó el archivo, gracias.")},
+        {"otro espacio de nombres",
+         cfdi(R"(cfdi:Comprobante xmlns:cfdi="http://www.sat.gob.mx/cfd/2" version="2.2")", {}),
+         QStringLiteral("El archivo no es un CFDI: su elemento principal es \"Comprobante\" en el espacio de "
+                        "nombres \"http://www.sat.gob.mx/cfd/2\", y una factura es un cfdi:Comprobante de "
+                        "http://www.sat.gob.mx/cfd/4 o http://www.sat.gob.mx/cfd/3.")},
+        {"cantidad negativa", segundo(R"(Cantidad="-3" ValorUnitario="5")"),
+         QStringLiteral(
+             "El concepto 2 (PROV-2) tiene una cantidad negativa: -3. No se importó el archivo, gracias.")},
+        {"sin valor unitario", segundo(R"(Cantidad="3")"),
+         QStringLiteral(
+             "El concepto 2 (PROV-2) no tiene valor unitario. No se importó el archivo, gracias.")},
+        {"valor unitario en blanco", segundo(R"(Cantidad="3" ValorUnitario=" ")"),
+         QStringLiteral(
+             "El concepto 2 (PROV-2) no tiene valor unitario. No se importó el archivo, gracias.")},
+        {"valor unitario negativo", segundo(R"(Cantidad="3" ValorUnitario="-0.01")"),
+         QStringLiteral(
+             "El concepto 2 (PROV-2) tiene un valor unitario negativo: -0.01. No se importó el archivo, "
+             "gracias.")},
+        {"un billón de unidades", segundo(R"(Cantidad="1000000000000" ValorUnitario="1")"),
+         QStringLiteral(
+             "El concepto 2 (PROV-2) tiene una cantidad de 1000000000000, y la mayor que se toma es "
+             "1,000,000. No se importó el archivo, gracias.")},
+        {"cantidad con exponente", segundo(R"(Cantidad="1E12" ValorUnitario="1")"),
+         QStringLiteral(
+             "El concepto 2 (PROV-2) tiene una cantidad de 1E12, y la mayor que se toma es 1,000,000. "
+             "No se importó el archivo, gracias.")},
+        {"valor unitario enorme", segundo(R"(Cantidad="1" ValorUnitario="1000000000.01")"),
+         QStringLiteral(
+             "El concepto 2 (PROV-2) tiene un valor unitario de 1000000000.01, y el mayor que se toma es "
+             "1,000,000,000. No se importó el archivo, gracias.")},
+        {"sin clave", cfdi(v40, R"(<cfdi:Concepto Cantidad="-1" ValorUnitario="1"/>)"),
+         QStringLiteral("El concepto 2 tiene una cantidad negativa: -1. No se importó el archivo, gracias.")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const TLecturaXML r = LeerConceptosXML(c.archivo);
+        EXPECT_FALSE(r);
+        EXPECT_FALSE(r.Cancelada);
+        EXPECT_EQ(r.Error, c.mensaje);
+        EXPECT_TRUE(r.Conceptos.isEmpty());
+    }
+    // The bounds themselves and a zero are taken; a zero is told by the capture, as a typed one is.
+    const TLecturaXML r = LeerConceptosXML(segundo(R"(Cantidad="1000000" ValorUnitario="1000000000")"));
+    EXPECT_TRUE(r) << r.Error.toStdString();
+    EXPECT_TRUE(LeerConceptosXML(segundo(R"(Cantidad="0" ValorUnitario="0")")));
+}
+
+TEST(LectorXMLCompra, ReportsFromTheStartAndStopsWhenAsked) {
+    QByteArray grande =
+        "<?xml version=\"1.0\"?>\n<cfdi:Comprobante xmlns:cfdi=\"http://www.sat.gob.mx/cfd/4\" "
+        "Version=\"4.0\" TipoDeComprobante=\"I\"><cfdi:Conceptos>";
+    while (grande.size() < 3 * 1024 * 1024)
+        grande += "<cfdi:Concepto NoIdentificacion=\"PROV-1\" Cantidad=\"1\" ValorUnitario=\"2\" "
+                  "Descripcion=\"uno                                dos\"/>\n";
+    grande += "</cfdi:Conceptos></cfdi:Comprobante>";
+    QList<std::pair<qint64, qint64>> avisos;
+    const TLecturaXML todo = LeerConceptosXML(grande, [&](qint64 hechos, qint64 total) {
+        avisos.append({hechos, total});
+        return true;
+    });
+    ASSERT_TRUE(todo) << todo.Error.toStdString();
+    EXPECT_GT(todo.Conceptos.size(), 10000);
+    ASSERT_GT(avisos.size(), 3);
+    EXPECT_EQ(avisos.first().first, grande.size()); // the contents in hand: the first step is done
+    EXPECT_EQ(avisos.last().first, avisos.last().second);
+    for (qsizetype i = 1; i < avisos.size(); ++i)
+        EXPECT_LE(avisos.at(i - 1).first, avisos.at(i).first);
+
+    // Stopped at once, while cleaning and while parsing (sixths of the way): nothing is read.
+    for (int sextos : {2, 3, 5}) {
+        SCOPED_TRACE(sextos);
+        int llamadas = 0;
+        const TLecturaXML r = LeerConceptosXML(grande, [&](qint64 hechos, qint64 total) {
+            ++llamadas;
+            return hechos * 6 < sextos * total;
+        });
+        EXPECT_TRUE(r.Cancelada);
+        EXPECT_FALSE(r);
+        EXPECT_TRUE(r.Conceptos.isEmpty());
+        EXPECT_LT(llamadas, avisos.size());
+    }
 }
 
 TEST(LectorXMLCompra, RefusesMalformedFilesAndEntities) {
@@ -304,6 +444,48 @@ TEST_P(CargarXML, ConceptsBecomeLinesInUnitsByTheChosenKey) {
     EXPECT_TRUE(v->Edit3->text().isEmpty());
     EXPECT_TRUE(v->Label8->text().isEmpty());
     EXPECT_EQ(v->Label14->text(), TextoMonedaCompra(v->Compra.TotalFactura(), 2));
+}
+
+TEST_P(CargarXML, ALargeFileIsRefusedAReadingCancelledAndAReceiptTold) {
+    ejecutar("AcCompras");
+    TFrmCompras* v = FrmCompras;
+    ASSERT_NE(v, nullptr);
+    TFrmCargarXMLCompras x(*p);
+    x.Padre = v;
+
+    // Beyond the limit it is refused before it is read.
+    const QString enorme = dir_.filePath(QStringLiteral("enorme.xml"));
+    QFile f(enorme);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(kTamanoMaximoXML + 1));
+    f.close();
+    EXPECT_FALSE(x.Importar(enorme));
+    EXPECT_EQ(dialogos.lastMessage(),
+              QStringLiteral("El archivo pesa 50.0 MB y el mayor que se lee es de 50 MB; "
+                             "una factura no es tan grande. No se importó el archivo, "
+                             "gracias."));
+    EXPECT_TRUE(x.PB->isHidden());
+
+    // "Cancelar" is at hand as soon as the reading starts; a cancelled reading adds and tells nothing.
+    bool aLaMano = false;
+    QTimer::singleShot(0, &x, [&] {
+        aLaMano = !x.PB->isHidden() && !x.BtnCancelar->isHidden();
+        x.BtnCancelar->click();
+    });
+    const qsizetype mensajes = dialogos.shown.size();
+    EXPECT_FALSE(x.Importar(archivo(kCfdi40)));
+    EXPECT_TRUE(aLaMano);
+    EXPECT_EQ(dialogos.shown.size(), mensajes);
+    EXPECT_TRUE(v->Compra.Lineas.empty());
+    EXPECT_TRUE(x.PB->isHidden());
+    EXPECT_TRUE(x.BtnCancelar->isHidden());
+    EXPECT_EQ(x.Importar(archivo(kCfdi40)), 3);
+
+    // A payment receipt is no purchase.
+    EXPECT_FALSE(x.Importar(
+        archivo(QByteArray(kCfdi40).replace("Version=\"4.0\"", "Version=\"4.0\" TipoDeComprobante=\"P\""))));
+    EXPECT_TRUE(dialogos.lastMessage().startsWith(QStringLiteral("El comprobante es de tipo P")));
+    EXPECT_EQ(v->Compra.Lineas.size(), 3u);
 }
 
 QUVO_MOTORES(CargarXML);

@@ -28,6 +28,14 @@ QString modulusOf(const EVP_PKEY* key) {
     return text;
 }
 
+QDateTime utcOf(const ASN1_TIME* t) {
+    struct tm tm {};
+    if (!t || ASN1_TIME_to_tm(t, &tm) != 1)
+        return {};
+    return QDateTime(QDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday),
+                     QTime(tm.tm_hour, tm.tm_min, tm.tm_sec), Qt::UTC);
+}
+
 } // namespace
 
 QString lastLibraryError() {
@@ -124,6 +132,8 @@ std::optional<CertificateInfo> readCertificate(const QByteArray& derOrPem) {
     const EVP_PKEY* pub = X509_get0_pubkey(cert.get());
     info.rsa = pub && EVP_PKEY_get_base_id(pub) == EVP_PKEY_RSA;
     info.modulusHex = modulusOf(pub);
+    info.notBefore = utcOf(X509_get0_notBefore(cert.get()));
+    info.notAfter = utcOf(X509_get0_notAfter(cert.get()));
     ERR_clear_error();
     return info;
 }

@@ -3,6 +3,7 @@
 #include "platform/crypto/Digest.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -49,6 +50,8 @@ struct CertificateInfo {
     QByteArray der;     // the whole certificate
     bool rsa = false;   // whether its public key is RSA
     QString modulusHex; // the public key's modulus, upper-case hex; empty unless RSA
+    // Its validity, UTC.
+    QDateTime notBefore, notAfter;
 };
 
 // Reads a certificate given as DER or PEM (told apart by its content); nothing when it is

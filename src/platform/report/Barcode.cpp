@@ -37,7 +37,7 @@ bool isKnownBarcodeType(const QString& type) {
     return findType(type) != nullptr;
 }
 
-BarcodeSymbol encodeBarcode(const QString& type, const QString& data) {
+BarcodeSymbol encodeBarcode(const QString& type, const QString& data, BarcodeCharset charset) {
     const TypeEntry* t = findType(type);
     if (!t)
         throw ReportError(QStringLiteral("Tipo de código de barras desconocido \"%1\"").arg(type));
@@ -46,6 +46,8 @@ BarcodeSymbol encodeBarcode(const QString& type, const QString& data) {
         throw ReportError(QStringLiteral("Sin memoria para el código de barras"));
     s->symbology = t->symbology;
     s->input_mode = UNICODE_MODE;
+    if (charset == BarcodeCharset::Utf8 && t->matrix)
+        s->eci = 26;
     const QByteArray bytes = data.toUtf8();
     const int err = ZBarcode_Encode(s.get(), reinterpret_cast<const unsigned char*>(bytes.constData()),
                                     static_cast<int>(bytes.size()));
