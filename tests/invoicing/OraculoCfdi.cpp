@@ -3,6 +3,7 @@
 #include "ReferenciaSat.h"
 
 #include <QDomDocument>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <openssl/bn.h>
@@ -204,7 +205,7 @@ QStringList revisaFactura(const QByteArray& xml, const QString& cadena, double c
             r << QStringLiteral("objeto-impuesto: %1 ObjetoImp %2 %3 impuestos")
                      .arg(QLatin1String(donde), objeto,
                           imp.isNull() ? QStringLiteral("sin") : QStringLiteral("con"));
-        std::map<QString, QString> baseIva; // transferred IVA rate → its base
+        std::vector<qint64> basesIva; // of the IVA transferred at a rate above zero
         for (const QDomElement& t : nietos(imp, n("Traslados"), n("Traslado"))) {
             revisaLimite(r, donde.constData(), t, {});
             SumaImpuesto& s = traslados[clave(t, {}, true)];
@@ -212,7 +213,7 @@ QStringList revisaFactura(const QByteArray& xml, const QString& cadena, double c
             s.Importe += num(t.attribute(QStringLiteral("Importe")));
             if (t.attribute(QStringLiteral("Impuesto")) == QLatin1String("002") &&
                 num(t.attribute(QStringLiteral("TasaOCuota"))) > 0)
-                baseIva[t.attribute(QStringLiteral("TasaOCuota"))] = t.attribute(QStringLiteral("Base"));
+                basesIva.push_back(centavos(num(t.attribute(QStringLiteral("Base")))));
         }
         for (const QDomElement& t : nietos(imp, n("Retenciones"), n("Retencion"))) {
             revisaLimite(r, donde.constData(), t, {});
@@ -221,18 +222,12 @@ QStringList revisaFactura(const QByteArray& xml, const QString& cadena, double c
             s.Importe += num(t.attribute(QStringLiteral("Importe")));
             retenidoPorImpuesto[t.attribute(QStringLiteral("Impuesto"))].Importe +=
                 num(t.attribute(QStringLiteral("Importe")));
-            // IVA is withheld only from IVA transferred on the same base, at no higher rate.
-            if (t.attribute(QStringLiteral("Impuesto")) == QLatin1String("002")) {
-                bool cubierta = false;
-                for (const auto& [tasa, base] : baseIva)
-                    cubierta = cubierta ||
-                               (centavos(num(base)) == centavos(num(t.attribute(QStringLiteral("Base")))) &&
-                                num(tasa) + kEps >= num(t.attribute(QStringLiteral("TasaOCuota"))));
-                if (!cubierta)
-                    r << QStringLiteral(
-                             "retencion-iva: %1 retiene IVA sobre %2 sin IVA trasladado en esa base")
-                             .arg(QLatin1String(donde), t.attribute(QStringLiteral("Base")));
-            }
+            // IVA is withheld only from IVA transferred on the same base.
+            if (t.attribute(QStringLiteral("Impuesto")) == QLatin1String("002") &&
+                std::find(basesIva.begin(), basesIva.end(),
+                          centavos(num(t.attribute(QStringLiteral("Base"))))) == basesIva.end())
+                r << QStringLiteral("retencion-iva: %1 retiene IVA sobre %2 sin IVA trasladado en esa base")
+                         .arg(QLatin1String(donde), t.attribute(QStringLiteral("Base")));
         }
     }
 

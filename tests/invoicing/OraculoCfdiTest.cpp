@@ -2,7 +2,8 @@
 // invoices them and, on credit, paid in instalments with a receipt each; every document is
 // checked against the authority's schema, transform and arithmetic. A failing case prints its
 // seed and number: QUVO_ORACULO_SEMILLA and QUVO_ORACULO_CASO run it alone, and
-// QUVO_ORACULO_CASOS sets how many run and QUVO_ORACULO_MUESTRA how many failing ones print.
+// QUVO_ORACULO_CASOS sets how many run, QUVO_ORACULO_MUESTRA how many failing ones print and
+// QUVO_ORACULO_XML=1 prints their documents too.
 
 #include "OraculoCfdi.h"
 #include "FacturaPrueba.h"
@@ -151,6 +152,7 @@ protected:
                            .toDouble();
         // Each tax the counter rounds on a line, and the invoice again on its concept.
         const double tolerancia = 0.01 + 0.01 * impuestos;
+        documentos << QString::fromUtf8(r.Factura.Xml);
         FacturaRevisada revisada;
         fallas << revisaFactura(r.Factura.Xml, r.Factura.CadenaOriginal, cobrado, tolerancia, &revisada);
         facturas[r.UUID] = revisada;
@@ -190,6 +192,7 @@ protected:
                 const QString folio = QStringLiteral("%1P").arg(++recibos);
                 const TPagosConstruido recibo = ConstruyeComprobantePagos(
                     *ctx, pago, LeeDocumentosRelacionados(*ctx, idPago), folio, certificado, sellador);
+                documentos << QString::fromUtf8(recibo.Xml);
                 fallas << revisaRecibo(recibo.Xml, recibo.CadenaOriginal, facturas, saldos);
                 const QString uuid =
                     QStringLiteral("0B0C0010-0000-4000-8000-%1").arg(++timbres, 12, 10, QLatin1Char('0'));
@@ -207,11 +210,13 @@ protected:
         const unsigned semilla = SemillaOraculo();
         const int solo = entorno("QUVO_ORACULO_CASO", -1);
         const int muestra = entorno("QUVO_ORACULO_MUESTRA", 5);
+        const bool conDocumentos = entorno("QUVO_ORACULO_XML", 0) != 0;
         std::map<QString, int> porRegla;
         int malos = 0;
         for (int n = solo >= 0 ? solo : 0; n < (solo >= 0 ? solo + 1 : casos); ++n) {
             const CasoOraculo c = GeneraCaso(semilla, n);
             QStringList fallas;
+            documentos.clear();
             try {
                 fallas = corre(c);
             } catch (const std::exception& e) {
@@ -227,7 +232,10 @@ protected:
             for (const QString& regla : reglas)
                 ++porRegla[regla];
             if (++malos <= muestra)
-                ADD_FAILURE() << DescribeCaso(c) << "\n" << fallas.join(u'\n').toStdString();
+                ADD_FAILURE() << DescribeCaso(c) << "\n"
+                              << fallas.join(u'\n').toStdString()
+                              << (conDocumentos ? "\n" + documentos.join(u'\n').toStdString()
+                                                : std::string());
         }
         if (malos > 0) {
             QStringList resumen;
@@ -243,6 +251,7 @@ protected:
     TOpenSSL sellador;
     std::map<QString, FacturaRevisada> facturas;
     std::map<QString, double> saldos;
+    QStringList documentos; // of the case running
     int timbres = 0, recibos = 0;
     ScriptedDialogs dialogos;
 };

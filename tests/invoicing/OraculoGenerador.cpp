@@ -160,13 +160,18 @@ CasoOraculo GeneraCaso(unsigned semilla, int numero) {
                  : conIva) += l.Precio * l.Cantidad;
             r.push_back(l);
         }
-        // One unit of a product line given back on the same ticket.
-        if (a.si(0.08)) {
+        // Goods given back on the same ticket: the counter's line at a negative price, or now and
+        // then a negative quantity typed at the counter.
+        if (a.si(0.1)) {
             const RenglonOraculo& v = a.uno(r);
             if (v.Cantidad >= 2 && v.Clave.size() == 3 && v.Descuento == 0) {
                 RenglonOraculo d = v;
                 d.Nombre = QStringLiteral("Devolución ") + v.Nombre;
-                d.Cantidad = -1;
+                d.Cantidad = a.entero(1, static_cast<int>(v.Cantidad) / 2);
+                if (a.si(0.3))
+                    d.Cantidad = -d.Cantidad;
+                else
+                    d.Precio = -d.Precio;
                 r.push_back(d);
             }
         }
