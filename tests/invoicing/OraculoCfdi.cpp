@@ -422,7 +422,8 @@ QStringList revisaRecibo(const QByteArray& xml, const QString& cadena,
                 }
             }
         }
-        if (centavos(monto) != centavos(pagado))
+        // What the receipt says was paid of its invoices fits in what was received.
+        if (centavos(pagado) > centavos(monto))
             r << QStringLiteral("monto: Monto %1, los documentos pagados suman %2")
                      .arg(pago.attribute(QStringLiteral("Monto")), dinero(pagado));
 

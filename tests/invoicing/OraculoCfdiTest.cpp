@@ -261,6 +261,44 @@ TEST_P(OraculoCfdi, FacturasYRecibosDeTicketsAlAzarCumplenConElSat) {
     recorre(entorno("QUVO_ORACULO_CASOS", GetParam() == Engine::SQLite ? 300 : 40));
 }
 
+// Small tickets that each once broke one of the rules, checked by the same oracle.
+TEST_P(OraculoCfdi, TicketsQueRompieronUnaRegla) {
+    const auto renglon = [](const char* clave, double cantidad, double precio) {
+        RenglonOraculo r;
+        r.Clave = QString::fromLatin1(clave);
+        r.Nombre = QStringLiteral("Renglón ") + r.Clave;
+        r.Cantidad = cantidad;
+        r.Precio = precio;
+        r.Impuestos = 2;
+        return r;
+    };
+    const auto caso = [](int cliente, std::vector<std::vector<RenglonOraculo>> notas) {
+        CasoOraculo c;
+        c.Cliente = cliente;
+        c.Modo = cliente == 0 ? ModoOraculo::GlobalPorNota : ModoOraculo::Cliente;
+        c.Notas = std::move(notas);
+        return c;
+    };
+    // Goods given back at a negative quantity.
+    const CasoOraculo devolucion = caso(21, {{renglon("101", 3, 10), renglon("101", -1, 10)}});
+    // IEPS by quota in a note-by-note global invoice.
+    const CasoOraculo cuota =
+        caso(0, {{renglon("106", 2, 20), renglon("107", 1.5, 22.4), renglon("101", 1, 10)}});
+    // A first payment that reaches only the first of the invoice's two notes.
+    CasoOraculo dosNotas = caso(22, {{renglon("101", 1, 100)}, {renglon("105", 2, 50)}});
+    dosNotas.Parcialidades = true;
+    dosNotas.Pagos = {0.3, 1};
+    // Instalments of an invoice whose customer withholds IVA and ISR.
+    CasoOraculo retenida = caso(24, {{renglon("116", 1, 1000)}});
+    retenida.Parcialidades = true;
+    retenida.RetencionIVA = 10.6667;
+    retenida.RetencionISR = 10;
+    retenida.Pagos = {0.5, 1};
+    for (const auto& [nombre, c] : {std::pair{"devolución", devolucion}, std::pair{"cuota", cuota},
+                                    std::pair{"dos notas", dosNotas}, std::pair{"retenida", retenida}})
+        EXPECT_EQ(corre(c).join(u'\n').toStdString(), "") << nombre << "\n" << DescribeCaso(c);
+}
+
 QUVO_MOTORES(OraculoCfdi);
 
 } // namespace
