@@ -314,9 +314,11 @@ void conceptosPorNota(const std::vector<TNotaFactura>& notas, const TOpcionesFac
                     q->importe += u;
                 }
             }
-            if (op.NoDesglosar || t <= 0)
+            // A line its note's discount took whole still carries its ISH, and the ticket charged
+            // IVA on it.
+            const double base = std::max(t, 0.0) + u + l.TotalISH;
+            if (op.NoDesglosar || base <= 0)
                 continue;
-            const double base = t + u + l.TotalISH;
             if (l.TotalIVA > 0) {
                 const QString tasa = TextoTasa(r6(l.Iva / 100.0));
                 if (tasa == QLatin1String("0.160000"))

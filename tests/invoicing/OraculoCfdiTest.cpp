@@ -294,8 +294,12 @@ TEST_P(OraculoCfdi, TicketsQueRompieronUnaRegla) {
     retenida.RetencionIVA = 10.6667;
     retenida.RetencionISR = 10;
     retenida.Pagos = {0.5, 1};
-    for (const auto& [nombre, c] : {std::pair{"devolución", devolucion}, std::pair{"cuota", cuota},
-                                    std::pair{"dos notas", dosNotas}, std::pair{"retenida", retenida}})
+    // A discount that takes the whole amount of a line with ISH, note by note.
+    const CasoOraculo hospedaje =
+        caso(0, {{renglon("110", 2, 50), renglon("115", 2, 400), renglon("00", 1, -150)}});
+    for (const auto& [nombre, c] :
+         {std::pair{"devolución", devolucion}, std::pair{"cuota", cuota}, std::pair{"dos notas", dosNotas},
+          std::pair{"retenida", retenida}, std::pair{"hospedaje", hospedaje}})
         EXPECT_EQ(corre(c).join(u'\n').toStdString(), "") << nombre << "\n" << DescribeCaso(c);
 }
 

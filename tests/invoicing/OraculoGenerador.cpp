@@ -164,7 +164,12 @@ CasoOraculo GeneraCaso(unsigned semilla, int numero) {
         // then a negative quantity typed at the counter.
         if (a.si(0.1)) {
             const RenglonOraculo& v = a.uno(r);
-            if (v.Cantidad >= 2 && v.Clave.size() == 3 && v.Descuento == 0) {
+            // Not goods with an IEPS quota: the counter charges the quota on a unit given back as
+            // on a unit sold.
+            const bool cuota =
+                std::any_of(CatalogoOraculo().begin(), CatalogoOraculo().end(),
+                            [&](const ProductoOraculo& p) { return p.Cuota && v.Clave.toInt() == p.Id; });
+            if (v.Cantidad >= 2 && v.Clave.size() == 3 && v.Descuento == 0 && !cuota) {
                 RenglonOraculo d = v;
                 d.Nombre = QStringLiteral("Devolución ") + v.Nombre;
                 d.Cantidad = a.entero(1, static_cast<int>(v.Cantidad) / 2);
