@@ -267,10 +267,10 @@ TEST_P(FacturaTest, FacturasDoradas) {
         {"unidad fuera del catalogo y nombre con caracteres de control",
          [](FacturaTest& t) {
              prueba::insertarProducto(t.ctx->cnn, 6, {{QStringLiteral("UnidadSAT"), QStringLiteral("ZZ")}});
-             t.nota(60,
+             t.nota(90,
                     {{6, 10, 2, 16, 0, false, 0, QStringLiteral("Caja\u0001 de\u001b\u007f  clavos\u000b")},
                      {1, 5}});
-             return t.solicitud({60});
+             return t.solicitud({90});
          },
          [](const TFacturaConstruida& f) {
              // A key the unit table lacks has no unit name: left out of both, never written empty.
