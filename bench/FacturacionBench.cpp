@@ -1,139 +1,264 @@
-// Building and sealing a ten-concept invoice from its stored note, as every invoice of a batch
-// is built: the issuer's key is decrypted once for the whole run. Beside it, what decrypting
-// the key costs each time it is not kept. Not part of the tests.
+// Batch invoicing of 1,000 customers, one note each, through the batch's own path with a
+// stamping that answers at once, reported per invoice; and building and sealing one invoice of
+// ten concepts with the issuer's key decrypted once per run, beside what decrypting it costs each
+// time it is not kept. Each invoice of the batch writes its XML, QR picture and PDF as it would in the
+// shop. SQLite, and the PostgreSQL server of the libpq environment when QUVO_TEST_PG=1.
+// Not part of the tests.
+#include "DialogosBench.h"
 #include "TiendaBench.h"
 #include "invoicing/EmisionFactura.h"
+#include "invoicing/EmiteFactura.h"
+#include "invoicing/FacturacionAutomatica.h"
 #include "invoicing/OpenSSL.h"
-#include "platform/core/Clock.h"
 #include "platform/crypto/Rsa.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/Contexto.h"
+#include "shell/Sistema.h"
 
+#include <QDate>
 #include <QFile>
-#include <QProcess>
+#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <openssl/bn.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/pkcs12.h>
+#include <openssl/x509.h>
 
 namespace {
 
+constexpr int kClientes = 1000;
 constexpr int kConceptos = 10;
-const QString kClave = QStringLiteral("12345678a");
+const char* const kNumeroCertificado = "30001000000500003416";
+const char* const kClave = "12345678a";
 
-void openssl(const QStringList& argumentos) {
-    QProcess p;
-    p.start(QStringLiteral("openssl"), argumentos);
-    p.waitForFinished(60000);
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        qFatal("openssl: %s", p.readAllStandardError().constData());
+// The issuer's certificate and key in the authority's form: DER, the serial's bytes the ASCII
+// digits of its number, and the key as encrypted PKCS#8.
+void creaCertificado(const QString& cer, const QString& key) {
+    EVP_PKEY* k = EVP_RSA_gen(2048);
+    X509* x = X509_new();
+    X509_set_version(x, 2);
+    BIGNUM* serie = BN_bin2bn(reinterpret_cast<const unsigned char*>(kNumeroCertificado), 20, nullptr);
+    BN_to_ASN1_INTEGER(serie, X509_get_serialNumber(x));
+    BN_free(serie);
+    X509_gmtime_adj(X509_getm_notBefore(x), -86400L * 30);
+    X509_gmtime_adj(X509_getm_notAfter(x), 86400L * 365 * 4);
+    X509_NAME* n = X509_get_subject_name(x);
+    X509_NAME_add_entry_by_txt(n, "CN", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>("ESCUELA KEMPER URGATE"), -1, -1, 0);
+    X509_set_issuer_name(x, n);
+    X509_set_pubkey(x, k);
+    X509_sign(x, k, EVP_sha256());
+    unsigned char* der = nullptr;
+    const int largo = i2d_X509(x, &der);
+    QFile c(cer);
+    c.open(QIODevice::WriteOnly);
+    c.write(reinterpret_cast<const char*>(der), largo);
+    c.close();
+    OPENSSL_free(der);
+    BIO* b = BIO_new_file(QFile::encodeName(key).constData(), "wb");
+    i2d_PKCS8PrivateKey_bio(b, k, EVP_des_ede3_cbc(), const_cast<char*>(kClave), 9, nullptr, nullptr);
+    BIO_free(b);
+    X509_free(x);
+    EVP_PKEY_free(k);
 }
 
-void configuracion(TContexto& ctx, int id, const QString& valor) {
-    platform::db::exec(ctx.cnn, QStringLiteral("DELETE FROM Tbl_App_Configuracion WHERE Id = :id"),
-                       {{QStringLiteral("id"), id}});
-    platform::db::exec(
-        ctx.cnn,
-        QStringLiteral("INSERT INTO Tbl_App_Configuracion (Id, Nombre, Valor) VALUES (:id, '', :valor)"),
-        {{QStringLiteral("id"), id}, {QStringLiteral("valor"), valor}});
+// The provider's answer: the sealed document with its stamp.
+QString timbrado(const QByteArray& xml, int numero) {
+    const QString doc = QString::fromUtf8(xml);
+    const qsizetype i = doc.indexOf(QLatin1String("Sello=\"")) + 7;
+    const QString timbre =
+        QStringLiteral(
+            "<tfd:TimbreFiscalDigital xmlns:tfd=\"http://www.sat.gob.mx/TimbreFiscalDigital\" "
+            "Version=\"1.1\" "
+            "UUID=\"BE4C0000-0000-4000-8000-%1\" FechaTimbrado=\"2026-12-01T10:31:02\" "
+            "RfcProvCertif=\"SPR190613I52\" SelloCFD=\"%2\" NoCertificadoSAT=\"30001000000500003456\" "
+            "SelloSAT=\"WlpaWlpa\"/>")
+            .arg(numero, 12, 10, QLatin1Char('0'))
+            .arg(doc.mid(i, doc.indexOf(u'"', i) - i));
+    QString r = doc;
+    if (r.contains(QLatin1String("</cfdi:Complemento>")))
+        return r.replace(QLatin1String("</cfdi:Complemento>"),
+                         timbre + QStringLiteral("</cfdi:Complemento>"));
+    return r.replace(QLatin1String("</cfdi:Comprobante>"),
+                     QStringLiteral("<cfdi:Complemento>") + timbre +
+                         QStringLiteral("</cfdi:Complemento></cfdi:Comprobante>"));
 }
 
-// A store with the issuer's certificate and key, its tax data, a customer and a note of ten
-// lines on credit.
 struct Tienda : TiendaBench {
     QString llave;
 
-    Tienda() : TiendaBench(false, QStringLiteral("benchf")) {
-        const QString base = dir.path() + QStringLiteral("/csd");
-        const QString pem = base + QStringLiteral(".pem"), cer = base + QStringLiteral(".cer");
-        llave = base + QStringLiteral(".key");
-        openssl({QStringLiteral("genpkey"), QStringLiteral("-algorithm"), QStringLiteral("RSA"),
-                 QStringLiteral("-pkeyopt"), QStringLiteral("rsa_keygen_bits:2048"), QStringLiteral("-out"),
-                 pem});
-        openssl({QStringLiteral("req"), QStringLiteral("-new"), QStringLiteral("-x509"),
-                 QStringLiteral("-key"), pem, QStringLiteral("-subj"),
-                 QStringLiteral("/CN=EMPRESA DEMO SA DE CV"), QStringLiteral("-days"), QStringLiteral("365"),
-                 QStringLiteral("-set_serial"),
-                 QStringLiteral("0x") + QString::fromLatin1(QByteArray("30001000000500003416").toHex()),
-                 QStringLiteral("-outform"), QStringLiteral("DER"), QStringLiteral("-out"), cer});
-        openssl({QStringLiteral("pkcs8"), QStringLiteral("-topk8"), QStringLiteral("-in"), pem,
-                 QStringLiteral("-outform"), QStringLiteral("DER"), QStringLiteral("-v2"),
-                 QStringLiteral("des3"), QStringLiteral("-passout"), QStringLiteral("pass:") + kClave,
-                 QStringLiteral("-out"), llave});
-
-        using platform::db::exec;
+    explicit Tienda(bool postgres) : TiendaBench(postgres, QStringLiteral("benchf")) {
+        const QString cer = dir.filePath(QStringLiteral("emisor.cer")),
+                      key = dir.filePath(QStringLiteral("emisor.key"));
+        llave = key;
+        creaCertificado(cer, key);
+        ctx->ConfUsuario = 1;
+        ctx->ConfIVA = 16;
+        if (!ctx->Configuracion)
+            ctx->Configuracion = std::make_unique<TSistema>(*ctx);
+        ctx->Configuracion->ConfFacturacion33.SetDat(1, QStringLiteral("1"));
         platform::db::Transaction t(ctx->cnn);
-        for (const auto& [id, valor] : {std::pair{147, cer},
-                                        {148, llave},
-                                        {149, kClave},
-                                        {15, QStringLiteral("ESCUELA KEMPER URGATE")},
-                                        {16, QStringLiteral("EKU9003173C9")},
-                                        {144, QStringLiteral("42501")},
-                                        {146, QStringLiteral("601 General de Ley Personas Morales")}})
-            configuracion(*ctx, id, valor);
-        exec(ctx->cnn,
-             QStringLiteral("INSERT INTO Tbl_App_Clientes (Id, Nombre, RazonSocial, RFC, CP, RegimenFiscal) "
-                            "VALUES (5, 'Cliente', 'XOCHILT CASAS CHAVEZ', 'CACX7605101P8', '10740', "
-                            "'612 Personas Físicas con Actividades Empresariales')"));
-        double subtotal = 0, iva = 0;
-        for (int id = 1; id <= kConceptos; ++id) {
-            exec(ctx->cnn,
-                 QStringLiteral(
-                     "INSERT INTO Tbl_App_Productos (Id, Nombre, Precio1, Costo, TipoProducto, Grabable, "
-                     "Existencia, Inactivo, TasaCero, UnidadSAT, ClaveSAT) VALUES (:id, :nombre, 116, 50, "
-                     "1, TRUE, 10, FALSE, FALSE, 'H87', '50202306')"),
-                 {{QStringLiteral("id"), id},
-                  {QStringLiteral("nombre"), QStringLiteral("Producto %1").arg(id)}});
-            exec(ctx->cnn,
-                 QStringLiteral(
-                     "INSERT INTO Tbl_App_Kardex (Codigo, Nombre, Precio, PrecioSIVA, Cantidad, Subtotal, "
-                     "Iva, TotalIVA, IEPS, TotalIEPS, ISH, TotalISH, Saldo, Sincronizado) VALUES (:id, "
-                     ":nombre, 232, 200, 2, 400, 16, 64, 0, 0, 0, 0, 1, FALSE)"),
-                 {{QStringLiteral("id"), id},
-                  {QStringLiteral("nombre"), QStringLiteral("Producto %1").arg(id)}});
-            subtotal += 400;
-            iva += 64;
+        for (const auto& [id, valor] : std::initializer_list<std::pair<int, QString>>{
+                 {147, cer},
+                 {148, key},
+                 {149, QString::fromLatin1(kClave)},
+                 {15, QStringLiteral("ESCUELA KEMPER URGATE")},
+                 {16, QStringLiteral("EKU9003173C9")},
+                 {144, QStringLiteral("42501")},
+                 {146, QStringLiteral("601 General de Ley Personas Morales")}}) {
+            const platform::db::Params p{{QStringLiteral("id"), id}, {QStringLiteral("v"), valor}};
+            if (platform::db::execCount(
+                    ctx->cnn, QStringLiteral("UPDATE Tbl_App_Configuracion SET Valor = :v WHERE Id = :id"),
+                    p) == 0)
+                platform::db::exec(ctx->cnn,
+                                   QStringLiteral("INSERT INTO Tbl_App_Configuracion (Id, Nombre, Valor) "
+                                                  "VALUES (:id, '', :v)"),
+                                   p);
         }
-        exec(ctx->cnn,
-             QStringLiteral(
-                 "INSERT INTO Tbl_App_Saldos (Id, Total, SubTotal, TotalIVA, TotalIEPS, TotalISH, Iva, "
-                 "MetodoPago, Cuenta, Credito, Factura, Fecha, Sincronizado) VALUES (1, :total, "
-                 ":subtotal, :iva, 0, 0, 0, '99-Por definir', '', TRUE, '0', :fecha, FALSE)"),
-             {{QStringLiteral("total"), subtotal + iva},
-              {QStringLiteral("subtotal"), subtotal},
-              {QStringLiteral("iva"), iva},
-              {QStringLiteral("fecha"), platform::Clock::now()}});
+        for (int id = 1; id <= kConceptos; ++id)
+            platform::db::exec(
+                ctx->cnn,
+                QStringLiteral("INSERT INTO Tbl_App_Productos (Id, Nombre, TipoProducto, Grabable, "
+                               "Inactivo, TasaCero, UnidadSAT, ClaveSAT) VALUES (:id, :nombre, 1, "
+                               "TRUE, FALSE, FALSE, 'H87', '50202306')"),
+                {{QStringLiteral("id"), id},
+                 {QStringLiteral("nombre"), QStringLiteral("Producto %1 de la tienda").arg(id)}});
         t.commit();
+    }
+
+    // A customer with its tax data.
+    void cliente(int id) {
+        platform::db::exec(
+            ctx->cnn,
+            QStringLiteral(
+                "INSERT INTO Tbl_App_Clientes (Id, Nombre, RazonSocial, RFC, CP, RegimenFiscal, UsoCFDi) "
+                "VALUES (:id, :nombre, :nombre, 'CACX7605101P8', '10740', "
+                "'612 Personas Físicas con Actividades Empresariales', 'G03 Gastos en general')"),
+            {{QStringLiteral("id"), id}, {QStringLiteral("nombre"), QStringLiteral("CLIENTE %1").arg(id)}});
+    }
+    // A cash note of `lineas` lines at 16 % for the customer.
+    void nota(int id, int cliente, int lineas, const QDateTime& fecha) {
+        double subtotal = 0, iva = 0;
+        for (int l = 1; l <= lineas; ++l) {
+            const double precio = 10 + l + id % 7, importe = precio * 2, impuesto = importe * 0.16;
+            subtotal += importe;
+            iva += impuesto;
+            platform::db::exec(
+                ctx->cnn,
+                QStringLiteral(
+                    "INSERT INTO Tbl_App_Kardex (Codigo, Nombre, Precio, PrecioSIVA, Cantidad, Subtotal, "
+                    "Iva, TotalIVA, IEPS, TotalIEPS, ISH, TotalISH, Saldo, Fecha, Sincronizado) VALUES "
+                    "(:codigo, :nombre, :precio, :preciosiva, 2, :subtotal, 16, :iva, 0, 0, 0, 0, "
+                    ":saldo, :fecha, FALSE)"),
+                {{QStringLiteral("codigo"), l},
+                 {QStringLiteral("nombre"), QStringLiteral("Producto %1 de la tienda").arg(l)},
+                 {QStringLiteral("precio"), precio * 1.16},
+                 {QStringLiteral("preciosiva"), precio},
+                 {QStringLiteral("subtotal"), importe},
+                 {QStringLiteral("iva"), impuesto},
+                 {QStringLiteral("saldo"), id},
+                 {QStringLiteral("fecha"), fecha}});
+        }
+        platform::db::exec(
+            ctx->cnn,
+            QStringLiteral(
+                "INSERT INTO Tbl_App_Saldos (Id, Total, SubTotal, TotalIVA, TotalIEPS, TotalISH, Iva, "
+                "MetodoPago, Credito, Factura, Cliente, Fecha, Sincronizado) VALUES (:id, :total, "
+                ":subtotal, :iva, 0, 0, 0, '01-Efectivo', FALSE, '0', :cliente, :fecha, FALSE)"),
+            {{QStringLiteral("id"), id},
+             {QStringLiteral("total"), subtotal + iva},
+             {QStringLiteral("subtotal"), subtotal},
+             {QStringLiteral("iva"), iva},
+             {QStringLiteral("cliente"), cliente},
+             {QStringLiteral("fecha"), fecha}});
     }
 };
 
-TSolicitudFactura solicitud() {
-    TSolicitudFactura s;
-    s.Notas = {1};
-    s.Cliente = 5;
-    s.UsoCFDI = QStringLiteral("G03");
-    s.Credito = true;
-    s.Parcialidades = true;
-    return s;
+bool sinPostgres(benchmark::State& state, bool postgres) {
+    if (postgres && qEnvironmentVariable("QUVO_TEST_PG") != QLatin1String("1")) {
+        state.SkipWithError("PostgreSQL no disponible: pon QUVO_TEST_PG=1 y el entorno de libpq");
+        return true;
+    }
+    return false;
 }
 
-void BM_ConstruyeYSellaFactura(benchmark::State& state) {
-    Tienda tienda;
-    const TSolicitudFactura s = solicitud();
+void BM_FacturaLote(benchmark::State& state, bool postgres) {
+    if (sinPostgres(state, postgres))
+        return;
+    DialogosBench dialogos;
+    platform::ui::setDialogs(&dialogos);
+    Tienda tienda(postgres);
+    const QDateTime hoy = QDateTime::currentDateTime();
+    int emitidas = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            platform::db::Transaction t(tienda.ctx->cnn);
+            platform::db::exec(tienda.ctx->cnn, QStringLiteral("DELETE FROM Tbl_App_Clientes"));
+            for (int c = 1; c <= kClientes; ++c) {
+                tienda.cliente(c);
+                tienda.nota(emitidas + c, c, 3, hoy);
+            }
+            t.commit();
+        }
+        const std::vector<TClienteLote> clientes = ResumenClientes(*tienda.ctx, hoy.date(), hoy.date());
+        TEmisionFactura emision(*tienda.ctx);
+        int numero = emitidas;
+        emision.Timbrar = [&numero](const QString&, const QString&, const QByteArray& xml) {
+            return timbrado(xml, ++numero);
+        };
+        TSolicitudFactura lote;
+        lote.UsoCFDI = QStringLiteral("G03");
+        state.ResumeTiming();
+        const QStringList informe = FacturaLote(*tienda.ctx, emision, lote, clientes, hoy.date(), hoy.date());
+        state.PauseTiming();
+        const qsizetype facturadas = informe.filter(QStringLiteral(": factura ")).size();
+        if (facturadas != kClientes) {
+            state.SkipWithError(informe.isEmpty() ? "sin clientes" : informe.first().toStdString().c_str());
+            break;
+        }
+        emitidas += kClientes;
+        state.ResumeTiming();
+    }
+    state.counters["s_por_factura"] = benchmark::Counter(
+        kClientes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK_CAPTURE(BM_FacturaLote, SQLite, false)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_FacturaLote, PostgreSQL, true)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+void BM_ConstruyeFactura(benchmark::State& state, bool postgres) {
+    if (sinPostgres(state, postgres))
+        return;
+    DialogosBench dialogos;
+    platform::ui::setDialogs(&dialogos);
+    Tienda tienda(postgres);
+    tienda.cliente(1);
+    tienda.nota(1, 1, kConceptos, QDateTime::currentDateTime());
+    TSolicitudFactura s;
+    s.Notas = {1};
+    s.Cliente = 1;
+    s.UsoCFDI = QStringLiteral("G03");
     qint64 folio = 0;
     for (auto _ : state) {
         const TFacturaConstruida f = ConstruyeFactura(*tienda.ctx, s, QStringLiteral("A"), ++folio);
-        benchmark::DoNotOptimize(f.Sello);
+        benchmark::DoNotOptimize(f.Xml.data());
     }
 }
-BENCHMARK(BM_ConstruyeYSellaFactura)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ConstruyeFactura, SQLite, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ConstruyeFactura, PostgreSQL, true)->Unit(benchmark::kMillisecond);
 
 // What every invoice paid when the key was decrypted again for each one.
 void BM_DescifraLlave(benchmark::State& state) {
-    Tienda tienda;
+    Tienda tienda(false);
     QFile f(tienda.llave);
     f.open(QIODevice::ReadOnly);
     const QByteArray der = f.readAll();
     for (auto _ : state) {
-        const platform::PrivateKey k = platform::PrivateKey::fromEncryptedPkcs8Der(der, kClave.toUtf8());
+        const platform::PrivateKey k = platform::PrivateKey::fromEncryptedPkcs8Der(der, QByteArray(kClave));
         benchmark::DoNotOptimize(k.isNull());
     }
 }
@@ -142,7 +267,10 @@ BENCHMARK(BM_DescifraLlave)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // Each invoice of the batch is also drawn to its PDF.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -156,12 +156,14 @@ void descuenta(const TLineaFactura& l, const TOpcionesFactura& op, std::vector<P
 std::vector<Pieza> piezasDeNota(const TNotaFactura& n, const TOpcionesFactura& op) {
     std::vector<Pieza> piezas;
     for (const TLineaFactura& l : n.Lineas)
-        if (l.PrecioSIVA > 0) {
+        if (l.PrecioSIVA > 0 && r3(l.Cantidad) > 0) {
             const double o = unitario(l, op), q = r3(l.Cantidad);
             piezas.push_back({&l, o, q, centavos(o * q), factor(l, op), clase(l, op)});
         }
+    // Goods given back at a negative quantity come off like a discount line: a concept cannot
+    // carry a quantity below zero.
     for (const TLineaFactura& l : n.Lineas)
-        if (l.PrecioSIVA < 0)
+        if (l.PrecioSIVA * r3(l.Cantidad) < 0)
             descuenta(l, op, piezas);
     return piezas;
 }
@@ -281,8 +283,14 @@ void conceptosPorNota(const std::vector<TNotaFactura>& notas, const TOpcionesFac
         cf.ValorUnitario = cf.Importe = TextoImporte(W);
         cf.SinDesglose = op.NoDesglosar;
 
-        // Each line's net amount, with its own IEPS for the IVA base, goes to its rates.
+        // Each line's net amount, with its own IEPS for the IVA base, goes to its rates. A quota
+        // is charged on the units, whatever the amount.
         double baseIEPS[kFijas] = {};
+        struct Cuota {
+            QString tasa;
+            double unidades = 0, importe = 0;
+        };
+        std::vector<Cuota> cuotas;
         double b16 = 0, b8 = 0, bCero = 0, bExento = 0;
         for (const Pieza& p : piezas) {
             const TLineaFactura& l = *p.l;
@@ -294,10 +302,23 @@ void conceptosPorNota(const std::vector<TNotaFactura>& notas, const TOpcionesFac
                     baseIEPS[ranura] += t;
                     u = t * kTasasIEPS[ranura];
                 }
+            } else if (l.TotalIEPS > 0 && desglosaIEPS) {
+                const QString tasa = TextoTasa(l.IEPS);
+                auto q = std::find_if(cuotas.begin(), cuotas.end(),
+                                      [&](const Cuota& x) { return x.tasa == tasa; });
+                if (q == cuotas.end() && cuotas.size() < static_cast<size_t>(kCuotas))
+                    q = cuotas.insert(cuotas.end(), {tasa});
+                if (q != cuotas.end()) {
+                    u = r6(l.Cantidad * r6(l.IEPS));
+                    q->unidades += l.Cantidad;
+                    q->importe += u;
+                }
             }
-            if (op.NoDesglosar || t <= 0)
+            // A line its note's discount took whole still carries its ISH, and the ticket charged
+            // IVA on it.
+            const double base = std::max(t, 0.0) + u + l.TotalISH;
+            if (op.NoDesglosar || base <= 0)
                 continue;
-            const double base = t + u + l.TotalISH;
             if (l.TotalIVA > 0) {
                 const QString tasa = TextoTasa(r6(l.Iva / 100.0));
                 if (tasa == QLatin1String("0.160000"))
@@ -317,6 +338,12 @@ void conceptosPorNota(const std::vector<TNotaFactura>& notas, const TOpcionesFac
             const double importe = r2(b * kTasasIEPS[i]);
             cf.Lugares[T4 + i] =
                 impuesto(TextoNumero(b), "003", "Tasa", TextoTasa(kTasasIEPS[i]), TextoImporte(importe));
+            r.TotalIEPS += importe;
+        }
+        for (size_t i = 0; i < cuotas.size(); ++i) {
+            const double importe = r6(cuotas[i].importe);
+            cf.Lugares[TC + static_cast<int>(i)] = impuesto(TextoNumero(r3(cuotas[i].unidades)), "003",
+                                                            "Cuota", cuotas[i].tasa, TextoNumero(importe));
             r.TotalIEPS += importe;
         }
         for (const auto& [base, lugar, tasa] : {std::tuple{b16, T1, 0.16}, std::tuple{b8, T2, 0.08}}) {

@@ -381,9 +381,9 @@ namespace {
 struct FacturaPagada {
     QString Factura, SerieFactura; // as the sales keep them
     TDoctoRelacionado d;
-    QString Xml;      // the stamped invoice, whose taxes the payment shares
-    double Total = 0; // the invoice's total, to share its taxes by what was paid
-    double anterior = 0, pagado = 0;
+    QString Xml;       // the stamped invoice, whose taxes the payment shares
+    double Total = 0;  // the invoice's total, to share its taxes by what was paid
+    double pagado = 0; // what the payment took off its notes
 };
 
 QString nombreFactura(const QString& serie, const QString& folio) {
@@ -454,23 +454,57 @@ std::vector<TDoctoRelacionado> LeeDocumentosRelacionados(TContexto& ctx, int idP
         }
         const auto saldo =
             first(cnn,
-                  QStringLiteral("SELECT SaldoAnterior, Cantidad FROM Tbl_App_KardexCredito WHERE "
-                                 "Documento = :nota AND Saldo = :pago ORDER BY Id"),
+                  QStringLiteral("SELECT Cantidad FROM Tbl_App_KardexCredito WHERE Documento = :nota AND "
+                                 "Saldo = :pago ORDER BY Id"),
                   {{QStringLiteral("nota"), nota}, {QStringLiteral("pago"), idPago}});
-        if (saldo) {
-            f->anterior += saldo->value(0).toDouble();
-            f->pagado += saldo->value(1).toDouble();
-        }
+        if (saldo)
+            f->pagado += saldo->value(0).toDouble();
     }
 
     std::vector<TDoctoRelacionado> documentos;
     for (FacturaPagada& f : facturas) {
         TDoctoRelacionado& d = f.d;
         const Params clave{{QStringLiteral("folio"), f.Factura}, {QStringLiteral("serie"), f.SerieFactura}};
-        d.ImpSaldoAnt = TextoImporte(f.anterior);
-        d.ImpPagado = TextoImporte(f.pagado);
-        // What is left is what was owed less what was paid, whatever the movements recorded.
-        d.ImpSaldoInsoluto = TextoImporte(r2(r2(f.anterior) - r2(f.pagado)));
+        // The invoice owed what all its notes owed just before this payment, the ones it did not
+        // touch too. Notes on credit may owe what was charged with the withholdings while the
+        // invoice's total is what the customer pays: the balances go over in that proportion.
+        double antes = 0, inicial = 0;
+        for (const QSqlRecord& n :
+             rows(cnn,
+                  QStringLiteral("SELECT Id FROM Tbl_App_Saldos WHERE Factura = :folio AND "
+                                 "COALESCE(SerieFactura, '') = :serie"),
+                  clave)) {
+            const Params p{{QStringLiteral("nota"), n.value(0).toInt()}, {QStringLiteral("pago"), idPago}};
+            // This payment's movement says what the note owed; a note it did not touch owed what
+            // the movement before it left, or what the next one found.
+            const auto saldo = [&](const QString& sql) { return first(cnn, sql, p); };
+            auto s = saldo(QStringLiteral("SELECT SaldoAnterior FROM Tbl_App_KardexCredito WHERE Documento = "
+                                          ":nota AND Saldo = :pago ORDER BY Id"));
+            if (!s)
+                s = saldo(QStringLiteral(
+                    "SELECT SaldoActual FROM Tbl_App_KardexCredito WHERE Documento = :nota AND Id < (SELECT "
+                    "MIN(Id) FROM Tbl_App_KardexCredito WHERE Saldo = :pago) ORDER BY Id DESC LIMIT 1"));
+            if (!s)
+                s = saldo(QStringLiteral(
+                    "SELECT SaldoAnterior FROM Tbl_App_KardexCredito WHERE Documento = :nota AND Id > "
+                    "(SELECT "
+                    "MIN(Id) FROM Tbl_App_KardexCredito WHERE Saldo = :pago) ORDER BY Id LIMIT 1"));
+            if (!s)
+                s = saldo(
+                    QStringLiteral("SELECT COALESCE(SUM(Saldo), 0) FROM Tbl_App_Credito WHERE Documento = "
+                                   ":nota"));
+            antes += s->value(0).toDouble();
+            const auto primero = saldo(QStringLiteral("SELECT SaldoAnterior FROM Tbl_App_KardexCredito WHERE "
+                                                      "Documento = :nota ORDER BY Id LIMIT 1"));
+            inicial += primero ? primero->value(0).toDouble() : s->value(0).toDouble();
+        }
+        const double proporcion = r2(inicial) > 0 ? f.Total / r2(inicial) : 1;
+        const double anterior = r2(r2(antes) * proporcion);
+        const double insoluto = r2(r2(r2(antes) - r2(f.pagado)) * proporcion);
+        const double pagado = r2(anterior - insoluto);
+        d.ImpSaldoAnt = TextoImporte(anterior);
+        d.ImpPagado = TextoImporte(pagado);
+        d.ImpSaldoInsoluto = TextoImporte(insoluto);
 
         // The instalment: payments that touched any sale of the invoice, up to this one.
         std::set<int> pagos;
@@ -488,7 +522,7 @@ std::vector<TDoctoRelacionado> LeeDocumentosRelacionados(TContexto& ctx, int idP
         }
         d.NumParcialidad = QString::number(parcialidad > 0 ? parcialidad : static_cast<int>(pagos.size()));
 
-        ImpuestosPagados(d, f.Xml, r2(f.pagado), f.Total);
+        ImpuestosPagados(d, f.Xml, pagado, f.Total);
         documentos.push_back(d);
     }
     return documentos;
@@ -530,7 +564,15 @@ TPagosConstruido ConstruyeComprobantePagos(TContexto& ctx, const TPagoRecibo& pa
     e.Folio = folio;
     e.NoCertificado = certificado.NoCertificado;
     e.Certificado = certificado.Certificado;
-    TPagosConstruido r{TComprobantePagos(std::move(e), pago, std::move(documentos)), {}, {}, {}};
+    // What the customer withheld of an invoice reached the authority, not the shop: the amount
+    // is what the invoices were paid.
+    TPagoRecibo recibido = pago;
+    double aplicado = 0;
+    for (const TDoctoRelacionado& d : documentos)
+        aplicado += d.ImpPagado.toDouble();
+    if (r2(aplicado) < r2(pago.Monto.toDouble()))
+        recibido.Monto = TextoImporte(aplicado);
+    TPagosConstruido r{TComprobantePagos(std::move(e), recibido, std::move(documentos)), {}, {}, {}};
     r.CadenaOriginal = r.Comprobante.CadenaOriginal();
     r.Sello = sellador.HacerDigestion(r.CadenaOriginal.toUtf8(), TMetodoDigestion::tdSHA256);
     r.Xml = r.Comprobante.Xml(r.Sello);

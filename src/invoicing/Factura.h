@@ -58,10 +58,12 @@ enum TLugarImpuesto {
     T3 = 2,  // IVA zero rate, summary concepts
     T4 = 3,  // IEPS: the line's; 0.265 in a summary concept; T5 to T15 the other fixed rates
     TE = 15, // IVA exempt, summary concepts
-    R1 = 16, // IVA withheld
-    R2 = 17, // ISR withheld
-    kLugares = 18,
+    TC = 16, // IEPS quotas of a summary concept, one place per value: TC to TC + kCuotas - 1
+    R1 = 24, // IVA withheld
+    R2 = 25, // ISR withheld
+    kLugares = 26,
 };
+constexpr int kCuotas = R1 - TC;
 
 struct TConceptoFactura {
     QString Cantidad, ClaveUnidad, Unidad, ClaveProdServ, NoIdentificacion, Descripcion, ValorUnitario,

@@ -1,0 +1,308 @@
+// Hundreds of random tickets saved as the counter saves them, invoiced as the invoicing window
+// invoices them and, on credit, paid in instalments with a receipt each; every document is
+// checked against the authority's schema, transform and arithmetic. A failing case prints its
+// seed and number: QUVO_ORACULO_SEMILLA and QUVO_ORACULO_CASO run it alone, and
+// QUVO_ORACULO_CASOS sets how many run, QUVO_ORACULO_MUESTRA how many failing ones print and
+// QUVO_ORACULO_XML=1 prints their documents too.
+
+#include "OraculoCfdi.h"
+#include "FacturaPrueba.h"
+#include "OraculoGenerador.h"
+#include "cash/Credito.h"
+#include "invoicing/ComprobantePagos.h"
+#include "invoicing/EmiteFactura.h"
+#include "invoicing/OpenSSL.h"
+#include "platform/core/Clock.h"
+#include "platform/db/Sql.h"
+#include "products/Producto.h"
+#include "sales/GuardaVenta.h"
+#include "shell/Contexto.h"
+#include "shell/Redondeo.h"
+#include "support/Filas.h"
+#include "support/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace prueba;
+using platform::db::Engine;
+using platform::db::Params;
+
+namespace {
+
+int entorno(const char* nombre, int siNo) {
+    bool ok = false;
+    const int v = qEnvironmentVariable(nombre).toInt(&ok);
+    return ok ? v : siNo;
+}
+
+class OraculoCfdi : public FacturaPrueba {
+protected:
+    void SetUp() override {
+        FacturaPrueba::SetUp();
+        ctx->ConfUsuario = 1;
+        ctx->ConfTipoCambio = 1;
+        ctx->ConfLimiteEfectivo = 0;
+        for (const auto& [clave, estimulo] :
+             {std::pair{kClaveConEstimulo, true}, std::pair{kClaveSinEstimulo, false}})
+            insertar(ctx->CnnAne, QStringLiteral("Tbl_SAT_ClavesProductosYServicios"),
+                     {{QStringLiteral("ClaveProdServ"), QString::fromLatin1(clave)},
+                      {QStringLiteral("Descripcion"), QStringLiteral("Clave de prueba")},
+                      {QStringLiteral("FechaDeInicioVigencia"), QDateTime(QDate(2017, 1, 1), QTime(0, 0))},
+                      {QStringLiteral("IncluirIVATrasladado"), QStringLiteral("Opcional")},
+                      {QStringLiteral("IncluirIEPSTrasladado"), QStringLiteral("Opcional")},
+                      {QStringLiteral("Complemento"), QString()},
+                      {QStringLiteral("Estimulo"), estimulo},
+                      {QStringLiteral("PalabrasSimilares"), QString()}});
+        for (const ProductoOraculo& p : CatalogoOraculo())
+            insertarProducto(ctx->cnn, p.Id,
+                             {{QStringLiteral("Nombre"), QString::fromUtf8(p.Nombre)},
+                              {QStringLiteral("Grabable"), p.Grabable},
+                              {QStringLiteral("TasaCero"), p.TasaCero},
+                              {QStringLiteral("IEPS"), p.IEPS},
+                              {QStringLiteral("TipoIEPS"), p.Cuota ? 1 : 0},
+                              {QStringLiteral("ISH"), p.ISH},
+                              {QStringLiteral("ClaveSAT"), QString::fromLatin1(p.ClaveSAT)},
+                              {QStringLiteral("UnidadSAT"), QString::fromLatin1(p.UnidadSAT)},
+                              {QStringLiteral("Existencia"), 1000000.0},
+                              {QStringLiteral("Precio1"), 10.0}});
+        for (const ClienteOraculo& c : ClientesOraculo())
+            insertarCliente(ctx->cnn, c.Id,
+                            {{QStringLiteral("RazonSocial"), QString::fromUtf8(c.RazonSocial)},
+                             {QStringLiteral("RFC"), QString::fromUtf8(c.RFC)},
+                             {QStringLiteral("CP"), QString::fromLatin1(c.CP)},
+                             {QStringLiteral("RegimenFiscal"), QString::fromUtf8(c.Regimen)},
+                             {QStringLiteral("DiasCredito"), 30}});
+        certificado = LeeCertificadoEmisor(cer.cer);
+        sellador.AsignarLlavePrivada(cer.key, cer.clave);
+    }
+
+    // The ticket as the sales screen builds it, saved by the counter's save. Its note.
+    int vende(const CasoOraculo& c, const std::vector<RenglonOraculo>& renglones) {
+        TDatosVenta v;
+        v.Iva = c.IVAConf;
+        v.Ticket.IVAConf = c.IVAConf;
+        v.Ticket.Cliente.Id = c.Cliente;
+        v.Ticket.Cliente.Elegido = c.Cliente != 0;
+        for (const RenglonOraculo& r : renglones) {
+            auto producto = std::make_shared<TProducto>(*ctx);
+            producto->SelProductoParaVenta(r.Clave, QVT_Id);
+            TLineaTicket l;
+            l.Clave = r.Clave;
+            l.Nombre = r.Nombre;
+            l.Cantidad = r.Cantidad;
+            l.PrecioBruto = r.Precio;
+            l.Descuento = r.Descuento;
+            l.Partida = producto->CalcularPartida(r.Cantidad, r.Precio, c.IVAConf, r.Descuento);
+            v.Ticket.Agregar(l, producto);
+        }
+        const double total = RedondeaMoneda(v.Ticket.Total);
+        v.Cobro.Total = v.Cobro.totalconintereses = total;
+        if (c.Parcialidades) {
+            v.Tipo = QStringLiteral("Credito");
+            v.Cobro.credito = true;
+            v.Cobro.cambio = -total;
+        } else {
+            v.Cobro.pagos = {{TMetodoPago::QVEfectivo, total}};
+        }
+        const auto g = TGuardaVenta(*ctx).GuardaVenta(v);
+        return g ? g->Nota : 0;
+    }
+
+    // One invoice and its receipts; the rules they break.
+    QStringList corre(const CasoOraculo& c) {
+        QStringList fallas;
+        std::vector<int> notas;
+        int impuestos = 0;
+        for (const auto& renglones : c.Notas) {
+            const int nota = vende(c, renglones);
+            if (nota == 0)
+                return {QStringLiteral("venta: el mostrador no guardó la nota")};
+            notas.push_back(nota);
+            for (const RenglonOraculo& r : renglones)
+                impuestos += r.Impuestos;
+        }
+
+        TSolicitudFactura s = solicitud(notas);
+        s.Cliente = c.Cliente;
+        s.Parcialidades = s.Credito = c.Parcialidades;
+        s.Opciones.Global = c.Modo != ModoOraculo::Cliente;
+        s.Opciones.Desglosar = c.Modo == ModoOraculo::GlobalDesglosada;
+        s.Opciones.Retencion = c.RetencionIVA > 0;
+        s.Opciones.TasaRetencionIVA = c.RetencionIVA;
+        s.Opciones.RetencionISR = c.RetencionISR > 0;
+        s.Opciones.TasaRetencionISR = c.RetencionISR;
+        s.Periodicidad = QStringLiteral("01");
+        s.Meses = QStringLiteral("12");
+        s.Ano = QStringLiteral("2026");
+        const QString uuid =
+            QStringLiteral("0A0C0010-0000-4000-8000-%1").arg(++timbres, 12, 10, QLatin1Char('0'));
+        TEmisionFactura emision(*ctx);
+        emision.Timbrar = [&uuid](const QString&, const QString&, const QByteArray& xml) {
+            return QString::fromUtf8(timbra(xml, uuid));
+        };
+        const TResultadoEmision r = emision.Emitir(s);
+        if (r.Fin != TFinEmision::Emitida)
+            return {QStringLiteral("emision: ") + r.Mensaje};
+
+        double cobrado = 0;
+        for (int nota : notas)
+            cobrado += valor(QStringLiteral("SELECT Total FROM Tbl_App_Saldos WHERE Id = :id"),
+                             {{QStringLiteral("id"), nota}})
+                           .toDouble();
+        // Each tax the counter rounds on a line, and the invoice again on its concept.
+        const double tolerancia = 0.01 + 0.01 * impuestos;
+        documentos << QString::fromUtf8(r.Factura.Xml);
+        FacturaRevisada revisada;
+        fallas << revisaFactura(r.Factura.Xml, r.Factura.CadenaOriginal, cobrado, tolerancia, &revisada);
+        facturas[r.UUID] = revisada;
+
+        if (c.Parcialidades)
+            fallas << paga(c, notas);
+        return fallas;
+    }
+
+    // The customer pays the invoice's notes in instalments at the counter's credit window; each
+    // payment gets its receipt.
+    QStringList paga(const CasoOraculo& c, const std::vector<int>& notas) {
+        QStringList fallas;
+        QList<int> creditos;
+        for (int nota : notas)
+            creditos << valor(QStringLiteral("SELECT Id FROM Tbl_App_Credito WHERE Documento = :nota"),
+                              {{QStringLiteral("nota"), nota}})
+                            .toInt();
+        TCredito credito(*ctx);
+        for (double parte : c.Pagos) {
+            const double saldo = credito.SaldoNotas(creditos);
+            TDatosPagoCredito d;
+            d.Cantidad = parte >= 1 ? saldo : RedondeaMoneda(saldo * parte);
+            if (d.Cantidad <= 0)
+                break;
+            d.Fecha = platform::Clock::now();
+            d.Forma = TFormaPagoCredito::Transferencia;
+            d.NoOperacion = QStringLiteral("OP%1").arg(c.Numero);
+            int idPago = 0;
+            try {
+                idPago = credito.Abonar(d, c.Cliente, creditos);
+            } catch (const TRechazoCredito& e) {
+                return fallas << QStringLiteral("abono: ") + e.Mensaje;
+            }
+            try {
+                const TPagoRecibo pago = LeePagoRecibo(*ctx, idPago);
+                const QString folio = QStringLiteral("%1P").arg(++recibos);
+                const TPagosConstruido recibo = ConstruyeComprobantePagos(
+                    *ctx, pago, LeeDocumentosRelacionados(*ctx, idPago), folio, certificado, sellador);
+                documentos << QString::fromUtf8(recibo.Xml);
+                fallas << revisaRecibo(recibo.Xml, recibo.CadenaOriginal, facturas, saldos);
+                const QString uuid =
+                    QStringLiteral("0B0C0010-0000-4000-8000-%1").arg(++timbres, 12, 10, QLatin1Char('0'));
+                GuardaComprobantePagos(*ctx, recibo, QString::fromUtf8(timbra(recibo.Xml, uuid)), {});
+            } catch (const EFactura& e) {
+                return fallas << QStringLiteral("recibo: ") + e.Mensaje;
+            }
+        }
+        return fallas;
+    }
+
+    // Runs `casos` cases (or the one QUVO_ORACULO_CASO names) and fails with the first cases
+    // that broke a rule, and how many broke each rule.
+    void recorre(int casos) {
+        const unsigned semilla = SemillaOraculo();
+        const int solo = entorno("QUVO_ORACULO_CASO", -1);
+        const int muestra = entorno("QUVO_ORACULO_MUESTRA", 5);
+        const bool conDocumentos = entorno("QUVO_ORACULO_XML", 0) != 0;
+        std::map<QString, int> porRegla;
+        int malos = 0;
+        for (int n = solo >= 0 ? solo : 0; n < (solo >= 0 ? solo + 1 : casos); ++n) {
+            const CasoOraculo c = GeneraCaso(semilla, n);
+            QStringList fallas;
+            documentos.clear();
+            try {
+                fallas = corre(c);
+            } catch (const std::exception& e) {
+                fallas << QStringLiteral("excepcion: ") + QString::fromUtf8(e.what());
+            }
+            if (fallas.isEmpty())
+                continue;
+            QStringList reglas;
+            for (const QString& f : fallas)
+                if (const QString regla = f.section(u':', 0, 0);
+                    !f.startsWith(u' ') && !reglas.contains(regla))
+                    reglas << regla;
+            for (const QString& regla : reglas)
+                ++porRegla[regla];
+            if (++malos <= muestra)
+                ADD_FAILURE() << DescribeCaso(c) << "\n"
+                              << fallas.join(u'\n').toStdString()
+                              << (conDocumentos ? "\n" + documentos.join(u'\n').toStdString()
+                                                : std::string());
+        }
+        if (malos > 0) {
+            QStringList resumen;
+            for (const auto& [regla, cuantos] : porRegla)
+                resumen << QStringLiteral("%1: %2").arg(regla).arg(cuantos);
+            ADD_FAILURE() << malos << " casos fallaron de " << casos << " (semilla " << semilla
+                          << "); casos por regla:\n"
+                          << resumen.join(u'\n').toStdString();
+        }
+    }
+
+    TCertificadoEmisor certificado;
+    TOpenSSL sellador;
+    std::map<QString, FacturaRevisada> facturas;
+    std::map<QString, double> saldos;
+    QStringList documentos; // of the case running
+    int timbres = 0, recibos = 0;
+    ScriptedDialogs dialogos;
+};
+
+// The big pass runs on SQLite; PostgreSQL gets a smaller one of the same cases.
+TEST_P(OraculoCfdi, FacturasYRecibosDeTicketsAlAzarCumplenConElSat) {
+    recorre(entorno("QUVO_ORACULO_CASOS", GetParam() == Engine::SQLite ? 300 : 40));
+}
+
+// Small tickets that each once broke one of the rules, checked by the same oracle.
+TEST_P(OraculoCfdi, TicketsQueRompieronUnaRegla) {
+    const auto renglon = [](const char* clave, double cantidad, double precio) {
+        RenglonOraculo r;
+        r.Clave = QString::fromLatin1(clave);
+        r.Nombre = QStringLiteral("Renglón ") + r.Clave;
+        r.Cantidad = cantidad;
+        r.Precio = precio;
+        r.Impuestos = 2;
+        return r;
+    };
+    const auto caso = [](int cliente, std::vector<std::vector<RenglonOraculo>> notas) {
+        CasoOraculo c;
+        c.Cliente = cliente;
+        c.Modo = cliente == 0 ? ModoOraculo::GlobalPorNota : ModoOraculo::Cliente;
+        c.Notas = std::move(notas);
+        return c;
+    };
+    // Goods given back at a negative quantity.
+    const CasoOraculo devolucion = caso(21, {{renglon("101", 3, 10), renglon("101", -1, 10)}});
+    // IEPS by quota in a note-by-note global invoice.
+    const CasoOraculo cuota =
+        caso(0, {{renglon("106", 2, 20), renglon("107", 1.5, 22.4), renglon("101", 1, 10)}});
+    // A first payment that reaches only the first of the invoice's two notes.
+    CasoOraculo dosNotas = caso(22, {{renglon("101", 1, 100)}, {renglon("105", 2, 50)}});
+    dosNotas.Parcialidades = true;
+    dosNotas.Pagos = {0.3, 1};
+    // Instalments of an invoice whose customer withholds IVA and ISR.
+    CasoOraculo retenida = caso(24, {{renglon("116", 1, 1000)}});
+    retenida.Parcialidades = true;
+    retenida.RetencionIVA = 10.6667;
+    retenida.RetencionISR = 10;
+    retenida.Pagos = {0.5, 1};
+    // A discount that takes the whole amount of a line with ISH, note by note.
+    const CasoOraculo hospedaje =
+        caso(0, {{renglon("110", 2, 50), renglon("115", 2, 400), renglon("00", 1, -150)}});
+    for (const auto& [nombre, c] :
+         {std::pair{"devolución", devolucion}, std::pair{"cuota", cuota}, std::pair{"dos notas", dosNotas},
+          std::pair{"retenida", retenida}, std::pair{"hospedaje", hospedaje}})
+        EXPECT_EQ(corre(c).join(u'\n').toStdString(), "") << nombre << "\n" << DescribeCaso(c);
+}
+
+QUVO_MOTORES(OraculoCfdi);
+
+} // namespace

@@ -1,0 +1,239 @@
+#include "OraculoGenerador.h"
+
+#include <QByteArray>
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <sstream>
+
+namespace prueba {
+
+const std::vector<ProductoOraculo>& CatalogoOraculo() {
+    // Id, name, taxable, zero rate, IEPS, quota, ISH, key, unit, weighed.
+    static const std::vector<ProductoOraculo> c = {
+        {101, "Refresco de cola 600 ml", true, false, 0, false, 0, kClaveSinEstimulo, "H87", false},
+        {102, "Azúcar estándar a granel", false, true, 0, false, 0, "", "KGM", true},
+        {103, "Jamón de pavo rebanado", true, false, 0, false, 0, "", "KGM", true},
+        {104, "Libro \"Cuentos & Leyendas\"", false, false, 0, false, 0, "", "H87", false},
+        {105, "Cerveza clara 355 ml", true, false, 26.5, false, 0, kClaveConEstimulo, "H87", false},
+        {106, "Bebida saborizada 2 L", true, false, 1.6451, true, 0, "", "LTR", false},
+        {107, "Gasolina <Magna>", true, false, 6.1752, true, 0, kClaveSinEstimulo, "LTR", true},
+        {108, "Cigarros 'Ñandú' 20 pzas", true, false, 160, false, 0, "", "H87", false},
+        {109, "Botana de maíz enchilada", true, false, 8, false, 0, kClaveConEstimulo, "H87", false},
+        {110, "Habitación sencilla por noche", true, false, 0, false, 3, "", "E48", false},
+        {111, "Tequila añejo 750 ml", true, false, 53, false, 0, "", "H87", false},
+        {112, "Insecticida en aerosol", true, false, 9, false, 0, "", "H87", false},
+        {113, "Pan de caja integral", false, true, 0, false, 0, "", "H87", false},
+        {114, "Consulta médica", false, false, 0, false, 0, "", "E48", false},
+        {115, "Bebida energizante 473 ml", true, false, 25, false, 0, "", "H87", false},
+        {116, "Servicio de reparación", true, false, 0, false, 0, kClaveConEstimulo, "E48", false},
+        {117, "Licor de café 700 ml", true, false, 30, false, 0, "", "H87", false},
+        {118, "Chocolate amargo 70 %", true, false, 8, false, 0, "", "KGM", true},
+        {119, "Cable eléctrico calibre 12", true, false, 0, false, 0, "", "MTR", true},
+        {120, "Huevo blanco", false, true, 0, false, 0, "", "KGM", true},
+    };
+    return c;
+}
+
+const std::vector<ClienteOraculo>& ClientesOraculo() {
+    static const std::vector<ClienteOraculo> c = {
+        {21, "CACX7605101P8", "XOCHILT CASAS CHAVEZ", "10740",
+         "612 Personas Físicas con Actividades Empresariales"},
+        {22, "ÑA&800101AB4", "ABARROTES ÑUÑEZ & HIJOS", "06300", "601 General de Ley Personas Morales"},
+        {23, "MUÑO850215KL3", "MARÍA JOSÉ MUÑOZ O'REILLY", "44100",
+         "612 Personas Físicas con Actividades Empresariales"},
+        {24, "E&M990101R55", "EMPAQUES \"LA PERLA\" & MÁS", "64000", "601 General de Ley Personas Morales"},
+        {25, "PEÑA920304Q12", "JOSÉ PEÑA ÁLVAREZ", "97000",
+         "612 Personas Físicas con Actividades Empresariales"},
+    };
+    return c;
+}
+
+unsigned SemillaOraculo() {
+    const QByteArray v = qgetenv("QUVO_ORACULO_SEMILLA");
+    bool ok = false;
+    const unsigned s = v.toUInt(&ok);
+    return ok ? s : 20261201u;
+}
+
+namespace {
+
+class Azar {
+public:
+    Azar(unsigned semilla, int numero) {
+        std::seed_seq s{semilla, static_cast<unsigned>(numero)};
+        g_.seed(s);
+    }
+    bool si(double p) { return std::uniform_real_distribution<double>(0, 1)(g_) < p; }
+    int entero(int a, int b) { return std::uniform_int_distribution<int>(a, b)(g_); }
+    double real(double a, double b) { return std::uniform_real_distribution<double>(a, b)(g_); }
+    template <typename T> const T& uno(const std::vector<T>& v) {
+        return v[static_cast<size_t>(entero(0, static_cast<int>(v.size()) - 1))];
+    }
+
+private:
+    std::mt19937 g_;
+};
+
+double centavos(double v) {
+    return std::round(v * 100) / 100;
+}
+
+// Names as people type them: accents, symbols the XML escapes, and now and then a control
+// character or a line break pasted from somewhere else.
+QString nombre(Azar& a, const char* base) {
+    QString n = QString::fromUtf8(base);
+    if (!a.si(0.25))
+        return n;
+    static const std::vector<QString> extras = {
+        QStringLiteral(" & Cía."),    QStringLiteral(" \"grande\""), QStringLiteral(" 'chico'"),
+        QStringLiteral(" <promo>"),   QStringLiteral("\x01"),        QStringLiteral("\tcaja"),
+        QStringLiteral(" ñandú\x1f"), QStringLiteral("\r\nsegunda"), QStringLiteral("  dos  espacios "),
+        QStringLiteral(" | barra"),   QStringLiteral(" €5 ±1"),      QStringLiteral("\x7f"),
+    };
+    return a.si(0.5) ? n + a.uno(extras) : a.uno(extras) + n;
+}
+
+double precio(Azar& a) {
+    // Prices from cents to thousands, a fifth of them with half a cent.
+    double p = centavos(std::exp(a.real(std::log(0.5), std::log(2500.0))));
+    if (a.si(0.2))
+        p += 0.005;
+    return p;
+}
+
+int impuestos(const ProductoOraculo& p) {
+    return (p.Grabable ? 1 : 0) + (p.IEPS > 0 ? 1 : 0) + (p.ISH > 0 ? 1 : 0);
+}
+
+} // namespace
+
+CasoOraculo GeneraCaso(unsigned semilla, int numero) {
+    Azar a(semilla, numero);
+    CasoOraculo c;
+    c.Semilla = semilla;
+    c.Numero = numero;
+    const double modo = a.real(0, 1);
+    c.Modo = modo < 0.6   ? ModoOraculo::Cliente
+             : modo < 0.8 ? ModoOraculo::GlobalPorNota
+                          : ModoOraculo::GlobalDesglosada;
+    c.IVAConf = a.si(0.75) ? 16 : 8;
+    if (c.Modo == ModoOraculo::Cliente) {
+        c.Cliente = a.uno(ClientesOraculo()).Id;
+        c.Parcialidades = a.si(0.35);
+        if (a.si(0.2))
+            c.RetencionIVA = a.si(0.5) ? 10.6667 : 4;
+        if (a.si(0.15))
+            c.RetencionISR = a.si(0.5) ? 1.25 : 10;
+    }
+    const int notas = a.si(0.7) ? 1 : a.entero(2, 3);
+    for (int n = 0; n < notas; ++n) {
+        const double tam = a.real(0, 1);
+        const int lineas = tam < 0.6 ? a.entero(1, 5) : tam < 0.9 ? a.entero(6, 15) : a.entero(16, 50);
+        std::vector<RenglonOraculo> r;
+        double conIva = 0, sinIva = 0;
+        for (int i = 0; i < lineas; ++i) {
+            RenglonOraculo l;
+            const double especial = a.real(0, 1);
+            if (especial < 0.04) {
+                l.Clave = QStringLiteral("00");
+                l.Nombre = nombre(a, "Varios");
+                l.Impuestos = 1;
+            } else if (especial < 0.06) {
+                l.Clave = QStringLiteral("0");
+                l.Nombre = nombre(a, "Varios sin IVA");
+            } else {
+                const ProductoOraculo& p = a.uno(CatalogoOraculo());
+                l.Clave = QString::number(p.Id);
+                l.Nombre = nombre(a, p.Nombre);
+                l.Impuestos = impuestos(p);
+                if (p.Pesable)
+                    l.Cantidad = a.entero(5, 5000) / 1000.0;
+                else
+                    l.Cantidad = a.si(0.6) ? 1 : a.entero(2, 12);
+            }
+            l.Precio = precio(a);
+            if (a.si(0.1))
+                l.Descuento = a.uno(std::vector<double>{5, 10, 12.5, 15});
+            (l.Clave == QLatin1String("0") || (l.Impuestos == 0 && l.Clave != QLatin1String("00"))
+                 ? sinIva
+                 : conIva) += l.Precio * l.Cantidad;
+            r.push_back(l);
+        }
+        // Goods given back on the same ticket: the counter's line at a negative price, or now and
+        // then a negative quantity typed at the counter.
+        if (a.si(0.1)) {
+            const RenglonOraculo& v = a.uno(r);
+            // Not goods with an IEPS quota: the counter charges the quota on a unit given back as
+            // on a unit sold.
+            const bool cuota =
+                std::any_of(CatalogoOraculo().begin(), CatalogoOraculo().end(),
+                            [&](const ProductoOraculo& p) { return p.Cuota && v.Clave.toInt() == p.Id; });
+            if (v.Cantidad >= 2 && v.Clave.size() == 3 && v.Descuento == 0 && !cuota) {
+                RenglonOraculo d = v;
+                d.Nombre = QStringLiteral("Devolución ") + v.Nombre;
+                d.Cantidad = a.entero(1, static_cast<int>(v.Cantidad) / 2);
+                if (a.si(0.3))
+                    d.Cantidad = -d.Cantidad;
+                else
+                    d.Precio = -d.Precio;
+                r.push_back(d);
+            }
+        }
+        // A discount line: with IVA, or without it on untaxed goods.
+        if (a.si(0.15) && conIva >= 10) {
+            RenglonOraculo d;
+            d.Clave = QStringLiteral("00");
+            d.Nombre = QStringLiteral("Descuento");
+            d.Precio = -centavos(a.real(0.01, 0.2) * conIva);
+            d.Impuestos = 1;
+            r.push_back(d);
+        } else if (a.si(0.1) && sinIva >= 10) {
+            RenglonOraculo d;
+            d.Clave = QStringLiteral("0");
+            d.Nombre = QStringLiteral("Descuento sin IVA");
+            d.Precio = -centavos(a.real(0.01, 0.2) * sinIva);
+            r.push_back(d);
+        }
+        c.Notas.push_back(std::move(r));
+    }
+    if (c.Parcialidades) {
+        const int pagos = a.entero(1, 3);
+        for (int i = 0; i + 1 < pagos; ++i)
+            c.Pagos.push_back(std::round(a.real(0.2, 0.7) * 100) / 100);
+        c.Pagos.push_back(1);
+    }
+    return c;
+}
+
+std::string DescribeCaso(const CasoOraculo& c) {
+    std::ostringstream o;
+    o << "QUVO_ORACULO_SEMILLA=" << c.Semilla << " QUVO_ORACULO_CASO=" << c.Numero << "\n  "
+      << (c.Modo == ModoOraculo::Cliente         ? "factura al cliente "
+          : c.Modo == ModoOraculo::GlobalPorNota ? "factura global por nota"
+                                                 : "factura global desglosada")
+      << (c.Modo == ModoOraculo::Cliente ? std::to_string(c.Cliente) : std::string()) << ", IVA " << c.IVAConf
+      << " %" << (c.Parcialidades ? ", en parcialidades" : "");
+    if (c.RetencionIVA > 0)
+        o << ", retención IVA " << c.RetencionIVA << " %";
+    if (c.RetencionISR > 0)
+        o << ", retención ISR " << c.RetencionISR << " %";
+    for (size_t n = 0; n < c.Notas.size(); ++n) {
+        o << "\n  nota " << n + 1 << ":";
+        for (const RenglonOraculo& l : c.Notas[n]) {
+            o << "\n    " << l.Clave.toStdString() << " \""
+              << l.Nombre.toUtf8().toPercentEncoding(" &'\"<>|").toStdString() << "\" " << l.Cantidad << " x "
+              << l.Precio;
+            if (l.Descuento > 0)
+                o << " -" << l.Descuento << " %";
+        }
+    }
+    if (!c.Pagos.empty()) {
+        o << "\n  pagos (parte del saldo):";
+        for (double p : c.Pagos)
+            o << ' ' << p;
+    }
+    return o.str();
+}
+
+} // namespace prueba

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+#include <string>
+#include <vector>
+
+// Random sale tickets for the invoice oracle: every tax the counter computes, discounts and
+// returns, weighed quantities, half-cent prices and names the XML must escape or drop. A case
+// is made from the run's seed and its own number alone, so any one of them can be replayed.
+namespace prueba {
+
+// A product of the oracle's catalogue with the tax settings the counter computes it with.
+struct ProductoOraculo {
+    int Id;
+    const char* Nombre;
+    bool Grabable, TasaCero;
+    double IEPS; // percent, or the amount per unit when Cuota
+    bool Cuota;
+    double ISH; // percent
+    const char* ClaveSAT;
+    const char* UnidadSAT;
+    bool Pesable;
+};
+const std::vector<ProductoOraculo>& CatalogoOraculo();
+
+// Product keys the catalogue uses: one with the border-zone stimulus, one without.
+constexpr const char* kClaveConEstimulo = "50181900";
+constexpr const char* kClaveSinEstimulo = "50202306";
+
+struct ClienteOraculo {
+    int Id;
+    const char* RFC;
+    const char* RazonSocial;
+    const char* CP;
+    const char* Regimen;
+};
+const std::vector<ClienteOraculo>& ClientesOraculo();
+
+struct RenglonOraculo {
+    QString Clave; // the product Id, "00" generic with IVA or "0" generic without
+    QString Nombre;
+    double Cantidad = 1, Precio = 0; // price before taxes; below zero on a discount line
+    double Descuento = 0;            // the line's own discount, percent
+    int Impuestos = 0;               // taxes the counter computes on it (IVA, IEPS, ISH)
+};
+
+enum class ModoOraculo { Cliente, GlobalPorNota, GlobalDesglosada };
+
+struct CasoOraculo {
+    unsigned Semilla = 0;
+    int Numero = 0;
+    ModoOraculo Modo = ModoOraculo::Cliente;
+    double IVAConf = 16;
+    int Cliente = 0; // 0 for a global invoice
+    bool Parcialidades = false;
+    double RetencionIVA = 0, RetencionISR = 0; // percent; 0 = none
+    std::vector<std::vector<RenglonOraculo>> Notas;
+    // The share of the open balance each payment pays; the last one pays what is left.
+    std::vector<double> Pagos;
+};
+
+// QUVO_ORACULO_SEMILLA when set, else the fixed seed.
+unsigned SemillaOraculo();
+CasoOraculo GeneraCaso(unsigned semilla, int numero);
+// The case as a failure prints it, with how to run it alone.
+std::string DescribeCaso(const CasoOraculo& c);
+
+} // namespace prueba
