@@ -606,15 +606,14 @@ void TPanelCobro::AgregarPago(TMetodoPago Tipo) {
     TxtCantidadCobro->clear();
     const bool tecleado = !a.isEmpty() && a != QLatin1String("0");
     const std::optional<double> leido = LeeMoneda(a);
-    // A typed amount that is not a positive number would be a payment of nothing.
-    if (tecleado && Tipo != M::QVNil && (!leido || *leido <= 0)) {
-        mensaje(QStringLiteral("La cantidad \"%1\" no es un importe válido, por favor captura una cantidad "
-                               "mayor a cero, gracias!")
-                    .arg(a));
-        TxtCantidadCobro->setText(a);
-        TxtCantidadCobro->setFocus();
-        TxtCantidadCobro->selectAll();
-        return;
+    if (tecleado && Tipo != M::QVNil) {
+        if (const auto rechazo = RevisarCantidadTecleada(a, Tipo, cobro_.pagos, tipoCambio())) {
+            mensaje(*rechazo);
+            TxtCantidadCobro->setText(a);
+            TxtCantidadCobro->setFocus();
+            TxtCantidadCobro->selectAll();
+            return;
+        }
     }
     const double importe = leido.value_or(0);
     const bool debe = cobro_.cambio < 0;

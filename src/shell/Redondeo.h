@@ -24,3 +24,6 @@ QString TextoMoneda(double valor);
 // digits with or without thousands commas, and a decimal point ("1234.5", "$1,234.50",
 // "-$0.13", " 150 "). Nothing for an empty text or anything else ("abc", "1e3", "1.2.3").
 std::optional<double> LeeMoneda(const QString& texto);
+
+// The largest amount of money the program takes: ten digits of pesos and two of cents.
+inline constexpr double MonedaMaxima = 9999999999.99;
