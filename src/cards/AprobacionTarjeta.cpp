@@ -25,7 +25,7 @@ bool esImporte(const QString& texto, double pedido) {
 std::optional<QString> DiscrepanciaPagoTarjeta(const TResultadoPagoTarjeta& r, const QString& referencia,
                                                const QString& importe) {
     const auto pedido = LeeMoneda(importe);
-    if (r.Referencia == referencia && pedido && esImporte(r.TextoImporte, *pedido))
+    if (r.Referencia.trimmed() == referencia && pedido && esImporte(r.TextoImporte, *pedido))
         return std::nullopt;
     return QStringLiteral(
                "El servidor de pagos aprobó un cobro que no es el solicitado: referencia %1 por %2, y "
