@@ -25,5 +25,5 @@ QString TextoMoneda(double valor);
 // "-$0.13", " 150 "). Nothing for an empty text or anything else ("abc", "1e3", "1.2.3").
 std::optional<double> LeeMoneda(const QString& texto);
 
-// The largest amount of money the program takes: ten digits of pesos and two of cents.
+// The largest amount a money box takes: it fits the money columns of both engines, sums included.
 inline constexpr double MonedaMaxima = 9999999999.99;
