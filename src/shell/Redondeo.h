@@ -27,3 +27,19 @@ std::optional<double> LeeMoneda(const QString& texto);
 
 // The largest amount a money box takes: it fits the money columns of both engines, sums included.
 inline constexpr double MonedaMaxima = 9999999999.99;
+
+// The least a money box takes: more than zero, or zero as well.
+enum class TMinimoMoneda { MayorACero, Cero };
+
+// A money box read: the amount, or the message that tells the user what to correct.
+struct TMonedaCaja {
+    std::optional<double> Cantidad;
+    QString Mensaje;
+};
+
+// Reads the text of the money box captioned `caja` as LeeMoneda does and holds it to the rules every
+// money box shares: something typed, at most `decimales` decimals, not negative, not above
+// MonedaMaxima, and more than zero unless `minimo` allows zero. The message names the box by its
+// caption, never by what was typed in it.
+TMonedaCaja LeeMonedaCaja(const QString& texto, const QString& caja,
+                          TMinimoMoneda minimo = TMinimoMoneda::MayorACero, int decimales = 2);
