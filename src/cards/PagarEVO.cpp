@@ -32,6 +32,7 @@ QString TramaVentaEVO(double cantidad) {
 }
 
 TResultadoEVO TPagoEVO::PagarEVO(double Cantidad) {
+    Falla.clear();
     const QString trama = TramaVentaEVO(Cantidad);
     const quint16 puerto = PuertoEVO(ajustes_.puerto);
     const int plazo = ajustes_.timeoutSeg * 1000;
@@ -39,35 +40,51 @@ TResultadoEVO TPagoEVO::PagarEVO(double Cantidad) {
         if (Traza)
             Traza(t);
     };
+    const auto falla = [this](const QString& que) {
+        Falla = que + QStringLiteral(", no se aplicó el cobro.");
+        return TResultadoEVO();
+    };
     TConexionEVO c(traza);
     c.Silencio = Silencio;
     if (!c.Conectar(ajustes_.host, puerto, plazo))
-        return {};
+        return falla(QStringLiteral("No se pudo conectar con la terminal de cobro"));
     if (!c.Enviar(trama)) {
         c.Cerrar();
-        return {};
+        return falla(QStringLiteral("No se pudo enviar el cobro a la terminal"));
     }
     traza(QStringLiteral("Leyendo..."));
     const QString respuesta = c.Leer(plazo);
     TmpTramasEVO = trama + QStringLiteral(" --- ") + respuesta;
     if (respuesta.isEmpty()) {
+        const bool colgo = !c.Conectado();
         traza(QStringLiteral("Timeout alcanzado sin respuesta"));
         c.Cerrar();
-        return {};
+        return falla(colgo ? QStringLiteral("La terminal de cobro cortó la comunicación sin responder")
+                           : QStringLiteral("La terminal de cobro no respondió dentro del tiempo de espera"));
     }
     if (Log) {
         Log(trama);
         Log(respuesta);
     }
+    const TResultadoEVO venta = LeerRespuestaEVO(respuesta);
+    const QString codigo = venta.Campo(QStringLiteral("trn_internal_respcode"));
+    // What cannot be read is not confirmed: the terminal is left to drop it.
+    if (codigo.isEmpty()) {
+        c.Cerrar();
+        return falla(QStringLiteral("La terminal de cobro dio una respuesta que no se entiende"));
+    }
     if (!c.Enviar(TramaEVO(QStringLiteral("CONFIRM")))) {
         c.Cerrar();
-        return {};
+        return falla(QStringLiteral("No se pudo enviar la confirmación del cobro a la terminal"));
     }
     const QString confirmacion = c.Leer(plazo);
     if (confirmacion.isEmpty()) {
+        const bool colgo = !c.Conectado();
         traza(QStringLiteral("Timeout alcanzado sin respuesta"));
         c.Cerrar();
-        return {};
+        return falla(
+            colgo ? QStringLiteral("La terminal de cobro cortó la comunicación sin confirmar el cobro")
+                  : QStringLiteral("La terminal de cobro no confirmó el cobro dentro del tiempo de espera"));
     }
     if (Log)
         Log(confirmacion);
@@ -79,5 +96,8 @@ TResultadoEVO TPagoEVO::PagarEVO(double Cantidad) {
     }
     c.Cerrar();
     traza(QStringLiteral("Recibido: ") + respuesta);
-    return LeerRespuestaEVO(respuesta);
+    if (!venta.Aprobado() && venta.Campo(QStringLiteral("trn_msg_host")).isEmpty())
+        falla(QStringLiteral("La terminal de cobro rechazó el cobro sin dar el motivo (código %1)")
+                  .arg(codigo));
+    return venta;
 }

@@ -29,6 +29,9 @@ public:
 
     // The request and the first answer, joined by " --- ".
     QString TmpTramasEVO;
+    // When the sale was not approved and the host gave no message: what happened, for the
+    // cashier (empty when it was already said).
+    QString Falla;
     // The trace list of the sales screen, one line per step.
     std::function<void(const QString&)> Traza;
     // The sale log: the request and the answer.

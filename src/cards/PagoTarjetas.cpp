@@ -1,5 +1,6 @@
 #include "cards/PagoTarjetas.h"
 
+#include "cards/AprobacionTarjeta.h"
 #include "platform/core/Ansi.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Sql.h"
@@ -7,6 +8,7 @@
 #include "shell/Contexto.h"
 #include "shell/Hash.h"
 #include "shell/ModeloFilas.h"
+#include "shell/Redondeo.h"
 #include "shell/Sistema.h"
 
 #include <QEventLoop>
@@ -19,6 +21,17 @@ using namespace platform::db;
 namespace {
 
 const QString kPendiente = QStringLiteral("SolicitudPagoTarjetaPendiente");
+// What the pending request asked, to hold its late answer to it.
+const QString kPendienteReferencia = QStringLiteral("SolicitudPagoTarjetaPendienteReferencia");
+const QString kPendienteImporte = QStringLiteral("SolicitudPagoTarjetaPendienteImporte");
+
+// An approval that is not the charge asked pays nothing: it comes back with the cashier's error.
+void revisarAprobacion(TResultadoPagoTarjeta& r, const QString& referencia, const QString& importe) {
+    if (r.Status != QLatin1String("2"))
+        return;
+    if (const auto discrepancia = DiscrepanciaPagoTarjeta(r, referencia, importe))
+        r.Discrepancia = *discrepancia;
+}
 
 // The fields of the result document, in the order of their columns.
 const char* const kCampos[] = {"referencia",       "folio",          "terminal", "status",
@@ -193,19 +206,34 @@ TResultadoPagoTarjeta TServicioPagoTarjetas::ResultadoPago(const QString& IdSoli
     r.Status = v[3];
     r.Descripcion = v[4];
     r.Tarjeta = v[6];
-    r.Importe = v[13].toDouble();
+    r.TextoImporte = v[13];
+    r.Importe = LeeMoneda(v[13]).value_or(0);
     return r;
 }
 
 TResultadoPagoTarjeta TServicioPagoTarjetas::Cobrar(const QString& importe) {
     const QString terminal = ajustes_.terminal;
     const int consecutivo = Consecutivo(terminal) + 1;
-    const QString id = EnviarPago(QStringLiteral("00"), terminal, importe,
-                                  ReferenciaPago(ctx_.IdEmpresa, terminal, consecutivo));
+    const QString referencia = ReferenciaPago(ctx_.IdEmpresa, terminal, consecutivo);
+    const QString id = EnviarPago(QStringLiteral("00"), terminal, importe, referencia);
     GuardarConsecutivo(terminal, consecutivo);
     estado(QStringLiteral("Esperando respuesta de servidor..."));
     Esperar(10000);
-    return ResultadoPago(id);
+    TResultadoPagoTarjeta r = ResultadoPago(id);
+    if (r.Pendiente) {
+        ctx_.Configuracion->GuardarConf(kPendienteReferencia, referencia, QVLocal);
+        ctx_.Configuracion->GuardarConf(kPendienteImporte, importe, QVLocal);
+    }
+    revisarAprobacion(r, referencia, importe);
+    return r;
+}
+
+TResultadoPagoTarjeta TServicioPagoTarjetas::ResultadoPendiente() {
+    const QString referencia = ctx_.Configuracion->LeerConf(kPendienteReferencia, QVLocal);
+    const QString importe = ctx_.Configuracion->LeerConf(kPendienteImporte, QVLocal);
+    TResultadoPagoTarjeta r = ResultadoPago(Pendiente(), 1);
+    revisarAprobacion(r, referencia, importe);
+    return r;
 }
 
 QString TServicioPagoTarjetas::Pendiente() const {
@@ -213,5 +241,6 @@ QString TServicioPagoTarjetas::Pendiente() const {
 }
 
 void TServicioPagoTarjetas::OlvidarPendiente() {
-    ctx_.Configuracion->GuardarConf(kPendiente, QString(), QVLocal);
+    for (const QString& nombre : {kPendiente, kPendienteReferencia, kPendienteImporte})
+        ctx_.Configuracion->GuardarConf(nombre, QString(), QVLocal);
 }

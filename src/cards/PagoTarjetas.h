@@ -16,9 +16,13 @@ class Connection;
 struct TResultadoPagoTarjeta {
     QString Referencia, Status, Descripcion, Tarjeta;
     double Importe = 0;
+    QString TextoImporte; // the amount as the service wrote it
     // Still unanswered ("901") when the polls ran out: the customer may yet complete it.
     bool Pendiente = false;
-    bool Aprobado() const { return Status == QLatin1String("2"); }
+    // An approval that is not the charge asked (another reference, another or no amount): what
+    // the cashier is told. It pays nothing.
+    QString Discrepancia;
+    bool Aprobado() const { return Status == QLatin1String("2") && Discrepancia.isEmpty(); }
 };
 
 // The station's access to the card web service (named station settings).
@@ -58,13 +62,17 @@ public:
     // station's pending request. Throws NetError.
     TResultadoPagoTarjeta ResultadoPago(const QString& IdSolicitud, int intentos = 40);
 
-    // The whole card payment: reference, request, counter, wait, result. Throws NetError.
+    // The whole card payment: reference, request, counter, wait, result. An approval counts only
+    // for the reference sent and the amount asked. Throws NetError.
     TResultadoPagoTarjeta Cobrar(const QString& importe);
 
     // The request that was still pending when its polls ran out; empty when none. It is asked
     // again before any new charge or cancellation of the payment box.
     QString Pendiente() const;
     void OlvidarPendiente();
+    // Asks the pending request once; its approval is held to the reference and amount it asked.
+    // Throws NetError.
+    TResultadoPagoTarjeta ResultadoPendiente();
 
     TAjustesPagoTarjetas& Ajustes() { return ajustes_; }
 

@@ -152,6 +152,27 @@ double SumaPagos(const QList<TPagoCobro>& pagos, double tipoCambio, bool* hayBan
     return suma;
 }
 
+std::optional<QString> RevisarCantidadTecleada(const QString& texto, TMetodoPago medio,
+                                               const QList<TPagoCobro>& pagos, double tipoCambio) {
+    const std::optional<double> cantidad = LeeMoneda(texto);
+    // Not a positive number: a payment of nothing.
+    if (!cantidad || *cantidad <= 0)
+        return QStringLiteral(
+                   "La cantidad \"%1\" no es un importe válido, por favor captura una cantidad mayor a cero, "
+                   "gracias!")
+            .arg(texto);
+    if (*cantidad > MonedaMaxima)
+        return QStringLiteral("La cantidad a cobrar \"%1\" excede el máximo permitido de %2, por favor "
+                              "corrígela, gracias!")
+            .arg(texto, TextoMoneda(MonedaMaxima));
+    if (SumaPagos(pagos, tipoCambio) + SumaPagos({TPagoCobro(medio, *cantidad)}, tipoCambio) > MonedaMaxima)
+        return QStringLiteral("Con esta cantidad lo pagado excede el máximo permitido de %1, por favor "
+                              "revisa los pagos, "
+                              "gracias!")
+            .arg(TextoMoneda(MonedaMaxima));
+    return std::nullopt;
+}
+
 double DolaresParaAdeudo(double adeudo, double tipoCambio) {
     if (tipoCambio == 0)
         return 0;

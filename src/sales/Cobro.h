@@ -58,6 +58,12 @@ std::optional<int> MesesPlazo(platform::db::Connection& cnn, int plazo);
 // transfer payment is among them.
 double SumaPagos(const QList<TPagoCobro>& pagos, double tipoCambio, bool* hayBanco = nullptr);
 
+// The refusal of an amount typed for a payment in `medio`: not a positive amount, above
+// MonedaMaxima, or taking the sum paid (dollars at the rate) above it, so no change beyond it is
+// handed out. Nothing when it may be paid.
+std::optional<QString> RevisarCantidadTecleada(const QString& texto, TMetodoPago medio,
+                                               const QList<TPagoCobro>& pagos, double tipoCambio);
+
 // The untyped dollar payment that covers `adeudo` pesos at `tipoCambio`: cut, not rounded, to
 // cents, so it never hands back change; a rate of 0 gives 0.
 double DolaresParaAdeudo(double adeudo, double tipoCambio);

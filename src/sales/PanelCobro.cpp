@@ -2,6 +2,7 @@
 
 #include "sales/CodigoVenta.h"
 
+#include "cards/AprobacionTarjeta.h"
 #include "cards/CancelarEVO.h"
 #include "cards/PagarEVO.h"
 #include "platform/core/Log.h"
@@ -606,15 +607,14 @@ void TPanelCobro::AgregarPago(TMetodoPago Tipo) {
     TxtCantidadCobro->clear();
     const bool tecleado = !a.isEmpty() && a != QLatin1String("0");
     const std::optional<double> leido = LeeMoneda(a);
-    // A typed amount that is not a positive number would be a payment of nothing.
-    if (tecleado && Tipo != M::QVNil && (!leido || *leido <= 0)) {
-        mensaje(QStringLiteral("La cantidad \"%1\" no es un importe válido, por favor captura una cantidad "
-                               "mayor a cero, gracias!")
-                    .arg(a));
-        TxtCantidadCobro->setText(a);
-        TxtCantidadCobro->setFocus();
-        TxtCantidadCobro->selectAll();
-        return;
+    if (tecleado && Tipo != M::QVNil) {
+        if (const auto rechazo = RevisarCantidadTecleada(a, Tipo, cobro_.pagos, tipoCambio())) {
+            mensaje(*rechazo);
+            TxtCantidadCobro->setText(a);
+            TxtCantidadCobro->setFocus();
+            TxtCantidadCobro->selectAll();
+            return;
+        }
     }
     const double importe = leido.value_or(0);
     const bool debe = cobro_.cambio < 0;
@@ -723,19 +723,58 @@ void TPanelCobro::PagoTarjetaEVO(TMetodoPago medio, const QString& a) {
     ocultarEspera();
     TmpTramasEVO = pago.TmpTramasEVO;
     if (!r.Aprobado()) {
-        mensaje(r.Campo(QStringLiteral("trn_msg_host")));
+        // The host's reason, else what happened on the way (nothing when it was already said).
+        const QString host = r.Campo(QStringLiteral("trn_msg_host"));
+        if (!host.isEmpty() || !pago.Falla.isEmpty())
+            mensaje(host.isEmpty() ? pago.Falla : host);
         if (platform::ui::dialogs().ask(QStringLiteral("Deseas ver las tramas de envío y recepción?")))
             mensaje(TmpTramasEVO);
         return;
     }
     const QString monto = r.Campo(QStringLiteral("trn_amount"));
-    const std::optional<double> cobrado = LeeMoneda(monto);
     const QString id = r.Campo(QStringLiteral("trn_id"));
-    agregarItem(medio, cobrado.value_or(*importe), monto, id);
+    if (const auto discrepancia = DiscrepanciaEVO(r, *importe)) {
+        rechazarAprobacionEVO(*discrepancia, id);
+        return;
+    }
+    agregarItem(medio, *LeeMoneda(monto), monto, id);
     TxtCuenta->setText(r.Campo(QStringLiteral("trn_aco_id")).right(4));
     PuedeCancelar = false;
     if (pantalla_.AlAprobarEVO)
         pantalla_.AlAprobarEVO(MensajeEVO(r), id);
+}
+
+void TPanelCobro::rechazarAprobacionEVO(const QString& discrepancia, const QString& transaccion) {
+    log(discrepancia);
+    platform::logWarning(QStringLiteral("PagarEVO"), discrepancia);
+    mensaje(discrepancia);
+    if (transaccion.isEmpty() ||
+        !platform::ui::dialogs().ask(
+            QStringLiteral("¿Deseas cancelar en la terminal el cobro con tarjeta de la transacción %1?")
+                .arg(transaccion)))
+        return;
+    mostrarEspera(QStringLiteral("Cancelando Pago..."));
+    const bool cancelado = revertirEVO(transaccion);
+    ocultarEspera();
+    mensaje(cancelado
+                ? QStringLiteral("Cobro con tarjeta cancelado.")
+                : QStringLiteral("No se pudo cancelar el cobro con tarjeta de la transacción %1, revísalo "
+                                 "con el banco, gracias!")
+                      .arg(transaccion));
+}
+
+bool TPanelCobro::revertirEVO(const QString& transaccion) {
+    TCancelarEVO reverso(ctx_);
+    std::optional<QString> voucher;
+    try {
+        voucher = reverso.Revertir(transaccion);
+    } catch (const std::exception& e) {
+        platform::logWarning(QStringLiteral("CancelarEVO"), QString::fromUtf8(e.what()));
+    }
+    TrazaEVO << reverso.Bitacora;
+    log(QStringLiteral("Cancelación del cobro con tarjeta %1: %2")
+            .arg(transaccion, voucher ? QStringLiteral("aprobada") : QStringLiteral("rechazada")));
+    return voucher.has_value();
 }
 
 TPanelCobro::TPendiente TPanelCobro::revisarPendiente() {
@@ -749,12 +788,16 @@ TPanelCobro::TPendiente TPanelCobro::revisarPendiente() {
     mostrarEspera(QStringLiteral("Esperando respuesta de servidor..."));
     TResultadoPagoTarjeta r;
     try {
-        r = servicio.ResultadoPago(pendiente, 1);
+        r = servicio.ResultadoPendiente();
     } catch (const std::exception& e) {
         platform::logWarning(QStringLiteral("ResultadoPago"), QString::fromUtf8(e.what()));
         r.Pendiente = true;
     }
     ocultarEspera();
+    if (!r.Discrepancia.isEmpty()) {
+        rechazarAprobacionServicio(r.Discrepancia);
+        return TPendiente::Discrepante;
+    }
     if (r.Aprobado()) {
         agregarResultadoServicio(r);
         Recalcular();
@@ -809,8 +852,17 @@ void TPanelCobro::PagoTarjetaServicio(TMetodoPago, const QString& a) {
     ocultarEspera();
     if (r.Pendiente)
         mensaje(QStringLiteral("Problema de Comunicación!"));
+    else if (!r.Discrepancia.isEmpty())
+        rechazarAprobacionServicio(r.Discrepancia);
     else if (r.Aprobado())
         agregarResultadoServicio(r);
+}
+
+void TPanelCobro::rechazarAprobacionServicio(const QString& discrepancia) {
+    // The service has no reversal: the cashier resolves it with the bank.
+    log(discrepancia);
+    platform::logWarning(QStringLiteral("PagoTarjetas"), discrepancia);
+    mensaje(discrepancia);
 }
 
 void TPanelCobro::ofrecerReverso() {
@@ -832,23 +884,12 @@ void TPanelCobro::ofrecerReverso() {
             QStringLiteral("La venta no se guardó y tiene cobros con tarjeta aprobados. "
                            "¿Deseas cancelar los cobros con tarjeta?")))
         return;
-    TCancelarEVO reverso(ctx_);
     mostrarEspera(QStringLiteral("Cancelando Pago..."));
-    for (const QString& referencia : std::as_const(cobros)) {
-        std::optional<QString> voucher;
-        try {
-            voucher = reverso.Revertir(referencia);
-        } catch (const std::exception& e) {
-            platform::logWarning(QStringLiteral("CancelarEVO"), QString::fromUtf8(e.what()));
-        }
-        log(QStringLiteral("Cancelación del cobro con tarjeta %1: %2")
-                .arg(referencia, voucher ? QStringLiteral("aprobada") : QStringLiteral("rechazada")));
-        if (voucher)
+    for (const QString& referencia : std::as_const(cobros))
+        if (revertirEVO(referencia))
             cobro_.pagos.removeIf(
                 [&](const TPagoCobro& p) { return esCobroConTarjeta(p) && p.referencia == referencia; });
-    }
     ocultarEspera();
-    TrazaEVO << reverso.Bitacora;
     mostrarPagos();
     const bool quedan = std::any_of(cobro_.pagos.cbegin(), cobro_.pagos.cend(), esCobroConTarjeta);
     if (quedan) {

@@ -169,10 +169,17 @@ private:
     // (above what is owed) or there is nothing to charge.
     std::optional<double> importeTarjeta(const QString& a);
     // A web-service request left pending is asked again first: it may have been approved
-    // meanwhile (its payment is added), or stay unresolved while the cashier keeps it.
-    enum class TPendiente { Libre, Agregado, Retenido };
+    // meanwhile (its payment is added), approved as another charge than asked (shown, and no new
+    // charge follows at once), or stay unresolved while the cashier keeps it.
+    enum class TPendiente { Libre, Agregado, Discrepante, Retenido };
     TPendiente revisarPendiente();
     void agregarResultadoServicio(const TResultadoPagoTarjeta& r);
+    // An approval that is not the charge asked: logged and shown, and the terminal's offered for
+    // reversal when it names its transaction.
+    void rechazarAprobacionEVO(const QString& discrepancia, const QString& transaccion);
+    void rechazarAprobacionServicio(const QString& discrepancia);
+    // Reverses a terminal charge by its transaction number; whether the terminal approved it.
+    bool revertirEVO(const QString& transaccion);
     // After a save that failed with approved card charges in the list: logs them and offers
     // their reversal on the terminal.
     void ofrecerReverso();

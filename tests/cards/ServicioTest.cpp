@@ -29,15 +29,15 @@ QString sha1(const QString& texto) {
 }
 
 std::string resultado(const QString& status, const QString& descripcion, const QString& causa = {},
-                      const QString& comentario = {}) {
-    return QStringLiteral(
-               "<?xml version=\"1.0\" encoding=\"utf-8\"?><PVresultado><folio>F88</folio>"
-               "<terminal>T01</terminal><status>%1</status><descripcion>%2</descripcion>"
-               "<corte>C1</corte><tarjeta>XXXXXXXXXXXX12345</tarjeta><referencia>0-T01-15</referencia>"
-               "<aprobacion>AP77</aprobacion><causaDenegada>%3</causaDenegada>"
-               "<statusComentario>%4</statusComentario><importe>150.5</importe>"
-               "<fecha>2026-12-12</fecha></PVresultado>")
-        .arg(status, descripcion, causa, comentario)
+                      const QString& comentario = {}, const QString& referencia = QStringLiteral("0-T01-15"),
+                      const QString& importe = QStringLiteral("150.5")) {
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><PVresultado><folio>F88</folio>"
+                          "<terminal>T01</terminal><status>%1</status><descripcion>%2</descripcion>"
+                          "<corte>C1</corte><tarjeta>XXXXXXXXXXXX12345</tarjeta><referencia>%5</referencia>"
+                          "<aprobacion>AP77</aprobacion><causaDenegada>%3</causaDenegada>"
+                          "<statusComentario>%4</statusComentario><importe>%6</importe>"
+                          "<fecha>2026-12-12</fecha></PVresultado>")
+        .arg(status, descripcion, causa, comentario, referencia, importe)
         .toStdString();
 }
 
@@ -178,6 +178,74 @@ TEST_P(Servicio, FortyPendingAnswersKeepTheRequestToAskAgain) {
     EXPECT_TRUE(despues.Aprobado());
     EXPECT_EQ(movimientos(), 1);
     EXPECT_TRUE(s.Pendiente().isEmpty());
+}
+
+// An approval pays only the reference sent and the amount asked; any other is recorded as
+// answered and comes back as something for the cashier to resolve.
+TEST_P(Servicio, AnApprovalOfAnotherReferenceOrAmountIsNoPayment) {
+    sql(QStringLiteral(
+        "INSERT INTO Tbl_App_MovimientosTarjetasConsecutivos (Terminal, Consecutivo) VALUES ('T01', 14)"));
+    const QString cola =
+        QStringLiteral(". No se agregó el pago; revísalo con el banco antes de volver a cobrar, gracias!");
+    const QString pedido = QStringLiteral(", y se pidió la referencia 0-T01-15 por $150.50");
+    const struct {
+        const char* referencia;
+        const char* importe;
+        QString discrepancia;
+    } casos[] = {
+        {"0-T01-15", "150.50", {}},
+        {"0-T01-15", "abc", QStringLiteral("referencia 0-T01-15 por \"abc\"")},
+        {"0-T01-15", "", QStringLiteral("referencia 0-T01-15 por \"\"")},
+        {"0-T01-15", "1500.5", QStringLiteral("referencia 0-T01-15 por $1,500.50")},
+        {"0-T01-15", "150", QStringLiteral("referencia 0-T01-15 por $150.00")},
+        {"0-T01-9", "150.5", QStringLiteral("referencia 0-T01-9 por $150.50")},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.importe);
+        sql(QStringLiteral("UPDATE Tbl_App_MovimientosTarjetasConsecutivos SET Consecutivo = 14"));
+        final = resultado(QStringLiteral("2"), QStringLiteral("2"), {}, {}, QString::fromLatin1(c.referencia),
+                          QString::fromLatin1(c.importe));
+        const TResultadoPagoTarjeta r = servicio().Cobrar(QStringLiteral("150.50"));
+        EXPECT_EQ(movimientos(), ++n);
+        if (c.discrepancia.isEmpty()) {
+            EXPECT_TRUE(r.Aprobado());
+            EXPECT_TRUE(r.Discrepancia.isEmpty());
+            continue;
+        }
+        EXPECT_FALSE(r.Aprobado());
+        EXPECT_EQ(r.Discrepancia,
+                  QStringLiteral("El servidor de pagos aprobó un cobro que no es el solicitado: ") +
+                      c.discrepancia + pedido + cola);
+    }
+    EXPECT_TRUE(dialogos.shown.isEmpty());
+}
+
+// A request left pending is held to what it asked when its answer finally comes.
+TEST_P(Servicio, APendingRequestAnsweredLaterIsCheckedAgainstWhatItAsked) {
+    pendientes = 1000;
+    const TResultadoPagoTarjeta r = servicio().Cobrar(QStringLiteral("150"));
+    ASSERT_TRUE(r.Pendiente);
+    pendientes = 0;
+    final = resultado(QStringLiteral("2"), QStringLiteral("2"), {}, {}, QStringLiteral("0-T01-1"),
+                      QStringLiteral("1500"));
+    const TResultadoPagoTarjeta despues = servicio().ResultadoPendiente();
+    EXPECT_FALSE(despues.Aprobado());
+    EXPECT_TRUE(
+        despues.Discrepancia.startsWith(QStringLiteral("El servidor de pagos aprobó un cobro que no es el "
+                                                       "solicitado: referencia 0-T01-1 por $1,500.00, y se "
+                                                       "pidió la referencia 0-T01-1 por $150.00")));
+    EXPECT_TRUE(servicio().Pendiente().isEmpty());
+
+    pendientes = 1000;
+    polls = 0;
+    ASSERT_TRUE(servicio().Cobrar(QStringLiteral("80")).Pendiente);
+    pendientes = 0;
+    final = resultado(QStringLiteral("2"), QStringLiteral("2"), {}, {}, QStringLiteral("0-T01-2"),
+                      QStringLiteral("80.00"));
+    const TResultadoPagoTarjeta bien = servicio().ResultadoPendiente();
+    EXPECT_TRUE(bien.Aprobado());
+    EXPECT_DOUBLE_EQ(bien.Importe, 80);
 }
 
 TEST_P(Servicio, OnlyVerifiedHttpsIsSpoken) {

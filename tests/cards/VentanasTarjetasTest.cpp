@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <atomic>
+#include <functional>
 
 namespace {
 
@@ -148,6 +149,168 @@ TEST_P(CobroTerminal, AnApprovedChargeWhoseSaleFailsIsLoggedAndCanBeReversed) {
     EXPECT_EQ(terminal.recibidos.count(TramaCancelacionEVO(QStringLiteral("555"))), 2);
 }
 
+// The terminal silent, hanging up, unreachable or answering what cannot be read: the cashier is
+// told what happened, never shown an empty box, and nothing is paid.
+TEST_P(CobroTerminal, ATerminalThatFailsSaysWhatHappened) {
+    conf(QStringLiteral("EVOPOSTimeOut"), QStringLiteral("1"));
+    QTcpServer cerrado;
+    cerrado.listen(QHostAddress::LocalHost, 0);
+    const QString sinServicio = QString::number(cerrado.serverPort());
+    cerrado.close();
+    const QByteArray venta = aprobada(QStringLiteral("555"), QStringLiteral("150.00"));
+    const QString noAplica = QStringLiteral(", no se aplicó el cobro.");
+    const struct {
+        const char* caso;
+        QMap<QString, prueba::RespuestaTerminal> respuestas;
+        QString puerto;
+        QString mensaje;
+        bool confirma;
+    } casos[] = {
+        {"silent",
+         {},
+         {},
+         QStringLiteral("La terminal de cobro no respondió dentro del tiempo de espera"),
+         false},
+        {"hangs up",
+         {{QStringLiteral("T060S000"), {{}, {}, true}}},
+         {},
+         QStringLiteral("La terminal de cobro cortó la comunicación sin responder"),
+         false},
+        {"garbage",
+         {{QStringLiteral("T060S000"), {{"HOLA MUNDO"}}}, {QStringLiteral("CONFIRM"), {{confirmacionEVO()}}}},
+         {},
+         QStringLiteral("La terminal de cobro dio una respuesta que no se entiende"),
+         false},
+        {"unreachable",
+         {},
+         sinServicio,
+         QStringLiteral("No se pudo conectar con la terminal de cobro"),
+         false},
+        {"confirmation silent",
+         {{QStringLiteral("T060S000"), {{venta}}}},
+         {},
+         QStringLiteral("La terminal de cobro no confirmó el cobro dentro del tiempo de espera"),
+         true},
+        {"confirmation hangs up",
+         {{QStringLiteral("T060S000"), {{venta}}}, {QStringLiteral("CONFIRM"), {{}, {}, true}}},
+         {},
+         QStringLiteral("La terminal de cobro cortó la comunicación sin confirmar el cobro"),
+         true},
+        {"declined without a reason",
+         {{QStringLiteral("T060S000"),
+           {{respuestaEVO({{QStringLiteral("trn_internal_respcode"), QStringLiteral("05")}})}}},
+          {QStringLiteral("CONFIRM"), {{confirmacionEVO()}}}},
+         {},
+         QStringLiteral("La terminal de cobro rechazó el cobro sin dar el motivo (código 05)"),
+         true},
+    };
+    abrirCaja(150);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        terminal.respuestas = c.respuestas;
+        terminal.recibidos.clear();
+        conf(QStringLiteral("EVOSocketPort"),
+             c.puerto.isEmpty() ? QString::number(terminal.puerto()) : c.puerto);
+        dialogos.shown.clear();
+        dialogos.queueNo();
+        teclear(QStringLiteral("t"));
+        ASSERT_EQ(dialogos.shown.size(), 2);
+        EXPECT_EQ(dialogos.shown[0], c.mensaje + noAplica);
+        EXPECT_EQ(dialogos.shown[1], QStringLiteral("Deseas ver las tramas de envío y recepción?"));
+        EXPECT_EQ(terminal.recibidos.contains(QStringLiteral("0021|dcs_form=CONFIRM")), c.confirma);
+        EXPECT_TRUE(pagos().isEmpty());
+        EXPECT_TRUE(caja->PuedeCancelar);
+    }
+}
+
+// The terminal's approval pays the sale only for the amount asked and with a transaction number;
+// any other is an error for the cashier, offered for reversal on the terminal.
+TEST_P(CobroTerminal, AnApprovalThatIsNotTheChargeAskedIsOfferedForReversal) {
+    const QString cola =
+        QStringLiteral(". No se agregó el pago; revísalo con el banco antes de volver a cobrar, gracias!");
+    const QString pregunta =
+        QStringLiteral("¿Deseas cancelar en la terminal el cobro con tarjeta de la transacción 555?");
+    const struct {
+        const char* monto; // nullptr: the answer has no amount
+        QString aprobado;
+    } casos[] = {
+        {"200.00", QStringLiteral("$200.00")},
+        {"100.00", QStringLiteral("$100.00")},
+        {"abc", QStringLiteral("\"abc\"")},
+        {nullptr, QStringLiteral("\"\"")},
+    };
+    terminal.respuestas[QStringLiteral("CONFIRM")] = {{confirmacionEVO()}};
+    terminal.respuestas[QStringLiteral("T120S000")] = {
+        {aprobada(QStringLiteral("556"), QStringLiteral("150.00"))}};
+    abrirCaja(150);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.aprobado.toStdString());
+        QList<QPair<QString, QString>> campos{{QStringLiteral("trn_internal_respcode"), QStringLiteral("-1")},
+                                              {QStringLiteral("trn_id"), QStringLiteral("555")}};
+        if (c.monto)
+            campos.append({QStringLiteral("trn_amount"), QString::fromLatin1(c.monto)});
+        terminal.respuestas[QStringLiteral("T060S000")] = {{respuestaEVO(campos)}};
+        terminal.recibidos.clear();
+        dialogos.shown.clear();
+        dialogos.queueYes();
+        teclear(QStringLiteral("t"));
+        ASSERT_EQ(dialogos.shown.size(), 3);
+        EXPECT_EQ(
+            dialogos.shown[0],
+            QStringLiteral("La terminal aprobó un cobro que no es el solicitado: la transacción 555 por ") +
+                c.aprobado + QStringLiteral(", y se pidió $150.00") + cola);
+        EXPECT_EQ(dialogos.shown[1], pregunta);
+        EXPECT_EQ(dialogos.shown[2], QStringLiteral("Cobro con tarjeta cancelado."));
+        EXPECT_EQ(terminal.recibidos.last(), TramaCancelacionEVO(QStringLiteral("555")));
+        EXPECT_TRUE(pagos().isEmpty());
+        EXPECT_EQ(caja->Cobro().cambio, -150);
+        EXPECT_TRUE(caja->PuedeCancelar);
+        EXPECT_TRUE(datosEVO.isEmpty());
+    }
+
+    // The cashier keeps it, or the terminal refuses the reversal: still no payment, and it says so.
+    terminal.respuestas[QStringLiteral("T060S000")] = {
+        {aprobada(QStringLiteral("555"), QStringLiteral("200.00"))}};
+    terminal.recibidos.clear();
+    dialogos.queueNo();
+    teclear(QStringLiteral("t"));
+    EXPECT_FALSE(terminal.recibidos.contains(TramaCancelacionEVO(QStringLiteral("555"))));
+    EXPECT_TRUE(pagos().isEmpty());
+    terminal.respuestas[QStringLiteral("T120S000")] = {{confirmacionEVO(QStringLiteral("0"))}};
+    dialogos.queueYes();
+    teclear(QStringLiteral("t"));
+    EXPECT_EQ(
+        dialogos.lastMessage(),
+        QStringLiteral("No se pudo cancelar el cobro con tarjeta de la transacción 555, revísalo con el "
+                       "banco, gracias!"));
+    EXPECT_TRUE(pagos().isEmpty());
+
+    // Without a transaction number there is nothing to reverse.
+    terminal.respuestas[QStringLiteral("T060S000")] = {
+        {respuestaEVO({{QStringLiteral("trn_internal_respcode"), QStringLiteral("-1")},
+                       {QStringLiteral("trn_amount"), QStringLiteral("150.00")}})}};
+    dialogos.shown.clear();
+    teclear(QStringLiteral("t"));
+    EXPECT_EQ(dialogos.shown,
+              QStringList{QStringLiteral("La terminal aprobó el cobro sin número de transacción") + cola});
+    EXPECT_TRUE(pagos().isEmpty());
+    EXPECT_FALSE(dialogos.pendingAnswers());
+}
+
+// An amount above the money bound never reaches the terminal, even where cards may exceed what
+// is owed.
+TEST_P(CobroTerminal, AnAmountAboveTheMoneyBoundIsNotSent) {
+    conf(QStringLiteral("PagoNoExactoTarjetas"), QStringLiteral("1"));
+    conf(QStringLiteral("EVOPOSTimeOut"), QStringLiteral("1"));
+    abrirCaja(150);
+    teclear(QStringLiteral("10000000000t"));
+    EXPECT_TRUE(terminal.recibidos.isEmpty());
+    EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("La cantidad a cobrar \"10000000000\" excede el máximo "
+                                                     "permitido de $9,999,999,999.99, por favor corrígela, "
+                                                     "gracias!"));
+    EXPECT_TRUE(pagos().isEmpty());
+}
+
 QUVO_MOTORES(CobroTerminal);
 
 // The payment box with the card web service on a loopback HTTPS fake.
@@ -161,7 +324,8 @@ protected:
                 ++nuevas;
                 return prueba::RespuestaFalsa(200, "4471", "text/plain");
             }
-            return prueba::RespuestaFalsa(200, pendiente ? std::string("901") : final, "text/plain");
+            const std::string r = final.empty() ? resultado(descripcion) : final;
+            return prueba::RespuestaFalsa(200, pendiente ? std::string("901") : r, "text/plain");
         };
         for (const auto& [n, v] : {std::pair{"PagoTarjetasActivo", QStringLiteral("1")},
                                    std::pair{"TerminalPagoTarjeta", QStringLiteral("T01")},
@@ -173,16 +337,20 @@ protected:
             s.Esperar = [](int) {};
         };
     }
-    std::string resultado(const char* descripcion) {
+    // An approval of the request last sent (its reference follows the terminal's counter).
+    std::string resultado(const char* descripcion, const char* importe = "150") {
         return std::string("<PVresultado><status>2</status><descripcion>") + descripcion +
-               "</descripcion><tarjeta>XXXX12345</tarjeta><referencia>0-T01-1</referencia>"
-               "<importe>150</importe></PVresultado>";
+               "</descripcion><tarjeta>XXXX12345</tarjeta><referencia>0-T01-" +
+               std::to_string(nuevas.load()) + "</referencia><importe>" + importe +
+               "</importe></PVresultado>";
     }
     prueba::AutoridadPrueba autoridad;
     std::unique_ptr<prueba::ServidorFalso> servidor;
     std::atomic<bool> pendiente{false};
     std::atomic<int> nuevas{0};
+    // What the service answers; empty: an approval of the request last sent, by `descripcion`.
     std::string final;
+    const char* descripcion = "2";
 };
 
 TEST_P(CobroServicio, TheServiceDecidesDebitOrCredit) {
@@ -191,11 +359,12 @@ TEST_P(CobroServicio, TheServiceDecidesDebitOrCredit) {
         QString caption;
     } casos[] = {{"2", QStringLiteral("Tarjeta Débito")}, {"1", QStringLiteral("Tarjeta Crédito")}};
     for (const auto& c : casos) {
-        final = resultado(c.descripcion);
+        descripcion = c.descripcion;
         abrirCaja(150);
         QTest::mouseClick(caja->BtnTCredito, Qt::LeftButton);
         EXPECT_EQ(pagos(), QStringList{c.caption + QStringLiteral(" 150")});
-        EXPECT_EQ(caja->LstPagos->topLevelItem(0)->text(3), QStringLiteral("0-T01-1"));
+        EXPECT_EQ(caja->LstPagos->topLevelItem(0)->text(3),
+                  QStringLiteral("0-T01-") + QString::number(nuevas));
         EXPECT_EQ(caja->TxtCuenta->text(), QStringLiteral("12345"));
         EXPECT_FALSE(caja->PuedeCancelar);
         caja->Reiniciar();
@@ -250,6 +419,73 @@ TEST_P(CobroServicio, MissingAccessDataOrNoServiceAddNothing) {
                   "configurar correctamente, gracias!"));
     EXPECT_TRUE(pagos().isEmpty());
     EXPECT_TRUE(servidor->peticiones().empty());
+}
+
+// An approval for another reference or amount than the one asked adds nothing and is shown to
+// the cashier; the box can still be cancelled.
+TEST_P(CobroServicio, AnApprovalThatIsNotTheChargeAskedAddsNothing) {
+    const struct {
+        const char* caso;
+        std::function<std::string()> respuesta;
+        QString aprobado;
+    } casos[] = {
+        {"unreadable amount", [this] { return resultado("2", "abc"); },
+         QStringLiteral("0-T01-1 por \"abc\"")},
+        {"more than asked", [this] { return resultado("2", "15000"); },
+         QStringLiteral("0-T01-2 por $15,000.00")},
+        {"another reference",
+         [] {
+             return std::string("<PVresultado><status>2</status><descripcion>2</descripcion>"
+                                "<referencia>0-T01-1</referencia><importe>150</importe></PVresultado>");
+         },
+         QStringLiteral("0-T01-1 por $150.00")},
+    };
+    abrirCaja(150);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        servidor->responder = [this, &c](const prueba::PeticionFalsa& p) {
+            if (p.ruta == "/v2/nuevaventa.ashx") {
+                ++nuevas;
+                return prueba::RespuestaFalsa(200, "4471", "text/plain");
+            }
+            return prueba::RespuestaFalsa(200, c.respuesta(), "text/plain");
+        };
+        QTest::mouseClick(caja->BtnTDebito, Qt::LeftButton);
+        EXPECT_EQ(
+            dialogos.lastMessage(),
+            QStringLiteral("El servidor de pagos aprobó un cobro que no es el solicitado: referencia ") +
+                c.aprobado +
+                QStringLiteral(", y se pidió la referencia 0-T01-%1 por $150.00. No se agregó el "
+                               "pago; revísalo con el banco antes de volver a cobrar, gracias!")
+                    .arg(nuevas.load()));
+        EXPECT_TRUE(pagos().isEmpty());
+        EXPECT_EQ(caja->Cobro().cambio, -150);
+        EXPECT_TRUE(caja->PuedeCancelar);
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_MovimientosTarjetas")).toInt(), 3);
+}
+
+// A pending payment answered later as another charge than asked is shown, and no new charge goes
+// out with the same key press; the box can still be cancelled.
+TEST_P(CobroServicio, APendingPaymentAnsweredAsAnotherChargeAddsNothing) {
+    pendiente = true;
+    abrirCaja(150);
+    teclear(QStringLiteral("t"));
+    ASSERT_EQ(dialogos.lastMessage(), QStringLiteral("Problema de Comunicación!"));
+    pendiente = false;
+    final = resultado("2", "1500");
+    teclear(QStringLiteral("t"));
+    EXPECT_EQ(dialogos.lastMessage(),
+              QStringLiteral(
+                  "El servidor de pagos aprobó un cobro que no es el solicitado: referencia 0-T01-1 por "
+                  "$1,500.00, y se pidió la referencia 0-T01-1 por $150.00. No se agregó el pago; revísalo "
+                  "con el banco antes de volver a cobrar, gracias!"));
+    EXPECT_EQ(nuevas.load(), 1);
+    EXPECT_TRUE(pagos().isEmpty());
+    EXPECT_TRUE(
+        ctx->Configuracion->LeerConf(QStringLiteral("SolicitudPagoTarjetaPendiente"), QVLocal).isEmpty());
+    tecla(Qt::Key_Escape);
+    EXPECT_TRUE(caja->isHidden());
 }
 
 QUVO_MOTORES(CobroServicio);

@@ -217,6 +217,44 @@ TEST_P(Cobro, AnAmountThatIsNotPositiveAddsNoPayment) {
     EXPECT_EQ(pagos(), QStringList{QStringLiteral("Efectivo 150")});
 }
 
+// No payment above the money bound is taken, typed in any medium, reached in dollars or summed
+// over several payments, so no change above it is handed out.
+TEST_P(Cobro, AmountsAboveTheMoneyBoundAreRefused) {
+    const QString tecleadoDeMas = QStringLiteral(
+        "La cantidad a cobrar \"%1\" excede el máximo permitido de $9,999,999,999.99, por favor corrígela, "
+        "gracias!");
+    const QString sumaDeMas = QStringLiteral(
+        "Con esta cantidad lo pagado excede el máximo permitido de $9,999,999,999.99, por favor revisa los "
+        "pagos, gracias!");
+    const struct {
+        const char* cantidad;
+        char medio;
+        bool sumada; // refused as the sum paid, not as what was typed
+    } casos[] = {
+        {"99999999999", 'e', false}, {"10000000000", 'h', false}, {"10000000000.00", 'x', false},
+        {"10000000000", 'n', false}, {"10000000000", 'd', false}, {"600000000", 'd', true},
+    };
+    abrirCaja(150);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cantidad);
+        const QString cantidad = QString::fromLatin1(c.cantidad);
+        teclear(cantidad + QLatin1Char(c.medio));
+        EXPECT_EQ(dialogos.lastMessage(), c.sumada ? sumaDeMas : tecleadoDeMas.arg(cantidad));
+        EXPECT_TRUE(pagos().isEmpty());
+        EXPECT_EQ(caja->TxtCantidadCobro->text(), cantidad);
+        caja->TxtCantidadCobro->clear();
+    }
+    // Up to the bound is taken; one cent more over several payments is not.
+    teclear(QStringLiteral("9999999999.99e"));
+    EXPECT_EQ(pagos(), QStringList{QStringLiteral("Efectivo 9999999999.99")});
+    teclear(QStringLiteral("0.01e"));
+    EXPECT_EQ(dialogos.lastMessage(), sumaDeMas);
+    EXPECT_EQ(pagos().size(), 1);
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(ventas.size(), 1);
+    EXPECT_DOUBLE_EQ(ventas[0].cambio, 9999999849.99);
+}
+
 TEST_P(Cobro, OwedMoneyWithoutCreditIsNotHandedToTheSave) {
     abrirCaja(150);
     teclear(QStringLiteral("100"));
