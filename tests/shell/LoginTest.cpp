@@ -652,6 +652,79 @@ TEST_P(CambioDeCajero, TheActiveModuleWindowReappliesItsRightsAfterTheChange) {
     modulo->Cerrar();
 }
 
+// A module window with the one button that does its work.
+class VentanaConBoton : public TFrmModulo {
+public:
+    VentanaConBoton(TFrmPrincipal& p, const QString& caption) : TFrmModulo(p) {
+        setWindowTitle(caption);
+        auto* lay = new QVBoxLayout(this);
+        Aceptar = new QPushButton(QStringLiteral("Aceptar"), this);
+        lay->addWidget(Aceptar);
+        connect(Aceptar, &QPushButton::clicked, this, [this] { ++pulsado; });
+        Mostrar(false);
+    }
+    QPushButton* Aceptar;
+    int pulsado = 0;
+};
+
+TEST_P(CambioDeCajero, WindowsTheNewUserMayNotOpenStayLockedUntilAUserWhoMayComesBack) {
+    agregarUsuario(principal->cnn, 3, QStringLiteral("Vendedora"), QStringLiteral("vendedora"),
+                   hashRapido("Vende#3"));
+    exec(principal->cnn,
+         QStringLiteral("INSERT INTO Tbl_App_Permisos (Usuario, Modulo, Opcion) VALUES (3, :m, 0)"),
+         {{QStringLiteral("m"), int(ModPantallaDeVentas)}});
+    exec(principal->cnn, QStringLiteral("UPDATE Tbl_App_Usuarios SET Password = :p WHERE Id = 1"),
+         {{QStringLiteral("p"), hashRapido("Dueno#1")}});
+    QPointer<VentanaConBoton> corte, compras;
+    principal->RegistrarVentana(QStringLiteral("AcCorteCaja"), [this, &corte] {
+        return corte = new VentanaConBoton(*principal, QStringLiteral("Corte de Caja"));
+    });
+    principal->RegistrarVentana(QStringLiteral("AcCompras"), [this, &compras] {
+        return compras = new VentanaConBoton(*principal, QStringLiteral("Compras"));
+    });
+    principal->AplicarPermisos();
+    ventana->hide();
+    principal->show();
+    // Opened by hand, from no action: it only re-applies its own rights, even when not active.
+    auto* propia = new VentanaQueCuenta(*principal);
+    propia->Mostrar(false);
+    for (const char* accion : {"AcCorteCaja", "AcCompras"}) {
+        QAction* a = principal->Accion(QString::fromLatin1(accion));
+        ASSERT_TRUE(a->isEnabled()) << accion;
+        a->trigger();
+    }
+    ASSERT_TRUE(corte && compras);
+
+    const auto cambiarA = [this](const QString& usuario, const QString& pw) {
+        QTimer::singleShot(0, principal.get(), [this, usuario, pw] {
+            ventana->LstUsuario->hidePopup();
+            elegir(usuario);
+            teclearPassword(pw);
+        });
+        principal->Accion(QStringLiteral("AcCambiarUsuario"))->trigger();
+    };
+    cambiarA(QStringLiteral("vendedora"), QStringLiteral("Vende#3"));
+    ASSERT_EQ(principal->ConfUsuario, 3);
+    for (VentanaConBoton* v : {corte.data(), compras.data()}) {
+        SCOPED_TRACE(v->windowTitle().toStdString());
+        EXPECT_FALSE(v->isEnabled());
+        QTest::mouseClick(v->Aceptar, Qt::LeftButton);
+        EXPECT_EQ(v->pulsado, 0);
+    }
+    EXPECT_TRUE(propia->isEnabled());
+    EXPECT_EQ(propia->usuarios, QList<int>{3});
+
+    cambiarA(QStringLiteral("admin"), QStringLiteral("Dueno#1"));
+    ASSERT_EQ(principal->ConfUsuario, 1);
+    for (VentanaConBoton* v : {corte.data(), compras.data()}) {
+        SCOPED_TRACE(v->windowTitle().toStdString());
+        EXPECT_TRUE(v->isEnabled());
+        QTest::mouseClick(v->Aceptar, Qt::LeftButton);
+        EXPECT_EQ(v->pulsado, 1);
+    }
+    EXPECT_EQ(propia->usuarios, (QList<int>{3, 1}));
+}
+
 QUVO_MOTORES(CambioDeCajero);
 
 } // namespace
