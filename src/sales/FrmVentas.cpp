@@ -177,7 +177,7 @@ void TFrmVentas::crearControles() {
     auto* arriba = new QHBoxLayout;
     Label31 = EtiquetaDato("Label31", QString(), this);
     LblIdCliente = Etiqueta("LblIdCliente", QString(), this);
-    Label21 = Etiqueta("Label21", QStringLiteral("Público en General"), this);
+    Label21 = EtiquetaDato("Label21", QStringLiteral("Público en General"), this);
     LblClienteNombre = EtiquetaDato("LblClienteNombre", QString(), this);
     LblDomicilioCliente = EtiquetaDato("LblDomicilioCliente", QString(), this);
     LblColoniaTel = EtiquetaDato("LblColoniaTel", QString(), this);
