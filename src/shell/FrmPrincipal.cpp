@@ -147,6 +147,9 @@ const QList<ReglaIcono>& reglasIcono() {
     return reglas;
 }
 
+// The property of a child window that names the action it was opened from.
+constexpr char kAccionDeApertura[] = "AccionDeApertura";
+
 // Repainting of the MDI area stays off while a child is brought forward and comes back on
 // whatever happens.
 class SinRepintar {
@@ -513,11 +516,11 @@ void TFrmPrincipal::AplicarPermisosVentanas() {
         QWidget* hija = sw->widget();
         if (!hija)
             continue;
-        const auto origen = accionDeVentana_.constFind(hija);
-        if (origen != accionDeVentana_.cend()) {
+        const QString origen = hija->property(kAccionDeApertura).toString();
+        if (!origen.isEmpty()) {
             // Disabled rather than closed: the previous user's unsaved work waits for him, and
             // nothing in it can be run or saved meanwhile.
-            const QAction* a = acciones_.value(*origen);
+            const QAction* a = acciones_.value(origen);
             const bool permitida = a && a->isEnabled();
             hija->setEnabled(permitida);
             if (!permitida)
@@ -588,8 +591,9 @@ QIcon TFrmPrincipal::IconoDeVentana(const QString& caption) const {
 }
 
 void TFrmPrincipal::MdiChildCreado(QWidget* hija) {
+    // Kept on the window itself: a window may outlive this one's members while it is torn down.
     if (!accionEnCurso_.isEmpty())
-        accionDeVentana_.insert(hija, accionEnCurso_);
+        hija->setProperty(kAccionDeApertura, accionEnCurso_);
     const QString caption = hija->windowTitle();
     const QIcon icono = IconoDeVentana(caption);
     const int i = mdiChildrenTabs->addTab(icono, caption);
@@ -608,7 +612,6 @@ void TFrmPrincipal::MdiChildCreado(QWidget* hija) {
 }
 
 void TFrmPrincipal::MdiChildDestruido(QWidget* hija) {
-    accionDeVentana_.remove(hija);
     const int i = pestanaDe(hija);
     if (i < 0)
         return;

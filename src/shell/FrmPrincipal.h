@@ -183,9 +183,8 @@ private:
     QHash<QString, bool> permitidas_;
     QHash<QString, TApertura> aperturas_;
     QHash<QString, QPointer<TFrmModulo>> unicas_;
-    // The action being run, and the action each open child window was opened from.
+    // The action being run: a child window made meanwhile keeps its name (see MdiChildCreado).
     QString accionEnCurso_;
-    QHash<const QWidget*, QString> accionDeVentana_;
     TFabricaVentana abreVentana_;
     QWidget* espacioInicio_ = nullptr;    // where Panel4 sits in the top bar
     QPixmap inicioQuieto_, inicioEncima_; // Panel4's picture, and with the pointer over it
