@@ -39,6 +39,7 @@ void keepHeapTop() {
     });
 #endif
 }
+
 quint32 bigEndian(const QByteArray& b, int at, int bytes) {
     quint32 v = 0;
     for (int i = 0; i < bytes; ++i)
@@ -55,6 +56,10 @@ void checkSqliteFile(const QString& path) {
     const qint64 size = fi.size();
     if (size == 0)
         throw FileError(QStringLiteral("La base de datos %1 está vacía").arg(path), FileFault::Empty);
+    // A file some connection has open was judged when it was opened, and must not be opened here
+    // besides: closing another descriptor of it would drop that connection's locks.
+    if (QFileInfo::exists(path + QStringLiteral("-wal")) || QFileInfo::exists(path + QStringLiteral("-shm")))
+        return;
     const auto damaged = [&path](const QString& why) {
         return FileError(QStringLiteral("La base de datos %1 está dañada: %2").arg(path, why),
                          FileFault::Damaged);
@@ -68,14 +73,12 @@ void checkSqliteFile(const QString& path) {
     qint64 pageSize = bigEndian(header, 16, 2);
     if (pageSize == 1)
         pageSize = 65536;
-    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0 || size % pageSize != 0)
-        throw damaged(QStringLiteral("el archivo está cortado"));
-    // The page count is trusted only when written by a library that keeps it, and only while no
-    // write-ahead log holds pages the file does not have yet.
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+        throw damaged(QStringLiteral("el archivo no es válido"));
+    // The page count is trusted only when written by a library that keeps it.
     const qint64 pages = bigEndian(header, 28, 4);
     const bool countValid = bigEndian(header, 92, 4) == bigEndian(header, 24, 4);
-    const QFileInfo wal(path + QStringLiteral("-wal"));
-    if (countValid && pages > 0 && !(wal.isFile() && wal.size() > 0) && size < pages * pageSize)
+    if (size % pageSize != 0 || (countValid && size < pages * pageSize))
         throw damaged(QStringLiteral("el archivo está cortado"));
 }
 
@@ -156,8 +159,11 @@ void Connection::openImpl(const Target& target, bool mayCreate, const QStringLis
         if (!db.open())
             throw DbError(db.lastError().text(), true);
         QSqlQuery q(db);
-        if (!mayCreate) {
+        const bool enUso = QFileInfo::exists(target.location + QStringLiteral("-wal")) ||
+                           QFileInfo::exists(target.location + QStringLiteral("-shm"));
+        if (!mayCreate && !enUso) {
             // Read before anything is written: the schema must be readable, and ours when asked.
+            // A file another connection has open is one that connection already read.
             if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
                 const QString why = q.lastError().text();
                 q.finish();
