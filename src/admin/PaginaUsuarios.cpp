@@ -180,8 +180,19 @@ bool TFrmConfiguracion::PostUsuario() {
         return i ? i->text() : QString();
     };
     try {
+        TUsuariosConf::TResultadoUsuario resultado{};
         const int id = usuarios_.GuardarUsuario(usuarioActual(), celda(ColNombre), celda(ColUsuario),
-                                                celda(ColPassword));
+                                                celda(ColPassword), &resultado);
+        // Refused, the row stays being typed.
+        if (resultado == TUsuariosConf::TResultadoUsuario::PasswordVacio) {
+            dialogs().message(QStringLiteral("Por favor captura el password del usuario, gracias!"));
+            return false;
+        }
+        if (resultado == TUsuariosConf::TResultadoUsuario::UsuarioExiste) {
+            dialogs().message(QStringLiteral("El nombre de usuario ya existe (sin importar mayúsculas y "
+                                             "minúsculas), por favor selecciona otro, gracias!"));
+            return false;
+        }
         const QSignalBlocker b(GridUsuarios);
         GridUsuarios->item(fila, ColNombre)->setData(kId, id);
         GridUsuarios->item(fila, ColPassword)->setText(QString());

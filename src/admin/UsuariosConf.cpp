@@ -30,10 +30,28 @@ QList<TFilaUsuario> TUsuariosConf::Usuarios() {
 }
 
 int TUsuariosConf::GuardarUsuario(int id, const QString& nombre, const QString& usuario,
-                                  const QString& password) {
+                                  const QString& password, TResultadoUsuario* resultado) {
+    const auto rechazo = [resultado](TResultadoUsuario r) {
+        if (resultado)
+            *resultado = r;
+        return 0;
+    };
+    if (password.isEmpty() && id == 0)
+        return rechazo(TResultadoUsuario::PasswordVacio);
     // Hashing is slow: done before the transaction holds any lock.
-    const QString hash = password.isEmpty() && id != 0 ? QString() : platform::hashPassword(password);
+    const QString hash = password.isEmpty() ? QString() : platform::hashPassword(password);
     Transaction t(cnn_);
+    if (hash.isEmpty() &&
+        text(scalar(cnn_, QStringLiteral("SELECT Password FROM Tbl_App_Usuarios WHERE Id = :id"),
+                    {{QStringLiteral("id"), id}}))
+            .isEmpty())
+        return rechazo(TResultadoUsuario::PasswordVacio);
+    // Compared here rather than in SQL: LOWER folds only ASCII letters on SQLite.
+    for (const QSqlRecord& f :
+         rows(cnn_, QStringLiteral("SELECT Usuario FROM Tbl_App_Usuarios WHERE Id <> :id"),
+              {{QStringLiteral("id"), id}}))
+        if (text(f.value(0)).compare(usuario, Qt::CaseInsensitive) == 0)
+            return rechazo(TResultadoUsuario::UsuarioExiste);
     if (id == 0) {
         id = static_cast<int>(SiguienteConsecutivo(cnn_, 7));
         execCount(
@@ -59,6 +77,8 @@ int TUsuariosConf::GuardarUsuario(int id, const QString& nombre, const QString& 
     }
     encolar(id);
     t.commit();
+    if (resultado)
+        *resultado = TResultadoUsuario::Guardado;
     return id;
 }
 

@@ -37,9 +37,13 @@ public:
     static constexpr int kUsuarioDueno = 1;
 
     QList<TFilaUsuario> Usuarios();
+    enum class TResultadoUsuario { Guardado, PasswordVacio, UsuarioExiste };
     // Stores a user (Id 0: a new one, numbered from counter 7, dated now) and makes it active.
-    // An empty `password` keeps the stored one of an existing user. Returns the user's Id.
-    int GuardarUsuario(int id, const QString& nombre, const QString& usuario, const QString& password);
+    // An empty `password` keeps the stored one of an existing user. Returns the user's Id, or 0
+    // when nothing was stored: a user without any password, or a login name another user has in
+    // other letter case (the login does not tell them apart). `resultado` says which.
+    int GuardarUsuario(int id, const QString& nombre, const QString& usuario, const QString& password,
+                       TResultadoUsuario* resultado = nullptr);
     // False for the owner, who is never deleted. Its rights rows are left in place.
     bool BorrarUsuario(int id);
 

@@ -99,8 +99,8 @@ void TFrmCambios::crearControles() {
     Edit5 = caja(this, "Edit5", true);
     for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6})
         e->installEventFilter(this);
-    LblProducto1 = Etiqueta("LblProducto1", {}, this);
-    LblProducto2 = Etiqueta("LblProducto2", {}, this);
+    LblProducto1 = EtiquetaDato("LblProducto1", {}, this);
+    LblProducto2 = EtiquetaDato("LblProducto2", {}, this);
     LblTotal1 = Etiqueta("LblTotal1", {}, this);
     LblTotal2 = Etiqueta("LblTotal2", {}, this);
     LblDif = Etiqueta("LblDif", {}, this);

@@ -92,8 +92,8 @@ void TFrmCredito::crearControles() {
     txtnocliente = Nombrado<QLineEdit>("txtnocliente", this);
     txtnocliente->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), txtnocliente));
-    lblnombre = Etiqueta("lblnombre", {}, this);
-    lbldireccion = Etiqueta("lbldireccion", {}, this);
+    lblnombre = EtiquetaDato("lblnombre", {}, this);
+    lbldireccion = EtiquetaDato("lbldireccion", {}, this);
     TSTodos = new QCheckBox(QStringLiteral("Mostrar Todos"), this);
     TSTodos->setObjectName(QStringLiteral("TSTodos"));
     Button2 = BotonSinDefecto("Button2", QStringLiteral("Mostrar todos por pagar"), this);

@@ -35,6 +35,7 @@ TFrmSeguimientoNota::TFrmSeguimientoNota(TContexto& principal, QWidget* parent)
     DBGrid1 = RejillaDeFilas(this, "DBGrid1", DsSeguimientoNota);
     const auto etiqueta = [this](const char* nombre) {
         auto* l = new QLabel(this);
+        l->setTextFormat(Qt::PlainText); // a customer's name, as typed
         l->setObjectName(QString::fromLatin1(nombre));
         return l;
     };

@@ -226,8 +226,8 @@ void TFrmFacturacion::crearNotas(QWidget* pagina) {
 
     auto* cliente = new QFormLayout;
     txtnocliente = Nombrado<QLineEdit>("txtnocliente", nullptr);
-    lblnombre = Nombrado<QLabel>("lblnombre", nullptr);
-    lbldireccion = Nombrado<QLabel>("lbldireccion", nullptr);
+    lblnombre = EtiquetaDato("lblnombre", {}, nullptr);
+    lbldireccion = EtiquetaDato("lbldireccion", {}, nullptr);
     FechaFac = Nombrado<QDateEdit>("FechaFac", nullptr);
     TxtComentarios = Nombrado<QLineEdit>("TxtComentarios", nullptr);
     CmbCondiciones = Nombrado<QComboBox>("CmbCondiciones", nullptr);
@@ -348,8 +348,8 @@ void TFrmFacturacion::crearPagos(QWidget* pagina) {
     izq->addWidget(CmbMostarPAgos);
     izq->addWidget(LstPagos, 1);
     TxtNoclientePagos = Nombrado<QLineEdit>("TxtNoclientePagos", nullptr);
-    LblNombrePagos = Nombrado<QLabel>("LblNombrePagos", nullptr);
-    LblDireccionpagos = Nombrado<QLabel>("LblDireccionpagos", nullptr);
+    LblNombrePagos = EtiquetaDato("LblNombrePagos", {}, nullptr);
+    LblDireccionpagos = EtiquetaDato("LblDireccionpagos", {}, nullptr);
     BtnGenerarPagos = Nombrado<QPushButton>("BtnGenerarPagos", nullptr, QStringLiteral("Generar Factura"));
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("No. de Cliente"), TxtNoclientePagos);

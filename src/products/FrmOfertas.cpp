@@ -115,7 +115,7 @@ void TFrmOfertas::crearControles() {
     };
     BtnBuscar = Boton("BtnBuscar", QStringLiteral("Buscar"), PnAgregar);
     fila(QStringLiteral("Código"), "Edit7", Edit7, BtnBuscar);
-    Label24 = Nombrado<QLabel>("Label24", PnAgregar);
+    Label24 = EtiquetaDato("Label24", {}, PnAgregar);
     panel->addWidget(Label24);
     BtnAgregarProducto = Boton("BtnAgregarProducto", QStringLiteral("Agregar"), PnAgregar);
     fila(QStringLiteral("Cantidad"), "Edit1", Edit1, BtnAgregarProducto);

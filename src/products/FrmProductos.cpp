@@ -155,7 +155,7 @@ void TFrmProductos::crearControles() {
 
     Titulo = Etiqueta("Titulo", kNavegando, this);
     Titulo->hide();
-    LblProd = Nombrado<QLabel>("LblProd", this);
+    LblProd = EtiquetaDato("LblProd", {}, this);
     QFont f = LblProd->font();
     f.setPointSize(f.pointSize() + 4);
     f.setBold(true);
@@ -366,7 +366,7 @@ QWidget* TFrmProductos::crearFicha() {
 
     auto* sat = new QGroupBox(QStringLiteral("SAT y Ubicación"), Ficha);
     auto* sf = new QFormLayout(sat);
-    LblClaveUnidad = Nombrado<QLabel>("LblClaveUnidad", sat);
+    LblClaveUnidad = EtiquetaDato("LblClaveUnidad", {}, sat);
     TxtClaveSAT = caja("TxtClaveSAT");
     txtbodega = caja("txtbodega");
     txtpasillo = caja("txtpasillo");

@@ -172,7 +172,7 @@ void TFrmCompras::crearControles() {
     // ---- Line entry.
     auto* entrada = new QHBoxLayout;
     Edit3 = Nombrado<QLineEdit>("Edit3", this);
-    Label8 = Etiqueta("Label8", {}, this);
+    Label8 = EtiquetaDato("Label8", {}, this);
     Edit6 = Nombrado<QLineEdit>("Edit6", this);
     numerica(Edit6);
     Edit5 = Nombrado<QLineEdit>("Edit5", this);

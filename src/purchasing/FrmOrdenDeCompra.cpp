@@ -94,7 +94,7 @@ TFrmOrdenDeCompra::TFrmOrdenDeCompra(TContexto& principal) : TFrmModulo(principa
     Edit3 = Nombrado<QLineEdit>("Edit3", this);
     Edit6 = numerica(this, "Edit6");
     Edit5 = numerica(this, "Edit5");
-    Label8 = Etiqueta("Label8", {}, this);
+    Label8 = EtiquetaDato("Label8", {}, this);
     Label12 = Etiqueta("Label12", {}, this);
     Label14 = Etiqueta("Label14", {}, this);
     RbUnidades = Nombrado<QRadioButton>("RbUnidades", this, QStringLiteral("Unidades"));

@@ -27,6 +27,7 @@ TFrmCapturaDatosExtras::TFrmCapturaDatosExtras(TContexto& principal, QWidget* pa
     raiz->addLayout(rejilla_);
     for (int i = 1; i <= TDefinicionDatosExtras::kMaxCampos; ++i) {
         auto* l = new QLabel(this);
+        l->setTextFormat(Qt::PlainText); // the shop names its own fields
         l->setObjectName(QStringLiteral("Label%1").arg(i));
         auto* c = new QLineEdit(this);
         c->setObjectName(QStringLiteral("Edit%1").arg(i));

@@ -26,6 +26,7 @@ TFrmHistorialClientes::TFrmHistorialClientes(TContexto& p, qint64 cliente, const
     auto* lay = new QVBoxLayout(this);
     auto* arriba = new QHBoxLayout;
     Label2 = new QLabel(nombre, this);
+    Label2->setTextFormat(Qt::PlainText);
     Label2->setObjectName(QStringLiteral("Label2"));
     const QDate hoy = platform::Clock::now().date();
     FechaVentasProducto1 = new QDateEdit(hoy, this);

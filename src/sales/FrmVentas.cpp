@@ -175,12 +175,12 @@ void TFrmVentas::crearControles() {
     auto* raiz = new QVBoxLayout(paneles_);
 
     auto* arriba = new QHBoxLayout;
-    Label31 = Etiqueta("Label31", QString(), this);
+    Label31 = EtiquetaDato("Label31", QString(), this);
     LblIdCliente = Etiqueta("LblIdCliente", QString(), this);
-    Label21 = Etiqueta("Label21", QStringLiteral("Público en General"), this);
-    LblClienteNombre = Etiqueta("LblClienteNombre", QString(), this);
-    LblDomicilioCliente = Etiqueta("LblDomicilioCliente", QString(), this);
-    LblColoniaTel = Etiqueta("LblColoniaTel", QString(), this);
+    Label21 = EtiquetaDato("Label21", QStringLiteral("Público en General"), this);
+    LblClienteNombre = EtiquetaDato("LblClienteNombre", QString(), this);
+    LblDomicilioCliente = EtiquetaDato("LblDomicilioCliente", QString(), this);
+    LblColoniaTel = EtiquetaDato("LblColoniaTel", QString(), this);
     LblMonLabel = Etiqueta("LblMonLabel", QStringLiteral("Monedero Electrónico:"), this);
     LblMonCant = Etiqueta("LblMonCant", QString(), this);
     LblMonLabel->hide();

@@ -1,6 +1,7 @@
 #include "shell/Arranque.h"
 
 #include "platform/core/Log.h"
+#include "schema/Schema.h"
 #include "shell/CargaConfiguracion.h"
 #include "shell/Contexto.h"
 #include "shell/Sistema.h"
@@ -56,12 +57,39 @@ std::optional<QString> motorIni(const QString& linea) {
     return std::nullopt;
 }
 
-void abrir(TContexto& ctx, platform::db::Connection& cnn, const QString& archivo) {
+// The tables of one of our databases: a file with none of them is somebody else's.
+QStringList tablasDe(schema::Database base) {
+    QStringList nombres;
+    for (const schema::Table& t : schema::tablesOf(base))
+        if (t.viewSql.isEmpty())
+            nombres << t.name;
+    return nombres;
+}
+
+// What is wrong with a file that is there but could not be opened; empty when it is missing or
+// the failure was no fault of the file.
+QString detalleArchivo(const platform::db::DbError& e, const QString& archivo) {
+    const auto* f = dynamic_cast<const platform::db::FileError*>(&e);
+    if (!f || f->fault() == platform::db::FileFault::Missing)
+        return {};
+    if (f->fault() == platform::db::FileFault::Empty)
+        return QStringLiteral("La base de datos %1 está vacía (0 bytes); no se abrió para no escribir en "
+                              "ella. Por favor restaura un respaldo, gracias.")
+            .arg(archivo);
+    return QStringLiteral("La base de datos %1 está dañada o no es una base de datos de QUVO Punto de "
+                          "Venta; no se abrió para no escribir en ella. Por favor restaura un respaldo, "
+                          "gracias.")
+        .arg(archivo);
+}
+
+void abrir(TContexto& ctx, platform::db::Connection& cnn, const QString& archivo, schema::Database base) {
     const platform::db::Target destino = ctx.destinoBase(archivo);
     try {
-        cnn.open(destino);
+        cnn.open(destino, tablasDe(base));
     } catch (const platform::db::DbError& e) {
         platform::logWarning(QStringLiteral("Arranque"), e.message());
+        if (const QString detalle = detalleArchivo(e, destino.location); !detalle.isEmpty())
+            throw errorIni(detalle);
         if (destino.engine == platform::db::Engine::PostgreSQL)
             throw errorIni(
                 QStringLiteral("No se pudo abrir la base de datos %1 del servidor PostgreSQL (línea 2 "
@@ -96,15 +124,18 @@ void AbrirConexiones(TContexto& ctx) {
                            "(SQLite o PostgreSQL).")
                 .arg(ini.value(1)));
     ctx.TipoConn = *motor;
-    abrir(ctx, ctx.cnn, QStringLiteral("QUVO_Tendalo.db"));
-    abrir(ctx, ctx.CnnCom, QStringLiteral("QUVO_Com_Tendalo.db"));
-    abrir(ctx, ctx.CnnAne, QStringLiteral("QUVO_Ane_Tendalo.db"));
+    abrir(ctx, ctx.cnn, QStringLiteral("QUVO_Tendalo.db"), schema::Database::Main);
+    abrir(ctx, ctx.CnnCom, QStringLiteral("QUVO_Com_Tendalo.db"), schema::Database::Com);
+    abrir(ctx, ctx.CnnAne, QStringLiteral("QUVO_Ane_Tendalo.db"), schema::Database::Ane);
+    const QString configuracion = ctx.rutaBaseConfiguracion();
     try {
-        ctx.cnn2.open(platform::db::Target::sqlite(ctx.rutaBaseConfiguracion()));
+        ctx.cnn2.open(platform::db::Target::sqlite(configuracion), tablasDe(schema::Database::Config));
     } catch (const platform::db::DbError& e) {
         platform::logWarning(QStringLiteral("Arranque"), e.message());
-        throw TErrorArranque{QString::fromUtf8(kMsjSinBaseConfiguracion) + u'\n' +
-                             QStringLiteral("No se encontró %1.").arg(ctx.rutaBaseConfiguracion())};
+        const QString detalle = detalleArchivo(e, configuracion);
+        throw TErrorArranque{
+            QString::fromUtf8(kMsjSinBaseConfiguracion) + u'\n' +
+            (detalle.isEmpty() ? QStringLiteral("No se encontró %1.").arg(configuracion) : detalle)};
     }
 }
 

@@ -29,3 +29,14 @@ inline QPushButton* BotonSinDefecto(const char* nombre, const QString& texto, QW
 inline QLabel* Etiqueta(const char* nombre, const QString& texto, QWidget* padre) {
     return Nombrado<QLabel>(nombre, padre, texto);
 }
+
+// A label that shows what a user typed or the database holds (a customer, a product, a user...):
+// plain text always, so a name with markup in it is shown as typed and never as formatting.
+inline QLabel* TextoPlano(QLabel* etiqueta) {
+    etiqueta->setTextFormat(Qt::PlainText);
+    return etiqueta;
+}
+
+inline QLabel* EtiquetaDato(const char* nombre, const QString& texto, QWidget* padre) {
+    return TextoPlano(Etiqueta(nombre, texto, padre));
+}

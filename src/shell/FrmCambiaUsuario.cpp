@@ -4,7 +4,6 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Enfoque.h"
-#include "shell/FrmModulo.h"
 #include "shell/FrmPrincipal.h"
 #include "shell/ListasVentana.h"
 #include "shell/Login.h"
@@ -15,8 +14,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -107,15 +104,7 @@ bool TFrmCambiaUsuario::CambiarUsuario() {
         LogCor = true;
         principal_.EstablecerUsuario(id, fila->Nombre);
         principal_.AplicarPermisos();
-        // The active module window re-applies its own rights.
-        if (QMdiSubWindow* sw = principal_.mdiArea()->activeSubWindow())
-            if (auto* modulo = qobject_cast<TFrmModulo*>(sw->widget())) {
-                try {
-                    modulo->FormActivate();
-                } catch (const std::exception& e) {
-                    platform::logWarning(QStringLiteral("FrmCambiaUsuario"), QString::fromUtf8(e.what()));
-                }
-            }
+        principal_.AplicarPermisosVentanas();
     } catch (const DbError& e) {
         // Asks to close, which is refused unless the change already went through.
         platform::logWarning(QStringLiteral("FrmCambiaUsuario"), e.message());

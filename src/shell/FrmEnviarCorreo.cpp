@@ -52,6 +52,7 @@ void TFrmEnviarCorreo::crearControles() {
     TxtMensaje = new QPlainTextEdit(this);
     TxtMensaje->setObjectName(QStringLiteral("TxtMensaje"));
     LblAdjuntos = new QLabel(this);
+    LblAdjuntos->setTextFormat(Qt::PlainText);
     LblAdjuntos->setObjectName(QStringLiteral("LblAdjuntos"));
     Button1 = new QPushButton(QStringLiteral("Clientes"), this);
     Button1->setObjectName(QStringLiteral("Button1"));

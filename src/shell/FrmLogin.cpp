@@ -1,5 +1,6 @@
 #include "shell/FrmLogin.h"
 
+#include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
@@ -256,6 +257,13 @@ bool TFrmLogin::Entrar() {
         return false;
     entrando_ = true;
     const auto fin = qScopeGuard([this] { entrando_ = false; });
+    if (const qint64 espera = intentos_.Espera(platform::Clock::now()); espera > 0) {
+        platform::ui::dialogs().message(QStringLiteral("Demasiados intentos fallidos, por favor espera %1 "
+                                                       "antes de intentar de nuevo, gracias")
+                                            .arg(TIntentosLogin::TextoEspera(espera)),
+                                        platform::ui::Icon::Warning);
+        return false;
+    }
     const bool conLista = !CmbEmpresas->isHidden();
     const QString E = conLista ? CmbEmpresas->currentText() : QString();
     if (conLista)
@@ -306,6 +314,7 @@ bool TFrmLogin::Entrar() {
         return false;
     }
     if (!usuario) {
+        intentos_.Fallo(platform::Clock::now());
         platform::ui::dialogs().message(
             QStringLiteral("El usuario es incorrecto, por favor intenta de nuevo"));
         Edit1->setFocus();
@@ -314,12 +323,14 @@ bool TFrmLogin::Entrar() {
     }
     const int id = usuario->Id;
     if (!TUsuario::ComprobarPassword(principal_.cnn, id, usuario->Password, Edit2->text())) {
+        intentos_.Fallo(platform::Clock::now());
         platform::ui::dialogs().message(
             QStringLiteral("El password es incorrecto, por favor intentalo de nuevo"));
         Edit2->setFocus();
         Edit2->selectAll();
         return false;
     }
+    intentos_.Exito();
 
     try {
         principal_.EstablecerUsuario(id, usuario->Nombre);

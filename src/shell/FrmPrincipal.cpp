@@ -32,6 +32,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTabBar>
@@ -39,6 +40,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 TFrmPrincipal* FrmPrincipal = nullptr;
 
@@ -144,6 +146,9 @@ const QList<ReglaIcono>& reglasIcono() {
     };
     return reglas;
 }
+
+// The property of a child window that names the action it was opened from.
+constexpr char kAccionDeApertura[] = "AccionDeApertura";
 
 // Repainting of the MDI area stays off while a child is brought forward and comes back on
 // whatever happens.
@@ -348,9 +353,13 @@ QAction* TFrmPrincipal::Conectar(const QString& accion, const std::function<void
         return nullptr;
     }
     QObject::disconnect(conexiones_.value(accion));
-    conexiones_.insert(accion, connect(a, &QAction::triggered, this, [ejecutar] {
-                           if (ejecutar)
-                               ejecutar();
+    conexiones_.insert(accion, connect(a, &QAction::triggered, this, [this, accion, ejecutar] {
+                           if (!ejecutar)
+                               return;
+                           // A window this opens answers to this action's rights from now on.
+                           const QString antes = std::exchange(accionEnCurso_, accion);
+                           const auto fin = qScopeGuard([this, &antes] { accionEnCurso_ = antes; });
+                           ejecutar();
                        }));
     conectadas_.insert(accion);
     ActualizarAccion(a);
@@ -377,7 +386,12 @@ TFrmModulo* TFrmPrincipal::AbrirRegistrada(const QString& accion) {
             return abierta;
         }
     }
-    TFrmModulo* v = AperturaMdi(apertura.crear);
+    TFrmModulo* v = nullptr;
+    {
+        const QString antes = std::exchange(accionEnCurso_, accion);
+        const auto fin = qScopeGuard([this, &antes] { accionEnCurso_ = antes; });
+        v = AperturaMdi(apertura.crear);
+    }
     if (v && apertura.abierta) {
         this->*apertura.abierta = true;
         unicas_.insert(accion, v);
@@ -497,6 +511,31 @@ void TFrmPrincipal::AplicarPermisos() {
     }
 }
 
+void TFrmPrincipal::AplicarPermisosVentanas() {
+    for (QMdiSubWindow* sw : MdiArea->subWindowList()) {
+        QWidget* hija = sw->widget();
+        if (!hija)
+            continue;
+        const QString origen = hija->property(kAccionDeApertura).toString();
+        if (!origen.isEmpty()) {
+            // Disabled rather than closed: the previous user's unsaved work waits for him, and
+            // nothing in it can be run or saved meanwhile.
+            const QAction* a = acciones_.value(origen);
+            const bool permitida = a && a->isEnabled();
+            hija->setEnabled(permitida);
+            if (!permitida)
+                continue;
+        }
+        if (auto* modulo = qobject_cast<TFrmModulo*>(hija)) {
+            try {
+                modulo->FormActivate();
+            } catch (const std::exception& e) {
+                platform::logWarning(QStringLiteral("FrmPrincipal"), QString::fromUtf8(e.what()));
+            }
+        }
+    }
+}
+
 bool TFrmPrincipal::AplicarEstilo(const QString& Tema) {
     const auto paleta = TFrmEstilo::Paleta(Tema);
     if (!paleta)
@@ -552,6 +591,9 @@ QIcon TFrmPrincipal::IconoDeVentana(const QString& caption) const {
 }
 
 void TFrmPrincipal::MdiChildCreado(QWidget* hija) {
+    // Kept on the window itself: a window may outlive this one's members while it is torn down.
+    if (!accionEnCurso_.isEmpty())
+        hija->setProperty(kAccionDeApertura, accionEnCurso_);
     const QString caption = hija->windowTitle();
     const QIcon icono = IconoDeVentana(caption);
     const int i = mdiChildrenTabs->addTab(icono, caption);

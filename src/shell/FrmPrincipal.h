@@ -48,6 +48,10 @@ public:
     // Sets every action of the rights rules by the logged-in user's modules: enabled when the
     // user holds them and something has wired the action (see Conectar).
     void AplicarPermisos();
+    // After a change of user, every open module window answers to the new user's rights: a
+    // window opened from an action the user may not run is disabled (and enabled again for a
+    // user who may), and every other one re-applies its own rights (FormActivate).
+    void AplicarPermisosVentanas();
     // The action of that name, or nullptr.
     QAction* Accion(const QString& nombre) const;
 
@@ -179,6 +183,8 @@ private:
     QHash<QString, bool> permitidas_;
     QHash<QString, TApertura> aperturas_;
     QHash<QString, QPointer<TFrmModulo>> unicas_;
+    // The action being run: a child window made meanwhile keeps its name (see MdiChildCreado).
+    QString accionEnCurso_;
     TFabricaVentana abreVentana_;
     QWidget* espacioInicio_ = nullptr;    // where Panel4 sits in the top bar
     QPixmap inicioQuieto_, inicioEncima_; // Panel4's picture, and with the pointer over it

@@ -357,6 +357,45 @@ TEST_P(FrmConfiguracion, UsuariosDerechosYPerfiles) {
     EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("Por favor selecciona un perfil, gracias!"));
 }
 
+TEST_P(FrmConfiguracion, UnUsuarioSinPasswordOConElNombreDeOtroNoSeGuarda) {
+    TFrmConfiguracion v(*p, [] {});
+    v.AcUsuarios->trigger();
+    QTest::mouseClick(v.BitBtn2, Qt::LeftButton);
+    const int fila = v.GridUsuarios->currentRow();
+    const int usuarios = valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Usuarios")).toInt();
+    const QString loginDueno =
+        valor(QStringLiteral("SELECT Usuario FROM Tbl_App_Usuarios WHERE Id = 1")).toString();
+    const struct {
+        QString usuario;
+        QString password;
+        QString mensaje; // empty: stored
+    } casos[] = {
+        {QStringLiteral("pedro"), QString(),
+         QStringLiteral("Por favor captura el password del usuario, gracias!")},
+        {loginDueno.toUpper(), QStringLiteral("clave1"),
+         QStringLiteral("El nombre de usuario ya existe (sin importar mayúsculas y minúsculas), por favor "
+                        "selecciona otro, gracias!")},
+        {QStringLiteral("pedro"), QStringLiteral("clave1"), QString()},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.usuario.toStdString());
+        dialogos.shown.clear();
+        v.GridUsuarios->item(fila, 0)->setText(QStringLiteral("Pedro Cajero"));
+        v.GridUsuarios->item(fila, 1)->setText(c.usuario);
+        v.GridUsuarios->item(fila, 2)->setText(c.password);
+        tecla(v.GridUsuarios, Qt::Key_Return);
+        if (c.mensaje.isEmpty()) {
+            EXPECT_TRUE(dialogos.shown.isEmpty()) << dialogos.shown.join(u'|').toStdString();
+            EXPECT_FALSE(v.Label25->isVisibleTo(&v));
+            EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Usuarios")).toInt(), usuarios + 1);
+        } else {
+            EXPECT_EQ(dialogos.shown, QStringList{c.mensaje});
+            EXPECT_TRUE(v.Label25->isVisibleTo(&v)) << "the row is still being typed";
+            EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Usuarios")).toInt(), usuarios);
+        }
+    }
+}
+
 TEST_P(FrmConfiguracion, PruebaDeBasculaConLoGuardado) {
     prueba::BasculaFalsa bascula;
     p->ConfBasModelo = QStringLiteral("0");

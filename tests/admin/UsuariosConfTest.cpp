@@ -60,6 +60,59 @@ TEST_P(UsuariosConf, ElPasswordSeGuardaComoHashYNuncaEnClaro) {
     EXPECT_EQ(acciones(), (QStringList{n, n}));
 }
 
+// A user without a password, or with the login name of another in other letter case, is not
+// stored: the login finds users whatever the case, and would let either one in.
+TEST_P(UsuariosConf, SinPasswordOConElUsuarioDeOtroEnOtrasLetrasNoSeGuarda) {
+    using R = TUsuariosConf::TResultadoUsuario;
+    TUsuariosConf u(ctx->cnn);
+    const int angel =
+        u.GuardarUsuario(0, QStringLiteral("Ángel"), QStringLiteral("ángel"), QStringLiteral("s3creta"));
+    ASSERT_GT(angel, 0);
+    sql(QStringLiteral("INSERT INTO Tbl_App_Usuarios (Id, Nombre, Usuario, Password, Activo) "
+                       "VALUES (900, 'Sin clave', 'sinclave', '', TRUE)"));
+    const QString loginDueno =
+        valor(QStringLiteral("SELECT Usuario FROM Tbl_App_Usuarios WHERE Id = 1")).toString();
+    const struct {
+        int id;
+        QString usuario;
+        QString password;
+        R resultado;
+    } casos[] = {
+        {0, QStringLiteral("nuevo"), QString(), R::PasswordVacio},
+        {0, loginDueno.toUpper(), QStringLiteral("x"), R::UsuarioExiste},
+        {0, QStringLiteral("ÁNGEL"), QStringLiteral("x"), R::UsuarioExiste},
+        {angel, loginDueno, QString(), R::UsuarioExiste},
+        // An old row without a password must be given one.
+        {900, QStringLiteral("sinclave"), QString(), R::PasswordVacio},
+    };
+    const QStringList antes = acciones();
+    const qint64 siguiente = consecutivo(7);
+    const int usuarios = valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Usuarios")).toInt();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.usuario.toStdString());
+        R r = R::Guardado;
+        EXPECT_EQ(u.GuardarUsuario(c.id, QStringLiteral("Otro"), c.usuario, c.password, &r), 0);
+        EXPECT_EQ(r, c.resultado);
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Usuarios")).toInt(), usuarios);
+    EXPECT_EQ(valor(QStringLiteral("SELECT Usuario FROM Tbl_App_Usuarios WHERE Id = :id"),
+                    {{QStringLiteral("id"), angel}})
+                  .toString(),
+              QStringLiteral("ángel"));
+    EXPECT_EQ(consecutivo(7), siguiente);
+    EXPECT_EQ(acciones(), antes);
+
+    // Keeping one's own name in other letters, or giving the old row a password, is fine.
+    R r = R::PasswordVacio;
+    EXPECT_EQ(u.GuardarUsuario(angel, QStringLiteral("Ángel"), QStringLiteral("Ángel"), QString(), &r),
+              angel);
+    EXPECT_EQ(r, R::Guardado);
+    EXPECT_EQ(u.GuardarUsuario(900, QStringLiteral("Sin clave"), QStringLiteral("sinclave"),
+                               QStringLiteral("nueva"), &r),
+              900);
+    EXPECT_EQ(r, R::Guardado);
+}
+
 TEST_P(UsuariosConf, ElDuenoNoSeBorraNiPierdeLaConfiguracion) {
     TUsuariosConf u(ctx->cnn);
     EXPECT_FALSE(u.BorrarUsuario(1));

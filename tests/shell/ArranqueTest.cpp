@@ -118,6 +118,70 @@ TEST_P(Arranque, MissingConfigurationDatabaseFailsWithItsMessage) {
                       QStringLiteral("\nNo se encontró %1Compartido/QUVO_Tendalo.db.").arg(inst->raiz()));
 }
 
+// A file that is there but is no database of ours is told apart from a missing one, and is left
+// exactly as it was: SQLite would take an empty file for a new database and write to it.
+TEST_P(Arranque, AnEmptyOrDamagedDatabaseIsNamedAndNotWrittenTo) {
+    // On SQLite this file is the company's main database; on the server, the workstation's.
+    const QString ruta = inst->raiz() + QStringLiteral("Compartido/QUVO_Tendalo.db");
+    const QString primera =
+        GetParam() == Engine::SQLite ? kBase : QString::fromUtf8(kMsjSinBaseConfiguracion);
+    const QString vacia =
+        primera + QStringLiteral("\nLa base de datos %1 está vacía (0 bytes); no se abrió "
+                                 "para no escribir en ella. Por favor restaura un respaldo, "
+                                 "gracias.")
+                      .arg(ruta);
+    const QString danada =
+        primera + QStringLiteral("\nLa base de datos %1 está dañada o no es una base de datos "
+                                 "de QUVO Punto de Venta; no se abrió para no escribir en "
+                                 "ella. Por favor restaura un respaldo, gracias.")
+                      .arg(ruta);
+    QByteArray original;
+    {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        original = f.readAll();
+    }
+    ASSERT_GT(original.size(), 3 * 4096);
+    QByteArray ajena;
+    {
+        // Somebody else's SQLite database.
+        const QString otra = inst->raiz() + QStringLiteral("otra.db");
+        {
+            Connection c(QStringLiteral("otra"));
+            c.create(Target::sqlite(otra));
+            exec(c, QStringLiteral("CREATE TABLE Recetas (Id INTEGER, Nombre TEXT)"));
+        }
+        QFile f(otra);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ajena = f.readAll();
+    }
+    const struct {
+        const char* caso;
+        QByteArray contenido;
+        QString falla;
+    } casos[] = {
+        {"vacía", QByteArray(), vacia},
+        {"cortada entre páginas", original.left(original.size() / 2 + 100), danada},
+        {"cortada en páginas enteras", original.left(2 * 4096), danada},
+        {"basura", QByteArray(8192, 'x'), danada},
+        {"cabecera pisada", QByteArray(100, '\0') + original.mid(100), danada},
+        {"ajena", ajena, danada},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        {
+            QFile f(ruta);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(f.write(c.contenido), c.contenido.size());
+        }
+        EXPECT_EQ(fallo(), c.falla);
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll() == c.contenido) << "the file was written to";
+        EXPECT_FALSE(QFile::exists(ruta + QStringLiteral("-wal")));
+    }
+}
+
 QUVO_MOTORES(Arranque);
 
 TEST(ArranqueServidor, UnreachableServerFailsWithTheDatabaseMessage) {

@@ -1,5 +1,8 @@
 #include "platform/db/Sql.h"
+#include "shell/Contexto.h"
+#include "shell/Controles.h"
 #include "shell/Escritorio.h"
+#include "shell/FrmEnviarCorreo.h"
 #include "shell/FrmEstilo.h"
 #include "shell/FrmLogin.h"
 #include "shell/FrmPrincipal.h"
@@ -208,6 +211,31 @@ TEST(Paletas, EachOfTheEighteenNamesHasItsOwnLookAndNoOtherNameHasOne) {
     EXPECT_EQ(ventanas.size(), 18);
     for (const char* ajeno : {"", "light", "Metropolis", "Windows 10"})
         EXPECT_FALSE(TFrmEstilo::Paleta(QString::fromUtf8(ajeno)).has_value()) << ajeno;
+}
+
+} // namespace
+
+namespace {
+
+// A label that shows a name draws every character of it: markup in a customer's, a product's or a
+// file's name is shown as typed, not taken as formatting.
+TEST(TextoPlano, NamesHoldingMarkupAreShownAsTyped) {
+    const QStringList nombres = {QStringLiteral("<b>Ana</b> & <i>Hijos</i>"),
+                                 QStringLiteral("<img src=x>Abarrotes"),
+                                 QStringLiteral("<a href=\"http://x\">Tienda</a>")};
+    const auto muestraTodo = [](QLabel* l, const QString& nombre) {
+        l->ensurePolished();
+        // Formatting would drop the tags: what is drawn would be narrower than the name typed.
+        EXPECT_GE(l->sizeHint().width(), l->fontMetrics().horizontalAdvance(nombre)) << nombre.toStdString();
+    };
+    TContexto ctx;
+    TFrmEnviarCorreo correo(ctx);
+    QWidget ventana;
+    for (const QString& nombre : nombres) {
+        muestraTodo(EtiquetaDato("LblNombre", nombre, &ventana), nombre);
+        correo.PrepararEnvio(QStringLiteral("Nota"), nombre + QStringLiteral(".pdf"), QString(), QString());
+        muestraTodo(correo.LblAdjuntos, nombre + QStringLiteral(".pdf"));
+    }
 }
 
 } // namespace

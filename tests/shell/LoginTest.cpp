@@ -1,9 +1,11 @@
+#include "platform/core/Clock.h"
 #include "platform/crypto/PasswordHash.h"
 #include "platform/db/Sql.h"
 #include "shell/FrmCambiaUsuario.h"
 #include "shell/FrmLogin.h"
 #include "shell/FrmModulo.h"
 #include "shell/FrmPrincipal.h"
+#include "shell/IntentosLogin.h"
 #include "shell/Modulos.h"
 #include "support/Filas.h"
 #include "support/Instalacion.h"
@@ -14,11 +16,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using namespace platform::db;
@@ -172,6 +177,71 @@ TEST_P(Login, WrongUserOrPasswordKeepsTheWindowWithItsMessage) {
     }
     EXPECT_EQ(principal->ConfUsuario, 0);
     EXPECT_EQ(principal->UsuarioActual, nullptr);
+}
+
+// After five failures in a row each attempt waits, and longer after every further failure; the
+// program's clock is set by the test.
+TEST_P(Login, AfterFiveFailuresEveryAttemptWaitsLongerAndSaysHowLong) {
+    const QDateTime inicio(QDate(2026, 3, 2), QTime(9, 0));
+    platform::Clock::set(inicio);
+    const auto reloj = qScopeGuard([] { platform::Clock::set(QDateTime()); });
+    const auto espera = [](const char* cuanto) {
+        return QStringLiteral("Demasiados intentos fallidos, por favor espera %1 antes de intentar de nuevo, "
+                              "gracias")
+            .arg(QString::fromUtf8(cuanto));
+    };
+    abrirLogin();
+    for (int i = 0; i < 5; ++i)
+        teclear(i % 2 ? QStringLiteral("nadie") : QStringLiteral("cajero"), QStringLiteral("mal"));
+    ASSERT_EQ(dialogos.shown.size(), 5);
+    const struct {
+        int segundo; // after the fifth failure
+        const char* usuario;
+        const char* password;
+        QString mensaje; // empty: let in
+    } pasos[] = {
+        {0, "cajero", "Caja#1", espera("30 segundos")}, // even the right password waits
+        {29, "cajero", "Caja#1", espera("1 segundo")},
+        {30, "nadie", "Caja#1", kUsuarioIncorrecto}, // the sixth failure: one minute
+        {31, "cajero", "Caja#1", espera("59 segundos")},
+        {90, "cajero", "mal", kPasswordIncorrecto}, // the seventh: two minutes
+        {91, "cajero", "Caja#1", espera("2 minutos")},
+        {209, "cajero", "Caja#1", espera("1 segundo")},
+        {210, "cajero", "Caja#1", QString()},
+    };
+    for (const auto& paso : pasos) {
+        SCOPED_TRACE(paso.segundo);
+        platform::Clock::set(inicio.addSecs(paso.segundo));
+        dialogos.shown.clear();
+        teclear(QString::fromUtf8(paso.usuario), QString::fromUtf8(paso.password));
+        if (paso.mensaje.isEmpty()) {
+            EXPECT_TRUE(dialogos.shown.isEmpty()) << dialogos.shown.join(u'|').toStdString();
+            EXPECT_EQ(login->result(), QDialog::Accepted);
+            EXPECT_EQ(principal->ConfUsuario, 2);
+        } else {
+            EXPECT_EQ(dialogos.shown, QStringList{paso.mensaje});
+            EXPECT_TRUE(login->isVisible());
+            EXPECT_EQ(principal->ConfUsuario, 0);
+        }
+    }
+}
+
+TEST(IntentosLogin, TheDelayDoublesAfterTheFifthFailureUpToAQuarterOfAnHour) {
+    const QDateTime ahora(QDate(2026, 3, 2), QTime(9, 0));
+    const struct {
+        int fallos;
+        qint64 espera;
+    } casos[] = {{1, 0}, {4, 0}, {5, 30}, {6, 60}, {7, 120}, {9, 480}, {10, 900}, {40, 900}};
+    for (const auto& c : casos) {
+        TIntentosLogin intentos;
+        for (int i = 0; i < c.fallos; ++i)
+            intentos.Fallo(ahora);
+        EXPECT_EQ(intentos.Espera(ahora), c.espera) << c.fallos;
+        intentos.Exito();
+        EXPECT_EQ(intentos.Espera(ahora), 0) << c.fallos;
+    }
+    EXPECT_EQ(TIntentosLogin::TextoEspera(900), QStringLiteral("15 minutos"));
+    EXPECT_EQ(TIntentosLogin::TextoEspera(61), QStringLiteral("2 minutos"));
 }
 
 TEST_P(Login, RightLoginIntoThePrincipalCompany) {
@@ -580,6 +650,79 @@ TEST_P(CambioDeCajero, TheActiveModuleWindowReappliesItsRightsAfterTheChange) {
     EXPECT_EQ(principal->ConfUsuario, 2);
     EXPECT_EQ(modulo->usuarios, QList<int>{2});
     modulo->Cerrar();
+}
+
+// A module window with the one button that does its work.
+class VentanaConBoton : public TFrmModulo {
+public:
+    VentanaConBoton(TFrmPrincipal& p, const QString& caption) : TFrmModulo(p) {
+        setWindowTitle(caption);
+        auto* lay = new QVBoxLayout(this);
+        Aceptar = new QPushButton(QStringLiteral("Aceptar"), this);
+        lay->addWidget(Aceptar);
+        connect(Aceptar, &QPushButton::clicked, this, [this] { ++pulsado; });
+        Mostrar(false);
+    }
+    QPushButton* Aceptar;
+    int pulsado = 0;
+};
+
+TEST_P(CambioDeCajero, WindowsTheNewUserMayNotOpenStayLockedUntilAUserWhoMayComesBack) {
+    agregarUsuario(principal->cnn, 3, QStringLiteral("Vendedora"), QStringLiteral("vendedora"),
+                   hashRapido("Vende#3"));
+    exec(principal->cnn,
+         QStringLiteral("INSERT INTO Tbl_App_Permisos (Usuario, Modulo, Opcion) VALUES (3, :m, 0)"),
+         {{QStringLiteral("m"), int(ModPantallaDeVentas)}});
+    exec(principal->cnn, QStringLiteral("UPDATE Tbl_App_Usuarios SET Password = :p WHERE Id = 1"),
+         {{QStringLiteral("p"), hashRapido("Dueno#1")}});
+    QPointer<VentanaConBoton> corte, compras;
+    principal->RegistrarVentana(QStringLiteral("AcCorteCaja"), [this, &corte] {
+        return corte = new VentanaConBoton(*principal, QStringLiteral("Corte de Caja"));
+    });
+    principal->RegistrarVentana(QStringLiteral("AcCompras"), [this, &compras] {
+        return compras = new VentanaConBoton(*principal, QStringLiteral("Compras"));
+    });
+    principal->AplicarPermisos();
+    ventana->hide();
+    principal->show();
+    // Opened by hand, from no action: it only re-applies its own rights, even when not active.
+    auto* propia = new VentanaQueCuenta(*principal);
+    propia->Mostrar(false);
+    for (const char* accion : {"AcCorteCaja", "AcCompras"}) {
+        QAction* a = principal->Accion(QString::fromLatin1(accion));
+        ASSERT_TRUE(a->isEnabled()) << accion;
+        a->trigger();
+    }
+    ASSERT_TRUE(corte && compras);
+
+    const auto cambiarA = [this](const QString& usuario, const QString& pw) {
+        QTimer::singleShot(0, principal.get(), [this, usuario, pw] {
+            ventana->LstUsuario->hidePopup();
+            elegir(usuario);
+            teclearPassword(pw);
+        });
+        principal->Accion(QStringLiteral("AcCambiarUsuario"))->trigger();
+    };
+    cambiarA(QStringLiteral("vendedora"), QStringLiteral("Vende#3"));
+    ASSERT_EQ(principal->ConfUsuario, 3);
+    for (VentanaConBoton* v : {corte.data(), compras.data()}) {
+        SCOPED_TRACE(v->windowTitle().toStdString());
+        EXPECT_FALSE(v->isEnabled());
+        QTest::mouseClick(v->Aceptar, Qt::LeftButton);
+        EXPECT_EQ(v->pulsado, 0);
+    }
+    EXPECT_TRUE(propia->isEnabled());
+    EXPECT_EQ(propia->usuarios, QList<int>{3});
+
+    cambiarA(QStringLiteral("admin"), QStringLiteral("Dueno#1"));
+    ASSERT_EQ(principal->ConfUsuario, 1);
+    for (VentanaConBoton* v : {corte.data(), compras.data()}) {
+        SCOPED_TRACE(v->windowTitle().toStdString());
+        EXPECT_TRUE(v->isEnabled());
+        QTest::mouseClick(v->Aceptar, Qt::LeftButton);
+        EXPECT_EQ(v->pulsado, 1);
+    }
+    EXPECT_EQ(propia->usuarios, (QList<int>{3, 1}));
 }
 
 QUVO_MOTORES(CambioDeCajero);

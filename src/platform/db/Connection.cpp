@@ -8,6 +8,7 @@
 #include "platform/db/StatementCache.h"
 
 #include <QAtomicInteger>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -38,6 +39,49 @@ void keepHeapTop() {
     });
 #endif
 }
+
+quint32 bigEndian(const QByteArray& b, int at, int bytes) {
+    quint32 v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v = (v << 8) | static_cast<quint8>(b.at(at + i));
+    return v;
+}
+
+// What the file's own header says, read as plain bytes: SQLite would take an empty file for a new
+// database and write to it, and reports a cut-short one only when a missing page is reached.
+void checkSqliteFile(const QString& path) {
+    const QFileInfo fi(path);
+    if (path.isEmpty() || !fi.isFile())
+        throw FileError(QStringLiteral("No existe la base de datos %1").arg(path), FileFault::Missing);
+    const qint64 size = fi.size();
+    if (size == 0)
+        throw FileError(QStringLiteral("La base de datos %1 está vacía").arg(path), FileFault::Empty);
+    // A file some connection has open was judged when it was opened, and must not be opened here
+    // besides: closing another descriptor of it would drop that connection's locks.
+    if (QFileInfo::exists(path + QStringLiteral("-wal")) || QFileInfo::exists(path + QStringLiteral("-shm")))
+        return;
+    const auto damaged = [&path](const QString& why) {
+        return FileError(QStringLiteral("La base de datos %1 está dañada: %2").arg(path, why),
+                         FileFault::Damaged);
+    };
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw damaged(f.errorString());
+    const QByteArray header = f.read(100);
+    if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        throw damaged(QStringLiteral("no es un archivo de SQLite"));
+    qint64 pageSize = bigEndian(header, 16, 2);
+    if (pageSize == 1)
+        pageSize = 65536;
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+        throw damaged(QStringLiteral("el archivo no es válido"));
+    // The page count is trusted only when written by a library that keeps it.
+    const qint64 pages = bigEndian(header, 28, 4);
+    const bool countValid = bigEndian(header, 92, 4) == bigEndian(header, 24, 4);
+    if (size % pageSize != 0 || (countValid && size < pages * pageSize))
+        throw damaged(QStringLiteral("el archivo está cortado"));
+}
+
 } // namespace
 
 Connection::Connection(const QString& role)
@@ -56,8 +100,8 @@ bool Connection::isOpen() const {
     return QSqlDatabase::contains(name_) && database().isOpen();
 }
 
-void Connection::open(const Target& target) {
-    openImpl(target, false);
+void Connection::open(const Target& target, const QStringList& ownTables) {
+    openImpl(target, false, ownTables);
 }
 
 void Connection::create(const Target& target) {
@@ -95,7 +139,7 @@ void Connection::afterCommit(std::function<void()> task) {
     pending_.push_back({depth_, std::move(task)});
 }
 
-void Connection::openImpl(const Target& target, bool mayCreate) {
+void Connection::openImpl(const Target& target, bool mayCreate, const QStringList& ownTables) {
     close();
     if (QSqlDatabase::contains(name_))
         QSqlDatabase::removeDatabase(name_);
@@ -103,17 +147,43 @@ void Connection::openImpl(const Target& target, bool mayCreate) {
     ++generation_;
     if (target.engine == Engine::SQLite) {
         keepHeapTop();
-        const QFileInfo fi(target.location);
-        if (target.location.isEmpty() || (!mayCreate && !fi.isFile()))
-            throw DbError(QStringLiteral("No existe la base de datos %1").arg(target.location));
+        if (target.location.isEmpty())
+            throw FileError(QStringLiteral("No existe la base de datos %1").arg(target.location),
+                            FileFault::Missing);
+        if (!mayCreate)
+            checkSqliteFile(target.location);
         installSqliteWalBuffer();
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
         db.setDatabaseName(target.location);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
         if (!db.open())
             throw DbError(db.lastError().text(), true);
-        // WAL with full sync: a power cut loses no committed sale; readers never block the writer.
         QSqlQuery q(db);
+        const bool enUso = QFileInfo::exists(target.location + QStringLiteral("-wal")) ||
+                           QFileInfo::exists(target.location + QStringLiteral("-shm"));
+        if (!mayCreate && !enUso) {
+            // Read before anything is written: the schema must be readable, and ours when asked.
+            // A file another connection has open is one that connection already read.
+            if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
+                const QString why = q.lastError().text();
+                q.finish();
+                db.close();
+                throw FileError(
+                    QStringLiteral("La base de datos %1 está dañada: %2").arg(target.location, why),
+                    FileFault::Damaged);
+            }
+            bool ours = ownTables.isEmpty();
+            while (!ours && q.next())
+                ours = ownTables.contains(q.value(0).toString(), Qt::CaseInsensitive);
+            q.finish();
+            if (!ours) {
+                db.close();
+                throw FileError(QStringLiteral("La base de datos %1 no tiene ninguna de las tablas esperadas")
+                                    .arg(target.location),
+                                FileFault::Foreign);
+            }
+        }
+        // WAL with full sync: a power cut loses no committed sale; readers never block the writer.
         for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
             if (!q.exec(QString::fromLatin1(pragma))) {
                 const QString why = q.lastError().text();

@@ -4,6 +4,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -34,6 +35,23 @@ private:
     bool transient_;
 };
 
+// Why an existing SQLite file was refused, before anything was written to it.
+enum class FileFault {
+    Missing, // no such file
+    Empty,   // 0 bytes: not a database, though SQLite would take it for a new one
+    Damaged, // not a SQLite file, or cut short, or unreadable
+    Foreign, // a SQLite database without any of the tables asked for
+};
+
+class FileError : public DbError {
+public:
+    FileError(const QString& message, FileFault fault) : DbError(message), fault_(fault) {}
+    FileFault fault() const { return fault_; }
+
+private:
+    FileFault fault_;
+};
+
 // Where a connection points: a SQLite file, or a database of the PostgreSQL server that the
 // standard libpq environment (PGHOST, PGPORT, PGUSER, PGPASSWORD, PGSERVICE) names.
 struct Target {
@@ -54,8 +72,10 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     // Opens `target`; a SQLite file must already exist (a missing file is an error, never a
-    // new empty database). Throws DbError.
-    void open(const Target& target);
+    // new empty database) and look whole: an empty, damaged or cut-short file throws FileError
+    // before anything is written to it, and so does one that holds none of `ownTables` when
+    // they are given. Throws DbError.
+    void open(const Target& target, const QStringList& ownTables = {});
     // Opens a SQLite file, creating it when missing. Only installers and tests create files.
     void create(const Target& target);
     void close();
@@ -82,7 +102,7 @@ public:
 
 private:
     friend class Transaction;
-    void openImpl(const Target& target, bool mayCreate);
+    void openImpl(const Target& target, bool mayCreate, const QStringList& ownTables = {});
 
     struct PendingTask {
         int depth; // transaction level it belongs to

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// Failed logins in a row. The first five cost nothing; after them every attempt waits a delay that
+// doubles with each further failure (30 s, 1 min, 2 min… up to 15 min), so names and passwords
+// cannot be tried by the thousand. A wrong user and a wrong password count alike.
+class TIntentosLogin {
+public:
+    static constexpr int kFallosLibres = 5;
+    static constexpr qint64 kPrimeraEspera = 30; // seconds
+    static constexpr qint64 kEsperaMaxima = 900; // seconds
+
+    // Seconds still to wait at `ahora` before the next attempt; 0 when it may be made.
+    qint64 Espera(const QDateTime& ahora) const;
+    void Fallo(const QDateTime& ahora);
+    void Exito();
+    int Fallos() const { return fallos_; }
+
+    // What the window says while the delay runs: "30 segundos", "1 minuto", "2 minutos"…
+    static QString TextoEspera(qint64 segundos);
+
+private:
+    int fallos_ = 0;
+    QDateTime hasta_;
+};
