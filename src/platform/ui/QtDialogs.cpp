@@ -13,6 +13,19 @@ QWidget* parentWindow() {
 }
 } // namespace
 
+namespace {
+// Messages carry names typed by users: a name holding markup is shown as typed, never rendered.
+QMessageBox::StandardButton pregunta(QMessageBox::Icon icono, const QString& title, const QString& text,
+                                     QMessageBox::StandardButtons botones,
+                                     QMessageBox::StandardButton porDefecto) {
+    QMessageBox box(icono, title, text, botones, parentWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(porDefecto);
+    const int r = box.exec();
+    return static_cast<QMessageBox::StandardButton>(r);
+}
+} // namespace
+
 void QtDialogs::message(const QString& text, Icon icon, const QString& title) {
     QMessageBox::Icon i = QMessageBox::Information;
     if (icon == Icon::Warning)
@@ -21,19 +34,17 @@ void QtDialogs::message(const QString& text, Icon icon, const QString& title) {
         i = QMessageBox::Critical;
     else if (icon == Icon::Question)
         i = QMessageBox::Question;
-    QMessageBox box(i, titleOr(title), text, QMessageBox::Ok, parentWindow());
-    box.exec();
+    pregunta(i, titleOr(title), text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool QtDialogs::ask(const QString& text, const QString& title) {
-    return QMessageBox::question(parentWindow(), titleOr(title), text, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+    return pregunta(QMessageBox::Question, titleOr(title), text, QMessageBox::Yes | QMessageBox::No,
+                    QMessageBox::No) == QMessageBox::Yes;
 }
 
 Answer QtDialogs::askCancel(const QString& text, const QString& title) {
-    const auto r =
-        QMessageBox::question(parentWindow(), titleOr(title), text,
-                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
+    const auto r = pregunta(QMessageBox::Question, titleOr(title), text,
+                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
     return r == QMessageBox::Yes ? Answer::Yes : r == QMessageBox::No ? Answer::No : Answer::Cancel;
 }
 
