@@ -1,3 +1,4 @@
+#include "invoicing/CadenaOriginal.h"
 #include "invoicing/Factura.h"
 #include "invoicing/TextosCfdi.h"
 
@@ -189,6 +190,8 @@ TConceptoFactura conceptoDeLinea(const Pieza& p, const TOpcionesFactura& op, TRe
         cf.ClaveUnidad = QStringLiteral("XUN");
         cf.Unidad = QStringLiteral("Unidad");
     }
+    // The schema holds a unit's name to 20 characters; a longer catalogue name is cut.
+    cf.Unidad = LimpiaCampo(cf.Unidad).left(20).trimmed();
     cf.ClaveProdServ = l.ClaveSAT.trimmed().isEmpty() ? QStringLiteral("01010101") : l.ClaveSAT;
     cf.NoIdentificacion = QString::number(l.Codigo);
     // The name as it stands: the XML writer escapes it once.

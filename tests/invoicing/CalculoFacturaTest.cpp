@@ -437,6 +437,17 @@ TEST(CalculoFactura, LoExentoEsObjetoDeIVASinTasaNiImporte) {
     }
 }
 
+// The schema takes a unit name of at most 20 characters; the catalogue may hold longer ones.
+TEST(CalculoFactura, ElNombreDeLaUnidadCabeEnElEsquema) {
+    TLineaFactura l = linea(10);
+    l.UnidadSAT = QStringLiteral("H87");
+    l.UnidadEnCatalogo = true;
+    l.UnidadNombre = QStringLiteral("Pieza   de repuesto    para  maquinaria");
+    const TCalculoFactura f = CalculaFactura({nota(1, {l})}, {});
+    ASSERT_EQ(f.Conceptos.size(), 1u);
+    EXPECT_EQ(f.Conceptos[0].Unidad, QStringLiteral("Pieza de repuesto pa"));
+}
+
 TEST(CalculoFactura, SinConceptosNoHayFactura) {
     for (const std::vector<TNotaFactura>& notas :
          {std::vector<TNotaFactura>{}, {nota(1, {})}, {nota(1, {descuento(5)})}, {nota(1, {linea(0)})}}) {
