@@ -161,10 +161,9 @@ std::optional<QString> RevisarCantidadTecleada(const QString& texto, TMetodoPago
                    "La cantidad \"%1\" no es un importe válido, por favor captura una cantidad mayor a cero, "
                    "gracias!")
             .arg(texto);
-    if (*cantidad > MonedaMaxima)
-        return QStringLiteral("La cantidad a cobrar \"%1\" excede el máximo permitido de %2, por favor "
-                              "corrígela, gracias!")
-            .arg(texto, TextoMoneda(MonedaMaxima));
+    // Decimals and the bound as every money box holds them.
+    if (const TMonedaCaja caja = LeeMonedaCaja(texto, QStringLiteral("Cantidad a Cobrar")); !caja.Cantidad)
+        return caja.Mensaje;
     if (SumaPagos(pagos, tipoCambio) + SumaPagos({TPagoCobro(medio, *cantidad)}, tipoCambio) > MonedaMaxima)
         return QStringLiteral("Con esta cantidad lo pagado excede el máximo permitido de %1, por favor "
                               "revisa los pagos, "

@@ -305,9 +305,8 @@ TEST_P(CobroTerminal, AnAmountAboveTheMoneyBoundIsNotSent) {
     abrirCaja(150);
     teclear(QStringLiteral("10000000000t"));
     EXPECT_TRUE(terminal.recibidos.isEmpty());
-    EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("La cantidad a cobrar \"10000000000\" excede el máximo "
-                                                     "permitido de $9,999,999,999.99, por favor corrígela, "
-                                                     "gracias!"));
+    EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("La cantidad de \"Cantidad a Cobrar\" no puede pasar de "
+                                                     "$9,999,999,999.99, gracias!"));
     EXPECT_TRUE(pagos().isEmpty());
 }
 

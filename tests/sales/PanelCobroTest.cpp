@@ -220,26 +220,29 @@ TEST_P(Cobro, AnAmountThatIsNotPositiveAddsNoPayment) {
 // No payment above the money bound is taken, typed in any medium, reached in dollars or summed
 // over several payments, so no change above it is handed out.
 TEST_P(Cobro, AmountsAboveTheMoneyBoundAreRefused) {
-    const QString tecleadoDeMas = QStringLiteral(
-        "La cantidad a cobrar \"%1\" excede el máximo permitido de $9,999,999,999.99, por favor corrígela, "
-        "gracias!");
+    const QString tecleadoDeMas =
+        QStringLiteral("La cantidad de \"Cantidad a Cobrar\" no puede pasar de $9,999,999,999.99, gracias!");
+    const QString tresDecimales = QStringLiteral(
+        "La cantidad de \"Cantidad a Cobrar\" lleva a lo más dos decimales, por favor corrígela, gracias!");
     const QString sumaDeMas = QStringLiteral(
         "Con esta cantidad lo pagado excede el máximo permitido de $9,999,999,999.99, por favor revisa los "
         "pagos, gracias!");
     const struct {
         const char* cantidad;
         char medio;
-        bool sumada; // refused as the sum paid, not as what was typed
+        const QString& mensaje; // the sum paid is refused apart from what was typed
     } casos[] = {
-        {"99999999999", 'e', false}, {"10000000000", 'h', false}, {"10000000000.00", 'x', false},
-        {"10000000000", 'n', false}, {"10000000000", 'd', false}, {"600000000", 'd', true},
+        {"99999999999", 'e', tecleadoDeMas},    {"10000000000", 'h', tecleadoDeMas},
+        {"10000000000.00", 'x', tecleadoDeMas}, {"10000000000", 'n', tecleadoDeMas},
+        {"10000000000", 'd', tecleadoDeMas},    {"600000000", 'd', sumaDeMas},
+        {"10.005", 'e', tresDecimales},
     };
     abrirCaja(150);
     for (const auto& c : casos) {
         SCOPED_TRACE(c.cantidad);
         const QString cantidad = QString::fromLatin1(c.cantidad);
         teclear(cantidad + QLatin1Char(c.medio));
-        EXPECT_EQ(dialogos.lastMessage(), c.sumada ? sumaDeMas : tecleadoDeMas.arg(cantidad));
+        EXPECT_EQ(dialogos.lastMessage(), c.mensaje);
         EXPECT_TRUE(pagos().isEmpty());
         EXPECT_EQ(caja->TxtCantidadCobro->text(), cantidad);
         caja->TxtCantidadCobro->clear();
