@@ -268,11 +268,5 @@ BENCHMARK(BM_DescifraLlave)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     // Each invoice of the batch is also drawn to its PDF.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return CorreConPantalla(argc, argv);
 }

@@ -101,11 +101,5 @@ BENCHMARK_CAPTURE(BM_ReporteVentasGeneral, PostgreSQL, true)->Iterations(3)->Uni
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return CorreConPantalla(argc, argv);
 }

@@ -5,7 +5,9 @@
 #include "shell/Instalacion.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 #include <memory>
 
 // A new installation for one benchmark run: SQLite files in a temporary folder, or databases on
@@ -38,3 +40,15 @@ struct TiendaBench {
     TiendaBench(const TiendaBench&) = delete;
     TiendaBench& operator=(const TiendaBench&) = delete;
 };
+
+// Runs the registered benchmarks with a screen to draw on (offscreen unless one is set): reports
+// and documents are drawn to pages.
+inline int CorreConPantalla(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
