@@ -1,4 +1,5 @@
 #include "platform/db/KeysetModel.h"
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
 #include "platform/db/SqliteCheckpoint.h"
 #include "platform/db/SqliteWalBuffer.h"
@@ -44,6 +45,46 @@ TEST_P(Db, TransactionRollsBackUnlessCommitted) {
         tx.commit();
     }
     EXPECT_EQ(filas(), 1);
+}
+
+TEST_P(Db, DocumentIsWrittenAgainWholeAfterAConflictOnly) {
+    int veces = 0;
+    enDocumento(ctx->cnn, [&] {
+        exec(ctx->cnn, QStringLiteral("INSERT INTO t_prueba (Id, Nombre) VALUES (1, 'a')"));
+        if (++veces < 3)
+            throw DbError(QStringLiteral("deadlock"), false, true);
+    });
+    EXPECT_EQ(veces, 3);
+    EXPECT_EQ(filas(), 1); // the failed tries left nothing
+
+    // An error in the data fails alike every time: one try, nothing kept.
+    veces = 0;
+    EXPECT_THROW(enDocumento(ctx->cnn,
+                             [&] {
+                                 ++veces;
+                                 exec(ctx->cnn,
+                                      QStringLiteral("INSERT INTO t_prueba (Id, Nombre) VALUES (2, 'b')"));
+                                 throw DbError(QStringLiteral("dato"));
+                             }),
+                 DbError);
+    EXPECT_EQ(veces, 1);
+    EXPECT_EQ(filas(), 1);
+
+    // Conflicts that never clear are told once the tries run out.
+    veces = 0;
+    EXPECT_THROW(enDocumento(
+                     ctx->cnn, [&] { ++veces, throw DbError(QStringLiteral("deadlock"), false, true); }, 4),
+                 DbError);
+    EXPECT_EQ(veces, 4);
+
+    // Inside a caller's transaction only the outermost one may be tried again.
+    Transaction tx(ctx->cnn);
+    veces = 0;
+    EXPECT_THROW(
+        enDocumento(ctx->cnn, [&] { ++veces, throw DbError(QStringLiteral("deadlock"), false, true); }),
+        DbError);
+    EXPECT_EQ(veces, 1);
+    EXPECT_EQ(enDocumentoCon(ctx->cnn, [] { return 7; }), 7);
 }
 
 TEST_P(Db, NestedGuardRollsBackOnlyItsPart) {

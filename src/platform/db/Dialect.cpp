@@ -17,6 +17,10 @@ QString Dialect::ilike() const {
     return engine_ == Engine::SQLite ? QStringLiteral("LIKE") : QStringLiteral("ILIKE");
 }
 
+QString Dialect::forUpdate() const {
+    return engine_ == Engine::SQLite ? QString() : QStringLiteral(" FOR UPDATE");
+}
+
 QString Dialect::now() const {
     return engine_ == Engine::SQLite ? QStringLiteral("datetime('now','localtime')")
                                      : QStringLiteral("LOCALTIMESTAMP");

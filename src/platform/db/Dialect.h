@@ -29,6 +29,10 @@ public:
     // After rows were inserted with explicit values in an AutoId column: the statement that moves
     // the generator past them (empty when the engine needs none).
     QString resyncAutoId(const QString& table, const QString& column) const;
+    // Tail of a SELECT that reads rows about to be decided on and written back, so no other
+    // session may decide on them until this transaction ends. SQLite needs none: its
+    // transactions take the write lock before the first read (see Transaction).
+    QString forUpdate() const;
     // Column type in CREATE TABLE; length only applies to Text.
     QString columnType(ColumnType type, int length = 0) const;
 
