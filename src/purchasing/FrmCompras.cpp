@@ -323,6 +323,12 @@ void TFrmCompras::crearControles() {
         });
 
     connect(Edit3, &QLineEdit::returnPressed, this, [this] { ProcesarCodigo(); });
+    // Leaving "Clave" with a code not yet looked up looks it up, as Enter does.
+    connect(Edit3, &QLineEdit::editingFinished, this, [this] {
+        const QString codigo = Edit3->text().trimmed();
+        if (!codigo.isEmpty() && codigo != codigoBuscado_)
+            buscar(codigo);
+    });
     connect(Edit6, &QLineEdit::returnPressed, this, [this] {
         if (hallado_ && RbPaquetes->isChecked())
             Edit5->setText(QString::number(captura_.CostoPaquete(*hallado_), 'f', 4));
@@ -397,6 +403,7 @@ TCompra& TFrmCompras::CompraActual() {
 }
 
 bool TFrmCompras::buscar(const QString& codigo) {
+    codigoBuscado_ = codigo.trimmed();
     hallado_ = codigo.trimmed().isEmpty() ? std::nullopt : captura_.Buscar(codigo.trimmed());
     if (!hallado_) {
         avisar(QStringLiteral("No existe el producto"));
@@ -451,8 +458,13 @@ void TFrmCompras::AcAgregarExecute() {
 
 void TFrmCompras::agregar(bool paquetes) {
     // A line needs a product found by the last lookup.
-    if (!hallado_)
+    if (!hallado_) {
+        avisar(QStringLiteral("No hay un producto que agregar, por favor teclea su clave y presiona Enter, "
+                              "gracias!"));
+        Edit3->setFocus();
+        Edit3->selectAll();
         return;
+    }
     const TMonedaCaja cantidad = LeeCantidadCompra(Edit6->text());
     if (!cantidad.Cantidad) {
         avisar(cantidad.Mensaje);
@@ -526,6 +538,7 @@ void TFrmCompras::CargarLineas(const QList<TLineaCompra>& lineas) {
 void TFrmCompras::limpiarEntrada() {
     for (QLineEdit* e : {Edit3, Edit6, Edit5})
         e->clear();
+    codigoBuscado_.clear();
     Label8->clear();
     LblExistencia->clear();
     RbPaquetes->setVisible(false);

@@ -117,6 +117,7 @@ private:
 
     TCapturaCompra captura_;
     std::optional<TProductoHallado> hallado_;
+    QString codigoBuscado_; // the code of the last lookup
 };
 
 extern QPointer<TFrmCompras> FrmCompras;

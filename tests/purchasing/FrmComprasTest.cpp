@@ -133,13 +133,18 @@ TEST_P(FrmComprasPrueba, APurchaseEnteredAndSavedFromTheWindow) {
 
 TEST_P(FrmComprasPrueba, LinesNeedAProductAndAQuantity) {
     TFrmCompras* v = abrir();
-    // Nothing looked up: nothing to add.
+    const QString sinProducto = QStringLiteral(
+        "No hay un producto que agregar, por favor teclea su clave y presiona Enter, gracias!");
+    // Nothing looked up: nothing to add, and the user is told why.
     v->AcAgregar->trigger();
+    EXPECT_EQ(dialogos.lastMessage(), sinProducto);
+    EXPECT_TRUE(v->Edit3->hasFocus());
     teclear(v->Edit3, QStringLiteral("999"));
     tecla(v->Edit3, Qt::Key_Return);
     EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("No existe el producto"));
     EXPECT_TRUE(v->Edit3->hasFocus());
     v->AcAgregar->trigger();
+    EXPECT_EQ(dialogos.lastMessage(), sinProducto);
     EXPECT_EQ(v->Modelo->rowCount(), 1);
 
     teclear(v->Edit3, QStringLiteral("1"));
@@ -189,6 +194,56 @@ TEST_P(FrmComprasPrueba, LinesNeedAProductAndAQuantity) {
     EXPECT_EQ(v->Modelo->rowCount(), 1);
     EXPECT_EQ(v->Label14->text(), QStringLiteral("$0.00"));
     EXPECT_EQ(v->Label12->text(), QStringLiteral("0"));
+}
+
+TEST_P(FrmComprasPrueba, LeavingClaveWithTabLooksTheCodeUpOnce) {
+    TFrmCompras* v = abrir();
+    teclear(v->Edit3, QStringLiteral("1"));
+    tecla(v->Edit3, Qt::Key_Tab);
+    EXPECT_EQ(v->Label8->text(), QStringLiteral("Producto 1"));
+    EXPECT_EQ(v->Edit5->text(), QStringLiteral("10.0000"));
+    EXPECT_TRUE(v->Edit6->hasFocus());
+    teclas(v->Edit6, QStringLiteral("2"));
+    tecla(v->Edit6, Qt::Key_Return);
+    tecla(v->Edit5, Qt::Key_Return);
+    ASSERT_EQ(v->Modelo->rowCount(), 2);
+    EXPECT_EQ(v->Compra.Lineas[0].Codigo, 1);
+    EXPECT_EQ(v->Compra.Lineas[0].Cantidad, 2);
+    EXPECT_TRUE(v->Edit3->hasFocus());
+
+    // Enter then Tab looks a code up once; an unknown code is told once and keeps the box.
+    const qsizetype antes = dialogos.shown.size();
+    teclear(v->Edit3, QStringLiteral("999"));
+    tecla(v->Edit3, Qt::Key_Return);
+    tecla(v->Edit3, Qt::Key_Tab);
+    EXPECT_EQ(dialogos.shown.mid(antes), QStringList{QStringLiteral("No existe el producto")});
+    // A code typed over a product found before is looked up again on leaving the box.
+    teclear(v->Edit3, QStringLiteral("1"));
+    tecla(v->Edit3, Qt::Key_Return);
+    teclear(v->Edit3, QStringLiteral("2"));
+    tecla(v->Edit3, Qt::Key_Tab);
+    EXPECT_EQ(v->Label8->text(), QStringLiteral("Producto 2"));
+    EXPECT_TRUE(v->RbPaquetes->isChecked());
+}
+
+TEST_P(FrmComprasPrueba, ANewSellingPriceIsShownAndMayBeDeclined) {
+    TFrmCompras* v = abrir();
+    v->ComboBox1->setCurrentIndex(v->ComboBox1->findText(QStringLiteral("Abarrotes D'Leon")));
+    teclear(v->Edit8, QStringLiteral("77"));
+    capturar(v, QStringLiteral("1"), QStringLiteral("2"));
+    ASSERT_EQ(celda(v->grid, 0, "Precio 1"), QStringLiteral("23.2"));
+    escribir(v->grid, 0, M::ColPrecio1, QStringLiteral("25"));
+    dialogos.queueYes();
+    dialogos.queueNo();
+    v->AcAceptar->trigger();
+    EXPECT_FALSE(dialogos.pendingAnswers());
+    EXPECT_TRUE(dialogos.shown.contains(QStringLiteral(
+        "La compra cambiará estos precios de venta:\n1-Producto 1, Precio 1: $23.20 → $25.00\n\n¿Quieres "
+        "guardar los precios nuevos? Si respondes No, la compra se guarda sin cambiar los precios.")))
+        << dialogos.shown.join(u'|').toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosCompras")).toInt(), 1);
+    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT Precio1 FROM Tbl_App_Productos WHERE Id = 1")).toDouble(),
+                     20);
 }
 
 TEST_P(FrmComprasPrueba, GridCellsRefuseWhatTheBoxesRefuseAndKeepTheirValue) {
