@@ -37,7 +37,52 @@ std::optional<int> documentoEntero(const QString& texto) {
     return static_cast<int>(v);
 }
 
+// What divides a price as the purchase's line shows it into the price the product stores.
+double factorImpuestos(const TCompra& c, const TLineaCompra& l) {
+    if (!c.PreciosConImpuestos)
+        return 1;
+    const double t = l.Datos.Gravable ? c.TasaIVA(l.Datos) / 100 : 0;
+    return 1 + t + l.Datos.IEPS / 100;
+}
+
 } // namespace
+
+std::optional<double> PrecioNuevoCompra(const TCompra& c, const TLineaCompra& l, int nivel, double anterior) {
+    const double mostrado = l.Precios[static_cast<size_t>(nivel - 1)];
+    const double f = factorImpuestos(c, l);
+    // The line still shows the price of record: a price shown rounded is not a new price.
+    if (!distintos(mostrado, RedondeaMoneda(anterior * f)) || !distintos(mostrado, anterior * f))
+        return std::nullopt;
+    const double nuevo = RedondeaMoneda(mostrado / f);
+    if (!distintos(nuevo, anterior))
+        return std::nullopt;
+    return nuevo;
+}
+
+std::vector<TCambioPrecio> CambiosDePrecio(Connection& cnn, const TCompra& c) {
+    std::vector<TCambioPrecio> r;
+    for (const TLineaCompra& l : c.Lineas) {
+        const auto antes =
+            first(cnn,
+                  QStringLiteral("SELECT Precio1, Precio2, Precio3, Precio4, Precio5 FROM Tbl_App_Productos "
+                                 "WHERE Id = :id"),
+                  {{QStringLiteral("id"), l.Codigo}});
+        if (!antes)
+            continue;
+        const double f = factorImpuestos(c, l);
+        for (int n = 1; n <= 5; ++n) {
+            const double anterior = antes->value(n - 1).toDouble();
+            const auto nuevo = PrecioNuevoCompra(c, l, n, anterior);
+            if (!nuevo)
+                continue;
+            // A product on several lines takes the price of its last one.
+            std::erase_if(r, [&](const TCambioPrecio& x) { return x.Producto == l.Codigo && x.Nivel == n; });
+            r.push_back({l.Codigo, l.Producto, n, RedondeaMoneda(anterior * f),
+                         l.Precios[static_cast<size_t>(n - 1)], anterior, *nuevo});
+        }
+    }
+    return r;
+}
 
 bool ExisteCompra(Connection& cnn, int proveedor, const QString& documento, const QString& serie,
                   bool conSerie) {
@@ -172,6 +217,21 @@ std::optional<TCompraGuardada> TGuardaCompra::Guardar(const TCompra& c) {
         if (c.Flete != 0 && platform::ui::dialogs().ask(
                                 QStringLiteral("Deseas guardar el total de la factura incluyendo el flete?")))
             total += c.Flete;
+        // New selling prices are shown before they are written; declined, the purchase keeps them.
+        cambiarPrecios_ = true;
+        if (const auto cambios = CambiosDePrecio(ctx_.cnn, c); !cambios.empty()) {
+            QString lista;
+            for (const TCambioPrecio& x : cambios)
+                lista += QStringLiteral("\n%1-%2, Precio %3: %4 → %5")
+                             .arg(x.Producto)
+                             .arg(x.Nombre)
+                             .arg(x.Nivel)
+                             .arg(TextoMoneda(x.AnteriorMostrado), TextoMoneda(x.NuevoMostrado));
+            cambiarPrecios_ = platform::ui::dialogs().ask(
+                QStringLiteral("La compra cambiará estos precios de venta:") + lista +
+                QStringLiteral("\n\n¿Quieres guardar los precios nuevos? Si respondes No, la compra se "
+                               "guarda sin cambiar los precios."));
+        }
         std::vector<Lotes> lotes;
         for (const TLineaCompra& l : c.Lineas) {
             if (!l.Datos.Caducidad)
@@ -264,14 +324,14 @@ TCompraGuardada TGuardaCompra::escribir(const TCompra& c, double total, const st
                   QStringLiteral("SELECT Costo, Precio1, Precio2, Precio3, Precio4, Precio5 FROM "
                                  "Tbl_App_Productos WHERE Id = :id"),
                   {{QStringLiteral("id"), l.Codigo}});
-        // Prices shown with taxes are stored without them.
-        const double t = l.Datos.Gravable ? c.TasaIVA(l.Datos) / 100 : 0;
-        const double i = l.Datos.IEPS / 100;
-        std::array<double, 5> precios{};
-        for (size_t n = 0; n < 5; ++n)
-            precios[n] =
-                c.PreciosConImpuestos ? RedondeaDecimales(l.Precios[n] / (1 + t + i), 4) : l.Precios[n];
         if (antes) {
+            // Prices shown with taxes are stored without them; a price the line leaves alone stays.
+            std::array<double, 5> precios{};
+            for (int n = 0; n < 5; ++n) {
+                const double anterior = antes->value(1 + n).toDouble();
+                precios[static_cast<size_t>(n)] =
+                    cambiarPrecios_ ? PrecioNuevoCompra(c, l, n + 1, anterior).value_or(anterior) : anterior;
+            }
             marcar("Producto");
             exec(cnn,
                  QStringLiteral(

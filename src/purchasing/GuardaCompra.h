@@ -42,6 +42,20 @@ std::optional<int> RegistrarCargoCompra(platform::db::Connection& cnn, const TCa
 bool ExisteCompra(platform::db::Connection& cnn, int proveedor, const QString& documento,
                   const QString& serie, bool conSerie);
 
+// A selling price a purchase would change, as its line shows it (with taxes when the purchase
+// shows prices so) and as the product stores it (before taxes, rounded as the product window rounds).
+struct TCambioPrecio {
+    int Producto = 0;
+    QString Nombre;
+    int Nivel = 1; // 1 to 5
+    double AnteriorMostrado = 0, NuevoMostrado = 0;
+    double Anterior = 0, Nuevo = 0;
+};
+// The price a line gives a level, to be stored; nothing when the line leaves that price as it is.
+std::optional<double> PrecioNuevoCompra(const TCompra& c, const TLineaCompra& l, int nivel, double anterior);
+// Every selling price the purchase would change, read against the products as stored now.
+std::vector<TCambioPrecio> CambiosDePrecio(platform::db::Connection& cnn, const TCompra& c);
+
 // What the save did.
 struct TCompraGuardada {
     int Id = 0;
@@ -83,4 +97,5 @@ private:
 
     TContexto& ctx_;
     TAccionesCompra acciones_;
+    bool cambiarPrecios_ = true; // the user may keep the selling prices as they are
 };

@@ -210,6 +210,7 @@ TEST_P(GuardaCompra, NewPricesAndCostsWriteTheirHistoryOnlyWhenTheyChange) {
     TCompra c = compra({{1, {1, 10}}, {2, {1, 10}}});
     // Price 1 shown with taxes: 116 is 100 before them.
     c.Lineas[0].Precios[0] = 116;
+    dialogos.queueYes(); // the new price, after the confirmation
     const auto g = guardar(c);
     ASSERT_TRUE(g);
     const QSqlRecord p1 =
@@ -252,6 +253,52 @@ TEST_P(GuardaCompra, NewPricesAndCostsWriteTheirHistoryOnlyWhenTheyChange) {
         numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_Hist_PreciosyCostos WHERE Producto = 3 AND Tipo <> "
                               "'Costo'")),
         0);
+}
+
+TEST_P(GuardaCompra, SellingPricesChangeOnlyWhenTypedAndTheUserAgrees) {
+    // 15.95 shows as 18.50 with taxes; 18.50 taken back would be 15.9483.
+    producto(3, {{QStringLiteral("Precio1"), 15.95}, {QStringLiteral("Precio2"), 13.755}});
+    const QString pregunta = QStringLiteral(
+        "La compra cambiará estos precios de venta:\n3-Producto 3, Precio 1: $18.50 → $20.00\n\n¿Quieres "
+        "guardar los precios nuevos? Si respondes No, la compra se guarda sin cambiar los precios.");
+    const struct {
+        const char* documento;
+        double precio1Mostrado;
+        std::optional<bool> respuesta; // nothing: no question expected
+        double precio1;
+        int historiaPrecios;
+    } casos[] = {
+        {"P1", 18.50, std::nullopt, 15.95, 0},
+        {"P2", 20.00, false, 15.95, 0},
+        {"P3", 20.00, true, 17.24, 1},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.documento);
+        exec(ctx->cnn, QStringLiteral(
+                           "UPDATE Tbl_App_Productos SET Precio1 = 15.95, Precio2 = 13.755, Costo = 10 WHERE "
+                           "Id = 3"));
+        exec(ctx->cnn, QStringLiteral("DELETE FROM Tbl_Hist_PreciosyCostos"));
+        TCompra c = compra({{3, {1, 12}}});
+        c.Documento = QString::fromLatin1(caso.documento);
+        ASSERT_DOUBLE_EQ(c.Lineas[0].Precios[0], 18.5);
+        c.Lineas[0].Precios[0] = caso.precio1Mostrado;
+        const qsizetype antes = dialogos.shown.size();
+        dialogos.queueYes();
+        if (caso.respuesta)
+            *caso.respuesta ? dialogos.queueYes() : dialogos.queueNo();
+        ASSERT_TRUE(TGuardaCompra(*ctx).Guardar(c)) << dialogos.lastMessage().toStdString();
+        EXPECT_FALSE(dialogos.pendingAnswers());
+        EXPECT_EQ(dialogos.shown.mid(antes).contains(pregunta), caso.respuesta.has_value());
+        const QSqlRecord p = fila(QStringLiteral("SELECT Precio1, Precio2, Costo FROM Tbl_App_Productos "
+                                                 "WHERE Id = 3"));
+        EXPECT_DOUBLE_EQ(p.value(0).toDouble(), caso.precio1);
+        EXPECT_DOUBLE_EQ(p.value(1).toDouble(), 13.755) << "an untouched price stays as stored";
+        // The purchase's cost is stored whatever the answer: 12 plus IVA.
+        EXPECT_DOUBLE_EQ(p.value(2).toDouble(), 13.92);
+        EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_Hist_PreciosyCostos WHERE Tipo LIKE "
+                                        "'Precio%'")),
+                  caso.historiaPrecios);
+    }
 }
 
 TEST_P(GuardaCompra, StockRisesInTheChosenDestination) {
