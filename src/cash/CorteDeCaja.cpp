@@ -229,6 +229,16 @@ TResultadoCorte TCorteDeCaja::Calcular(const TParametrosCorte& p) const {
                           QStringLiteral("SELECT * FROM Tbl_App_SaldosCanceladas WHERE ") + f.sql +
                               QStringLiteral(" ORDER BY Id"),
                           f.params));
+    // The returns of the sales counted here: their refund already lowered those sales.
+    f = de(QStringLiteral("S."));
+    d.setDataset(
+        QStringLiteral("FdDevoluciones"),
+        consulta(cnn,
+                 QStringLiteral("SELECT D.Id, D.Saldo, D.Codigo, D.Nombre, D.Cantidad, D.Subtotal AS "
+                                "Total, D.Fecha FROM Tbl_App_KardexDevolucionesInv D JOIN "
+                                "Tbl_App_Saldos S ON S.Id = D.Saldo WHERE ") +
+                     f.sql + QStringLiteral(" ORDER BY D.Id"),
+                 f.params));
 
     f = de({});
     const Dataset apartados = consulta(

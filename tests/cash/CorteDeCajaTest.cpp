@@ -248,6 +248,42 @@ TEST_P(CorteDeCaja, ProcesarImprimeCierraYLimpiaElAcumulado) {
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_Tmp_EfectivoAcumulado")), 0);
 }
 
+// Both factory tickets: a withdrawal on one line, and a partial return listed with the
+// cancellations, its amount beside it.
+TEST_P(CorteDeCaja, ElTicketListaRetirosYDevolucionesEnSuRenglon) {
+    InstalarPlantillasDeFabrica(ctx->RutaSistema);
+    insertar(QStringLiteral("Tbl_App_KardexDevolucionesInv"),
+             {{QStringLiteral("Codigo"), 1},
+              {QStringLiteral("Nombre"), QStringLiteral("Refresco")},
+              {QStringLiteral("Cantidad"), 1},
+              {QStringLiteral("Fecha"), a(kDia, 16)},
+              {QStringLiteral("Tipo"), QStringLiteral("Devolución")},
+              {QStringLiteral("Usuario"), 1},
+              {QStringLiteral("Saldo"), 1},
+              {QStringLiteral("Subtotal"), 23.5},
+              {QStringLiteral("Corte"), false}});
+    prueba::SalidaFalsa salida;
+    ctx->ConfHImpCorte = 2;
+    for (const int formato : {1, 2}) {
+        SCOPED_TRACE(formato);
+        ctx->ConfImpCorte = formato;
+        salida.vistas.clear();
+        dialogos.queueNo();
+        TResultadoCorte r;
+        ASSERT_TRUE(corte->ProcesarCorte(parametros(1, true), a(kDia, 20), {500, 600, 210, 30, 10}, &r));
+        ASSERT_EQ(r.Datos.dataset(QStringLiteral("FdDevoluciones"))->rowCount(), 1);
+        ASSERT_EQ(salida.vistas.size(), 1u);
+        const QString texto = prueba::TextoPdf(
+            salida.vistas[0], instalacion->raiz() + QStringLiteral("/corte%1.pdf").arg(formato));
+        const QString cancelaciones = texto.mid(texto.indexOf(QStringLiteral("CANCELACIONES")));
+        EXPECT_TRUE(texto.contains(QStringLiteral("Luis - Gastos"))) << texto.toStdString();
+        for (const char* parte : {"Nota 5", "Devolución Nota 1 Refresco", "$23.50"})
+            EXPECT_TRUE(cancelaciones.contains(QString::fromUtf8(parte)))
+                << parte << " en: " << texto.toStdString();
+    }
+    EXPECT_EQ(abiertas("Tbl_App_Saldos"), 5) << "the answer No closes nothing";
+}
+
 QUVO_MOTORES(CorteDeCaja);
 
 } // namespace
