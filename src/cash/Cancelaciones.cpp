@@ -401,14 +401,14 @@ std::optional<TDevolucion> TCancelaciones::DevolverProducto(int renglon, double 
     auto& dlg = platform::ui::dialogs();
     Connection& cnn = ctx_.cnn;
     try {
-        const auto l =
-            first(cnn,
-                  QStringLiteral("SELECT K.Codigo, K.Nombre, K.Precio, K.Cantidad, K.Monedero, "
-                                 "K.MonederoId, K.Movimiento, K.Saldo, K.PrecioSIVA, K.Iva, K.IEPS, "
-                                 "S.Factura, S.Credito, S.Almacen, S.Usuario, S.Corte, K.Subtotal "
-                                 "FROM Tbl_App_Kardex K JOIN Tbl_App_Saldos S ON S.Id = K.Saldo "
-                                 "WHERE K.Id = :id"),
-                  {{QStringLiteral("id"), renglon}});
+        const auto l = first(
+            cnn,
+            QStringLiteral("SELECT K.Codigo, K.Nombre, K.Precio, K.Cantidad, K.Monedero, "
+                           "K.MonederoId, K.Movimiento, K.Saldo, K.PrecioSIVA, K.Iva, K.IEPS, "
+                           "S.Factura, S.Credito, S.Almacen, S.Usuario, S.Corte, K.Subtotal, K.TotalISH "
+                           "FROM Tbl_App_Kardex K JOIN Tbl_App_Saldos S ON S.Id = K.Saldo "
+                           "WHERE K.Id = :id"),
+            {{QStringLiteral("id"), renglon}});
         if (!l)
             return std::nullopt;
         const int codigo = l->value(0).toInt();
@@ -552,14 +552,30 @@ std::optional<TDevolucion> TCancelaciones::DevolverProducto(int renglon, double 
                  QStringLiteral(
                      "UPDATE Tbl_App_Kardex SET Sincronizado = FALSE, Cantidad = Cantidad - :q, Subtotal = "
                      "Subtotal - :a, SubTotalIVA = :subtotaliva, TotalIVA = :totaliva, TotalIEPS = "
-                     ":totalieps WHERE Id = :id"),
+                     ":totalieps, TotalISH = :totalish WHERE Id = :id"),
                  {{QStringLiteral("q"), q},
                   {QStringLiteral("a"), a},
                   {QStringLiteral("subtotaliva"), base},
                   {QStringLiteral("totaliva"), RedondeaMoneda(base * (1 + ieps / 100)) * iva / 100},
                   {QStringLiteral("totalieps"), RedondeaMoneda(base) * ieps / 100},
+                  {QStringLiteral("totalish"), l->value(17).toDouble() * resto / cantidad},
                   {QStringLiteral("id"), renglon}});
         }
+        // The header's sums are those of the lines that remain, as the sale save stored them.
+        const auto sumas =
+            first(cnn,
+                  QStringLiteral("SELECT COALESCE(SUM(SubTotalIVA), 0), COALESCE(SUM(TotalIVA), "
+                                 "0), COALESCE(SUM(TotalIEPS), 0), COALESCE(SUM(TotalISH), 0) "
+                                 "FROM Tbl_App_Kardex WHERE Saldo = :nota"),
+                  n);
+        exec(cnn,
+             QStringLiteral("UPDATE Tbl_App_Saldos SET SubTotal = :subtotal, TotalIVA = :iva, TotalIEPS = "
+                            ":ieps, TotalISH = :ish WHERE Id = :nota"),
+             {{QStringLiteral("subtotal"), RedondeaMoneda(sumas->value(0).toDouble())},
+              {QStringLiteral("iva"), RedondeaMoneda(sumas->value(1).toDouble())},
+              {QStringLiteral("ieps"), RedondeaMoneda(sumas->value(2).toDouble())},
+              {QStringLiteral("ish"), RedondeaMoneda(sumas->value(3).toDouble())},
+              {QStringLiteral("nota"), nota}});
         marcar("Commit");
         tx.commit();
         return TDevolucion{codigo, nombre, q, nota, idInv};

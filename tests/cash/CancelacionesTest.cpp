@@ -365,6 +365,33 @@ TEST_P(Cancelaciones, DevolucionesParcialesYDeLineaCompleta) {
     EXPECT_EQ(foto(), antes);
 }
 
+// After every return the header's stored sums are those of the lines that remain.
+TEST_P(Cancelaciones, LaCabeceraSigueALasLineasQueQuedanTrasCadaDevolucion) {
+    const int nota = vender();
+    TCancelaciones c(*ctx);
+    const auto cuadra = [&](const char* paso, double subtotal) {
+        SCOPED_TRACE(paso);
+        const QSqlRecord h = cabecera(nota);
+        const auto s =
+            filas(QStringLiteral("SELECT SUM(SubTotalIVA), SUM(TotalIVA), SUM(TotalIEPS), "
+                                 "SUM(TotalISH), SUM(Subtotal) FROM Tbl_App_Kardex WHERE Saldo = :n"),
+                  {{QStringLiteral("n"), nota}});
+        ASSERT_EQ(s.size(), 1u);
+        const char* columnas[] = {"SubTotal", "TotalIVA", "TotalIEPS", "TotalISH", "Total"};
+        for (int k = 0; k < 5; ++k)
+            EXPECT_NEAR(h.value(QString::fromLatin1(columnas[k])).toDouble(), s[0].value(k).toDouble(), 0.005)
+                << columnas[k];
+        EXPECT_NEAR(h.value(QStringLiteral("SubTotal")).toDouble(), subtotal, 0.005);
+    };
+    cuadra("la venta", 70);
+    dialogos.queueYes();
+    ASSERT_TRUE(c.DevolverProducto(renglon(nota, 1), 1)) << dialogos.lastMessage().toStdString();
+    cuadra("una parte de una línea", 60);
+    dialogos.queueYes();
+    ASSERT_TRUE(c.DevolverProducto(renglon(nota, 2), 2)) << dialogos.lastMessage().toStdString();
+    cuadra("una línea completa", 20);
+}
+
 TEST_P(Cancelaciones, DevolucionDeCreditoDeUnPagoYRecargaLiberadaDespuesDeConfirmar) {
     insertar(QStringLiteral("Tbl_Rec_Movimientos"),
              {{QStringLiteral("Id"), 32}, {QStringLiteral("Monto"), 20}});

@@ -1,8 +1,11 @@
 #include "reports/RepVentas.h"
 #include "DatosPrueba.h"
 #include "VentasMes.h"
+#include "cash/Cancelaciones.h"
+#include "platform/db/Sql.h"
 #include "shell/Contexto.h"
 #include "support/Instalacion.h"
+#include "support/ScriptedDialogs.h"
 
 using platform::report::ReportData;
 using prueba::filas;
@@ -133,6 +136,18 @@ TEST_P(RepVentasTest, DesgloseDeIvaPorDiaYTasaYPorProducto) {
     DatosIVAPorProducto(ctx->cnn, f, d);
     EXPECT_EQ(filas(d, "DSIVAPorP", {"Producto", "CantidadTotal"}),
               QStringList({"Galletas|1.00", "Pan|5.00"}));
+}
+
+TEST_P(RepVentasTest, UnaDevolucionParcialBajaElSubtotalDelDia) {
+    prueba::ScriptedDialogs dialogos;
+    // Note 3: three Refresco of 11.60; one goes back.
+    const int linea =
+        platform::db::scalar(ctx->cnn, QStringLiteral("SELECT Id FROM Tbl_App_Kardex WHERE Saldo = 3"))
+            .toInt();
+    dialogos.queueYes();
+    ASSERT_TRUE(TCancelaciones(*ctx).DevolverProducto(linea, 1)) << dialogos.lastMessage().toStdString();
+    EXPECT_EQ(filas(general(mes()), "FDVVentasDia", kDia).value(1),
+              QStringLiteral("2|11|2026|23.20|1|23.20|0.00|0.00|20.00|3.20|0.00"));
 }
 
 QUVO_MOTORES(RepVentasTest);
