@@ -119,7 +119,8 @@ void TApartados::marcar(const char* paso) const {
 
 QString TApartados::Lista(TFiltroApartados filtro, const QString& texto, bool pagados, Params& params) const {
     QString sql = QStringLiteral(
-        "SELECT * FROM (SELECT A.Id, A.Fecha, A.Total, A.Abonado, A.Cambio, A.Factura, A.Cliente, "
+        "SELECT * FROM (SELECT A.Id, A.Fecha, A.Total, A.Abonado, A.Cambio, CASE WHEN A.Cambio < 0 THEN "
+        "-A.Cambio ELSE 0 END AS Restante, A.Factura, A.Cliente, "
         "A.Vendedor, "
         "A.Almacen, (SELECT C.Nombre FROM Tbl_App_Clientes C WHERE C.Id = A.Cliente) AS nomCliente, "
         "(SELECT V.Nombre FROM Tbl_App_Vendedores V WHERE V.Id = A.Vendedor) AS NomVendedor "
@@ -200,7 +201,8 @@ std::optional<qint64> TApartados::Abonar(int apartado, double cantidad, TMedioAb
                   QStringLiteral("SELECT Cambio, Cliente FROM Tbl_App_SaldosApartados WHERE Id = :id"), id);
         if (!a)
             throw Rechazo{QString::fromUtf8(kNoExiste)};
-        const double restante = std::abs(a->value(0).toDouble());
+        // Cambio is what was paid minus the total: owed money is its negative.
+        const double restante = -a->value(0).toDouble();
         if (cantidad >= restante)
             throw Rechazo{QString::fromUtf8(kAbonoMayor)};
         if (cantidad <= 0)
@@ -266,7 +268,7 @@ std::optional<TLiquidacion> TApartados::PagarTotalmente(int apartado, TMedioAbon
         if (a->value(2).toInt() > 0)
             throw Rechazo{QString::fromUtf8(kYaLiquidado).arg(a->value(2).toInt())};
         const double total = a->value(0).toDouble();
-        const double restante = RedondeaMoneda(std::abs(a->value(1).toDouble()));
+        const double restante = RedondeaMoneda(std::max(0.0, -a->value(1).toDouble()));
         const QDateTime ahora = platform::Clock::now();
         if (medio == TMedioAbono::Monedero) {
             const auto m = monedero ? LeerMonedero(monedero->Codigo) : std::nullopt;

@@ -107,7 +107,7 @@ void TFrmApartados::crearControles() {
     QApartados = new TModeloFilas({C{QStringLiteral("Id"), QStringLiteral("Número")},
                                    C{QStringLiteral("nomCliente"), QStringLiteral("Cliente")},
                                    C{QStringLiteral("Abonado"), {}, F::Moneda},
-                                   C{QStringLiteral("Cambio"), QStringLiteral("Restante"), F::Moneda},
+                                   C{QStringLiteral("Restante"), {}, F::Moneda},
                                    C{QStringLiteral("Total"), {}, F::Moneda}, C{QStringLiteral("Fecha")},
                                    C{QStringLiteral("Factura"), QStringLiteral("Nota")},
                                    C{QStringLiteral("NomVendedor"), QStringLiteral("Vendedor")}},

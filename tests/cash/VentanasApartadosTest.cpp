@@ -88,7 +88,8 @@ TEST_P(VentanasApartados, PaySettleAndUndoFromTheHistory) {
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Apartados"));
     ASSERT_EQ(w->QApartados->rowCount(), 1);
     EXPECT_EQ(celda(w->DBGrid1, 0, QStringLiteral("Número")), QStringLiteral("5"));
-    EXPECT_EQ(celda(w->DBGrid1, 0, QStringLiteral("Restante")), QStringLiteral("-$90.00"));
+    EXPECT_EQ(celda(w->DBGrid1, 0, QStringLiteral("Restante")), QStringLiteral("$90.00"))
+        << "what is still owed, never negative";
     EXPECT_EQ(celda(w->DBGrid2, 0, QStringLiteral("Nombre")), QStringLiteral("Producto 1"));
     // The customer's card is on file: its balance shows, read-only.
     EXPECT_TRUE(w->TxtMonedero->isVisibleTo(w));
@@ -149,7 +150,7 @@ TEST_P(VentanasApartados, PaySettleAndUndoFromTheHistory) {
     EXPECT_DOUBLE_EQ(cabecera("Cambio"), -60);
     EXPECT_EQ(cabecera("Factura"), 0);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Saldos")).toInt(), 0);
-    EXPECT_EQ(celda(w->DBGrid1, 0, QStringLiteral("Restante")), QStringLiteral("-$60.00"));
+    EXPECT_EQ(celda(w->DBGrid1, 0, QStringLiteral("Restante")), QStringLiteral("$60.00"));
 }
 
 TEST_P(VentanasApartados, APaymentOutOfMeasureNamesItsBox) {
