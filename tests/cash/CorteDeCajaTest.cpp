@@ -271,7 +271,9 @@ TEST_P(CorteDeCaja, ElTicketListaRetirosYDevolucionesEnSuRenglon) {
         dialogos.queueNo();
         TResultadoCorte r;
         ASSERT_TRUE(corte->ProcesarCorte(parametros(1, true), a(kDia, 20), {500, 600, 210, 30, 10}, &r));
-        ASSERT_EQ(r.Datos.dataset(QStringLiteral("FdDevoluciones"))->rowCount(), 1);
+        const auto* devoluciones = r.Datos.dataset(QStringLiteral("FdDevoluciones"));
+        ASSERT_TRUE(devoluciones);
+        EXPECT_EQ(devoluciones->rowCount(), 1);
         ASSERT_EQ(salida.vistas.size(), 1u);
         const QString texto = prueba::TextoPdf(
             salida.vistas[0], instalacion->raiz() + QStringLiteral("/corte%1.pdf").arg(formato));
