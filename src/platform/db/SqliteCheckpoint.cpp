@@ -40,12 +40,6 @@ bool SqliteCheckpoint::waitForCheckpoints(int count, int ms) const {
 
 int SqliteCheckpoint::onCommit(void* self, sqlite3* db, const char* base, int pages) {
     auto* c = static_cast<SqliteCheckpoint*>(self);
-    if (pages >= 2 * c->ceiling_) {
-        // Far behind: a reader holds frames back. Wait for it (the busy timeout) so that the
-        // log starts again from its beginning.
-        sqlite3_wal_checkpoint_v2(db, base, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
-        return SQLITE_OK;
-    }
     bool copyHere = pages >= c->ceiling_;
     if (!copyHere && pages < c->pages_)
         return SQLITE_OK;

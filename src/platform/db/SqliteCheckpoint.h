@@ -16,14 +16,14 @@ namespace platform::db {
 // writers go on while it runs. The log starts again from its beginning only when a transaction
 // begins with every frame copied, which back-to-back commits never leave the thread time for: once
 // it has copied the bulk, the next commit copies the few frames added meanwhile. Should the thread
-// fall behind (a reader holding an old snapshot), commits copy by themselves again, and past a
-// hard bound wait for the readers so that the log starts again: it never grows without bound.
+// fall behind or be gone, every commit past a ceiling copies by itself, so the log starts again as
+// soon as no reader holds an older snapshot (no checkpoint can copy past one without making the
+// sale wait for it).
 class SqliteCheckpoint {
 public:
     // Log pages that wake the thread (16 MB; SQLite's own checkpoint comes at a quarter of it, so
     // copies come seldom enough that the few commits that finish one stay rare), and pages past
-    // which the committing connection copies by itself whatever the thread did; past twice as
-    // many it waits for readers so that the log starts again.
+    // which the committing connection copies by itself whatever the thread did.
     static constexpr int kWakePages = 4000;
     static constexpr int kCeiling = 20000;
     // Passes of one wake-up that catch up with commits made during the previous one.
