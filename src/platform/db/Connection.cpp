@@ -173,6 +173,7 @@ void Connection::openImpl(const Target& target, bool mayCreate, const QStringLis
                 throw DbError(why, true);
             }
         }
+        q.finish(); // a function cannot be replaced while a statement is running
         // Our LIKE and checkpoint take the driver's handle: only when the driver runs our SQLite.
         if (driverHandleUsable()) {
             installSqliteLike(db);
