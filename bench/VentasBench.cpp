@@ -4,9 +4,11 @@
 // on the same file or server, so the ratio holds on a busy machine or a slow disk. Prints the
 // median and the 99th percentile per sale and the ratio; on SQLite also the time SQLite itself
 // spends running the sale's statements and its COMMIT, the floor under any save of the same
-// rows. Not part of the tests.
+// rows, the bare commit's own 99th percentile, and how big the write-ahead log ended (its bound is
+// kept by the commits themselves). Not part of the tests.
 #include "DialogosBench.h"
 #include "platform/db/Sql.h"
+#include "platform/db/SqliteLibrary.h"
 #include "platform/db/Transaction.h"
 #include "sales/GuardaVenta.h"
 #include "shell/Arranque.h"
@@ -15,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -137,7 +140,7 @@ void BM_GuardaVenta(benchmark::State& state, bool postgres) {
     Tienda tienda(postgres, historial);
     TGuardaVenta guarda(*tienda.ctx);
     TiempoSqlite sqlite;
-    if (!postgres)
+    if (!postgres && platform::db::driverHandleUsable())
         sqlite.instalar(*tienda.ctx);
     std::vector<double> ms, desnudo, sentencias, commit;
     int siguiente = 0;
@@ -174,16 +177,22 @@ void BM_GuardaVenta(benchmark::State& state, bool postgres) {
     if (ms.empty())
         return;
     const double mediana = percentil(ms, 50), p99 = percentil(ms, 99);
-    const double base = percentil(desnudo, 50);
+    const double base = percentil(desnudo, 50), baseP99 = percentil(desnudo, 99);
     state.counters["mediana_ms"] = mediana;
     state.counters["p99_ms"] = p99;
     state.counters["commit_ms"] = base;
+    state.counters["commit_p99_ms"] = baseP99;
     state.counters["veces_commit"] = mediana / base;
     std::printf("%s, %d renglones guardados antes: %zu ventas de %d renglones, mediana %.2f ms, p99 %.2f ms; "
-                "commit desnudo %.2f ms; la venta cuesta %.1f commits\n",
+                "commit desnudo %.2f ms (p99 %.2f ms); la venta cuesta %.1f commits\n",
                 postgres ? "PostgreSQL" : "SQLite", historial, ms.size(), kRenglones, mediana, p99, base,
-                mediana / base);
-    if (!postgres)
+                baseP99, mediana / base);
+    if (!postgres) {
+        const QString archivo = tienda.ctx->cnn.target().location + QStringLiteral("-wal");
+        std::printf("  registro de escritura anticipada al final: %.1f MB\n",
+                    double(QFileInfo(archivo).size()) / (1024 * 1024));
+    }
+    if (!postgres && platform::db::driverHandleUsable())
         std::printf("  de ella, SQLite: sentencias %.2f ms y COMMIT %.2f ms, juntos %.1f commits desnudos\n",
                     percentil(sentencias, 50), percentil(commit, 50),
                     (percentil(sentencias, 50) + percentil(commit, 50)) / base);

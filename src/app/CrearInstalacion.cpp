@@ -2,6 +2,7 @@
 // installation root has none. Used by scripts/run for the demo installation: with --demo it holds
 // a sample shop and shows tickets instead of printing them.
 #include "platform/db/Connection.h"
+#include "platform/db/SqliteLibrary.h"
 #include "shell/Instalacion.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,9 @@
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // The check says why on the console.
+    if (!platform::db::checkSqliteDriver())
+        return 1;
     TOpcionesInstalacion op;
     op.raiz = RutaInstalacionPredeterminada();
     op.demo = QCoreApplication::arguments().contains(QStringLiteral("--demo"));

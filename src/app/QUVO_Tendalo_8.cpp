@@ -3,11 +3,15 @@
 #include "cash/RegistrarCaja.h"
 #include "finance/RegistrarFinanzas.h"
 #include "invoicing/RegistrarFacturacion.h"
+#include "platform/core/Log.h"
 #include "platform/core/QtTranslations.h"
+#include "platform/db/SqliteLibrary.h"
+#include "platform/ui/QtDialogs.h"
 #include "products/RegistrarProductos.h"
 #include "purchasing/RegistrarCompras.h"
 #include "reports/RegistrarReportes.h"
 #include "sales/RegistrarVentas.h"
+#include "shell/Instalacion.h"
 #include "shell/Programa.h"
 
 #include <QApplication>
@@ -18,6 +22,17 @@ int main(int argc, char** argv) {
     // Dates, month names and calendars as a Mexican shop reads them, whatever the machine's locale.
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Mexico));
     platform::installQtTranslations(QStringLiteral("es"));
+    {
+        // Before any connection takes the driver's handle: a Qt with a SQLite of its own would
+        // lock the same files as another library and be handed handles it does not know.
+        platform::ui::QtDialogs dialogos(QStringLiteral("QUVO Punto de Venta 8"));
+        platform::ui::Dialogs* antes = platform::ui::setDialogs(&dialogos);
+        platform::setLogFile(RutaInstalacionPredeterminada() + QStringLiteral("QUVO_Tendalo_8.log"));
+        const bool misma = platform::db::checkSqliteDriver();
+        platform::ui::setDialogs(antes);
+        if (!misma)
+            return 1;
+    }
     return EjecutarPrograma([](TFrmPrincipal& principal) {
         RegistrarProductos(principal);
         RegistrarVentas(principal);

@@ -1,21 +1,20 @@
+#include "platform/core/Log.h"
 #include "platform/db/KeysetModel.h"
 #include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
 #include "platform/db/SqliteCheckpoint.h"
-#include "platform/db/SqliteWalBuffer.h"
+#include "platform/db/SqliteLibrary.h"
 #include "platform/db/Transaction.h"
 #include "shell/Contexto.h"
 #include "support/Instalacion.h"
+#include "support/ScriptedDialogs.h"
 
-#include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
-#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 using namespace platform::db;
 
@@ -312,10 +311,8 @@ TEST(Conexion, MissingSqliteFileIsAnErrorNotANewDatabase) {
 TEST(Conexion, TheWriteAheadLogIsCopiedBackByAThreadAndNothingIsLost) {
     QTemporaryDir dir;
     const QString ruta = dir.path() + QStringLiteral("/ck.db");
-    // A checkpoint woken past four log pages, in place of the connection's own, whose copy goes
-    // to disk in 16 KB slices.
-    SqliteCheckpoint ck(ruta, 4, 16 * 1024);
-    const int pausas = pacedSyncs();
+    // A checkpoint woken past four log pages, in place of the connection's own.
+    SqliteCheckpoint ck(ruta, 4);
     {
         Connection c(QStringLiteral("x"));
         c.create(Target::sqlite(ruta));
@@ -329,12 +326,8 @@ TEST(Conexion, TheWriteAheadLogIsCopiedBackByAThreadAndNothingIsLost) {
             t.commit();
         }
         // The file itself only grows when the log is copied into it.
-        for (QDeadlineTimer plazo(10000);
-             (ck.checkpointsDone() == 0 || QFileInfo(ruta).size() <= antes) && !plazo.hasExpired();)
-            QThread::msleep(10);
-        EXPECT_GT(ck.checkpointsDone(), 0);
+        ASSERT_TRUE(ck.waitForCheckpoints(1, 10000));
         EXPECT_GT(QFileInfo(ruta).size(), antes);
-        EXPECT_GT(pacedSyncs(), pausas);
     }
     // Every commit is there for a new session, log or no log.
     Connection otra(QStringLiteral("y"));
@@ -343,123 +336,83 @@ TEST(Conexion, TheWriteAheadLogIsCopiedBackByAThreadAndNothingIsLost) {
     EXPECT_EQ(scalar(otra, QStringLiteral("SELECT SUM(LENGTH(B)) FROM t_blob")).toInt(), 40 * 6000);
 }
 
-TEST(Conexion, TheLogsWritesGatherUntilTheyMustReachTheFile) {
+TEST(Conexion, CommitsKeepTheLogBoundedWhenTheThreadIsNotWoken) {
     QTemporaryDir dir;
-    installSqliteWalBuffer();
-    sqlite3_vfs* capa = sqlite3_vfs_find(nullptr);
-    ASSERT_STREQ(capa->zName, kSqliteWalBufferName);
-    const QByteArray base = QFile::encodeName(dir.path() + QStringLiteral("/directo.db"));
-    const QByteArray ruta = base + "-wal";
-    QFile(QFile::decodeName(base)).open(QIODevice::WriteOnly); // the log takes the file's mode
-    sqlite3_filename nombres = sqlite3_create_filename(base.constData(), "", ruta.constData(), 0, nullptr);
-    std::vector<std::max_align_t> memoria(size_t(capa->szOsFile) / sizeof(std::max_align_t) + 1);
-    auto f = reinterpret_cast<sqlite3_file*>(memoria.data());
-    int salida = 0;
-    ASSERT_EQ(capa->xOpen(capa, sqlite3_filename_wal(nombres), f,
-                          SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_WAL, &salida),
-              SQLITE_OK);
-    const auto escribir = [f](const QByteArray& b, qint64 donde) {
-        return f->pMethods->xWrite(f, b.constData(), int(b.size()), donde);
-    };
-    const auto enDisco = [&ruta] {
-        QFile d(QFile::decodeName(ruta));
-        return d.open(QIODevice::ReadOnly) ? d.readAll() : QByteArray();
-    };
-    // Appends gather, a rewrite inside them lands in place, and none reaches the file before the
-    // flush; then they go out past the unix layer's largest single write.
-    QByteArray esperado = QByteArray(200000, 'a') + QByteArray(100000, 'b');
-    EXPECT_EQ(escribir(esperado.left(200000), 0), SQLITE_OK);
-    EXPECT_EQ(escribir(esperado.mid(200000), 200000), SQLITE_OK);
-    EXPECT_EQ(escribir(QByteArray(24, 'c'), 150000), SQLITE_OK);
-    esperado.replace(150000, 24, QByteArray(24, 'c'));
-    EXPECT_TRUE(enDisco().isEmpty());
-    EXPECT_EQ(f->pMethods->xSync(f, SQLITE_SYNC_NORMAL), SQLITE_OK);
-    EXPECT_EQ(enDisco(), esperado);
-    // A read, or a write elsewhere, sends what gathered first.
-    EXPECT_EQ(escribir(QByteArray(10, 'd'), 300000), SQLITE_OK);
-    char leido[10] = {};
-    EXPECT_EQ(f->pMethods->xRead(f, leido, 10, 300000), SQLITE_OK);
-    EXPECT_EQ(QByteArray(leido, 10), QByteArray(10, 'd'));
-    EXPECT_EQ(escribir(QByteArray(10, 'e'), 300010), SQLITE_OK);
-    EXPECT_EQ(escribir(QByteArray(4, 'f'), 0), SQLITE_OK);
-    EXPECT_EQ(enDisco().mid(300000), QByteArray(10, 'd') + QByteArray(10, 'e'));
-    sqlite3_int64 largo = 0;
-    EXPECT_EQ(f->pMethods->xFileSize(f, &largo), SQLITE_OK);
-    EXPECT_EQ(largo, 300020);
-    EXPECT_EQ(f->pMethods->xClose(f), SQLITE_OK);
-    EXPECT_EQ(enDisco().left(5), QByteArray("ffffa"));
-    sqlite3_free_filename(nombres);
-}
-
-TEST(Conexion, TheLogsGatheredFramesReachTheFileBeforeAnyoneCanSeeThem) {
-    QTemporaryDir dir;
-    const QString ruta = dir.path() + QStringLiteral("/wal.db");
+    const QString ruta = dir.path() + QStringLiteral("/tope.db");
+    // The thread would wake only past a million pages; past eight the committing connection copies
+    // the log itself, so the log starts again from its beginning instead of growing.
+    SqliteCheckpoint ck(ruta, 1000000, 8);
     Connection c(QStringLiteral("x"));
     c.create(Target::sqlite(ruta));
-    const QVariant h = c.database().driver()->handle();
-    char* capa = nullptr;
-    ASSERT_EQ(sqlite3_file_control(*static_cast<sqlite3* const*>(h.constData()), "main", SQLITE_FCNTL_VFSNAME,
-                                   &capa),
-              SQLITE_OK);
-    EXPECT_TRUE(QString::fromUtf8(capa).startsWith(QString::fromLatin1(kSqliteWalBufferName)));
-    sqlite3_free(capa);
-
-    // A cache of a few pages makes the big transactions spill frames, read them back and write
-    // some of them again before their commit.
-    exec(c, QStringLiteral("PRAGMA cache_size=8"));
     exec(c, QStringLiteral("CREATE TABLE t_blob (Id INTEGER PRIMARY KEY, B BLOB)"));
-    Connection lector(QStringLiteral("y"));
-    lector.open(Target::sqlite(ruta));
-    const auto cuenta = [&lector] {
-        return scalar(lector,
-                      QStringLiteral("SELECT COUNT(*) || '/' || COALESCE(SUM(LENGTH(B)), 0) FROM t_blob"))
-            .toString();
-    };
-    const auto escribir = [&c](int desde, int hasta, int largo) {
-        for (int i = desde; i <= hasta; ++i)
-            exec(c, QStringLiteral("INSERT OR REPLACE INTO t_blob (Id, B) VALUES (:id, :b)"),
-                 {{QStringLiteral("id"), i}, {QStringLiteral("b"), QByteArray(largo, char('a' + i % 26))}});
-    };
-    // Without the commit's flush, the index's barrier is what sends the frames out.
-    for (const char* sincronia : {"NORMAL", "FULL"}) {
-        exec(c, QStringLiteral("PRAGMA synchronous=") + QLatin1String(sincronia));
-        for (int i = 1; i <= 20; ++i) {
-            Transaction t(c);
-            escribir(i, i, 3000 + i);
-            t.commit();
-            EXPECT_EQ(cuenta(), QStringLiteral("%1/%2").arg(i).arg(i * 3000 + i * (i + 1) / 2)) << sincronia;
-        }
-        exec(c, QStringLiteral("DELETE FROM t_blob"));
-    }
-    {
-        // Three megabytes, past the gathering's limit and the unix layer's largest write.
+    ck.install(c.database());
+    for (int i = 1; i <= 100; ++i) {
         Transaction t(c);
-        escribir(21, 1000, 3000);
-        escribir(1, 1000, 3100);
+        exec(c, QStringLiteral("INSERT INTO t_blob (Id, B) VALUES (:id, :b)"),
+             {{QStringLiteral("id"), i}, {QStringLiteral("b"), QByteArray(6000, char('a' + i % 26))}});
         t.commit();
     }
-    EXPECT_EQ(cuenta(), QStringLiteral("1000/3100000"));
-    {
-        // Pages spilled a moment ago are read back while their frames may still be gathering.
-        Transaction t(c);
-        for (int vuelta = 1; vuelta <= 3; ++vuelta)
-            escribir(1, 100, 3100 + vuelta);
-        escribir(1, 100, 3100);
-        t.commit();
-    }
-    EXPECT_EQ(cuenta(), QStringLiteral("1000/3100000"));
-    {
-        Transaction t(c);
-        escribir(1, 1500, 100);
-    } // rolled back: its spilled frames count for nothing
-    EXPECT_EQ(cuenta(), QStringLiteral("1000/3100000"));
-    EXPECT_EQ(scalar(lector, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
-    lector.close();
-    c.close();
-    Connection otra(QStringLiteral("z"));
-    otra.open(Target::sqlite(ruta));
-    EXPECT_EQ(scalar(otra, QStringLiteral("SELECT COUNT(*) || '/' || SUM(LENGTH(B)) FROM t_blob")).toString(),
-              QStringLiteral("1000/3100000"));
+    EXPECT_EQ(ck.checkpointsDone(), 0);
+    const qint64 pagina = scalar(c, QStringLiteral("PRAGMA page_size")).toLongLong();
+    // Six hundred kilobytes were written; the log never held more than about a dozen pages.
+    EXPECT_LT(QFileInfo(ruta + QStringLiteral("-wal")).size(), 16 * (pagina + 24) + 32);
+    EXPECT_GT(QFileInfo(ruta).size(), 100 * 6000);
+    EXPECT_EQ(scalar(c, QStringLiteral("SELECT SUM(LENGTH(B)) FROM t_blob")).toInt(), 100 * 6000);
+}
+
+TEST(BibliotecaSqlite, OneLibraryOnlyWhenTheSourceIdsAreEqual) {
+    const QString a = QStringLiteral(
+        "2024-01-30 16:01:20 e876e51a0ed5c5b3126f52e532044363a014bc594cfefa87ffb5b82257cc467a");
+    const QString b = QStringLiteral(
+        "2024-01-30 16:01:20 e876e51a0ed5c5b3126f52e532044363a014bc594cfefa87ffb5b82257cc467b");
+    const QString c = QStringLiteral(
+        "2023-11-24 11:41:44 ebbb2c7b2cc37eb65ef23fb0ae6ea2d4a9d2d3b0ab0e5e6ecd2b0c0a0e3e5a1f");
+    const struct {
+        QString programa, qt;
+        bool misma;
+    } casos[] = {
+        {a, a, true},
+        {a, a + QStringLiteral("\n"), true}, // as a query may hand it back
+        {a, b, false},                       // same day, other source
+        {a, c, false},
+        {a, QString(), false}, // the driver could not be asked
+        {QString(), QString(), false},
+    };
+    for (const auto& caso : casos)
+        EXPECT_EQ(sameSqlite(caso.programa, caso.qt), caso.misma)
+            << caso.programa.toStdString() << " / " << caso.qt.toStdString();
+}
+
+TEST(BibliotecaSqlite, TheDriverHereRunsTheLinkedLibrary) {
+    // Qt's driver is asked through SQL, never through its handle; this build shares one SQLite.
+    EXPECT_FALSE(driverSqliteSourceId().isEmpty());
+    EXPECT_EQ(driverSqliteSourceId(), linkedSqliteSourceId());
+    EXPECT_TRUE(driverHandleUsable());
+    prueba::ScriptedDialogs dialogos;
+    EXPECT_TRUE(checkSqliteDriver());
+    EXPECT_TRUE(dialogos.shown.isEmpty());
+}
+
+TEST(BibliotecaSqlite, StartUpStopsAndSaysWhyWhenQtRunsAnotherSqlite) {
+    QTemporaryDir dir;
+    const QString bitacora = dir.path() + QStringLiteral("/bitacora.log");
+    platform::setLogFile(bitacora);
+    prueba::ScriptedDialogs dialogos;
+    // Qt built with a SQLite of its own: the program's library is another one.
+    const QString ajena = QStringLiteral("2020-01-01 00:00:00 0123456789abcdef");
+    const bool sigue = checkSqliteDriver(ajena, driverSqliteSourceId());
+    platform::setLogFile(QString());
+    EXPECT_FALSE(sigue);
+    ASSERT_EQ(dialogos.messages().size(), 1);
+    const QString aviso = dialogos.lastMessage();
+    EXPECT_TRUE(aviso.contains(QStringLiteral("SQLite")));
+    EXPECT_TRUE(aviso.contains(ajena));
+    EXPECT_TRUE(aviso.contains(driverSqliteSourceId()));
+    QFile f(bitacora);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString escrito = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(escrito.contains(ajena));
+    EXPECT_TRUE(escrito.contains(driverSqliteSourceId()));
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 #include "platform/core/Log.h"
 #include "platform/db/Sql.h"
 #include "platform/db/SqliteCheckpoint.h"
+#include "platform/db/SqliteLibrary.h"
 #include "platform/db/SqliteLike.h"
-#include "platform/db/SqliteWalBuffer.h"
 #include "platform/db/StatementCache.h"
 
 #include <QAtomicInteger>
@@ -12,11 +12,6 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <mutex>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace platform::db {
 
@@ -24,20 +19,6 @@ namespace {
 QString uniqueName(const QString& role) {
     static QAtomicInteger<quint64> counter;
     return QStringLiteral("quvo_%1_%2").arg(role).arg(++counter);
-}
-
-// SQLite builds a small in-memory table for every statement with RETURNING and frees it at once.
-// glibc hands that memory back to the system each time and takes it again on the next statement;
-// on a machine with several cores every round costs a TLB flush on all of them, which made half of
-// a sale's save. Keeping a few megabytes at the top of the heap ends the back and forth.
-void keepHeapTop() {
-#if defined(__GLIBC__)
-    static std::once_flag once;
-    std::call_once(once, [] {
-        mallopt(M_TRIM_THRESHOLD, 16 * 1024 * 1024);
-        mallopt(M_TOP_PAD, 1024 * 1024);
-    });
-#endif
 }
 
 quint32 bigEndian(const QByteArray& b, int at, int bytes) {
@@ -146,13 +127,11 @@ void Connection::openImpl(const Target& target, bool mayCreate, const QStringLis
     target_ = target;
     ++generation_;
     if (target.engine == Engine::SQLite) {
-        keepHeapTop();
         if (target.location.isEmpty())
             throw FileError(QStringLiteral("No existe la base de datos %1").arg(target.location),
                             FileFault::Missing);
         if (!mayCreate)
             checkSqliteFile(target.location);
-        installSqliteWalBuffer();
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
         db.setDatabaseName(target.location);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
@@ -184,16 +163,23 @@ void Connection::openImpl(const Target& target, bool mayCreate, const QStringLis
             }
         }
         // WAL with full sync: a power cut loses no committed sale; readers never block the writer.
-        for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
+        // A log that grew past its usual size (a long import, a reader holding it back) is cut
+        // back when it starts again.
+        for (const char* pragma :
+             {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA journal_size_limit=33554432"}) {
             if (!q.exec(QString::fromLatin1(pragma))) {
                 const QString why = q.lastError().text();
                 db.close();
                 throw DbError(why, true);
             }
         }
-        installSqliteLike(db);
-        checkpoint_ = std::make_unique<SqliteCheckpoint>(target.location);
-        checkpoint_->install(db);
+        q.finish(); // a function cannot be replaced while a statement is running
+        // Our LIKE and checkpoint take the driver's handle: only when the driver runs our SQLite.
+        if (driverHandleUsable()) {
+            installSqliteLike(db);
+            checkpoint_ = std::make_unique<SqliteCheckpoint>(target.location);
+            checkpoint_->install(db);
+        }
         return;
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);

@@ -1,7 +1,6 @@
 #include "platform/db/SqliteCheckpoint.h"
 
 #include "platform/core/Log.h"
-#include "platform/db/SqliteWalBuffer.h"
 
 #include <QSqlDriver>
 #include <QVariant>
@@ -9,8 +8,8 @@
 
 namespace platform::db {
 
-SqliteCheckpoint::SqliteCheckpoint(const QString& file, int pages, int paceBytes)
-    : file_(file.toUtf8()), pages_(pages), paceBytes_(paceBytes) {}
+SqliteCheckpoint::SqliteCheckpoint(const QString& file, int pages, int ceiling)
+    : file_(file.toUtf8()), pages_(pages), ceiling_(ceiling) {}
 
 SqliteCheckpoint::~SqliteCheckpoint() {
     {
@@ -34,14 +33,19 @@ int SqliteCheckpoint::checkpointsDone() const {
     return done_;
 }
 
+bool SqliteCheckpoint::waitForCheckpoints(int count, int ms) const {
+    std::unique_lock<std::mutex> l(m_);
+    return doneCv_.wait_for(l, std::chrono::milliseconds(ms), [this, count] { return done_ >= count; });
+}
+
 int SqliteCheckpoint::onCommit(void* self, sqlite3* db, const char* base, int pages) {
     auto* c = static_cast<SqliteCheckpoint*>(self);
-    if (pages < c->pages_)
+    bool copyHere = pages >= c->ceiling_;
+    if (!copyHere && pages < c->pages_)
         return SQLITE_OK;
     // The log starts again from its beginning only when a transaction begins with every frame in
     // the file. Back-to-back commits never leave the thread that moment, so once it has copied
     // the bulk, the committing connection copies the few frames added meanwhile by itself.
-    bool copyHere = pages >= kCeiling;
     {
         const std::lock_guard<std::mutex> l(c->m_);
         if (c->awaited_ >= 0 && c->done_ > c->awaited_) {
@@ -73,9 +77,8 @@ void SqliteCheckpoint::run() {
     if (sqlite3_open_v2(file_.constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         logWarning(QStringLiteral("SqliteCheckpoint"), QString::fromUtf8(sqlite3_errmsg(h)));
         sqlite3_close(h);
-        return; // the committing connections' own checkpoint past kCeiling still bounds the log
+        return; // the committing connections' own checkpoint past the ceiling still bounds the log
     }
-    paceDataWritesOnThisThread(paceBytes_);
     // The copy flushes the log before and the file after, as a commit does.
     sqlite3_exec(h, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     std::unique_lock<std::mutex> l(m_);
@@ -97,6 +100,7 @@ void SqliteCheckpoint::run() {
         }
         l.lock();
         ++done_;
+        doneCv_.notify_all();
     }
     l.unlock();
     sqlite3_close(h);

@@ -16,8 +16,9 @@ namespace platform::db {
 // writers go on while it runs. The log starts again from its beginning only when a transaction
 // begins with every frame copied, which back-to-back commits never leave the thread time for: once
 // it has copied the bulk, the next commit copies the few frames added meanwhile. Should the thread
-// fall far behind (a reader holding an old snapshot), commits copy by themselves again, so the log
-// never grows without bound.
+// fall behind or be gone, every commit past a ceiling copies by itself, so the log starts again as
+// soon as no reader holds an older snapshot (no checkpoint can copy past one without making the
+// sale wait for it).
 class SqliteCheckpoint {
 public:
     // Log pages that wake the thread (16 MB; SQLite's own checkpoint comes at a quarter of it, so
@@ -27,21 +28,20 @@ public:
     static constexpr int kCeiling = 20000;
     // Passes of one wake-up that catch up with commits made during the previous one.
     static constexpr int kPasses = 8;
-    // The thread's copy reaches the disk in slices this big, so a commit flushed meanwhile waits
-    // for one slice at most, not for megabytes (over a million sale lines, two or three sales
-    // in every 120 took 5–10 ms waiting on them).
-    static constexpr int kPaceBytes = 256 * 1024;
 
-    SqliteCheckpoint(const QString& file, int pages = kWakePages, int paceBytes = kPaceBytes);
+    SqliteCheckpoint(const QString& file, int pages = kWakePages, int ceiling = kCeiling);
     // Stops and joins the thread; call after the connection it watches was closed.
     ~SqliteCheckpoint();
     SqliteCheckpoint(const SqliteCheckpoint&) = delete;
     SqliteCheckpoint& operator=(const SqliteCheckpoint&) = delete;
 
-    // Replaces the automatic checkpoint of the open connection `db` by this one.
+    // Replaces the automatic checkpoint of the open connection `db` by this one. Takes the
+    // driver's handle: only where driverHandleUsable().
     void install(const QSqlDatabase& db);
-    // Checkpoints the thread has run (tests watch it).
+    // Checkpoints the thread has run.
     int checkpointsDone() const;
+    // Waits up to `ms` for the thread to have run `count` checkpoints; whether it has.
+    bool waitForCheckpoints(int count, int ms) const;
 
 private:
     static int onCommit(void* self, ::sqlite3* db, const char* base, int pages);
@@ -50,10 +50,11 @@ private:
 
     QByteArray file_;
     int pages_;
-    int paceBytes_;
+    int ceiling_;
     std::thread thread_;
     mutable std::mutex m_;
     std::condition_variable cv_;
+    mutable std::condition_variable doneCv_;
     bool pending_ = false;
     bool stop_ = false;
     int done_ = 0;
