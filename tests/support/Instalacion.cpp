@@ -10,9 +10,17 @@
 #include <QAtomicInteger>
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
 
 namespace prueba {
 
@@ -32,64 +40,207 @@ std::string nombreMotor(const ::testing::TestParamInfo<Engine>& info) {
 
 namespace {
 
-// Building the schema statement by statement on the server is slow; each test copies template
-// databases built once per schema and test binary (the binary's time stamp stands for the
-// first rows' code).
-QString plantillaPostgres() {
-    static QString prefijo;
-    if (!prefijo.isEmpty())
-        return prefijo;
-    QByteArray huella;
-    for (auto db : {schema::Database::Main, schema::Database::Com, schema::Database::Ane})
-        huella +=
-            schema::createStatements(db, platform::db::Dialect::of(Engine::PostgreSQL)).join(u';').toUtf8();
-    huella += QFileInfo(QCoreApplication::applicationFilePath())
-                  .lastModified()
-                  .toString(Qt::ISODateWithMs)
-                  .toUtf8();
-    const QString p =
-        QStringLiteral("tpl_") +
-        QString::fromLatin1(QCryptographicHash::hash(huella, QCryptographicHash::Md5).toHex().left(12)) +
-        u'_';
-    platform::db::Connection admin(QStringLiteral("admin"));
+// Building an installation costs about a second and dozens of flushes to disk, and ctest runs
+// every test in a process of its own. So each test executable builds its installations once (again
+// when it is rebuilt: the report templates it carries and the first rows are its own) into a cache
+// its processes share, and every test copies one: the files, and on the server
+// CREATE DATABASE … TEMPLATE.
+//
+// Cache folder: <tmp>/quvo-plantillas/<exe>-<version>/{sqlite,postgres}/QUVO_Tendalo_8/, complete
+// when "listo" sits next to it. Server templates: tq<exe><version>_quvo_…; a test's databases:
+// t<pid>_<n>_quvo_…; a test's folder: <tmp>/quvo-plantillas/pruebas/<pid>-XXXXXX.
+
+const QStringList kBases = {QStringLiteral("quvo_tendalo"), QStringLiteral("quvo_com_tendalo"),
+                            QStringLiteral("quvo_ane_tendalo")};
+
+QString carpetaCache() {
+    return QDir::tempPath() + QStringLiteral("/quvo-plantillas/");
+}
+
+QString huella(const QByteArray& datos) {
+    return QString::fromLatin1(QCryptographicHash::hash(datos, QCryptographicHash::Md5).toHex().left(8));
+}
+
+bool procesoVivo(qint64 pid) {
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
+// Database names are identifiers and cannot be bound: only plain ones get this far.
+QString identificador(const QString& nombre) {
+    static const QRegularExpression ok(QStringLiteral("^[a-z_][a-z0-9_]{0,62}$"));
+    if (!ok.match(nombre).hasMatch())
+        throw std::runtime_error("invalid PostgreSQL database name: " + nombre.toStdString());
+    return nombre;
+}
+
+void abrirAdmin(platform::db::Connection& admin) {
     admin.open(platform::db::Target::postgres(QStringLiteral("postgres")));
-    // One process builds the templates; the others wait for it.
-    platform::db::exec(admin, QStringLiteral("SELECT pg_advisory_lock(7351)"));
-    try {
-        if (!platform::db::first(admin, QStringLiteral("SELECT 1 FROM pg_database WHERE datname = :n"),
-                                 {{QStringLiteral("n"), QString(p + QStringLiteral("listo"))}})) {
-            QTemporaryDir dir;
-            TOpcionesInstalacion op;
-            op.raiz = dir.path() + u'/';
-            op.postgres = true;
-            op.prefijoPostgres = p;
-            CrearInstalacion(op);
-            platform::db::exec(admin, "CREATE DATABASE " + p + "listo");
-        }
-    } catch (...) {
-        platform::db::exec(admin, QStringLiteral("SELECT pg_advisory_unlock(7351)"));
-        throw;
+}
+
+QStringList basesQueCoinciden(platform::db::Connection& admin, const QString& patron) {
+    QStringList nombres;
+    for (const QVariantList& fila :
+         platform::db::rowValues(admin, QStringLiteral("SELECT datname FROM pg_database WHERE datname ~ :p"),
+                                 {{QStringLiteral("p"), patron}}))
+        nombres << fila.value(0).toString();
+    return nombres;
+}
+
+void soltarBase(platform::db::Connection& admin, const QString& nombre) {
+    platform::db::exec(admin, "DROP DATABASE IF EXISTS " + identificador(nombre) + " WITH (FORCE)");
+}
+
+// What other processes left behind when they died before their end: test folders and databases
+// of dead processes, and the caches of executables that are gone.
+void barrerAbandonados() {
+    QLockFile cerrojo(carpetaCache() + QStringLiteral("barrido.lock"));
+    if (!cerrojo.tryLock(0))
+        return; // another process is sweeping
+    QDir pruebas(carpetaCache() + QStringLiteral("pruebas"));
+    static const QRegularExpression dePid(QStringLiteral("^(\\d+)-"));
+    for (const QString& d : pruebas.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (const auto m = dePid.match(d); m.hasMatch() && !procesoVivo(m.captured(1).toLongLong()))
+            QDir(pruebas.filePath(d)).removeRecursively();
+    QStringList perdidas; // prefixes of caches whose executable is gone
+    QDir cache(carpetaCache());
+    for (const QString& d : cache.entryList({QStringLiteral("*-*")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile origen(cache.filePath(d) + QStringLiteral("/origen"));
+        if (!origen.open(QIODevice::ReadOnly) || QFileInfo::exists(QString::fromUtf8(origen.readAll())))
+            continue;
+        QDir(cache.filePath(d)).removeRecursively();
+        perdidas << QStringLiteral("tq") + QString(d).remove(u'-') + u'_';
     }
-    platform::db::exec(admin, QStringLiteral("SELECT pg_advisory_unlock(7351)"));
-    prefijo = p;
-    return prefijo;
+    if (!motorDisponible(Engine::PostgreSQL))
+        return;
+    try {
+        platform::db::Connection admin(QStringLiteral("barrido"));
+        abrirAdmin(admin);
+        static const QRegularExpression dePrueba(QStringLiteral("^t(\\d+)_\\d+_"));
+        for (const QString& b : basesQueCoinciden(admin, QStringLiteral("^t[0-9]+_[0-9]+_")))
+            if (!procesoVivo(dePrueba.match(b).captured(1).toLongLong()))
+                soltarBase(admin, b);
+        for (const QString& p : perdidas)
+            for (const QString& b : basesQueCoinciden(admin, u'^' + p))
+                soltarBase(admin, b);
+    } catch (const platform::db::DbError&) {
+        // housekeeping only: the next sweep tries again
+    }
+}
+
+struct Plantilla {
+    QString raiz;    // installation root to copy
+    QString prefijo; // its server databases (PostgreSQL)
+};
+
+Plantilla construirPlantilla(Engine motor) {
+    const QString exe = QCoreApplication::applicationFilePath();
+    const QString clave = huella(exe.toUtf8());
+    const QFileInfo info(exe);
+    const QString version =
+        huella(info.lastModified().toString(Qt::ISODateWithMs).toUtf8() + QByteArray::number(info.size()));
+    const bool pg = motor == Engine::PostgreSQL;
+    const QString carpeta = carpetaCache() + clave + u'-' + version + u'/';
+    const QString base = carpeta + (pg ? QStringLiteral("postgres/") : QStringLiteral("sqlite/"));
+    const Plantilla plantilla{base + QStringLiteral("QUVO_Tendalo_8/"),
+                              QStringLiteral("tq") + clave + version + u'_'};
+    if (QFile::exists(base + QStringLiteral("listo")))
+        return plantilla;
+
+    QDir().mkpath(carpetaCache());
+    barrerAbandonados();
+    QLockFile cerrojo(carpetaCache() + clave + QStringLiteral(".lock"));
+    cerrojo.setStaleLockTime(10 * 60 * 1000);
+    if (!cerrojo.lock())
+        throw std::runtime_error("cannot lock the test installation cache");
+    if (QFile::exists(base + QStringLiteral("listo")))
+        return plantilla; // another process of this executable built it meanwhile
+
+    // Earlier builds of this executable are of no use any more, nor a build cut short.
+    QDir cache(carpetaCache());
+    for (const QString& d :
+         cache.entryList({clave + QStringLiteral("-*")}, QDir::Dirs | QDir::NoDotAndDotDot))
+        if (d != clave + u'-' + version)
+            QDir(cache.filePath(d)).removeRecursively();
+    QDir(base).removeRecursively();
+    if (motorDisponible(Engine::PostgreSQL)) {
+        platform::db::Connection admin(QStringLiteral("admin"));
+        abrirAdmin(admin);
+        for (const QString& b : basesQueCoinciden(admin, QStringLiteral("^tq") + clave))
+            if (pg || !b.startsWith(plantilla.prefijo))
+                soltarBase(admin, b);
+    }
+    QDir().mkpath(carpeta);
+    QFile origen(carpeta + QStringLiteral("origen"));
+    if (!origen.open(QIODevice::WriteOnly | QIODevice::Truncate) || origen.write(exe.toUtf8()) < 0)
+        throw std::runtime_error("cannot write " + origen.fileName().toStdString());
+    origen.close();
+
+    TOpcionesInstalacion op;
+    op.raiz = plantilla.raiz;
+    op.postgres = pg;
+    op.prefijoPostgres = pg ? plantilla.prefijo : QString();
+    CrearInstalacion(op);
+    if (pg) {
+        // Copied while tests run: a session on it would make the copies fail.
+        platform::db::Connection admin(QStringLiteral("admin"));
+        abrirAdmin(admin);
+        for (const QString& b : kBases)
+            platform::db::exec(admin, "ALTER DATABASE " + identificador(plantilla.prefijo + b) +
+                                          " WITH ALLOW_CONNECTIONS false");
+    }
+    QFile listo(base + QStringLiteral("listo"));
+    if (!listo.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write " + listo.fileName().toStdString());
+    return plantilla;
+}
+
+const Plantilla& plantilla(Engine motor) {
+    static std::optional<Plantilla> deMotor[2];
+    std::optional<Plantilla>& p = deMotor[motor == Engine::PostgreSQL ? 1 : 0];
+    if (!p)
+        p = construirPlantilla(motor);
+    return *p;
+}
+
+// Copied without QFile::copy, which flushes every file to disk.
+void copiarArbol(const QString& origen, const QString& destino) {
+    std::error_code error;
+    std::filesystem::copy(origen.toStdString(), destino.toStdString(),
+                          std::filesystem::copy_options::recursive, error);
+    if (error)
+        throw std::runtime_error("cannot copy " + origen.toStdString() + ": " + error.message());
+}
+
+QString carpetaPrueba() {
+    const QString pruebas = carpetaCache() + QStringLiteral("pruebas/");
+    QDir().mkpath(pruebas);
+    return pruebas + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX");
 }
 
 } // namespace
 
-InstalacionPrueba::InstalacionPrueba(Engine motor) : motor_(motor) {
+InstalacionPrueba::InstalacionPrueba(Engine motor) : dir_(carpetaPrueba()), motor_(motor) {
     raiz_ = dir_.path() + QStringLiteral("/QUVO_Tendalo_8/");
+    const Plantilla& p = plantilla(motor);
+    copiarArbol(p.raiz, raiz_);
+    // The ini names the shared folder by its full path.
+    QFile ini(raiz_ + QStringLiteral("BaseDeDatos.ini"));
+    if (!ini.open(QIODevice::ReadWrite))
+        throw std::runtime_error("cannot open " + ini.fileName().toStdString());
+    const QByteArray texto = ini.readAll().replace(p.raiz.toUtf8(), raiz_.toUtf8());
+    ini.resize(0);
+    ini.write(texto);
+    ini.close();
     if (motor == Engine::PostgreSQL) {
         static QAtomicInteger<int> n;
         prefijo_ = QStringLiteral("t%1_%2_").arg(QCoreApplication::applicationPid()).arg(++n);
+        platform::db::Connection admin(QStringLiteral("admin"));
+        abrirAdmin(admin);
+        // A file copy of a small database is several times faster than logging it page by page.
+        for (const QString& b : kBases)
+            platform::db::exec(admin, "CREATE DATABASE " + identificador(prefijo_ + b) + " TEMPLATE " +
+                                          identificador(p.prefijo + b) + " STRATEGY = FILE_COPY");
     }
-    TOpcionesInstalacion op;
-    op.raiz = raiz_;
-    op.postgres = motor == Engine::PostgreSQL;
-    op.prefijoPostgres = prefijo_;
-    if (op.postgres)
-        op.plantillaPostgres = plantillaPostgres();
-    CrearInstalacion(op);
 }
 
 InstalacionPrueba::~InstalacionPrueba() {

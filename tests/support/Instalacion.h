@@ -22,7 +22,7 @@ std::string nombreMotor(const ::testing::TestParamInfo<platform::db::Engine>& in
 
 // A fresh installation in a temporary folder: ini, the four databases with the full schema and
 // first rows; on PostgreSQL the company databases get a prefix of their own and are dropped
-// at the end.
+// at the end. It is a copy of one the test executable built once (Instalacion.cpp says where).
 class InstalacionPrueba {
 public:
     explicit InstalacionPrueba(platform::db::Engine motor);
