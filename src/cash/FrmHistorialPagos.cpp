@@ -5,6 +5,7 @@
 #include "platform/report/Report.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Contexto.h"
+#include "shell/Controles.h"
 #include "shell/FrmDisenador.h"
 #include "shell/Impresion.h"
 
@@ -45,6 +46,7 @@ TFrmHistorialPagos::TFrmHistorialPagos(TContexto& principal, int cliente, QWidge
         disenador.exec();
     });
     FormActivate();
+    AgregarBotonCerrar(this);
 }
 
 void TFrmHistorialPagos::FormActivate() {

@@ -23,6 +23,12 @@
 
 QPointer<TFrmRetiros> FrmRetiros;
 
+namespace {
+const QString kSinMotivos =
+    QStringLiteral("No hay motivos de retiro. Se dan de alta en el menú Finanzas, \"Egresos y Otros "
+                   "Ingresos\", botón \"Categorías\".");
+} // namespace
+
 TFrmRetiros::TFrmRetiros(TContexto& principal, QWidget* parent) : QDialog(parent), principal_(principal) {
     setObjectName(QStringLiteral("FrmRetiros"));
     setWindowTitle(QStringLiteral("Retiro de Efectivo"));
@@ -35,6 +41,10 @@ TFrmRetiros::TFrmRetiros(TContexto& principal, QWidget* parent) : QDialog(parent
     txtresponsable->setObjectName(QStringLiteral("txtresponsable"));
     LstMotivos = new QListWidget(this);
     LstMotivos->setObjectName(QStringLiteral("LstMotivos"));
+    LblSinMotivos = new QLabel(kSinMotivos, this);
+    LblSinMotivos->setObjectName(QStringLiteral("LblSinMotivos"));
+    LblSinMotivos->setWordWrap(true);
+    LblSinMotivos->hide();
     RbPesos = new QRadioButton(QStringLiteral("Pesos"), this);
     RbPesos->setObjectName(QStringLiteral("RbPesos"));
     RbDolares = new QRadioButton(QStringLiteral("Dólares"), this);
@@ -53,6 +63,7 @@ TFrmRetiros::TFrmRetiros(TContexto& principal, QWidget* parent) : QDialog(parent
     forma->addRow(QStringLiteral("Cantidad:"), cantidad);
     forma->addRow(QStringLiteral("Responsable:"), txtresponsable);
     forma->addRow(QStringLiteral("Motivo:"), LstMotivos);
+    forma->addRow(LblSinMotivos);
     auto* botones = new QHBoxLayout;
     botones->addStretch();
     botones->addWidget(BtnAceptar);
@@ -84,6 +95,7 @@ void TFrmRetiros::FormActivate() {
     } catch (const platform::db::DbError& e) {
         platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
     }
+    LblSinMotivos->setVisible(LstMotivos->count() == 0);
     txtcantidad->setFocus();
 }
 
@@ -91,6 +103,10 @@ int TFrmRetiros::BtnAceptarClick() {
     BtnAceptar->setEnabled(false);
     const auto fin = qScopeGuard([this] { BtnAceptar->setEnabled(true); });
     const QListWidgetItem* motivo = LstMotivos->currentItem();
+    if (LstMotivos->count() == 0) {
+        platform::ui::dialogs().message(kSinMotivos);
+        return 0;
+    }
     if (txtcantidad->text().isEmpty() || txtresponsable->text().isEmpty() || !motivo) {
         platform::ui::dialogs().message(
             QStringLiteral("Por favor asegurate de que has capturado la cantidad, el responsable y que has "

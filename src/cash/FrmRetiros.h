@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <functional>
 
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -25,6 +26,8 @@ public:
     QLineEdit* txtcantidad;
     QLineEdit* txtresponsable;
     QListWidget* LstMotivos;
+    // Shown while there are no reasons: where they are made.
+    QLabel* LblSinMotivos;
     QRadioButton* RbPesos;
     QRadioButton* RbDolares;
     QPushButton* BtnAceptar;

@@ -4,6 +4,7 @@
 #include "platform/report/Report.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Contexto.h"
+#include "shell/Controles.h"
 #include "shell/FrmDisenador.h"
 #include "shell/Impresion.h"
 #include "shell/ModeloFilas.h"
@@ -68,6 +69,7 @@ TFrmSeguimientoNota::TFrmSeguimientoNota(TContexto& principal, QWidget* parent)
         disenador.exec();
     });
     FormActivate();
+    AgregarBotonCerrar(this);
 }
 
 void TFrmSeguimientoNota::FormActivate() {

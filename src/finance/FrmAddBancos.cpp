@@ -69,6 +69,11 @@ void TFrmAddBancos::leerCuentas() {
     LstCuentas->clear();
     for (const TCuentaBanco& c : TBancos::Cuentas(principal_.cnn))
         LstCuentas->addItem(c.Banco + QStringLiteral(" - ") + c.Cuenta, c.Id);
+    // An empty list says where its items are made.
+    LstCuentas->setPlaceholderText(
+        LstCuentas->count() == 0
+            ? QStringLiteral("No hay cuentas: se dan de alta en Finanzas, \"Catálogo de Cuentas\"")
+            : QString());
 }
 
 void TFrmAddBancos::Nuevo() {

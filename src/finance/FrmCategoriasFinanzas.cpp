@@ -2,6 +2,7 @@
 
 #include "finance/MovimientosFinanzas.h"
 #include "shell/Contexto.h"
+#include "shell/Controles.h"
 #include "shell/RejillaCatalogo.h"
 
 #include <QHBoxLayout>
@@ -37,6 +38,7 @@ TFrmCategoriasFinanzas::TFrmCategoriasFinanzas(TContexto& principal, QWidget* pa
     lay->addWidget(DBGrid1, 1);
     connect(BtnAgregar, &QPushButton::clicked, this, &TFrmCategoriasFinanzas::BtnAgregarClick);
     connect(BtnBorrar, &QPushButton::clicked, this, &TFrmCategoriasFinanzas::BtnBorrarClick);
+    AgregarBotonCerrar(this);
 }
 
 void TFrmCategoriasFinanzas::showEvent(QShowEvent* ev) {

@@ -98,6 +98,11 @@ TFrmModMovimientos::TFrmModMovimientos(TContexto& principal, QWidget* parent)
 void TFrmModMovimientos::LeerCategorias() {
     LlenaCombo(CmbCategorias, TMovimientosFinanzas::Categorias(principal_.cnn));
     CmbCategorias->setCurrentIndex(-1);
+    // An empty list says where its items are made.
+    CmbCategorias->setPlaceholderText(CmbCategorias->count() == 0
+                                          ? QStringLiteral("No hay categorías: se dan de alta con el botón "
+                                                           "\"Categorías\" de \"Egresos y Otros Ingresos\"")
+                                          : QString());
 }
 
 void TFrmModMovimientos::recalcular() {
@@ -113,6 +118,10 @@ void TFrmModMovimientos::Nuevo() {
     for (const TCuentaBanco& c : TBancos::Cuentas(principal_.cnn))
         CmbCuentas->addItem(c.Banco + u'-' + c.Cuenta, c.Id);
     CmbCuentas->setCurrentIndex(-1);
+    CmbCuentas->setPlaceholderText(
+        CmbCuentas->count() == 0
+            ? QStringLiteral("No hay cuentas: se dan de alta en Finanzas, \"Catálogo de Cuentas\"")
+            : QString());
     txttitulo->clear();
     TxtSubtotal->clear();
     TxtIVA->clear();

@@ -63,6 +63,7 @@ TFrmComplementoINE::TFrmComplementoINE(QWidget* parent) : QDialog(parent) {
     connect(CmbPRoceso, &QComboBox::activated, this, [this] { CmbPRocesoChange(); });
     connect(CmbComite, &QComboBox::activated, this, [this] { CmbComiteChange(); });
     connect(Button1, &QPushButton::clicked, this, [this] { Limpiar(); });
+    AgregarBotonCerrar(this);
 }
 
 void TFrmComplementoINE::nacional() {

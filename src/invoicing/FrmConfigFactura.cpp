@@ -14,14 +14,19 @@
 #include <QFile>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
 QPointer<TFrmConfigFactura> FrmConfigFactura;
 
@@ -73,7 +78,12 @@ TFrmConfigFactura::TFrmConfigFactura(TContexto& principal, QWidget* parent)
     fel->addRow(QStringLiteral("IVA"), txtiva);
     raiz->addWidget(PnFEL);
 
-    PnTimbrado = new QWidget(this);
+    ScrTimbrado = new QScrollArea(this);
+    ScrTimbrado->setObjectName(QStringLiteral("ScrTimbrado"));
+    ScrTimbrado->setWidgetResizable(true);
+    ScrTimbrado->setFrameShape(QFrame::NoFrame);
+    ScrTimbrado->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    PnTimbrado = new QWidget(ScrTimbrado);
     PnTimbrado->setObjectName(QStringLiteral("PnTimbrado"));
     auto* tim = new QHBoxLayout(PnTimbrado);
     GrpAcceso = new QGroupBox(QStringLiteral("Datos de Acceso"), PnTimbrado);
@@ -158,7 +168,8 @@ TFrmConfigFactura::TFrmConfigFactura(TContexto& principal, QWidget* parent)
     fc->addRow(ChkMensajeSiempre);
     fc->addRow(ChkTLS);
     tim->addWidget(correo);
-    raiz->addWidget(PnTimbrado);
+    ScrTimbrado->setWidget(PnTimbrado);
+    raiz->addWidget(ScrTimbrado);
 
     auto* botones = new QHBoxLayout;
     BtnAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
@@ -194,7 +205,7 @@ TFrmConfigFactura::TFrmConfigFactura(TContexto& principal, QWidget* parent)
 
 void TFrmConfigFactura::cerrarPaneles(int alto) {
     PnFEL->setVisible(false);
-    PnTimbrado->setVisible(false);
+    mostrarTimbrado(false);
     BtnAceptar->setVisible(false);
     BtnCancelar->setVisible(false);
     adjustSize();
@@ -228,7 +239,7 @@ void TFrmConfigFactura::AcConfiguracionExecute() {
         txtcuenta->setText(c.Cuenta);
         txtpass->setText(c.Password);
         txtiva->setText(c.IVA);
-        PnTimbrado->setVisible(false);
+        mostrarTimbrado(false);
         PnFEL->setVisible(true);
     } else if (RBT->isChecked()) {
         // Filling the boxes writes nothing back: only the user's changes are saved at once.
@@ -265,13 +276,37 @@ void TFrmConfigFactura::AcConfiguracionExecute() {
              std::initializer_list<QWidget*>{TxtUsuarioTim, TxtPassTim, LblUsuarioTim, LblPassTim})
             w->setVisible(!c.Nube);
         PnFEL->setVisible(false);
-        PnTimbrado->setVisible(true);
+        BtnAceptar->setVisible(true);
+        BtnCancelar->setVisible(true);
+        mostrarTimbrado(true);
+        return;
     } else {
         return;
     }
     BtnAceptar->setVisible(true);
     BtnCancelar->setVisible(true);
     adjustSize();
+}
+
+void TFrmConfigFactura::mostrarTimbrado(bool visible) {
+    ScrTimbrado->setVisible(visible);
+    PnTimbrado->setVisible(visible);
+    if (!visible)
+        return;
+    // The panel is taller than a 768-line screen: the scroll area takes what the screen leaves
+    // once the rest of the dialog and a title bar are counted.
+    constexpr int kBarraTitulo = 40;
+    const QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect disponible = pantalla ? pantalla->availableGeometry() : QRect(0, 0, 1024, 768);
+    ScrTimbrado->setMinimumWidth(PnTimbrado->sizeHint().width() +
+                                 ScrTimbrado->verticalScrollBar()->sizeHint().width());
+    ScrTimbrado->setMinimumHeight(0);
+    ScrTimbrado->setMaximumHeight(QWIDGETSIZE_MAX);
+    const int resto = sizeHint().height() - ScrTimbrado->sizeHint().height();
+    ScrTimbrado->setFixedHeight(
+        std::max(100, std::min(PnTimbrado->sizeHint().height(), disponible.height() - kBarraTitulo - resto)));
+    adjustSize();
+    resize(std::min(width(), disponible.width()), std::min(height(), disponible.height() - kBarraTitulo));
 }
 
 TConfigFactura TFrmConfigFactura::leerControles() const {

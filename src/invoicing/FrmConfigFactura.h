@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QWidget;
 class TContexto;
 
@@ -42,6 +43,8 @@ public:
     QRadioButton *RBI = nullptr, *RBT = nullptr;
     QPushButton *BtnConfiguracion = nullptr, *BtnAceptar = nullptr, *BtnCancelar = nullptr;
     QWidget *PnFEL = nullptr, *PnTimbrado = nullptr;
+    // Holds PnTimbrado, so the dialog fits a small screen and scrolls the rest.
+    QScrollArea* ScrTimbrado = nullptr;
     QLineEdit *txtrfc = nullptr, *txtcuenta = nullptr, *txtpass = nullptr, *txtiva = nullptr;
     QGroupBox* GrpAcceso = nullptr;
     QLineEdit *TxtUsuarioTim = nullptr, *TxtPassTim = nullptr, *TxtIVAtim = nullptr;
@@ -60,6 +63,8 @@ public:
               *ChkMensajeSiempre = nullptr, *ChkTLS = nullptr;
 
 private:
+    // Shows or hides the stamping panel with its scroll area, and fits the dialog to the screen.
+    void mostrarTimbrado(bool visible);
     void cerrarPaneles(int alto);
     void disenar(const QString& plantilla);
     TConfigFactura leerControles() const;

@@ -53,6 +53,35 @@ QPointer<TFrmFacturacion> FrmFacturacion;
 
 namespace {
 
+// What issuing needs from the invoicing settings, as a message naming each missing piece and
+// where it is set; empty when nothing is missing.
+QString FaltaParaFacturar(TContexto& ctx) {
+    const QString donde =
+        QStringLiteral("Configuraciones, \"Configuración de Facturación\", \"CFDi Timbrado FEL\", "
+                       "\"Configuración...\"");
+    const TConfigFactura c = LeeConfigFactura(ctx);
+    if (!c.Facturacion40)
+        return QStringLiteral("La facturación está desactivada: actívala con \"Facturación 4.0\" en ") +
+               donde + QStringLiteral(", gracias!");
+    QStringList faltan;
+    const auto archivo = [](const QString& ruta) {
+        return !ruta.trimmed().isEmpty() && QFileInfo(ruta).isFile();
+    };
+    if (!archivo(c.Certificado))
+        faltan << QStringLiteral("el certificado (.cer) del emisor");
+    if (!archivo(c.Llave))
+        faltan << QStringLiteral("la llave privada (.key)");
+    if (c.ClaveLlave.isEmpty())
+        faltan << QStringLiteral("la clave de la llave privada");
+    if (c.Nube ? c.Token.trimmed().isEmpty() : c.Cuenta.trimmed().isEmpty() || c.Password.isEmpty())
+        faltan << (c.Nube ? QStringLiteral("el token de la nube del proveedor de timbrado")
+                          : QStringLiteral("el usuario y el password del proveedor de timbrado"));
+    if (faltan.isEmpty())
+        return {};
+    return QStringLiteral("Para timbrar falta ") + faltan.join(QStringLiteral(", ")) +
+           QStringLiteral(". Se captura en ") + donde + QStringLiteral(", gracias!");
+}
+
 const QStringList kPeriodos{
     QStringLiteral("Último Día"),      QStringLiteral("Último Mes"),      QStringLiteral("Últimos 2 Meses"),
     QStringLiteral("Últimos 4 Meses"), QStringLiteral("Últimos 6 Meses"), QStringLiteral("Últimos 12 Meses"),
@@ -721,6 +750,11 @@ TSolicitudFactura TFrmFacturacion::Solicitud() const {
 void TFrmFacturacion::AcGenerarFacturaExecute() {
     Previsualizar = false;
     auto& d = platform::ui::dialogs();
+    // Said before anything is cleared: the notes and the customer stay for the next try.
+    if (const QString falta = FaltaParaFacturar(principal); !falta.isEmpty()) {
+        d.message(falta);
+        return;
+    }
     if (!QClientes && !ChkGlobal->isChecked()) {
         d.message(QStringLiteral("Por favor selecciona un cliente! Gracias!"));
         return;

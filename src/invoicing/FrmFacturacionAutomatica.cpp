@@ -109,6 +109,7 @@ TFrmFacturacionAutomatica::TFrmFacturacionAutomatica(TContexto& principal, TFrmF
         else
             BtnAgregar->click();
     });
+    AgregarBotonCerrar(this);
 }
 
 TFrmFacturacionAutomatica::~TFrmFacturacionAutomatica() {}

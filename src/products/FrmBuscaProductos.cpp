@@ -104,6 +104,7 @@ TFrmBuscaProductos::TFrmBuscaProductos(TContexto& p, QWidget* parent) : QDialog(
           static_cast<QWidget*>(LstFamilias), static_cast<QWidget*>(DBGrid1)})
         w->installEventFilter(this);
     ColorearEnfoques(general);
+    AgregarBotonCerrar(this);
 }
 
 TFrmBuscaProductos::~TFrmBuscaProductos() = default;

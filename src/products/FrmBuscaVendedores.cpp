@@ -4,6 +4,7 @@
 #include "platform/ui/Dialogs.h"
 #include "products/Vendedores.h"
 #include "shell/Contexto.h"
+#include "shell/Controles.h"
 #include "shell/Enfoque.h"
 #include "shell/ModeloFilas.h"
 #include "shell/RejillaFilas.h"
@@ -37,6 +38,7 @@ TFrmBuscaVendedores::TFrmBuscaVendedores(TContexto& p, QWidget* parent) : QDialo
     TxtNombre->installEventFilter(this);
     DBGrid1->installEventFilter(this);
     ColorearEnfoques(this);
+    AgregarBotonCerrar(this);
 }
 
 int TFrmBuscaVendedores::Mostrar() {

@@ -38,6 +38,7 @@ TFrmMotivosMermas::TFrmMotivosMermas(TContexto& p, QWidget* parent) : QDialog(pa
                                             fila.value(QStringLiteral("motivo")).toString());
         });
     lay->addWidget(DBGrid1, 1);
+    AgregarBotonCerrar(this);
 }
 
 void TFrmMotivosMermas::showEvent(QShowEvent* ev) {

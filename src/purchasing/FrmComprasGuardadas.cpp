@@ -50,6 +50,7 @@ TFrmComprasGuardadas::TFrmComprasGuardadas(TContexto& principal, TFrmCompras* pa
     connect(TxtNombre, &QLineEdit::returnPressed, this, &TFrmComprasGuardadas::BtnGuardarClick);
     connect(BtnAbrir, &QPushButton::clicked, this, &TFrmComprasGuardadas::BtnAbrirClick);
     connect(Grid, &QTableWidget::cellDoubleClicked, this, &TFrmComprasGuardadas::BtnAbrirClick);
+    AgregarBotonCerrar(this);
 }
 
 void TFrmComprasGuardadas::Preparar(bool guardar) {

@@ -104,6 +104,7 @@ TFrmReimpresionCompras::TFrmReimpresionCompras(TContexto& principal, QWidget* pa
             &TFrmReimpresionCompras::ListarLineas);
     connect(BitBtn3, &QPushButton::clicked, this, &TFrmReimpresionCompras::BitBtn3Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmReimpresionCompras::BitBtn1Click);
+    AgregarBotonCerrar(this);
 }
 
 void TFrmReimpresionCompras::llenarProveedores() {

@@ -49,6 +49,7 @@ TFrmReporteConf::TFrmReporteConf(TContexto& ctx, const TDescripcionReporte& desc
     if (desc_.Tipo != TTipoReporte::Grafica)
         crearModificacion();
     PageControl1->setCurrentIndex(0);
+    AgregarBotonCerrar(this);
     setFixedSize(sizeHint().expandedTo(QSize(360, 300)));
 }
 

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "sales/Clientes.h"
+#include "shell/Controles.h"
 
 #include <QDateTimeEdit>
 #include <QFormLayout>
@@ -46,6 +47,7 @@ TFrmAgregarSaldos::TFrmAgregarSaldos(TContexto& p, QWidget* parent) : QDialog(pa
     f->addRow(QStringLiteral("Fecha De Vencimiento:"), cmbfechaven);
     f->addRow(BtnGuardar);
     connect(BtnGuardar, &QPushButton::clicked, this, &TFrmAgregarSaldos::Guardar);
+    AgregarBotonCerrar(this);
 }
 
 bool TFrmAgregarSaldos::Guardar() {

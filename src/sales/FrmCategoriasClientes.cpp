@@ -2,6 +2,7 @@
 
 #include "sales/Clientes.h"
 #include "shell/Contexto.h"
+#include "shell/Controles.h"
 #include "shell/RejillaCatalogo.h"
 
 #include <QHBoxLayout>
@@ -38,6 +39,7 @@ TFrmCategoriasClientes::TFrmCategoriasClientes(TContexto& p, QWidget* parent)
     lay->addWidget(DBGrid1, 1);
     connect(BtnAgregar, &QPushButton::clicked, this, &TFrmCategoriasClientes::Agregar);
     connect(BtnBorrar, &QPushButton::clicked, this, &TFrmCategoriasClientes::Borrar);
+    AgregarBotonCerrar(this);
 }
 
 void TFrmCategoriasClientes::showEvent(QShowEvent* ev) {

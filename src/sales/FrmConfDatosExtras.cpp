@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "shell/Contexto.h"
+#include "shell/Controles.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -42,6 +43,7 @@ TFrmConfDatosExtras::TFrmConfDatosExtras(TContexto& principal, QWidget* parent)
     raiz->addWidget(BtnAceptar, 0, Qt::AlignRight);
     connect(SpCantidad, &QSpinBox::valueChanged, this, [this](int n) { SpCantidadChange(n); });
     connect(BtnAceptar, &QPushButton::clicked, this, [this] { BtnAceptarClick(); });
+    AgregarBotonCerrar(this);
 }
 
 void TFrmConfDatosExtras::showEvent(QShowEvent* ev) {

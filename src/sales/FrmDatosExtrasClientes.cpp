@@ -4,6 +4,7 @@
 #include "platform/ui/Dialogs.h"
 #include "sales/DatosExtras.h"
 #include "shell/Contexto.h"
+#include "shell/Controles.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -47,6 +48,7 @@ TFrmDatosExtrasClientes::TFrmDatosExtrasClientes(TContexto& principal, QWidget* 
     connect(BtnAgregar, &QPushButton::clicked, this, [this] { BtnAgregarClick(); });
     connect(BtnGuardar, &QPushButton::clicked, this, [this] { BtnGuardarClick(); });
     connect(BtnBorrar, &QPushButton::clicked, this, [this] { BtnBorrarClick(); });
+    AgregarBotonCerrar(this);
 }
 
 void TFrmDatosExtrasClientes::Cargar(int cliente, const QString& nombre) {

@@ -4,6 +4,7 @@
 #include "platform/ui/Dialogs.h"
 #include "sales/Clientes.h"
 #include "shell/Contexto.h"
+#include "shell/Controles.h"
 #include "shell/ListasVentana.h"
 
 #include <QCheckBox>
@@ -32,6 +33,7 @@ TFrmDescuentos::TFrmDescuentos(TContexto& principal, QWidget* parent)
     lay->addWidget(BtnAplicar);
     connect(LstDescuentos, &QListWidget::itemActivated, this, [this] { BtnAplicarClick(); });
     connect(BtnAplicar, &QPushButton::clicked, this, [this] { BtnAplicarClick(); });
+    AgregarBotonCerrar(this);
 }
 
 void TFrmDescuentos::showEvent(QShowEvent* ev) {

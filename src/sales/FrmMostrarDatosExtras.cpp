@@ -2,6 +2,7 @@
 
 #include "sales/DatosExtras.h"
 #include "shell/Contexto.h"
+#include "shell/Controles.h"
 
 #include <QHeaderView>
 #include <QTableWidget>
@@ -23,6 +24,7 @@ TFrmMostrarDatosExtras::TFrmMostrarDatosExtras(TContexto& principal, QWidget* pa
         Grid->setColumnWidth(c, anchos[c]);
     Grid->setMinimumWidth(10 + 100 + 350 + 30);
     raiz->addWidget(Grid);
+    AgregarBotonCerrar(this);
 }
 
 void TFrmMostrarDatosExtras::Cargar(int nota) {

@@ -1,4 +1,5 @@
 #include "sales/FrmSelSucursal.h"
+#include "shell/Controles.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,6 +18,7 @@ TFrmSelSucursal::TFrmSelSucursal(TContexto& ctx, QWidget* parent) : QDialog(pare
     raiz->addWidget(LstSucursales);
     connect(LstSucursales, &QListWidget::itemActivated, this, [this] { elegir(); });
     setMinimumSize(320, 240);
+    AgregarBotonCerrar(this);
 }
 
 std::optional<TSucursal> TFrmSelSucursal::Elegir() {

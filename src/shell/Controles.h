@@ -1,10 +1,15 @@
 #pragma once
 
+#include <QBoxLayout>
+#include <QDialog>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
 
+#include <algorithm>
 #include <utility>
 
 // Every control is made with its name: tests and the focus rules find controls by it. The
@@ -39,4 +44,30 @@ inline QLabel* TextoPlano(QLabel* etiqueta) {
 
 inline QLabel* EtiquetaDato(const char* nombre, const QString& texto, QWidget* padre) {
     return TextoPlano(Etiqueta(nombre, texto, padre));
+}
+
+// Gives a dialog whose only way out was its title bar a "Cerrar" button (it rejects, as Esc does)
+// in a row of its own at the bottom: a desktop without a window manager draws no title bar. Call
+// it once the dialog's layout is built.
+inline QPushButton* AgregarBotonCerrar(QDialog* dialogo) {
+    auto* b = BotonSinDefecto("BtnCerrarDialogo", QStringLiteral("Cerrar"), dialogo);
+    QObject::connect(b, &QPushButton::clicked, dialogo, &QDialog::reject);
+    const auto fila = [b] {
+        auto* f = new QHBoxLayout;
+        f->addStretch(1);
+        f->addWidget(b);
+        return f;
+    };
+    QLayout* l = dialogo->layout();
+    if (auto* caja = qobject_cast<QBoxLayout*>(l)) {
+        if (caja->direction() == QBoxLayout::TopToBottom)
+            caja->addLayout(fila());
+        else
+            caja->addWidget(b, 0, Qt::AlignBottom);
+    } else if (auto* forma = qobject_cast<QFormLayout*>(l)) {
+        forma->addRow(fila());
+    } else if (auto* rejilla = qobject_cast<QGridLayout*>(l)) {
+        rejilla->addLayout(fila(), rejilla->rowCount(), 0, 1, std::max(1, rejilla->columnCount()));
+    }
+    return b;
 }

@@ -4,6 +4,7 @@
 #include "platform/net/SmtpClient.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Contexto.h"
+#include "shell/Controles.h"
 #include "shell/Sistema.h"
 
 #include <QEvent>
@@ -32,6 +33,7 @@ constexpr const char* kSitioWeb = "https://www.quvo.example";
 
 TFrmEnviarCorreo::TFrmEnviarCorreo(TContexto& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     crearControles();
+    AgregarBotonCerrar(this);
 }
 
 void TFrmEnviarCorreo::crearControles() {

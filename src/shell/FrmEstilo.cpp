@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/Controles.h"
 #include "shell/Escritorio.h"
 #include "shell/FrmPrincipal.h"
 
@@ -143,6 +144,7 @@ TFrmEstilo::TFrmEstilo(TFrmPrincipal& principal, QWidget* parent) : QDialog(pare
     Lista->verticalScrollBar()->setSingleStep(kAltoFila);
     Lista->viewport()->installEventFilter(this);
     lay->addWidget(Lista);
+    AgregarBotonCerrar(this);
 }
 
 void TFrmEstilo::GuardarEstilo(const QString& tema) {

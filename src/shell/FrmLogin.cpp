@@ -40,9 +40,10 @@ TFrmLogin::TFrmLogin(TFrmPrincipal& principal, QWidget* parent)
     setObjectName(QStringLiteral("FrmLogin"));
     setWindowTitle(QStringLiteral("Acceso Morbix"));
     setFixedSize(613, 327);
-    // Captions in white: the default dark grey text hardly shows on the grey background.
+    // Captions in white: the default dark grey text hardly shows on the grey background. Only the
+    // window's own labels: a message box opened over it keeps its dark text on its light face.
     setStyleSheet(QStringLiteral("#FrmLogin { background-color: rgb(128,128,128); } "
-                                 "#FrmLogin QLabel { color: white; }"));
+                                 "#FrmLogin > QLabel { color: white; }"));
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(24, 12, 24, 16);
 

@@ -208,6 +208,17 @@ TFrmMenu::TFrmMenu(TFrmPrincipal& principal) : QWidget(&principal), principal_(p
     f.setPointSizeF(f.pointSizeF() * 1.5);
     LblTitulo->setFont(f);
     layEnc->addWidget(LblTitulo);
+    layEnc->addStretch(1);
+    // The way out of the program, always in sight on the start screen.
+    if (QAction* salir = principal_.Accion(QStringLiteral("AcSalir"))) {
+        BtnSalir = new QToolButton(encabezado);
+        BtnSalir->setObjectName(QStringLiteral("BtnAcSalir"));
+        BtnSalir->setDefaultAction(salir);
+        BtnSalir->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        BtnSalir->setAutoRaise(true);
+        BtnSalir->setForegroundRole(QPalette::HighlightedText);
+        layEnc->addWidget(BtnSalir);
+    }
     lay->addWidget(encabezado);
 
     auto* cuerpo = new QHBoxLayout;

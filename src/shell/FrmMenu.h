@@ -97,6 +97,8 @@ public:
     void TerminarFundido();
 
     QLabel* LblTitulo;
+    QToolButton* BtnSalir = nullptr; // "Salir", at the right of the header
+
     QWidget* Panel5; // notice list
     QWidget* Visor;  // notice viewer
     TSplitterMenu* Splitter1;

@@ -694,7 +694,19 @@ void TFrmPrincipal::AcAparienciaExecute() {
 }
 
 void TFrmPrincipal::AcSalirExecute() {
-    close();
+    // Every open window is asked to close as its own close button would; one that refuses (a
+    // sale in progress asks first) keeps the program open. The closed ones go at once, so the
+    // main window's own close finds none left.
+    bool quedan = false;
+    for (QMdiSubWindow* w : MdiArea->subWindowList()) {
+        if (!w->close()) {
+            quedan = true;
+            continue;
+        }
+        delete w;
+    }
+    if (!quedan)
+        close();
 }
 
 TFrmMenu* TFrmPrincipal::FrmMenu() {

@@ -127,6 +127,7 @@ public:
     void AcCambiarUsuarioExecute();
     void AcAcercaExecute();
     void AcAparienciaExecute();
+    // Closes every module window (each may refuse) and then, when none is left, the program.
     void AcSalirExecute();
     void AcMenuAplicacionExecute();
     void AcAyudaysoporteExecute();

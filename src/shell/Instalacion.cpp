@@ -121,7 +121,7 @@ void CrearInstalacion(const TOpcionesInstalacion& op) {
         Connection cnn(QStringLiteral("demo"));
         cnn.open(op.postgres ? Target::postgres(nombrePostgres(op.prefijoPostgres, kBasesEmpresa.first()))
                              : Target::sqlite(compartido + kBasesEmpresa.first() + QStringLiteral(".db")));
-        CrearTiendaDemo(cnn, cfg);
+        CrearTiendaDemo(cnn, cfg, compartido + QStringLiteral("Certificados/"));
     }
 }
 

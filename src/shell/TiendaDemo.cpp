@@ -2,6 +2,12 @@
 
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
+#include "shell/ConfGeneral.h"
+#include "shell/IdsConfiguracion.h"
+
+#include <QDir>
+#include <QFile>
+#include <stdexcept>
 
 using namespace platform::db;
 
@@ -55,6 +61,15 @@ constexpr ComponenteDemo kComponentes[] = {{1, 21, 15, 1}, {2, 21, 17, 1}, {3, 2
 constexpr const char* kFamilias[] = {"Abarrotes", "Bebidas", "Botanas y Dulces", "Frutas y Verduras",
                                      "Lácteos y Panadería"};
 
+// What a withdrawal or an expense is booked under.
+constexpr const char* kCategoriasFinanzas[] = {"Pago a proveedores", "Servicios (luz, agua, teléfono)",
+                                               "Sueldos", "Limpieza y papelería", "Gastos varios"};
+
+// The invoicing test issuer of the tax authority: its certificate travels with the program only
+// for the demo, and its key's password is public.
+const QString kNumeroCertificado = QStringLiteral("30001000000500003416");
+const QString kClaveLlave = QStringLiteral("12345678a");
+
 // The "print" setting of every document kind of the workstation; 2 is the preview.
 constexpr int kImprimir[] = {54, 56, 58, 60, 62, 64, 68, 118, 130};
 
@@ -93,9 +108,80 @@ void insertarProducto(Connection& cnn, const ProductoDemo& p) {
           {QStringLiteral("unidadsat"), p.unidad == 2 ? QStringLiteral("KGM") : QStringLiteral("H87")}});
 }
 
+void configuracion(Connection& cnn, int id, const QString& valor) {
+    exec(cnn,
+         QStringLiteral("INSERT INTO Tbl_App_Configuracion (Id, Nombre, Valor) VALUES (:id, '', :valor) "
+                        "ON CONFLICT (Id) DO UPDATE SET Valor = excluded.Valor"),
+         {{QStringLiteral("id"), id}, {QStringLiteral("valor"), valor}});
+}
+
+// Copies a file the program carries to `destino`, written so it can be replaced later.
+void escribirArchivo(const QString& origen, const QString& destino) {
+    QFile o(origen);
+    if (!o.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + origen.toStdString());
+    const QByteArray datos = o.readAll();
+    QFile d(destino);
+    if (!d.open(QIODevice::WriteOnly) || d.write(datos) != datos.size())
+        throw std::runtime_error("cannot write " + destino.toStdString());
+}
+
+void finanzasDemo(Connection& cnn) {
+    int id = 0;
+    for (const char* c : kCategoriasFinanzas)
+        exec(
+            cnn,
+            QStringLiteral("INSERT INTO Tbl_App_CategoriasFinanzas (Id, Categoria) VALUES (:id, :categoria)"),
+            {{QStringLiteral("id"), ++id}, {QStringLiteral("categoria"), QString::fromUtf8(c)}});
+    contador(cnn, 9, id + 1);
+    exec(cnn,
+         QStringLiteral("INSERT INTO Tbl_App_CuentasBancos (Id, Cuenta, Banco, Saldo, RFC) "
+                        "VALUES (1, :cuenta, :banco, 0, :rfc)"),
+         {{QStringLiteral("cuenta"), QStringLiteral("0123456789")},
+          {QStringLiteral("banco"), QStringLiteral("Banco de Demostración")},
+          {QStringLiteral("rfc"), QString()}});
+    contador(cnn, 12, 2);
+}
+
+void facturacionDemo(Connection& cnn, const QString& carpeta) {
+    if (!QDir().mkpath(carpeta))
+        throw std::runtime_error("cannot create folder " + carpeta.toStdString());
+    const QString base = QDir(carpeta).filePath(kNumeroCertificado);
+    escribirArchivo(QStringLiteral(":/demo/") + kNumeroCertificado + QStringLiteral(".cer"),
+                    base + QStringLiteral(".cer"));
+    escribirArchivo(QStringLiteral(":/demo/") + kNumeroCertificado + QStringLiteral(".key"),
+                    base + QStringLiteral(".key"));
+    const QList<QPair<int, QString>> ajustes = {
+        {IdConf::Certificado, base + QStringLiteral(".cer")},
+        {IdConf::LlavePrivada, base + QStringLiteral(".key")},
+        {IdConf::ClaveLlavePrivada, kClaveLlave},
+        {IdConf::TipoDeFactura, QStringLiteral("5")},
+        {15, QStringLiteral("ESCUELA KEMPER URGATE")},
+        {16, QStringLiteral("EKU9003173C9")},
+        {144, QStringLiteral("42501")},
+        {146, QStringLiteral("601 General de Ley Personas Morales")},
+    };
+    for (const auto& [id, valor] : ajustes)
+        configuracion(cnn, id, valor);
+    // "Facturación 4.0": the invoicing window issues and previews.
+    grupos::escribir(cnn, QStringLiteral("tbl_app_ConfiguracionV2"), 0, 1, QStringLiteral("1"));
+    // A customer with the tax data an invoice asks for (a test taxpayer of the authority).
+    exec(cnn,
+         QStringLiteral("INSERT INTO Tbl_App_Clientes (Id, Nombre, RazonSocial, RFC, CP, RegimenFiscal, "
+                        "Ciudad, Estado, Credito, LimiteCredito, DiasCredito, Descuento, Vendedor, Precio) "
+                        "VALUES (2, :nombre, :nombre, :rfc, :cp, :regimen, :ciudad, :estado, FALSE, 0, 0, 0, "
+                        "0, 1)"),
+         {{QStringLiteral("nombre"), QStringLiteral("XOCHILT CASAS CHAVEZ")},
+          {QStringLiteral("rfc"), QStringLiteral("CACX7605101P8")},
+          {QStringLiteral("cp"), QStringLiteral("10740")},
+          {QStringLiteral("regimen"), QStringLiteral("612 Personas Físicas con Actividades Empresariales")},
+          {QStringLiteral("ciudad"), QStringLiteral("Ciudad de México")},
+          {QStringLiteral("estado"), QStringLiteral("CDMX")}});
+}
+
 } // namespace
 
-void CrearTiendaDemo(Connection& cnn, Connection& cfg) {
+void CrearTiendaDemo(Connection& cnn, Connection& cfg, const QString& carpetaCertificado) {
     Transaction t(cnn);
     if (scalar(cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Productos")).toLongLong() > 0)
         return;
@@ -142,9 +228,11 @@ void CrearTiendaDemo(Connection& cnn, Connection& cfg) {
           {QStringLiteral("estado"), QStringLiteral("CDMX")},
           {QStringLiteral("cp"), QStringLiteral("06000")},
           {QStringLiteral("limite"), 5000.0}});
+    finanzasDemo(cnn);
+    facturacionDemo(cnn, carpetaCertificado);
     exec(cnn, QStringLiteral("UPDATE Tbl_App_Consecutivos SET Productos = :productos, Clientes = :clientes"),
          {{QStringLiteral("productos"), static_cast<int>(std::size(kProductos)) + 1},
-          {QStringLiteral("clientes"), 2}});
+          {QStringLiteral("clientes"), 3}});
     t.commit();
 
     Transaction tc(cfg);

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -85,6 +86,32 @@ TEST_P(VentanasCaja, RetiroCorteYCancelacionDelRetiro) {
     QTest::mouseClick(c.BitBtn9, Qt::LeftButton);
     EXPECT_EQ(c.DBGrid7->rowCount(), 0);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_KardexRetiros")).toInt(), 0);
+}
+
+// With no reasons yet the window says where they are made, and clicking "Aceptar" writes nothing
+// but says it again; once one exists the note goes away.
+TEST_P(VentanasCaja, SinMotivosDiceDondeSeCrean) {
+    ASSERT_TRUE(FrmRetiros);
+    TFrmRetiros& r = *FrmRetiros;
+    r.show();
+    r.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&r));
+    ASSERT_EQ(r.LstMotivos->count(), 0);
+    EXPECT_TRUE(r.LblSinMotivos->isVisible());
+    EXPECT_TRUE(r.LblSinMotivos->text().contains(QStringLiteral("Egresos y Otros Ingresos")));
+    teclear(r.txtcantidad, QStringLiteral("10"));
+    teclear(r.txtresponsable, QStringLiteral("Luis"));
+    QTest::mouseClick(r.BtnAceptar, Qt::LeftButton);
+    EXPECT_EQ(dialogos.lastMessage(), r.LblSinMotivos->text());
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_KardexRetiros")).toInt(), 0);
+    r.hide();
+
+    sql(QStringLiteral(
+        "INSERT INTO Tbl_App_CategoriasFinanzas (Id, Categoria) VALUES (1, 'Gastos de caja')"));
+    r.show();
+    EXPECT_EQ(r.LstMotivos->count(), 1);
+    EXPECT_FALSE(r.LblSinMotivos->isVisible());
+    r.hide();
 }
 
 // Every money box of the drawer follows one rule: two decimals at most, no more than the largest

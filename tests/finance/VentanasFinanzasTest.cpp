@@ -234,6 +234,42 @@ TEST_P(VentanasFinanzas, ListTitleClicksAlternateTheDirection) {
     EXPECT_EQ(columna(v->DBGrid1, concepto), (QStringList{"A", "B", "C"}));
 }
 
+// A list with nothing to choose says where its items are made; once there are some it says nothing.
+TEST_P(VentanasFinanzas, EmptyListsSayWhereTheirItemsAreMade) {
+    sql(QStringLiteral("DELETE FROM Tbl_App_CuentasBancos"));
+    ejecutar("AcEgresos");
+    ASSERT_TRUE(FrmEgresos);
+    enDialogo(
+        FrmModMovimientos, [&] { FrmEgresos->AcAgregar->trigger(); },
+        [&] {
+            EXPECT_TRUE(FrmModMovimientos->CmbCategorias->placeholderText().contains(
+                QStringLiteral("\"Categorías\" de \"Egresos y Otros Ingresos\"")));
+            EXPECT_TRUE(FrmModMovimientos->CmbCuentas->placeholderText().contains(
+                QStringLiteral("\"Catálogo de Cuentas\"")));
+        });
+    ejecutar("AcMovimientosCuentas");
+    ASSERT_TRUE(FrmMovCuentas);
+    enDialogo(
+        FrmAddBancos, [&] { FrmMovCuentas->AcAgregar->trigger(); },
+        [&] {
+            EXPECT_TRUE(FrmAddBancos->LstCuentas->placeholderText().contains(
+                QStringLiteral("\"Catálogo de Cuentas\"")));
+        });
+
+    cuenta(1, QStringLiteral("Banorte"), QStringLiteral("0123"), 0);
+    prueba::insertar(p->cnn, QStringLiteral("Tbl_App_CategoriasFinanzas"),
+                     {{QStringLiteral("Id"), 3}, {QStringLiteral("Categoria"), QStringLiteral("Servicios")}});
+    enDialogo(
+        FrmModMovimientos, [&] { FrmEgresos->AcAgregar->trigger(); },
+        [&] {
+            EXPECT_TRUE(FrmModMovimientos->CmbCategorias->placeholderText().isEmpty());
+            EXPECT_TRUE(FrmModMovimientos->CmbCuentas->placeholderText().isEmpty());
+        });
+    enDialogo(
+        FrmAddBancos, [&] { FrmMovCuentas->AcAgregar->trigger(); },
+        [&] { EXPECT_TRUE(FrmAddBancos->LstCuentas->placeholderText().isEmpty()); });
+}
+
 TEST_P(VentanasFinanzas, ExpenseWithIvaBookedOnTheBankFromTheEditor) {
     prueba::insertar(p->cnn, QStringLiteral("Tbl_App_CategoriasFinanzas"),
                      {{QStringLiteral("Id"), 3}, {QStringLiteral("Categoria"), QStringLiteral("Servicios")}});

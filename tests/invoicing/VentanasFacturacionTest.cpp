@@ -16,6 +16,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -107,6 +109,25 @@ TEST_P(ConfigFacturaVentana, AceptarGuardaElPanelYSeLeeIgual) {
     EXPECT_TRUE(ventana->grab().save(carpetaSalida() + QStringLiteral("/config-factura.png")));
     EXPECT_EQ(ventana->TxtFolio->text(), QStringLiteral("120"));
     EXPECT_EQ(ventana->TxtPassTim->text(), QStringLiteral("o'brien"));
+}
+
+// The stamping panel is taller than a 1024x768 screen: the dialog stays within the screen, and the
+// panel scrolls, so its last box can still be reached.
+TEST_P(ConfigFacturaVentana, ElPanelDeTimbradoCabeEnLaPantalla) {
+    abrirTimbrado();
+    ventana->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
+    const QRect pantalla = ventana->screen()->availableGeometry();
+    EXPECT_LE(ventana->frameGeometry().height(), std::min(768, pantalla.height()));
+    EXPECT_LE(ventana->frameGeometry().width(), 1024);
+    // Nothing cut at the side: the panel is as wide as it asks to be.
+    EXPECT_GE(ventana->PnTimbrado->width(), ventana->PnTimbrado->minimumSizeHint().width());
+    EXPECT_TRUE(ventana->BtnAceptar->isVisible() && ventana->BtnCancelar->isVisible());
+    ventana->ScrTimbrado->ensureWidgetVisible(ventana->TxtFolio);
+    const QRect visto = ventana->ScrTimbrado->viewport()->rect();
+    const QRect caja(ventana->TxtFolio->mapTo(ventana->ScrTimbrado->viewport(), QPoint(0, 0)),
+                     ventana->TxtFolio->size());
+    EXPECT_TRUE(visto.contains(caja)) << "the last box of the panel scrolls into view";
 }
 
 TEST_P(ConfigFacturaVentana, UnPanelInvalidoOUnFalloNoGuardaNada) {

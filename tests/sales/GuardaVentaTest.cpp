@@ -300,7 +300,7 @@ TEST_P(GuardaVenta, OneCashSaleWritesNumberHeaderLinesStockAndTotals) {
 TEST_P(GuardaVenta, TheDemoShopSellsItsSampleProducts) {
     Connection cfg(QStringLiteral("cfg_demo"));
     cfg.open(Target::sqlite(ctx->rutaBaseConfiguracion()));
-    CrearTiendaDemo(ctx->cnn, cfg);
+    CrearTiendaDemo(ctx->cnn, cfg, instalacion->raiz() + QStringLiteral("Certificados/"));
     const TDatosVenta v =
         venta({renglon(QStringLiteral("13"), 0.75, 26), renglon(QStringLiteral("11"), 2, 17.55),
                renglon(QStringLiteral("21"), 1, 110)},

@@ -14,8 +14,10 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -24,6 +26,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace platform::db;
@@ -177,6 +180,36 @@ TEST_P(Login, WrongUserOrPasswordKeepsTheWindowWithItsMessage) {
     }
     EXPECT_EQ(principal->ConfUsuario, 0);
     EXPECT_EQ(principal->UsuarioActual, nullptr);
+}
+
+// The contrast ratio of two colours (1 to 21).
+double contraste(const QColor& a, const QColor& b) {
+    const auto luz = [](const QColor& c) {
+        const auto canal = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
+    };
+    const double x = luz(a), y = luz(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// A message box opens over the login (its active window): its text is as readable as anywhere
+// else, while the login's own captions stay white on its grey.
+TEST_P(Login, AMessageOverTheLoginCanBeRead) {
+    abrirLogin();
+    QMessageBox caja(QMessageBox::Information, QString(), kPasswordIncorrecto, QMessageBox::Ok, login.get());
+    caja.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&caja));
+    const auto* texto = caja.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_TRUE(texto);
+    EXPECT_GE(contraste(texto->palette().color(texto->foregroundRole()),
+                        caja.palette().color(caja.backgroundRole())),
+              4.5);
+    const auto* usuario =
+        qobject_cast<QLabel*>(login->findChild<QFormLayout*>()->labelForField(login->Edit1));
+    ASSERT_TRUE(usuario);
+    EXPECT_EQ(usuario->palette().color(usuario->foregroundRole()), QColor(Qt::white));
 }
 
 // After five failures in a row each attempt waits, and longer after every further failure; the

@@ -1,11 +1,13 @@
 #include "platform/db/Sql.h"
 #include "shell/FrmAcercaDe.h"
+#include "shell/FrmMenu.h"
 #include "shell/FrmModulo.h"
 #include "shell/FrmPrincipal.h"
 #include "support/Instalacion.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -119,6 +121,56 @@ TEST_P(Pestanas, TwoWindowsTabsSelectionEscAndTheClosingTasks) {
     EXPECT_FALSE(p->BtnCerrar->isEnabled() || p->BtnRestaurar->isEnabled() || p->BtnRenombrar->isEnabled());
     EXPECT_TRUE(p->close());
     EXPECT_EQ(cierres, 1);
+}
+
+// A window that asks before it lets itself be closed, as a sale in progress does.
+class VentanaOcupada : public VentanaModulo {
+public:
+    using VentanaModulo::VentanaModulo;
+    bool ocupada = true;
+    int preguntas = 0;
+
+protected:
+    void closeEvent(QCloseEvent* ev) override {
+        if (ocupada) {
+            ++preguntas;
+            ev->ignore();
+            return;
+        }
+        VentanaModulo::closeEvent(ev);
+    }
+};
+
+// "Salir" on the menu closes the open windows and then the program; a window that refuses keeps
+// the program open with the others closed, and the next "Salir" ends it.
+TEST_P(Pestanas, SalirClosesTheWindowsThenTheProgram) {
+    abrir(*p, QStringLiteral("Compras"));
+    auto* ocupada = new VentanaOcupada(*p, QStringLiteral("Ventas"));
+    ocupada->Mostrar(false);
+    abrir(*p, QStringLiteral("Ofertas"));
+    ASSERT_EQ(tabs()->count(), 3);
+    p->FrmMenu()->AbrirMenu();
+    p->FrmMenu()->TerminarFundido();
+    auto* salir = p->FrmMenu()->findChild<QToolButton*>(QStringLiteral("BtnAcSalir"));
+    ASSERT_TRUE(salir);
+    EXPECT_TRUE(salir->isVisible() && salir->isEnabled());
+    EXPECT_EQ(salir->text(), QStringLiteral("Salir"));
+
+    QTest::mouseClick(salir, Qt::LeftButton);
+    borrarPendientes();
+    EXPECT_EQ(ocupada->preguntas, 1);
+    ASSERT_EQ(tabs()->count(), 1);
+    EXPECT_EQ(tabs()->tabText(0), QStringLiteral("Ventas"));
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_EQ(cierres, 0);
+
+    ocupada->ocupada = false;
+    QTest::mouseClick(salir, Qt::LeftButton);
+    borrarPendientes();
+    EXPECT_EQ(tabs()->count(), 0);
+    EXPECT_FALSE(p->isVisible());
+    EXPECT_EQ(cierres, 1);
+    EXPECT_TRUE(dialogos.shown.isEmpty());
 }
 
 TEST_P(Pestanas, ClosingTheMiddleOfThreeKeepsTheOthers) {

@@ -6,6 +6,9 @@
 #include "shell/Instalacion.h"
 #include "support/Instalacion.h"
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -48,8 +51,22 @@ const Cuenta kCuentas[] = {
      1},
     {"contadores de catálogos libres",
      "SELECT COUNT(*) FROM Tbl_App_Consecutivos2 WHERE (Id = 1 AND Consecutivo = 6) "
-     "OR (Id = 2 AND Consecutivo = 2) OR (Id = 33 AND Consecutivo = 4)",
-     3},
+     "OR (Id = 2 AND Consecutivo = 2) OR (Id = 33 AND Consecutivo = 4) OR (Id = 9 AND Consecutivo = 6) "
+     "OR (Id = 12 AND Consecutivo = 2)",
+     5},
+    // A withdrawal needs a reason and an expense a category: both are these.
+    {"categorías de finanzas", "SELECT COUNT(*) FROM Tbl_App_CategoriasFinanzas WHERE Categoria <> ''", 5},
+    {"cuentas de banco", "SELECT COUNT(*) FROM Tbl_App_CuentasBancos WHERE Cuenta <> '' AND Banco <> ''", 1},
+    {"clientes con datos fiscales",
+     "SELECT COUNT(*) FROM Tbl_App_Clientes WHERE RFC <> '' AND CP <> '' AND RegimenFiscal <> '' AND "
+     "RazonSocial <> ''",
+     1},
+    // Invoicing on, of the test issuer, with its key's password.
+    {"facturación 4.0", "SELECT COUNT(*) FROM tbl_app_ConfiguracionV2 WHERE Id = 0 AND Dato1 = '1'", 1},
+    {"datos fiscales de la empresa",
+     "SELECT COUNT(*) FROM Tbl_App_Configuracion WHERE (Id = 16 AND Valor = 'EKU9003173C9') OR (Id = 15 AND "
+     "Valor <> '') OR (Id = 144 AND Valor <> '') OR (Id = 146 AND Valor <> '') OR (Id = 149 AND Valor <> '')",
+     5},
 };
 
 class TiendaDemo : public prueba::PruebaBase {};
@@ -60,10 +77,33 @@ TEST_P(TiendaDemo, ARealInstallationStartsEmptyAndTheDemoHoldsASampleShop) {
 
     Connection cfg(QStringLiteral("cfg_demo"));
     cfg.open(Target::sqlite(ctx->rutaBaseConfiguracion()));
-    CrearTiendaDemo(ctx->cnn, cfg);
-    CrearTiendaDemo(ctx->cnn, cfg); // a second run adds nothing
+    QTemporaryDir certificados;
+    CrearTiendaDemo(ctx->cnn, cfg, certificados.path());
+    CrearTiendaDemo(ctx->cnn, cfg, certificados.path()); // a second run adds nothing
     for (const Cuenta& c : kCuentas)
         EXPECT_EQ(valor(QString::fromUtf8(c.sql)).toInt(), c.demo) << c.que;
+
+    // The certificate and key the settings name are there, the certificate a test issuer's.
+    for (int id : {147, 148}) {
+        const QString ruta = valor(QStringLiteral("SELECT Valor FROM Tbl_App_Configuracion WHERE Id = :id"),
+                                   {{QStringLiteral("id"), id}})
+                                 .toString();
+        EXPECT_TRUE(ruta.startsWith(certificados.path())) << ruta.toStdString();
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << ruta.toStdString();
+        if (id == 147) {
+            QProcess openssl;
+            openssl.start(QStringLiteral("openssl"),
+                          {QStringLiteral("x509"), QStringLiteral("-inform"), QStringLiteral("DER"),
+                           QStringLiteral("-in"), ruta, QStringLiteral("-noout"), QStringLiteral("-subject"),
+                           QStringLiteral("-startdate"), QStringLiteral("-enddate")});
+            ASSERT_TRUE(openssl.waitForFinished(60000));
+            const QString salida = QString::fromUtf8(openssl.readAllStandardOutput());
+            EXPECT_TRUE(salida.contains(QStringLiteral("EKU9003173C9"))) << salida.toStdString();
+            EXPECT_TRUE(salida.contains(QStringLiteral("notBefore=Jan  1 00:00:00 2025 GMT")));
+            EXPECT_TRUE(salida.contains(QStringLiteral("notAfter=Jan  1 00:00:00 2045 GMT")));
+        }
+    }
 
     // Demo tickets go to the preview: the machine has no printer named.
     CargarContexto(*ctx);
@@ -89,6 +129,34 @@ TEST(InstalacionDemo, OnlyTheDemoOptionBringsTheSampleShop) {
         EXPECT_EQ(scalar(ctx.cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Productos")).toInt(),
                   demo ? 21 : 0);
     }
+}
+
+// Every factory template of the repository reaches both folders of a new installation made by
+// the installer program, whichever subsystem prints it; the demo's certificate comes with it.
+TEST(InstalacionDemo, TheInstallerGivesEveryFactoryTemplate) {
+    QTemporaryDir dir;
+    const QString raiz = dir.path() + u'/';
+    QProcess instalador;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("QUVO_HOME"), raiz);
+    instalador.setProcessEnvironment(entorno);
+    instalador.start(QStringLiteral(QUVO_CREAR_INSTALACION), {QStringLiteral("--demo")});
+    ASSERT_TRUE(instalador.waitForFinished(120000));
+    ASSERT_EQ(instalador.exitCode(), 0) << instalador.readAllStandardError().toStdString();
+
+    const QDir fabrica(QStringLiteral(QUVO_PLANTILLAS_FABRICA));
+    const QStringList plantillas = fabrica.entryList({QStringLiteral("*.xml")}, QDir::Files);
+    ASSERT_GE(plantillas.size(), 41);
+    for (const QString& carpeta : {QStringLiteral("Compartido/RestoreReports/"), QStringLiteral("Reportes/")})
+        for (const QString& p : plantillas) {
+            QFile original(fabrica.filePath(p)), copia(raiz + carpeta + p);
+            ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+            ASSERT_TRUE(copia.open(QIODevice::ReadOnly)) << QString(carpeta + p).toStdString();
+            EXPECT_EQ(copia.readAll(), original.readAll()) << QString(carpeta + p).toStdString();
+        }
+    for (const char* archivo : {"30001000000500003416.cer", "30001000000500003416.key"})
+        EXPECT_TRUE(QFile::exists(raiz + QStringLiteral("Compartido/Certificados/") + QLatin1String(archivo)))
+            << archivo;
 }
 
 } // namespace
