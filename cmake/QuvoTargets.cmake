@@ -12,11 +12,11 @@ function(quvo_batches target)
     endif()
 endfunction()
 
-# Test code needs line tables for a backtrace, not full debug info, and no -O2: both cost compile
-# and link time and buy nothing in a test run.
+# Test code needs line tables for a backtrace, not full debug info, which costs compile and link
+# time and buys nothing in a test run.
 function(quvo_test_flags target)
     if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
-        target_compile_options(${target} PRIVATE -O1 -g1)
+        target_compile_options(${target} PRIVATE -g1)
     endif()
 endfunction()
 
