@@ -2,6 +2,8 @@
 quvo_packages=(
     # tools: the build, the format check (clang-format, git ls-files), scripts/test and check-layers
     build-essential cmake ninja-build ccache pkg-config git clang-format python3
+    # lld: links the test executables, heavy with debug information, far faster than ld
+    lld
     # the program: Qt (with the TIFF/WebP image plugins the report export offers, and Qt's own
     # Spanish texts for its buttons), SQLite and PostgreSQL drivers, OpenSSL, curl, zint, xlsxwriter
     qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libgl-dev qt6-image-formats-plugins qt6-translations-l10n
@@ -44,6 +46,11 @@ quvo_build() {
     export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
     # Paths relative to the checkout, so another clone or work tree of the same sources hits the cache.
     export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$QUVO_ROOT}
+    # With -g the compiler records the working folder, which ccache would otherwise hash: every
+    # clone would miss. The debug information then names the folder of the first build.
+    export CCACHE_NOHASHDIR=true
+    # Room for a whole build (compressed, a few GB) beside other clones' builds.
+    export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-10G}
     local werror=OFF
     [ "${CI:-}" = "true" ] && werror=ON
     cmake -S "$QUVO_ROOT" -B "$QUVO_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUVO_TESTS=ON \
