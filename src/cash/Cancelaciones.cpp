@@ -4,9 +4,11 @@
 #include "finance/Bancos.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
+#include "products/Existencias.h"
 #include "products/Producto.h"
 #include "shell/Consecutivos.h"
 #include "shell/Contexto.h"
@@ -33,6 +35,9 @@ const char* const kCreditoConPagos =
 const char* const kRecargaAplicada =
     "No puedes cancelar la venta por que existe una recarga o pago de servicio generado!";
 const char* const kSinConexion = "No hay conexión con el servidor!";
+const char* const kYaCancelada = "La nota ya fue cancelada o borrada en otra caja, gracias!";
+const char* const kDevCambiada =
+    "El producto ya fue devuelto o la nota cancelada en otra caja, por favor verifícalo, gracias!";
 const char* const kDevFacturada = "La nota a la cual estas haciendo la devolución se encuentra facturada, no "
                                   "olvides hacer la factura de egreso correspondiente!";
 const char* const kDevRecarga =
@@ -219,8 +224,36 @@ bool TCancelaciones::CancelarVenta(int nota, const QString& motivo, QString* evo
             voucher = *r;
         }
 
-        const int almacen = s->value(3).toInt();
-        Transaction tx(cnn);
+        // Written again whole when another till's document meets it on the same rows.
+        if (!enDocumentoCon(cnn, [&] { return cancelarUnaVez(nota, motivo); })) {
+            avisar(kYaCancelada, Icon::Warning);
+            return false;
+        }
+        if (evo)
+            *evo = voucher;
+        return true;
+    } catch (const std::exception& e) {
+        fallo(QStringLiteral("No se pudo cancelar la nota No. %1").arg(nota), e);
+        return false;
+    }
+}
+
+// One try of the whole cancellation inside the caller's transaction; false when the note is gone.
+bool TCancelaciones::cancelarUnaVez(int nota, const QString& motivo) {
+    Connection& cnn = ctx_.cnn;
+    const Params n{{QStringLiteral("nota"), nota}};
+    // The header is taken before anything is decided, so two tills cancelling the same note go one
+    // after the other and the second finds it gone.
+    const auto s =
+        first(cnn,
+              QStringLiteral("SELECT Factura, Credito, DatosEVO, Almacen, EfectivoPagado, Usuario, "
+                             "Corte FROM Tbl_App_Saldos WHERE Id = :nota") +
+                  cnn.dialect().forUpdate(),
+              n);
+    if (!s)
+        return false;
+    const int almacen = s->value(3).toInt();
+    {
         struct Linea {
             int codigo;
             QString nombre;
@@ -239,6 +272,10 @@ bool TCancelaciones::CancelarVenta(int nota, const QString& motivo, QString* evo
                               q.value(3).toDouble(), q.value(4).toDouble(), q.value(5).toLongLong(),
                               q.value(6).toInt()});
         q.finish();
+        std::vector<std::pair<int, int>> existencias;
+        for (const Linea& l : lineas)
+            existencias.emplace_back(l.codigo, almacen);
+        TExistencias::Bloquear(cnn, std::move(existencias));
         const QDateTime ahora = platform::Clock::now();
         for (const Linea& l : lineas) {
             marcar("Existencia");
@@ -317,14 +354,8 @@ bool TCancelaciones::CancelarVenta(int nota, const QString& motivo, QString* evo
         marcar("Borrado");
         borrarVenta(cnn, n);
         marcar("Commit");
-        tx.commit();
-        if (evo)
-            *evo = voucher;
-        return true;
-    } catch (const std::exception& e) {
-        fallo(QStringLiteral("No se pudo cancelar la nota No. %1").arg(nota), e);
-        return false;
     }
+    return true;
 }
 
 bool TCancelaciones::BorrarVenta(int nota) {
@@ -469,6 +500,21 @@ std::optional<TDevolucion> TCancelaciones::DevolverProducto(int renglon, double 
             return std::nullopt;
 
         Transaction tx(cnn);
+        // The note and then its line are taken before they change, in the order its cancellation
+        // takes them: a return or cancellation made meanwhile at another till leaves the line with
+        // another quantity, and this return is refused.
+        const QString paraCambiar = cnn.dialect().forUpdate();
+        const bool notaViva =
+            first(cnn, QStringLiteral("SELECT Id FROM Tbl_App_Saldos WHERE Id = :nota") + paraCambiar, n)
+                .has_value();
+        const auto ahoraLinea =
+            first(cnn, QStringLiteral("SELECT Cantidad FROM Tbl_App_Kardex WHERE Id = :id") + paraCambiar,
+                  {{QStringLiteral("id"), renglon}});
+        if (!notaViva || !ahoraLinea || ahoraLinea->value(0).toDouble() != cantidad) {
+            avisar(kDevCambiada, Icon::Warning);
+            return std::nullopt;
+        }
+        TExistencias::Bloquear(cnn, {{codigo, l->value(13).toInt()}});
         const QDateTime ahora = platform::Clock::now();
         // The top-up is freed only now, once the return is certain.
         if (movimiento > 0)

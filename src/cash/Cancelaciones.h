@@ -66,6 +66,7 @@ public:
 
 private:
     void marcar(const char* paso);
+    bool cancelarUnaVez(int nota, const QString& motivo);
     bool recargaAplicada(int movimiento);
     // Whether a line of the sale holds a top-up that its provider applied.
     bool ventaConRecargaAplicada(const QVariantMap& nota);

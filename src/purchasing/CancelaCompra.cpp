@@ -2,9 +2,10 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
+#include "products/Existencias.h"
 #include "products/Producto.h"
 #include "shell/Contexto.h"
 #include "shell/Redondeo.h"
@@ -59,7 +60,10 @@ bool TCancelaCompra::Cancelar(int compra) {
                             .arg(compra));
             return false;
         }
-        escribir(compra, encabezado->value(0).toInt());
+        if (!escribir(compra)) {
+            dlg.message(QStringLiteral("La compra No. %1 ya no existe, gracias!").arg(compra));
+            return false;
+        }
         return true;
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("CancelaCompra"), e.message());
@@ -71,17 +75,34 @@ bool TCancelaCompra::Cancelar(int compra) {
     }
 }
 
-void TCancelaCompra::escribir(int compra, int almacen) {
+bool TCancelaCompra::escribir(int compra) {
+    return enDocumentoCon(ctx_.cnn, [&] { return escribirUnaVez(compra); });
+}
+
+bool TCancelaCompra::escribirUnaVez(int compra) {
     Connection& cnn = ctx_.cnn;
     const Params id{{QStringLiteral("id"), compra}};
-    Transaction tx(cnn);
     const QDateTime ahora = platform::Clock::now();
 
+    // The header is taken before anything is decided, so two tills cancelling the same purchase
+    // go one after the other and the second finds it gone.
+    const auto encabezado =
+        first(cnn,
+              QStringLiteral("SELECT Almacen FROM Tbl_App_SaldosCompras WHERE Id = :id AND Tipo = 'Compra'") +
+                  cnn.dialect().forUpdate(),
+              id);
+    if (!encabezado)
+        return false;
+    const int almacen = encabezado->value(0).toInt();
     const QList<QSqlRecord> lineas =
         rows(cnn,
              QStringLiteral("SELECT Codigo, Nombre, Cantidad FROM Tbl_App_KardexCompras WHERE Saldo = :id "
                             "ORDER BY Id"),
              id);
+    std::vector<std::pair<int, int>> existencias;
+    for (const QSqlRecord& l : lineas)
+        existencias.emplace_back(l.value(0).toInt(), almacen);
+    TExistencias::Bloquear(cnn, std::move(existencias));
     for (const QSqlRecord& l : lineas) {
         marcar("Existencia");
         const int codigo = l.value(0).toInt();
@@ -128,5 +149,5 @@ void TCancelaCompra::escribir(int compra, int almacen) {
     exec(cnn, QStringLiteral("DELETE FROM Tbl_App_MovimientosFinanzas WHERE Compra = :id"), id);
 
     marcar("Commit");
-    tx.commit();
+    return true;
 }

@@ -19,7 +19,9 @@ public:
     std::function<void(const QString& marca)> AlMarcar;
 
 private:
-    void escribir(int compra, int almacen);
+    // False when another till cancelled it first.
+    bool escribir(int compra);
+    bool escribirUnaVez(int compra);
     void marcar(const char* marca);
     TContexto& ctx_;
 };

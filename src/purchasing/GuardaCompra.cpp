@@ -2,9 +2,10 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
+#include "products/Existencias.h"
 #include "products/Producto.h"
 #include "shell/Consecutivos.h"
 #include "shell/Contexto.h"
@@ -210,11 +211,20 @@ std::optional<TCompraGuardada> TGuardaCompra::Guardar(const TCompra& c) {
     }
 }
 
+// Written again whole when another till's document meets it on the same rows.
 TCompraGuardada TGuardaCompra::escribir(const TCompra& c, double total, const std::vector<Lotes>& lotes) {
+    return enDocumentoCon(ctx_.cnn, [&] { return escribirUnaVez(c, total, lotes); });
+}
+
+TCompraGuardada TGuardaCompra::escribirUnaVez(const TCompra& c, double total,
+                                              const std::vector<Lotes>& lotes) {
     Connection& cnn = ctx_.cnn;
-    Transaction tx(cnn);
     const QDateTime ahora = platform::Clock::now();
     const int almacen = c.EnAlmacen ? c.Almacen : 0;
+    std::vector<std::pair<int, int>> existencias;
+    for (const TLineaCompra& l : c.Lineas)
+        existencias.emplace_back(l.Codigo, almacen);
+    TExistencias::Bloquear(cnn, std::move(existencias));
 
     marcar("Lotes");
     for (const Lotes& l : lotes)
@@ -356,6 +366,5 @@ TCompraGuardada TGuardaCompra::escribir(const TCompra& c, double total, const st
     g.Cuenta = RegistrarCargoCompra(cnn, cargo);
 
     marcar("Commit");
-    tx.commit();
     return g;
 }

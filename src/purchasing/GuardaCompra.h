@@ -79,6 +79,7 @@ private:
     };
     bool validar(const TCompra& c);
     TCompraGuardada escribir(const TCompra& c, double total, const std::vector<Lotes>& lotes);
+    TCompraGuardada escribirUnaVez(const TCompra& c, double total, const std::vector<Lotes>& lotes);
     void marcar(const char* marca);
 
     TContexto& ctx_;

@@ -6,6 +6,7 @@
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
+#include "products/Existencias.h"
 #include "sales/LineasVenta.h"
 #include "sales/MetodoPago.h"
 #include "sales/RecargaVenta.h"
@@ -377,6 +378,12 @@ void TGuardaVenta::escribir(const TDatosVenta& v, Estado& e) {
     TVentaGuardada& g = e.g;
     const auto marca = [this, &e](const char* m) { marcar(e, m); };
     Transaction tx(cnn);
+    // The stock rows first, in the one order every document takes them, so this sale and a purchase
+    // or a return never wait on each other.
+    std::vector<std::pair<int, int>> existencias;
+    for (const TLineaTicket& r : t.Lineas())
+        existencias.emplace_back(r.Producto(), t.Almacen);
+    TExistencias::Bloquear(cnn, std::move(existencias));
 
     if (ctx_.ConfLimiteEfectivo != 0) {
         // One row per user, made or added to in one statement, so tills of the same user never
