@@ -378,12 +378,6 @@ void TGuardaVenta::escribir(const TDatosVenta& v, Estado& e) {
     TVentaGuardada& g = e.g;
     const auto marca = [this, &e](const char* m) { marcar(e, m); };
     Transaction tx(cnn);
-    // The stock rows first, in the one order every document takes them, so this sale and a purchase
-    // or a return never wait on each other.
-    std::vector<std::pair<int, int>> existencias;
-    for (const TLineaTicket& r : t.Lineas())
-        existencias.emplace_back(r.Producto(), t.Almacen);
-    TExistencias::Bloquear(cnn, std::move(existencias));
 
     if (ctx_.ConfLimiteEfectivo != 0) {
         // One row per user, made or added to in one statement, so tills of the same user never
@@ -402,6 +396,12 @@ void TGuardaVenta::escribir(const TDatosVenta& v, Estado& e) {
     }
 
     e.paso = 5;
+    // The stock rows before the number, in the one order every document takes them, so this sale and
+    // a purchase, a transfer or an exchange never wait on each other.
+    std::vector<std::pair<int, int>> existencias;
+    for (const TLineaTicket& r : t.Lineas())
+        existencias.emplace_back(r.Producto(), t.Almacen);
+    TExistencias::Bloquear(cnn, std::move(existencias));
     marca("3923");
     g.Nota =
         static_cast<int>(nextCounter(cnn, QStringLiteral("Tbl_App_Consecutivos"), QStringLiteral("Notas")));
