@@ -97,9 +97,5 @@ BENCHMARK(BM_CajasConCompras)->Args({500, 300})->Iterations(1)->UseRealTime()->U
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return CorreConPantalla(argc, argv);
 }
