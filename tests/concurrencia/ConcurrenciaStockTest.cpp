@@ -186,6 +186,22 @@ TEST_P(ConcurrenciaStock, TheSameDocumentCancelledAtTwoTillsIsCancelledOnce) {
     }
 }
 
+// Two tills save the same supplier's documents at once: each document is stored once, and the
+// till that came second is told it already exists.
+TEST_P(ConcurrenciaStock, TheSameSupplierDocumentSavedAtTwoTillsIsStoredOnce) {
+    constexpr int kDocumentos = 40;
+    const auto salidas = correr({{"compradoc", 1, kDocumentos}, {"compradoc", 2, kDocumentos}});
+    EXPECT_EQ(salidas[0].ok.size() + salidas[1].ok.size(), kDocumentos);
+    for (const Salida& s : salidas)
+        for (const QString& a : s.avisos)
+            EXPECT_EQ(a, QStringLiteral("La compra ya existe, por favor verifícalo, gracias!"));
+    EXPECT_EQ(salidas[0].avisos.size() + salidas[1].avisos.size(), kDocumentos);
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(DISTINCT Documento) FROM Tbl_App_SaldosCompras")),
+              kDocumentos);
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosCompras")), kDocumentos);
+    verificarExistencias();
+}
+
 QUVO_MOTORES(ConcurrenciaStock);
 
 } // namespace

@@ -6,6 +6,7 @@
 // document's time in microseconds. Kinds:
 //   venta          sales of products 1, 2 and 3, one of each
 //   compra         cash purchases of products 3, 2 and 1, one of each, at cost 10
+//   compradoc      the same, with the supplier's documents D-1, D-2... that every such till uses
 //   traspaso       transfers of products 2, 3 and 1, one of each
 //   cambio         exchanges: product 3 comes back, 1 and 2 leave
 //   cancelacompra  cancels the purchases given (count is ignored)
@@ -88,13 +89,15 @@ void ventas(TContexto& ctx, int cuantas) {
             resultado(true, g->Nota);
 }
 
-void compras(TContexto& ctx, int cuantas) {
+void compras(TContexto& ctx, int cuantas, bool compartidos) {
     for (int i = 0; i < cuantas; ++i) {
         reloj.start();
         TCompra c;
         c.IVAConf = ctx.ConfIVA;
         c.Proveedor = 1;
-        c.Documento = QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid()).arg(i + 1);
+        c.Documento = compartidos
+                          ? QStringLiteral("D-%1").arg(i + 1)
+                          : QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid()).arg(i + 1);
         c.Fecha = QDateTime(QDate(2026, 3, 1), QTime(10, 0));
         TCapturaCompra captura(ctx, c);
         for (const int p : {3, 2, 1})
@@ -151,7 +154,9 @@ int main(int argc, char** argv) {
         if (tipo == QLatin1String("venta"))
             ventas(ctx, cuantos);
         else if (tipo == QLatin1String("compra"))
-            compras(ctx, cuantos);
+            compras(ctx, cuantos, false);
+        else if (tipo == QLatin1String("compradoc"))
+            compras(ctx, cuantos, true);
         else if (tipo == QLatin1String("traspaso"))
             traspasos(ctx, cuantos);
         else if (tipo == QLatin1String("cambio"))
