@@ -45,26 +45,19 @@ bool TCancelaCompra::Cancelar(int compra) {
         }
         if (!dlg.ask(QStringLiteral("De verdad quieres cencelar la compra No. %1").arg(compra)))
             return false;
-        // Payments already made would stay without their debt: they are cancelled first.
-        const auto cuenta =
-            first(ctx_.cnn,
-                  QStringLiteral("SELECT C.Cantidad, C.Saldo, C.Pagado, (SELECT COUNT(*) FROM "
-                                 "TblCtrl_KardexCuentasxPagar K WHERE K.Cuenta = C.Id) FROM "
-                                 "TblCtrl_CuentasxPagar C WHERE C.Compra = :id"),
-                  id);
-        if (cuenta && (cuenta->value(2).toBool() || cuenta->value(3).toInt() > 0 ||
-                       RedondeaDecimales(cuenta->value(1).toDouble(), 4) <
-                           RedondeaDecimales(cuenta->value(0).toDouble(), 4))) {
+        switch (escribir(compra)) {
+        case Resultado::Cancelada:
+            return true;
+        case Resultado::NoExiste:
+            dlg.message(QStringLiteral("La compra No. %1 ya no existe, gracias!").arg(compra));
+            return false;
+        case Resultado::ConPagos:
             dlg.message(QStringLiteral("La compra No. %1 tiene pagos en su cuenta por pagar, cancela primero "
                                        "los pagos para poder cancelar la compra, gracias!")
                             .arg(compra));
             return false;
         }
-        if (!escribir(compra)) {
-            dlg.message(QStringLiteral("La compra No. %1 ya no existe, gracias!").arg(compra));
-            return false;
-        }
-        return true;
+        return false;
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("CancelaCompra"), e.message());
         dlg.message(
@@ -75,11 +68,11 @@ bool TCancelaCompra::Cancelar(int compra) {
     }
 }
 
-bool TCancelaCompra::escribir(int compra) {
+TCancelaCompra::Resultado TCancelaCompra::escribir(int compra) {
     return enDocumentoCon(ctx_.cnn, [&] { return escribirUnaVez(compra); });
 }
 
-bool TCancelaCompra::escribirUnaVez(int compra) {
+TCancelaCompra::Resultado TCancelaCompra::escribirUnaVez(int compra) {
     Connection& cnn = ctx_.cnn;
     const Params id{{QStringLiteral("id"), compra}};
     const QDateTime ahora = platform::Clock::now();
@@ -92,7 +85,18 @@ bool TCancelaCompra::escribirUnaVez(int compra) {
                   cnn.dialect().forUpdate(),
               id);
     if (!encabezado)
-        return false;
+        return Resultado::NoExiste;
+    // Payments already made would stay without their debt: they are cancelled first. Checked on
+    // the taken header, so a payment made meanwhile at another till is seen.
+    const auto cuenta = first(cnn,
+                              QStringLiteral("SELECT C.Cantidad, C.Saldo, C.Pagado, (SELECT COUNT(*) FROM "
+                                             "TblCtrl_KardexCuentasxPagar K WHERE K.Cuenta = C.Id) FROM "
+                                             "TblCtrl_CuentasxPagar C WHERE C.Compra = :id"),
+                              id);
+    if (cuenta && (cuenta->value(2).toBool() || cuenta->value(3).toInt() > 0 ||
+                   RedondeaDecimales(cuenta->value(1).toDouble(), 4) <
+                       RedondeaDecimales(cuenta->value(0).toDouble(), 4)))
+        return Resultado::ConPagos;
     const int almacen = encabezado->value(0).toInt();
     const QList<QSqlRecord> lineas =
         rows(cnn,
@@ -149,5 +153,5 @@ bool TCancelaCompra::escribirUnaVez(int compra) {
     exec(cnn, QStringLiteral("DELETE FROM Tbl_App_MovimientosFinanzas WHERE Compra = :id"), id);
 
     marcar("Commit");
-    return true;
+    return Resultado::Cancelada;
 }

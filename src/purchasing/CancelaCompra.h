@@ -19,9 +19,10 @@ public:
     std::function<void(const QString& marca)> AlMarcar;
 
 private:
-    // False when another till cancelled it first.
-    bool escribir(int compra);
-    bool escribirUnaVez(int compra);
+    enum class Resultado { Cancelada, NoExiste, ConPagos };
+    // NoExiste when another till cancelled it first.
+    Resultado escribir(int compra);
+    Resultado escribirUnaVez(int compra);
     void marcar(const char* marca);
     TContexto& ctx_;
 };
