@@ -499,116 +499,122 @@ std::optional<TDevolucion> TCancelaciones::DevolverProducto(int renglon, double 
                     .arg(nota)))
             return std::nullopt;
 
-        Transaction tx(cnn);
-        // The note and then its line are taken before they change, in the order its cancellation
-        // takes them: a return or cancellation made meanwhile at another till leaves the line with
-        // another quantity, and this return is refused.
-        const QString paraCambiar = cnn.dialect().forUpdate();
-        const bool notaViva =
-            first(cnn, QStringLiteral("SELECT Id FROM Tbl_App_Saldos WHERE Id = :nota") + paraCambiar, n)
-                .has_value();
-        const auto ahoraLinea =
-            first(cnn, QStringLiteral("SELECT Cantidad FROM Tbl_App_Kardex WHERE Id = :id") + paraCambiar,
-                  {{QStringLiteral("id"), renglon}});
-        if (!notaViva || !ahoraLinea || ahoraLinea->value(0).toDouble() != cantidad) {
-            avisar(kDevCambiada, Icon::Warning);
-            return std::nullopt;
-        }
-        TExistencias::Bloquear(cnn, {{codigo, l->value(13).toInt()}});
-        const QDateTime ahora = platform::Clock::now();
-        // The top-up is freed only now, once the return is certain.
-        if (movimiento > 0)
-            exec(cnn, QStringLiteral("UPDATE Tbl_Rec_Movimientos SET Nota = 0 WHERE Id = :id"),
-                 {{QStringLiteral("id"), movimiento}});
-        if (monedero > 0) {
-            marcar("Monedero");
-            const double r = monedero / cantidad * q;
-            quitarMonedero(cnn, l->value(5).toLongLong(), r, nota, cantidad, nombre, precio);
-            exec(cnn, QStringLiteral("UPDATE Tbl_App_Kardex SET Monedero = Monedero - :r WHERE Id = :id"),
-                 {{QStringLiteral("r"), r}, {QStringLiteral("id"), renglon}});
-        }
-        marcar("Importes");
-        const Params importe{{QStringLiteral("a"), a}, {QStringLiteral("nota"), nota}};
-        if (credito) {
-            if (parcialidad)
+        // Written again whole when another till's document meets it on the same rows; the user is
+        // asked only once, before.
+        const auto hecha = enDocumentoCon(cnn, [&]() -> std::optional<TDevolucion> {
+            // The note and then its line are taken before they change, in the order its cancellation
+            // takes them: a return or cancellation made meanwhile at another till leaves the line with
+            // another quantity, and this return is refused.
+            const QString paraCambiar = cnn.dialect().forUpdate();
+            const bool notaViva =
+                first(cnn, QStringLiteral("SELECT Id FROM Tbl_App_Saldos WHERE Id = :nota") + paraCambiar, n)
+                    .has_value();
+            const auto ahoraLinea =
+                first(cnn, QStringLiteral("SELECT Cantidad FROM Tbl_App_Kardex WHERE Id = :id") + paraCambiar,
+                      {{QStringLiteral("id"), renglon}});
+            if (!notaViva || !ahoraLinea || ahoraLinea->value(0).toDouble() != cantidad)
+                return std::nullopt;
+            TExistencias::Bloquear(cnn, {{codigo, l->value(13).toInt()}});
+            const QDateTime ahora = platform::Clock::now();
+            // The top-up is freed only now, once the return is certain.
+            if (movimiento > 0)
+                exec(cnn, QStringLiteral("UPDATE Tbl_Rec_Movimientos SET Nota = 0 WHERE Id = :id"),
+                     {{QStringLiteral("id"), movimiento}});
+            if (monedero > 0) {
+                marcar("Monedero");
+                const double r = monedero / cantidad * q;
+                quitarMonedero(cnn, l->value(5).toLongLong(), r, nota, cantidad, nombre, precio);
+                exec(cnn, QStringLiteral("UPDATE Tbl_App_Kardex SET Monedero = Monedero - :r WHERE Id = :id"),
+                     {{QStringLiteral("r"), r}, {QStringLiteral("id"), renglon}});
+            }
+            marcar("Importes");
+            const Params importe{{QStringLiteral("a"), a}, {QStringLiteral("nota"), nota}};
+            if (credito) {
+                if (parcialidad)
+                    exec(cnn,
+                         QStringLiteral(
+                             "UPDATE Tbl_App_Credito SET Cantidad = Cantidad - :a, Saldo = Saldo - :a "
+                             "WHERE Id = :id"),
+                         {{QStringLiteral("a"), a}, {QStringLiteral("id"), parcialidad->value(0)}});
                 exec(cnn,
-                     QStringLiteral("UPDATE Tbl_App_Credito SET Cantidad = Cantidad - :a, Saldo = Saldo - :a "
-                                    "WHERE Id = :id"),
-                     {{QStringLiteral("a"), a}, {QStringLiteral("id"), parcialidad->value(0)}});
+                     QStringLiteral("UPDATE Tbl_App_Saldos SET Sincronizado = FALSE, Total = Total - :a "
+                                    "WHERE Id = :nota"),
+                     importe);
+            } else {
+                exec(cnn,
+                     QStringLiteral("UPDATE Tbl_App_Saldos SET Sincronizado = FALSE, Total = Total - :a, "
+                                    "EfectivoPagado = "
+                                    "EfectivoPagado - :a, Efectivo = Efectivo - :a WHERE Id = :nota"),
+                     importe);
+                exec(cnn,
+                     QStringLiteral(
+                         "UPDATE Tbl_App_Saldos SET Cambio = Efectivo - EfectivoPagado WHERE Id = :nota"),
+                     n);
+                if (ctx_.ConfLimiteEfectivo != 0 && !l->value(15).toBool())
+                    bajarEfectivoAcumulado(cnn, l->value(14), a);
+            }
+            exec(
+                cnn,
+                QStringLiteral(
+                    "UPDATE Tbl_App_Kardex SET Sincronizado = FALSE, Total = Total - :a WHERE Saldo = :nota"),
+                importe);
+            marcar("Existencia");
+            const double exAct = devolverExistencia(ctx_, codigo, precio, l->value(13).toInt(), q, nota);
+            const int idInv = static_cast<int>(insertReturningId(
+                cnn,
+                QStringLiteral(
+                    "INSERT INTO Tbl_App_KardexDevolucionesInv (Codigo, Nombre, Cantidad, Fecha, Tipo, "
+                    "Usuario, ExAct, Saldo, Subtotal, Corte) VALUES (:codigo, :nombre, :cantidad, :fecha, "
+                    "'Devolución', :usuario, :exact, :nota, :subtotal, FALSE) RETURNING Id"),
+                {{QStringLiteral("codigo"), codigo},
+                 {QStringLiteral("nombre"), nombre},
+                 {QStringLiteral("cantidad"), q},
+                 {QStringLiteral("fecha"), ahora},
+                 {QStringLiteral("usuario"), ctx_.ConfUsuario},
+                 {QStringLiteral("exact"), exAct},
+                 {QStringLiteral("nota"), nota},
+                 {QStringLiteral("subtotal"), a}}));
+            marcar("Archivo");
+            // Each return is its own archive row, pointing at the line it came from; the whole line
+            // keeps its own amount.
+            const QString columnas = QString::fromLatin1(kColumnasKardex);
+            QString origen = columnas;
+            origen.replace(QStringLiteral("Cantidad, Subtotal"), QStringLiteral(":q, :a"));
             exec(cnn,
                  QStringLiteral(
-                     "UPDATE Tbl_App_Saldos SET Sincronizado = FALSE, Total = Total - :a WHERE Id = :nota"),
-                 importe);
-        } else {
-            exec(cnn,
-                 QStringLiteral(
-                     "UPDATE Tbl_App_Saldos SET Sincronizado = FALSE, Total = Total - :a, EfectivoPagado = "
-                     "EfectivoPagado - :a, Efectivo = Efectivo - :a WHERE Id = :nota"),
-                 importe);
-            exec(cnn,
-                 QStringLiteral(
-                     "UPDATE Tbl_App_Saldos SET Cambio = Efectivo - EfectivoPagado WHERE Id = :nota"),
-                 n);
-            if (ctx_.ConfLimiteEfectivo != 0 && !l->value(15).toBool())
-                bajarEfectivoAcumulado(cnn, l->value(14), a);
-        }
-        exec(cnn,
-             QStringLiteral(
-                 "UPDATE Tbl_App_Kardex SET Sincronizado = FALSE, Total = Total - :a WHERE Saldo = :nota"),
-             importe);
-        marcar("Existencia");
-        const double exAct = devolverExistencia(ctx_, codigo, precio, l->value(13).toInt(), q, nota);
-        const int idInv = static_cast<int>(insertReturningId(
-            cnn,
-            QStringLiteral(
-                "INSERT INTO Tbl_App_KardexDevolucionesInv (Codigo, Nombre, Cantidad, Fecha, Tipo, "
-                "Usuario, ExAct, Saldo, Subtotal, Corte) VALUES (:codigo, :nombre, :cantidad, :fecha, "
-                "'Devolución', :usuario, :exact, :nota, :subtotal, FALSE) RETURNING Id"),
-            {{QStringLiteral("codigo"), codigo},
-             {QStringLiteral("nombre"), nombre},
-             {QStringLiteral("cantidad"), q},
-             {QStringLiteral("fecha"), ahora},
-             {QStringLiteral("usuario"), ctx_.ConfUsuario},
-             {QStringLiteral("exact"), exAct},
-             {QStringLiteral("nota"), nota},
-             {QStringLiteral("subtotal"), a}}));
-        marcar("Archivo");
-        // Each return is its own archive row, pointing at the line it came from; the whole line
-        // keeps its own amount.
-        const QString columnas = QString::fromLatin1(kColumnasKardex);
-        QString origen = columnas;
-        origen.replace(QStringLiteral("Cantidad, Subtotal"), QStringLiteral(":q, :a"));
-        exec(
-            cnn,
-            QStringLiteral("INSERT INTO Tbl_App_KardexDevoluciones (%1, FechaDevolucion, Renglon) SELECT %2, "
-                           ":fecha, Id FROM Tbl_App_Kardex WHERE Id = :id")
-                .arg(columnas, origen),
-            {{QStringLiteral("q"), q},
-             {QStringLiteral("a"), todaLaLinea ? l->value(16).toDouble() : a},
-             {QStringLiteral("fecha"), ahora},
-             {QStringLiteral("id"), renglon}});
-        if (todaLaLinea) {
-            RegistrarAccionWeb(cnn, QStringLiteral("Tbl_App_Kardex"), QStringLiteral("C"), renglon);
-            exec(cnn, QStringLiteral("DELETE FROM Tbl_App_Kardex WHERE Id = :id"),
-                 {{QStringLiteral("id"), renglon}});
-        } else {
-            const double resto = cantidad - q;
-            const double base = precioSIVA * resto;
-            exec(cnn,
-                 QStringLiteral(
-                     "UPDATE Tbl_App_Kardex SET Sincronizado = FALSE, Cantidad = Cantidad - :q, Subtotal = "
-                     "Subtotal - :a, SubTotalIVA = :subtotaliva, TotalIVA = :totaliva, TotalIEPS = "
-                     ":totalieps WHERE Id = :id"),
+                     "INSERT INTO Tbl_App_KardexDevoluciones (%1, FechaDevolucion, Renglon) SELECT %2, "
+                     ":fecha, Id FROM Tbl_App_Kardex WHERE Id = :id")
+                     .arg(columnas, origen),
                  {{QStringLiteral("q"), q},
-                  {QStringLiteral("a"), a},
-                  {QStringLiteral("subtotaliva"), base},
-                  {QStringLiteral("totaliva"), RedondeaMoneda(base * (1 + ieps / 100)) * iva / 100},
-                  {QStringLiteral("totalieps"), RedondeaMoneda(base) * ieps / 100},
+                  {QStringLiteral("a"), todaLaLinea ? l->value(16).toDouble() : a},
+                  {QStringLiteral("fecha"), ahora},
                   {QStringLiteral("id"), renglon}});
-        }
-        marcar("Commit");
-        tx.commit();
-        return TDevolucion{codigo, nombre, q, nota, idInv};
+            if (todaLaLinea) {
+                RegistrarAccionWeb(cnn, QStringLiteral("Tbl_App_Kardex"), QStringLiteral("C"), renglon);
+                exec(cnn, QStringLiteral("DELETE FROM Tbl_App_Kardex WHERE Id = :id"),
+                     {{QStringLiteral("id"), renglon}});
+            } else {
+                const double resto = cantidad - q;
+                const double base = precioSIVA * resto;
+                exec(cnn,
+                     QStringLiteral(
+                         "UPDATE Tbl_App_Kardex SET Sincronizado = FALSE, Cantidad = Cantidad - :q, Subtotal "
+                         "= "
+                         "Subtotal - :a, SubTotalIVA = :subtotaliva, TotalIVA = :totaliva, TotalIEPS = "
+                         ":totalieps WHERE Id = :id"),
+                     {{QStringLiteral("q"), q},
+                      {QStringLiteral("a"), a},
+                      {QStringLiteral("subtotaliva"), base},
+                      {QStringLiteral("totaliva"), RedondeaMoneda(base * (1 + ieps / 100)) * iva / 100},
+                      {QStringLiteral("totalieps"), RedondeaMoneda(base) * ieps / 100},
+                      {QStringLiteral("id"), renglon}});
+            }
+            marcar("Commit");
+            return TDevolucion{codigo, nombre, q, nota, idInv};
+        });
+        if (!hecha)
+            avisar(kDevCambiada, Icon::Warning);
+        return hecha;
     } catch (const std::exception& e) {
         fallo(QStringLiteral("No se pudo hacer la devolución"), e);
         return std::nullopt;

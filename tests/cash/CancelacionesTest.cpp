@@ -252,6 +252,37 @@ TEST_P(Cancelaciones, UnaFallaEnCualquierPasoNoDejaNada) {
     }
 }
 
+// A lock or conflict met while writing a return writes it again whole, without asking again; the
+// line, the stock and the archive take the return once.
+TEST_P(Cancelaciones, UnaDevolucionTrasUnConflictoSeEscribeUnaVez) {
+    for (const char* paso : {"Monedero", "Importes", "Existencia", "Archivo", "Commit"}) {
+        SCOPED_TRACE(paso);
+        const int nota = vender();
+        const int linea = renglon(nota, 1);
+        const Params id{{QStringLiteral("id"), linea}};
+        const double antes = existencia(1);
+        const double cantidad =
+            numero(QStringLiteral("SELECT Cantidad FROM Tbl_App_Kardex WHERE Id = :id"), id);
+        TCancelaciones c(*ctx);
+        bool fallo = false;
+        c.AlMarcar = [&](const QString& p) {
+            if (!fallo && p == QLatin1String(paso)) {
+                fallo = true;
+                throw DbError(QStringLiteral("bloqueada"), false, true);
+            }
+        };
+        dialogos.queueYes();
+        ASSERT_TRUE(c.DevolverProducto(linea, 1)) << dialogos.lastMessage().toStdString();
+        EXPECT_TRUE(fallo);
+        EXPECT_DOUBLE_EQ(existencia(1), antes + 1);
+        EXPECT_DOUBLE_EQ(numero(QStringLiteral("SELECT Cantidad FROM Tbl_App_Kardex WHERE Id = :id"), id),
+                         cantidad - 1);
+        EXPECT_EQ(
+            numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_KardexDevoluciones WHERE Renglon = :id"), id),
+            1);
+    }
+}
+
 TEST_P(Cancelaciones, LaVentaDepositadaSaleDelBancoConLaCancelacion) {
     insertar(QStringLiteral("Tbl_App_CuentasBancos"),
              {{QStringLiteral("Id"), 2}, {QStringLiteral("Saldo"), 1000}});
