@@ -36,6 +36,8 @@ const char* const kRecargaAplicada =
     "No puedes cancelar la venta por que existe una recarga o pago de servicio generado!";
 const char* const kSinConexion = "No hay conexión con el servidor!";
 const char* const kYaCancelada = "La nota ya fue cancelada o borrada en otra caja, gracias!";
+// Marks a card sale's charge data while its reversal is in course at one till.
+const QChar kEnReverso = u'~';
 const char* const kDevCambiada =
     "El producto ya fue devuelto o la nota cancelada en otra caja, por favor verifícalo, gracias!";
 const char* const kDevFacturada = "La nota a la cual estas haciendo la devolución se encuentra facturada, no "
@@ -211,21 +213,45 @@ bool TCancelaciones::CancelarVenta(int nota, const QString& motivo, QString* evo
                 avisar(kSinConexion, Icon::Warning);
                 return false;
             }
+            // The sale is claimed in a statement of its own before the terminal is called, so a
+            // second till cancelling it never pays the charge back again; no lock is held while the
+            // terminal answers.
+            const Params marca{{QStringLiteral("nota"), nota},
+                               {QStringLiteral("evo"), datosEVO},
+                               {QStringLiteral("marca"), QString(kEnReverso + datosEVO.left(254))}};
+            if (datosEVO.startsWith(kEnReverso) ||
+                exec(cnn,
+                     QStringLiteral("UPDATE Tbl_App_Saldos SET DatosEVO = :marca WHERE Id = :nota AND "
+                                    "DatosEVO = :evo"),
+                     marca)
+                        .numRowsAffected() != 1) {
+                avisar(kYaCancelada, Icon::Warning);
+                return false;
+            }
+            const auto soltar = [&] {
+                exec(cnn,
+                     QStringLiteral("UPDATE Tbl_App_Saldos SET DatosEVO = :evo WHERE Id = :nota AND "
+                                    "DatosEVO = :marca"),
+                     marca);
+            };
             std::optional<QString> r;
             try {
                 r = reverso_->Revertir(datosEVO);
             } catch (const std::exception& e) {
                 platform::logWarning(QStringLiteral("CancelarEVO"), QString::fromUtf8(e.what()));
+                soltar();
                 avisar(kSinConexion, Icon::Warning);
                 return false;
             }
-            if (!r)
+            if (!r) {
+                soltar();
                 return false;
+            }
             voucher = *r;
         }
 
         // Written again whole when another till's document meets it on the same rows.
-        if (!enDocumentoCon(cnn, [&] { return cancelarUnaVez(nota, motivo); })) {
+        if (!enDocumentoCon(cnn, [&] { return cancelarUnaVez(nota, motivo, datosEVO); })) {
             avisar(kYaCancelada, Icon::Warning);
             return false;
         }
@@ -239,7 +265,7 @@ bool TCancelaciones::CancelarVenta(int nota, const QString& motivo, QString* evo
 }
 
 // One try of the whole cancellation inside the caller's transaction; false when the note is gone.
-bool TCancelaciones::cancelarUnaVez(int nota, const QString& motivo) {
+bool TCancelaciones::cancelarUnaVez(int nota, const QString& motivo, const QString& datosEVO) {
     Connection& cnn = ctx_.cnn;
     const Params n{{QStringLiteral("nota"), nota}};
     // The header is taken before anything is decided, so two tills cancelling the same note go one
@@ -252,6 +278,10 @@ bool TCancelaciones::cancelarUnaVez(int nota, const QString& motivo) {
               n);
     if (!s)
         return false;
+    // The archive keeps the charge's data, not the mark of its reversal in course.
+    if (!datosEVO.isEmpty())
+        exec(cnn, QStringLiteral("UPDATE Tbl_App_Saldos SET DatosEVO = :evo WHERE Id = :nota"),
+             {{QStringLiteral("evo"), datosEVO}, {QStringLiteral("nota"), nota}});
     const int almacen = s->value(3).toInt();
     {
         struct Linea {

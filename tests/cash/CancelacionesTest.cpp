@@ -8,7 +8,9 @@
 #include "report/SalidaFalsa.h"
 #include "shell/Instalacion.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace platform::db;
 
@@ -20,8 +22,12 @@ class ReversoFalso : public TReversoTarjeta {
 public:
     enum { Aprueba, Rechaza, SinConexion } modo = Aprueba;
     QStringList pedidos;
+    // What happens elsewhere while the terminal answers.
+    std::function<void()> mientras;
     std::optional<QString> Revertir(const QString& datosEVO) override {
         pedidos << datosEVO;
+        if (const auto m = std::exchange(mientras, nullptr))
+            m();
         if (modo == SinConexion)
             throw std::runtime_error("connection refused");
         if (modo == Rechaza)
@@ -221,6 +227,31 @@ TEST_P(Cancelaciones, VentaConTarjetaPideElReverso) {
     ASSERT_TRUE(TCancelaciones(*ctx, &reverso).CancelarVenta(nota, {}, &evo));
     EXPECT_EQ(evo, QString::fromUtf8("CANCELACIÓN AUT: 123"));
     EXPECT_EQ(reverso.pedidos, QStringList(3, QStringLiteral("TRX-9")));
+}
+
+// A second till cancelling the same card sale while the first waits on the terminal is told and
+// never asks for the charge back again; the archive keeps the charge's data.
+TEST_P(Cancelaciones, LaVentaConTarjetaSeRevierteUnaSolaVez) {
+    const int nota = vender([](TDatosVenta& v) {
+        v.Cobro.pagos = {{M::QVTarjetaCredito, 70}};
+        v.DatosEVO = QStringLiteral("TRX-9");
+    });
+    bool segunda = true;
+    reverso.mientras = [&] {
+        dialogos.queueYes();
+        segunda = TCancelaciones(*ctx, &reverso).CancelarVenta(nota, {});
+    };
+    dialogos.queueYes();
+    ASSERT_TRUE(TCancelaciones(*ctx, &reverso).CancelarVenta(nota, {}))
+        << dialogos.lastMessage().toStdString();
+    EXPECT_FALSE(segunda);
+    EXPECT_EQ(reverso.pedidos, QStringList{QStringLiteral("TRX-9")});
+    EXPECT_TRUE(
+        dialogos.shown.contains(QStringLiteral("La nota ya fue cancelada o borrada en otra caja, gracias!")));
+    EXPECT_EQ(valor(QStringLiteral("SELECT DatosEVO FROM Tbl_App_SaldosCanceladas WHERE Id = :n"),
+                    {{QStringLiteral("n"), nota}})
+                  .toString(),
+              QStringLiteral("TRX-9"));
 }
 
 TEST_P(Cancelaciones, UnaFallaEnCualquierPasoNoDejaNada) {
