@@ -2,10 +2,11 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Dialogs.h"
+#include "products/Existencias.h"
 #include "products/Producto.h"
 #include "shell/Consecutivos.h"
 #include "shell/Contexto.h"
@@ -95,7 +96,29 @@ std::optional<TCambioGuardado> TCambios::Registrar(const std::vector<TRenglonCam
     TCambioGuardado g;
     g.Dif = Diferencia(devueltos, llevados);
     try {
-        Transaction tx(ctx_.cnn);
+        // Written again whole when another till's document meets it on the same rows.
+        enDocumento(ctx_.cnn, [&] { registrarUnaVez(devueltos, llevados, g); });
+    } catch (const std::exception& e) {
+        QString detalle = QString::fromUtf8(e.what());
+        if (const auto* db = dynamic_cast<const DbError*>(&e))
+            detalle = db->message();
+        platform::logWarning(QStringLiteral("Cambios"), detalle);
+        platform::ui::dialogs().message(
+            QStringLiteral("No se pudo realizar el cambio, no se guardó ningún cambio: ") + detalle,
+            platform::ui::Icon::Error);
+        return std::nullopt;
+    }
+    return g;
+}
+
+void TCambios::registrarUnaVez(const std::vector<TRenglonCambio>& devueltos,
+                               const std::vector<TRenglonCambio>& llevados, TCambioGuardado& g) {
+    {
+        std::vector<std::pair<int, int>> existencias;
+        for (const auto* lineas : {&devueltos, &llevados})
+            for (const TRenglonCambio& l : *lineas)
+                existencias.emplace_back(l.Producto, 0);
+        TExistencias::Bloquear(ctx_.cnn, std::move(existencias));
         const QDateTime ahora = platform::Clock::now();
         marcar("Cambio");
         g.Id = static_cast<int>(SiguienteConsecutivo(ctx_.cnn, 18));
@@ -187,18 +210,7 @@ std::optional<TCambioGuardado> TCambios::Registrar(const std::vector<TRenglonCam
                      1;
         }
         marcar("Commit");
-        tx.commit();
-    } catch (const std::exception& e) {
-        QString detalle = QString::fromUtf8(e.what());
-        if (const auto* db = dynamic_cast<const DbError*>(&e))
-            detalle = db->message();
-        platform::logWarning(QStringLiteral("Cambios"), detalle);
-        platform::ui::dialogs().message(
-            QStringLiteral("No se pudo realizar el cambio, no se guardó ningún cambio: ") + detalle,
-            platform::ui::Icon::Error);
-        return std::nullopt;
     }
-    return g;
 }
 
 int TCambios::UltimoCambio() const {

@@ -70,5 +70,7 @@ public:
 
 private:
     void marcar(const char* paso) const;
+    void registrarUnaVez(const std::vector<TRenglonCambio>& devueltos,
+                         const std::vector<TRenglonCambio>& llevados, TCambioGuardado& g);
     TContexto& ctx_;
 };

@@ -4,9 +4,11 @@
 #include "finance/Bancos.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
+#include "products/Existencias.h"
 #include "products/Producto.h"
 #include "shell/Consecutivos.h"
 #include "shell/Contexto.h"
@@ -33,6 +35,11 @@ const char* const kCreditoConPagos =
 const char* const kRecargaAplicada =
     "No puedes cancelar la venta por que existe una recarga o pago de servicio generado!";
 const char* const kSinConexion = "No hay conexión con el servidor!";
+const char* const kYaCancelada = "La nota ya fue cancelada o borrada en otra caja, gracias!";
+// Marks a card sale's charge data while its reversal is in course at one till.
+const QChar kEnReverso = u'~';
+const char* const kDevCambiada =
+    "El producto ya fue devuelto o la nota cancelada en otra caja, por favor verifícalo, gracias!";
 const char* const kDevFacturada = "La nota a la cual estas haciendo la devolución se encuentra facturada, no "
                                   "olvides hacer la factura de egreso correspondiente!";
 const char* const kDevRecarga =
@@ -206,21 +213,77 @@ bool TCancelaciones::CancelarVenta(int nota, const QString& motivo, QString* evo
                 avisar(kSinConexion, Icon::Warning);
                 return false;
             }
+            // The sale is claimed in a statement of its own before the terminal is called, so a
+            // second till cancelling it never pays the charge back again; no lock is held while the
+            // terminal answers.
+            const Params marca{{QStringLiteral("nota"), nota},
+                               {QStringLiteral("evo"), datosEVO},
+                               {QStringLiteral("marca"), QString(kEnReverso + datosEVO.left(254))}};
+            if (datosEVO.startsWith(kEnReverso) ||
+                exec(cnn,
+                     QStringLiteral("UPDATE Tbl_App_Saldos SET DatosEVO = :marca WHERE Id = :nota AND "
+                                    "DatosEVO = :evo"),
+                     marca)
+                        .numRowsAffected() != 1) {
+                avisar(kYaCancelada, Icon::Warning);
+                return false;
+            }
+            const auto soltar = [&] {
+                exec(cnn,
+                     QStringLiteral("UPDATE Tbl_App_Saldos SET DatosEVO = :evo WHERE Id = :nota AND "
+                                    "DatosEVO = :marca"),
+                     marca);
+            };
             std::optional<QString> r;
             try {
                 r = reverso_->Revertir(datosEVO);
             } catch (const std::exception& e) {
                 platform::logWarning(QStringLiteral("CancelarEVO"), QString::fromUtf8(e.what()));
+                soltar();
                 avisar(kSinConexion, Icon::Warning);
                 return false;
             }
-            if (!r)
+            if (!r) {
+                soltar();
                 return false;
+            }
             voucher = *r;
         }
 
-        const int almacen = s->value(3).toInt();
-        Transaction tx(cnn);
+        // Written again whole when another till's document meets it on the same rows.
+        if (!enDocumentoCon(cnn, [&] { return cancelarUnaVez(nota, motivo, datosEVO); })) {
+            avisar(kYaCancelada, Icon::Warning);
+            return false;
+        }
+        if (evo)
+            *evo = voucher;
+        return true;
+    } catch (const std::exception& e) {
+        fallo(QStringLiteral("No se pudo cancelar la nota No. %1").arg(nota), e);
+        return false;
+    }
+}
+
+// One try of the whole cancellation inside the caller's transaction; false when the note is gone.
+bool TCancelaciones::cancelarUnaVez(int nota, const QString& motivo, const QString& datosEVO) {
+    Connection& cnn = ctx_.cnn;
+    const Params n{{QStringLiteral("nota"), nota}};
+    // The header is taken before anything is decided, so two tills cancelling the same note go one
+    // after the other and the second finds it gone.
+    const auto s =
+        first(cnn,
+              QStringLiteral("SELECT Factura, Credito, DatosEVO, Almacen, EfectivoPagado, Usuario, "
+                             "Corte FROM Tbl_App_Saldos WHERE Id = :nota") +
+                  cnn.dialect().forUpdate(),
+              n);
+    if (!s)
+        return false;
+    // The archive keeps the charge's data, not the mark of its reversal in course.
+    if (!datosEVO.isEmpty())
+        exec(cnn, QStringLiteral("UPDATE Tbl_App_Saldos SET DatosEVO = :evo WHERE Id = :nota"),
+             {{QStringLiteral("evo"), datosEVO}, {QStringLiteral("nota"), nota}});
+    const int almacen = s->value(3).toInt();
+    {
         struct Linea {
             int codigo;
             QString nombre;
@@ -239,6 +302,10 @@ bool TCancelaciones::CancelarVenta(int nota, const QString& motivo, QString* evo
                               q.value(3).toDouble(), q.value(4).toDouble(), q.value(5).toLongLong(),
                               q.value(6).toInt()});
         q.finish();
+        std::vector<std::pair<int, int>> existencias;
+        for (const Linea& l : lineas)
+            existencias.emplace_back(l.codigo, almacen);
+        TExistencias::Bloquear(cnn, std::move(existencias));
         const QDateTime ahora = platform::Clock::now();
         for (const Linea& l : lineas) {
             marcar("Existencia");
@@ -317,14 +384,8 @@ bool TCancelaciones::CancelarVenta(int nota, const QString& motivo, QString* evo
         marcar("Borrado");
         borrarVenta(cnn, n);
         marcar("Commit");
-        tx.commit();
-        if (evo)
-            *evo = voucher;
-        return true;
-    } catch (const std::exception& e) {
-        fallo(QStringLiteral("No se pudo cancelar la nota No. %1").arg(nota), e);
-        return false;
     }
+    return true;
 }
 
 bool TCancelaciones::BorrarVenta(int nota) {
@@ -468,117 +529,139 @@ std::optional<TDevolucion> TCancelaciones::DevolverProducto(int renglon, double 
                     .arg(nota)))
             return std::nullopt;
 
-        Transaction tx(cnn);
-        const QDateTime ahora = platform::Clock::now();
-        // The top-up is freed only now, once the return is certain.
-        if (movimiento > 0)
-            exec(cnn, QStringLiteral("UPDATE Tbl_Rec_Movimientos SET Nota = 0 WHERE Id = :id"),
-                 {{QStringLiteral("id"), movimiento}});
-        if (monedero > 0) {
-            marcar("Monedero");
-            const double r = monedero / cantidad * q;
-            quitarMonedero(cnn, l->value(5).toLongLong(), r, nota, cantidad, nombre, precio);
-            exec(cnn, QStringLiteral("UPDATE Tbl_App_Kardex SET Monedero = Monedero - :r WHERE Id = :id"),
-                 {{QStringLiteral("r"), r}, {QStringLiteral("id"), renglon}});
-        }
-        marcar("Importes");
-        const Params importe{{QStringLiteral("a"), a}, {QStringLiteral("nota"), nota}};
-        if (credito) {
-            if (parcialidad)
+        // Written again whole when another till's document meets it on the same rows; the user is
+        // asked only once, before.
+        const auto hecha = enDocumentoCon(cnn, [&]() -> std::optional<TDevolucion> {
+            // The note and then its line are taken before they change, in the order its cancellation
+            // takes them: a return or cancellation made meanwhile at another till leaves the line with
+            // another quantity, and this return is refused.
+            const QString paraCambiar = cnn.dialect().forUpdate();
+            const bool notaViva =
+                first(cnn, QStringLiteral("SELECT Id FROM Tbl_App_Saldos WHERE Id = :nota") + paraCambiar, n)
+                    .has_value();
+            const auto ahoraLinea =
+                first(cnn, QStringLiteral("SELECT Cantidad FROM Tbl_App_Kardex WHERE Id = :id") + paraCambiar,
+                      {{QStringLiteral("id"), renglon}});
+            if (!notaViva || !ahoraLinea || ahoraLinea->value(0).toDouble() != cantidad)
+                return std::nullopt;
+            TExistencias::Bloquear(cnn, {{codigo, l->value(13).toInt()}});
+            const QDateTime ahora = platform::Clock::now();
+            // The top-up is freed only now, once the return is certain.
+            if (movimiento > 0)
+                exec(cnn, QStringLiteral("UPDATE Tbl_Rec_Movimientos SET Nota = 0 WHERE Id = :id"),
+                     {{QStringLiteral("id"), movimiento}});
+            if (monedero > 0) {
+                marcar("Monedero");
+                const double r = monedero / cantidad * q;
+                quitarMonedero(cnn, l->value(5).toLongLong(), r, nota, cantidad, nombre, precio);
+                exec(cnn, QStringLiteral("UPDATE Tbl_App_Kardex SET Monedero = Monedero - :r WHERE Id = :id"),
+                     {{QStringLiteral("r"), r}, {QStringLiteral("id"), renglon}});
+            }
+            marcar("Importes");
+            const Params importe{{QStringLiteral("a"), a}, {QStringLiteral("nota"), nota}};
+            if (credito) {
+                if (parcialidad)
+                    exec(cnn,
+                         QStringLiteral(
+                             "UPDATE Tbl_App_Credito SET Cantidad = Cantidad - :a, Saldo = Saldo - :a "
+                             "WHERE Id = :id"),
+                         {{QStringLiteral("a"), a}, {QStringLiteral("id"), parcialidad->value(0)}});
                 exec(cnn,
-                     QStringLiteral("UPDATE Tbl_App_Credito SET Cantidad = Cantidad - :a, Saldo = Saldo - :a "
-                                    "WHERE Id = :id"),
-                     {{QStringLiteral("a"), a}, {QStringLiteral("id"), parcialidad->value(0)}});
+                     QStringLiteral("UPDATE Tbl_App_Saldos SET Sincronizado = FALSE, Total = Total - :a "
+                                    "WHERE Id = :nota"),
+                     importe);
+            } else {
+                exec(cnn,
+                     QStringLiteral("UPDATE Tbl_App_Saldos SET Sincronizado = FALSE, Total = Total - :a, "
+                                    "EfectivoPagado = "
+                                    "EfectivoPagado - :a, Efectivo = Efectivo - :a WHERE Id = :nota"),
+                     importe);
+                exec(cnn,
+                     QStringLiteral(
+                         "UPDATE Tbl_App_Saldos SET Cambio = Efectivo - EfectivoPagado WHERE Id = :nota"),
+                     n);
+                if (ctx_.ConfLimiteEfectivo != 0 && !l->value(15).toBool())
+                    bajarEfectivoAcumulado(cnn, l->value(14), a);
+            }
+            exec(
+                cnn,
+                QStringLiteral(
+                    "UPDATE Tbl_App_Kardex SET Sincronizado = FALSE, Total = Total - :a WHERE Saldo = :nota"),
+                importe);
+            marcar("Existencia");
+            const double exAct = devolverExistencia(ctx_, codigo, precio, l->value(13).toInt(), q, nota);
+            const int idInv = static_cast<int>(insertReturningId(
+                cnn,
+                QStringLiteral(
+                    "INSERT INTO Tbl_App_KardexDevolucionesInv (Codigo, Nombre, Cantidad, Fecha, Tipo, "
+                    "Usuario, ExAct, Saldo, Subtotal, Corte) VALUES (:codigo, :nombre, :cantidad, :fecha, "
+                    "'Devolución', :usuario, :exact, :nota, :subtotal, FALSE) RETURNING Id"),
+                {{QStringLiteral("codigo"), codigo},
+                 {QStringLiteral("nombre"), nombre},
+                 {QStringLiteral("cantidad"), q},
+                 {QStringLiteral("fecha"), ahora},
+                 {QStringLiteral("usuario"), ctx_.ConfUsuario},
+                 {QStringLiteral("exact"), exAct},
+                 {QStringLiteral("nota"), nota},
+                 {QStringLiteral("subtotal"), a}}));
+            marcar("Archivo");
+            // Each return is its own archive row, pointing at the line it came from; the whole line
+            // keeps its own amount.
+            const QString columnas = QString::fromLatin1(kColumnasKardex);
+            QString origen = columnas;
+            origen.replace(QStringLiteral("Cantidad, Subtotal"), QStringLiteral(":q, :a"));
             exec(cnn,
                  QStringLiteral(
-                     "UPDATE Tbl_App_Saldos SET Sincronizado = FALSE, Total = Total - :a WHERE Id = :nota"),
-                 importe);
-        } else {
-            exec(cnn,
-                 QStringLiteral(
-                     "UPDATE Tbl_App_Saldos SET Sincronizado = FALSE, Total = Total - :a, EfectivoPagado = "
-                     "EfectivoPagado - :a, Efectivo = Efectivo - :a WHERE Id = :nota"),
-                 importe);
-            exec(cnn,
-                 QStringLiteral(
-                     "UPDATE Tbl_App_Saldos SET Cambio = Efectivo - EfectivoPagado WHERE Id = :nota"),
-                 n);
-            if (ctx_.ConfLimiteEfectivo != 0 && !l->value(15).toBool())
-                bajarEfectivoAcumulado(cnn, l->value(14), a);
-        }
-        exec(cnn,
-             QStringLiteral(
-                 "UPDATE Tbl_App_Kardex SET Sincronizado = FALSE, Total = Total - :a WHERE Saldo = :nota"),
-             importe);
-        marcar("Existencia");
-        const double exAct = devolverExistencia(ctx_, codigo, precio, l->value(13).toInt(), q, nota);
-        const int idInv = static_cast<int>(insertReturningId(
-            cnn,
-            QStringLiteral(
-                "INSERT INTO Tbl_App_KardexDevolucionesInv (Codigo, Nombre, Cantidad, Fecha, Tipo, "
-                "Usuario, ExAct, Saldo, Subtotal, Corte) VALUES (:codigo, :nombre, :cantidad, :fecha, "
-                "'Devolución', :usuario, :exact, :nota, :subtotal, FALSE) RETURNING Id"),
-            {{QStringLiteral("codigo"), codigo},
-             {QStringLiteral("nombre"), nombre},
-             {QStringLiteral("cantidad"), q},
-             {QStringLiteral("fecha"), ahora},
-             {QStringLiteral("usuario"), ctx_.ConfUsuario},
-             {QStringLiteral("exact"), exAct},
-             {QStringLiteral("nota"), nota},
-             {QStringLiteral("subtotal"), a}}));
-        marcar("Archivo");
-        // Each return is its own archive row, pointing at the line it came from; the whole line
-        // keeps its own amount.
-        const QString columnas = QString::fromLatin1(kColumnasKardex);
-        QString origen = columnas;
-        origen.replace(QStringLiteral("Cantidad, Subtotal"), QStringLiteral(":q, :a"));
-        exec(
-            cnn,
-            QStringLiteral("INSERT INTO Tbl_App_KardexDevoluciones (%1, FechaDevolucion, Renglon) SELECT %2, "
-                           ":fecha, Id FROM Tbl_App_Kardex WHERE Id = :id")
-                .arg(columnas, origen),
-            {{QStringLiteral("q"), q},
-             {QStringLiteral("a"), todaLaLinea ? l->value(16).toDouble() : a},
-             {QStringLiteral("fecha"), ahora},
-             {QStringLiteral("id"), renglon}});
-        if (todaLaLinea) {
-            RegistrarAccionWeb(cnn, QStringLiteral("Tbl_App_Kardex"), QStringLiteral("C"), renglon);
-            exec(cnn, QStringLiteral("DELETE FROM Tbl_App_Kardex WHERE Id = :id"),
-                 {{QStringLiteral("id"), renglon}});
-        } else {
-            const double resto = cantidad - q;
-            const double base = precioSIVA * resto;
-            exec(cnn,
-                 QStringLiteral(
-                     "UPDATE Tbl_App_Kardex SET Sincronizado = FALSE, Cantidad = Cantidad - :q, Subtotal = "
-                     "Subtotal - :a, SubTotalIVA = :subtotaliva, TotalIVA = :totaliva, TotalIEPS = "
-                     ":totalieps, TotalISH = :totalish WHERE Id = :id"),
+                     "INSERT INTO Tbl_App_KardexDevoluciones (%1, FechaDevolucion, Renglon) SELECT %2, "
+                     ":fecha, Id FROM Tbl_App_Kardex WHERE Id = :id")
+                     .arg(columnas, origen),
                  {{QStringLiteral("q"), q},
-                  {QStringLiteral("a"), a},
-                  {QStringLiteral("subtotaliva"), base},
-                  {QStringLiteral("totaliva"), RedondeaMoneda(base * (1 + ieps / 100)) * iva / 100},
-                  {QStringLiteral("totalieps"), RedondeaMoneda(base) * ieps / 100},
-                  {QStringLiteral("totalish"), l->value(17).toDouble() * resto / cantidad},
+                  {QStringLiteral("a"), todaLaLinea ? l->value(16).toDouble() : a},
+                  {QStringLiteral("fecha"), ahora},
                   {QStringLiteral("id"), renglon}});
-        }
-        // The header's sums are those of the lines that remain, as the sale save stored them.
-        const auto sumas =
-            first(cnn,
-                  QStringLiteral("SELECT COALESCE(SUM(SubTotalIVA), 0), COALESCE(SUM(TotalIVA), "
-                                 "0), COALESCE(SUM(TotalIEPS), 0), COALESCE(SUM(TotalISH), 0) "
-                                 "FROM Tbl_App_Kardex WHERE Saldo = :nota"),
-                  n);
-        exec(cnn,
-             QStringLiteral("UPDATE Tbl_App_Saldos SET SubTotal = :subtotal, TotalIVA = :iva, TotalIEPS = "
-                            ":ieps, TotalISH = :ish WHERE Id = :nota"),
-             {{QStringLiteral("subtotal"), RedondeaMoneda(sumas->value(0).toDouble())},
-              {QStringLiteral("iva"), RedondeaMoneda(sumas->value(1).toDouble())},
-              {QStringLiteral("ieps"), RedondeaMoneda(sumas->value(2).toDouble())},
-              {QStringLiteral("ish"), RedondeaMoneda(sumas->value(3).toDouble())},
-              {QStringLiteral("nota"), nota}});
-        marcar("Commit");
-        tx.commit();
-        return TDevolucion{codigo, nombre, q, nota, idInv};
+            if (todaLaLinea) {
+                RegistrarAccionWeb(cnn, QStringLiteral("Tbl_App_Kardex"), QStringLiteral("C"), renglon);
+                exec(cnn, QStringLiteral("DELETE FROM Tbl_App_Kardex WHERE Id = :id"),
+                     {{QStringLiteral("id"), renglon}});
+            } else {
+                const double resto = cantidad - q;
+                const double base = precioSIVA * resto;
+                exec(cnn,
+                     QStringLiteral(
+                         "UPDATE Tbl_App_Kardex SET Sincronizado = FALSE, Cantidad = Cantidad - :q, Subtotal "
+                         "= "
+                         "Subtotal - :a, SubTotalIVA = :subtotaliva, TotalIVA = :totaliva, TotalIEPS = "
+                         ":totalieps, TotalISH = :totalish WHERE Id = :id"),
+                     {{QStringLiteral("q"), q},
+                      {QStringLiteral("a"), a},
+                      {QStringLiteral("subtotaliva"), base},
+                      {QStringLiteral("totaliva"), RedondeaMoneda(base * (1 + ieps / 100)) * iva / 100},
+                      {QStringLiteral("totalieps"), RedondeaMoneda(base) * ieps / 100},
+                      {QStringLiteral("totalish"), l->value(17).toDouble() * resto / cantidad},
+                      {QStringLiteral("id"), renglon}});
+            }
+            // The header's sums are those of the lines that remain, as the sale save stored them.
+            const auto sumas =
+                first(cnn,
+                      QStringLiteral("SELECT COALESCE(SUM(SubTotalIVA), 0), COALESCE(SUM(TotalIVA), "
+                                     "0), COALESCE(SUM(TotalIEPS), 0), COALESCE(SUM(TotalISH), 0) "
+                                     "FROM Tbl_App_Kardex WHERE Saldo = :nota"),
+                      n);
+            exec(
+                cnn,
+                QStringLiteral("UPDATE Tbl_App_Saldos SET SubTotal = :subtotal, TotalIVA = :iva, TotalIEPS = "
+                               ":ieps, TotalISH = :ish WHERE Id = :nota"),
+                {{QStringLiteral("subtotal"), RedondeaMoneda(sumas->value(0).toDouble())},
+                 {QStringLiteral("iva"), RedondeaMoneda(sumas->value(1).toDouble())},
+                 {QStringLiteral("ieps"), RedondeaMoneda(sumas->value(2).toDouble())},
+                 {QStringLiteral("ish"), RedondeaMoneda(sumas->value(3).toDouble())},
+                 {QStringLiteral("nota"), nota}});
+            marcar("Commit");
+            return TDevolucion{codigo, nombre, q, nota, idInv};
+        });
+        if (!hecha)
+            avisar(kDevCambiada, Icon::Warning);
+        return hecha;
     } catch (const std::exception& e) {
         fallo(QStringLiteral("No se pudo hacer la devolución"), e);
         return std::nullopt;

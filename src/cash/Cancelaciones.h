@@ -66,6 +66,8 @@ public:
 
 private:
     void marcar(const char* paso);
+    // `datosEVO` is the card charge's data, archived as it was before its reversal was claimed.
+    bool cancelarUnaVez(int nota, const QString& motivo, const QString& datosEVO);
     bool recargaAplicada(int movimiento);
     // Whether a line of the sale holds a top-up that its provider applied.
     bool ventaConRecargaAplicada(const QVariantMap& nota);

@@ -3,6 +3,9 @@
 #include "platform/db/Sql.h"
 #include "shell/Redondeo.h"
 
+#include <QSqlRecord>
+#include <algorithm>
+
 using namespace platform::db;
 
 double TExistencias::Total(Connection& cnn, int producto) {
@@ -85,4 +88,35 @@ TExistencias::TMovida TExistencias::Mover(Connection& cnn, int producto, int alm
                       {QStringLiteral("fila"), fila->value(0)},
                       {QStringLiteral("producto2"), producto}});
     return {nueva, total.toDouble()};
+}
+
+void TExistencias::Bloquear(Connection& cnn, std::vector<std::pair<int, int>> filas) {
+    const QString paraCambiar = cnn.dialect().forUpdate();
+    if (paraCambiar.isEmpty())
+        return;
+    const size_t pedidas = filas.size();
+    for (size_t i = 0; i < pedidas; ++i) {
+        const auto [producto, almacen] = filas[i];
+        for (const QSqlRecord& r : rows(
+                 cnn, QStringLiteral("SELECT Componente FROM Tbl_App_Componentes WHERE Producto = :producto"),
+                 {{QStringLiteral("producto"), producto}}))
+            filas.emplace_back(r.value(0).toInt(), almacen);
+    }
+    std::sort(filas.begin(), filas.end());
+    filas.erase(std::unique(filas.begin(), filas.end()), filas.end());
+    int anterior = 0;
+    for (const auto& [producto, almacen] : filas) {
+        if (producto <= 0)
+            continue;
+        if (producto != anterior)
+            rows(cnn, QStringLiteral("SELECT Id FROM Tbl_App_Productos WHERE Id = :id") + paraCambiar,
+                 {{QStringLiteral("id"), producto}});
+        anterior = producto;
+        if (almacen != 0)
+            rows(cnn,
+                 QStringLiteral("SELECT Id FROM Tbl_App_Existencias WHERE Producto = :producto AND Almacen = "
+                                ":almacen") +
+                     paraCambiar,
+                 {{QStringLiteral("producto"), producto}, {QStringLiteral("almacen"), almacen}});
+    }
 }

@@ -3,6 +3,8 @@
 #include "platform/db/Connection.h"
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 // A product's stock: the main figure on its own row (warehouse 0) and one row per other warehouse
 // (Tbl_App_Existencias). Every call runs on the caller's connection, inside its transaction when
@@ -29,4 +31,11 @@ public:
     // never lose a movement; the new figure is rounded to four decimals. Raises DbError when the
     // product is gone.
     static TMovida Mover(platform::db::Connection& cnn, int producto, int almacen, double cantidad);
+
+    // Takes the rows a document is about to change for these (product, warehouse) pairs, with the
+    // components of a composite: each product's row (its main stock, cost and prices) and its
+    // warehouse's row, by product then warehouse. Every document that moves stock takes them first,
+    // so two tills never wait on each other in a circle. Nothing to take where the transaction
+    // already holds the whole database.
+    static void Bloquear(platform::db::Connection& cnn, std::vector<std::pair<int, int>> filas);
 };

@@ -782,7 +782,8 @@ double TProducto::ModExistencia(TTipoMovimiento TipoMovimiento, int IdAlmacen, d
         platform::logWarning(
             QStringLiteral("ModExistencia"),
             QStringLiteral("producto %1, almacén %2: %3").arg(TP_Id).arg(IdAlmacen).arg(e.message()));
-        throw DbError(QString::fromUtf8(kMsjPostExistencias), e.connectionLost());
+        // A lock or conflict stays one, so the document around it is written again.
+        throw DbError(QString::fromUtf8(kMsjPostExistencias), e.connectionLost(), e.transient());
     }
 
     if (movio && ctx_.Configuracion &&

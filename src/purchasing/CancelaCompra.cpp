@@ -2,9 +2,10 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
+#include "products/Existencias.h"
 #include "products/Producto.h"
 #include "shell/Contexto.h"
 #include "shell/Redondeo.h"
@@ -44,23 +45,19 @@ bool TCancelaCompra::Cancelar(int compra) {
         }
         if (!dlg.ask(QStringLiteral("De verdad quieres cencelar la compra No. %1").arg(compra)))
             return false;
-        // Payments already made would stay without their debt: they are cancelled first.
-        const auto cuenta =
-            first(ctx_.cnn,
-                  QStringLiteral("SELECT C.Cantidad, C.Saldo, C.Pagado, (SELECT COUNT(*) FROM "
-                                 "TblCtrl_KardexCuentasxPagar K WHERE K.Cuenta = C.Id) FROM "
-                                 "TblCtrl_CuentasxPagar C WHERE C.Compra = :id"),
-                  id);
-        if (cuenta && (cuenta->value(2).toBool() || cuenta->value(3).toInt() > 0 ||
-                       RedondeaDecimales(cuenta->value(1).toDouble(), 4) <
-                           RedondeaDecimales(cuenta->value(0).toDouble(), 4))) {
+        switch (escribir(compra)) {
+        case Resultado::Cancelada:
+            return true;
+        case Resultado::NoExiste:
+            dlg.message(QStringLiteral("La compra No. %1 ya no existe, gracias!").arg(compra));
+            return false;
+        case Resultado::ConPagos:
             dlg.message(QStringLiteral("La compra No. %1 tiene pagos en su cuenta por pagar, cancela primero "
                                        "los pagos para poder cancelar la compra, gracias!")
                             .arg(compra));
             return false;
         }
-        escribir(compra, encabezado->value(0).toInt());
-        return true;
+        return false;
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("CancelaCompra"), e.message());
         dlg.message(
@@ -71,17 +68,45 @@ bool TCancelaCompra::Cancelar(int compra) {
     }
 }
 
-void TCancelaCompra::escribir(int compra, int almacen) {
+TCancelaCompra::Resultado TCancelaCompra::escribir(int compra) {
+    return enDocumentoCon(ctx_.cnn, [&] { return escribirUnaVez(compra); });
+}
+
+TCancelaCompra::Resultado TCancelaCompra::escribirUnaVez(int compra) {
     Connection& cnn = ctx_.cnn;
     const Params id{{QStringLiteral("id"), compra}};
-    Transaction tx(cnn);
     const QDateTime ahora = platform::Clock::now();
 
+    // The header is taken before anything is decided, so two tills cancelling the same purchase
+    // go one after the other and the second finds it gone.
+    const auto encabezado =
+        first(cnn,
+              QStringLiteral("SELECT Almacen FROM Tbl_App_SaldosCompras WHERE Id = :id AND Tipo = 'Compra'") +
+                  cnn.dialect().forUpdate(),
+              id);
+    if (!encabezado)
+        return Resultado::NoExiste;
+    // Payments already made would stay without their debt: they are cancelled first. Checked on
+    // the taken header, so a payment made meanwhile at another till is seen.
+    const auto cuenta = first(cnn,
+                              QStringLiteral("SELECT C.Cantidad, C.Saldo, C.Pagado, (SELECT COUNT(*) FROM "
+                                             "TblCtrl_KardexCuentasxPagar K WHERE K.Cuenta = C.Id) FROM "
+                                             "TblCtrl_CuentasxPagar C WHERE C.Compra = :id"),
+                              id);
+    if (cuenta && (cuenta->value(2).toBool() || cuenta->value(3).toInt() > 0 ||
+                   RedondeaDecimales(cuenta->value(1).toDouble(), 4) <
+                       RedondeaDecimales(cuenta->value(0).toDouble(), 4)))
+        return Resultado::ConPagos;
+    const int almacen = encabezado->value(0).toInt();
     const QList<QSqlRecord> lineas =
         rows(cnn,
              QStringLiteral("SELECT Codigo, Nombre, Cantidad FROM Tbl_App_KardexCompras WHERE Saldo = :id "
                             "ORDER BY Id"),
              id);
+    std::vector<std::pair<int, int>> existencias;
+    for (const QSqlRecord& l : lineas)
+        existencias.emplace_back(l.value(0).toInt(), almacen);
+    TExistencias::Bloquear(cnn, std::move(existencias));
     for (const QSqlRecord& l : lineas) {
         marcar("Existencia");
         const int codigo = l.value(0).toInt();
@@ -128,5 +153,5 @@ void TCancelaCompra::escribir(int compra, int almacen) {
     exec(cnn, QStringLiteral("DELETE FROM Tbl_App_MovimientosFinanzas WHERE Compra = :id"), id);
 
     marcar("Commit");
-    tx.commit();
+    return Resultado::Cancelada;
 }

@@ -19,7 +19,10 @@ public:
     std::function<void(const QString& marca)> AlMarcar;
 
 private:
-    void escribir(int compra, int almacen);
+    enum class Resultado { Cancelada, NoExiste, ConPagos };
+    // NoExiste when another till cancelled it first.
+    Resultado escribir(int compra);
+    Resultado escribirUnaVez(int compra);
     void marcar(const char* marca);
     TContexto& ctx_;
 };

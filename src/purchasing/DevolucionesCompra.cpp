@@ -2,9 +2,10 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
+#include "products/Existencias.h"
 #include "products/Producto.h"
 #include "shell/Contexto.h"
 #include "shell/Redondeo.h"
@@ -68,12 +69,34 @@ bool TDevolucionCompra::Devolver(const QList<TRenglonDevolucion>& renglones) {
     if (!platform::ui::dialogs().ask(
             QStringLiteral("Estas seguro de querer devolver los productos seleccionados?")))
         return false;
-    const int compra = renglones.first().Compra;
     Connection& cnn = ctx_.cnn;
     try {
-        Transaction tx(cnn);
+        // Written again whole when another till's document meets it on the same rows.
+        enDocumento(cnn, [&] { devolverUnaVez(renglones); });
+    } catch (const Rechazada& r) {
+        platform::ui::dialogs().message(r.texto, platform::ui::Icon::Warning);
+        return false;
+    } catch (const DbError& e) {
+        platform::logWarning(QStringLiteral("DevolucionCompra"), e.message());
+        platform::ui::dialogs().message(
+            QStringLiteral("No se pudo hacer la devolución, no se guardó ningún dato de ella. Error: ") +
+                e.message(),
+            platform::ui::Icon::Error);
+        return false;
+    }
+    platform::ui::dialogs().message(QStringLiteral("Devolución realizada!"));
+    return true;
+}
+
+void TDevolucionCompra::devolverUnaVez(const QList<TRenglonDevolucion>& renglones) {
+    const int compra = renglones.first().Compra;
+    Connection& cnn = ctx_.cnn;
+    {
+        // The header is taken first, so two returns of one purchase check its lines one after the other.
         const auto h =
-            first(cnn, QStringLiteral("SELECT TipoPago, Almacen FROM Tbl_App_SaldosCompras WHERE Id = :id"),
+            first(cnn,
+                  QStringLiteral("SELECT TipoPago, Almacen FROM Tbl_App_SaldosCompras WHERE Id = :id") +
+                      cnn.dialect().forUpdate(),
                   {{QStringLiteral("id"), compra}});
         if (!h)
             throw Rechazada{QStringLiteral("La compra ya no existe.")};
@@ -110,6 +133,10 @@ bool TDevolucionCompra::Devolver(const QList<TRenglonDevolucion>& renglones) {
                                                "compra, por favor verifícalo, Gracias!")};
         }
 
+        std::vector<std::pair<int, int>> existencias;
+        for (const TRenglonDevolucion& r : renglones)
+            existencias.emplace_back(r.Codigo, almacen);
+        TExistencias::Bloquear(cnn, std::move(existencias));
         const QDateTime ahora = platform::Clock::now();
         for (const TRenglonDevolucion& r : renglones) {
             const Params linea{{QStringLiteral("id"), r.Linea}, {QStringLiteral("cantidad"), r.Cantidad}};
@@ -164,18 +191,5 @@ bool TDevolucionCompra::Devolver(const QList<TRenglonDevolucion>& renglones) {
                   {QStringLiteral("pagado"), resto == 0},
                   {QStringLiteral("id"), cuenta->value(0)}});
         }
-        tx.commit();
-    } catch (const Rechazada& r) {
-        platform::ui::dialogs().message(r.texto, platform::ui::Icon::Warning);
-        return false;
-    } catch (const DbError& e) {
-        platform::logWarning(QStringLiteral("DevolucionCompra"), e.message());
-        platform::ui::dialogs().message(
-            QStringLiteral("No se pudo hacer la devolución, no se guardó ningún dato de ella. Error: ") +
-                e.message(),
-            platform::ui::Icon::Error);
-        return false;
     }
-    platform::ui::dialogs().message(QStringLiteral("Devolución realizada!"));
-    return true;
 }

@@ -51,5 +51,6 @@ public:
     bool Devolver(const QList<TRenglonDevolucion>& renglones);
 
 private:
+    void devolverUnaVez(const QList<TRenglonDevolucion>& renglones);
     TContexto& ctx_;
 };

@@ -2,9 +2,10 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
+#include "products/Existencias.h"
 #include "products/Producto.h"
 #include "shell/Consecutivos.h"
 #include "shell/Contexto.h"
@@ -246,7 +247,12 @@ std::optional<TCompraGuardada> TGuardaCompra::Guardar(const TCompra& c) {
             }
             lotes.push_back({l.Codigo, std::move(capturados)});
         }
-        const TCompraGuardada g = escribir(c, total, lotes);
+        const std::optional<TCompraGuardada> guardada = escribir(c, total, lotes);
+        if (!guardada) {
+            avisar(QStringLiteral("La compra ya existe, por favor verifícalo, gracias!"));
+            return std::nullopt;
+        }
+        const TCompraGuardada& g = *guardada;
         if (acciones_.ImprimirComprobante) {
             // The purchase is stored: a receipt that fails is only reported.
             try {
@@ -270,11 +276,29 @@ std::optional<TCompraGuardada> TGuardaCompra::Guardar(const TCompra& c) {
     }
 }
 
-TCompraGuardada TGuardaCompra::escribir(const TCompra& c, double total, const std::vector<Lotes>& lotes) {
+// Written again whole when another till's document meets it on the same rows.
+std::optional<TCompraGuardada> TGuardaCompra::escribir(const TCompra& c, double total,
+                                                       const std::vector<Lotes>& lotes) {
+    return enDocumentoCon(ctx_.cnn, [&] { return escribirUnaVez(c, total, lotes); });
+}
+
+std::optional<TCompraGuardada> TGuardaCompra::escribirUnaVez(const TCompra& c, double total,
+                                                             const std::vector<Lotes>& lotes) {
     Connection& cnn = ctx_.cnn;
-    Transaction tx(cnn);
+    // The supplier's row is taken first, so two tills saving the same supplier's document go one
+    // after the other and the second finds the first one's purchase.
+    exec(cnn,
+         QStringLiteral("SELECT Id FROM Tbl_App_Proveedores WHERE Id = :proveedor") +
+             cnn.dialect().forUpdate(),
+         {{QStringLiteral("proveedor"), c.Proveedor}});
+    if (ExisteCompra(cnn, c.Proveedor, c.Documento, c.Serie, true))
+        return std::nullopt;
     const QDateTime ahora = platform::Clock::now();
     const int almacen = c.EnAlmacen ? c.Almacen : 0;
+    std::vector<std::pair<int, int>> existencias;
+    for (const TLineaCompra& l : c.Lineas)
+        existencias.emplace_back(l.Codigo, almacen);
+    TExistencias::Bloquear(cnn, std::move(existencias));
 
     marcar("Lotes");
     for (const Lotes& l : lotes)
@@ -416,6 +440,5 @@ TCompraGuardada TGuardaCompra::escribir(const TCompra& c, double total, const st
     g.Cuenta = RegistrarCargoCompra(cnn, cargo);
 
     marcar("Commit");
-    tx.commit();
     return g;
 }

@@ -92,7 +92,10 @@ private:
         std::vector<TLote> lotes;
     };
     bool validar(const TCompra& c);
-    TCompraGuardada escribir(const TCompra& c, double total, const std::vector<Lotes>& lotes);
+    // Nothing when the supplier's document was saved meanwhile at another till.
+    std::optional<TCompraGuardada> escribir(const TCompra& c, double total, const std::vector<Lotes>& lotes);
+    std::optional<TCompraGuardada> escribirUnaVez(const TCompra& c, double total,
+                                                  const std::vector<Lotes>& lotes);
     void marcar(const char* marca);
 
     TContexto& ctx_;

@@ -6,6 +6,7 @@
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
+#include "products/Existencias.h"
 #include "sales/LineasVenta.h"
 #include "sales/MetodoPago.h"
 #include "sales/RecargaVenta.h"
@@ -395,6 +396,12 @@ void TGuardaVenta::escribir(const TDatosVenta& v, Estado& e) {
     }
 
     e.paso = 5;
+    // The stock rows before the number, in the one order every document takes them, so this sale and
+    // a purchase, a transfer or an exchange never wait on each other.
+    std::vector<std::pair<int, int>> existencias;
+    for (const TLineaTicket& r : t.Lineas())
+        existencias.emplace_back(r.Producto(), t.Almacen);
+    TExistencias::Bloquear(cnn, std::move(existencias));
     marca("3923");
     g.Nota =
         static_cast<int>(nextCounter(cnn, QStringLiteral("Tbl_App_Consecutivos"), QStringLiteral("Notas")));

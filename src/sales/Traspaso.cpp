@@ -1,8 +1,9 @@
 #include "sales/Traspaso.h"
 
 #include "platform/core/Clock.h"
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
+#include "products/Existencias.h"
 #include "sales/DocumentoMostrador.h"
 #include "sales/ImpresionNota.h"
 #include "shell/Consecutivos.h"
@@ -60,9 +61,23 @@ std::optional<int> TTraspaso::Guardar(const TTicket& t, const TSucursal& destino
     int id = 0;
     // A discount shown on the screen lowers each line's price by its percent.
     const double descuento = t.DescuentoCant > 0 && t.DescuentoElegido ? *t.DescuentoElegido : 0.0;
+    // Written again whole when another till's document meets it on the same rows.
     const bool ok = GuardarDocumento(QStringLiteral("Traspaso"), [&] {
+        id = enDocumentoCon(ctx_.cnn, [&] { return guardarUnaVez(t, destino, descuento); });
+    });
+    if (!ok)
+        return std::nullopt;
+    return id;
+}
+
+int TTraspaso::guardarUnaVez(const TTicket& t, const TSucursal& destino, double descuento) {
+    int id = 0;
+    {
         const QDateTime ahora = platform::Clock::now();
-        Transaction tx(ctx_.cnn);
+        std::vector<std::pair<int, int>> existencias;
+        for (const TLineaTicket& l : t.Lineas())
+            existencias.emplace_back(l.Producto(), t.Almacen);
+        TExistencias::Bloquear(ctx_.cnn, std::move(existencias));
         marcar("Consecutivo");
         id = static_cast<int>(SiguienteConsecutivo(ctx_.cnn, 26));
         marcar("Cabecera");
@@ -112,10 +127,7 @@ std::optional<int> TTraspaso::Guardar(const TTicket& t, const TSucursal& destino
                  {QStringLiteral("totaliva"), r.Partida.IVACantidad}});
         }
         marcar("Commit");
-        tx.commit();
-    });
-    if (!ok)
-        return std::nullopt;
+    }
     return id;
 }
 

@@ -40,5 +40,6 @@ public:
 
 private:
     void marcar(const char* paso) const;
+    int guardarUnaVez(const TTicket& t, const TSucursal& destino, double descuento);
     TContexto& ctx_;
 };

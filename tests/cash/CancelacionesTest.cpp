@@ -8,7 +8,9 @@
 #include "report/SalidaFalsa.h"
 #include "shell/Instalacion.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace platform::db;
 
@@ -20,8 +22,12 @@ class ReversoFalso : public TReversoTarjeta {
 public:
     enum { Aprueba, Rechaza, SinConexion } modo = Aprueba;
     QStringList pedidos;
+    // What happens elsewhere while the terminal answers.
+    std::function<void()> mientras;
     std::optional<QString> Revertir(const QString& datosEVO) override {
         pedidos << datosEVO;
+        if (const auto m = std::exchange(mientras, nullptr))
+            m();
         if (modo == SinConexion)
             throw std::runtime_error("connection refused");
         if (modo == Rechaza)
@@ -223,6 +229,31 @@ TEST_P(Cancelaciones, VentaConTarjetaPideElReverso) {
     EXPECT_EQ(reverso.pedidos, QStringList(3, QStringLiteral("TRX-9")));
 }
 
+// A second till cancelling the same card sale while the first waits on the terminal is told and
+// never asks for the charge back again; the archive keeps the charge's data.
+TEST_P(Cancelaciones, LaVentaConTarjetaSeRevierteUnaSolaVez) {
+    const int nota = vender([](TDatosVenta& v) {
+        v.Cobro.pagos = {{M::QVTarjetaCredito, 70}};
+        v.DatosEVO = QStringLiteral("TRX-9");
+    });
+    bool segunda = true;
+    reverso.mientras = [&] {
+        dialogos.queueYes();
+        segunda = TCancelaciones(*ctx, &reverso).CancelarVenta(nota, {});
+    };
+    dialogos.queueYes();
+    ASSERT_TRUE(TCancelaciones(*ctx, &reverso).CancelarVenta(nota, {}))
+        << dialogos.lastMessage().toStdString();
+    EXPECT_FALSE(segunda);
+    EXPECT_EQ(reverso.pedidos, QStringList{QStringLiteral("TRX-9")});
+    EXPECT_TRUE(
+        dialogos.shown.contains(QStringLiteral("La nota ya fue cancelada o borrada en otra caja, gracias!")));
+    EXPECT_EQ(valor(QStringLiteral("SELECT DatosEVO FROM Tbl_App_SaldosCanceladas WHERE Id = :n"),
+                    {{QStringLiteral("n"), nota}})
+                  .toString(),
+              QStringLiteral("TRX-9"));
+}
+
 TEST_P(Cancelaciones, UnaFallaEnCualquierPasoNoDejaNada) {
     const int nota = vender();
     const int linea = renglon(nota, 1);
@@ -249,6 +280,37 @@ TEST_P(Cancelaciones, UnaFallaEnCualquierPasoNoDejaNada) {
         dialogos.queueYes();
         EXPECT_FALSE(c.DevolverProducto(linea, 1));
         EXPECT_EQ(foto(), antes);
+    }
+}
+
+// A lock or conflict met while writing a return writes it again whole, without asking again; the
+// line, the stock and the archive take the return once.
+TEST_P(Cancelaciones, UnaDevolucionTrasUnConflictoSeEscribeUnaVez) {
+    for (const char* paso : {"Monedero", "Importes", "Existencia", "Archivo", "Commit"}) {
+        SCOPED_TRACE(paso);
+        const int nota = vender();
+        const int linea = renglon(nota, 1);
+        const Params id{{QStringLiteral("id"), linea}};
+        const double antes = existencia(1);
+        const double cantidad =
+            numero(QStringLiteral("SELECT Cantidad FROM Tbl_App_Kardex WHERE Id = :id"), id);
+        TCancelaciones c(*ctx);
+        bool fallo = false;
+        c.AlMarcar = [&](const QString& p) {
+            if (!fallo && p == QLatin1String(paso)) {
+                fallo = true;
+                throw DbError(QStringLiteral("bloqueada"), false, true);
+            }
+        };
+        dialogos.queueYes();
+        ASSERT_TRUE(c.DevolverProducto(linea, 1)) << dialogos.lastMessage().toStdString();
+        EXPECT_TRUE(fallo);
+        EXPECT_DOUBLE_EQ(existencia(1), antes + 1);
+        EXPECT_DOUBLE_EQ(numero(QStringLiteral("SELECT Cantidad FROM Tbl_App_Kardex WHERE Id = :id"), id),
+                         cantidad - 1);
+        EXPECT_EQ(
+            numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_KardexDevoluciones WHERE Renglon = :id"), id),
+            1);
     }
 }
 

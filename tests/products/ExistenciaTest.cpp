@@ -5,6 +5,8 @@
 #include "shell/Sistema.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 #include <thread>
 
 using namespace platform::db;
@@ -191,6 +193,36 @@ TEST_P(Existencias, TwoWorkstationsMovingTheSameProductLoseNothing) {
     b.join();
     EXPECT_DOUBLE_EQ(existenciaPrincipal(1), 1000 - kVeces * 1.5);
     EXPECT_EQ(existenciaAlmacen(1, 2), -kVeces * 1.5);
+}
+
+// A lock held by another workstation is told as one, so the document around the move is written
+// again instead of failing.
+TEST_P(Existencias, ALockMetWhileMovingStaysRetryable) {
+    alta(1, {{QStringLiteral("Existencia"), 10}});
+    const std::unique_ptr<TContexto> otro = instalacion->abrir();
+    Transaction suya(otro->cnn);
+    scalar(otro->cnn, QStringLiteral("SELECT Existencia FROM Tbl_App_Productos WHERE Id = 1") +
+                          otro->cnn.dialect().forUpdate());
+    const bool sqlite = ctx->cnn.engine() == Engine::SQLite;
+    std::optional<Transaction> nuestra;
+    if (sqlite) {
+        // The move's own transaction meets the other's write lock at once.
+        sql(QStringLiteral("PRAGMA busy_timeout = 0"));
+    } else {
+        nuestra.emplace(ctx->cnn);
+        sql(QStringLiteral("SET LOCAL lock_timeout = 1"));
+    }
+    try {
+        mover(1, 0, -1);
+        ADD_FAILURE() << "the move went through another workstation's lock";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.transient()) << e.message().toStdString();
+    }
+    nuestra.reset();
+    suya.rollback();
+    if (sqlite)
+        sql(QStringLiteral("PRAGMA busy_timeout = 10000"));
+    EXPECT_DOUBLE_EQ(existenciaPrincipal(1), 10);
 }
 
 TEST_P(Existencias, TheQuickMainStockWriteWaitsForTheFigureItWasGiven) {

@@ -1,0 +1,207 @@
+// Several tills, each a process of its own, saving and cancelling documents that move the stock of
+// the same products at once on one installation.
+
+#include "platform/db/Sql.h"
+#include "shell/Contexto.h"
+#include "support/Filas.h"
+#include "support/Instalacion.h"
+
+#include <QProcess>
+#include <QSet>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+
+using namespace platform::db;
+
+namespace {
+
+constexpr double kApertura = 100000;
+
+// One till: its kind of document, user and how many (or which Ids, to cancel).
+struct Caja {
+    const char* tipo;
+    int usuario;
+    int cuantos;
+};
+
+// What one till printed.
+struct Salida {
+    QList<int> ok, no;
+    QStringList avisos;
+};
+
+class ConcurrenciaStock : public prueba::PruebaBase {
+protected:
+    void SetUp() override {
+        PruebaBase::SetUp();
+        for (int p = 1; p <= 3; ++p)
+            prueba::insertarProducto(ctx->cnn, p,
+                                     {{QStringLiteral("Existencia"), kApertura},
+                                      {QStringLiteral("Precio1"), 10},
+                                      {QStringLiteral("Costo"), 10},
+                                      {QStringLiteral("Grabable"), false}});
+        prueba::insertar(ctx->cnn, QStringLiteral("Tbl_App_Proveedores"),
+                         {{QStringLiteral("Id"), 1},
+                          {QStringLiteral("Nombre"), QStringLiteral("Abarrotes")},
+                          {QStringLiteral("Dias_Credito"), 0},
+                          {QStringLiteral("Sincronizado"), true}});
+    }
+
+    // Starts every till at once and waits for all of them to end; what each printed.
+    std::vector<Salida> correr(const std::vector<Caja>& cajas, const QList<int>& ids = {}) {
+        std::vector<std::unique_ptr<QProcess>> procesos;
+        for (const Caja& c : cajas) {
+            auto p = std::make_unique<QProcess>();
+            QStringList args{instalacion->raiz(), instalacion->prefijo(), QString::number(c.usuario),
+                             QString::fromLatin1(c.tipo), QString::number(c.cuantos)};
+            for (const int id : ids)
+                args << QString::number(id);
+            p->setProgram(QStringLiteral(QUVO_DOCUMENTO_PROCESO));
+            p->setArguments(args);
+            p->start();
+            EXPECT_TRUE(p->waitForStarted()) << p->errorString().toStdString();
+            procesos.push_back(std::move(p));
+        }
+        std::vector<Salida> salidas;
+        for (const auto& p : procesos) {
+            EXPECT_TRUE(p->waitForFinished(240000));
+            EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+            Salida s;
+            for (const QByteArray& b : p->readAllStandardOutput().split('\n')) {
+                const QString linea = QString::fromUtf8(b);
+                if (linea.startsWith(QLatin1String("ok ")))
+                    s.ok << linea.section(u' ', 1, 1).toInt();
+                else if (linea.startsWith(QLatin1String("no ")))
+                    s.no << linea.section(u' ', 1, 1).toInt();
+                else if (linea.startsWith(QLatin1String("aviso ")))
+                    s.avisos << linea.mid(6);
+            }
+            salidas.push_back(s);
+        }
+        return salidas;
+    }
+
+    double numero(const QString& sql, const Params& p = {}) { return scalar(ctx->cnn, sql, p).toDouble(); }
+
+    // Each product's stock equals its opening less what its documents took out and plus what they
+    // brought in; no document number is used twice.
+    void verificarExistencias() {
+        for (int p = 1; p <= 3; ++p) {
+            const Params id{{QStringLiteral("p"), p}};
+            const auto suma = [&](const char* tabla) {
+                return numero(QStringLiteral("SELECT COALESCE(SUM(Cantidad), 0) FROM %1 WHERE Codigo = :p")
+                                  .arg(QLatin1String(tabla)),
+                              id);
+            };
+            const double movimientos = -suma("Tbl_App_Kardex") + suma("Tbl_App_KardexCompras") -
+                                       suma("Tbl_App_KardexTraspasos") + suma("Tbl_App_KardexCambios");
+            EXPECT_DOUBLE_EQ(
+                numero(QStringLiteral("SELECT Existencia FROM Tbl_App_Productos WHERE Id = :p"), id),
+                kApertura + movimientos)
+                << "producto " << p;
+        }
+        if (instalacion->motor() == Engine::SQLite) {
+            EXPECT_EQ(scalar(ctx->cnn, QStringLiteral("PRAGMA integrity_check")).toString(),
+                      QStringLiteral("ok"));
+        }
+    }
+
+    static void sinAvisos(const std::vector<Salida>& salidas) {
+        for (const Salida& s : salidas)
+            EXPECT_TRUE(s.avisos.isEmpty()) << s.avisos.join(u'\n').toStdString();
+    }
+
+    // Every till stored all its documents, and no number of a kind was given twice.
+    static void sinRepetidos(const std::vector<Salida>& salidas, const std::vector<Caja>& cajas) {
+        std::map<std::string, QList<int>> porTipo;
+        for (size_t i = 0; i < salidas.size(); ++i) {
+            EXPECT_EQ(salidas[i].ok.size(), cajas[i].cuantos) << cajas[i].tipo;
+            porTipo[cajas[i].tipo] += salidas[i].ok;
+        }
+        for (const auto& [tipo, ids] : porTipo)
+            EXPECT_EQ(QSet<int>(ids.begin(), ids.end()).size(), ids.size())
+                << "números repetidos de " << tipo;
+    }
+};
+
+// Tills that save documents over the same products in different orders: every one is stored at
+// the first go as far as the user can tell, with numbers of its own, and the stock adds up.
+TEST_P(ConcurrenciaStock, DocumentsOverTheSameProductsAllSaveAndAddUp) {
+    const std::vector<std::vector<Caja>> casos{
+        {{"venta", 1, 100}, {"venta", 2, 100}, {"compra", 3, 100}},
+        {{"compra", 1, 60}, {"compra", 2, 60}, {"compra", 3, 60}},
+        {{"traspaso", 1, 80}, {"compra", 2, 80}, {"venta", 3, 80}},
+        {{"cambio", 1, 80}, {"compra", 2, 80}, {"venta", 3, 80}},
+    };
+    for (const auto& cajas : casos) {
+        SCOPED_TRACE(testing::Message() << cajas[0].tipo << " + " << cajas[1].tipo << " + " << cajas[2].tipo);
+        const auto salidas = correr(cajas);
+        sinAvisos(salidas);
+        sinRepetidos(salidas, cajas);
+        verificarExistencias();
+    }
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosCompras")), 100 + 180 + 80 + 80);
+}
+
+// Two tills cancel the same documents at once: each is cancelled once, its stock comes back once,
+// and the till that came second is told.
+TEST_P(ConcurrenciaStock, TheSameDocumentCancelledAtTwoTillsIsCancelledOnce) {
+    struct Caso {
+        const char *documento, *cancelacion, *archivoInventario, *archivoCabecera;
+    };
+    const Caso casos[]{
+        {"compra", "cancelacompra", "Tbl_App_KardexComprasCanceladasInv", "Tbl_App_SaldosComprasCanceladas"},
+        {"venta", "cancelaventa", "Tbl_App_KardexCanceladasInv", "Tbl_App_SaldosCanceladas"},
+    };
+    constexpr int kDocumentos = 60;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.cancelacion);
+        const auto hechos = correr({{c.documento, 1, kDocumentos}});
+        sinAvisos(hechos);
+        ASSERT_EQ(hechos[0].ok.size(), kDocumentos);
+        const auto salidas = correr({{c.cancelacion, 1, 0}, {c.cancelacion, 2, 0}}, hechos[0].ok);
+        QSet<int> canceladas;
+        for (const Salida& s : salidas) {
+            for (const int id : s.ok)
+                EXPECT_TRUE(!canceladas.contains(id)) << "cancelada dos veces: " << id;
+            canceladas.unite(QSet<int>(s.ok.begin(), s.ok.end()));
+            // Only a document the other till had already cancelled is refused, and only with its
+            // notice.
+            for (const QString& a : s.avisos)
+                EXPECT_TRUE(a.contains(QLatin1String("ya no existe")) ||
+                            a.contains(QLatin1String("otra caja")))
+                    << a.toStdString();
+        }
+        EXPECT_EQ(canceladas, QSet<int>(hechos[0].ok.begin(), hechos[0].ok.end()));
+        EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(c.archivoCabecera))),
+                  kDocumentos);
+        EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(c.archivoInventario))),
+                  3 * kDocumentos);
+        for (int p = 1; p <= 3; ++p)
+            EXPECT_DOUBLE_EQ(numero(QStringLiteral("SELECT Existencia FROM Tbl_App_Productos WHERE Id = :p"),
+                                    {{QStringLiteral("p"), p}}),
+                             kApertura)
+                << "producto " << p;
+    }
+}
+
+// Two tills save the same supplier's documents at once: each document is stored once, and the
+// till that came second is told it already exists.
+TEST_P(ConcurrenciaStock, TheSameSupplierDocumentSavedAtTwoTillsIsStoredOnce) {
+    constexpr int kDocumentos = 40;
+    const auto salidas = correr({{"compradoc", 1, kDocumentos}, {"compradoc", 2, kDocumentos}});
+    EXPECT_EQ(salidas[0].ok.size() + salidas[1].ok.size(), kDocumentos);
+    for (const Salida& s : salidas)
+        for (const QString& a : s.avisos)
+            EXPECT_EQ(a, QStringLiteral("La compra ya existe, por favor verifícalo, gracias!"));
+    EXPECT_EQ(salidas[0].avisos.size() + salidas[1].avisos.size(), kDocumentos);
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(DISTINCT Documento) FROM Tbl_App_SaldosCompras")),
+              kDocumentos);
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosCompras")), kDocumentos);
+    verificarExistencias();
+}
+
+QUVO_MOTORES(ConcurrenciaStock);
+
+} // namespace
