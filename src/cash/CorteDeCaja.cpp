@@ -1,6 +1,7 @@
 #include "cash/CorteDeCaja.h"
 
 #include "platform/core/Log.h"
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 #include "platform/report/ReportRenderer.h"
@@ -144,7 +145,10 @@ TResultadoCorte TCorteDeCaja::Calcular(const TParametrosCorte& p) const {
     TFigurasCorte& g = res.Figuras;
     ReportData& d = res.Datos;
     // One transaction, so the figures and the counted rows are the same rows; it writes nothing.
+    // On the server every statement would see the sales committed by then: one snapshot for all.
     Transaction lectura(cnn);
+    if (cnn.engine() == Engine::PostgreSQL && cnn.transactionDepth() == 1)
+        exec(cnn, QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
     const auto de = [&](const QString& alias, const QString& fecha = QStringLiteral("Fecha"),
                         bool usuario = true) { return filtro(p, alias, fecha, usuario); };
 
@@ -168,8 +172,9 @@ TResultadoCorte TCorteDeCaja::Calcular(const TParametrosCorte& p) const {
         capturados = consulta(
             cnn,
             QStringLiteral("SELECT *, Efectivo + SaldoInicial AS totalefe FROM Tbl_App_CorteDeCaja "
-                           "WHERE Usuario = :usuario AND Corte = FALSE ORDER BY Fecha DESC, Id DESC"),
-            {{QStringLiteral("usuario"), p.Usuario}});
+                           "WHERE Usuario = :usuario AND Corte = FALSE ORDER BY CASE WHEN Dia = :dia THEN 0 "
+                           "ELSE 1 END, Fecha DESC, Id DESC"),
+            {{QStringLiteral("usuario"), p.Usuario}, {QStringLiteral("dia"), dia(p.Dia)}});
     else
         capturados =
             consulta(cnn,
@@ -320,8 +325,11 @@ TResultadoCorte TCorteDeCaja::Calcular(const TParametrosCorte& p) const {
 }
 
 void TCorteDeCaja::CerrarTurno(const TResultadoCorte& r) {
+    enDocumento(ctx_.cnn, [&] { cerrarTurno(r); });
+}
+
+void TCorteDeCaja::cerrarTurno(const TResultadoCorte& r) {
     Connection& cnn = ctx_.cnn;
-    Transaction tx(cnn);
     for (const auto& [tabla, ids] : r.Contadas) {
         for (size_t i = 0; i < ids.size(); i += kLote) {
             const size_t fin = std::min(ids.size(), i + kLote);
@@ -333,11 +341,38 @@ void TCorteDeCaja::CerrarTurno(const TResultadoCorte& r) {
                 p.insert(nombre, ids[k]);
             }
             exec(cnn,
-                 QStringLiteral("UPDATE %1 SET Corte = TRUE WHERE Id IN (%2)").arg(tabla, marcas.join(u',')),
+                 QStringLiteral("UPDATE %1 SET Corte = TRUE WHERE Corte = FALSE AND Id IN (%2)")
+                     .arg(tabla, marcas.join(u',')),
                  p);
         }
     }
-    tx.commit();
+    efectivoSinCortar(r.Parametros.Usuario);
+}
+
+void TCorteDeCaja::efectivoSinCortar(int usuario) {
+    Connection& cnn = ctx_.cnn;
+    const Params u{{QStringLiteral("usuario"), usuario}};
+    // Taken first: a sale adds to this row before it writes its note, so one in flight is
+    // waited for and summed below, and one that starts later adds its cash after this commit.
+    if (!first(cnn,
+               QStringLiteral("SELECT Id FROM Tbl_Tmp_EfectivoAcumulado WHERE Usuario = :usuario") +
+                   cnn.dialect().forUpdate(),
+               u))
+        return;
+    const double vendido = numero(
+        scalar(cnn,
+               QStringLiteral("SELECT SUM(EfectivoPagado) FROM Tbl_App_Saldos WHERE Usuario = :usuario "
+                              "AND Corte = FALSE"),
+               u));
+    const double retirado = numero(
+        scalar(cnn,
+               QStringLiteral("SELECT SUM(Cantidad) FROM Tbl_App_KardexRetiros WHERE Usuario = :usuario "
+                              "AND Corte = FALSE"),
+               u));
+    exec(cnn,
+         QStringLiteral("UPDATE Tbl_Tmp_EfectivoAcumulado SET CantidadAcumulada = :cantidad WHERE Usuario = "
+                        ":usuario"),
+         {{QStringLiteral("cantidad"), vendido - retirado}, {QStringLiteral("usuario"), usuario}});
 }
 
 void TCorteDeCaja::LimpiarEfectivoAcumulado(int usuario) {
@@ -364,11 +399,13 @@ bool TCorteDeCaja::ProcesarCorte(const TParametrosCorte& p, const QDateTime& fec
                     platform::ui::Icon::Error);
         return false;
     }
+    bool cerrado = false;
     const auto cerrar = [&] {
         if (!p.PorTurno || !dlg.ask(QStringLiteral("Deseas cerrar este corte?")))
             return;
         try {
             CerrarTurno(r);
+            cerrado = true;
         } catch (const DbError& e) {
             dlg.message(QStringLiteral("No se pudo cerrar el corte, no se guardó ningún cambio: ") +
                             e.message(),
@@ -387,7 +424,9 @@ bool TCorteDeCaja::ProcesarCorte(const TParametrosCorte& p, const QDateTime& fec
         dlg.message(e.message(), platform::ui::Icon::Error);
     }
     try {
-        LimpiarEfectivoAcumulado(p.Usuario);
+        // A closed shift left its cashier the cash of what it did not count.
+        if (!cerrado)
+            LimpiarEfectivoAcumulado(p.Usuario);
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("CorteDeCaja"), e.message());
     }

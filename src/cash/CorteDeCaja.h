@@ -71,7 +71,8 @@ public:
     // Reads every figure of the period. A shift cut of "Todos" is refused (std::invalid_argument):
     // it would count only the rows stored under user 0.
     TResultadoCorte Calcular(const TParametrosCorte& p) const;
-    // Closes the shift: marks exactly the rows the cut counted, in one transaction.
+    // Closes the shift: marks exactly the rows the cut counted, in one transaction, and leaves the
+    // cashier's accumulated cash at what is still open (sales saved after the cut's reading).
     void CerrarTurno(const TResultadoCorte& r);
     // Empties the accumulated cash of the cashier, or of every cashier for "Todos".
     void LimpiarEfectivoAcumulado(int usuario);
@@ -83,5 +84,7 @@ public:
                        TResultadoCorte* resultado = nullptr);
 
 private:
+    void cerrarTurno(const TResultadoCorte& r);
+    void efectivoSinCortar(int usuario);
     TContexto& ctx_;
 };

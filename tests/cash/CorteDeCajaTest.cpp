@@ -181,6 +181,14 @@ TEST_P(CorteDeCaja, FigurasDelDiaYDelTurno) {
     EXPECT_DOUBLE_EQ(corte->Calcular(vacio).Figuras.EsperadoEfectivo, 300);
 }
 
+TEST_P(CorteDeCaja, ElTurnoTomaElFondoDeSuPropiaFila) {
+    // A fund already registered for the next day is another shift's, though newer.
+    corte->RegistrarFondo(1, a(kDia.addDays(1), 7), 300);
+    const TFigurasCorte f = corte->Calcular(parametros(1, true)).Figuras;
+    EXPECT_DOUBLE_EQ(f.Declarado.SaldoInicial, 500);
+    EXPECT_DOUBLE_EQ(f.EsperadoEfectivo, 647);
+}
+
 TEST_P(CorteDeCaja, EstadosDeLaFila) {
     EXPECT_EQ(corte->Fila(1, kDia).Estado, TEstadoCorte::Procesado);
     EXPECT_EQ(corte->Fila(2, kDia).Estado, TEstadoCorte::Ninguno);

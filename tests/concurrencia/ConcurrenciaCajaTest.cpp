@@ -1,0 +1,231 @@
+// Money documents written by several tills at once, each a process of its own on the test's
+// installation: what one till decides on, another must not change under it.
+#include "VentasPrueba.h"
+
+#include "cash/CorteDeCaja.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+#include <gtest/gtest.h>
+
+using namespace platform::db;
+
+namespace {
+
+// What a till process wrote: the numbers it saved, its refusals and each cut's cash and sales.
+struct Salida {
+    QList<int> ok;
+    QStringList avisos;
+    QList<std::pair<double, int>> cortes;
+};
+
+class ConcurrenciaCaja : public prueba::VentasPrueba {
+protected:
+    void SetUp() override {
+        VentasPrueba::SetUp();
+        prueba::insertarCliente(
+            ctx->cnn, 7, {{QStringLiteral("Credito"), true}, {QStringLiteral("LimiteCredito"), 100000}});
+    }
+
+    void iniciar(QProcess& p, const QStringList& accion, int usuario = 1) {
+        p.setProgram(QStringLiteral(QUVO_CAJA_PROCESO));
+        p.setArguments(QStringList{instalacion->raiz(), instalacion->prefijo(), QString::number(usuario)} +
+                       accion);
+        p.start();
+        ASSERT_TRUE(p.waitForStarted()) << p.errorString().toStdString();
+    }
+
+    Salida terminar(QProcess& p) {
+        Salida s;
+        EXPECT_TRUE(p.waitForFinished(240000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        for (const QByteArray& b : p.readAllStandardOutput().split('\n')) {
+            const QString linea = QString::fromUtf8(b);
+            if (linea.startsWith(QLatin1String("ok ")))
+                s.ok << linea.mid(3).toInt();
+            else if (linea.startsWith(QLatin1String("aviso ")))
+                s.avisos << linea.mid(6);
+            else if (linea.startsWith(QLatin1String("corte "))) {
+                const QStringList c = linea.split(QLatin1Char(' '));
+                s.cortes.append({c[1].toDouble(), c[2].toInt()});
+            } else if (!linea.isEmpty())
+                ADD_FAILURE() << linea.toStdString();
+        }
+        return s;
+    }
+
+    // Runs the same action in two processes at once.
+    std::pair<Salida, Salida> dosCajas(const QStringList& a, const QStringList& b) {
+        QProcess pa, pb;
+        iniciar(pa, a);
+        iniciar(pb, b, 2);
+        Salida sa = terminar(pa);
+        return {sa, terminar(pb)};
+    }
+
+    void notaCredito(int id, double cantidad) {
+        const QDateTime hace = QDateTime::currentDateTime().addDays(-10);
+        insertar(QStringLiteral("Tbl_App_Credito"), {{QStringLiteral("Id"), id},
+                                                     {QStringLiteral("Cliente"), 7},
+                                                     {QStringLiteral("Cantidad"), cantidad},
+                                                     {QStringLiteral("Documento"), 100 + id},
+                                                     {QStringLiteral("Fecha"), hace},
+                                                     {QStringLiteral("FechaVencimiento"), hace.addDays(id)},
+                                                     {QStringLiteral("Saldo"), cantidad},
+                                                     {QStringLiteral("Pagado"), false},
+                                                     {QStringLiteral("Status"), QStringLiteral("Sin Pago")},
+                                                     {QStringLiteral("Usuario"), 1},
+                                                     {QStringLiteral("Corte"), false}});
+    }
+
+    // Every note's balance is its amount less its payments, never below zero, and it is paid
+    // exactly when nothing is left; the receipts add up to what the notes lost.
+    void notasCuadran(int notas) {
+        for (const QSqlRecord& n : filas(QStringLiteral(
+                 "SELECT C.Id, C.Cantidad, C.Saldo, C.Pagado, (SELECT COALESCE(SUM(K.Cantidad), 0) FROM "
+                 "Tbl_App_KardexCredito K WHERE K.Credito = C.Id) FROM Tbl_App_Credito C ORDER BY C.Id"))) {
+            const double cantidad = n.value(1).toDouble(), saldo = n.value(2).toDouble();
+            SCOPED_TRACE(testing::Message() << "nota " << n.value(0).toInt());
+            EXPECT_NEAR(saldo, cantidad - n.value(4).toDouble(), 0.001);
+            EXPECT_GE(saldo, 0);
+            EXPECT_EQ(n.value(3).toBool(), saldo < 0.005);
+        }
+        EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Credito")), notas);
+        EXPECT_NEAR(numero(QStringLiteral("SELECT COALESCE(SUM(Cantidad), 0) FROM Tbl_App_SaldosCredito")),
+                    numero(QStringLiteral("SELECT SUM(Cantidad - Saldo) FROM Tbl_App_Credito")), 0.001);
+        EXPECT_NEAR(numero(QStringLiteral("SELECT COALESCE(SUM(Cantidad), 0) FROM Tbl_App_KardexCredito")),
+                    numero(QStringLiteral("SELECT SUM(Cantidad - Saldo) FROM Tbl_App_Credito")), 0.001);
+    }
+};
+
+TEST_P(ConcurrenciaCaja, PagosACreditoDeUnClienteDesdeDosCajas) {
+    // 3,000 owed; about 4,100 offered, so the last payments are refused for going over.
+    constexpr int kNotas = 12;
+    for (int id = 1; id <= kNotas; ++id)
+        notaCredito(id, 250);
+    const auto [a, b] = dosCajas({QStringLiteral("abonos"), QStringLiteral("200"), QStringLiteral("11")},
+                                 {QStringLiteral("abonos"), QStringLiteral("200"), QStringLiteral("23")});
+    EXPECT_EQ(a.ok.size() + a.avisos.size(), 200);
+    EXPECT_EQ(b.ok.size() + b.avisos.size(), 200);
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosCredito")),
+              a.ok.size() + b.ok.size());
+    EXPECT_FALSE(a.avisos.isEmpty() && b.avisos.isEmpty()) << "the payments went over the debt";
+    notasCuadran(kNotas);
+    // The customer's balance is what was lent less every receipt.
+    EXPECT_NEAR(
+        numero(QStringLiteral("SELECT COALESCE(SUM(Saldo), 0) FROM Tbl_App_Credito WHERE Cliente = 7")),
+        kNotas * 250 - numero(QStringLiteral("SELECT SUM(Cantidad) FROM Tbl_App_SaldosCredito")), 0.001);
+}
+
+TEST_P(ConcurrenciaCaja, LaMismaNotaPagadaDesdeDosCajasSePagaUnaVez) {
+    constexpr int kNotas = 30;
+    for (int id = 1; id <= kNotas; ++id)
+        notaCredito(id, 10 * id);
+    // Both tills pay the whole of every note, in the same order.
+    const auto [a, b] = dosCajas({QStringLiteral("notas"), QString::number(kNotas)},
+                                 {QStringLiteral("notas"), QString::number(kNotas)});
+    EXPECT_EQ(a.ok.size() + b.ok.size(), kNotas);
+    EXPECT_EQ(a.avisos.size() + b.avisos.size(), kNotas);
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_KardexCredito")), kNotas);
+    EXPECT_EQ(
+        numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Credito WHERE Pagado = TRUE AND Saldo = 0")),
+        kNotas);
+    notasCuadran(kNotas);
+}
+
+TEST_P(ConcurrenciaCaja, DosLiquidacionesDeUnApartadoDejanUnaVenta) {
+    constexpr int kApartados = 30;
+    for (int id = 1; id <= kApartados; ++id) {
+        insertar(QStringLiteral("Tbl_App_SaldosApartados"),
+                 {{QStringLiteral("Id"), id},
+                  {QStringLiteral("Tipo"), QStringLiteral("Apartado")},
+                  {QStringLiteral("Fecha"), QDateTime::currentDateTime()},
+                  {QStringLiteral("Total"), 100.0},
+                  {QStringLiteral("Abonado"), 10.0},
+                  {QStringLiteral("Efectivo"), 10.0},
+                  {QStringLiteral("Cambio"), -90.0},
+                  {QStringLiteral("Cliente"), 7},
+                  {QStringLiteral("Almacen"), 0},
+                  {QStringLiteral("Factura"), 0},
+                  {QStringLiteral("Cancelado"), false}});
+        insertar(QStringLiteral("Tbl_App_KardexApartados"),
+                 {{QStringLiteral("Codigo"), 1},
+                  {QStringLiteral("Nombre"), QStringLiteral("Producto 1")},
+                  {QStringLiteral("Cantidad"), 1},
+                  {QStringLiteral("Precio"), 100.0},
+                  {QStringLiteral("Subtotal"), 100.0},
+                  {QStringLiteral("Total"), 100.0},
+                  {QStringLiteral("Saldo"), id},
+                  {QStringLiteral("Tipo"), QStringLiteral("Apartado")}});
+    }
+    const auto [a, b] = dosCajas({QStringLiteral("apartados"), QString::number(kApartados)},
+                                 {QStringLiteral("apartados"), QString::number(kApartados)});
+    EXPECT_EQ(a.ok.size() + b.ok.size(), kApartados);
+    EXPECT_EQ(a.avisos.size() + b.avisos.size(), kApartados);
+    for (const QString& aviso : a.avisos + b.avisos)
+        EXPECT_TRUE(aviso.startsWith(QLatin1String("Este apartado ya fue liquidado con la nota")))
+            << aviso.toStdString();
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Saldos WHERE Apartado = TRUE")),
+              kApartados);
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Kardex")), kApartados);
+    // One settling payment of the 90 owed per layaway, and its sale is the one the layaway names.
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosPagosApartados P JOIN "
+                                    "Tbl_App_SaldosApartados A ON A.Id = P.Apartado AND A.Factura = P.Nota "
+                                    "WHERE P.Total = 90")),
+              kApartados);
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosPagosApartados")), kApartados);
+}
+
+TEST_P(ConcurrenciaCaja, CortesMientrasSeVendeCuentanCadaVentaUnaVez) {
+    producto(1, {{QStringLiteral("Existencia"), 100000.0}, {QStringLiteral("Grabable"), false}});
+    const QString parar = instalacion->raiz() + QStringLiteral("/parar");
+    // Cuts run while both tills sell and stop when the first is done; the second sells on.
+    QProcess va, vb, cortes;
+    iniciar(va, {QStringLiteral("ventas"), QStringLiteral("100")});
+    iniciar(vb, {QStringLiteral("ventas"), QStringLiteral("250")});
+    iniciar(cortes, {QStringLiteral("cortes"), parar});
+    const Salida a = terminar(va);
+    QFile(parar).open(QIODevice::WriteOnly);
+    const Salida c = terminar(cortes);
+    const Salida b = terminar(vb);
+    ASSERT_EQ(a.ok.size() + b.ok.size(), 350);
+    EXPECT_FALSE(c.cortes.isEmpty());
+
+    // The cash limit counts the sales no cut has closed, however close to a cut they were saved.
+    const double sinCortar = numero(
+        QStringLiteral("SELECT COALESCE(SUM(EfectivoPagado), 0) FROM Tbl_App_Saldos WHERE Corte = FALSE"));
+    EXPECT_DOUBLE_EQ(numero(QStringLiteral("SELECT COALESCE(SUM(CantidadAcumulada), 0) FROM "
+                                           "Tbl_Tmp_EfectivoAcumulado WHERE Usuario = 1")),
+                     sinCortar);
+
+    TCorteDeCaja corte(*ctx);
+    TParametrosCorte p;
+    p.Usuario = 1;
+    p.Dia = QDate::currentDate();
+    p.PorTurno = true;
+    const TResultadoCorte ultimo = corte.Calcular(p);
+    corte.CerrarTurno(ultimo);
+    EXPECT_DOUBLE_EQ(ultimo.Figuras.Efectivo, sinCortar);
+
+    QList<std::pair<double, int>> todos = c.cortes;
+    todos.append({ultimo.Figuras.Efectivo, int(ultimo.Contadas.at(QStringLiteral("Tbl_App_Saldos")).size())});
+    int contadas = 0;
+    double efectivo = 0;
+    for (const auto& [cash, ventas] : todos) {
+        // A cut closes exactly the sales whose cash it counted.
+        EXPECT_DOUBLE_EQ(cash, 60.0 * ventas);
+        contadas += ventas;
+        efectivo += cash;
+    }
+    EXPECT_EQ(contadas, 350);
+    EXPECT_DOUBLE_EQ(efectivo, 60.0 * 350);
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Saldos WHERE Corte = FALSE")), 0);
+    EXPECT_DOUBLE_EQ(numero(QStringLiteral("SELECT SUM(CantidadAcumulada) FROM Tbl_Tmp_EfectivoAcumulado")),
+                     0);
+}
+
+QUVO_MOTORES(ConcurrenciaCaja);
+
+} // namespace
