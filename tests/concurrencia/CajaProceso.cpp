@@ -4,6 +4,7 @@
 //   abonos N SEMILLA  N cash payments on customer 7's notes, 1 to 40 pesos ("ok <receipt>")
 //   notas N           pays the whole balance of credit notes 1 to N ("ok <receipt>")
 //   apartados N       settles layaways 1 to N ("ok <sale note>")
+// (these two write "listo" before each document and start it when the test sends a line)
 //   cortes ARCHIVO    shift cuts of its user, each closed, until ARCHIVO exists ("corte <cash> <sales>")
 // A refusal or failure the user would be told is written "aviso <text>".
 
@@ -81,6 +82,13 @@ void credito(const std::function<int()>& pagar) {
     }
 }
 
+// Says it is ready and waits for the test's line, so two tills start the same document together.
+bool listo() {
+    salida(QStringLiteral("listo"));
+    char linea[16];
+    return std::fgets(linea, sizeof linea, stdin) != nullptr;
+}
+
 int ejecutar(TContexto& ctx, const QString& accion, const QString& argumento, quint32 semilla) {
     const int n = argumento.toInt();
     if (accion == QLatin1String("ventas")) {
@@ -101,11 +109,11 @@ int ejecutar(TContexto& ctx, const QString& accion, const QString& argumento, qu
         }
     } else if (accion == QLatin1String("notas")) {
         TCredito c(ctx);
-        for (int nota = 1; nota <= n; ++nota)
+        for (int nota = 1; nota <= n && listo(); ++nota)
             credito([&] { return c.PagarNota(pagoEnEfectivo(0), nota); });
     } else if (accion == QLatin1String("apartados")) {
         TApartados apartados(ctx);
-        for (int apartado = 1; apartado <= n; ++apartado)
+        for (int apartado = 1; apartado <= n && listo(); ++apartado)
             if (const auto l = apartados.PagarTotalmente(apartado, TMedioAbono::Efectivo, std::nullopt))
                 salida(QStringLiteral("ok %1").arg(l->Nota));
     } else if (accion == QLatin1String("cortes")) {

@@ -37,13 +37,17 @@ protected:
         ASSERT_TRUE(p.waitForStarted()) << p.errorString().toStdString();
     }
 
-    Salida terminar(QProcess& p) {
-        Salida s;
-        EXPECT_TRUE(p.waitForFinished(240000));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        for (const QByteArray& b : p.readAllStandardOutput().split('\n')) {
-            const QString linea = QString::fromUtf8(b);
-            if (linea.startsWith(QLatin1String("ok ")))
+    // Files the complete lines read so far; true when one was "listo".
+    static bool leer(QProcess& p, QByteArray& pendiente, Salida& s) {
+        pendiente += p.readAllStandardOutput();
+        bool listo = false;
+        qsizetype fin;
+        while ((fin = pendiente.indexOf('\n')) >= 0) {
+            const QString linea = QString::fromUtf8(pendiente.left(fin));
+            pendiente.remove(0, fin + 1);
+            if (linea == QLatin1String("listo"))
+                listo = true;
+            else if (linea.startsWith(QLatin1String("ok ")))
                 s.ok << linea.mid(3).toInt();
             else if (linea.startsWith(QLatin1String("aviso ")))
                 s.avisos << linea.mid(6);
@@ -53,6 +57,13 @@ protected:
             } else if (!linea.isEmpty())
                 ADD_FAILURE() << linea.toStdString();
         }
+        return listo;
+    }
+
+    Salida terminar(QProcess& p, Salida s = {}, QByteArray pendiente = {}) {
+        EXPECT_TRUE(p.waitForFinished(240000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        leer(p, pendiente, s);
         return s;
     }
 
@@ -63,6 +74,29 @@ protected:
         iniciar(pb, b, 2);
         Salida sa = terminar(pa);
         return {sa, terminar(pb)};
+    }
+
+    // Two tills that each start document 1, 2… `n` when both are ready for it.
+    std::pair<Salida, Salida> aLaPar(const QString& accion, int n) {
+        QProcess p[2];
+        Salida s[2];
+        QByteArray pendiente[2];
+        for (int i = 0; i < 2; ++i)
+            iniciar(p[i], {accion, QString::number(n)}, i + 1);
+        for (int k = 0; k < n; ++k) {
+            for (int i = 0; i < 2; ++i) {
+                bool listo = false;
+                while (!listo && p[i].waitForReadyRead(60000))
+                    listo = leer(p[i], pendiente[i], s[i]);
+                EXPECT_TRUE(listo) << "documento " << k + 1;
+            }
+            for (QProcess& q : p)
+                q.write("\n");
+            for (QProcess& q : p)
+                q.waitForBytesWritten(60000);
+        }
+        Salida a = terminar(p[0], s[0], pendiente[0]);
+        return {a, terminar(p[1], s[1], pendiente[1])};
     }
 
     void notaCredito(int id, double cantidad) {
@@ -124,8 +158,7 @@ TEST_P(ConcurrenciaCaja, LaMismaNotaPagadaDesdeDosCajasSePagaUnaVez) {
     for (int id = 1; id <= kNotas; ++id)
         notaCredito(id, 10 * id);
     // Both tills pay the whole of every note, in the same order.
-    const auto [a, b] = dosCajas({QStringLiteral("notas"), QString::number(kNotas)},
-                                 {QStringLiteral("notas"), QString::number(kNotas)});
+    const auto [a, b] = aLaPar(QStringLiteral("notas"), kNotas);
     EXPECT_EQ(a.ok.size() + b.ok.size(), kNotas);
     EXPECT_EQ(a.avisos.size() + b.avisos.size(), kNotas);
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_KardexCredito")), kNotas);
@@ -160,8 +193,7 @@ TEST_P(ConcurrenciaCaja, DosLiquidacionesDeUnApartadoDejanUnaVenta) {
                   {QStringLiteral("Saldo"), id},
                   {QStringLiteral("Tipo"), QStringLiteral("Apartado")}});
     }
-    const auto [a, b] = dosCajas({QStringLiteral("apartados"), QString::number(kApartados)},
-                                 {QStringLiteral("apartados"), QString::number(kApartados)});
+    const auto [a, b] = aLaPar(QStringLiteral("apartados"), kApartados);
     EXPECT_EQ(a.ok.size() + b.ok.size(), kApartados);
     EXPECT_EQ(a.avisos.size() + b.avisos.size(), kApartados);
     for (const QString& aviso : a.avisos + b.avisos)
