@@ -351,36 +351,33 @@ void TCorteDeCaja::cerrarTurno(const TResultadoCorte& r) {
 
 void TCorteDeCaja::efectivoSinCortar(int usuario) {
     Connection& cnn = ctx_.cnn;
-    const Params u{{QStringLiteral("usuario"), usuario}};
     // Taken first: a sale adds to this row before it writes its note, so one in flight is
     // waited for and summed below, and one that starts later adds its cash after this commit.
-    if (!first(cnn,
-               QStringLiteral("SELECT Id FROM Tbl_Tmp_EfectivoAcumulado WHERE Usuario = :usuario") +
-                   cnn.dialect().forUpdate(),
-               u))
-        return;
-    const double vendido = numero(
-        scalar(cnn,
-               QStringLiteral("SELECT SUM(EfectivoPagado) FROM Tbl_App_Saldos WHERE Usuario = :usuario "
-                              "AND Corte = FALSE"),
-               u));
-    const double retirado = numero(
-        scalar(cnn,
-               QStringLiteral("SELECT SUM(Cantidad) FROM Tbl_App_KardexRetiros WHERE Usuario = :usuario "
-                              "AND Corte = FALSE"),
-               u));
-    exec(cnn,
-         QStringLiteral("UPDATE Tbl_Tmp_EfectivoAcumulado SET CantidadAcumulada = :cantidad WHERE Usuario = "
-                        ":usuario"),
-         {{QStringLiteral("cantidad"), vendido - retirado}, {QStringLiteral("usuario"), usuario}});
+    const QString filas = QStringLiteral("SELECT Usuario FROM Tbl_Tmp_EfectivoAcumulado") +
+                          (usuario == 0 ? QString() : QStringLiteral(" WHERE Usuario = :usuario")) +
+                          cnn.dialect().forUpdate();
+    const Params elegido = usuario == 0 ? Params{} : Params{{QStringLiteral("usuario"), usuario}};
+    for (const QSqlRecord& f : rows(cnn, filas, elegido)) {
+        const Params u{{QStringLiteral("usuario"), f.value(0)}};
+        const double vendido = numero(
+            scalar(cnn,
+                   QStringLiteral("SELECT SUM(EfectivoPagado) FROM Tbl_App_Saldos WHERE Usuario = :usuario "
+                                  "AND Corte = FALSE"),
+                   u));
+        const double retirado = numero(
+            scalar(cnn,
+                   QStringLiteral("SELECT SUM(Cantidad) FROM Tbl_App_KardexRetiros WHERE Usuario = :usuario "
+                                  "AND Corte = FALSE"),
+                   u));
+        exec(cnn,
+             QStringLiteral("UPDATE Tbl_Tmp_EfectivoAcumulado SET CantidadAcumulada = :cantidad WHERE "
+                            "Usuario = :usuario"),
+             {{QStringLiteral("cantidad"), vendido - retirado}, {QStringLiteral("usuario"), f.value(0)}});
+    }
 }
 
-void TCorteDeCaja::LimpiarEfectivoAcumulado(int usuario) {
-    if (usuario == 0)
-        exec(ctx_.cnn, QStringLiteral("DELETE FROM Tbl_Tmp_EfectivoAcumulado"));
-    else
-        exec(ctx_.cnn, QStringLiteral("DELETE FROM Tbl_Tmp_EfectivoAcumulado WHERE Usuario = :usuario"),
-             {{QStringLiteral("usuario"), usuario}});
+void TCorteDeCaja::AjustarEfectivoAcumulado(int usuario) {
+    enDocumento(ctx_.cnn, [&] { efectivoSinCortar(usuario); });
 }
 
 bool TCorteDeCaja::ProcesarCorte(const TParametrosCorte& p, const QDateTime& fecha, const TDeclaradoCorte& dc,
@@ -424,9 +421,9 @@ bool TCorteDeCaja::ProcesarCorte(const TParametrosCorte& p, const QDateTime& fec
         dlg.message(e.message(), platform::ui::Icon::Error);
     }
     try {
-        // A closed shift left its cashier the cash of what it did not count.
+        // A closed shift already left its cashier the cash of what it did not count.
         if (!cerrado)
-            LimpiarEfectivoAcumulado(p.Usuario);
+            AjustarEfectivoAcumulado(p.Usuario);
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("CorteDeCaja"), e.message());
     }

@@ -74,11 +74,12 @@ public:
     // Closes the shift: marks exactly the rows the cut counted, in one transaction, and leaves the
     // cashier's accumulated cash at what is still open (sales saved after the cut's reading).
     void CerrarTurno(const TResultadoCorte& r);
-    // Empties the accumulated cash of the cashier, or of every cashier for "Todos".
-    void LimpiarEfectivoAcumulado(int usuario);
+    // Leaves the accumulated cash of the cashier, or of every cashier for "Todos", at what no cut
+    // has closed: its open sales' cash less its open withdrawals.
+    void AjustarEfectivoAcumulado(int usuario);
 
     // "Procesar Corte de Caja": stores the declared row, computes, outputs the report as the
-    // cut's print settings say, offers the shift close, clears the accumulated cash. False
+    // cut's print settings say, offers the shift close, sets the accumulated cash to what is open. False
     // (and told) when something could not be stored.
     bool ProcesarCorte(const TParametrosCorte& p, const QDateTime& fecha, const TDeclaradoCorte& d,
                        TResultadoCorte* resultado = nullptr);

@@ -227,7 +227,12 @@ TEST_P(CorteDeCaja, CerrarTurnoCierraSoloLoContado) {
     EXPECT_DOUBLE_EQ(corte->Calcular(parametros(1, false)).Figuras.Efectivo, 130);
 }
 
-TEST_P(CorteDeCaja, ProcesarImprimeCierraYLimpiaElAcumulado) {
+TEST_P(CorteDeCaja, ProcesarImprimeCierraYAjustaElAcumulado) {
+    const auto acumulado = [this](int usuario) {
+        return numero(
+            QStringLiteral("SELECT CantidadAcumulada FROM Tbl_Tmp_EfectivoAcumulado WHERE Usuario = :u"),
+            {{QStringLiteral("u"), usuario}});
+    };
     InstalarPlantillasDeFabrica(ctx->RutaSistema);
     sql(QStringLiteral("UPDATE Tbl_App_Configuracion SET Valor = 'Abarrotes La Esperanza' WHERE Id = 2"));
     prueba::SalidaFalsa salida;
@@ -236,8 +241,9 @@ TEST_P(CorteDeCaja, ProcesarImprimeCierraYLimpiaElAcumulado) {
     ASSERT_TRUE(corte->ProcesarCorte(parametros(1, true), a(kDia, 20), {500, 600, 210, 30, 10}));
     EXPECT_TRUE(salida.vistas.empty());
     EXPECT_EQ(abiertas("Tbl_App_Saldos"), 5) << "no output, no question, no close";
-    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_Tmp_EfectivoAcumulado")), 1)
-        << "only cashier 1's";
+    // Every cut leaves the cash limit at the open sales' cash less the open withdrawals.
+    EXPECT_DOUBLE_EQ(acumulado(1), 170 - 60) << "a cut not closed still counts the whole shift";
+    EXPECT_DOUBLE_EQ(acumulado(2), 100) << "only the cashier's";
 
     ctx->ConfHImpCorte = 2;
     dialogos.queueYes();
@@ -245,6 +251,7 @@ TEST_P(CorteDeCaja, ProcesarImprimeCierraYLimpiaElAcumulado) {
     ASSERT_TRUE(corte->ProcesarCorte(parametros(1, true), a(kDia, 20), {500, 600, 210, 30, 10}, &r));
     EXPECT_EQ(dialogos.shown.last(), QStringLiteral("Deseas cerrar este corte?"));
     EXPECT_EQ(abiertas("Tbl_App_Saldos"), 1);
+    EXPECT_DOUBLE_EQ(acumulado(1), 0);
     ASSERT_EQ(salida.vistas.size(), 1u);
     const QString texto =
         prueba::TextoPdf(salida.vistas[0], instalacion->raiz() + QStringLiteral("/corte.pdf"));
@@ -253,7 +260,8 @@ TEST_P(CorteDeCaja, ProcesarImprimeCierraYLimpiaElAcumulado) {
         EXPECT_TRUE(texto.contains(QString::fromUtf8(parte))) << parte << " en: " << texto.toStdString();
 
     ASSERT_TRUE(corte->ProcesarCorte(parametros(0, false), a(kDia, 21), {0, 0, 0, 0, 0}));
-    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_Tmp_EfectivoAcumulado")), 0);
+    EXPECT_DOUBLE_EQ(acumulado(1), 0);
+    EXPECT_DOUBLE_EQ(acumulado(2), 500 - 10) << "a day cut closes nothing";
 }
 
 QUVO_MOTORES(CorteDeCaja);
