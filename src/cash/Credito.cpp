@@ -51,6 +51,7 @@ const QString kUUIDNota = QStringLiteral(
     "S.Factura AND COALESCE(W.Serie, '') = COALESCE(S.SerieFactura, '') ORDER BY W.Id LIMIT 1))");
 
 const char* const kRechazoCero = "La cantidad de pago debe ser mayor a cero, gracias";
+const char* const kRechazoPagada = "La nota ya fue pagada desde otra caja, por favor actualiza la lista";
 const char* const kRechazoFutura = "La fecha de pago no puede ser una fecha futura, gracias!";
 const char* const kRechazoLimite =
     "La cantidad de pago es mayor al adeudo del cliente, por favor corrige la cantidad, gracias";
@@ -219,9 +220,12 @@ int TCredito::PagarNota(const TDatosPagoCredito& d, int credito) {
 
 int TCredito::pagarNota(const TDatosPagoCredito& d, int credito) {
     const auto r = first(ctx_.cnn,
-                         QStringLiteral("SELECT Saldo FROM Tbl_App_Credito WHERE Id = :id") +
+                         QStringLiteral("SELECT Saldo, Pagado FROM Tbl_App_Credito WHERE Id = :id") +
                              ctx_.cnn.dialect().forUpdate(),
                          {{QStringLiteral("id"), credito}});
+    // The list on screen may be older than another till's payment of this note.
+    if (r && (r->value(1).toBool() || centavos(r->value(0).toDouble()) <= 0))
+        throw TRechazoCredito(QString::fromUtf8(kRechazoPagada));
     TDatosPagoCredito total = d;
     total.Cantidad = r ? r->value(0).toDouble() : 0;
     Transaction tx(ctx_.cnn);
