@@ -5,7 +5,8 @@
 //   notas N           pays the whole balance of credit notes 1 to N ("ok <receipt>")
 //   apartados N       settles layaways 1 to N ("ok <sale note>")
 // (these two write "listo" before each document and start it when the test sends a line)
-//   cortes ARCHIVO    shift cuts of its user, each closed, until ARCHIVO exists ("corte <cash> <sales>")
+//   cortes ARCHIVO    until ARCHIVO exists: a shift cut of its user, closed ("corte <cash> <sales>"),
+//                     then one not closed and a day cut ("sin cerrar" each)
 // A refusal or failure the user would be told is written "aviso <text>".
 
 #include "cash/Apartados.h"
@@ -16,6 +17,7 @@
 #include "sales/GuardaVenta.h"
 #include "shell/Arranque.h"
 #include "shell/Contexto.h"
+#include "support/DialogosProceso.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -24,35 +26,7 @@
 
 namespace {
 
-void salida(const QString& linea) {
-    const QByteArray b = linea.toUtf8() + '\n';
-    std::fwrite(b.constData(), 1, static_cast<size_t>(b.size()), stdout);
-    std::fflush(stdout);
-}
-
-// Every dialog becomes a line the test can read; questions are answered Yes.
-class DialogosProceso final : public platform::ui::Dialogs {
-public:
-    void message(const QString& text, platform::ui::Icon, const QString&) override {
-        salida("aviso " + text);
-    }
-    bool ask(const QString& text, const QString&) override {
-        salida("aviso " + text);
-        return true;
-    }
-    platform::ui::Answer askCancel(const QString& text, const QString&) override {
-        salida("aviso " + text);
-        return platform::ui::Answer::Cancel;
-    }
-    std::optional<QString> input(const QString&, const QString& prompt, const QString&, bool) override {
-        salida("aviso " + prompt);
-        return std::nullopt;
-    }
-    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
-    QString choosePrinter(const QString&, const QStringList&, const QString&) override { return {}; }
-};
+using prueba::DialogosProceso;
 
 TDatosVenta ventaDeSesenta() {
     TDatosVenta v;
@@ -76,15 +50,15 @@ TDatosPagoCredito pagoEnEfectivo(double cantidad) {
 
 void credito(const std::function<int()>& pagar) {
     try {
-        salida(QStringLiteral("ok %1").arg(pagar()));
+        DialogosProceso::salida(QStringLiteral("ok %1").arg(pagar()));
     } catch (const TRechazoCredito& e) {
-        salida("aviso " + e.Mensaje);
+        DialogosProceso::salida("aviso " + e.Mensaje);
     }
 }
 
 // Says it is ready and waits for the test's line, so two tills start the same document together.
 bool listo() {
-    salida(QStringLiteral("listo"));
+    DialogosProceso::salida(QStringLiteral("listo"));
     char linea[16];
     return std::fgets(linea, sizeof linea, stdin) != nullptr;
 }
@@ -98,7 +72,7 @@ int ejecutar(TContexto& ctx, const QString& accion, const QString& argumento, qu
             const auto g = guarda.GuardaVenta(v);
             if (!g)
                 return 1;
-            salida(QStringLiteral("ok %1").arg(g->Nota));
+            DialogosProceso::salida(QStringLiteral("ok %1").arg(g->Nota));
         }
     } else if (accion == QLatin1String("abonos")) {
         TCredito c(ctx);
@@ -115,21 +89,28 @@ int ejecutar(TContexto& ctx, const QString& accion, const QString& argumento, qu
         TApartados apartados(ctx);
         for (int apartado = 1; apartado <= n && listo(); ++apartado)
             if (const auto l = apartados.PagarTotalmente(apartado, TMedioAbono::Efectivo, std::nullopt))
-                salida(QStringLiteral("ok %1").arg(l->Nota));
+                DialogosProceso::salida(QStringLiteral("ok %1").arg(l->Nota));
     } else if (accion == QLatin1String("cortes")) {
         TCorteDeCaja corte(ctx);
         TParametrosCorte p;
         p.Usuario = ctx.ConfUsuario;
         p.Dia = platform::Clock::now().date();
-        p.PorTurno = true;
-        while (!QFileInfo::exists(argumento)) {
+        do {
+            p.PorTurno = true;
             const TResultadoCorte r = corte.Calcular(p);
             corte.CerrarTurno(r);
             const auto ventas = r.Contadas.find(QStringLiteral("Tbl_App_Saldos"));
-            salida(QStringLiteral("corte %1 %2")
-                       .arg(r.Figuras.Efectivo)
-                       .arg(ventas == r.Contadas.end() ? 0 : ventas->second.size()));
-        }
+            DialogosProceso::salida(QStringLiteral("corte %1 %2")
+                                        .arg(r.Figuras.Efectivo)
+                                        .arg(ventas == r.Contadas.end() ? 0 : ventas->second.size()));
+            // With nothing to print the shift is not offered for closing; then the day's cut.
+            for (const bool turno : {true, false}) {
+                p.PorTurno = turno;
+                if (!corte.ProcesarCorte(p, platform::Clock::now(), {}))
+                    return 1;
+                DialogosProceso::salida(QStringLiteral("sin cerrar"));
+            }
+        } while (!QFileInfo::exists(argumento));
     } else {
         return 2;
     }
@@ -145,7 +126,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "uso: caja_proceso raiz prefijo usuario accion argumento [semilla]\n");
         return 2;
     }
-    DialogosProceso dialogos;
+    DialogosProceso dialogos(true);
     platform::ui::setDialogs(&dialogos);
     try {
         TContexto ctx;
@@ -158,10 +139,10 @@ int main(int argc, char** argv) {
         ctx.ConfLimiteEfectivo = 100000;
         return ejecutar(ctx, a[4], a[5], a.size() > 6 ? a[6].toUInt() : 1);
     } catch (const std::exception& e) {
-        salida(QStringLiteral("aviso ") + QString::fromUtf8(e.what()));
+        DialogosProceso::salida(QStringLiteral("aviso ") + QString::fromUtf8(e.what()));
         return 1;
     } catch (const TErrorArranque& e) {
-        salida("aviso " + e.mensaje);
+        DialogosProceso::salida("aviso " + e.mensaje);
         return 1;
     }
 }

@@ -19,6 +19,7 @@ struct Salida {
     QList<int> ok;
     QStringList avisos;
     QList<std::pair<double, int>> cortes;
+    int sinCerrar = 0;
 };
 
 class ConcurrenciaCaja : public prueba::VentasPrueba {
@@ -54,7 +55,9 @@ protected:
             else if (linea.startsWith(QLatin1String("corte "))) {
                 const QStringList c = linea.split(QLatin1Char(' '));
                 s.cortes.append({c[1].toDouble(), c[2].toInt()});
-            } else if (!linea.isEmpty())
+            } else if (linea == QLatin1String("sin cerrar"))
+                ++s.sinCerrar;
+            else if (!linea.isEmpty())
                 ADD_FAILURE() << linea.toStdString();
         }
         return listo;
@@ -161,6 +164,8 @@ TEST_P(ConcurrenciaCaja, LaMismaNotaPagadaDesdeDosCajasSePagaUnaVez) {
     const auto [a, b] = aLaPar(QStringLiteral("notas"), kNotas);
     EXPECT_EQ(a.ok.size() + b.ok.size(), kNotas);
     EXPECT_EQ(a.avisos.size() + b.avisos.size(), kNotas);
+    for (const QString& aviso : a.avisos + b.avisos)
+        EXPECT_EQ(aviso.toStdString(), "La nota ya fue pagada desde otra caja, por favor actualiza la lista");
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_KardexCredito")), kNotas);
     EXPECT_EQ(
         numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Credito WHERE Pagado = TRUE AND Saldo = 0")),
@@ -213,7 +218,8 @@ TEST_P(ConcurrenciaCaja, DosLiquidacionesDeUnApartadoDejanUnaVenta) {
 TEST_P(ConcurrenciaCaja, CortesMientrasSeVendeCuentanCadaVentaUnaVez) {
     producto(1, {{QStringLiteral("Existencia"), 100000.0}, {QStringLiteral("Grabable"), false}});
     const QString parar = instalacion->raiz() + QStringLiteral("/parar");
-    // Cuts run while both tills sell and stop when the first is done; the second sells on.
+    // Cuts of every kind run while both tills sell and stop when the first is done; the second
+    // sells on.
     QProcess va, vb, cortes;
     iniciar(va, {QStringLiteral("ventas"), QStringLiteral("100")});
     iniciar(vb, {QStringLiteral("ventas"), QStringLiteral("250")});
@@ -224,6 +230,8 @@ TEST_P(ConcurrenciaCaja, CortesMientrasSeVendeCuentanCadaVentaUnaVez) {
     const Salida b = terminar(vb);
     ASSERT_EQ(a.ok.size() + b.ok.size(), 350);
     EXPECT_FALSE(c.cortes.isEmpty());
+    EXPECT_EQ(c.sinCerrar, 2 * c.cortes.size());
+    EXPECT_TRUE(c.avisos.isEmpty()) << c.avisos.join(u'\n').toStdString();
 
     // The cash limit counts the sales no cut has closed, however close to a cut they were saved.
     const double sinCortar = numero(
@@ -232,14 +240,24 @@ TEST_P(ConcurrenciaCaja, CortesMientrasSeVendeCuentanCadaVentaUnaVez) {
                                            "Tbl_Tmp_EfectivoAcumulado WHERE Usuario = 1")),
                      sinCortar);
 
+    // A day cut closes nothing, so the cash limit keeps every open sale after it.
+    QProcess vc;
+    iniciar(vc, {QStringLiteral("ventas"), QStringLiteral("2")});
+    ASSERT_EQ(terminar(vc).ok.size(), 2);
+    const double abierto = sinCortar + 120;
     TCorteDeCaja corte(*ctx);
     TParametrosCorte p;
     p.Usuario = 1;
     p.Dia = QDate::currentDate();
+    ASSERT_TRUE(corte.ProcesarCorte(p, QDateTime::currentDateTime(), {}));
+    EXPECT_DOUBLE_EQ(numero(QStringLiteral("SELECT COALESCE(SUM(CantidadAcumulada), 0) FROM "
+                                           "Tbl_Tmp_EfectivoAcumulado WHERE Usuario = 1")),
+                     abierto);
+
     p.PorTurno = true;
     const TResultadoCorte ultimo = corte.Calcular(p);
     corte.CerrarTurno(ultimo);
-    EXPECT_DOUBLE_EQ(ultimo.Figuras.Efectivo, sinCortar);
+    EXPECT_DOUBLE_EQ(ultimo.Figuras.Efectivo, abierto);
 
     QList<std::pair<double, int>> todos = c.cortes;
     todos.append({ultimo.Figuras.Efectivo, int(ultimo.Contadas.at(QStringLiteral("Tbl_App_Saldos")).size())});
@@ -251,8 +269,8 @@ TEST_P(ConcurrenciaCaja, CortesMientrasSeVendeCuentanCadaVentaUnaVez) {
         contadas += ventas;
         efectivo += cash;
     }
-    EXPECT_EQ(contadas, 350);
-    EXPECT_DOUBLE_EQ(efectivo, 60.0 * 350);
+    EXPECT_EQ(contadas, 352);
+    EXPECT_DOUBLE_EQ(efectivo, 60.0 * 352);
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Saldos WHERE Corte = FALSE")), 0);
     EXPECT_DOUBLE_EQ(numero(QStringLiteral("SELECT SUM(CantidadAcumulada) FROM Tbl_Tmp_EfectivoAcumulado")),
                      0);
