@@ -144,8 +144,9 @@ TResultadoCorte TCorteDeCaja::Calcular(const TParametrosCorte& p) const {
     res.Parametros = p;
     TFigurasCorte& g = res.Figuras;
     ReportData& d = res.Datos;
-    // One transaction, so the figures and the counted rows are the same rows; it writes nothing.
-    // On the server every statement would see the sales committed by then: one snapshot for all.
+    // One transaction, so the figures, the counted rows and the accumulated cash are the same
+    // rows; it writes nothing. SQLite's transaction already is one snapshot; on the server every
+    // statement would see the sales committed by then: one snapshot for all.
     Transaction lectura(cnn);
     if (cnn.engine() == Engine::PostgreSQL && cnn.transactionDepth() == 1)
         exec(cnn, QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
@@ -304,6 +305,12 @@ TResultadoCorte TCorteDeCaja::Calcular(const TParametrosCorte& p) const {
             while (q.next())
                 ids.push_back(q.value(0).toLongLong());
         }
+    const QString acumulados =
+        QStringLiteral("SELECT Usuario, CantidadAcumulada FROM Tbl_Tmp_EfectivoAcumulado") +
+        (p.Usuario == 0 ? QString() : QStringLiteral(" WHERE Usuario = :usuario"));
+    for (const QSqlRecord& f :
+         rows(cnn, acumulados, p.Usuario == 0 ? Params{} : Params{{QStringLiteral("usuario"), p.Usuario}}))
+        res.Acumulado[f.value(0).toInt()] = numero(f.value(1));
     lectura.rollback();
 
     g.EsperadoEfectivo =
@@ -346,38 +353,21 @@ void TCorteDeCaja::cerrarTurno(const TResultadoCorte& r) {
                  p);
         }
     }
-    efectivoSinCortar(r.Parametros.Usuario);
+    limpiarEfectivoAcumulado(r);
 }
 
-void TCorteDeCaja::efectivoSinCortar(int usuario) {
-    Connection& cnn = ctx_.cnn;
-    // Taken first: a sale adds to this row before it writes its note, so one in flight is
-    // waited for and summed below, and one that starts later adds its cash after this commit.
-    const QString filas = QStringLiteral("SELECT Usuario FROM Tbl_Tmp_EfectivoAcumulado") +
-                          (usuario == 0 ? QString() : QStringLiteral(" WHERE Usuario = :usuario")) +
-                          cnn.dialect().forUpdate();
-    const Params elegido = usuario == 0 ? Params{} : Params{{QStringLiteral("usuario"), usuario}};
-    for (const QSqlRecord& f : rows(cnn, filas, elegido)) {
-        const Params u{{QStringLiteral("usuario"), f.value(0)}};
-        const double vendido = numero(
-            scalar(cnn,
-                   QStringLiteral("SELECT SUM(EfectivoPagado) FROM Tbl_App_Saldos WHERE Usuario = :usuario "
-                                  "AND Corte = FALSE"),
-                   u));
-        const double retirado = numero(
-            scalar(cnn,
-                   QStringLiteral("SELECT SUM(Cantidad) FROM Tbl_App_KardexRetiros WHERE Usuario = :usuario "
-                                  "AND Corte = FALSE"),
-                   u));
-        exec(cnn,
-             QStringLiteral("UPDATE Tbl_Tmp_EfectivoAcumulado SET CantidadAcumulada = :cantidad WHERE "
-                            "Usuario = :usuario"),
-             {{QStringLiteral("cantidad"), vendido - retirado}, {QStringLiteral("usuario"), f.value(0)}});
-    }
+void TCorteDeCaja::limpiarEfectivoAcumulado(const TResultadoCorte& r) {
+    // Lowered by the amount read with the figures, never set: a sale saved since then keeps its
+    // cash for the next cut.
+    for (const auto& [usuario, cantidad] : r.Acumulado)
+        exec(ctx_.cnn,
+             QStringLiteral("UPDATE Tbl_Tmp_EfectivoAcumulado SET CantidadAcumulada = CantidadAcumulada - "
+                            ":cantidad WHERE Usuario = :usuario"),
+             {{QStringLiteral("cantidad"), cantidad}, {QStringLiteral("usuario"), usuario}});
 }
 
-void TCorteDeCaja::AjustarEfectivoAcumulado(int usuario) {
-    enDocumento(ctx_.cnn, [&] { efectivoSinCortar(usuario); });
+void TCorteDeCaja::LimpiarEfectivoAcumulado(const TResultadoCorte& r) {
+    enDocumento(ctx_.cnn, [&] { limpiarEfectivoAcumulado(r); });
 }
 
 bool TCorteDeCaja::ProcesarCorte(const TParametrosCorte& p, const QDateTime& fecha, const TDeclaradoCorte& dc,
@@ -421,9 +411,9 @@ bool TCorteDeCaja::ProcesarCorte(const TParametrosCorte& p, const QDateTime& fec
         dlg.message(e.message(), platform::ui::Icon::Error);
     }
     try {
-        // A closed shift already left its cashier the cash of what it did not count.
+        // A closed shift already cleared it with its rows.
         if (!cerrado)
-            AjustarEfectivoAcumulado(p.Usuario);
+            LimpiarEfectivoAcumulado(r);
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("CorteDeCaja"), e.message());
     }

@@ -6,7 +6,8 @@
 //   apartados N       settles layaways 1 to N ("ok <sale note>")
 // (these two write "listo" before each document and start it when the test sends a line)
 //   cortes ARCHIVO    until ARCHIVO exists: a shift cut of its user, closed ("corte <cash> <sales>"),
-//                     then one not closed and a day cut ("sin cerrar" each)
+//                     then one not closed and a day cut ("sin cerrar <cash>" each)
+//   cortesdia ARCHIVO until ARCHIVO exists: day cuts of its user ("sin cerrar <cash>")
 // A refusal or failure the user would be told is written "aviso <text>".
 
 #include "cash/Apartados.h"
@@ -90,25 +91,31 @@ int ejecutar(TContexto& ctx, const QString& accion, const QString& argumento, qu
         for (int apartado = 1; apartado <= n && listo(); ++apartado)
             if (const auto l = apartados.PagarTotalmente(apartado, TMedioAbono::Efectivo, std::nullopt))
                 DialogosProceso::salida(QStringLiteral("ok %1").arg(l->Nota));
-    } else if (accion == QLatin1String("cortes")) {
+    } else if (accion == QLatin1String("cortes") || accion == QLatin1String("cortesdia")) {
+        const bool turnos = accion == QLatin1String("cortes");
         TCorteDeCaja corte(ctx);
         TParametrosCorte p;
         p.Usuario = ctx.ConfUsuario;
         p.Dia = platform::Clock::now().date();
         do {
-            p.PorTurno = true;
-            const TResultadoCorte r = corte.Calcular(p);
-            corte.CerrarTurno(r);
-            const auto ventas = r.Contadas.find(QStringLiteral("Tbl_App_Saldos"));
-            DialogosProceso::salida(QStringLiteral("corte %1 %2")
-                                        .arg(r.Figuras.Efectivo)
-                                        .arg(ventas == r.Contadas.end() ? 0 : ventas->second.size()));
+            if (turnos) {
+                p.PorTurno = true;
+                const TResultadoCorte r = corte.Calcular(p);
+                corte.CerrarTurno(r);
+                const auto ventas = r.Contadas.find(QStringLiteral("Tbl_App_Saldos"));
+                DialogosProceso::salida(QStringLiteral("corte %1 %2")
+                                            .arg(r.Figuras.Efectivo)
+                                            .arg(ventas == r.Contadas.end() ? 0 : ventas->second.size()));
+            }
             // With nothing to print the shift is not offered for closing; then the day's cut.
             for (const bool turno : {true, false}) {
+                if (turno && !turnos)
+                    continue;
                 p.PorTurno = turno;
-                if (!corte.ProcesarCorte(p, platform::Clock::now(), {}))
+                TResultadoCorte r;
+                if (!corte.ProcesarCorte(p, platform::Clock::now(), {}, &r))
                     return 1;
-                DialogosProceso::salida(QStringLiteral("sin cerrar"));
+                DialogosProceso::salida(QStringLiteral("sin cerrar %1").arg(r.Figuras.Efectivo, 0, 'f', 2));
             }
         } while (!QFileInfo::exists(argumento));
     } else {

@@ -14,12 +14,14 @@ using namespace platform::db;
 
 namespace {
 
-// What a till process wrote: the numbers it saved, its refusals and each cut's cash and sales.
+// What a till process wrote: the numbers it saved, its refusals, each closed cut's cash and
+// sales, and the cuts not closed with the cash of the last one.
 struct Salida {
     QList<int> ok;
     QStringList avisos;
     QList<std::pair<double, int>> cortes;
     int sinCerrar = 0;
+    double ultimoSinCerrar = 0;
 };
 
 class ConcurrenciaCaja : public prueba::VentasPrueba {
@@ -55,9 +57,10 @@ protected:
             else if (linea.startsWith(QLatin1String("corte "))) {
                 const QStringList c = linea.split(QLatin1Char(' '));
                 s.cortes.append({c[1].toDouble(), c[2].toInt()});
-            } else if (linea == QLatin1String("sin cerrar"))
+            } else if (linea.startsWith(QLatin1String("sin cerrar "))) {
                 ++s.sinCerrar;
-            else if (!linea.isEmpty())
+                s.ultimoSinCerrar = linea.mid(11).toDouble();
+            } else if (!linea.isEmpty())
                 ADD_FAILURE() << linea.toStdString();
         }
         return listo;
@@ -100,6 +103,16 @@ protected:
         }
         Salida a = terminar(p[0], s[0], pendiente[0]);
         return {a, terminar(p[1], s[1], pendiente[1])};
+    }
+
+    double acumulado() {
+        return numero(
+            QStringLiteral("SELECT COALESCE(SUM(CantidadAcumulada), 0) FROM Tbl_Tmp_EfectivoAcumulado "
+                           "WHERE Usuario = 1"));
+    }
+    double efectivoVendido() {
+        return numero(
+            QStringLiteral("SELECT COALESCE(SUM(EfectivoPagado), 0) FROM Tbl_App_Saldos WHERE Usuario = 1"));
     }
 
     void notaCredito(int id, double cantidad) {
@@ -233,31 +246,39 @@ TEST_P(ConcurrenciaCaja, CortesMientrasSeVendeCuentanCadaVentaUnaVez) {
     EXPECT_EQ(c.sinCerrar, 2 * c.cortes.size());
     EXPECT_TRUE(c.avisos.isEmpty()) << c.avisos.join(u'\n').toStdString();
 
-    // The cash limit counts the sales no cut has closed, however close to a cut they were saved.
-    const double sinCortar = numero(
-        QStringLiteral("SELECT COALESCE(SUM(EfectivoPagado), 0) FROM Tbl_App_Saldos WHERE Corte = FALSE"));
-    EXPECT_DOUBLE_EQ(numero(QStringLiteral("SELECT COALESCE(SUM(CantidadAcumulada), 0) FROM "
-                                           "Tbl_Tmp_EfectivoAcumulado WHERE Usuario = 1")),
-                     sinCortar);
+    // Each cut clears the cash limit of what it read; the last was a day cut, so what remains is
+    // exactly the cash of the sales it did not count, however close to it they were saved.
+    EXPECT_DOUBLE_EQ(acumulado(), efectivoVendido() - c.ultimoSinCerrar);
 
-    // A day cut closes nothing, so the cash limit keeps every open sale after it.
-    QProcess vc;
-    iniciar(vc, {QStringLiteral("ventas"), QStringLiteral("2")});
-    ASSERT_EQ(terminar(vc).ok.size(), 2);
-    const double abierto = sinCortar + 120;
+    // Only day cuts, which close nothing, while a till sells: the limit still clears.
+    const QString pararDia = instalacion->raiz() + QStringLiteral("/parar-dia");
+    QProcess vd, dias;
+    iniciar(vd, {QStringLiteral("ventas"), QStringLiteral("50")});
+    iniciar(dias, {QStringLiteral("cortesdia"), pararDia});
+    ASSERT_EQ(terminar(vd).ok.size(), 50);
+    QFile(pararDia).open(QIODevice::WriteOnly);
+    const Salida d = terminar(dias);
+    EXPECT_TRUE(d.cortes.isEmpty());
+    EXPECT_GT(d.sinCerrar, 0);
+    EXPECT_TRUE(d.avisos.isEmpty()) << d.avisos.join(u'\n').toStdString();
+    EXPECT_DOUBLE_EQ(acumulado(), efectivoVendido() - d.ultimoSinCerrar);
+
+    // With nothing sold meanwhile a day cut leaves it at zero, and so does the shift close.
     TCorteDeCaja corte(*ctx);
     TParametrosCorte p;
     p.Usuario = 1;
     p.Dia = QDate::currentDate();
-    ASSERT_TRUE(corte.ProcesarCorte(p, QDateTime::currentDateTime(), {}));
-    EXPECT_DOUBLE_EQ(numero(QStringLiteral("SELECT COALESCE(SUM(CantidadAcumulada), 0) FROM "
-                                           "Tbl_Tmp_EfectivoAcumulado WHERE Usuario = 1")),
-                     abierto);
+    TResultadoCorte dia;
+    ASSERT_TRUE(corte.ProcesarCorte(p, QDateTime::currentDateTime(), {}, &dia));
+    EXPECT_DOUBLE_EQ(dia.Figuras.Efectivo, efectivoVendido());
+    EXPECT_DOUBLE_EQ(acumulado(), 0);
 
+    const double sinCortar = numero(
+        QStringLiteral("SELECT COALESCE(SUM(EfectivoPagado), 0) FROM Tbl_App_Saldos WHERE Corte = FALSE"));
     p.PorTurno = true;
     const TResultadoCorte ultimo = corte.Calcular(p);
     corte.CerrarTurno(ultimo);
-    EXPECT_DOUBLE_EQ(ultimo.Figuras.Efectivo, abierto);
+    EXPECT_DOUBLE_EQ(ultimo.Figuras.Efectivo, sinCortar);
 
     QList<std::pair<double, int>> todos = c.cortes;
     todos.append({ultimo.Figuras.Efectivo, int(ultimo.Contadas.at(QStringLiteral("Tbl_App_Saldos")).size())});
@@ -269,8 +290,8 @@ TEST_P(ConcurrenciaCaja, CortesMientrasSeVendeCuentanCadaVentaUnaVez) {
         contadas += ventas;
         efectivo += cash;
     }
-    EXPECT_EQ(contadas, 352);
-    EXPECT_DOUBLE_EQ(efectivo, 60.0 * 352);
+    EXPECT_EQ(contadas, 400);
+    EXPECT_DOUBLE_EQ(efectivo, 60.0 * 400);
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Saldos WHERE Corte = FALSE")), 0);
     EXPECT_DOUBLE_EQ(numero(QStringLiteral("SELECT SUM(CantidadAcumulada) FROM Tbl_Tmp_EfectivoAcumulado")),
                      0);
