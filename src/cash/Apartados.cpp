@@ -3,6 +3,7 @@
 #include "cash/Cancelaciones.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/db/Reintentos.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 #include "products/Producto.h"
@@ -194,58 +195,7 @@ std::optional<qint64> TApartados::Abonar(int apartado, double cantidad, TMedioAb
                                          const std::optional<TMonederoLeido>& monedero) {
     cantidad = RedondeaMoneda(cantidad);
     try {
-        Transaction tx(ctx_.cnn);
-        const Params id{{QStringLiteral("id"), apartado}};
-        const auto a =
-            first(ctx_.cnn,
-                  QStringLiteral("SELECT Cambio, Cliente FROM Tbl_App_SaldosApartados WHERE Id = :id"), id);
-        if (!a)
-            throw Rechazo{QString::fromUtf8(kNoExiste)};
-        // Cambio is what was paid minus the total: owed money is its negative.
-        const double restante = -a->value(0).toDouble();
-        if (cantidad >= restante)
-            throw Rechazo{QString::fromUtf8(kAbonoMayor)};
-        if (cantidad <= 0)
-            throw Rechazo{QString::fromUtf8(kAbonoCero)};
-        if (medio == TMedioAbono::Monedero) {
-            // The balance is read again here: the one shown may be stale.
-            const auto m = monedero ? LeerMonedero(monedero->Codigo) : std::nullopt;
-            if (!m || cantidad > m->Saldo)
-                throw Rechazo{QString::fromUtf8(kMonederoInsuficiente)};
-            MoverMonedero(ctx_, m->Codigo, -cantidad, apartado, 0, QStringLiteral("Abono Apartado"),
-                          QStringLiteral("Retiro"), 0, "Monedero", [this](const char* p) { marcar(p); });
-        }
-        marcar("Cabecera");
-        const double cambio =
-            scalar(ctx_.cnn,
-                   QStringLiteral(
-                       "UPDATE Tbl_App_SaldosApartados SET Abonado = COALESCE(Abonado, 0) + :cantidad, "
-                       "Cambio = COALESCE(Cambio, 0) + :cantidad, Cancelado = FALSE WHERE Id = :id "
-                       "RETURNING Cambio"),
-                   {{QStringLiteral("cantidad"), cantidad}, {QStringLiteral("id"), apartado}})
-                .toDouble();
-        marcar("Pago");
-        const qint64 pago = SiguienteConsecutivo(ctx_.cnn, 25);
-        execCount(
-            ctx_.cnn,
-            QStringLiteral("INSERT INTO Tbl_App_SaldosPagosApartados (Id, Tipo, Total, Fecha, Apartado, "
-                           "Cliente, %1, CodigoMonedero, Usuario, Cambio, Cancelado, Credito, Corte) VALUES "
-                           "(:id, 'Abono', :total, :fecha, :apartado, :cliente, :total, :codigo, :usuario, "
-                           ":cambio, FALSE, FALSE, FALSE)")
-                .arg(columnaMedio(medio)),
-            {{QStringLiteral("id"), pago},
-             {QStringLiteral("total"), cantidad},
-             {QStringLiteral("fecha"), platform::Clock::now()},
-             {QStringLiteral("apartado"), apartado},
-             {QStringLiteral("cliente"), a->value(1)},
-             {QStringLiteral("codigo"), medio == TMedioAbono::Monedero
-                                            ? QVariant(monedero->Codigo)
-                                            : QVariant(QMetaType::fromType<QString>())},
-             {QStringLiteral("usuario"), ctx_.ConfUsuario},
-             {QStringLiteral("cambio"), cambio}});
-        marcar("Commit");
-        tx.commit();
-        return pago;
+        return enDocumentoCon(ctx_.cnn, [&] { return abonar(apartado, cantidad, medio, monedero); });
     } catch (const Rechazo& r) {
         avisar(r.texto);
     } catch (const std::exception& e) {
@@ -254,105 +204,167 @@ std::optional<qint64> TApartados::Abonar(int apartado, double cantidad, TMedioAb
     return std::nullopt;
 }
 
+qint64 TApartados::abonar(int apartado, double cantidad, TMedioAbono medio,
+                          const std::optional<TMonederoLeido>& monedero) {
+    Transaction tx(ctx_.cnn);
+    const Params id{{QStringLiteral("id"), apartado}};
+    const auto a =
+        first(ctx_.cnn,
+              QStringLiteral("SELECT Cambio, Cliente FROM Tbl_App_SaldosApartados WHERE Id = :id") +
+                  ctx_.cnn.dialect().forUpdate(),
+              id);
+    if (!a)
+        throw Rechazo{QString::fromUtf8(kNoExiste)};
+    // Cambio is what was paid minus the total: owed money is its negative.
+    const double restante = -a->value(0).toDouble();
+    if (cantidad >= restante)
+        throw Rechazo{QString::fromUtf8(kAbonoMayor)};
+    if (cantidad <= 0)
+        throw Rechazo{QString::fromUtf8(kAbonoCero)};
+    if (medio == TMedioAbono::Monedero) {
+        // The balance is read again here: the one shown may be stale.
+        const auto m = monedero ? LeerMonedero(monedero->Codigo) : std::nullopt;
+        if (!m || cantidad > m->Saldo)
+            throw Rechazo{QString::fromUtf8(kMonederoInsuficiente)};
+        MoverMonedero(ctx_, m->Codigo, -cantidad, apartado, 0, QStringLiteral("Abono Apartado"),
+                      QStringLiteral("Retiro"), 0, "Monedero", [this](const char* p) { marcar(p); });
+    }
+    marcar("Cabecera");
+    const double cambio =
+        scalar(
+            ctx_.cnn,
+            QStringLiteral("UPDATE Tbl_App_SaldosApartados SET Abonado = COALESCE(Abonado, 0) + :cantidad, "
+                           "Cambio = COALESCE(Cambio, 0) + :cantidad, Cancelado = FALSE WHERE Id = :id "
+                           "RETURNING Cambio"),
+            {{QStringLiteral("cantidad"), cantidad}, {QStringLiteral("id"), apartado}})
+            .toDouble();
+    marcar("Pago");
+    const qint64 pago = SiguienteConsecutivo(ctx_.cnn, 25);
+    execCount(
+        ctx_.cnn,
+        QStringLiteral("INSERT INTO Tbl_App_SaldosPagosApartados (Id, Tipo, Total, Fecha, Apartado, "
+                       "Cliente, %1, CodigoMonedero, Usuario, Cambio, Cancelado, Credito, Corte) VALUES "
+                       "(:id, 'Abono', :total, :fecha, :apartado, :cliente, :total, :codigo, :usuario, "
+                       ":cambio, FALSE, FALSE, FALSE)")
+            .arg(columnaMedio(medio)),
+        {{QStringLiteral("id"), pago},
+         {QStringLiteral("total"), cantidad},
+         {QStringLiteral("fecha"), platform::Clock::now()},
+         {QStringLiteral("apartado"), apartado},
+         {QStringLiteral("cliente"), a->value(1)},
+         {QStringLiteral("codigo"), medio == TMedioAbono::Monedero
+                                        ? QVariant(monedero->Codigo)
+                                        : QVariant(QMetaType::fromType<QString>())},
+         {QStringLiteral("usuario"), ctx_.ConfUsuario},
+         {QStringLiteral("cambio"), cambio}});
+    marcar("Commit");
+    tx.commit();
+    return pago;
+}
+
 std::optional<TLiquidacion> TApartados::PagarTotalmente(int apartado, TMedioAbono medio,
                                                         const std::optional<TMonederoLeido>& monedero) {
     try {
-        Transaction tx(ctx_.cnn);
-        const Params id{{QStringLiteral("id"), apartado}};
-        const auto a = first(ctx_.cnn,
-                             QStringLiteral("SELECT Total, Cambio, Factura, Cliente, Vendedor, Almacen FROM "
-                                            "Tbl_App_SaldosApartados WHERE Id = :id"),
-                             id);
-        if (!a)
-            throw Rechazo{QString::fromUtf8(kNoExiste)};
-        if (a->value(2).toInt() > 0)
-            throw Rechazo{QString::fromUtf8(kYaLiquidado).arg(a->value(2).toInt())};
-        const double total = a->value(0).toDouble();
-        const double restante = RedondeaMoneda(std::max(0.0, -a->value(1).toDouble()));
-        const QDateTime ahora = platform::Clock::now();
-        if (medio == TMedioAbono::Monedero) {
-            const auto m = monedero ? LeerMonedero(monedero->Codigo) : std::nullopt;
-            if (!m || restante > m->Saldo)
-                throw Rechazo{QString::fromUtf8(kMonederoInsuficiente)};
-            MoverMonedero(ctx_, m->Codigo, -restante, apartado, 0, QStringLiteral("Liquidación Apartado"),
-                          QStringLiteral("Retiro"), 0, "Monedero", [this](const char* p) { marcar(p); });
-        }
-        TLiquidacion l;
-        marcar("Venta");
-        l.Nota = static_cast<int>(
-            nextCounter(ctx_.cnn, QStringLiteral("Tbl_App_Consecutivos"), QStringLiteral("Notas")));
-        execCount(
-            ctx_.cnn,
-            QStringLiteral(
-                "INSERT INTO Tbl_App_Saldos (Id, Total, Efectivo, Fecha, Tipo, Descuento, "
-                "EfectivoPagado, Dolares, TipoDeCambio, Cambio, Tarjeta, Cheque, Factura, Credito, "
-                "Apartado, Cliente, Vendedor, Usuario, Corte, MetodoPago, Sincronizado) VALUES (:id, :total, "
-                ":total, :fecha, 'Venta', 0, 0, 0, 0, 0, 0, 0, '0', FALSE, TRUE, :cliente, "
-                ":vendedor, :usuario, FALSE, :metodo, FALSE)"),
-            {{QStringLiteral("id"), l.Nota},
-             {QStringLiteral("total"), total},
-             {QStringLiteral("fecha"), ahora},
-             {QStringLiteral("cliente"), a->value(3)},
-             {QStringLiteral("vendedor"), a->value(4)},
-             {QStringLiteral("usuario"), ctx_.ConfUsuario},
-             {QStringLiteral("metodo"), metodoPago(medio)}});
-        if (ctx_.ConfNubeVentas == QLatin1String("1"))
-            RegistrarAccionWeb(ctx_.cnn, QStringLiteral("Tbl_App_Saldos"), QStringLiteral("N"), l.Nota);
-        marcar("Pago");
-        l.Pago = SiguienteConsecutivo(ctx_.cnn, 25);
-        // Cheques and transfers keep the sale's own column; a wallet pays outside the drawer.
-        const QString columna =
-            medio == TMedioAbono::Transferencia ? QStringLiteral("Cheque") : columnaMedio(medio);
-        execCount(
-            ctx_.cnn,
-            QStringLiteral("INSERT INTO Tbl_App_SaldosPagosApartados (Id, Total, Fecha, Apartado, Cliente, "
-                           "%1, CodigoMonedero, Usuario, Nota, Cancelado, Credito, Corte) VALUES (:id, "
-                           ":total, :fecha, :apartado, :cliente, :total, :codigo, :usuario, :nota, FALSE, "
-                           "FALSE, FALSE)")
-                .arg(columna),
-            {{QStringLiteral("id"), l.Pago},
-             {QStringLiteral("total"), restante},
-             {QStringLiteral("fecha"), ahora},
-             {QStringLiteral("apartado"), apartado},
-             {QStringLiteral("cliente"), a->value(3)},
-             {QStringLiteral("codigo"), medio == TMedioAbono::Monedero
-                                            ? QVariant(monedero->Codigo)
-                                            : QVariant(QMetaType::fromType<QString>())},
-             {QStringLiteral("usuario"), ctx_.ConfUsuario},
-             {QStringLiteral("nota"), l.Nota}});
-        marcar("Cabecera");
-        execCount(
-            ctx_.cnn,
-            QStringLiteral("UPDATE Tbl_App_SaldosApartados SET Abonado = Total, Cambio = 0, Factura = :nota "
-                           "WHERE Id = :id"),
-            {{QStringLiteral("nota"), l.Nota}, {QStringLiteral("id"), apartado}});
-        marcar("Renglones");
-        execCount(
-            ctx_.cnn,
-            QStringLiteral(
-                "INSERT INTO Tbl_App_Kardex (Codigo, Nombre, Cantidad, Precio, PrecioSIVA, Iva, "
-                "TotalIVA, Subtotal, Total, Costo, Proveedor, PrecioEspecial, Vendedor, Comision, "
-                "Unidad, IEPS, TotalIEPS, ISH, TotalISH, SubTotalIVA, Fecha, Tipo, Saldo, Usuario, "
-                "Corte, Sincronizado) SELECT Codigo, Nombre, Cantidad, Precio, PrecioSIVA, Iva, TotalIVA, "
-                "Subtotal, Total, Costo, Proveedor, PrecioEspecial, Vendedor, Comision, Unidad, "
-                "IEPS, TotalIEPS, ISH, TotalISH, SubTotalIVA, :fecha, 'Venta', :nota, :usuario, "
-                "FALSE, FALSE FROM Tbl_App_KardexApartados WHERE Saldo = :id ORDER BY Id"),
-            {{QStringLiteral("fecha"), ahora},
-             {QStringLiteral("nota"), l.Nota},
-             {QStringLiteral("usuario"), ctx_.ConfUsuario},
-             {QStringLiteral("id"), apartado}});
-        // The stock leaves now only when the layaway did not take it at creation.
-        if (ctx_.ConfExistenciaApartados == 1)
-            moverExistencias(apartado, a->value(5).toInt(), -1, true);
-        marcar("Commit");
-        tx.commit();
-        return l;
+        return enDocumentoCon(ctx_.cnn, [&] { return pagarTotalmente(apartado, medio, monedero); });
     } catch (const Rechazo& r) {
         avisar(r.texto);
     } catch (const std::exception& e) {
         fallo(QStringLiteral("No se pudo liquidar el apartado %1").arg(apartado), e);
     }
     return std::nullopt;
+}
+
+TLiquidacion TApartados::pagarTotalmente(int apartado, TMedioAbono medio,
+                                         const std::optional<TMonederoLeido>& monedero) {
+    Transaction tx(ctx_.cnn);
+    const Params id{{QStringLiteral("id"), apartado}};
+    const auto a = first(ctx_.cnn,
+                         QStringLiteral("SELECT Total, Cambio, Factura, Cliente, Vendedor, Almacen FROM "
+                                        "Tbl_App_SaldosApartados WHERE Id = :id") +
+                             ctx_.cnn.dialect().forUpdate(),
+                         id);
+    if (!a)
+        throw Rechazo{QString::fromUtf8(kNoExiste)};
+    if (a->value(2).toInt() > 0)
+        throw Rechazo{QString::fromUtf8(kYaLiquidado).arg(a->value(2).toInt())};
+    const double total = a->value(0).toDouble();
+    const double restante = RedondeaMoneda(std::max(0.0, -a->value(1).toDouble()));
+    const QDateTime ahora = platform::Clock::now();
+    if (medio == TMedioAbono::Monedero) {
+        const auto m = monedero ? LeerMonedero(monedero->Codigo) : std::nullopt;
+        if (!m || restante > m->Saldo)
+            throw Rechazo{QString::fromUtf8(kMonederoInsuficiente)};
+        MoverMonedero(ctx_, m->Codigo, -restante, apartado, 0, QStringLiteral("Liquidación Apartado"),
+                      QStringLiteral("Retiro"), 0, "Monedero", [this](const char* p) { marcar(p); });
+    }
+    TLiquidacion l;
+    marcar("Venta");
+    l.Nota = static_cast<int>(
+        nextCounter(ctx_.cnn, QStringLiteral("Tbl_App_Consecutivos"), QStringLiteral("Notas")));
+    execCount(
+        ctx_.cnn,
+        QStringLiteral(
+            "INSERT INTO Tbl_App_Saldos (Id, Total, Efectivo, Fecha, Tipo, Descuento, "
+            "EfectivoPagado, Dolares, TipoDeCambio, Cambio, Tarjeta, Cheque, Factura, Credito, "
+            "Apartado, Cliente, Vendedor, Usuario, Corte, MetodoPago, Sincronizado) VALUES (:id, :total, "
+            ":total, :fecha, 'Venta', 0, 0, 0, 0, 0, 0, 0, '0', FALSE, TRUE, :cliente, "
+            ":vendedor, :usuario, FALSE, :metodo, FALSE)"),
+        {{QStringLiteral("id"), l.Nota},
+         {QStringLiteral("total"), total},
+         {QStringLiteral("fecha"), ahora},
+         {QStringLiteral("cliente"), a->value(3)},
+         {QStringLiteral("vendedor"), a->value(4)},
+         {QStringLiteral("usuario"), ctx_.ConfUsuario},
+         {QStringLiteral("metodo"), metodoPago(medio)}});
+    if (ctx_.ConfNubeVentas == QLatin1String("1"))
+        RegistrarAccionWeb(ctx_.cnn, QStringLiteral("Tbl_App_Saldos"), QStringLiteral("N"), l.Nota);
+    marcar("Pago");
+    l.Pago = SiguienteConsecutivo(ctx_.cnn, 25);
+    // Cheques and transfers keep the sale's own column; a wallet pays outside the drawer.
+    const QString columna =
+        medio == TMedioAbono::Transferencia ? QStringLiteral("Cheque") : columnaMedio(medio);
+    execCount(ctx_.cnn,
+              QStringLiteral("INSERT INTO Tbl_App_SaldosPagosApartados (Id, Total, Fecha, Apartado, Cliente, "
+                             "%1, CodigoMonedero, Usuario, Nota, Cancelado, Credito, Corte) VALUES (:id, "
+                             ":total, :fecha, :apartado, :cliente, :total, :codigo, :usuario, :nota, FALSE, "
+                             "FALSE, FALSE)")
+                  .arg(columna),
+              {{QStringLiteral("id"), l.Pago},
+               {QStringLiteral("total"), restante},
+               {QStringLiteral("fecha"), ahora},
+               {QStringLiteral("apartado"), apartado},
+               {QStringLiteral("cliente"), a->value(3)},
+               {QStringLiteral("codigo"), medio == TMedioAbono::Monedero
+                                              ? QVariant(monedero->Codigo)
+                                              : QVariant(QMetaType::fromType<QString>())},
+               {QStringLiteral("usuario"), ctx_.ConfUsuario},
+               {QStringLiteral("nota"), l.Nota}});
+    marcar("Cabecera");
+    execCount(
+        ctx_.cnn,
+        QStringLiteral("UPDATE Tbl_App_SaldosApartados SET Abonado = Total, Cambio = 0, Factura = :nota "
+                       "WHERE Id = :id"),
+        {{QStringLiteral("nota"), l.Nota}, {QStringLiteral("id"), apartado}});
+    marcar("Renglones");
+    execCount(ctx_.cnn,
+              QStringLiteral(
+                  "INSERT INTO Tbl_App_Kardex (Codigo, Nombre, Cantidad, Precio, PrecioSIVA, Iva, "
+                  "TotalIVA, Subtotal, Total, Costo, Proveedor, PrecioEspecial, Vendedor, Comision, "
+                  "Unidad, IEPS, TotalIEPS, ISH, TotalISH, SubTotalIVA, Fecha, Tipo, Saldo, Usuario, "
+                  "Corte, Sincronizado) SELECT Codigo, Nombre, Cantidad, Precio, PrecioSIVA, Iva, TotalIVA, "
+                  "Subtotal, Total, Costo, Proveedor, PrecioEspecial, Vendedor, Comision, Unidad, "
+                  "IEPS, TotalIEPS, ISH, TotalISH, SubTotalIVA, :fecha, 'Venta', :nota, :usuario, "
+                  "FALSE, FALSE FROM Tbl_App_KardexApartados WHERE Saldo = :id ORDER BY Id"),
+              {{QStringLiteral("fecha"), ahora},
+               {QStringLiteral("nota"), l.Nota},
+               {QStringLiteral("usuario"), ctx_.ConfUsuario},
+               {QStringLiteral("id"), apartado}});
+    // The stock leaves now only when the layaway did not take it at creation.
+    if (ctx_.ConfExistenciaApartados == 1)
+        moverExistencias(apartado, a->value(5).toInt(), -1, true);
+    marcar("Commit");
+    tx.commit();
+    return l;
 }
 
 void TApartados::moverExistencias(int apartado, int almacen, double signo, bool logCompuestos, int renglon) {
@@ -397,7 +409,9 @@ bool TApartados::Cancelar(int apartado) {
         const Params id{{QStringLiteral("id"), apartado}};
         const auto a =
             first(ctx_.cnn,
-                  QStringLiteral("SELECT Factura, Almacen FROM Tbl_App_SaldosApartados WHERE Id = :id"), id);
+                  QStringLiteral("SELECT Factura, Almacen FROM Tbl_App_SaldosApartados WHERE Id = :id") +
+                      ctx_.cnn.dialect().forUpdate(),
+                  id);
         if (!a)
             throw Rechazo{QString::fromUtf8(kNoExiste)};
         // Its goods were sold through the settling sale: their stock must not come back.
@@ -436,7 +450,8 @@ bool TApartados::EliminarRenglon(int apartado, int renglon) {
         const auto a =
             first(ctx_.cnn,
                   QStringLiteral("SELECT Factura, Almacen, Abonado FROM Tbl_App_SaldosApartados WHERE "
-                                 "Id = :id"),
+                                 "Id = :id") +
+                      ctx_.cnn.dialect().forUpdate(),
                   id);
         if (!a)
             throw Rechazo{QString::fromUtf8(kNoExiste)};
@@ -490,7 +505,8 @@ bool TApartados::CancelarPago(qint64 pago) {
         const auto p =
             first(ctx_.cnn,
                   QStringLiteral("SELECT Apartado, Total, Nota, Cancelado, Monedero, CodigoMonedero FROM "
-                                 "Tbl_App_SaldosPagosApartados WHERE Id = :pago"),
+                                 "Tbl_App_SaldosPagosApartados WHERE Id = :pago") +
+                      ctx_.cnn.dialect().forUpdate(),
                   {{QStringLiteral("pago"), pago}});
         if (!p)
             throw Rechazo{QString::fromUtf8(kNoExiste)};
@@ -501,7 +517,9 @@ bool TApartados::CancelarPago(qint64 pago) {
         const Params id{{QStringLiteral("id"), apartado}};
         const auto a =
             first(ctx_.cnn,
-                  QStringLiteral("SELECT Factura, Almacen FROM Tbl_App_SaldosApartados WHERE Id = :id"), id);
+                  QStringLiteral("SELECT Factura, Almacen FROM Tbl_App_SaldosApartados WHERE Id = :id") +
+                      ctx_.cnn.dialect().forUpdate(),
+                  id);
         // An earlier payment of a settled layaway would leave its sale charged for more than was paid.
         if (a && a->value(0).toInt() > 0 && nota <= 0)
             throw Rechazo{QString::fromUtf8(kPagoLiquidado)};

@@ -89,6 +89,12 @@ public:
 
 private:
     void marcar(const char* paso) const;
+    // The payment and the settlement as one document each; the layaway's row is read locked, so
+    // a second till's payment waits for this one and decides on what it left.
+    qint64 abonar(int apartado, double cantidad, TMedioAbono medio,
+                  const std::optional<TMonederoLeido>& monedero);
+    TLiquidacion pagarTotalmente(int apartado, TMedioAbono medio,
+                                 const std::optional<TMonederoLeido>& monedero);
     // Puts the layaway's lines (or only line `renglon`) back into stock (+) or takes them out (−),
     // logging each move.
     void moverExistencias(int apartado, int almacen, double signo, bool logCompuestos, int renglon = 0);

@@ -1,6 +1,7 @@
 #include "cash/CorteDeCaja.h"
 
 #include "platform/core/Log.h"
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 #include "platform/report/ReportRenderer.h"
@@ -143,8 +144,12 @@ TResultadoCorte TCorteDeCaja::Calcular(const TParametrosCorte& p) const {
     res.Parametros = p;
     TFigurasCorte& g = res.Figuras;
     ReportData& d = res.Datos;
-    // One transaction, so the figures and the counted rows are the same rows; it writes nothing.
+    // One transaction, so the figures, the counted rows and the accumulated cash are the same
+    // rows; it writes nothing. SQLite's transaction already is one snapshot; on the server every
+    // statement would see the sales committed by then: one snapshot for all.
     Transaction lectura(cnn);
+    if (cnn.engine() == Engine::PostgreSQL && cnn.transactionDepth() == 1)
+        exec(cnn, QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
     const auto de = [&](const QString& alias, const QString& fecha = QStringLiteral("Fecha"),
                         bool usuario = true) { return filtro(p, alias, fecha, usuario); };
 
@@ -168,8 +173,9 @@ TResultadoCorte TCorteDeCaja::Calcular(const TParametrosCorte& p) const {
         capturados = consulta(
             cnn,
             QStringLiteral("SELECT *, Efectivo + SaldoInicial AS totalefe FROM Tbl_App_CorteDeCaja "
-                           "WHERE Usuario = :usuario AND Corte = FALSE ORDER BY Fecha DESC, Id DESC"),
-            {{QStringLiteral("usuario"), p.Usuario}});
+                           "WHERE Usuario = :usuario AND Corte = FALSE ORDER BY CASE WHEN Dia = :dia THEN 0 "
+                           "ELSE 1 END, Fecha DESC, Id DESC"),
+            {{QStringLiteral("usuario"), p.Usuario}, {QStringLiteral("dia"), dia(p.Dia)}});
     else
         capturados =
             consulta(cnn,
@@ -309,6 +315,12 @@ TResultadoCorte TCorteDeCaja::Calcular(const TParametrosCorte& p) const {
             while (q.next())
                 ids.push_back(q.value(0).toLongLong());
         }
+    const QString acumulados =
+        QStringLiteral("SELECT Usuario, CantidadAcumulada FROM Tbl_Tmp_EfectivoAcumulado") +
+        (p.Usuario == 0 ? QString() : QStringLiteral(" WHERE Usuario = :usuario"));
+    for (const QSqlRecord& f :
+         rows(cnn, acumulados, p.Usuario == 0 ? Params{} : Params{{QStringLiteral("usuario"), p.Usuario}}))
+        res.Acumulado[f.value(0).toInt()] = numero(f.value(1));
     lectura.rollback();
 
     g.EsperadoEfectivo =
@@ -330,8 +342,11 @@ TResultadoCorte TCorteDeCaja::Calcular(const TParametrosCorte& p) const {
 }
 
 void TCorteDeCaja::CerrarTurno(const TResultadoCorte& r) {
+    enDocumento(ctx_.cnn, [&] { cerrarTurno(r); });
+}
+
+void TCorteDeCaja::cerrarTurno(const TResultadoCorte& r) {
     Connection& cnn = ctx_.cnn;
-    Transaction tx(cnn);
     for (const auto& [tabla, ids] : r.Contadas) {
         for (size_t i = 0; i < ids.size(); i += kLote) {
             const size_t fin = std::min(ids.size(), i + kLote);
@@ -343,19 +358,26 @@ void TCorteDeCaja::CerrarTurno(const TResultadoCorte& r) {
                 p.insert(nombre, ids[k]);
             }
             exec(cnn,
-                 QStringLiteral("UPDATE %1 SET Corte = TRUE WHERE Id IN (%2)").arg(tabla, marcas.join(u',')),
+                 QStringLiteral("UPDATE %1 SET Corte = TRUE WHERE Corte = FALSE AND Id IN (%2)")
+                     .arg(tabla, marcas.join(u',')),
                  p);
         }
     }
-    tx.commit();
+    limpiarEfectivoAcumulado(r);
 }
 
-void TCorteDeCaja::LimpiarEfectivoAcumulado(int usuario) {
-    if (usuario == 0)
-        exec(ctx_.cnn, QStringLiteral("DELETE FROM Tbl_Tmp_EfectivoAcumulado"));
-    else
-        exec(ctx_.cnn, QStringLiteral("DELETE FROM Tbl_Tmp_EfectivoAcumulado WHERE Usuario = :usuario"),
-             {{QStringLiteral("usuario"), usuario}});
+void TCorteDeCaja::limpiarEfectivoAcumulado(const TResultadoCorte& r) {
+    // Lowered by the amount read with the figures, never set: a sale saved since then keeps its
+    // cash for the next cut.
+    for (const auto& [usuario, cantidad] : r.Acumulado)
+        exec(ctx_.cnn,
+             QStringLiteral("UPDATE Tbl_Tmp_EfectivoAcumulado SET CantidadAcumulada = CantidadAcumulada - "
+                            ":cantidad WHERE Usuario = :usuario"),
+             {{QStringLiteral("cantidad"), cantidad}, {QStringLiteral("usuario"), usuario}});
+}
+
+void TCorteDeCaja::LimpiarEfectivoAcumulado(const TResultadoCorte& r) {
+    enDocumento(ctx_.cnn, [&] { limpiarEfectivoAcumulado(r); });
 }
 
 bool TCorteDeCaja::ProcesarCorte(const TParametrosCorte& p, const QDateTime& fecha, const TDeclaradoCorte& dc,
@@ -374,11 +396,13 @@ bool TCorteDeCaja::ProcesarCorte(const TParametrosCorte& p, const QDateTime& fec
                     platform::ui::Icon::Error);
         return false;
     }
+    bool cerrado = false;
     const auto cerrar = [&] {
         if (!p.PorTurno || !dlg.ask(QStringLiteral("Deseas cerrar este corte?")))
             return;
         try {
             CerrarTurno(r);
+            cerrado = true;
         } catch (const DbError& e) {
             dlg.message(QStringLiteral("No se pudo cerrar el corte, no se guardó ningún cambio: ") +
                             e.message(),
@@ -397,7 +421,9 @@ bool TCorteDeCaja::ProcesarCorte(const TParametrosCorte& p, const QDateTime& fec
         dlg.message(e.message(), platform::ui::Icon::Error);
     }
     try {
-        LimpiarEfectivoAcumulado(p.Usuario);
+        // A closed shift already cleared it with its rows.
+        if (!cerrado)
+            LimpiarEfectivoAcumulado(r);
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("CorteDeCaja"), e.message());
     }

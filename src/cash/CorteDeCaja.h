@@ -47,13 +47,15 @@ struct TFigurasCorte {
     double DifEfectivo = 0, DifTarjetas = 0, DifCheques = 0;
 };
 
-// A computed cut: its figures, its report data and, for a shift cut, the rows it counted, which
-// are exactly the ones its closing marks.
+// A computed cut: its figures, its report data, for a shift cut the rows it counted, which are
+// exactly the ones its closing marks, and the accumulated cash of the cashiers it covers, read
+// with the figures.
 struct TResultadoCorte {
     TParametrosCorte Parametros;
     TFigurasCorte Figuras;
     platform::report::ReportData Datos;
     std::map<QString, std::vector<qint64>> Contadas; // table -> Ids
+    std::map<int, double> Acumulado;                 // user -> accumulated cash
 };
 
 // The cash cut: the cashier's opening balance and declared amounts (one row per cashier and
@@ -71,17 +73,21 @@ public:
     // Reads every figure of the period. A shift cut of "Todos" is refused (std::invalid_argument):
     // it would count only the rows stored under user 0.
     TResultadoCorte Calcular(const TParametrosCorte& p) const;
-    // Closes the shift: marks exactly the rows the cut counted, in one transaction.
+    // Closes the shift: marks exactly the rows the cut counted and clears the cashier's
+    // accumulated cash, in one transaction.
     void CerrarTurno(const TResultadoCorte& r);
-    // Empties the accumulated cash of the cashier, or of every cashier for "Todos".
-    void LimpiarEfectivoAcumulado(int usuario);
+    // Clears the accumulated cash of the cut's cashier, or of every cashier for "Todos": lowers
+    // each by what the cut read, so cash saved after that reading stays.
+    void LimpiarEfectivoAcumulado(const TResultadoCorte& r);
 
     // "Procesar Corte de Caja": stores the declared row, computes, outputs the report as the
-    // cut's print settings say, offers the shift close, clears the accumulated cash. False
-    // (and told) when something could not be stored.
+    // cut's print settings say, offers the shift close, clears the accumulated cash. False (and
+    // told) when something could not be stored.
     bool ProcesarCorte(const TParametrosCorte& p, const QDateTime& fecha, const TDeclaradoCorte& d,
                        TResultadoCorte* resultado = nullptr);
 
 private:
+    void cerrarTurno(const TResultadoCorte& r);
+    void limpiarEfectivoAcumulado(const TResultadoCorte& r);
     TContexto& ctx_;
 };

@@ -2,6 +2,7 @@
 
 #include "finance/Bancos.h"
 #include "platform/core/Clock.h"
+#include "platform/db/Reintentos.h"
 #include "platform/db/Transaction.h"
 #include "shell/Consecutivos.h"
 #include "shell/Contexto.h"
@@ -50,6 +51,7 @@ const QString kUUIDNota = QStringLiteral(
     "S.Factura AND COALESCE(W.Serie, '') = COALESCE(S.SerieFactura, '') ORDER BY W.Id LIMIT 1))");
 
 const char* const kRechazoCero = "La cantidad de pago debe ser mayor a cero, gracias";
+const char* const kRechazoPagada = "La nota ya fue pagada desde otra caja, por favor actualiza la lista";
 const char* const kRechazoFutura = "La fecha de pago no puede ser una fecha futura, gracias!";
 const char* const kRechazoLimite =
     "La cantidad de pago es mayor al adeudo del cliente, por favor corrige la cantidad, gracias";
@@ -171,6 +173,12 @@ double TCredito::SaldoNotas(const QList<int>& ids) const {
 }
 
 int TCredito::Abonar(const TDatosPagoCredito& d, int cliente, const QList<int>& notas) {
+    return enDocumentoCon(ctx_.cnn, [&] { return abonar(d, cliente, notas); });
+}
+
+// The notes are read locked: another till's payment on them waits for this one, then reads what
+// it left.
+int TCredito::abonar(const TDatosPagoCredito& d, int cliente, const QList<int>& notas) {
     QList<Nota> porPagar;
     const auto leer = [&](const QSqlRecord& r) {
         porPagar.append(
@@ -182,7 +190,8 @@ int TCredito::Abonar(const TDatosPagoCredito& d, int cliente, const QList<int>& 
              rows(ctx_.cnn,
                   QStringLiteral(
                       "SELECT Id, Documento, Cliente, Saldo FROM Tbl_App_Credito WHERE Saldo > 0 AND "
-                      "Pagado = FALSE AND Cliente = :cliente ORDER BY FechaVencimiento, Id"),
+                      "Pagado = FALSE AND Cliente = :cliente ORDER BY FechaVencimiento, Id") +
+                      ctx_.cnn.dialect().forUpdate(),
                   {{QStringLiteral("cliente"), cliente}}))
             leer(r);
     } else {
@@ -193,7 +202,8 @@ int TCredito::Abonar(const TDatosPagoCredito& d, int cliente, const QList<int>& 
             const auto r =
                 first(ctx_.cnn,
                       QStringLiteral("SELECT Id, Documento, Cliente, Saldo FROM Tbl_App_Credito WHERE "
-                                     "Id = :id AND Saldo > 0 AND Pagado = FALSE"),
+                                     "Id = :id AND Saldo > 0 AND Pagado = FALSE") +
+                          ctx_.cnn.dialect().forUpdate(),
                       {{QStringLiteral("id"), id}});
             if (r)
                 leer(*r);
@@ -205,8 +215,17 @@ int TCredito::Abonar(const TDatosPagoCredito& d, int cliente, const QList<int>& 
 }
 
 int TCredito::PagarNota(const TDatosPagoCredito& d, int credito) {
-    const auto r = first(ctx_.cnn, QStringLiteral("SELECT Saldo FROM Tbl_App_Credito WHERE Id = :id"),
+    return enDocumentoCon(ctx_.cnn, [&] { return pagarNota(d, credito); });
+}
+
+int TCredito::pagarNota(const TDatosPagoCredito& d, int credito) {
+    const auto r = first(ctx_.cnn,
+                         QStringLiteral("SELECT Saldo, Pagado FROM Tbl_App_Credito WHERE Id = :id") +
+                             ctx_.cnn.dialect().forUpdate(),
                          {{QStringLiteral("id"), credito}});
+    // The list on screen may be older than another till's payment of this note.
+    if (r && (r->value(1).toBool() || centavos(r->value(0).toDouble()) <= 0))
+        throw TRechazoCredito(QString::fromUtf8(kRechazoPagada));
     TDatosPagoCredito total = d;
     total.Cantidad = r ? r->value(0).toDouble() : 0;
     Transaction tx(ctx_.cnn);
@@ -316,20 +335,29 @@ int TCredito::aplicar(const TDatosPagoCredito& d, int cliente, const QList<Nota>
                    {QStringLiteral("usuario"), ctx_.ConfUsuario},
                    {QStringLiteral("anterior"), pesos(n.Saldo)},
                    {QStringLiteral("actual"), pesos(queda)}});
-        if (queda == 0)
-            execCount(cnn,
-                      QStringLiteral("UPDATE Tbl_App_Credito SET Saldo = 0, Pagado = TRUE, Status = :status, "
-                                     "FechaLiquidacion = :fecha WHERE Id = :id"),
-                      {{QStringLiteral("status"), status},
-                       {QStringLiteral("fecha"), d.Fecha},
-                       {QStringLiteral("id"), n.Id}});
-        else
-            execCount(
-                cnn,
-                QStringLiteral("UPDATE Tbl_App_Credito SET Saldo = :saldo, Status = :status WHERE Id = :id"),
-                {{QStringLiteral("saldo"), pesos(queda)},
-                 {QStringLiteral("status"), status},
-                 {QStringLiteral("id"), n.Id}});
+        // The balance read is the condition: a note another till paid meanwhile changes no row, and
+        // the payment is written again over what that till left.
+        Params cambio{{QStringLiteral("status"), status},
+                      {QStringLiteral("id"), n.Id},
+                      {QStringLiteral("desde"), pesos(n.Saldo) - 0.005},
+                      {QStringLiteral("hasta"), pesos(n.Saldo) + 0.005}};
+        cambio.insert(queda == 0 ? QStringLiteral("fecha") : QStringLiteral("saldo"),
+                      queda == 0 ? QVariant(d.Fecha) : QVariant(pesos(queda)));
+        const int cambiadas =
+            queda == 0
+                ? execCount(cnn,
+                            QStringLiteral("UPDATE Tbl_App_Credito SET Saldo = 0, Pagado = TRUE, Status = "
+                                           ":status, FechaLiquidacion = :fecha WHERE Id = :id AND Pagado = "
+                                           "FALSE AND Saldo > :desde AND Saldo < :hasta"),
+                            cambio)
+                : execCount(
+                      cnn,
+                      QStringLiteral("UPDATE Tbl_App_Credito SET Saldo = :saldo, Status = :status WHERE "
+                                     "Id = :id AND Pagado = FALSE AND Saldo > :desde AND Saldo < :hasta"),
+                      cambio);
+        if (cambiadas != 1)
+            throw DbError(QStringLiteral("El saldo de la nota %1 cambió durante el pago").arg(n.Id), false,
+                          true);
         restante -= aplicado;
         ultima = n.Id;
     }
@@ -424,15 +452,20 @@ std::optional<QString> TCredito::ImpedimentoCancelar(int recibo) const {
 void TCredito::CancelarRecibo(int recibo) {
     Connection& cnn = ctx_.cnn;
     Transaction tx(cnn);
+    // Held until the commit: a second undo of the receipt waits and then finds it gone.
+    first(cnn,
+          QStringLiteral("SELECT Id FROM Tbl_App_SaldosCredito WHERE Id = :id") + cnn.dialect().forUpdate(),
+          {{QStringLiteral("id"), recibo}});
     if (const auto motivo = ImpedimentoCancelar(recibo))
         throw TRechazoCredito(*motivo);
     const Params p{{QStringLiteral("id"), recibo}};
     for (const QSqlRecord& m :
          rows(cnn, QStringLiteral("SELECT Credito, Cantidad FROM Tbl_App_KardexCredito WHERE Saldo = :id"),
               p)) {
-        const auto n =
-            first(cnn, QStringLiteral("SELECT Cantidad, Saldo FROM Tbl_App_Credito WHERE Id = :id"),
-                  {{QStringLiteral("id"), m.value(0)}});
+        const auto n = first(cnn,
+                             QStringLiteral("SELECT Cantidad, Saldo FROM Tbl_App_Credito WHERE Id = :id") +
+                                 cnn.dialect().forUpdate(),
+                             {{QStringLiteral("id"), m.value(0)}});
         if (!n)
             continue;
         const qint64 saldo = centavos(n->value(1).toDouble()) + centavos(m.value(1).toDouble());
@@ -456,7 +489,9 @@ void TCredito::Descuento(int credito, int descuento) {
     Connection& cnn = ctx_.cnn;
     Transaction tx(cnn);
     const auto nota =
-        first(cnn, QStringLiteral("SELECT Documento, Cantidad, Saldo FROM Tbl_App_Credito WHERE Id = :id"),
+        first(cnn,
+              QStringLiteral("SELECT Documento, Cantidad, Saldo FROM Tbl_App_Credito WHERE Id = :id") +
+                  cnn.dialect().forUpdate(),
               {{QStringLiteral("id"), credito}});
     if (!nota)
         return;

@@ -139,6 +139,8 @@ public:
 
 private:
     struct Nota;
+    int abonar(const TDatosPagoCredito& d, int cliente, const QList<int>& notas);
+    int pagarNota(const TDatosPagoCredito& d, int credito);
     int aplicar(const TDatosPagoCredito& d, int cliente, const QList<Nota>& notas);
     // The customer's open, not yet due and overdue balances as of now.
     void adeudos(platform::report::ReportData& d, int cliente) const;

@@ -65,7 +65,10 @@ bool TRetiros::CancelarRetiro(int id) {
     Transaction tx(cnn);
     const Params p{{QStringLiteral("id"), id}};
     const auto r =
-        first(cnn, QStringLiteral("SELECT Cantidad, Usuario FROM Tbl_App_KardexRetiros WHERE Id = :id"), p);
+        first(cnn,
+              QStringLiteral("SELECT Cantidad, Usuario FROM Tbl_App_KardexRetiros WHERE Id = :id") +
+                  cnn.dialect().forUpdate(),
+              p);
     if (!r)
         return false;
     exec(cnn, QStringLiteral("DELETE FROM Tbl_App_MovimientosFinanzas WHERE Retiro = :id"), p);

@@ -121,7 +121,9 @@ TResultadoPago TCuentasxPagar::Pagar(int cuenta, std::optional<double> cantidad,
 TResultadoPago TCuentasxPagar::CancelarPago(int pago) {
     Transaction tx(cnn_);
     const auto p =
-        first(cnn_, QStringLiteral("SELECT Cuenta, Cantidad FROM TblCtrl_KardexCuentasxPagar WHERE Id = :id"),
+        first(cnn_,
+              QStringLiteral("SELECT Cuenta, Cantidad FROM TblCtrl_KardexCuentasxPagar WHERE Id = :id") +
+                  cnn_.dialect().forUpdate(),
               {{QStringLiteral("id"), pago}});
     if (!p)
         return rechazo(QStringLiteral("El pago ya no existe."));

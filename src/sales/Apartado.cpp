@@ -255,7 +255,10 @@ std::optional<TCabeceraApartado> TApartado::Agregar(int Id, const TTicket& t) {
         const Params id{{QStringLiteral("id"), Id}};
         // Read inside the transaction: another till may have charged it meanwhile.
         const auto abierto =
-            first(ctx_.cnn, QStringLiteral("SELECT Factura FROM Tbl_App_SaldosApartados WHERE Id = :id"), id);
+            first(ctx_.cnn,
+                  QStringLiteral("SELECT Factura FROM Tbl_App_SaldosApartados WHERE Id = :id") +
+                      ctx_.cnn.dialect().forUpdate(),
+                  id);
         if (!abierto || abierto->value(0).toInt() != 0)
             throw std::runtime_error("El apartado no existe o ya está cobrado");
         const double anterior =

@@ -122,6 +122,16 @@ protected:
         p.Cajero = QStringLiteral("Ana");
         return p;
     }
+    double acumulado(int usuario) {
+        return numero(
+            QStringLiteral("SELECT CantidadAcumulada FROM Tbl_Tmp_EfectivoAcumulado WHERE Usuario = :u"),
+            {{QStringLiteral("u"), usuario}});
+    }
+    void acumular(int usuario, double cantidad) {
+        sql(QStringLiteral("UPDATE Tbl_Tmp_EfectivoAcumulado SET CantidadAcumulada = CantidadAcumulada + "
+                           ":c WHERE Usuario = :u"),
+            {{QStringLiteral("c"), cantidad}, {QStringLiteral("u"), usuario}});
+    }
     int abiertas(const char* tabla) {
         return static_cast<int>(numero(
             QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Corte = FALSE").arg(QString::fromLatin1(tabla))));
@@ -181,6 +191,14 @@ TEST_P(CorteDeCaja, FigurasDelDiaYDelTurno) {
     EXPECT_DOUBLE_EQ(corte->Calcular(vacio).Figuras.EsperadoEfectivo, 300);
 }
 
+TEST_P(CorteDeCaja, ElTurnoTomaElFondoDeSuPropiaFila) {
+    // A fund already registered for the next day is another shift's, though newer.
+    corte->RegistrarFondo(1, a(kDia.addDays(1), 7), 300);
+    const TFigurasCorte f = corte->Calcular(parametros(1, true)).Figuras;
+    EXPECT_DOUBLE_EQ(f.Declarado.SaldoInicial, 500);
+    EXPECT_DOUBLE_EQ(f.EsperadoEfectivo, 647);
+}
+
 TEST_P(CorteDeCaja, EstadosDeLaFila) {
     EXPECT_EQ(corte->Fila(1, kDia).Estado, TEstadoCorte::Procesado);
     EXPECT_EQ(corte->Fila(2, kDia).Estado, TEstadoCorte::Ninguno);
@@ -197,7 +215,8 @@ TEST_P(CorteDeCaja, EstadosDeLaFila) {
 
 TEST_P(CorteDeCaja, CerrarTurnoCierraSoloLoContado) {
     const TResultadoCorte r = corte->Calcular(parametros(1, true));
-    // Written after the report: stays open for the next shift.
+    // Written after the report: stays open for the next shift, and so does its cash.
+    acumular(1, 60);
     insertar(QStringLiteral("Tbl_App_KardexRetiros"), {{QStringLiteral("Usuario"), 1},
                                                        {QStringLiteral("Fecha"), a(kDia, 23)},
                                                        {QStringLiteral("Cantidad"), 5},
@@ -212,6 +231,8 @@ TEST_P(CorteDeCaja, CerrarTurnoCierraSoloLoContado) {
             << tabla;
     EXPECT_EQ(abiertas("Tbl_App_KardexRetiros"), 2) << "cashier 2's and the late one";
     EXPECT_EQ(abiertas("Tbl_App_Saldos"), 1) << "cashier 2's sale";
+    EXPECT_DOUBLE_EQ(acumulado(1), 60);
+    EXPECT_DOUBLE_EQ(acumulado(2), 100);
     const TResultadoCorte siguiente = corte->Calcular(parametros(1, true));
     EXPECT_DOUBLE_EQ(siguiente.Figuras.Retirado, 5);
     EXPECT_DOUBLE_EQ(siguiente.Figuras.Efectivo, 0);
@@ -219,7 +240,7 @@ TEST_P(CorteDeCaja, CerrarTurnoCierraSoloLoContado) {
     EXPECT_DOUBLE_EQ(corte->Calcular(parametros(1, false)).Figuras.Efectivo, 130);
 }
 
-TEST_P(CorteDeCaja, ProcesarImprimeCierraYLimpiaElAcumulado) {
+TEST_P(CorteDeCaja, ProcesarImprimeCierraYAjustaElAcumulado) {
     InstalarPlantillasDeFabrica(ctx->RutaSistema);
     sql(QStringLiteral("UPDATE Tbl_App_Configuracion SET Valor = 'Abarrotes La Esperanza' WHERE Id = 2"));
     prueba::SalidaFalsa salida;
@@ -228,15 +249,18 @@ TEST_P(CorteDeCaja, ProcesarImprimeCierraYLimpiaElAcumulado) {
     ASSERT_TRUE(corte->ProcesarCorte(parametros(1, true), a(kDia, 20), {500, 600, 210, 30, 10}));
     EXPECT_TRUE(salida.vistas.empty());
     EXPECT_EQ(abiertas("Tbl_App_Saldos"), 5) << "no output, no question, no close";
-    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_Tmp_EfectivoAcumulado")), 1)
-        << "only cashier 1's";
+    // Every processed cut clears the cash limit, closed or not.
+    EXPECT_DOUBLE_EQ(acumulado(1), 0) << "a cut not closed clears it too";
+    EXPECT_DOUBLE_EQ(acumulado(2), 100) << "only the cashier's";
 
+    acumular(1, 75);
     ctx->ConfHImpCorte = 2;
     dialogos.queueYes();
     TResultadoCorte r;
     ASSERT_TRUE(corte->ProcesarCorte(parametros(1, true), a(kDia, 20), {500, 600, 210, 30, 10}, &r));
     EXPECT_EQ(dialogos.shown.last(), QStringLiteral("Deseas cerrar este corte?"));
     EXPECT_EQ(abiertas("Tbl_App_Saldos"), 1);
+    EXPECT_DOUBLE_EQ(acumulado(1), 0);
     ASSERT_EQ(salida.vistas.size(), 1u);
     const QString texto =
         prueba::TextoPdf(salida.vistas[0], instalacion->raiz() + QStringLiteral("/corte.pdf"));
@@ -244,8 +268,18 @@ TEST_P(CorteDeCaja, ProcesarImprimeCierraYLimpiaElAcumulado) {
                               "$647.00", "Diferencia", "$133.00", "-$13.00", "Nota 5"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(parte))) << parte << " en: " << texto.toStdString();
 
+    ctx->ConfHImpCorte = 0;
+    acumular(1, 40);
+    ASSERT_TRUE(corte->ProcesarCorte(parametros(1, false), a(kDia, 21), {0, 0, 0, 0, 0}));
+    EXPECT_DOUBLE_EQ(acumulado(1), 0) << "a day cut clears it though it closes nothing";
+    EXPECT_DOUBLE_EQ(acumulado(2), 100);
+    acumular(1, 30);
     ASSERT_TRUE(corte->ProcesarCorte(parametros(0, false), a(kDia, 21), {0, 0, 0, 0, 0}));
-    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_Tmp_EfectivoAcumulado")), 0);
+    EXPECT_DOUBLE_EQ(acumulado(1), 0);
+    EXPECT_DOUBLE_EQ(acumulado(2), 0) << "\"Todos\" clears every cashier";
+    // A cashier who never sold has no row, and the cut makes none.
+    ASSERT_TRUE(corte->ProcesarCorte(parametros(3, false), a(kDia, 21), {0, 0, 0, 0, 0}));
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_Tmp_EfectivoAcumulado")), 2);
 }
 
 // Both factory tickets: a withdrawal on one line, and a partial return listed with the

@@ -235,8 +235,15 @@ TEST_P(Credito, PagoCompletoConTarjetaYTransferencia) {
     EXPECT_DOUBLE_EQ(t[0].value(0).toDouble(), 30);
     EXPECT_EQ(t[0].value(1).toString(), QStringLiteral("SPEI 77"));
     EXPECT_EQ(t[0].value(2).toString(), parcial("$70.00"));
-    // Settled notes can not be paid again.
-    EXPECT_THROW(TCredito(*ctx).PagarNota(d, 2), TRechazoCredito);
+    // Settled notes can not be paid again: the list that offered it is older than the payment.
+    try {
+        TCredito(*ctx).PagarNota(d, 2);
+        ADD_FAILURE() << "paid twice";
+    } catch (const TRechazoCredito& e) {
+        EXPECT_EQ(e.Mensaje.toStdString(),
+                  "La nota ya fue pagada desde otra caja, por favor actualiza la lista");
+    }
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosCredito")), 2);
 }
 
 TEST_P(Credito, DepositoEnBancoYSuDeshacer) {

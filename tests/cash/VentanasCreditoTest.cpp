@@ -155,6 +155,25 @@ TEST_P(VentanasCredito, ClienteNotasYAbono) {
         8);
 }
 
+TEST_P(VentanasCredito, UnaNotaQueOtraCajaYaPagoNoSePagaDeNuevo) {
+    TFrmCredito* c = abrir();
+    ASSERT_TRUE(c);
+    teclear(c->txtnocliente, QStringLiteral("7"));
+    tecla(c->txtnocliente, Qt::Key_Return);
+    ASSERT_EQ(c->QCredito->rowCount(), 2);
+    c->DBGrid1->selectRow(0);
+    // Another till pays the note while this one still lists it.
+    sql(QStringLiteral(
+        "UPDATE Tbl_App_Credito SET Saldo = 0, Pagado = TRUE, Status = 'Nota Pagada' WHERE Id = 1"));
+    dialogos.queueYes();
+    QTest::mouseClick(c->BtnPagarNotas, Qt::LeftButton);
+    EXPECT_EQ(dialogos.lastMessage().toStdString(),
+              "La nota ya fue pagada desde otra caja, por favor actualiza la lista");
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosCredito")).toInt(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_KardexCredito")).toInt(), 0);
+    EXPECT_DOUBLE_EQ(saldo(2), 50);
+}
+
 TEST_P(VentanasCredito, UnAbonoFueraDeMedidaNombraLaCaja) {
     TFrmCredito* c = abrir();
     ASSERT_TRUE(c);

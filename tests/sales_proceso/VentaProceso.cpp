@@ -8,43 +8,12 @@
 #include "sales/GuardaVenta.h"
 #include "shell/Arranque.h"
 #include "shell/Contexto.h"
+#include "support/DialogosProceso.h"
 
 #include <QCoreApplication>
 #include <cstdio>
 
-namespace {
-
-void salida(const QString& linea) {
-    const QByteArray b = linea.toUtf8() + '\n';
-    std::fwrite(b.constData(), 1, static_cast<size_t>(b.size()), stdout);
-    std::fflush(stdout);
-}
-
-// Every dialog of the save becomes a line the test can read; questions are answered No.
-class DialogosProceso final : public platform::ui::Dialogs {
-public:
-    void message(const QString& text, platform::ui::Icon, const QString&) override {
-        salida("aviso " + text);
-    }
-    bool ask(const QString& text, const QString&) override {
-        salida("aviso " + text);
-        return false;
-    }
-    platform::ui::Answer askCancel(const QString& text, const QString&) override {
-        salida("aviso " + text);
-        return platform::ui::Answer::Cancel;
-    }
-    std::optional<QString> input(const QString&, const QString& prompt, const QString&, bool) override {
-        salida("aviso " + prompt);
-        return std::nullopt;
-    }
-    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
-    QString choosePrinter(const QString&, const QStringList&, const QString&) override { return {}; }
-};
-
-} // namespace
+using prueba::DialogosProceso;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -53,7 +22,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "uso: venta_proceso raiz prefijo usuario ventas marcas\n");
         return 2;
     }
-    DialogosProceso dialogos;
+    DialogosProceso dialogos(false);
     platform::ui::setDialogs(&dialogos);
     try {
         TContexto ctx;
@@ -68,7 +37,7 @@ int main(int argc, char** argv) {
 
         TGuardaVenta guarda(ctx);
         if (a[5] == QLatin1String("1"))
-            guarda.AlMarcar = [](const QString& m) { salida("m " + m); };
+            guarda.AlMarcar = [](const QString& m) { DialogosProceso::salida("m " + m); };
         TDatosVenta v;
         for (int p = 1; p <= 3; ++p) {
             TLineaTicket l;
@@ -84,13 +53,13 @@ int main(int argc, char** argv) {
             const auto g = guarda.GuardaVenta(v);
             if (!g)
                 return 1;
-            salida(QStringLiteral("ok %1").arg(g->Nota));
+            DialogosProceso::salida(QStringLiteral("ok %1").arg(g->Nota));
         }
     } catch (const std::exception& e) {
-        salida(QStringLiteral("aviso ") + QString::fromUtf8(e.what()));
+        DialogosProceso::salida(QStringLiteral("aviso ") + QString::fromUtf8(e.what()));
         return 1;
     } catch (const TErrorArranque& e) {
-        salida("aviso " + e.mensaje);
+        DialogosProceso::salida("aviso " + e.mensaje);
         return 1;
     }
     return 0;
