@@ -431,13 +431,15 @@ TEST_P(VentaCompleta, ElCambioSeVeAntesYDespuesDelCobro) {
     escanear(v, QStringLiteral("760"));
     ASSERT_EQ(v->Label3->text(), QStringLiteral("$110.06"));
     abrirCobro(v);
-    EXPECT_EQ(v->caja->LblCambio->text(), QStringLiteral("Por Pagar:"));
+    auto* leyenda = v->caja->findChild<QLabel*>(QStringLiteral("LblCambio"));
+    ASSERT_NE(leyenda, nullptr);
+    EXPECT_EQ(leyenda->text(), QStringLiteral("Por Pagar:"));
     EXPECT_EQ(v->caja->Label9->text(), QStringLiteral("-$110.06"));
     QTest::keyClicks(v->caja->TxtCantidadCobro, QStringLiteral("12"));
-    EXPECT_EQ(v->caja->LblCambio->text(), QStringLiteral("Por Pagar:"));
+    EXPECT_EQ(leyenda->text(), QStringLiteral("Por Pagar:"));
     EXPECT_EQ(v->caja->Label9->text(), QStringLiteral("-$98.06"));
     QTest::keyClicks(v->caja->TxtCantidadCobro, QStringLiteral("0"));
-    EXPECT_EQ(v->caja->LblCambio->text(), QStringLiteral("Cambio:"));
+    EXPECT_EQ(leyenda->text(), QStringLiteral("Cambio:"));
     EXPECT_EQ(v->caja->Label9->text(), QStringLiteral("$9.94"));
     EXPECT_FALSE(v->caja->Label9->styleSheet().contains(QStringLiteral("red")));
     QTest::keyClick(v->caja->TxtCantidadCobro, Qt::Key_Return);
