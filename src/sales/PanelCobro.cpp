@@ -923,11 +923,13 @@ void TPanelCobro::mostrarCambio() {
 }
 
 void TPanelCobro::mostrarCambio(double cambio) {
+    // The caption says the money is owed: the figure goes without a sign.
+    const double mostrado = std::abs(cambio);
     LblCambio->setText(cambio < 0 ? QStringLiteral("Por Pagar:") : QStringLiteral("Cambio:"));
-    Label9->setText(TextoMoneda(cambio));
+    Label9->setText(TextoMoneda(mostrado));
     colorCambio(Label9, cambio < 0);
     colorCambio(LblCambio, cambio < 0);
-    Label28->setText(hayTipoCambio() ? TextoMoneda(cambio / tipoCambio()) + QStringLiteral(" Dólares")
+    Label28->setText(hayTipoCambio() ? TextoMoneda(mostrado / tipoCambio()) + QStringLiteral(" Dólares")
                                      : QString());
     Label28->setVisible(hayTipoCambio());
 }

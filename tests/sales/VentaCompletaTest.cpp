@@ -434,10 +434,10 @@ TEST_P(VentaCompleta, ElCambioSeVeAntesYDespuesDelCobro) {
     auto* leyenda = v->caja->findChild<QLabel*>(QStringLiteral("LblCambio"));
     ASSERT_NE(leyenda, nullptr);
     EXPECT_EQ(leyenda->text(), QStringLiteral("Por Pagar:"));
-    EXPECT_EQ(v->caja->Label9->text(), QStringLiteral("-$110.06"));
+    EXPECT_EQ(v->caja->Label9->text(), QStringLiteral("$110.06"));
     QTest::keyClicks(v->caja->TxtCantidadCobro, QStringLiteral("12"));
     EXPECT_EQ(leyenda->text(), QStringLiteral("Por Pagar:"));
-    EXPECT_EQ(v->caja->Label9->text(), QStringLiteral("-$98.06"));
+    EXPECT_EQ(v->caja->Label9->text(), QStringLiteral("$98.06"));
     QTest::keyClicks(v->caja->TxtCantidadCobro, QStringLiteral("0"));
     EXPECT_EQ(leyenda->text(), QStringLiteral("Cambio:"));
     EXPECT_EQ(v->caja->Label9->text(), QStringLiteral("$9.94"));
@@ -462,6 +462,11 @@ TEST_P(VentaCompleta, ElCambioSeVeAntesYDespuesDelCobro) {
     ASSERT_EQ(ventas(), 2);
     EXPECT_NEAR(scalar(p->cnn, QStringLiteral("SELECT Saldo FROM Tbl_App_Credito")).toDouble(), 100.06, 1e-9);
     EXPECT_EQ(v->LblUltCambio->text(), QStringLiteral("Cambio: $0.00"));
+    // Its ticket prints no change either: what is owed shows as the note's debt.
+    ASSERT_EQ(salida.impresiones.size(), 2u);
+    const QString pdf = TextoPdf(salida.impresiones[1].reporte, dir.filePath(QStringLiteral("credito.pdf")));
+    EXPECT_FALSE(pdf.contains(QStringLiteral("Cambio"))) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(QStringLiteral("Adeudo de esta nota: $100.06"))) << pdf.toStdString();
 }
 
 // At the program's own size the first opening of the box fits its captions and the amount owed.
@@ -471,7 +476,7 @@ TEST_P(VentaCompleta, ElCobroCabeEnSuPrimeraAperturaA1024) {
     escanear(v, QStringLiteral("750"));
     abrirCobro(v);
     TPanelCobro* caja = v->caja;
-    EXPECT_EQ(caja->Label9->text(), QStringLiteral("-$11.60"));
+    EXPECT_EQ(caja->Label9->text(), QStringLiteral("$11.60"));
     EXPECT_TRUE(caja->Label9->styleSheet().contains(QStringLiteral("red")));
     const QRect pantalla = v->rect();
     EXPECT_TRUE(pantalla.contains(QRect(caja->mapTo(v, QPoint(0, 0)), caja->size())))
