@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 #include <tuple>
 
 namespace {
@@ -32,12 +33,24 @@ qint64 centavos(double v) {
     return std::llround(r2(v) * 100.0);
 }
 
-double unitario(const TLineaFactura& l, const TOpcionesFactura& op) {
+double unitarioDePrecio(const TLineaFactura& l, const TOpcionesFactura& op) {
     if (op.NoDesglosar)
         return r2(l.Precio);
     if (op.NoIEPS && l.Cantidad != 0)
         return r2(l.PrecioSIVA + l.TotalIEPS / l.Cantidad);
     return r2(l.PrecioSIVA);
+}
+
+// The counter takes a line's taxes out of its total, so what it charged before them may be a
+// cent away from the unit price times the quantity: the concept then charges the stored amount,
+// its unit value carried to six places so that it still multiplies out to it.
+double unitario(const TLineaFactura& l, const TOpcionesFactura& op) {
+    const double o = unitarioDePrecio(l, op);
+    const double q = r3(l.Cantidad);
+    if (l.Base == 0 || q == 0)
+        return o;
+    const double guardado = op.NoDesglosar ? l.Importe : op.NoIEPS ? l.Base + l.TotalIEPS : l.Base;
+    return centavos(o * q) == centavos(guardado) ? o : r6(guardado / q);
 }
 
 // How a line is taxed: its IVA rate ("0" for none) and the IEPS it breaks out. A discount line
@@ -169,6 +182,43 @@ std::vector<Pieza> piezasDeNota(const TNotaFactura& n, const TOpcionesFactura& o
     return piezas;
 }
 
+// The cents the authority admits as a tax on `base` at `tasa`, both ends included.
+std::pair<qint64, qint64> admitidos(double base, double tasa) {
+    return {static_cast<qint64>(std::floor((base - 0.005) * tasa * 100 + 1e-9)),
+            static_cast<qint64>(std::ceil((base + 0.005) * tasa * 100 - 1e-9))};
+}
+
+// The IEPS at a rate and the IVA of a concept that is its line as charged, so that the invoice
+// charges what the ticket did to the cent, each within the rounding the authority admits on its
+// base; none when no such pair exists.
+std::optional<std::pair<double, double>> impuestosDeLinea(const TLineaFactura& l, const Pieza& p,
+                                                          const TOpcionesFactura& op, double neto,
+                                                          double tasaIEPS, double cuota, double tasaIVA) {
+    const double base = op.NoIEPS ? l.Base + l.TotalIEPS : l.Base;
+    if (l.Base == 0 || p.desc != 0 || tasaIVA <= 0 || centavos(neto) != centavos(base))
+        return std::nullopt;
+    if (cuota > 0) {
+        // A fixed amount per unit is not rounded: only the IVA on it can take the ticket's.
+        const qint64 iva = centavos(l.TotalIVA);
+        const auto [ivaMenor, ivaMayor] = admitidos(r2(l.TotalISH + neto + cuota), tasaIVA);
+        return iva >= ivaMenor && iva <= ivaMayor ? std::optional{std::pair{cuota, iva / 100.0}}
+                                                  : std::nullopt;
+    }
+    const qint64 impuestos = centavos(l.Importe) - centavos(neto) - centavos(l.TotalISH);
+    const qint64 calculado = tasaIEPS > 0 ? centavos(neto * tasaIEPS) : 0;
+    const auto [menor, mayor] = tasaIEPS > 0 ? admitidos(neto, tasaIEPS) : std::pair<qint64, qint64>{0, 0};
+    for (qint64 d = 0; d <= mayor - menor; ++d)
+        for (const qint64 u : {calculado - d, calculado + d}) {
+            if (u < menor || u > mayor)
+                continue;
+            const qint64 iva = impuestos - u;
+            const auto [ivaMenor, ivaMayor] = admitidos(r2(l.TotalISH + neto + u / 100.0), tasaIVA);
+            if (iva >= ivaMenor && iva <= ivaMayor)
+                return std::pair{u / 100.0, iva / 100.0};
+        }
+    return std::nullopt;
+}
+
 TConceptoFactura conceptoDeLinea(const Pieza& p, const TOpcionesFactura& op, TResumenImpuestos& r) {
     const TLineaFactura& l = *p.l;
     const double t = p.t / 100.0, desc = p.desc / 100.0;
@@ -209,6 +259,12 @@ TConceptoFactura conceptoDeLinea(const Pieza& p, const TOpcionesFactura& op, TRe
         return cf;
 
     double U = 0;
+    const bool ieps = l.TotalIEPS > 0 && !op.NoIEPS && !op.NoDesglosar;
+    std::optional<std::pair<double, double>> ajuste;
+    if (!op.NoDesglosar && l.TotalIVA > 0)
+        ajuste =
+            impuestosDeLinea(l, p, op, neto, ieps && l.TipoIEPS == 0 ? r6(l.IEPS / 100.0) : 0,
+                             ieps && l.TipoIEPS != 0 ? r6(l.Cantidad * r6(l.IEPS)) : 0, r6(l.Iva / 100.0));
     if (l.TotalIEPS > 0 && !op.NoIEPS && !op.NoDesglosar) {
         if (l.TipoIEPS != 0) {
             U = r6(l.Cantidad * r6(l.IEPS));
@@ -216,7 +272,7 @@ TConceptoFactura conceptoDeLinea(const Pieza& p, const TOpcionesFactura& op, TRe
                 impuesto(TextoNumero(l.Cantidad), "003", "Cuota", TextoTasa(l.IEPS), TextoNumero(U));
         } else {
             const double tasa = r6(l.IEPS / 100.0);
-            U = r2(neto * tasa);
+            U = ajuste ? ajuste->first : r2(neto * tasa);
             cf.Lugares[T4] = impuesto(TextoImporte(neto), "003", "Tasa", TextoTasa(tasa), TextoNumero(U));
         }
         r.TotalIEPS += U;
@@ -227,7 +283,7 @@ TConceptoFactura conceptoDeLinea(const Pieza& p, const TOpcionesFactura& op, TRe
     if (!op.NoDesglosar) {
         if (l.TotalIVA > 0) {
             const double tasa = r6(l.Iva / 100.0);
-            const double importe = r2(baseIVA * tasa);
+            const double importe = ajuste ? ajuste->second : r2(baseIVA * tasa);
             cf.Lugares[T1] =
                 impuesto(TextoImporte(baseIVA), "002", "Tasa", TextoTasa(tasa), TextoImporte(importe));
             r.SumaIVA += importe;

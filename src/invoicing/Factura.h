@@ -19,6 +19,8 @@ struct TLineaFactura {
     double TotalIEPS = 0;
     double ISH = 0; // percent
     double TotalISH = 0;
+    double Base = 0;    // what the line charged before its taxes, as stored; 0 when unknown
+    double Importe = 0; // what the line charged with its taxes, as stored
     QString UnidadSAT, ClaveSAT, CodigoDeBarras;
     int TipoIEPS = 0;
     bool TasaCero = false;

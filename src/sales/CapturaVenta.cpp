@@ -390,7 +390,7 @@ void TCapturaVenta::producto(const QString& codigo, TEntradaCodigo e, double qty
     }
     l.PrecioBruto = precio;
     l.Descuento = descuento;
-    l.Partida = p.CalcularPartida(l.Cantidad, precio, ticket_.IVAConf, descuento);
+    l.Partida = PartidaMostrador(p, l.Cantidad, precio, ticket_.IVAConf, descuento);
     const double rebaja = costoMas ? netoLista - l.Partida.PrecioNeto : 0;
     const int id = p.Id();
     const bool precioManual = p.PrecioManual();

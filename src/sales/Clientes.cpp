@@ -131,14 +131,25 @@ QString CodigoMonedero(const QString& ide, int lonIde, int posIde, int lonCod, q
 }
 
 QString DomicilioCliente(const QSqlRecord& c) {
-    const auto v = [&c](const char* n) { return text(c.value(QString::fromLatin1(n))); };
-    return v("Direccion") + QStringLiteral(" #") + v("Numeroext") + u'-' + v("Numeroint") +
-           QStringLiteral(" Col. ") + v("Colonia");
+    const auto v = [&c](const char* n) { return text(c.value(QString::fromLatin1(n))).trimmed(); };
+    // Only the parts the customer has: no "#-" for a street without numbers, no empty "Col.".
+    const QString ext = v("Numeroext"), interior = v("Numeroint");
+    QStringList partes;
+    if (!v("Direccion").isEmpty())
+        partes << v("Direccion");
+    if (!ext.isEmpty())
+        partes << u'#' + ext + (interior.isEmpty() ? QString() : u'-' + interior);
+    else if (!interior.isEmpty())
+        partes << QStringLiteral("Int. ") + interior;
+    if (!v("Colonia").isEmpty())
+        partes << QStringLiteral("Col. ") + v("Colonia");
+    return partes.join(u' ');
 }
 
 QString ColoniaTelefonoCliente(const QSqlRecord& c) {
-    return text(c.value(QStringLiteral("Colonia"))) + QStringLiteral(" Tel.") +
-           text(c.value(QStringLiteral("Telefono")));
+    // The colonia is already on the address line beside it.
+    const QString telefono = text(c.value(QStringLiteral("Telefono"))).trimmed();
+    return telefono.isEmpty() ? QString() : QStringLiteral("Tel.") + telefono;
 }
 
 TClienteTicket ClienteDeTicket(const QSqlRecord& c) {

@@ -18,7 +18,7 @@ TRenglonDocumento RenglonDocumento(TContexto& ctx, const TLineaTicket& l, double
     } else {
         r.Producto->SelProducto(l.Clave, QVT_Id, QVP_AgregarProductoVenta);
     }
-    r.Partida = r.Producto->CalcularPartida(l.Cantidad, l.PrecioBruto, ivaConf, l.Descuento);
+    r.Partida = PartidaMostrador(*r.Producto, l.Cantidad, l.PrecioBruto, ivaConf, l.Descuento);
     if (r.ConFicha) {
         r.Costo = r.Producto->EsCompuesto() ? CostoCompuesto(ctx.cnn, r.Id) : r.Producto->Costo();
         r.Unidad = text(scalar(ctx.cnn,
@@ -73,6 +73,6 @@ TLineaCargada LineaCargada(TContexto& ctx, const QString& clave, const QString& 
     } else {
         c.Producto->SelProducto(l.Clave, QVT_Id, QVP_AgregarProductoVenta);
     }
-    l.Partida = c.Producto->CalcularPartida(l.Cantidad, l.PrecioBruto, ivaConf, 0);
+    l.Partida = PartidaMostrador(*c.Producto, l.Cantidad, l.PrecioBruto, ivaConf, 0);
     return c;
 }

@@ -20,9 +20,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolBar>
+#include <QToolButton>
 
 using platform::db::DbError;
 using platform::ui::dialogs;
@@ -115,14 +117,24 @@ void TDocumentosVentas::crearDocumentos(QToolBar* herramientas) {
         enlace("AcVentas_Descuentos", QStringLiteral("Descuentos"), QStringLiteral("(F11)"), {});
     AcRecargasyServicios =
         enlace("AcRecargasyServicios", QStringLiteral("Recargas y Servicios"), QStringLiteral("(F1)"), {});
-    auto* otros = new QToolBar(&v_);
+    // The links wrap onto rows of their own: in a tool bar the last ones hid behind its overflow
+    // button at the program's own width.
+    auto* otros = new QWidget(&v_);
     otros->setObjectName(QStringLiteral("SVTools"));
-    otros->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    otros->setFocusPolicy(Qt::NoFocus);
-    for (const auto& [a, destino] : enlaces_)
-        otros->addAction(a);
-    herramientas->addSeparator();
-    herramientas->addWidget(otros);
+    auto* filas = new QGridLayout(otros);
+    filas->setContentsMargins(0, 0, 0, 0);
+    filas->setSpacing(2);
+    int i = 0;
+    for (const auto& [a, destino] : enlaces_) {
+        auto* b = new QToolButton(otros);
+        b->setDefaultAction(a);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoRaise(true);
+        filas->addWidget(b, i / 4, i % 4);
+        ++i;
+    }
+    filas->setColumnStretch(4, 1);
 }
 
 void TDocumentosVentas::permisosDocumentos() {
@@ -168,7 +180,8 @@ bool TDocumentosVentas::teclaDocumento(int tecla) {
             a = AcAbrirOrdenDeTrabajo;
             break;
         case Qt::Key_F10:
-            a = AcAsignarOrdenDeTrabajo;
+            // The layaway says what it needs when there is no work order to assign.
+            a = AcAsignarOrdenDeTrabajo->isEnabled() ? AcAsignarOrdenDeTrabajo : AcApartado;
             break;
         case Qt::Key_F5:
             a = AcVentas_Cotizacion;

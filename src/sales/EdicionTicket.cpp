@@ -69,7 +69,7 @@ int AgregarLineaEspecial(TContexto& ctx, TTicket& ticket, const QString& clave, 
     l.Cantidad = cantidad;
     l.PrecioBruto = precio;
     l.Existencia = 0;
-    l.Partida = p->CalcularPartida(cantidad, precio, ticket.IVAConf, 0);
+    l.Partida = PartidaMostrador(*p, cantidad, precio, ticket.IVAConf, 0);
     return ticket.Agregar(std::move(l), std::move(p));
 }
 

@@ -237,6 +237,8 @@ void TFrmVentas::crearControles() {
 
     auto* centro = new QHBoxLayout;
     grid = new QTableView(this);
+    // Tab leaves the ticket for the next control; the arrows move between lines.
+    grid->setTabKeyNavigation(false);
     grid->setObjectName(QStringLiteral("grid"));
     modelo_ = new TModeloTicket(Ticket, this);
     grid->setModel(modelo_);
@@ -332,6 +334,7 @@ void TFrmVentas::crearControles() {
     documentos_ = std::make_unique<TDocumentosVentas>(*this);
     documentos_->crearDocumentos(herramientas);
     raiz->insertWidget(0, herramientas);
+    raiz->insertWidget(1, findChild<QWidget*>(QStringLiteral("SVTools"), Qt::FindDirectChildrenOnly));
 
     connect(TxtCodigo, &QLineEdit::returnPressed, this, [this] { TxtCodigoEnter(); });
     connect(TxtCantidad, &QLineEdit::returnPressed, this, [this] { TxtCantidadEnter(); });
@@ -339,16 +342,10 @@ void TFrmVentas::crearControles() {
     connect(ChkPorPrecio, &QCheckBox::toggled, this, [this](bool activo) {
         if (!activo)
             return;
-        if (TxtCodigo->text().trimmed().isEmpty()) {
+        if (TxtCodigo->text().trimmed().isEmpty())
             TxtCodigo->setFocus();
-            return;
-        }
-        const std::optional<double> cantidad = LeeNumero(TxtCantidad->text());
-        if (!cantidad) {
-            dialogs().message(errorConversion(TxtCantidad->text()), platform::ui::Icon::Error);
-            return;
-        }
-        ProcesarCodigo(TxtCodigo->text(), *cantidad);
+        else
+            pideImporte();
     });
     connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
         if (!i.isValid() || i.row() >= Ticket.Cuenta()) {
@@ -638,7 +635,17 @@ int TFrmVentas::AlmacenElegido() const {
 // ---------------------------------------------------------------------------------------------
 // Keys and closing
 
+void TFrmVentas::pideImporte() {
+    // By price the quantity box holds money: the cashier types it before the line is added.
+    TxtCantidad->setFocus();
+    TxtCantidad->selectAll();
+}
+
 void TFrmVentas::TxtCodigoEnter() {
+    if (ChkPorPrecio->isChecked() && !TxtCodigo->text().trimmed().isEmpty()) {
+        pideImporte();
+        return;
+    }
     captura_->selmon = false;
     if (TxtCantidad->text().trimmed().isEmpty())
         ReiniciaCantidad();
@@ -1058,7 +1065,8 @@ void TFrmVentas::GuardarLog(const QString& Mensaje) {
 void TFrmVentas::alGuardar(const TVentaGuardada& g) {
     LblUlttotal->setText(g.LblUlttotal);
     LblUltPagado->setText(g.LblUltPagado);
-    LblUltCambio->setText(g.LblUltCambio);
+    // A credit sale leaves its balance owed, not change to hand back.
+    LblUltCambio->setText(QStringLiteral("Cambio: ") + TextoMoneda(caja->Cobro().credito ? 0 : g.Cambio));
     if (g.LimpiarRemision)
         Remision = 0;
     if (g.ApagarParcialidades)
@@ -1196,11 +1204,12 @@ bool TFrmVentas::teclaDeLinea(QKeyEvent* ev) {
     const bool numerico = ev->modifiers().testFlag(Qt::KeypadModifier);
     QAction* a = nullptr;
     switch (ev->key()) {
+    // The grid edits nothing by typing: + and - of the main keyboard act as the keypad's.
     case Qt::Key_Plus:
-        a = numerico ? AcAumentar : nullptr;
+        a = AcAumentar;
         break;
     case Qt::Key_Minus:
-        a = numerico ? AcDisminuir : nullptr;
+        a = AcDisminuir;
         break;
     case Qt::Key_Asterisk:
         a = numerico ? AcCantidadManual : nullptr;

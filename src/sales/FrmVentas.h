@@ -273,6 +273,8 @@ private:
     void LlenaImpuestos();
     void LlenaAlmacenes();
     void CmbImpuestosChange(int indice);
+    // By price: the focus goes to the quantity box, which then takes the amount of money.
+    void pideImporte();
     void TxtCodigoEnter();
     void TxtCantidadEnter();
     void AcCancelarExecute();

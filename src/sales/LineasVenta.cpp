@@ -165,8 +165,8 @@ void GuardarRenglonesVenta(TContexto& ctx, const std::vector<TLineaTicket>& line
         }
 
         // The wallet's share of the payment is spread over the lines as extra discount.
-        const TPartida p = producto->CalcularPartida(cantidad, precioSIVA, v.IVAConf,
-                                                     v.PorcentajeMonedero * 100 + descuento);
+        const TPartida p = PartidaMostrador(*producto, cantidad, precioSIVA, v.IVAConf,
+                                            v.PorcentajeMonedero * 100 + descuento);
         v.SubTotal += p.Subtotal;
         v.TotalIVA += p.IVACantidad;
         v.TotalIEPS += p.IEPSCantidad;

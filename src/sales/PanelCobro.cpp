@@ -180,6 +180,9 @@ void TPanelCobro::crearControles() {
     LstPagos->setColumnHidden(kTexto, true);
     LstPagos->setColumnHidden(kReferencia, true);
     LstPagos->headerItem()->setTextAlignment(kCantidad, Qt::AlignRight | Qt::AlignVCenter);
+    // The medium takes what the amount leaves, so "Cantidad" is never cut by a narrow list.
+    LstPagos->header()->setSectionResizeMode(kMedio, QHeaderView::Stretch);
+    LstPagos->header()->setStretchLastSection(false);
     LstPagos->installEventFilter(this);
     BtnEliminarPago = new QPushButton(QStringLiteral("Eliminar"), this);
     BtnEliminarPago->setObjectName(QStringLiteral("BtnEliminarPago"));
@@ -211,7 +214,7 @@ void TPanelCobro::crearControles() {
     BtnCancelar2->setAutoDefault(false);
     connect(BtnCancelar2, &QPushButton::clicked, AcCancelar2, &QAction::trigger);
 
-    chkcredito = Nombrado<QCheckBox>("chkcredito", this, QStringLiteral("Crédito"));
+    chkcredito = Nombrado<QCheckBox>("chkcredito", this, QStringLiteral("Crédito (F5)"));
     CmbPlazos = new QComboBox(this);
     CmbPlazos->setObjectName(QStringLiteral("CmbPlazos"));
     ChkBancos = Nombrado<QCheckBox>("ChkBancos", this, QStringLiteral("Depositar a banco"));
@@ -235,11 +238,11 @@ void TPanelCobro::crearControles() {
     BtnBuscar = new QPushButton(QStringLiteral("(F3)"), this);
     BtnBuscar->setObjectName(QStringLiteral("BtnBuscar"));
     BtnBuscar->setFocusPolicy(Qt::NoFocus);
-    ChkParcialidades =
-        Nombrado<QCheckBox>("ChkParcialidades", this, QStringLiteral("Entrega en parcialidades ó pendiente"));
-    ChkSinNota = Nombrado<QCheckBox>("ChkSinNota", this, QStringLiteral("No imprimir nota"));
-    Chk2daopcion = Nombrado<QCheckBox>("Chk2daopcion", this, QStringLiteral("2da. opción de impresión"));
-    ChkFactura = Nombrado<QCheckBox>("ChkFactura", this, QStringLiteral("Imprimir factura sin ticket"));
+    ChkParcialidades = Nombrado<QCheckBox>("ChkParcialidades", this,
+                                           QStringLiteral("Entrega en parcialidades ó pendiente (F4)"));
+    ChkSinNota = Nombrado<QCheckBox>("ChkSinNota", this, QStringLiteral("No imprimir nota (F7)"));
+    Chk2daopcion = Nombrado<QCheckBox>("Chk2daopcion", this, QStringLiteral("2da. opción de impresión (F6)"));
+    ChkFactura = Nombrado<QCheckBox>("ChkFactura", this, QStringLiteral("Imprimir factura sin ticket (F8)"));
     Chk2daRem = Nombrado<QCheckBox>("Chk2daRem", this, QStringLiteral("2da. Imp."));
     ChkAgregar = Nombrado<QCheckBox>("ChkAgregar", this, QStringLiteral("Sumar a Existente"));
 
@@ -259,10 +262,10 @@ void TPanelCobro::crearControles() {
 
     auto* opciones = new QGridLayout;
     int fila = 0;
-    auto* lblCambio = new QLabel(QStringLiteral("Cambio:"), this);
-    lblCambio->setObjectName(QStringLiteral("LblCambio"));
-    lblCambio->setFont(Label9->font());
-    opciones->addWidget(lblCambio, fila, 0);
+    LblCambio = new QLabel(QStringLiteral("Cambio:"), this);
+    LblCambio->setObjectName(QStringLiteral("LblCambio"));
+    LblCambio->setFont(Label9->font());
+    opciones->addWidget(LblCambio, fila, 0);
     opciones->addWidget(Label9, fila++, 1);
     opciones->addWidget(Label28, fila, 0);
     opciones->addWidget(Label27, fila++, 1);
@@ -324,6 +327,7 @@ void TPanelCobro::seguirOpciones() {
             [this] { cobro_.vendedor = static_cast<int>(IdCombo(LstVendedores)); });
     connect(TxtCuenta, &QLineEdit::textChanged, this,
             [this](const QString& t) { cobro_.digitosCuenta = SinControles(t); });
+    connect(TxtCantidadCobro, &QLineEdit::textChanged, this, &TPanelCobro::cambioTecleado);
     connect(TxtInfoExtra, &QLineEdit::textChanged, this,
             [this](const QString& t) { cobro_.infoExtra = SinControles(t); });
 }
@@ -461,14 +465,6 @@ void TPanelCobro::AcCobrarExecute() {
     BtnMonedero->setEnabled(pantalla_.IdentificadorMonedero && !pantalla_.IdentificadorMonedero().isEmpty());
     if (pantalla_.HabilitarPantalla)
         pantalla_.HabilitarPantalla(false);
-    if (QWidget* p = parentWidget()) {
-        adjustSize();
-        const int x = std::max(0, (p->width() - width()) / 2);
-        const int y = ctx_.ConfTeclado == 1 ? 0 : std::max(0, (p->height() - height()) / 2 - 25);
-        move(x, y);
-    }
-    show();
-    raise();
 
     // The credit-off state is applied even when the switch is already off: a cancel leaves the
     // plan list enabled.
@@ -481,6 +477,16 @@ void TPanelCobro::AcCobrarExecute() {
     Recalcular();
     Label27->setText(QStringLiteral("T.C.: ") + TextoMoneda(tipoCambio()));
     Label27->setVisible(hayTipoCambio());
+    // Sized once its figures are written, so the first opening fits them as later ones do.
+    if (QWidget* p = parentWidget()) {
+        adjustSize();
+        resize(std::min(width(), p->width()), std::min(height(), p->height()));
+        const int x = std::max(0, (p->width() - width()) / 2);
+        const int y = ctx_.ConfTeclado == 1 ? 0 : std::max(0, (p->height() - height()) / 2 - 25);
+        move(x, y);
+    }
+    show();
+    raise();
     if (ctx_.ConfCantidadPagada == 1 && cobro_.cambio < 0)
         AcCobrar2->setEnabled(false);
     TxtCantidadCobro->setEnabled(true);
@@ -535,6 +541,7 @@ void TPanelCobro::Reiniciar() {
     CmbPlazos->setCurrentIndex(0);
     Label9->clear();
     Label28->clear();
+    LblCambio->setText(QStringLiteral("Cambio:"));
     cobro_.cambio = 0;
     cobro_.totalconintereses = 0;
     PuedeCancelar = true;
@@ -912,11 +919,29 @@ void TPanelCobro::AgregarPagoTarjeta(TMetodoPago medio, double importe, const QS
 }
 
 void TPanelCobro::mostrarCambio() {
-    Label9->setText(TextoMoneda(cobro_.cambio));
-    colorCambio(Label9, cobro_.cambio < 0);
-    Label28->setText(hayTipoCambio() ? TextoMoneda(cobro_.cambio / tipoCambio()) + QStringLiteral(" Dólares")
+    mostrarCambio(cobro_.cambio);
+}
+
+void TPanelCobro::mostrarCambio(double cambio) {
+    // The caption says the money is owed: the figure goes without a sign.
+    const double mostrado = std::abs(cambio);
+    LblCambio->setText(cambio < 0 ? QStringLiteral("Por Pagar:") : QStringLiteral("Cambio:"));
+    Label9->setText(TextoMoneda(mostrado));
+    colorCambio(Label9, cambio < 0);
+    colorCambio(LblCambio, cambio < 0);
+    Label28->setText(hayTipoCambio() ? TextoMoneda(mostrado / tipoCambio()) + QStringLiteral(" Dólares")
                                      : QString());
     Label28->setVisible(hayTipoCambio());
+}
+
+void TPanelCobro::cambioTecleado() {
+    const std::optional<double> tecleado = LeeMoneda(TxtCantidadCobro->text());
+    if (!tecleado || *tecleado <= 0 || !isVisible()) {
+        mostrarCambio();
+        return;
+    }
+    // Enter pays the typed amount in cash and charges at once: the cashier reads the change first.
+    mostrarCambio(RedondeaMoneda(SumaPagos(cobro_.pagos, tipoCambio()) + *tecleado - aPagar()));
 }
 
 void TPanelCobro::Recalcular() {

@@ -117,6 +117,8 @@ public:
     QPushButton* BtnCalc1;
     QTreeWidget* LstPagos;
     QPushButton* BtnEliminarPago;
+    // The caption of Label9: "Por Pagar:" while money is owed, "Cambio:" once it is covered.
+    QLabel* LblCambio;
     QLabel* Label9;
     QLabel* Label28;
     QLabel* Label27;
@@ -190,6 +192,10 @@ private:
     void mostrarPagos();
     int pagoElegido() const;
     void mostrarCambio();
+    // Label9 and its caption for `cambio`, which may be what the typed amount would leave.
+    void mostrarCambio(double cambio);
+    // While an amount is typed, the change it would give once paid in cash.
+    void cambioTecleado();
     // The choices follow their controls as they change, so the charge never reads them back.
     void seguirOpciones();
     void alCambiarPlazo(int indice);

@@ -21,6 +21,37 @@ QString TLineaTicket::TextoCodigo() const {
     return CodigoDeBarras.isEmpty() ? Clave : Clave + u'/' + CodigoDeBarras;
 }
 
+TPartida PartidaMostrador(TProducto& producto, double Cantidad, double PrecioBruto, double IVAPorcentaje,
+                          double DescuentoPorcentaje) {
+    TPartida r = producto.CalcularPartida(Cantidad, PrecioBruto, IVAPorcentaje, DescuentoPorcentaje);
+    const double total = RedondeaMoneda(r.PrecioNeto * r.Cantidad);
+    if (RedondeaMoneda(r.Total) == total)
+        return r;
+    // The unit price was rounded before it was multiplied: the base is found again from the total.
+    const double iva = r.IVACantidad != 0 ? r.IVAPorcentaje / 100 : 0;
+    const bool iepsFijo = producto.TipoIEPS() != 0;
+    const double ieps = r.IEPSCantidad != 0 && !iepsFijo ? r.IEPSPorcentaje / 100 : 0;
+    const double ish = r.ISHCantidad != 0 ? r.ISHPorcentaje / 100 : 0;
+    const double fijo = iepsFijo ? r.IEPSCantidad : 0;
+    r.Subtotal = RedondeaMoneda((total / (1 + iva) - fijo) / (1 + ieps + ish));
+    if (r.IEPSCantidad != 0)
+        r.IEPSCantidad = iepsFijo ? RedondeaMoneda(fijo) : RedondeaMoneda(r.Subtotal * ieps);
+    if (r.ISHCantidad != 0)
+        r.ISHCantidad = RedondeaMoneda(r.Subtotal * ish);
+    // The cent the rounding leaves goes to the last tax the line bears.
+    const double resto = RedondeaMoneda(total - r.Subtotal - r.IEPSCantidad - r.ISHCantidad);
+    if (r.IVACantidad != 0)
+        r.IVACantidad = resto;
+    else if (r.IEPSCantidad != 0)
+        r.IEPSCantidad = RedondeaMoneda(r.IEPSCantidad + resto);
+    else if (r.ISHCantidad != 0)
+        r.ISHCantidad = RedondeaMoneda(r.ISHCantidad + resto);
+    else
+        r.Subtotal = total;
+    r.Total = total;
+    return r;
+}
+
 int TTicket::Agregar(TLineaTicket linea, std::shared_ptr<TProducto> producto) {
     sumar(linea.Partida);
     lineas_.push_back(std::move(linea));
@@ -61,7 +92,7 @@ void TTicket::Recalcular(int IdProdCambia, double NuevoPrecio) {
         if (IdProdCambia != 0 && l.Producto() == IdProdCambia)
             l.PrecioBruto = NuevoPrecio;
         if (productos_[i])
-            l.Partida = productos_[i]->CalcularPartida(l.Cantidad, l.PrecioBruto, IVAConf, l.Descuento);
+            l.Partida = PartidaMostrador(*productos_[i], l.Cantidad, l.PrecioBruto, IVAConf, l.Descuento);
         sumar(l.Partida);
     }
 }

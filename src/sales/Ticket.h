@@ -38,6 +38,12 @@ struct TLineaTicket {
     QString TextoCodigo() const;
 };
 
+// A counter line computed by the product: its total is the unit price shown with taxes times the
+// quantity, to the cent, and its taxes are taken out of that total, so that what the cashier
+// multiplies is what is charged, printed and stored, and subtotal plus taxes is the total.
+TPartida PartidaMostrador(TProducto& producto, double Cantidad, double PrecioBruto, double IVAPorcentaje,
+                          double DescuentoPorcentaje);
+
 // The sale's customer as the ticket needs it.
 struct TClienteTicket {
     int Id = 0;

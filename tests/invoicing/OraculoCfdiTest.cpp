@@ -16,6 +16,7 @@
 #include "platform/db/Sql.h"
 #include "products/Producto.h"
 #include "sales/GuardaVenta.h"
+#include "sales/Ticket.h"
 #include "shell/Contexto.h"
 #include "shell/Redondeo.h"
 #include "support/Filas.h"
@@ -93,7 +94,7 @@ protected:
             l.Cantidad = r.Cantidad;
             l.PrecioBruto = r.Precio;
             l.Descuento = r.Descuento;
-            l.Partida = producto->CalcularPartida(r.Cantidad, r.Precio, c.IVAConf, r.Descuento);
+            l.Partida = PartidaMostrador(*producto, r.Cantidad, r.Precio, c.IVAConf, r.Descuento);
             v.Ticket.Agregar(l, producto);
         }
         const double total = RedondeaMoneda(v.Ticket.Total);

@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace platform::db;
@@ -172,6 +173,57 @@ TEST_P(DocumentosVentas, TransferToTheBranchPickedAndLinksOnlyToWiredWindows) {
                        v->Documentos().AcRecargasyServicios, v->Documentos().AcVentas_Descuentos,
                        v->Documentos().AcAsignarOrdenDeTrabajo})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+}
+
+// At the program's own size every link of the screen is in sight and runs its window.
+TEST_P(DocumentosVentas, CadaEnlaceSeVeYSeUsaA1024) {
+    p->resize(1024, 768);
+    QStringList corridas;
+    const QStringList destinos{QStringLiteral("AcCancelacionventas"), QStringLiteral("AcCorteCaja"),
+                               QStringLiteral("AcRetiroEfectivo"), QStringLiteral("AcReimpresionVentas"),
+                               QStringLiteral("AcSegCot")};
+    for (const QString& d : destinos)
+        p->Conectar(d, [&corridas, d] { corridas << d; });
+    p->AplicarPermisos();
+    TFrmVentas* v = abrir();
+    ASSERT_LE(v->width(), 1024);
+    TDocumentosVentas& docs = v->Documentos();
+    const std::pair<QAction*, QString> enlaces[] = {
+        {docs.AcVentas_Cancelaciones, destinos[0]},           {docs.AcVentas_Corte, destinos[1]},
+        {docs.AcVentas_RetirodeEfectivo, destinos[2]},        {docs.AcVentas_Reimprimir, destinos[3]},
+        {docs.AcVentas_SeguimientoCotizaciones, destinos[4]},
+    };
+    for (const auto& [a, destino] : enlaces) {
+        SCOPED_TRACE(a->text().toStdString());
+        QToolButton* boton = nullptr;
+        for (QToolButton* b : v->findChildren<QToolButton*>())
+            if (b->defaultAction() == a && b->isVisible())
+                boton = b;
+        ASSERT_NE(boton, nullptr);
+        const QRect donde(boton->mapTo(v, QPoint(0, 0)), boton->size());
+        EXPECT_TRUE(v->rect().contains(donde)) << donde.x() << "," << donde.y() << " " << donde.width();
+        EXPECT_EQ(v->childAt(donde.center()), boton);
+        EXPECT_GE(boton->width(), boton->fontMetrics().horizontalAdvance(a->text()));
+        QTest::mouseClick(boton, Qt::LeftButton);
+        ASSERT_FALSE(corridas.isEmpty());
+        EXPECT_EQ(corridas.last(), destino);
+    }
+    EXPECT_EQ(corridas.size(), 5);
+    EXPECT_TRUE(v->grab().save(carpetaSalida() + QStringLiteral("/ventas-1024.png")));
+}
+
+// F10 with the payment box closed is the layaway's key when there is no work order to assign:
+// it tells the cashier what the layaway needs.
+TEST_P(DocumentosVentas, F10ConElCobroCerradoPideLoQueElApartadoNecesita) {
+    TFrmVentas* v = abrir();
+    escanear(v, QStringLiteral("750"));
+    ASSERT_FALSE(v->PagoVisible());
+    tecla(v, Qt::Key_F10);
+    EXPECT_EQ(dialogos.lastMessage(),
+              QStringLiteral("Por favor introduce la cantidad en efectivo o tarjeta a "
+                             "depositar y selecciona el cliente. Gracias!"));
+    EXPECT_EQ(v->Ticket.Cuenta(), 1);
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosApartados")), 0);
 }
 
 QUVO_MOTORES(DocumentosVentas);

@@ -291,7 +291,7 @@ TEST_P(BuscaClientes, ElegirClienteWritesTheCustomerIntoTheSale) {
     EXPECT_EQ(v->LblIdCliente->text(), QStringLiteral("5"));
     EXPECT_EQ(v->Label21->text(), QStringLiteral("Mariana O'Neil Peña"));
     EXPECT_EQ(v->LblDomicilioCliente->text(), QStringLiteral("Hidalgo #10-B Col. Centro"));
-    EXPECT_EQ(v->LblColoniaTel->text(), QStringLiteral("Centro Tel.555"));
+    EXPECT_EQ(v->LblColoniaTel->text(), QStringLiteral("Tel.555"));
     EXPECT_EQ(v->caja->TxtCuenta->text(), QStringLiteral("1234"));
     EXPECT_EQ(v->CmbPrecio->currentIndex(), 2);
 

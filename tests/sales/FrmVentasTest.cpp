@@ -369,21 +369,125 @@ TEST_P(FrmVentasTest, TeclasDeNivelDePrecioYPorPrecio) {
         QTest::keyClick(v->TxtCodigo, Qt::Key_F8);
     EXPECT_EQ(v->CmbPrecio->currentText(), QStringLiteral("Precio 1"));
 
-    // By price: the quantity box holds money and the line gets what that money buys.
+    // By price: F3 adds nothing yet; the quantity box takes the money, and Enter gives the line
+    // what that money buys.
     QTest::keyClicks(v->TxtCodigo, QStringLiteral("300"));
-    v->TxtCantidad->setText(QStringLiteral("50"));
     QTest::keyClick(v->TxtCodigo, Qt::Key_F3);
+    EXPECT_TRUE(v->ChkPorPrecio->isChecked());
+    EXPECT_EQ(v->RowCount(), 2);
+    EXPECT_EQ(p->focusWidget(), v->TxtCantidad);
+    EXPECT_EQ(v->TxtCantidad->selectedText(), v->TxtCantidad->text());
+    QTest::keyClicks(v->TxtCantidad, QStringLiteral("50"));
+    QTest::keyClick(v->TxtCantidad, Qt::Key_Return);
     EXPECT_FALSE(v->ChkPorPrecio->isChecked());
+    ASSERT_EQ(v->RowCount(), 3);
     EXPECT_EQ(celda(v, 1, TFrmVentas::ColCantidad), QStringLiteral("2.5"));
     EXPECT_EQ(celda(v, 1, TFrmVentas::ColTotal), QStringLiteral("$50.00"));
 
-    // A unit product cannot be sold by price: the fraction is refused first.
-    QTest::keyClicks(v->TxtCodigo, QStringLiteral("750"));
-    v->TxtCantidad->setText(QStringLiteral("50"));
+    // F3 first and then the code: Enter on the code still asks for the money first.
+    v->TxtCodigo->setFocus();
     QTest::keyClick(v->TxtCodigo, Qt::Key_F3);
+    EXPECT_EQ(p->focusWidget(), v->TxtCodigo);
+    escanear(v, QStringLiteral("300"));
+    EXPECT_EQ(v->RowCount(), 3);
+    EXPECT_EQ(p->focusWidget(), v->TxtCantidad);
+    QTest::keyClicks(v->TxtCantidad, QStringLiteral("10"));
+    QTest::keyClick(v->TxtCantidad, Qt::Key_Return);
+    ASSERT_EQ(v->RowCount(), 4);
+    EXPECT_EQ(celda(v, 2, TFrmVentas::ColTotal), QStringLiteral("$10.00"));
+
+    // A unit product cannot be sold by price: the fraction is refused first.
+    v->TxtCodigo->setFocus();
+    QTest::keyClicks(v->TxtCodigo, QStringLiteral("750"));
+    QTest::keyClick(v->TxtCodigo, Qt::Key_F3);
+    QTest::keyClicks(v->TxtCantidad, QStringLiteral("50"));
+    QTest::keyClick(v->TxtCantidad, Qt::Key_Return);
     EXPECT_EQ(dialogos.lastMessage(),
               QStringLiteral("Este producto no se puede vender en fracciones, gracias"));
-    EXPECT_EQ(v->RowCount(), 3);
+    EXPECT_EQ(v->RowCount(), 4);
+}
+
+// The ticket's keys from the main keyboard: + and - change the line, Tab moves on.
+TEST_P(FrmVentasTest, MasMenosYTabDesdeElTecladoPrincipal) {
+    TFrmVentas* v = abrir();
+    escanear(v, QStringLiteral("750"));
+    v->grid->setFocus();
+    v->SeleccionaFila(1);
+    QTest::keyClick(v->grid, Qt::Key_Plus, Qt::ShiftModifier);
+    EXPECT_EQ(celda(v, 1, TFrmVentas::ColCantidad), QStringLiteral("2"));
+    QTest::keyClick(v->grid, Qt::Key_Plus);
+    EXPECT_EQ(celda(v, 1, TFrmVentas::ColCantidad), QStringLiteral("3"));
+    QTest::keyClick(v->grid, Qt::Key_Minus);
+    EXPECT_EQ(celda(v, 1, TFrmVentas::ColCantidad), QStringLiteral("2"));
+    EXPECT_EQ(v->Label3->text(), QStringLiteral("$23.20"));
+
+    v->grid->setFocus();
+    ASSERT_EQ(p->focusWidget(), v->grid);
+    QTest::keyClick(v->grid, Qt::Key_Tab);
+    EXPECT_NE(p->focusWidget(), v->grid);
+    EXPECT_EQ(v->grid->currentIndex().row(), 0);
+}
+
+// Each switch of the payment box shows its function key, and that key toggles it.
+TEST_P(FrmVentasTest, LasTeclasDelCobroSeVenEnSusSwitches) {
+    p->Conf2daopcion = 1;
+    p->ConfDiasCreditoV = 7;
+    // Credit and the invoice switch need a customer who may buy on credit.
+    sql(QStringLiteral("INSERT INTO Tbl_App_Clientes (Id, Nombre, Credito, LimiteCredito) VALUES "
+                       "(11, 'Al corriente', :si, 1000)"),
+        {{QStringLiteral("si"), true}});
+    TFrmVentas* v = abrir();
+    escanear(v, QStringLiteral("CC11CC"));
+    escanear(v, QStringLiteral("750"));
+    escanear(v, QString());
+    ASSERT_TRUE(v->PagoVisible());
+    for (Qt::Key k : {Qt::Key_F4, Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8}) {
+        const QString nombre = QStringLiteral("(F%1)").arg(k - Qt::Key_F1 + 1);
+        SCOPED_TRACE(nombre.toStdString());
+        QCheckBox* c = nullptr;
+        for (QCheckBox* x : v->caja->findChildren<QCheckBox*>())
+            if (x->text().endsWith(nombre))
+                c = x;
+        ASSERT_NE(c, nullptr);
+        EXPECT_TRUE(c->isVisible());
+        ASSERT_FALSE(c->isChecked());
+        QTest::keyClick(v->caja->TxtCantidadCobro, k);
+        EXPECT_TRUE(c->isChecked());
+        QTest::keyClick(v->caja->TxtCantidadCobro, k);
+        EXPECT_FALSE(c->isChecked());
+    }
+}
+
+// The customer's address line holds only the parts the customer has, each once.
+TEST_P(FrmVentasTest, DomicilioDelClienteSinSeparadoresVacios) {
+    const struct {
+        const char *direccion, *ext, *interior, *colonia, *telefono, *domicilio, *telefonoLinea;
+    } casos[] = {
+        {"Hidalgo", "12", "B", "Centro", "555", "Hidalgo #12-B Col. Centro", "Tel.555"},
+        {"Hidalgo", "12", "", "Centro", "", "Hidalgo #12 Col. Centro", ""},
+        {"Hidalgo", "", "", "Centro", "", "Hidalgo Col. Centro", ""},
+        {"", "", "", "Centro", "", "Col. Centro", ""},
+        {"Juárez", "", "4", "", "555", "Juárez Int. 4", "Tel.555"},
+    };
+    TFrmVentas* v = abrir();
+    int id = 20;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.domicilio);
+        ++id;
+        sql(QStringLiteral(
+                "INSERT INTO Tbl_App_Clientes (Id, Nombre, Direccion, Numeroext, Numeroint, Colonia, "
+                "Telefono) VALUES (:id, 'Cliente', :d, :e, :i, :c, :t)"),
+            {{QStringLiteral("id"), id},
+             {QStringLiteral("d"), QString::fromUtf8(c.direccion)},
+             {QStringLiteral("e"), QString::fromUtf8(c.ext)},
+             {QStringLiteral("i"), QString::fromUtf8(c.interior)},
+             {QStringLiteral("c"), QString::fromUtf8(c.colonia)},
+             {QStringLiteral("t"), QString::fromUtf8(c.telefono)}});
+        escanear(v, QStringLiteral("CC%1CC").arg(id));
+        ASSERT_EQ(v->Ticket.Cliente.Id, id);
+        EXPECT_EQ(v->LblDomicilioCliente->text(), QString::fromUtf8(c.domicilio));
+        EXPECT_EQ(v->LblColoniaTel->text(), QString::fromUtf8(c.telefonoLinea));
+    }
 }
 
 TEST_P(FrmVentasTest, CancelarYCerrarConProductos) {

@@ -28,7 +28,7 @@ TEST_P(Cobro, CashWithAnEmptyBoxPaysTheWholeAmountAndEnterHandsTheSaleOver) {
     abrirCaja(150);
     ASSERT_FALSE(caja->isHidden());
     EXPECT_EQ(pantallaHabilitada, -1);
-    EXPECT_EQ(caja->Label9->text(), QStringLiteral("-$150.00"));
+    EXPECT_EQ(caja->Label9->text(), QStringLiteral("$150.00"));
     EXPECT_EQ(caja->Label27->text(), QStringLiteral("T.C.: $20.00"));
     teclear(QStringLiteral("e"));
     EXPECT_EQ(pagos(), QStringList{QStringLiteral("Efectivo 150")});
@@ -128,7 +128,7 @@ TEST_P(Cobro, RemovingThePaymentRestoresTheAmountOwed) {
     QTest::keyClick(caja->LstPagos, Qt::Key_Delete);
     EXPECT_TRUE(pagos().isEmpty());
     EXPECT_EQ(caja->Cobro().cambio, -150);
-    EXPECT_EQ(caja->Label9->text(), QStringLiteral("-$150.00"));
+    EXPECT_EQ(caja->Label9->text(), QStringLiteral("$150.00"));
     EXPECT_TRUE(caja->Label9->styleSheet().contains(QStringLiteral("red")));
     EXPECT_TRUE(bitacora.contains(QStringLiteral("Presione Eliminar")));
 }

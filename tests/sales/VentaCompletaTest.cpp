@@ -7,11 +7,13 @@
 #include "sales/GuardaVenta.h"
 #include "sales/LogVentas.h"
 #include "sales/PanelCobro.h"
+#include "shell/Redondeo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -143,7 +145,7 @@ TEST_P(VentaCompleta, EscanearCobrarEnDosMediosGuardarEImprimir) {
     EXPECT_EQ(v->caja->LstPagos->topLevelItemCount(), 0);
     EXPECT_EQ(v->LblUlttotal->text(), QStringLiteral("Total: $69.60"));
     EXPECT_EQ(v->LblUltPagado->text(), QStringLiteral("Pagado: $80.00"));
-    EXPECT_EQ(v->LblUltCambio->text(), QStringLiteral("$10.40"));
+    EXPECT_EQ(v->LblUltCambio->text(), QStringLiteral("Cambio: $10.40"));
 
     ASSERT_EQ(salida.impresiones.size(), 1u);
     EXPECT_EQ(salida.impresiones[0].impresora, QStringLiteral("Ticket80"));
@@ -346,6 +348,166 @@ TEST_P(VentaCompleta, AbonoAlMonederoAbreElEditorDelPrecio) {
     EXPECT_TRUE(v->Edit4->isVisible());
     EXPECT_EQ(v->Edit4->text(), QStringLiteral("0"));
     EXPECT_EQ(v->Edit4->selectedText(), QStringLiteral("0"));
+}
+
+// A line's total is the unit price the cashier sees times the quantity, on the screen, in the
+// stored sale and on the printed ticket; its taxes come out of that total.
+TEST_P(VentaCompleta, ElTotalDeLaLineaEsElPrecioMostradoPorLaCantidad) {
+    const struct {
+        const char* caso;
+        double iva;     // the screen's rate
+        double precio1; // before taxes
+        bool gravable;
+        double ieps; // percent
+        const char* cantidad;
+        const char* precio; // shown with taxes
+        const char* total;
+    } casos[] = {
+        {"IVA 16", 16, 18.50 / 1.16, true, 0, "3", "$18.50", "$55.50"},
+        {"IVA 16 de 9.99", 16, 9.99 / 1.16, true, 0, "3", "$9.99", "$29.97"},
+        {"IVA 8", 8, 12.50 / 1.08, true, 0, "3", "$12.50", "$37.50"},
+        {"IVA 0 con IEPS", 0, 12.50 / 1.08, true, 8, "3", "$12.50", "$37.50"},
+        {"exento", 16, 7.90, false, 0, "3", "$7.90", "$23.70"},
+        {"IVA 16 con IEPS 8", 16, 18.50 / 1.16 / 1.08, true, 8, "5", "$18.50", "$92.50"},
+        {"a granel", 16, 18.50 / 1.16, true, 0, "1.255", "$18.50", "$23.22"},
+    };
+    int id = 900;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        SalidaFalsa salida;
+        producto(++id, {{QStringLiteral("Precio1"), c.precio1},
+                        {QStringLiteral("Grabable"), c.gravable},
+                        {QStringLiteral("IEPS"), c.ieps},
+                        {QStringLiteral("TipoProducto"), 2}});
+        p->ConfIVA = c.iva;
+        TFrmVentas* v = abrir();
+        v->TxtCantidad->setText(QString::fromLatin1(c.cantidad));
+        escanear(v, QString::number(id));
+        ASSERT_EQ(v->RowCount(), 3);
+        EXPECT_EQ(celda(v, 1, TFrmVentas::ColPrecio), QString::fromLatin1(c.precio));
+        EXPECT_EQ(celda(v, 1, TFrmVentas::ColTotal), QString::fromLatin1(c.total));
+        EXPECT_EQ(v->Label3->text(), QString::fromLatin1(c.total));
+
+        abrirCobro(v);
+        pagar(v, {QStringLiteral("e")});
+        const double total = LeeMoneda(QString::fromLatin1(c.total)).value_or(-1);
+        const auto l =
+            first(p->cnn, QStringLiteral("SELECT Subtotal, SubTotalIVA, TotalIVA, TotalIEPS, TotalISH, "
+                                         "Saldo FROM Tbl_App_Kardex ORDER BY Id DESC"));
+        ASSERT_TRUE(l);
+        EXPECT_NEAR(l->value(0).toDouble(), total, 1e-9);
+        EXPECT_NEAR(l->value(1).toDouble() + l->value(2).toDouble() + l->value(3).toDouble() +
+                        l->value(4).toDouble(),
+                    total, 1e-9);
+        if (c.ieps > 0) {
+            EXPECT_GT(l->value(3).toDouble(), 0);
+        }
+        const auto h = first(p->cnn,
+                             QStringLiteral("SELECT Total, SubTotal, TotalIVA, TotalIEPS, TotalISH "
+                                            "FROM Tbl_App_Saldos WHERE Id = :n"),
+                             {{QStringLiteral("n"), l->value(5)}});
+        ASSERT_TRUE(h);
+        EXPECT_NEAR(h->value(0).toDouble(), total, 1e-9);
+        EXPECT_NEAR(h->value(1).toDouble() + h->value(2).toDouble() + h->value(3).toDouble() +
+                        h->value(4).toDouble(),
+                    total, 1e-9);
+        EXPECT_NEAR(h->value(2).toDouble(), l->value(2).toDouble(), 1e-9);
+
+        // The ticket prints the line's total and the sale's: both the same figure.
+        ASSERT_EQ(salida.impresiones.size(), 1u);
+        const QString pdf =
+            TextoPdf(salida.impresiones[0].reporte, dir.filePath(QStringLiteral("linea.pdf")));
+        EXPECT_GE(pdf.count(QString::fromLatin1(c.total)), 2) << pdf.toStdString();
+        v->close();
+    }
+}
+
+// The cashier reads the change while typing the amount, before Enter charges, and again in
+// "Última Venta" afterwards; a credit sale owes no change.
+TEST_P(VentaCompleta, ElCambioSeVeAntesYDespuesDelCobro) {
+    SalidaFalsa salida;
+    producto(760, {{QStringLiteral("Precio1"), 94.88}});
+    TFrmVentas* v = abrir();
+    escanear(v, QStringLiteral("760"));
+    ASSERT_EQ(v->Label3->text(), QStringLiteral("$110.06"));
+    abrirCobro(v);
+    auto* leyenda = v->caja->findChild<QLabel*>(QStringLiteral("LblCambio"));
+    ASSERT_NE(leyenda, nullptr);
+    EXPECT_EQ(leyenda->text(), QStringLiteral("Por Pagar:"));
+    EXPECT_EQ(v->caja->Label9->text(), QStringLiteral("$110.06"));
+    QTest::keyClicks(v->caja->TxtCantidadCobro, QStringLiteral("12"));
+    EXPECT_EQ(leyenda->text(), QStringLiteral("Por Pagar:"));
+    EXPECT_EQ(v->caja->Label9->text(), QStringLiteral("$98.06"));
+    QTest::keyClicks(v->caja->TxtCantidadCobro, QStringLiteral("0"));
+    EXPECT_EQ(leyenda->text(), QStringLiteral("Cambio:"));
+    EXPECT_EQ(v->caja->Label9->text(), QStringLiteral("$9.94"));
+    EXPECT_FALSE(v->caja->Label9->styleSheet().contains(QStringLiteral("red")));
+    QTest::keyClick(v->caja->TxtCantidadCobro, Qt::Key_Return);
+    ASSERT_EQ(ventas(), 1);
+    EXPECT_EQ(v->LblUlttotal->text(), QStringLiteral("Total: $110.06"));
+    EXPECT_EQ(v->LblUltPagado->text(), QStringLiteral("Pagado: $120.00"));
+    EXPECT_EQ(v->LblUltCambio->text(), QStringLiteral("Cambio: $9.94"));
+
+    // On credit, with 10.00 paid: the rest is owed, not change.
+    p->ConfDiasCreditoV = 7;
+    sql(QStringLiteral("INSERT INTO Tbl_App_Clientes (Id, Nombre, Credito, LimiteCredito) VALUES "
+                       "(11, 'Al corriente', :si, 1000)"),
+        {{QStringLiteral("si"), true}});
+    escanear(v, QStringLiteral("CC11CC"));
+    escanear(v, QStringLiteral("760"));
+    abrirCobro(v);
+    QTest::keyClick(v->caja->TxtCantidadCobro, Qt::Key_F5);
+    ASSERT_TRUE(v->caja->chkcredito->isChecked());
+    pagar(v, {QStringLiteral("10e")});
+    ASSERT_EQ(ventas(), 2);
+    EXPECT_NEAR(scalar(p->cnn, QStringLiteral("SELECT Saldo FROM Tbl_App_Credito")).toDouble(), 100.06, 1e-9);
+    EXPECT_EQ(v->LblUltCambio->text(), QStringLiteral("Cambio: $0.00"));
+    // Its ticket prints no change either: what is owed shows as the note's debt.
+    ASSERT_EQ(salida.impresiones.size(), 2u);
+    const QString pdf = TextoPdf(salida.impresiones[1].reporte, dir.filePath(QStringLiteral("credito.pdf")));
+    EXPECT_FALSE(pdf.contains(QStringLiteral("Cambio"))) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(QStringLiteral("Adeudo de esta nota: $100.06"))) << pdf.toStdString();
+}
+
+// At the program's own size the first opening of the box fits its captions and the amount owed.
+TEST_P(VentaCompleta, ElCobroCabeEnSuPrimeraAperturaA1024) {
+    p->resize(1024, 768);
+    TFrmVentas* v = abrir();
+    escanear(v, QStringLiteral("750"));
+    abrirCobro(v);
+    TPanelCobro* caja = v->caja;
+    EXPECT_EQ(caja->Label9->text(), QStringLiteral("$11.60"));
+    EXPECT_TRUE(caja->Label9->styleSheet().contains(QStringLiteral("red")));
+    const QRect pantalla = v->rect();
+    EXPECT_TRUE(pantalla.contains(QRect(caja->mapTo(v, QPoint(0, 0)), caja->size())))
+        << caja->width() << "x" << caja->height() << " en " << v->width() << "x" << v->height();
+    const auto cabe = [](QWidget* w, const QString& texto, int margen) {
+        if (!w->isVisible())
+            return;
+        EXPECT_LE(w->fontMetrics().horizontalAdvance(texto) + margen, w->width())
+            << w->objectName().toStdString() << ": " << texto.toStdString();
+    };
+    for (QLabel* l : caja->findChildren<QLabel*>())
+        cabe(l, l->text(), 0);
+    for (QCheckBox* c : caja->findChildren<QCheckBox*>())
+        cabe(c, c->text(), 16);
+    for (QPushButton* b : caja->findChildren<QPushButton*>())
+        cabe(b, b->text(), 4);
+    // The payment list shows both its columns whole.
+    QHeaderView* cabecera = caja->LstPagos->header();
+    for (int col : {0, 1}) {
+        const QString titulo = caja->LstPagos->headerItem()->text(col);
+        EXPECT_LE(cabecera->sectionViewportPosition(col) + cabecera->sectionSize(col),
+                  caja->LstPagos->viewport()->width())
+            << titulo.toStdString();
+        EXPECT_GE(cabecera->sectionSize(col), cabecera->fontMetrics().horizontalAdvance(titulo) + 8)
+            << titulo.toStdString();
+    }
+    cabe(caja->TxtCantidadCobro, QStringLiteral("$99,999.99"), 8);
+    cabe(caja->TxtInfoExtra, QStringLiteral("Información Extra"), 8);
+    if (GetParam() == platform::db::Engine::SQLite) {
+        EXPECT_TRUE(p->grab().save(carpetaSalida() + QStringLiteral("/cobro-1024.png")));
+    }
 }
 
 QUVO_MOTORES(VentaCompleta);
