@@ -10,12 +10,17 @@
 #include <QAtomicInteger>
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
@@ -90,6 +95,82 @@ void soltarBase(platform::db::Connection& admin, const QString& nombre) {
     platform::db::exec(admin, "DROP DATABASE IF EXISTS " + identificador(nombre) + " WITH (FORCE)");
 }
 
+// Copying a server database from its template costs a checkpoint, a tenth of a second and more
+// under load, and dropping one as much again; a test would wait for six. So a keeper process per
+// template keeps a few copies ready (r<template>_<n>_<base>), a test claims one set by renaming
+// it, and the keeper drops the databases of tests that have ended. Without a ready set a test
+// copies its own, as it does without a keeper.
+constexpr int kReservaLista = 4;
+constexpr qint64 kReservaOcioMs = 20000; // the keeper ends this long after the last claim
+
+QString prefijoReserva(const QString& prefijoPlantilla) {
+    return u'r' + prefijoPlantilla.mid(2); // tq<clave><version>_ -> r<clave><version>_
+}
+
+QString nombreReserva(const QString& reserva, int n, const QString& base) {
+    return reserva + QString::number(n) + u'_' + base;
+}
+
+// The sets whose first database exists, by number: the keeper makes that one last.
+std::vector<int> setsListos(platform::db::Connection& admin, const QString& reserva) {
+    const QRegularExpression de(u'^' + reserva + QStringLiteral("([0-9]+)_") + kBases.first() + u'$');
+    std::vector<int> listos;
+    for (const QString& b : basesQueCoinciden(admin, de.pattern()))
+        listos.push_back(de.match(b).captured(1).toInt());
+    std::sort(listos.begin(), listos.end());
+    return listos;
+}
+
+// Renames a ready set to `destino`; false when none is left. Two claimants race only for the
+// first database: the rename of a set another one took fails, and the next set is tried.
+bool tomarSet(platform::db::Connection& admin, const QString& reserva, const QString& destino) {
+    for (int n : setsListos(admin, reserva)) {
+        try {
+            platform::db::exec(admin, "ALTER DATABASE " +
+                                          identificador(nombreReserva(reserva, n, kBases.first())) +
+                                          " RENAME TO " + identificador(destino + kBases.first()));
+        } catch (const platform::db::DbError&) {
+            continue;
+        }
+        for (qsizetype i = 1; i < kBases.size(); ++i)
+            platform::db::exec(admin, "ALTER DATABASE " +
+                                          identificador(nombreReserva(reserva, n, kBases[i])) +
+                                          " RENAME TO " + identificador(destino + kBases[i]));
+        return true;
+    }
+    return false;
+}
+
+bool reservaViva(const QString& cerrojo) {
+    qint64 pid = 0;
+    QString host, app;
+    return QLockFile(cerrojo).getLockInfo(&pid, &host, &app) && procesoVivo(pid);
+}
+
+void arrancarReserva(const QString& prefijoPlantilla, const QString& cerrojo) {
+    if (reservaViva(cerrojo))
+        return;
+    QProcess p;
+    p.setProgram(QCoreApplication::applicationFilePath());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUVO_RESERVA_PG"), prefijoPlantilla);
+    env.insert(QStringLiteral("QUVO_RESERVA_CERROJO"), cerrojo);
+    p.setProcessEnvironment(env);
+    // No pipe of the test's: ctest waits for every holder of its output to end.
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.startDetached();
+}
+
+// Databases of test processes that have ended.
+void soltarDeTerminados(platform::db::Connection& admin) {
+    static const QRegularExpression dePrueba(QStringLiteral("^t(\\d+)_\\d+_"));
+    for (const QString& b : basesQueCoinciden(admin, QStringLiteral("^t[0-9]+_[0-9]+_")))
+        if (!procesoVivo(dePrueba.match(b).captured(1).toLongLong()))
+            soltarBase(admin, b);
+}
+
 // What other processes left behind when they died before their end: test folders and databases
 // of dead processes, and the caches of executables that are gone.
 void barrerAbandonados() {
@@ -115,12 +196,9 @@ void barrerAbandonados() {
     try {
         platform::db::Connection admin(QStringLiteral("barrido"));
         abrirAdmin(admin);
-        static const QRegularExpression dePrueba(QStringLiteral("^t(\\d+)_\\d+_"));
-        for (const QString& b : basesQueCoinciden(admin, QStringLiteral("^t[0-9]+_[0-9]+_")))
-            if (!procesoVivo(dePrueba.match(b).captured(1).toLongLong()))
-                soltarBase(admin, b);
+        soltarDeTerminados(admin);
         for (const QString& p : perdidas)
-            for (const QString& b : basesQueCoinciden(admin, u'^' + p))
+            for (const QString& b : basesQueCoinciden(admin, u'^' + p + u'|' + u'^' + prefijoReserva(p)))
                 soltarBase(admin, b);
     } catch (const platform::db::DbError&) {
         // housekeeping only: the next sweep tries again
@@ -128,8 +206,9 @@ void barrerAbandonados() {
 }
 
 struct Plantilla {
-    QString raiz;    // installation root to copy
-    QString prefijo; // its server databases (PostgreSQL)
+    QString raiz;           // installation root to copy
+    QString prefijo;        // its server databases (PostgreSQL)
+    QString cerrojoReserva; // held by the process that keeps ready copies of them
 };
 
 Plantilla construirPlantilla(Engine motor) {
@@ -142,7 +221,8 @@ Plantilla construirPlantilla(Engine motor) {
     const QString carpeta = carpetaCache() + clave + u'-' + version + u'/';
     const QString base = carpeta + (pg ? QStringLiteral("postgres/") : QStringLiteral("sqlite/"));
     const Plantilla plantilla{base + QStringLiteral("QUVO_Tendalo_8/"),
-                              QStringLiteral("tq") + clave + version + u'_'};
+                              QStringLiteral("tq") + clave + version + u'_',
+                              base + QStringLiteral("reserva.lock")};
     if (QFile::exists(base + QStringLiteral("listo")))
         return plantilla;
 
@@ -165,8 +245,9 @@ Plantilla construirPlantilla(Engine motor) {
     if (motorDisponible(Engine::PostgreSQL)) {
         platform::db::Connection admin(QStringLiteral("admin"));
         abrirAdmin(admin);
-        for (const QString& b : basesQueCoinciden(admin, QStringLiteral("^tq") + clave))
-            if (pg || !b.startsWith(plantilla.prefijo))
+        for (const QString& b :
+             basesQueCoinciden(admin, QStringLiteral("^tq") + clave + QStringLiteral("|^r") + clave))
+            if (pg || !(b.startsWith(plantilla.prefijo) || b.startsWith(prefijoReserva(plantilla.prefijo))))
                 soltarBase(admin, b);
     }
     QDir().mkpath(carpeta);
@@ -232,25 +313,87 @@ InstalacionPrueba::InstalacionPrueba(Engine motor) : dir_(carpetaPrueba()), moto
     ini.write(texto);
     ini.close();
     if (motor == Engine::PostgreSQL) {
-        static QAtomicInteger<int> n;
+        // The time in the number keeps a later process with this one's pid off databases the
+        // keeper has not dropped yet.
+        static QAtomicInteger<int> n(int(QDateTime::currentMSecsSinceEpoch() % 100000) * 100);
         prefijo_ = QStringLiteral("t%1_%2_").arg(QCoreApplication::applicationPid()).arg(++n);
+        cerrojoReserva_ = p.cerrojoReserva;
         platform::db::Connection admin(QStringLiteral("admin"));
         abrirAdmin(admin);
-        // A file copy of a small database is several times faster than logging it page by page.
-        for (const QString& b : kBases)
-            platform::db::exec(admin, "CREATE DATABASE " + identificador(prefijo_ + b) + " TEMPLATE " +
-                                          identificador(p.prefijo + b) + " STRATEGY = FILE_COPY");
+        if (!tomarSet(admin, prefijoReserva(p.prefijo), prefijo_)) {
+            // A file copy of a small database is several times faster than logging it page by page.
+            for (const QString& b : kBases)
+                platform::db::exec(admin, "CREATE DATABASE " + identificador(prefijo_ + b) + " TEMPLATE " +
+                                              identificador(p.prefijo + b) + " STRATEGY = FILE_COPY");
+            arrancarReserva(p.prefijo, p.cerrojoReserva);
+        }
     }
 }
 
 InstalacionPrueba::~InstalacionPrueba() {
-    if (motor_ == Engine::PostgreSQL) {
+    // A running keeper drops them once this process has ended.
+    if (motor_ == Engine::PostgreSQL && !reservaViva(cerrojoReserva_)) {
         try {
             BorrarBasesPostgres(prefijo_);
         } catch (...) {
             // the throwaway cluster is removed at the end anyway
         }
     }
+}
+
+int mantenerReservaPostgres() {
+    const QString plantilla = qEnvironmentVariable("QUVO_RESERVA_PG");
+    QLockFile cerrojo(qEnvironmentVariable("QUVO_RESERVA_CERROJO"));
+    if (plantilla.isEmpty() || !cerrojo.tryLock(0))
+        return 0; // another keeper holds this template
+    const QString reserva = prefijoReserva(plantilla);
+    try {
+        platform::db::Connection admin(QStringLiteral("reserva"));
+        abrirAdmin(admin);
+        std::vector<int> listos = setsListos(admin, reserva);
+        int siguiente = listos.empty() ? 1 : listos.back() + 1;
+        qsizetype conocidos = qsizetype(listos.size());
+        QElapsedTimer ocio, barrido;
+        ocio.start();
+        barrido.start();
+        for (;;) {
+            listos = setsListos(admin, reserva);
+            if (qsizetype(listos.size()) < conocidos)
+                ocio.restart(); // a test took one
+            conocidos = qsizetype(listos.size());
+            if (conocidos < kReservaLista) {
+                for (const QString& b : kBases) // the first one last: it makes the set ready
+                    if (b != kBases.first())
+                        platform::db::exec(
+                            admin, "CREATE DATABASE " + identificador(nombreReserva(reserva, siguiente, b)) +
+                                       " TEMPLATE " + identificador(plantilla + b) + " STRATEGY = FILE_COPY");
+                platform::db::exec(
+                    admin,
+                    "CREATE DATABASE " + identificador(nombreReserva(reserva, siguiente, kBases.first())) +
+                        " TEMPLATE " + identificador(plantilla + kBases.first()) + " STRATEGY = FILE_COPY");
+                ++siguiente;
+                ++conocidos;
+                continue;
+            }
+            if (barrido.elapsed() > 1000) {
+                soltarDeTerminados(admin);
+                barrido.restart();
+            }
+            if (ocio.elapsed() > kReservaOcioMs)
+                break;
+            QThread::msleep(100);
+        }
+        // Ready sets are claimed before they are dropped, so a test never gets half of one.
+        const QString propio = QStringLiteral("t%1_").arg(QCoreApplication::applicationPid());
+        for (int n : setsListos(admin, reserva))
+            if (tomarSet(admin, reserva, propio + QString::number(n) + u'_'))
+                for (const QString& b : kBases)
+                    soltarBase(admin, propio + QString::number(n) + u'_' + b);
+        soltarDeTerminados(admin);
+    } catch (const platform::db::DbError&) {
+        // the template went (a rebuilt executable) or the server stopped: nothing left to keep
+    }
+    return 0;
 }
 
 void InstalacionPrueba::borrarBase(const QString& base) const {

@@ -43,8 +43,13 @@ private:
     QTemporaryDir dir_;
     QString raiz_;
     QString prefijo_;
+    QString cerrojoReserva_;
     platform::db::Engine motor_;
 };
+
+// The keeper of ready server databases (Instalacion.cpp): the test executable runs it instead of
+// its tests when QUVO_RESERVA_PG names a template.
+int mantenerReservaPostgres();
 
 // Tests parameterised by engine. A case whose engine is not available is skipped here, before
 // any SetUp of the fixture or of its subclasses runs.
