@@ -748,6 +748,13 @@ void TCancelaciones::imprimir(const ReportData& d) const {
         TImpresion(ctx_).Imprimir(QStringLiteral("Cancelacion"), a, d);
 }
 
+ReportData TCancelaciones::DatosDiseno() const {
+    const QVariant nota = scalar(
+        ctx_.cnn, QStringLiteral("SELECT Id FROM Tbl_App_SaldosCanceladas WHERE FechaCancelacion IS NOT "
+                                 "NULL ORDER BY FechaCancelacion DESC, Id DESC LIMIT 1"));
+    return DatosCancelacion(nota.isNull() ? 0 : nota.toInt(), QString());
+}
+
 void TCancelaciones::ImprimirCancelacion(int nota, const QString& evo) const {
     imprimir(DatosCancelacion(nota, evo));
 }
@@ -778,8 +785,8 @@ QSqlQuery TCancelaciones::Notas(std::optional<int> id, int dias) const {
     Params p;
     const QString sql =
         QStringLiteral("SELECT S.Id, S.Fecha, S.Total, (SELECT U.Nombre FROM Tbl_App_Usuarios U WHERE U.Id = "
-                       "S.Usuario), (SELECT V.Nombre FROM Tbl_App_Vendedores V WHERE V.Id = S.Vendedor) FROM "
-                       "Tbl_App_Saldos S WHERE S.Tipo = 'Venta'") +
+                       "S.Usuario), (SELECT V.Nombre FROM Tbl_App_Vendedores V WHERE V.Id = S.Vendedor), "
+                       "S.Apartado FROM Tbl_App_Saldos S WHERE S.Tipo = 'Venta'") +
         filtroPeriodo(QStringLiteral("S"), id, dias, p) + QStringLiteral(" ORDER BY S.Fecha DESC, S.Id DESC");
     return exec(ctx_.cnn, sql, p);
 }

@@ -51,8 +51,13 @@ public:
     void ImprimirCancelacion(int nota, const QString& evo) const;
     void ImprimirDevoluciones(const std::vector<int>& idsInventario) const;
 
+    // The receipt's data for the designer: the newest cancellation, or no rows when there is none.
+    platform::report::ReportData DatosDiseno() const;
+
     // The window's lists, newest first; each row starts with its Id. With `id` only that
-    // document; otherwise those of the last `dias` days (0: all).
+    // document; otherwise those of the last `dias` days (0: all). The sales carry their
+    // settled-layaway flag in column kColumnaApartado.
+    static constexpr int kColumnaApartado = 5;
     QSqlQuery Notas(std::optional<int> id, int dias) const;
     QSqlQuery Lineas(int nota) const;
     // A settled layaway is cancelled whole only.

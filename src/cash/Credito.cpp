@@ -375,24 +375,26 @@ int TCredito::aplicar(const TDatosPagoCredito& d, int cliente, const QList<Nota>
 }
 
 TResultadoImportacion TCredito::ImportarPagos(const QStringList& lineas, const TDatosPagoCredito& base,
-                                              const QString& formatoFecha) {
+                                              const QString& formatoFecha,
+                                              const std::function<void(int hechas)>& avance) {
     TResultadoImportacion r;
-    for (const QString& texto : lineas) {
+    const QString malFormado = QStringLiteral(
+        "Hubo en error al momento de la carga, por favor verifica la estructura de tu archivo de texto, "
+        "gracias!");
+    // One line, paid in its own transaction; false stops the import.
+    const auto pagar = [&](const QString& texto) {
         if (texto.trimmed().isEmpty())
-            continue;
+            return true;
         const std::optional<TLineaPagoTexto> l = LeeLineaPagoTexto(texto, formatoFecha);
         if (!l) {
-            r.Mensajes << QStringLiteral(
-                "Hubo en error al momento de la carga, por favor verifica la estructura de "
-                "tu archivo de texto, gracias!");
-            r.Detenida = true;
-            break;
+            r.Mensajes << malFormado;
+            return false;
         }
         const int cliente = l->Cliente.toInt();
         if (!first(ctx_.cnn, QStringLiteral("SELECT Id FROM Tbl_App_Clientes WHERE Id = :id"),
                    {{QStringLiteral("id"), cliente}})) {
             r.Mensajes << QStringLiteral("No se encontró el cliente No. %1, gracias!").arg(l->Cliente);
-            continue;
+            return true;
         }
         TDatosPagoCredito d = base;
         d.Cantidad = l->Cantidad;
@@ -402,12 +404,19 @@ TResultadoImportacion TCredito::ImportarPagos(const QStringList& lineas, const T
         } catch (const TRechazoCredito& e) {
             r.Mensajes << e.Mensaje;
         } catch (const DbError&) {
-            r.Mensajes << QStringLiteral(
-                "Hubo en error al momento de la carga, por favor verifica la estructura "
-                "de tu archivo de texto, gracias!");
+            r.Mensajes << malFormado;
+            return false;
+        }
+        return true;
+    };
+    int hechas = 0;
+    for (const QString& texto : lineas) {
+        if (!pagar(texto)) {
             r.Detenida = true;
             break;
         }
+        if (avance)
+            avance(++hechas);
     }
     return r;
 }

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -104,9 +105,11 @@ public:
     int PagarNota(const TDatosPagoCredito& d, int credito);
 
     // Pays each line of a text file by amount over its customer's open notes, with the form,
-    // references and bank account of `base`. Each line is its own payment.
+    // references and bank account of `base`. Each line is its own payment, committed before
+    // `avance` is told how many lines are done.
     TResultadoImportacion ImportarPagos(const QStringList& lineas, const TDatosPagoCredito& base,
-                                        const QString& formatoFecha);
+                                        const QString& formatoFecha,
+                                        const std::function<void(int hechas)>& avance = {});
 
     // Why receipt `recibo` cannot be undone, or nothing when it can.
     std::optional<QString> ImpedimentoCancelar(int recibo) const;

@@ -5,6 +5,8 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/Contexto.h"
 #include "shell/Controles.h"
+#include "shell/FrmDisenador.h"
+#include "shell/Impresion.h"
 #include "shell/Modulos.h"
 #include "shell/Redondeo.h"
 
@@ -26,6 +28,9 @@ namespace {
 // The right to cancel a withdrawal; the catalogue has no row of its own for it and the
 // program has always asked for this one.
 constexpr TModulo kModCancelarRetiro = ModConfiguracionDeAvisos;
+
+// Settled layaways stand out in the sales list: they are cancelled whole only.
+const QColor kColorApartado(155, 198, 26);
 
 const int kDias[] = {1, 31, 62, 124, 186, 365, 730, 1460, 0};
 
@@ -52,7 +57,9 @@ QTableWidget* rejilla(QWidget* padre, const char* nombre, const QStringList& tit
 }
 
 // Fills a grid from a query; the first column is the row's Id; `dinero` are the money columns.
-void llenar(QTableWidget* t, QSqlQuery q, const QList<int>& dinero) {
+// When `marca` names a query column past the grid's, rows where it is true get `color`.
+void llenar(QTableWidget* t, QSqlQuery q, const QList<int>& dinero, int marca = -1,
+            const QColor& color = {}) {
     t->setRowCount(0);
     while (q.next()) {
         const int r = t->rowCount();
@@ -69,7 +76,10 @@ void llenar(QTableWidget* t, QSqlQuery q, const QList<int>& dinero) {
                 if (f.isValid())
                     texto = f.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
             }
-            t->setItem(r, c, new QTableWidgetItem(texto));
+            auto* celda = new QTableWidgetItem(texto);
+            if (marca >= 0 && q.value(marca).toBool())
+                celda->setBackground(color);
+            t->setItem(r, c, celda);
         }
     }
     if (t->rowCount() > 0)
@@ -111,6 +121,7 @@ TFrmCancelaciones::TFrmCancelaciones(TContexto& principal, QWidget* parent, TRev
     BitBtn8 = BotonSinDefecto("BitBtn8", QStringLiteral("Borrar Registro"), notas);
     BitBtn2 = BotonSinDefecto("BitBtn2", QStringLiteral("Devolver el Producto"), notas);
     BitBtn3 = BotonSinDefecto("BitBtn3", QStringLiteral("Imprimir Comprobante"), notas);
+    BitBtn6 = BotonSinDefecto("BitBtn6", QStringLiteral("Modificar Reporte"), notas);
     CGrid = rejilla(notas, "CGrid",
                     {QStringLiteral("Id"), QStringLiteral("Producto"), QStringLiteral("Cantidad"),
                      QStringLiteral("Nota")});
@@ -119,11 +130,21 @@ TFrmCancelaciones::TFrmCancelaciones(TContexto& principal, QWidget* parent, TRev
     filtro->addWidget(Edit1);
     filtro->addWidget(new QLabel(QStringLiteral("Mostrar:"), notas));
     filtro->addWidget(CmbDias);
+    filtro->addStretch();
+    ShpApartados = new QLabel(notas);
+    ShpApartados->setObjectName(QStringLiteral("ShpApartados"));
+    ShpApartados->setFixedSize(16, 16);
+    ShpApartados->setAutoFillBackground(true);
+    QPalette muestra = ShpApartados->palette();
+    muestra.setColor(QPalette::Window, kColorApartado);
+    ShpApartados->setPalette(muestra);
+    filtro->addWidget(ShpApartados);
+    filtro->addWidget(new QLabel(QStringLiteral("APARTADOS"), notas));
     auto* acciones = new QFormLayout;
     acciones->addRow(QStringLiteral("Motivo:"), TxtMotivo);
     acciones->addRow(QStringLiteral("Cantidad a Cancelar:"), TxtCantidad);
     auto* botones = new QHBoxLayout;
-    for (QPushButton* b : {BitBtn1, BitBtn8, BitBtn2, BitBtn3})
+    for (QPushButton* b : {BitBtn1, BitBtn8, BitBtn2, BitBtn3, BitBtn6})
         botones->addWidget(b);
     auto* pn = new QVBoxLayout(notas);
     pn->addLayout(filtro);
@@ -199,6 +220,9 @@ TFrmCancelaciones::TFrmCancelaciones(TContexto& principal, QWidget* parent, TRev
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
     connect(BitBtn7, &QPushButton::clicked, this, [this] { BitBtn7Click(); });
     connect(BitBtn9, &QPushButton::clicked, this, [this] { BitBtn9Click(); });
+    connect(BitBtn6, &QPushButton::clicked, this, [this] { BitBtn6Click(); });
+    // Unlike the other rights, this one is asked once per opening.
+    BitBtn6->setEnabled(principal_.Activado(ModModificarFormatosDeReportes));
     FormActivate();
 }
 
@@ -239,7 +263,8 @@ std::optional<int> numero(const QLineEdit* e) {
 } // namespace
 
 void TFrmCancelaciones::ListarNotas() {
-    llenar(DBGrid2, cancelaciones_.Notas(numero(Edit1), DiasDePeriodo(CmbDias->currentIndex())), {2});
+    llenar(DBGrid2, cancelaciones_.Notas(numero(Edit1), DiasDePeriodo(CmbDias->currentIndex())), {2},
+           TCancelaciones::kColumnaApartado, kColorApartado);
     ListarLineas();
 }
 
@@ -323,6 +348,14 @@ void TFrmCancelaciones::BitBtn3Click() {
     }
     Devoluciones.clear();
     CGrid->setRowCount(0);
+}
+
+void TFrmCancelaciones::BitBtn6Click() {
+    const QString nombre =
+        principal_.ConfImpVenta == 1 ? QStringLiteral("CancelacionMini") : QStringLiteral("CancelacionLaser");
+    TFrmDisenador disenador(principal_, TImpresion(principal_).RutaPlantilla(nombre),
+                            cancelaciones_.DatosDiseno(), this);
+    disenador.exec();
 }
 
 void TFrmCancelaciones::BitBtn7Click() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -28,6 +29,7 @@ public:
     void BitBtn8Click(); // "Borrar Registro"
     void BitBtn2Click(); // "Devolver el Producto"
     void BitBtn3Click(); // "Imprimir Comprobante"
+    void BitBtn6Click(); // "Modificar Reporte": the cancellation receipt in the designer
     void BitBtn7Click(); // "Cancelar la Remisión"
     void BitBtn9Click(); // "Cancelar" a withdrawal
 
@@ -42,7 +44,9 @@ public:
     QPushButton* BitBtn8;
     QPushButton* BitBtn2;
     QPushButton* BitBtn3;
-    QTableWidget* CGrid; // the returns made since the window opened or the last receipt
+    QPushButton* BitBtn6;
+    QLabel* ShpApartados; // the layaway colour's key, beside its caption
+    QTableWidget* CGrid;  // the returns made since the window opened or the last receipt
     QLineEdit* TxtRemision;
     QComboBox* CmbDiasRemisiones;
     QTableWidget* DBGrid4;

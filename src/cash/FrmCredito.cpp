@@ -19,6 +19,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFile>
@@ -27,9 +28,12 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -77,6 +81,32 @@ private:
 
 const char* const kSinCliente = "Por favor selecciona un cliente, gracias!";
 
+// The text import's progress. Each line is paid in its own transaction, so it offers no cancel:
+// stopping between lines would leave a file paid up to an arbitrary line; Esc and the close box
+// do nothing either.
+class TProgresoCarga : public QProgressDialog {
+public:
+    explicit TProgresoCarga(QWidget* padre) : QProgressDialog(padre) {
+        setObjectName(QStringLiteral("PrgCarga"));
+        setWindowTitle(QStringLiteral("Cargar Archivo de Texto"));
+        setWindowModality(Qt::WindowModal);
+        setAutoClose(false);
+        setAutoReset(false);
+        setCancelButton(nullptr);
+        setMinimumDuration(0);
+        reset(); // not shown until an import starts
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* ev) override {
+        if (ev->key() == Qt::Key_Escape)
+            ev->accept();
+        else
+            QProgressDialog::keyPressEvent(ev);
+    }
+    void closeEvent(QCloseEvent* ev) override { ev->ignore(); }
+};
+
 } // namespace
 
 TFrmCredito::TFrmCredito(TContexto& principal) : TFrmModulo(principal), credito_(principal) {
@@ -100,6 +130,10 @@ void TFrmCredito::crearControles() {
     Button3 = BotonSinDefecto("Button3", QStringLiteral("Mostrar vencidos"), this);
     Button4 = BotonSinDefecto("Button4", QStringLiteral("Mostrar al corriente"), this);
     Button5 = BotonSinDefecto("Button5", QStringLiteral("Mostrar pagados"), this);
+    PrgCarga = new TProgresoCarga(this);
+    ProgressBar1 = new QProgressBar;
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    PrgCarga->setBar(ProgressBar1);
     Shape1 = new QFrame(this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setFixedHeight(4);
@@ -602,9 +636,21 @@ void TFrmCredito::CargarLineas(const QStringList& lineas) {
         return;
     }
     DesdeArchivoDeTexto = true;
-    const auto fin = qScopeGuard([this] { DesdeArchivoDeTexto = false; });
-    const TResultadoImportacion r =
-        credito_.ImportarPagos(lineas, datosPago(0), QLocale::system().dateFormat(QLocale::ShortFormat));
+    const int total = static_cast<int>(lineas.size());
+    PrgCarga->setRange(0, total);
+    const auto avisar = [this, total](int hechas) {
+        PrgCarga->setLabelText(QStringLiteral("Cargando pagos: línea %1 de %2").arg(hechas).arg(total));
+        // A modal progress dialog processes pending events on every step.
+        PrgCarga->setValue(hechas);
+    };
+    avisar(0);
+    const auto fin = qScopeGuard([this] {
+        DesdeArchivoDeTexto = false;
+        PrgCarga->reset();
+        PrgCarga->hide();
+    });
+    const TResultadoImportacion r = credito_.ImportarPagos(
+        lineas, datosPago(0), QLocale::system().dateFormat(QLocale::ShortFormat), avisar);
     for (const QString& m : r.Mensajes)
         dialogs().message(m);
     for (int recibo : r.Recibos) {

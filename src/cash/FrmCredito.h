@@ -14,6 +14,8 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
+class QProgressDialog;
 class QPushButton;
 class QRadioButton;
 class QTableView;
@@ -63,6 +65,8 @@ public:
     QCheckBox *TSTodos, *TSNotasSeleccionadas, *TSAfectarBancos;
     QPushButton *Button2, *Button3, *Button4, *Button5, *BtnAbonar, *BtnPagarNotas;
     QFrame* Shape1;
+    QProgressDialog* PrgCarga;  // the text import's progress, lines done of the file's
+    QProgressBar* ProgressBar1; // its bar
     QTableView* DBGrid1;
     TModeloFilas* QCredito;
     QGroupBox *GrpCantidad, *GrpNota, *GrpTipoPago;

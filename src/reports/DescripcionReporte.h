@@ -24,4 +24,6 @@ struct TDescripcionReporte {
     QList<TPlantillaReporte> Plantillas;
     // With "En Blanco" the window keeps the first of the month and now instead of now twice.
     bool EnBlancoConservaMes = false;
+    // Whether Esc closes the parameters dialog; the sales chart's dialog ignores it.
+    bool EscCierraConf = true;
 };

@@ -24,6 +24,7 @@ TDescripcionReporte TFrmGrafica::Descripcion() {
             &TUsuario::ConfRepGraficaVentas,
             TTipoReporte::Grafica,
             {},
+            false,
             false};
 }
 

@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -135,6 +136,14 @@ int TFrmReporteConf::MaximoDe(const QString& unidad) {
 void TFrmReporteConf::showEvent(QShowEvent* ev) {
     QDialog::showEvent(ev);
     FormActivate();
+}
+
+void TFrmReporteConf::keyPressEvent(QKeyEvent* ev) {
+    if (ev->key() == Qt::Key_Escape && !desc_.EscCierraConf) {
+        ev->accept();
+        return;
+    }
+    QDialog::keyPressEvent(ev);
 }
 
 void TFrmReporteConf::FormActivate() {

@@ -45,6 +45,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* ev) override;
+    void keyPressEvent(QKeyEvent* ev) override;
 
 private:
     void crearPreferencias();

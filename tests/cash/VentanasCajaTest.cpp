@@ -4,7 +4,9 @@
 #include "cash/FrmRetiros.h"
 #include "cash/RegistrarCaja.h"
 
+#include "PantallaPrueba.h"
 #include "report/SalidaFalsa.h"
+#include "shell/FrmDisenador.h"
 #include "support/Principal.h"
 
 #include <QCheckBox>
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -215,6 +218,80 @@ TEST_P(VentanasCaja, CancelarYDevolverDesdeLasNotas) {
     EXPECT_EQ(valor(QStringLiteral("SELECT Motivo FROM Tbl_App_SaldosCanceladas WHERE Id = 20")).toString(),
               QStringLiteral("Error de captura"));
     EXPECT_TRUE(c.TxtMotivo->text().isEmpty());
+}
+
+// A settled layaway is told apart in the sales list by its colour, which the key beside the
+// filter explains; ordinary sales keep the grid's own colours.
+TEST_P(VentanasCaja, LosApartadosLiquidadosSeVenDeSuColor) {
+    for (const auto& [nota, apartado] : {std::pair{31, false}, std::pair{32, true}})
+        sql(QStringLiteral("INSERT INTO Tbl_App_Saldos (Id, Total, Fecha, Tipo, Factura, Usuario, Corte, "
+                           "Credito, Apartado, Almacen, Sincronizado) VALUES (:id, 80, :f, 'Venta', '0', 1, "
+                           "FALSE, FALSE, :a, 0, FALSE)"),
+            {{QStringLiteral("id"), nota},
+             {QStringLiteral("f"), QDateTime::currentDateTime().addSecs(-nota)},
+             {QStringLiteral("a"), apartado}});
+    TFrmCancelaciones c(*p, p.get());
+    ASSERT_EQ(c.DBGrid2->rowCount(), 2);
+    const QColor verde(155, 198, 26);
+    for (int fila = 0; fila < 2; ++fila) {
+        const bool apartado = c.DBGrid2->item(fila, 0)->text() == QLatin1String("32");
+        for (int col = 0; col < c.DBGrid2->columnCount(); ++col) {
+            const QBrush fondo = c.DBGrid2->item(fila, col)->background();
+            EXPECT_EQ(fondo.style() != Qt::NoBrush && fondo.color() == verde, apartado)
+                << "row " << fila << " column " << col;
+        }
+    }
+    EXPECT_EQ(c.ShpApartados->palette().color(QPalette::Window), verde);
+    const auto textos = c.findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(textos.begin(), textos.end(),
+                            [](QLabel* l) { return l->text() == QLatin1String("APARTADOS"); }));
+    // Choosing the layaway hides the partial return, as before.
+    c.DBGrid2->selectRow(c.DBGrid2->item(0, 0)->text() == QLatin1String("32") ? 0 : 1);
+    EXPECT_TRUE(c.BitBtn2->isHidden());
+}
+
+// "Modificar Reporte" sits on the cancellations window and opens the receipt the cash-sale
+// settings print, filled with the newest cancellation.
+TEST_P(VentanasCaja, ModificarReporteAbreElComprobanteDeCancelacion) {
+    sql(QStringLiteral(
+            "INSERT INTO Tbl_App_SaldosCanceladas (Id, Total, Fecha, Tipo, Factura, Usuario, "
+            "Corte, Credito, Apartado, Almacen, Sincronizado, FechaCancelacion, UsuarioCancelacion, "
+            "Motivo) VALUES (40, 25, :f, 'Venta', '0', 1, FALSE, FALSE, FALSE, 0, FALSE, :f, 1, "
+            "'Cliente arrepentido')"),
+        {{QStringLiteral("f"), QDateTime::currentDateTime()}});
+    sql(QStringLiteral("INSERT INTO Tbl_App_KardexCanceladas (Codigo, Nombre, Cantidad, Precio, Subtotal, "
+                       "Total, Saldo, Fecha, Usuario, Corte, Sincronizado) VALUES (0, 'Tornillo', 5, 5, 25, "
+                       "25, 40, :f, 1, FALSE, FALSE)"),
+        {{QStringLiteral("f"), QDateTime::currentDateTime()}});
+    const struct {
+        int formato;
+        const char* plantilla;
+    } casos[] = {{1, "CancelacionMini.xml"}, {2, "CancelacionLaser.xml"}, {0, "CancelacionLaser.xml"}};
+    for (const auto& caso : casos) {
+        p->ConfImpVenta = caso.formato;
+        TFrmCancelaciones c(*p, p.get());
+        c.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+        ASSERT_EQ(c.BitBtn6->text(), QStringLiteral("Modificar Reporte"));
+        ASSERT_TRUE(c.BitBtn6->isEnabled());
+        QString ruta, error, linea;
+        EXPECT_TRUE(prueba::alMostrarse<TFrmDisenador>(
+            [&](TFrmDisenador* d) {
+                ruta = d->Ruta();
+                EXPECT_TRUE(d->ActualizarVista());
+                error = d->LblError->text();
+                linea = d->Datos()
+                            .dataset(QStringLiteral("Fdata"))
+                            ->value(0, QStringLiteral("Nombre"))
+                            .toString();
+            },
+            [&] { QTest::mouseClick(c.BitBtn6, Qt::LeftButton); }))
+            << caso.formato;
+        EXPECT_TRUE(ruta.endsWith(QStringLiteral("Reportes/") + QString::fromLatin1(caso.plantilla)))
+            << ruta.toStdString();
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        EXPECT_EQ(linea, QStringLiteral("Tornillo"));
+    }
 }
 
 QUVO_MOTORES(VentanasCaja);

@@ -11,15 +11,21 @@
 #include "support/Filas.h"
 #include "support/Principal.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -235,6 +241,62 @@ TEST_P(VentanasCredito, ListaDeRecibosDeshaceUno) {
     EXPECT_DOUBLE_EQ(saldo(1), 100);
     EXPECT_DOUBLE_EQ(saldo(2), 50);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosCredito")).toInt(), 0);
+}
+
+// The text import shows how many lines it has paid, each one already saved when the count
+// moves, and it cannot be stopped half-way: no cancel button, Esc and the close box do nothing.
+TEST_P(VentanasCredito, LaCargaDeArchivoMuestraSuAvanceYNoSeInterrumpe) {
+    prueba::SalidaFalsa salida;
+    TFrmCredito* c = abrir();
+    ASSERT_TRUE(c);
+    teclear(c->txtnocliente, QStringLiteral("7"));
+    tecla(c->txtnocliente, Qt::Key_Return);
+    const QString dia = QLocale::system().toString(QDate(2025, 3, 5), QLocale::ShortFormat);
+    const QString archivo =
+        carpetaSalida() + QStringLiteral("/pagos_%1.txt").arg(static_cast<int>(GetParam()));
+    QDir().mkpath(carpetaSalida());
+    {
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QStringLiteral("7\t%1\t30\n99\t%1\t5\n8\t%1\t10\n").arg(dia).toUtf8());
+    }
+    struct Paso {
+        int valor, maximo, recibos;
+        QString texto;
+        bool visible;
+    };
+    std::vector<Paso> pasos;
+    QObject::connect(c->ProgressBar1, &QProgressBar::valueChanged, c, [&](int v) {
+        if (v <= 0)
+            return;
+        pasos.push_back({v, c->ProgressBar1->maximum(),
+                         valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosCredito")).toInt(),
+                         c->PrgCarga->labelText(), c->PrgCarga->isVisible()});
+        if (!c->PrgCarga->isVisible())
+            return;
+        QTest::keyClick(c->PrgCarga, Qt::Key_Escape);
+        c->PrgCarga->close();
+        EXPECT_TRUE(c->PrgCarga->isVisible()) << "line " << v;
+        EXPECT_FALSE(c->PrgCarga->wasCanceled());
+    });
+    EXPECT_TRUE(c->PrgCarga->findChildren<QPushButton*>().isEmpty()) << "no cancel button";
+    dialogos.queueText(archivo);
+    ASSERT_TRUE(c->AcCargarArchivoDeTexto->isVisible());
+    c->AcCargarArchivoDeTexto->trigger();
+
+    ASSERT_EQ(pasos.size(), 3u);
+    const int recibos[] = {1, 1, 2}; // the second line's customer does not exist
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(pasos[i].valor, i + 1);
+        EXPECT_EQ(pasos[i].maximo, 3);
+        EXPECT_EQ(pasos[i].recibos, recibos[i]) << "line " << i + 1;
+        EXPECT_EQ(pasos[i].texto, QStringLiteral("Cargando pagos: línea %1 de 3").arg(i + 1));
+    }
+    EXPECT_TRUE(std::any_of(pasos.begin(), pasos.end(), [](const Paso& p) { return p.visible; }));
+    EXPECT_FALSE(c->PrgCarga->isVisible()) << "hidden when the import ends";
+    EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("No se encontró el cliente No. 99, gracias!"));
+    EXPECT_DOUBLE_EQ(saldo(1), 70);
+    EXPECT_DOUBLE_EQ(saldo(3), 10);
 }
 
 QUVO_MOTORES(VentanasCredito);

@@ -384,6 +384,12 @@ TEST_F(Render, PlantillasMalasDicenDondeFallan) {
          "no va seguida de su banda de datos"},
         {"<report><band kind=\"static\"", "línea 1"},
         {"<informe/>", "se esperaba <report>"},
+        {"<report><band kind=\"static\" height=\"50\"><chart type=\"pie\" dataset=\"A\" value=\"A.V\" "
+         "width=\"50\" height=\"40\"/></band></report>",
+         "tipo de gráfica desconocido \"pie\""},
+        {"<report><band kind=\"static\" height=\"50\"><chart dataset=\"A\" width=\"50\" "
+         "height=\"40\"/></band></report>",
+         "una gráfica lleva \"dataset\" y \"value\""},
     };
     for (const auto& c : casos) {
         try {
@@ -405,6 +411,86 @@ TEST_F(Render, PlantillasMalasDicenDondeFallan) {
             << e.message().toStdString();
     }
     EXPECT_THROW(ReportTemplate::load(dir.filePath(QStringLiteral("NoExiste.xml"))), ReportError);
+    const QByteArray sinDatos = R"(<report><band kind="static" height="50">
+        <chart x="0" y="0" width="50" height="40" dataset="Nadie" value='Nadie."V"'/></band></report>)";
+    try {
+        prepareReport(ReportTemplate::parse(sinDatos), ReportData());
+        ADD_FAILURE();
+    } catch (const ReportError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("no se entregó el dataset \"Nadie\"")))
+            << e.message().toStdString();
+    }
+}
+
+// A chart draws one bar (or point) per row, sized by its value against the largest, with the
+// row's label and its value mark; the band grows to hold it and the data band after it still
+// prints every row.
+TEST_F(Render, LasGraficasDibujanUnaBarraOPuntoPorFila) {
+    Dataset familias({QStringLiteral("Nombre"), QStringLiteral("Total")});
+    familias.addRow({QStringLiteral("Abarrotes"), 100.0});
+    familias.addRow({QStringLiteral("Bebidas"), 400.0});
+    familias.addRow({QStringLiteral("Limpieza"), 200.0});
+    ReportData data;
+    data.setDataset(QStringLiteral("Familias"), familias);
+    const QColor color(0x9b, 0xc6, 0x1a);
+    const struct {
+        const char* tipo;
+        bool horizontal;
+        int segmentos; // lines joining the points
+    } casos[] = {{"bar", false, 0}, {"hbar", true, 0}, {"line", false, 2}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        const QByteArray xml = QStringLiteral(R"(<report><page size="A4" margin="10"/>
+          <band kind="static" height="10">
+            <chart x="0" y="2" width="150" height="80" type="%1" dataset="Familias"
+                   label='[Familias."Nombre"]' value='Familias."Total"' format="money"
+                   title="Ventas por Familia" fill="#9bc61a"/>
+          </band>
+          <band kind="data" dataset="Familias" height="6">
+            <text x="0" y="0" width="60" height="6">[Familias."Nombre"]</text>
+          </band></report>)")
+                                   .arg(QString::fromLatin1(c.tipo))
+                                   .toUtf8();
+        const PreparedReport r = prepareReport(ReportTemplate::parse(xml), data);
+        ASSERT_EQ(r.pageCount(), 1);
+        std::vector<QRectF> barras;
+        int segmentos = 0;
+        for (const PageItem& it : r.pages[0].items) {
+            if (it.kind == PageItem::Kind::Frame && it.fill == color)
+                barras.push_back(it.rect);
+            if (it.kind == PageItem::Kind::Line && it.color == color)
+                ++segmentos;
+        }
+        ASSERT_EQ(barras.size(), 3u);
+        EXPECT_EQ(segmentos, c.segmentos);
+        const QStringList textos = r.texts();
+        for (const char* t :
+             {"Ventas por Familia", "Abarrotes", "Bebidas", "Limpieza", "$100.00", "$400.00", "$200.00"})
+            EXPECT_TRUE(textos.contains(QString::fromUtf8(t)))
+                << t << ": " << textos.join(u'|').toStdString();
+        // The data band starts below the chart: the band grew to the chart's bottom.
+        double ultima = 0;
+        for (const PageItem& it : r.pages[0].items)
+            if (it.kind == PageItem::Kind::Text && it.text == QLatin1String("Abarrotes"))
+                ultima = std::max(ultima, it.rect.top());
+        EXPECT_NEAR(ultima, 10 + 2 + 80, 1e-6);
+        if (c.horizontal) {
+            // Bars from one baseline, longest for the largest value, one row below the other.
+            EXPECT_NEAR(barras[0].left(), barras[1].left(), 1e-6);
+            EXPECT_NEAR(barras[1].width(), barras[0].width() * 4, 1e-6);
+            EXPECT_NEAR(barras[2].width(), barras[0].width() * 2, 1e-6);
+            EXPECT_LT(barras[0].top(), barras[1].top());
+        } else if (c.segmentos == 0) {
+            EXPECT_NEAR(barras[0].bottom(), barras[1].bottom(), 1e-6);
+            EXPECT_NEAR(barras[1].height(), barras[0].height() * 4, 1e-6);
+            EXPECT_NEAR(barras[2].height(), barras[0].height() * 2, 1e-6);
+            EXPECT_LT(barras[0].left(), barras[1].left());
+        } else {
+            // Point markers: the highest value stands highest.
+            EXPECT_LT(barras[1].center().y(), barras[2].center().y());
+            EXPECT_LT(barras[2].center().y(), barras[0].center().y());
+        }
+    }
 }
 
 } // namespace

@@ -20,8 +20,11 @@
 #include <QLineSeries>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
 
 namespace {
 
@@ -124,6 +127,30 @@ TEST_P(FrmGraficaTest, ElDialogoDeLaGraficaGuardaSuPreset) {
     auto* otra = abrir<TFrmGrafica>("AcGraficaVentas");
     ASSERT_TRUE(otra);
     EXPECT_EQ(otra->Fecha1->selectedDate(), QDate(2026, 5, 1));
+}
+
+// Esc closes the sales versus collections dialog, as every parameters dialog, but not the sales
+// chart's: that one closes only from its close box.
+TEST_P(FrmGraficaTest, EscCierraElDialogoSalvoElDeLaGraficaDeVentas) {
+    const struct {
+        const char* accion;
+        bool cierra;
+    } casos[] = {{"AcGraficaVentas", false}, {"AcReporteVentasCobranza", true}};
+    for (const auto& caso : casos) {
+        auto* w = abrir<TFrmGraficaBase>(caso.accion);
+        ASSERT_TRUE(w) << caso.accion;
+        QPointer<TFrmReporteConf> d = w->CrearDialogo();
+        d->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+        for (QWidget* foco : {static_cast<QWidget*>(d->SECantidadInicial), static_cast<QWidget*>(d.data())}) {
+            if (!d || !d->isVisible())
+                break;
+            QTest::keyClick(foco, Qt::Key_Escape);
+        }
+        EXPECT_EQ(!d || !d->isVisible(), caso.cierra) << caso.accion;
+        if (d)
+            d->close();
+    }
 }
 
 QUVO_MOTORES(FrmGraficaTest);

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -68,6 +69,43 @@ TEST_P(FrmRepVentasTest, SinPreferenciaMuestraElMesEnCursoYCorreAlAbrir) {
          {"Reporte de Ventas", "Bebidas", "Panadería", "Refresco", "107.80", "58.00", "26.95"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
     w->grab().save(QDir(carpetaSalida()).filePath(QStringLiteral("ReporteVentas.png")));
+}
+
+// The factory "Ventas" template charts its datasets: sales per day, per family, the best
+// sellers, the marketing media and the number of sales per day, one bar or point per row; an
+// excluded figure takes its chart with it, the per-day chart stays.
+TEST_P(FrmRepVentasTest, LaPlantillaVentasGraficaSusDatos) {
+    TFrmRepVentas* w = abrir();
+    ASSERT_TRUE(w);
+    const auto barras = [&](const char* color) {
+        int n = 0;
+        for (const auto& pagina : w->FraReportePers1->Preparado().pages)
+            for (const auto& it : pagina.items)
+                if (it.kind == platform::report::PageItem::Kind::Frame &&
+                    it.fill == QColor::fromString(QLatin1String(color)))
+                    ++n;
+        return n;
+    };
+    const struct {
+        const char* color;
+        const char* titulo;
+        int filas, excluidas;
+    } graficas[] = {{"#4a7ebb", "Ventas por día", 3, 3},
+                    {"#9bc61a", "Ventas por Familia", 3, 0},
+                    {"#e8a33c", "Los 20 productos más vendidos", 3, 0},
+                    {"#8e5ea2", "Ventas por medio de mercadotecnia", 2, 0},
+                    {"#c0504d", "Número de ventas por día", 3, 3}};
+    const QString texto = textoVista(w);
+    for (const auto& g : graficas) {
+        EXPECT_EQ(barras(g.color), g.filas) << g.titulo;
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(g.titulo))) << g.titulo;
+    }
+    w->AbrirPanel(true);
+    for (QCheckBox* c : {w->ChkFamilia, w->ChkTop, w->ChkMerca})
+        c->click();
+    w->AcAceptar->trigger();
+    for (const auto& g : graficas)
+        EXPECT_EQ(barras(g.color), g.excluidas) << g.titulo;
 }
 
 TEST_P(FrmRepVentasTest, EnBlancoAbreElPanelSinCorrerYConservaElMes) {

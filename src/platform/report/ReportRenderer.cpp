@@ -232,6 +232,10 @@ private:
                 case ObjectKind::Frame:
                     it.kind = PageItem::Kind::Frame;
                     break;
+                case ObjectKind::Chart:
+                    chart(o, items);
+                    height = std::max(height, o.rect.bottom());
+                    continue;
                 }
                 if (o.kind != ObjectKind::Line)
                     height = std::max(height, it.rect.bottom());
@@ -242,6 +246,147 @@ private:
             }
         }
         return items;
+    }
+
+    // A chart is laid out into the plain items every output already draws: frames for bars and
+    // markers, lines for axes and the line series, texts for the title, categories and marks.
+    void chart(const ReportObject& o, std::vector<PageItem>& items) {
+        const Dataset* d = d_.dataset(o.dataset);
+        if (!d)
+            throw ReportError(QStringLiteral("no se entregó el dataset \"%1\"").arg(o.dataset));
+        const QString key = o.dataset.toLower();
+        const bool tenia = ctx_.currentRow.contains(key);
+        const int antes = ctx_.currentRow.value(key);
+        const QString valueExpr = o.value.trimmed().startsWith(QLatin1Char('['))
+                                      ? o.value.trimmed().mid(1, o.value.trimmed().size() - 2)
+                                      : o.value;
+        std::vector<double> values;
+        QStringList labels, marks;
+        for (int r = 0; r < d->rowCount(); ++r) {
+            ctx_.currentRow[key] = r;
+            const QVariant v = evaluate(valueExpr, ctx_);
+            values.push_back(v.isNull() ? 0.0 : v.toDouble());
+            labels << expandText(o.label, ctx_).trimmed();
+            marks << formatValue(v.isNull() ? QVariant(0.0) : v, o.valueFormat, d_.locale);
+        }
+        if (tenia)
+            ctx_.currentRow[key] = antes;
+        else
+            ctx_.currentRow.remove(key);
+
+        QFont font(o.fontFamily);
+        font.setPointSizeF(o.fontSize);
+        const QFontMetricsF fm(font, &measureDevice());
+        const double lineH = pxToMm(fm.lineSpacing());
+        const auto widthOf = [&](const QString& t) { return pxToMm(fm.horizontalAdvance(t)); };
+        const auto text = [&](const QString& t, const QRectF& r, int align, bool bold = false) {
+            PageItem it;
+            it.kind = PageItem::Kind::Text;
+            it.rect = r;
+            it.font = font;
+            it.font.setBold(bold);
+            const QFontMetricsF m(it.font, &measureDevice());
+            it.text = m.elidedText(t, Qt::ElideRight, mmToPx(r.width()));
+            it.lines = QStringList{it.text};
+            it.lineHeight = pxToMm(m.lineSpacing());
+            it.ascent = pxToMm(m.ascent());
+            it.hAlign = align;
+            it.color = o.color;
+            items.push_back(std::move(it));
+        };
+        const auto line = [&](QPointF a, QPointF b, double thickness, const QColor& c) {
+            PageItem it;
+            it.kind = PageItem::Kind::Line;
+            it.rect = QRectF(a, b);
+            it.thickness = thickness;
+            it.color = c;
+            items.push_back(std::move(it));
+        };
+        const auto box = [&](const QRectF& r) {
+            PageItem it;
+            it.kind = PageItem::Kind::Frame;
+            it.rect = r.normalized();
+            it.fill = o.fill;
+            it.color = o.fill.darker(130);
+            it.thickness = 0.1;
+            items.push_back(std::move(it));
+        };
+
+        QRectF area = o.rect;
+        if (!o.title.isEmpty()) {
+            text(o.title, QRectF(area.left(), area.top(), area.width(), lineH), 1, true);
+            area.setTop(area.top() + lineH + 1);
+        }
+        const int n = static_cast<int>(values.size());
+        double lo = 0, hi = 0;
+        for (double v : values) {
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+        if (hi - lo < 1e-9)
+            hi = lo + 1;
+        const QColor axis(0x80, 0x80, 0x80);
+
+        if (o.chartType == ChartType::HorizontalBar) {
+            double markW = 0;
+            for (const QString& m : marks)
+                markW = std::max(markW, widthOf(m));
+            markW = std::min(markW + 1, area.width() * 0.25);
+            const double labelW = area.width() * 0.3;
+            const double x0 = area.left() + labelW + 1, x1 = area.right() - markW;
+            const auto xOf = [&](double v) { return x0 + (v - lo) / (hi - lo) * (x1 - x0); };
+            line({xOf(0), area.top()}, {xOf(0), area.bottom()}, 0.2, axis);
+            if (n == 0)
+                return;
+            const double row = area.height() / n;
+            // Rows too thin for their text show every few labels; every bar is still drawn.
+            const int step = std::max(1, static_cast<int>(std::ceil(lineH / row)));
+            for (int i = 0; i < n; ++i) {
+                const double top = area.top() + row * i;
+                box(QRectF(QPointF(xOf(0), top + row * 0.15), QPointF(xOf(values[i]), top + row * 0.85)));
+                if (i % step != 0)
+                    continue;
+                const double mid = top + (row - lineH) / 2;
+                text(labels[i], QRectF(area.left(), mid, labelW, lineH), 2);
+                text(marks[i], QRectF(std::max(xOf(values[i]), xOf(0)) + 0.5, mid, markW, lineH), 0);
+            }
+            return;
+        }
+
+        const double y0 = area.top() + lineH, y1 = area.bottom() - lineH - 0.5;
+        const double x0 = area.left(), x1 = area.right();
+        const auto yOf = [&](double v) { return y1 - (v - lo) / (hi - lo) * (y1 - y0); };
+        line({x0, y0}, {x0, y1}, 0.2, axis);
+        line({x0, yOf(0)}, {x1, yOf(0)}, 0.2, axis);
+        if (n == 0)
+            return;
+        const double slot = (x1 - x0) / n;
+        double labelW = 0;
+        for (const QString& l : labels)
+            labelW = std::max(labelW, widthOf(l));
+        const int step = std::max(1, static_cast<int>(std::ceil(std::min(labelW + 1, 25.0) / slot)));
+        for (int i = 0; i < n; ++i) {
+            const double left = x0 + slot * i;
+            const double centre = left + slot / 2;
+            const double y = yOf(values[i]);
+            if (o.chartType == ChartType::Bar) {
+                box(QRectF(QPointF(left + slot * 0.15, yOf(0)), QPointF(left + slot * 0.85, y)));
+            } else {
+                if (i > 0)
+                    line({centre - slot, yOf(values[i - 1])}, {centre, y}, 0.4, o.fill);
+                const double m = std::min(1.2, slot * 0.6);
+                box(QRectF(centre - m / 2, y - m / 2, m, m));
+            }
+            if (i % step != 0)
+                continue;
+            const double w = slot * step;
+            text(labels[i], QRectF(centre - w / 2, y1 + 0.5, w, lineH), 1);
+            // Value marks only where they fit beside their neighbours.
+            if (widthOf(marks[i]) <= w) {
+                const double top = values[i] < 0 ? y : std::min(y, yOf(0)) - lineH;
+                text(marks[i], QRectF(centre - w / 2, top, w, lineH), 1);
+            }
+        }
     }
 
     QImage picture(const ReportObject& o) {

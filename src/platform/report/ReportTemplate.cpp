@@ -161,6 +161,30 @@ ReportObject readObject(QXmlStreamReader& xml) {
         o.rect = QRectF(QPointF(a.number("x1"), a.number("y1")), QPointF(a.number("x2"), a.number("y2")));
     } else if (name == QLatin1String("frame")) {
         o.kind = ObjectKind::Frame;
+    } else if (name == QLatin1String("chart")) {
+        o.kind = ObjectKind::Chart;
+        const QString tipo = a.text("type", QStringLiteral("bar")).trimmed().toLower();
+        if (tipo == QLatin1String("bar"))
+            o.chartType = ChartType::Bar;
+        else if (tipo == QLatin1String("hbar"))
+            o.chartType = ChartType::HorizontalBar;
+        else if (tipo == QLatin1String("line"))
+            o.chartType = ChartType::Line;
+        else
+            fail(xml, QStringLiteral("tipo de gráfica desconocido \"%1\"").arg(tipo));
+        o.dataset = a.text("dataset");
+        o.label = a.text("label");
+        o.value = a.text("value");
+        if (o.dataset.isEmpty() || o.value.isEmpty())
+            fail(xml, QStringLiteral("una gráfica lleva \"dataset\" y \"value\""));
+        o.valueFormat = a.text("format");
+        o.title = a.text("title");
+        o.fontSize = a.number("size", 7);
+        if (o.fontSize <= 0)
+            fail(xml, QStringLiteral("el tamaño de letra debe ser mayor que cero"));
+        o.fill = a.color("fill", QColor(0x4a, 0x7e, 0xbb));
+        if (o.rect.width() <= 0 || o.rect.height() <= 0)
+            fail(xml, QStringLiteral("una gráfica necesita ancho y alto"));
     } else {
         fail(xml, QStringLiteral("objeto desconocido <%1>").arg(name.toString()));
     }

@@ -31,13 +31,18 @@ namespace platform::report {
 //            data='[Lines."Code"]' show-text="true"/>
 //   <line x1 y1 x2 y2 thickness color/>
 //   <frame x y width height thickness color fill/>
+//   <chart x y width height type="bar|hbar|line" dataset="Sales" label='[Sales."Day"]'
+//          value='Sales."Total"' format="money" title="Sales per day" size="7" fill color/>
+//     one bar (or point) per row of the dataset: `label` is text with expressions, `value` an
+//     expression; `format` formats the value marks; `fill` is the bars' colour.
 //
 // Bands other than the page header and footer print in file order; group headers stand just
 // before their data band (outermost first) and group footers just after it (innermost first).
 // Roll paper (or height="auto") makes one page whose height grows with the content.
 
 enum class BandKind { PageHeader, Title, Static, GroupHeader, Data, GroupFooter, Summary, PageFooter };
-enum class ObjectKind { Text, Picture, Barcode, Line, Frame };
+enum class ObjectKind { Text, Picture, Barcode, Line, Frame, Chart };
+enum class ChartType { Bar, HorizontalBar, Line };
 
 struct ReportObject {
     ObjectKind kind = ObjectKind::Text;
@@ -59,8 +64,14 @@ struct ReportObject {
     QString barcodeType;
     bool showText = true;
     bool keepAspect = true;
-    QString visibleIf; // an expression; empty, 0 or false hides the object
-    int line = 0;      // line of the template file, for error messages
+    ChartType chartType = ChartType::Bar;
+    QString dataset;     // a chart's rows
+    QString label;       // a chart's category text, per row
+    QString value;       // a chart's value expression, per row
+    QString valueFormat; // a chart's value marks
+    QString title;       // a chart's title
+    QString visibleIf;   // an expression; empty, 0 or false hides the object
+    int line = 0;        // line of the template file, for error messages
 };
 
 struct Band {
