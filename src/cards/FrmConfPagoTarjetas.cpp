@@ -31,6 +31,7 @@ QPointer<TFrmConfPagoTarjetas> FrmConfPagoTarjetas;
 namespace {
 
 const QString kMascara = QStringLiteral("****");
+constexpr int kPlazoConexion = 8000;
 
 QLineEdit* caja(QWidget* padre, const char* nombre, bool oculta = false) {
     auto* e = Nombrado<QLineEdit>(nombre, padre);
@@ -294,9 +295,16 @@ void TFrmConfPagoTarjetas::enviar(const QString& trama, const QString& mostrar) 
     for (QPushButton* b : {Button2, Button4, Button5})
         b->setEnabled(false);
     TConexionEVO c([this](const QString& t) { log(t); });
-    if (c.Conectar(txtsoketip->text().trimmed(), puerto, Plazo)) {
-        if (c.Enviar(trama, mostrar))
-            log(QStringLiteral("Recibido: ") + c.Leer(Plazo));
+    if (c.Conectar(txtsoketip->text().trimmed(), puerto, kPlazoConexion)) {
+        if (c.Enviar(trama, mostrar)) {
+            // A slow terminal gets a few more chances; every read shows in the log, empty or not.
+            for (int lectura = 1; lectura <= Lecturas; ++lectura) {
+                const QString respuesta = c.Leer(Plazo);
+                log(QStringLiteral("Recibido: ") + respuesta);
+                if (!respuesta.isEmpty())
+                    break;
+            }
+        }
         c.Cerrar();
     }
     for (QPushButton* b : {Button2, Button4, Button5})

@@ -65,8 +65,10 @@ public:
     QPushButton* Button4;
     QPlainTextEdit* Memo1;
 
-    // How long an answer of the terminal is awaited, in ms.
-    int Plazo = 8000;
+    // How long each read of the terminal's answer waits, in ms; an empty read is tried again,
+    // up to `Lecturas` reads in all.
+    int Plazo = 2000;
+    static constexpr int Lecturas = 4;
 
 protected:
     void showEvent(QShowEvent* ev) override;

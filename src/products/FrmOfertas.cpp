@@ -9,7 +9,9 @@
 #include "shell/Enfoque.h"
 
 #include <QDateEdit>
+#include <QEvent>
 #include <QFormLayout>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -71,10 +73,8 @@ void TFrmOfertas::crearControles() {
     auto* raiz = new QVBoxLayout(this);
     auto* barra = new QHBoxLayout;
     BtnAgregar = Boton("BtnAgregar", QStringLiteral("Agregar"), this);
-    BtnBorrar = Boton("BtnBorrar", QStringLiteral("Borrar"), this);
     barra->addWidget(BtnAgregar);
     barra->addStretch();
-    barra->addWidget(BtnBorrar);
     raiz->addLayout(barra);
 
     auto* cuerpo = new QHBoxLayout;
@@ -90,6 +90,21 @@ void TFrmOfertas::crearControles() {
     DBGrid2->setColumnWidth(1, 300);
     listas->addWidget(DBGrid2, 1);
     cuerpo->addLayout(listas, 1);
+
+    // Closed it is a thin strip with its label, so the list keeps the width.
+    SVTools = Nombrado<QFrame>("SVTools", this);
+    SVTools->setFrameShape(QFrame::StyledPanel);
+    auto* herramientas = new QVBoxLayout(SVTools);
+    herramientas->setContentsMargins(2, 2, 2, 2);
+    LblSVTools = Etiqueta("LblSVTools", QStringLiteral("||||"), SVTools);
+    LblSVTools->setCursor(Qt::PointingHandCursor);
+    LblSVTools->installEventFilter(this);
+    herramientas->addWidget(LblSVTools, 0, Qt::AlignHCenter);
+    BtnBorrar = Boton("BtnBorrar", QStringLiteral("Borrar"), SVTools);
+    herramientas->addWidget(BtnBorrar);
+    herramientas->addStretch();
+    cuerpo->addWidget(SVTools);
+    AbrirSVTools(false);
 
     PnAgregar = Nombrado<QWidget>("PnAgregar", this);
     auto* panel = new QVBoxLayout(PnAgregar);
@@ -168,6 +183,22 @@ void TFrmOfertas::keyPressEvent(QKeyEvent* ev) {
         return;
     }
     TFrmModulo::keyPressEvent(ev);
+}
+
+bool TFrmOfertas::eventFilter(QObject* obj, QEvent* ev) {
+    if (obj == LblSVTools && ev->type() == QEvent::MouseButtonRelease) {
+        AbrirSVTools(!SVToolsAbierto());
+        return true;
+    }
+    return TFrmModulo::eventFilter(obj, ev);
+}
+
+bool TFrmOfertas::SVToolsAbierto() const {
+    return !BtnBorrar->isHidden();
+}
+
+void TFrmOfertas::AbrirSVTools(bool abrir) {
+    BtnBorrar->setVisible(abrir);
 }
 
 void TFrmOfertas::AbrirOfertas(qint64 id) {
@@ -302,6 +333,7 @@ void TFrmOfertas::GuardarClick() {
 }
 
 void TFrmOfertas::BorrarClick() {
+    AbrirSVTools(false);
     const qint64 id = OfertaActual();
     if (id == 0 || !dialogs().ask(QStringLiteral("Estas seguro de querer borrar la oferta?")))
         return;

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 class QDateEdit;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -40,6 +41,10 @@ public:
     QPushButton* BtnBuscar;
     QPushButton* BtnLimpiar;
     QPushButton* BtnGuardar;
+    // The side panel beside the list: its "||||" label opens and closes it; open, it shows
+    // "Borrar".
+    QFrame* SVTools;
+    QLabel* LblSVTools;
     QPushButton* BtnBorrar;
 
     void BtnAgregarClick();
@@ -54,9 +59,12 @@ public:
     void AbrirOfertas(qint64 id = 0);
     // The Id of the current offer; 0 when none.
     qint64 OfertaActual() const;
+    bool SVToolsAbierto() const;
+    void AbrirSVTools(bool abrir);
 
 protected:
     void keyPressEvent(QKeyEvent* ev) override;
+    bool eventFilter(QObject* obj, QEvent* ev) override;
 
 private:
     void crearControles();

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <algorithm>
 
 using platform::report::ReportData;
 using platform::report::ReportError;
@@ -20,7 +19,7 @@ constexpr const char* kSiguienteCopia = "Imprimir la siguiente copia";
 constexpr const char* kSinImpresora =
     "No hay una impresora elegida para este equipo y el sistema no tiene una impresora "
     "predeterminada, así que los tickets no se imprimen.\n\nInstala una impresora predeterminada en "
-    "el sistema o elige la impresora de cada documento en Configuración General > Impresión. "
+    "el sistema o elige la impresora de cada documento en Configuración General > Tickets. "
     "Este aviso no se repetirá hasta que vuelvas a abrir el programa.";
 constexpr const char* kPreguntaRestaurar =
     "¿Estas seguro de querer restaurar el reporte a su archivo original?";
@@ -85,8 +84,8 @@ void TImpresion::Imprimir(const QString& base, const TAjustesImpresion& a, const
     platform::report::Report r = reporte(NombrePlantilla(base, a.Formato), datos);
     r.printerName = a.Impresora;
     if (a.Modo == 1) {
-        // A kind set to print directly prints at least once, even with a copies setting left blank.
-        const int copias = std::max(1, a.Copias);
+        // Copies set to 0 print nothing, not one.
+        const int copias = a.Copias;
         for (int copia = 1; copia <= copias; ++copia) {
             // Loaded again for every copy, as the template may have just been edited.
             const platform::report::PreparedReport preparado = r.prepare();

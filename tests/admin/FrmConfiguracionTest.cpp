@@ -23,8 +23,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -182,6 +184,37 @@ TEST_P(FrmConfiguracion, LaImpresionElegidaLlegaAlTicket) {
         EXPECT_EQ(i.impresora, QStringLiteral("Laser"));
         EXPECT_EQ(i.reporte.name, QStringLiteral("NotaLaser"));
     }
+}
+
+// The notice of a workstation without a printer names the settings page where the owner
+// really chooses each document's printer.
+TEST_P(FrmConfiguracion, ElAvisoSinImpresoraNombraLaPaginaDeLasImpresoras) {
+    salida->sinPredeterminada = true;
+    p->ConfImpVenta = 1;
+    p->ConfNImpVenta.clear();
+    p->ConfCImpVenta = 1;
+    p->ConfHImpVenta = 1;
+    TImpresionNota(*p).ImprimeNotaVenta(1, {});
+    EXPECT_TRUE(salida->impresiones.empty());
+    ASSERT_EQ(dialogos.messages().size(), 1);
+    const QString aviso = dialogos.messages().first();
+    const QString menu = QStringLiteral("Configuración General > ");
+    const qsizetype desde = aviso.indexOf(menu);
+    ASSERT_GE(desde, 0) << aviso.toStdString();
+    const QString nombre = aviso.mid(desde + menu.size()).section(QLatin1Char('.'), 0, 0);
+
+    TFrmConfiguracion* v = abrir();
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->windowTitle(), QStringLiteral("Configuración General"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QToolButton* entrada = nullptr;
+    for (QToolButton* b : v->findChild<QWidget*>(QStringLiteral("Panel50"))->findChildren<QToolButton*>())
+        if (b->text() == nombre)
+            entrada = b;
+    ASSERT_NE(entrada, nullptr) << "no settings page is called " << nombre.toStdString();
+    QTest::mouseClick(entrada, Qt::LeftButton);
+    for (const char* caja : {"txtimpventa", "TxtImpVentaCredito", "txtimpcorte", "TxtImpTraspaso"})
+        EXPECT_TRUE(v->Paginas->currentWidget()->isAncestorOf(control<QComboBox>(v, caja))) << caja;
 }
 
 // Each "Modificar …" button opens the designer on the template its document prints with, in

@@ -21,6 +21,7 @@
 #include <QTreeWidget>
 #include <atomic>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -578,32 +579,49 @@ TEST_P(ConfPagoTarjetas, TheActionShowsTheWindowWithTheStationsSettings) {
     EXPECT_EQ(ventana().txtpass->echoMode(), QLineEdit::Password);
 }
 
-TEST_P(ConfPagoTarjetas, CommandsReachTheTerminalAndTheLogShowsTheExchange) {
+// Each command is read up to four times while nothing comes back, and every read is logged.
+TEST_P(ConfPagoTarjetas, CommandsReachTheTerminalAndTheLogShowsEveryRead) {
     TFrmConfPagoTarjetas& v = ventana();
     v.show();
-    const QByteArray respuesta = respuestaEVO(
-        {{QStringLiteral("HOST"), QStringLiteral("mx.evo")}, {QStringLiteral("PORT"), QStringLiteral("1")}});
-    terminal.respuestas[QStringLiteral("SHOWCONF")] = {{respuesta}};
+    v.Plazo = 200;
     v.txtsoketip->setText(QStringLiteral("127.0.0.1"));
     v.txtsocketport->setText(QString::number(terminal.puerto()));
-    QTest::mouseClick(v.Button2, Qt::LeftButton);
-    EXPECT_EQ(v.Memo1->toPlainText(),
-              QStringLiteral("Conectado al servidor.\nEnviado: 0022|dcs_form=SHOWCONF\n"
-                             "Recibido: 0033|Respuesta=HOST=mx.evo&PORT=1"));
-
-    v.Plazo = 300;
-    v.Memo1->clear();
-    QTest::mouseClick(v.Button5, Qt::LeftButton);
-    EXPECT_EQ(v.Memo1->toPlainText(),
-              QStringLiteral("Conectado al servidor.\nEnviado: 0020|dcs_form=INIKEY\nRecibido: "));
-    EXPECT_EQ(terminal.recibidos, (QStringList{QStringLiteral("0022|dcs_form=SHOWCONF"),
-                                               QStringLiteral("0020|dcs_form=INIKEY")}));
+    const QByteArray respuesta = respuestaEVO(
+        {{QStringLiteral("HOST"), QStringLiteral("mx.evo")}, {QStringLiteral("PORT"), QStringLiteral("1")}});
+    const QString recibido = QStringLiteral("Recibido: 0033|Respuesta=HOST=mx.evo&PORT=1");
+    const QString vacio = QStringLiteral("Recibido: ");
+    const struct {
+        const char* caso;
+        QPushButton* boton;
+        const char* forma;
+        std::optional<int> pausaMs; // none: the terminal never answers
+        QStringList lecturas;
+    } casos[] = {
+        {"answered at once", v.Button2, "0022|dcs_form=SHOWCONF", 0, {recibido}},
+        {"answered after the first read", v.Button5, "0020|dcs_form=INIKEY", 300, {vacio, recibido}},
+        {"never answered", v.Button5, "0020|dcs_form=INIKEY", std::nullopt, {vacio, vacio, vacio, vacio}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString forma = QString::fromLatin1(c.forma);
+        terminal.respuestas.clear();
+        if (c.pausaMs)
+            terminal.respuestas[forma.section(QLatin1Char('='), 1)] = {{respuesta}, {*c.pausaMs}};
+        terminal.recibidos.clear();
+        v.Memo1->clear();
+        QTest::mouseClick(c.boton, Qt::LeftButton);
+        EXPECT_EQ(
+            v.Memo1->toPlainText().split(QLatin1Char('\n')),
+            QStringList({QStringLiteral("Conectado al servidor."), QStringLiteral("Enviado: ") + forma}) +
+                c.lecturas);
+        EXPECT_EQ(terminal.recibidos, QStringList{forma});
+    }
 }
 
 TEST_P(ConfPagoTarjetas, SavingTheTerminalSettingsStoresThemAndSendsThemWithThePasswordHidden) {
     TFrmConfPagoTarjetas& v = ventana();
     v.show();
-    v.Plazo = 300;
+    v.Plazo = 50; // the terminal does not answer this one
     v.ChkEvo->setChecked(true);
     QTest::keyClicks(v.txthost, QStringLiteral("mx.evo"));
     QTest::keyClicks(v.txtpass, QStringLiteral("s3creta"));

@@ -188,10 +188,41 @@ TEST_P(Ofertas, TheWindowListsOffersInForceAndSavesANewOne) {
 
     dialogos.queueYes();
     v->DBGrid1->setCurrentCell(1, 0);
-    v->BtnBorrar->click();
+    QTest::mouseClick(v->LblSVTools, Qt::LeftButton);
+    QTest::mouseClick(v->BtnBorrar, Qt::LeftButton);
     EXPECT_EQ(dialogos.shown.last(), QStringLiteral("Estas seguro de querer borrar la oferta?"));
     EXPECT_EQ(v->DBGrid1->rowCount(), 1);
     EXPECT_EQ(cuenta(QStringLiteral("Tbl_App_KardexOfertas")), 4);
+}
+
+// "Borrar" lives on the side panel: closed it shows only its "||||" label, the label opens and
+// closes it, and "Borrar" closes it whatever the answer.
+TEST_P(Ofertas, BorrarSitsOnTheSidePanelThatItsLabelOpensAndCloses) {
+    const qint64 id = GuardaOferta(p->cnn, captura()).Id;
+    ejecutar("AcOfertas");
+    TFrmOfertas* v = FrmOfertas;
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->OfertaActual(), id);
+    ASSERT_TRUE(v->SVTools->isVisible());
+    EXPECT_EQ(v->LblSVTools->text(), QStringLiteral("||||"));
+    EXPECT_TRUE(v->LblSVTools->isVisible());
+    EXPECT_FALSE(v->BtnBorrar->isVisible()) << "the panel starts closed";
+    EXPECT_TRUE(v->SVTools->isAncestorOf(v->BtnBorrar));
+
+    QTest::mouseClick(v->LblSVTools, Qt::LeftButton);
+    EXPECT_TRUE(v->BtnBorrar->isVisible());
+    QTest::mouseClick(v->LblSVTools, Qt::LeftButton);
+    EXPECT_FALSE(v->BtnBorrar->isVisible());
+
+    for (const bool si : {false, true}) {
+        SCOPED_TRACE(si ? "Yes" : "No");
+        QTest::mouseClick(v->LblSVTools, Qt::LeftButton);
+        ASSERT_TRUE(v->BtnBorrar->isVisible());
+        si ? dialogos.queueYes() : dialogos.queueNo();
+        QTest::mouseClick(v->BtnBorrar, Qt::LeftButton);
+        EXPECT_FALSE(v->BtnBorrar->isVisible());
+        EXPECT_EQ(cuenta(QStringLiteral("Tbl_App_SaldosOfertas")), si ? 0 : 1);
+    }
 }
 
 QUVO_MOTORES(Ofertas);

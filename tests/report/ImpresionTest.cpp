@@ -88,7 +88,7 @@ TEST_P(Convencion, ModosCopiasYPlantilla) {
 INSTANTIATE_TEST_SUITE_P(Tabla, Convencion,
                          ::testing::Values(CasoConvencion{1, 3, 1, 3, 0, 2, "NotaMini"},
                                            CasoConvencion{1, 1, 2, 1, 0, 0, "NotaLaser"},
-                                           CasoConvencion{1, 0, 1, 1, 0, 0, "NotaMini"},
+                                           CasoConvencion{1, 0, 1, 0, 0, 0, "NotaMini"},
                                            CasoConvencion{2, 3, 2, 0, 1, 0, "NotaLaser"},
                                            CasoConvencion{2, 1, 1, 0, 1, 0, "NotaMini"},
                                            CasoConvencion{0, 3, 1, 0, 0, 0, "NotaMini"}));
@@ -142,7 +142,7 @@ TEST_F(Impresion, SinImpresoraSeAvisaUnaVez) {
     TImpresion(ctx).Imprimir(QStringLiteral("Nota"), sinNombre, datos);
     TImpresion(ctx).Imprimir(QStringLiteral("Nota"), sinNombre, datos);
     ASSERT_EQ(dialogos.messages().size(), 1);
-    EXPECT_TRUE(dialogos.messages().first().contains(QStringLiteral("Configuración General > Impresión")));
+    EXPECT_TRUE(dialogos.messages().first().contains(QStringLiteral("Configuración General > Tickets")));
     EXPECT_TRUE(salida.impresiones.empty());
 
     const TAjustesImpresion nombrada{1, QStringLiteral("Ticket80"), 1, 1};
