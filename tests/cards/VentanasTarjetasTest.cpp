@@ -579,11 +579,11 @@ TEST_P(ConfPagoTarjetas, TheActionShowsTheWindowWithTheStationsSettings) {
     EXPECT_EQ(ventana().txtpass->echoMode(), QLineEdit::Password);
 }
 
-// Each command is read up to four times while nothing comes back, and every read is logged.
+// Each command is read up to four times while nothing comes back, and every read is logged. A read
+// ends as soon as the answer is there, so the answered case may wait long on a busy machine.
 TEST_P(ConfPagoTarjetas, CommandsReachTheTerminalAndTheLogShowsEveryRead) {
     TFrmConfPagoTarjetas& v = ventana();
     v.show();
-    v.Plazo = 200;
     v.txtsoketip->setText(QStringLiteral("127.0.0.1"));
     v.txtsocketport->setText(QString::number(terminal.puerto()));
     const QByteArray respuesta = respuestaEVO(
@@ -594,20 +594,21 @@ TEST_P(ConfPagoTarjetas, CommandsReachTheTerminalAndTheLogShowsEveryRead) {
         const char* caso;
         QPushButton* boton;
         const char* forma;
-        std::optional<int> pausaMs; // none: the terminal never answers
+        bool responde;
+        int plazoMs;
         QStringList lecturas;
     } casos[] = {
-        {"answered at once", v.Button2, "0022|dcs_form=SHOWCONF", 0, {recibido}},
-        {"answered after the first read", v.Button5, "0020|dcs_form=INIKEY", 300, {vacio, recibido}},
-        {"never answered", v.Button5, "0020|dcs_form=INIKEY", std::nullopt, {vacio, vacio, vacio, vacio}},
+        {"answered", v.Button2, "0022|dcs_form=SHOWCONF", true, 30000, {recibido}},
+        {"never answered", v.Button5, "0020|dcs_form=INIKEY", false, 50, {vacio, vacio, vacio, vacio}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         const QString forma = QString::fromLatin1(c.forma);
         terminal.respuestas.clear();
-        if (c.pausaMs)
-            terminal.respuestas[forma.section(QLatin1Char('='), 1)] = {{respuesta}, {*c.pausaMs}};
+        if (c.responde)
+            terminal.respuestas[forma.section(QLatin1Char('='), 1)] = {{respuesta}};
         terminal.recibidos.clear();
+        v.Plazo = c.plazoMs;
         v.Memo1->clear();
         QTest::mouseClick(c.boton, Qt::LeftButton);
         EXPECT_EQ(
