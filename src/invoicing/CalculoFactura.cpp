@@ -253,19 +253,20 @@ TConceptoFactura conceptoDeLinea(const Pieza& p, const TOpcionesFactura& op, TRe
     if (p.desc > 0)
         cf.Descuento = TextoNumero(desc);
     cf.SinDesglose = op.NoDesglosar;
-    // Every base is the amount after the concept's discount; a concept given away whole has none.
-    const double neto = r2(t - desc);
-    if (neto <= 0)
+    // Every base is the amount after the concept's discount; a concept given away whole has none,
+    // but for the lodging tax the ticket still charged, and its IVA.
+    const double neto = std::max(r2(t - desc), 0.0);
+    if (neto <= 0 && r2(l.TotalISH) <= 0)
         return cf;
 
     double U = 0;
-    const bool ieps = l.TotalIEPS > 0 && !op.NoIEPS && !op.NoDesglosar;
+    const bool ieps = l.TotalIEPS > 0 && !op.NoIEPS && !op.NoDesglosar && neto > 0;
     std::optional<std::pair<double, double>> ajuste;
-    if (!op.NoDesglosar && l.TotalIVA > 0)
+    if (!op.NoDesglosar && l.TotalIVA > 0 && neto > 0)
         ajuste =
             impuestosDeLinea(l, p, op, neto, ieps && l.TipoIEPS == 0 ? r6(l.IEPS / 100.0) : 0,
                              ieps && l.TipoIEPS != 0 ? r6(l.Cantidad * r6(l.IEPS)) : 0, r6(l.Iva / 100.0));
-    if (l.TotalIEPS > 0 && !op.NoIEPS && !op.NoDesglosar) {
+    if (ieps) {
         if (l.TipoIEPS != 0) {
             U = r6(l.Cantidad * r6(l.IEPS));
             cf.Lugares[T4] =

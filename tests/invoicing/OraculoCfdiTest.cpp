@@ -298,9 +298,20 @@ TEST_P(OraculoCfdi, TicketsQueRompieronUnaRegla) {
     // A discount that takes the whole amount of a line with ISH, note by note.
     const CasoOraculo hospedaje =
         caso(0, {{renglon("110", 2, 50), renglon("115", 2, 400), renglon("00", 1, -150)}});
+    // The same on an invoice to a customer, line by line: the lodging tax still bears its IVA.
+    const CasoOraculo hospedajeCliente =
+        caso(21, {{renglon("110", 6, 6.76), renglon("105", 1, 100), renglon("00", 1, -50)}});
+    // An invoice a cent above what its notes charged, paid off in one payment.
+    CasoOraculo centavo = caso(21, {{renglon("104", 1, 1.38), renglon("119", 4.9, 79.54),
+                                     renglon("113", 1, 906.47), renglon("00", 1, -22.41)},
+                                    {renglon("111", 9, 80.43), renglon("119", 4.88, 2.81),
+                                     renglon("104", 1, 0.61), renglon("118", 3.421, 4.24)}});
+    centavo.Parcialidades = true;
+    centavo.Pagos = {1};
     for (const auto& [nombre, c] :
          {std::pair{"devolución", devolucion}, std::pair{"cuota", cuota}, std::pair{"dos notas", dosNotas},
-          std::pair{"retenida", retenida}, std::pair{"hospedaje", hospedaje}})
+          std::pair{"retenida", retenida}, std::pair{"hospedaje", hospedaje},
+          std::pair{"hospedaje al cliente", hospedajeCliente}, std::pair{"centavo", centavo}})
         EXPECT_EQ(corre(c).join(u'\n').toStdString(), "") << nombre << "\n" << DescribeCaso(c);
 }
 
