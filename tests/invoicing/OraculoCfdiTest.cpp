@@ -301,6 +301,8 @@ TEST_P(OraculoCfdi, TicketsQueRompieronUnaRegla) {
     // The same on an invoice to a customer, line by line: the lodging tax still bears its IVA.
     const CasoOraculo hospedajeCliente =
         caso(21, {{renglon("110", 6, 6.76), renglon("105", 1, 100), renglon("00", 1, -50)}});
+    // Nights given back take their lodging tax, and the IVA on it, off the nights sold.
+    const CasoOraculo noches = caso(21, {{renglon("110", 10, 991.475), renglon("110", 4, -991.475)}});
     // An invoice a cent above what its notes charged, paid off in one payment.
     CasoOraculo centavo = caso(21, {{renglon("104", 1, 1.38), renglon("119", 4.9, 79.54),
                                      renglon("113", 1, 906.47), renglon("00", 1, -22.41)},
@@ -311,7 +313,8 @@ TEST_P(OraculoCfdi, TicketsQueRompieronUnaRegla) {
     for (const auto& [nombre, c] :
          {std::pair{"devolución", devolucion}, std::pair{"cuota", cuota}, std::pair{"dos notas", dosNotas},
           std::pair{"retenida", retenida}, std::pair{"hospedaje", hospedaje},
-          std::pair{"hospedaje al cliente", hospedajeCliente}, std::pair{"centavo", centavo}})
+          std::pair{"hospedaje al cliente", hospedajeCliente}, std::pair{"centavo", centavo},
+          std::pair{"noches devueltas", noches}})
         EXPECT_EQ(corre(c).join(u'\n').toStdString(), "") << nombre << "\n" << DescribeCaso(c);
 }
 
