@@ -90,6 +90,7 @@ struct Pieza {
     double m;
     QString clase;
     qint64 desc = 0;
+    qint64 ish = 0; // of the lodging tax, what lines given back of its class took off
     qint64 cabe() const { return t - desc; }
 };
 
@@ -147,8 +148,14 @@ void descuenta(const TLineaFactura& l, const TOpcionesFactura& op, std::vector<P
             mismas.push_back(&p);
             caben.push_back(p.cabe());
         }
-    const qint64 resto =
-        x - aplica(mismas, reparte(static_cast<double>(x), caben, std::vector<double>(caben.size(), 1)));
+    const std::vector<qint64> partes =
+        reparte(static_cast<double>(x), caben, std::vector<double>(caben.size(), 1));
+    // Lodging given back takes its tax off with it, and so the IVA on that tax.
+    if (const qint64 ish = -centavos(l.TotalISH); ish > 0)
+        for (size_t i = 0; i < mismas.size(); ++i)
+            mismas[i]->ish += std::llround(static_cast<double>(ish) * static_cast<double>(partes[i]) /
+                                           static_cast<double>(x));
+    const qint64 resto = x - aplica(mismas, partes);
     if (resto <= 0)
         return;
     double cargo = static_cast<double>(x);
@@ -253,19 +260,21 @@ TConceptoFactura conceptoDeLinea(const Pieza& p, const TOpcionesFactura& op, TRe
     if (p.desc > 0)
         cf.Descuento = TextoNumero(desc);
     cf.SinDesglose = op.NoDesglosar;
-    // Every base is the amount after the concept's discount; a concept given away whole has none.
-    const double neto = r2(t - desc);
-    if (neto <= 0)
+    // Every base is the amount after the concept's discount; a concept given away whole has none,
+    // but for the lodging tax the ticket still charged, and its IVA.
+    const double neto = std::max(r2(t - desc), 0.0);
+    const double ish = std::max(r2(l.TotalISH - p.ish / 100.0), 0.0);
+    if (neto <= 0 && ish <= 0)
         return cf;
 
     double U = 0;
-    const bool ieps = l.TotalIEPS > 0 && !op.NoIEPS && !op.NoDesglosar;
+    const bool ieps = l.TotalIEPS > 0 && !op.NoIEPS && !op.NoDesglosar && neto > 0;
     std::optional<std::pair<double, double>> ajuste;
-    if (!op.NoDesglosar && l.TotalIVA > 0)
+    if (!op.NoDesglosar && l.TotalIVA > 0 && neto > 0)
         ajuste =
             impuestosDeLinea(l, p, op, neto, ieps && l.TipoIEPS == 0 ? r6(l.IEPS / 100.0) : 0,
                              ieps && l.TipoIEPS != 0 ? r6(l.Cantidad * r6(l.IEPS)) : 0, r6(l.Iva / 100.0));
-    if (l.TotalIEPS > 0 && !op.NoIEPS && !op.NoDesglosar) {
+    if (ieps) {
         if (l.TipoIEPS != 0) {
             U = r6(l.Cantidad * r6(l.IEPS));
             cf.Lugares[T4] =
@@ -278,7 +287,7 @@ TConceptoFactura conceptoDeLinea(const Pieza& p, const TOpcionesFactura& op, TRe
         r.TotalIEPS += U;
     }
 
-    const double baseIVA = r2(l.TotalISH + neto + U);
+    const double baseIVA = r2(ish + neto + U);
     bool trasladaIVA = false;
     if (!op.NoDesglosar) {
         if (l.TotalIVA > 0) {
@@ -304,7 +313,7 @@ TConceptoFactura conceptoDeLinea(const Pieza& p, const TOpcionesFactura& op, TRe
         r.IVARetenido += importe;
     }
     if (op.RetencionISR) {
-        const double base = r2(l.TotalISH + neto);
+        const double base = r2(ish + neto);
         const double tasa = r6(op.TasaRetencionISR / 100.0);
         const double importe = r2(base * tasa);
         cf.Lugares[R2] = impuesto(TextoImporte(base), "001", "Tasa", TextoTasa(tasa), TextoImporte(importe));
@@ -375,7 +384,7 @@ void conceptosPorNota(const std::vector<TNotaFactura>& notas, const TOpcionesFac
             }
             // A line its note's discount took whole still carries its ISH, and the ticket charged
             // IVA on it.
-            const double base = std::max(t, 0.0) + u + l.TotalISH;
+            const double base = std::max(t, 0.0) + u + l.TotalISH - p.ish / 100.0;
             if (op.NoDesglosar || base <= 0)
                 continue;
             if (l.TotalIVA > 0) {

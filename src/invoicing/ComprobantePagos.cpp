@@ -564,13 +564,14 @@ TPagosConstruido ConstruyeComprobantePagos(TContexto& ctx, const TPagoRecibo& pa
     e.Folio = folio;
     e.NoCertificado = certificado.NoCertificado;
     e.Certificado = certificado.Certificado;
-    // What the customer withheld of an invoice reached the authority, not the shop: the amount
-    // is what the invoices were paid.
+    // The amount is what the invoices were paid, in their terms: what the customer withheld of
+    // an invoice reached the authority, not the shop, and an invoice that came to a cent more than
+    // its notes is settled by the payment that settles them.
     TPagoRecibo recibido = pago;
     double aplicado = 0;
     for (const TDoctoRelacionado& d : documentos)
         aplicado += d.ImpPagado.toDouble();
-    if (r2(aplicado) < r2(pago.Monto.toDouble()))
+    if (!documentos.empty())
         recibido.Monto = TextoImporte(aplicado);
     TPagosConstruido r{TComprobantePagos(std::move(e), recibido, std::move(documentos)), {}, {}, {}};
     r.CadenaOriginal = r.Comprobante.CadenaOriginal();

@@ -396,6 +396,10 @@ QStringList revisaRecibo(const QByteArray& xml, const QString& cadena,
                 }
                 for (const auto& [k, s] : *suyos) {
                     const auto e = dr.find(k);
+                    // A share whose base rounds to nothing cannot be written: the schema wants a
+                    // base above zero.
+                    if (e == dr.end() && std::fabs(s.Base * proporcion) < 0.005)
+                        continue;
                     if (e == dr.end()) {
                         r << QStringLiteral("proporcion: %1 falta %2 %3 (base %4, importe %5)")
                                  .arg(donde, nombre, k, dinero(s.Base * proporcion),

@@ -298,9 +298,30 @@ TEST_P(OraculoCfdi, TicketsQueRompieronUnaRegla) {
     // A discount that takes the whole amount of a line with ISH, note by note.
     const CasoOraculo hospedaje =
         caso(0, {{renglon("110", 2, 50), renglon("115", 2, 400), renglon("00", 1, -150)}});
+    // The same on an invoice to a customer, line by line: the lodging tax still bears its IVA.
+    const CasoOraculo hospedajeCliente =
+        caso(21, {{renglon("110", 6, 6.76), renglon("105", 1, 100), renglon("00", 1, -50)}});
+    // Nights given back take their lodging tax, and the IVA on it, off the nights sold.
+    const CasoOraculo noches = caso(21, {{renglon("110", 10, 991.475), renglon("110", 4, -991.475)}});
+    // A lodging line a discount took whole, its tax's IVA the invoice's only one at 8 %: the
+    // instalments' shares of it round to nothing.
+    CasoOraculo parteMinima =
+        caso(25, {{renglon("110", 1, 0.81), renglon("107", 3.145, 11.12), renglon("00", 1, -3.97)}});
+    parteMinima.IVAConf = 8;
+    parteMinima.Parcialidades = true;
+    parteMinima.Pagos = {0.49, 0.25, 1};
+    // An invoice a cent above what its notes charged, paid off in one payment.
+    CasoOraculo centavo = caso(21, {{renglon("104", 1, 1.38), renglon("119", 4.9, 79.54),
+                                     renglon("113", 1, 906.47), renglon("00", 1, -22.41)},
+                                    {renglon("111", 9, 80.43), renglon("119", 4.88, 2.81),
+                                     renglon("104", 1, 0.61), renglon("118", 3.421, 4.24)}});
+    centavo.Parcialidades = true;
+    centavo.Pagos = {1};
     for (const auto& [nombre, c] :
          {std::pair{"devolución", devolucion}, std::pair{"cuota", cuota}, std::pair{"dos notas", dosNotas},
-          std::pair{"retenida", retenida}, std::pair{"hospedaje", hospedaje}})
+          std::pair{"retenida", retenida}, std::pair{"hospedaje", hospedaje},
+          std::pair{"hospedaje al cliente", hospedajeCliente}, std::pair{"centavo", centavo},
+          std::pair{"noches devueltas", noches}, std::pair{"parte mínima", parteMinima}})
         EXPECT_EQ(corre(c).join(u'\n').toStdString(), "") << nombre << "\n" << DescribeCaso(c);
 }
 
