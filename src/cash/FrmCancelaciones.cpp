@@ -6,6 +6,7 @@
 #include "shell/Contexto.h"
 #include "shell/Controles.h"
 #include "shell/FrmDisenador.h"
+#include "shell/FrmEspera.h"
 #include "shell/Impresion.h"
 #include "shell/Modulos.h"
 #include "shell/Redondeo.h"
@@ -92,8 +93,16 @@ int DiasDePeriodo(int indice) {
     return indice >= 0 && indice < static_cast<int>(std::size(kDias)) ? kDias[indice] : 1;
 }
 
+std::optional<QString> TFrmCancelaciones::TReversoConEspera::Revertir(const QString& datosEVO) {
+    TEsperaVisible espera(ventana_, QStringLiteral("Cancelación Pago Tarjeta de Crédito/Débito"),
+                          QStringLiteral("Enviando Cancelación..."));
+    return terminal_.Revertir(datosEVO);
+}
+
 TFrmCancelaciones::TFrmCancelaciones(TContexto& principal, QWidget* parent, TReversoTarjeta* reverso)
-    : QDialog(parent), principal_(principal), cancelaciones_(principal, reverso) {
+    : QDialog(parent), principal_(principal),
+      reverso_(reverso ? std::make_unique<TReversoConEspera>(*reverso, this) : nullptr),
+      cancelaciones_(principal, reverso_.get()) {
     setObjectName(QStringLiteral("FrmCancelaciones"));
     setWindowTitle(QStringLiteral("Cancelaciones"));
     setMinimumSize(820, 600);

@@ -2,7 +2,10 @@
 
 #include "cash/Cancelaciones.h"
 
+#include "cards/ReversoTarjeta.h"
+
 #include <QDialog>
+#include <memory>
 #include <vector>
 
 class QComboBox;
@@ -57,8 +60,22 @@ public:
     std::vector<TDevolucion> Devoluciones;
 
 private:
+    // The terminal's reversal behind the shared wait window: the exchange blocks the window
+    // while the terminal answers.
+    class TReversoConEspera final : public TReversoTarjeta {
+    public:
+        TReversoConEspera(TReversoTarjeta& terminal, QWidget* ventana)
+            : terminal_(terminal), ventana_(ventana) {}
+        std::optional<QString> Revertir(const QString& datosEVO) override;
+
+    private:
+        TReversoTarjeta& terminal_;
+        QWidget* ventana_;
+    };
+
     int idSeleccionado(QTableWidget* t) const;
     TContexto& principal_;
+    std::unique_ptr<TReversoConEspera> reverso_;
     TCancelaciones cancelaciones_;
 };
 

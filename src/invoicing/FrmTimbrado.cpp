@@ -2,44 +2,23 @@
 
 #include "shell/Controles.h"
 
-#include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QPlainTextEdit>
-#include <QVBoxLayout>
 
 QPointer<TFrmTimbrado> FrmTimbrado;
 
-TFrmTimbrado::TFrmTimbrado(TContexto&, QWidget* parent)
-    : QDialog(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+TFrmTimbrado::TFrmTimbrado(TContexto&, QWidget* parent) : TFrmEspera(parent) {
     setObjectName(QStringLiteral("FrmTimbrado"));
     setMinimumSize(806, 237);
-    auto* raiz = new QVBoxLayout(this);
-    Label1 = Etiqueta("Label1", QStringLiteral("Timbrando CFDi"), this);
-    QFont grande = Label1->font();
-    grande.setPointSize(grande.pointSize() * 2);
-    grande.setBold(true);
-    Label1->setFont(grande);
-    c = Etiqueta("c", QStringLiteral("Un momento por favor..."), this);
-    LblInfo = Etiqueta("LblInfo", QString(), this);
+    Label1->setText(QStringLiteral("Timbrando CFDi"));
     Memo4 = Nombrado<QPlainTextEdit>("Memo4", this);
     Memo4->setVisible(false);
-    for (QLabel* l : {Label1, c, LblInfo}) {
-        l->setAlignment(Qt::AlignCenter);
-        raiz->addWidget(l);
-    }
-    raiz->addWidget(Memo4);
+    layout()->addWidget(Memo4);
 }
 
 void TFrmTimbrado::Estado(const QString& texto) {
-    LblInfo->setText(texto);
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-void TFrmTimbrado::Mostrar(const QString& titulo, const QString& texto) {
-    Label1->setText(titulo);
-    show();
-    raise();
-    Estado(texto);
+    TFrmEspera::Estado(texto);
 }
 
 void TFrmTimbrado::EnviarCorreo() {

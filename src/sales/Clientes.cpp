@@ -8,6 +8,7 @@
 #include "shell/Redondeo.h"
 
 #include <QRegularExpression>
+#include <QSqlQuery>
 
 using namespace platform::db;
 
@@ -353,6 +354,39 @@ double TClientes::CargarHistorial(qint64 cliente, const QDateTime& desde, const 
                       ":desde AND :hasta"),
                   p)
         .toDouble();
+}
+
+platform::report::ReportData TClientes::DatosReporteHistorial(qint64 cliente, const QDateTime& desde,
+                                                              const QDateTime& hasta) {
+    const Params p{{QStringLiteral("cliente"), cliente},
+                   {QStringLiteral("desde"), desde},
+                   {QStringLiteral("hasta"), hasta}};
+    // The note's columns that share a name with the line's carry the note's own name.
+    QSqlQuery q = exec(
+        ctx_.cnn,
+        QStringLiteral(
+            "SELECT K.Id, K.Codigo, K.Nombre, K.Precio, K.Cantidad, K.Subtotal, K.Total, K.Fecha, K.Tipo, "
+            "K.Saldo, K.Costo, K.PrecioEspecial, K.Vendedor, K.Proveedor, K.Iva, K.PrecioSIVA, K.TotalIVA, "
+            "K.Usuario, K.Corte, K.Comision, K.Unidad, K.ExAct, K.Almacen, K.IEPS, K.TotalIEPS, K.Monedero, "
+            "K.MonederoId, K.ISH, K.TotalISH, K.SubTotalIVA, K.Movimiento, K.PendientesEntrega, K.Descuento, "
+            "K.PrecioEspecialSIVA, S.Id AS IdSaldos, S.Total AS TotalSaldos, S.Fecha AS FechaSaldos, S.Tipo "
+            "AS TipoSaldos, S.Descuento AS DescuentoSaldos, S.Efectivo, S.Cambio, S.Factura, S.Iva AS "
+            "IVaSaldos, S.Credito, S.TipoIva, S.Cliente, S.Vendedor AS VendedorSaldos, S.Tarjeta, S.Cheque, "
+            "S.EfectivoPagado, S.Usuario AS UsuarioSaldos, S.Corte AS CorteSaldos, S.FechaFactura, "
+            "S.InfoDescuento, S.InfoExtra, S.ClienteFactura, S.Dolares, S.TipoDeCambio, S.Cuenta, "
+            "S.MetodoPago, S.Apartado, S.SaldoActual, S.SaldoAnterior, S.Mercadotecnia, S.Almacen AS "
+            "AlmacenSaldos, S.Monedero AS MonederoSaldos, S.SaldoMonedero, S.SubTotal AS SubTotalSaldos, "
+            "S.TotalIVA AS TotalIVaSaldos, S.TotalIEPS AS TotalIEPSSaldos, S.TotalISH AS TotalISHSAldos, "
+            "C.Nombre AS NomCliente, C.RazonSocial AS RazonSocialCliente FROM Tbl_App_Kardex K INNER JOIN "
+            "Tbl_App_Saldos S ON K.Saldo = S.Id LEFT JOIN Tbl_App_Clientes C ON C.Id = S.Cliente WHERE "
+            "S.Cliente = :cliente AND S.Fecha BETWEEN :desde AND :hasta ORDER BY K.Saldo, K.Id"),
+        p);
+    platform::report::ReportData d;
+    d.setDataset(QStringLiteral("DSReporteHistorial"), platform::report::Dataset::fromQuery(q));
+    const QString formato = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    d.setVariable(QStringLiteral("rangofechas"),
+                  QStringLiteral("Del %1 Al %2").arg(desde.toString(formato), hasta.toString(formato)));
+    return d;
 }
 
 void TClientes::CargarLineasNota(const QVariant& nota, TModeloFilas& lineas) {

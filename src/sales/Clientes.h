@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/report/ReportData.h"
 #include "sales/Ticket.h"
 #include "shell/ListaIds.h"
 
@@ -58,6 +59,11 @@ public:
                            TModeloFilas& notas);
     // The lines of note `nota` as the history shows them.
     void CargarLineasNota(const QVariant& nota, TModeloFilas& lineas);
+    // The history's report: every line of the customer's notes from `desde` to `hasta` with its
+    // note's columns and the customer's names ("DSReporteHistorial"), and the period as the
+    // variable "rangofechas".
+    platform::report::ReportData DatosReporteHistorial(qint64 cliente, const QDateTime& desde,
+                                                       const QDateTime& hasta);
 
     // Stores a customer and marks it unsynchronised. A new one (`nuevo`) takes its number from the
     // customer counter inside the same transaction unless numbers are typed (ConfIdClientesManual

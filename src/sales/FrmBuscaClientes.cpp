@@ -5,6 +5,7 @@
 #include "platform/ui/Dialogs.h"
 #include "sales/BusquedaClientes.h"
 #include "sales/FrmClientes.h"
+#include "sales/FrmDatosExtrasClientes.h"
 #include "shell/Contexto.h"
 #include "shell/Controles.h"
 #include "shell/Enfoque.h"
@@ -63,8 +64,6 @@ TFrmBuscaClientes::TFrmBuscaClientes(TContexto& p, QWidget* parent) : QDialog(pa
     BtnAltaCliente = new QPushButton(QStringLiteral("&Alta Cliente"), this);
     BtnAltaCliente->setObjectName(QStringLiteral("BtnAltaCliente"));
     BtnAltaCliente->hide();
-    // The extra-data window is not built yet.
-    BtnDatosExtras->hide();
     botones->addWidget(BtnDatosExtras);
     botones->addWidget(BtnAltaCliente);
     botones->addStretch();
@@ -97,6 +96,7 @@ TFrmBuscaClientes::TFrmBuscaClientes(TContexto& p, QWidget* parent) : QDialog(pa
     DBGrid1->installEventFilter(this);
     connect(DBGrid1, &QTableView::doubleClicked, this, &TFrmBuscaClientes::GuardarCredito);
     connect(BtnAltaCliente, &QPushButton::clicked, this, &TFrmBuscaClientes::AltaCliente);
+    connect(BtnDatosExtras, &QPushButton::clicked, this, &TFrmBuscaClientes::VerDatosExtras);
     ColorearEnfoques(this);
 }
 
@@ -156,6 +156,21 @@ bool TFrmBuscaClientes::Entregar(const QSqlRecord& cliente) {
         return false;
     }
     return AlElegir(TEleccionCliente{cliente});
+}
+
+void TFrmBuscaClientes::VerDatosExtras() {
+    const int fila = DBGrid1->currentIndex().row();
+    if (fila < 0 || fila >= QClientes->rowCount())
+        return;
+    const QSqlRecord c = QClientes->fila(fila);
+    TFrmDatosExtrasClientes datos(principal, this);
+    datos.setWindowState(Qt::WindowNoState);
+    try {
+        datos.Mostrar(c.value(QStringLiteral("Id")).toInt(),
+                      platform::db::text(c.value(QStringLiteral("Nombre"))));
+    } catch (const platform::db::DbError& e) {
+        platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
+    }
 }
 
 void TFrmBuscaClientes::AltaCliente() {

@@ -46,6 +46,8 @@ public:
     void GuardarCredito();
     // Hands a customer to the caller; false when nobody takes it (the search stays open).
     bool Entregar(const QSqlRecord& cliente);
+    // "&Ver Datos Extras": the current customer's extra data, in a window of its own.
+    void VerDatosExtras();
     // "&Alta Cliente": closes the search and opens a catalogue adding a customer that, once
     // saved, goes to this search's caller.
     void AltaCliente();

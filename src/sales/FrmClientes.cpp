@@ -8,6 +8,7 @@
 #include "sales/FrmAgregarSaldos.h"
 #include "sales/FrmBuscaClientes.h"
 #include "sales/FrmCategoriasClientes.h"
+#include "sales/FrmDatosExtrasClientes.h"
 #include "sales/FrmHistorialClientes.h"
 #include "shell/Contexto.h"
 #include "shell/Controles.h"
@@ -133,6 +134,7 @@ void TFrmClientes::crearControles() {
     AcBuscar->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     barra->addSeparator();
     accion(AcHistorial, "AcHistorial", "Historial", [this] { AcHistorialExecute(); });
+    accion(AcDatosExtras, "AcDatosExtras", "Datos Extras", [this] { AcDatosExtrasExecute(); });
     accion(AcAgregarSaldosIniciales, "AcAgregarSaldosIniciales", "Agregar Saldos Iniciales",
            [this] { AcAgregarSaldosInicialesExecute(); });
     accion(AcAsignarMonedero, "AcAsignarMonedero", "Asignar Monedero",
@@ -500,7 +502,8 @@ void TFrmClientes::ActivaTxt(bool activa) {
 }
 
 void TFrmClientes::ActivarBotones(bool activa) {
-    for (QAction* a : {AcInicio, AcAnterior, AcSiguiente, AcFinal, AcBuscar, AcHistorial, AcCategorias})
+    for (QAction* a :
+         {AcInicio, AcAnterior, AcSiguiente, AcFinal, AcBuscar, AcHistorial, AcDatosExtras, AcCategorias})
         a->setEnabled(activa);
     AcAgregar->setEnabled(activa && principal.Activado(ModAgregarCliente));
     AcModificar->setEnabled(activa && principal.Activado(ModModificarCliente));
@@ -685,6 +688,20 @@ void TFrmClientes::AcHistorialExecute() {
         return;
     new TFrmHistorialClientes(principal, id,
                               text(QClientes->valor(ficha_.Actual(), QStringLiteral("Nombre"))));
+}
+
+void TFrmClientes::AcDatosExtrasExecute() {
+    const qint64 id = IdActual();
+    if (ficha_.Editando() || id == 0)
+        return;
+    if (!FrmDatosExtrasClientes)
+        FrmDatosExtrasClientes = new TFrmDatosExtrasClientes(principal, this);
+    try {
+        FrmDatosExtrasClientes->Mostrar(static_cast<int>(id),
+                                        text(QClientes->valor(ficha_.Actual(), QStringLiteral("Nombre"))));
+    } catch (const DbError& e) {
+        dialogs().message(e.message(), platform::ui::Icon::Error);
+    }
 }
 
 void TFrmClientes::AcAgregarSaldosInicialesExecute() {

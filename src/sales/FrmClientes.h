@@ -33,6 +33,7 @@ public:
     void AcCancelarExecute();
     void AcBuscarExecute();
     void AcHistorialExecute();
+    void AcDatosExtrasExecute();
     void AcAgregarSaldosInicialesExecute();
     void AcAsignarMonederoExecute();
     void AcCategoriasExecute();
@@ -58,7 +59,8 @@ public:
     QTableView* DBGrid1;
     TModeloFilas* QClientes;
     QAction *AcAgregar, *AcModificar, *AcBorrar, *AcAceptar, *AcCancelar, *AcBuscar, *AcInicio, *AcAnterior,
-        *AcSiguiente, *AcFinal, *AcHistorial, *AcAgregarSaldosIniciales, *AcAsignarMonedero, *AcCategorias;
+        *AcSiguiente, *AcFinal, *AcHistorial, *AcDatosExtras, *AcAgregarSaldosIniciales, *AcAsignarMonedero,
+        *AcCategorias;
     QLineEdit *TxtId, *TxtNombre, *TxtRazonSocial, *TxtRFC, *TxtDireccion, *TxtNumeroExt, *TxtNumeroInt,
         *TxtCP, *TxtTelefono, *TxtCorreo, *TxtCorreo2, *TxtLimiteCredito, *TxtDiasCredito, *TxtCuentaPago,
         *TxtNoIdentificacion, *TxtGiro, *TxtDescuentoCostoPorcentaje, *TxtCodigoContable, *TxtIdNomina,

@@ -14,6 +14,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+QPointer<TFrmDatosExtrasClientes> FrmDatosExtrasClientes;
+
 namespace {
 // The stored Id of a line rides on its first cell; 0 until it is posted.
 constexpr int kId = Qt::UserRole;

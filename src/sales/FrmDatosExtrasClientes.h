@@ -1,13 +1,15 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class QPushButton;
 class QTableWidget;
 class TContexto;
 
 // "Datos Extras de Clientes": free lines of description and information kept per customer.
-// Modal; Esc closes it.
+// Modal; Esc closes it. The catalogue reuses the one made at start-up; the customer search makes
+// one for each showing.
 class TFrmDatosExtrasClientes : public QDialog {
     Q_OBJECT
 public:
@@ -37,3 +39,5 @@ protected:
 private:
     TContexto& principal_;
 };
+
+extern QPointer<TFrmDatosExtrasClientes> FrmDatosExtrasClientes;

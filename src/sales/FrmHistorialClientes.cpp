@@ -2,10 +2,15 @@
 
 #include "platform/core/Clock.h"
 #include "platform/db/Sql.h"
+#include "platform/report/Report.h"
 #include "platform/ui/Dialogs.h"
 #include "sales/Clientes.h"
+#include "sales/ImpresionNota.h"
 #include "shell/Contexto.h"
+#include "shell/FrmDisenador.h"
+#include "shell/Impresion.h"
 #include "shell/ModeloFilas.h"
+#include "shell/Modulos.h"
 #include "shell/Redondeo.h"
 #include "shell/RejillaFilas.h"
 
@@ -18,6 +23,11 @@
 #include <QVBoxLayout>
 
 using platform::db::DbError;
+using platform::report::ReportError;
+
+namespace {
+const QString kPlantilla = QStringLiteral("HistorialClientes");
+} // namespace
 
 TFrmHistorialClientes::TFrmHistorialClientes(TContexto& p, qint64 cliente, const QString& nombre)
     : TFrmModulo(p), Cliente(cliente) {
@@ -49,6 +59,17 @@ TFrmHistorialClientes::TFrmHistorialClientes(TContexto& p, qint64 cliente, const
     arriba->addWidget(new QLabel(QStringLiteral("Total:"), this));
     arriba->addWidget(Label4);
     lay->addLayout(arriba);
+    auto* botones = new QHBoxLayout;
+    BtnImprimir = new QPushButton(QStringLiteral("&Imprimir Reporte"), this);
+    BtnImprimir->setObjectName(QStringLiteral("BtnImprimir"));
+    BtnModificar = new QPushButton(QStringLiteral("&Modificar Reporte"), this);
+    BtnModificar->setObjectName(QStringLiteral("BtnModificar"));
+    BtnReimprimir = new QPushButton(QStringLiteral("&Reimprimir Nota"), this);
+    BtnReimprimir->setObjectName(QStringLiteral("BtnReimprimir"));
+    for (QPushButton* b : {BtnImprimir, BtnModificar, BtnReimprimir})
+        botones->addWidget(b);
+    botones->addStretch();
+    lay->addLayout(botones);
     using C = TModeloFilas::Columna;
     using F = TModeloFilas::Formato;
     QNotas = new TModeloFilas(
@@ -70,11 +91,19 @@ TFrmHistorialClientes::TFrmHistorialClientes(TContexto& p, qint64 cliente, const
     lay->addWidget(new QLabel(QStringLiteral("Detalle de la nota"), this));
     lay->addWidget(DBGrid2, 1);
     connect(BtnActualizar, &QPushButton::clicked, this, &TFrmHistorialClientes::Actualizar);
+    connect(BtnImprimir, &QPushButton::clicked, this, &TFrmHistorialClientes::ImprimirReporte);
+    connect(BtnModificar, &QPushButton::clicked, this, &TFrmHistorialClientes::ModificarReporte);
+    connect(BtnReimprimir, &QPushButton::clicked, this, &TFrmHistorialClientes::ReimprimirNota);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TFrmHistorialClientes::mostrarLineas);
     // The first view holds every note of the customer up to today.
     Cargar(QDateTime(QDate(1899, 12, 30), QTime(0, 0)), QDateTime(hoy, QTime(23, 59, 59)));
+    FormActivate();
     Mostrar();
+}
+
+void TFrmHistorialClientes::FormActivate() {
+    BtnModificar->setEnabled(principal.Activado(ModModificarFormatosDeReportes));
 }
 
 void TFrmHistorialClientes::Actualizar() {
@@ -83,6 +112,8 @@ void TFrmHistorialClientes::Actualizar() {
 }
 
 void TFrmHistorialClientes::Cargar(const QDateTime& desde, const QDateTime& hasta) {
+    desde_ = desde;
+    hasta_ = hasta;
     try {
         Label4->setText(TextoMoneda(TClientes(principal).CargarHistorial(Cliente, desde, hasta, *QNotas)));
     } catch (const DbError& e) {
@@ -103,6 +134,44 @@ void TFrmHistorialClientes::mostrarLineas() {
     try {
         TClientes(principal).CargarLineasNota(QNotas->valor(fila, QStringLiteral("Id")), *QLineas);
     } catch (const DbError& e) {
+        platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
+    }
+}
+
+void TFrmHistorialClientes::ImprimirReporte() {
+    try {
+        TImpresion(principal).Previsualizar(
+            kPlantilla, TClientes(principal).DatosReporteHistorial(Cliente, desde_, hasta_));
+    } catch (const DbError& e) {
+        platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
+    } catch (const ReportError& e) {
+        platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
+    }
+}
+
+void TFrmHistorialClientes::ModificarReporte() {
+    try {
+        TFrmDisenador disenador(principal, TImpresion(principal).RutaPlantilla(kPlantilla),
+                                TClientes(principal).DatosReporteHistorial(Cliente, desde_, hasta_), this);
+        disenador.exec();
+    } catch (const DbError& e) {
+        platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
+    }
+}
+
+void TFrmHistorialClientes::ReimprimirNota() {
+    const int fila = DBGrid1->currentIndex().row();
+    if (fila < 0)
+        return;
+    // The note's own kind chooses the ticket; the workstation's settings print it as the
+    // counter would.
+    TOpcionesNota op;
+    op.Credito = QNotas->valor(fila, QStringLiteral("Credito")).toBool();
+    try {
+        TImpresionNota(principal).ImprimeNota(QNotas->valor(fila, QStringLiteral("Id")).toInt(), op);
+    } catch (const DbError& e) {
+        platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
+    } catch (const ReportError& e) {
         platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
     }
 }

@@ -10,7 +10,8 @@ class QPushButton;
 class QTableView;
 class TModeloFilas;
 
-// "Historial Clientes": a customer's sale notes of a period with the lines of the chosen one.
+// "Historial Clientes": a customer's sale notes of a period with the lines of the chosen one; it
+// prints them as a report and reprints a note's ticket.
 class TFrmHistorialClientes : public TFrmModulo {
     Q_OBJECT
 public:
@@ -19,7 +20,7 @@ public:
 
     qint64 Cliente = 0;
     QDateEdit *FechaVentasProducto1, *FechaVentasProducto2;
-    QPushButton* BtnActualizar;
+    QPushButton *BtnActualizar, *BtnImprimir, *BtnModificar, *BtnReimprimir;
     QLabel *Label2, *Label4;
     QTableView *DBGrid1, *DBGrid2;
     TModeloFilas *QNotas, *QLineas;
@@ -28,7 +29,18 @@ public:
     void Cargar(const QDateTime& desde, const QDateTime& hasta);
     // The refresh button: the period of the pickers, whole days.
     void Actualizar();
+    // "&Imprimir Reporte": the lines of the notes listed, in the preview.
+    void ImprimirReporte();
+    // "&Modificar Reporte": the designer on the report's template, with the notes listed.
+    void ModificarReporte();
+    // "&Reimprimir Nota": the chosen note's ticket again, cash or credit as it was sold.
+    void ReimprimirNota();
+
+    void FormActivate() override;
 
 private:
     void mostrarLineas();
+
+    // The period of the notes listed, which the report covers too.
+    QDateTime desde_, hasta_;
 };

@@ -26,6 +26,7 @@
 #include "shell/Contexto.h"
 #include "shell/Controles.h"
 #include "shell/Enfoque.h"
+#include "shell/FrmEspera.h"
 #include "shell/ListasVentana.h"
 #include "shell/Modulos.h"
 #include "shell/Numeros.h"
@@ -1412,14 +1413,21 @@ void TFrmVentas::BorrarProducto1Click() {
 }
 
 void TFrmVentas::Button39Click() {
-    Edit4->hide();
-    sincronizaEdicion();
-    try {
-        edicion_->ActualizarPrecios();
-    } catch (const DbError& e) {
-        dialogs().message(e.message(), platform::ui::Icon::Error);
+    QString error;
+    {
+        TEsperaVisible espera(this, QStringLiteral("Recalculando Precios..."));
+        Edit4->hide();
+        sincronizaEdicion();
+        try {
+            edicion_->ActualizarPrecios();
+        } catch (const DbError& e) {
+            error = e.message();
+        }
+        ActualizaSuma(0, 0);
     }
-    ActualizaSuma(0, 0);
+    // Told once the wait window is gone, or it would stand over the message.
+    if (!error.isEmpty())
+        dialogs().message(error, platform::ui::Icon::Error);
 }
 
 void TFrmVentas::Button28Click() {

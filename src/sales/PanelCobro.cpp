@@ -13,6 +13,7 @@
 #include "shell/Contexto.h"
 #include "shell/Controles.h"
 #include "shell/Enfoque.h"
+#include "shell/FrmEspera.h"
 #include "shell/ListasVentana.h"
 #include "shell/Modulos.h"
 #include "shell/Redondeo.h"
@@ -690,24 +691,11 @@ std::optional<double> TPanelCobro::importeTarjeta(const QString& a) {
 }
 
 void TPanelCobro::mostrarEspera(const QString& estado) {
-    auto* espera = findChild<QLabel*>(QStringLiteral("FrmEsperaTarjeta"), Qt::FindDirectChildrenOnly);
-    if (!espera) {
-        espera = new QLabel(this);
-        espera->setObjectName(QStringLiteral("FrmEsperaTarjeta"));
-        espera->setAlignment(Qt::AlignCenter);
-        espera->setAutoFillBackground(true);
-        espera->setFrameShape(QFrame::Box);
-    }
-    espera->setText(QStringLiteral("Pago con Tarjeta de Crédito/Débito\n\n") + estado);
-    espera->setGeometry(rect().adjusted(40, 60, -40, -60));
-    espera->show();
-    espera->raise();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    TFrmEspera::De(this).Mostrar(QStringLiteral("Pago con Tarjeta de Crédito/Débito"), estado);
 }
 
 void TPanelCobro::ocultarEspera() {
-    if (auto* espera = findChild<QLabel*>(QStringLiteral("FrmEsperaTarjeta"), Qt::FindDirectChildrenOnly))
-        espera->hide();
+    TFrmEspera::De(this).hide();
 }
 
 void TPanelCobro::PagoTarjetaEVO(TMetodoPago medio, const QString& a) {

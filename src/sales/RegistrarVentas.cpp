@@ -6,6 +6,7 @@
 #include "sales/FrmCategoriasClientes.h"
 #include "sales/FrmClientes.h"
 #include "sales/FrmConfDatosExtras.h"
+#include "sales/FrmDatosExtrasClientes.h"
 #include "sales/FrmVentas.h"
 #include "shell/FrmEnviarCorreo.h"
 #include "shell/FrmPrincipal.h"
@@ -33,6 +34,7 @@ void RegistrarClientes(TFrmPrincipal& p) {
     FrmBuscaClientes = new TFrmBuscaClientes(p, &p);
     FrmAgregarSaldos = new TFrmAgregarSaldos(p, &p);
     FrmCategoriasClientes = new TFrmCategoriasClientes(p, &p);
+    FrmDatosExtrasClientes = new TFrmDatosExtrasClientes(p, &p);
     // The mail window is made after the modules register: its "Clientes" is wired once the
     // program runs its loop.
     QTimer::singleShot(0, &p, [] {

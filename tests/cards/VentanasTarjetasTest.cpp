@@ -9,6 +9,7 @@
 #include "shell/Contexto.h"
 #include "shell/Sistema.h"
 #include "support/Principal.h"
+#include "support/VigiaEspera.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -65,7 +66,11 @@ TEST_P(CobroTerminal, AnApprovedChargeAddsTheCardWithItsVoucherAndLocksTheBox) {
         {aprobada(QStringLiteral("555"), QStringLiteral("150.00"))}};
     terminal.respuestas[QStringLiteral("CONFIRM")] = {{confirmacionEVO()}};
     abrirCaja(150);
+    prueba::VigiaEspera espera(caja);
     QTest::mouseClick(caja->BtnTDebito, Qt::LeftButton);
+    EXPECT_EQ(espera.mostradas,
+              QStringList{QStringLiteral("Pago con Tarjeta de Crédito/Débito|Enviando Pago...")});
+    EXPECT_FALSE(espera.visible());
     EXPECT_EQ(terminal.recibidos, (QStringList{TramaVentaEVO(150), QStringLiteral("0021|dcs_form=CONFIRM")}));
     EXPECT_EQ(pagos(), QStringList{QStringLiteral("Tarjeta Débito 150.00")});
     EXPECT_EQ(caja->LstPagos->topLevelItem(0)->text(3), QStringLiteral("555"));

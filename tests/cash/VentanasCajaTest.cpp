@@ -1,4 +1,5 @@
 // The cash windows driven as a cashier would: keys and clicks, then what they wrote.
+#include "cards/ReversoTarjeta.h"
 #include "cash/FrmCancelaciones.h"
 #include "cash/FrmCorteDeCaja.h"
 #include "cash/FrmRetiros.h"
@@ -8,6 +9,7 @@
 #include "report/SalidaFalsa.h"
 #include "shell/FrmDisenador.h"
 #include "support/Principal.h"
+#include "support/VigiaEspera.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -292,6 +294,50 @@ TEST_P(VentanasCaja, ModificarReporteAbreElComprobanteDeCancelacion) {
         EXPECT_TRUE(error.isEmpty()) << error.toStdString();
         EXPECT_EQ(linea, QStringLiteral("Tornillo"));
     }
+}
+
+// A sale paid through the card terminal: while the terminal reverses the charge the shared wait
+// window says so, and it is gone once the terminal has answered, approved or not.
+TEST_P(VentanasCaja, ElReversoConTarjetaMuestraLaVentanaDeEspera) {
+    class Terminal final : public TReversoTarjeta {
+    public:
+        prueba::VigiaEspera* espera = nullptr;
+        bool aprueba = false;
+        QStringList vistas;
+        std::optional<QString> Revertir(const QString& datosEVO) override {
+            vistas << datosEVO + (espera->visible() ? QStringLiteral(" visible") : QStringLiteral(" oculta"));
+            return aprueba ? std::optional<QString>(QStringLiteral("AUT 1")) : std::nullopt;
+        }
+    } terminal;
+    prueba::SalidaFalsa salida;
+    sql(QStringLiteral(
+            "INSERT INTO Tbl_App_Saldos (Id, Total, Fecha, Tipo, Factura, Efectivo, EfectivoPagado, Tarjeta, "
+            "Usuario, Corte, Credito, Apartado, Almacen, Sincronizado, DatosEVO) VALUES (21, 50, :f, "
+            "'Venta', "
+            "'0', 0, 0, 50, 1, FALSE, FALSE, FALSE, 0, FALSE, 'TRX-7')"),
+        {{QStringLiteral("f"), QDateTime::currentDateTime()}});
+    TFrmCancelaciones c(*p, p.get(), &terminal);
+    prueba::VigiaEspera espera(&c);
+    terminal.espera = &espera;
+    c.show();
+    c.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&c));
+    ASSERT_EQ(c.DBGrid2->rowCount(), 1);
+    for (bool aprueba : {false, true}) {
+        terminal.aprueba = aprueba;
+        c.DBGrid2->selectRow(0);
+        dialogos.queueYes();
+        QTest::mouseClick(c.BitBtn1, Qt::LeftButton);
+        EXPECT_FALSE(espera.visible());
+    }
+    EXPECT_EQ(terminal.vistas,
+              (QStringList{QStringLiteral("TRX-7 visible"), QStringLiteral("TRX-7 visible")}));
+    EXPECT_EQ(
+        espera.mostradas,
+        QStringList(2, QStringLiteral("Cancelación Pago Tarjeta de Crédito/Débito|Enviando Cancelación...")));
+    EXPECT_EQ(c.DBGrid2->rowCount(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosCanceladas WHERE Id = 21")).toInt(),
+              1);
 }
 
 QUVO_MOTORES(VentanasCaja);

@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "support/ScriptedDialogs.h"
+#include "support/VigiaEspera.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -106,7 +107,10 @@ TEST_P(EdicionVentas, RefreshTakesThePriceChangedInTheCatalogue) {
     QTest::keyClicks(v->Edit4, QStringLiteral("5"));
     QTest::keyClick(v->Edit4, Qt::Key_Return);
     sql(QStringLiteral("UPDATE Tbl_App_Productos SET Precio1 = 20 WHERE Id = 750"));
+    prueba::VigiaEspera espera(v);
     v->Button39->click();
+    EXPECT_EQ(espera.mostradas, QStringList{QStringLiteral("Recalculando Precios...|")});
+    EXPECT_FALSE(espera.visible());
     EXPECT_EQ(celda(v, 1, TFrmVentas::ColPrecio), QStringLiteral("$23.20"));
     EXPECT_EQ(celda(v, 2, TFrmVentas::ColPrecio), QStringLiteral("$5.00"));
     EXPECT_EQ(v->Label3->text(), QStringLiteral("$28.20"));

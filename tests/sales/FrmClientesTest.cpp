@@ -1,10 +1,14 @@
 // The customer catalogue and the customer search driven as an owner and a cashier would.
 #include "PantallaPrueba.h"
 
+#include "platform/core/Clock.h"
+#include "report/SalidaFalsa.h"
 #include "sales/FrmAgregarSaldos.h"
 #include "sales/FrmBuscaClientes.h"
 #include "sales/FrmCategoriasClientes.h"
 #include "sales/FrmClientes.h"
+#include "sales/FrmDatosExtrasClientes.h"
+#include "sales/FrmHistorialClientes.h"
 #include "sales/PanelCobro.h"
 #include "shell/ModeloFilas.h"
 #include "shell/RejillaCatalogo.h"
@@ -13,10 +17,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -228,6 +234,96 @@ TEST_P(CatalogoClientes, OpeningBalanceAndCategoriesFromTheCatalogue) {
     EXPECT_GE(c->CmbCategoria->findText(QStringLiteral("Mayoreo")), 0);
 }
 
+// The history opened from the catalogue prints the lines of the notes it lists through its report
+// template, for the period listed, and reprints a note's ticket as the note was sold.
+TEST_P(CatalogoClientes, TheHistoryPrintsItsReportAndReprintsANote) {
+    insertarCliente(p->cnn, 7,
+                    {{QStringLiteral("Nombre"), QStringLiteral("Ana López")},
+                     {QStringLiteral("RazonSocial"), QStringLiteral("López Comercial")}});
+    const QDateTime hoy = platform::Clock::now();
+    const struct {
+        int nota;
+        QDateTime fecha;
+        bool credito;
+        const char* producto;
+        double cantidad, precio;
+    } notas[] = {{101, QDateTime(QDate(2020, 3, 1), QTime(10, 0)), false, "Tornillo 1/4", 10, 5},
+                 {102, QDateTime(hoy.date(), QTime(0, 0, 1)), true, "Clavo 2 pulgadas", 3, 10}};
+    for (const auto& n : notas) {
+        const double total = n.cantidad * n.precio;
+        sql(QStringLiteral(
+                "INSERT INTO Tbl_App_Saldos (Id, Total, SubTotal, Fecha, Tipo, Factura, Cliente, "
+                "Credito, Efectivo, EfectivoPagado, Usuario, Corte, Apartado, Almacen, Sincronizado) "
+                "VALUES (:id, :t, :t, :f, 'Venta', '0', 7, :c, :t, :t, 1, FALSE, FALSE, 0, FALSE)"),
+            {{QStringLiteral("id"), n.nota},
+             {QStringLiteral("t"), total},
+             {QStringLiteral("f"), n.fecha},
+             {QStringLiteral("c"), n.credito}});
+        sql(QStringLiteral(
+                "INSERT INTO Tbl_App_Kardex (Codigo, Nombre, Cantidad, Precio, PrecioSIVA, Subtotal, "
+                "Total, Saldo, Fecha, Usuario, Corte, Sincronizado) VALUES (0, :n, :q, :p, :p, :s, :s, "
+                ":nota, :f, 1, FALSE, FALSE)"),
+            {{QStringLiteral("n"), QString::fromUtf8(n.producto)},
+             {QStringLiteral("q"), n.cantidad},
+             {QStringLiteral("p"), n.precio},
+             {QStringLiteral("s"), total},
+             {QStringLiteral("nota"), n.nota},
+             {QStringLiteral("f"), n.fecha}});
+    }
+    TFrmClientes* c = abrirCatalogo();
+    ASSERT_TRUE(c->Localizar(7));
+    c->AcHistorial->trigger();
+    auto* h = p->findChild<TFrmHistorialClientes*>();
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(h->QNotas->rowCount(), 2);
+    EXPECT_TRUE(h->BtnModificar->isEnabled());
+
+    prueba::SalidaFalsa salida;
+    QTest::mouseClick(h->BtnImprimir, Qt::LeftButton);
+    ASSERT_EQ(salida.vistas.size(), 1u) << dialogos.lastMessage().toStdString();
+    const QString hasta = hoy.date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59");
+    QString texto = salida.vistas[0].texts().join(u'\n');
+    EXPECT_EQ(salida.vistas[0].name, QStringLiteral("HistorialClientes"));
+    for (const QString& t :
+         QStringList{QStringLiteral("Ana López"), QStringLiteral("Del 1899-12-30 00:00:00 Al ") + hasta,
+                     QStringLiteral("Nota 101"), QStringLiteral("Tornillo 1/4"), QStringLiteral("Nota 102"),
+                     QStringLiteral("Clavo 2 pulgadas"), QStringLiteral("$50.00")})
+        EXPECT_TRUE(texto.contains(t)) << t.toStdString() << "\n" << texto.toStdString();
+
+    // The refresh limits the list to the days picked, and the report with it.
+    h->FechaVentasProducto1->setDate(hoy.date().addDays(-1));
+    QTest::mouseClick(h->BtnActualizar, Qt::LeftButton);
+    ASSERT_EQ(h->QNotas->rowCount(), 1);
+    QTest::mouseClick(h->BtnImprimir, Qt::LeftButton);
+    ASSERT_EQ(salida.vistas.size(), 2u);
+    texto = salida.vistas[1].texts().join(u'\n');
+    EXPECT_TRUE(texto.contains(QStringLiteral("Clavo 2 pulgadas")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("Tornillo 1/4")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Del ") +
+                               hoy.date().addDays(-1).toString(QStringLiteral("yyyy-MM-dd")) +
+                               QStringLiteral(" 00:00:00 Al ") + hasta));
+
+    // The ticket again, cash or credit as the note was sold, as the workstation prints it.
+    p->ConfImpVenta = p->ConfImpVentaCredito = 1;
+    p->ConfHImpVenta = p->ConfHImpVentaCredito = 2;
+    h->FechaVentasProducto1->setDate(QDate(2020, 1, 1));
+    QTest::mouseClick(h->BtnActualizar, Qt::LeftButton);
+    ASSERT_EQ(h->QNotas->rowCount(), 2);
+    const struct {
+        int fila;
+        const char* plantilla;
+        const char* producto;
+    } reimpresiones[] = {{0, "NotaCreditoMini", "Clavo 2 pulgadas"}, {1, "NotaMini", "Tornillo 1/4"}};
+    for (const auto& r : reimpresiones) {
+        h->DBGrid1->setCurrentIndex(h->QNotas->index(r.fila, 0));
+        const size_t antes = salida.vistas.size();
+        QTest::mouseClick(h->BtnReimprimir, Qt::LeftButton);
+        ASSERT_EQ(salida.vistas.size(), antes + 1) << dialogos.lastMessage().toStdString();
+        EXPECT_EQ(salida.vistas.back().name, QString::fromUtf8(r.plantilla));
+        EXPECT_TRUE(salida.vistas.back().texts().join(u'\n').contains(QString::fromUtf8(r.producto)));
+    }
+}
+
 class BuscaClientes : public CatalogoClientes {
 protected:
     void SetUp() override {
@@ -344,6 +440,50 @@ TEST_P(BuscaClientes, AltaClienteCreatesTheCustomerAndHandsItToTheSale) {
     // A later search with results hides the button again.
     buscar(b->TxtNombre, QStringLiteral("rosa"));
     EXPECT_FALSE(b->BtnAltaCliente->isVisible());
+}
+
+// A customer's extra data opens from the catalogue and from the search, each time for the
+// customer in view; a line added from one is seen from the other.
+TEST_P(BuscaClientes, ExtraDataFromTheCatalogueAndTheSearch) {
+    sql(QStringLiteral("INSERT INTO Tbl_App_ClientesDatosExtras (Cliente, Campo, Dato) VALUES "
+                       "(5, 'Color', 'Azul'), (6, 'Talla', 'M')"));
+    const auto lineas = [](const TFrmDatosExtrasClientes* d) {
+        QStringList l;
+        for (int i = 0; i < d->Grid->rowCount(); ++i)
+            l << d->Grid->item(i, 0)->text() + u'=' + d->Grid->item(i, 1)->text();
+        return l;
+    };
+    TFrmClientes* c = abrirCatalogo();
+    ASSERT_TRUE(c->Localizar(5));
+    ASSERT_TRUE(FrmDatosExtrasClientes);
+    TFrmDatosExtrasClientes* d = FrmDatosExtrasClientes;
+    alMostrarse(d, [&] {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Datos Extras - Mariana O'Neil Peña"));
+        EXPECT_EQ(lineas(d), QStringList{QStringLiteral("Color=Azul")});
+        QTest::mouseClick(d->BtnAgregar, Qt::LeftButton);
+        d->Grid->item(1, 0)->setText(QStringLiteral("Mascota"));
+        d->Grid->item(1, 1)->setText(QStringLiteral("Gato"));
+        QTest::keyClick(d->Grid, Qt::Key_Return);
+    });
+    c->AcDatosExtras->trigger();
+    EXPECT_EQ(lista(QStringLiteral("SELECT Dato FROM Tbl_App_ClientesDatosExtras WHERE Cliente = 5")),
+              (QStringList{QStringLiteral("Azul"), QStringLiteral("Gato")}));
+
+    bool vista = false;
+    alMostrarse(b, [&] {
+        buscar(b->TxtNombre, QStringLiteral("o'neil"));
+        ASSERT_TRUE(b->BtnDatosExtras->isVisible());
+        vista = prueba::alMostrarse<TFrmDatosExtrasClientes>(
+            [&](TFrmDatosExtrasClientes* w) {
+                EXPECT_NE(w, d) << "a window of its own";
+                EXPECT_EQ(w->windowTitle(), QStringLiteral("Datos Extras - Mariana O'Neil Peña"));
+                EXPECT_EQ(lineas(w),
+                          (QStringList{QStringLiteral("Color=Azul"), QStringLiteral("Mascota=Gato")}));
+            },
+            [&] { QTest::mouseClick(b->BtnDatosExtras, Qt::LeftButton); });
+    });
+    c->AcBuscar->trigger();
+    EXPECT_TRUE(vista);
 }
 
 TEST_P(BuscaClientes, TheCallerAnswersThroughItsCallbackAndTheCatalogueLocates) {
