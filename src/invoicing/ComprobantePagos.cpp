@@ -659,5 +659,5 @@ void GuardaComprobantePagos(TContexto& ctx, const TPagosConstruido& recibo, cons
 }
 
 QString TextoQRPagos(const TEncabezadoPagos& e, const QString& uuid, const QString& sello) {
-    return TextoQR(uuid, e.EmisorRfc, e.ReceptorRfc, QStringLiteral("0"), sello);
+    return TextoQR(uuid, e.EmisorRfc, e.ReceptorRfc, 0, sello);
 }

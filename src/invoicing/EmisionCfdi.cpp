@@ -2,6 +2,7 @@
 
 #include "invoicing/Factura.h"
 #include "invoicing/OpenSSL.h"
+#include "invoicing/TextosCfdi.h"
 #include "invoicing/Timbrado.h"
 #include "platform/core/Log.h"
 #include "platform/db/Sql.h"
@@ -103,11 +104,11 @@ QString rfcQR(const QString& rfc) {
 
 } // namespace
 
-QString TextoQR(const QString& uuid, const QString& rfcEmisor, const QString& rfcReceptor,
-                const QString& total, const QString& sello) {
+QString TextoQR(const QString& uuid, const QString& rfcEmisor, const QString& rfcReceptor, double total,
+                const QString& sello) {
     return QStringLiteral("https://verificacfdi.facturaelectronica.sat.gob.mx/default.aspx?id=") + uuid +
            QStringLiteral("&re=") + rfcQR(rfcEmisor) + QStringLiteral("&rr=") + rfcQR(rfcReceptor) +
-           QStringLiteral("&tt=") + total + QStringLiteral("&fe=") + sello.right(8);
+           QStringLiteral("&tt=") + TextoNumero(total) + QStringLiteral("&fe=") + sello.right(8);
 }
 
 void EscribeQR(const QString& archivo, const QString& texto) {

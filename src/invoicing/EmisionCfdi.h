@@ -39,10 +39,11 @@ bool DevuelveFolioPagos(TContexto& ctx, qint64 folio);
 // with it. True when the document is known unstamped.
 bool LiberaFolio(TContexto& ctx, const TFolioFactura& folio);
 
-// The authority's verification address of a stamped document, as its QR code carries it. An
-// "&" in an RFC is carried as the authority writes it ("&amp;"), percent-encoded.
-QString TextoQR(const QString& uuid, const QString& rfcEmisor, const QString& rfcReceptor,
-                const QString& total, const QString& sello);
+// The authority's verification address of a stamped document, as its QR code carries it: the
+// total as a plain number ("282", "282.5"). An "&" in an RFC is carried as the authority writes
+// it ("&amp;"), percent-encoded.
+QString TextoQR(const QString& uuid, const QString& rfcEmisor, const QString& rfcReceptor, double total,
+                const QString& sello);
 // Writes the QR code of `texto` as a bitmap: 4 modules of margin, 3 pixels per module, the
 // lowest error correction, the text in UTF-8 with its designator. Throws
 // platform::report::ReportError.

@@ -15,6 +15,8 @@
 #include "shell/IdsConfiguracion.h"
 #include "shell/Impresion.h"
 
+#include <QFile>
+
 using platform::db::exec;
 using platform::db::first;
 using platform::report::Dataset;
@@ -301,7 +303,10 @@ TResultadoEmision TEmisionFactura::guardar(TResultadoEmision r) {
 
 bool TEmisionFactura::Completar(TResultadoEmision& r) {
     try {
-        GuardaFactura(ctx_, r.Factura, r.Timbrado, false);
+        // What the first store left undone (the XML file, the CFDI record) is done here too.
+        if (!QFile::exists(r.Carpeta + r.ArchivoXml))
+            EscribeXmlTimbrado(r.Carpeta + r.ArchivoXml, r.Timbrado);
+        GuardaFactura(ctx_, r.Factura, r.Timbrado, !folioOcupado(ctx_, r.Folio, true));
         r.Fin = TFinEmision::Emitida;
         r.Mensaje.clear();
         return true;
@@ -316,7 +321,7 @@ bool TEmisionFactura::Completar(TResultadoEmision& r) {
 void TEmisionFactura::salidas(TResultadoEmision& r) {
     const TEncabezadoFactura& e = r.Factura.Comprobante->Encabezado();
     const QString texto = TextoQR(r.UUID, e.EmisorRfc, e.ReceptorRfc,
-                                  r.Factura.Comprobante->Calculo().Resumen.Total, r.Factura.Sello);
+                                  r.Factura.Comprobante->Calculo().Resumen.Total.toDouble(), r.Factura.Sello);
     try {
         EscribeQR(r.ArchivoQR, texto);
         platform::report::Report rep(TImpresion(ctx_).RutaPlantilla(QStringLiteral("CFDI33")));

@@ -128,21 +128,25 @@ QString sumaLineas(const QString& expr) {
 }
 const QString kNomUsuario =
     QStringLiteral("(SELECT MAX(U.Nombre) FROM Tbl_App_Usuarios U WHERE U.Id = S.Usuario)");
-// The first CFDI stamped for the note's folio.
-const QString kUUID =
-    QStringLiteral("(SELECT X.UUID FROM Tbl_App_CFDIs X WHERE X.Folio = S.Factura ORDER BY X.Id LIMIT 1)");
+// The UUID of the note's invoice: the one the invoice wrote on the note, else the first CFDI
+// stamped with the note's series and folio (two series may each have a folio 10).
+const QString kUUID = QStringLiteral(
+    "COALESCE(NULLIF(S.UUIDFactura, ''), (SELECT X.UUID FROM Tbl_App_CFDIs X WHERE X.Folio = S.Factura AND "
+    "COALESCE(X.Serie, '') = COALESCE(S.SerieFactura, '') ORDER BY X.Id LIMIT 1))");
 
 QString excluida(bool excluir) {
     return excluir ? kNinguna : QString();
 }
 
-// One row per invoice folio over `tabla`'s invoiced notes whose `fechaColumna` is in the period.
+// One row per invoice (series and folio) over `tabla`'s invoiced notes whose `fechaColumna` is in
+// the period.
 QString facturas(const QString& tabla, const QString& fechaColumna, bool completas, bool excluir) {
     QString interna =
         QStringLiteral("SELECT S.Factura, S.Total, S.Efectivo, S.Cambio, S.Tarjeta, S.Cheque, "
                        "S.EfectivoPagado, S.Dolares, S.TipoDeCambio, S.Iva, S.Credito, S.Cliente, "
                        "S.Vendedor, S.Usuario, S.FechaFactura, S.Fecha, S.ClienteFactura, S.Tipo, "
-                       "S.Cuenta, S.MetodoPago, S.Mercadotecnia, S.Almacen, S.Monedero, ") +
+                       "S.Cuenta, S.MetodoPago, S.Mercadotecnia, S.Almacen, S.Monedero, "
+                       "COALESCE(S.SerieFactura, '') AS SerieFactura, ") +
         sumaLineas(QStringLiteral("K.TotalIVA")) + QStringLiteral(" AS TotIVA, ") +
         sumaLineas(QStringLiteral("K.Cantidad * K.PrecioSIVA")) + QStringLiteral(" AS Subtotal10, ") +
         sumaLineas(QStringLiteral("K.TotalIEPS")) + QStringLiteral(" AS TotIEPS, ") +
@@ -154,7 +158,8 @@ QString facturas(const QString& tabla, const QString& fechaColumna, bool complet
         tabla + QStringLiteral(" S WHERE S.Factura <> '0' AND S.") + fechaColumna +
         QStringLiteral(" BETWEEN :fecha1 AND :fecha2") + excluida(excluir);
     QString r = QStringLiteral(
-        "SELECT T.Factura, SUM(T.Total) AS Total1, SUM(T.Efectivo) AS Efectivo1, SUM(T.Cambio) AS Cambio1, "
+        "SELECT T.Factura, T.SerieFactura AS SerieFactura1, SUM(T.Total) AS Total1, SUM(T.Efectivo) AS "
+        "Efectivo1, SUM(T.Cambio) AS Cambio1, "
         "SUM(T.Tarjeta) AS Tarjeta1, SUM(T.Cheque) AS Cheque1, SUM(T.EfectivoPagado) AS EfectivoPagado1, "
         "SUM(T.Dolares) AS dolares1, SUM(T.TotIVA) AS TotIVA1, SUM(T.Subtotal10) AS SubTotal1, "
         "SUM(T.TotIEPS) "
@@ -175,7 +180,8 @@ QString facturas(const QString& tabla, const QString& fechaColumna, bool complet
     if (completas)
         r += QStringLiteral(", MAX(T.UUIDFactura) AS UUIDFactura1");
     r += QStringLiteral(" FROM (") + interna +
-         QStringLiteral(") T GROUP BY T.Factura ORDER BY MAX(T.Fecha), T.Factura");
+         QStringLiteral(") T GROUP BY T.SerieFactura, T.Factura ORDER BY MAX(T.Fecha), T.SerieFactura, "
+                        "T.Factura");
     return r;
 }
 

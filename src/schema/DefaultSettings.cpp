@@ -89,6 +89,10 @@ const Ajuste kCompartidos[] = {
     {144, "C.P.", ""},
     {145, "Municipio", ""},
     {146, "Regimen Fiscal", ""},
+    // The issuer's certificate, private key and its password: the invoicing settings fill them.
+    {147, "Certificado", ""},
+    {148, "Llave Privada", ""},
+    {149, "Clave Llave Privada", ""},
     {151, "Cobro y asignación de Remisiones automáticas", "0"},
     {152, "Cuenta de Correo de envío", ""},
     {153, "Enviar copia a:", ""},

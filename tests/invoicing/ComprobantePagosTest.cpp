@@ -879,11 +879,40 @@ TEST_P(EmisionPagosPrueba, UnReciboInciertoSeResuelveConSuMismoFolio) {
     EXPECT_EQ(proveedor->cuenta("TimbrarCFDI"), 1);
 }
 
-TEST_P(EmisionPagosPrueba, UnDatoFiscalEnBlancoSeRechazaAntesDeTomarElNumero) {
-    for (const DatoEnBlanco& d : datosEnBlanco()) {
+// The stamp came back and its rows could not be stored: issuing the payment again stores that
+// receipt under its folio, without stamping it again or taking another number.
+TEST_P(EmisionPagosPrueba, UnReciboTimbradoQueNoSeGuardoSeGuardaConSuMismoFolio) {
+    sql(QStringLiteral("ALTER TABLE Tbl_App_SaldosCFDIPagos RENAME TO PagosApartados"));
+    TEmisionPagos emision(*ctx);
+    emision.ArchivoCA = autoridad.ca();
+    TResultadoPagos r = emision.Emitir({1, {}});
+    EXPECT_FALSE(r.Timbrado);
+    EXPECT_TRUE(
+        r.Mensaje.startsWith(QStringLiteral("El comprobante 16P se timbró pero no se pudo guardar: ")))
+        << r.Mensaje.toStdString();
+    EXPECT_EQ(contador(), 16);
+    EXPECT_EQ(proveedor->cuenta("TimbrarCFDI"), 1);
+
+    sql(QStringLiteral("ALTER TABLE PagosApartados RENAME TO Tbl_App_SaldosCFDIPagos"));
+    r = emision.Emitir({1, {}});
+    ASSERT_TRUE(r.Timbrado) << r.Mensaje.toStdString();
+    EXPECT_EQ(r.Folio, QStringLiteral("16P"));
+    EXPECT_EQ(r.UUID, kUUIDRecibo);
+    EXPECT_EQ(contador(), 16);
+    EXPECT_EQ(recibos(), 1);
+    EXPECT_EQ(proveedor->cuenta("TimbrarCFDI"), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_CFDIs WHERE Folio = '16P'")).toInt(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT Factura FROM Tbl_App_SaldosCredito WHERE Id = 1")).toString(),
+              QStringLiteral("16P"));
+}
+
+TEST_P(EmisionPagosPrueba, UnDatoFiscalEnBlancoOFueraDelEsquemaSeRechazaAntesDeTomarElNumero) {
+    for (const DatoRechazado& d : datosRechazados()) {
+        if (d.soloFactura)
+            continue;
         SCOPED_TRACE(d.nombre);
         restauraDatosFiscales();
-        d.borra(*this);
+        d.cambia(*this);
         enviado.clear();
         AvanceAnotado avance;
         TEmisionPagos emision(*ctx, &avance);

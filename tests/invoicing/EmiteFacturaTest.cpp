@@ -69,12 +69,37 @@ TEST_P(EmisionFactura, EmiteGuardaYDejaXmlQrYPdf) {
         EXPECT_TRUE(texto.contains(s, Qt::CaseInsensitive)) << s.toStdString() << "\n" << texto.toStdString();
 }
 
-TEST_P(EmisionFactura, UnDatoFiscalEnBlancoSeRechazaAntesDeTomarElNumero) {
+// The scanned QR of an issued invoice gives its total as a plain number, as the verification
+// page compares it.
+TEST_P(EmisionFactura, ElQRLlevaElTotalSinCerosDeMas) {
+    const struct {
+        double precio; // before the 16 % IVA
+        const char* tt;
+    } casos[] = {{250, "290"}, {12.5, "14.5"}, {243.1, "282"}, {0.25, "0.29"}};
+    int id = 1;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tt);
+        nota(id, {{1, c.precio}});
+        const TResultadoEmision r =
+            emision(QStringLiteral("5E2D6AFF-2DD7-43D1-83D3-14C1ACA396%1").arg(id, 2, 10, QChar(u'0')))
+                .Emitir(solicitud({id}));
+        ++id;
+        ASSERT_EQ(static_cast<int>(r.Fin), static_cast<int>(TFinEmision::Emitida)) << r.Mensaje.toStdString();
+        QString error;
+        const QByteArray datos = DatosQR(LeeSegmentosQR(ModulosDeImagen(QImage(r.ArchivoQR), 4, 3), &error));
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        const QUrlQuery q(QUrl(QString::fromUtf8(datos)).query(QUrl::FullyEncoded));
+        EXPECT_EQ(q.queryItemValue(QStringLiteral("tt")), QString::fromLatin1(c.tt)) << datos.toStdString();
+        EXPECT_EQ(q.queryItemValue(QStringLiteral("id")), r.UUID);
+    }
+}
+
+TEST_P(EmisionFactura, UnDatoFiscalEnBlancoOFueraDelEsquemaSeRechazaAntesDeTomarElNumero) {
     nota(1, {{1, 100}});
-    for (const DatoEnBlanco& d : datosEnBlanco()) {
+    for (const DatoRechazado& d : datosRechazados()) {
         SCOPED_TRACE(d.nombre);
         restauraDatosFiscales();
-        d.borra(*this);
+        d.cambia(*this);
         int enviados = 0;
         TEmisionFactura e(*ctx);
         e.Timbrar = [&](const QString&, const QString&, const QByteArray&) {
@@ -96,11 +121,10 @@ TEST_P(EmisionFactura, UnDatoFiscalEnBlancoSeRechazaAntesDeTomarElNumero) {
 }
 
 TEST(TextoQR, LlevaLaDireccionDeVerificacionConTotalYFinDelSello) {
-    const QString t =
-        TextoQR(QStringLiteral("U-1"), QStringLiteral("EKU9003173C9"), QStringLiteral("XAXX010101000"),
-                QStringLiteral("1160.50"), QStringLiteral("ABCDEFGH12345678=="));
+    const QString t = TextoQR(QStringLiteral("U-1"), QStringLiteral("EKU9003173C9"),
+                              QStringLiteral("XAXX010101000"), 1160.5, QStringLiteral("ABCDEFGH12345678=="));
     EXPECT_EQ(t, QStringLiteral("https://verificacfdi.facturaelectronica.sat.gob.mx/default.aspx?id=U-1"
-                                "&re=EKU9003173C9&rr=XAXX010101000&tt=1160.50&fe=345678=="));
+                                "&re=EKU9003173C9&rr=XAXX010101000&tt=1160.5&fe=345678=="));
     // The picture holds exactly that symbol: 3 pixels a module, 4 modules of margin.
     QTemporaryDir dir;
     const QString archivo = dir.filePath(QStringLiteral("qr.bmp"));
@@ -129,16 +153,15 @@ TEST(TextoQR, UnRfcConAmpersandOEnieLlegaEnteroALaVerificacion) {
     QTemporaryDir dir;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.emisor.toStdString() + " " + c.receptor.toStdString());
-        const QString t =
-            TextoQR(QStringLiteral("5E2D6AFF-2DD7-43D1-83D3-14C1ACA396D9"), c.emisor, c.receptor,
-                    QStringLiteral("1160.50"), QStringLiteral("ABCDEFGH12345678=="));
+        const QString t = TextoQR(QStringLiteral("5E2D6AFF-2DD7-43D1-83D3-14C1ACA396D9"), c.emisor,
+                                  c.receptor, 1160.5, QStringLiteral("ABCDEFGH12345678=="));
         const QUrlQuery q(QUrl(t).query(QUrl::FullyEncoded));
         EXPECT_EQ(q.queryItems().size(), 5);
         EXPECT_EQ(q.queryItemValue(QStringLiteral("id")),
                   QStringLiteral("5E2D6AFF-2DD7-43D1-83D3-14C1ACA396D9"));
         EXPECT_EQ(q.queryItemValue(QStringLiteral("re"), QUrl::FullyDecoded), c.re);
         EXPECT_EQ(q.queryItemValue(QStringLiteral("rr"), QUrl::FullyDecoded), c.rr);
-        EXPECT_EQ(q.queryItemValue(QStringLiteral("tt")), QStringLiteral("1160.50"));
+        EXPECT_EQ(q.queryItemValue(QStringLiteral("tt")), QStringLiteral("1160.5"));
         EXPECT_EQ(q.queryItemValue(QStringLiteral("fe")), QStringLiteral("345678=="));
         // The picture says its bytes are UTF-8 and holds the text whole.
         const QString archivo = dir.filePath(QStringLiteral("qr.bmp"));
@@ -250,6 +273,32 @@ TEST_P(EmisionFactura, TimbradaSinRegistrosConservaXmlYCfdiYSeCompleta) {
     sql(QStringLiteral("ALTER TABLE SaldosApartados RENAME TO Tbl_App_SaldosCFDI"));
     ASSERT_TRUE(e.Completar(r));
     EXPECT_EQ(facturaDe(1), QStringLiteral("41"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_CFDIs")).toInt(), 1);
+}
+
+// A stamped invoice whose XML could not be written has no CFDI record yet: completing it later
+// stores the record and the file as well, never the rest alone.
+TEST_P(EmisionFactura, SinXmlNiRegistroSeCompletaConAmbos) {
+    nota(1, {{1, 100}});
+    const QString carpetaXml = QDir(ctx->RutaServerArchivos).filePath(QStringLiteral("XML"));
+    QDir(carpetaXml).removeRecursively();
+    QFile estorbo(carpetaXml); // a file where the folder goes
+    ASSERT_TRUE(estorbo.open(QIODevice::WriteOnly));
+    estorbo.close();
+    TEmisionFactura e = emision();
+    TResultadoEmision r = e.Emitir(solicitud({1}));
+    ASSERT_EQ(static_cast<int>(r.Fin), static_cast<int>(TFinEmision::Incompleta));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_CFDIs")).toInt(), 0);
+    EXPECT_EQ(contador(), 41);
+
+    ASSERT_TRUE(QFile::remove(carpetaXml));
+    ASSERT_TRUE(e.Completar(r)) << r.Mensaje.toStdString();
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT UUID FROM Tbl_App_CFDIs WHERE Serie = 'A' AND Folio = '41'")).toString(),
+        r.UUID);
+    EXPECT_EQ(valor(QStringLiteral("SELECT UUIDFactura FROM Tbl_App_Saldos WHERE Id = 1")).toString(),
+              r.UUID);
+    EXPECT_TRUE(QFile::exists(r.Carpeta + r.ArchivoXml));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_CFDIs")).toInt(), 1);
 }
 

@@ -64,6 +64,7 @@ void FacturaPrueba::restauraDatosFiscales() {
     configuracion(144, QStringLiteral(" 42501 "));
     configuracion(146, QStringLiteral("601 General de Ley Personas Morales"));
     ctx->ConfSuc_CP.clear();
+    uso = QStringLiteral("G03");
     sql(QStringLiteral("UPDATE Tbl_App_Clientes SET RazonSocial = :nombre, RFC = :rfc, CP = :cp, "
                        "RegimenFiscal = :regimen WHERE Id = :id"),
         {{QStringLiteral("nombre"), QStringLiteral("  XOCHILT CASAS CHAVEZ ")},
@@ -73,13 +74,26 @@ void FacturaPrueba::restauraDatosFiscales() {
          {QStringLiteral("id"), kCliente}});
 }
 
-std::vector<FacturaPrueba::DatoEnBlanco> FacturaPrueba::datosEnBlanco() {
+std::vector<FacturaPrueba::DatoRechazado> FacturaPrueba::datosRechazados() {
     auto cliente = [](const char* columna, QString valor) {
         const QString sql = QStringLiteral("UPDATE Tbl_App_Clientes SET ") + QLatin1String(columna) +
                             QStringLiteral(" = :v WHERE Id = :id");
         return [sql, valor](FacturaPrueba& t) {
             t.sql(sql, {{QStringLiteral("v"), valor}, {QStringLiteral("id"), kCliente}});
         };
+    };
+    auto rfcInvalido = [](const char* rfc) {
+        return QStringLiteral(
+                   "El RFC del cliente no es válido (\"%1\"): deben ser 12 o 13 letras y números en "
+                   "mayúsculas, sin espacios ni guiones. Por favor corrígelo en el catálogo de "
+                   "clientes, gracias!")
+            .arg(QLatin1String(rfc));
+    };
+    auto cpInvalido = [](const char* cp) {
+        return QStringLiteral(
+                   "El código postal del domicilio fiscal del cliente no es válido (\"%1\"): deben "
+                   "ser 5 dígitos. Por favor corrígelo en el catálogo de clientes, gracias!")
+            .arg(QLatin1String(cp));
     };
     auto empresa = [](int id, QString valor) {
         return [id, valor](FacturaPrueba& t) { t.configuracion(id, valor); };
@@ -104,6 +118,25 @@ std::vector<FacturaPrueba::DatoEnBlanco> FacturaPrueba::datosEnBlanco() {
          QStringLiteral("Por favor captura el régimen fiscal de la empresa en sus datos fiscales, gracias!")},
         {"RFC de la empresa", empresa(16, QString()),
          QStringLiteral("Por favor captura el RFC de la empresa en sus datos fiscales, gracias!")},
+        // Values the authority's schema refuses.
+        {"RFC corto", cliente("RFC", QStringLiteral("CACX760510")), rfcInvalido("CACX760510")},
+        {"RFC con mes 13", cliente("RFC", QStringLiteral("CACX7613101P8")), rfcInvalido("CACX7613101P8")},
+        {"RFC en minúsculas", cliente("RFC", QStringLiteral("cacx7605101p8")), rfcInvalido("cacx7605101p8")},
+        {"RFC con guiones", cliente("RFC", QStringLiteral("CACX-760510-1P8")),
+         rfcInvalido("CACX-760510-1P8")},
+        {"CP de 4 dígitos", cliente("CP", QStringLiteral("1074")), cpInvalido("1074")},
+        {"CP con letras", cliente("CP", QStringLiteral("C.P. 10740")), cpInvalido("C.P. 10740")},
+        {"régimen fuera del catálogo", cliente("RegimenFiscal", QStringLiteral("699 Inventado")),
+         QStringLiteral("El régimen fiscal del cliente no está en el catálogo del SAT (\"699\"), por favor "
+                        "corrígelo en el catálogo de clientes, gracias!")},
+        {"CP de la empresa de 6 dígitos", empresa(144, QStringLiteral("425011")),
+         QStringLiteral(
+             "El código postal de la empresa (lugar de expedición) no es válido (\"425011\"): deben "
+             "ser 5 dígitos. Por favor corrígelo en sus datos fiscales, gracias!")},
+        {"uso fuera del catálogo", [](FacturaPrueba& t) { t.uso = QStringLiteral("G09"); },
+         QStringLiteral("El uso del CFDi no está en el catálogo del SAT (\"G09\"), por favor elige otro, "
+                        "gracias!"),
+         true},
     };
 }
 
@@ -167,7 +200,7 @@ TSolicitudFactura FacturaPrueba::solicitud(std::vector<int> notas) const {
     TSolicitudFactura s;
     s.Notas = std::move(notas);
     s.Cliente = kCliente;
-    s.UsoCFDI = QStringLiteral("G03");
+    s.UsoCFDI = uso;
     return s;
 }
 

@@ -42,19 +42,23 @@ public:
              const QString& metodoPago = QStringLiteral("01-Efectivo"), bool credito = false);
     void configuracion(int id, const QString& valor);
 
-    // A customer invoice of the notes with the use G03.
+    // A customer invoice of the notes with the use `uso` (G03 unless a case changes it).
     TSolicitudFactura solicitud(std::vector<int> notas) const;
+    QString uso = QStringLiteral("G03");
     // The document with a stamp added the way a certification provider adds it.
     static QByteArray timbra(const QByteArray& xml, const QString& uuid, const QString& leyenda = {});
 
-    // A fiscal value of the company or of the customer left blank, and what issuing says of it.
-    struct DatoEnBlanco {
+    // A fiscal value of the company or of the customer left blank or not of the authority's form,
+    // and what issuing says of it. `soloFactura`: the value is the invoice's own (a payment
+    // receipt has a fixed use).
+    struct DatoRechazado {
         const char* nombre;
-        std::function<void(FacturaPrueba&)> borra;
+        std::function<void(FacturaPrueba&)> cambia;
         QString mensaje;
+        bool soloFactura = false;
     };
-    static std::vector<DatoEnBlanco> datosEnBlanco();
-    // The company's and the customer's fiscal values as SetUp leaves them.
+    static std::vector<DatoRechazado> datosRechazados();
+    // The company's and the customer's fiscal values (and the use) as SetUp leaves them.
     void restauraDatosFiscales();
 
     static inline QTemporaryDir* carpeta = nullptr;

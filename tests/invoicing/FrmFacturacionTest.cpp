@@ -23,6 +23,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -477,6 +478,76 @@ TEST_P(FacturacionVentana, UnTimbradoInciertoSeResuelveConSuMismoFolio) {
     EXPECT_EQ(factura(id), QStringLiteral("0"));
     EXPECT_EQ(contador(), folio - 1);
     EXPECT_EQ(impresas.size(), casos.size());
+}
+
+// The stamp came back and storing it failed: "Generar Factura" pressed again with the same note
+// stores that invoice under its folio, without stamping it again or taking another number.
+TEST_P(FacturacionVentana, UnaFacturaTimbradaQueNoSeGuardoSeGuardaConSuMismoFolio) {
+    const QString carpetaXml = QDir(p->RutaServerArchivos).filePath(QStringLiteral("XML"));
+    struct Caso {
+        const char* nombre;
+        std::function<void()> rompe, repara;
+    };
+    const std::vector<Caso> casos = {
+        {"registros",
+         [this] { sql(QStringLiteral("ALTER TABLE Tbl_App_SaldosCFDI RENAME TO SaldosApartados")); },
+         [this] { sql(QStringLiteral("ALTER TABLE SaldosApartados RENAME TO Tbl_App_SaldosCFDI")); }},
+        {"archivo XML",
+         [&] {
+             QDir(carpetaXml).removeRecursively();
+             QFile estorbo(carpetaXml);
+             ASSERT_TRUE(estorbo.open(QIODevice::WriteOnly));
+         },
+         [&] { ASSERT_TRUE(QFile::remove(carpetaXml)); }},
+    };
+    TFrmFacturacion* v = abrir();
+    ASSERT_NE(v, nullptr);
+    const auto generar = [&](int id) {
+        v->TxtNota->setText(QString::number(id));
+        emit v->TxtNota->returnPressed();
+        ASSERT_EQ(v->NotasAFacturar(), std::vector<int>{id});
+        v->Button1->click();
+    };
+    const auto contador = [&] {
+        return valor(QStringLiteral("SELECT FacturaConsecutivo FROM Tbl_App_Consecutivos")).toInt();
+    };
+    int id = 20, folio = 41;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        nota(id, 100, FacturaPrueba::kCliente);
+        c.rompe();
+        dialogos.queueNo(); // not now
+        generar(id);
+        EXPECT_FALSE(dialogos.pendingAnswers());
+        EXPECT_TRUE(dialogos.shown.last().endsWith(QStringLiteral("¿Deseas reintentar guardarla?")))
+            << dialogos.shown.last().toStdString();
+        EXPECT_EQ(contador(), folio);
+        EXPECT_EQ(factura(id), QString::number(folio));
+        EXPECT_EQ(proveedor->cuenta("TimbrarCFDI"), folio - 40);
+        EXPECT_EQ(impresas.size(), static_cast<size_t>(folio - 41));
+
+        c.repara();
+        generar(id);
+        EXPECT_EQ(proveedor->cuenta("TimbrarCFDI"), folio - 40);
+        EXPECT_EQ(contador(), folio);
+        EXPECT_EQ(factura(id), QString::number(folio));
+        const QString uuid = valor(QStringLiteral("SELECT UUIDFactura FROM Tbl_App_Saldos WHERE Id = :id"),
+                                   {{QStringLiteral("id"), id}})
+                                 .toString();
+        EXPECT_EQ(valor(QStringLiteral("SELECT Folio FROM Tbl_App_CFDIs WHERE UUID = :u"),
+                        {{QStringLiteral("u"), uuid}})
+                      .toString(),
+                  QString::number(folio));
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosCFDI WHERE Folio = :f"),
+                        {{QStringLiteral("f"), folio}})
+                      .toInt(),
+                  1);
+        EXPECT_TRUE(QFile::exists(carpetaXml + QStringLiteral("/A%1_%2.xml").arg(folio).arg(uuid)));
+        ASSERT_EQ(impresas.size(), static_cast<size_t>(folio - 40));
+        EXPECT_EQ(impresas.back().UUID, uuid);
+        ++id;
+        ++folio;
+    }
 }
 
 // The counter never goes back to a number already stamped in its series.

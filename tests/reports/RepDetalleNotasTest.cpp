@@ -117,6 +117,29 @@ TEST_P(RepDetalleNotasTest, ElModoGeneralDaCadaNotaYCadaFactura) {
               QStringList({"2|10 %|Beatriz|null"}));
 }
 
+// Two series each with a folio 10: every invoice is its own row with its own UUID, found by its
+// series and folio.
+TEST_P(RepDetalleNotasTest, DosSeriesConElMismoFolioNoSeMezclan) {
+    insertar(ctx->cnn, "Tbl_App_CFDIs", {{"Serie", "B"}, {"Folio", "10"}, {"UUID", "UUID-B10"}});
+    insertar(ctx->cnn, "Tbl_App_CFDIs", {{"Serie", "A"}, {"Folio", "10"}, {"UUID", "UUID-A10"}});
+    sql(QStringLiteral("UPDATE Tbl_App_Saldos SET Factura = '10', SerieFactura = 'A', FechaFactura = Fecha, "
+                       "ClienteFactura = 7 WHERE Id = 2"));
+    sql(QStringLiteral("UPDATE Tbl_App_Saldos SET Factura = '10', SerieFactura = 'B', FechaFactura = Fecha, "
+                       "ClienteFactura = 7 WHERE Id = 4"));
+    ReportData d;
+    DatosDetalleNotasGeneral(ctx->cnn, mes(), d);
+    QStringList facturas = filas(d, "DSCFactura", {"SerieFactura1", "Factura", "Total1", "UUIDFactura1"});
+    facturas.sort();
+    EXPECT_EQ(facturas, QStringList({"A|10|29.80|UUID-A10", "B|10|20.00|UUID-B10", "|A10|58.00|UUID-1",
+                                     "|B20|11.60|null"}));
+
+    DatosDetalleNotasDetallado(ctx->cnn, mes(), d);
+    QStringList lineas = filas(d, "DsCFacturaDetalle", {"IdSaldos", "Nombre", "Factura", "UUIDFactura"});
+    lineas.sort();
+    EXPECT_EQ(lineas, QStringList({"1|Refresco|A10|UUID-1", "2|Galletas|10|UUID-A10", "2|Pan|10|UUID-A10",
+                                   "3|Refresco|A10|UUID-1", "4|Pan|10|UUID-B10"}));
+}
+
 TEST_P(RepDetalleNotasTest, LosDatosExcluidosQuedanVaciosAunALaMedianoche) {
     TFiltroDetalleNotas f = mes();
     f.ExcluirNotas = f.ExcluirFacturasCanceladas = f.ExcluirSinFactura = f.ExcluirConFactura =

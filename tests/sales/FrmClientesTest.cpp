@@ -41,10 +41,9 @@ protected:
         sql(QStringLiteral("INSERT INTO Tbl_App_CategoriasClientes (Id, Nombre) VALUES (1, 'General')"));
         sql(QStringLiteral("UPDATE Tbl_App_Consecutivos2 SET Consecutivo = 2 WHERE Id = 6"));
         const auto ane = [this](const QString& s, const Params& params = {}) { exec(p->CnnAne, s, params); };
-        ane(QStringLiteral("INSERT INTO Tbl_SAT_Estados (c_Estado, c_Pais, NombreEstado) VALUES "
-                           "('JAL', 'MEX', 'Jalisco'), ('CMX', 'MEX', 'Ciudad de México')"));
+        // The states come with the installation; what lies below them the shop loads.
         ane(QStringLiteral("INSERT INTO Tbl_SAT_Municipios (ClaveUnica, c_Estado, Descripcion) VALUES "
-                           "('14039', 'JAL', 'Guadalajara'), ('09015', 'CMX', 'Cuauhtémoc')"));
+                           "('14039', 'JAL', 'Guadalajara'), ('09015', 'DIF', 'Cuauhtémoc')"));
         ane(QStringLiteral(
             "INSERT INTO Tbl_SAT_Localidades (c_Estado, c_Descripcion) VALUES ('JAL', 'Guadalajara')"));
         ane(QStringLiteral(
@@ -97,8 +96,10 @@ TEST_P(CatalogoClientes, OwnerAddsWithAddressLookupsEditsAndCannotDeleteWithOpen
     teclear(c->TxtRFC, QStringLiteral("XAXX010101000"));
     teclear(c->TxtDireccion, QStringLiteral("Av. Juárez"));
     elegir(c->CmbPais, QStringLiteral("México"));
-    EXPECT_EQ(textos(c->CmbEstado),
-              (QStringList{QStringLiteral("Ciudad de México"), QStringLiteral("Jalisco")}));
+    const QStringList estados = textos(c->CmbEstado);
+    EXPECT_EQ(estados.size(), 32);
+    EXPECT_TRUE(estados.contains(QStringLiteral("Ciudad de México")));
+    EXPECT_TRUE(estados.contains(QStringLiteral("Jalisco")));
     // Without a state of the list the save is refused and the card stays as typed.
     c->AcAceptar->trigger();
     EXPECT_EQ(dialogos.lastMessage(),

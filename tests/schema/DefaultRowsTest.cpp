@@ -158,6 +158,44 @@ TEST_P(FilasIniciales, SatRowsASaleLineNeeds) {
     }
 }
 
+// The issuer's certificate, key and password have their rows, empty, for the invoicing settings
+// to fill and for the issue to read.
+TEST_P(FilasIniciales, InvoicingCertificateSettingsStartEmpty) {
+    for (int id : {147, 148, 149}) {
+        const auto fila =
+            first(ctx->cnn, QStringLiteral("SELECT Valor FROM Tbl_App_Configuracion WHERE Id = :id"),
+                  {{QStringLiteral("id"), id}});
+        ASSERT_TRUE(fila) << id;
+        EXPECT_EQ(fila->value(0).toString(), QString()) << id;
+        EXPECT_FALSE(fila->value(0).isNull()) << id;
+    }
+}
+
+// The authority's 32 states of Mexico; municipalities, localities and colonias are the shop's.
+TEST_P(FilasIniciales, TheStatesOfMexicoAreThereAndNothingBelowThem) {
+    EXPECT_EQ(
+        contar(ctx->CnnAne, QStringLiteral("SELECT COUNT(*) FROM Tbl_SAT_Estados WHERE c_Pais = 'MEX'")), 32);
+    EXPECT_EQ(contar(ctx->CnnAne, QStringLiteral("SELECT COUNT(DISTINCT c_Estado) FROM Tbl_SAT_Estados")),
+              32);
+    const struct {
+        const char* clave;
+        const char* nombre;
+    } casos[] = {{"AGU", "Aguascalientes"}, {"DIF", "Ciudad de México"}, {"MEX", "Estado de México"},
+                 {"NLE", "Nuevo León"},     {"QUE", "Querétaro"},        {"ZAC", "Zacatecas"}};
+    for (const auto& c : casos)
+        EXPECT_EQ(
+            scalar(ctx->CnnAne,
+                   QStringLiteral("SELECT NombreEstado FROM Tbl_SAT_Estados WHERE c_Estado = :c AND c_Pais "
+                                  "= 'MEX'"),
+                   {{QStringLiteral("c"), QString::fromLatin1(c.clave)}})
+                .toString(),
+            QString::fromUtf8(c.nombre))
+            << c.clave;
+    for (const char* tabla : {"Tbl_SAT_Municipios", "Tbl_SAT_Localidades", "Tbl_SAT_Colonias"})
+        EXPECT_EQ(contar(ctx->CnnAne, QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(tabla)), 0)
+            << tabla;
+}
+
 // Creating every database again, as the start-up does for an older file, adds nothing.
 TEST_P(FilasIniciales, CreatingAgainAddsNoRow) {
     const struct {

@@ -3045,6 +3045,9 @@ INSERT INTO Tbl_App_Configuracion (Id, Nombre, Valor) VALUES (143, 'Estado', '')
 INSERT INTO Tbl_App_Configuracion (Id, Nombre, Valor) VALUES (144, 'C.P.', '');
 INSERT INTO Tbl_App_Configuracion (Id, Nombre, Valor) VALUES (145, 'Municipio', '');
 INSERT INTO Tbl_App_Configuracion (Id, Nombre, Valor) VALUES (146, 'Regimen Fiscal', '');
+INSERT INTO Tbl_App_Configuracion (Id, Nombre, Valor) VALUES (147, 'Certificado', '');
+INSERT INTO Tbl_App_Configuracion (Id, Nombre, Valor) VALUES (148, 'Llave Privada', '');
+INSERT INTO Tbl_App_Configuracion (Id, Nombre, Valor) VALUES (149, 'Clave Llave Privada', '');
 INSERT INTO Tbl_App_Configuracion (Id, Nombre, Valor) VALUES (15, 'Razón Social', '');
 INSERT INTO Tbl_App_Configuracion (Id, Nombre, Valor) VALUES (151, 'Cobro y asignación de Remisiones automáticas', '0');
 INSERT INTO Tbl_App_Configuracion (Id, Nombre, Valor) VALUES (152, 'Cuenta de Correo de envío', '');
