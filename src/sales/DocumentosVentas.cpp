@@ -115,6 +115,9 @@ void TDocumentosVentas::crearDocumentos(QToolBar* herramientas) {
                QStringLiteral("AcSegCot"));
     AcVentas_Descuentos =
         enlace("AcVentas_Descuentos", QStringLiteral("Descuentos"), QStringLiteral("(F11)"), {});
+    // The discount picker belongs to this screen: it runs here, not through the main window.
+    AcVentas_Descuentos->disconnect(this);
+    connect(AcVentas_Descuentos, &QAction::triggered, this, [this] { v_.AcDescuentosExecute(); });
     AcRecargasyServicios =
         enlace("AcRecargasyServicios", QStringLiteral("Recargas y Servicios"), QStringLiteral("(F1)"), {});
     // The links wrap onto rows of their own: in a tool bar the last ones hid behind its overflow
@@ -159,8 +162,9 @@ void TDocumentosVentas::permisosDocumentos() {
         for (const auto& [enlace, nombre] : enlaces_)
             if (enlace == a)
                 destino = nombre;
-        a->setEnabled(v_.AccionPrincipal && !destino.isEmpty() && v_.AccionPrincipal(destino) &&
-                      tiene(modulo));
+        const bool propia = a == AcVentas_Descuentos;
+        a->setEnabled(tiene(modulo) &&
+                      (propia || (v_.AccionPrincipal && !destino.isEmpty() && v_.AccionPrincipal(destino))));
     }
 }
 

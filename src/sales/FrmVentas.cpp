@@ -15,6 +15,7 @@
 #include "sales/DocumentosVentas.h"
 #include "sales/FrmBuscaClientes.h"
 #include "sales/FrmCapturaDatosExtras.h"
+#include "sales/FrmDescuentos.h"
 #include "sales/FrmFotografia.h"
 #include "sales/GuardaVenta.h"
 #include "sales/ImpresionNota.h"
@@ -50,8 +51,10 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <cmath>
@@ -69,6 +72,7 @@ namespace {
 
 const QString kCodigo = QStringLiteral("codigo");
 const QString kCantidad = QStringLiteral("cantidad");
+const QString kProductoGenerico = QStringLiteral("Producto Genérico");
 
 // The platform's conversion error of a text that had to be a number.
 QString errorConversion(const QString& texto) {
@@ -321,6 +325,7 @@ void TFrmVentas::crearControles() {
     AcVerImagen->setToolTip(QStringLiteral("(F6)"));
     connect(AcVerImagen, &QAction::triggered, this, [this] { AcVerImagenExecute(); });
     addAction(AcVerImagen);
+    crearHerramientas(opciones, centro);
     AcSeleccionarCliente = new QAction(QStringLiteral("Elegir Cliente"), this);
     AcSeleccionarCliente->setObjectName(QStringLiteral("AcSeleccionarCliente"));
     AcSeleccionarCliente->setToolTip(QStringLiteral("(F2)"));
@@ -357,6 +362,9 @@ void TFrmVentas::crearControles() {
         if (l.EsProducto())
             muestraFoto(l.Clave, l.CodigoDeBarras);
     });
+    connect(grid, &QTableView::clicked, this, [this] { gridClick(); });
+    for (QScrollBar* barra : {grid->verticalScrollBar(), grid->horizontalScrollBar()})
+        connect(barra, &QScrollBar::valueChanged, this, [this] { CerrarHerramientas(); });
     TxtCodigo->installEventFilter(this);
     TxtCantidad->installEventFilter(this);
     grid->installEventFilter(this);
@@ -678,6 +686,15 @@ void TFrmVentas::TxtCantidadEnter() {
 bool TFrmVentas::eventFilter(QObject* obj, QEvent* ev) {
     if (obj == TxtCantidad && ev->type() == QEvent::FocusIn)
         TxtCantidad->selectAll();
+    if (obj == TxtCodigo && ev->type() == QEvent::FocusIn)
+        TxtCodigoFoco();
+    if (obj == grid && ev->type() == QEvent::KeyRelease) {
+        const auto* k = static_cast<QKeyEvent*>(ev);
+        static const QSet<int> movimientos{Qt::Key_Up,       Qt::Key_Down, Qt::Key_PageUp,
+                                           Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+        if (!k->isAutoRepeat() && movimientos.contains(k->key()) && focusWidget() == grid)
+            gridClick();
+    }
     if (ev->type() != QEvent::KeyPress)
         return TFrmModulo::eventFilter(obj, ev);
     const int tecla = static_cast<QKeyEvent*>(ev)->key();
@@ -1140,6 +1157,8 @@ bool TFrmVentas::GuardaVenta(const QString& Tipo, const TCobro& c) {
 void TFrmVentas::crearEdicion(QBoxLayout* entrada, QBoxLayout* centro) {
     Edit7 = new QLineEdit(paneles_);
     Edit7->setObjectName(QStringLiteral("Edit7"));
+    // Never empty until a cashier clears it, so leaving the editors names no line by mistake.
+    Edit7->setText(kProductoGenerico);
     Edit7->hide();
     Edit4->installEventFilter(this);
     Edit7->installEventFilter(this);
@@ -1275,6 +1294,7 @@ void TFrmVentas::restauraEditor() {
 }
 
 void TFrmVentas::AcAumentarExecute() {
+    CerrarHerramientas();
     const int i = FilaActual() - 1;
     if (i < 0 || i >= Ticket.Cuenta())
         return;
@@ -1289,6 +1309,7 @@ void TFrmVentas::AcAumentarExecute() {
 }
 
 void TFrmVentas::AcDisminuirExecute() {
+    CerrarHerramientas();
     const int i = FilaActual() - 1;
     if (i < 0 || i >= Ticket.Cuenta())
         return;
@@ -1298,6 +1319,7 @@ void TFrmVentas::AcDisminuirExecute() {
 }
 
 void TFrmVentas::AcCantidadManualExecute() {
+    CerrarHerramientas();
     const int i = FilaActual() - 1;
     if (i < 0 || i >= Ticket.Cuenta() || TEdicionTicket::CantidadFija(Ticket.Linea(i)))
         return;
@@ -1314,6 +1336,7 @@ void TFrmVentas::AcCantidadManualExecute() {
 }
 
 void TFrmVentas::AcPrecioManualExecute() {
+    CerrarHerramientas();
     const int i = FilaActual() - 1;
     if (i < 0 || i >= Ticket.Cuenta() || TEdicionTicket::PrecioFijo(Ticket.Linea(i)))
         return;
@@ -1394,7 +1417,8 @@ void TFrmVentas::Edit4Enter() {
 }
 
 void TFrmVentas::Edit7Change() {
-    if (Edit4->text().isEmpty() || filaEditada_ < 0 || filaEditada_ >= Ticket.Cuenta())
+    if (Modificando != QLatin1String("Precio") || Edit4->text().isEmpty() || filaEditada_ < 0 ||
+        filaEditada_ >= Ticket.Cuenta())
         return;
     Ticket.Linea(filaEditada_).Nombre = Edit7->text();
     modelo_->Actualizar();
@@ -1460,6 +1484,111 @@ void TFrmVentas::Descuento(int Id) {
     ActualizaSuma(0, 0);
 }
 
+void TFrmVentas::AcDescuentosExecute() {
+    if (!FrmDescuentos)
+        FrmDescuentos = new TFrmDescuentos(principal, window());
+    // The picker's per-line box is the one `Descuento` reads, also at each reset.
+    FrmDescuentos->OfrecerSoloProducto = true;
+    ChkProdUni = FrmDescuentos->ChkProducto;
+    FrmDescuentos->Aplicar = [yo = QPointer<TFrmVentas>(this)](int id, bool) {
+        if (!yo)
+            return;
+        try {
+            yo->Descuento(id);
+        } catch (const DbError& e) {
+            dialogs().message(e.message(), platform::ui::Icon::Error);
+        }
+        yo->TxtCodigo->setFocus();
+    };
+    FrmDescuentos->exec();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Line tools
+
+void TFrmVentas::crearHerramientas(QBoxLayout* opciones, QBoxLayout* centro) {
+    SvProdTools = new QWidget(this);
+    SvProdTools->setObjectName(QStringLiteral("SvProdTools"));
+    auto* botones = new QVBoxLayout(SvProdTools);
+    botones->setContentsMargins(0, 0, 0, 0);
+    const auto boton = [this, botones](const char* nombre, QAction* a) {
+        auto* b = new QToolButton(SvProdTools);
+        b->setObjectName(QString::fromLatin1(nombre));
+        b->setDefaultAction(a);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        b->setMinimumHeight(40);
+        // The grid keeps the focus and its current line while a tool runs.
+        b->setFocusPolicy(Qt::NoFocus);
+        botones->addWidget(b);
+        return b;
+    };
+    BtnAumentar = boton("BtnAumentar", AcAumentar);
+    BtnDisminuir = boton("BtnDisminuir", AcDisminuir);
+    BtnRemover = boton("BtnRemover", AcRemover);
+    BtnPrecioManual = boton("BtnPrecioManual", AcPrecioManual);
+    BtnVerImagen = boton("BtnVerImagen", AcVerImagen);
+    BtnCantidadManual = boton("BtnCantidadManual", AcCantidadManual);
+    botones->addStretch();
+    SvProdTools->hide();
+
+    const auto asa = [this](const char* nombre) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(nombre));
+        b->setText(QStringLiteral("||||"));
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoRaise(true);
+        return b;
+    };
+    BtnProdTools = asa("BtnProdTools");
+    connect(BtnProdTools, &QToolButton::clicked, this, [this] {
+        if (SvProdTools->isVisible())
+            CerrarHerramientas();
+        else
+            gridClick();
+    });
+    BtnTools = asa("BtnTools");
+    connect(BtnTools, &QToolButton::clicked, this, [this] {
+        if (auto* menu = findChild<QWidget*>(QStringLiteral("SVTools")))
+            menu->setVisible(menu->isHidden());
+    });
+    // Left of the grid, so an editor laid over a cell moves with it.
+    centro->insertWidget(0, SvProdTools);
+    centro->insertWidget(0, BtnProdTools);
+    opciones->insertWidget(0, BtnTools);
+}
+
+void TFrmVentas::gridClick() {
+    const int fila = grid->currentIndex().row();
+    if (fila < 0 || fila >= Ticket.Cuenta()) {
+        CerrarHerramientas();
+        fotoPorDefecto();
+        return;
+    }
+    Edit4->hide();
+    Edit7->hide();
+    SvProdTools->show();
+}
+
+void TFrmVentas::CerrarHerramientas() {
+    if (!SvProdTools || SvProdTools->isHidden())
+        return;
+    SvProdTools->hide();
+    // The grid takes its place at once: an editor placed next lands on the right cell.
+    centro_->invalidate();
+    centro_->activate();
+}
+
+void TFrmVentas::TxtCodigoFoco() {
+    CerrarHerramientas();
+    Edit4->hide();
+    Edit7->hide();
+    if (Edit7->text().isEmpty()) {
+        Edit7->setText(kProductoGenerico);
+        Edit7Change();
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Price levels and warehouses
 
@@ -1512,6 +1641,7 @@ void TFrmVentas::ChkAlmacenClick() {
         }
         ReiniciarVentas();
         cierraEditores();
+        CerrarHerramientas();
     }
     CmbAlmacen->setEnabled(true);
 }
@@ -1541,6 +1671,7 @@ void TFrmVentas::MostrarProds(int Familia) {
 void TFrmVentas::AcBuscarExecute() {
     if (!FrmBuscaProductos)
         return;
+    CerrarHerramientas();
     Edit4->hide();
     FrmBuscaProductos->Padre = buscador_.get();
     FrmBuscaProductos->ventana = 1;

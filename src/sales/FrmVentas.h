@@ -30,6 +30,7 @@ class QLineEdit;
 class QProgressBar;
 class QTableView;
 class QToolBar;
+class QToolButton;
 class QWidget;
 class TContexto;
 class TDocumentosVentas;
@@ -123,6 +124,8 @@ public:
     void ClickProducto(int Id);
     // "Ver Imagen": the current line's product picture in its own window.
     void AcVerImagenExecute();
+    // "Descuentos" (F11): the discount picker for this window; its choice goes to `Descuento`.
+    void AcDescuentosExecute();
 
     // Whether the payment box is on screen (charge mode).
     bool PagoVisible() const;
@@ -218,6 +221,22 @@ public:
     QAction* AcCantidadManual = nullptr;
     QAction* AcPrecioManual = nullptr;
     QAction* AcRemover = nullptr;
+    // The line tools beside the grid: shown when the cashier moves onto a line, closed by each
+    // tool, by the code box and by scrolling.
+    QWidget* SvProdTools = nullptr;
+    QToolButton* BtnAumentar = nullptr;
+    QToolButton* BtnDisminuir = nullptr;
+    QToolButton* BtnRemover = nullptr;
+    QToolButton* BtnPrecioManual = nullptr;
+    QToolButton* BtnVerImagen = nullptr;
+    QToolButton* BtnCantidadManual = nullptr;
+    // The "||||" handles that open and close the line tools and the tools menu.
+    QToolButton* BtnProdTools = nullptr;
+    QToolButton* BtnTools = nullptr;
+    // A click or a move with the keys onto a grid row: the line tools for a line, none (and the
+    // default picture) on the empty row.
+    void gridClick();
+    void CerrarHerramientas();
     QPushButton* Button39 = nullptr; // "Actualizar Precios"
     QPushButton* Button28 = nullptr; // grid font larger
     QPushButton* Button29 = nullptr; // grid font smaller
@@ -276,6 +295,8 @@ private:
     // By price: the focus goes to the quantity box, which then takes the amount of money.
     void pideImporte();
     void TxtCodigoEnter();
+    // The code box takes the focus: the line tools and the in-grid editors go away.
+    void TxtCodigoFoco();
     void TxtCantidadEnter();
     void AcCancelarExecute();
     void SiguientePrecio();
@@ -301,6 +322,7 @@ private:
     int filaEditada_ = -1;
     double cantidadAnterior_ = 0, precioAnterior_ = 0;
     void crearEdicion(QBoxLayout* entrada, QBoxLayout* centro);
+    void crearHerramientas(QBoxLayout* opciones, QBoxLayout* centro);
     // The editor over column `col` of the edited line.
     void colocaEditor(QLineEdit* editor, int col);
     void cierraEditores();

@@ -165,14 +165,15 @@ TEST_P(DocumentosVentas, TransferToTheBranchPickedAndLinksOnlyToWiredWindows) {
     EXPECT_EQ(numero(QStringLiteral("SELECT Existencia FROM Tbl_App_Productos WHERE Id = 750")), 99);
     EXPECT_TRUE(v->Ticket.Vacio());
 
-    // The cash cut is wired in this main window: its link runs it. The others have no window.
+    // The cash cut is wired in this main window: its link runs it. The others have no window; the
+    // discount picker is the screen's own.
     ASSERT_TRUE(v->Documentos().AcVentas_Corte->isEnabled());
     v->Documentos().AcVentas_Corte->trigger();
     EXPECT_EQ(cortes, 1);
     for (QAction* a : {v->Documentos().AcVentas_Cancelaciones, v->Documentos().AcVentas_Cotizacion,
-                       v->Documentos().AcRecargasyServicios, v->Documentos().AcVentas_Descuentos,
-                       v->Documentos().AcAsignarOrdenDeTrabajo})
+                       v->Documentos().AcRecargasyServicios, v->Documentos().AcAsignarOrdenDeTrabajo})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_TRUE(v->Documentos().AcVentas_Descuentos->isEnabled());
 }
 
 // At the program's own size every link of the screen is in sight and runs its window.

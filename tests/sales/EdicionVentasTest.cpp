@@ -3,15 +3,23 @@
 #include "PantallaPrueba.h"
 #include <QLabel>
 
+#include "platform/db/Sql.h"
+#include "report/SalidaFalsa.h"
+#include "sales/DocumentosVentas.h"
+#include "sales/FrmDescuentos.h"
+#include "sales/PanelCobro.h"
 #include "support/ScriptedDialogs.h"
 #include "support/VigiaEspera.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,6 +30,11 @@ protected:
         v->grid->setFocus();
         v->SeleccionaFila(1);
         QTest::keyClick(v->grid, k, Qt::KeypadModifier);
+    }
+    // A click on grid line `fila` (1 = first line), where the cashier sees it.
+    static void clic(TFrmVentas* v, int fila) {
+        const QRect celda = v->grid->visualRect(v->grid->model()->index(fila - 1, TFrmVentas::ColProducto));
+        QTest::mouseClick(v->grid->viewport(), Qt::LeftButton, {}, celda.center());
     }
 };
 
@@ -175,6 +188,190 @@ TEST_P(EdicionVentas, WithoutAnyWarehouseTheRightsStopApplying) {
         0);
     escanear(v, QStringLiteral("750"));
     EXPECT_EQ(v->RowCount(), 3);
+}
+
+TEST_P(EdicionVentas, TheLineToolsWorkOnTheLineTheCashierMovesOnto) {
+    p->resize(1280, 800);
+    // The code box closes the tools when it takes the focus, which an active window gives it.
+    mostrarActiva();
+    ASSERT_FALSE(HasFatalFailure());
+    TFrmVentas* v = abrir();
+    escanear(v, QStringLiteral("750"));
+    escanear(v, QStringLiteral("750"));
+    auto* panel = v->findChild<QWidget*>(QStringLiteral("SvProdTools"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isVisible());
+    QStringList botones;
+    for (const QToolButton* b : panel->findChildren<QToolButton*>())
+        botones << b->text() + u' ' + b->toolTip();
+    EXPECT_EQ(botones, (QStringList{"Aumentar 1 (+)", "Disminuir 1 (-)", "Remover Producto (Supr)",
+                                    "Precio Manual (Enter)", "Ver Imagen (F6)", "Cantidad Manual (*)"}));
+    const auto boton = [&](const char* nombre) {
+        auto* b = panel->findChild<QToolButton*>(QString::fromLatin1(nombre));
+        EXPECT_NE(b, nullptr) << nombre;
+        EXPECT_TRUE(b && b->isVisible() && b->isEnabled()) << nombre;
+        return b;
+    };
+
+    // Each tool acts on the clicked line and closes the panel.
+    clic(v, 1);
+    EXPECT_TRUE(panel->isVisible());
+    QTest::mouseClick(boton("BtnAumentar"), Qt::LeftButton);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(celda(v, 1, TFrmVentas::ColCantidad), QStringLiteral("2"));
+    EXPECT_EQ(celda(v, 2, TFrmVentas::ColCantidad), QStringLiteral("1"));
+    clic(v, 1);
+    QTest::mouseClick(boton("BtnDisminuir"), Qt::LeftButton);
+    EXPECT_EQ(celda(v, 1, TFrmVentas::ColCantidad), QStringLiteral("1"));
+    EXPECT_EQ(v->Label3->text(), QStringLiteral("$23.20"));
+
+    // The quantity editor lies over the quantity cell of the grid as it is once the panel closed.
+    clic(v, 2);
+    QTest::mouseClick(boton("BtnCantidadManual"), Qt::LeftButton);
+    ASSERT_TRUE(v->Edit4->isVisible());
+    QCoreApplication::sendPostedEvents();
+    const QRect celdaCantidad = v->grid->visualRect(v->grid->model()->index(1, TFrmVentas::ColCantidad));
+    EXPECT_EQ(v->Edit4->geometry().topLeft(),
+              v->grid->viewport()->mapTo(v->Edit4->parentWidget(), celdaCantidad.topLeft()));
+    QTest::keyClicks(v->Edit4, QStringLiteral("3"));
+    EXPECT_EQ(celda(v, 2, TFrmVentas::ColCantidad), QStringLiteral("3"));
+    // Moving onto a line hides the editor.
+    clic(v, 1);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(v->Edit4->isVisible());
+
+    // The keys move the panel along; the empty row has none, the code box closes it.
+    QTest::keyClick(v->grid, Qt::Key_Down);
+    EXPECT_TRUE(panel->isVisible());
+    QTest::keyClick(v->grid, Qt::Key_Down);
+    EXPECT_FALSE(panel->isVisible());
+    clic(v, 2);
+    ASSERT_TRUE(panel->isVisible());
+    v->TxtCodigo->setFocus();
+    EXPECT_FALSE(panel->isVisible());
+
+    // The handle opens and closes it.
+    clic(v, 2);
+    auto* asa = v->findChild<QToolButton*>(QStringLiteral("BtnProdTools"));
+    ASSERT_NE(asa, nullptr);
+    QTest::mouseClick(asa, Qt::LeftButton);
+    EXPECT_FALSE(panel->isVisible());
+    QTest::mouseClick(asa, Qt::LeftButton);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(p->grab().save(carpetaSalida() + QStringLiteral("/herramientas-de-linea-") +
+                               QString::fromStdString(prueba::nombreMotor({GetParam(), 0})) +
+                               QStringLiteral(".png")));
+
+    QTest::mouseClick(boton("BtnRemover"), Qt::LeftButton);
+    EXPECT_EQ(v->RowCount(), 3);
+    EXPECT_EQ(celda(v, 1, TFrmVentas::ColCantidad), QStringLiteral("1"));
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(p->focusWidget(), v->TxtCodigo);
+
+    // Without module 358 the quantity tools are there but do nothing.
+    quitarModulo(ModModificarCantidadEnCapturados);
+    v->FormActivate();
+    clic(v, 1);
+    EXPECT_FALSE(panel->findChild<QToolButton*>(QStringLiteral("BtnAumentar"))->isEnabled());
+}
+
+// The discount picker from F11 and from its link: every line, the current line only, and none;
+// the sale then stores each line's own percentage and its discounted subtotal.
+TEST_P(EdicionVentas, TheDiscountPickerAppliesItsChoiceToTheTicket) {
+    prueba::SalidaFalsa salida;
+    sql(QStringLiteral("INSERT INTO Tbl_App_Descuentos (Id, Nombre, Descuento) VALUES (1, 'Diez', 10)"));
+    sql(QStringLiteral("INSERT INTO Tbl_App_Descuentos (Id, Nombre, Descuento) VALUES (2, 'Cinco', 5)"));
+    producto(752, {{QStringLiteral("Precio1"), 20.0}, {QStringLiteral("BloquearDescuentos"), true}});
+    // The start menu would take the focus back when the picker closes.
+    mostrarSinMenu();
+    ASSERT_FALSE(HasFatalFailure());
+    TFrmVentas* v = abrir();
+    escanear(v, QStringLiteral("750"));
+    escanear(v, QStringLiteral("752"));
+    EXPECT_EQ(v->Label3->text(), QStringLiteral("$34.80"));
+
+    struct Eleccion {
+        const char* descuento;
+        bool soloProducto;
+    };
+    // Opens the picker with `abrir` and chooses `e`; false when the picker did not show.
+    const auto elegir = [&](const Eleccion& e, const std::function<void()>& abrirlo) {
+        return prueba::alMostrarse<TFrmDescuentos>(
+            [&](TFrmDescuentos* d) {
+                EXPECT_TRUE(d->ChkProducto->isVisible());
+                QStringList lista;
+                for (int i = 0; i < d->LstDescuentos->count(); ++i)
+                    lista << d->LstDescuentos->item(i)->text();
+                EXPECT_EQ(lista, (QStringList{"Ninguno", "Cinco", "Diez"}));
+                d->ChkProducto->setChecked(e.soloProducto);
+                const auto elegido =
+                    d->LstDescuentos->findItems(QString::fromUtf8(e.descuento), Qt::MatchExactly);
+                ASSERT_EQ(elegido.size(), 1);
+                d->LstDescuentos->setCurrentItem(elegido.front());
+                QTest::keyClick(d->LstDescuentos, Qt::Key_Return);
+                EXPECT_FALSE(d->isVisible());
+            },
+            abrirlo);
+    };
+    const auto f11 = [&] { QTest::keyClick(v->grid, Qt::Key_F11); };
+    const auto descuentos = [&] {
+        return QStringList{celda(v, 1, TFrmVentas::ColDescuento), celda(v, 2, TFrmVentas::ColDescuento)};
+    };
+
+    // Every line but the one whose product blocks discounts.
+    v->grid->setFocus();
+    ASSERT_TRUE(elegir({"Diez", false}, f11));
+    EXPECT_EQ(descuentos(), (QStringList{"10", "0"}));
+    EXPECT_EQ(v->Label3->text(), QStringLiteral("$33.64"));
+    EXPECT_TRUE(v->Label10->isVisible());
+    EXPECT_EQ(v->Label8->text(), QStringLiteral("-$1.16"));
+    EXPECT_EQ(p->focusWidget(), v->TxtCodigo);
+
+    // The current line only: a blocking product keeps its percentage and the box stays checked.
+    v->SeleccionaFila(2);
+    ASSERT_TRUE(elegir({"Cinco", true}, f11));
+    EXPECT_EQ(descuentos(), (QStringList{"10", "0"}));
+    EXPECT_TRUE(FrmDescuentos->ChkProducto->isChecked());
+    v->SeleccionaFila(1);
+    ASSERT_TRUE(elegir({"Cinco", true}, f11));
+    EXPECT_EQ(descuentos(), (QStringList{"5", "0"}));
+    EXPECT_FALSE(FrmDescuentos->ChkProducto->isChecked());
+
+    // "Ninguno" from the link clears every line.
+    QToolButton* enlace = nullptr;
+    for (QToolButton* b : v->findChildren<QToolButton*>())
+        if (b->defaultAction() == v->Documentos().AcVentas_Descuentos)
+            enlace = b;
+    ASSERT_NE(enlace, nullptr);
+    ASSERT_TRUE(elegir({"Ninguno", false}, [&] { QTest::mouseClick(enlace, Qt::LeftButton); }));
+    EXPECT_EQ(descuentos(), (QStringList{"0", "0"}));
+    EXPECT_FALSE(v->Label10->isVisible());
+    EXPECT_EQ(v->Label3->text(), QStringLiteral("$34.80"));
+
+    // Without module 4 neither the key nor the link opens it.
+    quitarModulo(ModDescuentos);
+    v->FormActivate();
+    EXPECT_FALSE(elegir({"Diez", false}, f11));
+
+    // The charged sale keeps each line's percentage and its subtotal after it.
+    sql(QStringLiteral("INSERT INTO Tbl_App_Permisos (Usuario, Modulo, Opcion) VALUES (1, 4, 0)"));
+    v->FormActivate();
+    ASSERT_TRUE(elegir({"Diez", false}, f11));
+    escanear(v, QString());
+    ASSERT_TRUE(v->PagoVisible());
+    QTest::keyClicks(v->caja->TxtCantidadCobro, QStringLiteral("50E"));
+    QTest::keyClick(v->caja->TxtCantidadCobro, Qt::Key_Return);
+    EXPECT_FALSE(v->PagoVisible()) << dialogos.lastMessage().toStdString();
+    QSqlQuery l = platform::db::exec(
+        p->cnn,
+        QStringLiteral("SELECT Codigo, Descuento, SubTotalIVA, Subtotal FROM Tbl_App_Kardex ORDER BY Id"));
+    const double esperado[][4] = {{750, 10, 9, 10.44}, {752, 0, 20, 23.2}};
+    for (const auto& e : esperado) {
+        ASSERT_TRUE(l.next());
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(l.value(c).toDouble(), e[c], 1e-9) << e[0] << " " << c;
+    }
+    EXPECT_FALSE(l.next());
 }
 
 QUVO_MOTORES(EdicionVentas);
