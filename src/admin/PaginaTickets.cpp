@@ -21,8 +21,8 @@
 
 namespace {
 
-constexpr auto S = TBaseConf::Compartida;
-constexpr auto L = TBaseConf::Local;
+constexpr auto kCompartida = TBaseConf::Compartida;
+constexpr auto kLocal = TBaseConf::Local;
 
 struct TPestana {
     const char* titulo;
@@ -135,21 +135,22 @@ QWidget* TFrmConfiguracion::crearTickets() {
             for (const auto& [nombre, id] : mensajes) {
                 if (!nombre)
                     continue;
-                QLineEdit* e = texto(nombre, S, id);
+                QLineEdit* e = texto(nombre, kCompartida, id);
                 t.Mensajes << e;
                 m->addRow(venta ? QStringLiteral("Mensajes Ticket de Venta")
                                 : QStringLiteral("Mensajes Cotización"),
                           e);
             }
             if (venta)
-                m->addRow(QStringLiteral("Puerto:"), texto("Edit28", S, 35));
+                m->addRow(QStringLiteral("Puerto:"), texto("Edit28", kCompartida, 35));
             v->addLayout(m);
         }
         if (p.formato == 41 || p.formato == 65) {
             const bool venta = p.formato == 41;
             QCheckBox* dual = bandera(venta ? "Chk2daopcion" : "Chk2daopcioncredito",
-                                      QStringLiteral("Usar Impresión Dual"), L, venta ? 102 : 104);
-            QLineEdit* nombre = texto(venta ? "Txt2daopcion" : "Txt2daopcioncredito", L, venta ? 103 : 105);
+                                      QStringLiteral("Usar Impresión Dual"), kLocal, venta ? 102 : 104);
+            QLineEdit* nombre =
+                texto(venta ? "Txt2daopcion" : "Txt2daopcioncredito", kLocal, venta ? 103 : 105);
             nombre->setEnabled(dual->isChecked());
             QRadioButton* mini = t.Mini;
             connect(dual, &QCheckBox::clicked, this, [nombre, mini](bool si) {
@@ -208,18 +209,18 @@ QWidget* TFrmConfiguracion::crearTickets() {
 void TFrmConfiguracion::llenarImpresion(TTabImpresion& t) {
     const QSignalBlocker b1(t.Impresora);
     // A stored printer not installed here shows no choice and is kept as it is.
-    t.Impresora->setCurrentIndex(t.Impresora->findText(modelo_.Valor(L, t.IdImpresora)));
-    const int formato = modelo_.Valor(L, t.IdFormato).trimmed().toInt();
+    t.Impresora->setCurrentIndex(t.Impresora->findText(modelo_.Valor(kLocal, t.IdImpresora)));
+    const int formato = modelo_.Valor(kLocal, t.IdFormato).trimmed().toInt();
     if (formato == 1)
         t.Mini->setChecked(true);
     else if (t.Texto && formato != 2)
         t.Texto->setChecked(true);
     else
         t.Laser->setChecked(true);
-    const int modo = modelo_.Valor(L, t.IdModo).trimmed().toInt();
+    const int modo = modelo_.Valor(kLocal, t.IdModo).trimmed().toInt();
     t.Imprimir->setChecked(modo == 1 || modo == 2);
     t.Previsualizar->setChecked(modo == 2);
-    const int copias = modelo_.Valor(L, t.IdCopias).trimmed().toInt();
+    const int copias = modelo_.Valor(kLocal, t.IdCopias).trimmed().toInt();
     t.Copias->setCurrentIndex(copias >= 1 && copias <= 5 ? copias - 1 : 0);
     habilitar(t);
 }
@@ -230,12 +231,12 @@ void TFrmConfiguracion::guardarImpresion(const TTabImpresion& t) {
         formato = 1;
     else if (t.Texto && t.Texto->isChecked())
         formato = 3;
-    modelo_.Fijar(L, t.IdFormato, QString::number(formato));
+    modelo_.Fijar(kLocal, t.IdFormato, QString::number(formato));
     if (t.Impresora->currentIndex() >= 0)
-        modelo_.Fijar(L, t.IdImpresora, t.Impresora->currentText());
-    modelo_.Fijar(L, t.IdCopias, QString::number(t.Copias->currentIndex() + 1));
+        modelo_.Fijar(kLocal, t.IdImpresora, t.Impresora->currentText());
+    modelo_.Fijar(kLocal, t.IdCopias, QString::number(t.Copias->currentIndex() + 1));
     const int modo = !t.Imprimir->isChecked() ? 0 : (t.Previsualizar->isChecked() ? 2 : 1);
-    modelo_.Fijar(L, t.IdModo, QString::number(modo));
+    modelo_.Fijar(kLocal, t.IdModo, QString::number(modo));
 }
 
 void TFrmConfiguracion::imprimirClick(const TTabImpresion& t) {

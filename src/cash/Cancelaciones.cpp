@@ -76,11 +76,11 @@ const char* const kColumnasRemision =
     "Proveedor, Iva, PrecioSIVA, TotalIVA, Usuario, Corte, Comision, IEPS, TotalIEPS, ISH, TotalISH, "
     "SubTotalIVA, Descuento";
 
-void avisar(const char* texto, Icon icono = Icon::Information) {
+void avisarCancelacion(const char* texto, Icon icono = Icon::Information) {
     platform::ui::dialogs().message(QString::fromUtf8(texto), icono);
 }
 
-void fallo(const QString& que, const std::exception& e) {
+void falloCancelacion(const QString& que, const std::exception& e) {
     QString detalle = QString::fromUtf8(e.what());
     if (const auto* db = dynamic_cast<const DbError*>(&e))
         detalle = db->message();
@@ -89,7 +89,7 @@ void fallo(const QString& que, const std::exception& e) {
                                     Icon::Error);
 }
 
-Dataset consulta(Connection& cnn, const QString& sql, const Params& p = {}) {
+Dataset consultaCancelaciones(Connection& cnn, const QString& sql, const Params& p = {}) {
     QSqlQuery q = exec(cnn, sql, p);
     return Dataset::fromQuery(q);
 }
@@ -193,16 +193,16 @@ bool TCancelaciones::CancelarVenta(int nota, const QString& motivo, QString* evo
         if (!s)
             return false;
         if (text(s->value(0)) != QLatin1String("0"))
-            avisar(kFacturada);
+            avisarCancelacion(kFacturada);
         if (s->value(1).toBool() && tienePagos(cnn, n)) {
-            avisar(kCreditoConPagos);
+            avisarCancelacion(kCreditoConPagos);
             return false;
         }
         if (!dlg.ask(QStringLiteral("Estas seguro de querer eliminar toda la venta de la nota No. %1???")
                          .arg(nota)))
             return false;
         if (ventaConRecargaAplicada(n)) {
-            avisar(kRecargaAplicada);
+            avisarCancelacion(kRecargaAplicada);
             return false;
         }
         QString voucher;
@@ -210,7 +210,7 @@ bool TCancelaciones::CancelarVenta(int nota, const QString& motivo, QString* evo
         if (!datosEVO.isEmpty()) {
             // Without the terminal's reversal the charge would stay on the customer's card.
             if (!reverso_) {
-                avisar(kSinConexion, Icon::Warning);
+                avisarCancelacion(kSinConexion, Icon::Warning);
                 return false;
             }
             // The sale is claimed in a statement of its own before the terminal is called, so a
@@ -225,7 +225,7 @@ bool TCancelaciones::CancelarVenta(int nota, const QString& motivo, QString* evo
                                     "DatosEVO = :evo"),
                      marca)
                         .numRowsAffected() != 1) {
-                avisar(kYaCancelada, Icon::Warning);
+                avisarCancelacion(kYaCancelada, Icon::Warning);
                 return false;
             }
             const auto soltar = [&] {
@@ -240,7 +240,7 @@ bool TCancelaciones::CancelarVenta(int nota, const QString& motivo, QString* evo
             } catch (const std::exception& e) {
                 platform::logWarning(QStringLiteral("CancelarEVO"), QString::fromUtf8(e.what()));
                 soltar();
-                avisar(kSinConexion, Icon::Warning);
+                avisarCancelacion(kSinConexion, Icon::Warning);
                 return false;
             }
             if (!r) {
@@ -252,14 +252,14 @@ bool TCancelaciones::CancelarVenta(int nota, const QString& motivo, QString* evo
 
         // Written again whole when another till's document meets it on the same rows.
         if (!enDocumentoCon(cnn, [&] { return cancelarUnaVez(nota, motivo, datosEVO); })) {
-            avisar(kYaCancelada, Icon::Warning);
+            avisarCancelacion(kYaCancelada, Icon::Warning);
             return false;
         }
         if (evo)
             *evo = voucher;
         return true;
     } catch (const std::exception& e) {
-        fallo(QStringLiteral("No se pudo cancelar la nota No. %1").arg(nota), e);
+        falloCancelacion(QStringLiteral("No se pudo cancelar la nota No. %1").arg(nota), e);
         return false;
     }
 }
@@ -397,14 +397,14 @@ bool TCancelaciones::BorrarVenta(int nota) {
             return false;
         // Erasing the instalments would leave their payments pointing at nothing.
         if (s->value(0).toBool() && tienePagos(cnn, n)) {
-            avisar(kCreditoConPagos);
+            avisarCancelacion(kCreditoConPagos);
             return false;
         }
         if (!platform::ui::dialogs().ask(
                 QStringLiteral("Estas seguro de querer borrar toda la venta de la nota No. %1???").arg(nota)))
             return false;
         if (ventaConRecargaAplicada(n)) {
-            avisar(kRecargaAplicada);
+            avisarCancelacion(kRecargaAplicada);
             return false;
         }
         Transaction tx(cnn);
@@ -413,7 +413,7 @@ bool TCancelaciones::BorrarVenta(int nota) {
         tx.commit();
         return true;
     } catch (const std::exception& e) {
-        fallo(QStringLiteral("No se pudo borrar la nota No. %1").arg(nota), e);
+        falloCancelacion(QStringLiteral("No se pudo borrar la nota No. %1").arg(nota), e);
         return false;
     }
 }
@@ -453,7 +453,7 @@ bool TCancelaciones::CancelarRemision(int id) {
         tx.commit();
         return true;
     } catch (const std::exception& e) {
-        fallo(QStringLiteral("No se pudo cancelar la remisión No. %1").arg(id), e);
+        falloCancelacion(QStringLiteral("No se pudo cancelar la remisión No. %1").arg(id), e);
         return false;
     }
 }
@@ -482,24 +482,24 @@ std::optional<TDevolucion> TCancelaciones::DevolverProducto(int renglon, double 
         const bool credito = l->value(12).toBool();
         const Params n{{QStringLiteral("nota"), nota}};
         if (!(q > 0)) {
-            avisar(kDevCero, Icon::Warning);
+            avisarCancelacion(kDevCero, Icon::Warning);
             return std::nullopt;
         }
         if (text(l->value(11)) != QLatin1String("0"))
-            avisar(kDevFacturada);
+            avisarCancelacion(kDevFacturada);
         if (movimiento > 0 && recargaAplicada(movimiento)) {
-            avisar(kDevRecarga);
+            avisarCancelacion(kDevRecarga);
             return std::nullopt;
         }
         if (q > cantidad) {
-            avisar(kDevExcede, Icon::Warning);
+            avisarCancelacion(kDevExcede, Icon::Warning);
             return std::nullopt;
         }
         const bool todaLaLinea = q == cantidad;
         if (todaLaLinea &&
             scalar(cnn, QStringLiteral("SELECT COUNT(Id) FROM Tbl_App_Kardex WHERE Saldo = :nota"), n)
                     .toInt() == 1) {
-            avisar(kDevCancelaToda, Icon::Warning);
+            avisarCancelacion(kDevCancelaToda, Icon::Warning);
             return std::nullopt;
         }
         const double a = precio * q;
@@ -515,11 +515,11 @@ std::optional<TDevolucion> TCancelaciones::DevolverProducto(int renglon, double 
                 parcialidad = c.record();
             }
             if (cuantas > 1) {
-                avisar(kDevPlazos);
+                avisarCancelacion(kDevPlazos);
                 return std::nullopt;
             }
             if (parcialidad && parcialidad->value(1).toDouble() < a) {
-                avisar(kDevExcedeCredito);
+                avisarCancelacion(kDevExcedeCredito);
                 return std::nullopt;
             }
         }
@@ -660,10 +660,10 @@ std::optional<TDevolucion> TCancelaciones::DevolverProducto(int renglon, double 
             return TDevolucion{codigo, nombre, q, nota, idInv};
         });
         if (!hecha)
-            avisar(kDevCambiada, Icon::Warning);
+            avisarCancelacion(kDevCambiada, Icon::Warning);
         return hecha;
     } catch (const std::exception& e) {
-        fallo(QStringLiteral("No se pudo hacer la devolución"), e);
+        falloCancelacion(QStringLiteral("No se pudo hacer la devolución"), e);
         return std::nullopt;
     }
 }
@@ -672,22 +672,23 @@ ReportData TCancelaciones::DatosCancelacion(int nota, const QString& evo) const 
     ReportData d;
     d.setDataset(
         QStringLiteral("Fdata"),
-        consulta(ctx_.cnn,
-                 QStringLiteral(
-                     "SELECT A.Id, A.Codigo, A.Nombre, A.Precio, A.Cantidad, A.Subtotal, A.Total, A.Fecha, "
-                     "A.Tipo, "
-                     "A.Saldo, A.Costo, A.TotalIVA, A.PrecioSIVA * A.Cantidad AS SubtotalIVA, A.PrecioSIVA, "
-                     "A.PrecioEspecial, S.Efectivo AS efectivo, S.Cambio AS cambio, S.Tarjeta AS tarjeta, "
-                     "S.Cheque AS cheque, S.InfoDescuento AS InfoDesc, S.Dolares, S.TipoDeCambio AS TC, "
-                     "S.SaldoAnterior AS SaldoAnt, S.SaldoActual, S.Motivo AS MotivoCan, "
-                     "P.CodigoProveedor AS CodProveedor, P.CodigoDeBarras AS CodBarras, "
-                     "(SELECT U.Nombre FROM Tbl_App_Usuarios U WHERE U.Id = A.Usuario) AS NomUsuario, "
-                     "'R' || A.Saldo AS Barcode FROM Tbl_App_KardexCanceladas A "
-                     "LEFT JOIN Tbl_App_SaldosCanceladas S ON S.Id = A.Saldo "
-                     "LEFT JOIN Tbl_App_Productos P ON P.Id = A.Codigo WHERE A.Saldo = :nota ORDER BY A.Id"),
-                 {{QStringLiteral("nota"), nota}}));
+        consultaCancelaciones(
+            ctx_.cnn,
+            QStringLiteral(
+                "SELECT A.Id, A.Codigo, A.Nombre, A.Precio, A.Cantidad, A.Subtotal, A.Total, A.Fecha, "
+                "A.Tipo, "
+                "A.Saldo, A.Costo, A.TotalIVA, A.PrecioSIVA * A.Cantidad AS SubtotalIVA, A.PrecioSIVA, "
+                "A.PrecioEspecial, S.Efectivo AS efectivo, S.Cambio AS cambio, S.Tarjeta AS tarjeta, "
+                "S.Cheque AS cheque, S.InfoDescuento AS InfoDesc, S.Dolares, S.TipoDeCambio AS TC, "
+                "S.SaldoAnterior AS SaldoAnt, S.SaldoActual, S.Motivo AS MotivoCan, "
+                "P.CodigoProveedor AS CodProveedor, P.CodigoDeBarras AS CodBarras, "
+                "(SELECT U.Nombre FROM Tbl_App_Usuarios U WHERE U.Id = A.Usuario) AS NomUsuario, "
+                "'R' || A.Saldo AS Barcode FROM Tbl_App_KardexCanceladas A "
+                "LEFT JOIN Tbl_App_SaldosCanceladas S ON S.Id = A.Saldo "
+                "LEFT JOIN Tbl_App_Productos P ON P.Id = A.Codigo WHERE A.Saldo = :nota ORDER BY A.Id"),
+            {{QStringLiteral("nota"), nota}}));
     d.setDataset(QStringLiteral("FdatosCancelaciones"),
-                 consulta(ctx_.cnn, QStringLiteral("SELECT * FROM View_App_Datos")));
+                 consultaCancelaciones(ctx_.cnn, QStringLiteral("SELECT * FROM View_App_Datos")));
     d.setVariable(QStringLiteral("EVO"), evo);
     return d;
 }
@@ -696,7 +697,7 @@ ReportData TCancelaciones::DatosDevoluciones(const std::vector<int>& ids) const 
     ReportData d;
     Dataset lineas;
     for (int id : ids) {
-        const Dataset una = consulta(
+        const Dataset una = consultaCancelaciones(
             ctx_.cnn,
             QStringLiteral(
                 "SELECT A.Id, A.Codigo, A.Nombre, A.Precio, A.Cantidad, A.Subtotal, A.Total, A.Fecha, "
@@ -724,7 +725,7 @@ ReportData TCancelaciones::DatosDevoluciones(const std::vector<int>& ids) const 
     }
     d.setDataset(QStringLiteral("Fdata"), lineas);
     d.setDataset(QStringLiteral("FdatosCancelaciones"),
-                 consulta(ctx_.cnn, QStringLiteral("SELECT * FROM View_App_Datos")));
+                 consultaCancelaciones(ctx_.cnn, QStringLiteral("SELECT * FROM View_App_Datos")));
     d.setVariable(QStringLiteral("EVO"), QString());
     return d;
 }

@@ -61,7 +61,7 @@ Filtro filtro(const TParametrosCorte& p, const QString& alias, const QString& co
     return f;
 }
 
-Dataset consulta(Connection& cnn, const QString& sql, const Params& p = {}) {
+Dataset consultaCorte(Connection& cnn, const QString& sql, const Params& p = {}) {
     QSqlQuery q = exec(cnn, sql, p);
     return Dataset::fromQuery(q);
 }
@@ -154,7 +154,7 @@ TResultadoCorte TCorteDeCaja::Calcular(const TParametrosCorte& p) const {
                         bool usuario = true) { return filtro(p, alias, fecha, usuario); };
 
     Filtro f = de({});
-    const Dataset ventas = consulta(
+    const Dataset ventas = consultaCorte(
         cnn,
         QStringLiteral("SELECT Tipo, SUM(Total) AS total1, SUM(EfectivoPagado) AS efectivo1, SUM(Tarjeta) "
                        "AS tarjeta1, SUM(Cheque) AS cheque1, SUM(Monedero) AS monedero1 FROM "
@@ -170,18 +170,18 @@ TResultadoCorte TCorteDeCaja::Calcular(const TParametrosCorte& p) const {
 
     Dataset capturados;
     if (p.PorTurno)
-        capturados = consulta(
+        capturados = consultaCorte(
             cnn,
             QStringLiteral("SELECT *, Efectivo + SaldoInicial AS totalefe FROM Tbl_App_CorteDeCaja "
                            "WHERE Usuario = :usuario AND Corte = FALSE ORDER BY CASE WHEN Dia = :dia THEN 0 "
                            "ELSE 1 END, Fecha DESC, Id DESC"),
             {{QStringLiteral("usuario"), p.Usuario}, {QStringLiteral("dia"), dia(p.Dia)}});
     else
-        capturados =
-            consulta(cnn,
-                     QStringLiteral("SELECT *, Efectivo + SaldoInicial AS totalefe FROM Tbl_App_CorteDeCaja "
-                                    "WHERE Usuario = :usuario AND Dia = :dia"),
-                     {{QStringLiteral("usuario"), p.Usuario}, {QStringLiteral("dia"), dia(p.Dia)}});
+        capturados = consultaCorte(
+            cnn,
+            QStringLiteral("SELECT *, Efectivo + SaldoInicial AS totalefe FROM Tbl_App_CorteDeCaja "
+                           "WHERE Usuario = :usuario AND Dia = :dia"),
+            {{QStringLiteral("usuario"), p.Usuario}, {QStringLiteral("dia"), dia(p.Dia)}});
     d.setDataset(QStringLiteral("FDCapturados"), capturados);
     g.Declarado = {
         primero(capturados, QStringLiteral("SaldoInicial")), primero(capturados, QStringLiteral("Efectivo")),
@@ -190,7 +190,7 @@ TResultadoCorte TCorteDeCaja::Calcular(const TParametrosCorte& p) const {
     g.TipoDeCambio = primero(capturados, QStringLiteral("TipoDeCambio"));
 
     f = de(QStringLiteral("R."));
-    const Dataset retiros = consulta(
+    const Dataset retiros = consultaCorte(
         cnn,
         QStringLiteral(
             "SELECT R.Id, R.Fecha, R.Cantidad, R.Responsable, R.Motivo, R.Usuario, R.Corte, C.Id AS "
@@ -202,7 +202,7 @@ TResultadoCorte TCorteDeCaja::Calcular(const TParametrosCorte& p) const {
     g.Retirado = suma(retiros, QStringLiteral("Cantidad"));
 
     f = de(QStringLiteral("C."));
-    const Dataset creditos = consulta(
+    const Dataset creditos = consultaCorte(
         cnn,
         QStringLiteral("SELECT C.*, L.* FROM Tbl_App_Credito C LEFT JOIN Tbl_App_Clientes L ON L.Id = "
                        "C.Cliente WHERE ") +
@@ -214,7 +214,7 @@ TResultadoCorte TCorteDeCaja::Calcular(const TParametrosCorte& p) const {
                  Dataset({QStringLiteral("totalcreditos")}, {{g.TotalCreditos}}));
 
     f = de(QStringLiteral("K."));
-    const Dataset pagos = consulta(
+    const Dataset pagos = consultaCorte(
         cnn,
         QStringLiteral("SELECT K.*, L.* FROM Tbl_App_KardexCredito K LEFT JOIN Tbl_App_Clientes L ON L.Id = "
                        "K.Cliente WHERE ") +
@@ -231,23 +231,23 @@ TResultadoCorte TCorteDeCaja::Calcular(const TParametrosCorte& p) const {
 
     f = de({}, QStringLiteral("FechaCancelacion"));
     d.setDataset(QStringLiteral("FdCancelaciones"),
-                 consulta(cnn,
-                          QStringLiteral("SELECT * FROM Tbl_App_SaldosCanceladas WHERE ") + f.sql +
-                              QStringLiteral(" ORDER BY Id"),
-                          f.params));
+                 consultaCorte(cnn,
+                               QStringLiteral("SELECT * FROM Tbl_App_SaldosCanceladas WHERE ") + f.sql +
+                                   QStringLiteral(" ORDER BY Id"),
+                               f.params));
     // The returns of the sales counted here: their refund already lowered those sales.
     f = de(QStringLiteral("S."));
     d.setDataset(
         QStringLiteral("FdDevoluciones"),
-        consulta(cnn,
-                 QStringLiteral("SELECT D.Id, D.Saldo, D.Codigo, D.Nombre, D.Cantidad, D.Subtotal AS "
-                                "Total, D.Fecha FROM Tbl_App_KardexDevolucionesInv D JOIN "
-                                "Tbl_App_Saldos S ON S.Id = D.Saldo WHERE ") +
-                     f.sql + QStringLiteral(" ORDER BY D.Id"),
-                 f.params));
+        consultaCorte(cnn,
+                      QStringLiteral("SELECT D.Id, D.Saldo, D.Codigo, D.Nombre, D.Cantidad, D.Subtotal AS "
+                                     "Total, D.Fecha FROM Tbl_App_KardexDevolucionesInv D JOIN "
+                                     "Tbl_App_Saldos S ON S.Id = D.Saldo WHERE ") +
+                          f.sql + QStringLiteral(" ORDER BY D.Id"),
+                      f.params));
 
     f = de({});
-    const Dataset apartados = consulta(
+    const Dataset apartados = consultaCorte(
         cnn,
         QStringLiteral("SELECT SUM(Total) AS totalapartados FROM Tbl_App_Saldos WHERE Apartado = TRUE AND ") +
             f.sql,
@@ -255,7 +255,7 @@ TResultadoCorte TCorteDeCaja::Calcular(const TParametrosCorte& p) const {
     d.setDataset(QStringLiteral("DSTotalApartados"), apartados);
     g.TotalApartados = primero(apartados, QStringLiteral("totalapartados"));
 
-    const Dataset pagosApartados = consulta(
+    const Dataset pagosApartados = consultaCorte(
         cnn,
         QStringLiteral("SELECT SUM(Efectivo) AS totefectivo, SUM(Tarjeta) AS tottarjeta, SUM(Cheque) AS "
                        "totcheque, SUM(Transferencia) AS tottransferencia FROM Tbl_App_SaldosPagosApartados "
@@ -276,11 +276,12 @@ TResultadoCorte TCorteDeCaja::Calcular(const TParametrosCorte& p) const {
         const Filtro n = de({}, QStringLiteral("Fecha"), false);
         d.setDataset(
             QStringLiteral("DSNotas"),
-            consulta(cnn,
-                     QStringLiteral("SELECT MIN(Id) AS PrimerNota, MAX(Id) AS UltimaNota FROM Tbl_App_Saldos "
-                                    "WHERE ") +
-                         n.sql,
-                     n.params));
+            consultaCorte(
+                cnn,
+                QStringLiteral("SELECT MIN(Id) AS PrimerNota, MAX(Id) AS UltimaNota FROM Tbl_App_Saldos "
+                               "WHERE ") +
+                    n.sql,
+                n.params));
     }
     const auto desglose = [&](bool sin, const char* nombre, const QString& tasa, const QString& total,
                               const QString& columnaTotal) {
@@ -289,21 +290,21 @@ TResultadoCorte TCorteDeCaja::Calcular(const TParametrosCorte& p) const {
                          Dataset({tasa, QStringLiteral("venta"), total}, {{0.0, 0.0, 0.0}}));
             return;
         }
-        d.setDataset(
-            QString::fromLatin1(nombre),
-            consulta(cnn,
-                     QStringLiteral("SELECT %1 AS %1, SUM(PrecioSIVA * Cantidad) AS venta, SUM(%2) AS %3 "
-                                    "FROM Tbl_App_Kardex WHERE ")
-                             .arg(tasa, columnaTotal, total) +
-                         f.sql + QStringLiteral(" GROUP BY %1 ORDER BY %1").arg(tasa),
-                     f.params));
+        d.setDataset(QString::fromLatin1(nombre),
+                     consultaCorte(
+                         cnn,
+                         QStringLiteral("SELECT %1 AS %1, SUM(PrecioSIVA * Cantidad) AS venta, SUM(%2) AS %3 "
+                                        "FROM Tbl_App_Kardex WHERE ")
+                                 .arg(tasa, columnaTotal, total) +
+                             f.sql + QStringLiteral(" GROUP BY %1 ORDER BY %1").arg(tasa),
+                         f.params));
     };
     desglose(p.SinIva, "DSDesgloceIVA", QStringLiteral("IVA"), QStringLiteral("totaldesiva"),
              QStringLiteral("TotalIVA"));
     desglose(p.SinIeps, "DSDesgloceIEPS", QStringLiteral("IEPS"), QStringLiteral("totaldesieps"),
              QStringLiteral("TotalIEPS"));
     d.setDataset(QStringLiteral("frxDBDataset1"),
-                 consulta(cnn, QStringLiteral("SELECT * FROM View_App_Datos")));
+                 consultaCorte(cnn, QStringLiteral("SELECT * FROM View_App_Datos")));
 
     if (p.PorTurno)
         for (const char* tabla : kTablasTurno) {

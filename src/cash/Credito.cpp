@@ -39,7 +39,7 @@ QDateTime comoFecha(const QVariant& v) {
     return QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
 }
 
-Dataset consulta(Connection& cnn, const QString& sql, const Params& p = {}) {
+Dataset consultaCredito(Connection& cnn, const QString& sql, const Params& p = {}) {
     QSqlQuery q = exec(cnn, sql, p);
     return Dataset::fromQuery(q);
 }
@@ -574,40 +574,41 @@ ReportData TCredito::DatosRecibo(int recibo) const {
     ReportData d;
     const Params r{{QStringLiteral("recibo"), recibo}};
     const Dataset pago =
-        consulta(cnn, QStringLiteral("SELECT * FROM Tbl_App_SaldosCredito WHERE Id = :recibo"), r);
+        consultaCredito(cnn, QStringLiteral("SELECT * FROM Tbl_App_SaldosCredito WHERE Id = :recibo"), r);
     d.setDataset(QStringLiteral("FdSaldosCredito"), pago);
     const int cliente = pago.value(0, QStringLiteral("Cliente")).toInt();
     const double cantidad = pago.value(0, QStringLiteral("Cantidad")).toDouble();
     // The paid notes with their invoice, as the receipt lists them.
     d.setDataset(
         QStringLiteral("FDDatosNotas"),
-        consulta(cnn,
-                 QStringLiteral("SELECT K.Id, K.Usuario AS Codigo, K.Documento AS Cantidad, K.Cantidad AS "
-                                "Precio, 0 AS Costo, K.Fecha, K.Saldo, K.Status AS Nombre, S.Factura, "
-                                "S.FechaFactura, ") +
-                     kUUIDNota +
-                     QStringLiteral(" AS UUID, (SELECT V.Nombre FROM Tbl_App_Usuarios V WHERE V.Id = "
-                                    "K.Usuario) AS NomUsuario FROM Tbl_App_KardexCredito K LEFT JOIN "
-                                    "Tbl_App_Saldos S ON S.Id = K.Documento WHERE K.Saldo = :recibo "
-                                    "ORDER BY K.Id"),
-                 r));
+        consultaCredito(
+            cnn,
+            QStringLiteral("SELECT K.Id, K.Usuario AS Codigo, K.Documento AS Cantidad, K.Cantidad AS "
+                           "Precio, 0 AS Costo, K.Fecha, K.Saldo, K.Status AS Nombre, S.Factura, "
+                           "S.FechaFactura, ") +
+                kUUIDNota +
+                QStringLiteral(" AS UUID, (SELECT V.Nombre FROM Tbl_App_Usuarios V WHERE V.Id = "
+                               "K.Usuario) AS NomUsuario FROM Tbl_App_KardexCredito K LEFT JOIN "
+                               "Tbl_App_Saldos S ON S.Id = K.Documento WHERE K.Saldo = :recibo "
+                               "ORDER BY K.Id"),
+            r));
     d.setDataset(
         QStringLiteral("FdInfoNotas"),
-        consulta(cnn,
-                 QStringLiteral("SELECT * FROM Tbl_App_Saldos WHERE Id = (SELECT MIN(Documento) FROM "
-                                "Tbl_App_KardexCredito WHERE Saldo = :recibo)"),
-                 r));
+        consultaCredito(cnn,
+                        QStringLiteral("SELECT * FROM Tbl_App_Saldos WHERE Id = (SELECT MIN(Documento) FROM "
+                                       "Tbl_App_KardexCredito WHERE Saldo = :recibo)"),
+                        r));
     d.setDataset(
         QStringLiteral("FDCantidadConLetra"),
         Dataset({QStringLiteral("conletra")}, {{QString(TextoMoneda(cantidad) + QLatin1Char('(') +
                                                         ImporteConLetra(cantidad) + QLatin1Char(')'))}}));
     const Params c{{QStringLiteral("cliente"), cliente}};
     const Dataset datosCliente =
-        consulta(cnn, QStringLiteral("SELECT * FROM Tbl_App_Clientes WHERE Id = :cliente"), c);
+        consultaCredito(cnn, QStringLiteral("SELECT * FROM Tbl_App_Clientes WHERE Id = :cliente"), c);
     d.setDataset(QStringLiteral("FDCliente"), datosCliente);
     d.setDataset(QStringLiteral("FDClientesCredito"), datosCliente);
     d.setDataset(QStringLiteral("FDDatosEmpresa"),
-                 consulta(cnn, QStringLiteral("SELECT * FROM View_App_Datos")));
+                 consultaCredito(cnn, QStringLiteral("SELECT * FROM View_App_Datos")));
     adeudos(d, cliente);
     return d;
 }
@@ -621,34 +622,36 @@ ReportData TCredito::DatosEstadoDeCuenta(int cliente) const {
     Connection& cnn = ctx_.cnn;
     ReportData d;
     const Params c{{QStringLiteral("cliente"), cliente}};
-    d.setDataset(QStringLiteral("FDClientesCredito"),
-                 consulta(cnn, QStringLiteral("SELECT * FROM Tbl_App_Clientes WHERE Id = :cliente"), c));
-    adeudos(d, cliente);
     d.setDataset(
-        QStringLiteral("FDEstadoDeCuenta"),
-        consulta(cnn,
-                 QStringLiteral(
-                     "SELECT A.Id, A.Cliente, A.Cantidad, A.Documento, A.Fecha, A.Pagado, "
-                     "A.FechaVencimiento, A.Saldo, A.Status, K.Cantidad AS cant, K.Codigo AS productoid, "
-                     "K.Nombre AS prodnom, P.Nombre AS nombre, S.InfoExtra AS Infoex, S.Factura, ") +
-                     kUUIDNota +
+        QStringLiteral("FDClientesCredito"),
+        consultaCredito(cnn, QStringLiteral("SELECT * FROM Tbl_App_Clientes WHERE Id = :cliente"), c));
+    adeudos(d, cliente);
+    d.setDataset(QStringLiteral("FDEstadoDeCuenta"),
+                 consultaCredito(
+                     cnn,
                      QStringLiteral(
-                         " AS UUID FROM Tbl_App_Credito A LEFT JOIN Tbl_App_Saldos S ON S.Id = "
-                         "A.Documento LEFT JOIN Tbl_App_Kardex K ON K.Saldo = A.Documento LEFT JOIN "
-                         "Tbl_App_Productos P ON P.Id = K.Codigo WHERE A.Pagado = FALSE AND A.Cliente = "
-                         ":cliente ORDER BY A.Fecha, A.Id, K.Id"),
-                 c));
+                         "SELECT A.Id, A.Cliente, A.Cantidad, A.Documento, A.Fecha, A.Pagado, "
+                         "A.FechaVencimiento, A.Saldo, A.Status, K.Cantidad AS cant, K.Codigo AS productoid, "
+                         "K.Nombre AS prodnom, P.Nombre AS nombre, S.InfoExtra AS Infoex, S.Factura, ") +
+                         kUUIDNota +
+                         QStringLiteral(
+                             " AS UUID FROM Tbl_App_Credito A LEFT JOIN Tbl_App_Saldos S ON S.Id = "
+                             "A.Documento LEFT JOIN Tbl_App_Kardex K ON K.Saldo = A.Documento LEFT JOIN "
+                             "Tbl_App_Productos P ON P.Id = K.Codigo WHERE A.Pagado = FALSE AND A.Cliente = "
+                             ":cliente ORDER BY A.Fecha, A.Id, K.Id"),
+                     c));
     // One row per note, for a statement without the lines.
     d.setDataset(
         QStringLiteral("FDNotasEstado"),
-        consulta(cnn,
-                 QStringLiteral("SELECT A.Id, A.Cantidad, A.Documento, A.Fecha, A.FechaVencimiento, A.Saldo, "
-                                "A.Status, S.Factura, ") +
-                     kUUIDNota +
-                     QStringLiteral(" AS UUID FROM Tbl_App_Credito A LEFT JOIN Tbl_App_Saldos S ON S.Id = "
-                                    "A.Documento WHERE A.Pagado = FALSE AND A.Cliente = :cliente ORDER BY "
-                                    "A.Fecha, A.Id"),
-                 c));
+        consultaCredito(
+            cnn,
+            QStringLiteral("SELECT A.Id, A.Cantidad, A.Documento, A.Fecha, A.FechaVencimiento, A.Saldo, "
+                           "A.Status, S.Factura, ") +
+                kUUIDNota +
+                QStringLiteral(" AS UUID FROM Tbl_App_Credito A LEFT JOIN Tbl_App_Saldos S ON S.Id = "
+                               "A.Documento WHERE A.Pagado = FALSE AND A.Cliente = :cliente ORDER BY "
+                               "A.Fecha, A.Id"),
+            c));
     return d;
 }
 
@@ -657,24 +660,24 @@ ReportData TCredito::DatosHistorialPagos(int cliente, const QDate& de, const QDa
                    {QStringLiteral("fecha2"), a.addDays(1).startOfDay()},
                    {QStringLiteral("cliente"), cliente}};
     ReportData d;
-    d.setDataset(
-        QStringLiteral("FDHistorialPagos"),
-        consulta(ctx_.cnn,
-                 QStringLiteral(
-                     "SELECT A.Cliente AS clienteid, (SELECT Z.Nombre FROM Tbl_App_Clientes Z WHERE "
-                     "Z.Id = A.Cliente) AS nomcliente, A.Id AS PagoId, A.Fecha AS FechaPago, A.Cantidad "
-                     "AS TotalPago, B.Documento AS Nota, B.Cantidad AS Cantidadabono, B.Status, "
-                     "B.TipoPago, B.Referencia, A.InfoExtra, (SELECT Y.Factura FROM Tbl_App_Saldos Y "
-                     "WHERE Y.Id = B.Documento) AS Factura FROM Tbl_App_SaldosCredito A LEFT JOIN "
-                     "Tbl_App_KardexCredito B ON A.Id = B.Saldo WHERE A.Fecha >= :fecha1 AND A.Fecha < "
-                     ":fecha2 AND A.Cliente = :cliente ORDER BY A.Id, B.Id"),
-                 p));
-    d.setDataset(
-        QStringLiteral("FDTotalPagos"),
-        consulta(ctx_.cnn,
-                 QStringLiteral("SELECT SUM(Cantidad) AS total FROM Tbl_App_SaldosCredito WHERE Fecha >= "
-                                ":fecha1 AND Fecha < :fecha2 AND Cliente = :cliente"),
-                 p));
+    d.setDataset(QStringLiteral("FDHistorialPagos"),
+                 consultaCredito(
+                     ctx_.cnn,
+                     QStringLiteral(
+                         "SELECT A.Cliente AS clienteid, (SELECT Z.Nombre FROM Tbl_App_Clientes Z WHERE "
+                         "Z.Id = A.Cliente) AS nomcliente, A.Id AS PagoId, A.Fecha AS FechaPago, A.Cantidad "
+                         "AS TotalPago, B.Documento AS Nota, B.Cantidad AS Cantidadabono, B.Status, "
+                         "B.TipoPago, B.Referencia, A.InfoExtra, (SELECT Y.Factura FROM Tbl_App_Saldos Y "
+                         "WHERE Y.Id = B.Documento) AS Factura FROM Tbl_App_SaldosCredito A LEFT JOIN "
+                         "Tbl_App_KardexCredito B ON A.Id = B.Saldo WHERE A.Fecha >= :fecha1 AND A.Fecha < "
+                         ":fecha2 AND A.Cliente = :cliente ORDER BY A.Id, B.Id"),
+                     p));
+    d.setDataset(QStringLiteral("FDTotalPagos"),
+                 consultaCredito(
+                     ctx_.cnn,
+                     QStringLiteral("SELECT SUM(Cantidad) AS total FROM Tbl_App_SaldosCredito WHERE Fecha >= "
+                                    ":fecha1 AND Fecha < :fecha2 AND Cliente = :cliente"),
+                     p));
     return d;
 }
 

@@ -35,7 +35,7 @@ namespace {
 // The picker's caller code of this window.
 constexpr int kCallerCambios = 7;
 
-QTableWidget* rejilla(QWidget* parent, const char* nombre) {
+QTableWidget* rejillaCambios(QWidget* parent, const char* nombre) {
     auto* g = new QTableWidget(1, 9, parent);
     g->setObjectName(QString::fromLatin1(nombre));
     g->setHorizontalHeaderLabels({QString(), QStringLiteral("Cant."), QStringLiteral("Producto"),
@@ -89,8 +89,8 @@ TFrmCambios::~TFrmCambios() {
 }
 
 void TFrmCambios::crearControles() {
-    grid = rejilla(this, "grid");
-    grid2 = rejilla(this, "grid2");
+    grid = rejillaCambios(this, "grid");
+    grid2 = rejillaCambios(this, "grid2");
     Edit1 = caja(this, "Edit1", false);
     Edit4 = caja(this, "Edit4", true);
     Edit3 = caja(this, "Edit3", true);

@@ -13,7 +13,7 @@ using platform::report::ReportData;
 
 namespace {
 
-Dataset consulta(Connection& cnn, const QString& sql, const Params& p = {}) {
+Dataset consultaRetiros(Connection& cnn, const QString& sql, const Params& p = {}) {
     QSqlQuery q = exec(cnn, sql, p);
     return Dataset::fromQuery(q);
 }
@@ -83,16 +83,16 @@ bool TRetiros::CancelarRetiro(int id) {
 
 ReportData TRetiros::DatosRetiro(int id) const {
     ReportData d;
-    d.setDataset(
-        QStringLiteral("FDRetiros"),
-        consulta(ctx_.cnn,
-                 QStringLiteral("SELECT R.Id, R.Fecha, R.Cantidad, R.Responsable, R.Motivo, R.Usuario, "
-                                "R.Corte, C.Categoria AS MotivoTexto FROM Tbl_App_KardexRetiros R "
-                                "LEFT JOIN Tbl_App_CategoriasFinanzas C ON C.Id = R.Motivo "
-                                "WHERE R.Id = :id"),
-                 {{QStringLiteral("id"), id}}));
+    d.setDataset(QStringLiteral("FDRetiros"),
+                 consultaRetiros(
+                     ctx_.cnn,
+                     QStringLiteral("SELECT R.Id, R.Fecha, R.Cantidad, R.Responsable, R.Motivo, R.Usuario, "
+                                    "R.Corte, C.Categoria AS MotivoTexto FROM Tbl_App_KardexRetiros R "
+                                    "LEFT JOIN Tbl_App_CategoriasFinanzas C ON C.Id = R.Motivo "
+                                    "WHERE R.Id = :id"),
+                     {{QStringLiteral("id"), id}}));
     d.setDataset(QStringLiteral("FDDatosretiro"),
-                 consulta(ctx_.cnn, QStringLiteral("SELECT * FROM View_App_Datos")));
+                 consultaRetiros(ctx_.cnn, QStringLiteral("SELECT * FROM View_App_Datos")));
     return d;
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 const char* const kFaltanDatos = "Faltan datos importantes, gracias";
 
-void moverSaldo(Connection& cnn, const QVariant& pasivo, double cantidad) {
+void moverSaldoPasivo(Connection& cnn, const QVariant& pasivo, double cantidad) {
     execCount(
         cnn,
         QStringLiteral("UPDATE Tbl_App_Pasivos SET Saldo = COALESCE(Saldo, 0) + :cantidad WHERE Id = :id"),
@@ -127,7 +127,7 @@ qint64 TPasivos::GuardarMovimiento(Connection& cnn, const TMovimientoPasivo& m) 
             {{QStringLiteral("id"), id}});
         if (!viejo)
             throw std::runtime_error("El movimiento ya no existe");
-        moverSaldo(cnn, viejo->value(0), viejo->value(1).toDouble());
+        moverSaldoPasivo(cnn, viejo->value(0), viejo->value(1).toDouble());
         v.insert(QStringLiteral("id"), id);
         execCount(
             cnn,
@@ -135,7 +135,7 @@ qint64 TPasivos::GuardarMovimiento(Connection& cnn, const TMovimientoPasivo& m) 
                            "Fecha = :fecha, Tipo = :tipo WHERE Id = :id"),
             v);
     }
-    moverSaldo(cnn, m.Pasivo, -cantidad);
+    moverSaldoPasivo(cnn, m.Pasivo, -cantidad);
     RegistrarHistorialPasivos(cnn, platform::Clock::now());
     tx.commit();
     return id;
@@ -148,7 +148,7 @@ void TPasivos::BorrarMovimiento(Connection& cnn, qint64 id) {
               {{QStringLiteral("id"), id}});
     if (!m)
         return;
-    moverSaldo(cnn, m->value(0), m->value(1).toDouble());
+    moverSaldoPasivo(cnn, m->value(0), m->value(1).toDouble());
     execCount(cnn, QStringLiteral("DELETE FROM Tbl_App_MovimientosPasivos WHERE Id = :id"),
               {{QStringLiteral("id"), id}});
     RegistrarHistorialPasivos(cnn, platform::Clock::now());

@@ -18,7 +18,7 @@ using platform::ui::Icon;
 
 namespace {
 
-const char* const kCorreoFallido =
+const char* const kCorreoFallidoPago =
     "No se pudo enviar el correo electrónico automáticamente, favor de checar su configuraciónde correo "
     "electrónico o consulte su proveedor de correo electrónico";
 
@@ -96,7 +96,7 @@ TResultadoPagos TimbradoFelPagos(TContexto& ctx, int idPago, const QString& come
         const bool enviado = EnviaCorreoPagos(ctx, r);
         ventana->hide();
         if (!enviado)
-            dialogs().message(QString::fromUtf8(kCorreoFallido), Icon::Error);
+            dialogs().message(QString::fromUtf8(kCorreoFallidoPago), Icon::Error);
     }
 
     try {

@@ -56,6 +56,11 @@ QString corto(double v) {
     return QString::number(v, 'g', 15);
 }
 
+} // namespace
+
+// Named, not anonymous: the save's state, a class of the header, holds one.
+namespace guarda_venta {
+
 // The payment list summed by medium.
 struct Pagos {
     double pesos = 0, dolares = 0, debito = 0, credito = 0, cheque = 0, transferencia = 0, porDefinir = 0,
@@ -104,6 +109,13 @@ Pagos sumarPagos(const TDatosVenta& v, double tipoCambio) {
         s.porDefinir = v.Ticket.Total;
     return s;
 }
+
+} // namespace guarda_venta
+
+using guarda_venta::Pagos;
+using guarda_venta::sumarPagos;
+
+namespace {
 
 void avisar(const char* texto) {
     platform::ui::dialogs().message(QString::fromUtf8(texto));

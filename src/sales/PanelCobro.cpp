@@ -42,7 +42,7 @@ using M = TMetodoPago;
 
 // Columns of LstPagos: the caption, then the amount as money, the amount as typed and the card
 // service's reference; each row shows the payment of cobro_.pagos at its position.
-enum ColumnaPago { kMedio = 0, kCantidad = 1, kTexto = 2, kReferencia = 3 };
+enum ColumnaPago { kColMedio = 0, kColCantidad = 1, kColTexto = 2, kColReferencia = 3 };
 
 // How each medium is pressed: its button, its key in the amount box and the log line of each.
 struct TeclaMedio {
@@ -176,13 +176,13 @@ void TPanelCobro::crearControles() {
     LstPagos->setColumnCount(4);
     LstPagos->setHeaderLabels({QStringLiteral("Medio"), QStringLiteral("Cantidad"), QString(), QString()});
     LstPagos->setRootIsDecorated(false);
-    LstPagos->setColumnWidth(kMedio, 180);
-    LstPagos->setColumnWidth(kCantidad, 140);
-    LstPagos->setColumnHidden(kTexto, true);
-    LstPagos->setColumnHidden(kReferencia, true);
-    LstPagos->headerItem()->setTextAlignment(kCantidad, Qt::AlignRight | Qt::AlignVCenter);
+    LstPagos->setColumnWidth(kColMedio, 180);
+    LstPagos->setColumnWidth(kColCantidad, 140);
+    LstPagos->setColumnHidden(kColTexto, true);
+    LstPagos->setColumnHidden(kColReferencia, true);
+    LstPagos->headerItem()->setTextAlignment(kColCantidad, Qt::AlignRight | Qt::AlignVCenter);
     // The medium takes what the amount leaves, so "Cantidad" is never cut by a narrow list.
-    LstPagos->header()->setSectionResizeMode(kMedio, QHeaderView::Stretch);
+    LstPagos->header()->setSectionResizeMode(kColMedio, QHeaderView::Stretch);
     LstPagos->header()->setStretchLastSection(false);
     LstPagos->installEventFilter(this);
     BtnEliminarPago = new QPushButton(QStringLiteral("Eliminar"), this);
@@ -422,13 +422,13 @@ void TPanelCobro::mostrarPagos() {
     LstPagos->clear();
     for (const TPagoCobro& p : cobro_.pagos) {
         auto* it = new QTreeWidgetItem(LstPagos);
-        it->setText(kMedio, p.caption());
-        it->setText(kCantidad, TextoMoneda(p.cantidad));
-        it->setTextAlignment(kCantidad, Qt::AlignRight | Qt::AlignVCenter);
-        it->setText(kTexto, p.texto);
-        it->setText(kReferencia, p.referencia);
+        it->setText(kColMedio, p.caption());
+        it->setText(kColCantidad, TextoMoneda(p.cantidad));
+        it->setTextAlignment(kColCantidad, Qt::AlignRight | Qt::AlignVCenter);
+        it->setText(kColTexto, p.texto);
+        it->setText(kColReferencia, p.referencia);
         const TeclaMedio* t = medioDe(p.medio);
-        it->setData(kMedio, Qt::UserRole, esCobroConTarjeta(p) ? 2 : (t ? t->icono : -1));
+        it->setData(kColMedio, Qt::UserRole, esCobroConTarjeta(p) ? 2 : (t ? t->icono : -1));
     }
     if (LstPagos->topLevelItemCount() > 0)
         LstPagos->scrollToItem(LstPagos->topLevelItem(LstPagos->topLevelItemCount() - 1));

@@ -226,7 +226,7 @@ table Tbl_App_KardexCredito main
   index Fecha
 )";
 
-std::string source() {
+std::string sourceCash() {
     std::string s;
     s += kCaja;
 
@@ -251,7 +251,7 @@ std::string source() {
 } // namespace
 
 const char* tablesCash() {
-    static const std::string text = source();
+    static const std::string text = sourceCash();
     return text.c_str();
 }
 

@@ -152,7 +152,7 @@ table Tbl_App_KardexCFDIPagos main
   index Saldo
 )";
 
-std::string source() {
+std::string sourceInvoicing() {
     std::string s;
     s += table("\ntable Tbl_App_CFDIs main\n  Id autoid\n", {kCFDIsColumns, "  index Folio\n"});
     s += table("\ntable Tbl_App_PRE_CFDIs main\n  Id autoid\n", {kCFDIsColumns});
@@ -168,7 +168,7 @@ std::string source() {
 } // namespace
 
 const char* tablesInvoicing() {
-    static const std::string text = source();
+    static const std::string text = sourceInvoicing();
     return text.c_str();
 }
 

@@ -214,7 +214,7 @@ table Tbl_App_ComprasDetalle com
   index Compra
 )";
 
-std::string source() {
+std::string sourcePurchasing() {
     std::string s;
     s += kCompras;
     s += table(
@@ -231,7 +231,7 @@ std::string source() {
 } // namespace
 
 const char* tablesPurchasing() {
-    static const std::string text = source();
+    static const std::string text = sourcePurchasing();
     return text.c_str();
 }
 

@@ -775,7 +775,7 @@ FROM Tbl_App_KardexAjustes K
 end
 )";
 
-std::string source() {
+std::string sourceSales() {
     std::string s;
     s += kClientes;
 
@@ -821,7 +821,7 @@ std::string source() {
 } // namespace
 
 const char* tablesSales() {
-    static const std::string text = source();
+    static const std::string text = sourceSales();
     return text.c_str();
 }
 

@@ -31,8 +31,6 @@
 
 namespace {
 
-constexpr auto L = TBaseConf::Local;
-
 class FrmConfiguracion : public prueba::PrincipalPrueba {
 protected:
     FrmConfiguracion() : PrincipalPrueba(RegistrarAdmin) {}

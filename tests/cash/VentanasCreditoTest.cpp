@@ -30,7 +30,7 @@
 
 namespace {
 
-const QDateTime kAhora(QDate(2025, 3, 10), QTime(12, 0));
+const QDateTime kAhoraVentanas(QDate(2025, 3, 10), QTime(12, 0));
 
 class VentanasCredito : public prueba::PrincipalPrueba {
 protected:
@@ -39,7 +39,7 @@ protected:
         PrincipalPrueba::SetUp();
         if (IsSkipped())
             return;
-        platform::Clock::set(kAhora);
+        platform::Clock::set(kAhoraVentanas);
         InstalarPlantillasDeFabrica(p->RutaSistema);
         prueba::insertarCliente(p->cnn, 7, {{QStringLiteral("Direccion"), QStringLiteral("Av. Juárez 10")}});
         prueba::insertarCliente(p->cnn, 8);
@@ -61,8 +61,8 @@ protected:
                           {QStringLiteral("Cliente"), cliente},
                           {QStringLiteral("Cantidad"), cantidad},
                           {QStringLiteral("Documento"), 100 + id},
-                          {QStringLiteral("Fecha"), kAhora.addDays(-30)},
-                          {QStringLiteral("FechaVencimiento"), kAhora.addDays(dias)},
+                          {QStringLiteral("Fecha"), kAhoraVentanas.addDays(-30)},
+                          {QStringLiteral("FechaVencimiento"), kAhoraVentanas.addDays(dias)},
                           {QStringLiteral("Saldo"), cantidad},
                           {QStringLiteral("Pagado"), false},
                           {QStringLiteral("Status"), QStringLiteral("Sin Pago")},

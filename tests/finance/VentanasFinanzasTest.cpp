@@ -42,13 +42,13 @@ using namespace platform::db;
 
 namespace {
 
-const QDateTime kAhora(QDate(2025, 7, 15), QTime(10, 30));
+const QDateTime kAhoraVentanas(QDate(2025, 7, 15), QTime(10, 30));
 
 class VentanasFinanzas : public prueba::PrincipalPrueba {
 protected:
     VentanasFinanzas() : PrincipalPrueba(RegistrarFinanzas) {}
     void SetUp() override {
-        platform::Clock::set(kAhora);
+        platform::Clock::set(kAhoraVentanas);
         PrincipalPrueba::SetUp();
         if (HasFatalFailure())
             return;
@@ -122,7 +122,7 @@ protected:
                           {QStringLiteral("IVA"), 0},
                           {QStringLiteral("Tipo"), cantidad < 0 ? 1 : 2},
                           {QStringLiteral("Descripcion"), titulo},
-                          {QStringLiteral("Fecha"), kAhora}});
+                          {QStringLiteral("Fecha"), kAhoraVentanas}});
     }
     // "Modificar Reporte" opens the designer on the working copy of `plantilla`, and the factory
     // template lays out with the data the window hands over.
@@ -221,7 +221,7 @@ TEST_P(VentanasFinanzas, ListTitleClicksAlternateTheDirection) {
                           {QStringLiteral("Cantidad"), cantidad},
                           {QStringLiteral("Tipo"), cantidad < 0 ? 1 : 2},
                           {QStringLiteral("Concepto"), QString::fromLatin1(concepto)},
-                          {QStringLiteral("Fecha"), kAhora}});
+                          {QStringLiteral("Fecha"), kAhoraVentanas}});
     ejecutar("AcMovimientosCuentas");
     TFrmMovCuentas* v = FrmMovCuentas;
     auto* titulos = v->DBGrid1->horizontalHeader();
@@ -281,7 +281,7 @@ TEST_P(VentanasFinanzas, ExpenseWithIvaBookedOnTheBankFromTheEditor) {
         [&] {
             TFrmModMovimientos* e = FrmModMovimientos;
             EXPECT_TRUE(e->RBRetiro->isChecked());
-            EXPECT_EQ(e->CmbFecha->dateTime(), kAhora);
+            EXPECT_EQ(e->CmbFecha->dateTime(), kAhoraVentanas);
             teclear(e->txttitulo, QStringLiteral("Luz"));
             EXPECT_EQ(e->desc->toPlainText(), QStringLiteral("Luz"));
             teclear(e->TxtSubtotal, QStringLiteral("100"));
@@ -476,14 +476,14 @@ TEST_P(VentanasFinanzas, ChequeColoursFollowTheClockAndTheBalance) {
                           {QStringLiteral("Cuenta"), cuenta},
                           {QStringLiteral("Cantidad"), cantidad},
                           {QStringLiteral("Proveedor"), QStringLiteral("Lácteos")},
-                          {QStringLiteral("FechaEmision"), kAhora.addDays(-10)},
+                          {QStringLiteral("FechaEmision"), kAhoraVentanas.addDays(-10)},
                           {QStringLiteral("FechaVencimiento"), vence},
                           {QStringLiteral("Status"), QStringLiteral("Activo")}});
     };
-    cheque("1", 1, 1000, kAhora.addDays(1));  // balance 800: short
-    cheque("2", 1, 1000, kAhora.addDays(-4)); // still watched
-    cheque("3", 1, 1000, kAhora.addDays(-6)); // left alone
-    cheque("4", 1, 800, kAhora.addDays(1));   // a balance equal to the amount covers it
+    cheque("1", 1, 1000, kAhoraVentanas.addDays(1));  // balance 800: short
+    cheque("2", 1, 1000, kAhoraVentanas.addDays(-4)); // still watched
+    cheque("3", 1, 1000, kAhoraVentanas.addDays(-6)); // left alone
+    cheque("4", 1, 800, kAhoraVentanas.addDays(1));   // a balance equal to the amount covers it
     ejecutar("AcChequesPre");
     ASSERT_TRUE(FrmChequesPre);
     TFrmChequesPre* v = FrmChequesPre;
@@ -498,7 +498,7 @@ TEST_P(VentanasFinanzas, ChequeColoursFollowTheClockAndTheBalance) {
     EXPECT_TRUE(p->grab().save(carpetaSalida() + QStringLiteral("/FrmChequesPre.png")));
     EXPECT_EQ(celda(v->DBGrid1, 0, QStringLiteral("Cuenta")), QStringLiteral("0123 Banorte"));
     // A day later the cheque due four days ago has left the window.
-    platform::Clock::set(kAhora.addDays(1).addSecs(1));
+    platform::Clock::set(kAhoraVentanas.addDays(1).addSecs(1));
     EXPECT_EQ(colores(), (QList<QColor>{rojo, QColor(), QColor(), verde}));
 
     // A new cheque from the editor appears at once, with its account.
@@ -511,7 +511,7 @@ TEST_P(VentanasFinanzas, ChequeColoursFollowTheClockAndTheBalance) {
             teclear(FrmMovCheques->TxtCantidad, QStringLiteral("50.5"));
             teclear(FrmMovCheques->TxtProveedor, QStringLiteral("Frutas"));
             elegir(FrmMovCheques->CmbCategorias, QStringLiteral("5555 Santander"));
-            FrmMovCheques->CmbFecha2->setDateTime(kAhora.addDays(3));
+            FrmMovCheques->CmbFecha2->setDateTime(kAhoraVentanas.addDays(3));
             QTest::mouseClick(FrmMovCheques->BitBtn1, Qt::LeftButton);
         });
     ASSERT_EQ(v->DBGrid1->model()->rowCount(), 5);
@@ -557,7 +557,7 @@ TEST_P(VentanasFinanzas, LiabilityMovementEditorMovesTheBalance) {
                       {QStringLiteral("Nombre"), QStringLiteral("Préstamo")},
                       {QStringLiteral("Cantidad"), 1000},
                       {QStringLiteral("Saldo"), 1000},
-                      {QStringLiteral("Fecha"), kAhora}});
+                      {QStringLiteral("Fecha"), kAhoraVentanas}});
     v->PageControl1->setCurrentIndex(1);
     enDialogo(
         FrmMovPasivos, [&] { v->AgregarMovimiento(); },
@@ -614,7 +614,7 @@ TEST_P(VentanasFinanzas, BankMovementsListPrintsTheChosenAccount) {
                           {QStringLiteral("Cantidad"), cantidad},
                           {QStringLiteral("Tipo"), cantidad < 0 ? 1 : 2},
                           {QStringLiteral("Concepto"), QString::fromUtf8(concepto)},
-                          {QStringLiteral("Fecha"), kAhora}});
+                          {QStringLiteral("Fecha"), kAhoraVentanas}});
     ejecutar("AcMovimientosCuentas");
     TFrmMovCuentas* v = FrmMovCuentas;
     v->Chktodascate->setChecked(false);

@@ -4,7 +4,7 @@
 
 namespace {
 
-QDateTime en(int a, int m, int d, int h = 10, int min = 30) {
+QDateTime enPeriodo(int a, int m, int d, int h = 10, int min = 30) {
     return QDateTime(QDate(a, m, d), QTime(h, min));
 }
 
@@ -18,23 +18,24 @@ struct CasoPeriodo {
 
 TEST(PeriodoTest, ElPresetGuardadoDaLaFechaInicial) {
     const CasoPeriodo casos[] = {
-        {"", "", "", en(2026, 5, 20), QDate(2026, 5, 1)}, // never chosen: the current month
-        {"En Blanco", "", "", en(2026, 5, 20), QDate(2026, 5, 1)},
-        {"Hoy", "", "", en(2026, 5, 20), QDate(2026, 5, 20)},
-        {"Semana Actual", "", "", en(2026, 5, 24), QDate(2026, 5, 18)}, // a Sunday: Monday six days before
-        {"Semana Actual", "", "", en(2026, 5, 18), QDate(2026, 5, 18)},
-        {"Mes Actual", "", "", en(2026, 5, 20), QDate(2026, 5, 1)},
-        {"Año Actual", "", "", en(2026, 5, 20), QDate(2026, 1, 1)},
-        {"Personalizado", "3", "Meses", en(2026, 5, 31), QDate(2026, 2, 28)},
-        {"Personalizado", "3", "Meses", en(2028, 5, 31), QDate(2028, 2, 29)},
-        {"Personalizado", "2", "Semanas", en(2026, 5, 20), QDate(2026, 5, 6)},
-        {"Personalizado", "10", "Días", en(2026, 5, 20), QDate(2026, 5, 10)},
-        {"Personalizado", "1", "Años", en(2028, 2, 29), QDate(2027, 2, 28)},
-        {"Personalizado", "4", "Décadas", en(2026, 5, 20), QDate(2026, 5, 20)}, // unknown unit: now
+        {"", "", "", enPeriodo(2026, 5, 20), QDate(2026, 5, 1)}, // never chosen: the current month
+        {"En Blanco", "", "", enPeriodo(2026, 5, 20), QDate(2026, 5, 1)},
+        {"Hoy", "", "", enPeriodo(2026, 5, 20), QDate(2026, 5, 20)},
+        {"Semana Actual", "", "", enPeriodo(2026, 5, 24),
+         QDate(2026, 5, 18)}, // a Sunday: Monday six days before
+        {"Semana Actual", "", "", enPeriodo(2026, 5, 18), QDate(2026, 5, 18)},
+        {"Mes Actual", "", "", enPeriodo(2026, 5, 20), QDate(2026, 5, 1)},
+        {"Año Actual", "", "", enPeriodo(2026, 5, 20), QDate(2026, 1, 1)},
+        {"Personalizado", "3", "Meses", enPeriodo(2026, 5, 31), QDate(2026, 2, 28)},
+        {"Personalizado", "3", "Meses", enPeriodo(2028, 5, 31), QDate(2028, 2, 29)},
+        {"Personalizado", "2", "Semanas", enPeriodo(2026, 5, 20), QDate(2026, 5, 6)},
+        {"Personalizado", "10", "Días", enPeriodo(2026, 5, 20), QDate(2026, 5, 10)},
+        {"Personalizado", "1", "Años", enPeriodo(2028, 2, 29), QDate(2027, 2, 28)},
+        {"Personalizado", "4", "Décadas", enPeriodo(2026, 5, 20), QDate(2026, 5, 20)}, // unknown unit: now
         // A count that is not a whole number counts as 1 instead of stopping the window.
-        {"Personalizado", "2.5", "Días", en(2026, 5, 20), QDate(2026, 5, 19)},
-        {"Personalizado", "", "Días", en(2026, 5, 20), QDate(2026, 5, 19)},
-        {"Personalizado", "-3", "Meses", en(2026, 5, 20), QDate(2026, 4, 20)},
+        {"Personalizado", "2.5", "Días", enPeriodo(2026, 5, 20), QDate(2026, 5, 19)},
+        {"Personalizado", "", "Días", enPeriodo(2026, 5, 20), QDate(2026, 5, 19)},
+        {"Personalizado", "-3", "Meses", enPeriodo(2026, 5, 20), QDate(2026, 4, 20)},
     };
     for (const CasoPeriodo& c : casos) {
         const TPeriodo p = PeriodoInicial(QString::fromUtf8(c.v1), QString::fromUtf8(c.v2),
@@ -45,7 +46,7 @@ TEST(PeriodoTest, ElPresetGuardadoDaLaFechaInicial) {
 }
 
 TEST(PeriodoTest, LosPresetsDeLasGraficas) {
-    const QDateTime ahora = en(2026, 5, 31);
+    const QDateTime ahora = enPeriodo(2026, 5, 31);
     struct Caso {
         const char* v1;
         const char* v2;

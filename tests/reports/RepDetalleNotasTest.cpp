@@ -11,7 +11,7 @@ using prueba::insertar;
 
 namespace {
 
-QDateTime en(int a, int m, int d, int h = 12) {
+QDateTime enDetalle(int a, int m, int d, int h = 12) {
     return QDateTime(QDate(a, m, d), QTime(h, 0));
 }
 
@@ -33,9 +33,9 @@ protected:
                     "WHERE Id = :id"),
                 {{"f", folio}, {"c", cuando}, {"id", nota}});
         };
-        facturar(1, QStringLiteral("A10"), en(2026, 11, 5));
-        facturar(3, QStringLiteral("A10"), en(2026, 11, 5));
-        facturar(5, QStringLiteral("B20"), en(2026, 11, 3));
+        facturar(1, QStringLiteral("A10"), enDetalle(2026, 11, 5));
+        facturar(3, QStringLiteral("A10"), enDetalle(2026, 11, 5));
+        facturar(5, QStringLiteral("B20"), enDetalle(2026, 11, 3));
         insertar(cnn, "Tbl_App_CFDIs", {{"Folio", "A10"}, {"UUID", "UUID-1"}});
         insertar(cnn, "Tbl_App_CFDIs", {{"Folio", "A10"}, {"UUID", "UUID-2"}});
         sql(QStringLiteral("UPDATE Tbl_App_Saldos SET Descuento = 10, InfoDescuento = '10 %', Cliente = 99 "
@@ -43,8 +43,8 @@ protected:
         sql(QStringLiteral("UPDATE Tbl_App_Saldos SET Descuento = -5 WHERE Id = 4"));
         insertar(cnn, "Tbl_App_SaldosCanceladas",
                  {{"Id", 9},
-                  {"Fecha", en(2026, 11, 10)},
-                  {"FechaCancelacion", en(2026, 12, 3)},
+                  {"Fecha", enDetalle(2026, 11, 10)},
+                  {"FechaCancelacion", enDetalle(2026, 12, 3)},
                   {"Total", 11.6},
                   {"Factura", "0"},
                   {"Cliente", 0},
@@ -56,13 +56,13 @@ protected:
                   {"Nombre", "Refresco"},
                   {"Cantidad", 1.0},
                   {"Subtotal", 11.6},
-                  {"Fecha", en(2026, 11, 10)},
+                  {"Fecha", enDetalle(2026, 11, 10)},
                   {"Tipo", "Venta"},
                   {"Sincronizado", false}});
         insertar(cnn, "Tbl_App_SaldosFacturasCanceladas",
                  {{"Id", 8},
-                  {"Fecha", en(2026, 10, 15)},
-                  {"FechaCancelacion", en(2026, 11, 20)},
+                  {"Fecha", enDetalle(2026, 10, 15)},
+                  {"FechaCancelacion", enDetalle(2026, 11, 20)},
                   {"Total", 50.0},
                   {"Factura", "C30"},
                   {"ClienteFactura", 7},
@@ -74,8 +74,8 @@ protected:
                   {"Nombre", "Refresco"},
                   {"Cantidad", 1.0},
                   {"Subtotal", 11.6},
-                  {"Fecha", en(2026, 11, 2)},
-                  {"FechaDevolucion", en(2026, 11, 3)},
+                  {"Fecha", enDetalle(2026, 11, 2)},
+                  {"FechaDevolucion", enDetalle(2026, 11, 3)},
                   {"Tipo", "Venta"},
                   {"Sincronizado", false}});
     }

@@ -10,17 +10,17 @@ namespace platform::net {
 
 namespace {
 
-struct CurlGlobal {
-    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+struct CurlHttp {
+    CurlHttp() { curl_global_init(CURL_GLOBAL_DEFAULT); }
 };
 
-struct Upload {
+struct CuerpoHttp {
     const QByteArray* data;
     qsizetype offset = 0;
 };
 
 size_t readBody(char* buffer, size_t size, size_t count, void* user) {
-    auto* u = static_cast<Upload*>(user);
+    auto* u = static_cast<CuerpoHttp*>(user);
     const qsizetype n = std::min(static_cast<qsizetype>(size * count), u->data->size() - u->offset);
     if (n <= 0)
         return 0;
@@ -93,7 +93,7 @@ HttpError failure(CURLcode rc, const QString& host, const char* detail) {
 // Runs the exchange; fills `out` or `error`.
 void exchange(const HttpSettings& s, const HttpRequest& req, const QString& host, HttpResponse& out,
               std::optional<HttpError>& error) {
-    static CurlGlobal global;
+    static CurlHttp global;
     std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
     if (!curl) {
         error.emplace(HttpError::Kind::NotSent, QStringLiteral("No se pudo iniciar el cliente HTTP."));
@@ -108,7 +108,7 @@ void exchange(const HttpSettings& s, const HttpRequest& req, const QString& host
         list = curl_slist_append(list, QByteArray(name + ": " + value).constData());
     std::unique_ptr<curl_slist, void (*)(curl_slist*)> listGuard(list, curl_slist_free_all);
     char detail[CURL_ERROR_SIZE] = {0};
-    Upload upload{&req.body, 0};
+    CuerpoHttp upload{&req.body, 0};
 
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
