@@ -3,6 +3,7 @@
 #include "invoicing/CancelacionFactura.h"
 #include "invoicing/CatalogosFactura.h"
 #include "invoicing/ConfigFactura.h"
+#include "invoicing/CorreoFactura.h"
 #include "invoicing/FrmCancelacionFactura.h"
 #include "invoicing/FrmComplementoINE.h"
 #include "invoicing/FrmFacturacionAutomatica.h"
@@ -12,14 +13,11 @@
 #include "invoicing/Timbrado.h"
 #include "invoicing/TimbradoPagos.h"
 #include "platform/core/Clock.h"
-#include "platform/core/Log.h"
-#include "platform/net/SmtpClient.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportExport.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Controles.h"
-#include "shell/FrmEnviarCorreo.h"
 #include "shell/Impresion.h"
 #include "shell/ListasVentana.h"
 #include "shell/Login.h"
@@ -804,7 +802,9 @@ void TFrmFacturacion::TimbradoFelPagos() {
     } guardia{*this};
     Facturando = true;
     const QTreeWidgetItem* item = LstPagos->currentItem();
-    ::TimbradoFelPagos(principal, item ? item->text(0).toInt() : 0, TxtComentarios->text(), FrmTimbrado);
+    const TCuentaCorreo cuenta = CuentaCorreo();
+    ::TimbradoFelPagos(principal, item ? item->text(0).toInt() : 0, TxtComentarios->text(), FrmTimbrado,
+                       &cuenta);
 }
 
 TEmisionFactura TFrmFacturacion::Emision() {
@@ -906,55 +906,13 @@ QString TFrmFacturacion::EnviarCorreoFactura(const QString& ArchivoXml, const QS
                                              const QString& RutaArchivos, const QString& Correo,
                                              const QString& Correo2, const QString& CopiaCorreo,
                                              const QString& Folio) {
-    auto& d = platform::ui::dialogs();
-    if (ConfCuenta.trimmed().isEmpty() || ConfSMTPServer.trimmed().isEmpty()) {
-        d.message(
-            QStringLiteral("No hay una cuenta de correo configurada: la factura %1 no se envió por correo.")
-                .arg(Folio),
-            platform::ui::Icon::Warning);
-        return QStringLiteral("Sin cuenta");
-    }
-    if (FrmTimbrado)
-        FrmTimbrado->EnviarCorreo();
-    QString mensaje = principal.ConfMensajeCorreo;
-    if (principal.ConfMensajeSiempre != QLatin1String("0")) {
-        const auto r =
-            d.input(QStringLiteral("QUVO Punto de Venta"),
-                    QStringLiteral("Por favor captura el mensaje a enviar en el correo..."), mensaje);
-        if (r)
-            mensaje = *r;
-    }
-    QString resultado = QStringLiteral("True");
-    try {
-        platform::net::SmtpSettings s;
-        s.host = ConfSMTPServer.trimmed();
-        bool ok = false;
-        s.port = ConfSMTPPuerto.trimmed().toInt(&ok);
-        if (!ok)
-            s.port = 587;
-        s.user = ConfSMPTUser;
-        s.password = ConfSMTPPass;
-        s.security = TFrmEnviarCorreo::SeguridadCorreo(s.port, principal.ConfUsarTLS);
-        s.caFile = ArchivoCA;
-        platform::net::MailMessage m;
-        m.from = ConfCuenta.trimmed();
-        for (const QString& a : {Correo, Correo2, CopiaCorreo})
-            if (!a.trimmed().isEmpty())
-                m.to << a.trimmed();
-        m.subject = QStringLiteral("Factura: ") + Folio + QStringLiteral(" Enviada por: ") +
-                    principal.ConfNombreEmpresa + QStringLiteral(" - ") + principal.ConfRazonSocial;
-        m.body = QStringLiteral("Hola buen día!\n \n") + mensaje +
-                 QStringLiteral("\n \nFactura generada en QUVO Punto de Venta 8\n \n");
-        m.attachments.append({RutaArchivos + ArchivoPdf, ArchivoPdf});
-        m.attachments.append({RutaArchivos + ArchivoXml, ArchivoXml});
-        platform::net::SmtpClient(s).send(m);
-    } catch (const std::exception& e) {
-        platform::logWarning(QStringLiteral("EnviarCorreoFactura"), QString::fromUtf8(e.what()));
-        resultado = QStringLiteral("False");
-    }
-    if (FrmTimbrado)
-        FrmTimbrado->hide();
-    return resultado;
+    return ::EnviarCorreoFactura(principal, CuentaCorreo(),
+                                 {ArchivoXml, ArchivoPdf, RutaArchivos, Correo, Correo2, CopiaCorreo, Folio},
+                                 ArchivoCA, FrmTimbrado);
+}
+
+TCuentaCorreo TFrmFacturacion::CuentaCorreo() const {
+    return {ConfCuenta, ConfCuentacopia, ConfSMTPServer, ConfSMPTUser, ConfSMTPPass, ConfSMTPPuerto};
 }
 
 TFrmFacturacion* AbrirFacturacion(TContexto& principal) {

@@ -3,6 +3,7 @@
 #include "invoicing/EmiteFactura.h"
 #include "invoicing/ListasFacturacion.h"
 #include "invoicing/ReimpresionFactura.h"
+#include "shell/CuentaCorreo.h"
 #include "shell/FrmModulo.h"
 
 #include <QPointer>
@@ -101,6 +102,8 @@ public:
     QString EnviarCorreoFactura(const QString& ArchivoXml, const QString& ArchivoPdf,
                                 const QString& RutaArchivos, const QString& Correo, const QString& Correo2,
                                 const QString& CopiaCorreo, const QString& Folio);
+    // The window's copy of the mail account.
+    TCuentaCorreo CuentaCorreo() const;
     // The request the issue takes from the window's lists and options.
     TSolicitudFactura Solicitud() const;
 

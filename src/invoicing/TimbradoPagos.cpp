@@ -1,16 +1,14 @@
 #include "invoicing/TimbradoPagos.h"
 
+#include "invoicing/CorreoFactura.h"
 #include "invoicing/FrmTimbrado.h"
-#include "platform/core/Log.h"
-#include "platform/net/SmtpClient.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Contexto.h"
-#include "shell/FrmEnviarCorreo.h"
 #include "shell/Impresion.h"
-#include "shell/Sistema.h"
 
+#include <QFileInfo>
 #include <memory>
 
 using platform::ui::dialogs;
@@ -22,55 +20,26 @@ const char* const kCorreoFallidoPago =
     "No se pudo enviar el correo electrónico automáticamente, favor de checar su configuraciónde correo "
     "electrónico o consulte su proveedor de correo electrónico";
 
-// The receipt's mail; false when it was tried and failed.
-bool EnviaCorreoPagos(TContexto& ctx, const TResultadoPagos& r) {
-    if (ctx.ConfSMTPServer.trimmed().isEmpty() || ctx.ConfCuenta.trimmed().isEmpty()) {
-        dialogs().message(QStringLiteral("No se envió el comprobante de pago por correo: falta la "
-                                         "configuración de correo electrónico."),
-                          Icon::Warning);
-        return true;
-    }
-    platform::net::MailMessage m;
-    m.to = CorreosCliente(ctx, r.Cliente);
-    if (m.to.isEmpty()) {
-        dialogs().message(QStringLiteral("No se envió el comprobante de pago por correo: el cliente no tiene "
-                                         "correo electrónico."),
-                          Icon::Warning);
-        return true;
-    }
-    m.cc = platform::net::MailMessage::splitAddresses(ctx.ConfCuentacopia);
-    m.from = ctx.ConfCuenta.trimmed();
-    m.subject = QStringLiteral("Factura: ") + r.Folio + QStringLiteral(" Enviada por: ") +
-                ctx.ConfNombreEmpresa + QStringLiteral(" - ") + ctx.ConfRazonSocial;
-    m.body = ctx.ConfMensajeCorreo;
-    for (const QString& a : {r.ArchivoXml, r.ArchivoPdf})
-        if (!a.isEmpty())
-            m.attachments.append({a, {}});
-    try {
-        platform::net::SmtpSettings s;
-        s.host = ctx.ConfSMTPServer.trimmed();
-        bool ok = false;
-        s.port = ctx.ConfSMTPPuerto.trimmed().toInt(&ok);
-        if (!ok)
-            s.port = 25;
-        s.user = ctx.ConfSMPTUser;
-        s.password = ctx.ConfSMTPPass;
-        s.security = TFrmEnviarCorreo::SeguridadCorreo(s.port, ctx.ConfUsarTLS);
-        s.allowPlainPassword =
-            ctx.Configuracion &&
-            ctx.Configuracion->LeerConf(QStringLiteral("CorreoSinCifrar"), QVGlobal) == QLatin1String("1");
-        platform::net::SmtpClient(s).send(m);
-        return true;
-    } catch (const platform::net::NetError& e) {
-        platform::logWarning(QStringLiteral("TimbradoFelPagos"), e.message());
-        return false;
-    }
+// The receipt's mail, as an invoice's; false when it was tried and failed.
+bool EnviaCorreoPagos(TContexto& ctx, const TCuentaCorreo& cuenta, const TResultadoPagos& r,
+                      TFrmTimbrado* espera) {
+    const QFileInfo xml(r.ArchivoXml), pdf(r.ArchivoPdf);
+    const TCorreoFactura correo{xml.fileName(),
+                                pdf.fileName(),
+                                xml.path() + QLatin1Char('/'),
+                                CorreosCliente(ctx, r.Cliente).join(QStringLiteral("; ")),
+                                {},
+                                cuenta.ConfCuentacopia,
+                                r.Folio};
+    // The stamping window's certificates, when not the system's, vouch for the mail server too.
+    return EnviarCorreoFactura(ctx, cuenta, correo, espera ? espera->ArchivoCA : QString(), espera) !=
+           QLatin1String("False");
 }
 
 } // namespace
 
-TResultadoPagos TimbradoFelPagos(TContexto& ctx, int idPago, const QString& comentario,
-                                 TFrmTimbrado* ventana) {
+TResultadoPagos TimbradoFelPagos(TContexto& ctx, int idPago, const QString& comentario, TFrmTimbrado* ventana,
+                                 const TCuentaCorreo* cuenta) {
     std::unique_ptr<TFrmTimbrado> propia;
     if (!ventana)
         ventana = FrmTimbrado;
@@ -91,11 +60,7 @@ TResultadoPagos TimbradoFelPagos(TContexto& ctx, int idPago, const QString& come
         dialogs().message(r.Aviso, Icon::Error);
 
     if (ctx.ConfCorreoAut == QLatin1String("1")) {
-        ventana->EnviarCorreo();
-        ventana->show();
-        const bool enviado = EnviaCorreoPagos(ctx, r);
-        ventana->hide();
-        if (!enviado)
+        if (!EnviaCorreoPagos(ctx, cuenta ? *cuenta : TCuentaCorreo::DeContexto(ctx), r, ventana))
             dialogs().message(QString::fromUtf8(kCorreoFallidoPago), Icon::Error);
     }
 

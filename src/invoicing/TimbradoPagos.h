@@ -1,6 +1,7 @@
 #pragma once
 
 #include "invoicing/EmisionPagos.h"
+#include "shell/CuentaCorreo.h"
 
 #include <QString>
 
@@ -9,7 +10,8 @@ class TFrmTimbrado;
 
 // The window's side of the issue of one payment receipt: has the core issue credit payment
 // `idPago` with `ventana` showing its progress (the program's stamping window when null), then
-// shows what came of it, mails the files when automatic mail is on and shows the preview. Every
-// message goes through the dialogs seam.
+// shows what came of it, mails the files as an invoice's through `cuenta` (the loaded account
+// when null) when automatic mail is on and shows the preview. Every message goes through the
+// dialogs seam.
 TResultadoPagos TimbradoFelPagos(TContexto& ctx, int idPago, const QString& comentario = {},
-                                 TFrmTimbrado* ventana = nullptr);
+                                 TFrmTimbrado* ventana = nullptr, const TCuentaCorreo* cuenta = nullptr);

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/db/Sql.h"
 #include "shell/Contexto.h"
+#include "shell/CuentaCorreo.h"
 
 #include <QHash>
 #include <cmath>
@@ -105,7 +106,7 @@ bool diasCredito(C& c, const QString& v) {
 }
 
 bool puertoSmtp(C& c, const QString& v) {
-    c.ConfSMTPPuerto = v.isEmpty() ? QStringLiteral("3535") : v;
+    c.ConfSMTPPuerto = v.isEmpty() ? QString::number(kPuertoSmtpPredeterminado) : v;
     return true;
 }
 

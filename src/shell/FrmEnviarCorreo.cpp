@@ -5,7 +5,7 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/Contexto.h"
 #include "shell/Controles.h"
-#include "shell/Sistema.h"
+#include "shell/CuentaCorreo.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -167,21 +167,9 @@ bool TFrmEnviarCorreo::Enviar() {
     Button3->setEnabled(false);
     bool enviado = false;
     try {
-        platform::net::SmtpSettings s;
-        s.host = ConfSMTPServer.trimmed();
-        bool ok = false;
-        s.port = ConfSMTPPuerto.trimmed().toInt(&ok);
-        if (!ok)
-            throw platform::net::NetError(
-                QStringLiteral("'%1' no es un valor entero válido").arg(ConfSMTPPuerto));
-        s.user = ConfSMPTUser;
-        s.password = ConfSMTPPass;
-        s.security = SeguridadCorreo(s.port, ctx_.ConfUsarTLS);
-        s.allowPlainPassword =
-            PermitirSinCifrar ||
-            (ctx_.Configuracion &&
-             ctx_.Configuracion->LeerConf(QStringLiteral("CorreoSinCifrar"), QVGlobal) == QLatin1String("1"));
-        s.caFile = ArchivoCA;
+        const platform::net::SmtpSettings s = AjustesSmtp(
+            ctx_, {ConfCuenta, ConfCuentacopia, ConfSMTPServer, ConfSMPTUser, ConfSMTPPass, ConfSMTPPuerto},
+            ArchivoCA, PermitirSinCifrar);
         platform::net::MailMessage m;
         m.from = ConfCuenta.trimmed();
         m.to = platform::net::MailMessage::splitAddresses(TxtPara->text());
@@ -201,11 +189,4 @@ bool TFrmEnviarCorreo::Enviar() {
         accept();
     }
     return enviado;
-}
-
-platform::net::SmtpSettings::Security TFrmEnviarCorreo::SeguridadCorreo(int puerto, const QString& usarTLS) {
-    using S = platform::net::SmtpSettings::Security;
-    if (puerto == 465)
-        return S::Tls;
-    return usarTLS.trimmed() == QLatin1String("1") ? S::StartTls : S::None;
 }

@@ -34,9 +34,6 @@ public:
     // The owner allows the mail password over an unencrypted link (the named global setting
     // "CorreoSinCifrar" = "1" allows it too).
     bool PermitirSinCifrar = false;
-    // How the link to the mail server is protected: port 465 is TLS from the first byte; the
-    // TLS setting ("1") asks for STARTTLS; otherwise STARTTLS is taken when offered.
-    static platform::net::SmtpSettings::Security SeguridadCorreo(int puerto, const QString& usarTLS);
     // Opens the customer picker for this window ("Clientes"); it answers through
     // AgregarCorreosCliente.
     std::function<void(TFrmEnviarCorreo&)> AbrirClientes;

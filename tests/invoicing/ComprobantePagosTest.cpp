@@ -18,12 +18,11 @@
 #include "shell/Sistema.h"
 #include "support/Filas.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SmtpFalso.h"
 
 #include <QDomDocument>
 #include <QFile>
 #include <QImage>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <map>
@@ -603,50 +602,6 @@ std::string escapado(const QByteArray& xml) {
     return s.toStdString();
 }
 
-// A plain SMTP peer on loopback: keeps each mail's data, or refuses every recipient.
-class CorreoFalso : public QTcpServer {
-public:
-    CorreoFalso() { listen(QHostAddress::LocalHost); }
-    QList<QByteArray> correos;
-    bool rechazar = false;
-
-protected:
-    void incomingConnection(qintptr descriptor) override {
-        auto* s = new QTcpSocket(this);
-        s->setSocketDescriptor(descriptor);
-        auto datos = std::make_shared<std::optional<QByteArray>>();
-        connect(s, &QTcpSocket::readyRead, s, [this, s, datos] {
-            while (s->canReadLine()) {
-                const QByteArray linea = s->readLine();
-                if (*datos) {
-                    if (linea == ".\r\n") {
-                        correos << **datos;
-                        datos->reset();
-                        s->write("250 ok\r\n");
-                    } else {
-                        **datos += linea;
-                    }
-                    continue;
-                }
-                const QByteArray verbo = linea.left(4).toUpper();
-                if (verbo == "EHLO" || verbo == "HELO")
-                    s->write("250 falso\r\n");
-                else if (verbo == "RCPT" && rechazar)
-                    s->write("550 no existe\r\n");
-                else if (verbo == "DATA") {
-                    *datos = QByteArray();
-                    s->write("354 adelante\r\n");
-                } else if (verbo == "QUIT") {
-                    s->write("221 adios\r\n");
-                    s->disconnectFromHost();
-                } else
-                    s->write("250 ok\r\n");
-            }
-        });
-        s->write("220 falso\r\n");
-    }
-};
-
 const QString kUUIDRecibo = QStringLiteral("BBBBBBBB-0000-4000-8000-000000000016");
 
 } // namespace
@@ -1033,31 +988,42 @@ TEST_P(TimbradoPagosPrueba, CorreoAutomaticoSinConfiguracionSeAvisaYNoFalla) {
     ctx->ConfSMTPServer.clear();
     const TResultadoPagos r = TimbradoFelPagos(*ctx, 1, {}, ventana.get());
     EXPECT_TRUE(r.Timbrado);
-    EXPECT_EQ(
-        dialogos.messages(),
-        QStringList{QStringLiteral("No se envió el comprobante de pago por correo: falta la configuración de "
-                                   "correo electrónico.")});
+    EXPECT_EQ(dialogos.messages(),
+              QStringList{QStringLiteral(
+                  "No hay una cuenta de correo configurada: la factura 16P no se envió por correo.")});
     EXPECT_EQ(salida.vistas.size(), 1u);
 }
 
+// The receipt is mailed as an invoice is: the message is asked for, the server written with its
+// port is reached there, and the customer and the copy address get the PDF and the XML.
 TEST_P(TimbradoPagosPrueba, CorreoAutomaticoEnviadoORechazado) {
-    CorreoFalso servidor;
+    SmtpFalso servidor;
     ctx->ConfCorreoAut = QStringLiteral("1");
-    ctx->ConfSMTPServer = QStringLiteral("127.0.0.1");
-    ctx->ConfSMTPPuerto = QString::number(servidor.serverPort());
+    ctx->ConfSMTPServer = QStringLiteral("127.0.0.1:") + QString::number(servidor.puerto());
+    ctx->ConfSMTPPuerto = QStringLiteral("1");
     ctx->ConfCuenta = QStringLiteral("facturas@tienda.example");
+    ctx->ConfCuentacopia = QStringLiteral("copia@tienda.example");
     ctx->ConfSMPTUser.clear();
     ctx->ConfUsarTLS = QStringLiteral("0");
+    ctx->ConfMensajeSiempre = QStringLiteral("1");
+    ctx->ConfMensajeCorreo = QStringLiteral("Gracias por su pago");
     sql(QStringLiteral("UPDATE Tbl_App_Clientes SET Correo = 'cliente@correo.example' WHERE Id = :id"),
         {{QStringLiteral("id"), kCliente}});
+    dialogos.queueText(QStringLiteral("Recibimos su pago de noviembre"));
     TResultadoPagos r = TimbradoFelPagos(*ctx, 1, {}, ventana.get());
     ASSERT_TRUE(r.Timbrado);
+    EXPECT_FALSE(dialogos.pendingAnswers());
+    EXPECT_EQ(dialogos.shown,
+              QStringList{QStringLiteral("Por favor captura el mensaje a enviar en el correo...")});
     ASSERT_EQ(servidor.correos.size(), 1);
-    EXPECT_EQ(dialogos.messages(), QStringList());
-    const QByteArray correo = servidor.correos.front();
-    EXPECT_TRUE(correo.contains("Factura: 16P"));
-    EXPECT_TRUE(correo.contains(("16P_" + kUUIDRecibo + QStringLiteral(".pdf")).toUtf8()));
-    EXPECT_TRUE(correo.contains(("16P_" + kUUIDRecibo + QStringLiteral(".xml")).toUtf8()));
+    const SmtpFalso::Correo& correo = servidor.correos.front();
+    EXPECT_EQ(correo.para, (QList<QByteArray>{"<cliente@correo.example>", "<copia@tienda.example>"}));
+    EXPECT_EQ(correo.texto(), QStringLiteral("Hola buen día!\r\n \r\nRecibimos su pago de noviembre\r\n \r\n"
+                                             "Factura generada en QUVO Punto de Venta 8\r\n \r\n"));
+    for (const QString& s :
+         QStringList{QStringLiteral("Factura: 16P"), QStringLiteral("16P_") + kUUIDRecibo + ".pdf",
+                     QStringLiteral("16P_") + kUUIDRecibo + ".xml"})
+        EXPECT_TRUE(correo.datos.contains(s.toUtf8())) << s.toStdString();
     // The preview shows the stored receipt.
     ASSERT_EQ(salida.vistas.size(), 1u);
     const QString hoja = platform::report::reportText(salida.vistas.front());
@@ -1065,13 +1031,15 @@ TEST_P(TimbradoPagosPrueba, CorreoAutomaticoEnviadoORechazado) {
     EXPECT_TRUE(hoja.contains(QStringLiteral("16P")));
 
     // A refused mail leaves the receipt stored and says so.
-    servidor.rechazar = true;
+    servidor.rechazarDestinatarios = true;
     nota(2, {{1, 100}}, QStringLiteral("99-Por definir"), true);
     factura(QStringLiteral("A"), 2, {2});
     pago(2, 116, {{2, 116, 116}});
+    dialogos.queueText(QStringLiteral("Otro pago"));
     r = TimbradoFelPagos(*ctx, 2, {}, ventana.get());
     EXPECT_TRUE(r.Timbrado);
     EXPECT_EQ(r.Folio, QStringLiteral("17P"));
+    EXPECT_EQ(servidor.correos.size(), 1);
     EXPECT_EQ(
         dialogos.lastMessage(),
         QStringLiteral("No se pudo enviar el correo electrónico automáticamente, favor de checar su "

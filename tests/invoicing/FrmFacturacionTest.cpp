@@ -20,6 +20,7 @@
 #include "shell/Sistema.h"
 #include "support/Filas.h"
 #include "support/Principal.h"
+#include "support/SmtpFalso.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -965,6 +966,45 @@ TEST_P(FacturasEmitidas, GuardaElXmlEnUnaLineaYLoReenviaConSuPdf) {
         QStringLiteral("No se pudo enviar el correo electrónico automáticamente, favor de checar su "
                        "configuraciónde correo electrónico o consulte su proveedor de correo electrónico"));
     EXPECT_TRUE(QFile::exists(carpetaXml() + base + QStringLiteral(".pdf")));
+}
+
+// The invoice's mail reads the account as every mail does: a server written with its port is
+// reached there, and the shop's permission lets the password go to a server without encryption.
+TEST_P(FacturasEmitidas, ElServidorConSuPuertoYLaContrasenaSinCifrarConPermiso) {
+    p->ConfTipoFactura = 5;
+    TFrmFacturacion* v = abrirConReportes();
+    ASSERT_NE(v, nullptr);
+    emitir(v);
+    ASSERT_EQ(smtp.correos.size(), 1);
+
+    SmtpFalso sinCifrar;
+    p->ConfSMTPServer = QStringLiteral("127.0.0.1:") + QString::number(sinCifrar.puerto());
+    p->ConfSMTPPuerto = QString::number(smtp.serverPort()); // the other server, not to be used
+    p->ConfUsarTLS = QStringLiteral("0");
+    p->ConfSMPTUser = QStringLiteral("facturas");
+    p->ConfSMTPPass = QStringLiteral("secreto");
+    const auto reenviar = [&] {
+        v->FormActivate();
+        v->LstFacturas->setCurrentRow(0);
+        v->ACReenviarCorreo->trigger();
+    };
+    reenviar();
+    EXPECT_EQ(
+        dialogos.lastMessage(),
+        QStringLiteral("No se pudo enviar el correo electrónico automáticamente, favor de checar su "
+                       "configuraciónde correo electrónico o consulte su proveedor de correo electrónico"));
+    EXPECT_TRUE(sinCifrar.contrasenas.isEmpty());
+
+    p->Configuracion->GuardarConf(QStringLiteral("CorreoSinCifrar"), QStringLiteral("1"), QVGlobal);
+    const int mensajes = dialogos.messages().size();
+    reenviar();
+    EXPECT_EQ(dialogos.messages().size(), mensajes);
+    ASSERT_EQ(sinCifrar.correos.size(), 1);
+    EXPECT_EQ(smtp.correos.size(), 1);
+    EXPECT_EQ(sinCifrar.correos[0].usuario, "facturas");
+    EXPECT_EQ(sinCifrar.correos[0].contrasena, "secreto");
+    EXPECT_FALSE(sinCifrar.correos[0].cifrado);
+    EXPECT_TRUE(sinCifrar.correos[0].datos.contains("Factura: A41 Enviada por:"));
 }
 
 TEST_P(FacturasEmitidas, ConsultarTimbresPreguntaAlProveedor) {

@@ -1,16 +1,18 @@
 #include "platform/core/Clock.h"
 #include "platform/report/ReportRenderer.h"
-#include "report/SmtpFalso.h"
 #include "shell/Contexto.h"
+#include "shell/CuentaCorreo.h"
 #include "shell/FraReportePers.h"
 #include "shell/FrmEnviarCorreo.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SmtpFalso.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageAuthenticationCode>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSslSocket>
@@ -176,7 +178,7 @@ TEST_F(Correo, StartTlsRechazadoEsError) {
 TEST_F(Correo, StartTlsVerificaElCertificadoDelServidor) {
     if (!QSslSocket::supportsSsl())
         GTEST_SKIP() << "Qt sin TLS: solo se prueban el envío sin cifrar y el STARTTLS rechazado";
-    const auto cert = prueba::CertificadoPrueba::crear(dir.path());
+    const auto cert = prueba::CertificadoServidor::crear(dir.path());
     if (cert.certificado.isNull())
         GTEST_SKIP() << "sin la herramienta openssl para crear el certificado de prueba";
     prueba::SmtpFalso smtp(cert.certificado, cert.clave);
@@ -214,26 +216,85 @@ TEST_F(Correo, LaContrasenaNoViajaSinCifrarSinPermiso) {
     EXPECT_EQ(smtp.correos.size(), 1);
 }
 
-TEST_F(Correo, ElPuertoYElAjusteEligenElCifrado) {
+// Every sender reads the account through one rule: the server text may name its port, an empty
+// port is the settings' default, anything else not a number is refused, and the port and the TLS
+// setting choose the encryption.
+TEST_F(Correo, ElServidorElPuertoYElAjusteEligenConexionYCifrado) {
     using S = platform::net::SmtpSettings::Security;
     const struct {
-        int puerto;
-        const char* tls;
+        const char *servidor, *puerto, *tls;
+        const char* host; // null: refused
+        int puertoUsado;
         S seguridad;
-    } casos[] = {{465, "0", S::Tls},
-                 {465, "1", S::Tls},
-                 {587, "1", S::StartTls},
-                 {25, "0", S::None},
-                 {25, "", S::None}};
-    for (const auto& c : casos)
-        EXPECT_EQ(TFrmEnviarCorreo::SeguridadCorreo(c.puerto, QString::fromLatin1(c.tls)), c.seguridad)
-            << c.puerto;
+    } casos[] = {
+        {"smtp.tienda.mx", "587", "1", "smtp.tienda.mx", 587, S::StartTls},
+        {"smtp.tienda.mx:2525", "587", "0", "smtp.tienda.mx", 2525, S::None},
+        {" smtp.tienda.mx : 465 ", "25", "0", "smtp.tienda.mx", 465, S::Tls},
+        {"smtp.tienda.mx:465", "587", "1", "smtp.tienda.mx", 465, S::Tls},
+        {"smtp.tienda.mx:", "26", "", "smtp.tienda.mx", 26, S::None},
+        {"smtp.tienda.mx", "", "0", "smtp.tienda.mx", kPuertoSmtpPredeterminado, S::None},
+        {"smtp.tienda.mx", "abc", "0", nullptr, 0, S::None},
+        {"smtp.tienda.mx:correo", "25", "0", nullptr, 0, S::None},
+    };
+    for (const auto& c : casos) {
+        ctx.ConfUsarTLS = QString::fromLatin1(c.tls);
+        TCuentaCorreo cuenta = TCuentaCorreo::DeContexto(ctx);
+        cuenta.ConfSMTPServer = QString::fromLatin1(c.servidor);
+        cuenta.ConfSMTPPuerto = QString::fromLatin1(c.puerto);
+        if (!c.host) {
+            EXPECT_THROW(AjustesSmtp(ctx, cuenta), platform::net::NetError) << c.servidor << " " << c.puerto;
+            continue;
+        }
+        const platform::net::SmtpSettings s = AjustesSmtp(ctx, cuenta);
+        EXPECT_EQ(s.host, QString::fromLatin1(c.host)) << c.servidor;
+        EXPECT_EQ(s.port, c.puertoUsado) << c.servidor << " " << c.puerto;
+        EXPECT_EQ(s.security, c.seguridad) << c.servidor << " " << c.tls;
+        EXPECT_EQ(s.user, QStringLiteral("tienda"));
+    }
+}
+
+// The mechanisms a server offers, in either the "AUTH " or the older "AUTH=" form, and the one the
+// client logs in with: CRAM-MD5, then PLAIN, then LOGIN.
+TEST_F(Correo, EntraConElMecanismoQueElServidorAnuncia) {
+    const struct {
+        const char* anuncio;
+        const char* mecanismo;
+    } casos[] = {
+        {"AUTH LOGIN PLAIN", "PLAIN"}, {"AUTH LOGIN", "LOGIN"}, {"AUTH=LOGIN", "LOGIN"},
+        {"AUTH=LOGIN PLAIN", "PLAIN"}, {"AUTH=PLAIN", "PLAIN"}, {"AUTH CRAM-MD5 LOGIN PLAIN", "CRAM-MD5"},
+        {"auth=login", "LOGIN"},
+    };
+    for (const auto& c : casos) {
+        prueba::SmtpFalso smtp;
+        smtp.anuncioAuth = c.anuncio;
+        platform::net::SmtpSettings s;
+        s.host = QStringLiteral("127.0.0.1");
+        s.port = smtp.puerto();
+        s.user = QStringLiteral("tienda");
+        s.password = QStringLiteral("secreto");
+        s.allowPlainPassword = true;
+        platform::net::MailMessage m;
+        m.from = QStringLiteral("tienda@example.com");
+        m.to = {QStringLiteral("cliente@example.com")};
+        m.subject = QStringLiteral("Prueba");
+        ASSERT_NO_THROW(platform::net::SmtpClient(s).send(m)) << c.anuncio;
+        ASSERT_EQ(smtp.correos.size(), 1) << c.anuncio;
+        const auto& recibido = smtp.correos.first();
+        EXPECT_EQ(recibido.mecanismo, QByteArray(c.mecanismo)) << c.anuncio;
+        EXPECT_EQ(recibido.usuario, "tienda") << c.anuncio;
+        const QByteArray clave = recibido.mecanismo == "CRAM-MD5"
+                                     ? QMessageAuthenticationCode::hash(prueba::SmtpFalso::kRetoCram,
+                                                                        "secreto", QCryptographicHash::Md5)
+                                           .toHex()
+                                     : QByteArray("secreto");
+        EXPECT_EQ(recibido.contrasena, clave) << c.anuncio;
+    }
 }
 
 TEST_F(Correo, ConTlsApagadoSeCifraSiElServidorLoOfreceYElPuerto465VaCifradoDesdeElInicio) {
     if (!QSslSocket::supportsSsl())
         GTEST_SKIP() << "Qt sin TLS";
-    const auto cert = prueba::CertificadoPrueba::crear(dir.path());
+    const auto cert = prueba::CertificadoServidor::crear(dir.path());
     if (cert.certificado.isNull())
         GTEST_SKIP() << "sin la herramienta openssl para crear el certificado de prueba";
     prueba::SmtpFalso starttls(cert.certificado, cert.clave);

@@ -26,10 +26,11 @@ struct SmtpSettings {
     int timeoutSeconds = 60;
 };
 
-// Sends mail over SMTP through libcurl. The server's certificate and host name are always
-// verified when TLS is used. Passwords never appear in an error. The exchange runs on a worker thread while
-// the calling thread keeps processing its events, so windows repaint and loopback peers in the same thread
-// answer.
+// Sends mail over SMTP (RFC 5321) with STARTTLS or implicit TLS and AUTH CRAM-MD5, PLAIN or LOGIN,
+// offered in either the "AUTH " or the older "AUTH=" form. The server's certificate and host name
+// are always verified when TLS is used. Passwords never appear in an error. The exchange runs on a worker
+// thread while the calling thread keeps processing its events, so windows repaint and loopback peers in the
+// same thread answer.
 class SmtpClient {
 public:
     explicit SmtpClient(SmtpSettings settings) : settings_(std::move(settings)) {}

@@ -1,4 +1,4 @@
-#include "report/SmtpFalso.h"
+#include "support/SmtpFalso.h"
 
 #include <QFile>
 #include <QProcess>
@@ -45,8 +45,7 @@ private:
                 }
                 continue;
             }
-            if (esperandoAuth_) {
-                esperandoAuth_ = false;
+            if (auth_ != Auth::Ninguna) {
                 autenticar(linea);
                 continue;
             }
@@ -54,12 +53,38 @@ private:
         }
     }
 
-    void autenticar(const QByteArray& b64) {
-        const QList<QByteArray> partes = QByteArray::fromBase64(b64).split('\0');
-        usuario_ = partes.value(1);
-        contrasena_ = partes.value(2);
+    void aceptar(const QByteArray& mecanismo, const QByteArray& usuario, const QByteArray& contrasena) {
+        usuario_ = usuario;
+        contrasena_ = contrasena;
+        mecanismo_ = mecanismo;
         servidor_.contrasenas << contrasena_;
+        auth_ = Auth::Ninguna;
         responder("235 2.7.0 aceptado");
+    }
+
+    // The client's answer to a 334, by the mechanism under way.
+    void autenticar(const QByteArray& linea) {
+        const QByteArray t = QByteArray::fromBase64(linea);
+        switch (auth_) {
+        case Auth::Plain: {
+            const QList<QByteArray> partes = t.split('\0');
+            aceptar("PLAIN", partes.value(1), partes.value(2));
+            break;
+        }
+        case Auth::LoginUsuario:
+            usuario_ = t;
+            auth_ = Auth::LoginClave;
+            responder("334 UGFzc3dvcmQ6");
+            break;
+        case Auth::LoginClave:
+            aceptar("LOGIN", usuario_, t);
+            break;
+        case Auth::Cram:
+            aceptar("CRAM-MD5", t.left(t.lastIndexOf(' ')), t.mid(t.lastIndexOf(' ') + 1));
+            break;
+        case Auth::Ninguna:
+            break;
+        }
     }
 
     void comando(const QByteArray& linea) {
@@ -69,7 +94,7 @@ private:
             s_->write("250-falso\r\n");
             if (!cert_.isNull() && !s_->isEncrypted())
                 s_->write("250-STARTTLS\r\n");
-            responder("250 AUTH PLAIN");
+            responder("250 " + servidor_.anuncioAuth);
         } else if (verbo == "STARTTLS") {
             if (cert_.isNull()) {
                 responder("502 5.5.1 no disponible");
@@ -81,19 +106,32 @@ private:
             s_->startServerEncryption();
         } else if (verbo == "AUTH") {
             const QList<QByteArray> p = linea.split(' ');
-            if (p.size() >= 3)
-                autenticar(p[2]);
-            else {
-                esperandoAuth_ = true;
-                responder("334 ");
+            const QByteArray mecanismo = p.value(1).toUpper();
+            if (!servidor_.anuncioAuth.mid(5).toUpper().split(' ').contains(mecanismo)) {
+                responder("504 5.5.4 mecanismo no ofrecido");
+            } else if (mecanismo == "PLAIN") {
+                auth_ = Auth::Plain;
+                if (p.size() >= 3)
+                    autenticar(p[2]);
+                else
+                    responder("334 ");
+            } else if (mecanismo == "LOGIN") {
+                auth_ = Auth::LoginUsuario;
+                responder("334 VXNlcm5hbWU6");
+            } else {
+                auth_ = Auth::Cram;
+                responder("334 " + QByteArray(SmtpFalso::kRetoCram).toBase64());
             }
         } else if (verbo == "MAIL") {
             actual_ = {};
             actual_.de = linea.mid(linea.indexOf(':') + 1).trimmed();
             actual_.usuario = usuario_;
             actual_.contrasena = contrasena_;
+            actual_.mecanismo = mecanismo_;
             actual_.cifrado = s_->isEncrypted();
             responder("250 2.1.0 ok");
+        } else if (verbo == "RCPT" && servidor_.rechazarDestinatarios) {
+            responder("550 5.1.1 no existe");
         } else if (verbo == "RCPT") {
             actual_.para << linea.mid(linea.indexOf(':') + 1).trimmed();
             responder("250 2.1.5 ok");
@@ -112,12 +150,33 @@ private:
     QSslSocket* s_;
     QSslCertificate cert_;
     QSslKey clave_;
-    bool enDatos_ = false, esperandoAuth_ = false;
-    QByteArray usuario_, contrasena_;
+    enum class Auth { Ninguna, Plain, LoginUsuario, LoginClave, Cram };
+    bool enDatos_ = false;
+    Auth auth_ = Auth::Ninguna;
+    QByteArray usuario_, contrasena_, mecanismo_;
     SmtpFalso::Correo actual_;
 };
 
 } // namespace
+
+QString SmtpFalso::Correo::texto() const {
+    const QList<QByteArray> partes = datos.split('\n');
+    bool enTexto = false, enCuerpo = false;
+    QByteArray base64;
+    for (QByteArray l : partes) {
+        l = l.trimmed();
+        if (!enTexto) {
+            enTexto = l.startsWith("Content-Type: text/plain");
+        } else if (!enCuerpo) {
+            enCuerpo = l.isEmpty();
+        } else if (l.isEmpty() || l.startsWith("--")) {
+            break;
+        } else {
+            base64 += l;
+        }
+    }
+    return QString::fromUtf8(QByteArray::fromBase64(base64));
+}
 
 SmtpFalso::SmtpFalso() {
     listen(QHostAddress::LocalHost);
@@ -135,8 +194,8 @@ void SmtpFalso::incomingConnection(qintptr descriptor) {
     new Sesion(*this, s, certificado_, clave_, implicito_);
 }
 
-CertificadoPrueba CertificadoPrueba::crear(const QString& carpeta) {
-    CertificadoPrueba c;
+CertificadoServidor CertificadoServidor::crear(const QString& carpeta) {
+    CertificadoServidor c;
     const QString cert = carpeta + QStringLiteral("/servidor.pem"),
                   key = carpeta + QStringLiteral("/servidor.key");
     QProcess p;

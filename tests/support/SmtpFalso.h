@@ -24,12 +24,20 @@ public:
         QList<QByteArray> para;
         QByteArray datos;
         QByteArray usuario, contrasena;
+        QByteArray mecanismo; // how the client logged in; empty when it did not
         bool cifrado = false;
+        // The text part, decoded.
+        QString texto() const;
     };
     QList<Correo> correos;
     int conexiones = 0;
-    // Every password the server was told, sent or not.
+    // Every password the server was told, sent or not (for CRAM-MD5, the hex digest).
     QList<QByteArray> contrasenas;
+    // The extension line that announces the login mechanisms ("AUTH PLAIN", "AUTH=LOGIN", ...).
+    QByteArray anuncioAuth = "AUTH PLAIN";
+    // The challenge CRAM-MD5 answers.
+    static constexpr const char* kRetoCram = "<1896.697170952@falso.example>";
+    bool rechazarDestinatarios = false;
 
 protected:
     void incomingConnection(qintptr descriptor) override;
@@ -42,11 +50,11 @@ private:
 
 // A throwaway self-signed certificate for 127.0.0.1 made with the openssl tool; empty when the
 // tool is missing.
-struct CertificadoPrueba {
+struct CertificadoServidor {
     QString archivoCertificado;
     QSslCertificate certificado;
     QSslKey clave;
-    static CertificadoPrueba crear(const QString& carpeta);
+    static CertificadoServidor crear(const QString& carpeta);
 };
 
 } // namespace prueba
