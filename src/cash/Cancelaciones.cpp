@@ -531,7 +531,9 @@ std::optional<TDevolucion> TCancelaciones::DevolverProducto(int renglon, double 
 
         // Written again whole when another till's document meets it on the same rows; the user is
         // asked only once, before.
+        const char* rechazo = nullptr;
         const auto hecha = enDocumentoCon(cnn, [&]() -> std::optional<TDevolucion> {
+            rechazo = nullptr;
             // The note and then its line are taken before they change, in the order its cancellation
             // takes them: a return or cancellation made meanwhile at another till leaves the line with
             // another quantity, and this return is refused.
@@ -544,6 +546,23 @@ std::optional<TDevolucion> TCancelaciones::DevolverProducto(int renglon, double 
                       {{QStringLiteral("id"), renglon}});
             if (!notaViva || !ahoraLinea || ahoraLinea->value(0).toDouble() != cantidad)
                 return std::nullopt;
+            // The credit is decided on again as it is now, taken: a payment made at another till
+            // since the question would otherwise be returned past, leaving a negative balance.
+            if (credito) {
+                const QList<QSqlRecord> plazos =
+                    rows(cnn,
+                         QStringLiteral(
+                             "SELECT Id, Saldo FROM Tbl_App_Credito WHERE Documento = :nota ORDER BY Id") +
+                             paraCambiar,
+                         n);
+                if (plazos.size() > 1)
+                    rechazo = kDevPlazos;
+                else if (!plazos.isEmpty() && plazos.first().value(1).toDouble() < a)
+                    rechazo = kDevExcedeCredito;
+                if (rechazo)
+                    return std::nullopt;
+                parcialidad = plazos.isEmpty() ? std::nullopt : std::optional<QSqlRecord>(plazos.first());
+            }
             TExistencias::Bloquear(cnn, {{codigo, l->value(13).toInt()}});
             const QDateTime ahora = platform::Clock::now();
             // The top-up is freed only now, once the return is certain.
@@ -659,7 +678,9 @@ std::optional<TDevolucion> TCancelaciones::DevolverProducto(int renglon, double 
             marcar("Commit");
             return TDevolucion{codigo, nombre, q, nota, idInv};
         });
-        if (!hecha)
+        if (!hecha && rechazo)
+            avisarCancelacion(rechazo);
+        else if (!hecha)
             avisarCancelacion(kDevCambiada, Icon::Warning);
         return hecha;
     } catch (const std::exception& e) {

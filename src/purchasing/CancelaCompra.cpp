@@ -86,16 +86,21 @@ TCancelaCompra::Resultado TCancelaCompra::escribirUnaVez(int compra) {
               id);
     if (!encabezado)
         return Resultado::NoExiste;
-    // Payments already made would stay without their debt: they are cancelled first. Checked on
-    // the taken header, so a payment made meanwhile at another till is seen.
-    const auto cuenta = first(cnn,
-                              QStringLiteral("SELECT C.Cantidad, C.Saldo, C.Pagado, (SELECT COUNT(*) FROM "
-                                             "TblCtrl_KardexCuentasxPagar K WHERE K.Cuenta = C.Id) FROM "
-                                             "TblCtrl_CuentasxPagar C WHERE C.Compra = :id"),
-                              id);
-    if (cuenta && (cuenta->value(2).toBool() || cuenta->value(3).toInt() > 0 ||
-                   RedondeaDecimales(cuenta->value(1).toDouble(), 4) <
-                       RedondeaDecimales(cuenta->value(0).toDouble(), 4)))
+    // Payments already made would stay without their debt: they are cancelled first. The payable
+    // is taken too, since a payment takes only it: one made meanwhile at another till is seen
+    // here, and one started after waits and then finds the debt gone.
+    const auto cuenta = first(
+        cnn,
+        QStringLiteral("SELECT Id, Cantidad, Saldo, Pagado FROM TblCtrl_CuentasxPagar WHERE Compra = :id") +
+            cnn.dialect().forUpdate(),
+        id);
+    if (cuenta &&
+        (cuenta->value(3).toBool() ||
+         RedondeaDecimales(cuenta->value(2).toDouble(), 4) <
+             RedondeaDecimales(cuenta->value(1).toDouble(), 4) ||
+         scalar(cnn, QStringLiteral("SELECT COUNT(*) FROM TblCtrl_KardexCuentasxPagar WHERE Cuenta = :c"),
+                {{QStringLiteral("c"), cuenta->value(0)}})
+                 .toInt() > 0))
         return Resultado::ConPagos;
     const int almacen = encabezado->value(0).toInt();
     const QList<QSqlRecord> lineas =

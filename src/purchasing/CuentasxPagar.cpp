@@ -1,5 +1,6 @@
 #include "purchasing/CuentasxPagar.h"
 
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 #include "purchasing/ConsultaReporte.h"
@@ -76,7 +77,10 @@ double TCuentasxPagar::Adeudo(std::optional<int> proveedor, bool soloAbiertas) {
 TResultadoPago TCuentasxPagar::Pagar(int cuenta, std::optional<double> cantidad, const QDateTime& fecha) {
     if (cantidad && !(dinero(*cantidad) > 0))
         return rechazo(QStringLiteral("La cantidad debe de ser mayor a cero, gracias."));
-    Transaction tx(cnn_);
+    return enDocumentoCon(cnn_, [&] { return pagar(cuenta, cantidad, fecha); });
+}
+
+TResultadoPago TCuentasxPagar::pagar(int cuenta, std::optional<double> cantidad, const QDateTime& fecha) {
     const auto c =
         first(cnn_,
               QStringLiteral("SELECT A.Saldo, A.Pagado, A.Proveedor, B.Nombre FROM TblCtrl_CuentasxPagar A "
@@ -97,8 +101,13 @@ TResultadoPago TCuentasxPagar::Pagar(int cuenta, std::optional<double> cantidad,
     if (execCount(cnn_,
                   QStringLiteral("UPDATE TblCtrl_CuentasxPagar SET Saldo = Saldo - :monto WHERE Id = :id AND "
                                  "Pagado = FALSE AND Saldo >= :monto"),
-                  {{QStringLiteral("monto"), monto}, {QStringLiteral("id"), cuenta}}) != 1)
+                  {{QStringLiteral("monto"), monto}, {QStringLiteral("id"), cuenta}}) != 1) {
+        // The purchase may have been cancelled at another till while this payment waited for it.
+        if (!first(cnn_, QStringLiteral("SELECT Id FROM TblCtrl_CuentasxPagar WHERE Id = :id"),
+                   {{QStringLiteral("id"), cuenta}}))
+            return rechazo(QStringLiteral("El documento ya no existe, por favor verifícalo."));
         return rechazo(QStringLiteral("La cantidad es mayor al saldo del documento, gracias"));
+    }
     exec(cnn_,
          QStringLiteral(
              "UPDATE TblCtrl_CuentasxPagar SET Saldo = 0, Pagado = TRUE WHERE Id = :id AND Saldo < 0.00005"),
@@ -114,7 +123,6 @@ TResultadoPago TCuentasxPagar::Pagar(int cuenta, std::optional<double> cantidad,
          {QStringLiteral("fecha"), fecha},
          {QStringLiteral("proveedor"), c->value(2)},
          {QStringLiteral("nombre"), text(c->value(3))}}));
-    tx.commit();
     return r;
 }
 

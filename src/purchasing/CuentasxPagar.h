@@ -66,5 +66,6 @@ public:
     platform::report::ReportData DatosEstadoDeCuenta();
 
 private:
+    TResultadoPago pagar(int cuenta, std::optional<double> cantidad, const QDateTime& fecha);
     platform::db::Connection& cnn_;
 };

@@ -5,12 +5,17 @@
 //   notas N           pays the whole balance of credit notes 1 to N ("ok <receipt>")
 //   apartados N       settles layaways 1 to N ("ok <sale note>")
 // (these two write "listo" before each document and start it when the test sends a line)
+//   devoluciones N    returns one of product 1 from the sale of each credit note 1 to N ("ok <note>"
+//                     or "no <note>"); its question writes "listo" and is answered Yes when the
+//                     test sends a line, so the test decides what happens between its checks and
+//                     its writing
 //   cortes ARCHIVO    until ARCHIVO exists: a shift cut of its user, closed ("corte <cash> <sales>"),
 //                     then one not closed and a day cut ("sin cerrar <cash>" each)
 //   cortesdia ARCHIVO until ARCHIVO exists: day cuts of its user ("sin cerrar <cash>")
 // A refusal or failure the user would be told is written "aviso <text>".
 
 #include "cash/Apartados.h"
+#include "cash/Cancelaciones.h"
 #include "cash/CorteDeCaja.h"
 #include "cash/Credito.h"
 #include "platform/core/Clock.h"
@@ -64,6 +69,28 @@ bool listo() {
     return std::fgets(linea, sizeof linea, stdin) != nullptr;
 }
 
+// Questions wait for the test; the rest as the other tills show it.
+class DialogosEnPausa final : public platform::ui::Dialogs {
+public:
+    void message(const QString& text, platform::ui::Icon i, const QString& t) override {
+        base_.message(text, i, t);
+    }
+    bool ask(const QString&, const QString&) override { return listo(); }
+    platform::ui::Answer askCancel(const QString& text, const QString& t) override {
+        return base_.askCancel(text, t);
+    }
+    std::optional<QString> input(const QString& c, const QString& p, const QString& d, bool o) override {
+        return base_.input(c, p, d, o);
+    }
+    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
+    QString chooseFolder(const QString&, const QString&) override { return {}; }
+    QString choosePrinter(const QString&, const QStringList&, const QString&) override { return {}; }
+
+private:
+    DialogosProceso base_{false};
+};
+
 int ejecutar(TContexto& ctx, const QString& accion, const QString& argumento, quint32 semilla) {
     const int n = argumento.toInt();
     if (accion == QLatin1String("ventas")) {
@@ -91,6 +118,20 @@ int ejecutar(TContexto& ctx, const QString& accion, const QString& argumento, qu
         for (int apartado = 1; apartado <= n && listo(); ++apartado)
             if (const auto l = apartados.PagarTotalmente(apartado, TMedioAbono::Efectivo, std::nullopt))
                 DialogosProceso::salida(QStringLiteral("ok %1").arg(l->Nota));
+    } else if (accion == QLatin1String("devoluciones")) {
+        DialogosEnPausa enPausa;
+        platform::ui::Dialogs* antes = platform::ui::setDialogs(&enPausa);
+        for (int credito = 1; credito <= n; ++credito) {
+            const QVariant nota = platform::db::scalar(
+                ctx.cnn, QStringLiteral("SELECT Documento FROM Tbl_App_Credito WHERE Id = :id"),
+                {{QStringLiteral("id"), credito}});
+            const QVariant linea = platform::db::scalar(
+                ctx.cnn, QStringLiteral("SELECT Id FROM Tbl_App_Kardex WHERE Saldo = :nota AND Codigo = 1"),
+                {{QStringLiteral("nota"), nota}});
+            const bool hecha = TCancelaciones(ctx).DevolverProducto(linea.toInt(), 1).has_value();
+            DialogosProceso::salida(QStringLiteral("%1 %2").arg(hecha ? "ok" : "no").arg(credito));
+        }
+        platform::ui::setDialogs(antes);
     } else if (accion == QLatin1String("cortes") || accion == QLatin1String("cortesdia")) {
         const bool turnos = accion == QLatin1String("cortes");
         TCorteDeCaja corte(ctx);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSet>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace platform::db;
@@ -17,7 +18,8 @@ namespace {
 // What a till process wrote: the numbers it saved, its refusals, each closed cut's cash and
 // sales, and the cuts not closed with the cash of the last one.
 struct Salida {
-    QList<int> ok;
+    QList<int> ok, no;
+    int listos = 0;
     QStringList avisos;
     QList<std::pair<double, int>> cortes;
     int sinCerrar = 0;
@@ -48,10 +50,13 @@ protected:
         while ((fin = pendiente.indexOf('\n')) >= 0) {
             const QString linea = QString::fromUtf8(pendiente.left(fin));
             pendiente.remove(0, fin + 1);
-            if (linea == QLatin1String("listo"))
+            if (linea == QLatin1String("listo")) {
                 listo = true;
-            else if (linea.startsWith(QLatin1String("ok ")))
+                ++s.listos;
+            } else if (linea.startsWith(QLatin1String("ok ")))
                 s.ok << linea.mid(3).toInt();
+            else if (linea.startsWith(QLatin1String("no ")))
+                s.no << linea.mid(3).toInt();
             else if (linea.startsWith(QLatin1String("aviso ")))
                 s.avisos << linea.mid(6);
             else if (linea.startsWith(QLatin1String("corte "))) {
@@ -103,6 +108,13 @@ protected:
         }
         Salida a = terminar(p[0], s[0], pendiente[0]);
         return {a, terminar(p[1], s[1], pendiente[1])};
+    }
+
+    // Reads what the till writes until `hecho` holds.
+    static void hasta(QProcess& p, QByteArray& pendiente, Salida& s, const std::function<bool()>& hecho) {
+        while (!hecho() && p.waitForReadyRead(60000))
+            leer(p, pendiente, s);
+        EXPECT_TRUE(hecho());
     }
 
     double acumulado() {
@@ -184,6 +196,83 @@ TEST_P(ConcurrenciaCaja, LaMismaNotaPagadaDesdeDosCajasSePagaUnaVez) {
         numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Credito WHERE Pagado = TRUE AND Saldo = 0")),
         kNotas);
     notasCuadran(kNotas);
+}
+
+// One till returns a line of a credit sale while another pays its note: the return asked its
+// question on the balance it read, and the payment comes in before the answer (odd notes) or
+// after the return is written (even ones). The note never goes below zero nor is paid beyond.
+TEST_P(ConcurrenciaCaja, DevolucionYPagoDeUnaNotaACreditoDesdeDosCajas) {
+    constexpr int kNotas = 16;
+    producto(1, {{QStringLiteral("Existencia"), 1000.0}});
+    producto(2, {{QStringLiteral("Existencia"), 1000.0}});
+    for (int i = 0; i < kNotas; ++i) {
+        // 3 of product 1 at 10 and 2 of product 2 at 20, all on credit.
+        TDatosVenta v = venta({renglon(QStringLiteral("1"), 3, 10), renglon(QStringLiteral("2"), 2, 20)}, 70);
+        v.Cobro.pagos = {{TMetodoPago::QVNoIdentificado, 0}};
+        v.Cobro.cambio = -70;
+        v.Cobro.credito = true;
+        v.Ticket.Cliente.Id = 7;
+        v.Ticket.Cliente.Elegido = true;
+        ASSERT_TRUE(guardar(v)) << dialogos.lastMessage().toStdString();
+    }
+    ASSERT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Credito WHERE Id BETWEEN 1 AND :n"),
+                     {{QStringLiteral("n"), kNotas}}),
+              kNotas);
+
+    QProcess pago, devolucion;
+    Salida sp, sd;
+    QByteArray pp, pd;
+    iniciar(pago, {QStringLiteral("notas"), QString::number(kNotas)});
+    iniciar(devolucion, {QStringLiteral("devoluciones"), QString::number(kNotas)}, 2);
+    for (int k = 1; k <= kNotas; ++k) {
+        SCOPED_TRACE(testing::Message() << "nota " << k);
+        // The return has checked the balance and waits on its question; the payment is ready.
+        hasta(devolucion, pd, sd, [&] { return sd.listos == k; });
+        hasta(pago, pp, sp, [&] { return sp.listos == k; });
+        const bool pagoPrimero = k % 2 == 1;
+        const auto pagar = [&] {
+            pago.write("\n");
+            hasta(pago, pp, sp, [&] { return sp.ok.size() + sp.avisos.size() == k; });
+        };
+        const auto devolver = [&] {
+            devolucion.write("\n");
+            hasta(devolucion, pd, sd, [&] { return sd.ok.size() + sd.no.size() == k; });
+        };
+        if (pagoPrimero) {
+            pagar();
+            devolver();
+        } else {
+            devolver();
+            pagar();
+        }
+    }
+    sp = terminar(pago, sp, pp);
+    sd = terminar(devolucion, sd, pd);
+
+    // Every note was paid; a return came in only before its note's payment.
+    EXPECT_EQ(sp.ok.size(), kNotas);
+    EXPECT_TRUE(sp.avisos.isEmpty()) << sp.avisos.join(u'\n').toStdString();
+    QList<int> pares, nones;
+    for (int k = 1; k <= kNotas; ++k)
+        (k % 2 == 0 ? pares : nones) << k;
+    EXPECT_EQ(sd.ok, pares);
+    EXPECT_EQ(sd.no, nones);
+    EXPECT_EQ(
+        sd.avisos,
+        QStringList(kNotas / 2, QStringLiteral("El total de la devolución, excede el saldo del crédito, y no "
+                                               "es posible hacer la devolución")));
+    notasCuadran(kNotas);
+    for (const QSqlRecord& n : filas(QStringLiteral("SELECT C.Id, C.Cantidad, C.Saldo, C.Pagado, S.Total "
+                                                    "FROM Tbl_App_Credito C JOIN Tbl_App_Saldos S "
+                                                    "ON S.Id = C.Documento ORDER BY C.Id"))) {
+        SCOPED_TRACE(testing::Message() << "nota " << n.value(0).toInt());
+        const double debe = n.value(0).toInt() % 2 == 0 ? 60 : 70;
+        EXPECT_NEAR(n.value(1).toDouble(), debe, 0.001);
+        EXPECT_NEAR(n.value(2).toDouble(), 0, 0.001);
+        EXPECT_TRUE(n.value(3).toBool());
+        EXPECT_NEAR(n.value(4).toDouble(), debe, 0.001);
+    }
+    EXPECT_DOUBLE_EQ(existencia(1), 1000 - 3 * kNotas + kNotas / 2);
 }
 
 TEST_P(ConcurrenciaCaja, DosLiquidacionesDeUnApartadoDejanUnaVenta) {

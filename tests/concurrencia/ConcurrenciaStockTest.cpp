@@ -48,8 +48,10 @@ protected:
                           {QStringLiteral("Sincronizado"), true}});
     }
 
-    // Starts every till at once and waits for all of them to end; what each printed.
-    std::vector<Salida> correr(const std::vector<Caja>& cajas, const QList<int>& ids = {}) {
+    // Starts every till at once and waits for all of them to end; what each printed. With
+    // `aLaPar` each till takes the Ids one at a time, all of them starting each one together.
+    std::vector<Salida> correr(const std::vector<Caja>& cajas, const QList<int>& ids = {},
+                               bool aLaPar = false) {
         std::vector<std::unique_ptr<QProcess>> procesos;
         for (const Caja& c : cajas) {
             auto p = std::make_unique<QProcess>();
@@ -63,12 +65,25 @@ protected:
             EXPECT_TRUE(p->waitForStarted()) << p->errorString().toStdString();
             procesos.push_back(std::move(p));
         }
+        std::vector<QByteArray> leido(procesos.size());
+        for (qsizetype k = 1; aLaPar && k <= ids.size(); ++k) {
+            for (size_t i = 0; i < procesos.size(); ++i) {
+                while (leido[i].count("listo\n") < k && procesos[i]->waitForReadyRead(60000))
+                    leido[i] += procesos[i]->readAllStandardOutput();
+                EXPECT_EQ(leido[i].count("listo\n"), k) << "documento " << k;
+            }
+            for (const auto& p : procesos)
+                p->write("\n");
+            for (const auto& p : procesos)
+                p->waitForBytesWritten(60000);
+        }
         std::vector<Salida> salidas;
-        for (const auto& p : procesos) {
+        for (size_t i = 0; i < procesos.size(); ++i) {
+            QProcess* p = procesos[i].get();
             EXPECT_TRUE(p->waitForFinished(240000));
             EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
             Salida s;
-            for (const QByteArray& b : p->readAllStandardOutput().split('\n')) {
+            for (const QByteArray& b : QByteArray(leido[i] + p->readAllStandardOutput()).split('\n')) {
                 const QString linea = QString::fromUtf8(b);
                 if (linea.startsWith(QLatin1String("ok ")))
                     s.ok << linea.section(u' ', 1, 1).toInt();
@@ -199,6 +214,42 @@ TEST_P(ConcurrenciaStock, TheSameSupplierDocumentSavedAtTwoTillsIsStoredOnce) {
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(DISTINCT Documento) FROM Tbl_App_SaldosCompras")),
               kDocumentos);
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosCompras")), kDocumentos);
+    verificarExistencias();
+}
+
+// One till pays a credit purchase while another cancels it, for many purchases, each pair
+// started together: exactly one of them wins each purchase, and the payables add up.
+TEST_P(ConcurrenciaStock, ACreditPurchasePaidAndCancelledAtOnceEndsWithOneOfThem) {
+    constexpr int kCompras = 40;
+    const auto hechas = correr({{"compracredito", 1, kCompras}});
+    sinAvisos(hechas);
+    ASSERT_EQ(hechas[0].ok.size(), kCompras);
+    const QList<int>& compras = hechas[0].ok;
+    const auto salidas = correr({{"cancelacompra", 1, 1}, {"pagacompra", 2, 1}}, compras, true);
+    const QSet<int> canceladas(salidas[0].ok.begin(), salidas[0].ok.end());
+    const QSet<int> pagadas(salidas[1].ok.begin(), salidas[1].ok.end());
+    EXPECT_FALSE(canceladas.intersects(pagadas)) << "una compra cancelada y pagada";
+    EXPECT_EQ(canceladas + pagadas, QSet<int>(compras.begin(), compras.end()));
+    // The loser is told why.
+    for (const QString& a : salidas[0].avisos)
+        EXPECT_TRUE(a.contains(QLatin1String("tiene pagos en su cuenta por pagar"))) << a.toStdString();
+    for (const QString& a : salidas[1].avisos)
+        EXPECT_EQ(a, QStringLiteral("El documento ya no existe, por favor verifícalo.")) << a.toStdString();
+
+    // Every payment belongs to a payable still there, which it paid whole; every cancelled
+    // purchase left neither its payable nor its payments.
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM TblCtrl_KardexCuentasxPagar K WHERE NOT EXISTS "
+                                    "(SELECT 1 FROM TblCtrl_CuentasxPagar C WHERE C.Id = K.Cuenta)")),
+              0);
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM TblCtrl_CuentasxPagar")), pagadas.size());
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM TblCtrl_KardexCuentasxPagar")), pagadas.size());
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM TblCtrl_CuentasxPagar C WHERE Pagado = TRUE AND "
+                                    "Saldo = 0 AND Cantidad = (SELECT SUM(K.Cantidad) FROM "
+                                    "TblCtrl_KardexCuentasxPagar K WHERE K.Cuenta = C.Id)")),
+              pagadas.size());
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosCompras")), pagadas.size());
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosComprasCanceladas")),
+              canceladas.size());
     verificarExistencias();
 }
 

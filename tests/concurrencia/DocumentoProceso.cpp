@@ -2,21 +2,36 @@
 // an existing installation, so tests and benchmarks can run several at once. It prints "ok <id>"
 // for each document stored, "no <id>" for a cancellation that found nothing to cancel, and
 // "aviso <text>" for every message shown to the user; questions are answered Yes. Arguments:
-// root, PostgreSQL prefix, user, kind, count, then the Ids to cancel. Each line ends with the
-// document's time in microseconds. Kinds:
+// root, PostgreSQL prefix, user, kind, count, then the Ids of the documents to act on. Each line ends with
+// the document's time in microseconds. Kinds:
 //   venta          sales of products 1, 2 and 3, one of each
 //   compra         cash purchases of products 3, 2 and 1, one of each, at cost 10
 //   compradoc      the same, with the supplier's documents D-1, D-2... that every such till uses
+//   compracredito  purchases as compra, on credit: each with its payable and the supplier's
+//                  document 1, 2...
 //   traspaso       transfers of products 2, 3 and 1, one of each
 //   cambio         exchanges: product 3 comes back, 1 and 2 leave
-//   cancelacompra  cancels the purchases given (count is ignored)
-//   cancelaventa   cancels the sales given (count is ignored)
+//   cancelacompra  cancels the purchases given
+//   pagacompra     pays the whole payable of each purchase given ("no <id>" when refused)
+//   cancelaventa   cancels the sales given
+//   factura        issues an invoice of each sale note given to customer <count> ("ok <folio>")
+//   recibo         issues the payment receipt of each credit payment given ("ok <folio>", without
+//                  its "P"); count is ignored
+// (these two stamp at the provider the settings name, trusting the authority whose certificate
+// QUVO_PRUEBA_CA names, with the clock at QUVO_PRUEBA_AHORA when it is set)
+// For the kinds that take Ids, count 1 makes the till say "listo" before each one and start it
+// when the test sends a line, so two tills take the same document together.
 
 #include "cash/Cambios.h"
 #include "cash/Cancelaciones.h"
+#include "invoicing/EmisionPagos.h"
+#include "invoicing/EmiteFactura.h"
+#include "platform/core/Clock.h"
+#include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
 #include "purchasing/CancelaCompra.h"
 #include "purchasing/CapturaCompra.h"
+#include "purchasing/CuentasxPagar.h"
 #include "purchasing/GuardaCompra.h"
 #include "sales/GuardaVenta.h"
 #include "sales/Traspaso.h"
@@ -25,7 +40,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -89,20 +108,26 @@ void ventas(TContexto& ctx, int cuantas) {
             resultado(true, g->Nota);
 }
 
-void compras(TContexto& ctx, int cuantas, bool compartidos) {
+enum class Documentos { Propios, Compartidos, Credito };
+
+void compras(TContexto& ctx, int cuantas, Documentos documentos) {
     for (int i = 0; i < cuantas; ++i) {
         reloj.start();
         TCompra c;
         c.IVAConf = ctx.ConfIVA;
         c.Proveedor = 1;
-        c.Documento = compartidos
-                          ? QStringLiteral("D-%1").arg(i + 1)
+        c.Credito = documentos == Documentos::Credito;
+        c.Documento = documentos == Documentos::Compartidos ? QStringLiteral("D-%1").arg(i + 1)
+                      : c.Credito
+                          ? QString::number(i + 1)
                           : QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid()).arg(i + 1);
         c.Fecha = QDateTime(QDate(2026, 3, 1), QTime(10, 0));
         TCapturaCompra captura(ctx, c);
         for (const int p : {3, 2, 1})
             if (const auto hallado = captura.Producto(p))
                 captura.Agregar(*hallado, 1, 10, false);
+        // A payable is owed what the totals say.
+        captura.CalcTot();
         if (const auto g = TGuardaCompra(ctx).Guardar(c))
             resultado(true, g->Id);
     }
@@ -124,11 +149,65 @@ void cambios(TContexto& ctx, int cuantos) {
             resultado(true, g->Id);
 }
 
+void pagarCompra(TContexto& ctx, int compra) {
+    const QVariant cuenta = platform::db::scalar(
+        ctx.cnn, QStringLiteral("SELECT Id FROM TblCtrl_CuentasxPagar WHERE Compra = :id"),
+        {{QStringLiteral("id"), compra}});
+    if (!cuenta.isValid()) {
+        resultado(false, compra);
+        return;
+    }
+    const TResultadoPago r = TCuentasxPagar(ctx.cnn).Pagar(cuenta.toInt(), std::nullopt,
+                                                           QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+    if (!r)
+        salida("aviso " + r.Rechazo);
+    resultado(bool(r), compra);
+}
+
+void facturas(TContexto& ctx, int cliente, const std::vector<int>& notas) {
+    for (const int nota : notas) {
+        reloj.start();
+        TEmisionFactura emision(ctx);
+        emision.ArchivoCA = qEnvironmentVariable("QUVO_PRUEBA_CA");
+        TSolicitudFactura s;
+        s.Notas = {nota};
+        s.Cliente = cliente;
+        s.UsoCFDI = QStringLiteral("G03");
+        const TResultadoEmision r = emision.Emitir(s);
+        if (r.Fin != TFinEmision::Emitida)
+            salida("aviso " + r.Mensaje);
+        resultado(r.Fin == TFinEmision::Emitida, r.Fin == TFinEmision::Emitida ? int(r.Folio.Folio) : nota);
+    }
+}
+
+void recibos(TContexto& ctx, const std::vector<int>& pagos) {
+    for (const int pago : pagos) {
+        reloj.start();
+        TEmisionPagos emision(ctx);
+        emision.ArchivoCA = qEnvironmentVariable("QUVO_PRUEBA_CA");
+        const TResultadoPagos r = emision.Emitir({pago, {}});
+        if (!r.Timbrado)
+            salida("aviso " + r.Mensaje);
+        resultado(r.Timbrado, r.Timbrado ? r.Folio.chopped(1).toInt() : pago);
+    }
+}
+
+// Says it is ready and waits for the test's line.
+bool listo() {
+    salida(QStringLiteral("listo"));
+    char linea[16];
+    return std::fgets(linea, sizeof linea, stdin) != nullptr;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const QStringList a = app.arguments();
+    // Invoices and receipts end in a PDF, which lays its text out with the GUI's fonts.
+    const bool conPdf =
+        argc > 4 && (std::strcmp(argv[4], "factura") == 0 || std::strcmp(argv[4], "recibo") == 0);
+    const std::unique_ptr<QCoreApplication> app = conPdf ? std::make_unique<QGuiApplication>(argc, argv)
+                                                         : std::make_unique<QCoreApplication>(argc, argv);
+    const QStringList a = app->arguments();
     if (a.size() < 6) {
         std::fprintf(stderr, "uso: documento_proceso raiz prefijo usuario tipo cantidad [ids...]\n");
         return 2;
@@ -151,26 +230,44 @@ int main(int argc, char** argv) {
         for (qsizetype i = 6; i < a.size(); ++i)
             ids.push_back(a[i].toInt());
 
-        if (tipo == QLatin1String("venta"))
+        // One document of a kind that takes Ids.
+        std::function<void(int)> porId;
+        if (tipo == QLatin1String("cancelacompra"))
+            porId = [&](int id) { resultado(TCancelaCompra(ctx).Cancelar(id), id); };
+        else if (tipo == QLatin1String("pagacompra"))
+            porId = [&](int id) { pagarCompra(ctx, id); };
+        else if (tipo == QLatin1String("cancelaventa"))
+            porId = [&](int id) {
+                resultado(TCancelaciones(ctx).CancelarVenta(id, QStringLiteral("Prueba")), id);
+            };
+
+        if (tipo == QLatin1String("factura") || tipo == QLatin1String("recibo")) {
+            CargarContexto(ctx);
+            if (const QString ahora = qEnvironmentVariable("QUVO_PRUEBA_AHORA"); !ahora.isEmpty())
+                platform::Clock::set(QDateTime::fromString(ahora, Qt::ISODate));
+            if (tipo == QLatin1String("factura"))
+                facturas(ctx, cuantos, ids);
+            else
+                recibos(ctx, ids);
+        } else if (porId) {
+            for (const int id : ids) {
+                if (cuantos == 1 && !listo())
+                    break;
+                reloj.start();
+                porId(id);
+            }
+        } else if (tipo == QLatin1String("venta"))
             ventas(ctx, cuantos);
         else if (tipo == QLatin1String("compra"))
-            compras(ctx, cuantos, false);
+            compras(ctx, cuantos, Documentos::Propios);
         else if (tipo == QLatin1String("compradoc"))
-            compras(ctx, cuantos, true);
+            compras(ctx, cuantos, Documentos::Compartidos);
+        else if (tipo == QLatin1String("compracredito"))
+            compras(ctx, cuantos, Documentos::Credito);
         else if (tipo == QLatin1String("traspaso"))
             traspasos(ctx, cuantos);
         else if (tipo == QLatin1String("cambio"))
             cambios(ctx, cuantos);
-        else if (tipo == QLatin1String("cancelacompra"))
-            for (const int id : ids) {
-                reloj.start();
-                resultado(TCancelaCompra(ctx).Cancelar(id), id);
-            }
-        else if (tipo == QLatin1String("cancelaventa"))
-            for (const int id : ids) {
-                reloj.start();
-                resultado(TCancelaciones(ctx).CancelarVenta(id, QStringLiteral("Prueba")), id);
-            }
         else {
             std::fprintf(stderr, "tipo desconocido\n");
             return 2;
