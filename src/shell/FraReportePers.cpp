@@ -115,6 +115,12 @@ void TFraReportePers::crearControles() {
     Button11 = boton(Panel2, "Button11", QStringLiteral("Configuración de Página"));
     Button12 = boton(Panel2, "Button12", QStringLiteral("Cerrar"));
     Button12->setVisible(false);
+    // The bar fits a 1024-pixel screen: arrow and zoom buttons as wide as their signs, the export
+    // list as wide as a short caption.
+    for (QPushButton* b : {Button2, Button3, Button4, Button5, Button8, Button9})
+        b->setMaximumWidth(36);
+    CmbExportar->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    CmbExportar->setMinimumContentsLength(12);
     for (QWidget* w : std::initializer_list<QWidget*>{Button1, Button2, Button3, TxtPagina, Button4, Button5,
                                                       Button6, CmbExportar, Button7, Button8, CmbZoom,
                                                       Button9, Button10, Button11, Button12})
