@@ -120,7 +120,9 @@ void TFraReportePers::crearControles() {
     for (QPushButton* b : {Button2, Button3, Button4, Button5, Button8, Button9})
         b->setMaximumWidth(36);
     CmbExportar->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    CmbExportar->setMinimumContentsLength(12);
+    CmbExportar->setMinimumContentsLength(6);
+    CmbZoom->setMaximumWidth(76);
+    barra->setSpacing(2);
     for (QWidget* w : std::initializer_list<QWidget*>{Button1, Button2, Button3, TxtPagina, Button4, Button5,
                                                       Button6, CmbExportar, Button7, Button8, CmbZoom,
                                                       Button9, Button10, Button11, Button12})
