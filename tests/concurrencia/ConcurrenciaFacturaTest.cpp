@@ -22,26 +22,6 @@ using namespace prueba;
 
 namespace {
 
-// The document inside a stamping request, unescaped.
-QByteArray documentoEnviado(const std::string& cuerpo) {
-    const auto i = cuerpo.find("<cadenaXML>"), f = cuerpo.find("</cadenaXML>");
-    QString x = QString::fromStdString(cuerpo.substr(i + 11, f - i - 11));
-    x.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
-        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
-        .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
-        .replace(QStringLiteral("&#10;"), QStringLiteral("\n"))
-        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-    return x.toUtf8();
-}
-
-std::string escapado(const QByteArray& xml) {
-    QString s = QString::fromUtf8(xml);
-    s.replace(u'&', QStringLiteral("&amp;"))
-        .replace(u'<', QStringLiteral("&lt;"))
-        .replace(u'>', QStringLiteral("&gt;"));
-    return s.toStdString();
-}
-
 QString uuid(int n) {
     return QStringLiteral("CCCCCCCC-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0'));
 }
@@ -59,12 +39,12 @@ protected:
         proveedor = std::make_unique<ServidorFalso>(autoridad);
         // Each request stamped with a UUID of its own; several tills ask at once.
         proveedor->responder = [this](const PeticionFalsa& p) {
-            const QByteArray xml = documentoEnviado(p.cuerpo);
+            const QByteArray xml = DocumentoEnviado(p.cuerpo);
             return RespuestaFalsa(
                 200, respuestaSoap("TimbrarCFDI",
                                    "<a:CodigoRespuesta>200</a:CodigoRespuesta><a:OperacionExitosa>"
                                    "true</a:OperacionExitosa><a:XMLResultado>" +
-                                       escapado(timbra(xml, uuid(++timbres))) + "</a:XMLResultado>"));
+                                       XmlEscapado(timbra(xml, uuid(++timbres))) + "</a:XMLResultado>"));
         };
         ctx->Configuracion->GuardarConf(ajustes_timbrado::kDireccionFEL, proveedor->url(), QVGlobal);
         sql(QStringLiteral("UPDATE Tbl_App_Consecutivos SET FacturaConsecutivo = 0, FacturaSerie = 'A'"));

@@ -582,26 +582,6 @@ QUVO_MOTORES(PagosPrueba);
 
 namespace {
 
-// The document inside a stamping request, unescaped.
-QByteArray documentoEnviado(const std::string& cuerpo) {
-    const auto i = cuerpo.find("<cadenaXML>"), f = cuerpo.find("</cadenaXML>");
-    QString x = QString::fromStdString(cuerpo.substr(i + 11, f - i - 11));
-    x.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
-        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
-        .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
-        .replace(QStringLiteral("&#10;"), QStringLiteral("\n"))
-        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-    return x.toUtf8();
-}
-
-std::string escapado(const QByteArray& xml) {
-    QString s = QString::fromUtf8(xml);
-    s.replace(u'&', QStringLiteral("&amp;"))
-        .replace(u'<', QStringLiteral("&lt;"))
-        .replace(u'>', QStringLiteral("&gt;"));
-    return s.toStdString();
-}
-
 const QString kUUIDRecibo = QStringLiteral("BBBBBBBB-0000-4000-8000-000000000016");
 
 } // namespace
@@ -621,7 +601,7 @@ protected:
         PagosPrueba::SetUp();
         proveedor = std::make_unique<ServidorFalso>(autoridad);
         proveedor->responder = [this](const PeticionFalsa& p) {
-            enviado = documentoEnviado(p.cuerpo);
+            enviado = DocumentoEnviado(p.cuerpo);
             if (rechazar)
                 return RespuestaFalsa(200, respuestaSoap("TimbrarCFDI",
                                                          "<a:CodigoRespuesta>301</a:CodigoRespuesta>"
@@ -634,7 +614,7 @@ protected:
                 200,
                 respuestaSoap("TimbrarCFDI", "<a:CodigoRespuesta>200</a:CodigoRespuesta><a:OperacionExitosa>"
                                              "true</a:OperacionExitosa><a:XMLResultado>" +
-                                                 escapado(timbra(enviado, uuid)) + "</a:XMLResultado>"));
+                                                 XmlEscapado(timbra(enviado, uuid)) + "</a:XMLResultado>"));
         };
         ctx->Configuracion->GuardarConf(ajustes_timbrado::kDireccionFEL, proveedor->url(), QVGlobal);
         sql(QStringLiteral("UPDATE Tbl_App_Consecutivos2 SET Consecutivo = 15 WHERE Id = 29"));

@@ -9,6 +9,25 @@
 
 namespace prueba {
 
+QByteArray DocumentoEnviado(const std::string& cuerpo) {
+    const auto i = cuerpo.find("<cadenaXML>"), f = cuerpo.find("</cadenaXML>");
+    QString x = QString::fromStdString(cuerpo.substr(i + 11, f - i - 11));
+    x.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+        .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+        .replace(QStringLiteral("&#10;"), QStringLiteral("\n"))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    return x.toUtf8();
+}
+
+std::string XmlEscapado(const QByteArray& xml) {
+    QString s = QString::fromUtf8(xml);
+    s.replace(u'&', QStringLiteral("&amp;"))
+        .replace(u'<', QStringLiteral("&lt;"))
+        .replace(u'>', QStringLiteral("&gt;"));
+    return s.toStdString();
+}
+
 namespace {
 
 using Llave = std::unique_ptr<EVP_PKEY, void (*)(EVP_PKEY*)>;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
@@ -16,6 +17,10 @@ class SSLServer;
 }
 
 namespace prueba {
+
+// The document inside a stamping request, unescaped, and a document escaped for an answer.
+QByteArray DocumentoEnviado(const std::string& cuerpo);
+std::string XmlEscapado(const QByteArray& xml);
 
 // A certificate authority made for one test run: its certificate, a server certificate it
 // signed for localhost and 127.0.0.1, and a self-signed one nobody trusts. Keys are made
