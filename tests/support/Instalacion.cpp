@@ -357,6 +357,11 @@ int mantenerReservaPostgres() {
         ocio.start();
         barrido.start();
         for (;;) {
+            // Swept while copies are still being made too: a busy run would pile them up.
+            if (barrido.elapsed() > 1000) {
+                soltarDeTerminados(admin);
+                barrido.restart();
+            }
             listos = setsListos(admin, reserva);
             if (qsizetype(listos.size()) < conocidos)
                 ocio.restart(); // a test took one
@@ -374,10 +379,6 @@ int mantenerReservaPostgres() {
                 ++siguiente;
                 ++conocidos;
                 continue;
-            }
-            if (barrido.elapsed() > 1000) {
-                soltarDeTerminados(admin);
-                barrido.restart();
             }
             if (ocio.elapsed() > kReservaOcioMs)
                 break;
