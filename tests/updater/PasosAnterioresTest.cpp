@@ -428,6 +428,48 @@ TEST_P(PasosAnterioresTest, FilesKeepTheShopsCopiesUnlessReplaced) {
         EXPECT_EQ(leer(caso.ruta), caso.texto) << caso.ruta.toStdString();
 }
 
+// A failing group writes its error line and the step goes on with the next one; the run learns
+// that something failed so it does not stamp the version.
+TEST_P(PasosAnterioresTest, AFailingGroupIsLoggedAndTheStepGoesOn) {
+    sql(QStringLiteral("DROP TABLE Tbl_App_Etiquetas"));
+    sql(QStringLiteral("DROP TABLE Tbl_App_SaldosCreditoFacturasCanceladas"));
+    Registro r;
+    ContextoActualizacion c = contextoEmpresa(QStringLiteral("6.1.4"), r);
+    Act_6_1_8(c, fuentes());
+    EXPECT_EQ(r.lineas,
+              (QStringList{QStringLiteral("Actualizando Tablas"),
+                           QStringLiteral(" - Error en el proceso 5; No se pudieron crear variables en "
+                                          "la tabla Tbl_App_Etiquetas"),
+                           QStringLiteral("Finalización de actualización de Tablas")}));
+    EXPECT_TRUE(c.fallo);
+    EXPECT_EQ(r.avances, 1);
+    EXPECT_TRUE(columnasDe(ctx->cnn, QStringLiteral("Tbl_App_SaldosCreditoFacturasCanceladas"))
+                    .contains(QStringLiteral("usuariocancelacion")));
+}
+
+// A workstation's configuration database holds only a few of the company's tables: the steps
+// bring those up and pass over the rest without an error.
+TEST_P(PasosAnterioresTest, AWorkstationDatabaseGetsItsOwnTablesOnly) {
+    exec(ctx->cnn2, QStringLiteral("DELETE FROM Tbl_App_Modulos WHERE Id = 356"));
+    exec(ctx->cnn2, QStringLiteral("DELETE FROM Tbl_App_Configuracion WHERE Id = 218"));
+    Registro r;
+    ContextoActualizacion c = contexto(QStringLiteral("6.0"), r);
+    c.cnn = &ctx->cnn2;
+    c.estacionCliente = true;
+    c.raizInstalacion = instalacion->raiz();
+    FuentesAnteriores f;
+    f.carpetaPaquete = paquete.path();
+    LlamarActualizacionesAnteriores(c, f);
+    EXPECT_TRUE(r.errores().isEmpty()) << r.errores().join(u'\n').toStdString();
+    EXPECT_FALSE(c.fallo);
+    EXPECT_EQ(
+        scalar(ctx->cnn2, QStringLiteral("SELECT Nombre FROM Tbl_App_Modulos WHERE Id = 356")).toString(),
+        QStringLiteral("Configuración de Avisos"));
+    EXPECT_EQ(scalar(ctx->cnn2, QStringLiteral("SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 218"))
+                  .toString(),
+              QStringLiteral("0"));
+}
+
 QUVO_MOTORES(PasosAnterioresTest);
 
 } // namespace
