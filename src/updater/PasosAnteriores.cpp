@@ -166,25 +166,32 @@ public:
         QStringList agregadas;
         if (!alcanza(c, tabla))
             return agregadas;
-        grupo(*c, 5, QStringLiteral("No se pudieron crear variables en la tabla ") + tabla, [&] {
-            const QSqlRecord r = registroDe(*c, tabla);
-            for (const Col& col : cols) {
-                if (r.indexOf(QString::fromLatin1(col.nombre)) >= 0)
-                    continue;
-                ejecutar(*c, "ALTER TABLE " + tabla + " ADD COLUMN " +
-                                 definicion(c->dialect(), tabla, col, false));
-                agregadas << QString::fromLatin1(col.nombre);
-            }
-        });
-        return agregadas;
+        const bool hecho =
+            grupo(*c, 5, QStringLiteral("No se pudieron crear variables en la tabla ") + tabla, [&] {
+                const QSqlRecord r = registroDe(*c, tabla);
+                for (const Col& col : cols) {
+                    if (r.indexOf(QString::fromLatin1(col.nombre)) >= 0)
+                        continue;
+                    ejecutar(*c, "ALTER TABLE " + tabla + " ADD COLUMN " +
+                                     definicion(c->dialect(), tabla, col, false));
+                    agregadas << QString::fromLatin1(col.nombre);
+                }
+            });
+        return hecho ? agregadas : QStringList();
     }
 
     // Creates `tabla` when it is missing; gives whether it was created now.
     bool tabla(Connection* c, const QString& tabla, const QList<Col>& cols) {
         if (!c || !c->isOpen())
             return false;
+        // A workstation's database gets only the tables this system keeps there.
+        if (ctx_.estacionCliente) {
+            const schema::Table* t = schema::findTable(tabla);
+            if (!t || !t->databases.contains(schema::Database::Config))
+                return false;
+        }
         bool creada = false;
-        grupo(*c, 6, QStringLiteral("No se pudo crear la tabla ") + tabla, [&] {
+        const bool hecho = grupo(*c, 6, QStringLiteral("No se pudo crear la tabla ") + tabla, [&] {
             if (existeTabla(*c, tabla))
                 return;
             QStringList defs;
@@ -193,7 +200,7 @@ public:
             ejecutar(*c, "CREATE TABLE " + tabla + " (" + defs.join(QStringLiteral(", ")) + u')');
             creada = true;
         });
-        return creada;
+        return hecho && creada;
     }
 
     // Changes a column's declared type in place. SQLite keeps declared types as affinities and

@@ -468,6 +468,11 @@ TEST_P(PasosAnterioresTest, AWorkstationDatabaseGetsItsOwnTablesOnly) {
     EXPECT_EQ(scalar(ctx->cnn2, QStringLiteral("SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 218"))
                   .toString(),
               QStringLiteral("0"));
+    // Where the workstation has a database of its own, no company table is made in it.
+    if (!(ctx->cnn2.target() == ctx->cnn.target())) {
+        const QStringList tablas = ctx->cnn2.database().tables();
+        EXPECT_FALSE(tablas.contains(QStringLiteral("tbl_app_kardexcfdipagos"), Qt::CaseInsensitive));
+    }
 }
 
 QUVO_MOTORES(PasosAnterioresTest);
