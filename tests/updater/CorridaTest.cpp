@@ -6,7 +6,8 @@
 #include "shell/Contexto.h"
 #include "updater/Actualizacion.h"
 
-#include <QRegularExpression>
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace actualizador;
@@ -295,6 +296,68 @@ TEST_P(Corrida, AClientWorkstationUpdatesItsConfigurationDatabase) {
     EXPECT_EQ(esc->respaldosDePrograma().size(), 1);
     EXPECT_EQ(esc->programaInstalado(), QStringLiteral("nuevo"));
     EXPECT_EQ(lineas.first(), kHora + QStringLiteral("Respaldando base de datos y ejecutable"));
+}
+
+// A backup that cannot be made asks whether to go on; a program file that cannot be copied stops.
+TEST_P(Corrida, ABackupOrProgramFileThatCannotBeMadeStopsTheRun) {
+    const QString respaldoPrincipal =
+        GetParam() == Engine::SQLite
+            ? QString(esc->raiz() + QStringLiteral("Compartido/QUVO_Tendalo_Respaldo") + kSello +
+                      QStringLiteral(".db"))
+            : esc->destino(QStringLiteral("QUVO_Tendalo")).location + QStringLiteral("_respaldo_") + kSello;
+    // Something already stands where the backup goes.
+    if (GetParam() == Engine::SQLite) {
+        ASSERT_TRUE(QDir().mkpath(respaldoPrincipal));
+    } else {
+        Connection admin(QStringLiteral("admin"));
+        admin.open(Target::postgres(QStringLiteral("postgres")));
+        exec(admin, "CREATE DATABASE " + respaldoPrincipal);
+    }
+    const QString kPregunta =
+        QStringLiteral("No fue posible respaldar la base de datos automáticamente, si ya realizó usted un "
+                       "respaldo, puede continuar "
+                       "con el proceso de actualización bajo su propio riesgo. ¿DESEA CONTINUAR?");
+
+    ASSERT_EQ(correr(), TResultadoCorrida::Detenida);
+    EXPECT_EQ(vista.preguntas, QStringList{kPregunta});
+    EXPECT_EQ(vista.mensajes, QStringList{QStringLiteral("La actualización a sido detenida!")});
+    EXPECT_EQ(vista.final, TPaginaFinal::Fallo);
+    EXPECT_EQ(vista.posicion, 0);
+    EXPECT_EQ(
+        lineas.mid(lineas.size() - 3),
+        (QStringList{kHora + QStringLiteral("No se pudo copiar la base de datos!"),
+                     kHora + QStringLiteral("ERROR!! La base de datos NO fue respaldada correctamente!"),
+                     kHora + QStringLiteral("ERROR!! La Actualización fue detenida!")}));
+    EXPECT_EQ(esc->leer(archivoLog), platform::ansiLines(lineas));
+    EXPECT_TRUE(llamadas.empty());
+    EXPECT_EQ(esc->programaInstalado(), QStringLiteral("viejo"));
+    EXPECT_EQ(esc->version(QStringLiteral("QUVO_Tendalo")), QStringLiteral("8.0"));
+
+    // At the user's own risk the run goes on.
+    vista = prueba::VistaFalsa{};
+    vista.respuestas = {true};
+    ASSERT_EQ(correr(), TResultadoCorrida::Terminada);
+    EXPECT_EQ(vista.preguntas, QStringList{kPregunta});
+    EXPECT_EQ(versiones(), QStringList(3, QStringLiteral("8.1")));
+
+    // Without the package's program file nothing more is done.
+    adelantarReloj();
+    llamadas.clear();
+    vista = prueba::VistaFalsa{};
+    esc->fijarVersion(QStringLiteral("QUVO_Tendalo"), QStringLiteral("8.0"));
+    ASSERT_TRUE(QFile::remove(esc->carpetaPaquete() + QStringLiteral("Archivos/") +
+                              QString::fromLatin1(kProgramaPuntoDeVenta)));
+    ASSERT_EQ(correr(), TResultadoCorrida::Detenida);
+    EXPECT_EQ(vista.mensajes,
+              QStringList{QStringLiteral(
+                  "No ha sido posible actualizar el ejecutable por favor contacta a soporte!")});
+    EXPECT_EQ(lineas.last(),
+              hora() +
+                  QStringLiteral(
+                      "Error! No ha sido posible actualizar el ejecutable por favor contacta a soporte!"));
+    EXPECT_EQ(vista.final, TPaginaFinal::Fallo);
+    EXPECT_TRUE(llamadas.empty());
+    EXPECT_EQ(esc->version(QStringLiteral("QUVO_Tendalo")), QStringLiteral("8.0"));
 }
 
 QUVO_MOTORES(Corrida);

@@ -4,9 +4,11 @@
 #include "support/ScriptedDialogs.h"
 #include "updater/FrmPrincipal.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressBar>
@@ -291,6 +293,27 @@ TEST_P(Ventana, WithoutTheConfigurationDatabaseTheWindowOnlyCloses) {
     EXPECT_TRUE(w->BtnCancelar->isVisible());
     QTest::mouseClick(w->Image1, Qt::LeftButton);
     EXPECT_FALSE(w->isVisible());
+}
+
+// The borderless window moves with the mouse held on its top band or its title.
+TEST_P(Ventana, TheTopBandMovesTheWindow) {
+    abrir(QStringLiteral("8.0"));
+    w->move(100, 100);
+    for (QWidget* banda : {static_cast<QWidget*>(w->Shape1), static_cast<QWidget*>(w->Label1)}) {
+        const QPoint inicio = w->pos();
+        const QPoint local(5, 5);
+        const QPoint global = banda->mapToGlobal(local);
+        QMouseEvent presion(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(banda, &presion);
+        QMouseEvent movimiento(QEvent::MouseMove, local + QPoint(40, 20), global + QPoint(40, 20),
+                               Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(banda, &movimiento);
+        QMouseEvent suelta(QEvent::MouseButtonRelease, local + QPoint(40, 20), global + QPoint(40, 20),
+                           Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(banda, &suelta);
+        EXPECT_EQ(w->pos(), inicio + QPoint(40, 20)) << banda->objectName().toStdString();
+    }
 }
 
 QUVO_MOTORES(Ventana);
