@@ -241,9 +241,10 @@ TEST_P(Ventana, ARunningProgramBlocksTheRun) {
     EXPECT_EQ(esc->programaInstalado(), QStringLiteral("viejo"));
     EXPECT_TRUE(esc->respaldosDePrograma().isEmpty());
 
-    programa.closeWriteChannel();
+    // A program that died without letting go leaves its lock file behind: that one is free.
+    programa.kill();
     ASSERT_TRUE(programa.waitForFinished(30000));
-    ASSERT_EQ(programa.exitCode(), 0);
+    ASSERT_TRUE(QFile::exists(esc->raiz() + QStringLiteral("QUVO_Tendalo_8.lock")));
     w->BtnSiguiente->click();
     EXPECT_EQ(versionesPasos, QStringList{QStringLiteral("8.0")});
     EXPECT_EQ(w->PaginaActual(), w->P0);
