@@ -11,6 +11,7 @@
 #include "purchasing/RegistrarCompras.h"
 #include "reports/RegistrarReportes.h"
 #include "sales/RegistrarVentas.h"
+#include "shell/CandadoPrograma.h"
 #include "shell/Instalacion.h"
 #include "shell/Programa.h"
 
@@ -33,6 +34,13 @@ int main(int argc, char** argv) {
         if (!misma)
             return 1;
     }
+    // Held for the program's whole life: the updater does not replace a running program's file.
+    TCandadoPrograma candado(RutaInstalacionPredeterminada());
+    if (!candado.Tomar())
+        platform::logWarning(QStringLiteral("Arranque"),
+                             QStringLiteral("No se pudo tomar %1: otra copia del programa está abierta o la "
+                                            "carpeta no se puede escribir")
+                                 .arg(TCandadoPrograma::Ruta(RutaInstalacionPredeterminada())));
     return EjecutarPrograma([](TFrmPrincipal& principal) {
         RegistrarProductos(principal);
         RegistrarVentas(principal);

@@ -1,7 +1,12 @@
+#include "platform/core/Log.h"
 #include "platform/core/QtTranslations.h"
+#include "platform/db/SqliteLibrary.h"
+#include "platform/ui/QtDialogs.h"
+#include "shell/Instalacion.h"
 #include "updater/FrmPrincipal.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLocale>
 
 int main(int argc, char** argv) {
@@ -9,7 +14,19 @@ int main(int argc, char** argv) {
     // Dates, month names and calendars as a Mexican shop reads them, whatever the machine's locale.
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Mexico));
     platform::installQtTranslations(QStringLiteral("es"));
-    actualizador::TFrmPrincipal ventana;
+    platform::ui::QtDialogs dialogos(actualizador::TFrmPrincipal::kTitulo);
+    platform::ui::setDialogs(&dialogos);
+    const QString raiz = RutaInstalacionPredeterminada();
+    platform::setLogFile(raiz + QStringLiteral("QUVO_Tendalo_8_Actualizador.log"));
+    // Before any connection takes the driver's handle (see the point-of-sale program's start).
+    if (!platform::db::checkSqliteDriver())
+        return 1;
+    actualizador::TOpcionesVentana opciones;
+    opciones.raiz = raiz;
+    // The package is the folder the updater is run from.
+    opciones.carpetaPaquete = QDir::currentPath() + u'/';
+    opciones.prefijoPostgres = qEnvironmentVariable("QUVO_PG_PREFIX");
+    actualizador::TFrmPrincipal ventana(opciones);
     ventana.show();
     return QApplication::exec();
 }

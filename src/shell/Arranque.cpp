@@ -110,7 +110,7 @@ void abrir(TContexto& ctx, platform::db::Connection& cnn, const QString& archivo
 
 } // namespace
 
-void AbrirConexiones(TContexto& ctx) {
+void LeerIni(TContexto& ctx) {
     const QStringList ini = leerIni(ctx.rutaIni());
     const QString l1 = ini.value(0);
     ctx.DataModule1.RutaBaseDeDatos = l1;
@@ -124,6 +124,10 @@ void AbrirConexiones(TContexto& ctx) {
                            "(SQLite o PostgreSQL).")
                 .arg(ini.value(1)));
     ctx.TipoConn = *motor;
+}
+
+void AbrirConexiones(TContexto& ctx) {
+    LeerIni(ctx);
     abrir(ctx, ctx.cnn, QStringLiteral("QUVO_Tendalo.db"), schema::Database::Main);
     abrir(ctx, ctx.CnnCom, QStringLiteral("QUVO_Com_Tendalo.db"), schema::Database::Com);
     abrir(ctx, ctx.CnnAne, QStringLiteral("QUVO_Ane_Tendalo.db"), schema::Database::Ane);

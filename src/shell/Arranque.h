@@ -13,6 +13,10 @@ struct TErrorArranque {
 extern const char* const kMsjSinBaseDeDatos;
 extern const char* const kMsjSinBaseConfiguracion;
 
+// Reads BaseDeDatos.ini from the installation root: line 1's folder into the paths, line 2's
+// engine into TipoConn. Throws TErrorArranque.
+void LeerIni(TContexto& ctx);
+
 // Reads BaseDeDatos.ini from the installation root and opens cnn, CnnCom, CnnAne (line 1's
 // folder, line 2's engine) and the workstation's cnn2. Throws TErrorArranque.
 void AbrirConexiones(TContexto& ctx);

@@ -1,0 +1,155 @@
+#include "EscenarioActualizacion.h"
+
+#include "platform/db/Sql.h"
+#include "shell/Arranque.h"
+#include "shell/Contexto.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+using namespace platform::db;
+
+namespace prueba {
+
+namespace {
+
+void escribir(const QString& ruta, const QByteArray& contenido) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(contenido) != contenido.size())
+        throw std::runtime_error("cannot write " + ruta.toStdString());
+}
+
+void abrirAdmin(Connection& admin) {
+    admin.open(Target::postgres(QStringLiteral("postgres")));
+}
+
+const QRegularExpression kNombreServidor(QStringLiteral("^[a-z_][a-z0-9_]{0,62}$"));
+
+} // namespace
+
+EscenarioActualizacion::EscenarioActualizacion(Engine motor) : inst(motor) {
+    escribir(raiz() + QString::fromLatin1(actualizador::kProgramaPuntoDeVenta), "viejo");
+    QDir().mkpath(carpetaPaquete() + QStringLiteral("Archivos"));
+    escribir(carpetaPaquete() + QStringLiteral("Archivos/") +
+                 QString::fromLatin1(actualizador::kProgramaPuntoDeVenta),
+             "nuevo");
+}
+
+EscenarioActualizacion::~EscenarioActualizacion() {
+    if (inst.motor() != Engine::PostgreSQL)
+        return;
+    try {
+        Connection admin(QStringLiteral("admin"));
+        abrirAdmin(admin);
+        QStringList nombres = agregadas_;
+        nombres << respaldosDeBase();
+        for (const QString& n : nombres)
+            if (kNombreServidor.match(n).hasMatch())
+                exec(admin, "DROP DATABASE IF EXISTS " + n + " WITH (FORCE)");
+    } catch (const DbError&) {
+        // the harness sweeps what a test left on the server
+    }
+}
+
+Target EscenarioActualizacion::destino(const QString& base) const {
+    TContexto ctx;
+    inst.preparar(ctx);
+    LeerIni(ctx);
+    return ctx.destinoBase(base + QStringLiteral(".db"));
+}
+
+void EscenarioActualizacion::agregarEmpresa(const QString& empresa, const QString& base) {
+    const QString com = QStringLiteral("QUVO_Com_Tendalo_") + empresa;
+    const QStringList origenes = {QStringLiteral("QUVO_Tendalo"), QStringLiteral("QUVO_Com_Tendalo")};
+    const QStringList copias = {base, com};
+    for (int i = 0; i < 2; ++i) {
+        const Target de = destino(origenes.at(i));
+        const Target a = destino(copias.at(i));
+        if (inst.motor() == Engine::SQLite) {
+            if (!QFile::copy(de.location, a.location))
+                throw std::runtime_error("cannot copy " + de.location.toStdString());
+            continue;
+        }
+        Connection admin(QStringLiteral("admin"));
+        abrirAdmin(admin);
+        exec(admin, "CREATE DATABASE " + a.location + " TEMPLATE " + de.location + " STRATEGY = FILE_COPY");
+        agregadas_ << a.location;
+    }
+    agregarFila(empresa, base + QStringLiteral(".db"));
+}
+
+void EscenarioActualizacion::agregarFila(const QString& empresa, const QString& baseDeDatos) {
+    sqlPrincipal(QStringLiteral("INSERT INTO Tbl_App_Empresas (Empresa, BaseDeDatos, Sincronizar, "
+                                "ConfiguracionSeparada) VALUES (:e, :b, FALSE, FALSE)"),
+                 {{QStringLiteral("e"), empresa}, {QStringLiteral("b"), baseDeDatos}});
+}
+
+void EscenarioActualizacion::sqlPrincipal(const QString& sql, const Params& params) {
+    Connection cnn(QStringLiteral("escenario"));
+    cnn.open(destino(QStringLiteral("QUVO_Tendalo")));
+    exec(cnn, sql, params);
+}
+
+QString EscenarioActualizacion::versionDe(const Target& t) const {
+    Connection cnn(QStringLiteral("escenario"));
+    cnn.open(t);
+    return text(scalar(cnn, QStringLiteral("SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 12")));
+}
+
+void EscenarioActualizacion::fijarVersion(const QString& base, const QString& v) {
+    Connection cnn(QStringLiteral("escenario"));
+    cnn.open(destino(base));
+    exec(cnn, QStringLiteral("UPDATE Tbl_App_Configuracion SET Valor = :v WHERE Id = 12"),
+         {{QStringLiteral("v"), v}});
+}
+
+QString EscenarioActualizacion::versionConfiguracion() const {
+    return versionDe(Target::sqlite(raiz() + QStringLiteral("Compartido/QUVO_Tendalo.db")));
+}
+
+void EscenarioActualizacion::fijarVersionConfiguracion(const QString& v) {
+    Connection cnn(QStringLiteral("escenario"));
+    cnn.open(Target::sqlite(raiz() + QStringLiteral("Compartido/QUVO_Tendalo.db")));
+    exec(cnn, QStringLiteral("UPDATE Tbl_App_Configuracion SET Valor = :v WHERE Id = 12"),
+         {{QStringLiteral("v"), v}});
+}
+
+QByteArray EscenarioActualizacion::leer(const QString& ruta) const {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString EscenarioActualizacion::programaInstalado() const {
+    return QString::fromLatin1(leer(raiz() + QString::fromLatin1(actualizador::kProgramaPuntoDeVenta)));
+}
+
+QStringList EscenarioActualizacion::respaldosDeBase() const {
+    QStringList r;
+    const QString compartido = raiz() + QStringLiteral("Compartido/");
+    for (const QString& f :
+         QDir(compartido).entryList({QStringLiteral("*_Respaldo*.db")}, QDir::Files, QDir::Name))
+        r << compartido + f;
+    if (inst.motor() == Engine::PostgreSQL) {
+        Connection admin(QStringLiteral("admin"));
+        abrirAdmin(admin);
+        for (const QVariantList& fila :
+             rowValues(admin,
+                       QStringLiteral("SELECT datname FROM pg_database WHERE datname LIKE :p ESCAPE '\\' "
+                                      "ORDER BY datname"),
+                       {{QStringLiteral("p"),
+                         QString(likePattern(inst.prefijo(), false) + QStringLiteral("%\\_respaldo\\_%"))}}))
+            r << fila.value(0).toString();
+    }
+    return r;
+}
+
+QStringList EscenarioActualizacion::respaldosDePrograma() const {
+    return QDir(raiz()).entryList({QStringLiteral("QUVO_Tendalo_8_old_Respaldo*")}, QDir::Files, QDir::Name);
+}
+
+QStringList EscenarioActualizacion::archivosDeLog() const {
+    return QDir(raiz()).entryList({QStringLiteral("ACTLOG_QUVOTendalo_*.txt")}, QDir::Files, QDir::Name);
+}
+
+} // namespace prueba

@@ -1,0 +1,322 @@
+#include "EscenarioActualizacion.h"
+
+#include "platform/core/Clock.h"
+#include "support/ScriptedDialogs.h"
+#include "updater/FrmPrincipal.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace actualizador;
+using platform::db::Engine;
+
+namespace {
+
+const QString kGuiones = QString(112, u'-');
+
+// The change notes of a version 8.1, for an installation older than it.
+void notasDePrueba(const QString& version, const DescAdd& agregar) {
+    if (CompararVersiones(version, QStringLiteral("8.1")) >= 0)
+        return;
+    agregar({}, {}, QStringLiteral("8.1 11/Diciembre/2025"), TTipoDescripcion::QVD_InicioVersion);
+    agregar(QStringLiteral("Reportes"), QStringLiteral("Se agregó el reporte Diagnostico IA."), {},
+            TTipoDescripcion::QVD_Mejora);
+    agregar(QStringLiteral("Acerca de"), QStringLiteral("Se corrigió la llave instalada."), {},
+            TTipoDescripcion::QVD_Correcion);
+}
+
+class Ventana : public prueba::PruebaPorMotor {
+protected:
+    void SetUp() override {
+        platform::Clock::set(QDateTime(QDate(2025, 12, 11), QTime(14, 30, 5)));
+        esc = std::make_unique<prueba::EscenarioActualizacion>(GetParam());
+    }
+    void TearDown() override {
+        w.reset();
+        esc.reset();
+        platform::Clock::set({});
+    }
+
+    void abrir(const QString& version) {
+        esc->fijarVersionConfiguracion(version);
+        esc->fijarVersion(QStringLiteral("QUVO_Tendalo"), version);
+        TOpcionesVentana op;
+        op.raiz = esc->raiz();
+        op.carpetaPaquete = esc->carpetaPaquete();
+        op.prefijoPostgres = esc->inst.prefijo();
+        op.descripciones = &notasDePrueba;
+        op.pasos = [this](ContextoActualizacion& c) {
+            versionesPasos << c.versionSistema;
+            c.avanzar();
+        };
+        w = std::make_unique<TFrmPrincipal>(op);
+        w->show();
+    }
+
+    QString celda(int r, int c) const {
+        const QTableWidgetItem* i = w->Grid->item(r, c);
+        return i ? i->text() : QString();
+    }
+    QStringList fila(int r) const { return {celda(r, 1), celda(r, 2), celda(r, 3)}; }
+
+    std::unique_ptr<prueba::EscenarioActualizacion> esc;
+    prueba::ScriptedDialogs dialogos;
+    std::unique_ptr<TFrmPrincipal> w;
+    QStringList versionesPasos;
+};
+
+const QString kActualizado =
+    QStringLiteral("Su sistema esta actualizado a la versión 8.1, por favor si tiene alguna "
+                   "duda, comuníquese a soporte@quvo.example");
+
+TEST_P(Ventana, AnInstallationAtTheTargetVersionOpensUpToDateAndCanBeForced) {
+    abrir(QStringLiteral("8.1"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Actualización QUVO Punto de Venta 6 3.1"));
+    EXPECT_EQ(w->Label1->text(), QStringLiteral("Actualización QUVO Punto de Venta 8.1"));
+    EXPECT_EQ(w->PaginaActual(), w->P0);
+    EXPECT_EQ(w->Label3->text(), kActualizado);
+    EXPECT_TRUE(w->BtnForzarActualizacion->isVisible());
+    EXPECT_FALSE(w->BtnSiguiente->isVisible());
+    EXPECT_FALSE(w->BtnAnterior->isVisible());
+    EXPECT_EQ(w->Grid->rowCount(), 2);
+
+    dialogos.queueNo();
+    w->BtnForzarActualizacion->click();
+    EXPECT_EQ(w->PaginaActual(), w->P0);
+    EXPECT_FALSE(w->ActualizacionForzada);
+
+    dialogos.queueYes();
+    w->BtnForzarActualizacion->click();
+    EXPECT_EQ(dialogos.shown.last(),
+              QStringLiteral(
+                  "Estas seguro de querer forzar la actualización desde la primer versión del sistema?"));
+    EXPECT_EQ(w->PaginaActual(), w->P1);
+    EXPECT_TRUE(w->BtnSiguiente->isVisible());
+    EXPECT_TRUE(w->BtnAnterior->isVisible());
+    EXPECT_FALSE(w->BtnForzarActualizacion->isVisible());
+    // The notes of every version after 6.0 fill the grid.
+    ASSERT_EQ(w->Grid->rowCount(), 5);
+    EXPECT_EQ(fila(1),
+              (QStringList{QStringLiteral("Versión"), QStringLiteral("8.1 11/Diciembre/2025"), kGuiones}));
+
+    // The run treats the database as a 6.0 one and stamps it 8.1.
+    w->BtnSiguiente->click();
+    w->RbServer->click();
+    w->BtnSiguiente->click();
+    w->BtnSiguiente->click();
+    EXPECT_EQ(versionesPasos, QStringList{QStringLiteral("6.0")});
+    EXPECT_EQ(w->PaginaActual(), w->P0);
+    EXPECT_EQ(w->Label3->text(), kActualizado);
+    EXPECT_EQ(esc->version(QStringLiteral("QUVO_Tendalo")), QStringLiteral("8.1"));
+    EXPECT_EQ(w->pb->value(), 1);
+    EXPECT_EQ(w->pb->maximum(), 1);
+    EXPECT_TRUE(
+        w->Memo1->toPlainText().endsWith(QStringLiteral("11/12/2025 14:30:05 - ACTUALIZACIÓN FINALIZADA!!")));
+    EXPECT_EQ(w->lblstatus->text(), QStringLiteral("ACTUALIZACIÓN FINALIZADA!!..."));
+
+    // A finished run closes without a question.
+    const int preguntas = int(dialogos.shown.size());
+    EXPECT_EQ(w->BtnCancelar->text(), QStringLiteral("Cerrar"));
+    w->BtnCancelar->click();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(dialogos.shown.size(), preguntas);
+}
+
+TEST_P(Ventana, TheWelcomePageListsTheNotesOfNewerVersions) {
+    const struct {
+        const char* version;
+        QList<QStringList> filas;
+    } casos[] = {
+        {"8.0",
+         {{QStringLiteral("Tipo"), QStringLiteral("Descripción"), QStringLiteral("Detalle")},
+          {QStringLiteral("Versión"), QStringLiteral("8.1 11/Diciembre/2025"), kGuiones},
+          {QStringLiteral("Mejora"), QStringLiteral("Reportes"),
+           QStringLiteral("Se agregó el reporte Diagnostico IA.")},
+          {QStringLiteral("Corrección"), QStringLiteral("Acerca de"),
+           QStringLiteral("Se corrigió la llave instalada.")},
+          {QString(), QString(), QString()}}},
+        {"8.2",
+         {{QStringLiteral("Tipo"), QStringLiteral("Descripción"), QStringLiteral("Detalle")},
+          {QString(), QString(), QString()}}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.version);
+        abrir(QString::fromLatin1(caso.version));
+        EXPECT_EQ(w->PaginaActual(), w->P1);
+        EXPECT_TRUE(w->BtnSiguiente->isVisible());
+        EXPECT_FALSE(w->BtnAnterior->isVisible());
+        ASSERT_EQ(w->Grid->rowCount(), caso.filas.size());
+        QStringList texto;
+        for (int r = 0; r < caso.filas.size(); ++r) {
+            EXPECT_EQ(fila(r), caso.filas.at(r));
+            texto << caso.filas.at(r).join(QStringLiteral(" - "));
+        }
+        EXPECT_EQ(w->Memo2->toPlainText(), texto.join(u'\n'));
+
+        // "Ver en Texto" shows the text copy over the grid and hides it again.
+        EXPECT_FALSE(w->Memo2->isVisible());
+        w->Button1->click();
+        EXPECT_TRUE(w->Memo2->isVisible());
+        w->Button1->click();
+        EXPECT_FALSE(w->Memo2->isVisible());
+    }
+}
+
+TEST_P(Ventana, TheVersionRowsShowAsAPaleGreenBand) {
+    abrir(QStringLiteral("7.6"));
+    const QImage imagen = w->Grid->viewport()->grab().toImage();
+    auto fondo = [&](int r, int c) {
+        // The last column runs past the visible part.
+        const QRect rect = w->Grid->visualRect(w->Grid->model()->index(r, c)) & w->Grid->viewport()->rect();
+        return imagen.pixelColor(rect.right() - 3, rect.bottom() - 2);
+    };
+    for (int c = 1; c < 4; ++c)
+        EXPECT_EQ(fondo(1, c), QColor(218, 250, 220)) << c;
+    EXPECT_NE(fondo(2, 1), QColor(218, 250, 220));
+}
+
+TEST_P(Ventana, TheMachineKindMustBeChosenAndBackCanBeUsedOnce) {
+    abrir(QStringLiteral("8.0"));
+    w->BtnSiguiente->click();
+    EXPECT_EQ(w->PaginaActual(), w->P2);
+    EXPECT_TRUE(w->BtnAnterior->isVisible());
+    EXPECT_TRUE(w->BtnAnterior->isEnabled());
+    EXPECT_FALSE(w->RbServer->isChecked());
+    EXPECT_FALSE(w->RbEsclavo->isChecked());
+
+    w->BtnSiguiente->click();
+    EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("Por favor selecciona una opción, gracias!"));
+    EXPECT_EQ(w->PaginaActual(), w->P2);
+
+    w->BtnAnterior->click();
+    EXPECT_EQ(w->PaginaActual(), w->P1);
+    EXPECT_FALSE(w->BtnAnterior->isEnabled());
+    w->BtnSiguiente->click();
+    EXPECT_EQ(w->PaginaActual(), w->P2);
+    EXPECT_TRUE(w->BtnAnterior->isVisible());
+    EXPECT_FALSE(w->BtnAnterior->isEnabled());
+
+    w->RbEsclavo->click();
+    w->BtnSiguiente->click();
+    EXPECT_EQ(w->PaginaActual(), w->P3);
+    // Asked before it closes from any page but the finished one.
+    dialogos.queueNo();
+    w->BtnCancelarClick();
+    EXPECT_EQ(dialogos.shown.last(), QStringLiteral("Estas seguro de querer cerrar el actualizador?"));
+    EXPECT_TRUE(w->isVisible());
+    QTest::mouseClick(w->Image1, Qt::LeftButton);
+    EXPECT_FALSE(w->isVisible());
+}
+
+// The point-of-sale program holds its lock while it runs: the update waits until it is closed.
+TEST_P(Ventana, ARunningProgramBlocksTheRun) {
+    abrir(QStringLiteral("8.0"));
+    QProcess programa;
+    programa.start(QStringLiteral(QUVO_TOMAR_CANDADO), {esc->raiz()});
+    ASSERT_TRUE(programa.waitForReadyRead(30000)) << programa.errorString().toStdString();
+    ASSERT_EQ(programa.readAllStandardOutput().trimmed(), "tomado");
+
+    w->BtnSiguiente->click();
+    w->RbEsclavo->click();
+    w->BtnSiguiente->click();
+    w->BtnSiguiente->click();
+    EXPECT_EQ(dialogos.lastMessage(),
+              QStringLiteral(
+                  "El sistema no esta cerrado, por favor verifícalo, si no aparece en tu barra de tareas, "
+                  "por favor reinicia el equipo, y sin abrir otro programa, ejecuta este actualizador, "
+                  "Gracias!"));
+    EXPECT_EQ(w->PaginaActual(), w->P3);
+    EXPECT_TRUE(versionesPasos.isEmpty());
+    EXPECT_EQ(esc->programaInstalado(), QStringLiteral("viejo"));
+    EXPECT_TRUE(esc->respaldosDePrograma().isEmpty());
+
+    // A program that died without letting go leaves its lock file behind: that one is free.
+    programa.kill();
+    ASSERT_TRUE(programa.waitForFinished(30000));
+    ASSERT_TRUE(QFile::exists(esc->raiz() + QStringLiteral("QUVO_Tendalo_8.lock")));
+    w->BtnSiguiente->click();
+    EXPECT_EQ(versionesPasos, QStringList{QStringLiteral("8.0")});
+    EXPECT_EQ(w->PaginaActual(), w->P0);
+    EXPECT_EQ(esc->programaInstalado(), QStringLiteral("nuevo"));
+    EXPECT_EQ(esc->versionConfiguracion(), QStringLiteral("8.1"));
+}
+
+TEST_P(Ventana, AStoppedRunShowsTheFailurePage) {
+    abrir(QStringLiteral("8.0"));
+    esc->agregarFila(QStringLiteral("Norte"), QStringLiteral("QUVO_Tendalo_Norte.db"));
+    w->BtnSiguiente->click();
+    w->RbServer->click();
+    w->BtnSiguiente->click();
+    w->BtnSiguiente->click();
+    EXPECT_EQ(w->PaginaActual(), w->P00);
+    EXPECT_EQ(dialogos.lastMessage(),
+              QStringLiteral("No ha sido posible accesar la base de datos por favor contacta a soporte!"));
+    EXPECT_EQ(w->lblstatus->text(),
+              QStringLiteral("Error! Accesando a la base de datos de la empresa: Norte"));
+    EXPECT_TRUE(w->Memo1->toPlainText().endsWith(
+        QStringLiteral("11/12/2025 14:30:05 - Error! Accesando a la base de datos de la empresa: Norte")));
+    EXPECT_TRUE(w->BtnCancelar->isVisible());
+    EXPECT_EQ(w->BtnCancelar->text(), QStringLiteral("Cerrar"));
+    dialogos.queueYes();
+    w->BtnCancelar->click();
+    EXPECT_EQ(dialogos.shown.last(), QStringLiteral("Estas seguro de querer cerrar el actualizador?"));
+    EXPECT_FALSE(w->isVisible());
+}
+
+// Without the configuration database nothing can be updated: the window says so and only closes.
+TEST_P(Ventana, WithoutTheConfigurationDatabaseTheWindowOnlyCloses) {
+    ASSERT_TRUE(QFile::rename(esc->raiz() + QStringLiteral("Compartido/QUVO_Tendalo.db"),
+                              esc->raiz() + QStringLiteral("Compartido/otro.db")));
+    TOpcionesVentana op;
+    op.raiz = esc->raiz();
+    op.carpetaPaquete = esc->carpetaPaquete();
+    op.descripciones = &notasDePrueba;
+    w = std::make_unique<TFrmPrincipal>(op);
+    w->show();
+    ASSERT_EQ(dialogos.messages().size(), 1);
+    EXPECT_TRUE(dialogos.lastMessage().startsWith(
+        QStringLiteral("No ha sido posible abrir la base de datos de configuración del sistema (%1Compartido/"
+                       "QUVO_Tendalo.db)")
+            .arg(esc->raiz())))
+        << dialogos.lastMessage().toStdString();
+    EXPECT_FALSE(w->BtnSiguiente->isVisible());
+    EXPECT_TRUE(w->BtnCancelar->isVisible());
+    QTest::mouseClick(w->Image1, Qt::LeftButton);
+    EXPECT_FALSE(w->isVisible());
+}
+
+// The borderless window moves with the mouse held on its top band or its title.
+TEST_P(Ventana, TheTopBandMovesTheWindow) {
+    abrir(QStringLiteral("8.0"));
+    w->move(100, 100);
+    for (QWidget* banda : {static_cast<QWidget*>(w->Shape1), static_cast<QWidget*>(w->Label1)}) {
+        const QPoint inicio = w->pos();
+        const QPoint local(5, 5);
+        const QPoint global = banda->mapToGlobal(local);
+        QMouseEvent presion(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(banda, &presion);
+        QMouseEvent movimiento(QEvent::MouseMove, local + QPoint(40, 20), global + QPoint(40, 20),
+                               Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(banda, &movimiento);
+        QMouseEvent suelta(QEvent::MouseButtonRelease, local + QPoint(40, 20), global + QPoint(40, 20),
+                           Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(banda, &suelta);
+        EXPECT_EQ(w->pos(), inicio + QPoint(40, 20)) << banda->objectName().toStdString();
+    }
+}
+
+QUVO_MOTORES(Ventana);
+
+} // namespace
