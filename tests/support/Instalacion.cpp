@@ -163,12 +163,23 @@ void arrancarReserva(const QString& prefijoPlantilla, const QString& cerrojo) {
     p.startDetached();
 }
 
-// Databases of test processes that have ended.
+// Databases of test processes that have ended. Every keeper and every template build sweeps, but
+// one process at a time: drops of one database from several sessions queue behind each other, and
+// a test building its template would wait behind all of them. A pass is cut short so a keeper gets
+// back to its copies; the next pass drops the rest.
 void soltarDeTerminados(platform::db::Connection& admin) {
+    QLockFile cerrojo(carpetaCache() + QStringLiteral("barrido-servidor.lock"));
+    if (!cerrojo.tryLock(0))
+        return;
     static const QRegularExpression dePrueba(QStringLiteral("^t(\\d+)_\\d+_"));
-    for (const QString& b : basesQueCoinciden(admin, QStringLiteral("^t[0-9]+_[0-9]+_")))
+    QElapsedTimer pasada;
+    pasada.start();
+    for (const QString& b : basesQueCoinciden(admin, QStringLiteral("^t[0-9]+_[0-9]+_"))) {
         if (!procesoVivo(dePrueba.match(b).captured(1).toLongLong()))
             soltarBase(admin, b);
+        if (pasada.elapsed() > 2000)
+            return;
+    }
 }
 
 // What other processes left behind when they died before their end: test folders and databases
