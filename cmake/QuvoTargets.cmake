@@ -5,18 +5,62 @@ set(QUVO_PCH_CORE <QtCore/QString> <QtCore/QVariant> <QtCore/QDateTime> <QtCore/
 set(QUVO_PCH_WIDGETS ${QUVO_PCH_CORE} <QtWidgets/QWidget> <QtWidgets/QLayout> <QtWidgets/QLabel>
     <QtWidgets/QLineEdit> <QtWidgets/QPushButton>)
 
-# Batches of QUVO_UNITY_BATCH sources (see QUVO_UNITY in the top CMakeLists.txt).
+# Batches of QUVO_UNITY_BATCH sources (see QUVO_UNITY in the top CMakeLists.txt). Each batch file
+# includes its sources by their path inside the checkout, not an absolute one, so the batch reads
+# the same in every clone and another clone's build reuses it from the compiler cache. Made at the
+# end of the folder, once every per-file definition is known: a file with definitions of its own
+# compiles alone, so they do not leak into its neighbours.
 function(quvo_batches target)
     if(QUVO_UNITY)
-        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QUVO_UNITY_BATCH})
+        # EVAL so the target's name is taken now, not when the deferred call runs.
+        cmake_language(EVAL CODE "cmake_language(DEFER CALL _quvo_make_batches [[${target}]])")
     endif()
+endfunction()
+
+function(_quvo_make_batches target)
+    get_target_property(sources ${target} SOURCES)
+    set(batch "")
+    set(count 0)
+    set(number 0)
+    set(files "")
+    foreach(source IN LISTS sources)
+        if(NOT source MATCHES "\\.cpp$")
+            continue()
+        endif()
+        get_source_file_property(defines ${source} COMPILE_DEFINITIONS)
+        get_source_file_property(options ${source} COMPILE_OPTIONS)
+        if(defines OR options)
+            continue()
+        endif()
+        get_filename_component(path ${source} ABSOLUTE)
+        file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${path})
+        string(APPEND batch "#include \"${relative}\"\n")
+        set_source_files_properties(${source} PROPERTIES HEADER_FILE_ONLY ON)
+        math(EXPR count "${count} + 1")
+        if(count EQUAL QUVO_UNITY_BATCH)
+            set(file ${CMAKE_CURRENT_BINARY_DIR}/batches/${target}_${number}.cpp)
+            file(CONFIGURE OUTPUT ${file} CONTENT "${batch}")
+            list(APPEND files ${file})
+            math(EXPR number "${number} + 1")
+            set(batch "")
+            set(count 0)
+        endif()
+    endforeach()
+    if(count GREATER 0)
+        set(file ${CMAKE_CURRENT_BINARY_DIR}/batches/${target}_${number}.cpp)
+        file(CONFIGURE OUTPUT ${file} CONTENT "${batch}")
+        list(APPEND files ${file})
+    endif()
+    target_sources(${target} PRIVATE ${files})
+    set_source_files_properties(${files} PROPERTIES SKIP_AUTOGEN ON)
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
 
 # Test code needs line tables for a backtrace, not full debug info, which costs compile and link
 # time and buys nothing in a test run.
 function(quvo_test_flags target)
     if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
-        target_compile_options(${target} PRIVATE -g1)
+        target_compile_options(${target} PRIVATE -g1 -O0)
     endif()
 endfunction()
 

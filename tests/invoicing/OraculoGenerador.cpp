@@ -75,7 +75,7 @@ private:
     std::mt19937 g_;
 };
 
-double centavos(double v) {
+double alCentavo(double v) {
     return std::round(v * 100) / 100;
 }
 
@@ -96,7 +96,7 @@ QString nombre(Azar& a, const char* base) {
 
 double precio(Azar& a) {
     // Prices from cents to thousands, a fifth of them with half a cent.
-    double p = centavos(std::exp(a.real(std::log(0.5), std::log(2500.0))));
+    double p = alCentavo(std::exp(a.real(std::log(0.5), std::log(2500.0))));
     if (a.si(0.2))
         p += 0.005;
     return p;
@@ -185,14 +185,14 @@ CasoOraculo GeneraCaso(unsigned semilla, int numero) {
             RenglonOraculo d;
             d.Clave = QStringLiteral("00");
             d.Nombre = QStringLiteral("Descuento");
-            d.Precio = -centavos(a.real(0.01, 0.2) * conIva);
+            d.Precio = -alCentavo(a.real(0.01, 0.2) * conIva);
             d.Impuestos = 1;
             r.push_back(d);
         } else if (a.si(0.1) && sinIva >= 10) {
             RenglonOraculo d;
             d.Clave = QStringLiteral("0");
             d.Nombre = QStringLiteral("Descuento sin IVA");
-            d.Precio = -centavos(a.real(0.01, 0.2) * sinIva);
+            d.Precio = -alCentavo(a.real(0.01, 0.2) * sinIva);
             r.push_back(d);
         }
         c.Notas.push_back(std::move(r));
