@@ -162,6 +162,41 @@ TEST_P(EsquemaAnterior, AnOlderDatabaseIsBroughtUpToANewInstallationsSchema) {
     EXPECT_EQ(estructura(ctx->cnn), actualizada);
 }
 
+// Rows that break a unique key an older file lacked are merged before the key is made: the
+// cashier's cut of a day keeps the row whose amounts were stored, a setting keeps one row.
+TEST_P(EsquemaAnterior, DuplicatesAreMergedBeforeTheirUniqueKey) {
+    const schema::Table* corte = schema::findTable(QStringLiteral("Tbl_App_CorteDeCaja"));
+    const schema::Table* conf = schema::findTable(QStringLiteral("Tbl_App_ConfiguracionV3"));
+    sql("DROP INDEX " + schema::uniqueIndexName(*corte, {QStringLiteral("Usuario"), QStringLiteral("Dia")}));
+    sql("DROP INDEX " + schema::uniqueIndexName(*conf, {QStringLiteral("Nombre")}));
+    const QString insertar =
+        QStringLiteral("INSERT INTO Tbl_App_CorteDeCaja (Usuario, Dia, Efectivo, Procesado) "
+                       "VALUES (2, '2025-11-05', :efectivo, :procesado)");
+    sql(insertar, {{QStringLiteral("efectivo"), 500}, {QStringLiteral("procesado"), true}});
+    sql(insertar, {{QStringLiteral("efectivo"), -1}, {QStringLiteral("procesado"), false}});
+    sql(QStringLiteral(
+        "INSERT INTO Tbl_App_CorteDeCaja (Usuario, Dia, Efectivo) VALUES (3, '2025-11-05', 80)"));
+    sql(QStringLiteral("INSERT INTO Tbl_App_ConfiguracionV3 (Nombre, Valor) VALUES ('Repetida', 'a')"));
+    sql(QStringLiteral("INSERT INTO Tbl_App_ConfiguracionV3 (Nombre, Valor) VALUES ('Repetida', 'a')"));
+
+    const QStringList cambios = ActualizarEsquema(ctx->cnn, schema::Database::Main);
+    EXPECT_TRUE(
+        cambios.contains(QStringLiteral("Uniendo 1 registros repetidos de tabla Tbl_App_CorteDeCaja por "
+                                        "Usuario, Dia")));
+    EXPECT_TRUE(cambios.contains(
+        QStringLiteral("Uniendo 1 registros repetidos de tabla Tbl_App_ConfiguracionV3 por Nombre")));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_CorteDeCaja WHERE Dia = '2025-11-05'")).toInt(),
+        2);
+    EXPECT_EQ(valor(QStringLiteral("SELECT Efectivo FROM Tbl_App_CorteDeCaja WHERE Usuario = 2")).toInt(),
+              500);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_ConfiguracionV3 WHERE Nombre = 'Repetida'"))
+                  .toInt(),
+              1);
+    EXPECT_THROW(sql(insertar, {{QStringLiteral("efectivo"), 1}, {QStringLiteral("procesado"), false}}),
+                 DbError);
+}
+
 // The factory templates a company's folder lacks are written there; a template the shop changed
 // stays as it is.
 TEST_P(EsquemaAnterior, CopiesTheMissingTemplatesWithoutOverwriting) {
