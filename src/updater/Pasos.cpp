@@ -77,6 +77,19 @@ void GuardarModulo(ContextoActualizacion& ctx, Connection& cnn, int id, const QS
         EjecutarPaso(ctx, cnn, resync);
 }
 
+void AgregarConfiguracion(ContextoActualizacion& ctx, Connection& cnn, int id, const QString& nombre,
+                          const QString& valor) {
+    EjecutarPaso(
+        ctx, cnn,
+        QStringLiteral("INSERT INTO Tbl_App_Configuracion (Id, Nombre, Valor) VALUES (:id, :nombre, :valor) "
+                       "ON CONFLICT (Id) DO NOTHING"),
+        {{QStringLiteral("id"), id}, {QStringLiteral("nombre"), nombre}, {QStringLiteral("valor"), valor}});
+    if (const QString resync =
+            cnn.dialect().resyncAutoId(QStringLiteral("Tbl_App_Configuracion"), QStringLiteral("Id"));
+        !resync.isEmpty())
+        EjecutarPaso(ctx, cnn, resync);
+}
+
 void ConcederModulo(ContextoActualizacion& ctx, Connection& cnn, int usuario, int modulo) {
     EjecutarPaso(
         ctx, cnn,

@@ -56,6 +56,10 @@ void EjecutarPaso(ContextoActualizacion& ctx, platform::db::Connection& cnn, con
 // Gives module `id` its caption and parent, adding the row when missing (upsert by Id).
 void GuardarModulo(ContextoActualizacion& ctx, platform::db::Connection& cnn, int id, const QString& nombre,
                    int padre);
+// Adds setting row `id` of Tbl_App_Configuracion with its first value, unless the row is there:
+// a shop's value is never overwritten.
+void AgregarConfiguracion(ContextoActualizacion& ctx, platform::db::Connection& cnn, int id,
+                          const QString& nombre, const QString& valor);
 // Grants `modulo` to `usuario` unless the user already holds it.
 void ConcederModulo(ContextoActualizacion& ctx, platform::db::Connection& cnn, int usuario, int modulo);
 

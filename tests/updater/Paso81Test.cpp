@@ -128,6 +128,45 @@ TEST_P(Paso81, AFailingStatementIsLoggedAndMarksTheRun) {
     EXPECT_EQ(g.avances, 1);
 }
 
+// What steps write by number: a setting row is added once and never overwrites the shop's value,
+// and the rows added later without a number come after it.
+TEST_P(Paso81, SettingsAreAddedByNumberOnlyWhenMissing) {
+    prueba::ContextoGrabado g(ctx->cnn, ctx->CnnCom, QStringLiteral("8.0"));
+    const QString version =
+        valor(QStringLiteral("SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 12")).toString();
+    ASSERT_TRUE(PasoGuardado(g.ctx, ctx->cnn, 7, QStringLiteral("x"), [&] {
+        AgregarConfiguracion(g.ctx, ctx->cnn, 12, QStringLiteral("Versión"), QStringLiteral("1.0"));
+        AgregarConfiguracion(g.ctx, ctx->cnn, 900, QStringLiteral("Nueva"), QStringLiteral("uno"));
+        AgregarConfiguracion(g.ctx, ctx->cnn, 900, QStringLiteral("Nueva"), QStringLiteral("dos"));
+    }));
+    EXPECT_EQ(valor(QStringLiteral("SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 12")).toString(),
+              version);
+    EXPECT_EQ(valor(QStringLiteral("SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 900")).toString(),
+              QStringLiteral("uno"));
+    EXPECT_GT(
+        insertReturningId(ctx->cnn, QStringLiteral("INSERT INTO Tbl_App_Configuracion (Nombre, Valor) VALUES "
+                                                   "('otra', '') RETURNING Id")),
+        900);
+    EXPECT_FALSE(g.ctx.fallo);
+}
+
+// A client workstation updates its configuration database (a file of its own) and the Com database.
+TEST_P(Paso81, AClientWorkstationUpdatesItsConfigurationDatabase) {
+    exec(ctx->cnn2, QStringLiteral("DELETE FROM Tbl_App_Modulos WHERE Id IN (414, 415)"));
+    exec(ctx->cnn2, QStringLiteral("DELETE FROM Tbl_App_Permisos WHERE Modulo IN (414, 415)"));
+    prueba::ContextoGrabado g(ctx->cnn2, ctx->CnnCom, QStringLiteral("8.0"));
+    g.ctx.estacionCliente = true;
+    LlamarActualizaciones(g.ctx);
+    EXPECT_FALSE(g.ctx.fallo) << g.bitacora.join(u'\n').toStdString();
+    EXPECT_EQ(text(scalar(ctx->cnn2, QStringLiteral("SELECT Nombre FROM Tbl_App_Modulos WHERE Id = 415"))),
+              QStringLiteral("Reporte de Diagnóstico"));
+    EXPECT_EQ(
+        scalar(ctx->cnn2, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Permisos WHERE Usuario = 1 AND Modulo "
+                                         "IN (414, 415)"))
+            .toInt(),
+        2);
+}
+
 QUVO_MOTORES(Paso81);
 
 } // namespace
