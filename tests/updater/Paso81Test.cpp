@@ -79,8 +79,9 @@ TEST_P(Paso81, UpdatesAn80InstallationOnceAndASecondRunChangesNothing) {
     EXPECT_EQ(otra.avances, 1);
 }
 
-// The modules are written by their numbers, whatever the catalogue holds: no placeholder rows
-// are counted in, and a newer module taken later by hand keeps its number.
+// The modules are written by their numbers, whatever the catalogue holds: a catalogue with gaps
+// or fewer rows gets rows 414 and 415 themselves, not placeholder rows counted up to 415 (which
+// left the captions on whatever rows the numbering reached), and later modules come after them.
 TEST_P(Paso81, WritesTheModulesByNumberInACatalogueWithGaps) {
     comoVersion80();
     sql(QStringLiteral("DELETE FROM Tbl_App_Modulos WHERE Id > 300"));
