@@ -187,6 +187,29 @@ public:
         leer(); // its indexes and triggers went with the old table
     }
 
+    // SQLite's text search is a table over the searched columns: one an earlier build made over
+    // other columns is dropped with its triggers, to be made again and filled. PostgreSQL indexes
+    // each column on its own, and those go and come as indexes.
+    bool rehacerBusqueda(const schema::Table& t) {
+        const QString fts = Dialect::trigramTable(t.name);
+        if (pg_ || t.search.isEmpty() || !tieneTabla(fts))
+            return false;
+        QStringList hoy, antes;
+        for (const QString& c : t.search)
+            hoy << c.toLower();
+        for (const QVariantList& r :
+             rowValues(cnn_, QStringLiteral("SELECT lower(name) FROM pragma_table_info(:t)"),
+                       {{QStringLiteral("t"), fts}}))
+            antes << r.at(0).toString();
+        if (hoy == antes)
+            return false;
+        for (const char* cola : {"_ai", "_ad", "_au"})
+            exec(cnn_, "DROP TRIGGER IF EXISTS " + fts + QLatin1String(cola));
+        exec(cnn_, "DROP TABLE " + fts);
+        leer();
+        return true;
+    }
+
     bool esPostgres() const { return pg_; }
     void olvidar(const QString& objeto) { objetos_.remove(objeto.toLower()); }
     QStringList indicesDe(const QString& tabla) const { return indices_.value(tabla.toLower()); }
@@ -399,6 +422,8 @@ QStringList ActualizarEsquema(Connection& cnn, schema::Database base,
             }
         }
         const QStringList sentencias = schema::tableStatements(t, d);
+        if (existia && cat.rehacerBusqueda(t))
+            cambio(QStringLiteral("Rehaciendo búsqueda de texto de tabla ") + t.name);
         if (existia) {
             // An index an earlier build named and today's schema no longer has (a unique key took
             // its place): only our own names, so nothing a shop added by hand goes.

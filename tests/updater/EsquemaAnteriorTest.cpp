@@ -197,6 +197,44 @@ TEST_P(EsquemaAnterior, DuplicatesAreMergedBeforeTheirUniqueKey) {
                  DbError);
 }
 
+// A text search an earlier build made over other columns is made again over today's, with its
+// contents: on SQLite the search table, on PostgreSQL the per-column indexes.
+TEST_P(EsquemaAnterior, ATextSearchOverOtherColumnsIsMadeAgain) {
+    const QStringList hoy = estructura(ctx->cnn);
+    sql(QStringLiteral(
+        "INSERT INTO Tbl_App_Productos (Id, Nombre, CodigoDeBarras) VALUES (77, 'Clavo', 'ABC-7501')"));
+    if (GetParam() == Engine::SQLite) {
+        for (const char* cola : {"_ai", "_ad", "_au"})
+            sql(QStringLiteral("DROP TRIGGER Tbl_App_Productos_Texto") + QLatin1String(cola));
+        sql(QStringLiteral("DROP TABLE Tbl_App_Productos_Texto"));
+        sql(QStringLiteral("CREATE VIRTUAL TABLE Tbl_App_Productos_Texto USING fts5(Nombre, "
+                           "content='Tbl_App_Productos', content_rowid='Id', tokenize='trigram')"));
+        sql(QStringLiteral(
+            "INSERT INTO Tbl_App_Productos_Texto (Tbl_App_Productos_Texto) VALUES ('rebuild')"));
+    } else {
+        sql(QStringLiteral("DROP INDEX tx_tbl_app_productos_codigodebarras"));
+        sql(QStringLiteral("CREATE INDEX tx_tbl_app_productos_viejo ON Tbl_App_Productos USING gin (Nombre "
+                           "gin_trgm_ops)"));
+    }
+    EXPECT_NE(estructura(ctx->cnn), hoy);
+    ActualizarEsquema(ctx->cnn, schema::Database::Main);
+    EXPECT_EQ(estructura(ctx->cnn), hoy);
+
+    const Dialect& d = ctx->cnn.dialect();
+    const QString filtro =
+        d.trigramFilter(QStringLiteral("Tbl_App_Productos"), QStringLiteral("Id"), QStringLiteral("q"));
+    Params p{{QStringLiteral("c"), likePattern(QStringLiteral("7501"), true)}};
+    if (!filtro.isEmpty())
+        p.insert(QStringLiteral("q"),
+                 Dialect::trigramQuery({QStringLiteral("CodigoDeBarras")}, QStringLiteral("7501")));
+    EXPECT_EQ(valor("SELECT Id FROM Tbl_App_Productos WHERE " +
+                        (filtro.isEmpty() ? QString() : filtro + " AND ") + "CodigoDeBarras " + d.ilike() +
+                        " :c ESCAPE '\\'",
+                    p)
+                  .toInt(),
+              77);
+}
+
 // The factory templates a company's folder lacks are written there; a template the shop changed
 // stays as it is.
 TEST_P(EsquemaAnterior, CopiesTheMissingTemplatesWithoutOverwriting) {
