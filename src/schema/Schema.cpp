@@ -17,6 +17,18 @@ QString version() {
     return QStringLiteral("8.1");
 }
 
+int compareVersions(const QString& a, const QString& b) {
+    const QStringList pa = a.split(u'.');
+    const QStringList pb = b.split(u'.');
+    for (qsizetype i = 0; i < std::max(pa.size(), pb.size()); ++i) {
+        const int x = i < pa.size() ? pa[i].trimmed().toInt() : 0;
+        const int y = i < pb.size() ? pb[i].trimmed().toInt() : 0;
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return 0;
+}
+
 const Column* Table::column(const QString& n) const {
     for (const Column& c : columns)
         if (c.name.compare(n, Qt::CaseInsensitive) == 0)
@@ -248,56 +260,84 @@ const Table* findTable(const QString& name) {
     return nullptr;
 }
 
-QStringList createStatements(Database db, const platform::db::Dialect& dialect) {
+QString columnDefinition(const Column& c, const platform::db::Dialect& dialect, bool ownKey) {
+    QString d = c.name + ' ' + dialect.columnType(c.type, c.length);
+    if (ownKey)
+        d += QStringLiteral(" PRIMARY KEY");
+    if (c.notNull)
+        d += QStringLiteral(" NOT NULL");
+    if (!c.defaultValue.isEmpty())
+        d += " DEFAULT " + c.defaultValue;
+    return d;
+}
+
+QString createTableStatement(const Table& t, const platform::db::Dialect& dialect, const QString& as) {
+    QStringList defs;
+    int keys = 0;
+    for (const Column& c : t.columns)
+        if (c.primaryKey && c.type != ColumnType::AutoId)
+            ++keys;
+    QStringList keyCols;
+    for (const Column& c : t.columns) {
+        const bool ownKey = c.primaryKey && c.type != ColumnType::AutoId && keys == 1;
+        if (c.primaryKey && c.type != ColumnType::AutoId && keys > 1)
+            keyCols << c.name;
+        defs << columnDefinition(c, dialect, ownKey);
+    }
+    if (!keyCols.isEmpty())
+        defs << "PRIMARY KEY (" + keyCols.join(QStringLiteral(", ")) + ')';
+    return "CREATE TABLE IF NOT EXISTS " + (as.isEmpty() ? t.name : as) + " (\n  " +
+           defs.join(QStringLiteral(",\n  ")) + "\n)";
+}
+
+QString uniqueIndexName(const Table& t, const QStringList& columns) {
+    return indexName(QStringLiteral("ux"), t.name, columns);
+}
+
+QString viewStatement(const Table& t) {
+    return "CREATE VIEW " + t.name + " AS\n" + t.viewSql.trimmed();
+}
+
+QStringList tableStatements(const Table& t, const platform::db::Dialect& dialect) {
+    QStringList out;
+    out << createTableStatement(t, dialect);
+    for (const QStringList& u : t.uniques)
+        out << "CREATE UNIQUE INDEX IF NOT EXISTS " + uniqueIndexName(t, u) + " ON " + t.name + " (" +
+                   u.join(QStringLiteral(", ")) + ')';
+    for (const QStringList& ix : t.indexes)
+        out << "CREATE INDEX IF NOT EXISTS " + indexName(QStringLiteral("ix"), t.name, ix) + " ON " + t.name +
+                   " (" + ix.join(QStringLiteral(", ")) + ')';
+    for (const QString& c : t.foldIndexes)
+        out << "CREATE INDEX IF NOT EXISTS " + indexName(QStringLiteral("fx"), t.name, {c}) + " ON " +
+                   t.name + " (" + dialect.foldCase(c) + ')';
+    if (!t.search.isEmpty())
+        out << searchStatements(t, dialect);
+    return out;
+}
+
+QStringList createStatements(const QList<Table>& tables, Database db, const platform::db::Dialect& dialect) {
     QStringList out;
     QStringList views;
-    for (const Table& t : tablesOf(db)) {
+    for (const Table& t : tables) {
+        if (!t.databases.contains(db))
+            continue;
         if (!t.viewSql.isEmpty()) {
             // Views go last, after the tables they read; replaced so a new build's view wins.
             if (dialect.engine() == platform::db::Engine::SQLite) {
                 views << "DROP VIEW IF EXISTS " + t.name;
-                views << "CREATE VIEW " + t.name + " AS\n" + t.viewSql.trimmed();
+                views << viewStatement(t);
             } else {
                 views << "CREATE OR REPLACE VIEW " + t.name + " AS\n" + t.viewSql.trimmed();
             }
             continue;
         }
-        QStringList defs;
-        int keys = 0;
-        for (const Column& c : t.columns)
-            if (c.primaryKey && c.type != ColumnType::AutoId)
-                ++keys;
-        QStringList keyCols;
-        for (const Column& c : t.columns) {
-            QString d = c.name + ' ' + dialect.columnType(c.type, c.length);
-            if (c.primaryKey && c.type != ColumnType::AutoId) {
-                if (keys == 1)
-                    d += QStringLiteral(" PRIMARY KEY");
-                else
-                    keyCols << c.name;
-            }
-            if (c.notNull)
-                d += QStringLiteral(" NOT NULL");
-            if (!c.defaultValue.isEmpty())
-                d += " DEFAULT " + c.defaultValue;
-            defs << d;
-        }
-        if (!keyCols.isEmpty())
-            defs << "PRIMARY KEY (" + keyCols.join(QStringLiteral(", ")) + ')';
-        out << "CREATE TABLE IF NOT EXISTS " + t.name + " (\n  " + defs.join(QStringLiteral(",\n  ")) + "\n)";
-        for (const QStringList& u : t.uniques)
-            out << "CREATE UNIQUE INDEX IF NOT EXISTS " + indexName(QStringLiteral("ux"), t.name, u) +
-                       " ON " + t.name + " (" + u.join(QStringLiteral(", ")) + ')';
-        for (const QStringList& ix : t.indexes)
-            out << "CREATE INDEX IF NOT EXISTS " + indexName(QStringLiteral("ix"), t.name, ix) + " ON " +
-                       t.name + " (" + ix.join(QStringLiteral(", ")) + ')';
-        for (const QString& c : t.foldIndexes)
-            out << "CREATE INDEX IF NOT EXISTS " + indexName(QStringLiteral("fx"), t.name, {c}) + " ON " +
-                       t.name + " (" + dialect.foldCase(c) + ')';
-        if (!t.search.isEmpty())
-            out << searchStatements(t, dialect);
+        out << tableStatements(t, dialect);
     }
     return out + views;
+}
+
+QStringList createStatements(Database db, const platform::db::Dialect& dialect) {
+    return createStatements(tables(), db, dialect);
 }
 
 void createDatabase(platform::db::Connection& cnn, Database db) {

@@ -36,6 +36,8 @@ struct Table {
 
 // The schema version this build creates and the updater stamps (row 12).
 QString version();
+// Compares dotted version numbers as numbers, part by part ("8.10" > "8.9"); <0, 0 or >0.
+int compareVersions(const QString& a, const QString& b);
 
 // Every table of every database, parsed once from the table sources.
 const QList<Table>& tables();
@@ -45,6 +47,18 @@ const Table* findTable(const QString& name);
 // CREATE TABLE / CREATE INDEX statements for one database on one engine; every statement
 // tolerates an existing object, so an older file can be brought up to date.
 QStringList createStatements(Database db, const platform::db::Dialect& dialect);
+// The same for another list of tables (an older build's, parsed with parseTables).
+QStringList createStatements(const QList<Table>& tables, Database db, const platform::db::Dialect& dialect);
+
+// One table's pieces, for bringing an existing database up to the schema: its CREATE TABLE
+// (under another name when `as` is given), the column as ALTER TABLE … ADD COLUMN writes it,
+// the name of a unique index, a view's CREATE VIEW, and every statement that creates the table
+// with its indexes and text search (each tolerating what exists).
+QString createTableStatement(const Table& t, const platform::db::Dialect& dialect, const QString& as = {});
+QString columnDefinition(const Column& c, const platform::db::Dialect& dialect, bool ownKey = false);
+QString uniqueIndexName(const Table& t, const QStringList& columns);
+QString viewStatement(const Table& t);
+QStringList tableStatements(const Table& t, const platform::db::Dialect& dialect);
 
 // Creates the tables of `db` and, when the settings table is still empty, the rows a new
 // installation needs; all in one transaction.

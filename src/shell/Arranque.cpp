@@ -1,6 +1,7 @@
 #include "shell/Arranque.h"
 
 #include "platform/core/Log.h"
+#include "platform/db/Sql.h"
 #include "schema/Schema.h"
 #include "shell/CargaConfiguracion.h"
 #include "shell/Contexto.h"
@@ -110,6 +111,27 @@ void abrir(TContexto& ctx, platform::db::Connection& cnn, const QString& archivo
 
 } // namespace
 
+void ComprobarVersionBase(platform::db::Connection& cnn) {
+    const QString version =
+        platform::db::text(platform::db::scalar(
+                               cnn, QStringLiteral("SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 12")))
+            .trimmed();
+    const QString actual = schema::version();
+    const int orden = schema::compareVersions(version, actual);
+    if (version.isEmpty() || orden < 0)
+        throw TErrorArranque{
+            QStringLiteral(
+                "La base de datos es de una versión anterior (%1) a la de este sistema (%2). Ejecute el "
+                "actualizador antes de abrir el sistema.")
+                .arg(version.isEmpty() ? QStringLiteral("sin versión") : version, actual)};
+    if (orden > 0)
+        throw TErrorArranque{
+            QStringLiteral("La base de datos es de una versión más reciente (%1) que la de este "
+                           "sistema (%2). Instale la versión más reciente del sistema antes de "
+                           "abrirla.")
+                .arg(version, actual)};
+}
+
 void LeerIni(TContexto& ctx) {
     const QStringList ini = leerIni(ctx.rutaIni());
     const QString l1 = ini.value(0);
@@ -129,6 +151,7 @@ void LeerIni(TContexto& ctx) {
 void AbrirConexiones(TContexto& ctx) {
     LeerIni(ctx);
     abrir(ctx, ctx.cnn, QStringLiteral("QUVO_Tendalo.db"), schema::Database::Main);
+    ComprobarVersionBase(ctx.cnn);
     abrir(ctx, ctx.CnnCom, QStringLiteral("QUVO_Com_Tendalo.db"), schema::Database::Com);
     abrir(ctx, ctx.CnnAne, QStringLiteral("QUVO_Ane_Tendalo.db"), schema::Database::Ane);
     const QString configuracion = ctx.rutaBaseConfiguracion();

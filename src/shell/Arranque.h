@@ -17,6 +17,15 @@ extern const char* const kMsjSinBaseConfiguracion;
 // engine into TipoConn. Throws TErrorArranque.
 void LeerIni(TContexto& ctx);
 
+namespace platform::db {
+class Connection;
+}
+
+// Refuses a main database whose schema version (row 12 of the settings) is not this build's:
+// an older one must go through the updater first, a newer one needs a newer program. Throws
+// TErrorArranque with the message to show.
+void ComprobarVersionBase(platform::db::Connection& cnn);
+
 // Reads BaseDeDatos.ini from the installation root and opens cnn, CnnCom, CnnAne (line 1's
 // folder, line 2's engine) and the workstation's cnn2. Throws TErrorArranque.
 void AbrirConexiones(TContexto& ctx);

@@ -197,12 +197,19 @@ bool TFrmLogin::VolverAPrincipal() {
 bool TFrmLogin::CambiarAEmpresa(const TEmpresa& empresa) {
     try {
         TLogin::AbrirBasesEmpresa(principal_, &empresa);
+        ComprobarVersionBase(principal_.cnn);
         if (QAction* a = principal_.Accion(QStringLiteral("AcMultiempresa")))
             a->setEnabled(false);
         if (empresa.ConfiguracionSeparada) {
             principal_.CargarConf();
             confDeEmpresa_ = true;
         }
+    } catch (const TErrorArranque& e) {
+        // The company's database is of another version: said as it is, and the program ends.
+        platform::ui::dialogs().message(e.mensaje, platform::ui::Icon::Error);
+        Terminado = true;
+        done(QDialog::Rejected);
+        return false;
     } catch (const std::exception& e) {
         platform::logWarning(QStringLiteral("FrmLogin"), QString::fromUtf8(e.what()));
         Terminar();

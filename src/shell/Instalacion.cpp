@@ -58,8 +58,12 @@ bool ExisteInstalacion(const QString& raiz) {
 }
 
 void InstalarPlantillasDeFabrica(const QString& raiz) {
+    InstalarPlantillasDeFabrica(raiz, raiz);
+}
+
+void InstalarPlantillasDeFabrica(const QString& raiz, const QString& sistema) {
     const QString destinos[] = {raiz + QStringLiteral("Compartido/RestoreReports/"),
-                                raiz + QStringLiteral("Reportes/")};
+                                sistema + QStringLiteral("Reportes/")};
     for (const QString& d : destinos)
         if (!QDir().mkpath(d))
             throw std::runtime_error("cannot create folder " + d.toStdString());

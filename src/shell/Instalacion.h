@@ -31,6 +31,8 @@ void CrearInstalacion(const TOpcionesInstalacion& opciones);
 // (the originals "Restaurar Reporte" copies back) and Reportes/ (the working copies printed and
 // edited). A template already there is kept. Throws std::runtime_error.
 void InstalarPlantillasDeFabrica(const QString& raiz);
+// The same with the working copies in another company's system folder `sistema` (ending with '/').
+void InstalarPlantillasDeFabrica(const QString& raiz, const QString& sistema);
 
 // Drops the server databases of an installation (tests clean up with it).
 void BorrarBasesPostgres(const QString& prefijo);

@@ -324,6 +324,22 @@ TEST_P(Login, RightLoginIntoTheOtherCompanySwitchesItsDatabases) {
     principal->AplicarEstilo(QStringLiteral("Light"));
 }
 
+// A company whose database the updater has not reached yet is not opened: the user is told to
+// run the updater and the program ends, as at start.
+TEST_P(Login, AnotherCompanyOfAnOlderVersionIsRefused) {
+    exec(sucursal, QStringLiteral("UPDATE Tbl_App_Configuracion SET Valor = '8.0' WHERE Id = 12"));
+    abrirLogin();
+    elegirEmpresa(1);
+    teclear(QStringLiteral("vendedor"), QStringLiteral("Suc123"));
+    EXPECT_EQ(login->result(), QDialog::Rejected);
+    EXPECT_TRUE(login->Terminado);
+    EXPECT_EQ(
+        dialogos.messages(),
+        QStringList{QStringLiteral("La base de datos es de una versión anterior (8.0) a la de este sistema "
+                                   "(8.1). Ejecute el actualizador antes de abrir el sistema.")});
+    EXPECT_EQ(principal->UsuarioActual, nullptr);
+}
+
 TEST_P(Login, FailedAttemptsOnTheOtherCompanyThenPrincipalLoginLandsInPrincipal) {
     abrirLogin();
     elegirEmpresa(1);

@@ -1,0 +1,272 @@
+#include "Actualizacion.h"
+#include "platform/db/Sql.h"
+#include "schema/Schema.h"
+#include "shell/Contexto.h"
+#include "support/Instalacion.h"
+#include "updater/ActualizarEsquema.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace platform::db;
+using namespace actualizador;
+
+namespace {
+
+QString fuenteAnterior() {
+    QFile f(QStringLiteral(QUVO_ESQUEMA_ANTERIOR));
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("no fixture");
+    return QString::fromUtf8(f.readAll());
+}
+
+// Empties a database and gives it the tables of the earlier build.
+void crearAnterior(Connection& cnn, schema::Database base) {
+    if (cnn.engine() == Engine::SQLite) {
+        const Target t = cnn.target();
+        cnn.close();
+        for (const char* cola : {"", "-wal", "-shm"})
+            QFile::remove(t.location + QLatin1String(cola));
+        cnn.create(t);
+    } else {
+        exec(cnn, QStringLiteral("DROP SCHEMA public CASCADE"));
+        exec(cnn, QStringLiteral("CREATE SCHEMA public"));
+    }
+    for (const QString& s :
+         schema::createStatements(schema::parseTables(fuenteAnterior()), base, cnn.dialect()))
+        exec(cnn, s);
+}
+
+// What a database is made of, as the engine's catalogue tells it: tables, views, indexes,
+// triggers and every column with its type.
+QStringList estructura(Connection& cnn) {
+    QStringList s;
+    if (cnn.engine() == Engine::SQLite) {
+        QStringList tablas;
+        for (const QVariantList& r : rowValues(
+                 cnn, QStringLiteral(
+                          "SELECT type, lower(name) FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'"))) {
+            s << r.at(0).toString() + ' ' + r.at(1).toString();
+            if (r.at(0).toString() == QLatin1String("table"))
+                tablas << r.at(1).toString();
+        }
+        for (const QString& t : tablas)
+            for (const QVariantList& c :
+                 rowValues(cnn,
+                           QStringLiteral("SELECT lower(name), upper(type), \"notnull\", "
+                                          "dflt_value FROM pragma_table_info(:t)"),
+                           {{QStringLiteral("t"), t}}))
+                s << t + '.' + c.at(0).toString() + ' ' + c.at(1).toString() + ' ' + c.at(2).toString() +
+                         ' ' + text(c.at(3));
+    } else {
+        for (const QVariantList& r : rowValues(
+                 cnn, QStringLiteral("SELECT table_type, table_name FROM information_schema.tables WHERE "
+                                     "table_schema = current_schema()")))
+            s << r.at(0).toString() + ' ' + r.at(1).toString();
+        for (const QVariantList& r : rowValues(
+                 cnn, QStringLiteral("SELECT table_name, column_name, data_type, "
+                                     "COALESCE(character_maximum_length, 0), is_nullable, "
+                                     "COALESCE(column_default, '') FROM information_schema.columns WHERE "
+                                     "table_schema = current_schema()")))
+            s << r.at(0).toString() + '.' + r.at(1).toString() + ' ' + r.at(2).toString() + ' ' +
+                     r.at(3).toString() + ' ' + r.at(4).toString() + ' ' + r.at(5).toString();
+        for (const QVariantList& r :
+             rowValues(cnn, QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE schemaname = "
+                                           "current_schema()")))
+            s << QStringLiteral("index ") + r.at(0).toString() + ' ' + r.at(1).toString();
+    }
+    s.sort();
+    return s;
+}
+
+class EsquemaAnterior : public prueba::PruebaBase {};
+
+// An older database of this program, on either engine, becomes what a new installation has:
+// tables, columns with their types and defaults, indexes, unique keys, text search and views.
+// Its rows stay: integer delivery-note codes come back as text, a cashier's two accumulated-cash
+// rows become one holding both amounts, and the products are found by the new text search.
+// A second run finds nothing to do.
+TEST_P(EsquemaAnterior, AnOlderDatabaseIsBroughtUpToANewInstallationsSchema) {
+    crearAnterior(ctx->cnn, schema::Database::Main);
+    crearAnterior(ctx->CnnCom, schema::Database::Com);
+    sql(QStringLiteral("INSERT INTO Tbl_App_KardexRemisiones (Saldo, Codigo, Cantidad) VALUES (7, 12, 1)"));
+    sql(QStringLiteral(
+        "INSERT INTO Tbl_Tmp_EfectivoAcumulado (Usuario, CantidadAcumulada) VALUES (3, 100.5)"));
+    sql(QStringLiteral("INSERT INTO Tbl_Tmp_EfectivoAcumulado (Usuario, CantidadAcumulada) VALUES (3, 20)"));
+    sql(QStringLiteral("INSERT INTO Tbl_Tmp_EfectivoAcumulado (Usuario, CantidadAcumulada) VALUES (4, 7)"));
+    sql(QStringLiteral("INSERT INTO Tbl_App_Productos (Id, Nombre, CodigoDeBarras) VALUES (:id, :n, :c)"),
+        {{QStringLiteral("id"), 5},
+         {QStringLiteral("n"), QStringLiteral("Martillo de uña")},
+         {QStringLiteral("c"), QStringLiteral("750100")}});
+    const QStringList antes = estructura(ctx->cnn);
+
+    QStringList oidos;
+    const QStringList cambios =
+        ActualizarEsquema(ctx->cnn, schema::Database::Main, [&](const QString& c) { oidos << c; });
+    ActualizarEsquema(ctx->CnnCom, schema::Database::Com);
+    EXPECT_EQ(oidos, cambios);
+    EXPECT_TRUE(cambios.contains(QStringLiteral("Creando Tabla Tbl_App_Timbrados")));
+    EXPECT_TRUE(cambios.contains(
+        QStringLiteral("Cambiando el tipo de la Variable Codigo de tabla Tbl_App_KardexRemisiones")));
+    EXPECT_TRUE(cambios.contains(
+        QStringLiteral("Uniendo 1 registros repetidos de tabla Tbl_Tmp_EfectivoAcumulado por Usuario")));
+    EXPECT_NE(antes, estructura(ctx->cnn));
+
+    prueba::InstalacionPrueba nueva(GetParam());
+    const auto nuevo = nueva.abrir();
+    // PostgreSQL keeps column defaults with their casts: compared as the new file has them.
+    const QStringList hoy = estructura(nuevo->cnn);
+    const QStringList actualizada = estructura(ctx->cnn);
+    QStringList sobran, faltan;
+    for (const QString& l : actualizada)
+        if (!hoy.contains(l))
+            sobran << l;
+    for (const QString& l : hoy)
+        if (!actualizada.contains(l))
+            faltan << l;
+    EXPECT_TRUE(sobran.isEmpty() && faltan.isEmpty()) << "de mas:\n"
+                                                      << sobran.join(u'\n').toStdString() << "\nfaltan:\n"
+                                                      << faltan.join(u'\n').toStdString();
+    EXPECT_EQ(estructura(ctx->CnnCom), estructura(nuevo->CnnCom));
+
+    const auto codigo = firstValues(ctx->cnn, QStringLiteral("SELECT Codigo FROM Tbl_App_KardexRemisiones"));
+    ASSERT_TRUE(codigo);
+    EXPECT_EQ(codigo->at(0).metaType().id(), QMetaType::QString);
+    EXPECT_EQ(codigo->at(0).toString(), QStringLiteral("12"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_Tmp_EfectivoAcumulado WHERE Usuario = 3")).toInt(), 1);
+    EXPECT_DOUBLE_EQ(
+        valor(QStringLiteral("SELECT CantidadAcumulada FROM Tbl_Tmp_EfectivoAcumulado WHERE Usuario = 3"))
+            .toDouble(),
+        120.5);
+    EXPECT_THROW(sql(QStringLiteral(
+                     "INSERT INTO Tbl_Tmp_EfectivoAcumulado (Usuario, CantidadAcumulada) VALUES (4, 1)")),
+                 DbError);
+    const Dialect& d = ctx->cnn.dialect();
+    const QString filtro =
+        d.trigramFilter(QStringLiteral("Tbl_App_Productos"), QStringLiteral("Id"), QStringLiteral("q"));
+    Params p{{QStringLiteral("n"), likePattern(QStringLiteral("tillo de"), true)}};
+    if (!filtro.isEmpty())
+        p.insert(QStringLiteral("q"),
+                 Dialect::trigramQuery({QStringLiteral("Nombre")}, QStringLiteral("tillo de")));
+    EXPECT_EQ(valor("SELECT Id FROM Tbl_App_Productos WHERE " +
+                        (filtro.isEmpty() ? QString() : filtro + " AND ") + "Nombre " + d.ilike() +
+                        " :n ESCAPE '\\'",
+                    p)
+                  .toInt(),
+              5);
+
+    EXPECT_EQ(ActualizarEsquema(ctx->cnn, schema::Database::Main), QStringList());
+    EXPECT_EQ(ActualizarEsquema(ctx->CnnCom, schema::Database::Com), QStringList());
+    EXPECT_EQ(estructura(ctx->cnn), actualizada);
+}
+
+// Rows that break a unique key an older file lacked are merged before the key is made: the
+// cashier's cut of a day keeps the row whose amounts were stored, a setting keeps one row.
+TEST_P(EsquemaAnterior, DuplicatesAreMergedBeforeTheirUniqueKey) {
+    const schema::Table* corte = schema::findTable(QStringLiteral("Tbl_App_CorteDeCaja"));
+    const schema::Table* conf = schema::findTable(QStringLiteral("Tbl_App_ConfiguracionV3"));
+    sql("DROP INDEX " + schema::uniqueIndexName(*corte, {QStringLiteral("Usuario"), QStringLiteral("Dia")}));
+    sql("DROP INDEX " + schema::uniqueIndexName(*conf, {QStringLiteral("Nombre")}));
+    const QString insertar =
+        QStringLiteral("INSERT INTO Tbl_App_CorteDeCaja (Usuario, Dia, Efectivo, Procesado) "
+                       "VALUES (2, '2025-11-05', :efectivo, :procesado)");
+    sql(insertar, {{QStringLiteral("efectivo"), 500}, {QStringLiteral("procesado"), true}});
+    sql(insertar, {{QStringLiteral("efectivo"), -1}, {QStringLiteral("procesado"), false}});
+    sql(QStringLiteral(
+        "INSERT INTO Tbl_App_CorteDeCaja (Usuario, Dia, Efectivo) VALUES (3, '2025-11-05', 80)"));
+    sql(QStringLiteral("INSERT INTO Tbl_App_ConfiguracionV3 (Nombre, Valor) VALUES ('Repetida', 'a')"));
+    sql(QStringLiteral("INSERT INTO Tbl_App_ConfiguracionV3 (Nombre, Valor) VALUES ('Repetida', 'a')"));
+
+    const QStringList cambios = ActualizarEsquema(ctx->cnn, schema::Database::Main);
+    EXPECT_TRUE(
+        cambios.contains(QStringLiteral("Uniendo 1 registros repetidos de tabla Tbl_App_CorteDeCaja por "
+                                        "Usuario, Dia")));
+    EXPECT_TRUE(cambios.contains(
+        QStringLiteral("Uniendo 1 registros repetidos de tabla Tbl_App_ConfiguracionV3 por Nombre")));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_CorteDeCaja WHERE Dia = '2025-11-05'")).toInt(),
+        2);
+    EXPECT_EQ(valor(QStringLiteral("SELECT Efectivo FROM Tbl_App_CorteDeCaja WHERE Usuario = 2")).toInt(),
+              500);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_ConfiguracionV3 WHERE Nombre = 'Repetida'"))
+                  .toInt(),
+              1);
+    EXPECT_THROW(sql(insertar, {{QStringLiteral("efectivo"), 1}, {QStringLiteral("procesado"), false}}),
+                 DbError);
+}
+
+// A text search an earlier build made over other columns is made again over today's, with its
+// contents: on SQLite the search table, on PostgreSQL the per-column indexes.
+TEST_P(EsquemaAnterior, ATextSearchOverOtherColumnsIsMadeAgain) {
+    const QStringList hoy = estructura(ctx->cnn);
+    sql(QStringLiteral(
+        "INSERT INTO Tbl_App_Productos (Id, Nombre, CodigoDeBarras) VALUES (77, 'Clavo', 'ABC-7501')"));
+    if (GetParam() == Engine::SQLite) {
+        for (const char* cola : {"_ai", "_ad", "_au"})
+            sql(QStringLiteral("DROP TRIGGER Tbl_App_Productos_Texto") + QLatin1String(cola));
+        sql(QStringLiteral("DROP TABLE Tbl_App_Productos_Texto"));
+        sql(QStringLiteral("CREATE VIRTUAL TABLE Tbl_App_Productos_Texto USING fts5(Nombre, "
+                           "content='Tbl_App_Productos', content_rowid='Id', tokenize='trigram')"));
+        sql(QStringLiteral(
+            "INSERT INTO Tbl_App_Productos_Texto (Tbl_App_Productos_Texto) VALUES ('rebuild')"));
+    } else {
+        sql(QStringLiteral("DROP INDEX tx_tbl_app_productos_codigodebarras"));
+        sql(QStringLiteral("CREATE INDEX tx_tbl_app_productos_viejo ON Tbl_App_Productos USING gin (Nombre "
+                           "gin_trgm_ops)"));
+    }
+    EXPECT_NE(estructura(ctx->cnn), hoy);
+    ActualizarEsquema(ctx->cnn, schema::Database::Main);
+    EXPECT_EQ(estructura(ctx->cnn), hoy);
+
+    const Dialect& d = ctx->cnn.dialect();
+    const QString filtro =
+        d.trigramFilter(QStringLiteral("Tbl_App_Productos"), QStringLiteral("Id"), QStringLiteral("q"));
+    Params p{{QStringLiteral("c"), likePattern(QStringLiteral("7501"), true)}};
+    if (!filtro.isEmpty())
+        p.insert(QStringLiteral("q"),
+                 Dialect::trigramQuery({QStringLiteral("CodigoDeBarras")}, QStringLiteral("7501")));
+    EXPECT_EQ(valor("SELECT Id FROM Tbl_App_Productos WHERE " +
+                        (filtro.isEmpty() ? QString() : filtro + " AND ") + "CodigoDeBarras " + d.ilike() +
+                        " :c ESCAPE '\\'",
+                    p)
+                  .toInt(),
+              77);
+}
+
+// The factory templates a company's folder lacks are written there; a template the shop changed
+// stays as it is.
+TEST_P(EsquemaAnterior, CopiesTheMissingTemplatesWithoutOverwriting) {
+    const QString raiz = instalacion->raiz();
+    const QString carpeta = raiz + QStringLiteral("Sucursal2/Reportes/");
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    const QStringList fabrica =
+        QDir(raiz + QStringLiteral("Compartido/RestoreReports/")).entryList(QDir::Files);
+    ASSERT_FALSE(fabrica.isEmpty());
+    const QString propia = carpeta + fabrica.first();
+    {
+        QFile f(propia);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<hecha en la tienda/>");
+    }
+    QFile::remove(raiz + QStringLiteral("Reportes/") + fabrica.last());
+    prueba::ContextoGrabado g(ctx->cnn, ctx->CnnCom, QStringLiteral("8.1"));
+    g.ctx.raizInstalacion = raiz;
+    g.ctx.carpetaEmpresa = QStringLiteral("Sucursal2");
+    LlamarActualizaciones(g.ctx);
+    EXPECT_FALSE(g.ctx.fallo) << g.bitacora.join(u'\n').toStdString();
+    EXPECT_EQ(QDir(carpeta).entryList(QDir::Files), fabrica);
+    QFile f(propia);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("<hecha en la tienda/>"));
+    // The principal's working copies are the company's when no folder is named.
+    EXPECT_FALSE(QFile::exists(raiz + QStringLiteral("Reportes/") + fabrica.last()));
+    g.ctx.carpetaEmpresa.clear();
+    LlamarActualizaciones(g.ctx);
+    EXPECT_TRUE(QFile::exists(raiz + QStringLiteral("Reportes/") + fabrica.last()));
+}
+
+QUVO_MOTORES(EsquemaAnterior);
+
+} // namespace
