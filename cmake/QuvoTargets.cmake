@@ -90,3 +90,12 @@ function(quvo_test name)
         DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()
+
+# Gives one test source NAME="<path>", the path relative to the build folder, so the object reads
+# the same in every clone and another clone's build takes it from the compiler cache. The test
+# turns it back with prueba::rutaDeCompilacion().
+function(quvo_test_path source name path)
+    get_filename_component(path ${path} ABSOLUTE)
+    file(RELATIVE_PATH relative ${CMAKE_BINARY_DIR} ${path})
+    set_property(SOURCE ${source} APPEND PROPERTY COMPILE_DEFINITIONS ${name}="${relative}")
+endfunction()

@@ -53,7 +53,7 @@ quvo_build() {
     export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-10G}
     local werror=OFF
     [ "${CI:-}" = "true" ] && werror=ON
-    cmake -S "$QUVO_ROOT" -B "$QUVO_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUVO_TESTS=ON \
+    cmake -S "$QUVO_ROOT" -B "$QUVO_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUVO_TESTS=ON -DQUVO_UNITY=ON \
         -DQUVO_WERROR=$werror >/dev/null
     local targets=()
     [ $# -gt 0 ] && targets=(--target "$@")

@@ -208,31 +208,8 @@ bool TFrmAyuda::eventFilter(QObject* obj, QEvent* ev) {
         hide();
         return true;
     }
-    if (obj == Image1) {
-        auto* m = static_cast<QMouseEvent*>(ev);
-        switch (ev->type()) {
-        case QEvent::MouseButtonPress:
-            if (m->button() != Qt::LeftButton)
-                break;
-            // The window system moves it where it can; elsewhere we follow the mouse.
-            if (windowHandle() && windowHandle()->startSystemMove())
-                return true;
-            arrastrando_ = true;
-            arrastre_ = m->globalPosition().toPoint() - pos();
-            return true;
-        case QEvent::MouseMove:
-            if (arrastrando_ && (m->buttons() & Qt::LeftButton)) {
-                move(m->globalPosition().toPoint() - arrastre_);
-                return true;
-            }
-            break;
-        case QEvent::MouseButtonRelease:
-            arrastrando_ = false;
-            break;
-        default:
-            break;
-        }
-    }
+    if (obj == Image1 && arrastre_.handle(ev))
+        return true;
     return QWidget::eventFilter(obj, ev);
 }
 

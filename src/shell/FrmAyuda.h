@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/WindowDrag.h"
+
 #include <QLabel>
 #include <QPoint>
 #include <QUrl>
@@ -46,6 +48,5 @@ protected:
 private:
     TFrmPrincipal& principal_;
     QString pagina_;
-    QPoint arrastre_;
-    bool arrastrando_ = false;
+    platform::WindowDrag arrastre_{this};
 };

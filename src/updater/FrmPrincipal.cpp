@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -106,6 +107,9 @@ TFrmPrincipal::TFrmPrincipal(TOpcionesVentana opciones, QWidget* parent)
     setWindowTitle(kTitulo);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setFixedSize(800, 600);
+    // Centred by the window itself: a window manager places a borderless window where it likes.
+    if (const QScreen* pantalla = QGuiApplication::primaryScreen())
+        move(pantalla->availableGeometry().center() - rect().center());
     ctx_.RutaInstalacion = opciones_.raiz;
     ctx_.RutaSistema = opciones_.raiz;
     ctx_.PrefijoPostgres = opciones_.prefijoPostgres;
@@ -555,34 +559,8 @@ bool TFrmPrincipal::eventFilter(QObject* obj, QEvent* ev) {
         return true;
     }
     if (obj == Shape1 || obj == Label1)
-        return moverVentana(ev);
+        return arrastre_.handle(ev);
     return QWidget::eventFilter(obj, ev);
-}
-
-bool TFrmPrincipal::moverVentana(QEvent* ev) {
-    auto* m = static_cast<QMouseEvent*>(ev);
-    switch (ev->type()) {
-    case QEvent::MouseButtonPress:
-        if (m->button() != Qt::LeftButton)
-            return false;
-        // The window system moves it where it can; elsewhere we follow the mouse.
-        if (windowHandle() && windowHandle()->startSystemMove())
-            return true;
-        arrastrando_ = true;
-        arrastre_ = m->globalPosition().toPoint() - pos();
-        return true;
-    case QEvent::MouseMove:
-        if (arrastrando_ && (m->buttons() & Qt::LeftButton)) {
-            move(m->globalPosition().toPoint() - arrastre_);
-            return true;
-        }
-        return false;
-    case QEvent::MouseButtonRelease:
-        arrastrando_ = false;
-        return false;
-    default:
-        return false;
-    }
 }
 
 void TFrmPrincipal::Estado(const QString& texto) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/WindowDrag.h"
 #include "shell/Contexto.h"
 #include "updater/Actualizacion.h"
 #include "updater/Pasos.h"
@@ -96,9 +97,6 @@ private:
     QWidget* crearP4();
     QWidget* crearP00();
     void mostrarActualizado();
-    // The top band moves the window with the mouse.
-    bool moverVentana(QEvent* ev);
-
     // The run's view.
     void Estado(const QString& texto) override;
     void LimpiarLog() override;
@@ -112,8 +110,7 @@ private:
     TOpcionesVentana opciones_;
     TContexto ctx_;
     bool sinConfiguracion_ = false;
-    bool arrastrando_ = false;
-    QPoint arrastre_;
+    platform::WindowDrag arrastre_{this}; // the top band and the title move the window
 };
 
 } // namespace actualizador

@@ -3,6 +3,7 @@
 #include "VentasPrueba.h"
 
 #include "cash/CorteDeCaja.h"
+#include "support/RutaDeCompilacion.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +36,7 @@ protected:
     }
 
     void iniciar(QProcess& p, const QStringList& accion, int usuario = 1) {
-        p.setProgram(QStringLiteral(QUVO_CAJA_PROCESO));
+        p.setProgram(prueba::rutaDeCompilacion(QUVO_CAJA_PROCESO));
         p.setArguments(QStringList{instalacion->raiz(), instalacion->prefijo(), QString::number(usuario)} +
                        accion);
         p.start();

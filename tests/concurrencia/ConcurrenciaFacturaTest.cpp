@@ -9,6 +9,7 @@
 #include "shell/Contexto.h"
 #include "shell/Sistema.h"
 #include "support/Filas.h"
+#include "support/RutaDeCompilacion.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -100,7 +101,7 @@ protected:
             for (const int id : ids)
                 args << QString::number(id);
             p->setProcessEnvironment(entorno);
-            p->setProgram(QStringLiteral(QUVO_DOCUMENTO_PROCESO));
+            p->setProgram(prueba::rutaDeCompilacion(QUVO_DOCUMENTO_PROCESO));
             p->setArguments(args);
             p->start();
             EXPECT_TRUE(p->waitForStarted()) << p->errorString().toStdString();

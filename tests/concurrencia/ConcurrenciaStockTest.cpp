@@ -5,6 +5,7 @@
 #include "shell/Contexto.h"
 #include "support/Filas.h"
 #include "support/Instalacion.h"
+#include "support/RutaDeCompilacion.h"
 
 #include <QProcess>
 #include <QSet>
@@ -59,7 +60,7 @@ protected:
                              QString::fromLatin1(c.tipo), QString::number(c.cuantos)};
             for (const int id : ids)
                 args << QString::number(id);
-            p->setProgram(QStringLiteral(QUVO_DOCUMENTO_PROCESO));
+            p->setProgram(prueba::rutaDeCompilacion(QUVO_DOCUMENTO_PROCESO));
             p->setArguments(args);
             p->start();
             EXPECT_TRUE(p->waitForStarted()) << p->errorString().toStdString();

@@ -20,6 +20,7 @@
 #include "shell/Sistema.h"
 #include "support/Filas.h"
 #include "support/Principal.h"
+#include "support/RutaDeCompilacion.h"
 #include "support/SmtpFalso.h"
 
 #include <QCheckBox>
@@ -700,7 +701,7 @@ protected:
     // One sale saved by another till: a process of its own on this installation. Its note.
     int ventaDeOtraCaja() {
         QProcess otra;
-        otra.setProgram(QStringLiteral(QUVO_VENTA_PROCESO));
+        otra.setProgram(prueba::rutaDeCompilacion(QUVO_VENTA_PROCESO));
         otra.setArguments(
             {inst->raiz(), inst->prefijo(), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0")});
         otra.start();

@@ -1,4 +1,5 @@
 #include "ReferenciaSat.h"
+#include "support/RutaDeCompilacion.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,7 +86,7 @@ QString esquemaEnvoltorio() {
 } // namespace
 
 QString carpetaSat() {
-    const QString ruta = QDir::cleanPath(QStringLiteral(QUVO_SAT_DIR));
+    const QString ruta = QDir::cleanPath(prueba::rutaDeCompilacion(QUVO_SAT_DIR));
     if (!QFileInfo::exists(ruta + QStringLiteral("/cfd/4/cfdv40.xsd")))
         throw std::runtime_error(
             QString(QStringLiteral("The tax authority's reference files are missing: expected ") + ruta +

@@ -7,6 +7,7 @@
 #include "shell/Contexto.h"
 #include "shell/Sistema.h"
 #include "support/Instalacion.h"
+#include "support/RutaDeCompilacion.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QCheckBox>
@@ -35,7 +36,7 @@ QString config(TContexto& ctx, int id) {
 QString carpetaSalida() {
     QString d = qEnvironmentVariable("QUVO_TEST_OUTPUT");
     if (d.isEmpty())
-        d = QStringLiteral(QUVO_TEST_OUTPUT_DEFAULT);
+        d = prueba::rutaDeCompilacion(QUVO_TEST_OUTPUT_DEFAULT);
     QDir().mkpath(d);
     return d;
 }

@@ -11,6 +11,7 @@
 #include "shell/Instalacion.h"
 #include "shell/Sistema.h"
 #include "support/Instalacion.h"
+#include "support/RutaDeCompilacion.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QDir>
@@ -43,7 +44,7 @@ const Linea kLineas[] = {
 QString carpetaSalida() {
     QString d = qEnvironmentVariable("QUVO_TEST_OUTPUT");
     if (d.isEmpty())
-        d = QStringLiteral(QUVO_TEST_OUTPUT_DEFAULT);
+        d = prueba::rutaDeCompilacion(QUVO_TEST_OUTPUT_DEFAULT);
     QDir().mkpath(d);
     return d;
 }

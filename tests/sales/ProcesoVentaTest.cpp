@@ -1,4 +1,5 @@
 #include "VentasPrueba.h"
+#include "support/RutaDeCompilacion.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -22,7 +23,7 @@ protected:
     }
 
     void iniciar(QProcess& p, int usuario, int ventas, bool marcas) {
-        p.setProgram(QStringLiteral(QUVO_VENTA_PROCESO));
+        p.setProgram(prueba::rutaDeCompilacion(QUVO_VENTA_PROCESO));
         p.setArguments({instalacion->raiz(), instalacion->prefijo(), QString::number(usuario),
                         QString::number(ventas), marcas ? QStringLiteral("1") : QStringLiteral("0")});
         p.start();

@@ -8,6 +8,7 @@
 #include "shell/Arranque.h"
 #include "shell/Contexto.h"
 #include "support/Instalacion.h"
+#include "support/RutaDeCompilacion.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,7 +82,7 @@ QString filas(Connection& cnn, schema::Database db) {
 }
 
 QString carpetaDdl() {
-    return QStringLiteral(QUVO_DDL_DIR);
+    return prueba::rutaDeCompilacion(QUVO_DDL_DIR);
 }
 
 class Ddl : public prueba::PruebaPorMotor {};

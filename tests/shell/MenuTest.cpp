@@ -2,6 +2,7 @@
 #include "shell/FrmMenu.h"
 #include "shell/Modulos.h"
 #include "support/Principal.h"
+#include "support/RutaDeCompilacion.h"
 
 #include <QAction>
 #include <QApplication>
@@ -294,7 +295,7 @@ TEST_P(Menu, ScreenshotOfTheMainWindowWithTheMenuOpen) {
     m->MenuPrincipal->ensureWidgetVisible(ayuda);
     const QString carpeta = qEnvironmentVariableIsSet("QUVO_TEST_OUTPUT")
                                 ? qEnvironmentVariable("QUVO_TEST_OUTPUT")
-                                : QStringLiteral(QUVO_TEST_OUTPUT_DIR);
+                                : prueba::rutaDeCompilacion(QUVO_TEST_OUTPUT_DIR);
     ASSERT_TRUE(QDir().mkpath(carpeta));
     const QString archivo = QDir(carpeta).filePath(
         QStringLiteral("menu-principal-%1.png")

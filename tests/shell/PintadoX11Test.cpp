@@ -1,3 +1,5 @@
+#include "support/RutaDeCompilacion.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -13,7 +15,7 @@ TEST(PintadoEnX, TheMenuReachesTheScreenAsDrawn) {
                         "en un servidor X";
     const QString salida = qEnvironmentVariableIsSet("QUVO_TEST_OUTPUT")
                                ? qEnvironmentVariable("QUVO_TEST_OUTPUT")
-                               : QStringLiteral(QUVO_TEST_OUTPUT_DIR);
+                               : prueba::rutaDeCompilacion(QUVO_TEST_OUTPUT_DIR);
     QProcess ayudante;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -21,7 +23,7 @@ TEST(PintadoEnX, TheMenuReachesTheScreenAsDrawn) {
     ayudante.setProcessChannelMode(QProcess::MergedChannels);
     ayudante.start(xvfb,
                    {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
-                    QStringLiteral(QUVO_PINTADO_X11), salida});
+                    prueba::rutaDeCompilacion(QUVO_PINTADO_X11), salida});
     ASSERT_TRUE(ayudante.waitForFinished(120000)) << "el ayudante no terminó";
     const QString texto = QString::fromLocal8Bit(ayudante.readAll());
     EXPECT_EQ(ayudante.exitStatus(), QProcess::NormalExit) << texto.toStdString();

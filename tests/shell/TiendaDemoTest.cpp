@@ -5,6 +5,7 @@
 #include "shell/Contexto.h"
 #include "shell/Instalacion.h"
 #include "support/Instalacion.h"
+#include "support/RutaDeCompilacion.h"
 
 #include <QDir>
 #include <QFile>
@@ -140,11 +141,11 @@ TEST(InstalacionDemo, TheInstallerGivesEveryFactoryTemplate) {
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     entorno.insert(QStringLiteral("QUVO_HOME"), raiz);
     instalador.setProcessEnvironment(entorno);
-    instalador.start(QStringLiteral(QUVO_CREAR_INSTALACION), {QStringLiteral("--demo")});
+    instalador.start(prueba::rutaDeCompilacion(QUVO_CREAR_INSTALACION), {QStringLiteral("--demo")});
     ASSERT_TRUE(instalador.waitForFinished(120000));
     ASSERT_EQ(instalador.exitCode(), 0) << instalador.readAllStandardError().toStdString();
 
-    const QDir fabrica(QStringLiteral(QUVO_PLANTILLAS_FABRICA));
+    const QDir fabrica(prueba::rutaDeCompilacion(QUVO_PLANTILLAS_FABRICA));
     const QStringList plantillas = fabrica.entryList({QStringLiteral("*.xml")}, QDir::Files);
     ASSERT_GE(plantillas.size(), 41);
     for (const QString& carpeta : {QStringLiteral("Compartido/RestoreReports/"), QStringLiteral("Reportes/")})

@@ -1,8 +1,9 @@
-#include "Actualizacion.h"
+#include "ContextoGrabado.h"
 #include "platform/db/Sql.h"
 #include "schema/Schema.h"
 #include "shell/Contexto.h"
 #include "support/Instalacion.h"
+#include "support/RutaDeCompilacion.h"
 #include "updater/ActualizarEsquema.h"
 
 #include <QDir>
@@ -15,7 +16,7 @@ using namespace actualizador;
 namespace {
 
 QString fuenteAnterior() {
-    QFile f(QStringLiteral(QUVO_ESQUEMA_ANTERIOR));
+    QFile f(prueba::rutaDeCompilacion(QUVO_ESQUEMA_ANTERIOR));
     if (!f.open(QIODevice::ReadOnly))
         throw std::runtime_error("no fixture");
     return QString::fromUtf8(f.readAll());

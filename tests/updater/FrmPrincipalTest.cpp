@@ -1,6 +1,7 @@
 #include "EscenarioActualizacion.h"
 
 #include "platform/core/Clock.h"
+#include "support/RutaDeCompilacion.h"
 #include "support/ScriptedDialogs.h"
 #include "updater/FrmPrincipal.h"
 
@@ -223,7 +224,7 @@ TEST_P(Ventana, TheMachineKindMustBeChosenAndBackCanBeUsedOnce) {
 TEST_P(Ventana, ARunningProgramBlocksTheRun) {
     abrir(QStringLiteral("8.0"));
     QProcess programa;
-    programa.start(QStringLiteral(QUVO_TOMAR_CANDADO), {esc->raiz()});
+    programa.start(prueba::rutaDeCompilacion(QUVO_TOMAR_CANDADO), {esc->raiz()});
     ASSERT_TRUE(programa.waitForReadyRead(30000)) << programa.errorString().toStdString();
     ASSERT_EQ(programa.readAllStandardOutput().trimmed(), "tomado");
 

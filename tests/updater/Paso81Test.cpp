@@ -1,4 +1,4 @@
-#include "Actualizacion.h"
+#include "ContextoGrabado.h"
 #include "platform/db/Sql.h"
 #include "shell/Contexto.h"
 #include "support/Instalacion.h"

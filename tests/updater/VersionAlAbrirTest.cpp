@@ -11,7 +11,7 @@ namespace {
 
 class VersionAlAbrir : public prueba::PruebaPorMotor {};
 
-struct Caso {
+struct CasoApertura {
     const char* version;
     const char* mensaje; // empty: the program opens
 };
@@ -19,7 +19,7 @@ struct Caso {
 // The point-of-sale program opens only a database of its own schema version; an older one is
 // sent to the updater and a newer one refused, each said in a message before the program ends.
 TEST_P(VersionAlAbrir, OnlyADatabaseOfThisVersionOpens) {
-    const Caso casos[] = {
+    const CasoApertura casos[] = {
         {"8.1", ""},
         {"8.0", "La base de datos es de una versión anterior (8.0) a la de este sistema (8.1). Ejecute el "
                 "actualizador antes de abrir el sistema."},
@@ -34,7 +34,7 @@ TEST_P(VersionAlAbrir, OnlyADatabaseOfThisVersionOpens) {
          "actualizador antes de abrir el sistema."},
     };
     prueba::InstalacionPrueba inst(GetParam());
-    for (const Caso& c : casos) {
+    for (const CasoApertura& c : casos) {
         {
             const auto ctx = inst.abrir();
             exec(ctx->cnn, QStringLiteral("UPDATE Tbl_App_Configuracion SET Valor = :v WHERE Id = 12"),
