@@ -430,7 +430,7 @@ QStringList ActualizarEsquema(Connection& cnn, schema::Database base,
             QSet<QString> hoy;
             for (const QString& sql : sentencias)
                 hoy.insert(objetoDe(sql).nombre.toLower());
-            static const QRegularExpression nuestro(QStringLiteral("^(ix|ux|fx|tx)_"));
+            static const QRegularExpression nuestro(QStringLiteral("^(ix|ux|fx|tx)_\\w+$"));
             for (const QString& ix : cat.indicesDe(t.name))
                 if (nuestro.match(ix).hasMatch() && !hoy.contains(ix) && cat.tieneObjeto(ix)) {
                     cambio(QStringLiteral("Quitando índice ") + ix + QStringLiteral(" de tabla ") + t.name);
