@@ -58,7 +58,8 @@ function(_quvo_make_batches target)
 endfunction()
 
 # Test code needs line tables for a backtrace, not full debug info, which costs compile and link
-# time and buys nothing in a test run.
+# time and buys nothing in a test run; nor optimisation, which costs up to twice a test source's
+# compile time, while the code under test stays optimised in its libraries.
 function(quvo_test_flags target)
     if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
         target_compile_options(${target} PRIVATE -g1 -O0)
