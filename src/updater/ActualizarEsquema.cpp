@@ -291,9 +291,14 @@ int unirDuplicados(Connection& cnn, const schema::Table& t, const QStringList& c
         if (llave) {
             const QString orden =
                 regla ? QString::fromLatin1(regla->orden) : llave->name + QStringLiteral(" DESC");
-            const QVariant queda = scalar(
-                cnn, "SELECT " + llave->name + " FROM " + t.name + " WHERE " + donde + " ORDER BY " + orden,
-                p);
+            // The group's rows are taken first: another workstation still open on the server must
+            // not change an amount between its sum and the delete.
+            const QVariant queda = rowValues(cnn,
+                                             "SELECT " + llave->name + " FROM " + t.name + " WHERE " + donde +
+                                                 " ORDER BY " + orden + cnn.dialect().forUpdate(),
+                                             p)
+                                       .first()
+                                       .value(0);
             if (regla && regla->suma) {
                 const QString suma = QString::fromLatin1(regla->suma);
                 const QVariant total =
@@ -309,7 +314,8 @@ int unirDuplicados(Connection& cnn, const schema::Table& t, const QStringList& c
             continue;
         }
         // Rows without a key of their own: the last one read stays, written back alone.
-        const QList<QSqlRecord> filas = rows(cnn, "SELECT * FROM " + t.name + " WHERE " + donde, p);
+        const QList<QSqlRecord> filas =
+            rows(cnn, "SELECT * FROM " + t.name + " WHERE " + donde + cnn.dialect().forUpdate(), p);
         const QSqlRecord queda = filas.last();
         quitadas += execCount(cnn, "DELETE FROM " + t.name + " WHERE " + donde, p) - 1;
         QStringList cols, marcas;

@@ -1,14 +1,17 @@
 #include "ContextoGrabado.h"
 #include "platform/db/Sql.h"
+#include "platform/db/Transaction.h"
 #include "schema/Schema.h"
 #include "shell/Contexto.h"
 #include "support/Instalacion.h"
 #include "support/RutaDeCompilacion.h"
 #include "updater/ActualizarEsquema.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace platform::db;
 using namespace actualizador;
@@ -196,6 +199,54 @@ TEST_P(EsquemaAnterior, DuplicatesAreMergedBeforeTheirUniqueKey) {
               1);
     EXPECT_THROW(sql(insertar, {{QStringLiteral("efectivo"), 1}, {QStringLiteral("procesado"), false}}),
                  DbError);
+}
+
+// Another workstation still open on the server changes a cashier's accumulated cash while the
+// update merges that cashier's rows: the merge waits for it, and the sum keeps the change.
+TEST_P(EsquemaAnterior, AMergeWaitsForAnotherWorkstationsChangeToTheRowsItSums) {
+    if (GetParam() != Engine::PostgreSQL)
+        GTEST_SKIP() << "un archivo SQLite admite un solo escritor a la vez";
+    const schema::Table* efectivo = schema::findTable(QStringLiteral("Tbl_Tmp_EfectivoAcumulado"));
+    sql("DROP INDEX " + schema::uniqueIndexName(*efectivo, {QStringLiteral("Usuario")}));
+    sql(QStringLiteral(
+        "INSERT INTO Tbl_Tmp_EfectivoAcumulado (Id, Usuario, CantidadAcumulada) VALUES (1, 4, 100)"));
+    sql(QStringLiteral(
+        "INSERT INTO Tbl_Tmp_EfectivoAcumulado (Id, Usuario, CantidadAcumulada) VALUES (2, 4, 50)"));
+
+    const Target destino = ctx->cnn.target();
+    Connection otra(QStringLiteral("otra_caja"));
+    otra.open(destino);
+    auto cambio = std::make_unique<Transaction>(otra);
+    exec(otra,
+         QStringLiteral("UPDATE Tbl_Tmp_EfectivoAcumulado SET CantidadAcumulada = CantidadAcumulada + 25 "
+                        "WHERE Id = 2"));
+
+    std::string falla;
+    std::thread actualizacion([&destino, &falla] {
+        try {
+            Connection c(QStringLiteral("actualizacion"));
+            c.open(destino);
+            ActualizarEsquema(c, schema::Database::Main);
+        } catch (const std::exception& e) {
+            falla = e.what();
+        }
+    });
+    // The server says when the update waits for the other workstation's row.
+    QDeadlineTimer limite(60000);
+    while (valor(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                "AND wait_event_type = 'Lock'"))
+                   .toInt() == 0 &&
+           !limite.hasExpired()) {
+    }
+    cambio->commit();
+    actualizacion.join();
+    ASSERT_EQ(falla, "");
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_Tmp_EfectivoAcumulado WHERE Usuario = 4")).toInt(), 1);
+    EXPECT_DOUBLE_EQ(
+        valor(QStringLiteral("SELECT CantidadAcumulada FROM Tbl_Tmp_EfectivoAcumulado WHERE Usuario = 4"))
+            .toDouble(),
+        175);
 }
 
 // A text search an earlier build made over other columns is made again over today's, with its
