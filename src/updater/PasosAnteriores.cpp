@@ -13,7 +13,6 @@ namespace actualizador {
 
 using platform::db::ColumnType;
 using platform::db::Connection;
-using platform::db::DbError;
 using platform::db::Engine;
 using platform::db::Params;
 
@@ -149,16 +148,7 @@ public:
     // Runs `trabajo` as one unit: a failure undoes the group, writes its error line and the step
     // goes on.
     bool grupo(Connection& c, int proceso, const QString& texto, const std::function<void()>& trabajo) {
-        try {
-            platform::db::Transaction tx(c);
-            trabajo();
-            tx.commit();
-            return true;
-        } catch (const DbError&) {
-            log(QStringLiteral(" - Error en el proceso %1; ").arg(proceso) + texto);
-            ctx_.fallo = true;
-            return false;
-        }
+        return PasoGuardado(ctx_, c, proceso, texto, trabajo);
     }
 
     // Adds the columns `tabla` lacks; gives the ones it added.
@@ -254,29 +244,11 @@ public:
         if (!alcanza(c, QStringLiteral("Tbl_App_Modulos")))
             return;
         grupo(*c, 7, QStringLiteral("No se pudo agregar valores a la tabla de modulos"), [&] {
-            bool insertados = false;
             for (const Modulo& m : lista) {
-                const Params p{{QStringLiteral("id"), m.id},
-                               {QStringLiteral("nombre"), m.nombre},
-                               {QStringLiteral("padre"), m.padre}};
-                QSqlQuery q = ejecutar(
-                    *c,
-                    QStringLiteral(
-                        "UPDATE Tbl_App_Modulos SET Nombre = :nombre, Padre = :padre WHERE Id = :id"),
-                    p);
-                if (q.numRowsAffected() == 0) {
-                    ejecutar(
-                        *c,
-                        QStringLiteral(
-                            "INSERT INTO Tbl_App_Modulos (Id, Nombre, Padre) VALUES (:id, :nombre, :padre)"),
-                        p);
-                    insertados = true;
-                }
+                GuardarModulo(ctx_, *c, m.id, m.nombre, m.padre);
                 if (conceder)
-                    concederAdministrador(*c, m.id);
+                    ConcederModulo(ctx_, *c, kAdministrador, m.id);
             }
-            if (insertados)
-                resincronizar(*c, QStringLiteral("Tbl_App_Modulos"), QStringLiteral("Id"));
         });
     }
 
@@ -285,18 +257,6 @@ public:
         const QString sql = c.dialect().resyncAutoId(tabla, columna);
         if (!sql.isEmpty())
             ejecutar(c, sql);
-    }
-
-    void concederAdministrador(Connection& c, int modulo) {
-        ejecutar(c,
-                 QStringLiteral(
-                     "INSERT INTO Tbl_App_Permisos (Usuario, Modulo) SELECT :usuario, :modulo WHERE NOT "
-                     "EXISTS (SELECT 1 FROM Tbl_App_Permisos WHERE Usuario = :usuario2 AND Modulo = "
-                     ":modulo2)"),
-                 {{QStringLiteral("usuario"), kAdministrador},
-                  {QStringLiteral("modulo"), modulo},
-                  {QStringLiteral("usuario2"), kAdministrador},
-                  {QStringLiteral("modulo2"), modulo}});
     }
 
     // A counter row by its Id, added only when absent so a series already in use keeps its number.
@@ -312,13 +272,7 @@ public:
 
     // A setting row by the Id the program reads it under, added only when absent.
     void ajuste(Connection& c, int id, const QString& nombre, const QString& valor) {
-        ejecutar(c,
-                 QStringLiteral("INSERT INTO Tbl_App_Configuracion (Id, Nombre, Valor) VALUES (:id, :nombre, "
-                                ":valor) ON CONFLICT (Id) DO NOTHING"),
-                 {{QStringLiteral("id"), id},
-                  {QStringLiteral("nombre"), nombre},
-                  {QStringLiteral("valor"), valor}});
-        resincronizar(c, QStringLiteral("Tbl_App_Configuracion"), QStringLiteral("Id"));
+        AgregarConfiguracion(ctx_, c, id, nombre, valor);
     }
 
     // Replaces a SAT catalogue with the package's copy, as one unit so the program never reads it
