@@ -3,6 +3,8 @@
 #include "platform/db/Sql.h"
 #include "shell/ConfGeneral.h"
 
+#include <algorithm>
+
 using namespace platform::db;
 
 namespace {
@@ -64,4 +66,14 @@ void TConfigAvisos::GuardarConfUsuario(int usuario, bool recibeAviso) {
              QStringLiteral(
                  "DELETE FROM Tbl_App_ConfAvisosUsuarios WHERE Aviso = :aviso AND Usuario = :usuario"),
              p);
+}
+
+int IntervaloAvisosMs(const QString& cantidad, const QString& unidad, int minutosPorDefecto) {
+    bool ok = false;
+    const int n = cantidad.trimmed().toInt(&ok);
+    if (!ok || n <= 0)
+        return minutosPorDefecto * 60 * 1000;
+    // Capped so the product stays an int: a day is as slow as a poll needs to be.
+    const qint64 ms = qint64(n) * (unidad == QLatin1String("Minutos") ? 60000 : 1000);
+    return int(std::min<qint64>(ms, 24LL * 60 * 60 * 1000));
 }

@@ -28,3 +28,8 @@ private:
     int UsuarioConsultado = 0;
     bool ResultadoUsuarioConsultado = false;
 };
+
+// A notice polling interval in milliseconds from its two settings: a whole number and its unit
+// ("Minutos" counts minutes, anything else seconds). An empty number gives `minutosPorDefecto`
+// minutes, whatever the unit; a number that is not a whole one above 0 gives the same.
+int IntervaloAvisosMs(const QString& cantidad, const QString& unidad, int minutosPorDefecto);

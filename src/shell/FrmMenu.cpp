@@ -4,6 +4,7 @@
 #include "platform/db/Sql.h"
 #include "shell/FrmAyuda.h"
 #include "shell/FrmPrincipal.h"
+#include "shell/Sistema.h"
 
 #include <QAction>
 #include <QApplication>
@@ -277,6 +278,19 @@ TFrmMenu::TFrmMenu(TFrmPrincipal& principal) : QWidget(&principal), principal_(p
     TOculta = new QTimer(this);
     TOculta->setInterval(kPasoFundido);
     connect(TOculta, &QTimer::timeout, this, &TFrmMenu::TOcultaTimer);
+    TMBuscaAvisosNuevos = new QTimer(this);
+    TMCargaAvisosNuevos = new QTimer(this);
+    TMBuscaAvisosNuevos->setInterval(IntervaloAvisosMs({}, {}, 3));
+    TMCargaAvisosNuevos->setInterval(IntervaloAvisosMs({}, {}, 10));
+    if (principal_.Configuracion) {
+        try {
+            TConfigAvisos& g = principal_.Configuracion->ConfAvisosGeneral;
+            TMBuscaAvisosNuevos->setInterval(IntervaloAvisosMs(g.Dat(1), g.Dat(2), 3));
+            TMCargaAvisosNuevos->setInterval(IntervaloAvisosMs(g.Dat(3), g.Dat(4), 10));
+        } catch (const platform::db::DbError& e) {
+            platform::logWarning(QStringLiteral("FrmMenu"), e.message());
+        }
+    }
 }
 
 void TFrmMenu::PonerOpacidad(int valor) {
@@ -340,6 +354,7 @@ void TFrmMenu::CerrarMenu() {
     PonerOpacidad(250);
     TOculta->start();
     Abierto = false;
+    TMCargaAvisosNuevos->stop();
 }
 
 void TFrmMenu::TMuestraTimer() {

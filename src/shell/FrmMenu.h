@@ -95,6 +95,11 @@ public:
     void TOcultaTimer();
     // Runs the steps of a fade in progress at once.
     void TerminarFundido();
+    // The notice polls: an unread count and the load of new notices. Made disabled, their
+    // intervals read from the general notice settings at creation and set again when the notice
+    // settings window closes; nothing starts them.
+    QTimer* TMBuscaAvisosNuevos;
+    QTimer* TMCargaAvisosNuevos;
 
     QLabel* LblTitulo;
     QToolButton* BtnSalir = nullptr; // "Salir", at the right of the header
