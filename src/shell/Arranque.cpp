@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <exception>
 #include <optional>
+#include <vector>
 
 const char* const kMsjSinBaseDeDatos =
     "No ha sido posible accesar la base de datos, por favor checa la configuración de red, gracias";
@@ -83,10 +85,11 @@ QString detalleArchivo(const platform::db::DbError& e, const QString& archivo) {
         .arg(archivo);
 }
 
-void abrir(TContexto& ctx, platform::db::Connection& cnn, const QString& archivo, schema::Database base) {
-    const platform::db::Target destino = ctx.destinoBase(archivo);
+// What the user is told when one of the program's databases would not open.
+[[noreturn]] void explicarFallo(const TContexto& ctx, const platform::db::Target& destino,
+                                const QString& archivo, std::exception_ptr fallo) {
     try {
-        cnn.open(destino, tablasDe(base));
+        std::rethrow_exception(fallo);
     } catch (const platform::db::DbError& e) {
         platform::logWarning(QStringLiteral("Arranque"), e.message());
         if (const QString detalle = detalleArchivo(e, destino.location); !detalle.isEmpty())
@@ -106,6 +109,44 @@ void abrir(TContexto& ctx, platform::db::Connection& cnn, const QString& archivo
             QStringLiteral("Línea 1 de BaseDeDatos.ini: no se encontró la base de datos %1 en la carpeta "
                            "\"%2\".")
                 .arg(archivo, ctx.RutaServer));
+    }
+}
+
+struct BaseDelPrograma {
+    platform::db::Connection TContexto::*cnn;
+    const char* archivo;
+    schema::Database base;
+};
+
+const BaseDelPrograma kBasesDelPrograma[] = {
+    {&TContexto::cnn, "QUVO_Tendalo.db", schema::Database::Main},
+    {&TContexto::CnnCom, "QUVO_Com_Tendalo.db", schema::Database::Com},
+    {&TContexto::CnnAne, "QUVO_Ane_Tendalo.db", schema::Database::Ane},
+};
+
+// The main database, the company's and the annex. Files open in turn, the main one's version
+// checked before the others are touched; a server's sessions start together (each costs the
+// server a process start), the version checked once all are open.
+void abrirBases(TContexto& ctx) {
+    std::vector<platform::db::Opening> aperturas;
+    for (const BaseDelPrograma& b : kBasesDelPrograma)
+        aperturas.push_back(
+            {&(ctx.*b.cnn), ctx.destinoBase(QString::fromLatin1(b.archivo)), tablasDe(b.base)});
+    const auto revisar = [&](size_t i, const std::exception_ptr& fallo) {
+        if (fallo)
+            explicarFallo(ctx, aperturas[i].target, QString::fromLatin1(kBasesDelPrograma[i].archivo), fallo);
+    };
+    if (aperturas.front().target.engine == platform::db::Engine::PostgreSQL) {
+        const auto fallos = platform::db::Connection::openTogether(aperturas);
+        for (size_t i = 0; i < fallos.size(); ++i)
+            revisar(i, fallos[i]);
+        ComprobarVersionBase(ctx.cnn);
+        return;
+    }
+    for (size_t i = 0; i < aperturas.size(); ++i) {
+        revisar(i, platform::db::Connection::openTogether({aperturas[i]}).front());
+        if (i == 0)
+            ComprobarVersionBase(ctx.cnn);
     }
 }
 
@@ -150,10 +191,7 @@ void LeerIni(TContexto& ctx) {
 
 void AbrirConexiones(TContexto& ctx) {
     LeerIni(ctx);
-    abrir(ctx, ctx.cnn, QStringLiteral("QUVO_Tendalo.db"), schema::Database::Main);
-    ComprobarVersionBase(ctx.cnn);
-    abrir(ctx, ctx.CnnCom, QStringLiteral("QUVO_Com_Tendalo.db"), schema::Database::Com);
-    abrir(ctx, ctx.CnnAne, QStringLiteral("QUVO_Ane_Tendalo.db"), schema::Database::Ane);
+    abrirBases(ctx);
     const QString configuracion = ctx.rutaBaseConfiguracion();
     try {
         ctx.cnn2.open(platform::db::Target::sqlite(configuracion), tablasDe(schema::Database::Config));

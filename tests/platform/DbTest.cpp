@@ -298,6 +298,30 @@ TEST_P(Db, KeysetModelReadsEveryRowOnceInKeyOrder) {
     EXPECT_FALSE(m.canFetchMore());
 }
 
+// Opened together, each connection answers for itself: the missing database is the one that
+// fails, and on the server the others are open and usable; files stop at the first failure.
+TEST_P(Db, OpenedTogetherEachReportsItsOwnFailure) {
+    const bool servidor = GetParam() == Engine::PostgreSQL;
+    const Target principal = ctx->cnn.target();
+    const Target falta = servidor ? Target::postgres(instalacion->prefijo() + QStringLiteral("no_existe"))
+                                  : Target::sqlite(principal.location + QStringLiteral(".no_existe"));
+    Connection a(QStringLiteral("a")), b(QStringLiteral("b")), c(QStringLiteral("c"));
+    const auto fallos = Connection::openTogether({{&a, principal, {}}, {&b, falta, {}}, {&c, principal, {}}});
+    ASSERT_EQ(fallos.size(), 3u);
+    EXPECT_FALSE(fallos[0]);
+    ASSERT_TRUE(fallos[1]);
+    EXPECT_THROW(std::rethrow_exception(fallos[1]), DbError);
+    EXPECT_FALSE(fallos[2]);
+    EXPECT_TRUE(a.isOpen());
+    EXPECT_FALSE(b.isOpen());
+    EXPECT_EQ(c.isOpen(), servidor);
+    // A session opened on a helper thread serves this one.
+    EXPECT_EQ(scalar(a, QStringLiteral("SELECT Consecutivo FROM t_contador WHERE Id = 1")).toInt(), 10);
+    if (servidor) {
+        EXPECT_EQ(scalar(c, QStringLiteral("SELECT Consecutivo FROM t_contador WHERE Id = 1")).toInt(), 10);
+    }
+}
+
 QUVO_MOTORES(Db);
 
 TEST(Conexion, MissingSqliteFileIsAnErrorNotANewDatabase) {

@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
+#include <thread>
 
 namespace platform::db {
 
@@ -121,72 +123,114 @@ void Connection::afterCommit(std::function<void()> task) {
 }
 
 void Connection::openImpl(const Target& target, bool mayCreate, const QStringList& ownTables) {
+    if (target.engine == Engine::PostgreSQL) {
+        QSqlDatabase db = prepareServer(target);
+        if (!db.open())
+            throw DbError(db.lastError().text(), true);
+        return;
+    }
     close();
     if (QSqlDatabase::contains(name_))
         QSqlDatabase::removeDatabase(name_);
     target_ = target;
     ++generation_;
-    if (target.engine == Engine::SQLite) {
-        if (target.location.isEmpty())
-            throw FileError(QStringLiteral("No existe la base de datos %1").arg(target.location),
-                            FileFault::Missing);
-        if (!mayCreate)
-            checkSqliteFile(target.location);
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-        db.setDatabaseName(target.location);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-        if (!db.open())
-            throw DbError(db.lastError().text(), true);
-        QSqlQuery q(db);
-        const bool enUso = QFileInfo::exists(target.location + QStringLiteral("-wal")) ||
-                           QFileInfo::exists(target.location + QStringLiteral("-shm"));
-        if (!mayCreate && !enUso) {
-            // Read before anything is written: the schema must be readable, and ours when asked.
-            // A file another connection has open is one that connection already read.
-            if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
-                const QString why = q.lastError().text();
-                q.finish();
-                db.close();
-                throw FileError(
-                    QStringLiteral("La base de datos %1 está dañada: %2").arg(target.location, why),
-                    FileFault::Damaged);
-            }
-            bool ours = ownTables.isEmpty();
-            while (!ours && q.next())
-                ours = ownTables.contains(q.value(0).toString(), Qt::CaseInsensitive);
+    if (target.location.isEmpty())
+        throw FileError(QStringLiteral("No existe la base de datos %1").arg(target.location),
+                        FileFault::Missing);
+    if (!mayCreate)
+        checkSqliteFile(target.location);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+    db.setDatabaseName(target.location);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    if (!db.open())
+        throw DbError(db.lastError().text(), true);
+    QSqlQuery q(db);
+    const bool enUso = QFileInfo::exists(target.location + QStringLiteral("-wal")) ||
+                       QFileInfo::exists(target.location + QStringLiteral("-shm"));
+    if (!mayCreate && !enUso) {
+        // Read before anything is written: the schema must be readable, and ours when asked.
+        // A file another connection has open is one that connection already read.
+        if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
+            const QString why = q.lastError().text();
             q.finish();
-            if (!ours) {
-                db.close();
-                throw FileError(QStringLiteral("La base de datos %1 no tiene ninguna de las tablas esperadas")
-                                    .arg(target.location),
-                                FileFault::Foreign);
-            }
+            db.close();
+            throw FileError(QStringLiteral("La base de datos %1 está dañada: %2").arg(target.location, why),
+                            FileFault::Damaged);
         }
-        // WAL with full sync: a power cut loses no committed sale; readers never block the writer.
-        // A log that grew past its usual size (a long import, a reader holding it back) is cut
-        // back when it starts again.
-        for (const char* pragma :
-             {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA journal_size_limit=33554432"}) {
-            if (!q.exec(QString::fromLatin1(pragma))) {
-                const QString why = q.lastError().text();
-                db.close();
-                throw DbError(why, true);
-            }
+        bool ours = ownTables.isEmpty();
+        while (!ours && q.next())
+            ours = ownTables.contains(q.value(0).toString(), Qt::CaseInsensitive);
+        q.finish();
+        if (!ours) {
+            db.close();
+            throw FileError(QStringLiteral("La base de datos %1 no tiene ninguna de las tablas esperadas")
+                                .arg(target.location),
+                            FileFault::Foreign);
         }
-        q.finish(); // a function cannot be replaced while a statement is running
-        // Our LIKE and checkpoint take the driver's handle: only when the driver runs our SQLite.
-        if (driverHandleUsable()) {
-            installSqliteLike(db);
-            checkpoint_ = std::make_unique<SqliteCheckpoint>(target.location);
-            checkpoint_->install(db);
-        }
-        return;
     }
+    // WAL with full sync: a power cut loses no committed sale; readers never block the writer.
+    // A log that grew past its usual size (a long import, a reader holding it back) is cut
+    // back when it starts again.
+    for (const char* pragma :
+         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA journal_size_limit=33554432"}) {
+        if (!q.exec(QString::fromLatin1(pragma))) {
+            const QString why = q.lastError().text();
+            db.close();
+            throw DbError(why, true);
+        }
+    }
+    q.finish(); // a function cannot be replaced while a statement is running
+    // Our LIKE and checkpoint take the driver's handle: only when the driver runs our SQLite.
+    if (driverHandleUsable()) {
+        installSqliteLike(db);
+        checkpoint_ = std::make_unique<SqliteCheckpoint>(target.location);
+        checkpoint_->install(db);
+    }
+}
+
+QSqlDatabase Connection::prepareServer(const Target& target) {
+    close();
+    if (QSqlDatabase::contains(name_))
+        QSqlDatabase::removeDatabase(name_);
+    target_ = target;
+    ++generation_;
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
     db.setDatabaseName(target.location);
     db.setConnectOptions(QStringLiteral("connect_timeout=10"));
-    if (!db.open())
-        throw DbError(db.lastError().text(), true);
+    return db;
+}
+
+std::vector<std::exception_ptr> Connection::openTogether(const std::vector<Opening>& openings) {
+    std::vector<std::exception_ptr> errors(openings.size());
+    const bool server = std::all_of(openings.begin(), openings.end(),
+                                    [](const Opening& o) { return o.target.engine == Engine::PostgreSQL; });
+    if (!server || openings.size() < 2) {
+        for (size_t i = 0; i < openings.size(); ++i) {
+            try {
+                openings[i].connection->open(openings[i].target, openings[i].ownTables);
+            } catch (...) {
+                errors[i] = std::current_exception();
+                break;
+            }
+        }
+        return errors;
+    }
+    // The drivers are made here, so they belong to this thread; the helper threads only connect
+    // them, and nothing else touches a driver until they are joined.
+    std::vector<QSqlDatabase> dbs;
+    for (const Opening& o : openings)
+        dbs.push_back(o.connection->prepareServer(o.target));
+    std::vector<char> opened(openings.size(), 0);
+    std::vector<std::thread> helpers;
+    for (size_t i = 1; i < dbs.size(); ++i)
+        helpers.emplace_back([&dbs, &opened, i] { opened[i] = dbs[i].open(); });
+    opened[0] = dbs[0].open();
+    for (std::thread& t : helpers)
+        t.join();
+    for (size_t i = 0; i < dbs.size(); ++i)
+        if (!opened[i])
+            errors[i] = std::make_exception_ptr(DbError(dbs[i].lastError().text(), true));
+    return errors;
 }
 
 } // namespace platform::db

@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -12,6 +13,7 @@
 
 namespace platform::db {
 
+class Connection;
 class SqliteCheckpoint;
 class StatementCache;
 
@@ -63,6 +65,13 @@ struct Target {
     bool operator==(const Target&) const = default;
 };
 
+// One connection for Connection::openTogether.
+struct Opening {
+    Connection* connection;
+    Target target;
+    QStringList ownTables;
+};
+
 // One named connection of one thread. Several Connection objects may point at one target.
 class Connection {
 public:
@@ -76,6 +85,10 @@ public:
     // before anything is written to it, and so does one that holds none of `ownTables` when
     // they are given. Throws DbError.
     void open(const Target& target, const QStringList& ownTables = {});
+    // Opens each as open() would, and gives each one's error (empty when it opened), in order.
+    // Server sessions start side by side, since each costs the server a process start; files
+    // open one after another and the first failure ends the run, leaving the rest closed.
+    static std::vector<std::exception_ptr> openTogether(const std::vector<Opening>& openings);
     // Opens a SQLite file, creating it when missing. Only installers and tests create files.
     void create(const Target& target);
     void close();
@@ -103,6 +116,8 @@ public:
 private:
     friend class Transaction;
     void openImpl(const Target& target, bool mayCreate, const QStringList& ownTables = {});
+    // The server session's driver, made and set up but not connected yet.
+    QSqlDatabase prepareServer(const Target& target);
 
     struct PendingTask {
         int depth; // transaction level it belongs to
