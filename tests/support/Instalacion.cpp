@@ -25,6 +25,7 @@
 #include <csignal>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <stdexcept>
 
 namespace prueba {
@@ -78,6 +79,12 @@ QString identificador(const QString& nombre) {
     return nombre;
 }
 
+// The server the tests use, as far as the environment tells it apart from another one.
+QString servidorDePrueba() {
+    return qEnvironmentVariable("PGHOST") + u':' + qEnvironmentVariable("PGPORT") + u':' +
+           qEnvironmentVariable("QUVO_PG_CLUSTER");
+}
+
 void abrirAdmin(platform::db::Connection& admin) {
     admin.open(platform::db::Target::postgres(QStringLiteral("postgres")));
 }
@@ -97,11 +104,17 @@ void soltarBase(platform::db::Connection& admin, const QString& nombre) {
 
 // Copying a server database from its template costs a checkpoint, a tenth of a second and more
 // under load, and dropping one as much again; a test would wait for six. So a keeper process per
-// template keeps a few copies ready (r<template>_<n>_<base>), a test claims one set by renaming
-// it, and the keeper drops the databases of tests that have ended. Without a ready set a test
-// copies its own, as it does without a keeper.
-constexpr int kReservaLista = 4;
-constexpr qint64 kReservaOcioMs = 20000; // the keeper ends this long after the last claim
+// template keeps a few copies ready (r<template>_<n>_<base>) and drops those of tests that have
+// ended. A set is announced by the file "lista-<n>" in the template's reserve folder once it is
+// whole; a test takes it by renaming the file to "tomada-<n>-<pid>", which is atomic, so two
+// tests never take one set and taking it costs no session on the server. Without a ready set a
+// test copies its own, as it does without a keeper.
+constexpr int kReservaLista = 6;
+constexpr qint64 kReservaOcioMs = 20000; // a keeper ends this long after the last claim
+// Keepers per template, each making the sets whose number leaves its own remainder: the server
+// copies several databases at once faster than one after another, and a busy run takes sets
+// faster than one keeper makes them.
+constexpr int kGuardianes = 3;
 
 QString prefijoReserva(const QString& prefijoPlantilla) {
     return u'r' + prefijoPlantilla.mid(2); // tq<clave><version>_ -> r<clave><version>_
@@ -111,34 +124,88 @@ QString nombreReserva(const QString& reserva, int n, const QString& base) {
     return reserva + QString::number(n) + u'_' + base;
 }
 
-// The sets whose first database exists, by number: the keeper makes that one last.
-std::vector<int> setsListos(platform::db::Connection& admin, const QString& reserva) {
-    const QRegularExpression de(u'^' + reserva + QStringLiteral("([0-9]+)_") + kBases.first() + u'$');
+QString cerrojoGuardian(const QString& carpetaPlantilla, int guardian) {
+    return carpetaPlantilla + QStringLiteral("reserva-%1.lock").arg(guardian);
+}
+
+// The reserve folder sits next to the keepers' lock files.
+QString carpetaReservas(const QString& cerrojo) {
+    return QFileInfo(cerrojo).absolutePath() + QStringLiteral("/reserva/");
+}
+
+// A set its test has finished with: its keeper drops it.
+QString archivoHecho(const QString& carpeta, int n) {
+    return carpeta + QStringLiteral("hecha-") + QString::number(n);
+}
+
+QString archivoListo(const QString& carpeta, int n) {
+    return carpeta + QStringLiteral("lista-") + QString::number(n);
+}
+
+QString archivoTomado(const QString& carpeta, int n, qint64 pid) {
+    return carpeta + QStringLiteral("tomada-%1-%2").arg(n).arg(pid);
+}
+
+// The sets announced as ready, by number.
+std::vector<int> setsListos(const QString& carpeta) {
     std::vector<int> listos;
-    for (const QString& b : basesQueCoinciden(admin, de.pattern()))
-        listos.push_back(de.match(b).captured(1).toInt());
+    for (const QString& f : QDir(carpeta).entryList({QStringLiteral("lista-*")}, QDir::Files))
+        listos.push_back(f.mid(6).toInt());
     std::sort(listos.begin(), listos.end());
     return listos;
 }
 
-// Renames a ready set to `destino`; false when none is left. Two claimants race only for the
-// first database: the rename of a set another one took fails, and the next set is tried.
-bool tomarSet(platform::db::Connection& admin, const QString& reserva, const QString& destino) {
-    for (int n : setsListos(admin, reserva)) {
-        try {
-            platform::db::exec(admin, "ALTER DATABASE " +
-                                          identificador(nombreReserva(reserva, n, kBases.first())) +
-                                          " RENAME TO " + identificador(destino + kBases.first()));
-        } catch (const platform::db::DbError&) {
+struct SetTomado {
+    int n;
+    qint64 pid; // 0 for a set its test has finished with
+    QString archivo;
+};
+
+std::vector<SetTomado> setsTomados(const QString& carpeta) {
+    static const QRegularExpression de(QStringLiteral("^(?:tomada-(\\d+)-(\\d+)|hecha-(\\d+))$"));
+    std::vector<SetTomado> tomados;
+    for (const QString& f :
+         QDir(carpeta).entryList({QStringLiteral("tomada-*"), QStringLiteral("hecha-*")}, QDir::Files))
+        if (const auto m = de.match(f); m.hasMatch())
+            tomados.push_back({m.captured(3).isEmpty() ? m.captured(1).toInt() : m.captured(3).toInt(),
+                               m.captured(2).toLongLong(), carpeta + f});
+    return tomados;
+}
+
+// Takes a ready set for `pid`, of one keeper's when `guardian` is 0 or more: its number, or none
+// when none is left.
+std::optional<int> tomarSet(const QString& carpeta, qint64 pid, int guardian = -1) {
+    for (int n : setsListos(carpeta)) {
+        if (guardian >= 0 && n % kGuardianes != guardian)
             continue;
-        }
-        for (qsizetype i = 1; i < kBases.size(); ++i)
-            platform::db::exec(admin, "ALTER DATABASE " +
-                                          identificador(nombreReserva(reserva, n, kBases[i])) +
-                                          " RENAME TO " + identificador(destino + kBases[i]));
-        return true;
+        std::error_code error;
+        std::filesystem::rename(archivoListo(carpeta, n).toStdString(),
+                                archivoTomado(carpeta, n, pid).toStdString(), error);
+        if (!error)
+            return n; // otherwise another test took it first
     }
-    return false;
+    return std::nullopt;
+}
+
+void soltarSet(platform::db::Connection& admin, const QString& reserva, int n) {
+    for (const QString& b : kBases)
+        soltarBase(admin, nombreReserva(reserva, n, b));
+}
+
+// One keeper's sets whose test has finished with them or has ended. Cut short like the sweep
+// below.
+void soltarTomados(platform::db::Connection& admin, const QString& carpeta, const QString& reserva,
+                   int guardian) {
+    QElapsedTimer pasada;
+    pasada.start();
+    for (const SetTomado& t : setsTomados(carpeta)) {
+        if (t.n % kGuardianes != guardian || (t.pid != 0 && procesoVivo(t.pid)))
+            continue;
+        soltarSet(admin, reserva, t.n);
+        QFile::remove(t.archivo);
+        if (pasada.elapsed() > 2000)
+            return;
+    }
 }
 
 bool reservaViva(const QString& cerrojo) {
@@ -147,20 +214,24 @@ bool reservaViva(const QString& cerrojo) {
     return QLockFile(cerrojo).getLockInfo(&pid, &host, &app) && procesoVivo(pid);
 }
 
-void arrancarReserva(const QString& prefijoPlantilla, const QString& cerrojo) {
-    if (reservaViva(cerrojo))
-        return;
-    QProcess p;
-    p.setProgram(QCoreApplication::applicationFilePath());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QUVO_RESERVA_PG"), prefijoPlantilla);
-    env.insert(QStringLiteral("QUVO_RESERVA_CERROJO"), cerrojo);
-    p.setProcessEnvironment(env);
-    // No pipe of the test's: ctest waits for every holder of its output to end.
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.setStandardErrorFile(QProcess::nullDevice());
-    p.startDetached();
+void arrancarReserva(const QString& prefijoPlantilla, const QString& carpetaPlantilla) {
+    for (int k = 0; k < kGuardianes; ++k) {
+        const QString cerrojo = cerrojoGuardian(carpetaPlantilla, k);
+        if (reservaViva(cerrojo))
+            continue;
+        QProcess p;
+        p.setProgram(QCoreApplication::applicationFilePath());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QUVO_RESERVA_PG"), prefijoPlantilla);
+        env.insert(QStringLiteral("QUVO_RESERVA_CERROJO"), cerrojo);
+        env.insert(QStringLiteral("QUVO_RESERVA_GUARDIAN"), QString::number(k));
+        p.setProcessEnvironment(env);
+        // No pipe of the test's: ctest waits for every holder of its output to end.
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.setStandardErrorFile(QProcess::nullDevice());
+        p.startDetached();
+    }
 }
 
 // Databases of test processes that have ended. Every keeper and every template build sweeps, but
@@ -217,9 +288,9 @@ void barrerAbandonados() {
 }
 
 struct Plantilla {
-    QString raiz;           // installation root to copy
-    QString prefijo;        // its server databases (PostgreSQL)
-    QString cerrojoReserva; // held by the process that keeps ready copies of them
+    QString raiz;    // installation root to copy
+    QString prefijo; // its server databases (PostgreSQL)
+    QString carpeta; // its cache folder, which holds the keepers' locks and ready sets
 };
 
 Plantilla construirPlantilla(Engine motor) {
@@ -230,10 +301,13 @@ Plantilla construirPlantilla(Engine motor) {
         huella(info.lastModified().toString(Qt::ISODateWithMs).toUtf8() + QByteArray::number(info.size()));
     const bool pg = motor == Engine::PostgreSQL;
     const QString carpeta = carpetaCache() + clave + u'-' + version + u'/';
-    const QString base = carpeta + (pg ? QStringLiteral("postgres/") : QStringLiteral("sqlite/"));
+    // A server's templates are kept per server: another cluster (a new throwaway one, say) has
+    // none of them.
+    const QString base =
+        carpeta + (pg ? QStringLiteral("postgres-") + huella(servidorDePrueba().toUtf8()) + u'/'
+                      : QStringLiteral("sqlite/"));
     const Plantilla plantilla{base + QStringLiteral("QUVO_Tendalo_8/"),
-                              QStringLiteral("tq") + clave + version + u'_',
-                              base + QStringLiteral("reserva.lock")};
+                              QStringLiteral("tq") + clave + version + u'_', base};
     if (QFile::exists(base + QStringLiteral("listo")))
         return plantilla;
 
@@ -328,66 +402,104 @@ InstalacionPrueba::InstalacionPrueba(Engine motor) : dir_(carpetaPrueba()), moto
         // keeper has not dropped yet.
         static QAtomicInteger<int> n(int(QDateTime::currentMSecsSinceEpoch() % 100000) * 100);
         prefijo_ = QStringLiteral("t%1_%2_").arg(QCoreApplication::applicationPid()).arg(++n);
-        cerrojoReserva_ = p.cerrojoReserva;
-        platform::db::Connection admin(QStringLiteral("admin"));
-        abrirAdmin(admin);
-        if (!tomarSet(admin, prefijoReserva(p.prefijo), prefijo_)) {
+        carpetaPlantilla_ = p.carpeta;
+        const QString carpeta = carpetaReservas(cerrojoGuardian(p.carpeta, 0));
+        const qint64 pid = QCoreApplication::applicationPid();
+        if (const std::optional<int> set = tomarSet(carpeta, pid)) {
+            prefijo_ = nombreReserva(prefijoReserva(p.prefijo), *set, QString());
+            setTomado_ = *set;
+        } else {
+            platform::db::Connection admin(QStringLiteral("admin"));
+            abrirAdmin(admin);
             // A file copy of a small database is several times faster than logging it page by page.
             for (const QString& b : kBases)
                 platform::db::exec(admin, "CREATE DATABASE " + identificador(prefijo_ + b) + " TEMPLATE " +
                                               identificador(p.prefijo + b) + " STRATEGY = FILE_COPY");
-            arrancarReserva(p.prefijo, p.cerrojoReserva);
+            arrancarReserva(p.prefijo, p.carpeta);
         }
     }
 }
 
 InstalacionPrueba::~InstalacionPrueba() {
-    // A running keeper drops them once this process has ended.
-    if (motor_ == Engine::PostgreSQL && !reservaViva(cerrojoReserva_)) {
-        try {
-            BorrarBasesPostgres(prefijo_);
-        } catch (...) {
-            // the throwaway cluster is removed at the end anyway
-        }
+    if (motor_ != Engine::PostgreSQL)
+        return;
+    // A running keeper drops them: a set taken from it at once, copies made here once this process
+    // has ended.
+    const QString carpeta = carpetaReservas(cerrojoGuardian(carpetaPlantilla_, 0));
+    const QString tomado = archivoTomado(carpeta, setTomado_, QCoreApplication::applicationPid());
+    if (setTomado_ >= 0 && reservaViva(cerrojoGuardian(carpetaPlantilla_, setTomado_ % kGuardianes))) {
+        std::error_code error;
+        std::filesystem::rename(tomado.toStdString(), archivoHecho(carpeta, setTomado_).toStdString(), error);
+        if (!error)
+            return;
+    }
+    if (setTomado_ < 0 && reservaViva(cerrojoGuardian(carpetaPlantilla_, 0)))
+        return;
+    try {
+        BorrarBasesPostgres(prefijo_);
+        if (setTomado_ >= 0)
+            QFile::remove(tomado);
+    } catch (...) {
+        // the throwaway cluster is removed at the end anyway
     }
 }
 
 int mantenerReservaPostgres() {
     const QString plantilla = qEnvironmentVariable("QUVO_RESERVA_PG");
-    QLockFile cerrojo(qEnvironmentVariable("QUVO_RESERVA_CERROJO"));
+    const QString rutaCerrojo = qEnvironmentVariable("QUVO_RESERVA_CERROJO");
+    QLockFile cerrojo(rutaCerrojo);
     if (plantilla.isEmpty() || !cerrojo.tryLock(0))
         return 0; // another keeper holds this template
     const QString reserva = prefijoReserva(plantilla);
+    const QString carpeta = carpetaReservas(rutaCerrojo);
+    QDir().mkpath(carpeta);
+    const qint64 propio = QCoreApplication::applicationPid();
+    const int guardian = qEnvironmentVariableIntValue("QUVO_RESERVA_GUARDIAN");
+    const auto mio = [guardian](int n) { return n % kGuardianes == guardian; };
     try {
         platform::db::Connection admin(QStringLiteral("reserva"));
         abrirAdmin(admin);
-        std::vector<int> listos = setsListos(admin, reserva);
-        int siguiente = listos.empty() ? 1 : listos.back() + 1;
-        qsizetype conocidos = qsizetype(listos.size());
+        // This keeper's sets on the server that no file names were being made when it died last:
+        // nobody has them. The numbers go on from the highest in use.
+        std::set<int> conArchivo;
+        for (int n : setsListos(carpeta))
+            conArchivo.insert(n);
+        for (const SetTomado& t : setsTomados(carpeta))
+            conArchivo.insert(t.n);
+        int siguiente = conArchivo.empty() ? 1 : *conArchivo.rbegin() + 1;
+        const QRegularExpression de(u'^' + reserva + QStringLiteral("([0-9]+)_"));
+        for (const QString& b : basesQueCoinciden(admin, de.pattern())) {
+            const int n = de.match(b).captured(1).toInt();
+            siguiente = std::max(siguiente, n + 1);
+            if (mio(n) && !conArchivo.contains(n))
+                soltarBase(admin, b);
+        }
+        while (!mio(siguiente))
+            ++siguiente;
+        qsizetype conocidos = qsizetype(setsListos(carpeta).size());
         QElapsedTimer ocio, barrido;
         ocio.start();
         barrido.start();
         for (;;) {
             // Swept while copies are still being made too: a busy run would pile them up.
             if (barrido.elapsed() > 1000) {
+                soltarTomados(admin, carpeta, reserva, guardian);
                 soltarDeTerminados(admin);
                 barrido.restart();
             }
-            listos = setsListos(admin, reserva);
-            if (qsizetype(listos.size()) < conocidos)
+            const qsizetype listos = qsizetype(setsListos(carpeta).size());
+            if (listos < conocidos)
                 ocio.restart(); // a test took one
-            conocidos = qsizetype(listos.size());
+            conocidos = listos;
             if (conocidos < kReservaLista) {
-                for (const QString& b : kBases) // the first one last: it makes the set ready
-                    if (b != kBases.first())
-                        platform::db::exec(
-                            admin, "CREATE DATABASE " + identificador(nombreReserva(reserva, siguiente, b)) +
-                                       " TEMPLATE " + identificador(plantilla + b) + " STRATEGY = FILE_COPY");
-                platform::db::exec(
-                    admin,
-                    "CREATE DATABASE " + identificador(nombreReserva(reserva, siguiente, kBases.first())) +
-                        " TEMPLATE " + identificador(plantilla + kBases.first()) + " STRATEGY = FILE_COPY");
-                ++siguiente;
+                for (const QString& b : kBases)
+                    platform::db::exec(
+                        admin, "CREATE DATABASE " + identificador(nombreReserva(reserva, siguiente, b)) +
+                                   " TEMPLATE " + identificador(plantilla + b) + " STRATEGY = FILE_COPY");
+                QFile listo(archivoListo(carpeta, siguiente));
+                if (!listo.open(QIODevice::WriteOnly))
+                    break;
+                siguiente += kGuardianes;
                 ++conocidos;
                 continue;
             }
@@ -395,12 +507,12 @@ int mantenerReservaPostgres() {
                 break;
             QThread::msleep(100);
         }
-        // Ready sets are claimed before they are dropped, so a test never gets half of one.
-        const QString propio = QStringLiteral("t%1_").arg(QCoreApplication::applicationPid());
-        for (int n : setsListos(admin, reserva))
-            if (tomarSet(admin, reserva, propio + QString::number(n) + u'_'))
-                for (const QString& b : kBases)
-                    soltarBase(admin, propio + QString::number(n) + u'_' + b);
+        // Ready sets are taken before they are dropped, so a test never gets half of one.
+        while (const std::optional<int> n = tomarSet(carpeta, propio, guardian)) {
+            soltarSet(admin, reserva, *n);
+            QFile::remove(archivoTomado(carpeta, *n, propio));
+        }
+        soltarTomados(admin, carpeta, reserva, guardian);
         soltarDeTerminados(admin);
     } catch (const platform::db::DbError&) {
         // the template went (a rebuilt executable) or the server stopped: nothing left to keep

@@ -43,7 +43,8 @@ private:
     QTemporaryDir dir_;
     QString raiz_;
     QString prefijo_;
-    QString cerrojoReserva_;
+    QString carpetaPlantilla_;
+    int setTomado_ = -1; // the ready server set this test took, if it took one
     platform::db::Engine motor_;
 };
 
