@@ -18,7 +18,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -45,7 +44,8 @@ TRanuraAtajo::TRanuraAtajo(int numero, TFrmShortCuts& panel, QWidget* parent)
     setFixedSize(kLadoRanura, kLadoRanura);
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     setIconSize(QSize(28, 28));
-    setAutoRaise(true);
+    // Framed even when empty, so the user sees where a module can be dropped.
+    setAutoRaise(false);
     setAcceptDrops(true);
     connect(this, &QToolButton::clicked, this, [this] { panel_.Pulsar(this); });
 }
