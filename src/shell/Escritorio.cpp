@@ -27,15 +27,19 @@ QString TEscritorio::Tema(Connection& cnn, int usuario) {
 }
 
 void TEscritorio::GuardarTema(Connection& cnn, int usuario, const QString& tema) {
-    const Params p{{QStringLiteral("usuario"), usuario}, {QStringLiteral("tema"), tema}};
     Transaction t(cnn);
-    if (execCount(cnn,
-                  QStringLiteral("UPDATE Tbl_App_ConfApariencia SET Tema = :tema WHERE Usuario = :usuario"),
-                  p) == 0)
-        exec(cnn,
-             QStringLiteral("INSERT INTO Tbl_App_ConfApariencia (Usuario, Tema) VALUES (:usuario, :tema)"),
-             p);
+    AsegurarFilaApariencia(cnn, usuario);
+    exec(cnn, QStringLiteral("UPDATE Tbl_App_ConfApariencia SET Tema = :tema WHERE Usuario = :usuario"),
+         {{QStringLiteral("usuario"), usuario}, {QStringLiteral("tema"), tema}});
     t.commit();
+}
+
+void TEscritorio::AsegurarFilaApariencia(Connection& cnn, int usuario) {
+    // A plain look-then-insert lets two sessions both insert; the key settles it instead.
+    exec(cnn,
+         QStringLiteral("INSERT INTO Tbl_App_ConfApariencia (Usuario) VALUES (:usuario) "
+                        "ON CONFLICT (Usuario) DO NOTHING"),
+         {{QStringLiteral("usuario"), usuario}});
 }
 
 QString TEscritorio::VersionDatos(Connection& cnn) {

@@ -19,6 +19,10 @@ public:
     static QString Tema(platform::db::Connection& cnn, int usuario);
     // Stores the theme; the row also holds the user's shortcut slots, so only Tema changes.
     static void GuardarTema(platform::db::Connection& cnn, int usuario, const QString& tema);
+    // Makes sure the user has his row of style and shortcuts (only Usuario filled when new).
+    // Two sessions doing it at once leave one row and no error; call it inside the writer's
+    // transaction.
+    static void AsegurarFilaApariencia(platform::db::Connection& cnn, int usuario);
     // The version of the data the about box shows (setting 12 of the shared settings).
     static QString VersionDatos(platform::db::Connection& cnn);
 };

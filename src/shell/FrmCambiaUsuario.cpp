@@ -5,6 +5,7 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/Enfoque.h"
 #include "shell/FrmPrincipal.h"
+#include "shell/FrmShortCuts.h"
 #include "shell/ListasVentana.h"
 #include "shell/Login.h"
 
@@ -103,6 +104,8 @@ bool TFrmCambiaUsuario::CambiarUsuario() {
         }
         LogCor = true;
         principal_.EstablecerUsuario(id, fila->Nombre);
+        principal_.FrmShortCuts()->LimpiarShortcuts();
+        principal_.FrmShortCuts()->CargarShortcuts();
         principal_.AplicarPermisos();
         principal_.AplicarPermisosVentanas();
     } catch (const DbError& e) {

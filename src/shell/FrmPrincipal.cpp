@@ -16,6 +16,7 @@
 #include "shell/FrmEstilo.h"
 #include "shell/FrmMenu.h"
 #include "shell/FrmModulo.h"
+#include "shell/FrmShortCuts.h"
 #include "shell/FrmSplashScreen.h"
 #include "shell/Iconos.h"
 #include "shell/Permisos.h"
@@ -36,6 +37,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -188,6 +190,9 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent) : QMainWindow(parent) {
     Image10->hide();
     CrearAcciones();
     FechaGuardada = platform::Clock::today();
+    Timer3 = new QTimer(this);
+    Timer3->setInterval(100);
+    connect(Timer3, &QTimer::timeout, this, &TFrmPrincipal::Timer3Timer);
 }
 
 TFrmPrincipal::~TFrmPrincipal() {
@@ -492,7 +497,9 @@ void TFrmPrincipal::FormActivate() {
         platform::logWarning(QStringLiteral("FrmPrincipal"), e.message());
     }
     AplicarPermisos();
+    FrmShortCuts();
     FrmMenu()->AbrirMenu();
+    Timer3->start();
 }
 
 void TFrmPrincipal::AplicarPermisos() {
@@ -710,8 +717,10 @@ void TFrmPrincipal::AcSalirExecute() {
 }
 
 TFrmMenu* TFrmPrincipal::FrmMenu() {
-    if (!menu_)
+    if (!menu_) {
         menu_ = new TFrmMenu(*this);
+        connect(menu_, &TFrmMenu::ArrastreIniciado, this, [this] { FrmShortCuts()->MostrarShortcuts(); });
+    }
     return menu_;
 }
 

@@ -15,6 +15,7 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QTabBar;
+class QTimer;
 class QToolButton;
 class TFrmAcercaDe;
 class TFrmAyuda;
@@ -22,6 +23,7 @@ class TFrmCambiaUsuario;
 class TFrmEstilo;
 class TFrmMenu;
 class TFrmModulo;
+class TFrmShortCuts;
 class TFrmSplashScreen;
 
 // The main window: an MDI frame that is also the application context.
@@ -142,6 +144,11 @@ public:
     TFrmEstilo* FrmEstilo();
     TFrmMenu* FrmMenu();
     TFrmAyuda* FrmAyuda();
+    TFrmShortCuts* FrmShortCuts();
+    // Every 100 ms from the first activation: shows the shortcut panel while the pointer is
+    // over the start area or the panel, and hides it once it is over neither.
+    QTimer* Timer3 = nullptr;
+    void Timer3Timer();
 
     // The start area at the left of the top bar: a click opens or closes the menu.
     QLabel* Panel4 = nullptr;
@@ -195,6 +202,7 @@ private:
     QPointer<TFrmEstilo> estiloVentana_;
     QPointer<TFrmMenu> menu_;
     QPointer<TFrmAyuda> ayuda_;
+    QPointer<TFrmShortCuts> atajos_;
 };
 
 extern TFrmPrincipal* FrmPrincipal;
