@@ -19,6 +19,7 @@ class QToolButton;
 class TFrmAcercaDe;
 class TFrmAyuda;
 class TFrmCambiaUsuario;
+class TFrmConfAvisos;
 class TFrmEstilo;
 class TFrmMenu;
 class TFrmModulo;
@@ -136,12 +137,14 @@ public:
     void AcSeleccionarExecute();
     void AcLunaExecute();
     void AcObsidianaExecute();
+    void AcConfAvisosExecute();
     // The windows made once and reused.
     TFrmCambiaUsuario* FrmCambiaUsuario();
     TFrmAcercaDe* FrmAcercaDe();
     TFrmEstilo* FrmEstilo();
     TFrmMenu* FrmMenu();
     TFrmAyuda* FrmAyuda();
+    TFrmConfAvisos* FrmConfAvisos();
 
     // The start area at the left of the top bar: a click opens or closes the menu.
     QLabel* Panel4 = nullptr;
@@ -195,6 +198,7 @@ private:
     QPointer<TFrmEstilo> estiloVentana_;
     QPointer<TFrmMenu> menu_;
     QPointer<TFrmAyuda> ayuda_;
+    QPointer<TFrmConfAvisos> confAvisos_;
 };
 
 extern TFrmPrincipal* FrmPrincipal;
