@@ -1,8 +1,10 @@
 #include "shell/Mercancias.h"
 
 #include "platform/core/Clock.h"
+#include "platform/core/Log.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/Dialogs.h"
 #include "shell/Contexto.h"
 
 using namespace platform::db;
@@ -28,6 +30,15 @@ void SaveMercancias(TContexto& ctx) {
              "FROM View_App_Mercancias"),
          {{QStringLiteral("ahora"), ahora}});
     t.commit();
+}
+
+void SaveMercanciasTrasOperacion(TContexto& ctx) {
+    try {
+        SaveMercancias(ctx);
+    } catch (const DbError& e) {
+        platform::logWarning(QStringLiteral("SaveMercancias"), e.message());
+        platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
+    }
 }
 
 void RastreoDeMovimiento(TContexto& ctx, const QString& Movimiento) {

@@ -9,6 +9,9 @@ class TContexto;
 // transaction: a failure stores neither, and of two workstations at midnight only one stores.
 // Database errors reach the caller.
 void SaveMercancias(TContexto& ctx);
+// The same after an operation that already stands (a cancellation, a purchase): a failure is
+// logged and told, and the next operation tries again.
+void SaveMercanciasTrasOperacion(TContexto& ctx);
 
 // One line of the audit trail, under the logged-in user's name and the clock's minute.
 void RastreoDeMovimiento(TContexto& ctx, const QString& Movimiento);
