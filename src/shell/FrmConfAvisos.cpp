@@ -184,10 +184,9 @@ TFrmConfAvisos::TFrmConfAvisos(TFrmPrincipal& principal, QWidget* parent)
     LstUsuariosCompras = paginaLista(PnlCompras, "LstUsuariosCompras",
                                      QStringLiteral("Usuarios que reciben avisos de compras:"));
 
-    TSistema& conf = *principal_.Configuracion;
-    conectarUsuarios(LstUsuariosAvisosInventarios, IndiceUsuarios, conf.ConfAvisosInventarios);
-    conectarUsuarios(LstUsuariosAvisosTraspasos, IndiceUsuariosTraspasos, conf.ConfAvisosTraspasos);
-    conectarUsuarios(LstUsuariosCompras, IndiceUsuariosCompras, conf.ConfAvisosCompras);
+    conectarUsuarios(LstUsuariosAvisosInventarios, IndiceUsuarios, &TSistema::ConfAvisosInventarios);
+    conectarUsuarios(LstUsuariosAvisosTraspasos, IndiceUsuariosTraspasos, &TSistema::ConfAvisosTraspasos);
+    conectarUsuarios(LstUsuariosCompras, IndiceUsuariosCompras, &TSistema::ConfAvisosCompras);
 
     AgregarBotonCerrar(this);
     mostrarPagina(PnlGeneral);
@@ -210,12 +209,16 @@ void TFrmConfAvisos::mostrarPagina(QWidget* pagina) {
     pagina->show();
 }
 
+TConfigAvisos& TFrmConfAvisos::grupo(TGrupoAvisos g) {
+    return (*principal_.Configuracion).*g;
+}
+
 TConfigAvisos& TFrmConfAvisos::general() {
-    return principal_.Configuracion->ConfAvisosGeneral;
+    return grupo(&TSistema::ConfAvisosGeneral);
 }
 
 TConfigAvisos& TFrmConfAvisos::inventarios() {
-    return principal_.Configuracion->ConfAvisosInventarios;
+    return grupo(&TSistema::ConfAvisosInventarios);
 }
 
 void TFrmConfAvisos::showEvent(QShowEvent* ev) {
@@ -264,14 +267,13 @@ void TFrmConfAvisos::FormActivate() {
         CmbFrecuenciaAvisosInventarios->setCurrentIndex(
             f >= 0 ? f : Frecuencias().indexOf(kAlInicioDelDiaConfAvisos));
 
-        TSistema& conf = *principal_.Configuracion;
-        llenarUsuarios(LstUsuariosAvisosInventarios, IndiceUsuarios, conf.ConfAvisosInventarios);
-        llenarUsuarios(LstUsuariosAvisosTraspasos, IndiceUsuariosTraspasos, conf.ConfAvisosTraspasos);
-        llenarUsuarios(LstUsuariosCompras, IndiceUsuariosCompras, conf.ConfAvisosCompras);
+        llenarUsuarios(LstUsuariosAvisosInventarios, IndiceUsuarios, &TSistema::ConfAvisosInventarios);
+        llenarUsuarios(LstUsuariosAvisosTraspasos, IndiceUsuariosTraspasos, &TSistema::ConfAvisosTraspasos);
+        llenarUsuarios(LstUsuariosCompras, IndiceUsuariosCompras, &TSistema::ConfAvisosCompras);
     });
 }
 
-void TFrmConfAvisos::llenarUsuarios(QListWidget* lista, QList<int>& indice, TConfigAvisos& grupo) {
+void TFrmConfAvisos::llenarUsuarios(QListWidget* lista, QList<int>& indice, TGrupoAvisos g) {
     llenando_ = true;
     lista->clear();
     indice.clear();
@@ -279,18 +281,18 @@ void TFrmConfAvisos::llenarUsuarios(QListWidget* lista, QList<int>& indice, TCon
     for (const TElementoId& u : UsuariosParaAvisos(principal_.cnn)) {
         auto* item = new QListWidgetItem(u.Nombre, lista);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setCheckState(grupo.RecibeAviso(int(u.Id)) ? Qt::Checked : Qt::Unchecked);
+        item->setCheckState(grupo(g).RecibeAviso(int(u.Id)) ? Qt::Checked : Qt::Unchecked);
         indice << int(u.Id);
     }
 }
 
-void TFrmConfAvisos::conectarUsuarios(QListWidget* lista, QList<int>& indice, TConfigAvisos& grupo) {
-    connect(lista, &QListWidget::itemChanged, this, [this, lista, &indice, &grupo](QListWidgetItem* item) {
+void TFrmConfAvisos::conectarUsuarios(QListWidget* lista, QList<int>& indice, TGrupoAvisos g) {
+    connect(lista, &QListWidget::itemChanged, this, [this, lista, &indice, g](QListWidgetItem* item) {
         const int fila = lista->row(item);
         if (llenando_ || fila < 0 || fila >= indice.size())
             return;
         guardarConfAvisos(
-            [&] { grupo.GuardarConfUsuario(indice.at(fila), item->checkState() == Qt::Checked); });
+            [&] { grupo(g).GuardarConfUsuario(indice.at(fila), item->checkState() == Qt::Checked); });
     });
 }
 

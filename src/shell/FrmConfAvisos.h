@@ -12,6 +12,7 @@ class QListWidgetItem;
 class QStackedWidget;
 class QToolButton;
 class TConfigAvisos;
+class TSistema;
 class TFrmPrincipal;
 
 // The notice settings window: the menu's polling intervals, the low-stock notice options and
@@ -66,8 +67,12 @@ private:
     void ponerIntervalo(QLineEdit* caja, int dato, const QString& porDefecto);
     void ponerUnidad(QComboBox* combo, int dato);
     void ponerSwitch(QCheckBox* sw, int dato);
-    void llenarUsuarios(QListWidget* lista, QList<int>& indice, TConfigAvisos& grupo);
-    void conectarUsuarios(QListWidget* lista, QList<int>& indice, TConfigAvisos& grupo);
+    // The groups are reached through the configuration object each time: a new company's
+    // settings replace it.
+    using TGrupoAvisos = TConfigAvisos TSistema::*;
+    void llenarUsuarios(QListWidget* lista, QList<int>& indice, TGrupoAvisos grupo);
+    void conectarUsuarios(QListWidget* lista, QList<int>& indice, TGrupoAvisos grupo);
+    TConfigAvisos& grupo(TGrupoAvisos g);
     TConfigAvisos& general();
     TConfigAvisos& inventarios();
 
