@@ -74,6 +74,9 @@ TEST_P(ConfAvisos, AFreshDatabaseShowsAndStoresTheDefaults) {
         // Stored at once, before anything is closed.
         EXPECT_EQ(dato(1, 1), QStringLiteral("3"));
         EXPECT_EQ(dato(1, 3), QStringLiteral("10"));
+        v.AcInventarios->trigger();
+        const QString foto = carpetaSalida() + QStringLiteral("/FrmConfAvisos.png");
+        EXPECT_TRUE(v.grab().save(foto)) << foto.toStdString();
     });
     // The units shown are the ones stored, so the menu polls by them; the switches are stored off.
     EXPECT_EQ(dato(1, 2), QStringLiteral("Minutos"));
