@@ -8,6 +8,7 @@
 #include "shell/FrmDisenador.h"
 #include "shell/FrmEspera.h"
 #include "shell/Impresion.h"
+#include "shell/Mercancias.h"
 #include "shell/Modulos.h"
 #include "shell/Redondeo.h"
 
@@ -308,6 +309,7 @@ void TFrmCancelaciones::BitBtn1Click() {
         platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
     }
     ListarNotas();
+    SaveMercanciasTrasOperacion(principal_);
 }
 
 void TFrmCancelaciones::BitBtn8Click() {
@@ -341,6 +343,7 @@ void TFrmCancelaciones::BitBtn2Click() {
     for (int i = 0; i < DBGrid2->rowCount(); ++i)
         if (DBGrid2->item(i, 0)->text().toInt() == nota)
             DBGrid2->selectRow(i);
+    SaveMercanciasTrasOperacion(principal_);
 }
 
 void TFrmCancelaciones::BitBtn3Click() {

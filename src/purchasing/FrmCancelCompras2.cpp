@@ -5,6 +5,7 @@
 #include "purchasing/HistorialCompras.h"
 #include "shell/Contexto.h"
 #include "shell/Controles.h"
+#include "shell/Mercancias.h"
 #include "shell/ModeloFilas.h"
 #include "shell/RejillaFilas.h"
 
@@ -68,6 +69,8 @@ void TFrmCancelCompras2::BitBtn1Click() {
     if (fila < 0 || fila >= Compras->rowCount())
         return;
     TCancelaCompra cancela(principal_);
-    if (cancela.Cancelar(Compras->valor(fila, QStringLiteral("Id")).toInt()))
-        Listar();
+    if (!cancela.Cancelar(Compras->valor(fila, QStringLiteral("Id")).toInt()))
+        return;
+    Listar();
+    SaveMercanciasTrasOperacion(principal_);
 }

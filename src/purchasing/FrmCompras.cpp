@@ -22,6 +22,7 @@
 #include "shell/FrmDisenador.h"
 #include "shell/Impresion.h"
 #include "shell/ListasVentana.h"
+#include "shell/Mercancias.h"
 #include "shell/Modulos.h"
 #include "shell/Redondeo.h"
 
@@ -622,6 +623,7 @@ void TFrmCompras::AcAceptarExecute() {
     ComboBox1->setCurrentIndex(-1);
     Edit8->clear();
     Edit3->setFocus();
+    SaveMercanciasTrasOperacion(principal);
 }
 
 void TFrmCompras::avisoDuplicado() {

@@ -29,6 +29,7 @@
 #include "shell/Enfoque.h"
 #include "shell/FrmEspera.h"
 #include "shell/ListasVentana.h"
+#include "shell/Mercancias.h"
 #include "shell/Modulos.h"
 #include "shell/Numeros.h"
 #include "shell/Permisos.h"
@@ -389,6 +390,7 @@ void TFrmVentas::crearCobro() {
     h.EnfocarCodigo = [this] { TxtCodigo->setFocus(); };
     h.GuardaVenta = [this](const TCobro& c) { return GuardaVenta(QStringLiteral("Efectivo"), c); };
     h.chkcreditoClick = [this](bool encendido, double cambio) { return chkcreditoClick(encendido, cambio); };
+    h.SaveMercancias = [this] { ::SaveMercancias(principal); };
     h.AlAprobarEVO = [this](const QString& mensaje, const QString& datos) {
         MensajeEVO = mensaje;
         DatosEVO = datos;

@@ -13,6 +13,7 @@
 #include "shell/FrmAcercaDe.h"
 #include "shell/FrmAyuda.h"
 #include "shell/FrmCambiaUsuario.h"
+#include "shell/FrmConfAvisos.h"
 #include "shell/FrmEstilo.h"
 #include "shell/FrmMenu.h"
 #include "shell/FrmModulo.h"
@@ -328,6 +329,7 @@ void TFrmPrincipal::CrearAcciones() {
         {"AcSeleccionar", &TFrmPrincipal::AcSeleccionarExecute},
         {"AcLuna", &TFrmPrincipal::AcLunaExecute},
         {"AcObsidiana", &TFrmPrincipal::AcObsidianaExecute},
+        {"AcConfAvisos", &TFrmPrincipal::AcConfAvisosExecute},
     };
     for (const auto& f : propias)
         Conectar(QString::fromLatin1(f.accion), [this, ejecutar = f.ejecutar] { (this->*ejecutar)(); });
@@ -722,6 +724,16 @@ TFrmMenu* TFrmPrincipal::FrmMenu() {
         connect(menu_, &TFrmMenu::ArrastreIniciado, this, [this] { FrmShortCuts()->MostrarShortcuts(); });
     }
     return menu_;
+}
+
+TFrmConfAvisos* TFrmPrincipal::FrmConfAvisos() {
+    if (!confAvisos_)
+        confAvisos_ = new TFrmConfAvisos(*this, this);
+    return confAvisos_;
+}
+
+void TFrmPrincipal::AcConfAvisosExecute() {
+    FrmConfAvisos()->exec();
 }
 
 TFrmAyuda* TFrmPrincipal::FrmAyuda() {

@@ -20,6 +20,7 @@ class QToolButton;
 class TFrmAcercaDe;
 class TFrmAyuda;
 class TFrmCambiaUsuario;
+class TFrmConfAvisos;
 class TFrmEstilo;
 class TFrmMenu;
 class TFrmModulo;
@@ -138,6 +139,7 @@ public:
     void AcSeleccionarExecute();
     void AcLunaExecute();
     void AcObsidianaExecute();
+    void AcConfAvisosExecute();
     // The windows made once and reused.
     TFrmCambiaUsuario* FrmCambiaUsuario();
     TFrmAcercaDe* FrmAcercaDe();
@@ -149,6 +151,7 @@ public:
     // over the start area or the panel, and hides it once it is over neither.
     QTimer* Timer3 = nullptr;
     void Timer3Timer();
+    TFrmConfAvisos* FrmConfAvisos();
 
     // The start area at the left of the top bar: a click opens or closes the menu.
     QLabel* Panel4 = nullptr;
@@ -203,6 +206,7 @@ private:
     QPointer<TFrmMenu> menu_;
     QPointer<TFrmAyuda> ayuda_;
     QPointer<TFrmShortCuts> atajos_;
+    QPointer<TFrmConfAvisos> confAvisos_;
 };
 
 extern TFrmPrincipal* FrmPrincipal;

@@ -210,6 +210,12 @@ TEST_P(VentanasCaja, CancelarYDevolverDesdeLasNotas) {
     ASSERT_EQ(c.CGrid->rowCount(), 1);
     EXPECT_EQ(c.CGrid->item(0, 3)->text(), QStringLiteral("20"));
     EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT Total FROM Tbl_App_Saldos WHERE Id = 20")).toDouble(), 40);
+    // A return and a cancellation change stock: each takes the day's merchandise value when the
+    // day has not been claimed yet.
+    const QString kDiaTomado =
+        QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Consecutivos WHERE FechaActual IS NOT NULL");
+    EXPECT_EQ(valor(kDiaTomado).toInt(), 1);
+    sql(QStringLiteral("UPDATE Tbl_App_Consecutivos SET FechaActual = NULL"));
     foto(&c, "FrmCancelaciones");
 
     c.DBGrid2->selectRow(0);
@@ -220,6 +226,7 @@ TEST_P(VentanasCaja, CancelarYDevolverDesdeLasNotas) {
     EXPECT_EQ(valor(QStringLiteral("SELECT Motivo FROM Tbl_App_SaldosCanceladas WHERE Id = 20")).toString(),
               QStringLiteral("Error de captura"));
     EXPECT_TRUE(c.TxtMotivo->text().isEmpty());
+    EXPECT_EQ(valor(kDiaTomado).toInt(), 1);
 }
 
 // A settled layaway is told apart in the sales list by its colour, which the key beside the

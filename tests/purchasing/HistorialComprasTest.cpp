@@ -213,6 +213,12 @@ TEST_P(HistorialCompras, ThePurchaseWindowCancelsSavesWithItsReceiptAndDesignsIt
     ASSERT_EQ(salida.vistas.size(), 1u) << dialogos.lastMessage().toStdString();
     EXPECT_TRUE(salida.vistas[0].texts().contains(QStringLiteral("Número Compra: %1").arg(id)));
     EXPECT_EQ(valor(QStringLiteral("SELECT Compra FROM Tbl_App_MovimientosFinanzas")).toInt(), id);
+    // The stock changed: the day's merchandise value is taken, and again after the cancellation
+    // when the day has not been claimed.
+    const QString kDiaTomado =
+        QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Consecutivos WHERE FechaActual IS NOT NULL");
+    EXPECT_EQ(valor(kDiaTomado).toInt(), 1);
+    sql(QStringLiteral("UPDATE Tbl_App_Consecutivos SET FechaActual = NULL"));
 
     // "Historial" cancels it: stock and expense go back.
     alMostrar(CancelCompras2(*p, p.get()), [&] {
@@ -226,6 +232,7 @@ TEST_P(HistorialCompras, ThePurchaseWindowCancelsSavesWithItsReceiptAndDesignsIt
         valor(QStringLiteral("SELECT Existencia FROM Tbl_App_Productos WHERE Id = 1")).toDouble(), 5);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_MovimientosFinanzas")).toInt(), 0);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosComprasCanceladas")).toInt(), 1);
+    EXPECT_EQ(valor(kDiaTomado).toInt(), 1);
 
     // "Modificar Comprobante" opens the designer on the working copy of the receipt.
     QString ruta;

@@ -137,6 +137,13 @@ TEST_P(VentaCompleta, EscanearCobrarEnDosMediosGuardarEImprimir) {
     EXPECT_EQ(lineas, (QList<std::pair<int, double>>{{750, 1}, {751, 1}, {752, 1}}));
     for (int codigo : {750, 751, 752})
         EXPECT_DOUBLE_EQ(existencia(codigo), 99);
+    // The day's first sale takes the day's merchandise value, after its stock moved.
+    EXPECT_EQ(scalar(p->cnn, QStringLiteral(
+                                 "SELECT COUNT(*) FROM Tbl_App_Consecutivos WHERE FechaActual IS NOT NULL"))
+                  .toInt(),
+              1);
+    EXPECT_DOUBLE_EQ(scalar(p->cnn, QStringLiteral("SELECT SUM(Total) FROM Tbl_Hist_Mercancias")).toDouble(),
+                     scalar(p->cnn, QStringLiteral("SELECT SUM(Total) FROM View_App_Mercancias")).toDouble());
 
     // The screen is ready for the next sale and shows the last one.
     EXPECT_FALSE(v->PagoVisible());

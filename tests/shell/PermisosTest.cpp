@@ -71,7 +71,7 @@ TEST(ReglasDePermisos, EveryRuleHasItsActionOnTheMainWindowDisabledAtFirst) {
     TFrmPrincipal p;
     QSet<QString> nombres;
     // The others enabled from the start wait for their windows to be wired.
-    const QStringList alPrincipio = {QStringLiteral("AcApariencia")};
+    const QStringList alPrincipio = {QStringLiteral("AcApariencia"), QStringLiteral("AcConfAvisos")};
     for (const TReglaPermiso& r : TPermisos::Reglas()) {
         nombres.insert(r.accion);
         QAction* a = p.findChild<QAction*>(r.accion);
