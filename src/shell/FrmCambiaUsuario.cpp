@@ -105,6 +105,7 @@ bool TFrmCambiaUsuario::CambiarUsuario() {
         principal_.EstablecerUsuario(id, fila->Nombre);
         principal_.AplicarPermisos();
         principal_.AplicarPermisosVentanas();
+        principal_.FrmMenu()->RecargarAvisos();
     } catch (const DbError& e) {
         // Asks to close, which is refused unless the change already went through.
         platform::logWarning(QStringLiteral("FrmCambiaUsuario"), e.message());
