@@ -843,9 +843,11 @@ int contarEnCom(const platform::db::Target& com, int usuario) {
     return avisos::ContarSinLeer(cnn, usuario);
 }
 
+} // namespace
+
 // One count on a thread of its own: its own connection, no widget touched; the result and its
 // end reach the menu as queued calls.
-class TBuscar : public QThread {
+class TFrmMenu::TBuscar : public QThread {
 public:
     TBuscar(TFrmMenu* menu, TFrmMenu::TContarAvisos contar, platform::db::Target com, int usuario,
             std::shared_ptr<std::atomic<int>> enCurso)
@@ -874,8 +876,6 @@ private:
     int UsuarioId;
     std::shared_ptr<std::atomic<int>> enCurso_;
 };
-
-} // namespace
 
 void TFrmMenu::ObtenerRutaServer() {
     SPRutaDeServer = principal_.CnnCom.target();

@@ -209,6 +209,7 @@ protected:
     void keyPressEvent(QKeyEvent* ev) override;
 
 private:
+    class TBuscar;
     // Each opening: the user's notice-panel width.
     void FormActivate();
     void Acordeon(TPanelCategoria* expandido);
