@@ -4,18 +4,25 @@
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QMouseEvent>
 
 namespace {
 
-// "dd/mmm/yyyy hh:nn am/pm"
+// "dd/mmm/yyyy hh:nn am/pm": Spanish month abbreviations and a 12-hour clock, whatever the
+// desktop's language.
 QString fechaAviso(const QDateTime& f) {
     if (!f.isValid())
         return {};
-    const QLocale es(QLocale::Spanish, QLocale::Mexico);
-    return es.toString(f, QStringLiteral("dd/MMM/yyyy hh:mm ")) +
-           (f.time().hour() < 12 ? QStringLiteral("am") : QStringLiteral("pm"));
+    static const char* const meses[] = {"ene", "feb", "mar", "abr", "may", "jun",
+                                        "jul", "ago", "sep", "oct", "nov", "dic"};
+    const int h = f.time().hour();
+    return QStringLiteral("%1/%2/%3 %4:%5 %6")
+        .arg(f.date().day(), 2, 10, QLatin1Char('0'))
+        .arg(QLatin1String(meses[f.date().month() - 1]))
+        .arg(f.date().year())
+        .arg(h % 12 == 0 ? 12 : h % 12, 2, 10, QLatin1Char('0'))
+        .arg(f.time().minute(), 2, 10, QLatin1Char('0'))
+        .arg(h < 12 ? QStringLiteral("am") : QStringLiteral("pm"));
 }
 
 } // namespace

@@ -192,6 +192,7 @@ TEST_P(PanelAvisos, TheWelcomeComesFirstAndShownAndMoreNoticesArePagedInFifties)
     EXPECT_EQ(m->MensajeSeleccionado, 0);
     EXPECT_EQ(fila(bienvenida)->ColorActual(), TFraMensaje::Color::Seleccionado);
     EXPECT_EQ(m->Navegador->toPlainText(), QStringLiteral("Bienvenido"));
+    EXPECT_EQ(fila(bienvenida)->LblFecha->text(), QStringLiteral("05/mar/2026 04:30 pm"));
     EXPECT_EQ(status(bienvenida), kAvisoLeido);
     EXPECT_FALSE(fila(bienvenida)->SinLeer());
 
