@@ -20,6 +20,7 @@
 #include <atomic>
 #include <gtest/gtest.h>
 #include <latch>
+#include <semaphore>
 #include <thread>
 
 using namespace platform::db;
@@ -445,22 +446,24 @@ TEST_P(PanelAvisos, AnUnreachableComDatabaseLeavesTheBadgeAsItWasWithoutAMessage
 TEST_P(PanelAvisos, ClosingTheProgramWaitsForARunningCount) {
     crearMenu();
     esperarCuentas();
-    std::latch soltar(1);
-    std::atomic<bool> terminada = false;
+    std::counting_semaphore<4> soltar(0);
+    std::atomic<int> terminadas = 0;
     m->ContarAvisos = [&](const Target&, int) {
-        soltar.wait();
-        terminada = true;
+        soltar.acquire();
+        ++terminadas;
         return 3;
     };
     m->BuscaAvisosNuevos();
     m->BuscaAvisosNuevos();
     EXPECT_TRUE(m->BusquedaEnProceso());
     // The counts are let go once the closing is under way.
-    QTimer::singleShot(0, [&] { soltar.count_down(); });
+    QTimer::singleShot(0, [&] { soltar.release(2); });
     p->close();
-    EXPECT_TRUE(terminada);
+    EXPECT_EQ(terminadas, 2);
     EXPECT_FALSE(m->BusquedaEnProceso());
     EXPECT_FALSE(p->isVisible());
+    if (terminadas < 2) // the closing did not wait: let the counts end before the window goes
+        soltar.release(2);
 }
 
 QUVO_MOTORES(PanelAvisos);
