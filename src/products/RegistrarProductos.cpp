@@ -1,5 +1,6 @@
 #include "products/RegistrarProductos.h"
 
+#include "products/AutorizarAvisos.h"
 #include "products/AvisosInventarios.h"
 #include "products/FrmAlmacenes.h"
 #include "products/FrmBuscaProductos.h"
@@ -11,6 +12,8 @@
 #include "products/FrmProductos.h"
 #include "products/Producto.h"
 #include "shell/FrmPrincipal.h"
+
+#include <QLineEdit>
 
 namespace {
 
@@ -43,6 +46,15 @@ void RegistrarProductos(TFrmPrincipal& p) {
     FrmBuscaProductos = new TFrmBuscaProductos(p, &p);
     RegistrarCatalogos(p);
     p.TareasInicio.push_back({QStringLiteral("AvisosInicioDelDia"), AvisosInicioDelDia});
+    p.AccionesAvisos.AutorizarTraspaso = AutorizarTraspaso;
+    p.AccionesAvisos.AutorizarCompra = AutorizarCompra;
+    p.AccionesAvisos.VerProductos = [](TFrmPrincipal& principal, const QString& ids) {
+        TFrmModulo* editor = principal.AbrirRegistrada(QStringLiteral("AcProductos"));
+        if (!editor)
+            return;
+        if (auto* filtro = editor->findChild<QLineEdit*>(QStringLiteral("TxtFiltroConjunto")))
+            filtro->setText(ids);
+    };
 }
 
 void AcProductosExecute(TFrmPrincipal& p) {

@@ -108,6 +108,7 @@ bool TFrmCambiaUsuario::CambiarUsuario() {
         principal_.FrmShortCuts()->CargarShortcuts();
         principal_.AplicarPermisos();
         principal_.AplicarPermisosVentanas();
+        principal_.FrmMenu()->RecargarAvisos();
     } catch (const DbError& e) {
         // Asks to close, which is refused unless the change already went through.
         platform::logWarning(QStringLiteral("FrmCambiaUsuario"), e.message());

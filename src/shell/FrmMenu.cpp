@@ -2,21 +2,32 @@
 
 #include "platform/core/Log.h"
 #include "platform/db/Sql.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/FraMensaje.h"
 #include "shell/FrmAyuda.h"
+#include "shell/FrmInicio.h"
 #include "shell/FrmPrincipal.h"
 #include "shell/Sistema.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDrag>
+#include <QEventLoop>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitterHandle>
+#include <QStyle>
+#include <QTabBar>
+#include <QTextBrowser>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -235,6 +246,8 @@ TFrmMenu::TFrmMenu(TFrmPrincipal& principal) : QWidget(&principal), principal_(p
     Panel5->setMinimumWidth(1); // below the 50 it returns to when let go
     Visor = new QWidget(Splitter1);
     Visor->setObjectName(QStringLiteral("Visor"));
+    CrearPanelAvisos();
+    CrearVisor();
     Splitter1->addWidget(Panel5);
     Splitter1->addWidget(Visor);
     Splitter1->setStretchFactor(0, 0);
@@ -291,6 +304,23 @@ TFrmMenu::TFrmMenu(TFrmPrincipal& principal) : QWidget(&principal), principal_(p
             platform::logWarning(QStringLiteral("FrmMenu"), e.message());
         }
     }
+    connect(TMBuscaAvisosNuevos, &QTimer::timeout, this, [this] {
+        if (!BusquedaEnProceso())
+            BuscaAvisosNuevos();
+    });
+    connect(TMCargaAvisosNuevos, &QTimer::timeout, this, &TFrmMenu::CargarAvisosNuevos);
+
+    frmInicio = new TFrmInicio(principal_);
+    if (principal_.ConfUsuario != 0)
+        CargarAvisos(50);
+}
+
+TFrmMenu::~TFrmMenu() {
+    // A worker still counting holds no widget, but it must not outlive the program's objects.
+    for (QThread* t : std::as_const(busquedas_)) {
+        t->wait();
+        delete t;
+    }
 }
 
 void TFrmMenu::PonerOpacidad(int valor) {
@@ -324,8 +354,12 @@ void TFrmMenu::AbrirMenu() {
     show();
     raise();
     principal_.Panel4->raise();
+    frmInicio->Levantar();
     setFocus();
     FormActivate();
+    PasoAvisos("CrearAvisosTraspasos", [this] { CrearAvisosTraspasos(principal_); });
+    CargarAvisosNuevos();
+    BuscaAvisosNuevos();
 }
 
 void TFrmMenu::FormActivate() {
@@ -345,6 +379,7 @@ void TFrmMenu::FormActivate() {
         const int total = tam.value(0) + tam.value(1);
         Splitter1->setSizes({w, std::max(0, total - w)});
     }
+    ScrollAvisos->verticalScrollBar()->setValue(0);
 }
 
 void TFrmMenu::CerrarMenu() {
@@ -355,6 +390,7 @@ void TFrmMenu::CerrarMenu() {
     TOculta->start();
     Abierto = false;
     TMCargaAvisosNuevos->stop();
+    BuscaAvisosNuevos();
 }
 
 void TFrmMenu::TMuestraTimer() {
@@ -439,4 +475,438 @@ void TFrmMenu::ArrastrarAccion(TBotonMenu* boton) {
     // Still editing: the drop landed on no shortcut slot.
     if (principal_.EditandoShortcuts)
         principal_.FrmAyuda()->MostrarAyuda(QStringLiteral("Shortcuts3"));
+}
+
+// ---- Notices.
+
+namespace {
+
+const QStringList& pestanasAvisos() {
+    static const QStringList lista = {QStringLiteral("Todos"), QStringLiteral("Inventarios"),
+                                      QStringLiteral("Traspasos"), QStringLiteral("Compras"),
+                                      QStringLiteral("Avisos QUVO Vozeda")};
+    return lista;
+}
+
+// The kind each tab lists, after "Todos".
+constexpr int kTipoDePestana[] = {0, QVAvisoInventario, QVAvisoTraspaso, QVAvisoCompra, QVAvisoQUVO};
+
+QWidget* barraAutorizar(QWidget* padre, const char* nombre, const QString& boton, QPushButton*& btn,
+                        QWidget*& autorizado, const char* nombreBoton, const char* nombreAutorizado) {
+    auto* barra = new QWidget(padre);
+    barra->setObjectName(QString::fromLatin1(nombre));
+    auto* lay = new QHBoxLayout(barra);
+    lay->setContentsMargins(6, 4, 6, 4);
+    btn = new QPushButton(boton, barra);
+    btn->setObjectName(QString::fromLatin1(nombreBoton));
+    lay->addWidget(btn);
+    autorizado = new QWidget(barra);
+    autorizado->setObjectName(QString::fromLatin1(nombreAutorizado));
+    auto* layAut = new QHBoxLayout(autorizado);
+    layAut->setContentsMargins(0, 0, 0, 0);
+    auto* img = new QLabel(autorizado);
+    img->setPixmap(autorizado->style()->standardPixmap(QStyle::SP_DialogApplyButton));
+    layAut->addWidget(img);
+    auto* lbl = new QLabel(QStringLiteral("Autorizado!"), autorizado);
+    lbl->setObjectName(QStringLiteral("LblAutorizado"));
+    layAut->addWidget(lbl);
+    lay->addWidget(autorizado);
+    lay->addStretch(1);
+    barra->hide();
+    return barra;
+}
+
+} // namespace
+
+void TFrmMenu::CrearPanelAvisos() {
+    auto* lay = new QVBoxLayout(Panel5);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    auto* titulo = new QWidget(Panel5);
+    auto* layTitulo = new QHBoxLayout(titulo);
+    layTitulo->setContentsMargins(6, 2, 2, 2);
+    auto* lbl = new QLabel(QStringLiteral("Panel de Avisos"), titulo);
+    QFont f = lbl->font();
+    f.setBold(true);
+    lbl->setFont(f);
+    layTitulo->addWidget(lbl, 1);
+    BtnConfAvisos = new QToolButton(titulo);
+    BtnConfAvisos->setObjectName(QStringLiteral("BtnConfAvisos"));
+    BtnConfAvisos->setAutoRaise(true);
+    BtnConfAvisos->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    BtnConfAvisos->setToolTip(QStringLiteral("Configuración de avisos"));
+    connect(BtnConfAvisos, &QToolButton::clicked, this, [this] {
+        if (QAction* a = principal_.Accion(QStringLiteral("AcConfAvisos")); a && a->isEnabled())
+            a->trigger();
+    });
+    layTitulo->addWidget(BtnConfAvisos);
+    lay->addWidget(titulo);
+
+    auto* cuerpo = new QHBoxLayout;
+    cuerpo->setSpacing(0);
+    TabsAvisos = new QTabBar(Panel5);
+    TabsAvisos->setObjectName(QStringLiteral("TabsAvisos"));
+    TabsAvisos->setShape(QTabBar::RoundedWest);
+    for (const QString& t : pestanasAvisos())
+        TabsAvisos->addTab(t);
+    connect(TabsAvisos, &QTabBar::currentChanged, this, &TFrmMenu::TabsAvisosChange);
+    cuerpo->addWidget(TabsAvisos, 0, Qt::AlignTop);
+
+    ScrollAvisos = new QScrollArea(Panel5);
+    ScrollAvisos->setObjectName(QStringLiteral("ScrollAvisos"));
+    ScrollAvisos->setWidgetResizable(true);
+    ScrollAvisos->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    listaAvisos_ = new QWidget(ScrollAvisos);
+    listaAvisos_->setObjectName(QStringLiteral("ListaAvisos"));
+    auto* layScroll = new QVBoxLayout(listaAvisos_);
+    layScroll->setContentsMargins(0, 0, 0, 0);
+    layScroll->setSpacing(0);
+    layLista_ = new QVBoxLayout;
+    layLista_->setSpacing(0);
+    layScroll->addLayout(layLista_);
+    BtnMasMensajes = new QPushButton(QStringLiteral("Mostrar mas mensajes"), listaAvisos_);
+    BtnMasMensajes->setObjectName(QStringLiteral("BtnMasMensajes"));
+    BtnMasMensajes->setFlat(true);
+    BtnMasMensajes->hide();
+    connect(BtnMasMensajes, &QPushButton::clicked, this, &TFrmMenu::BtnMasMensajesClick);
+    layScroll->addWidget(BtnMasMensajes);
+    layScroll->addStretch(1);
+    ScrollAvisos->setWidget(listaAvisos_);
+    cuerpo->addWidget(ScrollAvisos, 1);
+    lay->addLayout(cuerpo, 1);
+
+    BtnNoLeido = new QPushButton(QStringLiteral("Marcar como no leido"), Panel5);
+    BtnNoLeido->setObjectName(QStringLiteral("BtnNoLeido"));
+    connect(BtnNoLeido, &QPushButton::clicked, this, &TFrmMenu::BtnNoLeidoClick);
+    lay->addWidget(BtnNoLeido);
+}
+
+void TFrmMenu::CrearVisor() {
+    auto* lay = new QVBoxLayout(Visor);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    PnlInventarios = new QWidget(Visor);
+    PnlInventarios->setObjectName(QStringLiteral("PnlInventarios"));
+    auto* layInv = new QHBoxLayout(PnlInventarios);
+    layInv->setContentsMargins(6, 4, 6, 4);
+    BtnVerProductos = new QPushButton(QStringLiteral("Ver Producto(s)"), PnlInventarios);
+    BtnVerProductos->setObjectName(QStringLiteral("BtnVerProductos"));
+    layInv->addWidget(BtnVerProductos);
+    layInv->addStretch(1);
+    PnlInventarios->hide();
+    connect(BtnVerProductos, &QPushButton::clicked, this, &TFrmMenu::BtnVerProductosClick);
+    lay->addWidget(PnlInventarios);
+    PnlTraspasos =
+        barraAutorizar(Visor, "PnlTraspasos", QStringLiteral("Autorizar Traspaso"), BtnAutorizarTraspaso,
+                       AutorizadoTraspaso, "BtnAutorizarTraspaso", "AutorizadoTraspaso");
+    connect(BtnAutorizarTraspaso, &QPushButton::clicked, this, &TFrmMenu::BtnAutorizarTraspasoClick);
+    lay->addWidget(PnlTraspasos);
+    PnlCompras = barraAutorizar(Visor, "PnlCompras", QStringLiteral("Autorizar Compra"), BtnAutorizarCompra,
+                                AutorizadoCompra, "BtnAutorizarCompra", "AutorizadoCompra");
+    connect(BtnAutorizarCompra, &QPushButton::clicked, this, &TFrmMenu::BtnAutorizarCompraClick);
+    lay->addWidget(PnlCompras);
+    Navegador = new QTextBrowser(Visor);
+    Navegador->setObjectName(QStringLiteral("Navegador"));
+    // The viewer never follows a link: a notice's links open in the desktop's browser.
+    Navegador->setOpenLinks(false);
+    connect(Navegador, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
+        if (AbrirEnVentana && url.toString() != QLatin1String("about:blank"))
+            QDesktopServices::openUrl(url);
+    });
+    lay->addWidget(Navegador, 1);
+}
+
+void TFrmMenu::PasoAvisos(const char* paso, const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const platform::db::DbError& e) {
+        platform::logWarning(QStringLiteral("FrmMenu"),
+                             QString::fromLatin1(paso) + QStringLiteral(": ") + e.message());
+    }
+}
+
+bool TFrmMenu::FiltroMuestra(int tipo) const {
+    const int pestana = TabsAvisos->currentIndex();
+    if (pestana <= 0)
+        return true;
+    return tipo == kTipoDePestana[pestana];
+}
+
+TFraMensaje* TFrmMenu::AgregarFila(const TAvisoLista& aviso, int posicion) {
+    auto* fila = new TFraMensaje(aviso, static_cast<int>(Mensajes.size()), listaAvisos_);
+    connect(fila, &TFraMensaje::Pulsado, this, &TFrmMenu::SeleccionarMensaje);
+    connect(fila, &TFraMensaje::Entrado, this,
+            [](TFraMensaje* f) { f->PonerColor(TFraMensaje::Color::Encima); });
+    connect(fila, &TFraMensaje::Salido, this, [this](TFraMensaje* f) {
+        f->PonerColor(f->IndiceMensaje == MensajeSeleccionado ? TFraMensaje::Color::Seleccionado
+                                                              : TFraMensaje::Color::Fondo);
+    });
+    layLista_->insertWidget(posicion, fila);
+    fila->setVisible(FiltroMuestra(aviso.Tipo));
+    Mensajes << fila;
+    ContadorMensajes = static_cast<int>(Mensajes.size());
+    return fila;
+}
+
+void TFrmMenu::CargarAvisos(int Cantidad) {
+    const int usuario = principal_.ConfUsuario;
+    PasoAvisos("CargarAvisos", [&] {
+        // Older than the last ordinary notice listed.
+        int antesDe = 0;
+        for (auto it = Mensajes.crbegin(); it != Mensajes.crend(); ++it)
+            if ((*it)->Id != IdMensajeBienvenida) {
+                antesDe = (*it)->Id;
+                break;
+            }
+        if (IdMensajeBienvenida == 0)
+            if (const auto bienvenida = avisos::Bienvenida(principal_.CnnCom, usuario)) {
+                AgregarFila(*bienvenida, layLista_->count());
+                IdMensajeBienvenida = bienvenida->Id;
+            }
+        const QList<TAvisoLista> filas = avisos::Anteriores(principal_.CnnCom, usuario, Cantidad, antesDe);
+        int agregadas = 0;
+        for (const TAvisoLista& a : filas) {
+            if (a.Id == IdMensajeBienvenida)
+                continue;
+            AgregarFila(a, layLista_->count());
+            ++agregadas;
+            if (IdPrimerAviso == 0) {
+                IdPrimerAviso = a.Id;
+                IndicePrimerAviso = ContadorMensajes - 1;
+            }
+        }
+        // Only the welcome notice older than the rest: nothing more to show.
+        BtnMasMensajes->setVisible(agregadas > 0);
+    });
+    if (MensajeSeleccionado == -1 && !Mensajes.isEmpty())
+        MensajeSeleccionado = 0;
+    Navegador->clear();
+    if (TFraMensaje* fila = Seleccionado()) {
+        fila->PonerColor(TFraMensaje::Color::Seleccionado);
+        MostrarAviso();
+    }
+    ScrollAvisos->verticalScrollBar()->setValue(0);
+}
+
+void TFrmMenu::CargarAvisosNuevos() {
+    if (principal_.ConfUsuario == 0)
+        return;
+    PasoAvisos("CargarAvisosNuevos", [this] {
+        for (const TAvisoLista& a :
+             avisos::Nuevos(principal_.CnnCom, principal_.ConfUsuario, IdPrimerAviso)) {
+            if (a.Id == IdMensajeBienvenida)
+                continue;
+            AgregarFila(a, 0);
+            IdPrimerAviso = a.Id;
+            IndicePrimerAviso = ContadorMensajes - 1;
+        }
+    });
+}
+
+void TFrmMenu::LimpiarAvisos() {
+    qDeleteAll(Mensajes);
+    Mensajes.clear();
+    ContadorMensajes = 0;
+    MensajeSeleccionado = -1;
+    IdPrimerAviso = 0;
+    IndicePrimerAviso = 0;
+    IdMensajeBienvenida = 0;
+    AbrirEnVentana = false;
+    Navegador->clear();
+    for (QWidget* b : {PnlInventarios, PnlTraspasos, PnlCompras})
+        b->hide();
+    BtnMasMensajes->hide();
+}
+
+void TFrmMenu::RecargarAvisos() {
+    LimpiarAvisos();
+    CargarAvisos(50);
+}
+
+TFraMensaje* TFrmMenu::Seleccionado() const {
+    if (MensajeSeleccionado < 0 || MensajeSeleccionado >= Mensajes.size())
+        return nullptr;
+    return Mensajes.at(MensajeSeleccionado);
+}
+
+void TFrmMenu::SeleccionarMensaje(TFraMensaje* fila) {
+    if (TFraMensaje* antes = Seleccionado())
+        antes->PonerColor(TFraMensaje::Color::Fondo);
+    MensajeSeleccionado = fila->IndiceMensaje;
+    fila->PonerColor(TFraMensaje::Color::Seleccionado);
+    MostrarAviso();
+}
+
+void TFrmMenu::MostrarAviso() {
+    TFraMensaje* fila = Seleccionado();
+    if (!fila)
+        return;
+    std::optional<TAvisoCompleto> aviso;
+    bool autorizado = false;
+    try {
+        aviso = avisos::Leer(principal_.CnnCom, fila->Id);
+        if (aviso && (fila->Tipo == QVAvisoTraspaso || fila->Tipo == QVAvisoCompra))
+            autorizado = avisos::Autorizado(principal_.CnnCom, fila->Tipo, aviso->Tag[0].toInt());
+    } catch (const platform::db::DbError& e) {
+        platform::logWarning(QStringLiteral("FrmMenu"), e.message());
+        platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
+        return;
+    }
+    if (!aviso)
+        return;
+    fila->Tag = aviso->Tag;
+    Navegador->setHtml(aviso->Mensaje);
+    AbrirEnVentana = true;
+    fila->PonerSinLeer(false);
+    PnlInventarios->setVisible(fila->Tipo == QVAvisoInventario);
+    PnlTraspasos->setVisible(fila->Tipo == QVAvisoTraspaso);
+    PnlCompras->setVisible(fila->Tipo == QVAvisoCompra);
+    BtnAutorizarTraspaso->setVisible(!autorizado);
+    AutorizadoTraspaso->setVisible(autorizado);
+    BtnAutorizarCompra->setVisible(!autorizado);
+    AutorizadoCompra->setVisible(autorizado);
+}
+
+void TFrmMenu::TabsAvisosChange(int) {
+    listaAvisos_->hide();
+    for (TFraMensaje* f : std::as_const(Mensajes))
+        f->setVisible(FiltroMuestra(f->Tipo));
+    BtnMasMensajes->show();
+    listaAvisos_->show();
+}
+
+void TFrmMenu::BtnNoLeidoClick() {
+    TFraMensaje* fila = Seleccionado();
+    if (!fila)
+        return;
+    PasoAvisos("MarcarNoLeido", [&] {
+        avisos::MarcarNoLeido(principal_.CnnCom, fila->Id);
+        fila->PonerSinLeer(true);
+    });
+}
+
+void TFrmMenu::BtnMasMensajesClick() {
+    CargarAvisos(50);
+}
+
+void TFrmMenu::BtnVerProductosClick() {
+    TFraMensaje* fila = Seleccionado();
+    if (fila && principal_.AccionesAvisos.VerProductos)
+        principal_.AccionesAvisos.VerProductos(principal_, fila->Tag[0]);
+}
+
+void TFrmMenu::BtnAutorizarTraspasoClick() {
+    TFraMensaje* fila = Seleccionado();
+    if (!fila || !principal_.AccionesAvisos.AutorizarTraspaso)
+        return;
+    try {
+        if (principal_.AccionesAvisos.AutorizarTraspaso(principal_, fila->Tag[0].toInt()) ==
+            TAutorizacion::YaProcesado) {
+            platform::ui::dialogs().message(QStringLiteral("El traspaso ya ha sido procesado, gracias!"));
+            return;
+        }
+    } catch (const platform::db::DbError& e) {
+        platform::logWarning(QStringLiteral("FrmMenu"), e.message());
+        platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
+        return;
+    }
+    BtnAutorizarTraspaso->hide();
+    AutorizadoTraspaso->show();
+}
+
+void TFrmMenu::BtnAutorizarCompraClick() {
+    TFraMensaje* fila = Seleccionado();
+    if (!fila || !principal_.AccionesAvisos.AutorizarCompra)
+        return;
+    try {
+        if (principal_.AccionesAvisos.AutorizarCompra(principal_, fila->Tag[0].toInt()) ==
+            TAutorizacion::YaProcesado) {
+            platform::ui::dialogs().message(QStringLiteral("La compra ya ha sido procesada, gracias!"));
+            return;
+        }
+    } catch (const platform::db::DbError& e) {
+        platform::logWarning(QStringLiteral("FrmMenu"), e.message());
+        platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
+        return;
+    }
+    BtnAutorizarCompra->hide();
+    AutorizadoCompra->show();
+}
+
+// ---- The unread count.
+
+namespace {
+
+int contarEnCom(const platform::db::Target& com, int usuario) {
+    platform::db::Connection cnn(QStringLiteral("TBuscar"));
+    cnn.open(com);
+    return avisos::ContarSinLeer(cnn, usuario);
+}
+
+} // namespace
+
+// One count on a thread of its own: its own connection, no widget touched; the result and its
+// end reach the menu as queued calls.
+class TFrmMenu::TBuscar : public QThread {
+public:
+    TBuscar(TFrmMenu* menu, TFrmMenu::TContarAvisos contar, platform::db::Target com, int usuario,
+            std::shared_ptr<std::atomic<int>> enCurso)
+        : menu_(menu), contar_(std::move(contar)), com_(std::move(com)), UsuarioId(usuario),
+          enCurso_(std::move(enCurso)) {}
+
+protected:
+    void run() override {
+        try {
+            const int total = contar_(com_, UsuarioId);
+            QMetaObject::invokeMethod(
+                menu_, [menu = menu_, total] { menu->AvisosContados(total); }, Qt::QueuedConnection);
+        } catch (const std::exception& e) {
+            // The badge keeps what it showed; nobody is told.
+            platform::logWarning(QStringLiteral("TBuscar"), QString::fromUtf8(e.what()));
+        }
+        --*enCurso_;
+        QMetaObject::invokeMethod(
+            menu_, [menu = menu_] { Q_EMIT menu->BusquedaTerminada(); }, Qt::QueuedConnection);
+    }
+
+private:
+    TFrmMenu* menu_;
+    TFrmMenu::TContarAvisos contar_;
+    platform::db::Target com_;
+    int UsuarioId;
+    std::shared_ptr<std::atomic<int>> enCurso_;
+};
+
+void TFrmMenu::ObtenerRutaServer() {
+    SPRutaDeServer = principal_.CnnCom.target();
+}
+
+void TFrmMenu::BuscaAvisosNuevos() {
+    ObtenerRutaServer();
+    ++*enCurso_;
+    auto* t = new TBuscar(this, ContarAvisos ? ContarAvisos : TContarAvisos(contarEnCom), SPRutaDeServer,
+                          principal_.ConfUsuario, enCurso_);
+    busquedas_ << t;
+    connect(t, &QThread::finished, this, [this, t] {
+        t->wait();
+        busquedas_.removeOne(t);
+        delete t;
+    });
+    t->start(QThread::IdlePriority);
+}
+
+void TFrmMenu::AvisosContados(int total) {
+    frmInicio->MostrarAvisos(total);
+}
+
+void TFrmMenu::EsperarBusquedas() {
+    while (BusquedaEnProceso()) {
+        QEventLoop espera;
+        connect(this, &TFrmMenu::BusquedaTerminada, &espera, &QEventLoop::quit);
+        if (!BusquedaEnProceso())
+            break;
+        espera.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    for (QThread* t : std::as_const(busquedas_))
+        t->wait();
 }

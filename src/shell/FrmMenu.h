@@ -1,12 +1,24 @@
 #pragma once
 
+#include "platform/db/Connection.h"
+#include "shell/Avisos.h"
+
 #include <QList>
 #include <QPoint>
 #include <QSplitter>
 #include <QToolButton>
 #include <QWidget>
+#include <atomic>
+#include <functional>
+#include <memory>
 
 class QAction;
+class QPushButton;
+class QTabBar;
+class QTextBrowser;
+class QThread;
+class TFraMensaje;
+class TFrmInicio;
 class QGraphicsOpacityEffect;
 class QLabel;
 class QMimeData;
@@ -78,6 +90,7 @@ class TFrmMenu : public QWidget {
     Q_OBJECT
 public:
     explicit TFrmMenu(TFrmPrincipal& principal);
+    ~TFrmMenu() override;
 
     void AbrirMenu();
     void CerrarMenu();
@@ -123,19 +136,97 @@ public:
     // kept for the user.
     void SplitterSoltado();
 
+    // ---- Notices.
+    QTabBar* TabsAvisos;
+    QScrollArea* ScrollAvisos;
+    QPushButton* BtnMasMensajes; // "Mostrar mas mensajes"
+    QPushButton* BtnNoLeido;     // "Marcar como no leido"
+    QToolButton* BtnConfAvisos;  // the gear: the notice settings
+    QTextBrowser* Navegador;     // the selected notice's page
+    QWidget* PnlInventarios;     // the bars over the viewer, one per kind that has actions
+    QWidget* PnlTraspasos;
+    QWidget* PnlCompras;
+    QPushButton* BtnVerProductos;
+    QPushButton* BtnAutorizarTraspaso;
+    QPushButton* BtnAutorizarCompra;
+    QWidget* AutorizadoTraspaso; // picture and "Autorizado!"
+    QWidget* AutorizadoCompra;
+
+    // The rows in load order.
+    QList<TFraMensaje*> Mensajes;
+    int ContadorMensajes = 0;
+    int MensajeSeleccionado = -1;
+    int IdPrimerAviso = 0;     // the newest ordinary notice listed
+    int IndicePrimerAviso = 0; // the row shown topmost
+    int IdMensajeBienvenida = 0;
+    // Links of a shown notice open in the desktop's browser.
+    bool AbrirEnVentana = false;
+
+    // Appends up to `Cantidad` older notices (and the unread welcome notice) and shows the
+    // selected one.
+    void CargarAvisos(int Cantidad);
+    // Puts the notices that arrived since the newest listed on top.
+    void CargarAvisosNuevos();
+    // Empties the list, for another user.
+    void LimpiarAvisos();
+    // The list of the user now logged in.
+    void RecargarAvisos();
+    void MostrarAviso();
+    void SeleccionarMensaje(TFraMensaje* fila);
+    TFraMensaje* Seleccionado() const;
+    void TabsAvisosChange(int indice);
+    void BtnNoLeidoClick();
+    void BtnMasMensajesClick();
+    void BtnVerProductosClick();
+    void BtnAutorizarTraspasoClick();
+    void BtnAutorizarCompraClick();
+
+    // ---- The unread count.
+    // The start area's badge.
+    TFrmInicio* frmInicio;
+    // Starts a count of the user's unread notices on a worker with its own connection; its
+    // result reaches the badge on this thread. Counts may overlap.
+    void BuscaAvisosNuevos();
+    // A count is running.
+    bool BusquedaEnProceso() const { return *enCurso_ > 0; }
+    // Where the counts connect: the Com database the main window uses.
+    void ObtenerRutaServer();
+    platform::db::Target SPRutaDeServer;
+    // Lets every running count end (events still flow, user input does not) and joins them.
+    void EsperarBusquedas();
+    // What a worker counts; replaceable so a test can hold a count open.
+    using TContarAvisos = std::function<int(const platform::db::Target& com, int usuario)>;
+    TContarAvisos ContarAvisos;
+    // A count's result, on this thread: the badge shows it.
+    void AvisosContados(int total);
+
 Q_SIGNALS:
     void ArrastreIniciado(const QString& accion);
+    // A count ended, whatever its result.
+    void BusquedaTerminada();
 
 protected:
     void keyPressEvent(QKeyEvent* ev) override;
 
 private:
+    class TBuscar;
     // Each opening: the user's notice-panel width.
     void FormActivate();
     void Acordeon(TPanelCategoria* expandido);
     void PonerOpacidad(int valor);
+    void CrearPanelAvisos();
+    void CrearVisor();
+    TFraMensaje* AgregarFila(const TAvisoLista& aviso, int posicion);
+    bool FiltroMuestra(int tipo) const;
+    // Runs a step of the notices; a database error is logged, the menu goes on.
+    void PasoAvisos(const char* paso, const std::function<void()>& f);
 
     TFrmPrincipal& principal_;
     QGraphicsOpacityEffect* efecto_ = nullptr; // only while fading
     int opacidad_ = 0;
+    QWidget* listaAvisos_ = nullptr;
+    QVBoxLayout* layLista_ = nullptr;
+    // Counts running, shared with their workers.
+    std::shared_ptr<std::atomic<int>> enCurso_ = std::make_shared<std::atomic<int>>(0);
+    QList<QThread*> busquedas_;
 };

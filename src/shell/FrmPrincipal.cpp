@@ -853,6 +853,9 @@ void TFrmPrincipal::closeEvent(QCloseEvent* ev) {
         ev->ignore();
         return;
     }
+    // An unread count still running ends first: it uses a connection of its own.
+    if (menu_)
+        menu_->EsperarBusquedas();
     EjecutarTareasAlCerrar();
     ev->accept();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/AccionesAvisos.h"
 #include "shell/Contexto.h"
 #include "shell/MarcoMdi.h"
 
@@ -155,6 +156,8 @@ public:
 
     // The start area at the left of the top bar: a click opens or closes the menu.
     QLabel* Panel4 = nullptr;
+    // What the menu's notices do with a transfer, a purchase or a product list (products fills it).
+    TAccionesAvisos AccionesAvisos;
     // Gives the focus back to the main window after the menu: to the active module window's
     // last focused control, or to the main window when none is open.
     void TomarFoco();
