@@ -193,9 +193,11 @@ void BM_GuardaVenta(benchmark::State& state, bool postgres) {
                     double(QFileInfo(archivo).size()) / (1024 * 1024));
     }
     if (!postgres && platform::db::driverHandleUsable())
-        std::printf("  de ella, SQLite: sentencias %.2f ms y COMMIT %.2f ms, juntos %.1f commits desnudos\n",
+        std::printf("  de ella, SQLite: sentencias %.2f ms y COMMIT %.2f ms, juntos %.1f commits desnudos; "
+                    "p99 sentencias %.2f ms, COMMIT %.2f ms\n",
                     percentil(sentencias, 50), percentil(commit, 50),
-                    (percentil(sentencias, 50) + percentil(commit, 50)) / base);
+                    (percentil(sentencias, 50) + percentil(commit, 50)) / base, percentil(sentencias, 99),
+                    percentil(commit, 99));
 }
 BENCHMARK_CAPTURE(BM_GuardaVenta, SQLite, false)
     ->Arg(0)

@@ -172,7 +172,7 @@ void Connection::openImpl(const Target& target, bool mayCreate, const QStringLis
     // A log that grew past its usual size (a long import, a reader holding it back) is cut
     // back when it starts again.
     for (const char* pragma :
-         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA journal_size_limit=33554432"}) {
+         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA journal_size_limit=67108864"}) {
         if (!q.exec(QString::fromLatin1(pragma))) {
             const QString why = q.lastError().text();
             db.close();

@@ -21,10 +21,11 @@ namespace platform::db {
 // sale wait for it).
 class SqliteCheckpoint {
 public:
-    // Log pages that wake the thread (16 MB; SQLite's own checkpoint comes at a quarter of it, so
-    // copies come seldom enough that the few commits that finish one stay rare), and pages past
-    // which the committing connection copies by itself whatever the thread did.
-    static constexpr int kWakePages = 4000;
+    // Log pages that wake the thread (about 40 MB; SQLite's own checkpoint comes at a tenth of
+    // it), so that the commits that finish a copy, each paying two flushes, stay under one in a
+    // hundred even back to back; and pages past which the committing connection copies by itself
+    // whatever the thread did.
+    static constexpr int kWakePages = 10000;
     static constexpr int kCeiling = 20000;
     // Passes of one wake-up that catch up with commits made during the previous one.
     static constexpr int kPasses = 8;
