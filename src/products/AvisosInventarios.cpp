@@ -3,10 +3,10 @@
 #include "platform/core/Clock.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
+#include "shell/Avisos.h"
 #include "shell/Contexto.h"
 #include "shell/Sistema.h"
 
-#include <QUrl>
 #include <algorithm>
 #include <vector>
 
@@ -165,10 +165,7 @@ void TAvisosInventarios::escribirAvisoProducto(const TProductoAviso& p, const QS
         QStringLiteral(".</strong></p> ") +
         QStringLiteral("<p>Con una existencia actual en todos los almacenes de: <strong>") +
         numeroGeneral(total) + QStringLiteral("</strong></p> ") + kFirma;
-    const QString mensaje = envolverHtml(
-        QUrl::fromLocalFile(ctx_.RutaInstalacion + QStringLiteral("ImgSistema/HeaderAvisosInventarios.png"))
-            .toString(),
-        texto);
+    const QString mensaje = envolverHtml(ImagenDeAviso(QStringLiteral("HeaderAvisosInventarios.png")), texto);
     const QString titulo = QStringLiteral("Producto ") + status + u'!';
     const QString resumen =
         QStringLiteral("El producto: ") + p.Nombre + QStringLiteral(" Se encuentra ") + status + u'.';
@@ -215,10 +212,7 @@ void TAvisosInventarios::enviarGrupo() {
         ids << QString::number(f.producto);
     }
     texto += kFirma;
-    const QString mensaje = envolverHtml(
-        QUrl::fromLocalFile(ctx_.RutaInstalacion + QStringLiteral("ImgSistema/HeaderAvisosInventarios.png"))
-            .toString(),
-        texto);
+    const QString mensaje = envolverHtml(ImagenDeAviso(QStringLiteral("HeaderAvisosInventarios.png")), texto);
     const QString resumen =
         QStringLiteral("Hay %1 que se encuentran en el mínimo o estan agotados.").arg(filas.size());
     for (int usuario : ctx_.Configuracion->ConfAvisosInventarios.Usuarios)

@@ -6,8 +6,6 @@
 #include "shell/Contexto.h"
 #include "shell/Sistema.h"
 
-#include <QUrl>
-
 using namespace platform::db;
 
 namespace {
@@ -57,9 +55,8 @@ QString listaProductos(TContexto& ctx, const QString& sqlDetalle, int id) {
     return lista;
 }
 
-QString paginaAviso(TContexto& ctx, const QString& imagen, const QString& parrafo, const QString& productos) {
-    const QString ruta =
-        QUrl::fromLocalFile(ctx.RutaInstalacion + QStringLiteral("ImgSistema/") + imagen).toString();
+QString paginaAviso(const QString& imagen, const QString& parrafo, const QString& productos) {
+    const QString ruta = ImagenDeAviso(imagen);
     return QStringLiteral(
                "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"
                "<title>Documento sin título</title></head><body>"
@@ -117,7 +114,7 @@ void avisarTraspaso(TContexto& ctx, const TAnuncio& t, const QList<int>& usuario
         QStringLiteral(
             "SELECT Producto, Cantidad FROM Tbl_App_TraspasosDetalle WHERE Traspaso = :id ORDER BY Id"),
         t.Id);
-    a.Mensaje = paginaAviso(ctx, QStringLiteral("HeaderTraspasos.png"), parrafo, productos);
+    a.Mensaje = paginaAviso(QStringLiteral("HeaderTraspasos.png"), parrafo, productos);
     a.Tag1 = QString::number(t.Id);
     a.Tag2 = t.Tipo;
     escribirAvisos(ctx, a, usuarios);
@@ -136,7 +133,7 @@ void avisarCompra(TContexto& ctx, int id, const QList<int>& usuarios) {
         QStringLiteral(
             "SELECT Producto, Cantidad FROM Tbl_App_ComprasDetalle WHERE Compra = :id ORDER BY Id"),
         id);
-    a.Mensaje = paginaAviso(ctx, QStringLiteral("HeaderCompras.png"), parrafo, productos);
+    a.Mensaje = paginaAviso(QStringLiteral("HeaderCompras.png"), parrafo, productos);
     a.Tag1 = QString::number(id);
     escribirAvisos(ctx, a, usuarios);
 }
@@ -281,4 +278,8 @@ void CrearAvisosTraspasos(TContexto& ctx) {
         avisarCompra(ctx, id, usuarios);
         tr.commit();
     }
+}
+
+QString ImagenDeAviso(const QString& archivo) {
+    return QStringLiteral("qrc:/ImgSistema/") + archivo;
 }

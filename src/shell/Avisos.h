@@ -57,6 +57,10 @@ bool Autorizado(platform::db::Connection& com, int tipo, int id);
 
 } // namespace avisos
 
+// Where a notice page finds a header picture of ours ("HeaderTraspasos.png"…): it travels inside
+// the program, so the page shows it on any installation.
+QString ImagenDeAviso(const QString& archivo);
+
 // Turns the transfers and purchases announced and not yet noticed into one notice per
 // recipient. Each announcement is claimed with its notices in one transaction on the Com
 // database, so two workstations never notice it twice.

@@ -70,6 +70,9 @@ TFraMensaje::TFraMensaje(const TAvisoLista& aviso, int indice, QWidget* parent)
     LblResumen->setMaximumHeight(LblResumen->fontMetrics().lineSpacing() * 3);
     for (QLabel* l : {LblTitulo, LblFecha, LblRemitente, LblResumen})
         l->setTextFormat(Qt::PlainText);
+    // A narrow notice panel cuts the title and the sender short rather than the date off.
+    for (QLabel* l : {LblTitulo, LblRemitente})
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lay->addWidget(ImgIcono, 0, 0, 2, 1, Qt::AlignTop);
     lay->addWidget(LblTitulo, 0, 1);
     lay->addWidget(LblFecha, 0, 2);

@@ -8,6 +8,7 @@
 #include "support/Principal.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -124,6 +125,14 @@ TEST_P(CrearAvisos, TwoWorkstationsNoticeEachAnnouncementOncePerRecipientWithNam
                                        "<strong>Cantidad:&nbsp;</strong> 2.5<br>")))
         << pagina.toStdString();
     EXPECT_FALSE(pagina.contains(QStringLiteral("<b>grande")));
+    // The header pictures travel inside the program: the viewer finds them on any installation.
+    EXPECT_TRUE(pagina.contains(ImagenDeAviso(QStringLiteral("HeaderTraspasos.png"))));
+    QTextBrowser visor;
+    for (const char* imagen : {"HeaderTraspasos.png", "HeaderCompras.png", "HeaderAvisosInventarios.png"}) {
+        const QVariant datos = visor.loadResource(QTextDocument::ImageResource,
+                                                  QUrl(ImagenDeAviso(QString::fromLatin1(imagen))));
+        EXPECT_FALSE(QImage::fromData(datos.toByteArray()).isNull()) << imagen;
+    }
     EXPECT_EQ(scalar(ctx->CnnCom, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Traspasos WHERE Aviso = TRUE"))
                   .toInt(),
               2);
