@@ -2,11 +2,16 @@
 #include "support/ScriptedDialogs.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The offscreen pointer rests at the top-left corner, over the main window's start button: a
+    // window shown there would open the shortcut panel, which offscreen activates, taking the focus
+    // from the window a test is typing in.
+    QCursor::setPos(-10000, -10000);
     if (qEnvironmentVariableIsSet("QUVO_RESERVA_PG"))
         return prueba::mantenerReservaPostgres();
     ::testing::InitGoogleTest(&argc, argv);
