@@ -298,6 +298,46 @@ TEST_P(Db, KeysetModelReadsEveryRowOnceInKeyOrder) {
     EXPECT_FALSE(m.canFetchMore());
 }
 
+// Ordered by a column that repeats and has nulls, and filtered, the pages still give every
+// matching row once, in (value, key) order.
+TEST_P(Db, KeysetModelOrderedByAnotherColumnSkipsAndRepeatsNothing) {
+    const QStringList nombres{"b", "a", "", "c", "a"};
+    {
+        Transaction tx(ctx->cnn);
+        for (int id = 1; id <= 40; ++id) {
+            const QString n = nombres.at(id % nombres.size());
+            exec(ctx->cnn, QStringLiteral("INSERT INTO t_prueba (Id, Nombre) VALUES (:id, :nombre)"),
+                 {{QStringLiteral("id"), id}, {QStringLiteral("nombre"), n.isEmpty() ? QVariant() : n}});
+        }
+        tx.commit();
+    }
+    KeysetModel m(ctx->cnn);
+    m.setQuery({QStringLiteral("Id, Nombre"),
+                QStringLiteral("t_prueba"),
+                QStringLiteral("Id"),
+                QStringLiteral("Id <> :fuera"),
+                {{QStringLiteral("fuera"), 7}},
+                QStringLiteral("Nombre")},
+               3);
+    EXPECT_EQ(m.columnCount(), 2);
+    while (m.canFetchMore())
+        m.fetchMore();
+    QStringList vistos, esperados;
+    for (int f = 0; f < m.rowCount(); ++f)
+        vistos << m.index(f, 1).data().toString() + "/" + m.index(f, 0).data().toString();
+    for (const QString& n : QStringList{"", "a", "b", "c"})
+        for (int id = 1; id <= 40; ++id)
+            if (id != 7 && nombres.at(id % nombres.size()) == n)
+                esperados << n + "/" + QString::number(id);
+    EXPECT_EQ(vistos, esperados);
+
+    // A row changed in place keeps its position and shows its new values.
+    QSqlRecord r = m.record(0);
+    r.setValue(1, QStringLiteral("zz"));
+    m.setRecord(0, r);
+    EXPECT_EQ(m.index(0, 1).data().toString(), QStringLiteral("zz"));
+}
+
 // Opened together, each connection answers for itself: the missing database is the one that
 // fails, and on the server the others are open and usable; files stop at the first failure.
 TEST_P(Db, OpenedTogetherEachReportsItsOwnFailure) {

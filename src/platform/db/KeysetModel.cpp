@@ -10,6 +10,9 @@ void KeysetModel::setQuery(const QString& select, const QString& key, int pageSi
     beginResetModel();
     // One statement text for every page, so it stays prepared.
     sql_ = select + " WHERE " + key + " > :ultimo ORDER BY " + key + " LIMIT " + QString::number(pageSize);
+    first_ = sql_;
+    params_.clear();
+    ordered_ = false;
     pageSize_ = pageSize;
     rows_.clear();
     last_ = std::numeric_limits<qint32>::min(); // below any key an INTEGER column holds
@@ -17,7 +20,7 @@ void KeysetModel::setQuery(const QString& select, const QString& key, int pageSi
     try {
         rows_ = nextPage();
         if (rows_.isEmpty()) // the grid still shows its columns
-            columns_ = exec(cnn_, sql_, {{QStringLiteral("ultimo"), last_}}).record().count();
+            columns_ = exec(cnn_, sql_, pageParams()).record().count();
     } catch (...) {
         more_ = false;
         endResetModel();
@@ -26,14 +29,76 @@ void KeysetModel::setQuery(const QString& select, const QString& key, int pageSi
     endResetModel();
 }
 
+void KeysetModel::setQuery(const Query& q, int pageSize) {
+    beginResetModel();
+    ordered_ = !q.order.isEmpty();
+    // Nulls ordered as a plain value, so the page condition compares what ORDER BY sorted.
+    const QString orden = ordered_
+                              ? QStringLiteral("COALESCE(%1, %2)")
+                                    .arg(q.order, q.numericOrder ? QStringLiteral("0") : QStringLiteral("''"))
+                              : QString();
+    const QString select =
+        "SELECT " + q.columns + (ordered_ ? ", " + orden + " AS ks_orden" : QString()) + " FROM " + q.from;
+    const QString filtro = q.where.isEmpty() ? QString() : "(" + q.where + ") AND ";
+    const QString despues = ordered_ ? QString("(" + orden + " > :ks_orden OR (" + orden +
+                                               " = :ks_orden AND " + q.key + " > :ultimo))")
+                                     : QString(q.key + " > :ultimo");
+    const QString cola =
+        " ORDER BY " + (ordered_ ? orden + ", " : QString()) + q.key + " LIMIT " + QString::number(pageSize);
+    first_ = select + (q.where.isEmpty() ? QString() : " WHERE " + q.where) + cola;
+    sql_ = select + " WHERE " + filtro + despues + cola;
+    params_ = q.params;
+    pageSize_ = pageSize;
+    rows_.clear();
+    last_ = QVariant();
+    lastOrder_ = QVariant();
+    more_ = true;
+    try {
+        rows_ = nextPage();
+        if (rows_.isEmpty()) // the grid still shows its columns
+            columns_ = exec(cnn_, first_, params_).record().count() - (ordered_ ? 1 : 0);
+    } catch (...) {
+        more_ = false;
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+}
+
+Params KeysetModel::pageParams() const {
+    Params p = params_;
+    p.insert(QStringLiteral("ultimo"), last_);
+    if (ordered_)
+        p.insert(QStringLiteral("ks_orden"), lastOrder_);
+    return p;
+}
+
 QList<QSqlRecord> KeysetModel::nextPage() {
-    QList<QSqlRecord> page = rows(cnn_, sql_, {{QStringLiteral("ultimo"), last_}});
+    // Before any row is read, a query of its own walks from the start.
+    const bool primera = !last_.isValid();
+    QList<QSqlRecord> page = primera ? rows(cnn_, first_, params_) : rows(cnn_, sql_, pageParams());
     more_ = page.size() == pageSize_;
     if (!page.isEmpty()) {
-        columns_ = page.first().count();
-        last_ = page.last().value(0);
+        const QSqlRecord& ultima = page.last();
+        columns_ = ultima.count() - (ordered_ ? 1 : 0);
+        last_ = ultima.value(0);
+        if (ordered_)
+            lastOrder_ = ultima.value(ultima.count() - 1);
     }
     return page;
+}
+
+void KeysetModel::setRecord(int row, const QSqlRecord& record) {
+    if (row < 0 || row >= rows_.size())
+        return;
+    // Only the columns the list shows; its own ordering column keeps the row where it was read.
+    QSqlRecord& r = rows_[row];
+    for (int c = 0; c < columns_; ++c) {
+        const int i = record.indexOf(r.fieldName(c));
+        if (i >= 0)
+            r.setValue(c, record.value(i));
+    }
+    emit dataChanged(index(row, 0), index(row, columns_ - 1));
 }
 
 int KeysetModel::rowCount(const QModelIndex& parent) const {
