@@ -139,18 +139,147 @@ QString TCatalogoProductos::RechazoCodigos(const TFilaProducto& fila, bool agreg
     return {};
 }
 
-void TCatalogoProductos::AbrirListado(KeysetModel& modelo) {
-    modelo.setQuery(
-        QStringLiteral("SELECT A.Id, A.Nombre, A.Descripcion, A.Precio1, A.Costo, A.Existencia, "
-                       "A.CodigoDeBarras, B.Nombre AS NombreFamilia FROM Tbl_App_Productos A LEFT "
-                       "JOIN Tbl_App_Familias B ON A.Familia = B.Id"),
-        QStringLiteral("A.Id"));
+std::optional<QList<qint64>> IdsDeConjunto(const QString& texto) {
+    QList<qint64> ids;
+    for (const QString& parte : texto.split(QLatin1Char(','))) {
+        bool ok = false;
+        const qint64 id = parte.trimmed().toLongLong(&ok);
+        if (!ok)
+            return std::nullopt;
+        ids << id;
+    }
+    return ids;
+}
+
+bool TCatalogoProductos::AbrirListado(KeysetModel& modelo, const TFiltroListado& filtro) {
+    using Tipo = TFiltroListado::Tipo;
+    KeysetModel::Query q;
+    q.columns = QStringLiteral(
+        "A.Id, A.Nombre, A.Existencia, A.Precio1, A.Precio2, A.Precio3, A.Precio4, A.Precio5, "
+        "B.Nombre AS NombreFamilia, (SELECT Z.Nombre FROM Tbl_App_Proveedores Z WHERE Z.Id = A.Proveedor) "
+        "AS Prov, A.Costo, A.CodigoDeBarras, A.CodigoProveedor, A.Descripcion, A.Inactivo, A.Color");
+    q.from = QStringLiteral("Tbl_App_Productos A LEFT JOIN Tbl_App_Familias B ON A.Familia = B.Id");
+    q.key = QStringLiteral("A.Id");
+    // The server edition lists its searches by name, the file edition by family.
+    const QString porNombre = ctx_.usaPostgres() ? QStringLiteral("A.Nombre") : QStringLiteral("B.Nombre");
+    bool valido = true;
+    switch (filtro.tipo) {
+    case Tipo::Inicial:
+        break;
+    case Tipo::Todos:
+        q.order = porNombre;
+        break;
+    case Tipo::Codigo: {
+        const QString codigo = filtro.texto;
+        q.where =
+            QStringLiteral("A.Id = :numero OR A.CodigoDeBarras = :codigo OR A.CodigoProveedor = :codigo");
+        q.params = {
+            {QStringLiteral("numero"), IdCandidato(IsStrANumber(codigo) ? codigo : QStringLiteral("0"))},
+            {QStringLiteral("codigo"), codigo}};
+        q.order = porNombre;
+        if (!first(ctx_.cnn, "SELECT A.Id FROM Tbl_App_Productos A WHERE " + q.where, q.params)) {
+            // Not among the products' own codes: perhaps one of their extra barcodes.
+            const auto extra =
+                first(ctx_.cnn,
+                      QStringLiteral("SELECT Producto FROM Tbl_App_CodigosDeBarras WHERE Codigo = :codigo"),
+                      {{QStringLiteral("codigo"), codigo}});
+            if (extra) {
+                q.where = QStringLiteral("A.Id = :producto");
+                q.params = {{QStringLiteral("producto"), extra->value(0)}};
+            }
+        }
+        break;
+    }
+    case Tipo::Nombre:
+        q.where = "A.Nombre " + ctx_.cnn.dialect().ilike() + " :patron ESCAPE '\\'";
+        q.params = {{QStringLiteral("patron"), likePattern(filtro.texto, true)}};
+        q.order = porNombre;
+        break;
+    case Tipo::Conjunto: {
+        const auto ids = IdsDeConjunto(filtro.texto);
+        QStringList marcas;
+        if (ids) {
+            for (int i = 0; i < ids->size(); ++i) {
+                marcas << QStringLiteral(":id%1").arg(i);
+                q.params.insert(QStringLiteral("id%1").arg(i), ids->at(i));
+            }
+            q.where = "A.Id IN (" + marcas.join(QLatin1Char(',')) + ")";
+        } else {
+            valido = false;
+            q.where = QStringLiteral("1 = 0");
+        }
+        break;
+    }
+    case Tipo::Columna: {
+        // The sort ignores the filters. Expressions by grid column; the Id is the key itself.
+        static const struct {
+            const char* expr;
+            bool numero;
+        } orden[] = {{"", false},
+                     {"A.Nombre", false},
+                     {"A.Existencia", true},
+                     {"A.Precio1", true},
+                     {"A.Precio2", true},
+                     {"A.Precio3", true},
+                     {"A.Precio4", true},
+                     {"A.Precio5", true},
+                     {"B.Nombre", false},
+                     {"A.Proveedor", true},
+                     {"A.Costo", true},
+                     {"A.CodigoDeBarras", false},
+                     {"A.CodigoProveedor", false},
+                     {"A.Descripcion", false}};
+        if (filtro.columna > 0 && filtro.columna < static_cast<int>(std::size(orden))) {
+            q.order = QString::fromLatin1(orden[filtro.columna].expr);
+            q.numericOrder = orden[filtro.columna].numero;
+        }
+        break;
+    }
+    }
+    modelo.setQuery(q);
+    return valido;
+}
+
+void TCatalogoProductos::GuardarCelda(qint64 id, const QString& columna, const QVariant& valor) {
+    Transaction t(ctx_.cnn);
+    const auto guardado =
+        first(ctx_.cnn, "SELECT * FROM Tbl_App_Productos WHERE Id = :id" + ctx_.cnn.dialect().forUpdate(),
+              {{QStringLiteral("id"), id}});
+    if (!guardado)
+        throw DbError(QStringLiteral("El producto %1 ya no existe").arg(id));
+    TFilaProducto fila;
+    fila.insert(QStringLiteral("Id"), id);
+    for (const QString& c : Columnas())
+        fila.insert(c, guardado->value(c));
+    fila.insert(columna, valor);
+    if (columna == QLatin1String("CodigoDeBarras") || columna == QLatin1String("CodigoProveedor")) {
+        const QString rechazo = RechazoCodigos(fila, false, id);
+        if (!rechazo.isEmpty())
+            throw DbError(rechazo);
+    }
+    Guardar(fila, ValoresAnteriores(*guardado), false);
+    t.commit();
 }
 
 QSqlRecord TCatalogoProductos::Ficha(qint64 id) {
     return first(ctx_.cnn, QStringLiteral("SELECT * FROM Tbl_App_Productos WHERE Id = :id"),
                  {{QStringLiteral("id"), id}})
         .value_or(QSqlRecord());
+}
+
+std::optional<QString> TCatalogoProductos::DescripcionClaveSAT(const QString& clave) {
+    const auto r = first(ctx_.CnnAne,
+                         QStringLiteral("SELECT Descripcion FROM Tbl_SAT_ClavesProductosYServicios "
+                                        "WHERE ClaveProdServ = :clave"),
+                         {{QStringLiteral("clave"), clave}});
+    return r ? std::optional(r->value(0).toString()) : std::nullopt;
+}
+
+std::optional<QString> TCatalogoProductos::NombreUnidadSAT(const QString& clave) {
+    const auto r =
+        first(ctx_.CnnAne, QStringLiteral("SELECT Nombre FROM Tbl_SAT_Unidades WHERE ClaveUnidad = :clave"),
+              {{QStringLiteral("clave"), clave}});
+    return r ? std::optional(r->value(0).toString()) : std::nullopt;
 }
 
 TListaIds TCatalogoProductos::Proveedores() {

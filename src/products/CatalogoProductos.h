@@ -30,6 +30,42 @@ TValoresAnteriores ValoresAnteriores(const QSqlRecord& producto);
 // (which no product has).
 int IdCandidato(const QString& codigo);
 
+// What the editor's list shows: the products a filter box finds, or the whole catalogue in the
+// order of one of its columns.
+struct TFiltroListado {
+    enum class Tipo {
+        Inicial,  // the whole catalogue by Id, as the editor opens
+        Todos,    // the whole catalogue after the filters were emptied
+        Codigo,   // an Id, a barcode, a supplier code or an extra barcode
+        Nombre,   // names holding the text
+        Conjunto, // Ids separated by commas
+        Columna   // the whole catalogue ordered by a list column
+    };
+    Tipo tipo = Tipo::Inicial;
+    QString texto;
+    int columna = 0;
+};
+
+// The columns of the editor's list, in grid order, then the two that colour its rows.
+enum ColumnaListado {
+    LisId,
+    LisNombre,
+    LisExistencia,
+    LisPrecio1, // to LisPrecio1 + 4
+    LisFamilia = LisPrecio1 + 5,
+    LisProv,
+    LisCosto,
+    LisCodigoBarras,
+    LisCodigoProveedor,
+    LisDescripcion,
+    LisInactivo,
+    LisColor,
+    LisColumnas
+};
+
+// The Ids of a typed set ("3, 7,12"); nothing when it is not whole numbers separated by commas.
+std::optional<QList<qint64>> IdsDeConjunto(const QString& texto);
+
 // Writes and deletes the rows of the product catalogue. Every write is one transaction on cnn;
 // failures raise platform::db::DbError with nothing of the call kept.
 class TCatalogoProductos {
@@ -57,11 +93,21 @@ public:
     // level or cost gets its history rows and a changed stock its adjustment row. Returns the Id.
     qint64 Guardar(TFilaProducto fila, const std::optional<TValoresAnteriores>& anterior, bool idAutomatico);
 
-    // The editor's list: Id, Nombre, Descripcion, Precio1, Costo, Existencia, CodigoDeBarras and
-    // the family's name, by Id, read a page at a time. Throws DbError.
-    static void AbrirListado(platform::db::KeysetModel& modelo);
+    // The editor's list (the columns of ColumnaListado), read a page at a time. False, with the list
+    // empty, when a set of Ids is not whole numbers separated by commas. Throws DbError.
+    bool AbrirListado(platform::db::KeysetModel& modelo, const TFiltroListado& filtro);
+    // Writes one column of a product as the list grid edits it, with what the editor's save writes
+    // along (history, adjustment, cloud flags), the row taken for the transaction so a change made
+    // meanwhile elsewhere is neither lost nor counted twice. Throws DbError; a refused code throws
+    // it with the editor's refusal text.
+    void GuardarCelda(qint64 id, const QString& columna, const QVariant& valor);
     // Every column of the product; an empty record when it is gone.
     QSqlRecord Ficha(qint64 id);
+    // The SAT catalogue's description of a product or service key, and name of a unit key; nothing
+    // when the catalogue does not list the key.
+    std::optional<QString> DescripcionClaveSAT(const QString& clave);
+    std::optional<QString> NombreUnidadSAT(const QString& clave);
+
     // The suppliers a product may name, by name.
     TListaIds Proveedores();
 

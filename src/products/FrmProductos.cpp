@@ -5,6 +5,8 @@
 #include "platform/ui/Dialogs.h"
 #include "products/Familias.h"
 #include "products/FrmBuscaProductos.h"
+#include "products/FrmFotografia.h"
+#include "products/ModeloListaProductos.h"
 #include "products/PreciosProducto.h"
 #include "products/RejillaProductos.h"
 #include "shell/Controles.h"
@@ -32,7 +34,9 @@
 #include <QSqlError>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <stdexcept>
@@ -47,6 +51,7 @@ const QString kAgregando = QStringLiteral("Agregar Producto Nuevo");
 const QString kModificando = QStringLiteral("Modificar Producto");
 const QString kNavegando = QStringLiteral("Seleccionar Producto");
 const QString kSinCosto = QStringLiteral("Por favor asegúrate de tener un costo capturado, gracias!");
+const QString kNoEncontrada = QStringLiteral("NO ENCONTRADA");
 
 // Pages of PageControl1.
 constexpr int kListado = 0, kFicha = 1;
@@ -144,13 +149,30 @@ void TFrmProductos::crearControles() {
     AcProductoSimilar = accion("AcProductoSimilar", QStringLiteral("Producto Similar"),
                                &TFrmProductos::AcProductoSimilarExecute);
     AcProductoSimilar->setVisible(false);
-    // Their windows come with the stock and barcode companions; until then they stay off.
-    AcExistenciaAlmacenes = barra->addAction(QStringLiteral("Existencia en Almacenes"));
-    AcExistenciaAlmacenes->setObjectName(QStringLiteral("AcExistenciaAlmacenes"));
-    AcExistenciaAlmacenes->setEnabled(false);
-    AcCodigosAdicionales = barra->addAction(QStringLiteral("Códigos Adicionales"));
-    AcCodigosAdicionales->setObjectName(QStringLiteral("AcCodigosAdicionales"));
-    AcCodigosAdicionales->setEnabled(false);
+    // The companions' launchers live in the pages' side panels.
+    auto lanzador = [this](const char* nombre, const QString& texto, auto handler) {
+        auto* a = new QAction(texto, this);
+        a->setObjectName(QString::fromLatin1(nombre));
+        connect(a, &QAction::triggered, this, handler);
+        addAction(a);
+        return a;
+    };
+    AcCodigosAdicionales = lanzador("AcCodigosAdicionales", QStringLiteral("Códigos Adicionales"),
+                                    [this] { lanzar(QStringLiteral("AcCodigosAdicionales")); });
+    AcImprimirCodigos = lanzador("AcImprimirCodigos", QStringLiteral("Imprimir Códigos"),
+                                 [this] { lanzar(QStringLiteral("AcImprimirCodigos")); });
+    AcExistenciaAlmacenes = lanzador("AcExistenciaAlmacenes", QStringLiteral("Existencia en Almacenes"),
+                                     [this] { lanzar(QStringLiteral("AcExistenciaAlmacenes")); });
+    AcVerFotografia =
+        lanzador("AcVerFotografia", QStringLiteral("Ver Fotografía"), &TFrmProductos::AcVerFotografiaExecute);
+    AcHistorialCostos = lanzador("AcHistorialCostos", QStringLiteral("Historial de Costos"),
+                                 [this] { lanzar(QStringLiteral("AcHistorialCostos")); });
+    AcMasivoSAT = lanzador("AcMasivoSAT", QStringLiteral("Asignación Masiva Claves SAT"),
+                           [this] { lanzar(QStringLiteral("AcMasivoSAT")); });
+    AcFamiliasyCategorias = lanzador("AcFamiliasyCategorias", QStringLiteral("Catálogo de Familias"),
+                                     [this] { lanzar(QStringLiteral("AcFamiliasyCategorias")); });
+    AcTraspasosProds = lanzador("AcTraspasosProds", QStringLiteral("Traspaso entre Productos"),
+                                [this] { lanzar(QStringLiteral("AcTraspasosProds")); });
     lay->addWidget(barra);
 
     Titulo = Etiqueta("Titulo", kNavegando, this);
@@ -163,18 +185,40 @@ void TFrmProductos::crearControles() {
     lay->addWidget(LblProd);
 
     PageControl1 = Nombrado<QTabWidget>("PageControl1", this);
-    DBGrid3 = Nombrado<QTableView>("DBGrid3", PageControl1);
+    DBGrid3 = Nombrado<QTableView>("DBGrid3", nullptr);
     DBGrid3->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid3->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid3->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    QProductos = new platform::db::KeysetModel(principal.cnn, this);
+    DBGrid3->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed);
+    QProductos = new TModeloListaProductos(principal, this);
+    QProductos->AlFallar = [](const QString& texto) { mensaje(texto); };
     DBGrid3->setModel(QProductos);
-    FormatoRejillaProductos(DBGrid3, 1, {3, 4}, {5});
-    PageControl1->addTab(DBGrid3, QStringLiteral("Listado General"));
-    auto* scroll = new QScrollArea(PageControl1);
+    FormatoRejillaProductos(
+        DBGrid3, LisNombre,
+        {LisPrecio1, LisPrecio1 + 1, LisPrecio1 + 2, LisPrecio1 + 3, LisPrecio1 + 4, LisCosto},
+        {LisExistencia});
+    connect(DBGrid3->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFrmProductos::OrdenarPor);
+    auto* listado = new QWidget(PageControl1);
+    auto* ll = new QHBoxLayout(listado);
+    ll->setContentsMargins(0, 0, 0, 0);
+    ll->addWidget(panelLateral("PanelListado",
+                               {AcModificar, AcBorrar, AcCodigosAdicionales, AcImprimirCodigos,
+                                AcExistenciaAlmacenes, AcVerFotografia, AcHistorialCostos},
+                               155));
+    ll->addWidget(DBGrid3, 1);
+    PageControl1->addTab(listado, QStringLiteral("Listado General"));
+    auto* ficha = new QWidget(PageControl1);
+    auto* fl = new QHBoxLayout(ficha);
+    fl->setContentsMargins(0, 0, 0, 0);
+    fl->addWidget(panelLateral("PanelFicha",
+                               {AcModificar, AcBorrar, AcCodigosAdicionales, AcImprimirCodigos,
+                                AcExistenciaAlmacenes, AcVerFotografia, AcHistorialCostos, AcProductoSimilar},
+                               155));
+    auto* scroll = new QScrollArea(ficha);
     scroll->setWidgetResizable(true);
     scroll->setWidget(crearFicha());
-    PageControl1->addTab(scroll, QStringLiteral("Ficha Individual"));
+    fl->addWidget(scroll, 1);
+    PageControl1->addTab(ficha, QStringLiteral("Ficha Individual"));
     auto* componentes = Nombrado<QWidget>("TabComponentes", PageControl1);
     auto* cl = new QFormLayout(componentes);
     txtcodigocomp = Nombrado<QLineEdit>("txtcodigocomp", componentes);
@@ -184,7 +228,82 @@ void TFrmProductos::crearControles() {
     PageControl1->addTab(subProductos, QStringLiteral("Sub Productos"));
     PageControl1->setTabVisible(2, false);
     PageControl1->setTabVisible(3, principal.ConfVenGraSubProds == 1);
-    lay->addWidget(PageControl1, 1);
+    PageControl1->tabBar()->setMinimumHeight(25);
+    lay->addWidget(crearFiltros());
+    auto* centro = new QHBoxLayout;
+    centro->addWidget(PageControl1, 1);
+    centro->addWidget(
+        panelLateral("PanelDerecho", {AcFamiliasyCategorias, AcTraspasosProds, AcMasivoSAT}, 250));
+    lay->addLayout(centro, 1);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int pagina) {
+        PanelFiltros->setVisible(pagina == kListado);
+        TSEditarGrid->setVisible(pagina == kListado);
+        LblEditarGrid->setVisible(pagina == kListado);
+    });
+}
+
+QWidget* TFrmProductos::crearFiltros() {
+    PanelFiltros = Nombrado<QWidget>("PanelFiltros", this);
+    auto* l = new QHBoxLayout(PanelFiltros);
+    l->setContentsMargins(0, 0, 0, 0);
+    TxtFiltroCodigo = Nombrado<QLineEdit>("TxtFiltroCodigo", PanelFiltros);
+    TxtFiltroNombre = Nombrado<QLineEdit>("TxtFiltroNombre", PanelFiltros);
+    TxtFiltroConjunto = Nombrado<QLineEdit>("TxtFiltroConjunto", PanelFiltros);
+    l->addWidget(Etiqueta("LblFiltroCodigo", QStringLiteral("Código:"), PanelFiltros));
+    l->addWidget(TxtFiltroCodigo);
+    l->addWidget(Etiqueta("LblFiltroNombre", QStringLiteral("Nombre:"), PanelFiltros));
+    l->addWidget(TxtFiltroNombre, 2);
+    l->addWidget(Etiqueta("LblFiltroConjunto", QStringLiteral("Conjunto de Ids:"), PanelFiltros));
+    l->addWidget(TxtFiltroConjunto, 1);
+    LblEditarGrid = Etiqueta("LblEditarGrid", QStringLiteral("Activar edición en grid:"), PanelFiltros);
+    TSEditarGrid = Nombrado<QCheckBox>("TSEditarGrid", PanelFiltros);
+    l->addSpacing(20);
+    l->addWidget(LblEditarGrid);
+    l->addWidget(TSEditarGrid);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(300);
+    connect(Timer1, &QTimer::timeout, this, &TFrmProductos::Timer1Timer);
+    for (QLineEdit* caja : {TxtFiltroCodigo, TxtFiltroNombre, TxtFiltroConjunto})
+        connect(caja, &QLineEdit::textChanged, this, [this, caja] { filtroCambiado(caja); });
+    connect(TSEditarGrid, &QCheckBox::toggled, this, &TFrmProductos::TSEditarGridChange);
+    return PanelFiltros;
+}
+
+QWidget* TFrmProductos::panelLateral(const char* nombre, const QList<QAction*>& botones, int ancho) {
+    auto* panel = Nombrado<QWidget>(nombre, this);
+    auto* l = new QHBoxLayout(panel);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(2);
+    auto* cuerpo = new QWidget(panel);
+    auto* cl = new QVBoxLayout(cuerpo);
+    cl->setContentsMargins(2, 2, 2, 2);
+    for (QAction* a : botones) {
+        auto* b = new QToolButton(cuerpo);
+        b->setDefaultAction(a);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        cl->addWidget(b);
+    }
+    cl->addStretch(1);
+    cuerpo->setFixedWidth(ancho - 43);
+    cuerpo->hide();
+    auto* tira = Etiqueta("LblTira", QStringLiteral("||||"), panel);
+    tira->setObjectName(QString::fromLatin1(nombre) + QStringLiteral("Tira"));
+    tira->setAlignment(Qt::AlignCenter);
+    tira->setFixedWidth(43);
+    tira->setCursor(Qt::PointingHandCursor);
+    tira->installEventFilter(this);
+    tira->setProperty("cuerpo", QVariant::fromValue<QObject*>(cuerpo));
+    if (QString::fromLatin1(nombre) == QLatin1String("PanelDerecho")) {
+        l->addWidget(tira);
+        l->addWidget(cuerpo);
+    } else {
+        l->addWidget(cuerpo);
+        l->addWidget(tira);
+    }
+    return panel;
 }
 
 QWidget* TFrmProductos::crearFicha() {
@@ -377,8 +496,24 @@ QWidget* TFrmProductos::crearFicha() {
     CB1 = combo("CB1");
     for (const auto& c : kColores)
         CB1->addItem(QString::fromUtf8(c.nombre), c.valor);
-    sf->addRow(QStringLiteral("Unidad, Clave:"), LblClaveUnidad);
-    sf->addRow(QStringLiteral("Clave SAT, Clave:"), TxtClaveSAT);
+    LblNombreUnidad = EtiquetaDato("LblNombreUnidad", {}, sat);
+    LblClaveSAT = EtiquetaDato("LblClaveSAT", {}, sat);
+    LblClaveSAT->setWordWrap(true);
+    auto conBuscar = [this, sat](QWidget* caja, const char* nombre, const QString& accion) {
+        auto* fila = new QHBoxLayout;
+        fila->addWidget(caja, 1);
+        auto* b = Boton(nombre, QStringLiteral("Buscar"), sat);
+        connect(b, &QPushButton::clicked, this, [this, accion] { lanzar(accion); });
+        fila->addWidget(b);
+        return fila;
+    };
+    sf->addRow(QStringLiteral("Unidad, Clave:"),
+               conBuscar(LblClaveUnidad, "BtnBuscarUnidad", QStringLiteral("BuscarUnidad")));
+    sf->addRow(QString(), LblNombreUnidad);
+    sf->addRow(QStringLiteral("Clave SAT, Clave:"),
+               conBuscar(TxtClaveSAT, "BtnBuscarClaveSAT", QStringLiteral("BuscarClaveSAT")));
+    sf->addRow(QString(), LblClaveSAT);
+    connect(TxtClaveSAT, &QLineEdit::textChanged, this, &TFrmProductos::TxtClaveSATChange);
     sf->addRow(QStringLiteral("Bodega"), txtbodega);
     sf->addRow(QStringLiteral("Pasillo"), txtpasillo);
     sf->addRow(QStringLiteral("Nivel"), txtnivel);
@@ -447,17 +582,140 @@ void TFrmProductos::cargarListas() {
 }
 
 void TFrmProductos::abrirLista() {
-    TCatalogoProductos::AbrirListado(*QProductos);
-    const char* const titulos[] = {"Id",    "Nombre",     "Información Extra", "Precio 1",
-                                   "Costo", "Existencia", "Codigo de Barras",  "Familia"};
-    for (int c = 0; c < 8; ++c)
+    abrirCon(filtro_);
+}
+
+bool TFrmProductos::abrirCon(const TFiltroListado& filtro) {
+    filtro_ = filtro;
+    const bool valido = TCatalogoProductos(principal).AbrirListado(*QProductos, filtro);
+    const char* const titulos[] = {"Código",
+                                   "Producto",
+                                   "Existencia",
+                                   "Precio 1",
+                                   "Precio 2",
+                                   "Precio 3",
+                                   "Precio 4",
+                                   "Precio 5",
+                                   "Familia",
+                                   "Proveedor",
+                                   "Costo",
+                                   "Codigo De Barras",
+                                   "Codigo de Proveedor",
+                                   "Descripción"};
+    for (int c = 0; c < LisInactivo; ++c)
         QProductos->setHeaderData(c, Qt::Horizontal, QString::fromUtf8(titulos[c]));
+    DBGrid3->setColumnHidden(LisInactivo, true);
+    DBGrid3->setColumnHidden(LisColor, true);
     connect(DBGrid3->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TFrmProductos::filaCambiada, Qt::UniqueConnection);
     if (QProductos->rowCount() > 0)
         DBGrid3->setCurrentIndex(QProductos->index(0, 0));
     else
         filaCambiada();
+    return valido;
+}
+
+void TFrmProductos::filtroCambiado(QLineEdit* caja) {
+    if (!caja->text().isEmpty())
+        for (QLineEdit* otra : {TxtFiltroCodigo, TxtFiltroNombre, TxtFiltroConjunto})
+            if (otra != caja) {
+                const QSignalBlocker b(otra);
+                otra->clear();
+            }
+    Timer1->stop();
+    Timer1->start();
+}
+
+void TFrmProductos::Timer1Timer() {
+    Timer1->stop();
+    Buscar();
+}
+
+void TFrmProductos::Buscar() {
+    using Tipo = TFiltroListado::Tipo;
+    TFiltroListado f{Tipo::Todos, {}, 0};
+    if (!TxtFiltroCodigo->text().isEmpty())
+        f = {Tipo::Codigo, TxtFiltroCodigo->text(), 0};
+    else if (!TxtFiltroNombre->text().isEmpty())
+        f = {Tipo::Nombre, TxtFiltroNombre->text(), 0};
+    else if (!TxtFiltroConjunto->text().isEmpty())
+        f = {Tipo::Conjunto, TxtFiltroConjunto->text(), 0};
+    try {
+        if (!abrirCon(f))
+            mensaje(QStringLiteral(
+                "Se ha producido un error, por favor asegúrate de separar los ids con comas (,), "
+                "gracias!"));
+    } catch (const DbError& e) {
+        mensaje(e.message());
+    }
+    DBGrid3->viewport()->update();
+}
+
+void TFrmProductos::OrdenarPor(int columna) {
+    if (modo_ != Modo::Navegando || columna < 0 || columna >= LisInactivo)
+        return;
+    try {
+        abrirCon({TFiltroListado::Tipo::Columna, {}, columna});
+    } catch (const DbError& e) {
+        mensaje(e.message());
+    }
+}
+
+void TFrmProductos::TxtClaveSATChange() {
+    try {
+        LblClaveSAT->setText(
+            TCatalogoProductos(principal).DescripcionClaveSAT(TxtClaveSAT->text()).value_or(kNoEncontrada));
+    } catch (const DbError& e) {
+        mensaje(e.message());
+    }
+}
+
+void TFrmProductos::PonerUnidadSAT(const QString& clave) {
+    LblClaveUnidad->setText(clave);
+    LblClaveUnidadChange();
+}
+
+void TFrmProductos::LblClaveUnidadChange() {
+    try {
+        LblNombreUnidad->setText(
+            TCatalogoProductos(principal).NombreUnidadSAT(LblClaveUnidad->text()).value_or(kNoEncontrada));
+    } catch (const DbError& e) {
+        mensaje(e.message());
+    }
+}
+
+qint64 TFrmProductos::ProductoActual() const {
+    return actual_.value(QStringLiteral("Id")).toLongLong();
+}
+
+void TFrmProductos::AcVerFotografiaExecute() {
+    if (actual_.isEmpty())
+        return;
+    const QString barras = text(actual_.value(QStringLiteral("CodigoDeBarras")));
+    const QString nombre =
+        principal.ConfImagenesCodBarras != QLatin1String("0") ? barras : QString::number(ProductoActual());
+    auto* foto = new TFrmFotografia(principal);
+    foto->Cargar(nombre);
+    foto->Mostrar(true);
+}
+
+void TFrmProductos::cerrarPanelesIzquierdos() {
+    for (const char* nombre : {"PanelListadoTira", "PanelFichaTira"})
+        if (auto* tira = findChild<QLabel*>(QString::fromLatin1(nombre)))
+            if (auto* cuerpo = qobject_cast<QWidget*>(tira->property("cuerpo").value<QObject*>()))
+                cuerpo->hide();
+}
+
+void TFrmProductos::lanzar(const QString& accion) {
+    if (accion == QLatin1String("AcFamiliasyCategorias") || accion == QLatin1String("AcTraspasosProds")) {
+        if (EjecutarModulo)
+            EjecutarModulo(accion);
+        return;
+    }
+}
+
+void TFrmProductos::TSEditarGridChange() {
+    QProductos->setEditable(TSEditarGrid->isChecked());
 }
 
 void TFrmProductos::filaCambiada() {
@@ -497,6 +755,10 @@ void TFrmProductos::FormActivate() {
     AcAgregar->setEnabled(modo_ == Modo::Navegando && principal.Activado(ModAgregarProducto));
     AcBorrar->setEnabled(modo_ == Modo::Navegando && principal.Activado(ModBorrarProducto));
     AcModificar->setEnabled(modo_ == Modo::Navegando && principal.Activado(ModModificarProducto));
+    const bool editarGrid = principal.Activado(ModAjustes);
+    TSEditarGrid->setEnabled(editarGrid);
+    if (!editarGrid)
+        TSEditarGrid->setChecked(false);
     PageControl1->setTabVisible(3, principal.ConfVenGraAct == 1 && principal.ConfVenGraSubProds == 1);
     if (!Primeravez) {
         Primeravez = true;
@@ -599,7 +861,7 @@ void TFrmProductos::ActualizarCampos() {
         tipos[tipo - 1]->setChecked(true);
     if (tipo == 3)
         PageControl1->setTabVisible(2, true);
-    LblClaveUnidad->setText(text(v("UnidadSAT")));
+    PonerUnidadSAT(text(v("UnidadSAT")));
     (v("ComisionTipo").toInt() == 1 ? RBComPor : RbComCan)->setChecked(true);
     (v("MonederoTipo").toInt() == 1 ? RbMonPor : RbMonCan)->setChecked(true);
     LblInactivo->setVisible(ChkInactivo->isChecked());
@@ -618,7 +880,6 @@ void TFrmProductos::habilitarFicha(bool si) {
     TxtExistencia->setEnabled(si && (modo_ == Modo::Agregando || principal.Activado(ModModificarExistencia)));
     DBEdit1->setEnabled(si && modo_ == Modo::Agregando && principal.ConfIdManual == 1);
     DBEdit1->setReadOnly(!(si && modo_ == Modo::Agregando && principal.ConfIdManual == 1));
-    AcCodigosAdicionales->setEnabled(false);
     AcProductoSimilar->setVisible(si);
     AcProductoSimilar->setEnabled(si);
 }
@@ -636,7 +897,7 @@ void TFrmProductos::limpiarFicha() {
         const QSignalBlocker b(e);
         e->clear();
     }
-    LblClaveUnidad->clear();
+    PonerUnidadSAT({});
 }
 
 void TFrmProductos::AcAgregarExecute() {
@@ -672,6 +933,7 @@ void TFrmProductos::AcModificarExecute() {
         isNull(actual_.value(QStringLiteral("Id"))))
         return;
     TabActual = PageControl1->currentIndex();
+    cerrarPanelesIzquierdos();
     PageControl1->setCurrentIndex(kFicha);
     modo_ = Modo::Modificando;
     Titulo->setText(kModificando);
@@ -842,6 +1104,7 @@ void TFrmProductos::AcCancelarExecute() {
 void TFrmProductos::AcBorrarExecute() {
     if (modo_ != Modo::Navegando || !AcBorrar->isEnabled() || actual_.isEmpty())
         return;
+    cerrarPanelesIzquierdos();
     if (!platform::ui::dialogs().ask(QStringLiteral("Estas seguro de querer borrar el producto??")))
         return;
     const int fila = DBGrid3->currentIndex().row();
@@ -938,7 +1201,7 @@ void TFrmProductos::CopiarSimilar(const QSqlRecord& r) {
     txtminimo->setText(numero(v("Minimo")));
     txtmaximo->setText(numero(v("Maximo")));
     txtresurtido->setText(numero(v("TiempoResurtido")));
-    LblClaveUnidad->setText(text(v("UnidadSAT")));
+    PonerUnidadSAT(text(v("UnidadSAT")));
     TxtClaveSAT->setText(text(v("ClaveSAT")));
     TxtMarca->setText(text(v("Marca")));
     for (int n = 0; n < 5; ++n)
@@ -985,6 +1248,12 @@ void TFrmProductos::keyPressEvent(QKeyEvent* ev) {
 }
 
 bool TFrmProductos::eventFilter(QObject* o, QEvent* ev) {
+    if (ev->type() == QEvent::MouseButtonRelease) {
+        if (auto* cuerpo = qobject_cast<QWidget*>(o->property("cuerpo").value<QObject*>())) {
+            cuerpo->setVisible(!cuerpo->isVisible());
+            return true;
+        }
+    }
     if (ev->type() == QEvent::FocusIn) {
         const QVariant codigo = o->property("envia");
         if (codigo.isValid())

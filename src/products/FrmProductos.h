@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QSqlRecord>
 #include <QVector>
+#include <functional>
 
 class QAction;
 class QCheckBox;
@@ -15,10 +16,9 @@ class QLineEdit;
 class QRadioButton;
 class QTabWidget;
 class QTableView;
+class QTimer;
+class TModeloListaProductos;
 class TPreciosProducto;
-namespace platform::db {
-class KeysetModel;
-}
 
 // "Catálogo de Productos": the product list, one product's record page, and adding, modifying,
 // saving and deleting products.
@@ -42,6 +42,23 @@ public:
     void AcActualizarExecute();
     void AcBuscarExecute();
     void AcProductoSimilarExecute();
+    void AcVerFotografiaExecute();
+
+    // The list's filters: a change in a box empties the other two and restarts the typing timer,
+    // which runs Buscar when it fires.
+    void Timer1Timer();
+    void Buscar();
+    // A click on a list column title: the whole catalogue in that column's order.
+    void OrdenarPor(int columna);
+    // The in-grid edit switch.
+    void TSEditarGridChange();
+    // The SAT names of the record page's key and unit boxes.
+    void TxtClaveSATChange();
+    void LblClaveUnidadChange();
+    // Puts a unit key in the record page, with its name.
+    void PonerUnidadSAT(const QString& clave);
+    // The current product's Id; 0 when there is none.
+    qint64 ProductoActual() const;
 
     // Shows the current product in the record page.
     void ActualizarCampos();
@@ -67,7 +84,14 @@ public:
 
     QTabWidget* PageControl1;
     QTableView* DBGrid3;
-    platform::db::KeysetModel* QProductos;
+    TModeloListaProductos* QProductos;
+    QWidget* PanelFiltros; // the filter boxes, shown on the list page only
+    QLineEdit *TxtFiltroCodigo, *TxtFiltroNombre, *TxtFiltroConjunto;
+    QTimer* Timer1;
+    QCheckBox* TSEditarGrid;
+    QLabel* LblEditarGrid;
+    QLabel* LblClaveSAT;
+    QLabel* LblNombreUnidad;
     QLabel* Titulo;
     QLabel* LblProd;
     QLabel* LblInactivo;
@@ -95,7 +119,10 @@ public:
 
     QAction *AcAceptar, *AcCancelar, *AcAgregar, *AcBorrar, *AcModificar, *AcBuscar, *AcActualizar, *AcIncio,
         *AcAnterior, *AcSiguiente, *AcFinal, *AcExistenciaAlmacenes, *AcProductoSimilar,
-        *AcCodigosAdicionales;
+        *AcCodigosAdicionales, *AcVerFotografia, *AcHistorialCostos, *AcImprimirCodigos, *AcMasivoSAT,
+        *AcFamiliasyCategorias, *AcTraspasosProds;
+    // Runs a main window's module action by name (the right panel's catalogue and transfers).
+    std::function<void(const QString& accion)> EjecutarModulo;
 
 protected:
     void TeclaEsc() override;
@@ -104,6 +131,15 @@ protected:
 
 private:
     void crearControles();
+    QWidget* crearFiltros();
+    // A side panel of `botones` that a click on its "||||" strip opens and closes.
+    QWidget* panelLateral(const char* nombre, const QList<QAction*>& botones, int ancho);
+    void filtroCambiado(QLineEdit* caja);
+    void lanzar(const QString& accion);
+    // Closes the list's and the record's side panels.
+    void cerrarPanelesIzquierdos();
+    // Opens the list for `filtro`, kept for the refresh; false when a set of Ids was malformed.
+    bool abrirCon(const TFiltroListado& filtro);
     QWidget* crearFicha();
     void cargarListas();
     void abrirLista();
@@ -132,6 +168,7 @@ private:
     void precioDejado(int n, QLineEdit* caja);
 
     Modo modo_ = Modo::Navegando;
+    TFiltroListado filtro_;
     QSqlRecord actual_;
     TValoresAnteriores anterior_;
 };

@@ -13,6 +13,7 @@
 #include "products/Producto.h"
 #include "shell/FrmPrincipal.h"
 
+#include <QAction>
 #include <QLineEdit>
 
 namespace {
@@ -40,6 +41,10 @@ void RegistrarProductos(TFrmPrincipal& p) {
     // Every run opens one more editor; FrmProductos is the newest.
     p.RegistrarVentana(QStringLiteral("AcProductos"), [&p]() -> TFrmModulo* {
         auto* editor = new TFrmProductos(p);
+        editor->EjecutarModulo = [&p](const QString& accion) {
+            if (QAction* a = p.Accion(accion))
+                a->trigger();
+        };
         FrmProductos = editor;
         return editor;
     });

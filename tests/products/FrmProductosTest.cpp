@@ -190,7 +190,7 @@ TEST_P(Productos, ProductGridsReadOnOneLineWithWholeHeadersAndTwoDecimals) {
         const char* precioVisto;
         QWidget* ventana;
         const char* foto;
-    } casos[] = {{v->DBGrid3, 3, 6, "18.50", v, "lista-de-productos"},
+    } casos[] = {{v->DBGrid3, 3, 11, "18.50", v, "lista-de-productos"},
                  {b->DBGrid1, 2, 9, "21.46", b, "busqueda-de-productos"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.foto);
@@ -205,7 +205,7 @@ TEST_P(Productos, ProductGridsReadOnOneLineWithWholeHeadersAndTwoDecimals) {
                   g->fontMetrics().horizontalAdvance(QStringLiteral("7501055300075")));
         for (int col = 0; col < g->model()->columnCount(); ++col) {
             const QString titulo = g->model()->headerData(col, Qt::Horizontal).toString();
-            if (col == 1)
+            if (col == 1 || g->isColumnHidden(col))
                 continue; // the name takes what is left
             EXPECT_GE(g->columnWidth(col), g->horizontalHeader()->fontMetrics().horizontalAdvance(titulo))
                 << titulo.toStdString();
@@ -478,7 +478,7 @@ TEST_P(Productos, DeletingTakesItsComponentsSubProductsBarcodesAndFitmentsAlong)
     EXPECT_FALSE(v->PageControl1->isTabVisible(2));
 }
 
-TEST_P(Productos, EachRunOpensOneMoreWindowAndCompanionsNotBuiltStayOff) {
+TEST_P(Productos, EachRunOpensOneMoreWindow) {
     TFrmProductos* v = abrir();
     EXPECT_EQ(p->mdiChildrenTabs->count(), 1);
     EXPECT_EQ(p->mdiChildrenTabs->tabText(0), QStringLiteral("Catálogo de Productos"));
@@ -487,8 +487,6 @@ TEST_P(Productos, EachRunOpensOneMoreWindowAndCompanionsNotBuiltStayOff) {
     ASSERT_NE(segunda, nullptr);
     EXPECT_NE(segunda, v);
     EXPECT_EQ(p->mdiChildrenTabs->count(), 2);
-    EXPECT_FALSE(v->AcExistenciaAlmacenes->isEnabled());
-    EXPECT_FALSE(v->AcCodigosAdicionales->isEnabled());
     EXPECT_FALSE(v->AcAceptar->isEnabled());
     tecla(segunda->DBGrid3, Qt::Key_Escape);
     tecla(v->DBGrid3, Qt::Key_Escape);

@@ -1,7 +1,7 @@
 // The touch panel of families and products, and the product photo window.
 #include "PantallaPrueba.h"
 
-#include "sales/FrmFotografia.h"
+#include "products/FrmFotografia.h"
 #include "sales/PanelVentasGraficas.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "sales/FrmFotografia.h"
+#include "products/FrmFotografia.h"
 
 #include <QFile>
 #include <QLabel>

@@ -5,7 +5,7 @@
 class QLabel;
 class QScrollArea;
 
-// "Fotografía del Producto": a line's product picture at full size, in its own tab.
+// "Fotografía del Producto": a product's picture at full size, in its own tab.
 class TFrmFotografia : public TFrmModulo {
     Q_OBJECT
 public:
