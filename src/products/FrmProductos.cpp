@@ -751,6 +751,19 @@ bool TFrmProductos::localizar(qint64 id) {
     }
 }
 
+bool TFrmProductos::localizarSinFiltro(qint64 id) {
+    if (localizar(id))
+        return true;
+    // Not among the products the filter lists: the whole catalogue again, filter boxes emptied.
+    for (QLineEdit* caja : {TxtFiltroCodigo, TxtFiltroNombre, TxtFiltroConjunto}) {
+        const QSignalBlocker b(caja);
+        caja->clear();
+    }
+    Timer1->stop();
+    abrirCon({});
+    return localizar(id);
+}
+
 void TFrmProductos::FormActivate() {
     AcAgregar->setEnabled(modo_ == Modo::Navegando && principal.Activado(ModAgregarProducto));
     AcBorrar->setEnabled(modo_ == Modo::Navegando && principal.Activado(ModBorrarProducto));
@@ -1069,7 +1082,7 @@ void TFrmProductos::AcAceptarExecute() {
     Guardando = false;
     try {
         abrirLista();
-        localizar(id);
+        localizarSinFiltro(id);
     } catch (const DbError& e) {
         mensaje(e.message());
     }
@@ -1159,7 +1172,7 @@ void TFrmProductos::MostrarProducto(qint64 id) {
         mensaje(e.message());
         return;
     }
-    if (!localizar(id))
+    if (!localizarSinFiltro(id))
         return;
     Guardando = true;
     for (int n = 1; n <= 5; ++n) {

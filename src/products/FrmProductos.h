@@ -146,6 +146,8 @@ private:
     // The product `id` made the current row of the list and the record page; false when the list
     // does not hold it.
     bool localizar(qint64 id);
+    // The same, emptying the filters first when the filtered list does not hold it.
+    bool localizarSinFiltro(qint64 id);
     void filaCambiada();
     void habilitarFicha(bool si);
     void accionesNavegacion(bool si);

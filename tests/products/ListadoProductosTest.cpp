@@ -106,6 +106,13 @@ TEST_P(ListadoProductos, FilterBoxesFindByCodeNameAndIdSet) {
     dispararFiltro(v);
     const QList<int> porFamilia{7, 8, 10, 9}, porNombre{7, 10, 8, 9};
     EXPECT_EQ(ids(v), GetParam() == Engine::SQLite ? porFamilia : porNombre);
+
+    // A product the picker hands over that the filter hides: the filter gives way.
+    teclear(v->TxtFiltroCodigo, QStringLiteral("7"));
+    dispararFiltro(v);
+    v->MostrarProducto(10);
+    EXPECT_TRUE(v->TxtFiltroCodigo->text().isEmpty());
+    EXPECT_EQ(v->ProductoActual(), 10);
 }
 
 TEST_P(ListadoProductos, ATitleClickListsTheWholeCatalogueInThatColumnsOrder) {
