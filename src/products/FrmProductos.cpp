@@ -161,6 +161,7 @@ void TFrmProductos::crearControles() {
                                     [this] { lanzar(QStringLiteral("AcCodigosAdicionales")); });
     AcImprimirCodigos = lanzador("AcImprimirCodigos", QStringLiteral("Imprimir Códigos"),
                                  [this] { lanzar(QStringLiteral("AcImprimirCodigos")); });
+    AcImprimirCodigos->setEnabled(false); // the quick label window is not part of the program yet
     AcExistenciaAlmacenes = lanzador("AcExistenciaAlmacenes", QStringLiteral("Existencia en Almacenes"),
                                      [this] { lanzar(QStringLiteral("AcExistenciaAlmacenes")); });
     AcVerFotografia =
