@@ -370,6 +370,28 @@ qint64 TCatalogoProductos::Guardar(TFilaProducto fila, const std::optional<TValo
     return id;
 }
 
+double TCatalogoProductos::FijarCosto(qint64 id, double costo) {
+    Transaction t(ctx_.cnn);
+    const Params p{{QStringLiteral("id"), id}};
+    // Marking the row first takes it, so the cost compared below is the one being replaced.
+    if (execCount(
+            ctx_.cnn,
+            QStringLiteral(
+                "UPDATE Tbl_App_Productos SET Sincronizado = FALSE, ExSincronizado = FALSE WHERE Id = :id"),
+            p) != 1)
+        throw DbError(QStringLiteral("El producto %1 ya no existe").arg(id));
+    const double antes =
+        scalar(ctx_.cnn, QStringLiteral("SELECT Costo FROM Tbl_App_Productos WHERE Id = :id"), p).toDouble();
+    costo = RedondeaDecimales(costo, 4);
+    if (distinto(costo, antes)) {
+        exec(ctx_.cnn, QStringLiteral("UPDATE Tbl_App_Productos SET Costo = :costo WHERE Id = :id"),
+             {{QStringLiteral("id"), id}, {QStringLiteral("costo"), costo}});
+        historial(id, QStringLiteral("Costo"), costo, QStringLiteral("Ajustes"));
+    }
+    t.commit();
+    return costo;
+}
+
 void TCatalogoProductos::historial(qint64 id, const QString& tipo, double valor, const QString& modulo) {
     exec(ctx_.cnn,
          QStringLiteral("INSERT INTO Tbl_Hist_PreciosyCostos (Producto, Fecha, Tipo, Valor, Usuario, Modulo) "

@@ -92,6 +92,11 @@ public:
     // With `anterior` the row is updated (its stock only when it changed), and every changed price
     // level or cost gets its history rows and a changed stock its adjustment row. Returns the Id.
     qint64 Guardar(TFilaProducto fila, const std::optional<TValoresAnteriores>& anterior, bool idAutomatico);
+    // Writes a cost the editor did not type (a composite's, from its components) as any write of
+    // the row does: a changed cost gets its "Ajustes" history row and the row is marked for the
+    // cloud copy. Joins the caller's transaction; throws DbError when the product is gone. Gives
+    // the cost stored (to the column's four decimals).
+    double FijarCosto(qint64 id, double costo);
 
     // The editor's list (the columns of ColumnaListado), read a page at a time. False, with the list
     // empty, when a set of Ids is not whole numbers separated by commas. Throws DbError.

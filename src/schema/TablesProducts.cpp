@@ -237,7 +237,7 @@ table TblCat_Semejantes main
   Marca int
   Modelo int
   Ano text(50)                     -- the years as typed
-  AnoDesplegado text(250)          -- every year of the span, comma-separated
+  AnoDesplegado text(1000)         -- every year of the span, comma-separated (51 need 254)
   Motor int
   index Producto
   index Marca

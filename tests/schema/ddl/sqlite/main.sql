@@ -692,7 +692,7 @@ CREATE TABLE IF NOT EXISTS TblCat_Semejantes (
   Marca INTEGER DEFAULT 0,
   Modelo INTEGER DEFAULT 0,
   Ano VARCHAR(50),
-  AnoDesplegado VARCHAR(250),
+  AnoDesplegado VARCHAR(1000),
   Motor INTEGER DEFAULT 0
 );
 
