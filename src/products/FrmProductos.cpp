@@ -7,6 +7,9 @@
 #include "products/FrmBuscaProductos.h"
 #include "products/FrmFotografia.h"
 #include "products/ModeloListaProductos.h"
+#include "products/PaginaComponentes.h"
+#include "products/PaginaSubProductos.h"
+#include "products/PaginaVehiculos.h"
 #include "products/PreciosProducto.h"
 #include "products/RejillaProductos.h"
 #include "shell/Controles.h"
@@ -220,13 +223,20 @@ void TFrmProductos::crearControles() {
     scroll->setWidget(crearFicha());
     fl->addWidget(scroll, 1);
     PageControl1->addTab(ficha, QStringLiteral("Ficha Individual"));
-    auto* componentes = Nombrado<QWidget>("TabComponentes", PageControl1);
-    auto* cl = new QFormLayout(componentes);
-    txtcodigocomp = Nombrado<QLineEdit>("txtcodigocomp", componentes);
-    cl->addRow(QStringLiteral("Código:"), txtcodigocomp);
-    PageControl1->addTab(componentes, QStringLiteral("Componentes"));
-    auto* subProductos = Nombrado<QWidget>("TabSubProductos", PageControl1);
-    PageControl1->addTab(subProductos, QStringLiteral("Sub Productos"));
+    PaginaComponentes = new TPaginaComponentes(principal, PageControl1);
+    PageControl1->addTab(PaginaComponentes, QStringLiteral("Componentes"));
+    connect(PaginaComponentes, &TPaginaComponentes::buscarComponente, this, [this] {
+        if (!FrmBuscaProductos)
+            return;
+        FrmBuscaProductos->ventana = 6;
+        FrmBuscaProductos->Padre2 = this;
+        FrmBuscaProductos->Mostrar();
+    });
+    connect(PaginaComponentes, &TPaginaComponentes::costoCambiado, this, &TFrmProductos::costoRecalculado);
+    PaginaSubProductos = new TPaginaSubProductos(principal, PageControl1);
+    PageControl1->addTab(PaginaSubProductos, QStringLiteral("Sub Productos"));
+    PaginaVehiculos = new TPaginaVehiculos(principal, PageControl1);
+    PageControl1->addTab(PaginaVehiculos, QStringLiteral("Datos Pelmora"));
     PageControl1->setTabVisible(2, false);
     PageControl1->setTabVisible(3, principal.ConfVenGraSubProds == 1);
     PageControl1->tabBar()->setMinimumHeight(25);
@@ -869,6 +879,11 @@ void TFrmProductos::ActualizarCampos() {
     CmbFamilias->setCurrentIndex(familia > 0 ? filaDe(CmbFamilias, familia) : -1);
 
     PageControl1->setTabVisible(2, false);
+    const qint64 id = v("Id").toLongLong();
+    PaginaComponentes->MostrarProducto(id);
+    PaginaSubProductos->MostrarProducto(id);
+    if (!isNull(v("Id")))
+        PaginaVehiculos->MostrarProducto(id);
     QRadioButton* tipos[] = {RBUnitario, RBFraccional, RBCompuesto, RBInsumo, RBServicio};
     const int tipo = v("TipoProducto").toInt();
     if (tipo >= 1 && tipo <= 5)
@@ -1185,8 +1200,21 @@ void TFrmProductos::MostrarProducto(qint64 id) {
 }
 
 void TFrmProductos::ComponenteElegido(qint64 id) {
-    txtcodigocomp->setText(QString::number(id));
-    txtcodigocomp->setFocus();
+    PaginaComponentes->ComponenteElegido(id);
+}
+
+void TFrmProductos::costoRecalculado(qint64 producto, double) {
+    // The record page shows the stored cost: read it again when it is the product shown.
+    if (modo_ != Modo::Navegando || producto != ProductoActual())
+        return;
+    const QSqlRecord ficha = TCatalogoProductos(principal).Ficha(producto);
+    if (ficha.isEmpty())
+        return;
+    actual_ = ficha;
+    ActualizarCampos();
+    const int fila = DBGrid3->currentIndex().row();
+    if (fila >= 0 && QProductos->record(fila).value(LisId).toLongLong() == producto)
+        QProductos->setRecord(fila, ficha);
 }
 
 void TFrmProductos::CopiarSimilar(const QSqlRecord& r) {

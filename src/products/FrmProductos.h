@@ -18,6 +18,9 @@ class QTabWidget;
 class QTableView;
 class QTimer;
 class TModeloListaProductos;
+class TPaginaComponentes;
+class TPaginaSubProductos;
+class TPaginaVehiculos;
 class TPreciosProducto;
 
 // "Catálogo de Productos": the product list, one product's record page, and adding, modifying,
@@ -67,6 +70,8 @@ public:
     void MostrarProducto(qint64 id);
     void ComponenteElegido(qint64 id);
     void CopiarSimilar(const QSqlRecord& producto);
+    // The components page wrote a composite's new cost.
+    void costoRecalculado(qint64 producto, double costo);
 
     // The price boxes' handlers (levels 1 to 5) and the tax options' one.
     void txtprecioChange(int nivel);
@@ -101,11 +106,14 @@ public:
     QLabel* LblSignoComision;
     QLabel* LblSignoMonedero;
     QWidget* Ficha; // the record page's boxes
+    TPaginaComponentes* PaginaComponentes;
+    TPaginaSubProductos* PaginaSubProductos;
+    TPaginaVehiculos* PaginaVehiculos;
 
     QLineEdit *DBEdit1, *txtnombre, *DBEdit3, *txtcosto, *TxtCostoSIVA, *TxtExistencia, *txtminimo,
         *txtmaximo, *txtcodigobarras, *txtcodigoproveedor, *TxtMarca, *TxtIEPS, *TxtISH, *TxtDescuento,
         *txtmonedero, *txtresurtido, *Txtunidadespaquete, *TxtClaveSAT, *txtbodega, *txtpasillo, *txtnivel,
-        *TxtCodigoParte, *TxtEquivalencia, *TxtCodOriginal, *txtcodigocomp;
+        *TxtCodigoParte, *TxtEquivalencia, *TxtCodOriginal;
     QLineEdit* Precio[5];          // txtprecio, txtprecio2 … txtprecio5
     QLineEdit* PrecioCIVA[5];      // TxtPreciociva … TxtPreciociva5
     QLineEdit* Margen[5];          // TxtPrecio1P … TxtPrecio5P

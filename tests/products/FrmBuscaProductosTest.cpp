@@ -5,6 +5,7 @@
 #include "products/BusquedaProductos.h"
 #include "products/FrmBuscaProductos.h"
 #include "products/FrmProductos.h"
+#include "products/PaginaComponentes.h"
 #include "shell/Modulos.h"
 #include "shell/Usuario.h"
 
@@ -300,7 +301,7 @@ TEST_P(BuscaProductos, TheEditorMovesToTheChosenProductOrCopiesASimilarOne) {
     b = abrir(6);
     b->Padre2 = v;
     elegirFila(b, 0);
-    EXPECT_EQ(v->txtcodigocomp->text(), QStringLiteral("1"));
+    EXPECT_EQ(v->PaginaComponentes->txtcodigocomp->text(), QStringLiteral("1"));
 
     // "Producto Similar" while adding.
     tecla(v->DBGrid3, Qt::Key_F1);

@@ -4,6 +4,8 @@
 #include "products/FrmFotografia.h"
 #include "products/FrmProductos.h"
 #include "products/ModeloListaProductos.h"
+#include "products/PaginaComponentes.h"
+#include "products/PreciosProducto.h"
 #include "shell/Modulos.h"
 
 #include <QAction>
@@ -14,6 +16,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -247,6 +250,28 @@ TEST_P(ListadoProductos, ThePictureIsNamedByIdOrBarcode) {
         fotos[0]->close();
         delete fotos[0];
     }
+}
+
+// The pages follow the product shown; a component added there reaches the record page's cost.
+TEST_P(ListadoProductos, ThePagesFollowTheProductAndAComponentChangesTheCostShown) {
+    sql(QStringLiteral("UPDATE Tbl_App_Productos SET TipoProducto = 3 WHERE Id = 10"));
+    TFrmProductos* v = abrir();
+    v->MostrarProducto(10);
+    ASSERT_EQ(v->ProductoActual(), 10);
+    EXPECT_TRUE(v->PageControl1->isTabVisible(2));
+    EXPECT_EQ(v->PaginaComponentes->Producto(), 10);
+    teclear(v->PaginaComponentes->txtcodigocomp, QStringLiteral("7"));
+    tecla(v->PaginaComponentes->txtcodigocomp, Qt::Key_Return);
+    teclear(v->PaginaComponentes->txtcantcomp, QStringLiteral("2"));
+    tecla(v->PaginaComponentes->txtcantcomp, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT Costo FROM Tbl_App_Productos WHERE Id = 10")).toDouble(),
+                     11.6);
+    EXPECT_EQ(v->txtcosto->text(), TPreciosProducto::TextoImporte(11.6));
+    EXPECT_EQ(v->modo(), TFrmProductos::Modo::Navegando);
+
+    v->MostrarProducto(8);
+    EXPECT_FALSE(v->PageControl1->isTabVisible(2));
+    EXPECT_EQ(v->PaginaComponentes->Producto(), 8);
 }
 
 QUVO_MOTORES(ListadoProductos);
