@@ -412,26 +412,26 @@ void TFrmSeleccionClaveSAT::asignarMasivo(const TClaveSAT& clave) {
     dialogs().message(QStringLiteral("El cambio se ha llevado a cabo"));
 }
 
-void TFrmSeleccionClaveSAT::AgregarProducto(const QString& Producto) {
-    // A blank box names no product (its empty code would match every product without one).
-    if (Producto.trimmed().isEmpty()) {
-        Edit7->setFocus();
-        return;
-    }
-    std::optional<TProductoClaveSAT> producto;
+std::optional<TProductoClaveSAT> TFrmSeleccionClaveSAT::productoDe(const QString& codigo) {
     try {
-        producto = claves_.BuscaProducto(Producto);
+        if (auto producto = claves_.BuscaProducto(codigo))
+            return producto;
     } catch (const DbError& e) {
         mostrarErrorBase(e);
-        return;
+        return std::nullopt;
     }
-    if (!producto) {
-        dialogs().message(QStringLiteral("No existe el producto"));
-        Edit7->setFocus();
-        Edit7->selectAll();
+    dialogs().message(QStringLiteral("No existe el producto"));
+    Edit7->selectAll();
+    return std::nullopt;
+}
+
+void TFrmSeleccionClaveSAT::AgregarProducto(const QString& Producto) {
+    Edit7->setFocus();
+    // A blank box names no product (its empty code would match every product without one).
+    if (Producto.trimmed().isEmpty())
         return;
-    }
-    agregar(*producto);
+    if (const auto producto = productoDe(Producto))
+        agregar(*producto);
 }
 
 void TFrmSeleccionClaveSAT::agregar(const TProductoClaveSAT& producto) {
@@ -454,21 +454,11 @@ void TFrmSeleccionClaveSAT::LimpiarProductos() {
 }
 
 void TFrmSeleccionClaveSAT::revisarCodigo() {
+    // A message box taking the focus must not check the box again.
     if (revisando_)
         return;
     revisando_ = true;
-    std::optional<TProductoClaveSAT> producto;
-    try {
-        producto = claves_.BuscaProducto(Edit7->text());
-    } catch (const DbError& e) {
-        revisando_ = false;
-        mostrarErrorBase(e);
-        return;
-    }
-    if (!producto) {
-        dialogs().message(QStringLiteral("No existe el producto"));
-        Edit7->selectAll();
-    } else {
+    if (const auto producto = productoDe(Edit7->text())) {
         LblProducto->setText(producto->Nombre);
         agregar(*producto);
     }

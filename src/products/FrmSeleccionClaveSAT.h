@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 class QAbstractTableModel;
 class QButtonGroup;
@@ -96,6 +97,8 @@ private:
     // Looks the typed code up: not found it says so and selects the text; found it names the
     // product and adds it.
     void revisarCodigo();
+    // The product `codigo` names; when there is none the user is told and the box's text selected.
+    std::optional<TProductoClaveSAT> productoDe(const QString& codigo);
     void agregar(const TProductoClaveSAT& producto);
     void asignarMasivo(const TClaveSAT& clave);
 

@@ -86,6 +86,11 @@ QStringList soloClaves(const QList<TClaveSAT>& claves) {
     return l;
 }
 
+QString claveSATDe(Connection& cnn, int producto) {
+    return text(scalar(cnn, QStringLiteral("SELECT ClaveSAT FROM Tbl_App_Productos WHERE Id = :id"),
+                       {{QStringLiteral("id"), producto}}));
+}
+
 const QStringList kTodosLosBienes{"01010101", "10101500", "10101501", "10101601",
                                   "10111302", "14111500", "14111507"};
 
@@ -97,11 +102,7 @@ protected:
             return;
         catalogoPrueba(ctx->CnnAne);
     }
-    QString claveDe(int producto) {
-        return valor(QStringLiteral("SELECT ClaveSAT FROM Tbl_App_Productos WHERE Id = :id"),
-                     {{QStringLiteral("id"), producto}})
-            .toString();
-    }
+    QString claveDe(int producto) { return claveSATDe(ctx->cnn, producto); }
     bool sincronizado(int producto) {
         return valor(QStringLiteral("SELECT Sincronizado FROM Tbl_App_Productos WHERE Id = :id"),
                      {{QStringLiteral("id"), producto}})
@@ -264,11 +265,7 @@ protected:
         ASSERT_GE(fila, 0) << clave.toStdString();
         v->DBGrid1->setCurrentIndex(v->DBGrid1->model()->index(fila, 0));
     }
-    QString claveDe(int producto) {
-        return valor(QStringLiteral("SELECT ClaveSAT FROM Tbl_App_Productos WHERE Id = :id"),
-                     {{QStringLiteral("id"), producto}})
-            .toString();
-    }
+    QString claveDe(int producto) { return claveSATDe(p->cnn, producto); }
     QStringList filaLista(int fila) const {
         QStringList l;
         for (int c = 1; c <= 2; ++c) {
