@@ -35,7 +35,7 @@ const QString kGestion = QStringLiteral("Servicios de gestión");
 const QString kAnimalesVivos = QStringLiteral("Animales vivos");
 const QString kGranja = QStringLiteral("Animales de granja");
 
-// A small piece of the SAT classification and its keys (the generic key comes with every
+// A few rows of the SAT classification and its keys (the generic key comes with every
 // installation). Division 95 has keys but no classification, so it is never listed.
 void catalogoPrueba(Connection& ane) {
     const struct {
