@@ -10,6 +10,7 @@
 #include "products/FrmMotivosMermas.h"
 #include "products/FrmOfertas.h"
 #include "products/FrmProductos.h"
+#include "products/FrmSeleccionClaveSAT.h"
 #include "products/Producto.h"
 #include "shell/FrmPrincipal.h"
 
@@ -49,6 +50,7 @@ void RegistrarProductos(TFrmPrincipal& p) {
         return editor;
     });
     FrmBuscaProductos = new TFrmBuscaProductos(p, &p);
+    FrmSeleccionClaveSAT = new TFrmSeleccionClaveSAT(p, &p);
     RegistrarCatalogos(p);
     p.TareasInicio.push_back({QStringLiteral("AvisosInicioDelDia"), AvisosInicioDelDia});
     p.AccionesAvisos.AutorizarTraspaso = AutorizarTraspaso;
