@@ -6,6 +6,7 @@
 #include "products/Familias.h"
 #include "products/FrmBuscaProductos.h"
 #include "products/FrmFotografia.h"
+#include "products/FrmSeleccionClaveSAT.h"
 #include "products/ModeloListaProductos.h"
 #include "products/PaginaComponentes.h"
 #include "products/PaginaSubProductos.h"
@@ -721,6 +722,19 @@ void TFrmProductos::lanzar(const QString& accion) {
     if (accion == QLatin1String("AcFamiliasyCategorias") || accion == QLatin1String("AcTraspasosProds")) {
         if (EjecutarModulo)
             EjecutarModulo(accion);
+        return;
+    }
+    if (accion == QLatin1String("AcMasivoSAT") || accion == QLatin1String("BuscarClaveSAT")) {
+        if (!FrmSeleccionClaveSAT)
+            return;
+        const bool masivo = accion == QLatin1String("AcMasivoSAT");
+        FrmSeleccionClaveSAT->Padre = this;
+        FrmSeleccionClaveSAT->Ventana = masivo ? QStringLiteral("Masivo") : QStringLiteral("Productos");
+        FrmSeleccionClaveSAT->AlElegir = [this](const QString& clave, const QString& descripcion) {
+            TxtClaveSAT->setText(clave);
+            LblClaveSAT->setText(descripcion);
+        };
+        FrmSeleccionClaveSAT->Mostrar();
         return;
     }
 }
