@@ -62,39 +62,65 @@ const QStringList& TCatalogoProductos::Columnas() {
     return c;
 }
 
-bool TCatalogoProductos::CodigoRepetido(const QString& codigo, qint64 excluir, bool esBarras) {
-    QString numero = IsStrANumber(codigo) ? codigo : QStringLiteral("0");
-    // A barcode with leading zeros is not an Id: 00123 must not collide with product 123.
-    if (esBarras && codigo.startsWith(QLatin1Char('0')))
-        numero = QStringLiteral("9999999999");
-    const QString patron = codigo.trimmed().isEmpty() ? kSinCodigo : likePattern(codigo, false);
-    const Dialect& d = ctx_.cnn.dialect();
-    const QString op = d.ilike();
-    const QString codigoSinCaso = codigo.trimmed().isEmpty() ? kSinCodigo : codigo;
+namespace {
+
+// The condition that `columna` holds `codigo` with case ignored, as every code check compares;
+// binds its values into `p` under `param` and `paramPatron`. A blank code matches nothing.
+QString codigoIgual(const Dialect& d, const QString& columna, const QString& codigo, const QString& param,
+                    const QString& paramPatron, Params& p) {
+    const bool blanco = codigo.trimmed().isEmpty();
+    p.insert(paramPatron, blanco ? kSinCodigo : likePattern(codigo, false));
+    const QString like = columna + ' ' + d.ilike() + " :" + paramPatron + " ESCAPE '\\'";
     // The case-folded equality finds the candidates through its index; the LIKE keeps the
     // comparison the rest of the house makes (case ignored in every alphabet). SQLite's lower()
     // folds ASCII letters only, so a code with other letters is compared by the LIKE alone.
     const bool ascii =
         std::all_of(codigo.cbegin(), codigo.cend(), [](QChar ch) { return ch.unicode() < 128; });
-    Params p{{QStringLiteral("numero"), IdCandidato(numero)},
-             {QStringLiteral("numero3"), patron},
-             {QStringLiteral("numero4"), patron},
-             {QStringLiteral("numero5"), excluir}};
-    auto igual = [&](const char* columna, const char* param, const char* paramPatron) -> QString {
-        const QString c = QString::fromLatin1(columna);
-        const QString like = c + ' ' + op + " :" + QString::fromLatin1(paramPatron) + " ESCAPE '\\'";
-        if (!ascii)
-            return '(' + like + ')';
-        p.insert(QString::fromLatin1(param), codigoSinCaso);
-        return '(' + d.foldCase(c) + " = " + d.foldCase(':' + QString::fromLatin1(param)) + " AND " + like +
-               ')';
-    };
+    if (!ascii)
+        return '(' + like + ')';
+    p.insert(param, blanco ? kSinCodigo : codigo);
+    return '(' + d.foldCase(columna) + " = " + d.foldCase(':' + param) + " AND " + like + ')';
+}
+
+const QString kBarrasRepetido = QStringLiteral(
+    "Ya existe un código de barras, o un Id, o un código de proveedor igual al código de barras "
+    "seleccionado, por favor selecciona uno diferente, Gracias!");
+
+} // namespace
+
+bool TCatalogoProductos::CodigoRepetido(const QString& codigo, qint64 excluir, bool esBarras) {
+    QString numero = IsStrANumber(codigo) ? codigo : QStringLiteral("0");
+    // A barcode with leading zeros is not an Id: 00123 must not collide with product 123.
+    if (esBarras && codigo.startsWith(QLatin1Char('0')))
+        numero = QStringLiteral("9999999999");
+    const Dialect& d = ctx_.cnn.dialect();
+    Params p{{QStringLiteral("numero"), IdCandidato(numero)}, {QStringLiteral("numero5"), excluir}};
+    const QString barras = codigoIgual(d, QStringLiteral("CodigoDeBarras"), codigo, QStringLiteral("codigo1"),
+                                       QStringLiteral("numero3"), p);
+    const QString proveedor = codigoIgual(d, QStringLiteral("CodigoProveedor"), codigo,
+                                          QStringLiteral("codigo2"), QStringLiteral("numero4"), p);
     return first(ctx_.cnn,
-                 "SELECT Id FROM Tbl_App_Productos WHERE (Id = :numero OR " +
-                     igual("CodigoDeBarras", "codigo1", "numero3") + " OR " +
-                     igual("CodigoProveedor", "codigo2", "numero4") + ") AND Id <> :numero5",
+                 "SELECT Id FROM Tbl_App_Productos WHERE (Id = :numero OR " + barras + " OR " + proveedor +
+                     ") AND Id <> :numero5",
                  p)
         .has_value();
+}
+
+bool TCatalogoProductos::CodigoExtraRepetido(const QString& codigo, qint64 excluirFila) {
+    Params p{{QStringLiteral("fila"), excluirFila}};
+    const QString igual = codigoIgual(ctx_.cnn.dialect(), QStringLiteral("Codigo"), codigo,
+                                      QStringLiteral("codigo"), QStringLiteral("patron"), p);
+    return first(ctx_.cnn, "SELECT Id FROM Tbl_App_CodigosDeBarras WHERE " + igual + " AND Id <> :fila", p)
+        .has_value();
+}
+
+QString TCatalogoProductos::RechazoCodigoExtra(const QString& codigo, qint64 fila) {
+    if (ctx_.ConfPermRep != 0)
+        return {};
+    // No product is excluded: an extra code equal to its own product's codes adds nothing.
+    if (CodigoRepetido(codigo, -1, true) || CodigoExtraRepetido(codigo, fila))
+        return kBarrasRepetido;
+    return {};
 }
 
 TValoresAnteriores ValoresAnteriores(const QSqlRecord& producto) {
@@ -126,9 +152,7 @@ QString TCatalogoProductos::RechazoCodigos(const TFilaProducto& fila, bool agreg
     // A new product is compared with every other: no product has this Id.
     const qint64 excluir = agregando ? 1316134911 : actual;
     if (CodigoRepetido(fila.value(QStringLiteral("CodigoDeBarras")).toString(), excluir, true))
-        return QStringLiteral(
-            "Ya existe un código de barras, o un Id, o un código de proveedor igual al código de barras "
-            "seleccionado, por favor selecciona uno diferente, Gracias!");
+        return kBarrasRepetido;
     if (CodigoRepetido(fila.value(QStringLiteral("CodigoProveedor")).toString(), excluir, false))
         return QStringLiteral("Ya existe un código de barras, o un Id, o un código de proveedor "
                               "igual al código de proveedor "

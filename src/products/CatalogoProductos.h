@@ -80,6 +80,13 @@ public:
     // collides with nothing.
     bool CodigoRepetido(const QString& codigo, qint64 excluir, bool esBarras);
     bool IdExiste(qint64 id);
+    // Whether an extra barcode other than row `excluirFila` of Tbl_App_CodigosDeBarras is `codigo`,
+    // compared as CodigoRepetido compares. A blank code collides with nothing.
+    bool CodigoExtraRepetido(const QString& codigo, qint64 excluirFila);
+    // The refusal when an extra barcode is another extra barcode (of any product, row `fila` aside)
+    // or any product's Id, barcode or supplier code; empty when none is. Nothing is checked when
+    // repeated codes are allowed (ConfPermRep).
+    QString RechazoCodigoExtra(const QString& codigo, qint64 fila);
     // The refusal when the typed barcode or supplier code is another product's code, or the Id of a
     // new product typed by hand (ConfIdManual) is taken; empty when none is. Nothing is checked
     // when repeated codes are allowed (ConfPermRep).

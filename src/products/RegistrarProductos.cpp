@@ -6,11 +6,14 @@
 #include "products/FrmBuscaProductos.h"
 #include "products/FrmBuscaVendedores.h"
 #include "products/FrmCatVendedores.h"
+#include "products/FrmCodigosDeBarraExtras.h"
 #include "products/FrmFamilias.h"
+#include "products/FrmHistCostos.h"
 #include "products/FrmMotivosMermas.h"
 #include "products/FrmOfertas.h"
 #include "products/FrmProductos.h"
 #include "products/FrmSeleccionClaveSAT.h"
+#include "products/FrmSeleccionUnidad.h"
 #include "products/Producto.h"
 #include "shell/FrmPrincipal.h"
 
@@ -50,6 +53,10 @@ void RegistrarProductos(TFrmPrincipal& p) {
         return editor;
     });
     FrmBuscaProductos = new TFrmBuscaProductos(p, &p);
+    // The product editor's companions: hidden when closed and reused by every editor.
+    FrmSeleccionUnidad = new TFrmSeleccionUnidad(p, &p);
+    FrmCodigosDeBarraExtras = new TFrmCodigosDeBarraExtras(p, &p);
+    FrmHistCostos = new TFrmHistCostos(p, &p);
     FrmSeleccionClaveSAT = new TFrmSeleccionClaveSAT(p, &p);
     RegistrarCatalogos(p);
     p.TareasInicio.push_back({QStringLiteral("AvisosInicioDelDia"), AvisosInicioDelDia});

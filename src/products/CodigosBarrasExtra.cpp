@@ -1,0 +1,63 @@
+#include "products/CodigosBarrasExtra.h"
+
+#include "platform/db/Sql.h"
+#include "platform/db/Transaction.h"
+#include "products/CatalogoProductos.h"
+#include "shell/Consecutivos.h"
+#include "shell/Contexto.h"
+
+using namespace platform::db;
+
+namespace {
+
+constexpr int kConsecutivoCodigos = 31;
+
+} // namespace
+
+TCodigosBarrasExtra::TCodigosBarrasExtra(TContexto& ctx) : ctx_(ctx) {}
+
+QString TCodigosBarrasExtra::Consulta() {
+    return QStringLiteral(
+        "SELECT Id, Producto, Codigo FROM Tbl_App_CodigosDeBarras WHERE Producto = :codigo ORDER BY Id");
+}
+
+qint64 TCodigosBarrasExtra::Guardar(qint64 Id, qint64 prod, const QString& codigo) {
+    const QString limpio = codigo.trimmed();
+    if (limpio.isEmpty())
+        throw TCodigoRechazado(QStringLiteral("Por favor captura el código de barras, Gracias!"));
+    Transaction t(ctx_.cnn);
+    // Checked inside the transaction: on SQLite it holds the write lock, so no other workstation
+    // stores the same code between the check and the write.
+    const QString rechazo = TCatalogoProductos(ctx_).RechazoCodigoExtra(limpio, Id);
+    if (!rechazo.isEmpty())
+        throw TCodigoRechazado(rechazo);
+    if (!first(ctx_.cnn, QStringLiteral("SELECT Id FROM Tbl_App_Productos WHERE Id = :prod"),
+               {{QStringLiteral("prod"), prod}}))
+        throw DbError(QStringLiteral("El producto %1 ya no existe").arg(prod));
+    Params p{{QStringLiteral("producto"), prod}, {QStringLiteral("codigo"), limpio}};
+    if (Id == 0) {
+        Id = SiguienteConsecutivo(ctx_.cnn, kConsecutivoCodigos);
+        p.insert(QStringLiteral("id"), Id);
+        execCount(ctx_.cnn,
+                  QStringLiteral("INSERT INTO Tbl_App_CodigosDeBarras (Id, Producto, Codigo, Sincronizado) "
+                                 "VALUES (:id, :producto, :codigo, FALSE)"),
+                  p);
+    } else {
+        p.insert(QStringLiteral("id"), Id);
+        if (execCount(ctx_.cnn,
+                      QStringLiteral("UPDATE Tbl_App_CodigosDeBarras SET Producto = :producto, Codigo = "
+                                     ":codigo, Sincronizado = FALSE WHERE Id = :id"),
+                      p) != 1)
+            throw DbError(QStringLiteral("El código de barras ya no existe"));
+    }
+    t.commit();
+    return Id;
+}
+
+void TCodigosBarrasExtra::Borrar(qint64 Id) {
+    Transaction t(ctx_.cnn);
+    if (execCount(ctx_.cnn, QStringLiteral("DELETE FROM Tbl_App_CodigosDeBarras WHERE Id = :id"),
+                  {{QStringLiteral("id"), Id}}) > 0)
+        RegistrarAccionWeb(ctx_.cnn, QStringLiteral("CodigosDeBarras"), QStringLiteral("B"), Id);
+    t.commit();
+}
