@@ -5,8 +5,11 @@
 #include "platform/ui/Dialogs.h"
 #include "products/Familias.h"
 #include "products/FrmBuscaProductos.h"
+#include "products/FrmCodigosDeBarraExtras.h"
 #include "products/FrmFotografia.h"
+#include "products/FrmHistCostos.h"
 #include "products/FrmSeleccionClaveSAT.h"
+#include "products/FrmSeleccionUnidad.h"
 #include "products/ModeloListaProductos.h"
 #include "products/PaginaComponentes.h"
 #include "products/PaginaSubProductos.h"
@@ -736,6 +739,32 @@ void TFrmProductos::lanzar(const QString& accion) {
         };
         FrmSeleccionClaveSAT->Mostrar();
         return;
+    }
+    if (accion == QLatin1String("BuscarUnidad")) {
+        if (!FrmSeleccionUnidad)
+            return;
+        FrmSeleccionUnidad->Padre = this;
+        FrmSeleccionUnidad->AlElegir = [this](const QString& clave, const QString& nombre) {
+            LblClaveUnidad->setText(clave);
+            LblNombreUnidad->setText(nombre);
+        };
+        FrmSeleccionUnidad->Mostrar();
+        return;
+    }
+    if (accion == QLatin1String("AcHistorialCostos")) {
+        if (!FrmHistCostos)
+            return;
+        FrmHistCostos->Padre = this;
+        FrmHistCostos->ProductoDePadre = [editor = QPointer<TFrmProductos>(this)] {
+            return editor ? editor->ProductoActual() : 0;
+        };
+        FrmHistCostos->Mostrar();
+        return;
+    }
+    const qint64 id = ProductoActual();
+    if (accion == QLatin1String("AcCodigosAdicionales") && FrmCodigosDeBarraExtras && id != 0) {
+        FrmCodigosDeBarraExtras->Abrir(id);
+        FrmCodigosDeBarraExtras->Mostrar();
     }
 }
 

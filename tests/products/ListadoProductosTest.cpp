@@ -1,8 +1,12 @@
 #include "VentanasPrueba.h"
 
 #include "products/CatalogoProductos.h"
+#include "products/FrmCodigosDeBarraExtras.h"
 #include "products/FrmFotografia.h"
+#include "products/FrmHistCostos.h"
 #include "products/FrmProductos.h"
+#include "products/FrmSeleccionClaveSAT.h"
+#include "products/FrmSeleccionUnidad.h"
 #include "products/ModeloListaProductos.h"
 #include "products/PaginaComponentes.h"
 #include "products/PreciosProducto.h"
@@ -11,11 +15,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -272,6 +278,63 @@ TEST_P(ListadoProductos, ThePagesFollowTheProductAndAComponentChangesTheCostShow
     v->MostrarProducto(8);
     EXPECT_FALSE(v->PageControl1->isTabVisible(2));
     EXPECT_EQ(v->PaginaComponentes->Producto(), 8);
+}
+
+// Each launcher opens its companion on the product shown; the unit picker writes back the unit.
+TEST_P(ListadoProductos, TheLaunchersOpenTheirCompanionsOnTheProductShown) {
+    exec(p->CnnAne, QStringLiteral("INSERT INTO Tbl_SAT_Unidades (Id, ClaveUnidad, Nombre) "
+                                   "VALUES (99001, 'ZZ9', 'Unidad de prueba')"));
+    TFrmProductos* v = abrir();
+    v->MostrarProducto(8);
+    // Runs `lanzar` and `dentro` while the modal window it opens is up, then closes that window.
+    auto modal = [](const std::function<void()>& lanzar, const std::function<void(QDialog*)>& dentro) {
+        QDialog* visto = nullptr;
+        QTimer cuando;
+        cuando.setSingleShot(true);
+        QObject::connect(&cuando, &QTimer::timeout, [&] {
+            visto = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(visto, nullptr);
+            // Keys go to the dialog once it is the active window.
+            QDialog* d = visto;
+            EXPECT_TRUE(QTest::qWaitFor([d] { return QApplication::activeWindow() == d; }));
+            QPointer<QDialog> vivo(visto);
+            dentro(visto);
+            if (vivo && vivo->isVisible())
+                vivo->reject();
+        });
+        cuando.start(0);
+        lanzar();
+        EXPECT_NE(visto, nullptr);
+    };
+    modal([v] { v->AcCodigosAdicionales->trigger(); },
+          [](QDialog* d) {
+              EXPECT_EQ(d, FrmCodigosDeBarraExtras.data());
+              EXPECT_EQ(FrmCodigosDeBarraExtras->Prod, 8);
+          });
+    modal([v] { v->AcHistorialCostos->trigger(); },
+          [](QDialog* d) {
+              EXPECT_EQ(d, FrmHistCostos.data());
+              EXPECT_EQ(FrmHistCostos->ProductoDePadre(), 8);
+          });
+    modal([v] { v->AcMasivoSAT->trigger(); },
+          [](QDialog* d) {
+              EXPECT_EQ(d, FrmSeleccionClaveSAT.data());
+              EXPECT_EQ(FrmSeleccionClaveSAT->Ventana, QStringLiteral("Masivo"));
+          });
+
+    v->MostrarProducto(10); // product 8's barcode is product 7's Id: the save would refuse it
+    tecla(v->DBGrid3, Qt::Key_F3);
+    ASSERT_EQ(v->modo(), TFrmProductos::Modo::Modificando);
+    modal([v] { v->findChild<QPushButton*>(QStringLiteral("BtnBuscarUnidad"))->click(); },
+          [](QDialog*) {
+              teclear(FrmSeleccionUnidad->TxtNombre, QStringLiteral("de prueba"));
+              FrmSeleccionUnidad->BtnSeleccionar->click();
+          });
+    EXPECT_EQ(v->LblClaveUnidad->text(), QStringLiteral("ZZ9"));
+    EXPECT_EQ(v->LblNombreUnidad->text(), QStringLiteral("Unidad de prueba"));
+    tecla(v->txtnombre, Qt::Key_Return);
+    EXPECT_EQ(valor(QStringLiteral("SELECT UnidadSAT FROM Tbl_App_Productos WHERE Id = 10")).toString(),
+              QStringLiteral("ZZ9"));
 }
 
 QUVO_MOTORES(ListadoProductos);
