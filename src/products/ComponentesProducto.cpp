@@ -51,6 +51,11 @@ double TComponentesProducto::Costo(qint64 producto) {
 }
 
 TCostoCompuesto TComponentesProducto::recalcular(qint64 producto) {
+    // The composite's row is taken before its components are summed: a workstation changing them
+    // at the same time waits here and then sums what this one committed, so neither sum leaves
+    // the other's change out.
+    exec(ctx_.cnn, "SELECT Id FROM Tbl_App_Productos WHERE Id = :id" + ctx_.cnn.dialect().forUpdate(),
+         {{QStringLiteral("id"), producto}});
     return {producto, TCatalogoProductos(ctx_).FijarCosto(producto, Costo(producto))};
 }
 

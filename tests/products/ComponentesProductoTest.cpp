@@ -2,8 +2,14 @@
 
 #include "products/ComponentesProducto.h"
 
+#include "platform/db/Transaction.h"
+#include "shell/Contexto.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace platform::db;
 
@@ -175,6 +181,43 @@ TEST_P(ComponentesProducto, ACodeNamesAProductByIdOrBarcodeTakenLiterally) {
     // An Id wins over another product's barcode.
     alta(13, {{QStringLiteral("CodigoDeBarras"), QStringLiteral("11")}});
     EXPECT_EQ(c.Buscar(QStringLiteral("11"))->Id, 11);
+}
+
+// Two workstations changing one composite's components at once: the later sum counts the earlier
+// one's change, so the cost is that of both.
+TEST_P(ComponentesProducto, TwoSessionsChangingComponentsAtOnceLeaveTheCostOfBoth) {
+    TComponentesProducto componentes(*ctx);
+    componentes.Agregar(10, 11, 2);
+    componentes.Agregar(10, 12, 3);
+    const auto ids = componentes.Lista(10); // newest first
+    ASSERT_EQ(ids.size(), 2);
+    const qint64 azucar = ids.at(0).Id, harina = ids.at(1).Id;
+    const std::unique_ptr<TContexto> otra = instalacion->abrir();
+    auto suya = std::make_unique<Transaction>(otra->cnn);
+    TComponentesProducto(*otra).CambiarCantidad(harina, 4);
+
+    std::thread nuestra([this, azucar] {
+        try {
+            const std::unique_ptr<TContexto> propia = instalacion->abrir();
+            TComponentesProducto(*propia).CambiarCantidad(azucar, 5);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+    });
+    if (ctx->cnn.engine() == Engine::PostgreSQL) {
+        // The other session commits only once ours waits on the composite it holds.
+        const QDeadlineTimer limite(30000);
+        while (valor(QStringLiteral("SELECT COUNT(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = "
+                                    "l.pid WHERE NOT l.granted AND a.datname = current_database()"))
+                       .toInt() == 0 &&
+               !limite.hasExpired())
+            QThread::yieldCurrentThread();
+        EXPECT_FALSE(limite.hasExpired());
+    }
+    suya->commit();
+    suya.reset();
+    nuestra.join();
+    EXPECT_DOUBLE_EQ(costo(10), 4 * 12.5 + 5 * 4.0);
 }
 
 QUVO_MOTORES(ComponentesProducto);
