@@ -26,8 +26,12 @@ qint64 TCodigosBarrasExtra::Guardar(qint64 Id, qint64 prod, const QString& codig
     if (limpio.isEmpty())
         throw TCodigoRechazado(QStringLiteral("Por favor captura el código de barras, Gracias!"));
     Transaction t(ctx_.cnn);
-    // Checked inside the transaction: on SQLite it holds the write lock, so no other workstation
-    // stores the same code between the check and the write.
+    // Checked inside the transaction: on SQLite it holds the write lock; on the server the extra
+    // codes' counter row is taken first, so two workstations storing codes check one after the
+    // other and the same code is not stored twice.
+    exec(ctx_.cnn,
+         "SELECT Consecutivo FROM Tbl_App_Consecutivos2 WHERE Id = :id" + ctx_.cnn.dialect().forUpdate(),
+         {{QStringLiteral("id"), kConsecutivoCodigos}});
     const QString rechazo = TCatalogoProductos(ctx_).RechazoCodigoExtra(limpio, Id);
     if (!rechazo.isEmpty())
         throw TCodigoRechazado(rechazo);

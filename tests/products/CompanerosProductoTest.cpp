@@ -1,21 +1,26 @@
 #include "CatalogosPrueba.h"
 #include "ProductosPrueba.h"
 
+#include "platform/db/Transaction.h"
 #include "products/CodigosBarrasExtra.h"
 #include "products/FrmCodigosDeBarraExtras.h"
 #include "products/FrmHistCostos.h"
 #include "products/FrmSeleccionUnidad.h"
+#include "shell/Contexto.h"
 #include "shell/RejillaCatalogo.h"
 #include "support/Filas.h"
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+#include <thread>
 
 using namespace platform::db;
 using prueba::insertar;
@@ -163,6 +168,43 @@ TEST_P(CodigosExtra, DeletingQueuesTheDeletionInTheSameTransaction) {
     sql(QStringLiteral("DROP TABLE Tbl_Web_Acciones"));
     EXPECT_THROW(TCodigosBarrasExtra(*ctx).Borrar(otro), DbError);
     EXPECT_EQ(codigos(10), QStringList{QStringLiteral("EXTRA-A")});
+}
+
+// The same code stored from two workstations at once: the second waits for the first and is
+// refused.
+TEST_P(CodigosExtra, TwoSessionsStoringTheSameCodeAtOnceStoreItOnce) {
+    const std::unique_ptr<TContexto> otra = instalacion->abrir();
+    auto suya = std::make_unique<Transaction>(otra->cnn);
+    TCodigosBarrasExtra(*otra).Guardar(0, 10, QStringLiteral("NUEVO"));
+
+    QString rechazo;
+    std::thread nuestra([this, &rechazo] {
+        try {
+            const std::unique_ptr<TContexto> propia = instalacion->abrir();
+            TCodigosBarrasExtra(*propia).Guardar(0, 20, QStringLiteral("NUEVO"));
+        } catch (const TCodigoRechazado& e) {
+            rechazo = e.message();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+    });
+    if (ctx->cnn.engine() == Engine::PostgreSQL) {
+        // The other session commits only once ours waits on the row it holds.
+        const QDeadlineTimer limite(30000);
+        while (valor(QStringLiteral("SELECT COUNT(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = "
+                                    "l.pid WHERE NOT l.granted AND a.datname = current_database()"))
+                       .toInt() == 0 &&
+               !limite.hasExpired())
+            QThread::yieldCurrentThread();
+        EXPECT_FALSE(limite.hasExpired());
+    }
+    suya->commit();
+    suya.reset();
+    nuestra.join();
+    EXPECT_FALSE(rechazo.isEmpty());
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_CodigosDeBarras WHERE Codigo = 'NUEVO'")).toInt(),
+        1);
 }
 
 QUVO_MOTORES(CodigosExtra);
