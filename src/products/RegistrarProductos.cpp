@@ -6,10 +6,13 @@
 #include "products/FrmBuscaProductos.h"
 #include "products/FrmBuscaVendedores.h"
 #include "products/FrmCatVendedores.h"
+#include "products/FrmExistenciasAlmacenes.h"
 #include "products/FrmFamilias.h"
 #include "products/FrmMotivosMermas.h"
 #include "products/FrmOfertas.h"
+#include "products/FrmPreciosMasivos.h"
 #include "products/FrmProductos.h"
+#include "products/FrmQuickPRod.h"
 #include "products/Producto.h"
 #include "shell/FrmPrincipal.h"
 
@@ -34,6 +37,13 @@ void RegistrarCatalogos(TFrmPrincipal& p) {
     FrmBuscaVendedores = new TFrmBuscaVendedores(p, &p);
 }
 
+void RegistrarAjustes(TFrmPrincipal& p) {
+    FrmExistenciasAlmacenes = new TFrmExistenciasAlmacenes(p, &p);
+    p.RegistrarVentana(QStringLiteral("AcAjustes"), [&p]() -> TFrmModulo* { return new TFrmQuickPRod(p); });
+    p.RegistrarVentana(QStringLiteral("PreciosMasivos"),
+                       [&p]() -> TFrmModulo* { return new TFrmPreciosMasivos(p); });
+}
+
 } // namespace
 
 void RegistrarProductos(TFrmPrincipal& p) {
@@ -45,6 +55,7 @@ void RegistrarProductos(TFrmPrincipal& p) {
     });
     FrmBuscaProductos = new TFrmBuscaProductos(p, &p);
     RegistrarCatalogos(p);
+    RegistrarAjustes(p);
     p.TareasInicio.push_back({QStringLiteral("AvisosInicioDelDia"), AvisosInicioDelDia});
     p.AccionesAvisos.AutorizarTraspaso = AutorizarTraspaso;
     p.AccionesAvisos.AutorizarCompra = AutorizarCompra;
