@@ -20,17 +20,11 @@ const char* const kExpresionRapida[TCatalogoRapido::C_Columnas] = {
     "A.Precio3", "A.Precio4",        "A.Precio5",         "B.Nombre",     "C.Nombre",
     "A.Costo",   "A.CodigoDeBarras", "A.CodigoProveedor", "A.Descripcion"};
 
-// The supplier's column sorts by the supplier's number, as the list it came from did.
+// The expression a column orders by: the supplier's column by the supplier's number, as the list
+// it came from did.
 QString ordenRapido(int columna) {
-    const QString e = columna == TCatalogoRapido::C_Proveedor
-                          ? QStringLiteral("A.Proveedor")
-                          : QString::fromLatin1(kExpresionRapida[columna]);
-    if (columna == TCatalogoRapido::C_Id)
-        return e;
-    // Empty values sort as the least, and compare, alike on both engines.
-    const bool texto =
-        TCatalogoRapido::Columna(columna).clase == Clase::Texto && columna != TCatalogoRapido::C_Proveedor;
-    return "COALESCE(" + e + (texto ? QStringLiteral(", '')") : QStringLiteral(", 0)"));
+    return columna == TCatalogoRapido::C_Proveedor ? QStringLiteral("A.Proveedor")
+                                                   : QString::fromLatin1(kExpresionRapida[columna]);
 }
 
 bool numericaRapida(int columna) {
@@ -79,14 +73,14 @@ void TCatalogoRapido::Buscar(const QString& codigo, const QString& nombre) {
             {{QStringLiteral("numero"), numero},
              {QStringLiteral("codigo"), codigo},
              {QStringLiteral("codigo2"), codigo}},
-            C_Nombre);
+            C_Nombre, true);
         if (!filas_.isEmpty())
             return;
         const QVariant producto = scalar(
             ctx_.cnn, QStringLiteral("SELECT Producto FROM Tbl_App_CodigosDeBarras WHERE Codigo = :codigo"),
             {{QStringLiteral("codigo"), codigo}});
         if (producto.isValid() && !producto.isNull())
-            consultar(QStringLiteral("A.Id = :id"), {{QStringLiteral("id"), producto}}, C_Nombre);
+            consultar(QStringLiteral("A.Id = :id"), {{QStringLiteral("id"), producto}}, C_Nombre, true);
         return;
     }
     if (!nombre.isEmpty()) {
@@ -104,13 +98,15 @@ bool TCatalogoRapido::Ordenar(int columna) {
     return true;
 }
 
-void TCatalogoRapido::consultar(const QString& condicion, const Params& params, int orden) {
+void TCatalogoRapido::consultar(const QString& condicion, const Params& params, int orden, bool porCodigo) {
     beginResetModel();
     filas_.clear();
     ids_.clear();
     condicion_ = condicion;
     params_ = params;
     orden_ = orden;
+    porCodigo_ = porCodigo;
+    vacios_ = orden != C_Id;
     hayCursor_ = false;
     hayMas_ = true;
     try {
@@ -123,52 +119,92 @@ void TCatalogoRapido::consultar(const QString& condicion, const Params& params, 
     endResetModel();
 }
 
+QSqlQuery TCatalogoRapido::leer(const QStringList& condiciones, const Params& params, const QString& orden,
+                                int limite) {
+    QStringList columnas;
+    for (int c = 0; c < C_Columnas; ++c)
+        columnas << QString::fromLatin1(kExpresionRapida[c]) + " AS " + Columna(c).campo;
+    // Column list, joins and order come from this file; every typed value is a parameter.
+    // Planned for its values each time: a plan made once for any code would walk the whole name
+    // order instead of the code's index.
+    return exec(
+        ctx_.cnn,
+        "SELECT " + columnas.join(QStringLiteral(", ")) + ", " + ordenRapido(orden_) +
+            " AS Orden FROM Tbl_App_Productos A LEFT JOIN Tbl_App_Familias B ON A.Familia = B.Id "
+            "LEFT JOIN Tbl_App_Proveedores C ON A.Proveedor = C.Id" +
+            (condiciones.isEmpty() ? QString() : " WHERE " + condiciones.join(QStringLiteral(" AND "))) +
+            " ORDER BY " + orden + (limite > 0 ? " LIMIT " + QString::number(limite) : QString()),
+        params);
+}
+
 QList<TCatalogoRapido::Fila> TCatalogoRapido::leerPagina() {
     QList<Fila> nuevas;
-    while (nuevas.isEmpty() && hayMas_) {
+    const QString e = ordenRapido(orden_);
+    // Each row read once; the last one's order and Id, where the next page starts.
+    const auto tomar = [&](QSqlQuery& q) {
+        int leidas = 0;
+        QVariantList ultima;
+        while (q.next()) {
+            ++leidas;
+            ultima.clear();
+            for (int c = 0; c <= C_Columnas; ++c)
+                ultima << q.value(c);
+            const qint64 id = ultima.value(C_Id).toLongLong();
+            if (ids_.contains(id))
+                continue;
+            ids_.insert(id);
+            const QVariantList valores = ultima.mid(0, C_Columnas);
+            nuevas << Fila{valores, valores};
+        }
+        q.finish();
+        cursorValor_ = ultima.value(C_Columnas);
+        cursorId_ = ultima.value(C_Id);
+        return leidas;
+    };
+    if (porCodigo_) {
+        // A code names a handful of products: all of them at once, without a value first.
+        QSqlQuery q =
+            leer({condicion_}, params_, "CASE WHEN " + e + " IS NULL THEN 0 ELSE 1 END, " + e + ", A.Id", 0);
+        tomar(q);
+        hayMas_ = false;
+        return nuevas;
+    }
+    while (nuevas.size() < pagina_ && hayMas_) {
         // Keyset paging: each page starts after the last row read, so a page far down the list
-        // costs what the first one does.
-        const QString orden = ordenRapido(orden_);
+        // costs what the first one does. Rows without a value in the order come first, by Id, as
+        // a range of their own; the others follow along the order's index where it has one.
         QStringList condiciones;
         if (!condicion_.isEmpty())
             condiciones << condicion_;
         Params p = params_;
-        if (hayCursor_) {
+        QString orden = QStringLiteral("A.Id");
+        if (vacios_)
+            condiciones << e + " IS NULL";
+        else if (orden_ != C_Id)
+            condiciones << e + " IS NOT NULL";
+        if (hayCursor_)
             p.insert(QStringLiteral("cursorid"), cursorId_);
-            if (orden_ == C_Id) {
+        if (vacios_ || orden_ == C_Id) {
+            if (hayCursor_)
                 condiciones << QStringLiteral("A.Id > :cursorid");
-            } else {
-                condiciones << '(' + orden + " > :cursorvalor OR (" + orden +
-                                   " = :cursorvalor2 AND A.Id > :cursorid))";
+        } else {
+            orden = e + ", A.Id";
+            // Written so both engines start the range in the index at the cursor.
+            if (hayCursor_) {
+                condiciones << e + " >= :cursorvalor AND (" + e + " > :cursorvalor2 OR A.Id > :cursorid)";
                 p.insert(QStringLiteral("cursorvalor"), cursorValor_);
                 p.insert(QStringLiteral("cursorvalor2"), cursorValor_);
             }
         }
-        QStringList columnas;
-        for (int c = 0; c < C_Columnas; ++c)
-            columnas << QString::fromLatin1(kExpresionRapida[c]) + " AS " + Columna(c).campo;
-        // Column list, joins and order come from this file; every typed value is a parameter.
-        const QString sql =
-            "SELECT " + columnas.join(QStringLiteral(", ")) + ", " + orden +
-            " AS Orden FROM Tbl_App_Productos A LEFT JOIN Tbl_App_Familias B ON A.Familia = "
-            "B.Id LEFT JOIN Tbl_App_Proveedores C ON A.Proveedor = C.Id" +
-            (condiciones.isEmpty() ? QString() : " WHERE " + condiciones.join(QStringLiteral(" AND "))) +
-            " ORDER BY " + orden + (orden_ == C_Id ? QString() : QStringLiteral(", A.Id")) + " LIMIT " +
-            QString::number(pagina_);
-        const QList<QVariantList> pagina = rowValues(ctx_.cnn, sql, p);
-        hayMas_ = pagina.size() == pagina_;
-        if (!pagina.isEmpty()) {
+        const int limite = pagina_ - static_cast<int>(nuevas.size());
+        QSqlQuery q = leer(condiciones, p, orden, limite);
+        if (tomar(q) == limite) {
             hayCursor_ = true;
-            cursorValor_ = pagina.last().value(C_Columnas);
-            cursorId_ = pagina.last().value(C_Id);
-        }
-        for (const QVariantList& v : pagina) {
-            const qint64 id = v.value(C_Id).toLongLong();
-            if (ids_.contains(id))
-                continue;
-            ids_.insert(id);
-            const QVariantList valores = v.mid(0, C_Columnas);
-            nuevas << Fila{valores, valores};
+        } else if (vacios_) {
+            vacios_ = false;
+            hayCursor_ = false;
+        } else {
+            hayMas_ = false;
         }
     }
     return nuevas;

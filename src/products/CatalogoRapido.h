@@ -53,8 +53,8 @@ public:
     // when none of those matches), else a text anywhere in the name, else every product; by name.
     // Typed texts are bound and match literally. Throws DbError.
     void Buscar(const QString& codigo, const QString& nombre);
-    // Every product ordered by a column (then by Id); false, and nothing read, for a column that
-    // does not sort. Throws DbError.
+    // Every product ordered by a column (those without a value first, then by Id); false, and
+    // nothing read, for a column that does not sort. Throws DbError.
     bool Ordenar(int columna);
     // The column the rows are ordered by.
     int Orden() const { return orden_; }
@@ -84,7 +84,12 @@ private:
         QVariantList leidos;  // as read or last stored: the values an edit is measured from
         QVariantList valores; // as typed
     };
-    void consultar(const QString& condicion, const platform::db::Params& params, int orden);
+    // `porCodigo`: the condition names a few products, read at once.
+    void consultar(const QString& condicion, const platform::db::Params& params, int orden,
+                   bool porCodigo = false);
+    // The statement of the grid's rows; no limit when `limite` is 0.
+    QSqlQuery leer(const QStringList& condiciones, const platform::db::Params& params, const QString& orden,
+                   int limite);
     // The next page's rows that are not on the grid already.
     QList<Fila> leerPagina();
     void guardar(const Fila& f);
@@ -96,6 +101,9 @@ private:
     platform::db::Params params_;
     int orden_ = C_Nombre;
     bool hayMas_ = false;
+    bool porCodigo_ = false;
+    // Reading the rows without a value in the order, which come first.
+    bool vacios_ = false;
     // Where the next page starts: after this value of the order and this Id.
     bool hayCursor_ = false;
     QVariant cursorValor_;

@@ -67,7 +67,8 @@ TEST_P(CatalogoRapido, EveryOrderIsReadPageByPageWithEachProductOnceAndEmptyValu
                                          {4, "abarrotes"}, {6, "ropa"},      {1, "abarrotes"}};
     const QHash<qint64, int> proveedor{{9, 3}, {2, 0}, {5, 3}, {7, 1}, {3, 2},
                                        {8, 1}, {4, 0}, {6, 2}, {1, 3}};
-    const QHash<qint64, double> existencia{{9, 4},   {2, -1}, {5, 0}, {7, 0},   {3, 4},
+    // No stock at all (NULL) sorts before any figure, negative ones too.
+    const QHash<qint64, double> existencia{{9, 4},   {2, -1}, {5, 0}, {7, -1e9}, {3, 4},
                                            {8, 2.5}, {4, 4},  {6, 1}, {1, 0.25}};
     const struct {
         int columna;
