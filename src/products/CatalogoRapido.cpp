@@ -8,6 +8,8 @@
 #include "shell/Numeros.h"
 #include "shell/Redondeo.h"
 
+#include <algorithm>
+
 using namespace platform::db;
 
 namespace {
@@ -102,6 +104,7 @@ void TCatalogoRapido::consultar(const QString& condicion, const Params& params, 
     beginResetModel();
     filas_.clear();
     ids_.clear();
+    tocadas_.clear();
     condicion_ = condicion;
     params_ = params;
     orden_ = orden;
@@ -215,7 +218,8 @@ qint64 TCatalogoRapido::Id(int fila) const {
 }
 
 bool TCatalogoRapido::EnEdicion(int fila) const {
-    if (fila < 0 || fila >= filas_.size())
+    // Only rows typed into are compared: the grid asks about every row it holds.
+    if (!tocadas_.contains(fila) || fila >= filas_.size())
         return false;
     const Fila& f = filas_.at(fila);
     for (int c = 0; c < C_Columnas; ++c)
@@ -224,11 +228,13 @@ bool TCatalogoRapido::EnEdicion(int fila) const {
     return false;
 }
 
-int TCatalogoRapido::FilaEnEdicion() const {
-    for (int fila = 0; fila < filas_.size(); ++fila)
+QList<int> TCatalogoRapido::FilasEnEdicion() const {
+    QList<int> l;
+    for (int fila : tocadas_)
         if (EnEdicion(fila))
-            return fila;
-    return -1;
+            l << fila;
+    std::sort(l.begin(), l.end());
+    return l;
 }
 
 void TCatalogoRapido::Postear(int fila) {
@@ -241,6 +247,7 @@ void TCatalogoRapido::Postear(int fila) {
     guardar(f);
     f.leidos = f.valores;
     filas_[fila] = f;
+    tocadas_.remove(fila);
     emit dataChanged(index(fila, 0), index(fila, C_Columnas - 1));
 }
 
@@ -248,6 +255,7 @@ void TCatalogoRapido::Cancelar(int fila) {
     if (fila < 0 || fila >= filas_.size())
         return;
     filas_[fila].valores = filas_.at(fila).leidos;
+    tocadas_.remove(fila);
     emit dataChanged(index(fila, 0), index(fila, C_Columnas - 1));
 }
 
@@ -365,6 +373,7 @@ bool TCatalogoRapido::setData(const QModelIndex& index, const QVariant& value, i
     if (isNull(celda) == isNull(nuevo) && igualRapido(index.column(), celda, nuevo))
         return true;
     celda = nuevo;
+    tocadas_.insert(index.row());
     emit dataChanged(index, index);
     return true;
 }

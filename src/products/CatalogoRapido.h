@@ -62,8 +62,8 @@ public:
     qint64 Id(int fila) const;
     // Whether the row holds changes not stored yet.
     bool EnEdicion(int fila) const;
-    // The first row holding changes, or -1.
-    int FilaEnEdicion() const;
+    // The rows holding changes, in order.
+    QList<int> FilasEnEdicion() const;
     // Stores the row's changes (an empty stock, price or cost is 0). Throws DbError, leaving the
     // row as it was typed; nothing of the post is kept.
     void Postear(int fila);
@@ -111,4 +111,6 @@ private:
     QList<Fila> filas_;
     // A row edited here may sort again further down: it is shown once.
     QSet<qint64> ids_;
+    // The rows typed into since they were read or stored.
+    QSet<int> tocadas_;
 };

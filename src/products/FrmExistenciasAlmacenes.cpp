@@ -107,6 +107,13 @@ TFrmExistenciasAlmacenes::TFrmExistenciasAlmacenes(TContexto& p, QWidget* parent
     DBGrid1->setModel(modelo_);
     DBGrid1->setTipo(1, TRejillaEdicion::Tipo::CifraConSigno);
     DBGrid1->setFilas({[this](int fila) { return modelo_->EnEdicion(fila); },
+                       [this] {
+                           QList<int> l;
+                           for (int fila = 0; fila < modelo_->rowCount(); ++fila)
+                               if (modelo_->EnEdicion(fila))
+                                   l << fila;
+                           return l;
+                       },
                        [this](int fila) { modelo_->Postear(fila); },
                        [this](int fila) { modelo_->Cancelar(fila); }});
     DBGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);

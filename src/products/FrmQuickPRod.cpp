@@ -54,6 +54,7 @@ TFrmQuickPRod::TFrmQuickPRod(TContexto& p) : TFrmModulo(p) {
     DBGrid1->setModel(ADOQuery1);
     DBGrid1->setAvanzarConEnter(true);
     DBGrid1->setFilas({[this](int fila) { return ADOQuery1->EnEdicion(fila); },
+                       [this] { return ADOQuery1->FilasEnEdicion(); },
                        [this](int fila) { ADOQuery1->Postear(fila); },
                        [this](int fila) { ADOQuery1->Cancelar(fila); }});
     for (int c = 0; c < TCatalogoRapido::C_Columnas; ++c) {

@@ -129,10 +129,10 @@ bool TRejillaEdicion::PostearPendiente() {
     if (state() == QAbstractItemView::EditingState)
         if (QWidget* editor = indexWidget(currentIndex()))
             commitData(editor);
-    if (!model() || !filas_.EnEdicion)
+    if (!filas_.Pendientes)
         return true;
-    for (int fila = 0; fila < model()->rowCount(); ++fila)
-        if (filas_.EnEdicion(fila) && !postear(fila, true))
+    for (int fila : filas_.Pendientes())
+        if (!postear(fila, true))
             return false;
     return true;
 }

@@ -14,7 +14,8 @@ class TRejillaEdicion : public QTableView {
 public:
     struct TFilas {
         std::function<bool(int)> EnEdicion;
-        std::function<void(int)> Postear; // throws platform::db::DbError, the row left in edit
+        std::function<QList<int>()> Pendientes; // every row in edit
+        std::function<void(int)> Postear;       // throws platform::db::DbError, the row left in edit
         std::function<void(int)> Cancelar;
     };
     // How a column shows and takes its values.

@@ -107,7 +107,7 @@ TEST_P(CatalogoRapido, ARowThatSortsFurtherDownAfterItsPostIsShownOnce) {
     ASSERT_EQ(m.Id(0), 5); // no name
     ASSERT_TRUE(m.setData(m.index(0, TCatalogoRapido::C_Nombre), QStringLiteral("zarzamora")));
     EXPECT_TRUE(m.EnEdicion(0));
-    EXPECT_EQ(m.FilaEnEdicion(), 0);
+    EXPECT_EQ(m.FilasEnEdicion(), QList<int>{0});
     m.Postear(0);
     EXPECT_FALSE(m.EnEdicion(0));
     const QList<qint64> ids = todos(m);

@@ -250,13 +250,15 @@ TEST_P(QuickPRod, APostThatFailsKeepsNothingAndTheRowInEdit) {
     EXPECT_FALSE(v->Cerrar());
     EXPECT_EQ(dialogos.messages().size(), 3);
 
-    // Esc drops the changes; then the grid reads again and closes.
+    // Esc drops the changes; a second Esc closes the window.
     v->DBGrid1->setFocus();
     tecla(v->DBGrid1, Qt::Key_Escape);
     EXPECT_FALSE(v->ADOQuery1->EnEdicion(martillo));
     EXPECT_EQ(celda(v->DBGrid1, martillo, TCatalogoRapido::C_Nombre), QStringLiteral("Martillo"));
-    EXPECT_TRUE(v->Cerrar());
+    EXPECT_EQ(p->mdiArea()->subWindowList().size(), 1);
+    tecla(v->DBGrid1, Qt::Key_Escape);
     liberarCerradas();
+    EXPECT_TRUE(p->mdiArea()->subWindowList().isEmpty());
     EXPECT_EQ(dialogos.messages().size(), 3);
     EXPECT_TRUE(ajustes().empty());
 }
