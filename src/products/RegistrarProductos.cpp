@@ -7,11 +7,14 @@
 #include "products/FrmBuscaVendedores.h"
 #include "products/FrmCatVendedores.h"
 #include "products/FrmCodigosDeBarraExtras.h"
+#include "products/FrmExistenciasAlmacenes.h"
 #include "products/FrmFamilias.h"
 #include "products/FrmHistCostos.h"
 #include "products/FrmMotivosMermas.h"
 #include "products/FrmOfertas.h"
+#include "products/FrmPreciosMasivos.h"
 #include "products/FrmProductos.h"
+#include "products/FrmQuickPRod.h"
 #include "products/FrmSeleccionClaveSAT.h"
 #include "products/FrmSeleccionUnidad.h"
 #include "products/Producto.h"
@@ -39,6 +42,13 @@ void RegistrarCatalogos(TFrmPrincipal& p) {
     FrmBuscaVendedores = new TFrmBuscaVendedores(p, &p);
 }
 
+void RegistrarAjustes(TFrmPrincipal& p) {
+    FrmExistenciasAlmacenes = new TFrmExistenciasAlmacenes(p, &p);
+    p.RegistrarVentana(QStringLiteral("AcAjustes"), [&p]() -> TFrmModulo* { return new TFrmQuickPRod(p); });
+    p.RegistrarVentana(QStringLiteral("PreciosMasivos"),
+                       [&p]() -> TFrmModulo* { return new TFrmPreciosMasivos(p); });
+}
+
 } // namespace
 
 void RegistrarProductos(TFrmPrincipal& p) {
@@ -59,6 +69,7 @@ void RegistrarProductos(TFrmPrincipal& p) {
     FrmHistCostos = new TFrmHistCostos(p, &p);
     FrmSeleccionClaveSAT = new TFrmSeleccionClaveSAT(p, &p);
     RegistrarCatalogos(p);
+    RegistrarAjustes(p);
     p.TareasInicio.push_back({QStringLiteral("AvisosInicioDelDia"), AvisosInicioDelDia});
     p.AccionesAvisos.AutorizarTraspaso = AutorizarTraspaso;
     p.AccionesAvisos.AutorizarCompra = AutorizarCompra;
