@@ -6,6 +6,7 @@
 #include "products/Familias.h"
 #include "products/FrmBuscaProductos.h"
 #include "products/FrmCodigosDeBarraExtras.h"
+#include "products/FrmExistenciasAlmacenes.h"
 #include "products/FrmFotografia.h"
 #include "products/FrmHistCostos.h"
 #include "products/FrmSeleccionClaveSAT.h"
@@ -766,6 +767,9 @@ void TFrmProductos::lanzar(const QString& accion) {
         FrmCodigosDeBarraExtras->Abrir(id);
         FrmCodigosDeBarraExtras->Mostrar();
     }
+    // Written here only with in-grid editing on.
+    if (accion == QLatin1String("AcExistenciaAlmacenes") && FrmExistenciasAlmacenes && id != 0)
+        FrmExistenciasAlmacenes->Abrir(id, TSEditarGrid->isChecked());
 }
 
 void TFrmProductos::TSEditarGridChange() {

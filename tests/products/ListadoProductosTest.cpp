@@ -2,6 +2,7 @@
 
 #include "products/CatalogoProductos.h"
 #include "products/FrmCodigosDeBarraExtras.h"
+#include "products/FrmExistenciasAlmacenes.h"
 #include "products/FrmFotografia.h"
 #include "products/FrmHistCostos.h"
 #include "products/FrmProductos.h"
@@ -10,6 +11,7 @@
 #include "products/ModeloListaProductos.h"
 #include "products/PaginaComponentes.h"
 #include "products/PreciosProducto.h"
+#include "products/RejillaEdicion.h"
 #include "shell/Modulos.h"
 
 #include <QAction>
@@ -315,6 +317,16 @@ TEST_P(ListadoProductos, TheLaunchersOpenTheirCompanionsOnTheProductShown) {
           [](QDialog* d) {
               EXPECT_EQ(d, FrmHistCostos.data());
               EXPECT_EQ(FrmHistCostos->ProductoDePadre(), 8);
+          });
+    // With in-grid editing off the stock per warehouse is only shown.
+    sql(QStringLiteral("INSERT INTO Tbl_App_Existencias (Producto, Almacen, Existencia) VALUES (8, 2, 5)"));
+    modal([v] { v->AcExistenciaAlmacenes->trigger(); },
+          [](QDialog* d) {
+              EXPECT_EQ(d, FrmExistenciasAlmacenes.data());
+              const QAbstractItemModel* m = FrmExistenciasAlmacenes->DBGrid1->model();
+              ASSERT_EQ(m->rowCount(), 1);
+              for (int c = 0; c < m->columnCount(); ++c)
+                  EXPECT_FALSE(m->flags(m->index(0, c)) & Qt::ItemIsEditable) << c;
           });
     modal([v] { v->AcMasivoSAT->trigger(); },
           [](QDialog* d) {

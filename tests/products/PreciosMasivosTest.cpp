@@ -19,7 +19,7 @@ namespace {
 const QString kConfirmar =
     QStringLiteral("¿Estas seguro de querer aplicar los cambios seleccionados a los precios?");
 const QString kHechos = QStringLiteral("Se han realizado los cambios.");
-const QString kBorrar = QStringLiteral("¿Borrar todos los datos capturados en esta pantalla?");
+const QString kBorrarCaptura = QStringLiteral("¿Borrar todos los datos capturados en esta pantalla?");
 const QString kSinFamilia = QStringLiteral("Por favor selecciona al menos una familia, gracias!");
 const QString kSinPrecio = QStringLiteral("Por favor selecciona al menos un precio, gracias!");
 
@@ -131,7 +131,7 @@ TEST_P(PreciosMasivos, ChangesTheTickedLevelsOfTheTickedFamiliesExceptTheExcepti
         dialogos.queueYes();
         v->BtnAceptar->click();
 
-        EXPECT_EQ(dialogos.shown, (QStringList{kConfirmar, kHechos, kBorrar}));
+        EXPECT_EQ(dialogos.shown, (QStringList{kConfirmar, kHechos, kBorrarCaptura}));
         for (int id : {40, 41, 42, 43, 44}) {
             const bool cambia = c.cambiados.contains(id);
             for (int nivel = 1; nivel <= 5; ++nivel) {
@@ -181,7 +181,7 @@ TEST_P(PreciosMasivos, RefusesAChangeWithoutFamilyOrLevelAndAnEmptyOneChangesNot
         }
         v->BtnAceptar->click();
         if (vacio) {
-            EXPECT_EQ(dialogos.shown, (QStringList{kConfirmar, kHechos, kBorrar}));
+            EXPECT_EQ(dialogos.shown, (QStringList{kConfirmar, kHechos, kBorrarCaptura}));
         } else {
             ASSERT_EQ(dialogos.shown.size(), 1);
             if (!c.rechazo.isEmpty()) {
