@@ -303,7 +303,9 @@ QWidget* TFrmProductos::panelLateral(const char* nombre, const QList<QAction*>& 
         cl->addWidget(b);
     }
     cl->addStretch(1);
-    cuerpo->setFixedWidth(ancho - 43);
+    // At least the panel's width; wider when a caption needs it.
+    cuerpo->setMinimumWidth(ancho - 43);
+    cuerpo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     cuerpo->hide();
     auto* tira = Etiqueta("LblTira", QStringLiteral("||||"), panel);
     tira->setObjectName(QString::fromLatin1(nombre) + QStringLiteral("Tira"));

@@ -28,6 +28,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using platform::db::DbError;
 using platform::ui::dialogs;
@@ -173,7 +174,9 @@ void TFrmSeleccionClaveSAT::crearControles() {
 
     modeloClaves_ = new ModeloClavesSAT(this);
     DBGrid1 = RejillaDeFilas(this, "DBGrid1", modeloClaves_);
-    DBGrid1->setColumnWidth(0, 60);
+    // The eight digits of a key always whole.
+    DBGrid1->setColumnWidth(
+        0, std::max(60, DBGrid1->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 16));
     DBGrid1->setColumnWidth(1, 320);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     raiz->addWidget(DBGrid1, 2);
