@@ -9,6 +9,8 @@
 #include "products/FrmCodigosDeBarraExtras.h"
 #include "products/FrmFamilias.h"
 #include "products/FrmHistCostos.h"
+#include "products/FrmHistorialInvFisicos.h"
+#include "products/FrmInventarioFisico.h"
 #include "products/FrmMotivosMermas.h"
 #include "products/FrmOfertas.h"
 #include "products/FrmProductos.h"
@@ -39,6 +41,15 @@ void RegistrarCatalogos(TFrmPrincipal& p) {
     FrmBuscaVendedores = new TFrmBuscaVendedores(p, &p);
 }
 
+void RegistrarInventarios(TFrmPrincipal& p) {
+    p.RegistrarVentana(QStringLiteral("AcInventarioFisico"), [&p]() -> TFrmModulo* {
+        auto* v = new TFrmInventarioFisico(p);
+        v->AgregarAccionPanel(p.Accion(QStringLiteral("AcCatMermas")));
+        return FrmInventarioFisico = v;
+    });
+    FrmHistorialInvFisicos = new TFrmHistorialInvFisicos(p, &p);
+}
+
 } // namespace
 
 void RegistrarProductos(TFrmPrincipal& p) {
@@ -59,6 +70,7 @@ void RegistrarProductos(TFrmPrincipal& p) {
     FrmHistCostos = new TFrmHistCostos(p, &p);
     FrmSeleccionClaveSAT = new TFrmSeleccionClaveSAT(p, &p);
     RegistrarCatalogos(p);
+    RegistrarInventarios(p);
     p.TareasInicio.push_back({QStringLiteral("AvisosInicioDelDia"), AvisosInicioDelDia});
     p.AccionesAvisos.AutorizarTraspaso = AutorizarTraspaso;
     p.AccionesAvisos.AutorizarCompra = AutorizarCompra;
