@@ -35,7 +35,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
-#include <QSqlRecord>
 #include <QStringConverter>
 #include <QTableView>
 #include <QTextStream>
@@ -539,10 +538,7 @@ void TFrmInventarioFisico::motivoDeFila(const QModelIndex& indice) {
     // Read at every showing, so a reason just added to the catalogue is there.
     CmbMotivos->clear();
     try {
-        for (const QSqlRecord& r : platform::db::rows(
-                 principal.cnn, QStringLiteral("SELECT Motivo FROM Tbl_App_MotivosAjustes ORDER BY "
-                                               "Motivo")))
-            CmbMotivos->addItem(r.value(0).toString());
+        CmbMotivos->addItems(MotivosInvFisico(principal.cnn));
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("FrmInventarioFisico"), e.message());
     }

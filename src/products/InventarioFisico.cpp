@@ -345,6 +345,14 @@ QString NombreAlmacenInvFisico(Connection& cnn, int almacen) {
         .toString();
 }
 
+QStringList MotivosInvFisico(Connection& cnn) {
+    QStringList motivos;
+    for (const QSqlRecord& r :
+         rows(cnn, QStringLiteral("SELECT Motivo FROM Tbl_App_MotivosAjustes ORDER BY Motivo")))
+        motivos << r.value(0).toString();
+    return motivos;
+}
+
 QString ConsultaInventariosFisicos() {
     return QStringLiteral("SELECT * FROM Tbl_App_SaldosInventarioFisico ORDER BY Id DESC");
 }

@@ -107,6 +107,9 @@ private:
 // The warehouse's name for a count's header: "Principal" for the main stock.
 QString NombreAlmacenInvFisico(platform::db::Connection& cnn, int almacen);
 
+// The reasons a difference may carry, by name.
+QStringList MotivosInvFisico(platform::db::Connection& cnn);
+
 // The history's statements: the counts newest first, and the lines of count :saldo.
 QString ConsultaInventariosFisicos();
 QString ConsultaLineasInvFisico();
