@@ -10,6 +10,8 @@
 #include "products/FrmExistenciasAlmacenes.h"
 #include "products/FrmFamilias.h"
 #include "products/FrmHistCostos.h"
+#include "products/FrmHistorialInvFisicos.h"
+#include "products/FrmInventarioFisico.h"
 #include "products/FrmMotivosMermas.h"
 #include "products/FrmOfertas.h"
 #include "products/FrmPreciosMasivos.h"
@@ -49,6 +51,15 @@ void RegistrarAjustes(TFrmPrincipal& p) {
                        [&p]() -> TFrmModulo* { return new TFrmPreciosMasivos(p); });
 }
 
+void RegistrarInventarios(TFrmPrincipal& p) {
+    p.RegistrarVentana(QStringLiteral("AcInventarioFisico"), [&p]() -> TFrmModulo* {
+        auto* v = new TFrmInventarioFisico(p);
+        v->AgregarAccionPanel(p.Accion(QStringLiteral("AcCatMermas")));
+        return FrmInventarioFisico = v;
+    });
+    FrmHistorialInvFisicos = new TFrmHistorialInvFisicos(p, &p);
+}
+
 } // namespace
 
 void RegistrarProductos(TFrmPrincipal& p) {
@@ -70,6 +81,7 @@ void RegistrarProductos(TFrmPrincipal& p) {
     FrmSeleccionClaveSAT = new TFrmSeleccionClaveSAT(p, &p);
     RegistrarCatalogos(p);
     RegistrarAjustes(p);
+    RegistrarInventarios(p);
     p.TareasInicio.push_back({QStringLiteral("AvisosInicioDelDia"), AvisosInicioDelDia});
     p.AccionesAvisos.AutorizarTraspaso = AutorizarTraspaso;
     p.AccionesAvisos.AutorizarCompra = AutorizarCompra;
