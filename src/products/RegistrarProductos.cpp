@@ -9,11 +9,13 @@
 #include "products/FrmCodigosDeBarraExtras.h"
 #include "products/FrmFamilias.h"
 #include "products/FrmHistCostos.h"
+#include "products/FrmHistTraspasos.h"
 #include "products/FrmMotivosMermas.h"
 #include "products/FrmOfertas.h"
 #include "products/FrmProductos.h"
 #include "products/FrmSeleccionClaveSAT.h"
 #include "products/FrmSeleccionUnidad.h"
+#include "products/FrmTraspasoAlmacenes.h"
 #include "products/Producto.h"
 #include "shell/FrmPrincipal.h"
 
@@ -39,6 +41,13 @@ void RegistrarCatalogos(TFrmPrincipal& p) {
     FrmBuscaVendedores = new TFrmBuscaVendedores(p, &p);
 }
 
+void RegistrarTraspasos(TFrmPrincipal& p) {
+    p.RegistrarVentana(QStringLiteral("AcTraspasoAlmacenes"),
+                       [&p]() -> TFrmModulo* { return FrmTraspasoAlmacenes = new TFrmTraspasoAlmacenes(p); });
+    p.RegistrarVentana(QStringLiteral("AcHistTraspasos"),
+                       [&p]() -> TFrmModulo* { return FrmHistTraspasos = new TFrmHistTraspasos(p); });
+}
+
 } // namespace
 
 void RegistrarProductos(TFrmPrincipal& p) {
@@ -59,6 +68,7 @@ void RegistrarProductos(TFrmPrincipal& p) {
     FrmHistCostos = new TFrmHistCostos(p, &p);
     FrmSeleccionClaveSAT = new TFrmSeleccionClaveSAT(p, &p);
     RegistrarCatalogos(p);
+    RegistrarTraspasos(p);
     p.TareasInicio.push_back({QStringLiteral("AvisosInicioDelDia"), AvisosInicioDelDia});
     p.AccionesAvisos.AutorizarTraspaso = AutorizarTraspaso;
     p.AccionesAvisos.AutorizarCompra = AutorizarCompra;
