@@ -12,8 +12,6 @@
 #include "shell/Impresion.h"
 #include "shell/Numeros.h"
 
-#include <QHash>
-
 using namespace platform::db;
 using platform::report::Dataset;
 using platform::report::ReportData;
@@ -279,14 +277,4 @@ ReportData TTraspasosAlmacenes::DatosUltimoVale() const {
 
 void TTraspasosAlmacenes::ImprimirVale(int id) const {
     TImpresion(ctx_).Previsualizar(kPlantillaTraspasoAlmacenes, DatosVale(id));
-}
-
-bool PosicionesCambian(const TListaIds& antes, const TListaIds& despues) {
-    QHash<qint64, int> ahora;
-    for (qsizetype i = 0; i < despues.size(); ++i)
-        ahora.insert(despues[i].Id, static_cast<int>(i) + 1);
-    for (qsizetype i = 0; i < antes.size() && i < kAlmacenesConDerechos; ++i)
-        if (ahora.value(antes[i].Id) != static_cast<int>(i) + 1)
-            return true;
-    return false;
 }

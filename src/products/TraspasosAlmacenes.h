@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/report/ReportData.h"
-#include "shell/ListaIds.h"
 #include "shell/Modulos.h"
 
 #include <QSqlRecord>
@@ -96,7 +95,3 @@ public:
 private:
     TContexto& ctx_;
 };
-
-// Whether a warehouse among the first 20 by name stands at another position in `despues` than in
-// `antes` (or is gone): the rights by position then apply to other warehouses.
-bool PosicionesCambian(const TListaIds& antes, const TListaIds& despues);

@@ -91,11 +91,10 @@ TEST_P(Almacenes, OnlyPositiveStockOfItsOwnKeepsAWarehouse) {
         v->DBGrid1->setCurrentIndex(v->DBGrid1->model()->index(0, 0));
         v->AcBorrar->trigger();
 
-        EXPECT_EQ(dialogos.shown.value(0),
-                  positiva ? kConExistencias
-                           : QStringLiteral("Estas seguro de querer eliminar el almacen: Bodega Sur?"));
-        // The first by name gone, the other takes its place and its transfer rights: the user is told.
-        EXPECT_EQ(dialogos.shown.size(), c.borrado ? 2 : 1);
+        EXPECT_EQ(dialogos.shown,
+                  QStringList{
+                      positiva ? kConExistencias
+                               : QStringLiteral("Estas seguro de querer eliminar el almacen: Bodega Sur?")});
         EXPECT_EQ(almacenes(), c.borrado ? 1 : 2);
         EXPECT_EQ(accionesWeb(), c.borrado ? QStringList{QStringLiteral("Almacenes/B/N/6")} : QStringList{});
         EXPECT_EQ(v->DBGrid1->model()->rowCount(), c.borrado ? 1 : 2);

@@ -460,37 +460,13 @@ TEST_P(Traspasos, BranchTransfersGoBackWhereTheyCameFrom) {
               QStringList{QStringLiteral("3")});
 }
 
-// The warehouse catalogue tells when a change moves a warehouse among the first twenty by name.
-TEST_P(Traspasos, TheCatalogueWarnsWhenPositionsMove) {
-    almacen(101, QStringLiteral("Bodega"));
-    almacen(102, QStringLiteral("Centro"));
-    const TListaIds antes{{1, QStringLiteral("Bodega")}, {2, QStringLiteral("Centro")}};
-    const struct {
-        const char* caso;
-        TListaIds despues;
-        bool cambian;
-    } casos[] = {
-        {"added last", {{1, {}}, {2, {}}, {3, {}}}, false},
-        {"added first", {{3, {}}, {1, {}}, {2, {}}}, true},
-        {"renamed past another", {{2, {}}, {1, {}}}, true},
-        {"first deleted", {{2, {}}}, true},
-        {"last deleted: its rights wait for the next one", {{1, {}}}, true},
-    };
-    for (const auto& c : casos)
-        EXPECT_EQ(PosicionesCambian(antes, c.despues), c.cambian) << c.caso;
-
+// The warehouse catalogue reminds that rights follow the order by name.
+TEST_P(Traspasos, TheCatalogueWarnsThatRightsFollowTheOrderByName) {
     ejecutar("AcAlmacenes");
     TFrmAlmacenes* a = FrmAlmacenes;
     ASSERT_NE(a, nullptr);
-    a->AcAgregarExecute();
-    const QModelIndex nueva = a->DBGrid1->model()->index(2, 0);
-    a->DBGrid1->setCurrentIndex(nueva);
-    a->DBGrid1->model()->setData(nueva, QStringLiteral("Almacén A"));
-    tecla(a->DBGrid1, Qt::Key_Return);
-    ASSERT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Almacenes")).toInt(), 3);
-    ASSERT_EQ(dialogos.shown.size(), 1);
-    EXPECT_TRUE(dialogos.shown[0].contains(QStringLiteral("permisos de traspaso")))
-        << dialogos.shown[0].toStdString();
+    EXPECT_TRUE(a->LblAvisoPermisos->isVisibleTo(a));
+    EXPECT_TRUE(a->LblAvisoPermisos->text().contains(QStringLiteral("permisos de traspaso")));
 }
 
 QUVO_MOTORES(Traspasos);
