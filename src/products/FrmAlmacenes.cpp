@@ -1,6 +1,9 @@
 #include "products/FrmAlmacenes.h"
 
 #include "products/Almacenes.h"
+#include "shell/Controles.h"
+
+#include <QBoxLayout>
 
 QPointer<TFrmAlmacenes> FrmAlmacenes;
 
@@ -13,6 +16,15 @@ TFrmAlmacenes::TFrmAlmacenes(TContexto& p)
     setObjectName(QStringLiteral("FrmAlmacenes"));
     setWindowTitle(QStringLiteral("Configuración Almacenes"));
     setMinimumSize(1000, 700);
+    // Transfer rights are granted by a warehouse's position by name, not by the warehouse.
+    LblAvisoPermisos = EtiquetaDato(
+        "LblAvisoPermisos",
+        QString::fromUtf8("Los permisos de traspaso van por la posición de cada almacén en orden alfabético: "
+                          "al agregar o renombrar un almacén revisa los permisos de los usuarios."),
+        this);
+    LblAvisoPermisos->setWordWrap(true);
+    if (auto* caja = qobject_cast<QBoxLayout*>(layout()))
+        caja->insertWidget(1, LblAvisoPermisos);
     // Unordered: the warehouses keep the order the database gives.
     Abrir(TAlmacenes::Consulta(), true);
 }

@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+class QLabel;
+
 // The warehouses catalogue.
 class TFrmAlmacenes : public TFrmCatalogo {
     Q_OBJECT
@@ -13,6 +15,8 @@ public:
 
     // A row without a name is never deleted.
     void AcBorrarExecute() override;
+
+    QLabel* LblAvisoPermisos;
 };
 
 extern QPointer<TFrmAlmacenes> FrmAlmacenes;

@@ -12,6 +12,7 @@
 #include "products/FrmHistCostos.h"
 #include "products/FrmHistorialInvFisicos.h"
 #include "products/FrmInventarioFisico.h"
+#include "products/FrmHistTraspasos.h"
 #include "products/FrmMotivosMermas.h"
 #include "products/FrmOfertas.h"
 #include "products/FrmPreciosMasivos.h"
@@ -19,6 +20,7 @@
 #include "products/FrmQuickPRod.h"
 #include "products/FrmSeleccionClaveSAT.h"
 #include "products/FrmSeleccionUnidad.h"
+#include "products/FrmTraspasoAlmacenes.h"
 #include "products/Producto.h"
 #include "shell/FrmPrincipal.h"
 
@@ -60,6 +62,13 @@ void RegistrarInventarios(TFrmPrincipal& p) {
     FrmHistorialInvFisicos = new TFrmHistorialInvFisicos(p, &p);
 }
 
+void RegistrarTraspasos(TFrmPrincipal& p) {
+    p.RegistrarVentana(QStringLiteral("AcTraspasoAlmacenes"),
+                       [&p]() -> TFrmModulo* { return FrmTraspasoAlmacenes = new TFrmTraspasoAlmacenes(p); });
+    p.RegistrarVentana(QStringLiteral("AcHistTraspasos"),
+                       [&p]() -> TFrmModulo* { return FrmHistTraspasos = new TFrmHistTraspasos(p); });
+}
+
 } // namespace
 
 void RegistrarProductos(TFrmPrincipal& p) {
@@ -82,6 +91,7 @@ void RegistrarProductos(TFrmPrincipal& p) {
     RegistrarCatalogos(p);
     RegistrarAjustes(p);
     RegistrarInventarios(p);
+    RegistrarTraspasos(p);
     p.TareasInicio.push_back({QStringLiteral("AvisosInicioDelDia"), AvisosInicioDelDia});
     p.AccionesAvisos.AutorizarTraspaso = AutorizarTraspaso;
     p.AccionesAvisos.AutorizarCompra = AutorizarCompra;

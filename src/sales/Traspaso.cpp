@@ -81,16 +81,19 @@ int TTraspaso::guardarUnaVez(const TTicket& t, const TSucursal& destino, double 
         marcar("Consecutivo");
         id = static_cast<int>(SiguienteConsecutivo(ctx_.cnn, 26));
         marcar("Cabecera");
-        execCount(ctx_.cnn,
-                  QStringLiteral(
-                      "INSERT INTO Tbl_App_SaldosTraspasos (Id, Total, Fecha, Tipo, Descuento, Efectivo, "
-                      "Cambio, Tarjeta, Cheque, Factura, Credito, Cliente) VALUES (:id, :total, :fecha, "
-                      "'Venta', :descuento, 0, 0, 0, 0, '0', FALSE, :cliente)"),
-                  {{QStringLiteral("id"), id},
-                   {QStringLiteral("total"), t.Total},
-                   {QStringLiteral("fecha"), ahora},
-                   {QStringLiteral("descuento"), descuento},
-                   {QStringLiteral("cliente"), destino.Id}});
+        execCount(
+            ctx_.cnn,
+            QStringLiteral(
+                "INSERT INTO Tbl_App_SaldosTraspasos (Id, Total, Fecha, Tipo, Descuento, Efectivo, "
+                "Cambio, Tarjeta, Cheque, Factura, Credito, Cliente, AlmacenOrigen) VALUES (:id, :total, "
+                ":fecha, 'Venta', :descuento, 0, 0, 0, 0, '0', FALSE, :cliente, :almacen)"),
+            {{QStringLiteral("id"), id},
+             {QStringLiteral("total"), t.Total},
+             {QStringLiteral("fecha"), ahora},
+             {QStringLiteral("descuento"), descuento},
+             {QStringLiteral("cliente"), destino.Id},
+             // Where the goods left from, so a cancellation puts them back there.
+             {QStringLiteral("almacen"), QString::number(t.Almacen)}});
         for (const TLineaTicket& l : t.Lineas()) {
             const TRenglonDocumento r = RenglonDocumento(ctx_, l, t.IVAConf);
             TProducto& prod = *r.Producto;

@@ -254,6 +254,52 @@ TEST_P(ConcurrenciaStock, ACreditPurchasePaidAndCancelledAtOnceEndsWithOneOfThem
     verificarExistencias();
 }
 
+// Tills moving the same products between the main stock and a warehouse, both ways, while another
+// sells them: every transfer is stored with a number of its own and both places add up.
+TEST_P(ConcurrenciaStock, WarehouseTransfersAtSeveralTillsLoseNoMovement) {
+    prueba::insertar(ctx->cnn, QStringLiteral("Tbl_App_Almacenes"),
+                     {{QStringLiteral("Id"), 1}, {QStringLiteral("Almacen"), QStringLiteral("Bodega")}});
+    for (int p = 1; p <= 3; ++p)
+        prueba::insertar(ctx->cnn, QStringLiteral("Tbl_App_Existencias"),
+                         {{QStringLiteral("Producto"), p},
+                          {QStringLiteral("Almacen"), 1},
+                          {QStringLiteral("Existencia"), kApertura},
+                          {QStringLiteral("Sincronizado"), true}});
+    const std::vector<Caja> cajas{{"almacen", 1, 60}, {"almacenregreso", 2, 60}, {"venta", 3, 60}};
+    const auto salidas = correr(cajas);
+    sinAvisos(salidas);
+    std::map<std::string, QList<int>> porTipo;
+    for (size_t i = 0; i < salidas.size(); ++i) {
+        EXPECT_EQ(salidas[i].ok.size(), cajas[i].cuantos) << cajas[i].tipo;
+        porTipo[cajas[i].tipo] += salidas[i].ok;
+    }
+    const QList<int> traspasos = porTipo["almacen"] + porTipo["almacenregreso"];
+    EXPECT_EQ(QSet<int>(traspasos.begin(), traspasos.end()).size(), 120) << "a transfer number given twice";
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_KardexTraspasosAlmacenes")), 360);
+    for (int p = 1; p <= 3; ++p) {
+        const Params id{{QStringLiteral("p"), p}};
+        const auto movido = [&](const char* haciaLaBodega) {
+            return numero(
+                QStringLiteral("SELECT COALESCE(SUM(Cantidad), 0) FROM Tbl_App_KardexTraspasosAlmacenes "
+                               "WHERE Codigo = :p AND AlmacenDestino = '%1'")
+                    .arg(QLatin1String(haciaLaBodega)),
+                id);
+        };
+        const double aLaBodega = movido("Bodega"), alPrincipal = movido("Principal");
+        const double vendido = numero(
+            QStringLiteral("SELECT COALESCE(SUM(Cantidad), 0) FROM Tbl_App_Kardex WHERE Codigo = :p"), id);
+        EXPECT_DOUBLE_EQ(numero(QStringLiteral("SELECT Existencia FROM Tbl_App_Productos WHERE Id = :p"), id),
+                         kApertura - vendido - aLaBodega + alPrincipal)
+            << "producto " << p;
+        EXPECT_DOUBLE_EQ(
+            numero(QStringLiteral(
+                       "SELECT Existencia FROM Tbl_App_Existencias WHERE Producto = :p AND Almacen = 1"),
+                   id),
+            kApertura + aLaBodega - alPrincipal)
+            << "producto " << p;
+    }
+}
+
 QUVO_MOTORES(ConcurrenciaStock);
 
 } // namespace

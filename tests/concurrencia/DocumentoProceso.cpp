@@ -11,6 +11,8 @@
 //                  document 1, 2...
 //   traspaso       transfers of products 2, 3 and 1, one of each
 //   cambio         exchanges: product 3 comes back, 1 and 2 leave
+//   almacen        transfers of products 1, 2 and 3, one of each, from the main stock to warehouse 1
+//   almacenregreso the same from warehouse 1 to the main stock, products 3, 2 and 1
 //   cancelacompra  cancels the purchases given
 //   pagacompra     pays the whole payable of each purchase given ("no <id>" when refused)
 //   cancelaventa   cancels the sales given
@@ -29,6 +31,7 @@
 #include "platform/core/Clock.h"
 #include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
+#include "products/TraspasosAlmacenes.h"
 #include "purchasing/CancelaCompra.h"
 #include "purchasing/CapturaCompra.h"
 #include "purchasing/CuentasxPagar.h"
@@ -147,6 +150,22 @@ void cambios(TContexto& ctx, int cuantos) {
     for (int i = 0; i < cuantos; ++i)
         if (reloj.start(); const auto g = TCambios(ctx).Registrar(devueltos, llevados))
             resultado(true, g->Id);
+}
+
+void traspasosAlmacen(TContexto& ctx, int cuantos, bool regreso) {
+    const TLugarTraspaso principal{0, QStringLiteral("Principal")}, bodega{1, QStringLiteral("Bodega")};
+    std::vector<TRenglonTraspaso> renglones;
+    for (const int p : regreso ? std::vector<int>{3, 2, 1} : std::vector<int>{1, 2, 3})
+        renglones.push_back({p, QStringLiteral("Producto %1").arg(p), 1});
+    for (int i = 0; i < cuantos; ++i) {
+        reloj.start();
+        const TResultadoTraspaso r = TTraspasosAlmacenes(ctx).Traspasar(
+            regreso ? bodega : principal, regreso ? principal : bodega, renglones);
+        for (const QString& p : r.SinExistencia)
+            salida("aviso sin existencia " + p);
+        if (r.Id)
+            resultado(true, *r.Id);
+    }
 }
 
 void pagarCompra(TContexto& ctx, int compra) {
@@ -268,6 +287,8 @@ int main(int argc, char** argv) {
             traspasos(ctx, cuantos);
         else if (tipo == QLatin1String("cambio"))
             cambios(ctx, cuantos);
+        else if (tipo == QLatin1String("almacen") || tipo == QLatin1String("almacenregreso"))
+            traspasosAlmacen(ctx, cuantos, tipo == QLatin1String("almacenregreso"));
         else {
             std::fprintf(stderr, "tipo desconocido\n");
             return 2;

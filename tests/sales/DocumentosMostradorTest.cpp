@@ -320,10 +320,12 @@ TEST_P(DocumentosMostrador, TransferTakesStockOutAndPrintsItsVoucher) {
     const auto id = traspaso.Guardar(t, sucursales[0]);
     ASSERT_TRUE(id.has_value());
     EXPECT_DOUBLE_EQ(existencia(1), 97);
-    const auto h = filas(QStringLiteral("SELECT Cliente, Descuento, Tipo FROM Tbl_App_SaldosTraspasos"));
+    const auto h =
+        filas(QStringLiteral("SELECT Cliente, Descuento, Tipo, AlmacenOrigen FROM Tbl_App_SaldosTraspasos"));
     ASSERT_EQ(h.size(), 1u);
     EXPECT_EQ(h[0].value(0).toInt(), sucursales[0].Id);
     EXPECT_DOUBLE_EQ(h[0].value(1).toDouble(), 10);
+    EXPECT_EQ(text(h[0].value(3)), QStringLiteral("0")) << "the stock left the main stock";
     const auto l = filas(QStringLiteral("SELECT Codigo, Nombre, Precio, ExAct, Vendedor, Costo FROM "
                                         "Tbl_App_KardexTraspasos ORDER BY Id"));
     ASSERT_EQ(l.size(), 2u);
