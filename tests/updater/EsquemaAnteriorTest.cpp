@@ -10,6 +10,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -45,6 +46,7 @@ void crearAnterior(Connection& cnn, schema::Database base) {
 // What a database is made of, as the engine's catalogue tells it: tables, views, indexes,
 // triggers and every column with its type.
 QStringList estructura(Connection& cnn) {
+    static const QRegularExpression longitud(QStringLiteral("\\(\\d+\\)$"));
     QStringList s;
     if (cnn.engine() == Engine::SQLite) {
         QStringList tablas;
@@ -61,8 +63,10 @@ QStringList estructura(Connection& cnn) {
                            QStringLiteral("SELECT lower(name), upper(type), \"notnull\", "
                                           "dflt_value FROM pragma_table_info(:t)"),
                            {{QStringLiteral("t"), t}}))
-                s << t + '.' + c.at(0).toString() + ' ' + c.at(1).toString() + ' ' + c.at(2).toString() +
-                         ' ' + text(c.at(3));
+                // A text column's declared length limits nothing in SQLite, and the update leaves it
+                // as it was: only the kind of column counts.
+                s << t + '.' + c.at(0).toString() + ' ' + c.at(1).toString().remove(longitud) + ' ' +
+                         c.at(2).toString() + ' ' + text(c.at(3));
     } else {
         for (const QVariantList& r : rowValues(
                  cnn, QStringLiteral("SELECT table_type, table_name FROM information_schema.tables WHERE "
