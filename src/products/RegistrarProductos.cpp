@@ -14,6 +14,7 @@
 #include "products/FrmProductos.h"
 #include "products/FrmSeleccionClaveSAT.h"
 #include "products/FrmSeleccionUnidad.h"
+#include "products/FrmTraspasoProductos.h"
 #include "products/Producto.h"
 #include "shell/FrmPrincipal.h"
 
@@ -58,6 +59,12 @@ void RegistrarProductos(TFrmPrincipal& p) {
     FrmCodigosDeBarraExtras = new TFrmCodigosDeBarraExtras(p, &p);
     FrmHistCostos = new TFrmHistCostos(p, &p);
     FrmSeleccionClaveSAT = new TFrmSeleccionClaveSAT(p, &p);
+    // After the picker: the transfer registers itself as one of its callers.
+    FrmTraspasoProductos = new TFrmTraspasoProductos(p, &p);
+    p.Conectar(QStringLiteral("AcTraspasosProds"), [] {
+        if (FrmTraspasoProductos)
+            FrmTraspasoProductos->exec();
+    });
     RegistrarCatalogos(p);
     p.TareasInicio.push_back({QStringLiteral("AvisosInicioDelDia"), AvisosInicioDelDia});
     p.AccionesAvisos.AutorizarTraspaso = AutorizarTraspaso;
