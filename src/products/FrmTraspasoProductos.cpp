@@ -82,8 +82,8 @@ void TFrmTraspasoProductos::crearControles() {
 
     auto* botones = new QHBoxLayout;
     botones->addStretch(1);
-    // Enter on "Guardar" presses it; Enter in a box belongs to the box (see eventFilter).
-    BtnGuardar = Boton("BtnGuardar", QStringLiteral("Guardar"), this);
+    // Enter presses only the button that has the focus (see keyPressEvent).
+    BtnGuardar = BotonSinDefecto("BtnGuardar", QStringLiteral("Guardar"), this);
     BtnCancelar = BotonSinDefecto("BtnCancelar", QStringLiteral("Cancelar"), this);
     botones->addWidget(BtnGuardar);
     botones->addWidget(BtnCancelar);
@@ -111,7 +111,7 @@ bool TFrmTraspasoProductos::eventFilter(QObject* obj, QEvent* ev) {
     if (ev->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent*>(ev)->key();
         if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-            // Taken here, so the dialog never presses a button for it.
+            // Taken here: the handler may move the focus to a button, which must not see it.
             if (obj == Edit7)
                 Edit7Enter();
             else if (obj == Edit1)
@@ -126,6 +126,15 @@ bool TFrmTraspasoProductos::eventFilter(QObject* obj, QEvent* ev) {
         }
     }
     return QDialog::eventFilter(obj, ev);
+}
+
+void TFrmTraspasoProductos::keyPressEvent(QKeyEvent* ev) {
+    if (ev->key() == Qt::Key_Return || ev->key() == Qt::Key_Enter) {
+        if (auto* boton = qobject_cast<QPushButton*>(focusWidget()))
+            boton->click();
+        return;
+    }
+    QDialog::keyPressEvent(ev);
 }
 
 void TFrmTraspasoProductos::showEvent(QShowEvent* ev) {

@@ -45,6 +45,7 @@ public:
 
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
+    void keyPressEvent(QKeyEvent* ev) override;
     void showEvent(QShowEvent* ev) override;
 
 private:
