@@ -21,6 +21,7 @@
 #include "products/FrmSeleccionClaveSAT.h"
 #include "products/FrmSeleccionUnidad.h"
 #include "products/FrmTraspasoAlmacenes.h"
+#include "products/FrmTraspasoProductos.h"
 #include "products/Producto.h"
 #include "shell/FrmPrincipal.h"
 
@@ -88,6 +89,12 @@ void RegistrarProductos(TFrmPrincipal& p) {
     FrmCodigosDeBarraExtras = new TFrmCodigosDeBarraExtras(p, &p);
     FrmHistCostos = new TFrmHistCostos(p, &p);
     FrmSeleccionClaveSAT = new TFrmSeleccionClaveSAT(p, &p);
+    // After the picker: the transfer registers itself as one of its callers.
+    FrmTraspasoProductos = new TFrmTraspasoProductos(p, &p);
+    p.Conectar(QStringLiteral("AcTraspasosProds"), [] {
+        if (FrmTraspasoProductos)
+            FrmTraspasoProductos->exec();
+    });
     RegistrarCatalogos(p);
     RegistrarAjustes(p);
     RegistrarInventarios(p);
