@@ -159,7 +159,7 @@ void TFrmTraspasoProductos::buscarCodigo(Lado& l) {
         BuscarProducto(l.esOrigen ? 1 : 2);
         return;
     }
-    std::optional<TProductoTraspaso> producto;
+    std::optional<TLadoTraspaso> producto;
     try {
         producto = TTraspasoProductos(principal_).Buscar(l.codigo->text());
     } catch (const DbError& e) {

@@ -26,7 +26,7 @@ struct TRechazoTraspasoProds {
 
 } // namespace
 
-std::optional<TProductoTraspaso> TTraspasoProductos::Buscar(const QString& codigo) const {
+std::optional<TLadoTraspaso> TTraspasoProductos::Buscar(const QString& codigo) const {
     const QString c = codigo.trimmed();
     if (c.isEmpty())
         return std::nullopt;
@@ -42,7 +42,7 @@ std::optional<TProductoTraspaso> TTraspasoProductos::Buscar(const QString& codig
                      {QStringLiteral("codigoprov"), likePattern(c, false)}});
     if (!fila)
         return std::nullopt;
-    return TProductoTraspaso{fila->value(0).toInt(), text(fila->value(1))};
+    return TLadoTraspaso{fila->value(0).toInt(), text(fila->value(1))};
 }
 
 std::optional<double> TTraspasoProductos::Cantidad(const QString& texto) {

@@ -7,7 +7,7 @@
 class TContexto;
 
 // A product as the transfer shows it once looked up.
-struct TProductoTraspaso {
+struct TLadoTraspaso {
     int Id = 0;
     QString Nombre;
 };
@@ -34,7 +34,7 @@ public:
 
     // The product an Id, a barcode or a supplier code names (the Id first); nothing for a blank
     // code or when none is found.
-    std::optional<TProductoTraspaso> Buscar(const QString& codigo) const;
+    std::optional<TLadoTraspaso> Buscar(const QString& codigo) const;
 
     // A typed quantity when it is a number above 0 once rounded to three decimals.
     static std::optional<double> Cantidad(const QString& texto);
