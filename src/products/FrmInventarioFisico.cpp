@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFile>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -40,6 +41,7 @@
 #include <QTextStream>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using platform::db::DbError;
 using platform::ui::dialogs;
@@ -133,6 +135,17 @@ void avisoInvFisico(const QString& texto, platform::ui::Icon icono = platform::u
 
 constexpr int kAnchosInvFisico[TModeloInvFisico::kColumnas] = {30, 45, 50,  50,  150, 55,
                                                                55, 55, 100, 100, 0,   100};
+
+// A column at least as wide as its title, and the barcode one as a whole EAN-13.
+int anchoInvFisico(const QTableView* grid, int c) {
+    const QFontMetrics titulo(grid->horizontalHeader()->font());
+    int ancho =
+        std::max(kAnchosInvFisico[c],
+                 titulo.horizontalAdvance(grid->model()->headerData(c, Qt::Horizontal).toString()) + 16);
+    if (c == TModeloInvFisico::CBarras)
+        ancho = std::max(ancho, grid->fontMetrics().horizontalAdvance(QStringLiteral("0000000000000")) + 12);
+    return ancho;
+}
 
 } // namespace
 
@@ -251,7 +264,7 @@ void TFrmInventarioFisico::crearControles() {
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->hide();
     for (int c = 0; c < TModeloInvFisico::kColumnas; ++c)
-        grid->setColumnWidth(c, kAnchosInvFisico[c]);
+        grid->setColumnWidth(c, anchoInvFisico(grid, c));
     grid->setColumnHidden(TModeloInvFisico::CCostoNumero, true);
     medio->addWidget(grid, 1);
     CmbMotivos = Nombrado<QComboBox>("CmbMotivos", grid->viewport());
@@ -398,7 +411,7 @@ void TFrmInventarioFisico::FormActivate() {
                   TModeloInvFisico::CTotal}) {
         grid->setColumnHidden(c, !diferencias);
         if (diferencias)
-            grid->setColumnWidth(c, kAnchosInvFisico[c]);
+            grid->setColumnWidth(c, anchoInvFisico(grid, c));
     }
     LblTituloTotal->setVisible(diferencias);
     LblTotal->setVisible(diferencias);

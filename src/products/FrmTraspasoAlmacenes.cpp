@@ -14,6 +14,7 @@
 #include <QAbstractTableModel>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -23,6 +24,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QValidator>
+#include <algorithm>
 
 using platform::ui::dialogs;
 
@@ -184,8 +186,13 @@ void TFrmTraspasoAlmacenes::crearControles() {
     prodsgrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     prodsgrid->verticalHeader()->setDefaultSectionSize(15);
     prodsgrid->verticalHeader()->hide();
+    // At least as wide as each column's title.
+    const QFontMetrics titulos(prodsgrid->horizontalHeader()->font());
     for (const auto& [col, ancho] : {std::pair{0, 10}, {1, 40}, {2, 180}, {3, 70}})
-        prodsgrid->setColumnWidth(col, ancho);
+        prodsgrid->setColumnWidth(
+            col, std::max(ancho, titulos.horizontalAdvance(
+                                     modelo_->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString()) +
+                                     16));
     prodsgrid->installEventFilter(this);
     centro->addWidget(prodsgrid, 1);
 
