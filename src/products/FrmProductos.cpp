@@ -201,6 +201,13 @@ void TFrmProductos::crearControles() {
                              QAbstractItemView::AnyKeyPressed);
     QProductos = new TModeloListaProductos(principal, this);
     QProductos->AlFallar = [](const QString& texto) { mensaje(texto); };
+    // A cell written from the grid shows on the record page at once.
+    connect(QProductos, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& desde, const QModelIndex& hasta) {
+                const int fila = DBGrid3->currentIndex().row();
+                if (QProductos->editable() && fila >= desde.row() && fila <= hasta.row())
+                    filaCambiada();
+            });
     DBGrid3->setModel(QProductos);
     FormatoRejillaProductos(
         DBGrid3, LisNombre,

@@ -187,6 +187,7 @@ TEST_P(ListadoProductos, InGridEditingWritesWithTheSaveHooksAndOnlyWithItsRight)
     EXPECT_DOUBLE_EQ(
         valor(QStringLiteral("SELECT Existencia FROM Tbl_App_Productos WHERE Id = 7")).toDouble(), 12.5);
     EXPECT_EQ(celda(v->DBGrid3, 0, LisExistencia), QStringLiteral("12.5"));
+    EXPECT_EQ(v->TxtExistencia->text(), QStringLiteral("12.5")); // the record page follows
     const auto ajuste =
         first(p->cnn, QStringLiteral("SELECT Cantidad, Subtotal, Usuario FROM Tbl_App_KardexAjustes "
                                      "WHERE Codigo = 7"));
