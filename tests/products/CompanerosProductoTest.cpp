@@ -12,13 +12,11 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 #include <thread>
 
@@ -188,16 +186,8 @@ TEST_P(CodigosExtra, TwoSessionsStoringTheSameCodeAtOnceStoreItOnce) {
             ADD_FAILURE() << e.what();
         }
     });
-    if (ctx->cnn.engine() == Engine::PostgreSQL) {
-        // The other session commits only once ours waits on the row it holds.
-        const QDeadlineTimer limite(30000);
-        while (valor(QStringLiteral("SELECT COUNT(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = "
-                                    "l.pid WHERE NOT l.granted AND a.datname = current_database()"))
-                       .toInt() == 0 &&
-               !limite.hasExpired())
-            QThread::yieldCurrentThread();
-        EXPECT_FALSE(limite.hasExpired());
-    }
+    // The other session commits only once ours waits on the row it holds.
+    esperarSesionBloqueada();
     suya->commit();
     suya.reset();
     nuestra.join();

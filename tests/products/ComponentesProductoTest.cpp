@@ -5,8 +5,6 @@
 #include "platform/db/Transaction.h"
 #include "shell/Contexto.h"
 
-#include <QDeadlineTimer>
-#include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
 #include <thread>
@@ -204,16 +202,8 @@ TEST_P(ComponentesProducto, TwoSessionsChangingComponentsAtOnceLeaveTheCostOfBot
             ADD_FAILURE() << e.what();
         }
     });
-    if (ctx->cnn.engine() == Engine::PostgreSQL) {
-        // The other session commits only once ours waits on the composite it holds.
-        const QDeadlineTimer limite(30000);
-        while (valor(QStringLiteral("SELECT COUNT(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = "
-                                    "l.pid WHERE NOT l.granted AND a.datname = current_database()"))
-                       .toInt() == 0 &&
-               !limite.hasExpired())
-            QThread::yieldCurrentThread();
-        EXPECT_FALSE(limite.hasExpired());
-    }
+    // The other session commits only once ours waits on the composite it holds.
+    esperarSesionBloqueada();
     suya->commit();
     suya.reset();
     nuestra.join();

@@ -11,7 +11,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEnterEvent>
@@ -20,7 +19,6 @@
 #include <QMimeData>
 #include <QTabBar>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
@@ -374,16 +372,8 @@ TEST_P(FilaDeAtajos, TwoSessionsCreatingTheSameUsersRowAtOnceBothKeepTheirSlot) 
             ADD_FAILURE() << e.what();
         }
     });
-    if (ctx->cnn.engine() == Engine::PostgreSQL) {
-        // Let the other session commit only once ours is waiting on the row it holds.
-        const QDeadlineTimer limite(30000);
-        while (valor(QStringLiteral("SELECT COUNT(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = "
-                                    "l.pid WHERE NOT l.granted AND a.datname = current_database()"))
-                       .toInt() == 0 &&
-               !limite.hasExpired())
-            QThread::yieldCurrentThread();
-        EXPECT_FALSE(limite.hasExpired());
-    }
+    // Let the other session commit only once ours is waiting on the row it holds.
+    esperarSesionBloqueada();
     suya->commit();
     suya.reset();
     nuestra.join();

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -574,6 +575,18 @@ QVariant PruebaBase::valor(const QString& texto, const platform::db::Params& par
 
 void PruebaBase::sql(const QString& texto, const platform::db::Params& params) {
     platform::db::exec(ctx->cnn, texto, params);
+}
+
+void PruebaBase::esperarSesionBloqueada() {
+    if (ctx->cnn.engine() != platform::db::Engine::PostgreSQL)
+        return;
+    const QDeadlineTimer limite(30000);
+    while (valor(QStringLiteral("SELECT COUNT(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid "
+                                "WHERE NOT l.granted AND a.datname = current_database()"))
+                   .toInt() == 0 &&
+           !limite.hasExpired())
+        QThread::yieldCurrentThread();
+    EXPECT_FALSE(limite.hasExpired()) << "ninguna sesión llegó a esperar";
 }
 
 } // namespace prueba

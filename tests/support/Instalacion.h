@@ -66,6 +66,10 @@ protected:
     void TearDown() override;
     QVariant valor(const QString& sql, const platform::db::Params& params = {});
     void sql(const QString& sql, const platform::db::Params& params = {});
+    // On the server, waits until some session of this database waits on a row another holds, so a
+    // test lets the holder go only once the other is really blocked. SQLite's sessions wait on the
+    // file lock instead, which nothing reports: there it returns at once.
+    void esperarSesionBloqueada();
     std::unique_ptr<InstalacionPrueba> instalacion;
     std::unique_ptr<TContexto> ctx;
 };
