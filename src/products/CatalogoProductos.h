@@ -127,8 +127,10 @@ public:
     // fitments, queueing each deletion for the cloud copy.
     void Borrar(qint64 id);
 
-private:
+    // One row of the price and cost history: `tipo` "Precio 1" … "Costo", written by `modulo`.
     void historial(qint64 id, const QString& tipo, double valor, const QString& modulo);
+
+private:
     void ajuste(qint64 id, const TFilaProducto& fila, double cantidad);
 
     TContexto& ctx_;

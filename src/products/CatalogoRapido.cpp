@@ -318,20 +318,9 @@ void TCatalogoRapido::guardar(const Fila& f) {
     }
     for (int c : kPreciosRapidos)
         if (!igualRapido(c, f.leidos.value(c), f.valores.value(c)))
-            historial(id, Columna(c).titulo, f.valores.value(c).toDouble());
+            TCatalogoProductos(ctx_).historial(id, Columna(c).titulo, f.valores.value(c).toDouble(),
+                                               QStringLiteral("Ajustes"));
     t.commit();
-}
-
-void TCatalogoRapido::historial(qint64 id, const QString& tipo, double valor) {
-    exec(ctx_.cnn,
-         QStringLiteral("INSERT INTO Tbl_Hist_PreciosyCostos (Producto, Fecha, Tipo, Valor, Usuario, Modulo) "
-                        "VALUES (:producto, :fecha, :tipo, :valor, :usuario, :modulo)"),
-         {{QStringLiteral("producto"), id},
-          {QStringLiteral("fecha"), platform::Clock::now()},
-          {QStringLiteral("tipo"), tipo},
-          {QStringLiteral("valor"), valor},
-          {QStringLiteral("usuario"), ctx_.ConfUsuario},
-          {QStringLiteral("modulo"), QStringLiteral("Ajustes")}});
 }
 
 int TCatalogoRapido::rowCount(const QModelIndex& parent) const {

@@ -93,7 +93,6 @@ private:
     // The next page's rows that are not on the grid already.
     QList<Fila> leerPagina();
     void guardar(const Fila& f);
-    void historial(qint64 id, const QString& tipo, double valor);
 
     TContexto& ctx_;
     int pagina_ = kPagina;
