@@ -18,27 +18,6 @@
 
 QPointer<TFrmHistorialInvFisicos> FrmHistorialInvFisicos;
 
-namespace {
-
-// The count's date as the shop reads it; both engines' spellings of a date-time are accepted.
-class TModeloSaldosInvFis : public TModeloFilas {
-public:
-    using TModeloFilas::TModeloFilas;
-    static constexpr int kColumnaFecha = 1;
-
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::DisplayRole || index.column() != kColumnaFecha)
-            return TModeloFilas::data(index, role);
-        const QVariant v = valor(index.row(), QStringLiteral("Fecha"));
-        const QDateTime f = v.typeId() == QMetaType::QString
-                                ? QDateTime::fromString(v.toString(), Qt::ISODateWithMs)
-                                : v.toDateTime();
-        return f.isValid() ? f.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString();
-    }
-};
-
-} // namespace
-
 TFrmHistorialInvFisicos::TFrmHistorialInvFisicos(TContexto& p, QWidget* parent)
     : QDialog(parent), principal(p) {
     setObjectName(QStringLiteral("FrmHistorialInvFisicos"));
@@ -46,8 +25,10 @@ TFrmHistorialInvFisicos::TFrmHistorialInvFisicos(TContexto& p, QWidget* parent)
     setMinimumSize(760, 520);
     auto* lay = new QVBoxLayout(this);
     using F = TModeloFilas::Formato;
-    QSaldos = new TModeloSaldosInvFis(
-        {{QStringLiteral("Id")}, {QStringLiteral("Fecha")}, {QStringLiteral("Total"), {}, F::Moneda}}, this);
+    QSaldos = new TModeloFilas({{QStringLiteral("Id")},
+                                {QStringLiteral("Fecha"), {}, F::FechaHora},
+                                {QStringLiteral("Total"), {}, F::Moneda}},
+                               this);
     QLineas = new TModeloFilas({{QStringLiteral("Codigo")},
                                 {QStringLiteral("CBarras")},
                                 {QStringLiteral("CProveedor")},
@@ -60,7 +41,7 @@ TFrmHistorialInvFisicos::TFrmHistorialInvFisicos(TContexto& p, QWidget* parent)
                                this);
     lay->addWidget(new QLabel(QStringLiteral("Seleccionar Venta:"), this));
     DBGrid1 = RejillaDeFilas(this, "DBGrid1", QSaldos);
-    DBGrid1->setColumnWidth(TModeloSaldosInvFis::kColumnaFecha, 130);
+    DBGrid1->setColumnWidth(1, 130); // the date
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     lay->addWidget(DBGrid1, 1);
     lay->addWidget(new QLabel(QStringLiteral("Seleccionar Producto:"), this));

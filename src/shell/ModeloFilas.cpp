@@ -1,5 +1,7 @@
 #include "shell/ModeloFilas.h"
 
+#include <QDateTime>
+
 #include "shell/Redondeo.h"
 
 TModeloFilas::TModeloFilas(QList<Columna> columnas, QObject* parent)
@@ -51,6 +53,12 @@ QVariant TModeloFilas::data(const QModelIndex& index, int role) const {
         return platform::db::isNull(v) ? QString() : TextoMoneda(v.toDouble());
     case Formato::SiNo:
         return v.toBool() ? QStringLiteral("Sí") : QStringLiteral("No");
+    case Formato::FechaHora: {
+        const QDateTime f = v.typeId() == QMetaType::QString
+                                ? QDateTime::fromString(v.toString(), Qt::ISODateWithMs)
+                                : v.toDateTime();
+        return f.isValid() ? f.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString();
+    }
     case Formato::Texto:
         break;
     }

@@ -10,7 +10,8 @@
 class TModeloFilas : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum class Formato { Texto, Moneda, SiNo };
+    // FechaHora: "dd/MM/yyyy HH:mm", from either engine's spelling of a date-time.
+    enum class Formato { Texto, Moneda, SiNo, FechaHora };
     struct Columna {
         Columna(QString c, QString t = {}, Formato f = Formato::Texto)
             : campo(std::move(c)), titulo(std::move(t)), formato(f) {}
