@@ -23,12 +23,12 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QShowEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -61,7 +61,7 @@ TFrmReimpresion::TFrmReimpresion(TContexto& principal, TFrmVentas* padre, QWidge
     : QDialog(parent), Padre(padre), principal_(principal), reimp_(principal) {
     setObjectName(QStringLiteral("FrmReimpresion"));
     setWindowTitle(QStringLiteral("Reimpresión"));
-    setMinimumSize(900, 640);
+    setMinimumSize(1120, 660);
     PageControl1 = Nombrado<QTabWidget>("PageControl1", this);
     auto* todo = new QVBoxLayout(this);
     todo->addWidget(PageControl1);
@@ -166,6 +166,7 @@ void TFrmReimpresion::crearCorrecciones(QWidget* pagina, QBoxLayout* lay) {
     GbVendedor->setObjectName(QStringLiteral("GbVendedor"));
     LstVendedores = Nombrado<QListWidget>("LstVendedores", GbVendedor);
     LstVendedores->setMaximumHeight(90);
+    LstVendedores->setMinimumWidth(180);
     BtnBuscarCliente = BotonSinDefecto("BtnBuscarCliente", QStringLiteral("Buscar Cliente"), GbVendedor);
     LblNombre = EtiquetaDato("LblNombre", QString(), GbVendedor);
     BtnReasignar =
@@ -197,6 +198,7 @@ void TFrmReimpresion::crearCorrecciones(QWidget* pagina, QBoxLayout* lay) {
     connect(ChkPorDefinir, &QCheckBox::toggled, this, &TFrmReimpresion::porDefinirCambiado);
     LstMetodos = Nombrado<QListWidget>("LstMetodos", GbFormaPago);
     LstMetodos->setMaximumHeight(90);
+    LstMetodos->setMinimumWidth(180);
     TxtCuenta = Nombrado<QLineEdit>("TxtCuenta", GbFormaPago);
     BtnReasignarMetodo =
         BotonSinDefecto("BtnReasignarMetodo", QStringLiteral("Reasignar Método"), GbFormaPago);

@@ -813,6 +813,7 @@ TEST_P(VentanaReimpresion, CorrectionsOfTheChosenNote) {
     EXPECT_DOUBLE_EQ(campo(70, "Tarjeta").toDouble(), 100);
     EXPECT_DOUBLE_EQ(campo(70, "Efectivo").toDouble(), 0);
     EXPECT_EQ(celda(r.DBGrid1, 0, QStringLiteral("Cuenta")), QStringLiteral("4321"));
+    EXPECT_TRUE(r.grab().save(carpetaSalida() + QStringLiteral("/FrmReimpresion.png")));
     EXPECT_EQ(r.DBGrid1->currentIndex().row(), 0);
     EXPECT_EQ(valor(QStringLiteral("SELECT MetodoPago || '/' || Cuenta FROM Tbl_App_CFDIs")).toString(),
               QStringLiteral("PUE/1111"));
