@@ -36,16 +36,6 @@ const QColor kColorApartado(155, 198, 26);
 
 const int kDias[] = {1, 31, 62, 124, 186, 365, 730, 1460, 0};
 
-QComboBox* periodos(QWidget* padre, const char* nombre) {
-    auto* c = new QComboBox(padre);
-    c->setObjectName(QString::fromLatin1(nombre));
-    c->addItems({QStringLiteral("Último Día"), QStringLiteral("Último Mes"),
-                 QStringLiteral("Últimos 2 Meses"), QStringLiteral("Últimos 4 Meses"),
-                 QStringLiteral("Últimos 6 Meses"), QStringLiteral("Últimos 12 Meses"),
-                 QStringLiteral("Últimos 2 años"), QStringLiteral("Últimos 4 Años"), QStringLiteral("Todo")});
-    return c;
-}
-
 QTableWidget* rejilla(QWidget* padre, const char* nombre, const QStringList& titulos) {
     auto* t = new QTableWidget(0, titulos.size(), padre);
     t->setObjectName(QString::fromLatin1(nombre));
@@ -90,6 +80,16 @@ void llenar(QTableWidget* t, QSqlQuery q, const QList<int>& dinero, int marca = 
 
 } // namespace
 
+QComboBox* ComboPeriodos(QWidget* padre, const char* nombre) {
+    auto* c = new QComboBox(padre);
+    c->setObjectName(QString::fromLatin1(nombre));
+    c->addItems({QStringLiteral("Último Día"), QStringLiteral("Último Mes"),
+                 QStringLiteral("Últimos 2 Meses"), QStringLiteral("Últimos 4 Meses"),
+                 QStringLiteral("Últimos 6 Meses"), QStringLiteral("Últimos 12 Meses"),
+                 QStringLiteral("Últimos 2 años"), QStringLiteral("Últimos 4 Años"), QStringLiteral("Todo")});
+    return c;
+}
+
 int DiasDePeriodo(int indice) {
     return indice >= 0 && indice < static_cast<int>(std::size(kDias)) ? kDias[indice] : 1;
 }
@@ -115,7 +115,7 @@ TFrmCancelaciones::TFrmCancelaciones(TContexto& principal, QWidget* parent, TRev
     auto* notas = new QWidget(Paginas);
     Edit1 = new QLineEdit(notas);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    CmbDias = periodos(notas, "CmbDias");
+    CmbDias = ComboPeriodos(notas, "CmbDias");
     DBGrid2 = rejilla(notas, "DBGrid2",
                       {QStringLiteral("Id"), QStringLiteral("Fecha"), QStringLiteral("Total"),
                        QStringLiteral("Usuario"), QStringLiteral("Vendedor")});
@@ -169,7 +169,7 @@ TFrmCancelaciones::TFrmCancelaciones(TContexto& principal, QWidget* parent, TRev
     auto* remisiones = new QWidget(Paginas);
     TxtRemision = new QLineEdit(remisiones);
     TxtRemision->setObjectName(QStringLiteral("TxtRemision"));
-    CmbDiasRemisiones = periodos(remisiones, "CmbDiasRemisiones");
+    CmbDiasRemisiones = ComboPeriodos(remisiones, "CmbDiasRemisiones");
     DBGrid4 = rejilla(remisiones, "DBGrid4",
                       {QStringLiteral("Id"), QStringLiteral("Fecha"), QStringLiteral("Total"),
                        QStringLiteral("Usuario"), QStringLiteral("Vendedor")});

@@ -7,6 +7,7 @@
 #include "cash/FrmCancelacionesCredito.h"
 #include "cash/FrmCorteDeCaja.h"
 #include "cash/FrmCredito.h"
+#include "cash/FrmReimpresion.h"
 #include "cash/FrmRetiros.h"
 #include "sales/FrmVentas.h"
 #include "sales/RegistrarVentas.h"
@@ -28,6 +29,13 @@ void RegistrarCaja(TFrmPrincipal& p) {
             AcVentasExecute(p);
         TCancelarEVO reverso(p);
         TFrmCancelaciones ventana(p, &p, &reverso);
+        ventana.exec();
+    });
+    // Reprints too work beside the counter, whose code box takes the focus back.
+    p.Conectar(QStringLiteral("AcReimpresionVentas"), [&p] {
+        if (!FrmVentas)
+            AcVentasExecute(p);
+        TFrmReimpresion ventana(p, FrmVentas, &p);
         ventana.exec();
     });
     p.RegistrarVentana(QStringLiteral("AcCorteCaja"), [&p]() -> TFrmModulo* {

@@ -163,12 +163,9 @@ void TFrmHistorialClientes::ReimprimirNota() {
     const int fila = DBGrid1->currentIndex().row();
     if (fila < 0)
         return;
-    // The note's own kind chooses the ticket; the workstation's settings print it as the
-    // counter would.
-    TOpcionesNota op;
-    op.Credito = QNotas->valor(fila, QStringLiteral("Credito")).toBool();
+    // The note's own kind chooses the ticket, as the reprint window prints it.
     try {
-        TImpresionNota(principal).ImprimeNota(QNotas->valor(fila, QStringLiteral("Id")).toInt(), op);
+        TImpresionNota(principal).ReimprimeNota(QNotas->valor(fila, QStringLiteral("Id")).toInt());
     } catch (const DbError& e) {
         platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
     } catch (const ReportError& e) {

@@ -33,7 +33,7 @@ public:
     void ImprimirReporte();
     // "&Modificar Reporte": the designer on the report's template, with the notes listed.
     void ModificarReporte();
-    // "&Reimprimir Nota": the chosen note's ticket again, cash or credit as it was sold.
+    // "&Reimprimir Nota": the chosen note's ticket again, sale, credit or layaway note as it was sold.
     void ReimprimirNota();
 
     void FormActivate() override;

@@ -12,8 +12,9 @@ using platform::report::ReportData;
 
 namespace {
 
-// One row per line of the sale, the header's payments and balances repeated on each. A product
-// without a barcode is named on the ticket by its code, as the sales screen shows it.
+// One row per line of the sale, the header's payments and balances repeated on each; `Abonado` is
+// what the counter took for it, which a layaway's note shows. A product without a barcode is named
+// on the ticket by its code, as the sales screen shows it.
 constexpr const char* kTicketNota = R"(
 SELECT A.Id, A.Codigo, A.Nombre, A.Precio, A.Cantidad, A.Subtotal, A.Total, A.Fecha, A.Tipo, A.Saldo,
  A.Costo, A.TotalIVA, A.SubTotalIVA, A.PrecioSIVA, A.PrecioEspecial, A.IEPS, A.TotalIEPS,
@@ -24,6 +25,8 @@ SELECT A.Id, A.Codigo, A.Nombre, A.Precio, A.Cantidad, A.Subtotal, A.Total, A.Fe
  S.SaldoAnterior AS SaldoAnt, S.SaldoActual AS SaldoActual,
  COALESCE(NULLIF(P.CodigoDeBarras, ''), CAST(A.Codigo AS VARCHAR(20))) AS CodBarras,
  S.Descuento AS Descuento, S.InfoExtra AS InformacionExtra, S.Monedero AS PagoMonedero,
+ COALESCE(S.EfectivoPagado, 0) + COALESCE(S.Tarjeta, 0) + COALESCE(S.Cheque, 0) + COALESCE(S.Monedero, 0)
+  AS Abonado,
  (SELECT J.Nombre FROM Tbl_App_Vendedores J WHERE J.Id = S.Vendedor) AS Vendedor,
  (SELECT I.FechaVencimiento FROM Tbl_App_Credito I WHERE I.Documento = A.Saldo ORDER BY I.Id LIMIT 1)
   AS FechaVen,
@@ -94,6 +97,21 @@ bool HayImpresion(const TAjustesImpresion& a) {
     return a.Modo == 2 || (a.Modo == 1 && a.Copias >= 1);
 }
 
+QString VoucherReimpresion(const QString& voucher) {
+    if (voucher.isEmpty())
+        return voucher;
+    const QString marca = QStringLiteral("REIMPRESION ");
+    const qsizetype venta = voucher.indexOf(QLatin1String("VENTA"));
+    QString v = voucher;
+    return v.insert(venta < 0 ? 0 : venta, marca);
+}
+
+TTipoNotaGuardada TipoNotaGuardada(bool credito, bool apartado) {
+    if (!credito)
+        return TTipoNotaGuardada::Venta;
+    return apartado ? TTipoNotaGuardada::Apartado : TTipoNotaGuardada::Credito;
+}
+
 void TImpresionNota::comunes(ReportData& d, const Dataset& lineas, const QVariant& cliente) const {
     d.setDataset(QStringLiteral("Fdata"), lineas);
     d.setDataset(QStringLiteral("FDataReitras"), lineas);
@@ -133,11 +151,16 @@ ReportData TImpresionNota::DatosNota(int nota, const TOpcionesNota& op) const {
     d.setVariable(QStringLiteral("MensajeRPM"), op.MensajeRPM);
     // The wallet balance the save stored on the header after the sale; 0 when no wallet was used.
     d.setVariable(QStringLiteral("Monedero"), cabecera ? numero(cabecera->value(2)) : 0.0);
-    // The card terminal's voucher, on cash tickets paid partly by card when the station prints it.
+    // The card terminal's voucher, on cash tickets paid partly by card when the station prints it;
+    // a reprint shows whatever voucher the note kept.
     QString evo;
-    if (!op.Credito && cabecera && numero(cabecera->value(1)) > 0 && ctx_.Configuracion &&
-        ctx_.Configuracion->LeerConf(QStringLiteral("EVO"), QVLocal) == QLatin1String("1"))
+    if (op.Reimpresion) {
+        if (!op.Credito && cabecera)
+            evo = VoucherReimpresion(platform::db::text(cabecera->value(3)));
+    } else if (!op.Credito && cabecera && numero(cabecera->value(1)) > 0 && ctx_.Configuracion &&
+               ctx_.Configuracion->LeerConf(QStringLiteral("EVO"), QVLocal) == QLatin1String("1")) {
         evo = platform::db::text(cabecera->value(3));
+    }
     d.setVariable(QStringLiteral("EVO"), evo);
     return d;
 }
@@ -190,6 +213,46 @@ void TImpresionNota::ImprimeNotaCredito(int nota, const TOpcionesNota& op) const
     TOpcionesNota credito = op;
     credito.Credito = true;
     TImpresion(ctx_).Imprimir(QStringLiteral("NotaCredito"), a, DatosNota(nota, credito));
+}
+
+void TImpresionNota::ImprimeNotaApartado(int nota, const TOpcionesNota& op) const {
+    const TAjustesImpresion a = AjustesImpresion(ctx_, TDocumentoImpresion::Apartado);
+    if (!HayImpresion(a))
+        return;
+    TOpcionesNota credito = op;
+    credito.Credito = true;
+    ReportData d = DatosNota(nota, credito);
+    const Dataset* cliente = d.dataset(QStringLiteral("FDCliente"));
+    const QString nombre =
+        cliente ? platform::db::text(cliente->value(0, QStringLiteral("Nombre"))) : QString();
+    const QVariant id = cliente ? cliente->value(0, QStringLiteral("Id")) : QVariant();
+    d.setVariable(QStringLiteral("nombrecliente"),
+                  a.Modo == 1 && !platform::db::isNull(id)
+                      ? QStringLiteral("%1 - %2").arg(platform::db::text(id), nombre)
+                      : nombre);
+    TImpresion(ctx_).Imprimir(QStringLiteral("Apartado"), a, d);
+}
+
+bool TImpresionNota::ReimprimeNota(int nota) const {
+    const auto n = platform::db::first(
+        ctx_.cnn, QStringLiteral("SELECT Credito, Apartado FROM Tbl_App_Saldos WHERE Id = :nota"),
+        {{QStringLiteral("nota"), nota}});
+    if (!n)
+        return false;
+    TOpcionesNota op;
+    op.Reimpresion = true;
+    switch (TipoNotaGuardada(n->value(0).toBool(), n->value(1).toBool())) {
+    case TTipoNotaGuardada::Venta:
+        ImprimeNotaVenta(nota, op);
+        break;
+    case TTipoNotaGuardada::Credito:
+        ImprimeNotaCredito(nota, op);
+        break;
+    case TTipoNotaGuardada::Apartado:
+        ImprimeNotaApartado(nota, op);
+        break;
+    }
+    return true;
 }
 
 void TImpresionNota::ImprimeRemision(int RemNo, bool Chk2daRem) const {

@@ -22,7 +22,18 @@ struct TOpcionesNota {
     bool Credito = false;          // chkcredito: the credit-sale ticket instead of the cash one
     bool SegundaImpresora = false; // Chk2daopcion: the sheet template on the second printer
     QString MensajeRPM;            // the top-up's folio and authorisation, empty when none was sent
+    // A stored note printed again: the card voucher, whenever the note kept one, marked as a reprint.
+    bool Reimpresion = false;
 };
+
+// The card terminal's voucher as a reprint shows it: "REIMPRESION " before its first "VENTA", or
+// at its start when it has none. A note without a voucher prints none.
+QString VoucherReimpresion(const QString& voucher);
+
+// What a stored sale note prints as: a note sold on credit is a credit note, and one that a
+// layaway also made is a layaway note; anything else (a settled layaway's sale too) is a sale.
+enum class TTipoNotaGuardada { Venta, Credito, Apartado };
+TTipoNotaGuardada TipoNotaGuardada(bool credito, bool apartado);
 
 // Printing of the counter's documents through their templates in Reportes/: the ticket of a
 // saved sale ("Nota", "NotaCredito"), the delivery note ("Remision") and the empty document that
@@ -42,6 +53,12 @@ public:
     void ImprimeNotaVenta(int nota, const TOpcionesNota& op) const;
     // The credit ticket ("NotaCreditoMini"/"NotaCreditoLaser").
     void ImprimeNotaCredito(int nota, const TOpcionesNota& op) const;
+    // A layaway's note ("ApartadoMini"/"ApartadoLaser") with the layaway settings; the template
+    // names the customer by number and name when printed, by name in the preview.
+    void ImprimeNotaApartado(int nota, const TOpcionesNota& op) const;
+    // A stored note again, by its kind, as the workstation prints that kind; the card voucher is
+    // marked as a reprint. False (nothing printed) when the note is not among the live ones.
+    bool ReimprimeNota(int nota) const;
     // Delivery note `RemNo` ("RemisionMini"/"RemisionLaser"); `Chk2daRem` swaps roll and sheet.
     void ImprimeRemision(int RemNo, bool Chk2daRem = false) const;
     // When the workstation opens the drawer on sales without a ticket (ConfCajonSImpresion "1"),
