@@ -298,6 +298,36 @@ TEST_P(EntregaMercancia, ARefusedDeliveryWritesNothing) {
     }
 }
 
+// A failure at any step of the delivery, even after lines and stock were written, leaves nothing of
+// it; the user is told.
+TEST_P(EntregaMercancia, AFailureAtAnyStepWritesNothing) {
+    const int nota =
+        notaPendiente({renglon(QStringLiteral("1"), 5, 10), renglon(QStringLiteral("2"), 3, 20)}, 110);
+    const std::vector<TRenglonEntrega> renglones = {{linea(nota, 1), QStringLiteral("Renglón 1"), 2},
+                                                    {linea(nota, 2), QStringLiteral("Renglón 2"), 3}};
+    const QList<double> antes = huella();
+    const struct {
+        const char* paso;
+        int vez; // which time the step is passed
+    } fallas[] = {{"Comprobante", 1}, {"Pendiente", 2}, {"Renglon", 2}, {"Existencia", 2}, {"Commit", 1}};
+    for (const auto& f : fallas) {
+        SCOPED_TRACE(testing::Message() << f.paso << " " << f.vez);
+        TEntregaMercancia e(*ctx);
+        int veces = 0;
+        e.AlMarcar = [&](const QString& paso) {
+            if (paso == QLatin1String(f.paso) && ++veces == f.vez)
+                throw DbError(QStringLiteral("falla inyectada"));
+        };
+        const TEntregaHecha hecha = e.Entregar(nota, renglones);
+        EXPECT_FALSE(hecha);
+        EXPECT_EQ(hecha.Mensaje,
+                  QStringLiteral("No se pudo guardar la entrega, no se guardó nada: falla inyectada"));
+        EXPECT_EQ(huella(), antes);
+    }
+    ASSERT_TRUE(TEntregaMercancia(*ctx).Entregar(nota, renglones)) << "the same delivery, untouched";
+    EXPECT_DOUBLE_EQ(existencia(2), 97);
+}
+
 // Two tills hand over the same goods at once: the second waits for the first, finds nothing left
 // pending and writes nothing.
 TEST_P(EntregaMercancia, TwoTillsDeliveringTheSameLineOnlyTheFirstWrites) {
