@@ -7,6 +7,7 @@
 #include "cash/FrmCancelacionesCredito.h"
 #include "cash/FrmCorteDeCaja.h"
 #include "cash/FrmCredito.h"
+#include "cash/FrmEntregaMercancia.h"
 #include "cash/FrmReimpresion.h"
 #include "cash/FrmRetiros.h"
 #include "sales/FrmVentas.h"
@@ -54,4 +55,6 @@ void RegistrarCaja(TFrmPrincipal& p) {
     });
     p.RegistrarVentana(QStringLiteral("AcApartados"), [&p]() -> TFrmModulo* { return new TFrmApartados(p); });
     p.RegistrarVentana(QStringLiteral("Cambios"), [&p]() -> TFrmModulo* { return new TFrmCambios(p); });
+    p.RegistrarVentana(QStringLiteral("AcEntregaMercancia"),
+                       [&p]() -> TFrmModulo* { return new TFrmEntregaMercancia(p); });
 }
