@@ -42,4 +42,15 @@ QDateTime ComoFecha(const QVariant& v) {
     return d;
 }
 
+QString EnLista(const QString& columna, const QString& prefijo, const QList<qint64>& ids,
+                platform::db::Params& params) {
+    QStringList marcas;
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        const QString nombre = prefijo + QString::number(i);
+        marcas << u':' + nombre;
+        params.insert(nombre, ids.at(i));
+    }
+    return columna + QStringLiteral(" IN (") + marcas.join(QStringLiteral(", ")) + u')';
+}
+
 } // namespace reportes

@@ -31,4 +31,9 @@ QString Columnas(const QString& prefijo, const QStringList& columnas);
 // A date-time read from either engine (SQLite gives ISO text).
 QDateTime ComoFecha(const QVariant& v);
 
+// "<columna> IN (:<prefijo>0, :<prefijo>1, ...)" with every id bound. `ids` must not be empty:
+// the window checks the selection first and tells the user.
+QString EnLista(const QString& columna, const QString& prefijo, const QList<qint64>& ids,
+                platform::db::Params& params);
+
 } // namespace reportes

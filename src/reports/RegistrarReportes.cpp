@@ -1,10 +1,15 @@
 #include "reports/RegistrarReportes.h"
 
 #include "reports/FrmGrafica.h"
+#include "reports/FrmRepComVendedores.h"
 #include "reports/FrmRepCorteCajaSimplificado.h"
 #include "reports/FrmRepDetalleNotas.h"
+#include "reports/FrmRepTopVentas.h"
 #include "reports/FrmRepVentas.h"
+#include "reports/FrmRepVentasGananciasCobranza.h"
+#include "reports/FrmRepVentasXVendedor.h"
 #include "reports/FrmVentasVsCobranza.h"
+#include "reports/RepVentasProveedor.h"
 #include "shell/FrmPrincipal.h"
 
 void RegistrarReportes(TFrmPrincipal& p) {
@@ -17,4 +22,14 @@ void RegistrarReportes(TFrmPrincipal& p) {
                        [&p]() -> TFrmModulo* { return new TFrmGrafica(p); });
     p.RegistrarVentana(QStringLiteral("AcReporteVentasCobranza"),
                        [&p]() -> TFrmModulo* { return new TFrmVentasVsCobranza(p); });
+    p.RegistrarVentana(QStringLiteral("AcVentasVendedor"),
+                       [&p]() -> TFrmModulo* { return new TFrmRepVentasXVendedor(p); });
+    p.RegistrarVentana(QStringLiteral("ActRepComisionesVendedores"),
+                       [&p]() -> TFrmModulo* { return new TFrmRepComVendedores(p); });
+    p.RegistrarVentana(QStringLiteral("AcVentasxProveedor"),
+                       [&p]() -> TFrmModulo* { return new TRepVentasProveedor(p); });
+    p.RegistrarVentana(QStringLiteral("AcRepTopVentas"),
+                       [&p]() -> TFrmModulo* { return new TFrmRepTopVentas(p); });
+    p.RegistrarVentana(QStringLiteral("AcRepVentasGananciasCob"),
+                       [&p]() -> TFrmModulo* { return new TFrmRepVentasGananciasCobranza(p); });
 }
