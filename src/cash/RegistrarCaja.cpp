@@ -6,8 +6,10 @@
 #include "cash/FrmCancelaciones.h"
 #include "cash/FrmCancelacionesCredito.h"
 #include "cash/FrmCorteDeCaja.h"
+#include "cash/FrmCotizaciones.h"
 #include "cash/FrmCredito.h"
 #include "cash/FrmRetiros.h"
+#include "cash/FrmSeguimientoCot.h"
 #include "sales/FrmVentas.h"
 #include "sales/RegistrarVentas.h"
 #include "shell/FrmPrincipal.h"
@@ -46,4 +48,8 @@ void RegistrarCaja(TFrmPrincipal& p) {
     });
     p.RegistrarVentana(QStringLiteral("AcApartados"), [&p]() -> TFrmModulo* { return new TFrmApartados(p); });
     p.RegistrarVentana(QStringLiteral("Cambios"), [&p]() -> TFrmModulo* { return new TFrmCambios(p); });
+    // The quotes window opens from the sales screen; the follow-up from it and from the screen.
+    FrmCotizaciones = new TFrmCotizaciones(p, &p);
+    FrmCotizaciones->AbreVentana = [&p] { p.AbreVentana(); };
+    p.RegistrarAbreVentana([&p]() -> TFrmModulo* { return new TFrmSeguimientoCot(p); });
 }
