@@ -100,6 +100,10 @@ int TCotizacion::Guardar(const TDatosCotizacion& d, bool reemplazar) {
     const TTicket& t = d.Ticket;
     const QDateTime ahora = platform::Clock::now();
     Transaction tx(cnn);
+    // The counter first: its row stays locked until the commit, so a till replacing the same name
+    // meanwhile has committed before this one looks for the quotes of that name.
+    marcar("Consecutivo");
+    const int numero = static_cast<int>(SiguienteConsecutivo(cnn, kConsecutivoCotizaciones));
     if (reemplazar) {
         // Every quote of the name goes, each with its own lines.
         marcar("Reemplazo");
@@ -111,8 +115,6 @@ int TCotizacion::Guardar(const TDatosCotizacion& d, bool reemplazar) {
         execCount(cnn, QStringLiteral("DELETE FROM Tbl_App_SaldosCotizaciones WHERE Nombre = :nombre"),
                   nombre);
     }
-    marcar("Consecutivo");
-    const int numero = static_cast<int>(SiguienteConsecutivo(cnn, kConsecutivoCotizaciones));
     marcar("Cabecera");
     execCount(
         cnn,

@@ -113,7 +113,7 @@ public:
     void EditarComentario(int comentario, const QString& Comentario);
     void BorrarComentario(int comentario);
 
-    // Test seam: told each step of the save's transaction ("Reemplazo", "Consecutivo",
+    // Test seam: told each step of the save's transaction ("Consecutivo", "Reemplazo",
     // "Cabecera", "Renglon", "Commit"); whatever it throws fails the save there.
     std::function<void(const QString&)> AlMarcar;
 

@@ -10,10 +10,12 @@
 #include "PdfPrueba.h"
 #include "VentasPrueba.h"
 #include "platform/core/Clock.h"
+#include "platform/db/Transaction.h"
 #include "report/SalidaFalsa.h"
 #include "sales/FrmBuscaClientes.h"
 #include "sales/PanelCobro.h"
 #include "sales/RegistrarVentas.h"
+#include "shell/Contexto.h"
 #include "shell/ModeloFilas.h"
 #include "shell/Redondeo.h"
 #include "support/Filas.h"
@@ -30,12 +32,30 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace platform::db;
 
 namespace {
 
 const QDateTime kAhoraCot(QDate(2025, 3, 10), QTime(12, 0));
+
+// "Obra Norte": a product line and a generic one, as the quotes window hands them over.
+TDatosCotizacion cotObraNorte() {
+    TDatosCotizacion d;
+    d.Nombre = QStringLiteral("Obra Norte");
+    d.Ticket.IVAConf = 16;
+    for (const char* clave : {"750", "00"}) {
+        TLineaTicket l;
+        l.Clave = QString::fromLatin1(clave);
+        l.Nombre = QStringLiteral("Renglón ") + l.Clave;
+        l.Cantidad = 1;
+        l.PrecioBruto = 10;
+        d.Ticket.Agregar(l);
+    }
+    d.Ticket.Total = 23.2;
+    return d;
+}
 
 struct LineaCot {
     int codigo;
@@ -354,18 +374,7 @@ TEST_P(Cotizaciones, UnaFallaAlGuardarDejaTodoComoEstaba) {
     cotizacion(3, QStringLiteral("Obra Norte"), kAhoraCot.addDays(-2), 7,
                {{750, "Refresco de cola", 2, 10, 0}});
     cotizacion(4, QStringLiteral("Obra Norte"), kAhoraCot.addDays(-1), 0, {{-1, "Tornillos", 3, 5, 0}});
-    TDatosCotizacion d;
-    d.Nombre = QStringLiteral("Obra Norte");
-    d.Ticket.IVAConf = 16;
-    for (const char* clave : {"750", "00"}) {
-        TLineaTicket l;
-        l.Clave = QString::fromLatin1(clave);
-        l.Nombre = QStringLiteral("Renglón ") + l.Clave;
-        l.Cantidad = 1;
-        l.PrecioBruto = 10;
-        d.Ticket.Agregar(l);
-    }
-    d.Ticket.Total = 23.2;
+    const TDatosCotizacion d = cotObraNorte();
     const QStringList antes = foto();
     for (const char* paso : {"Reemplazo", "Consecutivo", "Cabecera", "Renglon", "Commit"}) {
         SCOPED_TRACE(paso);
@@ -805,5 +814,45 @@ TEST_P(Cotizaciones, LosDerechosDelSeguimiento) {
 }
 
 QUVO_MOTORES(Cotizaciones);
+
+class CotizacionesDosSesiones : public prueba::PruebaBase {};
+
+// Two tills replacing one name at once: the later waits for the earlier's counter and then
+// replaces its quote too, so one quote of the name is left, with the later number.
+TEST_P(CotizacionesDosSesiones, DosCajasQueReemplazanUnNombreDejanUnaSolaCotizacion) {
+    const TDatosCotizacion d = cotObraNorte();
+    TCotizacion(*ctx).Guardar(d, false);
+    const int primera = valor(QStringLiteral("SELECT Id FROM Tbl_App_SaldosCotizaciones")).toInt();
+    const std::unique_ptr<TContexto> otra = instalacion->abrir();
+    auto suya = std::make_unique<Transaction>(otra->cnn);
+    const int suyo = TCotizacion(*otra).Guardar(d, true);
+    int nuestro = 0;
+    std::thread nuestra([this, &d, &nuestro] {
+        try {
+            const std::unique_ptr<TContexto> propia = instalacion->abrir();
+            nuestro = TCotizacion(*propia).Guardar(d, true);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+    });
+    // The other till commits only once ours waits on the counter it holds.
+    esperarSesionBloqueada();
+    suya->commit();
+    suya.reset();
+    nuestra.join();
+    EXPECT_EQ(suyo, primera + 1);
+    EXPECT_EQ(nuestro, primera + 2);
+    const auto ids = [this](const char* sql) {
+        QStringList l;
+        for (const QVariantList& r : rowValues(ctx->cnn, QString::fromLatin1(sql)))
+            l << r.at(0).toString();
+        return l;
+    };
+    EXPECT_EQ(ids("SELECT Id FROM Tbl_App_SaldosCotizaciones"), QStringList{QString::number(nuestro)});
+    EXPECT_EQ(ids("SELECT DISTINCT Saldo FROM Tbl_App_KardexCotizaciones"),
+              QStringList{QString::number(nuestro)});
+}
+
+QUVO_MOTORES(CotizacionesDosSesiones);
 
 } // namespace
