@@ -31,8 +31,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <future>
 #include <gtest/gtest.h>
-#include <thread>
 
 using namespace platform::db;
 
@@ -826,20 +826,16 @@ TEST_P(CotizacionesDosSesiones, DosCajasQueReemplazanUnNombreDejanUnaSolaCotizac
     const std::unique_ptr<TContexto> otra = instalacion->abrir();
     auto suya = std::make_unique<Transaction>(otra->cnn);
     const int suyo = TCotizacion(*otra).Guardar(d, true);
-    int nuestro = 0;
-    std::thread nuestra([this, &d, &nuestro] {
-        try {
-            const std::unique_ptr<TContexto> propia = instalacion->abrir();
-            nuestro = TCotizacion(*propia).Guardar(d, true);
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << e.what();
-        }
+    // Ours in a thread of its own; a failure there comes back through the future.
+    std::future<int> nuestra = std::async(std::launch::async, [this, &d] {
+        const std::unique_ptr<TContexto> propia = instalacion->abrir();
+        return TCotizacion(*propia).Guardar(d, true);
     });
     // The other till commits only once ours waits on the counter it holds.
     esperarSesionBloqueada();
     suya->commit();
     suya.reset();
-    nuestra.join();
+    const int nuestro = nuestra.get();
     EXPECT_EQ(suyo, primera + 1);
     EXPECT_EQ(nuestro, primera + 2);
     const auto ids = [this](const char* sql) {
