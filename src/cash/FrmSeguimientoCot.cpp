@@ -53,6 +53,7 @@ TFrmSeguimientoCot::TFrmSeguimientoCot(TContexto& principal) : TFrmModulo(princi
                                       C{QStringLiteral("NomCliente"), QStringLiteral("Cliente")}},
                                      this);
     DBGrid1 = RejillaDeFilas(this, "DBGrid1", QCotizaciones);
+    DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     CmbStatus = Nombrado<QComboBox>("CmbStatus", this);
     CmbStatus->addItems(StatusCotizacion());
@@ -64,6 +65,7 @@ TFrmSeguimientoCot::TFrmSeguimientoCot(TContexto& principal) : TFrmModulo(princi
     DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid2->verticalHeader()->hide();
+    DBGrid2->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     DBGrid2->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     BtnBorrarComentario = BotonSinDefecto("BtnBorrarComentario", QStringLiteral("Borrar Comentario"), this);
     TxtComentario = Nombrado<QLineEdit>("TxtComentario", this);

@@ -11,6 +11,7 @@
 #include "VentasPrueba.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Transaction.h"
+#include "platform/report/ReportExport.h"
 #include "report/SalidaFalsa.h"
 #include "sales/FrmBuscaClientes.h"
 #include "sales/PanelCobro.h"
@@ -252,6 +253,8 @@ TEST_P(Cotizaciones, SeGuardaDesdeLaPantallaYSeImprimeConSuNumero) {
             EXPECT_EQ(w->CmbVendedor->itemText(0), QStringLiteral("Ana")) << "by name";
             w->CmbVendedor->setCurrentIndex(1);
             teclear(w->TxtNombre, nombre);
+            // The window with its save panel, for a reviewer.
+            EXPECT_TRUE(w->grab().save(carpetaSalida() + QStringLiteral("/cotizaciones.png")));
             QTest::mouseClick(w->BtnGuardar, Qt::LeftButton);
             EXPECT_FALSE(w->isVisible());
         }));
@@ -301,6 +304,9 @@ TEST_P(Cotizaciones, SeGuardaDesdeLaPantallaYSeImprimeConSuNumero) {
                   (QStringList{QString::number(n), QString::number(n)}));
         const QString pdf =
             prueba::TextoPdf(salida.impresiones[0].reporte, dir.filePath(QStringLiteral("cotizacion.pdf")));
+        // The printed quote, for a reviewer.
+        platform::report::exportReport(salida.impresiones[0].reporte, platform::report::ExportFormat::Png,
+                                       carpetaSalida() + QStringLiteral("/cotizacion-mini.png"));
         for (const QString& esperado :
              QStringList{QStringLiteral("Abarrotes La Esperanza"), QStringLiteral("COTIZACIÓN"),
                          QStringLiteral("No. %1").arg(n), QStringLiteral("Cliente: Juana Pérez"),
@@ -707,6 +713,7 @@ TEST_P(Cotizaciones, ElSeguimientoCambiaElStatusYLlevaLosComentarios) {
     EXPECT_EQ(s->CmbStatus->currentText(), QStringLiteral("Activa"));
     ASSERT_EQ(s->QComentarios->rowCount(), 1);
     EXPECT_EQ(celda(s->DBGrid2, 0, QStringLiteral("Comentario")), QStringLiteral("Llamar el lunes"));
+    EXPECT_TRUE(s->grab().save(carpetaSalida() + QStringLiteral("/seguimiento-cotizaciones.png")));
     EXPECT_EQ(celda(s->DBGrid2, 0, QStringLiteral("Usuario")), QStringLiteral("Administrador"));
 
     // The status is written as it is chosen.
