@@ -6,10 +6,12 @@
 #include "cash/FrmCancelaciones.h"
 #include "cash/FrmCancelacionesCredito.h"
 #include "cash/FrmCorteDeCaja.h"
+#include "cash/FrmCotizaciones.h"
 #include "cash/FrmCredito.h"
 #include "cash/FrmEntregaMercancia.h"
 #include "cash/FrmReimpresion.h"
 #include "cash/FrmRetiros.h"
+#include "cash/FrmSeguimientoCot.h"
 #include "sales/FrmVentas.h"
 #include "sales/RegistrarVentas.h"
 #include "shell/FrmPrincipal.h"
@@ -57,4 +59,8 @@ void RegistrarCaja(TFrmPrincipal& p) {
     p.RegistrarVentana(QStringLiteral("Cambios"), [&p]() -> TFrmModulo* { return new TFrmCambios(p); });
     p.RegistrarVentana(QStringLiteral("AcEntregaMercancia"),
                        [&p]() -> TFrmModulo* { return new TFrmEntregaMercancia(p); });
+    // The quotes window opens from the sales screen; the follow-up from it and from the screen.
+    FrmCotizaciones = new TFrmCotizaciones(p, &p);
+    FrmCotizaciones->AbreVentana = [&p] { p.AbreVentana(); };
+    p.RegistrarAbreVentana([&p]() -> TFrmModulo* { return new TFrmSeguimientoCot(p); });
 }

@@ -31,6 +31,20 @@ TRenglonDocumento RenglonDocumento(TContexto& ctx, const TLineaTicket& l, double
     return r;
 }
 
+Params ParametrosPartida(const TPartida& p, double precio1) {
+    return {{QStringLiteral("iva"), p.IVAPorcentaje},
+            {QStringLiteral("ieps"), p.IEPSPorcentaje},
+            {QStringLiteral("ish"), p.ISHPorcentaje},
+            {QStringLiteral("totaliva"), p.IVACantidad},
+            {QStringLiteral("totalieps"), p.IEPSCantidad},
+            {QStringLiteral("totalish"), p.ISHCantidad},
+            {QStringLiteral("preciosiva"), p.PrecioBruto},
+            {QStringLiteral("precio"), p.PrecioNeto},
+            {QStringLiteral("subtotal"), p.Total},
+            {QStringLiteral("subtotaliva"), p.Subtotal},
+            {QStringLiteral("especial"), precio1 + p.IVACantidad + p.IEPSCantidad + p.ISHCantidad}};
+}
+
 void AvisarErrorDocumento(const QString& clase, const QString& mensaje) {
     platform::ui::dialogs().message(
         QStringLiteral("Error ocurrido en el proceso, por favor, reinicia la ventana de ventas, recaptura la "

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/Sql.h"
 #include "products/Producto.h"
 #include "sales/Ticket.h"
 
@@ -26,6 +27,11 @@ struct TRenglonDocumento {
 
 // Reads the line's product and computes the line at the ticket's IVA rate.
 TRenglonDocumento RenglonDocumento(TContexto& ctx, const TLineaTicket& linea, double ivaConf);
+
+// A computed line as the document line tables store it, under the parameter names iva, ieps, ish,
+// totaliva, totalieps, totalish, preciosiva, precio (with taxes), subtotal (the line's total),
+// subtotaliva (before taxes) and especial (the product's first price with the line's taxes).
+platform::db::Params ParametrosPartida(const TPartida& p, double precio1);
 
 // The two messages a counter document shows when it could not be stored.
 void AvisarErrorDocumento(const QString& clase, const QString& mensaje);

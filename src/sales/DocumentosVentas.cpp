@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,6 +58,8 @@ std::optional<int> pedirNumero(const QString& prompt, const QString& inicial, bo
 }
 
 } // namespace
+
+TEnlaceCotizaciones* EnlaceCotizaciones = nullptr;
 
 TDocumentosVentas::TDocumentosVentas(TFrmVentas& ventas) : v_(ventas) {}
 
@@ -111,8 +114,18 @@ void TDocumentosVentas::crearDocumentos(QToolBar* herramientas) {
     AcVentas_Cotizacion =
         enlace("AcVentas_Cotizacion", QStringLiteral("Cotización"), QStringLiteral("(F5)"), {});
     AcVentas_SeguimientoCotizaciones =
-        enlace("AcVentas_SeguimientoCotizaciones", QStringLiteral("Seguimiento a Cotizaciones"), {},
-               QStringLiteral("AcSegCot"));
+        enlace("AcVentas_SeguimientoCotizaciones", QStringLiteral("Seguimiento a Cotizaciones"), {}, {});
+    // The quote windows are opened through the quotes module, not through a main-window action.
+    AcVentas_Cotizacion->disconnect(this);
+    connect(AcVentas_Cotizacion, &QAction::triggered, this, [this] {
+        if (EnlaceCotizaciones)
+            EnlaceCotizaciones->MostrarCotizaciones(v_);
+    });
+    AcVentas_SeguimientoCotizaciones->disconnect(this);
+    connect(AcVentas_SeguimientoCotizaciones, &QAction::triggered, this, [] {
+        if (EnlaceCotizaciones)
+            EnlaceCotizaciones->AbrirSeguimiento();
+    });
     AcVentas_Descuentos =
         enlace("AcVentas_Descuentos", QStringLiteral("Descuentos"), QStringLiteral("(F11)"), {});
     // The discount picker belongs to this screen: it runs here, not through the main window.
@@ -163,8 +176,11 @@ void TDocumentosVentas::permisosDocumentos() {
             if (enlace == a)
                 destino = nombre;
         const bool propia = a == AcVentas_Descuentos;
-        a->setEnabled(tiene(modulo) &&
-                      (propia || (v_.AccionPrincipal && !destino.isEmpty() && v_.AccionPrincipal(destino))));
+        const bool cotizacion = a == AcVentas_Cotizacion || a == AcVentas_SeguimientoCotizaciones;
+        const bool conectada = cotizacion
+                                   ? EnlaceCotizaciones != nullptr
+                                   : v_.AccionPrincipal && !destino.isEmpty() && v_.AccionPrincipal(destino);
+        a->setEnabled(tiene(modulo) && (propia || conectada));
     }
 }
 
@@ -462,4 +478,15 @@ void TDocumentosVentas::CargarOrdenDeTrasbajo(int Orden) {
     }
     cargarLineas(o.Lineas, o.Cliente);
     v_.OrdenId = Orden;
+}
+
+// ---- Quotes -------------------------------------------------------------------------------------
+
+void TDocumentosVentas::CargarCotizacion(int Cot, const QDateTime& Fecha,
+                                         const std::vector<TLineaCargada>& lineas,
+                                         const std::optional<TClienteTicket>& cliente) {
+    cargarLineas(lineas, cliente);
+    v_.CurrCot = Cot;
+    v_.CurrCotFecha = Fecha;
+    v_.FechaDesdeCot = true;
 }

@@ -11,8 +11,24 @@
 #include <vector>
 
 class QAction;
+class QDateTime;
 class QToolBar;
 class TFrmVentas;
+
+// The quote windows as the sales screen opens them. They belong to a module above sales, whose
+// quotes window (made once at start-up) points EnlaceCotizaciones at itself while it lives; with
+// none, the screen's quote links stay disabled.
+class TEnlaceCotizaciones {
+public:
+    // "Cotización": the quotes window over `ventas`, modal.
+    virtual void MostrarCotizaciones(TFrmVentas& ventas) = 0;
+    // "Seguimiento a Cotizaciones": a new follow-up window.
+    virtual void AbrirSeguimiento() = 0;
+
+protected:
+    ~TEnlaceCotizaciones() = default;
+};
+extern TEnlaceCotizaciones* EnlaceCotizaciones;
 
 // The sales screen's counter documents (layaway, delivery note, branch transfer, work orders)
 // and its links to other modules' windows. The documents' rules live in their own classes; this
@@ -49,6 +65,12 @@ public:
     // finished order `Orden` is loaded onto the ticket to be charged.
     void AsignarOrdenDeTrabajo(int Orden);
     void CargarOrdenDeTrasbajo(int Orden);
+    // Called by the quotes window: quote `Cot` of date `Fecha` on the empty ticket, its customer
+    // (none leaves the screen's as it is) and its number and date kept for its next quote print.
+    void CargarCotizacion(int Cot, const QDateTime& Fecha, const std::vector<TLineaCargada>& lineas,
+                          const std::optional<TClienteTicket>& cliente);
+    // A printed quote leaves the screen empty and ready for the next sale.
+    void CotizacionImpresa() { terminarDocumento(); }
     // Written by the due-date dialog.
     QDate FechaVenTemp;
     bool FechaVenCancelar = false;

@@ -567,6 +567,9 @@ void TFrmVentas::CmbImpuestosChange(int indice) {
 void TFrmVentas::ReiniciarVentas() {
     ExistenRecargas = false;
     CurrCot = 0;
+    // An opened quote's date goes with its number: a later sale is not printed as that quote.
+    CurrCotFecha = {};
+    FechaDesdeCot = false;
     OrdenId = 0;
     Ticket.Vaciar();
     Descuento(99999);

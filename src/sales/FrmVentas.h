@@ -11,6 +11,7 @@
 #include "shell/FrmModulo.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -197,6 +198,10 @@ public:
     bool ErrorEnBascula = false;
     QString SeparadorDeMiles = QStringLiteral(",");
     int Contador = 0, Remision = 0, OrdenId = 0, CurrCot = 0;
+    // The date of the quote the sale was opened from: its quote print carries it while
+    // FechaDesdeCot is set.
+    QDateTime CurrCotFecha;
+    bool FechaDesdeCot = false;
     QString MensajeEVO, DatosEVO;
     // The code processing and its state between codes (search, import, scale).
     TCapturaVenta& Captura() { return *captura_; }

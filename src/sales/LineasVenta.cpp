@@ -44,16 +44,6 @@ private:
     QHash<K, V> cache_;
 };
 
-// The SAT unit's symbol, else its name; empty for a key the catalogue lacks.
-QString unidadSat(Connection& ane, const QString& clave) {
-    const auto r =
-        first(ane, QStringLiteral("SELECT Simbolo, Nombre FROM Tbl_SAT_Unidades WHERE ClaveUnidad = :c"),
-              {{QStringLiteral("c"), clave}});
-    if (!r)
-        return {};
-    return !text(r->value(0)).trimmed().isEmpty() ? text(r->value(0)) : text(r->value(1));
-}
-
 // The family's share of the price that goes to the wallet.
 double monederoFamilia(Connection& cnn, int familia) {
     return scalar(cnn, QStringLiteral("SELECT PorcentajeMonedero FROM Tbl_App_Familias WHERE Id = :id"),
@@ -62,6 +52,15 @@ double monederoFamilia(Connection& cnn, int familia) {
 }
 
 } // namespace
+
+QString UnidadSat(Connection& ane, const QString& clave) {
+    const auto r =
+        first(ane, QStringLiteral("SELECT Simbolo, Nombre FROM Tbl_SAT_Unidades WHERE ClaveUnidad = :c"),
+              {{QStringLiteral("c"), clave}});
+    if (!r)
+        return {};
+    return !text(r->value(0)).trimmed().isEmpty() ? text(r->value(0)) : text(r->value(1));
+}
 
 double ComisionRenglon(double precio, double cantidad, double comisionCant, int comisionTipo,
                        double sobrecomision) {
@@ -118,7 +117,7 @@ TMovimientoMonedero MoverMonedero(TContexto& ctx, const QString& codigo, double 
 
 void GuardarRenglonesVenta(TContexto& ctx, const std::vector<TLineaTicket>& lineas, TVentaEnCurso& v,
                            const std::function<void(const char*)>& marcar) {
-    LecturaUnica<QString, QString> unidades([&ctx](const QString& c) { return unidadSat(ctx.CnnAne, c); });
+    LecturaUnica<QString, QString> unidades([&ctx](const QString& c) { return UnidadSat(ctx.CnnAne, c); });
     LecturaUnica<int, double> familias([&ctx](const int& f) { return monederoFamilia(ctx.cnn, f); });
     // Every product of the ticket is read at once, with all the line step uses of it, however
     // many lines it has.

@@ -39,6 +39,10 @@ struct TVentaEnCurso {
 void GuardarRenglonesVenta(TContexto& ctx, const std::vector<TLineaTicket>& lineas, TVentaEnCurso& venta,
                            const std::function<void(const char*)>& marcar);
 
+// The SAT unit's symbol, else its name, read from the "Ane" database; empty for a key the
+// catalogue lacks.
+QString UnidadSat(platform::db::Connection& ane, const QString& clave);
+
 // The cost of a composite product: its components' costs times their quantities.
 double CostoCompuesto(platform::db::Connection& cnn, int producto);
 

@@ -58,9 +58,20 @@ std::optional<int> TRemision::Guardar(const TDatosRemision& d) {
              {QStringLiteral("efectivo"), t.DescuentoCant > 0 ? -RedondeaMoneda(t.DescuentoCant) : 0.0}});
         for (const TLineaTicket& l : t.Lineas()) {
             const TRenglonDocumento r = RenglonDocumento(ctx_, l, t.IVAConf);
-            const TPartida& p = r.Partida;
             const double precio1 = r.ConFicha ? r.Producto->Precio1() : 0;
             marcar("Renglon");
+            Params params{{QStringLiteral("codigo"), l.Clave},
+                          {QStringLiteral("cantidad"), l.Cantidad},
+                          {QStringLiteral("nombre"), l.Nombre},
+                          {QStringLiteral("descuento"), l.Descuento},
+                          {QStringLiteral("fecha"), ahora},
+                          {QStringLiteral("total"), t.Total},
+                          {QStringLiteral("saldo"), numero},
+                          {QStringLiteral("usuario"), ctx_.ConfUsuario},
+                          {QStringLiteral("costo"), r.Costo},
+                          {QStringLiteral("proveedor"), r.ConFicha ? r.Producto->Proveedor() : 0},
+                          {QStringLiteral("vendedor"), t.Vendedor}};
+            params.insert(ParametrosPartida(r.Partida, precio1));
             execCount(
                 ctx_.cnn,
                 QStringLiteral(
@@ -73,28 +84,7 @@ std::optional<int> TRemision::Guardar(const TDatosRemision& d) {
                     ":preciosiva, :precio, :subtotal, :subtotaliva, :especial, :fecha, :total, :saldo, "
                     "FALSE, "
                     "'Remision', :usuario, :costo, :proveedor, :vendedor)"),
-                {{QStringLiteral("codigo"), l.Clave},
-                 {QStringLiteral("cantidad"), l.Cantidad},
-                 {QStringLiteral("nombre"), l.Nombre},
-                 {QStringLiteral("descuento"), l.Descuento},
-                 {QStringLiteral("iva"), p.IVAPorcentaje},
-                 {QStringLiteral("ieps"), p.IEPSPorcentaje},
-                 {QStringLiteral("ish"), p.ISHPorcentaje},
-                 {QStringLiteral("totaliva"), p.IVACantidad},
-                 {QStringLiteral("totalieps"), p.IEPSCantidad},
-                 {QStringLiteral("totalish"), p.ISHCantidad},
-                 {QStringLiteral("preciosiva"), p.PrecioBruto},
-                 {QStringLiteral("precio"), p.PrecioNeto},
-                 {QStringLiteral("subtotal"), p.Total},
-                 {QStringLiteral("subtotaliva"), p.Subtotal},
-                 {QStringLiteral("especial"), precio1 + p.IVACantidad + p.IEPSCantidad + p.ISHCantidad},
-                 {QStringLiteral("fecha"), ahora},
-                 {QStringLiteral("total"), t.Total},
-                 {QStringLiteral("saldo"), numero},
-                 {QStringLiteral("usuario"), ctx_.ConfUsuario},
-                 {QStringLiteral("costo"), r.Costo},
-                 {QStringLiteral("proveedor"), r.ConFicha ? r.Producto->Proveedor() : 0},
-                 {QStringLiteral("vendedor"), t.Vendedor}});
+                params);
         }
         marcar("Commit");
         tx.commit();

@@ -216,15 +216,13 @@ TEST_P(FrmConfiguracion, ElAvisoSinImpresoraNombraLaPaginaDeLasImpresoras) {
 }
 
 // Each "Modificar …" button opens the designer on the template its document prints with, in
-// both formats (quotes have no template until the quotes window exists).
+// both formats.
 TEST_P(FrmConfiguracion, CadaBotonDeDisenoAbreSuPlantilla) {
     TFrmConfiguracion* v = abrir();
     ASSERT_TRUE(v);
     pagina(v->AcTickets);
     ASSERT_FALSE(v->Impresiones.isEmpty());
     for (const TTabImpresion& t : v->Impresiones) {
-        if (t.Base == QLatin1String("Cotizacion"))
-            continue;
         for (QRadioButton* formato : {t.Mini, t.Laser}) {
             if (!t.Imprimir->isChecked())
                 t.Imprimir->click(); // the button answers only while the document prints
@@ -284,7 +282,8 @@ TEST_P(FrmConfiguracion, ElDisenadorRecibeLosDatosDeSuDocumento) {
                                      {"Fecha", hoy},
                                      {"Vendedor", 2}});
     fila("Tbl_Tmp_Ticket", {{"Codigo", 1}, {"Nombre", "Lija del 80"}, {"Cantidad", 3.0}, {"Fecha", hoy}});
-    // Quotes and exchange vouchers have no factory template: the shop starts one.
+    // A quote template of the shop's own, and one for exchange vouchers, which have no factory
+    // template.
     for (const auto& [nombre, variable] :
          {std::pair{"CotizacionMini", "Usuario"}, std::pair{"ValeCambio", "Id"}}) {
         QFile f(TImpresion(*p).RutaPlantilla(QString::fromLatin1(nombre)));

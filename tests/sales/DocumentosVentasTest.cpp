@@ -171,7 +171,8 @@ TEST_P(DocumentosVentas, TransferToTheBranchPickedAndLinksOnlyToWiredWindows) {
     v->Documentos().AcVentas_Corte->trigger();
     EXPECT_EQ(cortes, 1);
     for (QAction* a : {v->Documentos().AcVentas_Cancelaciones, v->Documentos().AcVentas_Cotizacion,
-                       v->Documentos().AcRecargasyServicios, v->Documentos().AcAsignarOrdenDeTrabajo})
+                       v->Documentos().AcVentas_SeguimientoCotizaciones, v->Documentos().AcRecargasyServicios,
+                       v->Documentos().AcAsignarOrdenDeTrabajo})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_TRUE(v->Documentos().AcVentas_Descuentos->isEnabled());
 }
@@ -181,8 +182,7 @@ TEST_P(DocumentosVentas, CadaEnlaceSeVeYSeUsaA1024) {
     p->resize(1024, 768);
     QStringList corridas;
     const QStringList destinos{QStringLiteral("AcCancelacionventas"), QStringLiteral("AcCorteCaja"),
-                               QStringLiteral("AcRetiroEfectivo"), QStringLiteral("AcReimpresionVentas"),
-                               QStringLiteral("AcSegCot")};
+                               QStringLiteral("AcRetiroEfectivo"), QStringLiteral("AcReimpresionVentas")};
     for (const QString& d : destinos)
         p->Conectar(d, [&corridas, d] { corridas << d; });
     p->AplicarPermisos();
@@ -190,9 +190,10 @@ TEST_P(DocumentosVentas, CadaEnlaceSeVeYSeUsaA1024) {
     ASSERT_LE(v->width(), 1024);
     TDocumentosVentas& docs = v->Documentos();
     const std::pair<QAction*, QString> enlaces[] = {
-        {docs.AcVentas_Cancelaciones, destinos[0]},           {docs.AcVentas_Corte, destinos[1]},
-        {docs.AcVentas_RetirodeEfectivo, destinos[2]},        {docs.AcVentas_Reimprimir, destinos[3]},
-        {docs.AcVentas_SeguimientoCotizaciones, destinos[4]},
+        {docs.AcVentas_Cancelaciones, destinos[0]},
+        {docs.AcVentas_Corte, destinos[1]},
+        {docs.AcVentas_RetirodeEfectivo, destinos[2]},
+        {docs.AcVentas_Reimprimir, destinos[3]},
     };
     for (const auto& [a, destino] : enlaces) {
         SCOPED_TRACE(a->text().toStdString());
@@ -209,7 +210,7 @@ TEST_P(DocumentosVentas, CadaEnlaceSeVeYSeUsaA1024) {
         ASSERT_FALSE(corridas.isEmpty());
         EXPECT_EQ(corridas.last(), destino);
     }
-    EXPECT_EQ(corridas.size(), 5);
+    EXPECT_EQ(corridas.size(), 4);
     EXPECT_TRUE(v->grab().save(carpetaSalida() + QStringLiteral("/ventas-1024.png")));
 }
 
