@@ -2,11 +2,13 @@
 
 #include "cards/CancelarEVO.h"
 #include "cash/FrmApartados.h"
+#include "cash/FrmBuscarOrdenDeTrabajo.h"
 #include "cash/FrmCambios.h"
 #include "cash/FrmCancelaciones.h"
 #include "cash/FrmCancelacionesCredito.h"
 #include "cash/FrmCorteDeCaja.h"
 #include "cash/FrmCredito.h"
+#include "cash/FrmOrdenesDeTrabajo.h"
 #include "cash/FrmRetiros.h"
 #include "sales/FrmVentas.h"
 #include "sales/RegistrarVentas.h"
@@ -46,4 +48,9 @@ void RegistrarCaja(TFrmPrincipal& p) {
     });
     p.RegistrarVentana(QStringLiteral("AcApartados"), [&p]() -> TFrmModulo* { return new TFrmApartados(p); });
     p.RegistrarVentana(QStringLiteral("Cambios"), [&p]() -> TFrmModulo* { return new TFrmCambios(p); });
+    // The work-order search serves the work-order window and the sales screen alike.
+    FrmBuscarOrdenDeTrabajo = new TFrmBuscarOrdenDeTrabajo(p, &p);
+    BuscaOrdenVentas = FrmBuscarOrdenDeTrabajo.data();
+    p.RegistrarVentana(QStringLiteral("AcOrdenesDeTrabajo"),
+                       [&p]() -> TFrmModulo* { return new TFrmOrdenesDeTrabajo(p); });
 }
