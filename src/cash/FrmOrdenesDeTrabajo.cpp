@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -200,6 +201,8 @@ QWidget* TFrmOrdenesDeTrabajo::panelOrden() {
             &TFrmOrdenesDeTrabajo::BtnAgregarComentarioClick);
     MemoComentarios = Nombrado<QPlainTextEdit>("MemoComentarios", p);
     MemoComentarios->setReadOnly(true);
+    // A fixed font draws the log's rules of 69 characters as the same length.
+    MemoComentarios->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     auto* comentarios = new QGroupBox(QStringLiteral("Comentarios"), p);
     auto* lm = new QVBoxLayout(comentarios);
     auto* nuevo = new QHBoxLayout;

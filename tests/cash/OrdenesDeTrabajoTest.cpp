@@ -834,6 +834,8 @@ TEST_P(VentanasOrdenes, TheSearchListsAsTheUserTypesAndPrintsItsList) {
             EXPECT_EQ(PrincipalPrueba::celda(b->DBGrid1, 1, QStringLiteral("Falla")),
                       QStringLiteral("Cambio de pila"));
 
+            EXPECT_TRUE(b->grab().save(carpetaSalida() + QStringLiteral("/buscar-orden-de-trabajo.png")));
+
             b->CmbMostrar->setFocus();
             QTest::keyClick(b->CmbMostrar, Qt::Key_End);
             EXPECT_EQ(b->CmbMostrar->currentText(), QStringLiteral("Todo"));
