@@ -2,6 +2,7 @@
 
 #include "cards/CancelarEVO.h"
 #include "cash/FrmApartados.h"
+#include "cash/FrmBuscarOrdenDeTrabajo.h"
 #include "cash/FrmCambios.h"
 #include "cash/FrmCancelaciones.h"
 #include "cash/FrmCancelacionesCredito.h"
@@ -9,6 +10,7 @@
 #include "cash/FrmCotizaciones.h"
 #include "cash/FrmCredito.h"
 #include "cash/FrmEntregaMercancia.h"
+#include "cash/FrmOrdenesDeTrabajo.h"
 #include "cash/FrmReimpresion.h"
 #include "cash/FrmRetiros.h"
 #include "cash/FrmSeguimientoCot.h"
@@ -63,4 +65,9 @@ void RegistrarCaja(TFrmPrincipal& p) {
     FrmCotizaciones = new TFrmCotizaciones(p, &p);
     FrmCotizaciones->AbreVentana = [&p] { p.AbreVentana(); };
     p.RegistrarAbreVentana([&p]() -> TFrmModulo* { return new TFrmSeguimientoCot(p); });
+    // The work-order search serves the work-order window and the sales screen alike.
+    FrmBuscarOrdenDeTrabajo = new TFrmBuscarOrdenDeTrabajo(p, &p);
+    BuscaOrdenVentas = FrmBuscarOrdenDeTrabajo.data();
+    p.RegistrarVentana(QStringLiteral("AcOrdenesDeTrabajo"),
+                       [&p]() -> TFrmModulo* { return new TFrmOrdenesDeTrabajo(p); });
 }

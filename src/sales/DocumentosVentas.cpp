@@ -4,6 +4,7 @@
 #include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
 #include "sales/Apartado.h"
+#include "sales/BuscaOrdenVentas.h"
 #include "sales/Clientes.h"
 #include "sales/CodigoVenta.h"
 #include "sales/FrmSelSucursal.h"
@@ -79,13 +80,15 @@ void TDocumentosVentas::crearDocumentos(QToolBar* herramientas) {
                         &TDocumentosVentas::AcRemisionExecute);
     AcTraspaso = accion("AcTraspaso", QStringLiteral("Traspaso Sucursales"), QStringLiteral("(F7)"),
                         &TDocumentosVentas::AcTraspasoExecute);
-    // The work-order search is not built yet: both stay disabled until it is.
+    // Both open the work-order search: assigning the ticket's lines (2) or charging an order (3).
     AcAsignarOrdenDeTrabajo = new QAction(QStringLiteral("Asignar Orden de Trabajo"), &v_);
     AcAsignarOrdenDeTrabajo->setObjectName(QStringLiteral("AcAsignarOrdenDeTrabajo"));
     AcAsignarOrdenDeTrabajo->setToolTip(QStringLiteral("(F10)"));
+    connect(AcAsignarOrdenDeTrabajo, &QAction::triggered, this, [this] { buscarOrdenDeTrabajo(2); });
     AcAbrirOrdenDeTrabajo = new QAction(QStringLiteral("Abrir Orden de Trabajo"), &v_);
     AcAbrirOrdenDeTrabajo->setObjectName(QStringLiteral("AcAbrirOrdenDeTrabajo"));
     AcAbrirOrdenDeTrabajo->setToolTip(QStringLiteral("(F9)"));
+    connect(AcAbrirOrdenDeTrabajo, &QAction::triggered, this, [this] { buscarOrdenDeTrabajo(3); });
     herramientas->addActions({AcApartado, AcRemision, AcTraspaso});
 
     const auto enlace = [this](const char* nombre, const QString& caption, const QString& tecla,
@@ -158,8 +161,8 @@ void TDocumentosVentas::permisosDocumentos() {
     AcApartado->setEnabled(tiene(ModApartados));
     AcRemision->setEnabled(tiene(ModRemisiones));
     AcTraspaso->setEnabled(tiene(ModTraspasoSucursales));
-    AcAsignarOrdenDeTrabajo->setEnabled(false);
-    AcAbrirOrdenDeTrabajo->setEnabled(false);
+    AcAsignarOrdenDeTrabajo->setEnabled(BuscaOrdenVentas && tiene(ModAsignarOrdenDeTrabajo));
+    AcAbrirOrdenDeTrabajo->setEnabled(BuscaOrdenVentas && tiene(ModAbrirOrdenDeTrabajo));
     const std::pair<QAction*, TModulo> derechos[] = {
         {AcVentas_Cancelaciones, ModCancelaciones},
         {AcVentas_Corte, ModCorteDeCaja},
@@ -458,6 +461,14 @@ void TDocumentosVentas::AcTraspasoExecute() {
 }
 
 // ---- Work orders --------------------------------------------------------------------------------
+
+void TDocumentosVentas::buscarOrdenDeTrabajo(int ventana) {
+    // Only a ticket with lines has something to assign.
+    if (!BuscaOrdenVentas || (ventana == 2 && v_.Ticket.Vacio()))
+        return;
+    BuscaOrdenVentas->BuscarDesdeVentas(v_, ventana);
+    v_.TxtCodigo->setFocus();
+}
 
 void TDocumentosVentas::AsignarOrdenDeTrabajo(int Orden) {
     if (v_.Ticket.Vacio())

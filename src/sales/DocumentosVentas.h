@@ -93,6 +93,8 @@ public:
     QAction* AcRecargasyServicios = nullptr;
 
 private:
+    // Shows the work-order search for this screen with caller code `ventana` (2 or 3).
+    void buscarOrdenDeTrabajo(int ventana);
     // Back to capture after a document: the screen cleared and the payment box closed.
     void terminarDocumento();
     // The ticket replaced by stored lines, customer and salesperson (delivery note, work order).

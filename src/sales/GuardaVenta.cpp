@@ -44,6 +44,7 @@ const char* const kMsjGeneral =
     "problema persiste, envía a soporte técnico QUVO una impresión de pantalla sobre este error, Gracias! "
     "Error: ";
 const char* const kMsjTermino = "Terminó proceso de venta.";
+const char* const kMsjOrdenCobrada = "La orden ya esta cobrada!, gracias!";
 
 // Tries of the whole sale before the cashier is told it could not be stored.
 constexpr int kIntentos = 10;
@@ -60,6 +61,9 @@ QString corto(double v) {
 
 // Named, not anonymous: the save's state, a class of the header, holds one.
 namespace guarda_venta {
+
+// The work order of the sale was charged by another sale meanwhile.
+struct OrdenYaCobrada {};
 
 // The payment list summed by medium.
 struct Pagos {
@@ -329,6 +333,12 @@ std::optional<TVentaGuardada> TGuardaVenta::GuardaVenta(const TDatosVenta& v) {
             // The number and the header wait a moment between tries; the cash row does not.
             if (!perdida && e.paso != 4 && Esperar)
                 Esperar(kPausaIntentoMs);
+        } catch (const guarda_venta::OrdenYaCobrada&) {
+            platform::logWarning(QStringLiteral("GuardaVenta"),
+                                 QStringLiteral("la orden %1 ya estaba cobrada").arg(v.OrdenId));
+            avisar(kMsjOrdenCobrada);
+            GuardarLog(ctx_, QString::fromUtf8(kMsjTermino));
+            return std::nullopt;
         } catch (const std::exception& err) {
             return errorGeneral(e.marca, QStringLiteral("Error"), QString::fromUtf8(err.what()));
         }
@@ -503,8 +513,13 @@ void TGuardaVenta::escribir(const TDatosVenta& v, Estado& e) {
     marca("3927");
     bool parcialidades = c.parcialidades;
     if (v.OrdenId > 0) {
-        execCount(cnn, QStringLiteral("UPDATE Tbl_App_OrdenesDeTrabajo SET Nota = :nota WHERE Id = :orden"),
-                  {{QStringLiteral("nota"), g.Nota}, {QStringLiteral("orden"), v.OrdenId}});
+        // Only an order nobody has charged yet takes the note: a second till charging the same order
+        // finds it taken and its sale is not stored.
+        if (execCount(cnn,
+                      QStringLiteral("UPDATE Tbl_App_OrdenesDeTrabajo SET Nota = :nota WHERE Id = :orden AND "
+                                     "(Nota IS NULL OR Nota = 0)"),
+                      {{QStringLiteral("nota"), g.Nota}, {QStringLiteral("orden"), v.OrdenId}}) != 1)
+            throw guarda_venta::OrdenYaCobrada();
         // A work order's goods are delivered with it: nothing stays pending.
         parcialidades = false;
         g.ApagarParcialidades = true;

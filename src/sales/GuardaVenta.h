@@ -78,7 +78,8 @@ struct TAccionesVenta {
 // wallet movements, wallet redemption, bank deposit, totals), and after the commit the extra
 // data, the ticket, the invoicing or the drawer. A lost connection
 // reopens cnn and CnnCom and runs the transaction again; when it cannot be stored the cashier
-// is told, nothing is written and the screen keeps the sale.
+// is told, nothing is written and the screen keeps the sale. A work order that another sale
+// charged meanwhile stops the sale the same way.
 class TGuardaVenta {
 public:
     TGuardaVenta(TContexto& ctx, TAccionesVenta acciones = {});

@@ -1,0 +1,3 @@
+#include "sales/BuscaOrdenVentas.h"
+
+QPointer<TBuscaOrdenVentas> BuscaOrdenVentas;
