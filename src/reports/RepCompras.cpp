@@ -29,6 +29,14 @@ void repComprasColumnas(const QString& alias, const QStringList& propias, const 
     }
 }
 
+// The condition on the families chosen; none chosen matches nothing.
+QString repComprasFamilias(const QString& columna, const QList<qint64>& familias,
+                           platform::db::Params& params) {
+    return familias.isEmpty()
+               ? kNinguna
+               : QStringLiteral(" AND ") + EnLista(columna, QStringLiteral("familia"), familias, params);
+}
+
 const QString kRepComprasFamiliaLinea =
     QStringLiteral("(SELECT MAX(P.Familia) FROM Tbl_App_Productos P WHERE P.Id = A.Codigo)");
 
@@ -64,7 +72,7 @@ void DatosComprasGeneral(platform::db::Connection& cnn, const TFiltroCompras& f,
     nombres << QStringLiteral("NomProveedor") << QStringLiteral("usuarionom");
     platform::db::Params params = periodo;
     // A line whose product no longer exists has no family and is left out.
-    const QString familias = EnLista(kRepComprasFamiliaLinea, QStringLiteral("familia"), f.Familias, params);
+    const QString familias = repComprasFamilias(kRepComprasFamiliaLinea, f.Familias, params);
     datos.setDataset(
         QStringLiteral("FDComrasProveedor"),
         ConsultarComo(cnn,
@@ -78,8 +86,7 @@ void DatosComprasGeneral(platform::db::Connection& cnn, const TFiltroCompras& f,
 
 void DatosComprasDetallado(platform::db::Connection& cnn, const TFiltroCompras& f, ReportData& datos) {
     platform::db::Params params = ParametrosPeriodo(LimitesDelPeriodo(f.Desde, f.Hasta));
-    const QString familias =
-        EnLista(QStringLiteral("B.Familia"), QStringLiteral("familia"), f.Familias, params);
+    const QString familias = repComprasFamilias(QStringLiteral("B.Familia"), f.Familias, params);
     // Every line of the period counts, whatever its header; the cost is the plain average of the
     // lines' prices, not weighted by quantity.
     datos.setDataset(

@@ -83,9 +83,13 @@ const char* porProductoDataset(TReportePorProducto r) {
 void DatosPorProducto(platform::db::Connection& cnn, TReportePorProducto reporte, const TFiltroPorProducto& f,
                       ReportData& datos) {
     Params params = ParametrosPeriodo(LimitesDelPeriodo(f.Desde, f.Hasta));
-    const QString lista =
-        f.Productos ? EnLista(porProductoColumna(reporte), QStringLiteral("producto"), *f.Productos, params)
-                    : QString();
+    // An empty list matches nothing.
+    QString lista;
+    if (f.Productos)
+        lista = f.Productos->isEmpty()
+                    ? kNinguna
+                    : QStringLiteral(" AND ") + EnLista(porProductoColumna(reporte),
+                                                        QStringLiteral("producto"), *f.Productos, params);
     datos.setDataset(QString::fromLatin1(porProductoDataset(reporte)),
                      Consultar(cnn, porProductoSql(reporte, lista), params));
     const QLocale es(QLocale::Spanish, QLocale::Mexico);
