@@ -12,6 +12,31 @@ platform::report::Dataset Consultar(platform::db::Connection& cnn, const QString
     return platform::report::Dataset::fromQuery(q);
 }
 
+platform::report::Dataset ConsultarComo(platform::db::Connection& cnn, const QString& sql,
+                                        const platform::db::Params& params, const QStringList& nombres) {
+    const platform::report::Dataset leido = Consultar(cnn, sql, params);
+    platform::report::Dataset r(nombres);
+    for (int i = 0; i < leido.rowCount(); ++i) {
+        QVariantList fila;
+        for (int c = 0; c < nombres.size(); ++c)
+            fila << leido.value(i, c);
+        r.addRow(fila);
+    }
+    return r;
+}
+
+QString DiaMesAno(const platform::db::Dialect& d, const QString& fecha) {
+    return d.datePart(QStringLiteral("day"), fecha) + QStringLiteral(" AS dia, ") +
+           d.datePart(QStringLiteral("month"), fecha) + QStringLiteral(" AS mes, ") +
+           d.datePart(QStringLiteral("year"), fecha) + QStringLiteral(" AS ano");
+}
+
+QString PartesDelDia(const platform::db::Dialect& d, const QString& fecha) {
+    return d.datePart(QStringLiteral("day"), fecha) + QStringLiteral(", ") +
+           d.datePart(QStringLiteral("month"), fecha) + QStringLiteral(", ") +
+           d.datePart(QStringLiteral("year"), fecha);
+}
+
 QString Filtro(const QString& columna, const QString& parametro, const std::optional<int>& valor,
                platform::db::Params& params) {
     if (!valor)

@@ -21,6 +21,15 @@ platform::db::Params ParametrosPeriodo(const TLimites& limites);
 platform::report::Dataset Consultar(platform::db::Connection& cnn, const QString& sql,
                                     const platform::db::Params& params);
 
+// Runs a statement and hands its columns under `nombres`, in the statement's order: names that an
+// unquoted alias cannot give, such as the alias-qualified "B.Total".
+platform::report::Dataset ConsultarComo(platform::db::Connection& cnn, const QString& sql,
+                                        const platform::db::Params& params, const QStringList& nombres);
+
+// "<day> AS dia, <month> AS mes, <year> AS ano" of a date column, and the three parts to group by.
+QString DiaMesAno(const platform::db::Dialect& d, const QString& fecha);
+QString PartesDelDia(const platform::db::Dialect& d, const QString& fecha);
+
 // " AND <columna> = :<parametro>" when `valor` is given, and binds it; nothing otherwise.
 QString Filtro(const QString& columna, const QString& parametro, const std::optional<int>& valor,
                platform::db::Params& params);

@@ -2,11 +2,15 @@
 
 #include "reports/FrmGrafica.h"
 #include "reports/FrmRepComVendedores.h"
+#include "reports/FrmRepCompras.h"
 #include "reports/FrmRepCorteCajaSimplificado.h"
 #include "reports/FrmRepDetalleNotas.h"
 #include "reports/FrmRepTopVentas.h"
 #include "reports/FrmRepVentas.h"
 #include "reports/FrmRepVentasGananciasCobranza.h"
+#include "reports/FrmRepVentasPorCliente.h"
+#include "reports/FrmRepVentasXFamilia.h"
+#include "reports/FrmRepVentasXProducto.h"
 #include "reports/FrmRepVentasXVendedor.h"
 #include "reports/FrmVentasVsCobranza.h"
 #include "reports/RepVentasProveedor.h"
@@ -32,4 +36,12 @@ void RegistrarReportes(TFrmPrincipal& p) {
                        [&p]() -> TFrmModulo* { return new TFrmRepTopVentas(p); });
     p.RegistrarVentana(QStringLiteral("AcRepVentasGananciasCob"),
                        [&p]() -> TFrmModulo* { return new TFrmRepVentasGananciasCobranza(p); });
+    p.RegistrarVentana(QStringLiteral("AcRepCompras"),
+                       [&p]() -> TFrmModulo* { return new TFrmRepCompras(p); });
+    p.RegistrarVentana(QStringLiteral("AcVentasProducto"),
+                       [&p]() -> TFrmModulo* { return new TFrmRepVentasXProducto(p); });
+    p.RegistrarVentana(QStringLiteral("AcVentasFamilia"),
+                       [&p]() -> TFrmModulo* { return new TFrmRepVentasXFamilia(p); });
+    p.RegistrarVentana(QStringLiteral("AcVentasCliente"),
+                       [&p]() -> TFrmModulo* { return new TFrmRepVentasPorCliente(p); });
 }

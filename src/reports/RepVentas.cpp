@@ -24,18 +24,6 @@ TConsulta filtros(const TFiltroVentas& f, const QString& alias, bool conAlmacen)
     return c;
 }
 
-QString partesDelDia(const platform::db::Dialect& d, const QString& fecha) {
-    return d.datePart(QStringLiteral("day"), fecha) + QStringLiteral(", ") +
-           d.datePart(QStringLiteral("month"), fecha) + QStringLiteral(", ") +
-           d.datePart(QStringLiteral("year"), fecha);
-}
-
-QString diaMesAno(const platform::db::Dialect& d, const QString& fecha) {
-    return d.datePart(QStringLiteral("day"), fecha) + QStringLiteral(" AS dia, ") +
-           d.datePart(QStringLiteral("month"), fecha) + QStringLiteral(" AS mes, ") +
-           d.datePart(QStringLiteral("year"), fecha) + QStringLiteral(" AS ano");
-}
-
 Dataset ventasPorFamilia(platform::db::Connection& cnn, const TFiltroVentas& f) {
     if (f.ExcluirFamilia)
         return Dataset({QStringLiteral("nombre"), QStringLiteral("total")}, {{QString(), 0.0}});
@@ -68,14 +56,14 @@ Dataset ventasPorDia(platform::db::Connection& cnn, const TFiltroVentas& f) {
     TConsulta c = filtros(f, {}, true);
     return Consultar(
         cnn,
-        QStringLiteral("SELECT ") + diaMesAno(d, QStringLiteral("Fecha")) +
+        QStringLiteral("SELECT ") + DiaMesAno(d, QStringLiteral("Fecha")) +
             QStringLiteral(", SUM(Total) AS venta, COUNT(Id) AS numeroclientes, SUM(Tarjeta) AS "
                            "TotTarjeta, SUM(Cheque) AS TotCheque, SUM(EfectivoPagado) AS "
                            "TotEfectivo, SUM(Dolares) AS TotDolares, SUM(SubTotal) AS TotSubTotal, "
                            "SUM(TotalIVA) AS TotIVA, SUM(TotalIEPS) AS TotIEPS, SUM(TotalISH) AS "
                            "TotISH, SUM(Monedero) AS TotMonedero FROM Tbl_App_Saldos WHERE Fecha "
                            "BETWEEN :fecha1 AND :fecha2 AND Tipo = 'Venta'") +
-            c.filtros + QStringLiteral(" GROUP BY ") + partesDelDia(d, QStringLiteral("Fecha")) +
+            c.filtros + QStringLiteral(" GROUP BY ") + PartesDelDia(d, QStringLiteral("Fecha")) +
             QStringLiteral(" ORDER BY ano, mes, dia"),
         c.params);
 }
@@ -157,11 +145,11 @@ void DatosDesgloseIVA(platform::db::Connection& cnn, const TFiltroVentas& f, Rep
         QStringLiteral("DSDesglose"),
         Consultar(
             cnn,
-            QStringLiteral("SELECT ") + diaMesAno(d, QStringLiteral("Fecha")) +
+            QStringLiteral("SELECT ") + DiaMesAno(d, QStringLiteral("Fecha")) +
                 QStringLiteral(", IVA, SUM(PrecioSIVA * Cantidad) AS venta, SUM(TotalIVA) AS totaldesiva "
                                "FROM Tbl_App_Kardex WHERE Fecha BETWEEN :fecha1 AND :fecha2 AND Tipo = "
                                "'Venta'") +
-                c.filtros + QStringLiteral(" GROUP BY IVA, ") + partesDelDia(d, QStringLiteral("Fecha")) +
+                c.filtros + QStringLiteral(" GROUP BY IVA, ") + PartesDelDia(d, QStringLiteral("Fecha")) +
                 QStringLiteral(" ORDER BY ano, mes, dia, IVA"),
             c.params));
 }
