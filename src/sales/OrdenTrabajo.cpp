@@ -2,12 +2,17 @@
 
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/Dialogs.h"
 #include "sales/Clientes.h"
 #include "shell/Contexto.h"
 
 #include <QSqlRecord>
 
 using namespace platform::db;
+
+namespace {
+const QString kOrdenTerminada = QStringLiteral("Terminada");
+} // namespace
 
 void TOrdenTrabajo::marcar(const char* paso) const {
     if (AlMarcar)
@@ -16,8 +21,19 @@ void TOrdenTrabajo::marcar(const char* paso) const {
 
 bool TOrdenTrabajo::Asignar(int Orden, const TTicket& t) {
     const bool descontar = ctx_.ConfDescontarOrden == QLatin1String("1");
-    return GuardarDocumento(QStringLiteral("AsignarOrdenDeTrabajo"), [&] {
+    bool cerrada = false;
+    const bool guardado = GuardarDocumento(QStringLiteral("AsignarOrdenDeTrabajo"), [&] {
         Transaction tx(ctx_.cnn);
+        // Another till may have finished the order since it was chosen: the touch locks its row
+        // until the concepts are in, and finds nothing once it is finished.
+        cerrada =
+            execCount(ctx_.cnn,
+                      QStringLiteral("UPDATE Tbl_App_OrdenesDeTrabajo SET Status = Status WHERE Id = :orden "
+                                     "AND (Status IS NULL OR Status <> :terminada)"),
+                      {{QStringLiteral("orden"), Orden}, {QStringLiteral("terminada"), kOrdenTerminada}}) !=
+            1;
+        if (cerrada)
+            return;
         for (const TLineaTicket& l : t.Lineas()) {
             const TRenglonDocumento r = RenglonDocumento(ctx_, l, t.IVAConf);
             marcar("Concepto");
@@ -45,6 +61,12 @@ bool TOrdenTrabajo::Asignar(int Orden, const TTicket& t) {
         marcar("Commit");
         tx.commit();
     });
+    if (guardado && cerrada) {
+        platform::ui::dialogs().message(QStringLiteral(
+            "No puedes asignar conceptos a una orden que ya ha sido marcada como \"Terminada\", gracias!"));
+        return false;
+    }
+    return guardado;
 }
 
 TOrdenCargada TOrdenTrabajo::Cargar(int Orden, double ivaConf) {

@@ -386,12 +386,28 @@ TEST_P(DocumentosMostrador, WorkOrderConceptsAndLoadingBack) {
     EXPECT_FALSE(TOrdenTrabajo(*ctx).Cargar(6, 16).Cliente.has_value());
 }
 
+TEST_P(DocumentosMostrador, AnOrderFinishedSinceItWasChosenTakesNoConcepts) {
+    ctx->ConfDescontarOrden = QStringLiteral("1");
+    insertar(QStringLiteral("Tbl_App_OrdenesDeTrabajo"),
+             {{QStringLiteral("Id"), 5}, {QStringLiteral("Status"), QStringLiteral("Terminada")}});
+    const double antes = existencia(1);
+    // Finished on another till, and an order that is gone: neither takes the lines nor the stock.
+    for (const int orden : {5, 6}) {
+        EXPECT_FALSE(TOrdenTrabajo(*ctx).Asignar(orden, ticket({renglon(QStringLiteral("1"), 1, 100)})));
+        EXPECT_TRUE(dialogos.lastMessage().startsWith(QStringLiteral("No puedes asignar conceptos")));
+    }
+    EXPECT_TRUE(filas(QStringLiteral("SELECT Id FROM Tbl_App_OrdenesDeTrabajo_Conceptos")).empty());
+    EXPECT_DOUBLE_EQ(existencia(1), antes);
+}
+
 // ---- Failures ---------------------------------------------------------------------------------------
 
 TEST_P(DocumentosMostrador, AFailureAtAnyStepLeavesNothing) {
     insertar(QStringLiteral("Tbl_App_Monedero"),
              {{QStringLiteral("CodigoMonedero"), QStringLiteral("M1")}, {QStringLiteral("Cantidad"), 100.0}});
     insertar(QStringLiteral("Tbl_App_Sucursales"), {{QStringLiteral("Sucursal"), QStringLiteral("Norte")}});
+    insertar(QStringLiteral("Tbl_App_OrdenesDeTrabajo"),
+             {{QStringLiteral("Id"), 3}, {QStringLiteral("Status"), QStringLiteral("Pendiente")}});
     ctx->ConfDescontarOrden = QStringLiteral("1");
     const auto lineas = [this] {
         return ticket({renglon(QStringLiteral("1"), 2, 100), renglon(QStringLiteral("00"), 1, 10)});
