@@ -70,14 +70,6 @@ QString TCotizacionListada::Texto() const {
         .arg(Nombre, Fecha.toString(QStringLiteral("dd/MM/yyyy HH:mm")), NomCliente);
 }
 
-const std::vector<TPeriodoCotizaciones>& PeriodosCotizaciones() {
-    static const std::vector<TPeriodoCotizaciones> periodos = {
-        {"Último Mes", 31},       {"Últimos 2 Meses", 62},   {"Últimos 4 Meses", 124},
-        {"Últimos 6 Meses", 186}, {"Últimos 12 Meses", 365}, {"Últimos 2 años", 730},
-        {"Últimos 4 Años", 1460}, {"Todo", std::nullopt}};
-    return periodos;
-}
-
 const QStringList& StatusCotizacion() {
     static const QStringList status{QStringLiteral("Activa"), QStringLiteral("Postergada"),
                                     QStringLiteral("Aceptada"), QStringLiteral("Cancelada")};

@@ -63,14 +63,6 @@ struct TComentarioCot {
     QString Comentario;
 };
 
-// The periods of the quotes list: "Último Mes" … "Todo", each with its days back from now
-// (none for "Todo").
-struct TPeriodoCotizaciones {
-    const char* Texto;
-    std::optional<int> Dias;
-};
-const std::vector<TPeriodoCotizaciones>& PeriodosCotizaciones();
-
 // The follow-up statuses in their list order; a new quote is "Activa".
 const QStringList& StatusCotizacion();
 

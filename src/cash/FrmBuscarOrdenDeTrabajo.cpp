@@ -11,6 +11,7 @@
 #include "shell/Controles.h"
 #include "shell/Enfoque.h"
 #include "shell/Impresion.h"
+#include "shell/ListasVentana.h"
 #include "shell/ModeloFilas.h"
 #include "shell/RejillaFilas.h"
 
@@ -43,13 +44,6 @@ const char* const kMsjCobrarSinTerminar =
 const char* const kMsjYaCobrada = "La orden ya esta cobrada!, gracias!";
 const char* const kMsjNoExiste = "La orden ya no existe, gracias!";
 
-// The period list and the days each entry reaches back; 0 lists every order.
-const struct {
-    const char* texto;
-    int dias;
-} kPeriodosOrdenes[] = {{"Último Día", 1},        {"Último Mes", 31},       {"Últimos 2 Meses", 62},
-                        {"Últimos 4 Meses", 124}, {"Últimos 6 Meses", 186}, {"Últimos 12 Meses", 365},
-                        {"Últimos 2 años", 730},  {"Últimos 4 Años", 1460}, {"Todo", 0}};
 constexpr int kPeriodoInicial = 1;
 
 // The design size and column widths, for a user who never closed the window.
@@ -108,8 +102,7 @@ void TFrmBuscarOrdenDeTrabajo::crearControles() {
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), TxtNumero));
     TxtCliente = Nombrado<QLineEdit>("TxtCliente", this);
     CmbMostrar = Nombrado<QComboBox>("CmbMostrar", this);
-    for (const auto& periodo : kPeriodosOrdenes)
-        CmbMostrar->addItem(QString::fromUtf8(periodo.texto), periodo.dias);
+    LlenaPeriodos(CmbMostrar);
     CmbMostrar->setCurrentIndex(kPeriodoInicial);
     CmbStatus = Nombrado<QComboBox>("CmbStatus", this);
     CmbStatus->setMinimumContentsLength(12);
@@ -367,7 +360,7 @@ void TFrmBuscarOrdenDeTrabajo::buscar(const TFiltroOrdenes& filtro) {
 
 void TFrmBuscarOrdenDeTrabajo::ListarPorPeriodo() {
     TFiltroOrdenes f;
-    f.Dias = CmbMostrar->currentData().toInt();
+    f.Dias = DiasPeriodo(CmbMostrar).value_or(0);
     buscar(f);
 }
 

@@ -8,6 +8,7 @@
 #include "shell/FrmDisenador.h"
 #include "shell/FrmEspera.h"
 #include "shell/Impresion.h"
+#include "shell/ListasVentana.h"
 #include "shell/Mercancias.h"
 #include "shell/Modulos.h"
 #include "shell/Redondeo.h"
@@ -33,8 +34,6 @@ constexpr TModulo kModCancelarRetiro = ModConfiguracionDeAvisos;
 
 // Settled layaways stand out in the sales list: they are cancelled whole only.
 const QColor kColorApartado(155, 198, 26);
-
-const int kDias[] = {1, 31, 62, 124, 186, 365, 730, 1460, 0};
 
 QTableWidget* rejilla(QWidget* padre, const char* nombre, const QStringList& titulos) {
     auto* t = new QTableWidget(0, titulos.size(), padre);
@@ -79,20 +78,6 @@ void llenar(QTableWidget* t, QSqlQuery q, const QList<int>& dinero, int marca = 
 }
 
 } // namespace
-
-QComboBox* ComboPeriodos(QWidget* padre, const char* nombre) {
-    auto* c = new QComboBox(padre);
-    c->setObjectName(QString::fromLatin1(nombre));
-    c->addItems({QStringLiteral("Último Día"), QStringLiteral("Último Mes"),
-                 QStringLiteral("Últimos 2 Meses"), QStringLiteral("Últimos 4 Meses"),
-                 QStringLiteral("Últimos 6 Meses"), QStringLiteral("Últimos 12 Meses"),
-                 QStringLiteral("Últimos 2 años"), QStringLiteral("Últimos 4 Años"), QStringLiteral("Todo")});
-    return c;
-}
-
-int DiasDePeriodo(int indice) {
-    return indice >= 0 && indice < static_cast<int>(std::size(kDias)) ? kDias[indice] : 1;
-}
 
 std::optional<QString> TFrmCancelaciones::TReversoConEspera::Revertir(const QString& datosEVO) {
     TEsperaVisible espera(ventana_, QStringLiteral("Cancelación Pago Tarjeta de Crédito/Débito"),
@@ -273,7 +258,7 @@ std::optional<int> numero(const QLineEdit* e) {
 } // namespace
 
 void TFrmCancelaciones::ListarNotas() {
-    llenar(DBGrid2, cancelaciones_.Notas(numero(Edit1), DiasDePeriodo(CmbDias->currentIndex())), {2},
+    llenar(DBGrid2, cancelaciones_.Notas(numero(Edit1), DiasPeriodo(CmbDias).value_or(0)), {2},
            TCancelaciones::kColumnaApartado, kColorApartado);
     ListarLineas();
 }
@@ -287,7 +272,7 @@ void TFrmCancelaciones::ListarLineas() {
 void TFrmCancelaciones::ListarRemisiones(bool todas) {
     llenar(DBGrid4,
            cancelaciones_.Remisiones(numero(TxtRemision),
-                                     todas ? 0 : DiasDePeriodo(CmbDiasRemisiones->currentIndex())),
+                                     todas ? 0 : DiasPeriodo(CmbDiasRemisiones).value_or(0)),
            {2});
 }
 

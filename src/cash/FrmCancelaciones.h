@@ -78,8 +78,3 @@ private:
     std::unique_ptr<TReversoConEspera> reverso_;
     TCancelaciones cancelaciones_;
 };
-
-// The "Mostrar:" list of periods, from "Último Día" to "Todo".
-QComboBox* ComboPeriodos(QWidget* padre, const char* nombre);
-// The days of a "Mostrar:" entry; 0 = "Todo".
-int DiasDePeriodo(int indice);

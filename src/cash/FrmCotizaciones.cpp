@@ -79,8 +79,7 @@ TFrmCotizaciones::TFrmCotizaciones(TContexto& principal, QWidget* parent)
     PnlGuardar->hide();
 
     CmbMostrar = Nombrado<QComboBox>("CmbMostrar", this);
-    for (const TPeriodoCotizaciones& p : PeriodosCotizaciones())
-        CmbMostrar->addItem(QString::fromUtf8(p.Texto));
+    LlenaPeriodos(CmbMostrar, false);
     LstCotizaciones = Nombrado<QListWidget>("LstCotizaciones", this);
     BtnAbrir = BotonSinDefecto("BtnAbrir", QStringLiteral("Abrir Cotización"), this);
     BtnBorrar = BotonSinDefecto("BtnBorrar", QStringLiteral("Borrar Cotización"), this);
@@ -177,11 +176,7 @@ void TFrmCotizaciones::FormActivate() {
 }
 
 void TFrmCotizaciones::Listar() {
-    const auto& periodos = PeriodosCotizaciones();
-    const int i = CmbMostrar->currentIndex();
-    const std::optional<int> dias = i >= 0 && i < static_cast<int>(periodos.size())
-                                        ? periodos[static_cast<size_t>(i)].Dias
-                                        : periodos.front().Dias;
+    const std::optional<int> dias = DiasPeriodo(CmbMostrar);
     LstCotizaciones->clear();
     try {
         for (const TCotizacionListada& c : TCotizacion(principal_).Lista(dias)) {

@@ -5,6 +5,7 @@
 #include "shell/Contexto.h"
 #include "shell/Controles.h"
 #include "shell/Enfoque.h"
+#include "shell/ListasVentana.h"
 #include "shell/ModeloFilas.h"
 #include "shell/RejillaFilas.h"
 
@@ -32,11 +33,6 @@ TFrmHistorialEntregas* HistorialEntregas(TContexto& principal, QWidget* parent) 
 
 namespace {
 
-// "Mostrar:": caption and days back (nothing: every voucher).
-const std::pair<const char*, std::optional<int>> kPeriodosEntregas[] = {
-    {"Último Mes", 31},        {"Últimos 2 Meses", 62}, {"Últimos 4 Meses", 124}, {"Últimos 6 Meses", 186},
-    {"Últimos 12 Meses", 365}, {"Últimos 2 años", 730}, {"Últimos 4 Años", 1460}, {"Todo", std::nullopt}};
-
 // What the window lists when it is made.
 constexpr int kDiasInicialesEntregas = 30;
 
@@ -51,9 +47,7 @@ TFrmHistorialEntregas::TFrmHistorialEntregas(TContexto& principal, QWidget* pare
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), TxtNota));
     connect(TxtNota, &QLineEdit::returnPressed, this, &TFrmHistorialEntregas::BtnFiltrarClick);
     CmbMostrar = Nombrado<QComboBox>("CmbMostrar", this);
-    for (const auto& [titulo, dias] : kPeriodosEntregas)
-        CmbMostrar->addItem(QString::fromUtf8(titulo));
-    CmbMostrar->setCurrentIndex(0);
+    LlenaPeriodos(CmbMostrar, false);
     BtnFiltrar = BotonSinDefecto("BtnFiltrar", QStringLiteral("Filtrar"), this);
     connect(BtnFiltrar, &QPushButton::clicked, this, &TFrmHistorialEntregas::BtnFiltrarClick);
     BtnReimprimir = BotonSinDefecto("BtnReimprimir", QStringLiteral("&Reimprimir"), this);
@@ -112,10 +106,7 @@ void TFrmHistorialEntregas::BtnFiltrarClick() {
         cargar(nota.toInt(), std::nullopt);
         return;
     }
-    const int i = CmbMostrar->currentIndex();
-    cargar(std::nullopt, i >= 0 && i < static_cast<int>(std::size(kPeriodosEntregas))
-                             ? kPeriodosEntregas[i].second
-                             : std::nullopt);
+    cargar(std::nullopt, DiasPeriodo(CmbMostrar));
 }
 
 void TFrmHistorialEntregas::cargar(std::optional<int> nota, std::optional<int> dias) {

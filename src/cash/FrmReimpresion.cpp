@@ -493,7 +493,7 @@ void TFrmReimpresion::CmbDiasChange() {
     Edit1->clear();
     TxtInfoExtra->clear();
     TFiltroNotas f;
-    f.Dias = DiasDePeriodo(CmbDias->currentIndex());
+    f.Dias = DiasPeriodo(CmbDias).value_or(0);
     listarNotas(f);
 }
 
@@ -526,7 +526,7 @@ void TFrmReimpresion::BtnBuscarRemisionClick() {
 
 void TFrmReimpresion::CmbDiasRemisionesChange() {
     TxtRemision->clear();
-    listarRemisiones(std::nullopt, DiasDePeriodo(CmbDiasRemisiones->currentIndex()));
+    listarRemisiones(std::nullopt, DiasPeriodo(CmbDiasRemisiones).value_or(0));
 }
 
 void TFrmReimpresion::BtnDetalleRemisionClick() {

@@ -33,11 +33,6 @@ TFrmReimpresionCompras* ReimpresionCompras(TContexto& principal, QWidget* parent
 
 namespace {
 
-// The period list: caption and days (nothing: any age).
-const std::pair<const char*, std::optional<int>> kPeriodos[] = {
-    {"Último Mes", 31},        {"Últimos 2 Meses", 62}, {"Últimos 4 Meses", 124}, {"Últimos 6 Meses", 186},
-    {"Últimos 12 Meses", 365}, {"Últimos 2 años", 730}, {"Últimos 4 Años", 1460}, {"Todo", std::nullopt}};
-
 void avisarError(const QString& donde, const QString& texto) {
     platform::logWarning(donde, texto);
     platform::ui::dialogs().message(texto, platform::ui::Icon::Error);
@@ -54,9 +49,7 @@ TFrmReimpresionCompras::TFrmReimpresionCompras(TContexto& principal, QWidget* pa
     CmbProveedor = Nombrado<QComboBox>("CmbProveedor", this);
     Edit1 = Nombrado<QLineEdit>("Edit1", this);
     CmbDias = Nombrado<QComboBox>("CmbDias", this);
-    for (const auto& [titulo, dias] : kPeriodos)
-        CmbDias->addItem(QString::fromUtf8(titulo));
-    CmbDias->setCurrentIndex(0);
+    LlenaPeriodos(CmbDias, false);
 
     using F = TModeloFilas::Formato;
     Compras = new TModeloFilas({{QStringLiteral("Id"), QStringLiteral("Consecutivo")},
@@ -165,9 +158,8 @@ void TFrmReimpresionCompras::ListarLineas() {
 }
 
 void TFrmReimpresionCompras::CmbDiasChange() {
-    const int i = CmbDias->currentIndex();
     Filtro = {};
-    Filtro.Dias = i >= 0 && i < static_cast<int>(std::size(kPeriodos)) ? kPeriodos[i].second : std::nullopt;
+    Filtro.Dias = DiasPeriodo(CmbDias);
     Listar();
 }
 

@@ -38,3 +38,27 @@ qint64 IdElemento(const QListWidgetItem* item, qint64 sinSeleccion) {
     const QVariant v = item->data(Qt::UserRole);
     return v.isValid() ? v.toLongLong() : sinSeleccion;
 }
+
+void LlenaPeriodos(QComboBox* combo, bool conUltimoDia) {
+    static const std::pair<const char*, int> periodos[] = {
+        {"Último Día", 1},        {"Último Mes", 31},       {"Últimos 2 Meses", 62},
+        {"Últimos 4 Meses", 124}, {"Últimos 6 Meses", 186}, {"Últimos 12 Meses", 365},
+        {"Últimos 2 años", 730},  {"Últimos 4 Años", 1460}, {"Todo", 0}};
+    combo->clear();
+    for (const auto& [titulo, dias] : periodos)
+        if (conUltimoDia || dias != 1)
+            combo->addItem(QString::fromUtf8(titulo), dias);
+    combo->setCurrentIndex(0);
+}
+
+QComboBox* ComboPeriodos(QWidget* padre, const char* nombre, bool conUltimoDia) {
+    auto* c = new QComboBox(padre);
+    c->setObjectName(QString::fromLatin1(nombre));
+    LlenaPeriodos(c, conUltimoDia);
+    return c;
+}
+
+std::optional<int> DiasPeriodo(const QComboBox* combo) {
+    const int dias = combo->currentData().toInt();
+    return dias > 0 ? std::optional<int>(dias) : std::nullopt;
+}
