@@ -313,7 +313,7 @@ TConceptoFactura conceptoDeLinea(const Pieza& p, const TOpcionesFactura& op, TRe
         r.IVARetenido += importe;
     }
     if (op.RetencionISR) {
-        const double base = r2(ish + neto);
+        const double base = op.ISRConIEPS ? baseIVA : r2(ish + neto);
         const double tasa = r6(op.TasaRetencionISR / 100.0);
         const double importe = r2(base * tasa);
         cf.Lugares[R2] = impuesto(TextoImporte(base), "001", "Tasa", TextoTasa(tasa), TextoImporte(importe));

@@ -79,6 +79,12 @@ std::vector<TNotaFactura> LeeNotasFactura(TContexto& ctx, const std::vector<int>
     return notas;
 }
 
+QString CondicionesDePago(const TSolicitudFactura& s) {
+    if (s.CondicionesComoLista)
+        return s.Credito ? QString::fromUtf8("Crédito") : QStringLiteral("Contado");
+    return s.Credito ? QStringLiteral("CREDITO") : QStringLiteral("CONTADO");
+}
+
 QDateTime FechaFactura() {
     return platform::Clock::now().addSecs(-60);
 }
@@ -107,8 +113,7 @@ TFacturaConstruida ConstruyeFactura(TContexto& ctx, const TSolicitudFactura& s, 
                 pago = &n;
     f.MetodoPagoNota = pago->MetodoPago;
     e.FormaPago = pago->MetodoPago.isEmpty() ? QStringLiteral("99") : pago->MetodoPago.left(2);
-    e.CondicionesDePago =
-        global ? QString() : (s.Credito ? QStringLiteral("CREDITO") : QStringLiteral("CONTADO"));
+    e.CondicionesDePago = global ? QString() : CondicionesDePago(s);
     e.MetodoPago = s.Parcialidades && !global ? QStringLiteral("PPD") : QStringLiteral("PUE");
     f.CodigoPostalEmpresa = datos ? text(datos->value(2)).trimmed() : QString();
     e.LugarExpedicion =

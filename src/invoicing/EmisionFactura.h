@@ -22,7 +22,13 @@ struct TSolicitudFactura {
     QString Periodicidad = QStringLiteral("04"), Meses, Ano; // a global invoice's codes and year
     TDatosINE INE;
     QString Comentarios;
+    // The conditions as the window's list shows them ("Contado", "Crédito") rather than in
+    // capitals, in the document and in its record.
+    bool CondicionesComoLista = false;
 };
+
+// The conditions of payment the invoice and its record carry.
+QString CondicionesDePago(const TSolicitudFactura& s);
 
 // A sealed income invoice, ready to be stamped.
 struct TFacturaConstruida {

@@ -46,6 +46,7 @@ struct TOpcionesFactura {
     bool Retencion = false;   // IVA withheld at TasaRetencionIVA percent
     bool RetencionISR = false;
     double TasaRetencionIVA = 0, TasaRetencionISR = 0;
+    bool ISRConIEPS = false; // the ISR withheld on the IEPS too, as on the IVA's base
 };
 
 // An exempt transfer ("Exento") has a base only: its TasaOCuota and Importe stay empty.

@@ -141,6 +141,8 @@ TFrmFacturacion::TFrmFacturacion(TContexto& p) : TFrmModulo(p) {
     PageControl1->addTab(desplazable(notas), QStringLiteral("      Notas      "));
     PageControl1->addTab(desplazable(pagos), QStringLiteral("      Pagos      "));
     PageControl1->addTab(new QWidget, QStringLiteral("      Egreso      "));
+    auto* cartaPorte = new QWidget;
+    PageControl1->addTab(desplazable(cartaPorte), QStringLiteral("    Carta Porte    "));
     crearNotas(notas);
     crearPagos(pagos);
 
@@ -157,6 +159,7 @@ TFrmFacturacion::TFrmFacturacion(TContexto& p) : TFrmModulo(p) {
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { FormActivate(); });
     crearHerramientas();
     crearCancelacionYLotes();
+    crearCartaPorte(cartaPorte);
 }
 
 TFrmFacturacion::~TFrmFacturacion() = default;
@@ -317,10 +320,8 @@ void TFrmFacturacion::crearNotas(QWidget* pagina) {
     auto* bf = new QHBoxLayout;
     bf->addWidget(
         boton("BtnFiltrarFacturas", QStringLiteral("Filtrar"), [this] { AcFiltrarFacturasExecute(); }));
-    bf->addWidget(boton("BtnReiniciarFacturas", QStringLiteral("Reiniciar"), [this] {
-        CmbDias->setCurrentIndex(0);
-        ListaFacturas(1);
-    }));
+    bf->addWidget(
+        boton("BtnReiniciarFacturas", QStringLiteral("Reiniciar"), [this] { AcReiniciarFacturasExecute(); }));
     der->addLayout(bf);
     LstFacturas = Nombrado<QListWidget>("LstFacturas", nullptr);
     der->addWidget(LstFacturas, 1);
@@ -453,10 +454,14 @@ void TFrmFacturacion::FormActivate() {
             LlenaPagos();
             LlenaPagosConFactura();
             break;
+        case 3:
+            LlenaNotasCartaPorte();
+            break;
         default:
             break;
         }
         Button1->setEnabled(principal.Activado(ModGenerarYReimprimirFacturas));
+        BtnGenerarCartaPorte->setEnabled(Button1->isEnabled());
         // The counter's own note, by number: another till may have saved a newer one meanwhile.
         if (const int nota = std::exchange(principal.NotaDesdeVentas, 0); nota > 0) {
             TomaNotaDeVenta(nota);
@@ -501,22 +506,22 @@ void TFrmFacturacion::BuscaClientePagos() {
     cargaCliente(TxtNoclientePagos, QClientesPagos, LblNombrePagos, LblDireccionpagos);
 }
 
-void TFrmFacturacion::notas(const TFiltroNotas& filtro) {
-    const std::vector<TNotaSinFactura> lista = NotasSinFactura(principal, filtro);
-    ChkNotas->clear();
-    pbf2->show();
-    for (const TNotaSinFactura& n : lista) {
+void TFrmFacturacion::notas(const TFiltroNotas& filtro, QListWidget* lista, QProgressBar* avance) {
+    const std::vector<TNotaSinFactura> halladas = NotasSinFactura(principal, filtro);
+    lista->clear();
+    avance->show();
+    for (const TNotaSinFactura& n : halladas) {
         const QString texto = QStringLiteral("Nota: ") + QString::number(n.Id) + QStringLiteral(" - ") +
                               (n.Credito ? QStringLiteral("Credito") : QStringLiteral("Contado")) +
                               (n.Cliente != 0 ? QStringLiteral(" Cliente No. ") + QString::number(n.Cliente)
                                               : QStringLiteral(" Público en General")) +
                               QStringLiteral(" Importe: ") + FormatoMoneda(n.Total);
-        auto* item = new QListWidgetItem(texto, ChkNotas);
+        auto* item = new QListWidgetItem(texto, lista);
         item->setData(Qt::UserRole, n.Id);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
-    pbf2->hide();
+    avance->hide();
 }
 
 void TFrmFacturacion::LLenaNotas() {
@@ -687,6 +692,11 @@ void TFrmFacturacion::LlenaNotasConFactura() {
     ListaFacturas(diasDe(CmbDias));
 }
 
+void TFrmFacturacion::AcReiniciarFacturasExecute() {
+    CmbDias->setCurrentIndex(0);
+    ListaFacturas(1);
+}
+
 void TFrmFacturacion::AcFiltrarFacturasExecute() {
     ListaFacturas(-2);
 }
@@ -815,6 +825,11 @@ TEmisionFactura TFrmFacturacion::Emision() {
 }
 
 void TFrmFacturacion::TimbradoFel3_3() {
+    if (EmiteFactura(Solicitud()) && !DesdeFacAutomatica)
+        LimpiaOpciones();
+}
+
+bool TFrmFacturacion::EmiteFactura(const TSolicitudFactura& solicitud) {
     auto& d = platform::ui::dialogs();
     // Whatever happens, the window leaves the issue unlocked and without its wait panel.
     struct Guardia {
@@ -829,20 +844,22 @@ void TFrmFacturacion::TimbradoFel3_3() {
     TEmisionFactura emision = Emision();
     TResultadoEmision r;
     try {
-        r = emision.Emitir(Solicitud());
+        r = emision.Emitir(solicitud);
     } catch (const std::exception& e) {
         d.message(QString::fromUtf8(e.what()), platform::ui::Icon::Error);
-        return;
+        return false;
     }
     TerminaEmision(emision, r, QClientes.value_or(TClienteFactura{}));
     txtnocliente->clear();
     lblnombre->clear();
     lbldireccion->clear();
-    if (!DesdeFacAutomatica) {
-        for (QCheckBox* c : {ChkParcialidades, ChkRetencion, ChkRetencionISR, ChkNoDesglosar, ChkGlobal})
-            c->setChecked(false);
-        TxtComentarios->clear();
-    }
+    return true;
+}
+
+void TFrmFacturacion::LimpiaOpciones() {
+    for (QCheckBox* c : {ChkParcialidades, ChkRetencion, ChkRetencionISR, ChkNoDesglosar, ChkGlobal})
+        c->setChecked(false);
+    TxtComentarios->clear();
 }
 
 void TFrmFacturacion::TerminaEmision(TEmisionFactura& emision, TResultadoEmision& r,

@@ -21,6 +21,7 @@ class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
+class QTimeEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -89,10 +90,16 @@ public:
     void AcFiltrarNotasExecute();
     void AcReiniciarNotasExecute();
     void AcFiltrarFacturasExecute();
+    void AcReiniciarFacturasExecute();
     void ListaFacturas(int dias); // 0: every invoice
     void AcGenerarFacturaExecute();
     void AcGenerarFacturaPagosExecute();
     void TimbradoFel3_3();
+    // Issues `solicitud`'s invoice with the wait panel, then mails and prints it as
+    // TerminaEmision does and clears the customer's boxes; false when it could not be tried.
+    bool EmiteFactura(const TSolicitudFactura& solicitud);
+    // Unchecks the invoice options and clears the comment.
+    void LimpiaOpciones();
     // The issue, with the stamping window's wait panel and stamping.
     TEmisionFactura Emision();
     // After an issue: offers to store again the records left unstored, says what went wrong,
@@ -117,7 +124,8 @@ protected:
 private:
     void crearNotas(QWidget* pagina);
     void crearPagos(QWidget* pagina);
-    void notas(const TFiltroNotas& filtro);
+    void notas(const TFiltroNotas& filtro) { notas(filtro, ChkNotas, pbf2); }
+    void notas(const TFiltroNotas& filtro, QListWidget* lista, QProgressBar* avance);
     void notasSinFactura(int meses);
     std::optional<TClienteFactura> cliente(const QString& numero);
     // The customer whose number the box holds into `fila` and its labels; false (and said) when
@@ -167,6 +175,29 @@ public:
 
 private:
     void crearCancelacionYLotes();
+
+public:
+    // The "Carta Porte" page. Its invoice is that of the notes page's list of notes to invoice,
+    // customer and options; its own lists and boxes stand beside them, and most of its buttons
+    // run the notes and payments pages' handlers on those pages' own controls.
+    QLineEdit *TxtClientePorte, *TxtDistancia;
+    QDateEdit* FechaLlegada;
+    QTimeEdit* HoraLlegada;
+    QTreeWidget *ListView1, *ListView2, *ListView3; // destinations, invoices, transfers
+    QListWidget *ChkNotasPorte, *LstNotasPorte, *LstTraspasosPorte;
+    QComboBox *CmbMostrarNotasPorte, *CmbMostrarTraspasos, *CmbMostrarFacturasPorte;
+    QProgressBar* Pbporte1;
+    QPushButton *BtnGenerarCartaPorte, *BtnAgregarDestino;
+    // Every note of the last month, invoiced or not.
+    void LlenaNotasCartaPorte();
+    void AcGenerarFacturaCartaPorteExecute();
+    // The payments page's customer: its picker, and Enter in and leaving its box.
+    void AcBuscarClientePagosExecute();
+    void ClientePagosEnter();
+    void ClientePagosSalida();
+
+private:
+    void crearCartaPorte(QWidget* pagina);
 };
 
 extern QPointer<TFrmFacturacion> FrmFacturacion;

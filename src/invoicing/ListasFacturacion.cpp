@@ -34,10 +34,12 @@ TNotaSinFactura nota(const QSqlQuery& q) {
 std::vector<TNotaSinFactura> NotasSinFactura(TContexto& ctx, const TFiltroNotas& f) {
     // A note held by an invoice whose stamp is not confirmed is listed: issuing it resolves it.
     QString sql =
-        QStringLiteral("SELECT Id, Cliente, Credito, Total FROM Tbl_App_Saldos WHERE (Factura = '0' OR "
-                       "(UUIDFactura IS NULL AND %1))")
-            .arg(CondicionTimbradoPendiente(QStringLiteral("Tbl_App_Saldos.Factura"),
-                                            QStringLiteral("Tbl_App_Saldos.SerieFactura")));
+        f.Todas
+            ? QStringLiteral("SELECT Id, Cliente, Credito, Total FROM Tbl_App_Saldos WHERE 1 = 1")
+            : QStringLiteral("SELECT Id, Cliente, Credito, Total FROM Tbl_App_Saldos WHERE (Factura = '0' OR "
+                             "(UUIDFactura IS NULL AND %1))")
+                  .arg(CondicionTimbradoPendiente(QStringLiteral("Tbl_App_Saldos.Factura"),
+                                                  QStringLiteral("Tbl_App_Saldos.SerieFactura")));
     Params p;
     const auto condicion = [&](const char* texto, const char* nombre, const QVariant& valor) {
         sql += QString::fromLatin1(texto);

@@ -29,6 +29,7 @@ struct TFiltroNotas {
     qint64 Usuario = 0;
     std::optional<bool> Credito;
     QString MetodoPago; // as the note stores it ("01-Efectivo")
+    bool Todas = false; // the invoiced notes as well
 };
 std::vector<TNotaSinFactura> NotasSinFactura(TContexto& ctx, const TFiltroNotas& filtro);
 // Any stored note, invoiced or not.

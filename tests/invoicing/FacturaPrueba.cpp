@@ -6,9 +6,32 @@
 #include "shell/Contexto.h"
 #include "support/Filas.h"
 
+#include <QXmlStreamReader>
+
 namespace prueba {
 
 using platform::db::exec;
+
+QStringList atributos(const QByteArray& xml, const QString& elemento, const QString& nombre) {
+    QStringList valores;
+    QXmlStreamReader x(xml);
+    while (!x.atEnd())
+        if (x.readNext() == QXmlStreamReader::StartElement && x.qualifiedName() == elemento)
+            valores << (x.attributes().hasAttribute(nombre) ? x.attributes().value(nombre).toString()
+                                                            : QStringLiteral("<none>"));
+    return valores;
+}
+
+QString atributo(const QByteArray& xml, const QString& elemento, const QString& nombre) {
+    return atributos(xml, elemento, nombre).value(0, QStringLiteral("<no element>"));
+}
+
+double cobradoEnNotas(const TFacturaConstruida& f) {
+    double total = 0;
+    for (const TNotaFactura& n : f.Notas)
+        total += n.Total;
+    return total;
+}
 
 void FacturaPrueba::SetUpTestSuite() {
     carpeta = new QTemporaryDir;
@@ -152,7 +175,7 @@ int FacturaPrueba::nota(int id, const std::vector<LineaNota>& lineas, const QStr
         const double importe = r2(l.precio * l.cantidad);
         const double ieps = l.cuota ? r2(l.ieps * l.cantidad) : r2(importe * l.ieps / 100);
         const double ish = r2(importe * l.ish / 100);
-        const double iva = l.precio > 0 ? r2((importe + ieps) * l.iva / 100) : 0;
+        const double iva = l.precio > 0 ? r2((importe + ieps + ish) * l.iva / 100) : 0;
         const double precio = l.cantidad != 0 ? r2((importe + ieps + ish + iva) / l.cantidad) : 0;
         subtotal += importe;
         totalIva += iva;

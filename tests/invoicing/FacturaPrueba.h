@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
 #include <vector>
@@ -28,6 +29,16 @@ struct LineaNota {
 
 // An installation with the issuer's certificate and key configured, the company's tax data,
 // a few products and a customer with its tax data.
+// The values of attribute `nombre` of every element `elemento` of a document, in document
+// order, read back by an XML reader (so escaping is undone once); "<none>" where an element lacks
+// it.
+QStringList atributos(const QByteArray& xml, const QString& elemento, const QString& nombre);
+// That of the first such element; "<no element>" when there is none.
+QString atributo(const QByteArray& xml, const QString& elemento, const QString& nombre);
+
+// What an invoice's notes charged at the counter.
+double cobradoEnNotas(const TFacturaConstruida& f);
+
 class FacturaPrueba : public PruebaBase {
 protected:
     static void SetUpTestSuite();

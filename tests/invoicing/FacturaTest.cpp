@@ -7,45 +7,16 @@
 #include "shell/Contexto.h"
 #include "support/Filas.h"
 
-#include <QXmlStreamReader>
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
+using prueba::atributo;
+using prueba::atributos;
 using prueba::LineaNota;
 
 const QString kHoja = QStringLiteral("cfd/4/cadenaoriginal_4_0/cadenaoriginal_4_0.xslt");
-
-// The value of the first attribute `nombre` of the first element `elemento`, read back by an
-// XML reader (so escaping is undone once).
-QString atributo(const QByteArray& xml, const QString& elemento, const QString& nombre) {
-    QXmlStreamReader x(xml);
-    while (!x.atEnd())
-        if (x.readNext() == QXmlStreamReader::StartElement && x.qualifiedName() == elemento)
-            return x.attributes().hasAttribute(nombre) ? x.attributes().value(nombre).toString()
-                                                       : QStringLiteral("<none>");
-    return QStringLiteral("<no element>");
-}
-
-// The values of attribute `nombre` of every element `elemento`, in document order.
-QStringList atributos(const QByteArray& xml, const QString& elemento, const QString& nombre) {
-    QStringList valores;
-    QXmlStreamReader x(xml);
-    while (!x.atEnd())
-        if (x.readNext() == QXmlStreamReader::StartElement && x.qualifiedName() == elemento)
-            valores << (x.attributes().hasAttribute(nombre) ? x.attributes().value(nombre).toString()
-                                                            : QStringLiteral("<none>"));
-    return valores;
-}
-
-// What the invoice's notes charged at the counter.
-double cobrado(const TFacturaConstruida& f) {
-    double total = 0;
-    for (const TNotaFactura& n : f.Notas)
-        total += n.Total;
-    return total;
-}
 
 class FacturaTest : public prueba::FacturaPrueba {};
 
@@ -112,7 +83,9 @@ TEST_P(FacturaTest, FacturasDoradas) {
                        6); // five concepts and the summary
              EXPECT_NEAR(
                  atributo(f.Xml, QStringLiteral("cfdi:Comprobante"), QStringLiteral("Total")).toDouble(),
-                 cobrado(f) - f.Comprobante->Calculo().Resumen.TotalImpuestosRetenidos.toDouble(), 0.07);
+                 prueba::cobradoEnNotas(f) -
+                     f.Comprobante->Calculo().Resumen.TotalImpuestosRetenidos.toDouble(),
+                 0.07);
          }},
         {"global por nota",
          [](FacturaTest& t) {
@@ -195,7 +168,7 @@ TEST_P(FacturaTest, FacturasDoradas) {
              EXPECT_FALSE(f.Xml.contains("<cfdi:Impuestos"));
              EXPECT_NEAR(
                  atributo(f.Xml, QStringLiteral("cfdi:Comprobante"), QStringLiteral("Total")).toDouble(),
-                 cobrado(f), 0.02);
+                 prueba::cobradoEnNotas(f), 0.02);
          }},
         {"global por nota con IEPS, exentos y descuento",
          [](FacturaTest& t) {
@@ -213,7 +186,7 @@ TEST_P(FacturaTest, FacturasDoradas) {
                        2);
              EXPECT_NEAR(
                  atributo(f.Xml, QStringLiteral("cfdi:Comprobante"), QStringLiteral("Total")).toDouble(),
-                 cobrado(f), 0.02);
+                 prueba::cobradoEnNotas(f), 0.02);
          }},
         {"impuestos locales",
          [](FacturaTest& t) {

@@ -1362,3 +1362,135 @@ TEST_P(CancelacionYLotes, LoteDeTresClientesConUnoQueFalla) {
 }
 
 QUVO_MOTORES(CancelacionYLotes);
+
+// The "Carta Porte" tab: its invoice is that of the notes page's notes, customer and options.
+class CartaPorteVentana : public FacturacionVentana {
+protected:
+    static QPushButton* boton(TFrmFacturacion* v, const char* nombre) {
+        return v->findChild<QPushButton*>(QString::fromLatin1(nombre));
+    }
+    void generar(TFrmFacturacion* v) {
+        v->PageControl1->setCurrentIndex(3);
+        QTest::mouseClick(boton(v, "AcGenerarFacturaCartaPorte"), Qt::LeftButton);
+    }
+};
+
+TEST_P(CartaPorteVentana, GenerarCartaPorteFacturaLasNotasDeLaPaginaNotas) {
+    nota(6, 200, FacturaPrueba::kCliente);
+    nota(7, 1000, FacturaPrueba::kCliente);
+    nota(8, 500, 0);
+    sql(QStringLiteral("UPDATE Tbl_App_Saldos SET Factura = '12' WHERE Id = 8"));
+    TFrmFacturacion* v = abrir();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->PageControl1->tabText(3), QStringLiteral("    Carta Porte    "));
+    ASSERT_NE(boton(v, "AcGenerarFacturaCartaPorte"), nullptr);
+    EXPECT_EQ(boton(v, "AcGenerarFacturaCartaPorte")->text(), QStringLiteral("Generar Carta Porte"));
+    EXPECT_EQ(v->BtnAgregarDestino->text(), QStringLiteral("Agregar Destino"));
+    EXPECT_EQ(v->ListView1->headerItem()->text(2), QStringLiteral("Dirección"));
+
+    // The notes are gathered on the notes page: note 7 typed, note 6 ticked.
+    teclear(v->TxtNota, QStringLiteral("7"));
+    tecla(v->TxtNota, Qt::Key_Return);
+    ASSERT_EQ(v->NotasAFacturar(), std::vector<int>{7});
+    EXPECT_EQ(v->txtnocliente->text(), QStringLiteral("5"));
+    v->AcReiniciarNotasExecute();
+    ASSERT_EQ(v->NotasListadas(), (std::vector<int>{7, 6}));
+    v->ChkNotas->item(1)->setCheckState(Qt::Checked);
+
+    // The tab lists every note of the month, the invoiced one too, each entry keeping its own
+    // note; its add button takes the note ticked on the notes page, whatever the tab lists.
+    v->PageControl1->setCurrentIndex(3);
+    ASSERT_EQ(v->ChkNotasPorte->count(), 3);
+    EXPECT_TRUE(
+        v->ChkNotasPorte->item(0)->text().startsWith(QStringLiteral("Nota: 8 - Contado Público en General")))
+        << v->ChkNotasPorte->item(0)->text().toStdString();
+    QTest::mouseClick(boton(v, "BtnAgregarNotasPorte"), Qt::LeftButton);
+    ASSERT_EQ(v->NotasAFacturar(), (std::vector<int>{7, 6}));
+
+    // The options are the notes page's.
+    v->PageControl1->setCurrentIndex(0);
+    v->CmbCondiciones->setCurrentIndex(1);
+    QTest::mouseClick(v->ChkRetencionISR, Qt::LeftButton, {}, QPoint(4, v->ChkRetencionISR->height() / 2));
+    ASSERT_TRUE(v->ChkRetencionISR->isChecked());
+    teclear(v->TxtRetencionISR, QStringLiteral("1.25"));
+    teclear(v->TxtComentarios, QStringLiteral("Flete a Guadalajara"));
+    FrmComplementoINE->CmbPRoceso->setCurrentIndex(
+        FrmComplementoINE->CmbPRoceso->findText(QString::fromUtf8("Precampaña")));
+    generar(v);
+    EXPECT_EQ(factura(7), QStringLiteral("41"));
+    EXPECT_EQ(factura(6), QStringLiteral("41"));
+    ASSERT_EQ(proveedor->cuenta("TimbrarCFDI"), 1);
+    const QByteArray enviado = DocumentoEnviado(proveedor->peticiones().back().cuerpo);
+    EXPECT_EQ(atributo(enviado, QStringLiteral("cfdi:Comprobante"), QStringLiteral("CondicionesDePago"))
+                  .toStdString(),
+              "Crédito");
+    EXPECT_EQ(atributos(enviado, QStringLiteral("cfdi:Retencion"), QStringLiteral("Base")).value(0),
+              QStringLiteral("1000.00"));
+    EXPECT_EQ(atributo(enviado, QStringLiteral("ine:INE"), QStringLiteral("TipoProceso")).toStdString(),
+              "Precampaña");
+    EXPECT_EQ(valor(QStringLiteral("SELECT Comentario FROM Tbl_App_CFDIs")).toString(),
+              QStringLiteral("Flete a Guadalajara"));
+    // Mailed to the customer with the copy, and shown.
+    ASSERT_EQ(smtp.correos.size(), 1);
+    EXPECT_EQ(smtp.correos[0].para, (QList<QByteArray>{"xochilt@cliente.mx", "copia@tienda.mx"}));
+    ASSERT_EQ(impresas.size(), 1u);
+    EXPECT_EQ(impresas[0].Folio.Referencia(), QStringLiteral("A41"));
+
+    // The customer and the options are cleared; the notes and the INE choices stay.
+    EXPECT_TRUE(v->txtnocliente->text().isEmpty());
+    EXPECT_TRUE(v->lblnombre->text().isEmpty());
+    EXPECT_FALSE(v->ChkRetencionISR->isChecked());
+    EXPECT_TRUE(v->TxtComentarios->text().isEmpty());
+    EXPECT_EQ(v->NotasAFacturar(), (std::vector<int>{7, 6}));
+    EXPECT_TRUE(FrmComplementoINE->Datos().Presente());
+    EXPECT_FALSE(v->Facturando);
+    EXPECT_FALSE(FrmTimbrado->isVisible());
+
+    // Pressed again for the same notes: a customer is asked for first; with one, the notes are
+    // found invoiced already and the number goes back.
+    QTest::mouseClick(boton(v, "AcGenerarFacturaCartaPorte"), Qt::LeftButton);
+    EXPECT_EQ(dialogos.lastMessage().toStdString(), "Por favor selecciona un cliente! Gracias!");
+    v->txtnocliente->setText(QStringLiteral("5"));
+    emit v->txtnocliente->returnPressed();
+    QTest::mouseClick(boton(v, "AcGenerarFacturaCartaPorte"), Qt::LeftButton);
+    EXPECT_EQ(dialogos.lastMessage().toStdString(), "La nota 7 ya está facturada, gracias!");
+    EXPECT_EQ(proveedor->cuenta("TimbrarCFDI"), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT FacturaConsecutivo FROM Tbl_App_Consecutivos")).toInt(), 41);
+    EXPECT_EQ(impresas.size(), 1u);
+}
+
+TEST_P(CartaPorteVentana, UnTimbradoRechazadoNoDejaNadaYLimpiaLaVentana) {
+    nota(3, 100, FacturaPrueba::kCliente);
+    proveedor->responder = [](const PeticionFalsa&) {
+        return RespuestaFalsa(200, timbradoRechazado("301", "Usuario invalido"));
+    };
+    TFrmFacturacion* v = abrir();
+    ASSERT_NE(v, nullptr);
+    teclear(v->TxtNota, QStringLiteral("3"));
+    tecla(v->TxtNota, Qt::Key_Return);
+    v->ChkParcialidades->click();
+    ASSERT_TRUE(v->ChkParcialidades->isChecked());
+    generar(v);
+    EXPECT_TRUE(dialogos.messages().contains(QStringLiteral("Problema con XML Timbrado: ")));
+    EXPECT_EQ(valor(QStringLiteral("SELECT FacturaConsecutivo FROM Tbl_App_Consecutivos")).toInt(), 40);
+    EXPECT_EQ(factura(3), QStringLiteral("0"));
+    for (const char* tabla : {"Tbl_App_SaldosCFDI", "Tbl_App_KardexCFDI", "Tbl_App_CFDIs"})
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabla))).toInt(), 0)
+            << tabla;
+    EXPECT_TRUE(
+        QDir(QDir(p->RutaServerArchivos).filePath(QStringLiteral("XML"))).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(impresas.empty());
+    EXPECT_TRUE(smtp.correos.isEmpty());
+    EXPECT_TRUE(v->txtnocliente->text().isEmpty());
+    EXPECT_FALSE(v->ChkParcialidades->isChecked());
+    EXPECT_EQ(v->NotasAFacturar(), std::vector<int>{3});
+    EXPECT_FALSE(v->Facturando);
+
+    // Whoever may not issue invoices finds the tab's button off, as the notes page's.
+    entrarComo(9, {});
+    v->FormActivate();
+    EXPECT_FALSE(boton(v, "AcGenerarFacturaCartaPorte")->isEnabled());
+    EXPECT_FALSE(v->Button1->isEnabled());
+}
+
+QUVO_MOTORES(CartaPorteVentana);

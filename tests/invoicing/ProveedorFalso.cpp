@@ -189,6 +189,19 @@ std::string faltaSoap(const std::string& codigo, const std::string& texto) {
                      texto + "</faultstring></s:Fault>");
 }
 
+std::string timbradoExitoso(const QByteArray& timbrado) {
+    return respuestaSoap("TimbrarCFDI", "<a:CodigoRespuesta>200</a:CodigoRespuesta><a:OperacionExitosa>true</"
+                                        "a:OperacionExitosa><a:XMLResultado>" +
+                                            XmlEscapado(timbrado) + "</a:XMLResultado>");
+}
+
+std::string timbradoRechazado(const std::string& codigo, const std::string& mensaje) {
+    return respuestaSoap("TimbrarCFDI", "<a:CodigoRespuesta>" + codigo +
+                                            "</a:CodigoRespuesta><a:MensajeError>" + mensaje +
+                                            "</a:MensajeError><a:OperacionExitosa>false</"
+                                            "a:OperacionExitosa>");
+}
+
 std::string comoOperacion(std::string respuesta, const std::string& de, const std::string& a) {
     for (auto i = respuesta.find(de); i != std::string::npos; i = respuesta.find(de, i + a.size()))
         respuesta.replace(i, de.size(), a);

@@ -94,6 +94,10 @@ std::string sobreSoap(const std::string& cuerpo);
 // A TimbrarCFDI-like answer: `operacion` + "Response" holding `operacion` + "Result".
 std::string respuestaSoap(const std::string& operacion, const std::string& resultado);
 std::string faltaSoap(const std::string& codigo, const std::string& texto);
+// A stamping answered: the stamped document handed back, or the document refused with `codigo`
+// and `mensaje`.
+std::string timbradoExitoso(const QByteArray& timbrado);
+std::string timbradoRechazado(const std::string& codigo, const std::string& mensaje);
 // The same answer as given by operation `a` instead of `de` (a stamp kept by the provider and
 // handed back by a query).
 std::string comoOperacion(std::string respuesta, const std::string& de, const std::string& a);
