@@ -26,4 +26,7 @@ struct TDescripcionReporte {
     bool EnBlancoConservaMes = false;
     // Whether Esc closes the parameters dialog; the sales chart's dialog ignores it.
     bool EscCierraConf = true;
+    // One-date reports: a choice never stored counts as "En Blanco" (the window waits and its
+    // dialog shows that choice) instead of running for today.
+    bool VacioEsEnBlanco = false;
 };

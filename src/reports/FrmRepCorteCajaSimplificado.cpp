@@ -22,10 +22,7 @@ TDescripcionReporte TFrmRepCorteCajaSimplificado::Descripcion() {
 
 TFrmRepCorteCajaSimplificado::TFrmRepCorteCajaSimplificado(TContexto& ctx)
     : TFrmReporte(ctx, Descripcion()), hora_(platform::Clock::now().time()) {
-    Parametros->addWidget(new QLabel(QStringLiteral("Usuario:"), SVParametros));
-    CmbUsuarios = new QComboBox(SVParametros);
-    CmbUsuarios->setObjectName(QStringLiteral("CmbUsuarios"));
-    Parametros->addWidget(CmbUsuarios);
+    CmbUsuarios = CrearUsuarios();
     Parametros->addWidget(new QLabel(QStringLiteral("Ordenar datos por:"), SVParametros));
     RBCant = new QRadioButton(QStringLiteral("Cant. Vendida"), SVParametros);
     RBCant->setObjectName(QStringLiteral("RBCant"));
@@ -38,10 +35,6 @@ TFrmRepCorteCajaSimplificado::TFrmRepCorteCajaSimplificado(TContexto& ctx)
     ChkUsuarios->setObjectName(QStringLiteral("ChkUsuarios"));
     Parametros->addWidget(ChkUsuarios);
 
-    LlenarUsuarios(CmbUsuarios);
-    // The logged-in user's entry; none when the user is not in the list ("Todos" is no user).
-    if (principal.ConfUsuario == 0 || !SeleccionaIdCombo(CmbUsuarios, principal.ConfUsuario))
-        CmbUsuarios->setCurrentIndex(-1);
     Iniciar();
 }
 

@@ -9,6 +9,7 @@
 #include "reports/FrmReporteConf.h"
 #include "reports/PanelParametros.h"
 #include "reports/Periodo.h"
+#include "shell/Controles.h"
 #include "shell/FraReportePers.h"
 #include "shell/Impresion.h"
 #include "shell/ListasVentana.h"
@@ -23,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -63,6 +65,11 @@ void TFrmReporte::crearControles() {
     fila->setContentsMargins(0, 0, 0, 0);
     fila->addWidget(SVParametros);
     fila->addWidget(FraReportePers1, 1);
+    // One-date reports keep the first calendar only; the report captions it.
+    if (desc_.Tipo == TTipoReporte::UnaFecha) {
+        LblA->hide();
+        Fecha2->hide();
+    }
     AbrirPanel(true);
 }
 
@@ -81,6 +88,10 @@ TUsuarioSettings* TFrmReporte::Preferencias() const {
 }
 
 void TFrmReporte::Iniciar() {
+    if (desc_.Tipo == TTipoReporte::UnaFecha) {
+        iniciarUnaFecha();
+        return;
+    }
     QString v1, v2, v3;
     if (TUsuarioSettings* s = Preferencias()) {
         v1 = s->ObtenerValor1();
@@ -96,6 +107,18 @@ void TFrmReporte::Iniciar() {
     if (v1 == QStringLiteral("En Blanco")) {
         if (!desc_.EnBlancoConservaMes)
             Fecha1->setSelectedDate(ahora.date());
+        AbrirPanel(true);
+        return;
+    }
+    AcAceptarExecute();
+}
+
+void TFrmReporte::iniciarUnaFecha() {
+    const QString v1 = Preferencias() ? Preferencias()->ObtenerValor1() : QString();
+    Fecha1->setSelectedDate(platform::Clock::now().date());
+    FraReportePers1->NombreReporte = desc_.NombreReporte;
+    Mostrar();
+    if (v1 == QStringLiteral("En Blanco") || (v1.isEmpty() && desc_.VacioEsEnBlanco)) {
         AbrirPanel(true);
         return;
     }
@@ -174,4 +197,25 @@ void TFrmReporte::wheelEvent(QWheelEvent* ev) {
 
 void TFrmReporte::LlenarUsuarios(QComboBox* lista) {
     LlenaCombo(lista, TLogin::UsuariosPorNombre(principal.cnn), QStringLiteral("Todos"));
+}
+
+QComboBox* TFrmReporte::CrearUsuarios() {
+    Parametros->addWidget(new QLabel(QStringLiteral("Usuario:"), SVParametros));
+    auto* lista = new QComboBox(SVParametros);
+    lista->setObjectName(QStringLiteral("CmbUsuarios"));
+    Parametros->addWidget(lista);
+    LlenarUsuarios(lista);
+    if (principal.ConfUsuario == 0 || !SeleccionaIdCombo(lista, principal.ConfUsuario))
+        lista->setCurrentIndex(-1);
+    return lista;
+}
+
+std::pair<QRadioButton*, QRadioButton*> TFrmReporte::CrearMostrarPor(const QString& otra) {
+    Parametros->addWidget(new QLabel(QStringLiteral("Mostrar datos Por:"), SVParametros));
+    auto* creacion = Nombrado<QRadioButton>("Rbxcreacion", SVParametros, QStringLiteral("Creación"));
+    auto* otraFecha = Nombrado<QRadioButton>("Rbxvencimiento", SVParametros, otra);
+    creacion->setChecked(true);
+    Parametros->addWidget(creacion);
+    Parametros->addWidget(otraFecha);
+    return {creacion, otraFecha};
 }

@@ -5,11 +5,14 @@
 #include "reports/PanelParametros.h"
 #include "shell/FrmModulo.h"
 
+#include <utility>
+
 class QAction;
 class QCalendarWidget;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QRadioButton;
 class QToolButton;
 class QVBoxLayout;
 class TFraReportePers;
@@ -55,7 +58,7 @@ public:
 
 protected:
     // Sets the period from the user's preset, shows the window and runs it unless the preset is
-    // "En Blanco". Reports call it last in their constructors.
+    // "En Blanco". Reports call it last in their constructors. One-date reports open on today.
     void Iniciar();
     // Fills `reporte` (template name and data) for the controls as they are; false when a
     // parameter check failed (the report has told the user).
@@ -63,6 +66,12 @@ protected:
     QVBoxLayout* Parametros; // where a report puts its own controls
     // "Todos" (0) and every user by name, with their Ids in `indice`.
     void LlenarUsuarios(QComboBox* lista);
+    // The list "Usuario:" (CmbUsuarios) filled as above, on the logged-in user's entry (none when
+    // that user is not in the list).
+    QComboBox* CrearUsuarios();
+    // "Mostrar datos Por:" with Rbxcreacion "Creación" (checked) and Rbxvencimiento captioned
+    // `otra`: which date of the document the period holds.
+    std::pair<QRadioButton*, QRadioButton*> CrearMostrarPor(const QString& otra);
 
     void closeEvent(QCloseEvent* ev) override;
     void wheelEvent(QWheelEvent* ev) override;
@@ -71,6 +80,7 @@ protected:
 
 private:
     void crearControles();
+    void iniciarUnaFecha();
     void mostrar(platform::report::Report& reporte);
     TDescripcionReporte desc_;
     platform::report::ReportData ultimos_;

@@ -34,6 +34,8 @@ const TPreset kPresetsGrafica[] = {{"RadioButton2", "3 Meses", "3 Meses"},
                                    {"RadioButton3", "Año Actual", "Año Actual"},
                                    {"RadioButton4", "5 Años", "5 Años"},
                                    {"RadioButton5", "Personalizado", "Personalizado"}};
+const TPreset kPresetsUnaFecha[] = {{"RadioButton1", "Hoy", "Hoy"},
+                                    {"RadioButton6", "En Blanco", "En Blanco"}};
 
 } // namespace
 
@@ -45,7 +47,7 @@ TFrmReporteConf::TFrmReporteConf(TContexto& ctx, const TDescripcionReporte& desc
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     auto* capas = new QVBoxLayout(this);
     capas->addWidget(PageControl1);
-    if (desc_.Tipo == TTipoReporte::Periodo || desc_.Tipo == TTipoReporte::Grafica)
+    if (desc_.Tipo != TTipoReporte::Plantillas)
         crearPreferencias();
     if (desc_.Tipo != TTipoReporte::Grafica)
         crearModificacion();
@@ -66,6 +68,14 @@ void TFrmReporteConf::crearPreferencias() {
         capas->addWidget(rb);
         Presets << rb;
     };
+    if (desc_.Tipo == TTipoReporte::UnaFecha) {
+        for (const TPreset& p : kPresetsUnaFecha)
+            agregar(p);
+        Presets[desc_.VacioEsEnBlanco ? 1 : 0]->setChecked(true);
+        capas->addStretch();
+        PageControl1->addTab(pagina, QStringLiteral("Preferencias"));
+        return;
+    }
     if (grafica)
         for (const TPreset& p : kPresetsGrafica)
             agregar(p);
@@ -147,9 +157,18 @@ void TFrmReporteConf::keyPressEvent(QKeyEvent* ev) {
 }
 
 void TFrmReporteConf::FormActivate() {
-    if (!SECantidadInicial || !desc_.Opcion || !ctx_.UsuarioActual)
+    if (!desc_.Opcion || !ctx_.UsuarioActual)
         return;
     TUsuarioSettings& s = (*ctx_.UsuarioActual).*desc_.Opcion;
+    if (desc_.Tipo == TTipoReporte::UnaFecha) {
+        const QString v1 = s.ObtenerValor1();
+        for (QRadioButton* rb : Presets)
+            if (rb->property("valor").toString() == v1)
+                rb->setChecked(true);
+        return;
+    }
+    if (!SECantidadInicial)
+        return;
     cargando_ = true;
     const QString v2 = s.ObtenerValor2();
     const QString v3 = s.ObtenerValor3();

@@ -27,7 +27,7 @@ public:
     QTabWidget* PageControl1;
     // Period reports: RadioButton6 "En Blanco", 1 "Hoy", 2 "Semana Actual", 3 "Mes Actual",
     // 4 "Año Actual", 5 "Personalizado". Charts: 2 "3 Meses", 1 "6 meses", 3 "Año Actual",
-    // 4 "5 Años", 5 "Personalizado".
+    // 4 "5 Años", 5 "Personalizado". One-date reports: 1 "Hoy", 6 "En Blanco".
     QList<QRadioButton*> Presets;
     QSpinBox* SECantidadInicial = nullptr;
     QComboBox* CmbTipoCantidadInicial = nullptr;

@@ -1,10 +1,20 @@
 #include "reports/RegistrarReportes.h"
 
 #include "reports/FrmGrafica.h"
+#include "reports/FrmRepApartados.h"
+#include "reports/FrmRepBalanceGeneral.h"
+#include "reports/FrmRepCambios.h"
 #include "reports/FrmRepComVendedores.h"
 #include "reports/FrmRepCompras.h"
 #include "reports/FrmRepCorteCajaSimplificado.h"
+#include "reports/FrmRepDatosExtras.h"
 #include "reports/FrmRepDetalleNotas.h"
+#include "reports/FrmRepDiario.h"
+#include "reports/FrmRepFlujoEfectivo.h"
+#include "reports/FrmRepPagosCreditos.h"
+#include "reports/FrmRepRemisiones.h"
+#include "reports/FrmRepSaldosClientes.h"
+#include "reports/FrmRepSeguimientoCreditos.h"
 #include "reports/FrmRepTopVentas.h"
 #include "reports/FrmRepVentas.h"
 #include "reports/FrmRepVentasGananciasCobranza.h"
@@ -44,4 +54,23 @@ void RegistrarReportes(TFrmPrincipal& p) {
                        [&p]() -> TFrmModulo* { return new TFrmRepVentasXFamilia(p); });
     p.RegistrarVentana(QStringLiteral("AcVentasCliente"),
                        [&p]() -> TFrmModulo* { return new TFrmRepVentasPorCliente(p); });
+    p.RegistrarVentana(QStringLiteral("AcRepRemisiones"),
+                       [&p]() -> TFrmModulo* { return new TFrmRepRemisiones(p); });
+    p.RegistrarVentana(QStringLiteral("AcRepDiario"), [&p]() -> TFrmModulo* { return new TFrmRepDiario(p); });
+    p.RegistrarVentana(QStringLiteral("AcFlujoDeEfectivo"),
+                       [&p]() -> TFrmModulo* { return new TFrmRepFlujoEfectivo(p); });
+    p.RegistrarVentana(QStringLiteral("AcBalanceGeneral"),
+                       [&p]() -> TFrmModulo* { return new TFrmRepBalanceGeneral(p); });
+    p.RegistrarVentana(QStringLiteral("AcSaldosClientes"),
+                       [&p]() -> TFrmModulo* { return new TFrmRepSaldosClientes(p); });
+    p.RegistrarVentana(QStringLiteral("ReportePagosCreditos"),
+                       [&p]() -> TFrmModulo* { return new TFrmRepPagosCreditos(p); });
+    p.RegistrarVentana(QStringLiteral("AcRepSeguimientoCred"),
+                       [&p]() -> TFrmModulo* { return new TFrmRepSeguimientoCreditos(p); });
+    p.RegistrarVentana(QStringLiteral("AcRepApartados"),
+                       [&p]() -> TFrmModulo* { return new TFrmRepApartados(p); });
+    p.RegistrarVentana(QStringLiteral("AcRepCambiosMercancia"),
+                       [&p]() -> TFrmModulo* { return new TFrmRepCambios(p); });
+    p.RegistrarVentana(QStringLiteral("AcRepDatosExtras"),
+                       [&p]() -> TFrmModulo* { return new TFrmRepDatosExtras(p); });
 }

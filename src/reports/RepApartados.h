@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+#include "platform/report/ReportData.h"
+
+#include <QDate>
+
+struct TFiltroApartados {
+    QDate Desde, Hasta;
+    bool PorVencimiento = false; // the period holds the layaway's due date instead of the line's date
+};
+
+// DSApartados: the layaway lines with their layaway and its customer's data, customer by customer.
+void DatosApartados(platform::db::Connection& cnn, const TFiltroApartados& f,
+                    platform::report::ReportData& datos);
