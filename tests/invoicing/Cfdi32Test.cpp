@@ -5,7 +5,11 @@
 #include "ProveedorFalso.h"
 #include "ReferenciaSat.h"
 #include "invoicing/ConexionRemota.h"
+#include "invoicing/ConfigFactura.h"
 #include "invoicing/FacElectronica.h"
+#include "invoicing/FrmFacturacion.h"
+#include "invoicing/FrmTimbrado.h"
+#include "invoicing/RegistrarFacturacion.h"
 #include "invoicing/Timbrado.h"
 #include "invoicing/TimbradoFel.h"
 #include "invoicing/TimbreFiscal.h"
@@ -14,14 +18,25 @@
 #include "shell/Contexto.h"
 #include "shell/Instalacion.h"
 #include "shell/Sistema.h"
+#include "support/Filas.h"
 #include "support/LectorQR.h"
+#include "support/Principal.h"
+#include "support/SmtpFalso.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QDomDocument>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSslKey>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <atomic>
 #include <gtest/gtest.h>
 
 using namespace prueba;
@@ -855,3 +870,246 @@ TEST_P(Factura32Prueba, UnaNotaQueOtraCajaFacturoEntreTantoNoSeLeQuita) {
     EXPECT_EQ(lista(QStringLiteral("SELECT Factura FROM Tbl_App_Saldos")), (QStringList{"0", "90"}));
     EXPECT_FALSE(fac.Completar(r));
 }
+
+namespace {
+
+// The invoicing window in the 3.2 modes, driven as a user does: the issuer's certificate and
+// data, a customer with mail, the provider on loopback and a mail server that the test
+// authority vouches for.
+class Factura32Ventana : public PrincipalPrueba {
+protected:
+    Factura32Ventana() : PrincipalPrueba(RegistrarFacturacion) {}
+    // Made once for the run: making a key pair is slow.
+    static const CertificadoPrueba& certificado() {
+        static const QTemporaryDir dir;
+        static const CertificadoPrueba cer = creaCertificado(dir.path());
+        return cer;
+    }
+
+    AutoridadPrueba autoridad;
+    std::unique_ptr<ServidorFalso> proveedor;
+    std::unique_ptr<SmtpFalso> correo, correoAjeno;
+    std::vector<TResultadoEmision> impresas;
+
+    void SetUp() override {
+        PrincipalPrueba::SetUp();
+        platform::Clock::set(QDateTime(QDate(2026, 12, 1), QTime(10, 30, 0)));
+        InstalarPlantillasDeFabrica(p->RutaInstalacion);
+        const CertificadoPrueba& cer = certificado();
+        const std::pair<int, QString> datos[] = {{147, cer.cer},
+                                                 {148, cer.key},
+                                                 {149, cer.clave},
+                                                 {15, QStringLiteral("ESCUELA KEMPER URGATE")},
+                                                 {16, QStringLiteral("EKU9003173C9")},
+                                                 {146, QStringLiteral("601 General de Ley Personas Morales")},
+                                                 {9, QString::fromUtf8("Querétaro, Querétaro")},
+                                                 {71, QStringLiteral("EKU9003173C9")},
+                                                 {72, QStringLiteral("demo")},
+                                                 {73, QStringLiteral("clave-fel")}};
+        for (const auto& [id, v] : datos)
+            GuardaConfiguracionId(*p, id, v);
+        p->ConfIVA = 16;
+        p->Configuracion->ConfFacturacion33.SetDat(1, QStringLiteral("0"));
+        sql(QStringLiteral("UPDATE Tbl_App_Consecutivos SET FacturaConsecutivo = 40, FacturaSerie = 'A'"));
+        insertarProducto(p->cnn, 1);
+        insertarCliente(p->cnn, FacturaPrueba::kCliente,
+                        {{QStringLiteral("Nombre"), QStringLiteral("Xochilt Casas")},
+                         {QStringLiteral("RazonSocial"), QStringLiteral("XOCHILT CASAS CHAVEZ")},
+                         {QStringLiteral("RFC"), QStringLiteral("CACX7605101P8")},
+                         {QStringLiteral("Correo"), QStringLiteral("xochilt@cliente.mx")}});
+        proveedor = std::make_unique<ServidorFalso>(autoridad);
+        p->Configuracion->GuardarConf(ajustes_timbrado::kDireccionFEL, proveedor->url(), QVGlobal);
+        FrmTimbrado->ArchivoCA = autoridad.ca();
+        const auto servidor = [](const QString& certificado, const QString& llave) {
+            QFile c(certificado), k(llave);
+            c.open(QIODevice::ReadOnly);
+            k.open(QIODevice::ReadOnly);
+            return std::make_unique<SmtpFalso>(QSslCertificate(c.readAll()), QSslKey(k.readAll(), QSsl::Ec));
+        };
+        correo = servidor(autoridad.certificado(), autoridad.llave());
+        correoAjeno = servidor(autoridad.certificadoAjeno(), autoridad.llaveAjena());
+        // Each invoice mailed over TLS, with the stored message.
+        const std::pair<QString TConfCampos::*, QString> cuenta[] = {
+            {&TConfCampos::ConfCorreoAut, QStringLiteral("1")},
+            {&TConfCampos::ConfCuenta, QStringLiteral("facturas@tienda.mx")},
+            {&TConfCampos::ConfSMTPServer, QStringLiteral("127.0.0.1")},
+            {&TConfCampos::ConfSMTPPuerto, QString::number(correo->puerto())},
+            {&TConfCampos::ConfMensajeSiempre, QStringLiteral("0")},
+            {&TConfCampos::ConfUsarTLS, QStringLiteral("1")}};
+        for (const auto& [campo, valor] : cuenta)
+            (*p).*campo = valor;
+    }
+    void TearDown() override {
+        delete FrmFacturacion.data();
+        proveedor.reset();
+        platform::Clock::set({});
+        PrincipalPrueba::TearDown();
+    }
+    TFrmFacturacion* abrir(int tipoFactura) {
+        p->ConfTipoFactura = tipoFactura;
+        mostrarSinMenu();
+        ejecutar("AcFacturacion");
+        TFrmFacturacion* v = FrmFacturacion;
+        if (v) {
+            v->ArchivoCA = autoridad.ca();
+            v->ImprimirFactura = [this](const TResultadoEmision& r) { impresas.push_back(r); };
+        }
+        return v;
+    }
+    // The user adds note `nota` by its number, ticks payment in instalments and generates.
+    void generar(TFrmFacturacion* v, int nota) {
+        ASSERT_TRUE(v->TxtNota->text().isEmpty());
+        teclas(v->TxtNota, QString::number(nota));
+        tecla(v->TxtNota, Qt::Key_Return);
+        ASSERT_EQ(v->NotasAFacturar(), std::vector<int>{nota});
+        v->ChkParcialidades->setChecked(true);
+        v->Button1->click();
+    }
+    QString factura(int nota) {
+        return valor(QStringLiteral("SELECT Factura FROM Tbl_App_Saldos WHERE Id = :id"),
+                     {{QStringLiteral("id"), nota}})
+            .toString();
+    }
+};
+
+} // namespace
+
+// "CFDi Timbrado FEL": the invoice is sealed here, stamped by the provider's 3.2 service, stored,
+// mailed over a verified connection and printed with its own template.
+TEST_P(Factura32Ventana, ConTimbradoFELSeTimbraSeEnviaYSeImprime) {
+    // Each stamp with a UUID of its own.
+    std::atomic<int> timbres = 0;
+    proveedor->responder = [&timbres](const PeticionFalsa& r) {
+        return RespuestaFalsa(200,
+                              timbrado32(DocumentoEnviado(r.cuerpo),
+                                         Factura32Prueba::kUUID32.chopped(1) + QString::number(timbres++)));
+    };
+    TFrmFacturacion* v = abrir(5);
+    ASSERT_NE(v, nullptr);
+    EXPECT_FALSE(v->CmbUsoCFDI->isVisibleTo(v));
+    EXPECT_TRUE(v->FechaFac->isVisibleTo(v));
+    EXPECT_TRUE(v->BtnIne->isVisibleTo(v));
+    const struct {
+        const char* nombre;
+        SmtpFalso* servidor;
+        bool recibido;
+    } casos[] = {{"servidor de correo verificado", correo.get(), true},
+                 {"servidor de correo sin verificar", correoAjeno.get(), false}};
+    int nota = 7, folio = 41;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        notaDeVenta(p->cnn, nota, 100, FacturaPrueba::kCliente);
+        p->ConfSMTPPuerto = QString::number(c.servidor->puerto());
+        v->FormActivate();
+        dialogos.shown.clear();
+        generar(v, nota);
+        EXPECT_EQ(factura(nota), QString::number(folio));
+        EXPECT_EQ(valor(QStringLiteral("SELECT VersionTimbrado FROM Tbl_App_CFDIs WHERE Folio = :f"),
+                        {{QStringLiteral("f"), QString::number(folio)}})
+                      .toString(),
+                  QStringLiteral("1.0"));
+        EXPECT_EQ(c.servidor->correos.size(), c.recibido ? 1 : 0);
+        EXPECT_EQ(dialogos.shown.contains(QString::fromUtf8("Envío de correo fallido!")), !c.recibido)
+            << dialogos.shown.join(u'\n').toStdString();
+        // Printed all the same, through the 3.2 template.
+        ASSERT_EQ(impresas.size(), static_cast<size_t>(folio - 40));
+        EXPECT_EQ(impresas.back().Plantilla, QStringLiteral("CFDi"));
+        EXPECT_FALSE(v->ChkParcialidades->isChecked());
+        EXPECT_TRUE(v->txtnocliente->text().isEmpty());
+        EXPECT_FALSE(v->Facturando);
+        EXPECT_TRUE(v->Button1->isEnabled());
+        ++nota;
+        ++folio;
+    }
+    ASSERT_EQ(correo->correos.size(), 1);
+    EXPECT_TRUE(correo->correos[0].cifrado);
+    EXPECT_TRUE(correo->correos[0].datos.contains("Factura: A41 Enviada por:"));
+}
+
+// "CFDi Conexión Remota FEL": the provider generates the invoice from its records; the window
+// stores it, has the provider mail it and prints it, or says why not.
+TEST_P(Factura32Ventana, ConConexionRemotaElProveedorGeneraLaFactura) {
+    AutoridadPrueba otra;
+    ServidorFalso ajeno(otra);
+    struct Caso {
+        const char* nombre;
+        std::function<RespuestaFalsa(const QByteArray& generado)> responde;
+        QString direccion; // of the provider; empty: the fixture's
+        QString mensaje;   // how the message starts
+        QString factura;   // what the note keeps
+        bool opcionesLimpias;
+    };
+    const std::vector<Caso> casos = {
+        {"generada",
+         [](const QByteArray& generado) {
+             return RespuestaFalsa(
+                 200, respuestaRemota("GenerarCFDIv32", "<OperacionExitosa>true</OperacionExitosa>"
+                                                        "<XML>" +
+                                                            XmlEscapado(generado) + "</XML>"));
+         },
+         {},
+         QStringLiteral("Factura enviada correctamente al correo: xochilt@cliente.mx"),
+         QStringLiteral("77"),
+         true},
+        {"rechazada",
+         [](const QByteArray&) {
+             return RespuestaFalsa(200, respuestaRemota("GenerarCFDIv32",
+                                                        "<OperacionExitosa>false</OperacionExitosa>"
+                                                        "<ErrorGeneral>Sin timbres</ErrorGeneral>"
+                                                        "<ErrorDetallado>0</ErrorDetallado>"));
+         },
+         {},
+         QString::fromUtf8(
+             "Creación de la factura fallida Error: Sin timbres, por favor intente de nuevo, gracias. "
+             "Mas Detalles: 0"),
+         QStringLiteral("0"),
+         true},
+        {"servidor sin verificar", [](const QByteArray&) { return RespuestaFalsa(200, {}); }, ajeno.url(),
+         QStringLiteral("HttpError Error generado en el proceso de enviado de factura a FEL. Mensaje: "),
+         QStringLiteral("0"), false},
+    };
+    TFrmFacturacion* v = abrir(3);
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(v->ChkRetencion->isVisibleTo(v));
+    EXPECT_FALSE(v->BtnIne->isVisibleTo(v));
+    int nota = 7;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        notaDeVenta(p->cnn, nota, 100, FacturaPrueba::kCliente);
+        TSolicitudFactura s;
+        s.Notas = {nota};
+        s.Cliente = FacturaPrueba::kCliente;
+        const QByteArray generado =
+            timbra32(ConstruyeFactura32(*p, s, QStringLiteral("F"), 77).Xml, Factura32Prueba::kUUID32);
+        proveedor->responder = [&](const PeticionFalsa& r) {
+            if (r.operacion() == "EnviarCFDI")
+                return RespuestaFalsa(
+                    200, respuestaRemota("EnviarCFDI", "<OperacionExitosa>true</OperacionExitosa>"));
+            return c.responde(generado);
+        };
+        p->Configuracion->GuardarConf(ajustes_timbrado::kDireccionFEL,
+                                      c.direccion.isEmpty() ? proveedor->url() : c.direccion, QVGlobal);
+        v->FechaFac->setDate(QDate(2026, 11, 30));
+        dialogos.shown.clear();
+        const size_t impresasAntes = impresas.size();
+        generar(v, nota);
+        EXPECT_TRUE(std::any_of(dialogos.shown.begin(), dialogos.shown.end(), [&](const QString& m) {
+            return m.startsWith(c.mensaje);
+        })) << dialogos.shown.join(u'\n').toStdString();
+        EXPECT_EQ(factura(nota), c.factura);
+        EXPECT_EQ(impresas.size(), impresasAntes + (c.factura == QLatin1String("77") ? 1 : 0));
+        EXPECT_EQ(v->ChkParcialidades->isChecked(), !c.opcionesLimpias);
+        EXPECT_FALSE(v->Facturando);
+        EXPECT_TRUE(v->Button1->isEnabled());
+        v->ChkParcialidades->setChecked(false);
+        ++nota;
+    }
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT FechaFactura FROM Tbl_App_Saldos WHERE Id = 7")).toDateTime().date(),
+        QDate(2026, 11, 30));
+    EXPECT_EQ(impresas.front().Plantilla, QStringLiteral("CFDi"));
+    // The provider numbers the remote invoices: the shop's counter stays.
+    EXPECT_EQ(valor(QStringLiteral("SELECT FacturaConsecutivo FROM Tbl_App_Consecutivos")).toInt(), 40);
+}
+
+QUVO_MOTORES(Factura32Ventana);

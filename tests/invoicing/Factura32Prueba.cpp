@@ -2,9 +2,11 @@
 
 #include "invoicing/Timbrado.h"
 #include "invoicing/TimbradoFel.h"
+#include "platform/core/Clock.h"
 #include "shell/Contexto.h"
 #include "shell/Instalacion.h"
 #include "shell/Sistema.h"
+#include "support/Filas.h"
 
 #include <QDir>
 #include <algorithm>
@@ -33,6 +35,28 @@ std::string timbrado32(const QByteArray& xml, const QString& uuid) {
     return respuestaSoap("TimbrarCFDI", "<a:CodigoRespuesta>200</a:CodigoRespuesta><a:OperacionExitosa>true"
                                         "</a:OperacionExitosa><a:XMLResultado>" +
                                             XmlEscapado(timbra32(xml, uuid)) + "</a:XMLResultado>");
+}
+
+void notaDeVenta(platform::db::Connection& cnn, int id, double precio, int cliente) {
+    const double iva = precio * 0.16;
+    insertar(cnn, QStringLiteral("Tbl_App_Kardex"),
+             {{QStringLiteral("Codigo"), 1},
+              {QStringLiteral("Nombre"), QStringLiteral("Producto 1")},
+              {QStringLiteral("Precio"), precio + iva},
+              {QStringLiteral("PrecioSIVA"), precio},
+              {QStringLiteral("Cantidad"), 1.0},
+              {QStringLiteral("Iva"), 16.0},
+              {QStringLiteral("TotalIVA"), iva},
+              {QStringLiteral("Saldo"), id},
+              {QStringLiteral("Sincronizado"), false}});
+    insertar(cnn, QStringLiteral("Tbl_App_Saldos"),
+             {{QStringLiteral("Id"), id},
+              {QStringLiteral("Total"), precio + iva},
+              {QStringLiteral("Cliente"), cliente},
+              {QStringLiteral("MetodoPago"), QStringLiteral("01-Efectivo")},
+              {QStringLiteral("Factura"), QStringLiteral("0")},
+              {QStringLiteral("Fecha"), platform::Clock::now()},
+              {QStringLiteral("Sincronizado"), false}});
 }
 
 void Factura32Prueba::SetUp() {

@@ -14,8 +14,11 @@ namespace prueba {
 // A 3.2 document with the stamp 1.0 a provider adds to it, dated 2026-12-01T10:31:02.
 QByteArray timbra32(const QByteArray& xml, const QString& uuid);
 
-// A stamping answer of the provider's 3.2 service with the document stamped, or refused.
+// A stamping answer of the provider's 3.2 service with the document stamped.
 std::string timbrado32(const QByteArray& xml, const QString& uuid);
+
+// A stored sale note of one line of product 1 at `precio` before its 16 % IVA.
+void notaDeVenta(platform::db::Connection& cnn, int id, double precio, int cliente);
 
 // An installation ready to invoice in 3.2: the company's address and place of issue, the
 // customer's address and mail, the invoice counter at A40, the provider's account, and the
