@@ -257,7 +257,8 @@ TResultadoRemota TFacElectronica::Generar(const TSolicitudFactura& solicitud, co
                                    "de nuevo.");
         return r;
     }
-    r.Folio = {doc.Serie, doc.Folio.toLongLong(), {}};
+    // A document without series is stored with an empty one, as a search by series finds it.
+    r.Folio = {doc.Serie.isNull() ? QStringLiteral("") : doc.Serie, doc.Folio.toLongLong(), {}};
     const TArchivosCfdi archivos = ArchivosCfdi(ctx_, r.Folio.Referencia(), r.UUID);
     r.Carpeta = archivos.Carpeta;
     r.ArchivoXml = archivos.Xml;

@@ -286,8 +286,10 @@ Params RegistroCFDI32(const TSolicitudFactura& s, const QString& serie, const QS
             {QStringLiteral("RegimenReceptor"), QString()}};
 }
 
-void GuardaFactura32(TContexto& ctx, const TFactura32& f, const QString& serie, const QString& folio,
+void GuardaFactura32(TContexto& ctx, const TFactura32& f, const QString& serieDada, const QString& folio,
                      const QString& timbrado, bool conRegistroCFDI) {
+    // Bound as NULL an absent series would match no note.
+    const QString serie = serieDada.isNull() ? QStringLiteral("") : serieDada;
     const QString uuid = LeeTimbreFiscal(timbrado).UUID;
     const TFilasFactura filas = FilasFactura32(f, folio.toLongLong());
     platform::db::Transaction tx(ctx.cnn);

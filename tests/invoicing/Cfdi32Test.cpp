@@ -802,6 +802,48 @@ TEST_P(Factura32Prueba, LaGeneracionRemotaGuardaLoQueElProveedorTimbro) {
     EXPECT_EQ(proveedor->cuenta("EnviarCFDI"), 2);
 }
 
+// A failure storing a generated invoice keeps its XML and CFDI record and nothing else; storing
+// it again completes it without a second record, with or without a series.
+TEST_P(Factura32Prueba, UnFalloTrasLaGeneracionRemotaNoDejaNadaAMedias) {
+    for (const QString& serie : {QStringLiteral("F"), QString()}) {
+        SCOPED_TRACE(serie.toStdString());
+        restaura32();
+        nota(1, {{1, 100}});
+        nota(2, {{2, 50}});
+        const TSolicitudFactura s = solicitud({1, 2});
+        const QByteArray generado = timbra32(ConstruyeFactura32(*ctx, s, serie, 77).Xml, kUUID32);
+        proveedor->responder = [&](const PeticionFalsa&) {
+            return RespuestaFalsa(
+                200, respuestaRemota("GenerarCFDIv32", "<OperacionExitosa>true</OperacionExitosa><XML>" +
+                                                           XmlEscapado(generado) + "</XML>"));
+        };
+        sql(QStringLiteral("ALTER TABLE Tbl_App_KardexCFDI RENAME TO Apartada"));
+        TFacElectronica fac(*ctx);
+        fac.ArchivoCA = autoridad.ca();
+        TResultadoRemota r = fac.Generar(s, QDate(2026, 12, 1));
+        sql(QStringLiteral("ALTER TABLE Apartada RENAME TO Tbl_App_KardexCFDI"));
+        ASSERT_EQ(static_cast<int>(r.Fin), static_cast<int>(TFinEmision::Incompleta))
+            << r.Mensaje.toStdString();
+        EXPECT_EQ(r.Folio.Referencia(), serie + QStringLiteral("77"));
+        EXPECT_TRUE(QFile::exists(r.Carpeta + r.ArchivoXml));
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_CFDIs")).toInt(), 1);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosCFDI")).toInt(), 0);
+        EXPECT_EQ(lista(QStringLiteral("SELECT Factura FROM Tbl_App_Saldos")), (QStringList{"0", "0"}));
+
+        ASSERT_TRUE(fac.Completar(r)) << r.Mensaje.toStdString();
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_CFDIs")).toInt(), 1);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosCFDI")).toInt(), 2);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_KardexCFDI")).toInt(), 2);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Saldos WHERE Factura = '77' AND "
+                                       "COALESCE(SerieFactura, '') = :s"),
+                        {{QStringLiteral("s"), serie.isNull() ? QStringLiteral("") : serie}})
+                      .toInt(),
+                  2);
+        EXPECT_TRUE(QFile::exists(r.ArchivoQR));
+        borraFactura();
+    }
+}
+
 TEST_P(Factura32Prueba, UnaGeneracionRemotaRechazadaOFallidaNoGuardaNada) {
     nota(1, {{1, 100}});
     const struct {
