@@ -185,54 +185,60 @@ void recorrer(const TEncabezadoFactura& e, const TCalculoFactura& c, bool locale
         v.cerrar();
     }
 
-    if (locales || ine) {
-        v.abrir(QStringLiteral("cfdi:Complemento"));
-        if (locales) {
-            const QString total = TextoNumero(r.TotalISH), tasa = TextoNumero(r.PorcentajeISH);
-            v.abrir(QStringLiteral("implocal:ImpuestosLocales"));
-            v.atributo(QStringLiteral("xmlns:implocal"), kNsImpLocal);
-            v.atributo(QStringLiteral("version"), QStringLiteral("1.0"));
-            v.atributo(QStringLiteral("TotaldeRetenciones"), QStringLiteral("0"));
-            v.atributo(QStringLiteral("TotaldeTraslados"), total);
-            v.abrir(QStringLiteral("implocal:TrasladosLocales"));
-            v.atributo(QStringLiteral("ImpLocTrasladado"), QStringLiteral("ISH"));
-            v.atributo(QStringLiteral("TasadeTraslado"), tasa);
-            v.atributo(QStringLiteral("Importe"), total);
-            v.cerrar();
-            v.cerrar();
-            for (const QString& valor :
-                 {QStringLiteral("1.0"), QStringLiteral("0"), total, QStringLiteral("ISH"), tasa, total})
-                v.cadena(valor);
-        }
-        if (ine) {
-            const TDatosINE& d = e.INE;
-            v.abrir(QStringLiteral("ine:INE"));
-            v.atributo(QStringLiteral("xmlns:ine"), kNsIne);
-            v.atributo(QStringLiteral("Version"), QStringLiteral("1.1"));
-            v.atributo(QStringLiteral("TipoProceso"), d.TipoProceso);
-            // No committee chosen: the attribute is left out, an empty one fails the schema.
-            if (!LimpiaCampo(d.TipoComite).isEmpty())
-                v.atributo(QStringLiteral("TipoComite"), d.TipoComite);
-            if (!LimpiaCampo(d.IdContabilidadNacional).isEmpty())
-                v.atributo(QStringLiteral("IdContabilidad"), d.IdContabilidadNacional.trimmed());
-            v.cadena(QStringLiteral("1.1"));
-            v.cadena(d.TipoProceso);
-            v.cadena(d.TipoComite);
-            v.cadena(d.IdContabilidadNacional);
-            if (!d.ClaveEntidad.trimmed().isEmpty()) {
-                v.abrir(QStringLiteral("ine:Entidad"));
-                v.atributo(QStringLiteral("ClaveEntidad"), d.ClaveEntidad);
-                if (!LimpiaCampo(d.Ambito).isEmpty())
-                    v.atributo(QStringLiteral("Ambito"), d.Ambito);
-                v.cadena(d.ClaveEntidad);
-                v.cadena(d.Ambito);
-                if (!LimpiaCampo(d.IdContabilidadEstatal).isEmpty()) {
-                    v.abrir(QStringLiteral("ine:Contabilidad"));
-                    v.atributo(QStringLiteral("IdContabilidad"), d.IdContabilidadEstatal);
-                    v.cerrar();
-                    v.cadena(d.IdContabilidadEstatal);
-                }
+    RecorreComplemento(v, r.TotalISH, r.PorcentajeISH, e.INE);
+    v.cerrar();
+}
+
+} // namespace
+
+void RecorreComplemento(const TVisitanteCfdi& v, double totalISH, double tasaISH, const TDatosINE& d) {
+    const bool locales = totalISH > 0, conINE = d.Presente();
+    if (!locales && !conINE)
+        return;
+    v.abrir(QStringLiteral("cfdi:Complemento"));
+    if (locales) {
+        const QString total = TextoNumero(totalISH), tasa = TextoNumero(tasaISH);
+        v.abrir(QStringLiteral("implocal:ImpuestosLocales"));
+        v.atributo(QStringLiteral("xmlns:implocal"), kNsImpLocal);
+        v.atributo(QStringLiteral("version"), QStringLiteral("1.0"));
+        v.atributo(QStringLiteral("TotaldeRetenciones"), QStringLiteral("0"));
+        v.atributo(QStringLiteral("TotaldeTraslados"), total);
+        v.abrir(QStringLiteral("implocal:TrasladosLocales"));
+        v.atributo(QStringLiteral("ImpLocTrasladado"), QStringLiteral("ISH"));
+        v.atributo(QStringLiteral("TasadeTraslado"), tasa);
+        v.atributo(QStringLiteral("Importe"), total);
+        v.cerrar();
+        v.cerrar();
+        for (const QString& valor :
+             {QStringLiteral("1.0"), QStringLiteral("0"), total, QStringLiteral("ISH"), tasa, total})
+            v.cadena(valor);
+    }
+    if (conINE) {
+        v.abrir(QStringLiteral("ine:INE"));
+        v.atributo(QStringLiteral("xmlns:ine"), kNsIne);
+        v.atributo(QStringLiteral("Version"), QStringLiteral("1.1"));
+        v.atributo(QStringLiteral("TipoProceso"), d.TipoProceso);
+        // No committee chosen: the attribute is left out, an empty one fails the schema.
+        if (!LimpiaCampo(d.TipoComite).isEmpty())
+            v.atributo(QStringLiteral("TipoComite"), d.TipoComite);
+        if (!LimpiaCampo(d.IdContabilidadNacional).isEmpty())
+            v.atributo(QStringLiteral("IdContabilidad"), d.IdContabilidadNacional.trimmed());
+        v.cadena(QStringLiteral("1.1"));
+        v.cadena(d.TipoProceso);
+        v.cadena(d.TipoComite);
+        v.cadena(d.IdContabilidadNacional);
+        if (!d.ClaveEntidad.trimmed().isEmpty()) {
+            v.abrir(QStringLiteral("ine:Entidad"));
+            v.atributo(QStringLiteral("ClaveEntidad"), d.ClaveEntidad);
+            if (!LimpiaCampo(d.Ambito).isEmpty())
+                v.atributo(QStringLiteral("Ambito"), d.Ambito);
+            v.cadena(d.ClaveEntidad);
+            v.cadena(d.Ambito);
+            if (!LimpiaCampo(d.IdContabilidadEstatal).isEmpty()) {
+                v.abrir(QStringLiteral("ine:Contabilidad"));
+                v.atributo(QStringLiteral("IdContabilidad"), d.IdContabilidadEstatal);
                 v.cerrar();
+                v.cadena(d.IdContabilidadEstatal);
             }
             v.cerrar();
         }
@@ -240,8 +246,6 @@ void recorrer(const TEncabezadoFactura& e, const TCalculoFactura& c, bool locale
     }
     v.cerrar();
 }
-
-} // namespace
 
 TComprobante40::TComprobante40(TEncabezadoFactura encabezado, TCalculoFactura calculo)
     : encabezado_(std::move(encabezado)), calculo_(std::move(calculo)) {

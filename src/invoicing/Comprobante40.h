@@ -11,6 +11,13 @@ struct TDatosINE {
     bool Presente() const { return !TipoProceso.trimmed().isEmpty(); }
 };
 
+struct TVisitanteCfdi;
+
+// The local-taxes complement (when `totalISH` is above zero) and the INE complement (when a
+// process is chosen) in one cfdi:Complemento, as the 4.0 and the 3.2 invoice carry them; nothing
+// when neither applies.
+void RecorreComplemento(const TVisitanteCfdi& v, double totalISH, double tasaISH, const TDatosINE& ine);
+
 // Header, issuer and receiver of an income invoice, as the document carries them.
 struct TEncabezadoFactura {
     QString Serie;

@@ -1,5 +1,6 @@
 #include "invoicing/EmisionCfdi.h"
 
+#include "invoicing/ConfigFactura.h"
 #include "invoicing/Factura.h"
 #include "invoicing/OpenSSL.h"
 #include "invoicing/TextosCfdi.h"
@@ -37,6 +38,13 @@ QString MensajeDe(const std::exception& e) {
     if (const auto* db = dynamic_cast<const platform::db::DbError*>(&e))
         return db->message();
     return QString::fromUtf8(e.what());
+}
+
+QString SelloEmisor(TContexto& ctx, const QString& cadenaOriginal, TMetodoDigestion digestion) {
+    TOpenSSL sellador;
+    sellador.AsignarLlavePrivada(LeeConfiguracionId(ctx, IdConf::LlavePrivada),
+                                 LeeConfiguracionId(ctx, IdConf::ClaveLlavePrivada));
+    return sellador.HacerDigestion(cadenaOriginal.toUtf8(), digestion);
 }
 
 TFolioFactura TomaFolioFactura(TContexto& ctx) {

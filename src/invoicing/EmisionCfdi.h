@@ -1,5 +1,7 @@
 #pragma once
 
+#include "invoicing/OpenSSL.h"
+
 #include <QByteArray>
 #include <QString>
 #include <exception>
@@ -16,6 +18,10 @@ inline constexpr const char* kMensajeCertificado =
 
 // The text the user is told of a failure while issuing: the message of our own exceptions.
 QString MensajeDe(const std::exception& e);
+
+// The seal of an original string by the issuer's key of the invoicing settings (148, 149).
+// Throws ELlaveException.
+QString SelloEmisor(TContexto& ctx, const QString& cadenaOriginal, TMetodoDigestion digestion);
 
 // The document's number: the counter keeps the last one used. A payment receipt has no series
 // and its number ends in "P" ("16P").

@@ -35,7 +35,8 @@ std::vector<TNotaFactura> LeeNotasFactura(TContexto& ctx, const std::vector<int>
             QStringLiteral(
                 "SELECT A.Codigo, A.Nombre, A.Precio, A.PrecioSIVA, A.Cantidad, A.Iva, A.TotalIVA, A.IEPS, "
                 "A.TotalIEPS, A.ISH, A.TotalISH, B.UnidadSAT, B.ClaveSAT, B.CodigoDeBarras, B.TipoIEPS, "
-                "B.TasaCero, A.SubTotalIVA, A.Subtotal FROM Tbl_App_Kardex A LEFT JOIN Tbl_App_Productos B "
+                "B.TasaCero, A.SubTotalIVA, A.Subtotal, A.Unidad FROM Tbl_App_Kardex A LEFT JOIN "
+                "Tbl_App_Productos B "
                 "ON A.Codigo = B.Id "
                 "WHERE A.Saldo = :saldo ORDER BY A.Id"),
             {{QStringLiteral("saldo"), id}});
@@ -59,6 +60,7 @@ std::vector<TNotaFactura> LeeNotasFactura(TContexto& ctx, const std::vector<int>
             l.TasaCero = q.value(15).toBool();
             l.Base = q.value(16).toDouble();
             l.Importe = q.value(17).toDouble();
+            l.Unidad = text(q.value(18));
             n.Lineas.push_back(l);
         }
         for (TLineaFactura& l : n.Lineas) {

@@ -60,22 +60,22 @@ platform::report::ReportData DatosFactura(TContexto& ctx, const QString& serie, 
     return d;
 }
 
-namespace {
-
-const QString& kPendiente() {
-    static const QString t = QStringLiteral(
-        "No se sabe si la factura %1 quedó timbrada: sus notas quedan apartadas con ese folio. Vuelve a "
-        "generarla con las mismas notas para consultarla con el proveedor.");
-    return t;
+QString MensajeTimbradoPendiente(const QString& referencia) {
+    return QStringLiteral(
+               "No se sabe si la factura %1 quedó timbrada: sus notas quedan apartadas con ese folio. Vuelve "
+               "a generarla con las mismas notas para consultarla con el proveedor.")
+        .arg(referencia);
 }
+
+namespace {
 
 QString folioDe(const TFolioFactura& f) {
     return QString::number(f.Folio);
 }
 
-// A stamping that may have left a stamp keeps its notes: the folio goes on them before sending,
-// so no other invoice takes them meanwhile. Throws EFactura when one is taken already.
-void apartaNotas(TContexto& ctx, const TFolioFactura& folio, const std::vector<int>& notas) {
+} // namespace
+
+void ApartaNotas(TContexto& ctx, const TFolioFactura& folio, const std::vector<int>& notas) {
     platform::db::Transaction tx(ctx.cnn);
     for (int id : notas)
         if (platform::db::execCount(
@@ -90,7 +90,7 @@ void apartaNotas(TContexto& ctx, const TFolioFactura& folio, const std::vector<i
     tx.commit();
 }
 
-void liberaNotas(TContexto& ctx, const TFolioFactura& folio, const std::vector<int>& notas) {
+void LiberaNotas(TContexto& ctx, const TFolioFactura& folio, const std::vector<int>& notas) {
     try {
         platform::db::Transaction tx(ctx.cnn);
         for (int id : notas)
@@ -107,9 +107,7 @@ void liberaNotas(TContexto& ctx, const TFolioFactura& folio, const std::vector<i
     }
 }
 
-// The invoice whose stamping is not confirmed and holds these notes, with its sealed text.
-// Throws EFactura when the notes are not exactly that invoice's.
-std::optional<TRegistroTimbrado> pendienteDe(TContexto& ctx, const std::vector<int>& notas) {
+std::optional<TRegistroTimbrado> TimbradoPendienteDe(TContexto& ctx, const std::vector<int>& notas) {
     std::optional<TRegistroTimbrado> pendiente;
     int apartadas = 0;
     for (int id : notas) {
@@ -147,9 +145,7 @@ std::optional<TRegistroTimbrado> pendienteDe(TContexto& ctx, const std::vector<i
     return pendiente;
 }
 
-// A number the counter hands out again after being set back: stamped, or maybe, for another
-// invoice; with `soloRegistro`, whether its CFDI record is stored.
-bool folioOcupado(TContexto& ctx, const TFolioFactura& folio, bool soloRegistro = false) {
+bool FolioOcupado(TContexto& ctx, const TFolioFactura& folio, bool soloRegistro) {
     const auto r = soloRegistro ? std::nullopt : LeeRegistroTimbrado(ctx, folio.Serie, folio.Numero());
     if (r && r->Estado != TEstadoTimbrado::Sellado && r->Estado != TEstadoTimbrado::Fallido)
         return true;
@@ -159,8 +155,6 @@ bool folioOcupado(TContexto& ctx, const TFolioFactura& folio, bool soloRegistro 
                  {{QStringLiteral("serie"), folio.Serie}, {QStringLiteral("folio"), folio.Numero()}})
         .has_value();
 }
-
-} // namespace
 
 void TEmisionFactura::estado(const QString& texto) {
     avance_.Inicio(QStringLiteral("Facturación"), true);
@@ -172,14 +166,10 @@ QString TEmisionFactura::timbrar(const TFolioFactura& folio, const QByteArray& x
         return Timbrar(folio.Serie, folio.Numero(), xml);
     TClienteTimbrado cliente(ctx_, &avance_);
     cliente.ArchivoCA = ArchivoCA;
-    return cliente.Timbrado(TServicioFEL::WSCFDI33, folio.Serie, folio.Numero(), xml);
+    return cliente.Timbrado(version_->Servicio(), folio.Serie, folio.Numero(), xml);
 }
 
-namespace {
-
-// The certificate and key the invoice will be sealed with, checked before a number is taken:
-// the provider refuses a document its certificate does not cover or its key did not seal.
-void verificaSello(TContexto& ctx) {
+void VerificaSello(TContexto& ctx) {
     const TCertificadoEmisor cer = LeeCertificadoEmisor(LeeConfiguracionId(ctx, IdConf::Certificado));
     TOpenSSL llave;
     llave.AsignarLlavePrivada(LeeConfiguracionId(ctx, IdConf::LlavePrivada),
@@ -187,19 +177,19 @@ void verificaSello(TContexto& ctx) {
     VerificaCertificadoYLlave(cer, llave, FechaFactura());
 }
 
-} // namespace
-
 TResultadoEmision TEmisionFactura::Emitir(const TSolicitudFactura& solicitud) {
     TResultadoEmision r;
     estado(QStringLiteral("Creando Xml..."));
-    r.Mensaje = FaltaEnFactura(ctx_, solicitud);
+    r.Plantilla = version_->Plantilla();
+    r.AvisoCorreo = version_->AvisoCorreo();
+    r.Mensaje = version_->Falta(ctx_, solicitud);
     if (!r.Mensaje.isEmpty())
         return r;
     try {
-        if (const auto pendiente = pendienteDe(ctx_, solicitud.Notas))
+        if (const auto pendiente = TimbradoPendienteDe(ctx_, solicitud.Notas))
             return reanudar(solicitud, {pendiente->Serie, pendiente->Folio.toLongLong(), {}},
                             pendiente->XmlSellado);
-        verificaSello(ctx_);
+        VerificaSello(ctx_);
     } catch (const EFactura& e) {
         r.Mensaje = e.Mensaje;
         return r;
@@ -211,7 +201,7 @@ TResultadoEmision TEmisionFactura::Emitir(const TSolicitudFactura& solicitud) {
         return r;
     }
     r.Folio = TomaFolioFactura(ctx_);
-    if (folioOcupado(ctx_, r.Folio)) {
+    if (FolioOcupado(ctx_, r.Folio)) {
         // The number stays taken: handing it back would hand it out again.
         r.Mensaje = QStringLiteral("El folio %1 ya está timbrado para otra factura; revisa el consecutivo de "
                                    "facturas en la configuración.")
@@ -219,21 +209,21 @@ TResultadoEmision TEmisionFactura::Emitir(const TSolicitudFactura& solicitud) {
         return r;
     }
     try {
-        r.Factura = ConstruyeFactura(ctx_, solicitud, r.Folio.Serie, r.Folio.Folio);
+        r.Factura = version_->Construye(ctx_, solicitud, r.Folio, true);
         estado(QStringLiteral("Creando Xml... Terminando XML, encriptando sello original."));
         EscribeSellado(ctx_, r.Factura.CadenaOriginal, r.Factura.Xml);
-        apartaNotas(ctx_, r.Folio, solicitud.Notas);
+        ApartaNotas(ctx_, r.Folio, solicitud.Notas);
         estado(QStringLiteral("XML Terminado! Enviando a timbrado..."));
         r.Timbrado = timbrar(r.Folio, r.Factura.Xml);
     } catch (const ECertificadoException&) {
         if (LiberaFolio(ctx_, r.Folio))
-            liberaNotas(ctx_, r.Folio, solicitud.Notas);
+            LiberaNotas(ctx_, r.Folio, solicitud.Notas);
         r.Mensaje = QString::fromUtf8(kMensajeCertificado);
         return r;
     } catch (const std::exception& e) {
         // Nothing was sent unless the stamping's own record says so.
         if (LiberaFolio(ctx_, r.Folio))
-            liberaNotas(ctx_, r.Folio, solicitud.Notas);
+            LiberaNotas(ctx_, r.Folio, solicitud.Notas);
         r.Mensaje = MensajeDe(e);
         return r;
     }
@@ -247,12 +237,14 @@ TResultadoEmision TEmisionFactura::Emitir(const TSolicitudFactura& solicitud) {
 TResultadoEmision TEmisionFactura::reanudar(const TSolicitudFactura& solicitud, const TFolioFactura& folio,
                                             const QString& xmlSellado) {
     TResultadoEmision r;
+    r.Plantilla = version_->Plantilla();
+    r.AvisoCorreo = version_->AvisoCorreo();
     r.Folio = folio;
     estado(QStringLiteral("La factura %1 quedó sin confirmar: consultando su timbre con el proveedor...")
                .arg(folio.Referencia()));
     try {
         // The document is the one already sent; only the records are computed again.
-        r.Factura = ConstruyeFactura(ctx_, solicitud, folio.Serie, folio.Folio, false);
+        r.Factura = version_->Construye(ctx_, solicitud, folio, false);
         r.Factura.Xml = xmlSellado.toUtf8();
         r.Timbrado = timbrar(folio, r.Factura.Xml);
     } catch (const std::exception& e) {
@@ -271,10 +263,10 @@ void TEmisionFactura::sinTimbre(TResultadoEmision& r, const TSolicitudFactura& s
     // Only a refusal frees the notes and the number; an answer lost on the way may still carry a
     // stamp, so both stay with it.
     if (LiberaFolio(ctx_, r.Folio)) {
-        liberaNotas(ctx_, r.Folio, solicitud.Notas);
+        LiberaNotas(ctx_, r.Folio, solicitud.Notas);
         r.Mensaje = QStringLiteral("Problema con XML Timbrado: ");
     } else {
-        r.Mensaje = kPendiente().arg(r.Folio.Referencia());
+        r.Mensaje = MensajeTimbradoPendiente(r.Folio.Referencia());
     }
 }
 
@@ -289,8 +281,8 @@ TResultadoEmision TEmisionFactura::guardar(TResultadoEmision r) {
     try {
         EscribeXmlTimbrado(r.Carpeta + r.ArchivoXml, r.Timbrado);
         // A stamp recovered after its record was stored is not recorded twice.
-        if (!folioOcupado(ctx_, r.Folio, true))
-            GuardaRegistroCFDI(ctx_, r.Factura, r.Timbrado);
+        if (!FolioOcupado(ctx_, r.Folio, true))
+            version_->GuardaRegistro(ctx_, r.Factura, r.Folio, r.Timbrado);
     } catch (const std::exception& e) {
         r.Mensaje = QStringLiteral("La factura %1 quedó timbrada (UUID %2), pero no se pudo guardar: %3")
                         .arg(r.Folio.Referencia(), r.UUID, MensajeDe(e));
@@ -306,7 +298,7 @@ bool TEmisionFactura::Completar(TResultadoEmision& r) {
         // What the first store left undone (the XML file, the CFDI record) is done here too.
         if (!QFile::exists(r.Carpeta + r.ArchivoXml))
             EscribeXmlTimbrado(r.Carpeta + r.ArchivoXml, r.Timbrado);
-        GuardaFactura(ctx_, r.Factura, r.Timbrado, !folioOcupado(ctx_, r.Folio, true));
+        version_->Guarda(ctx_, r.Factura, r.Folio, r.Timbrado, !FolioOcupado(ctx_, r.Folio, true));
         r.Fin = TFinEmision::Emitida;
         r.Mensaje.clear();
         return true;
@@ -319,14 +311,15 @@ bool TEmisionFactura::Completar(TResultadoEmision& r) {
 }
 
 void TEmisionFactura::salidas(TResultadoEmision& r) {
-    const TEncabezadoFactura& e = r.Factura.Comprobante->Encabezado();
-    const QString texto = TextoQR(r.UUID, e.EmisorRfc, e.ReceptorRfc,
-                                  r.Factura.Comprobante->Calculo().Resumen.Total.toDouble(), r.Factura.Sello);
+    SalidasFactura(ctx_, r, version_->TextoQR(r.Factura, r.Timbrado));
+}
+
+void SalidasFactura(TContexto& ctx, TResultadoEmision& r, const QString& textoQR) {
     try {
-        EscribeQR(r.ArchivoQR, texto);
-        platform::report::Report rep(TImpresion(ctx_).RutaPlantilla(QStringLiteral("CFDI33")));
-        rep.data() = DatosFactura(ctx_, r.Folio.Serie, QString::number(r.Folio.Folio), r.ArchivoQR);
-        rep.setVariable(QStringLiteral("TextoQR"), texto);
+        EscribeQR(r.ArchivoQR, textoQR);
+        platform::report::Report rep(TImpresion(ctx).RutaPlantilla(r.Plantilla));
+        rep.data() = DatosFactura(ctx, r.Folio.Serie, QString::number(r.Folio.Folio), r.ArchivoQR);
+        rep.setVariable(QStringLiteral("TextoQR"), textoQR);
         if (r.Factura.Solicitud.Opciones.Global)
             rep.setVariable(QStringLiteral("Global"), QStringLiteral("Factura Global"));
         platform::report::exportReport(rep.prepare(), platform::report::ExportFormat::Pdf,
@@ -334,6 +327,42 @@ void TEmisionFactura::salidas(TResultadoEmision& r) {
     } catch (const std::exception& ex) {
         r.Aviso = QStringLiteral("La factura %1 quedó emitida, pero no se pudo generar su PDF: %2")
                       .arg(r.Folio.Referencia(), MensajeDe(ex));
-        platform::logWarning(QStringLiteral("TimbradoFel3_3"), r.Aviso);
+        platform::logWarning(QStringLiteral("SalidasFactura"), r.Aviso);
     }
+}
+
+namespace {
+
+// The income invoice 4.0.
+class TVersion40 : public TVersionFactura {
+public:
+    QString Falta(TContexto& ctx, const TSolicitudFactura& s) const override {
+        return FaltaEnFactura(ctx, s);
+    }
+    TFacturaConstruida Construye(TContexto& ctx, const TSolicitudFactura& s, const TFolioFactura& folio,
+                                 bool sellar) const override {
+        return ConstruyeFactura(ctx, s, folio.Serie, folio.Folio, sellar);
+    }
+    TServicioFEL Servicio() const override { return TServicioFEL::WSCFDI33; }
+    void GuardaRegistro(TContexto& ctx, const TFacturaConstruida& f, const TFolioFactura&,
+                        const QString& timbrado) const override {
+        GuardaRegistroCFDI(ctx, f, timbrado);
+    }
+    void Guarda(TContexto& ctx, const TFacturaConstruida& f, const TFolioFactura&, const QString& timbrado,
+                bool conRegistroCFDI) const override {
+        GuardaFactura(ctx, f, timbrado, conRegistroCFDI);
+    }
+    QString TextoQR(const TFacturaConstruida& f, const QString& timbrado) const override {
+        const TEncabezadoFactura& e = f.Comprobante->Encabezado();
+        return ::TextoQR(UUIDTimbrado(timbrado), e.EmisorRfc, e.ReceptorRfc,
+                         f.Comprobante->Calculo().Resumen.Total.toDouble(), f.Sello);
+    }
+    QString Plantilla() const override { return QStringLiteral("CFDI33"); }
+};
+
+} // namespace
+
+std::shared_ptr<const TVersionFactura> Version40() {
+    static const auto v = std::make_shared<const TVersion40>();
+    return v;
 }

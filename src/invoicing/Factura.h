@@ -26,6 +26,7 @@ struct TLineaFactura {
     bool TasaCero = false;
     bool UnidadEnCatalogo = false; // UnidadSAT found among the SAT units
     QString UnidadSimbolo, UnidadNombre;
+    QString Unidad; // the unit as the sale line shows it
 };
 
 // One sale note of the invoice: its header figures and its lines.

@@ -54,26 +54,42 @@ namespace {
 // What issuing needs from the invoicing settings, as a message naming each missing piece and
 // where it is set; empty when nothing is missing.
 QString FaltaParaFacturar(TContexto& ctx) {
-    const QString donde =
-        QStringLiteral("Configuraciones, \"Configuración de Facturación\", \"CFDi Timbrado FEL\", "
-                       "\"Configuración...\"");
     const TConfigFactura c = LeeConfigFactura(ctx);
-    if (!c.Facturacion40)
+    // Without the 4.0 mode the invoice kind chooses: 3 the provider's remote generation, 5 the 3.2
+    // invoice sealed here.
+    const bool remota = !c.Facturacion40 && ctx.ConfTipoFactura == 3;
+    const bool fel32 = !c.Facturacion40 && ctx.ConfTipoFactura == 5;
+    const QString donde =
+        remota
+            ? QStringLiteral("Configuraciones, \"Configuración de Facturación\", \"CFDi Conexión Remota FEL "
+                             "(Sólo versión 3.2)\"")
+            : QStringLiteral("Configuraciones, \"Configuración de Facturación\", \"CFDi Timbrado FEL\", "
+                             "\"Configuración...\"");
+    if (!c.Facturacion40 && !remota && !fel32)
         return QStringLiteral("La facturación está desactivada: actívala con \"Facturación 4.0\" en ") +
                donde + QStringLiteral(", gracias!");
     QStringList faltan;
     const auto archivo = [](const QString& ruta) {
         return !ruta.trimmed().isEmpty() && QFileInfo(ruta).isFile();
     };
-    if (!archivo(c.Certificado))
-        faltan << QStringLiteral("el certificado (.cer) del emisor");
-    if (!archivo(c.Llave))
-        faltan << QStringLiteral("la llave privada (.key)");
-    if (c.ClaveLlave.isEmpty())
-        faltan << QStringLiteral("la clave de la llave privada");
-    if (c.Nube ? c.Token.trimmed().isEmpty() : c.Cuenta.trimmed().isEmpty() || c.Password.isEmpty())
-        faltan << (c.Nube ? QStringLiteral("el token de la nube del proveedor de timbrado")
-                          : QStringLiteral("el usuario y el password del proveedor de timbrado"));
+    if (remota) {
+        if (c.RFC.trimmed().isEmpty() || c.Cuenta.trimmed().isEmpty() || c.Password.isEmpty())
+            faltan << QStringLiteral("el RFC, la cuenta y el password de la conexión remota");
+        if (c.DireccionFEL.trimmed().isEmpty())
+            faltan << QStringLiteral("la dirección del servicio del proveedor");
+    } else {
+        if (!archivo(c.Certificado))
+            faltan << QStringLiteral("el certificado (.cer) del emisor");
+        if (!archivo(c.Llave))
+            faltan << QStringLiteral("la llave privada (.key)");
+        if (c.ClaveLlave.isEmpty())
+            faltan << QStringLiteral("la clave de la llave privada");
+        // The 3.2 invoice is stamped by the provider's 3.2 service, never by the cloud.
+        const bool nube = c.Nube && !fel32;
+        if (nube ? c.Token.trimmed().isEmpty() : c.Cuenta.trimmed().isEmpty() || c.Password.isEmpty())
+            faltan << (nube ? QStringLiteral("el token de la nube del proveedor de timbrado")
+                            : QStringLiteral("el usuario y el password del proveedor de timbrado"));
+    }
     if (faltan.isEmpty())
         return {};
     return QStringLiteral("Para timbrar falta ") + faltan.join(QStringLiteral(", ")) +
@@ -776,6 +792,10 @@ void TFrmFacturacion::AcGenerarFacturaExecute() {
     Button1->setEnabled(false);
     if (cfdi40)
         TimbradoFel3_3();
+    else if (principal.ConfTipoFactura == 3)
+        FacElectronica();
+    else if (principal.ConfTipoFactura == 5)
+        TimbradoFel();
     LstNotas->clear();
     FormActivate();
     txtnocliente->clear();
@@ -817,8 +837,8 @@ void TFrmFacturacion::TimbradoFelPagos() {
                        &cuenta);
 }
 
-TEmisionFactura TFrmFacturacion::Emision() {
-    TEmisionFactura emision(principal, FrmTimbrado.data());
+TEmisionFactura TFrmFacturacion::Emision(std::shared_ptr<const TVersionFactura> version) {
+    TEmisionFactura emision(principal, FrmTimbrado.data(), std::move(version));
     if (FrmTimbrado)
         emision.ArchivoCA = FrmTimbrado->ArchivoCA;
     return emision;
@@ -829,19 +849,17 @@ void TFrmFacturacion::TimbradoFel3_3() {
         LimpiaOpciones();
 }
 
-bool TFrmFacturacion::EmiteFactura(const TSolicitudFactura& solicitud) {
+TFrmFacturacion::TFacturando::~TFacturando() {
+    v_.Facturando = false;
+    if (FrmTimbrado)
+        FrmTimbrado->hide();
+}
+
+bool TFrmFacturacion::EmiteFactura(const TSolicitudFactura& solicitud,
+                                   std::shared_ptr<const TVersionFactura> version) {
     auto& d = platform::ui::dialogs();
-    // Whatever happens, the window leaves the issue unlocked and without its wait panel.
-    struct Guardia {
-        TFrmFacturacion& v;
-        ~Guardia() {
-            v.Facturando = false;
-            if (FrmTimbrado)
-                FrmTimbrado->hide();
-        }
-    } guardia{*this};
-    Facturando = true;
-    TEmisionFactura emision = Emision();
+    const TFacturando facturando(*this);
+    TEmisionFactura emision = Emision(std::move(version));
     TResultadoEmision r;
     try {
         r = emision.Emitir(solicitud);
@@ -860,6 +878,14 @@ void TFrmFacturacion::LimpiaOpciones() {
     for (QCheckBox* c : {ChkParcialidades, ChkRetencion, ChkRetencionISR, ChkNoDesglosar, ChkGlobal})
         c->setChecked(false);
     TxtComentarios->clear();
+}
+
+void TFrmFacturacion::limpiarOpciones() {
+    txtnocliente->clear();
+    lblnombre->clear();
+    lbldireccion->clear();
+    if (!DesdeFacAutomatica)
+        LimpiaOpciones();
 }
 
 void TFrmFacturacion::TerminaEmision(TEmisionFactura& emision, TResultadoEmision& r,
@@ -882,7 +908,8 @@ void TFrmFacturacion::TerminaEmision(TEmisionFactura& emision, TResultadoEmision
     if (principal.ConfCorreoAut == QLatin1String("1") && r.Aviso.isEmpty() &&
         EnviarCorreoFactura(r.ArchivoXml, r.ArchivoPdf, r.Carpeta, cliente.Correo, cliente.Correo2,
                             ConfCuentacopia, r.Folio.Referencia()) == QLatin1String("False"))
-        d.message(QString::fromUtf8(kCorreoFallido), platform::ui::Icon::Error);
+        d.message(r.AvisoCorreo.isEmpty() ? QString::fromUtf8(kCorreoFallido) : r.AvisoCorreo,
+                  platform::ui::Icon::Error);
     Facturando = false;
     try {
         imprimir(r);
@@ -903,7 +930,7 @@ void TFrmFacturacion::imprimir(const TResultadoEmision& r) {
     if (r.Factura.Solicitud.Opciones.Global)
         datos.setVariable(QStringLiteral("Global"), QStringLiteral("Factura Global"));
     if (!DesdeFacAutomatica) {
-        TImpresion(principal).Previsualizar(QStringLiteral("CFDI33"), datos);
+        TImpresion(principal).Previsualizar(r.Plantilla, datos);
         return;
     }
     // A batch prints each invoice straight away; the printer is asked for once, at the first.
@@ -916,7 +943,7 @@ void TFrmFacturacion::imprimir(const TResultadoEmision& r) {
     ++ContadorImpresiones;
     if (ImpresoraLote == QLatin1String("-"))
         return;
-    TImpresion(principal).ImprimirEn(QStringLiteral("CFDI33"), ImpresoraLote, datos);
+    TImpresion(principal).ImprimirEn(r.Plantilla, ImpresoraLote, datos);
 }
 
 QString TFrmFacturacion::EnviarCorreoFactura(const QString& ArchivoXml, const QString& ArchivoPdf,

@@ -87,8 +87,7 @@ Params RegistroCFDI(const TFacturaConstruida& f, const TTimbreFiscal& timbre, co
             {QStringLiteral("RegimenReceptor"), f.ClienteRegimenFiscal}};
 }
 
-static void insertarCFDI(TContexto& ctx, const TFacturaConstruida& f, const TTimbreFiscal& timbre,
-                         const QString& timbrado) {
+void InsertaRegistroCFDI(TContexto& ctx, const Params& registro) {
     exec(ctx.cnn,
          QStringLiteral(
              "INSERT INTO Tbl_App_CFDIs (Serie, Folio, Fecha, LeyendaImpresa, CFDI, VersionTimbrado, "
@@ -102,11 +101,11 @@ static void insertarCFDI(TContexto& ctx, const TFacturaConstruida& f, const TTim
              ":CondicionesDePago, :TipoProceso, :TipoComite, :IdContabilidadNacional, :ClaveEntidad, "
              ":Ambito, :IdContabilidadEstatal, :UsoCFDI, :SelloSAT, :GlobalPerodicidad, :GlobalMeses, "
              ":GlobalAno, :RegimenReceptor)"),
-         RegistroCFDI(f, timbre, timbrado));
+         registro);
 }
 
 void GuardaRegistroCFDI(TContexto& ctx, const TFacturaConstruida& f, const QString& timbrado) {
-    insertarCFDI(ctx, f, LeeTimbreFiscal(timbrado), timbrado);
+    InsertaRegistroCFDI(ctx, RegistroCFDI(f, LeeTimbreFiscal(timbrado), timbrado));
 }
 
 TFilasFactura FilasFactura(const TContexto& ctx, const TFacturaConstruida& f) {
@@ -211,6 +210,13 @@ TFilasFactura FilasFactura(const TContexto& ctx, const TFacturaConstruida& f) {
     return filas;
 }
 
+void InsertaFilasFactura(TContexto& ctx, const TFilasFactura& filas) {
+    for (const Params& fila : filas.Saldos)
+        insertarSaldo(ctx, fila);
+    for (const Params& fila : filas.Lineas)
+        insertarLinea(ctx, fila);
+}
+
 void GuardaFactura(TContexto& ctx, const TFacturaConstruida& f, const QString& timbrado,
                    bool conRegistroCFDI) {
     const TTimbreFiscal timbre = LeeTimbreFiscal(timbrado);
@@ -221,10 +227,7 @@ void GuardaFactura(TContexto& ctx, const TFacturaConstruida& f, const QString& t
     const TFilasFactura filas = FilasFactura(ctx, f);
 
     platform::db::Transaction tx(ctx.cnn);
-    for (const Params& fila : filas.Saldos)
-        insertarSaldo(ctx, fila);
-    for (const Params& fila : filas.Lineas)
-        insertarLinea(ctx, fila);
+    InsertaFilasFactura(ctx, filas);
 
     // The notes keep the folio in Factura ('0' = not invoiced) and the series and UUID beside it,
     // so two invoices of one number in different series are never confused.
@@ -266,6 +269,6 @@ void GuardaFactura(TContexto& ctx, const TFacturaConstruida& f, const QString& t
     }
 
     if (conRegistroCFDI)
-        insertarCFDI(ctx, f, timbre, timbrado);
+        InsertaRegistroCFDI(ctx, RegistroCFDI(f, timbre, timbrado));
     tx.commit();
 }

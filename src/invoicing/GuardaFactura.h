@@ -29,6 +29,12 @@ struct TFilasFactura {
     std::vector<platform::db::Params> Saldos, Lineas;
 };
 TFilasFactura FilasFactura(const TContexto& ctx, const TFacturaConstruida& factura);
+// Writes the rows, inside the caller's transaction. Each row names every column its table
+// takes (those of FilasFactura).
+void InsertaFilasFactura(TContexto& ctx, const TFilasFactura& filas);
+// Writes a CFDI record named by every column RegistroCFDI gives, inside the caller's
+// transaction.
+void InsertaRegistroCFDI(TContexto& ctx, const platform::db::Params& registro);
 // The CFDI record of the invoice by column name; `timbre` empty and `timbrado` empty for a preview.
 platform::db::Params RegistroCFDI(const TFacturaConstruida& factura, const TTimbreFiscal& timbre,
                                   const QString& timbrado);

@@ -14,6 +14,20 @@ QString TTimbreFiscal::CadenaOriginal() const {
     return c.texto();
 }
 
+namespace {
+
+// A 3.2 document and its 1.0 stamp spell their attributes in lower camel case ("fecha",
+// "selloCFD"); 4.0 and stamp 1.1 capitalise them.
+QString atributoTimbre(const QXmlStreamAttributes& a, const QString& nombre) {
+    if (a.hasAttribute(nombre))
+        return a.value(nombre).toString();
+    QString minuscula = nombre;
+    minuscula[0] = minuscula[0].toLower();
+    return a.value(minuscula).toString();
+}
+
+} // namespace
+
 TTimbreFiscal LeeTimbreFiscal(const QString& timbrado) {
     TTimbreFiscal t;
     bool conTimbre = false;
@@ -23,18 +37,18 @@ TTimbreFiscal LeeTimbreFiscal(const QString& timbrado) {
             continue;
         const QXmlStreamAttributes a = x.attributes();
         if (x.name() == QLatin1String("Comprobante") && t.Fecha.isEmpty()) {
-            t.Fecha = a.value(QLatin1String("Fecha")).toString();
-            t.NoCertificado = a.value(QLatin1String("NoCertificado")).toString();
+            t.Fecha = atributoTimbre(a, QStringLiteral("Fecha"));
+            t.NoCertificado = atributoTimbre(a, QStringLiteral("NoCertificado"));
         } else if (x.name() == QLatin1String("TimbreFiscalDigital")) {
             conTimbre = true;
-            t.Version = a.value(QLatin1String("Version")).toString();
+            t.Version = atributoTimbre(a, QStringLiteral("Version"));
             t.UUID = a.value(QLatin1String("UUID")).toString();
             t.FechaTimbrado = a.value(QLatin1String("FechaTimbrado")).toString();
             t.RfcProvCertif = a.value(QLatin1String("RfcProvCertif")).toString();
             t.Leyenda = a.value(QLatin1String("Leyenda")).toString();
-            t.SelloCFD = a.value(QLatin1String("SelloCFD")).toString();
-            t.NoCertificadoSAT = a.value(QLatin1String("NoCertificadoSAT")).toString();
-            t.SelloSAT = a.value(QLatin1String("SelloSAT")).toString();
+            t.SelloCFD = atributoTimbre(a, QStringLiteral("SelloCFD"));
+            t.NoCertificadoSAT = atributoTimbre(a, QStringLiteral("NoCertificadoSAT"));
+            t.SelloSAT = atributoTimbre(a, QStringLiteral("SelloSAT"));
             break;
         }
     }

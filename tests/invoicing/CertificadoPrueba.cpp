@@ -95,7 +95,8 @@ CertificadoPrueba creaCertificadoVencido(const QString& carpeta) {
                            QDateTime(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC));
 }
 
-bool selloVerifica(const QString& publica, const QByteArray& datos, const QString& sello) {
+bool selloVerifica(const QString& publica, const QByteArray& datos, const QString& sello,
+                   const QString& digesto) {
     QTemporaryDir dir;
     const QString firma = dir.filePath(QStringLiteral("firma.bin"));
     const QString archivo = dir.filePath(QStringLiteral("cadena.txt"));
@@ -108,9 +109,8 @@ bool selloVerifica(const QString& publica, const QByteArray& datos, const QStrin
     a.write(datos);
     a.close();
     QProcess p;
-    p.start(QStringLiteral("openssl"),
-            {QStringLiteral("dgst"), QStringLiteral("-sha256"), QStringLiteral("-verify"), publica,
-             QStringLiteral("-signature"), firma, archivo});
+    p.start(QStringLiteral("openssl"), {QStringLiteral("dgst"), digesto, QStringLiteral("-verify"), publica,
+                                        QStringLiteral("-signature"), firma, archivo});
     p.waitForFinished(60000);
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 &&
            p.readAllStandardOutput().contains("Verified OK");

@@ -37,8 +37,10 @@ CertificadoPrueba creaCertificadoVencido(const QString& carpeta);
 // Runs the openssl tool; fails the test with its output when it does not end well.
 QByteArray openssl(const QStringList& argumentos, const QByteArray& entrada = {});
 
-// Whether `sello` (base64) is the SHA-256 RSA signature of `datos` by the key of `publica`, as
-// `openssl dgst -sha256 -verify` says.
-bool selloVerifica(const QString& publica, const QByteArray& datos, const QString& sello);
+// Whether `sello` (base64) is the RSA signature of `datos` by the key of `publica` over the
+// digest `digesto` (SHA-256 by default, "-sha1" for a 3.2 document), as `openssl dgst -verify`
+// says.
+bool selloVerifica(const QString& publica, const QByteArray& datos, const QString& sello,
+                   const QString& digesto = QStringLiteral("-sha256"));
 
 } // namespace prueba

@@ -109,8 +109,9 @@ TEST_P(DemoFacturacion, ThePreviewWorksAndGenerarSaysWhatIsMissingFirst) {
     nadaCambio(v);
     EXPECT_TRUE(v->Button1->isEnabled());
 
-    // With invoicing switched off the message says so and where to switch it on.
+    // With invoicing switched off (no 4.0 and no 3.2 kind) the message says so and where to switch it on.
     p->Configuracion->ConfFacturacion33.SetDat(1, QStringLiteral("0"));
+    p->ConfTipoFactura = 4;
     v->Button1->click();
     EXPECT_EQ(dialogos.lastMessage(),
               QStringLiteral("La facturación está desactivada: actívala con \"Facturación 4.0\" en "

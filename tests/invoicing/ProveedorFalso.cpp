@@ -140,6 +140,9 @@ ServidorFalso::ServidorFalso(const AutoridadPrueba& a, bool confiable)
     });
     puerto_ = servidor_->bind_to_any_port("127.0.0.1");
     hilo_ = std::thread([this] { servidor_->listen_after_bind(); });
+    // A server stopped before it listens would listen for ever: a test may end without calling it.
+    while (!servidor_->is_running())
+        std::this_thread::yield();
 }
 
 ServidorFalso::~ServidorFalso() {

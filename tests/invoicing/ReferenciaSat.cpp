@@ -72,6 +72,7 @@ QString esquemaEnvoltorio() {
                                 "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
                                 "targetNamespace=\"urn:prueba:envoltorio\">\n") +
                  imp("http://www.sat.gob.mx/cfd/4", "cfd/4/cfdv40.xsd") +
+                 imp("http://www.sat.gob.mx/cfd/3", "cfd/3/cfdv32.xsd") +
                  imp("http://www.sat.gob.mx/implocal", "cfd/implocal/implocal.xsd") +
                  imp("http://www.sat.gob.mx/ine", "cfd/ine/ine11.xsd") +
                  imp("http://www.sat.gob.mx/Pagos20", "cfd/Pagos/Pagos20.xsd") +

@@ -1,0 +1,321 @@
+#include "invoicing/Factura32.h"
+
+#include "invoicing/TextosCfdi.h"
+#include "invoicing/TimbreFiscal.h"
+#include "platform/core/Clock.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Transaction.h"
+#include "shell/Contexto.h"
+#include "shell/NumLetra.h"
+#include "shell/Redondeo.h"
+
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+using platform::db::first;
+using platform::db::Params;
+using platform::db::text;
+
+double TImportes32::Retenido() const {
+    return r2(IVARetenido + ISRRetenido);
+}
+
+double TImportes32::Trasladado() const {
+    return r2(IVA + IEPS);
+}
+
+TImportes32 CalculaImportes32(const std::vector<TNotaFactura>& notas, const TOpcionesFactura& op,
+                              double confIVA) {
+    TImportes32 r;
+    for (size_t i = 0; i < notas.size(); ++i) {
+        const TNotaFactura& n = notas[i];
+        if (!n.Lineas.empty() && r.PrimeraNota < 0)
+            r.PrimeraNota = static_cast<int>(i);
+        for (const TLineaFactura& l : n.Lineas) {
+            TLinea32 x;
+            x.Nota = n.Id;
+            x.Codigo = l.Codigo;
+            x.Nombre = l.Nombre;
+            x.Unidad = l.Unidad;
+            x.Precio = RedondeaDecimales(op.NoDesglosar ? l.Precio : l.PrecioSIVA, 4);
+            x.Cantidad = r3(l.Cantidad);
+            x.Importe = r2(x.Precio * x.Cantidad);
+            r.Subtotal += x.Importe;
+            if (!op.NoDesglosar)
+                r.IVA += l.TotalIVA;
+            r.IEPS += l.TotalIEPS;
+            r.ISH += l.TotalISH;
+            // A line without the tax keeps the rate of the last one that has it: a rate of zero
+            // beside an amount would state a tax the document does not charge.
+            if (l.IEPS > 0)
+                r.TasaIEPS = l.IEPS;
+            if (l.ISH > 0)
+                r.TasaISH = l.ISH;
+            r.Lineas.push_back(x);
+        }
+    }
+    if (r.Lineas.empty())
+        throw EFactura(QStringLiteral("Por favor selecciona las notas a incluir en la factura, gracias"));
+    r.Subtotal = r2(r.Subtotal);
+    r.IVA = r2(r.IVA);
+    r.IEPS = r2(r.IEPS);
+    r.ISH = r2(r.ISH);
+    if (op.Retencion && confIVA != 0)
+        r.IVARetenido = r2(op.TasaRetencionIVA / confIVA * r.IVA);
+    if (op.RetencionISR)
+        r.ISRRetenido = r2(op.TasaRetencionISR / 100 * r.Subtotal);
+    r.Total = r2(r.Subtotal + r.IVA + r.IEPS + r.ISH - r.IVARetenido - r.ISRRetenido);
+    return r;
+}
+
+QString MetodoPago32(const QString& metodoNota) {
+    QString m = metodoNota;
+    for (const char* descripcion : {"-Otros", "-Efectivo", "-Tarjeta de Débito", "-Tarjeta de Crédito",
+                                    "-Cheque Nominativo", "-Transferencia electrónica de fondos"})
+        m.remove(QString::fromUtf8(descripcion), Qt::CaseInsensitive);
+    return m.trimmed().isEmpty() ? QStringLiteral("NA") : m.trimmed();
+}
+
+QStringList PiezasNotas32(const std::vector<TNotaFactura>& notas) {
+    QStringList piezas;
+    QString pieza;
+    for (const TNotaFactura& n : notas) {
+        pieza += QString::number(n.Id) + QStringLiteral(" por un total de ") + TextoMoneda(n.Total) +
+                 QStringLiteral(", ");
+        if (pieza.size() > 1000) {
+            piezas << pieza.trimmed();
+            pieza.clear();
+        }
+    }
+    if (!pieza.trimmed().isEmpty())
+        piezas << pieza.trimmed();
+    return piezas;
+}
+
+std::optional<TCliente32> LeeCliente32(TContexto& ctx, qint64 id) {
+    const auto c =
+        first(ctx.cnn,
+              QStringLiteral("SELECT Id, Nombre, Telefono, Correo, Correo2, RFC, RazonSocial, "
+                             "Direccion, Numeroext, Numeroint, Colonia, Localidad, Ciudad, Estado, "
+                             "CP FROM Tbl_App_Clientes WHERE Id = :id"),
+              {{QStringLiteral("id"), id}});
+    if (!c)
+        return std::nullopt;
+    TCliente32 r;
+    r.Id = c->value(0).toLongLong();
+    QString* campos[] = {&r.Nombre,      &r.Telefono,  &r.Correo,    &r.Correo2,   &r.RFC,
+                         &r.RazonSocial, &r.Direccion, &r.Numeroext, &r.Numeroint, &r.Colonia,
+                         &r.Localidad,   &r.Ciudad,    &r.Estado,    &r.CP};
+    for (int i = 0; i < 14; ++i)
+        *campos[i] = text(c->value(i + 1));
+    return r;
+}
+
+TEmisor32 LeeEmisor32(TContexto& ctx) {
+    TEmisor32 e;
+    const auto d =
+        first(ctx.cnn, QStringLiteral("SELECT RFC, RazonSocial, Direccion1, Direccion2, NumeroInt, "
+                                      "Colonia, Localidad, Municipio, Estado, CodigoPostal, Regimen, "
+                                      "Contacto5 FROM View_App_Datos"));
+    if (!d)
+        return e;
+    QString* campos[] = {&e.RFC,       &e.RazonSocial,  &e.Direccion1, &e.Direccion2,
+                         &e.NumeroInt, &e.Colonia,      &e.Localidad,  &e.Municipio,
+                         &e.Estado,    &e.CodigoPostal, &e.Regimen,    &e.Contacto5};
+    for (int i = 0; i < 12; ++i)
+        *campos[i] = text(d->value(i)).trimmed();
+    return e;
+}
+
+QString FormaDePago32(const TSolicitudFactura& s) {
+    return s.Parcialidades ? QStringLiteral("Pago en parcialidades")
+                           : QString::fromUtf8("Pago en una sola exhibición");
+}
+
+QString CondicionesDePago32(const TSolicitudFactura& s) {
+    return s.Credito ? QString::fromUtf8("Crédito") : QStringLiteral("Contado");
+}
+
+namespace {
+
+QString impuestoNombre32(const TFactura32& f, const TNotaFactura& n) {
+    return QStringLiteral("IVA (IVA ") + TextoNumero(n.Iva != 0 ? n.Iva : f.ConfIVA) + QStringLiteral("%)");
+}
+
+QString rfcReceptor32(const TFactura32& f) {
+    return f.Cliente ? f.Cliente->RFC.trimmed() : kRfcPublicoEnGeneral;
+}
+
+Params filaSaldo32(const TFactura32& f, const TNotaFactura& n, qint64 folio, bool conISH) {
+    const TImportes32& i = f.Importes;
+    const TOpcionesFactura& op = f.Solicitud.Opciones;
+    return {{QStringLiteral("Folio"), folio},
+            {QStringLiteral("Cliente"), f.Solicitud.Cliente},
+            {QStringLiteral("Subtotal"), i.Subtotal},
+            {QStringLiteral("IVA"), i.IVA},
+            {QStringLiteral("Total"), i.Total},
+            {QStringLiteral("TotalConLetra"), ImporteConLetra(i.Total)},
+            {QStringLiteral("ImpuestoNombre"), impuestoNombre32(f, n)},
+            {QStringLiteral("DescuentoAplicado"), n.InfoDescuento},
+            {QStringLiteral("IVARetenido"), i.IVARetenido},
+            {QStringLiteral("TasaIVARetenido"), op.Retencion ? op.TasaRetencionIVA : 0.0},
+            {QStringLiteral("ISRRetenido"), i.ISRRetenido},
+            {QStringLiteral("TasaISRRetenido"), op.RetencionISR ? op.TasaRetencionISR : 0.0},
+            {QStringLiteral("IEPS"), i.IEPS},
+            {QStringLiteral("ISH"), conISH ? i.ISH : 0.0},
+            {QStringLiteral("TasaISH"), conISH ? i.TasaISH : 0.0},
+            {QStringLiteral("RFCCliente"), rfcReceptor32(f)}};
+}
+
+Params filaLinea32(const TConcepto32& c, qint64 folio) {
+    return {{QStringLiteral("Folio"), folio},
+            {QStringLiteral("Cantidad"), c.Cantidad},
+            {QStringLiteral("Descripcion"), c.Descripcion},
+            {QStringLiteral("PUnitario"), c.ValorUnitario},
+            {QStringLiteral("Importe"), c.Importe},
+            {QStringLiteral("Unidad"), c.Unidad},
+            {QStringLiteral("Codigo"), c.Codigo},
+            {QStringLiteral("ClaveUnidad"), QString()},
+            {QStringLiteral("ClaveSAT"), QString()},
+            {QStringLiteral("NoIdentificacion"), c.NoIdentificacion},
+            {QStringLiteral("IVA"), QString()},
+            {QStringLiteral("IEPS"), QString()}};
+}
+
+} // namespace
+
+TFactura32 LeeFactura32(TContexto& ctx, const TSolicitudFactura& s) {
+    TFactura32 f;
+    f.Solicitud = s;
+    f.Notas = LeeNotasFactura(ctx, s.Notas);
+    f.ConfIVA = ctx.ConfIVA;
+    f.Importes = CalculaImportes32(f.Notas, s.Opciones, ctx.ConfIVA);
+    if (s.Cliente != 0)
+        f.Cliente = LeeCliente32(ctx, s.Cliente);
+    if (!f.Cliente && !s.Opciones.Global)
+        throw EFactura(QStringLiteral("Por favor selecciona un cliente! Gracias!"));
+    f.MetodoPago = MetodoPago32(f.Notas[static_cast<size_t>(f.Importes.PrimeraNota)].MetodoPago);
+    f.FormaDePago = FormaDePago32(s);
+    f.CondicionesDePago = CondicionesDePago32(s);
+    f.FechaNotas = platform::Clock::now();
+    return f;
+}
+
+TDocumento32 LeeDocumento32(const QString& timbrado) {
+    TDocumento32 d;
+    QXmlStreamReader r(timbrado);
+    while (!r.atEnd()) {
+        if (r.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes a = r.attributes();
+        if (r.name() == QLatin1String("Comprobante")) {
+            const std::pair<QString*, const char*> campos[] = {{&d.Serie, "serie"},
+                                                               {&d.Folio, "folio"},
+                                                               {&d.Total, "total"},
+                                                               {&d.Sello, "sello"},
+                                                               {&d.FormaDePago, "formaDePago"},
+                                                               {&d.CondicionesDePago, "condicionesDePago"},
+                                                               {&d.MetodoDePago, "metodoDePago"},
+                                                               {&d.LugarExpedicion, "LugarExpedicion"},
+                                                               {&d.NumCtaPago, "NumCtaPago"}};
+            for (const auto& [campo, nombre] : campos)
+                *campo = a.value(QLatin1String(nombre)).toString();
+        } else if (r.name() == QLatin1String("Emisor")) {
+            d.RfcEmisor = a.value(QLatin1String("rfc")).toString();
+        } else if (r.name() == QLatin1String("Receptor")) {
+            d.RfcReceptor = a.value(QLatin1String("rfc")).toString();
+        }
+    }
+    return d;
+}
+
+TFilasFactura FilasFactura32(const TFactura32& f, qint64 folio) {
+    TFilasFactura filas;
+    const TNotaFactura& primera = f.Notas[static_cast<size_t>(f.Importes.PrimeraNota)];
+    if (f.Solicitud.Opciones.Global) {
+        filas.Saldos.push_back(filaSaldo32(f, primera, folio, false));
+        for (const TConcepto32& c : f.Conceptos)
+            filas.Lineas.push_back(filaLinea32(c, folio));
+        return filas;
+    }
+    // One concept per sale line, in the lines' order: each note's lines follow its totals.
+    size_t k = 0;
+    for (const TNotaFactura& n : f.Notas) {
+        filas.Saldos.push_back(filaSaldo32(f, n, folio, true));
+        for (; k < f.Conceptos.size() && k < f.Importes.Lineas.size() && f.Importes.Lineas[k].Nota == n.Id;
+             ++k)
+            filas.Lineas.push_back(filaLinea32(f.Conceptos[k], folio));
+    }
+    return filas;
+}
+
+Params RegistroCFDI32(const TSolicitudFactura& s, const QString& serie, const QString& folio,
+                      const QString& timbrado) {
+    const TTimbreFiscal t = LeeTimbreFiscal(timbrado);
+    const TDocumento32 d = LeeDocumento32(timbrado);
+    const TDatosINE& ine = s.INE;
+    return {{QStringLiteral("Serie"), serie},
+            {QStringLiteral("Folio"), folio},
+            {QStringLiteral("Fecha"), t.Fecha},
+            {QStringLiteral("LeyendaImpresa"), d.FormaDePago},
+            {QStringLiteral("CFDI"), timbrado},
+            {QStringLiteral("VersionTimbrado"), t.Version},
+            {QStringLiteral("UUID"), t.UUID},
+            {QStringLiteral("FechaTimbrado"), t.FechaTimbrado},
+            {QStringLiteral("NumeroDeCertificadoSAT"), t.NoCertificadoSAT},
+            {QStringLiteral("CadenaOriginalTimbre"), t.CadenaOriginal()},
+            {QStringLiteral("CertificadoEmisor"), t.NoCertificado},
+            // Where the document says it was issued, as it says it.
+            {QStringLiteral("LugarExpedicion"), d.LugarExpedicion},
+            {QStringLiteral("MetodoPago"), d.MetodoDePago},
+            {QStringLiteral("Cuenta"), d.NumCtaPago},
+            {QStringLiteral("SelloCFD"), t.SelloCFD},
+            {QStringLiteral("Comentario"), s.Comentarios},
+            {QStringLiteral("CondicionesDePago"), d.CondicionesDePago},
+            {QStringLiteral("TipoProceso"), ine.TipoProceso},
+            {QStringLiteral("TipoComite"), ine.TipoComite},
+            {QStringLiteral("IdContabilidadNacional"), ine.IdContabilidadNacional.trimmed()},
+            {QStringLiteral("ClaveEntidad"), ine.ClaveEntidad},
+            {QStringLiteral("Ambito"), ine.Ambito},
+            {QStringLiteral("IdContabilidadEstatal"), ine.IdContabilidadEstatal.trimmed()},
+            {QStringLiteral("UsoCFDI"), QString()},
+            {QStringLiteral("SelloSAT"), t.SelloSAT},
+            {QStringLiteral("GlobalPerodicidad"), QString()},
+            {QStringLiteral("GlobalMeses"), QString()},
+            {QStringLiteral("GlobalAno"), QString()},
+            {QStringLiteral("RegimenReceptor"), QString()}};
+}
+
+void GuardaFactura32(TContexto& ctx, const TFactura32& f, const QString& serieDada, const QString& folio,
+                     const QString& timbrado, bool conRegistroCFDI) {
+    // Bound as NULL an absent series would match no note.
+    const QString serie = serieDada.isNull() ? QStringLiteral("") : serieDada;
+    const QString uuid = LeeTimbreFiscal(timbrado).UUID;
+    const TFilasFactura filas = FilasFactura32(f, folio.toLongLong());
+    platform::db::Transaction tx(ctx.cnn);
+    if (conRegistroCFDI)
+        InsertaRegistroCFDI(ctx, RegistroCFDI32(f.Solicitud, serie, folio, timbrado));
+    InsertaFilasFactura(ctx, filas);
+    // A note is free, or kept for this very folio while it was stamped; one another invoice took
+    // meanwhile is never taken from it.
+    for (const TNotaFactura& n : f.Notas)
+        if (platform::db::execCount(
+                ctx.cnn,
+                QStringLiteral(
+                    "UPDATE Tbl_App_Saldos SET FechaFactura = :fecha, Factura = :folio, ClienteFactura = "
+                    ":cliente, SerieFactura = :serie, UUIDFactura = :uuid WHERE Id = :id AND "
+                    "(COALESCE(Factura, '0') = '0' OR (Factura = :folio AND COALESCE(SerieFactura, '') = "
+                    ":serie AND UUIDFactura IS NULL))"),
+                {{QStringLiteral("fecha"), f.FechaNotas},
+                 {QStringLiteral("folio"), folio},
+                 {QStringLiteral("cliente"), f.Solicitud.Cliente},
+                 {QStringLiteral("serie"), serie},
+                 {QStringLiteral("uuid"), uuid},
+                 {QStringLiteral("id"), n.Id}}) != 1)
+            throw EFactura(
+                QStringLiteral("La nota %1 ya está en otra factura; la factura %2%3 no se guardó con "
+                               "ella.")
+                    .arg(n.Id)
+                    .arg(serie, folio));
+    tx.commit();
+}
