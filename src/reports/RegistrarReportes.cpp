@@ -16,6 +16,11 @@
 #include "reports/RepVentasProveedor.h"
 #include "shell/FrmPrincipal.h"
 
+#include "reports/FrmRepCatCompletoProds.h"
+#include "reports/FrmRepCatalogoProductos.h"
+#include "reports/FrmRepInventarios.h"
+#include "reports/FrmRepResurtido.h"
+
 void RegistrarReportes(TFrmPrincipal& p) {
     p.RegistrarVentana(QStringLiteral("AcVentasDia"), [&p]() -> TFrmModulo* { return new TFrmRepVentas(p); });
     p.RegistrarVentana(QStringLiteral("ActDetalleNotas"),
@@ -44,4 +49,12 @@ void RegistrarReportes(TFrmPrincipal& p) {
                        [&p]() -> TFrmModulo* { return new TFrmRepVentasXFamilia(p); });
     p.RegistrarVentana(QStringLiteral("AcVentasCliente"),
                        [&p]() -> TFrmModulo* { return new TFrmRepVentasPorCliente(p); });
+    p.RegistrarVentana(QStringLiteral("AcCatProductos"),
+                       [&p]() -> TFrmModulo* { return new TFrmRepCatalogoProductos(p); });
+    p.RegistrarVentana(QStringLiteral("AcCompletoProds"),
+                       [&p]() -> TFrmModulo* { return new TFrmRepCatCompletoProds(p); });
+    p.RegistrarVentana(QStringLiteral("AcInventarios"),
+                       [&p]() -> TFrmModulo* { return new TFrmRepInventarios(p); });
+    p.RegistrarVentana(QStringLiteral("AcResurtido"),
+                       [&p]() -> TFrmModulo* { return new TFrmRepResurtido(p); });
 }
