@@ -16,10 +16,16 @@
 #include "reports/RepVentasProveedor.h"
 #include "shell/FrmPrincipal.h"
 
+#include "reports/FrmRepAjustesPorFecha.h"
+#include "reports/FrmRepCaducidades.h"
+#include "reports/FrmRepCatClientes.h"
 #include "reports/FrmRepCatCompletoProds.h"
 #include "reports/FrmRepCatalogoProductos.h"
 #include "reports/FrmRepInventarios.h"
+#include "reports/FrmRepMermas.h"
 #include "reports/FrmRepResurtido.h"
+#include "reports/FrmRepSeguimientoCot.h"
+#include "reports/FrmRepTraspasos.h"
 
 void RegistrarReportes(TFrmPrincipal& p) {
     p.RegistrarVentana(QStringLiteral("AcVentasDia"), [&p]() -> TFrmModulo* { return new TFrmRepVentas(p); });
@@ -57,4 +63,15 @@ void RegistrarReportes(TFrmPrincipal& p) {
                        [&p]() -> TFrmModulo* { return new TFrmRepInventarios(p); });
     p.RegistrarVentana(QStringLiteral("AcResurtido"),
                        [&p]() -> TFrmModulo* { return new TFrmRepResurtido(p); });
+    p.RegistrarVentana(QStringLiteral("AcReporteTraspasos"),
+                       [&p]() -> TFrmModulo* { return new TFrmRepTraspasos(p); });
+    p.RegistrarVentana(QStringLiteral("AcRepMermas"), [&p]() -> TFrmModulo* { return new TFrmRepMermas(p); });
+    p.RegistrarVentana(QStringLiteral("AcRepCaducidades"),
+                       [&p]() -> TFrmModulo* { return new TFrmRepCaducidades(p); });
+    p.RegistrarVentana(QStringLiteral("AcRepAjustesPorFecha"),
+                       [&p]() -> TFrmModulo* { return new TFrmRepAjustesPorFecha(p); });
+    p.RegistrarVentana(QStringLiteral("ReporteClientes"),
+                       [&p]() -> TFrmModulo* { return new TFrmRepCatClientes(p); });
+    p.RegistrarVentana(QStringLiteral("AcSegCot"),
+                       [&p]() -> TFrmModulo* { return new TFrmRepSeguimientoCot(p); });
 }
