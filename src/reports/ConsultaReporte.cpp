@@ -67,15 +67,36 @@ QDateTime ComoFecha(const QVariant& v) {
     return d;
 }
 
-QString EnLista(const QString& columna, const QString& prefijo, const QList<qint64>& ids,
-                platform::db::Params& params) {
+namespace {
+
+// "<columna> IN (:<prefijo>0, ...)" with each value bound under its own name.
+template <typename T>
+QString consultaEnLista(const QString& columna, const QString& prefijo, const QList<T>& valores,
+                        platform::db::Params& params) {
     QStringList marcas;
-    for (qsizetype i = 0; i < ids.size(); ++i) {
+    for (qsizetype i = 0; i < valores.size(); ++i) {
         const QString nombre = prefijo + QString::number(i);
         marcas << u':' + nombre;
-        params.insert(nombre, ids.at(i));
+        params.insert(nombre, valores.at(i));
     }
     return columna + QStringLiteral(" IN (") + marcas.join(QStringLiteral(", ")) + u')';
+}
+
+} // namespace
+
+QString EnLista(const QString& columna, const QString& prefijo, const QList<qint64>& ids,
+                platform::db::Params& params) {
+    return consultaEnLista(columna, prefijo, ids, params);
+}
+
+QString EnListaTextos(const QString& columna, const QString& prefijo, const QStringList& textos,
+                      platform::db::Params& params) {
+    return consultaEnLista(columna, prefijo, textos, params);
+}
+
+QString NulosPrimero(const QString& expresion) {
+    return QStringLiteral("CASE WHEN ") + expresion + QStringLiteral(" IS NULL THEN 0 ELSE 1 END, ") +
+           expresion;
 }
 
 } // namespace reportes

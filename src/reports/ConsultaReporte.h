@@ -44,5 +44,12 @@ QDateTime ComoFecha(const QVariant& v);
 // the window checks the selection first and tells the user.
 QString EnLista(const QString& columna, const QString& prefijo, const QList<qint64>& ids,
                 platform::db::Params& params);
+// The same with texts (names the rows keep, statuses), each bound.
+QString EnListaTextos(const QString& columna, const QString& prefijo, const QStringList& textos,
+                      platform::db::Params& params);
+
+// Order terms for `expresion` with empty values first, as the shops' reports always sorted them
+// (PostgreSQL would put them last).
+QString NulosPrimero(const QString& expresion);
 
 } // namespace reportes

@@ -146,7 +146,9 @@ void TFrmReporte::AcAceptarExecute() {
             AbrirPanel(true);
             return;
         }
-        mostrar(reporte);
+        // A run that wrote a file instead of preparing a report leaves the preview as it was.
+        if (!reporte.templatePath().isEmpty())
+            mostrar(reporte);
     } catch (const platform::db::DbError& e) {
         platform::logWarning(desc_.Titulo, e.message());
         platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);

@@ -26,6 +26,17 @@
 #include "reports/RepVentasProveedor.h"
 #include "shell/FrmPrincipal.h"
 
+#include "reports/FrmRepAjustesPorFecha.h"
+#include "reports/FrmRepCaducidades.h"
+#include "reports/FrmRepCatClientes.h"
+#include "reports/FrmRepCatCompletoProds.h"
+#include "reports/FrmRepCatalogoProductos.h"
+#include "reports/FrmRepInventarios.h"
+#include "reports/FrmRepMermas.h"
+#include "reports/FrmRepResurtido.h"
+#include "reports/FrmRepSeguimientoCot.h"
+#include "reports/FrmRepTraspasos.h"
+
 void RegistrarReportes(TFrmPrincipal& p) {
     p.RegistrarVentana(QStringLiteral("AcVentasDia"), [&p]() -> TFrmModulo* { return new TFrmRepVentas(p); });
     p.RegistrarVentana(QStringLiteral("ActDetalleNotas"),
@@ -73,4 +84,23 @@ void RegistrarReportes(TFrmPrincipal& p) {
                        [&p]() -> TFrmModulo* { return new TFrmRepCambios(p); });
     p.RegistrarVentana(QStringLiteral("AcRepDatosExtras"),
                        [&p]() -> TFrmModulo* { return new TFrmRepDatosExtras(p); });
+    p.RegistrarVentana(QStringLiteral("AcCatProductos"),
+                       [&p]() -> TFrmModulo* { return new TFrmRepCatalogoProductos(p); });
+    p.RegistrarVentana(QStringLiteral("AcCompletoProds"),
+                       [&p]() -> TFrmModulo* { return new TFrmRepCatCompletoProds(p); });
+    p.RegistrarVentana(QStringLiteral("AcInventarios"),
+                       [&p]() -> TFrmModulo* { return new TFrmRepInventarios(p); });
+    p.RegistrarVentana(QStringLiteral("AcResurtido"),
+                       [&p]() -> TFrmModulo* { return new TFrmRepResurtido(p); });
+    p.RegistrarVentana(QStringLiteral("AcReporteTraspasos"),
+                       [&p]() -> TFrmModulo* { return new TFrmRepTraspasos(p); });
+    p.RegistrarVentana(QStringLiteral("AcRepMermas"), [&p]() -> TFrmModulo* { return new TFrmRepMermas(p); });
+    p.RegistrarVentana(QStringLiteral("AcRepCaducidades"),
+                       [&p]() -> TFrmModulo* { return new TFrmRepCaducidades(p); });
+    p.RegistrarVentana(QStringLiteral("AcRepAjustesPorFecha"),
+                       [&p]() -> TFrmModulo* { return new TFrmRepAjustesPorFecha(p); });
+    p.RegistrarVentana(QStringLiteral("ReporteClientes"),
+                       [&p]() -> TFrmModulo* { return new TFrmRepCatClientes(p); });
+    p.RegistrarVentana(QStringLiteral("AcSegCot"),
+                       [&p]() -> TFrmModulo* { return new TFrmRepSeguimientoCot(p); });
 }
