@@ -96,18 +96,6 @@ QString FaltaParaFacturar(TContexto& ctx) {
            QStringLiteral(". Se captura en ") + donde + QStringLiteral(", gracias!");
 }
 
-const QStringList kPeriodos{
-    QStringLiteral("Último Día"),      QStringLiteral("Último Mes"),      QStringLiteral("Últimos 2 Meses"),
-    QStringLiteral("Últimos 4 Meses"), QStringLiteral("Últimos 6 Meses"), QStringLiteral("Últimos 12 Meses"),
-    QStringLiteral("Últimos 2 años"),  QStringLiteral("Últimos 4 Años"),  QStringLiteral("Todo")};
-const int kDias[] = {1, 31, 62, 124, 186, 365, 730, 1460};
-
-// Days of a period combo's entry; 0 for "Todo".
-int diasDe(const QComboBox* c) {
-    const int i = c->currentIndex();
-    return i >= 0 && i < 8 ? kDias[i] : 0;
-}
-
 QString fechaCorta(const QDateTime& v) {
     return QLocale(QLocale::Spanish, QLocale::Mexico).toString(v, QStringLiteral("dd-MMM-yy HH:mm"));
 }
@@ -324,7 +312,7 @@ void TFrmFacturacion::crearNotas(QWidget* pagina) {
 
     auto* facturas = new QFormLayout;
     CmbDias = Nombrado<QComboBox>("CmbDias", nullptr);
-    CmbDias->addItems(kPeriodos);
+    LlenaPeriodos(CmbDias);
     FechaFacturasDe = Nombrado<QDateEdit>("FechaFacturasDe", nullptr);
     FechaFacturasA = Nombrado<QDateEdit>("FechaFacturasA", nullptr);
     Edit1 = Nombrado<QLineEdit>("Edit1", nullptr);
@@ -373,7 +361,8 @@ void TFrmFacturacion::crearNotas(QWidget* pagina) {
             if (LeeConfiguracionId(principal, id) != caja->text())
                 GuardaConfiguracionId(principal, id, caja->text());
         });
-    connect(CmbDias, &QComboBox::activated, this, [this] { ListaFacturas(diasDe(CmbDias)); });
+    connect(CmbDias, &QComboBox::activated, this,
+            [this] { ListaFacturas(DiasPeriodo(CmbDias).value_or(0)); });
     connect(Edit1, &QLineEdit::returnPressed, this, [this] { ListaFacturas(-1); });
 }
 
@@ -384,7 +373,7 @@ void TFrmFacturacion::crearPagos(QWidget* pagina) {
     fila->addLayout(izq, 1);
     fila->addLayout(der, 1);
     CmbMostarPAgos = Nombrado<QComboBox>("CmbMostarPAgos", nullptr);
-    CmbMostarPAgos->addItems(kPeriodos);
+    LlenaPeriodos(CmbMostarPAgos);
     LstPagos = Nombrado<QTreeWidget>("LstPagos", nullptr);
     LstPagos->setHeaderLabels({QStringLiteral("Id"), QStringLiteral("Cliente"), QStringLiteral("Cantidad"),
                                QStringLiteral("Fecha y Hora"), QStringLiteral("Información Extra")});
@@ -402,7 +391,7 @@ void TFrmFacturacion::crearPagos(QWidget* pagina) {
     der->addLayout(form);
     der->addWidget(BtnGenerarPagos);
     CmbMostrarPagosConFactura = Nombrado<QComboBox>("CmbMostrarPagosConFactura", nullptr);
-    CmbMostrarPagosConFactura->addItems(kPeriodos);
+    LlenaPeriodos(CmbMostrarPagosConFactura);
     LstFacturasPagos = Nombrado<QTreeWidget>("LstFacturasPagos", nullptr);
     LstFacturasPagos->setHeaderLabels({QStringLiteral("Factura"), QStringLiteral("Cliente"),
                                        QStringLiteral("Fecha y Hora"), QStringLiteral("Fecha Cancelación"),
@@ -705,7 +694,7 @@ void TFrmFacturacion::ListaFacturas(int dias) {
 }
 
 void TFrmFacturacion::LlenaNotasConFactura() {
-    ListaFacturas(diasDe(CmbDias));
+    ListaFacturas(DiasPeriodo(CmbDias).value_or(0));
 }
 
 void TFrmFacturacion::AcReiniciarFacturasExecute() {
@@ -719,7 +708,8 @@ void TFrmFacturacion::AcFiltrarFacturasExecute() {
 
 void TFrmFacturacion::LlenaPagos() {
     LstPagos->clear();
-    for (const TPagoSinFactura& pg : PagosSinFactura(principal, haceDias(diasDe(CmbMostarPAgos))))
+    for (const TPagoSinFactura& pg :
+         PagosSinFactura(principal, haceDias(DiasPeriodo(CmbMostarPAgos).value_or(0))))
         new QTreeWidgetItem(LstPagos, {QString::number(pg.Id), pg.Cliente,
                                        QStringLiteral("$") + TextoImporte(pg.Cantidad), fechaCorta(pg.Fecha),
                                        pg.InfoExtra});
@@ -727,7 +717,8 @@ void TFrmFacturacion::LlenaPagos() {
 
 void TFrmFacturacion::LlenaPagosConFactura() {
     LstFacturasPagos->clear();
-    for (const TFacturaPago& f : FacturasDePagos(principal, haceDias(diasDe(CmbMostrarPagosConFactura)))) {
+    for (const TFacturaPago& f :
+         FacturasDePagos(principal, haceDias(DiasPeriodo(CmbMostrarPagosConFactura).value_or(0)))) {
         QStringList columnas{f.Factura + (f.Cancelada ? QStringLiteral(" ***CANCELADA") : QString()),
                              f.Cliente, fechaCorta(f.Fecha)};
         if (f.Cancelada)

@@ -6,6 +6,7 @@
 #include "platform/ui/Dialogs.h"
 #include "sales/FrmBuscaClientes.h"
 #include "shell/Controles.h"
+#include "shell/ListasVentana.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,10 +24,9 @@
 namespace {
 
 // The page's period boxes offer what the payments page's do.
-QComboBox* cartaPortePeriodos(const char* nombre, const QComboBox* como) {
+QComboBox* cartaPortePeriodos(const char* nombre) {
     auto* c = Nombrado<QComboBox>(nombre, nullptr);
-    for (int i = 0; i < como->count(); ++i)
-        c->addItem(como->itemText(i));
+    LlenaPeriodos(c);
     return c;
 }
 
@@ -53,7 +53,7 @@ void TFrmFacturacion::crearCartaPorte(QWidget* pagina) {
     auto* notas = new QWidget;
     auto* n = new QVBoxLayout(notas);
     auto* mostrar = new QHBoxLayout;
-    CmbMostrarNotasPorte = cartaPortePeriodos("CmbMostrarNotasPorte", CmbMostarPAgos);
+    CmbMostrarNotasPorte = cartaPortePeriodos("CmbMostrarNotasPorte");
     mostrar->addWidget(new QLabel(QStringLiteral("Mostrar:")));
     mostrar->addWidget(CmbMostrarNotasPorte, 1);
     n->addLayout(mostrar);
@@ -72,7 +72,7 @@ void TFrmFacturacion::crearCartaPorte(QWidget* pagina) {
 
     auto* traspasos = new QWidget;
     auto* t = new QVBoxLayout(traspasos);
-    CmbMostrarTraspasos = cartaPortePeriodos("CmbMostrarTraspasos", CmbMostarPAgos);
+    CmbMostrarTraspasos = cartaPortePeriodos("CmbMostrarTraspasos");
     t->addWidget(CmbMostrarTraspasos);
     ListView3 = cartaPorteLista("ListView3",
                                 {QStringLiteral("Id"), QStringLiteral("Cliente"), QStringLiteral("Cantidad"),
@@ -122,7 +122,7 @@ void TFrmFacturacion::crearCartaPorte(QWidget* pagina) {
 
     // The invoices strip and its tools, as on the notes and payments pages.
     auto* tira = new QHBoxLayout;
-    CmbMostrarFacturasPorte = cartaPortePeriodos("CmbMostrarFacturasPorte", CmbMostrarPagosConFactura);
+    CmbMostrarFacturasPorte = cartaPortePeriodos("CmbMostrarFacturasPorte");
     tira->addWidget(new QLabel(QStringLiteral("Mostrar:")));
     tira->addWidget(CmbMostrarFacturasPorte, 1);
     tira->addWidget(boton("BtnReiniciarFacturasPorte", QStringLiteral("Reiniciar"),

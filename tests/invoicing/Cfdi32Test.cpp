@@ -142,8 +142,9 @@ TEST_P(Factura32Prueba, CumpleElEsquemaLaCadenaYElSelloDeLaAutoridad) {
          [](const QByteArray& xml, const QString&) {
              EXPECT_EQ(atributo32(xml, QStringLiteral("Retencion"), QStringLiteral("importe")),
                        QStringLiteral("10.67"));
-             EXPECT_EQ(atributo32(xml, QStringLiteral("Impuestos"), QStringLiteral("totalImpuestosRetenidos")),
-                       QStringLiteral("20.67"));
+             EXPECT_EQ(
+                 atributo32(xml, QStringLiteral("Impuestos"), QStringLiteral("totalImpuestosRetenidos")),
+                 QStringLiteral("20.67"));
              EXPECT_EQ(atributo32(xml, QStringLiteral("Comprobante"), QStringLiteral("total")),
                        QStringLiteral("95.33"));
          }},
@@ -1014,8 +1015,6 @@ protected:
     }
 };
 
-} // namespace
-
 // "CFDi Timbrado FEL": the invoice is sealed here, stamped by the provider's 3.2 service, stored,
 // mailed over a verified connection and printed with its own template.
 TEST_P(Factura32Ventana, ConTimbradoFELSeTimbraSeEnviaYSeImprime) {
@@ -1155,3 +1154,5 @@ TEST_P(Factura32Ventana, ConConexionRemotaElProveedorGeneraLaFactura) {
 }
 
 QUVO_MOTORES(Factura32Ventana);
+
+} // namespace
