@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -156,6 +157,30 @@ TEST_P(Materiales, TheAssignmentEditsTheBillUntilTheProductIsSealed) {
     EXPECT_FALSE(v->AcSellar->isEnabled());
     EXPECT_FALSE(v->AcBorrar->isEnabled());
     EXPECT_FALSE(v->DBGrid1->model()->flags(v->DBGrid1->model()->index(0, 1)) & Qt::ItemIsEditable);
+}
+
+TEST_P(Materiales, CategoriesAreAddedInTheirGridFromTheCatalogue) {
+    ejecutar("AcMateriales");
+    auto* v = p->findChild<TFrmCatMateriales*>();
+    ASSERT_TRUE(v);
+    auto* boton = v->findChild<QPushButton*>(QStringLiteral("BtnCategorias"));
+    ASSERT_TRUE(boton);
+    EXPECT_EQ(boton->text(), QStringLiteral("Categorías Materiales"));
+    mostrarModal("AcCatCategoriasMateriales", [&](QDialog& d) {
+        auto* c = qobject_cast<TFrmCategMateriales*>(&d);
+        ASSERT_TRUE(c);
+        EXPECT_EQ(columna(c->DBGrid1, 0), (QStringList{"Azúcares", "Empaques", "Harinas"}));
+        c->BtnAgregar->click();
+        escribir(c->DBGrid1, 3, 0, QStringLiteral("Levaduras"));
+        dialogos.queueYes();
+        c->DBGrid1->setCurrentIndex(c->DBGrid1->model()->index(1, 0));
+        c->BtnBorrar->click();
+        EXPECT_EQ(dialogos.shown.last(), QStringLiteral("Estas seguro de querer borrar la categoría???"));
+    });
+    EXPECT_EQ(lista(QStringLiteral("SELECT Categoria FROM Tbl_App_CategoriasMateriales")),
+              (QStringList{"Azúcares", "Harinas", "Levaduras"}));
+    // The material of the deleted category keeps its number.
+    EXPECT_EQ(valor(QStringLiteral("SELECT Categoria FROM Tbl_App_Materiales WHERE Id = 3")).toInt(), 25);
 }
 
 QUVO_MOTORES(Materiales);
