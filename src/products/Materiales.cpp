@@ -178,10 +178,11 @@ bool TMateriales::QuitarDeProducto(Connection& cnn, qint64 Id) {
 
 void TMateriales::Sellar(Connection& cnn, qint64 producto) {
     // The product's row changes, so the cloud copy takes it again.
-    execCount(
-        cnn,
-        QStringLiteral("UPDATE Tbl_App_Productos SET Sellado = TRUE, Sincronizado = FALSE WHERE Id = :id"),
-        {{QStringLiteral("id"), producto}});
+    execCount(cnn,
+              QStringLiteral(
+                  "UPDATE Tbl_App_Productos SET Sellado = TRUE, Sincronizado = FALSE, ExSincronizado = FALSE "
+                  "WHERE Id = :id"),
+              {{QStringLiteral("id"), producto}});
 }
 
 bool TMateriales::Sellado(Connection& cnn, qint64 producto) {

@@ -131,8 +131,10 @@ void TPaginaAutopartes::cambioMarca() {
     const QSignalBlocker b(CmbModelos);
     CmbModelos->clear();
     CmbMotores->clear();
-    if (autopartesElegido(CmbMarcas))
-        conAviso([this] { LlenaCombo(CmbModelos, TSemejantes::Modelos(principal.cnn, IdCombo(CmbMarcas))); });
+    if (autopartesElegido(CmbMarcas)) {
+        ultimaMarca_ = IdCombo(CmbMarcas);
+        conAviso([this] { LlenaCombo(CmbModelos, TSemejantes::Modelos(principal.cnn, ultimaMarca_)); });
+    }
     CmbModelos->setCurrentIndex(-1);
 }
 
@@ -208,6 +210,16 @@ void TPaginaAutopartes::Elegir() {
 }
 
 bool TPaginaAutopartes::eventFilter(QObject* o, QEvent* ev) {
+    if (ev->type() == QEvent::FocusIn && o == CmbModelos && CmbMarcas->currentText().isEmpty()) {
+        // A make typed away: the models stay those of the make last chosen.
+        QPartes->Vaciar();
+        const QSignalBlocker b(CmbModelos);
+        CmbModelos->clear();
+        if (ultimaMarca_ != 0)
+            conAviso([this] { LlenaCombo(CmbModelos, TSemejantes::Modelos(principal.cnn, ultimaMarca_)); });
+        CmbModelos->setCurrentIndex(-1);
+        return false;
+    }
     if (ev->type() == QEvent::FocusOut) {
         // Leaving a list with an item chosen shows that item's text again.
         auto* c = qobject_cast<QComboBox*>(o);

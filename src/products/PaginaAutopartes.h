@@ -51,4 +51,5 @@ private:
     TContexto& principal;
     TFrmBuscaProductos& picker_;
     bool cargadas_ = false;
+    qint64 ultimaMarca_ = 0; // the make whose models were last listed
 };

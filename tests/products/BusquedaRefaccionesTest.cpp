@@ -213,6 +213,14 @@ TEST_P(PaginaAutopartes, AVehicleAndAYearFindItsPartsAndADoubleClickChoosesOne) 
     g->BtnEquivalencias->click();
     EXPECT_EQ(g->QPartes->rowCount(), 3);
 
+    // No make chosen any more: entering the model box offers the last make's models again.
+    g->CmbMarcas->setCurrentIndex(-1);
+    EXPECT_EQ(g->QPartes->rowCount(), 0);
+    EXPECT_EQ(g->CmbModelos->count(), 0);
+    g->CmbModelos->setFocus();
+    ASSERT_EQ(g->CmbModelos->count(), 1);
+    EXPECT_EQ(g->CmbModelos->itemText(0), QStringLiteral("Silverado"));
+
     g->TxtBusquedaGeneral->setText(QStringLiteral("balata 2010"));
     tecla(g->TxtBusquedaGeneral, Qt::Key_Return);
     ASSERT_EQ(g->QPartes->rowCount(), 1);
