@@ -59,9 +59,13 @@ TFrmMarcas::TFrmMarcas(TContexto& p) : TFrmModulo(p) {
     DBGridMarcas = Nombrado<TRejillaCatalogo>(
         "DBGridMarcas", this,
         QList<TColumnaCatalogo>{{QStringLiteral("Marca"), QStringLiteral("Marca"), 260, 255}},
-        TRejillaCatalogo::Guardar([&p](const QVariantMap& f) {
-            return TMarcas::GuardarMarca(p.cnn, f.value(QStringLiteral("id")).toLongLong(),
-                                         f.value(QStringLiteral("marca")).toString());
+        TRejillaCatalogo::Guardar([this](const QVariantMap& f) {
+            const qint64 antes = f.value(QStringLiteral("id")).toLongLong();
+            const qint64 Id =
+                TMarcas::GuardarMarca(principal.cnn, antes, f.value(QStringLiteral("marca")).toString());
+            // A new make takes its place by name as soon as the grid marks it stored.
+            marcaNueva_ = antes == 0;
+            return Id;
         }));
     // A model is filed under the make current when it is stored, an engine under that make and
     // the current model.
@@ -114,11 +118,30 @@ TFrmMarcas::TFrmMarcas(TContexto& p) : TFrmModulo(p) {
     Mostrar(true);
 }
 
+bool TFrmMarcas::refrescarMarcas() {
+    TModeloCatalogo* m = DBGridMarcas->modelo();
+    for (int fila = 0; fila < m->rowCount(); ++fila)
+        if (m->EnEdicion(fila))
+            return false; // a row being typed is not dropped
+    const qint64 actual = idActual(DBGridMarcas);
+    ConMensajeDeError([this] { DBGridMarcas->Cargar(principal.cnn, TMarcas::ConsultaMarcas()); });
+    for (int fila = 0; fila < m->rowCount(); ++fila)
+        if (m->Valor(fila, QStringLiteral("Id")).toLongLong() == actual)
+            DBGridMarcas->setCurrentIndex(m->index(fila, 0));
+    seguirMarca();
+    return true;
+}
+
 qint64 TFrmMarcas::idActual(const TRejillaCatalogo* g) {
     return g->HayFila() ? g->Valor(QStringLiteral("Id")).toLongLong() : 0;
 }
 
 void TFrmMarcas::seguirMarca() {
+    if (marcaNueva_) {
+        marcaNueva_ = false;
+        if (refrescarMarcas())
+            return;
+    }
     const qint64 marca = idActual(DBGridMarcas);
     if (marca == marcaMostrada_)
         return;

@@ -38,7 +38,11 @@ private:
     // Reopens the rows below when the row above them is another one than they show.
     void seguirMarca();
     void seguirModelo();
+    // Reads the makes again in name order, keeping the current one; false (nothing read) while
+    // a row is being typed.
+    bool refrescarMarcas();
 
     qint64 marcaMostrada_ = -1;
+    bool marcaNueva_ = false; // a new make was just stored
     qint64 modeloMostrado_ = -1;
 };

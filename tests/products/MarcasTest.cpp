@@ -91,6 +91,9 @@ TEST_P(Marcas, TheThreeGridsFollowTheChoiceAndStoreNewRowsUnderIt) {
     escribir(v->DBGridMarcas, 2, 0, QStringLiteral("Ford"));
     EXPECT_EQ(valor(QStringLiteral("SELECT Marca FROM TblCat_Marcas WHERE Id = 40")).toString(),
               QStringLiteral("Ford"));
+    // Stored, it takes its place by name and stays the current make.
+    EXPECT_EQ(celda(v->DBGridMarcas, 1, 0), QStringLiteral("Ford"));
+    EXPECT_EQ(v->DBGridMarcas->currentIndex().row(), 1);
     EXPECT_EQ(v->DBGridModelos->model()->rowCount(), 0);
     v->BtnAgregarModelo->click();
     escribir(v->DBGridModelos, 0, 0, QStringLiteral("Ranger"));
