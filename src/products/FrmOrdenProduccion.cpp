@@ -262,6 +262,12 @@ void TFrmOrdenProduccion::mostrarOrden() {
     lineas_->Recargar();
 }
 
+void TFrmOrdenProduccion::confirmarCelda() {
+    // A toolbar click leaves the cell being typed open: what it holds counts too.
+    if (QWidget* editor = DBGrid1->indexWidget(DBGrid1->currentIndex()))
+        QMetaObject::invokeMethod(DBGrid1, "commitData", Qt::DirectConnection, Q_ARG(QWidget*, editor));
+}
+
 void TFrmOrdenProduccion::leerCajas() {
     orden_.Lote = TxtLote->text();
     orden_.QuienFabrico = TxtQuienFabrico->text();
@@ -317,7 +323,7 @@ void TFrmOrdenProduccion::AbrirOrden(qint64 Id) {
 void TFrmOrdenProduccion::AcGuardarExecute() {
     if (!editando_)
         return;
-    DBGrid1->setCurrentIndex(DBGrid1->currentIndex()); // an open cell editor commits first
+    confirmarCelda();
     leerCajas();
     try {
         TOrdenesProduccion::Guardar(principal.cnn, orden_);
@@ -384,7 +390,7 @@ void TFrmOrdenProduccion::AcLiberarExecute() {
         return;
     }
     auto& dialogos = platform::ui::dialogs();
-    DBGrid1->setCurrentIndex(DBGrid1->currentIndex());
+    confirmarCelda();
     for (const TLineaOrdenProduccion& l : orden_.Lineas)
         if (l.Entregados == 0 &&
             !dialogos.ask(QStringLiteral("El producto: ") + l.NomProducto +

@@ -74,6 +74,7 @@ private:
     void modoEdicion(bool editando);
     void mostrarOrden();
     void leerCajas();
+    void confirmarCelda();
     void actualizarPanel();
 
     TOrdenProduccion orden_;

@@ -249,7 +249,12 @@ TEST_P(FrmOrdenesProduccion, ASavedOrderOpensWithItsDatesAndPrintsItsMaterials) 
     agregarProducto(v, QStringLiteral("1"));
     agregarProducto(v, QStringLiteral("2"));
     escribir(v, 0, 0, QStringLiteral("10"));
-    escribir(v, 1, 0, QStringLiteral("5"));
+    // The second figure is left in its open cell: saving takes it too.
+    v->DBGrid1->setCurrentIndex(v->DBGrid1->model()->index(1, 0));
+    tecla(v->DBGrid1, Qt::Key_F2);
+    auto* abierta = v->DBGrid1->indexWidget(v->DBGrid1->currentIndex());
+    ASSERT_TRUE(qobject_cast<QLineEdit*>(abierta));
+    qobject_cast<QLineEdit*>(abierta)->setText(QStringLiteral("5"));
     v->AcImprimir->trigger();
     EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("Por favor primero guarda la orden, gracias!"));
     v->AcGuardar->trigger();
