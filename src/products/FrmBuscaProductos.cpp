@@ -6,6 +6,7 @@
 #include "products/BusquedaProductos.h"
 #include "products/Familias.h"
 #include "products/FrmProductos.h"
+#include "products/PaginaAutopartes.h"
 #include "products/RejillaProductos.h"
 #include "shell/Contexto.h"
 #include "shell/Controles.h"
@@ -104,6 +105,7 @@ TFrmBuscaProductos::TFrmBuscaProductos(TContexto& p, QWidget* parent) : QDialog(
           static_cast<QWidget*>(LstFamilias), static_cast<QWidget*>(DBGrid1)})
         w->installEventFilter(this);
     ColorearEnfoques(general);
+    PageControl1->addTab(new TPaginaAutopartes(principal, *this), QStringLiteral("Búsqueda Autopartes"));
     AgregarBotonCerrar(this);
 }
 

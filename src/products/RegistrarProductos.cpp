@@ -23,6 +23,7 @@
 #include "products/FrmTraspasoAlmacenes.h"
 #include "products/FrmTraspasoProductos.h"
 #include "products/Producto.h"
+#include "products/RegistrarProductosProduccion.h"
 #include "shell/FrmPrincipal.h"
 
 #include <QAction>
@@ -99,6 +100,7 @@ void RegistrarProductos(TFrmPrincipal& p) {
     RegistrarAjustes(p);
     RegistrarInventarios(p);
     RegistrarTraspasos(p);
+    RegistrarProductosProduccion(p);
     p.TareasInicio.push_back({QStringLiteral("AvisosInicioDelDia"), AvisosInicioDelDia});
     p.AccionesAvisos.AutorizarTraspaso = AutorizarTraspaso;
     p.AccionesAvisos.AutorizarCompra = AutorizarCompra;
