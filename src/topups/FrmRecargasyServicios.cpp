@@ -392,7 +392,6 @@ TAvanceRecargas TFrmSplashRecargas::Avance() {
         if (QScreen* s = QApplication::primaryScreen())
             move(s->geometry().center() - rect().center());
         show();
-        raise();
         repaint();
     };
     a.Punto = [this] {

@@ -6,6 +6,7 @@
 
 #include "PantallaPrueba.h"
 #include "ProveedorRecargas.h"
+#include "platform/core/Clock.h"
 #include "report/SalidaFalsa.h"
 #include "sales/FrmVentas.h"
 #include "sales/PanelCobro.h"
@@ -109,6 +110,12 @@ TEST_P(VentanasRecargas, TopUpSoldAtTheCounter) {
             EXPECT_FALSE(w->TxtMonto->isEnabled()) << "a fixed amount";
             EXPECT_EQ(w->TxtMonto->text(), QStringLiteral("50"));
             EXPECT_FALSE(w->ImgTelcel->isVisible()) << "Telcel is not TELCEL";
+            // Esc steps back: the capture, then the carriers.
+            QTest::keyClick(w->TxtMonto, Qt::Key_Escape);
+            EXPECT_FALSE(w->PnlCaptura->isVisible());
+            QTest::keyClick(w->LstProductos, Qt::Key_Escape);
+            ASSERT_EQ(w->LstProductos->count(), 2);
+            abrirFila(w, 0);
             abrirFila(w, 1);
             ASSERT_TRUE(w->PnlCaptura->isVisible());
             EXPECT_TRUE(w->ImgTelcel->isVisible());
@@ -207,6 +214,14 @@ TEST_P(VentanasRecargas, SettingsWindow) {
             return RespuestaFalsa{200, respuestaRecarga(op, "<string>Banorte</string><string>BBVA</string>")};
         if (op == "GetAvailablePaymentMethods")
             return RespuestaFalsa{200, respuestaRecarga(op, "<string>Depósito</string>")};
+        if (op == "GetTransactionFromPeriod")
+            return RespuestaFalsa{
+                200, respuestaRecarga(
+                         op, "<TransactionsSales><TransactionId>71</TransactionId><ClientId>21</ClientId>"
+                             "<PosId>23</PosId><TransactionDate>2026-03-02T09:00:00</TransactionDate>"
+                             "<ProductName>TELCEL Libre</ProductName><Amount>100</Amount>"
+                             "<ResponseCode>000</ResponseCode><POSTransactionId>4</POSTransactionId>"
+                             "<Reference1>5512345678</Reference1></TransactionsSales>")};
         if (op == "SubmitPayNotification")
             return RespuestaFalsa{
                 200, respuestaRecarga(op, "<ResponseCode>000</ResponseCode><PaymentId>P-9</PaymentId>"
@@ -277,6 +292,21 @@ TEST_P(VentanasRecargas, SettingsWindow) {
         QStringList{QStringLiteral("BBVA/F-1/Enviado/Id Reporte Pago: P-9 - recibido")});
     EXPECT_EQ(w->GrdPagos->rowCount(), 1);
     EXPECT_EQ(campoPeticion(servidor->peticiones().back().cuerpo, "amount"), "1000");
+
+    // The provider's own movements of the period, for the chosen provider's slot.
+    w->BtnObtener->click();
+    EXPECT_EQ(w->GrdConsultas->rowCount(), 0) << "no provider chosen";
+    w->CmbProveedorConsulta->setCurrentIndex(1);
+    w->BtnObtener->click();
+    ASSERT_EQ(w->GrdConsultas->rowCount(), 1);
+    EXPECT_EQ(w->GrdConsultas->item(0, 1)->text(), QStringLiteral("71"));
+    EXPECT_EQ(w->GrdConsultas->item(0, 5)->text(), QStringLiteral("TELCEL Libre"));
+    EXPECT_EQ(w->GrdConsultas->item(0, 11)->text(), QStringLiteral("4"));
+    const std::string periodo = servidor->peticiones().back().cuerpo;
+    EXPECT_EQ(campoPeticion(periodo, "dtStartyyyyMMdd"),
+              platform::Clock::today().toString(QStringLiteral("yyyyMMdd")).toStdString());
+    EXPECT_EQ(campoPeticion(periodo, "clientId"), "777");
+    EXPECT_NE(periodo.find("<productcategory></productcategory>"), std::string::npos);
 
     // Extra addresses.
     w->BtnMostrar->click();
