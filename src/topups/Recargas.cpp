@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
+#include "platform/net/HttpClient.h"
 #include "platform/net/NetError.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Contexto.h"
@@ -522,6 +523,12 @@ bool TRecargas::CargarCatalogo(int Ventana) {
         try {
             CargarProductosyProveedores(Ventana);
             return true;
+        } catch (const platform::net::HttpError& e) {
+            platform::logWarning(QStringLiteral("CargarProductosyProveedores"), e.message());
+            // A provider that let the time-out pass will not answer a moment later either, and
+            // the program's start would wait for it once more.
+            if (e.kind() == platform::net::HttpError::Kind::Timeout)
+                break;
         } catch (const std::exception& e) {
             platform::logWarning(QStringLiteral("CargarProductosyProveedores"), QString::fromUtf8(e.what()));
         }
@@ -704,9 +711,9 @@ bool TRecargas::EnviarPago(const TPagoRecarga& pago) {
                    {QStringLiteral("metodo"), pago.MetodoPago.left(255)},
                    {QStringLiteral("cuenta"), pago.Cuenta.left(255)},
                    {QStringLiteral("proveedor"), pago.Proveedor.left(255)},
-                   {QStringLiteral("mensaje"),
-                    QString(QStringLiteral("Id Reporte Pago: ") + r.PaymentId + QStringLiteral(" - ") + r.OtherInfo)
-                        .left(250)}});
+                   {QStringLiteral("mensaje"), QString(QStringLiteral("Id Reporte Pago: ") + r.PaymentId +
+                                                       QStringLiteral(" - ") + r.OtherInfo)
+                                                   .left(250)}});
         dlg.message(
             QStringLiteral("El pago se reportó correctamente, recuerda que el proveedor tarda un par de "
                            "horas en confirmar el pago ok. Gracias!"));

@@ -20,7 +20,7 @@ struct TRedRecargas {
     int EsperaConexion = 10;
     // The status checks and every call that is not a charge (catalogue, balances, settings).
     int EsperaConsulta = 10;
-    int EsperaGeneral = 30;
+    int EsperaGeneral = 15;
     // A charge whose slot has no time-out setting waits this long.
     int EsperaCargo = 30;
 };
@@ -111,7 +111,7 @@ public:
     // a failure leaves the stored catalogue as it was and throws. Ventana 1 is the start-up.
     void CargarProductosyProveedores(int Ventana);
     // The load as the program's start and the settings window run it: a second try after a
-    // failure, then the cashier is told. False when both failed.
+    // failure (not after a time-out), then the cashier is told. False when it failed.
     bool CargarCatalogo(int Ventana);
 
     QList<TCarrierRecarga> Carriers();

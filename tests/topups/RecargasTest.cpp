@@ -350,6 +350,20 @@ TEST_P(Recargas, CatalogueReloadSwapsWholeOrNotAtAll) {
     EXPECT_EQ(catalogo(), QStringList{QStringLiteral("1:1:Telcel")});
 }
 
+// A provider that does not answer holds the start for one time-out, not one per call or try.
+TEST_P(Recargas, SilentProviderHoldsTheStartOnce) {
+    servidor->responder = [](const PeticionFalsa&) { return RespuestaFalsa{200, "", "text/xml", {}, true}; };
+    TRecargas r(*ctx);
+    r.Red = enlace->Red;
+    r.Red.EsperaGeneral = 1;
+    EXPECT_FALSE(r.CargarCatalogo(1));
+    servidor->soltar();
+    EXPECT_EQ(servidor->peticiones().size(), 1u);
+    EXPECT_EQ(dialogos.lastMessage(),
+              QStringLiteral("Problemas al cargar los proveedores y productos de recargas y "
+                             "servicios!, por favor checa la conexión de red."));
+}
+
 TEST(RecargasDocumentos, ProductsDocumentRefusesBadIds) {
     EXPECT_THROW(
         LeerProductosRecarga(QStringLiteral("<ArrayOfProduct><Product><ProductId>x1</ProductId></Product>"
