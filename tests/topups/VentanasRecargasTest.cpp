@@ -340,6 +340,27 @@ TEST_P(VentanasRecargas, SettingsWindow) {
     EXPECT_EQ(campoPeticion(cambio, "Clerk_New"), "nuevo");
 }
 
+// Pages and buttons follow the user's rights; the switch's pages also follow the switch.
+TEST_P(VentanasRecargas, SettingsFollowTheUsersRights) {
+    entrarComo(8, {ModConfiguracionRecargasYServicios, ModRecargasGeneral, ModRecargasActivar,
+                   ModRecargasHistorial, ModRecargasReintentar});
+    TFrmConfRecargasyServicios* w = abrirConfiguracion();
+    ASSERT_TRUE(w);
+    w->FormActivate();
+    const auto habilitada = [w](QWidget* pagina) {
+        return w->PageControl1->isTabEnabled(w->PageControl1->indexOf(pagina));
+    };
+    EXPECT_TRUE(habilitada(w->TabGeneral));
+    EXPECT_TRUE(habilitada(w->TabHistorial));
+    EXPECT_FALSE(habilitada(w->TabSaldos));
+    EXPECT_FALSE(habilitada(w->TabExtras));
+    EXPECT_FALSE(w->BtnGuardarValidar[1]->isEnabled());
+    EXPECT_FALSE(w->BtnCargar->isEnabled());
+    EXPECT_TRUE(w->BtnReintentar->isEnabled());
+    w->ChkActivar->click();
+    EXPECT_FALSE(habilitada(w->TabHistorial));
+}
+
 QUVO_MOTORES(VentanasRecargas);
 
 } // namespace
