@@ -340,16 +340,26 @@ void TRecargas::AplicaRecargasServicios(int Id) {
     }
     if (!respuesta) {
         const ServiceSoap c = cliente(servicio, true);
-        // Counted before it goes out: a charge whose answer is lost is still on record.
-        execCount(ctx_.cnn,
-                  QStringLiteral("UPDATE Tbl_Rec_Movimientos SET Envios = Envios + 1 WHERE Id = :id"),
-                  {{QStringLiteral("id"), Id}});
-        try {
-            respuesta = c.DoTransaction(r);
-        } catch (const platform::net::NetError& e) {
-            platform::logWarning(QStringLiteral("AplicaRecargasServicios"),
-                                 QStringLiteral("movimiento %1: %2").arg(Id).arg(e.message()));
+        if (AntesDeEnviar)
+            AntesDeEnviar();
+        // Counted before it goes out, so a charge whose answer is lost is still on record; and
+        // only by the till that saw the count as it is: another that sent it meanwhile leaves
+        // this one asking about it instead of charging again.
+        const bool mio =
+            execCount(ctx_.cnn,
+                      QStringLiteral("UPDATE Tbl_Rec_Movimientos SET Envios = Envios + 1 WHERE Id = "
+                                     ":id AND Envios = :visto"),
+                      {{QStringLiteral("id"), Id}, {QStringLiteral("visto"), *envios}}) == 1;
+        if (!mio) {
             respuesta = consultar(r, servicio);
+        } else {
+            try {
+                respuesta = c.DoTransaction(r);
+            } catch (const platform::net::NetError& e) {
+                platform::logWarning(QStringLiteral("AplicaRecargasServicios"),
+                                     QStringLiteral("movimiento %1: %2").arg(Id).arg(e.message()));
+                respuesta = consultar(r, servicio);
+            }
         }
     }
     if (!respuesta) {

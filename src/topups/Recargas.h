@@ -104,6 +104,8 @@ public:
     bool ChecaRecargasServicios(int Id);
     // "Reintentar" of the movement log.
     void Reintentar(int Id);
+    // Test seam: runs right before a charge is counted and sent.
+    std::function<void()> AntesDeEnviar;
     // The stored answer code of the movement, empty when none.
     QString CodigoRespuesta(int Id);
 

@@ -38,21 +38,22 @@ protected:
         platform::Clock::set({});
         VentasPrueba::TearDown();
     }
-    void ranuras(const ServidorFalso& s) {
-        ctx->Rec_ClienteIdServ1 = QStringLiteral("11");
-        ctx->Rec_TiendaIdServ1 = QStringLiteral("12");
-        ctx->Rec_PDVIdServ1 = QStringLiteral("13");
-        ctx->Rec_CajeroCodigoServ1 = QStringLiteral("cajero1");
-        ctx->Rec_UrlServ1 = s.url(QStringLiteral("/uno/Service.asmx"));
-        ctx->Rec_WSDLServ1 = s.url(QStringLiteral("/uno/Service.asmx?WSDL"));
-        ctx->Rec_TimeOutServ1 = QStringLiteral("1");
-        ctx->Rec_ClienteIdServ2 = QStringLiteral("21");
-        ctx->Rec_TiendaIdServ2 = QStringLiteral("22");
-        ctx->Rec_PDVIdServ2 = QStringLiteral("23");
-        ctx->Rec_CajeroCodigoServ2 = QStringLiteral("cajero2");
-        ctx->Rec_UrlServ2 = s.url(QStringLiteral("/dos/Service.asmx"));
-        ctx->Rec_WSDLServ2 = s.url(QStringLiteral("/dos/Service.asmx?WSDL"));
-        ctx->Rec_TimeOutServ2 = QStringLiteral("1");
+    void ranuras(const ServidorFalso& s) { ranuras(s, *ctx); }
+    static void ranuras(const ServidorFalso& s, TContexto& c) {
+        c.Rec_ClienteIdServ1 = QStringLiteral("11");
+        c.Rec_TiendaIdServ1 = QStringLiteral("12");
+        c.Rec_PDVIdServ1 = QStringLiteral("13");
+        c.Rec_CajeroCodigoServ1 = QStringLiteral("cajero1");
+        c.Rec_UrlServ1 = s.url(QStringLiteral("/uno/Service.asmx"));
+        c.Rec_WSDLServ1 = s.url(QStringLiteral("/uno/Service.asmx?WSDL"));
+        c.Rec_TimeOutServ1 = QStringLiteral("1");
+        c.Rec_ClienteIdServ2 = QStringLiteral("21");
+        c.Rec_TiendaIdServ2 = QStringLiteral("22");
+        c.Rec_PDVIdServ2 = QStringLiteral("23");
+        c.Rec_CajeroCodigoServ2 = QStringLiteral("cajero2");
+        c.Rec_UrlServ2 = s.url(QStringLiteral("/dos/Service.asmx"));
+        c.Rec_WSDLServ2 = s.url(QStringLiteral("/dos/Service.asmx?WSDL"));
+        c.Rec_TimeOutServ2 = QStringLiteral("1");
     }
     int movimiento(int servicio, double monto = 100) {
         return static_cast<int>(insertReturningId(
@@ -224,6 +225,25 @@ TEST_P(Recargas, SavingAgainNeverChargesTwice) {
     r.Reintentar(mov);
     EXPECT_EQ(servidor->cuenta("DoTransaction"), 1);
     EXPECT_EQ(servidor->cuenta("CheckTransaction"), checks);
+}
+
+// Two tills charging the same movement at once: the one that counts the send first charges,
+// the other finds the count changed and asks instead.
+TEST_P(Recargas, TwoTillsChargeAMovementOnce) {
+    servidor->responder = [](const PeticionFalsa& p) {
+        return RespuestaFalsa{200, transaccionRecarga(p.operacion(), "000")};
+    };
+    const int mov = movimiento(2);
+    auto otra = instalacion->abrir();
+    ranuras(*servidor, *otra);
+    TRecargas a(*ctx), b(*otra);
+    a.Red = b.Red = enlace->Red;
+    a.AntesDeEnviar = [&] { b.AplicaRecargasServicios(mov); };
+    a.AplicaRecargasServicios(mov);
+    EXPECT_EQ(servidor->cuenta("DoTransaction"), 1);
+    EXPECT_EQ(servidor->cuenta("CheckTransaction"), 1);
+    EXPECT_EQ(respuesta(mov), QStringLiteral("000"));
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_Rec_Respuestas")), 1);
 }
 
 TEST_P(Recargas, UnknownMovementIsRefusedWithoutARequest) {
