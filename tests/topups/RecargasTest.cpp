@@ -246,6 +246,23 @@ TEST_P(Recargas, TwoTillsChargeAMovementOnce) {
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_Rec_Respuestas")), 1);
 }
 
+// The slot's time-out setting: empty waits the default, not for ever; a text that is no number
+// stops the sale before anything is sent.
+TEST_P(Recargas, TimeOutSettingOfTheSlot) {
+    servidor->responder = [](const PeticionFalsa& p) {
+        return RespuestaFalsa{200, transaccionRecarga(p.operacion(), "000")};
+    };
+    const std::pair<const char*, bool> casos[] = {{"", true}, {"0", true}, {"treinta", false}};
+    for (const auto& [tiempo, vendida] : casos) {
+        SCOPED_TRACE(tiempo);
+        ctx->Rec_TimeOutServ2 = QString::fromLatin1(tiempo);
+        const int mov = movimiento(2);
+        const int enviadas = servidor->cuenta("DoTransaction");
+        EXPECT_EQ(guardar(ventaCon(mov)).has_value(), vendida);
+        EXPECT_EQ(servidor->cuenta("DoTransaction"), enviadas + (vendida ? 1 : 0));
+    }
+}
+
 TEST_P(Recargas, UnknownMovementIsRefusedWithoutARequest) {
     servidor->responder = [](const PeticionFalsa& p) {
         return RespuestaFalsa{200, transaccionRecarga(p.operacion(), "000")};
