@@ -14,6 +14,7 @@
 #include "shell/CandadoPrograma.h"
 #include "shell/Instalacion.h"
 #include "shell/Programa.h"
+#include "topups/RegistrarRecargas.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -51,5 +52,6 @@ int main(int argc, char** argv) {
         RegistrarFacturacion(principal);
         RegistrarTarjetas(principal);
         RegistrarFinanzas(principal);
+        RegistrarRecargas(principal);
     });
 }

@@ -13,6 +13,7 @@
 #include "sales/ImpresionNota.h"
 #include "sales/OrdenTrabajo.h"
 #include "sales/PanelCobro.h"
+#include "sales/RecargaVenta.h"
 #include "sales/Remision.h"
 #include "sales/Traspaso.h"
 #include "shell/ListasVentana.h"
@@ -136,6 +137,12 @@ void TDocumentosVentas::crearDocumentos(QToolBar* herramientas) {
     connect(AcVentas_Descuentos, &QAction::triggered, this, [this] { v_.AcDescuentosExecute(); });
     AcRecargasyServicios =
         enlace("AcRecargasyServicios", QStringLiteral("Recargas y Servicios"), QStringLiteral("(F1)"), {});
+    // The top-up window belongs to the top-ups module, which decides what this user sees.
+    AcRecargasyServicios->disconnect(this);
+    connect(AcRecargasyServicios, &QAction::triggered, this, [this] {
+        if (EnlaceRecargas)
+            EnlaceRecargas->AcRecargasyServicios(v_);
+    });
     // The links wrap onto rows of their own: in a tool bar the last ones hid behind its overflow
     // button at the program's own width.
     auto* otros = new QWidget(&v_);
@@ -185,6 +192,8 @@ void TDocumentosVentas::permisosDocumentos() {
                                    : v_.AccionPrincipal && !destino.isEmpty() && v_.AccionPrincipal(destino);
         a->setEnabled(tiene(modulo) && (propia || conectada));
     }
+    // Without the right the action still runs: it shows the top-ups advert.
+    AcRecargasyServicios->setEnabled(EnlaceRecargas != nullptr);
 }
 
 bool TDocumentosVentas::teclaDocumento(int tecla) {

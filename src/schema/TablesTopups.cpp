@@ -51,6 +51,7 @@ table Tbl_Rec_Movimientos main
   Nombre text(255)
   Status text(255)
   Usuario int
+  Envios int                       -- charges sent to the provider, counted before each goes out
 
 -- At most one answer per movement: a new answer replaces the stored one.
 table Tbl_Rec_Respuestas main

@@ -32,6 +32,12 @@ void MonederoDeEjemplo(TConfCampos& c) {
 
 PantallaPrueba::PantallaPrueba() : PrincipalPrueba(RegistrarVentas) {}
 
+PantallaPrueba::PantallaPrueba(Registro registrar)
+    : PrincipalPrueba([registrar](TFrmPrincipal& p) {
+          RegistrarVentas(p);
+          registrar(p);
+      }) {}
+
 void PantallaPrueba::SetUp() {
     PrincipalPrueba::SetUp();
     if (HasFatalFailure())

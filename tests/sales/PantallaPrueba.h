@@ -43,6 +43,8 @@ bool alMostrarse(const std::function<void(W*)>& usar, const std::function<void()
 class PantallaPrueba : public PrincipalPrueba {
 protected:
     PantallaPrueba();
+    // With more modules wired beside the sales screen.
+    explicit PantallaPrueba(Registro registrar);
     void SetUp() override;
 
     // "Pantalla de Ventas" from the menu: a new sales window.

@@ -41,6 +41,17 @@ XmlElement readElement(QXmlStreamReader& r) {
     return e;
 }
 
+void soapWriteParameter(QXmlStreamWriter& w, const QString& ns, const SoapParameter& p) {
+    if (p.children.isEmpty()) {
+        w.writeTextElement(ns, p.name, p.value);
+        return;
+    }
+    w.writeStartElement(ns, p.name);
+    for (const SoapParameter& c : p.children)
+        soapWriteParameter(w, ns, c);
+    w.writeEndElement();
+}
+
 } // namespace
 
 const XmlElement* XmlElement::child(const QString& localName) const {
@@ -57,6 +68,14 @@ QString XmlElement::childText(const QString& localName) const {
 
 QByteArray soapEnvelope(const QString& ns, const QString& operation,
                         const QList<QPair<QString, QString>>& parameters) {
+    QList<SoapParameter> tree;
+    for (const auto& [name, value] : parameters)
+        tree.append({name, value, {}});
+    return soapEnvelopeTree(ns, operation, tree);
+}
+
+QByteArray soapEnvelopeTree(const QString& ns, const QString& operation,
+                            const QList<SoapParameter>& parameters) {
     QByteArray out;
     QXmlStreamWriter w(&out);
     w.writeStartDocument();
@@ -67,8 +86,8 @@ QByteArray soapEnvelope(const QString& ns, const QString& operation,
     w.writeCharacters(QString());
     w.writeDefaultNamespace(ns);
     w.writeStartElement(ns, operation);
-    for (const auto& [name, value] : parameters)
-        w.writeTextElement(ns, name, value);
+    for (const SoapParameter& p : parameters)
+        soapWriteParameter(w, ns, p);
     w.writeEndElement();
     w.writeEndElement();
     w.writeEndElement();

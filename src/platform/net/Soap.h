@@ -56,6 +56,18 @@ private:
 QByteArray soapEnvelope(const QString& ns, const QString& operation,
                         const QList<QPair<QString, QString>>& parameters);
 
+// A request parameter: a leaf carrying `value`, or, with `children`, an element of a complex
+// type whose fields are written in order.
+struct SoapParameter {
+    QString name;
+    QString value;
+    QList<SoapParameter> children;
+};
+
+// The same envelope with parameters of complex types.
+QByteArray soapEnvelopeTree(const QString& ns, const QString& operation,
+                            const QList<SoapParameter>& parameters);
+
 // The first element inside the answer's Body. A Fault throws SoapFault; a document that is not
 // a SOAP envelope, or that declares a DTD (entities are never expanded), throws NetError.
 XmlElement soapBody(const QByteArray& answer);

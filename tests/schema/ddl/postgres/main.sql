@@ -387,7 +387,8 @@ CREATE TABLE IF NOT EXISTS Tbl_Rec_Movimientos (
   Nota INTEGER,
   Nombre VARCHAR(255),
   Status VARCHAR(255),
-  Usuario INTEGER DEFAULT 0
+  Usuario INTEGER DEFAULT 0,
+  Envios INTEGER DEFAULT 0
 );
 
 CREATE TABLE IF NOT EXISTS Tbl_Rec_Respuestas (
