@@ -85,7 +85,17 @@ bool TModeloColaEtiquetas::setData(const QModelIndex& index, const QVariant& val
     // A failed post is dropped without a message, as Enter in the grid always did.
     try {
         CambiarCantidadCola(cnn_, valor(index.row(), QStringLiteral("Identificador")).toLongLong(), cantidad);
-        Recargar();
+        // Read back once the grid has closed its editor: a reset under an open editor loses the edit.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                try {
+                    Recargar();
+                } catch (const platform::db::DbError& e) {
+                    platform::logWarning(QStringLiteral("Etiquetas"), e.message());
+                }
+            },
+            Qt::QueuedConnection);
     } catch (const platform::db::DbError& e) {
         platform::logWarning(QStringLiteral("Etiquetas"), e.message());
         return false;
@@ -170,6 +180,17 @@ QWidget* TFrmRepEtiquetasCB::crearPaginaProductos() {
     DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    // Enter posts the number typed and moves to the next row.
+    connect(DBGrid1->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint h) {
+                if (h == QAbstractItemDelegate::SubmitModelCache)
+                    filaSiguiente_ = DBGrid1->currentIndex().row() + 1;
+            });
+    connect(QTmpEtiquetas, &QAbstractItemModel::modelReset, this, [this] {
+        if (filaSiguiente_ >= 0 && filaSiguiente_ < QTmpEtiquetas->rowCount())
+            DBGrid1->setCurrentIndex(QTmpEtiquetas->index(filaSiguiente_, kEtiquetasColCantidad));
+        filaSiguiente_ = -1;
+    });
 
     LstFamilias = Nombrado<QComboBox>("LstFamilias", pagina);
     LlenaCombo(LstFamilias, TFamilias::Lista(principal.cnn));

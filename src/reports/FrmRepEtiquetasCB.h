@@ -79,4 +79,5 @@ private:
     void layoutCambiado();
     std::optional<TProductoEtiqueta> encontrado_;
     QString corrida_;
+    int filaSiguiente_ = -1; // where the grid goes once the number typed is read back
 };

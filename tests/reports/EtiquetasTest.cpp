@@ -3,14 +3,17 @@
 #include "DatosPrueba.h"
 #include "VentanasReportes.h"
 #include "products/FrmProductos.h"
+#include "products/RegistrarProductos.h"
 #include "purchasing/FrmReimpresionCompras.h"
 #include "reports/EtiquetasRapidas.h"
 #include "reports/FrmRepEtiquetasCB.h"
+#include "reports/RegistrarReportes.h"
 #include "shell/Contexto.h"
 #include "shell/FraReportePers.h"
 #include "support/Filas.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -18,6 +21,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <poppler-qt6.h>
 #include <zint.h>
 
@@ -164,8 +168,16 @@ TEST_P(EtiquetasTest, LaColaSeLlenaPorCodigoFamiliaProveedorYCompra) {
     const QModelIndex cantidad = w->QTmpEtiquetas->index(0, 3);
     EXPECT_TRUE(w->QTmpEtiquetas->flags(cantidad) & Qt::ItemIsEditable);
     EXPECT_FALSE(w->QTmpEtiquetas->flags(w->QTmpEtiquetas->index(0, 1)) & Qt::ItemIsEditable);
-    ASSERT_TRUE(w->QTmpEtiquetas->setData(cantidad, QStringLiteral("5")));
-    EXPECT_EQ(celda(w->DBGrid1, 0, QStringLiteral("Cantidad")), QStringLiteral("5"));
+    w->DBGrid1->setFocus();
+    w->DBGrid1->setCurrentIndex(cantidad);
+    tecla(w->DBGrid1, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, w->DBGrid1);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    teclas(editor, QStringLiteral("5"));
+    tecla(editor, Qt::Key_Return);
+    QTRY_COMPARE(celda(w->DBGrid1, 0, QStringLiteral("Cantidad")), QStringLiteral("5"));
+    EXPECT_EQ(w->DBGrid1->currentIndex().row(), 1);
     w->DBGrid1->selectRow(0);
     dialogos.queueNo();
     w->AcEliminar->trigger();
@@ -288,11 +300,51 @@ TEST_P(EtiquetasTest, LasEtiquetasRapidasImprimenAlMenosUnaCopiaYRecuerdanLaElec
     EXPECT_TRUE(v.isHidden());
     EXPECT_TRUE(v.ChkPrecio->isChecked());
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Etiquetas")).toInt(), 0);
+}
 
-    // The product editor's "Imprimir Códigos" opens it with the stock, halves to the even number.
-    ASSERT_TRUE(TFrmProductos::ImprimirCodigosRapidos);
+// The product editor with the label windows beside it.
+class EtiquetasEditorTest : public prueba::PrincipalPrueba {
+protected:
+    EtiquetasEditorTest()
+        : PrincipalPrueba([](TFrmPrincipal& p) {
+              RegistrarProductos(p);
+              RegistrarReportes(p);
+          }) {}
+};
+
+TEST_P(EtiquetasEditorTest, ImprimirCodigosAbreLasEtiquetasRapidasConLaExistencia) {
+    struct Caso {
+        double existencia;
+        int copias;
+    };
+    // The stock to the nearest whole number, halves to the even one.
+    for (const Caso c : {Caso{12.5, 12}, Caso{13.5, 14}}) {
+        prueba::insertarProducto(p->cnn, 1, {{QStringLiteral("Existencia"), c.existencia}});
+        ejecutar("AcProductos");
+        ASSERT_TRUE(FrmProductos);
+        FrmProductos->MostrarProducto(1);
+        ASSERT_TRUE(FrmProductos->AcImprimirCodigos->isEnabled());
+        prueba::SalidaFalsa salida;
+        bool visto = false;
+        QTimer::singleShot(0, [&] {
+            ASSERT_TRUE(
+                QTest::qWaitFor([] { return QApplication::activeModalWidget() == FrmEtiquetasRapidas; }));
+            visto = true;
+            EXPECT_EQ(FrmEtiquetasRapidas->Producto, 1);
+            EXPECT_EQ(FrmEtiquetasRapidas->Cantidad, c.copias);
+            dialogos.queueText(QStringLiteral("Laser"));
+            FrmEtiquetasRapidas->BtnImprimir->click();
+        });
+        FrmProductos->AcImprimirCodigos->trigger();
+        EXPECT_TRUE(visto);
+        EXPECT_EQ(salida.impresiones.size(), static_cast<size_t>(c.copias));
+        FrmProductos->close();
+        liberarCerradas();
+        sql(QStringLiteral("DELETE FROM Tbl_App_Productos WHERE Id = 1"));
+    }
 }
 
 QUVO_MOTORES(EtiquetasTest);
+QUVO_MOTORES(EtiquetasEditorTest);
 
 } // namespace
