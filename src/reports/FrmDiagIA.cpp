@@ -7,6 +7,7 @@
 #include "shell/Controles.h"
 #include "shell/FrmEspera.h"
 
+#include <QCloseEvent>
 #include <QDialog>
 #include <QEventLoop>
 #include <QHBoxLayout>
@@ -143,6 +144,14 @@ TFrmDiagIA::TFrmDiagIA(TContexto& ctx)
     connect(LstHistorial, &QListWidget::itemDoubleClicked, this, [this] { LstHistorialDblClick(); });
     Mostrar();
     MostrarHistorial();
+}
+
+void TFrmDiagIA::closeEvent(QCloseEvent* ev) {
+    if (!Panel1->isEnabled()) {
+        ev->ignore();
+        return;
+    }
+    TFrmModulo::closeEvent(ev);
 }
 
 void TFrmDiagIA::FormActivate() {

@@ -41,6 +41,11 @@ public:
 
     void FormActivate() override;
 
+protected:
+    // A request waiting on the service keeps the window: closing it then would pull the window
+    // from under the running request.
+    void closeEvent(QCloseEvent* ev) override;
+
 private:
     void solicitar(const QString& contexto);
     void mostrarReporte(const QByteArray& cuerpo, const QString& contexto);

@@ -126,7 +126,13 @@ protected:
         ASSERT_TRUE(w);
         w->DireccionServicio = servidor.url(TServicioDiagnostico::kRuta);
         w->AjustesServicio.caFile = autoridad.ca();
-        w->EsperaSondeo = [this](int n) { esperas << n; };
+        w->EsperaSondeo = [this](int n) {
+            esperas << n;
+            // The user tries to close the window while the request waits.
+            if (!w->Cerrar())
+                return;
+            cerradaEnEspera.push_back(n);
+        };
     }
     void TearDown() override {
         qunsetenv("TEMP");
@@ -155,6 +161,7 @@ protected:
     std::deque<prueba::RespuestaFalsa> respuestas;
     QTemporaryDir temporal;
     QList<int> esperas;
+    std::vector<int> cerradaEnEspera;
     TFrmDiagIA* w = nullptr;
 };
 
@@ -190,6 +197,7 @@ TEST_P(DiagnosticoVentanaTest, PideSondeaMuestraYGuardaElReporte) {
     EXPECT_EQ(pet[1].cuerpo,
               "{\"ContextoEmpresa\":\"Una ferretería\\ncon dos empleados\",\"Licencia\":\"LLAVE-123\"}");
     EXPECT_EQ(esperas, QList<int>({1, 2}));
+    EXPECT_TRUE(cerradaEnEspera.empty()) << "la ventana se cerró con la petición en curso";
 
     EXPECT_TRUE(w->WebBrowser1->toPlainText().contains(QStringLiteral("Hola")));
     EXPECT_TRUE(w->WebBrowser1->toPlainText().contains(QStringLiteral("\"mundo\"")));
