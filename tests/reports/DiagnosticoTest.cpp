@@ -218,6 +218,21 @@ TEST_P(DiagnosticoVentanaTest, PideSondeaMuestraYGuardaElReporte) {
     w->LstHistorialDblClick();
     EXPECT_TRUE(w->WebBrowser1->toPlainText().contains(QStringLiteral("Hola")));
     EXPECT_EQ(w->MeContexto->toPlainText(), QStringLiteral("Una ferretería\ncon dos empleados"));
+
+    // A stored month outside 1 to 12 is listed but cannot be shown; an item with no row says so.
+    platform::db::exec(
+        p->CnnCom, QStringLiteral("INSERT INTO Tbl_IA_Diagnostico (Mes, Resultado, Intento, Contexto) VALUES "
+                                  "('202613', 'x', 1, 'y')"));
+    w->FormActivate();
+    ASSERT_EQ(w->LstHistorial->count(), 3);
+    w->LstHistorial->setCurrentRow(2);
+    EXPECT_EQ(w->LstHistorial->currentItem()->text(), QStringLiteral("Mes desconocido 2026(1)"));
+    w->LstHistorialDblClick();
+    EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("No se pudo identificar el mes seleccionado."));
+    w->LstHistorial->addItem(QStringLiteral("Marzo 2020(1)"));
+    w->LstHistorial->setCurrentRow(3);
+    w->LstHistorialDblClick();
+    EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("No se encontró el historial de este mes."));
 }
 
 TEST_P(DiagnosticoVentanaTest, CadaRespuestaDelServicioSeDiceYNingunaMalaSeGuarda) {
