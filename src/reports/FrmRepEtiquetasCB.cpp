@@ -7,6 +7,7 @@
 #include "products/FrmBuscaProductos.h"
 #include "purchasing/FrmReimpresionCompras.h"
 #include "purchasing/ListasCompras.h"
+#include "reports/FrmReporteConf.h"
 #include "shell/Controles.h"
 #include "shell/Enfoque.h"
 #include "shell/ListasVentana.h"
@@ -122,6 +123,9 @@ TFrmRepEtiquetasCB::TFrmRepEtiquetasCB(TContexto& ctx)
     PageControl1->setCurrentIndex(0);
     Parametros->addWidget(PageControl1, 1);
     ColorearEnfoques(this);
+    // The dialog opens on the template of the layout and sheet chosen here.
+    disconnect(AcConfiguracion, &QAction::triggered, this, nullptr);
+    connect(AcConfiguracion, &QAction::triggered, this, [this] { CrearConfiguracion()->exec(); });
     QTmpEtiquetas->Recargar();
     IniciarSinPeriodo();
     Edit1->setFocus();
@@ -396,14 +400,22 @@ TOpcionesEtiquetas TFrmRepEtiquetasCB::Opciones() const {
     return TEleccionEtiqueta::Opciones(principal.ConfIVA);
 }
 
+int TFrmRepEtiquetasCB::plantillaElegida() const {
+    return RBCabezera->isChecked() ? 2 : R30->isChecked() ? 0 : 1;
+}
+
+TFrmReporteConf* TFrmRepEtiquetasCB::CrearConfiguracion() {
+    TFrmReporteConf* d = CrearDialogo();
+    if (plantillaElegida() < d->Plantillas.size())
+        d->Plantillas[plantillaElegida()]->setChecked(true);
+    return d;
+}
+
 bool TFrmRepEtiquetasCB::Preparar(platform::report::Report& reporte) {
     GenerarEtiquetas(principal.cnn, corrida_, Opciones());
     reporte.data().setDataset(QStringLiteral("FDEtiquetas"), EtiquetasDeCorrida(principal.cnn, corrida_));
     // The report holds its labels now; the rows would only linger.
     BorrarCorrida(principal.cnn, corrida_);
-    const QString plantilla = RBCabezera->isChecked() ? QStringLiteral("EtiquetasCabezeras")
-                              : R30->isChecked()      ? QStringLiteral("EtiquetasCB")
-                                                      : QStringLiteral("EtiquetasCB80");
-    reporte.setTemplatePath(RutaPlantilla(plantilla));
+    reporte.setTemplatePath(RutaPlantilla(Descripcion().Plantillas[plantillaElegida()].Nombre));
     return true;
 }

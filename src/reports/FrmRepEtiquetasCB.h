@@ -61,6 +61,9 @@ public:
     void AgregarEtiquetas(const std::vector<TEtiquetaCompra>& etiquetas) override;
 
     TOpcionesEtiquetas Opciones() const;
+    // "Configuración": the parameters dialog on the template of the layout and sheet chosen, made
+    // but not shown.
+    TFrmReporteConf* CrearConfiguracion();
     // The key of this window's runs.
     const QString& Corrida() const { return corrida_; }
 
@@ -77,6 +80,8 @@ private:
     void agregarUno(const std::vector<TProductoEtiqueta>& productos);
     void vaciarCaptura();
     void layoutCambiado();
+    // 0 "30 Etiquetas x Hoja", 1 "80 Etiquetas x Hoja", 2 "Cabezera": the templates in that order.
+    int plantillaElegida() const;
     std::optional<TProductoEtiqueta> encontrado_;
     QString corrida_;
     int filaSiguiente_ = -1; // where the grid goes once the number typed is read back

@@ -7,6 +7,7 @@
 #include "purchasing/FrmReimpresionCompras.h"
 #include "reports/EtiquetasRapidas.h"
 #include "reports/FrmRepEtiquetasCB.h"
+#include "reports/FrmReporteConf.h"
 #include "reports/RegistrarReportes.h"
 #include "shell/Contexto.h"
 #include "shell/FraReportePers.h"
@@ -271,6 +272,13 @@ TEST_P(EtiquetasTest, LaHojaImpresaLlevaLosCodigosDeLibzintYLaCabezeraSuPlantill
         EXPECT_NE(it.kind, PageItem::Kind::Barcode) << "las cabezeras no llevan código";
     w->RBProductos->setChecked(true);
     EXPECT_TRUE(w->R80->isEnabled());
+
+    // "Configuración" opens on the template of the layout and sheet chosen.
+    w->R80->setChecked(true);
+    std::unique_ptr<TFrmReporteConf> conf(w->CrearConfiguracion());
+    ASSERT_EQ(conf->Plantillas.size(), 3);
+    EXPECT_TRUE(conf->Plantillas[1]->isChecked());
+    EXPECT_EQ(conf->PlantillaElegida(), QStringLiteral("EtiquetasCB80"));
 }
 
 TEST_P(EtiquetasTest, LasEtiquetasRapidasImprimenAlMenosUnaCopiaYRecuerdanLaEleccion) {
