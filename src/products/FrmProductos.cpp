@@ -47,6 +47,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 using namespace platform::db;
@@ -169,7 +170,7 @@ void TFrmProductos::crearControles() {
                                     [this] { lanzar(QStringLiteral("AcCodigosAdicionales")); });
     AcImprimirCodigos = lanzador("AcImprimirCodigos", QStringLiteral("Imprimir Códigos"),
                                  [this] { lanzar(QStringLiteral("AcImprimirCodigos")); });
-    AcImprimirCodigos->setEnabled(false); // the quick label window is not part of the program yet
+    AcImprimirCodigos->setEnabled(static_cast<bool>(ImprimirCodigosRapidos));
     AcExistenciaAlmacenes = lanzador("AcExistenciaAlmacenes", QStringLiteral("Existencia en Almacenes"),
                                      [this] { lanzar(QStringLiteral("AcExistenciaAlmacenes")); });
     AcVerFotografia =
@@ -772,6 +773,12 @@ void TFrmProductos::lanzar(const QString& accion) {
         return;
     }
     const qint64 id = ProductoActual();
+    if (accion == QLatin1String("AcImprimirCodigos") && ImprimirCodigosRapidos && id != 0) {
+        // The stock to the nearest whole number, halves to the even one: 12.5 gives 12.
+        ImprimirCodigosRapidos(
+            id, static_cast<int>(std::rint(actual_.value(QStringLiteral("Existencia")).toDouble())));
+        return;
+    }
     if (accion == QLatin1String("AcCodigosAdicionales") && FrmCodigosDeBarraExtras && id != 0) {
         FrmCodigosDeBarraExtras->Abrir(id);
         FrmCodigosDeBarraExtras->Mostrar();

@@ -131,6 +131,9 @@ public:
         *AcFamiliasyCategorias, *AcTraspasosProds;
     // Runs a main window's module action by name (the right panel's catalogue and transfers).
     std::function<void(const QString& accion)> EjecutarModulo;
+    // "Imprimir Códigos": the quick-label window of the subsystem that prints labels, given the
+    // product and the copies; the action stays disabled while nobody sets it.
+    static inline std::function<void(qint64 producto, int cantidad)> ImprimirCodigosRapidos;
 
 protected:
     void TeclaEsc() override;

@@ -37,6 +37,11 @@
 #include "reports/FrmRepSeguimientoCot.h"
 #include "reports/FrmRepTraspasos.h"
 
+#include "products/FrmProductos.h"
+#include "reports/EtiquetasRapidas.h"
+#include "reports/FrmDiagIA.h"
+#include "reports/FrmRepEtiquetasCB.h"
+
 void RegistrarReportes(TFrmPrincipal& p) {
     p.RegistrarVentana(QStringLiteral("AcVentasDia"), [&p]() -> TFrmModulo* { return new TFrmRepVentas(p); });
     p.RegistrarVentana(QStringLiteral("ActDetalleNotas"),
@@ -103,4 +108,16 @@ void RegistrarReportes(TFrmPrincipal& p) {
                        [&p]() -> TFrmModulo* { return new TFrmRepCatClientes(p); });
     p.RegistrarVentana(QStringLiteral("AcSegCot"),
                        [&p]() -> TFrmModulo* { return new TFrmRepSeguimientoCot(p); });
+    p.RegistrarVentana(QStringLiteral("AcEtCodigosBarras"),
+                       [&p]() -> TFrmModulo* { return new TFrmRepEtiquetasCB(p); });
+    p.RegistrarVentana(QStringLiteral("AcDiagnosticoIA"),
+                       [&p]() -> TFrmModulo* { return new TFrmDiagIA(p); });
+    FrmEtiquetasRapidas = new TFrmEtiquetasRapidas(p, &p);
+    TFrmProductos::ImprimirCodigosRapidos = [](qint64 producto, int cantidad) {
+        if (!FrmEtiquetasRapidas)
+            return;
+        FrmEtiquetasRapidas->Producto = producto;
+        FrmEtiquetasRapidas->Cantidad = cantidad;
+        FrmEtiquetasRapidas->exec();
+    };
 }

@@ -424,7 +424,7 @@ table Tbl_App_Vendedores main
   CampoExtra3 text(255)
   Sobrecomision double             -- extra commission in percent
 
--- Labels: the queue shared by every workstation, and one row per label of the last run.
+-- Labels: the queue shared by every workstation, and one row per label of each run.
 table Tbl_Tmp_Etiquetas main
   Identificador autoid
   Id int                           -- product
@@ -446,6 +446,8 @@ table Tbl_App_Etiquetas main
   Precio4 text(255)
   Precio5 text(255)
   CodigoProveedor text(255)
+  Corrida text(40)                 -- the run that wrote the label: runs of several workstations never mix
+  index Corrida
 
 -- Parts search: one row per fitment with its product.
 view View_Partes2 main

@@ -906,8 +906,11 @@ CREATE TABLE IF NOT EXISTS Tbl_App_Etiquetas (
   Precio3 VARCHAR(255),
   Precio4 VARCHAR(255),
   Precio5 VARCHAR(255),
-  CodigoProveedor VARCHAR(255)
+  CodigoProveedor VARCHAR(255),
+  Corrida VARCHAR(40)
 );
+
+CREATE INDEX IF NOT EXISTS ix_tbl_app_etiquetas_corrida ON Tbl_App_Etiquetas (Corrida);
 
 CREATE TABLE IF NOT EXISTS Tbl_App_Clientes (
   Id INTEGER PRIMARY KEY,
