@@ -782,8 +782,8 @@ double TProducto::ModExistencia(TTipoMovimiento TipoMovimiento, int IdAlmacen, d
         platform::logWarning(
             QStringLiteral("ModExistencia"),
             QStringLiteral("producto %1, almacén %2: %3").arg(TP_Id).arg(IdAlmacen).arg(e.message()));
-        // A lock or conflict stays one, so the document around it is written again.
-        throw DbError(QString::fromUtf8(kMsjPostExistencias), e.connectionLost(), e.transient());
+        // The failure keeps its kind: a lock is written again, a full disk is told as one.
+        throw DbError(QString::fromUtf8(kMsjPostExistencias), e.falla());
     }
 
     if (movio && ctx_.Configuracion &&

@@ -12,4 +12,5 @@ public:
 
 protected:
     bool Preparar(platform::report::Report& reporte) override;
+    bool EscribeAlPreparar() const override { return true; }
 };

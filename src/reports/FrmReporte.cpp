@@ -1,5 +1,7 @@
 #include "reports/FrmReporte.h"
 
+#include "platform/db/Transaction.h"
+
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/db/Connection.h"
@@ -142,7 +144,15 @@ void TFrmReporte::AcAceptarExecute() {
     } reactivar{AcAceptar};
     try {
         platform::report::Report reporte;
-        if (!Preparar(reporte)) {
+        bool preparado = false;
+        if (EscribeAlPreparar()) {
+            preparado = Preparar(reporte);
+        } else {
+            platform::db::Transaction lectura(principal.cnn, platform::db::Transaction::Modo::Lectura);
+            preparado = Preparar(reporte);
+            lectura.commit();
+        }
+        if (!preparado) {
             AbrirPanel(true);
             return;
         }

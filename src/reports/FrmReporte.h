@@ -62,7 +62,12 @@ protected:
     void Iniciar();
     // Fills `reporte` (template name and data) for the controls as they are; false when a
     // parameter check failed (the report has told the user).
+    // It runs in one read snapshot of the main connection, ended as soon as it returns, unless
+    // the report writes while it prepares.
     virtual bool Preparar(platform::report::Report& reporte) = 0;
+    // A report that stores rows as it prepares (balance snapshots, a label run) reads without the
+    // snapshot: SQLite cannot turn a read that another till's commit overtook into a write.
+    virtual bool EscribeAlPreparar() const { return false; }
     QVBoxLayout* Parametros; // where a report puts its own controls
     // "Todos" (0) and every user by name, with their Ids in `indice`.
     void LlenarUsuarios(QComboBox* lista);

@@ -39,6 +39,13 @@ const char* const kMsjSaldos =
     "Posible error con la base de datos en el post de saldos, por favor reporta este error a soporte QUVO "
     "Vozeda, Gracias!";
 const char* const kMsjConexion = "Hubo un error en la conexión, y no se pudo recuperar";
+const char* const kMsjNoGuardada = "La venta no se guardó y sigue en pantalla. ";
+const char* const kMsjSinServidor =
+    "No se pudo conectar con el servidor de la base de datos. Revisa la red y el servidor, y vuelve a "
+    "cobrar la venta.";
+const char* const kMsjSinArchivo =
+    "No se pudo abrir la base de datos. Revisa que su archivo y su carpeta estén disponibles, y vuelve "
+    "a cobrar la venta.";
 const char* const kMsjGeneral =
     "Error ocurrido en el proceso, por favor, reinicia la ventana de ventas, recaptura la venta y si el "
     "problema persiste, envía a soporte técnico QUVO una impresión de pantalla sobre este error, Gracias! "
@@ -315,8 +322,15 @@ std::optional<TVentaGuardada> TGuardaVenta::GuardaVenta(const TDatosVenta& v) {
             platform::logWarning(
                 QStringLiteral("GuardaVenta"),
                 QStringLiteral("intento %1, marca %2: %3").arg(intento).arg(e.marca, err.message()));
+            // A database that stays out of reach is no fault of the sale's steps: the cashier
+            // keeps the ticket and charges it again once it is back.
             if (perdida && !IntentarReconexion(ctx_, Esperar)) {
-                avisar(paro);
+                platform::ui::dialogs().message(QString::fromUtf8(kMsjNoGuardada) +
+                                                    QString::fromUtf8(ctx_.cnn.engine() == Engine::PostgreSQL
+                                                                          ? kMsjSinServidor
+                                                                          : kMsjSinArchivo),
+                                                platform::ui::Icon::Error);
+                GuardarLog(ctx_, QString::fromUtf8(kMsjTermino));
                 return std::nullopt;
             }
             // A commit whose answer was lost may have been stored: then the sale is done.
@@ -324,8 +338,16 @@ std::optional<TVentaGuardada> TGuardaVenta::GuardaVenta(const TDatosVenta& v) {
                 break;
             // Only a lost connection or a lock, deadlock or conflict may clear on another try: an
             // error in the data would fail the same way every time.
-            if (!perdida && !err.transient())
+            if (!perdida && !err.transient()) {
+                // A full disk, a read-only file, a disk error or a refused row: said at once, by name.
+                if (const QString disco = textoDeFalla(err.falla()); !disco.isEmpty()) {
+                    platform::ui::dialogs().message(QString::fromUtf8(kMsjNoGuardada) + disco,
+                                                    platform::ui::Icon::Error);
+                    GuardarLog(ctx_, QString::fromUtf8(kMsjTermino));
+                    return std::nullopt;
+                }
                 return errorGeneral(e.marca, QStringLiteral("DbError"), err.message());
+            }
             if (intento >= kIntentos) {
                 avisar(paro);
                 return std::nullopt;

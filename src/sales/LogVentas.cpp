@@ -8,6 +8,8 @@
 #include "shell/Contexto.h"
 
 #include <QCoreApplication>
+#include <QMutex>
+#include <QSet>
 #include <QThread>
 
 QString RutaLogVentas(const TContexto& ctx) {
@@ -27,10 +29,25 @@ void GuardarLog(const TContexto& ctx, const QStringList& Mensajes) {
     QStringList lineas;
     for (const QString& m : Mensajes)
         lineas << hora + m;
-    const QString error = platform::appendToFile(RutaLogVentas(ctx), platform::ansiLines(lineas));
-    if (!error.isEmpty())
-        platform::ui::dialogs().message(QStringLiteral("Error al escribir en el log: ") + error,
-                                        platform::ui::Icon::Error);
+    const QString ruta = RutaLogVentas(ctx);
+    const QString error = platform::appendToFile(ruta, platform::ansiLines(lineas));
+    if (error.isEmpty())
+        return;
+    platform::logWarning(QStringLiteral("GuardarLog"), error);
+    // Said once: on a full disk every line of every sale would fail, and a box per line would stop
+    // a counter whose sales are stored.
+    static QSet<QString> avisados;
+    static QMutex m;
+    {
+        const QMutexLocker l(&m);
+        if (avisados.contains(ruta))
+            return;
+        avisados.insert(ruta);
+    }
+    platform::ui::dialogs().message(QStringLiteral("Error al escribir en el log: ") + error +
+                                        QStringLiteral(". Las ventas se siguen guardando; este aviso no se "
+                                                       "repetirá hasta que se vuelva a abrir el programa."),
+                                    platform::ui::Icon::Error);
 }
 
 void EsperaVentaBloqueante(int ms) {

@@ -9,7 +9,8 @@ class TContexto;
 // The sale log: EVO_Log.txt in the installation folder, one line per event
 // ("yyyy-mm-dd hh:nn:ss - " + message), in the ANSI code page with CRLF, never truncated. It is
 // opened and closed for every write (of one line or a few at once) so several windows of the
-// station can write in turn. A write that fails says so in a message box and the caller goes on.
+// station can write in turn. A write that fails is logged and the caller goes on; the user is told
+// once per log file while the program runs.
 void GuardarLog(const TContexto& ctx, const QString& Mensaje);
 // Several lines at once, with one opening of the file.
 void GuardarLog(const TContexto& ctx, const QStringList& Mensajes);

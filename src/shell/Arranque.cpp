@@ -94,6 +94,10 @@ QString detalleArchivo(const platform::db::DbError& e, const QString& archivo) {
         platform::logWarning(QStringLiteral("Arranque"), e.message());
         if (const QString detalle = detalleArchivo(e, destino.location); !detalle.isEmpty())
             throw errorIni(detalle);
+        // A full or failing disk is not a missing file: name it.
+        if (const QString disco = platform::db::textoDeFalla(e.falla()); !disco.isEmpty())
+            throw errorIni(QStringLiteral("No se pudo abrir la base de datos %1: %2 (%3)")
+                               .arg(archivo, disco, e.message().trimmed()));
         if (destino.engine == platform::db::Engine::PostgreSQL)
             throw errorIni(
                 QStringLiteral("No se pudo abrir la base de datos %1 del servidor PostgreSQL (línea 2 "

@@ -115,6 +115,92 @@ TEST_P(Db, FailedStatementThrowsAndLeavesNothing) {
     EXPECT_EQ(filas(), 0);
 }
 
+// Only a lost session or a lock is worth another try; the rest is told at once by its kind.
+TEST_P(Db, StorageFailuresAreToldApartByTheEnginesOwnCode) {
+    exec(ctx->cnn, QStringLiteral("INSERT INTO t_prueba (Id, Nombre) VALUES (1, 'a')"));
+    const auto fallaDe = [&](const std::function<void()>& paso) {
+        try {
+            paso();
+        } catch (const DbError& e) {
+            return e.falla();
+        }
+        ADD_FAILURE() << "no error";
+        return Falla::Otra;
+    };
+    const auto insertar = [&] {
+        exec(ctx->cnn, QStringLiteral("INSERT INTO t_prueba (Id, Nombre) VALUES (2, 'b')"));
+    };
+    EXPECT_EQ(
+        fallaDe([&] { exec(ctx->cnn, QStringLiteral("INSERT INTO t_prueba (Id, Nombre) VALUES (1, 'b')")); }),
+        Falla::Restriccion);
+    EXPECT_EQ(fallaDe([&] { exec(ctx->cnn, QStringLiteral("SELECT Nada FROM t_prueba")); }), Falla::Otra);
+    if (GetParam() == Engine::SQLite) {
+        // A database that may not grow stands for a full disk.
+        const int paginas = scalar(ctx->cnn, QStringLiteral("PRAGMA page_count")).toInt();
+        exec(ctx->cnn, QStringLiteral("PRAGMA max_page_count = %1").arg(paginas));
+        EXPECT_EQ(fallaDe([&] {
+                      exec(ctx->cnn, QStringLiteral("INSERT INTO t_prueba (Id, Nombre) VALUES (3, :n)"),
+                           {{QStringLiteral("n"), QString(20000, u'x')}});
+                  }),
+                  Falla::DiscoLleno);
+        exec(ctx->cnn, QStringLiteral("PRAGMA max_page_count = 1073741823"));
+        exec(ctx->cnn, QStringLiteral("PRAGMA query_only = 1"));
+        EXPECT_EQ(fallaDe(insertar), Falla::SoloLectura);
+        exec(ctx->cnn, QStringLiteral("PRAGMA query_only = 0"));
+    } else {
+        exec(ctx->cnn, QStringLiteral("SET default_transaction_read_only = on"));
+        EXPECT_EQ(fallaDe(insertar), Falla::SoloLectura);
+        exec(ctx->cnn, QStringLiteral("SET default_transaction_read_only = off"));
+    }
+    insertar(); // the session is still good
+    EXPECT_EQ(filas(), 2);
+    EXPECT_FALSE(textoDeFalla(Falla::DiscoLleno).isEmpty());
+    EXPECT_TRUE(textoDeFalla(Falla::Perdida).isEmpty());
+}
+
+TEST(Conexion, SqliteResultCodesByKind) {
+    const struct {
+        int codigo;
+        Falla falla;
+    } casos[] = {
+        {5, Falla::Bloqueo},         {6, Falla::Bloqueo},
+        {517, Falla::Bloqueo}, // busy, locked, busy snapshot
+        {13, Falla::DiscoLleno},     {8, Falla::SoloLectura},
+        {1032, Falla::SoloLectura},  {10, Falla::EntradaSalida},
+        {778, Falla::EntradaSalida}, {14, Falla::EntradaSalida},
+        {19, Falla::Restriccion},    {1555, Falla::Restriccion},
+        {2067, Falla::Restriccion},  {1, Falla::Otra},
+        {11, Falla::Otra},           {26, Falla::Otra},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(fallaSqlite(c.codigo), c.falla) << c.codigo;
+}
+
+// A report reads all its statements from one snapshot, and it ends with the read.
+TEST_P(Db, AReadSnapshotSeesOneMomentAndEndsWithTheRead) {
+    exec(ctx->cnn, QStringLiteral("INSERT INTO t_prueba (Id, Nombre) VALUES (1, 'a')"));
+    Connection otra(QStringLiteral("otra"));
+    otra.open(ctx->cnn.target());
+    {
+        Transaction lectura(ctx->cnn, Transaction::Modo::Lectura);
+        EXPECT_EQ(filas(), 1);
+        exec(otra, QStringLiteral("INSERT INTO t_prueba (Id, Nombre) VALUES (2, 'b')"));
+        EXPECT_EQ(filas(), 1);
+        EXPECT_EQ(scalar(ctx->cnn, QStringLiteral("SELECT MAX(Id) FROM t_prueba")).toInt(), 1);
+        lectura.commit();
+    }
+    EXPECT_EQ(filas(), 2);
+    // A write inside it is a savepoint of the read, committed with it.
+    {
+        Transaction lectura(ctx->cnn, Transaction::Modo::Lectura);
+        Transaction escritura(ctx->cnn);
+        exec(ctx->cnn, QStringLiteral("INSERT INTO t_prueba (Id, Nombre) VALUES (3, 'c')"));
+        escritura.commit();
+        lectura.commit();
+    }
+    EXPECT_EQ(scalar(otra, QStringLiteral("SELECT COUNT(*) FROM t_prueba")).toInt(), 3);
+}
+
 TEST_P(Db, BoundValuesKeepQuotesAndPercent) {
     const QString raro = QStringLiteral("O'Brien 100% \"x\"; DROP TABLE t_prueba");
     exec(ctx->cnn, QStringLiteral("INSERT INTO t_prueba (Id, Nombre) VALUES (:id, :nombre)"),
@@ -422,6 +508,42 @@ TEST(Conexion, CommitsKeepTheLogBoundedWhenTheThreadIsNotWoken) {
     EXPECT_LT(QFileInfo(ruta + QStringLiteral("-wal")).size(), 16 * (pagina + 24) + 32);
     EXPECT_GT(QFileInfo(ruta).size(), 100 * 6000);
     EXPECT_EQ(scalar(c, QStringLiteral("SELECT SUM(LENGTH(B)) FROM t_blob")).toInt(), 100 * 6000);
+}
+
+// Readers that held the log while it grew leave it; once every frame is copied back, the log
+// file is emptied instead of keeping its size while the program runs.
+TEST(Conexion, TheLogShrinksOnceCopiedAndFreeOfReaders) {
+    QTemporaryDir dir;
+    const QString ruta = dir.path() + QStringLiteral("/encoge.db");
+    SqliteCheckpoint ck(ruta, 4);
+    Connection c(QStringLiteral("x"));
+    c.create(Target::sqlite(ruta));
+    exec(c, QStringLiteral("CREATE TABLE t_blob (Id INTEGER PRIMARY KEY, B BLOB)"));
+    ck.install(c.database());
+    const auto escribir = [&](int id) {
+        exec(c, QStringLiteral("INSERT INTO t_blob (Id, B) VALUES (:id, :b)"),
+             {{QStringLiteral("id"), id}, {QStringLiteral("b"), QByteArray(6000, 'q')}});
+    };
+    escribir(1);
+    Connection lector(QStringLiteral("lector"));
+    lector.open(Target::sqlite(ruta));
+    {
+        Transaction lectura(lector, Transaction::Modo::Lectura);
+        EXPECT_EQ(scalar(lector, QStringLiteral("SELECT COUNT(*) FROM t_blob")).toInt(), 1);
+        for (int i = 2; i <= 40; ++i)
+            escribir(i);
+        ASSERT_TRUE(ck.waitForCheckpoints(1, 10000));
+        lectura.commit();
+    }
+    const QString wal = ruta + QStringLiteral("-wal");
+    EXPECT_GT(QFileInfo(wal).size(), 40 * 6000);
+    const int hechos = ck.checkpointsDone();
+    escribir(41);
+    // The thread may still be on a wake-up of the writes above: one or two more runs empty it.
+    for (int k = 1; k <= 3 && QFileInfo(wal).size() > 0; ++k)
+        ck.waitForCheckpoints(hechos + k, 10000);
+    EXPECT_EQ(QFileInfo(wal).size(), 0);
+    EXPECT_EQ(scalar(lector, QStringLiteral("SELECT COUNT(*) FROM t_blob")).toInt(), 41);
 }
 
 TEST(BibliotecaSqlite, OneLibraryOnlyWhenTheSourceIdsAreEqual) {

@@ -24,6 +24,7 @@ const char* const kConsecutivo =
 const char* const kSaldos = "Posible error con la base de datos en el post de saldos, por favor reporta este "
                             "error a soporte QUVO Vozeda, Gracias!";
 const char* const kConexion = "Hubo un error en la conexión, y no se pudo recuperar";
+const char* const kNoGuardada = "La venta no se guardó y sigue en pantalla. ";
 
 class FallasVenta : public prueba::VentasPrueba {
 protected:
@@ -287,7 +288,14 @@ TEST_P(FallasVenta, AConnectionThatDoesNotComeBackStopsTheSaleWithNothingWritten
         admin.open(Target::postgres(QStringLiteral("postgres")));
         exec(admin, "ALTER DATABASE " + archivo + " ALLOW_CONNECTIONS true");
     };
-    for (const auto& [m, mensaje] : {std::pair{"3925", kSaldos}, std::pair{"4346", kConexion}}) {
+    // Out of reach for good: the cashier is told so and keeps the ticket to charge it again.
+    const QString mensaje =
+        QString::fromUtf8(kNoGuardada) +
+        (lite ? QStringLiteral("No se pudo abrir la base de datos. Revisa que su archivo y su carpeta estén "
+                               "disponibles, y vuelve a cobrar la venta.")
+              : QStringLiteral("No se pudo conectar con el servidor de la base de datos. Revisa la red y el "
+                               "servidor, y vuelve a cobrar la venta."));
+    for (const char* m : {"3925", "4346"}) {
         SCOPED_TRACE(m);
         alMarcar = [&, m = QString::fromLatin1(m)](const QString& marca) {
             if (marca != m)
@@ -308,12 +316,59 @@ TEST_P(FallasVenta, AConnectionThatDoesNotComeBackStopsTheSaleWithNothingWritten
         llamadas.clear();
         EXPECT_FALSE(guardar(completa(true)));
         devolver();
-        EXPECT_EQ(dialogos.lastMessage(), QString::fromUtf8(mensaje));
+        EXPECT_EQ(dialogos.lastMessage(), mensaje);
         EXPECT_EQ(esperas, (QList<int>{1000, 2000, 3000, 4000, 5000, 6000}));
         EXPECT_EQ(llamadas.filter(QStringLiteral("Recarga")), llamadas); // no ending
         ctx->cnn.reopen();
         ctx->CnnCom.reopen();
         EXPECT_EQ(foto(), antes);
+    }
+}
+
+// A refused row, a full disk or a read-only database fails the same way every time: one try, no
+// reconnection, the fault named, nothing written.
+TEST_P(FallasVenta, AStorageFaultIsToldAtOnceByName) {
+    const QString antes = foto();
+    QStringList marcas;
+    alMarcar = [&](const QString& m) { marcas << m; };
+    const auto intentarCon = [&](const std::function<void(bool)>& falla, Falla tipo) {
+        marcas.clear();
+        esperas.clear();
+        falla(true);
+        EXPECT_FALSE(guardar(completa(true)));
+        falla(false);
+        ASSERT_FALSE(marcas.isEmpty());
+        EXPECT_EQ(marcas.count(marcas.front()), 1) << marcas.join(u' ').toStdString();
+        EXPECT_TRUE(esperas.isEmpty());
+        EXPECT_EQ(dialogos.lastMessage(), QString::fromUtf8(kNoGuardada) + textoDeFalla(tipo));
+        EXPECT_EQ(foto(), antes);
+    };
+    {
+        SCOPED_TRACE("a sale number already stored");
+        const int nota = siguienteNota();
+        intentarCon(
+            [&](bool poner) {
+                if (poner)
+                    insertar(QStringLiteral("Tbl_App_Saldos"), {{QStringLiteral("Id"), nota}});
+                else
+                    exec(ctx->cnn, QStringLiteral("DELETE FROM Tbl_App_Saldos WHERE Id = :n"),
+                         {{QStringLiteral("n"), nota}});
+            },
+            Falla::Restriccion);
+    }
+    // The other kinds come from the engine's code (see the database layer's tests); here the save's
+    // answer to each, on a step past the header.
+    for (const Falla tipo : {Falla::DiscoLleno, Falla::SoloLectura, Falla::EntradaSalida}) {
+        SCOPED_TRACE(textoDeFalla(tipo).toStdString());
+        intentarCon(
+            [&](bool poner) {
+                alMarcar = [&, poner](const QString& m) {
+                    marcas << m;
+                    if (poner && m == QLatin1String("4346"))
+                        throw DbError(QStringLiteral("falla de prueba"), tipo);
+                };
+            },
+            tipo);
     }
 }
 
@@ -358,6 +413,10 @@ TEST_P(LogVentas, LinesAreAppendedWithTheirTimeInAnsi) {
     GuardarLog(*ctx, QStringLiteral("x"));
     ASSERT_EQ(dialogos.messages().size(), 1);
     EXPECT_TRUE(dialogos.lastMessage().startsWith(QStringLiteral("Error al escribir en el log: ")));
+    // Said once: a full disk fails every line of every sale.
+    for (int i = 0; i < 3; ++i)
+        GuardarLog(*ctx, QStringLiteral("y"));
+    EXPECT_EQ(dialogos.messages().size(), 1);
 }
 
 QUVO_MOTORES(LogVentas);

@@ -7,6 +7,7 @@
 #include "support/Instalacion.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -95,6 +96,19 @@ TEST_P(Arranque, FolderWithoutTrailingSeparatorFails) {
                               "\nLínea 1 de BaseDeDatos.ini: la carpeta \"/no/existe/\" no existe o no se "
                               "puede leer."));
     }
+}
+
+// A disk that fails under the file (here its log file cannot be opened) is named as
+// such, not taken for a missing database.
+TEST_P(Arranque, AFailingDiskIsNamedNotTakenForAMissingFile) {
+    if (GetParam() != Engine::SQLite)
+        GTEST_SKIP() << "a file of the shop's own disk";
+    escribirIni(linea1() + "\r\n" + linea2() + "\r\n");
+    ASSERT_TRUE(QDir().mkpath(inst->raiz() + QStringLiteral("Compartido/QUVO_Tendalo.db-wal")));
+    const QString f = fallo();
+    EXPECT_TRUE(f.startsWith(kBase + QStringLiteral("\nNo se pudo abrir la base de datos QUVO_Tendalo.db: ") +
+                             platform::db::textoDeFalla(Falla::EntradaSalida)))
+        << f.toStdString();
 }
 
 TEST_P(Arranque, MissingCompanyDatabaseFails) {

@@ -13,9 +13,51 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
+#include <sqlite3.h>
 #include <thread>
 
 namespace platform::db {
+
+Falla fallaSqlite(int codigo) {
+    switch (codigo & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Falla::Bloqueo;
+    case SQLITE_FULL:
+        return Falla::DiscoLleno;
+    case SQLITE_READONLY:
+        return Falla::SoloLectura;
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+        return Falla::EntradaSalida;
+    case SQLITE_CONSTRAINT:
+        return Falla::Restriccion;
+    default:
+        return Falla::Otra;
+    }
+}
+
+QString textoDeFalla(Falla falla) {
+    switch (falla) {
+    case Falla::DiscoLleno:
+        return QStringLiteral("El disco donde está la base de datos está lleno. Libera espacio en ese "
+                              "disco y vuelve a intentarlo.");
+    case Falla::SoloLectura:
+        return QStringLiteral("La base de datos no acepta cambios: el archivo o su carpeta son de solo "
+                              "lectura. Revisa sus permisos y vuelve a intentarlo.");
+    case Falla::EntradaSalida:
+        return QStringLiteral("El disco donde está la base de datos falló al leer o escribir. Revisa el "
+                              "disco y vuelve a intentarlo.");
+    case Falla::Restriccion:
+        return QStringLiteral("La base de datos rechazó los datos porque repiten o contradicen otros ya "
+                              "guardados (por ejemplo, un número de documento repetido).");
+    case Falla::Otra:
+    case Falla::Perdida:
+    case Falla::Bloqueo:
+        break;
+    }
+    return {};
+}
 
 namespace {
 QString uniqueName(const QString& role) {
@@ -28,6 +70,16 @@ quint32 bigEndian(const QByteArray& b, int at, int bytes) {
     for (int i = 0; i < bytes; ++i)
         v = (v << 8) | static_cast<quint8>(b.at(at + i));
     return v;
+}
+
+// A file that would not open: a full disk, a read-only file or a disk error by its name; anything
+// else as a session that may open on another try.
+DbError errorAlAbrir(const QSqlError& e) {
+    bool ok = false;
+    const int codigo = e.nativeErrorCode().toInt(&ok);
+    const Falla f = ok ? fallaSqlite(codigo) : Falla::Otra;
+    const bool delDisco = f == Falla::DiscoLleno || f == Falla::SoloLectura || f == Falla::EntradaSalida;
+    return DbError(e.text(), delDisco ? f : Falla::Perdida);
 }
 
 // What the file's own header says, read as plain bytes: SQLite would take an empty file for a new
@@ -143,7 +195,7 @@ void Connection::openImpl(const Target& target, bool mayCreate, const QStringLis
     db.setDatabaseName(target.location);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     if (!db.open())
-        throw DbError(db.lastError().text(), true);
+        throw errorAlAbrir(db.lastError());
     QSqlQuery q(db);
     const bool enUso = QFileInfo::exists(target.location + QStringLiteral("-wal")) ||
                        QFileInfo::exists(target.location + QStringLiteral("-shm"));
@@ -151,9 +203,13 @@ void Connection::openImpl(const Target& target, bool mayCreate, const QStringLis
         // Read before anything is written: the schema must be readable, and ours when asked.
         // A file another connection has open is one that connection already read.
         if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
-            const QString why = q.lastError().text();
+            const QSqlError e = q.lastError();
+            const QString why = e.text();
             q.finish();
             db.close();
+            // A full or failing disk is no damage of the file: say what it is.
+            if (const DbError d = errorAlAbrir(e); d.falla() != Falla::Perdida)
+                throw d;
             throw FileError(QStringLiteral("La base de datos %1 está dañada: %2").arg(target.location, why),
                             FileFault::Damaged);
         }
@@ -174,9 +230,10 @@ void Connection::openImpl(const Target& target, bool mayCreate, const QStringLis
     for (const char* pragma :
          {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA journal_size_limit=67108864"}) {
         if (!q.exec(QString::fromLatin1(pragma))) {
-            const QString why = q.lastError().text();
+            const DbError e = errorAlAbrir(q.lastError());
+            q.finish();
             db.close();
-            throw DbError(why, true);
+            throw e;
         }
     }
     q.finish(); // a function cannot be replaced while a statement is running

@@ -17,25 +17,48 @@ class Connection;
 class SqliteCheckpoint;
 class StatementCache;
 
+// What kind of failure a database error is, read from the engine's own code: only a lost session
+// and a lock may clear by trying again; the rest are told at once, each in its own words.
+enum class Falla {
+    Otra,          // an error in the statement or the data
+    Perdida,       // the session is gone (server down, file closed): reopening may help
+    Bloqueo,       // a lock, a deadlock or a serialization conflict: the same statements may pass
+    DiscoLleno,    // no room left on the disk
+    SoloLectura,   // the file or the server takes no writes
+    EntradaSalida, // the disk failed to read or write
+    Restriccion,   // a unique key, a foreign key or a check refused the row
+};
+
 // A database failure. `connectionLost` tells the callers that retry whether reopening may help;
 // `transient` that the same statements may succeed if tried again (a lock, a deadlock, a
 // serialization conflict), unlike an error in the data or the statement.
 class DbError : public std::runtime_error {
 public:
     DbError(const QString& message, bool connectionLost = false, bool transient = false)
-        : std::runtime_error(message.toStdString()), message_(message), lost_(connectionLost),
-          transient_(transient) {}
+        : DbError(message, connectionLost ? Falla::Perdida
+                           : transient    ? Falla::Bloqueo
+                                          : Falla::Otra) {}
+    DbError(const QString& message, Falla falla)
+        : std::runtime_error(message.toStdString()), message_(message), falla_(falla) {}
     QString message() const { return message_; }
-    bool connectionLost() const { return lost_; }
-    bool transient() const { return transient_; }
+    Falla falla() const { return falla_; }
+    bool connectionLost() const { return falla_ == Falla::Perdida; }
+    bool transient() const { return falla_ == Falla::Bloqueo; }
     // Whether trying the whole transaction again may help.
-    bool retryable() const { return lost_ || transient_; }
+    bool retryable() const { return connectionLost() || transient(); }
 
 private:
     QString message_;
-    bool lost_;
-    bool transient_;
+    Falla falla_;
 };
+
+// What the user reads about a storage failure that no retry can clear (a full disk, a read-only
+// file, a disk error, a refused row); empty for the other kinds.
+QString textoDeFalla(Falla falla);
+
+// The kind of a failure from SQLite's result code (extended codes keep the primary in the low
+// byte). Qt's driver labels every failed step a connection error, so its label is not read.
+Falla fallaSqlite(int codigo);
 
 // Why an existing SQLite file was refused, before anything was written to it.
 enum class FileFault {

@@ -7,24 +7,41 @@
 namespace platform::db {
 
 namespace {
-bool looksLost(const QSqlError& e, const QSqlDatabase& db) {
-    return e.type() == QSqlError::ConnectionError || !db.isOpen();
+bool sqlite(const QSqlDatabase& db) {
+    return db.driverName() == QLatin1String("QSQLITE");
 }
 
-// Errors another try may clear: SQLite's busy and locked codes; PostgreSQL's serialization
-// failure, deadlock and lock-not-available states.
-bool looksTransient(const QSqlError& e, const QSqlDatabase& db) {
+// PostgreSQL's SQLSTATE: class 08 and the shutdown states lose the session.
+Falla fallaPostgres(const QSqlError& e, const QSqlDatabase& db) {
     const QString code = e.nativeErrorCode();
-    if (db.driverName() == QLatin1String("QSQLITE")) {
-        bool ok = false;
-        const int primary = code.toInt(&ok) & 0xff; // extended codes keep the primary in the low byte
-        return ok && (primary == 5 || primary == 6);
-    }
-    return code == QLatin1String("40001") || code == QLatin1String("40P01") || code == QLatin1String("55P03");
+    if (e.type() == QSqlError::ConnectionError || !db.isOpen() || code.startsWith(QLatin1String("08")) ||
+        code == QLatin1String("57P01") || code == QLatin1String("57P02") || code == QLatin1String("57P03"))
+        return Falla::Perdida;
+    if (code == QLatin1String("40001") || code == QLatin1String("40P01") || code == QLatin1String("55P03"))
+        return Falla::Bloqueo;
+    if (code == QLatin1String("53100"))
+        return Falla::DiscoLleno;
+    if (code == QLatin1String("25006"))
+        return Falla::SoloLectura;
+    if (code == QLatin1String("58030"))
+        return Falla::EntradaSalida;
+    if (code.startsWith(QLatin1String("23")))
+        return Falla::Restriccion;
+    return Falla::Otra;
+}
+
+Falla fallaDe(const QSqlError& e, const QSqlDatabase& db) {
+    if (!sqlite(db))
+        return fallaPostgres(e, db);
+    if (!db.isOpen())
+        return Falla::Perdida;
+    bool ok = false;
+    const int codigo = e.nativeErrorCode().toInt(&ok);
+    return ok ? fallaSqlite(codigo) : Falla::Otra;
 }
 
 DbError errorOf(const QSqlError& e, const QSqlDatabase& db, const QString& sql) {
-    return DbError(e.text() + QStringLiteral(" [") + sql + ']', looksLost(e, db), looksTransient(e, db));
+    return DbError(e.text() + QStringLiteral(" [") + sql + ']', fallaDe(e, db));
 }
 
 // A NUL cuts a text short on its way to the server; it never means anything in a shop's data.

@@ -8,8 +8,8 @@
 
 namespace platform::db {
 
-SqliteCheckpoint::SqliteCheckpoint(const QString& file, int pages, int ceiling)
-    : file_(file.toUtf8()), pages_(pages), ceiling_(ceiling) {}
+SqliteCheckpoint::SqliteCheckpoint(const QString& file, int pages, int ceiling, int limit)
+    : file_(file.toUtf8()), pages_(pages), ceiling_(ceiling), limit_(limit) {}
 
 SqliteCheckpoint::~SqliteCheckpoint() {
     {
@@ -53,9 +53,14 @@ int SqliteCheckpoint::onCommit(void* self, sqlite3* db, const char* base, int pa
             c->awaited_ = -1;
         }
     }
-    if (copyHere)
-        sqlite3_wal_checkpoint_v2(db, base, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    else
+    if (!copyHere) {
+        c->wake();
+        return SQLITE_OK;
+    }
+    int log = 0, copied = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(db, base, SQLITE_CHECKPOINT_PASSIVE, &log, &copied);
+    // All copied: the thread empties the log file if no reader holds it; this commit does not wait.
+    if (rc == SQLITE_OK && log > 0 && copied >= log)
         c->wake();
     return SQLITE_OK;
 }
@@ -90,13 +95,22 @@ void SqliteCheckpoint::run() {
         l.unlock();
         // Commits made while it copied leave frames behind, and the log starts again from its
         // beginning only once every frame is in the file: catch up with them too.
+        int rc = SQLITE_OK, log = 0, copied = 0;
         for (int pass = 0; pass < kPasses; ++pass) {
-            int log = 0, copied = 0;
-            const int rc = sqlite3_wal_checkpoint_v2(h, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &copied);
+            rc = sqlite3_wal_checkpoint_v2(h, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &copied);
             if (rc != SQLITE_OK && rc != SQLITE_BUSY)
                 logWarning(QStringLiteral("SqliteCheckpoint"), QString::fromUtf8(sqlite3_errmsg(h)));
             if (rc != SQLITE_OK || copied >= log)
                 break;
+        }
+        // The log starts again empty only when no reader holds it. Below the limit that is tried
+        // without waiting (a busy reader or writer leaves it for the next wake-up); past it the
+        // thread waits for the readers, holding new commits back meanwhile.
+        const bool overLimit = log >= limit_;
+        if (rc == SQLITE_OK && log > 0 && (copied >= log || overLimit)) {
+            sqlite3_busy_timeout(h, overLimit ? kLimitWaitMs : 0);
+            sqlite3_wal_checkpoint_v2(h, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+            sqlite3_busy_timeout(h, 0);
         }
         l.lock();
         ++done_;

@@ -18,7 +18,8 @@ namespace platform::db {
 // it has copied the bulk, the next commit copies the few frames added meanwhile. Should the thread
 // fall behind or be gone, every commit past a ceiling copies by itself, so the log starts again as
 // soon as no reader holds an older snapshot (no checkpoint can copy past one without making the
-// sale wait for it).
+// sale wait for it). Once every frame is in the file and no reader holds the log, the thread empties
+// the log file, so that it shrinks back while the program runs.
 class SqliteCheckpoint {
 public:
     // Log pages that wake the thread (about 40 MB; SQLite's own checkpoint comes at a tenth of
@@ -29,8 +30,14 @@ public:
     static constexpr int kCeiling = 20000;
     // Passes of one wake-up that catch up with commits made during the previous one.
     static constexpr int kPasses = 8;
+    // Log pages (about 160 MB) past which the thread waits, up to kLimitWaitMs, for the readers
+    // that hold the log to finish, so that it can empty it: readers that always overlap would
+    // otherwise keep it growing for as long as the program runs. Commits wait meanwhile.
+    static constexpr int kLimitPages = 40000;
+    static constexpr int kLimitWaitMs = 1000;
 
-    SqliteCheckpoint(const QString& file, int pages = kWakePages, int ceiling = kCeiling);
+    SqliteCheckpoint(const QString& file, int pages = kWakePages, int ceiling = kCeiling,
+                     int limit = kLimitPages);
     // Stops and joins the thread; call after the connection it watches was closed.
     ~SqliteCheckpoint();
     SqliteCheckpoint(const SqliteCheckpoint&) = delete;
@@ -52,6 +59,7 @@ private:
     QByteArray file_;
     int pages_;
     int ceiling_;
+    int limit_;
     std::thread thread_;
     mutable std::mutex m_;
     std::condition_variable cv_;

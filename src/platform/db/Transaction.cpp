@@ -11,10 +11,14 @@ QString savepoint(int level) {
 }
 } // namespace
 
-Transaction::Transaction(Connection& cnn) : cnn_(cnn), level_(cnn.depth_), generation_(cnn.generation_) {
-    if (level_ == 0)
-        exec(cnn_,
-             cnn_.engine() == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+Transaction::Transaction(Connection& cnn, Modo modo)
+    : cnn_(cnn), level_(cnn.depth_), generation_(cnn.generation_) {
+    const bool lite = cnn_.engine() == Engine::SQLite;
+    if (level_ == 0 && modo == Modo::Lectura)
+        exec(cnn_, lite ? QStringLiteral("BEGIN DEFERRED")
+                        : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ"));
+    else if (level_ == 0)
+        exec(cnn_, lite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
     else
         exec(cnn_, "SAVEPOINT " + savepoint(level_));
     ++cnn_.depth_;

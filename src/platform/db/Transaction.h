@@ -10,7 +10,12 @@ namespace platform::db {
 // on each other instead of failing when a reader tries to upgrade.
 class Transaction {
 public:
-    explicit Transaction(Connection& cnn);
+    // A read of several statements (a report) takes one snapshot: every statement sees the same
+    // data, and the snapshot ends when the read does, instead of holding SQLite's write-ahead log
+    // until the session's next write. SQLite begins it deferred, PostgreSQL at REPEATABLE READ.
+    // Inside another transaction it is a savepoint like any other.
+    enum class Modo { Escritura, Lectura };
+    explicit Transaction(Connection& cnn, Modo modo = Modo::Escritura);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
