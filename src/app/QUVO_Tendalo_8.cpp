@@ -10,6 +10,7 @@
 #include "products/RegistrarProductos.h"
 #include "purchasing/RegistrarCompras.h"
 #include "reports/RegistrarReportes.h"
+#include "restore/RegistrarRestauracion.h"
 #include "sales/RegistrarVentas.h"
 #include "shell/CandadoPrograma.h"
 #include "shell/Instalacion.h"
@@ -51,5 +52,6 @@ int main(int argc, char** argv) {
         RegistrarFacturacion(principal);
         RegistrarTarjetas(principal);
         RegistrarFinanzas(principal);
+        RegistrarRestauracion(principal);
     });
 }
