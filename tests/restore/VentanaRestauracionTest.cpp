@@ -114,6 +114,11 @@ TEST_P(VentanaRestauracion, AVersion6RunFromTheFileTheUserPicks) {
     EXPECT_EQ(memo.value(0), QStringLiteral("//////--------ImportarGeneral"));
     EXPECT_TRUE(memo.contains(QStringLiteral("//////--------ImportarUsuarios")));
     ASSERT_EQ(bitacoras().size(), 1);
+    QFile bitacora(inst->raiz() + bitacoras().first());
+    ASSERT_TRUE(bitacora.open(QIODevice::ReadOnly));
+    // Windows-1252 with CRLF, as the older log files were.
+    EXPECT_TRUE(
+        bitacora.readAll().startsWith("//////--------ImportarGeneral\r\n--------Configuraci\xf3n\r\n"));
 
     FuentePrueba hermana(inst->raiz() + QStringLiteral("Hermana.db"));
     hermana.configuracion({{2, "Refaccionaria"}});
@@ -205,6 +210,32 @@ TEST_P(VentanaRestauracion, CancelStopsAfterTheRowInProgress) {
     EXPECT_FALSE(v.Panel3->isVisible());
     EXPECT_FALSE(usuario4());
     EXPECT_EQ(bitacoras().size(), 1);
+}
+
+// A failure outside a row (here a users table the run cannot order) ends the run at that table
+// with its own message: what was restored before stays, that table is as it was.
+TEST_P(VentanaRestauracion, AFailureOutsideARowEndsTheRunAndSaysWhy) {
+    fuente->tabla(QStringLiteral("Tbl_App_Usuarios"), {"Nombre"}, {{"Sin Id"}});
+    sql(QStringLiteral(
+        "INSERT INTO Tbl_App_Usuarios (Id, Nombre, Usuario, Password) VALUES (2, 'Dos', 'dos', 'x')"));
+    TFrmImportarBaseQUVO& v = ventana();
+    v.show();
+    v.TSUsuarios->setChecked(true);
+    dialogos.queueText(fuente->archivo());
+    dialogos.queueYes();
+    dialogos.queueYes();
+    QTest::mouseClick(v.Button1, Qt::LeftButton);
+
+    EXPECT_TRUE(dialogos.lastMessage().contains(QStringLiteral("no tiene la columna Id")))
+        << dialogos.lastMessage().toStdString();
+    EXPECT_FALSE(dialogos.messages().contains(QString::fromUtf8(kVentanaTerminada)));
+    EXPECT_EQ(v.LstActividad->topLevelItemCount(), 8);
+    EXPECT_EQ(valor(QStringLiteral("SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 2")).toString(),
+              QStringLiteral("Tienda anterior"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT Nombre FROM Tbl_App_Usuarios WHERE Id = 2")).toString(),
+              QStringLiteral("Dos"));
+    EXPECT_FALSE(v.Panel3->isVisible());
+    EXPECT_TRUE(v.Panel1->isEnabled());
 }
 
 QUVO_MOTORES(VentanaRestauracion);
