@@ -56,6 +56,15 @@ protected:
     QStringList bitacoras() const {
         return QDir(inst->raiz()).entryList({QStringLiteral("LogImportacionBaseQUVO_*.txt")}, QDir::Files);
     }
+    // The window shown with only "Usuarios" on, and a run from `archivo` confirmed twice.
+    void generalYUsuarios(QPushButton* boton, const QString& archivo) {
+        ventana().show();
+        ventana().TSUsuarios->setChecked(true);
+        dialogos.queueText(archivo);
+        dialogos.queueYes();
+        dialogos.queueYes();
+        QTest::mouseClick(boton, Qt::LeftButton);
+    }
     bool usuario4() {
         return valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Usuarios WHERE Id = 4")).toInt() == 1;
     }
@@ -188,18 +197,13 @@ TEST_P(VentanaRestauracion, NothingChangesUntilBothConfirmations) {
 // or group runs, and the run still ends with its log and its end message.
 TEST_P(VentanaRestauracion, CancelStopsAfterTheRowInProgress) {
     TFrmImportarBaseQUVO& v = ventana();
-    v.show();
-    v.TSUsuarios->setChecked(true);
-    dialogos.queueText(fuente->archivo());
-    dialogos.queueYes();
-    dialogos.queueYes();
     // Taken by the first turn of the event loop during the run: after its first copied row.
     bool visible = false;
     QTimer::singleShot(0, v.Button2, [&] {
         visible = v.Panel3->isVisible();
         QTest::mouseClick(v.Button2, Qt::LeftButton);
     });
-    QTest::mouseClick(v.Button1, Qt::LeftButton);
+    generalYUsuarios(v.Button1, fuente->archivo());
 
     EXPECT_TRUE(visible);
     EXPECT_EQ(dialogos.lastMessage(), QString::fromUtf8(kVentanaTerminada));
@@ -219,12 +223,7 @@ TEST_P(VentanaRestauracion, AFailureOutsideARowEndsTheRunAndSaysWhy) {
     sql(QStringLiteral(
         "INSERT INTO Tbl_App_Usuarios (Id, Nombre, Usuario, Password) VALUES (2, 'Dos', 'dos', 'x')"));
     TFrmImportarBaseQUVO& v = ventana();
-    v.show();
-    v.TSUsuarios->setChecked(true);
-    dialogos.queueText(fuente->archivo());
-    dialogos.queueYes();
-    dialogos.queueYes();
-    QTest::mouseClick(v.Button1, Qt::LeftButton);
+    generalYUsuarios(v.Button1, fuente->archivo());
 
     EXPECT_TRUE(dialogos.lastMessage().contains(QStringLiteral("no tiene la columna Id")))
         << dialogos.lastMessage().toStdString();
