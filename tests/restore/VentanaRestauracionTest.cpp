@@ -194,18 +194,22 @@ TEST_P(VentanaRestauracion, NothingChangesUntilBothConfirmations) {
 }
 
 // "Cancelar" pressed while the first table runs: that table keeps what it copied, no later table
-// or group runs, and the run still ends with its log and its end message.
+// or group runs, and the run still ends with its log and its end message, then the window closes
+// as the user asked during the run.
 TEST_P(VentanaRestauracion, CancelStopsAfterTheRowInProgress) {
     TFrmImportarBaseQUVO& v = ventana();
     // Taken by the first turn of the event loop during the run: after its first copied row.
+    // Esc first: the window stays until the run has ended.
     bool visible = false;
     QTimer::singleShot(0, v.Button2, [&] {
-        visible = v.Panel3->isVisible();
+        QTest::keyClick(&v, Qt::Key_Escape);
+        visible = v.isVisible() && v.Panel3->isVisible();
         QTest::mouseClick(v.Button2, Qt::LeftButton);
     });
     generalYUsuarios(v.Button1, fuente->archivo());
 
     EXPECT_TRUE(visible);
+    EXPECT_FALSE(v.isVisible());
     EXPECT_EQ(dialogos.lastMessage(), QString::fromUtf8(kVentanaTerminada));
     ASSERT_EQ(v.LstActividad->topLevelItemCount(), 1);
     EXPECT_EQ(fila(v.LstActividad, 0).value(2), QStringLiteral("1 de 2"));
