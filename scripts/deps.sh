@@ -19,6 +19,8 @@ quvo_packages=(
     libxml2-dev libxslt1-dev
     # the stamping tests' fake provider (HTTPS on loopback)
     libcpp-httplib-dev
+    # the restore: older Access databases read through mdbtools' library
+    mdbtools-dev
 )
 
 quvo_install_deps() {

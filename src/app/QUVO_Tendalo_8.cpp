@@ -10,6 +10,7 @@
 #include "products/RegistrarProductos.h"
 #include "purchasing/RegistrarCompras.h"
 #include "reports/RegistrarReportes.h"
+#include "restore/RegistrarRestauracion.h"
 #include "sales/RegistrarVentas.h"
 #include "shell/CandadoPrograma.h"
 #include "shell/Instalacion.h"
@@ -53,5 +54,6 @@ int main(int argc, char** argv) {
         RegistrarTarjetas(principal);
         RegistrarFinanzas(principal);
         RegistrarRecargas(principal);
+        RegistrarRestauracion(principal);
     });
 }

@@ -1,0 +1,333 @@
+#include "restore/CopiaTabla.h"
+
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
+#include "platform/db/Transaction.h"
+
+#include <QLocale>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <cmath>
+
+using namespace platform::db;
+
+const char* const kTextoCancelado = "¡¡Proceso cancelado por el usuario!!";
+
+namespace {
+
+[[noreturn]] void copiaNoConvertible(const QVariant& v, const QString& columna) {
+    throw TErrorRestauracion(
+        QStringLiteral("El valor '%1' no es válido para la columna %2").arg(v.toString(), columna));
+}
+
+bool copiaLogico(const QVariant& v, const QString& columna) {
+    if (v.metaType().id() == QMetaType::Bool)
+        return v.toBool();
+    if (EsNumeroFuente(v))
+        return v.toDouble() != 0;
+    const QString s = v.toString().trimmed().toLower();
+    if (s == QLatin1String("true") || s == QLatin1String("verdadero") || s == QLatin1String("sí") ||
+        s == QLatin1String("si") || s == QLatin1String("yes"))
+        return true;
+    if (s.isEmpty() || s == QLatin1String("false") || s == QLatin1String("falso") || s == QLatin1String("no"))
+        return false;
+    bool ok = false;
+    const double d = s.toDouble(&ok);
+    if (!ok)
+        copiaNoConvertible(v, columna);
+    return d != 0;
+}
+
+double copiaDoble(const QVariant& v, const QString& columna) {
+    if (EsNumeroFuente(v) || v.metaType().id() == QMetaType::Bool)
+        return v.toDouble();
+    QString s = v.toString().trimmed();
+    s.replace(u',', u'.');
+    bool ok = false;
+    const double d = s.toDouble(&ok);
+    if (!ok)
+        copiaNoConvertible(v, columna);
+    return d;
+}
+
+QDateTime copiaFecha(const QVariant& v, const QString& columna) {
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime();
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate().startOfDay();
+    const QString s = v.toString().trimmed();
+    QDateTime f = QDateTime::fromString(s, Qt::ISODateWithMs);
+    for (const char* formato : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd", "dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy"}) {
+        if (f.isValid())
+            break;
+        f = QDateTime::fromString(s, QString::fromLatin1(formato));
+    }
+    if (!f.isValid())
+        copiaNoConvertible(v, columna);
+    return f;
+}
+
+// The source value as the target column takes it; the older engine converted on assignment too.
+QVariant copiaConvertir(const QVariant& v, const QMetaType& tipo, const QString& columna) {
+    if (!v.isValid() || v.isNull())
+        return QVariant(tipo);
+    switch (tipo.id()) {
+    case QMetaType::Bool:
+        return copiaLogico(v, columna);
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort: {
+        const double d = copiaDoble(v, columna);
+        if (!std::isfinite(d))
+            copiaNoConvertible(v, columna);
+        return QVariant(static_cast<qint64>(std::llround(d)));
+    }
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return copiaDoble(v, columna);
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+        return copiaFecha(v, columna);
+    case QMetaType::QString:
+        // Dates stay dates, so the driver writes them as the rest of the program does.
+        if (EsNumeroFuente(v))
+            return v.toString();
+        return v;
+    default:
+        return v;
+    }
+}
+
+QSqlRecord copiaRegistroDestino(Connection& cnn, const QString& tabla) {
+    QSqlRecord r = cnn.database().record(tabla);
+    if (r.isEmpty())
+        r = cnn.database().record(tabla.toLower());
+    return r;
+}
+
+QString copiaClaseError(const std::exception& e) {
+    if (dynamic_cast<const DbError*>(&e))
+        return QStringLiteral("DbError");
+    if (dynamic_cast<const TErrorRestauracion*>(&e))
+        return QStringLiteral("TErrorRestauracion");
+    return QStringLiteral("std::exception");
+}
+
+QString copiaMensaje(const std::exception& e) {
+    if (const auto* db = dynamic_cast<const DbError*>(&e))
+        return db->message();
+    if (const auto* r = dynamic_cast<const TErrorRestauracion*>(&e))
+        return r->mensaje();
+    return QString::fromLocal8Bit(e.what());
+}
+
+void copiaFijarContador(TCorridaRestauracion& corrida, const TContadorCopia& contador,
+                        const TFilaFuente& ultima) {
+    const qint64 valor =
+        contador.valor ? contador.valor(corrida, ultima) : ultima.Entero(QStringLiteral("Id")) + 1;
+    if (contador.fila > 0) {
+        if (execCount(corrida.cnn,
+                      QStringLiteral("UPDATE Tbl_app_Consecutivos2 SET Consecutivo = :v WHERE Id = :id"),
+                      {{QStringLiteral("v"), valor}, {QStringLiteral("id"), contador.fila}}) != 1)
+            throw TErrorRestauracion(
+                QStringLiteral("No existe el consecutivo %1 en la base de datos actual").arg(contador.fila));
+        return;
+    }
+    // The column is a name fixed in code, never text from the source.
+    if (execCount(corrida.cnn, "UPDATE Tbl_app_Consecutivos SET " + contador.columna + " = :v",
+                  {{QStringLiteral("v"), valor}}) < 1)
+        throw TErrorRestauracion(QStringLiteral("La base de datos actual no tiene fila de consecutivos"));
+}
+
+} // namespace
+
+TColumnaCopia Col(const QString& destino, const QString& origen) {
+    return {destino, origen, {}};
+}
+
+TColumnaCopia Constante(const QString& destino, const QVariant& valor) {
+    return {destino, {}, [valor](TCorridaRestauracion&, const TFilaFuente&) { return valor; }};
+}
+
+TColumnaCopia Calculada(const QString& destino,
+                        std::function<QVariant(TCorridaRestauracion&, const TFilaFuente&)> valor) {
+    return {destino, {}, std::move(valor)};
+}
+
+std::vector<TColumnaCopia> Columnas(const QStringList& nombres) {
+    std::vector<TColumnaCopia> c;
+    c.reserve(static_cast<size_t>(nombres.size()));
+    for (const QString& n : nombres)
+        c.push_back(Col(n));
+    return c;
+}
+
+TContadorCopia ContadorFila(int id) {
+    TContadorCopia c;
+    c.fila = id;
+    return c;
+}
+
+TContadorCopia ContadorColumna(const QString& columna) {
+    TContadorCopia c;
+    c.columna = columna;
+    return c;
+}
+
+QString TextoAvance(int fila, int filas) {
+    return QString::number(fila) + QStringLiteral(" de ") + QString::number(filas);
+}
+
+QString TextoTerminado(int errores) {
+    return QStringLiteral("Terminado con ") + QString::number(errores) + QStringLiteral(" errores.");
+}
+
+void TCorridaRestauracion::AvanzarMedidor() {
+    if (posicion < maximo)
+        ++posicion;
+    avance.MedidorCambiado(posicion, maximo);
+}
+
+int TCorridaRestauracion::AgregarActividad(const QString& proceso, int filas) {
+    TActividad a;
+    a.proceso = proceso;
+    a.fechaHora = QLocale().toString(platform::Clock::now(), QStringLiteral("dd-MMM-yy HH:mm:ss:zzz"));
+    a.status = TextoAvance(0, filas);
+    a.comentarios = QStringLiteral("Proceso Iniciado...");
+    actividades << a;
+    avance.ActividadAgregada(a);
+    return static_cast<int>(actividades.size()) - 1;
+}
+
+void TCorridaRestauracion::CambiarActividad(int indice, const QString& status, const QString& comentarios) {
+    TActividad& a = actividades[indice];
+    if (!status.isEmpty())
+        a.status = status;
+    if (!comentarios.isEmpty())
+        a.comentarios = comentarios;
+    avance.ActividadCambiada(indice, a);
+}
+
+void TCorridaRestauracion::RegistrarError(const QString& clase, const QString& mensaje) {
+    if (!Registrada())
+        return;
+    bitacora.Agregar(QStringLiteral("Exception class name = ") + clase + QStringLiteral(" -- ") + mensaje);
+    bitacora.Guardar();
+}
+
+bool CopiarTabla(TCorridaRestauracion& corrida, const TTablaCopia& t) {
+    if (corrida.Registrada() && !t.marcador.isEmpty())
+        corrida.bitacora.Agregar(t.marcador);
+    // Read before anything is deleted: a source that cannot be read leaves the table as it was.
+    const TTablaFuente origen = corrida.fuente.Consultar(t.TablaFuente(), t.orden, t.filtro);
+    const int n = origen.Cantidad();
+
+    Transaction tx(corrida.cnn);
+    if (t.borrar)
+        exec(corrida.cnn, t.condicionBorrado.isEmpty()
+                              ? QString("DELETE FROM " + t.tabla)
+                              : QString("DELETE FROM " + t.tabla + " WHERE " + t.condicionBorrado));
+    if (t.antes)
+        t.antes(corrida);
+
+    QString sql;
+    std::vector<QMetaType> tipos;
+    bool copiaId = false;
+    if (!t.escribirFila) {
+        const QSqlRecord destino = copiaRegistroDestino(corrida.cnn, t.tabla);
+        QStringList nombres, marcas;
+        for (size_t i = 0; i < t.columnas.size(); ++i) {
+            const QString& c = t.columnas[i].destino;
+            nombres << c;
+            marcas << QStringLiteral(":c%1").arg(i);
+            const int pos = destino.indexOf(c);
+            tipos.push_back(pos >= 0 ? destino.field(pos).metaType() : QMetaType());
+            copiaId = copiaId || c.compare(QLatin1String("Id"), Qt::CaseInsensitive) == 0;
+        }
+        // Table and column names come from the group's specification, fixed in code.
+        sql = "INSERT INTO " + t.tabla + " (" + nombres.join(QStringLiteral(", ")) + ") VALUES (" +
+              marcas.join(QStringLiteral(", ")) + ')';
+    }
+
+    const int actividad = corrida.AgregarActividad(t.proceso, n);
+    int errores = 0;
+    // No previous Id yet: a first row with Id 0 is copied too.
+    bool hayAnterior = false;
+    qint64 anterior = 0;
+    for (int r = 0; r < n; ++r) {
+        const TFilaFuente fila(origen, r);
+        bool saltar = false;
+        if (t.saltarIdRepetido) {
+            try {
+                const qint64 id = fila.Entero(QStringLiteral("Id"));
+                saltar = hayAnterior && anterior == id;
+                hayAnterior = true;
+                anterior = id;
+                if (saltar) {
+                    const QString aviso =
+                        QStringLiteral("Registro omitido de %1: Id %2 repetido").arg(t.tabla).arg(id);
+                    if (corrida.Registrada()) {
+                        corrida.bitacora.Agregar(aviso);
+                        corrida.bitacora.Guardar();
+                    } else {
+                        platform::logWarning(QStringLiteral("Restauración"), aviso);
+                    }
+                }
+            } catch (const std::exception&) {
+                // An Id that is no number cannot repeat the previous one; the row's copy decides.
+                hayAnterior = false;
+            }
+        }
+        if (!saltar) {
+            corrida.CambiarActividad(actividad, TextoAvance(r + 1, n));
+            try {
+                Transaction guarda(corrida.cnn); // a savepoint: a failed row is undone alone
+                if (t.escribirFila) {
+                    t.escribirFila(corrida, fila);
+                } else {
+                    Params p;
+                    for (size_t i = 0; i < t.columnas.size(); ++i) {
+                        const TColumnaCopia& c = t.columnas[i];
+                        const QVariant v = c.valor ? c.valor(corrida, fila)
+                                                   : fila.Valor(c.origen.isEmpty() ? c.destino : c.origen);
+                        p.insert(QStringLiteral("c%1").arg(i),
+                                 tipos[i].isValid() ? copiaConvertir(v, tipos[i], c.destino) : v);
+                    }
+                    execCount(corrida.cnn, sql, p);
+                }
+                guarda.commit();
+            } catch (const std::exception& e) {
+                ++errores;
+                corrida.RegistrarError(copiaClaseError(e), copiaMensaje(e));
+            }
+        }
+        corrida.avance.ProcesarEventos();
+        if (corrida.CancelarProceso) {
+            // What was copied of this table stays, as the user was told; its counter does not move.
+            if (copiaId) {
+                const QString resync = corrida.cnn.dialect().resyncAutoId(t.tabla, QStringLiteral("Id"));
+                if (!resync.isEmpty())
+                    exec(corrida.cnn, resync);
+            }
+            tx.commit();
+            corrida.CambiarActividad(actividad, {}, QString::fromUtf8(kTextoCancelado));
+            return false;
+        }
+    }
+    if (copiaId) {
+        const QString resync = corrida.cnn.dialect().resyncAutoId(t.tabla, QStringLiteral("Id"));
+        if (!resync.isEmpty())
+            exec(corrida.cnn, resync);
+    }
+    if (t.contador.Hay() && n > 0)
+        copiaFijarContador(corrida, t.contador, TFilaFuente(origen, n - 1));
+    tx.commit();
+    corrida.CambiarActividad(actividad, {}, TextoTerminado(errores));
+    corrida.AvanzarMedidor();
+    if (corrida.Registrada())
+        corrida.bitacora.Guardar();
+    return true;
+}

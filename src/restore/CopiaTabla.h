@@ -1,0 +1,155 @@
+#pragma once
+
+// The table copy every restore group is made of.
+//
+// How a group plugs in: a group is one function `std::vector<TTablaCopia> Tablas<Grupo>(TTipoFuente)`
+// declared in GruposRestauracion.h and defined in its own Grupo<Nombre>.cpp. It returns, in run
+// order, the specification of each table it replaces for that kind of source (an empty list: the
+// group copies nothing from it). The run (Restauracion.h) checks every source table, lookup table
+// and counter row the specifications name before it deletes anything, backs the main database
+// up, and then hands each specification to CopiarTabla:
+//   - the target table is emptied (`borrar`, `condicionBorrado`) and refilled in ONE transaction;
+//   - each source row is inserted under a savepoint of its own: a row that fails is undone alone,
+//     counted and, for a version-6 or version-7 source, written to the run's log;
+//   - after each row the window gets to process its events; when the user has cancelled, the rows
+//     copied so far are committed and the group returns at once (CopiarTabla gives false);
+//   - at the end the counter is set (only when the source had rows), the table committed, the
+//     activity row closed and the gauge advanced one step.
+// Columns are copied by name (`Col("Nombre")`), renamed (`Col("Correo", "Email")`), set to a
+// constant (`Constante`) or computed from the source row (`Calculada`, which may use the run's
+// source for a lookup through an index built in `antes`). Values are converted to the target
+// column's type here; a group converts nothing itself.
+
+#include "platform/db/Sql.h"
+#include "restore/BitacoraRestauracion.h"
+#include "restore/FuenteRestauracion.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// Which program made the source database.
+enum class TTipoFuente {
+    Version6, // version 6 (schema 6.4 or 6.5): logged variant
+    Pelmora,  // the sibling auto-parts edition: silent variant, tables of other names
+    Version7, // version 7: only the general group copies anything
+};
+
+// One row of the activity list, as the window shows it.
+struct TActividad {
+    QString proceso;
+    QString fechaHora;
+    QString status;
+    QString comentarios;
+};
+
+// What the run tells its window. Every method has an empty default, so a test overrides only
+// what it watches.
+class TAvanceRestauracion {
+public:
+    virtual ~TAvanceRestauracion() = default;
+    virtual void ActividadAgregada(const TActividad&) {}
+    virtual void ActividadCambiada(int /*indice*/, const TActividad&) {}
+    virtual void MedidorCambiado(int /*posicion*/, int /*maximo*/) {}
+    // After every row: repaint and let the user press "Cancelar".
+    virtual void ProcesarEventos() {}
+};
+
+class TCorridaRestauracion;
+
+// A target column and where its value comes from.
+struct TColumnaCopia {
+    QString destino;
+    QString origen; // source column; empty: the same name as the target's
+    // Instead of a source column: a constant, a conversion or a lookup. May throw: the row fails.
+    std::function<QVariant(TCorridaRestauracion&, const TFilaFuente&)> valor;
+};
+
+TColumnaCopia Col(const QString& destino, const QString& origen = {});
+TColumnaCopia Constante(const QString& destino, const QVariant& valor);
+TColumnaCopia Calculada(const QString& destino,
+                        std::function<QVariant(TCorridaRestauracion&, const TFilaFuente&)> valor);
+// Columns copied from same-named source columns, in order.
+std::vector<TColumnaCopia> Columnas(const QStringList& nombres);
+
+// The document counter set after a table.
+struct TContadorCopia {
+    int fila = 0;    // Id of the row of Tbl_app_Consecutivos2, or
+    QString columna; // column of the single row of Tbl_app_Consecutivos (a name fixed in code)
+    // The value, from the last row of the source result; default: its Id + 1.
+    std::function<qint64(TCorridaRestauracion&, const TFilaFuente& ultima)> valor;
+
+    bool Hay() const { return fila > 0 || !columna.isEmpty(); }
+};
+
+TContadorCopia ContadorFila(int id);
+TContadorCopia ContadorColumna(const QString& columna);
+
+// The specification of one table of a group.
+struct TTablaCopia {
+    QString tabla;                        // target table (a name fixed in code)
+    QString fuente;                       // source table; empty: the same name as the target's
+    QString marcador;                     // log line before the table (logged variant), "--------…"
+    QString proceso;                      // caption of its activity row
+    QString orden = QStringLiteral("Id"); // source order column; empty: the file's order
+    // Source rows read; empty: all.
+    std::function<bool(const TFilaFuente&)> filtro;
+    bool borrar = true;       // empty the target first
+    QString condicionBorrado; // WHERE of the delete, fixed in code ("Id <> 1"); empty: every row
+    std::vector<TColumnaCopia> columnas;
+    bool saltarIdRepetido = false; // rows whose Id repeats the previous row's are left out
+    TContadorCopia contador;
+    // Writes one row instead of inserting `columnas` (the settings are updated by Id).
+    std::function<void(TCorridaRestauracion&, const TFilaFuente&)> escribirFila;
+    // Runs once before the rows, inside the table's transaction (e.g. builds a lookup index).
+    std::function<void(TCorridaRestauracion&)> antes;
+    // Further source tables the rows look up, checked before the run like `fuente`.
+    QStringList tablasConsultadas;
+
+    QString TablaFuente() const { return fuente.isEmpty() ? tabla : fuente; }
+};
+
+// The state of one restore run that every table shares.
+class TCorridaRestauracion {
+public:
+    TCorridaRestauracion(platform::db::Connection& cnn, const TFuenteRestauracion& fuente, TTipoFuente tipo,
+                         TAvanceRestauracion& avance, TBitacoraRestauracion& bitacora)
+        : cnn(cnn), fuente(fuente), tipo(tipo), avance(avance), bitacora(bitacora) {}
+
+    platform::db::Connection& cnn; // the company's main database
+    const TFuenteRestauracion& fuente;
+    TTipoFuente tipo;
+    TAvanceRestauracion& avance;
+    TBitacoraRestauracion& bitacora;
+
+    // Set by "Cancelar"; tested after every row.
+    bool CancelarProceso = false;
+    QList<TActividad> actividades;
+    int posicion = 0;
+    int maximo = 0;
+    // What a group leaves for a later group of the same run (e.g. the numbers products got).
+    QHash<QString, QVariant> Compartido;
+
+    // The logged variant serves versions 6 and 7; the sibling edition's is silent.
+    bool Registrada() const { return tipo != TTipoFuente::Pelmora; }
+    void AvanzarMedidor();
+    int AgregarActividad(const QString& proceso, int filas);
+    void CambiarActividad(int indice, const QString& status, const QString& comentarios = {});
+    // A failed row: counted by the caller; logged (and the log saved) in the logged variant.
+    void RegistrarError(const QString& clase, const QString& mensaje);
+};
+
+// Copies one table as its specification says. Gives false when the user cancelled during it
+// (the rows copied so far are committed; the group must return at once). A failure outside a
+// row (the delete, the source, the counter) rolls the table back and throws.
+bool CopiarTabla(TCorridaRestauracion& corrida, const TTablaCopia& tabla);
+
+// The status texts of an activity row.
+QString TextoAvance(int fila, int filas);
+QString TextoTerminado(int errores);
+extern const char* const kTextoCancelado;

@@ -1,0 +1,6 @@
+#include "restore/GruposRestauracion.h"
+
+// Not brought over yet: the group copies nothing from any kind of source.
+std::vector<TTablaCopia> TablasCompras(TTipoFuente /*tipo*/) {
+    return {};
+}

@@ -1,0 +1,223 @@
+#include "RestauracionPrueba.h"
+#include "platform/db/Sql.h"
+#include "shell/Contexto.h"
+#include "shell/Respaldo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace prueba;
+using platform::db::Engine;
+
+namespace {
+
+const QStringList kVendedor{QStringLiteral("Id"), QStringLiteral("Nombre"), QStringLiteral("Sobrecomision")};
+
+TTablaCopia copiaVendedores() {
+    TTablaCopia t;
+    t.tabla = QStringLiteral("Tbl_App_Vendedores");
+    t.marcador = QStringLiteral("--------Vendedores");
+    t.proceso = QStringLiteral("Importación de vendedores");
+    t.columnas = Columnas(kVendedor);
+    t.saltarIdRepetido = true;
+    t.contador = ContadorFila(5);
+    return t;
+}
+
+} // namespace
+
+class CopiaTabla : public RestauracionPrueba {
+protected:
+    // One table copied outside a group run, logged variant.
+    bool copiar(const TTablaCopia& t, TTipoFuente tipo = TTipoFuente::Version6) {
+        abierta = AbrirFuente(fuente->archivo());
+        bitacora.Iniciar(instalacion->raiz() + QStringLiteral("bitacora.txt"));
+        run = std::make_unique<TCorridaRestauracion>(ctx->cnn, *abierta, tipo, avance, bitacora);
+        run->maximo = 1;
+        return CopiarTabla(*run, t);
+    }
+    TBitacoraRestauracion bitacora;
+    std::unique_ptr<TCorridaRestauracion> run;
+};
+
+// The source comes out of order, starts with Id 0, repeats an Id and has a row the target
+// refuses, which is its last one.
+TEST_P(CopiaTabla, CopiesInIdOrderFromIdZeroSkipsRepeatsAndCountsTheRowThatFails) {
+    sql(QStringLiteral("INSERT INTO Tbl_App_Vendedores (Id, Nombre) VALUES (40, 'Antes')"));
+    fuente->tabla(
+        QStringLiteral("Tbl_App_Vendedores"), kVendedor,
+        {{3, "Tres", 1.5}, {0, "Cero", 0}, {1, "Uno", 2}, {1, "Uno repetido", 2}, {7, "Siete", "mucha"}});
+
+    EXPECT_TRUE(copiar(copiaVendedores()));
+
+    EXPECT_EQ(columna(QStringLiteral("SELECT Nombre FROM Tbl_App_Vendedores ORDER BY Id")),
+              QStringList({"Cero", "Uno", "Tres"}));
+    EXPECT_DOUBLE_EQ(
+        valor(QStringLiteral("SELECT Sobrecomision FROM Tbl_App_Vendedores WHERE Id = 3")).toDouble(), 1.5);
+    // The failed last row still sets the counter from its Id.
+    EXPECT_EQ(consecutivo(5), 8);
+    ASSERT_EQ(avance.actividades.size(), 1);
+    EXPECT_EQ(avance.actividades[0].status, QStringLiteral("5 de 5"));
+    EXPECT_EQ(avance.actividades[0].comentarios, QStringLiteral("Terminado con 1 errores."));
+    EXPECT_EQ(avance.posicion, 1);
+    const QStringList log = bitacora.Lineas();
+    ASSERT_EQ(log.size(), 3) << log.join(u'\n').toStdString();
+    EXPECT_EQ(log[0], QStringLiteral("--------Vendedores"));
+    EXPECT_TRUE(log[1].contains(QStringLiteral("Id 1 repetido"))) << log[1].toStdString();
+    EXPECT_TRUE(log[2].startsWith(QStringLiteral("Exception class name = TErrorRestauracion -- ")))
+        << log[2].toStdString();
+    EXPECT_TRUE(QFile::exists(bitacora.Archivo()));
+}
+
+TEST_P(CopiaTabla, AnEmptySourceEmptiesTheTargetAndLeavesTheCounter) {
+    sql(QStringLiteral("INSERT INTO Tbl_App_Vendedores (Id, Nombre) VALUES (40, 'Antes')"));
+    const qint64 antes = consecutivo(5);
+    fuente->tabla(QStringLiteral("Tbl_App_Vendedores"), kVendedor);
+
+    EXPECT_TRUE(copiar(copiaVendedores(), TTipoFuente::Pelmora));
+
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Vendedores")).toInt(), 0);
+    EXPECT_EQ(consecutivo(5), antes);
+    EXPECT_EQ(avance.actividades.value(0).status, QStringLiteral("0 de 0"));
+    EXPECT_EQ(avance.actividades.value(0).comentarios, QStringLiteral("Terminado con 0 errores."));
+    // The silent variant writes no log.
+    EXPECT_TRUE(bitacora.Lineas().isEmpty());
+}
+
+QUVO_MOTORES(CopiaTabla);
+
+class CorridaRestauracion : public RestauracionPrueba {
+protected:
+    // A version-6 source with every table of the production group, one row in each.
+    void fuenteProduccion() {
+        fuente->configuracion({{12, "6.5"}});
+        fuente->vacias(static_cast<int>(TGrupo::General), static_cast<int>(TTipoFuente::Version6));
+        fuente->vacias(static_cast<int>(TGrupo::Produccion), static_cast<int>(TTipoFuente::Version6));
+        fuente->filas(QStringLiteral("Tbl_App_CategoriasMateriales"), {"Id", "Categoria"}, {{4, "Telas"}});
+        fuente->filas(QStringLiteral("Tbl_App_Materiales"), {"Id", "Nombre", "Categoria"},
+                      {{6, "Algodón", 4}});
+        fuente->filas(QStringLiteral("Tbl_App_SaldosOrdenesDeProduccion"), {"Id", "Lote"},
+                      {{5, "L5"}, {8, "L8"}});
+        fuente->filas(QStringLiteral("Tbl_App_KardexOrdenesDeProduccion"), {"Id", "Saldo", "Producto"},
+                      {{1, 5, 1}});
+    }
+    void ordenesAntes() {
+        sql(QStringLiteral("INSERT INTO Tbl_App_SaldosOrdenesDeProduccion (Id, Lote) VALUES (70, 'Vieja')"));
+        sql(QStringLiteral("INSERT INTO Tbl_App_KardexOrdenesDeProduccion (Saldo, Producto) VALUES (70, 9)"));
+    }
+};
+
+// Whatever is missing, the run stops before its first delete and changes nothing.
+TEST_P(CorridaRestauracion, AMissingPieceStopsTheRunBeforeAnythingIsDeleted) {
+    struct Caso {
+        const char* nombre;
+        std::function<void()> quitar;
+        const char* dice;
+    };
+    const Caso casos[] = {
+        {"tabla de origen", [this] { fuente->quitar(QStringLiteral("Tbl_App_KardexOrdenesDeProduccion")); },
+         "Tbl_App_KardexOrdenesDeProduccion"},
+        {"consecutivo", [this] { sql(QStringLiteral("DELETE FROM Tbl_app_Consecutivos2 WHERE Id = 13")); },
+         "consecutivo 13"},
+        {"carpeta de la bitácora", [] {}, "bitácora"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        fuenteProduccion();
+        ordenesAntes();
+        c.quitar();
+        abierta = AbrirFuente(fuente->archivo());
+        TOpcionesRestauracion o;
+        o.grupos = {TGrupo::Produccion};
+        o.carpetaBitacora = std::string(c.dice) == "bitácora"
+                                ? instalacion->raiz() + QStringLiteral("no/existe")
+                                : instalacion->raiz();
+        o.abiertas = {&ctx->cnn, &ctx->cnn2, &ctx->cnn3};
+        TRestauracion r(ctx->cnn, *abierta, o, avance);
+        try {
+            r.Ejecutar();
+            ADD_FAILURE() << "the run went on";
+        } catch (const TErrorRestauracion& e) {
+            EXPECT_TRUE(e.mensaje().contains(QString::fromUtf8(c.dice))) << e.mensaje().toStdString();
+        }
+        EXPECT_EQ(columna(QStringLiteral("SELECT Lote FROM Tbl_App_SaldosOrdenesDeProduccion")),
+                  QStringList{"Vieja"});
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_KardexOrdenesDeProduccion")).toInt(), 1);
+        EXPECT_TRUE(avance.actividades.isEmpty());
+        EXPECT_TRUE(r.Respaldo().location.isEmpty());
+        // Back as it was for the next case.
+        sql(QStringLiteral("DELETE FROM Tbl_App_SaldosOrdenesDeProduccion"));
+        sql(QStringLiteral("DELETE FROM Tbl_App_KardexOrdenesDeProduccion"));
+        sql(QStringLiteral("INSERT INTO Tbl_app_Consecutivos2 (Id, Descripcion, Consecutivo) "
+                           "SELECT 13, 'Materiales', 1 WHERE NOT EXISTS "
+                           "(SELECT 1 FROM Tbl_app_Consecutivos2 WHERE Id = 13)"));
+    }
+}
+
+// Cancelled in the production orders: the tables before them stay restored with their counters,
+// the orders keep the rows copied so far, the order lines are untouched, and the backup holds
+// the database as it was.
+TEST_P(CorridaRestauracion, CancelKeepsFinishedTablesAndTheBackup) {
+    fuenteProduccion();
+    ordenesAntes();
+    const qint64 ordenesAntesDe = consecutivoColumna(QStringLiteral("OrdenesProduccion"));
+    avance.alProcesar = [this] {
+        if (avance.actividades.last().proceso == QStringLiteral("Importación de órdenes de producción"))
+            corrida->Corrida().CancelarProceso = true;
+    };
+
+    EXPECT_EQ(restaurar(TTipoFuente::Version6, {TGrupo::Produccion}), TFinRestauracion::Cancelada);
+
+    EXPECT_EQ(columna(QStringLiteral("SELECT Categoria FROM Tbl_App_CategoriasMateriales")),
+              QStringList{"Telas"});
+    EXPECT_EQ(consecutivo(10), 5);
+    EXPECT_EQ(consecutivo(13), 7);
+    EXPECT_EQ(columna(QStringLiteral("SELECT Lote FROM Tbl_App_SaldosOrdenesDeProduccion")),
+              QStringList{"L5"});
+    EXPECT_EQ(consecutivoColumna(QStringLiteral("OrdenesProduccion")), ordenesAntesDe);
+    EXPECT_EQ(columna(QStringLiteral("SELECT Saldo FROM Tbl_App_KardexOrdenesDeProduccion")),
+              QStringList{"70"});
+    EXPECT_EQ(avance.actividades.size(), 8 + 4);
+    EXPECT_EQ(avance.actividades.last().comentarios, QString::fromUtf8(kTextoCancelado));
+    EXPECT_TRUE(QFile::exists(corrida->Bitacora().Archivo()));
+
+    const platform::db::Target respaldo = corrida->Respaldo();
+    ASSERT_FALSE(respaldo.location.isEmpty());
+    platform::db::Connection copia(QStringLiteral("respaldo_prueba"));
+    copia.open(respaldo);
+    EXPECT_EQ(
+        platform::db::scalar(copia, QStringLiteral("SELECT Lote FROM Tbl_App_SaldosOrdenesDeProduccion"))
+            .toString(),
+        QStringLiteral("Vieja"));
+}
+
+// The log could be written when the run started; when it no longer can (here its name has become a
+// folder), the run goes on and only the program's log hears of it.
+TEST_P(CorridaRestauracion, ALogThatCannotBeSavedMidRunDoesNotStopTheRun) {
+    fuenteProduccion();
+    bool tapada = false;
+    avance.alProcesar = [&] {
+        if (tapada)
+            return;
+        const QString archivo = corrida->Bitacora().Archivo();
+        tapada = QFile::remove(archivo) && QDir().mkdir(archivo);
+    };
+
+    EXPECT_EQ(restaurar(TTipoFuente::Version6, {TGrupo::Produccion}), TFinRestauracion::Terminada);
+
+    EXPECT_TRUE(tapada);
+    EXPECT_EQ(columna(QStringLiteral("SELECT Lote FROM Tbl_App_SaldosOrdenesDeProduccion ORDER BY Id")),
+              QStringList({"L5", "L8"}));
+    EXPECT_EQ(consecutivoColumna(QStringLiteral("OrdenesProduccion")), 9);
+}
+
+QUVO_MOTORES(CorridaRestauracion);
+
+// Only the last two schema versions of version 6 are restored, compared as text.
+TEST(VersionRestauracion, AcceptsOnlyTheLastTwoVersion6Schemas) {
+    const std::pair<const char*, bool> casos[] = {{"6.5", true},   {"6.4", true},   {"6.3", false},
+                                                  {"6.50", false}, {"6.5 ", false}, {"", false}};
+    for (const auto& [version, aceptada] : casos)
+        EXPECT_EQ(VersionAceptada(QString::fromLatin1(version)), aceptada) << version;
+}
