@@ -303,6 +303,10 @@ void TFrmImportarBaseQUVO::Correr(TTipoFuente tipo, const TFuenteRestauracion& f
     else
         dialogs().message(error, Icon::Error);
     Panel1->setEnabled(true);
+    if (cerrarAlTerminar_) {
+        cerrarAlTerminar_ = false;
+        reject();
+    }
 }
 
 void TFrmImportarBaseQUVO::ActividadAgregada(const TActividad& a) {
@@ -330,6 +334,7 @@ void TFrmImportarBaseQUVO::ProcesarEventos() {
 void TFrmImportarBaseQUVO::closeEvent(QCloseEvent* e) {
     // The run goes on to its end; the window closes after it.
     if (ejecutando_) {
+        cerrarAlTerminar_ = true;
         e->ignore();
         return;
     }

@@ -72,6 +72,7 @@ private:
     QString ultimoArchivo_;
     bool ejecutando_ = false;
     bool cancelar_ = false;
+    bool cerrarAlTerminar_ = false;
     TRestauracion* corrida_ = nullptr;
 };
 

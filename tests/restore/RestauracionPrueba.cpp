@@ -1,5 +1,6 @@
 #include "RestauracionPrueba.h"
 
+#include "platform/core/Clock.h"
 #include "platform/db/Sql.h"
 #include "shell/Contexto.h"
 
@@ -21,6 +22,7 @@ void RestauracionPrueba::TearDown() {
     corrida.reset();
     abierta.reset();
     fuente.reset();
+    platform::Clock::set(QDateTime());
     PruebaBase::TearDown();
 }
 
