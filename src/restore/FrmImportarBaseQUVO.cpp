@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -312,7 +311,7 @@ void TFrmImportarBaseQUVO::Correr(TTipoFuente tipo, const TFuenteRestauracion& f
     Panel1->setEnabled(true);
     if (cerrarAlTerminar_) {
         cerrarAlTerminar_ = false;
-        reject();
+        QDialog::reject();
     }
 }
 
@@ -338,12 +337,11 @@ void TFrmImportarBaseQUVO::ProcesarEventos() {
     QApplication::processEvents();
 }
 
-void TFrmImportarBaseQUVO::closeEvent(QCloseEvent* e) {
-    // The run goes on to its end; the window closes after it.
+void TFrmImportarBaseQUVO::reject() {
+    // The run goes on to its end (closing the window through its box ends here as well).
     if (ejecutando_) {
         cerrarAlTerminar_ = true;
-        e->ignore();
         return;
     }
-    QDialog::closeEvent(e);
+    QDialog::reject();
 }

@@ -55,8 +55,8 @@ public:
     QPushButton* Button2;
     QPlainTextEdit* Memo1;
 
-protected:
-    void closeEvent(QCloseEvent* e) override;
+    // Esc or the close button during a run: the window closes once the run has ended.
+    void reject() override;
 
 private:
     void Restaurar(TTipoFuente tipo);

@@ -122,10 +122,14 @@ bool EsNumeroFuente(const QVariant& v) {
 }
 
 int TTablaFuente::Columna(const QString& columna) const {
-    for (int i = 0; i < columnas.size(); ++i)
-        if (columnas[i].compare(columna, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    if (indexadas_ != columnas.size()) {
+        posiciones_.clear();
+        // Backwards, so a repeated name ends on its first column.
+        for (qsizetype i = columnas.size() - 1; i >= 0; --i)
+            posiciones_.insert(columnas[i].toCaseFolded(), static_cast<int>(i));
+        indexadas_ = columnas.size();
+    }
+    return posiciones_.value(columna.toCaseFolded(), -1);
 }
 
 QVariant TFilaFuente::Valor(const QString& columna) const {

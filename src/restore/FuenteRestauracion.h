@@ -38,6 +38,11 @@ public:
     // Position of a column, -1 when the table has none of that name (any case).
     int Columna(const QString& columna) const;
     int Cantidad() const { return static_cast<int>(filas.size()); }
+
+private:
+    // Names folded to positions, made on first use: a copy asks for every column of every row.
+    mutable QHash<QString, int> posiciones_;
+    mutable qsizetype indexadas_ = -1;
 };
 
 // One row of a source table. Reading a column the table lacks throws TErrorRestauracion, which

@@ -192,3 +192,11 @@ TEST_P(CorridaRestauracion, CancelKeepsFinishedTablesAndTheBackup) {
 }
 
 QUVO_MOTORES(CorridaRestauracion);
+
+// Only the last two schema versions of version 6 are restored, compared as text.
+TEST(VersionRestauracion, AcceptsOnlyTheLastTwoVersion6Schemas) {
+    const std::pair<const char*, bool> casos[] = {{"6.5", true},   {"6.4", true},   {"6.3", false},
+                                                  {"6.50", false}, {"6.5 ", false}, {"", false}};
+    for (const auto& [version, aceptada] : casos)
+        EXPECT_EQ(VersionAceptada(QString::fromLatin1(version)), aceptada) << version;
+}

@@ -56,6 +56,15 @@ protected:
     QStringList bitacoras() const {
         return QDir(inst->raiz()).entryList({QStringLiteral("LogImportacionBaseQUVO_*.txt")}, QDir::Files);
     }
+    // The window shown with only "Usuarios" on, and a run from `archivo` confirmed twice.
+    void generalYUsuarios(QPushButton* boton, const QString& archivo) {
+        ventana().show();
+        ventana().TSUsuarios->setChecked(true);
+        dialogos.queueText(archivo);
+        dialogos.queueYes();
+        dialogos.queueYes();
+        QTest::mouseClick(boton, Qt::LeftButton);
+    }
     bool usuario4() {
         return valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Usuarios WHERE Id = 4")).toInt() == 1;
     }
@@ -185,23 +194,22 @@ TEST_P(VentanaRestauracion, NothingChangesUntilBothConfirmations) {
 }
 
 // "Cancelar" pressed while the first table runs: that table keeps what it copied, no later table
-// or group runs, and the run still ends with its log and its end message.
+// or group runs, and the run still ends with its log and its end message, then the window closes
+// as the user asked during the run.
 TEST_P(VentanaRestauracion, CancelStopsAfterTheRowInProgress) {
     TFrmImportarBaseQUVO& v = ventana();
-    v.show();
-    v.TSUsuarios->setChecked(true);
-    dialogos.queueText(fuente->archivo());
-    dialogos.queueYes();
-    dialogos.queueYes();
     // Taken by the first turn of the event loop during the run: after its first copied row.
+    // Esc first: the window stays until the run has ended.
     bool visible = false;
     QTimer::singleShot(0, v.Button2, [&] {
-        visible = v.Panel3->isVisible();
+        QTest::keyClick(&v, Qt::Key_Escape);
+        visible = v.isVisible() && v.Panel3->isVisible();
         QTest::mouseClick(v.Button2, Qt::LeftButton);
     });
-    QTest::mouseClick(v.Button1, Qt::LeftButton);
+    generalYUsuarios(v.Button1, fuente->archivo());
 
     EXPECT_TRUE(visible);
+    EXPECT_FALSE(v.isVisible());
     EXPECT_EQ(dialogos.lastMessage(), QString::fromUtf8(kVentanaTerminada));
     ASSERT_EQ(v.LstActividad->topLevelItemCount(), 1);
     EXPECT_EQ(fila(v.LstActividad, 0).value(2), QStringLiteral("1 de 2"));
@@ -219,12 +227,7 @@ TEST_P(VentanaRestauracion, AFailureOutsideARowEndsTheRunAndSaysWhy) {
     sql(QStringLiteral(
         "INSERT INTO Tbl_App_Usuarios (Id, Nombre, Usuario, Password) VALUES (2, 'Dos', 'dos', 'x')"));
     TFrmImportarBaseQUVO& v = ventana();
-    v.show();
-    v.TSUsuarios->setChecked(true);
-    dialogos.queueText(fuente->archivo());
-    dialogos.queueYes();
-    dialogos.queueYes();
-    QTest::mouseClick(v.Button1, Qt::LeftButton);
+    generalYUsuarios(v.Button1, fuente->archivo());
 
     EXPECT_TRUE(dialogos.lastMessage().contains(QStringLiteral("no tiene la columna Id")))
         << dialogos.lastMessage().toStdString();
