@@ -3,6 +3,7 @@
 #include "shell/Contexto.h"
 #include "shell/Respaldo.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -189,6 +190,26 @@ TEST_P(CorridaRestauracion, CancelKeepsFinishedTablesAndTheBackup) {
         platform::db::scalar(copia, QStringLiteral("SELECT Lote FROM Tbl_App_SaldosOrdenesDeProduccion"))
             .toString(),
         QStringLiteral("Vieja"));
+}
+
+// The log could be written when the run started; when it no longer can (here its name has become a
+// folder), the run goes on and only the program's log hears of it.
+TEST_P(CorridaRestauracion, ALogThatCannotBeSavedMidRunDoesNotStopTheRun) {
+    fuenteProduccion();
+    bool tapada = false;
+    avance.alProcesar = [&] {
+        if (tapada)
+            return;
+        const QString archivo = corrida->Bitacora().Archivo();
+        tapada = QFile::remove(archivo) && QDir().mkdir(archivo);
+    };
+
+    EXPECT_EQ(restaurar(TTipoFuente::Version6, {TGrupo::Produccion}), TFinRestauracion::Terminada);
+
+    EXPECT_TRUE(tapada);
+    EXPECT_EQ(columna(QStringLiteral("SELECT Lote FROM Tbl_App_SaldosOrdenesDeProduccion ORDER BY Id")),
+              QStringList({"L5", "L8"}));
+    EXPECT_EQ(consecutivoColumna(QStringLiteral("OrdenesProduccion")), 9);
 }
 
 QUVO_MOTORES(CorridaRestauracion);
