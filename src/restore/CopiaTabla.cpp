@@ -296,7 +296,11 @@ bool CopiarTabla(TCorridaRestauracion& corrida, const TTablaCopia& t) {
                         p.insert(QStringLiteral("c%1").arg(i),
                                  tipos[i].isValid() ? copiaConvertir(v, tipos[i], c.destino) : v);
                     }
-                    execCount(corrida.cnn, sql, p);
+                    if (t.copiada)
+                        t.copiada(corrida, fila,
+                                  insertReturningId(corrida.cnn, sql + QStringLiteral(" RETURNING Id"), p));
+                    else
+                        execCount(corrida.cnn, sql, p);
                 }
                 guarda.commit();
             } catch (const std::exception& e) {
@@ -322,6 +326,8 @@ bool CopiarTabla(TCorridaRestauracion& corrida, const TTablaCopia& t) {
         if (!resync.isEmpty())
             exec(corrida.cnn, resync);
     }
+    if (t.despues)
+        t.despues(corrida, n);
     if (t.contador.Hay() && n > 0)
         copiaFijarContador(corrida, t.contador, TFilaFuente(origen, n - 1));
     tx.commit();

@@ -108,6 +108,12 @@ struct TTablaCopia {
     std::function<void(TCorridaRestauracion&, const TFilaFuente&)> escribirFila;
     // Runs once before the rows, inside the table's transaction (e.g. builds a lookup index).
     std::function<void(TCorridaRestauracion&)> antes;
+    // After each inserted row, with the Id the target gave it (the insert then returns it): for a
+    // table copied without its Id whose rows others point at, to keep an old → new map.
+    std::function<void(TCorridaRestauracion&, const TFilaFuente&, qint64 nuevoId)> copiada;
+    // Once after the last row (not after a cancel), inside the table's transaction and before the
+    // counter, with the number of source rows: e.g. fixes the pointers of tables copied earlier.
+    std::function<void(TCorridaRestauracion&, int filas)> despues;
     // Further source tables the rows look up, checked before the run like `fuente`.
     QStringList tablasConsultadas;
 

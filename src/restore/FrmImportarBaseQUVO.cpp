@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
+#include "restore/GrupoComun.h"
 #include "restore/Restauracion.h"
 #include "shell/Contexto.h"
 
@@ -247,6 +248,12 @@ void TFrmImportarBaseQUVO::Restaurar(TTipoFuente tipo) {
             Panel1->setEnabled(true);
             return;
         }
+    }
+    // The sibling edition brings only part of the sales history: the rest stays and names other notes.
+    if (tipo == TTipoFuente::Pelmora && TSHistorialVentas->isChecked() &&
+        !dialogs().ask(AvisoHistorialVentasHermana())) {
+        Panel1->setEnabled(true);
+        return;
     }
     if (!dialogs().ask(importarTexto(kImportarPrimera)) || !dialogs().ask(importarTexto(kImportarSegunda))) {
         Panel1->setEnabled(true);
