@@ -1,5 +1,6 @@
 // Companies made from the principal company's databases, and the list the login offers.
 #include "admin/Empresas.h"
+#include "admin/ReinicioDatos.h"
 #include "platform/db/Sql.h"
 #include "shell/Contexto.h"
 #include "shell/Login.h"
@@ -135,6 +136,33 @@ TEST_P(Empresa, OptionsAndBranchesAreStored) {
     EXPECT_EQ(Empresas::Sucursales(ctx->cnn).at(0).Sucursal, QStringLiteral("Centro Histórico"));
     Empresas::BorrarSucursal(ctx->cnn, id);
     EXPECT_TRUE(Empresas::Sucursales(ctx->cnn).isEmpty());
+}
+
+// The reset's backup is of the company that is open, whose data the reset deletes.
+TEST_P(Empresa, TheResetOfAnotherCompanyBacksUpThatCompany) {
+    ASSERT_EQ(Empresas::CrearEmpresa(*ctx, QStringLiteral("Norte"), true, true).estado,
+              Empresas::TCreacion::Creada);
+    const TEmpresa norte = Empresas::Lista(ctx->cnn).at(1);
+    TLogin::AbrirBasesEmpresa(*ctx, &norte);
+    const QDateTime momento(QDate(2026, 3, 9), QTime(10, 15, 30, 250));
+    const Target respaldo = ReinicioDatos::Reiniciar(*ctx, {}, momento);
+    EXPECT_TRUE(respaldo.location.contains(GetParam() == Engine::SQLite
+                                               ? QStringLiteral("/QUVO_Tendalo_Norte_")
+                                               : QStringLiteral("quvo_tendalo_norte_res_")))
+        << respaldo.location.toStdString();
+    {
+        Connection copia(QStringLiteral("copia"));
+        copia.open(respaldo);
+        EXPECT_EQ(en(copia, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Saldos")), 1);
+    }
+    EXPECT_EQ(en(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Saldos")), 0);
+    TLogin::AbrirBasesEmpresa(*ctx, nullptr);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Saldos")).toInt(), 1);
+    if (GetParam() == Engine::PostgreSQL) {
+        Connection admin(QStringLiteral("admin"));
+        admin.open(Target::postgres(QStringLiteral("postgres")));
+        exec(admin, "DROP DATABASE IF EXISTS " + respaldo.location + " WITH (FORCE)");
+    }
 }
 
 QUVO_MOTORES(Empresa);

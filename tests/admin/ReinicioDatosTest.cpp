@@ -166,6 +166,15 @@ TEST_P(Reinicio, ABackupThatCannotBeMadeDeletesNothing) {
     EXPECT_EQ(cuenta("Tbl_App_Monedero"), 1);
 }
 
+TEST_P(Reinicio, TheWalletResetBacksUpTheOpenCompanyThenEmptiesEveryWallet) {
+    respaldo = ConfPequenas::ResetearMonederos(*ctx, momento);
+    EXPECT_EQ(cuenta("Tbl_App_Monedero"), 0);
+    EXPECT_EQ(cuenta("Tbl_App_Productos"), 1);
+    Connection copia(QStringLiteral("copia"));
+    copia.open(respaldo);
+    EXPECT_EQ(scalar(copia, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Monedero")).toInt(), 1);
+}
+
 QUVO_MOTORES(Reinicio);
 
 } // namespace

@@ -11,6 +11,8 @@
 #include "admin/RegistrarAdmin.h"
 #include "admin/ReinicioDatos.h"
 #include "platform/core/Clock.h"
+#include "shell/FrmLogin.h"
+#include "shell/Login.h"
 #include "shell/RejillaCatalogo.h"
 #include "support/Principal.h"
 #include "support/SmtpFalso.h"
@@ -18,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -78,10 +81,15 @@ TEST_P(VentanasConfPequenas, TheExchangeRateIsStoredOnlyWhenItIsANumber) {
 
 TEST_P(VentanasConfPequenas, WalletSwitchAndSettings) {
     p->MonAct = 1;
+    sql(QStringLiteral(
+        "INSERT INTO Tbl_App_Monedero (CodigoMonedero, Cantidad) VALUES ('M1', 1250.5), ('M2', 0)"));
     mostrarActiva();
     ejecutar("AcMonedero");
     auto* v = p->findChild<TFrmMonederoElectronico*>();
     ASSERT_TRUE(v);
+    // Only the wallets holding money count.
+    EXPECT_EQ(v->Label7->text(), QStringLiteral("$1,250.50"));
+    EXPECT_EQ(v->Label9->text(), QStringLiteral("1"));
     clic(v->TSActivado);
     EXPECT_FALSE(v->PanelConfiguracion->isEnabled());
     EXPECT_EQ(conf(84), QStringLiteral("0"));
@@ -163,6 +171,23 @@ TEST_P(VentanasConfPequenas, ACompanyIsCreatedFromTheWindowAndThePrincipalOneIsP
     clic(FrmMultiEmpresa->AcBorrarEmpresa);
     EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("La empresa principal no se puede borrar, gracias!"));
     FrmMultiEmpresa->hide();
+
+    // The login offers the new company and opens it on its own, trimmed databases.
+    sql(QStringLiteral("INSERT INTO Tbl_App_Productos (Id, Nombre) VALUES (1, 'Arroz')"));
+    TFrmLogin login(*p);
+    login.show();
+    login.CmbEmpresas->setFocus();
+    QTest::keyClick(login.CmbEmpresas, Qt::Key_Down);
+    ASSERT_EQ(login.CmbEmpresas->currentText(), QStringLiteral("Norte"));
+    teclear(login.Edit1, QStringLiteral("admin"));
+    tecla(login.Edit1, Qt::Key_Return);
+    teclear(login.Edit2, QStringLiteral("admin"));
+    dialogos.queueNo(); // no copy of the products now, though the company asks for it
+    tecla(login.Edit2, Qt::Key_Return);
+    ASSERT_EQ(login.result(), QDialog::Accepted) << dialogos.shown.join(u'|').toStdString();
+    EXPECT_EQ(p->cnn.target(), p->destinoBase(QStringLiteral("QUVO_Tendalo_Norte.db")));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Productos")).toInt(), 0);
+    TLogin::AbrirBasesEmpresa(*p, nullptr);
 }
 
 TEST_P(VentanasConfPequenas, MassMailFromTheWindow) {
