@@ -54,96 +54,17 @@ protected:
     int en(Connection& c, const QString& sql) { return scalar(c, sql).toInt(); }
 };
 
-// The new company is listed, and the login opens it on its own, trimmed databases.
-TEST_P(Empresa, ANewCompanyHasSettingsAndUsersButNoDocumentsNorCatalogues) {
-    const auto r = Empresas::CrearEmpresa(*ctx, QStringLiteral("Norte"), false, false);
-    ASSERT_EQ(r.estado, Empresas::TCreacion::Creada) << r.detalle.toStdString();
-    EXPECT_EQ(empresas(), (QStringList{QStringLiteral("Principal/QUVO_Tendalo.db"),
-                                       QStringLiteral("Norte/QUVO_Tendalo_Norte.db")}));
-
-    const TEmpresa norte = Empresas::Lista(ctx->cnn).at(1);
-    TLogin::AbrirBasesEmpresa(*ctx, &norte);
-    EXPECT_EQ(en(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Productos")), 0);
-    EXPECT_EQ(en(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Saldos")), 0);
-    EXPECT_EQ(en(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Clientes WHERE Id <> 0")), 0);
-    EXPECT_EQ(en(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Usuarios")), 2);
-    EXPECT_EQ(en(ctx->cnn, QStringLiteral("SELECT Notas + Productos FROM Tbl_App_Consecutivos")), 2);
-    EXPECT_GT(en(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Configuracion")), 0);
-    EXPECT_EQ(en(ctx->CnnCom, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Avisos WHERE Tipo <> 800")), 0);
-    EXPECT_EQ(text(scalar(ctx->CnnCom, QStringLiteral("SELECT Status FROM Tbl_App_Avisos WHERE Tipo = 800"))),
-              QStringLiteral("Sin Leer"));
-    TLogin::AbrirBasesEmpresa(*ctx, nullptr);
-    // The principal company keeps everything.
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Saldos")).toInt(), 1);
-}
-
-TEST_P(Empresa, CopyingBothKeepsDocumentsAndCataloguesWithStockAtZero) {
-    ASSERT_EQ(Empresas::CrearEmpresa(*ctx, QStringLiteral("Norte"), true, true).estado,
-              Empresas::TCreacion::Creada);
-    Connection c(QStringLiteral("norte"));
-    c.open(ctx->destinoBase(QStringLiteral("QUVO_Tendalo_Norte.db")));
-    EXPECT_EQ(en(c, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Saldos")), 1);
-    EXPECT_EQ(en(c, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Clientes WHERE Id = 1")), 1);
-    EXPECT_EQ(en(c, QStringLiteral("SELECT Existencia FROM Tbl_App_Productos WHERE Id = 1")), 0);
-    EXPECT_EQ(en(c, QStringLiteral("SELECT Notas FROM Tbl_App_Consecutivos")), 8);
-}
-
-// A name refused, or taken by an entry or by databases a deleted company left, writes nothing.
-TEST_P(Empresa, RefusedNamesWriteNothing) {
-    ASSERT_EQ(Empresas::CrearEmpresa(*ctx, QStringLiteral("Vieja"), true, true).estado,
-              Empresas::TCreacion::Creada);
-    const int vieja = Empresas::Lista(ctx->cnn).at(1).Id;
-    ASSERT_TRUE(Empresas::BorrarEmpresa(ctx->cnn, vieja));
-    EXPECT_FALSE(Empresas::BorrarEmpresa(ctx->cnn, 1));
-    EXPECT_FALSE(Empresas::GuardarOpciones(ctx->cnn, 1, true, true));
-
-    using E = Empresas::TCreacion;
-    const struct {
-        const char* nombre;
-        E estado;
-    } casos[] = {{"", E::NombreVacio},
-                 {"x'); DELETE FROM Tbl_App_Empresas; --", E::NombreInvalido},
-                 {"principal", E::YaExiste},
-                 {"Vieja", E::YaExiste}};
-    for (const auto& c : casos)
-        EXPECT_EQ(Empresas::CrearEmpresa(*ctx, QString::fromUtf8(c.nombre), false, false).estado, c.estado)
-            << c.nombre;
-    EXPECT_EQ(empresas(), QStringList{QStringLiteral("Principal/QUVO_Tendalo.db")});
-}
-
-// A database that cannot be copied leaves neither an entry nor the copies made before it.
-TEST_P(Empresa, ACopyFailureLeavesNothing) {
-    ctx->CnnAne.close();
-    instalacion->borrarBase(QStringLiteral("QUVO_Ane_Tendalo"));
-    const auto r = Empresas::CrearEmpresa(*ctx, QStringLiteral("Norte"), false, false);
-    EXPECT_EQ(r.estado, Empresas::TCreacion::FalloCopia);
-    EXPECT_EQ(empresas(), QStringList{QStringLiteral("Principal/QUVO_Tendalo.db")});
-    Connection c(QStringLiteral("norte"));
-    EXPECT_THROW(c.open(ctx->destinoBase(QStringLiteral("QUVO_Tendalo_Norte.db"))), DbError);
-    EXPECT_THROW(c.open(ctx->destinoBase(QStringLiteral("QUVO_Com_Tendalo_Norte.db"))), DbError);
-}
-
-TEST_P(Empresa, OptionsAndBranchesAreStored) {
-    ASSERT_EQ(Empresas::CrearEmpresa(*ctx, QStringLiteral("Norte"), false, false).estado,
-              Empresas::TCreacion::Creada);
-    const int norte = Empresas::Lista(ctx->cnn).at(1).Id;
-    EXPECT_TRUE(Empresas::GuardarOpciones(ctx->cnn, norte, true, false));
-    EXPECT_TRUE(Empresas::Lista(ctx->cnn).at(1).Sincronizar);
-
-    const int id = Empresas::GuardarSucursal(ctx->cnn, 0, QStringLiteral("Centro"));
-    Empresas::GuardarSucursal(ctx->cnn, id, QStringLiteral("Centro Histórico"));
-    ASSERT_EQ(Empresas::Sucursales(ctx->cnn).size(), 1);
-    EXPECT_EQ(Empresas::Sucursales(ctx->cnn).at(0).Sucursal, QStringLiteral("Centro Histórico"));
-    Empresas::BorrarSucursal(ctx->cnn, id);
-    EXPECT_TRUE(Empresas::Sucursales(ctx->cnn).isEmpty());
-}
-
-// The reset's backup is of the company that is open, whose data the reset deletes.
-TEST_P(Empresa, TheResetOfAnotherCompanyBacksUpThatCompany) {
+// The reset's backup is then of that company, whose data the reset deletes.
+TEST_P(Empresa, CopyingBothKeepsDocumentsAndCataloguesWithStockAtZeroAndItsResetBacksItUp) {
     ASSERT_EQ(Empresas::CrearEmpresa(*ctx, QStringLiteral("Norte"), true, true).estado,
               Empresas::TCreacion::Creada);
     const TEmpresa norte = Empresas::Lista(ctx->cnn).at(1);
     TLogin::AbrirBasesEmpresa(*ctx, &norte);
+    EXPECT_EQ(en(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Saldos")), 1);
+    EXPECT_EQ(en(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Clientes WHERE Id = 1")), 1);
+    EXPECT_EQ(en(ctx->cnn, QStringLiteral("SELECT Existencia FROM Tbl_App_Productos WHERE Id = 1")), 0);
+    EXPECT_EQ(en(ctx->cnn, QStringLiteral("SELECT Notas FROM Tbl_App_Consecutivos")), 8);
+
     const QDateTime momento(QDate(2026, 3, 9), QTime(10, 15, 30, 250));
     const Target respaldo = ReinicioDatos::Reiniciar(*ctx, {}, momento);
     EXPECT_TRUE(respaldo.location.contains(GetParam() == Engine::SQLite
@@ -163,6 +84,64 @@ TEST_P(Empresa, TheResetOfAnotherCompanyBacksUpThatCompany) {
         admin.open(Target::postgres(QStringLiteral("postgres")));
         exec(admin, "DROP DATABASE IF EXISTS " + respaldo.location + " WITH (FORCE)");
     }
+}
+
+// A name refused, or taken by an entry or by databases a deleted company left, writes nothing.
+TEST_P(Empresa, RefusedNamesWriteNothing) {
+    sql(QStringLiteral(
+        "INSERT INTO Tbl_App_Empresas (Empresa, BaseDeDatos) VALUES ('Vieja', 'QUVO_Tendalo_Vieja.db')"));
+    const int vieja = Empresas::Lista(ctx->cnn).at(1).Id;
+    ASSERT_TRUE(Empresas::BorrarEmpresa(ctx->cnn, vieja));
+    // What a deleted company leaves behind: one of its databases is enough to refuse the name.
+    if (GetParam() == Engine::SQLite) {
+        QFile f(instalacion->raiz() + QStringLiteral("Compartido/QUVO_Ane_Tendalo_Vieja.db"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    } else {
+        Connection admin(QStringLiteral("admin"));
+        admin.open(Target::postgres(QStringLiteral("postgres")));
+        exec(admin, "CREATE DATABASE " + instalacion->prefijo() + QStringLiteral("quvo_ane_tendalo_vieja"));
+    }
+    EXPECT_FALSE(Empresas::BorrarEmpresa(ctx->cnn, 1));
+    EXPECT_FALSE(Empresas::GuardarOpciones(ctx->cnn, 1, true, true));
+
+    using E = Empresas::TCreacion;
+    const struct {
+        const char* nombre;
+        E estado;
+    } casos[] = {{"", E::NombreVacio},
+                 {"x'); DELETE FROM Tbl_App_Empresas; --", E::NombreInvalido},
+                 {"principal", E::YaExiste},
+                 {"Vieja", E::YaExiste}};
+    for (const auto& c : casos)
+        EXPECT_EQ(Empresas::CrearEmpresa(*ctx, QString::fromUtf8(c.nombre), false, false).estado, c.estado)
+            << c.nombre;
+    EXPECT_EQ(empresas(), QStringList{QStringLiteral("Principal/QUVO_Tendalo.db")});
+}
+
+// A database that cannot be copied leaves neither an entry nor the copies made before it.
+TEST_P(Empresa, ACopyFailureLeavesNothing) {
+    ctx->CnnCom.close();
+    instalacion->borrarBase(QStringLiteral("QUVO_Com_Tendalo"));
+    const auto r = Empresas::CrearEmpresa(*ctx, QStringLiteral("Norte"), false, false);
+    EXPECT_EQ(r.estado, Empresas::TCreacion::FalloCopia);
+    EXPECT_EQ(empresas(), QStringList{QStringLiteral("Principal/QUVO_Tendalo.db")});
+    Connection c(QStringLiteral("norte"));
+    EXPECT_THROW(c.open(ctx->destinoBase(QStringLiteral("QUVO_Tendalo_Norte.db"))), DbError);
+}
+
+TEST_P(Empresa, OptionsAndBranchesAreStored) {
+    sql(QStringLiteral(
+        "INSERT INTO Tbl_App_Empresas (Empresa, BaseDeDatos) VALUES ('Norte', 'QUVO_Tendalo_Norte.db')"));
+    const int norte = Empresas::Lista(ctx->cnn).at(1).Id;
+    EXPECT_TRUE(Empresas::GuardarOpciones(ctx->cnn, norte, true, false));
+    EXPECT_TRUE(Empresas::Lista(ctx->cnn).at(1).Sincronizar);
+
+    const int id = Empresas::GuardarSucursal(ctx->cnn, 0, QStringLiteral("Centro"));
+    Empresas::GuardarSucursal(ctx->cnn, id, QStringLiteral("Centro Histórico"));
+    ASSERT_EQ(Empresas::Sucursales(ctx->cnn).size(), 1);
+    EXPECT_EQ(Empresas::Sucursales(ctx->cnn).at(0).Sucursal, QStringLiteral("Centro Histórico"));
+    Empresas::BorrarSucursal(ctx->cnn, id);
+    EXPECT_TRUE(Empresas::Sucursales(ctx->cnn).isEmpty());
 }
 
 QUVO_MOTORES(Empresa);

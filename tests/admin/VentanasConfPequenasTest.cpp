@@ -149,6 +149,13 @@ TEST_P(VentanasConfPequenas, ResetBoxesFollowTheirParentAndTheResetRuns) {
 }
 
 TEST_P(VentanasConfPequenas, ACompanyIsCreatedFromTheWindowAndThePrincipalOneIsProtected) {
+    sql(QStringLiteral("INSERT INTO Tbl_App_Productos (Id, Nombre) VALUES (1, 'Arroz')"));
+    sql(QStringLiteral("INSERT INTO Tbl_App_Clientes (Id, Nombre) VALUES (1, 'Rosa')"));
+    sql(QStringLiteral("INSERT INTO Tbl_App_Saldos (Id) VALUES (7)"));
+    sql(QStringLiteral("UPDATE Tbl_App_Consecutivos SET Notas = 8, Productos = 2"));
+    for (int tipo : {800, 1})
+        exec(p->CnnCom, QStringLiteral("INSERT INTO Tbl_App_Avisos (Tipo, Status) VALUES (:t, 'Leido')"),
+             {{QStringLiteral("t"), tipo}});
     FrmMultiEmpresa->show();
     FrmMultiEmpresa->Leer();
     EXPECT_TRUE(FrmMultiEmpresa->DBCheckBox1->isHidden());
@@ -172,8 +179,8 @@ TEST_P(VentanasConfPequenas, ACompanyIsCreatedFromTheWindowAndThePrincipalOneIsP
     EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("La empresa principal no se puede borrar, gracias!"));
     FrmMultiEmpresa->hide();
 
-    // The login offers the new company and opens it on its own, trimmed databases.
-    sql(QStringLiteral("INSERT INTO Tbl_App_Productos (Id, Nombre) VALUES (1, 'Arroz')"));
+    // The login offers the new company and opens it on its own databases: the principal's settings
+    // and users, no documents nor catalogues, its counters at 1, only the maker's notices, unread.
     TFrmLogin login(*p);
     login.show();
     login.CmbEmpresas->setFocus();
@@ -187,7 +194,20 @@ TEST_P(VentanasConfPequenas, ACompanyIsCreatedFromTheWindowAndThePrincipalOneIsP
     ASSERT_EQ(login.result(), QDialog::Accepted) << dialogos.shown.join(u'|').toStdString();
     EXPECT_EQ(p->cnn.target(), p->destinoBase(QStringLiteral("QUVO_Tendalo_Norte.db")));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Productos")).toInt(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Saldos")).toInt(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Clientes WHERE Id <> 0")).toInt(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT Notas + Productos FROM Tbl_App_Consecutivos")).toInt(), 2);
+    EXPECT_EQ(valor(QStringLiteral("SELECT Nombre FROM Tbl_App_Usuarios WHERE Id = 1")).toString(),
+              QStringLiteral("Administrador"));
+    EXPECT_GT(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Configuracion")).toInt(), 0);
+    EXPECT_EQ(
+        scalar(p->CnnCom, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Avisos WHERE Tipo <> 800")).toInt(),
+        0);
+    EXPECT_EQ(text(scalar(p->CnnCom, QStringLiteral("SELECT Status FROM Tbl_App_Avisos WHERE Tipo = 800"))),
+              QStringLiteral("Sin Leer"));
     TLogin::AbrirBasesEmpresa(*p, nullptr);
+    // The principal company keeps everything.
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Saldos")).toInt(), 1);
 }
 
 TEST_P(VentanasConfPequenas, MassMailFromTheWindow) {
