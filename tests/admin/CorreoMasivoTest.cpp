@@ -47,12 +47,13 @@ protected:
             r << QString::fromUtf8(c.para.join(','));
         return r;
     }
-    CorreoMasivo::TResultadoMasivo enviar(bool prueba = false, std::optional<int> categoria = {}) {
+    CorreoMasivo::TResultadoMasivo enviar(bool prueba = false, std::optional<int> categoria = {},
+                                          bool html = false) {
         TEnviadorSmtpMasivo smtp(*ctx);
         return CorreoMasivo::Enviar(CorreoMasivo::Cuentas(ctx->cnn, false),
                                     prueba ? destinatariosPrueba()
                                            : CorreoMasivo::Destinatarios(ctx->cnn, categoria),
-                                    {QStringLiteral("Ofertas"), QStringLiteral("Hola"), false}, prueba, smtp);
+                                    {QStringLiteral("Ofertas"), QStringLiteral("Hola"), html}, prueba, smtp);
     }
     QList<TDestinatarioMasivo> destinatariosPrueba() {
         QList<TDestinatarioMasivo> r;
@@ -85,8 +86,9 @@ TEST_P(CorreoMasivoPrueba, AccountsTakeTurnsOnTheirQuotaAndNobodyIsMailedTwice) 
     // One category only.
     for (auto& s : servidores)
         s->correos.clear();
-    EXPECT_EQ(enviar(false, 2).fin, CorreoMasivo::TFinMasivo::Enviados);
+    EXPECT_EQ(enviar(false, 2, true).fin, CorreoMasivo::TFinMasivo::Enviados);
     EXPECT_EQ(recibidos(0), QStringList{QStringLiteral("<tres@x.mx>")});
+    EXPECT_TRUE(servidores.at(0)->correos.at(0).datos.contains("Content-Type: text/html"));
 }
 
 TEST_P(CorreoMasivoPrueba, TheRunStopsWhenTheLastAccountIsUsedUp) {
