@@ -10,6 +10,8 @@ inline constexpr const char* kSitioClientes = "https://clientes.quvo.example";
 inline constexpr const char* kSitioSoporte = "https://soporte.quvo.example";
 inline constexpr const char* kCanalVideos = "https://videos.quvo.example";
 inline constexpr const char* kCorreoSoporte = "soporte@quvo.example";
+// The maker's portal page.
+inline constexpr const char* kPortal = "http://nube.quvo.example/principalMS.php";
 // The remote-support program, a file of the installation folder.
 #ifdef Q_OS_WIN
 inline constexpr const char* kProgramaSoporteRemoto = "SoporteRemoto.exe";

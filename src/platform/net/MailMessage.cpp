@@ -93,7 +93,7 @@ QByteArray MailMessage::toMime(const QDateTime& date) const {
     m += "MIME-Version: 1.0\r\n";
     m += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
     m += "--" + boundary + "\r\n";
-    m += "Content-Type: text/plain; charset=UTF-8\r\n";
+    m += html ? "Content-Type: text/html; charset=UTF-8\r\n" : "Content-Type: text/plain; charset=UTF-8\r\n";
     m += "Content-Transfer-Encoding: base64\r\n\r\n";
     QString text = body;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"))

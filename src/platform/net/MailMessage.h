@@ -20,7 +20,8 @@ struct MailMessage {
     QStringList to;
     QStringList cc;
     QString subject;
-    QString body; // line breaks become CR LF
+    QString body;      // line breaks become CR LF
+    bool html = false; // the body is HTML rather than plain text
     QList<Attachment> attachments;
 
     // Splits a box of addresses separated by ";" or "," into addresses.

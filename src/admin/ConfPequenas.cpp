@@ -1,0 +1,220 @@
+#include "admin/ConfPequenas.h"
+
+#include "admin/ModeloConfiguracion.h"
+#include "admin/ReinicioDatos.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Transaction.h"
+#include "shell/Contexto.h"
+#include "shell/Redondeo.h"
+
+#include <QLocale>
+#include <optional>
+
+using namespace platform::db;
+
+namespace ConfPequenas {
+
+namespace {
+
+std::optional<int> confPequenasEntero(const QString& texto) {
+    bool ok = false;
+    const int n = texto.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+std::optional<double> confPequenasDecimal(const QString& texto) {
+    bool ok = false;
+    const double d = QLocale::system().toDouble(texto.trimmed(), &ok);
+    if (ok)
+        return d;
+    return LeeMoneda(texto);
+}
+
+// Optional numbers of a grid row: empty is zero.
+double confPequenasNumero(const QVariantMap& v, const char* campo) {
+    const QString texto = v.value(QString::fromLatin1(campo)).toString().trimmed();
+    if (texto.isEmpty())
+        return 0;
+    const auto d = confPequenasDecimal(texto);
+    if (!d)
+        throw DbError(QStringLiteral("El valor \"%1\" no es un número válido.").arg(texto));
+    return *d;
+}
+
+} // namespace
+
+TMonedero TMonedero::DeContexto(const TContexto& ctx) {
+    return {QString::number(ctx.MonLonCod), QString::number(ctx.MonLonIde), QString::number(ctx.MonPosIde),
+            ctx.MonIde};
+}
+
+bool GuardarMonedero(TContexto& ctx, const TMonedero& m) {
+    const auto lonCod = confPequenasEntero(m.LonCod);
+    const auto lonIde = confPequenasEntero(m.LonIde);
+    const auto posIde = confPequenasEntero(m.PosIde);
+    if (!lonCod || !lonIde || !posIde)
+        return false;
+    Transaction t(ctx.cnn);
+    TModeloConfiguracion::EscribirFila(ctx.cnn, 85, QString::number(*lonCod));
+    TModeloConfiguracion::EscribirFila(ctx.cnn, 86, QString::number(*lonIde));
+    TModeloConfiguracion::EscribirFila(ctx.cnn, 87, QString::number(*posIde));
+    TModeloConfiguracion::EscribirFila(ctx.cnn, 88, m.Ide);
+    TModeloConfiguracion::EscribirFila(ctx.cnn, 89, ctx.MonFecha);
+    t.commit();
+    ctx.MonLonCod = *lonCod;
+    ctx.MonLonIde = *lonIde;
+    ctx.MonPosIde = *posIde;
+    ctx.MonIde = m.Ide;
+    return true;
+}
+
+void ActivarMonedero(TContexto& ctx, bool activo) {
+    TModeloConfiguracion::EscribirFila(ctx.cnn, 84, activo ? QStringLiteral("1") : QStringLiteral("0"));
+    ctx.MonAct = activo ? 1 : 0;
+}
+
+TEstadisticaMonedero EstadisticaMonedero(Connection& cnn) {
+    const auto f = firstValues(cnn, QStringLiteral("SELECT SUM(Cantidad) AS TotMonedero, COUNT(Id) AS Conteo "
+                                                   "FROM Tbl_App_Monedero WHERE Cantidad > 0"));
+    if (!f)
+        return {};
+    return {f->at(0).toDouble(), f->at(1).toInt()};
+}
+
+QString ConsultaFamiliasMonedero() {
+    return QStringLiteral("SELECT Id, Nombre, PorcentajeMonedero FROM Tbl_App_Familias ORDER BY Nombre");
+}
+
+bool GuardarPorcentajeFamilia(Connection& cnn, int familia, const QString& porcentaje) {
+    const auto p =
+        porcentaje.trimmed().isEmpty() ? std::optional<double>(0) : confPequenasDecimal(porcentaje);
+    if (!p)
+        return false;
+    exec(cnn, QStringLiteral("UPDATE Tbl_App_Familias SET PorcentajeMonedero = :p WHERE Id = :id"),
+         {{QStringLiteral("p"), *p}, {QStringLiteral("id"), familia}});
+    return true;
+}
+
+Target ResetearMonederos(TContexto& ctx, const QDateTime& momento) {
+    Target respaldo;
+    try {
+        respaldo = ReinicioDatos::RespaldarAbierta(ctx, momento);
+    } catch (const DbError& e) {
+        throw ReinicioDatos::TRespaldoFallido(e.message().toStdString());
+    }
+    Transaction t(ctx.cnn);
+    exec(ctx.cnn, QStringLiteral("DELETE FROM Tbl_App_Monedero"));
+    t.commit();
+    return respaldo;
+}
+
+QString TipoCambio(Connection& cnn) {
+    return text(scalar(cnn, QStringLiteral("SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 111")));
+}
+
+bool GuardarTipoCambio(TContexto& ctx, const QString& texto) {
+    const auto tipo = confPequenasDecimal(texto);
+    if (!tipo)
+        return false;
+    TModeloConfiguracion::EscribirFila(ctx.cnn, 111, texto.trimmed());
+    ctx.ConfTipoCambio = *tipo;
+    return true;
+}
+
+void ForzarMercadotecnia(TContexto& ctx, bool forzar) {
+    TModeloConfiguracion::EscribirFila(ctx.cnn, 132, forzar ? QStringLiteral("1") : QStringLiteral("0"));
+    ctx.ConfForzarMerca = forzar ? 1 : 0;
+}
+
+QString ConsultaMercadotecnia() {
+    return QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Mercadotecnia ORDER BY Id");
+}
+
+qint64 GuardarMedio(Connection& cnn, qint64 id, const QString& nombre) {
+    if (id == 0)
+        return insertReturningId(
+            cnn, QStringLiteral("INSERT INTO Tbl_App_Mercadotecnia (Nombre) VALUES (:n) RETURNING Id"),
+            {{QStringLiteral("n"), nombre}});
+    exec(cnn, QStringLiteral("UPDATE Tbl_App_Mercadotecnia SET Nombre = :n WHERE Id = :id"),
+         {{QStringLiteral("n"), nombre}, {QStringLiteral("id"), id}});
+    return id;
+}
+
+void BorrarMedio(Connection& cnn, qint64 id) {
+    exec(cnn, QStringLiteral("DELETE FROM Tbl_App_Mercadotecnia WHERE Id = :id"),
+         {{QStringLiteral("id"), id}});
+}
+
+QString ConsultaPlazos() {
+    return QStringLiteral("SELECT Id, Nombre, Meses, Intereses, Enganche FROM Tbl_App_Plazos ORDER BY Id");
+}
+
+qint64 GuardarPlazo(Connection& cnn, const QVariantMap& v) {
+    const QString meses = v.value(QStringLiteral("meses")).toString().trimmed();
+    const auto m = meses.isEmpty() ? std::optional<int>(0) : confPequenasEntero(meses);
+    if (!m)
+        throw DbError(QStringLiteral("El valor \"%1\" no es un número válido.").arg(meses));
+    const Params p{{QStringLiteral("nombre"), v.value(QStringLiteral("nombre")).toString()},
+                   {QStringLiteral("meses"), *m},
+                   {QStringLiteral("intereses"), confPequenasNumero(v, "intereses")},
+                   {QStringLiteral("enganche"), confPequenasNumero(v, "enganche")},
+                   {QStringLiteral("id"), v.value(QStringLiteral("id")).toLongLong()}};
+    if (p.value(QStringLiteral("id")).toLongLong() == 0) {
+        Params nuevo = p;
+        nuevo.remove(QStringLiteral("id"));
+        return insertReturningId(
+            cnn,
+            QStringLiteral("INSERT INTO Tbl_App_Plazos (Nombre, Meses, Intereses, Enganche) "
+                           "VALUES (:nombre, :meses, :intereses, :enganche) RETURNING Id"),
+            nuevo);
+    }
+    exec(cnn,
+         QStringLiteral("UPDATE Tbl_App_Plazos SET Nombre = :nombre, Meses = :meses, Intereses = :intereses, "
+                        "Enganche = :enganche WHERE Id = :id"),
+         p);
+    return p.value(QStringLiteral("id")).toLongLong();
+}
+
+void BorrarPlazo(Connection& cnn, qint64 id) {
+    exec(cnn, QStringLiteral("DELETE FROM Tbl_App_Plazos WHERE Id = :id"), {{QStringLiteral("id"), id}});
+}
+
+TCamposOrden LeerCamposOrden(Connection& cnn) {
+    TCamposOrden c;
+    const auto f =
+        first(cnn, QStringLiteral("SELECT * FROM Tbl_App_OrdenesDeTrabajo_Campos ORDER BY Id LIMIT 1"));
+    for (int i = 1; i <= kCamposEditables; ++i)
+        c.Campos << (f ? text(f->value(QStringLiteral("Campo%1").arg(i))) : QString());
+    if (f)
+        c.CamposAMostrar = f->value(QStringLiteral("CamposAMostrar")).toInt();
+    return c;
+}
+
+bool GuardarCamposOrden(Connection& cnn, const TCamposOrden& c) {
+    if (c.CamposAMostrar < 1 || c.CamposAMostrar > kCamposEditables || c.Campos.size() != kCamposEditables)
+        return false;
+    QStringList asignaciones{QStringLiteral("CamposAMostrar = :campos")};
+    Params p{{QStringLiteral("campos"), c.CamposAMostrar}};
+    for (int i = 1; i <= kCamposEditables; ++i) {
+        asignaciones << QStringLiteral("Campo%1 = :c%1").arg(i);
+        p.insert(QStringLiteral("c%1").arg(i), c.Campos.at(i - 1));
+    }
+    // The work orders read the first row; there is only one.
+    const QVariant id = scalar(cnn, QStringLiteral("SELECT MIN(Id) FROM Tbl_App_OrdenesDeTrabajo_Campos"));
+    Transaction t(cnn);
+    if (isNull(id)) {
+        exec(cnn, QStringLiteral("INSERT INTO Tbl_App_OrdenesDeTrabajo_Campos (CamposAMostrar) VALUES (1)"));
+        p.insert(QStringLiteral("id"),
+                 scalar(cnn, QStringLiteral("SELECT MIN(Id) FROM Tbl_App_OrdenesDeTrabajo_Campos")));
+    } else {
+        p.insert(QStringLiteral("id"), id);
+    }
+    exec(cnn,
+         "UPDATE Tbl_App_OrdenesDeTrabajo_Campos SET " + asignaciones.join(QStringLiteral(", ")) +
+             " WHERE Id = :id",
+         p);
+    t.commit();
+    return true;
+}
+
+} // namespace ConfPequenas

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+class TContexto;
+
+// The small settings and catalogues the sales screen and the work orders read: the electronic
+// wallet, the dollar's exchange rate, the marketing media, the instalment plans and the captions
+// of the work orders' extra fields. Every setting is checked whole before anything is written,
+// then written in one transaction, and only then copied into the context.
+namespace ConfPequenas {
+
+// The wallet's card layout as typed.
+struct TMonedero {
+    QString LonCod, LonIde, PosIde, Ide;
+    static TMonedero DeContexto(const TContexto& ctx);
+};
+// False (nothing written, the context untouched) when a length or position is not a whole number.
+bool GuardarMonedero(TContexto& ctx, const TMonedero& m);
+void ActivarMonedero(TContexto& ctx, bool activo);
+
+struct TEstadisticaMonedero {
+    double Total = 0; // balance of the wallets holding money
+    int Conteo = 0;   // how many they are
+};
+TEstadisticaMonedero EstadisticaMonedero(platform::db::Connection& cnn);
+// The families' wallet percentages, by name: (Id, Nombre, PorcentajeMonedero).
+QString ConsultaFamiliasMonedero();
+// False when `porcentaje` is no number.
+bool GuardarPorcentajeFamilia(platform::db::Connection& cnn, int familia, const QString& porcentaje);
+// Backs up the open company, then empties every wallet in one transaction. Throws
+// ReinicioDatos::TRespaldoFallido when the backup cannot be made (nothing deleted).
+platform::db::Target ResetearMonederos(TContexto& ctx, const QDateTime& momento);
+
+// The exchange rate as stored.
+QString TipoCambio(platform::db::Connection& cnn);
+// False (nothing written) when `texto` is not a decimal number in the regional format or plain.
+bool GuardarTipoCambio(TContexto& ctx, const QString& texto);
+
+void ForzarMercadotecnia(TContexto& ctx, bool forzar);
+
+// The grids of the marketing media and the instalment plans: fields in lower case, Id 0 for a
+// new row; the Id stored comes back.
+QString ConsultaMercadotecnia();
+qint64 GuardarMedio(platform::db::Connection& cnn, qint64 id, const QString& nombre);
+void BorrarMedio(platform::db::Connection& cnn, qint64 id);
+QString ConsultaPlazos();
+// Throws platform::db::DbError for months, interest or down payment that are no number.
+qint64 GuardarPlazo(platform::db::Connection& cnn, const QVariantMap& v);
+void BorrarPlazo(platform::db::Connection& cnn, qint64 id);
+
+// The captions of the work orders' first thirteen extra fields and how many they show (1 to 13).
+inline constexpr int kCamposEditables = 13;
+struct TCamposOrden {
+    QStringList Campos; // kCamposEditables captions
+    int CamposAMostrar = 1;
+};
+TCamposOrden LeerCamposOrden(platform::db::Connection& cnn);
+// Fields 14 to 20 are left as they are. False when the count is out of range.
+bool GuardarCamposOrden(platform::db::Connection& cnn, const TCamposOrden& c);
+
+} // namespace ConfPequenas

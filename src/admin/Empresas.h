@@ -1,0 +1,60 @@
+#pragma once
+
+#include "shell/Login.h"
+
+#include <QList>
+#include <QString>
+
+class TContexto;
+
+namespace platform::db {
+class Connection;
+}
+
+// The companies run side by side from one installation, and the branches of the open one.
+namespace Empresas {
+
+// A company name becomes part of file and database names: ASCII letters and digits only, at
+// most kLargoNombre of them.
+inline constexpr int kLargoNombre = 30;
+bool NombreValido(const QString& nombre);
+
+enum class TCreacion {
+    Creada,
+    NombreVacio,    // nothing typed
+    NombreInvalido, // something other than letters and digits
+    YaExiste,       // an entry or a database of that name is already there
+    FalloCopia,     // a database could not be copied, checked or trimmed: nothing is left
+};
+
+struct TResultadoCreacion {
+    TCreacion estado = TCreacion::Creada;
+    QString detalle; // the failure's text for FalloCopia
+};
+
+// Creates company `nombre` from the principal company's three databases: each is copied and
+// checked, the copies are trimmed of the documents (unless `copiarOperacion`) and of the
+// catalogues (unless `copiarCatalogos`, which keeps the products with their stock at 0), and
+// only then the entry is added to the list. Any failure removes what was copied.
+TResultadoCreacion CrearEmpresa(TContexto& ctx, const QString& nombre, bool copiarOperacion,
+                                bool copiarCatalogos);
+
+// The list as the companies window shows it, by Id.
+QList<TEmpresa> Lista(platform::db::Connection& cnn);
+// Deletes an entry (its databases stay); false for the principal company, Id 1.
+bool BorrarEmpresa(platform::db::Connection& cnn, int id);
+// Stores the two options of a company; false for the principal company, Id 1.
+bool GuardarOpciones(platform::db::Connection& cnn, int id, bool sincronizar, bool configuracionSeparada);
+
+struct TSucursal {
+    int Id = 0;
+    QString Sucursal;
+};
+QList<TSucursal> Sucursales(platform::db::Connection& cnn);
+// The branches grid's statement.
+QString ConsultaSucursales();
+// Id 0 appends; returns the Id stored.
+int GuardarSucursal(platform::db::Connection& cnn, int id, const QString& sucursal);
+void BorrarSucursal(platform::db::Connection& cnn, int id);
+
+} // namespace Empresas

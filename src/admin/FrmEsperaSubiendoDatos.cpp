@@ -1,0 +1,25 @@
+#include "admin/FrmEsperaSubiendoDatos.h"
+
+#include "shell/Controles.h"
+
+#include <QProgressBar>
+#include <QStyle>
+
+TFrmEsperaSubiendoDatos* FrmEsperaSubiendoDatos = nullptr;
+
+TFrmEsperaSubiendoDatos::TFrmEsperaSubiendoDatos(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName(QStringLiteral("FrmEsperaSubiendoDatos"));
+    setWindowTitle(QStringLiteral("Subiendo Datos"));
+    auto* lay = new QVBoxLayout(this);
+    Image1 = Etiqueta("Image1", {}, this);
+    Image1->setPixmap(style()->standardIcon(QStyle::SP_ArrowUp).pixmap(48, 48));
+    Image1->setAlignment(Qt::AlignCenter);
+    lay->addWidget(Image1);
+    LblStatus = TextoPlano(Etiqueta("LblStatus", QStringLiteral("status"), this));
+    lay->addWidget(LblStatus);
+    Pb = Nombrado<QProgressBar>("Pb", this);
+    Pb->setValue(0);
+    lay->addWidget(Pb);
+    setFixedSize(360, 160);
+}

@@ -1,0 +1,46 @@
+#include "admin/FrmTipoDeCambio.h"
+
+#include "admin/ConfPequenas.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/Contexto.h"
+#include "shell/Controles.h"
+#include "shell/RejillaCatalogo.h"
+
+#include <QLineEdit>
+
+TFrmTipoDeCambio* FrmTipoDeCambio = nullptr;
+
+TFrmTipoDeCambio::TFrmTipoDeCambio(TContexto& principal, QWidget* parent)
+    : QDialog(parent), principal_(principal) {
+    setObjectName(QStringLiteral("FrmTipoDeCambio"));
+    setWindowTitle(QStringLiteral("Configuración Tipo de Cambio"));
+    auto* lay = new QHBoxLayout(this);
+    lay->addWidget(Etiqueta("Label1", QStringLiteral("Tipo de Cambio:"), this));
+    TxtTipoCambio = Nombrado<QLineEdit>("TxtTipoCambio", this);
+    lay->addWidget(TxtTipoCambio);
+    AcGuardar = BotonSinDefecto("AcGuardar", QStringLiteral("Guardar"), this);
+    lay->addWidget(AcGuardar);
+    connect(AcGuardar, &QPushButton::clicked, this, &TFrmTipoDeCambio::AcGuardarExecute);
+    connect(TxtTipoCambio, &QLineEdit::returnPressed, this, &TFrmTipoDeCambio::AcGuardarExecute);
+}
+
+void TFrmTipoDeCambio::showEvent(QShowEvent* ev) {
+    QDialog::showEvent(ev);
+    FormActivate();
+}
+
+void TFrmTipoDeCambio::FormActivate() {
+    ConMensajeDeError([this] { TxtTipoCambio->setText(ConfPequenas::TipoCambio(principal_.cnn)); });
+}
+
+void TFrmTipoDeCambio::AcGuardarExecute() {
+    bool guardado = false;
+    ConMensajeDeError([&] { guardado = ConfPequenas::GuardarTipoCambio(principal_, TxtTipoCambio->text()); });
+    if (!guardado) {
+        platform::ui::dialogs().message(
+            QStringLiteral("'%1' no es un tipo de cambio válido").arg(TxtTipoCambio->text()),
+            platform::ui::Icon::Error);
+        return;
+    }
+    platform::ui::dialogs().message(QStringLiteral("Tipo de Cambio Actualizado"));
+}
