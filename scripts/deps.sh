@@ -19,6 +19,8 @@ quvo_packages=(
     libxml2-dev libxslt1-dev
     # the stamping tests' fake provider (HTTPS on loopback)
     libcpp-httplib-dev
+    # the spreadsheet imports read Excel 97-2003 workbooks; their tests write small ones
+    libfreexl-dev python3-xlwt
 )
 
 quvo_install_deps() {
