@@ -46,7 +46,7 @@ protected:
             m.insert(QStringLiteral("TxtId"), 7);
         return m;
     }
-    QString producto(qint64 id) {
+    std::string producto(qint64 id) {
         const auto r = platform::db::first(
             ctx->cnn,
             QStringLiteral("SELECT P.Nombre, P.CodigoDeBarras, P.Precio1, P.Costo, P.Existencia, F.Nombre, "
@@ -55,7 +55,7 @@ protected:
                            "WHERE P.Id = :id"),
             {{QStringLiteral("id"), id}});
         if (!r)
-            return QStringLiteral("-");
+            return "-";
         // Numbers as numbers and yes/no as 1/0, whatever the engine hands back.
         QStringList v;
         for (int i = 0; i < r->count(); ++i) {
@@ -67,7 +67,7 @@ protected:
             else
                 v << x.toString();
         }
-        return v.join(u'|');
+        return v.join(u'|').toStdString();
     }
     qint64 consecutivoFamilias() {
         return valor(QStringLiteral("SELECT Consecutivo FROM Tbl_App_Consecutivos2 WHERE Id = 1"))
@@ -105,9 +105,9 @@ TEST_P(ImportaProductos, ActualizarCambiaSoloLasColumnasElegidasYAgregaLasNuevas
         TImportaProductos(*ctx).Importar(h, mapeo(), TModoImportacion::Actualizar);
     ASSERT_TRUE(r.Completo) << r.Mensaje.toStdString();
     EXPECT_EQ(r.Agregados, 1);
-    EXPECT_EQ(producto(40), QStringLiteral("Leche entera|abc-1|22.5|12.5|8|Lácteos|7|2|30|1|XBX|1"));
+    EXPECT_EQ(producto(40), "Leche entera|abc-1|22.5|12.5|8|Lácteos|7|2|30|1|XBX|1");
     // "50%" is a name of its own, not a pattern that finds "50 y más".
-    EXPECT_EQ(producto(41), QStringLiteral("Crema ácida|ABC|31|0|0|50%|7|5|10|2|KGM|0"));
+    EXPECT_EQ(producto(41), "Crema ácida|ABC|31|0|0|50%|7|5|10|2|KGM|0");
     EXPECT_EQ(valor(QStringLiteral("SELECT Id FROM Tbl_App_Familias WHERE Nombre = '50%'")).toLongLong(),
               familia);
     EXPECT_EQ(contador(), 42);
@@ -131,10 +131,11 @@ TEST_P(ImportaProductos, BorrarTodoNumeraDespuesDeLosAnterioresYPreparaProveedor
     const TResultadoImportaExcel r = TImportaProductos(*ctx).Importar(h, m, TModoImportacion::BorrarTodo);
     ASSERT_TRUE(r.Completo) << r.Mensaje.toStdString();
     EXPECT_EQ(r.Agregados, 2);
-    EXPECT_EQ(producto(40), QStringLiteral("-"));
+    EXPECT_EQ(producto(40), "-");
     EXPECT_EQ(producto(41), QStringLiteral("Queso|Q1|50|0|0|Familia 1|%1|5|10|1|H87|1")
-                                .arg(valor(QStringLiteral("SELECT Id FROM Tbl_App_Proveedores")).toString()));
-    EXPECT_EQ(producto(500).section(u'|', 0, 0), QStringLiteral("Yogur"));
+                                .arg(valor(QStringLiteral("SELECT Id FROM Tbl_App_Proveedores")).toString())
+                                .toStdString());
+    EXPECT_EQ(producto(500).substr(0, 6), "Yogur|");
     EXPECT_EQ(nombres("Tbl_App_Proveedores"), QStringList{QStringLiteral("Proveedor 1")});
     EXPECT_EQ(nombres("Tbl_App_Familias"), QStringList{QStringLiteral("Familia 1")});
     EXPECT_EQ(contador(), 501);
@@ -150,8 +151,8 @@ TEST_P(ImportaProductos, AgregarTodoIgnoraLaColumnaIdYToleraElMismoCodigo) {
     const TResultadoImportaExcel r =
         TImportaProductos(*ctx).Importar(h, mapeo(true), TModoImportacion::AgregarTodo);
     ASSERT_TRUE(r.Completo) << r.Mensaje.toStdString();
-    EXPECT_EQ(producto(40), QStringLiteral("Leche entera|ABC-1|20|12.5|8|Lácteos|7|2|30|1|XBX|1"));
-    EXPECT_EQ(producto(60), QStringLiteral("Leche entera|ABC-1|21|0|0|Lácteos|7|5|10|4|H87|1"));
+    EXPECT_EQ(producto(40), "Leche entera|ABC-1|20|12.5|8|Lácteos|7|2|30|1|XBX|1");
+    EXPECT_EQ(producto(60), "Leche entera|ABC-1|21|0|0|Lácteos|7|5|10|4|H87|1");
     EXPECT_EQ(contador(), 61);
 }
 
@@ -170,7 +171,7 @@ TEST_P(ImportaProductos, UnaCeldaMalaDetieneTodoYNoDejaNada) {
         EXPECT_FALSE(r.Completo);
         EXPECT_EQ(r.Mensaje, QStringLiteral("Proceso interrumpido por error provocado en linea: 3\n"
                                             "La columna \"Precio\" tiene \"quince\", que no es un número."));
-        EXPECT_EQ(producto(40), QStringLiteral("Leche entera|ABC-1|20|12.5|8|Lácteos|7|2|30|1|XBX|1"));
+        EXPECT_EQ(producto(40), "Leche entera|ABC-1|20|12.5|8|Lácteos|7|2|30|1|XBX|1");
         EXPECT_EQ(nombres("Tbl_App_Familias"),
                   (QStringList{QStringLiteral("Lácteos"), QStringLiteral("50 y más")}));
         EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Productos")).toInt(), 1);
