@@ -1,6 +1,8 @@
 #include "admin/RegistrarAdmin.h"
 
 #include "admin/FrmConfiguracion.h"
+#include "admin/FrmExportaVentas.h"
+#include "admin/FrmImportar.h"
 #include "shell/FrmPrincipal.h"
 
 void RegistrarAdmin(TFrmPrincipal& p) {
@@ -8,4 +10,8 @@ void RegistrarAdmin(TFrmPrincipal& p) {
         QStringLiteral("AcConfigGeneral"),
         [&p]() -> TFrmModulo* { return new TFrmConfiguracion(p, [&p] { p.AplicarPermisos(); }); },
         &TContexto::ConfOpen);
+    p.RegistrarVentana(QStringLiteral("AcImportarDatosExcel"),
+                       [&p]() -> TFrmModulo* { return new TFrmImportar(p); });
+    p.RegistrarVentana(QStringLiteral("AcExportarVentas"),
+                       [&p]() -> TFrmModulo* { return new TFrmExportaVentas(p); });
 }

@@ -1,7 +1,7 @@
 // The customers import: the Id rules of each mode, categories, discounts and salespeople found
 // or added by name, and the counter after a run that failed.
-#include "LibroXlsPrueba.h"
 #include "admin/ImportaClientes.h"
+#include "LibroXlsPrueba.h"
 #include "platform/db/Sql.h"
 #include "shell/Contexto.h"
 #include "support/Instalacion.h"
@@ -18,23 +18,25 @@ protected:
         sql(QStringLiteral("UPDATE Tbl_App_Consecutivos2 SET Consecutivo = 5 WHERE Id IN (5, 6)"));
         sql(QStringLiteral("INSERT INTO Tbl_App_CategoriasClientes (Id, Nombre) VALUES (2, 'Mayoreo')"));
         sql(QStringLiteral("INSERT INTO Tbl_App_Vendedores (Id, Nombre) VALUES (4, 'Ana Pérez')"));
-        sql(QStringLiteral("INSERT INTO Tbl_App_Clientes (Id, Nombre, RFC, Telefono, Categoria, Descuento, Vendedor, "
-                           "TipoDePagoPlazos, Precio) VALUES (10, 'Abarrotes Luz', 'AAL010101AAA', '555-1', 2, 0, 4, "
-                           "'Mensual', 2)"));
+        sql(QStringLiteral(
+            "INSERT INTO Tbl_App_Clientes (Id, Nombre, RFC, Telefono, Categoria, Descuento, Vendedor, "
+            "TipoDePagoPlazos, Precio) VALUES (10, 'Abarrotes Luz', 'AAL010101AAA', '555-1', 2, 0, 4, "
+            "'Mensual', 2)"));
     }
     THojaXls hoja(const QList<QVariantList>& filas) {
         QList<QVariantList> todas{{QStringLiteral("Id"), QStringLiteral("Nombre"), QStringLiteral("Telefono"),
-                                   QStringLiteral("Descuento"), QStringLiteral("Vendedor"), QStringLiteral("Categoria"),
-                                   QStringLiteral("Plazos"), QStringLiteral("Precio")}};
+                                   QStringLiteral("Descuento"), QStringLiteral("Vendedor"),
+                                   QStringLiteral("Categoria"), QStringLiteral("Plazos"),
+                                   QStringLiteral("Precio")}};
         todas += filas;
         const QString ruta = dir.filePath(QStringLiteral("clientes.xls"));
         prueba::escribirLibroXls(ruta, {prueba::HojaXlsPrueba{QStringLiteral("Clientes"), todas}});
         return TLectorXls(ruta).Hoja(0);
     }
     static TMapeoImportacion mapeo(bool conCategoria = true) {
-        TMapeoImportacion m{{QStringLiteral("TxtCId"), 0},        {QStringLiteral("TxtCNombre"), 1},
-                            {QStringLiteral("TxtCTelefono"), 2},  {QStringLiteral("TxtCDescuento"), 3},
-                            {QStringLiteral("TxtCVendedor"), 4},  {QStringLiteral("TxtCTipoPagoPlazos"), 6},
+        TMapeoImportacion m{{QStringLiteral("TxtCId"), 0},       {QStringLiteral("TxtCNombre"), 1},
+                            {QStringLiteral("TxtCTelefono"), 2}, {QStringLiteral("TxtCDescuento"), 3},
+                            {QStringLiteral("TxtCVendedor"), 4}, {QStringLiteral("TxtCTipoPagoPlazos"), 6},
                             {QStringLiteral("TxtCPrecio"), 7}};
         if (conCategoria)
             m.insert(QStringLiteral("TxtCCategoria"), 5);
@@ -54,12 +56,14 @@ protected:
             QStringList v;
             for (int i = 0; i < f.size(); ++i)
                 v << (i == 4 && f.at(i).isValid() && !f.at(i).isNull() ? QString::number(f.at(i).toDouble())
-                                                                        : platform::db::text(f.at(i)));
+                                                                       : platform::db::text(f.at(i)));
             r << v.join(u'|');
         }
         return r.join(u'\n').toStdString();
     }
-    qint64 contador() { return valor(QStringLiteral("SELECT Clientes FROM Tbl_App_Consecutivos")).toLongLong(); }
+    qint64 contador() {
+        return valor(QStringLiteral("SELECT Clientes FROM Tbl_App_Consecutivos")).toLongLong();
+    }
     QTemporaryDir dir;
 };
 
@@ -72,13 +76,17 @@ TEST_P(ImportaClientes, ActualizarSigueLasReglasDelId) {
          QStringLiteral("MAYOREO"), QStringLiteral("s"), QVariant()},
         {0, QStringLiteral("Café O'Higgins"), QVariant(), 15, QVariant(), QStringLiteral(" VIP "),
          QStringLiteral("Q"), 3},
-        {77, QStringLiteral("Tortillería 50%"), QVariant(), 0, QStringLiteral("Luis"), QVariant(), QVariant(), QVariant()},
+        {77, QStringLiteral("Tortillería 50%"), QVariant(), 0, QStringLiteral("Luis"), QVariant(), QVariant(),
+         QVariant()},
     });
-    const TResultadoImportaExcel r = TImportaClientes(*ctx).Importar(h, mapeo(), TModoImportacion::Actualizar);
+    const TResultadoImportaExcel r =
+        TImportaClientes(*ctx).Importar(h, mapeo(), TModoImportacion::Actualizar);
     ASSERT_TRUE(r.Completo) << r.Mensaje.toStdString();
-    EXPECT_EQ(clientes(), std::string("10|Abarrotes La Luz|AAL010101AAA|555-2|15|Ana Pérez|Mayoreo|Mensual|2" "\n"
-              "11|Café O'Higgins|||15|| VIP |Quincenal|3" "\n"
-              "12|Tortillería 50%||||Luis|General||1"));
+    EXPECT_EQ(clientes(), std::string("10|Abarrotes La Luz|AAL010101AAA|555-2|15|Ana Pérez|Mayoreo|Mensual|2"
+                                      "\n"
+                                      "11|Café O'Higgins|||15|| VIP |Quincenal|3"
+                                      "\n"
+                                      "12|Tortillería 50%||||Luis|General||1"));
     EXPECT_EQ(valor(QStringLiteral("SELECT Id FROM Tbl_App_Descuentos WHERE Descuento = 15")).toLongLong(),
               valor(QStringLiteral("SELECT Descuento FROM Tbl_App_Clientes WHERE Id = 11")).toLongLong());
     EXPECT_EQ(valor(QStringLiteral("SELECT Nombre FROM Tbl_App_Vendedores WHERE Id = "
@@ -92,19 +100,23 @@ TEST_P(ImportaClientes, ActualizarSigueLasReglasDelId) {
 // without a category column leaves "General" alone, and the general public customer stays.
 TEST_P(ImportaClientes, AgregarYBorrarTodo) {
     const THojaXls h = hoja({
-        {10, QStringLiteral("Repetido"), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+        {10, QStringLiteral("Repetido"), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+         QVariant()},
         {40, QStringLiteral("Libre"), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
     });
     ASSERT_TRUE(TImportaClientes(*ctx).Importar(h, mapeo(false), TModoImportacion::AgregarTodo).Completo);
-    EXPECT_EQ(clientes(), std::string("10|Abarrotes Luz|AAL010101AAA|555-1||Ana Pérez|Mayoreo|Mensual|2" "\n"
-              "11|Repetido|||||General||1" "\n"
-              "40|Libre|||||General||1"));
+    EXPECT_EQ(clientes(), std::string("10|Abarrotes Luz|AAL010101AAA|555-1||Ana Pérez|Mayoreo|Mensual|2"
+                                      "\n"
+                                      "11|Repetido|||||General||1"
+                                      "\n"
+                                      "40|Libre|||||General||1"));
 
     TMapeoImportacion sinId = mapeo(false);
     sinId.remove(QStringLiteral("TxtCId"));
     ASSERT_TRUE(TImportaClientes(*ctx).Importar(h, sinId, TModoImportacion::BorrarTodo).Completo);
-    EXPECT_EQ(clientes(), std::string("41|Repetido|||||General||1" "\n"
-              "42|Libre|||||General||1"));
+    EXPECT_EQ(clientes(), std::string("41|Repetido|||||General||1"
+                                      "\n"
+                                      "42|Libre|||||General||1"));
     EXPECT_EQ(valor(QStringLiteral("SELECT Nombre FROM Tbl_App_Clientes WHERE Id = 0")).toString(),
               QStringLiteral("PUBLICO EN GENERAL"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_CategoriasClientes")).toInt(), 1);
@@ -117,11 +129,13 @@ TEST_P(ImportaClientes, UnaCeldaMalaNoDejaNadaYElContadorSeReescribe) {
     sql(QStringLiteral("UPDATE Tbl_App_Consecutivos SET Clientes = 500"));
     const std::string antes = clientes();
     const THojaXls h = hoja({
-        {QVariant(), QStringLiteral("Nuevo"), QVariant(), 5, QStringLiteral("Beto"), QVariant(), QVariant(), 2},
+        {QVariant(), QStringLiteral("Nuevo"), QVariant(), 5, QStringLiteral("Beto"), QVariant(), QVariant(),
+         2},
         {QVariant(), QStringLiteral("Malo"), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
          QStringLiteral("dos")},
     });
-    const TResultadoImportaExcel r = TImportaClientes(*ctx).Importar(h, mapeo(), TModoImportacion::BorrarTodo);
+    const TResultadoImportaExcel r =
+        TImportaClientes(*ctx).Importar(h, mapeo(), TModoImportacion::BorrarTodo);
     EXPECT_FALSE(r.Completo);
     EXPECT_EQ(r.Mensaje, QStringLiteral("Proceso interrumpido por error provocado en linea: 3\n"
                                         "La columna \"Precio\" tiene \"dos\", que no es un número entero."));
