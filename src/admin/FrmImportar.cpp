@@ -358,3 +358,11 @@ TFrmImportar::TFrmImportar(TContexto& principal) : TFrmModulo(principal) {
     l->addWidget(paginas_);
     Mostrar(true);
 }
+
+QWidget* TFrmImportar::Productos() const {
+    return productos_;
+}
+
+QWidget* TFrmImportar::Clientes() const {
+    return clientes_;
+}

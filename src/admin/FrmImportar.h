@@ -14,8 +14,9 @@ class TFrmImportar : public TFrmModulo {
 public:
     explicit TFrmImportar(TContexto& principal);
 
-    TPaginaImportar* Productos() const { return productos_; }
-    TPaginaImportar* Clientes() const { return clientes_; }
+    // The two pages, for finding their controls.
+    QWidget* Productos() const;
+    QWidget* Clientes() const;
 
 private:
     QTabWidget* paginas_;
