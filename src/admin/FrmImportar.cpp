@@ -263,6 +263,16 @@ private:
     THojaXls hoja_;
 };
 
+namespace {
+
+// A run of the import `T` on the window's context.
+template <class T> auto frmImportarCorrida(TContexto& ctx) {
+    return [&ctx](const THojaXls& h, const TMapeoImportacion& m, TModoImportacion modo,
+                  const TAvanceImportacion& a) { return T(ctx).Importar(h, m, modo, a); };
+}
+
+} // namespace
+
 TFrmImportar::TFrmImportar(TContexto& principal) : TFrmModulo(principal) {
     setObjectName(QStringLiteral("FrmImportar"));
     setWindowTitle(QStringLiteral("Importar Datos desde Excel"));
@@ -278,10 +288,7 @@ TFrmImportar::TFrmImportar(TContexto& principal) : TFrmModulo(principal) {
                QStringLiteral("Actualizar los datos existentes y agregar los registros nuevos"),
                QStringLiteral("Agregar todos como productos nuevos")};
     p.rechazo = &TImportaProductos::Rechazo;
-    p.importar = [&ctx](const THojaXls& h, const TMapeoImportacion& m, TModoImportacion modo,
-                        const TAvanceImportacion& a) {
-        return TImportaProductos(ctx).Importar(h, m, modo, a);
-    };
+    p.importar = frmImportarCorrida<TImportaProductos>(ctx);
     p.confirmaciones = {
         QStringList{
             QStringLiteral("Has seleccionado la opción de borrar todo lo existente y cargar el catálogo "
@@ -320,10 +327,7 @@ TFrmImportar::TFrmImportar(TContexto& principal) : TFrmModulo(principal) {
         QStringLiteral("Actualizar los datos existentes y agregar los registros nuevos (Búsqueda por Id)"),
         QStringLiteral("Agregar todos como clientes nuevos")};
     c.rechazo = &TImportaClientes::Rechazo;
-    c.importar = [&ctx](const THojaXls& h, const TMapeoImportacion& m, TModoImportacion modo,
-                        const TAvanceImportacion& a) {
-        return TImportaClientes(ctx).Importar(h, m, modo, a);
-    };
+    c.importar = frmImportarCorrida<TImportaClientes>(ctx);
     c.confirmaciones = {
         QStringList{
             QStringLiteral("Has seleccionado la opción de borrar todos los clientes existentes y cargar el "

@@ -1,12 +1,10 @@
 #include "admin/ImportaClientes.h"
 
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "sales/Clientes.h"
 #include "shell/Consecutivos.h"
 #include "shell/Contexto.h"
 
-#include <QLoggingCategory>
 #include <cmath>
 
 using namespace platform::db;
@@ -57,56 +55,6 @@ QString TImportaClientes::Rechazo(const TMapeoImportacion& mapeo, TModoImportaci
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcImportaClientes, "quvo.admin.importaclientes")
-
-// One sheet row's cells through the mapping, for the customers page.
-class TFilaImportaClientes {
-public:
-    TFilaImportaClientes(const THojaXls& hoja, const TMapeoImportacion& mapeo) : hoja_(hoja), mapeo_(mapeo) {}
-    void Ir(int indice, int linea) {
-        fila_ = &hoja_.Filas.at(indice);
-        linea_ = linea;
-    }
-    bool Elegida(const QString& campo) const { return mapeo_.contains(campo); }
-    QString Texto(const QString& campo) const {
-        const int c = mapeo_.value(campo, -1);
-        return c >= 0 && c < fila_->size() ? TextoCeldaXls(fila_->at(c)) : QString();
-    }
-    std::optional<double> Numero(const QString& campo, bool entero) const {
-        const int c = mapeo_.value(campo, -1);
-        bool ok = true;
-        const auto v = c >= 0 && c < fila_->size() ? NumeroCeldaXls(fila_->at(c), ok) : std::nullopt;
-        if (ok && v && entero && (std::floor(*v) != *v || std::fabs(*v) > 2147483647.0))
-            ok = false;
-        if (!ok) {
-            const QString columna = hoja_.Columnas.value(c);
-            throw TErrorCeldaImportacion{linea_, columna,
-                                         QStringLiteral("La columna \"%1\" tiene \"%2\", que %3.")
-                                             .arg(columna, Texto(campo),
-                                                  entero ? QStringLiteral("no es un número entero")
-                                                         : QStringLiteral("no es un número"))};
-        }
-        return v;
-    }
-
-private:
-    const THojaXls& hoja_;
-    const TMapeoImportacion& mapeo_;
-    const QVariantList* fila_ = nullptr;
-    int linea_ = 1;
-};
-
-void importaClientesContador(TContexto& ctx) {
-    try {
-        const qint64 alto =
-            scalar(ctx.cnn, QStringLiteral("SELECT MAX(Id) FROM Tbl_App_Clientes")).toLongLong();
-        exec(ctx.cnn, QStringLiteral("UPDATE Tbl_App_Consecutivos SET Clientes = :clientes"),
-             {{QStringLiteral("clientes"), alto + 1}});
-    } catch (const DbError& e) {
-        qCWarning(lcImportaClientes) << "customer counter not rewritten:" << e.message();
-    }
-}
-
 // The discount row of a percentage, added when the catalogue lacks it.
 qint64 importaClientesDescuento(Connection& cnn, QHash<qint64, qint64>& hallados, double porcentaje) {
     // Percentages are compared to the hundredth, as the discount catalogue shows them.
@@ -135,157 +83,143 @@ qint64 importaClientesDescuento(Connection& cnn, QHash<qint64, qint64>& hallados
 
 } // namespace
 
-TResultadoImportaExcel TImportaClientes::Importar(const THojaXls& hoja, const TMapeoImportacion& mapeo,
-                                                  TModoImportacion modo, const TAvanceImportacion& avance) {
-    TResultadoImportaExcel r;
-    TFilaImportaClientes c(hoja, mapeo);
-    int linea = 1;
-    try {
-        Transaction t(ctx_.cnn);
-        TClientes clientes(ctx_);
-        const QString maximo = QStringLiteral("SELECT MAX(Id) FROM Tbl_App_Clientes");
-        // New customers are numbered after every Id used so far, so the notes of deleted
-        // customers never name a new one.
-        qint64 alto = scalar(ctx_.cnn, maximo).toLongLong();
-        if (modo == TModoImportacion::BorrarTodo) {
-            // Customer 0, the general public, stays: sales without a customer point at it.
-            exec(ctx_.cnn, QStringLiteral("DELETE FROM Tbl_App_Clientes WHERE Id <> 0"));
-            exec(ctx_.cnn, QStringLiteral("DELETE FROM Tbl_App_CategoriasClientes"));
-        }
-        TCatalogoPorNombre categorias(ctx_.cnn,
-                                      {QStringLiteral("Tbl_App_CategoriasClientes"), 6, 255, {}, {}});
-        TCatalogoPorNombre vendedores(ctx_.cnn, {QStringLiteral("Tbl_App_Vendedores"), 5, 255, {}, {}});
-        QHash<qint64, qint64> descuentos;
-        const bool conCategoria = c.Elegida(QStringLiteral("TxtCCategoria"));
-        const bool conId = c.Elegida(QStringLiteral("TxtCId"));
-        std::optional<qint64> general;
-        if (!conCategoria)
-            general = categorias.BuscarOAgregar(QStringLiteral("General"));
+// What one run keeps from row to row.
+struct TImportaClientes::Corrida {
+    explicit Corrida(TContexto& ctx)
+        : clientes(ctx), categorias(ctx.cnn, {QStringLiteral("Tbl_App_CategoriasClientes"), 6, 255, {}, {}}),
+          vendedores(ctx.cnn, {QStringLiteral("Tbl_App_Vendedores"), 5, 255, {}, {}}) {}
+    TClientes clientes;
+    TCatalogoPorNombre categorias, vendedores;
+    QHash<qint64, qint64> descuentos; // percentage in hundredths → discount row
+    std::optional<qint64> general;    // the category of every customer when none is chosen
+    qint64 alto = 0;                  // the highest Id used
+};
 
-        for (int i = 0; i < hoja.Filas.size(); ++i) {
-            linea = i + 2;
-            c.Ir(i, linea);
-            const QString nombre = c.Texto(QStringLiteral("TxtCNombre")).trimmed();
-            if (!nombre.isEmpty()) {
-                std::optional<QSqlRecord> guardado;
-                qint64 id = 0;
-                qint64 idHoja = 0; // 0: none given
-                if (conId)
-                    idHoja = static_cast<qint64>(c.Numero(QStringLiteral("TxtCId"), true).value_or(0));
-                switch (modo) {
-                case TModoImportacion::BorrarTodo:
-                    id = idHoja != 0 ? idHoja : alto + 1;
-                    break;
-                case TModoImportacion::Actualizar:
-                    if (idHoja != 0)
-                        guardado = clientes.Leer(idHoja);
-                    id = guardado ? idHoja : alto + 1;
-                    break;
-                case TModoImportacion::AgregarTodo:
-                    id = idHoja > 0 && !clientes.Leer(idHoja) ? idHoja : alto + 1;
-                    break;
-                }
+TImportaClientes::TImportaClientes(TContexto& ctx)
+    : TImportacionExcel(ctx, QStringLiteral("Tbl_App_Clientes"), QStringLiteral("Clientes")) {}
 
-                TCliente cli;
-                cli.Id = id;
-                if (guardado) {
-                    for (const QString& col : ColumnasCliente())
-                        cli.Datos.insert(col, guardado->value(col));
-                } else {
-                    for (const QString& col : ColumnasCliente())
-                        cli.Datos.insert(col, QVariant());
-                    for (const char* col : {"Credito", "DescuentoCosto"})
-                        cli.Datos.insert(QLatin1String(col), false);
-                    for (const char* col : {"LimiteCredito", "DiasCredito", "Descuento", "Vendedor",
-                                            "DescuentoCostoPorcentaje"})
-                        cli.Datos.insert(QLatin1String(col), 0);
-                    cli.Datos.insert(QStringLiteral("Precio"), 1);
-                }
-                cli.Datos.insert(QStringLiteral("Nombre"), nombre.left(250));
-                const struct {
-                    const char* campo;
-                    const char* columna;
-                    int largo;
-                } textos[] = {{"TxtCCorreo", "Correo", 250},
-                              {"TxtCTelefono", "Telefono", 250},
-                              {"TxtCRazonSocial", "RazonSocial", 250},
-                              {"TxtCRFC", "RFC", 250},
-                              {"TxtCCalle", "Direccion", 250},
-                              {"TxtCColonia", "Colonia", 250},
-                              {"TxtCMunicipio", "Municipio", 250},
-                              {"TxtCEstado", "Estado", 250},
-                              {"TxtCCP", "CP", 250},
-                              {"TxtCNumeroExt", "Numeroext", 250},
-                              {"TxtCNumeroInt", "Numeroint", 250},
-                              {"TxtCLocalidad", "Localidad", 250},
-                              {"TxtCReferencia", "Referencia", 250},
-                              {"TxtCCorreo2", "Correo2", 255}};
-                for (const auto& x : textos)
-                    if (c.Elegida(QLatin1String(x.campo)))
-                        cli.Datos.insert(QLatin1String(x.columna),
-                                         c.Texto(QLatin1String(x.campo)).trimmed().left(x.largo));
-                if (c.Elegida(QStringLiteral("TxtCCredito")))
-                    cli.Datos.insert(QStringLiteral("Credito"),
-                                     c.Texto(QStringLiteral("TxtCCredito")).trimmed() == QLatin1String("Si"));
-                if (const auto v = c.Numero(QStringLiteral("TxtCLimiteCredito"), false))
-                    cli.Datos.insert(QStringLiteral("LimiteCredito"), *v);
-                if (const auto v = c.Numero(QStringLiteral("TxtCDiasCredito"), true))
-                    cli.Datos.insert(QStringLiteral("DiasCredito"), *v);
-                if (const auto v = c.Numero(QStringLiteral("TxtCPrecio"), true))
-                    cli.Datos.insert(QStringLiteral("Precio"), *v);
-                static const QHash<QString, QString> plazos{
-                    {QStringLiteral("S"), QStringLiteral("Semanal")},
-                    {QStringLiteral("Q"), QStringLiteral("Quincenal")},
-                    {QStringLiteral("M"), QStringLiteral("Mensual")}};
-                if (const auto it = plazos.constFind(c.Texto(QStringLiteral("TxtCTipoPagoPlazos")).trimmed());
-                    it != plazos.cend())
-                    cli.Datos.insert(QStringLiteral("TipoDePagoPlazos"), *it);
-                if (c.Elegida(QStringLiteral("TxtCDescuento"))) {
-                    const double d = c.Numero(QStringLiteral("TxtCDescuento"), false).value_or(0);
-                    cli.Datos.insert(QStringLiteral("Descuento"),
-                                     d > 0 ? importaClientesDescuento(ctx_.cnn, descuentos, d) : 0);
-                } else if (!guardado) {
-                    cli.Datos.insert(QStringLiteral("Descuento"), 0);
-                }
-                if (c.Elegida(QStringLiteral("TxtCVendedor"))) {
-                    const QString v = c.Texto(QStringLiteral("TxtCVendedor")).trimmed();
-                    cli.Datos.insert(QStringLiteral("Vendedor"),
-                                     v.isEmpty() ? 0 : vendedores.BuscarOAgregar(v));
-                }
-                // The category is looked up as typed, blanks and all; a blank cell takes "General".
-                const QString categoria = c.Texto(QStringLiteral("TxtCCategoria"));
-                cli.Datos.insert(QStringLiteral("Categoria"),
-                                 general ? *general
-                                 : categoria.trimmed().isEmpty()
-                                     ? categorias.BuscarOAgregar(QStringLiteral("General"))
-                                     : categorias.BuscarOAgregar(categoria));
+TImportaClientes::~TImportaClientes() = default;
 
-                const TClientes::Resultado g = clientes.Guardar(cli, !guardado, true);
-                if (!g.Rechazo.isEmpty())
-                    throw DbError(g.Rechazo);
-                // The catalogue edits the municipality; the older city column is kept alike.
-                if (c.Elegida(QStringLiteral("TxtCMunicipio")))
-                    exec(ctx_.cnn,
-                         QStringLiteral("UPDATE Tbl_App_Clientes SET Ciudad = :ciudad WHERE Id = :id"),
-                         {{QStringLiteral("ciudad"), cli.Datos.value(QStringLiteral("Municipio"))},
-                          {QStringLiteral("id"), g.Id}});
-                alto = std::max(alto, g.Id);
-                if (!guardado)
-                    ++r.Agregados;
-            }
-            if (avance)
-                avance(i + 1);
-        }
-        t.commit();
-        r.Completo = true;
-    } catch (const TErrorCeldaImportacion& e) {
-        r.Agregados = 0;
-        r.Mensaje = MensajeErrorImportacion(e.Linea, e.Detalle);
-    } catch (const DbError& e) {
-        qCWarning(lcImportaClientes) << "import stopped at line" << linea << e.message();
-        r.Agregados = 0;
-        r.Mensaje = MensajeErrorImportacion(linea, e.message());
+void TImportaClientes::preparar(const TFilaImportacion& c, TModoImportacion modo) {
+    // New customers are numbered after every Id used so far, so the notes of deleted
+    // customers never name a new one.
+    const qint64 alto = scalar(ctx_.cnn, QStringLiteral("SELECT MAX(Id) FROM Tbl_App_Clientes")).toLongLong();
+    if (modo == TModoImportacion::BorrarTodo) {
+        // Customer 0, the general public, stays: sales without a customer point at it.
+        exec(ctx_.cnn, QStringLiteral("DELETE FROM Tbl_App_Clientes WHERE Id <> 0"));
+        exec(ctx_.cnn, QStringLiteral("DELETE FROM Tbl_App_CategoriasClientes"));
     }
-    importaClientesContador(ctx_);
-    return r;
+    corrida_ = std::make_unique<Corrida>(ctx_);
+    corrida_->alto = alto;
+    if (!c.Elegida(QStringLiteral("TxtCCategoria")))
+        corrida_->general = corrida_->categorias.BuscarOAgregar(QStringLiteral("General"));
+}
+
+bool TImportaClientes::importarFila(const TFilaImportacion& c, TModoImportacion modo) {
+    Corrida& e = *corrida_;
+    TClientes& clientes = e.clientes;
+    qint64& alto = e.alto;
+    const QString nombre = c.Texto(QStringLiteral("TxtCNombre")).trimmed();
+    if (nombre.isEmpty())
+        return false;
+    std::optional<QSqlRecord> guardado;
+    qint64 id = 0;
+    qint64 idHoja = 0; // 0: none given
+    if (c.Elegida(QStringLiteral("TxtCId")))
+        idHoja = c.Entero(QStringLiteral("TxtCId")).value_or(0);
+    switch (modo) {
+    case TModoImportacion::BorrarTodo:
+        id = idHoja != 0 ? idHoja : alto + 1;
+        break;
+    case TModoImportacion::Actualizar:
+        if (idHoja != 0)
+            guardado = clientes.Leer(idHoja);
+        id = guardado ? idHoja : alto + 1;
+        break;
+    case TModoImportacion::AgregarTodo:
+        id = idHoja > 0 && !clientes.Leer(idHoja) ? idHoja : alto + 1;
+        break;
+    }
+
+    TCliente cli;
+    cli.Id = id;
+    if (guardado) {
+        for (const QString& col : ColumnasCliente())
+            cli.Datos.insert(col, guardado->value(col));
+    } else {
+        for (const QString& col : ColumnasCliente())
+            cli.Datos.insert(col, QVariant());
+        for (const char* col : {"Credito", "DescuentoCosto"})
+            cli.Datos.insert(QLatin1String(col), false);
+        for (const char* col :
+             {"LimiteCredito", "DiasCredito", "Descuento", "Vendedor", "DescuentoCostoPorcentaje"})
+            cli.Datos.insert(QLatin1String(col), 0);
+        cli.Datos.insert(QStringLiteral("Precio"), 1);
+    }
+    cli.Datos.insert(QStringLiteral("Nombre"), nombre.left(250));
+    const struct {
+        const char* campo;
+        const char* columna;
+        int largo;
+    } textos[] = {{"TxtCCorreo", "Correo", 250},
+                  {"TxtCTelefono", "Telefono", 250},
+                  {"TxtCRazonSocial", "RazonSocial", 250},
+                  {"TxtCRFC", "RFC", 250},
+                  {"TxtCCalle", "Direccion", 250},
+                  {"TxtCColonia", "Colonia", 250},
+                  {"TxtCMunicipio", "Municipio", 250},
+                  {"TxtCEstado", "Estado", 250},
+                  {"TxtCCP", "CP", 250},
+                  {"TxtCNumeroExt", "Numeroext", 250},
+                  {"TxtCNumeroInt", "Numeroint", 250},
+                  {"TxtCLocalidad", "Localidad", 250},
+                  {"TxtCReferencia", "Referencia", 250},
+                  {"TxtCCorreo2", "Correo2", 255}};
+    for (const auto& x : textos)
+        if (c.Elegida(QLatin1String(x.campo)))
+            cli.Datos.insert(QLatin1String(x.columna),
+                             c.Texto(QLatin1String(x.campo)).trimmed().left(x.largo));
+    if (c.Elegida(QStringLiteral("TxtCCredito")))
+        cli.Datos.insert(QStringLiteral("Credito"),
+                         c.Texto(QStringLiteral("TxtCCredito")).trimmed() == QLatin1String("Si"));
+    if (const auto v = c.Numero(QStringLiteral("TxtCLimiteCredito")))
+        cli.Datos.insert(QStringLiteral("LimiteCredito"), *v);
+    if (const auto v = c.Entero(QStringLiteral("TxtCDiasCredito")))
+        cli.Datos.insert(QStringLiteral("DiasCredito"), *v);
+    if (const auto v = c.Entero(QStringLiteral("TxtCPrecio")))
+        cli.Datos.insert(QStringLiteral("Precio"), *v);
+    static const QHash<QString, QString> plazos{{QStringLiteral("S"), QStringLiteral("Semanal")},
+                                                {QStringLiteral("Q"), QStringLiteral("Quincenal")},
+                                                {QStringLiteral("M"), QStringLiteral("Mensual")}};
+    if (const auto it = plazos.constFind(c.Texto(QStringLiteral("TxtCTipoPagoPlazos")).trimmed());
+        it != plazos.cend())
+        cli.Datos.insert(QStringLiteral("TipoDePagoPlazos"), *it);
+    if (c.Elegida(QStringLiteral("TxtCDescuento"))) {
+        const double d = c.Numero(QStringLiteral("TxtCDescuento")).value_or(0);
+        cli.Datos.insert(QStringLiteral("Descuento"),
+                         d > 0 ? importaClientesDescuento(ctx_.cnn, e.descuentos, d) : 0);
+    } else if (!guardado) {
+        cli.Datos.insert(QStringLiteral("Descuento"), 0);
+    }
+    if (c.Elegida(QStringLiteral("TxtCVendedor"))) {
+        const QString v = c.Texto(QStringLiteral("TxtCVendedor")).trimmed();
+        cli.Datos.insert(QStringLiteral("Vendedor"), v.isEmpty() ? 0 : e.vendedores.BuscarOAgregar(v));
+    }
+    // The category is looked up as typed, blanks and all; a blank cell takes "General".
+    const QString categoria = c.Texto(QStringLiteral("TxtCCategoria"));
+    cli.Datos.insert(QStringLiteral("Categoria"), e.general ? *e.general
+                                                  : categoria.trimmed().isEmpty()
+                                                      ? e.categorias.BuscarOAgregar(QStringLiteral("General"))
+                                                      : e.categorias.BuscarOAgregar(categoria));
+
+    const TClientes::Resultado g = clientes.Guardar(cli, !guardado, true);
+    if (!g.Rechazo.isEmpty())
+        throw DbError(g.Rechazo);
+    // The catalogue edits the municipality; the older city column is kept alike.
+    if (c.Elegida(QStringLiteral("TxtCMunicipio")))
+        exec(ctx_.cnn, QStringLiteral("UPDATE Tbl_App_Clientes SET Ciudad = :ciudad WHERE Id = :id"),
+             {{QStringLiteral("ciudad"), cli.Datos.value(QStringLiteral("Municipio"))},
+              {QStringLiteral("id"), g.Id}});
+    alto = std::max(alto, g.Id);
+    return !guardado;
 }

@@ -1,27 +1,26 @@
 #pragma once
 
 #include "admin/ImportacionExcel.h"
-#include "admin/LectorXls.h"
 
-class TContexto;
+#include <memory>
 
 // The products page of the spreadsheet import: rows of a sheet become products through the
-// product catalogue's own save (stock adjustments and price history included), families and
-// suppliers are found or added by name. A run is one transaction: a failure keeps nothing.
-class TImportaProductos {
+// product catalogue's own save (stock adjustments and price history included); families and
+// suppliers are found or added by name. A column not chosen is never written to a stored
+// product.
+class TImportaProductos : public TImportacionExcel {
 public:
-    explicit TImportaProductos(TContexto& ctx) : ctx_(ctx) {}
+    explicit TImportaProductos(TContexto& ctx);
+    ~TImportaProductos() override;
 
     // The page's 33 selectors in page order.
     static const QList<TCampoImportacion>& Campos();
     // Why the chosen columns do not allow a run in `modo` (kColumnasObligatorias), or empty.
     static QString Rechazo(const TMapeoImportacion& mapeo, TModoImportacion modo);
 
-    // Imports the sheet's rows. A column not chosen is never written to a stored product. After
-    // the run, completed or not, the product counter is the highest product Id + 1.
-    TResultadoImportaExcel Importar(const THojaXls& hoja, const TMapeoImportacion& mapeo,
-                                    TModoImportacion modo, const TAvanceImportacion& avance = {});
-
 private:
-    TContexto& ctx_;
+    void preparar(const TFilaImportacion& fila, TModoImportacion modo) override;
+    bool importarFila(const TFilaImportacion& fila, TModoImportacion modo) override;
+    struct Corrida;
+    std::unique_ptr<Corrida> corrida_;
 };

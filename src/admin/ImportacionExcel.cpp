@@ -1,9 +1,97 @@
 #include "admin/ImportacionExcel.h"
 
 #include "platform/db/Sql.h"
+#include "platform/db/Transaction.h"
 #include "shell/Consecutivos.h"
+#include "shell/Contexto.h"
+
+#include <QLoggingCategory>
+#include <cmath>
 
 using namespace platform::db;
+
+namespace {
+Q_LOGGING_CATEGORY(lcImportacionExcel, "quvo.admin.importacion")
+}
+
+void TFilaImportacion::Ir(int indice) {
+    fila_ = &hoja_.Filas.at(indice);
+    linea_ = indice + 2;
+}
+
+QVariant TFilaImportacion::celda(const QString& campo) const {
+    const int c = mapeo_.value(campo, -1);
+    return fila_ && c >= 0 && c < fila_->size() ? fila_->at(c) : QVariant();
+}
+
+QString TFilaImportacion::Texto(const QString& campo) const {
+    return TextoCeldaXls(celda(campo));
+}
+
+std::optional<QString> TFilaImportacion::Dado(const QString& campo) const {
+    const QString t = Texto(campo);
+    return t.trimmed().isEmpty() ? std::nullopt : std::optional(t);
+}
+
+std::optional<double> TFilaImportacion::Numero(const QString& campo) const {
+    bool ok = true;
+    const auto v = NumeroCeldaXls(celda(campo), ok);
+    if (!ok)
+        error(campo, QStringLiteral("no es un número"));
+    return v;
+}
+
+std::optional<qint64> TFilaImportacion::Entero(const QString& campo) const {
+    const auto v = Numero(campo);
+    if (v && (std::floor(*v) != *v || std::fabs(*v) > 2147483647.0))
+        error(campo, QStringLiteral("no es un número entero"));
+    return v ? std::optional<qint64>(static_cast<qint64>(*v)) : std::nullopt;
+}
+
+void TFilaImportacion::error(const QString& campo, const QString& que) const {
+    const QString columna = hoja_.Columnas.value(mapeo_.value(campo, -1), campo);
+    throw TErrorCeldaImportacion{
+        linea_, columna,
+        QStringLiteral("La columna \"%1\" tiene \"%2\", que %3.").arg(columna, Texto(campo), que)};
+}
+
+TResultadoImportaExcel TImportacionExcel::Importar(const THojaXls& hoja, const TMapeoImportacion& mapeo,
+                                                   TModoImportacion modo, const TAvanceImportacion& avance) {
+    TResultadoImportaExcel r;
+    TFilaImportacion fila(hoja, mapeo);
+    try {
+        Transaction t(ctx_.cnn);
+        preparar(fila, modo);
+        for (int i = 0; i < hoja.Filas.size(); ++i) {
+            fila.Ir(i);
+            if (importarFila(fila, modo))
+                ++r.Agregados;
+            if (avance)
+                avance(i + 1);
+        }
+        t.commit();
+        r.Completo = true;
+    } catch (const TErrorCeldaImportacion& e) {
+        r.Agregados = 0;
+        r.Mensaje = MensajeErrorImportacion(e.Linea, e.Detalle);
+    } catch (const DbError& e) {
+        qCWarning(lcImportacionExcel) << tabla_ << "import stopped at line" << fila.Linea() << e.message();
+        r.Agregados = 0;
+        r.Mensaje = MensajeErrorImportacion(fila.Linea(), e.message());
+    }
+    reescribirContador();
+    return r;
+}
+
+void TImportacionExcel::reescribirContador() {
+    try {
+        const qint64 alto = scalar(ctx_.cnn, "SELECT MAX(Id) FROM " + tabla_).toLongLong();
+        exec(ctx_.cnn, "UPDATE Tbl_App_Consecutivos SET " + contador_ + " = :siguiente",
+             {{QStringLiteral("siguiente"), alto + 1}});
+    } catch (const DbError& e) {
+        qCWarning(lcImportacionExcel) << contador_ << "counter not rewritten:" << e.message();
+    }
+}
 
 QMap<QString, QString> LeerMapeoImportacion(Connection& cnn, const QList<TCampoImportacion>& campos) {
     QMap<QString, QString> r;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "admin/LectorXls.h"
 #include "platform/db/Connection.h"
 
 #include <QHash>
@@ -55,6 +56,59 @@ struct TErrorCeldaImportacion {
 };
 // "Proceso interrumpido por error provocado en linea: N" and what went wrong there.
 QString MensajeErrorImportacion(int linea, const QString& detalle);
+
+// One sheet row's cells through the chosen mapping. A cell that cannot be read as asked throws
+// TErrorCeldaImportacion naming its line and column.
+class TFilaImportacion {
+public:
+    TFilaImportacion(const THojaXls& hoja, const TMapeoImportacion& mapeo) : hoja_(hoja), mapeo_(mapeo) {}
+    // Moves to the sheet's row `indice` (line indice + 2: the header is line 1).
+    void Ir(int indice);
+    int Linea() const { return linea_; }
+    bool Elegida(const QString& campo) const { return mapeo_.contains(campo); }
+    // The cell's text; empty when the column is not chosen or the cell is empty.
+    QString Texto(const QString& campo) const;
+    // The cell's text when it holds more than blanks.
+    std::optional<QString> Dado(const QString& campo) const;
+    // The cell as a number; nothing when empty or not chosen.
+    std::optional<double> Numero(const QString& campo) const;
+    // The cell as a whole number that an integer column holds.
+    std::optional<qint64> Entero(const QString& campo) const;
+
+private:
+    QVariant celda(const QString& campo) const;
+    [[noreturn]] void error(const QString& campo, const QString& que) const;
+    const THojaXls& hoja_;
+    const TMapeoImportacion& mapeo_;
+    const QVariantList* fila_ = nullptr;
+    int linea_ = 1;
+};
+
+class TContexto;
+
+// What both imports do around their rows: one transaction for the whole sheet, a failure turned
+// into the message that names its line, and the catalogue's counter set to the highest Id + 1 on
+// every exit, completed or not.
+class TImportacionExcel {
+public:
+    virtual ~TImportacionExcel() = default;
+    TResultadoImportaExcel Importar(const THojaXls& hoja, const TMapeoImportacion& mapeo,
+                                    TModoImportacion modo, const TAvanceImportacion& avance = {});
+
+protected:
+    // `tabla` and `columnaContador` (of Tbl_App_Consecutivos) are fixed in code.
+    TImportacionExcel(TContexto& ctx, QString tabla, QString columnaContador)
+        : ctx_(ctx), tabla_(std::move(tabla)), contador_(std::move(columnaContador)) {}
+    // Before the first row, inside the transaction.
+    virtual void preparar(const TFilaImportacion& fila, TModoImportacion modo) = 0;
+    // Writes one row; true when it added a record.
+    virtual bool importarFila(const TFilaImportacion& fila, TModoImportacion modo) = 0;
+    TContexto& ctx_;
+
+private:
+    void reescribirContador();
+    QString tabla_, contador_;
+};
 
 // A catalogue the imports find rows of by name: the whole name, letter case ignored, no
 // wildcards ("50%" is only "50%"). A name not there is added with its Id from the catalogue's

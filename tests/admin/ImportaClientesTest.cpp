@@ -29,9 +29,8 @@ protected:
                                    QStringLiteral("Categoria"), QStringLiteral("Plazos"),
                                    QStringLiteral("Precio")}};
         todas += filas;
-        const QString ruta = dir.filePath(QStringLiteral("clientes.xls"));
-        prueba::escribirLibroXls(ruta, {prueba::HojaXlsPrueba{QStringLiteral("Clientes"), todas}});
-        return TLectorXls(ruta).Hoja(0);
+        return prueba::hojaXlsPrueba(dir.filePath(QStringLiteral("clientes.xls")),
+                                     {QStringLiteral("Clientes"), todas});
     }
     static TMapeoImportacion mapeo(bool conCategoria = true) {
         TMapeoImportacion m{{QStringLiteral("TxtCId"), 0},       {QStringLiteral("TxtCNombre"), 1},
@@ -137,8 +136,9 @@ TEST_P(ImportaClientes, UnaCeldaMalaNoDejaNadaYElContadorSeReescribe) {
     const TResultadoImportaExcel r =
         TImportaClientes(*ctx).Importar(h, mapeo(), TModoImportacion::BorrarTodo);
     EXPECT_FALSE(r.Completo);
-    EXPECT_EQ(r.Mensaje, QStringLiteral("Proceso interrumpido por error provocado en linea: 3\n"
-                                        "La columna \"Precio\" tiene \"dos\", que no es un número entero."));
+    EXPECT_EQ(r.Mensaje.toStdString(),
+              std::string("Proceso interrumpido por error provocado en linea: 3\n"
+                          "La columna \"Precio\" tiene \"dos\", que no es un número."));
     EXPECT_EQ(clientes(), antes);
     EXPECT_FALSE(valor(QStringLiteral("SELECT Id FROM Tbl_App_Vendedores WHERE Nombre = 'Beto'")).isValid());
     EXPECT_EQ(contador(), 11);

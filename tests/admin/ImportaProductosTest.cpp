@@ -32,11 +32,8 @@ protected:
                                    QStringLiteral("Costo"), QStringLiteral("Tipo"), QStringLiteral("Unidad"),
                                    QStringLiteral("Id")}};
         todas += filas;
-        const QString ruta = dir.filePath(QStringLiteral("productos.xls"));
-        prueba::escribirLibroXls(ruta, {HojaXlsPrueba{QStringLiteral("Catálogo"), todas}});
-        TLectorXls libro(ruta);
-        EXPECT_EQ(libro.Hojas(), QStringList{QStringLiteral("Catálogo")});
-        return libro.Hoja(0);
+        return prueba::hojaXlsPrueba(dir.filePath(QStringLiteral("productos.xls")),
+                                     {QStringLiteral("Catálogo"), todas});
     }
     static TMapeoImportacion mapeo(bool conId = false) {
         TMapeoImportacion m{{QStringLiteral("TxtProducto"), 0}, {QStringLiteral("txtcodigobarras"), 1},
@@ -169,8 +166,9 @@ TEST_P(ImportaProductos, UnaCeldaMalaDetieneTodoYNoDejaNada) {
     for (TModoImportacion modo : {TModoImportacion::BorrarTodo, TModoImportacion::AgregarTodo}) {
         const TResultadoImportaExcel r = TImportaProductos(*ctx).Importar(h, mapeo(), modo);
         EXPECT_FALSE(r.Completo);
-        EXPECT_EQ(r.Mensaje, QStringLiteral("Proceso interrumpido por error provocado en linea: 3\n"
-                                            "La columna \"Precio\" tiene \"quince\", que no es un número."));
+        EXPECT_EQ(r.Mensaje.toStdString(),
+                  std::string("Proceso interrumpido por error provocado en linea: 3\n"
+                              "La columna \"Precio\" tiene \"quince\", que no es un número."));
         EXPECT_EQ(producto(40), "Leche entera|ABC-1|20|12.5|8|Lácteos|7|2|30|1|XBX|1");
         EXPECT_EQ(nombres("Tbl_App_Familias"),
                   (QStringList{QStringLiteral("Lácteos"), QStringLiteral("50 y más")}));

@@ -47,4 +47,11 @@ libro.save(d['ruta'])
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
 }
 
+THojaXls hojaXlsPrueba(const QString& ruta, const HojaXlsPrueba& hoja) {
+    escribirLibroXls(ruta, {hoja});
+    TLectorXls libro(ruta);
+    EXPECT_EQ(libro.Hojas(), QStringList{hoja.nombre});
+    return libro.Hoja(0);
+}
+
 } // namespace prueba

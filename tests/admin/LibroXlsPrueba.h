@@ -1,5 +1,7 @@
 #pragma once
 
+#include "admin/LectorXls.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -16,5 +18,8 @@ struct HojaXlsPrueba {
 // Writes an Excel 97-2003 workbook at `ruta` with python3-xlwt, as a spreadsheet program
 // would save it; fails the test when it cannot.
 void escribirLibroXls(const QString& ruta, const QList<HojaXlsPrueba>& hojas);
+
+// Writes a workbook of one sheet at `ruta` and reads that sheet back as the imports see it.
+THojaXls hojaXlsPrueba(const QString& ruta, const HojaXlsPrueba& hoja);
 
 } // namespace prueba
