@@ -21,6 +21,8 @@ quvo_packages=(
     libcpp-httplib-dev
     # the restore: older Access databases read through mdbtools' library
     mdbtools-dev
+    # the spreadsheet imports read Excel 97-2003 workbooks; their tests write small ones
+    libfreexl-dev python3-xlwt
 )
 
 quvo_install_deps() {

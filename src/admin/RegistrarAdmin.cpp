@@ -1,6 +1,8 @@
 #include "admin/RegistrarAdmin.h"
 
 #include "admin/FrmConfiguracion.h"
+#include "admin/FrmExportaVentas.h"
+#include "admin/FrmImportar.h"
 #include "shell/FrmPrincipal.h"
 
 void RegistrarConfPequenas(TFrmPrincipal& p); // RegistrarConfPequenas.cpp
@@ -11,4 +13,8 @@ void RegistrarAdmin(TFrmPrincipal& p) {
         [&p]() -> TFrmModulo* { return new TFrmConfiguracion(p, [&p] { p.AplicarPermisos(); }); },
         &TContexto::ConfOpen);
     RegistrarConfPequenas(p);
+    p.RegistrarVentana(QStringLiteral("AcImportarDatosExcel"),
+                       [&p]() -> TFrmModulo* { return new TFrmImportar(p); });
+    p.RegistrarVentana(QStringLiteral("AcExportarVentas"),
+                       [&p]() -> TFrmModulo* { return new TFrmExportaVentas(p); });
 }

@@ -358,11 +358,11 @@ qint64 TCatalogoProductos::Guardar(TFilaProducto fila, const std::optional<TValo
         QStringList marcas;
         for (const QString& c : columnas)
             marcas << u':' + c.toLower();
-        exec(ctx_.cnn,
-             "INSERT INTO Tbl_App_Productos (Id, " + columnas.join(QStringLiteral(", ")) +
-                 ", Sincronizado, ExSincronizado) VALUES (:id, " + marcas.join(QStringLiteral(", ")) +
-                 ", FALSE, FALSE)",
-             p);
+        execCount(ctx_.cnn,
+                  "INSERT INTO Tbl_App_Productos (Id, " + columnas.join(QStringLiteral(", ")) +
+                      ", Sincronizado, ExSincronizado) VALUES (:id, " + marcas.join(QStringLiteral(", ")) +
+                      ", FALSE, FALSE)",
+                  p);
     } else {
         QStringList asignaciones;
         for (const QString& c : columnas)
@@ -417,15 +417,16 @@ double TCatalogoProductos::FijarCosto(qint64 id, double costo) {
 }
 
 void TCatalogoProductos::historial(qint64 id, const QString& tipo, double valor, const QString& modulo) {
-    exec(ctx_.cnn,
-         QStringLiteral("INSERT INTO Tbl_Hist_PreciosyCostos (Producto, Fecha, Tipo, Valor, Usuario, Modulo) "
-                        "VALUES (:producto, :fecha, :tipo, :valor, :usuario, :modulo)"),
-         {{QStringLiteral("producto"), id},
-          {QStringLiteral("fecha"), platform::Clock::now()},
-          {QStringLiteral("tipo"), tipo},
-          {QStringLiteral("valor"), valor},
-          {QStringLiteral("usuario"), ctx_.ConfUsuario},
-          {QStringLiteral("modulo"), modulo}});
+    execCount(
+        ctx_.cnn,
+        QStringLiteral("INSERT INTO Tbl_Hist_PreciosyCostos (Producto, Fecha, Tipo, Valor, Usuario, Modulo) "
+                       "VALUES (:producto, :fecha, :tipo, :valor, :usuario, :modulo)"),
+        {{QStringLiteral("producto"), id},
+         {QStringLiteral("fecha"), platform::Clock::now()},
+         {QStringLiteral("tipo"), tipo},
+         {QStringLiteral("valor"), valor},
+         {QStringLiteral("usuario"), ctx_.ConfUsuario},
+         {QStringLiteral("modulo"), modulo}});
 }
 
 void TCatalogoProductos::ajuste(qint64 id, const TFilaProducto& fila, double cantidad) {
@@ -437,20 +438,20 @@ void TCatalogoProductos::ajuste(qint64 id, const TFilaProducto& fila, double can
                               "WHERE Producto = :producto"),
                {{QStringLiteral("producto"), id}})
             .toDouble();
-    exec(ctx_.cnn,
-         QStringLiteral(
-             "INSERT INTO Tbl_App_KardexAjustes (Codigo, Nombre, Cantidad, Fecha, Tipo, Usuario, Costo, "
-             "Subtotal, ExAct, Corte) VALUES (:codigo, :nombre, :cantidad, :fecha, :tipo, :usuario, "
-             ":costo, :subtotal, :exact, FALSE)"),
-         {{QStringLiteral("codigo"), id},
-          {QStringLiteral("nombre"), fila.value(QStringLiteral("Nombre"))},
-          {QStringLiteral("cantidad"), cantidad},
-          {QStringLiteral("fecha"), platform::Clock::now()},
-          {QStringLiteral("tipo"), QStringLiteral("Módulo de Ajustes")},
-          {QStringLiteral("usuario"), ctx_.ConfUsuario},
-          {QStringLiteral("costo"), costo},
-          {QStringLiteral("subtotal"), cantidad * costo},
-          {QStringLiteral("exact"), existencia + almacenes}});
+    execCount(ctx_.cnn,
+              QStringLiteral(
+                  "INSERT INTO Tbl_App_KardexAjustes (Codigo, Nombre, Cantidad, Fecha, Tipo, Usuario, Costo, "
+                  "Subtotal, ExAct, Corte) VALUES (:codigo, :nombre, :cantidad, :fecha, :tipo, :usuario, "
+                  ":costo, :subtotal, :exact, FALSE)"),
+              {{QStringLiteral("codigo"), id},
+               {QStringLiteral("nombre"), fila.value(QStringLiteral("Nombre"))},
+               {QStringLiteral("cantidad"), cantidad},
+               {QStringLiteral("fecha"), platform::Clock::now()},
+               {QStringLiteral("tipo"), QStringLiteral("Módulo de Ajustes")},
+               {QStringLiteral("usuario"), ctx_.ConfUsuario},
+               {QStringLiteral("costo"), costo},
+               {QStringLiteral("subtotal"), cantidad * costo},
+               {QStringLiteral("exact"), existencia + almacenes}});
 }
 
 void TCatalogoProductos::Borrar(qint64 id) {

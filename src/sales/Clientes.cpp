@@ -171,12 +171,12 @@ std::optional<QSqlRecord> TClientes::Leer(qint64 id) {
     return first(ctx_.cnn, QStringLiteral("SELECT * FROM Tbl_App_Clientes WHERE Id = :id"), conId(id));
 }
 
-TClientes::Resultado TClientes::Guardar(const TCliente& c, bool nuevo) {
+TClientes::Resultado TClientes::Guardar(const TCliente& c, bool nuevo, bool idDado) {
     Connection& cnn = ctx_.cnn;
     Resultado r;
     Transaction t(cnn);
     qint64 id = c.Id;
-    if (nuevo) {
+    if (nuevo && !idDado) {
         if (ctx_.ConfIdClientesManual == QLatin1String("0"))
             id = nextCounter(cnn, QStringLiteral("Tbl_App_Consecutivos"), QStringLiteral("Clientes"));
         else if (ctx_.ConfIdClientesManual != QLatin1String("1"))

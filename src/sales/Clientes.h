@@ -67,13 +67,14 @@ public:
 
     // Stores a customer and marks it unsynchronised. A new one (`nuevo`) takes its number from the
     // customer counter inside the same transaction unless numbers are typed (ConfIdClientesManual
-    // "1"), so a failed save gives no number away. Gives the number stored. Refusals come back as
+    // "1"), so a failed save gives no number away; with `idDado` a new one keeps c.Id whatever the
+    // setting (imports number their rows). Gives the number stored. Refusals come back as
     // the message the user sees (nothing written); database errors throw DbError.
     struct Resultado {
         qint64 Id = 0;
         QString Rechazo; // empty when stored
     };
-    Resultado Guardar(const TCliente& c, bool nuevo);
+    Resultado Guardar(const TCliente& c, bool nuevo, bool idDado = false);
 
     // Why the customer may not be deleted (open credit, layaways, notes), or nothing.
     std::optional<QString> MotivoNoBorrar(qint64 id);

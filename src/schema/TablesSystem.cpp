@@ -299,6 +299,12 @@ table Tbl_Hist_ImportacionExcel main
   TxtClaveSAT text(255)
   TxtDolares text(255)
 
+-- Accounts of the sales journal's summary lines that the owner changed; a line without a row
+-- posts to its built-in account.
+table Tbl_App_CuentasPoliza main
+  Id int key                       -- entry number * 10 + line
+  Cuenta text(50)
+
 -- Labels of the extra data of a sale note: one row, edited in place.
 table Tbl_App_SaldosDatosExtras_Descripciones main
   Id autoid

@@ -308,6 +308,11 @@ CREATE TABLE IF NOT EXISTS Tbl_Hist_ImportacionExcel (
   TxtDolares VARCHAR(255)
 );
 
+CREATE TABLE IF NOT EXISTS Tbl_App_CuentasPoliza (
+  Id INTEGER PRIMARY KEY,
+  Cuenta VARCHAR(50)
+);
+
 CREATE TABLE IF NOT EXISTS Tbl_App_SaldosDatosExtras_Descripciones (
   Id INTEGER PRIMARY KEY AUTOINCREMENT,
   MostrarSiempre BOOLEAN DEFAULT FALSE,

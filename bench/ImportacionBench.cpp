@@ -1,0 +1,74 @@
+// The products import of a 50,000-row workbook (read and written in one run) on SQLite: adding
+// them all, then updating them all by barcode. The goal is under 10 s; not part of the tests.
+#include "TiendaBench.h"
+#include "admin/ImportaProductos.h"
+#include "platform/db/Sql.h"
+
+#include <QProcess>
+#include <QtGlobal>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// BENCH_FILAS sets another size for a quicker look.
+const int kProductos = qEnvironmentVariableIntValue("BENCH_FILAS") > 0
+                           ? qEnvironmentVariableIntValue("BENCH_FILAS")
+                           : 50000;
+
+// Writes the workbook with python3-xlwt: name, barcode, price, cost, family, supplier, stock.
+QString libroBench(const QString& carpeta) {
+    const QString ruta = carpeta + QStringLiteral("/catalogo.xls");
+    const QString script =
+        QStringLiteral(
+            "import xlwt\n"
+            "l = xlwt.Workbook(encoding='utf-8')\n"
+            "h = l.add_sheet('Productos')\n"
+            "for c, t in enumerate(['Nombre', 'Codigo', 'Precio', 'Costo', 'Familia', 'Proveedor', "
+            "'Existencia']):\n"
+            "    h.write(0, c, t)\n"
+            "for i in range(1, %1 + 1):\n"
+            "    for c, v in enumerate(['Producto %d' % i, '75%08d' % i, 10 + i % 90, 5 + i % 40,\n"
+            "                           'Familia %d' % (i % 50), 'Proveedor %d' % (i % 20), i % 7]):\n"
+            "        h.write(i, c, v)\n"
+            "l.save('%2')\n")
+            .arg(kProductos)
+            .arg(ruta);
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script});
+    p.waitForFinished(-1);
+    return ruta;
+}
+
+void BM_ImportarProductos(benchmark::State& state) {
+    const TModoImportacion modo = static_cast<TModoImportacion>(state.range(0));
+    TiendaBench tienda(false, QStringLiteral("benchimportacion"));
+    const QString libro = libroBench(tienda.dir.path());
+    const TMapeoImportacion mapeo{{QStringLiteral("TxtProducto"), 0},  {QStringLiteral("txtcodigobarras"), 1},
+                                  {QStringLiteral("txtprecio"), 2},    {QStringLiteral("TxtCosto"), 3},
+                                  {QStringLiteral("txtfamilia"), 4},   {QStringLiteral("txtproveedor"), 5},
+                                  {QStringLiteral("txtexistencia"), 6}};
+    if (modo == TModoImportacion::Actualizar)
+        TImportaProductos(*tienda.ctx)
+            .Importar(TLectorXls(libro).Hoja(0), mapeo, TModoImportacion::AgregarTodo);
+    for (auto _ : state) {
+        const THojaXls hoja = TLectorXls(libro).Hoja(0);
+        const TResultadoImportaExcel r = TImportaProductos(*tienda.ctx).Importar(hoja, mapeo, modo);
+        if (!r.Completo)
+            state.SkipWithError(r.Mensaje.toStdString().c_str());
+    }
+}
+BENCHMARK(BM_ImportarProductos)
+    ->Arg(static_cast<int>(TModoImportacion::BorrarTodo))
+    ->Arg(static_cast<int>(TModoImportacion::Actualizar))
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,285 @@
+#include "admin/ImportaProductos.h"
+
+#include "platform/db/Sql.h"
+#include "products/CatalogoProductos.h"
+#include "shell/Contexto.h"
+
+#include <cmath>
+
+using namespace platform::db;
+
+const QList<TCampoImportacion>& TImportaProductos::Campos() {
+    static const QList<TCampoImportacion> c = [] {
+        QList<TCampoImportacion> l{
+            {QStringLiteral("TxtId"), QStringLiteral("ID Interno"), QStringLiteral("IDInterno")},
+            {QStringLiteral("TxtProducto"), QStringLiteral("Nombre de Producto"),
+             QStringLiteral("NombreProducto"), true},
+            {QStringLiteral("TxtInfoExtra"), QStringLiteral("Información Extra"),
+             QStringLiteral("InformacionExtra")},
+            {QStringLiteral("txtfamilia"), QStringLiteral("Familia"), QStringLiteral("Familia")},
+            {QStringLiteral("txtproveedor"), QStringLiteral("Proveedor"), QStringLiteral("Proveedor")},
+            {QStringLiteral("txtcodigobarras"),
+             QStringLiteral(
+                 "Código de Barras (Utilizado para detectar registros existentes para actualizarlos)"),
+             QStringLiteral("CodigoBarras")},
+            {QStringLiteral("txtcodproveedor"), QStringLiteral("Código de Proveedor"),
+             QStringLiteral("CodigoProveedor")},
+            {QStringLiteral("TxtMarca"), QStringLiteral("Marca"), QStringLiteral("Marca")},
+            {QStringLiteral("TxtGravable"), QStringLiteral("Gravable (Si/No)"), QStringLiteral("Gravable")},
+            {QStringLiteral("TxtIEPS"), QStringLiteral("IEPS"), QStringLiteral("IEPS")},
+            {QStringLiteral("TxtISH"), QStringLiteral("ISH"), QStringLiteral("ISH")},
+            {QStringLiteral("TxtCosto"), QStringLiteral("Costo"), QStringLiteral("Costo")},
+            {QStringLiteral("TxtDolares"), QStringLiteral("Precios en Dólares (Si/No)"),
+             QStringLiteral("TxtDolares")},
+            {QStringLiteral("txtprecio"), QStringLiteral("Precio 1"), QStringLiteral("Precio1"), true},
+            {QStringLiteral("TxtGananciaP1"), QStringLiteral("Ganancia Precio 1"),
+             QStringLiteral("TxtGananciaP1")},
+        };
+        for (int n = 2; n <= 5; ++n)
+            l << TCampoImportacion{QStringLiteral("txtprecio%1").arg(n), QStringLiteral("Precio %1").arg(n),
+                                   QStringLiteral("Precio%1").arg(n)};
+        for (int n = 2; n <= 5; ++n)
+            l << TCampoImportacion{QStringLiteral("TxtGananciaP%1").arg(n),
+                                   QStringLiteral("Ganancia Precio %1").arg(n),
+                                   QStringLiteral("TxtGananciaP%1").arg(n)};
+        for (int n = 2; n <= 5; ++n)
+            l << TCampoImportacion{QStringLiteral("TxtMayoreoP%1").arg(n),
+                                   QStringLiteral("Cant. Mayoreo Precio %1").arg(n),
+                                   QStringLiteral("TxtMayoreoP%1").arg(n)};
+        l << TCampoImportacion{QStringLiteral("TxtTipo"), QStringLiteral("Tipo de Producto (U/F/C/I)"),
+                               QStringLiteral("TipoProducto")}
+          << TCampoImportacion{QStringLiteral("TxtMinimo"), QStringLiteral("Minimo"),
+                               QStringLiteral("Minimo")}
+          << TCampoImportacion{QStringLiteral("txtmaximo"), QStringLiteral("Máximo"),
+                               QStringLiteral("Maximo")}
+          << TCampoImportacion{QStringLiteral("txtexistencia"), QStringLiteral("Existencia"),
+                               QStringLiteral("Existencia")}
+          << TCampoImportacion{QStringLiteral("TxtUnidad"), QStringLiteral("Unidad de Medida (SAT)"),
+                               QStringLiteral("UnidadMedida")}
+          << TCampoImportacion{QStringLiteral("TxtClaveSAT"), QStringLiteral("Clave Prod. y Serv. SAT"),
+                               QStringLiteral("TxtClaveSAT")};
+        return l;
+    }();
+    return c;
+}
+
+QString TImportaProductos::Rechazo(const TMapeoImportacion& mapeo, TModoImportacion modo) {
+    if (!mapeo.contains(QStringLiteral("TxtProducto")) || !mapeo.contains(QStringLiteral("txtprecio")))
+        return kColumnasObligatorias;
+    // Stored products are found by barcode in this mode, or by Id when an Id column is chosen;
+    // the barcode column is asked for either way.
+    if (modo == TModoImportacion::Actualizar && !mapeo.contains(QStringLiteral("txtcodigobarras")))
+        return kColumnasObligatorias;
+    return {};
+}
+
+namespace {
+
+// A new product before the sheet's values: what the editor gives a product nobody filled in.
+TFilaProducto importaProductosNuevo() {
+    static const QSet<QString> textos{
+        QStringLiteral("Nombre"),          QStringLiteral("Descripcion"), QStringLiteral("CodigoDeBarras"),
+        QStringLiteral("CodigoProveedor"), QStringLiteral("Marca"),       QStringLiteral("UnidadSAT"),
+        QStringLiteral("ClaveSAT"),        QStringLiteral("CodigoParte"), QStringLiteral("Equivalencia"),
+        QStringLiteral("Bodega"),          QStringLiteral("Pasillo"),     QStringLiteral("Nivel"),
+        QStringLiteral("CodigoOriginal")};
+    static const QSet<QString> sinoes{QStringLiteral("Fraccional"),     QStringLiteral("Grabable"),
+                                      QStringLiteral("Sellado"),        QStringLiteral("Pesado"),
+                                      QStringLiteral("Caducidad"),      QStringLiteral("DatosExtras"),
+                                      QStringLiteral("PrecioManual"),   QStringLiteral("Inactivo"),
+                                      QStringLiteral("MayoreoP2"),      QStringLiteral("MayoreoP3"),
+                                      QStringLiteral("MayoreoP4"),      QStringLiteral("MayoreoP5"),
+                                      QStringLiteral("BasculaCompras"), QStringLiteral("Dolares"),
+                                      QStringLiteral("TasaCero"),       QStringLiteral("BloquearDescuentos")};
+    TFilaProducto f;
+    for (const QString& c : TCatalogoProductos::Columnas()) {
+        if (textos.contains(c))
+            f.insert(c, QString());
+        else if (sinoes.contains(c))
+            f.insert(c, false);
+        else
+            f.insert(c, 0);
+    }
+    f.insert(QStringLiteral("TipoProducto"), 1);
+    f.insert(QStringLiteral("Minimo"), 5);
+    f.insert(QStringLiteral("Maximo"), 10);
+    f.insert(QStringLiteral("UnidadSAT"), QStringLiteral("H87"));
+    return f;
+}
+
+int importaProductosTipo(const QString& celda) {
+    static const QHash<QString, int> tipos{{QStringLiteral("U"), 1},
+                                           {QStringLiteral("F"), 2},
+                                           {QStringLiteral("C"), 3},
+                                           {QStringLiteral("I"), 4}};
+    return tipos.value(celda.trimmed(), 1);
+}
+
+} // namespace
+
+// What one run keeps from row to row.
+struct TImportaProductos::Corrida {
+    explicit Corrida(TContexto& ctx)
+        : catalogo(ctx),
+          familias(ctx.cnn, {QStringLiteral("Tbl_App_Familias"), 1, 50, QStringLiteral("Porcentaje"), 50}),
+          proveedores(ctx.cnn, {QStringLiteral("Tbl_App_Proveedores"), 2, 250, {}, {}}) {}
+    TCatalogoProductos catalogo;
+    TCatalogoPorNombre familias, proveedores;
+    qint64 siguiente = 1; // the next automatic Id
+    qint64 familiaFija = 0, proveedorFijo = 0;
+    QHash<QString, bool> unidades; // SAT unit keys looked up so far
+};
+
+TImportaProductos::TImportaProductos(TContexto& ctx)
+    : TImportacionExcel(ctx, QStringLiteral("Tbl_App_Productos"), QStringLiteral("Productos")) {}
+
+TImportaProductos::~TImportaProductos() = default;
+
+void TImportaProductos::preparar(const TFilaImportacion& c, TModoImportacion modo) {
+    const bool borrar = modo == TModoImportacion::BorrarTodo;
+    // New products are numbered after every Id used so far, so the history of deleted
+    // products never names a new one.
+    qint64 siguiente =
+        scalar(ctx_.cnn, QStringLiteral("SELECT MAX(Id) FROM Tbl_App_Productos")).toLongLong() + 1;
+    if (!borrar)
+        siguiente = std::max(
+            siguiente,
+            scalar(ctx_.cnn, QStringLiteral("SELECT Productos FROM Tbl_App_Consecutivos")).toLongLong());
+    if (borrar) {
+        for (const char* tabla :
+             {"Tbl_App_Existencias", "Tbl_App_Componentes", "Tbl_App_SubProductos", "Tbl_App_CodigosDeBarras",
+              "TblCat_Semejantes", "Tbl_App_Productos", "Tbl_App_Familias", "Tbl_App_Proveedores"})
+            exec(ctx_.cnn, QStringLiteral("DELETE FROM ") + QLatin1String(tabla));
+    }
+    corrida_ = std::make_unique<Corrida>(ctx_);
+    Corrida& e = *corrida_;
+    e.siguiente = siguiente;
+    if (borrar) {
+        if (!c.Elegida(QStringLiteral("txtproveedor")))
+            e.proveedorFijo = e.proveedores.BuscarOAgregar(QStringLiteral("Proveedor 1"));
+        if (!c.Elegida(QStringLiteral("txtfamilia")))
+            e.familiaFija = e.familias.BuscarOAgregar(QStringLiteral("Familia 1"));
+    } else {
+        e.proveedorFijo = e.proveedores.Primero().value_or(0);
+        e.familiaFija = e.familias.Primero().value_or(0);
+    }
+}
+
+bool TImportaProductos::importarFila(const TFilaImportacion& c, TModoImportacion modo) {
+    Corrida& e = *corrida_;
+    const bool actualizar = modo == TModoImportacion::Actualizar;
+    const QString nombre = c.Texto(QStringLiteral("TxtProducto"));
+    if (nombre.trimmed().isEmpty())
+        return false;
+    const bool porId = c.Elegida(QStringLiteral("TxtId"));
+    std::optional<qint64> idHoja;
+    if (porId && modo != TModoImportacion::AgregarTodo)
+        idHoja = c.Entero(QStringLiteral("TxtId"));
+    std::optional<QSqlRecord> guardado;
+    if (actualizar) {
+        // Found by Id when an Id column is chosen, else by the whole barcode, case ignored.
+        if (porId) {
+            if (!idHoja)
+                return false;
+            guardado = first(ctx_.cnn, QStringLiteral("SELECT * FROM Tbl_App_Productos WHERE Id = :id"),
+                             {{QStringLiteral("id"), *idHoja}});
+        } else {
+            const QString barras = c.Texto(QStringLiteral("txtcodigobarras")).trimmed();
+            if (barras.isEmpty())
+                return false;
+            const platform::db::Dialect& d = ctx_.cnn.dialect();
+            guardado = first(ctx_.cnn,
+                             "SELECT * FROM Tbl_App_Productos WHERE " +
+                                 d.foldCase(QStringLiteral("CodigoDeBarras")) + " = " +
+                                 d.foldCase(QStringLiteral(":barras")) + " ORDER BY Id",
+                             {{QStringLiteral("barras"), barras}});
+        }
+    }
+    TFilaProducto f;
+    if (guardado) {
+        f.insert(QStringLiteral("Id"), guardado->value(QStringLiteral("Id")));
+        for (const QString& col : TCatalogoProductos::Columnas())
+            f.insert(col, guardado->value(col));
+    } else {
+        f = importaProductosNuevo();
+        f.insert(QStringLiteral("Nombre"), nombre.left(250));
+        f.insert(QStringLiteral("Grabable"), !actualizar);
+        f.insert(QStringLiteral("TipoProducto"), importaProductosTipo(c.Texto(QStringLiteral("TxtTipo"))));
+        f.insert(QStringLiteral("Existencia"), c.Numero(QStringLiteral("txtexistencia")).value_or(0));
+        f.insert(QStringLiteral("Proveedor"), e.proveedorFijo);
+        f.insert(QStringLiteral("Familia"), e.familiaFija);
+    }
+    // Only the chosen columns with something in them reach a stored product.
+    const struct {
+        const char* campo;
+        const char* columna;
+    } numeros[] = {{"TxtCosto", "Costo"},
+                   {"txtprecio", "Precio1"},
+                   {"txtprecio2", "Precio2"},
+                   {"txtprecio3", "Precio3"},
+                   {"txtprecio4", "Precio4"},
+                   {"txtprecio5", "Precio5"},
+                   {"TxtGananciaP1", "PorcentajeGananciaP1"},
+                   {"TxtGananciaP2", "PorcentajeGananciaP2"},
+                   {"TxtGananciaP3", "PorcentajeGananciaP3"},
+                   {"TxtGananciaP4", "PorcentajeGananciaP4"},
+                   {"TxtGananciaP5", "PorcentajeGananciaP5"},
+                   {"TxtIEPS", "IEPS"},
+                   {"TxtISH", "ISH"}};
+    for (const auto& n : numeros)
+        if (const auto v = c.Numero(QLatin1String(n.campo)))
+            f.insert(QLatin1String(n.columna), *v);
+    // Stock limits are whole numbers, as the editor takes them.
+    if (const auto v = c.Numero(QStringLiteral("TxtMinimo")))
+        f.insert(QStringLiteral("Minimo"), static_cast<double>(std::llround(*v)));
+    if (const auto v = c.Numero(QStringLiteral("txtmaximo")))
+        f.insert(QStringLiteral("Maximo"), static_cast<double>(std::llround(*v)));
+    for (int n = 2; n <= 5; ++n) {
+        const auto v = c.Numero(QStringLiteral("TxtMayoreoP%1").arg(n));
+        if (v && *v > 0) {
+            f.insert(QStringLiteral("MayoreoP%1").arg(n), true);
+            f.insert(QStringLiteral("MayoreoP%1Cantidad").arg(n), *v);
+        }
+    }
+    const struct {
+        const char* campo;
+        const char* columna;
+        int largo;
+    } textos[] = {{"txtcodproveedor", "CodigoProveedor", 255},
+                  {"txtcodigobarras", "CodigoDeBarras", 255},
+                  {"TxtClaveSAT", "ClaveSAT", 255},
+                  {"TxtInfoExtra", "Descripcion", 255},
+                  {"TxtMarca", "Marca", 255}};
+    for (const auto& x : textos)
+        if (const auto v = c.Dado(QLatin1String(x.campo)))
+            f.insert(QLatin1String(x.columna), v->trimmed().left(x.largo));
+    if (const auto v = c.Dado(QStringLiteral("TxtDolares")))
+        f.insert(QStringLiteral("Dolares"), *v == QLatin1String("Si"));
+    if (const auto v = c.Dado(QStringLiteral("TxtGravable")))
+        f.insert(QStringLiteral("Grabable"), v->trimmed() == QLatin1String("Si"));
+    if (const auto v = c.Dado(QStringLiteral("TxtUnidad"))) {
+        const QString u = v->trimmed();
+        auto it = e.unidades.find(u);
+        if (it == e.unidades.end())
+            it = e.unidades.insert(u, first(ctx_.CnnAne,
+                                            QStringLiteral("SELECT ClaveUnidad FROM Tbl_SAT_Unidades WHERE "
+                                                           "ClaveUnidad = :unidad"),
+                                            {{QStringLiteral("unidad"), u}})
+                                          .has_value());
+        f.insert(QStringLiteral("UnidadSAT"), *it ? u : QStringLiteral("H87"));
+    }
+    if (const auto v = c.Dado(QStringLiteral("txtproveedor")))
+        f.insert(QStringLiteral("Proveedor"), e.proveedores.BuscarOAgregar(v->trimmed()));
+    if (const auto v = c.Dado(QStringLiteral("txtfamilia")))
+        f.insert(QStringLiteral("Familia"), e.familias.BuscarOAgregar(v->trimmed()));
+
+    if (guardado) {
+        e.catalogo.Guardar(f, ValoresAnteriores(*guardado), false);
+        return false;
+    }
+    const qint64 id = idHoja.value_or(e.siguiente);
+    f.insert(QStringLiteral("Id"), id);
+    e.catalogo.Guardar(f, std::nullopt, false);
+    e.siguiente = std::max(e.siguiente, id + 1);
+    return true;
+}

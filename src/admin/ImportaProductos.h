@@ -1,0 +1,26 @@
+#pragma once
+
+#include "admin/ImportacionExcel.h"
+
+#include <memory>
+
+// The products page of the spreadsheet import: rows of a sheet become products through the
+// product catalogue's own save (stock adjustments and price history included); families and
+// suppliers are found or added by name. A column not chosen is never written to a stored
+// product.
+class TImportaProductos : public TImportacionExcel {
+public:
+    explicit TImportaProductos(TContexto& ctx);
+    ~TImportaProductos() override;
+
+    // The page's 33 selectors in page order.
+    static const QList<TCampoImportacion>& Campos();
+    // Why the chosen columns do not allow a run in `modo` (kColumnasObligatorias), or empty.
+    static QString Rechazo(const TMapeoImportacion& mapeo, TModoImportacion modo);
+
+private:
+    void preparar(const TFilaImportacion& fila, TModoImportacion modo) override;
+    bool importarFila(const TFilaImportacion& fila, TModoImportacion modo) override;
+    struct Corrida;
+    std::unique_ptr<Corrida> corrida_;
+};

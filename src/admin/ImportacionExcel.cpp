@@ -1,0 +1,180 @@
+#include "admin/ImportacionExcel.h"
+
+#include "platform/db/Sql.h"
+#include "platform/db/Transaction.h"
+#include "shell/Consecutivos.h"
+#include "shell/Contexto.h"
+
+#include <QLoggingCategory>
+#include <cmath>
+
+using namespace platform::db;
+
+namespace {
+Q_LOGGING_CATEGORY(lcImportacionExcel, "quvo.admin.importacion")
+}
+
+void TFilaImportacion::Ir(int indice) {
+    fila_ = &hoja_.Filas.at(indice);
+    linea_ = indice + 2;
+}
+
+QVariant TFilaImportacion::celda(const QString& campo) const {
+    const int c = mapeo_.value(campo, -1);
+    return fila_ && c >= 0 && c < fila_->size() ? fila_->at(c) : QVariant();
+}
+
+QString TFilaImportacion::Texto(const QString& campo) const {
+    return TextoCeldaXls(celda(campo));
+}
+
+std::optional<QString> TFilaImportacion::Dado(const QString& campo) const {
+    const QString t = Texto(campo);
+    return t.trimmed().isEmpty() ? std::nullopt : std::optional(t);
+}
+
+std::optional<double> TFilaImportacion::Numero(const QString& campo) const {
+    bool ok = true;
+    const auto v = NumeroCeldaXls(celda(campo), ok);
+    if (!ok)
+        error(campo, QStringLiteral("no es un número"));
+    return v;
+}
+
+std::optional<qint64> TFilaImportacion::Entero(const QString& campo) const {
+    const auto v = Numero(campo);
+    if (v && (std::floor(*v) != *v || std::fabs(*v) > 2147483647.0))
+        error(campo, QStringLiteral("no es un número entero"));
+    return v ? std::optional<qint64>(static_cast<qint64>(*v)) : std::nullopt;
+}
+
+void TFilaImportacion::error(const QString& campo, const QString& que) const {
+    const QString columna = hoja_.Columnas.value(mapeo_.value(campo, -1), campo);
+    throw TErrorCeldaImportacion{
+        linea_, columna,
+        QStringLiteral("La columna \"%1\" tiene \"%2\", que %3.").arg(columna, Texto(campo), que)};
+}
+
+TResultadoImportaExcel TImportacionExcel::Importar(const THojaXls& hoja, const TMapeoImportacion& mapeo,
+                                                   TModoImportacion modo, const TAvanceImportacion& avance) {
+    TResultadoImportaExcel r;
+    TFilaImportacion fila(hoja, mapeo);
+    try {
+        Transaction t(ctx_.cnn);
+        preparar(fila, modo);
+        for (int i = 0; i < hoja.Filas.size(); ++i) {
+            fila.Ir(i);
+            if (importarFila(fila, modo))
+                ++r.Agregados;
+            if (avance)
+                avance(i + 1);
+        }
+        t.commit();
+        r.Completo = true;
+    } catch (const TErrorCeldaImportacion& e) {
+        r.Agregados = 0;
+        r.Mensaje = MensajeErrorImportacion(e.Linea, e.Detalle);
+    } catch (const DbError& e) {
+        qCWarning(lcImportacionExcel) << tabla_ << "import stopped at line" << fila.Linea() << e.message();
+        r.Agregados = 0;
+        r.Mensaje = MensajeErrorImportacion(fila.Linea(), e.message());
+    }
+    reescribirContador();
+    return r;
+}
+
+void TImportacionExcel::reescribirContador() {
+    try {
+        const qint64 alto = scalar(ctx_.cnn, "SELECT MAX(Id) FROM " + tabla_).toLongLong();
+        exec(ctx_.cnn, "UPDATE Tbl_App_Consecutivos SET " + contador_ + " = :siguiente",
+             {{QStringLiteral("siguiente"), alto + 1}});
+    } catch (const DbError& e) {
+        qCWarning(lcImportacionExcel) << contador_ << "counter not rewritten:" << e.message();
+    }
+}
+
+QMap<QString, QString> LeerMapeoImportacion(Connection& cnn, const QList<TCampoImportacion>& campos) {
+    QMap<QString, QString> r;
+    const auto fila = first(cnn, QStringLiteral("SELECT * FROM Tbl_Hist_ImportacionExcel ORDER BY Id"));
+    for (const TCampoImportacion& c : campos)
+        r.insert(c.Selector, fila ? text(fila->value(c.Memoria)).trimmed() : QString());
+    return r;
+}
+
+void GuardarMapeoImportacion(Connection& cnn, const QList<TCampoImportacion>& campos,
+                             const QMap<QString, QString>& nombres) {
+    QVariant id = scalar(cnn, QStringLiteral("SELECT MIN(Id) FROM Tbl_Hist_ImportacionExcel"));
+    if (isNull(id))
+        id = insertReturningId(
+            cnn, QStringLiteral("INSERT INTO Tbl_Hist_ImportacionExcel DEFAULT VALUES RETURNING Id"));
+    // Column names come from the fixed selector lists.
+    QStringList asignaciones;
+    Params p{{QStringLiteral("id"), id}};
+    for (int i = 0; i < campos.size(); ++i) {
+        asignaciones << campos.at(i).Memoria + QStringLiteral(" = :m%1").arg(i);
+        p.insert(QStringLiteral("m%1").arg(i), nombres.value(campos.at(i).Selector).left(255));
+    }
+    exec(cnn,
+         "UPDATE Tbl_Hist_ImportacionExcel SET " + asignaciones.join(QStringLiteral(", ")) +
+             " WHERE Id = :id",
+         p);
+}
+
+QString MensajeErrorImportacion(int linea, const QString& detalle) {
+    QString m = QStringLiteral("Proceso interrumpido por error provocado en linea: %1").arg(linea);
+    if (!detalle.isEmpty())
+        m += QStringLiteral("\n") + detalle;
+    return m;
+}
+
+namespace {
+
+QString catalogoPorNombreClave(const QString& nombre) {
+    return nombre.toCaseFolded();
+}
+
+} // namespace
+
+TCatalogoPorNombre::TCatalogoPorNombre(Connection& cnn, Tabla tabla) : cnn_(cnn), tabla_(std::move(tabla)) {
+    // The lowest Id wins among equal names, as a lookup by name would find it first.
+    for (const QVariantList& f :
+         rowValues(cnn_, "SELECT Id, Nombre FROM " + tabla_.Nombre + " ORDER BY Id")) {
+        const qint64 id = f.at(0).toLongLong();
+        if (!primero_)
+            primero_ = id;
+        const QString clave = catalogoPorNombreClave(text(f.at(1)));
+        if (!ids_.contains(clave))
+            ids_.insert(clave, id);
+    }
+}
+
+std::optional<qint64> TCatalogoPorNombre::Buscar(const QString& nombre) const {
+    const auto it = ids_.constFind(catalogoPorNombreClave(nombre.left(tabla_.Largo)));
+    return it == ids_.cend() ? std::nullopt : std::optional<qint64>(*it);
+}
+
+qint64 TCatalogoPorNombre::BuscarOAgregar(const QString& nombre) {
+    const QString n = nombre.left(tabla_.Largo);
+    if (const auto id = Buscar(n))
+        return *id;
+    const qint64 id = SiguienteConsecutivo(cnn_, tabla_.Consecutivo);
+    Params p{{QStringLiteral("id"), id}, {QStringLiteral("nombre"), n}};
+    if (tabla_.Extra.isEmpty()) {
+        exec(cnn_, "INSERT INTO " + tabla_.Nombre + " (Id, Nombre) VALUES (:id, :nombre)", p);
+    } else {
+        p.insert(QStringLiteral("extra"), tabla_.ValorExtra);
+        exec(cnn_,
+             "INSERT INTO " + tabla_.Nombre + " (Id, Nombre, " + tabla_.Extra +
+                 ") VALUES (:id, :nombre, :extra)",
+             p);
+    }
+    ids_.insert(catalogoPorNombreClave(n), id);
+    if (!primero_ || id < *primero_)
+        primero_ = id;
+    return id;
+}
+
+void TCatalogoPorNombre::Vaciar() {
+    ids_.clear();
+    primero_.reset();
+}

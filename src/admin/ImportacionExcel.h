@@ -1,0 +1,138 @@
+#pragma once
+
+#include "admin/LectorXls.h"
+#include "platform/db/Connection.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+// What the two spreadsheet imports share: their column selectors, the remembered mapping, the
+// run's choices and outcome, and the catalogues found by name.
+
+// One column selector of an import page.
+struct TCampoImportacion {
+    QString Selector; // the control's name
+    QString Titulo;   // its caption
+    QString Memoria;  // its column in Tbl_Hist_ImportacionExcel
+    bool Requerido = false;
+};
+
+// Chosen sheet column per selector (by Selector); a selector without one is absent.
+using TMapeoImportacion = QMap<QString, int>;
+
+enum class TModoImportacion { BorrarTodo, Actualizar, AgregarTodo };
+
+// Called with the number of sheet rows done.
+using TAvanceImportacion = std::function<void(int)>;
+
+// How a run ended. A failed run wrote nothing (the counter aside) and says where it stopped.
+struct TResultadoImportaExcel {
+    bool Completo = false;
+    int Agregados = 0;
+    QString Mensaje; // the failure shown to the user; empty when complete
+};
+
+inline const QString kColumnasObligatorias =
+    QStringLiteral("Por favor captura los nombres de las columnas obligatorias");
+
+// The remembered column names of `campos` (empty when none), and storing them; the memory is
+// the table's first row, made when missing.
+QMap<QString, QString> LeerMapeoImportacion(platform::db::Connection& cnn,
+                                            const QList<TCampoImportacion>& campos);
+void GuardarMapeoImportacion(platform::db::Connection& cnn, const QList<TCampoImportacion>& campos,
+                             const QMap<QString, QString>& nombres);
+
+// A cell that stops the import: its sheet line (the header is line 1), its column's caption and
+// what is wrong with it.
+struct TErrorCeldaImportacion {
+    int Linea = 0;
+    QString Columna;
+    QString Detalle;
+};
+// "Proceso interrumpido por error provocado en linea: N" and what went wrong there.
+QString MensajeErrorImportacion(int linea, const QString& detalle);
+
+// One sheet row's cells through the chosen mapping. A cell that cannot be read as asked throws
+// TErrorCeldaImportacion naming its line and column.
+class TFilaImportacion {
+public:
+    TFilaImportacion(const THojaXls& hoja, const TMapeoImportacion& mapeo) : hoja_(hoja), mapeo_(mapeo) {}
+    // Moves to the sheet's row `indice` (line indice + 2: the header is line 1).
+    void Ir(int indice);
+    int Linea() const { return linea_; }
+    bool Elegida(const QString& campo) const { return mapeo_.contains(campo); }
+    // The cell's text; empty when the column is not chosen or the cell is empty.
+    QString Texto(const QString& campo) const;
+    // The cell's text when it holds more than blanks.
+    std::optional<QString> Dado(const QString& campo) const;
+    // The cell as a number; nothing when empty or not chosen.
+    std::optional<double> Numero(const QString& campo) const;
+    // The cell as a whole number that an integer column holds.
+    std::optional<qint64> Entero(const QString& campo) const;
+
+private:
+    QVariant celda(const QString& campo) const;
+    [[noreturn]] void error(const QString& campo, const QString& que) const;
+    const THojaXls& hoja_;
+    const TMapeoImportacion& mapeo_;
+    const QVariantList* fila_ = nullptr;
+    int linea_ = 1;
+};
+
+class TContexto;
+
+// What both imports do around their rows: one transaction for the whole sheet, a failure turned
+// into the message that names its line, and the catalogue's counter set to the highest Id + 1 on
+// every exit, completed or not.
+class TImportacionExcel {
+public:
+    virtual ~TImportacionExcel() = default;
+    TResultadoImportaExcel Importar(const THojaXls& hoja, const TMapeoImportacion& mapeo,
+                                    TModoImportacion modo, const TAvanceImportacion& avance = {});
+
+protected:
+    // `tabla` and `columnaContador` (of Tbl_App_Consecutivos) are fixed in code.
+    TImportacionExcel(TContexto& ctx, QString tabla, QString columnaContador)
+        : ctx_(ctx), tabla_(std::move(tabla)), contador_(std::move(columnaContador)) {}
+    // Before the first row, inside the transaction.
+    virtual void preparar(const TFilaImportacion& fila, TModoImportacion modo) = 0;
+    // Writes one row; true when it added a record.
+    virtual bool importarFila(const TFilaImportacion& fila, TModoImportacion modo) = 0;
+    TContexto& ctx_;
+
+private:
+    void reescribirContador();
+    QString tabla_, contador_;
+};
+
+// A catalogue the imports find rows of by name: the whole name, letter case ignored, no
+// wildcards ("50%" is only "50%"). A name not there is added with its Id from the catalogue's
+// counter. Reads the catalogue once; call inside the import's transaction.
+class TCatalogoPorNombre {
+public:
+    struct Tabla {
+        QString Nombre;  // fixed in code
+        int Consecutivo; // its row of Tbl_App_Consecutivos2
+        int Largo;       // names are cut to the column's length
+        QString Extra;   // further column written with a new row, or empty
+        QVariant ValorExtra;
+    };
+    TCatalogoPorNombre(platform::db::Connection& cnn, Tabla tabla);
+    std::optional<qint64> Buscar(const QString& nombre) const;
+    qint64 BuscarOAgregar(const QString& nombre);
+    // The row with the lowest Id, or nothing when the catalogue is empty.
+    std::optional<qint64> Primero() const { return primero_; }
+    // Forgets the rows read (after the catalogue was emptied).
+    void Vaciar();
+
+private:
+    platform::db::Connection& cnn_;
+    Tabla tabla_;
+    QHash<QString, qint64> ids_;
+    std::optional<qint64> primero_;
+};

@@ -1,0 +1,216 @@
+// The products import from a workbook written as a spreadsheet program saves it: its three
+// modes, names of families and suppliers, the counter, and a failed run keeping nothing.
+#include "admin/ImportaProductos.h"
+#include "LibroXlsPrueba.h"
+#include "platform/db/Sql.h"
+#include "shell/Contexto.h"
+#include "support/Instalacion.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using prueba::HojaXlsPrueba;
+
+class ImportaProductos : public prueba::PruebaBase {
+protected:
+    void SetUp() override {
+        PruebaBase::SetUp();
+        sql(QStringLiteral("INSERT INTO Tbl_App_Familias (Id, Nombre, Porcentaje) VALUES (3, 'Lácteos', 30), "
+                           "(4, '50 y más', 30)"));
+        sql(QStringLiteral("INSERT INTO Tbl_App_Proveedores (Id, Nombre) VALUES (7, 'Lala')"));
+        sql(QStringLiteral(
+            "INSERT INTO Tbl_App_Productos (Id, Nombre, CodigoDeBarras, Costo, Precio1, Existencia, "
+            "Familia, Proveedor, Minimo, Maximo, UnidadSAT, Grabable) VALUES "
+            "(40, 'Leche entera', 'ABC-1', 12.5, 20, 8, 3, 7, 2, 30, 'XBX', TRUE)"));
+    }
+    // The sheet every case reads: an unmapped "Costo" column beside the mapped ones.
+    THojaXls hoja(const QList<QVariantList>& filas) {
+        QList<QVariantList> todas{{QStringLiteral("Nombre"), QStringLiteral("Codigo"),
+                                   QStringLiteral("Precio"), QStringLiteral("Familia"),
+                                   QStringLiteral("Costo"), QStringLiteral("Tipo"), QStringLiteral("Unidad"),
+                                   QStringLiteral("Id")}};
+        todas += filas;
+        return prueba::hojaXlsPrueba(dir.filePath(QStringLiteral("productos.xls")),
+                                     {QStringLiteral("Catálogo"), todas});
+    }
+    static TMapeoImportacion mapeo(bool conId = false) {
+        TMapeoImportacion m{{QStringLiteral("TxtProducto"), 0}, {QStringLiteral("txtcodigobarras"), 1},
+                            {QStringLiteral("txtprecio"), 2},   {QStringLiteral("txtfamilia"), 3},
+                            {QStringLiteral("TxtTipo"), 5},     {QStringLiteral("TxtUnidad"), 6}};
+        if (conId)
+            m.insert(QStringLiteral("TxtId"), 7);
+        return m;
+    }
+    std::string producto(qint64 id) {
+        const auto r = platform::db::first(
+            ctx->cnn,
+            QStringLiteral("SELECT P.Nombre, P.CodigoDeBarras, P.Precio1, P.Costo, P.Existencia, F.Nombre, "
+                           "P.Proveedor, P.Minimo, P.Maximo, P.TipoProducto, P.UnidadSAT, P.Grabable "
+                           "FROM Tbl_App_Productos P LEFT JOIN Tbl_App_Familias F ON F.Id = P.Familia "
+                           "WHERE P.Id = :id"),
+            {{QStringLiteral("id"), id}});
+        if (!r)
+            return "-";
+        // Numbers as numbers and yes/no as 1/0, whatever the engine hands back.
+        QStringList v;
+        for (int i = 0; i < r->count(); ++i) {
+            const QVariant x = r->value(i);
+            if (i == 11)
+                v << QString::number(x.toBool());
+            else if (QList<int>{2, 3, 4, 6, 7, 8, 9}.contains(i))
+                v << QString::number(x.toDouble());
+            else
+                v << x.toString();
+        }
+        return v.join(u'|').toStdString();
+    }
+    qint64 consecutivoFamilias() {
+        return valor(QStringLiteral("SELECT Consecutivo FROM Tbl_App_Consecutivos2 WHERE Id = 1"))
+            .toLongLong();
+    }
+    qint64 contador() {
+        return valor(QStringLiteral("SELECT Productos FROM Tbl_App_Consecutivos")).toLongLong();
+    }
+    QStringList nombres(const char* tabla) {
+        QStringList r;
+        for (const QVariantList& f :
+             platform::db::rowValues(ctx->cnn, QStringLiteral("SELECT Nombre FROM ") + QLatin1String(tabla) +
+                                                   QStringLiteral(" ORDER BY Id")))
+            r << f.at(0).toString();
+        return r;
+    }
+    QTemporaryDir dir;
+};
+
+// A stored product found by its barcode (whole, case ignored) takes the mapped columns only:
+// its cost, which is in the sheet but not chosen, its name and its stock stay.
+TEST_P(ImportaProductos, ActualizarCambiaSoloLasColumnasElegidasYAgregaLasNuevas) {
+    sql(QStringLiteral("UPDATE Tbl_App_Consecutivos SET Productos = 3"));
+    const THojaXls h = hoja({
+        {QStringLiteral("Leche light"), QStringLiteral("abc-1"), 22.5, QStringLiteral("LÁCTEOS"), 99,
+         QVariant(), QVariant(), QVariant()},
+        {QStringLiteral("Crema ácida"), QStringLiteral("ABC"), 31, QStringLiteral("50%"), 99,
+         QStringLiteral(" F "), QStringLiteral("KGM"), QVariant()},
+        {QStringLiteral("Sin código"), QVariant(), 5, QVariant(), QVariant(), QVariant(), QVariant(),
+         QVariant()},
+        {QVariant(), QStringLiteral("XYZ"), 5, QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+    });
+    const qint64 familia = consecutivoFamilias();
+    const TResultadoImportaExcel r =
+        TImportaProductos(*ctx).Importar(h, mapeo(), TModoImportacion::Actualizar);
+    ASSERT_TRUE(r.Completo) << r.Mensaje.toStdString();
+    EXPECT_EQ(r.Agregados, 1);
+    EXPECT_EQ(producto(40), "Leche entera|abc-1|22.5|12.5|8|Lácteos|7|2|30|1|XBX|1");
+    // "50%" is a name of its own, not a pattern that finds "50 y más".
+    EXPECT_EQ(producto(41), "Crema ácida|ABC|31|0|0|50%|7|5|10|2|KGM|0");
+    EXPECT_EQ(valor(QStringLiteral("SELECT Id FROM Tbl_App_Familias WHERE Nombre = '50%'")).toLongLong(),
+              familia);
+    EXPECT_EQ(contador(), 42);
+    // The price change is in the product's history, as an edit in the catalogue leaves it.
+    EXPECT_TRUE(valor(QStringLiteral("SELECT Id FROM Tbl_Hist_PreciosyCostos WHERE Producto = 40 AND "
+                                     "Tipo = 'Precio 1' AND Valor = 22.5"))
+                    .isValid());
+}
+
+// Delete all empties the catalogue in the run's transaction and numbers the new products after
+// the old ones, so the old ones' history names nobody new; an Id column still gives the Id.
+TEST_P(ImportaProductos, BorrarTodoNumeraDespuesDeLosAnterioresYPreparaProveedorYFamilia) {
+    TMapeoImportacion m = mapeo(true);
+    m.remove(QStringLiteral("txtfamilia"));
+    const THojaXls h = hoja({
+        {QStringLiteral("Queso"), QStringLiteral("Q1"), 50, QVariant(), QVariant(), QStringLiteral("f"),
+         QStringLiteral("NOEXISTE"), QVariant()},
+        {QStringLiteral("Yogur"), QStringLiteral("Y1"), 15, QVariant(), QVariant(), QVariant(), QVariant(),
+         500},
+    });
+    const TResultadoImportaExcel r = TImportaProductos(*ctx).Importar(h, m, TModoImportacion::BorrarTodo);
+    ASSERT_TRUE(r.Completo) << r.Mensaje.toStdString();
+    EXPECT_EQ(r.Agregados, 2);
+    EXPECT_EQ(producto(40), "-");
+    EXPECT_EQ(producto(41), QStringLiteral("Queso|Q1|50|0|0|Familia 1|%1|5|10|1|H87|1")
+                                .arg(valor(QStringLiteral("SELECT Id FROM Tbl_App_Proveedores")).toString())
+                                .toStdString());
+    EXPECT_EQ(producto(500).substr(0, 6), "Yogur|");
+    EXPECT_EQ(nombres("Tbl_App_Proveedores"), QStringList{QStringLiteral("Proveedor 1")});
+    EXPECT_EQ(nombres("Tbl_App_Familias"), QStringList{QStringLiteral("Familia 1")});
+    EXPECT_EQ(contador(), 501);
+}
+
+// Add all ignores the Id column and numbers after the highest of the counter and the catalogue.
+TEST_P(ImportaProductos, AgregarTodoIgnoraLaColumnaIdYToleraElMismoCodigo) {
+    sql(QStringLiteral("UPDATE Tbl_App_Consecutivos SET Productos = 60"));
+    const THojaXls h = hoja({
+        {QStringLiteral("Leche entera"), QStringLiteral("ABC-1"), 21, QStringLiteral("lácteos"), QVariant(),
+         QStringLiteral("I"), QVariant(), 40},
+    });
+    const TResultadoImportaExcel r =
+        TImportaProductos(*ctx).Importar(h, mapeo(true), TModoImportacion::AgregarTodo);
+    ASSERT_TRUE(r.Completo) << r.Mensaje.toStdString();
+    EXPECT_EQ(producto(40), "Leche entera|ABC-1|20|12.5|8|Lácteos|7|2|30|1|XBX|1");
+    EXPECT_EQ(producto(60), "Leche entera|ABC-1|21|0|0|Lácteos|7|5|10|4|H87|1");
+    EXPECT_EQ(contador(), 61);
+}
+
+// A cell that is not a number stops the run at its line and column; nothing of the run stays,
+// not even the deletions, and the counter is the highest Id + 1 again.
+TEST_P(ImportaProductos, UnaCeldaMalaDetieneTodoYNoDejaNada) {
+    sql(QStringLiteral("UPDATE Tbl_App_Consecutivos SET Productos = 999"));
+    const THojaXls h = hoja({
+        {QStringLiteral("Queso"), QStringLiteral("Q1"), 50, QStringLiteral("Quesos"), QVariant(), QVariant(),
+         QVariant(), QVariant()},
+        {QStringLiteral("Yogur"), QStringLiteral("Y1"), QStringLiteral("quince"), QVariant(), QVariant(),
+         QVariant(), QVariant(), QVariant()},
+    });
+    for (TModoImportacion modo : {TModoImportacion::BorrarTodo, TModoImportacion::AgregarTodo}) {
+        const TResultadoImportaExcel r = TImportaProductos(*ctx).Importar(h, mapeo(), modo);
+        EXPECT_FALSE(r.Completo);
+        EXPECT_EQ(r.Mensaje.toStdString(),
+                  std::string("Proceso interrumpido por error provocado en linea: 3\n"
+                              "La columna \"Precio\" tiene \"quince\", que no es un número."));
+        EXPECT_EQ(producto(40), "Leche entera|ABC-1|20|12.5|8|Lácteos|7|2|30|1|XBX|1");
+        EXPECT_EQ(nombres("Tbl_App_Familias"),
+                  (QStringList{QStringLiteral("Lácteos"), QStringLiteral("50 y más")}));
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Productos")).toInt(), 1);
+        EXPECT_EQ(contador(), 41);
+    }
+}
+
+TEST(ImportaProductosReglas, ColumnasObligatoriasPorModo) {
+    const TMapeoImportacion completo{{QStringLiteral("TxtProducto"), 0},
+                                     {QStringLiteral("txtcodigobarras"), 1},
+                                     {QStringLiteral("txtprecio"), 2}};
+    TMapeoImportacion sinPrecio = completo, sinBarras = completo;
+    sinPrecio.remove(QStringLiteral("txtprecio"));
+    sinBarras.remove(QStringLiteral("txtcodigobarras"));
+    sinBarras.insert(QStringLiteral("TxtId"), 7);
+    const struct {
+        TMapeoImportacion m;
+        TModoImportacion modo;
+        bool acepta;
+    } casos[] = {{completo, TModoImportacion::Actualizar, true},
+                 {sinPrecio, TModoImportacion::AgregarTodo, false},
+                 {sinBarras, TModoImportacion::Actualizar, false},
+                 {sinBarras, TModoImportacion::BorrarTodo, true}};
+    for (const auto& c : casos)
+        EXPECT_EQ(TImportaProductos::Rechazo(c.m, c.modo).isEmpty(), c.acepta);
+}
+
+// The remembered mapping is the column names, read back for the page's own selectors only.
+TEST_P(ImportaProductos, ElMapeoSeRecuerdaPorNombre) {
+    const auto& campos = TImportaProductos::Campos();
+    GuardarMapeoImportacion(ctx->cnn, campos,
+                            {{QStringLiteral("TxtProducto"), QStringLiteral("Nombre")},
+                             {QStringLiteral("txtprecio"), QStringLiteral("Precio 'público'")}});
+    const QMap<QString, QString> m = LeerMapeoImportacion(ctx->cnn, campos);
+    EXPECT_EQ(m.value(QStringLiteral("TxtProducto")), QStringLiteral("Nombre"));
+    EXPECT_EQ(m.value(QStringLiteral("txtprecio")), QStringLiteral("Precio 'público'"));
+    EXPECT_EQ(m.value(QStringLiteral("TxtCosto")), QString());
+    EXPECT_EQ(valor(QStringLiteral("SELECT Precio1 FROM Tbl_Hist_ImportacionExcel")).toString(),
+              QStringLiteral("Precio 'público'"));
+}
+
+QUVO_MOTORES(ImportaProductos);
+
+} // namespace

@@ -1,0 +1,57 @@
+#include "LibroXlsPrueba.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace prueba {
+
+void escribirLibroXls(const QString& ruta, const QList<HojaXlsPrueba>& hojas) {
+    static const char* const kEscritor = R"(
+import json, sys, xlwt
+d = json.load(sys.stdin)
+libro = xlwt.Workbook(encoding='utf-8')
+for h in d['hojas']:
+    hoja = libro.add_sheet(h['nombre'])
+    for r, fila in enumerate(h['filas']):
+        for c, v in enumerate(fila):
+            if v is not None:
+                hoja.write(r, c, v)
+libro.save(d['ruta'])
+)";
+    QJsonArray js;
+    for (const HojaXlsPrueba& h : hojas) {
+        QJsonArray filas;
+        for (const QVariantList& f : h.filas) {
+            QJsonArray fila;
+            for (const QVariant& v : f)
+                fila << (v.isValid() ? QJsonValue::fromVariant(v) : QJsonValue());
+            filas << fila;
+        }
+        js << QJsonObject{{QStringLiteral("nombre"), h.nombre}, {QStringLiteral("filas"), filas}};
+    }
+    // The system's interpreter, where the Debian package puts xlwt, whatever PATH prefers.
+    const QString python = QFile::exists(QStringLiteral("/usr/bin/python3"))
+                               ? QStringLiteral("/usr/bin/python3")
+                               : QStringLiteral("python3");
+    QProcess p;
+    p.start(python, {QStringLiteral("-c"), QString::fromLatin1(kEscritor)});
+    ASSERT_TRUE(p.waitForStarted());
+    p.write(
+        QJsonDocument(QJsonObject{{QStringLiteral("ruta"), ruta}, {QStringLiteral("hojas"), js}}).toJson());
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(-1));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+}
+
+THojaXls hojaXlsPrueba(const QString& ruta, const HojaXlsPrueba& hoja) {
+    escribirLibroXls(ruta, {hoja});
+    TLectorXls libro(ruta);
+    EXPECT_EQ(libro.Hojas(), QStringList{hoja.nombre});
+    return libro.Hoja(0);
+}
+
+} // namespace prueba

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "admin/LectorXls.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace prueba {
+
+// A sheet of a test workbook: the first row is the header; an invalid QVariant leaves the cell
+// empty, numbers are written as numbers and everything else as text.
+struct HojaXlsPrueba {
+    QString nombre;
+    QList<QVariantList> filas;
+};
+
+// Writes an Excel 97-2003 workbook at `ruta` with python3-xlwt, as a spreadsheet program
+// would save it; fails the test when it cannot.
+void escribirLibroXls(const QString& ruta, const QList<HojaXlsPrueba>& hojas);
+
+// Writes a workbook of one sheet at `ruta` and reads that sheet back as the imports see it.
+THojaXls hojaXlsPrueba(const QString& ruta, const HojaXlsPrueba& hoja);
+
+} // namespace prueba
