@@ -19,6 +19,8 @@ quvo_packages=(
     libxml2-dev libxslt1-dev
     # the stamping tests' fake provider (HTTPS on loopback)
     libcpp-httplib-dev
+    # the catalogue exchange tests' FTP server on loopback
+    python3-pyftpdlib
 )
 
 quvo_install_deps() {
