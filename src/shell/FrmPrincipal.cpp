@@ -6,6 +6,7 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/AccionesModulo.h"
 #include "shell/Arranque.h"
+#include "shell/AvisosQUVO.h"
 #include "shell/CargaConfiguracion.h"
 #include "shell/Contactos.h"
 #include "shell/Controles.h"
@@ -443,6 +444,7 @@ bool TFrmPrincipal::FormCreate(TFrmSplashScreen* splash) {
     }
     AplicarFondoConfiguracion();
     avance("Consultando avisos QUVO Vozeda...");
+    AvisosQUVO(*this);
     EjecutarTareasInicio();
     return true;
 }
