@@ -99,6 +99,11 @@ void RegistrarProductos(TFrmPrincipal& p) {
     RegistrarAjustes(p);
     RegistrarInventarios(p);
     RegistrarTraspasos(p);
+    // The global search shows a found product as a notice's product list does: the editor
+    // listing it alone.
+    p.AccionesBuscar.MostrarProducto = [](TFrmPrincipal& principal, qint64 id) {
+        principal.AccionesAvisos.VerProductos(principal, QString::number(id));
+    };
     p.TareasInicio.push_back({QStringLiteral("AvisosInicioDelDia"), AvisosInicioDelDia});
     p.AccionesAvisos.AutorizarTraspaso = AutorizarTraspaso;
     p.AccionesAvisos.AutorizarCompra = AutorizarCompra;

@@ -13,6 +13,7 @@
 #include "shell/Escritorio.h"
 #include "shell/FrmAcercaDe.h"
 #include "shell/FrmAyuda.h"
+#include "shell/FrmBuscar.h"
 #include "shell/FrmCambiaUsuario.h"
 #include "shell/FrmConfAvisos.h"
 #include "shell/FrmEstilo.h"
@@ -331,6 +332,7 @@ void TFrmPrincipal::CrearAcciones() {
         {"AcLuna", &TFrmPrincipal::AcLunaExecute},
         {"AcObsidiana", &TFrmPrincipal::AcObsidianaExecute},
         {"AcConfAvisos", &TFrmPrincipal::AcConfAvisosExecute},
+        {"AcBuscar", &TFrmPrincipal::AcBuscarExecute},
     };
     for (const auto& f : propias)
         Conectar(QString::fromLatin1(f.accion), [this, ejecutar = f.ejecutar] { (this->*ejecutar)(); });
@@ -736,6 +738,16 @@ TFrmConfAvisos* TFrmPrincipal::FrmConfAvisos() {
 
 void TFrmPrincipal::AcConfAvisosExecute() {
     FrmConfAvisos()->exec();
+}
+
+TFrmBuscar* TFrmPrincipal::FrmBuscar() {
+    if (!buscar_)
+        buscar_ = new TFrmBuscar(*this);
+    return buscar_;
+}
+
+void TFrmPrincipal::AcBuscarExecute() {
+    FrmBuscar()->Abrir();
 }
 
 TFrmAyuda* TFrmPrincipal::FrmAyuda() {
