@@ -22,6 +22,7 @@
 #include "products/FrmSeleccionUnidad.h"
 #include "products/FrmTraspasoAlmacenes.h"
 #include "products/FrmTraspasoProductos.h"
+#include "products/IntercambioCatalogoAcciones.h"
 #include "products/Producto.h"
 #include "shell/FrmPrincipal.h"
 
@@ -99,6 +100,8 @@ void RegistrarProductos(TFrmPrincipal& p) {
     RegistrarAjustes(p);
     RegistrarInventarios(p);
     RegistrarTraspasos(p);
+    p.Conectar(QStringLiteral("AcExportarProds"), [&p] { AcExportarProdsExecute(p, &p); });
+    p.Conectar(QStringLiteral("AcActualizarProds"), [&p] { AcActualizarProdsExecute(p, &p); });
     // The global search shows a found product as a notice's product list does: the editor
     // listing it alone.
     p.AccionesBuscar.MostrarProducto = [](TFrmPrincipal& principal, qint64 id) {
