@@ -23,6 +23,8 @@ quvo_packages=(
     mdbtools-dev
     # the spreadsheet imports read Excel 97-2003 workbooks; their tests write small ones
     libfreexl-dev python3-xlwt
+    # the catalogue exchange tests' FTP server on loopback
+    python3-pyftpdlib
 )
 
 quvo_install_deps() {

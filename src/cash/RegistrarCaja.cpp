@@ -43,6 +43,14 @@ void RegistrarCaja(TFrmPrincipal& p) {
         TFrmReimpresion ventana(p, FrmVentas, &p);
         ventana.exec();
     });
+    // A sale note the global search found: the sales screen, and the reprint window on that note.
+    p.AccionesBuscar.MostrarNota = [](TFrmPrincipal& principal, qint64 nota) {
+        if (!FrmVentas)
+            AcVentasExecute(principal);
+        TFrmReimpresion ventana(principal, FrmVentas, &principal);
+        ventana.MostrarNota(int(nota));
+        ventana.exec();
+    };
     p.RegistrarVentana(QStringLiteral("AcCorteCaja"), [&p]() -> TFrmModulo* {
         auto* corte = new TFrmCorteDeCaja(p);
         corte->Mostrar(false);

@@ -22,6 +22,7 @@
 #include "products/FrmSeleccionUnidad.h"
 #include "products/FrmTraspasoAlmacenes.h"
 #include "products/FrmTraspasoProductos.h"
+#include "products/IntercambioCatalogoAcciones.h"
 #include "products/Producto.h"
 #include "products/RegistrarProductosProduccion.h"
 #include "shell/FrmPrincipal.h"
@@ -101,6 +102,13 @@ void RegistrarProductos(TFrmPrincipal& p) {
     RegistrarInventarios(p);
     RegistrarTraspasos(p);
     RegistrarProductosProduccion(p);
+    p.Conectar(QStringLiteral("AcExportarProds"), [&p] { AcExportarProdsExecute(p, &p); });
+    p.Conectar(QStringLiteral("AcActualizarProds"), [&p] { AcActualizarProdsExecute(p, &p); });
+    // The global search shows a found product as a notice's product list does: the editor
+    // listing it alone.
+    p.AccionesBuscar.MostrarProducto = [](TFrmPrincipal& principal, qint64 id) {
+        principal.AccionesAvisos.VerProductos(principal, QString::number(id));
+    };
     p.TareasInicio.push_back({QStringLiteral("AvisosInicioDelDia"), AvisosInicioDelDia});
     p.AccionesAvisos.AutorizarTraspaso = AutorizarTraspaso;
     p.AccionesAvisos.AutorizarCompra = AutorizarCompra;

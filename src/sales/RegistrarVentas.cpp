@@ -31,6 +31,12 @@ void AbrirClientesCorreo(TFrmEnviarCorreo& correo) {
 void RegistrarClientes(TFrmPrincipal& p) {
     // Every run opens one more catalogue; FrmClientes is the newest.
     p.RegistrarVentana(QStringLiteral("AcClientes"), [&p]() -> TFrmModulo* { return new TFrmClientes(p); });
+    // The global search opens a found customer in a catalogue of its own.
+    p.AccionesBuscar.MostrarCliente = [](TFrmPrincipal& principal, qint64 id) {
+        if (auto* catalogo =
+                qobject_cast<TFrmClientes*>(principal.AbrirRegistrada(QStringLiteral("AcClientes"))))
+            catalogo->Localizar(id);
+    };
     FrmBuscaClientes = new TFrmBuscaClientes(p, &p);
     FrmAgregarSaldos = new TFrmAgregarSaldos(p, &p);
     FrmCategoriasClientes = new TFrmCategoriasClientes(p, &p);

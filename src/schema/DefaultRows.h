@@ -10,6 +10,8 @@ namespace schema {
 void insertDefaultSettings(platform::db::Connection& cnn, Database db);
 // Company, administrator and rights, modules, counters, SAT catalogues and the other first rows.
 void insertDefaultSystemRows(platform::db::Connection& cnn, Database db);
+// The functions the global search offers (Tbl_App_Funciones), one per number it runs.
+void insertSearchFunctions(platform::db::Connection& cnn);
 // First rows of the goods tables.
 void insertDefaultProductsRows(platform::db::Connection& cnn, Database db);
 // First rows of the sales, customer and money tables.

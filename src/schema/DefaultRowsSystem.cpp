@@ -606,6 +606,7 @@ void insertDefaultSystemRows(Connection& cnn, Database db) {
         }
         insertCounters(cnn);
         insertSingleRows(cnn);
+        insertSearchFunctions(cnn);
         break;
     }
     case Database::Config:

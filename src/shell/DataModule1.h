@@ -2,11 +2,10 @@
 
 #include <QString>
 
-// The database folder and the notices service's address and key. The service's address and
-// key are deployment data, taken from the environment (QUVO_AVISOS_URL, QUVO_AVISOS_KEY as
-// "X-API-KEY:<key>"); empty means the notices are not fetched.
+// The database folder and the notices service's address. The address is deployment data, taken
+// from the environment (QUVO_AVISOS_URL) unless the workstation's settings name one; the
+// service's key lives only in the settings (see AvisosQUVO.h).
 struct TDataModule1 {
     QString RutaBaseDeDatos;
     QString URLAWS = qEnvironmentVariable("QUVO_AVISOS_URL");
-    QString AUTHAWS = qEnvironmentVariable("QUVO_AVISOS_KEY");
 };

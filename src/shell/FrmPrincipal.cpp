@@ -6,12 +6,14 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/AccionesModulo.h"
 #include "shell/Arranque.h"
+#include "shell/AvisosQUVO.h"
 #include "shell/CargaConfiguracion.h"
 #include "shell/Contactos.h"
 #include "shell/Controles.h"
 #include "shell/Escritorio.h"
 #include "shell/FrmAcercaDe.h"
 #include "shell/FrmAyuda.h"
+#include "shell/FrmBuscar.h"
 #include "shell/FrmCambiaUsuario.h"
 #include "shell/FrmConfAvisos.h"
 #include "shell/FrmEstilo.h"
@@ -330,6 +332,7 @@ void TFrmPrincipal::CrearAcciones() {
         {"AcLuna", &TFrmPrincipal::AcLunaExecute},
         {"AcObsidiana", &TFrmPrincipal::AcObsidianaExecute},
         {"AcConfAvisos", &TFrmPrincipal::AcConfAvisosExecute},
+        {"AcBuscar", &TFrmPrincipal::AcBuscarExecute},
     };
     for (const auto& f : propias)
         Conectar(QString::fromLatin1(f.accion), [this, ejecutar = f.ejecutar] { (this->*ejecutar)(); });
@@ -443,6 +446,7 @@ bool TFrmPrincipal::FormCreate(TFrmSplashScreen* splash) {
     }
     AplicarFondoConfiguracion();
     avance("Consultando avisos QUVO Vozeda...");
+    AvisosQUVO(*this);
     EjecutarTareasInicio();
     return true;
 }
@@ -734,6 +738,16 @@ TFrmConfAvisos* TFrmPrincipal::FrmConfAvisos() {
 
 void TFrmPrincipal::AcConfAvisosExecute() {
     FrmConfAvisos()->exec();
+}
+
+TFrmBuscar* TFrmPrincipal::FrmBuscar() {
+    if (!buscar_)
+        buscar_ = new TFrmBuscar(*this);
+    return buscar_;
+}
+
+void TFrmPrincipal::AcBuscarExecute() {
+    FrmBuscar()->Abrir();
 }
 
 TFrmAyuda* TFrmPrincipal::FrmAyuda() {

@@ -2,6 +2,7 @@
 
 #include "shell/AccionesAvisos.h"
 #include "shell/Contexto.h"
+#include "shell/FrmBuscarAcciones.h"
 #include "shell/MarcoMdi.h"
 
 #include <QHash>
@@ -20,6 +21,7 @@ class QTimer;
 class QToolButton;
 class TFrmAcercaDe;
 class TFrmAyuda;
+class TFrmBuscar;
 class TFrmCambiaUsuario;
 class TFrmConfAvisos;
 class TFrmEstilo;
@@ -141,6 +143,8 @@ public:
     void AcLunaExecute();
     void AcObsidianaExecute();
     void AcConfAvisosExecute();
+    // "Buscar" (Ctrl+Space): the global search, modally.
+    void AcBuscarExecute();
     // The windows made once and reused.
     TFrmCambiaUsuario* FrmCambiaUsuario();
     TFrmAcercaDe* FrmAcercaDe();
@@ -153,11 +157,14 @@ public:
     QTimer* Timer3 = nullptr;
     void Timer3Timer();
     TFrmConfAvisos* FrmConfAvisos();
+    TFrmBuscar* FrmBuscar();
 
     // The start area at the left of the top bar: a click opens or closes the menu.
     QLabel* Panel4 = nullptr;
     // What the menu's notices do with a transfer, a purchase or a product list (products fills it).
     TAccionesAvisos AccionesAvisos;
+    // What the global search opens for a product, a customer or a note (their subsystems fill it).
+    TAccionesBuscar AccionesBuscar;
     // Gives the focus back to the main window after the menu: to the active module window's
     // last focused control, or to the main window when none is open.
     void TomarFoco();
@@ -210,6 +217,7 @@ private:
     QPointer<TFrmAyuda> ayuda_;
     QPointer<TFrmShortCuts> atajos_;
     QPointer<TFrmConfAvisos> confAvisos_;
+    QPointer<TFrmBuscar> buscar_;
 };
 
 extern TFrmPrincipal* FrmPrincipal;

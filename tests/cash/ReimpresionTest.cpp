@@ -16,6 +16,7 @@
 #include "sales/FrmVentas.h"
 #include "sales/ImpresionNota.h"
 #include "sales/RegistrarVentas.h"
+#include "shell/FrmBuscar.h"
 #include "shell/ModeloFilas.h"
 
 #include <QCheckBox>
@@ -25,11 +26,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -866,6 +869,28 @@ TEST_P(VentanaReimpresion, TheCustomerHistoryReprintsByKind) {
     EXPECT_EQ(impresas(), std::vector<QString>{QStringLiteral("ApartadoMini")});
     EXPECT_EQ(salida->impresiones[0].impresora, QStringLiteral("Apartados80"));
     h->close();
+}
+
+// The global search finds a note by a product it sold and opens the reprint window on that note
+// alone, beside the sales screen.
+TEST_P(VentanaReimpresion, TheGlobalSearchOpensTheFoundNote) {
+    reimpNota(p->cnn, 10);
+    reimpNota(p->cnn, 12);
+    TFrmBuscar* b = p->FrmBuscar();
+    b->show();
+    QSignalSpy fin(b, &TFrmBuscar::BusquedaTerminada);
+    teclear(b->SearchBox1, QStringLiteral("martillo 12"));
+    ASSERT_TRUE(fin.wait(10000));
+    const auto notas = b->Resultados->findItems(QStringLiteral("Nota 12->Martillo 12"),
+                                                Qt::MatchEndsWith | Qt::MatchRecursive);
+    ASSERT_EQ(notas.size(), 1);
+    b->Resultados->setCurrentItem(notas.first());
+    QStringList lista;
+    EXPECT_TRUE(prueba::alMostrarse<TFrmReimpresion>([&](TFrmReimpresion* r) { lista = columna(r->DBGrid1); },
+                                                     [&] { tecla(b->Resultados, Qt::Key_Return); }));
+    EXPECT_EQ(lista, QStringList{QStringLiteral("12")});
+    EXPECT_TRUE(FrmVentas);
+    EXPECT_FALSE(b->isVisible());
 }
 
 QUVO_MOTORES(VentanaReimpresion);

@@ -10,6 +10,7 @@
 #include "sales/FrmDatosExtrasClientes.h"
 #include "sales/FrmHistorialClientes.h"
 #include "sales/PanelCobro.h"
+#include "shell/FrmBuscar.h"
 #include "shell/ModeloFilas.h"
 #include "shell/RejillaCatalogo.h"
 #include "support/Filas.h"
@@ -21,10 +22,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 using namespace platform::db;
 
@@ -518,6 +521,25 @@ TEST_P(BuscaClientes, TheCallerAnswersThroughItsCallbackAndTheCatalogueLocates) 
     c->AcBuscar->trigger();
     EXPECT_EQ(c->IdActual(), 9);
     EXPECT_EQ(c->TxtNombre->text(), QStringLiteral("Llegó después"));
+}
+
+// The global search opens a found customer in a catalogue of its own, on that customer.
+TEST_P(CatalogoClientes, TheGlobalSearchOpensTheFoundCustomer) {
+    insertarCliente(p->cnn, 41, {{QStringLiteral("Nombre"), QStringLiteral("Ferretería Norte")}});
+    insertarCliente(p->cnn, 42, {{QStringLiteral("Nombre"), QStringLiteral("Ferretería Sur")}});
+    TFrmBuscar* b = p->FrmBuscar();
+    b->show();
+    QSignalSpy fin(b, &TFrmBuscar::BusquedaTerminada);
+    teclear(b->SearchBox1, QStringLiteral("ferretería sur"));
+    ASSERT_TRUE(fin.wait(10000));
+    const auto encontrados =
+        b->Resultados->findItems(QStringLiteral("Ferretería Sur"), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(encontrados.size(), 1);
+    b->Resultados->setCurrentItem(encontrados.first());
+    tecla(b->Resultados, Qt::Key_Return);
+    ASSERT_TRUE(FrmClientes);
+    EXPECT_EQ(FrmClientes->IdActual(), 42);
+    EXPECT_FALSE(b->isVisible());
 }
 
 QUVO_MOTORES(CatalogoClientes);

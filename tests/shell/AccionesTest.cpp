@@ -54,10 +54,11 @@ TEST(AccionesModulo, EveryActionExistsWithItsCaptionCategoryAndPicture) {
 TEST(AccionesModulo, OnlyWiredActionsStartEnabledAndTheShortcutsAreSet) {
     TFrmPrincipal p;
     // Enabled from the start and wired by the main window itself.
-    const QStringList encendidas = {
-        QStringLiteral("AcCambiarUsuario"), QStringLiteral("AcSalir"),      QStringLiteral("Acnone"),
-        QStringLiteral("AcMenuAplicacion"), QStringLiteral("AcMSClientes"), QStringLiteral("AcApariencia"),
-        QStringLiteral("AcSoporteRemoto"),  QStringLiteral("AcAcerca"),     QStringLiteral("AcConfAvisos")};
+    const QStringList encendidas = {QStringLiteral("AcCambiarUsuario"), QStringLiteral("AcSalir"),
+                                    QStringLiteral("Acnone"),           QStringLiteral("AcMenuAplicacion"),
+                                    QStringLiteral("AcMSClientes"),     QStringLiteral("AcApariencia"),
+                                    QStringLiteral("AcSoporteRemoto"),  QStringLiteral("AcAcerca"),
+                                    QStringLiteral("AcConfAvisos"),     QStringLiteral("AcBuscar")};
     for (const TDefAccion& d : TAccionesModulo::Todas())
         EXPECT_EQ(p.Accion(d.nombre)->isEnabled(), encendidas.contains(d.nombre)) << d.nombre.toStdString();
     // Enabled from the start once something wires them; the rights decide later.

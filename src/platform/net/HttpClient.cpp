@@ -1,7 +1,7 @@
 #include "platform/net/HttpClient.h"
 
-#include <QEventLoop>
-#include <QThread>
+#include "platform/net/CurlSupport.h"
+
 #include <QUrl>
 #include <curl/curl.h>
 #include <memory>
@@ -9,30 +9,6 @@
 namespace platform::net {
 
 namespace {
-
-struct CurlHttp {
-    CurlHttp() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-};
-
-struct CuerpoHttp {
-    const QByteArray* data;
-    qsizetype offset = 0;
-};
-
-size_t readBody(char* buffer, size_t size, size_t count, void* user) {
-    auto* u = static_cast<CuerpoHttp*>(user);
-    const qsizetype n = std::min(static_cast<qsizetype>(size * count), u->data->size() - u->offset);
-    if (n <= 0)
-        return 0;
-    memcpy(buffer, u->data->constData() + u->offset, static_cast<size_t>(n));
-    u->offset += n;
-    return static_cast<size_t>(n);
-}
-
-size_t writeBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<QByteArray*>(user)->append(data, static_cast<qsizetype>(size * count));
-    return size * count;
-}
 
 // Status line and headers; a redirect or "100 Continue" starts them anew.
 size_t writeHeader(char* data, size_t size, size_t count, void* user) {
@@ -93,7 +69,7 @@ HttpError failure(CURLcode rc, const QString& host, const char* detail) {
 // Runs the exchange; fills `out` or `error`.
 void exchange(const HttpSettings& s, const HttpRequest& req, const QString& host, HttpResponse& out,
               std::optional<HttpError>& error) {
-    static CurlHttp global;
+    curl::initGlobal();
     std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
     if (!curl) {
         error.emplace(HttpError::Kind::NotSent, QStringLiteral("No se pudo iniciar el cliente HTTP."));
@@ -108,7 +84,7 @@ void exchange(const HttpSettings& s, const HttpRequest& req, const QString& host
         list = curl_slist_append(list, QByteArray(name + ": " + value).constData());
     std::unique_ptr<curl_slist, void (*)(curl_slist*)> listGuard(list, curl_slist_free_all);
     char detail[CURL_ERROR_SIZE] = {0};
-    CuerpoHttp upload{&req.body, 0};
+    curl::ReadBuffer upload{&req.body, 0};
 
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
@@ -122,7 +98,7 @@ void exchange(const HttpSettings& s, const HttpRequest& req, const QString& host
     if (!s.caFile.isEmpty())
         curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, list);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, writeBody);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, curl::appendTo);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &out.body);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, writeHeader);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &out);
@@ -130,7 +106,7 @@ void exchange(const HttpSettings& s, const HttpRequest& req, const QString& host
         curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
     } else {
         curl_easy_setopt(c, CURLOPT_POST, 1L);
-        curl_easy_setopt(c, CURLOPT_READFUNCTION, readBody);
+        curl_easy_setopt(c, CURLOPT_READFUNCTION, curl::readBuffer);
         curl_easy_setopt(c, CURLOPT_READDATA, &upload);
         curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req.body.size()));
         if (method != "POST")
@@ -162,13 +138,7 @@ HttpResponse HttpClient::send(const HttpRequest& request) const {
     HttpResponse response;
     std::optional<HttpError> error;
     const QString host = url.host();
-    std::unique_ptr<QThread> worker(
-        QThread::create([&] { exchange(settings_, request, host, response, error); }));
-    QEventLoop loop;
-    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
-    worker->start();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    worker->wait();
+    curl::runAside([&] { exchange(settings_, request, host, response, error); });
     if (error)
         throw *error;
     return response;

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+class TContexto;
+namespace platform::db {
+class Connection;
+}
+namespace platform::net {
+class FtpClient;
+}
+
+// The product catalogue as two record files another workstation or branch downloads over FTP:
+// one record per product (with its family's and supplier's names) and one per component row.
+namespace catalogo {
+
+// The files' names on the server, in the folder "catalogo", and in the installation folder.
+inline const QString kRemotoProductos = QStringLiteral("catalogo/productos.quvoxml");
+inline const QString kRemotoComponentes = QStringLiteral("catalogo/productoscomp.quvoxml");
+inline const QString kLocalProductos = QStringLiteral("Productos.quvoxml");
+inline const QString kLocalComponentes = QStringLiteral("ProductosComp.quvoxml");
+
+// One record: its fields in file order, name and text.
+using TRegistro = QList<QPair<QString, QString>>;
+
+// A field's text: numbers with '.' and no grouping, Booleans "True"/"False", date-times as
+// "yyyy-MM-dd HH:mm:ss"; Null gives "" (the field is then left out).
+QString Texto(const QVariant& valor, bool booleano = false);
+// &, <, >, CR and LF as entities, so a text never breaks its line or its markup.
+QString Escapar(const QString& texto);
+// The reverse; an "&" that starts none of those entities is itself, as files written before
+// the escaping hold it.
+QString Desescapar(const QString& texto);
+
+// The file of the records: Windows-1252, CRLF, one tagged line per non-empty field.
+QByteArray Escribir(const QList<TRegistro>& registros);
+// The records of a file, each starting from `defectos` and taking the lines of the tags it
+// knows; lines of other tags, or text that is not a tagged line, are left out.
+QList<QMap<QString, QString>> Leer(const QByteArray& archivo, const QMap<QString, QString>& defectos);
+
+// The two files of the catalogue stored on `cnn`.
+QByteArray ArchivoProductos(platform::db::Connection& cnn);
+QByteArray ArchivoComponentes(platform::db::Connection& cnn);
+
+struct TResultado {
+    // "Error en la carga del producto: <Id>!!" for each new product refused; the rest applied.
+    QStringList rechazos;
+};
+
+// Brings the catalogue on `cnn` up to the files', in one transaction: new products are added
+// with their Id, existing ones take the file's fields (keeping their minimum, maximum and stock),
+// families and suppliers missing by name (whole name, case ignored) are created, and a components
+// file that is not empty replaces the component table. A new product that is refused is left
+// out alone (with anything its record created); any other failure throws DbError (or
+// std::invalid_argument for a value that does not convert) with nothing applied.
+TResultado Aplicar(platform::db::Connection& cnn, const QByteArray& productos, const QByteArray& componentes);
+
+// What the exchange tells the user as it goes.
+using TEstado = std::function<void(const QString&)>;
+
+// Writes the two files into the installation folder and publishes them. Throws
+// platform::net::FtpError (a Connect kind when the server could not be used) or DbError.
+void Exportar(TContexto& ctx, const platform::net::FtpClient& ftp, const TEstado& estado);
+// Downloads the two files into the installation folder and applies them.
+TResultado Actualizar(TContexto& ctx, const platform::net::FtpClient& ftp, const TEstado& estado);
+
+} // namespace catalogo

@@ -1,0 +1,80 @@
+#include "products/IntercambioCatalogoAcciones.h"
+
+#include "platform/core/Log.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/Dialogs.h"
+#include "products/IntercambioCatalogo.h"
+#include "shell/Contexto.h"
+#include "shell/FrmEspera.h"
+#include "shell/Mercancias.h"
+
+using platform::net::FtpError;
+using platform::ui::dialogs;
+using platform::ui::Icon;
+
+namespace {
+
+const QString kIntercambioSinConexion =
+    QStringLiteral("No se pudo conectar al servidor FTP, por favor intenta de nuevo");
+
+platform::net::FtpClient intercambioFtp(const TContexto& p) {
+    return platform::net::FtpClient(CuentaFtpCatalogo(p.ConfFtpHost, p.ConfFtpUsuario, p.ConfFtpPassword));
+}
+
+// Runs one exchange and tells how it ended: a server that could not be used by its own
+// message, any other failure by its text (nothing was applied).
+template <typename F> bool intercambioEjecutar(const QString& titulo, QWidget* ventana, F&& trabajo) {
+    try {
+        TEsperaVisible espera(ventana, titulo);
+        trabajo([&espera](const QString& estado) { espera.Estado(estado); });
+        return true;
+    } catch (const FtpError& e) {
+        platform::logWarning(QStringLiteral("IntercambioCatalogo"), e.message());
+        dialogs().message(e.kind() == FtpError::Kind::Connect ? kIntercambioSinConexion : e.message(),
+                          Icon::Error);
+    } catch (const platform::db::DbError& e) {
+        dialogs().message(e.message(), Icon::Error);
+    } catch (const std::exception& e) {
+        dialogs().message(QString::fromUtf8(e.what()), Icon::Error);
+    }
+    return false;
+}
+
+} // namespace
+
+platform::net::FtpSettings CuentaFtpCatalogo(const QString& host, const QString& usuario,
+                                             const QString& clave) {
+    platform::net::FtpSettings s;
+    s.host = host.trimmed();
+    if (const qsizetype dosPuntos = s.host.lastIndexOf(u':'); dosPuntos > 0) {
+        bool ok = false;
+        const int puerto = s.host.mid(dosPuntos + 1).toInt(&ok);
+        if (ok && puerto > 0 && puerto < 65536) {
+            s.port = puerto;
+            s.host.truncate(dosPuntos);
+        }
+    }
+    s.user = usuario.isEmpty() ? QStringLiteral("anonymous") : usuario;
+    s.password = clave;
+    return s;
+}
+
+void AcExportarProdsExecute(TContexto& p, QWidget* ventana) {
+    const auto ftp = intercambioFtp(p);
+    if (intercambioEjecutar(QStringLiteral("Transportando Datos"), ventana,
+                            [&](const catalogo::TEstado& estado) { catalogo::Exportar(p, ftp, estado); }))
+        dialogs().message(QStringLiteral("¡Transmisión de Catálogo de Productos Exitoso!"));
+}
+
+void AcActualizarProdsExecute(TContexto& p, QWidget* ventana) {
+    RastreoDeMovimiento(p, QStringLiteral("Actualización de catálogo"));
+    const auto ftp = intercambioFtp(p);
+    catalogo::TResultado resultado;
+    if (!intercambioEjecutar(
+            QStringLiteral("Descargando Datos"), ventana,
+            [&](const catalogo::TEstado& estado) { resultado = catalogo::Actualizar(p, ftp, estado); }))
+        return;
+    for (const QString& rechazo : resultado.rechazos)
+        dialogs().message(rechazo, Icon::Warning);
+    dialogs().message(QStringLiteral("Proceso Terminado!"));
+}

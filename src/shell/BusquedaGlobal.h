@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+
+#include <QString>
+#include <functional>
+
+// What a result of the global search is; the number it carries means a product's, customer's
+// or function's Id, or a sale note's number.
+enum TTipoEncontrado { QVEncProducto = 1, QVEncCliente = 2, QVEncNota = 3, QVEncFuncion = 4 };
+
+struct TEncontrado {
+    QString Texto;
+    int Tipo = 0;
+    qint64 Numero = 0;
+};
+
+// The categories in the order the search runs them.
+enum class TCategoriaBusqueda { Funciones = 1, Clientes = 2, Notas = 3, Productos = 4 };
+
+namespace busqueda {
+
+// The category's entry in the results ("Funciones", "Clientes", "Notas", "Productos").
+QString NombreCategoria(TCategoriaBusqueda categoria);
+// Gives `fila` each row of the category that holds `texto` (literally, case ignored) and stops
+// reading when it answers false. Throws DbError.
+void Buscar(platform::db::Connection& cnn, TCategoriaBusqueda categoria, const QString& texto,
+            const std::function<bool(const TEncontrado&)>& fila);
+// The main window's action that function `numero` runs (1 "AcVentas" … 85 "AcFamiliasyCategorias");
+// empty for any other number.
+QString AccionDeFuncion(qint64 numero);
+
+} // namespace busqueda

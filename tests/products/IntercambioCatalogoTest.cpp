@@ -1,0 +1,243 @@
+#include "products/IntercambioCatalogo.h"
+
+#include "ServidorFtp.h"
+#include "VentanasPrueba.h"
+#include "platform/core/Ansi.h"
+#include "platform/db/Sql.h"
+#include "shell/Contexto.h"
+#include "support/Filas.h"
+
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+using namespace platform::db;
+
+namespace {
+
+TEST(IntercambioCatalogoFormato, EscapesWhatWouldBreakALine) {
+    const struct {
+        QString texto, escrito;
+    } casos[] = {
+        {QStringLiteral("Jabón <rosa> & más"), QStringLiteral("Jabón &lt;rosa&gt; &amp; más")},
+        {QStringLiteral("línea 1\r\nlínea 2"), QStringLiteral("línea 1&#13;&#10;línea 2")},
+        {QStringLiteral("&lt; ya escrito"), QStringLiteral("&amp;lt; ya escrito")},
+        {QStringLiteral("sin nada"), QStringLiteral("sin nada")},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(catalogo::Escapar(c.texto), c.escrito) << c.texto.toStdString();
+        EXPECT_EQ(catalogo::Desescapar(c.escrito), c.texto) << c.texto.toStdString();
+    }
+    // Files written before the escaping hold a bare "&": it reads as itself.
+    EXPECT_EQ(catalogo::Desescapar(QStringLiteral("Pinturas & Co &x; &amp")),
+              QStringLiteral("Pinturas & Co &x; &amp"));
+}
+
+TEST(IntercambioCatalogoFormato, WritesValuesInTheirPlainForm) {
+    const struct {
+        QVariant valor;
+        bool booleano;
+        const char* texto;
+    } casos[] = {
+        {12.5, false, "12.5"},
+        {10.0, false, "10"},
+        {0.1 + 0.2, false, "0.3"},
+        {qint64(1234567), false, "1234567"},
+        {1, true, "True"},
+        {false, false, "False"},
+        {QVariant(QMetaType::fromType<double>()), false, ""},
+        {QDateTime(QDate(2024, 3, 9), QTime(17, 5, 2)), false, "2024-03-09 17:05:02"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(catalogo::Texto(c.valor, c.booleano), QString::fromUtf8(c.texto)) << c.texto;
+
+    const QByteArray archivo =
+        catalogo::Escribir({{{QStringLiteral("Id"), QStringLiteral("5")},
+                             {QStringLiteral("Nombre"), QString()},
+                             {QStringLiteral("Descripcion"), QStringLiteral("Café")}}});
+    EXPECT_EQ(archivo,
+              QByteArray("\t<registro>\r\n\t<Id>5</Id>\r\n\t<Descripcion>Caf\xe9</Descripcion>\r\n\r\n"
+                         "\t</registro>\r\n\r\n"));
+}
+
+std::string lineas(std::initializer_list<const char*> l) {
+    std::string r;
+    for (const char* linea : l)
+        r += (r.empty() ? "" : "\n") + std::string(linea);
+    return r;
+}
+
+// The main window with the product windows, a real FTP server and its account in the settings.
+class IntercambioCatalogo : public prueba::VentanasPrueba {
+protected:
+    void SetUp() override {
+        prueba::VentanasPrueba::SetUp();
+        if (HasFatalFailure())
+            return;
+        servidor = std::make_unique<prueba::ServidorFtp>();
+        const auto cuenta = servidor->cuenta();
+        p->ConfFtpHost = cuenta.host + QStringLiteral(":%1").arg(cuenta.port);
+        p->ConfFtpUsuario = cuenta.user;
+        p->ConfFtpPassword = cuenta.password;
+        servidor->escribir(QStringLiteral("catalogo/.existe"), {});
+    }
+    // The rows as "a|b|c" lines, one text to compare.
+    std::string filas(Connection& cnn, const QString& sql) {
+        QStringList r;
+        for (const QVariantList& f : rowValues(cnn, sql)) {
+            QStringList campos;
+            for (const QVariant& v : f)
+                campos << (isNull(v) ? QStringLiteral("null") : catalogo::Texto(v));
+            r << campos.join(u'|');
+        }
+        return r.join(u'\n').toStdString();
+    }
+    std::unique_ptr<prueba::ServidorFtp> servidor;
+};
+
+const QString kIntercambioProductos = QStringLiteral(
+    "SELECT P.Id, P.Nombre, P.Descripcion, P.Costo, P.Precio1, P.Precio5, P.CodigoDeBarras, P.Minimo, "
+    "P.Maximo, "
+    "P.Existencia, CASE WHEN P.Fraccional THEN 1 ELSE 0 END, CASE WHEN P.Grabable THEN 1 ELSE 0 END, "
+    "P.TipoProducto, F.Nombre, F.Porcentaje, V.Nombre FROM "
+    "Tbl_App_Productos P LEFT JOIN Tbl_App_Familias F ON F.Id = P.Familia LEFT JOIN Tbl_App_Proveedores V ON "
+    "V.Id = P.Proveedor ORDER BY P.Id");
+
+TEST_P(IntercambioCatalogo, PublishedCatalogueArrivesWholeInAnotherCompany) {
+    producto(1, QStringLiteral("Jabón <rosa> & \"extra\""),
+             {{QStringLiteral("Descripcion"), QStringLiteral("Primera línea\r\nSegunda línea")},
+              {QStringLiteral("Precio5"), 12.75},
+              {QStringLiteral("Existencia"), 8.5},
+              {QStringLiteral("Fraccional"), true}});
+    // No family, no supplier, no description: nulls leave their lines out.
+    producto(2, QStringLiteral("Suelto"),
+             {{QStringLiteral("Familia"), QVariant(QMetaType::fromType<int>())},
+              {QStringLiteral("Proveedor"), QVariant(QMetaType::fromType<int>())},
+              {QStringLiteral("Descripcion"), QVariant(QMetaType::fromType<QString>())}});
+    prueba::insertar(p->cnn, QStringLiteral("Tbl_App_Componentes"),
+                     {{QStringLiteral("Id"), 1},
+                      {QStringLiteral("Producto"), 1},
+                      {QStringLiteral("Componente"), 2},
+                      {QStringLiteral("Cantidad"), 1.5},
+                      {QStringLiteral("Sincronizado"), true}});
+    servidor->escribir(QStringLiteral("catalogo/productos.quvoxml"), "catálogo anterior");
+
+    ejecutar("AcExportarProds");
+
+    EXPECT_EQ(dialogos.messages(),
+              QStringList{QStringLiteral("¡Transmisión de Catálogo de Productos Exitoso!")});
+    EXPECT_EQ(QDir(servidor->ruta(QStringLiteral("catalogo"))).entryList(QDir::Files),
+              (QStringList{QStringLiteral("productos.quvoxml"), QStringLiteral("productoscomp.quvoxml")}));
+    EXPECT_TRUE(servidor->leer(QStringLiteral("catalogo/productos.quvoxml"))
+                    .contains("\t<Nombre>Jab\xf3n &lt;rosa&gt; &amp; \"extra\"</Nombre>\r\n"));
+
+    prueba::InstalacionPrueba otra(GetParam());
+    const auto sucursal = otra.abrir();
+    const auto resultado =
+        catalogo::Actualizar(*sucursal, platform::net::FtpClient(servidor->cuenta()), [](const QString&) {});
+    EXPECT_TRUE(resultado.rechazos.isEmpty());
+    EXPECT_EQ(
+        filas(sucursal->cnn, kIntercambioProductos),
+        lineas({"1|Jabón <rosa> & \"extra\"|Primera línea\r\nSegunda línea|5.8|10|12.75|null|1|10|0|1|1|1|"
+                "Abarrotes|10|Abarrotera del Centro",
+                "2|Suelto|null|5.8|10|0|null|1|10|0|0|1|1|Familia1|10|Proveedor1"}));
+    EXPECT_EQ(filas(sucursal->cnn,
+                    QStringLiteral("SELECT Producto, Componente, Cantidad FROM Tbl_App_Componentes")),
+              "1|2|1.5");
+}
+
+TEST_P(IntercambioCatalogo, DownloadAppliesAllButARefusedNewProduct) {
+    producto(1, QStringLiteral("Local"),
+             {{QStringLiteral("Existencia"), 4.0}, {QStringLiteral("Minimo"), 2}});
+    producto(2, QStringLiteral("Con código"), {{QStringLiteral("CodigoDeBarras"), QStringLiteral("750")}});
+    prueba::insertar(p->cnn, QStringLiteral("Tbl_App_Componentes"),
+                     {{QStringLiteral("Id"), 1},
+                      {QStringLiteral("Producto"), 2},
+                      {QStringLiteral("Componente"), 1},
+                      {QStringLiteral("Cantidad"), 3.0},
+                      {QStringLiteral("Sincronizado"), true}});
+    sql(QStringLiteral("INSERT INTO Tbl_App_Familias (Id, Nombre, Porcentaje, Sincronizado) VALUES "
+                       "(9, 'Limpieza%', 10, TRUE)"));
+    // The database refuses a second product of the same name.
+    sql(QStringLiteral("CREATE UNIQUE INDEX prueba_nombre_unico ON Tbl_App_Productos (Nombre)"));
+    const auto registro = [](QList<QPair<QString, QString>> campos) { return catalogo::TRegistro(campos); };
+    servidor->escribir(QStringLiteral("catalogo/productos.quvoxml"),
+                       catalogo::Escribir({
+                           // Existing: takes the file's fields but keeps its minimum, maximum and stock; the
+                           // family goes by its whole name, case ignored.
+                           registro({{"Id", "1"},
+                                     {"Nombre", "Renombrado"},
+                                     {"Precio1", "11.5"},
+                                     {"Minimo", "9"},
+                                     {"Existencia", "99"},
+                                     {"NomFamilia", "LIMPIEZA%"},
+                                     {"NomProveedor", "abarrotera del centro"}}),
+                           // New, with a family that only a wildcard would match: a new family.
+                           registro({{"Id", "3"},
+                                     {"Nombre", "Nuevo"},
+                                     {"Minimo", "5"},
+                                     {"Existencia", "7"},
+                                     {"NomFamilia", "Limpieza_"},
+                                     {"PorFamilia", "25"}}),
+                           // New and refused: its new family and supplier go with it.
+                           registro({{"Id", "4"},
+                                     {"Nombre", "Con código"},
+                                     {"NomFamilia", "Solo del 4"},
+                                     {"NomProveedor", "Solo del 4"}}),
+                           registro({{"Id", "cinco"}, {"Nombre", "Sin número"}}),
+                       }));
+    servidor->escribir(QStringLiteral("catalogo/productoscomp.quvoxml"),
+                       catalogo::Escribir({registro(
+                           {{"Id", "77"}, {"Producto", "3"}, {"Componente", "1"}, {"Cantidad", "0.25"}})}));
+
+    ejecutar("AcActualizarProds");
+
+    EXPECT_EQ(dialogos.messages(), (QStringList{QStringLiteral("Error en la carga del producto: 4!!"),
+                                                QStringLiteral("Error en la carga del producto: cinco!!"),
+                                                QStringLiteral("Proceso Terminado!")}));
+    EXPECT_EQ(filas(p->cnn, kIntercambioProductos),
+              lineas({"1|Renombrado|null|0|11.5|0|null|2|10|4|0|0|1|Limpieza%|10|Abarrotera del Centro",
+                      "2|Con código|null|5.8|10|0|750|1|10|0|0|1|1|Abarrotes|10|Abarrotera del Centro",
+                      "3|Nuevo|null|0|0|0|null|5|0|0|0|0|1|Limpieza_|25|Proveedor1"}));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Familias WHERE Nombre = 'Solo del 4'")).toInt(),
+        0);
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Proveedores WHERE Nombre = 'Solo del 4'")).toInt(),
+        0);
+    EXPECT_EQ(filas(p->cnn, QStringLiteral("SELECT Producto, Componente, Cantidad FROM Tbl_App_Componentes")),
+              "3|1|0.25");
+    EXPECT_EQ(valor(QStringLiteral("SELECT Movimiento FROM tbl_app_RastreoDeMovimientos")).toString(),
+              QStringLiteral("Actualización de catálogo"));
+}
+
+TEST_P(IntercambioCatalogo, AFailureAfterTheConnectionAppliesNothing) {
+    producto(1, QStringLiteral("Local"));
+    // An existing product with a value that does not convert ends the run.
+    servidor->escribir(QStringLiteral("catalogo/productos.quvoxml"),
+                       catalogo::Escribir({{{QStringLiteral("Id"), QStringLiteral("2")},
+                                            {QStringLiteral("Nombre"), QStringLiteral("Nuevo")}},
+                                           {{QStringLiteral("Id"), QStringLiteral("1")},
+                                            {QStringLiteral("Precio1"), QStringLiteral("12,5")}}}));
+    servidor->escribir(QStringLiteral("catalogo/productoscomp.quvoxml"), {});
+
+    ejecutar("AcActualizarProds");
+
+    EXPECT_EQ(dialogos.messages(), QStringList{QStringLiteral("\"12,5\" no es un número válido.")});
+    EXPECT_EQ(filas(p->cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Productos ORDER BY Id")),
+              "1|Local");
+}
+
+TEST_P(IntercambioCatalogo, AServerThatCannotBeUsedIsToldPlainly) {
+    p->ConfFtpPassword = QStringLiteral("otra");
+    ejecutar("AcExportarProds");
+    ejecutar("AcActualizarProds");
+    EXPECT_EQ(
+        dialogos.messages(),
+        (QStringList{QStringLiteral("No se pudo conectar al servidor FTP, por favor intenta de nuevo"),
+                     QStringLiteral("No se pudo conectar al servidor FTP, por favor intenta de nuevo")}));
+    EXPECT_FALSE(QFile::exists(servidor->ruta(QStringLiteral("catalogo/productos.quvoxml"))));
+}
+
+QUVO_MOTORES(IntercambioCatalogo);
+
+} // namespace
