@@ -1,7 +1,6 @@
 #include "admin/FrmCamposOrdenDeTrabajo.h"
 #include "admin/FrmCorreoMasivo.h"
 #include "admin/FrmCorreosCorreoMasivo.h"
-#include "admin/FrmEsperaSubiendoDatos.h"
 #include "admin/FrmMercadotecnia.h"
 #include "admin/FrmMonederoElectronico.h"
 #include "admin/FrmMultiEmpresa.h"
@@ -9,6 +8,7 @@
 #include "admin/FrmReiniciacion.h"
 #include "admin/FrmSucursales.h"
 #include "admin/FrmTipoDeCambio.h"
+#include "shell/FrmEsperaSubiendoDatos.h"
 #include "shell/FrmPrincipal.h"
 
 // The small settings, companies, data reset and mass mail: dialogs made once at start-up, the

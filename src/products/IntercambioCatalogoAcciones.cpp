@@ -6,7 +6,14 @@
 #include "products/IntercambioCatalogo.h"
 #include "shell/Contexto.h"
 #include "shell/FrmEspera.h"
+#include "shell/FrmEsperaSubiendoDatos.h"
 #include "shell/Mercancias.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <optional>
 
 using platform::net::FtpError;
 using platform::ui::dialogs;
@@ -23,9 +30,45 @@ platform::net::FtpClient intercambioFtp(const TContexto& p) {
 
 // Runs one exchange and tells how it ended: a server that could not be used by its own
 // message, any other failure by its text (nothing was applied).
+// The transfer's own progress window when the start-up made it, the shared wait window otherwise;
+// gone on every way out.
+class IntercambioEspera {
+public:
+    IntercambioEspera(QWidget* ventana, const QString& titulo) : w_(FrmEsperaSubiendoDatos) {
+        if (!w_) {
+            comun_.emplace(ventana, titulo);
+            return;
+        }
+        w_->setWindowTitle(titulo);
+        w_->LblStatus->clear();
+        w_->Pb->setRange(0, 0); // steps of unknown length
+        w_->show();
+        pintar();
+    }
+    ~IntercambioEspera() {
+        if (w_)
+            w_->hide();
+    }
+    IntercambioEspera(const IntercambioEspera&) = delete;
+    IntercambioEspera& operator=(const IntercambioEspera&) = delete;
+    void Estado(const QString& texto) {
+        if (!w_) {
+            comun_->Estado(texto);
+            return;
+        }
+        w_->LblStatus->setText(texto);
+        pintar();
+    }
+
+private:
+    static void pintar() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+    QPointer<TFrmEsperaSubiendoDatos> w_;
+    std::optional<TEsperaVisible> comun_;
+};
+
 template <typename F> bool intercambioEjecutar(const QString& titulo, QWidget* ventana, F&& trabajo) {
     try {
-        TEsperaVisible espera(ventana, titulo);
+        IntercambioEspera espera(ventana, titulo);
         trabajo([&espera](const QString& estado) { espera.Estado(estado); });
         return true;
     } catch (const FtpError& e) {

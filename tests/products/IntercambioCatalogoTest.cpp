@@ -5,9 +5,11 @@
 #include "platform/core/Ansi.h"
 #include "platform/db/Sql.h"
 #include "shell/Contexto.h"
+#include "shell/FrmEsperaSubiendoDatos.h"
 #include "support/Filas.h"
 
 #include <QDateTime>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 using namespace platform::db;
@@ -121,7 +123,14 @@ TEST_P(IntercambioCatalogo, PublishedCatalogueArrivesWholeInAnotherCompany) {
                       {QStringLiteral("Sincronizado"), true}});
     servidor->escribir(QStringLiteral("catalogo/productos.quvoxml"), "catálogo anterior");
 
+    // The transfer's progress window, made once at start-up, shows each step and goes at the end.
+    TFrmEsperaSubiendoDatos progreso;
+    FrmEsperaSubiendoDatos = &progreso;
     ejecutar("AcExportarProds");
+    FrmEsperaSubiendoDatos = nullptr;
+    EXPECT_EQ(progreso.windowTitle(), QStringLiteral("Transportando Datos"));
+    EXPECT_FALSE(progreso.LblStatus->text().isEmpty());
+    EXPECT_FALSE(progreso.isVisible());
 
     EXPECT_EQ(dialogos.messages(),
               QStringList{QStringLiteral("¡Transmisión de Catálogo de Productos Exitoso!")});

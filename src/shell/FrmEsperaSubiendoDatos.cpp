@@ -1,4 +1,4 @@
-#include "admin/FrmEsperaSubiendoDatos.h"
+#include "shell/FrmEsperaSubiendoDatos.h"
 
 #include "shell/Controles.h"
 
