@@ -85,9 +85,11 @@ struct Catalogo {
     }
 };
 
+// Dropped before the application ends, so the server's databases go with them.
+std::map<std::pair<bool, int>, std::unique_ptr<Catalogo>> gCatalogos;
+
 Catalogo* catalogo(bool postgres, int productos) {
-    static std::map<std::pair<bool, int>, std::unique_ptr<Catalogo>> catalogos;
-    auto& c = catalogos[{postgres, productos}];
+    auto& c = gCatalogos[{postgres, productos}];
     if (!c)
         c = std::make_unique<Catalogo>(postgres, productos);
     return c.get();
@@ -295,5 +297,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    gCatalogos.clear();
     return 0;
 }
