@@ -6,7 +6,6 @@
 #include "shell/Redondeo.h"
 
 #include <QTimer>
-#include <map>
 
 using namespace platform::db;
 
@@ -143,38 +142,16 @@ bool TBusquedaProductos::BuscarPorCodigo(const QString& codigo, bool barrasPrior
     const int k = IsStrANumber(codigo) ? IdCandidato(codigo) : 0;
     const QString patron = likePattern(codigo, true);
     const QString op = ctx_.cnn.dialect().ilike();
-    // A text too short for the trigram index would read every product for each column: a column
-    // no code holds it in is left out, known from a walk of the codes alone that stops at the
-    // first one holding it, so a text nothing holds reads no product.
-    const bool corto = codigo.size() < Dialect::kTrigramMinimo;
-    std::map<QString, bool> hayEn;
-    auto alguno = [&](const char* c) {
-        const QString columna = QString::fromLatin1(c);
-        auto it = hayEn.find(columna);
-        if (it == hayEn.end())
-            it = hayEn
-                     .emplace(columna, scalar(ctx_.cnn,
-                                              "SELECT 1 FROM Tbl_App_Productos WHERE COALESCE(" + columna +
-                                                  ", '') " + op + " :texto ESCAPE '\\' LIMIT 1",
-                                              {{QStringLiteral("texto"), patron}})
-                                           .isValid())
-                     .first;
-        return it->second;
-    };
     // One condition over `columnas`, each with its own parameter: the drivers do not all accept a
     // name twice.
     auto condicion = [&](bool conId, std::initializer_list<const char*> columnas, Params& p) -> QString {
         QStringList partes, nombres;
         for (const char* c : columnas) {
-            if (corto && !alguno(c))
-                continue;
             const QString nombre = QStringLiteral("texto%1").arg(p.size());
             p.insert(nombre, patron);
             nombres << QString::fromLatin1(c);
             partes << "A." + nombres.last() + ' ' + op + " :" + nombre + " ESCAPE '\\'";
         }
-        if (partes.isEmpty())
-            partes << QStringLiteral("1 = 0");
         QString cond = '(' + partes.join(QStringLiteral(" OR ")) + ')';
         const QString filtro = filtroTrigramas(nombres, codigo, p);
         if (!filtro.isEmpty())
