@@ -1,6 +1,7 @@
-// The cash cut of a day with 2,000 sales (10,000 lines), withdrawals, cancellations and credit
-// payments, by day and by shift, on SQLite and on the PostgreSQL server of the libpq environment
-// (when QUVO_TEST_PG=1). The goal is under 200 ms on SQLite; not part of the tests.
+// The cash cut of a day with 20,000 sales (100,000 lines), withdrawals, cancellations and credit
+// payments, after a history of 200,000 cut notes (1,000,000 lines), by day and by shift, on SQLite and on the
+// PostgreSQL server of the libpq environment (when QUVO_TEST_PG=1). The goal is under 200 ms on SQLite; not
+// part of the tests.
 #include "DialogosBench.h"
 #include "TiendaBench.h"
 #include "cash/CorteDeCaja.h"
@@ -19,7 +20,10 @@ namespace {
 
 using platform::db::exec;
 
-constexpr int kVentas = 2000;
+// The day's sales; the days around it have a tenth.
+constexpr int kVentas = 20000;
+// Notes already cut before the day, five lines each.
+constexpr int kHistoria = 200000;
 constexpr int kRenglones = 5;
 constexpr int kCajeros = 3;
 const QDate kDia(2026, 12, 10);
@@ -27,79 +31,105 @@ const QDate kDia(2026, 12, 10);
 struct Tienda : TiendaBench {
     explicit Tienda(bool postgres) : TiendaBench(postgres, QStringLiteral("benchcorte")) {
         ctx->ConfUsuario = 1;
-        llenarDia();
+        llenar();
     }
-
-    // The day, with a day before and after of the same size so the date filters have work to do.
-    void llenarDia() {
+    // Rows made by the engine from a series 0 … n−1 (`i`): the history and the days are far too
+    // many for one statement each. Only constants are spliced; the dates are bound.
+    void serie(const QString& insercion, const QString& seleccion, int n, const platform::db::Params& p) {
+        platform::db::Connection& cnn = ctx->cnn;
+        if (cnn.engine() == platform::db::Engine::PostgreSQL)
+            exec(cnn,
+                 insercion + " SELECT " + seleccion + " FROM generate_series(0, " + QString::number(n - 1) +
+                     ") AS S(i)",
+                 p);
+        else
+            exec(cnn,
+                 "WITH RECURSIVE S(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM S WHERE i < " +
+                     QString::number(n - 1) + ") " + insercion + " SELECT " + seleccion + " FROM S",
+                 p);
+    }
+    // The bound time `base` plus `segundos` seconds (an expression of i), on each engine.
+    QString hora(const char* base, const QString& segundos) const {
+        if (ctx->cnn.engine() == platform::db::Engine::PostgreSQL)
+            return QStringLiteral("CAST(:%1 AS TIMESTAMP) + (%2) * INTERVAL '1 second'")
+                .arg(QLatin1String(base), segundos);
+        return QStringLiteral("strftime('%Y-%m-%dT%H:%M:%S', :%1, '+' || (%2) || ' seconds')")
+            .arg(QLatin1String(base), segundos);
+    }
+    // A history of cut notes, then the day with a day before and after so the date filters have work.
+    void llenar() {
         platform::db::Connection& cnn = ctx->cnn;
         platform::db::Transaction t(cnn);
-        int nota = 0;
+        const QString saldos = QStringLiteral(
+            "INSERT INTO Tbl_App_Saldos (Id, Total, Fecha, Tipo, EfectivoPagado, Tarjeta, Cheque, Monedero, "
+            "Usuario, Corte, Apartado, Sincronizado)");
+        const QString kardex = QStringLiteral(
+            "INSERT INTO Tbl_App_Kardex (Codigo, Nombre, Cantidad, Precio, PrecioSIVA, Subtotal, Total, Iva, "
+            "TotalIVA, IEPS, TotalIEPS, Saldo, Fecha, Usuario, Corte, Sincronizado)");
+        const QString iva = QStringLiteral("CASE WHEN i % 2 = 1 THEN 16.0 ELSE 0.0 END, "
+                                           "CASE WHEN i % 2 = 1 THEN 3.2 ELSE 0.0 END");
+        const platform::db::Params historia{{QStringLiteral("h"), QDateTime(QDate(2024, 1, 1), QTime(8, 0))}};
+        serie(saldos,
+              "i + 1, 116, " + hora("h", QStringLiteral("i * 120")) + ", 'Venta', 116, 0, 0, 0, i % " +
+                  QString::number(kCajeros) + " + 1, TRUE, FALSE, FALSE",
+              kHistoria, historia);
+        serie(kardex,
+              "i % 5 + 1, 'Producto', 1, 23.2, 20, 23.2, 116, " + iva + ", 0, 0, i / 5 + 1, " +
+                  hora("h", QStringLiteral("i / 5 * 120")) + ", (i / 5) % " + QString::number(kCajeros) +
+                  " + 1, TRUE, FALSE",
+              kHistoria * kRenglones, historia);
+        int nota = kHistoria;
         for (int d = -1; d <= 1; ++d) {
-            const QDate dia = kDia.addDays(d);
-            for (int v = 0; v < kVentas; ++v) {
-                const QDateTime f(dia, QTime(8, 0).addSecs(v * 20));
-                const int usuario = v % kCajeros + 1;
-                ++nota;
-                exec(cnn,
-                     QStringLiteral(
-                         "INSERT INTO Tbl_App_Saldos (Id, Total, Fecha, Tipo, EfectivoPagado, Tarjeta, "
-                         "Cheque, Monedero, Usuario, Corte, Apartado, Sincronizado) VALUES (:id, 116, :f, "
-                         "'Venta', :ef, :tar, 0, 0, :u, FALSE, FALSE, FALSE)"),
-                     {{QStringLiteral("id"), nota},
-                      {QStringLiteral("f"), f},
-                      {QStringLiteral("ef"), v % 4 ? 116.0 : 0.0},
-                      {QStringLiteral("tar"), v % 4 ? 0.0 : 116.0},
-                      {QStringLiteral("u"), usuario}});
-                for (int r = 0; r < kRenglones; ++r)
-                    exec(cnn,
-                         QStringLiteral(
-                             "INSERT INTO Tbl_App_Kardex (Codigo, Nombre, Cantidad, Precio, PrecioSIVA, "
-                             "Subtotal, Total, Iva, TotalIVA, IEPS, TotalIEPS, Saldo, Fecha, Usuario, "
-                             "Corte, Sincronizado) VALUES (:c, 'Producto', 1, 23.2, 20, 23.2, 116, :iva, "
-                             ":totaliva, 0, 0, :n, :f, :u, FALSE, FALSE)"),
-                         {{QStringLiteral("c"), r + 1},
-                          {QStringLiteral("iva"), r % 2 ? 16.0 : 0.0},
-                          {QStringLiteral("totaliva"), r % 2 ? 3.2 : 0.0},
-                          {QStringLiteral("n"), nota},
-                          {QStringLiteral("f"), f},
-                          {QStringLiteral("u"), usuario}});
-                if (v % 40 == 0)
-                    exec(cnn,
-                         QStringLiteral(
-                             "INSERT INTO Tbl_App_KardexRetiros (Fecha, Cantidad, Responsable, Motivo, "
-                             "Usuario, Corte) VALUES (:f, 500, 'Encargado', 1, :u, FALSE)"),
-                         {{QStringLiteral("f"), f}, {QStringLiteral("u"), usuario}});
-                if (v % 20 == 0)
-                    exec(cnn,
-                         QStringLiteral(
-                             "INSERT INTO Tbl_App_KardexCredito (Credito, Cantidad, Fecha, Cliente, "
-                             "Efectivo, Tarjeta, Cheque, Usuario, Corte) VALUES (1, 100, :f, 1, 100, 0, "
-                             "0, :u, FALSE)"),
-                         {{QStringLiteral("f"), f}, {QStringLiteral("u"), usuario}});
-                if (v % 100 == 0)
-                    exec(cnn,
-                         QStringLiteral(
-                             "INSERT INTO Tbl_App_SaldosCanceladas (Id, Total, Fecha, FechaCancelacion, "
-                             "Tipo, Usuario, Corte) VALUES (:id, 116, :f, :f, 'Venta', :u, FALSE)"),
-                         {{QStringLiteral("id"), 100000 + nota},
-                          {QStringLiteral("f"), f},
-                          {QStringLiteral("u"), usuario}});
-            }
+            const int ventas = d == 0 ? kVentas : kVentas / 10;
+            const QDateTime desde(kDia.addDays(d), QTime(7, 0));
+            const platform::db::Params dia{{QStringLiteral("d"), desde}, {QStringLiteral("n"), nota}};
+            const platform::db::Params hora1{{QStringLiteral("d"), desde}};
+            const QString usuario = "i % " + QString::number(kCajeros) + " + 1";
+            serie(saldos,
+                  ":n + i + 1, 116, " + hora("d", QStringLiteral("i * 2")) +
+                      ", 'Venta', CASE WHEN i % 4 = 0 THEN 0 ELSE 116 END, CASE WHEN i % 4 = 0 THEN 116 "
+                      "ELSE 0 END, 0, 0, " +
+                      usuario + ", FALSE, FALSE, FALSE",
+                  ventas, dia);
+            serie(kardex,
+                  "i % 5 + 1, 'Producto', 1, 23.2, 20, 23.2, 116, " + iva + ", 0, 0, :n + i / 5 + 1, " +
+                      hora("d", QStringLiteral("i / 5 * 2")) + ", (i / 5) % " + QString::number(kCajeros) +
+                      " + 1, FALSE, FALSE",
+                  ventas * kRenglones, dia);
+            serie(QStringLiteral("INSERT INTO Tbl_App_KardexRetiros (Fecha, Cantidad, Responsable, Motivo, "
+                                 "Usuario, Corte)"),
+                  hora("d", QStringLiteral("i * 80")) + ", 500, 'Encargado', 1, " + usuario + ", FALSE",
+                  ventas / 40, hora1);
+            serie(QStringLiteral("INSERT INTO Tbl_App_KardexCredito (Credito, Cantidad, Fecha, Cliente, "
+                                 "Efectivo, Tarjeta, Cheque, Usuario, Corte)"),
+                  "1, 100, " + hora("d", QStringLiteral("i * 40")) + ", 1, 100, 0, 0, " + usuario + ", FALSE",
+                  ventas / 20, hora1);
+            serie(QStringLiteral("INSERT INTO Tbl_App_SaldosCanceladas (Id, Total, Fecha, FechaCancelacion, "
+                                 "Tipo, Usuario, Corte)"),
+                  "1000000 + :n + i, 116, " + hora("d", QStringLiteral("i * 200")) + ", " +
+                      hora("c", QStringLiteral("i * 200")) + ", 'Venta', " + usuario + ", FALSE",
+                  ventas / 100,
+                  {{QStringLiteral("d"), desde}, {QStringLiteral("c"), desde}, {QStringLiteral("n"), nota}});
+            nota += ventas;
         }
         t.commit();
+        exec(cnn, QStringLiteral("ANALYZE"));
     }
 };
+// One store per engine for every case and repetition: filling it takes far longer than a cut.
+std::unique_ptr<Tienda> gTiendas[2];
 
 void BM_Corte(benchmark::State& state, bool postgres, bool turno) {
     if (postgres && qEnvironmentVariable("QUVO_TEST_PG") != QLatin1String("1")) {
         state.SkipWithError("PostgreSQL no disponible: pon QUVO_TEST_PG=1 y el entorno de libpq");
         return;
     }
-    DialogosBench dialogos;
+    static DialogosBench dialogos;
     platform::ui::setDialogs(&dialogos);
-    Tienda tienda(postgres);
-    TCorteDeCaja corte(*tienda.ctx);
+    auto& tienda = gTiendas[postgres ? 1 : 0];
+    if (!tienda)
+        tienda = std::make_unique<Tienda>(postgres);
+    TCorteDeCaja corte(*tienda->ctx);
     TParametrosCorte p;
     p.Usuario = 1;
     p.Dia = kDia;
@@ -121,5 +151,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    for (auto& t : gTiendas)
+        t.reset();
     return 0;
 }

@@ -85,9 +85,11 @@ struct Catalogo {
     }
 };
 
+// Dropped before the application ends, so the server's databases go with them.
+std::map<std::pair<bool, int>, std::unique_ptr<Catalogo>> gCatalogos;
+
 Catalogo* catalogo(bool postgres, int productos) {
-    static std::map<std::pair<bool, int>, std::unique_ptr<Catalogo>> catalogos;
-    auto& c = catalogos[{postgres, productos}];
+    auto& c = gCatalogos[{postgres, productos}];
     if (!c)
         c = std::make_unique<Catalogo>(postgres, productos);
     return c.get();
@@ -187,9 +189,9 @@ void BM_ModExistenciaEnDocumento(benchmark::State& state) {
 BENCHMARK(BM_ModExistenciaEnDocumento)->Unit(benchmark::kMicrosecond);
 
 // The product picker's name search after the typing pause: the first page of rows, as the list
-// shows them. Arguments: the text (0 a word most names hold, 1 a name few hold, 2 a name no product
-// holds, 3 two letters, 4 one letter most names hold, 5 one letter and 6 two letters no name holds),
-// the engine and the catalogue's size.
+// shows them, or the end of a search that finds nothing. Arguments: the text (0 a word most names hold, 1 a
+// name few hold, 2 a name no product holds, 3 two letters, 4 one letter most names hold, 5 one letter and 6
+// two letters no name holds), the engine and the catalogue's size.
 void BM_BusquedaPorNombre(benchmark::State& state) {
     Catalogo* cat = catalogoDe(state, 1, 2);
     if (!cat)
@@ -203,8 +205,12 @@ void BM_BusquedaPorNombre(benchmark::State& state) {
     c.SoloActivos = true;
     TBusquedaProductos modelo(*cat->ctx);
     modelo.setIVA(16);
+    // Until the list shows its first rows or the search ends: the windows after an empty one
+    // count too, as the user waits for them.
     for (auto _ : state) {
         modelo.BuscarPorNombre(c);
+        while (modelo.rowCount() == 0 && modelo.canFetchMore({}))
+            modelo.fetchMore({});
         benchmark::DoNotOptimize(modelo.valor(0, QStringLiteral("Precio1CIVA")));
     }
     state.counters["filas"] = modelo.rowCount();
@@ -213,19 +219,26 @@ BENCHMARK(BM_BusquedaPorNombre)
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {0, 1}, {20000, kProductos}})
     ->Unit(benchmark::kMillisecond);
 
-// The code search of the picker: a whole barcode typed and Enter. Arguments: engine and size.
+// The code search of the picker, typed and Enter. Arguments: the code (0 a whole barcode, 1 a whole
+// supplier code, 2 two letters no code holds), engine and size.
 void BM_BusquedaPorCodigo(benchmark::State& state) {
-    Catalogo* cat = catalogoDe(state, 0, 1);
+    Catalogo* cat = catalogoDe(state, 1, 2);
     if (!cat)
         return;
-    const int productos = static_cast<int>(state.range(1));
+    const int productos = static_cast<int>(state.range(2));
     TBusquedaProductos modelo(*cat->ctx);
     for (auto _ : state) {
-        modelo.BuscarPorCodigo(barras(siguienteId() % productos + 1), true, true);
+        const int id = siguienteId() % productos + 1;
+        const QString codigo = state.range(0) == 0   ? barras(id)
+                               : state.range(0) == 1 ? proveedor(id)
+                                                     : QStringLiteral("zz");
+        modelo.BuscarPorCodigo(codigo, true, true);
         benchmark::DoNotOptimize(modelo.rowCount());
     }
 }
-BENCHMARK(BM_BusquedaPorCodigo)->ArgsProduct({{0, 1}, {20000, kProductos}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusquedaPorCodigo)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}, {20000, kProductos}})
+    ->Unit(benchmark::kMillisecond);
 
 // The product editor's duplicate checks before a save: its barcode and its supplier code.
 void BM_CodigoRepetido(benchmark::State& state) {
@@ -284,5 +297,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    gCatalogos.clear();
     return 0;
 }

@@ -272,14 +272,17 @@ TResultadoCorte TCorteDeCaja::Calcular(const TParametrosCorte& p) const {
         d.setDataset(QStringLiteral("DSNotas"),
                      Dataset({QStringLiteral("PrimerNota"), QStringLiteral("UltimaNota")}, {{0, 0}}));
     } else {
-        // The day's note range covers every cashier.
+        // The day's note range covers every cashier. Over the bare key the server would walk its
+        // index from the first note ever looking for the day; "Id + 0" leaves the date's index
+        // to find the day's notes first.
         const Filtro n = de({}, QStringLiteral("Fecha"), false);
         d.setDataset(
             QStringLiteral("DSNotas"),
             consultaCorte(
                 cnn,
-                QStringLiteral("SELECT MIN(Id) AS PrimerNota, MAX(Id) AS UltimaNota FROM Tbl_App_Saldos "
-                               "WHERE ") +
+                QStringLiteral(
+                    "SELECT MIN(Id + 0) AS PrimerNota, MAX(Id + 0) AS UltimaNota FROM Tbl_App_Saldos "
+                    "WHERE ") +
                     n.sql,
                 n.params));
     }

@@ -250,6 +250,31 @@ QList<QSqlRecord> TBusquedaProductos::leerPagina() {
             cursor.insert(QStringLiteral("cursornombre2"), cursorNombre_);
         }
     }
+    // A window starts at the next product whose name holds the text, found by a walk of the name
+    // order that reads the name alone: gaps without a match cost no window each, and past the
+    // last match (or with none at all) the search ends here.
+    if (acotada_) {
+        Params busca = cursor;
+        busca.insert(QStringLiteral("nombre"), params_.value(QStringLiteral("nombre")));
+        const std::optional<QSqlRecord> siguiente =
+            first(ctx_.cnn,
+                  "SELECT A.Nombre, A.Id FROM Tbl_App_Productos A WHERE A.Nombre IS NOT NULL" +
+                      despues(QStringLiteral("A")) + " AND COALESCE(A.Nombre, '') " +
+                      ctx_.cnn.dialect().ilike() + " :nombre ESCAPE '\\' ORDER BY A.Nombre, A.Id LIMIT 1",
+                  busca);
+        if (!siguiente) {
+            hayMas_ = false;
+            return {};
+        }
+        // Ids are whole numbers: after Id − 1 is from Id on.
+        hayCursor_ = true;
+        cursorNombre_ = siguiente->value(0);
+        cursorId_ = siguiente->value(1).toLongLong() - 1;
+        cursor.clear();
+        cursor.insert(QStringLiteral("cursorid"), cursorId_);
+        cursor.insert(QStringLiteral("cursornombre"), cursorNombre_);
+        cursor.insert(QStringLiteral("cursornombre2"), cursorNombre_);
+    }
     Params p = params_;
     p.insert(cursor);
     QString cond = condicion_ + despues(QStringLiteral("A"));

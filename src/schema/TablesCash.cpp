@@ -198,6 +198,7 @@ table Tbl_App_Credito main
   FechaLiquidacion datetime
   index Cliente
   index Documento
+  index Pagado, FechaVencimiento   -- the credit window's grids: paid or not, by due date
   index Fecha
   index Usuario, Corte
 

@@ -97,32 +97,48 @@ TEST_P(BusquedaTexto, AShortTextIsReadInNameOrderAndAnEmptyWindowAsksForTheNext)
                                 "Dulce_de_leche|Galletas D'Gari|Jalapeno sin tilde|Pinzas NEAR(x) tipo * OR|"
                                 "Tubo 1/2\" cobre|año nuevo 100%_extra|jalapeño rojo|ÑAME blanco"));
 
-    // "_" is in no name of the first window: nobody asks, yet the rows arrive from the event loop,
-    // and the model stops there until a view wants more.
+    // The first window starts at the first name holding "_", an inactive product the active-only
+    // search skips: nobody asks, yet the next match arrives from the event loop, and the model
+    // stops there until a view wants more.
+    sql(QStringLiteral("UPDATE Tbl_App_Productos SET Inactivo = TRUE WHERE Id = 7"));
     TBusquedaProductos m(*ctx);
     m.setVentana(2);
     QSignalSpy llegadas(&m, &QAbstractItemModel::rowsInserted);
     c.Nombre = QStringLiteral("_");
+    c.SoloActivos = true;
     m.BuscarPorNombre(c);
     EXPECT_EQ(m.rowCount(), 0);
     EXPECT_TRUE(m.canFetchMore({}));
     ASSERT_TRUE(llegadas.wait(5000));
     ASSERT_EQ(m.rowCount(), 1);
-    EXPECT_EQ(m.valor(0, QStringLiteral("Id")).toLongLong(), 7);
+    EXPECT_EQ(m.valor(0, QStringLiteral("Id")).toLongLong(), 12);
     QCoreApplication::processEvents();
     EXPECT_EQ(m.rowCount(), 1);
 
-    // A newer search drops the windows the older one still had to read, and reads its own to the end.
+    // A newer search drops the windows the older one still had to read; one no name holds ends at
+    // once, and so does a search paged past its last match.
     c.Nombre = QStringLiteral("_");
     m.BuscarPorNombre(c);
     c.Nombre = QStringLiteral("zz");
     m.BuscarPorNombre(c);
-    llegadas.clear();
-    for (QDeadlineTimer plazo(5000); m.canFetchMore({}) && !plazo.hasExpired();)
-        QCoreApplication::processEvents();
     EXPECT_FALSE(m.canFetchMore({}));
+    llegadas.clear();
+    QCoreApplication::processEvents();
     EXPECT_EQ(m.rowCount(), 0);
     EXPECT_TRUE(llegadas.isEmpty());
+
+    // One product per window: each page is the next match, and the one after the last ends it.
+    c.Nombre = QString::fromUtf8("ñ");
+    c.SoloActivos = false;
+    m.setVentana(1);
+    m.BuscarPorNombre(c);
+    for (int n = 1; n <= 4; ++n) {
+        ASSERT_EQ(m.rowCount(), n);
+        ASSERT_TRUE(m.canFetchMore({}));
+        m.fetchMore({});
+    }
+    EXPECT_EQ(m.rowCount(), 4);
+    EXPECT_FALSE(m.canFetchMore({}));
 }
 
 TEST_P(BusquedaTexto, CodesMatchAnywhereInEachCodeColumn) {

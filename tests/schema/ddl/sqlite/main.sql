@@ -1986,6 +1986,8 @@ CREATE INDEX IF NOT EXISTS ix_tbl_app_credito_cliente ON Tbl_App_Credito (Client
 
 CREATE INDEX IF NOT EXISTS ix_tbl_app_credito_documento ON Tbl_App_Credito (Documento);
 
+CREATE INDEX IF NOT EXISTS ix_tbl_app_credito_pagado_fechavencimiento ON Tbl_App_Credito (Pagado, FechaVencimiento);
+
 CREATE INDEX IF NOT EXISTS ix_tbl_app_credito_fecha ON Tbl_App_Credito (Fecha);
 
 CREATE INDEX IF NOT EXISTS ix_tbl_app_credito_usuario_corte ON Tbl_App_Credito (Usuario, Corte);
