@@ -327,10 +327,22 @@ QByteArray ArchivoComponentes(Connection& cnn) {
         kIntercambioCamposComponente));
 }
 
-TResultado Aplicar(Connection& cnn, const QByteArray& productos, const QByteArray& componentes) {
+namespace {
+void intercambioAvance(const TProgreso& progreso, int hechos, qsizetype total) {
+    if (progreso)
+        progreso(hechos, static_cast<int>(total));
+}
+} // namespace
+
+TResultado Aplicar(Connection& cnn, const QByteArray& productos, const QByteArray& componentes,
+                   const TEstado& estado, const TProgreso& progreso) {
     TResultado resultado;
     Transaction t(cnn);
-    for (const auto& r : Leer(productos, kIntercambioDefectosProducto)) {
+    const auto registros = Leer(productos, kIntercambioDefectosProducto);
+    int hechos = 0;
+    intercambioAvance(progreso, 0, registros.size());
+    for (const auto& r : registros) {
+        intercambioAvance(progreso, hechos++, registros.size());
         const QString idTexto = r.value(QStringLiteral("Id"));
         bool existe = false;
         // Each record in its own savepoint: a refused new product takes back what its record
@@ -352,9 +364,15 @@ TResultado Aplicar(Connection& cnn, const QByteArray& productos, const QByteArra
         }
     }
     // An empty file says nothing of the components: the local ones stay.
+    intercambioAvance(progreso, hechos, registros.size());
     if (!componentes.trimmed().isEmpty()) {
+        if (estado)
+            estado(QStringLiteral("Actualizando Datos Componentes"));
         exec(cnn, QStringLiteral("DELETE FROM Tbl_App_Componentes"));
-        for (const auto& r : Leer(componentes, kIntercambioDefectosComponente))
+        const auto lineas = Leer(componentes, kIntercambioDefectosComponente);
+        hechos = 0;
+        for (const auto& r : lineas) {
+            intercambioAvance(progreso, hechos++, lineas.size());
             execCount(
                 cnn,
                 QStringLiteral(
@@ -364,12 +382,15 @@ TResultado Aplicar(Connection& cnn, const QByteArray& productos, const QByteArra
                  {QStringLiteral("producto"), intercambioEntero(r.value(QStringLiteral("Producto")))},
                  {QStringLiteral("componente"), intercambioEntero(r.value(QStringLiteral("Componente")))},
                  {QStringLiteral("cantidad"), intercambioNumero(r.value(QStringLiteral("Cantidad")))}});
+        }
+        intercambioAvance(progreso, hechos, lineas.size());
     }
     t.commit();
     return resultado;
 }
 
-void Exportar(TContexto& ctx, const platform::net::FtpClient& ftp, const TEstado& estado) {
+void Exportar(TContexto& ctx, const platform::net::FtpClient& ftp, const TEstado& estado,
+              const TProgreso& progreso) {
     estado(QStringLiteral("Preparando Datos"));
     const QString rutaProductos = ctx.RutaInstalacion + kLocalProductos;
     const QString rutaComponentes = ctx.RutaInstalacion + kLocalComponentes;
@@ -381,12 +402,17 @@ void Exportar(TContexto& ctx, const platform::net::FtpClient& ftp, const TEstado
     estado(QStringLiteral("Conexión a Ftp Exitosa"));
     estado(QStringLiteral("Cambiando Directorio"));
     estado(QStringLiteral("Subiendo Datos"));
+    // Two files: the gauge moves a step as each one is whole on the server.
+    intercambioAvance(progreso, 0, 2);
     ftp.upload(kRemotoProductos, intercambioLeerArchivo(rutaProductos));
+    intercambioAvance(progreso, 1, 2);
     ftp.upload(kRemotoComponentes, intercambioLeerArchivo(rutaComponentes));
+    intercambioAvance(progreso, 2, 2);
     estado(QStringLiteral("Transmisión Terminada"));
 }
 
-TResultado Actualizar(TContexto& ctx, const platform::net::FtpClient& ftp, const TEstado& estado) {
+TResultado Actualizar(TContexto& ctx, const platform::net::FtpClient& ftp, const TEstado& estado,
+                      const TProgreso& progreso) {
     estado(QStringLiteral("Conectandose a Ftp"));
     ftp.connect();
     estado(QStringLiteral("Conexión a Ftp Exitosa"));
@@ -398,7 +424,8 @@ TResultado Actualizar(TContexto& ctx, const platform::net::FtpClient& ftp, const
     intercambioGuardarArchivo(rutaComponentes, ftp.download(kRemotoComponentes));
     estado(QStringLiteral("Descarga Terminada"));
     estado(QStringLiteral("Actualizando Datos"));
-    return Aplicar(ctx.cnn, intercambioLeerArchivo(rutaProductos), intercambioLeerArchivo(rutaComponentes));
+    return Aplicar(ctx.cnn, intercambioLeerArchivo(rutaProductos), intercambioLeerArchivo(rutaComponentes),
+                   estado, progreso);
 }
 
 } // namespace catalogo

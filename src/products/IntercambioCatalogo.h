@@ -60,15 +60,19 @@ struct TResultado {
 // file that is not empty replaces the component table. A new product that is refused is left
 // out alone (with anything its record created); any other failure throws DbError (or
 // std::invalid_argument for a value that does not convert) with nothing applied.
-TResultado Aplicar(platform::db::Connection& cnn, const QByteArray& productos, const QByteArray& componentes);
-
-// What the exchange tells the user as it goes.
+// What the exchange tells the user as it goes: a step's text, and the records done of a file.
 using TEstado = std::function<void(const QString&)>;
+using TProgreso = std::function<void(int hechos, int total)>;
+
+TResultado Aplicar(platform::db::Connection& cnn, const QByteArray& productos, const QByteArray& componentes,
+                   const TEstado& estado = {}, const TProgreso& progreso = {});
 
 // Writes the two files into the installation folder and publishes them. Throws
 // platform::net::FtpError (a Connect kind when the server could not be used) or DbError.
-void Exportar(TContexto& ctx, const platform::net::FtpClient& ftp, const TEstado& estado);
+void Exportar(TContexto& ctx, const platform::net::FtpClient& ftp, const TEstado& estado,
+              const TProgreso& progreso = {});
 // Downloads the two files into the installation folder and applies them.
-TResultado Actualizar(TContexto& ctx, const platform::net::FtpClient& ftp, const TEstado& estado);
+TResultado Actualizar(TContexto& ctx, const platform::net::FtpClient& ftp, const TEstado& estado,
+                      const TProgreso& progreso = {});
 
 } // namespace catalogo

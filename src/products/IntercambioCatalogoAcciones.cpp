@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <algorithm>
 #include <optional>
 
 using platform::net::FtpError;
@@ -59,6 +60,13 @@ public:
         w_->LblStatus->setText(texto);
         pintar();
     }
+    void Progreso(int hechos, int total) {
+        if (!w_)
+            return;
+        w_->Pb->setRange(0, std::max(total, 1));
+        w_->Pb->setValue(hechos);
+        pintar();
+    }
 
 private:
     static void pintar() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
@@ -69,7 +77,8 @@ private:
 template <typename F> bool intercambioEjecutar(const QString& titulo, QWidget* ventana, F&& trabajo) {
     try {
         IntercambioEspera espera(ventana, titulo);
-        trabajo([&espera](const QString& estado) { espera.Estado(estado); });
+        trabajo([&espera](const QString& estado) { espera.Estado(estado); },
+                [&espera](int hechos, int total) { espera.Progreso(hechos, total); });
         return true;
     } catch (const FtpError& e) {
         platform::logWarning(QStringLiteral("IntercambioCatalogo"), e.message());
@@ -105,7 +114,9 @@ platform::net::FtpSettings CuentaFtpCatalogo(const QString& host, const QString&
 void AcExportarProdsExecute(TContexto& p, QWidget* ventana) {
     const auto ftp = intercambioFtp(p);
     if (intercambioEjecutar(QStringLiteral("Transportando Datos"), ventana,
-                            [&](const catalogo::TEstado& estado) { catalogo::Exportar(p, ftp, estado); }))
+                            [&](const catalogo::TEstado& estado, const catalogo::TProgreso& progreso) {
+                                catalogo::Exportar(p, ftp, estado, progreso);
+                            }))
         dialogs().message(QStringLiteral("¡Transmisión de Catálogo de Productos Exitoso!"));
 }
 
@@ -113,9 +124,10 @@ void AcActualizarProdsExecute(TContexto& p, QWidget* ventana) {
     RastreoDeMovimiento(p, QStringLiteral("Actualización de catálogo"));
     const auto ftp = intercambioFtp(p);
     catalogo::TResultado resultado;
-    if (!intercambioEjecutar(
-            QStringLiteral("Descargando Datos"), ventana,
-            [&](const catalogo::TEstado& estado) { resultado = catalogo::Actualizar(p, ftp, estado); }))
+    if (!intercambioEjecutar(QStringLiteral("Descargando Datos"), ventana,
+                             [&](const catalogo::TEstado& estado, const catalogo::TProgreso& progreso) {
+                                 resultado = catalogo::Actualizar(p, ftp, estado, progreso);
+                             }))
         return;
     for (const QString& rechazo : resultado.rechazos)
         dialogs().message(rechazo, Icon::Warning);

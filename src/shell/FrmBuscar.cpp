@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPropertyAnimation>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QTreeWidget>
@@ -19,6 +20,9 @@
 namespace {
 
 constexpr int kBuscarExpandirHasta = 22;
+// Always a little see-through (240 of 255), and shown and hidden by fading.
+constexpr double kBuscarOpacidad = 240.0 / 255.0;
+constexpr int kBuscarFundidoMs = 250;
 
 QCheckBox* buscarInterruptor(const char* nombre, const QString& texto, QWidget* padre) {
     auto* c = new QCheckBox(texto, padre);
@@ -65,7 +69,7 @@ TFrmBuscar::TFrmBuscar(TFrmPrincipal& principal)
       principal_(principal) {
     setObjectName(QStringLiteral("FrmBuscar"));
     setWindowTitle(QStringLiteral("Buscar"));
-    setWindowOpacity(240.0 / 255.0);
+    setWindowOpacity(kBuscarOpacidad);
     resize(649, 522);
 
     auto* raiz = new QVBoxLayout(this);
@@ -149,8 +153,33 @@ void TFrmBuscar::Abrir() {
     exec();
 }
 
+void TFrmBuscar::fundido(double hasta, const std::function<void()>& alTerminar) {
+    auto* a = new QPropertyAnimation(this, "windowOpacity", this);
+    a->setDuration(kBuscarFundidoMs);
+    a->setStartValue(windowOpacity());
+    a->setEndValue(hasta);
+    if (alTerminar)
+        connect(a, &QPropertyAnimation::finished, this, alTerminar);
+    a->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void TFrmBuscar::done(int r) {
+    if (!isVisible() || desvaneciendo_) {
+        QDialog::done(r);
+        return;
+    }
+    desvaneciendo_ = true;
+    fundido(0.0, [this, r] {
+        QDialog::done(r);
+        setWindowOpacity(kBuscarOpacidad);
+        desvaneciendo_ = false;
+    });
+}
+
 void TFrmBuscar::showEvent(QShowEvent* ev) {
     QDialog::showEvent(ev);
+    setWindowOpacity(0.0);
+    fundido(kBuscarOpacidad, {});
     if (parentWidget())
         move(parentWidget()->geometry().center() - rect().center());
     SearchBox1->setFocus();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/db/Connection.h"
 #include "shell/BusquedaGlobal.h"
 
@@ -78,10 +80,15 @@ Q_SIGNALS:
 
 protected:
     void reject() override;
+    // Fades the window out over 250 ms before it closes.
+    void done(int r) override;
     bool eventFilter(QObject* obj, QEvent* ev) override;
+    // Fades the window in over 250 ms.
     void showEvent(QShowEvent* ev) override;
 
 private:
+    void fundido(double hasta, const std::function<void()>& alTerminar);
+    bool desvaneciendo_ = false;
     void IniciarBusqueda();
     void DetenerBusqueda(bool esperar);
     void CategoriaClick(QCheckBox* caja);

@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QLabel>
+#include <QProgressBar>
 #include <gtest/gtest.h>
 
 using namespace platform::db;
@@ -130,6 +131,8 @@ TEST_P(IntercambioCatalogo, PublishedCatalogueArrivesWholeInAnotherCompany) {
     FrmEsperaSubiendoDatos = nullptr;
     EXPECT_EQ(progreso.windowTitle(), QStringLiteral("Transportando Datos"));
     EXPECT_FALSE(progreso.LblStatus->text().isEmpty());
+    EXPECT_EQ(progreso.Pb->value(), 2); // both files on the server
+    EXPECT_EQ(progreso.Pb->maximum(), 2);
     EXPECT_FALSE(progreso.isVisible());
 
     EXPECT_EQ(dialogos.messages(),
@@ -141,9 +144,16 @@ TEST_P(IntercambioCatalogo, PublishedCatalogueArrivesWholeInAnotherCompany) {
 
     prueba::InstalacionPrueba otra(GetParam());
     const auto sucursal = otra.abrir();
-    const auto resultado =
-        catalogo::Actualizar(*sucursal, platform::net::FtpClient(servidor->cuenta()), [](const QString&) {});
+    QStringList pasos;
+    std::pair<int, int> avance;
+    const auto resultado = catalogo::Actualizar(
+        *sucursal, platform::net::FtpClient(servidor->cuenta()), [&](const QString& paso) { pasos << paso; },
+        [&](int hechos, int total) {
+            avance = {hechos, total};
+        });
     EXPECT_TRUE(resultado.rechazos.isEmpty());
+    EXPECT_EQ(pasos.last(), QStringLiteral("Actualizando Datos Componentes"));
+    EXPECT_EQ(avance, std::make_pair(1, 1)); // the one component line, last
     EXPECT_EQ(
         filas(sucursal->cnn, kIntercambioProductos),
         lineas({"1|Jabón <rosa> & \"extra\"|Primera línea\r\nSegunda línea|5.8|10|12.75|null|1|10|0|1|1|1|"

@@ -114,7 +114,7 @@ TEST_P(Buscar, TypingFindsEachKindAndEnterOpensIt) {
         b->Resultados->setCurrentItem(e);
         tecla(b->Resultados, Qt::Key_Return);
         EXPECT_EQ(abiertos, QStringList{c.abierto});
-        EXPECT_FALSE(b->isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !b->isVisible(); })); // after its fade
         EXPECT_TRUE(b->SearchBox1->text().isEmpty());
         EXPECT_EQ(b->Resultados->topLevelItemCount(), 0);
     }

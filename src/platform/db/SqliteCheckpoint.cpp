@@ -59,8 +59,9 @@ int SqliteCheckpoint::onCommit(void* self, sqlite3* db, const char* base, int pa
     }
     int log = 0, copied = 0;
     const int rc = sqlite3_wal_checkpoint_v2(db, base, SQLITE_CHECKPOINT_PASSIVE, &log, &copied);
-    // All copied: the thread empties the log file if no reader holds it; this commit does not wait.
-    if (rc == SQLITE_OK && log > 0 && copied >= log)
+    // All of a large log copied: the thread empties the file if no reader holds it; this commit
+    // does not wait.
+    if (rc == SQLITE_OK && pages >= c->pages_ && log > 0 && copied >= log)
         c->wake();
     return SQLITE_OK;
 }
