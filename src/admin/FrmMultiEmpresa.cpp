@@ -62,7 +62,6 @@ TFrmMultiEmpresa::TFrmMultiEmpresa(TContexto& principal, QWidget* parent)
     connect(DBGrid1, &QTableWidget::currentCellChanged, this, &TFrmMultiEmpresa::filaCambiada);
     connect(DBCheckBox1, &QCheckBox::clicked, this, &TFrmMultiEmpresa::guardarOpciones);
     connect(DBCheckBox2, &QCheckBox::clicked, this, &TFrmMultiEmpresa::guardarOpciones);
-    Leer();
 }
 
 void TFrmMultiEmpresa::Leer() {

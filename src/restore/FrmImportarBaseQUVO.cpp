@@ -53,12 +53,13 @@ QString importarTexto(const char* t) {
 }
 
 QPushButton* importarBoton(QWidget* padre, const char* nombre, const char* texto) {
-    auto* b = new QPushButton(importarTexto(texto), padre);
+    // A push button does not wrap its caption: it goes on two lines, before the product's name.
+    QString leyenda = importarTexto(texto);
+    leyenda.replace(QStringLiteral(" QUVO "), QStringLiteral("\nQUVO "));
+    auto* b = new QPushButton(leyenda, padre);
     b->setObjectName(QLatin1String(nombre));
+    b->setToolTip(importarTexto(texto));
     b->setMinimumSize(153, 49);
-    b->setMaximumWidth(153);
-    // The caption wraps inside the button, as on the older screens.
-    b->setStyleSheet(QStringLiteral("text-align: center;"));
     return b;
 }
 

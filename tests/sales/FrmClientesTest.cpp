@@ -539,7 +539,7 @@ TEST_P(CatalogoClientes, TheGlobalSearchOpensTheFoundCustomer) {
     tecla(b->Resultados, Qt::Key_Return);
     ASSERT_TRUE(FrmClientes);
     EXPECT_EQ(FrmClientes->IdActual(), 42);
-    EXPECT_FALSE(b->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([b] { return !b->isVisible(); })); // after its fade
 }
 
 QUVO_MOTORES(CatalogoClientes);
