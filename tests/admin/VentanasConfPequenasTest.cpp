@@ -12,9 +12,11 @@
 #include "admin/ReinicioDatos.h"
 #include "platform/core/Clock.h"
 #include "shell/FrmLogin.h"
+#include "shell/FrmPrincipal.h"
 #include "shell/Login.h"
 #include "shell/RejillaCatalogo.h"
 #include "support/Principal.h"
+#include "support/ScriptedDialogs.h"
 #include "support/SmtpFalso.h"
 
 #include <QCheckBox>
@@ -35,6 +37,14 @@
 using namespace platform::db;
 
 namespace {
+
+// The program wires its modules before it opens the databases: the windows made then read nothing.
+TEST(ConfPequenasArranque, TheStartUpDialogsReadNothingBeforeTheDatabasesOpen) {
+    prueba::ScriptedDialogs dialogos;
+    TFrmPrincipal principal;
+    RegistrarAdmin(principal);
+    EXPECT_TRUE(dialogos.messages().isEmpty()) << dialogos.lastMessage().toStdString();
+}
 
 class VentanasConfPequenas : public prueba::PrincipalPrueba {
 protected:
