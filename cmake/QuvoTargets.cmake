@@ -73,6 +73,11 @@ function(quvo_library name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
     quvo_batches(${name})
+    # Line tables give a backtrace its lines; full debug information costs a two-core build minutes
+    # of compiling and linking.
+    if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+        target_compile_options(${name} PRIVATE -g1)
+    endif()
     if(ARG_WIDGETS)
         target_precompile_headers(${name} PRIVATE ${QUVO_PCH_WIDGETS})
     else()

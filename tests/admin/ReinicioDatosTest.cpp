@@ -161,8 +161,9 @@ TEST_P(Reinicio, ABackupThatCannotBeMadeDeletesNothing) {
     }
     EXPECT_THROW(ReinicioDatos::Reiniciar(*ctx, {}, momento), ReinicioDatos::TRespaldoFallido);
     // The server waits a while for the other session before it refuses: once is enough there.
-    if (GetParam() == Engine::SQLite)
+    if (GetParam() == Engine::SQLite) {
         EXPECT_THROW(ConfPequenas::ResetearMonederos(*ctx, momento), ReinicioDatos::TRespaldoFallido);
+    }
     otra.close();
     EXPECT_EQ(cuenta("Tbl_App_Productos"), 1);
     EXPECT_EQ(cuenta("Tbl_App_Monedero"), 1);
