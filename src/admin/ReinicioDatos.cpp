@@ -118,12 +118,14 @@ void reinicioVaciar(Connection& cnn, const QString& tabla) {
     exec(cnn, "DELETE FROM " + tabla);
     const schema::Table* t = schema::findTable(tabla);
     const schema::Column* id = t ? t->column(QStringLiteral("Id")) : nullptr;
-    if (id && id->type == ColumnType::AutoId)
-        // Unlike setval, both are undone with the transaction that runs them.
-        exec(cnn,
-             cnn.engine() == Engine::SQLite
-                 ? QString("DELETE FROM sqlite_sequence WHERE lower(name) = '" + t->name.toLower() + '\'')
-                 : QString("ALTER TABLE " + t->name + " ALTER COLUMN " + id->name + " RESTART WITH 1"));
+    if (!id || id->type != ColumnType::AutoId)
+        return;
+    // Unlike setval, both are undone with the transaction that runs them.
+    if (cnn.engine() == Engine::SQLite)
+        exec(cnn, QStringLiteral("DELETE FROM sqlite_sequence WHERE lower(name) = :tabla"),
+             {{QStringLiteral("tabla"), t->name.toLower()}});
+    else
+        exec(cnn, "ALTER TABLE " + t->name + " ALTER COLUMN " + id->name + " RESTART WITH 1");
 }
 
 } // namespace
