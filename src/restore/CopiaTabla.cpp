@@ -247,7 +247,7 @@ bool CopiarTabla(TCorridaRestauracion& corrida, const TTablaCopia& t) {
             tipos.push_back(pos >= 0 ? destino.field(pos).metaType() : QMetaType());
             copiaId = copiaId || c.compare(QLatin1String("Id"), Qt::CaseInsensitive) == 0;
         }
-        // Table and column names come from the group's specification, fixed in code.
+        // Table and column names come from the group's table description, fixed in code.
         sql = "INSERT INTO " + t.tabla + " (" + nombres.join(QStringLiteral(", ")) + ") VALUES (" +
               marcas.join(QStringLiteral(", ")) + ')';
     }

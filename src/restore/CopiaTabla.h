@@ -4,10 +4,10 @@
 //
 // How a group plugs in: a group is one function `std::vector<TTablaCopia> Tablas<Grupo>(TTipoFuente)`
 // declared in GruposRestauracion.h and defined in its own Grupo<Nombre>.cpp. It returns, in run
-// order, the specification of each table it replaces for that kind of source (an empty list: the
+// order, the table description of each table it replaces for that kind of source (an empty list: the
 // group copies nothing from it). The run (Restauracion.h) checks every source table, lookup table
-// and counter row the specifications name before it deletes anything, backs the main database
-// up, and then hands each specification to CopiarTabla:
+// and counter row the table descriptions name before it deletes anything, backs the main database
+// up, and then hands each table description to CopiarTabla:
 //   - the target table is emptied (`borrar`, `condicionBorrado`) and refilled in ONE transaction;
 //   - each source row is inserted under a savepoint of its own: a row that fails is undone alone,
 //     counted and, for a version-6 or version-7 source, written to the run's log;
@@ -90,7 +90,7 @@ struct TContadorCopia {
 TContadorCopia ContadorFila(int id);
 TContadorCopia ContadorColumna(const QString& columna);
 
-// The specification of one table of a group.
+// The table description of one table of a group.
 struct TTablaCopia {
     QString tabla;                        // target table (a name fixed in code)
     QString fuente;                       // source table; empty: the same name as the target's
@@ -150,7 +150,7 @@ public:
     void RegistrarError(const QString& clase, const QString& mensaje);
 };
 
-// Copies one table as its specification says. Gives false when the user cancelled during it
+// Copies one table as its table description says. Gives false when the user cancelled during it
 // (the rows copied so far are committed; the group must return at once). A failure outside a
 // row (the delete, the source, the counter) rolls the table back and throws.
 bool CopiarTabla(TCorridaRestauracion& corrida, const TTablaCopia& tabla);

@@ -2,7 +2,7 @@
 
 // The older database a restore reads, always read-only: the restore never writes the user's
 // file. A group never opens a file itself; it names source tables and columns in its table
-// specifications (CopiaTabla.h) and reads rows through TFilaFuente, or through TIndiceFuente
+// table descriptions (CopiaTabla.h) and reads rows through TFilaFuente, or through TIndiceFuente
 // for a per-row lookup (for instance a product by its code).
 //
 // Table and column names are found regardless of case, as the older engine finds them.

@@ -29,7 +29,7 @@ public:
     // schema version of a version-6 source is setting 12.
     FuentePrueba& configuracion(const QList<QVariantList>& idValor);
     // Empty tables for every source table a group reads from this kind of source, with the
-    // columns its specification names, so a test fills only what it checks. `tipo` is a
+    // columns its table description names, so a test fills only what it checks. `tipo` is a
     // TTipoFuente; `grupo` a TGrupo.
     FuentePrueba& vacias(int grupo, int tipo);
 
