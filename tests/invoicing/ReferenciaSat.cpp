@@ -16,6 +16,7 @@
 #include <libxslt/transform.h>
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -98,14 +99,20 @@ QString carpetaSat() {
 
 QString erroresEsquema(const QByteArray& xml) {
     iniciar();
-    QString errores;
-    const QByteArray ruta = QFile::encodeName(esquemaEnvoltorio());
-    std::unique_ptr<xmlSchemaParserCtxt, decltype(&xmlSchemaFreeParserCtxt)> pctx(
-        xmlSchemaNewParserCtxt(ruta.constData()), xmlSchemaFreeParserCtxt);
-    xmlSchemaSetParserErrors(pctx.get(), recogerError, recogerError, &errores);
-    std::unique_ptr<xmlSchema, decltype(&xmlSchemaFree)> esquema(xmlSchemaParse(pctx.get()), xmlSchemaFree);
+    // Parsed once per process: the schemas are dozens of files, and parsing them for every
+    // document took most of the invoice suites' time.
+    static QString erroresCarga;
+    static const std::unique_ptr<xmlSchema, decltype(&xmlSchemaFree)> esquema = [] {
+        const QByteArray ruta = QFile::encodeName(esquemaEnvoltorio());
+        std::unique_ptr<xmlSchemaParserCtxt, decltype(&xmlSchemaFreeParserCtxt)> pctx(
+            xmlSchemaNewParserCtxt(ruta.constData()), xmlSchemaFreeParserCtxt);
+        xmlSchemaSetParserErrors(pctx.get(), recogerError, recogerError, &erroresCarga);
+        return std::unique_ptr<xmlSchema, decltype(&xmlSchemaFree)>(xmlSchemaParse(pctx.get()),
+                                                                    xmlSchemaFree);
+    }();
     if (!esquema)
-        return QStringLiteral("the schema does not load: ") + errores;
+        return QStringLiteral("the schema does not load: ") + erroresCarga;
+    QString errores;
     std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
         xmlReadMemory(xml.constData(), static_cast<int>(xml.size()), "factura.xml", nullptr, XML_PARSE_NONET),
         xmlFreeDoc);
@@ -123,8 +130,17 @@ QString erroresEsquema(const QByteArray& xml) {
 QByteArray transforma(const QByteArray& xml, const QString& hoja) {
     iniciar();
     const QByteArray ruta = QFile::encodeName(carpetaSat() + u'/' + hoja);
-    std::unique_ptr<xsltStylesheet, decltype(&xsltFreeStylesheet)> estilo(
-        xsltParseStylesheetFile(reinterpret_cast<const xmlChar*>(ruta.constData())), xsltFreeStylesheet);
+    // Each transform is parsed once per process, like the schemas.
+    using Hoja = std::unique_ptr<xsltStylesheet, decltype(&xsltFreeStylesheet)>;
+    static std::map<QByteArray, Hoja> hojas;
+    auto it = hojas.find(ruta);
+    if (it == hojas.end())
+        it = hojas
+                 .emplace(ruta,
+                          Hoja(xsltParseStylesheetFile(reinterpret_cast<const xmlChar*>(ruta.constData())),
+                               xsltFreeStylesheet))
+                 .first;
+    const Hoja& estilo = it->second;
     if (!estilo)
         throw std::runtime_error("the transform does not load: " + ruta.toStdString());
     std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
