@@ -36,7 +36,7 @@ namespace {
 const QString kSinProductos =
     QStringLiteral("No hay productos seleccionados en la pantalla de ventas, gracias");
 const QString kSinSeleccion = QStringLiteral("Por favor selecciona una cotización de la lista, gracias");
-const QString kSinCliente = QStringLiteral("Sin Cliente");
+const QString kCotizacionSinCliente = QStringLiteral("Sin Cliente");
 
 void frmCotError(const QString& mensaje) {
     platform::logWarning(QStringLiteral("Cotizaciones"), mensaje);
@@ -56,7 +56,7 @@ TFrmCotizaciones::TFrmCotizaciones(TContexto& principal, QWidget* parent)
         BotonSinDefecto("BtnGuardarCotizacion", QStringLiteral("Guardar Cotización"), this);
     PnlGuardar = Nombrado<QWidget>("PnlGuardar", this);
     TxtNombre = Nombrado<QLineEdit>("TxtNombre", PnlGuardar);
-    lblcliente = EtiquetaDato("lblcliente", kSinCliente, PnlGuardar);
+    lblcliente = EtiquetaDato("lblcliente", kCotizacionSinCliente, PnlGuardar);
     CmbVendedor = Nombrado<QComboBox>("CmbVendedor", PnlGuardar);
     BtnBuscar = BotonSinDefecto("BtnBuscar", QStringLiteral("Buscar"), PnlGuardar);
     BtnBuscar->setToolTip(QStringLiteral("(F4)"));
@@ -143,7 +143,7 @@ void TFrmCotizaciones::MostrarCotizaciones(TFrmVentas& ventas) {
     Padre = &ventas;
     const TClienteTicket& c = ventas.Ticket.Cliente;
     Cliente = c.Elegido ? c.Id : 0;
-    lblcliente->setText(c.Elegido ? c.Nombre : kSinCliente);
+    lblcliente->setText(c.Elegido ? c.Nombre : kCotizacionSinCliente);
     exec();
 }
 
@@ -197,7 +197,7 @@ void TFrmCotizaciones::GuardarCotizacionClick() {
     TxtNombre->clear();
     const TClienteTicket& c = Padre->Ticket.Cliente;
     if (!c.Elegido) {
-        lblcliente->setText(kSinCliente);
+        lblcliente->setText(kCotizacionSinCliente);
         Cliente = 0;
     } else {
         TxtNombre->setText(c.Nombre + platform::Clock::now().toString(QStringLiteral("_dd_MM_yyyy_HH_mm")));

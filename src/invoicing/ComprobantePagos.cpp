@@ -25,7 +25,7 @@ using platform::db::text;
 
 namespace {
 
-const QString kNsCfdi = QStringLiteral("http://www.sat.gob.mx/cfd/4");
+const QString kNsCfdiPagos = QStringLiteral("http://www.sat.gob.mx/cfd/4");
 const QString kNsPagos = QStringLiteral("http://www.sat.gob.mx/Pagos20");
 // Invoices of the former version may still be paid.
 const QString kNsCfdi33 = QStringLiteral("http://www.sat.gob.mx/cfd/3");
@@ -76,11 +76,11 @@ void recorrer(const TEncabezadoPagos& e, const TPagoRecibo& p, const std::vector
               const TTotalesPagos& t, const QString& sello, const Visitante& v) {
     const QString ceros = QStringLiteral("0");
     v.abrir(QStringLiteral("cfdi:Comprobante"));
-    v.atributo(QStringLiteral("xmlns:cfdi"), kNsCfdi);
+    v.atributo(QStringLiteral("xmlns:cfdi"), kNsCfdiPagos);
     v.atributo(QStringLiteral("xmlns:xsi"), QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"));
     v.atributo(QStringLiteral("xmlns:pago20"), kNsPagos);
     v.atributo(QStringLiteral("xsi:schemaLocation"),
-               kNsCfdi + QStringLiteral(" http://www.sat.gob.mx/sitio_internet/cfd/4/cfdv40.xsd ") +
+               kNsCfdiPagos + QStringLiteral(" http://www.sat.gob.mx/sitio_internet/cfd/4/cfdv40.xsd ") +
                    kNsPagos + QStringLiteral(" http://www.sat.gob.mx/sitio_internet/cfd/Pagos/Pagos20.xsd"));
     v.atributo(QStringLiteral("Version"), QStringLiteral("4.0"));
     v.atributo(QStringLiteral("Folio"), e.Folio);
@@ -284,7 +284,7 @@ void ImpuestosPagados(TDoctoRelacionado& d, const QString& xmlFactura, double pa
     bool enConcepto = false;
     while (!r.atEnd()) {
         const QXmlStreamReader::TokenType t = r.readNext();
-        if (r.namespaceUri() != kNsCfdi && r.namespaceUri() != kNsCfdi33)
+        if (r.namespaceUri() != kNsCfdiPagos && r.namespaceUri() != kNsCfdi33)
             continue;
         if (t == QXmlStreamReader::EndElement && r.name() == QLatin1String("Concepto"))
             enConcepto = false;

@@ -56,7 +56,7 @@ enum Col {
     Importe
 };
 
-void avisar(const QString& t) {
+void avisarOrden(const QString& t) {
     platform::ui::dialogs().message(t);
 }
 
@@ -226,7 +226,7 @@ bool TFrmOrdenDeCompra::ProcesarCodigo() {
     std::optional<TProductoOrden> p;
     ConMensajeDeError([&] { p = ordenes_.Buscar(Edit3->text()); });
     const auto rechazar = [this](const QString& texto) {
-        avisar(texto);
+        avisarOrden(texto);
         Edit3->setFocus();
         Edit3->selectAll();
         hallado_.reset();
@@ -250,7 +250,7 @@ void TFrmOrdenDeCompra::AcAgregarExecute() {
         return;
     const std::optional<double> cantidad = LeeMoneda(Edit6->text());
     if (!cantidad || !(*cantidad > 0)) {
-        avisar(QStringLiteral("La cantidad debe de ser mayor a cero, gracias."));
+        avisarOrden(QStringLiteral("La cantidad debe de ser mayor a cero, gracias."));
         Edit6->setFocus();
         Edit6->selectAll();
         return;
@@ -260,13 +260,13 @@ void TFrmOrdenDeCompra::AcAgregarExecute() {
                                             TMinimoMoneda::Cero, DecimalesCostoCompra);
     for (const auto& [caja, r] : {std::pair{Edit6, &leida}, std::pair{Edit5, &costo}})
         if (!r->Cantidad) {
-            avisar(r->Mensaje);
+            avisarOrden(r->Mensaje);
             caja->setFocus();
             caja->selectAll();
             return;
         }
     if (const QString excedido = TotalLineaExcedido(*cantidad, *costo.Cantidad); !excedido.isEmpty()) {
-        avisar(excedido);
+        avisarOrden(excedido);
         Edit6->setFocus();
         return;
     }
@@ -356,7 +356,7 @@ void TFrmOrdenDeCompra::AcCancelarExecute() {
 void TFrmOrdenDeCompra::importar(bool sugerido) {
     const auto p = proveedor();
     if (!p) {
-        avisar(QStringLiteral("Por favor selecciona un proveedor. Gracias!"));
+        avisarOrden(QStringLiteral("Por favor selecciona un proveedor. Gracias!"));
         return;
     }
     ConMensajeDeError([&] {
@@ -385,7 +385,7 @@ void TFrmOrdenDeCompra::AcImportarSugeridoExecute() {
 void TFrmOrdenDeCompra::AcAceptarExecute() {
     const auto p = proveedor();
     if (!p) {
-        avisar(QStringLiteral("Por favor selecciona un proveedor!"));
+        avisarOrden(QStringLiteral("Por favor selecciona un proveedor!"));
         return;
     }
     const TMonedaCaja extras =
@@ -394,7 +394,7 @@ void TFrmOrdenDeCompra::AcAceptarExecute() {
             : LeeMonedaCaja(txtcostosextras->text(), QStringLiteral("Costo de Envío, manejo y otros"),
                             TMinimoMoneda::Cero);
     if (!extras.Cantidad) {
-        avisar(extras.Mensaje);
+        avisarOrden(extras.Mensaje);
         txtcostosextras->setFocus();
         return;
     }
@@ -526,7 +526,7 @@ void TFrmHistorialOrdenesCompra::BitBtn3Click() {
     ConMensajeDeError([&] {
         TOrdenesCompra(principal_.cnn).Borrar(id);
         leer();
-        avisar(QStringLiteral("Se ha borrado la orden de compra seleccionada!"));
+        avisarOrden(QStringLiteral("Se ha borrado la orden de compra seleccionada!"));
     });
 }
 

@@ -23,7 +23,7 @@
 
 namespace {
 
-const QDateTime kAhora(QDate(2025, 3, 10), QTime(12, 0));
+const QDateTime kAhoraApartados(QDate(2025, 3, 10), QTime(12, 0));
 
 class VentanasApartados : public prueba::PrincipalPrueba {
 protected:
@@ -32,7 +32,7 @@ protected:
         PrincipalPrueba::SetUp();
         if (IsSkipped())
             return;
-        platform::Clock::set(kAhora);
+        platform::Clock::set(kAhoraApartados);
         for (int id : {1, 2})
             prueba::insertarProducto(p->cnn, id,
                                      {{QStringLiteral("Existencia"), 100}, {QStringLiteral("Precio1"), 50}});
@@ -42,7 +42,7 @@ protected:
             {{QStringLiteral("CodigoMonedero"), QStringLiteral("M1")}, {QStringLiteral("Cantidad"), 50.0}});
         prueba::insertar(p->cnn, QStringLiteral("Tbl_App_SaldosApartados"),
                          {{QStringLiteral("Id"), 5},
-                          {QStringLiteral("Fecha"), kAhora.addDays(-3)},
+                          {QStringLiteral("Fecha"), kAhoraApartados.addDays(-3)},
                           {QStringLiteral("Total"), 100.0},
                           {QStringLiteral("Abonado"), 10.0},
                           {QStringLiteral("Cambio"), -90.0},

@@ -1,5 +1,6 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportExport.h"
+#include "support/LectorPdf.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
-#include <poppler-qt6.h>
 #include <zint.h>
 #include <zlib.h>
 
@@ -185,15 +185,14 @@ TEST_F(Render, PdfYPngConLasPaginasYLosCodigos) {
     EXPECT_EQ(QString::fromLatin1(bytes).count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))),
               r.pageCount());
     // Read back by a PDF library: the pages at their size, and the texts where they were put.
-    const std::unique_ptr<Poppler::Document> leido = Poppler::Document::load(pdf);
+    const std::unique_ptr<prueba::DocumentoPdf> leido = prueba::AbrePdf(pdf);
     ASSERT_TRUE(leido);
-    ASSERT_EQ(leido->numPages(), r.pageCount());
-    const std::unique_ptr<Poppler::Page> primeraPdf = leido->page(0);
-    EXPECT_NEAR(primeraPdf->pageSizeF().width(), 210 / 25.4 * 72, 1);
-    EXPECT_NEAR(primeraPdf->pageSizeF().height(), 297 / 25.4 * 72, 1);
-    EXPECT_TRUE(primeraPdf->text(QRectF()).contains(QStringLiteral("Reporte de Centro")));
-    EXPECT_TRUE(primeraPdf->text(QRectF()).contains(QStringLiteral("Familia: Abarrotes")));
-    const QString ultima = leido->page(r.pageCount() - 1)->text(QRectF());
+    ASSERT_EQ(leido->paginas(), r.pageCount());
+    EXPECT_NEAR(leido->tamano(0).width(), 210 / 25.4 * 72, 1);
+    EXPECT_NEAR(leido->tamano(0).height(), 297 / 25.4 * 72, 1);
+    EXPECT_TRUE(leido->texto(0).contains(QStringLiteral("Reporte de Centro")));
+    EXPECT_TRUE(leido->texto(0).contains(QStringLiteral("Familia: Abarrotes")));
+    const QString ultima = leido->texto(r.pageCount() - 1);
     EXPECT_TRUE(ultima.contains(QStringLiteral("Total general: $792.50 en 57 partidas")))
         << ultima.toStdString();
     EXPECT_TRUE(ultima.contains(QStringLiteral("Página %1 de %1").arg(r.pageCount())));
@@ -260,11 +259,11 @@ TEST_F(Render, ElRolloCreceConLasFilas) {
     // The PDF keeps the ticket in one page as long as itself.
     const QString pdf = dir.filePath(QStringLiteral("ticket.pdf"));
     exportReport(largo, ExportFormat::Pdf, pdf);
-    const std::unique_ptr<Poppler::Document> leido = Poppler::Document::load(pdf);
+    const std::unique_ptr<prueba::DocumentoPdf> leido = prueba::AbrePdf(pdf);
     ASSERT_TRUE(leido);
-    ASSERT_EQ(leido->numPages(), 1);
-    EXPECT_NEAR(leido->page(0)->pageSizeF().height(), largo.pages[0].height / 25.4 * 72, 1);
-    EXPECT_TRUE(leido->page(0)->text(QRectF()).contains(QStringLiteral("Producto 199")));
+    ASSERT_EQ(leido->paginas(), 1);
+    EXPECT_NEAR(leido->tamano(0).height(), largo.pages[0].height / 25.4 * 72, 1);
+    EXPECT_TRUE(leido->texto(0).contains(QStringLiteral("Producto 199")));
 }
 
 TEST_F(Render, EtiquetasEnColumnasYTextoQueCrece) {

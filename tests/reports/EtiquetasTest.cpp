@@ -12,6 +12,7 @@
 #include "shell/Contexto.h"
 #include "shell/FraReportePers.h"
 #include "support/Filas.h"
+#include "support/LectorPdf.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,7 +24,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
-#include <poppler-qt6.h>
 #include <zint.h>
 
 using platform::report::PageItem;
@@ -226,10 +226,10 @@ TEST_P(EtiquetasTest, LaHojaImpresaLlevaLosCodigosDeLibzintYLaCabezeraSuPlantill
         EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << " en " << texto.toStdString();
 
     // The PDF drawn back at 300 dpi: every module of each barcode as libzint encodes the code.
-    const std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(pdf);
+    const std::unique_ptr<prueba::DocumentoPdf> doc = prueba::AbrePdf(pdf);
     ASSERT_TRUE(doc);
     const double dpi = 300, k = dpi / 25.4;
-    const QImage img = doc->page(0)->renderToImage(dpi, dpi);
+    const QImage img = doc->imagen(0, dpi);
     std::vector<QRectF> codigos;
     for (const PageItem& it : r.pages[0].items)
         if (it.kind == PageItem::Kind::Barcode)
