@@ -112,22 +112,24 @@ Dataset tasasCorte(std::vector<TasaCorte> t, bool nulosAlFinal, const QStringLis
 }
 
 // "DSDesgloceIVA" and "DSDesgloceIEPS" from one statement grouped by both rates (an excluded
-// section gets its single row of zeros); on a shift, the Ids of every line read, which come
-// aggregated per group so the lines are walked once.
-std::vector<qint64> desgloseCorte(Connection& cnn, const Filtro& f, const TParametrosCorte& p,
-                                  ReportData& d) {
+// section gets its single row of zeros); on a shift on the server, the Ids of every line read,
+// aggregated per group so the lines' rows are visited once. SQLite reads the Ids from the
+// cashier's index alone, which costs less than aggregating them.
+std::optional<std::vector<qint64>> desgloseCorte(Connection& cnn, const Filtro& f, const TParametrosCorte& p,
+                                                 ReportData& d) {
     const QStringList camposIva{QStringLiteral("IVA"), QStringLiteral("venta"),
                                 QStringLiteral("totaldesiva")};
     const QStringList camposIeps{QStringLiteral("IEPS"), QStringLiteral("venta"),
                                  QStringLiteral("totaldesieps")};
-    std::vector<qint64> ids;
+    const bool servidor = cnn.engine() == Engine::PostgreSQL;
+    std::optional<std::vector<qint64>> ids;
+    if (p.PorTurno && servidor)
+        ids.emplace();
     std::vector<TasaCorte> iva, ieps;
-    const bool leer = !p.SinIva || !p.SinIeps || p.PorTurno;
+    const bool leer = !p.SinIva || !p.SinIeps || ids;
     if (leer) {
-        const bool servidor = cnn.engine() == Engine::PostgreSQL;
-        const QString lista = !p.PorTurno ? QStringLiteral("NULL")
-                              : servidor  ? QStringLiteral("string_agg(CAST(Id AS TEXT), ',')")
-                                          : QStringLiteral("group_concat(Id)");
+        const QString lista =
+            ids ? QStringLiteral("string_agg(CAST(Id AS TEXT), ',')") : QStringLiteral("NULL");
         QSqlQuery q = exec(cnn,
                            QStringLiteral("SELECT IVA, IEPS, SUM(PrecioSIVA * Cantidad), SUM(TotalIVA), "
                                           "SUM(TotalIEPS), ") +
@@ -148,12 +150,13 @@ std::vector<qint64> desgloseCorte(Connection& cnn, const Filtro& f, const TParam
             TasaCorte& b = tasa(ieps, q.value(1));
             sumarCorte(b.venta, q.value(2));
             sumarCorte(b.impuesto, q.value(4));
-            if (p.PorTurno)
+            if (ids)
                 for (const QStringView id : QStringView(q.value(5).toString()).split(u','))
                     if (!id.isEmpty())
-                        ids.push_back(id.toLongLong());
+                        ids->push_back(id.toLongLong());
         }
-        std::sort(ids.begin(), ids.end());
+        if (ids)
+            std::sort(ids->begin(), ids->end());
         d.setDataset(QStringLiteral("DSDesgloceIVA"), tasasCorte(iva, servidor, camposIva));
         d.setDataset(QStringLiteral("DSDesgloceIEPS"), tasasCorte(ieps, servidor, camposIeps));
     }
@@ -372,9 +375,8 @@ TResultadoCorte TCorteDeCaja::Calcular(const TParametrosCorte& p) const {
     }
     // The IVA and IEPS breakdowns and, on a shift, the Ids of the lines it counts: one pass over
     // the period's lines (the largest rows a cut reads), grouped by both rates.
-    std::vector<qint64> lineas = desgloseCorte(cnn, f, p, d);
-    if (p.PorTurno)
-        res.Contadas[QStringLiteral("Tbl_App_Kardex")] = std::move(lineas);
+    if (auto lineas = desgloseCorte(cnn, f, p, d))
+        res.Contadas[QStringLiteral("Tbl_App_Kardex")] = std::move(*lineas);
     d.setDataset(QStringLiteral("frxDBDataset1"),
                  consultaCorte(cnn, QStringLiteral("SELECT * FROM View_App_Datos")));
 

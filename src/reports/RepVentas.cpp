@@ -150,9 +150,9 @@ void renglonesDelPeriodo(platform::db::Connection& cnn, const TFiltroVentas& f, 
             const QVariant familia = q.value(3);
             const std::pair<bool, qint64> clave{platform::db::isNull(familia), familia.toLongLong()};
             if (!porFamilia.count(clave))
-                porFamilia[clave] = {q.value(8).toLongLong(), leidas,
-                                     platform::db::isNull(q.value(4)) ? QVariant(QString()) : q.value(4),
-                                     q.value(7)};
+                porFamilia[clave] = {
+                    q.value(8).toLongLong(), leidas,
+                    platform::db::isNull(q.value(4)) ? QVariant(QStringLiteral("")) : q.value(4), q.value(7)};
             ++leidas;
         }
         std::vector<const Familia*> orden;
