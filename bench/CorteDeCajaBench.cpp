@@ -1,7 +1,7 @@
 // The cash cut of a day with 20,000 sales (100,000 lines), withdrawals, cancellations and credit
 // payments, after a history of 200,000 cut notes (1,000,000 lines), by day and by shift, on SQLite and on the
-// PostgreSQL server of the libpq environment (when QUVO_TEST_PG=1). The goal is under 200 ms on SQLite; not
-// part of the tests.
+// PostgreSQL server of the libpq environment (when QUVO_TEST_PG=1). The goals are under 200 ms on SQLite and
+// under 50 ms on PostgreSQL; not part of the tests.
 #include "DialogosBench.h"
 #include "TiendaBench.h"
 #include "cash/CorteDeCaja.h"

@@ -1,6 +1,6 @@
 // The general sales report over a year of 500,000 sale lines (125,000 four-line notes), from the
 // statements to the prepared pages of the factory template, on SQLite and on the PostgreSQL
-// server of the libpq environment (when QUVO_TEST_PG=1). Goal: under 2 s on SQLite. Prints its
+// server of the libpq environment (when QUVO_TEST_PG=1). Goal: under 1 s on both engines. Prints its
 // figures; not part of the tests.
 #include "TiendaBench.h"
 #include "platform/db/Sql.h"

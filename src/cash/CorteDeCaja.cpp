@@ -11,6 +11,7 @@
 
 #include <QSqlRecord>
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 using namespace platform::db;
@@ -78,6 +79,92 @@ double suma(const Dataset& d, const QString& campo) {
 
 double primero(const Dataset& d, const QString& campo) {
     return d.rowCount() > 0 ? numero(d.value(0, campo)) : 0.0;
+}
+
+// A breakdown's row: the rate as read, and its sums (empty while every value summed is).
+struct TasaCorte {
+    QVariant tasa;
+    std::optional<double> venta, impuesto;
+};
+
+void sumarCorte(std::optional<double>& a, const QVariant& v) {
+    if (!isNull(v))
+        a = a.value_or(0.0) + v.toDouble();
+}
+
+QVariant valorCorte(const std::optional<double>& a) {
+    return a ? QVariant(*a) : QVariant();
+}
+
+// The rates in the engine's order of "ORDER BY <rate>": ascending, empty first on SQLite and last
+// on the server.
+Dataset tasasCorte(std::vector<TasaCorte> t, bool nulosAlFinal, const QStringList& campos) {
+    std::stable_sort(t.begin(), t.end(), [nulosAlFinal](const TasaCorte& a, const TasaCorte& b) {
+        const bool na = isNull(a.tasa), nb = isNull(b.tasa);
+        if (na || nb)
+            return na != nb && (na != nulosAlFinal);
+        return a.tasa.toDouble() < b.tasa.toDouble();
+    });
+    Dataset r(campos);
+    for (const TasaCorte& x : t)
+        r.addRow({x.tasa, valorCorte(x.venta), valorCorte(x.impuesto)});
+    return r;
+}
+
+// "DSDesgloceIVA" and "DSDesgloceIEPS" from one statement grouped by both rates (an excluded
+// section gets its single row of zeros); on a shift on the server, the Ids of every line read,
+// aggregated per group so the lines' rows are visited once. SQLite reads the Ids from the
+// cashier's index alone, which costs less than aggregating them.
+std::optional<std::vector<qint64>> desgloseCorte(Connection& cnn, const Filtro& f, const TParametrosCorte& p,
+                                                 ReportData& d) {
+    const QStringList camposIva{QStringLiteral("IVA"), QStringLiteral("venta"),
+                                QStringLiteral("totaldesiva")};
+    const QStringList camposIeps{QStringLiteral("IEPS"), QStringLiteral("venta"),
+                                 QStringLiteral("totaldesieps")};
+    const bool servidor = cnn.engine() == Engine::PostgreSQL;
+    std::optional<std::vector<qint64>> ids;
+    if (p.PorTurno && servidor)
+        ids.emplace();
+    std::vector<TasaCorte> iva, ieps;
+    const bool leer = !p.SinIva || !p.SinIeps || ids;
+    if (leer) {
+        const QString lista =
+            ids ? QStringLiteral("string_agg(CAST(Id AS TEXT), ',')") : QStringLiteral("NULL");
+        QSqlQuery q = exec(cnn,
+                           QStringLiteral("SELECT IVA, IEPS, SUM(PrecioSIVA * Cantidad), SUM(TotalIVA), "
+                                          "SUM(TotalIEPS), ") +
+                               lista + QStringLiteral(" FROM Tbl_App_Kardex WHERE ") + f.sql +
+                               QStringLiteral(" GROUP BY IVA, IEPS"),
+                           f.params);
+        const auto tasa = [](std::vector<TasaCorte>& t, const QVariant& v) -> TasaCorte& {
+            for (TasaCorte& x : t)
+                if (isNull(x.tasa) ? isNull(v) : !isNull(v) && x.tasa.toDouble() == v.toDouble())
+                    return x;
+            t.push_back({v, {}, {}});
+            return t.back();
+        };
+        while (q.next()) {
+            TasaCorte& a = tasa(iva, q.value(0));
+            sumarCorte(a.venta, q.value(2));
+            sumarCorte(a.impuesto, q.value(3));
+            TasaCorte& b = tasa(ieps, q.value(1));
+            sumarCorte(b.venta, q.value(2));
+            sumarCorte(b.impuesto, q.value(4));
+            if (ids)
+                for (const QStringView id : QStringView(q.value(5).toString()).split(u','))
+                    if (!id.isEmpty())
+                        ids->push_back(id.toLongLong());
+        }
+        if (ids)
+            std::sort(ids->begin(), ids->end());
+        d.setDataset(QStringLiteral("DSDesgloceIVA"), tasasCorte(iva, servidor, camposIva));
+        d.setDataset(QStringLiteral("DSDesgloceIEPS"), tasasCorte(ieps, servidor, camposIeps));
+    }
+    if (p.SinIva || !leer)
+        d.setDataset(QStringLiteral("DSDesgloceIVA"), Dataset(camposIva, {{0.0, 0.0, 0.0}}));
+    if (p.SinIeps || !leer)
+        d.setDataset(QStringLiteral("DSDesgloceIEPS"), Dataset(camposIeps, {{0.0, 0.0, 0.0}}));
+    return ids;
 }
 
 } // namespace
@@ -286,31 +373,17 @@ TResultadoCorte TCorteDeCaja::Calcular(const TParametrosCorte& p) const {
                     n.sql,
                 n.params));
     }
-    const auto desglose = [&](bool sin, const char* nombre, const QString& tasa, const QString& total,
-                              const QString& columnaTotal) {
-        if (sin) {
-            d.setDataset(QString::fromLatin1(nombre),
-                         Dataset({tasa, QStringLiteral("venta"), total}, {{0.0, 0.0, 0.0}}));
-            return;
-        }
-        d.setDataset(QString::fromLatin1(nombre),
-                     consultaCorte(
-                         cnn,
-                         QStringLiteral("SELECT %1 AS %1, SUM(PrecioSIVA * Cantidad) AS venta, SUM(%2) AS %3 "
-                                        "FROM Tbl_App_Kardex WHERE ")
-                                 .arg(tasa, columnaTotal, total) +
-                             f.sql + QStringLiteral(" GROUP BY %1 ORDER BY %1").arg(tasa),
-                         f.params));
-    };
-    desglose(p.SinIva, "DSDesgloceIVA", QStringLiteral("IVA"), QStringLiteral("totaldesiva"),
-             QStringLiteral("TotalIVA"));
-    desglose(p.SinIeps, "DSDesgloceIEPS", QStringLiteral("IEPS"), QStringLiteral("totaldesieps"),
-             QStringLiteral("TotalIEPS"));
+    // The IVA and IEPS breakdowns and, on a shift, the Ids of the lines it counts: one pass over
+    // the period's lines (the largest rows a cut reads), grouped by both rates.
+    if (auto lineas = desgloseCorte(cnn, f, p, d))
+        res.Contadas[QStringLiteral("Tbl_App_Kardex")] = std::move(*lineas);
     d.setDataset(QStringLiteral("frxDBDataset1"),
                  consultaCorte(cnn, QStringLiteral("SELECT * FROM View_App_Datos")));
 
     if (p.PorTurno)
         for (const char* tabla : kTablasTurno) {
+            if (res.Contadas.count(QString::fromLatin1(tabla)))
+                continue;
             QSqlQuery q = exec(cnn,
                                QStringLiteral("SELECT Id FROM %1 WHERE Usuario = :usuario AND Corte = FALSE")
                                    .arg(QString::fromLatin1(tabla)),

@@ -2,6 +2,11 @@
 
 #include "reports/ConsultaReporte.h"
 
+#include <QSqlQuery>
+#include <algorithm>
+#include <map>
+#include <vector>
+
 using platform::db::Params;
 using platform::report::Dataset;
 using platform::report::ReportData;
@@ -24,118 +29,247 @@ TConsulta filtros(const TFiltroVentas& f, const QString& alias, bool conAlmacen)
     return c;
 }
 
-Dataset ventasPorFamilia(platform::db::Connection& cnn, const TFiltroVentas& f) {
-    if (f.ExcluirFamilia)
-        return Dataset({QStringLiteral("nombre"), QStringLiteral("total")}, {{QString(), 0.0}});
-    TConsulta c = filtros(f, QStringLiteral("A."), true);
-    return Consultar(
-        cnn,
-        QStringLiteral("SELECT COALESCE(F.Nombre, '') AS nombre, T.total FROM (SELECT B.Familia AS "
-                       "familia, SUM(A.Subtotal) AS total FROM Tbl_App_Kardex A LEFT JOIN "
-                       "Tbl_App_Productos B ON A.Codigo = B.Id WHERE A.Fecha BETWEEN :fecha1 AND "
-                       ":fecha2 AND A.Tipo = 'Venta'") +
-            c.filtros +
-            QStringLiteral(" GROUP BY B.Familia) T LEFT JOIN Tbl_App_Familias F ON F.Id = "
-                           "T.familia ORDER BY T.total DESC, F.Nombre"),
-        c.params);
-}
-
-Dataset promedioProductos(platform::db::Connection& cnn, const TFiltroVentas& f) {
-    if (f.ExcluirPromedioProductos)
-        return Dataset({QStringLiteral("PromedioProductosPorNota")}, {{0}});
-    // The average counts every sale of the period: the user and warehouse do not narrow it.
-    return Consultar(cnn,
-                     QStringLiteral("SELECT AVG(T.TotalProductos) AS PromedioProductosPorNota FROM (SELECT "
-                                    "Saldo, SUM(Cantidad) AS TotalProductos FROM Tbl_App_Kardex WHERE Fecha "
-                                    "BETWEEN :fecha1 AND :fecha2 AND Tipo = 'Venta' GROUP BY Saldo) T"),
-                     ParametrosPeriodo(LimitesDelPeriodo(f.Desde, f.Hasta)));
-}
-
-Dataset ventasPorDia(platform::db::Connection& cnn, const TFiltroVentas& f) {
-    const auto& d = cnn.dialect();
-    TConsulta c = filtros(f, {}, true);
-    return Consultar(
-        cnn,
-        QStringLiteral("SELECT ") + DiaMesAno(d, QStringLiteral("Fecha")) +
-            QStringLiteral(", SUM(Total) AS venta, COUNT(Id) AS numeroclientes, SUM(Tarjeta) AS "
-                           "TotTarjeta, SUM(Cheque) AS TotCheque, SUM(EfectivoPagado) AS "
-                           "TotEfectivo, SUM(Dolares) AS TotDolares, SUM(SubTotal) AS TotSubTotal, "
-                           "SUM(TotalIVA) AS TotIVA, SUM(TotalIEPS) AS TotIEPS, SUM(TotalISH) AS "
-                           "TotISH, SUM(Monedero) AS TotMonedero FROM Tbl_App_Saldos WHERE Fecha "
-                           "BETWEEN :fecha1 AND :fecha2 AND Tipo = 'Venta'") +
-            c.filtros + QStringLiteral(" GROUP BY ") + PartesDelDia(d, QStringLiteral("Fecha")) +
-            QStringLiteral(" ORDER BY ano, mes, dia"),
-        c.params);
-}
-
-Dataset top20(platform::db::Connection& cnn, const TFiltroVentas& f) {
-    if (f.ExcluirTop)
-        return Dataset({QStringLiteral("codigo"), QStringLiteral("producto"), QStringLiteral("total"),
-                        QStringLiteral("Fam")},
-                       {{0, QString(), 0.0, 0}});
-    TConsulta c = filtros(f, QStringLiteral("A."), true);
-    return Consultar(
-        cnn,
-        QStringLiteral("SELECT A.Codigo AS codigo, MAX(B.Nombre) AS producto, SUM(A.Cantidad) AS "
-                       "total, MAX(B.Familia) AS Fam FROM Tbl_App_Kardex A LEFT JOIN "
-                       "Tbl_App_Productos B ON A.Codigo = B.Id WHERE A.Fecha BETWEEN :fecha1 AND "
-                       ":fecha2 AND A.Tipo = 'Venta'") +
-            c.filtros + QStringLiteral(" GROUP BY A.Codigo ORDER BY SUM(A.Cantidad) DESC, A.Codigo LIMIT 20"),
-        c.params);
-}
-
-Dataset promedioCliente(platform::db::Connection& cnn, const TFiltroVentas& f) {
-    TConsulta c = filtros(f, {}, true);
-    return Consultar(cnn,
-                     QStringLiteral("SELECT AVG(Total) AS promedio FROM Tbl_App_Saldos WHERE Fecha BETWEEN "
-                                    ":fecha1 AND :fecha2 AND Tipo = 'Venta'") +
-                         c.filtros,
-                     c.params);
-}
-
-// Sales counted per day, in calendar order; the day is handed over as dd/mm/yyyy text.
-Dataset ventasPorDiaCuenta(platform::db::Connection& cnn, const TFiltroVentas& f) {
-    const QString dia = cnn.dialect().dateOf(QStringLiteral("Fecha"));
-    TConsulta c = filtros(f, {}, true);
-    const Dataset filas =
-        Consultar(cnn,
-                  QStringLiteral("SELECT ") + dia +
-                      QStringLiteral(" AS dia, COUNT(Id) AS compras FROM Tbl_App_Saldos WHERE "
-                                     "Fecha BETWEEN :fecha1 AND :fecha2 AND Tipo = 'Venta'") +
-                      c.filtros + QStringLiteral(" GROUP BY ") + dia + QStringLiteral(" ORDER BY ") + dia,
-                  c.params);
-    Dataset r({QStringLiteral("compras"), QStringLiteral("fecha2")});
-    for (int i = 0; i < filas.rowCount(); ++i) {
-        const QVariant v = filas.value(i, 0);
-        const QDate fecha =
-            v.typeId() == QMetaType::QDate ? v.toDate() : QDate::fromString(v.toString(), Qt::ISODate);
-        r.addRow({filas.value(i, 1), fecha.toString(QStringLiteral("dd/MM/yyyy"))});
+// A sum that stays empty until a value comes, and whole while every value is whole: what the
+// engine's SUM would have given over the same rows.
+class TSumaVentas {
+public:
+    void sumar(const QVariant& v) {
+        if (platform::db::isNull(v))
+            return;
+        const bool entero = v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int ||
+                            v.typeId() == QMetaType::ULongLong || v.typeId() == QMetaType::UInt;
+        if (vacia_) {
+            vacia_ = false;
+            entero_ = entero;
+        } else if (!entero) {
+            entero_ = false;
+        }
+        if (entero_)
+            entera_ += v.toLongLong();
+        real_ += v.toDouble();
     }
+    bool vacia() const { return vacia_; }
+    double real() const { return real_; }
+    QVariant valor() const {
+        if (vacia_)
+            return {};
+        return entero_ ? QVariant(entera_) : QVariant(real_);
+    }
+
+private:
+    bool vacia_ = true;
+    bool entero_ = true;
+    qint64 entera_ = 0;
+    double real_ = 0;
+};
+
+// The user and warehouse filters as " AND ..." conditions (empty when none is set), and as a
+// yes/no column for a statement that reads the rows beyond them ("1" when none is set).
+struct TFiltroFila {
+    QString condicion;
+    QString columna;
+};
+
+TFiltroFila ventasEnFiltro(const TFiltroVentas& f, Params& params) {
+    TFiltroFila r;
+    r.condicion = Filtro(QStringLiteral("Usuario"), QStringLiteral("usuario"), f.Usuario, params) +
+                  Filtro(QStringLiteral("Almacen"), QStringLiteral("almacen"), f.Almacen, params);
+    r.columna = r.condicion.isEmpty()
+                    ? QStringLiteral("1")
+                    : QStringLiteral("CASE WHEN 1 = 1") + r.condicion + QStringLiteral(" THEN 1 ELSE 0 END");
     return r;
 }
 
-Dataset mercadotecnia(platform::db::Connection& cnn, const TFiltroVentas& f, const QString& agregado) {
-    return Consultar(cnn,
-                     QStringLiteral("SELECT Mercadotecnia AS mercadotecnia, ") + agregado +
-                         QStringLiteral(" AS totalventas FROM Tbl_App_Saldos WHERE Fecha BETWEEN :fecha1 AND "
-                                        ":fecha2 AND Tipo = 'Venta' AND Mercadotecnia IS NOT NULL") +
-                         (f.ExcluirMercadotecnia ? kNinguna : QString()) +
-                         QStringLiteral(" GROUP BY Mercadotecnia ORDER BY Mercadotecnia"),
-                     ParametrosPeriodo(LimitesDelPeriodo(f.Desde, f.Hasta)));
+// The period's sale lines: per product its amount and quantity (within the user and warehouse
+// filters), with its family's total and that family's place by total and name, in the order of
+// the top twenty; and, when asked for, the average quantity per note of every line.
+void renglonesDelPeriodo(platform::db::Connection& cnn, const TFiltroVentas& f, ReportData& datos) {
+    const bool porProducto = !f.ExcluirFamilia || !f.ExcluirTop;
+    const bool promedio = !f.ExcluirPromedioProductos;
+    Dataset familias({QStringLiteral("nombre"), QStringLiteral("total")});
+    Dataset top({QStringLiteral("codigo"), QStringLiteral("producto"), QStringLiteral("total"),
+                 QStringLiteral("Fam")});
+    QVariant promedioNota;
+    Params params = ParametrosPeriodo(LimitesDelPeriodo(f.Desde, f.Hasta));
+    const QString periodo = QStringLiteral(" FROM Tbl_App_Kardex WHERE Fecha BETWEEN :fecha1 AND :fecha2 "
+                                           "AND Tipo = 'Venta'");
+    // The average counts every line of the period: the user and warehouse do not narrow it. The
+    // server hashes both groupings over one copy of the lines; SQLite groups by sorting, and its
+    // copy of the lines costs more than reading them a second time through the date's index.
+    const bool unaCopia = promedio && cnn.engine() == platform::db::Engine::PostgreSQL;
+    if (promedio && !unaCopia)
+        promedioNota = platform::db::scalar(
+            cnn,
+            QStringLiteral("SELECT AVG(T.TotalProductos) FROM (SELECT SUM(Cantidad) AS TotalProductos") +
+                periodo + QStringLiteral(" GROUP BY Saldo) T"),
+            params);
+    if (porProducto || unaCopia) {
+        const TFiltroFila enFiltro = ventasEnFiltro(f, params);
+        const QString lineas =
+            unaCopia ? QStringLiteral(" FROM L WHERE f = 1") : QString(periodo + enFiltro.condicion);
+        const QString porCodigo =
+            QStringLiteral("SELECT Codigo AS codigo, SUM(Subtotal) AS total, SUM(Cantidad) AS cantidad") +
+            lineas + QStringLiteral(" GROUP BY Codigo");
+        // Each product with its family's total and that family's place by total and name (the
+        // order of the families' dataset); `hay` tells a product from the empty row the average
+        // alone leaves.
+        const QString productos =
+            QStringLiteral(
+                "SELECT 1 AS hay, codigo, producto, familia, nombre, total, cantidad, ftotal, DENSE_RANK() "
+                "OVER (ORDER BY ftotal DESC, nombre) AS puesto FROM (SELECT T.codigo, B.Nombre AS "
+                "producto, B.Familia AS familia, F.Nombre AS nombre, T.total, T.cantidad, SUM(T.total) "
+                "OVER (PARTITION BY B.Familia) AS ftotal FROM (") +
+            porCodigo +
+            QStringLiteral(
+                ") T LEFT JOIN Tbl_App_Productos B ON B.Id = T.codigo LEFT JOIN Tbl_App_Familias F ON "
+                "F.Id = B.Familia) V");
+        const QString sql =
+            unaCopia ? QString(QStringLiteral(
+                                   "WITH L AS MATERIALIZED (SELECT Codigo, Saldo, Cantidad, Subtotal, ") +
+                               enFiltro.columna + QStringLiteral(" AS f") + periodo +
+                               QStringLiteral(
+                                   ") SELECT U.*, P.promedio FROM (SELECT AVG(N.c) AS promedio FROM (SELECT "
+                                   "SUM(Cantidad) AS c FROM L GROUP BY Saldo) N) P LEFT JOIN (") +
+                               productos + QStringLiteral(") U ON 1 = 1 ORDER BY U.cantidad DESC, U.codigo"))
+                     : productos + QStringLiteral(" ORDER BY cantidad DESC, codigo");
+        QSqlQuery q = platform::db::exec(cnn, sql, params);
+        struct Familia {
+            qint64 puesto;
+            int orden;
+            QVariant nombre, total;
+        };
+        std::map<std::pair<bool, qint64>, Familia> porFamilia;
+        int leidas = 0;
+        while (q.next()) {
+            if (unaCopia)
+                promedioNota = q.value(9);
+            if (platform::db::isNull(q.value(0)))
+                continue;
+            if (top.rowCount() < 20)
+                top.addRow({q.value(1), q.value(2), q.value(6), q.value(3)});
+            const QVariant familia = q.value(3);
+            const std::pair<bool, qint64> clave{platform::db::isNull(familia), familia.toLongLong()};
+            if (!porFamilia.count(clave))
+                porFamilia[clave] = {
+                    q.value(8).toLongLong(), leidas,
+                    platform::db::isNull(q.value(4)) ? QVariant(QStringLiteral("")) : q.value(4), q.value(7)};
+            ++leidas;
+        }
+        std::vector<const Familia*> orden;
+        for (const auto& [clave, fam] : porFamilia)
+            orden.push_back(&fam);
+        std::sort(orden.begin(), orden.end(), [](const Familia* a, const Familia* b) {
+            return a->puesto != b->puesto ? a->puesto < b->puesto : a->orden < b->orden;
+        });
+        for (const Familia* fam : orden)
+            familias.addRow({fam->nombre, fam->total});
+    }
+    datos.setDataset(QStringLiteral("FDVentas"),
+                     f.ExcluirFamilia
+                         ? Dataset({QStringLiteral("nombre"), QStringLiteral("total")}, {{QString(), 0.0}})
+                         : familias);
+    datos.setDataset(QStringLiteral("FDTop20"),
+                     f.ExcluirTop ? Dataset({QStringLiteral("codigo"), QStringLiteral("producto"),
+                                             QStringLiteral("total"), QStringLiteral("Fam")},
+                                            {{0, QString(), 0.0, 0}})
+                                  : top);
+    datos.setDataset(QStringLiteral("FDPRomedioProds"), Dataset({QStringLiteral("PromedioProductosPorNota")},
+                                                                {{promedio ? promedioNota : QVariant(0)}}));
+}
+
+// The period's sale notes, read once grouped by day and medium (and by the user and warehouse
+// filters, which narrow the days and the average but not the media): the days' sums and counts,
+// the average note, and the count and amount per medium in the engine's order of the media.
+void notasDelPeriodo(platform::db::Connection& cnn, const TFiltroVentas& f, ReportData& datos) {
+    Params params = ParametrosPeriodo(LimitesDelPeriodo(f.Desde, f.Hasta));
+    const TFiltroFila filtro = ventasEnFiltro(f, params);
+    // Without the media every row read is within the filters.
+    const bool soloFiltradas = f.ExcluirMercadotecnia;
+    const QString enFiltro = soloFiltradas ? QStringLiteral("1") : filtro.columna;
+    const QString dia = cnn.dialect().dateOf(QStringLiteral("Fecha"));
+    // Columns 4 on: the days' sums, in the order of the days' dataset from "venta".
+    const QStringList sumas{QStringLiteral("Total"),    QStringLiteral("Tarjeta"),
+                            QStringLiteral("Cheque"),   QStringLiteral("EfectivoPagado"),
+                            QStringLiteral("Dolares"),  QStringLiteral("SubTotal"),
+                            QStringLiteral("TotalIVA"), QStringLiteral("TotalIEPS"),
+                            QStringLiteral("TotalISH"), QStringLiteral("Monedero")};
+    QString sql = QStringLiteral("SELECT ") + dia + QStringLiteral(" AS dia, Mercadotecnia AS medio, ") +
+                  enFiltro + QStringLiteral(" AS f, COUNT(Id) AS notas, COUNT(Total) AS contados");
+    for (const QString& c : sumas)
+        sql += QStringLiteral(", SUM(") + c + QStringLiteral(")");
+    sql += QStringLiteral(" FROM Tbl_App_Saldos WHERE Fecha BETWEEN :fecha1 AND :fecha2 AND Tipo = 'Venta'") +
+           (soloFiltradas ? filtro.condicion : QString()) +
+           // By position: the filters' column binds its values anew wherever it is written.
+           QStringLiteral(" GROUP BY 1, 2, 3 ORDER BY 2");
+
+    struct Dia {
+        TSumaVentas notas;
+        std::vector<TSumaVentas> sumas;
+    };
+    struct Medio {
+        QVariant nombre;
+        TSumaVentas notas, total;
+    };
+    std::map<QDate, Dia> dias;
+    std::vector<Medio> medios;
+    TSumaVentas total, contados;
+    QSqlQuery q = platform::db::exec(cnn, sql, params);
+    while (q.next()) {
+        if (!f.ExcluirMercadotecnia && !platform::db::isNull(q.value(1))) {
+            // The statement's order: a medium's groups come together.
+            if (medios.empty() || medios.back().nombre != q.value(1))
+                medios.push_back({q.value(1), {}, {}});
+            medios.back().notas.sumar(q.value(3));
+            medios.back().total.sumar(q.value(5));
+        }
+        if (q.value(2).toInt() != 1)
+            continue;
+        const QVariant v = q.value(0);
+        const QDate fecha =
+            v.typeId() == QMetaType::QDate ? v.toDate() : QDate::fromString(v.toString(), Qt::ISODate);
+        Dia& d = dias[fecha];
+        d.sumas.resize(sumas.size());
+        d.notas.sumar(q.value(3));
+        for (qsizetype i = 0; i < sumas.size(); ++i)
+            d.sumas[i].sumar(q.value(5 + int(i)));
+        total.sumar(q.value(5));
+        contados.sumar(q.value(4));
+    }
+
+    Dataset porDia({QStringLiteral("dia"), QStringLiteral("mes"), QStringLiteral("ano"),
+                    QStringLiteral("venta"), QStringLiteral("numeroclientes"), QStringLiteral("TotTarjeta"),
+                    QStringLiteral("TotCheque"), QStringLiteral("TotEfectivo"), QStringLiteral("TotDolares"),
+                    QStringLiteral("TotSubTotal"), QStringLiteral("TotIVA"), QStringLiteral("TotIEPS"),
+                    QStringLiteral("TotISH"), QStringLiteral("TotMonedero")});
+    Dataset cuenta({QStringLiteral("compras"), QStringLiteral("fecha2")});
+    for (const auto& [fecha, d] : dias) {
+        QVariantList fila{fecha.day(), fecha.month(), fecha.year(), d.sumas[0].valor(), d.notas.valor()};
+        for (size_t i = 1; i < d.sumas.size(); ++i)
+            fila << d.sumas[i].valor();
+        porDia.addRow(fila);
+        cuenta.addRow({d.notas.valor(), fecha.toString(QStringLiteral("dd/MM/yyyy"))});
+    }
+    datos.setDataset(QStringLiteral("FDVVentasDia"), porDia);
+    datos.setDataset(QStringLiteral("FDPromedioClientes"), cuenta);
+    // AVG(Total): the mean of the amounts there are, none without any.
+    datos.setDataset(QStringLiteral("FDPromedioCliente"),
+                     Dataset({QStringLiteral("promedio")},
+                             {{total.vacia() ? QVariant() : QVariant(total.real() / contados.real())}}));
+    Dataset cantidad({QStringLiteral("mercadotecnia"), QStringLiteral("totalventas")});
+    Dataset importe({QStringLiteral("mercadotecnia"), QStringLiteral("totalventas")});
+    for (const Medio& m : medios) {
+        cantidad.addRow({m.nombre, m.notas.valor()});
+        importe.addRow({m.nombre, m.total.valor()});
+    }
+    datos.setDataset(QStringLiteral("FDMercadotecnia"), cantidad);
+    datos.setDataset(QStringLiteral("FDMercadotecniaxcantidad"), importe);
 }
 
 } // namespace
 
 void DatosVentasGeneral(platform::db::Connection& cnn, const TFiltroVentas& f, ReportData& datos) {
-    datos.setDataset(QStringLiteral("FDVentas"), ventasPorFamilia(cnn, f));
-    datos.setDataset(QStringLiteral("FDPRomedioProds"), promedioProductos(cnn, f));
-    datos.setDataset(QStringLiteral("FDVVentasDia"), ventasPorDia(cnn, f));
-    datos.setDataset(QStringLiteral("FDTop20"), top20(cnn, f));
-    datos.setDataset(QStringLiteral("FDPromedioCliente"), promedioCliente(cnn, f));
-    datos.setDataset(QStringLiteral("FDPromedioClientes"), ventasPorDiaCuenta(cnn, f));
-    datos.setDataset(QStringLiteral("FDMercadotecnia"), mercadotecnia(cnn, f, QStringLiteral("COUNT(Id)")));
-    datos.setDataset(QStringLiteral("FDMercadotecniaxcantidad"),
-                     mercadotecnia(cnn, f, QStringLiteral("SUM(Total)")));
+    renglonesDelPeriodo(cnn, f, datos);
+    notasDelPeriodo(cnn, f, datos);
 }
 
 void DatosDesgloseIVA(platform::db::Connection& cnn, const TFiltroVentas& f, ReportData& datos) {

@@ -240,6 +240,52 @@ TEST_P(CorteDeCaja, CerrarTurnoCierraSoloLoContado) {
     EXPECT_DOUBLE_EQ(corte->Calcular(parametros(1, false)).Figuras.Efectivo, 130);
 }
 
+TEST_P(CorteDeCaja, ElDesgloseVaPorTasaYElTurnoCierraSoloLosRenglonesLeidos) {
+    const auto renglon = [this](int nota, double ieps, double totalIeps) {
+        insertar(QStringLiteral("Tbl_App_Kardex"), {{QStringLiteral("Saldo"), nota},
+                                                    {QStringLiteral("Usuario"), 1},
+                                                    {QStringLiteral("Fecha"), a(kDia, 11)},
+                                                    {QStringLiteral("Iva"), 16},
+                                                    {QStringLiteral("IEPS"), ieps},
+                                                    {QStringLiteral("PrecioSIVA"), 10},
+                                                    {QStringLiteral("Cantidad"), 2},
+                                                    {QStringLiteral("TotalIVA"), 3.2},
+                                                    {QStringLiteral("TotalIEPS"), totalIeps},
+                                                    {QStringLiteral("Corte"), false},
+                                                    {QStringLiteral("Sincronizado"), false}});
+    };
+    renglon(3, 8, 1.6);
+    const auto filas = [](const TResultadoCorte& r, const char* nombre) {
+        QStringList t;
+        const auto* d = r.Datos.dataset(QString::fromLatin1(nombre));
+        for (int i = 0; d && i < d->rowCount(); ++i) {
+            QStringList celdas;
+            for (int c = 0; c < 3; ++c)
+                celdas << (isNull(d->value(i, c)) ? QStringLiteral("null")
+                                                  : QString::number(d->value(i, c).toDouble(), 'f', 2));
+            t << celdas.join(u'|');
+        }
+        return t;
+    };
+    const QStringList ieps{"0.00|286.21|0.00", "8.00|20.00|1.60"};
+    for (bool turno : {false, true}) {
+        const TResultadoCorte r = corte->Calcular(parametros(1, turno));
+        EXPECT_EQ(filas(r, "DSDesgloceIVA"), QStringList({"0.00|200.00|0.00", "16.00|106.21|16.99"}))
+            << turno;
+        EXPECT_EQ(filas(r, "DSDesgloceIEPS"), ieps) << turno;
+    }
+    TParametrosCorte sinDesglose = parametros(1, true);
+    sinDesglose.SinIva = sinDesglose.SinIeps = true;
+    const TResultadoCorte r = corte->Calcular(sinDesglose);
+    EXPECT_EQ(filas(r, "DSDesgloceIVA"), QStringList({"0.00|0.00|0.00"}));
+    EXPECT_EQ(r.Contadas.at(QStringLiteral("Tbl_App_Kardex")).size(), 3u);
+    // A line saved after the reading stays open for the next shift.
+    renglon(10, 0, 0);
+    corte->CerrarTurno(r);
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Kardex WHERE Corte = FALSE")), 1);
+    EXPECT_EQ(numero(QStringLiteral("SELECT Saldo FROM Tbl_App_Kardex WHERE Corte = FALSE")), 10);
+}
+
 TEST_P(CorteDeCaja, ProcesarImprimeCierraYAjustaElAcumulado) {
     InstalarPlantillasDeFabrica(ctx->RutaSistema);
     sql(QStringLiteral("UPDATE Tbl_App_Configuracion SET Valor = 'Abarrotes La Esperanza' WHERE Id = 2"));

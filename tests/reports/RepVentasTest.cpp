@@ -83,6 +83,30 @@ TEST_P(RepVentasTest, LosFiltrosDeUsuarioYAlmacenAcotanLasVentas) {
     }
 }
 
+TEST_P(RepVentasTest, ElUsuarioAcotaProductosYFamiliasPeroNoElPromedioDeProductosNiLosMedios) {
+    TFiltroVentas f = mes();
+    f.Usuario = 2;
+    f.ExcluirPromedioProductos = false;
+    const ReportData d = general(f);
+    EXPECT_EQ(filas(d, "FDTop20", {"codigo", "producto", "total", "Fam"}),
+              QStringList({"2|Pan|5.00|2", "3|Galletas|1.00|0"}));
+    EXPECT_EQ(filas(d, "FDVentas", {"nombre", "total"}), QStringList({"Panadería|25.00", "|24.80"}));
+    EXPECT_EQ(filas(d, "FDPRomedioProds", {"PromedioProductosPorNota"}), QStringList({"2.75"}));
+    EXPECT_EQ(filas(d, "FDMercadotecnia", {"mercadotecnia", "totalventas"}),
+              QStringList({"Facebook|1", "Radio|2"}));
+    EXPECT_EQ(filas(d, "FDMercadotecniaxcantidad", {"mercadotecnia", "totalventas"}),
+              QStringList({"Facebook|20.00", "Radio|58.00"}));
+    EXPECT_EQ(filas(d, "FDPromedioClientes", {"fecha2", "compras"}),
+              QStringList({"01/11/2026|1", "30/11/2026|1"}));
+    // A user without sales that period still gets the average of every note.
+    f.Usuario = 9;
+    const ReportData vacio = general(f);
+    EXPECT_TRUE(filas(vacio, "FDTop20", {"codigo"}).isEmpty());
+    EXPECT_TRUE(filas(vacio, "FDVentas", {"nombre"}).isEmpty());
+    EXPECT_EQ(filas(vacio, "FDPRomedioProds", {"PromedioProductosPorNota"}), QStringList({"2.75"}));
+    EXPECT_EQ(filas(vacio, "FDPromedioCliente", {"promedio"}), QStringList({"null"}));
+}
+
 TEST_P(RepVentasTest, LasExclusionesDejanCerosOVacioAunConVentasALaMedianoche) {
     TFiltroVentas f = mes();
     f.ExcluirFamilia = f.ExcluirTop = f.ExcluirMercadotecnia = f.ExcluirPromedioProductos = true;
