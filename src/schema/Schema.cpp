@@ -216,29 +216,27 @@ QStringList shortTextStatements(const Table& t, const platform::db::Dialect& dia
     out << "INSERT INTO " + positions +
                " (N) WITH RECURSIVE P (N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM P WHERE N < " + last +
                ") SELECT N FROM P WHERE NOT EXISTS (SELECT 1 FROM " + positions + ')';
-    // SQLite's lower() folds ASCII alone; the searches' LIKE folds the Kelvin sign to k and the long
-    // s to s as well, so those two are folded here too.
+    // SQLite's lower() folds ASCII alone, a character at a time, so each piece is folded by itself;
+    // the searches' LIKE folds the Kelvin sign to k and the long s to s as well, so those two are
+    // folded here too.
     auto arms = [&](const QString& row, const QString& from, const QString& guard) -> QString {
         QStringList out;
         for (const QString& c : t.shortTexts) {
             const QString value = row + '.' + c;
-            const QString folded =
-                "replace(replace(lower(" + value + QStringLiteral("), '\u212A', 'k'), '\u017F', 's')");
             for (int length : {1, 2})
-                out << "SELECT substr(" + folded + ", P.N, " + QString::number(length) + ") AS Texto, '" + c +
-                           "' AS Columna FROM " + from + positions + " P WHERE P.N " +
-                           (length == 1 ? "<=" : "<") + " length(" + value + ')' + guard;
+                out << "SELECT replace(replace(lower(substr(" + value + ", P.N, " + QString::number(length) +
+                           QStringLiteral(")), '\u212A', 'k'), '\u017F', 's'), '") + c + "' FROM " + from +
+                           positions + " P WHERE P.N " + (length == 1 ? "<=" : "<") + " length(" + value +
+                           ')' + guard;
             out << "SELECT '', '" + c + "'" + (from.isEmpty() ? QString() : " FROM " + from.chopped(2)) +
                        " WHERE length(" + value + ") > " + last + guard;
         }
         return out.join(QStringLiteral(" UNION ALL "));
     };
-    // Only pieces not there yet, so no conflict arises whatever conflict clause the statement that
-    // fires the trigger carries (SQLite applies it to the trigger's statements too).
+    // The statements that write products carry no conflict clause of their own (SQLite would apply
+    // it to the trigger's statements instead of this one).
     auto insert = [&](const QString& select) -> QString {
-        return "INSERT INTO " + pieces + " (Texto, Columna) SELECT DISTINCT S.Texto, S.Columna FROM (" +
-               select + ") S WHERE NOT EXISTS (SELECT 1 FROM " + pieces +
-               " X WHERE X.Texto = S.Texto AND X.Columna = S.Columna)";
+        return "INSERT OR IGNORE INTO " + pieces + " (Texto, Columna) " + select;
     };
     const QString trigger = "CREATE TRIGGER IF NOT EXISTS " + pieces;
     QStringList changed;
