@@ -76,7 +76,9 @@ struct Catalogo {
         }
         q.finish();
         t.commit();
-        platform::db::exec(ctx->cnn, QStringLiteral("ANALYZE"));
+        // As autovacuum leaves a shop's catalogue: PostgreSQL's text indexes keep the rows of a big load
+        // in a pending list that every search reads through until a vacuum merges it.
+        platform::db::exec(ctx->cnn, postgres ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE"));
     }
     ~Catalogo() {
         ctx.reset();

@@ -213,7 +213,9 @@ bool TBusquedaProductos::BuscarPorCodigo(const QString& codigo, bool barrasPrior
         if (!filtro.isEmpty())
             cond = '(' + filtro + " AND " + cond + ')';
         if (conId) {
-            cond = "(A.Id = :numero OR " + cond + ')';
+            // Without a column to look in, the Id alone: SQLite reads the whole table for an OR
+            // with a constant.
+            cond = partes.isEmpty() ? QStringLiteral("A.Id = :numero") : "(A.Id = :numero OR " + cond + ')';
             p.insert(QStringLiteral("numero"), k);
         }
         return cond + activos;
