@@ -76,7 +76,9 @@ struct Catalogo {
         }
         q.finish();
         t.commit();
-        platform::db::exec(ctx->cnn, QStringLiteral("ANALYZE"));
+        // As autovacuum leaves a shop's catalogue: PostgreSQL's text indexes keep the rows of a big load
+        // in a pending list that every search reads through until a vacuum merges it.
+        platform::db::exec(ctx->cnn, postgres ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE"));
     }
     ~Catalogo() {
         ctx.reset();
@@ -289,6 +291,29 @@ void BM_GuardarProducto(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GuardarProducto)->ArgsProduct({{0, 1}, {20000, kProductos}})->Unit(benchmark::kMillisecond);
+
+// A new product written on its own, with its text indexes and the short pieces its name and codes
+// bring. Arguments: engine and size; the products added stay, past the catalogue's Ids.
+void BM_AltaProducto(benchmark::State& state) {
+    Catalogo* cat = catalogoDe(state, 0, 1);
+    if (!cat)
+        return;
+    static int siguiente = 1000000;
+    for (auto _ : state) {
+        const int id = ++siguiente;
+        platform::db::execCount(
+            cat->ctx->cnn,
+            QStringLiteral(
+                "INSERT INTO Tbl_App_Productos (Id, Nombre, CodigoDeBarras, CodigoProveedor, Precio1, "
+                "TipoProducto, Grabable, ClaveSAT, Inactivo) VALUES (:id, :nombre, :barras, :proveedor, "
+                "10, 1, TRUE, '90000001', FALSE)"),
+            {{QStringLiteral("id"), id},
+             {QStringLiteral("nombre"), QStringLiteral("Producto nuevo %1").arg(id)},
+             {QStringLiteral("barras"), barras(id)},
+             {QStringLiteral("proveedor"), proveedor(id)}});
+    }
+}
+BENCHMARK(BM_AltaProducto)->ArgsProduct({{0, 1}, {kProductos}})->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "products/BusquedaProductos.h"
 
 #include "products/CatalogoProductos.h"
+#include "schema/Schema.h"
 #include "shell/Contexto.h"
 #include "shell/Numeros.h"
 #include "shell/Redondeo.h"
@@ -30,6 +31,13 @@ QString miles(double v) {
     for (qsizetype k = t.indexOf(u'.') - 3; k > inicio; k -= 3)
         t.insert(k, u',');
     return t;
+}
+
+bool busquedaEsAscii(const QString& texto) {
+    for (const QChar c : texto)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
 }
 
 } // namespace
@@ -72,12 +80,8 @@ QString TBusquedaProductos::filtroTrigramas(const QStringList& columnas, const Q
     // narrow the candidates far sooner. Any part of the text gives every product holding the
     // whole of it, and the LIKE still decides.
     QStringList partes;
-    if (texto.size() > kCola + 2) {
-        QString cola = texto.right(kCola);
-        if (cola.front().isLowSurrogate())
-            cola = texto.right(kCola + 1);
-        partes << cola;
-    }
+    if (texto.size() > kCola + 2)
+        partes << cola(texto);
     partes << texto;
     // A text most products hold shows its first page sooner along the list's order than through
     // every candidate: count them only up to that point, in the text table itself, so the limit
@@ -99,7 +103,36 @@ QString TBusquedaProductos::filtroTrigramas(const QStringList& columnas, const Q
     return {};
 }
 
+QString TBusquedaProductos::cola(const QString& texto) {
+    const QString c = texto.right(kCola);
+    return c.front().isLowSurrogate() ? texto.right(kCola + 1) : c;
+}
+
+QStringList TBusquedaProductos::columnasPosibles(const QString& texto, const QStringList& columnas) {
+    // The table keeps the pieces of one and two characters, lowered as each engine's lower()
+    // does, which agrees with the searches' folding for plain ASCII texts alone.
+    if (texto.isEmpty() || texto.size() >= Dialect::kTrigramMinimo || !busquedaEsAscii(texto))
+        return columnas;
+    QStringList hay;
+    for (const QVariantList& r :
+         rowValues(ctx_.cnn,
+                   "SELECT Columna FROM " + schema::shortTextTable(QStringLiteral("Tbl_App_Productos")) +
+                       " WHERE Texto IN (lower(:texto), '')",
+                   {{QStringLiteral("texto"), texto}}))
+        hay << r.at(0).toString();
+    QStringList posibles;
+    for (const QString& c : columnas)
+        if (hay.contains(c))
+            posibles << c;
+    return posibles;
+}
+
 void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
+    // A short text no name holds ends the search before any walk of the names.
+    if (columnasPosibles(c.Nombre, {QStringLiteral("Nombre")}).isEmpty()) {
+        consultar(QStringLiteral("1 = 0"), {}, Orden::Nombre);
+        return;
+    }
     const QString op = ctx_.cnn.dialect().ilike();
     Params p{{QStringLiteral("nombre"), likePattern(c.Nombre, true)}};
     const QString filtro = filtroTrigramas({QStringLiteral("Nombre")}, c.Nombre, p);
@@ -141,23 +174,48 @@ bool TBusquedaProductos::BuscarPorCodigo(const QString& codigo, bool barrasPrior
     const QString activos = soloActivos ? QStringLiteral(" AND A.Inactivo IS NOT TRUE") : QString();
     const int k = IsStrANumber(codigo) ? IdCandidato(codigo) : 0;
     const QString patron = likePattern(codigo, true);
-    const QString op = ctx_.cnn.dialect().ilike();
+    const Dialect& d = ctx_.cnn.dialect();
+    const QString op = d.ilike();
+    // A short code is looked for only in the columns some product may hold it in.
+    const QStringList posibles =
+        columnasPosibles(codigo, {QStringLiteral("CodigoDeBarras"), QStringLiteral("CodigoProveedor"),
+                                  QStringLiteral("CodigoOriginal"), QStringLiteral("CodigoParte")});
+    // PostgreSQL's index intersects every trigram of the pattern, and a whole code shares its
+    // first ones (a country's and a maker's prefix) with most products: it is asked for the
+    // code's last characters alone, and the whole code is compared over an expression no index
+    // holds, as SQLite's text table is asked first.
+    const bool porCola = d.trigramInLike() && codigo.size() > kCola + 2;
+    const QString patronCola = porCola ? likePattern(cola(codigo), true) : QString();
     // One condition over `columnas`, each with its own parameter: the drivers do not all accept a
     // name twice.
     auto condicion = [&](bool conId, std::initializer_list<const char*> columnas, Params& p) -> QString {
         QStringList partes, nombres;
         for (const char* c : columnas) {
+            const QString columna = QString::fromLatin1(c);
+            if (!posibles.contains(columna))
+                continue;
             const QString nombre = QStringLiteral("texto%1").arg(p.size());
             p.insert(nombre, patron);
-            nombres << QString::fromLatin1(c);
-            partes << "A." + nombres.last() + ' ' + op + " :" + nombre + " ESCAPE '\\'";
+            nombres << columna;
+            const QString a = "A." + columna;
+            if (porCola) {
+                const QString nombreCola = QStringLiteral("cola%1").arg(p.size());
+                p.insert(nombreCola, patronCola);
+                partes << '(' + a + ' ' + op + " :" + nombreCola + " ESCAPE '\\' AND COALESCE(" + a +
+                              ", '') " + op + " :" + nombre + " ESCAPE '\\')";
+            } else {
+                partes << a + ' ' + op + " :" + nombre + " ESCAPE '\\'";
+            }
         }
-        QString cond = '(' + partes.join(QStringLiteral(" OR ")) + ')';
-        const QString filtro = filtroTrigramas(nombres, codigo, p);
+        QString cond =
+            partes.isEmpty() ? QStringLiteral("1 = 0") : '(' + partes.join(QStringLiteral(" OR ")) + ')';
+        const QString filtro = partes.isEmpty() ? QString() : filtroTrigramas(nombres, codigo, p);
         if (!filtro.isEmpty())
             cond = '(' + filtro + " AND " + cond + ')';
         if (conId) {
-            cond = "(A.Id = :numero OR " + cond + ')';
+            // Without a column to look in, the Id alone: SQLite reads the whole table for an OR
+            // with a constant.
+            cond = partes.isEmpty() ? QStringLiteral("A.Id = :numero") : "(A.Id = :numero OR " + cond + ')';
             p.insert(QStringLiteral("numero"), k);
         }
         return cond + activos;

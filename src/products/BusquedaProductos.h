@@ -72,6 +72,11 @@ private:
     // `p`; empty when the index cannot help (a short text, a common one, or an engine whose LIKE
     // uses it alone).
     QString filtroTrigramas(const QStringList& columnas, const QString& texto, platform::db::Params& p);
+    // The columns of `columnas` some product may hold `texto` in: for a text too short for the
+    // trigram index, those the table of short pieces names; every one for any other text.
+    QStringList columnasPosibles(const QString& texto, const QStringList& columnas);
+    // The last characters of a long text, which the trigram index narrows by first.
+    static QString cola(const QString& texto);
     void consultar(const QString& condicion, const platform::db::Params& params, Orden orden,
                    const QString& existencia = {}, bool acotada = false);
     // The page after the rows read so far.

@@ -161,7 +161,101 @@ QStringList searchStatements(const Table& t, const platform::db::Dialect& dialec
     return out;
 }
 
+// The pieces of a table's short-text columns (see shortTextTable), kept by triggers, filled once
+// when an older file gets them. PostgreSQL counts positions with generate_series; SQLite, whose
+// triggers take no WITH, reads them from a small table, and marks a longer value as holding anything.
+constexpr int kShortTextPositions = 255;
+
+QStringList shortTextStatements(const Table& t, const platform::db::Dialect& dialect) {
+    const QString pieces = shortTextTable(t.name);
+    const QString table =
+        "CREATE TABLE IF NOT EXISTS " + pieces +
+        " (\n  Texto VARCHAR(8) NOT NULL,\n  Columna VARCHAR(40) NOT NULL,\n  PRIMARY KEY (Texto, "
+        "Columna)\n)";
+    QStringList out;
+    if (dialect.engine() == platform::db::Engine::PostgreSQL) {
+        out << table;
+        // The pieces of `row`'s columns as (Texto, Columna); `from` reads the rows, if any.
+        auto select = [&](const QString& row, const QString& from, const QString& guard) -> QString {
+            QStringList values;
+            for (const QString& c : t.shortTexts)
+                values << "('" + c + "', lower(" + row + '.' + c + "))";
+            return "SELECT DISTINCT substr(X.T, N.N, L.L), X.Columna FROM " + from + "(VALUES " +
+                   values.join(QStringLiteral(", ")) +
+                   ") X (Columna, T) CROSS JOIN LATERAL generate_series(1, char_length(X.T)) N (N) CROSS "
+                   "JOIN "
+                   "(VALUES (1), (2)) L (L) WHERE N.N + L.L - 1 <= char_length(X.T)" +
+                   guard;
+        };
+        const QString function = pieces.toLower();
+        const QString insert = "INSERT INTO " + pieces + " (Texto, Columna) ";
+        // In one order, so two sessions adding the same new pieces wait for each other, never in a ring.
+        out << "CREATE OR REPLACE FUNCTION " + function + "() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN " +
+                   insert + select(QStringLiteral("NEW"), {}, {}) +
+                   " ORDER BY 1, 2 ON CONFLICT DO NOTHING; RETURN NULL; END $$";
+        QStringList changed;
+        for (const QString& c : t.shortTexts)
+            changed << "OLD." + c + " IS DISTINCT FROM NEW." + c;
+        out << "DROP TRIGGER IF EXISTS " + pieces + "_ai ON " + t.name;
+        out << "CREATE TRIGGER " + pieces + "_ai AFTER INSERT ON " + t.name +
+                   " FOR EACH ROW EXECUTE FUNCTION " + function + "()";
+        out << "DROP TRIGGER IF EXISTS " + pieces + "_au ON " + t.name;
+        out << "CREATE TRIGGER " + pieces + "_au AFTER UPDATE OF " + t.shortTexts.join(QStringLiteral(", ")) +
+                   " ON " + t.name + " FOR EACH ROW WHEN (" + changed.join(QStringLiteral(" OR ")) +
+                   ") EXECUTE FUNCTION " + function + "()";
+        out << insert +
+                   select(QStringLiteral("R"), t.name + " R CROSS JOIN LATERAL ",
+                          " AND NOT EXISTS (SELECT 1 FROM " + pieces + ')') +
+                   " ON CONFLICT DO NOTHING";
+        return out;
+    }
+    const QString positions = t.name + QStringLiteral("_Posiciones");
+    const QString last = QString::number(kShortTextPositions);
+    out << table + " WITHOUT ROWID";
+    out << "CREATE TABLE IF NOT EXISTS " + positions + " (N INTEGER PRIMARY KEY)";
+    out << "INSERT INTO " + positions +
+               " (N) WITH RECURSIVE P (N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM P WHERE N < " + last +
+               ") SELECT N FROM P WHERE NOT EXISTS (SELECT 1 FROM " + positions + ')';
+    // SQLite's lower() folds ASCII alone, a character at a time, so each piece is folded by itself;
+    // the searches' LIKE folds the Kelvin sign to k and the long s to s as well, so those two are
+    // folded here too.
+    auto arms = [&](const QString& row, const QString& from, const QString& guard) -> QString {
+        QStringList out;
+        for (const QString& c : t.shortTexts) {
+            const QString value = row + '.' + c;
+            for (int length : {1, 2})
+                out << "SELECT replace(replace(lower(substr(" + value + ", P.N, " + QString::number(length) +
+                           QStringLiteral(")), '\u212A', 'k'), '\u017F', 's'), '") + c + "' FROM " + from +
+                           positions + " P WHERE P.N " + (length == 1 ? "<=" : "<") + " length(" + value +
+                           ')' + guard;
+            out << "SELECT '', '" + c + "'" + (from.isEmpty() ? QString() : " FROM " + from.chopped(2)) +
+                       " WHERE length(" + value + ") > " + last + guard;
+        }
+        return out.join(QStringLiteral(" UNION ALL "));
+    };
+    // The statements that write products carry no conflict clause of their own (SQLite would apply
+    // it to the trigger's statements instead of this one).
+    auto insert = [&](const QString& select) -> QString {
+        return "INSERT OR IGNORE INTO " + pieces + " (Texto, Columna) " + select;
+    };
+    const QString trigger = "CREATE TRIGGER IF NOT EXISTS " + pieces;
+    QStringList changed;
+    for (const QString& c : t.shortTexts)
+        changed << "old." + c + " IS NOT new." + c;
+    const QString added = insert(arms(QStringLiteral("new"), {}, {}));
+    out << trigger + "_ai AFTER INSERT ON " + t.name + " BEGIN " + added + "; END";
+    out << trigger + "_au AFTER UPDATE OF " + t.shortTexts.join(QStringLiteral(", ")) + " ON " + t.name +
+               " WHEN " + changed.join(QStringLiteral(" OR ")) + " BEGIN " + added + "; END";
+    out << insert(
+        arms(QStringLiteral("R"), t.name + " R, ", " AND NOT EXISTS (SELECT 1 FROM " + pieces + ')'));
+    return out;
+}
+
 } // namespace
+
+QString shortTextTable(const QString& table) {
+    return table + QStringLiteral("_Cortos");
+}
 
 QList<Table> parseTables(const QString& source) {
     QList<Table> out;
@@ -212,6 +306,8 @@ QList<Table> parseTables(const QString& source) {
             t.foldIndexes << columnList(body.mid(10));
         } else if (body.startsWith(QLatin1String("search "))) {
             t.search << columnList(body.mid(7));
+        } else if (body.startsWith(QLatin1String("shorttext "))) {
+            t.shortTexts << columnList(body.mid(10));
         } else {
             Column c = parseColumn(body, lineNo, body);
             if (t.column(c.name))
@@ -221,7 +317,7 @@ QList<Table> parseTables(const QString& source) {
     }
     for (const Table& t : out) {
         QList<QStringList> indexed = t.uniques + t.indexes;
-        indexed << t.foldIndexes << t.search;
+        indexed << t.foldIndexes << t.search << t.shortTexts;
         for (const QStringList& cols : indexed)
             for (const QString& c : cols)
                 if (!t.column(c))
@@ -312,6 +408,8 @@ QStringList tableStatements(const Table& t, const platform::db::Dialect& dialect
                    t.name + " (" + dialect.foldCase(c) + ')';
     if (!t.search.isEmpty())
         out << searchStatements(t, dialect);
+    if (!t.shortTexts.isEmpty())
+        out << shortTextStatements(t, dialect);
     return out;
 }
 

@@ -31,6 +31,7 @@ struct Table {
     QList<QStringList> indexes;
     QStringList foldIndexes; // case-insensitive equality on one column
     QStringList search;      // columns searched anywhere in their text, through a trigram index
+    QStringList shortTexts;  // columns whose one- and two-character pieces are kept (see shortTextTable)
     const Column* column(const QString& name) const;
 };
 
@@ -43,6 +44,14 @@ int compareVersions(const QString& a, const QString& b);
 const QList<Table>& tables();
 QList<Table> tablesOf(Database db);
 const Table* findTable(const QString& name);
+
+// The one- and two-character pieces every row of `table` holds in its `shortTexts` columns, lowered
+// as the engine's lower() does (SQLite also folds the two letters outside ASCII whose case fold is
+// ASCII), one row per piece and column (Texto, Columna): triggers add what an insert or a change
+// brings and nothing is taken out, so a piece missing here is held by no row, and a text too short
+// for the trigram index is known absent at once. Texto '' marks a column holding a value longer than
+// the pieces are kept for. Only pieces of plain ASCII texts may be asked for.
+QString shortTextTable(const QString& table);
 
 // CREATE TABLE / CREATE INDEX statements for one database on one engine; every statement
 // tolerates an existing object, so an older file can be brought up to date.

@@ -102,6 +102,7 @@ table Tbl_App_Productos main
   foldindex CodigoDeBarras
   foldindex CodigoProveedor
   search Nombre, Descripcion, CodigoDeBarras, CodigoProveedor, CodigoOriginal, CodigoParte
+  shorttext Nombre, CodigoDeBarras, CodigoProveedor, CodigoOriginal, CodigoParte
 
 -- Stock of the warehouses other than the main one; stock moves by insert-or-update on the key.
 table Tbl_App_Existencias main

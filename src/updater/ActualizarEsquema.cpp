@@ -445,7 +445,8 @@ QStringList ActualizarEsquema(Connection& cnn, schema::Database base,
         }
         static const QRegularExpression borrar(QStringLiteral(R"(^DROP \w+ IF EXISTS (\w+))"));
         for (const QString& sql : sentencias) {
-            if (sql.startsWith(QLatin1String("CREATE TABLE ")) && existia)
+            // The table itself; tables kept beside it (a text search's pieces) are made if missing.
+            if (existia && sql.startsWith("CREATE TABLE IF NOT EXISTS " + t.name + " ("))
                 continue;
             if (const auto m = borrar.match(sql); m.hasMatch())
                 cat.olvidar(m.captured(1)); // dropped to be made again from today's text

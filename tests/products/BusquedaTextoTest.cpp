@@ -142,16 +142,20 @@ TEST_P(BusquedaTexto, AShortTextIsReadInNameOrderAndAnEmptyWindowAsksForTheNext)
 }
 
 TEST_P(BusquedaTexto, CodesMatchAnywhereInEachCodeColumn) {
+    // Short codes: found in the columns that hold them, by the Id alone ("11") or not at all.
     const std::pair<const char*, QList<qint64>> casos[] = {
         {"120", {20, 21}}, {"7501200", {20}}, {"prv-%_1", {20}}, {"%_", {20}},
-        {"ÑU-9", {21}},    {"ñu", {21}},      {"p120", {21}},    {"x%y", {}}};
+        {"ÑU-9", {21}},    {"ñu", {21}},      {"p120", {21}},    {"x%y", {}},
+        {"zz", {}},        {"9", {9, 21}},    {"11", {11}},      {"P1", {21}}};
     for (const auto& [codigo, esperado] : casos)
         EXPECT_EQ(porCodigo(QString::fromUtf8(codigo)), esperado) << codigo;
     // A whole code is narrowed by its end first: products sharing only the end are not found.
     alta(24, {{QStringLiteral("CodigoDeBarras"), QStringLiteral("7509991234567")}});
     alta(25, {{QStringLiteral("CodigoDeBarras"), QStringLiteral("7400001234567")}});
+    alta(26, {{QStringLiteral("CodigoProveedor"), QStringLiteral("ABC-12%_4567")}});
     const std::pair<const char*, QList<qint64>> largos[] = {
-        {"7509991234567", {24}}, {"400001234567", {25}}, {"1234567", {24, 25}}, {"87509991234567", {}}};
+        {"7509991234567", {24}}, {"400001234567", {25}}, {"1234567", {24, 25}}, {"87509991234567", {}},
+        {"c-12%_4567", {26}},    {"c-12x_4567", {}},     {"abc-12%_4567", {26}}};
     for (const auto& [codigo, esperado] : largos)
         EXPECT_EQ(porCodigo(QString::fromUtf8(codigo)), esperado) << codigo;
 }
@@ -167,12 +171,40 @@ TEST_P(BusquedaTexto, TheIndexFollowsEveryChangeOfTheTable) {
     // The stock and prices change on every sale: the text index is left alone, and still right.
     sql(QStringLiteral("UPDATE Tbl_App_Productos SET Existencia = 5, Precio1 = 9 WHERE Id = 30"));
     EXPECT_EQ(porNombre(QStringLiteral("jalape")), QList<qint64>{30});
-    // Creating the schema again (as the updater does on an older file) keeps or rebuilds the index.
+    // Creating the schema again (as the updater does on an older file) keeps or rebuilds the index,
+    // and fills the short pieces an older file lacks.
     if (GetParam() == Engine::SQLite)
         sql(QStringLiteral("DROP TABLE Tbl_App_Productos_Texto"));
+    sql(QStringLiteral("DROP TABLE Tbl_App_Productos_Cortos"));
     for (const QString& s : schema::createStatements(schema::Database::Main, ctx->cnn.dialect()))
         exec(ctx->cnn, s);
     EXPECT_EQ(porNombre(QStringLiteral("serrano")), QList<qint64>{1});
+    EXPECT_EQ(porNombre(QStringLiteral("rr")), QList<qint64>{1});
+    EXPECT_EQ(porCodigo(QStringLiteral("99")), QList<qint64>{4});
+}
+
+TEST_P(BusquedaTexto, AShortTextIsFoundOnceAProductHoldsIt) {
+    EXPECT_EQ(porNombre(QStringLiteral("zq")), QList<qint64>{});
+    EXPECT_EQ(porCodigo(QStringLiteral("zq")), QList<qint64>{});
+    alta(30, {{QStringLiteral("Nombre"), QStringLiteral("Zqueso")}});
+    sql(QStringLiteral("UPDATE Tbl_App_Productos SET CodigoParte = 'A-ZQ' WHERE Id = 1"));
+    EXPECT_EQ(porNombre(QStringLiteral("zq")), QList<qint64>{30});
+    EXPECT_EQ(porCodigo(QStringLiteral("Zq")), QList<qint64>{1});
+    // Pieces a product no longer holds stay behind: the walk then decides.
+    sql(QStringLiteral("UPDATE Tbl_App_Productos SET Nombre = 'Queso' WHERE Id = 30"));
+    EXPECT_EQ(porNombre(QStringLiteral("zq")), QList<qint64>{});
+    // Letters outside ASCII that the engine's LIKE folds to an ASCII one: the Kelvin sign (k on
+    // both) and the long s (s on SQLite alone).
+    alta(31, {{QStringLiteral("Nombre"), QString::fromUtf8("Termo 5\u212A")}});
+    alta(32, {{QStringLiteral("Nombre"), QString::fromUtf8("Ca\u017Fq")}});
+    EXPECT_EQ(porNombre(QStringLiteral("k")), QList<qint64>{31});
+    EXPECT_EQ(porNombre(QStringLiteral("SQ")),
+              GetParam() == Engine::SQLite ? QList<qint64>{32} : QList<qint64>{});
+    // SQLite keeps no length: a value longer than the pieces are kept for may hold anything.
+    if (GetParam() == Engine::SQLite) {
+        alta(33, {{QStringLiteral("Nombre"), QString(QString(300, u'a') + u"wq")}});
+        EXPECT_EQ(porNombre(QStringLiteral("wq")), QList<qint64>{33});
+    }
 }
 
 TEST_P(BusquedaTexto, ATextMostProductsHoldShowsTheSameFirstPage) {
