@@ -27,11 +27,18 @@ std::size_t TLoteExistencias::Agregar(TProducto& producto, TTipoMovimiento tipo,
     return movimientos_.size() - 1;
 }
 
-void TLoteExistencias::Aplicar() {
+std::optional<double> TLoteExistencias::Principal(int producto) const {
+    const auto it = principales_.find(producto);
+    if (it == principales_.end())
+        return std::nullopt;
+    return it->second;
+}
+
+void TLoteExistencias::Aplicar(const std::set<int>& propias) {
     if (movimientos_.empty())
         return;
     try {
-        aplicar();
+        aplicar(propias);
     } catch (const DbError& e) {
         const Movimiento& m = movimientos_.front();
         TProducto::FallaDeExistencias(m.producto->Id(), m.almacen, e);
@@ -78,7 +85,7 @@ struct LoteExistenciasProducto {
 
 } // namespace
 
-void TLoteExistencias::aplicar() {
+void TLoteExistencias::aplicar(const std::set<int>& propias) {
     Connection& cnn = ctx_.cnn;
     std::map<int, LoteExistenciasProducto> productos;
     for (const Movimiento& m : movimientos_)
@@ -135,7 +142,10 @@ void TLoteExistencias::aplicar() {
 
     std::vector<Params> principales, almacenes;
     for (const auto& [id, p] : productos) {
-        if (p.principalCambiada)
+        if (!p.principalCambiada)
+            continue;
+        principales_[id] = p.principal;
+        if (!propias.count(id))
             principales.push_back({{QStringLiteral("id"), id}, {QStringLiteral("existencia"), p.principal}});
     }
     // Rows the batch makes go in the order they were first moved, as one by one would number them.

@@ -3,6 +3,9 @@
 #include "products/Producto.h"
 
 #include <cstddef>
+#include <map>
+#include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -22,7 +25,12 @@ public:
     std::size_t Agregar(TProducto& producto, TTipoMovimiento tipo, int almacen, double cantidad,
                         int documento);
     // Moves every queued movement in order; raises DbError with the stock failure's text.
-    void Aplicar();
+    void Aplicar() { Aplicar({}); }
+    // The same, leaving the main figure of the products in `propias` unwritten: the caller writes
+    // it (Principal) with its own columns of the product's row, so each row changes once.
+    void Aplicar(const std::set<int>& propias);
+    // The main figure a product ends with, when the movements changed it.
+    std::optional<double> Principal(int producto) const;
     // What ModExistencia answers for movement `i`: the product's stock over every warehouse after
     // it (its last component's for a composite), 0 when nothing moved.
     double Total(std::size_t i) const { return movimientos_.at(i).total; }
@@ -38,8 +46,9 @@ private:
         bool mueve = false;
         double total = 0;
     };
-    void aplicar();
+    void aplicar(const std::set<int>& propias);
 
     TContexto& ctx_;
     std::vector<Movimiento> movimientos_;
+    std::map<int, double> principales_; // the main figures moved, by product
 };

@@ -386,7 +386,7 @@ std::optional<TCompraGuardada> TGuardaCompra::escribirUnaVez(const TCompra& c, d
     for (const TLineaCompra& l : c.Lineas)
         codigos.push_back(l.Codigo);
     std::map<int, std::unique_ptr<TProducto>> productos = TProducto::CargarParaGuardarVenta(ctx_, codigos);
-    TLoteExistencias lote(ctx_);
+    TLoteExistencias movimientos(ctx_);
     std::vector<Params> historialCostos, historia, kardex;
     std::vector<std::optional<size_t>> movidas;
     std::set<int> cambiados;
@@ -430,7 +430,7 @@ std::optional<TCompraGuardada> TGuardaCompra::escribirUnaVez(const TCompra& c, d
         std::optional<size_t> movida;
         TProducto& producto = *productos.at(l.Codigo);
         if (producto.Cargado(TProducto::C_Id))
-            movida = lote.Agregar(producto, QVCompra, almacen, l.Cantidad, g.Id);
+            movida = movimientos.Agregar(producto, QVCompra, almacen, l.Cantidad, g.Id);
         movidas.push_back(movida);
         kardex.push_back({{QStringLiteral("codigo"), l.Codigo},
                           {QStringLiteral("nombre"), l.Producto},
@@ -445,24 +445,33 @@ std::optional<TCompraGuardada> TGuardaCompra::escribirUnaVez(const TCompra& c, d
                           {QStringLiteral("costofactura"), l.CostoFactura}});
     }
 
+    // The stock first, so each product's row takes its new figure with its prices and cost.
+    movimientos.Aplicar(cambiados);
     std::vector<Params> fichasNuevas;
     for (const int id : cambiados) {
         const GuardaCompraFicha& f = fichas.at(id);
-        fichasNuevas.push_back({{QStringLiteral("id"), id},
-                                {QStringLiteral("p1"), f.precios[0]},
-                                {QStringLiteral("p2"), f.precios[1]},
-                                {QStringLiteral("p3"), f.precios[2]},
-                                {QStringLiteral("p4"), f.precios[3]},
-                                {QStringLiteral("p5"), f.precios[4]},
-                                {QStringLiteral("costo"), f.costo}});
+        const std::optional<double> existencia = movimientos.Principal(id);
+        fichasNuevas.push_back(
+            {{QStringLiteral("id"), id},
+             {QStringLiteral("p1"), f.precios[0]},
+             {QStringLiteral("p2"), f.precios[1]},
+             {QStringLiteral("p3"), f.precios[2]},
+             {QStringLiteral("p4"), f.precios[3]},
+             {QStringLiteral("p5"), f.precios[4]},
+             {QStringLiteral("costo"), f.costo},
+             {QStringLiteral("existencia"),
+              existencia ? QVariant(*existencia) : QVariant(QMetaType::fromType<double>())}});
     }
+    // A product whose stock did not move keeps its figure and its sync flag.
     execRows(
         cnn,
         QStringLiteral("UPDATE Tbl_App_Productos SET Precio1 = v.column2, Precio2 = v.column3, Precio3 = "
-                       "v.column4, Precio4 = v.column5, Precio5 = v.column6, Costo = v.column7 FROM "
-                       "(VALUES"),
+                       "v.column4, Precio4 = v.column5, Precio5 = v.column6, Costo = v.column7, Existencia "
+                       "= COALESCE(v.column8, Existencia), ExSincronizado = CASE WHEN v.column8 IS NULL "
+                       "THEN ExSincronizado ELSE FALSE END FROM (VALUES"),
         QStringLiteral("(CAST(:id AS INTEGER), CAST(:p1 AS NUMERIC), CAST(:p2 AS NUMERIC), CAST(:p3 AS "
-                       "NUMERIC), CAST(:p4 AS NUMERIC), CAST(:p5 AS NUMERIC), CAST(:costo AS NUMERIC))"),
+                       "NUMERIC), CAST(:p4 AS NUMERIC), CAST(:p5 AS NUMERIC), CAST(:costo AS NUMERIC), "
+                       "CAST(:existencia AS DOUBLE PRECISION))"),
         QStringLiteral(") AS v WHERE Tbl_App_Productos.Id = v.column1"), fichasNuevas);
     execRows(cnn,
              QStringLiteral(
@@ -474,10 +483,9 @@ std::optional<TCompraGuardada> TGuardaCompra::escribirUnaVez(const TCompra& c, d
             "INSERT INTO Tbl_Hist_PreciosyCostos (Producto, Fecha, Tipo, Valor, Usuario, Modulo) VALUES"),
         QStringLiteral("(:producto, :fecha, :tipo, :valor, :usuario, 'Captura de Compras')"), QString(),
         historia);
-    lote.Aplicar();
     for (size_t n = 0; n < kardex.size(); ++n)
         if (movidas[n])
-            kardex[n].insert(QStringLiteral("exact"), lote.Total(*movidas[n]));
+            kardex[n].insert(QStringLiteral("exact"), movimientos.Total(*movidas[n]));
     execRows(cnn,
              QStringLiteral("INSERT INTO Tbl_App_KardexCompras (Codigo, Nombre, Precio, Cantidad, Subtotal, "
                             "Total, Fecha, Tipo, Saldo, Usuario, Corte, ExAct, CostoFactura) VALUES"),
