@@ -165,11 +165,12 @@ void TLoteExistencias::aplicar(const std::set<int>& propias) {
                                      {QStringLiteral("existencia"), f.existencia}});
         }
     if (!principales.empty())
-        execRows(cnn,
-                 QStringLiteral("UPDATE Tbl_App_Productos SET Existencia = v.column2, ExSincronizado = FALSE "
-                                "FROM (VALUES"),
-                 QStringLiteral("(CAST(:id AS INTEGER), CAST(:existencia AS DOUBLE PRECISION))"),
-                 QStringLiteral(") AS v WHERE Tbl_App_Productos.Id = v.column1"), principales);
+        updateRows(
+            cnn,
+            QStringLiteral("UPDATE Tbl_App_Productos SET Existencia = v.column2, ExSincronizado = FALSE "
+                           "FROM (VALUES"),
+            QStringLiteral("(CAST(:id AS INTEGER), CAST(:existencia AS DOUBLE PRECISION))"),
+            QStringLiteral(") AS v WHERE Tbl_App_Productos.Id = v.column1"), principales);
     if (!almacenes.empty())
         execRows(
             cnn,

@@ -463,7 +463,7 @@ std::optional<TCompraGuardada> TGuardaCompra::escribirUnaVez(const TCompra& c, d
               existencia ? QVariant(*existencia) : QVariant(QMetaType::fromType<double>())}});
     }
     // A product whose stock did not move keeps its figure and its sync flag.
-    execRows(
+    updateRows(
         cnn,
         QStringLiteral("UPDATE Tbl_App_Productos SET Precio1 = v.column2, Precio2 = v.column3, Precio3 = "
                        "v.column4, Precio4 = v.column5, Precio5 = v.column6, Costo = v.column7, Existencia "

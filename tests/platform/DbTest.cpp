@@ -238,16 +238,20 @@ TEST_P(Db, ManyRowsGoInFewStatementsWithEveryValueBound) {
             EXPECT_EQ(leidas[i - 1].value(1).toString(), QStringLiteral("O'Brien :x %1").arg(i));
     }
 
-    EXPECT_EQ(execRows(ctx->cnn, QStringLiteral("UPDATE t_prueba SET Nombre = v.column2 FROM (VALUES"),
-                       QStringLiteral("(CAST(:id AS INTEGER), CAST(:nombre AS VARCHAR(50)))"),
-                       QStringLiteral(") AS v WHERE t_prueba.Id = v.column1"),
-                       {{{QStringLiteral("id"), 2}, {QStringLiteral("nombre"), QStringLiteral("b")}},
-                        {{QStringLiteral("id"), 1300}, {QStringLiteral("nombre"), QStringLiteral("c")}}}),
-              2);
-    EXPECT_EQ(text(scalar(ctx->cnn, QStringLiteral("SELECT Nombre FROM t_prueba WHERE Id = 2"))),
-              QStringLiteral("b"));
-    EXPECT_EQ(text(scalar(ctx->cnn, QStringLiteral("SELECT Nombre FROM t_prueba WHERE Id = 1300"))),
-              QStringLiteral("c"));
+    // Three rows padded to four with a copy of the last: each row changes once.
+    EXPECT_EQ(updateRows(ctx->cnn, QStringLiteral("UPDATE t_prueba SET Nombre = v.column2 FROM (VALUES"),
+                         QStringLiteral("(CAST(:id AS INTEGER), CAST(:nombre AS VARCHAR(50)))"),
+                         QStringLiteral(") AS v WHERE t_prueba.Id = v.column1"),
+                         {{{QStringLiteral("id"), 2}, {QStringLiteral("nombre"), QStringLiteral("b")}},
+                          {{QStringLiteral("id"), 3}, {QStringLiteral("nombre"), QStringLiteral("d")}},
+                          {{QStringLiteral("id"), 1300}, {QStringLiteral("nombre"), QStringLiteral("c")}}}),
+              3);
+    EXPECT_EQ(rowValues(ctx->cnn, QStringLiteral(
+                                      "SELECT Nombre FROM t_prueba WHERE Id IN (1, 2, 3, 1300) ORDER BY Id")),
+              (QList<QVariantList>{{QStringLiteral("O'Brien :x 1")},
+                                   {QStringLiteral("b")},
+                                   {QStringLiteral("d")},
+                                   {QStringLiteral("c")}}));
 
     // An IN list of any length: padded with its last value, it finds each row once.
     Params p;

@@ -40,8 +40,11 @@ qsizetype multiRowLargestPowerOfTwo(qsizetype n) {
 
 } // namespace
 
-int execRows(Connection& cnn, const QString& head, const QString& row, const QString& tail,
-             const std::vector<Params>& rows) {
+namespace {
+
+// Past the last block's rows, `pad` repeats the last row up to the block's power of two.
+int multiRowRun(Connection& cnn, const QString& head, const QString& row, const QString& tail,
+                const std::vector<Params>& rows, bool pad) {
     const MultiRowTemplate t = multiRowParse(row);
     const qsizetype perRow = std::max<qsizetype>(1, t.names.size());
     const qsizetype cap =
@@ -50,7 +53,10 @@ int execRows(Connection& cnn, const QString& head, const QString& row, const QSt
     qsizetype done = 0;
     const auto total = static_cast<qsizetype>(rows.size());
     while (done < total) {
-        const qsizetype block = multiRowLargestPowerOfTwo(std::min(cap, total - done));
+        const qsizetype left = std::min(cap, total - done);
+        qsizetype block = multiRowLargestPowerOfTwo(left);
+        if (pad && block < left)
+            block *= 2;
         QString sql = head;
         sql += u' ';
         Params params;
@@ -58,7 +64,7 @@ int execRows(Connection& cnn, const QString& head, const QString& row, const QSt
         for (qsizetype r = 0; r < block; ++r) {
             if (r > 0)
                 sql += QStringLiteral(", ");
-            const Params& values = rows[static_cast<size_t>(done + r)];
+            const Params& values = rows[static_cast<size_t>(std::min(done + r, total - 1))];
             for (qsizetype k = 0; k < t.names.size(); ++k) {
                 const QString name = u'p' + QString::number(n++);
                 sql += t.pieces[k];
@@ -73,6 +79,18 @@ int execRows(Connection& cnn, const QString& head, const QString& row, const QSt
         done += block;
     }
     return affected;
+}
+
+} // namespace
+
+int execRows(Connection& cnn, const QString& head, const QString& row, const QString& tail,
+             const std::vector<Params>& rows) {
+    return multiRowRun(cnn, head, row, tail, rows, false);
+}
+
+int updateRows(Connection& cnn, const QString& head, const QString& row, const QString& tail,
+               const std::vector<Params>& rows) {
+    return multiRowRun(cnn, head, row, tail, rows, true);
 }
 
 QString inList(const QVariantList& values, Params& params, const QString& prefix) {

@@ -13,10 +13,16 @@ namespace platform::db {
 // the count: a document of n rows costs about log2(n) round trips instead of n.
 // Gives the rows affected; throws DbError as execCount does.
 //   execRows(cnn, "INSERT INTO T (A, B) VALUES", "(:a, :b)", "", filas);
-//   execRows(cnn, "UPDATE T SET A = v.column2 FROM (VALUES", "(CAST(:id AS INTEGER), CAST(:a AS "
-//            "DOUBLE PRECISION))", ") AS v WHERE T.Id = v.column1", filas);
 int execRows(Connection& cnn, const QString& head, const QString& row, const QString& tail,
              const std::vector<Params>& rows);
+
+// The same for an UPDATE … FROM (VALUES …) keyed on the rows' ids, which must be distinct: the
+// last block is padded with copies of its last row, which change nothing more, so up to 1024
+// rows take one statement. Gives the rows changed.
+//   updateRows(cnn, "UPDATE T SET A = v.column2 FROM (VALUES", "(CAST(:id AS INTEGER), CAST(:a AS "
+//              "DOUBLE PRECISION))", ") AS v WHERE T.Id = v.column1", filas);
+int updateRows(Connection& cnn, const QString& head, const QString& row, const QString& tail,
+               const std::vector<Params>& rows);
 
 // A bound list "(:id0, :id1, …)" of the values for an IN condition, its values added to `params`
 // under `prefix`0, `prefix`1, …; padded to a power of two with the last value, so a few statement
