@@ -1,6 +1,7 @@
 // Saving a 500-line purchase (prices, costs and their history, stock, payable) in one
 // transaction, on SQLite and on the PostgreSQL server of the libpq environment (when
-// QUVO_TEST_PG=1). The goal is under 1 s on SQLite; not part of the tests.
+// QUVO_TEST_PG=1). The goal is under 100 ms on both (its rows go in a few statements per table,
+// about forty round trips in all); not part of the tests.
 // Reading a supplier's invoice of 8, 24 and 48 MB whose values hold long runs of blanks: the time
 // grows with the size, not with its square.
 #include "DialogosBench.h"

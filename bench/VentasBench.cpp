@@ -5,7 +5,8 @@
 // median and the 99th percentile per sale and the ratio; on SQLite also the time SQLite itself
 // spends running the sale's statements and its COMMIT, the floor under any save of the same
 // rows, the bare commit's own 99th percentile, and how big the write-ahead log ended (its bound is
-// kept by the commits themselves). Not part of the tests.
+// kept by the commits themselves). On PostgreSQL a ten-line sale costs 14 round trips on its
+// connection and one on the catalogue's. Not part of the tests.
 #include "DialogosBench.h"
 #include "platform/db/Sql.h"
 #include "platform/db/SqliteLibrary.h"

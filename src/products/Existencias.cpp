@@ -1,10 +1,12 @@
 #include "products/Existencias.h"
 
+#include "platform/db/MultiRow.h"
 #include "platform/db/Sql.h"
 #include "shell/Redondeo.h"
 
 #include <QSqlRecord>
 #include <algorithm>
+#include <map>
 
 using namespace platform::db;
 
@@ -94,29 +96,51 @@ void TExistencias::Bloquear(Connection& cnn, std::vector<std::pair<int, int>> fi
     const QString paraCambiar = cnn.dialect().forUpdate();
     if (paraCambiar.isEmpty())
         return;
+    std::erase_if(filas, [](const std::pair<int, int>& f) { return f.first <= 0; });
+    if (filas.empty())
+        return;
+    // A few statements for the whole document, not one per row: the components of all its
+    // products at once, then its products' rows and each warehouse's rows, each read in key
+    // order, which is the order they are locked in.
+    QVariantList ids;
+    for (const auto& f : filas)
+        ids << f.first;
+    Params pc;
+    const QString enComponentes = inList(ids, pc);
+    std::vector<std::pair<int, int>> componentes;
+    for (const QVariantList& r :
+         rowValues(cnn,
+                   QStringLiteral("SELECT Producto, Componente FROM Tbl_App_Componentes WHERE Producto IN ") +
+                       enComponentes,
+                   pc))
+        componentes.emplace_back(r.value(0).toInt(), r.value(1).toInt());
     const size_t pedidas = filas.size();
-    for (size_t i = 0; i < pedidas; ++i) {
-        const auto [producto, almacen] = filas[i];
-        for (const QSqlRecord& r : rows(
-                 cnn, QStringLiteral("SELECT Componente FROM Tbl_App_Componentes WHERE Producto = :producto"),
-                 {{QStringLiteral("producto"), producto}}))
-            filas.emplace_back(r.value(0).toInt(), almacen);
-    }
+    for (size_t i = 0; i < pedidas; ++i)
+        for (const auto& [producto, componente] : componentes)
+            if (producto == filas[i].first && componente > 0)
+                filas.emplace_back(componente, filas[i].second);
     std::sort(filas.begin(), filas.end());
     filas.erase(std::unique(filas.begin(), filas.end()), filas.end());
-    int anterior = 0;
+
+    QVariantList productos;
+    std::map<int, QVariantList> porAlmacen;
     for (const auto& [producto, almacen] : filas) {
-        if (producto <= 0)
-            continue;
-        if (producto != anterior)
-            rows(cnn, QStringLiteral("SELECT Id FROM Tbl_App_Productos WHERE Id = :id") + paraCambiar,
-                 {{QStringLiteral("id"), producto}});
-        anterior = producto;
+        if (productos.isEmpty() || productos.last().toInt() != producto)
+            productos << producto;
         if (almacen != 0)
-            rows(cnn,
-                 QStringLiteral("SELECT Id FROM Tbl_App_Existencias WHERE Producto = :producto AND Almacen = "
-                                ":almacen") +
-                     paraCambiar,
-                 {{QStringLiteral("producto"), producto}, {QStringLiteral("almacen"), almacen}});
+            porAlmacen[almacen] << producto;
+    }
+    Params pp;
+    rowValues(cnn,
+              QStringLiteral("SELECT Id FROM Tbl_App_Productos WHERE Id IN ") + inList(productos, pp) +
+                  QStringLiteral(" ORDER BY Id") + paraCambiar,
+              pp);
+    for (const auto& [almacen, deAlmacen] : porAlmacen) {
+        Params pa{{QStringLiteral("almacen"), almacen}};
+        rowValues(
+            cnn,
+            QStringLiteral("SELECT Id FROM Tbl_App_Existencias WHERE Almacen = :almacen AND Producto IN ") +
+                inList(deAlmacen, pa) + QStringLiteral(" ORDER BY Producto") + paraCambiar,
+            pa);
     }
 }

@@ -737,71 +737,84 @@ double TProducto::moverUno(int producto, int almacen, double cantidad) {
     return m.Total;
 }
 
-double TProducto::ModExistencia(TTipoMovimiento TipoMovimiento, int IdAlmacen, double Cantidad,
-                                int Documento) {
+std::optional<std::vector<std::pair<int, double>>> TProducto::PorMover(double Cantidad) {
     if (generico_ && !Cargado(C_TipoProducto))
-        return 0; // a generic code holds no stock
+        return std::nullopt; // a generic code holds no stock
     if (!TP_Activo) {
         // Deleted by another workstation after it was sold: there is no stock left to move.
         platform::logWarning(QStringLiteral("ModExistencia"),
                              QStringLiteral("sin producto cargado; no se movió existencia"));
-        return 0;
+        return std::nullopt;
     }
     if (!Cargado(C_TipoProducto))
         throw std::logic_error("ModExistencia sobre un producto cargado sin TipoProducto");
     if (!(TP_EsUnitario || TP_EsFraccional || TP_EsInsumo || TP_EsCompuesto))
-        return 0; // services and unknown kinds hold no stock
+        return std::nullopt; // services and unknown kinds hold no stock
+    std::vector<std::pair<int, double>> filas;
+    if (!TP_EsCompuesto) {
+        filas.emplace_back(TP_Id, Cantidad);
+        return filas;
+    }
+    for (const QSqlRecord& r :
+         rows(ctx_.cnn,
+              QStringLiteral("SELECT Componente, Cantidad FROM Tbl_App_Componentes WHERE Producto = "
+                             ":producto ORDER BY Id"),
+              {{QStringLiteral("producto"), TP_Id}}))
+        filas.emplace_back(r.value(0).toInt(), Cantidad * r.value(1).toDouble());
+    return filas;
+}
 
+void TProducto::FallaDeExistencias(int Producto, int Almacen, const DbError& e) {
+    platform::logWarning(
+        QStringLiteral("ModExistencia"),
+        QStringLiteral("producto %1, almacén %2: %3").arg(Producto).arg(Almacen).arg(e.message()));
+    // The failure keeps its kind: a lock is written again, a full disk is told as one.
+    throw DbError(QString::fromUtf8(kMsjPostExistencias), e.falla());
+}
+
+double TProducto::ModExistencia(TTipoMovimiento TipoMovimiento, int IdAlmacen, double Cantidad,
+                                int Documento) {
     double total = 0;
     bool movio = false;
     try {
+        const auto filas = PorMover(Cantidad);
+        if (!filas)
+            return 0;
         // A composite moves all its components or none: inside the caller's document it gets a
         // savepoint. One row moved inside a document needs none, as its failure fails the document.
         std::optional<Transaction> t;
         if (TP_EsCompuesto || ctx_.cnn.transactionDepth() == 0)
             t.emplace(ctx_.cnn);
-        if (TP_EsCompuesto) {
-            std::vector<std::pair<int, double>> componentes;
-            for (const QSqlRecord& r :
-                 rows(ctx_.cnn,
-                      QStringLiteral("SELECT Componente, Cantidad FROM Tbl_App_Componentes WHERE Producto = "
-                                     ":producto ORDER BY Id"),
-                      {{QStringLiteral("producto"), TP_Id}}))
-                componentes.emplace_back(r.value(0).toInt(), r.value(1).toDouble());
-            // The last component's stock, read after every move.
-            for (const auto& [componente, porUnidad] : componentes)
-                total = moverUno(componente, IdAlmacen, Cantidad * porUnidad);
-            movio = !componentes.empty();
-        } else {
-            total = moverUno(TP_Id, IdAlmacen, Cantidad);
-            movio = true;
-        }
+        // The last component's stock, read after every move.
+        for (const auto& [producto, cantidad] : *filas)
+            total = moverUno(producto, IdAlmacen, cantidad);
+        movio = !filas->empty();
         if (t)
             t->commit();
     } catch (const DbError& e) {
-        platform::logWarning(
-            QStringLiteral("ModExistencia"),
-            QStringLiteral("producto %1, almacén %2: %3").arg(TP_Id).arg(IdAlmacen).arg(e.message()));
-        // The failure keeps its kind: a lock is written again, a full disk is told as one.
-        throw DbError(QString::fromUtf8(kMsjPostExistencias), e.falla());
+        FallaDeExistencias(TP_Id, IdAlmacen, e);
     }
-
-    if (movio && ctx_.Configuracion &&
-        ctx_.Configuracion->ConfAvisosInventarios.Dat(1) == QLatin1String("1")) {
-        // The notice lives in another database: it is written once the document that moved the
-        // stock is committed, and never for one rolled back or tried again. A notice that
-        // cannot be written is only logged.
-        const auto producto = std::make_shared<TProducto>(*this);
-        const TTipoModificacion modificacion = Cantidad <= 0 ? QVDisminucion : QVAumento;
-        ctx_.cnn.afterCommit([producto, total, modificacion, Documento, TipoMovimiento] {
-            try {
-                producto->AvisosExistencia(total, modificacion, Documento, TipoMovimiento);
-            } catch (const DbError& e) {
-                platform::logWarning(QStringLiteral("AvisosExistencia"), e.message());
-            }
-        });
-    }
+    if (movio)
+        AvisarAlConfirmar(total, Cantidad, Documento, TipoMovimiento);
     return total;
+}
+
+void TProducto::AvisarAlConfirmar(double Total, double Cantidad, int Documento,
+                                  TTipoMovimiento TipoMovimiento) {
+    if (!ctx_.Configuracion || ctx_.Configuracion->ConfAvisosInventarios.Dat(1) != QLatin1String("1"))
+        return;
+    // The notice lives in another database: it is written once the document that moved the
+    // stock is committed, and never for one rolled back or tried again. A notice that
+    // cannot be written is only logged.
+    const auto producto = std::make_shared<TProducto>(*this);
+    const TTipoModificacion modificacion = Cantidad <= 0 ? QVDisminucion : QVAumento;
+    ctx_.cnn.afterCommit([producto, Total, modificacion, Documento, TipoMovimiento] {
+        try {
+            producto->AvisosExistencia(Total, modificacion, Documento, TipoMovimiento);
+        } catch (const DbError& e) {
+            platform::logWarning(QStringLiteral("AvisosExistencia"), e.message());
+        }
+    });
 }
 
 // ---------------------------------------------------------------------------------------------

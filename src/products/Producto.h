@@ -14,6 +14,9 @@ class QSqlRecord;
 #include <vector>
 
 class TContexto;
+namespace platform::db {
+class DbError;
+}
 
 enum TTipoMovimiento { QVVenta, QVCompra, QVApartado, QVDevolucion };
 enum TTipoModificacion { QVDisminucion, QVAumento };
@@ -109,6 +112,14 @@ public:
     // raises platform::db::DbError when a write fails, with nothing of this call kept.
     // A product that its lookup did not find moves nothing and answers 0.
     double ModExistencia(TTipoMovimiento TipoMovimiento, int IdAlmacen, double Cantidad, int Documento);
+    // What ModExistencia moves for `Cantidad`: (product, quantity) rows in the order it moves
+    // them (a composite's components, else the product itself), none for a product without
+    // stock. Lets a document move the stock of all its lines at once (TLoteExistencias).
+    std::optional<std::vector<std::pair<int, double>>> PorMover(double Cantidad);
+    // Queues, for after the commit, the low-stock notice of a movement that left `Total`.
+    void AvisarAlConfirmar(double Total, double Cantidad, int Documento, TTipoMovimiento TipoMovimiento);
+    // Throws the stock failure as the cashier reads it, logged with the product and warehouse.
+    [[noreturn]] static void FallaDeExistencias(int Producto, int Almacen, const platform::db::DbError& e);
     // Records and, by the configured frequency, sends the low-stock notice of this product.
     void AvisosExistencia(double ExGeneral, TTipoModificacion TipoModificacion, int Documento,
                           TTipoMovimiento TipoMovimiento);

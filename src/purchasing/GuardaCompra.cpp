@@ -2,17 +2,23 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/db/MultiRow.h"
 #include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
 #include "products/Existencias.h"
+#include "products/LoteExistencias.h"
 #include "products/Producto.h"
 #include "shell/Consecutivos.h"
 #include "shell/Contexto.h"
 #include "shell/Redondeo.h"
 
 #include <QSqlRecord>
+#include <array>
 #include <limits>
+#include <map>
+#include <memory>
+#include <set>
 
 using namespace platform::db;
 
@@ -60,19 +66,51 @@ std::optional<double> PrecioNuevoCompra(const TCompra& c, const TLineaCompra& l,
     return nuevo;
 }
 
+namespace {
+
+// A product's cost and five selling prices.
+struct GuardaCompraFicha {
+    double costo = 0;
+    std::array<double, 5> precios{};
+};
+
+// The cost and prices of the purchase's products as stored, read in blocks of Ids.
+std::map<int, GuardaCompraFicha> guardaCompraFichas(Connection& cnn, const TCompra& c) {
+    std::map<int, GuardaCompraFicha> fichas;
+    QVariantList ids;
+    for (const TLineaCompra& l : c.Lineas)
+        ids << l.Codigo;
+    constexpr qsizetype kBloque = 1024;
+    for (qsizetype desde = 0; desde < ids.size(); desde += kBloque) {
+        Params p;
+        const QString lista = inList(ids.mid(desde, kBloque), p);
+        for (const QVariantList& r :
+             rowValues(cnn,
+                       QStringLiteral("SELECT Id, Costo, Precio1, Precio2, Precio3, Precio4, Precio5 FROM "
+                                      "Tbl_App_Productos WHERE Id IN ") +
+                           lista,
+                       p)) {
+            GuardaCompraFicha& f = fichas[r.value(0).toInt()];
+            f.costo = r.value(1).toDouble();
+            for (int n = 0; n < 5; ++n)
+                f.precios[static_cast<size_t>(n)] = r.value(2 + n).toDouble();
+        }
+    }
+    return fichas;
+}
+
+} // namespace
+
 std::vector<TCambioPrecio> CambiosDePrecio(Connection& cnn, const TCompra& c) {
     std::vector<TCambioPrecio> r;
+    const std::map<int, GuardaCompraFicha> guardados = guardaCompraFichas(cnn, c);
     for (const TLineaCompra& l : c.Lineas) {
-        const auto antes =
-            first(cnn,
-                  QStringLiteral("SELECT Precio1, Precio2, Precio3, Precio4, Precio5 FROM Tbl_App_Productos "
-                                 "WHERE Id = :id"),
-                  {{QStringLiteral("id"), l.Codigo}});
-        if (!antes)
+        const auto antes = guardados.find(l.Codigo);
+        if (antes == guardados.end())
             continue;
         const double f = factorImpuestos(c, l);
         for (int n = 1; n <= 5; ++n) {
-            const double anterior = antes->value(n - 1).toDouble();
+            const double anterior = antes->second.precios[static_cast<size_t>(n - 1)];
             const auto nuevo = PrecioNuevoCompra(c, l, n, anterior);
             if (!nuevo)
                 continue;
@@ -103,37 +141,37 @@ bool ExisteCompra(Connection& cnn, int proveedor, const QString& documento, cons
 std::optional<int> RegistrarCargoCompra(Connection& cnn, const TCargoCompra& c) {
     if (c.Credito) {
         const int id = static_cast<int>(SiguienteConsecutivo(cnn, kConsecutivoCuentas));
-        exec(cnn,
-             QStringLiteral(
-                 "INSERT INTO TblCtrl_CuentasxPagar (Id, Proveedor, Cantidad, Documento, Fecha, Pagado, "
-                 "FechaVencimiento, Saldo, Status, Compra) VALUES (:id, :proveedor, :cantidad, "
-                 ":documento, :fecha, FALSE, :vence, :saldo, :status, :compra)"),
-             {{QStringLiteral("id"), id},
-              {QStringLiteral("proveedor"), c.Proveedor},
-              {QStringLiteral("cantidad"), c.Total},
-              {QStringLiteral("documento"), c.Documento},
-              {QStringLiteral("fecha"), c.Fecha},
-              {QStringLiteral("vence"), c.Fecha.addSecs(qint64(c.DiasCredito) * 24 * 3600)},
-              {QStringLiteral("saldo"), c.Total},
-              {QStringLiteral("status"), QStringLiteral("Nota sin pago")},
-              {QStringLiteral("compra"), c.Compra}});
+        execCount(cnn,
+                  QStringLiteral(
+                      "INSERT INTO TblCtrl_CuentasxPagar (Id, Proveedor, Cantidad, Documento, Fecha, Pagado, "
+                      "FechaVencimiento, Saldo, Status, Compra) VALUES (:id, :proveedor, :cantidad, "
+                      ":documento, :fecha, FALSE, :vence, :saldo, :status, :compra)"),
+                  {{QStringLiteral("id"), id},
+                   {QStringLiteral("proveedor"), c.Proveedor},
+                   {QStringLiteral("cantidad"), c.Total},
+                   {QStringLiteral("documento"), c.Documento},
+                   {QStringLiteral("fecha"), c.Fecha},
+                   {QStringLiteral("vence"), c.Fecha.addSecs(qint64(c.DiasCredito) * 24 * 3600)},
+                   {QStringLiteral("saldo"), c.Total},
+                   {QStringLiteral("status"), QStringLiteral("Nota sin pago")},
+                   {QStringLiteral("compra"), c.Compra}});
         return id;
     }
-    exec(cnn,
-         QStringLiteral(
-             "INSERT INTO Tbl_App_MovimientosFinanzas (Titulo, Categoria, Tipo, Cantidad, Descripcion, "
-             "Fecha, IVA, SubTotal, Compra) VALUES (:titulo, :categoria, 1, :cantidad, :descripcion, "
-             ":fecha, :iva, :subtotal, :compra)"),
-         {{QStringLiteral("titulo"), QStringLiteral("Compra de Mercancía")},
-          {QStringLiteral("categoria"),
-           c.Categoria ? QVariant(*c.Categoria) : QVariant(QMetaType(QMetaType::Int))},
-          {QStringLiteral("cantidad"), -c.Total},
-          {QStringLiteral("descripcion"),
-           QString(c.NombreProveedor + QStringLiteral(" - Documento: ") + c.TextoDocumento)},
-          {QStringLiteral("fecha"), c.Fecha},
-          {QStringLiteral("iva"), -c.Iva},
-          {QStringLiteral("subtotal"), -c.Subtotal},
-          {QStringLiteral("compra"), c.Compra}});
+    execCount(cnn,
+              QStringLiteral(
+                  "INSERT INTO Tbl_App_MovimientosFinanzas (Titulo, Categoria, Tipo, Cantidad, Descripcion, "
+                  "Fecha, IVA, SubTotal, Compra) VALUES (:titulo, :categoria, 1, :cantidad, :descripcion, "
+                  ":fecha, :iva, :subtotal, :compra)"),
+              {{QStringLiteral("titulo"), QStringLiteral("Compra de Mercancía")},
+               {QStringLiteral("categoria"),
+                c.Categoria ? QVariant(*c.Categoria) : QVariant(QMetaType(QMetaType::Int))},
+               {QStringLiteral("cantidad"), -c.Total},
+               {QStringLiteral("descripcion"),
+                QString(c.NombreProveedor + QStringLiteral(" - Documento: ") + c.TextoDocumento)},
+               {QStringLiteral("fecha"), c.Fecha},
+               {QStringLiteral("iva"), -c.Iva},
+               {QStringLiteral("subtotal"), -c.Subtotal},
+               {QStringLiteral("compra"), c.Compra}});
     return std::nullopt;
 }
 
@@ -287,10 +325,10 @@ std::optional<TCompraGuardada> TGuardaCompra::escribirUnaVez(const TCompra& c, d
     Connection& cnn = ctx_.cnn;
     // The supplier's row is taken first, so two tills saving the same supplier's document go one
     // after the other and the second finds the first one's purchase.
-    exec(cnn,
-         QStringLiteral("SELECT Id FROM Tbl_App_Proveedores WHERE Id = :proveedor") +
-             cnn.dialect().forUpdate(),
-         {{QStringLiteral("proveedor"), c.Proveedor}});
+    rowValues(cnn,
+              QStringLiteral("SELECT Id FROM Tbl_App_Proveedores WHERE Id = :proveedor") +
+                  cnn.dialect().forUpdate(),
+              {{QStringLiteral("proveedor"), c.Proveedor}});
     if (ExisteCompra(cnn, c.Proveedor, c.Documento, c.Serie, true))
         return std::nullopt;
     const QDateTime ahora = platform::Clock::now();
@@ -303,122 +341,157 @@ std::optional<TCompraGuardada> TGuardaCompra::escribirUnaVez(const TCompra& c, d
     marcar("Lotes");
     for (const Lotes& l : lotes)
         for (const TLote& lote : l.lotes)
-            exec(cnn,
-                 QStringLiteral(
-                     "INSERT INTO Tbl_App_Caducidades (Producto, Lote, Caducidad) VALUES (:producto, "
-                     ":lote, :caducidad)"),
-                 {{QStringLiteral("producto"), l.producto},
-                  {QStringLiteral("lote"), lote.Lote},
-                  {QStringLiteral("caducidad"), QDateTime(lote.Caducidad, QTime(0, 0))}});
+            execCount(cnn,
+                      QStringLiteral(
+                          "INSERT INTO Tbl_App_Caducidades (Producto, Lote, Caducidad) VALUES (:producto, "
+                          ":lote, :caducidad)"),
+                      {{QStringLiteral("producto"), l.producto},
+                       {QStringLiteral("lote"), lote.Lote},
+                       {QStringLiteral("caducidad"), QDateTime(lote.Caducidad, QTime(0, 0))}});
 
     marcar("Encabezado");
     TCompraGuardada g;
     g.Id = static_cast<int>(SiguienteConsecutivo(cnn, kConsecutivoCompras));
     g.Total = total;
-    exec(cnn,
-         QStringLiteral(
-             "INSERT INTO Tbl_App_SaldosCompras (Id, Total, Fecha, Tipo, Proveedor, Documento, Serie, "
-             "UUID, TipoPago, Almacen, Usuario, Flete, OtrosGastos, Descuento, IVA, IVATot, Subtotal, "
-             "IEPS) VALUES (:id, :total, :fecha, 'Compra', :proveedor, :documento, :serie, :uuid, "
-             ":tipopago, :almacen, :usuario, :flete, :otros, :descuento, :iva, :ivatot, :subtotal, "
-             ":ieps)"),
-         {{QStringLiteral("id"), g.Id},
-          {QStringLiteral("total"), total},
-          {QStringLiteral("fecha"), c.Fecha},
-          {QStringLiteral("proveedor"), c.Proveedor},
-          {QStringLiteral("documento"), c.Documento},
-          {QStringLiteral("serie"), c.Serie},
-          {QStringLiteral("uuid"), c.UUID},
-          {QStringLiteral("tipopago"), c.Credito ? QStringLiteral("Crédito") : QStringLiteral("Contado")},
-          {QStringLiteral("almacen"), almacen},
-          {QStringLiteral("usuario"), ctx_.ConfUsuario},
-          {QStringLiteral("flete"), c.Flete},
-          {QStringLiteral("otros"), c.OtrosGastos},
-          {QStringLiteral("descuento"), c.DescuentoPorcentaje},
-          {QStringLiteral("iva"), c.CostosConImpuestos ? c.IVAConf : 0.0},
-          {QStringLiteral("ivatot"), c.Iva},
-          {QStringLiteral("subtotal"), c.Total},
-          {QStringLiteral("ieps"), c.IEPS}});
+    execCount(
+        cnn,
+        QStringLiteral(
+            "INSERT INTO Tbl_App_SaldosCompras (Id, Total, Fecha, Tipo, Proveedor, Documento, Serie, "
+            "UUID, TipoPago, Almacen, Usuario, Flete, OtrosGastos, Descuento, IVA, IVATot, Subtotal, "
+            "IEPS) VALUES (:id, :total, :fecha, 'Compra', :proveedor, :documento, :serie, :uuid, "
+            ":tipopago, :almacen, :usuario, :flete, :otros, :descuento, :iva, :ivatot, :subtotal, "
+            ":ieps)"),
+        {{QStringLiteral("id"), g.Id},
+         {QStringLiteral("total"), total},
+         {QStringLiteral("fecha"), c.Fecha},
+         {QStringLiteral("proveedor"), c.Proveedor},
+         {QStringLiteral("documento"), c.Documento},
+         {QStringLiteral("serie"), c.Serie},
+         {QStringLiteral("uuid"), c.UUID},
+         {QStringLiteral("tipopago"), c.Credito ? QStringLiteral("Crédito") : QStringLiteral("Contado")},
+         {QStringLiteral("almacen"), almacen},
+         {QStringLiteral("usuario"), ctx_.ConfUsuario},
+         {QStringLiteral("flete"), c.Flete},
+         {QStringLiteral("otros"), c.OtrosGastos},
+         {QStringLiteral("descuento"), c.DescuentoPorcentaje},
+         {QStringLiteral("iva"), c.CostosConImpuestos ? c.IVAConf : 0.0},
+         {QStringLiteral("ivatot"), c.Iva},
+         {QStringLiteral("subtotal"), c.Total},
+         {QStringLiteral("ieps"), c.IEPS}});
 
+    // Every product of the purchase is read once; a product on several lines sees what its earlier
+    // lines gave it. The rows then go to the database together, a few statements per table.
+    std::map<int, GuardaCompraFicha> fichas = guardaCompraFichas(cnn, c);
+    std::vector<int> codigos;
+    for (const TLineaCompra& l : c.Lineas)
+        codigos.push_back(l.Codigo);
+    std::map<int, std::unique_ptr<TProducto>> productos = TProducto::CargarParaGuardarVenta(ctx_, codigos);
+    TLoteExistencias movimientos(ctx_);
+    std::vector<Params> historialCostos, historia, kardex;
+    std::vector<std::optional<size_t>> movidas;
+    std::set<int> cambiados;
     for (const TLineaCompra& l : c.Lineas) {
         marcar("Linea");
         const double k = l.CostoReal.value_or(l.CostoFactura);
-        const auto antes =
-            first(cnn,
-                  QStringLiteral("SELECT Costo, Precio1, Precio2, Precio3, Precio4, Precio5 FROM "
-                                 "Tbl_App_Productos WHERE Id = :id"),
-                  {{QStringLiteral("id"), l.Codigo}});
-        if (antes) {
+        if (const auto ficha = fichas.find(l.Codigo); ficha != fichas.end()) {
+            GuardaCompraFicha& antes = ficha->second;
             // Prices shown with taxes are stored without them; a price the line leaves alone stays.
             std::array<double, 5> precios{};
             for (int n = 0; n < 5; ++n) {
-                const double anterior = antes->value(1 + n).toDouble();
+                const double anterior = antes.precios[static_cast<size_t>(n)];
                 precios[static_cast<size_t>(n)] =
                     cambiarPrecios_ ? PrecioNuevoCompra(c, l, n + 1, anterior).value_or(anterior) : anterior;
             }
             marcar("Producto");
-            exec(cnn,
-                 QStringLiteral(
-                     "UPDATE Tbl_App_Productos SET Precio1 = :p1, Precio2 = :p2, Precio3 = :p3, Precio4 = "
-                     ":p4, Precio5 = :p5, Costo = :costo WHERE Id = :id"),
-                 {{QStringLiteral("p1"), precios[0]},
-                  {QStringLiteral("p2"), precios[1]},
-                  {QStringLiteral("p3"), precios[2]},
-                  {QStringLiteral("p4"), precios[3]},
-                  {QStringLiteral("p5"), precios[4]},
-                  {QStringLiteral("costo"), k},
-                  {QStringLiteral("id"), l.Codigo}});
-            auto historia = [&](const QString& tipo, double valor) {
-                exec(cnn,
-                     QStringLiteral(
-                         "INSERT INTO Tbl_Hist_PreciosyCostos (Producto, Fecha, Tipo, Valor, Usuario, "
-                         "Modulo) VALUES (:producto, :fecha, :tipo, :valor, :usuario, 'Captura de "
-                         "Compras')"),
-                     {{QStringLiteral("producto"), l.Codigo},
-                      {QStringLiteral("fecha"), ahora},
-                      {QStringLiteral("tipo"), tipo},
-                      {QStringLiteral("valor"), valor},
-                      {QStringLiteral("usuario"), ctx_.ConfUsuario}});
+            auto registrar = [&](const QString& tipo, double valor) {
+                historia.push_back({{QStringLiteral("producto"), l.Codigo},
+                                    {QStringLiteral("fecha"), ahora},
+                                    {QStringLiteral("tipo"), tipo},
+                                    {QStringLiteral("valor"), valor},
+                                    {QStringLiteral("usuario"), ctx_.ConfUsuario}});
             };
-            if (distintos(antes->value(0).toDouble(), k)) {
-                exec(cnn,
-                     QStringLiteral("INSERT INTO Tbl_App_HistorialCostos (Producto, Fecha, Costo, Compra, "
-                                    "Proveedor) VALUES (:producto, :fecha, :costo, :compra, :proveedor)"),
-                     {{QStringLiteral("producto"), l.Codigo},
-                      {QStringLiteral("fecha"), ahora},
-                      {QStringLiteral("costo"), k},
-                      {QStringLiteral("compra"), g.Id},
-                      {QStringLiteral("proveedor"), c.Proveedor}});
-                historia(QStringLiteral("Costo"), k);
+            if (distintos(antes.costo, k)) {
+                historialCostos.push_back({{QStringLiteral("producto"), l.Codigo},
+                                           {QStringLiteral("fecha"), ahora},
+                                           {QStringLiteral("costo"), k},
+                                           {QStringLiteral("compra"), g.Id},
+                                           {QStringLiteral("proveedor"), c.Proveedor}});
+                registrar(QStringLiteral("Costo"), k);
             }
             for (int n = 0; n < 5; ++n)
-                if (distintos(antes->value(1 + n).toDouble(), precios[static_cast<size_t>(n)]))
-                    historia(QStringLiteral("Precio %1").arg(n + 1), precios[static_cast<size_t>(n)]);
+                if (distintos(antes.precios[static_cast<size_t>(n)], precios[static_cast<size_t>(n)]))
+                    registrar(QStringLiteral("Precio %1").arg(n + 1), precios[static_cast<size_t>(n)]);
+            antes.costo = k;
+            antes.precios = precios;
+            cambiados.insert(l.Codigo);
         }
 
         marcar("Existencia");
-        double existencia = 0;
-        TProducto producto(ctx_);
-        if (producto.SelProductoParaGuardarVenta(QString::number(l.Codigo)))
-            existencia = producto.ModExistencia(QVCompra, almacen, l.Cantidad, g.Id);
-        exec(cnn,
-             QStringLiteral(
-                 "INSERT INTO Tbl_App_KardexCompras (Codigo, Nombre, Precio, Cantidad, Subtotal, Total, "
-                 "Fecha, Tipo, Saldo, Usuario, Corte, ExAct, CostoFactura) VALUES (:codigo, :nombre, "
-                 ":precio, :cantidad, :subtotal, :total, :fecha, 'Compra', :saldo, :usuario, FALSE, "
-                 ":exact, :costofactura)"),
-             {{QStringLiteral("codigo"), l.Codigo},
-              {QStringLiteral("nombre"), l.Producto},
-              {QStringLiteral("precio"), k},
-              {QStringLiteral("cantidad"), l.Cantidad},
-              {QStringLiteral("subtotal"), l.Cantidad * k},
-              {QStringLiteral("total"), total},
-              {QStringLiteral("fecha"), ahora},
-              {QStringLiteral("saldo"), g.Id},
-              {QStringLiteral("usuario"), ctx_.ConfUsuario},
-              {QStringLiteral("exact"), existencia},
-              {QStringLiteral("costofactura"), l.CostoFactura}});
+        std::optional<size_t> movida;
+        TProducto& producto = *productos.at(l.Codigo);
+        if (producto.Cargado(TProducto::C_Id))
+            movida = movimientos.Agregar(producto, QVCompra, almacen, l.Cantidad, g.Id);
+        movidas.push_back(movida);
+        kardex.push_back({{QStringLiteral("codigo"), l.Codigo},
+                          {QStringLiteral("nombre"), l.Producto},
+                          {QStringLiteral("precio"), k},
+                          {QStringLiteral("cantidad"), l.Cantidad},
+                          {QStringLiteral("subtotal"), l.Cantidad * k},
+                          {QStringLiteral("total"), total},
+                          {QStringLiteral("fecha"), ahora},
+                          {QStringLiteral("saldo"), g.Id},
+                          {QStringLiteral("usuario"), ctx_.ConfUsuario},
+                          {QStringLiteral("exact"), 0.0},
+                          {QStringLiteral("costofactura"), l.CostoFactura}});
     }
+
+    // The stock first, so each product's row takes its new figure with its prices and cost.
+    movimientos.Aplicar(cambiados);
+    std::vector<Params> fichasNuevas;
+    for (const int id : cambiados) {
+        const GuardaCompraFicha& f = fichas.at(id);
+        const std::optional<double> existencia = movimientos.Principal(id);
+        fichasNuevas.push_back(
+            {{QStringLiteral("id"), id},
+             {QStringLiteral("p1"), f.precios[0]},
+             {QStringLiteral("p2"), f.precios[1]},
+             {QStringLiteral("p3"), f.precios[2]},
+             {QStringLiteral("p4"), f.precios[3]},
+             {QStringLiteral("p5"), f.precios[4]},
+             {QStringLiteral("costo"), f.costo},
+             {QStringLiteral("existencia"),
+              existencia ? QVariant(*existencia) : QVariant(QMetaType::fromType<double>())}});
+    }
+    // A product whose stock did not move keeps its figure and its sync flag.
+    updateRows(
+        cnn,
+        QStringLiteral("UPDATE Tbl_App_Productos SET Precio1 = v.column2, Precio2 = v.column3, Precio3 = "
+                       "v.column4, Precio4 = v.column5, Precio5 = v.column6, Costo = v.column7, Existencia "
+                       "= COALESCE(v.column8, Existencia), ExSincronizado = CASE WHEN v.column8 IS NULL "
+                       "THEN ExSincronizado ELSE FALSE END FROM (VALUES"),
+        QStringLiteral("(CAST(:id AS INTEGER), CAST(:p1 AS NUMERIC), CAST(:p2 AS NUMERIC), CAST(:p3 AS "
+                       "NUMERIC), CAST(:p4 AS NUMERIC), CAST(:p5 AS NUMERIC), CAST(:costo AS NUMERIC), "
+                       "CAST(:existencia AS DOUBLE PRECISION))"),
+        QStringLiteral(") AS v WHERE Tbl_App_Productos.Id = v.column1"), fichasNuevas);
+    execRows(cnn,
+             QStringLiteral(
+                 "INSERT INTO Tbl_App_HistorialCostos (Producto, Fecha, Costo, Compra, Proveedor) VALUES"),
+             QStringLiteral("(:producto, :fecha, :costo, :compra, :proveedor)"), QString(), historialCostos);
+    execRows(
+        cnn,
+        QStringLiteral(
+            "INSERT INTO Tbl_Hist_PreciosyCostos (Producto, Fecha, Tipo, Valor, Usuario, Modulo) VALUES"),
+        QStringLiteral("(:producto, :fecha, :tipo, :valor, :usuario, 'Captura de Compras')"), QString(),
+        historia);
+    for (size_t n = 0; n < kardex.size(); ++n)
+        if (movidas[n])
+            kardex[n].insert(QStringLiteral("exact"), movimientos.Total(*movidas[n]));
+    execRows(cnn,
+             QStringLiteral("INSERT INTO Tbl_App_KardexCompras (Codigo, Nombre, Precio, Cantidad, Subtotal, "
+                            "Total, Fecha, Tipo, Saldo, Usuario, Corte, ExAct, CostoFactura) VALUES"),
+             QStringLiteral("(:codigo, :nombre, :precio, :cantidad, :subtotal, :total, :fecha, 'Compra', "
+                            ":saldo, :usuario, FALSE, :exact, :costofactura)"),
+             QString(), kardex);
 
     marcar("Cargo");
     const auto proveedor =

@@ -1,7 +1,9 @@
 #include "sales/LineasVenta.h"
 
 #include "platform/core/Clock.h"
+#include "platform/db/MultiRow.h"
 #include "platform/db/Sql.h"
+#include "products/LoteExistencias.h"
 #include "products/Producto.h"
 #include "sales/CodigoVenta.h"
 #include "shell/Contexto.h"
@@ -11,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 using namespace platform::db;
@@ -130,6 +133,12 @@ void GuardarRenglonesVenta(TContexto& ctx, const std::vector<TLineaTicket>& line
     const QDateTime fecha = v.Fecha.isValid() ? v.Fecha : platform::Clock::now();
     const bool sinMovimiento = (ctx.ConfDescontarPendiente == QLatin1String("1") && v.Parcialidades) ||
                                (ctx.ConfDescontarOrden == QLatin1String("1") && v.OrdenId != 0);
+    // The lines' stock moves and rows go to the database together after the loop: a ticket costs
+    // a few round trips whatever its length. Each row keeps the index of its stock move.
+    TLoteExistencias lote(ctx);
+    std::vector<Params> renglones;
+    std::vector<std::optional<size_t>> movidas;
+    renglones.reserve(lineas.size());
     for (const TLineaTicket& r : lineas) {
         bool esNumero = false;
         // The line's code of record: the product Id, 0 for generic codes, -1 for a top-up.
@@ -195,6 +204,7 @@ void GuardarRenglonesVenta(TContexto& ctx, const std::vector<TLineaTicket>& line
         }
 
         QVariant exAct;
+        std::optional<size_t> movida;
         if (sinMovimiento && !generico) {
             exAct = (conFicha ? producto->Existencia(0) : 0.0) +
                     scalar(ctx.cnn,
@@ -204,23 +214,16 @@ void GuardarRenglonesVenta(TContexto& ctx, const std::vector<TLineaTicket>& line
                         .toDouble();
         } else if (!sinMovimiento && !generico) {
             // A line sold at a negative price gives its goods back.
-            exAct =
-                producto->ModExistencia(QVVenta, v.Almacen, p.PrecioNeto < 0 ? cantidad : -cantidad, v.Nota);
+            const double mueve = p.PrecioNeto < 0 ? cantidad : -cantidad;
+            if (especial)
+                exAct = producto->ModExistencia(QVVenta, v.Almacen, mueve, v.Nota);
+            else
+                movida = lote.Agregar(*producto, QVVenta, v.Almacen, mueve, v.Nota);
         }
         const double precio1 = conFicha ? producto->Precio1() : 0;
         marcar("4346");
-        execCount(
-            ctx.cnn,
-            QStringLiteral(
-                "INSERT INTO Tbl_App_Kardex (Codigo, Nombre, Cantidad, PendientesEntrega, SubTotalIVA, Iva, "
-                "TotalIVA, IEPS, TotalIEPS, ISH, TotalISH, PrecioEspecial, PrecioEspecialSIVA, PrecioSIVA, "
-                "Precio, Subtotal, Total, Fecha, Tipo, Saldo, Costo, Proveedor, Vendedor, Comision, Usuario, "
-                "Corte, Almacen, Unidad, Monedero, MonederoId, ExAct, Movimiento, Descuento, Sincronizado) "
-                "VALUES (:codigo, :nombre, :cantidad, :pendientes, :subtotaliva, :iva, :totaliva, :ieps, "
-                ":totalieps, :ish, :totalish, :precioespecial, :precioespecialsiva, :preciosiva, :precio, "
-                ":subtotal, :total, :fecha, 'Venta', :saldo, :costo, :proveedor, :vendedor, :comision, "
-                ":usuario, FALSE, :almacen, :unidad, :monedero, :monederoid, :exact, :movimiento, "
-                ":descuento, FALSE)"),
+        movidas.push_back(movida);
+        renglones.push_back(
             {{QStringLiteral("codigo"), esNumero ? codigoKardex : 0},
              {QStringLiteral("nombre"), r.Nombre},
              {QStringLiteral("cantidad"), cantidad},
@@ -260,4 +263,22 @@ void GuardarRenglonesVenta(TContexto& ctx, const std::vector<TLineaTicket>& line
              {QStringLiteral("movimiento"), r.Movimiento},
              {QStringLiteral("descuento"), descuento}});
     }
+    lote.Aplicar();
+    for (size_t k = 0; k < renglones.size(); ++k)
+        if (movidas[k])
+            renglones[k].insert(QStringLiteral("exact"), lote.Total(*movidas[k]));
+    execRows(
+        ctx.cnn,
+        QStringLiteral(
+            "INSERT INTO Tbl_App_Kardex (Codigo, Nombre, Cantidad, PendientesEntrega, SubTotalIVA, Iva, "
+            "TotalIVA, IEPS, TotalIEPS, ISH, TotalISH, PrecioEspecial, PrecioEspecialSIVA, PrecioSIVA, "
+            "Precio, Subtotal, Total, Fecha, Tipo, Saldo, Costo, Proveedor, Vendedor, Comision, Usuario, "
+            "Corte, Almacen, Unidad, Monedero, MonederoId, ExAct, Movimiento, Descuento, Sincronizado) "
+            "VALUES"),
+        QStringLiteral("(:codigo, :nombre, :cantidad, :pendientes, :subtotaliva, :iva, :totaliva, :ieps, "
+                       ":totalieps, :ish, :totalish, :precioespecial, :precioespecialsiva, :preciosiva, "
+                       ":precio, :subtotal, :total, :fecha, 'Venta', :saldo, :costo, :proveedor, :vendedor, "
+                       ":comision, :usuario, FALSE, :almacen, :unidad, :monedero, :monederoid, :exact, "
+                       ":movimiento, :descuento, FALSE)"),
+        QString(), renglones);
 }

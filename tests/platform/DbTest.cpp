@@ -1,5 +1,6 @@
 #include "platform/core/Log.h"
 #include "platform/db/KeysetModel.h"
+#include "platform/db/MultiRow.h"
 #include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
 #include "platform/db/SqliteCheckpoint.h"
@@ -209,6 +210,54 @@ TEST_P(Db, BoundValuesKeepQuotesAndPercent) {
                      {{QStringLiteral("n"), raro}})
                   .toString(),
               raro);
+}
+
+// Rows past the largest block go in a few statements, every value bound as given (quotes, colons,
+// NULLs) and the rows kept in order; the same helper updates rows from a list of values.
+TEST_P(Db, ManyRowsGoInFewStatementsWithEveryValueBound) {
+    std::vector<Params> filas;
+    for (int i = 1; i <= 1300; ++i)
+        filas.push_back(
+            {{QStringLiteral("id"), i},
+             {QStringLiteral("nombre"), i % 3 == 0 ? QVariant(QMetaType::fromType<QString>())
+                                                   : QVariant(QStringLiteral("O'Brien :x %1").arg(i))}});
+    {
+        Transaction tx(ctx->cnn);
+        EXPECT_EQ(execRows(ctx->cnn, QStringLiteral("INSERT INTO t_prueba (Id, Nombre) VALUES"),
+                           QStringLiteral("(:id, :nombre)"), QString(), filas),
+                  1300);
+        tx.commit();
+    }
+    const QList<QVariantList> leidas =
+        rowValues(ctx->cnn, QStringLiteral("SELECT Id, Nombre FROM t_prueba ORDER BY Id"));
+    ASSERT_EQ(leidas.size(), 1300);
+    for (int i = 1; i <= 1300; ++i) {
+        EXPECT_EQ(leidas[i - 1].value(0).toInt(), i);
+        EXPECT_EQ(isNull(leidas[i - 1].value(1)), i % 3 == 0);
+        if (i % 3 != 0)
+            EXPECT_EQ(leidas[i - 1].value(1).toString(), QStringLiteral("O'Brien :x %1").arg(i));
+    }
+
+    // Three rows padded to four with a copy of the last: each row changes once.
+    EXPECT_EQ(updateRows(ctx->cnn, QStringLiteral("UPDATE t_prueba SET Nombre = v.column2 FROM (VALUES"),
+                         QStringLiteral("(CAST(:id AS INTEGER), CAST(:nombre AS VARCHAR(50)))"),
+                         QStringLiteral(") AS v WHERE t_prueba.Id = v.column1"),
+                         {{{QStringLiteral("id"), 2}, {QStringLiteral("nombre"), QStringLiteral("b")}},
+                          {{QStringLiteral("id"), 3}, {QStringLiteral("nombre"), QStringLiteral("d")}},
+                          {{QStringLiteral("id"), 1300}, {QStringLiteral("nombre"), QStringLiteral("c")}}}),
+              3);
+    EXPECT_EQ(rowValues(ctx->cnn, QStringLiteral(
+                                      "SELECT Nombre FROM t_prueba WHERE Id IN (1, 2, 3, 1300) ORDER BY Id")),
+              (QList<QVariantList>{{QStringLiteral("O'Brien :x 1")},
+                                   {QStringLiteral("b")},
+                                   {QStringLiteral("d")},
+                                   {QStringLiteral("c")}}));
+
+    // An IN list of any length: padded with its last value, it finds each row once.
+    Params p;
+    const QString lista = inList({5, 6, 7}, p);
+    EXPECT_EQ(
+        scalar(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM t_prueba WHERE Id IN ") + lista, p).toInt(), 3);
 }
 
 TEST_P(Db, CounterGivesConsecutiveNumbersAndRollbackReturnsThem) {

@@ -2,6 +2,7 @@
 
 #include "platform/db/Transaction.h"
 #include "products/Existencias.h"
+#include "products/LoteExistencias.h"
 #include "shell/Sistema.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +96,72 @@ TEST_P(Existencias, CompositeMovesItsComponentsIntoNewWarehouseRows) {
     EXPECT_EQ(existenciaAlmacen(2, 4), 4);
     EXPECT_EQ(existenciaAlmacen(3, 4), 1);
     EXPECT_FALSE(existenciaAlmacen(1, 4));
+}
+
+// A document's lines moved together end as the same lines moved one by one: the totals each line
+// answers, the figures and the warehouse rows made on the way, with a product on several lines, a
+// composite, a service and a figure that needs rounding.
+TEST_P(Existencias, LinesMovedTogetherEndAsMovedOneByOne) {
+    alta(1, {{QStringLiteral("Existencia"), 10}, {QStringLiteral("TipoProducto"), 2}});
+    alta(2, {{QStringLiteral("Existencia"), 5}});
+    alta(3, {{QStringLiteral("TipoProducto"), 3}});
+    alta(4, {{QStringLiteral("TipoProducto"), 5}, {QStringLiteral("Existencia"), 7}});
+    componente(3, 1, 0.5);
+    componente(3, 2, 2);
+    mover(2, 4, 3); // a warehouse row that exists before the document
+    const struct {
+        int producto, almacen;
+        double cantidad;
+    } lineas[] = {{1, 0, -2}, {2, 4, 1.00005}, {3, 0, -1},   {1, 0, 1.0 / 3},
+                  {4, 0, -1}, {1, 6, 2},       {2, 0, -0.5}, {3, 6, 1}};
+    const auto estado = [this] {
+        return rowValues(ctx->cnn,
+                         QStringLiteral("SELECT Id, Existencia, ExSincronizado FROM Tbl_App_Productos "
+                                        "ORDER BY Id")) +
+               rowValues(ctx->cnn, QStringLiteral("SELECT Producto, Almacen, Existencia, Sincronizado FROM "
+                                                  "Tbl_App_Existencias ORDER BY Id"));
+    };
+    std::vector<double> totales;
+    QList<QVariantList> unoPorUno;
+    {
+        Transaction documento(ctx->cnn);
+        for (const auto& l : lineas)
+            totales.push_back(mover(l.producto, l.almacen, l.cantidad));
+        unoPorUno = estado();
+    }
+    Transaction documento(ctx->cnn);
+    std::vector<std::unique_ptr<TProducto>> productos;
+    TLoteExistencias lote(*ctx);
+    for (const auto& l : lineas) {
+        productos.push_back(std::make_unique<TProducto>(*ctx));
+        ASSERT_TRUE(productos.back()->SelProductoParaGuardarVenta(QString::number(l.producto)));
+        lote.Agregar(*productos.back(), QVVenta, l.almacen, l.cantidad, 1);
+    }
+    lote.Aplicar();
+    for (size_t i = 0; i < totales.size(); ++i)
+        EXPECT_DOUBLE_EQ(lote.Total(i), totales[i]) << "line " << i;
+    EXPECT_EQ(estado(), unoPorUno);
+}
+
+// A component gone from the catalogue fails the lines moved together as it fails one by one.
+TEST_P(Existencias, LinesMovedTogetherFailOnAProductThatIsGone) {
+    alta(1, {{QStringLiteral("TipoProducto"), 3}});
+    alta(2, {{QStringLiteral("Existencia"), 10}});
+    componente(1, 2, 1);
+    componente(1, 99, 1);
+    Transaction documento(ctx->cnn);
+    TProducto p(*ctx);
+    ASSERT_TRUE(p.SelProductoParaGuardarVenta(QStringLiteral("1")));
+    TLoteExistencias lote(*ctx);
+    lote.Agregar(p, QVVenta, 0, -1, 1);
+    try {
+        lote.Aplicar();
+        ADD_FAILURE() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("Posible error con la base de datos en el post de existencias, por "
+                                 "favor reporta este error a soporte QUVO Vozeda, Gracias!"));
+    }
 }
 
 TEST_P(Existencias, ServicesAndEmptyCompositesMoveNothing) {

@@ -331,6 +331,36 @@ TEST_P(GuardaCompra, StockRisesInTheChosenDestination) {
               12);
 }
 
+// A product on two lines of one purchase takes them in turn: the second line's stock figure and
+// cost history start from what the first gave it, and the product ends with the last line's cost.
+TEST_P(GuardaCompra, AProductOnTwoLinesTakesThemInTurn) {
+    const double inicial = numero(QStringLiteral("SELECT Existencia FROM Tbl_App_Productos WHERE Id = 1"));
+    TCompra c = compra({{1, {4, 10}}, {2, {1, 10}}});
+    TLineaCompra otra = c.Lineas[0];
+    otra.Cantidad = 2;
+    otra.CostoReal = 13.92;
+    c.Lineas.push_back(otra);
+    const auto g = guardar(c);
+    ASSERT_TRUE(g);
+    EXPECT_DOUBLE_EQ(numero(QStringLiteral("SELECT Existencia FROM Tbl_App_Productos WHERE Id = 1")),
+                     inicial + 6);
+    EXPECT_DOUBLE_EQ(numero(QStringLiteral("SELECT Costo FROM Tbl_App_Productos WHERE Id = 1")), 13.92);
+    EXPECT_FALSE(first(ctx->cnn, QStringLiteral("SELECT ExSincronizado FROM Tbl_App_Productos WHERE Id = 1"))
+                     ->value(0)
+                     .toBool());
+    QList<double> exAct, costos;
+    for (const QVariantList& r :
+         rowValues(ctx->cnn,
+                   QStringLiteral("SELECT ExAct FROM Tbl_App_KardexCompras WHERE Codigo = 1 ORDER BY Id")))
+        exAct << r.value(0).toDouble();
+    for (const QVariantList& r : rowValues(
+             ctx->cnn,
+             QStringLiteral("SELECT Costo FROM Tbl_App_HistorialCostos WHERE Producto = 1 ORDER BY Id")))
+        costos << r.value(0).toDouble();
+    EXPECT_EQ(exAct, (QList<double>{inicial + 4, inicial + 6}));
+    EXPECT_EQ(costos, (QList<double>{11.6, 13.92}));
+}
+
 TEST_P(GuardaCompra, PricesUnderTheSuggestionAskExceptForSupplies) {
     producto(4, {{QStringLiteral("TipoProducto"), 4}, {QStringLiteral("PorcentajeGananciaP1"), 900}});
     producto(5, {{QStringLiteral("PorcentajeGananciaP1"), 900}});
