@@ -234,8 +234,9 @@ TEST_P(Db, ManyRowsGoInFewStatementsWithEveryValueBound) {
     for (int i = 1; i <= 1300; ++i) {
         EXPECT_EQ(leidas[i - 1].value(0).toInt(), i);
         EXPECT_EQ(isNull(leidas[i - 1].value(1)), i % 3 == 0);
-        if (i % 3 != 0)
+        if (i % 3 != 0) {
             EXPECT_EQ(leidas[i - 1].value(1).toString(), QStringLiteral("O'Brien :x %1").arg(i));
+        }
     }
 
     // Three rows padded to four with a copy of the last: each row changes once.
