@@ -1,5 +1,6 @@
-// The products import of a 50,000-row workbook (read and written in one run) on SQLite: adding
-// them all, then updating them all by barcode. The goal is under 10 s; not part of the tests.
+// The products import of a 50,000-row workbook (read and written in one run) on SQLite and
+// PostgreSQL: adding them all, then updating them all by barcode. The goal is under 10 s; not part
+// of the tests.
 #include "TiendaBench.h"
 #include "admin/ImportaProductos.h"
 #include "platform/db/Sql.h"
@@ -40,8 +41,10 @@ QString libroBench(const QString& carpeta) {
 }
 
 void BM_ImportarProductos(benchmark::State& state) {
-    const TModoImportacion modo = static_cast<TModoImportacion>(state.range(0));
-    TiendaBench tienda(false, QStringLiteral("benchimportacion"));
+    const bool postgres = state.range(0) != 0;
+    const TModoImportacion modo = static_cast<TModoImportacion>(state.range(1));
+    state.SetLabel(postgres ? "PostgreSQL" : "SQLite");
+    TiendaBench tienda(postgres, QStringLiteral("benchimportacion"));
     const QString libro = libroBench(tienda.dir.path());
     const TMapeoImportacion mapeo{{QStringLiteral("TxtProducto"), 0},  {QStringLiteral("txtcodigobarras"), 1},
                                   {QStringLiteral("txtprecio"), 2},    {QStringLiteral("TxtCosto"), 3},
@@ -58,8 +61,9 @@ void BM_ImportarProductos(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ImportarProductos)
-    ->Arg(static_cast<int>(TModoImportacion::BorrarTodo))
-    ->Arg(static_cast<int>(TModoImportacion::Actualizar))
+    ->ArgsProduct({{0, 1},
+                   {static_cast<int>(TModoImportacion::BorrarTodo),
+                    static_cast<int>(TModoImportacion::Actualizar)}})
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 
