@@ -76,35 +76,40 @@ QString TImportaProductos::Rechazo(const TMapeoImportacion& mapeo, TModoImportac
 namespace {
 
 // A new product before the sheet's values: what the editor gives a product nobody filled in.
-TFilaProducto importaProductosNuevo() {
-    static const QSet<QString> textos{
-        QStringLiteral("Nombre"),          QStringLiteral("Descripcion"), QStringLiteral("CodigoDeBarras"),
-        QStringLiteral("CodigoProveedor"), QStringLiteral("Marca"),       QStringLiteral("UnidadSAT"),
-        QStringLiteral("ClaveSAT"),        QStringLiteral("CodigoParte"), QStringLiteral("Equivalencia"),
-        QStringLiteral("Bodega"),          QStringLiteral("Pasillo"),     QStringLiteral("Nivel"),
-        QStringLiteral("CodigoOriginal")};
-    static const QSet<QString> sinoes{QStringLiteral("Fraccional"),     QStringLiteral("Grabable"),
-                                      QStringLiteral("Sellado"),        QStringLiteral("Pesado"),
-                                      QStringLiteral("Caducidad"),      QStringLiteral("DatosExtras"),
-                                      QStringLiteral("PrecioManual"),   QStringLiteral("Inactivo"),
-                                      QStringLiteral("MayoreoP2"),      QStringLiteral("MayoreoP3"),
-                                      QStringLiteral("MayoreoP4"),      QStringLiteral("MayoreoP5"),
-                                      QStringLiteral("BasculaCompras"), QStringLiteral("Dolares"),
-                                      QStringLiteral("TasaCero"),       QStringLiteral("BloquearDescuentos")};
-    TFilaProducto f;
-    for (const QString& c : TCatalogoProductos::Columnas()) {
-        if (textos.contains(c))
-            f.insert(c, QString());
-        else if (sinoes.contains(c))
-            f.insert(c, false);
-        else
-            f.insert(c, 0);
-    }
-    f.insert(QStringLiteral("TipoProducto"), 1);
-    f.insert(QStringLiteral("Minimo"), 5);
-    f.insert(QStringLiteral("Maximo"), 10);
-    f.insert(QStringLiteral("UnidadSAT"), QStringLiteral("H87"));
-    return f;
+// Built once; each row takes a copy.
+const TFilaProducto& importaProductosNuevo() {
+    static const TFilaProducto nuevo = [] {
+        const QSet<QString> textos{QStringLiteral("Nombre"),         QStringLiteral("Descripcion"),
+                                   QStringLiteral("CodigoDeBarras"), QStringLiteral("CodigoProveedor"),
+                                   QStringLiteral("Marca"),          QStringLiteral("UnidadSAT"),
+                                   QStringLiteral("ClaveSAT"),       QStringLiteral("CodigoParte"),
+                                   QStringLiteral("Equivalencia"),   QStringLiteral("Bodega"),
+                                   QStringLiteral("Pasillo"),        QStringLiteral("Nivel"),
+                                   QStringLiteral("CodigoOriginal")};
+        const QSet<QString> sinoes{QStringLiteral("Fraccional"),     QStringLiteral("Grabable"),
+                                   QStringLiteral("Sellado"),        QStringLiteral("Pesado"),
+                                   QStringLiteral("Caducidad"),      QStringLiteral("DatosExtras"),
+                                   QStringLiteral("PrecioManual"),   QStringLiteral("Inactivo"),
+                                   QStringLiteral("MayoreoP2"),      QStringLiteral("MayoreoP3"),
+                                   QStringLiteral("MayoreoP4"),      QStringLiteral("MayoreoP5"),
+                                   QStringLiteral("BasculaCompras"), QStringLiteral("Dolares"),
+                                   QStringLiteral("TasaCero"),       QStringLiteral("BloquearDescuentos")};
+        TFilaProducto f;
+        for (const QString& c : TCatalogoProductos::Columnas()) {
+            if (textos.contains(c))
+                f.insert(c, QString());
+            else if (sinoes.contains(c))
+                f.insert(c, false);
+            else
+                f.insert(c, 0);
+        }
+        f.insert(QStringLiteral("TipoProducto"), 1);
+        f.insert(QStringLiteral("Minimo"), 5);
+        f.insert(QStringLiteral("Maximo"), 10);
+        f.insert(QStringLiteral("UnidadSAT"), QStringLiteral("H87"));
+        return f;
+    }();
+    return nuevo;
 }
 
 int importaProductosTipo(const QString& celda) {
@@ -120,14 +125,17 @@ int importaProductosTipo(const QString& celda) {
 // What one run keeps from row to row.
 struct TImportaProductos::Corrida {
     explicit Corrida(TContexto& ctx)
-        : catalogo(ctx),
+        : catalogo(ctx, TTransaccionGuardado::DelLlamador),
           familias(ctx.cnn, {QStringLiteral("Tbl_App_Familias"), 1, 50, QStringLiteral("Porcentaje"), 50}),
           proveedores(ctx.cnn, {QStringLiteral("Tbl_App_Proveedores"), 2, 250, {}, {}}) {}
+    // Joins the run's transaction, which any failure rolls back whole: no savepoint per product.
     TCatalogoProductos catalogo;
     TCatalogoPorNombre familias, proveedores;
     qint64 siguiente = 1; // the next automatic Id
     qint64 familiaFija = 0, proveedorFijo = 0;
     QHash<QString, bool> unidades; // SAT unit keys looked up so far
+    // Where Columnas() are in a stored product's record: every record of the lookup has the same.
+    QList<int> posiciones;
 };
 
 TImportaProductos::TImportaProductos(TContexto& ctx)
@@ -197,9 +205,13 @@ bool TImportaProductos::importarFila(const TFilaImportacion& c, TModoImportacion
     }
     TFilaProducto f;
     if (guardado) {
+        const QStringList& columnas = TCatalogoProductos::Columnas();
+        if (e.posiciones.isEmpty())
+            for (const QString& col : columnas)
+                e.posiciones << guardado->indexOf(col);
         f.insert(QStringLiteral("Id"), guardado->value(QStringLiteral("Id")));
-        for (const QString& col : TCatalogoProductos::Columnas())
-            f.insert(col, guardado->value(col));
+        for (int i = 0; i < columnas.size(); ++i)
+            f.insert(columnas.at(i), guardado->value(e.posiciones.at(i)));
     } else {
         f = importaProductosNuevo();
         f.insert(QStringLiteral("Nombre"), nombre.left(250));
