@@ -76,40 +76,41 @@ QString TImportaProductos::Rechazo(const TMapeoImportacion& mapeo, TModoImportac
 namespace {
 
 // A new product before the sheet's values: what the editor gives a product nobody filled in.
-// Built once; each row takes a copy.
-const TFilaProducto& importaProductosNuevo() {
-    static const TFilaProducto nuevo = [] {
-        const QSet<QString> textos{QStringLiteral("Nombre"),         QStringLiteral("Descripcion"),
-                                   QStringLiteral("CodigoDeBarras"), QStringLiteral("CodigoProveedor"),
-                                   QStringLiteral("Marca"),          QStringLiteral("UnidadSAT"),
-                                   QStringLiteral("ClaveSAT"),       QStringLiteral("CodigoParte"),
-                                   QStringLiteral("Equivalencia"),   QStringLiteral("Bodega"),
-                                   QStringLiteral("Pasillo"),        QStringLiteral("Nivel"),
-                                   QStringLiteral("CodigoOriginal")};
-        const QSet<QString> sinoes{QStringLiteral("Fraccional"),     QStringLiteral("Grabable"),
-                                   QStringLiteral("Sellado"),        QStringLiteral("Pesado"),
-                                   QStringLiteral("Caducidad"),      QStringLiteral("DatosExtras"),
-                                   QStringLiteral("PrecioManual"),   QStringLiteral("Inactivo"),
-                                   QStringLiteral("MayoreoP2"),      QStringLiteral("MayoreoP3"),
-                                   QStringLiteral("MayoreoP4"),      QStringLiteral("MayoreoP5"),
-                                   QStringLiteral("BasculaCompras"), QStringLiteral("Dolares"),
-                                   QStringLiteral("TasaCero"),       QStringLiteral("BloquearDescuentos")};
-        TFilaProducto f;
-        for (const QString& c : TCatalogoProductos::Columnas()) {
-            if (textos.contains(c))
-                f.insert(c, QString());
-            else if (sinoes.contains(c))
-                f.insert(c, false);
-            else
-                f.insert(c, 0);
-        }
-        f.insert(QStringLiteral("TipoProducto"), 1);
-        f.insert(QStringLiteral("Minimo"), 5);
-        f.insert(QStringLiteral("Maximo"), 10);
-        f.insert(QStringLiteral("UnidadSAT"), QStringLiteral("H87"));
-        return f;
-    }();
-    return nuevo;
+TFilaProducto importaProductosNuevo() {
+    static const QSet<QString> textos{
+        QStringLiteral("Nombre"),          QStringLiteral("Descripcion"), QStringLiteral("CodigoDeBarras"),
+        QStringLiteral("CodigoProveedor"), QStringLiteral("Marca"),       QStringLiteral("UnidadSAT"),
+        QStringLiteral("ClaveSAT"),        QStringLiteral("CodigoParte"), QStringLiteral("Equivalencia"),
+        QStringLiteral("Bodega"),          QStringLiteral("Pasillo"),     QStringLiteral("Nivel"),
+        QStringLiteral("CodigoOriginal")};
+    static const QSet<QString> sinoes{QStringLiteral("Fraccional"),     QStringLiteral("Grabable"),
+                                      QStringLiteral("Sellado"),        QStringLiteral("Pesado"),
+                                      QStringLiteral("Caducidad"),      QStringLiteral("DatosExtras"),
+                                      QStringLiteral("PrecioManual"),   QStringLiteral("Inactivo"),
+                                      QStringLiteral("MayoreoP2"),      QStringLiteral("MayoreoP3"),
+                                      QStringLiteral("MayoreoP4"),      QStringLiteral("MayoreoP5"),
+                                      QStringLiteral("BasculaCompras"), QStringLiteral("Dolares"),
+                                      QStringLiteral("TasaCero"),       QStringLiteral("BloquearDescuentos")};
+    TFilaProducto f;
+    for (const QString& c : TCatalogoProductos::Columnas()) {
+        if (textos.contains(c))
+            f.insert(c, QString());
+        else if (sinoes.contains(c))
+            f.insert(c, false);
+        else
+            f.insert(c, 0);
+    }
+    f.insert(QStringLiteral("TipoProducto"), 1);
+    f.insert(QStringLiteral("Minimo"), 5);
+    f.insert(QStringLiteral("Maximo"), 10);
+    f.insert(QStringLiteral("UnidadSAT"), QStringLiteral("H87"));
+    return f;
+}
+
+// The same, built once: each row takes a copy.
+const TFilaProducto& importaProductosPlantilla() {
+    static const TFilaProducto f = importaProductosNuevo();
+    return f;
 }
 
 int importaProductosTipo(const QString& celda) {
@@ -213,7 +214,7 @@ bool TImportaProductos::importarFila(const TFilaImportacion& c, TModoImportacion
         for (int i = 0; i < columnas.size(); ++i)
             f.insert(columnas.at(i), guardado->value(e.posiciones.at(i)));
     } else {
-        f = importaProductosNuevo();
+        f = importaProductosPlantilla();
         f.insert(QStringLiteral("Nombre"), nombre.left(250));
         f.insert(QStringLiteral("Grabable"), !actualizar);
         f.insert(QStringLiteral("TipoProducto"), importaProductosTipo(c.Texto(QStringLiteral("TxtTipo"))));

@@ -1,5 +1,6 @@
 #include "ProductosPrueba.h"
 
+#include "platform/db/Transaction.h"
 #include "products/Almacenes.h"
 #include "products/CatalogoProductos.h"
 #include "products/Familias.h"
@@ -107,6 +108,29 @@ TEST_P(CatalogoProductos, AnEditStartsFromTheStoredStockPricesAndCost) {
     EXPECT_DOUBLE_EQ(a.Precio[2], 9.5);
     EXPECT_DOUBLE_EQ(a.Precio[4], 7.25);
     EXPECT_TRUE(catalogo.Ficha(41).isEmpty());
+}
+
+// A save that joins its caller's transaction is refused outside of one, and inside one it goes
+// (price history and all) with the caller's rollback.
+TEST_P(CatalogoProductos, ASaveInTheCallersTransactionGoesWithIt) {
+    alta(40, {{QStringLiteral("Precio1"), 10}});
+    TCatalogoProductos catalogo(*ctx, TTransaccionGuardado::DelLlamador);
+    const QSqlRecord ficha = catalogo.Ficha(40);
+    TFilaProducto fila{{QStringLiteral("Id"), 40}};
+    for (const QString& c : TCatalogoProductos::Columnas())
+        fila.insert(c, ficha.value(c));
+    fila.insert(QStringLiteral("Precio1"), 12);
+    EXPECT_THROW(catalogo.Guardar(fila, ValoresAnteriores(ficha), false), DbError);
+    {
+        Transaction t(ctx->cnn);
+        catalogo.Guardar(fila, ValoresAnteriores(ficha), false);
+        EXPECT_EQ(ctx->cnn.transactionDepth(), 1);
+        EXPECT_DOUBLE_EQ(
+            valor(QStringLiteral("SELECT Precio1 FROM Tbl_App_Productos WHERE Id = 40")).toDouble(), 12);
+    }
+    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT Precio1 FROM Tbl_App_Productos WHERE Id = 40")).toDouble(),
+                     10);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_Hist_PreciosyCostos")).toInt(), 0);
 }
 
 QUVO_MOTORES(CatalogoProductos);
