@@ -423,18 +423,38 @@ qint64 TCatalogoProductos::Guardar(TFilaProducto fila, const std::optional<TValo
     if (cambiaExistencia)
         ajuste(id, fila, existencia - (nuevo ? 0 : anterior->Existencia));
     if (!nuevo) {
+        // Each changed level or cost gets a row per module, all in one statement: an import that
+        // changes every price writes a dozen rows per product.
+        QStringList filas;
+        Params h;
+        const auto anotar = [&](const QString& tipo, double valor) {
+            for (const QString& modulo :
+                 {QStringLiteral("Ajustes"), QStringLiteral("Catálogo de Productos")}) {
+                const QString n = QString::number(filas.size());
+                filas << "(:producto" + n + ", :fecha" + n + ", :tipo" + n + ", :valor" + n + ", :usuario" +
+                             n + ", :modulo" + n + ')';
+                h.insert("producto" + n, id);
+                h.insert("fecha" + n, platform::Clock::now());
+                h.insert("tipo" + n, tipo);
+                h.insert("valor" + n, valor);
+                h.insert("usuario" + n, ctx_.ConfUsuario);
+                h.insert("modulo" + n, modulo);
+            }
+        };
         for (int n = 0; n < 5; ++n) {
             const double v = fila.value(QStringLiteral("Precio%1").arg(n + 1)).toDouble();
-            if (distinto(v, anterior->Precio[n])) {
-                historial(id, kTipoPrecio[n], v, QStringLiteral("Ajustes"));
-                historial(id, kTipoPrecio[n], v, QStringLiteral("Catálogo de Productos"));
-            }
+            if (distinto(v, anterior->Precio[n]))
+                anotar(kTipoPrecio[n], v);
         }
         const double costo = fila.value(QStringLiteral("Costo")).toDouble();
-        if (distinto(costo, anterior->Costo)) {
-            historial(id, QStringLiteral("Costo"), costo, QStringLiteral("Ajustes"));
-            historial(id, QStringLiteral("Costo"), costo, QStringLiteral("Catálogo de Productos"));
-        }
+        if (distinto(costo, anterior->Costo))
+            anotar(QStringLiteral("Costo"), costo);
+        if (!filas.isEmpty())
+            execCount(ctx_.cnn,
+                      "INSERT INTO Tbl_Hist_PreciosyCostos (Producto, Fecha, Tipo, Valor, Usuario, Modulo) "
+                      "VALUES " +
+                          filas.join(QStringLiteral(", ")),
+                      h);
     }
     if (t)
         t->commit();
