@@ -1,5 +1,7 @@
-// The products import of a 50,000-row workbook (read and written in one run) on SQLite: adding
-// them all, then updating them all by barcode. The goal is under 10 s; not part of the tests.
+// The products import of a 50,000-row workbook (read and written in one run) on SQLite and
+// PostgreSQL: adding them all, then updating them all by barcode, with the same prices and with
+// every price and cost changed (two history rows each). The goal is under 10 s; not part of the
+// tests.
 #include "TiendaBench.h"
 #include "admin/ImportaProductos.h"
 #include "platform/db/Sql.h"
@@ -15,9 +17,10 @@ const int kProductos = qEnvironmentVariableIntValue("BENCH_FILAS") > 0
                            ? qEnvironmentVariableIntValue("BENCH_FILAS")
                            : 50000;
 
-// Writes the workbook with python3-xlwt: name, barcode, price, cost, family, supplier, stock.
-QString libroBench(const QString& carpeta) {
-    const QString ruta = carpeta + QStringLiteral("/catalogo.xls");
+// Writes the workbook with python3-xlwt: name, barcode, price, cost, family, supplier, stock;
+// `aumento` is added to every price and cost.
+QString libroBench(const QString& carpeta, int aumento = 0) {
+    const QString ruta = carpeta + QStringLiteral("/catalogo%1.xls").arg(aumento);
     const QString script =
         QStringLiteral(
             "import xlwt\n"
@@ -27,12 +30,13 @@ QString libroBench(const QString& carpeta) {
             "'Existencia']):\n"
             "    h.write(0, c, t)\n"
             "for i in range(1, %1 + 1):\n"
-            "    for c, v in enumerate(['Producto %d' % i, '75%08d' % i, 10 + i % 90, 5 + i % 40,\n"
+            "    for c, v in enumerate(['Producto %d' % i, '75%08d' % i, 10 + i % 90 + %3, 5 + i % 40 + %3,\n"
             "                           'Familia %d' % (i % 50), 'Proveedor %d' % (i % 20), i % 7]):\n"
             "        h.write(i, c, v)\n"
             "l.save('%2')\n")
             .arg(kProductos)
-            .arg(ruta);
+            .arg(ruta)
+            .arg(aumento);
     QProcess p;
     p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script});
     p.waitForFinished(-1);
@@ -40,16 +44,19 @@ QString libroBench(const QString& carpeta) {
 }
 
 void BM_ImportarProductos(benchmark::State& state) {
-    const TModoImportacion modo = static_cast<TModoImportacion>(state.range(0));
-    TiendaBench tienda(false, QStringLiteral("benchimportacion"));
-    const QString libro = libroBench(tienda.dir.path());
+    const bool postgres = state.range(0) != 0;
+    const TModoImportacion modo = static_cast<TModoImportacion>(state.range(1));
+    state.SetLabel(postgres ? "PostgreSQL" : "SQLite");
+    TiendaBench tienda(postgres, QStringLiteral("benchimportacion"));
+    const QString libro = libroBench(tienda.dir.path(), int(state.range(2)));
     const TMapeoImportacion mapeo{{QStringLiteral("TxtProducto"), 0},  {QStringLiteral("txtcodigobarras"), 1},
                                   {QStringLiteral("txtprecio"), 2},    {QStringLiteral("TxtCosto"), 3},
                                   {QStringLiteral("txtfamilia"), 4},   {QStringLiteral("txtproveedor"), 5},
                                   {QStringLiteral("txtexistencia"), 6}};
     if (modo == TModoImportacion::Actualizar)
         TImportaProductos(*tienda.ctx)
-            .Importar(TLectorXls(libro).Hoja(0), mapeo, TModoImportacion::AgregarTodo);
+            .Importar(TLectorXls(libroBench(tienda.dir.path())).Hoja(0), mapeo,
+                      TModoImportacion::AgregarTodo);
     for (auto _ : state) {
         const THojaXls hoja = TLectorXls(libro).Hoja(0);
         const TResultadoImportaExcel r = TImportaProductos(*tienda.ctx).Importar(hoja, mapeo, modo);
@@ -58,8 +65,13 @@ void BM_ImportarProductos(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ImportarProductos)
-    ->Arg(static_cast<int>(TModoImportacion::BorrarTodo))
-    ->Arg(static_cast<int>(TModoImportacion::Actualizar))
+    ->ArgNames({"postgres", "modo", "aumento"})
+    ->Args({0, static_cast<int>(TModoImportacion::BorrarTodo), 0})
+    ->Args({1, static_cast<int>(TModoImportacion::BorrarTodo), 0})
+    ->Args({0, static_cast<int>(TModoImportacion::Actualizar), 0})
+    ->Args({1, static_cast<int>(TModoImportacion::Actualizar), 0})
+    ->Args({0, static_cast<int>(TModoImportacion::Actualizar), 1})
+    ->Args({1, static_cast<int>(TModoImportacion::Actualizar), 1})
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 

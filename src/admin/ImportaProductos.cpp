@@ -107,6 +107,12 @@ TFilaProducto importaProductosNuevo() {
     return f;
 }
 
+// The same, built once: each row takes a copy.
+const TFilaProducto& importaProductosPlantilla() {
+    static const TFilaProducto f = importaProductosNuevo();
+    return f;
+}
+
 int importaProductosTipo(const QString& celda) {
     static const QHash<QString, int> tipos{{QStringLiteral("U"), 1},
                                            {QStringLiteral("F"), 2},
@@ -120,14 +126,17 @@ int importaProductosTipo(const QString& celda) {
 // What one run keeps from row to row.
 struct TImportaProductos::Corrida {
     explicit Corrida(TContexto& ctx)
-        : catalogo(ctx),
+        : catalogo(ctx, TTransaccionGuardado::DelLlamador),
           familias(ctx.cnn, {QStringLiteral("Tbl_App_Familias"), 1, 50, QStringLiteral("Porcentaje"), 50}),
           proveedores(ctx.cnn, {QStringLiteral("Tbl_App_Proveedores"), 2, 250, {}, {}}) {}
+    // Joins the run's transaction, which any failure rolls back whole: no savepoint per product.
     TCatalogoProductos catalogo;
     TCatalogoPorNombre familias, proveedores;
     qint64 siguiente = 1; // the next automatic Id
     qint64 familiaFija = 0, proveedorFijo = 0;
     QHash<QString, bool> unidades; // SAT unit keys looked up so far
+    // Where Columnas() are in a stored product's record: every record of the lookup has the same.
+    QList<int> posiciones;
 };
 
 TImportaProductos::TImportaProductos(TContexto& ctx)
@@ -197,11 +206,15 @@ bool TImportaProductos::importarFila(const TFilaImportacion& c, TModoImportacion
     }
     TFilaProducto f;
     if (guardado) {
+        const QStringList& columnas = TCatalogoProductos::Columnas();
+        if (e.posiciones.isEmpty())
+            for (const QString& col : columnas)
+                e.posiciones << guardado->indexOf(col);
         f.insert(QStringLiteral("Id"), guardado->value(QStringLiteral("Id")));
-        for (const QString& col : TCatalogoProductos::Columnas())
-            f.insert(col, guardado->value(col));
+        for (int i = 0; i < columnas.size(); ++i)
+            f.insert(columnas.at(i), guardado->value(e.posiciones.at(i)));
     } else {
-        f = importaProductosNuevo();
+        f = importaProductosPlantilla();
         f.insert(QStringLiteral("Nombre"), nombre.left(250));
         f.insert(QStringLiteral("Grabable"), !actualizar);
         f.insert(QStringLiteral("TipoProducto"), importaProductosTipo(c.Texto(QStringLiteral("TxtTipo"))));

@@ -29,7 +29,8 @@ const QString kTipoPrecio[] = {QStringLiteral("Precio 1"), QStringLiteral("Preci
 
 } // namespace
 
-TCatalogoProductos::TCatalogoProductos(TContexto& ctx) : ctx_(ctx) {}
+TCatalogoProductos::TCatalogoProductos(TContexto& ctx, TTransaccionGuardado guardado)
+    : ctx_(ctx), guardado_(guardado) {}
 
 const QStringList& TCatalogoProductos::Columnas() {
     static const QStringList c = [] {
@@ -326,71 +327,137 @@ QString TCatalogoProductos::ErrorIEPS(double ieps, bool cuota) {
         "los siguientes: 26.5% 30% 53% 50% 160% 30.4% 25% 9% 8% 7% 6% 3% 0%");
 }
 
+namespace {
+
+// The save's statements and parameter names, built once: a bulk import saves thousands of rows.
+// Column names come from Columnas(), never from the user.
+struct TSentenciasGuardadoProducto {
+    QStringList parametros; // Columnas() in lower case
+    int existencia = 0;     // the stock's place in Columnas()
+    QString insertar, actualizar, actualizarSinExistencia;
+};
+
+const TSentenciasGuardadoProducto& sentenciasGuardadoProducto() {
+    static const TSentenciasGuardadoProducto s = [] {
+        TSentenciasGuardadoProducto r;
+        const QStringList& columnas = TCatalogoProductos::Columnas();
+        r.existencia = int(columnas.indexOf(QStringLiteral("Existencia")));
+        QStringList marcas, asignaciones, asignacionesSinExistencia;
+        for (const QString& c : columnas) {
+            const QString parametro = c.toLower();
+            r.parametros << parametro;
+            marcas << u':' + parametro;
+            asignaciones << c + " = :" + parametro;
+            if (c != QLatin1String("Existencia"))
+                asignacionesSinExistencia << asignaciones.last();
+        }
+        const QString coma = QStringLiteral(", ");
+        r.insertar = "INSERT INTO Tbl_App_Productos (Id, " + columnas.join(coma) +
+                     ", Sincronizado, ExSincronizado) VALUES (:id, " + marcas.join(coma) + ", FALSE, FALSE)";
+        const auto actualizar = [&coma](const QStringList& a) -> QString {
+            return "UPDATE Tbl_App_Productos SET " + a.join(coma) +
+                   ", Sincronizado = FALSE, ExSincronizado = FALSE WHERE Id = :id";
+        };
+        r.actualizar = actualizar(asignaciones);
+        r.actualizarSinExistencia = actualizar(asignacionesSinExistencia);
+        return r;
+    }();
+    return s;
+}
+
+// Null or blank text: a number is never blank, so it is not written out to be looked at.
+bool guardadoProductoEnBlanco(const QVariant& v) {
+    if (isNull(v))
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return false;
+    default:
+        return v.toString().trimmed().isEmpty();
+    }
+}
+
+} // namespace
+
 qint64 TCatalogoProductos::Guardar(TFilaProducto fila, const std::optional<TValoresAnteriores>& anterior,
                                    bool idAutomatico) {
     for (const char* c : {"Existencia", "Precio1", "Precio2", "Precio3", "Precio4", "Precio5", "Costo"}) {
         const QString col = QString::fromLatin1(c);
-        if (isNull(fila.value(col)) || fila.value(col).toString().trimmed().isEmpty())
+        if (guardadoProductoEnBlanco(fila.value(col)))
             fila.insert(col, 0.0);
     }
     fila.insert(QStringLiteral("Sellado"), false);
     fila.insert(QStringLiteral("Fraccional"), false);
 
-    Transaction t(ctx_.cnn);
+    // Joining the caller's transaction outside of one would write each statement on its own.
+    if (guardado_ == TTransaccionGuardado::DelLlamador && ctx_.cnn.transactionDepth() == 0)
+        throw DbError(QStringLiteral("El guardado del producto espera una transacción abierta"));
+    std::optional<Transaction> t;
+    if (guardado_ == TTransaccionGuardado::Propia)
+        t.emplace(ctx_.cnn);
     qint64 id = fila.value(QStringLiteral("Id")).toLongLong();
     const bool nuevo = !anterior.has_value();
     if (nuevo && idAutomatico)
         id = nextCounter(ctx_.cnn, QStringLiteral("Tbl_App_Consecutivos"), QStringLiteral("Productos"));
 
-    // Column names come from Columnas(), never from the user.
-    QStringList columnas;
+    const TSentenciasGuardadoProducto& s = sentenciasGuardadoProducto();
+    const QStringList& columnas = Columnas();
     Params p{{QStringLiteral("id"), id}};
     const double existencia = fila.value(QStringLiteral("Existencia")).toDouble();
     const bool cambiaExistencia = nuevo ? existencia != 0 : distinto(existencia, anterior->Existencia);
-    for (const QString& c : Columnas()) {
-        // An unchanged stock is not written back: sales may have moved it since the edit began.
-        if (c == QLatin1String("Existencia") && !nuevo && !cambiaExistencia)
-            continue;
-        columnas << c;
-        p.insert(c.toLower(), fila.value(c));
-    }
+    // An unchanged stock is not written back: sales may have moved it since the edit began.
+    const bool sinExistencia = !nuevo && !cambiaExistencia;
+    for (int i = 0; i < columnas.size(); ++i)
+        if (!(sinExistencia && i == s.existencia))
+            p.insert(s.parametros.at(i), fila.value(columnas.at(i)));
     if (nuevo) {
-        QStringList marcas;
-        for (const QString& c : columnas)
-            marcas << u':' + c.toLower();
-        execCount(ctx_.cnn,
-                  "INSERT INTO Tbl_App_Productos (Id, " + columnas.join(QStringLiteral(", ")) +
-                      ", Sincronizado, ExSincronizado) VALUES (:id, " + marcas.join(QStringLiteral(", ")) +
-                      ", FALSE, FALSE)",
-                  p);
-    } else {
-        QStringList asignaciones;
-        for (const QString& c : columnas)
-            asignaciones << c + " = :" + c.toLower();
-        if (execCount(ctx_.cnn,
-                      "UPDATE Tbl_App_Productos SET " + asignaciones.join(QStringLiteral(", ")) +
-                          ", Sincronizado = FALSE, ExSincronizado = FALSE WHERE Id = :id",
-                      p) != 1)
-            throw DbError(QStringLiteral("El producto %1 ya no existe").arg(id));
+        execCount(ctx_.cnn, s.insertar, p);
+    } else if (execCount(ctx_.cnn, sinExistencia ? s.actualizarSinExistencia : s.actualizar, p) != 1) {
+        throw DbError(QStringLiteral("El producto %1 ya no existe").arg(id));
     }
 
     if (cambiaExistencia)
         ajuste(id, fila, existencia - (nuevo ? 0 : anterior->Existencia));
     if (!nuevo) {
+        // Each changed level or cost gets a row per module, all in one statement: an import that
+        // changes every price writes a dozen rows per product.
+        QStringList filas;
+        Params h;
+        const auto anotar = [&](const QString& tipo, double valor) {
+            for (const QString& modulo :
+                 {QStringLiteral("Ajustes"), QStringLiteral("Catálogo de Productos")}) {
+                const QString n = QString::number(filas.size());
+                filas << "(:producto" + n + ", :fecha" + n + ", :tipo" + n + ", :valor" + n + ", :usuario" +
+                             n + ", :modulo" + n + ')';
+                h.insert("producto" + n, id);
+                h.insert("fecha" + n, platform::Clock::now());
+                h.insert("tipo" + n, tipo);
+                h.insert("valor" + n, valor);
+                h.insert("usuario" + n, ctx_.ConfUsuario);
+                h.insert("modulo" + n, modulo);
+            }
+        };
         for (int n = 0; n < 5; ++n) {
             const double v = fila.value(QStringLiteral("Precio%1").arg(n + 1)).toDouble();
-            if (distinto(v, anterior->Precio[n])) {
-                historial(id, kTipoPrecio[n], v, QStringLiteral("Ajustes"));
-                historial(id, kTipoPrecio[n], v, QStringLiteral("Catálogo de Productos"));
-            }
+            if (distinto(v, anterior->Precio[n]))
+                anotar(kTipoPrecio[n], v);
         }
         const double costo = fila.value(QStringLiteral("Costo")).toDouble();
-        if (distinto(costo, anterior->Costo)) {
-            historial(id, QStringLiteral("Costo"), costo, QStringLiteral("Ajustes"));
-            historial(id, QStringLiteral("Costo"), costo, QStringLiteral("Catálogo de Productos"));
-        }
+        if (distinto(costo, anterior->Costo))
+            anotar(QStringLiteral("Costo"), costo);
+        if (!filas.isEmpty())
+            execCount(ctx_.cnn,
+                      "INSERT INTO Tbl_Hist_PreciosyCostos (Producto, Fecha, Tipo, Valor, Usuario, Modulo) "
+                      "VALUES " +
+                          filas.join(QStringLiteral(", ")),
+                      h);
     }
-    t.commit();
+    if (t)
+        t->commit();
     return id;
 }
 

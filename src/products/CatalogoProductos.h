@@ -66,11 +66,18 @@ enum ColumnaListado {
 // The Ids of a typed set ("3, 7,12"); nothing when it is not whole numbers separated by commas.
 std::optional<QList<qint64>> IdsDeConjunto(const QString& texto);
 
-// Writes and deletes the rows of the product catalogue. Every write is one transaction on cnn;
-// failures raise platform::db::DbError with nothing of the call kept.
+// Where a product save puts its writes. Propia: a transaction of its own (a savepoint inside a
+// caller's), so a failure keeps nothing of the call. DelLlamador: straight into the caller's open
+// transaction, for a caller that rolls all of it back on any failure (a bulk import), which spares
+// a savepoint per product; a failure then leaves the caller's transaction to be rolled back.
+enum class TTransaccionGuardado { Propia, DelLlamador };
+
+// Writes and deletes the rows of the product catalogue. Every write is one transaction on cnn
+// (the save, when built with DelLlamador, the caller's); failures raise platform::db::DbError
+// with nothing of the call kept.
 class TCatalogoProductos {
 public:
-    explicit TCatalogoProductos(TContexto& ctx);
+    explicit TCatalogoProductos(TContexto& ctx, TTransaccionGuardado guardado = TTransaccionGuardado::Propia);
 
     // The columns the editor writes, in table order.
     static const QStringList& Columnas();
@@ -98,6 +105,7 @@ public:
     // product counter when `idAutomatico`; a stock given at creation is recorded as an adjustment.
     // With `anterior` the row is updated (its stock only when it changed), and every changed price
     // level or cost gets its history rows and a changed stock its adjustment row. Returns the Id.
+    // With DelLlamador it throws DbError when the connection holds no transaction.
     qint64 Guardar(TFilaProducto fila, const std::optional<TValoresAnteriores>& anterior, bool idAutomatico);
     // Writes a cost the editor did not type (a composite's, from its components) as any write of
     // the row does: a changed cost gets its "Ajustes" history row and the row is marked for the
@@ -134,4 +142,5 @@ private:
     void ajuste(qint64 id, const TFilaProducto& fila, double cantidad);
 
     TContexto& ctx_;
+    TTransaccionGuardado guardado_;
 };

@@ -177,6 +177,29 @@ TEST_P(ImportaProductos, UnaCeldaMalaDetieneTodoYNoDejaNada) {
     }
 }
 
+// A row the database refuses (an Id the run already gave) stops the run at its line, and the rows
+// saved before it go with the rest of the run: the saves are part of the run's one transaction.
+TEST_P(ImportaProductos, UnGuardadoRechazadoDetieneTodoYNoDejaNada) {
+    const THojaXls h = hoja({
+        {QStringLiteral("Queso"), QStringLiteral("Q1"), 50, QStringLiteral("Quesos"), QVariant(), QVariant(),
+         QVariant(), 500},
+        {QStringLiteral("Yogur"), QStringLiteral("Y1"), 15, QVariant(), QVariant(), QVariant(), QVariant(),
+         500},
+    });
+    const TResultadoImportaExcel r =
+        TImportaProductos(*ctx).Importar(h, mapeo(true), TModoImportacion::BorrarTodo);
+    EXPECT_FALSE(r.Completo);
+    EXPECT_EQ(r.Agregados, 0);
+    EXPECT_TRUE(
+        r.Mensaje.startsWith(QStringLiteral("Proceso interrumpido por error provocado en linea: 3\n")))
+        << r.Mensaje.toStdString();
+    EXPECT_EQ(producto(40), "Leche entera|ABC-1|20|12.5|8|Lácteos|7|2|30|1|XBX|1");
+    EXPECT_EQ(producto(500), "-");
+    EXPECT_EQ(nombres("Tbl_App_Familias"),
+              (QStringList{QStringLiteral("Lácteos"), QStringLiteral("50 y más")}));
+    EXPECT_EQ(contador(), 41);
+}
+
 TEST(ImportaProductosReglas, ColumnasObligatoriasPorModo) {
     const TMapeoImportacion completo{{QStringLiteral("TxtProducto"), 0},
                                      {QStringLiteral("txtcodigobarras"), 1},

@@ -1,5 +1,6 @@
 #include "ProductosPrueba.h"
 
+#include "platform/db/Transaction.h"
 #include "products/Almacenes.h"
 #include "products/CatalogoProductos.h"
 #include "products/Familias.h"
@@ -107,6 +108,59 @@ TEST_P(CatalogoProductos, AnEditStartsFromTheStoredStockPricesAndCost) {
     EXPECT_DOUBLE_EQ(a.Precio[2], 9.5);
     EXPECT_DOUBLE_EQ(a.Precio[4], 7.25);
     EXPECT_TRUE(catalogo.Ficha(41).isEmpty());
+}
+
+// A save that joins its caller's transaction is refused outside of one, and inside one it goes
+// (price history and all) with the caller's rollback.
+TEST_P(CatalogoProductos, ASaveInTheCallersTransactionGoesWithIt) {
+    alta(40, {{QStringLiteral("Precio1"), 10}});
+    TCatalogoProductos catalogo(*ctx, TTransaccionGuardado::DelLlamador);
+    const QSqlRecord ficha = catalogo.Ficha(40);
+    TFilaProducto fila{{QStringLiteral("Id"), 40}};
+    for (const QString& c : TCatalogoProductos::Columnas())
+        fila.insert(c, ficha.value(c));
+    fila.insert(QStringLiteral("Precio1"), 12);
+    EXPECT_THROW(catalogo.Guardar(fila, ValoresAnteriores(ficha), false), DbError);
+    {
+        Transaction t(ctx->cnn);
+        catalogo.Guardar(fila, ValoresAnteriores(ficha), false);
+        EXPECT_EQ(ctx->cnn.transactionDepth(), 1);
+        EXPECT_DOUBLE_EQ(
+            valor(QStringLiteral("SELECT Precio1 FROM Tbl_App_Productos WHERE Id = 40")).toDouble(), 12);
+    }
+    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT Precio1 FROM Tbl_App_Productos WHERE Id = 40")).toDouble(),
+                     10);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_Hist_PreciosyCostos")).toInt(), 0);
+}
+
+// Every changed price level and the cost get their two history rows, in level order, with what
+// was saved; unchanged levels get none.
+TEST_P(CatalogoProductos, ASaveWritesTheHistoryOfEachChangedPriceAndTheCost) {
+    alta(41,
+         {{QStringLiteral("Precio1"), 10}, {QStringLiteral("Precio3"), 9.5}, {QStringLiteral("Costo"), 4}});
+    TCatalogoProductos catalogo(*ctx);
+    const QSqlRecord ficha = catalogo.Ficha(41);
+    TFilaProducto fila{{QStringLiteral("Id"), 41}};
+    for (const QString& c : TCatalogoProductos::Columnas())
+        fila.insert(c, ficha.value(c));
+    fila.insert(QStringLiteral("Precio1"), 11);
+    fila.insert(QStringLiteral("Precio3"), 9.5);
+    fila.insert(QStringLiteral("Precio4"), 3.25);
+    fila.insert(QStringLiteral("Costo"), 4.5);
+    catalogo.Guardar(fila, ValoresAnteriores(ficha), false);
+    QStringList filas;
+    for (const QVariantList& f : rowValues(
+             ctx->cnn, QStringLiteral("SELECT Tipo, Valor, Modulo, Producto FROM Tbl_Hist_PreciosyCostos "
+                                      "ORDER BY Id")))
+        filas << QStringLiteral("%1 %2 %3 %4")
+                     .arg(f.at(0).toString(), QString::number(f.at(1).toDouble()), f.at(2).toString(),
+                          f.at(3).toString());
+    EXPECT_EQ(filas, (QStringList{QStringLiteral("Precio 1 11 Ajustes 41"),
+                                  QStringLiteral("Precio 1 11 Catálogo de Productos 41"),
+                                  QStringLiteral("Precio 4 3.25 Ajustes 41"),
+                                  QStringLiteral("Precio 4 3.25 Catálogo de Productos 41"),
+                                  QStringLiteral("Costo 4.5 Ajustes 41"),
+                                  QStringLiteral("Costo 4.5 Catálogo de Productos 41")}));
 }
 
 QUVO_MOTORES(CatalogoProductos);
