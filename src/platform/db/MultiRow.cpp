@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <bit>
 
 namespace platform::db {
 
@@ -32,10 +33,7 @@ MultiRowTemplate multiRowParse(const QString& row) {
 }
 
 qsizetype multiRowLargestPowerOfTwo(qsizetype n) {
-    qsizetype p = 1;
-    while (p * 2 <= n)
-        p *= 2;
-    return p;
+    return static_cast<qsizetype>(std::bit_floor(static_cast<size_t>(n)));
 }
 
 } // namespace
@@ -95,9 +93,7 @@ int updateRows(Connection& cnn, const QString& head, const QString& row, const Q
 
 QString inList(const QVariantList& values, Params& params, const QString& prefix) {
     const qsizetype n = values.size();
-    qsizetype holes = 1;
-    while (holes < n)
-        holes *= 2;
+    const auto holes = static_cast<qsizetype>(std::bit_ceil(static_cast<size_t>(n)));
     QString list = QStringLiteral("(");
     for (qsizetype k = 0; k < holes; ++k) {
         const QString name = prefix + QString::number(k);
