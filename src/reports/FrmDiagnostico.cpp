@@ -13,6 +13,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -35,7 +36,8 @@ QChartView* diagnosticoVista(QWidget* padre) {
 // Draws the chart from the database; an error is shown and logged, and the chart stays as it was.
 void diagnosticoDibujar(TContexto& ctx, QChartView* vista) {
     try {
-        DibujarDiagnostico(vista->chart(), CifrasDeLosMeses(ctx.cnn, platform::Clock::now().date()));
+        const QDate hoy = platform::Clock::now().date();
+        DibujarDiagnostico(vista->chart(), MesesDiagnostico(hoy), CifrasDeLosMeses(ctx.cnn, hoy));
     } catch (const platform::db::DbError& e) {
         platform::logWarning(kDiagTitulo, e.message());
         platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
@@ -44,7 +46,7 @@ void diagnosticoDibujar(TContexto& ctx, QChartView* vista) {
 
 } // namespace
 
-void DibujarDiagnostico(QChart* c, const QList<TCifrasMes>& meses) {
+void DibujarDiagnostico(QChart* c, const QList<QDate>& meses, const QList<TCifrasMes>& cifras) {
     c->removeAllSeries();
     for (QAbstractAxis* eje : c->axes())
         c->removeAxis(eje);
@@ -53,11 +55,13 @@ void DibujarDiagnostico(QChart* c, const QList<TCifrasMes>& meses) {
     auto* utilidad = new QBarSet(QStringLiteral("Utilidad"));
     QStringList categorias;
     double minimo = 0, maximo = 0;
-    for (const TCifrasMes& m : meses) {
+    for (qsizetype i = 0; i < cifras.size(); ++i) {
+        const TCifrasMes& m = cifras[i];
         *ventas << m.VentasTotales;
         *costo << m.TotalCosto;
         *utilidad << m.Utilidad;
-        categorias << m.Mes;
+        // The short month name keeps six months readable side by side.
+        categorias << (i < meses.size() ? QLocale().toString(meses[i], QStringLiteral("MMM yyyy")) : m.Mes);
         minimo = std::min({minimo, m.Utilidad, m.VentasTotales, m.TotalCosto});
         maximo = std::max({maximo, m.Utilidad, m.VentasTotales, m.TotalCosto});
     }
@@ -71,8 +75,9 @@ void DibujarDiagnostico(QChart* c, const QList<TCifrasMes>& meses) {
     c->addAxis(x, Qt::AlignBottom);
     serie->attachAxis(x);
     auto* y = new QValueAxis;
-    // A month at a loss shows its profit below the line.
-    y->setRange(minimo, maximo > minimo ? maximo * 1.1 : minimo + 1);
+    // A month at a loss shows its profit below the line; six empty months still get a scale.
+    y->setRange(minimo, maximo > minimo ? maximo * 1.1 : minimo + 100);
+    y->applyNiceNumbers();
     y->setLabelFormat(QStringLiteral("$%.0f"));
     c->addAxis(y, Qt::AlignLeft);
     serie->attachAxis(y);
@@ -108,7 +113,7 @@ TFrmGraficaDiagnostico::TFrmGraficaDiagnostico(TContexto& ctx, QWidget* parent)
     Chart1 = diagnosticoVista(this);
     l->addWidget(Chart1, 1);
     BtnCerrar = AgregarBotonCerrar(this);
-    resize(800, 500);
+    resize(1000, 560);
 }
 
 int TFrmGraficaDiagnostico::Mostrar() {

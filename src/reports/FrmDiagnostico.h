@@ -2,6 +2,7 @@
 
 #include "shell/FrmModulo.h"
 
+#include <QDate>
 #include <QDialog>
 #include <QPointer>
 
@@ -12,7 +13,8 @@ struct TCifrasMes;
 
 // "Gráfica de Diagnóstico": the sales, cost and profit of each of the six months before the
 // current one, side by side, so a shop sees at a glance whether its margin holds.
-void DibujarDiagnostico(QChart* grafica, const QList<TCifrasMes>& meses);
+// `meses` are the first days of the months whose figures `cifras` holds, in the same order.
+void DibujarDiagnostico(QChart* grafica, const QList<QDate>& meses, const QList<TCifrasMes>& cifras);
 
 // The chart as a module window.
 class TFrmDiagnostico : public TFrmModulo {

@@ -22,6 +22,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QValueAxis>
 
 using platform::report::PageItem;
 
@@ -193,7 +194,7 @@ TEST_P(FrmReportesTest, LaGraficaDeDiagnosticoMuestraLosSeisMesesAnteriores) {
                                    false});
     QStringList meses;
     for (int m = 5; m <= 10; ++m)
-        meses << QLocale().toString(QDate(2026, m, 1), QStringLiteral("MMMM yyyy"));
+        meses << QLocale().toString(QDate(2026, m, 1), QStringLiteral("MMM yyyy"));
     const auto revisar = [&](QChartView* vista) {
         ASSERT_EQ(vista->chart()->series().size(), 1);
         auto* serie = qobject_cast<QBarSeries*>(vista->chart()->series().first());
@@ -214,6 +215,22 @@ TEST_P(FrmReportesTest, LaGraficaDeDiagnosticoMuestraLosSeisMesesAnteriores) {
         ASSERT_EQ(ejes.size(), 1);
         EXPECT_EQ(qobject_cast<QBarCategoryAxis*>(ejes.first())->categories(), meses);
     };
+
+    // Six months without sales still get a scale whose every label reads apart.
+    {
+        QChart vacia;
+        DibujarDiagnostico(&vacia, MesesDiagnostico(QDate(2026, 11, 30)), QList<TCifrasMes>(6));
+        const auto ejes = vacia.axes(Qt::Vertical);
+        ASSERT_EQ(ejes.size(), 1);
+        auto* y = qobject_cast<QValueAxis*>(ejes.first());
+        ASSERT_TRUE(y);
+        QStringList marcas;
+        for (int i = 0; i < y->tickCount(); ++i)
+            marcas << QString::asprintf(y->labelFormat().toLatin1().constData(),
+                                        y->min() + i * (y->max() - y->min()) / (y->tickCount() - 1));
+        EXPECT_EQ(QSet<QString>(marcas.begin(), marcas.end()).size(), marcas.size())
+            << marcas.join(u' ').toStdString();
+    }
 
     // The module window.
     ejecutar("AcDiagnostico");
