@@ -3,6 +3,7 @@
 #include "admin/FrmConfiguracion.h"
 #include "admin/FrmExportaVentas.h"
 #include "admin/FrmImportar.h"
+#include "admin/FrmWeb.h"
 #include "shell/FrmPrincipal.h"
 
 void RegistrarConfPequenas(TFrmPrincipal& p); // RegistrarConfPequenas.cpp
@@ -17,4 +18,6 @@ void RegistrarAdmin(TFrmPrincipal& p) {
                        [&p]() -> TFrmModulo* { return new TFrmImportar(p); });
     p.RegistrarVentana(QStringLiteral("AcExportarVentas"),
                        [&p]() -> TFrmModulo* { return new TFrmExportaVentas(p); });
+    for (const char* portal : {"AcSoporteEnLinea", "AcQUVOWeb"})
+        p.RegistrarVentana(QString::fromLatin1(portal), [&p]() -> TFrmModulo* { return new TFrmWeb(p); });
 }

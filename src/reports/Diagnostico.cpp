@@ -139,6 +139,13 @@ TCifrasMes CifrasDelMes(Connection& cnn, const QDate& primerDia,
     return c;
 }
 
+QList<TCifrasMes> CifrasDeLosMeses(Connection& cnn, const QDate& hoy) {
+    QList<TCifrasMes> r;
+    for (const QDate& mes : MesesDiagnostico(hoy))
+        r << CifrasDelMes(cnn, mes);
+    return r;
+}
+
 QByteArray ObtenerJsonFamilias(Connection& cnn, const QDate& inicio, const QDate& fin) {
     const Params p = diagPeriodo(inicio, fin);
     // A family's sales and the whole are both sums of the lines' amounts.

@@ -29,6 +29,8 @@ QList<QDate> MesesDiagnostico(const QDate& hoy);
 // The figures of the month starting on `primerDia`; `estado` hears each group before it runs.
 TCifrasMes CifrasDelMes(platform::db::Connection& cnn, const QDate& primerDia,
                         const std::function<void(const QString&)>& estado = {});
+// The figures of each of the six months before `hoy`'s, the oldest first (the diagnosis chart).
+QList<TCifrasMes> CifrasDeLosMeses(platform::db::Connection& cnn, const QDate& hoy);
 // The families array of a period: sales as the sum of the lines' amounts, share of all lines,
 // and the stock value of the period's last snapshot; highest sales first.
 QByteArray ObtenerJsonFamilias(platform::db::Connection& cnn, const QDate& inicio, const QDate& fin);

@@ -207,6 +207,16 @@ void GenerarEtiquetaRapida(Connection& cnn, const QString& corrida, qint64 produ
     });
 }
 
+void GenerarEtiquetasProducto(Connection& cnn, const QString& corrida, qint64 producto, int cantidad,
+                              const TOpcionesEtiquetas& o) {
+    enDocumento(cnn, [&] {
+        BorrarCorrida(cnn, corrida);
+        const TEtiqueta e = EtiquetaDe(producto, etiquetasFicha(cnn, producto), o);
+        for (int i = 0; i < cantidad; ++i)
+            etiquetasInsertar(cnn, corrida, e);
+    });
+}
+
 void BorrarCorrida(Connection& cnn, const QString& corrida) {
     exec(cnn, QStringLiteral("DELETE FROM Tbl_App_Etiquetas WHERE Corrida = :corrida"),
          {{QStringLiteral("corrida"), corrida}});

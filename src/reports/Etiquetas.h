@@ -69,6 +69,10 @@ void GenerarEtiquetas(platform::db::Connection& cnn, const QString& corrida, con
 // Replaces the labels of run `corrida` with one label of product `producto`.
 void GenerarEtiquetaRapida(platform::db::Connection& cnn, const QString& corrida, qint64 producto,
                            const TOpcionesEtiquetas& o);
+// Replaces the labels of run `corrida` with `cantidad` labels of product `producto` (none when it
+// is 0 or less).
+void GenerarEtiquetasProducto(platform::db::Connection& cnn, const QString& corrida, qint64 producto,
+                              int cantidad, const TOpcionesEtiquetas& o);
 void BorrarCorrida(platform::db::Connection& cnn, const QString& corrida);
 // FDEtiquetas: the labels of the run in the order written, with FamiliaNom.
 platform::report::Dataset EtiquetasDeCorrida(platform::db::Connection& cnn, const QString& corrida);

@@ -40,7 +40,9 @@
 #include "products/FrmProductos.h"
 #include "reports/EtiquetasRapidas.h"
 #include "reports/FrmDiagIA.h"
+#include "reports/FrmDiagnostico.h"
 #include "reports/FrmRepEtiquetasCB.h"
+#include "reports/FrmReportes.h"
 
 void RegistrarReportes(TFrmPrincipal& p) {
     p.RegistrarVentana(QStringLiteral("AcVentasDia"), [&p]() -> TFrmModulo* { return new TFrmRepVentas(p); });
@@ -112,6 +114,22 @@ void RegistrarReportes(TFrmPrincipal& p) {
                        [&p]() -> TFrmModulo* { return new TFrmRepEtiquetasCB(p); });
     p.RegistrarVentana(QStringLiteral("AcDiagnosticoIA"),
                        [&p]() -> TFrmModulo* { return new TFrmDiagIA(p); });
+    p.RegistrarVentana(QStringLiteral("AcDiagnostico"),
+                       [&p]() -> TFrmModulo* { return new TFrmDiagnostico(p); });
+    // The label and chart actions share the one older report screen, each showing its group there.
+    const std::pair<const char*, int> grupos[] = {
+        {"AcEtiquetasCabezeras", TFrmReportes::kEtiquetasCabeceras},
+        {"AcEtPrecioycodigo", TFrmReportes::kEtiquetasPreciosCodigos},
+        {"AcGraficaDiagnostico", TFrmReportes::kGraficaDiagnostico}};
+    for (const auto& [accion, reporte] : grupos)
+        p.Conectar(QString::fromLatin1(accion), [&p, reporte] {
+            if (p.ReportesOpen && FrmReportes)
+                FrmReportes->AlFrente();
+            else if (!p.AperturaMdi([&p]() -> TFrmModulo* { return new TFrmReportes(p); }, false))
+                return;
+            FrmReportes->Reporte(reporte);
+        });
+    FrmGraficaDiagnostico = new TFrmGraficaDiagnostico(p, &p);
     FrmEtiquetasRapidas = new TFrmEtiquetasRapidas(p, &p);
     TFrmProductos::ImprimirCodigosRapidos = [](qint64 producto, int cantidad) {
         if (!FrmEtiquetasRapidas)

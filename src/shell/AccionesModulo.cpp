@@ -244,6 +244,10 @@ const QList<TDefAccion>& TAccionesModulo::Todas() {
          true},
         {QStringLiteral("AcMSClientes"), QStringLiteral("Micrositio Clientes QUVO Vozeda"),
          QStringLiteral("Remoto"), 123, true},
+        // The maker's portal, in the help and support group of the menu.
+        {QStringLiteral("AcSoporteEnLinea"), QStringLiteral("Soporte en Línea"), QStringLiteral("Remoto"),
+         130, true},
+        {QStringLiteral("AcQUVOWeb"), QStringLiteral("QUVO Web"), QStringLiteral("Remoto"), 131, true},
         {QStringLiteral("AcCambiarUsuario"), QStringLiteral("Cambiar Usuario"), QStringLiteral("General"),
          124, true},
         {QStringLiteral("AcBuscar"), QStringLiteral("Buscar"), QStringLiteral("General"), 125, true},

@@ -89,7 +89,7 @@ const QList<Categoria>& categorias() {
           "AcConfDatosExtras", "AcAlmacenes", "AcConfAvisos", "AcConfPagosTarjetas", "AcApariencia"}},
         {"CPAyuda",
          "Ayuda y Soporte Técnico",
-         {"AcAyudaysoporte", "AcMSClientes", "AcSoporteRemoto", "AcAcerca"}},
+         {"AcAyudaysoporte", "AcMSClientes", "AcSoporteEnLinea", "AcQUVOWeb", "AcSoporteRemoto", "AcAcerca"}},
     };
     return lista;
 }

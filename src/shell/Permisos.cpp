@@ -58,6 +58,10 @@ const QList<TReglaPermiso>& TPermisos::Reglas() {
         {QStringLiteral("AcConfigGeneral"), {ModConfiguracionGeneral}},
         {QStringLiteral("AcHerramientas"), {ModHerramientas}},
         {QStringLiteral("AcEtCodigosBarras"), {ModEtiquetasDeCodigoDeBarras}},
+        // The older report screen's label and chart actions follow the rights of their modules.
+        {QStringLiteral("AcEtiquetasCabezeras"), {ModEtiquetasDeCodigoDeBarras}},
+        {QStringLiteral("AcEtPrecioycodigo"), {ModEtiquetasDeCodigoDeBarras}},
+        {QStringLiteral("AcGraficaDiagnostico"), {ModGraficaDeDiagnostico}},
         {QStringLiteral("AcSucursales"), {ModConfiguracionSucursales}},
         {QStringLiteral("ImpDB"), {ModRestaurarBaseDeDatosQUVO}},
         {QStringLiteral("AcImportarDatosExcel"), {ModImportarDatosDesdeExcel}},

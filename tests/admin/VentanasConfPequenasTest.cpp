@@ -12,6 +12,7 @@
 #include "admin/ReinicioDatos.h"
 #include "platform/core/Clock.h"
 #include "shell/FrmLogin.h"
+#include "shell/FrmMenu.h"
 #include "shell/FrmPrincipal.h"
 #include "shell/Login.h"
 #include "shell/RejillaCatalogo.h"
@@ -24,6 +25,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -272,6 +275,45 @@ TEST_P(VentanasConfPequenas, ThePortalOpensInTheBrowser) {
     ASSERT_TRUE(fin.wait());
     ASSERT_EQ(escritorio.abiertas.size(), 1);
     EXPECT_EQ(escritorio.abiertas.at(0).path(), QStringLiteral("/principalMS.php"));
+}
+
+TEST_P(VentanasConfPequenas, BothPortalEntriesOfTheHelpMenuOpenThePortalWindowAtItsAddress) {
+    if (GetParam() == Engine::PostgreSQL)
+        GTEST_SKIP() << "no database involved";
+    prueba::Escritorio escritorio;
+    mostrarSinMenu();
+    TFrmMenu* m = p->FrmMenu();
+    for (const char* accion : {"AcSoporteEnLinea", "AcQUVOWeb"}) {
+        SCOPED_TRACE(accion);
+        m->AbrirMenu();
+        m->TerminarFundido();
+        auto* ayuda = m->findChild<TPanelCategoria*>(QStringLiteral("CPAyuda"));
+        ASSERT_TRUE(ayuda);
+        if (ayuda->Collapsed())
+            QTest::mouseClick(ayuda->Encabezado, Qt::LeftButton);
+        auto* boton = m->findChild<TBotonMenu*>(QStringLiteral("Btn") + QLatin1String(accion));
+        ASSERT_TRUE(boton);
+        EXPECT_TRUE(boton->isVisible());
+        ASSERT_TRUE(boton->isEnabled());
+        const qsizetype antes = escritorio.abiertas.size();
+        QTest::mouseClick(boton, Qt::LeftButton);
+        EXPECT_FALSE(m->Abierto);
+        QMdiSubWindow* sub = p->mdiArea()->activeSubWindow();
+        ASSERT_TRUE(sub);
+        auto* web = qobject_cast<TFrmWeb*>(sub->widget());
+        ASSERT_TRUE(web);
+        EXPECT_EQ(web->windowTitle(), QStringLiteral("Navegador QUVO"));
+        EXPECT_TRUE(web->WebBrowser1->text().contains(QStringLiteral("/principalMS.php")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return escritorio.abiertas.size() == antes + 1; }));
+        const QUrl abierta = escritorio.abiertas.last();
+        EXPECT_EQ(abierta, TFrmWeb::Portal());
+        EXPECT_EQ(abierta.scheme(), QStringLiteral("http"));
+        EXPECT_EQ(abierta.path(), QStringLiteral("/principalMS.php"));
+    }
+    // One window per run of either action.
+    EXPECT_EQ(p->mdiArea()->subWindowList().size(), 2);
+    p->mdiArea()->closeAllSubWindows();
+    liberarCerradas();
 }
 
 QUVO_MOTORES(VentanasConfPequenas);

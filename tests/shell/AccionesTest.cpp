@@ -24,7 +24,8 @@ namespace {
 
 TEST(AccionesModulo, EveryActionExistsWithItsCaptionCategoryAndPicture) {
     TFrmPrincipal p;
-    EXPECT_EQ(TAccionesModulo::Todas().size(), 130);
+    // The program's 129, the customise action and the two portal actions.
+    EXPECT_EQ(TAccionesModulo::Todas().size(), 132);
     QSet<int> imagenes;
     for (const TDefAccion& d : TAccionesModulo::Todas()) {
         SCOPED_TRACE(d.nombre.toStdString());
@@ -38,14 +39,18 @@ TEST(AccionesModulo, EveryActionExistsWithItsCaptionCategoryAndPicture) {
         EXPECT_FALSE(a->icon().isNull());
         imagenes.insert(d.imagen);
     }
-    EXPECT_EQ(imagenes.size(), 130);
+    EXPECT_EQ(imagenes.size(), 132);
     // Every rule of the rights names one of them.
     for (const TReglaPermiso& r : TPermisos::Reglas())
         EXPECT_NE(TAccionesModulo::Buscar(r.accion), nullptr) << r.accion.toStdString();
     const std::pair<const char*, const char*> captions[] = {
-        {"AcVentas", "Pantalla de Ventas"},         {"AcMSClientes", "Micrositio Clientes QUVO Vozeda"},
-        {"ImpDB", "Restaurar Base de Datos QUVO"},  {"AcDiagnosticoIA", "Diagnóstico Empresarial"},
+        {"AcVentas", "Pantalla de Ventas"},
+        {"AcMSClientes", "Micrositio Clientes QUVO Vozeda"},
+        {"ImpDB", "Restaurar Base de Datos QUVO"},
+        {"AcDiagnosticoIA", "Diagnóstico Empresarial"},
         {"AcMenuAplicacion", "Menú de Aplicación"},
+        {"AcSoporteEnLinea", "Soporte en Línea"},
+        {"AcQUVOWeb", "QUVO Web"},
     };
     for (const auto& [accion, caption] : captions)
         EXPECT_EQ(p.Accion(QString::fromLatin1(accion))->text(), QString::fromUtf8(caption));

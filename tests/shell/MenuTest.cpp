@@ -146,7 +146,7 @@ TEST_P(Menu, ItsButtonsRunTheActionsAndTheModuleClosesTheMenu) {
         EXPECT_EQ(m->Paneles[i]->Encabezado->text(), captions[i]);
         botones += static_cast<int>(m->Paneles[i]->Botones.size());
     }
-    EXPECT_EQ(botones, 92);
+    EXPECT_EQ(botones, 94);
     auto* ventas = m->findChild<TBotonMenu*>(QStringLiteral("BtnAcVentas"));
     ASSERT_NE(ventas, nullptr);
     EXPECT_EQ(ventas->text(), QStringLiteral("Pantalla de Ventas"));

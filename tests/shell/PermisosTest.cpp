@@ -79,7 +79,8 @@ TEST(ReglasDePermisos, EveryRuleHasItsActionOnTheMainWindowDisabledAtFirst) {
         EXPECT_EQ(a->isEnabled(), alPrincipio.contains(r.accion)) << r.accion.toStdString();
     }
     EXPECT_EQ(nombres.size(), TPermisos::Reglas().size()); // one rule per action
-    EXPECT_EQ(nombres.size(), 110);
+    // The table's 110 and the older report screen's three.
+    EXPECT_EQ(nombres.size(), 113);
 }
 
 class Permisos : public prueba::PruebaBase {
