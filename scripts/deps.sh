@@ -46,6 +46,13 @@ quvo_install_deps() {
 # the programs, and scripts/test afterwards builds the tests on top of them.
 QUVO_BUILD_DIR=${QUVO_BUILD_DIR:-$QUVO_ROOT/build}
 
+# Whether the build folder is configured for these sources with QUVO_WERROR set to $1.
+quvo_configured() {
+    local cache="$QUVO_BUILD_DIR/CMakeCache.txt"
+    [ -f "$QUVO_BUILD_DIR/build.ninja" ] && [ -f "$cache" ] || return 1
+    grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$QUVO_ROOT" "$cache" && grep -qx "QUVO_WERROR:BOOL=$1" "$cache"
+}
+
 # Builds the named targets (everything when none) in the shared build folder.
 quvo_build() {
     export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
@@ -59,8 +66,12 @@ quvo_build() {
     export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-10G}
     local werror=OFF
     [ "${CI:-}" = "true" ] && werror=ON
-    cmake -S "$QUVO_ROOT" -B "$QUVO_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUVO_TESTS=ON -DQUVO_UNITY=ON \
-        -DQUVO_WERROR=$werror >/dev/null
+    # Configured only when the folder is not yet, or with another warning setting: the build itself
+    # runs CMake again whenever a list file changed, and a needless run costs up to two minutes.
+    if ! quvo_configured "$werror"; then
+        cmake -S "$QUVO_ROOT" -B "$QUVO_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUVO_TESTS=ON \
+            -DQUVO_UNITY=ON -DQUVO_WERROR=$werror >/dev/null
+    fi
     local targets=()
     [ $# -gt 0 ] && targets=(--target "$@")
     cmake --build "$QUVO_BUILD_DIR" --parallel "${QUVO_JOBS:-$(nproc)}" "${targets[@]}"

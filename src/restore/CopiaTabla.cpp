@@ -208,8 +208,20 @@ QString TextoAvance(int fila, int filas) {
     return QString::number(fila) + QStringLiteral(" de ") + QString::number(filas);
 }
 
-QString TextoTerminado(int errores) {
-    return QStringLiteral("Terminado con ") + QString::number(errores) + QStringLiteral(" errores.");
+QString TextoTerminado(int errores, int ilegibles) {
+    QString texto = QStringLiteral("Terminado con ") + QString::number(errores) + QStringLiteral(" errores.");
+    if (ilegibles > 0)
+        texto += QStringLiteral(" %1 valores ilegibles copiados vacíos.").arg(ilegibles);
+    return texto;
+}
+
+QString TextoValoresIlegibles(int ilegibles) {
+    if (ilegibles <= 0)
+        return {};
+    return QStringLiteral("%1 valores de la base de datos de origen no se pudieron leer (por ejemplo fechas "
+                          "fuera de rango o dañadas) y se copiaron vacíos. El registro de la restauración "
+                          "dice la tabla, el registro y la columna de cada uno.")
+        .arg(ilegibles);
 }
 
 void TCorridaRestauracion::AvanzarMedidor() {
@@ -236,6 +248,15 @@ void TCorridaRestauracion::CambiarActividad(int indice, const QString& status, c
     if (!comentarios.isEmpty())
         a.comentarios = comentarios;
     avance.ActividadCambiada(indice, a);
+}
+
+void TCorridaRestauracion::Registrar(const QString& linea) {
+    if (!Registrada()) {
+        platform::logWarning(QStringLiteral("Restauración"), linea);
+        return;
+    }
+    bitacora.Agregar(linea);
+    bitacora.Guardar();
 }
 
 void TCorridaRestauracion::RegistrarError(const QString& clase, const QString& mensaje) {
@@ -281,6 +302,7 @@ bool CopiarTabla(TCorridaRestauracion& corrida, const TTablaCopia& t) {
 
     const int actividad = corrida.AgregarActividad(t.proceso, n);
     int errores = 0;
+    int ilegibles = 0;
     // No previous Id yet: a first row with Id 0 is copied too.
     bool hayAnterior = false;
     qint64 anterior = 0;
@@ -308,6 +330,22 @@ bool CopiarTabla(TCorridaRestauracion& corrida, const TTablaCopia& t) {
         }
         if (!saltar) {
             corrida.CambiarActividad(actividad, TextoAvance(r + 1, n));
+            // The row goes in with a null there: the rest of it is sound and other tables point at
+            // it, so dropping it would lose more than the one value; the log says where to mend it.
+            for (int c : origen.Ilegibles(r)) {
+                ++ilegibles;
+                ++corrida.ValoresIlegibles;
+                const int id = origen.Columna(QStringLiteral("Id"));
+                corrida.Registrar(
+                    QStringLiteral("Valor ilegible en la tabla %1, registro %2%3, columna %4: se "
+                                   "copia vacío")
+                        .arg(origen.nombre)
+                        .arg(r + 1)
+                        .arg(id >= 0 && id != c
+                                 ? QStringLiteral(" (Id %1)").arg(fila.Texto(QStringLiteral("Id")))
+                                 : QString())
+                        .arg(origen.columnas.value(c)));
+            }
             try {
                 Transaction guarda(corrida.cnn); // a savepoint: a failed row is undone alone
                 if (t.escribirFila) {
@@ -365,7 +403,7 @@ bool CopiarTabla(TCorridaRestauracion& corrida, const TTablaCopia& t) {
     if (t.contador.Hay() && n > 0)
         copiaFijarContador(corrida, t.contador, origen);
     tx.commit();
-    corrida.CambiarActividad(actividad, {}, TextoTerminado(errores));
+    corrida.CambiarActividad(actividad, {}, TextoTerminado(errores, ilegibles));
     corrida.AvanzarMedidor();
     if (corrida.Registrada())
         corrida.bitacora.Guardar();

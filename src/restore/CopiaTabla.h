@@ -14,6 +14,8 @@
 //   - after each row the window gets to process its events; when the user has cancelled, the rows
 //     copied so far are committed and the group returns at once (CopiarTabla gives false);
 //   - a row whose Id is NULL, not whole or beyond what the column holds fails like any other;
+//   - a value the source holds but could not read (TTablaFuente::ilegibles) is counted and logged
+//     with its table, row and column, and the row is copied with a null there;
 //   - at the end the counter is set (only when the source had rows, from the last row whose Id
 //     the target can hold), the table committed, the
 //     activity row closed and the gauge advanced one step.
@@ -140,6 +142,8 @@ public:
 
     // Set by "Cancelar"; tested after every row.
     bool CancelarProceso = false;
+    // Values of the source that could not be read, over every table copied so far.
+    int ValoresIlegibles = 0;
     QList<TActividad> actividades;
     int posicion = 0;
     int maximo = 0;
@@ -153,6 +157,8 @@ public:
     void CambiarActividad(int indice, const QString& status, const QString& comentarios = {});
     // A failed row: counted by the caller; logged (and the log saved) in the logged variant.
     void RegistrarError(const QString& clase, const QString& mensaje);
+    // A line for the log in the logged variant (saved at once), for the program's log otherwise.
+    void Registrar(const QString& linea);
 };
 
 // The Ids and pointers of the target are 32-bit whole numbers.
@@ -167,5 +173,7 @@ bool CopiarTabla(TCorridaRestauracion& corrida, const TTablaCopia& tabla);
 
 // The status texts of an activity row.
 QString TextoAvance(int fila, int filas);
-QString TextoTerminado(int errores);
+QString TextoTerminado(int errores, int ilegibles = 0);
+// What the user is told at the end of a run that met `ilegibles` unreadable values (0: nothing).
+QString TextoValoresIlegibles(int ilegibles);
 extern const char* const kTextoCancelado;

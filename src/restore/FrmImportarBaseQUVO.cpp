@@ -321,6 +321,9 @@ void TFrmImportarBaseQUVO::Correr(TTipoFuente tipo, const TFuenteRestauracion& f
         dialogs().message(importarTexto(kImportarTerminada));
     else
         dialogs().message(error, Icon::Error);
+    if (const QString ilegibles = TextoValoresIlegibles(corrida.Corrida().ValoresIlegibles);
+        !ilegibles.isEmpty())
+        dialogs().message(ilegibles, Icon::Warning);
     dialogs().message(importarTexto(kImportarReiniciar), Icon::Warning);
     Panel1->setEnabled(true);
     if (cerrarAlTerminar_) {

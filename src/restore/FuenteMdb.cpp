@@ -42,9 +42,20 @@ public:
         t.nombre = nombre;
         datos >> t.columnas;
         quint8 otra = 0;
-        for (datos >> otra; otra == 1 && datos.status() == QDataStream::Ok; datos >> otra) {
+        for (datos >> otra; (otra == 1 || otra == 2) && datos.status() == QDataStream::Ok; datos >> otra) {
             QVariantList fila;
             datos >> fila;
+            QList<qint32> ilegibles;
+            if (otra == 2)
+                datos >> ilegibles;
+            // Positions outside the row would point the log at another column: the stream is damaged.
+            for (qint32 c : ilegibles)
+                if (c < 0 || c >= fila.size())
+                    datos.setStatus(QDataStream::ReadCorruptData);
+            if (!ilegibles.isEmpty() && t.ilegibles.isEmpty())
+                t.ilegibles.resize(t.filas.size());
+            if (!t.ilegibles.isEmpty())
+                t.ilegibles << QList<int>(ilegibles.begin(), ilegibles.end());
             t.filas << fila;
         }
         // A stream cut short is a table read in part: never passed off as the whole.

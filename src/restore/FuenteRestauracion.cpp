@@ -236,8 +236,11 @@ TTablaFuente TFuenteRestauracion::Consultar(const QString& tabla, const QString&
     t.columnas = leida.columnas;
     t.filas.reserve(leida.Cantidad());
     for (int i : indices)
-        if (!filtro || filtro(TFilaFuente(leida, i)))
+        if (!filtro || filtro(TFilaFuente(leida, i))) {
             t.filas << leida.filas[i];
+            if (!leida.ilegibles.isEmpty())
+                t.ilegibles << leida.Ilegibles(i);
+        }
     return t;
 }
 

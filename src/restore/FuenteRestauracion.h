@@ -34,7 +34,11 @@ public:
     QString nombre;
     QStringList columnas;
     QList<QVariantList> filas;
+    // Per row, the positions of the values the file holds but that could not be read (they read
+    // as null); empty when no row has any.
+    QList<QList<int>> ilegibles;
 
+    QList<int> Ilegibles(int fila) const { return fila < ilegibles.size() ? ilegibles[fila] : QList<int>(); }
     // Position of a column, -1 when the table has none of that name (any case).
     int Columna(const QString& columna) const;
     int Cantidad() const { return static_cast<int>(filas.size()); }

@@ -4,13 +4,17 @@
 // output, as a QDataStream:
 //   quvo_lector_mdb tablas FILE        the user tables' names (QStringList)
 //   quvo_lector_mdb tabla FILE NAME    the columns (QStringList), then each row as quint8 1 and a
-//                                      QVariantList, then quint8 0
+//                                      QVariantList, or, when the file holds values in it that
+//                                      cannot be read, as quint8 2, the QVariantList (null there)
+//                                      and their positions (QList<qint32>); then quint8 0
+// Readers before the second kind of row wrote only the first: the program reads both.
 // Exit status 0 when read; 2 when the file is no database the library reads; 3 when the table is
 // missing; 1 for wrong arguments. Nothing is ever written to the file.
 
+#include "restore/ValorMdb.h"
+
 #include <QByteArray>
 #include <QDataStream>
-#include <QDateTime>
 #include <QFile>
 #include <QStringList>
 #include <QVariant>
@@ -23,43 +27,41 @@ namespace {
 // Memo columns longer than this are cut; the older program's memos stay well below it.
 constexpr size_t kMdbBind = 65536;
 
-// The file's values come bound as text; each is turned back into the column's type.
-QVariant mdbValor(int tipo, const char* texto, int largo) {
-    const QString s = QString::fromUtf8(texto, largo);
+TClaseMdb claseMdb(int tipo) {
     switch (tipo) {
     case MDB_BOOL:
-        return QVariant(s == QLatin1String("1") ||
-                        s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
+        return TClaseMdb::Logico;
     case MDB_BYTE:
     case MDB_INT:
     case MDB_LONGINT:
-        if (largo == 0)
-            return QVariant(QMetaType(QMetaType::LongLong));
-        return QVariant(s.toLongLong());
+        return TClaseMdb::Entero;
     case MDB_MONEY:
     case MDB_FLOAT:
     case MDB_DOUBLE:
-    case MDB_NUMERIC: {
-        if (largo == 0)
-            return QVariant(QMetaType(QMetaType::Double));
-        QString n = s;
-        n.replace(u',', u'.');
-        return QVariant(n.toDouble());
-    }
-    case MDB_DATETIME: {
-        if (largo == 0)
-            return QVariant(QMetaType(QMetaType::QDateTime));
-        return QVariant(QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    }
+    case MDB_NUMERIC:
+        return TClaseMdb::Decimal;
+    case MDB_DATETIME:
+        return TClaseMdb::Fecha;
     case MDB_TEXT:
     case MDB_MEMO:
-        // The library tells an empty text from a null one by neither; empty text is the safer read.
-        return QVariant(s);
+        return TClaseMdb::Texto;
     default:
-        if (largo == 0)
-            return QVariant(QMetaType(QMetaType::QString));
-        return QVariant(s);
+        return TClaseMdb::Otra;
     }
+}
+
+// The value the current row holds in `col`, bound as text in `texto`. Dates are read from the
+// file's own double: the library formats only years 1899 to 4637 and prints others as a date
+// that does not exist.
+TValorMdb valorMdb(MdbHandle* mdb, const MdbColumn* col, const char* texto, int largo) {
+    const TClaseMdb clase = claseMdb(col->col_type);
+    const int crudo = clase == TClaseMdb::Logico ? largo : col->cur_value_len;
+    if (clase == TClaseMdb::Fecha && crudo > 0) {
+        const QByteArray fecha =
+            crudo == 8 ? TextoFechaMdb(mdb_get_double(mdb->pg_buf, col->cur_value_start)) : QByteArray();
+        return ValorMdb(clase, fecha, crudo);
+    }
+    return ValorMdb(clase, QByteArray(texto, largo), crudo);
 }
 
 struct Mdb {
@@ -90,21 +92,29 @@ int tabla(MdbHandle* mdb, const QString& nombre, QDataStream& salida) {
     const int columnas = static_cast<int>(def->num_cols);
     std::vector<std::vector<char>> valores(columnas, std::vector<char>(kMdbBind));
     std::vector<int> largos(columnas, 0);
-    std::vector<int> tipos(columnas, 0);
+    std::vector<const MdbColumn*> cols(columnas, nullptr);
     QStringList nombres;
     for (int c = 0; c < columnas; ++c) {
         auto* col = static_cast<MdbColumn*>(g_ptr_array_index(def->columns, c));
         nombres << QString::fromUtf8(col->name);
-        tipos[c] = col->col_type;
+        cols[c] = col;
         mdb_bind_column(def, c + 1, valores[c].data(), &largos[c]);
     }
     salida << nombres;
     while (mdb_fetch_row(def)) {
         QVariantList fila;
+        QList<qint32> ilegibles;
         fila.reserve(columnas);
-        for (int c = 0; c < columnas; ++c)
-            fila << mdbValor(tipos[c], valores[c].data(), largos[c]);
-        salida << quint8(1) << fila;
+        for (int c = 0; c < columnas; ++c) {
+            const TValorMdb v = valorMdb(mdb, cols[c], valores[c].data(), largos[c]);
+            fila << v.valor;
+            if (v.ilegible)
+                ilegibles << c;
+        }
+        if (ilegibles.isEmpty())
+            salida << quint8(1) << fila;
+        else
+            salida << quint8(2) << fila << ilegibles;
     }
     salida << quint8(0);
     mdb_free_tabledef(def);

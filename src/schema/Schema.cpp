@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <stdexcept>
 
 namespace schema {
@@ -352,6 +353,35 @@ QList<Table> tablesOf(Database db) {
         if (t.databases.contains(db))
             out << t;
     return out;
+}
+
+QStringList missingTablesAndColumns(platform::db::Connection& cnn, Database db) {
+    // One catalogue query for every column: this runs on each start of the program.
+    const QString sql =
+        cnn.engine() == platform::db::Engine::PostgreSQL
+            ? QStringLiteral("SELECT c.relname, a.attname FROM pg_class c JOIN pg_namespace n ON n.oid = "
+                             "c.relnamespace JOIN pg_attribute a ON a.attrelid = c.oid WHERE c.relkind IN "
+                             "('r', 'p') AND n.nspname = current_schema() AND a.attnum > 0 AND NOT "
+                             "a.attisdropped")
+            : QStringLiteral("SELECT m.name, p.name FROM sqlite_master m, pragma_table_info(m.name) p WHERE "
+                             "m.type = 'table'");
+    QHash<QString, QSet<QString>> existentes;
+    for (const QVariantList& r : platform::db::rowValues(cnn, sql))
+        existentes[r.at(0).toString().toLower()].insert(r.at(1).toString().toLower());
+    QStringList faltan;
+    for (const Table& t : tablesOf(db)) {
+        if (!t.viewSql.isEmpty())
+            continue;
+        const auto it = existentes.constFind(t.name.toLower());
+        if (it == existentes.constEnd()) {
+            faltan << t.name;
+            continue;
+        }
+        for (const Column& c : t.columns)
+            if (!it->contains(c.name.toLower()))
+                faltan << t.name + u'.' + c.name;
+    }
+    return faltan;
 }
 
 const Table* findTable(const QString& name) {

@@ -73,6 +73,11 @@ QString uniqueIndexName(const Table& t, const QStringList& columns);
 QString viewStatement(const Table& t);
 QStringList tableStatements(const Table& t, const platform::db::Dialect& dialect);
 
+// What `cnn` lacks of today's tables of `db`: a missing table by its name, a missing column of a
+// table it has as "Table.Column", in the schema's order and spelling (views are not compared).
+// Empty when it holds them all.
+QStringList missingTablesAndColumns(platform::db::Connection& cnn, Database db);
+
 // Creates the tables of `db` and, when the settings table is still empty, the rows a new
 // installation needs; all in one transaction.
 void createDatabase(platform::db::Connection& cnn, Database db);

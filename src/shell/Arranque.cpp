@@ -146,6 +146,7 @@ void abrirBases(TContexto& ctx) {
         for (size_t i = 0; i < fallos.size(); ++i)
             revisar(i, fallos[i]);
         ComprobarVersionBase(ctx.cnn);
+        ComprobarEsquemaCompleto(ctx.cnn, ctx.CnnCom);
         return;
     }
     for (size_t i = 0; i < aperturas.size(); ++i) {
@@ -153,6 +154,7 @@ void abrirBases(TContexto& ctx) {
         if (i == 0)
             ComprobarVersionBase(ctx.cnn);
     }
+    ComprobarEsquemaCompleto(ctx.cnn, ctx.CnnCom);
 }
 
 } // namespace
@@ -161,6 +163,24 @@ QString MensajeVersionNoReconocida(const QString& version) {
     return QStringLiteral("La base de datos tiene una versión que no se reconoce (\"%1\"): una versión son "
                           "números separados por puntos, como %2. Por favor contacta a soporte.")
         .arg(platform::elided(version), schema::version());
+}
+
+QString MensajeEsquemaIncompleto(const QStringList& faltan) {
+    // A whole list could run to hundreds of names: the first ones tell the user and support enough.
+    constexpr int kNombrados = 6;
+    QString lista = faltan.mid(0, kNombrados).join(QStringLiteral(", "));
+    if (faltan.size() > kNombrados)
+        lista += QStringLiteral(" y %1 más").arg(faltan.size() - kNombrados);
+    return QStringLiteral("A la base de datos le faltan tablas o columnas de este sistema (%1): %2. Ejecute "
+                          "el actualizador antes de abrir el sistema; agrega lo que falta sin borrar nada.")
+        .arg(schema::version(), lista);
+}
+
+void ComprobarEsquemaCompleto(platform::db::Connection& cnn, platform::db::Connection& cnnCom) {
+    QStringList faltan = schema::missingTablesAndColumns(cnn, schema::Database::Main);
+    faltan << schema::missingTablesAndColumns(cnnCom, schema::Database::Com);
+    if (!faltan.isEmpty())
+        throw TErrorArranque{MensajeEsquemaIncompleto(faltan)};
 }
 
 void ComprobarVersionBase(platform::db::Connection& cnn) {

@@ -25,6 +25,12 @@ class Connection;
 // an older one must go through the updater first, a newer one needs a newer program. Throws
 // TErrorArranque with the message to show.
 void ComprobarVersionBase(platform::db::Connection& cnn);
+// Refuses a company whose main or Com database lacks a table or column of this build's schema: an
+// earlier build at the same version made it, and a sale would fail half-way on what is missing.
+// The updater adds them. Throws TErrorArranque with the message to show.
+void ComprobarEsquemaCompleto(platform::db::Connection& cnn, platform::db::Connection& cnnCom);
+// What the program says of such a database, naming the first few of `faltan`.
+QString MensajeEsquemaIncompleto(const QStringList& faltan);
 // What the program and the updater say of a stored version that is not dotted whole numbers.
 QString MensajeVersionNoReconocida(const QString& version);
 

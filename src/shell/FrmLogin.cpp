@@ -199,6 +199,7 @@ bool TFrmLogin::CambiarAEmpresa(const TEmpresa& empresa) {
     try {
         TLogin::AbrirBasesEmpresa(principal_, &empresa);
         ComprobarVersionBase(principal_.cnn);
+        ComprobarEsquemaCompleto(principal_.cnn, principal_.CnnCom);
         if (QAction* a = principal_.Accion(QStringLiteral("AcMultiempresa")))
             a->setEnabled(false);
         if (empresa.ConfiguracionSeparada) {

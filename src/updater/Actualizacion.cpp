@@ -49,6 +49,59 @@ QString baseComDe(const QString& empresa) {
 
 } // namespace
 
+QStringList ArchivosDelPaquete() {
+    return {QString::fromLatin1(kProgramaPuntoDeVenta), QString::fromLatin1(kLectorMdb)};
+}
+
+QStringList FaltanEnPaquete(const QString& carpetaPaquete) {
+    QStringList faltan;
+    for (const QString& a : ArchivosDelPaquete())
+        if (!QFileInfo(carpetaPaquete + QStringLiteral("Archivos/") + a).isFile())
+            faltan << QStringLiteral("Archivos/") + a;
+    return faltan;
+}
+
+QString MensajePaqueteIncompleto(const QString& carpetaPaquete, const QStringList& faltan) {
+    QString carpeta = carpetaPaquete;
+    if (carpeta.endsWith(u'/'))
+        carpeta.chop(1);
+    QStringList todos;
+    for (const QString& a : ArchivosDelPaquete())
+        todos << QStringLiteral("Archivos/") + a;
+    return QStringLiteral("No se encontró el paquete de actualización: el actualizador se ejecuta desde la "
+                          "carpeta del paquete (%1), que debe contener %2. Falta: %3. No se respaldó ni "
+                          "se cambió nada. Si tiene alguna duda, comuníquese a %4")
+        .arg(carpeta, todos.join(QStringLiteral(" y ")), faltan.join(QStringLiteral(", ")),
+             QString::fromLatin1(contactos::kCorreoSoporte));
+}
+
+QStringList EsquemaPendiente(TContexto& ctx) {
+    QStringList pendiente;
+    try {
+        QList<TEmpresa> empresas;
+        {
+            Connection principal(QStringLiteral("EsquemaPendiente"));
+            principal.open(ctx.destinoBase(QString::fromLatin1(kBasePrincipal)));
+            empresas = TLogin::Empresas(principal);
+        }
+        for (const TEmpresa& e : empresas) {
+            if (!TLogin::NombreDeArchivoSeguro(e.Empresa) || !TLogin::NombreDeArchivoSeguro(e.BaseDeDatos))
+                continue;
+            Connection cnn(QStringLiteral("EsquemaPendiente"));
+            cnn.open(ctx.destinoBase(e.BaseDeDatos));
+            QStringList faltan = schema::missingTablesAndColumns(cnn, schema::Database::Main);
+            cnn.close();
+            cnn.open(ctx.destinoBase(baseComDe(e.Empresa)));
+            faltan << schema::missingTablesAndColumns(cnn, schema::Database::Com);
+            if (!faltan.isEmpty())
+                pendiente << e.Empresa + QStringLiteral(": ") + faltan.join(QStringLiteral(", "));
+        }
+    } catch (const DbError& e) {
+        platform::logWarning(QStringLiteral("Actualizador"), e.message());
+    }
+    return pendiente;
+}
+
 QString LineaLog(const QDateTime& momento, const QString& mensaje) {
     return momento.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) + QStringLiteral(" - ") + mensaje;
 }
@@ -75,6 +128,14 @@ TResultadoCorrida TActualizacion::AplicarActualizaciones(const TOpcionesCorrida&
     lineas_.clear();
     archivoLog_.clear();
     vista_.LimpiarLog();
+    // Checked before the first backup: a run that cannot install the new files must not start.
+    if (const QStringList faltan = FaltanEnPaquete(op_.carpetaPaquete); !faltan.isEmpty()) {
+        const QString mensaje = MensajePaqueteIncompleto(op_.carpetaPaquete, faltan);
+        vista_.Mensaje(mensaje);
+        AddLog(QStringLiteral("ERROR!! ") + mensaje);
+        vista_.Terminar(TPaginaFinal::Fallo);
+        return TResultadoCorrida::PaqueteIncompleto;
+    }
     try {
         return op_.servidor ? servidor() : cliente();
     } catch (const DbError& e) {
@@ -264,11 +325,28 @@ bool TActualizacion::reemplazarPrograma() {
     if (!QFile::rename(instalado, respaldo))
         AddLog(QStringLiteral("No se renombro correctamente el ejecutable"));
     if (QFile::copy(op_.carpetaPaquete + QStringLiteral("Archivos/") + programa, instalado))
-        return true;
+        return reemplazarLector();
     vista_.Mensaje(
         QStringLiteral("No ha sido posible actualizar el ejecutable por favor contacta a soporte!"));
     AddLog(
         QStringLiteral("Error! No ha sido posible actualizar el ejecutable por favor contacta a soporte!"));
+    guardarLog();
+    vista_.Terminar(TPaginaFinal::Fallo);
+    return false;
+}
+
+// The reader goes with the program it was built with, as a pair.
+bool TActualizacion::reemplazarLector() {
+    const QString lector = QString::fromLatin1(kLectorMdb);
+    const QString instalado = ctx_.RutaInstalacion + lector;
+    if ((!QFileInfo::exists(instalado) || QFile::remove(instalado)) &&
+        QFile::copy(op_.carpetaPaquete + QStringLiteral("Archivos/") + lector, instalado))
+        return true;
+    const QString mensaje = QStringLiteral("No ha sido posible actualizar el lector de bases de datos de "
+                                           "Access (%1) por favor contacta a soporte!")
+                                .arg(lector);
+    vista_.Mensaje(mensaje);
+    AddLog(QStringLiteral("Error! ") + mensaje);
     guardarLog();
     vista_.Terminar(TPaginaFinal::Fallo);
     return false;

@@ -22,6 +22,19 @@ inline constexpr const char* kProgramaPuntoDeVenta = "QUVO_Tendalo_8.exe";
 #else
 inline constexpr const char* kProgramaPuntoDeVenta = "QUVO_Tendalo_8";
 #endif
+// The Access reader the restore runs, beside the program in the root and in the package's Archivos/.
+#ifdef Q_OS_WIN
+inline constexpr const char* kLectorMdb = "quvo_lector_mdb.exe";
+#else
+inline constexpr const char* kLectorMdb = "quvo_lector_mdb";
+#endif
+
+// The files an update package's Archivos/ folder must hold, each installed in the root.
+QStringList ArchivosDelPaquete();
+// Those `carpetaPaquete` (ending with '/') lacks, as paths below it ("Archivos/…"); empty: whole.
+QStringList FaltanEnPaquete(const QString& carpetaPaquete);
+// What the updater says of a package that lacks files, before it backs up or changes anything.
+QString MensajePaqueteIncompleto(const QString& carpetaPaquete, const QStringList& faltan);
 
 // One line of the event log: "dd/MM/yyyy HH:mm:ss - message".
 QString LineaLog(const QDateTime& momento, const QString& mensaje);
@@ -30,6 +43,12 @@ QString LineaLog(const QDateTime& momento, const QString& mensaje);
 // database and gives back the schema version it carries (empty when the row is missing).
 // Throws TErrorArranque or platform::db::DbError.
 QString LeerVersionSistema(TContexto& ctx);
+
+// What the companies' main and Com databases lack of today's schema, one line per company that
+// lacks anything ("Principal: Tbl_X, Tbl_Y.Columna"): an earlier build at this same version made
+// them. Empty when none lacks anything or they cannot be read (the run then says why).
+// `ctx` has its ini read; its connections are left as they were.
+QStringList EsquemaPendiente(TContexto& ctx);
 
 // How a run ended, and so the page the window shows.
 enum class TPaginaFinal {
@@ -66,6 +85,7 @@ enum class TResultadoCorrida {
     Terminada,
     Detenida,          // stopped with the failure page and its log file
     EmpresasInvalidas, // the companies table is empty or does not list the principal first: nothing touched
+    PaqueteIncompleto, // the package lacks a file it must install: nothing touched
     ErrorBase,         // a database failure outside the run's handling; the progress page stays
 };
 
@@ -98,6 +118,7 @@ private:
     bool actualizarBase(const QString& guardada, const QString& carpetaEmpresa, bool estacionCliente);
     bool respaldar();
     bool reemplazarPrograma();
+    bool reemplazarLector();
     void paradaConexion(const QString& mensaje, const QString& estado, const QString& log,
                         const QString& empresa);
     void detener();

@@ -363,7 +363,11 @@ void TFrmPrincipal::FormCreate() {
         platform::logWarning(QStringLiteral("Actualizador"), e.message());
     }
     Label1->setText(QStringLiteral("Actualización QUVO Punto de Venta ") + VersionActualizada);
-    if (!sinConfiguracion_ && VersionActualizada == VersionSistema) {
+    // The version alone does not say a database is whole: an earlier build at this version may
+    // have made it without today's tables, and then the run goes on to add them.
+    if (!sinConfiguracion_ && VersionActualizada == VersionSistema)
+        pendiente_ = EsquemaPendiente(ctx_);
+    if (!sinConfiguracion_ && VersionActualizada == VersionSistema && pendiente_.isEmpty()) {
         mostrarActualizado();
         BtnAnterior->hide();
         BtnSiguiente->hide();
@@ -374,16 +378,22 @@ void TFrmPrincipal::FormCreate() {
     Grid->setColumnWidth(2, 140);
     Grid->setColumnWidth(3, 790);
     MostrarDescripciones();
-    if (sinConfiguracion_) {
-        // Nothing can be updated without it: the window stays to be read and closed.
+    const QStringList faltan = FaltanEnPaquete(opciones_.carpetaPaquete);
+    if (sinConfiguracion_ || !faltan.isEmpty()) {
+        // Nothing can be updated without them: the window stays to be read and closed.
         BtnSiguiente->hide();
+        BtnAnterior->hide();
+        BtnForzarActualizacion->hide();
         BtnCancelar->setText(QStringLiteral("Cerrar"));
         BtnCancelar->show();
+    }
+    if (sinConfiguracion_)
         Mensaje(QStringLiteral("No ha sido posible abrir la base de datos de configuración del sistema (%1). "
                                "Verifique que el sistema esté instalado en esta carpeta; el actualizador no "
                                "puede continuar. Si tiene alguna duda, comuníquese a %2")
                     .arg(ctx_.rutaBaseConfiguracion(), correo()));
-    }
+    else if (!faltan.isEmpty())
+        Mensaje(MensajePaqueteIncompleto(opciones_.carpetaPaquete, faltan));
 }
 
 void TFrmPrincipal::mostrarActualizado() {
@@ -448,6 +458,10 @@ void TFrmPrincipal::MostrarDescripciones() {
         opciones_.descripciones(VersionSistema,
                                 [this](const QString& resumen, const QString& mensaje, const QString& infoAct,
                                        TTipoDescripcion tipo) { DescAdd(resumen, mensaje, infoAct, tipo); });
+    for (const QString& p : pendiente_)
+        DescAdd(QStringLiteral("Estructura"),
+                QStringLiteral("Se agregarán las tablas y columnas que le faltan a la base de datos de ") + p,
+                {}, TTipoDescripcion::QVD_Correcion);
     Memo2->clear();
     auto celda = [this](int r, int c) {
         const QTableWidgetItem* item = Grid->item(r, c);

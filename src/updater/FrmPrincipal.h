@@ -110,6 +110,8 @@ private:
     TOpcionesVentana opciones_;
     TContexto ctx_;
     bool sinConfiguracion_ = false;
+    // What the databases lack of today's schema though their version is today's.
+    QStringList pendiente_;
     platform::WindowDrag arrastre_{this}; // the top band and the title move the window
 };
 

@@ -3,6 +3,9 @@
 #include "shell/Contexto.h"
 #include "shell/Respaldo.h"
 
+#include "restore/FuenteMdb.h"
+
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -106,6 +109,96 @@ TEST_P(CopiaTabla, AnEmptySourceEmptiesTheTargetAndLeavesTheCounter) {
     EXPECT_EQ(avance.actividades.value(0).comentarios, QStringLiteral("Terminado con 0 errores."));
     // The silent variant writes no log.
     EXPECT_TRUE(bitacora.Lineas().isEmpty());
+}
+
+// The Access reader's stream, as a stand-in reader gives it back: rows of the first kind (all an
+// older reader writes) and rows naming the values the file holds but could not be read. Those are
+// counted and logged with their table, row and column, and each row is copied with a null there.
+TEST_P(CopiaTabla, ValuesTheReaderCouldNotReadAreCountedLoggedAndTheRestCopied) {
+    const QString dir = instalacion->raiz();
+    const auto escribir = [&dir](const QString& nombre, const std::function<void(QDataStream&)>& llenar) {
+        QFile f(dir + nombre);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QDataStream d(&f);
+        d.setVersion(QDataStream::Qt_6_0);
+        llenar(d);
+    };
+    const QStringList columnas{QStringLiteral("Id"), QStringLiteral("Nombre"), QStringLiteral("Precio"),
+                               QStringLiteral("Fecha")};
+    const QVariant fechaNula(QMetaType(QMetaType::QDateTime));
+    const QVariant dobleNulo(QMetaType(QMetaType::Double));
+    const QDateTime fecha(QDate(2019, 5, 3), QTime(10, 0));
+    escribir(QStringLiteral("tablas.bin"), [](QDataStream& d) {
+        d << QStringList{"Tbl_App_Activos", "Danada"};
+    });
+    escribir(QStringLiteral("Tbl_App_Activos.bin"), [&](QDataStream& d) {
+        d << columnas;
+        d << quint8(1) << QVariantList{qint64(1), QStringLiteral("Mostrador"), 1200.0, QVariant(fecha)};
+        d << quint8(2) << QVariantList{qint64(2), QStringLiteral("Báscula"), 800.0, fechaNula}
+          << QList<qint32>{3};
+        d << quint8(2) << QVariantList{qint64(3), QStringLiteral("Vitrina"), dobleNulo, fechaNula}
+          << QList<qint32>{2, 3};
+        d << quint8(1) << QVariantList{qint64(4), QStringLiteral("Anaquel"), 300.0, fechaNula};
+        d << quint8(0);
+    });
+    // A position outside its row: a damaged stream, never a log naming another column.
+    escribir(QStringLiteral("Danada.bin"), [&](QDataStream& d) {
+        d << columnas << quint8(2) << QVariantList{qint64(1), QString(), 0.0, fechaNula} << QList<qint32>{9}
+          << quint8(0);
+    });
+    const QString lector = dir + QStringLiteral("lector.sh");
+    {
+        QFile f(lector);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\ncd '" + dir.toUtf8() +
+                "' || exit 1\ncase \"$1\" in\n  tablas) exec cat tablas.bin ;;\n"
+                "  tabla) exec cat \"$3.bin\" ;;\nesac\nexit 1\n");
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    }
+    TLectorMdb l;
+    l.programa = lector;
+    l.esperaMs = 20000;
+    abierta = AbrirFuenteMdb(dir + QStringLiteral("Anterior.mdb"), l);
+    bitacora.Iniciar(dir + QStringLiteral("bitacora.txt"));
+    run = std::make_unique<TCorridaRestauracion>(ctx->cnn, *abierta, TTipoFuente::Version6, avance, bitacora);
+    run->maximo = 1;
+    TTablaCopia t;
+    t.tabla = QStringLiteral("Tbl_App_Activos");
+    t.proceso = QStringLiteral("Importación de activos");
+    t.columnas = Columnas(columnas);
+
+    EXPECT_TRUE(CopiarTabla(*run, t));
+
+    EXPECT_EQ(columna(QStringLiteral("SELECT Nombre FROM Tbl_App_Activos ORDER BY Id")),
+              (QStringList{"Mostrador", "Báscula", "Vitrina", "Anaquel"}));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Activos WHERE Fecha IS NULL")).toInt(), 3);
+    EXPECT_TRUE(valor(QStringLiteral("SELECT Precio FROM Tbl_App_Activos WHERE Id = 3")).isNull());
+    EXPECT_EQ(valor(QStringLiteral("SELECT Fecha FROM Tbl_App_Activos WHERE Id = 1")).toDateTime(), fecha);
+    EXPECT_EQ(run->ValoresIlegibles, 3);
+    EXPECT_EQ(avance.actividades.value(0).comentarios,
+              QStringLiteral("Terminado con 0 errores. 3 valores ilegibles copiados vacíos."));
+    EXPECT_EQ(
+        bitacora.Lineas(),
+        (QStringList{
+            QStringLiteral("Valor ilegible en la tabla Tbl_App_Activos, registro 2 (Id 2), columna Fecha: "
+                           "se copia vacío"),
+            QStringLiteral("Valor ilegible en la tabla Tbl_App_Activos, registro 3 (Id 3), columna "
+                           "Precio: se copia vacío"),
+            QStringLiteral("Valor ilegible en la tabla Tbl_App_Activos, registro 3 (Id 3), columna Fecha: "
+                           "se copia vacío"),
+        }));
+    EXPECT_TRUE(
+        TextoValoresIlegibles(run->ValoresIlegibles)
+            .startsWith(QStringLiteral("3 valores de la base de datos de origen no se pudieron leer")));
+    EXPECT_TRUE(TextoValoresIlegibles(0).isEmpty());
+
+    try {
+        abierta->Leer(QStringLiteral("Danada"));
+        ADD_FAILURE() << "a damaged stream was read";
+    } catch (const TErrorRestauracion& e) {
+        EXPECT_EQ(e.mensaje(), QStringLiteral("No se pudo leer la tabla Danada"));
+    }
 }
 
 QUVO_MOTORES(CopiaTabla);

@@ -136,6 +136,7 @@ TEST_P(Corrida, UpdatesEveryCompanyWithItsBackupAndReplacesTheProgram) {
     // The program file was moved aside and replaced once per company: the first backup holds the
     // program that was installed.
     EXPECT_EQ(esc->programaInstalado(), QStringLiteral("nuevo"));
+    EXPECT_EQ(esc->lectorInstalado(), QStringLiteral("lector nuevo"));
     const QString base = QStringLiteral("QUVO_Tendalo_8_old_Respaldo") + kSello;
     ASSERT_EQ(esc->respaldosDePrograma(),
               (QStringList{base, base + QStringLiteral("_2"), base + QStringLiteral("_3")}));
@@ -379,24 +380,76 @@ TEST_P(Corrida, ABackupOrProgramFileThatCannotBeMadeStopsTheRun) {
     EXPECT_EQ(vista.preguntas, QStringList{kPregunta});
     EXPECT_EQ(versiones(), QStringList(3, QStringLiteral("8.1")));
 
-    // Without the package's program file nothing more is done.
+    // Without the package's program file nothing more is done, and nothing is backed up first.
     adelantarReloj();
     llamadas.clear();
     vista = prueba::VistaFalsa{};
     esc->fijarVersion(QStringLiteral("QUVO_Tendalo"), QStringLiteral("8.0"));
+    const QStringList respaldos = esc->respaldosDeBase();
+    const QStringList programas = esc->respaldosDePrograma();
     ASSERT_TRUE(QFile::remove(esc->carpetaPaquete() + QStringLiteral("Archivos/") +
                               QString::fromLatin1(kProgramaPuntoDeVenta)));
-    ASSERT_EQ(correr(), TResultadoCorrida::Detenida);
-    EXPECT_EQ(vista.mensajes,
-              QStringList{QStringLiteral(
-                  "No ha sido posible actualizar el ejecutable por favor contacta a soporte!")});
-    EXPECT_EQ(lineas.last(),
-              hora() +
-                  QStringLiteral(
-                      "Error! No ha sido posible actualizar el ejecutable por favor contacta a soporte!"));
+    ASSERT_EQ(correr(), TResultadoCorrida::PaqueteIncompleto);
+    EXPECT_EQ(vista.mensajes, QStringList{MensajePaqueteIncompleto(
+                                  esc->carpetaPaquete(), {QStringLiteral("Archivos/") +
+                                                          QString::fromLatin1(kProgramaPuntoDeVenta)})});
     EXPECT_EQ(vista.final, TPaginaFinal::Fallo);
     EXPECT_TRUE(llamadas.empty());
     EXPECT_EQ(esc->version(QStringLiteral("QUVO_Tendalo")), QStringLiteral("8.0"));
+    EXPECT_EQ(esc->respaldosDeBase(), respaldos);
+    EXPECT_EQ(esc->respaldosDePrograma(), programas);
+}
+
+// A package without the program or the reader is named with what it lacks before anything is
+// backed up or replaced; the run stops there.
+TEST_P(Corrida, APackageThatLacksAFileIsRefusedBeforeTheBackup) {
+    const QString archivos = esc->carpetaPaquete() + QStringLiteral("Archivos/");
+    const QString programa = QString::fromLatin1(kProgramaPuntoDeVenta);
+    const QString lector = QString::fromLatin1(kLectorMdb);
+    ASSERT_TRUE(QDir().mkpath(esc->carpetaPaquete() + QStringLiteral("vacio")));
+    const struct {
+        const char* caso;
+        QStringList quitar; // from Archivos/
+        QStringList faltan;
+    } casos[] = {
+        {"sin programa", {programa}, {QStringLiteral("Archivos/") + programa}},
+        {"sin lector", {lector}, {QStringLiteral("Archivos/") + lector}},
+        {"sin nada",
+         {programa, lector},
+         {QStringLiteral("Archivos/") + programa, QStringLiteral("Archivos/") + lector}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        for (const QString& a : ArchivosDelPaquete()) {
+            QFile::remove(archivos + a);
+            QFile f(archivos + a);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(a == programa ? "nuevo" : "lector nuevo");
+        }
+        for (const QString& a : c.quitar)
+            ASSERT_TRUE(QFile::remove(archivos + a));
+        EXPECT_EQ(FaltanEnPaquete(esc->carpetaPaquete()), c.faltan);
+        llamadas.clear();
+        vista = prueba::VistaFalsa{};
+        ASSERT_EQ(correr(), TResultadoCorrida::PaqueteIncompleto);
+        const QString mensaje = MensajePaqueteIncompleto(esc->carpetaPaquete(), c.faltan);
+        EXPECT_EQ(vista.mensajes, QStringList{mensaje});
+        EXPECT_TRUE(mensaje.contains(c.faltan.join(QStringLiteral(", ")))) << mensaje.toStdString();
+        EXPECT_EQ(vista.final, TPaginaFinal::Fallo);
+        EXPECT_TRUE(llamadas.empty());
+        EXPECT_TRUE(esc->respaldosDeBase().isEmpty());
+        EXPECT_TRUE(esc->respaldosDePrograma().isEmpty());
+        EXPECT_EQ(esc->programaInstalado(), QStringLiteral("viejo"));
+        EXPECT_EQ(esc->lectorInstalado(), QStringLiteral("lector viejo"));
+        EXPECT_EQ(versiones(), QStringList(3, QStringLiteral("8.0")));
+    }
+    const QString carpeta = esc->carpetaPaquete().chopped(1);
+    EXPECT_EQ(MensajePaqueteIncompleto(esc->carpetaPaquete(), {QStringLiteral("Archivos/") + lector}),
+              QStringLiteral("No se encontró el paquete de actualización: el actualizador se ejecuta desde "
+                             "la carpeta del paquete (%1), que debe contener Archivos/%2 y Archivos/%3. "
+                             "Falta: Archivos/%3. No se respaldó ni se cambió nada. Si tiene alguna duda, "
+                             "comuníquese a soporte@quvo.example")
+                  .arg(carpeta, programa, lector));
 }
 
 QUVO_MOTORES(Corrida);

@@ -34,6 +34,9 @@ EscenarioActualizacion::EscenarioActualizacion(Engine motor) : inst(motor) {
     escribir(carpetaPaquete() + QStringLiteral("Archivos/") +
                  QString::fromLatin1(actualizador::kProgramaPuntoDeVenta),
              "nuevo");
+    escribir(raiz() + QString::fromLatin1(actualizador::kLectorMdb), "lector viejo");
+    escribir(carpetaPaquete() + QStringLiteral("Archivos/") + QString::fromLatin1(actualizador::kLectorMdb),
+             "lector nuevo");
 }
 
 EscenarioActualizacion::~EscenarioActualizacion() {
@@ -122,6 +125,10 @@ QByteArray EscenarioActualizacion::leer(const QString& ruta) const {
 
 QString EscenarioActualizacion::programaInstalado() const {
     return QString::fromLatin1(leer(raiz() + QString::fromLatin1(actualizador::kProgramaPuntoDeVenta)));
+}
+
+QString EscenarioActualizacion::lectorInstalado() const {
+    return QString::fromLatin1(leer(raiz() + QString::fromLatin1(actualizador::kLectorMdb)));
 }
 
 QStringList EscenarioActualizacion::respaldosDeBase() const {

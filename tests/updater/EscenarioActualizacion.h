@@ -10,8 +10,9 @@
 
 namespace prueba {
 
-// An installation to update: its companies, the point-of-sale program file ("viejo") in the root
-// and a package whose Archivos/ holds the new one ("nuevo").
+// An installation to update: its companies, the point-of-sale program file ("viejo") and the Access
+// reader ("lector viejo") in the root, and a package whose Archivos/ holds the new ones ("nuevo",
+// "lector nuevo").
 class EscenarioActualizacion {
 public:
     explicit EscenarioActualizacion(platform::db::Engine motor);
@@ -39,6 +40,7 @@ public:
 
     QByteArray leer(const QString& ruta) const;
     QString programaInstalado() const;
+    QString lectorInstalado() const;
     // The database backups made so far: file paths or server database names.
     QStringList respaldosDeBase() const;
     QStringList respaldosDePrograma() const;

@@ -1,6 +1,9 @@
 #include "EscenarioActualizacion.h"
 
 #include "platform/core/Clock.h"
+#include "platform/db/Sql.h"
+#include "shell/Arranque.h"
+#include "shell/Contexto.h"
 #include "support/RutaDeCompilacion.h"
 #include "support/ScriptedDialogs.h"
 #include "updater/FrmPrincipal.h"
@@ -273,6 +276,75 @@ TEST_P(Ventana, AStoppedRunShowsTheFailurePage) {
     w->BtnCancelar->click();
     EXPECT_EQ(dialogos.shown.last(), QStringLiteral("Estas seguro de querer cerrar el actualizador?"));
     EXPECT_FALSE(w->isVisible());
+}
+
+// An installation an earlier build made at this same version lacks a table and a column: the
+// window does not call it up to date but lists what it lacks, and the plain run adds them.
+TEST_P(Ventana, ATargetVersionInstallationLackingTablesIsCompletedByAPlainRun) {
+    esc->sqlPrincipal(QStringLiteral("DROP TABLE Tbl_App_IntentosLogin"));
+    {
+        platform::db::Connection com(QStringLiteral("com"));
+        com.open(esc->destino(QStringLiteral("QUVO_Com_Tendalo")));
+        platform::db::exec(com, QStringLiteral("ALTER TABLE Tbl_IA_Diagnostico DROP COLUMN Contexto"));
+    }
+    esc->fijarVersionConfiguracion(QStringLiteral("8.1"));
+    esc->fijarVersion(QStringLiteral("QUVO_Tendalo"), QStringLiteral("8.1"));
+    const auto ventana = [this] {
+        TOpcionesVentana op;
+        op.raiz = esc->raiz();
+        op.carpetaPaquete = esc->carpetaPaquete();
+        op.prefijoPostgres = esc->inst.prefijo();
+        op.descripciones = &notasDePrueba;
+        return std::make_unique<TFrmPrincipal>(op);
+    };
+    w = ventana();
+    w->show();
+    EXPECT_EQ(w->PaginaActual(), w->P1);
+    EXPECT_TRUE(w->BtnSiguiente->isVisible());
+    EXPECT_FALSE(w->BtnForzarActualizacion->isVisible());
+    ASSERT_EQ(w->Grid->rowCount(), 3);
+    EXPECT_EQ(fila(1),
+              (QStringList{QStringLiteral("Corrección"), QStringLiteral("Estructura"),
+                           QStringLiteral("Se agregarán las tablas y columnas que le faltan a la base "
+                                          "de datos de Principal: Tbl_App_IntentosLogin, "
+                                          "Tbl_IA_Diagnostico.Contexto")}));
+
+    w->BtnSiguiente->click();
+    w->RbServer->click();
+    w->BtnSiguiente->click();
+    w->BtnSiguiente->click();
+    EXPECT_EQ(w->PaginaActual(), w->P0) << w->Memo1->toPlainText().toStdString();
+    EXPECT_TRUE(w->Memo1->toPlainText().contains(QStringLiteral("Creando Tabla Tbl_App_IntentosLogin")));
+    TContexto ctx;
+    esc->inst.preparar(ctx);
+    LeerIni(ctx);
+    EXPECT_TRUE(EsquemaPendiente(ctx).isEmpty());
+    EXPECT_EQ(esc->version(QStringLiteral("QUVO_Tendalo")), QStringLiteral("8.1"));
+
+    // Whole now: the next start finds it up to date.
+    w = ventana();
+    w->show();
+    EXPECT_EQ(w->PaginaActual(), w->P0);
+}
+
+// Started outside an update package, the window names the folder and the files it needs before
+// anything is backed up, and only closes.
+TEST_P(Ventana, WithoutAPackageTheWindowSaysWhatItNeedsAndOnlyCloses) {
+    for (const QString& a : ArchivosDelPaquete())
+        ASSERT_TRUE(QFile::remove(esc->carpetaPaquete() + QStringLiteral("Archivos/") + a));
+    abrir(QStringLiteral("8.0"));
+    ASSERT_EQ(dialogos.messages().size(), 1);
+    EXPECT_EQ(dialogos.lastMessage(),
+              MensajePaqueteIncompleto(esc->carpetaPaquete(), FaltanEnPaquete(esc->carpetaPaquete())));
+    EXPECT_TRUE(dialogos.lastMessage().contains(esc->carpetaPaquete().chopped(1)));
+    EXPECT_FALSE(w->BtnSiguiente->isVisible());
+    EXPECT_TRUE(w->BtnCancelar->isVisible());
+    EXPECT_EQ(w->BtnCancelar->text(), QStringLiteral("Cerrar"));
+    QTest::mouseClick(w->Image1, Qt::LeftButton);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(esc->respaldosDeBase().isEmpty());
+    EXPECT_EQ(esc->programaInstalado(), QStringLiteral("viejo"));
+    EXPECT_EQ(esc->version(QStringLiteral("QUVO_Tendalo")), QStringLiteral("8.0"));
 }
 
 // Without the configuration database nothing can be updated: the window says so and only closes.

@@ -1,7 +1,11 @@
 #include "platform/db/Sql.h"
+#include "schema/Schema.h"
+#include "shell/Arranque.h"
+#include "shell/Contexto.h"
 #include "shell/FrmPrincipal.h"
 #include "support/Instalacion.h"
 #include "support/ScriptedDialogs.h"
+#include "updater/Pasos.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +63,71 @@ TEST_P(VersionAlAbrir, OnlyADatabaseOfThisVersionOpens) {
         ASSERT_TRUE(p.cnn.isOpen());
         exec(p.cnn, QStringLiteral("UPDATE Tbl_App_Configuracion SET Valor = '8.1' WHERE Id = 12"));
     }
+}
+
+// An installation an earlier build made at this same version, without a table and a column of
+// today's schema: the program finds it at start and sends the user to the updater, whose
+// structure pass adds them; then it opens.
+TEST_P(VersionAlAbrir, ADatabaseLackingATableOrAColumnIsSentToTheUpdater) {
+    prueba::InstalacionPrueba inst(GetParam());
+    {
+        const auto ctx = inst.abrir();
+        exec(ctx->cnn, QStringLiteral("DROP TABLE Tbl_App_IntentosLogin"));
+        exec(ctx->CnnCom, QStringLiteral("ALTER TABLE Tbl_IA_Diagnostico DROP COLUMN Contexto"));
+        EXPECT_EQ(schema::missingTablesAndColumns(ctx->cnn, schema::Database::Main),
+                  QStringList{QStringLiteral("Tbl_App_IntentosLogin")});
+        EXPECT_EQ(schema::missingTablesAndColumns(ctx->CnnCom, schema::Database::Com),
+                  QStringList{QStringLiteral("Tbl_IA_Diagnostico.Contexto")});
+    }
+    {
+        prueba::ScriptedDialogs dialogos;
+        TFrmPrincipal p;
+        inst.preparar(p);
+        EXPECT_FALSE(p.FormCreate(nullptr));
+        EXPECT_EQ(dialogos.messages(),
+                  QStringList{QStringLiteral(
+                      "A la base de datos le faltan tablas o columnas de este sistema (8.1): "
+                      "Tbl_App_IntentosLogin, Tbl_IA_Diagnostico.Contexto. Ejecute el actualizador antes de "
+                      "abrir el sistema; agrega lo que falta sin borrar nada.")});
+    }
+    {
+        TContexto ctx;
+        inst.preparar(ctx);
+        LeerIni(ctx);
+        ctx.cnn.open(ctx.destinoBase(QStringLiteral("QUVO_Tendalo.db")));
+        ctx.CnnCom.open(ctx.destinoBase(QStringLiteral("QUVO_Com_Tendalo.db")));
+        actualizador::ContextoActualizacion c;
+        c.cnn = &ctx.cnn;
+        c.cnnCom = &ctx.CnnCom;
+        c.versionSistema = QStringLiteral("8.1");
+        actualizador::LlamarActualizaciones(c);
+        EXPECT_FALSE(c.fallo);
+    }
+    prueba::ScriptedDialogs dialogos;
+    TFrmPrincipal p;
+    inst.preparar(p);
+    EXPECT_TRUE(p.FormCreate(nullptr));
+    EXPECT_TRUE(dialogos.messages().isEmpty()) << dialogos.messages().join(u'\n').toStdString();
+}
+
+// A long list is cut to its first names and a count of the rest.
+TEST(EsquemaIncompleto, TheMessageNamesTheFirstMissingOnes) {
+    const struct {
+        QStringList faltan;
+        const char* lista;
+    } casos[] = {
+        {{QStringLiteral("Tbl_A")}, "Tbl_A"},
+        {{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
+          QStringLiteral("E"), QStringLiteral("F")},
+         "A, B, C, D, E, F"},
+        {{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
+          QStringLiteral("E"), QStringLiteral("F"), QStringLiteral("G"), QStringLiteral("H")},
+         "A, B, C, D, E, F y 2 más"},
+    };
+    for (const auto& c : casos)
+        EXPECT_TRUE(MensajeEsquemaIncompleto(c.faltan).contains(
+            QStringLiteral("(8.1): ") + QString::fromUtf8(c.lista) + QStringLiteral(". Ejecute")))
+            << c.lista;
 }
 
 QUVO_MOTORES(VersionAlAbrir);
