@@ -102,9 +102,7 @@ Target ResetearMonederos(TContexto& ctx, const QDateTime& momento) {
     } catch (const DbError& e) {
         throw ReinicioDatos::TRespaldoFallido(e.message().toStdString());
     }
-    Transaction t(ctx.cnn);
-    exec(ctx.cnn, QStringLiteral("DELETE FROM Tbl_App_Monedero"));
-    t.commit();
+    enDocumento(ctx.cnn, [&] { exec(ctx.cnn, QStringLiteral("DELETE FROM Tbl_App_Monedero")); });
     return respaldo;
 }
 
