@@ -566,7 +566,7 @@ TEST_P(DocumentosMostrador, EachSaveReconnectsAndWritesItsDocumentOnce) {
         for (const Cifra& c : g.cifras)
             antes.push_back(numero(c.sql));
         prueba::perderSesion(ctx->cnn);
-        g.guardar();
+        EXPECT_NO_THROW(g.guardar());
         EXPECT_TRUE(dialogos.messages().isEmpty()) << dialogos.messages().join(u'\n').toStdString();
         for (size_t i = 0; i < g.cifras.size(); ++i)
             EXPECT_NEAR(numero(g.cifras[i].sql) - antes[i], g.cifras[i].cambio, 1e-9)

@@ -46,7 +46,7 @@ TEST_P(ReconexionShell, EachSaveReconnectsAndWritesOnce) {
         SCOPED_TRACE(g.nombre);
         const int antes = valor(g.cuenta).toInt();
         prueba::perderSesion(ctx->cnn);
-        ASSERT_NO_THROW(g.guardar());
+        EXPECT_NO_THROW(g.guardar());
         EXPECT_EQ(valor(g.cuenta).toInt() - antes, g.cambio);
     }
 }
