@@ -1,7 +1,7 @@
 #include "admin/CatalogosConf.h"
 
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "shell/Consecutivos.h"
 #include "shell/Redondeo.h"
 
@@ -32,28 +32,28 @@ qint64 GuardarDescuento(Connection& cnn, const QVariantMap& v) {
     const auto porcentaje = texto.isEmpty() ? std::optional<double>(0) : LeeMoneda(texto);
     if (!porcentaje)
         throw DbError(QStringLiteral("El descuento \"%1\" no es un número válido.").arg(texto));
-    qint64 id = v.value(campo("id")).toLongLong();
-    Transaction t(cnn);
-    const bool nuevo = id == 0;
-    if (nuevo)
-        id = SiguienteConsecutivo(cnn, 4);
-    const Params p{{campo("id"), id},
-                   {campo("nombre"), v.value(campo("nombre")).toString()},
-                   {campo("descuento"), *porcentaje}};
-    if (nuevo)
-        execCount(
-            cnn,
-            QStringLiteral("INSERT INTO Tbl_App_Descuentos (Id, Nombre, Descuento) VALUES (:id, :nombre, "
-                           ":descuento)"),
-            p);
-    else
-        execCount(
-            cnn,
-            QStringLiteral(
-                "UPDATE Tbl_App_Descuentos SET Nombre = :nombre, Descuento = :descuento WHERE Id = :id"),
-            p);
-    t.commit();
-    return id;
+    return enDocumentoCon(cnn, [&] {
+        qint64 id = v.value(campo("id")).toLongLong();
+        const bool nuevo = id == 0;
+        if (nuevo)
+            id = SiguienteConsecutivo(cnn, 4);
+        const Params p{{campo("id"), id},
+                       {campo("nombre"), v.value(campo("nombre")).toString()},
+                       {campo("descuento"), *porcentaje}};
+        if (nuevo)
+            execCount(
+                cnn,
+                QStringLiteral("INSERT INTO Tbl_App_Descuentos (Id, Nombre, Descuento) VALUES (:id, :nombre, "
+                               ":descuento)"),
+                p);
+        else
+            execCount(
+                cnn,
+                QStringLiteral(
+                    "UPDATE Tbl_App_Descuentos SET Nombre = :nombre, Descuento = :descuento WHERE Id = :id"),
+                p);
+        return id;
+    });
 }
 
 void BorrarDescuento(Connection& cnn, qint64 id) {

@@ -2,8 +2,8 @@
 
 #include "admin/ModeloConfiguracion.h"
 #include "admin/ReinicioDatos.h"
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "shell/Contexto.h"
 #include "shell/Redondeo.h"
 
@@ -54,13 +54,13 @@ bool GuardarMonedero(TContexto& ctx, const TMonedero& m) {
     const auto posIde = confPequenasEntero(m.PosIde);
     if (!lonCod || !lonIde || !posIde)
         return false;
-    Transaction t(ctx.cnn);
-    TModeloConfiguracion::EscribirFila(ctx.cnn, 85, QString::number(*lonCod));
-    TModeloConfiguracion::EscribirFila(ctx.cnn, 86, QString::number(*lonIde));
-    TModeloConfiguracion::EscribirFila(ctx.cnn, 87, QString::number(*posIde));
-    TModeloConfiguracion::EscribirFila(ctx.cnn, 88, m.Ide);
-    TModeloConfiguracion::EscribirFila(ctx.cnn, 89, ctx.MonFecha);
-    t.commit();
+    enDocumento(ctx.cnn, [&] {
+        TModeloConfiguracion::EscribirFila(ctx.cnn, 85, QString::number(*lonCod));
+        TModeloConfiguracion::EscribirFila(ctx.cnn, 86, QString::number(*lonIde));
+        TModeloConfiguracion::EscribirFila(ctx.cnn, 87, QString::number(*posIde));
+        TModeloConfiguracion::EscribirFila(ctx.cnn, 88, m.Ide);
+        TModeloConfiguracion::EscribirFila(ctx.cnn, 89, ctx.MonFecha);
+    });
     ctx.MonLonCod = *lonCod;
     ctx.MonLonIde = *lonIde;
     ctx.MonPosIde = *posIde;
@@ -102,9 +102,7 @@ Target ResetearMonederos(TContexto& ctx, const QDateTime& momento) {
     } catch (const DbError& e) {
         throw ReinicioDatos::TRespaldoFallido(e.message().toStdString());
     }
-    Transaction t(ctx.cnn);
-    exec(ctx.cnn, QStringLiteral("DELETE FROM Tbl_App_Monedero"));
-    t.commit();
+    enDocumento(ctx.cnn, [&] { exec(ctx.cnn, QStringLiteral("DELETE FROM Tbl_App_Monedero")); });
     return respaldo;
 }
 
@@ -199,21 +197,23 @@ bool GuardarCamposOrden(Connection& cnn, const TCamposOrden& c) {
         asignaciones << QStringLiteral("Campo%1 = :c%1").arg(i);
         p.insert(QStringLiteral("c%1").arg(i), c.Campos.at(i - 1));
     }
-    // The work orders read the first row; there is only one.
-    const QVariant id = scalar(cnn, QStringLiteral("SELECT MIN(Id) FROM Tbl_App_OrdenesDeTrabajo_Campos"));
-    Transaction t(cnn);
-    if (isNull(id)) {
-        exec(cnn, QStringLiteral("INSERT INTO Tbl_App_OrdenesDeTrabajo_Campos (CamposAMostrar) VALUES (1)"));
-        p.insert(QStringLiteral("id"),
-                 scalar(cnn, QStringLiteral("SELECT MIN(Id) FROM Tbl_App_OrdenesDeTrabajo_Campos")));
-    } else {
-        p.insert(QStringLiteral("id"), id);
-    }
-    exec(cnn,
-         "UPDATE Tbl_App_OrdenesDeTrabajo_Campos SET " + asignaciones.join(QStringLiteral(", ")) +
-             " WHERE Id = :id",
-         p);
-    t.commit();
+    enDocumento(cnn, [&] {
+        // The work orders read the first row; there is only one.
+        const QVariant id =
+            scalar(cnn, QStringLiteral("SELECT MIN(Id) FROM Tbl_App_OrdenesDeTrabajo_Campos"));
+        if (isNull(id)) {
+            exec(cnn,
+                 QStringLiteral("INSERT INTO Tbl_App_OrdenesDeTrabajo_Campos (CamposAMostrar) VALUES (1)"));
+            p.insert(QStringLiteral("id"),
+                     scalar(cnn, QStringLiteral("SELECT MIN(Id) FROM Tbl_App_OrdenesDeTrabajo_Campos")));
+        } else {
+            p.insert(QStringLiteral("id"), id);
+        }
+        exec(cnn,
+             "UPDATE Tbl_App_OrdenesDeTrabajo_Campos SET " + asignaciones.join(QStringLiteral(", ")) +
+                 " WHERE Id = :id",
+             p);
+    });
     return true;
 }
 

@@ -1,7 +1,7 @@
 #include "admin/ImportacionExcel.h"
 
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "sales/CodigoVenta.h"
 #include "shell/Consecutivos.h"
 #include "shell/Contexto.h"
@@ -81,17 +81,23 @@ TResultadoImportaExcel TImportacionExcel::Importar(const THojaXls& hoja, const T
                                                    TModoImportacion modo, const TAvanceImportacion& avance) {
     TResultadoImportaExcel r;
     TFilaImportacion fila(hoja, mapeo);
+    // The sheet is already in memory: a retry writes it again from its first row, and the
+    // progress shown only moves on past where the failed attempt had reached.
+    int mostrado = 0;
     try {
-        Transaction t(ctx_.cnn);
-        preparar(fila, modo);
-        for (int i = 0; i < hoja.Filas.size(); ++i) {
-            fila.Ir(i);
-            if (importarFila(fila, modo))
-                ++r.Agregados;
-            if (avance)
-                avance(i + 1);
-        }
-        t.commit();
+        enDocumento(ctx_.cnn, [&] {
+            r.Agregados = 0;
+            preparar(fila, modo);
+            for (int i = 0; i < hoja.Filas.size(); ++i) {
+                fila.Ir(i);
+                if (importarFila(fila, modo))
+                    ++r.Agregados;
+                if (avance && i + 1 > mostrado) {
+                    mostrado = i + 1;
+                    avance(mostrado);
+                }
+            }
+        });
         r.Completo = true;
     } catch (const TErrorCeldaImportacion& e) {
         r.Agregados = 0;

@@ -1,7 +1,7 @@
 #include "admin/ModeloConfiguracion.h"
 
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "shell/CargaConfiguracion.h"
 #include "shell/Contexto.h"
 #include "shell/Redondeo.h"
@@ -286,24 +286,28 @@ bool TModeloConfiguracion::Guardar(QStringList* errores) {
     QList<const TAjusteConf*> escritos;
     for (TBaseConf base : {TBaseConf::Compartida, TBaseConf::Local}) {
         Connection& cnn = conexion(base);
-        platform::db::Transaction t(cnn);
-        for (const TAjusteConf& a : kAjustes) {
-            if (a.base != base || !PaginaAbierta(a.guarda))
-                continue;
-            const QString k = clave(a.base, a.Id);
-            const QString v = normal(a, valores_.value(k));
-            if (v == mostrados_.value(k))
-                continue;
-            EscribirFila(cnn, a.Id, v);
-            escritos << &a;
-        }
-        if (esLocal(base)) {
-            const QString cantidad = CantidadDefault.trimmed();
-            if (ctx_.Configuracion)
-                ctx_.Configuracion->GuardarConf(QStringLiteral("CantidadDefaultVentas"),
-                                                cantidad.isEmpty() ? QStringLiteral("1") : cantidad, QVLocal);
-        }
-        t.commit();
+        QList<const TAjusteConf*> deLaBase;
+        platform::db::enDocumento(cnn, [&] {
+            deLaBase.clear();
+            for (const TAjusteConf& a : kAjustes) {
+                if (a.base != base || !PaginaAbierta(a.guarda))
+                    continue;
+                const QString k = clave(a.base, a.Id);
+                const QString v = normal(a, valores_.value(k));
+                if (v == mostrados_.value(k))
+                    continue;
+                EscribirFila(cnn, a.Id, v);
+                deLaBase << &a;
+            }
+            if (esLocal(base)) {
+                const QString cantidad = CantidadDefault.trimmed();
+                if (ctx_.Configuracion)
+                    ctx_.Configuracion->GuardarConf(QStringLiteral("CantidadDefaultVentas"),
+                                                    cantidad.isEmpty() ? QStringLiteral("1") : cantidad,
+                                                    QVLocal);
+            }
+        });
+        escritos << deLaBase;
     }
     for (const TAjusteConf* a : escritos) {
         const QString k = clave(a->base, a->Id);
@@ -322,8 +326,7 @@ bool TModeloConfiguracion::CasillaMarcada(const TCasillaConf& c) const {
 void TModeloConfiguracion::EscribirCasilla(const TCasillaConf& c, bool marcada) {
     Connection& cnn = conexion(c.base);
     const QString v = marcada ? QStringLiteral("1") : QStringLiteral("0");
-    {
-        platform::db::Transaction t(cnn);
+    platform::db::enDocumento(cnn, [&] {
         EscribirFila(cnn, c.Id, v);
         if (!marcada) {
             if (c.Id == 136)
@@ -333,8 +336,7 @@ void TModeloConfiguracion::EscribirCasilla(const TCasillaConf& c, bool marcada) 
             else if (c.Id == 179)
                 ReiniciarConsecutivo(cnn, QStringLiteral("Clientes"));
         }
-        t.commit();
-    }
+    });
     AplicarConf(ctx_, c.Id, esLocal(c.base), v);
     // Summing repeated products also has a run-time flag of its own, which no loading sets.
     if (c.Id == 197)

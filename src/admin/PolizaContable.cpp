@@ -1,8 +1,8 @@
 #include "admin/PolizaContable.h"
 
 #include "platform/core/Ansi.h"
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "shell/Contexto.h"
 #include "shell/Redondeo.h"
 
@@ -137,18 +137,20 @@ void TPolizaContable::GuardarCuentas(const QList<TCuentaPoliza>& cuentas) {
     QHash<int, QString> omision;
     for (const TCuentaPoliza& c : CuentasPorOmision())
         omision.insert(c.Id, c.Cuenta);
-    Transaction t(ctx_.cnn);
-    for (const TCuentaPoliza& c : cuentas) {
-        if (!omision.contains(c.Id))
-            continue;
-        const Params p{{QStringLiteral("id"), c.Id}, {QStringLiteral("cuenta"), c.Cuenta.trimmed().left(50)}};
-        exec(ctx_.cnn, QStringLiteral("DELETE FROM Tbl_App_CuentasPoliza WHERE Id = :id"),
-             {{QStringLiteral("id"), c.Id}});
-        if (c.Cuenta.trimmed() != omision.value(c.Id))
-            exec(ctx_.cnn,
-                 QStringLiteral("INSERT INTO Tbl_App_CuentasPoliza (Id, Cuenta) VALUES (:id, :cuenta)"), p);
-    }
-    t.commit();
+    enDocumento(ctx_.cnn, [&] {
+        for (const TCuentaPoliza& c : cuentas) {
+            if (!omision.contains(c.Id))
+                continue;
+            const Params p{{QStringLiteral("id"), c.Id},
+                           {QStringLiteral("cuenta"), c.Cuenta.trimmed().left(50)}};
+            exec(ctx_.cnn, QStringLiteral("DELETE FROM Tbl_App_CuentasPoliza WHERE Id = :id"),
+                 {{QStringLiteral("id"), c.Id}});
+            if (c.Cuenta.trimmed() != omision.value(c.Id))
+                exec(ctx_.cnn,
+                     QStringLiteral("INSERT INTO Tbl_App_CuentasPoliza (Id, Cuenta) VALUES (:id, :cuenta)"),
+                     p);
+        }
+    });
 }
 
 QByteArray TPolizaContable::Archivo(const QStringList& lineas) {

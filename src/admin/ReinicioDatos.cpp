@@ -1,7 +1,7 @@
 #include "admin/ReinicioDatos.h"
 
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "schema/Schema.h"
 #include "shell/Contexto.h"
 #include "shell/Respaldo.h"
@@ -209,9 +209,16 @@ Target Reiniciar(TContexto& ctx, const QSet<int>& conservar, const QDateTime& mo
     } catch (const DbError& e) {
         throw TRespaldoFallido(e.message().toStdString());
     }
-    Transaction t(ctx.cnn);
-    BorrarGrupos(ctx.cnn, GruposABorrar(conservar), avance);
-    t.commit();
+    // A retry empties the groups again from the first; the progress shown only moves on.
+    int mostrado = 0;
+    enDocumento(ctx.cnn, [&] {
+        BorrarGrupos(ctx.cnn, GruposABorrar(conservar), [&](int grupo) {
+            if (avance && grupo > mostrado) {
+                mostrado = grupo;
+                avance(grupo);
+            }
+        });
+    });
     return respaldo;
 }
 

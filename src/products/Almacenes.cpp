@@ -1,6 +1,6 @@
 #include "products/Almacenes.h"
 
-#include "platform/db/Transaction.h"
+#include "platform/db/Reintentos.h"
 #include "products/Registro.h"
 #include "shell/Consecutivos.h"
 
@@ -10,19 +10,20 @@ namespace {
 const int kConsecutivoAlmacenes = 8;
 }
 
-qint64 TAlmacenes::Guardar(Connection& cnn, qint64 Id, const QString& Almacen) {
-    Transaction t(cnn);
-    if (Id == 0) {
-        Id = SiguienteConsecutivo(cnn, kConsecutivoAlmacenes);
-        exec(cnn, QStringLiteral("INSERT INTO Tbl_App_Almacenes (Id, Almacen) VALUES (:id, :almacen)"),
-             {{QStringLiteral("id"), Id}, {QStringLiteral("almacen"), Almacen}});
-    } else {
-        registro::Actualizar(cnn,
-                             QStringLiteral("UPDATE Tbl_App_Almacenes SET Almacen = :almacen WHERE Id = :id"),
-                             {{QStringLiteral("id"), Id}, {QStringLiteral("almacen"), Almacen}});
-    }
-    t.commit();
-    return Id;
+qint64 TAlmacenes::Guardar(Connection& cnn, qint64 IdDado, const QString& Almacen) {
+    return enDocumentoCon(cnn, [&] {
+        qint64 Id = IdDado;
+        if (Id == 0) {
+            Id = SiguienteConsecutivo(cnn, kConsecutivoAlmacenes);
+            exec(cnn, QStringLiteral("INSERT INTO Tbl_App_Almacenes (Id, Almacen) VALUES (:id, :almacen)"),
+                 {{QStringLiteral("id"), Id}, {QStringLiteral("almacen"), Almacen}});
+        } else {
+            registro::Actualizar(
+                cnn, QStringLiteral("UPDATE Tbl_App_Almacenes SET Almacen = :almacen WHERE Id = :id"),
+                {{QStringLiteral("id"), Id}, {QStringLiteral("almacen"), Almacen}});
+        }
+        return Id;
+    });
 }
 
 bool TAlmacenes::ConExistencias(Connection& cnn, qint64 Id) {

@@ -2,8 +2,8 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "products/Producto.h"
 #include "shell/Consecutivos.h"
 #include "shell/Contexto.h"
@@ -47,79 +47,80 @@ void escribirTraspaso(TContexto& ctx, const QSqlRecord& anuncio, const std::vect
     const int almDestino = almacenDe(anuncio.value(QStringLiteral("AlmDestino")));
     const QDateTime ahora = platform::Clock::now();
 
-    Transaction t(ctx.cnn);
-    const qint64 documento = SiguienteConsecutivo(ctx.cnn, 26);
-    exec(ctx.cnn,
-         QStringLiteral(
-             "INSERT INTO Tbl_App_SaldosTraspasos (Id, Total, Fecha, Tipo, Efectivo, Cambio, Tarjeta, "
-             "Cheque, Factura, Credito, Cliente, SucursalOrigen, SucursalDestino, AlmacenOrigen, "
-             "AlmacenDestino) VALUES (:id, 0, :fecha, 'Venta', 0, 0, 0, 0, '0', FALSE, 0, :sucOrigen, "
-             ":sucDestino, :almOrigen, :almDestino)"),
-         {{QStringLiteral("id"), documento},
-          {QStringLiteral("fecha"), ahora},
-          {QStringLiteral("sucOrigen"), text(anuncio.value(QStringLiteral("SucOrigen")))},
-          {QStringLiteral("sucDestino"), text(anuncio.value(QStringLiteral("SucDestino")))},
-          {QStringLiteral("almOrigen"), text(anuncio.value(QStringLiteral("AlmOrigen")))},
-          {QStringLiteral("almDestino"), text(anuncio.value(QStringLiteral("AlmDestino")))}});
-    for (const TLineaAnuncio& l : lineas) {
-        TProducto producto(ctx);
-        producto.SelProductoParaGuardarVenta(QString::number(l.Producto));
-        // Goods requested by the other branch leave this one; any other transfer arrives here.
-        const double existencia =
-            saleMercancia
-                ? producto.ModExistencia(QVVenta, almOrigen, -l.Cantidad, static_cast<int>(documento))
-                : producto.ModExistencia(QVVenta, almDestino, l.Cantidad, static_cast<int>(documento));
+    enDocumento(ctx.cnn, [&] {
+        const qint64 documento = SiguienteConsecutivo(ctx.cnn, 26);
         exec(ctx.cnn,
              QStringLiteral(
-                 "INSERT INTO Tbl_App_KardexTraspasos (Codigo, Nombre, Vendedor, Precio, Subtotal, "
-                 "Total, Cantidad, Fecha, Tipo, Saldo, Costo, Proveedor, Usuario, ExAct) VALUES (:codigo, "
-                 ":nombre, 0, 0, 0, 0, :cantidad, :fecha, 'Venta', :saldo, :costo, 0, :usuario, :exact)"),
-             {{QStringLiteral("codigo"), l.Producto},
-              {QStringLiteral("nombre"), producto.Nombre()},
-              {QStringLiteral("cantidad"), saleMercancia ? l.Cantidad : -l.Cantidad},
+                 "INSERT INTO Tbl_App_SaldosTraspasos (Id, Total, Fecha, Tipo, Efectivo, Cambio, Tarjeta, "
+                 "Cheque, Factura, Credito, Cliente, SucursalOrigen, SucursalDestino, AlmacenOrigen, "
+                 "AlmacenDestino) VALUES (:id, 0, :fecha, 'Venta', 0, 0, 0, 0, '0', FALSE, 0, :sucOrigen, "
+                 ":sucDestino, :almOrigen, :almDestino)"),
+             {{QStringLiteral("id"), documento},
               {QStringLiteral("fecha"), ahora},
-              {QStringLiteral("saldo"), documento},
-              {QStringLiteral("costo"), producto.Costo()},
-              {QStringLiteral("usuario"), ctx.ConfUsuario},
-              {QStringLiteral("exact"), existencia}});
-    }
-    t.commit();
+              {QStringLiteral("sucOrigen"), text(anuncio.value(QStringLiteral("SucOrigen")))},
+              {QStringLiteral("sucDestino"), text(anuncio.value(QStringLiteral("SucDestino")))},
+              {QStringLiteral("almOrigen"), text(anuncio.value(QStringLiteral("AlmOrigen")))},
+              {QStringLiteral("almDestino"), text(anuncio.value(QStringLiteral("AlmDestino")))}});
+        for (const TLineaAnuncio& l : lineas) {
+            TProducto producto(ctx);
+            producto.SelProductoParaGuardarVenta(QString::number(l.Producto));
+            // Goods requested by the other branch leave this one; any other transfer arrives here.
+            const double existencia =
+                saleMercancia
+                    ? producto.ModExistencia(QVVenta, almOrigen, -l.Cantidad, static_cast<int>(documento))
+                    : producto.ModExistencia(QVVenta, almDestino, l.Cantidad, static_cast<int>(documento));
+            exec(
+                ctx.cnn,
+                QStringLiteral(
+                    "INSERT INTO Tbl_App_KardexTraspasos (Codigo, Nombre, Vendedor, Precio, Subtotal, "
+                    "Total, Cantidad, Fecha, Tipo, Saldo, Costo, Proveedor, Usuario, ExAct) VALUES (:codigo, "
+                    ":nombre, 0, 0, 0, 0, :cantidad, :fecha, 'Venta', :saldo, :costo, 0, :usuario, :exact)"),
+                {{QStringLiteral("codigo"), l.Producto},
+                 {QStringLiteral("nombre"), producto.Nombre()},
+                 {QStringLiteral("cantidad"), saleMercancia ? l.Cantidad : -l.Cantidad},
+                 {QStringLiteral("fecha"), ahora},
+                 {QStringLiteral("saldo"), documento},
+                 {QStringLiteral("costo"), producto.Costo()},
+                 {QStringLiteral("usuario"), ctx.ConfUsuario},
+                 {QStringLiteral("exact"), existencia}});
+        }
+    });
 }
 
 void escribirCompra(TContexto& ctx, const QSqlRecord& anuncio, const std::vector<TLineaAnuncio>& lineas) {
     const int almacen = almacenDe(anuncio.value(QStringLiteral("AlmDestino")));
     const QDateTime ahora = platform::Clock::now();
 
-    Transaction t(ctx.cnn);
-    const qint64 documento = SiguienteConsecutivo(ctx.cnn, 19);
-    exec(ctx.cnn,
-         QStringLiteral(
-             "INSERT INTO Tbl_App_SaldosCompras (Id, Total, Fecha, Tipo, Proveedor, Documento, Almacen, "
-             "Usuario, TipoPago) VALUES (:id, 0, :fecha, 'Compra', 0, '0', :almacen, :usuario, "
-             "'Contado')"),
-         {{QStringLiteral("id"), documento},
-          {QStringLiteral("fecha"), ahora},
-          {QStringLiteral("almacen"), almacen},
-          {QStringLiteral("usuario"), ctx.ConfUsuario}});
-    for (const TLineaAnuncio& l : lineas) {
-        TProducto producto(ctx);
-        producto.SelProductoParaGuardarVenta(QString::number(l.Producto));
-        const double existencia =
-            producto.ModExistencia(QVVenta, almacen, l.Cantidad, static_cast<int>(documento));
+    enDocumento(ctx.cnn, [&] {
+        const qint64 documento = SiguienteConsecutivo(ctx.cnn, 19);
         exec(ctx.cnn,
              QStringLiteral(
-                 "INSERT INTO Tbl_App_KardexCompras (Codigo, Nombre, Precio, Subtotal, Total, Cantidad, "
-                 "Fecha, Tipo, Saldo, Usuario, ExAct) VALUES (:codigo, :nombre, 0, 0, 0, :cantidad, "
-                 ":fecha, 'Compra', :saldo, :usuario, :exact)"),
-             {{QStringLiteral("codigo"), l.Producto},
-              {QStringLiteral("nombre"), producto.Nombre()},
-              {QStringLiteral("cantidad"), l.Cantidad},
+                 "INSERT INTO Tbl_App_SaldosCompras (Id, Total, Fecha, Tipo, Proveedor, Documento, Almacen, "
+                 "Usuario, TipoPago) VALUES (:id, 0, :fecha, 'Compra', 0, '0', :almacen, :usuario, "
+                 "'Contado')"),
+             {{QStringLiteral("id"), documento},
               {QStringLiteral("fecha"), ahora},
-              {QStringLiteral("saldo"), documento},
-              {QStringLiteral("usuario"), ctx.ConfUsuario},
-              {QStringLiteral("exact"), existencia}});
-    }
-    t.commit();
+              {QStringLiteral("almacen"), almacen},
+              {QStringLiteral("usuario"), ctx.ConfUsuario}});
+        for (const TLineaAnuncio& l : lineas) {
+            TProducto producto(ctx);
+            producto.SelProductoParaGuardarVenta(QString::number(l.Producto));
+            const double existencia =
+                producto.ModExistencia(QVVenta, almacen, l.Cantidad, static_cast<int>(documento));
+            exec(ctx.cnn,
+                 QStringLiteral(
+                     "INSERT INTO Tbl_App_KardexCompras (Codigo, Nombre, Precio, Subtotal, Total, Cantidad, "
+                     "Fecha, Tipo, Saldo, Usuario, ExAct) VALUES (:codigo, :nombre, 0, 0, 0, :cantidad, "
+                     ":fecha, 'Compra', :saldo, :usuario, :exact)"),
+                 {{QStringLiteral("codigo"), l.Producto},
+                  {QStringLiteral("nombre"), producto.Nombre()},
+                  {QStringLiteral("cantidad"), l.Cantidad},
+                  {QStringLiteral("fecha"), ahora},
+                  {QStringLiteral("saldo"), documento},
+                  {QStringLiteral("usuario"), ctx.ConfUsuario},
+                  {QStringLiteral("exact"), existencia}});
+        }
+    });
 }
 
 } // namespace

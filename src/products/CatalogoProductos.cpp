@@ -2,8 +2,8 @@
 
 #include "platform/core/Clock.h"
 #include "platform/db/KeysetModel.h"
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "shell/Consecutivos.h"
 #include "shell/Contexto.h"
 #include "shell/Numeros.h"
@@ -266,24 +266,24 @@ bool TCatalogoProductos::AbrirListado(KeysetModel& modelo, const TFiltroListado&
 }
 
 void TCatalogoProductos::GuardarCelda(qint64 id, const QString& columna, const QVariant& valor) {
-    Transaction t(ctx_.cnn);
-    const auto guardado =
-        first(ctx_.cnn, "SELECT * FROM Tbl_App_Productos WHERE Id = :id" + ctx_.cnn.dialect().forUpdate(),
-              {{QStringLiteral("id"), id}});
-    if (!guardado)
-        throw DbError(QStringLiteral("El producto %1 ya no existe").arg(id));
-    TFilaProducto fila;
-    fila.insert(QStringLiteral("Id"), id);
-    for (const QString& c : Columnas())
-        fila.insert(c, guardado->value(c));
-    fila.insert(columna, valor);
-    if (columna == QLatin1String("CodigoDeBarras") || columna == QLatin1String("CodigoProveedor")) {
-        const QString rechazo = RechazoCodigos(fila, false, id);
-        if (!rechazo.isEmpty())
-            throw DbError(rechazo);
-    }
-    Guardar(fila, ValoresAnteriores(*guardado), false);
-    t.commit();
+    enDocumento(ctx_.cnn, [&] {
+        const auto guardado =
+            first(ctx_.cnn, "SELECT * FROM Tbl_App_Productos WHERE Id = :id" + ctx_.cnn.dialect().forUpdate(),
+                  {{QStringLiteral("id"), id}});
+        if (!guardado)
+            throw DbError(QStringLiteral("El producto %1 ya no existe").arg(id));
+        TFilaProducto fila;
+        fila.insert(QStringLiteral("Id"), id);
+        for (const QString& c : Columnas())
+            fila.insert(c, guardado->value(c));
+        fila.insert(columna, valor);
+        if (columna == QLatin1String("CodigoDeBarras") || columna == QLatin1String("CodigoProveedor")) {
+            const QString rechazo = RechazoCodigos(fila, false, id);
+            if (!rechazo.isEmpty())
+                throw DbError(rechazo);
+        }
+        Guardar(fila, ValoresAnteriores(*guardado), false);
+    });
 }
 
 QSqlRecord TCatalogoProductos::Ficha(qint64 id) {
@@ -396,91 +396,93 @@ qint64 TCatalogoProductos::Guardar(TFilaProducto fila, const std::optional<TValo
     // Joining the caller's transaction outside of one would write each statement on its own.
     if (guardado_ == TTransaccionGuardado::DelLlamador && ctx_.cnn.transactionDepth() == 0)
         throw DbError(QStringLiteral("El guardado del producto espera una transacción abierta"));
-    std::optional<Transaction> t;
-    if (guardado_ == TTransaccionGuardado::Propia)
-        t.emplace(ctx_.cnn);
-    qint64 id = fila.value(QStringLiteral("Id")).toLongLong();
-    const bool nuevo = !anterior.has_value();
-    if (nuevo && idAutomatico)
-        id = nextCounter(ctx_.cnn, QStringLiteral("Tbl_App_Consecutivos"), QStringLiteral("Productos"));
+    const auto escribir = [&] {
+        qint64 id = fila.value(QStringLiteral("Id")).toLongLong();
+        const bool nuevo = !anterior.has_value();
+        if (nuevo && idAutomatico)
+            id = nextCounter(ctx_.cnn, QStringLiteral("Tbl_App_Consecutivos"), QStringLiteral("Productos"));
 
-    const TSentenciasGuardadoProducto& s = sentenciasGuardadoProducto();
-    const QStringList& columnas = Columnas();
-    Params p{{QStringLiteral("id"), id}};
-    const double existencia = fila.value(QStringLiteral("Existencia")).toDouble();
-    const bool cambiaExistencia = nuevo ? existencia != 0 : distinto(existencia, anterior->Existencia);
-    // An unchanged stock is not written back: sales may have moved it since the edit began.
-    const bool sinExistencia = !nuevo && !cambiaExistencia;
-    for (int i = 0; i < columnas.size(); ++i)
-        if (!(sinExistencia && i == s.existencia))
-            p.insert(s.parametros.at(i), fila.value(columnas.at(i)));
-    if (nuevo) {
-        execCount(ctx_.cnn, s.insertar, p);
-    } else if (execCount(ctx_.cnn, sinExistencia ? s.actualizarSinExistencia : s.actualizar, p) != 1) {
-        throw DbError(QStringLiteral("El producto %1 ya no existe").arg(id));
-    }
-
-    if (cambiaExistencia)
-        ajuste(id, fila, existencia - (nuevo ? 0 : anterior->Existencia));
-    if (!nuevo) {
-        // Each changed level or cost gets a row per module, all in one statement: an import that
-        // changes every price writes a dozen rows per product.
-        QStringList filas;
-        Params h;
-        const auto anotar = [&](const QString& tipo, double valor) {
-            for (const QString& modulo :
-                 {QStringLiteral("Ajustes"), QStringLiteral("Catálogo de Productos")}) {
-                const QString n = QString::number(filas.size());
-                filas << "(:producto" + n + ", :fecha" + n + ", :tipo" + n + ", :valor" + n + ", :usuario" +
-                             n + ", :modulo" + n + ')';
-                h.insert("producto" + n, id);
-                h.insert("fecha" + n, platform::Clock::now());
-                h.insert("tipo" + n, tipo);
-                h.insert("valor" + n, valor);
-                h.insert("usuario" + n, ctx_.ConfUsuario);
-                h.insert("modulo" + n, modulo);
-            }
-        };
-        for (int n = 0; n < 5; ++n) {
-            const double v = fila.value(QStringLiteral("Precio%1").arg(n + 1)).toDouble();
-            if (distinto(v, anterior->Precio[n]))
-                anotar(kTipoPrecio[n], v);
+        const TSentenciasGuardadoProducto& s = sentenciasGuardadoProducto();
+        const QStringList& columnas = Columnas();
+        Params p{{QStringLiteral("id"), id}};
+        const double existencia = fila.value(QStringLiteral("Existencia")).toDouble();
+        const bool cambiaExistencia = nuevo ? existencia != 0 : distinto(existencia, anterior->Existencia);
+        // An unchanged stock is not written back: sales may have moved it since the edit began.
+        const bool sinExistencia = !nuevo && !cambiaExistencia;
+        for (int i = 0; i < columnas.size(); ++i)
+            if (!(sinExistencia && i == s.existencia))
+                p.insert(s.parametros.at(i), fila.value(columnas.at(i)));
+        if (nuevo) {
+            execCount(ctx_.cnn, s.insertar, p);
+        } else if (execCount(ctx_.cnn, sinExistencia ? s.actualizarSinExistencia : s.actualizar, p) != 1) {
+            throw DbError(QStringLiteral("El producto %1 ya no existe").arg(id));
         }
-        const double costo = fila.value(QStringLiteral("Costo")).toDouble();
-        if (distinto(costo, anterior->Costo))
-            anotar(QStringLiteral("Costo"), costo);
-        if (!filas.isEmpty())
-            execCount(ctx_.cnn,
-                      "INSERT INTO Tbl_Hist_PreciosyCostos (Producto, Fecha, Tipo, Valor, Usuario, Modulo) "
-                      "VALUES " +
-                          filas.join(QStringLiteral(", ")),
-                      h);
-    }
-    if (t)
-        t->commit();
-    return id;
+
+        if (cambiaExistencia)
+            ajuste(id, fila, existencia - (nuevo ? 0 : anterior->Existencia));
+        if (!nuevo) {
+            // Each changed level or cost gets a row per module, all in one statement: an import that
+            // changes every price writes a dozen rows per product.
+            QStringList filas;
+            Params h;
+            const auto anotar = [&](const QString& tipo, double valor) {
+                for (const QString& modulo :
+                     {QStringLiteral("Ajustes"), QStringLiteral("Catálogo de Productos")}) {
+                    const QString n = QString::number(filas.size());
+                    filas << "(:producto" + n + ", :fecha" + n + ", :tipo" + n + ", :valor" + n +
+                                 ", :usuario" + n + ", :modulo" + n + ')';
+                    h.insert("producto" + n, id);
+                    h.insert("fecha" + n, platform::Clock::now());
+                    h.insert("tipo" + n, tipo);
+                    h.insert("valor" + n, valor);
+                    h.insert("usuario" + n, ctx_.ConfUsuario);
+                    h.insert("modulo" + n, modulo);
+                }
+            };
+            for (int n = 0; n < 5; ++n) {
+                const double v = fila.value(QStringLiteral("Precio%1").arg(n + 1)).toDouble();
+                if (distinto(v, anterior->Precio[n]))
+                    anotar(kTipoPrecio[n], v);
+            }
+            const double costo = fila.value(QStringLiteral("Costo")).toDouble();
+            if (distinto(costo, anterior->Costo))
+                anotar(QStringLiteral("Costo"), costo);
+            if (!filas.isEmpty())
+                execCount(
+                    ctx_.cnn,
+                    "INSERT INTO Tbl_Hist_PreciosyCostos (Producto, Fecha, Tipo, Valor, Usuario, Modulo) "
+                    "VALUES " +
+                        filas.join(QStringLiteral(", ")),
+                    h);
+        }
+        return id;
+    };
+    // Only the window's own transaction is written again: a caller's is retried by the caller.
+    if (guardado_ == TTransaccionGuardado::Propia)
+        return enDocumentoCon(ctx_.cnn, escribir);
+    return escribir();
 }
 
-double TCatalogoProductos::FijarCosto(qint64 id, double costo) {
-    Transaction t(ctx_.cnn);
+double TCatalogoProductos::FijarCosto(qint64 id, double nuevo) {
     const Params p{{QStringLiteral("id"), id}};
-    // Marking the row first takes it, so the cost compared below is the one being replaced.
-    if (execCount(
-            ctx_.cnn,
-            QStringLiteral(
-                "UPDATE Tbl_App_Productos SET Sincronizado = FALSE, ExSincronizado = FALSE WHERE Id = :id"),
-            p) != 1)
-        throw DbError(QStringLiteral("El producto %1 ya no existe").arg(id));
-    const double antes =
-        scalar(ctx_.cnn, QStringLiteral("SELECT Costo FROM Tbl_App_Productos WHERE Id = :id"), p).toDouble();
-    costo = RedondeaDecimales(costo, 4);
-    if (distinto(costo, antes)) {
-        exec(ctx_.cnn, QStringLiteral("UPDATE Tbl_App_Productos SET Costo = :costo WHERE Id = :id"),
-             {{QStringLiteral("id"), id}, {QStringLiteral("costo"), costo}});
-        historial(id, QStringLiteral("Costo"), costo, QStringLiteral("Ajustes"));
-    }
-    t.commit();
-    return costo;
+    return enDocumentoCon(ctx_.cnn, [&] {
+        // Marking the row first takes it, so the cost compared below is the one being replaced.
+        if (execCount(ctx_.cnn,
+                      QStringLiteral("UPDATE Tbl_App_Productos SET Sincronizado = FALSE, ExSincronizado = "
+                                     "FALSE WHERE Id = :id"),
+                      p) != 1)
+            throw DbError(QStringLiteral("El producto %1 ya no existe").arg(id));
+        const double antes =
+            scalar(ctx_.cnn, QStringLiteral("SELECT Costo FROM Tbl_App_Productos WHERE Id = :id"), p)
+                .toDouble();
+        const double costo = RedondeaDecimales(nuevo, 4);
+        if (distinto(costo, antes)) {
+            exec(ctx_.cnn, QStringLiteral("UPDATE Tbl_App_Productos SET Costo = :costo WHERE Id = :id"),
+                 {{QStringLiteral("id"), id}, {QStringLiteral("costo"), costo}});
+            historial(id, QStringLiteral("Costo"), costo, QStringLiteral("Ajustes"));
+        }
+        return costo;
+    });
 }
 
 void TCatalogoProductos::historial(qint64 id, const QString& tipo, double valor, const QString& modulo) {
@@ -522,29 +524,30 @@ void TCatalogoProductos::ajuste(qint64 id, const TFilaProducto& fila, double can
 }
 
 void TCatalogoProductos::Borrar(qint64 id) {
-    Transaction t(ctx_.cnn);
     const Params p{{QStringLiteral("id"), id}};
-    const struct {
-        const char* tabla;
-        const char* cola; // the change-queue name; null when the cloud copy does not hold the table
-    } dependientes[] = {{"Tbl_App_Componentes", "Componentes"},
-                        {"Tbl_App_SubProductos", "SubProductos"},
-                        {"Tbl_App_CodigosDeBarras", "CodigosDeBarras"},
-                        {"TblCat_Semejantes", nullptr}};
-    for (const auto& d : dependientes) {
-        const QString tabla = QString::fromLatin1(d.tabla);
-        if (d.cola) {
-            QList<QVariant> ids;
-            QSqlQuery q = exec(ctx_.cnn, "SELECT Id FROM " + tabla + " WHERE Producto = :id ORDER BY Id", p);
-            while (q.next())
-                ids << q.value(0);
-            for (const QVariant& r : ids)
-                RegistrarAccionWeb(ctx_.cnn, QString::fromLatin1(d.cola), QStringLiteral("B"), r);
+    enDocumento(ctx_.cnn, [&] {
+        const struct {
+            const char* tabla;
+            const char* cola; // the change-queue name; null when the cloud copy does not hold the table
+        } dependientes[] = {{"Tbl_App_Componentes", "Componentes"},
+                            {"Tbl_App_SubProductos", "SubProductos"},
+                            {"Tbl_App_CodigosDeBarras", "CodigosDeBarras"},
+                            {"TblCat_Semejantes", nullptr}};
+        for (const auto& d : dependientes) {
+            const QString tabla = QString::fromLatin1(d.tabla);
+            if (d.cola) {
+                QList<QVariant> ids;
+                QSqlQuery q =
+                    exec(ctx_.cnn, "SELECT Id FROM " + tabla + " WHERE Producto = :id ORDER BY Id", p);
+                while (q.next())
+                    ids << q.value(0);
+                for (const QVariant& r : ids)
+                    RegistrarAccionWeb(ctx_.cnn, QString::fromLatin1(d.cola), QStringLiteral("B"), r);
+            }
+            exec(ctx_.cnn, "DELETE FROM " + tabla + " WHERE Producto = :id", p);
         }
-        exec(ctx_.cnn, "DELETE FROM " + tabla + " WHERE Producto = :id", p);
-    }
-    exec(ctx_.cnn, QStringLiteral("DELETE FROM Tbl_App_Productos WHERE Id = :id"), p);
-    RegistrarAccionWeb(ctx_.cnn, QStringLiteral("Productos"), QStringLiteral("B"), id);
-    exec(ctx_.cnn, QStringLiteral("DELETE FROM Tbl_App_Existencias WHERE Producto = :id"), p);
-    t.commit();
+        exec(ctx_.cnn, QStringLiteral("DELETE FROM Tbl_App_Productos WHERE Id = :id"), p);
+        RegistrarAccionWeb(ctx_.cnn, QStringLiteral("Productos"), QStringLiteral("B"), id);
+        exec(ctx_.cnn, QStringLiteral("DELETE FROM Tbl_App_Existencias WHERE Producto = :id"), p);
+    });
 }

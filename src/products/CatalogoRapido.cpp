@@ -2,7 +2,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/Reintentos.h"
 #include "products/CatalogoProductos.h"
 #include "shell/Contexto.h"
 #include "shell/Numeros.h"
@@ -276,51 +276,53 @@ void TCatalogoRapido::guardar(const Fila& f) {
     const bool cambiaExistencia =
         !igualRapido(C_Existencia, f.leidos.value(C_Existencia), f.valores.value(C_Existencia));
 
-    Transaction t(ctx_.cnn);
-    // Marking the row first locks it: the stock read is the one this post replaces, so a sale
-    // made since the grid was read is neither undone nor counted twice.
-    const auto antes = first(ctx_.cnn,
-                             QStringLiteral("UPDATE Tbl_App_Productos SET Sincronizado = FALSE") +
-                                 (cambiaExistencia ? QStringLiteral(", ExSincronizado = FALSE") : QString()) +
-                                 QStringLiteral(" WHERE Id = :id RETURNING Existencia"),
-                             {{QStringLiteral("id"), id}});
-    if (!antes)
-        throw DbError(QStringLiteral("El producto %1 ya no existe").arg(id));
-    exec(ctx_.cnn,
-         "UPDATE Tbl_App_Productos SET " + asignaciones.join(QStringLiteral(", ")) + " WHERE Id = :id", p);
+    enDocumento(ctx_.cnn, [&] {
+        // Marking the row first locks it: the stock read is the one this post replaces, so a sale
+        // made since the grid was read is neither undone nor counted twice.
+        const auto antes =
+            first(ctx_.cnn,
+                  QStringLiteral("UPDATE Tbl_App_Productos SET Sincronizado = FALSE") +
+                      (cambiaExistencia ? QStringLiteral(", ExSincronizado = FALSE") : QString()) +
+                      QStringLiteral(" WHERE Id = :id RETURNING Existencia"),
+                  {{QStringLiteral("id"), id}});
+        if (!antes)
+            throw DbError(QStringLiteral("El producto %1 ya no existe").arg(id));
+        exec(ctx_.cnn,
+             "UPDATE Tbl_App_Productos SET " + asignaciones.join(QStringLiteral(", ")) + " WHERE Id = :id",
+             p);
 
-    const double costo = f.valores.value(C_Costo).toDouble();
-    if (cambiaExistencia) {
-        const double existencia = f.valores.value(C_Existencia).toDouble();
-        const double cantidad = RedondeaDigitos(existencia - antes->value(0).toDouble(), 4);
-        if (cantidad != 0) {
-            const double almacenes =
-                scalar(ctx_.cnn,
-                       QStringLiteral(
-                           "SELECT SUM(Existencia) FROM Tbl_App_Existencias WHERE Producto = :producto"),
-                       {{QStringLiteral("producto"), id}})
-                    .toDouble();
-            exec(
-                ctx_.cnn,
-                QStringLiteral("INSERT INTO Tbl_App_KardexAjustes (Codigo, Nombre, Cantidad, Fecha, Tipo, "
-                               "Usuario, Costo, Subtotal, ExAct, Corte) VALUES (:codigo, :nombre, :cantidad, "
-                               ":fecha, :tipo, :usuario, :costo, :subtotal, :exact, FALSE)"),
-                {{QStringLiteral("codigo"), id},
-                 {QStringLiteral("nombre"), f.valores.value(C_Nombre)},
-                 {QStringLiteral("cantidad"), cantidad},
-                 {QStringLiteral("fecha"), platform::Clock::now()},
-                 {QStringLiteral("tipo"), QStringLiteral("Módulo de Ajustes")},
-                 {QStringLiteral("usuario"), ctx_.ConfUsuario},
-                 {QStringLiteral("costo"), costo},
-                 {QStringLiteral("subtotal"), cantidad * costo},
-                 {QStringLiteral("exact"), RedondeaDigitos(almacenes + existencia, 4)}});
+        const double costo = f.valores.value(C_Costo).toDouble();
+        if (cambiaExistencia) {
+            const double existencia = f.valores.value(C_Existencia).toDouble();
+            const double cantidad = RedondeaDigitos(existencia - antes->value(0).toDouble(), 4);
+            if (cantidad != 0) {
+                const double almacenes =
+                    scalar(ctx_.cnn,
+                           QStringLiteral(
+                               "SELECT SUM(Existencia) FROM Tbl_App_Existencias WHERE Producto = :producto"),
+                           {{QStringLiteral("producto"), id}})
+                        .toDouble();
+                exec(ctx_.cnn,
+                     QStringLiteral(
+                         "INSERT INTO Tbl_App_KardexAjustes (Codigo, Nombre, Cantidad, Fecha, Tipo, "
+                         "Usuario, Costo, Subtotal, ExAct, Corte) VALUES (:codigo, :nombre, :cantidad, "
+                         ":fecha, :tipo, :usuario, :costo, :subtotal, :exact, FALSE)"),
+                     {{QStringLiteral("codigo"), id},
+                      {QStringLiteral("nombre"), f.valores.value(C_Nombre)},
+                      {QStringLiteral("cantidad"), cantidad},
+                      {QStringLiteral("fecha"), platform::Clock::now()},
+                      {QStringLiteral("tipo"), QStringLiteral("Módulo de Ajustes")},
+                      {QStringLiteral("usuario"), ctx_.ConfUsuario},
+                      {QStringLiteral("costo"), costo},
+                      {QStringLiteral("subtotal"), cantidad * costo},
+                      {QStringLiteral("exact"), RedondeaDigitos(almacenes + existencia, 4)}});
+            }
         }
-    }
-    for (int c : kPreciosRapidos)
-        if (!igualRapido(c, f.leidos.value(c), f.valores.value(c)))
-            TCatalogoProductos(ctx_).historial(id, Columna(c).titulo, f.valores.value(c).toDouble(),
-                                               QStringLiteral("Ajustes"));
-    t.commit();
+        for (int c : kPreciosRapidos)
+            if (!igualRapido(c, f.leidos.value(c), f.valores.value(c)))
+                TCatalogoProductos(ctx_).historial(id, Columna(c).titulo, f.valores.value(c).toDouble(),
+                                                   QStringLiteral("Ajustes"));
+    });
 }
 
 int TCatalogoRapido::rowCount(const QModelIndex& parent) const {

@@ -1,7 +1,7 @@
 #include "products/ClavesSAT.h"
 
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "products/CatalogoProductos.h"
 #include "shell/Contexto.h"
 
@@ -128,32 +128,31 @@ std::optional<TProductoClaveSAT> TClavesSAT::BuscaProducto(const QString& codigo
 int TClavesSAT::AsignarAFamilia(const QString& clave, qint64 familia) {
     if (clave.trimmed().isEmpty())
         return 0;
-    Transaction t(ctx_.cnn);
-    const int cambiados =
-        execCount(ctx_.cnn,
-                  QStringLiteral("UPDATE Tbl_App_Productos SET ClaveSAT = :clave, Sincronizado = FALSE WHERE "
-                                 "Familia = :familia"),
-                  {{QStringLiteral("clave"), clave}, {QStringLiteral("familia"), familia}});
-    t.commit();
-    return cambiados;
+    return enDocumentoCon(ctx_.cnn, [&] {
+        return execCount(
+            ctx_.cnn,
+            QStringLiteral("UPDATE Tbl_App_Productos SET ClaveSAT = :clave, Sincronizado = FALSE WHERE "
+                           "Familia = :familia"),
+            {{QStringLiteral("clave"), clave}, {QStringLiteral("familia"), familia}});
+    });
 }
 
 int TClavesSAT::AsignarAProductos(const QString& clave, const QList<qint64>& ids) {
     if (clave.trimmed().isEmpty())
         return 0;
-    Transaction t(ctx_.cnn);
-    int cambiados = 0;
-    QSet<qint64> hechos;
-    for (const qint64 id : ids) {
-        if (hechos.contains(id))
-            continue;
-        hechos.insert(id);
-        cambiados += execCount(
-            ctx_.cnn,
-            QStringLiteral(
-                "UPDATE Tbl_App_Productos SET ClaveSAT = :clave, Sincronizado = FALSE WHERE Id = :id"),
-            {{QStringLiteral("clave"), clave}, {QStringLiteral("id"), id}});
-    }
-    t.commit();
-    return cambiados;
+    return enDocumentoCon(ctx_.cnn, [&] {
+        int cambiados = 0;
+        QSet<qint64> hechos;
+        for (const qint64 id : ids) {
+            if (hechos.contains(id))
+                continue;
+            hechos.insert(id);
+            cambiados += execCount(
+                ctx_.cnn,
+                QStringLiteral(
+                    "UPDATE Tbl_App_Productos SET ClaveSAT = :clave, Sincronizado = FALSE WHERE Id = :id"),
+                {{QStringLiteral("clave"), clave}, {QStringLiteral("id"), id}});
+        }
+        return cambiados;
+    });
 }

@@ -1,7 +1,7 @@
 #include "products/ComponentesProducto.h"
 
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "products/CatalogoProductos.h"
 #include "products/Registro.h"
 #include "shell/Consecutivos.h"
@@ -60,32 +60,31 @@ TCostoCompuesto TComponentesProducto::recalcular(qint64 producto) {
 }
 
 TCostoCompuesto TComponentesProducto::Agregar(qint64 producto, qint64 componente, double cantidad) {
-    Transaction t(ctx_.cnn);
-    const qint64 id = SiguienteConsecutivo(ctx_.cnn, 33);
-    exec(ctx_.cnn,
-         QStringLiteral("INSERT INTO Tbl_App_Componentes (Id, Producto, Componente, Cantidad, Sincronizado) "
-                        "VALUES (:id, :producto, :componente, :cantidad, FALSE)"),
-         {{QStringLiteral("id"), id},
-          {QStringLiteral("producto"), producto},
-          {QStringLiteral("componente"), componente},
-          {QStringLiteral("cantidad"), cantidad}});
-    const TCostoCompuesto r = recalcular(producto);
-    t.commit();
-    return r;
+    return enDocumentoCon(ctx_.cnn, [&] {
+        const qint64 id = SiguienteConsecutivo(ctx_.cnn, 33);
+        exec(ctx_.cnn,
+             QStringLiteral(
+                 "INSERT INTO Tbl_App_Componentes (Id, Producto, Componente, Cantidad, Sincronizado) "
+                 "VALUES (:id, :producto, :componente, :cantidad, FALSE)"),
+             {{QStringLiteral("id"), id},
+              {QStringLiteral("producto"), producto},
+              {QStringLiteral("componente"), componente},
+              {QStringLiteral("cantidad"), cantidad}});
+        return recalcular(producto);
+    });
 }
 
 std::optional<TCostoCompuesto> TComponentesProducto::cambiarFila(qint64 id,
                                                                  const std::function<void()>& cambio) {
-    Transaction t(ctx_.cnn);
-    const QVariant producto =
-        scalar(ctx_.cnn, QStringLiteral("SELECT Producto FROM Tbl_App_Componentes WHERE Id = :id"),
-               {{QStringLiteral("id"), id}});
-    if (!producto.isValid())
-        return std::nullopt;
-    cambio();
-    const TCostoCompuesto r = recalcular(producto.toLongLong());
-    t.commit();
-    return r;
+    return enDocumentoCon(ctx_.cnn, [&]() -> std::optional<TCostoCompuesto> {
+        const QVariant producto =
+            scalar(ctx_.cnn, QStringLiteral("SELECT Producto FROM Tbl_App_Componentes WHERE Id = :id"),
+                   {{QStringLiteral("id"), id}});
+        if (!producto.isValid())
+            return std::nullopt;
+        cambio();
+        return recalcular(producto.toLongLong());
+    });
 }
 
 std::optional<TCostoCompuesto> TComponentesProducto::Borrar(qint64 id) {

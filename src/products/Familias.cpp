@@ -1,6 +1,6 @@
 #include "products/Familias.h"
 
-#include "platform/db/Transaction.h"
+#include "platform/db/Reintentos.h"
 #include "products/Registro.h"
 #include "shell/Consecutivos.h"
 
@@ -10,28 +10,29 @@ namespace {
 const int kConsecutivoFamilias = 1;
 }
 
-qint64 TFamilias::Guardar(Connection& cnn, qint64 Id, const QString& Nombre, const QVariant& Porcentaje) {
-    Transaction t(cnn);
-    // Sincronizado goes false with every change so the cloud copy takes the row again.
-    if (Id == 0) {
-        Id = SiguienteConsecutivo(cnn, kConsecutivoFamilias);
-        exec(cnn,
-             QStringLiteral("INSERT INTO Tbl_App_Familias (Id, Nombre, Porcentaje, Sincronizado) "
-                            "VALUES (:id, :nombre, :porcentaje, FALSE)"),
-             {{QStringLiteral("id"), Id},
-              {QStringLiteral("nombre"), Nombre},
-              {QStringLiteral("porcentaje"), Porcentaje}});
-    } else {
-        registro::Actualizar(
-            cnn,
-            QStringLiteral("UPDATE Tbl_App_Familias SET Nombre = :nombre, Porcentaje = :porcentaje, "
-                           "Sincronizado = FALSE WHERE Id = :id"),
-            {{QStringLiteral("id"), Id},
-             {QStringLiteral("nombre"), Nombre},
-             {QStringLiteral("porcentaje"), Porcentaje}});
-    }
-    t.commit();
-    return Id;
+qint64 TFamilias::Guardar(Connection& cnn, qint64 IdDado, const QString& Nombre, const QVariant& Porcentaje) {
+    return enDocumentoCon(cnn, [&] {
+        qint64 Id = IdDado;
+        // Sincronizado goes false with every change so the cloud copy takes the row again.
+        if (Id == 0) {
+            Id = SiguienteConsecutivo(cnn, kConsecutivoFamilias);
+            exec(cnn,
+                 QStringLiteral("INSERT INTO Tbl_App_Familias (Id, Nombre, Porcentaje, Sincronizado) "
+                                "VALUES (:id, :nombre, :porcentaje, FALSE)"),
+                 {{QStringLiteral("id"), Id},
+                  {QStringLiteral("nombre"), Nombre},
+                  {QStringLiteral("porcentaje"), Porcentaje}});
+        } else {
+            registro::Actualizar(
+                cnn,
+                QStringLiteral("UPDATE Tbl_App_Familias SET Nombre = :nombre, Porcentaje = :porcentaje, "
+                               "Sincronizado = FALSE WHERE Id = :id"),
+                {{QStringLiteral("id"), Id},
+                 {QStringLiteral("nombre"), Nombre},
+                 {QStringLiteral("porcentaje"), Porcentaje}});
+        }
+        return Id;
+    });
 }
 
 bool TFamilias::ConProductos(Connection& cnn, qint64 Id) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/Ansi.h"
 #include "platform/core/Log.h"
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 #include "platform/net/FtpClient.h"
@@ -461,64 +462,73 @@ QList<QMap<QString, QString>> intercambioLeerRevisado(const QByteArray& archivo,
 } // namespace
 
 TResultado Aplicar(Connection& cnn, const QByteArray& productos, const QByteArray& componentes,
-                   const TEstado& estado, const TProgreso& progreso) {
-    TResultado resultado;
+                   const TEstado& aviso, const TProgreso& avance) {
     const QString deProductos = QStringLiteral("productos");
     const auto registros = intercambioLeerRevisado(productos, deProductos, kIntercambioDefectosProducto,
                                                    intercambioMotivoProducto);
     const auto lineas = intercambioLeerRevisado(
         componentes, QStringLiteral("componentes"), kIntercambioDefectosComponente,
         [](const auto& r) { return intercambioMotivo(r, kIntercambioCifrasComponente); });
-    Transaction t(cnn);
-    int hechos = 0;
-    intercambioAvance(progreso, 0, registros.size());
-    for (const auto& r : registros) {
-        intercambioAvance(progreso, hechos++, registros.size());
-        const QString idTexto = r.value(QStringLiteral("Id"));
-        const qint64 id = intercambioEntero(idTexto);
-        const bool existe = first(cnn, QStringLiteral("SELECT Id FROM Tbl_App_Productos WHERE Id = :id"),
-                                  {{QStringLiteral("id"), id}})
-                                .has_value();
-        // Each record in its own savepoint: a refused new product takes back what its record
-        // created (a family, a supplier) and nothing else.
-        Transaction registro(cnn);
-        try {
-            intercambioProducto(cnn, r, id, existe);
-            registro.commit();
-        } catch (const DbError& e) {
-            registro.rollback();
-            if (existe) {
-                platform::logWarning(QStringLiteral("IntercambioCatalogo"),
-                                     QStringLiteral("product %1 refused: %2").arg(id).arg(e.message()));
-                intercambioRechazar(hechos, deProductos, QStringLiteral("no se pudo guardar"));
+    // Everything was read and checked above: a retry only writes again, with the gauge and the
+    // state left where the first attempt took them.
+    int intento = 0;
+    return enDocumentoCon(cnn, [&] {
+        const bool primero = ++intento == 1;
+        const TProgreso progreso = primero ? avance : TProgreso{};
+        const TEstado estado = primero ? aviso : TEstado{};
+        TResultado resultado;
+        int hechos = 0;
+        intercambioAvance(progreso, 0, registros.size());
+        for (const auto& r : registros) {
+            intercambioAvance(progreso, hechos++, registros.size());
+            const QString idTexto = r.value(QStringLiteral("Id"));
+            const qint64 id = intercambioEntero(idTexto);
+            const bool existe = first(cnn, QStringLiteral("SELECT Id FROM Tbl_App_Productos WHERE Id = :id"),
+                                      {{QStringLiteral("id"), id}})
+                                    .has_value();
+            // Each record in its own savepoint: a refused new product takes back what its record
+            // created (a family, a supplier) and nothing else.
+            Transaction registro(cnn);
+            try {
+                intercambioProducto(cnn, r, id, existe);
+                registro.commit();
+            } catch (const DbError& e) {
+                // A lost session or another till's lock is the whole download's, not this record's.
+                if (e.retryable())
+                    throw;
+                registro.rollback();
+                if (existe) {
+                    platform::logWarning(QStringLiteral("IntercambioCatalogo"),
+                                         QStringLiteral("product %1 refused: %2").arg(id).arg(e.message()));
+                    intercambioRechazar(hechos, deProductos, QStringLiteral("no se pudo guardar"));
+                }
+                resultado.rechazos << QStringLiteral("Error en la carga del producto: ") + idTexto +
+                                          QStringLiteral("!!");
             }
-            resultado.rechazos << QStringLiteral("Error en la carga del producto: ") + idTexto +
-                                      QStringLiteral("!!");
         }
-    }
-    // An empty file says nothing of the components: the local ones stay.
-    intercambioAvance(progreso, hechos, registros.size());
-    if (!lineas.isEmpty()) {
-        if (estado)
-            estado(QStringLiteral("Actualizando Datos Componentes"));
-        exec(cnn, QStringLiteral("DELETE FROM Tbl_App_Componentes"));
-        hechos = 0;
-        for (const auto& r : lineas) {
-            intercambioAvance(progreso, hechos++, lineas.size());
-            execCount(
-                cnn,
-                QStringLiteral(
-                    "INSERT INTO Tbl_App_Componentes (Id, Producto, Componente, Cantidad, Sincronizado) "
-                    "VALUES (:id, :producto, :componente, :cantidad, FALSE)"),
-                {{QStringLiteral("id"), SiguienteConsecutivo(cnn, kIntercambioConsecutivoComponentes)},
-                 {QStringLiteral("producto"), intercambioEntero(r.value(QStringLiteral("Producto")))},
-                 {QStringLiteral("componente"), intercambioEntero(r.value(QStringLiteral("Componente")))},
-                 {QStringLiteral("cantidad"), intercambioNumero(r.value(QStringLiteral("Cantidad")))}});
+        // An empty file says nothing of the components: the local ones stay.
+        intercambioAvance(progreso, hechos, registros.size());
+        if (!lineas.isEmpty()) {
+            if (estado)
+                estado(QStringLiteral("Actualizando Datos Componentes"));
+            exec(cnn, QStringLiteral("DELETE FROM Tbl_App_Componentes"));
+            hechos = 0;
+            for (const auto& r : lineas) {
+                intercambioAvance(progreso, hechos++, lineas.size());
+                execCount(
+                    cnn,
+                    QStringLiteral(
+                        "INSERT INTO Tbl_App_Componentes (Id, Producto, Componente, Cantidad, Sincronizado) "
+                        "VALUES (:id, :producto, :componente, :cantidad, FALSE)"),
+                    {{QStringLiteral("id"), SiguienteConsecutivo(cnn, kIntercambioConsecutivoComponentes)},
+                     {QStringLiteral("producto"), intercambioEntero(r.value(QStringLiteral("Producto")))},
+                     {QStringLiteral("componente"), intercambioEntero(r.value(QStringLiteral("Componente")))},
+                     {QStringLiteral("cantidad"), intercambioNumero(r.value(QStringLiteral("Cantidad")))}});
+            }
+            intercambioAvance(progreso, hechos, lineas.size());
         }
-        intercambioAvance(progreso, hechos, lineas.size());
-    }
-    t.commit();
-    return resultado;
+        return resultado;
+    });
 }
 
 void Exportar(TContexto& ctx, const platform::net::FtpClient& ftp, const TEstado& estado,

@@ -1,7 +1,7 @@
 #include "products/Marcas.h"
 
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "products/Registro.h"
 #include "shell/Consecutivos.h"
 
@@ -33,62 +33,68 @@ MarcasNivel marcasNivel(TNivelVehiculo nivel) {
 
 } // namespace
 
-qint64 TMarcas::GuardarMarca(Connection& cnn, qint64 Id, const QString& Marca) {
-    Transaction t(cnn);
-    Params p{{QStringLiteral("marca"), Marca}};
-    if (Id == 0) {
-        Id = SiguienteConsecutivo(cnn, kConsecutivoMarcas);
-        p.insert(QStringLiteral("id"), Id);
-        exec(cnn, QStringLiteral("INSERT INTO TblCat_Marcas (Id, Marca) VALUES (:id, :marca)"), p);
-    } else {
-        p.insert(QStringLiteral("id"), Id);
-        registro::Actualizar(cnn, QStringLiteral("UPDATE TblCat_Marcas SET Marca = :marca WHERE Id = :id"),
-                             p);
-    }
-    t.commit();
-    return Id;
+qint64 TMarcas::GuardarMarca(Connection& cnn, qint64 IdDado, const QString& Marca) {
+    return enDocumentoCon(cnn, [&] {
+        qint64 Id = IdDado;
+        Params p{{QStringLiteral("marca"), Marca}};
+        if (Id == 0) {
+            Id = SiguienteConsecutivo(cnn, kConsecutivoMarcas);
+            p.insert(QStringLiteral("id"), Id);
+            exec(cnn, QStringLiteral("INSERT INTO TblCat_Marcas (Id, Marca) VALUES (:id, :marca)"), p);
+        } else {
+            p.insert(QStringLiteral("id"), Id);
+            registro::Actualizar(cnn,
+                                 QStringLiteral("UPDATE TblCat_Marcas SET Marca = :marca WHERE Id = :id"), p);
+        }
+        return Id;
+    });
 }
 
-qint64 TMarcas::GuardarModelo(Connection& cnn, qint64 Id, qint64 Marca, const QString& Modelo) {
-    Transaction t(cnn);
-    Params p{{QStringLiteral("marca"), Marca}, {QStringLiteral("modelo"), Modelo}};
-    if (Id == 0) {
-        Id = SiguienteConsecutivo(cnn, kConsecutivoModelos);
-        p.insert(QStringLiteral("id"), Id);
-        exec(cnn,
-             QStringLiteral("INSERT INTO TblCat_Modelos (Id, Marca, Modelo) VALUES (:id, :marca, :modelo)"),
-             p);
-    } else {
-        p.insert(QStringLiteral("id"), Id);
-        registro::Actualizar(
-            cnn, QStringLiteral("UPDATE TblCat_Modelos SET Marca = :marca, Modelo = :modelo WHERE Id = :id"),
-            p);
-    }
-    t.commit();
-    return Id;
+qint64 TMarcas::GuardarModelo(Connection& cnn, qint64 IdDado, qint64 Marca, const QString& Modelo) {
+    return enDocumentoCon(cnn, [&] {
+        qint64 Id = IdDado;
+        Params p{{QStringLiteral("marca"), Marca}, {QStringLiteral("modelo"), Modelo}};
+        if (Id == 0) {
+            Id = SiguienteConsecutivo(cnn, kConsecutivoModelos);
+            p.insert(QStringLiteral("id"), Id);
+            exec(cnn,
+                 QStringLiteral(
+                     "INSERT INTO TblCat_Modelos (Id, Marca, Modelo) VALUES (:id, :marca, :modelo)"),
+                 p);
+        } else {
+            p.insert(QStringLiteral("id"), Id);
+            registro::Actualizar(
+                cnn,
+                QStringLiteral("UPDATE TblCat_Modelos SET Marca = :marca, Modelo = :modelo WHERE Id = :id"),
+                p);
+        }
+        return Id;
+    });
 }
 
-qint64 TMarcas::GuardarMotor(Connection& cnn, qint64 Id, qint64 Marca, qint64 Modelo, const QString& Motor) {
-    Transaction t(cnn);
-    Params p{{QStringLiteral("marca"), Marca},
-             {QStringLiteral("modelo"), Modelo},
-             {QStringLiteral("motor"), Motor}};
-    if (Id == 0) {
-        Id = SiguienteConsecutivo(cnn, kConsecutivoMotores);
-        p.insert(QStringLiteral("id"), Id);
-        exec(cnn,
-             QStringLiteral("INSERT INTO TblCat_Motores (Id, Marca, Modelo, Motor) "
-                            "VALUES (:id, :marca, :modelo, :motor)"),
-             p);
-    } else {
-        p.insert(QStringLiteral("id"), Id);
-        registro::Actualizar(cnn,
-                             QStringLiteral("UPDATE TblCat_Motores SET Marca = :marca, Modelo = :modelo, "
-                                            "Motor = :motor WHERE Id = :id"),
-                             p);
-    }
-    t.commit();
-    return Id;
+qint64 TMarcas::GuardarMotor(Connection& cnn, qint64 IdDado, qint64 Marca, qint64 Modelo,
+                             const QString& Motor) {
+    return enDocumentoCon(cnn, [&] {
+        qint64 Id = IdDado;
+        Params p{{QStringLiteral("marca"), Marca},
+                 {QStringLiteral("modelo"), Modelo},
+                 {QStringLiteral("motor"), Motor}};
+        if (Id == 0) {
+            Id = SiguienteConsecutivo(cnn, kConsecutivoMotores);
+            p.insert(QStringLiteral("id"), Id);
+            exec(cnn,
+                 QStringLiteral("INSERT INTO TblCat_Motores (Id, Marca, Modelo, Motor) "
+                                "VALUES (:id, :marca, :modelo, :motor)"),
+                 p);
+        } else {
+            p.insert(QStringLiteral("id"), Id);
+            registro::Actualizar(cnn,
+                                 QStringLiteral("UPDATE TblCat_Motores SET Marca = :marca, Modelo = :modelo, "
+                                                "Motor = :motor WHERE Id = :id"),
+                                 p);
+        }
+        return Id;
+    });
 }
 
 bool TMarcas::EnUso(Connection& cnn, TNivelVehiculo nivel, qint64 Id) {

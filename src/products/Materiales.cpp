@@ -1,7 +1,7 @@
 #include "products/Materiales.h"
 
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "products/CatalogoProductos.h"
 #include "products/Registro.h"
 #include "shell/Consecutivos.h"
@@ -26,31 +26,33 @@ const char* const kMaterialesAbierto =
 } // namespace
 
 qint64 TMateriales::Guardar(Connection& cnn, const TMaterial& m) {
-    Transaction t(cnn);
-    qint64 Id = m.Id;
-    Params p{{QStringLiteral("nombre"), m.Nombre},         {QStringLiteral("categoria"), m.Categoria},
-             {QStringLiteral("costo"), m.Costo},           {QStringLiteral("barras"), m.CodigoDeBarras},
-             {QStringLiteral("interno"), m.CodigoInterno}, {QStringLiteral("extra1"), m.CampoExtra1},
-             {QStringLiteral("extra2"), m.CampoExtra2},    {QStringLiteral("extra3"), m.CampoExtra3}};
-    if (Id == 0) {
-        Id = SiguienteConsecutivo(cnn, kConsecutivoMateriales);
-        p.insert(QStringLiteral("id"), Id);
-        exec(cnn,
-             QStringLiteral("INSERT INTO Tbl_App_Materiales (Id, Nombre, Categoria, Costo, CodigoDeBarras, "
-                            "CodigoInterno, CampoExtra1, CampoExtra2, CampoExtra3) VALUES (:id, :nombre, "
-                            ":categoria, :costo, :barras, :interno, :extra1, :extra2, :extra3)"),
-             p);
-    } else {
-        p.insert(QStringLiteral("id"), Id);
-        registro::Actualizar(cnn,
-                             QStringLiteral("UPDATE Tbl_App_Materiales SET Nombre = :nombre, Categoria = "
-                                            ":categoria, Costo = :costo, CodigoDeBarras = :barras, "
-                                            "CodigoInterno = :interno, CampoExtra1 = :extra1, CampoExtra2 = "
-                                            ":extra2, CampoExtra3 = :extra3 WHERE Id = :id"),
-                             p);
-    }
-    t.commit();
-    return Id;
+    return enDocumentoCon(cnn, [&] {
+        qint64 Id = m.Id;
+        Params p{{QStringLiteral("nombre"), m.Nombre},         {QStringLiteral("categoria"), m.Categoria},
+                 {QStringLiteral("costo"), m.Costo},           {QStringLiteral("barras"), m.CodigoDeBarras},
+                 {QStringLiteral("interno"), m.CodigoInterno}, {QStringLiteral("extra1"), m.CampoExtra1},
+                 {QStringLiteral("extra2"), m.CampoExtra2},    {QStringLiteral("extra3"), m.CampoExtra3}};
+        if (Id == 0) {
+            Id = SiguienteConsecutivo(cnn, kConsecutivoMateriales);
+            p.insert(QStringLiteral("id"), Id);
+            exec(cnn,
+                 QStringLiteral(
+                     "INSERT INTO Tbl_App_Materiales (Id, Nombre, Categoria, Costo, CodigoDeBarras, "
+                     "CodigoInterno, CampoExtra1, CampoExtra2, CampoExtra3) VALUES (:id, :nombre, "
+                     ":categoria, :costo, :barras, :interno, :extra1, :extra2, :extra3)"),
+                 p);
+        } else {
+            p.insert(QStringLiteral("id"), Id);
+            registro::Actualizar(
+                cnn,
+                QStringLiteral("UPDATE Tbl_App_Materiales SET Nombre = :nombre, Categoria = "
+                               ":categoria, Costo = :costo, CodigoDeBarras = :barras, "
+                               "CodigoInterno = :interno, CampoExtra1 = :extra1, CampoExtra2 = "
+                               ":extra2, CampoExtra3 = :extra3 WHERE Id = :id"),
+                p);
+        }
+        return Id;
+    });
 }
 
 TMaterial TMateriales::Leer(const QSqlRecord& r) {
@@ -144,22 +146,22 @@ QList<QSqlRecord> TMateriales::DeProducto(Connection& cnn, qint64 producto) {
 }
 
 qint64 TMateriales::AgregarAProducto(Connection& cnn, qint64 producto, qint64 material) {
-    Transaction t(cnn);
-    if (Sellado(cnn, producto))
-        return 0;
-    const auto m = first(cnn, QStringLiteral("SELECT Nombre FROM Tbl_App_Materiales WHERE Id = :id"),
-                         {{QStringLiteral("id"), material}});
-    if (!m)
-        return 0;
-    const qint64 Id = insertReturningId(
-        cnn,
-        QStringLiteral("INSERT INTO Tbl_App_MaterialesProductos (Producto, Material, Cantidad, "
-                       "NomMaterial) VALUES (:producto, :material, 0, :nombre) RETURNING Id"),
-        {{QStringLiteral("producto"), producto},
-         {QStringLiteral("material"), material},
-         {QStringLiteral("nombre"), m->value(0)}});
-    t.commit();
-    return Id;
+    return enDocumentoCon(cnn, [&]() -> qint64 {
+        if (Sellado(cnn, producto))
+            return 0;
+        const auto m = first(cnn, QStringLiteral("SELECT Nombre FROM Tbl_App_Materiales WHERE Id = :id"),
+                             {{QStringLiteral("id"), material}});
+        if (!m)
+            return 0;
+        const qint64 Id = insertReturningId(
+            cnn,
+            QStringLiteral("INSERT INTO Tbl_App_MaterialesProductos (Producto, Material, Cantidad, "
+                           "NomMaterial) VALUES (:producto, :material, 0, :nombre) RETURNING Id"),
+            {{QStringLiteral("producto"), producto},
+             {QStringLiteral("material"), material},
+             {QStringLiteral("nombre"), m->value(0)}});
+        return Id;
+    });
 }
 
 bool TMateriales::CambiarCantidad(Connection& cnn, qint64 Id, double cantidad) {

@@ -1,18 +1,24 @@
 #include "products/MotivosAjustes.h"
 
+#include "platform/db/Reintentos.h"
 #include "products/Registro.h"
 
 using namespace platform::db;
 
 qint64 TMotivosAjustes::Guardar(Connection& cnn, qint64 Id, const QString& Motivo) {
-    if (Id == 0)
-        return insertReturningId(
-            cnn, QStringLiteral("INSERT INTO Tbl_App_MotivosAjustes (Motivo) VALUES (:motivo) RETURNING Id"),
-            {{QStringLiteral("motivo"), Motivo}});
-    registro::Actualizar(cnn,
-                         QStringLiteral("UPDATE Tbl_App_MotivosAjustes SET Motivo = :motivo WHERE Id = :id"),
-                         {{QStringLiteral("id"), Id}, {QStringLiteral("motivo"), Motivo}});
-    return Id;
+    // In a transaction of its own: a row whose answer was lost with the session is not committed,
+    // so it is written again on the new one.
+    return enDocumentoCon(cnn, [&] {
+        if (Id == 0)
+            return insertReturningId(
+                cnn,
+                QStringLiteral("INSERT INTO Tbl_App_MotivosAjustes (Motivo) VALUES (:motivo) RETURNING Id"),
+                {{QStringLiteral("motivo"), Motivo}});
+        registro::Actualizar(
+            cnn, QStringLiteral("UPDATE Tbl_App_MotivosAjustes SET Motivo = :motivo WHERE Id = :id"),
+            {{QStringLiteral("id"), Id}, {QStringLiteral("motivo"), Motivo}});
+        return Id;
+    });
 }
 
 void TMotivosAjustes::Borrar(Connection& cnn, qint64 Id) {

@@ -1,7 +1,7 @@
 #include "products/Ofertas.h"
 
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "shell/Consecutivos.h"
 #include "shell/Numeros.h"
 
@@ -47,36 +47,38 @@ TOfertaGuardada GuardaOferta(Connection& cnn, const TCapturaOferta& o) {
         g.Error = *error;
         return g;
     }
-    Transaction t(cnn);
-    g.Id = SiguienteConsecutivo(cnn, kConsecutivoOfertas);
-    const QString general = o.CantidadGeneral.trimmed();
-    exec(
-        cnn,
-        QStringLiteral("INSERT INTO Tbl_App_SaldosOfertas (Id, FechaInicio, FechaFinal, Descuento, Cantidad, "
-                       "Prioridad) VALUES (:id, :inicio, :final, :descuento, :cantidad, :prioridad)"),
-        {{QStringLiteral("id"), g.Id},
-         {QStringLiteral("inicio"), QDateTime(o.FechaInicio, QTime(0, 0))},
-         {QStringLiteral("final"), QDateTime(o.FechaFinal, QTime(0, 0))},
-         {QStringLiteral("descuento"), *numero(o.Descuento)},
-         {QStringLiteral("cantidad"), general.isEmpty() ? 0.0 : *numero(general)},
-         {QStringLiteral("prioridad"), o.Prioridad.trimmed().toInt()}});
-    for (const TRenglonOferta& r : o.Productos)
+    g.Id = enDocumentoCon(cnn, [&] {
+        const qint64 id = SiguienteConsecutivo(cnn, kConsecutivoOfertas);
+        const QString general = o.CantidadGeneral.trimmed();
         exec(cnn,
-             QStringLiteral("INSERT INTO Tbl_App_KardexOfertas (Saldo, Producto, Cantidad) VALUES (:saldo, "
-                            ":producto, :cantidad)"),
-             {{QStringLiteral("saldo"), g.Id},
-              {QStringLiteral("producto"), r.Producto},
-              {QStringLiteral("cantidad"), *numero(r.Cantidad)}});
-    t.commit();
+             QStringLiteral(
+                 "INSERT INTO Tbl_App_SaldosOfertas (Id, FechaInicio, FechaFinal, Descuento, Cantidad, "
+                 "Prioridad) VALUES (:id, :inicio, :final, :descuento, :cantidad, :prioridad)"),
+             {{QStringLiteral("id"), id},
+              {QStringLiteral("inicio"), QDateTime(o.FechaInicio, QTime(0, 0))},
+              {QStringLiteral("final"), QDateTime(o.FechaFinal, QTime(0, 0))},
+              {QStringLiteral("descuento"), *numero(o.Descuento)},
+              {QStringLiteral("cantidad"), general.isEmpty() ? 0.0 : *numero(general)},
+              {QStringLiteral("prioridad"), o.Prioridad.trimmed().toInt()}});
+        for (const TRenglonOferta& r : o.Productos)
+            exec(cnn,
+                 QStringLiteral(
+                     "INSERT INTO Tbl_App_KardexOfertas (Saldo, Producto, Cantidad) VALUES (:saldo, "
+                     ":producto, :cantidad)"),
+                 {{QStringLiteral("saldo"), id},
+                  {QStringLiteral("producto"), r.Producto},
+                  {QStringLiteral("cantidad"), *numero(r.Cantidad)}});
+        return id;
+    });
     return g;
 }
 
 void BorraOferta(Connection& cnn, qint64 id) {
-    Transaction t(cnn);
     const Params p{{QStringLiteral("id"), id}};
-    exec(cnn, QStringLiteral("DELETE FROM Tbl_App_KardexOfertas WHERE Saldo = :id"), p);
-    exec(cnn, QStringLiteral("DELETE FROM Tbl_App_SaldosOfertas WHERE Id = :id"), p);
-    t.commit();
+    enDocumento(cnn, [&] {
+        exec(cnn, QStringLiteral("DELETE FROM Tbl_App_KardexOfertas WHERE Saldo = :id"), p);
+        exec(cnn, QStringLiteral("DELETE FROM Tbl_App_SaldosOfertas WHERE Id = :id"), p);
+    });
 }
 
 std::optional<std::pair<int, QString>> BuscaProductoOferta(Connection& cnn, const QString& texto) {

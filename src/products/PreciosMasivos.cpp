@@ -1,7 +1,7 @@
 #include "products/PreciosMasivos.h"
 
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "products/CatalogoProductos.h"
 #include "shell/Contexto.h"
 #include "shell/Numeros.h"
@@ -76,27 +76,27 @@ void TPreciosMasivos::Aplicar(const TCambioPrecios& c) {
 
     // One statement per level and way, as a person would apply them one after the other; the
     // transaction makes them one change.
-    Transaction t(ctx_.cnn);
-    const auto aplicar = [&](const QString& expresion, const QString& parametro, double valor) {
-        for (int n : c.Niveles) {
-            // The column comes from the level's number, checked to be 1 to 5.
-            const QString precio = QStringLiteral("Precio%1").arg(n);
-            Params p = donde;
-            p.insert(parametro, valor);
-            exec(ctx_.cnn,
-                 "UPDATE Tbl_App_Productos SET " + precio + " = " + expresion.arg(precio) +
-                     ", Sincronizado = FALSE WHERE " + condicion,
-                 p);
-        }
-    };
-    if (porPorcentaje)
-        aplicar(c.DisminuirPorcentaje ? QStringLiteral("%1 - (%1 * :factor)")
-                                      : QStringLiteral("%1 + (%1 * :factor)"),
-                QStringLiteral("factor"), cifraMasiva(c.Porcentaje) / 100);
-    if (porCantidad)
-        aplicar(c.DisminuirCantidad ? QStringLiteral("%1 - :cantidad") : QStringLiteral("%1 + :cantidad"),
-                QStringLiteral("cantidad"), cifraMasiva(c.Cantidad));
-    t.commit();
+    enDocumento(ctx_.cnn, [&] {
+        const auto aplicar = [&](const QString& expresion, const QString& parametro, double valor) {
+            for (int n : c.Niveles) {
+                // The column comes from the level's number, checked to be 1 to 5.
+                const QString precio = QStringLiteral("Precio%1").arg(n);
+                Params p = donde;
+                p.insert(parametro, valor);
+                exec(ctx_.cnn,
+                     "UPDATE Tbl_App_Productos SET " + precio + " = " + expresion.arg(precio) +
+                         ", Sincronizado = FALSE WHERE " + condicion,
+                     p);
+            }
+        };
+        if (porPorcentaje)
+            aplicar(c.DisminuirPorcentaje ? QStringLiteral("%1 - (%1 * :factor)")
+                                          : QStringLiteral("%1 + (%1 * :factor)"),
+                    QStringLiteral("factor"), cifraMasiva(c.Porcentaje) / 100);
+        if (porCantidad)
+            aplicar(c.DisminuirCantidad ? QStringLiteral("%1 - :cantidad") : QStringLiteral("%1 + :cantidad"),
+                    QStringLiteral("cantidad"), cifraMasiva(c.Cantidad));
+    });
 }
 
 std::optional<TElementoId> TPreciosMasivos::Producto(const QString& codigo) {

@@ -1,6 +1,6 @@
 #include "products/Registro.h"
 
-#include "platform/db/Transaction.h"
+#include "platform/db/Reintentos.h"
 #include "shell/Consecutivos.h"
 
 using namespace platform::db;
@@ -15,14 +15,14 @@ void Actualizar(Connection& cnn, const QString& sql, const Params& params) {
 
 bool BorrarSiLibre(Connection& cnn, const QString& tabla, const QString& tablaWeb, qint64 Id,
                    const std::function<bool()>& enUso) {
-    Transaction t(cnn);
-    if (enUso())
-        return false;
-    if (execCount(cnn, QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE Id = :id"),
-                  {{QStringLiteral("id"), Id}}) > 0)
-        RegistrarAccionWeb(cnn, tablaWeb, QStringLiteral("B"), Id);
-    t.commit();
-    return true;
+    return enDocumentoCon(cnn, [&] {
+        if (enUso())
+            return false;
+        if (execCount(cnn, QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE Id = :id"),
+                      {{QStringLiteral("id"), Id}}) > 0)
+            RegistrarAccionWeb(cnn, tablaWeb, QStringLiteral("B"), Id);
+        return true;
+    });
 }
 
 } // namespace registro

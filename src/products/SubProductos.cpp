@@ -1,7 +1,7 @@
 #include "products/SubProductos.h"
 
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "products/Registro.h"
 #include "shell/Consecutivos.h"
 
@@ -22,19 +22,19 @@ QList<TSubProducto> TSubProductos::Lista(Connection& cnn, qint64 producto) {
 }
 
 qint64 TSubProductos::Agregar(Connection& cnn, qint64 producto, qint64 familia, int minima, int maxima) {
-    Transaction t(cnn);
-    const qint64 id = SiguienteConsecutivo(cnn, 32);
-    exec(cnn,
-         QStringLiteral(
-             "INSERT INTO Tbl_App_SubProductos (Id, Producto, FamiliaSubProductos, CantidadMinima, "
-             "CantidadMaxima, Sincronizado) VALUES (:id, :producto, :familia, :minima, :maxima, FALSE)"),
-         {{QStringLiteral("id"), id},
-          {QStringLiteral("producto"), producto},
-          {QStringLiteral("familia"), familia},
-          {QStringLiteral("minima"), minima},
-          {QStringLiteral("maxima"), maxima}});
-    t.commit();
-    return id;
+    return enDocumentoCon(cnn, [&] {
+        const qint64 id = SiguienteConsecutivo(cnn, 32);
+        exec(cnn,
+             QStringLiteral(
+                 "INSERT INTO Tbl_App_SubProductos (Id, Producto, FamiliaSubProductos, CantidadMinima, "
+                 "CantidadMaxima, Sincronizado) VALUES (:id, :producto, :familia, :minima, :maxima, FALSE)"),
+             {{QStringLiteral("id"), id},
+              {QStringLiteral("producto"), producto},
+              {QStringLiteral("familia"), familia},
+              {QStringLiteral("minima"), minima},
+              {QStringLiteral("maxima"), maxima}});
+        return id;
+    });
 }
 
 bool TSubProductos::Cambiar(Connection& cnn, qint64 id, const QVariant& minima, const QVariant& maxima) {

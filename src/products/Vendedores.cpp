@@ -1,7 +1,7 @@
 #include "products/Vendedores.h"
 
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "products/Registro.h"
 #include "shell/Consecutivos.h"
 #include "shell/ModeloFilas.h"
@@ -21,33 +21,36 @@ const QStringList& TVendedores::Columnas() {
     return c;
 }
 
-qint64 TVendedores::Guardar(Connection& cnn, qint64 Id, const QVariantMap& datos) {
-    Transaction t(cnn);
-    const bool nuevo = Id == 0;
-    if (nuevo)
-        Id = SiguienteConsecutivo(cnn, kConsecutivoVendedores);
-    Params p{{QStringLiteral("id"), Id}};
-    QStringList asignaciones, marcas;
-    for (const QString& c : Columnas()) {
-        const QString param = c.toLower();
-        const QVariant v = datos.value(c);
-        p.insert(param,
-                 c == QLatin1String("Sobrecomision") ? QVariant(v.toDouble()) : QVariant(v.toString()));
-        asignaciones << c + QStringLiteral(" = :") + param;
-        marcas << u':' + param;
-    }
-    if (nuevo)
-        exec(cnn,
-             QStringLiteral("INSERT INTO Tbl_App_Vendedores (Id, ") + Columnas().join(QStringLiteral(", ")) +
-                 QStringLiteral(") VALUES (:id, ") + marcas.join(QStringLiteral(", ")) + u')',
-             p);
-    else
-        registro::Actualizar(cnn,
-                             QStringLiteral("UPDATE Tbl_App_Vendedores SET ") +
-                                 asignaciones.join(QStringLiteral(", ")) + QStringLiteral(" WHERE Id = :id"),
-                             p);
-    t.commit();
-    return Id;
+qint64 TVendedores::Guardar(Connection& cnn, qint64 IdDado, const QVariantMap& datos) {
+    return enDocumentoCon(cnn, [&] {
+        qint64 Id = IdDado;
+        const bool nuevo = Id == 0;
+        if (nuevo)
+            Id = SiguienteConsecutivo(cnn, kConsecutivoVendedores);
+        Params p{{QStringLiteral("id"), Id}};
+        QStringList asignaciones, marcas;
+        for (const QString& c : Columnas()) {
+            const QString param = c.toLower();
+            const QVariant v = datos.value(c);
+            p.insert(param,
+                     c == QLatin1String("Sobrecomision") ? QVariant(v.toDouble()) : QVariant(v.toString()));
+            asignaciones << c + QStringLiteral(" = :") + param;
+            marcas << u':' + param;
+        }
+        if (nuevo)
+            exec(cnn,
+                 QStringLiteral("INSERT INTO Tbl_App_Vendedores (Id, ") +
+                     Columnas().join(QStringLiteral(", ")) + QStringLiteral(") VALUES (:id, ") +
+                     marcas.join(QStringLiteral(", ")) + u')',
+                 p);
+        else
+            registro::Actualizar(cnn,
+                                 QStringLiteral("UPDATE Tbl_App_Vendedores SET ") +
+                                     asignaciones.join(QStringLiteral(", ")) +
+                                     QStringLiteral(" WHERE Id = :id"),
+                                 p);
+        return Id;
+    });
 }
 
 void TVendedores::Borrar(Connection& cnn, qint64 Id) {

@@ -1,8 +1,8 @@
 #include "sales/Apartado.h"
 
 #include "platform/core/Clock.h"
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "sales/DocumentoMostrador.h"
 #include "sales/ImpresionNota.h"
 #include "sales/LineasVenta.h"
@@ -178,71 +178,76 @@ std::optional<TCabeceraApartado> TApartado::Guardar(const TDatosApartado& d) {
         if (c.Monedero > 0 && !t.HayMonedero())
             throw std::runtime_error("El pago con monedero no tiene un monedero electrónico en la venta");
         const QDateTime ahora = platform::Clock::now();
-        Transaction tx(ctx_.cnn);
-        marcar("Consecutivo");
-        c.Id = static_cast<int>(SiguienteConsecutivo(ctx_.cnn, 17));
-        marcar("Cabecera");
-        execCount(
-            ctx_.cnn,
-            QStringLiteral(
-                "INSERT INTO Tbl_App_SaldosApartados (Id, Total, Fecha, Tipo, Descuento, Credito, Cliente, "
-                "Vendedor, Usuario, Corte, Efectivo, Tarjeta, Cheque, Cambio, Abonado, InfoDescuento, "
-                "FechaVencimiento, InfoExtra, Almacen, Cancelado, Factura, Dolares, TipoDeCambio, Monedero) "
-                "VALUES (:id, :total, :fecha, 'Apartado', :descuento, FALSE, :cliente, :vendedor, :usuario, "
-                "FALSE, :efectivo, :tarjeta, :cheque, :cambio, :abonado, :infodescuento, :vence, :infoextra, "
-                ":almacen, FALSE, 0, :dolares, :tc, :monedero)"),
-            {{QStringLiteral("id"), c.Id},
-             {QStringLiteral("total"), c.Total},
-             {QStringLiteral("fecha"), ahora},
-             {QStringLiteral("descuento"),
-              t.DescuentoCant > 0 && t.DescuentoElegido ? *t.DescuentoElegido : 0.0},
-             {QStringLiteral("cliente"), c.Cliente},
-             {QStringLiteral("vendedor"), t.Vendedor},
-             {QStringLiteral("usuario"), ctx_.ConfUsuario},
-             {QStringLiteral("efectivo"), c.Efectivo},
-             {QStringLiteral("tarjeta"), c.Tarjeta},
-             {QStringLiteral("cheque"), c.Cheque},
-             {QStringLiteral("cambio"), c.Cambio},
-             {QStringLiteral("abonado"), c.Abonado},
-             {QStringLiteral("infodescuento"), d.InfoDescuento},
-             {QStringLiteral("vence"),
-              d.FechaVencimiento ? QDateTime(*d.FechaVencimiento, QTime(0, 0)) : kFechaCero},
-             {QStringLiteral("infoextra"), d.Cobro.infoExtra},
-             {QStringLiteral("almacen"), t.Almacen},
-             {QStringLiteral("dolares"), c.Dolares},
-             {QStringLiteral("tc"), ctx_.ConfTipoCambio},
-             {QStringLiteral("monedero"), c.Monedero}});
-        marcar("Pago");
-        const qint64 pago = SiguienteConsecutivo(ctx_.cnn, 25);
-        execCount(
-            ctx_.cnn,
-            QStringLiteral(
-                "INSERT INTO Tbl_App_SaldosPagosApartados (Id, Total, Fecha, Efectivo, Tarjeta, Cheque, "
-                "Monedero, CodigoMonedero, Cambio, Apartado, Cliente, Usuario, Cancelado, Credito, Corte) "
-                "VALUES (:id, :total, :fecha, :efectivo, :tarjeta, :cheque, :monedero, :codigo, :cambio, "
-                ":apartado, :cliente, :usuario, FALSE, FALSE, FALSE)"),
-            {{QStringLiteral("id"), pago},
-             {QStringLiteral("total"), c.Abonado},
-             {QStringLiteral("fecha"), ahora},
-             {QStringLiteral("efectivo"), c.Efectivo},
-             {QStringLiteral("tarjeta"), c.Tarjeta},
-             {QStringLiteral("cheque"), c.Cheque},
-             // The wallet's part is kept apart from the tenders the drawer holds.
-             {QStringLiteral("monedero"), c.Monedero},
-             {QStringLiteral("codigo"),
-              c.Monedero > 0 ? QVariant(t.IdentificadorMonedero) : QVariant(QMetaType::fromType<QString>())},
-             {QStringLiteral("cambio"), c.Cambio},
-             {QStringLiteral("apartado"), c.Id},
-             {QStringLiteral("cliente"), c.Cliente},
-             {QStringLiteral("usuario"), ctx_.ConfUsuario}});
-        renglones(c.Id, t, c.Total);
-        // What the wallet paid leaves the wallet, as on a sale.
-        if (c.Monedero > 0)
-            MoverMonedero(ctx_, t.IdentificadorMonedero, -c.Monedero, c.Id, 0,
-                          QStringLiteral("Aplicación de Puntos"), QStringLiteral("Retiro"), 0, "Monedero",
-                          [this](const char* m) { marcar(m); });
-        marcar("Commit");
-        tx.commit();
+        enDocumento(ctx_.cnn, [&] {
+            marcar("Consecutivo");
+            c.Id = static_cast<int>(SiguienteConsecutivo(ctx_.cnn, 17));
+            marcar("Cabecera");
+            execCount(
+                ctx_.cnn,
+                QStringLiteral(
+                    "INSERT INTO Tbl_App_SaldosApartados (Id, Total, Fecha, Tipo, Descuento, Credito, "
+                    "Cliente, "
+                    "Vendedor, Usuario, Corte, Efectivo, Tarjeta, Cheque, Cambio, Abonado, InfoDescuento, "
+                    "FechaVencimiento, InfoExtra, Almacen, Cancelado, Factura, Dolares, TipoDeCambio, "
+                    "Monedero) "
+                    "VALUES (:id, :total, :fecha, 'Apartado', :descuento, FALSE, :cliente, :vendedor, "
+                    ":usuario, "
+                    "FALSE, :efectivo, :tarjeta, :cheque, :cambio, :abonado, :infodescuento, :vence, "
+                    ":infoextra, "
+                    ":almacen, FALSE, 0, :dolares, :tc, :monedero)"),
+                {{QStringLiteral("id"), c.Id},
+                 {QStringLiteral("total"), c.Total},
+                 {QStringLiteral("fecha"), ahora},
+                 {QStringLiteral("descuento"),
+                  t.DescuentoCant > 0 && t.DescuentoElegido ? *t.DescuentoElegido : 0.0},
+                 {QStringLiteral("cliente"), c.Cliente},
+                 {QStringLiteral("vendedor"), t.Vendedor},
+                 {QStringLiteral("usuario"), ctx_.ConfUsuario},
+                 {QStringLiteral("efectivo"), c.Efectivo},
+                 {QStringLiteral("tarjeta"), c.Tarjeta},
+                 {QStringLiteral("cheque"), c.Cheque},
+                 {QStringLiteral("cambio"), c.Cambio},
+                 {QStringLiteral("abonado"), c.Abonado},
+                 {QStringLiteral("infodescuento"), d.InfoDescuento},
+                 {QStringLiteral("vence"),
+                  d.FechaVencimiento ? QDateTime(*d.FechaVencimiento, QTime(0, 0)) : kFechaCero},
+                 {QStringLiteral("infoextra"), d.Cobro.infoExtra},
+                 {QStringLiteral("almacen"), t.Almacen},
+                 {QStringLiteral("dolares"), c.Dolares},
+                 {QStringLiteral("tc"), ctx_.ConfTipoCambio},
+                 {QStringLiteral("monedero"), c.Monedero}});
+            marcar("Pago");
+            const qint64 pago = SiguienteConsecutivo(ctx_.cnn, 25);
+            execCount(
+                ctx_.cnn,
+                QStringLiteral(
+                    "INSERT INTO Tbl_App_SaldosPagosApartados (Id, Total, Fecha, Efectivo, Tarjeta, Cheque, "
+                    "Monedero, CodigoMonedero, Cambio, Apartado, Cliente, Usuario, Cancelado, Credito, "
+                    "Corte) "
+                    "VALUES (:id, :total, :fecha, :efectivo, :tarjeta, :cheque, :monedero, :codigo, :cambio, "
+                    ":apartado, :cliente, :usuario, FALSE, FALSE, FALSE)"),
+                {{QStringLiteral("id"), pago},
+                 {QStringLiteral("total"), c.Abonado},
+                 {QStringLiteral("fecha"), ahora},
+                 {QStringLiteral("efectivo"), c.Efectivo},
+                 {QStringLiteral("tarjeta"), c.Tarjeta},
+                 {QStringLiteral("cheque"), c.Cheque},
+                 // The wallet's part is kept apart from the tenders the drawer holds.
+                 {QStringLiteral("monedero"), c.Monedero},
+                 {QStringLiteral("codigo"), c.Monedero > 0 ? QVariant(t.IdentificadorMonedero)
+                                                           : QVariant(QMetaType::fromType<QString>())},
+                 {QStringLiteral("cambio"), c.Cambio},
+                 {QStringLiteral("apartado"), c.Id},
+                 {QStringLiteral("cliente"), c.Cliente},
+                 {QStringLiteral("usuario"), ctx_.ConfUsuario}});
+            renglones(c.Id, t, c.Total);
+            // What the wallet paid leaves the wallet, as on a sale.
+            if (c.Monedero > 0)
+                MoverMonedero(ctx_, t.IdentificadorMonedero, -c.Monedero, c.Id, 0,
+                              QStringLiteral("Aplicación de Puntos"), QStringLiteral("Retiro"), 0, "Monedero",
+                              [this](const char* m) { marcar(m); });
+            marcar("Commit");
+        });
     });
     if (!ok)
         return std::nullopt;
@@ -251,37 +256,39 @@ std::optional<TCabeceraApartado> TApartado::Guardar(const TDatosApartado& d) {
 
 std::optional<TCabeceraApartado> TApartado::Agregar(int Id, const TTicket& t) {
     const bool ok = GuardarDocumento(QStringLiteral("AgregarApartado"), [&] {
-        Transaction tx(ctx_.cnn);
-        const Params id{{QStringLiteral("id"), Id}};
-        // Read inside the transaction: another till may have charged it meanwhile.
-        const auto abierto =
-            first(ctx_.cnn,
-                  QStringLiteral("SELECT Factura FROM Tbl_App_SaldosApartados WHERE Id = :id") +
-                      ctx_.cnn.dialect().forUpdate(),
-                  id);
-        if (!abierto || abierto->value(0).toInt() != 0)
-            throw std::runtime_error("El apartado no existe o ya está cobrado");
-        const double anterior =
-            scalar(ctx_.cnn, QStringLiteral("SELECT Total FROM Tbl_App_SaldosApartados WHERE Id = :id"), id)
-                .toDouble();
-        renglones(Id, t, anterior);
-        marcar("Total");
-        const double total = RedondeaMoneda(
-            scalar(ctx_.cnn,
-                   QStringLiteral(
-                       "SELECT COALESCE(SUM(Subtotal), 0) FROM Tbl_App_KardexApartados WHERE Saldo = :id"),
-                   id)
-                .toDouble());
-        // The paid total stays: the balance grows by what was added.
-        execCount(ctx_.cnn,
-                  QStringLiteral("UPDATE Tbl_App_SaldosApartados SET Total = :total, Cambio = "
-                                 "COALESCE(Abonado, 0) - :total WHERE Id = :id"),
-                  {{QStringLiteral("total"), total}, {QStringLiteral("id"), Id}});
-        execCount(ctx_.cnn,
-                  QStringLiteral("UPDATE Tbl_App_KardexApartados SET Total = :total WHERE Saldo = :id"),
-                  {{QStringLiteral("total"), total}, {QStringLiteral("id"), Id}});
-        marcar("Commit");
-        tx.commit();
+        enDocumento(ctx_.cnn, [&] {
+            const Params id{{QStringLiteral("id"), Id}};
+            // Read inside the transaction: another till may have charged it meanwhile.
+            const auto abierto =
+                first(ctx_.cnn,
+                      QStringLiteral("SELECT Factura FROM Tbl_App_SaldosApartados WHERE Id = :id") +
+                          ctx_.cnn.dialect().forUpdate(),
+                      id);
+            if (!abierto || abierto->value(0).toInt() != 0)
+                throw std::runtime_error("El apartado no existe o ya está cobrado");
+            const double anterior =
+                scalar(ctx_.cnn, QStringLiteral("SELECT Total FROM Tbl_App_SaldosApartados WHERE Id = :id"),
+                       id)
+                    .toDouble();
+            renglones(Id, t, anterior);
+            marcar("Total");
+            const double total = RedondeaMoneda(
+                scalar(
+                    ctx_.cnn,
+                    QStringLiteral(
+                        "SELECT COALESCE(SUM(Subtotal), 0) FROM Tbl_App_KardexApartados WHERE Saldo = :id"),
+                    id)
+                    .toDouble());
+            // The paid total stays: the balance grows by what was added.
+            execCount(ctx_.cnn,
+                      QStringLiteral("UPDATE Tbl_App_SaldosApartados SET Total = :total, Cambio = "
+                                     "COALESCE(Abonado, 0) - :total WHERE Id = :id"),
+                      {{QStringLiteral("total"), total}, {QStringLiteral("id"), Id}});
+            execCount(ctx_.cnn,
+                      QStringLiteral("UPDATE Tbl_App_KardexApartados SET Total = :total WHERE Saldo = :id"),
+                      {{QStringLiteral("total"), total}, {QStringLiteral("id"), Id}});
+            marcar("Commit");
+        });
     });
     if (!ok)
         return std::nullopt;

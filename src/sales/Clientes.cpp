@@ -1,7 +1,7 @@
 #include "sales/Clientes.h"
 
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "shell/Consecutivos.h"
 #include "shell/Contexto.h"
 #include "shell/ModeloFilas.h"
@@ -173,50 +173,53 @@ std::optional<QSqlRecord> TClientes::Leer(qint64 id) {
 
 TClientes::Resultado TClientes::Guardar(const TCliente& c, bool nuevo, bool idDado) {
     Connection& cnn = ctx_.cnn;
-    Resultado r;
-    Transaction t(cnn);
-    qint64 id = c.Id;
-    if (nuevo && !idDado) {
-        if (ctx_.ConfIdClientesManual == QLatin1String("0"))
-            id = nextCounter(cnn, QStringLiteral("Tbl_App_Consecutivos"), QStringLiteral("Clientes"));
-        else if (ctx_.ConfIdClientesManual != QLatin1String("1"))
-            id = 0;
-    }
-    if (id == 0) {
-        r.Rechazo =
-            QStringLiteral("Hubo un problema con el Id del cliente, por favor intenta de nuevo, gracias!");
+    return enDocumentoCon(cnn, [&] {
+        Resultado r;
+        // A refused customer gives its number back to the counter.
+        Transaction numero(cnn);
+        qint64 id = c.Id;
+        if (nuevo && !idDado) {
+            if (ctx_.ConfIdClientesManual == QLatin1String("0"))
+                id = nextCounter(cnn, QStringLiteral("Tbl_App_Consecutivos"), QStringLiteral("Clientes"));
+            else if (ctx_.ConfIdClientesManual != QLatin1String("1"))
+                id = 0;
+        }
+        if (id == 0) {
+            r.Rechazo = QStringLiteral(
+                "Hubo un problema con el Id del cliente, por favor intenta de nuevo, gracias!");
+            return r;
+        }
+        // A typed number that another customer already holds would replace nobody: refuse it.
+        if (nuevo && Leer(id)) {
+            r.Rechazo =
+                QStringLiteral("Ya existe un cliente con el número %1, por favor usa otro, gracias!").arg(id);
+            return r;
+        }
+        Params p{{QStringLiteral("id"), id}};
+        QStringList asignaciones, nombres, marcas;
+        for (const QString& col : ColumnasCliente()) {
+            const QString param = col.toLower();
+            p.insert(param, c.Datos.value(col));
+            asignaciones << col + QStringLiteral(" = :") + param;
+            nombres << col;
+            marcas << u':' + param;
+        }
+        // Sincronizado goes false with every save so the cloud copy takes the row again.
+        if (nuevo)
+            exec(cnn,
+                 QStringLiteral("INSERT INTO Tbl_App_Clientes (Id, Sincronizado, ") +
+                     nombres.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (:id, FALSE, ") +
+                     marcas.join(QStringLiteral(", ")) + u')',
+                 p);
+        else if (execCount(cnn,
+                           QStringLiteral("UPDATE Tbl_App_Clientes SET Sincronizado = FALSE, ") +
+                               asignaciones.join(QStringLiteral(", ")) + QStringLiteral(" WHERE Id = :id"),
+                           p) == 0)
+            throw DbError(QStringLiteral("El cliente %1 ya no existe.").arg(id));
+        numero.commit();
+        r.Id = id;
         return r;
-    }
-    // A typed number that another customer already holds would replace nobody: refuse it.
-    if (nuevo && Leer(id)) {
-        r.Rechazo =
-            QStringLiteral("Ya existe un cliente con el número %1, por favor usa otro, gracias!").arg(id);
-        return r;
-    }
-    Params p{{QStringLiteral("id"), id}};
-    QStringList asignaciones, nombres, marcas;
-    for (const QString& col : ColumnasCliente()) {
-        const QString param = col.toLower();
-        p.insert(param, c.Datos.value(col));
-        asignaciones << col + QStringLiteral(" = :") + param;
-        nombres << col;
-        marcas << u':' + param;
-    }
-    // Sincronizado goes false with every save so the cloud copy takes the row again.
-    if (nuevo)
-        exec(cnn,
-             QStringLiteral("INSERT INTO Tbl_App_Clientes (Id, Sincronizado, ") +
-                 nombres.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (:id, FALSE, ") +
-                 marcas.join(QStringLiteral(", ")) + u')',
-             p);
-    else if (execCount(cnn,
-                       QStringLiteral("UPDATE Tbl_App_Clientes SET Sincronizado = FALSE, ") +
-                           asignaciones.join(QStringLiteral(", ")) + QStringLiteral(" WHERE Id = :id"),
-                       p) == 0)
-        throw DbError(QStringLiteral("El cliente %1 ya no existe.").arg(id));
-    t.commit();
-    r.Id = id;
-    return r;
+    });
 }
 
 std::optional<QString> TClientes::MotivoNoBorrar(qint64 id) {
@@ -240,29 +243,30 @@ std::optional<QString> TClientes::MotivoNoBorrar(qint64 id) {
 
 std::optional<QString> TClientes::Borrar(qint64 id) {
     Connection& cnn = ctx_.cnn;
-    Transaction t(cnn);
-    if (auto motivo = MotivoNoBorrar(id))
-        return motivo;
-    exec(cnn, QStringLiteral("DELETE FROM Tbl_App_ClientesDatosExtras WHERE Cliente = :id"), conId(id));
-    exec(cnn, QStringLiteral("DELETE FROM Tbl_App_Clientes WHERE Id = :id"), conId(id));
-    t.commit();
-    return std::nullopt;
+    return enDocumentoCon(cnn, [&]() -> std::optional<QString> {
+        if (auto motivo = MotivoNoBorrar(id))
+            return motivo;
+        exec(cnn, QStringLiteral("DELETE FROM Tbl_App_ClientesDatosExtras WHERE Cliente = :id"), conId(id));
+        exec(cnn, QStringLiteral("DELETE FROM Tbl_App_Clientes WHERE Id = :id"), conId(id));
+        return std::nullopt;
+    });
 }
 
 QString TClientes::AsignarMonedero(qint64 id) {
     Connection& cnn = ctx_.cnn;
-    Transaction t(cnn);
-    const qint64 numero =
-        nextCounter(cnn, QStringLiteral("Tbl_App_Consecutivos"), QStringLiteral("Monederos"));
-    const QString codigo =
-        CodigoMonedero(ctx_.MonIde, ctx_.MonLonIde, ctx_.MonPosIde, ctx_.MonLonCod, numero);
-    if (execCount(cnn,
-                  QStringLiteral(
-                      "UPDATE Tbl_App_Clientes SET Monedero = :codigo, Sincronizado = FALSE WHERE Id = :id"),
-                  {{QStringLiteral("codigo"), codigo}, {QStringLiteral("id"), id}}) == 0)
-        throw DbError(QStringLiteral("El cliente %1 ya no existe.").arg(id));
-    t.commit();
-    return codigo;
+    return enDocumentoCon(cnn, [&] {
+        const qint64 numero =
+            nextCounter(cnn, QStringLiteral("Tbl_App_Consecutivos"), QStringLiteral("Monederos"));
+        const QString codigo =
+            CodigoMonedero(ctx_.MonIde, ctx_.MonLonIde, ctx_.MonPosIde, ctx_.MonLonCod, numero);
+        if (execCount(
+                cnn,
+                QStringLiteral(
+                    "UPDATE Tbl_App_Clientes SET Monedero = :codigo, Sincronizado = FALSE WHERE Id = :id"),
+                {{QStringLiteral("codigo"), codigo}, {QStringLiteral("id"), id}}) == 0)
+            throw DbError(QStringLiteral("El cliente %1 ya no existe.").arg(id));
+        return codigo;
+    });
 }
 
 void TClientes::RemoverMonedero(qint64 id) {
@@ -282,37 +286,39 @@ std::optional<QString> TClientes::AgregarSaldoInicial(qint64 cliente, const QStr
         return QStringLiteral("La cantidad debe ser un número mayor a cero, gracias!");
     const double importe = RedondeaMoneda(*monto);
     Connection& cnn = ctx_.cnn;
-    Transaction t(cnn);
-    const qint64 id = SiguienteConsecutivo(cnn, kConsecutivoCreditos);
-    exec(cnn,
-         QStringLiteral("INSERT INTO Tbl_App_Credito (Id, Cliente, Documento, Cantidad, Saldo, Fecha, "
-                        "FechaVencimiento, Pagado, Status) VALUES (:id, :cliente, :documento, :cantidad, "
-                        ":cantidad, :fecha, :vence, FALSE, 'Sin Pago')"),
-         {{QStringLiteral("id"), id},
-          {QStringLiteral("cliente"), cliente},
-          {QStringLiteral("documento"), documento.trimmed().toInt()},
-          {QStringLiteral("cantidad"), importe},
-          {QStringLiteral("fecha"), fecha},
-          {QStringLiteral("vence"), vencimiento}});
-    t.commit();
+    enDocumento(cnn, [&] {
+        const qint64 id = SiguienteConsecutivo(cnn, kConsecutivoCreditos);
+        exec(cnn,
+             QStringLiteral("INSERT INTO Tbl_App_Credito (Id, Cliente, Documento, Cantidad, Saldo, Fecha, "
+                            "FechaVencimiento, Pagado, Status) VALUES (:id, :cliente, :documento, :cantidad, "
+                            ":cantidad, :fecha, :vence, FALSE, 'Sin Pago')"),
+             {{QStringLiteral("id"), id},
+              {QStringLiteral("cliente"), cliente},
+              {QStringLiteral("documento"), documento.trimmed().toInt()},
+              {QStringLiteral("cantidad"), importe},
+              {QStringLiteral("fecha"), fecha},
+              {QStringLiteral("vence"), vencimiento}});
+    });
     return std::nullopt;
 }
 
-qint64 TClientes::GuardarCategoria(qint64 id, const QString& nombre) {
+qint64 TClientes::GuardarCategoria(qint64 dado, const QString& nombre) {
     Connection& cnn = ctx_.cnn;
-    Transaction t(cnn);
-    if (id == 0) {
-        id = SiguienteConsecutivo(cnn, kConsecutivoCategorias);
-        exec(cnn, QStringLiteral("INSERT INTO Tbl_App_CategoriasClientes (Id, Nombre) VALUES (:id, :nombre)"),
-             {{QStringLiteral("id"), id}, {QStringLiteral("nombre"), nombre}});
-    } else if (execCount(
-                   cnn,
-                   QStringLiteral("UPDATE Tbl_App_CategoriasClientes SET Nombre = :nombre WHERE Id = :id"),
-                   {{QStringLiteral("id"), id}, {QStringLiteral("nombre"), nombre}}) == 0) {
-        throw DbError(QStringLiteral("La categoría %1 ya no existe.").arg(id));
-    }
-    t.commit();
-    return id;
+    return enDocumentoCon(cnn, [&] {
+        qint64 id = dado;
+        if (id == 0) {
+            id = SiguienteConsecutivo(cnn, kConsecutivoCategorias);
+            exec(cnn,
+                 QStringLiteral("INSERT INTO Tbl_App_CategoriasClientes (Id, Nombre) VALUES (:id, :nombre)"),
+                 {{QStringLiteral("id"), id}, {QStringLiteral("nombre"), nombre}});
+        } else if (execCount(cnn,
+                             QStringLiteral(
+                                 "UPDATE Tbl_App_CategoriasClientes SET Nombre = :nombre WHERE Id = :id"),
+                             {{QStringLiteral("id"), id}, {QStringLiteral("nombre"), nombre}}) == 0) {
+            throw DbError(QStringLiteral("La categoría %1 ya no existe.").arg(id));
+        }
+        return id;
+    });
 }
 
 void TClientes::BorrarCategoria(qint64 id) {

@@ -1,7 +1,7 @@
 #include "sales/DatosExtras.h"
 
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "sales/GuardaVenta.h"
 
 #include <QSqlQuery>
@@ -77,19 +77,19 @@ void GuardarDatosExtras(Connection& cnn, const TVentaGuardada& g, const QStringL
     }
     const QString sql =
         QStringLiteral("INSERT INTO Tbl_App_SaldosDatosExtras (%1) VALUES (%2)").arg(columnas, marcas);
-    platform::db::Transaction tx(cnn);
-    const int filas = std::max(1, g.TmpPDEContador);
-    for (int i = 0; i < filas; ++i) {
-        // The whole-sale row carries no product.
-        const bool conProducto = i < g.TmpPDEProducto.size();
-        p.insert(QStringLiteral("nom"),
-                 conProducto ? QVariant(g.TmpPDEProducto[i]) : QVariant(QStringLiteral("")));
-        p.insert(QStringLiteral("cant"), conProducto && i < g.TmpPDECantidad.size()
-                                             ? QVariant(g.TmpPDECantidad[i].toDouble())
-                                             : QVariant());
-        exec(cnn, sql, p);
-    }
-    tx.commit();
+    platform::db::enDocumento(cnn, [&] {
+        const int filas = std::max(1, g.TmpPDEContador);
+        for (int i = 0; i < filas; ++i) {
+            // The whole-sale row carries no product.
+            const bool conProducto = i < g.TmpPDEProducto.size();
+            p.insert(QStringLiteral("nom"),
+                     conProducto ? QVariant(g.TmpPDEProducto[i]) : QVariant(QStringLiteral("")));
+            p.insert(QStringLiteral("cant"), conProducto && i < g.TmpPDECantidad.size()
+                                                 ? QVariant(g.TmpPDECantidad[i].toDouble())
+                                                 : QVariant());
+            exec(cnn, sql, p);
+        }
+    });
 }
 
 QList<QPair<QString, QString>> DatosExtrasDeNota(Connection& cnn, int nota) {

@@ -1,7 +1,7 @@
 #include "sales/OrdenTrabajo.h"
 
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 #include "sales/Clientes.h"
 #include "shell/Contexto.h"
@@ -23,45 +23,45 @@ bool TOrdenTrabajo::Asignar(int Orden, const TTicket& t) {
     const bool descontar = ctx_.ConfDescontarOrden == QLatin1String("1");
     bool cerrada = false;
     const bool guardado = GuardarDocumento(QStringLiteral("AsignarOrdenDeTrabajo"), [&] {
-        Transaction tx(ctx_.cnn);
-        // Another till may have finished the order since it was chosen: the touch locks its row
-        // until the concepts are in, and finds nothing once it is finished.
-        cerrada =
-            execCount(ctx_.cnn,
-                      QStringLiteral("UPDATE Tbl_App_OrdenesDeTrabajo SET Status = Status WHERE Id = :orden "
-                                     "AND (Status IS NULL OR Status <> :terminada)"),
-                      {{QStringLiteral("orden"), Orden}, {QStringLiteral("terminada"), kOrdenTerminada}}) !=
-            1;
-        if (cerrada)
-            return;
-        for (const TLineaTicket& l : t.Lineas()) {
-            const TRenglonDocumento r = RenglonDocumento(ctx_, l, t.IVAConf);
-            marcar("Concepto");
-            execCount(
-                ctx_.cnn,
-                QStringLiteral("INSERT INTO Tbl_App_OrdenesDeTrabajo_Conceptos (Saldo, Codigo, Nombre, "
-                               "Cantidad, Precio, Subtotal, PrecioSIVA, Descuento, Total, Almacen, "
-                               "ExistenciaMovida) VALUES (:saldo, :codigo, :nombre, :cantidad, :precio, "
-                               ":subtotal, :preciosiva, :descuento, :total, :almacen, :movida)"),
-                {{QStringLiteral("saldo"), Orden},
-                 {QStringLiteral("codigo"), l.Clave},
-                 {QStringLiteral("nombre"), l.Nombre},
-                 {QStringLiteral("cantidad"), l.Cantidad},
-                 {QStringLiteral("precio"), r.Partida.PrecioNeto},
-                 {QStringLiteral("subtotal"), r.Partida.Total},
-                 {QStringLiteral("preciosiva"), r.Partida.PrecioBruto},
-                 {QStringLiteral("descuento"), l.Descuento},
-                 {QStringLiteral("total"), t.Total},
-                 {QStringLiteral("almacen"), t.Almacen},
-                 // The order's sale and the concept's deletion follow this, not a later setting.
-                 {QStringLiteral("movida"), descontar && r.Id != 0}});
-            if (descontar && r.Id != 0) {
-                marcar("Existencia");
-                r.Producto->ModExistencia(QVVenta, t.Almacen, -l.Cantidad, 0);
+        enDocumento(ctx_.cnn, [&] {
+            // Another till may have finished the order since it was chosen: the touch locks its row
+            // until the concepts are in, and finds nothing once it is finished.
+            cerrada =
+                execCount(
+                    ctx_.cnn,
+                    QStringLiteral("UPDATE Tbl_App_OrdenesDeTrabajo SET Status = Status WHERE Id = :orden "
+                                   "AND (Status IS NULL OR Status <> :terminada)"),
+                    {{QStringLiteral("orden"), Orden}, {QStringLiteral("terminada"), kOrdenTerminada}}) != 1;
+            if (cerrada)
+                return;
+            for (const TLineaTicket& l : t.Lineas()) {
+                const TRenglonDocumento r = RenglonDocumento(ctx_, l, t.IVAConf);
+                marcar("Concepto");
+                execCount(
+                    ctx_.cnn,
+                    QStringLiteral("INSERT INTO Tbl_App_OrdenesDeTrabajo_Conceptos (Saldo, Codigo, Nombre, "
+                                   "Cantidad, Precio, Subtotal, PrecioSIVA, Descuento, Total, Almacen, "
+                                   "ExistenciaMovida) VALUES (:saldo, :codigo, :nombre, :cantidad, :precio, "
+                                   ":subtotal, :preciosiva, :descuento, :total, :almacen, :movida)"),
+                    {{QStringLiteral("saldo"), Orden},
+                     {QStringLiteral("codigo"), l.Clave},
+                     {QStringLiteral("nombre"), l.Nombre},
+                     {QStringLiteral("cantidad"), l.Cantidad},
+                     {QStringLiteral("precio"), r.Partida.PrecioNeto},
+                     {QStringLiteral("subtotal"), r.Partida.Total},
+                     {QStringLiteral("preciosiva"), r.Partida.PrecioBruto},
+                     {QStringLiteral("descuento"), l.Descuento},
+                     {QStringLiteral("total"), t.Total},
+                     {QStringLiteral("almacen"), t.Almacen},
+                     // The order's sale and the concept's deletion follow this, not a later setting.
+                     {QStringLiteral("movida"), descontar && r.Id != 0}});
+                if (descontar && r.Id != 0) {
+                    marcar("Existencia");
+                    r.Producto->ModExistencia(QVVenta, t.Almacen, -l.Cantidad, 0);
+                }
             }
-        }
-        marcar("Commit");
-        tx.commit();
+            marcar("Commit");
+        });
     });
     if (guardado && cerrada) {
         platform::ui::dialogs().message(QStringLiteral(

@@ -1,7 +1,7 @@
 #include "shell/Atajos.h"
 
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "shell/Escritorio.h"
 
 #include <stdexcept>
@@ -30,11 +30,11 @@ QStringList TAtajos::Leer(Connection& cnn, int usuario) {
 
 void TAtajos::Guardar(Connection& cnn, int usuario, int ranura, const QString& accion) {
     const QString columna = Columna(ranura);
-    Transaction t(cnn);
-    TEscritorio::AsegurarFilaApariencia(cnn, usuario);
-    execCount(cnn,
-              QStringLiteral("UPDATE Tbl_App_ConfApariencia SET ") + columna +
-                  QStringLiteral(" = :accion WHERE Usuario = :usuario"),
-              {{QStringLiteral("accion"), accion}, {QStringLiteral("usuario"), usuario}});
-    t.commit();
+    enDocumento(cnn, [&] {
+        TEscritorio::AsegurarFilaApariencia(cnn, usuario);
+        execCount(cnn,
+                  QStringLiteral("UPDATE Tbl_App_ConfApariencia SET ") + columna +
+                      QStringLiteral(" = :accion WHERE Usuario = :usuario"),
+                  {{QStringLiteral("accion"), accion}, {QStringLiteral("usuario"), usuario}});
+    });
 }

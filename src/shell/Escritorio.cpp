@@ -1,7 +1,7 @@
 #include "shell/Escritorio.h"
 
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 
 using namespace platform::db;
 
@@ -27,11 +27,11 @@ QString TEscritorio::Tema(Connection& cnn, int usuario) {
 }
 
 void TEscritorio::GuardarTema(Connection& cnn, int usuario, const QString& tema) {
-    Transaction t(cnn);
-    AsegurarFilaApariencia(cnn, usuario);
-    exec(cnn, QStringLiteral("UPDATE Tbl_App_ConfApariencia SET Tema = :tema WHERE Usuario = :usuario"),
-         {{QStringLiteral("usuario"), usuario}, {QStringLiteral("tema"), tema}});
-    t.commit();
+    enDocumento(cnn, [&] {
+        AsegurarFilaApariencia(cnn, usuario);
+        exec(cnn, QStringLiteral("UPDATE Tbl_App_ConfApariencia SET Tema = :tema WHERE Usuario = :usuario"),
+             {{QStringLiteral("usuario"), usuario}, {QStringLiteral("tema"), tema}});
+    });
 }
 
 void TEscritorio::AsegurarFilaApariencia(Connection& cnn, int usuario) {

@@ -2,8 +2,8 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Contexto.h"
 
@@ -13,23 +13,23 @@ void SaveMercancias(TContexto& ctx) {
     Connection& cnn = ctx.cnn;
     const QDateTime ahora = platform::Clock::now();
     const QString dia = cnn.dialect().dateOf(QStringLiteral("FechaActual"));
-    Transaction t(cnn);
-    // The conditional update is the claim: a second workstation waits on the row and then finds
-    // today's date, so it changes nothing and stores nothing. An empty date is an old one.
-    const int reclamado = execCount(
-        cnn,
-        QStringLiteral("UPDATE Tbl_App_Consecutivos SET FechaActual = :ahora WHERE FechaActual IS NULL "
-                       "OR ") +
-            dia + QStringLiteral(" IS NULL OR ") + dia + QStringLiteral(" <> :hoy"),
-        {{QStringLiteral("ahora"), ahora}, {QStringLiteral("hoy"), ahora.date()}});
-    if (reclamado == 0)
-        return;
-    exec(cnn,
-         QStringLiteral(
-             "INSERT INTO Tbl_Hist_Mercancias (Familia, Total, Fecha) SELECT Familia, Total, :ahora "
-             "FROM View_App_Mercancias"),
-         {{QStringLiteral("ahora"), ahora}});
-    t.commit();
+    enDocumento(cnn, [&] {
+        // The conditional update is the claim: a second workstation waits on the row and then finds
+        // today's date, so it changes nothing and stores nothing. An empty date is an old one.
+        const int reclamado = execCount(
+            cnn,
+            QStringLiteral("UPDATE Tbl_App_Consecutivos SET FechaActual = :ahora WHERE FechaActual IS NULL "
+                           "OR ") +
+                dia + QStringLiteral(" IS NULL OR ") + dia + QStringLiteral(" <> :hoy"),
+            {{QStringLiteral("ahora"), ahora}, {QStringLiteral("hoy"), ahora.date()}});
+        if (reclamado == 0)
+            return;
+        exec(cnn,
+             QStringLiteral(
+                 "INSERT INTO Tbl_Hist_Mercancias (Familia, Total, Fecha) SELECT Familia, Total, :ahora "
+                 "FROM View_App_Mercancias"),
+             {{QStringLiteral("ahora"), ahora}});
+    });
 }
 
 void SaveMercanciasTrasOperacion(TContexto& ctx) {

@@ -2,8 +2,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/crypto/PasswordHash.h"
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 
 #include <stdexcept>
 
@@ -48,17 +48,17 @@ void TUsuarioSettings::GuardarValor(int n, const QString& Valor) {
                    {QStringLiteral("opcion"), Id},
                    {QStringLiteral("valor"), Valor}};
     // Update first and append only when nothing was there: the row keeps its other values.
-    Transaction t(*cnn_);
-    const int n1 = execCount(*cnn_,
-                             "UPDATE tbl_app_personalizacion SET " + columna +
-                                 " = :valor WHERE Usuario = :usuario AND Opcion = :opcion",
-                             p);
-    if (n1 == 0)
-        exec(*cnn_,
-             "INSERT INTO tbl_app_personalizacion (Usuario, Opcion, " + columna +
-                 ") VALUES (:usuario, :opcion, :valor)",
-             p);
-    t.commit();
+    enDocumento(*cnn_, [&] {
+        const int n1 = execCount(*cnn_,
+                                 "UPDATE tbl_app_personalizacion SET " + columna +
+                                     " = :valor WHERE Usuario = :usuario AND Opcion = :opcion",
+                                 p);
+        if (n1 == 0)
+            exec(*cnn_,
+                 "INSERT INTO tbl_app_personalizacion (Usuario, Opcion, " + columna +
+                     ") VALUES (:usuario, :opcion, :valor)",
+                 p);
+    });
 }
 
 bool TUsuario::SelUsuarioPorId(int IdUsuario) {

@@ -10,6 +10,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -187,6 +189,45 @@ TEST_P(Reinicio, TheWalletResetBacksUpTheOpenCompanyThenEmptiesEveryWallet) {
     Connection copia(QStringLiteral("copia"));
     copia.open(respaldo);
     EXPECT_EQ(scalar(copia, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Monedero")).toInt(), 1);
+}
+
+// The server dropped the session (or the file was closed) while the window was open: each reset
+// backs the company up, reconnects and empties what it empties, its progress shown once.
+TEST_P(Reinicio, EachResetReconnectsAfterALostSession) {
+    QList<int> avance;
+    const struct {
+        const char* nombre;
+        std::function<Target(const QDateTime&)> reiniciar;
+        const char* tabla; // what it empties
+    } casos[] = {
+        {"wallets", [&](const QDateTime& m) { return ConfPequenas::ResetearMonederos(*ctx, m); },
+         "Tbl_App_Monedero"},
+        {"data",
+         [&](const QDateTime& m) {
+             return ReinicioDatos::Reiniciar(*ctx, {}, m, [&](int grupo) { avance << grupo; });
+         },
+         "Tbl_App_Productos"},
+    };
+    int segundos = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (GetParam() == Engine::PostgreSQL && !respaldo.location.isEmpty()) {
+            Connection admin(QStringLiteral("admin"));
+            admin.open(Target::postgres(QStringLiteral("postgres")));
+            exec(admin, "DROP DATABASE IF EXISTS " + respaldo.location + " WITH (FORCE)");
+        }
+        prueba::perderSesion(ctx->cnn);
+        ASSERT_NO_THROW(respaldo = c.reiniciar(momento.addSecs(++segundos)));
+        EXPECT_EQ(cuenta(c.tabla), 0);
+        Connection copia(QStringLiteral("copia"));
+        copia.open(respaldo);
+        EXPECT_EQ(scalar(copia, QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(c.tabla)).toInt(), 1);
+    }
+    ASSERT_FALSE(avance.isEmpty());
+    QList<int> enOrden = avance;
+    std::sort(enOrden.begin(), enOrden.end());
+    enOrden.erase(std::unique(enOrden.begin(), enOrden.end()), enOrden.end());
+    EXPECT_EQ(avance, enOrden);
 }
 
 QUVO_MOTORES(Reinicio);

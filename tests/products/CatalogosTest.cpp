@@ -256,6 +256,27 @@ TEST_P(Catalogos, ANewRowTakesItsNumberAndAChangeStoresTheSameRow) {
     EXPECT_TRUE(dialogos.messages().isEmpty());
 }
 
+// The server dropped the session (or the file was closed) while the catalogue was open: the row
+// typed next is stored once, with one number taken.
+TEST_P(Catalogos, ARowTypedAfterALostSessionIsStoredOnce) {
+    for (const Catalogo& c : kCatalogos) {
+        SCOPED_TRACE(c.nombre);
+        if (c.consecutivo)
+            contador(c, 40);
+        con(c, [&](const Vista& v) {
+            v.agregar();
+            prueba::perderSesion(p->cnn);
+            escribir(v.rejilla, 0, 0, QStringLiteral("Ferretería"));
+            EXPECT_FALSE(v.rejilla->FilaNueva());
+            EXPECT_EQ(filas(c), 1);
+            if (c.consecutivo) {
+                EXPECT_EQ(consecutivo(c.consecutivo), 41);
+            }
+        });
+    }
+    EXPECT_TRUE(dialogos.messages().isEmpty()) << dialogos.messages().join(u'\n').toStdString();
+}
+
 TEST_P(Catalogos, ARowThatCannotBeStoredKeepsTheCursorAndItsNumberIsGivenBack) {
     for (const Catalogo& c : kCatalogos) {
         // Rows the engine numbers never clash.

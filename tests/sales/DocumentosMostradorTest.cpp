@@ -4,6 +4,8 @@
 #include "PdfPrueba.h"
 #include "report/SalidaFalsa.h"
 #include "sales/Apartado.h"
+#include "sales/Clientes.h"
+#include "sales/DatosExtras.h"
 #include "sales/DocumentoMostrador.h"
 #include "sales/OrdenTrabajo.h"
 #include "sales/Remision.h"
@@ -462,6 +464,113 @@ TEST_P(DocumentosMostrador, AFailureAtAnyStepLeavesNothing) {
             EXPECT_EQ(huella(), hecha) << nombre.toStdString() << " en " << paso.toStdString();
             EXPECT_EQ(dialogos.messages().size(), mensajes + 2);
         }
+    }
+}
+
+// ---- A session lost before the save -----------------------------------------------------------------
+
+// The server dropped the session (or the file was closed) just before each save: it reconnects
+// and writes its whole document once, the counters moved by one.
+TEST_P(DocumentosMostrador, EachSaveReconnectsAndWritesItsDocumentOnce) {
+    struct Cifra {
+        QString sql;
+        double cambio;
+    };
+    const auto filasDe = [](const char* tabla, double cambio) {
+        return Cifra{QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(tabla), cambio};
+    };
+    const auto contador = [](int id) {
+        return Cifra{QStringLiteral("SELECT Consecutivo FROM Tbl_App_Consecutivos2 WHERE Id = %1").arg(id),
+                     1};
+    };
+    struct Guardado {
+        const char* nombre;
+        std::function<void()> guardar;
+        std::vector<Cifra> cifras;
+    };
+    insertar(QStringLiteral("Tbl_App_OrdenesDeTrabajo"),
+             {{QStringLiteral("Id"), 5},
+              {QStringLiteral("Cliente"), 7},
+              {QStringLiteral("Status"), QStringLiteral("Abierta")},
+              {QStringLiteral("Nota"), 0}});
+    ctx->ConfDescontarOrden = QStringLiteral("1");
+    ctx->ConfIdClientesManual = QStringLiteral("0");
+    const TTicket dos = ticket({renglon(QStringLiteral("1"), 2, 100)});
+    const TTicket uno = ticket({renglon(QStringLiteral("1"), 1, 100)});
+    int apartado = 0;
+    qint64 cliente = 0;
+    TClientes clientes(*ctx);
+    const std::vector<Guardado> casos{
+        {"layaway",
+         [&] {
+             TDatosApartado d;
+             d.Ticket = dos;
+             d.Cobro.pagos = {{M::QVEfectivo, 50}};
+             const auto g = TApartado(*ctx).Guardar(d);
+             ASSERT_TRUE(g.has_value()) << dialogos.messages().join(u'\n').toStdString();
+             apartado = g->Id;
+         },
+         {filasDe("Tbl_App_SaldosApartados", 1), filasDe("Tbl_App_KardexApartados", 1),
+          filasDe("Tbl_App_SaldosPagosApartados", 1), contador(17), contador(25)}},
+        {"layaway line added",
+         [&] { EXPECT_TRUE(TApartado(*ctx).Agregar(apartado, uno).has_value()); },
+         {filasDe("Tbl_App_KardexApartados", 1)}},
+        {"delivery note",
+         [&] {
+             TDatosRemision d;
+             d.Ticket = dos;
+             EXPECT_TRUE(TRemision(*ctx).Guardar(d).has_value());
+         },
+         {filasDe("Tbl_App_SaldosRemisiones", 1),
+          filasDe("Tbl_App_KardexRemisiones", 1),
+          {QStringLiteral("SELECT Remisiones FROM Tbl_App_Consecutivos"), 1}}},
+        {"work order concepts",
+         [&] { EXPECT_TRUE(TOrdenTrabajo(*ctx).Asignar(5, dos)); },
+         {filasDe("Tbl_App_OrdenesDeTrabajo_Conceptos", 1),
+          {QStringLiteral("SELECT Existencia FROM Tbl_App_Productos WHERE Id = 1"), -2}}},
+        {"extra data of a sale",
+         [&] {
+             TVentaGuardada g;
+             g.Nota = 9;
+             GuardarDatosExtras(ctx->cnn, g, {QStringLiteral("Placas ABC")});
+         },
+         {filasDe("Tbl_App_SaldosDatosExtras", 1)}},
+        {"customer",
+         [&] {
+             const TClientes::Resultado r =
+                 clientes.Guardar({0, {{QStringLiteral("Nombre"), QStringLiteral("Luis Gómez")}}}, true);
+             EXPECT_TRUE(r.Rechazo.isEmpty()) << r.Rechazo.toStdString();
+             cliente = r.Id;
+         },
+         {filasDe("Tbl_App_Clientes", 1), {QStringLiteral("SELECT Clientes FROM Tbl_App_Consecutivos"), 1}}},
+        {"customer wallet",
+         [&] { clientes.AsignarMonedero(cliente); },
+         {{QStringLiteral("SELECT Monederos FROM Tbl_App_Consecutivos"), 1}}},
+        {"opening balance",
+         [&] {
+             EXPECT_FALSE(clientes.AgregarSaldoInicial(7, QStringLiteral("12"), QStringLiteral("150"),
+                                                       QDateTime(QDate(2026, 1, 5), QTime(0, 0)),
+                                                       QDateTime(QDate(2026, 2, 5), QTime(0, 0))));
+         },
+         {filasDe("Tbl_App_Credito", 1)}},
+        {"customer category",
+         [&] { EXPECT_GT(clientes.GuardarCategoria(0, QStringLiteral("Mayoristas")), 0); },
+         {filasDe("Tbl_App_CategoriasClientes", 1)}},
+        {"customer deleted",
+         [&] { EXPECT_FALSE(clientes.Borrar(cliente)); },
+         {filasDe("Tbl_App_Clientes", -1)}},
+    };
+    for (const Guardado& g : casos) {
+        SCOPED_TRACE(g.nombre);
+        std::vector<double> antes;
+        for (const Cifra& c : g.cifras)
+            antes.push_back(numero(c.sql));
+        prueba::perderSesion(ctx->cnn);
+        EXPECT_NO_THROW(g.guardar());
+        EXPECT_TRUE(dialogos.messages().isEmpty()) << dialogos.messages().join(u'\n').toStdString();
+        for (size_t i = 0; i < g.cifras.size(); ++i)
+            EXPECT_NEAR(numero(g.cifras[i].sql) - antes[i], g.cifras[i].cambio, 1e-9)
+                << g.cifras[i].sql.toStdString();
     }
 }
 
