@@ -405,36 +405,36 @@ void TApartados::moverExistencias(int apartado, int almacen, double signo, bool 
 
 bool TApartados::Cancelar(int apartado) {
     try {
-        Transaction tx(ctx_.cnn);
-        const Params id{{QStringLiteral("id"), apartado}};
-        const auto a =
-            first(ctx_.cnn,
-                  QStringLiteral("SELECT Factura, Almacen FROM Tbl_App_SaldosApartados WHERE Id = :id") +
-                      ctx_.cnn.dialect().forUpdate(),
-                  id);
-        if (!a)
-            throw Rechazo{QString::fromUtf8(kNoExiste)};
-        // Its goods were sold through the settling sale: their stock must not come back.
-        if (a->value(0).toInt() > 0)
-            throw Rechazo{QString::fromUtf8(kCancelarLiquidado)};
-        if (ctx_.ConfExistenciaApartados == 0)
-            moverExistencias(apartado, a->value(1).toInt(), +1, false);
-        marcar("Archivo");
-        exec(ctx_.cnn,
-             QStringLiteral(
-                 "INSERT INTO Tbl_App_KardexApartadosCancelados (Codigo, Nombre, Precio, Cantidad, "
-                 "Subtotal, Total, Fecha, Tipo, Saldo, Costo, PrecioEspecial, Vendedor, Proveedor, Iva, "
-                 "PrecioSIVA, TotalIVA, SubTotalIVA, IEPS, TotalIEPS, ISH, TotalISH, Usuario, Corte, "
-                 "Comision, Unidad, ExAct) SELECT Codigo, Nombre, Precio, Cantidad, Subtotal, Total, "
-                 "Fecha, Tipo, Saldo, Costo, PrecioEspecial, Vendedor, Proveedor, Iva, PrecioSIVA, "
-                 "TotalIVA, SubTotalIVA, IEPS, TotalIEPS, ISH, TotalISH, Usuario, Corte, Comision, "
-                 "Unidad, ExAct FROM Tbl_App_KardexApartados WHERE Saldo = :id ORDER BY Id"),
-             id);
-        exec(ctx_.cnn, QStringLiteral("DELETE FROM Tbl_App_KardexApartados WHERE Saldo = :id"), id);
-        exec(ctx_.cnn, QStringLiteral("DELETE FROM Tbl_App_SaldosApartados WHERE Id = :id"), id);
-        marcar("Commit");
-        tx.commit();
-        return true;
+        return enDocumentoCon(ctx_.cnn, [&] {
+            const Params id{{QStringLiteral("id"), apartado}};
+            const auto a =
+                first(ctx_.cnn,
+                      QStringLiteral("SELECT Factura, Almacen FROM Tbl_App_SaldosApartados WHERE Id = :id") +
+                          ctx_.cnn.dialect().forUpdate(),
+                      id);
+            if (!a)
+                throw Rechazo{QString::fromUtf8(kNoExiste)};
+            // Its goods were sold through the settling sale: their stock must not come back.
+            if (a->value(0).toInt() > 0)
+                throw Rechazo{QString::fromUtf8(kCancelarLiquidado)};
+            if (ctx_.ConfExistenciaApartados == 0)
+                moverExistencias(apartado, a->value(1).toInt(), +1, false);
+            marcar("Archivo");
+            exec(ctx_.cnn,
+                 QStringLiteral(
+                     "INSERT INTO Tbl_App_KardexApartadosCancelados (Codigo, Nombre, Precio, Cantidad, "
+                     "Subtotal, Total, Fecha, Tipo, Saldo, Costo, PrecioEspecial, Vendedor, Proveedor, Iva, "
+                     "PrecioSIVA, TotalIVA, SubTotalIVA, IEPS, TotalIEPS, ISH, TotalISH, Usuario, Corte, "
+                     "Comision, Unidad, ExAct) SELECT Codigo, Nombre, Precio, Cantidad, Subtotal, Total, "
+                     "Fecha, Tipo, Saldo, Costo, PrecioEspecial, Vendedor, Proveedor, Iva, PrecioSIVA, "
+                     "TotalIVA, SubTotalIVA, IEPS, TotalIEPS, ISH, TotalISH, Usuario, Corte, Comision, "
+                     "Unidad, ExAct FROM Tbl_App_KardexApartados WHERE Saldo = :id ORDER BY Id"),
+                 id);
+            exec(ctx_.cnn, QStringLiteral("DELETE FROM Tbl_App_KardexApartados WHERE Saldo = :id"), id);
+            exec(ctx_.cnn, QStringLiteral("DELETE FROM Tbl_App_SaldosApartados WHERE Id = :id"), id);
+            marcar("Commit");
+            return true;
+        });
     } catch (const Rechazo& r) {
         avisar(r.texto);
     } catch (const std::exception& e) {
@@ -445,52 +445,52 @@ bool TApartados::Cancelar(int apartado) {
 
 bool TApartados::EliminarRenglon(int apartado, int renglon) {
     try {
-        Transaction tx(ctx_.cnn);
-        const Params id{{QStringLiteral("id"), apartado}};
-        const auto a =
-            first(ctx_.cnn,
-                  QStringLiteral("SELECT Factura, Almacen, Abonado FROM Tbl_App_SaldosApartados WHERE "
-                                 "Id = :id") +
-                      ctx_.cnn.dialect().forUpdate(),
-                  id);
-        if (!a)
-            throw Rechazo{QString::fromUtf8(kNoExiste)};
-        if (a->value(0).toInt() > 0)
-            throw Rechazo{QString::fromUtf8(kApartadoCobrado)};
-        const auto l =
-            first(ctx_.cnn,
-                  QStringLiteral("SELECT Codigo, Cantidad, Subtotal FROM Tbl_App_KardexApartados WHERE "
-                                 "Id = :renglon AND Saldo = :id"),
-                  {{QStringLiteral("renglon"), renglon}, {QStringLiteral("id"), apartado}});
-        if (!l)
-            throw Rechazo{QString::fromUtf8(kNoExiste)};
-        const double abonado = a->value(2).toDouble();
-        const double resto = RedondeaMoneda(
-            scalar(
-                ctx_.cnn,
-                QStringLiteral("SELECT COALESCE(SUM(Subtotal), 0) FROM Tbl_App_KardexApartados WHERE Saldo = "
-                               ":id AND Id <> :renglon"),
-                {{QStringLiteral("renglon"), renglon}, {QStringLiteral("id"), apartado}})
-                .toDouble());
-        // Nothing would give the excess back to the customer.
-        if (abonado > resto + 0.000001)
-            throw Rechazo{QString::fromUtf8(kQuedaSobrepagado)};
-        if (ctx_.ConfExistenciaApartados == 0)
-            moverExistencias(apartado, a->value(1).toInt(), +1, true, renglon);
-        marcar("Renglon");
-        execCount(ctx_.cnn, QStringLiteral("DELETE FROM Tbl_App_KardexApartados WHERE Id = :renglon"),
-                  {{QStringLiteral("renglon"), renglon}});
-        execCount(
-            ctx_.cnn,
-            QStringLiteral("UPDATE Tbl_App_SaldosApartados SET Total = :total, Cambio = COALESCE(Abonado, 0) "
-                           "- :total, Efectivo = Abonado WHERE Id = :id"),
-            {{QStringLiteral("total"), resto}, {QStringLiteral("id"), apartado}});
-        execCount(ctx_.cnn,
-                  QStringLiteral("UPDATE Tbl_App_KardexApartados SET Total = :total WHERE Saldo = :id"),
-                  {{QStringLiteral("total"), resto}, {QStringLiteral("id"), apartado}});
-        marcar("Commit");
-        tx.commit();
-        return true;
+        return enDocumentoCon(ctx_.cnn, [&] {
+            const Params id{{QStringLiteral("id"), apartado}};
+            const auto a =
+                first(ctx_.cnn,
+                      QStringLiteral("SELECT Factura, Almacen, Abonado FROM Tbl_App_SaldosApartados WHERE "
+                                     "Id = :id") +
+                          ctx_.cnn.dialect().forUpdate(),
+                      id);
+            if (!a)
+                throw Rechazo{QString::fromUtf8(kNoExiste)};
+            if (a->value(0).toInt() > 0)
+                throw Rechazo{QString::fromUtf8(kApartadoCobrado)};
+            const auto l =
+                first(ctx_.cnn,
+                      QStringLiteral("SELECT Codigo, Cantidad, Subtotal FROM Tbl_App_KardexApartados WHERE "
+                                     "Id = :renglon AND Saldo = :id"),
+                      {{QStringLiteral("renglon"), renglon}, {QStringLiteral("id"), apartado}});
+            if (!l)
+                throw Rechazo{QString::fromUtf8(kNoExiste)};
+            const double abonado = a->value(2).toDouble();
+            const double resto = RedondeaMoneda(
+                scalar(ctx_.cnn,
+                       QStringLiteral(
+                           "SELECT COALESCE(SUM(Subtotal), 0) FROM Tbl_App_KardexApartados WHERE Saldo = "
+                           ":id AND Id <> :renglon"),
+                       {{QStringLiteral("renglon"), renglon}, {QStringLiteral("id"), apartado}})
+                    .toDouble());
+            // Nothing would give the excess back to the customer.
+            if (abonado > resto + 0.000001)
+                throw Rechazo{QString::fromUtf8(kQuedaSobrepagado)};
+            if (ctx_.ConfExistenciaApartados == 0)
+                moverExistencias(apartado, a->value(1).toInt(), +1, true, renglon);
+            marcar("Renglon");
+            execCount(ctx_.cnn, QStringLiteral("DELETE FROM Tbl_App_KardexApartados WHERE Id = :renglon"),
+                      {{QStringLiteral("renglon"), renglon}});
+            execCount(ctx_.cnn,
+                      QStringLiteral(
+                          "UPDATE Tbl_App_SaldosApartados SET Total = :total, Cambio = COALESCE(Abonado, 0) "
+                          "- :total, Efectivo = Abonado WHERE Id = :id"),
+                      {{QStringLiteral("total"), resto}, {QStringLiteral("id"), apartado}});
+            execCount(ctx_.cnn,
+                      QStringLiteral("UPDATE Tbl_App_KardexApartados SET Total = :total WHERE Saldo = :id"),
+                      {{QStringLiteral("total"), resto}, {QStringLiteral("id"), apartado}});
+            marcar("Commit");
+            return true;
+        });
     } catch (const Rechazo& r) {
         avisar(r.texto);
     } catch (const std::exception& e) {
@@ -501,57 +501,59 @@ bool TApartados::EliminarRenglon(int apartado, int renglon) {
 
 bool TApartados::CancelarPago(qint64 pago) {
     try {
-        Transaction tx(ctx_.cnn);
-        const auto p =
-            first(ctx_.cnn,
-                  QStringLiteral("SELECT Apartado, Total, Nota, Cancelado, Monedero, CodigoMonedero FROM "
-                                 "Tbl_App_SaldosPagosApartados WHERE Id = :pago") +
-                      ctx_.cnn.dialect().forUpdate(),
-                  {{QStringLiteral("pago"), pago}});
-        if (!p)
-            throw Rechazo{QString::fromUtf8(kNoExiste)};
-        if (p->value(3).toBool())
-            throw Rechazo{QString::fromUtf8(kPagoCancelado)};
-        const int apartado = p->value(0).toInt();
-        const int nota = p->value(2).toInt();
-        const Params id{{QStringLiteral("id"), apartado}};
-        const auto a =
-            first(ctx_.cnn,
-                  QStringLiteral("SELECT Factura, Almacen FROM Tbl_App_SaldosApartados WHERE Id = :id") +
-                      ctx_.cnn.dialect().forUpdate(),
-                  id);
-        // An earlier payment of a settled layaway would leave its sale charged for more than was paid.
-        if (a && a->value(0).toInt() > 0 && nota <= 0)
-            throw Rechazo{QString::fromUtf8(kPagoLiquidado)};
-        if (nota > 0) {
-            if (a && ctx_.ConfExistenciaApartados == 1)
-                moverExistencias(apartado, a->value(1).toInt(), +1, true);
-            marcar("Venta");
-            ArchivarYBorrarVenta(ctx_.cnn, nota, ctx_.ConfUsuario,
-                                 QStringLiteral("Cancelación de pago de apartado"));
-            if (ctx_.ConfNubeVentas == QLatin1String("1"))
-                RegistrarAccionWeb(ctx_.cnn, QStringLiteral("Tbl_App_Saldos"), QStringLiteral("B"), nota);
+        return enDocumentoCon(ctx_.cnn, [&] {
+            const auto p =
+                first(ctx_.cnn,
+                      QStringLiteral("SELECT Apartado, Total, Nota, Cancelado, Monedero, CodigoMonedero FROM "
+                                     "Tbl_App_SaldosPagosApartados WHERE Id = :pago") +
+                          ctx_.cnn.dialect().forUpdate(),
+                      {{QStringLiteral("pago"), pago}});
+            if (!p)
+                throw Rechazo{QString::fromUtf8(kNoExiste)};
+            if (p->value(3).toBool())
+                throw Rechazo{QString::fromUtf8(kPagoCancelado)};
+            const int apartado = p->value(0).toInt();
+            const int nota = p->value(2).toInt();
+            const Params id{{QStringLiteral("id"), apartado}};
+            const auto a =
+                first(ctx_.cnn,
+                      QStringLiteral("SELECT Factura, Almacen FROM Tbl_App_SaldosApartados WHERE Id = :id") +
+                          ctx_.cnn.dialect().forUpdate(),
+                      id);
+            // An earlier payment of a settled layaway would leave its sale charged for more than was paid.
+            if (a && a->value(0).toInt() > 0 && nota <= 0)
+                throw Rechazo{QString::fromUtf8(kPagoLiquidado)};
+            if (nota > 0) {
+                if (a && ctx_.ConfExistenciaApartados == 1)
+                    moverExistencias(apartado, a->value(1).toInt(), +1, true);
+                marcar("Venta");
+                ArchivarYBorrarVenta(ctx_.cnn, nota, ctx_.ConfUsuario,
+                                     QStringLiteral("Cancelación de pago de apartado"));
+                if (ctx_.ConfNubeVentas == QLatin1String("1"))
+                    RegistrarAccionWeb(ctx_.cnn, QStringLiteral("Tbl_App_Saldos"), QStringLiteral("B"), nota);
+                execCount(ctx_.cnn,
+                          QStringLiteral("UPDATE Tbl_App_SaldosApartados SET Factura = 0 WHERE Id = :id"),
+                          id);
+            }
+            marcar("Cabecera");
             execCount(ctx_.cnn,
-                      QStringLiteral("UPDATE Tbl_App_SaldosApartados SET Factura = 0 WHERE Id = :id"), id);
-        }
-        marcar("Cabecera");
-        execCount(
-            ctx_.cnn,
-            QStringLiteral("UPDATE Tbl_App_SaldosApartados SET Cambio = Cambio - :total, Abonado = Abonado - "
-                           ":total WHERE Id = :id"),
-            {{QStringLiteral("total"), p->value(1).toDouble()}, {QStringLiteral("id"), apartado}});
-        const double monedero = p->value(4).toDouble();
-        if (monedero > 0)
-            MoverMonedero(ctx_, text(p->value(5)), monedero, apartado, 0,
-                          QStringLiteral("Cancelación Abono Apartado"), QStringLiteral("Abono"), 0,
-                          "Monedero", [this](const char* m) { marcar(m); });
-        marcar("Pago");
-        execCount(ctx_.cnn,
-                  QStringLiteral("UPDATE Tbl_App_SaldosPagosApartados SET Cancelado = TRUE WHERE Id = :pago"),
-                  {{QStringLiteral("pago"), pago}});
-        marcar("Commit");
-        tx.commit();
-        return true;
+                      QStringLiteral(
+                          "UPDATE Tbl_App_SaldosApartados SET Cambio = Cambio - :total, Abonado = Abonado - "
+                          ":total WHERE Id = :id"),
+                      {{QStringLiteral("total"), p->value(1).toDouble()}, {QStringLiteral("id"), apartado}});
+            const double monedero = p->value(4).toDouble();
+            if (monedero > 0)
+                MoverMonedero(ctx_, text(p->value(5)), monedero, apartado, 0,
+                              QStringLiteral("Cancelación Abono Apartado"), QStringLiteral("Abono"), 0,
+                              "Monedero", [this](const char* m) { marcar(m); });
+            marcar("Pago");
+            execCount(
+                ctx_.cnn,
+                QStringLiteral("UPDATE Tbl_App_SaldosPagosApartados SET Cancelado = TRUE WHERE Id = :pago"),
+                {{QStringLiteral("pago"), pago}});
+            marcar("Commit");
+            return true;
+        });
     } catch (const Rechazo& r) {
         avisar(r.texto);
     } catch (const std::exception& e) {

@@ -403,14 +403,19 @@ bool TCancelaciones::BorrarVenta(int nota) {
         if (!platform::ui::dialogs().ask(
                 QStringLiteral("Estas seguro de querer borrar toda la venta de la nota No. %1???").arg(nota)))
             return false;
-        if (ventaConRecargaAplicada(n)) {
+        // Checked in the transaction, which opens a lost session again; told after it.
+        bool recarga = false;
+        enDocumento(cnn, [&] {
+            recarga = ventaConRecargaAplicada(n);
+            if (recarga)
+                return;
+            marcar("Borrado");
+            borrarVenta(cnn, n);
+        });
+        if (recarga) {
             avisarCancelacion(kRecargaAplicada);
             return false;
         }
-        Transaction tx(cnn);
-        marcar("Borrado");
-        borrarVenta(cnn, n);
-        tx.commit();
         return true;
     } catch (const std::exception& e) {
         falloCancelacion(QStringLiteral("No se pudo borrar la nota No. %1").arg(nota), e);
@@ -426,31 +431,32 @@ bool TCancelaciones::CancelarRemision(int id) {
             return false;
         if (!platform::ui::dialogs().ask(QStringLiteral("Estas seguro de querer cancelar la remisión?")))
             return false;
-        Transaction tx(cnn);
-        const QString lineas = QString::fromLatin1(kColumnasRemision);
-        exec(cnn,
-             QStringLiteral("INSERT INTO Tbl_App_KardexRemisionesCanceladas (%1) SELECT %1 FROM "
-                            "Tbl_App_KardexRemisiones WHERE Saldo = :id")
-                 .arg(lineas),
-             n);
-        marcar("Archivo");
-        const QString cabecera = QStringLiteral(
-            "Id, Total, Fecha, Tipo, Descuento, Efectivo, Cambio, Factura, Iva, Credito, TipoIva, Cliente, "
-            "Vendedor, Tarjeta, Cheque, EfectivoPagado, Usuario, Corte, FechaFactura, InfoDescuento, "
-            "InfoExtra, "
-            "ClienteFactura, Dolares, TipoDeCambio, Activa, Nota");
-        exec(cnn,
-             QStringLiteral(
-                 "INSERT INTO Tbl_App_SaldosRemisionesCanceladas (%1, FechaCancelacion, "
-                 "UsuarioCancelacion) SELECT %1, :fecha, :usuario FROM Tbl_App_SaldosRemisiones WHERE "
-                 "Id = :id")
-                 .arg(cabecera),
-             {{QStringLiteral("fecha"), platform::Clock::now()},
-              {QStringLiteral("usuario"), ctx_.ConfUsuario},
-              {QStringLiteral("id"), id}});
-        exec(cnn, QStringLiteral("DELETE FROM Tbl_App_KardexRemisiones WHERE Saldo = :id"), n);
-        exec(cnn, QStringLiteral("DELETE FROM Tbl_App_SaldosRemisiones WHERE Id = :id"), n);
-        tx.commit();
+        enDocumento(cnn, [&] {
+            const QString lineas = QString::fromLatin1(kColumnasRemision);
+            exec(cnn,
+                 QStringLiteral("INSERT INTO Tbl_App_KardexRemisionesCanceladas (%1) SELECT %1 FROM "
+                                "Tbl_App_KardexRemisiones WHERE Saldo = :id")
+                     .arg(lineas),
+                 n);
+            marcar("Archivo");
+            const QString cabecera = QStringLiteral(
+                "Id, Total, Fecha, Tipo, Descuento, Efectivo, Cambio, Factura, Iva, Credito, TipoIva, "
+                "Cliente, "
+                "Vendedor, Tarjeta, Cheque, EfectivoPagado, Usuario, Corte, FechaFactura, InfoDescuento, "
+                "InfoExtra, "
+                "ClienteFactura, Dolares, TipoDeCambio, Activa, Nota");
+            exec(cnn,
+                 QStringLiteral(
+                     "INSERT INTO Tbl_App_SaldosRemisionesCanceladas (%1, FechaCancelacion, "
+                     "UsuarioCancelacion) SELECT %1, :fecha, :usuario FROM Tbl_App_SaldosRemisiones WHERE "
+                     "Id = :id")
+                     .arg(cabecera),
+                 {{QStringLiteral("fecha"), platform::Clock::now()},
+                  {QStringLiteral("usuario"), ctx_.ConfUsuario},
+                  {QStringLiteral("id"), id}});
+            exec(cnn, QStringLiteral("DELETE FROM Tbl_App_KardexRemisiones WHERE Saldo = :id"), n);
+            exec(cnn, QStringLiteral("DELETE FROM Tbl_App_SaldosRemisiones WHERE Id = :id"), n);
+        });
         return true;
     } catch (const std::exception& e) {
         falloCancelacion(QStringLiteral("No se pudo cancelar la remisión No. %1").arg(id), e);

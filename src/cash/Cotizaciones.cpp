@@ -208,10 +208,10 @@ std::optional<TCotizacionAbierta> TCotizacion::Abrir(int Id, double ivaConf) con
 
 void TCotizacion::Borrar(int Id) {
     const Params id{{QStringLiteral("id"), Id}};
-    Transaction tx(ctx_.cnn);
-    execCount(ctx_.cnn, QStringLiteral("DELETE FROM Tbl_App_SaldosCotizaciones WHERE Id = :id"), id);
-    execCount(ctx_.cnn, QStringLiteral("DELETE FROM Tbl_App_KardexCotizaciones WHERE Saldo = :id"), id);
-    tx.commit();
+    enDocumento(ctx_.cnn, [&] {
+        execCount(ctx_.cnn, QStringLiteral("DELETE FROM Tbl_App_SaldosCotizaciones WHERE Id = :id"), id);
+        execCount(ctx_.cnn, QStringLiteral("DELETE FROM Tbl_App_KardexCotizaciones WHERE Saldo = :id"), id);
+    });
 }
 
 ReportData TCotizacion::DatosImpresion(const TImpresionCotizacion& d) {

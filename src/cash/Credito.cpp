@@ -460,104 +460,108 @@ std::optional<QString> TCredito::ImpedimentoCancelar(int recibo) const {
 
 void TCredito::CancelarRecibo(int recibo) {
     Connection& cnn = ctx_.cnn;
-    Transaction tx(cnn);
-    // Held until the commit: a second undo of the receipt waits and then finds it gone.
-    first(cnn,
-          QStringLiteral("SELECT Id FROM Tbl_App_SaldosCredito WHERE Id = :id") + cnn.dialect().forUpdate(),
-          {{QStringLiteral("id"), recibo}});
-    if (const auto motivo = ImpedimentoCancelar(recibo))
-        throw TRechazoCredito(*motivo);
-    const Params p{{QStringLiteral("id"), recibo}};
-    for (const QSqlRecord& m :
-         rows(cnn, QStringLiteral("SELECT Credito, Cantidad FROM Tbl_App_KardexCredito WHERE Saldo = :id"),
-              p)) {
-        const auto n = first(cnn,
-                             QStringLiteral("SELECT Cantidad, Saldo FROM Tbl_App_Credito WHERE Id = :id") +
-                                 cnn.dialect().forUpdate(),
-                             {{QStringLiteral("id"), m.value(0)}});
-        if (!n)
-            continue;
-        const qint64 saldo = centavos(n->value(1).toDouble()) + centavos(m.value(1).toDouble());
-        const QString status =
-            saldo == centavos(n->value(0).toDouble()) ? QStringLiteral("Sin Pago") : parcial(saldo);
-        execCount(
-            cnn,
-            QStringLiteral("UPDATE Tbl_App_Credito SET Saldo = :saldo, Pagado = FALSE, Status = :status, "
-                           "FechaLiquidacion = NULL WHERE Id = :id"),
-            {{QStringLiteral("saldo"), pesos(saldo)},
-             {QStringLiteral("status"), status},
-             {QStringLiteral("id"), m.value(0)}});
-    }
-    RevertirDepositosRecibo(cnn, recibo, platform::Clock::now());
-    execCount(cnn, QStringLiteral("DELETE FROM Tbl_App_KardexCredito WHERE Saldo = :id"), p);
-    execCount(cnn, QStringLiteral("DELETE FROM Tbl_App_SaldosCredito WHERE Id = :id"), p);
-    tx.commit();
+    enDocumento(cnn, [&] {
+        // Held until the commit: a second undo of the receipt waits and then finds it gone.
+        first(cnn,
+              QStringLiteral("SELECT Id FROM Tbl_App_SaldosCredito WHERE Id = :id") +
+                  cnn.dialect().forUpdate(),
+              {{QStringLiteral("id"), recibo}});
+        if (const auto motivo = ImpedimentoCancelar(recibo))
+            throw TRechazoCredito(*motivo);
+        const Params p{{QStringLiteral("id"), recibo}};
+        for (const QSqlRecord& m : rows(
+                 cnn, QStringLiteral("SELECT Credito, Cantidad FROM Tbl_App_KardexCredito WHERE Saldo = :id"),
+                 p)) {
+            const auto n =
+                first(cnn,
+                      QStringLiteral("SELECT Cantidad, Saldo FROM Tbl_App_Credito WHERE Id = :id") +
+                          cnn.dialect().forUpdate(),
+                      {{QStringLiteral("id"), m.value(0)}});
+            if (!n)
+                continue;
+            const qint64 saldo = centavos(n->value(1).toDouble()) + centavos(m.value(1).toDouble());
+            const QString status =
+                saldo == centavos(n->value(0).toDouble()) ? QStringLiteral("Sin Pago") : parcial(saldo);
+            execCount(
+                cnn,
+                QStringLiteral("UPDATE Tbl_App_Credito SET Saldo = :saldo, Pagado = FALSE, Status = :status, "
+                               "FechaLiquidacion = NULL WHERE Id = :id"),
+                {{QStringLiteral("saldo"), pesos(saldo)},
+                 {QStringLiteral("status"), status},
+                 {QStringLiteral("id"), m.value(0)}});
+        }
+        RevertirDepositosRecibo(cnn, recibo, platform::Clock::now());
+        execCount(cnn, QStringLiteral("DELETE FROM Tbl_App_KardexCredito WHERE Saldo = :id"), p);
+        execCount(cnn, QStringLiteral("DELETE FROM Tbl_App_SaldosCredito WHERE Id = :id"), p);
+    });
 }
 
 void TCredito::Descuento(int credito, int descuento) {
     Connection& cnn = ctx_.cnn;
-    Transaction tx(cnn);
-    const auto nota =
-        first(cnn,
-              QStringLiteral("SELECT Documento, Cantidad, Saldo FROM Tbl_App_Credito WHERE Id = :id") +
-                  cnn.dialect().forUpdate(),
-              {{QStringLiteral("id"), credito}});
-    if (!nota)
-        return;
-    const QVariant documento = nota->value(0);
-    const double pct = scalar(cnn, QStringLiteral("SELECT Descuento FROM Tbl_App_Descuentos WHERE Id = :id"),
-                              {{QStringLiteral("id"), descuento}})
-                           .toDouble();
-    const Params s{{QStringLiteral("saldo"), documento}};
-    for (const QSqlRecord& l :
-         rows(cnn,
-              QStringLiteral(
-                  "SELECT Id, Cantidad, PrecioSIVA, Iva, IEPS, TotalIVA, TotalIEPS FROM Tbl_App_Kardex "
-                  "WHERE Saldo = :saldo"),
-              s)) {
-        double precio = l.value(2).toDouble();
-        precio -= precio * pct / 100;
-        const double base = RedondeaMoneda(l.value(1).toDouble() * precio);
-        const double iva = l.value(3).toDouble(), ieps = l.value(4).toDouble();
-        const double totalIva = iva > 0 ? iva / 100 * base : l.value(5).toDouble();
-        const double totalIeps = ieps > 0 ? base * ieps / 100 : l.value(6).toDouble();
-        execCount(
-            cnn,
-            QStringLiteral("UPDATE Tbl_App_Kardex SET PrecioSIVA = :psiva, TotalIVA = :tiva, TotalIEPS = "
-                           ":tieps, Precio = :precio, Subtotal = :subtotal WHERE Id = :id"),
-            {{QStringLiteral("psiva"), precio},
-             {QStringLiteral("tiva"), totalIva},
-             {QStringLiteral("tieps"), totalIeps},
-             {QStringLiteral("precio"), precio + precio * iva / 100 + precio * ieps / 100},
-             {QStringLiteral("subtotal"), base + totalIva + totalIeps},
-             {QStringLiteral("id"), l.value(0)}});
-    }
-    const double total =
-        scalar(cnn, QStringLiteral("SELECT SUM(Subtotal) FROM Tbl_App_Kardex WHERE Saldo = :saldo"), s)
-            .toDouble();
-    execCount(cnn, QStringLiteral("UPDATE Tbl_App_Saldos SET Total = :total WHERE Id = :saldo"),
-              {{QStringLiteral("total"), total}, {QStringLiteral("saldo"), documento}});
-    execCount(cnn, QStringLiteral("UPDATE Tbl_App_Kardex SET Total = :total WHERE Saldo = :saldo"),
-              {{QStringLiteral("total"), total}, {QStringLiteral("saldo"), documento}});
-    const qint64 cantidad = centavos(total);
-    const qint64 saldo =
-        centavos(nota->value(2).toDouble()) - (centavos(nota->value(1).toDouble()) - cantidad);
-    // A discount larger than what is still owed settles the note instead of owing the customer.
-    if (saldo <= 0)
-        execCount(cnn,
-                  QStringLiteral("UPDATE Tbl_App_Credito SET Cantidad = :cantidad, Saldo = 0, Pagado = TRUE, "
-                                 "Status = 'Nota Pagada', FechaLiquidacion = :fecha WHERE Id = :id"),
-                  {{QStringLiteral("cantidad"), pesos(cantidad)},
-                   {QStringLiteral("fecha"), platform::Clock::now()},
-                   {QStringLiteral("id"), credito}});
-    else
-        execCount(
-            cnn,
-            QStringLiteral("UPDATE Tbl_App_Credito SET Cantidad = :cantidad, Saldo = :saldo WHERE Id = :id"),
-            {{QStringLiteral("cantidad"), pesos(cantidad)},
-             {QStringLiteral("saldo"), pesos(saldo)},
-             {QStringLiteral("id"), credito}});
-    tx.commit();
+    enDocumento(cnn, [&] {
+        const auto nota =
+            first(cnn,
+                  QStringLiteral("SELECT Documento, Cantidad, Saldo FROM Tbl_App_Credito WHERE Id = :id") +
+                      cnn.dialect().forUpdate(),
+                  {{QStringLiteral("id"), credito}});
+        if (!nota)
+            return;
+        const QVariant documento = nota->value(0);
+        const double pct =
+            scalar(cnn, QStringLiteral("SELECT Descuento FROM Tbl_App_Descuentos WHERE Id = :id"),
+                   {{QStringLiteral("id"), descuento}})
+                .toDouble();
+        const Params s{{QStringLiteral("saldo"), documento}};
+        for (const QSqlRecord& l :
+             rows(cnn,
+                  QStringLiteral(
+                      "SELECT Id, Cantidad, PrecioSIVA, Iva, IEPS, TotalIVA, TotalIEPS FROM Tbl_App_Kardex "
+                      "WHERE Saldo = :saldo"),
+                  s)) {
+            double precio = l.value(2).toDouble();
+            precio -= precio * pct / 100;
+            const double base = RedondeaMoneda(l.value(1).toDouble() * precio);
+            const double iva = l.value(3).toDouble(), ieps = l.value(4).toDouble();
+            const double totalIva = iva > 0 ? iva / 100 * base : l.value(5).toDouble();
+            const double totalIeps = ieps > 0 ? base * ieps / 100 : l.value(6).toDouble();
+            execCount(
+                cnn,
+                QStringLiteral("UPDATE Tbl_App_Kardex SET PrecioSIVA = :psiva, TotalIVA = :tiva, TotalIEPS = "
+                               ":tieps, Precio = :precio, Subtotal = :subtotal WHERE Id = :id"),
+                {{QStringLiteral("psiva"), precio},
+                 {QStringLiteral("tiva"), totalIva},
+                 {QStringLiteral("tieps"), totalIeps},
+                 {QStringLiteral("precio"), precio + precio * iva / 100 + precio * ieps / 100},
+                 {QStringLiteral("subtotal"), base + totalIva + totalIeps},
+                 {QStringLiteral("id"), l.value(0)}});
+        }
+        const double total =
+            scalar(cnn, QStringLiteral("SELECT SUM(Subtotal) FROM Tbl_App_Kardex WHERE Saldo = :saldo"), s)
+                .toDouble();
+        execCount(cnn, QStringLiteral("UPDATE Tbl_App_Saldos SET Total = :total WHERE Id = :saldo"),
+                  {{QStringLiteral("total"), total}, {QStringLiteral("saldo"), documento}});
+        execCount(cnn, QStringLiteral("UPDATE Tbl_App_Kardex SET Total = :total WHERE Saldo = :saldo"),
+                  {{QStringLiteral("total"), total}, {QStringLiteral("saldo"), documento}});
+        const qint64 cantidad = centavos(total);
+        const qint64 saldo =
+            centavos(nota->value(2).toDouble()) - (centavos(nota->value(1).toDouble()) - cantidad);
+        // A discount larger than what is still owed settles the note instead of owing the customer.
+        if (saldo <= 0)
+            execCount(
+                cnn,
+                QStringLiteral("UPDATE Tbl_App_Credito SET Cantidad = :cantidad, Saldo = 0, Pagado = TRUE, "
+                               "Status = 'Nota Pagada', FechaLiquidacion = :fecha WHERE Id = :id"),
+                {{QStringLiteral("cantidad"), pesos(cantidad)},
+                 {QStringLiteral("fecha"), platform::Clock::now()},
+                 {QStringLiteral("id"), credito}});
+        else
+            execCount(cnn,
+                      QStringLiteral(
+                          "UPDATE Tbl_App_Credito SET Cantidad = :cantidad, Saldo = :saldo WHERE Id = :id"),
+                      {{QStringLiteral("cantidad"), pesos(cantidad)},
+                       {QStringLiteral("saldo"), pesos(saldo)},
+                       {QStringLiteral("id"), credito}});
+    });
 }
 
 void TCredito::adeudos(ReportData& d, int cliente) const {

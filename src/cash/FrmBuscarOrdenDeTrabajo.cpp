@@ -3,7 +3,7 @@
 #include "cash/FrmOrdenesDeTrabajo.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/Reintentos.h"
 #include "platform/ui/Dialogs.h"
 #include "sales/DocumentosVentas.h"
 #include "sales/FrmVentas.h"
@@ -291,14 +291,14 @@ void TFrmBuscarOrdenDeTrabajo::guardarDiseno() {
             anchos_[c] = DBGrid1->columnWidth(c);
     try {
         // One write for the whole layout instead of one per value.
-        platform::db::Transaction tx(principal.cnn);
-        u->ConfPantallaBuscarOrdenesdeTrabajo.GuardarValor1(QString::number(width()));
-        u->ConfPantallaBuscarOrdenesdeTrabajo.GuardarValor2(QString::number(height()));
-        for (int c = 0; c < kColumnasGuardadas; ++c) {
-            const auto [registro, n] = valorColumnaOrdenes(*u, c);
-            registro->GuardarValor(n, QString::number(anchos_[c]));
-        }
-        tx.commit();
+        platform::db::enDocumento(principal.cnn, [&] {
+            u->ConfPantallaBuscarOrdenesdeTrabajo.GuardarValor1(QString::number(width()));
+            u->ConfPantallaBuscarOrdenesdeTrabajo.GuardarValor2(QString::number(height()));
+            for (int c = 0; c < kColumnasGuardadas; ++c) {
+                const auto [registro, n] = valorColumnaOrdenes(*u, c);
+                registro->GuardarValor(n, QString::number(anchos_[c]));
+            }
+        });
     } catch (const DbError& e) {
         // The layout is a convenience: a failure to keep it must not stop the choice.
         platform::logWarning(QStringLiteral("Buscar Orden de Trabajo"), e.message());

@@ -3,8 +3,8 @@
 #include "cash/Retiros.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 #include "sales/ImpresionNota.h"
 #include "sales/Traspaso.h"
@@ -203,36 +203,40 @@ bool TReimpresion::ReasignarClienteVendedor(int nota, std::optional<int> cliente
     if (!dialogs().ask(QString::fromUtf8(kReimpPregunta)))
         return false;
     try {
-        Transaction tx(ctx_.cnn);
-        const Params n{{QStringLiteral("nota"), nota}};
-        // The header first: a note no longer live (cancelled meanwhile) changes nowhere.
-        Params c = n;
-        QStringList campos;
-        if (cliente) {
-            campos << QStringLiteral("Cliente = :cliente");
-            c.insert(QStringLiteral("cliente"), *cliente);
-        }
-        if (vendedor) {
-            campos << QStringLiteral("Vendedor = :vendedor");
-            c.insert(QStringLiteral("vendedor"), *vendedor);
-        }
-        if (execCount(ctx_.cnn,
-                      QStringLiteral("UPDATE Tbl_App_Saldos SET ") + campos.join(QStringLiteral(", ")) +
-                          QStringLiteral(" WHERE Id = :nota"),
-                      c) == 0) {
+        // The message waits for the transaction's end: a retry writes it all again.
+        const bool hecha = enDocumentoCon(ctx_.cnn, [&] {
+            const Params n{{QStringLiteral("nota"), nota}};
+            // The header first: a note no longer live (cancelled meanwhile) changes nowhere.
+            Params c = n;
+            QStringList campos;
+            if (cliente) {
+                campos << QStringLiteral("Cliente = :cliente");
+                c.insert(QStringLiteral("cliente"), *cliente);
+            }
+            if (vendedor) {
+                campos << QStringLiteral("Vendedor = :vendedor");
+                c.insert(QStringLiteral("vendedor"), *vendedor);
+            }
+            if (execCount(ctx_.cnn,
+                          QStringLiteral("UPDATE Tbl_App_Saldos SET ") + campos.join(QStringLiteral(", ")) +
+                              QStringLiteral(" WHERE Id = :nota"),
+                          c) == 0)
+                return false;
+            if (cliente)
+                execCount(
+                    ctx_.cnn,
+                    QStringLiteral("UPDATE Tbl_App_Credito SET Cliente = :cliente WHERE Documento = :nota"),
+                    {{QStringLiteral("cliente"), *cliente}, {QStringLiteral("nota"), nota}});
+            if (vendedor)
+                execCount(
+                    ctx_.cnn,
+                    QStringLiteral("UPDATE Tbl_App_Kardex SET Vendedor = :vendedor WHERE Saldo = :nota"),
+                    {{QStringLiteral("vendedor"), *vendedor}, {QStringLiteral("nota"), nota}});
+            return true;
+        });
+        if (!hecha)
             dialogs().message(QString::fromUtf8(kReimpNotaIda));
-            return false;
-        }
-        if (cliente)
-            execCount(ctx_.cnn,
-                      QStringLiteral("UPDATE Tbl_App_Credito SET Cliente = :cliente WHERE Documento = :nota"),
-                      {{QStringLiteral("cliente"), *cliente}, {QStringLiteral("nota"), nota}});
-        if (vendedor)
-            execCount(ctx_.cnn,
-                      QStringLiteral("UPDATE Tbl_App_Kardex SET Vendedor = :vendedor WHERE Saldo = :nota"),
-                      {{QStringLiteral("vendedor"), *vendedor}, {QStringLiteral("nota"), nota}});
-        tx.commit();
-        return true;
+        return hecha;
     } catch (const std::exception& e) {
         reimpFallo(QStringLiteral("No se pudo reasignar la nota %1, no se guardó ningún cambio").arg(nota),
                    e);
@@ -253,36 +257,38 @@ bool TReimpresion::ReasignarMetodo(int nota, const TReasignacionMetodo& r) {
     if (!r.PorDefinir)
         destino = static_cast<int>(reimpForma(r.Formas.first()).destino) + 1;
     try {
-        Transaction tx(ctx_.cnn);
-        const Params credito{{QStringLiteral("nota"), nota},
-                             {QStringLiteral("metodo"), metodo},
-                             {QStringLiteral("cuenta"), r.Cuenta}};
-        // Each statement decides on the row as it stands when it writes, so a return made
-        // meanwhile on another till leaves its new total in the tender.
-        int cambiadas = execCount(ctx_.cnn,
-                                  QStringLiteral("UPDATE Tbl_App_Saldos SET MetodoPago = :metodo, Cuenta = "
-                                                 ":cuenta WHERE Id = :nota AND Credito = TRUE"),
-                                  credito);
-        if (cambiadas == 0) {
-            Params contado = credito;
-            contado.insert(QStringLiteral("destino"), destino);
-            cambiadas = execCount(
-                ctx_.cnn,
-                QStringLiteral(
-                    "UPDATE Tbl_App_Saldos SET Efectivo = CASE WHEN :destino = 1 THEN COALESCE(Total, 0) "
-                    "ELSE "
-                    "0 END, EfectivoPagado = CASE WHEN :destino = 1 THEN COALESCE(Total, 0) ELSE 0 END, "
-                    "Cambio = 0, Tarjeta = CASE WHEN :destino = 2 THEN COALESCE(Total, 0) ELSE 0 END, Cheque "
-                    "= CASE WHEN :destino = 3 THEN COALESCE(Total, 0) ELSE 0 END, MetodoPago = :metodo, "
-                    "Cuenta = :cuenta WHERE Id = :nota AND (Credito = FALSE OR Credito IS NULL)"),
-                contado);
-        }
-        if (cambiadas == 0) {
+        // The message waits for the transaction's end: a retry writes it all again.
+        const bool hecha = enDocumentoCon(ctx_.cnn, [&] {
+            const Params credito{{QStringLiteral("nota"), nota},
+                                 {QStringLiteral("metodo"), metodo},
+                                 {QStringLiteral("cuenta"), r.Cuenta}};
+            // Each statement decides on the row as it stands when it writes, so a return made
+            // meanwhile on another till leaves its new total in the tender.
+            int cambiadas =
+                execCount(ctx_.cnn,
+                          QStringLiteral("UPDATE Tbl_App_Saldos SET MetodoPago = :metodo, Cuenta = "
+                                         ":cuenta WHERE Id = :nota AND Credito = TRUE"),
+                          credito);
+            if (cambiadas == 0) {
+                Params contado = credito;
+                contado.insert(QStringLiteral("destino"), destino);
+                cambiadas = execCount(
+                    ctx_.cnn,
+                    QStringLiteral(
+                        "UPDATE Tbl_App_Saldos SET Efectivo = CASE WHEN :destino = 1 THEN COALESCE(Total, 0) "
+                        "ELSE "
+                        "0 END, EfectivoPagado = CASE WHEN :destino = 1 THEN COALESCE(Total, 0) ELSE 0 END, "
+                        "Cambio = 0, Tarjeta = CASE WHEN :destino = 2 THEN COALESCE(Total, 0) ELSE 0 END, "
+                        "Cheque "
+                        "= CASE WHEN :destino = 3 THEN COALESCE(Total, 0) ELSE 0 END, MetodoPago = :metodo, "
+                        "Cuenta = :cuenta WHERE Id = :nota AND (Credito = FALSE OR Credito IS NULL)"),
+                    contado);
+            }
+            return cambiadas != 0;
+        });
+        if (!hecha)
             dialogs().message(QString::fromUtf8(kReimpNotaIda));
-            return false;
-        }
-        tx.commit();
-        return true;
+        return hecha;
     } catch (const std::exception& e) {
         reimpFallo(QStringLiteral("No se pudo reasignar el método de pago de la nota %1, no se guardó ningún "
                                   "cambio")

@@ -2,8 +2,8 @@
 
 #include "finance/MovimientosFinanzas.h"
 #include "platform/core/Clock.h"
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "shell/Contexto.h"
 #include "shell/Impresion.h"
 
@@ -28,57 +28,58 @@ int TRetiros::RegistrarRetiro(const TDatosRetiro& d) {
     const double cantidad = d.Dolares ? d.Cantidad * ctx_.ConfTipoCambio : d.Cantidad;
     const QDateTime ahora = platform::Clock::now();
     Connection& cnn = ctx_.cnn;
-    Transaction tx(cnn);
-    const int id = static_cast<int>(insertReturningId(
-        cnn,
-        QStringLiteral(
-            "INSERT INTO Tbl_App_KardexRetiros (Fecha, Cantidad, Responsable, Motivo, Usuario, Corte) "
-            "VALUES (:fecha, :cantidad, :responsable, :motivo, :usuario, FALSE) RETURNING Id"),
-        {{QStringLiteral("fecha"), ahora},
-         {QStringLiteral("cantidad"), cantidad},
-         {QStringLiteral("responsable"), d.Responsable},
-         {QStringLiteral("motivo"), d.Motivo},
-         {QStringLiteral("usuario"), ctx_.ConfUsuario}}));
-    // A cashier without accumulated cash gets no row: it may go negative, never appear.
-    exec(cnn,
-         QStringLiteral("UPDATE Tbl_Tmp_EfectivoAcumulado SET CantidadAcumulada = "
-                        "COALESCE(CantidadAcumulada, 0) - :cantidad WHERE Usuario = :usuario"),
-         {{QStringLiteral("cantidad"), cantidad}, {QStringLiteral("usuario"), ctx_.ConfUsuario}});
-    if (ctx_.ConfRetirosAEgresos == QLatin1String("1"))
-        exec(
+    return enDocumentoCon(cnn, [&] {
+        const int id = static_cast<int>(insertReturningId(
             cnn,
-            QStringLiteral("INSERT INTO Tbl_App_MovimientosFinanzas (Titulo, Categoria, Tipo, Cantidad, "
-                           "Descripcion, Fecha, IVA, SubTotal, Retiro) VALUES ('Retiro de Efectivo en Caja', "
-                           ":categoria, 1, :cantidad, :descripcion, :fecha, 0, 0, :retiro)"),
-            {{QStringLiteral("categoria"), d.Motivo},
-             {QStringLiteral("cantidad"), -cantidad},
-             {QStringLiteral("descripcion"),
-              QString(QStringLiteral("Retiro de Efectivo en Caja - Responsable: ") + d.Responsable)},
-             {QStringLiteral("fecha"), ahora},
-             {QStringLiteral("retiro"), id}});
-    tx.commit();
-    return id;
+            QStringLiteral(
+                "INSERT INTO Tbl_App_KardexRetiros (Fecha, Cantidad, Responsable, Motivo, Usuario, Corte) "
+                "VALUES (:fecha, :cantidad, :responsable, :motivo, :usuario, FALSE) RETURNING Id"),
+            {{QStringLiteral("fecha"), ahora},
+             {QStringLiteral("cantidad"), cantidad},
+             {QStringLiteral("responsable"), d.Responsable},
+             {QStringLiteral("motivo"), d.Motivo},
+             {QStringLiteral("usuario"), ctx_.ConfUsuario}}));
+        // A cashier without accumulated cash gets no row: it may go negative, never appear.
+        exec(cnn,
+             QStringLiteral("UPDATE Tbl_Tmp_EfectivoAcumulado SET CantidadAcumulada = "
+                            "COALESCE(CantidadAcumulada, 0) - :cantidad WHERE Usuario = :usuario"),
+             {{QStringLiteral("cantidad"), cantidad}, {QStringLiteral("usuario"), ctx_.ConfUsuario}});
+        if (ctx_.ConfRetirosAEgresos == QLatin1String("1"))
+            exec(cnn,
+                 QStringLiteral(
+                     "INSERT INTO Tbl_App_MovimientosFinanzas (Titulo, Categoria, Tipo, Cantidad, "
+                     "Descripcion, Fecha, IVA, SubTotal, Retiro) VALUES ('Retiro de Efectivo en Caja', "
+                     ":categoria, 1, :cantidad, :descripcion, :fecha, 0, 0, :retiro)"),
+                 {{QStringLiteral("categoria"), d.Motivo},
+                  {QStringLiteral("cantidad"), -cantidad},
+                  {QStringLiteral("descripcion"),
+                   QString(QStringLiteral("Retiro de Efectivo en Caja - Responsable: ") + d.Responsable)},
+                  {QStringLiteral("fecha"), ahora},
+                  {QStringLiteral("retiro"), id}});
+        return id;
+    });
 }
 
 bool TRetiros::CancelarRetiro(int id) {
     Connection& cnn = ctx_.cnn;
-    Transaction tx(cnn);
-    const Params p{{QStringLiteral("id"), id}};
-    const auto r =
-        first(cnn,
-              QStringLiteral("SELECT Cantidad, Usuario FROM Tbl_App_KardexRetiros WHERE Id = :id") +
-                  cnn.dialect().forUpdate(),
-              p);
-    if (!r)
-        return false;
-    exec(cnn, QStringLiteral("DELETE FROM Tbl_App_MovimientosFinanzas WHERE Retiro = :id"), p);
-    exec(cnn,
-         QStringLiteral("UPDATE Tbl_Tmp_EfectivoAcumulado SET CantidadAcumulada = "
-                        "COALESCE(CantidadAcumulada, 0) + :cantidad WHERE Usuario = :usuario"),
-         {{QStringLiteral("cantidad"), r->value(0).toDouble()}, {QStringLiteral("usuario"), r->value(1)}});
-    exec(cnn, QStringLiteral("DELETE FROM Tbl_App_KardexRetiros WHERE Id = :id"), p);
-    tx.commit();
-    return true;
+    return enDocumentoCon(cnn, [&] {
+        const Params p{{QStringLiteral("id"), id}};
+        const auto r =
+            first(cnn,
+                  QStringLiteral("SELECT Cantidad, Usuario FROM Tbl_App_KardexRetiros WHERE Id = :id") +
+                      cnn.dialect().forUpdate(),
+                  p);
+        if (!r)
+            return false;
+        exec(cnn, QStringLiteral("DELETE FROM Tbl_App_MovimientosFinanzas WHERE Retiro = :id"), p);
+        exec(
+            cnn,
+            QStringLiteral("UPDATE Tbl_Tmp_EfectivoAcumulado SET CantidadAcumulada = "
+                           "COALESCE(CantidadAcumulada, 0) + :cantidad WHERE Usuario = :usuario"),
+            {{QStringLiteral("cantidad"), r->value(0).toDouble()}, {QStringLiteral("usuario"), r->value(1)}});
+        exec(cnn, QStringLiteral("DELETE FROM Tbl_App_KardexRetiros WHERE Id = :id"), p);
+        return true;
+    });
 }
 
 ReportData TRetiros::DatosRetiro(int id) const {

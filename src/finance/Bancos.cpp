@@ -1,7 +1,7 @@
 #include "finance/Bancos.h"
 
 #include "platform/core/Clock.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/Reintentos.h"
 #include "shell/Consecutivos.h"
 #include "shell/Redondeo.h"
 
@@ -92,53 +92,56 @@ std::optional<QString> TBancos::Validar(Connection& cnn, const TMovimientoBanco&
 }
 
 qint64 TBancos::GuardarMovimiento(Connection& cnn, const TMovimientoBanco& m) {
-    if (const auto error = Validar(cnn, m))
-        throw std::runtime_error(error->toStdString());
     const double cantidad = RedondeaDecimales(m.Deposito ? m.Cantidad : -m.Cantidad, 4);
     const Params valores{{QStringLiteral("cuenta"), m.Cuenta},
                          {QStringLiteral("tipo"), m.Deposito ? 2 : 1},
                          {QStringLiteral("cantidad"), cantidad},
                          {QStringLiteral("concepto"), m.Concepto},
                          {QStringLiteral("fecha"), m.Fecha}};
-    Transaction tx(cnn);
-    qint64 id = m.Id;
-    if (id == 0) {
-        id = insertReturningId(
-            cnn,
-            QStringLiteral("INSERT INTO Tbl_App_Bancos (Cuenta, Tipo, Cantidad, Concepto, Fecha) "
-                           "VALUES (:cuenta, :tipo, :cantidad, :concepto, :fecha) RETURNING Id"),
-            valores);
-    } else {
-        const auto viejo =
-            first(cnn, QStringLiteral("SELECT Cuenta, Cantidad FROM Tbl_App_Bancos WHERE Id = :id"),
-                  {{QStringLiteral("id"), id}});
-        if (!viejo)
-            throw std::runtime_error("El movimiento ya no existe");
-        moverSaldo(cnn, viejo->value(0), -viejo->value(1).toDouble());
-        Params p = valores;
-        p.insert(QStringLiteral("id"), id);
-        execCount(
-            cnn,
-            QStringLiteral("UPDATE Tbl_App_Bancos SET Cuenta = :cuenta, Tipo = :tipo, Cantidad = :cantidad, "
-                           "Concepto = :concepto, Fecha = :fecha WHERE Id = :id"),
-            p);
-    }
-    moverSaldo(cnn, m.Cuenta, cantidad);
-    RegistrarHistorialBancos(cnn, platform::Clock::now());
-    tx.commit();
-    return id;
+    return enDocumentoCon(cnn, [&] {
+        // Checked in the transaction: a lost session is opened again before the check reads.
+        if (const auto error = Validar(cnn, m))
+            throw std::runtime_error(error->toStdString());
+        qint64 id = m.Id;
+        if (id == 0) {
+            id = insertReturningId(
+                cnn,
+                QStringLiteral("INSERT INTO Tbl_App_Bancos (Cuenta, Tipo, Cantidad, Concepto, Fecha) "
+                               "VALUES (:cuenta, :tipo, :cantidad, :concepto, :fecha) RETURNING Id"),
+                valores);
+        } else {
+            const auto viejo =
+                first(cnn, QStringLiteral("SELECT Cuenta, Cantidad FROM Tbl_App_Bancos WHERE Id = :id"),
+                      {{QStringLiteral("id"), id}});
+            if (!viejo)
+                throw std::runtime_error("El movimiento ya no existe");
+            moverSaldo(cnn, viejo->value(0), -viejo->value(1).toDouble());
+            Params p = valores;
+            p.insert(QStringLiteral("id"), id);
+            execCount(cnn,
+                      QStringLiteral(
+                          "UPDATE Tbl_App_Bancos SET Cuenta = :cuenta, Tipo = :tipo, Cantidad = :cantidad, "
+                          "Concepto = :concepto, Fecha = :fecha WHERE Id = :id"),
+                      p);
+        }
+        moverSaldo(cnn, m.Cuenta, cantidad);
+        RegistrarHistorialBancos(cnn, platform::Clock::now());
+        return id;
+    });
 }
 
 void TBancos::BorrarMovimiento(Connection& cnn, qint64 id) {
-    Transaction tx(cnn);
-    const auto m = first(cnn, QStringLiteral("SELECT Cuenta, Cantidad FROM Tbl_App_Bancos WHERE Id = :id"),
-                         {{QStringLiteral("id"), id}});
-    if (!m)
-        return;
-    moverSaldo(cnn, m->value(0), -m->value(1).toDouble());
-    execCount(cnn, QStringLiteral("DELETE FROM Tbl_App_Bancos WHERE Id = :id"), {{QStringLiteral("id"), id}});
-    RegistrarHistorialBancos(cnn, platform::Clock::now());
-    tx.commit();
+    enDocumento(cnn, [&] {
+        const auto m =
+            first(cnn, QStringLiteral("SELECT Cuenta, Cantidad FROM Tbl_App_Bancos WHERE Id = :id"),
+                  {{QStringLiteral("id"), id}});
+        if (!m)
+            return;
+        moverSaldo(cnn, m->value(0), -m->value(1).toDouble());
+        execCount(cnn, QStringLiteral("DELETE FROM Tbl_App_Bancos WHERE Id = :id"),
+                  {{QStringLiteral("id"), id}});
+        RegistrarHistorialBancos(cnn, platform::Clock::now());
+    });
 }
 
 std::optional<TMovimientoBanco> TBancos::Movimiento(Connection& cnn, qint64 id) {
@@ -225,31 +228,31 @@ QString TBancos::Orden(const QString& columna, bool descendente) {
 }
 
 qint64 TBancos::GuardarCuenta(Connection& cnn, const QVariantMap& fila) {
-    Transaction tx(cnn);
-    qint64 id = fila.value(QStringLiteral("id")).toLongLong();
-    const Params p{{QStringLiteral("cuenta"), fila.value(QStringLiteral("cuenta")).toString()},
-                   {QStringLiteral("banco"), fila.value(QStringLiteral("banco")).toString()},
-                   {QStringLiteral("rfc"), fila.value(QStringLiteral("rfc")).toString()}};
-    if (id == 0) {
-        id = SiguienteConsecutivo(cnn, 12);
-        Params n = p;
-        n.insert(QStringLiteral("id"), id);
-        execCount(
-            cnn,
-            QStringLiteral("INSERT INTO Tbl_App_CuentasBancos (Id, Cuenta, Banco, RFC) VALUES (:id, :cuenta, "
-                           ":banco, :rfc)"),
-            n);
-    } else {
-        Params n = p;
-        n.insert(QStringLiteral("id"), id);
-        execCount(
-            cnn,
-            QStringLiteral("UPDATE Tbl_App_CuentasBancos SET Cuenta = :cuenta, Banco = :banco, RFC = :rfc "
-                           "WHERE Id = :id"),
-            n);
-    }
-    tx.commit();
-    return id;
+    return enDocumentoCon(cnn, [&] {
+        qint64 id = fila.value(QStringLiteral("id")).toLongLong();
+        const Params p{{QStringLiteral("cuenta"), fila.value(QStringLiteral("cuenta")).toString()},
+                       {QStringLiteral("banco"), fila.value(QStringLiteral("banco")).toString()},
+                       {QStringLiteral("rfc"), fila.value(QStringLiteral("rfc")).toString()}};
+        if (id == 0) {
+            id = SiguienteConsecutivo(cnn, 12);
+            Params n = p;
+            n.insert(QStringLiteral("id"), id);
+            execCount(cnn,
+                      QStringLiteral(
+                          "INSERT INTO Tbl_App_CuentasBancos (Id, Cuenta, Banco, RFC) VALUES (:id, :cuenta, "
+                          ":banco, :rfc)"),
+                      n);
+        } else {
+            Params n = p;
+            n.insert(QStringLiteral("id"), id);
+            execCount(cnn,
+                      QStringLiteral(
+                          "UPDATE Tbl_App_CuentasBancos SET Cuenta = :cuenta, Banco = :banco, RFC = :rfc "
+                          "WHERE Id = :id"),
+                      n);
+        }
+        return id;
+    });
 }
 
 bool TBancos::BorrarCuenta(Connection& cnn, qint64 id) {

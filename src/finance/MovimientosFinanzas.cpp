@@ -2,7 +2,7 @@
 
 #include "finance/Bancos.h"
 #include "platform/core/Clock.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/Reintentos.h"
 #include "shell/Consecutivos.h"
 #include "shell/Redondeo.h"
 
@@ -34,49 +34,53 @@ std::optional<QString> TMovimientosFinanzas::Validar(Connection& cnn, const TMov
 }
 
 qint64 TMovimientosFinanzas::Guardar(Connection& cnn, const TMovimientoFinanzas& m) {
-    if (const auto error = Validar(cnn, m))
-        throw std::runtime_error(error->toStdString());
     const double signo = m.Retiro ? -1 : 1;
     const double total = RedondeaDecimales(signo * m.Total, 4);
-    Params p{{QStringLiteral("titulo"), m.Titulo},
-             {QStringLiteral("categoria"), m.Categoria},
-             {QStringLiteral("cantidad"), total},
-             {QStringLiteral("tipo"), m.Retiro ? 1 : 2},
-             {QStringLiteral("descripcion"), m.Descripcion},
-             {QStringLiteral("fecha"), m.Fecha},
-             {QStringLiteral("iva"), RedondeaDecimales(signo * m.IVA, 4)},
-             {QStringLiteral("subtotal"), RedondeaDecimales(signo * m.SubTotal, 4)}};
-    Transaction tx(cnn);
-    qint64 id = m.Id;
-    if (id == 0) {
-        id = insertReturningId(
-            cnn,
-            QStringLiteral(
-                "INSERT INTO Tbl_App_MovimientosFinanzas (Titulo, Categoria, Cantidad, Tipo, Descripcion, "
-                "Fecha, IVA, SubTotal) VALUES (:titulo, :categoria, :cantidad, :tipo, :descripcion, "
-                ":fecha, :iva, :subtotal) RETURNING Id"),
-            p);
-        if (m.CuentaBanco != 0) {
-            TMovimientoBanco b;
-            b.Cuenta = m.CuentaBanco;
-            b.Deposito = !m.Retiro;
-            b.Cantidad = m.Total;
-            b.Concepto = m.Titulo + u'-' + m.Descripcion;
-            b.Fecha = m.Fecha;
-            TBancos::GuardarMovimiento(cnn, b);
+    const Params valores{{QStringLiteral("titulo"), m.Titulo},
+                         {QStringLiteral("categoria"), m.Categoria},
+                         {QStringLiteral("cantidad"), total},
+                         {QStringLiteral("tipo"), m.Retiro ? 1 : 2},
+                         {QStringLiteral("descripcion"), m.Descripcion},
+                         {QStringLiteral("fecha"), m.Fecha},
+                         {QStringLiteral("iva"), RedondeaDecimales(signo * m.IVA, 4)},
+                         {QStringLiteral("subtotal"), RedondeaDecimales(signo * m.SubTotal, 4)}};
+    return enDocumentoCon(cnn, [&] {
+        // Checked in the transaction: a lost session is opened again before the check reads.
+        if (const auto error = Validar(cnn, m))
+            throw std::runtime_error(error->toStdString());
+        Params p = valores;
+        qint64 id = m.Id;
+        if (id == 0) {
+            id = insertReturningId(
+                cnn,
+                QStringLiteral(
+                    "INSERT INTO Tbl_App_MovimientosFinanzas (Titulo, Categoria, Cantidad, Tipo, "
+                    "Descripcion, "
+                    "Fecha, IVA, SubTotal) VALUES (:titulo, :categoria, :cantidad, :tipo, :descripcion, "
+                    ":fecha, :iva, :subtotal) RETURNING Id"),
+                p);
+            if (m.CuentaBanco != 0) {
+                TMovimientoBanco b;
+                b.Cuenta = m.CuentaBanco;
+                b.Deposito = !m.Retiro;
+                b.Cantidad = m.Total;
+                b.Concepto = m.Titulo + u'-' + m.Descripcion;
+                b.Fecha = m.Fecha;
+                TBancos::GuardarMovimiento(cnn, b);
+            }
+        } else {
+            p.insert(QStringLiteral("id"), id);
+            if (execCount(
+                    cnn,
+                    QStringLiteral(
+                        "UPDATE Tbl_App_MovimientosFinanzas SET Titulo = :titulo, Categoria = :categoria, "
+                        "Cantidad = :cantidad, Tipo = :tipo, Descripcion = :descripcion, Fecha = :fecha, "
+                        "IVA = :iva, SubTotal = :subtotal WHERE Id = :id"),
+                    p) == 0)
+                throw std::runtime_error("El movimiento ya no existe");
         }
-    } else {
-        p.insert(QStringLiteral("id"), id);
-        if (execCount(cnn,
-                      QStringLiteral(
-                          "UPDATE Tbl_App_MovimientosFinanzas SET Titulo = :titulo, Categoria = :categoria, "
-                          "Cantidad = :cantidad, Tipo = :tipo, Descripcion = :descripcion, Fecha = :fecha, "
-                          "IVA = :iva, SubTotal = :subtotal WHERE Id = :id"),
-                      p) == 0)
-            throw std::runtime_error("El movimiento ya no existe");
-    }
-    tx.commit();
-    return id;
+        return id;
+    });
 }
 
 void TMovimientosFinanzas::Borrar(Connection& cnn, qint64 id) {
@@ -205,23 +209,23 @@ TListaIds TMovimientosFinanzas::Categorias(Connection& cnn) {
 }
 
 qint64 TMovimientosFinanzas::GuardarCategoria(Connection& cnn, const QVariantMap& fila) {
-    Transaction tx(cnn);
-    qint64 id = fila.value(QStringLiteral("id")).toLongLong();
-    const QString categoria = fila.value(QStringLiteral("categoria")).toString();
-    if (id == 0) {
-        id = SiguienteConsecutivo(cnn, 9);
-        execCount(
-            cnn,
-            QStringLiteral("INSERT INTO Tbl_App_CategoriasFinanzas (Id, Categoria) VALUES (:id, :categoria)"),
-            {{QStringLiteral("id"), id}, {QStringLiteral("categoria"), categoria}});
-    } else {
-        execCount(
-            cnn,
-            QStringLiteral("UPDATE Tbl_App_CategoriasFinanzas SET Categoria = :categoria WHERE Id = :id"),
-            {{QStringLiteral("id"), id}, {QStringLiteral("categoria"), categoria}});
-    }
-    tx.commit();
-    return id;
+    return enDocumentoCon(cnn, [&] {
+        qint64 id = fila.value(QStringLiteral("id")).toLongLong();
+        const QString categoria = fila.value(QStringLiteral("categoria")).toString();
+        if (id == 0) {
+            id = SiguienteConsecutivo(cnn, 9);
+            execCount(cnn,
+                      QStringLiteral(
+                          "INSERT INTO Tbl_App_CategoriasFinanzas (Id, Categoria) VALUES (:id, :categoria)"),
+                      {{QStringLiteral("id"), id}, {QStringLiteral("categoria"), categoria}});
+        } else {
+            execCount(
+                cnn,
+                QStringLiteral("UPDATE Tbl_App_CategoriasFinanzas SET Categoria = :categoria WHERE Id = :id"),
+                {{QStringLiteral("id"), id}, {QStringLiteral("categoria"), categoria}});
+        }
+        return id;
+    });
 }
 
 bool TMovimientosFinanzas::BorrarCategoria(Connection& cnn, qint64 id) {

@@ -1,8 +1,8 @@
 #include "finance/Pasivos.h"
 
 #include "platform/core/Clock.h"
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "shell/Consecutivos.h"
 #include "shell/Redondeo.h"
 
@@ -42,39 +42,40 @@ qint64 TPasivos::Guardar(Connection& cnn, const TPasivo& p) {
         !p.Fecha.isValid())
         throw std::runtime_error(kFaltanDatos);
     const double cantidad = RedondeaDecimales(p.Cantidad, 4);
-    Params v{{QStringLiteral("nombre"), p.Nombre},
-             {QStringLiteral("cantidad"), cantidad},
-             {QStringLiteral("fecha"), p.Fecha}};
-    Transaction tx(cnn);
-    qint64 id = p.Id;
-    if (id == 0) {
-        id = SiguienteConsecutivo(cnn, 15);
-        v.insert(QStringLiteral("id"), id);
-        v.insert(QStringLiteral("saldo"), cantidad);
-        execCount(
-            cnn,
-            QStringLiteral("INSERT INTO Tbl_App_Pasivos (Id, Nombre, Cantidad, Fecha, Saldo) VALUES (:id, "
-                           ":nombre, :cantidad, :fecha, :saldo)"),
-            v);
-    } else {
-        v.insert(QStringLiteral("id"), id);
-        execCount(cnn,
-                  QStringLiteral(
-                      "UPDATE Tbl_App_Pasivos SET Nombre = :nombre, Cantidad = :cantidad, Fecha = :fecha "
-                      "WHERE Id = :id"),
-                  v);
-    }
-    RegistrarHistorialPasivos(cnn, platform::Clock::now());
-    tx.commit();
-    return id;
+    const Params valores{{QStringLiteral("nombre"), p.Nombre},
+                         {QStringLiteral("cantidad"), cantidad},
+                         {QStringLiteral("fecha"), p.Fecha}};
+    return enDocumentoCon(cnn, [&] {
+        Params v = valores;
+        qint64 id = p.Id;
+        if (id == 0) {
+            id = SiguienteConsecutivo(cnn, 15);
+            v.insert(QStringLiteral("id"), id);
+            v.insert(QStringLiteral("saldo"), cantidad);
+            execCount(cnn,
+                      QStringLiteral(
+                          "INSERT INTO Tbl_App_Pasivos (Id, Nombre, Cantidad, Fecha, Saldo) VALUES (:id, "
+                          ":nombre, :cantidad, :fecha, :saldo)"),
+                      v);
+        } else {
+            v.insert(QStringLiteral("id"), id);
+            execCount(cnn,
+                      QStringLiteral(
+                          "UPDATE Tbl_App_Pasivos SET Nombre = :nombre, Cantidad = :cantidad, Fecha = :fecha "
+                          "WHERE Id = :id"),
+                      v);
+        }
+        RegistrarHistorialPasivos(cnn, platform::Clock::now());
+        return id;
+    });
 }
 
 void TPasivos::Borrar(Connection& cnn, qint64 id) {
-    Transaction tx(cnn);
-    execCount(cnn, QStringLiteral("DELETE FROM Tbl_App_Pasivos WHERE Id = :id"),
-              {{QStringLiteral("id"), id}});
-    RegistrarHistorialPasivos(cnn, platform::Clock::now());
-    tx.commit();
+    enDocumento(cnn, [&] {
+        execCount(cnn, QStringLiteral("DELETE FROM Tbl_App_Pasivos WHERE Id = :id"),
+                  {{QStringLiteral("id"), id}});
+        RegistrarHistorialPasivos(cnn, platform::Clock::now());
+    });
 }
 
 std::optional<QString> TPasivos::ValidarMovimiento(Connection& cnn, const TMovimientoPasivo& m) {
@@ -105,54 +106,57 @@ std::optional<QString> TPasivos::ValidarMovimiento(Connection& cnn, const TMovim
 }
 
 qint64 TPasivos::GuardarMovimiento(Connection& cnn, const TMovimientoPasivo& m) {
-    if (const auto error = ValidarMovimiento(cnn, m))
-        throw std::runtime_error(error->toStdString());
     // A payment is stored positive and lowers the balance; an increase the other way round.
     const double cantidad = RedondeaDecimales(m.Pago ? m.Cantidad : -m.Cantidad, 4);
-    Params v{{QStringLiteral("pasivo"), m.Pasivo},
-             {QStringLiteral("cantidad"), cantidad},
-             {QStringLiteral("fecha"), m.Fecha},
-             {QStringLiteral("tipo"), m.Pago ? QStringLiteral("Pago") : QStringLiteral("Aumento")}};
-    Transaction tx(cnn);
-    qint64 id = m.Id;
-    if (id == 0) {
-        id = insertReturningId(
-            cnn,
-            QStringLiteral("INSERT INTO Tbl_App_MovimientosPasivos (Pasivo, Cantidad, Fecha, Tipo) "
-                           "VALUES (:pasivo, :cantidad, :fecha, :tipo) RETURNING Id"),
-            v);
-    } else {
-        const auto viejo = first(
-            cnn, QStringLiteral("SELECT Pasivo, Cantidad FROM Tbl_App_MovimientosPasivos WHERE Id = :id"),
-            {{QStringLiteral("id"), id}});
-        if (!viejo)
-            throw std::runtime_error("El movimiento ya no existe");
-        moverSaldoPasivo(cnn, viejo->value(0), viejo->value(1).toDouble());
-        v.insert(QStringLiteral("id"), id);
-        execCount(
-            cnn,
-            QStringLiteral("UPDATE Tbl_App_MovimientosPasivos SET Pasivo = :pasivo, Cantidad = :cantidad, "
-                           "Fecha = :fecha, Tipo = :tipo WHERE Id = :id"),
-            v);
-    }
-    moverSaldoPasivo(cnn, m.Pasivo, -cantidad);
-    RegistrarHistorialPasivos(cnn, platform::Clock::now());
-    tx.commit();
-    return id;
+    const Params valores{
+        {QStringLiteral("pasivo"), m.Pasivo},
+        {QStringLiteral("cantidad"), cantidad},
+        {QStringLiteral("fecha"), m.Fecha},
+        {QStringLiteral("tipo"), m.Pago ? QStringLiteral("Pago") : QStringLiteral("Aumento")}};
+    return enDocumentoCon(cnn, [&] {
+        // Checked in the transaction: a lost session is opened again before the check reads.
+        if (const auto error = ValidarMovimiento(cnn, m))
+            throw std::runtime_error(error->toStdString());
+        Params v = valores;
+        qint64 id = m.Id;
+        if (id == 0) {
+            id = insertReturningId(
+                cnn,
+                QStringLiteral("INSERT INTO Tbl_App_MovimientosPasivos (Pasivo, Cantidad, Fecha, Tipo) "
+                               "VALUES (:pasivo, :cantidad, :fecha, :tipo) RETURNING Id"),
+                v);
+        } else {
+            const auto viejo = first(
+                cnn, QStringLiteral("SELECT Pasivo, Cantidad FROM Tbl_App_MovimientosPasivos WHERE Id = :id"),
+                {{QStringLiteral("id"), id}});
+            if (!viejo)
+                throw std::runtime_error("El movimiento ya no existe");
+            moverSaldoPasivo(cnn, viejo->value(0), viejo->value(1).toDouble());
+            v.insert(QStringLiteral("id"), id);
+            execCount(cnn,
+                      QStringLiteral(
+                          "UPDATE Tbl_App_MovimientosPasivos SET Pasivo = :pasivo, Cantidad = :cantidad, "
+                          "Fecha = :fecha, Tipo = :tipo WHERE Id = :id"),
+                      v);
+        }
+        moverSaldoPasivo(cnn, m.Pasivo, -cantidad);
+        RegistrarHistorialPasivos(cnn, platform::Clock::now());
+        return id;
+    });
 }
 
 void TPasivos::BorrarMovimiento(Connection& cnn, qint64 id) {
-    Transaction tx(cnn);
-    const auto m =
-        first(cnn, QStringLiteral("SELECT Pasivo, Cantidad FROM Tbl_App_MovimientosPasivos WHERE Id = :id"),
-              {{QStringLiteral("id"), id}});
-    if (!m)
-        return;
-    moverSaldoPasivo(cnn, m->value(0), m->value(1).toDouble());
-    execCount(cnn, QStringLiteral("DELETE FROM Tbl_App_MovimientosPasivos WHERE Id = :id"),
-              {{QStringLiteral("id"), id}});
-    RegistrarHistorialPasivos(cnn, platform::Clock::now());
-    tx.commit();
+    enDocumento(cnn, [&] {
+        const auto m = first(
+            cnn, QStringLiteral("SELECT Pasivo, Cantidad FROM Tbl_App_MovimientosPasivos WHERE Id = :id"),
+            {{QStringLiteral("id"), id}});
+        if (!m)
+            return;
+        moverSaldoPasivo(cnn, m->value(0), m->value(1).toDouble());
+        execCount(cnn, QStringLiteral("DELETE FROM Tbl_App_MovimientosPasivos WHERE Id = :id"),
+                  {{QStringLiteral("id"), id}});
+        RegistrarHistorialPasivos(cnn, platform::Clock::now());
+    });
 }
 
 std::optional<TMovimientoPasivo> TPasivos::Movimiento(Connection& cnn, qint64 id) {

@@ -5,8 +5,8 @@
 #include "invoicing/Timbrado.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "platform/net/NetError.h"
 #include "shell/Contexto.h"
 
@@ -103,25 +103,28 @@ QStringList SeriesDeFactura(TContexto& ctx, const QString& folio) {
 }
 
 int ArchivaPagoCancelado(TContexto& ctx, const QString& folio) {
-    platform::db::Transaction tx(ctx.cnn);
-    exec(ctx.cnn,
-         QStringLiteral(
-             "INSERT INTO Tbl_App_SaldosCreditoFacturasCanceladas (Id, Fecha, Cantidad, Cliente, Usuario, "
-             "Corte, "
-             "InfoExtra, Factura, FechaFactura, FormaDePago, CuentaOrdenante, RFCEmisorCuentaOrdenante, "
-             "NombreBancoOrdenante, NoOperacion, Referencia, CuentaBeneficiaria, RFCBancoCuentaBeneficiaria, "
-             "fechacancelacion, UsuarioCancelacion) SELECT Id, Fecha, Cantidad, Cliente, Usuario, Corte, "
-             "InfoExtra, Factura, FechaFactura, FormaDePago, CuentaOrdenante, RFCEmisorCuentaOrdenante, "
-             "NombreBancoOrdenante, NoOperacion, Referencia, CuentaBeneficiaria, RFCBancoCuentaBeneficiaria, "
-             ":fecha, :usuario FROM Tbl_App_SaldosCredito WHERE Factura = :folio"),
-         {{QStringLiteral("fecha"), platform::Clock::now()},
-          {QStringLiteral("usuario"), ctx.ConfUsuario},
-          {QStringLiteral("folio"), folio}});
-    const int libres = platform::db::execCount(
-        ctx.cnn, QStringLiteral("UPDATE Tbl_App_SaldosCredito SET Factura = NULL WHERE Factura = :folio"),
-        {{QStringLiteral("folio"), folio}});
-    tx.commit();
-    return libres;
+    return platform::db::enDocumentoCon(ctx.cnn, [&] {
+        exec(
+            ctx.cnn,
+            QStringLiteral(
+                "INSERT INTO Tbl_App_SaldosCreditoFacturasCanceladas (Id, Fecha, Cantidad, Cliente, Usuario, "
+                "Corte, "
+                "InfoExtra, Factura, FechaFactura, FormaDePago, CuentaOrdenante, RFCEmisorCuentaOrdenante, "
+                "NombreBancoOrdenante, NoOperacion, Referencia, CuentaBeneficiaria, "
+                "RFCBancoCuentaBeneficiaria, "
+                "fechacancelacion, UsuarioCancelacion) SELECT Id, Fecha, Cantidad, Cliente, Usuario, Corte, "
+                "InfoExtra, Factura, FechaFactura, FormaDePago, CuentaOrdenante, RFCEmisorCuentaOrdenante, "
+                "NombreBancoOrdenante, NoOperacion, Referencia, CuentaBeneficiaria, "
+                "RFCBancoCuentaBeneficiaria, "
+                ":fecha, :usuario FROM Tbl_App_SaldosCredito WHERE Factura = :folio"),
+            {{QStringLiteral("fecha"), platform::Clock::now()},
+             {QStringLiteral("usuario"), ctx.ConfUsuario},
+             {QStringLiteral("folio"), folio}});
+        const int libres = platform::db::execCount(
+            ctx.cnn, QStringLiteral("UPDATE Tbl_App_SaldosCredito SET Factura = NULL WHERE Factura = :folio"),
+            {{QStringLiteral("folio"), folio}});
+        return libres;
+    });
 }
 
 void ArchivaCancelacion(TContexto& ctx, const TFacturaACancelar& f) {

@@ -8,8 +8,8 @@
 #include "invoicing/TextosCfdi.h"
 #include "invoicing/TimbreFiscal.h"
 #include "platform/core/Clock.h"
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "shell/Consecutivos.h"
 #include "shell/Contexto.h"
 
@@ -612,75 +612,79 @@ void GuardaComprobantePagos(TContexto& ctx, const TPagosConstruido& recibo, cons
     const TComprobantePagos& c = recibo.Comprobante;
     const TPagoRecibo& p = c.Pago();
     const QString folio = c.Encabezado().Folio;
-    const auto datos = first(ctx.cnn, QStringLiteral("SELECT CodigoPostal FROM View_App_Datos"));
-    const QVariant rfcCliente =
-        platform::db::scalar(ctx.cnn, QStringLiteral("SELECT RFC FROM Tbl_App_Clientes WHERE Id = :id"),
-                             {{QStringLiteral("id"), p.Cliente}});
-
-    platform::db::Transaction tx(ctx.cnn);
-    exec(ctx.cnn,
-         QStringLiteral(
-             "INSERT INTO Tbl_App_CFDIs (UsoCFDI, Folio, Fecha, CFDI, VersionTimbrado, UUID, FechaTimbrado, "
-             "SelloCFD, NumeroDeCertificadoSAT, SelloSAT, CadenaOriginalTimbre, CertificadoEmisor, "
-             "LugarExpedicion, MetodoPago, Cuenta, CondicionesDePago, Comentario, NoOperacion, "
-             "RFCEmisorCuentaOrdenante, NombreBancoOrdenante, CuentaOrdenante, RFCBancoCuentaBeneficiaria, "
-             "CuentaBeneficiaria) VALUES (:uso, :folio, :fecha, :cfdi, :version, :uuid, :fechatimbrado, "
-             ":sellocfd, :nosat, :sellosat, :cadena, :noemisor, :lugar, '', '', '', :comentario, :operacion, "
-             ":rfcordenante, :banco, :ordenante, :rfcbeneficiaria, :beneficiaria)"),
-         {{QStringLiteral("uso"), c.Encabezado().UsoCFDI},
-          {QStringLiteral("folio"), folio},
-          {QStringLiteral("fecha"), timbre.Fecha},
-          {QStringLiteral("cfdi"), timbrado},
-          {QStringLiteral("version"), timbre.Version},
-          {QStringLiteral("uuid"), timbre.UUID},
-          {QStringLiteral("fechatimbrado"), timbre.FechaTimbrado},
-          {QStringLiteral("sellocfd"), timbre.SelloCFD},
-          {QStringLiteral("nosat"), timbre.NoCertificadoSAT},
-          {QStringLiteral("sellosat"), timbre.SelloSAT},
-          {QStringLiteral("cadena"), timbre.CadenaOriginal()},
-          {QStringLiteral("noemisor"), timbre.NoCertificado},
-          {QStringLiteral("lugar"), datos ? text(datos->value(0)).trimmed() : QString()},
-          {QStringLiteral("comentario"), comentario},
-          {QStringLiteral("operacion"), p.NumOperacion},
-          {QStringLiteral("rfcordenante"), p.RfcEmisorCtaOrd},
-          {QStringLiteral("banco"), p.NomBancoOrdExt},
-          {QStringLiteral("ordenante"), p.CtaOrdenante},
-          {QStringLiteral("rfcbeneficiaria"), p.RfcEmisorCtaBen},
-          {QStringLiteral("beneficiaria"), p.CtaBeneficiario}});
-    const qint64 id = SiguienteConsecutivo(ctx.cnn, 30);
-    exec(ctx.cnn,
-         QStringLiteral("INSERT INTO Tbl_App_SaldosCFDIPagos (Id, Folio, Cliente, RFCCliente) VALUES (:id, "
-                        ":folio, :cliente, :rfc)"),
-         {{QStringLiteral("id"), id},
-          {QStringLiteral("folio"), folio},
-          {QStringLiteral("cliente"), p.Cliente},
-          {QStringLiteral("rfc"), text(rfcCliente)}});
-    for (const TDoctoRelacionado& d : c.Documentos())
+    platform::db::enDocumento(ctx.cnn, [&] {
+        // Read in the transaction: a lost session is opened again before these reads.
+        const auto datos = first(ctx.cnn, QStringLiteral("SELECT CodigoPostal FROM View_App_Datos"));
+        const QVariant rfcCliente =
+            platform::db::scalar(ctx.cnn, QStringLiteral("SELECT RFC FROM Tbl_App_Clientes WHERE Id = :id"),
+                                 {{QStringLiteral("id"), p.Cliente}});
         exec(ctx.cnn,
              QStringLiteral(
-                 "INSERT INTO Tbl_App_KardexCFDIPagos (Saldo, IdDocumento, Serie, Folio, MonedaDR, "
-                 "MetodoDePagoDR, NumParcialidad, ImpSaldoAnt, ImpPago, ImpSaldoInsoluto, "
-                 "FormaDePagoP, FechaPago) VALUES (:saldo, :uuid, :serie, :folio, :moneda, :metodo, "
-                 ":parcialidad, :anterior, :pagado, :insoluto, :forma, :fecha)"),
-             {{QStringLiteral("saldo"), id},
-              {QStringLiteral("uuid"), d.IdDocumento},
-              {QStringLiteral("serie"), d.Serie},
-              {QStringLiteral("folio"), d.Folio},
-              {QStringLiteral("moneda"), d.MonedaDR},
-              {QStringLiteral("metodo"), d.MetodoDePagoDR},
-              {QStringLiteral("parcialidad"), d.NumParcialidad},
-              {QStringLiteral("anterior"), d.ImpSaldoAnt},
-              {QStringLiteral("pagado"), d.ImpPagado},
-              {QStringLiteral("insoluto"), d.ImpSaldoInsoluto},
-              {QStringLiteral("forma"), p.FormaDePago},
-              {QStringLiteral("fecha"), p.FechaPago}});
-    exec(ctx.cnn,
-         QStringLiteral(
-             "UPDATE Tbl_App_SaldosCredito SET FechaFactura = :fecha, Factura = :folio WHERE Id = :id"),
-         {{QStringLiteral("fecha"), platform::Clock::now()},
-          {QStringLiteral("folio"), folio},
-          {QStringLiteral("id"), p.Id}});
-    tx.commit();
+                 "INSERT INTO Tbl_App_CFDIs (UsoCFDI, Folio, Fecha, CFDI, VersionTimbrado, UUID, "
+                 "FechaTimbrado, "
+                 "SelloCFD, NumeroDeCertificadoSAT, SelloSAT, CadenaOriginalTimbre, CertificadoEmisor, "
+                 "LugarExpedicion, MetodoPago, Cuenta, CondicionesDePago, Comentario, NoOperacion, "
+                 "RFCEmisorCuentaOrdenante, NombreBancoOrdenante, CuentaOrdenante, "
+                 "RFCBancoCuentaBeneficiaria, "
+                 "CuentaBeneficiaria) VALUES (:uso, :folio, :fecha, :cfdi, :version, :uuid, :fechatimbrado, "
+                 ":sellocfd, :nosat, :sellosat, :cadena, :noemisor, :lugar, '', '', '', :comentario, "
+                 ":operacion, "
+                 ":rfcordenante, :banco, :ordenante, :rfcbeneficiaria, :beneficiaria)"),
+             {{QStringLiteral("uso"), c.Encabezado().UsoCFDI},
+              {QStringLiteral("folio"), folio},
+              {QStringLiteral("fecha"), timbre.Fecha},
+              {QStringLiteral("cfdi"), timbrado},
+              {QStringLiteral("version"), timbre.Version},
+              {QStringLiteral("uuid"), timbre.UUID},
+              {QStringLiteral("fechatimbrado"), timbre.FechaTimbrado},
+              {QStringLiteral("sellocfd"), timbre.SelloCFD},
+              {QStringLiteral("nosat"), timbre.NoCertificadoSAT},
+              {QStringLiteral("sellosat"), timbre.SelloSAT},
+              {QStringLiteral("cadena"), timbre.CadenaOriginal()},
+              {QStringLiteral("noemisor"), timbre.NoCertificado},
+              {QStringLiteral("lugar"), datos ? text(datos->value(0)).trimmed() : QString()},
+              {QStringLiteral("comentario"), comentario},
+              {QStringLiteral("operacion"), p.NumOperacion},
+              {QStringLiteral("rfcordenante"), p.RfcEmisorCtaOrd},
+              {QStringLiteral("banco"), p.NomBancoOrdExt},
+              {QStringLiteral("ordenante"), p.CtaOrdenante},
+              {QStringLiteral("rfcbeneficiaria"), p.RfcEmisorCtaBen},
+              {QStringLiteral("beneficiaria"), p.CtaBeneficiario}});
+        const qint64 id = SiguienteConsecutivo(ctx.cnn, 30);
+        exec(ctx.cnn,
+             QStringLiteral(
+                 "INSERT INTO Tbl_App_SaldosCFDIPagos (Id, Folio, Cliente, RFCCliente) VALUES (:id, "
+                 ":folio, :cliente, :rfc)"),
+             {{QStringLiteral("id"), id},
+              {QStringLiteral("folio"), folio},
+              {QStringLiteral("cliente"), p.Cliente},
+              {QStringLiteral("rfc"), text(rfcCliente)}});
+        for (const TDoctoRelacionado& d : c.Documentos())
+            exec(ctx.cnn,
+                 QStringLiteral(
+                     "INSERT INTO Tbl_App_KardexCFDIPagos (Saldo, IdDocumento, Serie, Folio, MonedaDR, "
+                     "MetodoDePagoDR, NumParcialidad, ImpSaldoAnt, ImpPago, ImpSaldoInsoluto, "
+                     "FormaDePagoP, FechaPago) VALUES (:saldo, :uuid, :serie, :folio, :moneda, :metodo, "
+                     ":parcialidad, :anterior, :pagado, :insoluto, :forma, :fecha)"),
+                 {{QStringLiteral("saldo"), id},
+                  {QStringLiteral("uuid"), d.IdDocumento},
+                  {QStringLiteral("serie"), d.Serie},
+                  {QStringLiteral("folio"), d.Folio},
+                  {QStringLiteral("moneda"), d.MonedaDR},
+                  {QStringLiteral("metodo"), d.MetodoDePagoDR},
+                  {QStringLiteral("parcialidad"), d.NumParcialidad},
+                  {QStringLiteral("anterior"), d.ImpSaldoAnt},
+                  {QStringLiteral("pagado"), d.ImpPagado},
+                  {QStringLiteral("insoluto"), d.ImpSaldoInsoluto},
+                  {QStringLiteral("forma"), p.FormaDePago},
+                  {QStringLiteral("fecha"), p.FechaPago}});
+        exec(ctx.cnn,
+             QStringLiteral(
+                 "UPDATE Tbl_App_SaldosCredito SET FechaFactura = :fecha, Factura = :folio WHERE Id = :id"),
+             {{QStringLiteral("fecha"), platform::Clock::now()},
+              {QStringLiteral("folio"), folio},
+              {QStringLiteral("id"), p.Id}});
+    });
 }
 
 QString TextoQRPagos(const TEncabezadoPagos& e, const QString& uuid, const QString& sello) {

@@ -2,8 +2,8 @@
 
 #include "invoicing/Factura.h"
 #include "invoicing/Timbrado.h"
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "shell/ConfGeneral.h"
 #include "shell/Contexto.h"
 #include "shell/Sistema.h"
@@ -128,13 +128,13 @@ void GuardaConfigFactura(TContexto& ctx, const TConfigFactura& c, bool timbrado)
     if (timbrado)
         if (const QString folio = ValidaFolioFactura(ctx, c); !folio.isEmpty())
             throw EFactura(folio);
-    platform::db::Transaction tx(ctx.cnn);
     if (!timbrado) {
-        GuardaConfiguracionId(ctx, IdConf::RFCFEL, c.RFC);
-        GuardaConfiguracionId(ctx, IdConf::CuentaFEL, c.Cuenta);
-        GuardaConfiguracionId(ctx, IdConf::PasswordFEL, c.Password);
-        GuardaConfiguracionId(ctx, IdConf::IVA, c.IVA.trimmed());
-        tx.commit();
+        platform::db::enDocumento(ctx.cnn, [&] {
+            GuardaConfiguracionId(ctx, IdConf::RFCFEL, c.RFC);
+            GuardaConfiguracionId(ctx, IdConf::CuentaFEL, c.Cuenta);
+            GuardaConfiguracionId(ctx, IdConf::PasswordFEL, c.Password);
+            GuardaConfiguracionId(ctx, IdConf::IVA, c.IVA.trimmed());
+        });
         ctx.ConfIVA = c.IVA.trimmed().toDouble();
         return;
     }
@@ -143,21 +143,24 @@ void GuardaConfigFactura(TContexto& ctx, const TConfigFactura& c, bool timbrado)
         {148, c.Llave},       {149, c.ClaveLlave},    {150, bandera(c.Prueba)},    {152, c.Correo},
         {153, c.CorreoCopia}, {154, c.SMTPServer},    {155, c.SMTPUser},           {156, c.SMTPPass},
         {157, c.SMTPPuerto},  {175, c.MensajeCorreo}, {158, bandera(c.CorreoAut)}, {159, bandera(c.XmlAut)}};
-    for (const auto& [id, v] : textos)
-        GuardaConfiguracionId(ctx, id, v);
-    grupos::escribir(ctx.cnn, QStringLiteral("tbl_app_ConfiguracionV2"), 0, 2, bandera(c.BloquearCliente));
-    if (ctx.Configuracion) {
-        TSistema& s = *ctx.Configuracion;
-        s.GuardarConf(k::kDireccionFEL, c.DireccionFEL.trimmed(), QVGlobal);
-        s.GuardarConf(k::kNubeTimbrado, c.DireccionNubeTimbrado.trimmed(), QVGlobal);
-        s.GuardarConf(k::kNubeCreditos, c.DireccionNubeCreditos.trimmed(), QVGlobal);
-        s.GuardarConf(k::kNubeCancelacion, c.DireccionNubeCancelacion.trimmed(), QVGlobal);
-        s.GuardarConf(k::kToken, c.Token.trimmed(), QVGlobal);
-    }
-    exec(ctx.cnn,
-         QStringLiteral("UPDATE Tbl_App_Consecutivos SET FacturaSerie = :serie, FacturaConsecutivo = :folio"),
-         {{QStringLiteral("serie"), c.Serie}, {QStringLiteral("folio"), c.Folio.trimmed().toLongLong()}});
-    tx.commit();
+    platform::db::enDocumento(ctx.cnn, [&] {
+        for (const auto& [id, v] : textos)
+            GuardaConfiguracionId(ctx, id, v);
+        grupos::escribir(ctx.cnn, QStringLiteral("tbl_app_ConfiguracionV2"), 0, 2,
+                         bandera(c.BloquearCliente));
+        if (ctx.Configuracion) {
+            TSistema& s = *ctx.Configuracion;
+            s.GuardarConf(k::kDireccionFEL, c.DireccionFEL.trimmed(), QVGlobal);
+            s.GuardarConf(k::kNubeTimbrado, c.DireccionNubeTimbrado.trimmed(), QVGlobal);
+            s.GuardarConf(k::kNubeCreditos, c.DireccionNubeCreditos.trimmed(), QVGlobal);
+            s.GuardarConf(k::kNubeCancelacion, c.DireccionNubeCancelacion.trimmed(), QVGlobal);
+            s.GuardarConf(k::kToken, c.Token.trimmed(), QVGlobal);
+        }
+        exec(ctx.cnn,
+             QStringLiteral(
+                 "UPDATE Tbl_App_Consecutivos SET FacturaSerie = :serie, FacturaConsecutivo = :folio"),
+             {{QStringLiteral("serie"), c.Serie}, {QStringLiteral("folio"), c.Folio.trimmed().toLongLong()}});
+    });
 
     ctx.ConfIVA = c.IVA.trimmed().toDouble();
     ctx.ConfCorreoAut = bandera(c.CorreoAut);

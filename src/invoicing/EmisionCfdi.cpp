@@ -6,8 +6,8 @@
 #include "invoicing/TextosCfdi.h"
 #include "invoicing/Timbrado.h"
 #include "platform/core/Log.h"
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "platform/report/Barcode.h"
 #include "platform/report/Report.h"
 #include "shell/Consecutivos.h"
@@ -48,15 +48,15 @@ QString SelloEmisor(TContexto& ctx, const QString& cadenaOriginal, TMetodoDigest
 }
 
 TFolioFactura TomaFolioFactura(TContexto& ctx) {
-    platform::db::Transaction tx(ctx.cnn);
-    exec(ctx.cnn,
-         QStringLiteral("UPDATE Tbl_App_Consecutivos SET FacturaConsecutivo = FacturaConsecutivo + 1"));
-    const auto fila =
-        first(ctx.cnn, QStringLiteral("SELECT FacturaConsecutivo, FacturaSerie FROM Tbl_App_Consecutivos"));
-    if (!fila)
-        throw std::runtime_error("Tbl_App_Consecutivos has no row");
-    tx.commit();
-    return {platform::db::text(fila->value(1)).trimmed(), fila->value(0).toLongLong(), {}};
+    return platform::db::enDocumentoCon(ctx.cnn, [&] {
+        exec(ctx.cnn,
+             QStringLiteral("UPDATE Tbl_App_Consecutivos SET FacturaConsecutivo = FacturaConsecutivo + 1"));
+        const auto fila = first(
+            ctx.cnn, QStringLiteral("SELECT FacturaConsecutivo, FacturaSerie FROM Tbl_App_Consecutivos"));
+        if (!fila)
+            throw std::runtime_error("Tbl_App_Consecutivos has no row");
+        return TFolioFactura{platform::db::text(fila->value(1)).trimmed(), fila->value(0).toLongLong(), {}};
+    });
 }
 
 TFolioFactura TomaFolioPagos(TContexto& ctx) {

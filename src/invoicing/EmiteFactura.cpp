@@ -7,8 +7,8 @@
 #include "invoicing/TimbreFiscal.h"
 #include "invoicing/ValidacionCfdi.h"
 #include "platform/core/Log.h"
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportExport.h"
 #include "shell/Contexto.h"
@@ -80,32 +80,32 @@ QString folioDe(const TFolioFactura& f) {
 } // namespace
 
 void ApartaNotas(TContexto& ctx, const TFolioFactura& folio, const std::vector<int>& notas) {
-    platform::db::Transaction tx(ctx.cnn);
-    for (int id : notas)
-        if (platform::db::execCount(
-                ctx.cnn,
-                QStringLiteral(
-                    "UPDATE Tbl_App_Saldos SET Factura = :folio, SerieFactura = :serie, UUIDFactura = "
-                    "NULL WHERE Id = :id AND COALESCE(Factura, '0') = '0'"),
-                {{QStringLiteral("folio"), folioDe(folio)},
-                 {QStringLiteral("serie"), folio.Serie},
-                 {QStringLiteral("id"), id}}) != 1)
-            throw EFactura(QStringLiteral("La nota %1 ya está facturada, gracias!").arg(id));
-    tx.commit();
+    platform::db::enDocumento(ctx.cnn, [&] {
+        for (int id : notas)
+            if (platform::db::execCount(
+                    ctx.cnn,
+                    QStringLiteral(
+                        "UPDATE Tbl_App_Saldos SET Factura = :folio, SerieFactura = :serie, UUIDFactura = "
+                        "NULL WHERE Id = :id AND COALESCE(Factura, '0') = '0'"),
+                    {{QStringLiteral("folio"), folioDe(folio)},
+                     {QStringLiteral("serie"), folio.Serie},
+                     {QStringLiteral("id"), id}}) != 1)
+                throw EFactura(QStringLiteral("La nota %1 ya está facturada, gracias!").arg(id));
+    });
 }
 
 void LiberaNotas(TContexto& ctx, const TFolioFactura& folio, const std::vector<int>& notas) {
     try {
-        platform::db::Transaction tx(ctx.cnn);
-        for (int id : notas)
-            exec(ctx.cnn,
-                 QStringLiteral(
-                     "UPDATE Tbl_App_Saldos SET Factura = '0', SerieFactura = NULL WHERE Id = :id AND "
-                     "Factura = :folio AND COALESCE(SerieFactura, '') = :serie AND UUIDFactura IS NULL"),
-                 {{QStringLiteral("folio"), folioDe(folio)},
-                  {QStringLiteral("serie"), folio.Serie},
-                  {QStringLiteral("id"), id}});
-        tx.commit();
+        platform::db::enDocumento(ctx.cnn, [&] {
+            for (int id : notas)
+                exec(ctx.cnn,
+                     QStringLiteral(
+                         "UPDATE Tbl_App_Saldos SET Factura = '0', SerieFactura = NULL WHERE Id = :id AND "
+                         "Factura = :folio AND COALESCE(SerieFactura, '') = :serie AND UUIDFactura IS NULL"),
+                     {{QStringLiteral("folio"), folioDe(folio)},
+                      {QStringLiteral("serie"), folio.Serie},
+                      {QStringLiteral("id"), id}});
+        });
     } catch (const platform::db::DbError& e) {
         platform::logWarning(QStringLiteral("TimbradoFel3_3"), e.message());
     }

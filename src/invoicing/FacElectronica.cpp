@@ -7,8 +7,8 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Decimal.h"
 #include "platform/core/Log.h"
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "shell/Contexto.h"
 #include "shell/NumLetra.h"
 #include "shell/Redondeo.h"
@@ -276,9 +276,9 @@ TResultadoRemota TFacElectronica::Generar(const TSolicitudFactura& solicitud, co
     r.Fin = TFinEmision::Incompleta;
     try {
         EscribeXmlTimbrado(r.Carpeta + r.ArchivoXml, r.Timbrado);
-        platform::db::Transaction tx(ctx_.cnn);
-        InsertaRegistroCFDI(ctx_, RegistroCFDI32(solicitud, r.Folio.Serie, r.Folio.Numero(), r.Timbrado));
-        tx.commit();
+        platform::db::enDocumento(ctx_.cnn, [&] {
+            InsertaRegistroCFDI(ctx_, RegistroCFDI32(solicitud, r.Folio.Serie, r.Folio.Numero(), r.Timbrado));
+        });
     } catch (const std::exception& e) {
         r.Mensaje = QStringLiteral("La factura %1 quedó timbrada (UUID %2), pero no se pudo guardar: %3")
                         .arg(r.Folio.Referencia(), r.UUID, MensajeDe(e));

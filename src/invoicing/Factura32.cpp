@@ -3,8 +3,8 @@
 #include "invoicing/TextosCfdi.h"
 #include "invoicing/TimbreFiscal.h"
 #include "platform/core/Clock.h"
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "shell/Contexto.h"
 #include "shell/NumLetra.h"
 #include "shell/Redondeo.h"
@@ -380,30 +380,30 @@ void GuardaFactura32(TContexto& ctx, const TFactura32& f, const QString& serieDa
     const QString serie = serieDada.isNull() ? QStringLiteral("") : serieDada;
     const QString uuid = LeeTimbreFiscal(timbrado).UUID;
     const TFilasFactura filas = FilasFactura32(f, folio.toLongLong());
-    platform::db::Transaction tx(ctx.cnn);
-    if (conRegistroCFDI)
-        InsertaRegistroCFDI(ctx, RegistroCFDI32(f.Solicitud, serie, folio, timbrado));
-    InsertaFilasFactura(ctx, filas, serie);
-    // A note is free, or kept for this very folio while it was stamped; one another invoice took
-    // meanwhile is never taken from it.
-    for (const TNotaFactura& n : f.Notas)
-        if (platform::db::execCount(
-                ctx.cnn,
-                QStringLiteral(
-                    "UPDATE Tbl_App_Saldos SET FechaFactura = :fecha, Factura = :folio, ClienteFactura = "
-                    ":cliente, SerieFactura = :serie, UUIDFactura = :uuid WHERE Id = :id AND "
-                    "(COALESCE(Factura, '0') = '0' OR (Factura = :folio AND COALESCE(SerieFactura, '') = "
-                    ":serie AND UUIDFactura IS NULL))"),
-                {{QStringLiteral("fecha"), f.FechaNotas},
-                 {QStringLiteral("folio"), folio},
-                 {QStringLiteral("cliente"), f.Solicitud.Cliente},
-                 {QStringLiteral("serie"), serie},
-                 {QStringLiteral("uuid"), uuid},
-                 {QStringLiteral("id"), n.Id}}) != 1)
-            throw EFactura(
-                QStringLiteral("La nota %1 ya está en otra factura; la factura %2%3 no se guardó con "
-                               "ella.")
-                    .arg(n.Id)
-                    .arg(serie, folio));
-    tx.commit();
+    platform::db::enDocumento(ctx.cnn, [&] {
+        if (conRegistroCFDI)
+            InsertaRegistroCFDI(ctx, RegistroCFDI32(f.Solicitud, serie, folio, timbrado));
+        InsertaFilasFactura(ctx, filas, serie);
+        // A note is free, or kept for this very folio while it was stamped; one another invoice took
+        // meanwhile is never taken from it.
+        for (const TNotaFactura& n : f.Notas)
+            if (platform::db::execCount(
+                    ctx.cnn,
+                    QStringLiteral(
+                        "UPDATE Tbl_App_Saldos SET FechaFactura = :fecha, Factura = :folio, ClienteFactura = "
+                        ":cliente, SerieFactura = :serie, UUIDFactura = :uuid WHERE Id = :id AND "
+                        "(COALESCE(Factura, '0') = '0' OR (Factura = :folio AND COALESCE(SerieFactura, '') = "
+                        ":serie AND UUIDFactura IS NULL))"),
+                    {{QStringLiteral("fecha"), f.FechaNotas},
+                     {QStringLiteral("folio"), folio},
+                     {QStringLiteral("cliente"), f.Solicitud.Cliente},
+                     {QStringLiteral("serie"), serie},
+                     {QStringLiteral("uuid"), uuid},
+                     {QStringLiteral("id"), n.Id}}) != 1)
+                throw EFactura(
+                    QStringLiteral("La nota %1 ya está en otra factura; la factura %2%3 no se guardó con "
+                                   "ella.")
+                        .arg(n.Id)
+                        .arg(serie, folio));
+    });
 }

@@ -4,8 +4,8 @@
 #include "invoicing/TextosCfdi.h"
 #include "invoicing/TimbreFiscal.h"
 #include "platform/core/Clock.h"
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "shell/Contexto.h"
 #include "shell/NumLetra.h"
 
@@ -256,49 +256,51 @@ void GuardaFactura(TContexto& ctx, const TFacturaConstruida& f, const QString& t
     const double total = f.Comprobante->Calculo().Resumen.Total.toDouble();
     const TFilasFactura filas = FilasFactura(ctx, f);
 
-    platform::db::Transaction tx(ctx.cnn);
-    InsertaFilasFactura(ctx, filas, e.Serie);
+    platform::db::enDocumento(ctx.cnn, [&] {
+        InsertaFilasFactura(ctx, filas, e.Serie);
 
-    // The notes keep the folio in Factura ('0' = not invoiced) and the series and UUID beside it,
-    // so two invoices of one number in different series are never confused.
-    const QDateTime ahora = platform::Clock::now();
-    for (const TNotaFactura& n : f.Notas)
-        exec(ctx.cnn,
-             QStringLiteral(
-                 "UPDATE Tbl_App_Saldos SET FechaFactura = :fecha, Factura = :folio, ClienteFactura = "
-                 ":cliente, SerieFactura = :serie, UUIDFactura = :uuid WHERE Id = :id"),
-             {{QStringLiteral("fecha"), ahora},
-              {QStringLiteral("folio"), QString::number(e.Folio)},
-              {QStringLiteral("cliente"), global ? 0 : s.Cliente},
-              {QStringLiteral("serie"), e.Serie.isNull() ? QStringLiteral("") : e.Serie},
-              {QStringLiteral("uuid"), timbre.UUID},
-              {QStringLiteral("id"), n.Id}});
-
-    // A credit sale invoiced alone, nothing paid yet: its account takes the invoice's total.
-    const QVariant unica =
-        f.Notas.size() == 1 ? platform::db::scalar(ctx.cnn,
-                                                   QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Saldos WHERE "
-                                                                  "UUIDFactura = :uuid"),
-                                                   {{QStringLiteral("uuid"), timbre.UUID}})
-                            : QVariant(0);
-    if (unica.toInt() == 1) {
-        QSqlQuery q = exec(
-            ctx.cnn, QStringLiteral("SELECT Cantidad, Saldo FROM Tbl_App_Credito WHERE Documento = :nota"),
-            {{QStringLiteral("nota"), f.Notas.front().Id}});
-        int filas = 0;
-        bool sinPagos = false;
-        while (q.next()) {
-            ++filas;
-            sinPagos = TextoImporte(q.value(0).toDouble()) == TextoImporte(q.value(1).toDouble());
-        }
-        if (filas == 1 && sinPagos)
+        // The notes keep the folio in Factura ('0' = not invoiced) and the series and UUID beside it,
+        // so two invoices of one number in different series are never confused.
+        const QDateTime ahora = platform::Clock::now();
+        for (const TNotaFactura& n : f.Notas)
             exec(ctx.cnn,
                  QStringLiteral(
-                     "UPDATE Tbl_App_Credito SET Cantidad = :total, Saldo = :total WHERE Documento = :nota"),
-                 {{QStringLiteral("total"), total}, {QStringLiteral("nota"), f.Notas.front().Id}});
-    }
+                     "UPDATE Tbl_App_Saldos SET FechaFactura = :fecha, Factura = :folio, ClienteFactura = "
+                     ":cliente, SerieFactura = :serie, UUIDFactura = :uuid WHERE Id = :id"),
+                 {{QStringLiteral("fecha"), ahora},
+                  {QStringLiteral("folio"), QString::number(e.Folio)},
+                  {QStringLiteral("cliente"), global ? 0 : s.Cliente},
+                  {QStringLiteral("serie"), e.Serie.isNull() ? QStringLiteral("") : e.Serie},
+                  {QStringLiteral("uuid"), timbre.UUID},
+                  {QStringLiteral("id"), n.Id}});
 
-    if (conRegistroCFDI)
-        InsertaRegistroCFDI(ctx, RegistroCFDI(f, timbre, timbrado));
-    tx.commit();
+        // A credit sale invoiced alone, nothing paid yet: its account takes the invoice's total.
+        const QVariant unica =
+            f.Notas.size() == 1
+                ? platform::db::scalar(ctx.cnn,
+                                       QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Saldos WHERE "
+                                                      "UUIDFactura = :uuid"),
+                                       {{QStringLiteral("uuid"), timbre.UUID}})
+                : QVariant(0);
+        if (unica.toInt() == 1) {
+            QSqlQuery q =
+                exec(ctx.cnn,
+                     QStringLiteral("SELECT Cantidad, Saldo FROM Tbl_App_Credito WHERE Documento = :nota"),
+                     {{QStringLiteral("nota"), f.Notas.front().Id}});
+            int filas = 0;
+            bool sinPagos = false;
+            while (q.next()) {
+                ++filas;
+                sinPagos = TextoImporte(q.value(0).toDouble()) == TextoImporte(q.value(1).toDouble());
+            }
+            if (filas == 1 && sinPagos)
+                exec(ctx.cnn,
+                     QStringLiteral("UPDATE Tbl_App_Credito SET Cantidad = :total, Saldo = :total WHERE "
+                                    "Documento = :nota"),
+                     {{QStringLiteral("total"), total}, {QStringLiteral("nota"), f.Notas.front().Id}});
+        }
+
+        if (conRegistroCFDI)
+            InsertaRegistroCFDI(ctx, RegistroCFDI(f, timbre, timbrado));
+    });
 }

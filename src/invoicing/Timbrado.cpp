@@ -4,6 +4,7 @@
 #include "invoicing/TimbreFiscal.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 #include "shell/Contexto.h"
@@ -491,20 +492,20 @@ int ArchivaFacturaCancelada(TContexto& ctx, const QString& serie, const QString&
     platform::db::Params archivo = clave;
     archivo.insert(QStringLiteral("fecha"), platform::Clock::now());
     archivo.insert(QStringLiteral("usuario"), ctx.ConfUsuario);
-    platform::db::Transaction tx(ctx.cnn);
-    // The archive repeats the notes' columns in their order and adds the date and the user.
-    exec(
-        ctx.cnn,
-        QStringLiteral("INSERT INTO Tbl_App_SaldosFacturasCanceladas SELECT S.*, :fecha, :usuario FROM "
-                       "Tbl_App_Saldos S WHERE S.Factura = :folio AND COALESCE(S.SerieFactura, '') = :serie"),
-        archivo);
-    const int libres = platform::db::execCount(
-        ctx.cnn,
-        QStringLiteral("UPDATE Tbl_App_Saldos SET Factura = '0' WHERE Factura = :folio AND "
-                       "COALESCE(SerieFactura, '') = :serie"),
-        clave);
-    tx.commit();
-    return libres;
+    return platform::db::enDocumentoCon(ctx.cnn, [&] {
+        // The archive repeats the notes' columns in their order and adds the date and the user.
+        exec(ctx.cnn,
+             QStringLiteral(
+                 "INSERT INTO Tbl_App_SaldosFacturasCanceladas SELECT S.*, :fecha, :usuario FROM "
+                 "Tbl_App_Saldos S WHERE S.Factura = :folio AND COALESCE(S.SerieFactura, '') = :serie"),
+             archivo);
+        const int libres = platform::db::execCount(
+            ctx.cnn,
+            QStringLiteral("UPDATE Tbl_App_Saldos SET Factura = '0' WHERE Factura = :folio AND "
+                           "COALESCE(SerieFactura, '') = :serie"),
+            clave);
+        return libres;
+    });
 }
 
 TClienteTimbrado::TClienteTimbrado(TContexto& ctx, TAvanceTimbrado* avance)

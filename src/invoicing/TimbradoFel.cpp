@@ -4,7 +4,7 @@
 #include "invoicing/ConfigFactura.h"
 #include "invoicing/OpenSSL.h"
 #include "invoicing/TimbreFiscal.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/Reintentos.h"
 #include "shell/Contexto.h"
 
 #include <QRegularExpression>
@@ -148,9 +148,9 @@ public:
     TServicioFEL Servicio() const override { return TServicioFEL::WSTFD; }
     void GuardaRegistro(TContexto& ctx, const TFacturaConstruida& f, const TFolioFactura& folio,
                         const QString& timbrado) const override {
-        platform::db::Transaction tx(ctx.cnn);
-        InsertaRegistroCFDI(ctx, RegistroCFDI32(f.Solicitud, folio.Serie, folio.Numero(), timbrado));
-        tx.commit();
+        platform::db::enDocumento(ctx.cnn, [&] {
+            InsertaRegistroCFDI(ctx, RegistroCFDI32(f.Solicitud, folio.Serie, folio.Numero(), timbrado));
+        });
     }
     void Guarda(TContexto& ctx, const TFacturaConstruida& f, const TFolioFactura& folio,
                 const QString& timbrado, bool conRegistroCFDI) const override {

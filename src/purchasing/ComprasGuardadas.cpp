@@ -1,8 +1,8 @@
 #include "purchasing/ComprasGuardadas.h"
 
 #include "platform/core/Clock.h"
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "shell/Redondeo.h"
 
 #include <QSqlRecord>
@@ -41,61 +41,63 @@ std::optional<int> TComprasGuardadas::Buscar(Connection& cnn, const QString& nom
 
 int TComprasGuardadas::Guardar(Connection& cnn, const QString& nombre, const TCompra& c,
                                std::optional<int> reemplazar) {
-    Transaction t(cnn);
-    if (reemplazar) {
-        exec(cnn, QStringLiteral("DELETE FROM Tbl_App_ComprasGuardadasDetalle WHERE Saldo = :id"),
-             {{QStringLiteral("id"), *reemplazar}});
-        exec(cnn, QStringLiteral("DELETE FROM Tbl_App_ComprasGuardadas WHERE Id = :id"),
-             {{QStringLiteral("id"), *reemplazar}});
-    }
-    const int dec = c.Decimales();
-    const int id = static_cast<int>(insertReturningId(
-        cnn,
-        QStringLiteral(
-            "INSERT INTO Tbl_App_ComprasGuardadas (Nombre, Fecha, Flete, OtrosGastos, Descuento, IVA, "
-            "Proveedor, Documento, Credito, FechaCompra, Almacen, CategoriaEgresos, PreciosConImpuestos, "
-            "Utilizar4decimales) VALUES (:nombre, :fecha, :flete, :otros, :descuento, :iva, :proveedor, "
-            ":documento, :credito, :fechacompra, :almacen, :categoria, :precios, :decimales) RETURNING "
-            "Id"),
-        {{QStringLiteral("nombre"), nombre},
-         {QStringLiteral("fecha"), platform::Clock::now()},
-         {QStringLiteral("flete"), TextoNumeroCompra(c.Flete)},
-         {QStringLiteral("otros"), TextoNumeroCompra(c.OtrosGastos)},
-         {QStringLiteral("descuento"), TextoNumeroCompra(c.DescuentoPorcentaje)},
-         {QStringLiteral("iva"), c.CostosConImpuestos ? TextoNumeroCompra(c.IVAConf) : QStringLiteral("0")},
-         {QStringLiteral("proveedor"), c.Proveedor},
-         {QStringLiteral("documento"), c.Documento},
-         {QStringLiteral("credito"), c.Credito},
-         {QStringLiteral("fechacompra"), c.Fecha},
-         {QStringLiteral("almacen"), c.EnAlmacen ? c.Almacen : 0},
-         {QStringLiteral("categoria"),
-          c.Categoria ? QVariant(*c.Categoria) : QVariant(QMetaType(QMetaType::Int))},
-         {QStringLiteral("precios"), c.PreciosConImpuestos},
-         {QStringLiteral("decimales"), c.Decimales4}}));
-    auto dinero = [dec](std::optional<double> v) { return v ? TextoMonedaCompra(*v, dec) : QString(); };
-    for (const TLineaCompra& l : c.Lineas)
-        exec(cnn,
-             QStringLiteral(
-                 "INSERT INTO Tbl_App_ComprasGuardadasDetalle (Saldo, Codigo, Producto, Cantidad, "
-                 "CostoFactura, TotalFactura, CostoReal, Precio1, Precio1Sugerido, Precio2, Precio3, "
-                 "Precio4, Precio5) VALUES (:saldo, :codigo, :producto, :cantidad, :costo, :total, :real, "
-                 ":p1, :sugerido, :p2, :p3, :p4, :p5)"),
-             {{QStringLiteral("saldo"), id},
-              {QStringLiteral("codigo"), QString::number(l.Codigo)},
-              {QStringLiteral("producto"), l.Producto},
-              {QStringLiteral("cantidad"), TextoNumeroCompra(l.Cantidad)},
-              // Every digit of the typed cost, so a capture computes the same when it comes back.
-              {QStringLiteral("costo"), TextoNumeroCompra(l.CostoFactura)},
-              {QStringLiteral("total"), dinero(l.TotalFactura)},
-              {QStringLiteral("real"), dinero(l.CostoReal)},
-              {QStringLiteral("p1"), TextoNumeroCompra(l.Precios[0])},
-              {QStringLiteral("sugerido"), dinero(l.Precio1Sugerido)},
-              {QStringLiteral("p2"), TextoNumeroCompra(l.Precios[1])},
-              {QStringLiteral("p3"), TextoNumeroCompra(l.Precios[2])},
-              {QStringLiteral("p4"), TextoNumeroCompra(l.Precios[3])},
-              {QStringLiteral("p5"), TextoNumeroCompra(l.Precios[4])}});
-    t.commit();
-    return id;
+    return enDocumentoCon(cnn, [&] {
+        if (reemplazar) {
+            exec(cnn, QStringLiteral("DELETE FROM Tbl_App_ComprasGuardadasDetalle WHERE Saldo = :id"),
+                 {{QStringLiteral("id"), *reemplazar}});
+            exec(cnn, QStringLiteral("DELETE FROM Tbl_App_ComprasGuardadas WHERE Id = :id"),
+                 {{QStringLiteral("id"), *reemplazar}});
+        }
+        const int dec = c.Decimales();
+        const int id = static_cast<int>(insertReturningId(
+            cnn,
+            QStringLiteral(
+                "INSERT INTO Tbl_App_ComprasGuardadas (Nombre, Fecha, Flete, OtrosGastos, Descuento, IVA, "
+                "Proveedor, Documento, Credito, FechaCompra, Almacen, CategoriaEgresos, PreciosConImpuestos, "
+                "Utilizar4decimales) VALUES (:nombre, :fecha, :flete, :otros, :descuento, :iva, :proveedor, "
+                ":documento, :credito, :fechacompra, :almacen, :categoria, :precios, :decimales) RETURNING "
+                "Id"),
+            {{QStringLiteral("nombre"), nombre},
+             {QStringLiteral("fecha"), platform::Clock::now()},
+             {QStringLiteral("flete"), TextoNumeroCompra(c.Flete)},
+             {QStringLiteral("otros"), TextoNumeroCompra(c.OtrosGastos)},
+             {QStringLiteral("descuento"), TextoNumeroCompra(c.DescuentoPorcentaje)},
+             {QStringLiteral("iva"),
+              c.CostosConImpuestos ? TextoNumeroCompra(c.IVAConf) : QStringLiteral("0")},
+             {QStringLiteral("proveedor"), c.Proveedor},
+             {QStringLiteral("documento"), c.Documento},
+             {QStringLiteral("credito"), c.Credito},
+             {QStringLiteral("fechacompra"), c.Fecha},
+             {QStringLiteral("almacen"), c.EnAlmacen ? c.Almacen : 0},
+             {QStringLiteral("categoria"),
+              c.Categoria ? QVariant(*c.Categoria) : QVariant(QMetaType(QMetaType::Int))},
+             {QStringLiteral("precios"), c.PreciosConImpuestos},
+             {QStringLiteral("decimales"), c.Decimales4}}));
+        auto dinero = [dec](std::optional<double> v) { return v ? TextoMonedaCompra(*v, dec) : QString(); };
+        for (const TLineaCompra& l : c.Lineas)
+            exec(
+                cnn,
+                QStringLiteral(
+                    "INSERT INTO Tbl_App_ComprasGuardadasDetalle (Saldo, Codigo, Producto, Cantidad, "
+                    "CostoFactura, TotalFactura, CostoReal, Precio1, Precio1Sugerido, Precio2, Precio3, "
+                    "Precio4, Precio5) VALUES (:saldo, :codigo, :producto, :cantidad, :costo, :total, :real, "
+                    ":p1, :sugerido, :p2, :p3, :p4, :p5)"),
+                {{QStringLiteral("saldo"), id},
+                 {QStringLiteral("codigo"), QString::number(l.Codigo)},
+                 {QStringLiteral("producto"), l.Producto},
+                 {QStringLiteral("cantidad"), TextoNumeroCompra(l.Cantidad)},
+                 // Every digit of the typed cost, so a capture computes the same when it comes back.
+                 {QStringLiteral("costo"), TextoNumeroCompra(l.CostoFactura)},
+                 {QStringLiteral("total"), dinero(l.TotalFactura)},
+                 {QStringLiteral("real"), dinero(l.CostoReal)},
+                 {QStringLiteral("p1"), TextoNumeroCompra(l.Precios[0])},
+                 {QStringLiteral("sugerido"), dinero(l.Precio1Sugerido)},
+                 {QStringLiteral("p2"), TextoNumeroCompra(l.Precios[1])},
+                 {QStringLiteral("p3"), TextoNumeroCompra(l.Precios[2])},
+                 {QStringLiteral("p4"), TextoNumeroCompra(l.Precios[3])},
+                 {QStringLiteral("p5"), TextoNumeroCompra(l.Precios[4])}});
+        return id;
+    });
 }
 
 TComprasGuardadas::Cargada TComprasGuardadas::Cargar(Connection& cnn, int Id,

@@ -127,24 +127,24 @@ TResultadoPago TCuentasxPagar::pagar(int cuenta, std::optional<double> cantidad,
 }
 
 TResultadoPago TCuentasxPagar::CancelarPago(int pago) {
-    Transaction tx(cnn_);
-    const auto p =
-        first(cnn_,
-              QStringLiteral("SELECT Cuenta, Cantidad FROM TblCtrl_KardexCuentasxPagar WHERE Id = :id") +
-                  cnn_.dialect().forUpdate(),
-              {{QStringLiteral("id"), pago}});
-    if (!p)
-        return rechazo(QStringLiteral("El pago ya no existe."));
-    exec(cnn_,
-         QStringLiteral(
-             "UPDATE TblCtrl_CuentasxPagar SET Pagado = FALSE, Saldo = Saldo + :cantidad WHERE Id = :id"),
-         {{QStringLiteral("cantidad"), p->value(1)}, {QStringLiteral("id"), p->value(0)}});
-    exec(cnn_, QStringLiteral("DELETE FROM TblCtrl_KardexCuentasxPagar WHERE Id = :id"),
-         {{QStringLiteral("id"), pago}});
-    tx.commit();
-    TResultadoPago r;
-    r.Pago = pago;
-    return r;
+    return enDocumentoCon(cnn_, [&] {
+        const auto p =
+            first(cnn_,
+                  QStringLiteral("SELECT Cuenta, Cantidad FROM TblCtrl_KardexCuentasxPagar WHERE Id = :id") +
+                      cnn_.dialect().forUpdate(),
+                  {{QStringLiteral("id"), pago}});
+        if (!p)
+            return rechazo(QStringLiteral("El pago ya no existe."));
+        exec(cnn_,
+             QStringLiteral(
+                 "UPDATE TblCtrl_CuentasxPagar SET Pagado = FALSE, Saldo = Saldo + :cantidad WHERE Id = :id"),
+             {{QStringLiteral("cantidad"), p->value(1)}, {QStringLiteral("id"), p->value(0)}});
+        exec(cnn_, QStringLiteral("DELETE FROM TblCtrl_KardexCuentasxPagar WHERE Id = :id"),
+             {{QStringLiteral("id"), pago}});
+        TResultadoPago r;
+        r.Pago = pago;
+        return r;
+    });
 }
 
 QList<TPagoCuentaxPagar> TCuentasxPagar::Pagos() {

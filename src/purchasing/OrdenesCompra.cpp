@@ -1,7 +1,7 @@
 #include "purchasing/OrdenesCompra.h"
 
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "purchasing/ConsultaReporte.h"
 #include "shell/Consecutivos.h"
 #include "shell/Redondeo.h"
@@ -90,40 +90,40 @@ QList<TLineaOrden> TOrdenesCompra::ProductosProveedor(int proveedor, bool sugeri
 }
 
 int TOrdenesCompra::Guardar(const TOrdenCompra& o, const QDateTime& ahora) {
-    Transaction tx(cnn_);
-    const int id = static_cast<int>(SiguienteConsecutivo(cnn_, kConsecutivoOrdenes));
-    exec(cnn_,
-         QStringLiteral(
-             "INSERT INTO Tbl_App_Saldos_OrdenesDeCompra (Id, Total, Fecha, Tipo, Cliente, Credito, "
-             "FechaPedido, FechaEntrega, TerminosEntrega, TerminosPago, LugarEntrega, CostosExtras) "
-             "VALUES (:id, :total, :fecha, :tipo, :cliente, FALSE, :pedido, :entrega, :terminosentrega, "
-             ":terminospago, :lugar, :extras)"),
-         {{QStringLiteral("id"), id},
-          {QStringLiteral("total"), RedondeaDecimales(o.Total(), 4)},
-          {QStringLiteral("fecha"), ahora},
-          {QStringLiteral("tipo"), o.NombreProveedor},
-          {QStringLiteral("cliente"), o.Proveedor},
-          {QStringLiteral("pedido"), o.FechaPedido},
-          {QStringLiteral("entrega"), o.FechaEntrega},
-          {QStringLiteral("terminosentrega"), o.TerminosEntrega},
-          {QStringLiteral("terminospago"), o.TerminosPago},
-          {QStringLiteral("lugar"), o.LugarEntrega},
-          {QStringLiteral("extras"), o.CostosExtras}});
-    for (const TLineaOrden& l : o.Lineas)
+    return enDocumentoCon(cnn_, [&] {
+        const int id = static_cast<int>(SiguienteConsecutivo(cnn_, kConsecutivoOrdenes));
         exec(cnn_,
              QStringLiteral(
-                 "INSERT INTO Tbl_App_Kardex_OrdenesDeCompra (Cantidad, CodigoInterno, CodigoDeBarras, "
-                 "CodigoDeProveedor, Nombre, Costo, Saldo) VALUES (:cantidad, :codigo, :barras, "
-                 ":proveedor, :nombre, :costo, :saldo)"),
-             {{QStringLiteral("cantidad"), l.Cantidad},
-              {QStringLiteral("codigo"), l.CodigoInterno},
-              {QStringLiteral("barras"), l.CodigoDeBarras},
-              {QStringLiteral("proveedor"), l.CodigoDeProveedor},
-              {QStringLiteral("nombre"), l.Nombre},
-              {QStringLiteral("costo"), RedondeaDecimales(l.Costo, 4)},
-              {QStringLiteral("saldo"), id}});
-    tx.commit();
-    return id;
+                 "INSERT INTO Tbl_App_Saldos_OrdenesDeCompra (Id, Total, Fecha, Tipo, Cliente, Credito, "
+                 "FechaPedido, FechaEntrega, TerminosEntrega, TerminosPago, LugarEntrega, CostosExtras) "
+                 "VALUES (:id, :total, :fecha, :tipo, :cliente, FALSE, :pedido, :entrega, :terminosentrega, "
+                 ":terminospago, :lugar, :extras)"),
+             {{QStringLiteral("id"), id},
+              {QStringLiteral("total"), RedondeaDecimales(o.Total(), 4)},
+              {QStringLiteral("fecha"), ahora},
+              {QStringLiteral("tipo"), o.NombreProveedor},
+              {QStringLiteral("cliente"), o.Proveedor},
+              {QStringLiteral("pedido"), o.FechaPedido},
+              {QStringLiteral("entrega"), o.FechaEntrega},
+              {QStringLiteral("terminosentrega"), o.TerminosEntrega},
+              {QStringLiteral("terminospago"), o.TerminosPago},
+              {QStringLiteral("lugar"), o.LugarEntrega},
+              {QStringLiteral("extras"), o.CostosExtras}});
+        for (const TLineaOrden& l : o.Lineas)
+            exec(cnn_,
+                 QStringLiteral(
+                     "INSERT INTO Tbl_App_Kardex_OrdenesDeCompra (Cantidad, CodigoInterno, CodigoDeBarras, "
+                     "CodigoDeProveedor, Nombre, Costo, Saldo) VALUES (:cantidad, :codigo, :barras, "
+                     ":proveedor, :nombre, :costo, :saldo)"),
+                 {{QStringLiteral("cantidad"), l.Cantidad},
+                  {QStringLiteral("codigo"), l.CodigoInterno},
+                  {QStringLiteral("barras"), l.CodigoDeBarras},
+                  {QStringLiteral("proveedor"), l.CodigoDeProveedor},
+                  {QStringLiteral("nombre"), l.Nombre},
+                  {QStringLiteral("costo"), RedondeaDecimales(l.Costo, 4)},
+                  {QStringLiteral("saldo"), id}});
+        return id;
+    });
 }
 
 TOrdenCompra TOrdenesCompra::Cargar(int id) {
@@ -167,11 +167,11 @@ TOrdenCompra TOrdenesCompra::Cargar(int id) {
 }
 
 void TOrdenesCompra::Borrar(int id) {
-    Transaction tx(cnn_);
-    const Params p{{QStringLiteral("id"), id}};
-    exec(cnn_, QStringLiteral("DELETE FROM Tbl_App_Saldos_OrdenesDeCompra WHERE Id = :id"), p);
-    exec(cnn_, QStringLiteral("DELETE FROM Tbl_App_Kardex_OrdenesDeCompra WHERE Saldo = :id"), p);
-    tx.commit();
+    enDocumento(cnn_, [&] {
+        const Params p{{QStringLiteral("id"), id}};
+        exec(cnn_, QStringLiteral("DELETE FROM Tbl_App_Saldos_OrdenesDeCompra WHERE Id = :id"), p);
+        exec(cnn_, QStringLiteral("DELETE FROM Tbl_App_Kardex_OrdenesDeCompra WHERE Saldo = :id"), p);
+    });
 }
 
 QList<TResumenOrden> TOrdenesCompra::Lista() {

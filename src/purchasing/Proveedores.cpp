@@ -1,7 +1,7 @@
 #include "purchasing/Proveedores.h"
 
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "products/Registro.h"
 #include "shell/Consecutivos.h"
 
@@ -25,31 +25,31 @@ qint64 TProveedores::Guardar(Connection& cnn, const QVariantMap& fila) {
     }
     const QVariant dias = fila.value(QStringLiteral("dias_credito"));
     p.insert(QStringLiteral("dias_credito"), isNull(dias) ? QVariant(0) : dias);
-    qint64 Id = fila.value(QStringLiteral("id")).toLongLong();
-    Transaction t(cnn);
-    if (Id == 0) {
-        Id = SiguienteConsecutivo(cnn, kConsecutivoProveedores);
-        p.insert(QStringLiteral("id"), Id);
-        exec(cnn,
-             QStringLiteral(
-                 "INSERT INTO Tbl_App_Proveedores (Id, Nombre, Telefono, Correo, Direccion, Ciudad, "
-                 "Estado, Contacto_Nombre, Contacto_Telefono, Contacto_Celular, Dias_Credito, "
-                 "Sincronizado) VALUES (:id, :nombre, :telefono, :correo, :direccion, :ciudad, :estado, "
-                 ":contacto_nombre, :contacto_telefono, :contacto_celular, :dias_credito, FALSE)"),
-             p);
-    } else {
-        p.insert(QStringLiteral("id"), Id);
-        registro::Actualizar(
-            cnn,
-            QStringLiteral(
-                "UPDATE Tbl_App_Proveedores SET Nombre = :nombre, Telefono = :telefono, Correo = "
-                ":correo, Direccion = :direccion, Ciudad = :ciudad, Estado = :estado, Contacto_Nombre = "
-                ":contacto_nombre, Contacto_Telefono = :contacto_telefono, Contacto_Celular = "
-                ":contacto_celular, Dias_Credito = :dias_credito, Sincronizado = FALSE WHERE Id = :id"),
-            p);
-    }
-    t.commit();
-    return Id;
+    return enDocumentoCon(cnn, [&] {
+        qint64 Id = fila.value(QStringLiteral("id")).toLongLong();
+        if (Id == 0) {
+            Id = SiguienteConsecutivo(cnn, kConsecutivoProveedores);
+            p.insert(QStringLiteral("id"), Id);
+            exec(cnn,
+                 QStringLiteral(
+                     "INSERT INTO Tbl_App_Proveedores (Id, Nombre, Telefono, Correo, Direccion, Ciudad, "
+                     "Estado, Contacto_Nombre, Contacto_Telefono, Contacto_Celular, Dias_Credito, "
+                     "Sincronizado) VALUES (:id, :nombre, :telefono, :correo, :direccion, :ciudad, :estado, "
+                     ":contacto_nombre, :contacto_telefono, :contacto_celular, :dias_credito, FALSE)"),
+                 p);
+        } else {
+            p.insert(QStringLiteral("id"), Id);
+            registro::Actualizar(
+                cnn,
+                QStringLiteral(
+                    "UPDATE Tbl_App_Proveedores SET Nombre = :nombre, Telefono = :telefono, Correo = "
+                    ":correo, Direccion = :direccion, Ciudad = :ciudad, Estado = :estado, Contacto_Nombre = "
+                    ":contacto_nombre, Contacto_Telefono = :contacto_telefono, Contacto_Celular = "
+                    ":contacto_celular, Dias_Credito = :dias_credito, Sincronizado = FALSE WHERE Id = :id"),
+                p);
+        }
+        return Id;
+    });
 }
 
 bool TProveedores::ConProductos(Connection& cnn, qint64 Id) {

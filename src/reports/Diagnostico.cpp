@@ -1,7 +1,7 @@
 #include "reports/Diagnostico.h"
 
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "reports/ConsultaReporte.h"
 #include "shell/Redondeo.h"
 
@@ -269,21 +269,22 @@ TReporteDiagnostico LeerReporteDiagnostico(const QByteArray& cuerpo) {
 }
 
 int GuardarDiagnostico(Connection& com, const TReporteDiagnostico& r, const QString& contexto) {
-    Transaction t(com);
-    const int intento =
-        scalar(com, QStringLiteral("SELECT MAX(Intento) FROM Tbl_IA_Diagnostico WHERE Mes = :mes"),
-               {{QStringLiteral("mes"), r.Mes}})
-            .toInt() +
-        1;
-    exec(com,
-         QStringLiteral("INSERT INTO Tbl_IA_Diagnostico (Mes, Resultado, Intento, Contexto) VALUES (:mes, "
-                        ":resultado, :intento, :contexto)"),
-         {{QStringLiteral("mes"), r.Mes},
-          {QStringLiteral("resultado"), r.Resultado},
-          {QStringLiteral("intento"), intento},
-          {QStringLiteral("contexto"), contexto}});
-    t.commit();
-    return intento;
+    return enDocumentoCon(com, [&] {
+        const int intento =
+            scalar(com, QStringLiteral("SELECT MAX(Intento) FROM Tbl_IA_Diagnostico WHERE Mes = :mes"),
+                   {{QStringLiteral("mes"), r.Mes}})
+                .toInt() +
+            1;
+        exec(
+            com,
+            QStringLiteral("INSERT INTO Tbl_IA_Diagnostico (Mes, Resultado, Intento, Contexto) VALUES (:mes, "
+                           ":resultado, :intento, :contexto)"),
+            {{QStringLiteral("mes"), r.Mes},
+             {QStringLiteral("resultado"), r.Resultado},
+             {QStringLiteral("intento"), intento},
+             {QStringLiteral("contexto"), contexto}});
+        return intento;
+    });
 }
 
 namespace {

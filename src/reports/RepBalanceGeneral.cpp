@@ -3,6 +3,7 @@
 #include "finance/SaldosAlCerrar.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/db/Reintentos.h"
 #include "platform/db/Transaction.h"
 #include "reports/ConsultaReporte.h"
 #include "shell/Contexto.h"
@@ -30,26 +31,26 @@ int MesesEntre(const QDate& desde, const QDate& hasta) {
 bool GuardarInstantaneasBalance(TContexto& ctx) {
     platform::db::Connection& cnn = ctx.cnn;
     const QDateTime ahora = platform::Clock::now();
-    platform::db::Transaction t(cnn);
-    platform::db::exec(
-        cnn,
-        QStringLiteral("INSERT INTO Tbl_Hist_Mercancias (Familia, Total, Fecha) SELECT Familia, "
-                       "Total, :ahora FROM View_App_Mercancias"),
-        {{QStringLiteral("ahora"), ahora}});
-    bool saldos = true;
-    try {
-        platform::db::Transaction punto(cnn); // a savepoint: its failure leaves the rest standing
-        GuardarSaldos(cnn, ahora);
-        punto.commit();
-    } catch (const platform::db::DbError& e) {
-        if (e.connectionLost())
-            throw;
-        platform::logWarning(QStringLiteral("Balance General"), e.message());
-        saldos = false;
-    }
-    SaveMercancias(ctx);
-    t.commit();
-    return saldos;
+    return platform::db::enDocumentoCon(cnn, [&] {
+        platform::db::exec(
+            cnn,
+            QStringLiteral("INSERT INTO Tbl_Hist_Mercancias (Familia, Total, Fecha) SELECT Familia, "
+                           "Total, :ahora FROM View_App_Mercancias"),
+            {{QStringLiteral("ahora"), ahora}});
+        bool saldos = true;
+        try {
+            platform::db::Transaction punto(cnn); // a savepoint: its failure leaves the rest standing
+            GuardarSaldos(cnn, ahora);
+            punto.commit();
+        } catch (const platform::db::DbError& e) {
+            if (e.connectionLost())
+                throw;
+            platform::logWarning(QStringLiteral("Balance General"), e.message());
+            saldos = false;
+        }
+        SaveMercancias(ctx);
+        return saldos;
+    });
 }
 
 void DatosBalanceGeneral(platform::db::Connection& cnn, const QDate& fecha, ReportData& datos) {

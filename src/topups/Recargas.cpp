@@ -2,8 +2,8 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/NetError.h"
 #include "platform/ui/Dialogs.h"
@@ -296,29 +296,31 @@ void TRecargas::guardarRespuesta(int Id, const TransactionResponse& r, const QDa
              {QStringLiteral("legal"), r.LegalInformation}};
     for (int i = 0; i < 6; ++i)
         p.insert(QStringLiteral("info%1").arg(i + 1), r.AditionalInfo[static_cast<size_t>(i)]);
-    Transaction tx(ctx_.cnn);
-    const int n = execCount(
-        ctx_.cnn,
-        QStringLiteral(
-            "UPDATE Tbl_Rec_Respuestas SET ResponseCode = :codigo, ResponseMessage = :mensaje, "
-            "TransactionId = :folio, TransactionDate = :fecha, ProviderAuthorization = :autorizacion, "
-            "LegalInformation = :legal, AditionalInfo1 = :info1, AditionalInfo2 = :info2, "
-            "AditionalInfo3 = :info3, AditionalInfo4 = :info4, AditionalInfo5 = :info5, "
-            "AditionalInfo6 = :info6 WHERE Movimiento = :m AND (ResponseCode IS NULL OR "
-            "ResponseCode <> '000')"),
-        p);
-    if (n == 0 && !scalar(ctx_.cnn, QStringLiteral("SELECT Id FROM Tbl_Rec_Respuestas WHERE Movimiento = :m"),
-                          {{QStringLiteral("m"), Id}})
-                       .isValid())
-        execCount(
+    // The provider has answered: a lost session must not lose the only record of the charge.
+    enDocumento(ctx_.cnn, [&] {
+        const int n = execCount(
             ctx_.cnn,
-            QStringLiteral("INSERT INTO Tbl_Rec_Respuestas (Movimiento, ResponseCode, ResponseMessage, "
-                           "TransactionId, TransactionDate, ProviderAuthorization, LegalInformation, "
-                           "AditionalInfo1, AditionalInfo2, AditionalInfo3, AditionalInfo4, AditionalInfo5, "
-                           "AditionalInfo6) VALUES (:m, :codigo, :mensaje, :folio, :fecha, :autorizacion, "
-                           ":legal, :info1, :info2, :info3, :info4, :info5, :info6)"),
+            QStringLiteral(
+                "UPDATE Tbl_Rec_Respuestas SET ResponseCode = :codigo, ResponseMessage = :mensaje, "
+                "TransactionId = :folio, TransactionDate = :fecha, ProviderAuthorization = :autorizacion, "
+                "LegalInformation = :legal, AditionalInfo1 = :info1, AditionalInfo2 = :info2, "
+                "AditionalInfo3 = :info3, AditionalInfo4 = :info4, AditionalInfo5 = :info5, "
+                "AditionalInfo6 = :info6 WHERE Movimiento = :m AND (ResponseCode IS NULL OR "
+                "ResponseCode <> '000')"),
             p);
-    tx.commit();
+        if (n == 0 &&
+            !scalar(ctx_.cnn, QStringLiteral("SELECT Id FROM Tbl_Rec_Respuestas WHERE Movimiento = :m"),
+                    {{QStringLiteral("m"), Id}})
+                 .isValid())
+            execCount(ctx_.cnn,
+                      QStringLiteral(
+                          "INSERT INTO Tbl_Rec_Respuestas (Movimiento, ResponseCode, ResponseMessage, "
+                          "TransactionId, TransactionDate, ProviderAuthorization, LegalInformation, "
+                          "AditionalInfo1, AditionalInfo2, AditionalInfo3, AditionalInfo4, AditionalInfo5, "
+                          "AditionalInfo6) VALUES (:m, :codigo, :mensaje, :folio, :fecha, :autorizacion, "
+                          ":legal, :info1, :info2, :info3, :info4, :info5, :info6)"),
+                      p);
+    });
 }
 
 void TRecargas::AplicaRecargasServicios(int Id) {
@@ -526,68 +528,69 @@ void TRecargas::CargarProductosyProveedores(int Ventana) {
     // Everything is here: the stored catalogue is replaced as a whole or not at all. Rows that
     // stay keep their IdUnico.
     Connection& cnn = ctx_.cnn;
-    Transaction tx(cnn);
-    exec(cnn, QStringLiteral("UPDATE Tbl_Rec_Carriers SET Actualizado = 0"));
-    for (const auto& [c, servicio] : nuevo.carriers) {
-        const Params p{{QStringLiteral("id"), c.CarrierId},
-                       {QStringLiteral("servicio"), servicio},
-                       {QStringLiteral("nombre"), c.CarrierName.left(255)}};
-        if (execCount(
-                cnn,
-                QStringLiteral("UPDATE Tbl_Rec_Carriers SET Nombre = :nombre, Actualizado = 1 WHERE Id = :id "
-                               "AND Service = :servicio"),
-                p) == 0)
-            execCount(
-                cnn,
-                QStringLiteral("INSERT INTO Tbl_Rec_Carriers (Id, Nombre, Actualizado, Service) VALUES (:id, "
-                               ":nombre, 1, :servicio)"),
-                p);
-    }
-    exec(cnn, QStringLiteral("DELETE FROM Tbl_Rec_Carriers WHERE Actualizado = 0"));
-    exec(cnn, QStringLiteral("UPDATE Tbl_Rec_Productos SET Actualizado = 0"));
-    for (const TProductoRecarga& x : nuevo.productos) {
-        const Params p{{QStringLiteral("id"), x.Id},
-                       {QStringLiteral("carrier"), x.CarrierId},
-                       {QStringLiteral("servicio"), x.Service},
-                       {QStringLiteral("nombre"), x.Nombre.left(255)},
-                       {QStringLiteral("r1"), x.Referencia1.left(255)},
-                       {QStringLiteral("r2"), x.Referencia2.left(255)},
-                       {QStringLiteral("r3"), x.Referencia3.left(255)},
-                       {QStringLiteral("t1"), x.TamRef1},
-                       {QStringLiteral("t2"), x.TamRef2},
-                       {QStringLiteral("t3"), x.TamRef3},
-                       {QStringLiteral("orden"), x.OrderDePrioridad},
-                       {QStringLiteral("cargo"), x.CargosExtrasClientes},
-                       {QStringLiteral("monto"), x.Monto},
-                       {QStringLiteral("comision"), x.Comision},
-                       {QStringLiteral("categoria"), x.Categoria},
-                       {QStringLiteral("legal"), x.Legal},
-                       {QStringLiteral("carriernombre"), x.CarrierNombre.left(255)},
-                       {QStringLiteral("i1"), x.Info1},
-                       {QStringLiteral("i2"), x.Info2},
-                       {QStringLiteral("i3"), x.Info3}};
-        if (execCount(cnn,
-                      QStringLiteral(
-                          "UPDATE Tbl_Rec_Productos SET Nombre = :nombre, Referencia1 = :r1, "
-                          "Referencia2 = :r2, Referencia3 = :r3, TamRef1 = :t1, TamRef2 = :t2, "
-                          "TamRef3 = :t3, OrderDePrioridad = :orden, CargosExtrasClientes = :cargo, "
-                          "Monto = :monto, Comision = :comision, Categoria = :categoria, Legal = :legal, "
-                          "CarrierNombre = :carriernombre, Info1 = :i1, Info2 = :i2, Info3 = :i3, "
-                          "Actualizado = 1 WHERE Id = :id AND CarrierId = :carrier AND Service = "
-                          ":servicio"),
-                      p) == 0)
-            execCount(cnn,
-                      QStringLiteral(
-                          "INSERT INTO Tbl_Rec_Productos (Id, Nombre, Referencia1, Referencia2, "
-                          "Referencia3, TamRef1, TamRef2, TamRef3, OrderDePrioridad, "
-                          "CargosExtrasClientes, Monto, Comision, Categoria, Legal, CarrierId, "
-                          "CarrierNombre, Actualizado, Service, Info1, Info2, Info3) VALUES (:id, :nombre, "
-                          ":r1, :r2, :r3, :t1, :t2, :t3, :orden, :cargo, :monto, :comision, :categoria, "
-                          ":legal, :carrier, :carriernombre, 1, :servicio, :i1, :i2, :i3)"),
-                      p);
-    }
-    exec(cnn, QStringLiteral("DELETE FROM Tbl_Rec_Productos WHERE Actualizado = 0"));
-    tx.commit();
+    enDocumento(cnn, [&] {
+        exec(cnn, QStringLiteral("UPDATE Tbl_Rec_Carriers SET Actualizado = 0"));
+        for (const auto& [c, servicio] : nuevo.carriers) {
+            const Params p{{QStringLiteral("id"), c.CarrierId},
+                           {QStringLiteral("servicio"), servicio},
+                           {QStringLiteral("nombre"), c.CarrierName.left(255)}};
+            if (execCount(cnn,
+                          QStringLiteral(
+                              "UPDATE Tbl_Rec_Carriers SET Nombre = :nombre, Actualizado = 1 WHERE Id = :id "
+                              "AND Service = :servicio"),
+                          p) == 0)
+                execCount(cnn,
+                          QStringLiteral(
+                              "INSERT INTO Tbl_Rec_Carriers (Id, Nombre, Actualizado, Service) VALUES (:id, "
+                              ":nombre, 1, :servicio)"),
+                          p);
+        }
+        exec(cnn, QStringLiteral("DELETE FROM Tbl_Rec_Carriers WHERE Actualizado = 0"));
+        exec(cnn, QStringLiteral("UPDATE Tbl_Rec_Productos SET Actualizado = 0"));
+        for (const TProductoRecarga& x : nuevo.productos) {
+            const Params p{{QStringLiteral("id"), x.Id},
+                           {QStringLiteral("carrier"), x.CarrierId},
+                           {QStringLiteral("servicio"), x.Service},
+                           {QStringLiteral("nombre"), x.Nombre.left(255)},
+                           {QStringLiteral("r1"), x.Referencia1.left(255)},
+                           {QStringLiteral("r2"), x.Referencia2.left(255)},
+                           {QStringLiteral("r3"), x.Referencia3.left(255)},
+                           {QStringLiteral("t1"), x.TamRef1},
+                           {QStringLiteral("t2"), x.TamRef2},
+                           {QStringLiteral("t3"), x.TamRef3},
+                           {QStringLiteral("orden"), x.OrderDePrioridad},
+                           {QStringLiteral("cargo"), x.CargosExtrasClientes},
+                           {QStringLiteral("monto"), x.Monto},
+                           {QStringLiteral("comision"), x.Comision},
+                           {QStringLiteral("categoria"), x.Categoria},
+                           {QStringLiteral("legal"), x.Legal},
+                           {QStringLiteral("carriernombre"), x.CarrierNombre.left(255)},
+                           {QStringLiteral("i1"), x.Info1},
+                           {QStringLiteral("i2"), x.Info2},
+                           {QStringLiteral("i3"), x.Info3}};
+            if (execCount(cnn,
+                          QStringLiteral(
+                              "UPDATE Tbl_Rec_Productos SET Nombre = :nombre, Referencia1 = :r1, "
+                              "Referencia2 = :r2, Referencia3 = :r3, TamRef1 = :t1, TamRef2 = :t2, "
+                              "TamRef3 = :t3, OrderDePrioridad = :orden, CargosExtrasClientes = :cargo, "
+                              "Monto = :monto, Comision = :comision, Categoria = :categoria, Legal = :legal, "
+                              "CarrierNombre = :carriernombre, Info1 = :i1, Info2 = :i2, Info3 = :i3, "
+                              "Actualizado = 1 WHERE Id = :id AND CarrierId = :carrier AND Service = "
+                              ":servicio"),
+                          p) == 0)
+                execCount(
+                    cnn,
+                    QStringLiteral(
+                        "INSERT INTO Tbl_Rec_Productos (Id, Nombre, Referencia1, Referencia2, "
+                        "Referencia3, TamRef1, TamRef2, TamRef3, OrderDePrioridad, "
+                        "CargosExtrasClientes, Monto, Comision, Categoria, Legal, CarrierId, "
+                        "CarrierNombre, Actualizado, Service, Info1, Info2, Info3) VALUES (:id, :nombre, "
+                        ":r1, :r2, :r3, :t1, :t2, :t3, :orden, :cargo, :monto, :comision, :categoria, "
+                        ":legal, :carrier, :carriernombre, 1, :servicio, :i1, :i2, :i3)"),
+                    p);
+        }
+        exec(cnn, QStringLiteral("DELETE FROM Tbl_Rec_Productos WHERE Actualizado = 0"));
+    });
 }
 
 bool TRecargas::CargarCatalogo(int Ventana) {

@@ -303,6 +303,42 @@ TEST_P(Apartados, CancellationReturnsStockAndArchivesTheLines) {
         1);
 }
 
+// A server restart (or a closed file) just before removing a line, cancelling a payment and
+// cancelling the layaway: each is written once on a new session, stock and balances as in one.
+TEST_P(Apartados, EachStepSurvivesALostSession) {
+    ctx->ConfExistenciaApartados = 0;
+    const std::optional<qint64> pago = ap->Abonar(kApartado, 20, TMedioAbono::Efectivo, {});
+    ASSERT_TRUE(pago);
+    const int linea = renglon(2);
+    struct Paso {
+        const char* nombre;
+        std::function<bool()> hacer;
+        double abonado, total, existencia1, existencia2, renglones, cancelados;
+    };
+    const Paso pasos[] = {
+        {"line removal", [&] { return ap->EliminarRenglon(kApartado, linea); }, 30, 60, 100, 101, 1, 0},
+        {"payment cancelled", [&] { return ap->CancelarPago(*pago); }, 10, 60, 100, 101, 1, 1},
+        {"layaway cancelled", [&] { return ap->Cancelar(kApartado); }, 0, 0, 102, 101, 0, 1},
+    };
+    for (const Paso& p : pasos) {
+        SCOPED_TRACE(p.nombre);
+        prueba::perderSesion(ctx->cnn);
+        EXPECT_TRUE(p.hacer()) << dialogos.messages().join(u'\n').toStdString();
+        EXPECT_DOUBLE_EQ(
+            numero(QStringLiteral("SELECT COALESCE(SUM(Abonado), 0) FROM Tbl_App_SaldosApartados")),
+            p.abonado);
+        EXPECT_DOUBLE_EQ(
+            numero(QStringLiteral("SELECT COALESCE(SUM(Total), 0) FROM Tbl_App_SaldosApartados")), p.total);
+        EXPECT_DOUBLE_EQ(existencia(1), p.existencia1);
+        EXPECT_DOUBLE_EQ(existencia(2), p.existencia2);
+        EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_KardexApartados")), p.renglones);
+        EXPECT_EQ(numero(QStringLiteral(
+                      "SELECT COUNT(*) FROM Tbl_App_SaldosPagosApartados WHERE Cancelado = TRUE")),
+                  p.cancelados);
+    }
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_KardexApartadosCancelados")), 1);
+}
+
 // The cash cut counts the drawer's tenders; wallet money is not among them.
 TEST_P(Apartados, WalletPaymentsStayOutOfTheDrawerTenders) {
     ASSERT_TRUE(ap->Abonar(kApartado, 25, TMedioAbono::Monedero, TMonederoLeido{QStringLiteral("M1"), 50})

@@ -18,6 +18,42 @@ namespace {
 
 using M = TMetodoPago;
 
+// Answers through the scripted dialogs and, once the user has confirmed, loses the session as a
+// server restart does: the next thing the program does is the save.
+class PierdeAlConfirmar final : public platform::ui::Dialogs {
+public:
+    explicit PierdeAlConfirmar(Connection& cnn) : cnn_(cnn), base_(platform::ui::setDialogs(this)) {}
+    ~PierdeAlConfirmar() override { platform::ui::setDialogs(base_); }
+    void message(const QString& t, platform::ui::Icon i, const QString& ti) override {
+        base_->message(t, i, ti);
+    }
+    bool ask(const QString& text, const QString& title) override {
+        const bool si = base_->ask(text, title);
+        prueba::perderSesion(cnn_);
+        return si;
+    }
+    platform::ui::Answer askCancel(const QString& t, const QString& ti) override {
+        return base_->askCancel(t, ti);
+    }
+    std::optional<QString> input(const QString& t, const QString& p, const QString& i, bool c) override {
+        return base_->input(t, p, i, c);
+    }
+    QString openFile(const QString& t, const QString& d, const QString& f) override {
+        return base_->openFile(t, d, f);
+    }
+    QString saveFile(const QString& t, const QString& s, const QString& f) override {
+        return base_->saveFile(t, s, f);
+    }
+    QString chooseFolder(const QString& t, const QString& d) override { return base_->chooseFolder(t, d); }
+    QString choosePrinter(const QString& t, const QStringList& l, const QString& c) override {
+        return base_->choosePrinter(t, l, c);
+    }
+
+private:
+    Connection& cnn_;
+    platform::ui::Dialogs* base_;
+};
+
 class ReversoFalso : public TReversoTarjeta {
 public:
     enum { Aprueba, Rechaza, SinConexion } modo = Aprueba;
@@ -181,6 +217,43 @@ TEST_P(Cancelaciones, CreditoConPagosSeRechazaSinPagosSeBorra) {
     ASSERT_TRUE(TCancelaciones(*ctx).CancelarVenta(libre, {}));
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Credito WHERE Documento = :n"), libre), 0);
     EXPECT_DOUBLE_EQ(acumulado(), 0) << "nothing was paid in cash";
+}
+
+// A server restart (or a closed file) once erasing a note or cancelling a delivery note is confirmed:
+// each is written once on a new session, the delivery note archived once.
+TEST_P(Cancelaciones, BorrarYCancelarRemisionSobrevivenUnaSesionPerdida) {
+    const int nota = vender();
+    insertar(QStringLiteral("Tbl_App_SaldosRemisiones"),
+             {{QStringLiteral("Id"), 9}, {QStringLiteral("Total"), 20}, {QStringLiteral("Activa"), true}});
+    insertar(QStringLiteral("Tbl_App_KardexRemisiones"), {{QStringLiteral("Saldo"), 9},
+                                                          {QStringLiteral("Codigo"), 2},
+                                                          {QStringLiteral("Cantidad"), 1},
+                                                          {QStringLiteral("Subtotal"), 20}});
+    const QString estado = QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM Tbl_App_Saldos WHERE Id = :n) + 10 * (SELECT COUNT(*) FROM "
+        "Tbl_App_Kardex WHERE Saldo = :n), (SELECT COUNT(*) FROM Tbl_App_SaldosRemisiones) + 10 * (SELECT "
+        "COUNT(*) FROM Tbl_App_KardexRemisiones), (SELECT COUNT(*) FROM Tbl_App_SaldosRemisionesCanceladas) "
+        "+ "
+        "10 * (SELECT COUNT(*) FROM Tbl_App_KardexRemisionesCanceladas)");
+    struct Paso {
+        const char* nombre;
+        std::function<bool()> hacer;
+        QList<int> esperado; // the note, the delivery note, its archive: header + 10 x lines
+    };
+    const Paso pasos[] = {
+        {"borrar la nota", [&] { return TCancelaciones(*ctx).BorrarVenta(nota); }, {0, 11, 0}},
+        {"cancelar la remisión", [&] { return TCancelaciones(*ctx).CancelarRemision(9); }, {0, 0, 11}},
+    };
+    for (const Paso& p : pasos) {
+        SCOPED_TRACE(p.nombre);
+        dialogos.queueYes();
+        const PierdeAlConfirmar pierde(ctx->cnn);
+        EXPECT_TRUE(p.hacer()) << dialogos.lastMessage().toStdString();
+        const auto r = filas(estado, {{QStringLiteral("n"), nota}});
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ((QList<int>{r[0].value(0).toInt(), r[0].value(1).toInt(), r[0].value(2).toInt()}),
+                  p.esperado);
+    }
 }
 
 TEST_P(Cancelaciones, RecargaAplicadaSeRechazaLaOtraSeLibera) {

@@ -698,6 +698,27 @@ TEST_P(Cotizaciones, BorrarQuitaLaCotizacionYSusRenglonesPeroNoSusComentarios) {
     EXPECT_EQ(cuenta("Tbl_App_ComentariosCot"), 1);
 }
 
+// A server restart (or a closed file) just before "Borrar": the quote and its lines go on a new
+// session.
+TEST_P(Cotizaciones, BorrarTrasPerderLaSesion) {
+    cotizacion(3, QStringLiteral("Obra Norte"), kAhoraCot.addDays(-1), 0,
+               {{750, "Refresco de cola", 2, 10, 0}, {751, "Pan blanco", 1, 20, 0}});
+    cotizacion(4, QStringLiteral("Obra Sur"), kAhoraCot.addDays(-2), 0,
+               {{750, "Refresco de cola", 1, 10, 0}});
+    TFrmVentas* v = abrir();
+    ASSERT_TRUE(cotizar(v, [&](TFrmCotizaciones* w) {
+        elegir(w, 3);
+        dialogos.queueYes();
+        prueba::perderSesion(p->cnn);
+        QTest::mouseClick(w->BtnBorrar, Qt::LeftButton);
+        EXPECT_EQ(listados(w), QList<int>{4});
+    }));
+    EXPECT_EQ(lista(QStringLiteral("SELECT Id FROM Tbl_App_SaldosCotizaciones")),
+              QStringList{QStringLiteral("4")});
+    EXPECT_EQ(lista(QStringLiteral("SELECT Saldo FROM Tbl_App_KardexCotizaciones")),
+              QStringList{QStringLiteral("4")});
+}
+
 // A sale without customer gets one from the search (F4 in the save panel); a quote without
 // customer opens leaving the screen's customer as it was.
 TEST_P(Cotizaciones, ElClienteDeLaCotizacion) {

@@ -393,6 +393,40 @@ TEST_P(Credito, DescuentoProntoPago) {
     EXPECT_EQ(estado(1), QStringLiteral("40.00|Sin Pago|abierta"));
 }
 
+// A server restart (or a closed file) just before undoing a payment or giving a discount: each
+// is written once on a new session.
+TEST_P(Credito, DeshacerYDescuentoSobrevivenUnaSesionPerdida) {
+    nota(1, 100, -5);
+    nota(2, 50, 10);
+    insertar(QStringLiteral("Tbl_App_Descuentos"), {{QStringLiteral("Id"), 3},
+                                                    {QStringLiteral("Nombre"), QStringLiteral("Pronto pago")},
+                                                    {QStringLiteral("Descuento"), 10}});
+    TCredito credito(*ctx);
+    const int recibo = credito.Abonar(pago(120), 7);
+    struct Paso {
+        const char* nombre;
+        std::function<void()> hacer;
+        const char *nota1, *nota2;
+        int recibos;
+    };
+    const Paso pasos[] = {
+        {"deshacer el pago", [&] { credito.CancelarRecibo(recibo); }, "100.00|Sin Pago|abierta",
+         "50.00|Sin Pago|abierta", 0},
+        {"descuento", [&] { credito.Descuento(2, 3); }, "100.00|Sin Pago|abierta", "45.00|Sin Pago|abierta",
+         0},
+    };
+    for (const Paso& p : pasos) {
+        SCOPED_TRACE(p.nombre);
+        prueba::perderSesion(ctx->cnn);
+        EXPECT_NO_THROW(p.hacer());
+        EXPECT_EQ(estado(1), QString::fromUtf8(p.nota1));
+        EXPECT_EQ(estado(2), QString::fromUtf8(p.nota2));
+        EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosCredito")), p.recibos);
+        EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_KardexCredito")), 0);
+    }
+    EXPECT_DOUBLE_EQ(cabecera(102).value(QStringLiteral("Total")).toDouble(), 45);
+}
+
 TEST_P(Credito, FiltrosYVencidasSegunElReloj) {
     nota(1, 100, 0); // due right now
     nota(2, 50, 1);

@@ -778,6 +778,25 @@ TEST_P(VentanasOrdenes, TheFieldsInUseAreTheBoxesAndColumnsShown) {
     }
 }
 
+// A server restart (or a closed file) while the search is open: closing it keeps its size, written
+// once on a new session.
+TEST_P(VentanasOrdenes, TheSearchKeepsItsSizeAfterALostSession) {
+    TFrmBuscarOrdenDeTrabajo b(*p, p.get());
+    b.show();
+    b.resize(b.width() + 40, b.height() + 30);
+    const QString ancho = QString::number(b.width()), alto = QString::number(b.height());
+    prueba::perderSesion(p->cnn);
+    b.reject();
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT COUNT(*) FROM tbl_app_personalizacion WHERE Usuario = :u AND Valor1 = "
+                             ":ancho AND Valor2 = :alto"),
+              {{QStringLiteral("u"), p->ConfUsuario},
+               {QStringLiteral("ancho"), ancho},
+               {QStringLiteral("alto"), alto}})
+            .toInt(),
+        1);
+}
+
 // The sales screen assigns its lines to an open order and charges a finished one; the search
 // refuses what each caller may not do.
 TEST_P(VentanasOrdenes, TheCounterAssignsLinesAndChargesTheFinishedOrderOnce) {

@@ -465,6 +465,42 @@ TEST_P(CorreccionesNota, CustomerAndSalespersonOnlyWhereChosen) {
     EXPECT_FALSE(dialogos.pendingAnswers());
 }
 
+// A server restart (or a closed file) just before each correction: it is written on a new session,
+// and a note gone meanwhile is told once.
+TEST_P(CorreccionesNota, CorrectionsSurviveALostSession) {
+    nota(71);
+    cancelar(71);
+    const struct {
+        const char* nombre;
+        std::function<bool()> hacer;
+        bool hecha;
+        const char* asignados;
+        const char* metodo;
+    } casos[] = {
+        {"cliente y vendedor", [&] { return TReimpresion(*ctx).ReasignarClienteVendedor(70, 8, 4); }, true,
+         "8/4 credito 8 lineas 4", "01-Efectivo"},
+        {"método de pago",
+         [&] {
+             return TReimpresion(*ctx).ReasignarMetodo(
+                 70, {{TFormaReasignable::Cheque}, false, QStringLiteral("9876")});
+         },
+         true, "8/4 credito 8 lineas 4", "02-Cheque Nominativo"},
+        {"nota ida", [&] { return TReimpresion(*ctx).ReasignarClienteVendedor(71, 8, 4); }, false,
+         "8/4 credito 8 lineas 4", "02-Cheque Nominativo"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        dialogos.queueYes();
+        const qsizetype mensajes = dialogos.messages().size();
+        prueba::perderSesion(ctx->cnn);
+        EXPECT_EQ(c.hecha, c.hacer());
+        EXPECT_EQ(asignados(70), QString::fromUtf8(c.asignados));
+        EXPECT_EQ(campo(70, "MetodoPago").toString(), QString::fromUtf8(c.metodo));
+        EXPECT_EQ(dialogos.messages().size(), mensajes + (c.hecha ? 0 : 1));
+    }
+    EXPECT_TRUE(dialogos.lastMessage().startsWith(QStringLiteral("La nota ya no está entre las vigentes")));
+}
+
 // The codes in the order ticked; the total in the first method's tender; a credit note keeps its
 // tenders; the stamped invoice keeps what it says.
 TEST_P(CorreccionesNota, PaymentMethodInTickOrderAndTheTotalInTheFirstTender) {

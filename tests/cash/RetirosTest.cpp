@@ -102,6 +102,42 @@ TEST_P(Retiros, UnaFallaNoDejaNadaAMedias) {
     EXPECT_DOUBLE_EQ(acumuladoDe(1).toDouble(), 500);
 }
 
+// A server restart (or a closed file) just before each step: the withdrawal and its cancellation
+// are written once on a new session.
+TEST_P(Retiros, RegistrarYCancelarSobrevivenUnaSesionPerdida) {
+    ctx->ConfRetirosAEgresos = QStringLiteral("1");
+    acumulado(1, 500);
+    TRetiros retiros(*ctx);
+    int id = 0;
+    const QString estado = QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM Tbl_App_KardexRetiros), (SELECT COUNT(*) FROM "
+        "Tbl_App_MovimientosFinanzas), (SELECT CantidadAcumulada FROM Tbl_Tmp_EfectivoAcumulado WHERE "
+        "Usuario = 1)");
+    struct Paso {
+        const char* nombre;
+        std::function<void()> hacer;
+        QList<double> esperado;
+    };
+    const Paso pasos[] = {
+        {"retiro",
+         [&] {
+             id = retiros.RegistrarRetiro({100, false, QStringLiteral("Ana"), 4});
+         },
+         {1, 1, 400}},
+        {"cancelación", [&] { EXPECT_TRUE(retiros.CancelarRetiro(id)); }, {0, 0, 500}},
+    };
+    for (const Paso& p : pasos) {
+        SCOPED_TRACE(p.nombre);
+        prueba::perderSesion(ctx->cnn);
+        EXPECT_NO_THROW(p.hacer());
+        const auto r = filas(estado);
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(
+            (QList<double>{r[0].value(0).toDouble(), r[0].value(1).toDouble(), r[0].value(2).toDouble()}),
+            p.esperado);
+    }
+}
+
 TEST_P(Retiros, ComprobanteEnPdf) {
     InstalarPlantillasDeFabrica(ctx->RutaSistema);
     sql(QStringLiteral("UPDATE Tbl_App_Configuracion SET Valor = 'Abarrotes La Esperanza' WHERE Id = 2"));

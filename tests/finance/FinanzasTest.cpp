@@ -1,4 +1,5 @@
 // Expenses and other incomes, liabilities, assets and the cheque colours, below the windows.
+#include "finance/Bancos.h"
 #include "finance/Cheques.h"
 #include "finance/MovimientosFinanzas.h"
 #include "finance/Pasivos.h"
@@ -8,6 +9,7 @@
 #include "support/Filas.h"
 #include "support/Instalacion.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -319,6 +321,105 @@ TEST_P(Finanzas, ChequesNeedNumberAmountPayeeAndAnAccountAndMoveNoBalance) {
     }
     TCheques::Borrar(ctx->cnn, c.Id);
     EXPECT_EQ(fila(QStringLiteral("SELECT Saldo FROM Tbl_App_CuentasBancos")), QStringList{"800"});
+}
+
+// A server restart (or a closed file) just before each save: the save opens its session again and
+// writes the whole document once, counters, balances and snapshots moving as in one save.
+TEST_P(Finanzas, EverySaveSurvivesALostSessionAndIsWrittenOnce) {
+    // The counters start past the rows the fixture wrote by hand.
+    sql(QStringLiteral("UPDATE Tbl_App_Consecutivos2 SET Consecutivo = 3 WHERE Id = 9"));
+    sql(QStringLiteral("UPDATE Tbl_App_Consecutivos2 SET Consecutivo = 2 WHERE Id = 12"));
+    qint64 cuenta = 0, banco = 0, pasivo = 0, pago = 0;
+    const auto movBanco = [&](qint64 id, double cantidad) {
+        return TBancos::GuardarMovimiento(ctx->cnn,
+                                          {id, 1, true, cantidad, QStringLiteral("Depósito"), kAhora});
+    };
+    const QString bancos = QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM Tbl_App_MovimientosFinanzas), (SELECT COUNT(*) FROM Tbl_App_Bancos), "
+        "(SELECT Saldo FROM Tbl_App_CuentasBancos WHERE Id = 1), (SELECT COUNT(*) FROM Tbl_Hist_Bancos)");
+    const QString pasivos = QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM Tbl_App_Pasivos), (SELECT COALESCE(SUM(Saldo), 0) FROM "
+        "Tbl_App_Pasivos), (SELECT COUNT(*) FROM Tbl_App_MovimientosPasivos), (SELECT COUNT(*) FROM "
+        "Tbl_Hist_Pasivos)");
+    struct Caso {
+        const char* nombre;
+        std::function<void()> guardar;
+        QString consulta;
+        QStringList esperado;
+    };
+    const Caso casos[] = {
+        {"categoría nueva",
+         [&] {
+             TMovimientosFinanzas::GuardarCategoria(
+                 ctx->cnn,
+                 {{QStringLiteral("id"), 0}, {QStringLiteral("categoria"), QStringLiteral("Agua")}});
+         },
+         QStringLiteral(
+             "SELECT COUNT(*), (SELECT Consecutivo FROM Tbl_App_Consecutivos2 WHERE Id = 9) - MAX(Id) "
+             "FROM Tbl_App_CategoriasFinanzas WHERE Categoria = 'Agua'"),
+         {"1", "1"}},
+        {"cuenta nueva",
+         [&] {
+             cuenta =
+                 TBancos::GuardarCuenta(ctx->cnn, {{QStringLiteral("id"), 0},
+                                                   {QStringLiteral("banco"), QStringLiteral("Santander")},
+                                                   {QStringLiteral("cuenta"), QStringLiteral("9988")}});
+         },
+         QStringLiteral(
+             "SELECT COUNT(*), MAX(Id), (SELECT Consecutivo FROM Tbl_App_Consecutivos2 WHERE Id = 12) "
+             "FROM Tbl_App_CuentasBancos"),
+         {"2", "2", "3"}},
+        {"gasto cargado al banco",
+         [&] {
+             TMovimientoFinanzas m = movimiento(QStringLiteral("CFE"), true, 100, 16, kAhora);
+             m.CuentaBanco = 1;
+             TMovimientosFinanzas::Guardar(ctx->cnn, m);
+         },
+         bancos,
+         {"1", "1", "684", "2"}},
+        {"depósito", [&] { banco = movBanco(0, 16); }, bancos, {"1", "2", "700", "4"}},
+        {"depósito cambiado", [&] { movBanco(banco, 20); }, bancos, {"1", "2", "704", "6"}},
+        {"depósito borrado",
+         [&] { TBancos::BorrarMovimiento(ctx->cnn, banco); },
+         bancos,
+         {"1", "1", "684", "8"}},
+        {"pasivo nuevo",
+         [&] {
+             pasivo = TPasivos::Guardar(ctx->cnn, {0, QStringLiteral("Préstamo"), 1000, kAhora});
+         },
+         pasivos,
+         {"1", "1000", "0", "1"}},
+        {"pasivo cambiado",
+         [&] {
+             TPasivos::Guardar(ctx->cnn, {pasivo, QStringLiteral("Préstamo"), 1200, kAhora});
+         },
+         pasivos,
+         {"1", "1000", "0", "2"}},
+        {"pago",
+         [&] {
+             pago = TPasivos::GuardarMovimiento(ctx->cnn, {0, pasivo, true, 300, kAhora});
+         },
+         pasivos,
+         {"1", "700", "1", "3"}},
+        {"pago cambiado",
+         [&] {
+             TPasivos::GuardarMovimiento(ctx->cnn, {pago, pasivo, true, 200, kAhora});
+         },
+         pasivos,
+         {"1", "800", "1", "4"}},
+        {"pago borrado",
+         [&] { TPasivos::BorrarMovimiento(ctx->cnn, pago); },
+         pasivos,
+         {"1", "1000", "0", "5"}},
+        {"pasivo borrado", [&] { TPasivos::Borrar(ctx->cnn, pasivo); }, pasivos, {"0", "0", "0", "5"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        prueba::perderSesion(ctx->cnn);
+        EXPECT_NO_THROW(c.guardar());
+        EXPECT_EQ(fila(c.consulta), c.esperado);
+    }
+    EXPECT_EQ(cuenta, 2);
 }
 
 QUVO_MOTORES(Finanzas);

@@ -1,11 +1,17 @@
 #include "invoicing/GuardaFactura.h"
 #include "FacturaPrueba.h"
 #include "ReferenciaSat.h"
+#include "invoicing/CancelacionFactura.h"
+#include "invoicing/ConfigFactura.h"
+#include "invoicing/EmisionCfdi.h"
+#include "invoicing/EmiteFactura.h"
+#include "invoicing/Timbrado.h"
 #include "invoicing/TimbreFiscal.h"
 #include "platform/db/Sql.h"
 #include "shell/Contexto.h"
 #include "support/Filas.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -190,6 +196,79 @@ TEST_P(GuardaFacturaTest, UnFalloNoGuardaNada) {
     EXPECT_EQ(cuenta(QStringLiteral("Tbl_App_SaldosCFDI")), 0);
     EXPECT_EQ(cuenta(QStringLiteral("Tbl_App_KardexCFDI")), 0);
     EXPECT_EQ(cuenta(QStringLiteral("Tbl_App_Saldos WHERE Factura = '0' AND UUIDFactura IS NULL")), 1);
+}
+
+// A server restart (or a closed file) just before each write of an invoice's life: each is written
+// once on a new session, the invoice counter moved by one.
+TEST_P(GuardaFacturaTest, CadaEscrituraSobreviveUnaSesionPerdidaYSeHaceUnaVez) {
+    nota(1, {{1, 100}});
+    nota(2, {{1, 50}});
+    prueba::insertar(ctx->cnn, QStringLiteral("Tbl_App_SaldosCredito"),
+                     {{QStringLiteral("Id"), 1},
+                      {QStringLiteral("Cantidad"), 10},
+                      {QStringLiteral("Cliente"), kCliente},
+                      {QStringLiteral("Factura"), QStringLiteral("P9")}});
+    const TFacturaConstruida f = ConstruyeFactura(*ctx, solicitud({1}), QStringLiteral("A"), 77);
+    const QString timbrado = QString::fromUtf8(timbra(f.Xml, kUUID));
+    TConfigFactura config = LeeConfigFactura(*ctx);
+    config.RFC = QStringLiteral("XAXX010101000");
+    config.IVA = QStringLiteral("8");
+    const qint64 antes =
+        valor(QStringLiteral("SELECT FacturaConsecutivo FROM Tbl_App_Consecutivos")).toLongLong();
+    TFolioFactura folio;
+    struct Paso {
+        const char* nombre;
+        std::function<void()> hacer;
+        // counter moved, notes invoiced, invoice headers, lines, records, archived notes, archived
+        // payments, payments in a receipt
+        QList<int> esperado;
+    };
+    const Paso pasos[] = {
+        {"folio", [&] { folio = TomaFolioFactura(*ctx); }, {1, 0, 0, 0, 0, 0, 0, 1}},
+        {"notas apartadas",
+         [&] {
+             ApartaNotas(*ctx, folio, {1, 2});
+         },
+         {1, 2, 0, 0, 0, 0, 0, 1}},
+        {"notas liberadas",
+         [&] {
+             LiberaNotas(*ctx, folio, {1, 2});
+         },
+         {1, 0, 0, 0, 0, 0, 0, 1}},
+        {"factura guardada", [&] { GuardaFactura(*ctx, f, timbrado); }, {1, 1, 1, 1, 1, 0, 0, 1}},
+        {"factura cancelada",
+         [&] { EXPECT_EQ(ArchivaFacturaCancelada(*ctx, QStringLiteral("A"), QStringLiteral("77")), 1); },
+         {1, 0, 1, 1, 1, 1, 0, 1}},
+        {"pago cancelado",
+         [&] { EXPECT_EQ(ArchivaPagoCancelado(*ctx, QStringLiteral("P9")), 1); },
+         {1, 0, 1, 1, 1, 1, 1, 0}},
+        {"configuración", [&] { GuardaConfigFactura(*ctx, config, false); }, {1, 0, 1, 1, 1, 1, 1, 0}},
+    };
+    for (const Paso& p : pasos) {
+        SCOPED_TRACE(p.nombre);
+        prueba::perderSesion(ctx->cnn);
+        EXPECT_NO_THROW(p.hacer());
+        const auto r = platform::db::first(
+            ctx->cnn,
+            QStringLiteral(
+                "SELECT (SELECT FacturaConsecutivo FROM Tbl_App_Consecutivos) - :antes, (SELECT COUNT(*) "
+                "FROM "
+                "Tbl_App_Saldos WHERE COALESCE(Factura, '0') <> '0'), (SELECT COUNT(*) FROM "
+                "Tbl_App_SaldosCFDI), "
+                "(SELECT COUNT(*) FROM Tbl_App_KardexCFDI), (SELECT COUNT(*) FROM Tbl_App_CFDIs), (SELECT "
+                "COUNT(*) FROM Tbl_App_SaldosFacturasCanceladas), (SELECT COUNT(*) FROM "
+                "Tbl_App_SaldosCreditoFacturasCanceladas), (SELECT COUNT(*) FROM Tbl_App_SaldosCredito WHERE "
+                "Factura IS NOT NULL)"),
+            {{QStringLiteral("antes"), antes}});
+        ASSERT_TRUE(r);
+        QList<int> hay;
+        for (int i = 0; i < r->count(); ++i)
+            hay << r->value(i).toInt();
+        EXPECT_EQ(hay, p.esperado);
+    }
+    EXPECT_EQ(folio.Folio, antes + 1);
+    EXPECT_EQ(LeeConfigFactura(*ctx).RFC, QStringLiteral("XAXX010101000"));
+    EXPECT_DOUBLE_EQ(ctx->ConfIVA, 8);
 }
 
 QUVO_MOTORES(GuardaFacturaTest);

@@ -1,9 +1,13 @@
 #include "ComprasPrueba.h"
 
 #include "platform/db/Sql.h"
+#include "purchasing/ComprasGuardadas.h"
 #include "purchasing/CuentasxPagar.h"
+#include "purchasing/OrdenesCompra.h"
+#include "purchasing/Proveedores.h"
 
 #include <QSqlRecord>
+#include <functional>
 
 using namespace platform::db;
 
@@ -152,6 +156,75 @@ TEST_P(CuentasxPagar, CancellingAPaymentReopensItsDebt) {
     EXPECT_EQ(pagos(), 0);
     EXPECT_DOUBLE_EQ(c.Adeudo(std::nullopt, true), total);
     EXPECT_FALSE(c.CancelarPago(*q.Pago));
+}
+
+// A server restart (or a closed file) just before each save of this menu: it is written once on a
+// new session, counters moved by one.
+TEST_P(CuentasxPagar, EverySaveSurvivesALostSessionAndIsWrittenOnce) {
+    // The suppliers' counter starts past the two the fixture wrote by hand.
+    sql(QStringLiteral("UPDATE Tbl_App_Consecutivos2 SET Consecutivo = 3 WHERE Id = 2"));
+    producto(1);
+    const TCompra guardada = compra({{1, {2, 10}}});
+    TCuentasxPagar c(ctx->cnn);
+    const auto p = c.Pagar(3, std::nullopt, kFechaPago);
+    ASSERT_TRUE(p);
+    TOrdenesCompra ordenes(ctx->cnn);
+    TOrdenCompra o;
+    o.Proveedor = 1;
+    o.NombreProveedor = QStringLiteral("Abarrotes D'Leon");
+    for (const int codigo : {1, 2}) {
+        TLineaOrden l;
+        l.Cantidad = 3;
+        l.CodigoInterno = codigo;
+        l.Nombre = QStringLiteral("Producto %1").arg(codigo);
+        l.Costo = 10;
+        o.Lineas.append(l);
+    }
+    const auto contador = [&](int id) {
+        return numero(QStringLiteral("SELECT Consecutivo FROM Tbl_App_Consecutivos2 WHERE Id = :id"),
+                      {{QStringLiteral("id"), id}});
+    };
+    const double ordenesAntes = contador(16), proveedoresAntes = contador(2);
+    int orden = 0;
+    const QString estado = QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM TblCtrl_KardexCuentasxPagar), (SELECT Saldo FROM TblCtrl_CuentasxPagar "
+        "WHERE Id = 3), (SELECT COUNT(*) FROM Tbl_App_Saldos_OrdenesDeCompra), (SELECT COUNT(*) FROM "
+        "Tbl_App_Kardex_OrdenesDeCompra), (SELECT COUNT(*) FROM Tbl_App_Proveedores), (SELECT COUNT(*) FROM "
+        "Tbl_App_ComprasGuardadas), (SELECT COUNT(*) FROM Tbl_App_ComprasGuardadasDetalle)");
+    struct Paso {
+        const char* nombre;
+        std::function<void()> hacer;
+        QList<double>
+            esperado; // payments, debt 3, orders, their lines, suppliers, kept captures, their lines
+    };
+    const Paso pasos[] = {
+        {"pago cancelado", [&] { EXPECT_TRUE(c.CancelarPago(*p.Pago)); }, {0, 30, 0, 0, 2, 0, 0}},
+        {"orden guardada", [&] { orden = ordenes.Guardar(o, kFechaPago); }, {0, 30, 1, 2, 2, 0, 0}},
+        {"orden borrada", [&] { ordenes.Borrar(orden); }, {0, 30, 0, 0, 2, 0, 0}},
+        {"proveedor nuevo",
+         [&] {
+             TProveedores::Guardar(
+                 ctx->cnn, {{QStringLiteral("id"), 0}, {QStringLiteral("nombre"), QStringLiteral("Frutas")}});
+         },
+         {0, 30, 0, 0, 3, 0, 0}},
+        {"compra guardada",
+         [&] { TComprasGuardadas::Guardar(ctx->cnn, QStringLiteral("Pendiente"), guardada, std::nullopt); },
+         {0, 30, 0, 0, 3, 1, 1}},
+    };
+    for (const Paso& paso : pasos) {
+        SCOPED_TRACE(paso.nombre);
+        prueba::perderSesion(ctx->cnn);
+        EXPECT_NO_THROW(paso.hacer());
+        const auto r = first(ctx->cnn, estado);
+        ASSERT_TRUE(r);
+        QList<double> hay;
+        for (int i = 0; i < r->count(); ++i)
+            hay << r->value(i).toDouble();
+        EXPECT_EQ(hay, paso.esperado);
+    }
+    EXPECT_EQ(contador(16), ordenesAntes + 1);
+    EXPECT_EQ(contador(2), proveedoresAntes + 1);
+    EXPECT_EQ(orden, ordenesAntes);
 }
 
 QUVO_MOTORES(CuentasxPagar);

@@ -235,6 +235,19 @@ TEST_P(DiagnosticoVentanaTest, PideSondeaMuestraYGuardaElReporte) {
     EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("No se encontró el historial de este mes."));
 }
 
+// A server restart (or a closed file) before the answer is stored: the report is kept once, on a
+// new session of the shared database.
+TEST_P(DiagnosticoVentanaTest, ElReporteSeGuardaUnaVezTrasPerderLaSesion) {
+    responder({listo("202611", "<p>Uno</p>")});
+    prueba::perderSesion(p->CnnCom);
+    solicitar(QStringLiteral("Ferretería"));
+    EXPECT_EQ(guardados(), 1);
+    EXPECT_EQ(valorCom(QStringLiteral("SELECT Mes || '|' || Intento FROM Tbl_IA_Diagnostico")).toString(),
+              QStringLiteral("202611|1"));
+    EXPECT_TRUE(w->WebBrowser1->toPlainText().contains(QStringLiteral("Uno")));
+    ASSERT_EQ(w->LstHistorial->count(), 1);
+}
+
 TEST_P(DiagnosticoVentanaTest, CadaRespuestaDelServicioSeDiceYNingunaMalaSeGuarda) {
     const QString general =
         QStringLiteral("Ocurrió un error en el proceso, probablemente por algún dato faltante...: ");

@@ -154,6 +154,16 @@ TEST_P(RepFlujoBalanceTest, CadaCorridaGuardaSusInstantaneasYElBalanceDeHoyLasLe
               QStringList{"450.50|18.60"});
 }
 
+// A server restart (or a closed file) just before the run: its snapshots are written once.
+TEST_P(RepFlujoBalanceTest, LasInstantaneasSeGuardanUnaVezTrasPerderLaSesion) {
+    const QDateTime ahora(kHasta, QTime(18, 0));
+    platform::Clock::set(ahora);
+    prueba::perderSesion(ctx->cnn);
+    EXPECT_TRUE(GuardarInstantaneasBalance(*ctx));
+    EXPECT_EQ(mercancias(ahora), QStringList({"1|50.00", "2|50.00", "1|50.00", "2|50.00"}));
+    EXPECT_EQ(saldos(ahora), QStringList{"450.50|18.60"});
+}
+
 TEST_P(RepFlujoBalanceTest, UnaFallaDeLasCuentasSoloAvisaYCualquierOtraNoGuardaNada) {
     const QDateTime ahora(kHasta, QTime(18, 0));
     platform::Clock::set(ahora);

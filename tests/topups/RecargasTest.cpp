@@ -613,6 +613,42 @@ TEST_P(Recargas, CatalogueReloadSwapsWholeOrNotAtAll) {
     EXPECT_EQ(catalogo(), QStringList{QStringLiteral("1:1:Telcel")});
 }
 
+// A server restart (or a closed file) while the catalogue is fetched: it is stored once, whole, on
+// a new session, in place of the old one.
+TEST_P(Recargas, CatalogueIsStoredOnceAfterALostSession) {
+    sql(QStringLiteral(
+        "INSERT INTO Tbl_Rec_Carriers (Id, Nombre, Actualizado, Service) VALUES (5, 'Viejo', 1, 1)"));
+    servidor->responder = [&](const PeticionFalsa& p) {
+        if (p.operacion() == "GetAvailableCarriers")
+            return RespuestaFalsa{
+                200, respuestaRecarga(
+                         "GetAvailableCarriers",
+                         "<Carrier><CarrierId>1</CarrierId><CarrierName>Telcel</CarrierName></Carrier>")};
+        return RespuestaFalsa{
+            200, documentoRecarga("GetProductsByCarrier",
+                                  "<ArrayOfProduct><Product><ProductId>10</ProductId><ProductName>TELCEL "
+                                  "100</ProductName><Amount>100</Amount><CarrierId>1</CarrierId></Product>"
+                                  "</ArrayOfProduct>")};
+    };
+    TRecargas r(*ctx);
+    r.Red = enlace->Red;
+    prueba::perderSesion(ctx->cnn);
+    EXPECT_NO_THROW(r.CargarProductosyProveedores(2));
+    QStringList catalogo;
+    for (const QVariantList& f :
+         rowValues(ctx->cnn, QStringLiteral("SELECT 'c', Service, Id, Nombre FROM Tbl_Rec_Carriers UNION ALL "
+                                            "SELECT 'p', Service, Id, Nombre FROM Tbl_Rec_Productos")))
+        catalogo << QStringLiteral("%1:%2:%3:%4")
+                        .arg(f[0].toString())
+                        .arg(f[1].toInt())
+                        .arg(f[2].toInt())
+                        .arg(f[3].toString());
+    catalogo.sort();
+    EXPECT_EQ(catalogo,
+              (QStringList{QStringLiteral("c:1:1:Telcel"), QStringLiteral("c:2:1:Telcel"),
+                           QStringLiteral("p:1:10:TELCEL 100"), QStringLiteral("p:2:10:TELCEL 100")}));
+}
+
 // A provider that does not answer holds the start for one time-out, not one per call or try.
 TEST_P(Recargas, SilentProviderHoldsTheStartOnce) {
     servidor->responder = [](const PeticionFalsa&) { return RespuestaFalsa{200, "", "text/xml", {}, true}; };
