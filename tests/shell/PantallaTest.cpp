@@ -1,13 +1,17 @@
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/ScreenFit.h"
 #include "shell/FrmModulo.h"
 #include "shell/FrmPrincipal.h"
+#include "shell/ModeloFilas.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -101,4 +105,41 @@ TEST(Pantalla, TheMainWindowAndItsModulesFitTheScreen) {
         v->Cerrar();
     }
     qApp->removeEventFilter(&ajuste);
+}
+
+// Lists that did not mark a column as a date still show a date as one, whichever engine's
+// spelling it arrives in; other text is left alone.
+TEST(ListaDeFilas, DatesReadAsDatesInEveryColumn) {
+    using namespace platform::db;
+    QTemporaryDir dir;
+    Connection cnn(QStringLiteral("fechas_lista"));
+    cnn.create(Target::sqlite(dir.filePath(QStringLiteral("fechas.db"))));
+    TModeloFilas m({TModeloFilas::Columna(QStringLiteral("A")), TModeloFilas::Columna(QStringLiteral("B")),
+                    TModeloFilas::Columna(QStringLiteral("C")), TModeloFilas::Columna(QStringLiteral("D"))});
+    m.Cargar(cnn, QStringLiteral("SELECT :a AS A, :b AS B, :c AS C, :d AS D"),
+             {{QStringLiteral("a"), QDateTime(QDate(2026, 12, 14), QTime(18, 5, 7))},
+              {QStringLiteral("b"), QStringLiteral("2026-12-14T09:30:00.000")},
+              {QStringLiteral("c"), QStringLiteral("2026-12 rebaja")},
+              {QStringLiteral("d"), QStringLiteral("Martillo")}});
+    const QStringList esperado{QStringLiteral("14/12/2026 18:05"), QStringLiteral("14/12/2026 09:30"),
+                               QStringLiteral("2026-12 rebaja"), QStringLiteral("Martillo")};
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(m.data(m.index(0, c)).toString(), esperado[c]) << c;
+}
+
+// A file dialog started from the program's folder opens in the user's documents (or home), never
+// where the program happens to run; a place the caller names in full is kept.
+TEST(DialogoDeArchivos, OpensInTheUsersFoldersUnlessToldWhere) {
+    QTemporaryDir programa;
+    const QString antes = QDir::currentPath();
+    QDir::setCurrent(programa.path());
+    const QString documentos = platform::ui::startPath(QString());
+    EXPECT_TRUE(QDir::isAbsolutePath(documentos));
+    EXPECT_NE(QDir(documentos).canonicalPath(), QDir(programa.path()).canonicalPath());
+    EXPECT_TRUE(QDir(documentos).exists());
+    EXPECT_EQ(platform::ui::startPath(QStringLiteral("Reporte.pdf")),
+              QDir(documentos).filePath(QStringLiteral("Reporte.pdf")));
+    EXPECT_EQ(platform::ui::startPath(QStringLiteral("/srv/compras/a.xml")),
+              QStringLiteral("/srv/compras/a.xml"));
+    QDir::setCurrent(antes);
 }
