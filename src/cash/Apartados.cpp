@@ -54,7 +54,8 @@ SELECT P.Apartado AS Id, 0 AS Codigo, 'Abono Apartado' AS Nombre, P.Total AS Pre
  (SELECT U.Nombre FROM Tbl_App_Usuarios U WHERE U.Id = P.Usuario) AS NomUsuario,
  1.00000001 AS Dolares, 1.00000001 AS SaldoAnt, P.Total AS Abonado, -COALESCE(P.Cambio, 0) AS SaldoActual,
  1.00000001 AS Descuento,
- 1.000000001 AS TC, 'R' AS Barcode, A.FechaVencimiento AS FechaVen, 'hola' AS NomFamilia,
+ 1.000000001 AS TC, 'R' AS Barcode,
+ CASE WHEN A.FechaVencimiento > :cero THEN A.FechaVencimiento END AS FechaVen, 'hola' AS NomFamilia,
  'hola' AS DescripcionProd, 'hola' AS Unidad, 0.0 AS ISH, 0.0 AS TotalISH, 0.0 AS IEPS, 0.0 AS TotalIEPS,
  0.0001 AS DescuentoProd, 0.0001 AS PrecioEspecialSIVA, A.InfoExtra AS InformacionExtra,
  P.Cliente AS ClientePago
@@ -564,7 +565,10 @@ bool TApartados::CancelarPago(qint64 pago) {
 
 ReportData TApartados::DatosPago(qint64 pago) const {
     ReportData d;
-    QSqlQuery q = exec(ctx_.cnn, QString::fromUtf8(kReciboPago), {{QStringLiteral("pago"), pago}});
+    // A layaway without a due date keeps the zero date; its receipt shows none.
+    QSqlQuery q = exec(ctx_.cnn, QString::fromUtf8(kReciboPago),
+                       {{QStringLiteral("pago"), pago},
+                        {QStringLiteral("cero"), QDateTime(QDate(1899, 12, 30), QTime(0, 0))}});
     const Dataset filas = Dataset::fromQuery(q);
     TImpresionNota(ctx_).comunes(d, filas, filas.value(0, QStringLiteral("ClientePago")));
     return d;

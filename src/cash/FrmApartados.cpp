@@ -104,14 +104,14 @@ void TFrmApartados::crearControles() {
         AbrirApartados();
     });
 
-    QApartados = new TModeloFilas({C{QStringLiteral("Id"), QStringLiteral("Número")},
-                                   C{QStringLiteral("nomCliente"), QStringLiteral("Cliente")},
-                                   C{QStringLiteral("Abonado"), {}, F::Moneda},
-                                   C{QStringLiteral("Restante"), {}, F::Moneda},
-                                   C{QStringLiteral("Total"), {}, F::Moneda}, C{QStringLiteral("Fecha")},
-                                   C{QStringLiteral("Factura"), QStringLiteral("Nota")},
-                                   C{QStringLiteral("NomVendedor"), QStringLiteral("Vendedor")}},
-                                  this);
+    QApartados = new TModeloFilas(
+        {C{QStringLiteral("Id"), QStringLiteral("Número")},
+         C{QStringLiteral("nomCliente"), QStringLiteral("Cliente")},
+         C{QStringLiteral("Abonado"), {}, F::Moneda}, C{QStringLiteral("Restante"), {}, F::Moneda},
+         C{QStringLiteral("Total"), {}, F::Moneda}, C{QStringLiteral("Fecha"), {}, F::FechaHora},
+         C{QStringLiteral("Factura"), QStringLiteral("Nota")},
+         C{QStringLiteral("NomVendedor"), QStringLiteral("Vendedor")}},
+        this);
     QRenglones = new TModeloFilas({C{QStringLiteral("Codigo")}, C{QStringLiteral("Nombre")},
                                    C{QStringLiteral("Cantidad")}, C{QStringLiteral("Precio"), {}, F::Moneda}},
                                   this);

@@ -300,7 +300,7 @@ void TFrmOrdenesDeTrabajo::mostrarOrden() {
         PanelOrden->hide();
         return;
     }
-    LblFecha->setText(o->Fecha.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss AP")));
+    LblFecha->setText(o->Fecha.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
     // A status the catalogue no longer has leaves the list as it was.
     if (const int i = CmbStatus->findText(o->Status); i >= 0)
         CmbStatus->setCurrentIndex(i);

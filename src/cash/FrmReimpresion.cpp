@@ -93,6 +93,28 @@ TFrmReimpresion::TFrmReimpresion(TContexto& principal, TFrmVentas* padre, QWidge
     AgregarBotonCerrar(this);
 }
 
+namespace {
+
+// A credit note keeps what is still owed in `Cambio`; the list shows no change for it, as the
+// customer was given none.
+class TNotasSinCambioACredito : public TColorCancelados {
+public:
+    TNotasSinCambioACredito(TModeloFilas* notas, QObject* parent)
+        : TColorCancelados(notas, QStringLiteral("Cancelada"), parent), notas_(notas) {}
+    QVariant data(const QModelIndex& i, int role) const override {
+        if (role == Qt::DisplayRole &&
+            notas_->headerData(i.column(), Qt::Horizontal) == QStringLiteral("Cambio") &&
+            notas_->valor(i.row(), QStringLiteral("Credito")).toBool())
+            return QString();
+        return TColorCancelados::data(i, role);
+    }
+
+private:
+    TModeloFilas* notas_;
+};
+
+} // namespace
+
 void TFrmReimpresion::crearVentas(QWidget* pagina) {
     Edit1 = reimpNumero("Edit1", pagina);
     TxtInfoExtra = Nombrado<QLineEdit>("TxtInfoExtra", pagina);
@@ -122,8 +144,7 @@ void TFrmReimpresion::crearVentas(QWidget* pagina) {
                           C{QStringLiteral("CodigoOriginal")}, C{QStringLiteral("CodigoParte")},
                           C{QStringLiteral("CodigoProveedor")}},
                          this);
-    DBGrid1 =
-        RejillaDeFilas(pagina, "DBGrid1", new TColorCancelados(QSaldos, QStringLiteral("Cancelada"), this));
+    DBGrid1 = RejillaDeFilas(pagina, "DBGrid1", new TNotasSinCambioACredito(QSaldos, this));
     DBGrid2 = RejillaDeFilas(pagina, "DBGrid2", QKardex);
     DBGrid2->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     DBGrid2->hide();

@@ -129,6 +129,11 @@ namespace {
 
 constexpr int kVentanaInvFisico = 14; // the product picker's caller code
 
+const QString kAvisoSinAjustes = QStringLiteral(
+    "El inventario se guardó, pero las existencias no se ajustaron: la opción \"Realizar Ajustes "
+    "Automáticamente\" de Configuración General (Inventarios) está apagada. Para ajustarlas, enciéndela y "
+    "aplica el conteo de nuevo (puedes guardarlo antes con \"Guardar\" para no capturarlo otra vez).");
+
 void avisoInvFisico(const QString& texto, platform::ui::Icon icono = platform::ui::Icon::Information) {
     dialogs().message(texto, icono);
 }
@@ -745,6 +750,10 @@ void TFrmInventarioFisico::AcAceptarExecute() {
     Barra->setVisible(false);
     if (principal.ConfAjustesAuto == 1)
         SaveMercanciasTrasOperacion(principal);
+    else if (std::any_of(Inventario.Lineas.begin(), Inventario.Lineas.end(),
+                         [](const TLineaInventario& l) { return l.Diferencia() != 0; }))
+        // The count is kept as a record only; a user who expected the stock to change must learn it here.
+        avisoInvFisico(kAvisoSinAjustes);
     try {
         ImprimirComprobanteInvFisico(principal, saldo);
     } catch (const platform::report::ReportError& e) {

@@ -54,7 +54,7 @@ TFrmReimpresionCompras::TFrmReimpresionCompras(TContexto& principal, QWidget* pa
     using F = TModeloFilas::Formato;
     Compras = new TModeloFilas({{QStringLiteral("Id"), QStringLiteral("Consecutivo")},
                                 {QStringLiteral("Total"), {}, F::Moneda},
-                                {QStringLiteral("Fecha")},
+                                {QStringLiteral("Fecha"), {}, F::FechaHora},
                                 {QStringLiteral("Nombre")},
                                 {QStringLiteral("Serie")},
                                 {QStringLiteral("Documento")},

@@ -91,6 +91,11 @@ void TDocumentosVentas::crearDocumentos(QToolBar* herramientas) {
     AcAbrirOrdenDeTrabajo->setToolTip(QStringLiteral("(F9)"));
     connect(AcAbrirOrdenDeTrabajo, &QAction::triggered, this, [this] { buscarOrdenDeTrabajo(3); });
     herramientas->addActions({AcApartado, AcRemision, AcTraspaso});
+    if (TPanelCobro* caja = v_.caja) {
+        connect(caja->BtnApartado, &QPushButton::clicked, AcApartado, &QAction::trigger);
+        connect(AcApartado, &QAction::enabledChanged, caja->BtnApartado, &QWidget::setEnabled);
+        caja->BtnApartado->setEnabled(AcApartado->isEnabled());
+    }
 
     const auto enlace = [this](const char* nombre, const QString& caption, const QString& tecla,
                                const QString& principalAccion) {

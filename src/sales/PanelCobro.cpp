@@ -214,6 +214,10 @@ void TPanelCobro::crearControles() {
     BtnCancelar2->setToolTip(AcCancelar2->toolTip());
     BtnCancelar2->setAutoDefault(false);
     connect(BtnCancelar2, &QPushButton::clicked, AcCancelar2, &QAction::trigger);
+    BtnApartado = new QPushButton(QStringLiteral("Apartado (F10)"), this);
+    BtnApartado->setObjectName(QStringLiteral("BtnApartado"));
+    BtnApartado->setAutoDefault(false);
+    BtnApartado->setFocusPolicy(Qt::NoFocus);
 
     chkcredito = Nombrado<QCheckBox>("chkcredito", this, QStringLiteral("Crédito (F5)"));
     CmbPlazos = new QComboBox(this);
@@ -287,6 +291,7 @@ void TPanelCobro::crearControles() {
         opciones->addWidget(c, fila++, 0, 1, 2);
     auto* acciones = new QHBoxLayout;
     acciones->addWidget(BtnCobrar);
+    acciones->addWidget(BtnApartado);
     acciones->addWidget(BtnCancelar2);
     opciones->addLayout(acciones, fila, 0, 1, 2);
 

@@ -124,6 +124,8 @@ public:
     QLabel* Label27;
     QPushButton* BtnCobrar;
     QPushButton* BtnCancelar2;
+    // The sales screen's layaway (F10), shown here with its key as the box's other keys are.
+    QPushButton* BtnApartado;
     QCheckBox* chkcredito;
     QComboBox* CmbPlazos;
     QCheckBox* ChkBancos;

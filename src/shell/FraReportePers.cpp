@@ -112,7 +112,8 @@ void TFraReportePers::crearControles() {
     CmbZoom->setEditText(QStringLiteral("100%"));
     Button9 = boton(Panel2, "Button9", QStringLiteral("Aumentar"), QStringLiteral("+"));
     Button10 = boton(Panel2, "Button10", QStringLiteral("Buscar"));
-    Button11 = boton(Panel2, "Button11", QStringLiteral("Configuración de Página"));
+    // A short caption keeps "Cerrar" on a 1024-pixel screen; the hint says it whole.
+    Button11 = boton(Panel2, "Button11", QStringLiteral("Configuración de Página"), QStringLiteral("Página"));
     Button12 = boton(Panel2, "Button12", QStringLiteral("Cerrar"));
     Button12->setVisible(false);
     // The bar fits a 1024-pixel screen: arrow and zoom buttons as wide as their signs, the export

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -39,10 +41,30 @@ QMdiSubWindow* TFrmModulo::Mostrar(bool maximizada) {
                 }
             });
     marco_.MdiChildCreado(this);
-    if (maximizada)
+    // A minimum taller or wider than the area would push the window's foot (its "Aceptar") off a
+    // 768-line screen: it gives way to the area, the window's own frame counted.
+    const QSize area = marco_.mdiArea()->viewport()->size();
+    const int barra = subVentana_->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, subVentana_);
+    const int borde =
+        2 * subVentana_->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, subVentana_);
+    if (area.isValid() && area.width() > borde && area.height() > barra + borde &&
+        (minimumWidth() > area.width() - borde || minimumHeight() > area.height() - barra - borde))
+        setMinimumSize(std::min(minimumWidth(), area.width() - borde),
+                       std::min(minimumHeight(), area.height() - barra - borde));
+    if (maximizada) {
         subVentana_->showMaximized();
-    else
+    } else {
         subVentana_->show();
+        // Its natural size may be taller than the area: it is made to fit.
+        if (area.isValid() &&
+            (subVentana_->width() > area.width() || subVentana_->height() > area.height())) {
+            subVentana_->resize(std::min(subVentana_->width(), area.width()),
+                                std::min(subVentana_->height(), area.height()));
+            subVentana_->move(
+                std::clamp(subVentana_->x(), 0, std::max(0, area.width() - subVentana_->width())),
+                std::clamp(subVentana_->y(), 0, std::max(0, area.height() - subVentana_->height())));
+        }
+    }
     marco_.mdiArea()->setActiveSubWindow(subVentana_);
     return subVentana_;
 }

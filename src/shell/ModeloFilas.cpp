@@ -1,6 +1,7 @@
 #include "shell/ModeloFilas.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 #include "shell/Redondeo.h"
 
@@ -61,6 +62,18 @@ QVariant TModeloFilas::data(const QModelIndex& index, int role) const {
     }
     case Formato::Texto:
         break;
+    }
+    // A date a list did not mark as one still reads as a date, not as the engine's ISO spelling.
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    if (v.typeId() == QMetaType::QString) {
+        static const QRegularExpression iso(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}"));
+        const QString t = v.toString();
+        if (iso.match(t).hasMatch()) {
+            const QDateTime f = QDateTime::fromString(t, Qt::ISODateWithMs);
+            if (f.isValid())
+                return f.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+        }
     }
     return platform::db::text(v);
 }

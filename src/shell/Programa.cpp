@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/ui/QtDialogs.h"
+#include "platform/ui/ScreenFit.h"
 #include "shell/FrmLogin.h"
 #include "shell/FrmPrincipal.h"
 #include "shell/FrmSplashScreen.h"
@@ -18,6 +19,9 @@ int EjecutarPrograma(const std::function<void(TFrmPrincipal&)>& registrarModulos
     QApplication::setWindowIcon(IconoGenerado(0, QStringLiteral("QUVO"), 64));
     platform::ui::QtDialogs dialogos(QStringLiteral("QUVO Punto de Venta 8"));
     platform::ui::setDialogs(&dialogos);
+    // No window, the main one included, may open taller or wider than the screen leaves it.
+    platform::ScreenFitter ajuste;
+    qApp->installEventFilter(&ajuste);
 
     auto* splash = new TFrmSplashScreen;
     splash->show();

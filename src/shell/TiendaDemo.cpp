@@ -179,6 +179,27 @@ void facturacionDemo(Connection& cnn, const QString& carpeta) {
           {QStringLiteral("estado"), QStringLiteral("CDMX")}});
 }
 
+// What a first week needs at hand: a discount for F11, a second warehouse to transfer to, the
+// count posting its differences, and the journal's summary accounts the firm leaves to the owner.
+void inventarioDemo(Connection& cnn) {
+    exec(cnn, QStringLiteral("INSERT INTO Tbl_App_Descuentos (Id, Nombre, Descuento) VALUES (1, :nombre, 5)"),
+         {{QStringLiteral("nombre"), QStringLiteral("Cliente frecuente")}});
+    contador(cnn, 4, 2);
+    exec(cnn,
+         QStringLiteral(
+             "INSERT INTO Tbl_App_Almacenes (Id, Almacen, Sincronizado) VALUES (1, :nombre, FALSE)"),
+         {{QStringLiteral("nombre"), QStringLiteral("Bodega")}});
+    contador(cnn, 8, 2);
+    configuracion(cnn, 133, QStringLiteral("1"));
+    const QList<QPair<int, QString>> cuentas = {{161, QStringLiteral("41010100")},
+                                                {162, QStringLiteral("21070100")},
+                                                {201, QStringLiteral("51050300")},
+                                                {251, QStringLiteral("11030300")}};
+    for (const auto& [id, cuenta] : cuentas)
+        exec(cnn, QStringLiteral("INSERT INTO Tbl_App_CuentasPoliza (Id, Cuenta) VALUES (:id, :cuenta)"),
+             {{QStringLiteral("id"), id}, {QStringLiteral("cuenta"), cuenta}});
+}
+
 } // namespace
 
 void CrearTiendaDemo(Connection& cnn, Connection& cfg, const QString& carpetaCertificado) {
@@ -229,6 +250,7 @@ void CrearTiendaDemo(Connection& cnn, Connection& cfg, const QString& carpetaCer
           {QStringLiteral("cp"), QStringLiteral("06000")},
           {QStringLiteral("limite"), 5000.0}});
     finanzasDemo(cnn);
+    inventarioDemo(cnn);
     facturacionDemo(cnn, carpetaCertificado);
     exec(cnn, QStringLiteral("UPDATE Tbl_App_Consecutivos SET Productos = :productos, Clientes = :clientes"),
          {{QStringLiteral("productos"), static_cast<int>(std::size(kProductos)) + 1},

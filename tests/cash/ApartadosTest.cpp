@@ -396,6 +396,29 @@ TEST_P(DocumentosApartado, ReceiptAndLayawayDocumentReadBack) {
                                                                      << documento.toStdString();
 }
 
+// A layaway saved without asking for a due date keeps the zero date: its receipt shows no date.
+TEST_P(DocumentosApartado, TheReceiptShowsADueDateOnlyWhenOneWasChosen) {
+    const auto pago = ap->Abonar(kApartado, 20, TMedioAbono::Efectivo, {});
+    ASSERT_TRUE(pago.has_value());
+    const struct {
+        QDateTime vence;
+        bool mostrada;
+    } casos[] = {{QDateTime(QDate(1899, 12, 30), QTime(0, 0)), false},
+                 {QDateTime(QDate(2025, 7, 1), QTime(0, 0)), true}};
+    for (const auto& c : casos) {
+        sql(QStringLiteral("UPDATE Tbl_App_SaldosApartados SET FechaVencimiento = :f"),
+            {{QStringLiteral("f"), c.vence}});
+        salida->impresiones.clear();
+        ap->ImprimirApartado(ap->DatosPago(*pago), QStringLiteral("7 - Juana Pérez"),
+                             QStringLiteral("Juana Pérez"));
+        ASSERT_EQ(salida->impresiones.size(), 1u);
+        const QString recibo = pdf(0, "vence.pdf");
+        EXPECT_EQ(recibo.contains(QStringLiteral("Fecha de vencimiento: 01/07/2025")), c.mostrada)
+            << recibo.toStdString();
+        EXPECT_FALSE(recibo.contains(QStringLiteral("1899"))) << recibo.toStdString();
+    }
+}
+
 TEST_P(DocumentosApartado, PreviewNamesTheCustomerAsTheCallerAsks) {
     ctx->ConfHImpApartado = 2;
     const auto pago = ap->Abonar(kApartado, 20, TMedioAbono::Efectivo, {});

@@ -648,7 +648,9 @@ protected:
 // the lines on demand or always, the searches by number and by extra text, the periods, and Esc
 // back to the counter's code box.
 TEST_P(VentanaReimpresion, NotesTabByKeys) {
-    reimpNota(p->cnn, 10, {{QStringLiteral("InfoExtra"), QStringLiteral("Entregar en bodega")}});
+    reimpNota(p->cnn, 10,
+              {{QStringLiteral("InfoExtra"), QStringLiteral("Entregar en bodega")},
+               {QStringLiteral("Cambio"), 5.0}});
     reimpNota(p->cnn, 11);
     reimpCancelar(p->cnn, 11);
     reimpNota(p->cnn, 12, {}, 40);
@@ -660,6 +662,7 @@ TEST_P(VentanaReimpresion, NotesTabByKeys) {
     EXPECT_EQ(r.DBGrid1->model()->index(0, 3).data(Qt::BackgroundRole).value<QColor>(), kColorCancelado);
     EXPECT_FALSE(r.DBGrid1->model()->index(1, 3).data(Qt::BackgroundRole).isValid());
     EXPECT_EQ(celda(r.DBGrid1, 0, QStringLiteral("Motivo Cancelación")), QStringLiteral("Se equivocó"));
+    EXPECT_EQ(celda(r.DBGrid1, 1, QStringLiteral("Cambio")), QStringLiteral("$5.00"));
 
     // The cancelled note is chosen: its lines can be seen, but Enter prints nothing.
     EXPECT_FALSE(r.BitBtn3->isEnabled());
@@ -706,6 +709,13 @@ TEST_P(VentanaReimpresion, NotesTabByKeys) {
     QTest::mouseClick(r.BtnBuscar, Qt::LeftButton);
     EXPECT_EQ(r.CmbDias->currentIndex(), 0);
     EXPECT_EQ(columna(r.DBGrid1), (QStringList{QStringLiteral("11"), QStringLiteral("10")}));
+
+    // On credit, `Cambio` holds what is owed: the list shows no change for it.
+    reimpNota(p->cnn, 13, {{QStringLiteral("Credito"), true}, {QStringLiteral("Cambio"), 100.0}});
+    teclear(r.Edit1, QStringLiteral("13"));
+    tecla(r.Edit1, Qt::Key_Return);
+    ASSERT_EQ(columna(r.DBGrid1), QStringList{QStringLiteral("13")});
+    EXPECT_EQ(celda(r.DBGrid1, 0, QStringLiteral("Cambio")), QString());
 
     // Esc on the list closes the window and hands the focus to the counter's code box.
     r.DBGrid1->setFocus();

@@ -392,6 +392,27 @@ TEST_P(InventarioFisico, ReasonsAreChosenOverTheRowAndRequiredForDifferencesWhen
     EXPECT_TRUE(v->AcAceptar->isEnabled());
 }
 
+// A count saved without automatic adjustments leaves the stock as it was: the user is told so, and
+// how to post it, instead of finding the stock unchanged later.
+TEST_P(InventarioFisico, ACountSavedWithoutAdjustingSaysTheStockWasNotAdjusted) {
+    prueba::SalidaFalsa salida;
+    for (int ajustes : {0, 1}) {
+        SCOPED_TRACE(ajustes);
+        p->ConfAjustesAuto = ajustes;
+        sql(QStringLiteral("UPDATE Tbl_App_Productos SET Existencia = 5 WHERE Id = 1"));
+        TFrmInventarioFisico* v = abrir();
+        ASSERT_TRUE(v);
+        contar(v, QStringLiteral("1"), QStringLiteral("7"));
+        const qsizetype antes = dialogos.messages().size();
+        dialogos.queueYes();
+        v->AcAceptar->trigger();
+        const bool avisado =
+            dialogos.messages().mid(antes).join(u'|').contains(QStringLiteral("no se ajustaron"));
+        EXPECT_EQ(avisado, ajustes == 0);
+        EXPECT_DOUBLE_EQ(existencia(1), ajustes ? 7 : 5);
+    }
+}
+
 TEST_P(InventarioFisico, ATextFileIsCountedLineByLineAndStopsAtARepeatOrABadQuantity) {
     p->ConfMotOpc = 1;
     TFrmInventarioFisico* v = abrir();

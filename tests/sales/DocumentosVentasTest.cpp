@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -98,6 +99,13 @@ TEST_P(DocumentosVentas, LayawayFromThePaymentBoxWithADueDate) {
     escanear(v, QStringLiteral("750"));
     cobrar(v);
     QTest::keyClicks(v->caja->TxtCantidadCobro, QStringLiteral("5E"));
+    // The box shows the layaway with its key; its button does what F10 does.
+    EXPECT_TRUE(v->caja->BtnApartado->isVisible());
+    EXPECT_EQ(v->caja->BtnApartado->text(), QStringLiteral("Apartado (F10)"));
+    QTest::mouseClick(v->caja->BtnApartado, Qt::LeftButton);
+    EXPECT_EQ(dialogos.lastMessage(),
+              QStringLiteral("Por favor introduce la cantidad en efectivo o tarjeta a "
+                             "depositar y selecciona el cliente. Gracias!"));
     // Without a customer the layaway is refused.
     tecla(v, Qt::Key_F10);
     EXPECT_EQ(dialogos.lastMessage(),

@@ -1,5 +1,6 @@
 #include "shell/TiendaDemo.h"
 
+#include "admin/PolizaContable.h"
 #include "platform/db/Sql.h"
 #include "shell/Arranque.h"
 #include "shell/Contexto.h"
@@ -62,6 +63,16 @@ const Cuenta kCuentas[] = {
      "SELECT COUNT(*) FROM Tbl_App_Clientes WHERE RFC <> '' AND CP <> '' AND RegimenFiscal <> '' AND "
      "RazonSocial <> ''",
      1},
+    // F11 offers a discount, a transfer has somewhere to go, the count posts its differences and the
+    // journal names every account it writes.
+    {"descuentos", "SELECT COUNT(*) FROM Tbl_App_Descuentos WHERE Nombre <> '' AND Descuento > 0", 1},
+    {"almacenes además del principal", "SELECT COUNT(*) FROM Tbl_App_Almacenes WHERE Almacen <> ''", 1},
+    {"contadores de descuentos y almacenes",
+     "SELECT COUNT(*) FROM Tbl_App_Consecutivos2 WHERE (Id = 4 AND Consecutivo = 2) OR (Id = 8 AND "
+     "Consecutivo = 2)",
+     2},
+    {"ajustes automáticos del inventario físico",
+     "SELECT COUNT(*) FROM Tbl_App_Configuracion WHERE Id = 133 AND Valor = '1'", 1},
     // Invoicing on, of the test issuer, with its key's password.
     {"facturación 4.0", "SELECT COUNT(*) FROM tbl_app_ConfiguracionV2 WHERE Id = 0 AND Dato1 = '1'", 1},
     {"datos fiscales de la empresa",
@@ -105,6 +116,10 @@ TEST_P(TiendaDemo, ARealInstallationStartsEmptyAndTheDemoHoldsASampleShop) {
             EXPECT_TRUE(salida.contains(QStringLiteral("notAfter=Jan  1 00:00:00 2045 GMT")));
         }
     }
+
+    // The journal's summary accounts: none left for the owner to fill in.
+    for (const TCuentaPoliza& c : TPolizaContable(*ctx).Cuentas())
+        EXPECT_FALSE(c.Cuenta.contains(u'X')) << c.Descripcion.toStdString();
 
     // Demo tickets go to the preview: the machine has no printer named.
     CargarContexto(*ctx);

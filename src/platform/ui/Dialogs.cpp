@@ -1,5 +1,8 @@
 #include "platform/ui/Dialogs.h"
 
+#include <QDir>
+#include <QStandardPaths>
+
 #include "platform/core/Log.h"
 
 namespace platform::ui {
@@ -47,6 +50,15 @@ Dialogs* setDialogs(Dialogs* d) {
     Dialogs* previous = current();
     current() = d;
     return previous;
+}
+
+QString startPath(const QString& given) {
+    if (!given.isEmpty() && QDir::isAbsolutePath(given))
+        return given;
+    QString base = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (base.isEmpty() || !QDir(base).exists())
+        base = QDir::homePath();
+    return given.isEmpty() ? base : QDir(base).filePath(given);
 }
 
 } // namespace platform::ui

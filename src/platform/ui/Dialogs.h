@@ -37,4 +37,9 @@ Dialogs& dialogs();
 // Installs `d` (not owned) and gives back the previous one.
 Dialogs* setDialogs(Dialogs* d);
 
+// Where a file dialog opens for `given` (a folder or a suggested file, either may be empty or
+// relative): the user's documents folder unless `given` names an absolute place, never the
+// program's own folder.
+QString startPath(const QString& given);
+
 } // namespace platform::ui

@@ -59,15 +59,15 @@ std::optional<QString> QtDialogs::input(const QString& title, const QString& pro
 }
 
 QString QtDialogs::openFile(const QString& title, const QString& folder, const QString& filter) {
-    return QFileDialog::getOpenFileName(parentWindow(), titleOr(title), folder, filter);
+    return QFileDialog::getOpenFileName(parentWindow(), titleOr(title), startPath(folder), filter);
 }
 
 QString QtDialogs::saveFile(const QString& title, const QString& suggested, const QString& filter) {
-    return QFileDialog::getSaveFileName(parentWindow(), titleOr(title), suggested, filter);
+    return QFileDialog::getSaveFileName(parentWindow(), titleOr(title), startPath(suggested), filter);
 }
 
 QString QtDialogs::chooseFolder(const QString& title, const QString& folder) {
-    return QFileDialog::getExistingDirectory(parentWindow(), titleOr(title), folder);
+    return QFileDialog::getExistingDirectory(parentWindow(), titleOr(title), startPath(folder));
 }
 
 QString QtDialogs::choosePrinter(const QString& title, const QStringList& printers, const QString& current) {

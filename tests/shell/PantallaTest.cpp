@@ -1,0 +1,145 @@
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ScreenFit.h"
+#include "shell/FrmModulo.h"
+#include "shell/FrmPrincipal.h"
+#include "shell/ModeloFilas.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A window with its "Aceptar" at the foot, as the documents have.
+void conPie(QWidget* w, QPushButton*& aceptar) {
+    auto* lay = new QVBoxLayout(w);
+    lay->addStretch();
+    aceptar = new QPushButton(QStringLiteral("Aceptar"), w);
+    lay->addWidget(aceptar);
+}
+
+// Whether the button lies inside `area` (global coordinates).
+bool dentro(const QPushButton* b, const QRect& area) {
+    return area.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()));
+}
+
+class VentanaDocumento : public TFrmModulo {
+public:
+    explicit VentanaDocumento(TFrmPrincipal& p) : TFrmModulo(p) {
+        setWindowTitle(QStringLiteral("Compras"));
+        // As tall as the screen less the tab bar: with its own title bar it asks more than its area.
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        setMinimumSize(area.width() - 24, area.height() - 40);
+        conPie(this, aceptar);
+    }
+    QPushButton* aceptar;
+};
+
+} // namespace
+
+// A dialog larger than the screen, or placed so that its foot falls below it, is brought inside
+// the screen's working area, its title bar counted, with its buttons on screen.
+TEST(Pantalla, EveryWindowOpensInsideTheScreen) {
+    platform::ScreenFitter ajuste;
+    qApp->installEventFilter(&ajuste);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        const char* caso;
+        QSize minimo, tamano;
+        QPoint lugar;
+    } casos[] = {
+        {"más alto que la pantalla", {0, 0}, {area.width() / 2, area.height() + 200}, {0, 0}},
+        {"mínimo más grande que la pantalla", {area.width() + 10, area.height() + 10}, {0, 0}, {0, 0}},
+        {"abierto con el pie debajo",
+         {0, 0},
+         {area.width() - 100, area.height() * 3 / 4},
+         {50, area.height() / 2}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QDialog d;
+        QPushButton* aceptar;
+        conPie(&d, aceptar);
+        d.setMinimumSize(c.minimo);
+        if (!c.tamano.isEmpty())
+            d.resize(c.tamano);
+        d.move(c.lugar);
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(area.contains(d.frameGeometry())) << d.frameGeometry().height() << " " << d.y();
+        EXPECT_GT(d.geometry().y(), area.y()) << "room for a title bar";
+        EXPECT_TRUE(dentro(aceptar, area));
+    }
+    qApp->removeEventFilter(&ajuste);
+}
+
+// The main window's minimum leaves room for a title bar on a screen of its own size, and a
+// module window asking for more than its area leaves its "Aceptar" in sight.
+TEST(Pantalla, TheMainWindowAndItsModulesFitTheScreen) {
+    platform::ScreenFitter ajuste;
+    qApp->installEventFilter(&ajuste);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    TFrmPrincipal p;
+    p.showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+    QCoreApplication::processEvents();
+    EXPECT_LE(p.minimumHeight(), area.height() - 1);
+    EXPECT_TRUE(area.contains(p.frameGeometry()));
+    for (bool maximizada : {true, false}) {
+        SCOPED_TRACE(maximizada);
+        auto* v = new VentanaDocumento(p);
+        v->Mostrar(maximizada);
+        QCoreApplication::processEvents();
+        const QRect mdi(p.mdiArea()->viewport()->mapToGlobal(QPoint(0, 0)), p.mdiArea()->viewport()->size());
+        EXPECT_TRUE(dentro(v->aceptar, mdi))
+            << v->subVentana()->geometry().height() << " in " << mdi.height();
+        v->Cerrar();
+    }
+    qApp->removeEventFilter(&ajuste);
+}
+
+// Lists that did not mark a column as a date still show a date as one, whichever engine's
+// spelling it arrives in; other text is left alone.
+TEST(ListaDeFilas, DatesReadAsDatesInEveryColumn) {
+    using namespace platform::db;
+    QTemporaryDir dir;
+    Connection cnn(QStringLiteral("fechas_lista"));
+    cnn.create(Target::sqlite(dir.filePath(QStringLiteral("fechas.db"))));
+    TModeloFilas m({TModeloFilas::Columna(QStringLiteral("A")), TModeloFilas::Columna(QStringLiteral("B")),
+                    TModeloFilas::Columna(QStringLiteral("C")), TModeloFilas::Columna(QStringLiteral("D"))});
+    m.Cargar(cnn, QStringLiteral("SELECT :a AS A, :b AS B, :c AS C, :d AS D"),
+             {{QStringLiteral("a"), QDateTime(QDate(2026, 12, 14), QTime(18, 5, 7))},
+              {QStringLiteral("b"), QStringLiteral("2026-12-14T09:30:00.000")},
+              {QStringLiteral("c"), QStringLiteral("2026-12 rebaja")},
+              {QStringLiteral("d"), QStringLiteral("Martillo")}});
+    const QStringList esperado{QStringLiteral("14/12/2026 18:05"), QStringLiteral("14/12/2026 09:30"),
+                               QStringLiteral("2026-12 rebaja"), QStringLiteral("Martillo")};
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(m.data(m.index(0, c)).toString(), esperado[c]) << c;
+}
+
+// A file dialog started from the program's folder opens in the user's documents (or home), never
+// where the program happens to run; a place the caller names in full is kept.
+TEST(DialogoDeArchivos, OpensInTheUsersFoldersUnlessToldWhere) {
+    QTemporaryDir programa;
+    const QString antes = QDir::currentPath();
+    QDir::setCurrent(programa.path());
+    const QString documentos = platform::ui::startPath(QString());
+    EXPECT_TRUE(QDir::isAbsolutePath(documentos));
+    EXPECT_NE(QDir(documentos).canonicalPath(), QDir(programa.path()).canonicalPath());
+    EXPECT_TRUE(QDir(documentos).exists());
+    EXPECT_EQ(platform::ui::startPath(QStringLiteral("Reporte.pdf")),
+              QDir(documentos).filePath(QStringLiteral("Reporte.pdf")));
+    EXPECT_EQ(platform::ui::startPath(QStringLiteral("/srv/compras/a.xml")),
+              QStringLiteral("/srv/compras/a.xml"));
+    QDir::setCurrent(antes);
+}
