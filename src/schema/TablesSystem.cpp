@@ -415,7 +415,7 @@ table Tbl_SAT_Unidades ane
   Id int key
   ClaveUnidad text(255)
   Nombre text(255)
-  Descripcion text(255)
+  Descripcion memo                 -- the catalogue's descriptions run past 255
   Nota text(255)
   FechaDeInicioDeVigencia text(255) -- kept as text, as the catalogue delivers it
   FechaDeFinDeVigencia text(255)

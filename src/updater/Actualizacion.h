@@ -97,6 +97,7 @@ private:
     bool versionReconocida(const QString& guardada);
     bool actualizarBase(const QString& guardada, const QString& carpetaEmpresa, bool estacionCliente);
     bool respaldar();
+    void abrirAne();
     bool reemplazarPrograma();
     void paradaConexion(const QString& mensaje, const QString& estado, const QString& log,
                         const QString& empresa);
