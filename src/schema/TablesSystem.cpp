@@ -471,6 +471,15 @@ table Tbl_SAT_Localidades ane
   c_Descripcion text(255)
   index c_Estado
 
+-- The authority's postal codes; Estimulo: the code lies in the border region.
+table Tbl_SAT_CodigosPostales ane
+  c_CodigoPostal text(255) key
+  c_Estado text(255)
+  c_Municipio text(255)
+  c_Localidad text(255)
+  Estimulo bool notnull
+  index c_Estado
+
 table Tbl_SAT_Colonias ane
   c_CodigoPostal text(255)
   Nombre text(255)

@@ -76,6 +76,16 @@ CREATE TABLE IF NOT EXISTS Tbl_SAT_Localidades (
 
 CREATE INDEX IF NOT EXISTS ix_tbl_sat_localidades_c_estado ON Tbl_SAT_Localidades (c_Estado);
 
+CREATE TABLE IF NOT EXISTS Tbl_SAT_CodigosPostales (
+  c_CodigoPostal VARCHAR(255) PRIMARY KEY,
+  c_Estado VARCHAR(255),
+  c_Municipio VARCHAR(255),
+  c_Localidad VARCHAR(255),
+  Estimulo BOOLEAN NOT NULL DEFAULT FALSE
+);
+
+CREATE INDEX IF NOT EXISTS ix_tbl_sat_codigospostales_c_estado ON Tbl_SAT_CodigosPostales (c_Estado);
+
 CREATE TABLE IF NOT EXISTS Tbl_SAT_Colonias (
   c_CodigoPostal VARCHAR(255),
   Nombre VARCHAR(255)
