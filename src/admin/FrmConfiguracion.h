@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
@@ -60,6 +61,10 @@ public:
     // Datos Generales.
     QComboBox *CmbPais, *CmbEstado, *CmbMunicipio, *CmbColonia, *CmbLocalidad, *CmbSuc_Estado, *Edit34;
     QLineEdit* Edit32;
+    // The authority's catalogue workbook: product keys, postal codes and colonias.
+    QPushButton* BtnCatalogosSat;
+    QProgressBar* PbCatalogosSat;
+    void CargarCatalogosSat();
 
     // Pantallas.
     QLineEdit* TxtCantDefault;

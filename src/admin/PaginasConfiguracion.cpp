@@ -1,4 +1,5 @@
 // The pages of the settings window but the tickets and the users.
+#include "admin/CargaCatalogosSat.h"
 #include "admin/CatalogosConf.h"
 #include "admin/FrmConfiguracion.h"
 #include "admin/PruebaBascula.h"
@@ -11,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -146,8 +149,56 @@ QWidget* TFrmConfiguracion::crearDatosEmpresa() {
     fs->addRow(QStringLiteral("Estado"), CmbSuc_Estado);
     fs->addRow(QStringLiteral("C.P."), texto("TxtSuc_CP", S, 207));
     l->addWidget(sucursal);
+
+    // Beside the fiscal data: the keys, postal codes and colonias an invoice and these address
+    // lists need are too many to come with the program.
+    auto* catalogos = new QGroupBox(QStringLiteral("Catálogos del SAT"));
+    auto* fc = new QHBoxLayout(catalogos);
+    BtnCatalogosSat = new QPushButton(QStringLiteral("Cargar catálogos del SAT"));
+    BtnCatalogosSat->setObjectName(QStringLiteral("BtnCatalogosSat"));
+    PbCatalogosSat = new QProgressBar;
+    PbCatalogosSat->setObjectName(QStringLiteral("PbCatalogosSat"));
+    PbCatalogosSat->setRange(0, 100);
+    PbCatalogosSat->setValue(0);
+    fc->addWidget(BtnCatalogosSat);
+    fc->addWidget(PbCatalogosSat, 1);
+    connect(BtnCatalogosSat, &QPushButton::clicked, this, [this] { CargarCatalogosSat(); });
+    l->addWidget(catalogos);
     l->addStretch();
     return w;
+}
+
+void TFrmConfiguracion::CargarCatalogosSat() {
+    auto& dlg = platform::ui::dialogs();
+    const QString archivo = dlg.openFile(QStringLiteral("Cargar catálogos del SAT"), principal.RutaSistema,
+                                         QStringLiteral("Libro de Excel 97-2003 (*.xls)"));
+    if (archivo.isEmpty())
+        return;
+    BtnCatalogosSat->setEnabled(false);
+    PbCatalogosSat->setValue(0);
+    try {
+        const TCargaCatalogosSat r =
+            ::CargarCatalogosSat(principal.CnnAne, archivo, [this](qint64 hechas, qint64 total) {
+                PbCatalogosSat->setValue(total > 0 ? static_cast<int>(hechas * 100 / total) : 100);
+                // The load runs here, between paints: let the bar show where it is.
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            });
+        PbCatalogosSat->setValue(100);
+        dlg.message(QStringLiteral("Se cargaron %1 claves de productos y servicios, %2 códigos postales y %3 "
+                                   "colonias del SAT.")
+                        .arg(r.Claves)
+                        .arg(r.CodigosPostales)
+                        .arg(r.Colonias));
+    } catch (const TErrorCatalogosSat& e) {
+        PbCatalogosSat->setValue(0);
+        dlg.message(e.Mensaje(), platform::ui::Icon::Warning);
+    } catch (const platform::db::DbError& e) {
+        PbCatalogosSat->setValue(0);
+        platform::logWarning(QStringLiteral("FrmConfiguracion"), e.message());
+        dlg.message(QStringLiteral("No se pudieron cargar los catálogos del SAT: ") + e.message().trimmed(),
+                    platform::ui::Icon::Warning);
+    }
+    BtnCatalogosSat->setEnabled(true);
 }
 
 void TFrmConfiguracion::llenarEstados() {

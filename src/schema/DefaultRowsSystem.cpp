@@ -2,6 +2,7 @@
 #include "platform/crypto/PasswordHash.h"
 #include "platform/db/Sql.h"
 #include "schema/DefaultRows.h"
+#include "schema/SatCatalogues.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -399,26 +400,6 @@ constexpr UnidadSatInicial kUnidadesSat[] = {
     {7, "E48", "Unidad de servicio", "Unidad de medida de un servicio.", ""},
 };
 
-struct EstadoSat {
-    const char* clave;
-    const char* nombre;
-};
-
-// The authority's state catalogue for Mexico (c_Estado), in its order.
-constexpr EstadoSat kEstadosMexico[] = {
-    {"AGU", "Aguascalientes"}, {"BCN", "Baja California"}, {"BCS", "Baja California Sur"},
-    {"CAM", "Campeche"},       {"CHP", "Chiapas"},         {"CHH", "Chihuahua"},
-    {"COA", "Coahuila"},       {"COL", "Colima"},          {"DIF", "Ciudad de México"},
-    {"DUR", "Durango"},        {"GUA", "Guanajuato"},      {"GRO", "Guerrero"},
-    {"HID", "Hidalgo"},        {"JAL", "Jalisco"},         {"MEX", "Estado de México"},
-    {"MIC", "Michoacán"},      {"MOR", "Morelos"},         {"NAY", "Nayarit"},
-    {"NLE", "Nuevo León"},     {"OAX", "Oaxaca"},          {"PUE", "Puebla"},
-    {"QUE", "Querétaro"},      {"ROO", "Quintana Roo"},    {"SLP", "San Luis Potosí"},
-    {"SIN", "Sinaloa"},        {"SON", "Sonora"},          {"TAB", "Tabasco"},
-    {"TAM", "Tamaulipas"},     {"TLA", "Tlaxcala"},        {"VER", "Veracruz"},
-    {"YUC", "Yucatán"},        {"ZAC", "Zacatecas"},
-};
-
 QSet<int> ids(Connection& cnn, const QString& sql, const Params& params = {}) {
     QSet<int> out;
     QSqlQuery q = exec(cnn, sql, params);
@@ -565,25 +546,6 @@ void insertSatCatalogues(Connection& cnn) {
                         "(Codigo) DO NOTHING"),
          {{QStringLiteral("codigo"), QStringLiteral("MEX")},
           {QStringLiteral("pais"), QStringLiteral("México")}});
-
-    // The states of the authority's catalogue; a shop that loaded its own keeps them. The table has
-    // no key, so each state is looked for first.
-    for (const EstadoSat& e : kEstadosMexico) {
-        const Params p{{QStringLiteral("estado"), QString::fromLatin1(e.clave)},
-                       {QStringLiteral("pais"), QStringLiteral("MEX")}};
-        if (first(cnn,
-                  QStringLiteral("SELECT c_Estado FROM Tbl_SAT_Estados WHERE c_Estado = :estado AND c_Pais = "
-                                 ":pais"),
-                  p))
-            continue;
-        Params fila = p;
-        fila.insert(QStringLiteral("nombre"), QString::fromUtf8(e.nombre));
-        exec(cnn,
-             QStringLiteral(
-                 "INSERT INTO Tbl_SAT_Estados (c_Estado, c_Pais, NombreEstado) VALUES (:estado, :pais, "
-                 ":nombre)"),
-             fila);
-    }
 }
 
 } // namespace
@@ -617,6 +579,7 @@ void insertDefaultSystemRows(Connection& cnn, Database db) {
         break;
     case Database::Ane:
         insertSatCatalogues(cnn);
+        loadSatCatalogues(cnn);
         break;
     case Database::Com:
         break;

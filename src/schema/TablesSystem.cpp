@@ -415,7 +415,7 @@ table Tbl_SAT_Unidades ane
   Id int key
   ClaveUnidad text(255)
   Nombre text(255)
-  Descripcion text(255)
+  Descripcion memo                 -- the catalogue's descriptions run past 255
   Nota text(255)
   FechaDeInicioDeVigencia text(255) -- kept as text, as the catalogue delivers it
   FechaDeFinDeVigencia text(255)
@@ -469,6 +469,15 @@ table Tbl_SAT_Municipios ane
 table Tbl_SAT_Localidades ane
   c_Estado text(255)
   c_Descripcion text(255)
+  index c_Estado
+
+-- The authority's postal codes; Estimulo: the code lies in the border region.
+table Tbl_SAT_CodigosPostales ane
+  c_CodigoPostal text(255) key
+  c_Estado text(255)
+  c_Municipio text(255)
+  c_Localidad text(255)
+  Estimulo bool notnull
   index c_Estado
 
 table Tbl_SAT_Colonias ane

@@ -267,6 +267,8 @@ bool TActualizacion::actualizarBase(const QString& guardada, const QString& carp
     ContextoActualizacion c;
     c.cnn = &ctx_.cnn;
     c.cnnCom = &ctx_.CnnCom;
+    abrirAne();
+    c.cnnAne = ctx_.CnnAne.isOpen() ? &ctx_.CnnAne : nullptr;
     c.estacionCliente = estacionCliente;
     c.versionSistema = op_.forzada ? QStringLiteral("6.0") : guardada;
     c.raizInstalacion = ctx_.RutaInstalacion;
@@ -291,6 +293,20 @@ bool TActualizacion::actualizarBase(const QString& guardada, const QString& carp
     tmpSql_ = kMarcarVersion;
     exec(ctx_.cnn, kMarcarVersion, {{QStringLiteral("valor"), versionActualizada()}});
     return true;
+}
+
+// One annex database serves every company: opened once, and a run that cannot reach it
+// updates the rest without its catalogues.
+void TActualizacion::abrirAne() {
+    if (ctx_.CnnAne.isOpen())
+        return;
+    try {
+        ctx_.CnnAne.open(ctx_.destinoBase(QStringLiteral("QUVO_Ane_Tendalo.db")));
+    } catch (const DbError& e) {
+        platform::logWarning(QStringLiteral("Actualizador"), e.message());
+        AddLog(QStringLiteral(" - No se pudo abrir la base de datos de catálogos del SAT: ") +
+               e.message().trimmed());
+    }
 }
 
 bool TActualizacion::respaldar() {

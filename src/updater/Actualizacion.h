@@ -117,6 +117,7 @@ private:
     bool versionReconocida(const QString& guardada);
     bool actualizarBase(const QString& guardada, const QString& carpetaEmpresa, bool estacionCliente);
     bool respaldar();
+    void abrirAne();
     bool reemplazarPrograma();
     bool reemplazarLector();
     void paradaConexion(const QString& mensaje, const QString& estado, const QString& log,

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/db/Transaction.h"
+#include "schema/SatCatalogues.h"
 #include "schema/Schema.h"
 #include "shell/Instalacion.h"
 #include "updater/ActualizarEsquema.h"
@@ -174,7 +175,8 @@ void CompletarInstalacion(ContextoActualizacion& ctx) {
         schema::Database esquema;
     };
     const Base bases[] = {{ctx.cnn, ctx.estacionCliente ? schema::Database::Config : schema::Database::Main},
-                          {ctx.cnnCom, schema::Database::Com}};
+                          {ctx.cnnCom, schema::Database::Com},
+                          {ctx.cnnAne, schema::Database::Ane}};
     log(ctx, QStringLiteral("Actualizando estructura de la base de datos"));
     for (const Base& b : bases) {
         if (!b.cnn)
@@ -192,6 +194,11 @@ void CompletarInstalacion(ContextoActualizacion& ctx) {
                     QString::fromUtf8(e.what()));
             ctx.fallo = true;
         }
+    }
+    if (ctx.cnnAne) {
+        log(ctx, QStringLiteral("Actualizando catálogos del SAT"));
+        PasoGuardado(ctx, *ctx.cnnAne, 5, QStringLiteral("No se pudieron agregar los catálogos del SAT"),
+                     [&] { schema::loadSatCatalogues(*ctx.cnnAne); });
     }
     if (ctx.raizInstalacion.isEmpty())
         return;

@@ -20,6 +20,7 @@ struct ContextoActualizacion {
     platform::db::Connection* cnn =
         nullptr; // the company's main database, or the workstation's configuration
     platform::db::Connection* cnnCom = nullptr; // its Com database
+    platform::db::Connection* cnnAne = nullptr; // the installation's Ane database (the SAT catalogues)
     bool estacionCliente = false;               // cnn is a client workstation's configuration database
     QString versionSistema;                     // the version the database carries ("6.0" when forced)
     QString raizInstalacion;                    // the installation root
@@ -70,8 +71,9 @@ void Act_MACHOTE(ContextoActualizacion& ctx);
 // Change notes of version 8.1.
 void ActDesc_8_1(const QString& versionSistema, const DescAdd& descAdd);
 
-// After the versioned steps: the main (or configuration) and Com databases brought up to
-// today's schema, and the factory templates the installation lacks copied in.
+// After the versioned steps: the main (or configuration), Com and Ane databases brought up to
+// today's schema, the authority's catalogue rows the Ane database lacks added, and the factory
+// templates the installation lacks copied in.
 void CompletarInstalacion(ContextoActualizacion& ctx);
 
 } // namespace actualizador

@@ -239,6 +239,9 @@ TEST_P(FacturaTest, FacturasDoradas) {
          }},
         {"unidad fuera del catalogo y nombre con caracteres de control",
          [](FacturaTest& t) {
+             // The installation holds the authority's units: this one is taken out of its table.
+             platform::db::exec(t.ctx->CnnAne,
+                                QStringLiteral("DELETE FROM Tbl_SAT_Unidades WHERE ClaveUnidad = 'ZZ'"));
              prueba::insertarProducto(t.ctx->cnn, 6, {{QStringLiteral("UnidadSAT"), QStringLiteral("ZZ")}});
              t.nota(90,
                     {{6, 10, 2, 16, 0, false, 0, QStringLiteral("Caja\u0001 de\u001b\u007f  clavos\u000b")},

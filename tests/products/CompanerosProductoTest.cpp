@@ -382,6 +382,8 @@ TEST_P(Companeros, BothWaysOfDeletingAskAndQueueTheDeletion) {
 }
 
 TEST_P(Companeros, TheUnitSearchListsByNameAndChoosingHandsTheUnitBack) {
+    // The first units of an installation without the rest of the authority's catalogue, and four more.
+    exec(p->CnnAne, QStringLiteral("DELETE FROM Tbl_SAT_Unidades WHERE Id > 7"));
     for (const auto& [id, clave, nombre] :
          {std::tuple{90, "KWH", "Kilowatt hora"}, std::tuple{91, "K6", "Kilolitro"},
           std::tuple{92, "KMT", "Kilometro"}, std::tuple{93, "MLT", "Mililitro"}})

@@ -340,7 +340,8 @@ TEST_P(ListadoProductos, TheLaunchersOpenTheirCompanionsOnTheProductShown) {
     ASSERT_EQ(v->modo(), TFrmProductos::Modo::Modificando);
     modal([v] { v->findChild<QPushButton*>(QStringLiteral("BtnBuscarUnidad"))->click(); },
           [](QDialog*) {
-              teclear(FrmSeleccionUnidad->TxtNombre, QStringLiteral("de prueba"));
+              // The authority's catalogue has a "de prueba" unit of its own.
+              teclear(FrmSeleccionUnidad->TxtNombre, QStringLiteral("unidad de prueba"));
               FrmSeleccionUnidad->BtnSeleccionar->click();
           });
     EXPECT_EQ(v->LblClaveUnidad->text(), QStringLiteral("ZZ9"));

@@ -44,11 +44,7 @@ protected:
         sql(QStringLiteral("INSERT INTO Tbl_App_CategoriasClientes (Id, Nombre) VALUES (1, 'General')"));
         sql(QStringLiteral("UPDATE Tbl_App_Consecutivos2 SET Consecutivo = 2 WHERE Id = 6"));
         const auto ane = [this](const QString& s, const Params& params = {}) { exec(p->CnnAne, s, params); };
-        // The states come with the installation; what lies below them the shop loads.
-        ane(QStringLiteral("INSERT INTO Tbl_SAT_Municipios (ClaveUnica, c_Estado, Descripcion) VALUES "
-                           "('14039', 'JAL', 'Guadalajara'), ('09015', 'DIF', 'Cuauhtémoc')"));
-        ane(QStringLiteral(
-            "INSERT INTO Tbl_SAT_Localidades (c_Estado, c_Descripcion) VALUES ('JAL', 'Guadalajara')"));
+        // States, municipalities and localities come with the installation; colonias the shop loads.
         ane(QStringLiteral(
             "INSERT INTO Tbl_SAT_Colonias (c_CodigoPostal, Nombre) VALUES ('44100', 'Centro'), "
             "('44600', 'Americana'), ('44600', 'Lafayette')"));
@@ -113,7 +109,12 @@ TEST_P(CatalogoClientes, OwnerAddsWithAddressLookupsEditsAndCannotDeleteWithOpen
     EXPECT_TRUE(c->Editando());
     EXPECT_EQ(c->TxtNombre->text(), QStringLiteral("Ferretería Peña"));
     elegir(c->CmbEstado, QStringLiteral("Jalisco"));
-    EXPECT_EQ(textos(c->CmbMunicipio), QStringList{QStringLiteral("Guadalajara")});
+    // The authority's 125 municipalities of Jalisco, and none of another state.
+    const QStringList municipios = textos(c->CmbMunicipio);
+    EXPECT_EQ(municipios.size(), 125);
+    EXPECT_TRUE(municipios.contains(QStringLiteral("Guadalajara")));
+    EXPECT_TRUE(municipios.contains(QStringLiteral("Zapopan")));
+    EXPECT_FALSE(municipios.contains(QStringLiteral("Azcapotzalco")));
     elegir(c->CmbMunicipio, QStringLiteral("Guadalajara"));
     teclear(c->TxtCP, QStringLiteral("44600"));
     EXPECT_EQ(textos(c->CmbColonia), (QStringList{QStringLiteral("Americana"), QStringLiteral("Lafayette")}));

@@ -1,6 +1,7 @@
 // Tests of the first rows of a new installation.
 #include "platform/crypto/PasswordHash.h"
 #include "platform/db/Sql.h"
+#include "schema/SatCatalogues.h"
 #include "schema/Schema.h"
 #include "shell/Contexto.h"
 #include "shell/Modulos.h"
@@ -171,29 +172,80 @@ TEST_P(FilasIniciales, InvoicingCertificateSettingsStartEmpty) {
     }
 }
 
-// The authority's 32 states of Mexico; municipalities, localities and colonias are the shop's.
-TEST_P(FilasIniciales, TheStatesOfMexicoAreThereAndNothingBelowThem) {
-    EXPECT_EQ(
-        contar(ctx->CnnAne, QStringLiteral("SELECT COUNT(*) FROM Tbl_SAT_Estados WHERE c_Pais = 'MEX'")), 32);
-    EXPECT_EQ(contar(ctx->CnnAne, QStringLiteral("SELECT COUNT(DISTINCT c_Estado) FROM Tbl_SAT_Estados")),
-              32);
+// The authority's unit, state, municipality and locality catalogues come whole; colonias are
+// the shop's to load from the authority's workbook.
+TEST_P(FilasIniciales, TheAuthoritysCataloguesAreThere) {
     const struct {
+        const char* sql;
+        qint64 filas;
+    } cuentas[] = {{"SELECT COUNT(*) FROM Tbl_SAT_Unidades", 2418},
+                   {"SELECT COUNT(DISTINCT ClaveUnidad) FROM Tbl_SAT_Unidades", 2418},
+                   {"SELECT COUNT(*) FROM Tbl_SAT_Estados", 95},
+                   {"SELECT COUNT(*) FROM Tbl_SAT_Estados WHERE c_Pais = 'MEX'", 32},
+                   {"SELECT COUNT(*) FROM Tbl_SAT_Municipios", 2478},
+                   {"SELECT COUNT(*) FROM Tbl_SAT_Localidades", 664},
+                   {"SELECT COUNT(*) FROM Tbl_SAT_Colonias", 0}};
+    for (const auto& c : cuentas)
+        EXPECT_EQ(contar(ctx->CnnAne, QString::fromLatin1(c.sql)), c.filas) << c.sql;
+
+    const struct {
+        const char* sql;
         const char* clave;
-        const char* nombre;
-    } casos[] = {{"AGU", "Aguascalientes"}, {"DIF", "Ciudad de México"}, {"MEX", "Estado de México"},
-                 {"NLE", "Nuevo León"},     {"QUE", "Querétaro"},        {"ZAC", "Zacatecas"}};
+        const char* valor;
+    } casos[] = {
+        {"SELECT NombreEstado FROM Tbl_SAT_Estados WHERE c_Pais = 'MEX' AND c_Estado = :c", "CMX",
+         "Ciudad de México"},
+        {"SELECT NombreEstado FROM Tbl_SAT_Estados WHERE c_Pais = 'MEX' AND c_Estado = :c", "NLE",
+         "Nuevo León"},
+        {"SELECT NombreEstado FROM Tbl_SAT_Estados WHERE c_Pais = 'CAN' AND c_Estado = :c", "YT", "Yukón"},
+        // The municipality's key: the state's number in the national key and its own three digits.
+        {"SELECT c_Estado || '|' || Descripcion FROM Tbl_SAT_Municipios WHERE ClaveUnica = :c", "14039",
+         "JAL|Guadalajara"},
+        {"SELECT c_Estado || '|' || Descripcion FROM Tbl_SAT_Municipios WHERE ClaveUnica = :c", "20570",
+         "OAX|Zimatlán de Álvarez"},
+        {"SELECT c_Estado || '|' || Descripcion FROM Tbl_SAT_Municipios WHERE ClaveUnica = :c", "09015",
+         "CMX|Cuauhtémoc"},
+        {"SELECT c_Estado FROM Tbl_SAT_Localidades WHERE c_Descripcion = :c", "Paso del Macho", "VER"},
+        // The first units keep their number and names; the rest follow with numbers of their own.
+        {"SELECT Nombre || '|' || Simbolo FROM Tbl_SAT_Unidades WHERE ClaveUnidad = :c", "KGM",
+         "Kilogramo|kg"},
+        {"SELECT CAST(Id AS TEXT) FROM Tbl_SAT_Unidades WHERE ClaveUnidad = :c", "H87", "1"},
+        {"SELECT Nombre || '|' || FechaDeInicioDeVigencia FROM Tbl_SAT_Unidades WHERE ClaveUnidad = :c", "ZZ",
+         "Mutuamente definido|2022-01-01"},
+    };
     for (const auto& c : casos)
-        EXPECT_EQ(
-            scalar(ctx->CnnAne,
-                   QStringLiteral("SELECT NombreEstado FROM Tbl_SAT_Estados WHERE c_Estado = :c AND c_Pais "
-                                  "= 'MEX'"),
-                   {{QStringLiteral("c"), QString::fromLatin1(c.clave)}})
-                .toString(),
-            QString::fromUtf8(c.nombre))
-            << c.clave;
-    for (const char* tabla : {"Tbl_SAT_Municipios", "Tbl_SAT_Localidades", "Tbl_SAT_Colonias"})
-        EXPECT_EQ(contar(ctx->CnnAne, QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(tabla)), 0)
-            << tabla;
+        EXPECT_EQ(text(scalar(ctx->CnnAne, QString::fromLatin1(c.sql),
+                              {{QStringLiteral("c"), QString::fromLatin1(c.clave)}})),
+                  QString::fromUtf8(c.valor))
+            << c.sql << " " << c.clave;
+    // The longest description of the catalogue is kept whole.
+    EXPECT_GT(contar(ctx->CnnAne, QStringLiteral("SELECT MAX(LENGTH(Descripcion)) FROM Tbl_SAT_Unidades")),
+              500);
+}
+
+// The catalogue files are read as data: every value is a quoted text, and a line of another shape
+// is refused instead of guessed at.
+TEST(CatalogoSat, ReadsTheRowsOfTheAuthoritysFilesAndRefusesOtherShapes) {
+    const QString cabeza = QStringLiteral("CREATE TABLE IF NOT EXISTS \"t\"(\n  \"a\" text not null\n);\n"
+                                          "PRAGMA foreign_keys=OFF;\nBEGIN TRANSACTION;\n");
+    const QList<QStringList> filas = schema::parseCatalogueRows(
+        cabeza + QStringLiteral("INSERT INTO t VALUES('01','AGU','Aguascalientes');\n"
+                                "INSERT INTO t VALUES('02','','O''Higgins, (sur)');\nCOMMIT;\n"),
+        3);
+    EXPECT_EQ(filas, (QList<QStringList>{
+                         {QStringLiteral("01"), QStringLiteral("AGU"), QStringLiteral("Aguascalientes")},
+                         {QStringLiteral("02"), QString(), QStringLiteral("O'Higgins, (sur)")}}));
+    const char* const malas[] = {
+        "INSERT INTO t VALUES('01','AGU');",         // one value short
+        "INSERT INTO t VALUES('01','AGU','X','Y');", // one too many
+        "INSERT INTO t VALUES(1,'AGU','X');",        // not quoted
+        "INSERT INTO t VALUES('01','AGU','X')",      // no end
+        "INSERT INTO t VALUES('01','AGU','X);",      // a quote never closed
+        "INSERT INTO t SELECT * FROM u;",            // not a row
+        "INSERT INTO t VALUES('01' 'AGU','X');",     // not separated
+    };
+    for (const char* m : malas)
+        EXPECT_THROW(schema::parseCatalogueRows(QString::fromLatin1(m), 3), std::runtime_error) << m;
 }
 
 // Creating every database again, as the start-up does for an older file, adds nothing.

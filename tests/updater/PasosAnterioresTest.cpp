@@ -149,6 +149,8 @@ protected:
         // The package's catalogue database is a file in the package, whatever the engine.
         plantilla.create(Target::sqlite(paquete.filePath(QStringLiteral("Catalogos.db"))));
         schema::createDatabase(plantilla, schema::Database::Ane);
+        // The package names its packet unit by a number of its own.
+        exec(plantilla, QStringLiteral("DELETE FROM Tbl_SAT_Unidades WHERE Id = 90 OR ClaveUnidad = 'XPK'"));
         exec(plantilla,
              QStringLiteral("INSERT INTO Tbl_SAT_Unidades (Id, ClaveUnidad, Nombre) VALUES (90, 'XPK', "
                             "'Paquete')"));
