@@ -1063,22 +1063,6 @@ QByteArray rtfDocument(const PreparedReport& r) {
         if (p.width > p.height)
             out += "\\lndscpsxn";
         out += '\n';
-        // An empty paragraph holds the page's picture behind the text.
-        out += "\\pard\\plain ";
-        const QByteArray png = graphicsPng(p);
-        if (!png.isEmpty()) {
-            const QImage img = QImage::fromData(png);
-            const QByteArray w = QByteArray::number(twips(p.width)), h = QByteArray::number(twips(p.height));
-            out += "{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright" + w + "\\shpbottom" + h +
-                   "\\shpfhdr0\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpwrk0\\shpfblwtxt1"
-                   "\\shpz0\\shplid" +
-                   QByteArray::number(1025 + i) +
-                   "{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn fBehindDocument}{\\sv 1}}"
-                   "{\\sp{\\sn pib}{\\sv {\\pict\\pngblip\\picw" +
-                   QByteArray::number(img.width()) + "\\pich" + QByteArray::number(img.height()) +
-                   "\\picwgoal" + w + "\\pichgoal" + h + '\n' + png.toHex() + "}}}}}";
-        }
-        out += "\\par\n";
         for (const TextBox& b : textBoxes(p)) {
             out += "\\pard\\plain\\phpg\\pvpg\\posx" + QByteArray::number(twips(b.rect.left())) + "\\posy" +
                    QByteArray::number(twips(b.rect.top())) + "\\absw" +
@@ -1105,6 +1089,23 @@ QByteArray rtfDocument(const PreparedReport& r) {
             }
             out += "\\par\n";
         }
+        // Readers anchor frames to the plain paragraph after them: it closes the page and holds
+        // the page's picture behind the text.
+        out += "\\pard\\plain ";
+        const QByteArray png = graphicsPng(p);
+        if (!png.isEmpty()) {
+            const QImage img = QImage::fromData(png);
+            const QByteArray w = QByteArray::number(twips(p.width)), h = QByteArray::number(twips(p.height));
+            out += "{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright" + w + "\\shpbottom" + h +
+                   "\\shpfhdr0\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpwrk0\\shpfblwtxt1"
+                   "\\shpz0\\shplid" +
+                   QByteArray::number(1025 + i) +
+                   "{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn fBehindDocument}{\\sv 1}}"
+                   "{\\sp{\\sn pib}{\\sv {\\pict\\pngblip\\picw" +
+                   QByteArray::number(img.width()) + "\\pich" + QByteArray::number(img.height()) +
+                   "\\picwgoal" + w + "\\pichgoal" + h + '\n' + png.toHex() + "}}}}}";
+        }
+        out += "\\par\n";
     }
     out += "}\n";
     return out;
