@@ -1,3 +1,4 @@
+#include "platform/report/OfficeExport.h"
 #include "platform/report/ReportExport.h"
 
 #include <QDate>
@@ -203,6 +204,22 @@ TEST_F(Exportaciones, LibrosConLasCeldasDeLasPaginas) {
                 << importe.at(2).toString().toStdString();
         else
             EXPECT_EQ(importe.at(2).toString(), QStringLiteral("$1,234.50"));
+    }
+}
+
+// Only what the money format writes reads back as an amount; anything else stays text.
+TEST(ImportesDeTexto, SoloElFormatoDeDinero) {
+    const QLocale mx(QLocale::Spanish, QLocale::Mexico);
+    const struct {
+        const char* texto;
+        std::optional<double> valor;
+    } casos[] = {
+        {"$1,234.50", 1234.5}, {"-$3.00", -3},       {"$12,345", 12345},   {"$0.5", 0.5}, {" $7.25 ", 7.25},
+        {"$1,23.00", {}},      {"$1234,567.00", {}}, {"1,234.50", {}},     {"$", {}},     {"$1.2.3", {}},
+        {"$ 5", {}},           {"$5.", {}},          {"Total: $5.00", {}}, {"$-5.00", {}}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        EXPECT_EQ(moneyValue(QString::fromUtf8(c.texto), mx), c.valor);
     }
 }
 

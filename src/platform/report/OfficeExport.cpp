@@ -5,8 +5,8 @@
 
 #include <QBuffer>
 #include <QMap>
-#include <QRegularExpression>
 #include <QXmlStreamWriter>
+#include <algorithm>
 #include <cmath>
 
 namespace platform::report {
@@ -878,27 +878,34 @@ QByteArray rtfText(const QString& s) {
 } // namespace office
 
 std::optional<double> moneyValue(const QString& text, const QLocale& locale) {
-    const QString symbol = QRegularExpression::escape(locale.currencySymbol(QLocale::CurrencySymbol));
-    const QString group = QRegularExpression::escape(locale.groupSeparator());
-    const QString point = QRegularExpression::escape(locale.decimalPoint());
-    static thread_local QHash<QString, QRegularExpression> cache;
-    const QString pattern =
-        QStringLiteral("^(-?)%1(\\d{1,3}(?:%2\\d{3})*|\\d+)(?:%3(\\d+))?$").arg(symbol, group, point);
-    auto it = cache.find(pattern);
-    if (it == cache.end())
-        it = cache.insert(pattern, QRegularExpression(pattern));
-    const QRegularExpressionMatch m = it->match(text.trimmed());
-    if (!m.hasMatch())
+    QString t = text.trimmed();
+    const bool negative = t.startsWith(QLatin1Char('-'));
+    if (negative)
+        t.remove(0, 1);
+    const QString symbol = locale.currencySymbol(QLocale::CurrencySymbol);
+    if (symbol.isEmpty() || !t.startsWith(symbol))
         return std::nullopt;
-    QString digits = m.captured(2);
-    digits.remove(locale.groupSeparator());
-    bool ok = false;
+    t.remove(0, symbol.size());
+    const QStringList parts = t.split(locale.decimalPoint());
+    if (parts.size() > 2 || (parts.size() == 2 && parts[1].isEmpty()))
+        return std::nullopt;
+    const QStringList groups = parts[0].split(locale.groupSeparator());
+    auto digits = [](const QString& s) {
+        return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return c.isDigit(); });
+    };
+    for (qsizetype i = 0; i < groups.size(); ++i)
+        if (!digits(groups[i]) ||
+            (groups.size() > 1 && (i == 0 ? groups[i].size() > 3 : groups[i].size() != 3)))
+            return std::nullopt;
+    if (parts.size() == 2 && !digits(parts[1]))
+        return std::nullopt;
     const QString plain =
-        digits + QLatin1Char('.') + (m.captured(3).isEmpty() ? QStringLiteral("0") : m.captured(3));
+        groups.join(QString()) + QLatin1Char('.') + (parts.size() == 2 ? parts[1] : QStringLiteral("0"));
+    bool ok = false;
     const double v = plain.toDouble(&ok);
     if (!ok)
         return std::nullopt;
-    return m.captured(1).isEmpty() ? v : -v;
+    return negative ? -v : v;
 }
 
 void writeDocx(const PreparedReport& r, const QString& file) {
