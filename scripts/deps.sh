@@ -26,7 +26,7 @@ quvo_packages=(
     # the spreadsheet imports read Excel 97-2003 workbooks; their tests write small ones
     libfreexl-dev python3-xlwt
     # the report export tests read each written file back with readers of their own
-    python3-xlrd python3-dbf python3-docx python3-odf unrtf unzip
+    python3-xlrd python3-dbf python3-docx python3-odf unrtf
     # the catalogue exchange tests' FTP server on loopback
     python3-pyftpdlib
 )
