@@ -1,3 +1,4 @@
+#include "platform/core/Clock.h"
 #include "platform/report/OfficeExport.h"
 #include "platform/report/ReportExport.h"
 
@@ -125,6 +126,7 @@ elif kind == "dbf":
     t = dbf.Table(path)
     t.open()
     out["codepage"] = str(t.codepage)
+    out["updated"] = str(t.last_update)
     out["fields"] = [[n, chr(t.field_info(n)[0]), t.field_info(n)[1], t.field_info(n)[2]] for n in t.field_names]
     out["rows"] = [[str(v).strip() if v is not None else None for v in rec] for rec in t]
     t.close()
@@ -227,8 +229,12 @@ TEST(ImportesDeTexto, SoloElFormatoDeDinero) {
 // folded to the format's letters, text in Windows-1252 and empty values blank.
 TEST_F(Exportaciones, DbfConLaTablaPrincipal) {
     const QString ruta = dir.filePath(QStringLiteral("anual.dbf"));
-    ASSERT_EQ(exportReport(r, ExportFormat::Dbf, ruta), QStringList{ruta});
+    platform::Clock::set(QDateTime(QDate(2026, 3, 5), QTime(9, 30)));
+    const QStringList escritos = exportReport(r, ExportFormat::Dbf, ruta);
+    platform::Clock::set({});
+    ASSERT_EQ(escritos, QStringList{ruta});
     const QJsonObject o = leer(QStringLiteral("dbf"), ruta);
+    EXPECT_EQ(o.value(QStringLiteral("updated")).toString(), QStringLiteral("2026-03-05"));
     EXPECT_TRUE(o.value(QStringLiteral("codepage")).toString().contains(QStringLiteral("1252")))
         << o.value(QStringLiteral("codepage")).toString().toStdString();
     const struct {

@@ -1,5 +1,6 @@
 #include "platform/report/ReportExport.h"
 
+#include "platform/core/Clock.h"
 #include "platform/report/Biff8Writer.h"
 #include "platform/report/DbfWriter.h"
 #include "platform/report/OfficeExport.h"
@@ -407,7 +408,7 @@ QByteArray dbfOf(const PreparedReport& r) {
     const Dataset* data = r.masterDataset.isEmpty() ? nullptr : r.data.dataset(r.masterDataset);
     if (!data)
         throw ReportError(QStringLiteral("El reporte no tiene una tabla de datos que guardar como DBF."));
-    return dbfTable(*data, QDate::currentDate());
+    return dbfTable(*data, platform::Clock::today());
 }
 
 // A package written by `write` at a temporary name, put in place only once complete.
