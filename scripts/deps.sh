@@ -8,6 +8,8 @@ quvo_packages=(
     # Spanish texts for its buttons), SQLite and PostgreSQL drivers, OpenSSL, curl, zint, xlsxwriter
     qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libgl-dev qt6-image-formats-plugins qt6-translations-l10n
     libsqlite3-dev libssl-dev libcurl4-openssl-dev libzint-dev libxlsxwriter-dev
+    # the word-processor, presentation and OpenDocument exports' zip packages
+    libminizip-dev
     # the weighing scale's serial port
     qt6-serialport-dev
     # the sales charts (QtCharts needs Qt's OpenGL module to be found by CMake)
@@ -23,6 +25,8 @@ quvo_packages=(
     mdbtools-dev
     # the spreadsheet imports read Excel 97-2003 workbooks; their tests write small ones
     libfreexl-dev python3-xlwt
+    # the report export tests read each written file back with readers of their own
+    python3-xlrd python3-dbf python3-docx python3-odf unrtf
     # the catalogue exchange tests' FTP server on loopback
     python3-pyftpdlib
 )

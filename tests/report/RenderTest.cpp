@@ -326,15 +326,24 @@ TEST_F(Render, ExportacionesDeTextoYLasQueNoHay) {
     EXPECT_TRUE(hoja.contains("<v>1</v>")) << hoja.left(600).toStdString();
     EXPECT_FALSE(QFile::exists(libro + QStringLiteral(".part")));
 
-    // A format no library here writes: a message, and no file.
-    EXPECT_FALSE(canExport(ExportFormat::Xls));
+    // A report without a data table has nothing to give as a DBF: a message, and the file
+    // already there stays as it was.
+    const QString viejo = escribir(QStringLiteral("x.dbf"), "viejo");
+    const PreparedReport sinTabla = prepareReport(
+        ReportTemplate::parse(
+            R"(<report><band kind="static" height="8"><text x="0" y="0" width="50" height="6">Hola</text></band></report>)"),
+        ReportData());
     try {
-        exportReport(r, ExportFormat::Xls, dir.filePath(QStringLiteral("x.xls")));
-        FAIL() << "xls no debería escribirse";
+        exportReport(sinTabla, ExportFormat::Dbf, dir.filePath(QStringLiteral("x.dbf")));
+        FAIL() << "sin tabla no hay DBF";
     } catch (const ReportError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("La exportación a XLS no está disponible en este equipo."));
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("El reporte no tiene una tabla de datos que guardar como DBF."));
     }
-    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.xls"))));
+    QFile anterior(viejo);
+    ASSERT_TRUE(anterior.open(QIODevice::ReadOnly));
+    EXPECT_EQ(anterior.readAll(), QByteArray("viejo"));
+    EXPECT_FALSE(QFile::exists(viejo + QStringLiteral(".part")));
 }
 
 TEST_F(Render, ImagenesDeArchivoYDeCampo) {

@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -160,9 +161,19 @@ TEST_F(Ventanas, ListaDeExportacionYBusqueda) {
     Q_EMIT f.CmbExportar->activated(1); // "Microsoft Excel 2007 XML..."
     EXPECT_TRUE(QFile::exists(xlsx));
 
-    Q_EMIT f.CmbExportar->activated(7); // "Tabla Excel (OLE)..."
-    EXPECT_EQ(dialogos.lastMessage(),
-              QStringLiteral("La exportación \"Tabla Excel (OLE)\" no está disponible en este equipo."));
+    // Both Excel 97-2003 items write the same workbook, with no spreadsheet program to drive.
+    QByteArray libros[2];
+    for (int i : {0, 1}) {
+        const QString xls = dir.filePath(QStringLiteral("lista%1.xls").arg(i));
+        dialogos.queueText(xls);
+        Q_EMIT f.CmbExportar->activated(i == 0 ? 7
+                                               : 18); // "Tabla Excel (OLE)...", "Fichero Excel 97/2000/XP..."
+        QFile l(xls);
+        ASSERT_TRUE(l.open(QIODevice::ReadOnly));
+        libros[i] = l.readAll();
+    }
+    EXPECT_TRUE(libros[0].startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")));
+    EXPECT_EQ(libros[0], libros[1]);
     EXPECT_FALSE(dialogos.pendingAnswers());
 
     dialogos.queueText(QStringLiteral("fila 55"));
@@ -188,6 +199,33 @@ TEST_F(Ventanas, ListaDeExportacionYBusqueda) {
     QTest::mouseClick(f.Button11, Qt::LeftButton);
     EXPECT_DOUBLE_EQ(f.Preparado().pages[0].height, 355.6);
     EXPECT_EQ(f.Preparado().texts().first(), QStringLiteral("Otra 1"));
+}
+
+// Every item of the export list asks where to write and writes its file there, without a message.
+TEST_F(Ventanas, CadaExportacionDeLaListaEscribeSuArchivo) {
+    TFraReportePers f(ctx);
+    Report r(ruta);
+    r.data() = filas(12);
+    f.MostrarReporte(r);
+    ASSERT_EQ(f.CmbExportar->count(), 21);
+    for (int i = 0; i < f.CmbExportar->count(); ++i) {
+        SCOPED_TRACE(f.CmbExportar->itemText(i).toStdString());
+        const ExportFormat formato = f.FormatoDeExportacion(i);
+        const QString archivo = dir.filePath(QStringLiteral("item%1.").arg(i) + extensionOf(formato));
+        const qsizetype mensajes = dialogos.messages().size();
+        if (!canExport(formato)) {
+            // Only an image format this machine's Qt has no writer for.
+            EXPECT_EQ(extensionOf(formato), QStringLiteral("gif"));
+            Q_EMIT f.CmbExportar->activated(i);
+            EXPECT_EQ(dialogos.messages().size(), mensajes + 1);
+            continue;
+        }
+        dialogos.queueText(archivo);
+        Q_EMIT f.CmbExportar->activated(i);
+        EXPECT_FALSE(dialogos.pendingAnswers());
+        EXPECT_GT(QFileInfo(archivo).size(), 0);
+        EXPECT_EQ(dialogos.messages().size(), mensajes) << dialogos.lastMessage().toStdString();
+    }
 }
 
 TEST_F(Ventanas, DisenadorVistaEnVivoYGuardaEnSuArchivo) {

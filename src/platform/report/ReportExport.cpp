@@ -1,5 +1,11 @@
 #include "platform/report/ReportExport.h"
 
+#include "platform/core/Clock.h"
+#include "platform/report/Biff8Writer.h"
+#include "platform/report/DbfWriter.h"
+#include "platform/report/OfficeExport.h"
+#include "platform/report/ZipWriter.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +17,7 @@
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <xlsxwriter.h>
 
@@ -261,8 +268,9 @@ QString csvCell(const QString& s) {
            QLatin1Char('"');
 }
 
-// The report's cells for the table-like exports: one row per line of text, one cell per text on it.
-std::vector<QStringList> cellRows(const PreparedReport& r) {
+} // namespace
+
+std::vector<QStringList> reportCells(const PreparedReport& r) {
     std::vector<QStringList> out;
     for (const PreparedPage& p : r.pages)
         for (const auto& row : textRows(p)) {
@@ -273,6 +281,8 @@ std::vector<QStringList> cellRows(const PreparedReport& r) {
         }
     return out;
 }
+
+namespace {
 
 // Cells that read as a plain number go to spreadsheets as numbers, so they can be summed.
 std::optional<double> cellNumber(const QString& cell) {
@@ -301,7 +311,7 @@ QByteArray spreadsheetXml(const PreparedReport& r) {
     x.writeStartElement(ss, QStringLiteral("Worksheet"));
     x.writeAttribute(ss, QStringLiteral("Name"), sheetName(r.name));
     x.writeStartElement(ss, QStringLiteral("Table"));
-    for (const QStringList& row : cellRows(r)) {
+    for (const QStringList& row : reportCells(r)) {
         x.writeStartElement(ss, QStringLiteral("Row"));
         for (const QString& cell : row) {
             x.writeStartElement(ss, QStringLiteral("Cell"));
@@ -350,13 +360,13 @@ QByteArray html(const PreparedReport& r) {
 QStringList exportXlsx(const PreparedReport& r, const QString& path) {
     // libxlsxwriter writes the whole file at close; a temporary name keeps a failed export
     // from leaving half a workbook under the user's name.
-    const QString temp = path + QStringLiteral(".part");
-    lxw_workbook* book = workbook_new(QFile::encodeName(temp).constData());
+    PartFile part(path);
+    lxw_workbook* book = workbook_new(QFile::encodeName(part.temp()).constData());
     if (!book)
         throw ReportError(QStringLiteral("No se pudo escribir %1").arg(path));
     lxw_worksheet* sheet = workbook_add_worksheet(book, sheetName(r.name).toUtf8().constData());
     lxw_row_t rowIndex = 0;
-    for (const QStringList& row : cellRows(r)) {
+    for (const QStringList& row : reportCells(r)) {
         lxw_col_t col = 0;
         for (const QString& cell : row) {
             if (const auto v = cellNumber(cell))
@@ -368,16 +378,44 @@ QStringList exportXlsx(const PreparedReport& r, const QString& path) {
         ++rowIndex;
     }
     const lxw_error rc = workbook_close(book);
-    if (rc != LXW_NO_ERROR) {
-        QFile::remove(temp);
+    if (rc != LXW_NO_ERROR)
         throw ReportError(
             QStringLiteral("No se pudo escribir %1: %2").arg(path, QString::fromUtf8(lxw_strerror(rc))));
+    part.commit();
+    return {path};
+}
+
+QByteArray xlsWorkbook(const PreparedReport& r) {
+    std::vector<std::vector<Biff8Cell>> rows;
+    for (const QStringList& row : reportCells(r)) {
+        std::vector<Biff8Cell> cells;
+        for (const QString& cell : row) {
+            if (const auto v = cellNumber(cell))
+                cells.push_back({*v, false});
+            else if (const auto m = moneyValue(cell, r.data.locale))
+                cells.push_back({*m, true});
+            else
+                cells.push_back({cell, false});
+        }
+        rows.push_back(std::move(cells));
     }
-    QFile::remove(path);
-    if (!QFile::rename(temp, path)) {
-        QFile::remove(temp);
-        throw ReportError(QStringLiteral("No se pudo escribir %1").arg(path));
-    }
+    const QString symbol = r.data.locale.currencySymbol(QLocale::CurrencySymbol);
+    return biff8Workbook(sheetName(r.name), rows,
+                         QStringLiteral("\"%1\"#,##0.00;-\"%1\"#,##0.00").arg(symbol));
+}
+
+QByteArray dbfOf(const PreparedReport& r) {
+    const Dataset* data = r.masterDataset.isEmpty() ? nullptr : r.data.dataset(r.masterDataset);
+    if (!data)
+        throw ReportError(QStringLiteral("El reporte no tiene una tabla de datos que guardar como DBF."));
+    return dbfTable(*data, platform::Clock::today());
+}
+
+// A package written by `write` at a temporary name, put in place only once complete.
+QStringList exportPackage(const QString& path, const std::function<void(const QString&)>& write) {
+    PartFile part(path);
+    write(part.temp());
+    part.commit();
     return {path};
 }
 
@@ -392,6 +430,13 @@ bool canExport(ExportFormat format) {
     case ExportFormat::Csv:
     case ExportFormat::SpreadsheetXml:
     case ExportFormat::Xlsx:
+    case ExportFormat::Xls:
+    case ExportFormat::Docx:
+    case ExportFormat::Pptx:
+    case ExportFormat::Rtf:
+    case ExportFormat::Ods:
+    case ExportFormat::Odt:
+    case ExportFormat::Dbf:
         return true;
     case ExportFormat::Png:
     case ExportFormat::Jpeg:
@@ -475,7 +520,7 @@ QString reportText(const PreparedReport& r) {
 
 QString reportCsv(const PreparedReport& r) {
     QString out;
-    for (const QStringList& row : cellRows(r)) {
+    for (const QStringList& row : reportCells(r)) {
         QStringList cells;
         for (const QString& cell : row)
             cells << csvCell(cell);
@@ -528,8 +573,25 @@ QStringList exportReport(const PreparedReport& r, ExportFormat format, const QSt
         return {path};
     case ExportFormat::Xlsx:
         return exportXlsx(r, path);
-    default:
-        break;
+    case ExportFormat::Xls:
+        writeFile(path, xlsWorkbook(r));
+        return {path};
+    case ExportFormat::Docx:
+        return exportPackage(path, [&](const QString& file) { writeDocx(r, file); });
+    case ExportFormat::Pptx:
+        return exportPackage(path, [&](const QString& file) { writePptx(r, file); });
+    case ExportFormat::Odt:
+        return exportPackage(path, [&](const QString& file) { writeOdt(r, file); });
+    case ExportFormat::Ods:
+        return exportPackage(path, [&](const QString& file) {
+            writeOds(sheetName(r.name), reportCells(r), r.data.locale, file);
+        });
+    case ExportFormat::Rtf:
+        writeFile(path, rtfDocument(r));
+        return {path};
+    case ExportFormat::Dbf:
+        writeFile(path, dbfOf(r));
+        return {path};
     }
     return {};
 }

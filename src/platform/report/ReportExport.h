@@ -20,15 +20,15 @@ enum class ExportFormat {
     Csv,
     SpreadsheetXml,
     Xlsx,
-    // Office formats no library we can rely on writes; asked for, they fail with a message
-    // instead of writing a broken file.
-    Xls,
+    Xls, // Excel 97-2003, the cells as Xlsx
+    // Docx, Pptx, Rtf and Odt: one page (or slide) per page, texts in frames over a picture of
+    // the page's graphics.
     Docx,
     Pptx,
     Rtf,
-    Ods,
+    Ods, // the cells, as Xlsx
     Odt,
-    Dbf
+    Dbf // the master dataset as a table
 };
 
 // Whether this machine can write the format (images depend on Qt's image plugins).
@@ -44,6 +44,9 @@ QStringList exportReport(const PreparedReport& report, ExportFormat format, cons
 // The pages as plain text: texts placed on a character grid by their position, pages
 // separated by a form feed.
 QString reportText(const PreparedReport& report);
+// The cells of the table-like exports (CSV, the workbooks): one row per line of text of the
+// pages, one cell per text on it.
+std::vector<QStringList> reportCells(const PreparedReport& report);
 // One CSV row per line of text of the pages, one cell per text on it.
 QString reportCsv(const PreparedReport& report);
 // One page as SVG (millimetre units).

@@ -83,6 +83,12 @@ public:
         ctx_.totalPages = totalPages;
         ctx_.now = now;
         out_.name = t.name;
+        out_.data = d;
+        for (const BodyEntry& e : t.body)
+            if (e.isSection) {
+                out_.masterDataset = e.section.data.dataset;
+                break;
+            }
     }
 
     PreparedReport run() {

@@ -53,6 +53,8 @@ struct PreparedReport {
     // when the template was not read from a file.
     QString templatePath;
     ReportData data;
+    // The dataset of the first data band: the table a DBF export writes.
+    QString masterDataset;
 
     int pageCount() const { return static_cast<int>(pages.size()); }
     // Every text of every page, in page order.

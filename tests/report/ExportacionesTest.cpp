@@ -1,0 +1,267 @@
+#include "platform/core/Clock.h"
+#include "platform/report/OfficeExport.h"
+#include "platform/report/ReportExport.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace platform::report;
+
+namespace {
+
+constexpr const char* kAnual = R"(<report name="Ventas del año">
+  <page size="Letter" margin="10"/>
+  <band kind="pageHeader" height="10">
+    <text x="0" y="0" width="190" height="6" size="9" bold="true">¿Cuánto vendió la tienda? Año [Anio]</text>
+    <line x1="0" y1="7" x2="190" y2="7" thickness="0.3"/>
+  </band>
+  <band kind="title" height="66">
+    <chart x="0" y="2" width="150" height="60" type="bar" dataset="Familias" label='[Familias."Nombre"]'
+           value='Familias."Total"' format="money" title="Ventas por familia" fill="#9bc61a"/>
+  </band>
+  <band kind="data" dataset="Ventas" height="7">
+    <text x="0" y="0" width="100" height="6">[Ventas."Producto"]</text>
+    <text x="110" y="0" width="20" height="6" align="right">[Ventas."Piezas"]</text>
+    <text x="140" y="0" width="50" height="6" align="right">[Ventas."Importe"|money]</text>
+  </band>
+  <band kind="summary" height="10">
+    <text x="100" y="2" width="90" height="6" align="right" bold="true">Total: [SUM(Ventas."Importe")|money]</text>
+  </band>
+  <band kind="pageFooter" height="8">
+    <text x="0" y="1" width="190" height="5" size="8" align="center">Página [Page] de [TotalPages]</text>
+  </band>
+</report>
+)";
+
+ReportData datosAnuales() {
+    Dataset ventas({QStringLiteral("Producto"), QStringLiteral("Piezas"), QStringLiteral("Importe"),
+                    QStringLiteral("Fecha"), QStringLiteral("Crédito"), QStringLiteral("Importe del año")});
+    for (int i = 1; i <= 70; ++i)
+        ventas.addRow({QStringLiteral("Piña en almíbar %1").arg(i), i, i == 1 ? 1234.5 : 10.25 * i,
+                       QDate(2026, 1, 1).addDays(i), i % 2 == 0, i == 3 ? QVariant() : QVariant(i * 100)});
+    Dataset familias({QStringLiteral("Nombre"), QStringLiteral("Total")});
+    familias.addRow({QStringLiteral("Jalapeños"), 400.0});
+    familias.addRow({QStringLiteral("Lácteos"), 250.0});
+    ReportData data;
+    data.setDataset(QStringLiteral("Ventas"), ventas);
+    data.setDataset(QStringLiteral("Familias"), familias);
+    data.setVariable(QStringLiteral("Anio"), 2026);
+    return data;
+}
+
+// Reads a written file with a reader of its format's own (Python's modules for each format, the
+// RTF converter) and gives what it found as JSON: pages, texts, cells or the table's fields.
+constexpr const char* kLector = R"PY(
+import json, re, subprocess, sys, zipfile
+import xml.etree.ElementTree as ET
+kind, path = sys.argv[1], sys.argv[2]
+out = {}
+if kind in ("docx", "pptx", "odt", "ods"):
+    with zipfile.ZipFile(path) as z:
+        assert z.testzip() is None
+        names = z.namelist()
+        if kind in ("odt", "ods"):
+            assert names[0] == "mimetype" and z.getinfo("mimetype").compress_type == zipfile.ZIP_STORED
+if kind == "docx":
+    import docx
+    d = docx.Document(path)
+    out["pages"] = len(d.sections)
+    out["texts"] = [p.text for p in d.paragraphs]
+elif kind == "pptx":
+    a = "{http://schemas.openxmlformats.org/drawingml/2006/main}"
+    with zipfile.ZipFile(path) as z:
+        slides = sorted(n for n in z.namelist() if re.fullmatch(r"ppt/slides/slide\d+\.xml", n))
+        pres = ET.fromstring(z.read("ppt/presentation.xml"))
+        ids = pres.findall(".//{http://schemas.openxmlformats.org/presentationml/2006/main}sldId")
+        assert len(ids) == len(slides)
+        out["pages"] = len(slides)
+        out["texts"] = ["".join(t.text or "" for t in p.iter(a + "t"))
+                        for s in slides for p in ET.fromstring(z.read(s)).iter(a + "p")]
+elif kind == "odt":
+    from odf.opendocument import load
+    from odf import text, teletype
+    doc = load(path)
+    masters = {s.getAttribute("name") for s in doc.automaticstyles.childNodes
+               if s.qname[1] == "style" and s.getAttribute("masterpagename")}
+    out["pages"] = sum(1 for p in doc.text.childNodes
+                       if p.qname[1] == "p" and p.getAttribute("stylename") in masters)
+    out["texts"] = [teletype.extractText(p) for p in doc.getElementsByType(text.P)]
+elif kind == "ods":
+    from odf.opendocument import load
+    from odf import table, teletype
+    doc = load(path)
+    out["cells"] = [[[c.getAttribute("valuetype"), c.getAttribute("value"), teletype.extractText(c)]
+                     for c in r.getElementsByType(table.TableCell)]
+                    for r in doc.spreadsheet.getElementsByType(table.TableRow)]
+elif kind == "xls":
+    import xlrd
+    book = xlrd.open_workbook(path, formatting_info=True)
+    sheet = book.sheet_by_index(0)
+    cells = []
+    for r in range(sheet.nrows):
+        row = []
+        for c in range(sheet.ncols):
+            cell = sheet.cell(r, c)
+            fmt = book.format_map[book.xf_list[cell.xf_index].format_key].format_str
+            kind_ = {xlrd.XL_CELL_NUMBER: "float", xlrd.XL_CELL_TEXT: "string"}.get(cell.ctype, "empty")
+            row.append([kind_, str(cell.value) if kind_ != "string" else "", cell.value if kind_ == "string" else fmt])
+        cells.append(row)
+    out["cells"] = cells
+elif kind == "rtf":
+    import html
+    page = subprocess.run(["unrtf", "--html", "--nopict", path], capture_output=True, check=True).stdout
+    page = re.sub(r"<br>|<p>", "\n", page.decode("utf-8"))
+    out["texts"] = html.unescape(re.sub(r"<[^>]+>", "", page)).splitlines()
+    # The converter keeps no pages: count the sections, one per page.
+    out["pages"] = open(path, "rb").read().count(b"\\sectd")
+elif kind == "dbf":
+    import dbf
+    t = dbf.Table(path)
+    t.open()
+    out["codepage"] = str(t.codepage)
+    out["updated"] = str(t.last_update)
+    out["fields"] = [[n, chr(t.field_info(n)[0]), t.field_info(n)[1], t.field_info(n)[2]] for n in t.field_names]
+    out["rows"] = [[str(v).strip() if v is not None else None for v in rec] for rec in t]
+    t.close()
+print(json.dumps(out))
+)PY";
+
+QJsonObject leer(const QString& tipo, const QString& ruta) {
+    // The system's interpreter, where Debian puts the readers, whatever PATH prefers.
+    const QString python = QFile::exists(QStringLiteral("/usr/bin/python3"))
+                               ? QStringLiteral("/usr/bin/python3")
+                               : QStringLiteral("python3");
+    QProcess p;
+    p.start(python, {QStringLiteral("-c"), QString::fromUtf8(kLector), tipo, ruta});
+    EXPECT_TRUE(p.waitForFinished(-1));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+QStringList textos(const QJsonObject& o) {
+    QStringList t;
+    for (const QJsonValue& v : o.value(QStringLiteral("texts")).toArray())
+        t << v.toString();
+    return t;
+}
+
+class Exportaciones : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    const PreparedReport r = prepareReport(ReportTemplate::parse(kAnual), datosAnuales());
+};
+
+// Each page-like format gives one page (or slide) per page of the preview, with the texts as
+// the preview shows them: accents, amounts and the chart's title and labels.
+TEST_F(Exportaciones, CadaPaginaConSusTextos) {
+    ASSERT_GE(r.pageCount(), 3);
+    for (ExportFormat f : {ExportFormat::Docx, ExportFormat::Pptx, ExportFormat::Odt, ExportFormat::Rtf}) {
+        const QString tipo = extensionOf(f);
+        SCOPED_TRACE(tipo.toStdString());
+        ASSERT_TRUE(canExport(f));
+        const QString ruta = dir.filePath(QStringLiteral("anual.") + tipo);
+        ASSERT_EQ(exportReport(r, f, ruta), QStringList{ruta});
+        EXPECT_FALSE(QFile::exists(ruta + QStringLiteral(".part")));
+        const QJsonObject o = leer(tipo, ruta);
+        EXPECT_EQ(o.value(QStringLiteral("pages")).toInt(), r.pageCount());
+        const QString todo = textos(o).join(u'\n');
+        for (const char* t :
+             {"¿Cuánto vendió la tienda? Año 2026", "Piña en almíbar 1", "$1,234.50", "Piña en almíbar 70",
+              "Ventas por familia", "Jalapeños", "$400.00", "Página 3 de"})
+            EXPECT_TRUE(todo.contains(QString::fromUtf8(t))) << t << "\n" << todo.left(2000).toStdString();
+    }
+}
+
+// The workbooks hold the rows of the pages as cells; amounts are numbers (shown as money),
+// texts keep their accents.
+TEST_F(Exportaciones, LibrosConLasCeldasDeLasPaginas) {
+    for (ExportFormat f : {ExportFormat::Xls, ExportFormat::Ods}) {
+        const QString tipo = extensionOf(f);
+        SCOPED_TRACE(tipo.toStdString());
+        const QString ruta = dir.filePath(QStringLiteral("anual.") + tipo);
+        ASSERT_EQ(exportReport(r, f, ruta), QStringList{ruta});
+        const QJsonArray filas = leer(tipo, ruta).value(QStringLiteral("cells")).toArray();
+        ASSERT_EQ(filas.size(), static_cast<qsizetype>(reportCells(r).size()));
+        // The first data row: product, pieces, amount.
+        QJsonArray fila;
+        for (const QJsonValue& v : filas)
+            if (v.toArray().at(0).toArray().at(2).toString() == QStringLiteral("Piña en almíbar 1"))
+                fila = v.toArray();
+        ASSERT_EQ(fila.size(), 3) << QJsonDocument(filas.at(3).toArray()).toJson().toStdString();
+        EXPECT_EQ(fila.at(1).toArray().at(0).toString(), QStringLiteral("float"));
+        EXPECT_DOUBLE_EQ(fila.at(1).toArray().at(1).toString().toDouble(), 1);
+        const QJsonArray importe = fila.at(2).toArray();
+        EXPECT_EQ(importe.at(0).toString(),
+                  f == ExportFormat::Ods ? QStringLiteral("currency") : QStringLiteral("float"));
+        EXPECT_DOUBLE_EQ(importe.at(1).toString().toDouble(), 1234.5);
+        if (f == ExportFormat::Xls)
+            EXPECT_TRUE(importe.at(2).toString().contains(QLatin1Char('$')))
+                << importe.at(2).toString().toStdString();
+        else
+            EXPECT_EQ(importe.at(2).toString(), QStringLiteral("$1,234.50"));
+    }
+}
+
+// Only what the money format writes reads back as an amount; anything else stays text.
+TEST(ImportesDeTexto, SoloElFormatoDeDinero) {
+    const QLocale mx(QLocale::Spanish, QLocale::Mexico);
+    const struct {
+        const char* texto;
+        std::optional<double> valor;
+    } casos[] = {
+        {"$1,234.50", 1234.5}, {"-$3.00", -3},       {"$12,345", 12345},   {"$0.5", 0.5}, {" $7.25 ", 7.25},
+        {"$1,23.00", {}},      {"$1234,567.00", {}}, {"1,234.50", {}},     {"$", {}},     {"$1.2.3", {}},
+        {"$ 5", {}},           {"$5.", {}},          {"Total: $5.00", {}}, {"$-5.00", {}}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        EXPECT_EQ(moneyValue(QString::fromUtf8(c.texto), mx), c.valor);
+    }
+}
+
+// The DBF holds the master dataset: a field per column with the type of its values, names
+// folded to the format's letters, text in Windows-1252 and empty values blank.
+TEST_F(Exportaciones, DbfConLaTablaPrincipal) {
+    const QString ruta = dir.filePath(QStringLiteral("anual.dbf"));
+    platform::Clock::set(QDateTime(QDate(2026, 3, 5), QTime(9, 30)));
+    const QStringList escritos = exportReport(r, ExportFormat::Dbf, ruta);
+    platform::Clock::set({});
+    ASSERT_EQ(escritos, QStringList{ruta});
+    const QJsonObject o = leer(QStringLiteral("dbf"), ruta);
+    EXPECT_EQ(o.value(QStringLiteral("updated")).toString(), QStringLiteral("2026-03-05"));
+    EXPECT_TRUE(o.value(QStringLiteral("codepage")).toString().contains(QStringLiteral("1252")))
+        << o.value(QStringLiteral("codepage")).toString().toStdString();
+    const struct {
+        const char* nombre;
+        const char* tipo;
+        int largo, decimales;
+    } campos[] = {{"producto", "C", 18, 0}, {"piezas", "N", 2, 0},  {"importe", "N", 7, 2},
+                  {"fecha", "D", 8, 0},     {"credito", "L", 1, 0}, {"importe_de", "N", 4, 0}};
+    const QJsonArray leidos = o.value(QStringLiteral("fields")).toArray();
+    ASSERT_EQ(leidos.size(), std::size(campos));
+    for (size_t i = 0; i < std::size(campos); ++i) {
+        const QJsonArray c = leidos.at(i).toArray();
+        SCOPED_TRACE(campos[i].nombre);
+        EXPECT_EQ(c.at(0).toString(), QString::fromLatin1(campos[i].nombre));
+        EXPECT_EQ(c.at(1).toString(), QString::fromLatin1(campos[i].tipo));
+        EXPECT_EQ(c.at(2).toInt(), campos[i].largo);
+        EXPECT_EQ(c.at(3).toInt(), campos[i].decimales);
+    }
+    const QJsonArray filas = o.value(QStringLiteral("rows")).toArray();
+    ASSERT_EQ(filas.size(), 70);
+    const QJsonArray primera = filas.at(0).toArray();
+    EXPECT_EQ(primera.at(0).toString(), QStringLiteral("Piña en almíbar 1"));
+    EXPECT_EQ(primera.at(2).toString(), QStringLiteral("1234.5"));
+    EXPECT_EQ(primera.at(3).toString(), QStringLiteral("2026-01-02"));
+    EXPECT_EQ(primera.at(4).toString(), QStringLiteral("False"));
+    EXPECT_TRUE(filas.at(2).toArray().at(5).isNull())
+        << QJsonDocument(filas.at(2).toArray()).toJson().toStdString();
+}
+
+} // namespace
