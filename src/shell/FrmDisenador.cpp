@@ -43,6 +43,8 @@ TFrmDisenador::TFrmDisenador(TContexto& ctx, const QString& rutaPlantilla, Repor
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setMinimumSize(1000, 700);
+    // The page and the panel beside it want the whole screen.
+    setWindowState(windowState() | Qt::WindowMaximized);
     TxtPlantilla = new QPlainTextEdit(this);
     TxtPlantilla->setObjectName(QStringLiteral("TxtPlantilla"));
     TxtPlantilla->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));

@@ -362,7 +362,10 @@ TemplateDesigner::TemplateDesigner(QWidget* parent) : QWidget(parent) {
         accion("AcCodigo", QStringLiteral("Código de barras"), QStringLiteral("Agregar un código de barras"));
     AcGrafica = accion("AcGrafica", QStringLiteral("Gráfica"),
                        QStringLiteral("Agregar una gráfica del campo elegido"));
-    barra->addSeparator();
+    // Objects on one row, bands and editing on a second, so both fit a 1024-pixel screen.
+    auto* objetos = barra;
+    barra = new QToolBar(this);
+    barra->setObjectName(QStringLiteral("BarraBandas"));
     CmbBanda = new QComboBox(this);
     CmbBanda->setObjectName(QStringLiteral("CmbBanda"));
     const std::pair<const char*, BandKind> tipos[] = {
@@ -403,6 +406,7 @@ TemplateDesigner::TemplateDesigner(QWidget* parent) : QWidget(parent) {
     divisor->setStretchFactor(0, 1);
     auto* caja = new QVBoxLayout(this);
     caja->setContentsMargins(0, 0, 0, 0);
+    caja->addWidget(objetos);
     caja->addWidget(barra);
     caja->addWidget(divisor, 1);
 
