@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFontComboBox>
 #include <QGraphicsView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -214,6 +215,17 @@ TEST_F(Disenador, PaginaYBandasSeDeshacenHastaLaOriginal) {
     d->AcTexto->trigger();
     d->TxtExpresion->setText(QStringLiteral("Total: [SUM(Filas.\"Importe\")|money]"));
     Q_EMIT d->TxtExpresion->editingFinished();
+    // A picture is chosen from a file; one beside the template keeps a relative name.
+    dialogos.queueText(QString());
+    d->AcImagen->trigger();
+    EXPECT_EQ(bandsInOrder(d->currentTemplate())[2]->objects.size(), 1u) << "cancelled: nothing added";
+    QImage logo(8, 8, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(dir.filePath(QStringLiteral("logo.png"))));
+    dialogos.queueText(dir.filePath(QStringLiteral("logo.png")));
+    d->AcImagen->trigger();
+    ASSERT_EQ(bandsInOrder(d->currentTemplate())[2]->objects.size(), 2u);
+    EXPECT_EQ(objeto(d, 2, 1).file, QStringLiteral("logo.png"));
     d->CmbBanda->setCurrentIndex(d->CmbBanda->findText(QStringLiteral("Pie de página")));
     d->AcBanda->trigger();
     EXPECT_EQ(bandsInOrder(d->currentTemplate()).back()->kind, BandKind::PageFooter);
@@ -261,4 +273,24 @@ TEST_F(Disenador, ElTextoAvanzadoYElDisenoSeSiguen) {
     EXPECT_FALSE(v.Disenador->isEnabled());
     EXPECT_EQ(v.Pestanas->currentWidget(), v.TxtPlantilla);
     EXPECT_FALSE(v.LblError->text().isEmpty());
+}
+
+// A data band given other rows takes its groups along, so the template stays one that reads.
+TEST_F(Disenador, LosGruposSiguenALosDatosDeSuBanda) {
+    TemplateDesigner d;
+    ReportData otras = datos();
+    otras.setDataset(QStringLiteral("Otras"), Dataset({QStringLiteral("N")}));
+    d.setDatasets(otras);
+    d.setTemplate(ReportTemplate::parse(R"(<report>
+  <band kind="groupHeader" dataset="Filas" field="N" height="5"/>
+  <band kind="data" dataset="Filas" height="5"/>
+  <band kind="groupFooter" dataset="Filas" field="N" height="5"/>
+</report>)"));
+    d.select({1, -1});
+    ASSERT_TRUE(d.CmbDataset->isEnabled());
+    d.CmbDataset->setCurrentIndex(d.CmbDataset->findText(QStringLiteral("Otras")));
+    Q_EMIT d.CmbDataset->activated(d.CmbDataset->currentIndex());
+    const ReportTemplate t = ReportTemplate::parse(d.currentTemplate().toXml());
+    for (const Band* b : bandsInOrder(t))
+        EXPECT_EQ(b->dataset, QStringLiteral("Otras"));
 }

@@ -1,8 +1,11 @@
 #include "platform/report/TemplateDesigner.h"
 
+#include "platform/ui/Dialogs.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFontComboBox>
 #include <QFormLayout>
@@ -70,147 +73,31 @@ const QRegularExpression& singleExpression() {
     return re;
 }
 
+QRectF objectArea(const ReportObject& o) {
+    // A line is picked within a millimetre of it.
+    if (o.kind == ObjectKind::Line)
+        return o.rect.normalized().adjusted(-1, -1, 1, 1);
+    return o.rect.normalized();
+}
+
 } // namespace
 
-// Every edit is a snapshot of the whole template: templates are small, and a snapshot cannot
-// drift from what the edit did.
-class TemplateChange : public QUndoCommand {
-public:
-    TemplateChange(TemplateDesigner* d, const QString& text, ReportTemplate after, DesignSelection sel,
-                   int id)
-        : QUndoCommand(text), d_(d), before_(d->t_), after_(std::move(after)), selBefore_(d->sel_),
-          selAfter_(sel), id_(id) {}
-    void redo() override { d_->apply(after_, selAfter_); }
-    void undo() override { d_->apply(before_, selBefore_); }
-    int id() const override { return id_; }
-    bool mergeWith(const QUndoCommand* other) override {
-        const auto* o = static_cast<const TemplateChange*>(other);
-        if (o->selAfter_ != selAfter_)
-            return false;
-        after_ = o->after_;
-        return true;
-    }
-
-private:
-    TemplateDesigner* d_;
-    ReportTemplate before_, after_;
-    DesignSelection selBefore_, selAfter_;
-    int id_;
-};
-
-// The page and its bands as they print; the mouse and the keys act on the designer's selection.
-class DesignScene : public QGraphicsScene {
-public:
-    explicit DesignScene(TemplateDesigner* d) : QGraphicsScene(d), d_(d) {}
-
-    // The selection under a point of the page, in scene millimetres.
-    DesignSelection hit(const QPointF& p) const {
-        const auto bands = bandsInOrder(d_->t_);
-        for (int b = static_cast<int>(bands.size()) - 1; b >= 0; --b) {
-            const QPointF o = d_->bandOrigin(b);
-            const auto& objs = bands[b]->objects;
-            for (int i = static_cast<int>(objs.size()) - 1; i >= 0; --i)
-                if (objectArea(objs[i]).translated(o).contains(p))
-                    return {b, i};
-        }
-        for (int b = 0; b < static_cast<int>(bands.size()); ++b) {
-            const QPointF o = d_->bandOrigin(b);
-            const double w = d_->t_.page.width - d_->t_.page.marginLeft - d_->t_.page.marginRight;
-            if (QRectF(o.x() - kGutter, o.y(), w + kGutter, bands[b]->height).contains(p))
-                return {b, -1};
-        }
-        return {};
-    }
-
-    static QRectF objectArea(const ReportObject& o) {
-        // A line is picked within a millimetre of it.
-        if (o.kind == ObjectKind::Line)
-            return o.rect.normalized().adjusted(-1, -1, 1, 1);
-        return o.rect.normalized();
-    }
-
-protected:
-    void mousePressEvent(QGraphicsSceneMouseEvent* e) override {
-        if (e->button() != Qt::LeftButton)
-            return;
-        e->accept();
-        const QPointF p = e->scenePos();
-        resizing_ = false;
-        if (const ReportObject* o = d_->selectedObject()) {
-            const QPointF corner = o->rect.bottomRight() + d_->bandOrigin(d_->sel_.band);
-            resizing_ = std::abs(p.x() - corner.x()) <= kHandle && std::abs(p.y() - corner.y()) <= kHandle;
-        }
-        if (!resizing_)
-            d_->select(hit(p));
-        press_ = p;
-        dragging_ = d_->selectedObject() != nullptr;
-        delta_ = {};
-    }
-    void mouseMoveEvent(QGraphicsSceneMouseEvent* e) override {
-        if (!dragging_ || !(e->buttons() & Qt::LeftButton))
-            return;
-        delta_ = QPointF(snap(e->scenePos().x() - press_.x()), snap(e->scenePos().y() - press_.y()));
-        if (QGraphicsItem* item = selectedItem)
-            item->setPos(itemStart + (resizing_ ? QPointF() : delta_));
-        update();
-    }
-    void mouseReleaseEvent(QGraphicsSceneMouseEvent* e) override {
-        if (e->button() != Qt::LeftButton || !dragging_)
-            return;
-        dragging_ = false;
-        if (delta_.isNull())
-            return;
-        if (resizing_)
-            d_->resizeSelected(delta_.x(), delta_.y());
-        else
-            d_->moveSelected(delta_.x(), delta_.y());
-    }
-    void keyPressEvent(QKeyEvent* e) override {
-        const bool shift = e->modifiers() & Qt::ShiftModifier;
-        double dx = 0, dy = 0;
-        switch (e->key()) {
-        case Qt::Key_Left:
-            dx = -kStep;
-            break;
-        case Qt::Key_Right:
-            dx = kStep;
-            break;
-        case Qt::Key_Up:
-            dy = -kStep;
-            break;
-        case Qt::Key_Down:
-            dy = kStep;
-            break;
-        case Qt::Key_Delete:
-            d_->deleteSelected();
-            return;
-        default:
-            QGraphicsScene::keyPressEvent(e);
-            return;
-        }
-        if (shift)
-            d_->resizeSelected(dx, dy);
-        else
-            d_->moveSelected(dx, dy);
-    }
-
-public:
-    QGraphicsItem* selectedItem = nullptr;
-    QPointF itemStart;
-
-private:
-    TemplateDesigner* d_;
-    QPointF press_, delta_;
-    bool dragging_ = false, resizing_ = false;
-};
-
-namespace {
-
 // One object drawn as it prints, its expressions shown as written.
-class ObjectItem : public QGraphicsItem {
+class DesignObjectItem : public QGraphicsItem {
 public:
-    ObjectItem(const ReportObject& o, bool selected) : o_(o), selected_(selected) {}
-    QRectF boundingRect() const override { return DesignScene::objectArea(o_).adjusted(-1, -1, 1, 1); }
+    DesignObjectItem(const ReportObject& o, bool selected) : o_(o), selected_(selected) {}
+    // Shows a resize in progress; the template changes when the mouse lets go.
+    void resizeBy(QPointF d) {
+        prepareGeometryChange();
+        o_.rect = start_;
+        if (o_.kind == ObjectKind::Line) {
+            o_.rect.setBottomRight(start_.bottomRight() + d);
+        } else {
+            o_.rect.setWidth(std::max(kStep, start_.width() + d.x()));
+            o_.rect.setHeight(std::max(kStep, start_.height() + d.y()));
+        }
+    }
+    QRectF boundingRect() const override { return objectArea(o_).adjusted(-1, -1, 1, 1); }
     void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override {
         p->save();
         const QRectF r = o_.rect.normalized();
@@ -282,7 +169,7 @@ public:
         }
         p->restore();
         if (selected_) {
-            const QRectF s = DesignScene::objectArea(o_);
+            const QRectF s = objectArea(o_);
             p->setPen(QPen(QColor(0x20, 0x60, 0xd0), 0, Qt::DashLine));
             p->drawRect(s);
             const QPointF c = o_.rect.bottomRight();
@@ -292,13 +179,14 @@ public:
 
 private:
     ReportObject o_;
+    const QRectF start_ = o_.rect;
     bool selected_;
 };
 
 // A band: its area across the page, a dashed line where it ends and its name left of the page.
-class BandItem : public QGraphicsItem {
+class DesignBandItem : public QGraphicsItem {
 public:
-    BandItem(const QString& name, double width, double height, bool selected)
+    DesignBandItem(const QString& name, double width, double height, bool selected)
         : name_(name), width_(width), height_(height), selected_(selected) {}
     QRectF boundingRect() const override {
         return QRectF(-kGutter, 0, width_ + kGutter, height_).adjusted(-1, -1, 1, 1);
@@ -326,7 +214,134 @@ private:
     bool selected_;
 };
 
-} // namespace
+// Every edit is a snapshot of the whole template: templates are small, and a snapshot cannot
+// drift from what the edit did.
+class TemplateChange : public QUndoCommand {
+public:
+    TemplateChange(TemplateDesigner* d, const QString& text, ReportTemplate after, DesignSelection sel,
+                   int id)
+        : QUndoCommand(text), d_(d), before_(d->t_), after_(std::move(after)), selBefore_(d->sel_),
+          selAfter_(sel), id_(id) {}
+    void redo() override { d_->apply(after_, selAfter_); }
+    void undo() override { d_->apply(before_, selBefore_); }
+    int id() const override { return id_; }
+    bool mergeWith(const QUndoCommand* other) override {
+        const auto* o = static_cast<const TemplateChange*>(other);
+        if (o->selAfter_ != selAfter_)
+            return false;
+        after_ = o->after_;
+        return true;
+    }
+
+private:
+    TemplateDesigner* d_;
+    ReportTemplate before_, after_;
+    DesignSelection selBefore_, selAfter_;
+    int id_;
+};
+
+// The page and its bands as they print; the mouse and the keys act on the designer's selection.
+class DesignScene : public QGraphicsScene {
+public:
+    explicit DesignScene(TemplateDesigner* d) : QGraphicsScene(d), d_(d) {}
+
+    // The selection under a point of the page, in scene millimetres.
+    DesignSelection hit(const QPointF& p) const {
+        const auto bands = bandsInOrder(d_->t_);
+        for (int b = static_cast<int>(bands.size()) - 1; b >= 0; --b) {
+            const QPointF o = d_->bandOrigin(b);
+            const auto& objs = bands[b]->objects;
+            for (int i = static_cast<int>(objs.size()) - 1; i >= 0; --i)
+                if (objectArea(objs[i]).translated(o).contains(p))
+                    return {b, i};
+        }
+        for (int b = 0; b < static_cast<int>(bands.size()); ++b) {
+            const QPointF o = d_->bandOrigin(b);
+            const double w = d_->t_.page.width - d_->t_.page.marginLeft - d_->t_.page.marginRight;
+            if (QRectF(o.x() - kGutter, o.y(), w + kGutter, bands[b]->height).contains(p))
+                return {b, -1};
+        }
+        return {};
+    }
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent* e) override {
+        if (e->button() != Qt::LeftButton)
+            return;
+        e->accept();
+        const QPointF p = e->scenePos();
+        resizing_ = false;
+        if (const ReportObject* o = d_->selectedObject()) {
+            const QPointF corner = o->rect.bottomRight() + d_->bandOrigin(d_->sel_.band);
+            resizing_ = std::abs(p.x() - corner.x()) <= kHandle && std::abs(p.y() - corner.y()) <= kHandle;
+        }
+        if (!resizing_)
+            d_->select(hit(p));
+        press_ = p;
+        dragging_ = d_->selectedObject() != nullptr;
+        delta_ = {};
+    }
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* e) override {
+        if (!dragging_ || !(e->buttons() & Qt::LeftButton))
+            return;
+        delta_ = QPointF(snap(e->scenePos().x() - press_.x()), snap(e->scenePos().y() - press_.y()));
+        if (DesignObjectItem* item = selectedItem) {
+            if (resizing_)
+                item->resizeBy(delta_);
+            else
+                item->setPos(itemStart + delta_);
+        }
+        update();
+    }
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* e) override {
+        if (e->button() != Qt::LeftButton || !dragging_)
+            return;
+        dragging_ = false;
+        if (delta_.isNull())
+            return;
+        if (resizing_)
+            d_->resizeSelected(delta_.x(), delta_.y());
+        else
+            d_->moveSelected(delta_.x(), delta_.y());
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        const bool shift = e->modifiers() & Qt::ShiftModifier;
+        double dx = 0, dy = 0;
+        switch (e->key()) {
+        case Qt::Key_Left:
+            dx = -kStep;
+            break;
+        case Qt::Key_Right:
+            dx = kStep;
+            break;
+        case Qt::Key_Up:
+            dy = -kStep;
+            break;
+        case Qt::Key_Down:
+            dy = kStep;
+            break;
+        case Qt::Key_Delete:
+            d_->deleteSelected();
+            return;
+        default:
+            QGraphicsScene::keyPressEvent(e);
+            return;
+        }
+        if (shift)
+            d_->resizeSelected(dx, dy);
+        else
+            d_->moveSelected(dx, dy);
+    }
+
+public:
+    DesignObjectItem* selectedItem = nullptr;
+    QPointF itemStart;
+
+private:
+    TemplateDesigner* d_;
+    QPointF press_, delta_;
+    bool dragging_ = false, resizing_ = false;
+};
 
 TemplateDesigner::TemplateDesigner(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("DisenadorVisual"));
@@ -432,8 +447,14 @@ TemplateDesigner::TemplateDesigner(QWidget* parent) : QWidget(parent) {
     connect(AcImagen, &QAction::triggered, this, [this] {
         ReportObject o;
         o.kind = ObjectKind::Picture;
+        const QString archivo = platform::ui::dialogs().openFile(
+            QStringLiteral("Imagen"), t_.folder, QStringLiteral("Imágenes (*.png *.jpg *.jpeg *.bmp *.gif)"));
+        if (archivo.isEmpty())
+            return;
+        // A picture beside the template travels with it: keep its name relative then.
+        const QString relativo = QDir(t_.folder).relativeFilePath(archivo);
         o.rect = QRectF(0, 0, 30, 20);
-        o.file = QStringLiteral("logo.png");
+        o.file = t_.folder.isEmpty() || relativo.startsWith(QLatin1String("..")) ? archivo : relativo;
         addObject(o);
     });
     connect(AcCodigo, &QAction::triggered, this, [this] {
@@ -639,8 +660,18 @@ QWidget* TemplateDesigner::crearPanel() {
         if (filling_ || !selectedBand() || v.isEmpty())
             return;
         const int b = sel_.band;
-        change(QStringLiteral("Datos de la banda"),
-               [b, v](ReportTemplate& t) { bandsInOrder(t)[b]->dataset = v; });
+        change(QStringLiteral("Datos de la banda"), [b, v](ReportTemplate& t) {
+            Band* band = bandsInOrder(t)[b];
+            band->dataset = v;
+            // The groups around a data band read its rows: they follow it.
+            for (BodyEntry& e : t.body)
+                if (e.isSection && &e.section.data == band) {
+                    for (Band& g : e.section.groupHeaders)
+                        g.dataset = v;
+                    for (Band& g : e.section.groupFooters)
+                        g.dataset = v;
+                }
+        });
     };
     connect(CmbDataset, &QComboBox::activated, this, datos);
     connect(CmbDataset->lineEdit(), &QLineEdit::editingFinished, this, datos);
@@ -948,13 +979,13 @@ void TemplateDesigner::rebuild() {
     for (int b = 0; b < static_cast<int>(bands.size()); ++b) {
         const QPointF o = bandOrigin(b);
         auto* band =
-            new BandItem(bandName(*bands[b]), usable, bands[b]->height, sel_ == DesignSelection{b, -1});
+            new DesignBandItem(bandName(*bands[b]), usable, bands[b]->height, sel_ == DesignSelection{b, -1});
         band->setPos(o);
         band->setZValue(0);
         scene_->addItem(band);
         for (int i = 0; i < static_cast<int>(bands[b]->objects.size()); ++i) {
             const bool selected = sel_ == DesignSelection{b, i};
-            auto* item = new ObjectItem(bands[b]->objects[i], selected);
+            auto* item = new DesignObjectItem(bands[b]->objects[i], selected);
             item->setPos(o);
             item->setZValue(selected ? 2 : 1);
             scene_->addItem(item);
