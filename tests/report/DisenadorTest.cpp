@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -93,6 +94,11 @@ TEST_F(Disenador, EditaConRatonYTecladoGuardaYSeImprimeAsi) {
     // At twice the size a pixel is well under the half-millimetre grid.
     d->CmbZoom->setCurrentIndex(d->CmbZoom->findText(QStringLiteral("200%")));
     Q_EMIT d->CmbZoom->activated(d->CmbZoom->currentIndex());
+    // Nothing chosen yet: the arrows scroll the page and change nothing.
+    const int arriba = d->view()->verticalScrollBar()->value();
+    QTest::keyClick(d->view(), Qt::Key_Down);
+    EXPECT_GT(d->view()->verticalScrollBar()->value(), arriba);
+    EXPECT_FALSE(d->undoStack()->canUndo());
 
     // Drag the title 10 mm right: the move lands on the half-millimetre grid.
     const QPoint desde = punto(d, 0, {30, 6});

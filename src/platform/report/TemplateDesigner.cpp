@@ -327,6 +327,11 @@ protected:
             QGraphicsScene::keyPressEvent(e);
             return;
         }
+        // With no object chosen the arrows scroll the page, as in any view.
+        if (!d_->selectedObject()) {
+            e->ignore();
+            return;
+        }
         if (shift)
             d_->resizeSelected(dx, dy);
         else
