@@ -1,6 +1,7 @@
 #include "shell/FrmDisenador.h"
 
 #include "platform/core/Clock.h"
+#include "platform/report/TemplateDesigner.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/FraReportePers.h"
 
@@ -13,7 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QSplitter>
+#include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -42,16 +43,22 @@ TFrmDisenador::TFrmDisenador(TContexto& ctx, const QString& rutaPlantilla, Repor
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setMinimumSize(1000, 700);
+    // The page and the panel beside it want the whole screen.
+    setWindowState(windowState() | Qt::WindowMaximized);
     TxtPlantilla = new QPlainTextEdit(this);
     TxtPlantilla->setObjectName(QStringLiteral("TxtPlantilla"));
     TxtPlantilla->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     TxtPlantilla->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Disenador = new TemplateDesigner(this);
+    Disenador->setDatasets(datos_);
     FraVista = new TFraReportePers(ctx, this);
     FraVista->setObjectName(QStringLiteral("FraVista"));
     LblError = new QLabel(this);
     LblError->setObjectName(QStringLiteral("LblError"));
     LblError->setWordWrap(true);
     LblError->setStyleSheet(QStringLiteral("color: #b00000"));
+    BtnVistaPrevia = new QPushButton(QStringLiteral("Vista previa"), this);
+    BtnVistaPrevia->setObjectName(QStringLiteral("BtnVistaPrevia"));
     BtnGuardar = new QPushButton(QStringLiteral("Guardar"), this);
     BtnGuardar->setObjectName(QStringLiteral("BtnGuardar"));
     BtnGuardarComo = new QPushButton(QStringLiteral("Guardar como..."), this);
@@ -59,18 +66,19 @@ TFrmDisenador::TFrmDisenador(TContexto& ctx, const QString& rutaPlantilla, Repor
     BtnCerrar = new QPushButton(QStringLiteral("Cerrar"), this);
     BtnCerrar->setObjectName(QStringLiteral("BtnCerrar"));
 
-    auto* divisor = new QSplitter(this);
-    divisor->addWidget(TxtPlantilla);
-    divisor->addWidget(FraVista);
-    divisor->setStretchFactor(0, 1);
-    divisor->setStretchFactor(1, 1);
+    Pestanas = new QTabWidget(this);
+    Pestanas->setObjectName(QStringLiteral("Pestanas"));
+    Pestanas->addTab(Disenador, QStringLiteral("Diseño"));
+    Pestanas->addTab(FraVista, QStringLiteral("Vista previa"));
+    Pestanas->addTab(TxtPlantilla, QStringLiteral("Avanzado (XML)"));
     auto* botones = new QHBoxLayout;
     botones->addWidget(LblError, 1);
+    botones->addWidget(BtnVistaPrevia);
     botones->addWidget(BtnGuardar);
     botones->addWidget(BtnGuardarComo);
     botones->addWidget(BtnCerrar);
     auto* caja = new QVBoxLayout(this);
-    caja->addWidget(divisor, 1);
+    caja->addWidget(Pestanas, 1);
     caja->addLayout(botones);
 
     QFile f(ruta_);
@@ -84,17 +92,37 @@ TFrmDisenador::TFrmDisenador(TContexto& ctx, const QString& rutaPlantilla, Repor
     espera_->setInterval(400);
     connect(espera_, &QTimer::timeout, this, &TFrmDisenador::ActualizarVista);
     connect(TxtPlantilla, &QPlainTextEdit::textChanged, espera_, qOverload<>(&QTimer::start));
+    connect(Disenador, &TemplateDesigner::templateChanged, this, &TFrmDisenador::disenoCambiado);
+    connect(BtnVistaPrevia, &QPushButton::clicked, this, [this] {
+        if (ActualizarVista())
+            Pestanas->setCurrentWidget(FraVista);
+    });
     connect(BtnGuardar, &QPushButton::clicked, this, &TFrmDisenador::frxDesigner1SaveReport);
     connect(BtnGuardarComo, &QPushButton::clicked, this, &TFrmDisenador::frxDesigner1SaveReport);
     connect(BtnCerrar, &QPushButton::clicked, this, &QDialog::accept);
+    // A template the designer cannot read opens on its text, where the error can be mended.
+    Disenador->setEnabled(false);
     ActualizarVista();
+    if (!Disenador->isEnabled())
+        Pestanas->setCurrentWidget(TxtPlantilla);
+}
+
+void TFrmDisenador::disenoCambiado() {
+    textoDelDiseno_ = QString::fromUtf8(Disenador->currentTemplate().toXml());
+    TxtPlantilla->setPlainText(textoDelDiseno_);
+    TxtPlantilla->document()->setModified(true);
 }
 
 bool TFrmDisenador::ActualizarVista() {
     espera_->stop();
     try {
-        const ReportTemplate t =
-            ReportTemplate::parse(TxtPlantilla->toPlainText().toUtf8(), QFileInfo(ruta_).absolutePath());
+        const QString texto = TxtPlantilla->toPlainText();
+        const ReportTemplate t = ReportTemplate::parse(texto.toUtf8(), QFileInfo(ruta_).absolutePath());
+        if (texto != textoDelDiseno_) {
+            textoDelDiseno_ = texto;
+            Disenador->setTemplate(t);
+            Disenador->setEnabled(true);
+        }
         FraVista->MostrarPreparado(prepareReport(t, datos_, platform::Clock::now()));
         LblError->clear();
         return true;

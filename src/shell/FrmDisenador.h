@@ -7,33 +7,44 @@
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QTabWidget;
 class QTimer;
+namespace platform::report {
+class TemplateDesigner;
+}
 class TContexto;
 class TFraReportePers;
 
-// The template designer: the template's text beside a live preview filled with the caller's
-// data. Saving always writes the file the template was loaded from.
+// The template designer: the page drawn with its bands and objects to edit with the mouse, a
+// preview filled with the caller's data, and the template's text for advanced edits. Saving
+// always writes the file the template was loaded from.
 class TFrmDisenador : public QDialog {
     Q_OBJECT
 public:
     TFrmDisenador(TContexto& ctx, const QString& rutaPlantilla, platform::report::ReportData datos,
                   QWidget* parent = nullptr);
 
+    QTabWidget* Pestanas; // "Diseño", "Vista previa", "Avanzado (XML)"
+    platform::report::TemplateDesigner* Disenador;
     QPlainTextEdit* TxtPlantilla;
     TFraReportePers* FraVista;
     QLabel* LblError;
-    QPushButton *BtnGuardar, *BtnGuardarComo, *BtnCerrar;
+    QPushButton *BtnVistaPrevia, *BtnGuardar, *BtnGuardarComo, *BtnCerrar;
 
     const QString& Ruta() const { return ruta_; }
     const platform::report::ReportData& Datos() const { return datos_; }
     // Lays the edited text out into the preview; false (and the error shown beside it) when
-    // the text is not a valid template or its data does not fit it.
+    // the text is not a valid template or its data does not fit it. A text edited by hand is
+    // taken into the visual designer.
     bool ActualizarVista();
     // Save and save-as alike: writes the text back to the file it was loaded from.
     bool frxDesigner1SaveReport();
 
 private:
+    void disenoCambiado();
+
     QString ruta_;
+    QString textoDelDiseno_; // the text the visual designer holds, to tell it from a hand edit
     platform::report::ReportData datos_;
     QTimer* espera_;
 };

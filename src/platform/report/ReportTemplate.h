@@ -124,6 +124,13 @@ struct ReportTemplate {
     // Reads a template file; throws ReportError naming the file and the faulty line.
     static ReportTemplate load(const QString& path);
     static ReportTemplate parse(const QByteArray& xml, const QString& folder = {});
+    // The template in the format `parse` reads; parsing it back gives the same template.
+    QByteArray toXml() const;
 };
+
+// Every band in print order: the page header, the body (groups around their data band), the
+// page footer. Pointers into `t`, valid until its bands change.
+std::vector<Band*> bandsInOrder(ReportTemplate& t);
+std::vector<const Band*> bandsInOrder(const ReportTemplate& t);
 
 } // namespace platform::report
