@@ -453,7 +453,7 @@ bool TFrmPrincipal::FormCreate(TFrmSplashScreen* splash) {
     AplicarFondoConfiguracion();
     avance("Consultando avisos QUVO Vozeda...");
     IniciarAvisosQUVO();
-    EjecutarTareasInicio();
+    EjecutarTareasInicio(splash);
     return true;
 }
 
