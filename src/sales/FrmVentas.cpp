@@ -32,6 +32,7 @@
 #include "shell/Mercancias.h"
 #include "shell/Modulos.h"
 #include "shell/Numeros.h"
+#include "shell/PanelDeslizante.h"
 #include "shell/Permisos.h"
 #include "shell/Redondeo.h"
 #include "shell/Sistema.h"
@@ -1512,20 +1513,14 @@ void TFrmVentas::AcDescuentosExecute() {
 // Line tools
 
 void TFrmVentas::crearHerramientas(QBoxLayout* opciones, QBoxLayout* centro) {
-    SvProdTools = new QWidget(this);
-    SvProdTools->setObjectName(QStringLiteral("SvProdTools"));
-    auto* botones = new QVBoxLayout(SvProdTools);
-    botones->setContentsMargins(0, 0, 0, 0);
-    const auto boton = [this, botones](const char* nombre, QAction* a) {
-        auto* b = new QToolButton(SvProdTools);
+    auto* panel = new TPanelDeslizante(QStringLiteral("BtnProdTools"), QStringLiteral("SvProdTools"), this);
+    SvProdTools = panel->Cuerpo;
+    BtnProdTools = panel->Asa;
+    // The grid keeps the focus and its current line while a tool runs (the bar's buttons take
+    // no focus).
+    const auto boton = [panel](const char* nombre, QAction* a) {
+        QToolButton* b = panel->AgregarAccion(a);
         b->setObjectName(QString::fromLatin1(nombre));
-        b->setDefaultAction(a);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        b->setMinimumHeight(40);
-        // The grid keeps the focus and its current line while a tool runs.
-        b->setFocusPolicy(Qt::NoFocus);
-        botones->addWidget(b);
         return b;
     };
     BtnAumentar = boton("BtnAumentar", AcAumentar);
@@ -1534,32 +1529,24 @@ void TFrmVentas::crearHerramientas(QBoxLayout* opciones, QBoxLayout* centro) {
     BtnPrecioManual = boton("BtnPrecioManual", AcPrecioManual);
     BtnVerImagen = boton("BtnVerImagen", AcVerImagen);
     BtnCantidadManual = boton("BtnCantidadManual", AcCantidadManual);
-    botones->addStretch();
-    SvProdTools->hide();
-
-    const auto asa = [this](const char* nombre) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(nombre));
-        b->setText(QStringLiteral("||||"));
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setAutoRaise(true);
-        return b;
-    };
-    BtnProdTools = asa("BtnProdTools");
-    connect(BtnProdTools, &QToolButton::clicked, this, [this] {
+    panel->AlPulsarAsa = [this] {
         if (SvProdTools->isVisible())
             CerrarHerramientas();
         else
             gridClick();
-    });
-    BtnTools = asa("BtnTools");
+    };
+
+    BtnTools = new QToolButton(this);
+    BtnTools->setObjectName(QStringLiteral("BtnTools"));
+    BtnTools->setText(QStringLiteral("||||"));
+    BtnTools->setFocusPolicy(Qt::NoFocus);
+    BtnTools->setAutoRaise(true);
     connect(BtnTools, &QToolButton::clicked, this, [this] {
         if (auto* menu = findChild<QWidget*>(QStringLiteral("SVTools")))
             menu->setVisible(menu->isHidden());
     });
     // Left of the grid, so an editor laid over a cell moves with it.
-    centro->insertWidget(0, SvProdTools);
-    centro->insertWidget(0, BtnProdTools);
+    centro->insertWidget(0, panel);
     opciones->insertWidget(0, BtnTools);
 }
 
