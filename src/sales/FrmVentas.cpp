@@ -29,6 +29,7 @@
 #include "shell/Enfoque.h"
 #include "shell/FrmEspera.h"
 #include "shell/ListasVentana.h"
+#include "shell/MarcoMdi.h"
 #include "shell/Mercancias.h"
 #include "shell/Modulos.h"
 #include "shell/Numeros.h"
@@ -389,6 +390,7 @@ void TFrmVentas::crearCobro() {
     h.GuardarLog = [this](const QString& m) { GuardarLog(m); };
     h.HabilitarPantalla = [this](bool b) { HabilitarPantalla(b); };
     h.EnfocarCodigo = [this] { TxtCodigo->setFocus(); };
+    h.MostrarTeclado = [this](bool b) { MostrarTeclado(b); };
     h.GuardaVenta = [this](const TCobro& c) { return GuardaVenta(QStringLiteral("Efectivo"), c); };
     h.chkcreditoClick = [this](bool encendido, double cambio) { return chkcreditoClick(encendido, cambio); };
     h.SaveMercancias = [this] { ::SaveMercancias(principal); };
@@ -404,6 +406,11 @@ void TFrmVentas::crearCobro() {
     AcCobrar = caja->AcCobrar;
     LstVendedores = caja->LstVendedores;
     caja->Chk2daopcion->setVisible(principal.Conf2daopcion == 1);
+}
+
+void TFrmVentas::MostrarTeclado(bool mostrar) {
+    if (TMarcoMdi* marco = principal.MarcoMdi())
+        marco->MostrarTeclado(mostrar);
 }
 
 void TFrmVentas::HabilitarPantalla(bool habilitar) {
@@ -690,8 +697,17 @@ void TFrmVentas::TxtCantidadEnter() {
 }
 
 bool TFrmVentas::eventFilter(QObject* obj, QEvent* ev) {
-    if (obj == TxtCantidad && ev->type() == QEvent::FocusIn)
+    if (obj == TxtCantidad && ev->type() == QEvent::FocusIn) {
         TxtCantidad->selectAll();
+        if (principal.ConfTeclado == 1)
+            MostrarTeclado(true);
+    }
+    // A message or a menu over the screen takes the focus only for a moment: the pad stays.
+    if (obj == TxtCantidad && ev->type() == QEvent::FocusOut && principal.ConfTeclado == 1) {
+        const Qt::FocusReason r = static_cast<QFocusEvent*>(ev)->reason();
+        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
+            MostrarTeclado(false);
+    }
     if (obj == TxtCodigo && ev->type() == QEvent::FocusIn)
         TxtCodigoFoco();
     if (obj == grid && ev->type() == QEvent::KeyRelease) {
@@ -829,6 +845,7 @@ void TFrmVentas::closeEvent(QCloseEvent* ev) {
             return;
         }
     }
+    MostrarTeclado(false);
     GuardarPreferencias();
     ev->accept();
 }
@@ -1062,6 +1079,9 @@ bool TFrmVentas::CargaArchivoDeTexto(const QString& archivo) {
 void TFrmVentas::resizeEvent(QResizeEvent* ev) {
     TFrmModulo::resizeEvent(ev);
     GbUltimaVenta->setVisible(width() >= 990);
+    // The touch pad beside the screen narrows it while the box is open: the box stays inside.
+    if (caja && caja->isVisible())
+        caja->Colocar();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1127,6 +1147,7 @@ bool TFrmVentas::GuardaVenta(const QString& Tipo, const TCobro& c) {
         captura.Capturar(g);
     };
     a.ImprimirTicket = [this, credito = c.credito, segunda = c.segundaOpcion](const TVentaGuardada& g) {
+        MostrarTeclado(false);
         TOpcionesNota op;
         op.Credito = credito;
         op.SegundaImpresora = segunda;
@@ -1137,6 +1158,7 @@ bool TFrmVentas::GuardaVenta(const QString& Tipo, const TCobro& c) {
     if (QAction* facturar = AccionPrincipal ? AccionPrincipal(QStringLiteral("AcFacturacion")) : nullptr;
         facturar && facturar->isEnabled())
         a.AbrirFacturacion = [this, facturar](const TVentaGuardada& g) {
+            MostrarTeclado(false);
             principal.NotaDesdeVentas = g.Nota;
             facturar->trigger();
         };
