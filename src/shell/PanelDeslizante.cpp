@@ -64,5 +64,14 @@ bool TPanelDeslizante::Abierto() const {
 }
 
 void TPanelDeslizante::setAbierto(bool abierto) {
+    if (abierto == Abierto())
+        return;
     Cuerpo->setVisible(abierto);
+    // Laid out at once: the window makes room and the body takes its place beside the handle,
+    // not over it, before the next click arrives.
+    layout()->invalidate();
+    updateGeometry();
+    if (QWidget* padre = parentWidget(); padre && padre->layout())
+        padre->layout()->activate();
+    layout()->activate();
 }
