@@ -4,6 +4,7 @@
 #include "admin/FrmCorreosCorreoMasivo.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Controles.h"
+#include "shell/PanelDeslizante.h"
 #include "shell/RejillaCatalogo.h"
 
 #include <QCheckBox>
@@ -18,7 +19,9 @@ TFrmCorreoMasivo::TFrmCorreoMasivo(TContexto& p) : TFrmModulo(p) {
     setObjectName(QStringLiteral("FrmCorreoMasivo"));
     setWindowTitle(QStringLiteral("Correo Masivo a Clientes"));
     setMinimumSize(760, 520);
-    auto* lay = new QVBoxLayout(this);
+    auto* todo = new QHBoxLayout(this);
+    auto* lay = new QVBoxLayout;
+    todo->addLayout(lay, 1);
     auto* form = new QFormLayout;
     TxtTitulo = Nombrado<QLineEdit>("TxtTitulo", this);
     form->addRow(QStringLiteral("Título"), TxtTitulo);
@@ -50,11 +53,14 @@ TFrmCorreoMasivo::TFrmCorreoMasivo(TContexto& p) : TFrmModulo(p) {
     lay->addWidget(Pb);
     auto* botones = new QHBoxLayout;
     AcEnviarCorreos = BotonSinDefecto("AcEnviarCorreos", QStringLiteral("Enviar Correos"), this);
-    AcCorreos = BotonSinDefecto("AcCorreos", QStringLiteral("Configuración Correos"), this);
     botones->addWidget(AcEnviarCorreos);
     botones->addStretch();
-    botones->addWidget(AcCorreos);
     lay->addLayout(botones);
+    // The accounts' settings wait on the side bar, out of the way of the message.
+    SvTools = new TPanelDeslizante(QStringLiteral("LblSvTools"), QStringLiteral("SvTools"), this, true);
+    AcCorreos = BotonSinDefecto("AcCorreos", QStringLiteral("Configuración Correos"), SvTools->Cuerpo);
+    SvTools->AgregarControl(AcCorreos);
+    todo->addWidget(SvTools);
 
     ConMensajeDeError([this] {
         for (const TElementoId& c : CorreoMasivo::Categorias(principal.cnn))
@@ -68,6 +74,7 @@ TFrmCorreoMasivo::TFrmCorreoMasivo(TContexto& p) : TFrmModulo(p) {
 }
 
 void TFrmCorreoMasivo::AcCorreosExecute() {
+    SvTools->Cerrar();
     if (FrmCorreosCorreoMasivo)
         FrmCorreosCorreoMasivo->exec();
 }

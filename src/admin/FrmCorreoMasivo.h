@@ -9,6 +9,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class TPanelDeslizante;
 
 // "Correo Masivo a Clientes": one message to every customer with an address, all or of one
 // category, through the sender accounts in turn; or to the test addresses.
@@ -27,5 +28,8 @@ public:
     QComboBox* CmbCategorias;
     QPlainTextEdit* MemoLog;
     QProgressBar* Pb;
-    QPushButton *AcEnviarCorreos, *AcCorreos;
+    QPushButton* AcEnviarCorreos;
+    // The side bar ("||||") with the accounts' settings, "Configuración Correos".
+    TPanelDeslizante* SvTools;
+    QPushButton* AcCorreos;
 };

@@ -6,12 +6,14 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/Enfoque.h"
 #include "shell/ModeloFilas.h"
+#include "shell/PanelDeslizante.h"
 #include "shell/Redondeo.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -23,6 +25,7 @@
 #include <QRegularExpressionValidator>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <initializer_list>
 
 using platform::db::DbError;
 using platform::ui::dialogs;
@@ -162,23 +165,21 @@ void TFrmApartados::crearControles() {
     filtros->addWidget(TSMostrarPagados);
 
     // The bars beside each list hold the actions on its current row.
-    auto* barraApartado = new QVBoxLayout;
-    barraApartado->addWidget(boton(this, AcReimprimirApartado));
-    barraApartado->addWidget(boton(this, AcCancelarApartado));
-    barraApartado->addStretch();
-    auto* barraRenglon = new QVBoxLayout;
-    barraRenglon->addWidget(boton(this, AcElliminarProducto));
-    barraRenglon->addStretch();
-    auto* barraHistorial = new QVBoxLayout;
-    barraHistorial->addWidget(boton(this, AcHistorialPagos));
-    barraHistorial->addStretch();
+    SvApartado = new TPanelDeslizante(QStringLiteral("LblSvApartado"), QStringLiteral("SvApartado"), this);
+    SvApartado->AgregarControl(boton(this, AcReimprimirApartado));
+    SvApartado->AgregarControl(boton(this, AcCancelarApartado));
+    SvRenglon = new TPanelDeslizante(QStringLiteral("LblSvRenglon"), QStringLiteral("SvRenglon"), this);
+    SvRenglon->AgregarControl(boton(this, AcElliminarProducto));
+    SvHistorial =
+        new TPanelDeslizante(QStringLiteral("LblSvHistorial"), QStringLiteral("SvHistorial"), this, true);
+    SvHistorial->AgregarControl(boton(this, AcHistorialPagos));
 
     auto* listas = new QHBoxLayout;
     listas->addWidget(DBGrid1, 3);
-    listas->addLayout(barraApartado);
+    listas->addWidget(SvApartado);
     listas->addWidget(DBGrid2, 2);
-    listas->addLayout(barraRenglon);
-    listas->addLayout(barraHistorial);
+    listas->addWidget(SvRenglon);
+    listas->addWidget(SvHistorial);
 
     auto* cobro = new QHBoxLayout;
     cobro->addWidget(new QLabel(QStringLiteral("Abonar:"), this));
@@ -193,7 +194,47 @@ void TFrmApartados::crearControles() {
     lay->addLayout(listas, 1);
     lay->addLayout(cobro);
     ColorearEnfoques(this);
+    for (QWidget* w : {static_cast<QWidget*>(DBGrid1), static_cast<QWidget*>(DBGrid2)}) {
+        w->installEventFilter(this);
+        static_cast<QTableView*>(w)->viewport()->installEventFilter(this);
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             TxtApartado, TxtCliente, TxtVendedor, TxtAbonar, TxtMonedero, TSMostrarPagados, BtnAbonar,
+             BtnPagarTotalmente, RbEfectivo, RbDebito, RbCredito, RbTransferencia, RbMonedero})
+        w->installEventFilter(this);
     resize(1000, 600);
+}
+
+bool TFrmApartados::eventFilter(QObject* obj, QEvent* ev) {
+    const auto lista = [this](QObject* o) -> QTableView* {
+        for (QTableView* g : {DBGrid1, DBGrid2})
+            if (o == g || o == g->viewport())
+                return g;
+        return nullptr;
+    };
+    QTableView* g = lista(obj);
+    switch (ev->type()) {
+    case QEvent::FocusIn:
+        // Entering one list hides the other's bar; anything else hides both.
+        if (g != DBGrid1)
+            SvApartado->Cerrar();
+        if (g != DBGrid2)
+            SvRenglon->Cerrar();
+        break;
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyRelease:
+        if (g) {
+            const TModeloFilas* m = g == DBGrid1 ? QApartados : QRenglones;
+            const int fila = g->currentIndex().row();
+            const bool hay =
+                fila >= 0 && fila < m->rowCount() && m->valor(fila, QStringLiteral("Id")).toInt() > 0;
+            (g == DBGrid1 ? SvApartado : SvRenglon)->setAbierto(hay);
+        }
+        break;
+    default:
+        break;
+    }
+    return TFrmModulo::eventFilter(obj, ev);
 }
 
 void TFrmApartados::FormActivate() {
@@ -420,6 +461,7 @@ void TFrmApartados::AcElliminarProductoExecute() {
 }
 
 void TFrmApartados::AcReimprimirApartadoExecute() {
+    SvApartado->Cerrar();
     const int id = ApartadoActual();
     if (id <= 0)
         return;

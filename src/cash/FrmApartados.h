@@ -13,6 +13,7 @@ class QPushButton;
 class QRadioButton;
 class QTableView;
 class TFrmHistorialPagosApar;
+class TPanelDeslizante;
 class TModeloFilas;
 
 // "Apartados": the shop's layaways, their further payments, settlement, cancellation, line
@@ -53,7 +54,13 @@ public:
     QAction *AcAbonar, *AcPagarTotalmente, *AcCancelarApartado, *AcElliminarProducto, *AcReimprimirApartado,
         *AcHistorialPagos;
     QPushButton *BtnAbonar, *BtnPagarTotalmente;
+    // The "||||" bars: the layaway's actions beside its list, the line's beside the lines, and
+    // the payment history at the right edge.
+    TPanelDeslizante *SvApartado, *SvRenglon, *SvHistorial;
     QPointer<TFrmHistorialPagosApar> FrmHistorialPagosApar;
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override;
 
 private:
     void crearControles();

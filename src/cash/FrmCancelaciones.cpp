@@ -13,16 +13,23 @@
 #include "shell/Modulos.h"
 #include "shell/Redondeo.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
+#include <utility>
 
 using namespace platform::db;
 
@@ -80,6 +87,7 @@ void llenar(QTableWidget* t, QSqlQuery q, const QList<int>& dinero, int marca = 
 } // namespace
 
 std::optional<QString> TFrmCancelaciones::TReversoConEspera::Revertir(const QString& datosEVO) {
+    ventana_->Cancelando = true;
     TEsperaVisible espera(ventana_, QStringLiteral("Cancelación Pago Tarjeta de Crédito/Débito"),
                           QStringLiteral("Enviando Cancelación..."));
     return terminal_.Revertir(datosEVO);
@@ -218,6 +226,34 @@ TFrmCancelaciones::TFrmCancelaciones(TContexto& principal, QWidget* parent, TRev
     connect(BitBtn6, &QPushButton::clicked, this, [this] { BitBtn6Click(); });
     // Unlike the other rights, this one is asked once per opening.
     BitBtn6->setEnabled(principal_.Activado(ModModificarFormatosDeReportes));
+    FormActivate();
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
+        if (!w || w == windowHandle())
+            return;
+        const auto lista = QApplication::topLevelWidgets();
+        const auto otra = std::find_if(lista.begin(), lista.end(),
+                                       [w](const QWidget* t) { return t->windowHandle() == w; });
+        const QObject* o = otra == lista.end() ? nullptr : *otra;
+        trasMensaje_ = qobject_cast<const QMessageBox*>(o) || qobject_cast<const QInputDialog*>(o) ||
+                       qobject_cast<const QFileDialog*>(o);
+    });
+}
+
+void TFrmCancelaciones::changeEvent(QEvent* ev) {
+    QDialog::changeEvent(ev);
+    if (ev->type() != QEvent::ActivationChange || !isActiveWindow())
+        return;
+    // The opening loaded the lists already.
+    if (!activada_) {
+        activada_ = true;
+        return;
+    }
+    if (Cancelando) {
+        Cancelando = false;
+        return;
+    }
+    if (std::exchange(trasMensaje_, false))
+        return;
     FormActivate();
 }
 

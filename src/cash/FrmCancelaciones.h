@@ -58,23 +58,34 @@ public:
     QPushButton* BitBtn9;
 
     std::vector<TDevolucion> Devoluciones;
+    // Set just before the wait window of a card reversal shows: coming back from it keeps the
+    // lists and their selection instead of loading them again.
+    bool Cancelando = false;
+
+protected:
+    // Every activation after the first loads the lists again (FormActivate), except a return
+    // from the reversal's wait or from a message over the window.
+    void changeEvent(QEvent* ev) override;
 
 private:
     // The terminal's reversal behind the shared wait window: the exchange blocks the window
     // while the terminal answers.
     class TReversoConEspera final : public TReversoTarjeta {
     public:
-        TReversoConEspera(TReversoTarjeta& terminal, QWidget* ventana)
+        TReversoConEspera(TReversoTarjeta& terminal, TFrmCancelaciones* ventana)
             : terminal_(terminal), ventana_(ventana) {}
         std::optional<QString> Revertir(const QString& datosEVO) override;
 
     private:
         TReversoTarjeta& terminal_;
-        QWidget* ventana_;
+        TFrmCancelaciones* ventana_;
     };
 
     int idSeleccionado(QTableWidget* t) const;
     TContexto& principal_;
     std::unique_ptr<TReversoConEspera> reverso_;
     TCancelaciones cancelaciones_;
+    bool activada_ = false;
+    // The last window that took the focus from this one was a message or a question.
+    bool trasMensaje_ = false;
 };

@@ -13,6 +13,7 @@
 #include "shell/Controles.h"
 #include "shell/Enfoque.h"
 #include "shell/ListasVentana.h"
+#include "shell/MarcoMdi.h"
 #include "shell/ModeloFilas.h"
 #include "shell/RejillaFilas.h"
 
@@ -534,8 +535,11 @@ template <typename Fn> void TFrmReimpresion::reimprimir(Fn&& imprimir) {
 
 void TFrmReimpresion::BitBtn3Click() {
     const std::optional<int> nota = idElegido(DBGrid1, QSaldos);
-    if (nota && BitBtn3->isEnabled())
-        reimprimir([this, nota] { reimp_.ReimprimirNota(*nota); });
+    if (!nota || !BitBtn3->isEnabled())
+        return;
+    if (TMarcoMdi* marco = principal_.MarcoMdi())
+        marco->MostrarTeclado(false);
+    reimprimir([this, nota] { reimp_.ReimprimirNota(*nota); });
 }
 
 void TFrmReimpresion::BtnBuscarRemisionClick() {

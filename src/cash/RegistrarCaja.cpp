@@ -14,6 +14,7 @@
 #include "cash/FrmReimpresion.h"
 #include "cash/FrmRetiros.h"
 #include "cash/FrmSeguimientoCot.h"
+#include "sales/FrmHistorialClientes.h"
 #include "sales/FrmVentas.h"
 #include "sales/RegistrarVentas.h"
 #include "shell/FrmPrincipal.h"
@@ -51,6 +52,23 @@ void RegistrarCaja(TFrmPrincipal& p) {
         ventana.MostrarNota(int(nota));
         ventana.exec();
     };
+    // The customer history reprints a note as the reprint window does, beside a sales screen
+    // opened for the purpose when none is, and closed again afterwards.
+    ReimprimeNotaHistorial = [&p](int nota) {
+        const bool abierta = FrmVentas;
+        if (!abierta)
+            AcVentasExecute(p);
+        QPointer<TFrmVentas> ventas = FrmVentas.data();
+        {
+            TFrmReimpresion ventana(p, ventas, &p);
+            ventana.Edit1->setText(QString::number(nota));
+            ventana.BtnBuscarClick();
+            ventana.BitBtn3Click();
+        }
+        if (!abierta && ventas)
+            ventas->Cerrar();
+    };
+    QObject::connect(&p, &QObject::destroyed, [] { ReimprimeNotaHistorial = {}; });
     p.RegistrarVentana(QStringLiteral("AcCorteCaja"), [&p]() -> TFrmModulo* {
         auto* corte = new TFrmCorteDeCaja(p);
         corte->Mostrar(false);

@@ -46,5 +46,6 @@ void RegistrarFinanzas(TFrmPrincipal& p) {
     p.RegistrarVentana(QStringLiteral("AcFinanzas"), pasivos);
     p.RegistrarVentana(QStringLiteral("AcChequesPre"),
                        [&p]() -> TFrmModulo* { return FrmChequesPre = new TFrmChequesPre(p); });
-    p.TareasAlCerrar.push_back({QStringLiteral("SaldosAlCerrar"), GuardarSaldosAlCerrar});
+    p.TareasAlCerrar.push_back({QStringLiteral("SaldosAlCerrar"),
+                                [](TContexto& ctx, TAvanceInicio&) { GuardarSaldosAlCerrar(ctx); }});
 }

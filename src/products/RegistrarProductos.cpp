@@ -109,7 +109,8 @@ void RegistrarProductos(TFrmPrincipal& p) {
     p.AccionesBuscar.MostrarProducto = [](TFrmPrincipal& principal, qint64 id) {
         principal.AccionesAvisos.VerProductos(principal, QString::number(id));
     };
-    p.TareasInicio.push_back({QStringLiteral("AvisosInicioDelDia"), AvisosInicioDelDia});
+    p.TareasInicio.push_back({QStringLiteral("AvisosInicioDelDia"),
+                              [](TContexto& ctx, TAvanceInicio&) { AvisosInicioDelDia(ctx); }});
     p.AccionesAvisos.AutorizarTraspaso = AutorizarTraspaso;
     p.AccionesAvisos.AutorizarCompra = AutorizarCompra;
     p.AccionesAvisos.VerProductos = [](TFrmPrincipal& principal, const QString& ids) {

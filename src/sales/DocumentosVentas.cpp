@@ -246,6 +246,7 @@ int TDocumentosVentas::almacenDocumento() const {
 
 void TDocumentosVentas::terminarDocumento() {
     v_.caja->hide();
+    v_.MostrarTeclado(false);
     v_.HabilitarPantalla(true);
     v_.ReiniciarVentas();
     v_.TxtCodigo->setFocus();

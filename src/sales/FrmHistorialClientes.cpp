@@ -25,6 +25,8 @@
 using platform::db::DbError;
 using platform::report::ReportError;
 
+std::function<void(int nota)> ReimprimeNotaHistorial;
+
 namespace {
 const QString kPlantilla = QStringLiteral("HistorialClientes");
 } // namespace
@@ -163,9 +165,14 @@ void TFrmHistorialClientes::ReimprimirNota() {
     const int fila = DBGrid1->currentIndex().row();
     if (fila < 0)
         return;
+    const int nota = QNotas->valor(fila, QStringLiteral("Id")).toInt();
+    if (ReimprimeNotaHistorial) {
+        ReimprimeNotaHistorial(nota);
+        return;
+    }
     // The note's own kind chooses the ticket, as the reprint window prints it.
     try {
-        TImpresionNota(principal).ReimprimeNota(QNotas->valor(fila, QStringLiteral("Id")).toInt());
+        TImpresionNota(principal).ReimprimeNota(nota);
     } catch (const DbError& e) {
         platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
     } catch (const ReportError& e) {

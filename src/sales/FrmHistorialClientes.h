@@ -3,6 +3,7 @@
 #include "shell/FrmModulo.h"
 
 #include <QDateTime>
+#include <functional>
 
 class QDateEdit;
 class QLabel;
@@ -33,7 +34,8 @@ public:
     void ImprimirReporte();
     // "&Modificar Reporte": the designer on the report's template, with the notes listed.
     void ModificarReporte();
-    // "&Reimprimir Nota": the chosen note's ticket again, sale, credit or layaway note as it was sold.
+    // "&Reimprimir Nota": the chosen note's ticket again, sale, credit or layaway note as it was
+    // sold, through the reprint window when cash operations have wired it (ReimprimeNotaHistorial).
     void ReimprimirNota();
 
     void FormActivate() override;
@@ -44,3 +46,7 @@ private:
     // The period of the notes listed, which the report covers too.
     QDateTime desde_, hasta_;
 };
+
+// The history's reprint through the reprint window, which belongs to cash operations: their
+// registration sets it. While unset, the history prints the note's ticket itself.
+extern std::function<void(int nota)> ReimprimeNotaHistorial;

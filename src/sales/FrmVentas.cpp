@@ -29,9 +29,11 @@
 #include "shell/Enfoque.h"
 #include "shell/FrmEspera.h"
 #include "shell/ListasVentana.h"
+#include "shell/MarcoMdi.h"
 #include "shell/Mercancias.h"
 #include "shell/Modulos.h"
 #include "shell/Numeros.h"
+#include "shell/PanelDeslizante.h"
 #include "shell/Permisos.h"
 #include "shell/Redondeo.h"
 #include "shell/Sistema.h"
@@ -388,6 +390,7 @@ void TFrmVentas::crearCobro() {
     h.GuardarLog = [this](const QString& m) { GuardarLog(m); };
     h.HabilitarPantalla = [this](bool b) { HabilitarPantalla(b); };
     h.EnfocarCodigo = [this] { TxtCodigo->setFocus(); };
+    h.MostrarTeclado = [this](bool b) { MostrarTeclado(b); };
     h.GuardaVenta = [this](const TCobro& c) { return GuardaVenta(QStringLiteral("Efectivo"), c); };
     h.chkcreditoClick = [this](bool encendido, double cambio) { return chkcreditoClick(encendido, cambio); };
     h.SaveMercancias = [this] { ::SaveMercancias(principal); };
@@ -403,6 +406,11 @@ void TFrmVentas::crearCobro() {
     AcCobrar = caja->AcCobrar;
     LstVendedores = caja->LstVendedores;
     caja->Chk2daopcion->setVisible(principal.Conf2daopcion == 1);
+}
+
+void TFrmVentas::MostrarTeclado(bool mostrar) {
+    if (TMarcoMdi* marco = principal.MarcoMdi())
+        marco->MostrarTeclado(mostrar);
 }
 
 void TFrmVentas::HabilitarPantalla(bool habilitar) {
@@ -689,8 +697,17 @@ void TFrmVentas::TxtCantidadEnter() {
 }
 
 bool TFrmVentas::eventFilter(QObject* obj, QEvent* ev) {
-    if (obj == TxtCantidad && ev->type() == QEvent::FocusIn)
+    if (obj == TxtCantidad && ev->type() == QEvent::FocusIn) {
         TxtCantidad->selectAll();
+        if (principal.ConfTeclado == 1)
+            MostrarTeclado(true);
+    }
+    // A message or a menu over the screen takes the focus only for a moment: the pad stays.
+    if (obj == TxtCantidad && ev->type() == QEvent::FocusOut && principal.ConfTeclado == 1) {
+        const Qt::FocusReason r = static_cast<QFocusEvent*>(ev)->reason();
+        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
+            MostrarTeclado(false);
+    }
     if (obj == TxtCodigo && ev->type() == QEvent::FocusIn)
         TxtCodigoFoco();
     if (obj == grid && ev->type() == QEvent::KeyRelease) {
@@ -828,6 +845,7 @@ void TFrmVentas::closeEvent(QCloseEvent* ev) {
             return;
         }
     }
+    MostrarTeclado(false);
     GuardarPreferencias();
     ev->accept();
 }
@@ -1061,6 +1079,9 @@ bool TFrmVentas::CargaArchivoDeTexto(const QString& archivo) {
 void TFrmVentas::resizeEvent(QResizeEvent* ev) {
     TFrmModulo::resizeEvent(ev);
     GbUltimaVenta->setVisible(width() >= 990);
+    // The touch pad beside the screen narrows it while the box is open: the box stays inside.
+    if (caja && caja->isVisible())
+        caja->Colocar();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1126,6 +1147,7 @@ bool TFrmVentas::GuardaVenta(const QString& Tipo, const TCobro& c) {
         captura.Capturar(g);
     };
     a.ImprimirTicket = [this, credito = c.credito, segunda = c.segundaOpcion](const TVentaGuardada& g) {
+        MostrarTeclado(false);
         TOpcionesNota op;
         op.Credito = credito;
         op.SegundaImpresora = segunda;
@@ -1136,6 +1158,7 @@ bool TFrmVentas::GuardaVenta(const QString& Tipo, const TCobro& c) {
     if (QAction* facturar = AccionPrincipal ? AccionPrincipal(QStringLiteral("AcFacturacion")) : nullptr;
         facturar && facturar->isEnabled())
         a.AbrirFacturacion = [this, facturar](const TVentaGuardada& g) {
+            MostrarTeclado(false);
             principal.NotaDesdeVentas = g.Nota;
             facturar->trigger();
         };
@@ -1512,20 +1535,14 @@ void TFrmVentas::AcDescuentosExecute() {
 // Line tools
 
 void TFrmVentas::crearHerramientas(QBoxLayout* opciones, QBoxLayout* centro) {
-    SvProdTools = new QWidget(this);
-    SvProdTools->setObjectName(QStringLiteral("SvProdTools"));
-    auto* botones = new QVBoxLayout(SvProdTools);
-    botones->setContentsMargins(0, 0, 0, 0);
-    const auto boton = [this, botones](const char* nombre, QAction* a) {
-        auto* b = new QToolButton(SvProdTools);
+    auto* panel = new TPanelDeslizante(QStringLiteral("BtnProdTools"), QStringLiteral("SvProdTools"), this);
+    SvProdTools = panel->Cuerpo;
+    BtnProdTools = panel->Asa;
+    // The grid keeps the focus and its current line while a tool runs (the bar's buttons take
+    // no focus).
+    const auto boton = [panel](const char* nombre, QAction* a) {
+        QToolButton* b = panel->AgregarAccion(a);
         b->setObjectName(QString::fromLatin1(nombre));
-        b->setDefaultAction(a);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        b->setMinimumHeight(40);
-        // The grid keeps the focus and its current line while a tool runs.
-        b->setFocusPolicy(Qt::NoFocus);
-        botones->addWidget(b);
         return b;
     };
     BtnAumentar = boton("BtnAumentar", AcAumentar);
@@ -1534,32 +1551,24 @@ void TFrmVentas::crearHerramientas(QBoxLayout* opciones, QBoxLayout* centro) {
     BtnPrecioManual = boton("BtnPrecioManual", AcPrecioManual);
     BtnVerImagen = boton("BtnVerImagen", AcVerImagen);
     BtnCantidadManual = boton("BtnCantidadManual", AcCantidadManual);
-    botones->addStretch();
-    SvProdTools->hide();
-
-    const auto asa = [this](const char* nombre) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(nombre));
-        b->setText(QStringLiteral("||||"));
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setAutoRaise(true);
-        return b;
-    };
-    BtnProdTools = asa("BtnProdTools");
-    connect(BtnProdTools, &QToolButton::clicked, this, [this] {
+    panel->AlPulsarAsa = [this] {
         if (SvProdTools->isVisible())
             CerrarHerramientas();
         else
             gridClick();
-    });
-    BtnTools = asa("BtnTools");
+    };
+
+    BtnTools = new QToolButton(this);
+    BtnTools->setObjectName(QStringLiteral("BtnTools"));
+    BtnTools->setText(QStringLiteral("||||"));
+    BtnTools->setFocusPolicy(Qt::NoFocus);
+    BtnTools->setAutoRaise(true);
     connect(BtnTools, &QToolButton::clicked, this, [this] {
         if (auto* menu = findChild<QWidget*>(QStringLiteral("SVTools")))
             menu->setVisible(menu->isHidden());
     });
     // Left of the grid, so an editor laid over a cell moves with it.
-    centro->insertWidget(0, SvProdTools);
-    centro->insertWidget(0, BtnProdTools);
+    centro->insertWidget(0, panel);
     opciones->insertWidget(0, BtnTools);
 }
 

@@ -290,6 +290,8 @@ private:
     void crearCobro();
     // Disables (false) or re-enables (true) everything but the payment box.
     void HabilitarPantalla(bool habilitar);
+    // The main window's touch number pad (Herramientas).
+    void MostrarTeclado(bool mostrar);
     void alGuardar(const TVentaGuardada& g);
     void FormCreate();
     void AplicarPreferencias();

@@ -484,19 +484,24 @@ void TPanelCobro::AcCobrarExecute() {
     Label27->setText(QStringLiteral("T.C.: ") + TextoMoneda(tipoCambio()));
     Label27->setVisible(hayTipoCambio());
     // Sized once its figures are written, so the first opening fits them as later ones do.
-    if (QWidget* p = parentWidget()) {
-        adjustSize();
-        resize(std::min(width(), p->width()), std::min(height(), p->height()));
-        const int x = std::max(0, (p->width() - width()) / 2);
-        const int y = ctx_.ConfTeclado == 1 ? 0 : std::max(0, (p->height() - height()) / 2 - 25);
-        move(x, y);
-    }
+    Colocar();
     show();
     raise();
     if (ctx_.ConfCantidadPagada == 1 && cobro_.cambio < 0)
         AcCobrar2->setEnabled(false);
     TxtCantidadCobro->setEnabled(true);
     TxtCantidadCobro->setFocus();
+}
+
+void TPanelCobro::Colocar() {
+    QWidget* p = parentWidget();
+    if (!p)
+        return;
+    adjustSize();
+    resize(std::min(width(), p->width()), std::min(height(), p->height()));
+    const int x = std::max(0, (p->width() - width()) / 2);
+    const int y = ctx_.ConfTeclado == 1 ? 0 : std::max(0, (p->height() - height()) / 2 - 25);
+    move(x, y);
 }
 
 void TPanelCobro::AcCancelar2Execute() {

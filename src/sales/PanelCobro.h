@@ -69,6 +69,8 @@ public:
     void AcCobrarExecute();
     // "Cobrar": the last checks and the hand-over to the sale save.
     void AcCobrar2Execute();
+    // Sizes the box to the screen and places it: centred, or at the top with the touch pad on.
+    void Colocar();
     // "Cancelar": closes the box without charging, unless a card payment went through.
     void AcCancelar2Execute();
     // Adds one payment of `Tipo` from the amount box and recomputes the box (QVNil only recomputes).

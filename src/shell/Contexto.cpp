@@ -42,10 +42,18 @@ bool TContexto::Activado(TModulo Modulo) {
 
 namespace {
 
-void ejecutarTareas(const std::vector<TTareaInicio>& tareas, TContexto& ctx) {
+// Progress nobody is shown: closing, or a start without a splash window.
+class TAvanceMudo final : public TAvanceInicio {
+public:
+    void Mensaje(const QString&) override {}
+    void Punto() override {}
+};
+
+void ejecutarTareas(const std::vector<TTareaInicio>& tareas, TContexto& ctx, TAvanceInicio* avance) {
+    TAvanceMudo mudo;
     for (const TTareaInicio& tarea : tareas) {
         try {
-            tarea.ejecutar(ctx);
+            tarea.ejecutar(ctx, avance ? *avance : mudo);
         } catch (const platform::db::DbError& e) {
             // Not worth refusing to start or to close over; the next time tries again.
             platform::logWarning(tarea.nombre, e.message());
@@ -55,10 +63,10 @@ void ejecutarTareas(const std::vector<TTareaInicio>& tareas, TContexto& ctx) {
 
 } // namespace
 
-void TContexto::EjecutarTareasInicio() {
-    ejecutarTareas(TareasInicio, *this);
+void TContexto::EjecutarTareasInicio(TAvanceInicio* avance) {
+    ejecutarTareas(TareasInicio, *this, avance);
 }
 
 void TContexto::EjecutarTareasAlCerrar() {
-    ejecutarTareas(TareasAlCerrar, *this);
+    ejecutarTareas(TareasAlCerrar, *this, nullptr);
 }

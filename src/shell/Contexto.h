@@ -16,12 +16,25 @@ class TContexto;
 class TMarcoMdi;
 class TSistema;
 
+// What a start-up task says while it works; the splash window shows it, so a task that waits on
+// a peer says what it waits for instead of leaving the splash silent.
+class TAvanceInicio {
+public:
+    // What the task does now: replaces the line shown, which paints at once.
+    virtual void Mensaje(const QString& texto) = 0;
+    // One more item of that work done.
+    virtual void Punto() = 0;
+
+protected:
+    ~TAvanceInicio() = default;
+};
+
 // Work a subsystem does when the program starts (products: the day's low-stock notices) or
 // closes. The shell runs it without knowing the subsystem, which registers it before the main
 // window's creation.
 struct TTareaInicio {
     QString nombre; // where its failures are logged
-    std::function<void(TContexto&)> ejecutar;
+    std::function<void(TContexto&, TAvanceInicio&)> ejecutar;
 };
 
 // The application context: the open connections, the paths, the current user and the loaded
@@ -90,9 +103,10 @@ public:
     bool Activado(TModulo Modulo);
 
     // Run by the main window's creation, in order; each task decides whether this start is the
-    // day's first. A database error is logged under the task's name and the start goes on.
+    // day's first. A database error is logged under the task's name and the start goes on. What
+    // the tasks say goes to `avance` (the splash window); without one it is not shown.
     std::vector<TTareaInicio> TareasInicio;
-    void EjecutarTareasInicio();
+    void EjecutarTareasInicio(TAvanceInicio* avance = nullptr);
 
     // Run when the program closes, in order, the same way (finance: the snapshot of payables and
     // receivables). A database error is logged under the task's name and the closing goes on.

@@ -23,6 +23,7 @@
 #include "shell/FrmSplashScreen.h"
 #include "shell/Iconos.h"
 #include "shell/Permisos.h"
+#include "shell/TecladoNumerico.h"
 
 #include <QAction>
 #include <QApplication>
@@ -186,7 +187,17 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent) : QMainWindow(parent) {
     MdiArea->setObjectName(QStringLiteral("MdiArea"));
     MdiArea->setViewMode(QMdiArea::SubWindowView);
     lay->addWidget(CrearBarraPestanas(centro));
-    lay->addWidget(MdiArea, 1);
+    auto* cuerpo = new QHBoxLayout;
+    cuerpo->setSpacing(0);
+    cuerpo->addWidget(MdiArea, 1);
+    Herramientas = new QWidget(centro);
+    Herramientas->setObjectName(QStringLiteral("Herramientas"));
+    auto* herramientas = new QVBoxLayout(Herramientas);
+    herramientas->setContentsMargins(0, 0, 0, 0);
+    herramientas->addWidget(new TTecladoNumerico(Herramientas));
+    Herramientas->hide();
+    cuerpo->addWidget(Herramientas);
+    lay->addLayout(cuerpo, 1);
     setCentralWidget(centro);
     Image10 = new QLabel(MdiArea->viewport());
     Image10->setObjectName(QStringLiteral("Image10"));
@@ -453,7 +464,7 @@ bool TFrmPrincipal::FormCreate(TFrmSplashScreen* splash) {
     AplicarFondoConfiguracion();
     avance("Consultando avisos QUVO Vozeda...");
     IniciarAvisosQUVO();
-    EjecutarTareasInicio();
+    EjecutarTareasInicio(splash);
     return true;
 }
 
@@ -665,6 +676,10 @@ void TFrmPrincipal::MdiChildDestruido(QWidget* hija) {
         BtnRestaurar->setEnabled(false);
         BtnRenombrar->setEnabled(false);
     }
+}
+
+void TFrmPrincipal::MostrarTeclado(bool mostrar) {
+    Herramientas->setVisible(mostrar);
 }
 
 void TFrmPrincipal::SeleccionarPestana(QWidget* hija) {

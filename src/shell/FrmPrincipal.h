@@ -117,6 +117,7 @@ public:
     void MdiChildCreado(QWidget* hija) override;
     void MdiChildDestruido(QWidget* hija) override;
     void SeleccionarPestana(QWidget* hija) override;
+    void MostrarTeclado(bool mostrar) override;
     // The tab's icon index for a caption; -1 when no rule matches.
     static int IndiceIcono(const QString& caption);
     // The picture of a module window and its tab: its tab rule's, else its action's; none when
@@ -127,6 +128,9 @@ public:
     static QString NombreDePestana(const QString& actual, const QString& nombre);
 
     QMdiArea* mdiArea() const override { return MdiArea; }
+    // The side panel with the touch number pad, right of the windows; hidden until a sales box
+    // asks for it (setting ConfTeclado).
+    QWidget* Herramientas = nullptr;
     QTabBar* mdiChildrenTabs = nullptr;
     int TagPestanas = 0; // -1 while a child selects its own tab
     QToolButton* BtnCerrar = nullptr;

@@ -19,10 +19,14 @@ TFrmSplashScreen::TFrmSplashScreen(QWidget* parent)
     ImgCL = new QLabel(this);
     ImgCL->setObjectName(QStringLiteral("ImgCL"));
     ImgCL->hide();
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setStyleSheet(QStringLiteral("background:#0b5394;color:white;padding:0 8px;"));
     Label2 = new QLabel(this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setStyleSheet(QStringLiteral("background:#0b5394;color:white;padding:8px;"));
     lay->addWidget(ImgMX, 1);
+    lay->addWidget(Label1);
     lay->addWidget(Label2);
     if (const QScreen* s = QGuiApplication::primaryScreen())
         move(s->geometry().center() - rect().center());
@@ -36,4 +40,17 @@ void TFrmSplashScreen::Avance(const QString& texto) {
 
 QString TFrmSplashScreen::texto() const {
     return Label2->text();
+}
+
+QString TFrmSplashScreen::puntos() const {
+    return Label1->text();
+}
+
+void TFrmSplashScreen::Punto() {
+    // A long catalogue starts the row again rather than running off the window.
+    if (Label1->text().size() > 50)
+        Label1->clear();
+    Label1->setText(Label1->text() + QLatin1Char('.'));
+    repaint();
+    QApplication::processEvents();
 }

@@ -13,6 +13,8 @@ public:
     virtual void MdiChildDestruido(QWidget* hija) = 0;
     // A child became active: select its tab without the tab change activating it again.
     virtual void SeleccionarPestana(QWidget* hija) = 0;
+    // Shows or hides the touch number pad beside the windows; a frame without one ignores it.
+    virtual void MostrarTeclado(bool /*mostrar*/) {}
 
 protected:
     ~TMarcoMdi() = default;

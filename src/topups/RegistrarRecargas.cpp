@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QScopeGuard>
 #include <algorithm>
 
 namespace {
@@ -61,11 +62,17 @@ TRecargasVenta* RegistrarRecargas(TFrmPrincipal& p) {
         w.Padre = &v;
         w.exec();
     };
-    p.TareasInicio.push_back({QStringLiteral("CatalogoRecargas"), [r](TContexto&) {
-                                  r->conRed().CargarCatalogo(1);
-                                  if (r->ventana)
-                                      r->ventana->LlenarCarriers();
-                              }});
+    // The catalogue is asked of the providers at every start: the splash says so while they answer.
+    p.TareasInicio.push_back(
+        {QStringLiteral("CatalogoRecargas"), [r](TContexto&, TAvanceInicio& avance) {
+             TRecargas& recargas = r->conRed();
+             recargas.AvanceInicio.Mensaje = [&avance](const QString& t) { avance.Mensaje(t); };
+             recargas.AvanceInicio.Punto = [&avance] { avance.Punto(); };
+             const auto olvidar = qScopeGuard([&recargas] { recargas.AvanceInicio = {}; });
+             recargas.CargarCatalogo(1);
+             if (r->ventana)
+                 r->ventana->LlenarCarriers();
+         }});
     p.RegistrarVentana(
         QStringLiteral("AcConfRecargasyServicios"),
         [r, &p]() -> TFrmModulo* {

@@ -15,6 +15,7 @@
 #include "shell/FrmMenu.h"
 #include "shell/FrmPrincipal.h"
 #include "shell/Login.h"
+#include "shell/PanelDeslizante.h"
 #include "shell/RejillaCatalogo.h"
 #include "support/Principal.h"
 #include "support/ScriptedDialogs.h"
@@ -35,6 +36,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace platform::db;
@@ -263,6 +265,32 @@ TEST_P(VentanasConfPequenas, MassMailFromTheWindow) {
                   ->displayText(pass.data(), QLocale()),
               QStringLiteral("••••••"));
     FrmCorreosCorreoMasivo->hide();
+}
+
+// The accounts' settings sit on a side bar that slides open from its "||||" handle; the button
+// there closes the bar and opens the accounts window.
+TEST_P(VentanasConfPequenas, MassMailSettingsOnTheSlidingBar) {
+    mostrarActiva();
+    ejecutar("AcCorreoMasivo");
+    auto* v = p->findChild<TFrmCorreoMasivo*>();
+    ASSERT_TRUE(v);
+    ASSERT_TRUE(FrmCorreosCorreoMasivo);
+    EXPECT_FALSE(v->AcCorreos->isVisible());
+    EXPECT_EQ(v->SvTools->Asa->text(), QStringLiteral("||||"));
+    clic(v->SvTools->Asa);
+    EXPECT_TRUE(v->AcCorreos->isVisible());
+    clic(v->SvTools->Asa);
+    EXPECT_FALSE(v->AcCorreos->isVisible());
+    clic(v->SvTools->Asa);
+    bool cuentas = false;
+    QTimer::singleShot(0, FrmCorreosCorreoMasivo, [&cuentas] {
+        cuentas = FrmCorreosCorreoMasivo->isVisible();
+        FrmCorreosCorreoMasivo->reject();
+    });
+    clic(v->AcCorreos);
+    EXPECT_TRUE(cuentas);
+    EXPECT_FALSE(v->SvTools->Abierto());
+    EXPECT_FALSE(FrmCorreosCorreoMasivo->isVisible());
 }
 
 TEST_P(VentanasConfPequenas, ThePortalOpensInTheBrowser) {

@@ -9,6 +9,7 @@
 #include "cash/Reimpresion.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Transaction.h"
+#include "platform/report/ReportOutput.h"
 #include "report/SalidaFalsa.h"
 #include "sales/FrmBuscaClientes.h"
 #include "sales/FrmHistorialClientes.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -914,6 +916,51 @@ TEST_P(VentanaReimpresion, TheCustomerHistoryReprintsByKind) {
     QTest::mouseClick(h->BtnReimprimir, Qt::LeftButton);
     EXPECT_EQ(impresas(), std::vector<QString>{QStringLiteral("ApartadoMini")});
     EXPECT_EQ(salida->impresiones[0].impresora, QStringLiteral("Apartados80"));
+    h->close();
+}
+
+// "Reimprimir Nota" in the customer's history goes through the reprint window: beside a sales
+// screen opened for it and closed again, or beside the one already open, which stays; the touch
+// pad is put away before the ticket prints.
+TEST_P(VentanaReimpresion, TheCustomerHistoryReprintsBesideTheSalesScreen) {
+    class Vigia final : public platform::report::ReportOutput {
+    public:
+        explicit Vigia(QWidget* teclado)
+            : teclado_(teclado), previa_(platform::report::setReportOutput(this)) {}
+        ~Vigia() override { platform::report::setReportOutput(previa_); }
+        void print(const platform::report::PreparedReport& r, const QString&) override {
+            vistas << r.name + (FrmVentas ? QStringLiteral(" ventas") : QString()) +
+                          (teclado_->isVisible() ? QStringLiteral(" teclado") : QString());
+        }
+        void preview(const platform::report::PreparedReport&) override {}
+        QStringList printerNames() const override { return previa_->printerNames(); }
+        QStringList vistas;
+
+    private:
+        QWidget* teclado_;
+        platform::report::ReportOutput* previa_;
+    } vigia(p->Herramientas);
+    reimpNota(p->cnn, 13, {{QStringLiteral("Credito"), true}, {QStringLiteral("Apartado"), true}});
+    mostrarSinMenu();
+    auto* h = new TFrmHistorialClientes(*p, 7, QStringLiteral("Juana Pérez"));
+    ASSERT_EQ(h->QNotas->rowCount(), 1);
+    for (const bool abierta : {false, true}) {
+        SCOPED_TRACE(abierta);
+        if (abierta)
+            AcVentasExecute(*p);
+        const QPointer<TFrmVentas> antes = FrmVentas;
+        ASSERT_EQ(bool(antes), abierta);
+        p->MostrarTeclado(true);
+        h->AlFrente();
+        h->DBGrid1->setCurrentIndex(h->QNotas->index(0, 0));
+        vigia.vistas.clear();
+        QTest::mouseClick(h->BtnReimprimir, Qt::LeftButton);
+        EXPECT_EQ(vigia.vistas, QStringList{QStringLiteral("ApartadoMini ventas")});
+        liberarCerradas();
+        EXPECT_EQ(FrmVentas, antes);
+        EXPECT_FALSE(p->Herramientas->isVisible());
+    }
+    EXPECT_TRUE(dialogos.messages().isEmpty()) << dialogos.lastMessage().toStdString();
     h->close();
 }
 

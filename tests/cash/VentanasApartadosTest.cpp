@@ -7,6 +7,7 @@
 #include "platform/core/Clock.h"
 #include "report/SalidaFalsa.h"
 #include "shell/ModeloFilas.h"
+#include "shell/PanelDeslizante.h"
 #include "support/Filas.h"
 #include "support/Principal.h"
 
@@ -19,6 +20,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -224,6 +226,71 @@ TEST_P(VentanasApartados, ExchangeCapturedKeyByKey) {
     QTest::mouseClick(w->BtnAceptar, Qt::LeftButton);
     EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("No hay productos capturados para el cambio. Gracias!"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosCambios")).toInt(), 1);
+}
+
+// The bars beside the lists slide open and closed from their "||||" handles and as the user
+// works in the lists, and their buttons still act on the current layaway.
+TEST_P(VentanasApartados, SideBarsSlideFromTheirHandlesAndTheirButtonsAct) {
+    prueba::SalidaFalsa salida;
+    // A second line: what is paid stays covered when one goes.
+    prueba::insertar(p->cnn, QStringLiteral("Tbl_App_KardexApartados"),
+                     {{QStringLiteral("Codigo"), 2},
+                      {QStringLiteral("Nombre"), QStringLiteral("Producto 2")},
+                      {QStringLiteral("Cantidad"), 1.0},
+                      {QStringLiteral("Precio"), 50.0},
+                      {QStringLiteral("Subtotal"), 50.0},
+                      {QStringLiteral("Total"), 150.0},
+                      {QStringLiteral("Saldo"), 5}});
+    mostrarActiva();
+    ejecutar("AcApartados");
+    auto* w = p->findChild<TFrmApartados*>();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->QApartados->rowCount(), 1);
+    const auto abiertas = [w] {
+        QString s;
+        for (const TPanelDeslizante* b : {w->SvApartado, w->SvRenglon, w->SvHistorial})
+            s += b->Cuerpo->isVisible() ? u'1' : u'0';
+        return s;
+    };
+    EXPECT_EQ(abiertas(), QStringLiteral("000"));
+    const std::pair<TPanelDeslizante*, const char*> asas[] = {
+        {w->SvApartado, "100"}, {w->SvRenglon, "010"}, {w->SvHistorial, "001"}};
+    for (const auto& [barra, esperado] : asas) {
+        barra->Asa->click();
+        EXPECT_EQ(abiertas(), QString::fromLatin1(esperado));
+        barra->Asa->click();
+        EXPECT_EQ(abiertas(), QStringLiteral("000"));
+    }
+
+    const auto pulsar = [](QTableView* g) {
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          g->visualRect(g->model()->index(0, 0)).center());
+    };
+    // Working in a list opens its bar; entering the other list closes it; the amount box both.
+    pulsar(w->DBGrid1);
+    EXPECT_EQ(abiertas(), QStringLiteral("100"));
+    pulsar(w->DBGrid2);
+    EXPECT_EQ(abiertas(), QStringLiteral("010"));
+    QTest::mouseClick(w->TxtAbonar, Qt::LeftButton);
+    EXPECT_EQ(abiertas(), QStringLiteral("000"));
+
+    // "Reimprimir" on the layaway's bar closes its bar first.
+    pulsar(w->DBGrid1);
+    auto* reimprimir = w->SvApartado->findChild<QPushButton*>(QStringLiteral("BtnReimprimirApartado"));
+    ASSERT_TRUE(reimprimir);
+    ASSERT_TRUE(reimprimir->isVisible());
+    QTest::mouseClick(reimprimir, Qt::LeftButton);
+    EXPECT_EQ(abiertas(), QStringLiteral("000"));
+    // "Eliminar Producto" on the lines' bar takes the line off the layaway.
+    pulsar(w->DBGrid2);
+    auto* eliminar = w->SvRenglon->findChild<QPushButton*>(QStringLiteral("BtnElliminarProducto"));
+    ASSERT_TRUE(eliminar);
+    ASSERT_TRUE(eliminar->isVisible());
+    dialogos.queueYes();
+    QTest::mouseClick(eliminar, Qt::LeftButton);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_KardexApartados WHERE Saldo = 5")).toInt(),
+              1)
+        << dialogos.lastMessage().toStdString();
 }
 
 QUVO_MOTORES(VentanasApartados);

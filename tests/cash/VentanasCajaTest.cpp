@@ -11,6 +11,7 @@
 #include "support/Principal.h"
 #include "support/VigiaEspera.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -345,6 +347,58 @@ TEST_P(VentanasCaja, ElReversoConTarjetaMuestraLaVentanaDeEspera) {
     EXPECT_EQ(c.DBGrid2->rowCount(), 0);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosCanceladas WHERE Id = 21")).toInt(),
               1);
+}
+
+// The terminal refuses the reversal while the cashier has gone to another window: coming back
+// keeps the period chosen and the note selected, so the cashier can try that note again; a
+// later return to the window loads the lists afresh, from the last day.
+TEST_P(VentanasCaja, ComingBackFromTheReversalKeepsTheListAsItWas) {
+    QWidget otra;
+    otra.setWindowTitle(QStringLiteral("Otra"));
+    const auto activar = [](QWidget* w) {
+        w->show();
+        w->activateWindow();
+        // The widget layer learns of the activation a turn after the window does.
+        return QTest::qWaitFor([w] { return QApplication::activeWindow() == w; });
+    };
+    class Terminal final : public TReversoTarjeta {
+    public:
+        std::function<void()> mientras;
+        std::optional<QString> Revertir(const QString&) override {
+            mientras();
+            return std::nullopt;
+        }
+    } terminal;
+    terminal.mientras = [&] { EXPECT_TRUE(activar(&otra)); };
+    for (const auto& [nota, dias] : {std::pair{21, 0}})
+        sql(QStringLiteral(
+                "INSERT INTO Tbl_App_Saldos (Id, Total, Fecha, Tipo, Factura, Efectivo, EfectivoPagado, "
+                "Tarjeta, Usuario, Corte, Credito, Apartado, Almacen, Sincronizado, DatosEVO) VALUES (:id, "
+                "50, "
+                ":f, 'Venta', '0', 0, 0, 50, 1, FALSE, FALSE, FALSE, 0, FALSE, 'TRX-7')"),
+            {{QStringLiteral("id"), nota},
+             {QStringLiteral("f"), QDateTime::currentDateTime().addDays(-dias)}});
+    TFrmCancelaciones c(*p, p.get(), &terminal);
+    ASSERT_TRUE(activar(&c));
+    // What the opening's activation left queued runs before the cashier chooses.
+    QCoreApplication::processEvents();
+    ASSERT_EQ(c.DBGrid2->rowCount(), 1);
+    c.CmbDias->setCurrentIndex(1); // "Último Mes"
+    ASSERT_EQ(c.DBGrid2->rowCount(), 1);
+    c.DBGrid2->selectRow(0);
+    dialogos.queueYes();
+    QTest::mouseClick(c.BitBtn1, Qt::LeftButton);
+    ASSERT_FALSE(c.isActiveWindow());
+
+    ASSERT_TRUE(activar(&c));
+    EXPECT_EQ(c.CmbDias->currentIndex(), 1);
+    EXPECT_EQ(c.DBGrid2->currentRow(), 0);
+    EXPECT_FALSE(c.Cancelando);
+
+    ASSERT_TRUE(activar(&otra));
+    ASSERT_TRUE(activar(&c));
+    EXPECT_EQ(c.CmbDias->currentIndex(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosCanceladas")).toInt(), 0);
 }
 
 QUVO_MOTORES(VentanasCaja);

@@ -254,11 +254,11 @@ TEST(VentanaPrincipal, StartUpTasksRunInOrderAndAFailureIsOnlyLogged) {
     TFrmPrincipal p;
     inst.preparar(p);
     QStringList corridas;
-    p.TareasInicio.push_back({QStringLiteral("AvisosFallidos"), [&corridas](TContexto&) {
+    p.TareasInicio.push_back({QStringLiteral("AvisosFallidos"), [&corridas](TContexto&, TAvanceInicio&) {
                                   corridas << QStringLiteral("primera");
                                   throw DbError(QStringLiteral("sin servidor"));
                               }});
-    p.TareasInicio.push_back({QStringLiteral("Otra"), [&corridas, &p](TContexto& c) {
+    p.TareasInicio.push_back({QStringLiteral("Otra"), [&corridas, &p](TContexto& c, TAvanceInicio&) {
                                   // On the main window's own context, with its settings loaded.
                                   const bool bien = &c == &p && c.Configuracion;
                                   corridas << (bien ? QStringLiteral("segunda") : QStringLiteral("otra"));
@@ -279,11 +279,11 @@ TEST_P(Arranque, ClosingRefusedWhileAWindowIsOpenThenTheClosingTasksRunInOrder) 
     TFrmPrincipal p;
     inst->preparar(p);
     QStringList corridas;
-    p.TareasAlCerrar.push_back({QStringLiteral("SaldosFallidos"), [&corridas](TContexto&) {
+    p.TareasAlCerrar.push_back({QStringLiteral("SaldosFallidos"), [&corridas](TContexto&, TAvanceInicio&) {
                                     corridas << QStringLiteral("primera");
                                     throw DbError(QStringLiteral("sin servidor"));
                                 }});
-    p.TareasAlCerrar.push_back({QStringLiteral("Otra"), [&corridas, &p](TContexto& c) {
+    p.TareasAlCerrar.push_back({QStringLiteral("Otra"), [&corridas, &p](TContexto& c, TAvanceInicio&) {
                                     // On the main window's own context, its database still open.
                                     const bool bien = &c == &p && c.cnn.isOpen();
                                     corridas << (bien ? QStringLiteral("segunda") : QStringLiteral("otra"));

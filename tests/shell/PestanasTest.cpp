@@ -60,7 +60,8 @@ protected:
         inst->preparar(*p);
         ASSERT_TRUE(p->FormCreate(nullptr));
         p->ConfUsuario = 1;
-        p->TareasAlCerrar.push_back({QStringLiteral("Cierre"), [this](TContexto&) { ++cierres; }});
+        p->TareasAlCerrar.push_back(
+            {QStringLiteral("Cierre"), [this](TContexto&, TAvanceInicio&) { ++cierres; }});
         p->show();
     }
     void TearDown() override {

@@ -10,6 +10,7 @@
 #include "report/SalidaFalsa.h"
 #include "sales/FrmVentas.h"
 #include "sales/PanelCobro.h"
+#include "shell/FrmSplashScreen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +22,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <mutex>
 
 #include <gtest/gtest.h>
 
@@ -365,6 +367,32 @@ TEST_P(VentanasRecargas, SettingsFollowTheUsersRights) {
     EXPECT_TRUE(w->BtnReintentar->isEnabled());
     w->ChkActivar->click();
     EXPECT_FALSE(habilitada(w->TabHistorial));
+}
+
+// The top-up catalogue is asked of the provider at every start. While the provider holds its
+// answer the splash says what the start waits for, instead of standing silent; one that never
+// answers costs one time-out, and the start goes on after telling the shop.
+TEST_P(VentanasRecargas, TheSplashSaysWhatTheStartWaitsFor) {
+    TFrmSplashScreen splash;
+    splash.show();
+    std::mutex m;
+    QString mientras;
+    servidor->responder = [&](const PeticionFalsa&) {
+        {
+            std::lock_guard<std::mutex> l(m);
+            mientras = splash.texto();
+        }
+        return RespuestaFalsa{200, "", "text/xml", {}, true};
+    };
+    p->EjecutarTareasInicio(&splash);
+    servidor->soltar();
+    EXPECT_EQ(servidor->peticiones().size(), 1u);
+    std::lock_guard<std::mutex> l(m);
+    EXPECT_EQ(mientras,
+              QStringLiteral("Consultando proveedores de recargas y servicios disponibles con RPM..."));
+    EXPECT_EQ(dialogos.lastMessage(),
+              QStringLiteral("Problemas al cargar los proveedores y productos de recargas y "
+                             "servicios!, por favor checa la conexión de red."));
 }
 
 QUVO_MOTORES(VentanasRecargas);
