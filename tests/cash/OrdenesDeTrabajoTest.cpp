@@ -562,7 +562,7 @@ TEST_P(VentanasOrdenes, AnOrderGoesThroughItsStatusesAndIsReadOnlyOnceFinished) 
     EXPECT_TRUE(w->PanelOrden->isVisibleTo(w));
     EXPECT_EQ(w->CmbStatus->currentText(), QStringLiteral("Pendiente"));
     EXPECT_TRUE(w->LblCliente->text().isEmpty());
-    EXPECT_EQ(w->LblFecha->text(), QStringLiteral("10/03/2025 12:00:05 PM"));
+    EXPECT_EQ(w->LblFecha->text(), QStringLiteral("10/03/2025 12:00:05"));
     EXPECT_EQ(w->DtpFechaVencimiento->date(), kAhoraOrdenes.date());
     EXPECT_EQ(w->DtpHoraVencimiento->time(), QTime(12, 0, 5));
     EXPECT_EQ(w->LblTotal->text(), QStringLiteral("Total: $0.00"));
