@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QStyle>
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -17,6 +18,25 @@ TMarcoMdi& marcoDe(TContexto& contexto) {
         throw std::logic_error("a module window needs a context with an MDI frame");
     return *marco;
 }
+
+} // namespace
+
+namespace {
+
+// Runs `hacer` whenever the watched widget is resized; lives as long as its parent.
+class TAlRedimensionar : public QObject {
+public:
+    TAlRedimensionar(QObject* padre, std::function<void()> hacer)
+        : QObject(padre), hacer_(std::move(hacer)) {}
+    bool eventFilter(QObject* visto, QEvent* ev) override {
+        if (ev->type() == QEvent::Resize)
+            hacer_();
+        return QObject::eventFilter(visto, ev);
+    }
+
+private:
+    std::function<void()> hacer_;
+};
 
 } // namespace
 
@@ -41,16 +61,11 @@ QMdiSubWindow* TFrmModulo::Mostrar(bool maximizada) {
                 }
             });
     marco_.MdiChildCreado(this);
-    // A minimum taller or wider than the area would push the window's foot (its "Aceptar") off a
-    // 768-line screen: it gives way to the area, the window's own frame counted.
+    darLugarAlArea();
+    // The area narrows when the touch pad shows beside it: the window gives way again.
+    marco_.mdiArea()->viewport()->installEventFilter(
+        new TAlRedimensionar(this, [this] { darLugarAlArea(); }));
     const QSize area = marco_.mdiArea()->viewport()->size();
-    const int barra = subVentana_->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, subVentana_);
-    const int borde =
-        2 * subVentana_->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, subVentana_);
-    if (area.isValid() && area.width() > borde && area.height() > barra + borde &&
-        (minimumWidth() > area.width() - borde || minimumHeight() > area.height() - barra - borde))
-        setMinimumSize(std::min(minimumWidth(), area.width() - borde),
-                       std::min(minimumHeight(), area.height() - barra - borde));
     if (maximizada) {
         subVentana_->showMaximized();
     } else {
@@ -67,6 +82,21 @@ QMdiSubWindow* TFrmModulo::Mostrar(bool maximizada) {
     }
     marco_.mdiArea()->setActiveSubWindow(subVentana_);
     return subVentana_;
+}
+
+void TFrmModulo::darLugarAlArea() {
+    // A minimum taller or wider than the area would push the window's foot (its "Aceptar") off a
+    // 768-line screen: it gives way to the area, the window's own frame counted.
+    if (!subVentana_)
+        return;
+    const QSize area = marco_.mdiArea()->viewport()->size();
+    const int barra = subVentana_->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, subVentana_);
+    const int borde =
+        2 * subVentana_->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, subVentana_);
+    if (area.isValid() && area.width() > borde && area.height() > barra + borde &&
+        (minimumWidth() > area.width() - borde || minimumHeight() > area.height() - barra - borde))
+        setMinimumSize(std::min(minimumWidth(), area.width() - borde),
+                       std::min(minimumHeight(), area.height() - barra - borde));
 }
 
 bool TFrmModulo::Cerrar() {

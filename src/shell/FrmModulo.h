@@ -41,6 +41,7 @@ protected:
     TContexto& principal;
 
 private:
+    void darLugarAlArea();
     TMarcoMdi& marco_;
     QPointer<QMdiSubWindow> subVentana_;
 };

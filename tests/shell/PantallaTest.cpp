@@ -102,6 +102,20 @@ TEST(Pantalla, TheMainWindowAndItsModulesFitTheScreen) {
         const QRect mdi(p.mdiArea()->viewport()->mapToGlobal(QPoint(0, 0)), p.mdiArea()->viewport()->size());
         EXPECT_TRUE(dentro(v->aceptar, mdi))
             << v->subVentana()->geometry().height() << " in " << mdi.height();
+        if (maximizada) {
+            // The area narrows (the touch pad shows beside it): the window gives way again.
+            const QSize antes = p.size();
+            p.setMinimumSize(0, 0);
+            p.showNormal();
+            p.resize(antes.width() - 200, antes.height());
+            QCoreApplication::processEvents();
+            const QRect menor(p.mdiArea()->viewport()->mapToGlobal(QPoint(0, 0)),
+                              p.mdiArea()->viewport()->size());
+            EXPECT_LT(menor.width(), mdi.width());
+            EXPECT_TRUE(dentro(v->aceptar, menor)) << v->subVentana()->width() << " in " << menor.width();
+            p.showMaximized();
+            QCoreApplication::processEvents();
+        }
         v->Cerrar();
     }
     qApp->removeEventFilter(&ajuste);
