@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FlowLayout.h"
 #include "sales/Apartado.h"
 #include "sales/BuscaOrdenVentas.h"
 #include "sales/Clientes.h"
@@ -23,7 +24,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolBar>
@@ -148,24 +148,20 @@ void TDocumentosVentas::crearDocumentos(QToolBar* herramientas) {
         if (EnlaceRecargas)
             EnlaceRecargas->AcRecargasyServicios(v_);
     });
-    // The links wrap onto rows of their own: in a tool bar the last ones hid behind its overflow
-    // button at the program's own width.
+    // The links wrap onto as many rows as the window's width asks: in a tool bar the last ones hid
+    // behind its overflow button, and in fixed rows they held the window wider than the area the
+    // touch pad leaves.
     auto* otros = new QWidget(&v_);
     otros->setObjectName(QStringLiteral("SVTools"));
-    auto* filas = new QGridLayout(otros);
-    filas->setContentsMargins(0, 0, 0, 0);
-    filas->setSpacing(2);
-    int i = 0;
+    auto* filas = new platform::ui::FlowLayout(otros);
     for (const auto& [a, destino] : enlaces_) {
         auto* b = new QToolButton(otros);
         b->setDefaultAction(a);
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         b->setFocusPolicy(Qt::NoFocus);
         b->setAutoRaise(true);
-        filas->addWidget(b, i / 4, i % 4);
-        ++i;
+        filas->addWidget(b);
     }
-    filas->setColumnStretch(4, 1);
 }
 
 void TDocumentosVentas::permisosDocumentos() {

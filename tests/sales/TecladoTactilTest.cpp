@@ -7,6 +7,8 @@
 #include "sales/PanelCobro.h"
 
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -89,6 +91,14 @@ TEST_P(TecladoTactil, QuantityTypedOnThePad) {
             EXPECT_TRUE(pantalla.contains(QRect(b->mapTo(p.get(), QPoint(0, 0)), b->size())))
                 << b->objectName().toStdString();
         }
+        // The sales window gives way to the pad: its right edge (the total, "Actualizar
+        // Precios", "Aceptar") stays in sight beside it.
+        const QRect area(p->mdiArea()->viewport()->mapTo(p.get(), QPoint(0, 0)),
+                         p->mdiArea()->viewport()->size());
+        const auto enPantalla = [&](QWidget* w) { return QRect(w->mapTo(p.get(), QPoint(0, 0)), w->size()); };
+        EXPECT_LE(enPantalla(v->subVentana()).right(), area.right());
+        for (QWidget* w : std::initializer_list<QWidget*>{v->Label3, v->Button39, v->caja->BtnAceptar})
+            EXPECT_TRUE(area.contains(enPantalla(w))) << w->objectName().toStdString();
         tocarTodo({"BtnBorrar", "Btn2", "BtnPunto", "Btn7", "BtnBorrar", "BtnBorrar", "Btn5"});
         EXPECT_EQ(v->TxtCantidad->text(), QStringLiteral("25"));
         EXPECT_TRUE(v->TxtCantidad->hasFocus());
