@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -79,6 +80,29 @@ TEST(Pantalla, EveryWindowOpensInsideTheScreen) {
         EXPECT_GT(d.geometry().y(), area.y()) << "room for a title bar";
         EXPECT_TRUE(dentro(aceptar, area));
     }
+    qApp->removeEventFilter(&ajuste);
+}
+
+// A question nobody placed opens centred over the window that asks it, not in the screen's
+// corner: the fitter leaves its placing to the dialog.
+TEST(Pantalla, AQuestionOpensOverItsWindow) {
+    platform::ScreenFitter ajuste;
+    qApp->installEventFilter(&ajuste);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget ventana;
+    ventana.setGeometry(area.adjusted(0, 40, 0, 0));
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    QMessageBox pregunta(QMessageBox::Question, QStringLiteral("QUVO"),
+                         QStringLiteral("¿En verdad quieres cancelar los productos?"),
+                         QMessageBox::Yes | QMessageBox::No, &ventana);
+    pregunta.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pregunta));
+    QCoreApplication::processEvents();
+    const QPoint centro = ventana.geometry().center();
+    EXPECT_LT((pregunta.geometry().center() - centro).manhattanLength(), 40)
+        << pregunta.x() << "," << pregunta.y();
+    EXPECT_TRUE(area.contains(pregunta.frameGeometry()));
     qApp->removeEventFilter(&ajuste);
 }
 

@@ -18,7 +18,7 @@ QRect availableArea(const QWidget* window) {
     return s ? s->availableGeometry() : QRect();
 }
 
-void fitToScreen(QWidget* window, int titleBar) {
+void fitToScreen(QWidget* window, int titleBar, bool move) {
     if (!window || !window->isWindow())
         return;
     const QRect area = availableArea(window);
@@ -48,6 +48,8 @@ void fitToScreen(QWidget* window, int titleBar) {
                                std::min(window->minimumHeight(), alto));
     if (window->width() > ancho || window->height() > alto)
         window->resize(std::min(window->width(), ancho), std::min(window->height(), alto));
+    if (!move)
+        return;
     // Moved so that the frame, not only the client area, lies inside.
     QRect g = window->geometry().marginsAdded(marco);
     if (g.right() > area.right())
@@ -72,7 +74,9 @@ bool ScreenFitter::eventFilter(QObject* watched, QEvent* event) {
         const Qt::WindowType tipo = w->windowType();
         if (w->isWindow() && tipo != Qt::Popup && tipo != Qt::ToolTip && tipo != Qt::SplashScreen &&
             tipo != Qt::Desktop && !w->inherits("QMenu") && !w->inherits("QComboBoxPrivateContainer")) {
-            fitToScreen(w);
+            // A window nobody placed is placed after this event (a dialog centres itself over
+            // its parent): moving it now would pin it to the corner, so only its size is fitted.
+            fitToScreen(w, 32, w->testAttribute(Qt::WA_Moved));
             // Again once the window manager has framed it: the real frame replaces the guess.
             QTimer::singleShot(0, w, [p = QPointer<QWidget>(w)] {
                 if (p && p->isVisible())
