@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -176,6 +177,134 @@ TEST_F(Exportaciones, CadaPaginaConSusTextos) {
              {"¿Cuánto vendió la tienda? Año 2026", "Piña en almíbar 1", "$1,234.50", "Piña en almíbar 70",
               "Ventas por familia", "Jalapeños", "$400.00", "Página 3 de"})
             EXPECT_TRUE(todo.contains(QString::fromUtf8(t))) << t << "\n" << todo.left(2000).toStdString();
+    }
+}
+
+// A picture as ImageMagick reads it (its own GIF decoder, not giflib): the frames it finds
+// ("format width height colours") and the first frame's pixels.
+struct ImagenLeida {
+    QStringList cuadros;
+    QImage imagen;
+};
+
+ImagenLeida leerImagen(const QString& ruta) {
+    ImagenLeida leida;
+    QProcess identify;
+    identify.start(QStringLiteral("identify"),
+                   {QStringLiteral("-format"), QStringLiteral("%m %w %h %k\n"), ruta});
+    EXPECT_TRUE(identify.waitForFinished(-1));
+    EXPECT_EQ(identify.exitCode(), 0) << identify.readAllStandardError().toStdString();
+    leida.cuadros = QString::fromUtf8(identify.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    QProcess convert;
+    convert.start(QStringLiteral("convert"), {ruta + QStringLiteral("[0]"), QStringLiteral("png:-")});
+    EXPECT_TRUE(convert.waitForFinished(-1));
+    EXPECT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().toStdString();
+    leida.imagen.loadFromData(convert.readAllStandardOutput(), "PNG");
+    return leida;
+}
+
+// One GIF per page, named as the other image exports name them, each the page as the preview
+// paints it: the paper white, the text dark where it is dark, the chart's colour kept.
+TEST_F(Exportaciones, GifUnaImagenPorPagina) {
+    ASSERT_TRUE(canExport(ExportFormat::Gif));
+    ASSERT_GE(r.pageCount(), 3);
+    const QString ruta = dir.filePath(QStringLiteral("anual.gif"));
+    const QStringList archivos = exportReport(r, ExportFormat::Gif, ruta);
+    ASSERT_EQ(archivos.size(), r.pageCount());
+    EXPECT_EQ(archivos[0], ruta);
+    EXPECT_EQ(archivos[2], dir.filePath(QStringLiteral("anual_3.gif")));
+    // Nothing else is left beside them (no temporary file).
+    QStringList nombres;
+    for (const QString& a : archivos)
+        nombres << QFileInfo(a).fileName();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), nombres);
+
+    for (int i = 0; i < r.pageCount(); ++i) {
+        SCOPED_TRACE(i + 1);
+        const QImage pintada = renderPage(r.pages[i], 150).convertToFormat(QImage::Format_RGB32);
+        const ImagenLeida leida = leerImagen(archivos[i]);
+        ASSERT_EQ(leida.cuadros.size(), 1) << leida.cuadros.join(u'|').toStdString();
+        const QStringList c = leida.cuadros[0].split(u' ');
+        ASSERT_EQ(c.size(), 4);
+        EXPECT_EQ(c[0], QStringLiteral("GIF"));
+        EXPECT_EQ(QSize(c[1].toInt(), c[2].toInt()), pintada.size());
+        EXPECT_LE(c[3].toInt(), 256);
+        const QImage gif = leida.imagen.convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(gif.size(), pintada.size());
+
+        // Pixel by pixel: every dark pixel of the painted page is dark, the paper exactly white.
+        qint64 oscuros = 0, diferencia = 0;
+        for (int y = 0; y < gif.height(); ++y)
+            for (int x = 0; x < gif.width(); ++x) {
+                const QRgb p = pintada.pixel(x, y), g = gif.pixel(x, y);
+                diferencia += std::abs(qGray(p) - qGray(g));
+                if (qGray(p) < 96) {
+                    ++oscuros;
+                    ASSERT_LT(qGray(g), 128) << x << "," << y;
+                }
+                if (p == qRgb(255, 255, 255)) {
+                    ASSERT_EQ(g, p) << x << "," << y;
+                }
+            }
+        EXPECT_GT(oscuros, 1000);
+        EXPECT_LT(static_cast<double>(diferencia) / (gif.width() * gif.height()), 2.0);
+    }
+
+    // The page header's bold title (10 mm from the top-left corner, 6 mm high) is mostly ink.
+    const QImage primera = leerImagen(ruta).imagen.convertToFormat(QImage::Format_RGB32);
+    const double k = 150 / 25.4;
+    int tinta = 0;
+    for (int y = static_cast<int>(10 * k); y < static_cast<int>(16 * k); ++y)
+        for (int x = static_cast<int>(10 * k); x < static_cast<int>(60 * k); ++x)
+            tinta += qGray(primera.pixel(x, y)) < 64;
+    EXPECT_GT(tinta, 1000);
+    // The chart's bars keep their green within a step of the palette.
+    const QImage pintada = renderPage(r.pages[0], 150).convertToFormat(QImage::Format_RGB32);
+    int verdes = 0;
+    for (int y = 0; y < pintada.height(); ++y)
+        for (int x = 0; x < pintada.width(); ++x)
+            if (pintada.pixel(x, y) == qRgb(0x9b, 0xc6, 0x1a)) {
+                ++verdes;
+                const QColor g = primera.pixelColor(x, y);
+                ASSERT_NEAR(g.red(), 0x9b, 12);
+                ASSERT_NEAR(g.green(), 0xc6, 12);
+                ASSERT_NEAR(g.blue(), 0x1a, 12);
+            }
+    EXPECT_GT(verdes, 1000);
+}
+
+// A page larger than a GIF can hold is refused before anything is painted or written: the file
+// already there stays as it was.
+TEST_F(Exportaciones, GifDeUnaPaginaDemasiadoGrandeNoEscribeNada) {
+    const struct {
+        double ancho, alto;
+        const char* mensaje;
+    } casos[] = {
+        {58, 12000,
+         "La página mide 58 × 12000 mm: es demasiado grande para guardarla como GIF; guárdala como PDF."},
+        {12000, 58,
+         "La página mide 12000 × 58 mm: es demasiado grande para guardarla como GIF; guárdala como PDF."},
+    };
+    const QString ruta = dir.filePath(QStringLiteral("rollo.gif"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensaje);
+        {
+            QFile viejo(ruta);
+            ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+            viejo.write("viejo");
+        }
+        PreparedReport rollo;
+        rollo.pages = {PreparedPage{}, PreparedPage{c.ancho, c.alto, {}}};
+        try {
+            exportReport(rollo, ExportFormat::Gif, ruta);
+            ADD_FAILURE() << "se escribió un GIF imposible";
+        } catch (const ReportError& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.mensaje));
+        }
+        QFile viejo(ruta);
+        ASSERT_TRUE(viejo.open(QIODevice::ReadOnly));
+        EXPECT_EQ(viejo.readAll(), QByteArray("viejo"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("rollo.gif")});
     }
 }
 
