@@ -29,6 +29,8 @@ quvo_packages=(
     libfreexl-dev python3-xlwt
     # the report export tests read each written file back with readers of their own
     python3-xlrd python3-dbf python3-docx python3-odf unrtf
+    # xmllint reads every XML part of the word-processor, presentation and OpenDocument packages
+    libxml2-utils
     # ImageMagick reads the GIF export back with a decoder of its own
     imagemagick
     # the catalogue exchange tests' FTP server on loopback
