@@ -390,27 +390,24 @@ TEST_F(Exportaciones, CadaPaginaConSusTextos) {
     }
 }
 
-// A picture as ImageMagick reads it (its own GIF decoder, not giflib): the frames it finds
-// ("format width height colours") and the first frame's pixels.
-struct ImagenLeida {
-    QStringList cuadros;
-    QImage imagen;
-};
-
-ImagenLeida leerImagen(const QString& ruta) {
-    ImagenLeida leida;
+// What ImageMagick (a GIF decoder of its own, not giflib) finds in the files: a line
+// "name format width height frames-of-its-file" per frame.
+QStringList identificar(const QStringList& rutas) {
     QProcess identify;
     identify.start(QStringLiteral("identify"),
-                   {QStringLiteral("-format"), QStringLiteral("%m %w %h %k\n"), ruta});
+                   QStringList{QStringLiteral("-format"), QStringLiteral("%f %m %w %h %n\n")} + rutas);
     EXPECT_TRUE(identify.waitForFinished(-1));
     EXPECT_EQ(identify.exitCode(), 0) << identify.readAllStandardError().toStdString();
-    leida.cuadros = QString::fromUtf8(identify.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    return QString::fromUtf8(identify.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// A file's first frame as ImageMagick decodes it.
+QImage decodificar(const QString& ruta) {
     QProcess convert;
-    convert.start(QStringLiteral("convert"), {ruta + QStringLiteral("[0]"), QStringLiteral("png:-")});
+    convert.start(QStringLiteral("convert"), {ruta + QStringLiteral("[0]"), QStringLiteral("ppm:-")});
     EXPECT_TRUE(convert.waitForFinished(-1));
     EXPECT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().toStdString();
-    leida.imagen.loadFromData(convert.readAllStandardOutput(), "PNG");
-    return leida;
+    return QImage::fromData(convert.readAllStandardOutput(), "PPM").convertToFormat(QImage::Format_RGB32);
 }
 
 // One GIF per page, named as the other image exports name them, each the page as the preview
@@ -429,39 +426,46 @@ TEST_F(Exportaciones, GifUnaImagenPorPagina) {
         nombres << QFileInfo(a).fileName();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), nombres);
 
+    const QStringList cuadros = identificar(archivos);
+    ASSERT_EQ(cuadros.size(), r.pageCount()) << cuadros.join(u'|').toStdString();
+    QImage primera;
     for (int i = 0; i < r.pageCount(); ++i) {
         SCOPED_TRACE(i + 1);
         const QImage pintada = renderPage(r.pages[i], 150).convertToFormat(QImage::Format_RGB32);
-        const ImagenLeida leida = leerImagen(archivos[i]);
-        ASSERT_EQ(leida.cuadros.size(), 1) << leida.cuadros.join(u'|').toStdString();
-        const QStringList c = leida.cuadros[0].split(u' ');
-        ASSERT_EQ(c.size(), 4);
-        EXPECT_EQ(c[0], QStringLiteral("GIF"));
-        EXPECT_EQ(QSize(c[1].toInt(), c[2].toInt()), pintada.size());
-        EXPECT_LE(c[3].toInt(), 256);
-        const QImage gif = leida.imagen.convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(
+            cuadros[i],
+            QStringLiteral("%1 GIF %2 %3 1").arg(nombres[i]).arg(pintada.width()).arg(pintada.height()));
+        const QImage gif = decodificar(archivos[i]);
         ASSERT_EQ(gif.size(), pintada.size());
+        if (i == 0)
+            primera = gif;
 
         // Pixel by pixel: every dark pixel of the painted page is dark, the paper exactly white.
         qint64 oscuros = 0, diferencia = 0;
-        for (int y = 0; y < gif.height(); ++y)
+        QList<QPoint> aclarados, manchados;
+        for (int y = 0; y < gif.height(); ++y) {
+            const auto* p = reinterpret_cast<const QRgb*>(pintada.constScanLine(y));
+            const auto* g = reinterpret_cast<const QRgb*>(gif.constScanLine(y));
             for (int x = 0; x < gif.width(); ++x) {
-                const QRgb p = pintada.pixel(x, y), g = gif.pixel(x, y);
-                diferencia += std::abs(qGray(p) - qGray(g));
-                if (qGray(p) < 96) {
+                diferencia += std::abs(qGray(p[x]) - qGray(g[x]));
+                if (qGray(p[x]) < 96) {
                     ++oscuros;
-                    ASSERT_LT(qGray(g), 128) << x << "," << y;
+                    if (qGray(g[x]) >= 128)
+                        aclarados << QPoint(x, y);
                 }
-                if (p == qRgb(255, 255, 255)) {
-                    ASSERT_EQ(g, p) << x << "," << y;
-                }
+                if (qRed(p[x]) + qGreen(p[x]) + qBlue(p[x]) == 3 * 255 && g[x] != p[x])
+                    manchados << QPoint(x, y);
             }
+        }
         EXPECT_GT(oscuros, 1000);
+        EXPECT_TRUE(aclarados.isEmpty())
+            << aclarados.size() << " desde " << aclarados.value(0).x() << "," << aclarados.value(0).y();
+        EXPECT_TRUE(manchados.isEmpty())
+            << manchados.size() << " desde " << manchados.value(0).x() << "," << manchados.value(0).y();
         EXPECT_LT(static_cast<double>(diferencia) / (gif.width() * gif.height()), 2.0);
     }
 
     // The page header's bold title (10 mm from the top-left corner, 6 mm high) is mostly ink.
-    const QImage primera = leerImagen(ruta).imagen.convertToFormat(QImage::Format_RGB32);
     const double k = 150 / 25.4;
     int tinta = 0;
     for (int y = static_cast<int>(10 * k); y < static_cast<int>(16 * k); ++y)
