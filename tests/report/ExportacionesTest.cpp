@@ -1,12 +1,15 @@
 #include "platform/core/Clock.h"
+#include "platform/report/GifWriter.h"
 #include "platform/report/OfficeExport.h"
 #include "platform/report/ReportExport.h"
 #include "platform/report/ZipWriter.h"
 
+#include <QBuffer>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -485,6 +488,34 @@ TEST_F(Exportaciones, GifUnaImagenPorPagina) {
                 ASSERT_NEAR(g.blue(), 0x1a, 12);
             }
     EXPECT_GT(verdes, 1000);
+}
+
+// A GIF holds up to 65535 pixels a side: a picture at the limit is written whole, one pixel past
+// it is refused rather than cut short. Qt's own GIF reader reads it back (ImageMagick's limits
+// stop short of the format's).
+TEST_F(Exportaciones, GifHastaElLadoMayorDelFormato) {
+    const struct {
+        int ancho, alto;
+        bool cabe;
+    } casos[] = {{65535, 1, true}, {1, 65535, true}, {65536, 1, false}, {1, 65536, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.ancho) + "x" + std::to_string(c.alto));
+        QImage imagen(c.ancho, c.alto, QImage::Format_RGB32);
+        imagen.fill(Qt::white);
+        imagen.setPixel(c.ancho - 1, c.alto - 1, qRgb(0, 0, 0));
+        if (!c.cabe) {
+            EXPECT_THROW(gifImage(imagen), ReportError);
+            continue;
+        }
+        QByteArray bytes = gifImage(imagen);
+        QBuffer buffer(&bytes);
+        QImageReader lector(&buffer);
+        EXPECT_EQ(lector.format(), QByteArray("gif"));
+        const QImage leida = lector.read().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(leida.size(), QSize(c.ancho, c.alto)) << lector.errorString().toStdString();
+        EXPECT_EQ(leida.pixel(0, 0), qRgb(255, 255, 255));
+        EXPECT_EQ(leida.pixel(c.ancho - 1, c.alto - 1), qRgb(0, 0, 0));
+    }
 }
 
 // A page larger than a GIF can hold is refused before anything is painted or written: the file

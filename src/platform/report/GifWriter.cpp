@@ -47,7 +47,7 @@ QByteArray gifImage(const QImage& image) {
     int colours = kColours;
     if (GifQuantizeBuffer(static_cast<unsigned>(w), static_cast<unsigned>(h), &colours, red.data(),
                           green.data(), blue.data(), indexes.data(), palette) != GIF_OK)
-        fail(D_GIF_ERR_NOT_ENOUGH_MEM);
+        fail(E_GIF_ERR_NOT_ENOUGH_MEM);
     // The median cut keeps five bits a primary and gives 248 for full intensity: stretched back,
     // the page's white stays white.
     for (GifColorType& c : palette) {
