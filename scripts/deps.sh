@@ -10,6 +10,8 @@ quvo_packages=(
     libsqlite3-dev libssl-dev libcurl4-openssl-dev libzint-dev libxlsxwriter-dev
     # the word-processor, presentation and OpenDocument exports' zip packages
     libminizip-dev
+    # the GIF export (Qt reads GIF but cannot write it)
+    libgif-dev
     # the weighing scale's serial port
     qt6-serialport-dev
     # the sales charts (QtCharts needs Qt's OpenGL module to be found by CMake)
@@ -27,6 +29,10 @@ quvo_packages=(
     libfreexl-dev python3-xlwt
     # the report export tests read each written file back with readers of their own
     python3-xlrd python3-dbf python3-docx python3-odf unrtf
+    # xmllint reads every XML part of the word-processor, presentation and OpenDocument packages
+    libxml2-utils
+    # ImageMagick reads the GIF export back with a decoder of its own
+    imagemagick
     # the catalogue exchange tests' FTP server on loopback
     python3-pyftpdlib
 )

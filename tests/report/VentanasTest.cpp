@@ -213,18 +213,17 @@ TEST_F(Ventanas, CadaExportacionDeLaListaEscribeSuArchivo) {
         const ExportFormat formato = f.FormatoDeExportacion(i);
         const QString archivo = dir.filePath(QStringLiteral("item%1.").arg(i) + extensionOf(formato));
         const qsizetype mensajes = dialogos.messages().size();
-        if (!canExport(formato)) {
-            // Only an image format this machine's Qt has no writer for.
-            EXPECT_EQ(extensionOf(formato), QStringLiteral("gif"));
-            Q_EMIT f.CmbExportar->activated(i);
-            EXPECT_EQ(dialogos.messages().size(), mensajes + 1);
-            continue;
-        }
+        ASSERT_TRUE(canExport(formato));
         dialogos.queueText(archivo);
         Q_EMIT f.CmbExportar->activated(i);
         EXPECT_FALSE(dialogos.pendingAnswers());
         EXPECT_GT(QFileInfo(archivo).size(), 0);
         EXPECT_EQ(dialogos.messages().size(), mensajes) << dialogos.lastMessage().toStdString();
+        if (formato == ExportFormat::Gif) {
+            QFile gif(archivo);
+            ASSERT_TRUE(gif.open(QIODevice::ReadOnly));
+            EXPECT_EQ(gif.read(6), QByteArray("GIF89a"));
+        }
     }
 }
 

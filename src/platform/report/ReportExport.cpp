@@ -3,6 +3,7 @@
 #include "platform/core/Clock.h"
 #include "platform/report/Biff8Writer.h"
 #include "platform/report/DbfWriter.h"
+#include "platform/report/GifWriter.h"
 #include "platform/report/OfficeExport.h"
 #include "platform/report/ZipWriter.h"
 
@@ -39,8 +40,6 @@ const char* imageFormat(ExportFormat f) {
         return "bmp";
     case ExportFormat::Tiff:
         return "tiff";
-    case ExportFormat::Gif:
-        return "gif";
     default:
         return nullptr;
     }
@@ -76,7 +75,27 @@ QStringList exportPdf(const PreparedReport& r, const QString& path) {
     return {path};
 }
 
+// Qt has no GIF writer: giflib writes those, each page at a temporary name first.
+QStringList exportGif(const PreparedReport& r, const QString& path) {
+    const double k = kImageDpi / 25.4;
+    for (const PreparedPage& p : r.pages)
+        if (std::ceil(p.width * k) > kGifMaxSide || std::ceil(p.height * k) > kGifMaxSide)
+            throw ReportError(
+                QStringLiteral("La página mide %1 × %2 mm: es demasiado grande para guardarla como "
+                               "GIF; guárdala como PDF.")
+                    .arg(std::lround(p.width))
+                    .arg(std::lround(p.height)));
+    QStringList files;
+    for (int i = 0; i < r.pageCount(); ++i) {
+        files << pageFile(path, i);
+        writeFile(files.last(), gifImage(renderPage(r.pages[i], kImageDpi)));
+    }
+    return files;
+}
+
 QStringList exportImages(const PreparedReport& r, ExportFormat f, const QString& path) {
+    if (f == ExportFormat::Gif)
+        return exportGif(r, path);
     QStringList files;
     for (int i = 0; i < r.pageCount(); ++i) {
         const QString file = pageFile(path, i);
@@ -437,12 +456,12 @@ bool canExport(ExportFormat format) {
     case ExportFormat::Ods:
     case ExportFormat::Odt:
     case ExportFormat::Dbf:
+    case ExportFormat::Gif:
         return true;
     case ExportFormat::Png:
     case ExportFormat::Jpeg:
     case ExportFormat::Bmp:
     case ExportFormat::Tiff:
-    case ExportFormat::Gif:
         return QImageWriter::supportedImageFormats().contains(QByteArray(imageFormat(format)));
     default:
         return false;

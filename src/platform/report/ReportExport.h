@@ -31,7 +31,7 @@ enum class ExportFormat {
     Dbf // the master dataset as a table
 };
 
-// Whether this machine can write the format (images depend on Qt's image plugins).
+// Whether this machine can write the format (images but GIF depend on Qt's image plugins).
 bool canExport(ExportFormat format);
 // The usual file extension, without the dot.
 QString extensionOf(ExportFormat format);
