@@ -606,8 +606,22 @@ TEST_P(InventarioFisico, TheVoucherColumnsHoldLongNamesAndBigAmounts) {
     const QStringList textos = r.texts();
     for (const char* t : {"-$111,111,110.10", "$1,234,567.89", "-$109,876,542.21", "-90"})
         EXPECT_TRUE(textos.contains(QString::fromLatin1(t))) << t << "\n" << textos.join(u'|').toStdString();
-    for (const platform::report::PreparedPage& pagina : r.pages)
+    for (const platform::report::PreparedPage& pagina : r.pages) {
         EXPECT_EQ(platform::report::clippedTexts(pagina), QStringList());
+        // The column titles keep off the edges of their shaded frame, where a screen's rounding
+        // cuts the last letter.
+        for (const platform::report::PageItem& marco : pagina.items) {
+            if (marco.kind != platform::report::PageItem::Kind::Frame)
+                continue;
+            for (const platform::report::PageItem& t : pagina.items) {
+                if (t.kind == platform::report::PageItem::Kind::Text &&
+                    marco.rect.contains(t.rect.center())) {
+                    EXPECT_TRUE(marco.rect.adjusted(0.5, 0, -0.5, 0).contains(t.rect))
+                        << t.text.toStdString();
+                }
+            }
+        }
+    }
     prueba::TextoPdf(r, carpetaSalida() + QStringLiteral("/ComInvFisico-millones.pdf"));
 }
 
