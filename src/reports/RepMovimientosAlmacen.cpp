@@ -3,6 +3,8 @@
 #include "reports/ColumnasUnidas.h"
 #include "reports/ConsultaReporte.h"
 
+#include "platform/db/Sql.h"
+
 using platform::db::Params;
 using platform::report::ReportData;
 using namespace reportes;
@@ -23,6 +25,12 @@ TColumnasUnidas movimientosConProducto(const QString& lineas) {
     return c;
 }
 
+// Under "Aviso", what the report says when the period holds none of its transfers.
+void avisoSinTraspasos(ReportData& datos, const QString& dataset, const QString& aviso) {
+    const platform::report::Dataset* d = datos.dataset(dataset);
+    datos.setVariable(QStringLiteral("Aviso"), d && d->rowCount() > 0 ? QString() : aviso);
+}
+
 } // namespace
 
 void DatosTraspasosSucursales(platform::db::Connection& cnn, const QDate& desde, const QDate& hasta,
@@ -39,6 +47,19 @@ void DatosTraspasosSucursales(platform::db::Connection& cnn, const QDate& desde,
                                    "A.Saldo = B.Id WHERE A.Fecha BETWEEN :fecha1 AND :fecha2 ORDER BY "
                                    "A.Fecha, A.Saldo, A.Id"),
                     movimientosPeriodo(desde, hasta)));
+    QString aviso = QStringLiteral("No hay información para mostrar: no hubo traspasos entre sucursales "
+                                   "en el periodo.");
+    // A transfer between warehouses is the shop's usual one and is not listed here: say where it is.
+    const bool hayEntreAlmacenes =
+        platform::db::scalar(cnn,
+                             QStringLiteral("SELECT COUNT(*) FROM Tbl_App_KardexTraspasosAlmacenes WHERE "
+                                            "Fecha BETWEEN :fecha1 AND :fecha2"),
+                             movimientosPeriodo(desde, hasta))
+            .toInt() > 0;
+    if (hayEntreAlmacenes)
+        aviso += QStringLiteral(" Los traspasos entre almacenes del periodo se ven eligiendo "
+                                "“Entre Almacenes”.");
+    avisoSinTraspasos(datos, QStringLiteral("DSTraspasos"), aviso);
 }
 
 void DatosTraspasosAlmacenes(platform::db::Connection& cnn, const QDate& desde, const QDate& hasta,
@@ -59,6 +80,9 @@ void DatosTraspasosAlmacenes(platform::db::Connection& cnn, const QDate& desde, 
                                       params) +
                         QStringLiteral(" ORDER BY A.AlmacenDestino, A.Fecha, A.Codigo, A.Id"),
                     params));
+    avisoSinTraspasos(datos, QStringLiteral("DSTraspasosAlmacenes"),
+                      QStringLiteral("No hay información para mostrar: no hubo traspasos hacia los almacenes "
+                                     "elegidos en el periodo."));
 }
 
 void DatosMermas(platform::db::Connection& cnn, const QDate& desde, const QDate& hasta, ReportData& datos) {

@@ -291,6 +291,7 @@ void TCapturaVenta::producto(const QString& codigo, TEntradaCodigo e, double qty
     }
     const int nivel = e.NivelPrecio;
     const double descuentoGeneral = ticket_.DescuentoGeneral;
+    std::optional<double> importe;
     if (e.PorPrecio) {
         const double neto = p.PrecioNeto(static_cast<TPrecios>(nivel), descuentoGeneral, ticket_.IVAConf);
         // Without a price the amount typed cannot become a quantity.
@@ -300,6 +301,7 @@ void TCapturaVenta::producto(const QString& codigo, TEntradaCodigo e, double qty
             r.ApagarPorPrecio = true;
             return;
         }
+        importe = qty;
         qty = RedondeaDigitos(qty / neto, 3);
     }
     if ((p.EsUnitario() || p.EsInsumo()) && qty != std::floor(qty)) {
@@ -366,6 +368,7 @@ void TCapturaVenta::producto(const QString& codigo, TEntradaCodigo e, double qty
         TLineaTicket& l = ticket_.Linea(*existente);
         l.Cantidad = RedondeaDecimales(l.Cantidad + qty, 3);
         l.PrecioBruto = precio;
+        l.Importe.reset();
         ticket_.Recalcular();
         r.Linea = *existente;
         r.Fusionada = true;
@@ -390,7 +393,8 @@ void TCapturaVenta::producto(const QString& codigo, TEntradaCodigo e, double qty
     }
     l.PrecioBruto = precio;
     l.Descuento = descuento;
-    l.Partida = PartidaMostrador(p, l.Cantidad, precio, ticket_.IVAConf, descuento);
+    l.Importe = importe;
+    l.Partida = PartidaMostrador(p, l.Cantidad, precio, ticket_.IVAConf, descuento, importe);
     const double rebaja = costoMas ? netoLista - l.Partida.PrecioNeto : 0;
     const int id = p.Id();
     const bool precioManual = p.PrecioManual();

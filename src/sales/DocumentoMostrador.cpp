@@ -18,7 +18,7 @@ TRenglonDocumento RenglonDocumento(TContexto& ctx, const TLineaTicket& l, double
     } else {
         r.Producto->SelProducto(l.Clave, QVT_Id, QVP_AgregarProductoVenta);
     }
-    r.Partida = PartidaMostrador(*r.Producto, l.Cantidad, l.PrecioBruto, ivaConf, l.Descuento);
+    r.Partida = PartidaMostrador(*r.Producto, l.Cantidad, l.PrecioBruto, ivaConf, l.Descuento, l.Importe);
     if (r.ConFicha) {
         r.Costo = r.Producto->EsCompuesto() ? CostoCompuesto(ctx.cnn, r.Id) : r.Producto->Costo();
         r.Unidad = text(scalar(ctx.cnn,

@@ -200,7 +200,7 @@ void GuardarRenglonesVenta(TContexto& ctx, const std::vector<TLineaTicket>& line
 
         // The wallet's share of the payment is spread over the lines as extra discount.
         const TPartida p = PartidaMostrador(*producto, cantidad, precioSIVA, v.IVAConf,
-                                            v.PorcentajeMonedero * 100 + descuento);
+                                            v.PorcentajeMonedero * 100 + descuento, r.Importe);
         v.SubTotal += p.Subtotal;
         v.TotalIVA += p.IVACantidad;
         v.TotalIEPS += p.IEPSCantidad;

@@ -3,6 +3,8 @@
 #include "shell/Numeros.h"
 #include "shell/Redondeo.h"
 
+#include <cmath>
+
 bool TLineaTicket::EsProducto() const {
     return Clave != QLatin1String("-1") && !EsCodigoGenerico(Clave) && IsStrANumber(Clave);
 }
@@ -22,9 +24,14 @@ QString TLineaTicket::TextoCodigo() const {
 }
 
 TPartida PartidaMostrador(TProducto& producto, double Cantidad, double PrecioBruto, double IVAPorcentaje,
-                          double DescuentoPorcentaje) {
+                          double DescuentoPorcentaje, std::optional<double> Importe) {
     TPartida r = producto.CalcularPartida(Cantidad, PrecioBruto, IVAPorcentaje, DescuentoPorcentaje);
-    const double total = RedondeaMoneda(r.PrecioNeto * r.Cantidad);
+    const double exacto = r.PrecioNeto * r.Cantidad;
+    // Half a thousandth of the unit price is all the quantity's rounding can move the total;
+    // a line whose quantity, price or discount changed since no longer charges the amount.
+    const bool porImporte =
+        Importe && std::fabs(exacto - *Importe) <= std::fabs(r.PrecioNeto) * 0.0005 + 0.005;
+    const double total = RedondeaMoneda(porImporte ? *Importe : exacto);
     if (RedondeaMoneda(r.Total) == total)
         return r;
     // The unit price was rounded before it was multiplied: the base is found again from the total.
@@ -93,7 +100,8 @@ void TTicket::Recalcular(int IdProdCambia, double NuevoPrecio) {
         if (IdProdCambia != 0 && l.Producto() == IdProdCambia)
             l.PrecioBruto = NuevoPrecio;
         if (productos_[i])
-            l.Partida = PartidaMostrador(*productos_[i], l.Cantidad, l.PrecioBruto, IVAConf, l.Descuento);
+            l.Partida =
+                PartidaMostrador(*productos_[i], l.Cantidad, l.PrecioBruto, IVAConf, l.Descuento, l.Importe);
         sumar(l.Partida);
     }
 }

@@ -28,6 +28,9 @@ struct TLineaTicket {
     QString Oferta;
     // The line computed at its price, quantity and discount.
     TPartida Partida;
+    // The money asked for a line sold by amount: its total while the quantity is the one that
+    // money bought, since the scale's three decimals cannot always reach it.
+    std::optional<double> Importe;
 
     // Whether the line holds a product of the catalogue (and not a special code).
     bool EsProducto() const;
@@ -40,9 +43,10 @@ struct TLineaTicket {
 
 // A counter line computed by the product: its total is the unit price shown with taxes times the
 // quantity, to the cent, and its taxes are taken out of that total, so that what the cashier
-// multiplies is what is charged, printed and stored, and subtotal plus taxes is the total.
+// multiplies is what is charged, printed and stored, and subtotal plus taxes is the total. A line
+// sold by amount totals `Importe` instead while the quantity is within half a scale step of it.
 TPartida PartidaMostrador(TProducto& producto, double Cantidad, double PrecioBruto, double IVAPorcentaje,
-                          double DescuentoPorcentaje);
+                          double DescuentoPorcentaje, std::optional<double> Importe = std::nullopt);
 
 // The sale's customer as the ticket needs it.
 struct TClienteTicket {

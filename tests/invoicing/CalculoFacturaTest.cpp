@@ -343,6 +343,31 @@ TLineaFactura conCuota(double precio, double cantidad, double cuota, double tota
     return l;
 }
 
+// A line sold by amount at the counter: 0.699 kg of a product at 28.60 charged the 20.00 asked, its
+// taxes taken out of that amount. The invoice of the note charges the same 20.00.
+TEST(CalculoFactura, UnaVentaPorImporteSeFacturaPorElImporte) {
+    const struct {
+        const char* nombre;
+        double iva, base, totalIVA;
+    } casos[] = {
+        {"con IVA", 16, 17.24, 2.76},
+        {"exento", 0, 20.00, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TLineaFactura l = linea(28.60 / (1 + c.iva / 100), 0.699, c.iva);
+        l.TotalIVA = c.totalIVA;
+        l.Base = c.base;
+        l.Importe = 20.00;
+        l.Precio = 28.60;
+        const TCalculoFactura f = CalculaFactura({nota(1, {l})}, {});
+        revisaSumas(f);
+        ASSERT_EQ(f.Conceptos.size(), 1u);
+        EXPECT_EQ(f.Conceptos[0].Cantidad, QStringLiteral("0.699"));
+        EXPECT_EQ(f.Resumen.Total, QStringLiteral("20.00"));
+    }
+}
+
 // Petrol whose discount went past its price before taxes still charged the rest of its quota and
 // the IVA on it: the invoice declares them as charged, on a concept at zero.
 TEST(CalculoFactura, UnaCuotaSinPrecioSeDeclaraComoSeCobro) {

@@ -1,15 +1,19 @@
 // Opens the main window and its menu on a real X server (run under xvfb-run) and compares what
 // reached the screen with what the widgets paint, after opening the menu and after expanding a
 // category. Offscreen pictures cannot catch a window the X server was never told to redraw.
-// Argument: the folder for the pictures. Exit 0 when they match, 1 when not, 2 when it cannot run.
+// Every button of the shown windows must lie inside the screen's available area.
+// Arguments: the folder for the pictures, then "--boton-fuera" to show a window whose button hangs
+// below the screen. Exit 0 when all is well, 1 when not, 2 when it cannot run.
 #include "shell/FrmMenu.h"
 #include "shell/FrmPrincipal.h"
 #include "shell/Instalacion.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -66,6 +70,43 @@ bool comparar(TFrmPrincipal& p, const QString& carpeta, const char* paso) {
     return igual;
 }
 
+// The buttons of the shown windows that do not lie whole inside the screen's available area (the
+// screen less the window manager's panels): a user cannot reach them.
+QStringList botonesFuera() {
+    QStringList fuera;
+    for (QWidget* ventana : QApplication::topLevelWidgets()) {
+        if (!ventana->isVisible())
+            continue;
+        const QRect area = ventana->screen()->availableGeometry();
+        for (QAbstractButton* b : ventana->findChildren<QAbstractButton*>()) {
+            // A button scrolled out of its area is reached by scrolling, not by the screen.
+            const QRect visible = b->visibleRegion().boundingRect();
+            if (!b->isVisibleTo(ventana) || visible.isEmpty())
+                continue;
+            const QRect r(b->mapToGlobal(visible.topLeft()), visible.size());
+            if (!area.contains(r))
+                fuera << QStringLiteral("%1 \"%2\" en %3,%4 %5x%6 fuera de %7,%8 %9x%10")
+                             .arg(b->objectName(), b->text())
+                             .arg(r.x())
+                             .arg(r.y())
+                             .arg(r.width())
+                             .arg(r.height())
+                             .arg(area.x())
+                             .arg(area.y())
+                             .arg(area.width())
+                             .arg(area.height());
+        }
+    }
+    return fuera;
+}
+
+bool botonesEnPantalla(const char* paso) {
+    const QStringList fuera = botonesFuera();
+    for (const QString& b : fuera)
+        std::fprintf(stderr, "%s: botón %s\n", paso, qPrintable(b));
+    return fuera.isEmpty();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -97,8 +138,23 @@ int main(int argc, char** argv) {
     // As a user: a click on the start area opens the menu, a click on a header expands it.
     QTest::mouseClick(p.Panel4, Qt::LeftButton, {}, p.Panel4->rect().center());
     bool bien = comparar(p, carpeta, "menu");
+    bien = botonesEnPantalla("menu") && bien;
     TPanelCategoria* inventarios = p.FrmMenu()->Paneles.value(1);
     QTest::mouseClick(inventarios->Encabezado, Qt::LeftButton, {}, inventarios->Encabezado->rect().center());
     bien = comparar(p, carpeta, "inventarios") && bien;
+    bien = botonesEnPantalla("inventarios") && bien;
+    // "--boton-fuera": a window whose button hangs below the screen, which the check must refuse.
+    if (argc > 2 && QByteArray(argv[2]) == "--boton-fuera") {
+        QWidget caida;
+        auto* boton = new QPushButton(QStringLiteral("Aceptar"), &caida);
+        boton->setObjectName(QStringLiteral("BtnAceptar"));
+        const QRect area = p.screen()->availableGeometry();
+        caida.setGeometry(area.left() + 20, area.bottom() - 20, 200, 80);
+        boton->setGeometry(10, 40, 120, 30);
+        caida.show();
+        if (!QTest::qWaitForWindowExposed(&caida))
+            return 2;
+        bien = botonesEnPantalla("boton-fuera") && bien;
+    }
     return bien ? 0 : 1;
 }

@@ -579,6 +579,52 @@ TEST_P(InventarioFisico, MissingProductsOfTheTickedFamiliesComeInAtZero) {
     EXPECT_EQ(ids, (QStringList{"1", "2", "4", "12"}));
 }
 
+// Long names and amounts of nine figures, negative too: every column of the letter voucher holds
+// its text whole, the totals too (the total column once spilled over the cost).
+TEST_P(InventarioFisico, TheVoucherColumnsHoldLongNamesAndBigAmounts) {
+    p->ConfAjustesAuto = 1;
+    const QString largo = QStringLiteral("Aceite vegetal comestible de girasol en botella de vidrio "
+                                         "retornable de 946 ml, caja con 12 piezas");
+    producto(20, largo,
+             {{QStringLiteral("CodigoDeBarras"), QStringLiteral("7501234567890")},
+              {QStringLiteral("CodigoProveedor"), QStringLiteral("ACE-0946-12")},
+              {QStringLiteral("Existencia"), 91},
+              {QStringLiteral("Costo"), 1234567.89}});
+    producto(21, largo + QStringLiteral(" surtidas"),
+             {{QStringLiteral("CodigoDeBarras"), QStringLiteral("7501234567891")},
+              {QStringLiteral("Existencia"), 0},
+              {QStringLiteral("Costo"), 1234567.89}});
+    prueba::SalidaFalsa salida;
+    TFrmInventarioFisico* v = abrir();
+    ASSERT_TRUE(v);
+    contar(v, QStringLiteral("7501234567890"), QStringLiteral("1"));
+    contar(v, QStringLiteral("7501234567891"), QStringLiteral("1"));
+    dialogos.queueYes();
+    v->AcAceptar->trigger();
+    ASSERT_EQ(salida.vistas.size(), 1u) << dialogos.lastMessage().toStdString();
+    const platform::report::PreparedReport& r = salida.vistas[0];
+    const QStringList textos = r.texts();
+    for (const char* t : {"-$111,111,110.10", "$1,234,567.89", "-$109,876,542.21", "-90"})
+        EXPECT_TRUE(textos.contains(QString::fromLatin1(t))) << t << "\n" << textos.join(u'|').toStdString();
+    for (const platform::report::PreparedPage& pagina : r.pages) {
+        EXPECT_EQ(platform::report::clippedTexts(pagina), QStringList());
+        // The column titles keep off the edges of their shaded frame, where a screen's rounding
+        // cuts the last letter.
+        for (const platform::report::PageItem& marco : pagina.items) {
+            if (marco.kind != platform::report::PageItem::Kind::Frame)
+                continue;
+            for (const platform::report::PageItem& t : pagina.items) {
+                if (t.kind == platform::report::PageItem::Kind::Text &&
+                    marco.rect.contains(t.rect.center())) {
+                    EXPECT_TRUE(marco.rect.adjusted(0.5, 0, -0.5, 0).contains(t.rect))
+                        << t.text.toStdString();
+                }
+            }
+        }
+    }
+    prueba::TextoPdf(r, carpetaSalida() + QStringLiteral("/ComInvFisico-millones.pdf"));
+}
+
 TEST_P(InventarioFisico, TheVoucherAndTheHistoryShowTheCount) {
     p->ConfAjustesAuto = 1;
     prueba::SalidaFalsa salida;

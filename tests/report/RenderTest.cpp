@@ -298,6 +298,27 @@ TEST_F(Render, EtiquetasEnColumnasYTextoQueCrece) {
     EXPECT_GT(codigos[6].top(), codigos[3].top() + 18);
 }
 
+// The layout tells which texts its boxes cut: a line wider than its box, lines taller than it;
+// a text that wraps or grows into its box is whole.
+TEST_F(Render, LosTextosQueNoCabenEnSuCajaSeNombran) {
+    const QByteArray plantilla = R"(<report name="Cajas">
+      <page size="Letter" margin="10"/>
+      <band kind="static" height="40">
+        <text x="0" y="0" width="30" height="5" size="9">$1.00</text>
+        <text x="40" y="0" width="12" height="5" size="9" align="right">-$1,234,567.89</text>
+        <text x="0" y="10" width="30" height="5" size="9">Una descripción que no cabe en una sola línea</text>
+        <text x="40" y="10" width="30" height="5" size="9" grow="true">Otra descripción larga que crece hacia abajo</text>
+        <text x="80" y="10" width="12" height="5" size="9" wrap="false">Jabón de tocador</text>
+      </band>
+    </report>)";
+    const PreparedReport r = prepareReport(ReportTemplate::parse(plantilla), ReportData());
+    ASSERT_EQ(r.pageCount(), 1);
+    EXPECT_EQ(clippedTexts(r.pages[0]),
+              QStringList({QStringLiteral("-$1,234,567.89"),
+                           QStringLiteral("Una descripción que no cabe en una sola línea"),
+                           QStringLiteral("Jabón de tocador")}));
+}
+
 TEST_F(Render, ExportacionesDeTextoYLasQueNoHay) {
     const PreparedReport r = prepareReport(ReportTemplate::parse(kVentas), datosVentas());
     const QString texto = reportText(r);

@@ -208,6 +208,23 @@ TEST_P(FrmRepBalanceCreditosTest, LosSaldosCorrenAlAbrirYSinVencimientoNoUsanLaF
     d2->close();
 }
 
+// A period without sales, credit payments or payments to suppliers shows each of them as zero,
+// not as a blank or a lone sign.
+TEST_P(FrmRepBalanceCreditosTest, ElFlujoDeUnPeriodoSinMovimientosMuestraCeros) {
+    auto* w = abrir<TFrmRepFlujoEfectivo>("AcFlujoDeEfectivo");
+    ASSERT_TRUE(w);
+    w->Fecha1->setSelectedDate(QDate(2026, 9, 1));
+    w->Fecha2->setSelectedDate(QDate(2026, 9, 30));
+    w->AcAceptar->trigger();
+    const QStringList textos = w->FraReportePers1->Preparado().texts();
+    for (const char* t : {"Ventas de contado", "Pagos de créditos recibidos", "Pagos a proveedores"}) {
+        const auto i = textos.indexOf(QString::fromUtf8(t));
+        ASSERT_GE(i, 0) << t;
+        ASSERT_LT(i + 1, textos.size()) << t;
+        EXPECT_EQ(textos.at(i + 1), QStringLiteral("$0.00")) << t << "\n" << textos.join(u'|').toStdString();
+    }
+}
+
 TEST_P(FrmRepBalanceCreditosTest, ElDialogoDelFlujoGuardaElPeriodoYEligeEntreSusDosPlantillas) {
     auto* w = abrir<TFrmRepFlujoEfectivo>("AcFlujoDeEfectivo");
     ASSERT_TRUE(w);

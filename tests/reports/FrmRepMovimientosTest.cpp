@@ -1,4 +1,6 @@
 #include "VentanasExistencias.h"
+#include "platform/core/Clock.h"
+#include "products/TraspasosAlmacenes.h"
 #include "reports/FrmRepAjustesPorFecha.h"
 #include "reports/FrmRepCaducidades.h"
 #include "reports/FrmRepCatClientes.h"
@@ -52,6 +54,43 @@ TEST_P(FrmRepMovimientosTest, LosTraspasosAbrenConElMesYEntreAlmacenesPidenDesti
         << texto.toStdString();
     EXPECT_FALSE(texto.contains(QStringLiteral("Refresco")));
     EXPECT_EQ(dialogos.messages().size(), 1);
+}
+
+// A transfer between warehouses made today is not a transfer between branches, the view the report
+// opens on: that view says it has nothing and where the transfer is; the warehouses' view lists it,
+// and says so too when the ticked destinations received nothing.
+TEST_P(FrmRepMovimientosTest, UnTraspasoEntreAlmacenesSeVeYLaVistaVaciaLoDice) {
+    platform::Clock::set(QDateTime(QDate(2027, 1, 14), QTime(10, 30)));
+    // The month's transfers were written without their counter: it goes on after them.
+    sql(QStringLiteral("UPDATE Tbl_App_Consecutivos2 SET Consecutivo = (SELECT MAX(Id) + 1 FROM "
+                       "Tbl_App_SaldosTraspasosAlmacenes) WHERE Id = 27"));
+    const TResultadoTraspaso hecho = TTraspasosAlmacenes(*p).Traspasar(
+        {2, QStringLiteral("Almacén D'Angelo")}, {0, TTraspasosAlmacenes::kPrincipal},
+        {{2, QStringLiteral("Pan"), 2}});
+    ASSERT_TRUE(hecho.Id);
+
+    auto* w = abrir<TFrmRepTraspasos>("AcReporteTraspasos");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->Fecha1->selectedDate(), QDate(2027, 1, 1));
+    QString texto = textoPdf(w, QStringLiteral("TraspasosVacio"));
+    EXPECT_EQ(faltan(texto, {"No hay información para mostrar", "Entre Almacenes"}), QStringList())
+        << texto.toStdString();
+
+    w->RbAlmacenes->click();
+    w->BtnAceptar->click();
+    texto = textoPdf(w, QStringLiteral("TraspasosHechos"));
+    EXPECT_EQ(faltan(texto, {"Almacén Destino: Principal", "Almacén D'Angelo", "Pan", "14/01/2027 10:30:00"}),
+              QStringList())
+        << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("No hay información"))) << texto.toStdString();
+
+    w->CheckBox2->click();
+    marcar(w->LstAlmacenes, QStringLiteral("Bodega"));
+    w->BtnAceptar->click();
+    texto = textoPdf(w, QStringLiteral("TraspasosOtroDestino"));
+    EXPECT_EQ(faltan(texto, {"No hay información para mostrar", "almacenes elegidos"}), QStringList())
+        << texto.toStdString();
+    EXPECT_TRUE(dialogos.messages().isEmpty()) << dialogos.lastMessage().toStdString();
 }
 
 TEST_P(FrmRepMovimientosTest, ElDialogoDeTraspasosGuardaHoyParaLaSiguienteVentana) {

@@ -1,11 +1,15 @@
 #include "BalanceMes.h"
 #include "DatosPrueba.h"
+#include "VentasMes.h"
+#include "cash/Retiros.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Connection.h"
 #include "reports/ConsultaReporte.h"
 #include "reports/RepBalanceGeneral.h"
 #include "reports/RepFlujoEfectivo.h"
+#include "reports/RepVentasXFamilia.h"
 #include "shell/Contexto.h"
+#include "support/Filas.h"
 
 using platform::report::ReportData;
 
@@ -87,6 +91,55 @@ TEST_P(RepFlujoBalanceTest, FlujoDeEfectivoPorPeriodo) {
         EXPECT_EQ(prueba::filas(d, "FDKardexCXP", {"total"}), c.proveedores);
         EXPECT_EQ(d.variable(QStringLiteral("fecha1")).toString(),
                   c.desde.toString(QStringLiteral("dd/MM/yyyy")));
+    }
+}
+
+// A day of a shop: a cash sale, a card sale, two withdrawals (one while withdrawals go to the
+// expenses, one while they do not) and a layaway deposit. The cash flow counts both sales as sales
+// not on credit and the withdrawal only as the expense it was written as; the layaway deposit is
+// none of its figures. The profit is the price with taxes less the cost, or both before IVA.
+TEST_P(RepFlujoBalanceTest, UnDiaDeVentasRetirosYAbonoEnElFlujoYLaGanancia) {
+    const QDate dia(2027, 1, 15);
+    platform::Clock::set(QDateTime(dia, QTime(12, 0)));
+    prueba::escribirVenta(
+        ctx->cnn, {90, QDateTime(dia, QTime(10, 0)), 1, 0, {{1, 2}}, prueba::VentaMes::Efectivo, {}, false});
+    prueba::escribirVenta(
+        ctx->cnn, {91, QDateTime(dia, QTime(11, 0)), 1, 0, {{3, 1}}, prueba::VentaMes::Tarjeta, {}, false});
+    ctx->ConfRetirosAEgresos = QStringLiteral("1");
+    TRetiros(*ctx).RegistrarRetiro({200, false, QStringLiteral("Ana"), 1});
+    ctx->ConfRetirosAEgresos = QStringLiteral("0");
+    TRetiros(*ctx).RegistrarRetiro({50, false, QStringLiteral("Ana"), 2});
+    // The layaway deposit as the layaway window writes it.
+    prueba::insertar(ctx->cnn, QStringLiteral("Tbl_App_SaldosPagosApartados"),
+                     {{QStringLiteral("Id"), 90},
+                      {QStringLiteral("Apartado"), 1},
+                      {QStringLiteral("Cliente"), 20},
+                      {QStringLiteral("Usuario"), 1},
+                      {QStringLiteral("Tipo"), QStringLiteral("Abono")},
+                      {QStringLiteral("Total"), 5.0},
+                      {QStringLiteral("Fecha"), QDateTime(dia, QTime(12, 30))}});
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_KardexRetiros")).toInt(), 2);
+
+    ReportData flujo;
+    DatosFlujoEfectivo(ctx->cnn, dia, dia, flujo);
+    EXPECT_EQ(prueba::filas(flujo, "FDFlujoVentas", {"totalventas"}), QStringList{"48.00"});
+    EXPECT_EQ(prueba::filas(flujo, "FDFlujoMovimientos", {"B.Categoria", "Titulo", "Cantidad"}),
+              QStringList{"Renta|Retiro de Efectivo en Caja|-200.00"});
+    EXPECT_EQ(prueba::filas(flujo, "FDGrafica", {"Categoria", "total"}), QStringList{"Renta|200.00"});
+    EXPECT_EQ(prueba::filas(flujo, "FDPagosCredito", {"total"}), QStringList{"null"});
+    EXPECT_EQ(prueba::filas(flujo, "FDKardexCXP", {"total"}), QStringList{"null"});
+
+    const struct {
+        TGananciasPor por;
+        QStringList filas;
+    } casos[] = {
+        {TGananciasPor::Familia, {"Galletas|24.80|14.80", "Refresco|23.20|13.20"}},
+        {TGananciasPor::FamiliaAntesIVA, {"Galletas|20.00|11.38", "Refresco|20.00|11.38"}},
+    };
+    for (const auto& c : casos) {
+        ReportData ganancias;
+        DatosGanancias(ctx->cnn, {dia, dia, std::nullopt, false, c.por}, ganancias);
+        EXPECT_EQ(prueba::filas(ganancias, "FDVentasFamilia", {"producto", "total", "ganancia"}), c.filas);
     }
 }
 

@@ -429,6 +429,75 @@ TEST_P(VentaCompleta, ElTotalDeLaLineaEsElPrecioMostradoPorLaCantidad) {
     }
 }
 
+// A sale by amount charges the money asked: the quantity keeps the scale's three decimals and the
+// line, the note, its taxes and the ticket carry the amount; the stock moves by the quantity.
+TEST_P(VentaCompleta, LaVentaPorPrecioCobraElImportePedido) {
+    const struct {
+        const char* caso;
+        double precio1; // before taxes
+        bool gravable;
+        double ieps;
+        const char* importe;
+        const char* cantidad;
+        const char* total;
+    } casos[] = {
+        // 0.699 kg at 28.60 is 19.99 and 0.541 kg at 18.50 is 10.01: both charge what was asked.
+        {"con IVA, abajo", 28.60 / 1.16, true, 0, "20", "0.699", "$20.00"},
+        {"exento, abajo", 28.60, false, 0, "20", "0.699", "$20.00"},
+        {"con IVA e IEPS, arriba", 18.50 / 1.16 / 1.08, true, 8, "10", "0.541", "$10.00"},
+        {"exacto", 20.0 / 1.16, true, 0, "50", "2.5", "$50.00"},
+    };
+    int id = 930;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        SalidaFalsa salida;
+        producto(++id, {{QStringLiteral("Precio1"), c.precio1},
+                        {QStringLiteral("Grabable"), c.gravable},
+                        {QStringLiteral("IEPS"), c.ieps},
+                        {QStringLiteral("TipoProducto"), 2}});
+        TFrmVentas* v = abrir();
+        QTest::keyClicks(v->TxtCodigo, QString::number(id));
+        QTest::keyClick(v->TxtCodigo, Qt::Key_F3);
+        QTest::keyClicks(v->TxtCantidad, QString::fromLatin1(c.importe));
+        QTest::keyClick(v->TxtCantidad, Qt::Key_Return);
+        ASSERT_EQ(v->RowCount(), 3);
+        EXPECT_EQ(celda(v, 1, TFrmVentas::ColCantidad), QString::fromLatin1(c.cantidad));
+        EXPECT_EQ(celda(v, 1, TFrmVentas::ColTotal), QString::fromLatin1(c.total));
+        EXPECT_EQ(v->Label3->text(), QString::fromLatin1(c.total));
+
+        abrirCobro(v);
+        pagar(v, {QStringLiteral("e")});
+        ASSERT_TRUE(dialogos.messages().isEmpty()) << dialogos.lastMessage().toStdString();
+        const double total = LeeMoneda(QString::fromLatin1(c.total)).value_or(-1);
+        const double cantidad = QString::fromLatin1(c.cantidad).toDouble();
+        const auto l = first(p->cnn, QStringLiteral("SELECT Cantidad, Subtotal, SubTotalIVA, TotalIVA, "
+                                                    "TotalIEPS, TotalISH, Saldo FROM Tbl_App_Kardex "
+                                                    "ORDER BY Id DESC"));
+        ASSERT_TRUE(l);
+        EXPECT_NEAR(l->value(0).toDouble(), cantidad, 1e-9);
+        EXPECT_NEAR(l->value(1).toDouble(), total, 1e-9);
+        EXPECT_NEAR(l->value(2).toDouble() + l->value(3).toDouble() + l->value(4).toDouble() +
+                        l->value(5).toDouble(),
+                    total, 1e-9);
+        const auto h = first(p->cnn,
+                             QStringLiteral("SELECT Total, SubTotal, TotalIVA, TotalIEPS, TotalISH "
+                                            "FROM Tbl_App_Saldos WHERE Id = :n"),
+                             {{QStringLiteral("n"), l->value(6)}});
+        ASSERT_TRUE(h);
+        EXPECT_NEAR(h->value(0).toDouble(), total, 1e-9);
+        EXPECT_NEAR(h->value(1).toDouble() + h->value(2).toDouble() + h->value(3).toDouble() +
+                        h->value(4).toDouble(),
+                    total, 1e-9);
+        EXPECT_NEAR(existencia(id), 100 - cantidad, 1e-9);
+
+        ASSERT_EQ(salida.impresiones.size(), 1u);
+        const QString pdf =
+            TextoPdf(salida.impresiones[0].reporte, dir.filePath(QStringLiteral("porprecio.pdf")));
+        EXPECT_GE(pdf.count(QString::fromLatin1(c.total)), 2) << pdf.toStdString();
+        v->close();
+    }
+}
+
 // The cashier reads the change while typing the amount, before Enter charges, and again in
 // "Última Venta" afterwards; a credit sale owes no change.
 TEST_P(VentaCompleta, ElCambioSeVeAntesYDespuesDelCobro) {

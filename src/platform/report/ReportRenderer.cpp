@@ -559,6 +559,23 @@ QStringList PreparedPage::texts() const {
     return itemTexts(items);
 }
 
+QStringList clippedTexts(const PreparedPage& page) {
+    // Half a tenth of a millimetre: what rounding between points and millimetres leaves.
+    constexpr double kHolgura = 0.05;
+    QStringList out;
+    for (const PageItem& it : page.items) {
+        if (it.kind != PageItem::Kind::Text)
+            continue;
+        const QFontMetricsF fm(it.font, &measureDevice());
+        bool cabe = it.lines.size() * it.lineHeight <= it.rect.height() + kHolgura;
+        for (const QString& line : it.lines)
+            cabe = cabe && pxToMm(fm.horizontalAdvance(line)) <= it.rect.width() + kHolgura;
+        if (!cabe)
+            out << it.text;
+    }
+    return out;
+}
+
 QStringList PreparedReport::texts() const {
     QStringList out;
     for (const PreparedPage& p : pages)

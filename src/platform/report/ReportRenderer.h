@@ -66,6 +66,10 @@ struct PreparedReport {
 PreparedReport prepareReport(const ReportTemplate& tmpl, const ReportData& data,
                              const QDateTime& now = QDateTime::currentDateTime());
 
+// The texts of a page whose lines run wider or taller than their box: what a printout shows cut
+// or spilled over the next column.
+QStringList clippedTexts(const PreparedPage& page);
+
 // Draws one page; `pixelsPerMm` is the device's resolution (its fonts are sized by its DPI).
 void paintPage(QPainter& painter, const PreparedPage& page, double pixelsPerMm);
 // Every page on a paged device (printer, PDF), each at its own size so a roll ticket gets a
