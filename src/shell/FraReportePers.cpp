@@ -4,6 +4,7 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/report/ReportView.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FlowLayout.h"
 #include "shell/Contexto.h"
 #include "shell/Controles.h"
 #include "shell/FrmEnviarCorreo.h"
@@ -81,7 +82,9 @@ void TFraReportePers::crearControles() {
     setObjectName(QStringLiteral("FraReportePers"));
     Panel2 = new QWidget(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
-    auto* barra = new QHBoxLayout(Panel2);
+    // Beside a report's parameters the bar is narrower than the screen: its buttons go on to a
+    // second row instead of being squeezed below their captions.
+    auto* barra = new platform::ui::FlowLayout(Panel2);
     barra->setContentsMargins(2, 2, 2, 2);
     Button1 = boton(Panel2, "Button1", QStringLiteral("Imprimir"));
     Button2 = boton(Panel2, "Button2", QStringLiteral("Primer Página"), QStringLiteral("|<"));
@@ -123,12 +126,10 @@ void TFraReportePers::crearControles() {
     CmbExportar->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     CmbExportar->setMinimumContentsLength(6);
     CmbZoom->setMaximumWidth(76);
-    barra->setSpacing(2);
     for (QWidget* w : std::initializer_list<QWidget*>{Button1, Button2, Button3, TxtPagina, Button4, Button5,
                                                       Button6, CmbExportar, Button7, Button8, CmbZoom,
                                                       Button9, Button10, Button11, Button12})
         barra->addWidget(w);
-    barra->addStretch();
 
     Reporte = new ReportView(this);
     Reporte->setObjectName(QStringLiteral("Reporte"));

@@ -128,6 +128,29 @@ TEST_F(Ventanas, PrevisualizacionPaginasZoomYTeclas) {
     EXPECT_FALSE(vista.isVisible());
 }
 
+// Beside a report's parameters the bar is narrow: its buttons wrap on to another row, each as
+// wide as its caption and inside the frame, instead of being squeezed.
+TEST_F(Ventanas, LaBarraAngostaNoRecortaSusBotones) {
+    TFrmPrevisualizacion vista(ctx);
+    TFraReportePers& f = *vista.FraReportePers1;
+    Report r(ruta);
+    r.data() = filas(3);
+    f.MostrarReporte(r);
+    vista.resize(560, 600);
+    vista.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&vista));
+    QCoreApplication::processEvents();
+    const QRect marco(QPoint(0, 0), f.size());
+    for (QPushButton* b : f.Panel2->findChildren<QPushButton*>()) {
+        if (!b->isVisible())
+            continue;
+        SCOPED_TRACE(b->objectName().toStdString());
+        EXPECT_GE(b->width(), std::min(b->sizeHint().width(), b->maximumWidth()));
+        EXPECT_TRUE(marco.contains(QRect(b->mapTo(&f, QPoint(0, 0)), b->size())));
+    }
+    EXPECT_LT(f.Panel2->geometry().bottom(), f.Reporte->geometry().top());
+}
+
 TEST_F(Ventanas, ListaDeExportacionYBusqueda) {
     TFraReportePers f(ctx);
     f.NombreReporte = QStringLiteral("Lista");
