@@ -65,6 +65,9 @@ TFrmDisenador::TFrmDisenador(TContexto& ctx, const QString& rutaPlantilla, Repor
     BtnGuardarComo->setObjectName(QStringLiteral("BtnGuardarComo"));
     BtnCerrar = new QPushButton(QStringLiteral("Cerrar"), this);
     BtnCerrar->setObjectName(QStringLiteral("BtnCerrar"));
+    // Enter in a field of the designer's panel only takes the value typed.
+    for (QPushButton* b : {BtnVistaPrevia, BtnGuardar, BtnGuardarComo, BtnCerrar})
+        b->setAutoDefault(false);
 
     Pestanas = new QTabWidget(this);
     Pestanas->setObjectName(QStringLiteral("Pestanas"));

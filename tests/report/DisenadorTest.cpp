@@ -694,3 +694,23 @@ TEST_F(DisenadorVentas, CerrarConCambiosPreguntaSiSeGuardan) {
         }
     }
 }
+
+// Enter in a field of the panel takes its value and nothing more: no button of the designer
+// (the colour last chosen, the preview) is pressed by it.
+TEST_F(DisenadorVentas, EnterEnElPanelNoPulsaBotones) {
+    auto v = abrir();
+    TemplateDesigner* d = v->Disenador;
+    clic(d, 0, {50, 4});
+    dialogos.queueText(QStringLiteral("#ff0000"));
+    QTest::mouseClick(d->BtnColorBorde, Qt::LeftButton);
+    for (QDoubleSpinBox* campo : {d->SpnX, d->SpnGrosor}) {
+        campo->setFocus();
+        campo->selectAll();
+        QTest::keyClicks(campo, QStringLiteral("2"));
+        QTest::keyClick(campo, Qt::Key_Return);
+    }
+    EXPECT_EQ(dialogos.shown, QStringList{QStringLiteral("Color del borde")});
+    EXPECT_EQ(v->Pestanas->currentWidget(), d);
+    EXPECT_EQ(objeto(d, 0, 0).rect.x(), 2);
+    EXPECT_EQ(objeto(d, 0, 0).thickness, 2);
+}

@@ -700,6 +700,8 @@ QWidget* TemplateDesigner::crearPanel() {
     auto color = [&](const char* nombre) {
         auto* b = new QPushButton(panel);
         b->setObjectName(QLatin1String(nombre));
+        // Enter in a field of the panel takes its value; it must not press a button of the panel.
+        b->setAutoDefault(false);
         return b;
     };
     BtnColorBorde = color("BtnColorBorde");
