@@ -714,3 +714,17 @@ TEST_F(DisenadorVentas, EnterEnElPanelNoPulsaBotones) {
     EXPECT_EQ(objeto(d, 0, 0).rect.x(), 2);
     EXPECT_EQ(objeto(d, 0, 0).thickness, 2);
 }
+
+// On a narrow screen the page opens from its left, with the bands' names beside it in sight.
+TEST_F(Disenador, LaPaginaAbreDesdeSuIzquierda) {
+    TFrmDisenador v(ctx, ruta, datos());
+    v.resize(1600, 900);
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+    // Narrowed once shown, as when the window manager fits it to a smaller screen.
+    v.resize(1024, 740);
+    QGraphicsView* vista = v.Disenador->view();
+    ASSERT_GT(vista->horizontalScrollBar()->maximum(), 0) << "the page is wider than the view";
+    EXPECT_GE(vista->mapFromScene(vista->sceneRect().topLeft()).x(), 0);
+    EXPECT_GE(vista->mapFromScene(vista->sceneRect().topLeft()).y(), 0);
+}

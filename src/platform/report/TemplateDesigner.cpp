@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStyleOptionGraphicsItem>
 #include <QToolBar>
@@ -597,6 +598,13 @@ TemplateDesigner::TemplateDesigner(QWidget* parent) : QWidget(parent) {
             [this](int i) { setZoom(CmbZoom->itemData(i).toDouble()); });
     setZoom(1.0);
     setTemplate(ReportTemplate());
+}
+
+void TemplateDesigner::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    // A page wider than the view shows from its left, where the bands are named: a view narrowed
+    // after it was laid out would otherwise keep its right end in sight.
+    view_->horizontalScrollBar()->setValue(view_->horizontalScrollBar()->minimum());
 }
 
 void TemplateDesigner::row(QWidget* w, const QString& label, int group) {

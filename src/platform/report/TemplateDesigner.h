@@ -89,6 +89,9 @@ Q_SIGNALS:
     // After every change, undo and redo included.
     void templateChanged();
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     friend class TemplateChange;
     friend class DesignScene;
