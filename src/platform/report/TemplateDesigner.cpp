@@ -375,12 +375,11 @@ protected:
         if (e->button() != Qt::LeftButton || drag_ == Drag::None)
             return;
         const Drag drag = std::exchange(drag_, Drag::None);
-        if (delta_.y() == 0 && (drag == Drag::Edge || delta_.x() == 0)) {
-            if (guide)
-                removeItem(guide);
-            delete std::exchange(guide, nullptr);
+        if (guide)
+            removeItem(guide);
+        delete std::exchange(guide, nullptr);
+        if (delta_.y() == 0 && (drag == Drag::Edge || delta_.x() == 0))
             return;
-        }
         switch (drag) {
         case Drag::Resize:
             d_->resizeSelected(delta_.x(), delta_.y());
@@ -1042,6 +1041,8 @@ void TemplateDesigner::setBandHeight(int band, double height) {
     if (band < 0 || band >= static_cast<int>(bandsInOrder(t_).size()))
         return;
     const double h = std::max(0.0, tidy(height));
+    if (h == bandsInOrder(t_)[band]->height)
+        return;
     ReportTemplate after = t_;
     bandsInOrder(after)[band]->height = h;
     commit(QStringLiteral("Altura de la banda"), std::move(after), {band, -1});
