@@ -65,6 +65,9 @@ TFrmDisenador::TFrmDisenador(TContexto& ctx, const QString& rutaPlantilla, Repor
     BtnGuardarComo->setObjectName(QStringLiteral("BtnGuardarComo"));
     BtnCerrar = new QPushButton(QStringLiteral("Cerrar"), this);
     BtnCerrar->setObjectName(QStringLiteral("BtnCerrar"));
+    // Enter in a field of the designer's panel only takes the value typed.
+    for (QPushButton* b : {BtnVistaPrevia, BtnGuardar, BtnGuardarComo, BtnCerrar})
+        b->setAutoDefault(false);
 
     Pestanas = new QTabWidget(this);
     Pestanas->setObjectName(QStringLiteral("Pestanas"));
@@ -85,6 +88,7 @@ TFrmDisenador::TFrmDisenador(TContexto& ctx, const QString& rutaPlantilla, Repor
     TxtPlantilla->setPlainText(f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll())
                                                            : QString::fromUtf8(kPlantillaNueva));
     TxtPlantilla->document()->setModified(false);
+    textoGuardado_ = TxtPlantilla->toPlainText();
 
     // The preview follows the typing after a short pause, not at every key.
     espera_ = new QTimer(this);
@@ -143,5 +147,35 @@ bool TFrmDisenador::frxDesigner1SaveReport() {
         return false;
     }
     TxtPlantilla->document()->setModified(false);
+    textoGuardado_ = TxtPlantilla->toPlainText();
     return true;
+}
+
+bool TFrmDisenador::HayCambios() const {
+    const QString texto = TxtPlantilla->toPlainText();
+    if (texto == textoGuardado_)
+        return false;
+    try {
+        return ReportTemplate::parse(texto.toUtf8()).toXml() !=
+               ReportTemplate::parse(textoGuardado_.toUtf8()).toXml();
+    } catch (const ReportError&) {
+        return true;
+    }
+}
+
+void TFrmDisenador::done(int r) {
+    if (HayCambios()) {
+        switch (
+            platform::ui::dialogs().askCancel(QStringLiteral("¿Desea guardar los cambios del reporte?"))) {
+        case platform::ui::Answer::Cancel:
+            return;
+        case platform::ui::Answer::Yes:
+            if (!frxDesigner1SaveReport())
+                return;
+            break;
+        case platform::ui::Answer::No:
+            break;
+        }
+    }
+    QDialog::done(r);
 }

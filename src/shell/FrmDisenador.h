@@ -39,12 +39,18 @@ public:
     bool ActualizarVista();
     // Save and save-as alike: writes the text back to the file it was loaded from.
     bool frxDesigner1SaveReport();
+    // Whether the template differs from the file: a text that reads as the same template is no
+    // change.
+    bool HayCambios() const;
+    // Closing with changes asks whether to save them first; "Cancelar" keeps the designer open.
+    void done(int r) override;
 
 private:
     void disenoCambiado();
 
     QString ruta_;
     QString textoDelDiseno_; // the text the visual designer holds, to tell it from a hand edit
+    QString textoGuardado_;  // as read from the file or last written to it
     platform::report::ReportData datos_;
     QTimer* espera_;
 };

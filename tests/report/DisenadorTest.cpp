@@ -1,4 +1,5 @@
 #include "platform/report/Report.h"
+#include "platform/report/ReportRenderer.h"
 #include "platform/report/TemplateDesigner.h"
 #include "shell/Contexto.h"
 #include "shell/FraReportePers.h"
@@ -23,6 +24,8 @@
 #include <QTest>
 #include <QUndoStack>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 
 using namespace platform::report;
 
@@ -299,4 +302,429 @@ TEST_F(Disenador, LosGruposSiguenALosDatosDeSuBanda) {
     const ReportTemplate t = ReportTemplate::parse(d.currentTemplate().toXml());
     for (const Band* b : bandsInOrder(t))
         EXPECT_EQ(b->dataset, QStringLiteral("Otras"));
+}
+
+namespace {
+
+// A small page, so every band shows at twice the size: title 10-22, rows 22-28, summary 28-38
+// and the page footer held at the foot, 84-90 (millimetres of the page).
+constexpr const char* kVentas = R"(<report name="Ventas">
+  <page width="150" height="100" margin="10"/>
+  <band kind="title" height="12">
+    <text x="0" y="0" width="100" height="8" size="12">Ventas de [Cliente]</text>
+  </band>
+  <band kind="data" dataset="Filas" height="6">
+    <text x="0" y="0" width="50" height="5">Fila [Filas."N"]</text>
+  </band>
+  <band kind="summary" height="10">
+    <text x="0" y="2" width="60" height="6">Total: [SUM(Filas."Importe")|money]</text>
+  </band>
+  <band kind="pageFooter" height="6">
+    <text x="0" y="0" width="130" height="5" align="right">Página [Page]</text>
+  </band>
+</report>
+)";
+
+ReportData ventas() {
+    ReportData d;
+    Dataset ds({QStringLiteral("N"), QStringLiteral("Importe"), QStringLiteral("Familia")});
+    ds.addRow({1, 12.5, QStringLiteral("Abarrotes")});
+    ds.addRow({2, 1234, QStringLiteral("Abarrotes")});
+    ds.addRow({3, 100, QStringLiteral("Bebidas")});
+    d.setDataset(QStringLiteral("Filas"), ds);
+    d.setVariable(QStringLiteral("Cliente"), QStringLiteral("Ana"));
+    return d;
+}
+
+} // namespace
+
+class DisenadorVentas : public Disenador {
+protected:
+    void SetUp() override {
+        ruta = dir.filePath(QStringLiteral("Ventas.xml"));
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(kVentas);
+    }
+    // The designer on the file, shown at twice the size.
+    std::unique_ptr<TFrmDisenador> abrir() {
+        auto v = std::make_unique<TFrmDisenador>(ctx, ruta, ventas());
+        v->resize(1200, 900);
+        v->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(v.get()));
+        QComboBox* zoom = v->Disenador->CmbZoom;
+        zoom->setCurrentIndex(zoom->findText(QStringLiteral("200%")));
+        Q_EMIT zoom->activated(zoom->currentIndex());
+        return v;
+    }
+    // A drag with the left button between two points of the page, in millimetres.
+    static void arrastrar(TemplateDesigner* d, QPointF desde, QPointF hasta) {
+        QGraphicsView* vista = d->view();
+        vista->centerOn((desde + hasta) / 2);
+        QWidget* vp = vista->viewport();
+        QTest::mousePress(vp, Qt::LeftButton, {}, vista->mapFromScene(desde));
+        QTest::mouseMove(vp, vista->mapFromScene((desde + hasta) / 2));
+        QTest::mouseMove(vp, vista->mapFromScene(hasta));
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, vista->mapFromScene(hasta));
+    }
+    // The saved file read back, written as the designer writes.
+    QByteArray guardada() const { return ReportTemplate::parse(archivo()).toXml(); }
+    PreparedReport impresa() const {
+        Report r(ruta);
+        r.data() = ventas();
+        return r.prepare();
+    }
+    static const PageItem* item(const PreparedReport& p, const QString& texto) {
+        for (const PageItem& it : p.pages[0].items)
+            if (it.text == texto)
+                return &it;
+        ADD_FAILURE() << "no se imprimió " << texto.toStdString();
+        return nullptr;
+    }
+};
+
+// A band's edge taken with the mouse: the band gets the height it was dragged to, in one undo
+// step, and what follows it prints that much lower; the page footer's edge is its top.
+TEST_F(DisenadorVentas, ElBordeDeUnaBandaSeArrastra) {
+    struct Caso {
+        const char* que;
+        int banda;
+        double dy;
+        double altura;
+        const char* texto; // printed where the new height puts it
+        double y;
+    };
+    const Caso casos[] = {
+        {"el título crece", 0, 5, 17, "Fila 1", 10 + 17},
+        {"las filas crecen", 1, 3, 9, "Fila 3", 10 + 12 + 9 + 9},
+        // Rows still print as tall as their text.
+        {"las filas no bajan de cero", 1, -9, 0, "Total: $1,346.50", 10 + 12 + 3 * 5 + 2},
+        {"el pie de página crece hacia arriba", 3, -4, 10, "Página 1", 100 - 10 - 10},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        SetUp();
+        auto v = abrir();
+        TemplateDesigner* d = v->Disenador;
+        const Band* banda = bandsInOrder(d->currentTemplate())[c.banda];
+        const double borde = d->bandOrigin(c.banda).y() + (c.banda == 3 ? 0 : banda->height);
+        const QPointF desde(60, borde);
+        // The pointer shows where an edge can be taken, and only there.
+        d->view()->centerOn(desde);
+        QTest::mouseMove(d->view()->viewport(), d->view()->mapFromScene(desde - QPointF(0, 2)));
+        EXPECT_EQ(d->view()->viewport()->cursor().shape(), Qt::ArrowCursor);
+        QTest::mouseMove(d->view()->viewport(), d->view()->mapFromScene(desde));
+        EXPECT_EQ(d->view()->viewport()->cursor().shape(), Qt::SizeVerCursor);
+        arrastrar(d, desde, desde + QPointF(0, c.dy));
+        EXPECT_EQ(bandsInOrder(d->currentTemplate())[c.banda]->height, c.altura);
+        EXPECT_EQ(d->selection(), (DesignSelection{c.banda, -1}));
+        EXPECT_EQ(d->undoStack()->count(), 1);
+        d->AcDeshacer->trigger();
+        EXPECT_EQ(d->currentTemplate().toXml(), ReportTemplate::parse(kVentas).toXml());
+        d->AcRehacer->trigger();
+
+        QTest::mouseClick(v->BtnGuardar, Qt::LeftButton);
+        ReportTemplate esperada = ReportTemplate::parse(kVentas);
+        bandsInOrder(esperada)[c.banda]->height = c.altura;
+        EXPECT_EQ(guardada(), esperada.toXml());
+        const PreparedReport p = impresa();
+        if (const PageItem* it = item(p, QString::fromUtf8(c.texto))) {
+            EXPECT_DOUBLE_EQ(it->rect.y(), c.y);
+        }
+    }
+}
+
+// An object dropped over another band goes into it, where it was dropped; dropped where no band
+// is, it stays in its own band and only moves.
+TEST_F(DisenadorVentas, UnObjetoPasaDeUnaBandaAOtra) {
+    struct Caso {
+        const char* que;
+        QPointF hasta; // where the pointer lets go, the title taken at (30, 11)
+        int banda;
+        QPointF lugar; // in the band
+        double y;      // printed
+    };
+    const Caso casos[] = {
+        {"al resumen", {35, 34}, 2, {5, 5}, 10 + 12 + 3 * 6 + 5},
+        {"al pie de página", {30, 86}, 3, {0, 1}, 100 - 10 - 6 + 1},
+        {"al margen: se queda en su banda", {30, 5}, 0, {0, -6}, 10 - 6},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        SetUp();
+        auto v = abrir();
+        TemplateDesigner* d = v->Disenador;
+        arrastrar(d, {30, 11}, c.hasta);
+        const int i = static_cast<int>(bandsInOrder(d->currentTemplate())[c.banda]->objects.size()) - 1;
+        EXPECT_EQ(d->selection(), (DesignSelection{c.banda, i}));
+        EXPECT_EQ(objeto(d, c.banda, i).content, QStringLiteral("Ventas de [Cliente]"));
+        EXPECT_EQ(objeto(d, c.banda, i).rect, QRectF(c.lugar, QSizeF(100, 8)));
+        d->AcDeshacer->trigger();
+        EXPECT_EQ(d->currentTemplate().toXml(), ReportTemplate::parse(kVentas).toXml());
+        EXPECT_EQ(d->selection(), (DesignSelection{0, 0}));
+        d->AcRehacer->trigger();
+        EXPECT_EQ(d->selection(), (DesignSelection{c.banda, i}));
+
+        QTest::mouseClick(v->BtnGuardar, Qt::LeftButton);
+        ReportTemplate esperada = ReportTemplate::parse(kVentas);
+        ReportObject titulo = bandsInOrder(esperada)[0]->objects[0];
+        bandsInOrder(esperada)[0]->objects.clear();
+        titulo.rect.moveTo(c.lugar);
+        bandsInOrder(esperada)[c.banda]->objects.push_back(titulo);
+        EXPECT_EQ(guardada(), esperada.toXml());
+        const PreparedReport p = impresa();
+        if (const PageItem* it = item(p, QStringLiteral("Ventas de Ana"))) {
+            EXPECT_DOUBLE_EQ(it->rect.y(), c.y);
+        }
+    }
+}
+
+// Groups around the rows: a header added on the first field, its condition changed in the panel,
+// a footer for it; a second group may not break on the same field; deleting the header takes its
+// footer along. The saved template prints a header and a sum per family.
+TEST_F(DisenadorVentas, LosGruposSeAgreganConSuCondicion) {
+    auto v = abrir();
+    TemplateDesigner* d = v->Disenador;
+    auto agregar = [d](const QString& tipo) {
+        d->CmbBanda->setCurrentIndex(d->CmbBanda->findText(tipo));
+        d->AcBanda->trigger();
+    };
+    clic(d, 1, {100, 3});
+    agregar(QStringLiteral("Encabezado de grupo"));
+    EXPECT_EQ(d->selection(), (DesignSelection{1, -1}));
+    const Band* g = bandsInOrder(d->currentTemplate())[1];
+    EXPECT_EQ(g->kind, BandKind::GroupHeader);
+    EXPECT_EQ(g->field, QStringLiteral("N"));
+    ASSERT_TRUE(d->CmbGrupo->isVisible());
+    EXPECT_EQ(d->CmbGrupo->currentText(), QStringLiteral("N"));
+    d->CmbGrupo->setCurrentIndex(d->CmbGrupo->findText(QStringLiteral("Familia")));
+    Q_EMIT d->CmbGrupo->activated(d->CmbGrupo->currentIndex());
+    d->AcTexto->trigger();
+    d->TxtExpresion->setText(QStringLiteral("[Filas.\"Familia\"]"));
+    Q_EMIT d->TxtExpresion->editingFinished();
+
+    // The footer goes after the rows, for the group chosen.
+    clic(d, 1, {100, 3});
+    agregar(QStringLiteral("Pie de grupo"));
+    EXPECT_EQ(d->selection(), (DesignSelection{3, -1}));
+    EXPECT_EQ(bandsInOrder(d->currentTemplate())[3]->kind, BandKind::GroupFooter);
+    EXPECT_EQ(d->CmbGrupo->currentText(), QStringLiteral("Familia"));
+    agregar(QStringLiteral("Pie de grupo"));
+    EXPECT_EQ(bandsInOrder(d->currentTemplate()).size(), 6u) << "one footer per group";
+    d->AcTexto->trigger();
+    d->TxtExpresion->setText(QStringLiteral("Suma: [SUM(Filas.\"Importe\")|money]"));
+    Q_EMIT d->TxtExpresion->editingFinished();
+
+    // A second group starts on the first field left; it may not take the first group's field.
+    clic(d, 2, {100, 3});
+    agregar(QStringLiteral("Encabezado de grupo"));
+    EXPECT_EQ(d->selection(), (DesignSelection{2, -1}));
+    EXPECT_EQ(bandsInOrder(d->currentTemplate())[2]->field, QStringLiteral("N"));
+    d->CmbGrupo->setCurrentIndex(d->CmbGrupo->findText(QStringLiteral("Familia")));
+    Q_EMIT d->CmbGrupo->activated(d->CmbGrupo->currentIndex());
+    EXPECT_EQ(bandsInOrder(d->currentTemplate())[2]->field, QStringLiteral("N"));
+    EXPECT_EQ(d->CmbGrupo->currentText(), QStringLiteral("N"));
+    const QByteArray conUnGrupo = [&] {
+        ReportTemplate t = d->currentTemplate();
+        t.body[1].section.groupHeaders.pop_back();
+        return t.toXml();
+    }();
+    QTest::keyClick(d->view(), Qt::Key_Delete);
+    EXPECT_EQ(d->currentTemplate().toXml(), conUnGrupo);
+
+    QTest::mouseClick(v->BtnGuardar, Qt::LeftButton);
+    ReportTemplate esperada = ReportTemplate::parse(kVentas);
+    DataSection& s = esperada.body[1].section;
+    Band cabecera;
+    cabecera.kind = BandKind::GroupHeader;
+    cabecera.height = 6;
+    cabecera.dataset = QStringLiteral("Filas");
+    cabecera.field = QStringLiteral("Familia");
+    ReportObject texto;
+    texto.rect = QRectF(0, 0, 40, 5);
+    texto.content = QStringLiteral("[Filas.\"Familia\"]");
+    cabecera.objects.push_back(texto);
+    Band pie = cabecera;
+    pie.kind = BandKind::GroupFooter;
+    pie.objects[0].content = QStringLiteral("Suma: [SUM(Filas.\"Importe\")|money]");
+    s.groupHeaders.push_back(cabecera);
+    s.groupFooters.push_back(pie);
+    EXPECT_EQ(guardada(), esperada.toXml());
+    EXPECT_TRUE(archivo().contains(R"(<band kind="groupHeader" height="6" dataset="Filas" field="Familia">)"))
+        << archivo().toStdString();
+    EXPECT_EQ(
+        impresa().texts(),
+        QStringList({QStringLiteral("Ventas de Ana"), QStringLiteral("Abarrotes"), QStringLiteral("Fila 1"),
+                     QStringLiteral("Fila 2"), QStringLiteral("Suma: $1,246.50"), QStringLiteral("Bebidas"),
+                     QStringLiteral("Fila 3"), QStringLiteral("Suma: $100.00"),
+                     QStringLiteral("Total: $1,346.50"), QStringLiteral("Página 1")}));
+
+    // The header deleted takes its footer: the rows print alone again.
+    d->select({1, -1});
+    d->AcBorrar->trigger();
+    EXPECT_EQ(d->currentTemplate().toXml(), ReportTemplate::parse(kVentas).toXml());
+}
+
+// The text's look from the panel: vertical alignment, no wrapping, a border on some sides in
+// its own width and colour, the text's and the fill's colours; a cancelled colour dialog
+// changes nothing. Saved, the page prints it so.
+TEST_F(DisenadorVentas, ElPanelDaBordesColoresYAjuste) {
+    auto v = abrir();
+    TemplateDesigner* d = v->Disenador;
+    clic(d, 0, {50, 4});
+    ASSERT_EQ(d->selection(), (DesignSelection{0, 0}));
+    EXPECT_TRUE(d->ChkAjustar->isChecked());
+    EXPECT_FALSE(d->ChkBordeSup->isChecked());
+    EXPECT_EQ(d->BtnColorRelleno->text(), QStringLiteral("Ninguno"));
+    d->CmbAlineacionV->setCurrentIndex(1);
+    Q_EMIT d->CmbAlineacionV->activated(1);
+    QTest::mouseClick(d->ChkAjustar, Qt::LeftButton);
+    QTest::mouseClick(d->ChkBordeSup, Qt::LeftButton);
+    QTest::mouseClick(d->ChkBordeInf, Qt::LeftButton);
+    d->SpnGrosor->setValue(0.5);
+    dialogos.queueText(QStringLiteral("#ff0000"));
+    QTest::mouseClick(d->BtnColorBorde, Qt::LeftButton);
+    dialogos.queueText(QStringLiteral("#0000ff"));
+    QTest::mouseClick(d->BtnColorTexto, Qt::LeftButton);
+    const int pasos = d->undoStack()->count();
+    dialogos.queueText(QString());
+    QTest::mouseClick(d->BtnColorRelleno, Qt::LeftButton);
+    EXPECT_EQ(d->undoStack()->count(), pasos) << "cancelled";
+    dialogos.queueText(QStringLiteral("#ffff00"));
+    QTest::mouseClick(d->BtnColorRelleno, Qt::LeftButton);
+    EXPECT_EQ(dialogos.shown,
+              QStringList({QStringLiteral("Color del borde"), QStringLiteral("Color del texto"),
+                           QStringLiteral("Color de relleno"), QStringLiteral("Color de relleno")}));
+    EXPECT_EQ(d->BtnColorBorde->text(), QStringLiteral("#ff0000"));
+    EXPECT_EQ(d->BtnColorRelleno->text(), QStringLiteral("#ffff00"));
+
+    QTest::mouseClick(v->BtnGuardar, Qt::LeftButton);
+    ReportTemplate esperada = ReportTemplate::parse(kVentas);
+    ReportObject& o = bandsInOrder(esperada)[0]->objects[0];
+    o.vAlign = 1;
+    o.wrap = false;
+    o.border = true;
+    o.borderSides = kTopSide | kBottomSide;
+    o.thickness = 0.5;
+    o.borderColor = Qt::red;
+    o.color = Qt::blue;
+    o.fill = Qt::yellow;
+    EXPECT_EQ(guardada(), esperada.toXml());
+    EXPECT_TRUE(
+        archivo().contains(R"(valign="middle" wrap="false" border="true" border-sides="top bottom" )"
+                           R"(border-color="#ff0000" color="#0000ff" fill="#ffff00" thickness="0.5")"))
+        << archivo().toStdString();
+
+    // At ten dots a millimetre the title spans (100, 100)-(1100, 180): red along its top and
+    // foot, yellow at its sides, its blue capitals in the middle of its height (set at the top
+    // they would start about 8 dots down).
+    const PreparedReport p = impresa();
+    const QImage hoja = renderPage(p.pages[0], 254);
+    EXPECT_EQ(hoja.pixelColor(600, 100), QColor(Qt::red));
+    EXPECT_EQ(hoja.pixelColor(600, 180), QColor(Qt::red));
+    EXPECT_EQ(hoja.pixelColor(101, 140), QColor(Qt::yellow));
+    EXPECT_EQ(hoja.pixelColor(1099, 140), QColor(Qt::yellow));
+    int azulArriba = 0, azulEnMedio = 0;
+    for (int y = 103; y < 150; ++y)
+        for (int x = 100; x < 600; ++x) {
+            const QColor c = hoja.pixelColor(x, y);
+            if (c.blue() > 150 && c.red() < 100 && c.green() < 100)
+                ++(y < 118 ? azulArriba : azulEnMedio);
+        }
+    EXPECT_EQ(azulArriba, 0);
+    EXPECT_GT(azulEnMedio, 100);
+
+    // Every side taken off is no border at all (its colour kept for another time); "Sin relleno"
+    // takes the fill away.
+    QTest::mouseClick(d->ChkBordeSup, Qt::LeftButton);
+    QTest::mouseClick(d->ChkBordeInf, Qt::LeftButton);
+    QTest::mouseClick(d->BtnSinRelleno, Qt::LeftButton);
+    const QByteArray sinBorde = d->currentTemplate().toXml();
+    EXPECT_FALSE(sinBorde.contains("border=")) << sinBorde.toStdString();
+    EXPECT_FALSE(sinBorde.contains("border-sides")) << sinBorde.toStdString();
+    EXPECT_FALSE(sinBorde.contains("fill")) << sinBorde.toStdString();
+    while (d->undoStack()->canUndo())
+        d->AcDeshacer->trigger();
+    EXPECT_EQ(d->currentTemplate().toXml(), ReportTemplate::parse(kVentas).toXml());
+}
+
+// Closing asks to save only when the template changed; "Cancelar" keeps the designer open.
+TEST_F(DisenadorVentas, CerrarConCambiosPreguntaSiSeGuardan) {
+    using platform::ui::Answer;
+    struct Caso {
+        const char* que;
+        bool edita, deshace;
+        std::optional<Answer> respuesta; // none: no question
+        bool conBoton;                   // "Cerrar", else the window's own close
+        bool cierra, guarda;
+    };
+    const Caso casos[] = {
+        {"sin cambios", false, false, std::nullopt, true, true, false},
+        {"cambios deshechos", true, true, std::nullopt, false, true, false},
+        {"Cancelar", true, false, Answer::Cancel, false, false, false},
+        {"No", true, false, Answer::No, true, true, false},
+        {"Sí", true, false, Answer::Yes, false, true, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        SetUp();
+        dialogos.shown.clear();
+        auto v = abrir();
+        TemplateDesigner* d = v->Disenador;
+        if (c.edita) {
+            clic(d, 0, {50, 4});
+            QTest::keyClick(d->view(), Qt::Key_Right);
+        }
+        if (c.deshace)
+            d->AcDeshacer->trigger();
+        if (c.respuesta)
+            dialogos.queueAnswer(*c.respuesta);
+        if (c.conBoton)
+            QTest::mouseClick(v->BtnCerrar, Qt::LeftButton);
+        else
+            v->close();
+        EXPECT_EQ(dialogos.shown, c.respuesta
+                                      ? QStringList{QStringLiteral("¿Desea guardar los cambios del reporte?")}
+                                      : QStringList());
+        EXPECT_EQ(v->isVisible(), !c.cierra);
+        EXPECT_EQ(archivo(), c.guarda ? d->currentTemplate().toXml() : QByteArray(kVentas));
+        const PreparedReport p = impresa();
+        if (const PageItem* it = c.guarda ? item(p, QStringLiteral("Ventas de Ana")) : nullptr) {
+            EXPECT_DOUBLE_EQ(it->rect.x(), 10.5);
+        }
+    }
+}
+
+// Enter in a field of the panel takes its value and nothing more: no button of the designer
+// (the colour last chosen, the preview) is pressed by it.
+TEST_F(DisenadorVentas, EnterEnElPanelNoPulsaBotones) {
+    auto v = abrir();
+    TemplateDesigner* d = v->Disenador;
+    clic(d, 0, {50, 4});
+    dialogos.queueText(QStringLiteral("#ff0000"));
+    QTest::mouseClick(d->BtnColorBorde, Qt::LeftButton);
+    for (QDoubleSpinBox* campo : {d->SpnX, d->SpnGrosor}) {
+        campo->setFocus();
+        campo->selectAll();
+        QTest::keyClicks(campo, QStringLiteral("2"));
+        QTest::keyClick(campo, Qt::Key_Return);
+    }
+    EXPECT_EQ(dialogos.shown, QStringList{QStringLiteral("Color del borde")});
+    EXPECT_EQ(v->Pestanas->currentWidget(), d);
+    EXPECT_EQ(objeto(d, 0, 0).rect.x(), 2);
+    EXPECT_EQ(objeto(d, 0, 0).thickness, 2);
+}
+
+// On a narrow screen the page opens from its left, with the bands' names beside it in sight.
+TEST_F(Disenador, LaPaginaAbreDesdeSuIzquierda) {
+    TFrmDisenador v(ctx, ruta, datos());
+    v.resize(1600, 900);
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+    // Narrowed once shown, as when the window manager fits it to a smaller screen.
+    v.resize(1024, 740);
+    QGraphicsView* vista = v.Disenador->view();
+    ASSERT_GT(vista->horizontalScrollBar()->maximum(), 0) << "the page is wider than the view";
+    EXPECT_GE(vista->mapFromScene(vista->sceneRect().topLeft()).x(), 0);
+    EXPECT_GE(vista->mapFromScene(vista->sceneRect().topLeft()).y(), 0);
 }

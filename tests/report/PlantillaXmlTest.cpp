@@ -35,6 +35,8 @@ void mismoObjeto(const ReportObject& a, const ReportObject& b, const QString& do
     EXPECT_EQ(std::tie(a.bold, a.italic, a.underline, a.hAlign, a.vAlign, a.wrap, a.grow, a.border),
               std::tie(b.bold, b.italic, b.underline, b.hAlign, b.vAlign, b.wrap, b.grow, b.border))
         << d;
+    EXPECT_EQ(a.borderSides, b.borderSides) << d;
+    EXPECT_EQ(a.borderColor, b.borderColor) << d;
     EXPECT_EQ(a.color, b.color) << d;
     EXPECT_EQ(a.fill, b.fill) << d;
     EXPECT_EQ(a.thickness, b.thickness) << d;
@@ -254,4 +256,37 @@ TEST(PlantillaXml, LoQueElLectorDeduceSeConserva) {
     EXPECT_TRUE(t.toXml().contains("columns=\"2\" column-gap=\"4\"/>")) << t.toXml().toStdString();
     vuelta.page.columnWidth = 30;
     EXPECT_EQ(ReportTemplate::parse(vuelta.toXml()).page.columnWidth, 30);
+}
+
+// A text's border on some sides only, in a colour of its own; every side when none is named.
+TEST(PlantillaXml, LosLadosDelBordeSeLeenYSeEscriben) {
+    struct Caso {
+        const char* atributos;
+        int lados;
+        const char* color;   // empty: the text's
+        const char* escrito; // what the writer says of the sides, empty when nothing
+    };
+    const Caso casos[] = {
+        {R"(border="true")", kAllSides, "", ""},
+        {R"(border="true" border-sides="top bottom" border-color="#ff0000")", kTopSide | kBottomSide,
+         "#ff0000", R"(border-sides="top bottom")"},
+        {R"(border="true" border-sides=" Right,LEFT ")", kLeftSide | kRightSide, "",
+         R"(border-sides="left right")"},
+        {R"(border="true" border-sides="left top right bottom")", kAllSides, "", ""},
+    };
+    auto plantilla = [](const char* atributos) -> QByteArray {
+        return QByteArray(R"(<report><band kind="title" height="9">)") +
+               R"(<text x="0" y="0" width="5" height="5" )" + atributos + "/></band></report>";
+    };
+    for (const Caso& c : casos) {
+        const ReportTemplate t = ReportTemplate::parse(plantilla(c.atributos));
+        const ReportObject& o = t.body[0].band.objects[0];
+        EXPECT_EQ(o.borderSides, c.lados) << c.atributos;
+        EXPECT_EQ(o.borderColor, QColor::fromString(QLatin1String(c.color))) << c.atributos;
+        const QByteArray escrito = t.toXml();
+        EXPECT_EQ(escrito.contains("border-sides"), *c.escrito != 0) << escrito.toStdString();
+        EXPECT_TRUE(escrito.contains(c.escrito)) << escrito.toStdString();
+        mismaPlantilla(t, ReportTemplate::parse(escrito), QString::fromLatin1(c.atributos));
+    }
+    EXPECT_THROW(ReportTemplate::parse(plantilla(R"(border="true" border-sides="arriba")")), ReportError);
 }

@@ -70,4 +70,9 @@ QString ScriptedDialogs::choosePrinter(const QString& title, const QStringList&,
     return take(title).toString();
 }
 
+QString ScriptedDialogs::chooseColor(const QString& title, const QString&) {
+    shown << title;
+    return take(title).toString();
+}
+
 } // namespace prueba

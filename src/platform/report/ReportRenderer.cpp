@@ -207,6 +207,8 @@ private:
                     it.hAlign = o.hAlign;
                     it.vAlign = o.vAlign;
                     it.border = o.border;
+                    it.borderSides = o.borderSides;
+                    it.borderColor = o.borderColor;
                     const QFontMetricsF fm(it.font, &measureDevice());
                     it.lineHeight = pxToMm(fm.lineSpacing());
                     it.ascent = pxToMm(fm.ascent());
@@ -591,6 +593,22 @@ PreparedReport prepareReport(const ReportTemplate& tmpl, const ReportData& data,
     return Builder(tmpl, data, first.pageCount(), now).run();
 }
 
+void paintBorder(QPainter& painter, const QRectF& r, int sides) {
+    // A whole box as one rectangle, so its corners join.
+    if (sides == kAllSides) {
+        painter.drawRect(r);
+        return;
+    }
+    if (sides & kLeftSide)
+        painter.drawLine(r.topLeft(), r.bottomLeft());
+    if (sides & kTopSide)
+        painter.drawLine(r.topLeft(), r.topRight());
+    if (sides & kRightSide)
+        painter.drawLine(r.topRight(), r.bottomRight());
+    if (sides & kBottomSide)
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+}
+
 void paintPage(QPainter& painter, const PreparedPage& page, double k) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -634,9 +652,10 @@ void paintPage(QPainter& painter, const PreparedPage& page, double k) {
             if (it.fill.isValid())
                 painter.fillRect(r, it.fill);
             if (it.border) {
+                pen.setColor(it.borderColor.isValid() ? it.borderColor : it.color);
                 painter.setPen(pen);
                 painter.setBrush(Qt::NoBrush);
-                painter.drawRect(r);
+                paintBorder(painter, r, it.borderSides);
             }
             painter.setPen(it.color);
             painter.setFont(it.font);

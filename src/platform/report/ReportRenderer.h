@@ -28,6 +28,8 @@ struct PageItem {
     int hAlign = 0, vAlign = 0;
     double lineHeight = 0, ascent = 0;
     bool border = false;
+    int borderSides = kAllSides;
+    QColor borderColor; // invalid: `color`
     QColor color = Qt::black;
     QColor fill;
     double thickness = 0.2;
@@ -70,6 +72,8 @@ PreparedReport prepareReport(const ReportTemplate& tmpl, const ReportData& data,
 // or spilled over the next column.
 QStringList clippedTexts(const PreparedPage& page);
 
+// The sides of `r` named by `sides` (BorderSide flags), with the painter's pen.
+void paintBorder(QPainter& painter, const QRectF& r, int sides);
 // Draws one page; `pixelsPerMm` is the device's resolution (its fonts are sized by its DPI).
 void paintPage(QPainter& painter, const PreparedPage& page, double pixelsPerMm);
 // Every page on a paged device (printer, PDF), each at its own size so a roll ticket gets a

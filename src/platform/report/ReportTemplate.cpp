@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <cmath>
 
@@ -147,6 +148,17 @@ ReportObject readObject(QXmlStreamReader& xml) {
         o.wrap = a.flag("wrap", true);
         o.grow = a.flag("grow");
         o.border = a.flag("border");
+        o.borderColor = a.color("border-color", QColor());
+        if (a.has("border-sides")) {
+            o.borderSides = 0;
+            static const QRegularExpression spaces(QStringLiteral("[\\s,]+"));
+            for (const QString& side : a.text("border-sides").toLower().split(spaces, Qt::SkipEmptyParts)) {
+                const int i = borderSideNames().indexOf(side);
+                if (i < 0)
+                    fail(xml, QStringLiteral("lado de borde no válido: \"%1\"").arg(side));
+                o.borderSides |= 1 << i;
+            }
+        }
         o.content = xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
         return o;
     }
@@ -223,6 +235,12 @@ Band readBand(QXmlStreamReader& xml) {
 }
 
 } // namespace
+
+const QStringList& borderSideNames() {
+    static const QStringList names{QStringLiteral("left"), QStringLiteral("top"), QStringLiteral("right"),
+                                   QStringLiteral("bottom")};
+    return names;
+}
 
 ReportTemplate ReportTemplate::load(const QString& path) {
     QFile f(path);

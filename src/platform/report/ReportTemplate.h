@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -25,7 +26,10 @@ namespace platform::report {
 //
 // Objects, placed relative to their band:
 //   <text x y width height font size bold italic underline align valign wrap grow border
-//         color fill visible-if>Total: [Lines."Total"|money]</text>
+//         border-sides="left top right bottom" border-color color fill
+//         visible-if>Total: [Lines."Total"|money]</text>
+//     a text's border is `thickness` wide, on the sides named (all four when left out), in
+//     `border-color` (the text's colour when left out).
 //   <picture x y width height file="logo.png" field='Shop."Logo"' keep-aspect="true"/>
 //   <barcode x y width height type="code128|code128b|ean13|ean8|upca|code39|qr"
 //            data='[Lines."Code"]' show-text="true"/>
@@ -44,6 +48,11 @@ enum class BandKind { PageHeader, Title, Static, GroupHeader, Data, GroupFooter,
 enum class ObjectKind { Text, Picture, Barcode, Line, Frame, Chart };
 enum class ChartType { Bar, HorizontalBar, Line };
 
+// A text's border sides, combined as flags.
+enum BorderSide { kLeftSide = 1, kTopSide = 2, kRightSide = 4, kBottomSide = 8, kAllSides = 15 };
+// The sides' names in the template, in the order of their flags.
+const QStringList& borderSideNames();
+
 struct ReportObject {
     ObjectKind kind = ObjectKind::Text;
     QRectF rect;     // for a line: from topLeft (x1, y1) to bottomRight (x2, y2)
@@ -58,6 +67,8 @@ struct ReportObject {
     bool wrap = true;
     bool grow = false; // the text's height grows to fit its lines, and its band with it
     bool border = false;
+    int borderSides = kAllSides;
+    QColor borderColor; // invalid: the text's colour
     QColor color = Qt::black;
     QColor fill; // invalid: transparent
     double thickness = 0.2;

@@ -1,5 +1,6 @@
 #include "platform/report/TemplateDesigner.h"
 
+#include "platform/report/ReportRenderer.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QAction>
@@ -13,18 +14,22 @@
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStyleOptionGraphicsItem>
 #include <QToolBar>
 #include <QUndoStack>
 #include <QVBoxLayout>
+#include <array>
 #include <cmath>
 
 namespace platform::report {
@@ -36,7 +41,7 @@ constexpr double kHandle = 2.0;  // the resize corner, in mm
 constexpr double kGutter = 32.0; // room left of the page for the bands' names
 constexpr double kScreenPxPerMm = 96 / 25.4;
 
-enum Group { kPage = 1, kBand = 2, kObject = 4, kText = 8, kDataBand = 16 };
+enum Group { kPage = 1, kBand = 2, kObject = 4, kText = 8, kDataBand = 16, kGroupBand = 32 };
 
 double snap(double v) {
     return std::round(v / kStep) * kStep;
@@ -106,9 +111,16 @@ public:
         case ObjectKind::Text: {
             if (o_.fill.isValid())
                 p->fillRect(r, o_.fill);
-            p->setPen(QPen(o_.border ? o_.color : QColor(0xb0, 0xb0, 0xb0), o_.border ? o_.thickness : 0,
-                           o_.border ? Qt::SolidLine : Qt::DotLine));
-            p->drawRect(r);
+            // The box's outline in dots where no border prints, so an empty text can be found.
+            p->setPen(QPen(QColor(0xb0, 0xb0, 0xb0), 0, Qt::DotLine));
+            if (o_.border && o_.borderSides != kAllSides)
+                paintBorder(*p, r, kAllSides & ~o_.borderSides);
+            else if (!o_.border)
+                p->drawRect(r);
+            if (o_.border) {
+                p->setPen(QPen(o_.borderColor.isValid() ? o_.borderColor : o_.color, o_.thickness));
+                paintBorder(*p, r, o_.borderSides);
+            }
             // Fonts in hundredths of a millimetre, so small sizes keep their shape.
             p->scale(0.01, 0.01);
             QFont f(o_.fontFamily);
@@ -264,29 +276,95 @@ public:
         return {};
     }
 
+    // The band whose edge is under a point, within a few pixels; -1 when none. A band's edge is
+    // its foot, or the top of a page footer held at the foot of the page.
+    int edgeAt(const QPointF& p) const {
+        const auto bands = bandsInOrder(d_->t_);
+        const double reach = 3 / std::max(d_->view_->transform().m22(), 1e-6);
+        const double w = d_->t_.page.width - d_->t_.page.marginLeft - d_->t_.page.marginRight;
+        int best = -1;
+        double nearest = reach;
+        for (int b = 0; b < static_cast<int>(bands.size()); ++b) {
+            const QPointF o = d_->bandOrigin(b);
+            if (p.x() < o.x() - kGutter || p.x() > o.x() + w)
+                continue;
+            const double dist = std::abs(p.y() - edgeY(b));
+            if (dist < nearest) {
+                nearest = dist;
+                best = b;
+            }
+        }
+        return best;
+    }
+    double edgeY(int b) const {
+        return fromTop(b) ? d_->bandOrigin(b).y() : d_->bandOrigin(b).y() + bandsInOrder(d_->t_)[b]->height;
+    }
+    bool fromTop(int b) const {
+        return bandsInOrder(d_->t_)[b]->kind == BandKind::PageFooter && !d_->t_.page.growing;
+    }
+    // The band across a height of the page; -1 outside every band.
+    int bandAt(double y) const {
+        const auto bands = bandsInOrder(d_->t_);
+        for (int b = static_cast<int>(bands.size()) - 1; b >= 0; --b) {
+            const double top = d_->bandOrigin(b).y();
+            if (y >= top && y < top + bands[b]->height)
+                return b;
+        }
+        return -1;
+    }
+
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* e) override {
         if (e->button() != Qt::LeftButton)
             return;
         e->accept();
         const QPointF p = e->scenePos();
-        resizing_ = false;
+        drag_ = Drag::None;
+        press_ = p;
+        delta_ = {};
         if (const ReportObject* o = d_->selectedObject()) {
             const QPointF corner = o->rect.bottomRight() + d_->bandOrigin(d_->sel_.band);
-            resizing_ = std::abs(p.x() - corner.x()) <= kHandle && std::abs(p.y() - corner.y()) <= kHandle;
+            if (std::abs(p.x() - corner.x()) <= kHandle && std::abs(p.y() - corner.y()) <= kHandle)
+                drag_ = Drag::Resize;
         }
-        if (!resizing_)
+        if (drag_ == Drag::None) {
+            if (const int b = edgeAt(p); b >= 0) {
+                d_->select({b, -1});
+                edge_ = b;
+                edgeStart_ = bandsInOrder(d_->t_)[b]->height;
+                drag_ = Drag::Edge;
+                // A guide where the edge will be; the band changes when the mouse lets go.
+                const double w = d_->t_.page.width;
+                guide = addLine(0, edgeY(b), w, edgeY(b), QPen(QColor(0x20, 0x60, 0xd0), 0, Qt::DashLine));
+                guide->setZValue(3);
+                return;
+            }
             d_->select(hit(p));
-        press_ = p;
-        dragging_ = d_->selectedObject() != nullptr;
-        delta_ = {};
+            if (d_->selectedObject())
+                drag_ = Drag::Move;
+        }
     }
     void mouseMoveEvent(QGraphicsSceneMouseEvent* e) override {
-        if (!dragging_ || !(e->buttons() & Qt::LeftButton))
+        if (!(e->buttons() & Qt::LeftButton)) {
+            // The pointer tells where a band's edge can be taken.
+            QWidget* vp = d_->view_->viewport();
+            if (edgeAt(e->scenePos()) >= 0)
+                vp->setCursor(Qt::SizeVerCursor);
+            else
+                vp->unsetCursor();
+            return;
+        }
+        if (drag_ == Drag::None)
             return;
         delta_ = QPointF(snap(e->scenePos().x() - press_.x()), snap(e->scenePos().y() - press_.y()));
-        if (DesignObjectItem* item = selectedItem) {
-            if (resizing_)
+        if (drag_ == Drag::Edge) {
+            if (guide) {
+                const double y = edgeY(edge_) + (fromTop(edge_) ? std::min(delta_.y(), edgeStart_)
+                                                                : std::max(delta_.y(), -edgeStart_));
+                guide->setLine(0, y, d_->t_.page.width, y);
+            }
+        } else if (DesignObjectItem* item = selectedItem) {
+            if (drag_ == Drag::Resize)
                 item->resizeBy(delta_);
             else
                 item->setPos(itemStart + delta_);
@@ -294,15 +372,33 @@ protected:
         update();
     }
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* e) override {
-        if (e->button() != Qt::LeftButton || !dragging_)
+        if (e->button() != Qt::LeftButton || drag_ == Drag::None)
             return;
-        dragging_ = false;
-        if (delta_.isNull())
+        const Drag drag = std::exchange(drag_, Drag::None);
+        if (guide)
+            removeItem(guide);
+        delete std::exchange(guide, nullptr);
+        if (delta_.y() == 0 && (drag == Drag::Edge || delta_.x() == 0))
             return;
-        if (resizing_)
+        switch (drag) {
+        case Drag::Resize:
             d_->resizeSelected(delta_.x(), delta_.y());
-        else
-            d_->moveSelected(delta_.x(), delta_.y());
+            break;
+        case Drag::Edge:
+            d_->setBandHeight(edge_, edgeStart_ + (fromTop(edge_) ? -delta_.y() : delta_.y()));
+            break;
+        case Drag::Move: {
+            // Dropped over another band, the object goes into it.
+            const int b = bandAt(e->scenePos().y());
+            if (b >= 0 && b != d_->sel_.band)
+                d_->moveSelectedToBand(b, delta_.x(), delta_.y());
+            else
+                d_->moveSelected(delta_.x(), delta_.y());
+            break;
+        }
+        case Drag::None:
+            break;
+        }
     }
     void keyPressEvent(QKeyEvent* e) override {
         const bool shift = e->modifiers() & Qt::ShiftModifier;
@@ -341,11 +437,15 @@ protected:
 public:
     DesignObjectItem* selectedItem = nullptr;
     QPointF itemStart;
+    QGraphicsLineItem* guide = nullptr;
 
 private:
+    enum class Drag { None, Move, Resize, Edge };
     TemplateDesigner* d_;
     QPointF press_, delta_;
-    bool dragging_ = false, resizing_ = false;
+    Drag drag_ = Drag::None;
+    int edge_ = -1;
+    double edgeStart_ = 0;
 };
 
 TemplateDesigner::TemplateDesigner(QWidget* parent) : QWidget(parent) {
@@ -359,6 +459,8 @@ TemplateDesigner::TemplateDesigner(QWidget* parent) : QWidget(parent) {
     view_->setRenderHint(QPainter::TextAntialiasing);
     view_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     view_->setFocusPolicy(Qt::StrongFocus);
+    // The pointer changes over a band's edge before any button is down.
+    view_->viewport()->setMouseTracking(true);
 
     auto* barra = new QToolBar(this);
     barra->setObjectName(QStringLiteral("BarraDiseno"));
@@ -388,10 +490,14 @@ TemplateDesigner::TemplateDesigner(QWidget* parent) : QWidget(parent) {
     barra->setObjectName(QStringLiteral("BarraBandas"));
     CmbBanda = new QComboBox(this);
     CmbBanda->setObjectName(QStringLiteral("CmbBanda"));
-    const std::pair<const char*, BandKind> tipos[] = {
-        {"Título", BandKind::Title},    {"Encabezado de página", BandKind::PageHeader},
-        {"Datos", BandKind::Data},      {"Banda", BandKind::Static},
-        {"Resumen", BandKind::Summary}, {"Pie de página", BandKind::PageFooter}};
+    const std::pair<const char*, BandKind> tipos[] = {{"Título", BandKind::Title},
+                                                      {"Encabezado de página", BandKind::PageHeader},
+                                                      {"Datos", BandKind::Data},
+                                                      {"Encabezado de grupo", BandKind::GroupHeader},
+                                                      {"Pie de grupo", BandKind::GroupFooter},
+                                                      {"Banda", BandKind::Static},
+                                                      {"Resumen", BandKind::Summary},
+                                                      {"Pie de página", BandKind::PageFooter}};
     for (const auto& [texto, tipo] : tipos)
         CmbBanda->addItem(QString::fromUtf8(texto), static_cast<int>(tipo));
     barra->addWidget(CmbBanda);
@@ -493,6 +599,13 @@ TemplateDesigner::TemplateDesigner(QWidget* parent) : QWidget(parent) {
     setTemplate(ReportTemplate());
 }
 
+void TemplateDesigner::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    // A page wider than the view shows from its left, where the bands are named: a view narrowed
+    // after it was laid out would otherwise keep its right end in sight.
+    view_->horizontalScrollBar()->setValue(view_->horizontalScrollBar()->minimum());
+}
+
 void TemplateDesigner::row(QWidget* w, const QString& label, int group) {
     form_->addRow(label, w);
     rows_.emplace_back(w, group);
@@ -501,11 +614,16 @@ void TemplateDesigner::row(QWidget* w, const QString& label, int group) {
 QWidget* TemplateDesigner::crearPanel() {
     auto* panel = new QWidget;
     panel->setObjectName(QStringLiteral("PanelPropiedades"));
-    form_ = new QFormLayout(panel);
+    auto* columna = new QVBoxLayout(panel);
     LblSeleccion = new QLabel(panel);
     LblSeleccion->setObjectName(QStringLiteral("LblSeleccion"));
     LblSeleccion->setWordWrap(true);
-    form_->addRow(LblSeleccion);
+    columna->addWidget(LblSeleccion);
+    // The wrapping label stays out of the form: a form with rows hidden and a height that
+    // depends on its width overruns its own bookkeeping.
+    form_ = new QFormLayout;
+    columna->addLayout(form_);
+    columna->addStretch(1);
     auto numero = [&](const char* nombre, double max, const QString& sufijo = QStringLiteral(" mm")) {
         auto* s = new QDoubleSpinBox(panel);
         s->setObjectName(QLatin1String(nombre));
@@ -546,6 +664,12 @@ QWidget* TemplateDesigner::crearPanel() {
     CmbAlineacion->addItems(
         {QStringLiteral("Izquierda"), QStringLiteral("Centro"), QStringLiteral("Derecha")});
     row(CmbAlineacion, QStringLiteral("Alineación:"), kText);
+    CmbAlineacionV = new QComboBox(panel);
+    CmbAlineacionV->setObjectName(QStringLiteral("CmbAlineacionV"));
+    CmbAlineacionV->addItems({QStringLiteral("Arriba"), QStringLiteral("En medio"), QStringLiteral("Abajo")});
+    row(CmbAlineacionV, QStringLiteral("Vertical:"), kText);
+    ChkAjustar = casilla("ChkAjustar", QStringLiteral("Ajustar el texto a lo ancho"));
+    row(ChkAjustar, QString(), kText);
     CmbFormato = new QComboBox(panel);
     CmbFormato->setObjectName(QStringLiteral("CmbFormato"));
     CmbFormato->setEditable(true);
@@ -564,6 +688,42 @@ QWidget* TemplateDesigner::crearPanel() {
     row(SpnAncho, QStringLiteral("Ancho:"), kObject);
     SpnAlto = numero("SpnAlto", 2000);
     row(SpnAlto, QStringLiteral("Alto:"), kObject);
+    auto* bordes = new QWidget(panel);
+    auto* filaBordes = new QGridLayout(bordes);
+    filaBordes->setContentsMargins(0, 0, 0, 0);
+    ChkBordeIzq = casilla("ChkBordeIzq", QStringLiteral("Izquierdo"));
+    ChkBordeSup = casilla("ChkBordeSup", QStringLiteral("Superior"));
+    ChkBordeDer = casilla("ChkBordeDer", QStringLiteral("Derecho"));
+    ChkBordeInf = casilla("ChkBordeInf", QStringLiteral("Inferior"));
+    filaBordes->addWidget(ChkBordeIzq, 0, 0);
+    filaBordes->addWidget(ChkBordeSup, 0, 1);
+    filaBordes->addWidget(ChkBordeDer, 1, 0);
+    filaBordes->addWidget(ChkBordeInf, 1, 1);
+    row(bordes, QStringLiteral("Bordes:"), kText);
+    SpnGrosor = numero("SpnGrosor", 10);
+    SpnGrosor->setRange(0.05, 10);
+    SpnGrosor->setSingleStep(0.1);
+    row(SpnGrosor, QStringLiteral("Grosor del borde:"), kText);
+    auto color = [&](const char* nombre) {
+        auto* b = new QPushButton(panel);
+        b->setObjectName(QLatin1String(nombre));
+        // Enter in a field of the panel takes its value; it must not press a button of the panel.
+        b->setAutoDefault(false);
+        return b;
+    };
+    BtnColorBorde = color("BtnColorBorde");
+    row(BtnColorBorde, QStringLiteral("Color del borde:"), kText);
+    BtnColorTexto = color("BtnColorTexto");
+    row(BtnColorTexto, QStringLiteral("Color del texto:"), kText);
+    auto* relleno = new QWidget(panel);
+    auto* filaRelleno = new QHBoxLayout(relleno);
+    filaRelleno->setContentsMargins(0, 0, 0, 0);
+    BtnColorRelleno = color("BtnColorRelleno");
+    BtnSinRelleno = color("BtnSinRelleno");
+    BtnSinRelleno->setText(QStringLiteral("Sin relleno"));
+    filaRelleno->addWidget(BtnColorRelleno, 1);
+    filaRelleno->addWidget(BtnSinRelleno);
+    row(relleno, QStringLiteral("Relleno:"), kText);
     SpnAlturaBanda = numero("SpnAlturaBanda", kMaxPageSide);
     SpnAlturaBanda->setMinimum(0);
     row(SpnAlturaBanda, QStringLiteral("Altura de la banda:"), kBand);
@@ -571,6 +731,11 @@ QWidget* TemplateDesigner::crearPanel() {
     CmbDataset->setObjectName(QStringLiteral("CmbDataset"));
     CmbDataset->setEditable(true);
     row(CmbDataset, QStringLiteral("Datos:"), kDataBand);
+    CmbGrupo = new QComboBox(panel);
+    CmbGrupo->setObjectName(QStringLiteral("CmbGrupo"));
+    CmbGrupo->setEditable(true);
+    CmbGrupo->setToolTip(QStringLiteral("El campo cuyo cambio de valor abre un grupo nuevo"));
+    row(CmbGrupo, QStringLiteral("Condición:"), kGroupBand);
     CmbPapel = new QComboBox(panel);
     CmbPapel->setObjectName(QStringLiteral("CmbPapel"));
     CmbPapel->addItems({QStringLiteral("A4"), QStringLiteral("Carta"), QStringLiteral("Rollo 80 mm"),
@@ -631,6 +796,47 @@ QWidget* TemplateDesigner::crearPanel() {
     connect(CmbAlineacion, &QComboBox::activated, this, [objeto](int v) {
         objeto(-1, QStringLiteral("Alineación"), [v](ReportObject& o) { o.hAlign = v; });
     });
+    connect(CmbAlineacionV, &QComboBox::activated, this, [objeto](int v) {
+        objeto(-1, QStringLiteral("Alineación vertical"), [v](ReportObject& o) { o.vAlign = v; });
+    });
+    connect(ChkAjustar, &QCheckBox::toggled, this, [objeto](bool v) {
+        objeto(-1, QStringLiteral("Ajustar el texto"), [v](ReportObject& o) { o.wrap = v; });
+    });
+    // In the order of the border's flags.
+    const std::array<QCheckBox*, 4> lados{ChkBordeIzq, ChkBordeSup, ChkBordeDer, ChkBordeInf};
+    for (QCheckBox* c : lados)
+        connect(c, &QCheckBox::toggled, this, [lados, objeto] {
+            int sides = 0;
+            for (int i = 0; i < 4; ++i)
+                if (lados[i]->isChecked())
+                    sides |= 1 << i;
+            // No side left is no border, and the template says nothing of sides then.
+            objeto(-1, QStringLiteral("Bordes"), [sides](ReportObject& o) {
+                o.border = sides != 0;
+                o.borderSides = sides != 0 ? sides : kAllSides;
+            });
+        });
+    connect(SpnGrosor, &QDoubleSpinBox::valueChanged, this, [objeto](double v) {
+        objeto(9, QStringLiteral("Grosor del borde"), [v](ReportObject& o) { o.thickness = tidy(v); });
+    });
+    // A colour chosen in the dialog; a cancelled dialog changes nothing.
+    auto elegirColor = [this, objeto](QPushButton* b, const QString& texto, QColor ReportObject::*campo) {
+        connect(b, &QPushButton::clicked, this, [this, objeto, texto, campo] {
+            const ReportObject* o = selectedObject();
+            if (!o)
+                return;
+            const QColor actual = (o->*campo).isValid() ? o->*campo : o->color;
+            const QColor c = QColor::fromString(platform::ui::dialogs().chooseColor(texto, actual.name()));
+            if (c.isValid())
+                objeto(-1, texto, [c, campo](ReportObject& o) { o.*campo = c; });
+        });
+    };
+    elegirColor(BtnColorBorde, QStringLiteral("Color del borde"), &ReportObject::borderColor);
+    elegirColor(BtnColorTexto, QStringLiteral("Color del texto"), &ReportObject::color);
+    elegirColor(BtnColorRelleno, QStringLiteral("Color de relleno"), &ReportObject::fill);
+    connect(BtnSinRelleno, &QPushButton::clicked, this, [objeto] {
+        objeto(-1, QStringLiteral("Sin relleno"), [](ReportObject& o) { o.fill = QColor(); });
+    });
     auto formato = [this, objeto] {
         const int i = CmbFormato->findText(CmbFormato->currentText());
         const QString f = i >= 0 ? CmbFormato->itemData(i).toString() : CmbFormato->currentText().trimmed();
@@ -679,6 +885,8 @@ QWidget* TemplateDesigner::crearPanel() {
         });
     };
     connect(CmbDataset, &QComboBox::activated, this, datos);
+    connect(CmbGrupo, &QComboBox::activated, this, &TemplateDesigner::setGroupField);
+    connect(CmbGrupo->lineEdit(), &QLineEdit::editingFinished, this, &TemplateDesigner::setGroupField);
     connect(CmbDataset->lineEdit(), &QLineEdit::editingFinished, this, datos);
     connect(CmbPapel, &QComboBox::activated, this, [this](int i) {
         if (filling_ || i == 4)
@@ -777,6 +985,10 @@ void TemplateDesigner::change(const QString& text, const std::function<void(Repo
     undo_->push(new TemplateChange(this, text, std::move(after), sel_, mergeId));
 }
 
+void TemplateDesigner::commit(const QString& text, ReportTemplate after, DesignSelection sel) {
+    undo_->push(new TemplateChange(this, text, std::move(after), sel, -1));
+}
+
 void TemplateDesigner::apply(const ReportTemplate& t, DesignSelection s) {
     t_ = t;
     sel_ = {};
@@ -806,6 +1018,34 @@ void TemplateDesigner::moveSelected(double dx, double dy) {
             r.moveTo(tidy(r.x() + dx), tidy(r.y() + dy));
         },
         20);
+}
+
+void TemplateDesigner::moveSelectedToBand(int band, double dx, double dy) {
+    const auto bands = bandsInOrder(t_);
+    if (!selectedObject() || band < 0 || band >= static_cast<int>(bands.size()) || band == sel_.band)
+        return;
+    const DesignSelection s = sel_;
+    // Where it lands on the page, seen from its new band.
+    const QPointF shift = QPointF(dx, dy) + bandOrigin(s.band) - bandOrigin(band);
+    ReportTemplate after = t_;
+    auto into = bandsInOrder(after);
+    ReportObject o = into[s.band]->objects[s.object];
+    into[s.band]->objects.erase(into[s.band]->objects.begin() + s.object);
+    o.rect.moveTo(tidy(o.rect.x() + shift.x()), tidy(o.rect.y() + shift.y()));
+    into[band]->objects.push_back(o);
+    commit(QStringLiteral("Mover a otra banda"), std::move(after),
+           {band, static_cast<int>(into[band]->objects.size()) - 1});
+}
+
+void TemplateDesigner::setBandHeight(int band, double height) {
+    if (band < 0 || band >= static_cast<int>(bandsInOrder(t_).size()))
+        return;
+    const double h = std::max(0.0, tidy(height));
+    if (h == bandsInOrder(t_)[band]->height)
+        return;
+    ReportTemplate after = t_;
+    bandsInOrder(after)[band]->height = h;
+    commit(QStringLiteral("Altura de la banda"), std::move(after), {band, -1});
 }
 
 void TemplateDesigner::resizeSelected(double dw, double dh) {
@@ -908,6 +1148,10 @@ void TemplateDesigner::addField() {
 
 void TemplateDesigner::addBand() {
     const auto kind = static_cast<BandKind>(CmbBanda->currentData().toInt());
+    if (kind == BandKind::GroupHeader || kind == BandKind::GroupFooter) {
+        addGroupBand(kind);
+        return;
+    }
     if ((kind == BandKind::PageHeader && t_.pageHeader) || (kind == BandKind::PageFooter && t_.pageFooter))
         return;
     Band band;
@@ -958,6 +1202,119 @@ void TemplateDesigner::addBand() {
     select({index, -1});
 }
 
+namespace {
+
+bool sameField(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The body entry whose data section holds `b`; -1 when none does.
+int sectionOf(const ReportTemplate& t, const Band* b) {
+    for (int e = 0; e < static_cast<int>(t.body.size()); ++e) {
+        const DataSection& s = t.body[e].section;
+        if (!t.body[e].isSection)
+            continue;
+        bool mine = &s.data == b;
+        for (const Band& g : s.groupHeaders)
+            mine = mine || &g == b;
+        for (const Band& g : s.groupFooters)
+            mine = mine || &g == b;
+        if (mine)
+            return e;
+    }
+    return -1;
+}
+
+int groupLevel(const DataSection& s, const QString& field) {
+    for (int l = 0; l < static_cast<int>(s.groupHeaders.size()); ++l)
+        if (sameField(s.groupHeaders[l].field, field))
+            return l;
+    return -1;
+}
+
+} // namespace
+
+void TemplateDesigner::addGroupBand(BandKind kind) {
+    // Groups go around the data band chosen (or around the band of a group chosen), else the first.
+    const Band* chosen = selectedBand();
+    int entry = sectionOf(t_, chosen);
+    for (int e = 0; e < static_cast<int>(t_.body.size()) && entry < 0; ++e)
+        if (t_.body[e].isSection)
+            entry = e;
+    if (entry < 0)
+        return;
+    const DataSection& s = t_.body[entry].section;
+    ReportTemplate after = t_;
+    DataSection& into = after.body[entry].section;
+    const Band* added = nullptr;
+    if (kind == BandKind::GroupHeader) {
+        // A new group is the innermost, on the first field that no group breaks on yet.
+        QString field;
+        for (const QString& f : datasets_.value(s.data.dataset))
+            if (field.isEmpty() && groupLevel(s, f) < 0)
+                field = f;
+        if (field.isEmpty())
+            return;
+        Band b;
+        b.kind = kind;
+        b.height = 6;
+        b.dataset = s.data.dataset;
+        b.field = field;
+        into.groupHeaders.push_back(b);
+        added = &into.groupHeaders.back();
+    } else {
+        // The footer of the group chosen, else of the innermost group that has none.
+        auto hasFooter = [&](int l) {
+            return std::any_of(s.groupFooters.begin(), s.groupFooters.end(),
+                               [&](const Band& f) { return sameField(f.field, s.groupHeaders[l].field); });
+        };
+        int level = -1;
+        if (chosen && chosen->kind == BandKind::GroupHeader)
+            level = groupLevel(s, chosen->field);
+        for (int l = static_cast<int>(s.groupHeaders.size()) - 1; l >= 0 && level < 0; --l)
+            if (!hasFooter(l))
+                level = l;
+        if (level < 0 || hasFooter(level))
+            return;
+        Band b;
+        b.kind = kind;
+        b.height = 6;
+        b.dataset = s.data.dataset;
+        b.field = s.groupHeaders[level].field;
+        // Footers stand innermost first.
+        auto at = std::find_if(into.groupFooters.begin(), into.groupFooters.end(),
+                               [&](const Band& f) { return groupLevel(s, f.field) < level; });
+        added = &*into.groupFooters.insert(at, b);
+    }
+    const auto bands = bandsInOrder(after);
+    const int index = static_cast<int>(std::find(bands.begin(), bands.end(), added) - bands.begin());
+    commit(QStringLiteral("Agregar banda"), std::move(after), {index, -1});
+}
+
+void TemplateDesigner::setGroupField() {
+    const Band* band = selectedBand();
+    const QString v = CmbGrupo->currentText().trimmed();
+    if (filling_ || !band || (band->kind != BandKind::GroupHeader && band->kind != BandKind::GroupFooter))
+        return;
+    const int entry = sectionOf(t_, band);
+    const QString old = band->field;
+    // Two groups on one field would break together: the second is refused.
+    if (entry < 0 || v.isEmpty() || sameField(v, old) || groupLevel(t_.body[entry].section, v) >= 0) {
+        CmbGrupo->setEditText(old);
+        return;
+    }
+    change(QStringLiteral("Condición del grupo"), [entry, old, v](ReportTemplate& t) {
+        DataSection& s = t.body[entry].section;
+        // The header and its footer break on the same field.
+        for (Band& g : s.groupHeaders)
+            if (sameField(g.field, old))
+                g.field = v;
+        for (Band& g : s.groupFooters)
+            if (sameField(g.field, old))
+                g.field = v;
+    });
+}
+
 void TemplateDesigner::setZoom(double zoom) {
     view_->resetTransform();
     view_->scale(zoom * kScreenPxPerMm, zoom * kScreenPxPerMm);
@@ -965,6 +1322,7 @@ void TemplateDesigner::setZoom(double zoom) {
 
 void TemplateDesigner::rebuild() {
     scene_->selectedItem = nullptr;
+    scene_->guide = nullptr;
     scene_->clear();
     const PageSetup& p = t_.page;
     const auto bands = bandsInOrder(t_);
@@ -1004,6 +1362,23 @@ void TemplateDesigner::rebuild() {
     showProperties();
 }
 
+namespace {
+
+// A colour button shows its colour and its name; an invalid one shows there is none.
+void muestra(QPushButton* b, const QColor& c) {
+    QPixmap p(16, 16);
+    p.fill(c.isValid() ? c : QColor(Qt::transparent));
+    if (c.isValid()) {
+        QPainter pintor(&p);
+        pintor.setPen(Qt::gray);
+        pintor.drawRect(0, 0, 15, 15);
+    }
+    b->setIcon(QIcon(p));
+    b->setText(c.isValid() ? c.name(QColor::HexRgb) : QStringLiteral("Ninguno"));
+}
+
+} // namespace
+
 void TemplateDesigner::showProperties() {
     filling_ = true;
     Band* band = selectedBand();
@@ -1025,6 +1400,16 @@ void TemplateDesigner::showProperties() {
         ChkCursiva->setChecked(o->italic);
         ChkSubrayado->setChecked(o->underline);
         CmbAlineacion->setCurrentIndex(std::clamp(o->hAlign, 0, 2));
+        CmbAlineacionV->setCurrentIndex(std::clamp(o->vAlign, 0, 2));
+        ChkAjustar->setChecked(o->wrap);
+        const std::array<QCheckBox*, 4> lados{ChkBordeIzq, ChkBordeSup, ChkBordeDer, ChkBordeInf};
+        for (int i = 0; i < 4; ++i)
+            lados[i]->setChecked(o->border && (o->borderSides & (1 << i)));
+        SpnGrosor->setValue(o->thickness);
+        muestra(BtnColorBorde, o->borderColor.isValid() ? o->borderColor : o->color);
+        muestra(BtnColorTexto, o->color);
+        muestra(BtnColorRelleno, o->fill);
+        BtnSinRelleno->setEnabled(o->fill.isValid());
         const auto m = singleExpression().match(o->content);
         CmbFormato->setEnabled(m.hasMatch());
         const QString f = m.hasMatch() ? m.captured(2).trimmed() : QString();
@@ -1046,6 +1431,12 @@ void TemplateDesigner::showProperties() {
         SpnAlturaBanda->setValue(band->height);
         CmbDataset->setEditText(band->dataset);
         CmbDataset->setEnabled(band->kind == BandKind::Data);
+        if (band->kind == BandKind::GroupHeader || band->kind == BandKind::GroupFooter) {
+            group |= kGroupBand;
+            CmbGrupo->clear();
+            CmbGrupo->addItems(datasets_.value(band->dataset));
+            CmbGrupo->setEditText(band->field);
+        }
     } else {
         const PageSetup& p = t_.page;
         LblSeleccion->setText(QStringLiteral("<b>Página</b>"));

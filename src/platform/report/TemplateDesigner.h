@@ -17,6 +17,7 @@ class QFormLayout;
 class QGraphicsView;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QUndoStack;
 
 namespace platform::report {
@@ -55,6 +56,9 @@ public:
     // One undoable step; steps with the same `mergeId` on the same selection become one.
     void change(const QString& text, const std::function<void(ReportTemplate&)>& edit, int mergeId = -1);
     void moveSelected(double dx, double dy);
+    // Takes the chosen object to another band, moved by (dx, dy) from where it stands on the page.
+    void moveSelectedToBand(int band, double dx, double dy);
+    void setBandHeight(int band, double height);
     void resizeSelected(double dw, double dh);
     void deleteSelected();
 
@@ -68,10 +72,15 @@ public:
     QFontComboBox* CmbFuente;
     QDoubleSpinBox* SpnTamano;
     QCheckBox *ChkNegrita, *ChkCursiva, *ChkSubrayado;
-    QComboBox *CmbAlineacion, *CmbFormato;
+    QComboBox *CmbAlineacion, *CmbAlineacionV, *CmbFormato;
+    QCheckBox* ChkAjustar;
+    QCheckBox *ChkBordeIzq, *ChkBordeSup, *ChkBordeDer, *ChkBordeInf;
+    QDoubleSpinBox* SpnGrosor;
+    QPushButton *BtnColorBorde, *BtnColorTexto, *BtnColorRelleno, *BtnSinRelleno;
     QDoubleSpinBox *SpnX, *SpnY, *SpnAncho, *SpnAlto;
     QDoubleSpinBox* SpnAlturaBanda;
     QComboBox* CmbDataset;
+    QComboBox* CmbGrupo; // the field a group band breaks on
     QComboBox* CmbPapel;
     QDoubleSpinBox *SpnAnchoPagina, *SpnAltoPagina, *SpnMargenIzq, *SpnMargenSup, *SpnMargenDer,
         *SpnMargenInf;
@@ -80,15 +89,22 @@ Q_SIGNALS:
     // After every change, undo and redo included.
     void templateChanged();
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     friend class TemplateChange;
     friend class DesignScene;
     void apply(const ReportTemplate& t, DesignSelection s);
+    // One undo step to `after`, choosing `sel` with it.
+    void commit(const QString& text, ReportTemplate after, DesignSelection sel);
     void rebuild();
     void showProperties();
     void addObject(ReportObject o);
     void addField();
     void addBand();
+    void addGroupBand(BandKind kind);
+    void setGroupField();
     ReportObject* selectedObject();
     Band* selectedBand();
     void setZoom(double zoom);

@@ -131,6 +131,15 @@ private:
                 flag("grow", true);
             if (o.border)
                 flag("border", true);
+            if (o.borderSides != kAllSides) {
+                QStringList sides;
+                for (int i = 0; i < 4; ++i)
+                    if (o.borderSides & (1 << i))
+                        sides << borderSideNames()[i];
+                xml_.writeAttribute(QStringLiteral("border-sides"), sides.join(QLatin1Char(' ')));
+            }
+            if (o.borderColor.isValid())
+                xml_.writeAttribute(QStringLiteral("border-color"), colorText(o.borderColor));
             common(o);
             xml_.writeCharacters(o.content);
             xml_.writeEndElement();

@@ -30,6 +30,12 @@ public:
     // Printer choice among `printers`; empty text when cancelled.
     virtual QString choosePrinter(const QString& title, const QStringList& printers,
                                   const QString& current) = 0;
+    // Colour choice, starting at `initial`; its "#rrggbb" name, empty when cancelled.
+    virtual QString chooseColor(const QString& title, const QString& initial) {
+        Q_UNUSED(title);
+        Q_UNUSED(initial);
+        return {};
+    }
 };
 
 // The dialogs in force. Never null once the program or a test has installed one.

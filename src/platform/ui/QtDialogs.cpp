@@ -1,6 +1,7 @@
 #include "platform/ui/QtDialogs.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -76,6 +77,11 @@ QString QtDialogs::choosePrinter(const QString& title, const QStringList& printe
     const QString v = QInputDialog::getItem(parentWindow(), titleOr(title), QStringLiteral("Impresora:"),
                                             printers, static_cast<int>(idx), false, &ok);
     return ok ? v : QString();
+}
+
+QString QtDialogs::chooseColor(const QString& title, const QString& initial) {
+    const QColor c = QColorDialog::getColor(QColor::fromString(initial), parentWindow(), titleOr(title));
+    return c.isValid() ? c.name(QColor::HexRgb) : QString();
 }
 
 } // namespace platform::ui

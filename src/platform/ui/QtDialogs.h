@@ -17,6 +17,7 @@ public:
     QString saveFile(const QString& title, const QString& suggested, const QString& filter) override;
     QString chooseFolder(const QString& title, const QString& folder) override;
     QString choosePrinter(const QString& title, const QStringList& printers, const QString& current) override;
+    QString chooseColor(const QString& title, const QString& initial) override;
 
 private:
     QString titleOr(const QString& t) const { return t.isEmpty() ? title_ : t; }
