@@ -366,7 +366,7 @@ void TCapturaVenta::producto(const QString& codigo, TEntradaCodigo e, double qty
         TLineaTicket& l = ticket_.Linea(*existente);
         l.Cantidad = RedondeaDecimales(l.Cantidad + qty, 3);
         l.PrecioBruto = precio;
-        ticket_.Recalcular();
+        ticket_.RecalcularLinea(*existente);
         r.Linea = *existente;
         r.Fusionada = true;
         return;
