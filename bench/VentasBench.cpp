@@ -5,8 +5,8 @@
 // median and the 99th percentile per sale and the ratio; on SQLite also the time SQLite itself
 // spends running the sale's statements and its COMMIT, the floor under any save of the same
 // rows, the bare commit's own 99th percentile, and how big the write-ahead log ended (its bound is
-// kept by the commits themselves). On PostgreSQL a ten-line sale costs 14 round trips on its
-// connection and one on the catalogue's. Not part of the tests.
+// kept by the commits themselves). On both, the median CPU time the till spends on a sale. On PostgreSQL a
+// ten-line sale costs 14 round trips on its connection and one on the catalogue's. Not part of the tests.
 #include "DialogosBench.h"
 #include "platform/db/Sql.h"
 #include "platform/db/SqliteLibrary.h"
@@ -24,8 +24,11 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <utility>
 
 namespace {
 
@@ -125,6 +128,23 @@ struct TiempoSqlite {
     }
 };
 
+// CPU time of this thread, user and system, in ms: the till's own cost of a sale, which holds on a
+// loaded machine where the wait does not.
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// This thread's user and system time so far, in ms; the kernel splits them by sampling, so only
+// their sums over many sales tell where the time went.
+std::pair<double, double> usuarioYSistemaMs() {
+    rusage r{};
+    getrusage(RUSAGE_THREAD, &r);
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return {ms(r.ru_utime), ms(r.ru_stime)};
+}
+
 double percentil(std::vector<double> v, int p) {
     std::sort(v.begin(), v.end());
     return v[std::min(v.size() - 1, v.size() * p / 100)];
@@ -143,8 +163,9 @@ void BM_GuardaVenta(benchmark::State& state, bool postgres) {
     TiempoSqlite sqlite;
     if (!postgres && platform::db::driverHandleUsable())
         sqlite.instalar(*tienda.ctx);
-    std::vector<double> ms, desnudo, sentencias, commit;
+    std::vector<double> ms, cpu, desnudo, sentencias, commit;
     int siguiente = 0;
+    double usuario = 0, sistema = 0;
     for (auto _ : state) {
         TDatosVenta v;
         for (int k = 0; k < kRenglones; ++k) {
@@ -166,8 +187,14 @@ void BM_GuardaVenta(benchmark::State& state, bool postgres) {
         desnudo.push_back(double(reloj.nsecsElapsed()) / 1e6);
         sqlite.sentencias = sqlite.commit = 0;
         reloj.restart();
+        const double cpuAntes = cpuMs();
+        const auto [usuarioAntes, sistemaAntes] = usuarioYSistemaMs();
         const bool ok = guarda.GuardaVenta(v).has_value();
         ms.push_back(double(reloj.nsecsElapsed()) / 1e6);
+        cpu.push_back(cpuMs() - cpuAntes);
+        const auto [usuarioDespues, sistemaDespues] = usuarioYSistemaMs();
+        usuario += usuarioDespues - usuarioAntes;
+        sistema += sistemaDespues - sistemaAntes;
         sentencias.push_back(double(sqlite.sentencias) / 1e6);
         commit.push_back(double(sqlite.commit) / 1e6);
         if (!ok) {
@@ -184,10 +211,16 @@ void BM_GuardaVenta(benchmark::State& state, bool postgres) {
     state.counters["commit_ms"] = base;
     state.counters["commit_p99_ms"] = baseP99;
     state.counters["veces_commit"] = mediana / base;
-    std::printf("%s, %d renglones guardados antes: %zu ventas de %d renglones, mediana %.2f ms, p99 %.2f ms; "
-                "commit desnudo %.2f ms (p99 %.2f ms); la venta cuesta %.1f commits\n",
-                postgres ? "PostgreSQL" : "SQLite", historial, ms.size(), kRenglones, mediana, p99, base,
-                baseP99, mediana / base);
+    state.counters["cpu_ms"] = percentil(cpu, 50);
+    state.counters["usuario_ms"] = usuario / double(ms.size());
+    state.counters["sistema_ms"] = sistema / double(ms.size());
+    std::printf(
+        "%s, %d renglones guardados antes: %zu ventas de %d renglones, mediana %.2f ms, p99 %.2f ms; "
+        "commit desnudo %.2f ms (p99 %.2f ms); la venta cuesta %.1f commits; CPU de la venta %.2f ms\n",
+        postgres ? "PostgreSQL" : "SQLite", historial, ms.size(), kRenglones, mediana, p99, base, baseP99,
+        mediana / base, percentil(cpu, 50));
+    std::printf("  CPU media por venta: %.2f ms del programa y %.2f ms del sistema\n",
+                usuario / double(ms.size()), sistema / double(ms.size()));
     if (!postgres) {
         const QString archivo = tienda.ctx->cnn.target().location + QStringLiteral("-wal");
         std::printf("  registro de escritura anticipada al final: %.1f MB\n",

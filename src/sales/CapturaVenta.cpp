@@ -369,7 +369,7 @@ void TCapturaVenta::producto(const QString& codigo, TEntradaCodigo e, double qty
         l.Cantidad = RedondeaDecimales(l.Cantidad + qty, 3);
         l.PrecioBruto = precio;
         l.Importe.reset();
-        ticket_.Recalcular();
+        ticket_.RecalcularLinea(*existente);
         r.Linea = *existente;
         r.Fusionada = true;
         return;

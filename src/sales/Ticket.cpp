@@ -92,8 +92,13 @@ void TTicket::sumar(const TPartida& p) {
     Total = RedondeaMoneda(IVA) + SubTotal + RedondeaMoneda(IEPS) + RedondeaMoneda(ISH);
 }
 
-void TTicket::Recalcular(int IdProdCambia, double NuevoPrecio) {
+void TTicket::sumarTodo() {
     Total = DescuentoCant = SubTotal = IVA = IEPS = ISH = 0;
+    for (const TLineaTicket& l : lineas_)
+        sumar(l.Partida);
+}
+
+void TTicket::Recalcular(int IdProdCambia, double NuevoPrecio) {
     for (size_t i = 0; i < lineas_.size(); ++i) {
         TLineaTicket& l = lineas_[i];
         // Only a product's lines take the new price: 0 is the generic line's code, not a product.
@@ -102,8 +107,15 @@ void TTicket::Recalcular(int IdProdCambia, double NuevoPrecio) {
         if (productos_[i])
             l.Partida =
                 PartidaMostrador(*productos_[i], l.Cantidad, l.PrecioBruto, IVAConf, l.Descuento, l.Importe);
-        sumar(l.Partida);
     }
+    sumarTodo();
+}
+
+void TTicket::RecalcularLinea(int i) {
+    TLineaTicket& l = lineas_.at(static_cast<size_t>(i));
+    if (const auto& producto = productos_[static_cast<size_t>(i)])
+        l.Partida = PartidaMostrador(*producto, l.Cantidad, l.PrecioBruto, IVAConf, l.Descuento, l.Importe);
+    sumarTodo();
 }
 
 double TTicket::CantidadArticulos() const {

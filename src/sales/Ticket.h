@@ -84,6 +84,9 @@ public:
     // Computes every line again at its own price, except a product's lines which take
     // `NuevoPrecio` when `IdProdCambia` is not 0, and sums the totals again.
     void Recalcular(int IdProdCambia = 0, double NuevoPrecio = 0);
+    // Computes line `i` again after its quantity or price changed and sums the totals again; the
+    // other lines keep what they were computed to, as Recalcular would compute them.
+    void RecalcularLinea(int i);
     // The number of items: the sum of the quantities.
     double CantidadArticulos() const;
     // Empties the ticket for the next sale; the screen's settings (IVA, warehouse) stay.
@@ -118,6 +121,7 @@ public:
 
 private:
     void sumar(const TPartida& p);
+    void sumarTodo();
 
     std::vector<TLineaTicket> lineas_;
     // The product each line was computed with, so a new computation reads no table.

@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-// Money and number rounding, done on the decimal text of the value (15 significant digits, as
+// Money and number rounding, done on the decimal digits of the value (15 significant digits, as
 // the old money format read it), so 2.675 is treated as the 2.675 the user typed, not as the
 // binary 2.67499999….
 

@@ -336,6 +336,48 @@ TEST_P(Db, ManyRowsGoInFewStatementsWithEveryValueBound) {
         scalar(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM t_prueba WHERE Id IN ") + lista, p).toInt(), 3);
 }
 
+// A row's values land in their own placeholders whatever order the template names them in, and
+// rows that hold other names than the template bind NULL for the missing ones; running the same
+// blocks again reuses their texts and statements with the new values.
+TEST_P(Db, ManyRowsBindEachRowsOwnValuesByName) {
+    const QString id = QStringLiteral("id"), nombre = QStringLiteral("nombre"), otro = QStringLiteral("otro");
+    const struct {
+        int id;
+        Params fila;
+        QVariant esperado;
+    } casos[] = {
+        {1, {{id, 1}, {nombre, QStringLiteral("uno")}}, QStringLiteral("uno")},
+        {2, {{id, 2}}, QVariant()},
+        {3, {{id, 3}, {nombre, QStringLiteral("tres")}, {otro, 9}}, QStringLiteral("tres")},
+        {4, {{otro, QStringLiteral("x")}, {id, 4}}, QVariant()},
+        {5, {{nombre, QStringLiteral(":id")}, {id, 5}}, QStringLiteral(":id")},
+    };
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        exec(ctx->cnn, QStringLiteral("DELETE FROM t_prueba"));
+        std::vector<Params> filas;
+        for (const auto& c : casos) {
+            Params f = c.fila;
+            if (vuelta == 1 && f.contains(nombre))
+                f[nombre] = QString(f[nombre].toString() + QStringLiteral(" otra vez"));
+            filas.push_back(f);
+        }
+        EXPECT_EQ(execRows(ctx->cnn, QStringLiteral("INSERT INTO t_prueba (Nombre, Id) VALUES"),
+                           QStringLiteral("(:nombre, :id)"), QString(), filas),
+                  5);
+        for (const auto& c : casos) {
+            const QVariant leido =
+                scalar(ctx->cnn, QStringLiteral("SELECT Nombre FROM t_prueba WHERE Id = :id"), {{id, c.id}});
+            if (!c.esperado.isValid()) {
+                EXPECT_TRUE(isNull(leido)) << c.id;
+                continue;
+            }
+            const QString esperado =
+                c.esperado.toString() + (vuelta == 1 ? QStringLiteral(" otra vez") : QString());
+            EXPECT_EQ(leido.toString(), esperado) << c.id;
+        }
+    }
+}
+
 TEST_P(Db, CounterGivesConsecutiveNumbersAndRollbackReturnsThem) {
     {
         Transaction tx(ctx->cnn);

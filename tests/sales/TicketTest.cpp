@@ -7,6 +7,8 @@
 #include "sales/Cobro.h"
 #include "sales/ModeloTicket.h"
 
+#include <bit>
+#include <cstdint>
 #include <gtest/gtest.h>
 
 namespace {
@@ -203,6 +205,69 @@ TEST_P(Ticket, WholesalePriceAndMergedLines) {
         EXPECT_DOUBLE_EQ(ticket.Linea(0).PrecioBruto, c.precio0);
         EXPECT_DOUBLE_EQ(ticket.Total, c.total);
     }
+}
+
+// A repeated scan computes only its own line: the ticket must end to the bit where computing
+// every line again ends, over IVA 0/8/16, IEPS rates and quotas, exempt and weighed goods,
+// discounts and prices with half cents.
+TEST_P(Ticket, AMergedScanEndsWhereTheWholeTicketComputedAgainEnds) {
+    ctx->ConfSumarProductos = QStringLiteral("1");
+    const struct {
+        int id;
+        QVariantMap campos;
+        double primera, otra; // quantities scanned
+    } productos[] = {
+        {801, {{QStringLiteral("Precio1"), 17.245}, {QStringLiteral("Grabable"), true}}, 3, 1},
+        {802, {{QStringLiteral("Precio1"), 12.345}, {QStringLiteral("IEPS"), 8.0}}, 1, 2},
+        {803, {{QStringLiteral("Precio1"), 99.995}, {QStringLiteral("IEPS"), 26.5}}, 7, 1},
+        {804,
+         {{QStringLiteral("Precio1"), 19.99}, {QStringLiteral("IEPS"), 1.5}, {QStringLiteral("TipoIEPS"), 1}},
+         2,
+         3},
+        {805, {{QStringLiteral("Precio1"), 33.335}, {QStringLiteral("Grabable"), false}}, 1, 1},
+        {806,
+         {{QStringLiteral("Precio1"), 89.9},
+          {QStringLiteral("TipoProducto"), 2},
+          {QStringLiteral("IEPS"), 8.0}},
+         0.755,
+         1.245},
+        {807, {{QStringLiteral("Precio1"), 0.125}, {QStringLiteral("TipoProducto"), 2}}, 2.675, 0.005},
+    };
+    for (const auto& p : productos)
+        producto(p.id, p.campos);
+    const auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
+    for (double iva : {0.0, 8.0, 16.0})
+        for (double descuento : {0.0, 12.5}) {
+            SCOPED_TRACE(QStringLiteral("IVA %1, descuento %2").arg(iva).arg(descuento).toStdString());
+            ticket.Vaciar();
+            ticket.IVAConf = iva;
+            ticket.DescuentoGeneral = descuento;
+            for (const auto& p : productos)
+                ASSERT_EQ(codigo(QString::number(p.id), p.primera).accion, A::Linea);
+            for (int vuelta = 0; vuelta < 2; ++vuelta)
+                for (const auto& p : productos) {
+                    const TResultadoCodigo r = codigo(QString::number(p.id), p.otra);
+                    ASSERT_TRUE(r.Fusionada) << p.id;
+                    TTicket entero = ticket;
+                    entero.Recalcular();
+                    for (const auto& [suma, esperada] : {std::pair{ticket.Total, entero.Total},
+                                                         {ticket.SubTotal, entero.SubTotal},
+                                                         {ticket.IVA, entero.IVA},
+                                                         {ticket.IEPS, entero.IEPS},
+                                                         {ticket.DescuentoCant, entero.DescuentoCant}})
+                        EXPECT_EQ(bits(suma), bits(esperada)) << p.id << ": " << suma << " " << esperada;
+                    for (int i = 0; i < ticket.Cuenta(); ++i) {
+                        const TPartida &a = ticket.Linea(i).Partida, &b = entero.Linea(i).Partida;
+                        EXPECT_EQ(bits(a.Total), bits(b.Total)) << i;
+                        EXPECT_EQ(bits(a.Subtotal), bits(b.Subtotal)) << i;
+                        EXPECT_EQ(bits(a.IVACantidad), bits(b.IVACantidad)) << i;
+                        EXPECT_EQ(bits(a.IEPSCantidad), bits(b.IEPSCantidad)) << i;
+                        EXPECT_EQ(bits(a.PrecioNeto), bits(b.PrecioNeto)) << i;
+                    }
+                }
+            EXPECT_EQ(ticket.Cuenta(), static_cast<int>(std::size(productos)));
+            EXPECT_GT(ticket.Total, 0);
+        }
 }
 
 TEST_P(Ticket, ACustomerCardTakesTheCustomerAndOnlyTheirOwnWallet) {

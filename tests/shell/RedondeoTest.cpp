@@ -1,6 +1,14 @@
 #include "shell/Redondeo.h"
 
+#include "platform/core/Decimal.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -36,6 +44,86 @@ TEST(Redondeo, DigitsTiesGoToEven) {
     };
     for (const auto& c : casos)
         EXPECT_DOUBLE_EQ(RedondeaDigitos(c.v, c.digitos), c.esperado) << c.v << " a " << c.digitos;
+}
+
+// What rounding gave when it read the rounded text back: the rounding on integers must match it
+// to the last bit.
+double porTexto(double v, int digitos, platform::Ties ties) {
+    return std::strtod(platform::roundedDecimalText(v, digitos, ties).toLatin1().constData(), nullptr);
+}
+
+// The amounts a counter line and a ticket produce: prices times quantities, weighed quantities,
+// IVA 0/8/16, IEPS rates and quotas, discounts, taxes taken back out of a total, cents and their
+// halves, both signs; and neighbours one bit away from a half.
+std::vector<double> montosDeMostrador() {
+    const double precios[] = {0.01,   0.05,  0.1,   0.99,   1,      1.005,    2.675,     9.99,       10,
+                              12.345, 17.24, 33.33, 99.995, 100.01, 1234.565, 99999.995, 1000000.005};
+    const double cantidades[] = {1,     2,   3,     0.001, 0.125, 0.333, 0.5,
+                                 0.755, 1.5, 2.675, 7.25,  12,    100,   999.999};
+    const double ivas[] = {0, 8, 16};
+    const double iepss[] = {0, 8, 26.5, 160};
+    const double descuentos[] = {0, 12.5, 33.33, 100};
+    std::vector<double> v;
+    for (double precio : precios)
+        for (double cantidad : cantidades)
+            for (double iva : ivas)
+                for (double ieps : iepss)
+                    for (double descuento : descuentos) {
+                        const double bruto = precio * (1 - descuento / 100);
+                        const double base = bruto * cantidad;
+                        const double conIeps = base * (1 + ieps / 100);
+                        const double total = conIeps * (1 + iva / 100);
+                        for (double x : {bruto, base, base * ieps / 100, conIeps * iva / 100, total,
+                                         total / (1 + iva / 100), total / (1 + iva / 100) / (1 + ieps / 100),
+                                         total - base, bruto * (1 + iva / 100) * cantidad, ieps * cantidad})
+                            v.insert(v.end(), {x, -x});
+                    }
+    for (int c = 0; c < 200000; c += 41) {
+        const double medio = (c + 0.5) / 100;
+        for (double x : {medio, std::nextafter(medio, 0.0), std::nextafter(medio, 1e300), medio * 1000,
+                         medio / 1000, c / 100.0, (c + 0.005) / 100})
+            v.insert(v.end(), {x, -x});
+    }
+    return v;
+}
+
+TEST(Redondeo, IntegerRoundingMatchesTheTextToTheBit) {
+    std::vector<double> montos = montosDeMostrador();
+    // Any double at all, over every magnitude, and the edges of the integer path.
+    std::mt19937_64 gen(86);
+    for (int i = 0; i < 30000; ++i) {
+        const double x = std::bit_cast<double>(gen());
+        if (std::isfinite(x))
+            montos.push_back(x);
+        const double escala = std::ldexp(1.0, static_cast<int>(gen() % 80) - 30);
+        montos.push_back(std::uniform_real_distribution<double>(-1, 1)(gen) * escala);
+    }
+    for (double x : {0.0, -0.0, 4e-3, 3.9999999999999e-3, 0.005, 1e13, std::nextafter(1e13, 0.0), 1e15, 1e11,
+                     9999999999.995, 9999999999.99, 1234567890123.0625, 123456789012.03125, 0.045,
+                     std::nan(""), HUGE_VAL, -HUGE_VAL, 5e-324})
+        montos.push_back(x);
+    const struct {
+        int digitos;
+        platform::Ties ties;
+    } formas[] = {{2, platform::Ties::AwayFromZero},
+                  {0, platform::Ties::AwayFromZero},
+                  {4, platform::Ties::AwayFromZero},
+                  {2, platform::Ties::ToEven},
+                  {3, platform::Ties::ToEven}};
+    for (const auto& f : formas) {
+        int distintos = 0;
+        for (double x : montos) {
+            const double nuevo = platform::roundedDecimal(x, f.digitos, f.ties);
+            const double viejo = porTexto(x, f.digitos, f.ties);
+            if (std::bit_cast<std::uint64_t>(nuevo) != std::bit_cast<std::uint64_t>(viejo) &&
+                ++distintos <= 5)
+                ADD_FAILURE() << std::hexfloat << x << " a " << f.digitos << " decimales: " << nuevo
+                              << " en vez de " << viejo;
+        }
+        EXPECT_EQ(distintos, 0) << f.digitos << " decimales";
+    }
+    for (double x : montos)
+        ASSERT_EQ(RedondeaMoneda(x), porTexto(x, 2, platform::Ties::AwayFromZero)) << x;
 }
 
 TEST(Redondeo, MoneyTextReadOneWay) {

@@ -1,8 +1,10 @@
 #include "platform/core/Decimal.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -114,6 +116,101 @@ QString roundedDecimalText(double v, int dec, Ties ties) {
     if (d.negative && !isZero)
         out.insert(out.begin(), '-');
     return QString::fromStdString(out);
+}
+
+namespace {
+
+__extension__ typedef unsigned __int128 U128;
+
+constexpr std::uint64_t kPotencias[] = {1ULL,
+                                        10ULL,
+                                        100ULL,
+                                        1000ULL,
+                                        10000ULL,
+                                        100000ULL,
+                                        1000000ULL,
+                                        10000000ULL,
+                                        100000000ULL,
+                                        1000000000ULL,
+                                        10000000000ULL,
+                                        100000000000ULL,
+                                        1000000000000ULL,
+                                        10000000000000ULL,
+                                        100000000000000ULL,
+                                        1000000000000000ULL,
+                                        10000000000000000ULL};
+
+// The same steps as the text, on integers: the 16 digits printf gives (nearest, ties to even),
+// cut to 15 with halves up, then cut to `dec` decimals. Nothing when the value falls outside
+// what 128 bits and a double's exact integers hold.
+std::optional<double> roundedOnIntegers(double v, int dec, Ties ties) {
+    if (dec < 0 || dec > 4)
+        return std::nullopt;
+    const double a = std::fabs(v);
+    // Past this the scaled amount would not be an exact double (and non-finite values land here).
+    if (!(a < 1e15 / double(kPotencias[dec])))
+        return std::nullopt;
+    // The 15 digits raise a value by less than one part in 1e14: under 0.4 units of the last kept
+    // decimal it rounds to zero whatever they are.
+    if (a < 0.4 / double(kPotencias[dec]))
+        return 0.0;
+    int exp2 = 0;
+    const double fraccion = std::frexp(a, &exp2);
+    const auto mantisa = static_cast<U128>(std::ldexp(fraccion, 53));
+    const int corrimiento = 53 - exp2; // a = mantisa / 2^corrimiento, 3 <= corrimiento < 75
+    int e10 = static_cast<int>(std::floor(std::log10(a)));
+    std::uint64_t m16 = 0;
+    for (int intento = 0;; ++intento) {
+        const int p = 15 - e10;
+        if (p < 0 || p > 22 || intento > 2)
+            return std::nullopt;
+        U128 n = mantisa;
+        for (int i = 0; i < p; ++i)
+            n *= 10;
+        const U128 entero = n >> corrimiento;
+        if (entero >= kPotencias[16]) {
+            ++e10;
+            continue;
+        }
+        if (entero < kPotencias[15]) {
+            --e10;
+            continue;
+        }
+        const U128 uno = static_cast<U128>(1) << corrimiento;
+        const U128 resto = n & (uno - 1);
+        const U128 mitad = uno >> 1;
+        m16 = static_cast<std::uint64_t>(entero);
+        if (resto > mitad || (resto == mitad && (m16 & 1) != 0))
+            ++m16;
+        break;
+    }
+    const std::uint64_t m15 = m16 / 10 + (m16 % 10 >= 5 ? 1 : 0);
+    // m15 * 10^(e10 - 14) is the value of 15 digits; scaled to `dec` decimals it is cut by 10^t.
+    const int t = 14 - e10 - dec;
+    std::uint64_t centesimos = 0;
+    if (t <= 0) {
+        centesimos = m15 * kPotencias[-t];
+    } else if (t <= 15) {
+        const std::uint64_t divisor = kPotencias[t];
+        centesimos = m15 / divisor;
+        const std::uint64_t resto = m15 % divisor;
+        const std::uint64_t mitad = divisor / 2;
+        if (resto > mitad || (resto == mitad && (ties == Ties::AwayFromZero || (centesimos & 1) != 0)))
+            ++centesimos;
+    }
+    if (centesimos == 0)
+        return 0.0;
+    // Both exact, so the quotient is the nearest double to the decimal, as reading its text gives.
+    const double r = double(centesimos) / double(kPotencias[dec]);
+    return v < 0 ? -r : r;
+}
+
+} // namespace
+
+double roundedDecimal(double v, int digits, Ties ties) {
+    if (const std::optional<double> r = roundedOnIntegers(v, digits, ties))
+        return *r;
+    return std::strtod(roundedDecimalText(v, digits, ties).toLatin1().constData(), nullptr);
 }
 
 } // namespace platform

@@ -11,4 +11,8 @@ enum class Ties { AwayFromZero, ToEven };
 // gives "-123.45". The one rounding every money amount and printed number goes through.
 QString roundedDecimalText(double v, int digits, Ties ties);
 
+// The value of roundedDecimalText read back, to the last bit, without the text: worked on scaled
+// integers for amounts of money and their usual decimals, through the text otherwise.
+double roundedDecimal(double v, int digits, Ties ties);
+
 } // namespace platform

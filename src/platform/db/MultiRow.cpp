@@ -1,5 +1,8 @@
 #include "platform/db/MultiRow.h"
 
+#include "platform/db/SqlBound.h"
+#include "platform/db/StatementCache.h"
+
 #include <QRegularExpression>
 #include <algorithm>
 #include <bit>
@@ -40,11 +43,75 @@ qsizetype multiRowLargestPowerOfTwo(qsizetype n) {
 
 namespace {
 
+// The statement text of a block of `block` rows and its placeholders' names, built once per session.
+StatementCache::Text multiRowText(Connection& cnn, const QString& head, const QString& row,
+                                  const QString& tail, qsizetype block) {
+    QString key = head;
+    key += u'\x1f';
+    key += row;
+    key += u'\x1f';
+    key += tail;
+    key += u'\x1f';
+    key += QString::number(block);
+    StatementCache& cache = cnn.statements();
+    if (const StatementCache::Text* t = cache.findText(key))
+        return *t;
+    const MultiRowTemplate t = multiRowParse(row);
+    StatementCache::Text text;
+    text.fields = t.names;
+    QStringList sorted = t.names;
+    std::sort(sorted.begin(), sorted.end());
+    for (const QString& name : sorted)
+        text.placeOfSorted.push_back(t.names.indexOf(name));
+    QString& sql = text.sql;
+    sql = head;
+    sql += u' ';
+    int n = 0;
+    for (qsizetype r = 0; r < block; ++r) {
+        if (r > 0)
+            sql += QStringLiteral(", ");
+        for (qsizetype k = 0; k < t.names.size(); ++k) {
+            const QString name = u'p' + QString::number(n++);
+            sql += t.pieces[k];
+            sql += u':' + name;
+            text.names << name;
+        }
+        sql += t.pieces.last();
+    }
+    if (!tail.isEmpty())
+        sql += u' ' + tail;
+    return cache.insertText(key, std::move(text));
+}
+
+// Appends one row's values in the template's order: in one pass over its map when it holds
+// exactly the template's names, by name otherwise (a missing one binds NULL).
+void multiRowValues(const StatementCache::Text& t, const Params& row, QVariantList& values) {
+    const qsizetype base = values.size();
+    const qsizetype fields = t.fields.size();
+    if (row.size() == fields) {
+        values.resize(base + fields);
+        qsizetype i = 0;
+        bool same = true;
+        for (auto it = row.cbegin(); it != row.cend(); ++it, ++i) {
+            const qsizetype place = t.placeOfSorted[static_cast<size_t>(i)];
+            if (it.key() != t.fields[place]) {
+                same = false;
+                break;
+            }
+            values[base + place] = it.value();
+        }
+        if (same)
+            return;
+        values.resize(base);
+    }
+    for (const QString& name : t.fields)
+        values << row.value(name);
+}
+
 // Past the last block's rows, `pad` repeats the last row up to the block's power of two.
 int multiRowRun(Connection& cnn, const QString& head, const QString& row, const QString& tail,
                 const std::vector<Params>& rows, bool pad) {
-    const MultiRowTemplate t = multiRowParse(row);
-    const qsizetype perRow = std::max<qsizetype>(1, t.names.size());
+    const qsizetype perRow = std::max<qsizetype>(1, multiRowText(cnn, head, row, tail, 1).fields.size());
     const qsizetype cap =
         multiRowLargestPowerOfTwo(std::clamp<qsizetype>(kMultiRowMaxParams / perRow, 1, kMultiRowMaxRows));
     int affected = 0;
@@ -55,25 +122,12 @@ int multiRowRun(Connection& cnn, const QString& head, const QString& row, const 
         qsizetype block = multiRowLargestPowerOfTwo(left);
         if (pad && block < left)
             block *= 2;
-        QString sql = head;
-        sql += u' ';
-        Params params;
-        int n = 0;
-        for (qsizetype r = 0; r < block; ++r) {
-            if (r > 0)
-                sql += QStringLiteral(", ");
-            const Params& values = rows[static_cast<size_t>(std::min(done + r, total - 1))];
-            for (qsizetype k = 0; k < t.names.size(); ++k) {
-                const QString name = u'p' + QString::number(n++);
-                sql += t.pieces[k];
-                sql += u':' + name;
-                params.insert(name, values.value(t.names[k]));
-            }
-            sql += t.pieces.last();
-        }
-        if (!tail.isEmpty())
-            sql += u' ' + tail;
-        affected += execCount(cnn, sql, params);
+        const StatementCache::Text text = multiRowText(cnn, head, row, tail, block);
+        QVariantList values;
+        values.reserve(text.names.size());
+        for (qsizetype r = 0; r < block; ++r)
+            multiRowValues(text, rows[static_cast<size_t>(std::min(done + r, total - 1))], values);
+        affected += execCountBound(cnn, text.sql, text.names, values);
         done += block;
     }
     return affected;

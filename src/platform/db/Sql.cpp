@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/db/SessionLost.h"
+#include "platform/db/SqlBound.h"
 #include "platform/db/StatementCache.h"
 
 #include <QSqlError>
@@ -91,27 +92,47 @@ bool changesSchema(const QString& sql) {
     return false;
 }
 
-// Binds and runs the session's prepared statement for `sql`, preparing it the first time.
-QSqlQuery& runPrepared(Connection& cnn, const QString& sql, const Params& params) {
+// Runs the session's prepared statement for `sql`, preparing it the first time under the names
+// `find` did not match; `bind` gives it this run's values.
+template <typename Find, typename Names, typename Bind>
+QSqlQuery& runPrepared(Connection& cnn, const QString& sql, Find find, Names names, Bind bind) {
     QSqlDatabase db = openDatabase(cnn);
     StatementCache& cache = cnn.statements();
-    const QStringList names = params.keys();
-    QSqlQuery* q = cache.find(sql, names);
-    if (!q) {
+    StatementCache::Entry* e = find(cache);
+    if (!e) {
         QSqlQuery fresh(db);
         fresh.setForwardOnly(true);
         if (!fresh.prepare(sql))
             throw errorOf(fresh.lastError(), db, sql);
-        q = &cache.insert(sql, names, std::move(fresh));
+        e = &cache.insert(sql, names(), std::move(fresh));
     }
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        q->bindValue(u':' + it.key(), withoutNul(it.value()));
-    if (!q->exec()) {
-        const DbError e = errorOf(q->lastError(), db, sql);
+    bind(*e);
+    if (!e->query.exec()) {
+        const DbError err = errorOf(e->query.lastError(), db, sql);
         cache.remove(sql);
-        throw e;
+        throw err;
     }
-    return *q;
+    return e->query;
+}
+
+QSqlQuery& runPrepared(Connection& cnn, const QString& sql, const Params& params) {
+    return runPrepared(
+        cnn, sql, [&](StatementCache& c) { return c.find(sql, params); }, [&] { return params.keys(); },
+        [&](StatementCache::Entry& e) {
+            size_t k = 0;
+            for (auto it = params.cbegin(); it != params.cend(); ++it, ++k)
+                e.query.bindValue(e.placeholders[k], withoutNul(it.value()));
+        });
+}
+
+QSqlQuery& runPrepared(Connection& cnn, const QString& sql, const QStringList& names,
+                       const QVariantList& values) {
+    return runPrepared(
+        cnn, sql, [&](StatementCache& c) { return c.find(sql, names); }, [&] { return names; },
+        [&](StatementCache::Entry& e) {
+            for (qsizetype k = 0; k < values.size(); ++k)
+                e.query.bindValue(e.placeholders[static_cast<size_t>(k)], withoutNul(values[k]));
+        });
 }
 
 QSqlQuery execOnce(Connection& cnn, const QString& sql, const Params& params);
@@ -149,21 +170,27 @@ template <typename Run> auto reconnecting(Connection& cnn, const QString& sql, R
 }
 
 // Runs `sql` and hands the query to `read`; a prepared query is finished afterwards, so it keeps
-// no read open on the session.
-template <typename Read>
-auto withQuery(Connection& cnn, const QString& sql, const Params& params, Read read) {
+// no read open on the session. `run` runs it prepared.
+template <typename Run, typename Read>
+auto withPrepared(Connection& cnn, const QString& sql, const Params& params, Run run, Read read) {
     return reconnecting(cnn, sql, [&] {
         if (!reusable(sql)) {
             QSqlQuery q = execOnce(cnn, sql, params);
             return read(q);
         }
-        QSqlQuery& q = runPrepared(cnn, sql, params);
+        QSqlQuery& q = run();
         struct Finish {
             QSqlQuery& q;
             ~Finish() { q.finish(); }
         } finish{q};
         return read(q);
     });
+}
+
+template <typename Read>
+auto withQuery(Connection& cnn, const QString& sql, const Params& params, Read read) {
+    return withPrepared(
+        cnn, sql, params, [&]() -> QSqlQuery& { return runPrepared(cnn, sql, params); }, read);
 }
 
 } // namespace
@@ -250,6 +277,20 @@ QVariant scalar(Connection& cnn, const QString& sql, const Params& params) {
 
 int execCount(Connection& cnn, const QString& sql, const Params& params) {
     return withQuery(cnn, sql, params, [](QSqlQuery& q) { return q.numRowsAffected(); });
+}
+
+int execCountBound(Connection& cnn, const QString& sql, const QStringList& names,
+                   const QVariantList& values) {
+    Q_ASSERT(names.size() == values.size());
+    if (!reusable(sql)) {
+        Params params;
+        for (qsizetype k = 0; k < names.size(); ++k)
+            params.insert(names[k], values[k]);
+        return execCount(cnn, sql, params);
+    }
+    return withPrepared(
+        cnn, sql, {}, [&]() -> QSqlQuery& { return runPrepared(cnn, sql, names, values); },
+        [](QSqlQuery& q) { return q.numRowsAffected(); });
 }
 
 qint64 insertReturningId(Connection& cnn, const QString& sql, const Params& params) {

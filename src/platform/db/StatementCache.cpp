@@ -1,19 +1,34 @@
 #include "platform/db/StatementCache.h"
 
+#include <algorithm>
+
 namespace platform::db {
 
-QSqlQuery* StatementCache::find(const QString& sql, const QStringList& names) {
+StatementCache::Entry* StatementCache::find(const QString& sql, const QStringList& names) {
     const auto it = entries_.find(sql);
     if (it == entries_.end() || it->second.names != names)
         return nullptr;
-    return &it->second.query;
+    return &it->second;
 }
 
-QSqlQuery& StatementCache::insert(const QString& sql, const QStringList& names, QSqlQuery query) {
+StatementCache::Entry* StatementCache::find(const QString& sql, const QVariantMap& params) {
+    const auto it = entries_.find(sql);
+    if (it == entries_.end() || it->second.names.size() != params.size())
+        return nullptr;
+    if (!std::equal(params.keyBegin(), params.keyEnd(), it->second.names.cbegin()))
+        return nullptr;
+    return &it->second;
+}
+
+StatementCache::Entry& StatementCache::insert(const QString& sql, const QStringList& names, QSqlQuery query) {
     entries_.erase(sql);
     if (entries_.size() >= kMaximo)
         entries_.clear();
-    return entries_.emplace(sql, Entry{names, std::move(query)}).first->second.query;
+    Entry e{names, {}, std::move(query)};
+    e.placeholders.reserve(static_cast<size_t>(names.size()));
+    for (const QString& n : names)
+        e.placeholders.push_back(u':' + n);
+    return entries_.emplace(sql, std::move(e)).first->second;
 }
 
 void StatementCache::remove(const QString& sql) {
@@ -22,6 +37,17 @@ void StatementCache::remove(const QString& sql) {
 
 void StatementCache::clear() {
     entries_.clear();
+}
+
+const StatementCache::Text* StatementCache::findText(const QString& key) const {
+    const auto it = texts_.find(key);
+    return it == texts_.end() ? nullptr : &it->second;
+}
+
+const StatementCache::Text& StatementCache::insertText(const QString& key, Text text) {
+    if (texts_.size() >= kMaximo)
+        texts_.clear();
+    return texts_.insert_or_assign(key, std::move(text)).first->second;
 }
 
 } // namespace platform::db

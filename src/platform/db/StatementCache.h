@@ -3,7 +3,9 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <unordered_map>
+#include <vector>
 
 namespace platform::db {
 
@@ -17,20 +19,39 @@ public:
     // More distinct statements than any window runs: past it the cache starts again.
     static constexpr std::size_t kMaximo = 256;
 
-    // The prepared query for `sql` bound by `names`, or nullptr. Other names mean other values
+    struct Entry {
+        QStringList names;
+        // The names as the statement writes them (":name"), made once: binding builds no text.
+        std::vector<QString> placeholders;
+        QSqlQuery query;
+    };
+
+    // The prepared statement for `sql` bound by `names`, or nullptr. Other names mean other values
     // to clear, so they get a query of their own.
-    QSqlQuery* find(const QString& sql, const QStringList& names);
-    QSqlQuery& insert(const QString& sql, const QStringList& names, QSqlQuery query);
+    Entry* find(const QString& sql, const QStringList& names);
+    // The same for the names of `params`, compared in place.
+    Entry* find(const QString& sql, const QVariantMap& params);
+    Entry& insert(const QString& sql, const QStringList& names, QSqlQuery query);
     void remove(const QString& sql);
     void clear();
     std::size_t size() const { return entries_.size(); }
 
-private:
-    struct Entry {
+    // A statement text built in code from a template (many rows of placeholders), kept by `key`
+    // with the names of its placeholders, so running it again builds neither.
+    struct Text {
+        QString sql;
         QStringList names;
-        QSqlQuery query;
+        // The names one row of the template binds, in its order, and for each of them in sorted
+        // order its place in the row: a row's values are then read off its map in one pass.
+        QStringList fields;
+        std::vector<qsizetype> placeOfSorted;
     };
+    const Text* findText(const QString& key) const;
+    const Text& insertText(const QString& key, Text text);
+
+private:
     std::unordered_map<QString, Entry> entries_;
+    std::unordered_map<QString, Text> texts_;
 };
 
 } // namespace platform::db
