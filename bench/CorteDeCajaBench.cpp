@@ -154,11 +154,16 @@ void volcar(const TResultadoCorte& r, const QString& nombre) {
     };
     for (const auto& [nombreFigura, valor] : figuras)
         v.valor(QLatin1String(nombreFigura), valor);
+    // The Ids counted from the first: the server's numbering may start elsewhere in another run.
     for (const auto& [tabla, ids] : r.Contadas) {
         qint64 suma = 0;
         for (qint64 id : ids)
-            suma += id;
-        v.linea(QStringLiteral("Contadas %1: %2 filas, suma %3").arg(tabla).arg(ids.size()).arg(suma));
+            suma += id - ids.front();
+        v.linea(QStringLiteral("Contadas %1: %2 filas desde %3, suma %4")
+                    .arg(tabla)
+                    .arg(ids.size())
+                    .arg(ids.empty() ? 0 : ids.front())
+                    .arg(suma));
     }
     for (const auto& [usuario, cantidad] : r.Acumulado)
         v.valor(QStringLiteral("Acumulado %1").arg(usuario), cantidad);
