@@ -244,11 +244,15 @@ TResultadoCorte TCorteDeCaja::Calcular(const TParametrosCorte& p) const {
     const Dataset ventas = consultaCorte(
         cnn,
         QStringLiteral("SELECT Tipo, SUM(Total) AS total1, SUM(EfectivoPagado) AS efectivo1, SUM(Tarjeta) "
-                       "AS tarjeta1, SUM(Cheque) AS cheque1, SUM(Monedero) AS monedero1 FROM "
-                       "Tbl_App_Saldos WHERE ") +
+                       "AS tarjeta1, SUM(Cheque) AS cheque1, SUM(Monedero) AS monedero1, SUM(CASE WHEN "
+                       "Apartado = TRUE THEN Total END) AS apartados1 FROM Tbl_App_Saldos WHERE ") +
             f.sql + QStringLiteral(" GROUP BY Tipo ORDER BY Tipo"),
         f.params);
     d.setDataset(QStringLiteral("frxDBDataset2"), ventas);
+    // The layaways' total from the same rows: empty while no layaway was read, as SUM gives.
+    std::optional<double> apartados;
+    for (int r = 0; r < ventas.rowCount(); ++r)
+        sumarCorte(apartados, ventas.value(r, QStringLiteral("apartados1")));
     g.Total = primero(ventas, QStringLiteral("total1"));
     g.Efectivo = primero(ventas, QStringLiteral("efectivo1"));
     g.Tarjeta = primero(ventas, QStringLiteral("tarjeta1"));
@@ -333,14 +337,11 @@ TResultadoCorte TCorteDeCaja::Calcular(const TParametrosCorte& p) const {
                           f.sql + QStringLiteral(" ORDER BY D.Id"),
                       f.params));
 
+    d.setDataset(QStringLiteral("DSTotalApartados"),
+                 Dataset({QStringLiteral("totalapartados")}, {{valorCorte(apartados)}}));
+    g.TotalApartados = apartados.value_or(0.0);
+
     f = de({});
-    const Dataset apartados = consultaCorte(
-        cnn,
-        QStringLiteral("SELECT SUM(Total) AS totalapartados FROM Tbl_App_Saldos WHERE Apartado = TRUE AND ") +
-            f.sql,
-        f.params);
-    d.setDataset(QStringLiteral("DSTotalApartados"), apartados);
-    g.TotalApartados = primero(apartados, QStringLiteral("totalapartados"));
 
     const Dataset pagosApartados = consultaCorte(
         cnn,
