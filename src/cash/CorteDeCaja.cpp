@@ -150,10 +150,13 @@ std::optional<std::vector<qint64>> desgloseCorte(Connection& cnn, const Filtro& 
             TasaCorte& b = tasa(ieps, q.value(1));
             sumarCorte(b.venta, q.value(2));
             sumarCorte(b.impuesto, q.value(4));
-            if (ids)
-                for (const QStringView id : QStringView(q.value(5).toString()).split(u','))
+            if (ids) {
+                // Held here: a view of the temporary text would outlive it in the loop.
+                const QString lista = q.value(5).toString();
+                for (const QStringView id : QStringView(lista).split(u','))
                     if (!id.isEmpty())
                         ids->push_back(id.toLongLong());
+            }
         }
         if (ids)
             std::sort(ids->begin(), ids->end());
@@ -392,6 +395,8 @@ TResultadoCorte TCorteDeCaja::Calcular(const TParametrosCorte& p) const {
             auto& ids = res.Contadas[QString::fromLatin1(tabla)];
             while (q.next())
                 ids.push_back(q.value(0).toLongLong());
+            // A covering index hands them in its own order.
+            std::sort(ids.begin(), ids.end());
         }
     const QString acumulados =
         QStringLiteral("SELECT Usuario, CantidadAcumulada FROM Tbl_Tmp_EfectivoAcumulado") +
