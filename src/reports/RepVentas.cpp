@@ -80,199 +80,30 @@ TFiltroFila ventasEnFiltro(const TFiltroVentas& f, Params& params) {
     return r;
 }
 
-// A grouping key as the engine groups it: empty values form one group, first in its order.
-using TClave = std::pair<bool, qint64>;
-TClave clave(const QVariant& v) {
-    return platform::db::isNull(v) ? TClave{false, 0} : TClave{true, v.toLongLong()};
-}
-
-// Ascending as SQLite orders: empty first, then by value. `descendente` turns it (empty last).
-int compararValores(const QVariant& a, const QVariant& b) {
-    const bool na = platform::db::isNull(a), nb = platform::db::isNull(b);
-    if (na || nb)
-        return na == nb ? 0 : (na ? -1 : 1);
-    const double x = a.toDouble(), y = b.toDouble();
-    return x < y ? -1 : (x > y ? 1 : 0);
-}
-
-// What the period's lines give the report: the top twenty, the families in their order and the
-// average quantity per note.
-struct TRenglones {
-    Dataset familias{QStringList{QStringLiteral("nombre"), QStringLiteral("total")}};
-    Dataset top{QStringList{QStringLiteral("codigo"), QStringLiteral("producto"), QStringLiteral("total"),
-                            QStringLiteral("Fam")}};
-    QVariant promedioNota;
-};
-
-// SQLite groups by sorting, so the two groupings (per note for the average, per product) would
-// sort the period's lines twice: here they are read once, in the date's order, and summed as
-// SQLite would sum them; the products and families are then read for the codes sold, and placed
-// as the server's statement places them (families by total, then by name in SQLite's order).
-TRenglones renglonesEnUnaLectura(platform::db::Connection& cnn, const TFiltroVentas& f, bool porProducto,
-                                 bool promedio) {
-    TRenglones r;
-    Params params = ParametrosPeriodo(LimitesDelPeriodo(f.Desde, f.Hasta));
-    // Without the average only the lines within the filters are read.
-    const TFiltroFila enFiltro = ventasEnFiltro(f, params);
-    QString sql = QStringLiteral("SELECT Saldo, Codigo, Cantidad, Subtotal, ") +
-                  (promedio ? enFiltro.columna : QStringLiteral("1")) +
-                  QStringLiteral(" FROM Tbl_App_Kardex WHERE Fecha BETWEEN :fecha1 AND :fecha2 AND Tipo = "
-                                 "'Venta'") +
-                  (promedio ? QString() : enFiltro.condicion);
-    std::map<TClave, TSumaVentas> notas;
-    struct Producto {
-        TSumaVentas total, cantidad;
-        QVariant codigo, nombre, familia, nombreFamilia;
-    };
-    std::map<TClave, Producto> productos;
-    QSqlQuery q = platform::db::exec(cnn, sql, params);
-    while (q.next()) {
-        if (promedio)
-            notas[clave(q.value(0))].sumar(q.value(2));
-        if (porProducto && q.value(4).toInt() == 1) {
-            Producto& p = productos[clave(q.value(1))];
-            if (!p.codigo.isValid())
-                p.codigo = q.value(1);
-            p.total.sumar(q.value(3));
-            p.cantidad.sumar(q.value(2));
-        }
-    }
-    if (promedio) {
-        // AVG over the notes' sums, in the notes' order; empty when no sum is.
-        double suma = 0;
-        qint64 cuenta = 0;
-        for (const auto& [nota, s] : notas)
-            if (!s.vacia()) {
-                suma += s.valor().toDouble();
-                ++cuenta;
-            }
-        r.promedioNota = cuenta ? QVariant(suma / double(cuenta)) : QVariant();
-    }
-    if (productos.empty())
-        return r;
-
-    QList<qint64> codigos;
-    for (const auto& [c, p] : productos)
-        if (c.first)
-            codigos << c.second;
-    constexpr qsizetype kLote = 500;
-    for (qsizetype i = 0; i < codigos.size(); i += kLote) {
-        Params p;
-        const QString lista = EnLista(QStringLiteral("Id"), QStringLiteral("c"), codigos.mid(i, kLote), p);
-        for (const QVariantList& fila : platform::db::rowValues(
-                 cnn, QStringLiteral("SELECT Id, Nombre, Familia FROM Tbl_App_Productos WHERE ") + lista,
-                 p)) {
-            const auto it = productos.find(clave(fila.at(0)));
-            if (it != productos.end()) {
-                it->second.nombre = fila.at(1);
-                it->second.familia = fila.at(2);
-            }
-        }
-    }
-    std::map<TClave, QVariant> nombresFamilia;
-    for (const QVariantList& fila :
-         platform::db::rowValues(cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Familias")))
-        nombresFamilia.emplace(clave(fila.at(0)), fila.at(1));
-
-    // Each family's total over its products, and its place by total (largest first, empty last)
-    // and name (SQLite compares the UTF-8 bytes; empty first).
-    struct Familia {
-        TSumaVentas total;
-        QVariant nombre;
-        QByteArray bytes;
-        qint64 puesto = 0;
-    };
-    std::map<TClave, Familia> porFamilia;
-    for (auto& [c, p] : productos) {
-        const TClave fam = clave(p.familia);
-        Familia& x = porFamilia[fam];
-        if (fam.first) {
-            if (const auto it = nombresFamilia.find(fam); it != nombresFamilia.end())
-                p.nombreFamilia = x.nombre = it->second;
-        }
-        x.bytes = x.nombre.toString().toUtf8();
-        x.total.sumar(p.total.valor());
-    }
-    std::vector<Familia*> rango;
-    for (auto& [c, x] : porFamilia)
-        rango.push_back(&x);
-    const auto comparar = [](const Familia* a, const Familia* b) {
-        if (const int t = compararValores(a->total.valor(), b->total.valor()))
-            return -t;
-        const bool na = platform::db::isNull(a->nombre), nb = platform::db::isNull(b->nombre);
-        if (na || nb)
-            return na == nb ? 0 : (na ? -1 : 1);
-        return a->bytes < b->bytes ? -1 : (b->bytes < a->bytes ? 1 : 0);
-    };
-    std::sort(rango.begin(), rango.end(),
-              [&](const Familia* a, const Familia* b) { return comparar(a, b) < 0; });
-    qint64 puesto = 0;
-    for (size_t i = 0; i < rango.size(); ++i) {
-        if (i == 0 || comparar(rango[i - 1], rango[i]) != 0)
-            ++puesto;
-        rango[i]->puesto = puesto;
-    }
-
-    // The products by quantity (largest first, empty last), then by code (empty first).
-    std::vector<const Producto*> orden;
-    for (const auto& [c, p] : productos)
-        orden.push_back(&p);
-    std::stable_sort(orden.begin(), orden.end(), [](const Producto* a, const Producto* b) {
-        if (const int c = compararValores(a->cantidad.valor(), b->cantidad.valor()))
-            return c > 0;
-        return compararValores(a->codigo, b->codigo) < 0;
-    });
-    struct Lugar {
-        qint64 puesto;
-        int orden;
-        QVariant nombre, total;
-    };
-    std::map<TClave, Lugar> lugares;
-    int leidas = 0;
-    for (const Producto* p : orden) {
-        if (r.top.rowCount() < 20)
-            r.top.addRow({p->codigo, p->nombre, p->cantidad.valor(), p->familia});
-        const TClave fam = clave(p->familia);
-        if (!lugares.count(fam)) {
-            const Familia& x = porFamilia.at(fam);
-            lugares[fam] = {x.puesto, leidas,
-                            platform::db::isNull(p->nombreFamilia) ? QVariant(QStringLiteral(""))
-                                                                   : p->nombreFamilia,
-                            x.total.valor()};
-        }
-        ++leidas;
-    }
-    std::vector<const Lugar*> familias;
-    for (const auto& [c, l] : lugares)
-        familias.push_back(&l);
-    std::sort(familias.begin(), familias.end(), [](const Lugar* a, const Lugar* b) {
-        return a->puesto != b->puesto ? a->puesto < b->puesto : a->orden < b->orden;
-    });
-    for (const Lugar* l : familias)
-        r.familias.addRow({l->nombre, l->total});
-    return r;
-}
-
 // The period's sale lines: per product its amount and quantity (within the user and warehouse
 // filters), with its family's total and that family's place by total and name, in the order of
 // the top twenty; and, when asked for, the average quantity per note of every line.
 void renglonesDelPeriodo(platform::db::Connection& cnn, const TFiltroVentas& f, ReportData& datos) {
     const bool porProducto = !f.ExcluirFamilia || !f.ExcluirTop;
     const bool promedio = !f.ExcluirPromedioProductos;
-    TRenglones leidos;
-    if (cnn.engine() == platform::db::Engine::SQLite && (porProducto || promedio))
-        leidos = renglonesEnUnaLectura(cnn, f, porProducto, promedio);
-    Dataset& familias = leidos.familias;
-    Dataset& top = leidos.top;
-    QVariant& promedioNota = leidos.promedioNota;
+    Dataset familias({QStringLiteral("nombre"), QStringLiteral("total")});
+    Dataset top({QStringLiteral("codigo"), QStringLiteral("producto"), QStringLiteral("total"),
+                 QStringLiteral("Fam")});
+    QVariant promedioNota;
     Params params = ParametrosPeriodo(LimitesDelPeriodo(f.Desde, f.Hasta));
     const QString periodo = QStringLiteral(" FROM Tbl_App_Kardex WHERE Fecha BETWEEN :fecha1 AND :fecha2 "
                                            "AND Tipo = 'Venta'");
     // The average counts every line of the period: the user and warehouse do not narrow it. The
-    // server hashes both groupings over one copy of the lines.
-    const bool servidor = cnn.engine() == platform::db::Engine::PostgreSQL;
-    const bool unaCopia = promedio && servidor;
-    if (servidor && (porProducto || unaCopia)) {
+    // server hashes both groupings over one copy of the lines; SQLite groups by sorting, and its
+    // copy of the lines costs more than reading them a second time through the date's index.
+    const bool unaCopia = promedio && cnn.engine() == platform::db::Engine::PostgreSQL;
+    if (promedio && !unaCopia)
+        promedioNota = platform::db::scalar(
+            cnn,
+            QStringLiteral("SELECT AVG(T.TotalProductos) FROM (SELECT SUM(Cantidad) AS TotalProductos") +
+                periodo + QStringLiteral(" GROUP BY Saldo) T"),
+            params);
+    if (porProducto || unaCopia) {
         const TFiltroFila enFiltro = ventasEnFiltro(f, params);
         const QString lineas =
             unaCopia ? QStringLiteral(" FROM L WHERE f = 1") : QString(periodo + enFiltro.condicion);
