@@ -1,9 +1,10 @@
 // The cash cut of a day with 20,000 sales (100,000 lines), withdrawals, cancellations and credit
 // payments, after a history of 200,000 cut notes (1,000,000 lines), by day and by shift, on SQLite and on the
-// PostgreSQL server of the libpq environment (when QUVO_TEST_PG=1). The goals are under 200 ms on SQLite and
-// under 50 ms on PostgreSQL; not part of the tests.
+// PostgreSQL server of the libpq environment (when QUVO_TEST_PG=1). The goal is 50 ms or less on both
+// engines; not part of the tests.
 #include "DialogosBench.h"
 #include "TiendaBench.h"
+#include "VolcadoBench.h"
 #include "cash/CorteDeCaja.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
@@ -78,6 +79,12 @@ struct Tienda : TiendaBench {
                   hora("h", QStringLiteral("i / 5 * 120")) + ", (i / 5) % " + QString::number(kCajeros) +
                   " + 1, TRUE, FALSE",
               kHistoria * kRenglones, historia);
+        t.commit();
+        // The history is old enough for the server's vacuum to have visited it; the days just
+        // sold are not, as at a shop's closing time (too few rows for the vacuum to start).
+        if (cnn.engine() == platform::db::Engine::PostgreSQL)
+            exec(cnn, QStringLiteral("VACUUM ANALYZE"));
+        platform::db::Transaction dias(cnn);
         int nota = kHistoria;
         for (int d = -1; d <= 1; ++d) {
             const int ventas = d == 0 ? kVentas : kVentas / 10;
@@ -112,10 +119,59 @@ struct Tienda : TiendaBench {
                   {{QStringLiteral("d"), desde}, {QStringLiteral("c"), desde}, {QStringLiteral("n"), nota}});
             nota += ventas;
         }
-        t.commit();
+        dias.commit();
         exec(cnn, QStringLiteral("ANALYZE"));
     }
 };
+// The cut's figures, counted rows, accumulated cash and report data, for comparing two builds.
+void volcar(const TResultadoCorte& r, const QString& nombre) {
+    VolcadoBench v(nombre);
+    if (!v.activo())
+        return;
+    const TFigurasCorte& g = r.Figuras;
+    const std::pair<const char*, double> figuras[] = {
+        {"Total", g.Total},
+        {"Efectivo", g.Efectivo},
+        {"Tarjeta", g.Tarjeta},
+        {"Cheque", g.Cheque},
+        {"Monedero", g.Monedero},
+        {"Retirado", g.Retirado},
+        {"PagosCreditoEfectivo", g.PagosCreditoEfectivo},
+        {"PagosCreditoTarjeta", g.PagosCreditoTarjeta},
+        {"PagosCreditoCheque", g.PagosCreditoCheque},
+        {"PagosApartadoEfectivo", g.PagosApartadoEfectivo},
+        {"PagosApartadoTarjeta", g.PagosApartadoTarjeta},
+        {"PagosApartadoCheque", g.PagosApartadoCheque},
+        {"PagosApartadoTransferencia", g.PagosApartadoTransferencia},
+        {"TotalCreditos", g.TotalCreditos},
+        {"TotalApartados", g.TotalApartados},
+        {"EsperadoEfectivo", g.EsperadoEfectivo},
+        {"EsperadoTarjetas", g.EsperadoTarjetas},
+        {"EsperadoCheques", g.EsperadoCheques},
+        {"DifEfectivo", g.DifEfectivo},
+        {"DifTarjetas", g.DifTarjetas},
+        {"DifCheques", g.DifCheques},
+    };
+    for (const auto& [nombreFigura, valor] : figuras)
+        v.valor(QLatin1String(nombreFigura), valor);
+    // The Ids counted from the first: the server's numbering may start elsewhere in another run.
+    for (const auto& [tabla, ids] : r.Contadas) {
+        qint64 suma = 0;
+        for (qint64 id : ids)
+            suma += id - ids.front();
+        v.linea(QStringLiteral("Contadas %1: %2 filas desde %3, suma %4")
+                    .arg(tabla)
+                    .arg(ids.size())
+                    .arg(ids.empty() ? 0 : ids.front())
+                    .arg(suma));
+    }
+    for (const auto& [usuario, cantidad] : r.Acumulado)
+        v.valor(QStringLiteral("Acumulado %1").arg(usuario), cantidad);
+    v.datos(r.Datos, {QStringLiteral("difefectivo"), QStringLiteral("diftarjetas"),
+                      QStringLiteral("difcheques"), QStringLiteral("totalefectivo"),
+                      QStringLiteral("totaltarjetas"), QStringLiteral("totalcheques")});
+}
+
 // One store per engine for every case and repetition: filling it takes far longer than a cut.
 std::unique_ptr<Tienda> gTiendas[2];
 
@@ -138,6 +194,9 @@ void BM_Corte(benchmark::State& state, bool postgres, bool turno) {
         const TResultadoCorte r = corte.Calcular(p);
         benchmark::DoNotOptimize(r.Figuras.EsperadoEfectivo);
     }
+    volcar(corte.Calcular(p), QStringLiteral("corte-%1-%2")
+                                  .arg(QLatin1String(postgres ? "postgresql" : "sqlite"),
+                                       QLatin1String(turno ? "turno" : "dia")));
 }
 BENCHMARK_CAPTURE(BM_Corte, SQLite_dia, false, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Corte, SQLite_turno, false, true)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 // server of the libpq environment (when QUVO_TEST_PG=1). Goal: under 1 s on both engines. Prints its
 // figures; not part of the tests.
 #include "TiendaBench.h"
+#include "VolcadoBench.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 #include "platform/report/Report.h"
@@ -94,6 +95,18 @@ void BM_ReporteVentasGeneral(benchmark::State& state, bool postgres) {
         paginas = r.prepare().pageCount();
     }
     state.counters["paginas"] = paginas;
+    // The datasets and every text of the prepared pages, for comparing two builds.
+    VolcadoBench v(QStringLiteral("reporte-ventas-") +
+                   (postgres ? QStringLiteral("postgresql") : QStringLiteral("sqlite")));
+    if (v.activo()) {
+        platform::report::Report r(ano.ctx->RutaSistema + QStringLiteral("Reportes/Ventas.xml"));
+        DatosVentasGeneral(ano.ctx->cnn, f, r.data());
+        v.datos(r.data());
+        const platform::report::PreparedReport hojas = r.prepare(QDateTime(QDate(2027, 1, 2), QTime(9, 0)));
+        v.valor(QStringLiteral("paginas"), hojas.pageCount());
+        for (const QString& t : hojas.texts())
+            v.linea(t);
+    }
 }
 BENCHMARK_CAPTURE(BM_ReporteVentasGeneral, SQLite, false)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReporteVentasGeneral, PostgreSQL, true)->Iterations(3)->Unit(benchmark::kMillisecond);

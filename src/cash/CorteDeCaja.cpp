@@ -150,10 +150,13 @@ std::optional<std::vector<qint64>> desgloseCorte(Connection& cnn, const Filtro& 
             TasaCorte& b = tasa(ieps, q.value(1));
             sumarCorte(b.venta, q.value(2));
             sumarCorte(b.impuesto, q.value(4));
-            if (ids)
-                for (const QStringView id : QStringView(q.value(5).toString()).split(u','))
+            if (ids) {
+                // Held here: a view of the temporary text would outlive it in the loop.
+                const QString lista = q.value(5).toString();
+                for (const QStringView id : QStringView(lista).split(u','))
                     if (!id.isEmpty())
                         ids->push_back(id.toLongLong());
+            }
         }
         if (ids)
             std::sort(ids->begin(), ids->end());
@@ -244,11 +247,15 @@ TResultadoCorte TCorteDeCaja::Calcular(const TParametrosCorte& p) const {
     const Dataset ventas = consultaCorte(
         cnn,
         QStringLiteral("SELECT Tipo, SUM(Total) AS total1, SUM(EfectivoPagado) AS efectivo1, SUM(Tarjeta) "
-                       "AS tarjeta1, SUM(Cheque) AS cheque1, SUM(Monedero) AS monedero1 FROM "
-                       "Tbl_App_Saldos WHERE ") +
+                       "AS tarjeta1, SUM(Cheque) AS cheque1, SUM(Monedero) AS monedero1, SUM(CASE WHEN "
+                       "Apartado = TRUE THEN Total END) AS apartados1 FROM Tbl_App_Saldos WHERE ") +
             f.sql + QStringLiteral(" GROUP BY Tipo ORDER BY Tipo"),
         f.params);
     d.setDataset(QStringLiteral("frxDBDataset2"), ventas);
+    // The layaways' total from the same rows: empty while no layaway was read, as SUM gives.
+    std::optional<double> apartados;
+    for (int r = 0; r < ventas.rowCount(); ++r)
+        sumarCorte(apartados, ventas.value(r, QStringLiteral("apartados1")));
     g.Total = primero(ventas, QStringLiteral("total1"));
     g.Efectivo = primero(ventas, QStringLiteral("efectivo1"));
     g.Tarjeta = primero(ventas, QStringLiteral("tarjeta1"));
@@ -333,14 +340,11 @@ TResultadoCorte TCorteDeCaja::Calcular(const TParametrosCorte& p) const {
                           f.sql + QStringLiteral(" ORDER BY D.Id"),
                       f.params));
 
+    d.setDataset(QStringLiteral("DSTotalApartados"),
+                 Dataset({QStringLiteral("totalapartados")}, {{valorCorte(apartados)}}));
+    g.TotalApartados = apartados.value_or(0.0);
+
     f = de({});
-    const Dataset apartados = consultaCorte(
-        cnn,
-        QStringLiteral("SELECT SUM(Total) AS totalapartados FROM Tbl_App_Saldos WHERE Apartado = TRUE AND ") +
-            f.sql,
-        f.params);
-    d.setDataset(QStringLiteral("DSTotalApartados"), apartados);
-    g.TotalApartados = primero(apartados, QStringLiteral("totalapartados"));
 
     const Dataset pagosApartados = consultaCorte(
         cnn,
@@ -391,6 +395,8 @@ TResultadoCorte TCorteDeCaja::Calcular(const TParametrosCorte& p) const {
             auto& ids = res.Contadas[QString::fromLatin1(tabla)];
             while (q.next())
                 ids.push_back(q.value(0).toLongLong());
+            // A covering index hands them in its own order.
+            std::sort(ids.begin(), ids.end());
         }
     const QString acumulados =
         QStringLiteral("SELECT Usuario, CantidadAcumulada FROM Tbl_Tmp_EfectivoAcumulado") +

@@ -794,8 +794,13 @@ std::string sourceSales() {
                 "  FechaCancelacion datetime\n  UsuarioCancelacion int\n  index Id\n  index Factura\n"});
 
     s += table("\ntable Tbl_App_Kardex main\n  Id autoid\n",
-               {kKardexColumns, "  index Saldo\n  index Fecha\n  index Codigo\n  index Usuario, Corte\n"
-                                "  index Usuario, Fecha\n  index Almacen, Fecha\n"});
+               {kKardexColumns,
+                // The cut's tax breakdown of a cashier's shift or day reads these indexes alone; the
+                // server's indexes do not carry the key, so the shift's names the lines' Ids.
+                "  index Saldo\n  index Fecha\n  index Codigo\n"
+                "  index Usuario, Corte, IVA, IEPS, PrecioSIVA, Cantidad, TotalIVA, TotalIEPS, Id\n"
+                "  index Usuario, Fecha, IVA, IEPS, PrecioSIVA, Cantidad, TotalIVA, TotalIEPS\n"
+                "  index Almacen, Fecha\n"});
     s += table("\ntable Tbl_App_KardexCanceladas main\n  Id autoid\n", {kKardexColumns, "  index Saldo\n"});
     s += table("\ntable Tbl_App_KardexDevoluciones main\n  Id autoid\n",
                {kKardexColumns,

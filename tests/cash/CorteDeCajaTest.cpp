@@ -1,6 +1,7 @@
 // The cash cut as a worked day: a table of movements and the expected, declared and different
 // amounts by day and by shift, the shift close and the report read back from PDF.
 #include "cash/CorteDeCaja.h"
+#include "platform/db/Transaction.h"
 
 #include "PdfPrueba.h"
 #include "VentasPrueba.h"
@@ -284,6 +285,32 @@ TEST_P(CorteDeCaja, ElDesgloseVaPorTasaYElTurnoCierraSoloLosRenglonesLeidos) {
     corte->CerrarTurno(r);
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Kardex WHERE Corte = FALSE")), 1);
     EXPECT_EQ(numero(QStringLiteral("SELECT Saldo FROM Tbl_App_Kardex WHERE Corte = FALSE")), 10);
+}
+
+// A long shift: the server hands the lines' Ids as one long text per rate, read whole.
+TEST_P(CorteDeCaja, UnTurnoLargoCuentaCadaRenglonPorSuId) {
+    {
+        Transaction t(ctx->cnn);
+        for (int i = 0; i < 3000; ++i)
+            insertar(QStringLiteral("Tbl_App_Kardex"), {{QStringLiteral("Saldo"), 100 + i / 5},
+                                                        {QStringLiteral("Usuario"), 1},
+                                                        {QStringLiteral("Fecha"), a(kDia, 12)},
+                                                        {QStringLiteral("Iva"), i % 2 ? 16 : 0},
+                                                        {QStringLiteral("Cantidad"), 1},
+                                                        {QStringLiteral("Corte"), false},
+                                                        {QStringLiteral("Sincronizado"), false}});
+        t.commit();
+    }
+    std::vector<qint64> abiertos;
+    for (const QVariantList& f : rowValues(
+             ctx->cnn, QStringLiteral("SELECT Id FROM Tbl_App_Kardex WHERE Usuario = 1 AND Corte = FALSE "
+                                      "ORDER BY Id")))
+        abiertos.push_back(f.at(0).toLongLong());
+    const TResultadoCorte r = corte->Calcular(parametros(1, true));
+    EXPECT_EQ(r.Contadas.at(QStringLiteral("Tbl_App_Kardex")), abiertos);
+    corte->CerrarTurno(r);
+    EXPECT_EQ(
+        numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Kardex WHERE Usuario = 1 AND Corte = FALSE")), 0);
 }
 
 TEST_P(CorteDeCaja, ProcesarImprimeCierraYAjustaElAcumulado) {

@@ -4,6 +4,7 @@
 #include "cash/Cancelaciones.h"
 #include "platform/db/Sql.h"
 #include "shell/Contexto.h"
+#include "support/Filas.h"
 #include "support/Instalacion.h"
 #include "support/ScriptedDialogs.h"
 
@@ -172,6 +173,78 @@ TEST_P(RepVentasTest, UnaDevolucionParcialBajaElSubtotalDelDia) {
     ASSERT_TRUE(TCancelaciones(*ctx).DevolverProducto(linea, 1)) << dialogos.lastMessage().toStdString();
     EXPECT_EQ(filas(general(mes()), "FDVVentasDia", kDia).value(1),
               QStringLiteral("2|11|2026|23.20|1|23.20|0.00|0.00|20.00|3.20|0.00"));
+}
+
+// Lines a day of December: products of tied families, of a family without its row, one not in
+// the catalogue, more than twenty products, and lines without a note or a quantity.
+TEST_P(RepVentasTest, ProductosYFamiliasSeOrdenanIgualEnAmbosMotores) {
+    const QDateTime dia(QDate(2026, 12, 15), QTime(10, 0));
+    for (const auto& [id, nombre] : {std::pair{3, "Lácteos"}, {4, "Carnes"}, {5, "Varios"}})
+        prueba::insertar(ctx->cnn, QStringLiteral("Tbl_App_Familias"),
+                         {{QStringLiteral("Id"), id}, {QStringLiteral("Nombre"), QString::fromUtf8(nombre)}});
+    for (const auto& [id, familia] : {std::pair{10, 3}, {11, 3}, {12, 4}, {13, 9}})
+        prueba::insertarProducto(ctx->cnn, id,
+                                 {{QStringLiteral("Nombre"), QStringLiteral("P%1").arg(id)},
+                                  {QStringLiteral("Familia"), familia}});
+    struct Linea {
+        QVariant nota;
+        int codigo;
+        QVariant cantidad, subtotal;
+        int usuario;
+    };
+    QList<Linea> lineas{{100, 10, 2.0, 30.0, 1}, {100, 12, 1.0, 50.0, 1}, {101, 11, 1.0, 20.0, 1},
+                        {102, 13, 5.0, 10.0, 1}, {103, 99, 3.0, 15.0, 1}, {{}, 11, {}, {}, 1},
+                        {{}, 10, 4.0, 60.0, 2}};
+    for (int id = 200; id <= 220; ++id) {
+        prueba::insertarProducto(
+            ctx->cnn, id,
+            {{QStringLiteral("Nombre"), QStringLiteral("P%1").arg(id)}, {QStringLiteral("Familia"), 5}});
+        lineas << Linea{104, id, 0.5, 1.0, 1};
+    }
+    for (const Linea& l : lineas)
+        prueba::insertar(ctx->cnn, QStringLiteral("Tbl_App_Kardex"),
+                         {{QStringLiteral("Codigo"), l.codigo},
+                          {QStringLiteral("Cantidad"), l.cantidad},
+                          {QStringLiteral("Subtotal"), l.subtotal},
+                          {QStringLiteral("Fecha"), dia},
+                          {QStringLiteral("Tipo"), QStringLiteral("Venta")},
+                          {QStringLiteral("Saldo"), l.nota},
+                          {QStringLiteral("Usuario"), l.usuario},
+                          {QStringLiteral("Almacen"), 0},
+                          {QStringLiteral("Corte"), false},
+                          {QStringLiteral("Sincronizado"), false}});
+
+    QStringList varios;
+    for (int id = 200; id <= 214; ++id)
+        varios << QStringLiteral("%1|P%1|0.50|5").arg(id);
+    struct Caso {
+        std::optional<int> usuario;
+        QStringList top, familias;
+    };
+    const Caso casos[] = {
+        {std::nullopt,
+         QStringList{"10|P10|6.00|3", "13|P13|5.00|9", "99|null|3.00|null", "11|P11|1.00|3",
+                     "12|P12|1.00|4"} +
+             varios,
+         {"Lácteos|110.00", "Carnes|50.00", "Varios|21.00", "|15.00", "|10.00"}},
+        // The user's lines only: Carnes and Lácteos tie and go by name.
+        {1,
+         QStringList{"13|P13|5.00|9", "99|null|3.00|null", "10|P10|2.00|3", "11|P11|1.00|3",
+                     "12|P12|1.00|4"} +
+             varios,
+         {"Carnes|50.00", "Lácteos|50.00", "Varios|21.00", "|15.00", "|10.00"}},
+    };
+    for (const Caso& c : casos) {
+        TFiltroVentas f;
+        f.Desde = f.Hasta = dia.date();
+        f.Usuario = c.usuario;
+        f.ExcluirPromedioProductos = false;
+        const ReportData d = general(f);
+        EXPECT_EQ(filas(d, "FDTop20", {"codigo", "producto", "total", "Fam"}), c.top);
+        EXPECT_EQ(filas(d, "FDVentas", {"nombre", "total"}), c.familias);
+        // Every line counts, by note: 4 (no note), 3, 1, 5, 3 and 10.5 over six notes.
+        EXPECT_EQ(filas(d, "FDPRomedioProds", {"PromedioProductosPorNota"}), QStringList({"4.42"}));
+    }
 }
 
 QUVO_MOTORES(RepVentasTest);
