@@ -206,15 +206,19 @@ void BM_FacturaLote(benchmark::State& state, bool postgres) {
             t.commit();
         }
         const std::vector<TClienteLote> clientes = ResumenClientes(*tienda.ctx, hoy.date(), hoy.date());
-        TEmisionFactura emision(*tienda.ctx);
+        TEmisorLote emisor(*tienda.ctx);
+        if (!emisor.Local()) {
+            state.SkipWithError("sin modo de factura");
+            break;
+        }
         int numero = emitidas;
-        emision.Timbrar = [&numero](const QString&, const QString&, const QByteArray& xml) {
+        emisor.Local()->Timbrar = [&numero](const QString&, const QString&, const QByteArray& xml) {
             return timbrado(xml, ++numero);
         };
         TSolicitudFactura lote;
         lote.UsoCFDI = QStringLiteral("G03");
         state.ResumeTiming();
-        const QStringList informe = FacturaLote(*tienda.ctx, emision, lote, clientes, hoy.date(), hoy.date());
+        const QStringList informe = FacturaLote(*tienda.ctx, emisor, lote, clientes, hoy.date(), hoy.date());
         state.PauseTiming();
         const qsizetype facturadas = informe.filter(QStringLiteral(": factura ")).size();
         if (facturadas != kClientes) {
