@@ -543,7 +543,7 @@ namespace {
 // of values costs their square; its statements cost no round trip, so a few rows each will do.
 template <typename Escribir>
 int guardadoProductoPorPartes(const Connection& cnn, const std::vector<Params>& filas, Escribir escribir) {
-    const size_t parte = cnn.engine() == Engine::SQLite ? 32 : filas.size();
+    const size_t parte = cnn.engine() == Engine::SQLite ? 8 : filas.size();
     if (parte >= filas.size())
         return escribir(filas);
     int escritas = 0;
