@@ -10,6 +10,7 @@
 #include "invoicing/EmiteFactura.h"
 #include "invoicing/FacturacionAutomatica.h"
 #include "invoicing/OpenSSL.h"
+#include "platform/core/Clock.h"
 #include "platform/crypto/Rsa.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
@@ -206,15 +207,19 @@ void BM_FacturaLote(benchmark::State& state, bool postgres) {
             t.commit();
         }
         const std::vector<TClienteLote> clientes = ResumenClientes(*tienda.ctx, hoy.date(), hoy.date());
-        TEmisionFactura emision(*tienda.ctx);
+        TEmisorLote emisor(*tienda.ctx);
+        if (!emisor.Local()) {
+            state.SkipWithError("sin modo de factura");
+            break;
+        }
         int numero = emitidas;
-        emision.Timbrar = [&numero](const QString&, const QString&, const QByteArray& xml) {
+        emisor.Local()->Timbrar = [&numero](const QString&, const QString&, const QByteArray& xml) {
             return timbrado(xml, ++numero);
         };
         TSolicitudFactura lote;
         lote.UsoCFDI = QStringLiteral("G03");
         state.ResumeTiming();
-        const QStringList informe = FacturaLote(*tienda.ctx, emision, lote, clientes, hoy.date(), hoy.date());
+        const QStringList informe = FacturaLote(*tienda.ctx, emisor, lote, clientes, hoy.date(), hoy.date());
         state.PauseTiming();
         const qsizetype facturadas = informe.filter(QStringLiteral(": factura ")).size();
         if (facturadas != kClientes) {
@@ -243,6 +248,16 @@ void BM_ConstruyeFactura(benchmark::State& state, bool postgres) {
     s.Cliente = 1;
     s.UsoCFDI = QStringLiteral("G03");
     qint64 folio = 0;
+    // With BENCH_VOLCADO set, the invoice of a fixed date is written there first, to compare the
+    // XML two builds make of the same data.
+    if (const QString carpeta = qEnvironmentVariable("BENCH_VOLCADO"); !carpeta.isEmpty()) {
+        platform::Clock::set(QDateTime(QDate(2026, 3, 1), QTime(10, 0)));
+        QFile x(carpeta +
+                (postgres ? QStringLiteral("/factura-postgres.xml") : QStringLiteral("/factura-sqlite.xml")));
+        if (x.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            x.write(ConstruyeFactura(*tienda.ctx, s, QStringLiteral("A"), 1).Xml);
+        platform::Clock::set({});
+    }
     for (auto _ : state) {
         const TFacturaConstruida f = ConstruyeFactura(*tienda.ctx, s, QStringLiteral("A"), ++folio);
         benchmark::DoNotOptimize(f.Xml.data());

@@ -6,7 +6,9 @@
 #include "admin/ImportaProductos.h"
 #include "platform/db/Sql.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QTextStream>
 #include <QtGlobal>
 #include <benchmark/benchmark.h>
 
@@ -43,6 +45,33 @@ QString libroBench(const QString& carpeta, int aumento = 0) {
     return ruta;
 }
 
+// With BENCH_VOLCADO set, what a run leaves (products, history, adjustments, catalogues, counters,
+// dates aside) is written to that path with the run's arguments, to compare two builds' results.
+void volcar(TContexto& ctx, const QString& nombre) {
+    const QString carpeta = qEnvironmentVariable("BENCH_VOLCADO");
+    if (carpeta.isEmpty())
+        return;
+    QFile f(carpeta + u'/' + nombre + QStringLiteral(".txt"));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    QTextStream out(&f);
+    for (const char* sql :
+         {"SELECT * FROM Tbl_App_Productos ORDER BY Id",
+          "SELECT Producto, Tipo, Valor, Usuario, Modulo FROM Tbl_Hist_PreciosyCostos ORDER BY Id",
+          "SELECT Codigo, Nombre, Cantidad, Tipo, Usuario, Costo, Subtotal, ExAct, Corte FROM "
+          "Tbl_App_KardexAjustes ORDER BY Id",
+          "SELECT * FROM Tbl_App_Familias ORDER BY Id", "SELECT * FROM Tbl_App_Proveedores ORDER BY Id",
+          "SELECT * FROM Tbl_App_Consecutivos", "SELECT * FROM Tbl_App_Consecutivos2 ORDER BY Id"}) {
+        out << sql << '\n';
+        for (const QVariantList& r : platform::db::rowValues(ctx.cnn, QString::fromLatin1(sql))) {
+            QStringList v;
+            for (const QVariant& x : r)
+                v << (platform::db::isNull(x) ? QStringLiteral("NULL") : x.toString());
+            out << v.join(u'|') << '\n';
+        }
+    }
+}
+
 void BM_ImportarProductos(benchmark::State& state) {
     const bool postgres = state.range(0) != 0;
     const TModoImportacion modo = static_cast<TModoImportacion>(state.range(1));
@@ -63,6 +92,10 @@ void BM_ImportarProductos(benchmark::State& state) {
         if (!r.Completo)
             state.SkipWithError(r.Mensaje.toStdString().c_str());
     }
+    volcar(*tienda.ctx, QStringLiteral("%1-%2-%3")
+                            .arg(postgres ? QStringLiteral("postgres") : QStringLiteral("sqlite"))
+                            .arg(state.range(1))
+                            .arg(state.range(2)));
 }
 BENCHMARK(BM_ImportarProductos)
     ->ArgNames({"postgres", "modo", "aumento"})

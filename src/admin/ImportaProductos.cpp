@@ -1,10 +1,16 @@
 #include "admin/ImportaProductos.h"
 
+#include "platform/db/MultiRow.h"
 #include "platform/db/Sql.h"
+#include "platform/db/Transaction.h"
 #include "products/CatalogoProductos.h"
 #include "shell/Contexto.h"
 
+#include <QLoggingCategory>
 #include <cmath>
+#include <set>
+
+Q_LOGGING_CATEGORY(lcImportaProductos, "quvo.admin.importacion")
 
 using namespace platform::db;
 
@@ -137,7 +143,45 @@ struct TImportaProductos::Corrida {
     QHash<QString, bool> unidades; // SAT unit keys looked up so far
     // Where Columnas() are in a stored product's record: every record of the lookup has the same.
     QList<int> posiciones;
+
+    // The stored products as the rows find them, read once and kept in step with every row: each
+    // Id with its barcode folded (none when null), and each folded barcode with its Ids.
+    QHash<qint64, std::optional<QString>> barrasDe;
+    QHash<QString, std::set<qint64>> porBarras;
+    QHash<QString, QString> pliegues; // folds of texts beyond ASCII, asked to the database
+    void registrar(qint64 id, const std::optional<QString>& barras) {
+        if (const auto antes = barrasDe.value(id))
+            porBarras[*antes].erase(id);
+        barrasDe.insert(id, barras);
+        if (barras)
+            porBarras[*barras].insert(id);
+    }
+    // The lowest Id whose barcode folds to `barras`, as an ordered lookup finds it first.
+    std::optional<qint64> porCodigo(const QString& barras) const {
+        const auto it = porBarras.constFind(barras);
+        if (it == porBarras.cend() || it->empty())
+            return std::nullopt;
+        return *it->begin();
+    }
+
+    // Rows waiting to be written, in sheet order: a new product's whole row, or what the sheet
+    // changes of a stored one (read when the block is written).
+    struct Pendiente {
+        int linea;
+        qint64 id;
+        bool guardado;
+        TFilaProducto fila;
+    };
+    std::vector<Pendiente> pendientes;
+    QSet<qint64> idsPendientes;
 };
+
+namespace {
+
+// Rows per block written: a product's row holds about 60 values, and a statement takes 32,000.
+constexpr size_t kBloqueImportaProductos = 512;
+
+} // namespace
 
 TImportaProductos::TImportaProductos(TContexto& ctx)
     : TImportacionExcel(ctx, QStringLiteral("Tbl_App_Productos"), QStringLiteral("Productos")) {}
@@ -172,9 +216,105 @@ void TImportaProductos::preparar(const TFilaImportacion& c, TModoImportacion mod
         e.proveedorFijo = e.proveedores.Primero().value_or(0);
         e.familiaFija = e.familias.Primero().value_or(0);
     }
+    if (modo == TModoImportacion::Actualizar) {
+        const QString plegado = ctx_.cnn.dialect().foldCase(QStringLiteral("CodigoDeBarras"));
+        for (const QVariantList& r : rowValues(ctx_.cnn, "SELECT Id, " + plegado + " FROM Tbl_App_Productos"))
+            e.registrar(r.at(0).toLongLong(), isNull(r.at(1)) ? std::nullopt : std::optional(text(r.at(1))));
+    }
+}
+
+QString TImportaProductos::pliegue(const QString& texto) {
+    const bool ascii = std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii)
+        return texto.toLower();
+    Corrida& e = *corrida_;
+    auto it = e.pliegues.constFind(texto);
+    if (it == e.pliegues.cend())
+        it = e.pliegues.insert(
+            texto, text(scalar(ctx_.cnn, "SELECT " + ctx_.cnn.dialect().foldCase(QStringLiteral(":t")),
+                               {{QStringLiteral("t"), texto}})));
+    return *it;
+}
+
+void TImportaProductos::terminar() {
+    escribirBloque();
 }
 
 bool TImportaProductos::importarFila(const TFilaImportacion& c, TModoImportacion modo) {
+    try {
+        return importarProducto(c, modo);
+    } catch (const TErrorCeldaImportacion&) {
+        // A row kept before this one may fail to write: that earlier line is the one to tell.
+        escribirBloque();
+        throw;
+    }
+}
+
+void TImportaProductos::escribirBloque() {
+    Corrida& e = *corrida_;
+    if (e.pendientes.empty())
+        return;
+    QVariantList ids;
+    for (const Corrida::Pendiente& p : e.pendientes)
+        if (p.guardado)
+            ids << p.id;
+    QHash<qint64, QSqlRecord> fichas;
+    if (!ids.isEmpty()) {
+        Params p;
+        const QString lista = inList(ids, p);
+        for (const QSqlRecord& r : rows(ctx_.cnn, "SELECT * FROM Tbl_App_Productos WHERE Id IN " + lista, p))
+            fichas.insert(r.value(QStringLiteral("Id")).toLongLong(), r);
+    }
+    const QStringList& columnas = TCatalogoProductos::Columnas();
+    std::vector<TGuardadoProducto> productos;
+    productos.reserve(e.pendientes.size());
+    for (Corrida::Pendiente& p : e.pendientes) {
+        TGuardadoProducto g;
+        if (p.guardado) {
+            const auto it = fichas.constFind(p.id);
+            if (it == fichas.cend())
+                throw TErrorCeldaImportacion{
+                    p.linea, {}, QStringLiteral("El producto %1 ya no existe").arg(p.id)};
+            if (e.posiciones.isEmpty())
+                for (const QString& col : columnas)
+                    e.posiciones << it->indexOf(col);
+            g.Fila.insert(QStringLiteral("Id"), it->value(QStringLiteral("Id")));
+            for (int i = 0; i < columnas.size(); ++i)
+                g.Fila.insert(columnas.at(i), it->value(e.posiciones.at(i)));
+            for (auto c = p.fila.cbegin(); c != p.fila.cend(); ++c)
+                g.Fila.insert(c.key(), c.value());
+            g.Anterior = ValoresAnteriores(*it);
+        } else {
+            g.Fila = std::move(p.fila);
+            g.Fila.insert(QStringLiteral("Id"), p.id);
+        }
+        productos.push_back(std::move(g));
+    }
+    try {
+        Transaction bloque(ctx_.cnn);
+        e.catalogo.GuardarVarios(productos);
+        bloque.commit();
+    } catch (const DbError& error) {
+        if (error.retryable())
+            throw;
+        // Back to before the block, each row is written alone to find the line that fails.
+        for (size_t i = 0; i < productos.size(); ++i) {
+            try {
+                e.catalogo.Guardar(productos[i].Fila, productos[i].Anterior, false);
+            } catch (const DbError& fila) {
+                if (fila.retryable())
+                    throw;
+                qCWarning(lcImportaProductos)
+                    << "products import stopped at line" << e.pendientes[i].linea << fila.message();
+                throw TErrorCeldaImportacion{e.pendientes[i].linea, {}, fila.message()};
+            }
+        }
+    }
+    e.pendientes.clear();
+    e.idsPendientes.clear();
+}
+
+bool TImportaProductos::importarProducto(const TFilaImportacion& c, TModoImportacion modo) {
     Corrida& e = *corrida_;
     const bool actualizar = modo == TModoImportacion::Actualizar;
     const QString nombre = c.Texto(QStringLiteral("TxtProducto"));
@@ -184,36 +324,25 @@ bool TImportaProductos::importarFila(const TFilaImportacion& c, TModoImportacion
     std::optional<qint64> idHoja;
     if (porId && modo != TModoImportacion::AgregarTodo)
         idHoja = c.Entero(QStringLiteral("TxtId"), 1, kIdMaximoImportacion);
-    std::optional<QSqlRecord> guardado;
+    std::optional<qint64> guardado; // the stored product's Id
     if (actualizar) {
         // Found by Id when an Id column is chosen, else by the whole barcode, case ignored.
         if (porId) {
             if (!idHoja)
                 return false;
-            guardado = first(ctx_.cnn, QStringLiteral("SELECT * FROM Tbl_App_Productos WHERE Id = :id"),
-                             {{QStringLiteral("id"), *idHoja}});
+            if (e.barrasDe.contains(*idHoja))
+                guardado = *idHoja;
         } else {
             const QString barras = c.Texto(QStringLiteral("txtcodigobarras")).trimmed();
             if (barras.isEmpty())
                 return false;
-            const platform::db::Dialect& d = ctx_.cnn.dialect();
-            guardado = first(ctx_.cnn,
-                             "SELECT * FROM Tbl_App_Productos WHERE " +
-                                 d.foldCase(QStringLiteral("CodigoDeBarras")) + " = " +
-                                 d.foldCase(QStringLiteral(":barras")) + " ORDER BY Id",
-                             {{QStringLiteral("barras"), barras}});
+            guardado = e.porCodigo(pliegue(barras));
         }
     }
+    // A stored product's row is read when its block is written; until then `f` holds what the
+    // sheet changes of it.
     TFilaProducto f;
-    if (guardado) {
-        const QStringList& columnas = TCatalogoProductos::Columnas();
-        if (e.posiciones.isEmpty())
-            for (const QString& col : columnas)
-                e.posiciones << guardado->indexOf(col);
-        f.insert(QStringLiteral("Id"), guardado->value(QStringLiteral("Id")));
-        for (int i = 0; i < columnas.size(); ++i)
-            f.insert(columnas.at(i), guardado->value(e.posiciones.at(i)));
-    } else {
+    if (!guardado) {
         f = importaProductosPlantilla();
         f.insert(QStringLiteral("Nombre"), nombre.left(250));
         f.insert(QStringLiteral("Grabable"), !actualizar);
@@ -287,13 +416,20 @@ bool TImportaProductos::importarFila(const TFilaImportacion& c, TModoImportacion
     if (const auto v = c.Dado(QStringLiteral("txtfamilia")))
         f.insert(QStringLiteral("Familia"), e.familias.BuscarOAgregar(v->trimmed()));
 
-    if (guardado) {
-        e.catalogo.Guardar(f, ValoresAnteriores(*guardado), false);
-        return false;
+    const qint64 id = guardado ? *guardado : idHoja.value_or(e.siguiente);
+    // A product written twice is read back between the two.
+    if (e.idsPendientes.contains(id))
+        escribirBloque();
+    if (actualizar && (!guardado || f.contains(QStringLiteral("CodigoDeBarras")))) {
+        // A null text is stored as null, which no barcode equals.
+        const QString barras = text(f.value(QStringLiteral("CodigoDeBarras")));
+        e.registrar(id, barras.isNull() ? std::nullopt : std::optional(pliegue(barras)));
     }
-    const qint64 id = idHoja.value_or(e.siguiente);
-    f.insert(QStringLiteral("Id"), id);
-    e.catalogo.Guardar(f, std::nullopt, false);
-    e.siguiente = std::max(e.siguiente, id + 1);
-    return true;
+    e.pendientes.push_back({c.Linea(), id, guardado.has_value(), std::move(f)});
+    e.idsPendientes.insert(id);
+    if (!guardado)
+        e.siguiente = std::max(e.siguiente, id + 1);
+    if (e.pendientes.size() >= kBloqueImportaProductos)
+        escribirBloque();
+    return !guardado;
 }

@@ -21,6 +21,12 @@ public:
 private:
     void preparar(const TFilaImportacion& fila, TModoImportacion modo) override;
     bool importarFila(const TFilaImportacion& fila, TModoImportacion modo) override;
+    void terminar() override;
+    bool importarProducto(const TFilaImportacion& fila, TModoImportacion modo);
+    // Writes the rows kept so far in a few statements.
+    void escribirBloque();
+    // `texto` folded as the database folds letter case.
+    QString pliegue(const QString& texto);
     struct Corrida;
     std::unique_ptr<Corrida> corrida_;
 };

@@ -97,6 +97,7 @@ TResultadoImportaExcel TImportacionExcel::Importar(const THojaXls& hoja, const T
                     avance(mostrado);
                 }
             }
+            terminar();
         });
         r.Completo = true;
     } catch (const TErrorCeldaImportacion& e) {

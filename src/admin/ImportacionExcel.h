@@ -116,8 +116,10 @@ protected:
         : ctx_(ctx), tabla_(std::move(tabla)), contador_(std::move(columnaContador)) {}
     // Before the first row, inside the transaction.
     virtual void preparar(const TFilaImportacion& fila, TModoImportacion modo) = 0;
-    // Writes one row; true when it added a record.
+    // Writes one row, or keeps it for terminar(); true when it adds a record.
     virtual bool importarFila(const TFilaImportacion& fila, TModoImportacion modo) = 0;
+    // After the last row, inside the transaction: writes what importarFila kept.
+    virtual void terminar() {}
     TContexto& ctx_;
 
 private:

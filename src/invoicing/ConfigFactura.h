@@ -37,6 +37,8 @@ void GuardaConfigFactura(TContexto& ctx, const TConfigFactura& c, bool timbrado)
 
 // One setting of Tbl_App_Configuracion, "" when absent.
 QString LeeConfiguracionId(TContexto& ctx, int id);
+// Several in one statement, in the order of `ids`.
+QStringList LeeConfiguracionIds(TContexto& ctx, const QList<int>& ids);
 
 // One setting of Tbl_App_Configuracion, written at once (the invoice path, TLS, "Pedir al
 // facturar").

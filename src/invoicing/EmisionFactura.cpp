@@ -5,6 +5,7 @@
 #include "invoicing/OpenSSL.h"
 #include "invoicing/ValidacionCfdi.h"
 #include "platform/core/Clock.h"
+#include "platform/db/MultiRow.h"
 #include "platform/db/Sql.h"
 #include "shell/Contexto.h"
 #include "shell/Redondeo.h"
@@ -17,12 +18,76 @@
 using platform::db::first;
 using platform::db::text;
 
+namespace {
+
+// Notes per statement when reading them: a global invoice may gather thousands.
+constexpr qsizetype kNotasPorLectura = 512;
+
+TLineaFactura lineaFactura(const QVariantList& q) {
+    TLineaFactura l;
+    l.Codigo = q.at(1).toInt();
+    l.Nombre = text(q.at(2));
+    l.Precio = q.at(3).toDouble();
+    l.PrecioSIVA = q.at(4).toDouble();
+    l.Cantidad = q.at(5).toDouble();
+    l.Iva = q.at(6).toDouble();
+    l.TotalIVA = q.at(7).toDouble();
+    l.IEPS = q.at(8).toDouble();
+    l.TotalIEPS = q.at(9).toDouble();
+    l.ISH = q.at(10).toDouble();
+    l.TotalISH = q.at(11).toDouble();
+    l.UnidadSAT = text(q.at(12));
+    l.ClaveSAT = text(q.at(13));
+    l.CodigoDeBarras = text(q.at(14));
+    l.TipoIEPS = q.at(15).toInt();
+    l.TasaCero = q.at(16).toBool();
+    l.Base = q.at(17).toDouble();
+    l.Importe = q.at(18).toDouble();
+    l.Unidad = text(q.at(19));
+    l.CuotaProducto = l.TipoIEPS != 0 ? q.at(20).toDouble() : 0;
+    return l;
+}
+
+} // namespace
+
 std::vector<TNotaFactura> LeeNotasFactura(TContexto& ctx, const std::vector<int>& ids) {
+    // The notes, their lines and the lines' units each in one statement (per block of notes),
+    // instead of two per note and one per line.
+    QVariantList distintas;
+    QSet<int> vistas;
+    for (int id : ids)
+        if (!vistas.contains(id)) {
+            vistas.insert(id);
+            distintas << id;
+        }
+    QHash<int, QSqlRecord> saldos;
+    QHash<int, std::vector<TLineaFactura>> lineas;
+    for (qsizetype desde = 0; desde < distintas.size(); desde += kNotasPorLectura) {
+        platform::db::Params p;
+        const QString lista = platform::db::inList(distintas.mid(desde, kNotasPorLectura), p);
+        for (const QSqlRecord& h :
+             platform::db::rows(ctx.cnn, "SELECT * FROM Tbl_App_Saldos WHERE Id IN " + lista, p)) {
+            const int id = h.value(QStringLiteral("Id")).toInt();
+            if (!saldos.contains(id))
+                saldos.insert(id, h);
+        }
+        // Ordered by Id so the concepts follow the lines as the sale wrote them.
+        for (const QVariantList& q : platform::db::rowValues(
+                 ctx.cnn,
+                 "SELECT A.Saldo, A.Codigo, A.Nombre, A.Precio, A.PrecioSIVA, A.Cantidad, A.Iva, A.TotalIVA, "
+                 "A.IEPS, A.TotalIEPS, A.ISH, A.TotalISH, B.UnidadSAT, B.ClaveSAT, B.CodigoDeBarras, "
+                 "B.TipoIEPS, B.TasaCero, A.SubTotalIVA, A.Subtotal, A.Unidad, B.IEPS FROM Tbl_App_Kardex A "
+                 "LEFT JOIN Tbl_App_Productos B ON A.Codigo = B.Id WHERE A.Saldo IN " +
+                     lista + " ORDER BY A.Id",
+                 p))
+            lineas[q.at(0).toInt()].push_back(lineaFactura(q));
+    }
+
     std::vector<TNotaFactura> notas;
+    QSet<QString> claves;
     for (int id : ids) {
-        const auto h = first(ctx.cnn, QStringLiteral("SELECT * FROM Tbl_App_Saldos WHERE Id = :id"),
-                             {{QStringLiteral("id"), id}});
-        if (!h)
+        const auto h = saldos.constFind(id);
+        if (h == saldos.cend())
             continue;
         TNotaFactura n;
         n.Id = id;
@@ -44,56 +109,40 @@ std::vector<TNotaFactura> LeeNotasFactura(TContexto& ctx, const std::vector<int>
         n.Cuenta = text(h->value(QStringLiteral("Cuenta")));
         n.InfoDescuento = text(h->value(QStringLiteral("InfoDescuento")));
         n.Credito = h->value(QStringLiteral("Credito")).toBool();
-        // Ordered by Id so the concepts follow the lines as the sale wrote them.
-        QSqlQuery q = platform::db::exec(
-            ctx.cnn,
-            QStringLiteral(
-                "SELECT A.Codigo, A.Nombre, A.Precio, A.PrecioSIVA, A.Cantidad, A.Iva, A.TotalIVA, A.IEPS, "
-                "A.TotalIEPS, A.ISH, A.TotalISH, B.UnidadSAT, B.ClaveSAT, B.CodigoDeBarras, B.TipoIEPS, "
-                "B.TasaCero, A.SubTotalIVA, A.Subtotal, A.Unidad, B.IEPS FROM Tbl_App_Kardex A LEFT JOIN "
-                "Tbl_App_Productos B "
-                "ON A.Codigo = B.Id "
-                "WHERE A.Saldo = :saldo ORDER BY A.Id"),
-            {{QStringLiteral("saldo"), id}});
-        while (q.next()) {
-            TLineaFactura l;
-            l.Codigo = q.value(0).toInt();
-            l.Nombre = text(q.value(1));
-            l.Precio = q.value(2).toDouble();
-            l.PrecioSIVA = q.value(3).toDouble();
-            l.Cantidad = q.value(4).toDouble();
-            l.Iva = q.value(5).toDouble();
-            l.TotalIVA = q.value(6).toDouble();
-            l.IEPS = q.value(7).toDouble();
-            l.TotalIEPS = q.value(8).toDouble();
-            l.ISH = q.value(9).toDouble();
-            l.TotalISH = q.value(10).toDouble();
-            l.UnidadSAT = text(q.value(11));
-            l.ClaveSAT = text(q.value(12));
-            l.CodigoDeBarras = text(q.value(13));
-            l.TipoIEPS = q.value(14).toInt();
-            l.TasaCero = q.value(15).toBool();
-            l.Base = q.value(16).toDouble();
-            l.Importe = q.value(17).toDouble();
-            l.Unidad = text(q.value(18));
-            l.CuotaProducto = l.TipoIEPS != 0 ? q.value(19).toDouble() : 0;
-            n.Lineas.push_back(l);
-        }
+        n.Lineas = lineas.value(id);
+        for (const TLineaFactura& l : n.Lineas)
+            if (!l.UnidadSAT.trimmed().isEmpty())
+                claves.insert(l.UnidadSAT.trimmed());
+        notas.push_back(std::move(n));
+    }
+
+    struct Unidad {
+        QString Simbolo, Nombre;
+    };
+    QHash<QString, Unidad> unidades;
+    const QVariantList listaClaves(claves.cbegin(), claves.cend());
+    for (qsizetype desde = 0; desde < listaClaves.size(); desde += kNotasPorLectura) {
+        platform::db::Params p;
+        const QString lista =
+            platform::db::inList(listaClaves.mid(desde, kNotasPorLectura), p, QStringLiteral("u"));
+        for (const QVariantList& u : platform::db::rowValues(
+                 ctx.CnnAne,
+                 "SELECT ClaveUnidad, Simbolo, Nombre FROM Tbl_SAT_Unidades WHERE ClaveUnidad IN " + lista,
+                 p))
+            if (!unidades.contains(text(u.at(0))))
+                unidades.insert(text(u.at(0)), {text(u.at(1)), text(u.at(2))});
+    }
+    for (TNotaFactura& n : notas)
         for (TLineaFactura& l : n.Lineas) {
             if (l.UnidadSAT.trimmed().isEmpty())
                 continue;
-            const auto u = first(
-                ctx.CnnAne,
-                QStringLiteral("SELECT Simbolo, Nombre FROM Tbl_SAT_Unidades WHERE ClaveUnidad = :clave"),
-                {{QStringLiteral("clave"), l.UnidadSAT.trimmed()}});
-            l.UnidadEnCatalogo = u.has_value();
-            if (u) {
-                l.UnidadSimbolo = text(u->value(0));
-                l.UnidadNombre = text(u->value(1));
+            const auto u = unidades.constFind(l.UnidadSAT.trimmed());
+            l.UnidadEnCatalogo = u != unidades.cend();
+            if (l.UnidadEnCatalogo) {
+                l.UnidadSimbolo = u->Simbolo;
+                l.UnidadNombre = u->Nombre;
             }
         }
-        notas.push_back(std::move(n));
-    }
     return notas;
 }
 
@@ -243,15 +292,16 @@ TFacturaConstruida ConstruyeFactura(TContexto& ctx, const TSolicitudFactura& s, 
         return f;
     }
     ValidaEncabezadoFactura(e);
-    const TCertificadoEmisor cer = LeeCertificadoEmisor(LeeConfiguracionId(ctx, IdConf::Certificado));
+    const QStringList llaves =
+        LeeConfiguracionIds(ctx, {IdConf::Certificado, IdConf::LlavePrivada, IdConf::ClaveLlavePrivada});
+    const TCertificadoEmisor cer = LeeCertificadoEmisor(llaves.at(0));
     e.NoCertificado = cer.NoCertificado;
     e.Certificado = cer.Certificado;
 
     f.Comprobante.emplace(std::move(e), std::move(calculo));
     f.CadenaOriginal = f.Comprobante->CadenaOriginal();
     TOpenSSL sellador;
-    sellador.AsignarLlavePrivada(LeeConfiguracionId(ctx, IdConf::LlavePrivada),
-                                 LeeConfiguracionId(ctx, IdConf::ClaveLlavePrivada));
+    sellador.AsignarLlavePrivada(llaves.at(1), llaves.at(2));
     f.Sello = sellador.HacerDigestion(f.CadenaOriginal.toUtf8(), TMetodoDigestion::tdSHA256);
     f.Xml = f.Comprobante->Xml(f.Sello);
     return f;

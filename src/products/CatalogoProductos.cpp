@@ -2,8 +2,10 @@
 
 #include "platform/core/Clock.h"
 #include "platform/db/KeysetModel.h"
+#include "platform/db/MultiRow.h"
 #include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
+#include "schema/Schema.h"
 #include "shell/Consecutivos.h"
 #include "shell/Contexto.h"
 #include "shell/Numeros.h"
@@ -335,6 +337,8 @@ struct TSentenciasGuardadoProducto {
     QStringList parametros; // Columnas() in lower case
     int existencia = 0;     // the stock's place in Columnas()
     QString insertar, actualizar, actualizarSinExistencia;
+    // The bulk save's multi-row INSERT and UPDATE … FROM (VALUES …) (see MultiRow.h).
+    QString insertarVarios, filaInsertar, actualizarVarios, colaActualizar;
 };
 
 const TSentenciasGuardadoProducto& sentenciasGuardadoProducto() {
@@ -360,9 +364,102 @@ const TSentenciasGuardadoProducto& sentenciasGuardadoProducto() {
         };
         r.actualizar = actualizar(asignaciones);
         r.actualizarSinExistencia = actualizar(asignacionesSinExistencia);
+        r.insertarVarios = "INSERT INTO Tbl_App_Productos (Id, " + columnas.join(coma) +
+                           ", Sincronizado, ExSincronizado) VALUES";
+        r.filaInsertar = "(:id, " + marcas.join(coma) + ", FALSE, FALSE)";
+        // Column k + 2 of the values is Columnas()[k]; a null stock keeps the stored one.
+        QStringList desdeValores;
+        for (int i = 0; i < columnas.size(); ++i) {
+            const QString v = QStringLiteral("v.column%1").arg(i + 2);
+            desdeValores << columnas.at(i) + " = " +
+                                (i == r.existencia ? "COALESCE(" + v + ", Existencia)" : v);
+        }
+        r.actualizarVarios = "UPDATE Tbl_App_Productos SET " + desdeValores.join(coma) +
+                             ", Sincronizado = FALSE, ExSincronizado = FALSE FROM (VALUES";
+        r.colaActualizar = QStringLiteral(") AS v WHERE Tbl_App_Productos.Id = v.column1");
         return r;
     }();
     return s;
+}
+
+// A row of the bulk UPDATE's values. The server types a value list by its contents, so each value
+// is cast to its column's type there; SQLite converts on storing, as it does a bound value.
+const QString& filaActualizarProductos(const Dialect& d) {
+    static const auto fila = [](const Dialect& dialecto) -> QString {
+        const schema::Table* t = schema::findTable(QStringLiteral("Tbl_App_Productos"));
+        const bool servidor = dialecto.engine() == Engine::PostgreSQL;
+        QStringList valores{servidor ? QStringLiteral("CAST(:id AS INTEGER)") : QStringLiteral(":id")};
+        for (const QString& c : TCatalogoProductos::Columnas()) {
+            const QString marca = u':' + c.toLower();
+            if (!servidor) {
+                valores << marca;
+                continue;
+            }
+            const schema::Column* col = t->column(c);
+            const bool texto = col->type == ColumnType::Text || col->type == ColumnType::Memo;
+            // Text goes as TEXT: the column's own length is checked on storing, not cut by a cast.
+            valores << "CAST(" + marca + " AS " +
+                           (texto ? QStringLiteral("TEXT") : dialecto.columnType(col->type)) + ')';
+        }
+        return '(' + valores.join(QStringLiteral(", ")) + ')';
+    };
+    static const QString sqlite = fila(Dialect::of(Engine::SQLite));
+    static const QString servidor = fila(Dialect::of(Engine::PostgreSQL));
+    return d.engine() == Engine::PostgreSQL ? servidor : sqlite;
+}
+
+// What every save does to a row first: blank stock, prices and cost are 0, and the bill of
+// materials and the fractional flag are not kept.
+void guardadoProductoNormaliza(TFilaProducto& fila);
+
+const QString kInsertaHistorialProducto = QStringLiteral(
+    "INSERT INTO Tbl_Hist_PreciosyCostos (Producto, Fecha, Tipo, Valor, Usuario, Modulo) VALUES");
+const QString kFilaHistorialProducto =
+    QStringLiteral("(:producto, :fecha, :tipo, :valor, :usuario, :modulo)");
+
+// The history rows of a stored product whose levels or cost changed: one per module each.
+void guardadoProductoHistorial(std::vector<Params>& filas, qint64 id, const TFilaProducto& fila,
+                               const TValoresAnteriores& anterior, int usuario) {
+    const QDateTime ahora = platform::Clock::now();
+    const auto anotar = [&](const QString& tipo, double valor) {
+        for (const QString& modulo : {QStringLiteral("Ajustes"), QStringLiteral("Catálogo de Productos")})
+            filas.push_back({{QStringLiteral("producto"), id},
+                             {QStringLiteral("fecha"), ahora},
+                             {QStringLiteral("tipo"), tipo},
+                             {QStringLiteral("valor"), valor},
+                             {QStringLiteral("usuario"), usuario},
+                             {QStringLiteral("modulo"), modulo}});
+    };
+    for (int n = 0; n < 5; ++n) {
+        const double v = fila.value(QStringLiteral("Precio%1").arg(n + 1)).toDouble();
+        if (distinto(v, anterior.Precio[n]))
+            anotar(kTipoPrecio[n], v);
+    }
+    const double costo = fila.value(QStringLiteral("Costo")).toDouble();
+    if (distinto(costo, anterior.Costo))
+        anotar(QStringLiteral("Costo"), costo);
+}
+
+const QString kInsertaAjusteProducto = QStringLiteral(
+    "INSERT INTO Tbl_App_KardexAjustes (Codigo, Nombre, Cantidad, Fecha, Tipo, Usuario, Costo, "
+    "Subtotal, ExAct, Corte) VALUES");
+const QString kFilaAjusteProducto = QStringLiteral(
+    "(:codigo, :nombre, :cantidad, :fecha, :tipo, :usuario, :costo, :subtotal, :exact, FALSE)");
+
+// The adjustment row of a stock changed by `cantidad`; `almacenes` is the other warehouses' stock.
+Params guardadoProductoAjuste(qint64 id, const TFilaProducto& fila, double cantidad, double almacenes,
+                              int usuario) {
+    const double existencia = fila.value(QStringLiteral("Existencia")).toDouble();
+    const double costo = fila.value(QStringLiteral("Costo")).toDouble();
+    return {{QStringLiteral("codigo"), id},
+            {QStringLiteral("nombre"), fila.value(QStringLiteral("Nombre"))},
+            {QStringLiteral("cantidad"), cantidad},
+            {QStringLiteral("fecha"), platform::Clock::now()},
+            {QStringLiteral("tipo"), QStringLiteral("Módulo de Ajustes")},
+            {QStringLiteral("usuario"), usuario},
+            {QStringLiteral("costo"), costo},
+            {QStringLiteral("subtotal"), cantidad * costo},
+            {QStringLiteral("exact"), existencia + almacenes}};
 }
 
 // Null or blank text: a number is never blank, so it is not written out to be looked at.
@@ -381,10 +478,7 @@ bool guardadoProductoEnBlanco(const QVariant& v) {
     }
 }
 
-} // namespace
-
-qint64 TCatalogoProductos::Guardar(TFilaProducto fila, const std::optional<TValoresAnteriores>& anterior,
-                                   bool idAutomatico) {
+void guardadoProductoNormaliza(TFilaProducto& fila) {
     for (const char* c : {"Existencia", "Precio1", "Precio2", "Precio3", "Precio4", "Precio5", "Costo"}) {
         const QString col = QString::fromLatin1(c);
         if (guardadoProductoEnBlanco(fila.value(col)))
@@ -392,6 +486,13 @@ qint64 TCatalogoProductos::Guardar(TFilaProducto fila, const std::optional<TValo
     }
     fila.insert(QStringLiteral("Sellado"), false);
     fila.insert(QStringLiteral("Fraccional"), false);
+}
+
+} // namespace
+
+qint64 TCatalogoProductos::Guardar(TFilaProducto fila, const std::optional<TValoresAnteriores>& anterior,
+                                   bool idAutomatico) {
+    guardadoProductoNormaliza(fila);
 
     // Joining the caller's transaction outside of one would write each statement on its own.
     if (guardado_ == TTransaccionGuardado::DelLlamador && ctx_.cnn.transactionDepth() == 0)
@@ -421,39 +522,12 @@ qint64 TCatalogoProductos::Guardar(TFilaProducto fila, const std::optional<TValo
         if (cambiaExistencia)
             ajuste(id, fila, existencia - (nuevo ? 0 : anterior->Existencia));
         if (!nuevo) {
-            // Each changed level or cost gets a row per module, all in one statement: an import that
-            // changes every price writes a dozen rows per product.
-            QStringList filas;
-            Params h;
-            const auto anotar = [&](const QString& tipo, double valor) {
-                for (const QString& modulo :
-                     {QStringLiteral("Ajustes"), QStringLiteral("Catálogo de Productos")}) {
-                    const QString n = QString::number(filas.size());
-                    filas << "(:producto" + n + ", :fecha" + n + ", :tipo" + n + ", :valor" + n +
-                                 ", :usuario" + n + ", :modulo" + n + ')';
-                    h.insert("producto" + n, id);
-                    h.insert("fecha" + n, platform::Clock::now());
-                    h.insert("tipo" + n, tipo);
-                    h.insert("valor" + n, valor);
-                    h.insert("usuario" + n, ctx_.ConfUsuario);
-                    h.insert("modulo" + n, modulo);
-                }
-            };
-            for (int n = 0; n < 5; ++n) {
-                const double v = fila.value(QStringLiteral("Precio%1").arg(n + 1)).toDouble();
-                if (distinto(v, anterior->Precio[n]))
-                    anotar(kTipoPrecio[n], v);
-            }
-            const double costo = fila.value(QStringLiteral("Costo")).toDouble();
-            if (distinto(costo, anterior->Costo))
-                anotar(QStringLiteral("Costo"), costo);
-            if (!filas.isEmpty())
-                execCount(
-                    ctx_.cnn,
-                    "INSERT INTO Tbl_Hist_PreciosyCostos (Producto, Fecha, Tipo, Valor, Usuario, Modulo) "
-                    "VALUES " +
-                        filas.join(QStringLiteral(", ")),
-                    h);
+            // Each changed level or cost gets a row per module, in a statement or two: an import
+            // that changes every price writes a dozen rows per product.
+            std::vector<Params> filas;
+            guardadoProductoHistorial(filas, id, fila, *anterior, ctx_.ConfUsuario);
+            if (!filas.empty())
+                execRows(ctx_.cnn, kInsertaHistorialProducto, kFilaHistorialProducto, {}, filas);
         }
         return id;
     };
@@ -461,6 +535,107 @@ qint64 TCatalogoProductos::Guardar(TFilaProducto fila, const std::optional<TValo
     if (guardado_ == TTransaccionGuardado::Propia)
         return enDocumentoCon(ctx_.cnn, escribir);
     return escribir();
+}
+
+namespace {
+
+// SQLite finds a named value by walking the statement's list of names, so a statement of thousands
+// of values costs their square; its statements cost no round trip, so a few rows each will do.
+template <typename Escribir>
+int guardadoProductoPorPartes(const Connection& cnn, const std::vector<Params>& filas, Escribir escribir) {
+    const size_t parte = cnn.engine() == Engine::SQLite ? 8 : filas.size();
+    if (parte >= filas.size())
+        return escribir(filas);
+    int escritas = 0;
+    for (size_t desde = 0; desde < filas.size(); desde += parte) {
+        const auto inicio = filas.begin() + static_cast<std::ptrdiff_t>(desde);
+        escritas += escribir(std::vector<Params>(
+            inicio, inicio + static_cast<std::ptrdiff_t>(std::min(parte, filas.size() - desde))));
+    }
+    return escritas;
+}
+
+} // namespace
+
+void TCatalogoProductos::GuardarVarios(std::vector<TGuardadoProducto> productos) {
+    if (guardado_ != TTransaccionGuardado::DelLlamador || ctx_.cnn.transactionDepth() == 0)
+        throw DbError(QStringLiteral("El guardado del producto espera una transacción abierta"));
+    const TSentenciasGuardadoProducto& s = sentenciasGuardadoProducto();
+    const QStringList& columnas = Columnas();
+    std::vector<Params> nuevos, cambiados, historial;
+    struct Ajuste {
+        const TGuardadoProducto* producto;
+        qint64 id;
+        double cantidad;
+    };
+    std::vector<Ajuste> ajustes;
+    for (TGuardadoProducto& g : productos) {
+        TFilaProducto& fila = g.Fila;
+        guardadoProductoNormaliza(fila);
+        const qint64 id = fila.value(QStringLiteral("Id")).toLongLong();
+        const bool nuevo = !g.Anterior.has_value();
+        const double existencia = fila.value(QStringLiteral("Existencia")).toDouble();
+        const bool cambiaExistencia = nuevo ? existencia != 0 : distinto(existencia, g.Anterior->Existencia);
+        Params p{{QStringLiteral("id"), id}};
+        for (int i = 0; i < columnas.size(); ++i)
+            p.insert(s.parametros.at(i), fila.value(columnas.at(i)));
+        if (nuevo) {
+            nuevos.push_back(std::move(p));
+        } else {
+            // An unchanged stock is not written back: sales may have moved it since the read.
+            if (!cambiaExistencia)
+                p.insert(s.parametros.at(s.existencia), QVariant(QMetaType::fromType<double>()));
+            cambiados.push_back(std::move(p));
+            guardadoProductoHistorial(historial, id, fila, *g.Anterior, ctx_.ConfUsuario);
+        }
+        if (cambiaExistencia)
+            ajustes.push_back({&g, id, existencia - (nuevo ? 0 : g.Anterior->Existencia)});
+    }
+    const auto insertar = [this](const QString& cabeza, const QString& fila,
+                                 const std::vector<Params>& filas) {
+        guardadoProductoPorPartes(ctx_.cnn, filas, [&](const std::vector<Params>& parte) {
+            return execRows(ctx_.cnn, cabeza, fila, {}, parte);
+        });
+    };
+    if (!nuevos.empty())
+        insertar(s.insertarVarios, s.filaInsertar, nuevos);
+    if (!cambiados.empty() &&
+        guardadoProductoPorPartes(ctx_.cnn, cambiados, [&](const std::vector<Params>& parte) {
+            return updateRows(ctx_.cnn, s.actualizarVarios, filaActualizarProductos(ctx_.cnn.dialect()),
+                              s.colaActualizar, parte);
+        }) != int(cambiados.size())) {
+        for (const Params& p : cambiados)
+            if (!IdExiste(p.value(QStringLiteral("id")).toLongLong()))
+                throw DbError(QStringLiteral("El producto %1 ya no existe")
+                                  .arg(p.value(QStringLiteral("id")).toLongLong()));
+        throw DbError(QStringLiteral("Un producto ya no existe"));
+    }
+    if (!ajustes.empty()) {
+        // The other warehouses' stock of every adjusted product, a block of Ids per statement.
+        QHash<qint64, double> almacenes;
+        constexpr size_t kBloque = 512;
+        for (size_t desde = 0; desde < ajustes.size(); desde += kBloque) {
+            QVariantList ids;
+            for (size_t i = desde; i < std::min(ajustes.size(), desde + kBloque); ++i)
+                ids << ajustes[i].id;
+            Params p;
+            const QString lista = inList(ids, p);
+            for (const QVariantList& f :
+                 rowValues(ctx_.cnn,
+                           "SELECT Producto, SUM(Existencia) FROM Tbl_App_Existencias WHERE Producto IN " +
+                               lista + " GROUP BY Producto",
+                           p))
+                almacenes.insert(f.at(0).toLongLong(), f.at(1).toDouble());
+        }
+        std::vector<Params> filas;
+        filas.reserve(ajustes.size());
+        for (const Ajuste& a : ajustes)
+            filas.push_back(guardadoProductoAjuste(a.id, a.producto->Fila, a.cantidad, almacenes.value(a.id),
+                                                   ctx_.ConfUsuario));
+        insertar(kInsertaAjusteProducto, kFilaAjusteProducto, filas);
+    }
+    if (!historial.empty())
+        insertar(kInsertaHistorialProducto, kFilaHistorialProducto, historial);
 }
 
 double TCatalogoProductos::FijarCosto(qint64 id, double nuevo) {
@@ -499,28 +674,14 @@ void TCatalogoProductos::historial(qint64 id, const QString& tipo, double valor,
 }
 
 void TCatalogoProductos::ajuste(qint64 id, const TFilaProducto& fila, double cantidad) {
-    const double existencia = fila.value(QStringLiteral("Existencia")).toDouble();
-    const double costo = fila.value(QStringLiteral("Costo")).toDouble();
     const double almacenes =
         scalar(ctx_.cnn,
                QStringLiteral("SELECT SUM(Existencia) AS ExistenciaTotal FROM Tbl_App_Existencias "
                               "WHERE Producto = :producto"),
                {{QStringLiteral("producto"), id}})
             .toDouble();
-    execCount(ctx_.cnn,
-              QStringLiteral(
-                  "INSERT INTO Tbl_App_KardexAjustes (Codigo, Nombre, Cantidad, Fecha, Tipo, Usuario, Costo, "
-                  "Subtotal, ExAct, Corte) VALUES (:codigo, :nombre, :cantidad, :fecha, :tipo, :usuario, "
-                  ":costo, :subtotal, :exact, FALSE)"),
-              {{QStringLiteral("codigo"), id},
-               {QStringLiteral("nombre"), fila.value(QStringLiteral("Nombre"))},
-               {QStringLiteral("cantidad"), cantidad},
-               {QStringLiteral("fecha"), platform::Clock::now()},
-               {QStringLiteral("tipo"), QStringLiteral("Módulo de Ajustes")},
-               {QStringLiteral("usuario"), ctx_.ConfUsuario},
-               {QStringLiteral("costo"), costo},
-               {QStringLiteral("subtotal"), cantidad * costo},
-               {QStringLiteral("exact"), existencia + almacenes}});
+    execCount(ctx_.cnn, kInsertaAjusteProducto + u' ' + kFilaAjusteProducto,
+              guardadoProductoAjuste(id, fila, cantidad, almacenes, ctx_.ConfUsuario));
 }
 
 void TCatalogoProductos::Borrar(qint64 id) {

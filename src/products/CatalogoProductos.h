@@ -7,6 +7,7 @@
 #include <QVariantMap>
 #include <array>
 #include <optional>
+#include <vector>
 
 class TContexto;
 namespace platform::db {
@@ -72,6 +73,13 @@ std::optional<QList<qint64>> IdsDeConjunto(const QString& texto);
 // a savepoint per product; a failure then leaves the caller's transaction to be rolled back.
 enum class TTransaccionGuardado { Propia, DelLlamador };
 
+// One product of a bulk save: its row, with its Id, and for a stored product its values when the
+// edit began.
+struct TGuardadoProducto {
+    TFilaProducto Fila;
+    std::optional<TValoresAnteriores> Anterior;
+};
+
 // Writes and deletes the rows of the product catalogue. Every write is one transaction on cnn
 // (the save, when built with DelLlamador, the caller's); failures raise platform::db::DbError
 // with nothing of the call kept.
@@ -107,6 +115,10 @@ public:
     // level or cost gets its history rows and a changed stock its adjustment row. Returns the Id.
     // With DelLlamador it throws DbError when the connection holds no transaction.
     qint64 Guardar(TFilaProducto fila, const std::optional<TValoresAnteriores>& anterior, bool idAutomatico);
+    // Writes the products as Guardar writes each one (new ones with the Id of their row), in a few
+    // statements per block of rows instead of a few per product. Only with DelLlamador; no Id may
+    // appear twice. Throws DbError, the caller's transaction then to be rolled back.
+    void GuardarVarios(std::vector<TGuardadoProducto> productos);
     // Writes a cost the editor did not type (a composite's, from its components) as any write of
     // the row does: a changed cost gets its "Ajustes" history row and the row is marked for the
     // cloud copy. Joins the caller's transaction; throws DbError when the product is gone. Gives

@@ -314,6 +314,11 @@ QList<Table> parseTables(const QString& source) {
             t.search << columnList(body.mid(7));
         } else if (body.startsWith(QLatin1String("shorttext "))) {
             t.shortTexts << columnList(body.mid(10));
+        } else if (body.startsWith(QLatin1String("fillfactor "))) {
+            bool ok = false;
+            t.fillFactor = body.mid(11).trimmed().toInt(&ok);
+            if (!ok || t.fillFactor < 10 || t.fillFactor > 100)
+                fail(lineNo, body, QStringLiteral("a fill factor is a percent from 10 to 100"));
         } else {
             Column c = parseColumn(body, lineNo, body);
             if (t.column(c.name))
@@ -432,6 +437,10 @@ QString viewStatement(const Table& t) {
 QStringList tableStatements(const Table& t, const platform::db::Dialect& dialect) {
     QStringList out;
     out << createTableStatement(t, dialect);
+    // Apart from the CREATE, so an older database's table gets it too; only pages written later
+    // keep the room, and rows move to them as they are updated.
+    if (t.fillFactor > 0 && dialect.engine() == platform::db::Engine::PostgreSQL)
+        out << "ALTER TABLE " + t.name + " SET (fillfactor = " + QString::number(t.fillFactor) + ')';
     for (const QStringList& u : t.uniques)
         out << "CREATE UNIQUE INDEX IF NOT EXISTS " + uniqueIndexName(t, u) + " ON " + t.name + " (" +
                    u.join(QStringLiteral(", ")) + ')';

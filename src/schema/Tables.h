@@ -13,6 +13,7 @@
 //     foldindex Codigo                  -- an index for equality regardless of case
 //     search Nombre, Codigo             -- a trigram index for text typed anywhere in these
 //     index Codigo                      -- a plain index
+//     fillfactor 50                     -- PostgreSQL leaves half of each page free for updates
 //
 //   view View_App_Ejemplo main          -- a view: its SELECT on the lines up to "end",
 //     SELECT Id, Nombre FROM Tbl_App_Ejemplo   written in SQL both engines accept

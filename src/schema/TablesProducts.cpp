@@ -103,6 +103,10 @@ table Tbl_App_Productos main
   foldindex CodigoProveedor
   search Nombre, Descripcion, CodigoDeBarras, CodigoProveedor, CodigoOriginal, CodigoParte
   shorttext Nombre, CodigoDeBarras, CodigoProveedor, CodigoOriginal, CodigoParte
+  -- Half of each page kept free: a purchase or a sale rewriting the prices, cost or stock of every
+  -- row of a page keeps each new version on its page, without an entry in each of the fourteen
+  -- indexes (six of them trigram ones).
+  fillfactor 50
 
 -- Stock of the warehouses other than the main one; stock moves by insert-or-update on the key.
 table Tbl_App_Existencias main

@@ -202,6 +202,88 @@ TEST_P(ImportaProductos, UnGuardadoRechazadoDetieneTodoYNoDejaNada) {
     EXPECT_EQ(contador(), 41);
 }
 
+// A sheet of several blocks of rows finds each stored product as a row at a time would: one added
+// a block before, one added just before in the same block, one found again in a later block, the
+// barcode's case ignored; the last row for a product wins and each change leaves its history.
+TEST_P(ImportaProductos, UnaHojaDeVariosBloquesEncuentraLoQueLasFilasAnterioresDejaron) {
+    constexpr int kNuevos = 600; // a block of 512 and part of another
+    QList<QVariantList> filas;
+    const auto fila = [](const QString& nombre, const QString& barras, double precio) {
+        return QVariantList{nombre,     barras,     precio,     QVariant(),
+                            QVariant(), QVariant(), QVariant(), QVariant()};
+    };
+    for (int i = 1; i <= kNuevos; ++i)
+        filas << fila(QStringLiteral("P %1").arg(i), QStringLiteral("B-%1").arg(i), i);
+    filas[2] = fila(QStringLiteral("Leche light"), QStringLiteral("abc-1"), 22.5); // stored
+    filas[529] = fila(QStringLiteral("Cinco"), QStringLiteral("b-5"), 99);         // a block before
+    filas[541] = fila(QStringLiteral("Otro"), QStringLiteral("B-541"), 7);         // just before
+    filas << fila(QStringLiteral("Leche"), QStringLiteral("ABC-1"), 23);           // found again
+    const TResultadoImportaExcel r =
+        TImportaProductos(*ctx).Importar(hoja(filas), mapeo(), TModoImportacion::Actualizar);
+    ASSERT_TRUE(r.Completo) << r.Mensaje.toStdString();
+    EXPECT_EQ(r.Agregados, kNuevos - 3);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Productos")).toInt(), kNuevos - 2);
+    const auto porBarras = [&](const char* barras) {
+        return valor(QStringLiteral("SELECT Nombre || '|' || CAST(Precio1 AS VARCHAR(20)) FROM "
+                                    "Tbl_App_Productos WHERE CodigoDeBarras = :b"),
+                     {{QStringLiteral("b"), QString::fromLatin1(barras)}})
+            .toString();
+    };
+    // A stored product keeps its name; its barcode takes the sheet's spelling.
+    EXPECT_TRUE(porBarras("ABC-1").startsWith(QStringLiteral("Leche entera|23")))
+        << porBarras("ABC-1").toStdString();
+    EXPECT_TRUE(porBarras("b-5").startsWith(QStringLiteral("P 5|99"))) << porBarras("b-5").toStdString();
+    EXPECT_TRUE(porBarras("B-541").startsWith(QStringLiteral("P 541|7"))) << porBarras("B-541").toStdString();
+    const auto historia = [&](const QString& donde) {
+        QList<double> v;
+        for (const QVariantList& f :
+             platform::db::rowValues(ctx->cnn, "SELECT H.Valor FROM Tbl_Hist_PreciosyCostos H JOIN "
+                                               "Tbl_App_Productos P ON P.Id = H.Producto "
+                                               "WHERE H.Tipo = 'Precio 1' AND " +
+                                                   donde + " ORDER BY H.Id"))
+            v << f.at(0).toDouble();
+        return v;
+    };
+    EXPECT_EQ(historia(QStringLiteral("P.Id = 40")), (QList<double>{22.5, 22.5, 23, 23}));
+    EXPECT_EQ(historia(QStringLiteral("P.CodigoDeBarras = 'b-5'")), (QList<double>{99, 99}));
+    EXPECT_EQ(historia(QStringLiteral("P.CodigoDeBarras = 'B-541'")), (QList<double>{7, 7}));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_Hist_PreciosyCostos")).toInt(), 8);
+    EXPECT_EQ(contador(), 41 + kNuevos - 3);
+}
+
+// A row the database refuses in a later block is named by its own line, also when a bad cell
+// follows it in the rows kept with it; nothing of the run stays.
+TEST_P(ImportaProductos, UnGuardadoRechazadoEnOtroBloqueDiceSuLinea) {
+    const struct {
+        const char* caso;
+        int celdaMala; // sheet row index with a price that is no number, or -1
+    } casos[] = {{"alone", -1}, {"before a bad cell", 650}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QList<QVariantList> filas;
+        for (int i = 0; i < 700; ++i)
+            filas << QVariantList{QStringLiteral("P %1").arg(i),
+                                  QStringLiteral("B-%1").arg(i),
+                                  10,
+                                  QVariant(),
+                                  QVariant(),
+                                  QVariant(),
+                                  QVariant(),
+                                  1000 + i};
+        filas[600][7] = 1003; // the Id of a row written with the first block
+        if (c.celdaMala >= 0)
+            filas[c.celdaMala][2] = QStringLiteral("quince");
+        const TResultadoImportaExcel r =
+            TImportaProductos(*ctx).Importar(hoja(filas), mapeo(true), TModoImportacion::BorrarTodo);
+        EXPECT_FALSE(r.Completo);
+        EXPECT_TRUE(
+            r.Mensaje.startsWith(QStringLiteral("Proceso interrumpido por error provocado en linea: 602\n")))
+            << r.Mensaje.toStdString();
+        EXPECT_EQ(producto(40), "Leche entera|ABC-1|20|12.5|8|Lácteos|7|2|30|1|XBX|1");
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Productos")).toInt(), 1);
+    }
+}
+
 // Every money, quantity, margin and stock-limit cell is held to the range the windows hold their
 // boxes to; a number out of it stops the run at its line and column, and nothing of the run stays.
 TEST_P(ImportaProductos, UnaCifraFueraDeRangoDetieneTodo) {

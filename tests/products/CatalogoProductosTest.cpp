@@ -163,6 +163,153 @@ TEST_P(CatalogoProductos, ASaveWritesTheHistoryOfEachChangedPriceAndTheCost) {
                                   QStringLiteral("Costo 4.5 Catálogo de Productos 41")}));
 }
 
+// A bulk save leaves what saving each product alone leaves: the row, its flags, the history of
+// changed levels and cost, and the adjustment of a changed stock counting the other warehouses.
+// Each case is saved alone into one product and in one bulk save into its twin, 100 Ids on.
+TEST_P(CatalogoProductos, ABulkSaveWritesWhatSavingEachOneWrites) {
+    const QVariantMap guardado{{QStringLiteral("Nombre"), QStringLiteral("Jabón")},
+                               {QStringLiteral("CodigoDeBarras"), QStringLiteral("0075")},
+                               {QStringLiteral("Precio1"), 10},
+                               {QStringLiteral("Costo"), 4},
+                               {QStringLiteral("Existencia"), 5}};
+    const struct {
+        const char* caso;
+        bool nuevo;
+        QVariantMap cambios;
+        double vendido; // the stock moves by this meanwhile, as a sale would
+    } casos[] = {
+        {"prices, cost and stock change",
+         false,
+         {{QStringLiteral("Precio1"), 12},
+          {QStringLiteral("Precio5"), 1.5},
+          {QStringLiteral("Costo"), 4.5},
+          {QStringLiteral("Existencia"), 7}},
+         0},
+        {"an unchanged stock is not written over a sale", false, {{QStringLiteral("Precio2"), 3}}, 2},
+        {"a changed text only", false, {{QStringLiteral("Descripcion"), QStringLiteral("Ñandú 'x'")}}, 0},
+        {"a new product with stock and blank prices",
+         true,
+         {{QStringLiteral("Nombre"), QStringLiteral("Crema")},
+          {QStringLiteral("Existencia"), 3},
+          {QStringLiteral("Precio1"), QString()},
+          {QStringLiteral("Costo"), 2.25}},
+         0},
+        {"a new product without stock", true, {{QStringLiteral("Nombre"), QStringLiteral("Sal")}}, 0},
+    };
+    TCatalogoProductos uno(*ctx), varios(*ctx, TTransaccionGuardado::DelLlamador);
+    std::vector<TGuardadoProducto> bloque;
+    int id = 1;
+    for (const auto& c : casos) {
+        TFilaProducto filas[2];
+        std::optional<TValoresAnteriores> anteriores[2];
+        for (int gemelo = 0; gemelo < 2; ++gemelo) {
+            const int n = id + 100 * gemelo;
+            if (c.nuevo) {
+                for (const QString& col : TCatalogoProductos::Columnas())
+                    filas[gemelo].insert(col, QVariant());
+                filas[gemelo].insert(QStringLiteral("TasaCero"), false);
+            } else {
+                alta(n, guardado);
+                sql(QStringLiteral("INSERT INTO Tbl_App_Existencias (Producto, Almacen, Existencia, "
+                                   "Sincronizado) VALUES (:n, 1, 3, TRUE)"),
+                    {{QStringLiteral("n"), n}});
+                const QSqlRecord ficha = uno.Ficha(n);
+                for (const QString& col : TCatalogoProductos::Columnas())
+                    filas[gemelo].insert(col, ficha.value(col));
+                anteriores[gemelo] = ValoresAnteriores(ficha);
+                sql(QStringLiteral("UPDATE Tbl_App_Productos SET Existencia = Existencia - :v WHERE Id = :n"),
+                    {{QStringLiteral("v"), c.vendido}, {QStringLiteral("n"), n}});
+            }
+            filas[gemelo].insert(QStringLiteral("Id"), n);
+            for (auto it = c.cambios.cbegin(); it != c.cambios.cend(); ++it)
+                filas[gemelo].insert(it.key(), it.value());
+        }
+        uno.Guardar(filas[0], anteriores[0], false);
+        bloque.push_back({filas[1], anteriores[1]});
+        ++id;
+    }
+    {
+        Transaction t(ctx->cnn);
+        varios.GuardarVarios(bloque);
+        t.commit();
+    }
+    const auto filas = [&](const QString& sql, int n) {
+        QList<QVariantList> r = rowValues(ctx->cnn, sql, {{QStringLiteral("n"), n}});
+        // Money and stock as numbers, whatever type the engine hands back.
+        for (QVariantList& f : r)
+            for (QVariant& v : f)
+                if (v.canConvert<double>() && v.typeId() != QMetaType::QString &&
+                    v.typeId() != QMetaType::Bool)
+                    v = v.toDouble();
+        return r;
+    };
+    const QString producto = "SELECT " + TCatalogoProductos::Columnas().join(QStringLiteral(", ")) +
+                             ", Sincronizado, ExSincronizado FROM Tbl_App_Productos WHERE Id = :n";
+    const QString historial = QStringLiteral(
+        "SELECT Tipo, Valor, Usuario, Modulo FROM Tbl_Hist_PreciosyCostos WHERE Producto = :n ORDER BY Id");
+    const QString ajustes =
+        QStringLiteral("SELECT Nombre, Cantidad, Tipo, Usuario, Costo, Subtotal, ExAct, Corte FROM "
+                       "Tbl_App_KardexAjustes WHERE Codigo = :n ORDER BY Id");
+    for (int n = 1; n < id; ++n) {
+        SCOPED_TRACE(casos[n - 1].caso);
+        EXPECT_EQ(filas(producto, n), filas(producto, n + 100));
+        EXPECT_EQ(filas(historial, n), filas(historial, n + 100));
+        EXPECT_EQ(filas(ajustes, n), filas(ajustes, n + 100));
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT Existencia FROM Tbl_App_Productos WHERE Id = 102")).toDouble(), 3);
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_Hist_PreciosyCostos WHERE Producto = 101")).toInt(),
+        6);
+    EXPECT_EQ(valor(QStringLiteral("SELECT ExAct FROM Tbl_App_KardexAjustes WHERE Codigo = 101")).toDouble(),
+              10);
+}
+
+// Hundreds of rows go in blocks of several statements each, every one written; a stored product
+// that is gone stops the save with its Id.
+TEST_P(CatalogoProductos, ABulkSaveWritesEveryRowOfManyAndRefusesAProductGone) {
+    constexpr int kFilas = 300;
+    TCatalogoProductos catalogo(*ctx, TTransaccionGuardado::DelLlamador);
+    const auto fila = [](int n, double precio) {
+        TFilaProducto f{{QStringLiteral("Id"), n}};
+        for (const QString& col : TCatalogoProductos::Columnas())
+            f.insert(col, QVariant());
+        f.insert(QStringLiteral("TasaCero"), false);
+        f.insert(QStringLiteral("Nombre"), QStringLiteral("Producto %1").arg(n));
+        f.insert(QStringLiteral("Precio1"), precio);
+        f.insert(QStringLiteral("Existencia"), n % 3);
+        return f;
+    };
+    std::vector<TGuardadoProducto> nuevos, cambiados;
+    for (int n = 1; n <= kFilas; ++n)
+        nuevos.push_back({fila(n, n), std::nullopt});
+    {
+        Transaction t(ctx->cnn);
+        catalogo.GuardarVarios(nuevos);
+        t.commit();
+    }
+    for (int n = 1; n <= kFilas; ++n)
+        cambiados.push_back({fila(n, n + 0.5), ValoresAnteriores(catalogo.Ficha(n))});
+    {
+        Transaction t(ctx->cnn);
+        catalogo.GuardarVarios(cambiados);
+        t.commit();
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Productos")).toInt(), kFilas);
+    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT SUM(Precio1) FROM Tbl_App_Productos")).toDouble(),
+                     kFilas * (kFilas + 1) / 2 + kFilas * 0.5);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_Hist_PreciosyCostos")).toInt(), 2 * kFilas);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_KardexAjustes")).toInt(), 2 * kFilas / 3);
+
+    Transaction t(ctx->cnn);
+    std::vector<TGuardadoProducto> ido{{fila(kFilas + 7, 1), ValoresAnteriores(catalogo.Ficha(1))}};
+    try {
+        catalogo.GuardarVarios(ido);
+        ADD_FAILURE() << "a product gone was saved";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("El producto %1 ya no existe").arg(kFilas + 7));
+    }
+}
+
 QUVO_MOTORES(CatalogoProductos);
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ComprasPrueba.h"
 
 #include "platform/db/Sql.h"
+#include "platform/db/Transaction.h"
 
 #include <QSqlRecord>
 
@@ -442,6 +443,30 @@ TEST_P(GuardaCompra, AFailureAtAnyStepLeavesNothing) {
     alMarcar = {};
     ASSERT_TRUE(guardar(compra({{6, {1, 10}}})));
     EXPECT_EQ(impresos, 1);
+}
+
+// On the server a purchase rewrites the prices, cost and stock of its products where they lie,
+// each new version on its row's page and none in the product table's indexes, even when it
+// touches every row of a page: the table keeps room on its pages for it.
+TEST_P(GuardaCompra, OnTheServerItsProductsChangeOnTheirOwnPages) {
+    if (GetParam() != Engine::PostgreSQL)
+        GTEST_SKIP() << "a SQLite file keeps no room on its pages for updates";
+    QList<QPair<int, QPair<double, double>>> lineas;
+    for (int id = 1; id <= 120; ++id) {
+        if (id > 2)
+            producto(id);
+        lineas.append({id, {2, 12.5}});
+    }
+    const TCompra c = compra(lineas);
+    // The server counts this transaction's updates until it ends.
+    Transaction t(ctx->cnn);
+    ASSERT_TRUE(guardar(c)) << dialogos.lastMessage().toStdString();
+    const auto n = firstValues(ctx->cnn, QStringLiteral("SELECT n_tup_upd, n_tup_hot_upd FROM "
+                                                        "pg_stat_xact_user_tables WHERE relname = "
+                                                        "'tbl_app_productos'"));
+    ASSERT_TRUE(n);
+    EXPECT_GE(n->at(0).toInt(), 120);
+    EXPECT_EQ(n->at(1).toInt(), n->at(0).toInt());
 }
 
 QUVO_MOTORES(GuardaCompra);

@@ -79,4 +79,22 @@ TEST(EsquemaTexto, MalformedSourcesAreRejected) {
     EXPECT_EQ(t[0].column(QStringLiteral("N"))->defaultValue, QStringLiteral("'x'"));
 }
 
+// A table's fill factor is a percent; the server gets it apart from the CREATE, so an older
+// database's table takes it too, and a SQLite file has nothing to take.
+TEST(EsquemaTexto, AFillFactorReachesTheServerOnly) {
+    for (const char* malo : {"fillfactor 5", "fillfactor 101", "fillfactor mitad"})
+        EXPECT_THROW(schema::parseTables(QStringLiteral("table T main\n  Id int\n  ") + QLatin1String(malo)),
+                     std::runtime_error)
+            << malo;
+    const auto t = schema::parseTables(QStringLiteral("table T main\n  Id int key\n  fillfactor 50\n"));
+    ASSERT_EQ(t.size(), 1);
+    EXPECT_EQ(t[0].fillFactor, 50);
+    const QStringList servidor = schema::tableStatements(t[0], Dialect::of(Engine::PostgreSQL));
+    EXPECT_EQ(servidor.filter(QStringLiteral("fillfactor")),
+              QStringList{QStringLiteral("ALTER TABLE T SET (fillfactor = 50)")});
+    EXPECT_TRUE(schema::tableStatements(t[0], Dialect::of(Engine::SQLite))
+                    .filter(QStringLiteral("fillfactor"))
+                    .isEmpty());
+}
+
 } // namespace

@@ -528,6 +528,8 @@ CREATE TABLE IF NOT EXISTS Tbl_App_Productos (
   TipoIEPS INTEGER DEFAULT 0
 );
 
+ALTER TABLE Tbl_App_Productos SET (fillfactor = 50);
+
 CREATE INDEX IF NOT EXISTS ix_tbl_app_productos_codigodebarras ON Tbl_App_Productos (CodigoDeBarras);
 
 CREATE INDEX IF NOT EXISTS ix_tbl_app_productos_codigoproveedor ON Tbl_App_Productos (CodigoProveedor);
