@@ -85,7 +85,7 @@ function(quvo_library name)
     endif()
 endfunction()
 
-# One test executable per subsystem, registered with CTest test by test.
+# One test executable per subsystem, registered with CTest suite by suite (QuvoAddTests.cmake).
 function(quvo_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
@@ -93,9 +93,19 @@ function(quvo_test name)
     quvo_batches(${name})
     quvo_test_flags(${name})
     target_precompile_headers(${name} PRIVATE ${QUVO_PCH_WIDGETS} <gtest/gtest.h>)
-    gtest_discover_tests(${name}
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+    set(tests_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_tests.cmake)
+    add_custom_command(TARGET ${name} POST_BUILD
+        BYPRODUCTS ${tests_file}
+        COMMAND ${CMAKE_COMMAND} -D TEST_EXECUTABLE=$<TARGET_FILE:${name}>
+            -D TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR} -D CTEST_FILE=${tests_file}
+            -D TEST_DISCOVERY_TIMEOUT=60 -D TEST_TIMEOUT=300
+            -P ${PROJECT_SOURCE_DIR}/cmake/QuvoAddTests.cmake
+        VERBATIM)
+    # Until the executable is built, an entry that says so.
+    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake
+        "if(EXISTS \"${tests_file}\")\n  include(\"${tests_file}\")\nelse()\n"
+        "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
 endfunction()
 
 # Gives one test source NAME="<path>", the path relative to the build folder, so the object reads
