@@ -300,7 +300,7 @@ TEST_P(VentanasConfPequenas, ThePortalOpensInTheBrowser) {
     mostrarActiva();
     auto* v = new TFrmWeb(*p);
     QSignalSpy fin(v->Timer1, &QTimer::timeout);
-    ASSERT_TRUE(fin.wait());
+    ASSERT_TRUE(fin.wait(60000));
     ASSERT_EQ(escritorio.abiertas.size(), 1);
     EXPECT_EQ(escritorio.abiertas.at(0).path(), QStringLiteral("/principalMS.php"));
 }

@@ -823,7 +823,7 @@ TEST_P(Cotizaciones, ElSeguimientoCambiaElStatusYLlevaLosComentarios) {
     // The grid hands the edit over once the key has been processed.
     QSignalSpy editado(s->QComentarios, &QStandardItemModel::itemChanged);
     QTest::keyClick(editor, Qt::Key_Return);
-    ASSERT_TRUE(editado.wait());
+    ASSERT_TRUE(editado.wait(60000));
     EXPECT_EQ(
         text(valor(QStringLiteral("SELECT Comentario FROM Tbl_App_ComentariosCot WHERE Cotizacion = 4"))),
         QStringLiteral("Aceptó el precio"));

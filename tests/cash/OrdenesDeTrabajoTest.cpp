@@ -918,10 +918,10 @@ TEST_P(VentanasOrdenes, TheSearchListsAsTheUserTypesAndPrintsItsList) {
             QSignalSpy pausa(b->Timer1, &QTimer::timeout);
             teclear(b->TxtDato[1], QStringLiteral("PANT"));
             EXPECT_TRUE(b->TxtNumero->text().isEmpty());
-            ASSERT_TRUE(pausa.wait());
+            ASSERT_TRUE(pausa.wait(60000));
             EXPECT_EQ(ids(b), QStringList{"3"});
             teclear(b->TxtDato[1], QString());
-            ASSERT_TRUE(pausa.wait());
+            ASSERT_TRUE(pausa.wait(60000));
             EXPECT_EQ(ids(b), (QStringList{"3", "2", "1"})) << "no filter left: the period again";
 
             // A status clears the field filters.

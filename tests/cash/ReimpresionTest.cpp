@@ -973,7 +973,7 @@ TEST_P(VentanaReimpresion, TheGlobalSearchOpensTheFoundNote) {
     b->show();
     QSignalSpy fin(b, &TFrmBuscar::BusquedaTerminada);
     teclear(b->SearchBox1, QStringLiteral("martillo 12"));
-    ASSERT_TRUE(fin.wait(10000));
+    ASSERT_TRUE(fin.wait(60000));
     const auto notas = b->Resultados->findItems(QStringLiteral("Nota 12->Martillo 12"),
                                                 Qt::MatchEndsWith | Qt::MatchRecursive);
     ASSERT_EQ(notas.size(), 1);

@@ -6,6 +6,7 @@
 #include "invoicing/Timbrado.h"
 #include "shell/Contexto.h"
 #include "shell/Sistema.h"
+#include "support/CarpetaSalida.h"
 #include "support/Instalacion.h"
 #include "support/RutaDeCompilacion.h"
 #include "support/ScriptedDialogs.h"
@@ -34,11 +35,7 @@ QString config(TContexto& ctx, int id) {
 
 // Where the test leaves its picture for a reviewer.
 QString carpetaSalida() {
-    QString d = qEnvironmentVariable("QUVO_TEST_OUTPUT");
-    if (d.isEmpty())
-        d = prueba::rutaDeCompilacion(QUVO_TEST_OUTPUT_DEFAULT);
-    QDir().mkpath(d);
-    return d;
+    return prueba::carpetaSalidaDePrueba(prueba::rutaDeCompilacion(QUVO_TEST_OUTPUT_DEFAULT));
 }
 
 } // namespace

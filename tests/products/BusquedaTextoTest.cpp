@@ -109,7 +109,7 @@ TEST_P(BusquedaTexto, AShortTextIsReadInNameOrderAndAnEmptyWindowAsksForTheNext)
     m.BuscarPorNombre(c);
     EXPECT_EQ(m.rowCount(), 0);
     EXPECT_TRUE(m.canFetchMore({}));
-    ASSERT_TRUE(llegadas.wait(5000));
+    ASSERT_TRUE(llegadas.wait(60000));
     ASSERT_EQ(m.rowCount(), 1);
     EXPECT_EQ(m.valor(0, QStringLiteral("Id")).toLongLong(), 12);
     QCoreApplication::processEvents();

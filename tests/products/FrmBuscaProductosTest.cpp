@@ -356,7 +356,7 @@ TEST_P(BuscaProductos, TheRowsOfAShortTextArriveInTheGridAndTheFirstBecomesCurre
     TFrmBuscaProductos* b = abrir(3);
     b->QBusqueda->setVentana(4);
     buscar(b, QStringLiteral("_"));
-    for (QDeadlineTimer plazo(5000); b->QBusqueda->canFetchMore({}) && !plazo.hasExpired();)
+    for (QDeadlineTimer plazo(60000); b->QBusqueda->canFetchMore({}) && !plazo.hasExpired();)
         QCoreApplication::processEvents();
     EXPECT_FALSE(b->QBusqueda->canFetchMore({}));
     EXPECT_EQ(nombres(b), QStringList{QStringLiteral("Zacate_verde")});

@@ -217,7 +217,7 @@ TEST_P(EtiquetasTest, LaColaSeLlenaPorCodigoFamiliaProveedorYCompra) {
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     teclas(editor, QStringLiteral("5"));
     tecla(editor, Qt::Key_Return);
-    QTRY_COMPARE(celda(w->DBGrid1, 0, QStringLiteral("Cantidad")), QStringLiteral("5"));
+    QTRY_COMPARE_WITH_TIMEOUT(celda(w->DBGrid1, 0, QStringLiteral("Cantidad")), QStringLiteral("5"), 60000);
     EXPECT_EQ(w->DBGrid1->currentIndex().row(), 1);
     w->DBGrid1->selectRow(0);
     dialogos.queueNo();

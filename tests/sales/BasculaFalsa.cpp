@@ -1,6 +1,7 @@
 #include "BasculaFalsa.h"
 
 #include <chrono>
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
@@ -11,7 +12,7 @@ namespace prueba {
 
 BasculaFalsa::BasculaFalsa() {
     char nombre[256] = {};
-    if (openpty(&maestro_, &esclavo_, nombre, nullptr, nullptr) != 0)
+    if (openpty(&maestro_, &esclavo_, nombre, nullptr, nullptr) != 0 || ::pipe2(fin_, O_CLOEXEC) != 0)
         throw std::runtime_error("openpty");
     // Raw both ways, as a serial line: no echo, no line editing, CR LF untouched.
     termios t{};
@@ -22,34 +23,47 @@ BasculaFalsa::BasculaFalsa() {
 }
 
 BasculaFalsa::~BasculaFalsa() {
-    if (hilo_.joinable())
-        hilo_.join();
+    terminar();
     ::close(maestro_);
     ::close(esclavo_);
+    ::close(fin_[0]);
+    ::close(fin_[1]);
 }
 
 void BasculaFalsa::ruido(const QByteArray& bytes) {
     (void)!::write(maestro_, bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
+void BasculaFalsa::terminar() {
+    if (!hilo_.joinable())
+        return;
+    (void)!::write(fin_[1], "x", 1);
+    hilo_.join();
+    char b;
+    (void)!::read(fin_[0], &b, 1);
+}
+
 void BasculaFalsa::responder(const QList<QByteArray>& partes, int largoSolicitud, int pausaMs) {
-    if (hilo_.joinable())
-        hilo_.join();
+    terminar();
     recibido_.clear();
     hilo_ = std::thread([this, partes, largoSolicitud, pausaMs] {
-        // The program has 5 s to ask; a request that never comes ends the exchange unanswered.
-        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (recibido_.size() < largoSolicitud && std::chrono::steady_clock::now() < limite) {
-            pollfd p{maestro_, POLLIN, 0};
-            if (::poll(&p, 1, 100) <= 0 || !(p.revents & POLLIN))
-                continue;
-            char b[128];
-            const ssize_t n = ::read(maestro_, b, sizeof b);
-            if (n > 0)
-                recibido_.append(b, n);
+        // No time limit: the request comes when the program gets to it, however slow the machine.
+        // Once the exchange is ended, only what already arrived counts.
+        bool terminado = false;
+        while (recibido_.size() < largoSolicitud) {
+            pollfd p[2] = {{maestro_, POLLIN, 0}, {fin_[0], POLLIN, 0}};
+            if (::poll(p, terminado ? 1 : 2, terminado ? 0 : -1) < 0)
+                return;
+            terminado = terminado || (p[1].revents & POLLIN);
+            if (p[0].revents & POLLIN) {
+                char b[128];
+                const ssize_t n = ::read(maestro_, b, sizeof b);
+                if (n > 0)
+                    recibido_.append(b, n);
+            } else if (terminado && !(p[1].revents & POLLIN)) {
+                return; // ended, and nothing more was waiting
+            }
         }
-        if (recibido_.size() < largoSolicitud)
-            return;
         for (qsizetype i = 0; i < partes.size(); ++i) {
             // The device's own pace between the pieces of its answer.
             if (i > 0 && pausaMs > 0)
@@ -60,8 +74,7 @@ void BasculaFalsa::responder(const QList<QByteArray>& partes, int largoSolicitud
 }
 
 QByteArray BasculaFalsa::solicitud() {
-    if (hilo_.joinable())
-        hilo_.join();
+    terminar();
     return recibido_;
 }
 

@@ -16,15 +16,20 @@ public:
     ~BasculaFalsa();
 
     QString dispositivo() const { return dispositivo_; }
-    // Arms one exchange.
+    // Arms one exchange: the scale waits for the request however late it comes, and answers the
+    // moment it arrives, so a loaded machine cannot make the answer miss the program's wait.
     void responder(const QList<QByteArray>& partes, int largoSolicitud = 1, int pausaMs = 0);
     // Bytes already waiting for the program before it opens the port (line noise).
     void ruido(const QByteArray& bytes);
-    // Waits for the armed exchange to end and gives the request the scale received.
+    // Ends the armed exchange and gives the request the scale received. The program has asked by
+    // the time its call returns, so what it sent is already waiting here.
     QByteArray solicitud();
 
 private:
+    void terminar();
+
     int maestro_ = -1, esclavo_ = -1;
+    int fin_[2] = {-1, -1}; // a byte on it ends the armed exchange
     QString dispositivo_;
     std::thread hilo_;
     QByteArray recibido_;

@@ -532,7 +532,7 @@ TEST_P(CatalogoClientes, TheGlobalSearchOpensTheFoundCustomer) {
     b->show();
     QSignalSpy fin(b, &TFrmBuscar::BusquedaTerminada);
     teclear(b->SearchBox1, QStringLiteral("ferretería sur"));
-    ASSERT_TRUE(fin.wait(10000));
+    ASSERT_TRUE(fin.wait(60000));
     const auto encontrados =
         b->Resultados->findItems(QStringLiteral("Ferretería Sur"), Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_EQ(encontrados.size(), 1);

@@ -10,6 +10,7 @@
 #include "shell/Contexto.h"
 #include "shell/Instalacion.h"
 #include "shell/Sistema.h"
+#include "support/CarpetaSalida.h"
 #include "support/Instalacion.h"
 #include "support/RutaDeCompilacion.h"
 #include "support/ScriptedDialogs.h"
@@ -42,11 +43,7 @@ const Linea kLineas[] = {
 
 // Where the tests leave files for a reviewer.
 QString carpetaSalida() {
-    QString d = qEnvironmentVariable("QUVO_TEST_OUTPUT");
-    if (d.isEmpty())
-        d = prueba::rutaDeCompilacion(QUVO_TEST_OUTPUT_DEFAULT);
-    QDir().mkpath(d);
-    return d;
+    return prueba::carpetaSalidaDePrueba(prueba::rutaDeCompilacion(QUVO_TEST_OUTPUT_DEFAULT));
 }
 
 class ImpresionNota : public prueba::PruebaBase {

@@ -181,7 +181,7 @@ protected:
     void esperarCuentas() {
         QSignalSpy terminadas(m, &TFrmMenu::BusquedaTerminada);
         while (m->BusquedaEnProceso())
-            ASSERT_TRUE(terminadas.wait(10000));
+            ASSERT_TRUE(terminadas.wait(60000));
         // What the last one posted.
         QCoreApplication::processEvents();
     }

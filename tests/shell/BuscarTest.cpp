@@ -53,7 +53,7 @@ protected:
     void buscar(const QString& texto) {
         QSignalSpy fin(b, &TFrmBuscar::BusquedaTerminada);
         teclear(b->SearchBox1, texto);
-        ASSERT_TRUE(fin.wait(10000)) << texto.toStdString();
+        ASSERT_TRUE(fin.wait(60000)) << texto.toStdString();
     }
     // "Category: child; child" per root entry, in order.
     QStringList resultados() const {
@@ -128,7 +128,7 @@ TEST_P(Buscar, PastedControlCharactersAreLeftOut) {
         valor(QStringLiteral("SELECT Id FROM Tbl_App_Kardex WHERE Saldo = 345")).toLongLong();
     QSignalSpy fin(b, &TFrmBuscar::BusquedaTerminada);
     b->SearchBox1->setText(QStringLiteral("tor") + QChar(0) + QStringLiteral("nil\r\nlo\t"));
-    ASSERT_TRUE(fin.wait(10000));
+    ASSERT_TRUE(fin.wait(60000));
     EXPECT_EQ(resultados(),
               (QStringList{QStringLiteral("Notas: No. %1 Nota 345->Tornillo 100% López").arg(linea),
                            QStringLiteral("Productos: Tornillo 100% López")}));

@@ -1,6 +1,7 @@
 #include "shell/FrmAyuda.h"
 #include "shell/FrmMenu.h"
 #include "shell/Modulos.h"
+#include "support/CarpetaSalida.h"
 #include "support/Principal.h"
 #include "support/RutaDeCompilacion.h"
 
@@ -293,9 +294,7 @@ TEST_P(Menu, ScreenshotOfTheMainWindowWithTheMenuOpen) {
     auto* ayuda = m->findChild<TPanelCategoria*>(QStringLiteral("CPAyuda"));
     QTest::mouseClick(ayuda->Encabezado, Qt::LeftButton);
     m->MenuPrincipal->ensureWidgetVisible(ayuda);
-    const QString carpeta = qEnvironmentVariableIsSet("QUVO_TEST_OUTPUT")
-                                ? qEnvironmentVariable("QUVO_TEST_OUTPUT")
-                                : prueba::rutaDeCompilacion(QUVO_TEST_OUTPUT_DIR);
+    const QString carpeta = prueba::carpetaSalidaDePrueba(prueba::rutaDeCompilacion(QUVO_TEST_OUTPUT_DIR));
     ASSERT_TRUE(QDir().mkpath(carpeta));
     const QString archivo = QDir(carpeta).filePath(
         QStringLiteral("menu-principal-%1.png")

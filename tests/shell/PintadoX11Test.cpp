@@ -1,3 +1,4 @@
+#include "support/CarpetaSalida.h"
 #include "support/RutaDeCompilacion.h"
 
 #include <QProcess>
@@ -14,9 +15,7 @@ TEST(PintadoEnX, TheMenuReachesTheScreenAsDrawn) {
     if (xvfb.isEmpty())
         GTEST_SKIP() << "sin xvfb-run (paquete xvfb, lo instala scripts/deps.sh): no se comprueba el pintado "
                         "en un servidor X";
-    const QString salida = qEnvironmentVariableIsSet("QUVO_TEST_OUTPUT")
-                               ? qEnvironmentVariable("QUVO_TEST_OUTPUT")
-                               : prueba::rutaDeCompilacion(QUVO_TEST_OUTPUT_DIR);
+    const QString salida = prueba::carpetaSalidaDePrueba(prueba::rutaDeCompilacion(QUVO_TEST_OUTPUT_DIR));
     const struct {
         const char* opcion;
         int salida;

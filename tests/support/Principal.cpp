@@ -1,6 +1,7 @@
 #include "support/Principal.h"
 
 #include "shell/FrmMenu.h"
+#include "support/CarpetaSalida.h"
 #include "support/RutaDeCompilacion.h"
 
 #include <QAction>
@@ -158,12 +159,7 @@ void PrincipalPrueba::liberarCerradas() {
 }
 
 QString PrincipalPrueba::carpetaSalida() {
-    QString dir = qEnvironmentVariable("QUVO_TEST_OUTPUT");
-    if (dir.isEmpty())
-        dir = prueba::rutaDeCompilacion(QUVO_TEST_OUTPUT_SUPPORT);
-    dir = QDir::cleanPath(dir);
-    QDir().mkpath(dir);
-    return dir;
+    return carpetaSalidaDePrueba(rutaDeCompilacion(QUVO_TEST_OUTPUT_SUPPORT));
 }
 
 } // namespace prueba

@@ -80,7 +80,8 @@ protected:
     static void tecla(QWidget* w, Qt::Key k);
     // Windows closed are freed on the next turn of the loop.
     static void liberarCerradas();
-    // The folder where tests leave pictures: QUVO_TEST_OUTPUT, else test-output in the build folder.
+    // The folder where the test leaves pictures: its own under QUVO_TEST_OUTPUT, else under
+    // test-output in the build folder.
     static QString carpetaSalida();
 
     ScriptedDialogs dialogos;

@@ -15,5 +15,11 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsSet("QUVO_RESERVA_PG"))
         return prueba::mantenerReservaPostgres();
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int resultado = RUN_ALL_TESTS();
+    // CTest runs a suite per process: the suite counts as skipped (SKIP_RETURN_CODE) only when
+    // every test of it was, never when one of them failed or passed.
+    const ::testing::UnitTest& u = *::testing::UnitTest::GetInstance();
+    if (resultado == 0 && u.skipped_test_count() > 0 && u.successful_test_count() == 0)
+        return 77;
+    return resultado;
 }
