@@ -302,6 +302,8 @@ bool TBusquedaProductos::consultarRamas(const std::vector<Rama>& ramas) {
                         " FROM R JOIN Tbl_App_Productos A ON A.Id = R.Id LEFT JOIN Tbl_App_Familias B ON "
                         "A.Familia = B.Id ORDER BY R.Rama, A.Id";
     beginResetModel();
+    ++busqueda_;
+    filas_.clear();
     try {
         QList<QSqlRecord> filas;
         size_t rama = ramas.size() - 1;
@@ -322,7 +324,6 @@ bool TBusquedaProductos::consultarRamas(const std::vector<Rama>& ramas) {
         if (hayMas_)
             cursorId_ = filas_.last().value(QStringLiteral("Id"));
     } catch (...) {
-        filas_.clear();
         hayMas_ = false;
         endResetModel();
         throw;
