@@ -44,11 +44,11 @@ QString barrasAjenas(int id) {
 QString proveedorAjeno(int id) {
     return QStringLiteral("PRV-9%1").arg(id, 6, 10, QLatin1Char('0'));
 }
-// Names past the catalogue's Ids with accents, an inactive one and one without a name.
+// Names past the catalogue's Ids: accents and signs, every fourth one inactive, the last without a name.
 const char* const kNombresExtra[] = {"Chile JALAPEÑO en lata", "jalapeño rojo",
                                      "Jalapeno sin tilde",     "ÑAME blanco",
                                      "Jabón de prueba 50 g",   "Descuento 50% jabón",
-                                     "Dulce_de_leche",         "año nuevo 100%_extra",
+                                     "Dulce_de_leche",         "año nuevo 100%_más",
                                      "Piña de prueba 19999",   nullptr};
 
 struct Catalogo {

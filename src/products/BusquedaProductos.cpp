@@ -33,6 +33,13 @@ QString miles(double v) {
     return t;
 }
 
+bool sinMayusculas(const QString& texto) {
+    for (const QChar c : texto)
+        if (c.isSurrogate() || c.toLower() != c || c.toUpper() != c)
+            return false;
+    return true;
+}
+
 bool busquedaEsAscii(const QString& texto) {
     for (const QChar c : texto)
         if (c.unicode() >= 0x80)
@@ -105,13 +112,12 @@ QString TBusquedaProductos::filtroTrigramas(const QStringList& columnas, const Q
     return {};
 }
 
-bool TBusquedaProductos::pocosCandidatos(const QString& columna, const QString& patron) {
+bool TBusquedaProductos::pocosCandidatos(const QString& comparacion, const QString& patron) {
     // Planned for its value each time: the server walks the table for a pattern most products hold
     // and stops at the limit, and reads the index for a rare one.
     QSqlQuery q = exec(ctx_.cnn,
-                       "SELECT COUNT(*) FROM (SELECT 1 FROM Tbl_App_Productos WHERE " + columna + ' ' +
-                           ctx_.cnn.dialect().ilike() + " :patron ESCAPE '\\' LIMIT " +
-                           QString::number(kCandidatosMaximo) + ") X",
+                       "SELECT COUNT(*) FROM (SELECT 1 FROM Tbl_App_Productos WHERE " + comparacion +
+                           " :patron ESCAPE '\\' LIMIT " + QString::number(kCandidatosMaximo) + ") X",
                        {{QStringLiteral("patron"), patron}});
     const int candidatos = q.next() ? q.value(0).toInt() : 0;
     q.finish();
@@ -149,7 +155,9 @@ void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
         return;
     }
     const Dialect& d = ctx_.cnn.dialect();
-    const QString op = d.ilike();
+    // A text with no letter that has another case (digits, signs) matches alike either way, and
+    // PostgreSQL's ILIKE lowers every name it looks at.
+    const QString op = sinMayusculas(c.Nombre) ? QStringLiteral("LIKE") : d.ilike();
     Params p{{QStringLiteral("nombre"), likePattern(c.Nombre, true)}};
     const QString filtro = filtroTrigramas({QStringLiteral("Nombre")}, c.Nombre, p);
     // Where the text index cannot serve the text (shorter than its trigrams, or held by so many
@@ -173,8 +181,13 @@ void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
         // words with much of the catalogue: when few names hold its last characters, the ones typed
         // to narrow the list, the index is asked for those alone and the whole text is compared over
         // an expression no index holds.
-        const QString patronCola = likePattern(cola(c.Nombre), true);
-        if (pocosCandidatos(QStringLiteral("Nombre"), patronCola)) {
+        // Without the blanks it starts with: a word's first letters are a trigram of their own, one
+        // that a digit or a letter begins many words with.
+        QString fin = cola(c.Nombre);
+        while (!fin.isEmpty() && fin.front().isSpace())
+            fin.remove(0, 1);
+        const QString patronCola = likePattern(fin, true);
+        if (fin.size() >= Dialect::kTrigramMinimo && pocosCandidatos("Nombre " + op, patronCola)) {
             p.insert(QStringLiteral("cola"), patronCola);
             cond << "A.Nombre " + op + " :cola ESCAPE '\\'"
                  << "COALESCE(A.Nombre, '') " + op + " :nombre ESCAPE '\\'";
@@ -185,7 +198,9 @@ void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
     if (!filtro.isEmpty())
         cond.prepend(filtro);
     if (!c.Descripcion.trimmed().isEmpty()) {
-        cond << columna("Descripcion") + ' ' + op + " :descripcion ESCAPE '\\'";
+        cond << columna("Descripcion") + ' ' +
+                    (sinMayusculas(c.Descripcion) ? QStringLiteral("LIKE") : d.ilike()) +
+                    " :descripcion ESCAPE '\\'";
         p.insert(QStringLiteral("descripcion"), likePattern(c.Descripcion, true));
     }
     if (c.Familia != 0) {
@@ -260,11 +275,10 @@ bool TBusquedaProductos::BuscarPorCodigo(const QString& codigo, bool barrasPrior
         return "A.Id = (SELECT E.Producto FROM Tbl_App_CodigosDeBarras E WHERE E.Codigo = :extra LIMIT 1)" +
                activos;
     };
+    // The last alternative leaves the barcode out: the first found no product holding it.
     if (barrasPrioritario)
         return consultarRamas({[&](Params& p) { return condicion(false, {"CodigoDeBarras"}, p); }, porExtra,
-                               [&](Params& p) {
-                                   return condicion(true, {"CodigoDeBarras", "CodigoProveedor"}, p);
-                               }});
+                               [&](Params& p) { return condicion(true, {"CodigoProveedor"}, p); }});
     return consultarRamas({[&](Params& p) {
                                return condicion(
                                    true,
@@ -411,9 +425,9 @@ QList<QSqlRecord> TBusquedaProductos::leerPagina() {
         busca.insert(QStringLiteral("nombre"), params_.value(QStringLiteral("nombre")));
         const std::optional<QSqlRecord> siguiente =
             first(ctx_.cnn,
-                  "SELECT A.Nombre, A.Id FROM Tbl_App_Productos A WHERE A.Nombre IS NOT NULL" +
-                      despues(QStringLiteral("A")) + " AND COALESCE(A.Nombre, '') " +
-                      ctx_.cnn.dialect().ilike() + " :nombre ESCAPE '\\' ORDER BY A.Nombre, A.Id LIMIT 1",
+                  "SELECT K.Nombre, K.Id FROM Tbl_App_Productos K WHERE K.Nombre IS NOT NULL" +
+                      despues(QStringLiteral("K")) + " AND " + condicionNombre_ +
+                      " ORDER BY K.Nombre, K.Id LIMIT 1",
                   busca);
         if (!siguiente) {
             hayMas_ = false;

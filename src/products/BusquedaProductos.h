@@ -74,9 +74,9 @@ private:
     // `p`; empty when the index cannot help (a short text, a common one, or an engine whose LIKE
     // uses it alone).
     QString filtroTrigramas(const QStringList& columnas, const QString& texto, platform::db::Params& p);
-    // Whether fewer than kCandidatosMaximo products hold `patron` in `columna`, on an engine whose
-    // LIKE uses the trigram index by itself.
-    bool pocosCandidatos(const QString& columna, const QString& patron);
+    // Whether fewer than kCandidatosMaximo products meet `comparacion` (a column and its LIKE
+    // operator) with `patron`, on an engine whose LIKE uses the trigram index by itself.
+    bool pocosCandidatos(const QString& comparacion, const QString& patron);
     // One alternative of a code search: its condition, its values added to the Params given.
     using Rama = std::function<QString(platform::db::Params&)>;
     // The rows of the first alternative that finds any, ordered by Id. True when one did.
