@@ -1,7 +1,9 @@
 // Lookup by barcode, Id and supplier code plus the line computation and the stock movement over a
 // SQLite catalogue of 200,000 products; the product picker's searches and the editor's duplicate
-// checks over 20,000 and 200,000 products, on SQLite and (when QUVO_TEST_PG=1) on the PostgreSQL
-// server of the libpq environment. Prints its figures; not part of the tests.
+// checks over 20,000, 50,000 and 200,000 products, on SQLite and (when QUVO_TEST_PG=1) on the
+// PostgreSQL server of the libpq environment, with the server's CPU per search when it runs on this
+// machine. Prints its figures; not part of the tests. With QUVO_VOLCADO=<file> it first writes the
+// picker's results for a set of texts and codes to that file, so two builds' results can be diffed.
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 #include "products/BusquedaProductos.h"
@@ -12,6 +14,7 @@
 #include "shell/Instalacion.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -29,6 +32,24 @@ QString barras(int id) {
 QString proveedor(int id) {
     return QStringLiteral("PRV-%1").arg(id);
 }
+// The extra barcode of every tenth product.
+QString barrasExtra(int id) {
+    return QStringLiteral("780%1").arg(id, 10, 10, QLatin1Char('0'));
+}
+// Codes no product holds, ending as the product `id`'s do: another maker's barcode, a supplier code
+// of another range.
+QString barrasAjenas(int id) {
+    return QStringLiteral("759%1").arg(id, 10, 10, QLatin1Char('0'));
+}
+QString proveedorAjeno(int id) {
+    return QStringLiteral("PRV-9%1").arg(id, 6, 10, QLatin1Char('0'));
+}
+// Names past the catalogue's Ids: accents and signs, every fourth one inactive, the last without a name.
+const char* const kNombresExtra[] = {"Chile JALAPEÑO en lata", "jalapeño rojo",
+                                     "Jalapeno sin tilde",     "ÑAME blanco",
+                                     "Jabón de prueba 50 g",   "Descuento 50% jabón",
+                                     "Dulce_de_leche",         "año nuevo 100%_más",
+                                     "Piña de prueba 19999",   nullptr};
 
 struct Catalogo {
     QTemporaryDir dir;
@@ -75,6 +96,29 @@ struct Catalogo {
                 throw std::runtime_error("carga del catálogo");
         }
         q.finish();
+        int extra = productos;
+        for (const char* nombre : kNombresExtra) {
+            ++extra;
+            platform::db::exec(
+                ctx->cnn,
+                QStringLiteral("INSERT INTO Tbl_App_Productos (Id, Nombre, Precio1, TipoProducto, Grabable, "
+                               "ClaveSAT, Inactivo, TasaCero) VALUES (:id, :nombre, 10, 1, TRUE, '90000001', "
+                               ":inactivo, FALSE)"),
+                {{QStringLiteral("id"), extra},
+                 {QStringLiteral("nombre"), nombre ? QVariant(QString::fromUtf8(nombre)) : QVariant()},
+                 {QStringLiteral("inactivo"), extra % 4 == 0}});
+        }
+        QSqlQuery e(ctx->cnn.database());
+        e.prepare(QStringLiteral("INSERT INTO Tbl_App_CodigosDeBarras (Id, Producto, Codigo, Sincronizado) "
+                                 "VALUES (:id, :producto, :codigo, FALSE)"));
+        for (int id = 10; id <= productos; id += 10) {
+            e.bindValue(QStringLiteral(":id"), id / 10);
+            e.bindValue(QStringLiteral(":producto"), id);
+            e.bindValue(QStringLiteral(":codigo"), barrasExtra(id));
+            if (!e.exec())
+                throw std::runtime_error("carga de los códigos extra");
+        }
+        e.finish();
         t.commit();
         // As autovacuum leaves a shop's catalogue: PostgreSQL's text indexes keep the rows of a big load
         // in a pending list that every search reads through until a vacuum merges it.
@@ -110,6 +154,37 @@ Catalogo* catalogoDe(benchmark::State& state, int argMotor, int argProductos) {
     }
     return catalogo(postgres, static_cast<int>(state.range(argProductos)));
 }
+
+// The CPU time the server spends on a connection's statements, read from its backend process
+// when the server runs on this machine: the client's CPU column leaves it out.
+class CpuServidor {
+public:
+    CpuServidor(benchmark::State& state, Catalogo& cat) : state_(state) {
+        if (cat.prefijo.isEmpty())
+            return;
+        archivo_ =
+            QStringLiteral("/proc/%1/schedstat")
+                .arg(platform::db::scalar(cat.ctx->cnn, QStringLiteral("SELECT pg_backend_pid()")).toInt());
+        inicio_ = leer();
+    }
+    ~CpuServidor() {
+        const qint64 fin = leer();
+        if (inicio_ > 0 && fin >= inicio_)
+            state_.counters["cpu_servidor_ms"] = benchmark::Counter(static_cast<double>(fin - inicio_) / 1e6,
+                                                                    benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    qint64 leer() const {
+        QFile f(archivo_);
+        if (archivo_.isEmpty() || !f.open(QIODevice::ReadOnly))
+            return 0;
+        return f.readAll().split(' ').value(0).toLongLong();
+    }
+    benchmark::State& state_;
+    QString archivo_;
+    qint64 inicio_ = 0;
+};
 
 int siguienteId() {
     static std::mt19937 gen(42);
@@ -193,15 +268,19 @@ BENCHMARK(BM_ModExistenciaEnDocumento)->Unit(benchmark::kMicrosecond);
 // The product picker's name search after the typing pause: the first page of rows, as the list
 // shows them, or the end of a search that finds nothing. Arguments: the text (0 a word most names hold, 1 a
 // name few hold, 2 a name no product holds, 3 two letters, 4 one letter most names hold, 5 one letter and 6
-// two letters no name holds), the engine and the catalogue's size.
+// two letters no name holds, 7 two letters every name holds, 8 two letters some names hold), the engine and
+// the catalogue's size.
+const QString kTextosNombre[] = {QStringLiteral("prueba"),   QStringLiteral("prueba 19999"),
+                                 QStringLiteral("tornillo"), QStringLiteral("o9"),
+                                 QStringLiteral("9"),        QStringLiteral("x"),
+                                 QStringLiteral("zx"),       QStringLiteral("de"),
+                                 QStringLiteral("99")};
+
 void BM_BusquedaPorNombre(benchmark::State& state) {
     Catalogo* cat = catalogoDe(state, 1, 2);
     if (!cat)
         return;
-    const QString textos[] = {QStringLiteral("prueba"),   QStringLiteral("prueba 19999"),
-                              QStringLiteral("tornillo"), QStringLiteral("o9"),
-                              QStringLiteral("9"),        QStringLiteral("x"),
-                              QStringLiteral("zx")};
+    const QString* textos = kTextosNombre;
     TCriterioBusqueda c;
     c.Nombre = textos[state.range(0)];
     c.SoloActivos = true;
@@ -209,6 +288,7 @@ void BM_BusquedaPorNombre(benchmark::State& state) {
     modelo.setIVA(16);
     // Until the list shows its first rows or the search ends: the windows after an empty one
     // count too, as the user waits for them.
+    CpuServidor servidor(state, *cat);
     for (auto _ : state) {
         modelo.BuscarPorNombre(c);
         while (modelo.rowCount() == 0 && modelo.canFetchMore({}))
@@ -218,28 +298,44 @@ void BM_BusquedaPorNombre(benchmark::State& state) {
     state.counters["filas"] = modelo.rowCount();
 }
 BENCHMARK(BM_BusquedaPorNombre)
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {0, 1}, {20000, kProductos}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8}, {0, 1}, {20000, 50000, kProductos}})
     ->Unit(benchmark::kMillisecond);
 
-// The code search of the picker, typed and Enter. Arguments: the code (0 a whole barcode, 1 a whole
-// supplier code, 2 two letters no code holds), engine and size.
+// The code search of the picker, typed and Enter, barcode first. Arguments: the code (0 a whole barcode,
+// 1 a whole supplier code, 2 two letters no code holds, 3 a whole barcode and 4 a whole supplier code no
+// product holds, 5 an extra barcode), engine and size.
+QString codigoDe(int caso, int id) {
+    switch (caso) {
+    case 0:
+        return barras(id);
+    case 1:
+        return proveedor(id);
+    case 3:
+        return barrasAjenas(id);
+    case 4:
+        return proveedorAjeno(id);
+    case 5:
+        return barrasExtra(id / 10 * 10 + 10);
+    default:
+        return QStringLiteral("zz");
+    }
+}
+
 void BM_BusquedaPorCodigo(benchmark::State& state) {
     Catalogo* cat = catalogoDe(state, 1, 2);
     if (!cat)
         return;
     const int productos = static_cast<int>(state.range(2));
     TBusquedaProductos modelo(*cat->ctx);
+    CpuServidor servidor(state, *cat);
     for (auto _ : state) {
-        const int id = siguienteId() % productos + 1;
-        const QString codigo = state.range(0) == 0   ? barras(id)
-                               : state.range(0) == 1 ? proveedor(id)
-                                                     : QStringLiteral("zz");
-        modelo.BuscarPorCodigo(codigo, true, true);
+        const int id = siguienteId() % (productos - 10) + 1;
+        modelo.BuscarPorCodigo(codigoDe(static_cast<int>(state.range(0)), id), true, true);
         benchmark::DoNotOptimize(modelo.rowCount());
     }
 }
 BENCHMARK(BM_BusquedaPorCodigo)
-    ->ArgsProduct({{0, 1, 2}, {0, 1}, {20000, kProductos}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1}, {20000, kProductos}})
     ->Unit(benchmark::kMillisecond);
 
 // The product editor's duplicate checks before a save: its barcode and its supplier code.
@@ -315,10 +411,87 @@ void BM_AltaProducto(benchmark::State& state) {
 }
 BENCHMARK(BM_AltaProducto)->ArgsProduct({{0, 1}, {kProductos}})->Unit(benchmark::kMicrosecond);
 
+// Every row the picker lists for each text and code, page by page, on each engine and size.
+void volcar(const QString& archivo) {
+    QFile f(archivo);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error("no se pudo escribir el volcado");
+    auto lista = [&](TBusquedaProductos& m) {
+        QStringList paginas, ids;
+        paginas << QString::number(m.rowCount());
+        int antes = m.rowCount();
+        while (m.canFetchMore({})) {
+            m.fetchMore({});
+            paginas << QString::number(m.rowCount() - antes);
+            antes = m.rowCount();
+        }
+        for (int r = 0; r < m.rowCount(); ++r)
+            ids << m.valor(r, QStringLiteral("Id")).toString();
+        return QStringLiteral("%1 filas; páginas %2; %3\n")
+            .arg(m.rowCount())
+            .arg(paginas.join(u','), ids.join(u','));
+    };
+    QStringList nombres;
+    for (const QString& t : kTextosNombre)
+        nombres << t;
+    nombres << QString() << QStringLiteral("jalapeño") << QStringLiteral("JALAPEÑO") << QStringLiteral("ñ")
+            << QStringLiteral("Ñame") << QStringLiteral("jabon") << QStringLiteral("Jabón")
+            << QStringLiteral("prueba 1") << QStringLiteral("de prueba 12") << QStringLiteral("%")
+            << QStringLiteral("_") << QStringLiteral("19999") << QStringLiteral("cto de prueba 1999")
+            << QStringLiteral("Producto de prueba 123456") << QStringLiteral("de prueba 50 g")
+            << QStringLiteral("e 1999");
+    for (const bool postgres : {false, true}) {
+        if (postgres && qEnvironmentVariable("QUVO_TEST_PG") != QLatin1String("1"))
+            continue;
+        for (const int productos : {50000, kProductos}) {
+            Catalogo* cat = catalogo(postgres, productos);
+            const QString encabezado =
+                QStringLiteral("%1 %2 ").arg(postgres ? "PostgreSQL" : "SQLite").arg(productos);
+            for (const QString& texto : nombres)
+                for (const bool activos : {true, false}) {
+                    TBusquedaProductos m(*cat->ctx);
+                    TCriterioBusqueda c;
+                    c.Nombre = texto;
+                    c.SoloActivos = activos;
+                    m.BuscarPorNombre(c);
+                    f.write((encabezado + QStringLiteral("nombre '%1' activos %2: ").arg(texto).arg(activos) +
+                             lista(m))
+                                .toUtf8());
+                }
+            const QString codigos[] = {barras(123),
+                                       proveedor(123),
+                                       barrasAjenas(123),
+                                       proveedorAjeno(123),
+                                       barrasExtra(120),
+                                       QStringLiteral("zz"),
+                                       QStringLiteral("12"),
+                                       QStringLiteral("750"),
+                                       QStringLiteral("123456"),
+                                       QStringLiteral("PRV-1"),
+                                       QStringLiteral("prv-4567"),
+                                       QStringLiteral("4567")};
+            for (const QString& codigo : codigos)
+                for (const bool barrasPrimero : {true, false}) {
+                    TBusquedaProductos m(*cat->ctx);
+                    const bool hallado = m.BuscarPorCodigo(codigo, barrasPrimero, true);
+                    f.write((encabezado +
+                             QStringLiteral("código '%1' barras primero %2: %3 ")
+                                 .arg(codigo)
+                                 .arg(barrasPrimero)
+                                 .arg(hallado) +
+                             lista(m))
+                                .toUtf8());
+                }
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("QUVO_VOLCADO"))
+        volcar(qEnvironmentVariable("QUVO_VOLCADO"));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -33,6 +33,13 @@ QString miles(double v) {
     return t;
 }
 
+bool sinMayusculas(const QString& texto) {
+    for (const QChar c : texto)
+        if (c.isSurrogate() || c.toLower() != c || c.toUpper() != c)
+            return false;
+    return true;
+}
+
 bool busquedaEsAscii(const QString& texto) {
     for (const QChar c : texto)
         if (c.unicode() >= 0x80)
@@ -71,8 +78,10 @@ QString TBusquedaProductos::filtroTrigramas(const QStringList& columnas, const Q
     const Dialect& d = ctx_.cnn.dialect();
     if (texto.size() < Dialect::kTrigramMinimo)
         return {};
-    const QString filtro = d.trigramFilter(QStringLiteral("Tbl_App_Productos"), QStringLiteral("A.Id"),
-                                           QStringLiteral("trigramas"));
+    // Named apart from any other search's values in the same statement.
+    const QString nombre = QStringLiteral("trigramas%1").arg(p.size());
+    const QString filtro =
+        d.trigramFilter(QStringLiteral("Tbl_App_Productos"), QStringLiteral("A.Id"), nombre);
     if (filtro.isEmpty())
         return {};
     // A whole code shares its beginning (a country's and a maker's prefix) with most codes, and
@@ -96,11 +105,23 @@ QString TBusquedaProductos::filtroTrigramas(const QStringList& columnas, const Q
                    {{QStringLiteral("trigramas"), consulta}})
                 .toInt();
         if (candidatos < kCandidatosMaximo) {
-            p.insert(QStringLiteral("trigramas"), consulta);
+            p.insert(nombre, consulta);
             return filtro;
         }
     }
     return {};
+}
+
+bool TBusquedaProductos::pocosCandidatos(const QString& comparacion, const QString& patron) {
+    // Planned for its value each time: the server walks the table for a pattern most products hold
+    // and stops at the limit, and reads the index for a rare one.
+    QSqlQuery q = exec(ctx_.cnn,
+                       "SELECT COUNT(*) FROM (SELECT 1 FROM Tbl_App_Productos WHERE " + comparacion +
+                           " :patron ESCAPE '\\' LIMIT " + QString::number(kCandidatosMaximo) + ") X",
+                       {{QStringLiteral("patron"), patron}});
+    const int candidatos = q.next() ? q.value(0).toInt() : 0;
+    q.finish();
+    return candidatos < kCandidatosMaximo;
 }
 
 QString TBusquedaProductos::cola(const QString& texto) {
@@ -133,14 +154,17 @@ void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
         consultar(QStringLiteral("1 = 0"), {}, Orden::Nombre);
         return;
     }
-    const QString op = ctx_.cnn.dialect().ilike();
+    const Dialect& d = ctx_.cnn.dialect();
+    // A text with no letter that has another case (digits, signs) matches alike either way, and
+    // PostgreSQL's ILIKE lowers every name it looks at.
+    const QString op = sinMayusculas(c.Nombre) ? QStringLiteral("LIKE") : d.ilike();
     Params p{{QStringLiteral("nombre"), likePattern(c.Nombre, true)}};
     const QString filtro = filtroTrigramas({QStringLiteral("Nombre")}, c.Nombre, p);
     // Where the text index cannot serve the text (shorter than its trigrams, or held by so many
     // products that SQLite's index would hand back most of the table) a page looks at a bounded
     // window of the name order. PostgreSQL's ILIKE takes its index by itself for longer texts.
-    const bool sinIndice = c.Nombre.size() < Dialect::kTrigramMinimo ||
-                           (filtro.isEmpty() && !ctx_.cnn.dialect().trigramInLike());
+    const bool sinIndice =
+        c.Nombre.size() < Dialect::kTrigramMinimo || (filtro.isEmpty() && !d.trigramInLike());
     // In a window the texts go over expressions no text index holds: a server planning the
     // statement once for any value would otherwise read a short text's trigram lists, which hold
     // nearly every product, instead of the window's range.
@@ -148,26 +172,51 @@ void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
         const QString a = QStringLiteral("A.") + QLatin1String(c);
         return sinIndice ? QString("COALESCE(" + a + ", '')") : a;
     };
-    QString cond = columna("Nombre") + ' ' + op + " :nombre ESCAPE '\\'";
+    QStringList cond;
+    QString nombre;
+    if (sinIndice) {
+        nombre = "COALESCE(K.Nombre, '') " + op + " :nombre ESCAPE '\\'";
+    } else if (d.trigramInLike() && c.Nombre.size() > kCola + 2) {
+        // PostgreSQL's index intersects every trigram of the text, and a long text shares its first
+        // words with much of the catalogue: when few names hold its last characters, the ones typed
+        // to narrow the list, the index is asked for those alone and the whole text is compared over
+        // an expression no index holds.
+        // Without the blanks it starts with: a word's first letters are a trigram of their own, one
+        // that a digit or a letter begins many words with.
+        QString fin = cola(c.Nombre);
+        while (!fin.isEmpty() && fin.front().isSpace())
+            fin.remove(0, 1);
+        const QString patronCola = likePattern(fin, true);
+        if (fin.size() >= Dialect::kTrigramMinimo && pocosCandidatos("Nombre " + op, patronCola)) {
+            p.insert(QStringLiteral("cola"), patronCola);
+            cond << "A.Nombre " + op + " :cola ESCAPE '\\'"
+                 << "COALESCE(A.Nombre, '') " + op + " :nombre ESCAPE '\\'";
+        }
+    }
+    if (!sinIndice && cond.isEmpty())
+        cond << "A.Nombre " + op + " :nombre ESCAPE '\\'";
     if (!filtro.isEmpty())
-        cond = filtro + " AND " + cond;
+        cond.prepend(filtro);
     if (!c.Descripcion.trimmed().isEmpty()) {
-        cond += " AND " + columna("Descripcion") + ' ' + op + " :descripcion ESCAPE '\\'";
+        cond << columna("Descripcion") + ' ' +
+                    (sinMayusculas(c.Descripcion) ? QStringLiteral("LIKE") : d.ilike()) +
+                    " :descripcion ESCAPE '\\'";
         p.insert(QStringLiteral("descripcion"), likePattern(c.Descripcion, true));
     }
     if (c.Familia != 0) {
-        cond += QStringLiteral(" AND A.Familia = :familia");
+        cond << QStringLiteral("A.Familia = :familia");
         p.insert(QStringLiteral("familia"), c.Familia);
     }
     if (c.SoloActivos)
-        cond += QStringLiteral(" AND A.Inactivo IS NOT TRUE");
+        cond << QStringLiteral("A.Inactivo IS NOT TRUE");
     QString existencia;
     if (c.Almacen) {
         existencia = QStringLiteral("(SELECT E.Existencia FROM Tbl_App_Existencias E WHERE E.Producto = A.Id "
                                     "AND E.Almacen = :almacen)");
         p.insert(QStringLiteral("almacen"), *c.Almacen);
     }
-    consultar(cond, p, Orden::Nombre, existencia, sinIndice);
+    consultar(cond.isEmpty() ? QStringLiteral("1 = 1") : cond.join(QStringLiteral(" AND ")), p, Orden::Nombre,
+              existencia, nombre);
 }
 
 bool TBusquedaProductos::BuscarPorCodigo(const QString& codigo, bool barrasPrioritario, bool soloActivos) {
@@ -220,45 +269,105 @@ bool TBusquedaProductos::BuscarPorCodigo(const QString& codigo, bool barrasPrior
         }
         return cond + activos;
     };
-    auto porExtra = [&] {
-        const QVariant producto = scalar(
-            ctx_.cnn, QStringLiteral("SELECT Producto FROM Tbl_App_CodigosDeBarras WHERE Codigo = :codigo"),
-            {{QStringLiteral("codigo"), codigo}});
-        if (!producto.isValid())
-            return false;
-        consultar("A.Id = :id" + activos, {{QStringLiteral("id"), producto}}, Orden::Id);
-        return rowCount() > 0;
+    // The product an extra barcode names.
+    const Rama porExtra = [&](Params& p) -> QString {
+        p.insert(QStringLiteral("extra"), codigo);
+        return "A.Id = (SELECT E.Producto FROM Tbl_App_CodigosDeBarras E WHERE E.Codigo = :extra LIMIT 1)" +
+               activos;
     };
-    Params p;
-    if (barrasPrioritario) {
-        consultar(condicion(false, {"CodigoDeBarras"}, p), p, Orden::Id);
-        if (rowCount() > 0 || porExtra())
-            return true;
-        p.clear();
-        consultar(condicion(true, {"CodigoDeBarras", "CodigoProveedor"}, p), p, Orden::Id);
-        return rowCount() > 0;
+    // The last alternative leaves the barcode out: the first found no product holding it.
+    if (barrasPrioritario)
+        return consultarRamas({[&](Params& p) { return condicion(false, {"CodigoDeBarras"}, p); }, porExtra,
+                               [&](Params& p) { return condicion(true, {"CodigoProveedor"}, p); }});
+    return consultarRamas({[&](Params& p) {
+                               return condicion(
+                                   true,
+                                   {"CodigoDeBarras", "CodigoProveedor", "CodigoOriginal", "CodigoParte"}, p);
+                           },
+                           porExtra});
+}
+
+bool TBusquedaProductos::consultarRamas(const std::vector<Rama>& ramas) {
+    // SQLite asks its text table about an alternative as it builds it: they run in turn.
+    if (!ctx_.cnn.dialect().trigramInLike()) {
+        for (const Rama& rama : ramas) {
+            Params p;
+            const QString cond = rama(p);
+            consultar(cond, p, Orden::Id);
+            if (rowCount() > 0)
+                return true;
+        }
+        return false;
     }
-    consultar(condicion(true, {"CodigoDeBarras", "CodigoProveedor", "CodigoOriginal", "CodigoParte"}, p), p,
-              Orden::Id);
-    return rowCount() > 0 || porExtra();
+    // One statement: an alternative is read only when those before it found nothing, so a code no
+    // product holds costs one round trip, and only the rows found are read whole.
+    Params p;
+    QStringList previas, partes, union_;
+    for (size_t n = 0; n < ramas.size(); ++n) {
+        const QString r = QStringLiteral("R") + QString::number(n);
+        partes << r + " AS (SELECT A.Id FROM Tbl_App_Productos A WHERE " + previas.join(QString()) + '(' +
+                      ramas[n](p) + ") ORDER BY A.Id LIMIT " + QString::number(kPagina) + ')';
+        previas << "NOT EXISTS (SELECT 1 FROM " + r + ") AND ";
+        union_ << "SELECT " + QString::number(n) + " AS Rama, Id FROM " + r;
+    }
+    const QString sql = "WITH " + partes.join(QStringLiteral(", ")) + ", R AS (" +
+                        union_.join(QStringLiteral(" UNION ALL ")) + ") SELECT R.Rama, " +
+                        QString::fromLatin1(kColumnas).arg(QStringLiteral("A.Existencia")) +
+                        " FROM R JOIN Tbl_App_Productos A ON A.Id = R.Id LEFT JOIN Tbl_App_Familias B ON "
+                        "A.Familia = B.Id ORDER BY R.Rama, A.Id";
+    beginResetModel();
+    ++busqueda_;
+    filas_.clear();
+    try {
+        QList<QSqlRecord> filas;
+        size_t rama = ramas.size() - 1;
+        QSqlQuery q = exec(ctx_.cnn, sql, p);
+        while (q.next()) {
+            QSqlRecord r = q.record();
+            rama = static_cast<size_t>(r.value(0).toInt());
+            r.remove(0);
+            filas << r;
+        }
+        q.finish();
+        // Later pages read the alternative that found, alone.
+        Params propios;
+        const QString cond = ramas[rama](propios);
+        reiniciar(cond, propios, Orden::Id, {}, {});
+        filas_ = filas;
+        hayMas_ = hayCursor_ = filas_.size() == kPagina;
+        if (hayMas_)
+            cursorId_ = filas_.last().value(QStringLiteral("Id"));
+    } catch (...) {
+        hayMas_ = false;
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+    return !filas_.isEmpty();
 }
 
 void TBusquedaProductos::BuscarId(qint64 id) {
     consultar(QStringLiteral("A.Id = :id"), {{QStringLiteral("id"), id}}, Orden::Id);
 }
 
-void TBusquedaProductos::consultar(const QString& condicion, const Params& params, Orden orden,
-                                   const QString& existencia, bool acotada) {
-    beginResetModel();
+void TBusquedaProductos::reiniciar(const QString& condicion, const Params& params, Orden orden,
+                                   const QString& existencia, const QString& nombre) {
     ++busqueda_;
     filas_.clear();
     condicion_ = condicion;
+    condicionNombre_ = nombre;
     params_ = params;
     orden_ = orden;
-    acotada_ = acotada && orden == Orden::Nombre;
+    acotada_ = !nombre.isEmpty() && orden == Orden::Nombre;
     hayCursor_ = false;
     existencia_ = existencia.isEmpty() ? QStringLiteral("A.Existencia") : existencia;
     hayMas_ = true;
+}
+
+void TBusquedaProductos::consultar(const QString& condicion, const Params& params, Orden orden,
+                                   const QString& existencia, const QString& nombre) {
+    beginResetModel();
+    reiniciar(condicion, params, orden, existencia, nombre);
     try {
         filas_ = leerPagina();
     } catch (...) {
@@ -316,9 +425,9 @@ QList<QSqlRecord> TBusquedaProductos::leerPagina() {
         busca.insert(QStringLiteral("nombre"), params_.value(QStringLiteral("nombre")));
         const std::optional<QSqlRecord> siguiente =
             first(ctx_.cnn,
-                  "SELECT A.Nombre, A.Id FROM Tbl_App_Productos A WHERE A.Nombre IS NOT NULL" +
-                      despues(QStringLiteral("A")) + " AND COALESCE(A.Nombre, '') " +
-                      ctx_.cnn.dialect().ilike() + " :nombre ESCAPE '\\' ORDER BY A.Nombre, A.Id LIMIT 1",
+                  "SELECT K.Nombre, K.Id FROM Tbl_App_Productos K WHERE K.Nombre IS NOT NULL" +
+                      despues(QStringLiteral("K")) + " AND " + condicionNombre_ +
+                      " ORDER BY K.Nombre, K.Id LIMIT 1",
                   busca);
         if (!siguiente) {
             hayMas_ = false;
@@ -335,37 +444,47 @@ QList<QSqlRecord> TBusquedaProductos::leerPagina() {
     }
     Params p = params_;
     p.insert(cursor);
-    QString cond = condicion_ + despues(QStringLiteral("A"));
     // A bounded page ends at the window's last product: found first by a walk of the name index
     // alone, then the page walks the same range and stops as soon as it is full, so a text many
     // names hold costs no more than its page. Products without a name never match a name and
     // would sort apart on each engine, so the windows leave them out.
     std::optional<QSqlRecord> fin;
     if (acotada_) {
-        cond += QStringLiteral(" AND A.Nombre IS NOT NULL");
         fin = first(ctx_.cnn,
                     "SELECT A.Nombre, A.Id FROM Tbl_App_Productos A WHERE A.Nombre IS NOT NULL" +
                         despues(QStringLiteral("A")) + " ORDER BY A.Nombre, A.Id LIMIT 1 OFFSET " +
                         QString::number(ventana_ - 1),
                     cursor);
         if (fin) {
-            cond +=
-                QStringLiteral(" AND A.Nombre <= :finnombre AND (A.Nombre < :finnombre2 OR A.Id <= :finid)");
             p.insert(QStringLiteral("finnombre"), fin->value(0));
             p.insert(QStringLiteral("finnombre2"), fin->value(0));
             p.insert(QStringLiteral("finid"), fin->value(1));
         }
     }
-    const QString orden = orden_ == Orden::Nombre ? QStringLiteral("A.Nombre, A.Id") : QStringLiteral("A.Id");
+    const QString columnas = QString::fromLatin1(kColumnas).arg(existencia_);
+    const QString familias = QStringLiteral(" LEFT JOIN Tbl_App_Familias B ON A.Familia = B.Id WHERE ");
+    const QString limite = QStringLiteral(" LIMIT ") + QString::number(kPagina);
+    QString sql;
+    if (acotada_) {
+        // The window's names are tested on the name index's rows alone, and only the products they
+        // bring are read whole.
+        QString claves = "SELECT K.Nombre, K.Id FROM Tbl_App_Productos K WHERE K.Nombre IS NOT NULL AND " +
+                         condicionNombre_ + despues(QStringLiteral("K"));
+        if (fin)
+            claves +=
+                QStringLiteral(" AND K.Nombre <= :finnombre AND (K.Nombre < :finnombre2 OR K.Id <= :finid)");
+        sql = "SELECT " + columnas + " FROM (" + claves + ") K JOIN Tbl_App_Productos A ON A.Id = K.Id" +
+              familias + condicion_ + " ORDER BY K.Nombre, K.Id" + limite;
+    } else {
+        const QString orden =
+            orden_ == Orden::Nombre ? QStringLiteral("A.Nombre, A.Id") : QStringLiteral("A.Id");
+        sql = "SELECT " + columnas + " FROM Tbl_App_Productos A" + familias + condicion_ +
+              despues(QStringLiteral("A")) + " ORDER BY " + orden + limite;
+    }
     // The select list and conditions are fixed texts; every typed value is a parameter. Planned
     // for its values each time: a plan kept for any value would walk the whole list in order for
     // a code or a text that only the index finds quickly.
-    QSqlQuery q =
-        exec(ctx_.cnn,
-             "SELECT " + QString::fromLatin1(kColumnas).arg(existencia_) +
-                 " FROM Tbl_App_Productos A LEFT JOIN Tbl_App_Familias B ON A.Familia = B.Id WHERE " + cond +
-                 " ORDER BY " + orden + " LIMIT " + QString::number(kPagina),
-             p);
+    QSqlQuery q = exec(ctx_.cnn, sql, p);
     QList<QSqlRecord> nuevas;
     while (q.next())
         nuevas << q.record();

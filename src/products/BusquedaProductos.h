@@ -5,7 +5,9 @@
 #include <QAbstractTableModel>
 #include <QSqlRecord>
 #include <QStringList>
+#include <functional>
 #include <optional>
+#include <vector>
 
 class TContexto;
 
@@ -72,13 +74,24 @@ private:
     // `p`; empty when the index cannot help (a short text, a common one, or an engine whose LIKE
     // uses it alone).
     QString filtroTrigramas(const QStringList& columnas, const QString& texto, platform::db::Params& p);
+    // Whether fewer than kCandidatosMaximo products meet `comparacion` (a column and its LIKE
+    // operator) with `patron`, on an engine whose LIKE uses the trigram index by itself.
+    bool pocosCandidatos(const QString& comparacion, const QString& patron);
+    // One alternative of a code search: its condition, its values added to the Params given.
+    using Rama = std::function<QString(platform::db::Params&)>;
+    // The rows of the first alternative that finds any, ordered by Id. True when one did.
+    bool consultarRamas(const std::vector<Rama>& ramas);
     // The columns of `columnas` some product may hold `texto` in: for a text too short for the
     // trigram index, those the table of short pieces names; every one for any other text.
     QStringList columnasPosibles(const QString& texto, const QStringList& columnas);
     // The last characters of a long text, which the trigram index narrows by first.
     static QString cola(const QString& texto);
+    // `nombre`: for a bounded search, its test of the name alone, over the name index's rows `K`.
     void consultar(const QString& condicion, const platform::db::Params& params, Orden orden,
-                   const QString& existencia = {}, bool acotada = false);
+                   const QString& existencia = {}, const QString& nombre = {});
+    // A new search's state, before its first page is read.
+    void reiniciar(const QString& condicion, const platform::db::Params& params, Orden orden,
+                   const QString& existencia, const QString& nombre);
     // The page after the rows read so far.
     QList<QSqlRecord> leerPagina();
     // After a bounded page that found nothing: the next window, from the event loop.
@@ -87,6 +100,7 @@ private:
     TContexto& ctx_;
     double iva_ = 0;
     QString condicion_;
+    QString condicionNombre_;
     QString existencia_;
     platform::db::Params params_;
     Orden orden_ = Orden::Nombre;

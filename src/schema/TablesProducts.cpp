@@ -96,7 +96,7 @@ table Tbl_App_Productos main
   TipoIEPS int                     -- 0 rate, 1 amount per unit
   index CodigoDeBarras
   index CodigoProveedor
-  index Nombre
+  index Nombre, Id                 -- the search windows read name and Id from the index alone
   index Familia
   index CodigoParte
   foldindex CodigoDeBarras

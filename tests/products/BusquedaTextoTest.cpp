@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QMap>
 #include <QSignalSpy>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
@@ -231,6 +232,113 @@ TEST_P(BusquedaTexto, ATextMostProductsHoldShowsTheSameFirstPage) {
         EXPECT_EQ(m.valor(99, QStringLiteral("Nombre")).toString(), QString::fromUtf8(c.ultimo));
         EXPECT_EQ(ids(m).size(), c.filas);
     }
+}
+
+TEST_P(BusquedaTexto, ACodeSearchShowsTheFirstAlternativeThatFinds) {
+    Transaction t(ctx->cnn);
+    alta(40, {{QStringLiteral("CodigoDeBarras"), QStringLiteral("7509990001234")}});
+    alta(41, {{QStringLiteral("CodigoProveedor"), QStringLiteral("7509990001234")}});
+    alta(42, {{QStringLiteral("CodigoDeBarras"), QStringLiteral("7400000000042")},
+              {QStringLiteral("CodigoProveedor"), QStringLiteral("ZX-42")},
+              {QStringLiteral("Inactivo"), true}});
+    alta(43);
+    alta(44, {{QStringLiteral("CodigoProveedor"), QStringLiteral("EXT-77")}});
+    sql(QStringLiteral("INSERT INTO Tbl_App_CodigosDeBarras (Id, Producto, Codigo, Sincronizado) VALUES "
+                       "(1, 43, '7400000000042', FALSE), (2, 42, 'EXT-77', FALSE)"));
+    t.commit();
+    const struct {
+        const char* codigo;
+        bool barrasPrimero;
+        bool soloActivos;
+        QList<qint64> ids;
+    } casos[] = {
+        // The barcode before the supplier code that holds it too, or both in one list.
+        {"7509990001234", true, true, {40}},
+        {"7509990001234", false, true, {40, 41}},
+        // An inactive product's barcode gives way to the extra barcode naming another product.
+        {"7400000000042", true, true, {43}},
+        {"7400000000042", false, true, {43}},
+        {"7400000000042", true, false, {42}},
+        // An extra barcode naming an inactive product gives way to the supplier code.
+        {"EXT-77", true, true, {44}},
+        {"EXT-77", false, true, {44}},
+        {"ZX-42", true, true, {}},
+        {"ZX-42", true, false, {42}},
+        {"43", true, true, {43}},
+        {"nadie-123456", true, true, {}},
+        {"nadie-123456", false, false, {}},
+    };
+    for (const auto& c : casos) {
+        TBusquedaProductos m(*ctx);
+        EXPECT_EQ(m.BuscarPorCodigo(QString::fromUtf8(c.codigo), c.barrasPrimero, c.soloActivos),
+                  !c.ids.isEmpty())
+            << c.codigo << ' ' << c.barrasPrimero << ' ' << c.soloActivos;
+        EXPECT_EQ(ids(m), c.ids) << c.codigo << ' ' << c.barrasPrimero << ' ' << c.soloActivos;
+    }
+
+    // Past its first page a code search goes on with the alternative that found, in Id order.
+    Transaction t2(ctx->cnn);
+    QList<qint64> barras, todos;
+    for (int id = 100; id < 260; ++id) {
+        const bool deBarras = id % 16 != 0;
+        alta(id, {{deBarras ? QStringLiteral("CodigoDeBarras") : QStringLiteral("CodigoProveedor"),
+                   QStringLiteral("PAG-%1").arg(id)}});
+        (deBarras ? barras : todos) << id;
+    }
+    t2.commit();
+    todos += barras;
+    std::sort(todos.begin(), todos.end());
+    for (const bool barrasPrimero : {true, false}) {
+        TBusquedaProductos m(*ctx);
+        ASSERT_TRUE(m.BuscarPorCodigo(QStringLiteral("pag-"), barrasPrimero, true));
+        ASSERT_EQ(m.rowCount(), TBusquedaProductos::kPagina);
+        QList<qint64> leidos;
+        while (m.canFetchMore({}))
+            m.fetchMore({});
+        for (int f = 0; f < m.rowCount(); ++f)
+            leidos << m.valor(f, QStringLiteral("Id")).toLongLong();
+        EXPECT_EQ(leidos, barrasPrimero ? barras : todos) << barrasPrimero;
+    }
+}
+
+TEST_P(BusquedaTexto, ALongTextFindsWhatItsWholeTextHoldsHoweverCommonItsEnd) {
+    // Every name shares its start; the ends tell them apart, a few of them or a thousand at once.
+    Transaction t(ctx->cnn);
+    QMap<qint64, QString> nombres;
+    for (int id = 100; id < 1300; ++id) {
+        const QString nombre = id % 50 == 0 ? QStringLiteral("Tuerca de prueba %1").arg(id)
+                                            : QStringLiteral("Producto de prueba %1").arg(id);
+        alta(id, {{QStringLiteral("Nombre"), nombre}, {QStringLiteral("Familia"), id % 3}});
+        nombres.insert(id, nombre);
+    }
+    t.commit();
+    const char* const textos[] = {"prueba 1234",   "de prueba 12",       "PRODUCTO DE PRUEBA",
+                                  "ca de prueba",  "o de prueba 1",      "producto de prueba 1299",
+                                  "e prueba 2000", "Tuerca de prueba 1", "de prueba 1%"};
+    for (const char* texto : textos) {
+        QList<qint64> esperado;
+        for (auto it = nombres.cbegin(); it != nombres.cend(); ++it)
+            if (it.value().contains(QString::fromUtf8(texto), Qt::CaseInsensitive))
+                esperado << it.key();
+        TBusquedaProductos m(*ctx);
+        TCriterioBusqueda c;
+        c.Nombre = QString::fromUtf8(texto);
+        m.BuscarPorNombre(c);
+        EXPECT_EQ(m.rowCount(), std::min<qsizetype>(esperado.size(), TBusquedaProductos::kPagina)) << texto;
+        EXPECT_EQ(ids(m), esperado) << texto;
+    }
+    // The other criteria still apply to the rows a window's names bring.
+    TBusquedaProductos m(*ctx);
+    TCriterioBusqueda c;
+    c.Nombre = QStringLiteral("99");
+    c.Familia = 2;
+    m.setVentana(7);
+    m.BuscarPorNombre(c);
+    QList<qint64> esperado;
+    for (auto it = nombres.cbegin(); it != nombres.cend(); ++it)
+        if (it.key() % 3 == 2 && it.value().contains(QStringLiteral("99")))
+            esperado << it.key();
+    EXPECT_EQ(ids(m), esperado);
 }
 
 TEST_P(BusquedaTexto, DuplicateCodesIgnoreCaseAndMatchLiterally) {

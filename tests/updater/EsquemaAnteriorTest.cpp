@@ -119,6 +119,11 @@ TEST_P(EsquemaAnterior, AnOlderDatabaseIsBroughtUpToANewInstallationsSchema) {
         QStringLiteral("Cambiando el tipo de la Variable Codigo de tabla Tbl_App_KardexRemisiones")));
     EXPECT_TRUE(cambios.contains(
         QStringLiteral("Uniendo 1 registros repetidos de tabla Tbl_Tmp_EfectivoAcumulado por Usuario")));
+    // The product names' index now holds the Id too: made anew, the older one goes.
+    EXPECT_TRUE(cambios.contains(
+        QStringLiteral("Creando índice ix_tbl_app_productos_nombre_id de tabla Tbl_App_Productos")));
+    EXPECT_TRUE(cambios.contains(
+        QStringLiteral("Quitando índice ix_tbl_app_productos_nombre de tabla Tbl_App_Productos")));
     EXPECT_NE(antes, estructura(ctx->cnn));
 
     prueba::InstalacionPrueba nueva(GetParam());

@@ -534,7 +534,7 @@ CREATE INDEX IF NOT EXISTS ix_tbl_app_productos_codigodebarras ON Tbl_App_Produc
 
 CREATE INDEX IF NOT EXISTS ix_tbl_app_productos_codigoproveedor ON Tbl_App_Productos (CodigoProveedor);
 
-CREATE INDEX IF NOT EXISTS ix_tbl_app_productos_nombre ON Tbl_App_Productos (Nombre);
+CREATE INDEX IF NOT EXISTS ix_tbl_app_productos_nombre_id ON Tbl_App_Productos (Nombre, Id);
 
 CREATE INDEX IF NOT EXISTS ix_tbl_app_productos_familia ON Tbl_App_Productos (Familia);
 
