@@ -20,7 +20,9 @@ TPanelParametros::TPanelParametros(QAction* aceptar, QAction* actualizar, QActio
     setObjectName(QStringLiteral("SVParametros"));
     setFrameShape(QFrame::StyledPanel);
     auto* panel = new QVBoxLayout(this);
+    margenes_ = panel->contentsMargins();
     auto* cabeza = new QHBoxLayout;
+    cabeza_ = cabeza;
     auto* titulo = new QLabel(QStringLiteral("Parámetros"), this);
     titulo->setStyleSheet(QStringLiteral("font-weight: bold"));
     RzLabel2 = new QLabel(QStringLiteral("||||"), this);
@@ -65,7 +67,9 @@ TPanelParametros::TPanelParametros(QAction* aceptar, QAction* actualizar, QActio
     connect(aceptar, &QAction::changed, BtnAceptar,
             [this, aceptar] { BtnAceptar->setEnabled(aceptar->isEnabled()); });
     capas->addWidget(BtnAceptar);
-    panel->addWidget(cuerpo);
+    panel->addWidget(cuerpo, 1);
+    // Folded, the body is gone and this takes its room, so the handle stays at the top.
+    panel->addStretch();
     plegables_ << cuerpo << titulo;
     Abrir(true);
 }
@@ -82,5 +86,9 @@ void TPanelParametros::Abrir(bool abrir) {
     abierto_ = abrir;
     for (QWidget* w : plegables_)
         w->setVisible(abrir);
+    // Folded to a narrow bar, the handle and the two buttons stand one above the other: side by side
+    // they were squeezed to slivers and the handle could not be found.
+    cabeza_->setDirection(abrir ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    layout()->setContentsMargins(abrir ? margenes_ : QMargins(2, margenes_.top(), 2, margenes_.bottom()));
     setFixedWidth(abrir ? kAnchoAbierto : kAnchoPlegado);
 }

@@ -2,9 +2,11 @@
 
 #include <QFrame>
 #include <QList>
+#include <QMargins>
 
 class QAction;
 class QCalendarWidget;
+class QBoxLayout;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -34,4 +36,6 @@ protected:
 private:
     bool abierto_ = true;
     QList<QWidget*> plegables_;
+    QBoxLayout* cabeza_;
+    QMargins margenes_;
 };

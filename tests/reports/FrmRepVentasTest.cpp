@@ -4,6 +4,7 @@
 #include "platform/core/Clock.h"
 #include "platform/report/ReportView.h"
 #include "reports/FrmReporteConf.h"
+#include "reports/PanelParametros.h"
 #include "reports/RegistrarReportes.h"
 #include "shell/FraReportePers.h"
 #include "support/Principal.h"
@@ -15,11 +16,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -69,6 +72,29 @@ TEST_P(FrmRepVentasTest, SinPreferenciaMuestraElMesEnCursoYCorreAlAbrir) {
          {"Reporte de Ventas", "Bebidas", "Panadería", "Refresco", "107.80", "58.00", "26.95"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
     w->grab().save(QDir(carpetaSalida()).filePath(QStringLiteral("ReporteVentas.png")));
+}
+
+// Folded after the run, the parameters panel is a narrow bar whose "||||" handle and two buttons
+// show whole, one above the other; a click on the handle opens it again.
+TEST_P(FrmRepVentasTest, ElPanelPlegadoMuestraSuAsaYSusBotones) {
+    p->resize(1024, 768);
+    mostrarSinMenu();
+    TFrmRepVentas* w = abrir();
+    ASSERT_TRUE(w);
+    ASSERT_FALSE(w->PanelAbierto());
+    TPanelParametros* panel = w->SVParametros;
+    const QRect barra(QPoint(0, 0), panel->size());
+    for (QWidget* c :
+         std::initializer_list<QWidget*>{panel->RzLabel2, panel->BtnActualizar, panel->BtnConfiguracion}) {
+        SCOPED_TRACE(c->objectName().toStdString());
+        EXPECT_TRUE(c->isVisible());
+        EXPECT_GE(c->width(), std::min(c->sizeHint().width(), barra.width() - 4));
+        EXPECT_TRUE(barra.contains(c->geometry()));
+    }
+    EXPECT_LT(panel->RzLabel2->geometry().bottom(), panel->BtnActualizar->geometry().top());
+    QTest::mouseClick(panel->RzLabel2, Qt::LeftButton, Qt::NoModifier, panel->RzLabel2->rect().center());
+    EXPECT_TRUE(w->PanelAbierto());
+    EXPECT_LT(panel->BtnActualizar->geometry().top(), panel->RzLabel2->geometry().bottom());
 }
 
 // The factory "Ventas" template charts its datasets: sales per day, per family, the best
