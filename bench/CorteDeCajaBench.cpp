@@ -1,7 +1,8 @@
 // The cash cut of a day with 20,000 sales (100,000 lines), withdrawals, cancellations and credit
 // payments, after a history of 200,000 cut notes (1,000,000 lines), by day and by shift, on SQLite and on the
-// PostgreSQL server of the libpq environment (when QUVO_TEST_PG=1). The goal is 50 ms or less on both
-// engines; not part of the tests.
+// PostgreSQL server of the libpq environment (when QUVO_TEST_PG=1). On the server the vacuum has visited
+// the lines as they came when their table asks it to, all but the last hour's. The goal is 50 ms or less
+// on both engines; not part of the tests.
 #include "DialogosBench.h"
 #include "TiendaBench.h"
 #include "VolcadoBench.h"
@@ -13,8 +14,11 @@
 #include "shell/Instalacion.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -23,6 +27,8 @@ using platform::db::exec;
 
 // The day's sales; the days around it have a tenth.
 constexpr int kVentas = 20000;
+// Of them, sold in the day's last hour.
+constexpr int kUltimaHora = 1000;
 // Notes already cut before the day, five lines each.
 constexpr int kHistoria = 200000;
 constexpr int kRenglones = 5;
@@ -57,6 +63,29 @@ struct Tienda : TiendaBench {
         return QStringLiteral("strftime('%Y-%m-%dT%H:%M:%S', :%1, '+' || (%2) || ' seconds')")
             .arg(QLatin1String(base), segundos);
     }
+    // On the server, until its vacuum has visited the days' lines, when their table asks it to visit
+    // them as they come (polled: the vacuum runs on its own), as during a shop's day.
+    void esperarVacuum() {
+        platform::db::Connection& cnn = ctx->cnn;
+        if (cnn.engine() != platform::db::Engine::PostgreSQL ||
+            platform::db::rowValues(cnn,
+                                    QStringLiteral("SELECT 1 FROM pg_class WHERE relname = 'tbl_app_kardex' "
+                                                   "AND array_to_string(reloptions, ',') LIKE "
+                                                   "'%autovacuum_vacuum_insert_threshold%'"))
+                .empty())
+            return;
+        QElapsedTimer reloj;
+        reloj.start();
+        while (reloj.elapsed() < 300000) {
+            const auto r = platform::db::rowValues(
+                cnn, QStringLiteral("SELECT n_ins_since_vacuum FROM pg_stat_user_tables WHERE relname = "
+                                    "'tbl_app_kardex'"));
+            if (!r.empty() && r.front().value(0).toLongLong() < 10000)
+                return;
+            QThread::msleep(500);
+        }
+        std::fprintf(stderr, "el vacuum no visitó los renglones del día\n");
+    }
     // A history of cut notes, then the day with a day before and after so the date filters have work.
     void llenar() {
         platform::db::Connection& cnn = ctx->cnn;
@@ -80,15 +109,11 @@ struct Tienda : TiendaBench {
                   " + 1, TRUE, FALSE",
               kHistoria * kRenglones, historia);
         t.commit();
-        // The history is old enough for the server's vacuum to have visited it; the days just
-        // sold are not, as at a shop's closing time (too few rows for the vacuum to start).
+        // The history is old enough for the server's vacuum to have visited it.
         if (cnn.engine() == platform::db::Engine::PostgreSQL)
             exec(cnn, QStringLiteral("VACUUM ANALYZE"));
-        platform::db::Transaction dias(cnn);
-        int nota = kHistoria;
-        for (int d = -1; d <= 1; ++d) {
-            const int ventas = d == 0 ? kVentas : kVentas / 10;
-            const QDateTime desde(kDia.addDays(d), QTime(7, 0));
+        // A stretch of sales from `desde`, two seconds apart, the notes numbered after `nota`.
+        const auto vender = [&](const QDateTime& desde, int ventas, int& nota) {
             const platform::db::Params dia{{QStringLiteral("d"), desde}, {QStringLiteral("n"), nota}};
             const platform::db::Params hora1{{QStringLiteral("d"), desde}};
             const QString usuario = "i % " + QString::number(kCajeros) + " + 1";
@@ -118,8 +143,20 @@ struct Tienda : TiendaBench {
                   ventas / 100,
                   {{QStringLiteral("d"), desde}, {QStringLiteral("c"), desde}, {QStringLiteral("n"), nota}});
             nota += ventas;
+        };
+        int nota = kHistoria;
+        {
+            platform::db::Transaction dias(cnn);
+            for (int d = -1; d <= 1; ++d)
+                vender(QDateTime(kDia.addDays(d), QTime(7, 0)), d == 0 ? kVentas - kUltimaHora : kVentas / 10,
+                       nota);
+            dias.commit();
         }
-        dias.commit();
+        esperarVacuum();
+        // The last hour's sales, which no vacuum has visited yet at closing time.
+        platform::db::Transaction ultimaHora(cnn);
+        vender(QDateTime(kDia, QTime(20, 0)), kUltimaHora, nota);
+        ultimaHora.commit();
         exec(cnn, QStringLiteral("ANALYZE"));
     }
 };

@@ -244,13 +244,45 @@ TResultadoCorte TCorteDeCaja::Calcular(const TParametrosCorte& p) const {
                         bool usuario = true) { return filtro(p, alias, fecha, usuario); };
 
     Filtro f = de({});
-    const Dataset ventas = consultaCorte(
+    // A shift's notes, their range and their Ids are the same rows as its sales: on the server one
+    // statement reads them all, where SQLite reads the range and the Ids from indexes alone.
+    const bool notasConVentas = p.PorTurno && cnn.engine() == Engine::PostgreSQL;
+    std::optional<Dataset> notas;
+    Dataset ventas = consultaCorte(
         cnn,
         QStringLiteral("SELECT Tipo, SUM(Total) AS total1, SUM(EfectivoPagado) AS efectivo1, SUM(Tarjeta) "
                        "AS tarjeta1, SUM(Cheque) AS cheque1, SUM(Monedero) AS monedero1, SUM(CASE WHEN "
-                       "Apartado = TRUE THEN Total END) AS apartados1 FROM Tbl_App_Saldos WHERE ") +
-            f.sql + QStringLiteral(" GROUP BY Tipo ORDER BY Tipo"),
+                       "Apartado = TRUE THEN Total END) AS apartados1") +
+            (notasConVentas ? QStringLiteral(", MIN(Id) AS PrimerNota, MAX(Id) AS UltimaNota, "
+                                             "string_agg(CAST(Id AS TEXT), ',')")
+                            : QString()) +
+            QStringLiteral(" FROM Tbl_App_Saldos WHERE ") + f.sql +
+            QStringLiteral(" GROUP BY Tipo ORDER BY Tipo"),
         f.params);
+    if (notasConVentas) {
+        constexpr int kSumas = 7;
+        Dataset sumas(ventas.fields().mid(0, kSumas));
+        QVariant primera(QMetaType::fromType<int>()), ultima(QMetaType::fromType<int>());
+        std::vector<qint64>& ids = res.Contadas[QStringLiteral("Tbl_App_Saldos")];
+        for (int r = 0; r < ventas.rowCount(); ++r) {
+            QVariantList fila;
+            for (int c = 0; c < kSumas; ++c)
+                fila << ventas.value(r, c);
+            sumas.addRow(fila);
+            const QVariant a = ventas.value(r, kSumas), b = ventas.value(r, kSumas + 1);
+            if (isNull(primera) || a.toLongLong() < primera.toLongLong())
+                primera = a;
+            if (isNull(ultima) || b.toLongLong() > ultima.toLongLong())
+                ultima = b;
+            const QString lista = ventas.value(r, kSumas + 2).toString();
+            for (const QStringView id : QStringView(lista).split(u','))
+                if (!id.isEmpty())
+                    ids.push_back(id.toLongLong());
+        }
+        std::sort(ids.begin(), ids.end());
+        notas = Dataset(ventas.fields().mid(kSumas, 2), {{primera, ultima}});
+        ventas = std::move(sumas);
+    }
     d.setDataset(QStringLiteral("frxDBDataset2"), ventas);
     // The layaways' total from the same rows: empty while no layaway was read, as SUM gives.
     std::optional<double> apartados;
@@ -362,6 +394,8 @@ TResultadoCorte TCorteDeCaja::Calcular(const TParametrosCorte& p) const {
     if (p.SinNotas) {
         d.setDataset(QStringLiteral("DSNotas"),
                      Dataset({QStringLiteral("PrimerNota"), QStringLiteral("UltimaNota")}, {{0, 0}}));
+    } else if (notas) {
+        d.setDataset(QStringLiteral("DSNotas"), *notas);
     } else {
         // The day's note range covers every cashier. Over the bare key the server would walk its
         // index from the first note ever looking for the day; "Id + 0" leaves the date's index

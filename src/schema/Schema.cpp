@@ -319,6 +319,11 @@ QList<Table> parseTables(const QString& source) {
             t.fillFactor = body.mid(11).trimmed().toInt(&ok);
             if (!ok || t.fillFactor < 10 || t.fillFactor > 100)
                 fail(lineNo, body, QStringLiteral("a fill factor is a percent from 10 to 100"));
+        } else if (body.startsWith(QLatin1String("vacuuminserts "))) {
+            bool ok = false;
+            t.vacuumInserts = body.mid(14).trimmed().toInt(&ok);
+            if (!ok || t.vacuumInserts < 1)
+                fail(lineNo, body, QStringLiteral("the inserts before a vacuum are a whole number above 0"));
         } else {
             Column c = parseColumn(body, lineNo, body);
             if (t.column(c.name))
@@ -441,6 +446,10 @@ QStringList tableStatements(const Table& t, const platform::db::Dialect& dialect
     // keep the room, and rows move to them as they are updated.
     if (t.fillFactor > 0 && dialect.engine() == platform::db::Engine::PostgreSQL)
         out << "ALTER TABLE " + t.name + " SET (fillfactor = " + QString::number(t.fillFactor) + ')';
+    if (t.vacuumInserts > 0 && dialect.engine() == platform::db::Engine::PostgreSQL)
+        out << "ALTER TABLE " + t.name +
+                   " SET (autovacuum_vacuum_insert_threshold = " + QString::number(t.vacuumInserts) +
+                   ", autovacuum_vacuum_insert_scale_factor = 0)";
     for (const QStringList& u : t.uniques)
         out << "CREATE UNIQUE INDEX IF NOT EXISTS " + uniqueIndexName(t, u) + " ON " + t.name + " (" +
                    u.join(QStringLiteral(", ")) + ')';

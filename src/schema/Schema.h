@@ -33,6 +33,7 @@ struct Table {
     QStringList search;      // columns searched anywhere in their text, through a trigram index
     QStringList shortTexts;  // columns whose one- and two-character pieces are kept (see shortTextTable)
     int fillFactor = 0;      // PostgreSQL's percent of each page filled by inserts; 0 leaves its default
+    int vacuumInserts = 0;   // rows PostgreSQL inserts before its vacuum visits them; 0 leaves its default
     const Column* column(const QString& name) const;
 };
 

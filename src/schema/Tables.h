@@ -14,6 +14,7 @@
 //     search Nombre, Codigo             -- a trigram index for text typed anywhere in these
 //     index Codigo                      -- a plain index
 //     fillfactor 50                     -- PostgreSQL leaves half of each page free for updates
+//     vacuuminserts 10000               -- PostgreSQL's vacuum visits every 10,000 new rows
 //
 //   view View_App_Ejemplo main          -- a view: its SELECT on the lines up to "end",
 //     SELECT Id, Nombre FROM Tbl_App_Ejemplo   written in SQL both engines accept

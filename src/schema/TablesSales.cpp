@@ -800,7 +800,10 @@ std::string sourceSales() {
                 "  index Saldo\n  index Fecha\n  index Codigo\n"
                 "  index Usuario, Corte, IVA, IEPS, PrecioSIVA, Cantidad, TotalIVA, TotalIEPS, Id\n"
                 "  index Usuario, Fecha, IVA, IEPS, PrecioSIVA, Cantidad, TotalIVA, TotalIEPS\n"
-                "  index Almacen, Fecha\n"});
+                "  index Almacen, Fecha\n"
+                // The server's vacuum visits the day's lines as they come, not once the table grew by
+                // a fifth: until then the cut's reads of its indexes also visit every line's row.
+                "  vacuuminserts 10000\n"});
     s += table("\ntable Tbl_App_KardexCanceladas main\n  Id autoid\n", {kKardexColumns, "  index Saldo\n"});
     s += table("\ntable Tbl_App_KardexDevoluciones main\n  Id autoid\n",
                {kKardexColumns,

@@ -147,13 +147,16 @@ TEST_P(CorteDeCaja, FigurasDelDiaYDelTurno) {
         bool turno;
         double efectivo, retirado, esperadoEfectivo, esperadoTarjetas, esperadoCheques, difEfectivo,
             difTarjetas, difCheques;
+        int primerNota, ultimaNota; // 0: none
+        std::vector<qint64> notasContadas;
     };
     // Cash 607 = 130 sold - 60 withdrawn + 25 credit payments + 500 opening + 12 layaway payments;
     // the cancelled layaway payment counts for nothing. Declared 600 + 10 dollars at 18.
     const Caso casos[] = {
-        {"dia cajero", 1, false, 130, 60, 607, 223, 25, 173, -13, 5},
-        {"dia todos", 0, false, 630, 70, 597, 223, 25, -597, -223, -25},
-        {"turno cajero", 1, true, 170, 60, 647, 223, 25, 133, -13, 5},
+        {"dia cajero", 1, false, 130, 60, 607, 223, 25, 173, -13, 5, 1, 4, {}},
+        {"dia todos", 0, false, 630, 70, 597, 223, 25, -597, -223, -25, 1, 4, {}},
+        {"turno cajero", 1, true, 170, 60, 647, 223, 25, 133, -13, 5, 1, 9, {1, 2, 3, 9}},
+        {"turno sin ventas", 3, true, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, {}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -168,12 +171,24 @@ TEST_P(CorteDeCaja, FigurasDelDiaYDelTurno) {
         EXPECT_DOUBLE_EQ(f.DifTarjetas, c.difTarjetas);
         EXPECT_DOUBLE_EQ(f.DifCheques, c.difCheques);
         EXPECT_EQ(r.Datos.variable(QStringLiteral("totalefectivo")).toDouble(), c.esperadoEfectivo);
-        // The note range covers every cashier of the day.
+        // The day's note range covers every cashier; the shift's, its own open notes.
         const auto* notas = r.Datos.dataset(QStringLiteral("DSNotas"));
         ASSERT_TRUE(notas);
-        if (!c.turno) {
-            EXPECT_EQ(notas->value(0, QStringLiteral("PrimerNota")).toInt(), 1);
-            EXPECT_EQ(notas->value(0, QStringLiteral("UltimaNota")).toInt(), 4);
+        ASSERT_EQ(notas->rowCount(), 1);
+        EXPECT_EQ(notas->fields().size(), 2);
+        for (const auto& [campo, nota] :
+             {std::pair{"PrimerNota", c.primerNota}, {"UltimaNota", c.ultimaNota}}) {
+            const QVariant v = notas->value(0, QString::fromLatin1(campo));
+            EXPECT_EQ(isNull(v), nota == 0) << campo;
+            EXPECT_EQ(v.toInt(), nota) << campo;
+        }
+        // The sales sums hand the report only their own columns, one row per type of sale.
+        const auto* ventas = r.Datos.dataset(QStringLiteral("frxDBDataset2"));
+        ASSERT_TRUE(ventas);
+        EXPECT_EQ(ventas->fields().size(), 7);
+        EXPECT_EQ(ventas->rowCount(), c.efectivo == 0 ? 0 : 1);
+        if (c.turno) {
+            EXPECT_EQ(r.Contadas.at(QStringLiteral("Tbl_App_Saldos")), c.notasContadas);
         }
     }
     const TResultadoCorte r = corte->Calcular(parametros(1, false));

@@ -79,22 +79,35 @@ TEST(EsquemaTexto, MalformedSourcesAreRejected) {
     EXPECT_EQ(t[0].column(QStringLiteral("N"))->defaultValue, QStringLiteral("'x'"));
 }
 
-// A table's fill factor is a percent; the server gets it apart from the CREATE, so an older
-// database's table takes it too, and a SQLite file has nothing to take.
-TEST(EsquemaTexto, AFillFactorReachesTheServerOnly) {
-    for (const char* malo : {"fillfactor 5", "fillfactor 101", "fillfactor mitad"})
+// A table's storage settings reach the server apart from the CREATE, so an older database's table
+// takes them too, and a SQLite file has nothing to take.
+TEST(EsquemaTexto, StorageSettingsReachTheServerOnly) {
+    for (const char* malo : {"fillfactor 5", "fillfactor 101", "fillfactor mitad", "vacuuminserts 0",
+                             "vacuuminserts -5", "vacuuminserts mil"})
         EXPECT_THROW(schema::parseTables(QStringLiteral("table T main\n  Id int\n  ") + QLatin1String(malo)),
                      std::runtime_error)
             << malo;
-    const auto t = schema::parseTables(QStringLiteral("table T main\n  Id int key\n  fillfactor 50\n"));
-    ASSERT_EQ(t.size(), 1);
-    EXPECT_EQ(t[0].fillFactor, 50);
-    const QStringList servidor = schema::tableStatements(t[0], Dialect::of(Engine::PostgreSQL));
-    EXPECT_EQ(servidor.filter(QStringLiteral("fillfactor")),
-              QStringList{QStringLiteral("ALTER TABLE T SET (fillfactor = 50)")});
-    EXPECT_TRUE(schema::tableStatements(t[0], Dialect::of(Engine::SQLite))
-                    .filter(QStringLiteral("fillfactor"))
-                    .isEmpty());
+    struct Caso {
+        const char* linea;
+        const char* servidor;
+    };
+    const Caso casos[] = {
+        {"fillfactor 50", "ALTER TABLE T SET (fillfactor = 50)"},
+        {"vacuuminserts 10000", "ALTER TABLE T SET (autovacuum_vacuum_insert_threshold = 10000, "
+                                "autovacuum_vacuum_insert_scale_factor = 0)"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.linea);
+        const auto t =
+            schema::parseTables(QStringLiteral("table T main\n  Id int key\n  ") + QLatin1String(c.linea));
+        ASSERT_EQ(t.size(), 1);
+        const auto ajustes = [](const QStringList& sentencias) {
+            return sentencias.filter(QStringLiteral("ALTER TABLE T SET"));
+        };
+        EXPECT_EQ(ajustes(schema::tableStatements(t[0], Dialect::of(Engine::PostgreSQL))),
+                  QStringList{QString::fromLatin1(c.servidor)});
+        EXPECT_TRUE(ajustes(schema::tableStatements(t[0], Dialect::of(Engine::SQLite))).isEmpty());
+    }
 }
 
 } // namespace

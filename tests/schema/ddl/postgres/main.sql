@@ -1256,6 +1256,8 @@ CREATE TABLE IF NOT EXISTS Tbl_App_Kardex (
   ExistenciaMovida BOOLEAN
 );
 
+ALTER TABLE Tbl_App_Kardex SET (autovacuum_vacuum_insert_threshold = 10000, autovacuum_vacuum_insert_scale_factor = 0);
+
 CREATE INDEX IF NOT EXISTS ix_tbl_app_kardex_saldo ON Tbl_App_Kardex (Saldo);
 
 CREATE INDEX IF NOT EXISTS ix_tbl_app_kardex_fecha ON Tbl_App_Kardex (Fecha);
