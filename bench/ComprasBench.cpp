@@ -6,6 +6,7 @@
 // grows with the size, not with its square.
 #include "DialogosBench.h"
 #include "TiendaBench.h"
+#include "VolcadoBench.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
@@ -44,6 +45,33 @@ struct Tienda : TiendaBench {
     }
 };
 
+// The rows the purchases wrote, without their dates (the time of each run), for comparing two builds.
+void volcar(platform::db::Connection& cnn, const QString& nombre) {
+    VolcadoBench v(nombre);
+    if (!v.activo())
+        return;
+    const char* const consultas[] = {
+        "SELECT Id, Total, Tipo, Proveedor, Documento, Serie, UUID, TipoPago, Almacen, Usuario, Flete, "
+        "OtrosGastos, Descuento, IVA, IVATot, Subtotal, IEPS FROM Tbl_App_SaldosCompras ORDER BY Id",
+        "SELECT Id, Codigo, Nombre, Precio, Cantidad, Subtotal, Total, Tipo, Saldo, Usuario, Corte, ExAct, "
+        "CostoFactura FROM Tbl_App_KardexCompras ORDER BY Id",
+        "SELECT Id, Producto, Costo, Compra, Proveedor FROM Tbl_App_HistorialCostos ORDER BY Id",
+        "SELECT Id, Producto, Tipo, Valor, Usuario, Modulo FROM Tbl_Hist_PreciosyCostos ORDER BY Id",
+        "SELECT Id, Precio1, Precio2, Precio3, Precio4, Precio5, Costo, Existencia, ExSincronizado FROM "
+        "Tbl_App_Productos ORDER BY Id",
+        "SELECT Id, Proveedor, Cantidad, Documento, Pagado, Saldo, Status, Compra FROM TblCtrl_CuentasxPagar "
+        "ORDER BY Id"};
+    for (const char* consulta : consultas) {
+        v.linea(QString::fromLatin1(consulta));
+        for (const QVariantList& fila : platform::db::rowValues(cnn, QString::fromLatin1(consulta))) {
+            QStringList celdas;
+            for (const QVariant& x : fila)
+                celdas << VolcadoBench::texto(x);
+            v.linea(celdas.join(u'|'));
+        }
+    }
+}
+
 void BM_GuardaCompra(benchmark::State& state, bool postgres) {
     if (postgres && qEnvironmentVariable("QUVO_TEST_PG") != QLatin1String("1")) {
         state.SkipWithError("PostgreSQL no disponible: pon QUVO_TEST_PG=1 y el entorno de libpq");
@@ -81,6 +109,8 @@ void BM_GuardaCompra(benchmark::State& state, bool postgres) {
             break;
         }
     }
+    volcar(tienda.ctx->cnn,
+           QStringLiteral("compras-%1").arg(QLatin1String(postgres ? "postgresql" : "sqlite")));
 }
 BENCHMARK_CAPTURE(BM_GuardaCompra, SQLite, false)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GuardaCompra, PostgreSQL, true)->Iterations(10)->Unit(benchmark::kMillisecond);

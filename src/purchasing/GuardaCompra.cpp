@@ -52,6 +52,52 @@ double factorImpuestos(const TCompra& c, const TLineaCompra& l) {
     return 1 + t + l.Datos.IEPS / 100;
 }
 
+// PostgreSQL's text of an array of the values, each written as the driver writes a bound value.
+QString arregloServidor(const QVariantList& valores) {
+    QString s = QStringLiteral("{");
+    for (qsizetype i = 0; i < valores.size(); ++i) {
+        if (i > 0)
+            s += u',';
+        const QVariant& v = valores.at(i);
+        const bool texto = v.typeId() == QMetaType::QString;
+        // The driver binds a null text as NULL, as any empty value.
+        if (isNull(v) || (texto && v.toString().isNull())) {
+            s += QStringLiteral("NULL");
+        } else if (texto) {
+            s += u'"';
+            for (const QChar c : v.toString()) {
+                if (c == u'"' || c == u'\\')
+                    s += u'\\';
+                s += c;
+            }
+            s += u'"';
+        } else {
+            s += v.toString();
+        }
+    }
+    return s + u'}';
+}
+
+// A purchase's rows on the server: one statement binding one array per column of `porFila` (the
+// values each row has its own) and once the values of `comunes`, which every row shares. Thousands
+// of bound values cost the driver and the server far more than writing the rows.
+void execColumnas(Connection& cnn, const QString& sql, const std::vector<Params>& filas,
+                  const QStringList& porFila, const QStringList& comunes) {
+    if (filas.empty())
+        return;
+    Params p;
+    for (const QString& columna : porFila) {
+        QVariantList valores;
+        valores.reserve(static_cast<qsizetype>(filas.size()));
+        for (const Params& f : filas)
+            valores << f.value(columna);
+        p.insert(columna, arregloServidor(valores));
+    }
+    for (const QString& columna : comunes)
+        p.insert(columna, filas.front().value(columna));
+    execCount(cnn, sql, p);
+}
+
 } // namespace
 
 std::optional<double> PrecioNuevoCompra(const TCompra& c, const TLineaCompra& l, int nivel, double anterior) {
@@ -463,35 +509,85 @@ std::optional<TCompraGuardada> TGuardaCompra::escribirUnaVez(const TCompra& c, d
               existencia ? QVariant(*existencia) : QVariant(QMetaType::fromType<double>())}});
     }
     // A product whose stock did not move keeps its figure and its sync flag.
-    updateRows(
-        cnn,
-        QStringLiteral("UPDATE Tbl_App_Productos SET Precio1 = v.column2, Precio2 = v.column3, Precio3 = "
-                       "v.column4, Precio4 = v.column5, Precio5 = v.column6, Costo = v.column7, Existencia "
-                       "= COALESCE(v.column8, Existencia), ExSincronizado = CASE WHEN v.column8 IS NULL "
-                       "THEN ExSincronizado ELSE FALSE END FROM (VALUES"),
-        QStringLiteral("(CAST(:id AS INTEGER), CAST(:p1 AS NUMERIC), CAST(:p2 AS NUMERIC), CAST(:p3 AS "
-                       "NUMERIC), CAST(:p4 AS NUMERIC), CAST(:p5 AS NUMERIC), CAST(:costo AS NUMERIC), "
-                       "CAST(:existencia AS DOUBLE PRECISION))"),
-        QStringLiteral(") AS v WHERE Tbl_App_Productos.Id = v.column1"), fichasNuevas);
-    execRows(cnn,
-             QStringLiteral(
-                 "INSERT INTO Tbl_App_HistorialCostos (Producto, Fecha, Costo, Compra, Proveedor) VALUES"),
-             QStringLiteral("(:producto, :fecha, :costo, :compra, :proveedor)"), QString(), historialCostos);
-    execRows(
-        cnn,
-        QStringLiteral(
-            "INSERT INTO Tbl_Hist_PreciosyCostos (Producto, Fecha, Tipo, Valor, Usuario, Modulo) VALUES"),
-        QStringLiteral("(:producto, :fecha, :tipo, :valor, :usuario, 'Captura de Compras')"), QString(),
-        historia);
+    const QString actualizarFichas = QStringLiteral(
+        "UPDATE Tbl_App_Productos SET Precio1 = v.column2, Precio2 = v.column3, Precio3 = v.column4, Precio4 "
+        "= "
+        "v.column5, Precio5 = v.column6, Costo = v.column7, Existencia = COALESCE(v.column8, Existencia), "
+        "ExSincronizado = CASE WHEN v.column8 IS NULL THEN ExSincronizado ELSE FALSE END FROM ");
     for (size_t n = 0; n < kardex.size(); ++n)
         if (movidas[n])
             kardex[n].insert(QStringLiteral("exact"), movimientos.Total(*movidas[n]));
-    execRows(cnn,
-             QStringLiteral("INSERT INTO Tbl_App_KardexCompras (Codigo, Nombre, Precio, Cantidad, Subtotal, "
-                            "Total, Fecha, Tipo, Saldo, Usuario, Corte, ExAct, CostoFactura) VALUES"),
-             QStringLiteral("(:codigo, :nombre, :precio, :cantidad, :subtotal, :total, :fecha, 'Compra', "
-                            ":saldo, :usuario, FALSE, :exact, :costofactura)"),
-             QString(), kardex);
+    if (cnn.engine() == Engine::PostgreSQL) {
+        execColumnas(
+            cnn,
+            actualizarFichas +
+                QStringLiteral("unnest(CAST(:id AS INTEGER[]), CAST(:p1 AS NUMERIC[]), CAST(:p2 AS "
+                               "NUMERIC[]), CAST(:p3 AS NUMERIC[]), CAST(:p4 AS NUMERIC[]), CAST(:p5 AS "
+                               "NUMERIC[]), CAST(:costo AS NUMERIC[]), CAST(:existencia AS DOUBLE "
+                               "PRECISION[])) AS v(column1, column2, column3, column4, column5, column6, "
+                               "column7, column8) WHERE Tbl_App_Productos.Id = v.column1"),
+            fichasNuevas,
+            {QStringLiteral("id"), QStringLiteral("p1"), QStringLiteral("p2"), QStringLiteral("p3"),
+             QStringLiteral("p4"), QStringLiteral("p5"), QStringLiteral("costo"),
+             QStringLiteral("existencia")},
+            {});
+        execColumnas(cnn,
+                     QStringLiteral("INSERT INTO Tbl_App_HistorialCostos (Producto, Fecha, Costo, Compra, "
+                                    "Proveedor) SELECT v.producto, :fecha, v.costo, :compra, :proveedor FROM "
+                                    "unnest(CAST(:producto AS INTEGER[]), CAST(:costo AS NUMERIC[])) AS "
+                                    "v(producto, costo)"),
+                     historialCostos, {QStringLiteral("producto"), QStringLiteral("costo")},
+                     {QStringLiteral("fecha"), QStringLiteral("compra"), QStringLiteral("proveedor")});
+        execColumnas(
+            cnn,
+            QStringLiteral("INSERT INTO Tbl_Hist_PreciosyCostos (Producto, Fecha, Tipo, Valor, "
+                           "Usuario, Modulo) SELECT v.producto, :fecha, v.tipo, v.valor, :usuario, "
+                           "'Captura de Compras' FROM unnest(CAST(:producto AS INTEGER[]), CAST(:tipo "
+                           "AS TEXT[]), CAST(:valor AS NUMERIC[])) AS v(producto, tipo, valor)"),
+            historia, {QStringLiteral("producto"), QStringLiteral("tipo"), QStringLiteral("valor")},
+            {QStringLiteral("fecha"), QStringLiteral("usuario")});
+        execColumnas(cnn,
+                     QStringLiteral(
+                         "INSERT INTO Tbl_App_KardexCompras (Codigo, Nombre, Precio, Cantidad, Subtotal, "
+                         "Total, Fecha, Tipo, Saldo, Usuario, Corte, ExAct, CostoFactura) SELECT v.codigo, "
+                         "v.nombre, v.precio, v.cantidad, v.subtotal, :total, :fecha, 'Compra', :saldo, "
+                         ":usuario, FALSE, v.exact, v.costofactura FROM unnest(CAST(:codigo AS INTEGER[]), "
+                         "CAST(:nombre AS TEXT[]), CAST(:precio AS NUMERIC[]), CAST(:cantidad AS DOUBLE "
+                         "PRECISION[]), CAST(:subtotal AS NUMERIC[]), CAST(:exact AS DOUBLE PRECISION[]), "
+                         "CAST(:costofactura AS NUMERIC[])) AS v(codigo, nombre, precio, cantidad, subtotal, "
+                         "exact, costofactura)"),
+                     kardex,
+                     {QStringLiteral("codigo"), QStringLiteral("nombre"), QStringLiteral("precio"),
+                      QStringLiteral("cantidad"), QStringLiteral("subtotal"), QStringLiteral("exact"),
+                      QStringLiteral("costofactura")},
+                     {QStringLiteral("total"), QStringLiteral("fecha"), QStringLiteral("saldo"),
+                      QStringLiteral("usuario")});
+    } else {
+        updateRows(
+            cnn, actualizarFichas + QStringLiteral("(VALUES"),
+            QStringLiteral("(CAST(:id AS INTEGER), CAST(:p1 AS NUMERIC), CAST(:p2 AS NUMERIC), CAST(:p3 "
+                           "AS NUMERIC), CAST(:p4 AS NUMERIC), CAST(:p5 AS NUMERIC), CAST(:costo AS "
+                           "NUMERIC), CAST(:existencia AS DOUBLE PRECISION))"),
+            QStringLiteral(") AS v WHERE Tbl_App_Productos.Id = v.column1"), fichasNuevas);
+        execRows(
+            cnn,
+            QStringLiteral(
+                "INSERT INTO Tbl_App_HistorialCostos (Producto, Fecha, Costo, Compra, Proveedor) VALUES"),
+            QStringLiteral("(:producto, :fecha, :costo, :compra, :proveedor)"), QString(), historialCostos);
+        execRows(
+            cnn,
+            QStringLiteral(
+                "INSERT INTO Tbl_Hist_PreciosyCostos (Producto, Fecha, Tipo, Valor, Usuario, Modulo) VALUES"),
+            QStringLiteral("(:producto, :fecha, :tipo, :valor, :usuario, 'Captura de Compras')"), QString(),
+            historia);
+        execRows(
+            cnn,
+            QStringLiteral("INSERT INTO Tbl_App_KardexCompras (Codigo, Nombre, Precio, Cantidad, Subtotal, "
+                           "Total, Fecha, Tipo, Saldo, Usuario, Corte, ExAct, CostoFactura) VALUES"),
+            QStringLiteral("(:codigo, :nombre, :precio, :cantidad, :subtotal, :total, :fecha, 'Compra', "
+                           ":saldo, :usuario, FALSE, :exact, :costofactura)"),
+            QString(), kardex);
+    }
 
     marcar("Cargo");
     const auto proveedor =

@@ -362,6 +362,49 @@ TEST_P(GuardaCompra, AProductOnTwoLinesTakesThemInTurn) {
     EXPECT_EQ(costos, (QList<double>{11.6, 13.92}));
 }
 
+// Each line's texts and figures reach its row as the line holds them, whatever characters its
+// name has, in the order of the lines.
+TEST_P(GuardaCompra, EachLineIsStoredAsItHoldsIt) {
+    const QString nombres[] = {QStringLiteral("Caja \"grande\""),
+                               QStringLiteral("C:\\ruta\\ñ"),
+                               QStringLiteral("uno, dos"),
+                               QStringLiteral("{llaves}"),
+                               QStringLiteral("NULL"),
+                               QStringLiteral(""),
+                               QStringLiteral("  espacios  "),
+                               QString()};
+    TCompra c = compra({{1, {1, 10}}});
+    const TLineaCompra base = c.Lineas[0];
+    c.Lineas.clear();
+    int n = 0;
+    for (const QString& nombre : nombres) {
+        TLineaCompra l = base;
+        l.Codigo = n % 2 + 1;
+        l.Producto = nombre;
+        l.Cantidad = 0.125 + n;
+        l.CostoFactura = 10.5 + n;
+        c.Lineas.push_back(l);
+        ++n;
+    }
+    c.CalcTot({});
+    const auto g = guardar(c);
+    ASSERT_TRUE(g) << dialogos.lastMessage().toStdString();
+    const auto filas = rowValues(ctx->cnn,
+                                 QStringLiteral("SELECT Codigo, Nombre, Cantidad, CostoFactura FROM "
+                                                "Tbl_App_KardexCompras WHERE Saldo = :id ORDER BY Id"),
+                                 {{QStringLiteral("id"), g->Id}});
+    ASSERT_EQ(filas.size(), qsizetype(std::size(nombres)));
+    for (qsizetype i = 0; i < filas.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QVariantList& f = filas[i];
+        EXPECT_EQ(f.value(0).toInt(), int(i % 2 + 1));
+        EXPECT_EQ(isNull(f.value(1)), nombres[i].isNull());
+        EXPECT_EQ(f.value(1).toString(), nombres[i]);
+        EXPECT_DOUBLE_EQ(f.value(2).toDouble(), 0.125 + double(i));
+        EXPECT_DOUBLE_EQ(f.value(3).toDouble(), 10.5 + double(i));
+    }
+}
+
 TEST_P(GuardaCompra, PricesUnderTheSuggestionAskExceptForSupplies) {
     producto(4, {{QStringLiteral("TipoProducto"), 4}, {QStringLiteral("PorcentajeGananciaP1"), 900}});
     producto(5, {{QStringLiteral("PorcentajeGananciaP1"), 900}});
