@@ -1,7 +1,8 @@
 // Saving a 500-line purchase (prices, costs and their history, stock, payable) in one
 // transaction, on SQLite and on the PostgreSQL server of the libpq environment (when
-// QUVO_TEST_PG=1). The goal is under 100 ms on both (its rows go in a few statements per table,
-// about forty round trips in all); not part of the tests.
+// QUVO_TEST_PG=1). The goal is under 100 ms on both (its rows go in a few statements per table on
+// SQLite, one per table on the server: about forty and twenty round trips); not part of the tests.
+// With QUVO_VOLCADO set, the rows written are dumped for comparing two builds.
 // Reading a supplier's invoice of 8, 24 and 48 MB whose values hold long runs of blanks: the time
 // grows with the size, not with its square.
 #include "DialogosBench.h"

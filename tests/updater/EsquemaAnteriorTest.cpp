@@ -83,6 +83,12 @@ QStringList estructura(Connection& cnn) {
              rowValues(cnn, QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE schemaname = "
                                            "current_schema()")))
             s << QStringLiteral("index ") + r.at(0).toString() + ' ' + r.at(1).toString();
+        // A table's storage settings (fill factor, when the vacuum visits new rows).
+        for (const QVariantList& r : rowValues(
+                 cnn, QStringLiteral("SELECT relname, array_to_string(reloptions, ',') FROM pg_class WHERE "
+                                     "relnamespace = CAST(current_schema() AS regnamespace) AND reloptions "
+                                     "IS NOT NULL")))
+            s << QStringLiteral("storage ") + r.at(0).toString() + ' ' + r.at(1).toString();
     }
     s.sort();
     return s;
