@@ -465,6 +465,21 @@ void TCorteDeCaja::CerrarTurno(const TResultadoCorte& r) {
 void TCorteDeCaja::cerrarTurno(const TResultadoCorte& r) {
     Connection& cnn = ctx_.cnn;
     for (const auto& [tabla, ids] : r.Contadas) {
+        if (ids.empty())
+            continue;
+        // The server takes a table's Ids as one bound array: a long shift is one statement, not
+        // one per block of Ids.
+        if (cnn.engine() == Engine::PostgreSQL) {
+            QString lista = QStringLiteral("{");
+            for (size_t k = 0; k < ids.size(); ++k)
+                lista += (k > 0 ? QStringLiteral(",") : QString()) + QString::number(ids[k]);
+            exec(cnn,
+                 QStringLiteral("UPDATE %1 SET Corte = TRUE WHERE Corte = FALSE AND Id = ANY(CAST(:ids AS "
+                                "BIGINT[]))")
+                     .arg(tabla),
+                 {{QStringLiteral("ids"), QString(lista + u'}')}});
+            continue;
+        }
         for (size_t i = 0; i < ids.size(); i += kLote) {
             const size_t fin = std::min(ids.size(), i + kLote);
             QStringList marcas;
