@@ -5,6 +5,7 @@
 #include "platform/db/Sql.h"
 #include "platform/db/SqliteCheckpoint.h"
 #include "platform/db/SqliteLibrary.h"
+#include "platform/db/StatementCache.h"
 #include "platform/db/Transaction.h"
 #include "shell/Contexto.h"
 #include "support/Instalacion.h"
@@ -16,6 +17,8 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 using namespace platform::db;
 
@@ -334,6 +337,53 @@ TEST_P(Db, ManyRowsGoInFewStatementsWithEveryValueBound) {
     const QString lista = inList({5, 6, 7}, p);
     EXPECT_EQ(
         scalar(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM t_prueba WHERE Id IN ") + lista, p).toInt(), 3);
+}
+
+// A document's few rows take one statement of their own size; past 16 the rows go in powers of
+// two and the rest in one block, so the texts kept prepared stay few whatever the count.
+TEST_P(Db, ManyRowsTakeOneStatementUpToSixteenAndFewPastThem) {
+    const struct {
+        int filas;
+        std::size_t sentencias;
+    } casos[] = {{1, 1}, {3, 1}, {10, 1}, {16, 1}, {17, 2}, {40, 2}, {1300, 4}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.filas);
+        exec(ctx->cnn, QStringLiteral("DELETE FROM t_prueba"));
+        std::vector<Params> filas;
+        for (int i = 1; i <= c.filas; ++i)
+            filas.push_back({{QStringLiteral("id"), i}, {QStringLiteral("nombre"), QString::number(i)}});
+        ctx->cnn.statements().clear();
+        EXPECT_EQ(execRows(ctx->cnn, QStringLiteral("INSERT INTO t_prueba (Id, Nombre) VALUES"),
+                           QStringLiteral("(:id, :nombre)"), QString(), filas),
+                  c.filas);
+        EXPECT_EQ(ctx->cnn.statements().size(), c.sentencias);
+        EXPECT_EQ(scalar(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM t_prueba WHERE Nombre = "
+                                                  "CAST(Id AS VARCHAR(50))"))
+                      .toInt(),
+                  c.filas);
+    }
+}
+
+// What a caller keeps for the session lives as long as the session: a reopened or closed one
+// starts empty, so a value is never kept across another session's data.
+TEST_P(Db, ValuesKeptForTheSessionGoWithIt) {
+    const QString llave = QStringLiteral("prueba");
+    for (const auto& [como, terminar] : std::vector<std::pair<const char*, std::function<void()>>>{
+             {"reopen", [&] { ctx->cnn.reopen(); }},
+             {"close", [&] { ctx->cnn.close(); }},
+         }) {
+        SCOPED_TRACE(como);
+        if (!ctx->cnn.isOpen())
+            ctx->cnn.open(ctx->cnn.target());
+        ctx->cnn.memo().insert(llave, 7);
+        EXPECT_EQ(ctx->cnn.memo().value(llave).toInt(), 7);
+        terminar();
+        EXPECT_FALSE(ctx->cnn.memo().contains(llave));
+    }
+    EXPECT_FALSE(ctx->cnn.isOpen());
+    ctx->cnn.open(ctx->cnn.target());
+    EXPECT_TRUE(ctx->cnn.isOpen());
+    EXPECT_EQ(scalar(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM t_contador")).toInt(), 2);
 }
 
 // A row's values land in their own placeholders whatever order the template names them in, and

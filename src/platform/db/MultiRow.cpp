@@ -14,6 +14,9 @@ namespace {
 // Under SQLite's 32766 host parameters (Debian's build) and PostgreSQL's 65535.
 constexpr qsizetype kMultiRowMaxParams = 32000;
 constexpr qsizetype kMultiRowMaxRows = 1024;
+// Up to this many rows left go as one block of their own size: a document's usual few lines take
+// one statement, at the price of a few more texts kept prepared.
+constexpr qsizetype kMultiRowExactRows = 16;
 
 // The row template cut at its placeholders: text pieces around the names, in order.
 struct MultiRowTemplate {
@@ -122,6 +125,8 @@ int multiRowRun(Connection& cnn, const QString& head, const QString& row, const 
         qsizetype block = multiRowLargestPowerOfTwo(left);
         if (pad && block < left)
             block *= 2;
+        else if (left <= kMultiRowExactRows)
+            block = left;
         const StatementCache::Text text = multiRowText(cnn, head, row, tail, block);
         QVariantList values;
         values.reserve(text.names.size());
