@@ -79,12 +79,18 @@ double monederoFamilia(Connection& cnn, int familia) {
 } // namespace
 
 QString UnidadSat(Connection& ane, const QString& clave) {
-    const auto r =
-        first(ane, QStringLiteral("SELECT Simbolo, Nombre FROM Tbl_SAT_Unidades WHERE ClaveUnidad = :c"),
-              {{QStringLiteral("c"), clave}});
-    if (!r)
-        return {};
-    return !text(r->value(0)).trimmed().isEmpty() ? text(r->value(0)) : text(r->value(1));
+    // The SAT's catalogue changes only with an update of the program: read once per session.
+    const QString llave = QStringLiteral("UnidadSat\x1f") + clave;
+    if (const auto it = ane.memo().constFind(llave); it != ane.memo().constEnd())
+        return it->toString();
+    const auto r = firstValues(
+        ane, QStringLiteral("SELECT Simbolo, Nombre FROM Tbl_SAT_Unidades WHERE ClaveUnidad = :c"),
+        {{QStringLiteral("c"), clave}});
+    const QString unidad = !r                                       ? QString()
+                           : !text(r->value(0)).trimmed().isEmpty() ? text(r->value(0))
+                                                                    : text(r->value(1));
+    ane.memo().insert(llave, unidad);
+    return unidad;
 }
 
 double ComisionRenglon(double precio, double cantidad, double comisionCant, int comisionTipo,
