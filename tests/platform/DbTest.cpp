@@ -3,6 +3,7 @@
 #include "platform/db/MultiRow.h"
 #include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
+#include "platform/db/SqlBound.h"
 #include "platform/db/SqliteCheckpoint.h"
 #include "platform/db/SqliteLibrary.h"
 #include "platform/db/StatementCache.h"
@@ -362,6 +363,33 @@ TEST_P(Db, ManyRowsTakeOneStatementUpToSixteenAndFewPastThem) {
                       .toInt(),
                   c.filas);
     }
+}
+
+// Rows given as their values bind them in the order the template names its placeholders, as
+// rows given by name do; a row of another length is refused before anything runs.
+TEST_P(Db, RowsGivenAsValuesBindInTheTemplatesOrder) {
+    std::vector<QVariantList> valores;
+    for (int i = 1; i <= 20; ++i)
+        valores.push_back({i % 4 == 0 ? QVariant(QMetaType::fromType<QString>())
+                                      : QVariant(QStringLiteral("O'Brien :id %1").arg(i)),
+                           i});
+    EXPECT_EQ(execRowValues(ctx->cnn, QStringLiteral("INSERT INTO t_prueba (Nombre, Id) VALUES"),
+                            QStringLiteral("(:nombre, :id)"), QString(), valores),
+              20);
+    const QList<QVariantList> leidas =
+        rowValues(ctx->cnn, QStringLiteral("SELECT Id, Nombre FROM t_prueba ORDER BY Id"));
+    ASSERT_EQ(leidas.size(), 20);
+    for (int i = 1; i <= 20; ++i) {
+        EXPECT_EQ(leidas[i - 1].value(0).toInt(), i);
+        EXPECT_EQ(isNull(leidas[i - 1].value(1)), i % 4 == 0) << i;
+        if (i % 4 != 0) {
+            EXPECT_EQ(leidas[i - 1].value(1).toString(), QStringLiteral("O'Brien :id %1").arg(i));
+        }
+    }
+    EXPECT_THROW(execRowValues(ctx->cnn, QStringLiteral("INSERT INTO t_prueba (Nombre, Id) VALUES"),
+                               QStringLiteral("(:nombre, :id)"), QString(), {{QStringLiteral("x")}}),
+                 DbError);
+    EXPECT_EQ(filas(), 20);
 }
 
 // What a caller keeps for the session lives as long as the session: a reopened or closed one
