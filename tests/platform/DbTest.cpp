@@ -392,6 +392,35 @@ TEST_P(Db, RowsGivenAsValuesBindInTheTemplatesOrder) {
     EXPECT_EQ(filas(), 20);
 }
 
+// A moment bound to a kept statement is stored as the driver stores it when binding it itself,
+// whatever its zone; the same moment on many rows, or another right after it, stays itself.
+TEST_P(Db, MomentsKeptPreparedAreStoredAsTheDriverStoresThem) {
+    exec(ctx->cnn, QStringLiteral("CREATE TABLE t_momento (Id INTEGER PRIMARY KEY, Momento TIMESTAMP)"));
+    const QDate dia(2026, 3, 1);
+    const QDateTime casos[] = {
+        QDateTime(dia, QTime(10, 30, 15, 250)),
+        QDateTime(dia, QTime(10, 30, 15, 250)),
+        QDateTime(dia, QTime(10, 30)),
+        QDateTime(dia, QTime(23, 59, 59, 999), Qt::UTC),
+        QDateTime(dia, QTime(23, 59, 59, 999), Qt::OffsetFromUTC, -6 * 3600),
+        QDateTime(),
+    };
+    int id = 0;
+    for (const QDateTime& m : casos) {
+        SCOPED_TRACE(m.toString(Qt::ISODateWithMs).toStdString());
+        const QString alta = QStringLiteral("INSERT INTO t_momento (Id, Momento) VALUES (:id, :m)");
+        exec(ctx->cnn, alta, {{QStringLiteral("id"), ++id}, {QStringLiteral("m"), m}});
+        execCount(ctx->cnn, alta, {{QStringLiteral("id"), ++id}, {QStringLiteral("m"), m}});
+        const QList<QVariantList> leidos =
+            rowValues(ctx->cnn, QStringLiteral("SELECT Momento FROM t_momento WHERE Id >= :id ORDER BY Id"),
+                      {{QStringLiteral("id"), id - 1}});
+        ASSERT_EQ(leidos.size(), 2);
+        EXPECT_EQ(isNull(leidos[0].value(0)), !m.isValid());
+        EXPECT_EQ(isNull(leidos[1].value(0)), !m.isValid());
+        EXPECT_EQ(leidos[1].value(0), leidos[0].value(0));
+    }
+}
+
 // What a caller keeps for the session lives as long as the session: a reopened or closed one
 // starts empty, so a value is never kept across another session's data.
 TEST_P(Db, ValuesKeptForTheSessionGoWithIt) {
