@@ -105,6 +105,20 @@ void TExistencias::Bloquear(Connection& cnn, std::vector<std::pair<int, int>> fi
     QVariantList ids;
     for (const auto& f : filas)
         ids << f.first;
+    if (std::all_of(filas.begin(), filas.end(), [](const std::pair<int, int>& f) { return f.second == 0; })) {
+        // Only product rows to take: the products and their components in one statement, in key
+        // order, one round trip for a counter's sale.
+        Params p;
+        const QString enProductos = inList(ids, p);
+        const QString enComponentes = inList(ids, p, QStringLiteral("c"));
+        rowValues(
+            cnn,
+            QStringLiteral("SELECT Id FROM Tbl_App_Productos WHERE Id IN ") + enProductos +
+                QStringLiteral(" OR Id IN (SELECT Componente FROM Tbl_App_Componentes WHERE Producto IN ") +
+                enComponentes + QStringLiteral(") ORDER BY Id") + paraCambiar,
+            p);
+        return;
+    }
     Params pc;
     const QString enComponentes = inList(ids, pc);
     std::vector<std::pair<int, int>> componentes;

@@ -466,8 +466,17 @@ void TGuardaVenta::escribir(const TDatosVenta& v, Estado& e) {
         existencias.emplace_back(r.Producto(), t.Almacen);
     TExistencias::Bloquear(cnn, std::move(existencias));
     marca("3923");
-    g.Nota =
-        static_cast<int>(nextCounter(cnn, QStringLiteral("Tbl_App_Consecutivos"), QStringLiteral("Notas")));
+    // The number is drawn with the salesperson's extra commission, which the lines need: one
+    // round trip for both.
+    const auto numero = firstValues(
+        cnn,
+        QStringLiteral("UPDATE Tbl_App_Consecutivos SET Notas = COALESCE(Notas, 0) + 1 RETURNING Notas, "
+                       "(SELECT Sobrecomision FROM Tbl_App_Vendedores WHERE Id = :vendedor)"),
+        {{QStringLiteral("vendedor"), t.Vendedor}});
+    if (!numero)
+        throw DbError(QStringLiteral("No existe el consecutivo Tbl_App_Consecutivos.Notas"));
+    g.Nota = static_cast<int>(numero->value(0).toLongLong() - 1);
+    const double sobrecomision = numero->value(1).toDouble();
 
     e.paso = 6;
     GuardarLog(ctx_, {QStringLiteral("empiezo a guardar en saldos"),
@@ -483,54 +492,7 @@ void TGuardaVenta::escribir(const TDatosVenta& v, Estado& e) {
                 .toDouble();
         g.SaldoActual = g.SaldoAnterior + g.Cambio;
     }
-    const bool conEVO = !v.DatosEVO.isEmpty();
     marca("3925");
-    execCount(
-        cnn,
-        QStringLiteral(
-            "INSERT INTO Tbl_App_Saldos (Id, Total, Descuento, Efectivo, EfectivoPagado, Dolares, "
-            "TipoDeCambio, "
-            "Cambio, Tarjeta, Cheque, Monedero, SaldoAnterior, SaldoActual, Iva, Tipo, InfoDescuento, "
-            "InfoExtra, "
-            "Cuenta, MetodoPago, Mercadotecnia, Factura, Credito, Corte, Apartado, Cliente, Vendedor, "
-            "Usuario, "
-            "Almacen, Fecha, Sincronizado, DatosEVO, BoucherEVO) VALUES (:id, :total, :descuento, :efectivo, "
-            ":efectivopagado, :dolares, :tipodecambio, :cambio, :tarjeta, :cheque, :monedero, "
-            ":saldoanterior, "
-            ":saldoactual, :iva, 'Venta', :infodescuento, :infoextra, :cuenta, :metodopago, :mercadotecnia, "
-            "'0', "
-            ":credito, FALSE, FALSE, :cliente, :vendedor, :usuario, :almacen, :fecha, FALSE, :datosevo, "
-            ":boucherevo)"),
-        {{QStringLiteral("id"), g.Nota},
-         {QStringLiteral("total"), g.Total},
-         {QStringLiteral("descuento"), g.Descuento},
-         {QStringLiteral("efectivo"), g.Efectivo},
-         {QStringLiteral("efectivopagado"), g.EfectivoPagado},
-         {QStringLiteral("dolares"), g.Dolares},
-         {QStringLiteral("tipodecambio"), g.TipoDeCambio},
-         {QStringLiteral("cambio"), g.Cambio},
-         {QStringLiteral("tarjeta"), g.Tarjeta},
-         {QStringLiteral("cheque"), g.Cheque},
-         {QStringLiteral("monedero"), g.Monedero},
-         {QStringLiteral("saldoanterior"), g.SaldoAnterior},
-         {QStringLiteral("saldoactual"), g.SaldoActual},
-         {QStringLiteral("iva"), v.Iva},
-         {QStringLiteral("infodescuento"), g.InfoDescuento},
-         {QStringLiteral("infoextra"), c.infoExtra},
-         {QStringLiteral("cuenta"), c.digitosCuenta},
-         {QStringLiteral("metodopago"), g.MetodoPago},
-         {QStringLiteral("mercadotecnia"), c.mercadotecnia},
-         {QStringLiteral("credito"), c.credito},
-         {QStringLiteral("cliente"), t.Cliente.Id},
-         {QStringLiteral("vendedor"), t.Vendedor},
-         {QStringLiteral("usuario"), ctx_.ConfUsuario},
-         {QStringLiteral("almacen"), t.Almacen},
-         {QStringLiteral("fecha"), e.fecha},
-         {QStringLiteral("datosevo"),
-          conEVO ? QVariant(v.DatosEVO) : QVariant(QMetaType::fromType<QString>())},
-         {QStringLiteral("boucherevo"),
-          conEVO ? QVariant(v.MensajeEVO) : QVariant(QMetaType::fromType<QString>())}});
-
     e.paso = 7;
     if (ctx_.ConfNubeVentas == QLatin1String("1"))
         RegistrarAccionWeb(cnn, QStringLiteral("Tbl_App_Saldos"), QStringLiteral("N"), g.Nota);
@@ -618,10 +580,7 @@ void TGuardaVenta::escribir(const TDatosVenta& v, Estado& e) {
     lineas.Nota = g.Nota;
     lineas.PorcentajeMonedero = e.porcentajeMonedero;
     lineas.Vendedor = t.Vendedor;
-    lineas.Sobrecomision =
-        scalar(cnn, QStringLiteral("SELECT Sobrecomision FROM Tbl_App_Vendedores WHERE Id = :id"),
-               {{QStringLiteral("id"), t.Vendedor}})
-            .toDouble();
+    lineas.Sobrecomision = sobrecomision;
     lineas.TotalCabecera = g.Total;
     lineas.IVAConf = t.IVAConf;
     lineas.Almacen = t.Almacen;
@@ -658,15 +617,60 @@ void TGuardaVenta::escribir(const TDatosVenta& v, Estado& e) {
     g.TotalIVA = RedondeaMoneda(lineas.TotalIVA);
     g.TotalIEPS = RedondeaMoneda(lineas.TotalIEPS);
     g.TotalISH = RedondeaMoneda(lineas.TotalISH);
+    // The header goes in last, with its lines' totals: nothing before reads it.
+    const bool conEVO = !v.DatosEVO.isEmpty();
+    e.paso = 6;
     execCount(
         cnn,
-        QStringLiteral("UPDATE Tbl_App_Saldos SET SubTotal = :subtotal, TotalIVA = :iva, TotalIEPS = :ieps, "
-                       "TotalISH = :ish WHERE Id = :nota"),
-        {{QStringLiteral("subtotal"), g.SubTotal},
-         {QStringLiteral("iva"), g.TotalIVA},
-         {QStringLiteral("ieps"), g.TotalIEPS},
-         {QStringLiteral("ish"), g.TotalISH},
-         {QStringLiteral("nota"), g.Nota}});
+        QStringLiteral(
+            "INSERT INTO Tbl_App_Saldos (Id, Total, Descuento, Efectivo, EfectivoPagado, Dolares, "
+            "TipoDeCambio, "
+            "Cambio, Tarjeta, Cheque, Monedero, SaldoAnterior, SaldoActual, Iva, Tipo, InfoDescuento, "
+            "InfoExtra, "
+            "Cuenta, MetodoPago, Mercadotecnia, Factura, Credito, Corte, Apartado, Cliente, Vendedor, "
+            "Usuario, "
+            "Almacen, Fecha, Sincronizado, DatosEVO, BoucherEVO, SubTotal, TotalIVA, TotalIEPS, TotalISH) "
+            "VALUES (:id, :total, :descuento, :efectivo, "
+            ":efectivopagado, :dolares, :tipodecambio, :cambio, :tarjeta, :cheque, :monedero, "
+            ":saldoanterior, "
+            ":saldoactual, :iva, 'Venta', :infodescuento, :infoextra, :cuenta, :metodopago, :mercadotecnia, "
+            "'0', "
+            ":credito, FALSE, FALSE, :cliente, :vendedor, :usuario, :almacen, :fecha, FALSE, :datosevo, "
+            ":boucherevo, :subtotal, :totaliva, :totalieps, :totalish)"),
+        {{QStringLiteral("id"), g.Nota},
+         {QStringLiteral("total"), g.Total},
+         {QStringLiteral("descuento"), g.Descuento},
+         {QStringLiteral("efectivo"), g.Efectivo},
+         {QStringLiteral("efectivopagado"), g.EfectivoPagado},
+         {QStringLiteral("dolares"), g.Dolares},
+         {QStringLiteral("tipodecambio"), g.TipoDeCambio},
+         {QStringLiteral("cambio"), g.Cambio},
+         {QStringLiteral("tarjeta"), g.Tarjeta},
+         {QStringLiteral("cheque"), g.Cheque},
+         {QStringLiteral("monedero"), g.Monedero},
+         {QStringLiteral("saldoanterior"), g.SaldoAnterior},
+         {QStringLiteral("saldoactual"), g.SaldoActual},
+         {QStringLiteral("iva"), v.Iva},
+         {QStringLiteral("infodescuento"), g.InfoDescuento},
+         {QStringLiteral("infoextra"), c.infoExtra},
+         {QStringLiteral("cuenta"), c.digitosCuenta},
+         {QStringLiteral("metodopago"), g.MetodoPago},
+         {QStringLiteral("mercadotecnia"), c.mercadotecnia},
+         {QStringLiteral("credito"), c.credito},
+         {QStringLiteral("cliente"), t.Cliente.Id},
+         {QStringLiteral("vendedor"), t.Vendedor},
+         {QStringLiteral("usuario"), ctx_.ConfUsuario},
+         {QStringLiteral("almacen"), t.Almacen},
+         {QStringLiteral("fecha"), e.fecha},
+         {QStringLiteral("datosevo"),
+          conEVO ? QVariant(v.DatosEVO) : QVariant(QMetaType::fromType<QString>())},
+         {QStringLiteral("boucherevo"),
+          conEVO ? QVariant(v.MensajeEVO) : QVariant(QMetaType::fromType<QString>())},
+         {QStringLiteral("subtotal"), g.SubTotal},
+         {QStringLiteral("totaliva"), g.TotalIVA},
+         {QStringLiteral("totalieps"), g.TotalIEPS},
+         {QStringLiteral("totalish"), g.TotalISH}});
+    e.paso = 7;
 
     if (t.HayMonedero()) {
         g.SaldoMonedero =

@@ -3,6 +3,7 @@
 #include "platform/core/Clock.h"
 #include "platform/db/MultiRow.h"
 #include "platform/db/Sql.h"
+#include "platform/db/SqlBound.h"
 #include "products/LoteExistencias.h"
 #include "products/Producto.h"
 #include "sales/CodigoVenta.h"
@@ -52,6 +53,8 @@ std::map<int, double> ExistenciaTomadaPorOrden(TContexto& ctx, int orden) {
 namespace {
 
 const QString kAbono = QStringLiteral("Abono");
+// Where a sale line's stock figure goes among its values.
+constexpr qsizetype kExAct = 28;
 
 // A value read from the database once per key for the whole save.
 template <typename K, typename V> class LecturaUnica {
@@ -79,12 +82,18 @@ double monederoFamilia(Connection& cnn, int familia) {
 } // namespace
 
 QString UnidadSat(Connection& ane, const QString& clave) {
-    const auto r =
-        first(ane, QStringLiteral("SELECT Simbolo, Nombre FROM Tbl_SAT_Unidades WHERE ClaveUnidad = :c"),
-              {{QStringLiteral("c"), clave}});
-    if (!r)
-        return {};
-    return !text(r->value(0)).trimmed().isEmpty() ? text(r->value(0)) : text(r->value(1));
+    // The SAT's catalogue changes only with an update of the program: read once per session.
+    const QString llave = QStringLiteral("UnidadSat\x1f") + clave;
+    if (const auto it = ane.memo().constFind(llave); it != ane.memo().constEnd())
+        return it->toString();
+    const auto r = firstValues(
+        ane, QStringLiteral("SELECT Simbolo, Nombre FROM Tbl_SAT_Unidades WHERE ClaveUnidad = :c"),
+        {{QStringLiteral("c"), clave}});
+    const QString unidad = !r                                       ? QString()
+                           : !text(r->value(0)).trimmed().isEmpty() ? text(r->value(0))
+                                                                    : text(r->value(1));
+    ane.memo().insert(llave, unidad);
+    return unidad;
 }
 
 double ComisionRenglon(double precio, double cantidad, double comisionCant, int comisionTipo,
@@ -162,7 +171,7 @@ void GuardarRenglonesVenta(TContexto& ctx, const std::vector<TLineaTicket>& line
     // The lines' stock moves and rows go to the database together after the loop: a ticket costs
     // a few round trips whatever its length. Each row keeps the index of its stock move.
     TLoteExistencias lote(ctx);
-    std::vector<Params> renglones;
+    std::vector<QVariantList> renglones;
     std::vector<std::optional<size_t>> movidas;
     renglones.reserve(lineas.size());
     for (const TLineaTicket& r : lineas) {
@@ -256,53 +265,29 @@ void GuardarRenglonesVenta(TContexto& ctx, const std::vector<TLineaTicket>& line
         const double precio1 = conFicha ? producto->Precio1() : 0;
         marcar("4346");
         movidas.push_back(movida);
-        renglones.push_back(
-            {{QStringLiteral("codigo"), esNumero ? codigoKardex : 0},
-             {QStringLiteral("nombre"), r.Nombre},
-             {QStringLiteral("cantidad"), cantidad},
-             {QStringLiteral("pendientes"), v.Parcialidades ? cantidad : 0.0},
-             {QStringLiteral("subtotaliva"), p.Subtotal},
-             {QStringLiteral("iva"), p.IVAPorcentaje},
-             {QStringLiteral("totaliva"), p.IVACantidad},
-             {QStringLiteral("ieps"), p.IEPSPorcentaje},
-             {QStringLiteral("totalieps"), p.IEPSCantidad},
-             {QStringLiteral("ish"), p.ISHPorcentaje},
-             {QStringLiteral("totalish"), p.ISHCantidad},
-             {QStringLiteral("precioespecial"), precio1 + p.IVACantidad + p.IEPSCantidad + p.ISHCantidad},
-             {QStringLiteral("precioespecialsiva"), precio1},
-             {QStringLiteral("preciosiva"), p.PrecioBruto},
-             {QStringLiteral("precio"), p.PrecioNeto},
-             {QStringLiteral("subtotal"), p.Total},
-             {QStringLiteral("total"), v.TotalCabecera},
-             {QStringLiteral("fecha"), fecha},
-             {QStringLiteral("saldo"), v.Nota},
-             {QStringLiteral("costo"), costo},
-             {QStringLiteral("proveedor"), conFicha ? producto->Proveedor() : 0},
-             {QStringLiteral("vendedor"), v.Vendedor},
-             {QStringLiteral("comision"),
-              conFicha ? ComisionRenglon(p.PrecioNeto, cantidad, producto->ComisionCant(),
-                                         producto->ComisionTipo(), v.Sobrecomision)
-                       : ComisionRenglon(p.PrecioNeto, cantidad, 0, 0, v.Sobrecomision)},
-             {QStringLiteral("usuario"), ctx.ConfUsuario},
-             {QStringLiteral("almacen"), v.Almacen},
-             // "Unidad" for a line without a SAT unit key.
-             {QStringLiteral("unidad"), conFicha && !producto->UnidadSAT().isEmpty()
-                                            ? unidades(producto->UnidadSAT())
-                                            : QStringLiteral("Unidad")},
-             {QStringLiteral("monedero"), monedero},
-             {QStringLiteral("monederoid"), monederoId},
-             // Generic codes hold no stock: their lines keep no stock figure.
-             {QStringLiteral("exact"), exAct.isValid() ? exAct : QVariant(QMetaType::fromType<double>())},
-             {QStringLiteral("movimiento"), r.Movimiento},
-             {QStringLiteral("descuento"), descuento},
-             {QStringLiteral("existenciamovida"),
-              generico ? QVariant(QMetaType::fromType<bool>()) : QVariant(!esperaEntrega)}});
+        // In the order of the row's placeholders below.
+        renglones.push_back(QVariantList{
+            esNumero ? codigoKardex : 0, r.Nombre, cantidad, v.Parcialidades ? cantidad : 0.0, p.Subtotal,
+            p.IVAPorcentaje, p.IVACantidad, p.IEPSPorcentaje, p.IEPSCantidad, p.ISHPorcentaje, p.ISHCantidad,
+            precio1 + p.IVACantidad + p.IEPSCantidad + p.ISHCantidad, precio1, p.PrecioBruto, p.PrecioNeto,
+            p.Total, v.TotalCabecera, fecha, v.Nota, costo, conFicha ? producto->Proveedor() : 0, v.Vendedor,
+            conFicha ? ComisionRenglon(p.PrecioNeto, cantidad, producto->ComisionCant(),
+                                       producto->ComisionTipo(), v.Sobrecomision)
+                     : ComisionRenglon(p.PrecioNeto, cantidad, 0, 0, v.Sobrecomision),
+            ctx.ConfUsuario, v.Almacen,
+            // "Unidad" for a line without a SAT unit key.
+            conFicha && !producto->UnidadSAT().isEmpty() ? unidades(producto->UnidadSAT())
+                                                         : QStringLiteral("Unidad"),
+            monedero, monederoId,
+            // Generic codes hold no stock: their lines keep no stock figure.
+            exAct.isValid() ? exAct : QVariant(QMetaType::fromType<double>()), r.Movimiento, descuento,
+            generico ? QVariant(QMetaType::fromType<bool>()) : QVariant(!esperaEntrega)});
     }
     lote.Aplicar();
     for (size_t k = 0; k < renglones.size(); ++k)
         if (movidas[k])
-            renglones[k].insert(QStringLiteral("exact"), lote.Total(*movidas[k]));
-    execRows(
+            renglones[k][kExAct] = lote.Total(*movidas[k]);
+    execRowValues(
         ctx.cnn,
         QStringLiteral(
             "INSERT INTO Tbl_App_Kardex (Codigo, Nombre, Cantidad, PendientesEntrega, SubTotalIVA, Iva, "

@@ -44,8 +44,8 @@ void GuardarRenglonesVenta(TContexto& ctx, const std::vector<TLineaTicket>& line
 // were assigned: the part of the order's sale that must not leave the stock again.
 std::map<int, double> ExistenciaTomadaPorOrden(TContexto& ctx, int orden);
 
-// The SAT unit's symbol, else its name, read from the "Ane" database; empty for a key the
-// catalogue lacks.
+// The SAT unit's symbol, else its name, read from the "Ane" database once per session of it;
+// empty for a key the catalogue lacks.
 QString UnidadSat(platform::db::Connection& ane, const QString& clave);
 
 // The cost of a composite product: its components' costs times their quantities.

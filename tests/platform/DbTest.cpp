@@ -3,8 +3,10 @@
 #include "platform/db/MultiRow.h"
 #include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
+#include "platform/db/SqlBound.h"
 #include "platform/db/SqliteCheckpoint.h"
 #include "platform/db/SqliteLibrary.h"
+#include "platform/db/StatementCache.h"
 #include "platform/db/Transaction.h"
 #include "shell/Contexto.h"
 #include "support/Instalacion.h"
@@ -16,6 +18,8 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 using namespace platform::db;
 
@@ -334,6 +338,109 @@ TEST_P(Db, ManyRowsGoInFewStatementsWithEveryValueBound) {
     const QString lista = inList({5, 6, 7}, p);
     EXPECT_EQ(
         scalar(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM t_prueba WHERE Id IN ") + lista, p).toInt(), 3);
+}
+
+// A document's few rows take one statement of their own size; past 16 the rows go in powers of
+// two and the rest in one block, so the texts kept prepared stay few whatever the count.
+TEST_P(Db, ManyRowsTakeOneStatementUpToSixteenAndFewPastThem) {
+    const struct {
+        int filas;
+        std::size_t sentencias;
+    } casos[] = {{1, 1}, {3, 1}, {10, 1}, {16, 1}, {17, 2}, {40, 2}, {1300, 4}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.filas);
+        exec(ctx->cnn, QStringLiteral("DELETE FROM t_prueba"));
+        std::vector<Params> filas;
+        for (int i = 1; i <= c.filas; ++i)
+            filas.push_back({{QStringLiteral("id"), i}, {QStringLiteral("nombre"), QString::number(i)}});
+        ctx->cnn.statements().clear();
+        EXPECT_EQ(execRows(ctx->cnn, QStringLiteral("INSERT INTO t_prueba (Id, Nombre) VALUES"),
+                           QStringLiteral("(:id, :nombre)"), QString(), filas),
+                  c.filas);
+        EXPECT_EQ(ctx->cnn.statements().size(), c.sentencias);
+        EXPECT_EQ(scalar(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM t_prueba WHERE Nombre = "
+                                                  "CAST(Id AS VARCHAR(50))"))
+                      .toInt(),
+                  c.filas);
+    }
+}
+
+// Rows given as their values bind them in the order the template names its placeholders, as
+// rows given by name do; a row of another length is refused before anything runs.
+TEST_P(Db, RowsGivenAsValuesBindInTheTemplatesOrder) {
+    std::vector<QVariantList> valores;
+    for (int i = 1; i <= 20; ++i)
+        valores.push_back({i % 4 == 0 ? QVariant(QMetaType::fromType<QString>())
+                                      : QVariant(QStringLiteral("O'Brien :id %1").arg(i)),
+                           i});
+    EXPECT_EQ(execRowValues(ctx->cnn, QStringLiteral("INSERT INTO t_prueba (Nombre, Id) VALUES"),
+                            QStringLiteral("(:nombre, :id)"), QString(), valores),
+              20);
+    const QList<QVariantList> leidas =
+        rowValues(ctx->cnn, QStringLiteral("SELECT Id, Nombre FROM t_prueba ORDER BY Id"));
+    ASSERT_EQ(leidas.size(), 20);
+    for (int i = 1; i <= 20; ++i) {
+        EXPECT_EQ(leidas[i - 1].value(0).toInt(), i);
+        EXPECT_EQ(isNull(leidas[i - 1].value(1)), i % 4 == 0) << i;
+        if (i % 4 != 0) {
+            EXPECT_EQ(leidas[i - 1].value(1).toString(), QStringLiteral("O'Brien :id %1").arg(i));
+        }
+    }
+    EXPECT_THROW(execRowValues(ctx->cnn, QStringLiteral("INSERT INTO t_prueba (Nombre, Id) VALUES"),
+                               QStringLiteral("(:nombre, :id)"), QString(), {{QStringLiteral("x")}}),
+                 DbError);
+    EXPECT_EQ(filas(), 20);
+}
+
+// A moment bound to a kept statement is stored as the driver stores it when binding it itself,
+// whatever its zone; the same moment on many rows, or another right after it, stays itself.
+TEST_P(Db, MomentsKeptPreparedAreStoredAsTheDriverStoresThem) {
+    exec(ctx->cnn, QStringLiteral("CREATE TABLE t_momento (Id INTEGER PRIMARY KEY, Momento TIMESTAMP)"));
+    const QDate dia(2026, 3, 1);
+    const QDateTime casos[] = {
+        QDateTime(dia, QTime(10, 30, 15, 250)),
+        QDateTime(dia, QTime(10, 30, 15, 250)),
+        QDateTime(dia, QTime(10, 30)),
+        QDateTime(dia, QTime(23, 59, 59, 999), Qt::UTC),
+        QDateTime(dia, QTime(23, 59, 59, 999), Qt::OffsetFromUTC, -6 * 3600),
+        QDateTime(),
+    };
+    int id = 0;
+    for (const QDateTime& m : casos) {
+        SCOPED_TRACE(m.toString(Qt::ISODateWithMs).toStdString());
+        const QString alta = QStringLiteral("INSERT INTO t_momento (Id, Momento) VALUES (:id, :m)");
+        exec(ctx->cnn, alta, {{QStringLiteral("id"), ++id}, {QStringLiteral("m"), m}});
+        execCount(ctx->cnn, alta, {{QStringLiteral("id"), ++id}, {QStringLiteral("m"), m}});
+        const QList<QVariantList> leidos =
+            rowValues(ctx->cnn, QStringLiteral("SELECT Momento FROM t_momento WHERE Id >= :id ORDER BY Id"),
+                      {{QStringLiteral("id"), id - 1}});
+        ASSERT_EQ(leidos.size(), 2);
+        EXPECT_EQ(isNull(leidos[0].value(0)), !m.isValid());
+        EXPECT_EQ(isNull(leidos[1].value(0)), !m.isValid());
+        EXPECT_EQ(leidos[1].value(0), leidos[0].value(0));
+    }
+}
+
+// What a caller keeps for the session lives as long as the session: a reopened or closed one
+// starts empty, so a value is never kept across another session's data.
+TEST_P(Db, ValuesKeptForTheSessionGoWithIt) {
+    const QString llave = QStringLiteral("prueba");
+    for (const auto& [como, terminar] : std::vector<std::pair<const char*, std::function<void()>>>{
+             {"reopen", [&] { ctx->cnn.reopen(); }},
+             {"close", [&] { ctx->cnn.close(); }},
+         }) {
+        SCOPED_TRACE(como);
+        if (!ctx->cnn.isOpen())
+            ctx->cnn.open(ctx->cnn.target());
+        ctx->cnn.memo().insert(llave, 7);
+        EXPECT_EQ(ctx->cnn.memo().value(llave).toInt(), 7);
+        terminar();
+        EXPECT_FALSE(ctx->cnn.memo().contains(llave));
+    }
+    EXPECT_FALSE(ctx->cnn.isOpen());
+    ctx->cnn.open(ctx->cnn.target());
+    EXPECT_TRUE(ctx->cnn.isOpen());
+    EXPECT_EQ(scalar(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM t_contador")).toInt(), 2);
 }
 
 // A row's values land in their own placeholders whatever order the template names them in, and

@@ -190,6 +190,25 @@ TEST_P(GuardaVenta, HeaderFiguresByPayment) {
                      numero(QStringLiteral("SELECT SUM(EfectivoPagado) FROM Tbl_App_Saldos")));
 }
 
+// The SAT's units change only with an update of the program: a session of the catalogue reads each
+// once, and a new session reads it again.
+TEST_P(GuardaVenta, SatUnitsAreReadOncePerSessionOfTheCatalogue) {
+    producto(2, {{QStringLiteral("UnidadSAT"), QStringLiteral("KGM")}});
+    const auto unidad = [&] {
+        const auto g = guardar(venta({renglon(QStringLiteral("2"), 1, 10)}, 11.6));
+        EXPECT_TRUE(g) << dialogos.lastMessage().toStdString();
+        return g ? text(scalar(ctx->cnn, QStringLiteral("SELECT Unidad FROM Tbl_App_Kardex WHERE Saldo = :n"),
+                               {{QStringLiteral("n"), g->Nota}}))
+                 : QString();
+    };
+    EXPECT_EQ(unidad(), QStringLiteral("kg"));
+    exec(ctx->CnnAne,
+         QStringLiteral("UPDATE Tbl_SAT_Unidades SET Simbolo = 'kilo' WHERE ClaveUnidad = 'KGM'"));
+    EXPECT_EQ(unidad(), QStringLiteral("kg"));
+    ctx->CnnAne.reopen();
+    EXPECT_EQ(unidad(), QStringLiteral("kilo"));
+}
+
 TEST_P(GuardaVenta, OneCashSaleWritesNumberHeaderLinesStockAndTotals) {
     platform::Clock::set(QDateTime(QDate(2026, 3, 1), QTime(10, 30)));
     producto(1, {{QStringLiteral("Precio1"), 12}, {QStringLiteral("Proveedor"), 4}});

@@ -146,15 +146,12 @@ void setSessionLost(const Connection& cnn, bool lost) {
 
 Connection::~Connection() {
     close();
+    db_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(name_);
 }
 
-QSqlDatabase Connection::database() const {
-    return QSqlDatabase::database(name_, false);
-}
-
 bool Connection::isOpen() const {
-    return QSqlDatabase::contains(name_) && database().isOpen();
+    return db_.isOpen();
 }
 
 void Connection::open(const Target& target, const QStringList& ownTables) {
@@ -180,14 +177,19 @@ void Connection::close() {
     setSessionLost(*this, false);
     // Prepared statements belong to the session: they go before it does.
     statements_->clear();
-    if (QSqlDatabase::contains(name_)) {
-        QSqlDatabase db = database();
-        if (db.isOpen())
-            db.close();
-    }
+    memo_.clear();
+    if (db_.isOpen())
+        db_.close();
     checkpoint_.reset(); // after the session, whose commits wake it
     depth_ = 0;
     pending_.clear(); // whatever waited for a commit died with the session
+}
+
+void Connection::forget() {
+    // Qt warns of a removed connection while a handle of it is alive: ours goes first.
+    db_ = QSqlDatabase();
+    if (QSqlDatabase::contains(name_))
+        QSqlDatabase::removeDatabase(name_);
 }
 
 void Connection::afterCommit(std::function<void()> task) {
@@ -210,8 +212,7 @@ void Connection::openImpl(const Target& target, bool mayCreate, const QStringLis
         return;
     }
     close();
-    if (QSqlDatabase::contains(name_))
-        QSqlDatabase::removeDatabase(name_);
+    forget();
     target_ = target;
     ++generation_;
     if (target.location.isEmpty())
@@ -219,7 +220,8 @@ void Connection::openImpl(const Target& target, bool mayCreate, const QStringLis
                         FileFault::Missing);
     if (!mayCreate)
         checkSqliteFile(target.location);
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+    db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+    QSqlDatabase& db = db_;
     db.setDatabaseName(target.location);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     if (!db.open())
@@ -275,14 +277,13 @@ void Connection::openImpl(const Target& target, bool mayCreate, const QStringLis
 
 QSqlDatabase Connection::prepareServer(const Target& target) {
     close();
-    if (QSqlDatabase::contains(name_))
-        QSqlDatabase::removeDatabase(name_);
+    forget();
     target_ = target;
     ++generation_;
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
-    db.setDatabaseName(target.location);
-    db.setConnectOptions(QStringLiteral("connect_timeout=10"));
-    return db;
+    db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
+    db_.setDatabaseName(target.location);
+    db_.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    return db_;
 }
 
 std::vector<std::exception_ptr> Connection::openTogether(const std::vector<Opening>& openings) {

@@ -2,9 +2,11 @@
 
 #include "platform/db/Dialect.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -122,7 +124,7 @@ public:
     const Dialect& dialect() const { return Dialect::of(target_.engine); }
     Engine engine() const { return target_.engine; }
     QString role() const { return role_; }
-    QSqlDatabase database() const;
+    QSqlDatabase database() const { return db_; }
 
     // Transaction nesting depth, kept by Transaction.
     int transactionDepth() const { return depth_; }
@@ -136,11 +138,18 @@ public:
     // The statements prepared on this session, reused by their SQL text (see Sql.h).
     StatementCache& statements() { return *statements_; }
 
+    // Values a caller read on this session and keeps while it lasts, by a key of its own: for
+    // catalogues nobody changes while the program runs, read once instead of on every document.
+    // Emptied whenever the session closes or opens again.
+    QHash<QString, QVariant>& memo() { return memo_; }
+
 private:
     friend class Transaction;
     void openImpl(const Target& target, bool mayCreate, const QStringList& ownTables = {});
     // The server session's driver, made and set up but not connected yet.
     QSqlDatabase prepareServer(const Target& target);
+    // Drops the driver from Qt's registry, so the name can be added again.
+    void forget();
 
     struct PendingTask {
         int depth; // transaction level it belongs to
@@ -150,11 +159,14 @@ private:
 
     QString role_;
     QString name_;
+    // Kept here, since Qt's registry of connections takes a lock and a lookup on every call.
+    QSqlDatabase db_;
     Target target_;
     int depth_ = 0;
     int generation_ = 0; // bumped on every open, so guards of a closed session stay inert
     std::unique_ptr<StatementCache> statements_;
     std::unique_ptr<SqliteCheckpoint> checkpoint_; // SQLite files only
+    QHash<QString, QVariant> memo_;
 };
 
 } // namespace platform::db

@@ -14,6 +14,9 @@ namespace {
 // Under SQLite's 32766 host parameters (Debian's build) and PostgreSQL's 65535.
 constexpr qsizetype kMultiRowMaxParams = 32000;
 constexpr qsizetype kMultiRowMaxRows = 1024;
+// Up to this many rows left go as one block of their own size: a document's usual few lines take
+// one statement, at the price of a few more texts kept prepared.
+constexpr qsizetype kMultiRowExactRows = 16;
 
 // The row template cut at its placeholders: text pieces around the names, in order.
 struct MultiRowTemplate {
@@ -108,9 +111,19 @@ void multiRowValues(const StatementCache::Text& t, const Params& row, QVariantLi
         values << row.value(name);
 }
 
+// A row given as its values in the template's order.
+void multiRowValues(const StatementCache::Text& t, const QVariantList& row, QVariantList& values) {
+    if (row.size() != t.fields.size())
+        throw DbError(QStringLiteral("Una fila trae %1 valores y la plantilla pide %2")
+                          .arg(row.size())
+                          .arg(t.fields.size()));
+    values.append(row);
+}
+
 // Past the last block's rows, `pad` repeats the last row up to the block's power of two.
+template <typename Row>
 int multiRowRun(Connection& cnn, const QString& head, const QString& row, const QString& tail,
-                const std::vector<Params>& rows, bool pad) {
+                const std::vector<Row>& rows, bool pad) {
     const qsizetype perRow = std::max<qsizetype>(1, multiRowText(cnn, head, row, tail, 1).fields.size());
     const qsizetype cap =
         multiRowLargestPowerOfTwo(std::clamp<qsizetype>(kMultiRowMaxParams / perRow, 1, kMultiRowMaxRows));
@@ -122,6 +135,8 @@ int multiRowRun(Connection& cnn, const QString& head, const QString& row, const 
         qsizetype block = multiRowLargestPowerOfTwo(left);
         if (pad && block < left)
             block *= 2;
+        else if (left <= kMultiRowExactRows)
+            block = left;
         const StatementCache::Text text = multiRowText(cnn, head, row, tail, block);
         QVariantList values;
         values.reserve(text.names.size());
@@ -143,6 +158,11 @@ int execRows(Connection& cnn, const QString& head, const QString& row, const QSt
 int updateRows(Connection& cnn, const QString& head, const QString& row, const QString& tail,
                const std::vector<Params>& rows) {
     return multiRowRun(cnn, head, row, tail, rows, true);
+}
+
+int execRowValues(Connection& cnn, const QString& head, const QString& row, const QString& tail,
+                  const std::vector<QVariantList>& rows) {
+    return multiRowRun(cnn, head, row, tail, rows, false);
 }
 
 QString inList(const QVariantList& values, Params& params, const QString& prefix) {

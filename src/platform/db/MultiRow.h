@@ -9,8 +9,9 @@ namespace platform::db {
 // Runs one statement for many rows: `head`, then `row` once per element of `rows` joined by ", ",
 // then `tail`. Each copy of `row` binds its placeholders (":name", each named once) from its own
 // Params, so every value stays bound. The rows go in blocks of a power of two, largest first and
-// under the engines' limits on parameters, so a handful of statement texts stay prepared whatever
-// the count: a document of n rows costs about log2(n) round trips instead of n.
+// under the engines' limits on parameters, and the last 16 or fewer in one block of their own
+// size, so a few statement texts stay prepared whatever the count: a document of n rows costs
+// about log2(n) round trips instead of n, and one of a few rows a single one.
 // Gives the rows affected; throws DbError as execCount does.
 //   execRows(cnn, "INSERT INTO T (A, B) VALUES", "(:a, :b)", "", filas);
 int execRows(Connection& cnn, const QString& head, const QString& row, const QString& tail,

@@ -115,13 +115,24 @@ QSqlQuery& runPrepared(Connection& cnn, const QString& sql, Find find, Names nam
     return e->query;
 }
 
+// A value as bound to a kept statement. Qt's SQLite driver formats a moment anew for every value;
+// the same text made once per moment stores the same.
+QVariant boundValue(Connection& cnn, const QVariant& v) {
+    if (v.typeId() == QMetaType::QDateTime && cnn.engine() == Engine::SQLite) {
+        const QDateTime* moment = static_cast<const QDateTime*>(v.constData());
+        if (moment->isValid())
+            return cnn.statements().momentText(*moment);
+    }
+    return withoutNul(v);
+}
+
 QSqlQuery& runPrepared(Connection& cnn, const QString& sql, const Params& params) {
     return runPrepared(
         cnn, sql, [&](StatementCache& c) { return c.find(sql, params); }, [&] { return params.keys(); },
         [&](StatementCache::Entry& e) {
             size_t k = 0;
             for (auto it = params.cbegin(); it != params.cend(); ++it, ++k)
-                e.query.bindValue(e.placeholders[k], withoutNul(it.value()));
+                e.query.bindValue(e.placeholders[k], boundValue(cnn, it.value()));
         });
 }
 
@@ -131,7 +142,7 @@ QSqlQuery& runPrepared(Connection& cnn, const QString& sql, const QStringList& n
         cnn, sql, [&](StatementCache& c) { return c.find(sql, names); }, [&] { return names; },
         [&](StatementCache::Entry& e) {
             for (qsizetype k = 0; k < values.size(); ++k)
-                e.query.bindValue(e.placeholders[static_cast<size_t>(k)], withoutNul(values[k]));
+                e.query.bindValue(e.placeholders[static_cast<size_t>(k)], boundValue(cnn, values[k]));
         });
 }
 

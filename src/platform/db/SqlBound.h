@@ -4,11 +4,17 @@
 
 #include <QStringList>
 #include <QVariantList>
+#include <vector>
 
 namespace platform::db {
 
 // execCount with the values beside their names, in one order: for statements built in code with
 // many placeholders, which a map would sort and look up name by name.
 int execCountBound(Connection& cnn, const QString& sql, const QStringList& names, const QVariantList& values);
+
+// execRows (MultiRow.h) with each row given as its values in the order `row` names its
+// placeholders: a document's many rows build no map of names each.
+int execRowValues(Connection& cnn, const QString& head, const QString& row, const QString& tail,
+                  const std::vector<QVariantList>& rows);
 
 } // namespace platform::db

@@ -50,4 +50,14 @@ const StatementCache::Text& StatementCache::insertText(const QString& key, Text 
     return texts_.insert_or_assign(key, std::move(text)).first->second;
 }
 
+const QString& StatementCache::momentText(const QDateTime& moment) {
+    // Equal moments in other zones are other texts: the zone must match too.
+    if (moment != moment_ || moment.timeSpec() != moment_.timeSpec() ||
+        moment.offsetFromUtc() != moment_.offsetFromUtc()) {
+        moment_ = moment;
+        momentText_ = moment.toString(Qt::ISODateWithMs);
+    }
+    return momentText_;
+}
+
 } // namespace platform::db

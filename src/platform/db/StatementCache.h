@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -49,9 +50,15 @@ public:
     const Text* findText(const QString& key) const;
     const Text& insertText(const QString& key, Text text);
 
+    // The text SQLite stores for a moment bound to a statement, as Qt's driver writes it (ISO with
+    // milliseconds), kept for the last moment: a document binds one moment on each of its lines.
+    const QString& momentText(const QDateTime& moment);
+
 private:
     std::unordered_map<QString, Entry> entries_;
     std::unordered_map<QString, Text> texts_;
+    QDateTime moment_;
+    QString momentText_;
 };
 
 } // namespace platform::db
