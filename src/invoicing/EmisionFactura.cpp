@@ -15,7 +15,6 @@
 #include <QJsonObject>
 #include <type_traits>
 
-using platform::db::first;
 using platform::db::text;
 
 namespace {
@@ -23,28 +22,32 @@ namespace {
 // Notes per statement when reading them: a global invoice may gather thousands.
 constexpr qsizetype kNotasPorLectura = 512;
 
-TLineaFactura lineaFactura(const QVariantList& q) {
+// The note's columns lead each row of the notes' statement; its line's follow.
+constexpr qsizetype kColumnasNota = 10;
+
+TLineaFactura lineaFactura(const QVariantList& f) {
+    const auto q = [&f](qsizetype k) -> const QVariant& { return f.at(kColumnasNota + k); };
     TLineaFactura l;
-    l.Codigo = q.at(1).toInt();
-    l.Nombre = text(q.at(2));
-    l.Precio = q.at(3).toDouble();
-    l.PrecioSIVA = q.at(4).toDouble();
-    l.Cantidad = q.at(5).toDouble();
-    l.Iva = q.at(6).toDouble();
-    l.TotalIVA = q.at(7).toDouble();
-    l.IEPS = q.at(8).toDouble();
-    l.TotalIEPS = q.at(9).toDouble();
-    l.ISH = q.at(10).toDouble();
-    l.TotalISH = q.at(11).toDouble();
-    l.UnidadSAT = text(q.at(12));
-    l.ClaveSAT = text(q.at(13));
-    l.CodigoDeBarras = text(q.at(14));
-    l.TipoIEPS = q.at(15).toInt();
-    l.TasaCero = q.at(16).toBool();
-    l.Base = q.at(17).toDouble();
-    l.Importe = q.at(18).toDouble();
-    l.Unidad = text(q.at(19));
-    l.CuotaProducto = l.TipoIEPS != 0 ? q.at(20).toDouble() : 0;
+    l.Codigo = q(1).toInt();
+    l.Nombre = text(q(2));
+    l.Precio = q(3).toDouble();
+    l.PrecioSIVA = q(4).toDouble();
+    l.Cantidad = q(5).toDouble();
+    l.Iva = q(6).toDouble();
+    l.TotalIVA = q(7).toDouble();
+    l.IEPS = q(8).toDouble();
+    l.TotalIEPS = q(9).toDouble();
+    l.ISH = q(10).toDouble();
+    l.TotalISH = q(11).toDouble();
+    l.UnidadSAT = text(q(12));
+    l.ClaveSAT = text(q(13));
+    l.CodigoDeBarras = text(q(14));
+    l.TipoIEPS = q(15).toInt();
+    l.TasaCero = q(16).toBool();
+    l.Base = q(17).toDouble();
+    l.Importe = q(18).toDouble();
+    l.Unidad = text(q(19));
+    l.CuotaProducto = l.TipoIEPS != 0 ? q(20).toDouble() : 0;
     return l;
 }
 
@@ -60,27 +63,30 @@ std::vector<TNotaFactura> LeeNotasFactura(TContexto& ctx, const std::vector<int>
             vistas.insert(id);
             distintas << id;
         }
-    QHash<int, QSqlRecord> saldos;
+    QHash<int, QVariantList> saldos;
     QHash<int, std::vector<TLineaFactura>> lineas;
     for (qsizetype desde = 0; desde < distintas.size(); desde += kNotasPorLectura) {
         platform::db::Params p;
         const QString lista = platform::db::inList(distintas.mid(desde, kNotasPorLectura), p);
-        for (const QSqlRecord& h :
-             platform::db::rows(ctx.cnn, "SELECT * FROM Tbl_App_Saldos WHERE Id IN " + lista, p)) {
-            const int id = h.value(QStringLiteral("Id")).toInt();
-            if (!saldos.contains(id))
-                saldos.insert(id, h);
-        }
-        // Ordered by Id so the concepts follow the lines as the sale wrote them.
+        // Each note with its lines in one statement, its own columns repeated on each line; a note
+        // without lines comes once with empty line columns. Ordered by the line's Id so the
+        // concepts follow the lines as the sale wrote them.
         for (const QVariantList& q : platform::db::rowValues(
                  ctx.cnn,
-                 "SELECT A.Saldo, A.Codigo, A.Nombre, A.Precio, A.PrecioSIVA, A.Cantidad, A.Iva, A.TotalIVA, "
-                 "A.IEPS, A.TotalIEPS, A.ISH, A.TotalISH, B.UnidadSAT, B.ClaveSAT, B.CodigoDeBarras, "
-                 "B.TipoIEPS, B.TasaCero, A.SubTotalIVA, A.Subtotal, A.Unidad, B.IEPS FROM Tbl_App_Kardex A "
-                 "LEFT JOIN Tbl_App_Productos B ON A.Codigo = B.Id WHERE A.Saldo IN " +
+                 "SELECT S.Id, S.Total, S.SubTotal, S.Iva, S.TotalIVA, S.TotalIEPS, S.MetodoPago, S.Cuenta, "
+                 "S.InfoDescuento, S.Credito, A.Id, A.Codigo, A.Nombre, A.Precio, A.PrecioSIVA, A.Cantidad, "
+                 "A.Iva, A.TotalIVA, A.IEPS, A.TotalIEPS, A.ISH, A.TotalISH, B.UnidadSAT, B.ClaveSAT, "
+                 "B.CodigoDeBarras, B.TipoIEPS, B.TasaCero, A.SubTotalIVA, A.Subtotal, A.Unidad, B.IEPS "
+                 "FROM Tbl_App_Saldos S LEFT JOIN Tbl_App_Kardex A ON A.Saldo = S.Id LEFT JOIN "
+                 "Tbl_App_Productos B ON A.Codigo = B.Id WHERE S.Id IN " +
                      lista + " ORDER BY A.Id",
-                 p))
-            lineas[q.at(0).toInt()].push_back(lineaFactura(q));
+                 p)) {
+            const int id = q.at(0).toInt();
+            if (!saldos.contains(id))
+                saldos.insert(id, q.mid(0, kColumnasNota));
+            if (!q.at(kColumnasNota).isNull())
+                lineas[id].push_back(lineaFactura(q));
+        }
     }
 
     std::vector<TNotaFactura> notas;
@@ -91,7 +97,7 @@ std::vector<TNotaFactura> LeeNotasFactura(TContexto& ctx, const std::vector<int>
             continue;
         TNotaFactura n;
         n.Id = id;
-        n.Total = h->value(QStringLiteral("Total")).toDouble();
+        n.Total = h->at(1).toDouble();
         // An income invoice cannot carry a negative amount: leaving the note out would declare
         // more than the notes charged.
         if (RedondeaMoneda(n.Total) < 0)
@@ -101,14 +107,14 @@ std::vector<TNotaFactura> LeeNotasFactura(TContexto& ctx, const std::vector<int>
                                "crédito; quita la nota de la factura.")
                     .arg(id)
                     .arg(TextoMoneda(n.Total)));
-        n.SubTotal = h->value(QStringLiteral("SubTotal")).toDouble();
-        n.Iva = h->value(QStringLiteral("Iva")).toDouble();
-        n.TotalIVA = h->value(QStringLiteral("TotalIVA")).toDouble();
-        n.TotalIEPS = h->value(QStringLiteral("TotalIEPS")).toDouble();
-        n.MetodoPago = text(h->value(QStringLiteral("MetodoPago")));
-        n.Cuenta = text(h->value(QStringLiteral("Cuenta")));
-        n.InfoDescuento = text(h->value(QStringLiteral("InfoDescuento")));
-        n.Credito = h->value(QStringLiteral("Credito")).toBool();
+        n.SubTotal = h->at(2).toDouble();
+        n.Iva = h->at(3).toDouble();
+        n.TotalIVA = h->at(4).toDouble();
+        n.TotalIEPS = h->at(5).toDouble();
+        n.MetodoPago = text(h->at(6));
+        n.Cuenta = text(h->at(7));
+        n.InfoDescuento = text(h->at(8));
+        n.Credito = h->at(9).toBool();
         n.Lineas = lineas.value(id);
         for (const TLineaFactura& l : n.Lineas)
             if (!l.UnidadSAT.trimmed().isEmpty())
@@ -232,8 +238,19 @@ TFacturaConstruida ConstruyeFactura(TContexto& ctx, const TSolicitudFactura& s, 
     TCalculoFactura calculo = CalculaFactura(f.Notas, s.Opciones);
     const bool global = s.Opciones.Global;
 
-    const auto datos =
-        first(ctx.cnn, QStringLiteral("SELECT RFC, RazonSocial, CodigoPostal, Regimen FROM View_App_Datos"));
+    // The issuer, the customer and the issuer's key files in one statement: the heading's view
+    // always gives one row, and the customer's columns are empty when there is no such customer.
+    const auto datos = platform::db::firstValues(
+        ctx.cnn,
+        QStringLiteral("SELECT D.RFC, D.RazonSocial, D.CodigoPostal, D.Regimen, C.Id, C.RFC, C.RazonSocial, "
+                       "C.CP, C.RegimenFiscal, (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = :cer), "
+                       "(SELECT Valor FROM Tbl_App_Configuracion WHERE Id = :llave), (SELECT Valor FROM "
+                       "Tbl_App_Configuracion WHERE Id = :clave) FROM View_App_Datos D LEFT JOIN "
+                       "Tbl_App_Clientes C ON C.Id = :cliente"),
+        {{QStringLiteral("cer"), IdConf::Certificado},
+         {QStringLiteral("llave"), IdConf::LlavePrivada},
+         {QStringLiteral("clave"), IdConf::ClaveLlavePrivada},
+         {QStringLiteral("cliente"), s.Cliente}});
     TEncabezadoFactura e;
     e.Serie = serie;
     e.Folio = folio;
@@ -250,13 +267,13 @@ TFacturaConstruida ConstruyeFactura(TContexto& ctx, const TSolicitudFactura& s, 
     e.FormaPago = pago->MetodoPago.isEmpty() ? QStringLiteral("99") : pago->MetodoPago.left(2);
     e.CondicionesDePago = global ? QString() : CondicionesDePago(s);
     e.MetodoPago = s.Parcialidades && !global ? QStringLiteral("PPD") : QStringLiteral("PUE");
-    f.CodigoPostalEmpresa = datos ? text(datos->value(2)).trimmed() : QString();
+    f.CodigoPostalEmpresa = datos ? text(datos->at(2)).trimmed() : QString();
     e.LugarExpedicion =
         !ctx.ConfSuc_CP.trimmed().isEmpty() ? ctx.ConfSuc_CP.trimmed() : f.CodigoPostalEmpresa;
     if (datos) {
-        e.EmisorRfc = text(datos->value(0)).trimmed();
-        e.EmisorNombre = text(datos->value(1)).trimmed();
-        e.EmisorRegimenFiscal = text(datos->value(3)).left(3);
+        e.EmisorRfc = text(datos->at(0)).trimmed();
+        e.EmisorNombre = text(datos->at(1)).trimmed();
+        e.EmisorRegimenFiscal = text(datos->at(3)).left(3);
     }
     if (global) {
         e.Periodicidad = s.Periodicidad.trimmed();
@@ -269,21 +286,17 @@ TFacturaConstruida ConstruyeFactura(TContexto& ctx, const TSolicitudFactura& s, 
         e.DomicilioFiscalReceptor = e.LugarExpedicion;
         f.ClienteRFC = e.ReceptorRfc;
     } else {
-        const auto c = first(
-            ctx.cnn,
-            QStringLiteral("SELECT RFC, RazonSocial, CP, RegimenFiscal FROM Tbl_App_Clientes WHERE Id = :id"),
-            {{QStringLiteral("id"), s.Cliente}});
-        if (!c)
+        if (!datos || datos->at(4).isNull())
             throw EFactura(QStringLiteral("Por favor selecciona un cliente! Gracias!"));
         if (s.UsoCFDI.trimmed().isEmpty())
             throw EFactura(QStringLiteral("Por favor selecciona el uso del CFDi, gracias!"));
-        e.ReceptorRfc = text(c->value(0)).trimmed();
-        e.ReceptorNombre = text(c->value(1)).trimmed();
-        e.DomicilioFiscalReceptor = text(c->value(2)).trimmed();
-        f.ClienteRegimenFiscal = text(c->value(3));
+        e.ReceptorRfc = text(datos->at(5)).trimmed();
+        e.ReceptorNombre = text(datos->at(6)).trimmed();
+        e.DomicilioFiscalReceptor = text(datos->at(7)).trimmed();
+        f.ClienteRegimenFiscal = text(datos->at(8));
         e.RegimenFiscalReceptor = f.ClienteRegimenFiscal.left(3);
         e.UsoCFDI = s.UsoCFDI.trimmed();
-        f.ClienteRFC = text(c->value(0));
+        f.ClienteRFC = text(datos->at(5));
     }
     e.INE = s.INE;
 
@@ -292,8 +305,9 @@ TFacturaConstruida ConstruyeFactura(TContexto& ctx, const TSolicitudFactura& s, 
         return f;
     }
     ValidaEncabezadoFactura(e);
-    const QStringList llaves =
-        LeeConfiguracionIds(ctx, {IdConf::Certificado, IdConf::LlavePrivada, IdConf::ClaveLlavePrivada});
+    QStringList llaves{QString(), QString(), QString()};
+    if (datos)
+        llaves = {text(datos->at(9)), text(datos->at(10)), text(datos->at(11))};
     const TCertificadoEmisor cer = LeeCertificadoEmisor(llaves.at(0));
     e.NoCertificado = cer.NoCertificado;
     e.Certificado = cer.Certificado;

@@ -129,10 +129,14 @@ QString TBusquedaProductos::cola(const QString& texto) {
     return c.front().isLowSurrogate() ? texto.right(kCola + 1) : c;
 }
 
-QStringList TBusquedaProductos::columnasPosibles(const QString& texto, const QStringList& columnas) {
+bool TBusquedaProductos::porPiezas(const QString& texto) {
     // The table keeps the pieces of one and two characters, lowered as each engine's lower()
     // does, which agrees with the searches' folding for plain ASCII texts alone.
-    if (texto.isEmpty() || texto.size() >= Dialect::kTrigramMinimo || !busquedaEsAscii(texto))
+    return !texto.isEmpty() && texto.size() < Dialect::kTrigramMinimo && busquedaEsAscii(texto);
+}
+
+QStringList TBusquedaProductos::columnasPosibles(const QString& texto, const QStringList& columnas) {
+    if (!porPiezas(texto))
         return columnas;
     QStringList hay;
     for (const QVariantList& r :
@@ -149,11 +153,6 @@ QStringList TBusquedaProductos::columnasPosibles(const QString& texto, const QSt
 }
 
 void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
-    // A short text no name holds ends the search before any walk of the names.
-    if (columnasPosibles(c.Nombre, {QStringLiteral("Nombre")}).isEmpty()) {
-        consultar(QStringLiteral("1 = 0"), {}, Orden::Nombre);
-        return;
-    }
     const Dialect& d = ctx_.cnn.dialect();
     // A text with no letter that has another case (digits, signs) matches alike either way, and
     // PostgreSQL's ILIKE lowers every name it looks at.
@@ -176,6 +175,14 @@ void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
     QString nombre;
     if (sinIndice) {
         nombre = "COALESCE(K.Nombre, '') " + op + " :nombre ESCAPE '\\'";
+        // A short text no name holds ends the search before any walk of the names: the table of
+        // short pieces is asked once by the statement that finds the first window, in its round trip.
+        if (porPiezas(c.Nombre)) {
+            nombre.prepend("EXISTS (SELECT 1 FROM " +
+                           schema::shortTextTable(QStringLiteral("Tbl_App_Productos")) +
+                           " WHERE Texto IN (lower(:corto), '') AND Columna = 'Nombre') AND ");
+            p.insert(QStringLiteral("corto"), c.Nombre);
+        }
     } else if (d.trigramInLike() && c.Nombre.size() > kCola + 2) {
         // PostgreSQL's index intersects every trigram of the text, and a long text shares its first
         // words with much of the catalogue: when few names hold its last characters, the ones typed
@@ -300,7 +307,9 @@ bool TBusquedaProductos::consultarRamas(const std::vector<Rama>& ramas) {
         return false;
     }
     // One statement: an alternative is read only when those before it found nothing, so a code no
-    // product holds costs one round trip, and only the rows found are read whole.
+    // product holds costs one round trip, and only the rows found are read whole. It stays
+    // prepared: the server still plans it for each code, as its plan for any code costs more, and
+    // is spared the statement's parsing and two more round trips.
     Params p;
     QStringList previas, partes, union_;
     for (size_t n = 0; n < ramas.size(); ++n) {
@@ -321,14 +330,11 @@ bool TBusquedaProductos::consultarRamas(const std::vector<Rama>& ramas) {
     try {
         QList<QSqlRecord> filas;
         size_t rama = ramas.size() - 1;
-        QSqlQuery q = exec(ctx_.cnn, sql, p);
-        while (q.next()) {
-            QSqlRecord r = q.record();
+        for (QSqlRecord r : rows(ctx_.cnn, sql, p)) {
             rama = static_cast<size_t>(r.value(0).toInt());
             r.remove(0);
             filas << r;
         }
-        q.finish();
         // Later pages read the alternative that found, alone.
         Params propios;
         const QString cond = ramas[rama](propios);
@@ -422,7 +428,9 @@ QList<QSqlRecord> TBusquedaProductos::leerPagina() {
     // last match (or with none at all) the search ends here.
     if (acotada_) {
         Params busca = cursor;
-        busca.insert(QStringLiteral("nombre"), params_.value(QStringLiteral("nombre")));
+        for (const QString& k : {QStringLiteral("nombre"), QStringLiteral("corto")})
+            if (params_.contains(k))
+                busca.insert(k, params_.value(k));
         const std::optional<QSqlRecord> siguiente =
             first(ctx_.cnn,
                   "SELECT K.Nombre, K.Id FROM Tbl_App_Productos K WHERE K.Nombre IS NOT NULL" +
@@ -483,12 +491,17 @@ QList<QSqlRecord> TBusquedaProductos::leerPagina() {
     }
     // The select list and conditions are fixed texts; every typed value is a parameter. Planned
     // for its values each time: a plan kept for any value would walk the whole list in order for
-    // a code or a text that only the index finds quickly.
-    QSqlQuery q = exec(ctx_.cnn, sql, p);
+    // a code or a text that only the index finds quickly. A window's page walks its range alike
+    // for any value, so it stays prepared and costs one round trip.
     QList<QSqlRecord> nuevas;
-    while (q.next())
-        nuevas << q.record();
-    q.finish();
+    if (acotada_) {
+        nuevas = rows(ctx_.cnn, sql, p);
+    } else {
+        QSqlQuery q = exec(ctx_.cnn, sql, p);
+        while (q.next())
+            nuevas << q.record();
+        q.finish();
+    }
     hayMas_ = nuevas.size() == kPagina;
     if (hayMas_) {
         hayCursor_ = true;

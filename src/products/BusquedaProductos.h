@@ -81,6 +81,8 @@ private:
     using Rama = std::function<QString(platform::db::Params&)>;
     // The rows of the first alternative that finds any, ordered by Id. True when one did.
     bool consultarRamas(const std::vector<Rama>& ramas);
+    // Whether the table of short pieces tells if any product holds `texto`.
+    static bool porPiezas(const QString& texto);
     // The columns of `columnas` some product may hold `texto` in: for a text too short for the
     // trigram index, those the table of short pieces names; every one for any other text.
     QStringList columnasPosibles(const QString& texto, const QStringList& columnas);
