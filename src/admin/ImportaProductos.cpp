@@ -207,6 +207,8 @@ void TImportaProductos::preparar(const TFilaImportacion& c, TModoImportacion mod
     corrida_ = std::make_unique<Corrida>(ctx_);
     Corrida& e = *corrida_;
     e.siguiente = siguiente;
+    // Thousands of rows share a few hundred pieces: they are written once at the end.
+    e.catalogo.ApartarPiezasCortas();
     if (borrar) {
         if (!c.Elegida(QStringLiteral("txtproveedor")))
             e.proveedorFijo = e.proveedores.BuscarOAgregar(QStringLiteral("Proveedor 1"));
@@ -238,6 +240,7 @@ QString TImportaProductos::pliegue(const QString& texto) {
 
 void TImportaProductos::terminar() {
     escribirBloque();
+    corrida_->catalogo.TerminarPiezasCortas();
 }
 
 bool TImportaProductos::importarFila(const TFilaImportacion& c, TModoImportacion modo) {

@@ -518,6 +518,7 @@ qint64 TCatalogoProductos::Guardar(TFilaProducto fila, const std::optional<TValo
         } else if (execCount(ctx_.cnn, sinExistencia ? s.actualizarSinExistencia : s.actualizar, p) != 1) {
             throw DbError(QStringLiteral("El producto %1 ya no existe").arg(id));
         }
+        anotarPiezas(id, fila);
 
         if (cambiaExistencia)
             ajuste(id, fila, existencia - (nuevo ? 0 : anterior->Existencia));
@@ -579,6 +580,7 @@ void TCatalogoProductos::GuardarVarios(std::vector<TGuardadoProducto> productos)
         Params p{{QStringLiteral("id"), id}};
         for (int i = 0; i < columnas.size(); ++i)
             p.insert(s.parametros.at(i), fila.value(columnas.at(i)));
+        anotarPiezas(id, fila);
         if (nuevo) {
             nuevos.push_back(std::move(p));
         } else {
@@ -636,6 +638,59 @@ void TCatalogoProductos::GuardarVarios(std::vector<TGuardadoProducto> productos)
     }
     if (!historial.empty())
         insertar(kInsertaHistorialProducto, kFilaHistorialProducto, historial);
+}
+
+void TCatalogoProductos::ApartarPiezasCortas() {
+    if (ctx_.cnn.engine() != Engine::SQLite || !disparadoresApartados_.isEmpty())
+        return;
+    // Dropped inside the caller's transaction, so no other writer ever sees the table without them.
+    if (ctx_.cnn.transactionDepth() == 0)
+        throw DbError(QStringLiteral("El guardado del producto espera una transacción abierta"));
+    for (const QString& nombre : schema::shortTextTriggers(QStringLiteral("Tbl_App_Productos"))) {
+        const QVariant sql =
+            scalar(ctx_.cnn,
+                   QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = :nombre"),
+                   {{QStringLiteral("nombre"), nombre}});
+        if (isNull(sql))
+            continue;
+        exec(ctx_.cnn, "DROP TRIGGER " + nombre);
+        disparadoresApartados_ << sql.toString();
+    }
+}
+
+void TCatalogoProductos::anotarPiezas(qint64 id, const TFilaProducto& fila) {
+    if (disparadoresApartados_.isEmpty())
+        return;
+    for (const QString& c : schema::findTable(QStringLiteral("Tbl_App_Productos"))->shortTexts) {
+        const QVariant v = fila.value(c);
+        if (isNull(v))
+            continue;
+        if (v.typeId() != QMetaType::QString || !schema::shortTextPieces(v.toString(), piezas_[c])) {
+            piezasEnLaBase_ << id;
+            return;
+        }
+    }
+}
+
+void TCatalogoProductos::TerminarPiezasCortas() {
+    if (disparadoresApartados_.isEmpty())
+        return;
+    const schema::Table& t = *schema::findTable(QStringLiteral("Tbl_App_Productos"));
+    std::vector<Params> filas;
+    for (auto c = piezas_.cbegin(); c != piezas_.cend(); ++c)
+        for (const QString& texto : *c)
+            filas.push_back({{QStringLiteral("texto"), texto}, {QStringLiteral("columna"), c.key()}});
+    if (!filas.empty())
+        execRows(ctx_.cnn,
+                 "INSERT OR IGNORE INTO " + schema::shortTextTable(t.name) + " (Texto, Columna) VALUES",
+                 QStringLiteral("(:texto, :columna)"), {}, filas);
+    for (const qint64 id : piezasEnLaBase_)
+        exec(ctx_.cnn, schema::shortTextRowStatement(t), {{QStringLiteral("id"), id}});
+    for (const QString& sql : disparadoresApartados_)
+        exec(ctx_.cnn, sql);
+    disparadoresApartados_.clear();
+    piezas_.clear();
+    piezasEnLaBase_.clear();
 }
 
 double TCatalogoProductos::FijarCosto(qint64 id, double nuevo) {

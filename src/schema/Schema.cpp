@@ -172,6 +172,27 @@ QStringList searchStatements(const Table& t, const platform::db::Dialect& dialec
 // triggers take no WITH, reads them from a small table, and marks a longer value as holding anything.
 constexpr int kShortTextPositions = 255;
 
+// SQLite's pieces of `row`'s short-text columns as (Texto, Columna) arms of a UNION ALL; `from`
+// names the rows when there is one, ending in ", ". SQLite's lower() folds ASCII alone, a character
+// at a time, so each piece is folded by itself; the searches' LIKE folds the Kelvin sign to k and
+// the long s to s as well, so those two are folded here too.
+QString sqliteShortTextArms(const Table& t, const QString& row, const QString& from, const QString& guard) {
+    const QString positions = t.name + QStringLiteral("_Posiciones");
+    const QString last = QString::number(kShortTextPositions);
+    QStringList out;
+    for (const QString& c : t.shortTexts) {
+        const QString value = row + '.' + c;
+        for (int length : {1, 2})
+            out << "SELECT replace(replace(lower(substr(" + value + ", P.N, " + QString::number(length) +
+                       QStringLiteral(")), '\u212A', 'k'), '\u017F', 's'), '") + c + "' FROM " + from +
+                       positions + " P WHERE P.N " + (length == 1 ? "<=" : "<") + " length(" + value + ')' +
+                       guard;
+        out << "SELECT '', '" + c + "'" + (from.isEmpty() ? QString() : " FROM " + from.chopped(2)) +
+                   " WHERE length(" + value + ") > " + last + guard;
+    }
+    return out.join(QStringLiteral(" UNION ALL "));
+}
+
 QStringList shortTextStatements(const Table& t, const platform::db::Dialect& dialect) {
     const QString pieces = shortTextTable(t.name);
     const QString table =
@@ -194,17 +215,25 @@ QStringList shortTextStatements(const Table& t, const platform::db::Dialect& dia
                    guard;
         };
         const QString function = pieces.toLower();
+        const QString added = function + QStringLiteral("_nuevos");
         const QString insert = "INSERT INTO " + pieces + " (Texto, Columna) ";
         // In one order, so two sessions adding the same new pieces wait for each other, never in a ring.
         out << "CREATE OR REPLACE FUNCTION " + function + "() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN " +
                    insert + select(QStringLiteral("NEW"), {}, {}) +
+                   " ORDER BY 1, 2 ON CONFLICT DO NOTHING; RETURN NULL; END $$";
+        // Inserts are taken once per statement: a multi-row insert (an import) then sorts out the
+        // pieces of all its rows together instead of repeating them row by row. The planner guesses
+        // a thousand positions per text, a cost that would have each statement compiled by JIT.
+        out << "CREATE OR REPLACE FUNCTION " + added +
+                   "() RETURNS trigger LANGUAGE plpgsql SET jit = off AS $$ BEGIN " + insert +
+                   select(QStringLiteral("R"), QStringLiteral("Nuevos R CROSS JOIN LATERAL "), {}) +
                    " ORDER BY 1, 2 ON CONFLICT DO NOTHING; RETURN NULL; END $$";
         QStringList changed;
         for (const QString& c : t.shortTexts)
             changed << "OLD." + c + " IS DISTINCT FROM NEW." + c;
         out << "DROP TRIGGER IF EXISTS " + pieces + "_ai ON " + t.name;
         out << "CREATE TRIGGER " + pieces + "_ai AFTER INSERT ON " + t.name +
-                   " FOR EACH ROW EXECUTE FUNCTION " + function + "()";
+                   " REFERENCING NEW TABLE AS Nuevos FOR EACH STATEMENT EXECUTE FUNCTION " + added + "()";
         out << "DROP TRIGGER IF EXISTS " + pieces + "_au ON " + t.name;
         out << "CREATE TRIGGER " + pieces + "_au AFTER UPDATE OF " + t.shortTexts.join(QStringLiteral(", ")) +
                    " ON " + t.name + " FOR EACH ROW WHEN (" + changed.join(QStringLiteral(" OR ")) +
@@ -222,22 +251,8 @@ QStringList shortTextStatements(const Table& t, const platform::db::Dialect& dia
     out << "INSERT INTO " + positions +
                " (N) WITH RECURSIVE P (N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM P WHERE N < " + last +
                ") SELECT N FROM P WHERE NOT EXISTS (SELECT 1 FROM " + positions + ')';
-    // SQLite's lower() folds ASCII alone, a character at a time, so each piece is folded by itself;
-    // the searches' LIKE folds the Kelvin sign to k and the long s to s as well, so those two are
-    // folded here too.
-    auto arms = [&](const QString& row, const QString& from, const QString& guard) -> QString {
-        QStringList out;
-        for (const QString& c : t.shortTexts) {
-            const QString value = row + '.' + c;
-            for (int length : {1, 2})
-                out << "SELECT replace(replace(lower(substr(" + value + ", P.N, " + QString::number(length) +
-                           QStringLiteral(")), '\u212A', 'k'), '\u017F', 's'), '") + c + "' FROM " + from +
-                           positions + " P WHERE P.N " + (length == 1 ? "<=" : "<") + " length(" + value +
-                           ')' + guard;
-            out << "SELECT '', '" + c + "'" + (from.isEmpty() ? QString() : " FROM " + from.chopped(2)) +
-                       " WHERE length(" + value + ") > " + last + guard;
-        }
-        return out.join(QStringLiteral(" UNION ALL "));
+    const auto arms = [&t](const QString& row, const QString& from, const QString& guard) {
+        return sqliteShortTextArms(t, row, from, guard);
     };
     // The statements that write products carry no conflict clause of their own (SQLite would apply
     // it to the trigger's statements instead of this one).
@@ -261,6 +276,58 @@ QStringList shortTextStatements(const Table& t, const platform::db::Dialect& dia
 
 QString shortTextTable(const QString& table) {
     return table + QStringLiteral("_Cortos");
+}
+
+QStringList shortTextTriggers(const QString& table) {
+    const QString pieces = shortTextTable(table);
+    return {pieces + QStringLiteral("_ai"), pieces + QStringLiteral("_au")};
+}
+
+bool shortTextPieces(const QString& value, QSet<QString>& pieces) {
+    // Characters as SQLite counts them: whole code points of the UTF-8 it stores.
+    QList<char32_t> chars;
+    chars.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c.isHighSurrogate() && i + 1 < value.size() && value.at(i + 1).isLowSurrogate()) {
+            chars << QChar::surrogateToUcs4(c, value.at(i + 1));
+            ++i;
+        } else if (c.isSurrogate() || c.unicode() == 0) {
+            return false;
+        } else {
+            chars << c.unicode();
+        }
+    }
+    const auto folded = [](char32_t c) -> char32_t {
+        if (c >= U'A' && c <= U'Z')
+            return c - U'A' + U'a';
+        if (c == U'\u212A')
+            return U'k';
+        if (c == U'\u017F')
+            return U's';
+        return c;
+    };
+    const qsizetype length = chars.size();
+    for (qsizetype n = 0; n < std::min<qsizetype>(length, kShortTextPositions); ++n) {
+        const char32_t one = folded(chars.at(n));
+        pieces.insert(QString::fromUcs4(&one, 1));
+        if (n + 1 < length) {
+            const char32_t two[] = {one, folded(chars.at(n + 1))};
+            pieces.insert(QString::fromUcs4(two, 2));
+        }
+    }
+    if (length > kShortTextPositions)
+        pieces.insert(QStringLiteral(""));
+    return true;
+}
+
+QString shortTextRowStatement(const Table& t) {
+    QString key;
+    for (const Column& c : t.columns)
+        if (c.primaryKey)
+            key = c.name;
+    return "INSERT OR IGNORE INTO " + shortTextTable(t.name) + " (Texto, Columna) " +
+           sqliteShortTextArms(t, QStringLiteral("R"), t.name + " R, ", " AND R." + key + " = :id");
 }
 
 QList<Table> parseTables(const QString& source) {
