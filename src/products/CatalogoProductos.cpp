@@ -515,10 +515,10 @@ qint64 TCatalogoProductos::Guardar(TFilaProducto fila, const std::optional<TValo
                 p.insert(s.parametros.at(i), fila.value(columnas.at(i)));
         if (nuevo) {
             execCount(ctx_.cnn, s.insertar, p);
+            anotarPiezas(id, fila);
         } else if (execCount(ctx_.cnn, sinExistencia ? s.actualizarSinExistencia : s.actualizar, p) != 1) {
             throw DbError(QStringLiteral("El producto %1 ya no existe").arg(id));
         }
-        anotarPiezas(id, fila);
 
         if (cambiaExistencia)
             ajuste(id, fila, existencia - (nuevo ? 0 : anterior->Existencia));
@@ -580,8 +580,8 @@ void TCatalogoProductos::GuardarVarios(std::vector<TGuardadoProducto> productos)
         Params p{{QStringLiteral("id"), id}};
         for (int i = 0; i < columnas.size(); ++i)
             p.insert(s.parametros.at(i), fila.value(columnas.at(i)));
-        anotarPiezas(id, fila);
         if (nuevo) {
+            anotarPiezas(id, fila);
             nuevos.push_back(std::move(p));
         } else {
             // An unchanged stock is not written back: sales may have moved it since the read.
@@ -643,19 +643,17 @@ void TCatalogoProductos::GuardarVarios(std::vector<TGuardadoProducto> productos)
 void TCatalogoProductos::ApartarPiezasCortas() {
     if (ctx_.cnn.engine() != Engine::SQLite || !disparadoresApartados_.isEmpty())
         return;
-    // Dropped inside the caller's transaction, so no other writer ever sees the table without them.
+    // Dropped inside the caller's transaction, so no other writer ever sees the table without it.
     if (ctx_.cnn.transactionDepth() == 0)
         throw DbError(QStringLiteral("El guardado del producto espera una transacción abierta"));
-    for (const QString& nombre : schema::shortTextTriggers(QStringLiteral("Tbl_App_Productos"))) {
-        const QVariant sql =
-            scalar(ctx_.cnn,
-                   QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = :nombre"),
-                   {{QStringLiteral("nombre"), nombre}});
-        if (isNull(sql))
-            continue;
-        exec(ctx_.cnn, "DROP TRIGGER " + nombre);
-        disparadoresApartados_ << sql.toString();
-    }
+    const QString nombre = schema::shortTextInsertTrigger(QStringLiteral("Tbl_App_Productos"));
+    const QVariant sql = scalar(
+        ctx_.cnn, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = :nombre"),
+        {{QStringLiteral("nombre"), nombre}});
+    if (isNull(sql))
+        return;
+    exec(ctx_.cnn, "DROP TRIGGER " + nombre);
+    disparadoresApartados_ << sql.toString();
 }
 
 void TCatalogoProductos::anotarPiezas(qint64 id, const TFilaProducto& fila) {
@@ -678,8 +676,9 @@ void TCatalogoProductos::TerminarPiezasCortas() {
     const schema::Table& t = *schema::findTable(QStringLiteral("Tbl_App_Productos"));
     std::vector<Params> filas;
     for (auto c = piezas_.cbegin(); c != piezas_.cend(); ++c)
-        for (const QString& texto : *c)
-            filas.push_back({{QStringLiteral("texto"), texto}, {QStringLiteral("columna"), c.key()}});
+        for (const quint64 pieza : *c)
+            filas.push_back({{QStringLiteral("texto"), schema::shortTextPiece(pieza)},
+                             {QStringLiteral("columna"), c.key()}});
     if (!filas.empty())
         execRows(ctx_.cnn,
                  "INSERT OR IGNORE INTO " + schema::shortTextTable(t.name) + " (Texto, Columna) VALUES",

@@ -121,11 +121,12 @@ public:
     // statements per block of rows instead of a few per product. Only with DelLlamador; no Id may
     // appear twice. Throws DbError, the caller's transaction then to be rolled back.
     void GuardarVarios(std::vector<TGuardadoProducto> productos);
-    // For a bulk save on SQLite, in the caller's transaction: the per-row triggers that keep the
-    // short-text pieces (schema::shortTextTable) are set aside until TerminarPiezasCortas, which
-    // writes the pieces of every product saved meanwhile at once and puts the triggers back as they
-    // were; a rollback of the transaction puts them back too. PostgreSQL's trigger already takes a
-    // multi-row insert at once, so nothing is set aside there.
+    // For a bulk save on SQLite, in the caller's transaction: the per-row insert trigger that keeps
+    // the short-text pieces (schema::shortTextTable) is set aside until TerminarPiezasCortas, which
+    // writes the pieces of every product added meanwhile at once and puts the trigger back as it
+    // was; a rollback of the transaction puts it back too. A changed product still gets its pieces
+    // from its own trigger, which an unchanged text never wakes. PostgreSQL's trigger already takes
+    // a multi-row insert at once, so nothing is set aside there.
     void ApartarPiezasCortas();
     void TerminarPiezasCortas();
     // Writes a cost the editor did not type (a composite's, from its components) as any write of
@@ -161,12 +162,12 @@ public:
 
 private:
     void ajuste(qint64 id, const TFilaProducto& fila, double cantidad);
-    // Keeps the short-text pieces of a saved row while the triggers are set aside.
+    // Keeps the short-text pieces of an added row while the trigger is set aside.
     void anotarPiezas(qint64 id, const TFilaProducto& fila);
 
     TContexto& ctx_;
     TTransaccionGuardado guardado_;
     QStringList disparadoresApartados_;    // their CREATE statements, to put them back
-    QHash<QString, QSet<QString>> piezas_; // column → pieces of the rows saved meanwhile
+    QHash<QString, QSet<quint64>> piezas_; // column → pieces of the rows added meanwhile
     QList<qint64> piezasEnLaBase_;         // rows whose pieces the database must tell
 };

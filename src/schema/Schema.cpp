@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QVarLengthArray>
 #include <stdexcept>
 
 namespace schema {
@@ -278,47 +279,51 @@ QString shortTextTable(const QString& table) {
     return table + QStringLiteral("_Cortos");
 }
 
-QStringList shortTextTriggers(const QString& table) {
-    const QString pieces = shortTextTable(table);
-    return {pieces + QStringLiteral("_ai"), pieces + QStringLiteral("_au")};
+QString shortTextInsertTrigger(const QString& table) {
+    return shortTextTable(table) + QStringLiteral("_ai");
 }
 
-bool shortTextPieces(const QString& value, QSet<QString>& pieces) {
+bool shortTextPieces(const QString& value, QSet<quint64>& pieces) {
+    const auto folded = [](char32_t c) -> quint64 {
+        if (c >= U'A' && c <= U'Z')
+            c = c - U'A' + U'a';
+        else if (c == U'\u212A')
+            c = U'k';
+        else if (c == U'\u017F')
+            c = U's';
+        return quint64(c) + 1;
+    };
     // Characters as SQLite counts them: whole code points of the UTF-8 it stores.
-    QList<char32_t> chars;
-    chars.reserve(value.size());
+    QVarLengthArray<quint64, 512> found;
+    quint64 before = 0;
+    qsizetype n = 0;
     for (qsizetype i = 0; i < value.size(); ++i) {
         const QChar c = value.at(i);
-        if (c.isHighSurrogate() && i + 1 < value.size() && value.at(i + 1).isLowSurrogate()) {
-            chars << QChar::surrogateToUcs4(c, value.at(i + 1));
-            ++i;
-        } else if (c.isSurrogate() || c.unicode() == 0) {
+        char32_t u = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < value.size() && value.at(i + 1).isLowSurrogate())
+            u = QChar::surrogateToUcs4(c, value.at(++i));
+        else if (c.isSurrogate() || u == 0)
             return false;
-        } else {
-            chars << c.unicode();
-        }
+        const quint64 now = folded(u);
+        // The piece of two that starts at the character before, within the positions kept.
+        if (n > 0 && n <= kShortTextPositions)
+            found.append(before << 32 | now);
+        if (++n <= kShortTextPositions)
+            found.append(now);
+        before = now;
     }
-    const auto folded = [](char32_t c) -> char32_t {
-        if (c >= U'A' && c <= U'Z')
-            return c - U'A' + U'a';
-        if (c == U'\u212A')
-            return U'k';
-        if (c == U'\u017F')
-            return U's';
-        return c;
-    };
-    const qsizetype length = chars.size();
-    for (qsizetype n = 0; n < std::min<qsizetype>(length, kShortTextPositions); ++n) {
-        const char32_t one = folded(chars.at(n));
-        pieces.insert(QString::fromUcs4(&one, 1));
-        if (n + 1 < length) {
-            const char32_t two[] = {one, folded(chars.at(n + 1))};
-            pieces.insert(QString::fromUcs4(two, 2));
-        }
-    }
-    if (length > kShortTextPositions)
-        pieces.insert(QStringLiteral(""));
+    if (n > kShortTextPositions)
+        found.append(0);
+    for (const quint64 piece : found)
+        pieces.insert(piece);
     return true;
+}
+
+QString shortTextPiece(quint64 piece) {
+    const char32_t chars[] = {char32_t((piece >> 32) - 1), char32_t((piece & 0xFFFFFFFF) - 1)};
+    if (piece == 0)
+        return QStringLiteral("");
+    return piece >> 32 ? QString::fromUcs4(chars, 2) : QString::fromUcs4(chars + 1, 1);
 }
 
 QString shortTextRowStatement(const Table& t) {

@@ -232,17 +232,21 @@ TEST_P(BusquedaTexto, ThePiecesOfATextAreTheOnesTheTriggerKeeps) {
         sql(QStringLiteral("INSERT INTO Tbl_App_Productos (Id, Nombre) VALUES (:id, :nombre)"),
             {{QStringLiteral("id"), ++id}, {QStringLiteral("nombre"), texto}});
         QSet<QString> delDisparador, aMano;
+        QSet<quint64> piezas;
         for (const QVariantList& f :
              rowValues(ctx->cnn, QStringLiteral("SELECT Texto FROM Tbl_App_Productos_Cortos WHERE Columna = "
                                                 "'Nombre'")))
             delDisparador.insert(f.at(0).toString());
-        EXPECT_TRUE(schema::shortTextPieces(texto, aMano));
+        EXPECT_TRUE(schema::shortTextPieces(texto, piezas));
+        for (const quint64 p : piezas)
+            aMano.insert(schema::shortTextPiece(p));
         EXPECT_EQ(lista(aMano), lista(delDisparador))
             << texto.left(20).toStdString() << " (" << texto.size() << ')';
     }
-    QSet<QString> ninguna;
+    QSet<quint64> ninguna;
     EXPECT_FALSE(schema::shortTextPieces(QStringLiteral("a") + QChar(0) + QStringLiteral("b"), ninguna));
-    EXPECT_FALSE(schema::shortTextPieces(QStringLiteral("a") + QChar(0xD800), ninguna));
+    EXPECT_FALSE(schema::shortTextPieces(QStringLiteral("ab") + QChar(0xD800), ninguna));
+    EXPECT_TRUE(ninguna.isEmpty());
 }
 
 TEST_P(BusquedaTexto, ATextMostProductsHoldShowsTheSameFirstPage) {
