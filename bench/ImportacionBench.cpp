@@ -6,8 +6,10 @@
 #include "admin/ImportaProductos.h"
 #include "platform/db/Sql.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QTextStream>
 #include <QtGlobal>
 #include <benchmark/benchmark.h>
@@ -69,6 +71,41 @@ void volcar(TContexto& ctx, const QString& nombre) {
                 v << (platform::db::isNull(x) ? QStringLiteral("NULL") : x.toString());
             out << v.join(u'|') << '\n';
         }
+    }
+    // The search tables: the short-text pieces whole; on SQLite the text index's every entry
+    // (term, row, column, place) by count and digest, and its own check against the products.
+    out << "Tbl_App_Productos_Cortos\n";
+    for (const QVariantList& r : platform::db::rowValues(
+             ctx.cnn, QStringLiteral("SELECT Texto, Columna FROM Tbl_App_Productos_Cortos ORDER BY 1, 2")))
+        out << r.at(0).toString() << '|' << r.at(1).toString() << '\n';
+    if (ctx.cnn.engine() == platform::db::Engine::SQLite) {
+        platform::db::exec(ctx.cnn,
+                           QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS temp.vocabulario USING "
+                                          "fts5vocab(main, Tbl_App_Productos_Texto, 'instance')"));
+        QCryptographicHash h(QCryptographicHash::Sha256);
+        qint64 n = 0;
+        QSqlQuery q = platform::db::exec(
+            ctx.cnn,
+            QStringLiteral("SELECT term, doc, col, offset FROM temp.vocabulario ORDER BY 1, 2, 3, 4"));
+        while (q.next()) {
+            ++n;
+            for (int i = 0; i < 4; ++i)
+                h.addData(QByteArray(q.value(i).toString().toUtf8() + '|'));
+        }
+        out << "text index entries " << n << ' ' << h.result().toHex() << '\n';
+        platform::db::exec(ctx.cnn,
+                           QStringLiteral("INSERT INTO Tbl_App_Productos_Texto (Tbl_App_Productos_Texto) "
+                                          "VALUES ('integrity-check')"));
+        for (const char* busca : {"\"ucto 4999\"", "\"75000012\"", "\"oveedor\""})
+            out << busca << ' '
+                << platform::db::rowValues(
+                       ctx.cnn,
+                       QStringLiteral(
+                           "SELECT rowid FROM Tbl_App_Productos_Texto WHERE Tbl_App_Productos_Texto "
+                           "MATCH :texto ORDER BY rowid"),
+                       {{QStringLiteral("texto"), QString::fromLatin1(busca)}})
+                       .size()
+                << '\n';
     }
 }
 

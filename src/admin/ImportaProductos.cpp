@@ -7,6 +7,7 @@
 #include "shell/Contexto.h"
 
 #include <QLoggingCategory>
+#include <array>
 #include <cmath>
 #include <set>
 
@@ -141,8 +142,6 @@ struct TImportaProductos::Corrida {
     qint64 siguiente = 1; // the next automatic Id
     qint64 familiaFija = 0, proveedorFijo = 0;
     QHash<QString, bool> unidades; // SAT unit keys looked up so far
-    // Where Columnas() are in a stored product's record: every record of the lookup has the same.
-    QList<int> posiciones;
 
     // The stored products as the rows find them, read once and kept in step with every row: each
     // Id with its barcode folded (none when null), and each folded barcode with its Ids.
@@ -207,6 +206,8 @@ void TImportaProductos::preparar(const TFilaImportacion& c, TModoImportacion mod
     corrida_ = std::make_unique<Corrida>(ctx_);
     Corrida& e = *corrida_;
     e.siguiente = siguiente;
+    // Thousands of rows share a few hundred pieces: they are written once at the end.
+    e.catalogo.ApartarPiezasCortas();
     if (borrar) {
         if (!c.Elegida(QStringLiteral("txtproveedor")))
             e.proveedorFijo = e.proveedores.BuscarOAgregar(QStringLiteral("Proveedor 1"));
@@ -238,6 +239,7 @@ QString TImportaProductos::pliegue(const QString& texto) {
 
 void TImportaProductos::terminar() {
     escribirBloque();
+    corrida_->catalogo.TerminarPiezasCortas();
 }
 
 bool TImportaProductos::importarFila(const TFilaImportacion& c, TModoImportacion modo) {
@@ -258,14 +260,24 @@ void TImportaProductos::escribirBloque() {
     for (const Corrida::Pendiente& p : e.pendientes)
         if (p.guardado)
             ids << p.id;
-    QHash<qint64, QSqlRecord> fichas;
+    const QStringList& columnas = TCatalogoProductos::Columnas();
+    // Each stored product's Id, then its columns in Columnas()'s order: bare values, since a
+    // record per row names every field again.
+    QHash<qint64, QVariantList> fichas;
     if (!ids.isEmpty()) {
         Params p;
         const QString lista = inList(ids, p);
-        for (const QSqlRecord& r : rows(ctx_.cnn, "SELECT * FROM Tbl_App_Productos WHERE Id IN " + lista, p))
-            fichas.insert(r.value(QStringLiteral("Id")).toLongLong(), r);
+        for (QVariantList& r : rowValues(ctx_.cnn,
+                                         "SELECT Id, " + columnas.join(QStringLiteral(", ")) +
+                                             " FROM Tbl_App_Productos WHERE Id IN " + lista,
+                                         p))
+            fichas.insert(r.at(0).toLongLong(), std::move(r));
     }
-    const QStringList& columnas = TCatalogoProductos::Columnas();
+    const auto lugar = [&columnas](const QString& columna) { return columnas.indexOf(columna) + 1; };
+    const qsizetype existencia = lugar(QStringLiteral("Existencia")), costo = lugar(QStringLiteral("Costo"));
+    std::array<qsizetype, 5> precios{};
+    for (size_t n = 0; n < precios.size(); ++n)
+        precios[n] = lugar(QStringLiteral("Precio%1").arg(n + 1));
     std::vector<TGuardadoProducto> productos;
     productos.reserve(e.pendientes.size());
     for (Corrida::Pendiente& p : e.pendientes) {
@@ -275,15 +287,17 @@ void TImportaProductos::escribirBloque() {
             if (it == fichas.cend())
                 throw TErrorCeldaImportacion{
                     p.linea, {}, QStringLiteral("El producto %1 ya no existe").arg(p.id)};
-            if (e.posiciones.isEmpty())
-                for (const QString& col : columnas)
-                    e.posiciones << it->indexOf(col);
-            g.Fila.insert(QStringLiteral("Id"), it->value(QStringLiteral("Id")));
+            TValoresAnteriores anterior;
+            anterior.Existencia = it->at(existencia).toDouble();
+            for (size_t n = 0; n < precios.size(); ++n)
+                anterior.Precio[n] = it->at(precios[n]).toDouble();
+            anterior.Costo = it->at(costo).toDouble();
+            g.Anterior = anterior;
+            g.Fila.insert(QStringLiteral("Id"), it->at(0));
             for (int i = 0; i < columnas.size(); ++i)
-                g.Fila.insert(columnas.at(i), it->value(e.posiciones.at(i)));
+                g.Fila.insert(columnas.at(i), it->at(i + 1));
             for (auto c = p.fila.cbegin(); c != p.fila.cend(); ++c)
                 g.Fila.insert(c.key(), c.value());
-            g.Anterior = ValoresAnteriores(*it);
         } else {
             g.Fila = std::move(p.fila);
             g.Fila.insert(QStringLiteral("Id"), p.id);

@@ -515,6 +515,7 @@ qint64 TCatalogoProductos::Guardar(TFilaProducto fila, const std::optional<TValo
                 p.insert(s.parametros.at(i), fila.value(columnas.at(i)));
         if (nuevo) {
             execCount(ctx_.cnn, s.insertar, p);
+            anotarPiezas(id, fila);
         } else if (execCount(ctx_.cnn, sinExistencia ? s.actualizarSinExistencia : s.actualizar, p) != 1) {
             throw DbError(QStringLiteral("El producto %1 ya no existe").arg(id));
         }
@@ -580,6 +581,7 @@ void TCatalogoProductos::GuardarVarios(std::vector<TGuardadoProducto> productos)
         for (int i = 0; i < columnas.size(); ++i)
             p.insert(s.parametros.at(i), fila.value(columnas.at(i)));
         if (nuevo) {
+            anotarPiezas(id, fila);
             nuevos.push_back(std::move(p));
         } else {
             // An unchanged stock is not written back: sales may have moved it since the read.
@@ -636,6 +638,58 @@ void TCatalogoProductos::GuardarVarios(std::vector<TGuardadoProducto> productos)
     }
     if (!historial.empty())
         insertar(kInsertaHistorialProducto, kFilaHistorialProducto, historial);
+}
+
+void TCatalogoProductos::ApartarPiezasCortas() {
+    if (ctx_.cnn.engine() != Engine::SQLite || !disparadoresApartados_.isEmpty())
+        return;
+    // Dropped inside the caller's transaction, so no other writer ever sees the table without it.
+    if (ctx_.cnn.transactionDepth() == 0)
+        throw DbError(QStringLiteral("El guardado del producto espera una transacción abierta"));
+    const QString nombre = schema::shortTextInsertTrigger(QStringLiteral("Tbl_App_Productos"));
+    const QVariant sql = scalar(
+        ctx_.cnn, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = :nombre"),
+        {{QStringLiteral("nombre"), nombre}});
+    if (isNull(sql))
+        return;
+    exec(ctx_.cnn, "DROP TRIGGER " + nombre);
+    disparadoresApartados_ << sql.toString();
+}
+
+void TCatalogoProductos::anotarPiezas(qint64 id, const TFilaProducto& fila) {
+    if (disparadoresApartados_.isEmpty())
+        return;
+    for (const QString& c : schema::findTable(QStringLiteral("Tbl_App_Productos"))->shortTexts) {
+        const QVariant v = fila.value(c);
+        if (isNull(v))
+            continue;
+        if (v.typeId() != QMetaType::QString || !schema::shortTextPieces(v.toString(), piezas_[c])) {
+            piezasEnLaBase_ << id;
+            return;
+        }
+    }
+}
+
+void TCatalogoProductos::TerminarPiezasCortas() {
+    if (disparadoresApartados_.isEmpty())
+        return;
+    const schema::Table& t = *schema::findTable(QStringLiteral("Tbl_App_Productos"));
+    std::vector<Params> filas;
+    for (auto c = piezas_.cbegin(); c != piezas_.cend(); ++c)
+        for (const quint64 pieza : *c)
+            filas.push_back({{QStringLiteral("texto"), schema::shortTextPiece(pieza)},
+                             {QStringLiteral("columna"), c.key()}});
+    if (!filas.empty())
+        execRows(ctx_.cnn,
+                 "INSERT OR IGNORE INTO " + schema::shortTextTable(t.name) + " (Texto, Columna) VALUES",
+                 QStringLiteral("(:texto, :columna)"), {}, filas);
+    for (const qint64 id : piezasEnLaBase_)
+        exec(ctx_.cnn, schema::shortTextRowStatement(t), {{QStringLiteral("id"), id}});
+    for (const QString& sql : disparadoresApartados_)
+        exec(ctx_.cnn, sql);
+    disparadoresApartados_.clear();
+    piezas_.clear();
+    piezasEnLaBase_.clear();
 }
 
 double TCatalogoProductos::FijarCosto(qint64 id, double nuevo) {

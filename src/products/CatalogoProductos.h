@@ -2,6 +2,8 @@
 
 #include "shell/ListaIds.h"
 
+#include <QHash>
+#include <QSet>
 #include <QSqlRecord>
 #include <QStringList>
 #include <QVariantMap>
@@ -119,6 +121,14 @@ public:
     // statements per block of rows instead of a few per product. Only with DelLlamador; no Id may
     // appear twice. Throws DbError, the caller's transaction then to be rolled back.
     void GuardarVarios(std::vector<TGuardadoProducto> productos);
+    // For a bulk save on SQLite, in the caller's transaction: the per-row insert trigger that keeps
+    // the short-text pieces (schema::shortTextTable) is set aside until TerminarPiezasCortas, which
+    // writes the pieces of every product added meanwhile at once and puts the trigger back as it
+    // was; a rollback of the transaction puts it back too. A changed product still gets its pieces
+    // from its own trigger, which an unchanged text never wakes. PostgreSQL's trigger already takes
+    // a multi-row insert at once, so nothing is set aside there.
+    void ApartarPiezasCortas();
+    void TerminarPiezasCortas();
     // Writes a cost the editor did not type (a composite's, from its components) as any write of
     // the row does: a changed cost gets its "Ajustes" history row and the row is marked for the
     // cloud copy. Joins the caller's transaction; throws DbError when the product is gone. Gives
@@ -152,7 +162,12 @@ public:
 
 private:
     void ajuste(qint64 id, const TFilaProducto& fila, double cantidad);
+    // Keeps the short-text pieces of an added row while the trigger is set aside.
+    void anotarPiezas(qint64 id, const TFilaProducto& fila);
 
     TContexto& ctx_;
     TTransaccionGuardado guardado_;
+    QStringList disparadoresApartados_;    // their CREATE statements, to put them back
+    QHash<QString, QSet<quint64>> piezas_; // column → pieces of the rows added meanwhile
+    QList<qint64> piezasEnLaBase_;         // rows whose pieces the database must tell
 };

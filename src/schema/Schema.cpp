@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QVarLengthArray>
 #include <stdexcept>
 
 namespace schema {
@@ -172,6 +173,27 @@ QStringList searchStatements(const Table& t, const platform::db::Dialect& dialec
 // triggers take no WITH, reads them from a small table, and marks a longer value as holding anything.
 constexpr int kShortTextPositions = 255;
 
+// SQLite's pieces of `row`'s short-text columns as (Texto, Columna) arms of a UNION ALL; `from`
+// names the rows when there is one, ending in ", ". SQLite's lower() folds ASCII alone, a character
+// at a time, so each piece is folded by itself; the searches' LIKE folds the Kelvin sign to k and
+// the long s to s as well, so those two are folded here too.
+QString sqliteShortTextArms(const Table& t, const QString& row, const QString& from, const QString& guard) {
+    const QString positions = t.name + QStringLiteral("_Posiciones");
+    const QString last = QString::number(kShortTextPositions);
+    QStringList out;
+    for (const QString& c : t.shortTexts) {
+        const QString value = row + '.' + c;
+        for (int length : {1, 2})
+            out << "SELECT replace(replace(lower(substr(" + value + ", P.N, " + QString::number(length) +
+                       QStringLiteral(")), '\u212A', 'k'), '\u017F', 's'), '") + c + "' FROM " + from +
+                       positions + " P WHERE P.N " + (length == 1 ? "<=" : "<") + " length(" + value + ')' +
+                       guard;
+        out << "SELECT '', '" + c + "'" + (from.isEmpty() ? QString() : " FROM " + from.chopped(2)) +
+                   " WHERE length(" + value + ") > " + last + guard;
+    }
+    return out.join(QStringLiteral(" UNION ALL "));
+}
+
 QStringList shortTextStatements(const Table& t, const platform::db::Dialect& dialect) {
     const QString pieces = shortTextTable(t.name);
     const QString table =
@@ -194,17 +216,25 @@ QStringList shortTextStatements(const Table& t, const platform::db::Dialect& dia
                    guard;
         };
         const QString function = pieces.toLower();
+        const QString added = function + QStringLiteral("_nuevos");
         const QString insert = "INSERT INTO " + pieces + " (Texto, Columna) ";
         // In one order, so two sessions adding the same new pieces wait for each other, never in a ring.
         out << "CREATE OR REPLACE FUNCTION " + function + "() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN " +
                    insert + select(QStringLiteral("NEW"), {}, {}) +
+                   " ORDER BY 1, 2 ON CONFLICT DO NOTHING; RETURN NULL; END $$";
+        // Inserts are taken once per statement: a multi-row insert (an import) then sorts out the
+        // pieces of all its rows together instead of repeating them row by row. The planner guesses
+        // a thousand positions per text, a cost that would have each statement compiled by JIT.
+        out << "CREATE OR REPLACE FUNCTION " + added +
+                   "() RETURNS trigger LANGUAGE plpgsql SET jit = off AS $$ BEGIN " + insert +
+                   select(QStringLiteral("R"), QStringLiteral("Nuevos R CROSS JOIN LATERAL "), {}) +
                    " ORDER BY 1, 2 ON CONFLICT DO NOTHING; RETURN NULL; END $$";
         QStringList changed;
         for (const QString& c : t.shortTexts)
             changed << "OLD." + c + " IS DISTINCT FROM NEW." + c;
         out << "DROP TRIGGER IF EXISTS " + pieces + "_ai ON " + t.name;
         out << "CREATE TRIGGER " + pieces + "_ai AFTER INSERT ON " + t.name +
-                   " FOR EACH ROW EXECUTE FUNCTION " + function + "()";
+                   " REFERENCING NEW TABLE AS Nuevos FOR EACH STATEMENT EXECUTE FUNCTION " + added + "()";
         out << "DROP TRIGGER IF EXISTS " + pieces + "_au ON " + t.name;
         out << "CREATE TRIGGER " + pieces + "_au AFTER UPDATE OF " + t.shortTexts.join(QStringLiteral(", ")) +
                    " ON " + t.name + " FOR EACH ROW WHEN (" + changed.join(QStringLiteral(" OR ")) +
@@ -222,22 +252,8 @@ QStringList shortTextStatements(const Table& t, const platform::db::Dialect& dia
     out << "INSERT INTO " + positions +
                " (N) WITH RECURSIVE P (N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM P WHERE N < " + last +
                ") SELECT N FROM P WHERE NOT EXISTS (SELECT 1 FROM " + positions + ')';
-    // SQLite's lower() folds ASCII alone, a character at a time, so each piece is folded by itself;
-    // the searches' LIKE folds the Kelvin sign to k and the long s to s as well, so those two are
-    // folded here too.
-    auto arms = [&](const QString& row, const QString& from, const QString& guard) -> QString {
-        QStringList out;
-        for (const QString& c : t.shortTexts) {
-            const QString value = row + '.' + c;
-            for (int length : {1, 2})
-                out << "SELECT replace(replace(lower(substr(" + value + ", P.N, " + QString::number(length) +
-                           QStringLiteral(")), '\u212A', 'k'), '\u017F', 's'), '") + c + "' FROM " + from +
-                           positions + " P WHERE P.N " + (length == 1 ? "<=" : "<") + " length(" + value +
-                           ')' + guard;
-            out << "SELECT '', '" + c + "'" + (from.isEmpty() ? QString() : " FROM " + from.chopped(2)) +
-                       " WHERE length(" + value + ") > " + last + guard;
-        }
-        return out.join(QStringLiteral(" UNION ALL "));
+    const auto arms = [&t](const QString& row, const QString& from, const QString& guard) {
+        return sqliteShortTextArms(t, row, from, guard);
     };
     // The statements that write products carry no conflict clause of their own (SQLite would apply
     // it to the trigger's statements instead of this one).
@@ -261,6 +277,62 @@ QStringList shortTextStatements(const Table& t, const platform::db::Dialect& dia
 
 QString shortTextTable(const QString& table) {
     return table + QStringLiteral("_Cortos");
+}
+
+QString shortTextInsertTrigger(const QString& table) {
+    return shortTextTable(table) + QStringLiteral("_ai");
+}
+
+bool shortTextPieces(const QString& value, QSet<quint64>& pieces) {
+    const auto folded = [](char32_t c) -> quint64 {
+        if (c >= U'A' && c <= U'Z')
+            c = c - U'A' + U'a';
+        else if (c == U'\u212A')
+            c = U'k';
+        else if (c == U'\u017F')
+            c = U's';
+        return quint64(c) + 1;
+    };
+    // Characters as SQLite counts them: whole code points of the UTF-8 it stores.
+    QVarLengthArray<quint64, 512> found;
+    quint64 before = 0;
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        char32_t u = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < value.size() && value.at(i + 1).isLowSurrogate())
+            u = QChar::surrogateToUcs4(c, value.at(++i));
+        else if (c.isSurrogate() || u == 0)
+            return false;
+        const quint64 now = folded(u);
+        // The piece of two that starts at the character before, within the positions kept.
+        if (n > 0 && n <= kShortTextPositions)
+            found.append(before << 32 | now);
+        if (++n <= kShortTextPositions)
+            found.append(now);
+        before = now;
+    }
+    if (n > kShortTextPositions)
+        found.append(0);
+    for (const quint64 piece : found)
+        pieces.insert(piece);
+    return true;
+}
+
+QString shortTextPiece(quint64 piece) {
+    const char32_t chars[] = {char32_t((piece >> 32) - 1), char32_t((piece & 0xFFFFFFFF) - 1)};
+    if (piece == 0)
+        return QStringLiteral("");
+    return piece >> 32 ? QString::fromUcs4(chars, 2) : QString::fromUcs4(chars + 1, 1);
+}
+
+QString shortTextRowStatement(const Table& t) {
+    QString key;
+    for (const Column& c : t.columns)
+        if (c.primaryKey)
+            key = c.name;
+    return "INSERT OR IGNORE INTO " + shortTextTable(t.name) + " (Texto, Columna) " +
+           sqliteShortTextArms(t, QStringLiteral("R"), t.name + " R, ", " AND R." + key + " = :id");
 }
 
 QList<Table> parseTables(const QString& source) {

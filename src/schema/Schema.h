@@ -4,6 +4,7 @@
 #include "platform/db/Dialect.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -58,6 +59,16 @@ const Table* findTable(const QString& name);
 // for the trigram index is known absent at once. Texto '' marks a column holding a value longer than
 // the pieces are kept for. Only pieces of plain ASCII texts may be asked for.
 QString shortTextTable(const QString& table);
+// The name of the trigger that adds an inserted row's pieces.
+QString shortTextInsertTrigger(const QString& table);
+// The pieces SQLite's triggers keep for one text `value` of a column, each as a number (its one or
+// two characters; 0 for the mark of a longer text) that shortTextPiece gives as text: false, with
+// nothing added, for a value whose stored text could differ from it (a lone surrogate or a NUL),
+// whose pieces only the database can tell (see shortTextRowStatement).
+bool shortTextPieces(const QString& value, QSet<quint64>& pieces);
+QString shortTextPiece(quint64 piece);
+// SQLite: the statement that adds the pieces of the row whose key is :id, as the triggers do.
+QString shortTextRowStatement(const Table& t);
 
 // CREATE TABLE / CREATE INDEX statements for one database on one engine; every statement
 // tolerates an existing object, so an older file can be brought up to date.

@@ -3,6 +3,7 @@
 #include "admin/ImportaProductos.h"
 #include "LibroXlsPrueba.h"
 #include "platform/db/Sql.h"
+#include "schema/Schema.h"
 #include "shell/Contexto.h"
 #include "support/Instalacion.h"
 
@@ -351,6 +352,66 @@ TEST_P(ImportaProductos, LosTextosSeGuardanEnterosSinCaracteresDeControl) {
     ASSERT_TRUE(r.Completo) << r.Mensaje.toStdString();
     EXPECT_EQ(producto(41).substr(0, 17), "Queso fresco|Q1|5");
     EXPECT_EQ(producto(42).substr(0, 19), "Crema ácida|C1|30|");
+}
+
+// The short-text pieces an import leaves are the ones the per-row triggers give for every text it
+// writes, new or stored: letters outside ASCII, the two the searches fold and, on SQLite, a text
+// past the pieces kept and one with a NUL, which only the database can tell. A failed run leaves none of
+// its own, and the triggers work again after either.
+TEST_P(ImportaProductos, LasPiezasCortasSonLasQueDanLosDisparadores) {
+    const bool lite = GetParam() == platform::db::Engine::SQLite;
+    sql(QStringLiteral("UPDATE Tbl_App_Productos SET CodigoParte = :parte, CodigoOriginal = :original WHERE "
+                       "Id = 40"),
+        {{QStringLiteral("parte"), QString(QString(lite ? 300 : 200, u'Q') + QStringLiteral("Ǆz"))},
+         {QStringLiteral("original"), QString::fromUtf8("Bolsa 2\u212A")}});
+    if (lite)
+        sql(QStringLiteral(
+            "UPDATE Tbl_App_Productos SET CodigoProveedor = 'Nu' || char(0) || 'LO' WHERE Id = 40"));
+    const auto piezas = [&] {
+        QStringList r;
+        for (const QVariantList& f : platform::db::rowValues(
+                 ctx->cnn, QStringLiteral("SELECT Columna, Texto FROM Tbl_App_Productos_Cortos")))
+            r << f.at(0).toString() + u'|' + f.at(1).toString();
+        r.sort();
+        return r.join(u'\n').toStdString();
+    };
+    // What the triggers give for the rows stored now, from an empty table.
+    const auto deLosDisparadores = [&] {
+        sql(QStringLiteral("DELETE FROM Tbl_App_Productos_Cortos"));
+        const schema::Table& t = *schema::findTable(QStringLiteral("Tbl_App_Productos"));
+        sql(schema::tableStatements(t, ctx->cnn.dialect()).last());
+        return piezas();
+    };
+    sql(QStringLiteral("DELETE FROM Tbl_App_Productos_Cortos"));
+    const auto fila = [](const QString& nombre, const QString& barras) {
+        return QVariantList{nombre, barras, 10, QVariant(), QVariant(), QVariant(), QVariant(), QVariant()};
+    };
+    TResultadoImportaExcel r = TImportaProductos(*ctx).Importar(
+        hoja({fila(QStringLiteral("Leche"), QStringLiteral("abc-1")),
+              fila(QStringLiteral("Ñandú ÁBACO"), QStringLiteral("xY-9")),
+              fila(QString::fromUtf8("Termo 5\u212A"), QStringLiteral("T5")),
+              fila(QString::fromUtf8("Ca\u017Fq de té 😀x"), QStringLiteral("C\u017F"))}),
+        mapeo(), TModoImportacion::Actualizar);
+    ASSERT_TRUE(r.Completo) << r.Mensaje.toStdString();
+    const std::string importadas = piezas();
+    EXPECT_EQ(importadas.find("CodigoParte|\n") != std::string::npos, lite); // no marker there
+    EXPECT_NE(importadas.find("Nombre|5k\n"), std::string::npos);
+    EXPECT_EQ(importadas, deLosDisparadores());
+
+    r = TImportaProductos(*ctx).Importar(
+        hoja({fila(QStringLiteral("Wj"), QStringLiteral("W1")),
+              fila(QStringLiteral("Vv"), QStringLiteral("V1")),
+              {QStringLiteral("Mala"), QStringLiteral("M1"), QStringLiteral("x"), QVariant(), QVariant(),
+               QVariant(), QVariant(), QVariant()}}),
+        mapeo(), TModoImportacion::Actualizar);
+    EXPECT_FALSE(r.Completo);
+    EXPECT_EQ(piezas(), importadas);
+    sql(QStringLiteral("INSERT INTO Tbl_App_Productos (Id, Nombre) VALUES (900, 'Zq')"));
+    sql(QStringLiteral("UPDATE Tbl_App_Productos SET CodigoDeBarras = 'Jh' WHERE Id = 900"));
+    const std::string despues = piezas();
+    EXPECT_NE(despues.find("Nombre|zq\n"), std::string::npos);
+    EXPECT_NE(despues.find("CodigoDeBarras|jh"), std::string::npos);
+    EXPECT_EQ(despues, deLosDisparadores());
 }
 
 // A formula cell is the value the spreadsheet program saved with it; one saved without a value

@@ -208,6 +208,47 @@ TEST_P(BusquedaTexto, AShortTextIsFoundOnceAProductHoldsIt) {
     }
 }
 
+// The pieces of a text worked out without the database (for a bulk save) are, text by text, the
+// ones SQLite's trigger keeps; a text whose stored form could differ is left to the database.
+TEST_P(BusquedaTexto, ThePiecesOfATextAreTheOnesTheTriggerKeeps) {
+    if (GetParam() != Engine::SQLite)
+        GTEST_SKIP() << "the pieces are worked out by hand for SQLite only";
+    const QString textos[] = {QStringLiteral("a"),
+                              QStringLiteral("AbC-z9"),
+                              QStringLiteral("Ñandú ÁBACO"),
+                              QString::fromUtf8("Termo 5\u212A y \u017F"),
+                              QString::fromUtf8("té 😀X 😀"),
+                              QString(254, u'A') + QStringLiteral("Bc"),
+                              QString(255, u'X'),
+                              QString(254, u'x') + QString::fromUtf8("😀Zw")};
+    const auto lista = [](const QSet<QString>& piezas) {
+        QStringList l(piezas.cbegin(), piezas.cend());
+        l.sort();
+        return l.join(u'|').toStdString();
+    };
+    qint64 id = 100;
+    for (const QString& texto : textos) {
+        sql(QStringLiteral("DELETE FROM Tbl_App_Productos_Cortos"));
+        sql(QStringLiteral("INSERT INTO Tbl_App_Productos (Id, Nombre) VALUES (:id, :nombre)"),
+            {{QStringLiteral("id"), ++id}, {QStringLiteral("nombre"), texto}});
+        QSet<QString> delDisparador, aMano;
+        QSet<quint64> piezas;
+        for (const QVariantList& f :
+             rowValues(ctx->cnn, QStringLiteral("SELECT Texto FROM Tbl_App_Productos_Cortos WHERE Columna = "
+                                                "'Nombre'")))
+            delDisparador.insert(f.at(0).toString());
+        EXPECT_TRUE(schema::shortTextPieces(texto, piezas));
+        for (const quint64 p : piezas)
+            aMano.insert(schema::shortTextPiece(p));
+        EXPECT_EQ(lista(aMano), lista(delDisparador))
+            << texto.left(20).toStdString() << " (" << texto.size() << ')';
+    }
+    QSet<quint64> ninguna;
+    EXPECT_FALSE(schema::shortTextPieces(QStringLiteral("a") + QChar(0) + QStringLiteral("b"), ninguna));
+    EXPECT_FALSE(schema::shortTextPieces(QStringLiteral("ab") + QChar(0xD800), ninguna));
+    EXPECT_TRUE(ninguna.isEmpty());
+}
+
 TEST_P(BusquedaTexto, ATextMostProductsHoldShowsTheSameFirstPage) {
     // Past the candidates' limit the list is read along its order instead of through the index.
     Transaction t(ctx->cnn);

@@ -302,6 +302,32 @@ TEST_P(EsquemaAnterior, ATextSearchOverOtherColumnsIsMadeAgain) {
               77);
 }
 
+// On PostgreSQL the short-text pieces of inserted products are taken once per statement: a database
+// whose trigger still takes them row by row gets today's, and a multi-row insert adds its pieces.
+TEST_P(EsquemaAnterior, TheShortTextInsertTriggerRunsOncePerStatement) {
+    if (GetParam() != Engine::PostgreSQL)
+        GTEST_SKIP() << "SQLite's triggers run row by row";
+    sql(QStringLiteral("DROP TRIGGER Tbl_App_Productos_Cortos_ai ON Tbl_App_Productos"));
+    sql(QStringLiteral(
+        "CREATE TRIGGER Tbl_App_Productos_Cortos_ai AFTER INSERT ON Tbl_App_Productos FOR EACH "
+        "ROW EXECUTE FUNCTION tbl_app_productos_cortos()"));
+    const auto porSentencia = [&] {
+        // Bit 0 of a trigger's type marks one run per row.
+        return valor(QStringLiteral("SELECT tgtype & 1 FROM pg_trigger WHERE tgname = "
+                                    "'tbl_app_productos_cortos_ai'"))
+                   .toInt() == 0;
+    };
+    EXPECT_FALSE(porSentencia());
+    ActualizarEsquema(ctx->cnn, schema::Database::Main);
+    EXPECT_TRUE(porSentencia());
+    sql(QStringLiteral("INSERT INTO Tbl_App_Productos (Id, Nombre) VALUES (901, 'Zq'), (902, 'Wj')"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Productos_Cortos WHERE Texto IN ('zq', 'wj') "
+                             "AND Columna = 'Nombre'"))
+            .toInt(),
+        2);
+}
+
 // The factory templates a company's folder lacks are written there; a template the shop changed
 // stays as it is.
 TEST_P(EsquemaAnterior, CopiesTheMissingTemplatesWithoutOverwriting) {

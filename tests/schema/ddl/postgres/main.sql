@@ -566,9 +566,11 @@ CREATE TABLE IF NOT EXISTS Tbl_App_Productos_Cortos (
 
 CREATE OR REPLACE FUNCTION tbl_app_productos_cortos() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN INSERT INTO Tbl_App_Productos_Cortos (Texto, Columna) SELECT DISTINCT substr(X.T, N.N, L.L), X.Columna FROM (VALUES ('Nombre', lower(NEW.Nombre)), ('CodigoDeBarras', lower(NEW.CodigoDeBarras)), ('CodigoProveedor', lower(NEW.CodigoProveedor)), ('CodigoOriginal', lower(NEW.CodigoOriginal)), ('CodigoParte', lower(NEW.CodigoParte))) X (Columna, T) CROSS JOIN LATERAL generate_series(1, char_length(X.T)) N (N) CROSS JOIN (VALUES (1), (2)) L (L) WHERE N.N + L.L - 1 <= char_length(X.T) ORDER BY 1, 2 ON CONFLICT DO NOTHING; RETURN NULL; END $$;
 
+CREATE OR REPLACE FUNCTION tbl_app_productos_cortos_nuevos() RETURNS trigger LANGUAGE plpgsql SET jit = off AS $$ BEGIN INSERT INTO Tbl_App_Productos_Cortos (Texto, Columna) SELECT DISTINCT substr(X.T, N.N, L.L), X.Columna FROM Nuevos R CROSS JOIN LATERAL (VALUES ('Nombre', lower(R.Nombre)), ('CodigoDeBarras', lower(R.CodigoDeBarras)), ('CodigoProveedor', lower(R.CodigoProveedor)), ('CodigoOriginal', lower(R.CodigoOriginal)), ('CodigoParte', lower(R.CodigoParte))) X (Columna, T) CROSS JOIN LATERAL generate_series(1, char_length(X.T)) N (N) CROSS JOIN (VALUES (1), (2)) L (L) WHERE N.N + L.L - 1 <= char_length(X.T) ORDER BY 1, 2 ON CONFLICT DO NOTHING; RETURN NULL; END $$;
+
 DROP TRIGGER IF EXISTS Tbl_App_Productos_Cortos_ai ON Tbl_App_Productos;
 
-CREATE TRIGGER Tbl_App_Productos_Cortos_ai AFTER INSERT ON Tbl_App_Productos FOR EACH ROW EXECUTE FUNCTION tbl_app_productos_cortos();
+CREATE TRIGGER Tbl_App_Productos_Cortos_ai AFTER INSERT ON Tbl_App_Productos REFERENCING NEW TABLE AS Nuevos FOR EACH STATEMENT EXECUTE FUNCTION tbl_app_productos_cortos_nuevos();
 
 DROP TRIGGER IF EXISTS Tbl_App_Productos_Cortos_au ON Tbl_App_Productos;
 
