@@ -12,6 +12,7 @@
 #include "shell/Contexto.h"
 #include "shell/Instalacion.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -74,9 +75,25 @@ struct Ano : TiendaBench {
             }
         }
         t.commit();
-        platform::db::exec(ctx->cnn, QStringLiteral("ANALYZE"));
+        // A year's lines have long been vacuumed when its report is asked for: the server reads
+        // an index alone only where vacuum has marked the pages all visible.
+        platform::db::exec(ctx->cnn, ctx->cnn.engine() == platform::db::Engine::PostgreSQL
+                                         ? QStringLiteral("VACUUM ANALYZE")
+                                         : QStringLiteral("ANALYZE"));
     }
 };
+
+// The CPU time the server's backend of `cnn` has spent, in nanoseconds, when the server runs on
+// this machine (0 on SQLite or elsewhere): the client's CPU column leaves it out.
+qint64 cpuDelServidor(platform::db::Connection& cnn) {
+    if (cnn.engine() != platform::db::Engine::PostgreSQL)
+        return 0;
+    QFile f(QStringLiteral("/proc/%1/schedstat")
+                .arg(platform::db::scalar(cnn, QStringLiteral("SELECT pg_backend_pid()")).toInt()));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return f.readAll().split(' ').value(0).toLongLong();
+}
 
 void BM_ReporteVentasGeneral(benchmark::State& state, bool postgres) {
     if (postgres && qEnvironmentVariable("QUVO_TEST_PG") != QLatin1String("1")) {
@@ -89,12 +106,17 @@ void BM_ReporteVentasGeneral(benchmark::State& state, bool postgres) {
     f.Hasta = QDate(2026, 12, 31);
     f.ExcluirPromedioProductos = false;
     int paginas = 0;
+    const qint64 servidor = cpuDelServidor(ano.ctx->cnn);
     for (auto _ : state) {
         platform::report::Report r(ano.ctx->RutaSistema + QStringLiteral("Reportes/Ventas.xml"));
         DatosVentasGeneral(ano.ctx->cnn, f, r.data());
         paginas = r.prepare().pageCount();
     }
     state.counters["paginas"] = paginas;
+    if (servidor > 0)
+        state.counters["cpu_servidor_ms"] =
+            benchmark::Counter(static_cast<double>(cpuDelServidor(ano.ctx->cnn) - servidor) / 1e6,
+                               benchmark::Counter::kAvgIterations);
     // The datasets and every text of the prepared pages, for comparing two builds.
     VolcadoBench v(QStringLiteral("reporte-ventas-") +
                    (postgres ? QStringLiteral("postgresql") : QStringLiteral("sqlite")));

@@ -94,44 +94,56 @@ void renglonesDelPeriodo(platform::db::Connection& cnn, const TFiltroVentas& f, 
     const QString periodo = QStringLiteral(" FROM Tbl_App_Kardex WHERE Fecha BETWEEN :fecha1 AND :fecha2 "
                                            "AND Tipo = 'Venta'");
     // The average counts every line of the period: the user and warehouse do not narrow it. The
-    // server hashes both groupings over one copy of the lines; SQLite groups by sorting, and its
-    // copy of the lines costs more than reading them a second time through the date's index.
-    const bool unaCopia = promedio && cnn.engine() == platform::db::Engine::PostgreSQL;
-    if (promedio && !unaCopia)
+    // server reads the lines once, by note from the note's index, which carries every column the
+    // report reads: the notes' sums stream in order while the products' are hashed beside them.
+    // SQLite groups by sorting, and its copy of the lines costs more than reading them a second
+    // time from the date's index, which carries them too.
+    const bool unaLectura = promedio && cnn.engine() == platform::db::Engine::PostgreSQL;
+    if (promedio && !unaLectura)
         promedioNota = platform::db::scalar(
             cnn,
             QStringLiteral("SELECT AVG(T.TotalProductos) FROM (SELECT SUM(Cantidad) AS TotalProductos") +
                 periodo + QStringLiteral(" GROUP BY Saldo) T"),
             params);
-    if (porProducto || unaCopia) {
+    if (porProducto || unaLectura) {
         const TFiltroFila enFiltro = ventasEnFiltro(f, params);
-        const QString lineas =
-            unaCopia ? QStringLiteral(" FROM L WHERE f = 1") : QString(periodo + enFiltro.condicion);
         const QString porCodigo =
-            QStringLiteral("SELECT Codigo AS codigo, SUM(Subtotal) AS total, SUM(Cantidad) AS cantidad") +
-            lineas + QStringLiteral(" GROUP BY Codigo");
+            unaLectura ? QStringLiteral("SELECT codigo, total, cantidad FROM A WHERE n = 1 AND f = 1")
+                       : QStringLiteral(
+                             "SELECT Codigo AS codigo, SUM(Subtotal) AS total, SUM(Cantidad) AS cantidad") +
+                             periodo + enFiltro.condicion + QStringLiteral(" GROUP BY Codigo");
         // Each product with its family's total and that family's place by total and name (the
         // order of the families' dataset); `hay` tells a product from the empty row the average
-        // alone leaves.
+        // alone leaves. A family's total adds its products by code, so no plan changes its last
+        // digits and both engines rank families alike.
         const QString productos =
             QStringLiteral(
                 "SELECT 1 AS hay, codigo, producto, familia, nombre, total, cantidad, ftotal, DENSE_RANK() "
                 "OVER (ORDER BY ftotal DESC, nombre) AS puesto FROM (SELECT T.codigo, B.Nombre AS "
                 "producto, B.Familia AS familia, F.Nombre AS nombre, T.total, T.cantidad, SUM(T.total) "
-                "OVER (PARTITION BY B.Familia) AS ftotal FROM (") +
+                "OVER (PARTITION BY B.Familia ORDER BY T.codigo NULLS FIRST ROWS BETWEEN UNBOUNDED "
+                "PRECEDING AND UNBOUNDED FOLLOWING) AS ftotal FROM (") +
             porCodigo +
             QStringLiteral(
                 ") T LEFT JOIN Tbl_App_Productos B ON B.Id = T.codigo LEFT JOIN Tbl_App_Familias F ON "
                 "F.Id = B.Familia) V");
+        // A: the notes' sums folded to their average (n = 0), beside each product's sums within
+        // the filters or beyond them (n = 1).
         const QString sql =
-            unaCopia ? QString(QStringLiteral(
-                                   "WITH L AS MATERIALIZED (SELECT Codigo, Saldo, Cantidad, Subtotal, ") +
-                               enFiltro.columna + QStringLiteral(" AS f") + periodo +
-                               QStringLiteral(
-                                   ") SELECT U.*, P.promedio FROM (SELECT AVG(N.c) AS promedio FROM (SELECT "
-                                   "SUM(Cantidad) AS c FROM L GROUP BY Saldo) N) P LEFT JOIN (") +
-                               productos + QStringLiteral(") U ON 1 = 1 ORDER BY U.cantidad DESC, U.codigo"))
-                     : productos + QStringLiteral(" ORDER BY cantidad DESC, codigo");
+            unaLectura
+                ? QString(QStringLiteral(
+                              "WITH A AS (SELECT n, CASE WHEN n = 1 THEN codigo END AS codigo, CASE WHEN n = "
+                              "1 THEN f END AS f, AVG(cantidad) AS promedio, SUM(cantidad) AS cantidad, "
+                              "SUM(total) AS total FROM (SELECT GROUPING(Saldo) AS n, Codigo AS codigo, f, "
+                              "SUM(Cantidad) AS cantidad, SUM(Subtotal) AS total FROM (SELECT Saldo, "
+                              "Codigo, Cantidad, Subtotal, ") +
+                          enFiltro.columna + QStringLiteral(" AS f") + periodo +
+                          QStringLiteral(
+                              ") L GROUP BY GROUPING SETS ((Saldo), (Codigo, f))) G GROUP BY 1, 2, 3) "
+                              "SELECT U.*, P.promedio FROM (SELECT MAX(promedio) AS promedio FROM A WHERE "
+                              "n = 0) P LEFT JOIN (") +
+                          productos + QStringLiteral(") U ON 1 = 1 ORDER BY U.cantidad DESC, U.codigo"))
+                : productos + QStringLiteral(" ORDER BY cantidad DESC, codigo");
         QSqlQuery q = platform::db::exec(cnn, sql, params);
         struct Familia {
             qint64 puesto;
@@ -141,7 +153,7 @@ void renglonesDelPeriodo(platform::db::Connection& cnn, const TFiltroVentas& f, 
         std::map<std::pair<bool, qint64>, Familia> porFamilia;
         int leidas = 0;
         while (q.next()) {
-            if (unaCopia)
+            if (unaLectura)
                 promedioNota = q.value(9);
             if (platform::db::isNull(q.value(0)))
                 continue;
@@ -193,14 +205,18 @@ void notasDelPeriodo(platform::db::Connection& cnn, const TFiltroVentas& f, Repo
                             QStringLiteral("Dolares"),  QStringLiteral("SubTotal"),
                             QStringLiteral("TotalIVA"), QStringLiteral("TotalIEPS"),
                             QStringLiteral("TotalISH"), QStringLiteral("Monedero")};
-    QString sql = QStringLiteral("SELECT ") + dia + QStringLiteral(" AS dia, Mercadotecnia AS medio, ") +
-                  enFiltro + QStringLiteral(" AS f, COUNT(Id) AS notas, COUNT(Total) AS contados");
+    QString sql = QStringLiteral("SELECT dia, medio, f, COUNT(Id) AS notas, COUNT(Total) AS contados");
     for (const QString& c : sumas)
         sql += QStringLiteral(", SUM(") + c + QStringLiteral(")");
-    sql += QStringLiteral(" FROM Tbl_App_Saldos WHERE Fecha BETWEEN :fecha1 AND :fecha2 AND Tipo = 'Venta'") +
+    sql += QStringLiteral(" FROM (SELECT ") + dia + QStringLiteral(" AS dia, Mercadotecnia AS medio, ") +
+           enFiltro + QStringLiteral(" AS f, Id, ") + sumas.join(QStringLiteral(", ")) +
+           QStringLiteral(" FROM Tbl_App_Saldos WHERE Fecha BETWEEN :fecha1 AND :fecha2 AND Tipo = 'Venta'") +
            (soloFiltradas ? filtro.condicion : QString()) +
-           // By position: the filters' column binds its values anew wherever it is written.
-           QStringLiteral(" GROUP BY 1, 2, 3 ORDER BY 2");
+           // The server cannot tell how many days a period's times fall on and, expecting a group
+           // per note, sorts them all on disk; behind the fence it hashes the few groups there are.
+           (cnn.engine() == platform::db::Engine::PostgreSQL ? QStringLiteral(" OFFSET 0") : QString()) +
+           // A medium's groups by day: its sums add in the same order on both engines.
+           QStringLiteral(") S GROUP BY dia, medio, f ORDER BY medio, dia, f");
 
     struct Dia {
         TSumaVentas notas;

@@ -795,9 +795,13 @@ std::string sourceSales() {
 
     s += table("\ntable Tbl_App_Kardex main\n  Id autoid\n",
                {kKardexColumns,
+                // The sales report reads a period's lines from the date's index alone, and the
+                // server by note from the note's index alone.
+                "  index Saldo, Fecha, Tipo, Codigo, Cantidad, Subtotal, Usuario, Almacen\n"
+                "  index Fecha, Tipo, Saldo, Codigo, Cantidad, Subtotal, Usuario, Almacen\n"
+                "  index Codigo\n"
                 // The cut's tax breakdown of a cashier's shift or day reads these indexes alone; the
                 // server's indexes do not carry the key, so the shift's names the lines' Ids.
-                "  index Saldo\n  index Fecha\n  index Codigo\n"
                 "  index Usuario, Corte, IVA, IEPS, PrecioSIVA, Cantidad, TotalIVA, TotalIEPS, Id\n"
                 "  index Usuario, Fecha, IVA, IEPS, PrecioSIVA, Cantidad, TotalIVA, TotalIEPS\n"
                 "  index Almacen, Fecha\n"

@@ -130,6 +130,11 @@ TEST_P(EsquemaAnterior, AnOlderDatabaseIsBroughtUpToANewInstallationsSchema) {
         QStringLiteral("Creando índice ix_tbl_app_productos_nombre_id de tabla Tbl_App_Productos")));
     EXPECT_TRUE(cambios.contains(
         QStringLiteral("Quitando índice ix_tbl_app_productos_nombre de tabla Tbl_App_Productos")));
+    // The sale lines' date and note indexes now carry what the sales report reads.
+    for (const char* viejo : {"ix_tbl_app_kardex_fecha", "ix_tbl_app_kardex_saldo"})
+        EXPECT_TRUE(cambios.contains(
+            QStringLiteral("Quitando índice %1 de tabla Tbl_App_Kardex").arg(QString::fromLatin1(viejo))))
+            << viejo;
     EXPECT_NE(antes, estructura(ctx->cnn));
 
     prueba::InstalacionPrueba nueva(GetParam());

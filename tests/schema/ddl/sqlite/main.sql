@@ -1250,9 +1250,9 @@ CREATE TABLE IF NOT EXISTS Tbl_App_Kardex (
   ExistenciaMovida BOOLEAN
 );
 
-CREATE INDEX IF NOT EXISTS ix_tbl_app_kardex_saldo ON Tbl_App_Kardex (Saldo);
+CREATE INDEX IF NOT EXISTS ix_tbl_app_kardex_saldo_fecha_tipo_codigo_cantidad_75f760b3 ON Tbl_App_Kardex (Saldo, Fecha, Tipo, Codigo, Cantidad, Subtotal, Usuario, Almacen);
 
-CREATE INDEX IF NOT EXISTS ix_tbl_app_kardex_fecha ON Tbl_App_Kardex (Fecha);
+CREATE INDEX IF NOT EXISTS ix_tbl_app_kardex_fecha_tipo_saldo_codigo_cantidad_381c8b51 ON Tbl_App_Kardex (Fecha, Tipo, Saldo, Codigo, Cantidad, Subtotal, Usuario, Almacen);
 
 CREATE INDEX IF NOT EXISTS ix_tbl_app_kardex_codigo ON Tbl_App_Kardex (Codigo);
 
