@@ -1,10 +1,10 @@
 #include "BasculaFalsa.h"
 
-#include <chrono>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -43,10 +43,10 @@ void BasculaFalsa::terminar() {
     (void)!::read(fin_[0], &b, 1);
 }
 
-void BasculaFalsa::responder(const QList<QByteArray>& partes, int largoSolicitud, int pausaMs) {
+void BasculaFalsa::responder(const QList<QByteArray>& partes, int largoSolicitud) {
     terminar();
     recibido_.clear();
-    hilo_ = std::thread([this, partes, largoSolicitud, pausaMs] {
+    hilo_ = std::thread([this, partes, largoSolicitud] {
         // No time limit: the request comes when the program gets to it, however slow the machine.
         // Once the exchange is ended, only what already arrived counts.
         bool terminado = false;
@@ -65,12 +65,25 @@ void BasculaFalsa::responder(const QList<QByteArray>& partes, int largoSolicitud
             }
         }
         for (qsizetype i = 0; i < partes.size(); ++i) {
-            // The device's own pace between the pieces of its answer.
-            if (i > 0 && pausaMs > 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(pausaMs));
+            // The next piece once the program has taken this one, so it reads them apart; an ended
+            // exchange sends no more.
+            if (i > 0 && !esperarLeido())
+                return;
             (void)!::write(maestro_, partes[i].constData(), static_cast<size_t>(partes[i].size()));
         }
     });
+}
+
+bool BasculaFalsa::esperarLeido() {
+    for (;;) {
+        int pendientes = 0;
+        if (::ioctl(esclavo_, FIONREAD, &pendientes) != 0 || pendientes == 0)
+            return true;
+        // The line tells nobody when it is read: look again shortly, unless the exchange ends.
+        pollfd fin{fin_[0], POLLIN, 0};
+        if (::poll(&fin, 1, 1) != 0)
+            return false;
+    }
 }
 
 QByteArray BasculaFalsa::solicitud() {

@@ -8,8 +8,8 @@
 namespace prueba {
 
 // A serial scale on a pseudo-terminal pair: the program opens `dispositivo()`; the scale waits
-// for a request of `largoSolicitud` bytes and answers with `partes`, `pausaMs` apart (a slow or
-// split answer); with no parts it stays silent.
+// for a request of `largoSolicitud` bytes and answers with `partes`, each once the program has
+// read the one before (a split answer); with no parts it stays silent.
 class BasculaFalsa {
 public:
     BasculaFalsa();
@@ -17,8 +17,9 @@ public:
 
     QString dispositivo() const { return dispositivo_; }
     // Arms one exchange: the scale waits for the request however late it comes, and answers the
-    // moment it arrives, so a loaded machine cannot make the answer miss the program's wait.
-    void responder(const QList<QByteArray>& partes, int largoSolicitud = 1, int pausaMs = 0);
+    // moment it arrives, with no pause of its own between the parts, so a loaded machine cannot
+    // make the answer miss the program's wait.
+    void responder(const QList<QByteArray>& partes, int largoSolicitud = 1);
     // Bytes already waiting for the program before it opens the port (line noise).
     void ruido(const QByteArray& bytes);
     // Ends the armed exchange and gives the request the scale received. The program has asked by
@@ -27,6 +28,8 @@ public:
 
 private:
     void terminar();
+    // Waits until the program has read what was sent; false when the exchange ended first.
+    bool esperarLeido();
 
     int maestro_ = -1, esclavo_ = -1;
     int fin_[2] = {-1, -1}; // a byte on it ends the armed exchange

@@ -141,25 +141,23 @@ TEST(ProtocoloBascula, CadaModeloContraLaBasculaFalsa) {
     struct Caso {
         const char* caso;
         const char* modelo;
-        const char* solicitud; // the setting's request (models 0 to 3)
-        const char* enviada;   // what reaches the scale
-        QList<QByteArray> partes;
-        int pausaMs;
+        const char* solicitud;    // the setting's request (models 0 to 3)
+        const char* enviada;      // what reaches the scale
+        QList<QByteArray> partes; // each sent once the program has read the one before
         std::optional<double> peso;
         QString mensaje;
     };
     const Caso casos[] = {
-        {"BPP-40", "0", "P", "P", {"WTST +  1.250 kg\r\n"}, 0, 1.25, {}},
-        {"respuesta partida y lenta", "0", "P", "P", {"WTST + ", " 2.0", "00 kg\r\n"}, 150, 2.0, {}},
-        {"solicitud de varios caracteres", "2", "PW\r", "PW\r", {"  0.345 kg\r\n"}, 0, 0.345, {}},
-        {"Magellan", "1", "W", "W", {"0.750\r"}, 0, 0.75, {}},
-        {"Porcionadora", "3", "P", "P", {"ST,GS\r\n+  2.500 kg\r\n", "OK\r\n"}, 50, 2.5, {}},
+        {"BPP-40", "0", "P", "P", {"WTST +  1.250 kg\r\n"}, 1.25, {}},
+        {"respuesta en partes", "0", "P", "P", {"WTST + ", " 2.0", "00 kg\r\n"}, 2.0, {}},
+        {"solicitud de varios caracteres", "2", "PW\r", "PW\r", {"  0.345 kg\r\n"}, 0.345, {}},
+        {"Magellan", "1", "W", "W", {"0.750\r"}, 0.75, {}},
+        {"Porcionadora", "3", "P", "P", {"ST,GS\r\n+  2.500 kg\r\n", "OK\r\n"}, 2.5, {}},
         {"BPP-150 pide P sin ver el ajuste",
          "4",
          "X",
          "P",
          {bytes({0x44, 0x00, 0x15, 0x00, 0x02, 0xFF})},
-         0,
          1.5,
          {}},
         {"BPP-150 inestable y luego estable",
@@ -167,7 +165,6 @@ TEST(ProtocoloBascula, CadaModeloContraLaBasculaFalsa) {
          "P",
          "P",
          {bytes({0x04, 0x00, 0x12, 0x00, 0x02, 0xFF}), bytes({0x44, 0x00, 0x15, 0x00, 0x02, 0xFF})},
-         100,
          1.5,
          {}},
         {"BPP-150 negativo",
@@ -175,18 +172,17 @@ TEST(ProtocoloBascula, CadaModeloContraLaBasculaFalsa) {
          "P",
          "P",
          {bytes({0x64, 0x00, 0x15, 0x00, 0x02, 0xFF})},
-         0,
          std::nullopt,
          kBasculaSinPeso},
-        {"peso cero", "0", "P", "P", {"WTST +  0.000 kg\r\n"}, 0, std::nullopt, kBasculaSinPeso},
-        {"basura", "0", "P", "P", {"%$#@ !!\r\n"}, 0, std::nullopt, kBasculaMalConfigurada},
-        {"silencio", "0", "P", "P", {}, 0, std::nullopt, kBasculaSinPeso},
+        {"peso cero", "0", "P", "P", {"WTST +  0.000 kg\r\n"}, std::nullopt, kBasculaSinPeso},
+        {"basura", "0", "P", "P", {"%$#@ !!\r\n"}, std::nullopt, kBasculaMalConfigurada},
+        {"silencio", "0", "P", "P", {}, std::nullopt, kBasculaSinPeso},
     };
     BasculaFalsa b;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.caso);
         b.ruido("ruido de la línea\r\n");
-        b.responder(c.partes, static_cast<int>(strlen(c.enviada)), c.pausaMs);
+        b.responder(c.partes, static_cast<int>(strlen(c.enviada)));
         const TPesada r = ProtocoloBascula(conf(b, c.modelo, c.solicitud));
         EXPECT_EQ(b.solicitud(), QByteArray(c.enviada));
         EXPECT_EQ(r.Peso.has_value(), c.peso.has_value());
