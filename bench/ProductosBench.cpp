@@ -4,6 +4,7 @@
 // PostgreSQL server of the libpq environment, with the server's CPU per search when it runs on this
 // machine. Prints its figures; not part of the tests. With QUVO_VOLCADO=<file> it first writes the
 // picker's results for a set of texts and codes to that file, so two builds' results can be diffed.
+#include "CpuServidorBench.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 #include "products/BusquedaProductos.h"
@@ -155,32 +156,20 @@ Catalogo* catalogoDe(benchmark::State& state, int argMotor, int argProductos) {
     return catalogo(postgres, static_cast<int>(state.range(argProductos)));
 }
 
-// The CPU time the server spends on a connection's statements, read from its backend process
-// when the server runs on this machine: the client's CPU column leaves it out.
+// The CPU time the server spends on a connection's statements while this lives.
 class CpuServidor {
 public:
-    CpuServidor(benchmark::State& state, Catalogo& cat) : state_(state) {
-        if (cat.prefijo.isEmpty())
-            return;
-        archivo_ =
-            QStringLiteral("/proc/%1/schedstat")
-                .arg(platform::db::scalar(cat.ctx->cnn, QStringLiteral("SELECT pg_backend_pid()")).toInt());
-        inicio_ = leer();
-    }
+    CpuServidor(benchmark::State& state, Catalogo& cat)
+        : state_(state), archivo_(archivoCpuDelServidor(cat.ctx->cnn)),
+          inicio_(leerCpuDelServidor(archivo_)) {}
     ~CpuServidor() {
-        const qint64 fin = leer();
+        const qint64 fin = leerCpuDelServidor(archivo_);
         if (inicio_ > 0 && fin >= inicio_)
             state_.counters["cpu_servidor_ms"] = benchmark::Counter(static_cast<double>(fin - inicio_) / 1e6,
                                                                     benchmark::Counter::kAvgIterations);
     }
 
 private:
-    qint64 leer() const {
-        QFile f(archivo_);
-        if (archivo_.isEmpty() || !f.open(QIODevice::ReadOnly))
-            return 0;
-        return f.readAll().split(' ').value(0).toLongLong();
-    }
     benchmark::State& state_;
     QString archivo_;
     qint64 inicio_ = 0;

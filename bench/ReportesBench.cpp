@@ -2,6 +2,7 @@
 // statements to the prepared pages of the factory template, on SQLite and on the PostgreSQL
 // server of the libpq environment (when QUVO_TEST_PG=1). Goal: under 1 s on both engines. Prints its
 // figures; not part of the tests.
+#include "CpuServidorBench.h"
 #include "TiendaBench.h"
 #include "VolcadoBench.h"
 #include "platform/db/Sql.h"
@@ -82,18 +83,6 @@ struct Ano : TiendaBench {
                                          : QStringLiteral("ANALYZE"));
     }
 };
-
-// The CPU time the server's backend of `cnn` has spent, in nanoseconds, when the server runs on
-// this machine (0 on SQLite or elsewhere): the client's CPU column leaves it out.
-qint64 cpuDelServidor(platform::db::Connection& cnn) {
-    if (cnn.engine() != platform::db::Engine::PostgreSQL)
-        return 0;
-    QFile f(QStringLiteral("/proc/%1/schedstat")
-                .arg(platform::db::scalar(cnn, QStringLiteral("SELECT pg_backend_pid()")).toInt()));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    return f.readAll().split(' ').value(0).toLongLong();
-}
 
 void BM_ReporteVentasGeneral(benchmark::State& state, bool postgres) {
     if (postgres && qEnvironmentVariable("QUVO_TEST_PG") != QLatin1String("1")) {
