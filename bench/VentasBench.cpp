@@ -7,8 +7,10 @@
 // rows, the bare commit's own 99th percentile, and how big the write-ahead log ended (its bound is
 // kept by the commits themselves), and then the pages a sale and a bare commit write to that log, by
 // table and index. On both, the median CPU time the till spends on a sale. On PostgreSQL a
-// ten-line sale costs 14 round trips on its connection and one on the catalogue's. Not part of the tests.
+// ten-line sale costs 14 round trips on its connection and one on the catalogue's. With QUVO_VOLCADO
+// set, the rows the sales wrote go to a file there, to compare two builds. Not part of the tests.
 #include "DialogosBench.h"
+#include "VolcadoBench.h"
 #include "platform/db/Sql.h"
 #include "platform/db/SqliteLibrary.h"
 #include "platform/db/Transaction.h"
@@ -22,6 +24,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
+#include <QSqlField>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -152,6 +156,41 @@ std::pair<double, double> usuarioYSistemaMs() {
 double percentil(std::vector<double> v, int p) {
     std::sort(v.begin(), v.end());
     return v[std::min(v.size() - 1, v.size() * p / 100)];
+}
+
+// The rows the sales wrote, each table in Id order, with the moments left out (two runs differ in
+// them): two builds' rows over the same sales compare with diff.
+void volcarVentas(Tienda& tienda, const QString& nombre, int historial) {
+    VolcadoBench v(nombre);
+    if (!v.activo())
+        return;
+    const struct {
+        const char* tabla;
+        const char* donde;
+    } tablas[] = {{"Tbl_App_Saldos", "TRUE"},
+                  {"Tbl_App_Kardex", "Id > :historial"},
+                  {"Tbl_App_Productos", "TRUE"},
+                  {"Tbl_App_Existencias", "TRUE"},
+                  {"Tbl_Tmp_EfectivoAcumulado", "TRUE"},
+                  {"Tbl_App_Consecutivos", "TRUE"}};
+    for (const auto& t : tablas) {
+        const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY 1")
+                                .arg(QLatin1String(t.tabla), QLatin1String(t.donde));
+        const platform::db::Params params =
+            QString::fromLatin1(t.donde).contains(u':')
+                ? platform::db::Params{{QStringLiteral("historial"), historial}}
+                : platform::db::Params{};
+        v.linea(QStringLiteral("[") + QLatin1String(t.tabla) + u']');
+        for (const QSqlRecord& r : platform::db::rows(tienda.ctx->cnn, sql, params)) {
+            QStringList fila;
+            for (int c = 0; c < r.count(); ++c)
+                fila << r.fieldName(c).toLower() + u'=' +
+                            (r.fieldName(c).startsWith(QLatin1String("fecha"), Qt::CaseInsensitive)
+                                 ? QStringLiteral("(momento)")
+                                 : VolcadoBench::texto(r.value(c)));
+            v.linea(fila.join(u'|'));
+        }
+    }
 }
 
 // The pages each commit wrote to the write-ahead log, by table or index, over `ventas` sales
@@ -285,6 +324,8 @@ void BM_GuardaVenta(benchmark::State& state, bool postgres) {
                     percentil(sentencias, 50), percentil(commit, 50),
                     (percentil(sentencias, 50) + percentil(commit, 50)) / base, percentil(sentencias, 99),
                     percentil(commit, 99));
+    volcarVentas(tienda, QStringLiteral("ventas_%1_%2").arg(postgres ? "pg" : "sqlite").arg(historial),
+                 historial);
     if (!postgres && platform::db::driverHandleUsable()) {
         const QVariant h = tienda.ctx->cnn.database().driver()->handle();
         sqlite3* db = *static_cast<sqlite3* const*>(h.constData());
