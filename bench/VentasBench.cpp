@@ -5,9 +5,12 @@
 // median and the 99th percentile per sale and the ratio; on SQLite also the time SQLite itself
 // spends running the sale's statements and its COMMIT, the floor under any save of the same
 // rows, the bare commit's own 99th percentile, and how big the write-ahead log ended (its bound is
-// kept by the commits themselves). On both, the median CPU time the till spends on a sale. On PostgreSQL a
-// ten-line sale costs 14 round trips on its connection and one on the catalogue's. Not part of the tests.
+// kept by the commits themselves), and then the pages a sale and a bare commit write to that log, by
+// table and index. On both, the median CPU time the till spends on a sale. On PostgreSQL a
+// ten-line sale costs 14 round trips on its connection and one on the catalogue's. With QUVO_VOLCADO
+// set, the rows the sales wrote go to a file there, to compare two builds. Not part of the tests.
 #include "DialogosBench.h"
+#include "VolcadoBench.h"
 #include "platform/db/Sql.h"
 #include "platform/db/SqliteLibrary.h"
 #include "platform/db/Transaction.h"
@@ -18,13 +21,18 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
+#include <QSqlField>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <ctime>
+#include <functional>
+#include <map>
 #include <memory>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -150,6 +158,86 @@ double percentil(std::vector<double> v, int p) {
     return v[std::min(v.size() - 1, v.size() * p / 100)];
 }
 
+// The rows the sales wrote, each table in Id order, with the moments left out (two runs differ in
+// them): two builds' rows over the same sales compare with diff.
+void volcarVentas(Tienda& tienda, const QString& nombre, int historial) {
+    VolcadoBench v(nombre);
+    if (!v.activo())
+        return;
+    const struct {
+        const char* tabla;
+        const char* donde;
+    } tablas[] = {{"Tbl_App_Saldos", "TRUE"},
+                  {"Tbl_App_Kardex", "Id > :historial"},
+                  {"Tbl_App_Productos", "TRUE"},
+                  {"Tbl_App_Existencias", "TRUE"},
+                  {"Tbl_Tmp_EfectivoAcumulado", "TRUE"},
+                  {"Tbl_App_Consecutivos", "TRUE"}};
+    for (const auto& t : tablas) {
+        const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY 1")
+                                .arg(QLatin1String(t.tabla), QLatin1String(t.donde));
+        const platform::db::Params params =
+            QString::fromLatin1(t.donde).contains(u':')
+                ? platform::db::Params{{QStringLiteral("historial"), historial}}
+                : platform::db::Params{};
+        v.linea(QStringLiteral("[") + QLatin1String(t.tabla) + u']');
+        for (const QSqlRecord& r : platform::db::rows(tienda.ctx->cnn, sql, params)) {
+            QStringList fila;
+            for (int c = 0; c < r.count(); ++c)
+                fila << r.fieldName(c).toLower() + u'=' +
+                            (r.fieldName(c).startsWith(QLatin1String("fecha"), Qt::CaseInsensitive)
+                                 ? QStringLiteral("(momento)")
+                                 : VolcadoBench::texto(r.value(c)));
+            v.linea(fila.join(u'|'));
+        }
+    }
+}
+
+// The pages each commit wrote to the write-ahead log, by table or index, over `ventas` sales
+// written with the log's checkpoints held back: a sale's cost below SQLite's statements is its
+// pages. Reads the log's frame headers (page number, and the database size on a commit's last).
+void paginasPorVenta(Tienda& tienda, sqlite3* db, const std::function<void()>& venta, int ventas) {
+    // The connection's own checkpoints go with its hook; the bench ends after this.
+    sqlite3_wal_hook(db, nullptr, nullptr);
+    if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK) {
+        std::printf("  el registro no se vació: %s\n", sqlite3_errmsg(db));
+        return;
+    }
+    for (int k = 0; k < ventas; ++k)
+        venta();
+    QFile wal(tienda.ctx->cnn.target().location + QStringLiteral("-wal"));
+    if (!wal.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray b = wal.readAll();
+    const auto be32 = [&b](qsizetype at) {
+        return quint32(quint8(b[at])) << 24 | quint32(quint8(b[at + 1])) << 16 |
+               quint32(quint8(b[at + 2])) << 8 | quint32(quint8(b[at + 3]));
+    };
+    if (b.size() < 32)
+        return;
+    const quint32 pagina = be32(8);
+    std::map<quint32, QString> nombres;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT pageno, name FROM dbstat", -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            nombres[quint32(sqlite3_column_int64(st, 0))] =
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+    sqlite3_finalize(st);
+    std::map<QString, int> porNombre;
+    int frames = 0, commits = 0;
+    for (qsizetype at = 32; at + 24 + qsizetype(pagina) <= b.size(); at += 24 + pagina) {
+        ++frames;
+        const auto n = nombres.find(be32(at));
+        ++porNombre[n == nombres.end() ? QStringLiteral("(otra)") : n->second];
+        if (be32(at + 4) != 0)
+            ++commits;
+    }
+    std::printf("  páginas al registro por commit (%d commits, páginas de %u bytes): %.1f\n", commits, pagina,
+                double(frames) / std::max(commits, 1));
+    for (const auto& [nombre, n] : porNombre)
+        std::printf("    %-40s %.2f\n", nombre.toUtf8().constData(), double(n) / std::max(commits, 1));
+}
+
 void BM_GuardaVenta(benchmark::State& state, bool postgres) {
     const int historial = static_cast<int>(state.range(0));
     if (postgres && qEnvironmentVariable("QUVO_TEST_PG") != QLatin1String("1")) {
@@ -166,7 +254,7 @@ void BM_GuardaVenta(benchmark::State& state, bool postgres) {
     std::vector<double> ms, cpu, desnudo, sentencias, commit;
     int siguiente = 0;
     double usuario = 0, sistema = 0;
-    for (auto _ : state) {
+    const auto armar = [&siguiente] {
         TDatosVenta v;
         for (int k = 0; k < kRenglones; ++k) {
             const QString id = QString::number(++siguiente % kProductos + 1);
@@ -181,6 +269,10 @@ void BM_GuardaVenta(benchmark::State& state, bool postgres) {
         v.Ticket.Total = v.Cobro.totalconintereses = kRenglones * 23.2;
         v.Cobro.pagos = {{TMetodoPago::QVEfectivo, 300}};
         v.Cobro.cambio = 300 - v.Ticket.Total;
+        return v;
+    };
+    for (auto _ : state) {
+        const TDatosVenta v = armar();
         QElapsedTimer reloj;
         reloj.start();
         tienda.commitDesnudo();
@@ -232,6 +324,18 @@ void BM_GuardaVenta(benchmark::State& state, bool postgres) {
                     percentil(sentencias, 50), percentil(commit, 50),
                     (percentil(sentencias, 50) + percentil(commit, 50)) / base, percentil(sentencias, 99),
                     percentil(commit, 99));
+    volcarVentas(tienda, QStringLiteral("ventas_%1_%2").arg(postgres ? "pg" : "sqlite").arg(historial),
+                 historial);
+    if (!postgres && platform::db::driverHandleUsable()) {
+        const QVariant h = tienda.ctx->cnn.database().driver()->handle();
+        sqlite3* db = *static_cast<sqlite3* const*>(h.constData());
+        std::printf("  venta:\n");
+        paginasPorVenta(
+            tienda, db, [&] { guarda.GuardaVenta(armar()); }, 50);
+        std::printf("  commit desnudo:\n");
+        paginasPorVenta(
+            tienda, db, [&] { tienda.commitDesnudo(); }, 50);
+    }
 }
 BENCHMARK_CAPTURE(BM_GuardaVenta, SQLite, false)
     ->Arg(0)

@@ -93,24 +93,26 @@ void TLoteExistencias::aplicar(const std::set<int>& propias) {
             productos[f.first];
     if (productos.empty())
         return;
-    QVariantList ids;
-    for (const auto& p : productos)
-        ids << p.first;
-    // Main figures first, then every warehouse row by Id: one round trip.
+    QVariantList ids, porLeer;
+    for (auto& [id, p] : productos) {
+        ids << id;
+        if (const auto l = leidas_.find(id); l != leidas_.end()) {
+            p.conFila = true;
+            p.principal = l->second;
+        } else {
+            porLeer << id;
+        }
+    }
+    // Main figures not read yet first, then every warehouse row by Id: one round trip.
     Params params;
-    const QString lista = inList(ids, params);
-    Params params2;
-    const QString lista2 = inList(ids, params2, QStringLiteral("pr"));
-    params.insert(params2);
-    for (const QVariantList& r : rowValues(
-             cnn,
-             QStringLiteral("SELECT 0, Id, Existencia, 0 AS Orden FROM Tbl_App_Productos WHERE Id IN ") +
-                 lista +
-                 QStringLiteral(
-                     " UNION ALL SELECT Almacen, Producto, Existencia, Id FROM Tbl_App_Existencias "
-                     "WHERE Producto IN ") +
-                 lista2 + QStringLiteral(" ORDER BY 4"),
-             params)) {
+    QString sql;
+    if (!porLeer.isEmpty())
+        sql = QStringLiteral("SELECT 0, Id, Existencia, 0 AS Orden FROM Tbl_App_Productos WHERE Id IN ") +
+              inList(porLeer, params) + QStringLiteral(" UNION ALL ");
+    sql += QStringLiteral(
+               "SELECT Almacen, Producto, Existencia, Id FROM Tbl_App_Existencias WHERE Producto IN ") +
+           inList(ids, params, QStringLiteral("pr")) + QStringLiteral(" ORDER BY 4");
+    for (const QVariantList& r : rowValues(cnn, sql, params)) {
         LoteExistenciasProducto& p = productos[r.value(1).toInt()];
         const int almacen = r.value(0).toInt();
         if (r.value(3).toLongLong() == 0) {

@@ -24,6 +24,9 @@ public:
     // its index for Total(). Raises what ModExistencia raises for a product it cannot move.
     std::size_t Agregar(TProducto& producto, TTipoMovimiento tipo, int almacen, double cantidad,
                         int documento);
+    // The main figure of `producto` as the caller read it in the document's transaction, after
+    // TExistencias::Bloquear took its row: Aplicar then reads only its warehouse rows.
+    void PrincipalLeida(int producto, double existencia) { leidas_[producto] = existencia; }
     // Moves every queued movement in order; raises DbError with the stock failure's text.
     void Aplicar() { Aplicar({}); }
     // The same, leaving the main figure of the products in `propias` unwritten: the caller writes
@@ -51,4 +54,5 @@ private:
     TContexto& ctx_;
     std::vector<Movimiento> movimientos_;
     std::map<int, double> principales_; // the main figures moved, by product
+    std::map<int, double> leidas_;      // the main figures the caller read, by product
 };

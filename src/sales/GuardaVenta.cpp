@@ -214,10 +214,12 @@ void TGuardaVenta::marcar(Estado& e, const char* marca) {
 }
 
 std::optional<TVentaGuardada> TGuardaVenta::GuardaVenta(const TDatosVenta& v) {
+    // Read once for the log and the sale's rows: each reading looks the time zone up again.
+    const QDateTime alEmpezar = platform::Clock::now();
     QStringList inicio{QStringLiteral("empiezo a guardar venta")};
     for (const TPagoCobro& p : v.Cobro.pagos)
         inicio << p.caption();
-    GuardarLog(ctx_, inicio);
+    GuardarLog(ctx_, inicio, alEmpezar);
 
     auto errorGeneral = [&](const QString& marca, const QString& clase, const QString& mensaje) {
         platform::logWarning(QStringLiteral("GuardaVenta"), marca + QStringLiteral(": ") + mensaje);
@@ -308,7 +310,9 @@ std::optional<TVentaGuardada> TGuardaVenta::GuardaVenta(const TDatosVenta& v) {
     Estado e;
     for (int intento = 1;; ++intento) {
         e = base;
-        e.fecha = platform::Clock::now();
+        // A top-up waited on its provider and a retry on the database: their sale takes the time
+        // it is written at.
+        e.fecha = intento == 1 && !v.ExistenRecargas ? alEmpezar : platform::Clock::now();
         e.paso = ctx_.ConfLimiteEfectivo != 0 ? 4 : 5;
         try {
             escribir(v, e);
@@ -479,10 +483,11 @@ void TGuardaVenta::escribir(const TDatosVenta& v, Estado& e) {
     const double sobrecomision = numero->value(1).toDouble();
 
     e.paso = 6;
-    GuardarLog(ctx_, {QStringLiteral("empiezo a guardar en saldos"),
-                      QStringLiteral("tmp_Efectivo:") + corto(g.Efectivo),
-                      QStringLiteral("tmp_Tarjeta:") + corto(g.Tarjeta),
-                      QStringLiteral("tmp_Cheque:") + corto(g.Cheque)});
+    GuardarLog(
+        ctx_,
+        {QStringLiteral("empiezo a guardar en saldos"), QStringLiteral("tmp_Efectivo:") + corto(g.Efectivo),
+         QStringLiteral("tmp_Tarjeta:") + corto(g.Tarjeta), QStringLiteral("tmp_Cheque:") + corto(g.Cheque)},
+        e.fecha);
     if (c.credito) {
         g.SaldoAnterior =
             scalar(cnn,

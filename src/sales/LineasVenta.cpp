@@ -171,6 +171,7 @@ void GuardarRenglonesVenta(TContexto& ctx, const std::vector<TLineaTicket>& line
     // The lines' stock moves and rows go to the database together after the loop: a ticket costs
     // a few round trips whatever its length. Each row keeps the index of its stock move.
     TLoteExistencias lote(ctx);
+    bool movidaAparte = false; // a line's stock moved outside the batch, after the products were read
     std::vector<QVariantList> renglones;
     std::vector<std::optional<size_t>> movidas;
     renglones.reserve(lineas.size());
@@ -257,10 +258,12 @@ void GuardarRenglonesVenta(TContexto& ctx, const std::vector<TLineaTicket>& line
         } else if (!sinMovimiento && !generico) {
             // A line sold at a negative price gives its goods back.
             const double mueve = p.PrecioNeto < 0 ? porMover : -porMover;
-            if (especial)
+            if (especial) {
                 exAct = producto->ModExistencia(QVVenta, v.Almacen, mueve, v.Nota);
-            else
+                movidaAparte = true;
+            } else {
                 movida = lote.Agregar(*producto, QVVenta, v.Almacen, mueve, v.Nota);
+            }
         }
         const double precio1 = conFicha ? producto->Precio1() : 0;
         marcar("4346");
@@ -283,6 +286,12 @@ void GuardarRenglonesVenta(TContexto& ctx, const std::vector<TLineaTicket>& line
             exAct.isValid() ? exAct : QVariant(QMetaType::fromType<double>()), r.Movimiento, descuento,
             generico ? QVariant(QMetaType::fromType<bool>()) : QVariant(!esperaEntrega)});
     }
+    // The products were read after their stock rows were taken: the batch need not read their main
+    // figures again, unless a move outside it may have changed one.
+    if (!movidaAparte)
+        for (const auto& [id, producto] : productos)
+            if (producto->Cargado(TProducto::C_Existencia))
+                lote.PrincipalLeida(id, producto->Existencia(0));
     lote.Aplicar();
     for (size_t k = 0; k < renglones.size(); ++k)
         if (movidas[k])

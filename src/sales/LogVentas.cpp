@@ -8,9 +8,15 @@
 #include "shell/Contexto.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QMutex>
 #include <QSet>
 #include <QThread>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 QString RutaLogVentas(const TContexto& ctx) {
     return ctx.RutaInstalacion + QStringLiteral("EVO_Log.txt");
@@ -20,8 +26,77 @@ void GuardarLog(const TContexto& ctx, const QString& Mensaje) {
     GuardarLog(ctx, QStringList{Mensaje});
 }
 
+namespace {
+
+// The last log written stays open: a sale writes it three times, and checking its name costs less
+// than opening and closing it each time. Appends stay whole lines whoever else writes the file.
+struct LogAbierto {
+    QMutex m;
+    QString ruta;
+    int fd = -1;
+    dev_t dev = 0;
+    ino_t ino = 0;
+
+    void cerrar() {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+        ruta.clear();
+    }
+    // Opens `r` unless the file kept open is still the one of that name: a log moved away or
+    // deleted is made again, as opening it per write would.
+    QString abrir(const QString& r) {
+        const QByteArray nombre = QFile::encodeName(r);
+        if (fd >= 0 && ruta == r) {
+            struct stat st {};
+            if (::stat(nombre.constData(), &st) == 0 && st.st_dev == dev && st.st_ino == ino)
+                return {};
+        }
+        cerrar();
+        fd = ::open(nombre.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return QString::fromLocal8Bit(std::strerror(errno));
+        struct stat st {};
+        if (::fstat(fd, &st) == 0) {
+            dev = st.st_dev;
+            ino = st.st_ino;
+        }
+        ruta = r;
+        return {};
+    }
+    QString escribir(const QString& r, const QByteArray& bytes) {
+        const QMutexLocker l(&m);
+        if (QString error = abrir(r); !error.isEmpty())
+            return error;
+        for (qsizetype hecho = 0; hecho < bytes.size();) {
+            const ssize_t n = ::write(fd, bytes.constData() + hecho, size_t(bytes.size() - hecho));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                const QString error = QString::fromLocal8Bit(std::strerror(n < 0 ? errno : ENOSPC));
+                // Opened again next time, in case the file or its disk came back.
+                cerrar();
+                return error;
+            }
+            hecho += n;
+        }
+        return {};
+    }
+    ~LogAbierto() { cerrar(); }
+};
+
+LogAbierto& logAbierto() {
+    static LogAbierto log;
+    return log;
+}
+
+} // namespace
+
 void GuardarLog(const TContexto& ctx, const QStringList& Mensajes) {
-    const QDateTime ahora = platform::Clock::now();
+    GuardarLog(ctx, Mensajes, platform::Clock::now());
+}
+
+void GuardarLog(const TContexto& ctx, const QStringList& Mensajes, const QDateTime& ahora) {
     const QDate d = ahora.date();
     const QTime t = ahora.time();
     const QString hora = QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d - ", d.year(), d.month(), d.day(),
@@ -30,7 +105,7 @@ void GuardarLog(const TContexto& ctx, const QStringList& Mensajes) {
     for (const QString& m : Mensajes)
         lineas << hora + m;
     const QString ruta = RutaLogVentas(ctx);
-    const QString error = platform::appendToFile(ruta, platform::ansiLines(lineas));
+    const QString error = logAbierto().escribir(ruta, platform::ansiLines(lineas));
     if (error.isEmpty())
         return;
     platform::logWarning(QStringLiteral("GuardarLog"), error);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -7,13 +8,15 @@
 class TContexto;
 
 // The sale log: EVO_Log.txt in the installation folder, one line per event
-// ("yyyy-mm-dd hh:nn:ss - " + message), in the ANSI code page with CRLF, never truncated. It is
-// opened and closed for every write (of one line or a few at once) so several windows of the
+// ("yyyy-mm-dd hh:nn:ss - " + message), in the ANSI code page with CRLF, never truncated. Every
+// write (of one line or a few at once) appends at the end of the file, so several windows of the
 // station can write in turn. A write that fails is logged and the caller goes on; the user is told
 // once per log file while the program runs.
 void GuardarLog(const TContexto& ctx, const QString& Mensaje);
 // Several lines at once, with one opening of the file.
 void GuardarLog(const TContexto& ctx, const QStringList& Mensajes);
+// The same, stamped with a time the caller already read.
+void GuardarLog(const TContexto& ctx, const QStringList& Mensajes, const QDateTime& ahora);
 QString RutaLogVentas(const TContexto& ctx);
 
 // Pauses of the reconnection and of the sale's retries, in milliseconds. The program lets the

@@ -129,18 +129,25 @@ TEST_P(Existencias, LinesMovedTogetherEndAsMovedOneByOne) {
             totales.push_back(mover(l.producto, l.almacen, l.cantidad));
         unoPorUno = estado();
     }
-    Transaction documento(ctx->cnn);
-    std::vector<std::unique_ptr<TProducto>> productos;
-    TLoteExistencias lote(*ctx);
-    for (const auto& l : lineas) {
-        productos.push_back(std::make_unique<TProducto>(*ctx));
-        ASSERT_TRUE(productos.back()->SelProductoParaGuardarVenta(QString::number(l.producto)));
-        lote.Agregar(*productos.back(), QVVenta, l.almacen, l.cantidad, 1);
+    // The main figures read by the batch, or handed over as a sale reads them with its products: those
+    // of none, of product 1 only, of every product.
+    for (const int entregadas : {0, 1, 4}) {
+        SCOPED_TRACE(entregadas);
+        Transaction documento(ctx->cnn);
+        std::vector<std::unique_ptr<TProducto>> productos;
+        TLoteExistencias lote(*ctx);
+        for (const auto& l : lineas) {
+            productos.push_back(std::make_unique<TProducto>(*ctx));
+            ASSERT_TRUE(productos.back()->SelProductoParaGuardarVenta(QString::number(l.producto)));
+            lote.Agregar(*productos.back(), QVVenta, l.almacen, l.cantidad, 1);
+            if (l.producto <= entregadas)
+                lote.PrincipalLeida(l.producto, productos.back()->Existencia(0));
+        }
+        lote.Aplicar();
+        for (size_t i = 0; i < totales.size(); ++i)
+            EXPECT_DOUBLE_EQ(lote.Total(i), totales[i]) << "line " << i;
+        EXPECT_EQ(estado(), unoPorUno);
     }
-    lote.Aplicar();
-    for (size_t i = 0; i < totales.size(); ++i)
-        EXPECT_DOUBLE_EQ(lote.Total(i), totales[i]) << "line " << i;
-    EXPECT_EQ(estado(), unoPorUno);
 }
 
 // A component gone from the catalogue fails the lines moved together as it fails one by one.

@@ -421,6 +421,30 @@ TEST_P(LogVentas, LinesAreAppendedWithTheirTimeInAnsi) {
     EXPECT_EQ(dialogos.messages().size(), 1);
 }
 
+// The log stays open between writes: one moved away or deleted meanwhile is made again, and the
+// moved one keeps only what was written before.
+TEST_P(LogVentas, ALogMovedOrDeletedBetweenWritesIsMadeAgain) {
+    if (GetParam() != Engine::SQLite)
+        GTEST_SKIP() << "the log does not depend on the engine";
+    const QString ruta = RutaLogVentas(*ctx);
+    const QString movido = ruta + QStringLiteral(".anterior");
+    QFile::remove(ruta);
+    const QDateTime hora(QDate(2026, 5, 4), QTime(7, 8, 9));
+    const auto leer = [](const QString& r) {
+        QFile f(r);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(sin archivo)");
+    };
+    GuardarLog(*ctx, {QStringLiteral("uno")}, hora);
+    ASSERT_TRUE(QFile::rename(ruta, movido));
+    GuardarLog(*ctx, {QStringLiteral("dos")}, hora);
+    EXPECT_EQ(leer(movido), QByteArray("2026-05-04 07:08:09 - uno\r\n"));
+    EXPECT_EQ(leer(ruta), QByteArray("2026-05-04 07:08:09 - dos\r\n"));
+    ASSERT_TRUE(QFile::remove(ruta));
+    GuardarLog(*ctx, {QStringLiteral("tres"), QStringLiteral("cuatro")}, hora.addSecs(1));
+    EXPECT_EQ(leer(ruta), QByteArray("2026-05-04 07:08:10 - tres\r\n2026-05-04 07:08:10 - cuatro\r\n"));
+    EXPECT_TRUE(dialogos.messages().isEmpty());
+}
+
 QUVO_MOTORES(LogVentas);
 
 } // namespace
