@@ -2,6 +2,7 @@
 // PostgreSQL: adding them all, then updating them all by barcode, with the same prices and with
 // every price and cost changed (two history rows each). The goal is under 10 s; not part of the
 // tests.
+#include "CpuServidorBench.h"
 #include "TiendaBench.h"
 #include "admin/ImportaProductos.h"
 #include "platform/db/Sql.h"
@@ -49,7 +50,7 @@ QString libroBench(const QString& carpeta, int aumento = 0) {
 
 // With BENCH_VOLCADO set, what a run leaves (products, history, adjustments, catalogues, counters,
 // dates aside) is written to that path with the run's arguments, to compare two builds' results.
-void volcar(TContexto& ctx, const QString& nombre) {
+void volcar(TContexto& ctx, const QString& nombre, const TResultadoImportaExcel& resultado) {
     const QString carpeta = qEnvironmentVariable("BENCH_VOLCADO");
     if (carpeta.isEmpty())
         return;
@@ -57,6 +58,7 @@ void volcar(TContexto& ctx, const QString& nombre) {
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return;
     QTextStream out(&f);
+    out << "import " << resultado.Completo << ' ' << resultado.Agregados << ' ' << resultado.Mensaje << '\n';
     for (const char* sql :
          {"SELECT * FROM Tbl_App_Productos ORDER BY Id",
           "SELECT Producto, Tipo, Valor, Usuario, Modulo FROM Tbl_Hist_PreciosyCostos ORDER BY Id",
@@ -123,16 +125,24 @@ void BM_ImportarProductos(benchmark::State& state) {
         TImportaProductos(*tienda.ctx)
             .Importar(TLectorXls(libroBench(tienda.dir.path())).Hoja(0), mapeo,
                       TModoImportacion::AgregarTodo);
+    // The server's CPU is left out of the CPU column.
+    const QString cpu = archivoCpuDelServidor(tienda.ctx->cnn);
+    const qint64 cpuAntes = leerCpuDelServidor(cpu);
+    TResultadoImportaExcel r;
     for (auto _ : state) {
         const THojaXls hoja = TLectorXls(libro).Hoja(0);
-        const TResultadoImportaExcel r = TImportaProductos(*tienda.ctx).Importar(hoja, mapeo, modo);
+        r = TImportaProductos(*tienda.ctx).Importar(hoja, mapeo, modo);
         if (!r.Completo)
             state.SkipWithError(r.Mensaje.toStdString().c_str());
     }
-    volcar(*tienda.ctx, QStringLiteral("%1-%2-%3")
-                            .arg(postgres ? QStringLiteral("postgres") : QStringLiteral("sqlite"))
-                            .arg(state.range(1))
-                            .arg(state.range(2)));
+    if (cpuAntes > 0)
+        state.counters["cpu_servidor_s"] = double(leerCpuDelServidor(cpu) - cpuAntes) / 1e9;
+    volcar(*tienda.ctx,
+           QStringLiteral("%1-%2-%3")
+               .arg(postgres ? QStringLiteral("postgres") : QStringLiteral("sqlite"))
+               .arg(state.range(1))
+               .arg(state.range(2)),
+           r);
 }
 BENCHMARK(BM_ImportarProductos)
     ->ArgNames({"postgres", "modo", "aumento"})

@@ -7,6 +7,7 @@
 #include "shell/Contexto.h"
 
 #include <QLoggingCategory>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <set>
@@ -114,10 +115,71 @@ TFilaProducto importaProductosNuevo() {
     return f;
 }
 
-// The same, built once: each row takes a copy.
-const TFilaProducto& importaProductosPlantilla() {
-    static const TFilaProducto f = importaProductosNuevo();
+// The same as values in the bulk save's order (Id first), built once: each row takes a copy.
+const QVariantList& importaProductosPlantilla() {
+    static const QVariantList f = TCatalogoProductos::ValoresDeFila(importaProductosNuevo());
     return f;
+}
+
+// A sheet field and the place in a product's values of the column it fills.
+struct TCampoColumna {
+    QString campo;
+    qsizetype lugar;
+    int largo = 0; // of a text
+};
+
+// The fields and places each row reads, named once rather than per row.
+struct TLugaresImporta {
+    qsizetype nombre, grabable, tipo, existencia, proveedor, familia, minimo, maximo, barras, dolares, unidad;
+    std::vector<TCampoColumna> numeros, textos;
+    std::array<TCampoColumna, 4> mayoreo, mayoreoCantidad; // of levels 2 to 5
+};
+
+const TLugaresImporta& importaProductosLugares() {
+    static const TLugaresImporta l = [] {
+        const auto lugar = [](const char* columna) {
+            return TCatalogoProductos::Lugar(QString::fromLatin1(columna));
+        };
+        const auto campo = [&lugar](const char* campo, const char* columna, int largo = 0) {
+            return TCampoColumna{QString::fromLatin1(campo), lugar(columna), largo};
+        };
+        TLugaresImporta r{};
+        r.nombre = lugar("Nombre");
+        r.grabable = lugar("Grabable");
+        r.tipo = lugar("TipoProducto");
+        r.existencia = lugar("Existencia");
+        r.proveedor = lugar("Proveedor");
+        r.familia = lugar("Familia");
+        r.minimo = lugar("Minimo");
+        r.maximo = lugar("Maximo");
+        r.barras = lugar("CodigoDeBarras");
+        r.dolares = lugar("Dolares");
+        r.unidad = lugar("UnidadSAT");
+        r.numeros = {campo("TxtCosto", "Costo"),
+                     campo("txtprecio", "Precio1"),
+                     campo("txtprecio2", "Precio2"),
+                     campo("txtprecio3", "Precio3"),
+                     campo("txtprecio4", "Precio4"),
+                     campo("txtprecio5", "Precio5"),
+                     campo("TxtGananciaP1", "PorcentajeGananciaP1"),
+                     campo("TxtGananciaP2", "PorcentajeGananciaP2"),
+                     campo("TxtGananciaP3", "PorcentajeGananciaP3"),
+                     campo("TxtGananciaP4", "PorcentajeGananciaP4"),
+                     campo("TxtGananciaP5", "PorcentajeGananciaP5"),
+                     campo("TxtIEPS", "IEPS"),
+                     campo("TxtISH", "ISH")};
+        r.textos = {campo("txtcodproveedor", "CodigoProveedor", 255),
+                    campo("txtcodigobarras", "CodigoDeBarras", 255), campo("TxtClaveSAT", "ClaveSAT", 255),
+                    campo("TxtInfoExtra", "Descripcion", 255), campo("TxtMarca", "Marca", 255)};
+        for (int n = 2; n <= 5; ++n) {
+            r.mayoreo[size_t(n - 2)] = {QStringLiteral("TxtMayoreoP%1").arg(n),
+                                        TCatalogoProductos::Lugar(QStringLiteral("MayoreoP%1").arg(n))};
+            r.mayoreoCantidad[size_t(n - 2)] = {
+                {}, TCatalogoProductos::Lugar(QStringLiteral("MayoreoP%1Cantidad").arg(n))};
+        }
+        return r;
+    }();
+    return l;
 }
 
 int importaProductosTipo(const QString& celda) {
@@ -163,13 +225,14 @@ struct TImportaProductos::Corrida {
         return *it->begin();
     }
 
-    // Rows waiting to be written, in sheet order: a new product's whole row, or what the sheet
-    // changes of a stored one (read when the block is written).
+    // Rows waiting to be written, in sheet order: what the sheet changes of a new product's
+    // blank row or of a stored one (read when the block is written), by place in its values, the
+    // later change of a place winning.
     struct Pendiente {
         int linea;
         qint64 id;
         bool guardado;
-        TFilaProducto fila;
+        std::vector<std::pair<qsizetype, QVariant>> cambios;
     };
     std::vector<Pendiente> pendientes;
     QSet<qint64> idsPendientes;
@@ -260,24 +323,26 @@ void TImportaProductos::escribirBloque() {
     for (const Corrida::Pendiente& p : e.pendientes)
         if (p.guardado)
             ids << p.id;
-    const QStringList& columnas = TCatalogoProductos::Columnas();
-    // Each stored product's Id, then its columns in Columnas()'s order: bare values, since a
-    // record per row names every field again.
+    // Each stored product's values as the save takes them: its Id, then Columnas() in order.
     QHash<qint64, QVariantList> fichas;
     if (!ids.isEmpty()) {
         Params p;
         const QString lista = inList(ids, p);
-        for (QVariantList& r : rowValues(ctx_.cnn,
-                                         "SELECT Id, " + columnas.join(QStringLiteral(", ")) +
-                                             " FROM Tbl_App_Productos WHERE Id IN " + lista,
-                                         p))
+        for (QVariantList& r :
+             rowValues(ctx_.cnn,
+                       "SELECT Id, " + TCatalogoProductos::Columnas().join(QStringLiteral(", ")) +
+                           " FROM Tbl_App_Productos WHERE Id IN " + lista,
+                       p))
             fichas.insert(r.at(0).toLongLong(), std::move(r));
     }
-    const auto lugar = [&columnas](const QString& columna) { return columnas.indexOf(columna) + 1; };
-    const qsizetype existencia = lugar(QStringLiteral("Existencia")), costo = lugar(QStringLiteral("Costo"));
-    std::array<qsizetype, 5> precios{};
-    for (size_t n = 0; n < precios.size(); ++n)
-        precios[n] = lugar(QStringLiteral("Precio%1").arg(n + 1));
+    static const qsizetype existencia = TCatalogoProductos::Lugar(QStringLiteral("Existencia")),
+                           costo = TCatalogoProductos::Lugar(QStringLiteral("Costo"));
+    static const std::array<qsizetype, 5> precios = [] {
+        std::array<qsizetype, 5> r{};
+        for (size_t n = 0; n < r.size(); ++n)
+            r[n] = TCatalogoProductos::Lugar(QStringLiteral("Precio%1").arg(n + 1));
+        return r;
+    }();
     std::vector<TGuardadoProducto> productos;
     productos.reserve(e.pendientes.size());
     for (Corrida::Pendiente& p : e.pendientes) {
@@ -293,15 +358,13 @@ void TImportaProductos::escribirBloque() {
                 anterior.Precio[n] = it->at(precios[n]).toDouble();
             anterior.Costo = it->at(costo).toDouble();
             g.Anterior = anterior;
-            g.Fila.insert(QStringLiteral("Id"), it->at(0));
-            for (int i = 0; i < columnas.size(); ++i)
-                g.Fila.insert(columnas.at(i), it->at(i + 1));
-            for (auto c = p.fila.cbegin(); c != p.fila.cend(); ++c)
-                g.Fila.insert(c.key(), c.value());
+            g.Valores = *it;
         } else {
-            g.Fila = std::move(p.fila);
-            g.Fila.insert(QStringLiteral("Id"), p.id);
+            g.Valores = importaProductosPlantilla();
+            g.Valores[0] = p.id;
         }
+        for (auto& [lugar, valor] : p.cambios)
+            g.Valores[lugar] = std::move(valor);
         productos.push_back(std::move(g));
     }
     try {
@@ -314,7 +377,8 @@ void TImportaProductos::escribirBloque() {
         // Back to before the block, each row is written alone to find the line that fails.
         for (size_t i = 0; i < productos.size(); ++i) {
             try {
-                e.catalogo.Guardar(productos[i].Fila, productos[i].Anterior, false);
+                e.catalogo.Guardar(TCatalogoProductos::FilaDeValores(productos[i].Valores),
+                                   productos[i].Anterior, false);
             } catch (const DbError& fila) {
                 if (fila.retryable())
                     throw;
@@ -329,15 +393,22 @@ void TImportaProductos::escribirBloque() {
 }
 
 bool TImportaProductos::importarProducto(const TFilaImportacion& c, TModoImportacion modo) {
+    static const QString kId = QStringLiteral("TxtId"), kProducto = QStringLiteral("TxtProducto"),
+                         kBarras = QStringLiteral("txtcodigobarras"), kTipo = QStringLiteral("TxtTipo"),
+                         kExistencia = QStringLiteral("txtexistencia"), kMinimo = QStringLiteral("TxtMinimo"),
+                         kMaximo = QStringLiteral("txtmaximo"), kDolares = QStringLiteral("TxtDolares"),
+                         kGravable = QStringLiteral("TxtGravable"), kUnidad = QStringLiteral("TxtUnidad"),
+                         kProveedor = QStringLiteral("txtproveedor"), kFamilia = QStringLiteral("txtfamilia");
+    const TLugaresImporta& l = importaProductosLugares();
     Corrida& e = *corrida_;
     const bool actualizar = modo == TModoImportacion::Actualizar;
-    const QString nombre = c.Texto(QStringLiteral("TxtProducto"));
+    const QString nombre = c.Texto(kProducto);
     if (nombre.trimmed().isEmpty())
         return false;
-    const bool porId = c.Elegida(QStringLiteral("TxtId"));
+    const bool porId = c.Elegida(kId);
     std::optional<qint64> idHoja;
     if (porId && modo != TModoImportacion::AgregarTodo)
-        idHoja = c.Entero(QStringLiteral("TxtId"), 1, kIdMaximoImportacion);
+        idHoja = c.Entero(kId, 1, kIdMaximoImportacion);
     std::optional<qint64> guardado; // the stored product's Id
     if (actualizar) {
         // Found by Id when an Id column is chosen, else by the whole barcode, case ignored.
@@ -347,74 +418,50 @@ bool TImportaProductos::importarProducto(const TFilaImportacion& c, TModoImporta
             if (e.barrasDe.contains(*idHoja))
                 guardado = *idHoja;
         } else {
-            const QString barras = c.Texto(QStringLiteral("txtcodigobarras")).trimmed();
+            const QString barras = c.Texto(kBarras).trimmed();
             if (barras.isEmpty())
                 return false;
             guardado = e.porCodigo(pliegue(barras));
         }
     }
-    // A stored product's row is read when its block is written; until then `f` holds what the
-    // sheet changes of it.
-    TFilaProducto f;
+    // What the row changes, applied when its block is written over the stored product's values or
+    // a new product's blank ones.
+    std::vector<std::pair<qsizetype, QVariant>> f;
+    f.reserve(16);
+    const auto poner = [&f](qsizetype lugar, QVariant valor) { f.emplace_back(lugar, std::move(valor)); };
     if (!guardado) {
-        f = importaProductosPlantilla();
-        f.insert(QStringLiteral("Nombre"), nombre.left(250));
-        f.insert(QStringLiteral("Grabable"), !actualizar);
-        f.insert(QStringLiteral("TipoProducto"), importaProductosTipo(c.Texto(QStringLiteral("TxtTipo"))));
-        f.insert(QStringLiteral("Existencia"), c.Cifra(QStringLiteral("txtexistencia")).value_or(0));
-        f.insert(QStringLiteral("Proveedor"), e.proveedorFijo);
-        f.insert(QStringLiteral("Familia"), e.familiaFija);
+        poner(l.nombre, nombre.left(250));
+        poner(l.grabable, !actualizar);
+        poner(l.tipo, importaProductosTipo(c.Texto(kTipo)));
+        poner(l.existencia, c.Cifra(kExistencia).value_or(0));
+        poner(l.proveedor, e.proveedorFijo);
+        poner(l.familia, e.familiaFija);
     }
     // Only the chosen columns with something in them reach a stored product.
-    const struct {
-        const char* campo;
-        const char* columna;
-    } numeros[] = {{"TxtCosto", "Costo"},
-                   {"txtprecio", "Precio1"},
-                   {"txtprecio2", "Precio2"},
-                   {"txtprecio3", "Precio3"},
-                   {"txtprecio4", "Precio4"},
-                   {"txtprecio5", "Precio5"},
-                   {"TxtGananciaP1", "PorcentajeGananciaP1"},
-                   {"TxtGananciaP2", "PorcentajeGananciaP2"},
-                   {"TxtGananciaP3", "PorcentajeGananciaP3"},
-                   {"TxtGananciaP4", "PorcentajeGananciaP4"},
-                   {"TxtGananciaP5", "PorcentajeGananciaP5"},
-                   {"TxtIEPS", "IEPS"},
-                   {"TxtISH", "ISH"}};
-    for (const auto& n : numeros)
-        if (const auto v = c.Cifra(QLatin1String(n.campo)))
-            f.insert(QLatin1String(n.columna), *v);
+    for (const TCampoColumna& n : l.numeros)
+        if (const auto v = c.Cifra(n.campo))
+            poner(n.lugar, *v);
     // Stock limits are whole numbers, as the editor takes them.
     const TRangoCifra limite{0, MonedaMaxima, true};
-    if (const auto v = c.Cifra(QStringLiteral("TxtMinimo"), limite))
-        f.insert(QStringLiteral("Minimo"), *v);
-    if (const auto v = c.Cifra(QStringLiteral("txtmaximo"), limite))
-        f.insert(QStringLiteral("Maximo"), *v);
-    for (int n = 2; n <= 5; ++n) {
-        const auto v = c.Cifra(QStringLiteral("TxtMayoreoP%1").arg(n));
+    if (const auto v = c.Cifra(kMinimo, limite))
+        poner(l.minimo, *v);
+    if (const auto v = c.Cifra(kMaximo, limite))
+        poner(l.maximo, *v);
+    for (size_t n = 0; n < l.mayoreo.size(); ++n) {
+        const auto v = c.Cifra(l.mayoreo[n].campo);
         if (v && *v > 0) {
-            f.insert(QStringLiteral("MayoreoP%1").arg(n), true);
-            f.insert(QStringLiteral("MayoreoP%1Cantidad").arg(n), *v);
+            poner(l.mayoreo[n].lugar, true);
+            poner(l.mayoreoCantidad[n].lugar, *v);
         }
     }
-    const struct {
-        const char* campo;
-        const char* columna;
-        int largo;
-    } textos[] = {{"txtcodproveedor", "CodigoProveedor", 255},
-                  {"txtcodigobarras", "CodigoDeBarras", 255},
-                  {"TxtClaveSAT", "ClaveSAT", 255},
-                  {"TxtInfoExtra", "Descripcion", 255},
-                  {"TxtMarca", "Marca", 255}};
-    for (const auto& x : textos)
-        if (const auto v = c.Dado(QLatin1String(x.campo)))
-            f.insert(QLatin1String(x.columna), v->trimmed().left(x.largo));
-    if (const auto v = c.Dado(QStringLiteral("TxtDolares")))
-        f.insert(QStringLiteral("Dolares"), *v == QLatin1String("Si"));
-    if (const auto v = c.Dado(QStringLiteral("TxtGravable")))
-        f.insert(QStringLiteral("Grabable"), v->trimmed() == QLatin1String("Si"));
-    if (const auto v = c.Dado(QStringLiteral("TxtUnidad"))) {
+    for (const TCampoColumna& x : l.textos)
+        if (const auto v = c.Dado(x.campo))
+            poner(x.lugar, v->trimmed().left(x.largo));
+    if (const auto v = c.Dado(kDolares))
+        poner(l.dolares, *v == QLatin1String("Si"));
+    if (const auto v = c.Dado(kGravable))
+        poner(l.grabable, v->trimmed() == QLatin1String("Si"));
+    if (const auto v = c.Dado(kUnidad)) {
         const QString u = v->trimmed();
         auto it = e.unidades.find(u);
         if (it == e.unidades.end())
@@ -423,21 +470,27 @@ bool TImportaProductos::importarProducto(const TFilaImportacion& c, TModoImporta
                                                            "ClaveUnidad = :unidad"),
                                             {{QStringLiteral("unidad"), u}})
                                           .has_value());
-        f.insert(QStringLiteral("UnidadSAT"), *it ? u : QStringLiteral("H87"));
+        poner(l.unidad, *it ? u : QStringLiteral("H87"));
     }
-    if (const auto v = c.Dado(QStringLiteral("txtproveedor")))
-        f.insert(QStringLiteral("Proveedor"), e.proveedores.BuscarOAgregar(v->trimmed()));
-    if (const auto v = c.Dado(QStringLiteral("txtfamilia")))
-        f.insert(QStringLiteral("Familia"), e.familias.BuscarOAgregar(v->trimmed()));
+    if (const auto v = c.Dado(kProveedor))
+        poner(l.proveedor, e.proveedores.BuscarOAgregar(v->trimmed()));
+    if (const auto v = c.Dado(kFamilia))
+        poner(l.familia, e.familias.BuscarOAgregar(v->trimmed()));
 
     const qint64 id = guardado ? *guardado : idHoja.value_or(e.siguiente);
     // A product written twice is read back between the two.
     if (e.idsPendientes.contains(id))
         escribirBloque();
-    if (actualizar && (!guardado || f.contains(QStringLiteral("CodigoDeBarras")))) {
-        // A null text is stored as null, which no barcode equals.
-        const QString barras = text(f.value(QStringLiteral("CodigoDeBarras")));
-        e.registrar(id, barras.isNull() ? std::nullopt : std::optional(pliegue(barras)));
+    if (actualizar) {
+        // The barcode the row leaves, when it sets one or adds the product.
+        const auto puesto =
+            std::find_if(f.crbegin(), f.crend(), [&l](const auto& x) { return x.first == l.barras; });
+        if (!guardado || puesto != f.crend()) {
+            // A null text is stored as null, which no barcode equals.
+            const QString barras =
+                text(puesto != f.crend() ? puesto->second : importaProductosPlantilla().at(l.barras));
+            e.registrar(id, barras.isNull() ? std::nullopt : std::optional(pliegue(barras)));
+        }
     }
     e.pendientes.push_back({c.Linea(), id, guardado.has_value(), std::move(f)});
     e.idsPendientes.insert(id);

@@ -5,6 +5,7 @@
 #include "platform/db/MultiRow.h"
 #include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
+#include "platform/db/SqlBound.h"
 #include "schema/Schema.h"
 #include "shell/Consecutivos.h"
 #include "shell/Contexto.h"
@@ -65,7 +66,56 @@ const QStringList& TCatalogoProductos::Columnas() {
     return c;
 }
 
+qsizetype TCatalogoProductos::Lugar(const QString& columna) {
+    if (columna == QLatin1String("Id"))
+        return 0;
+    const qsizetype i = Columnas().indexOf(columna);
+    return i < 0 ? -1 : i + 1;
+}
+
+TFilaProducto TCatalogoProductos::FilaDeValores(const QVariantList& valores) {
+    const QStringList& columnas = Columnas();
+    TFilaProducto fila{{QStringLiteral("Id"), valores.value(0)}};
+    for (qsizetype i = 0; i < columnas.size(); ++i)
+        fila.insert(columnas.at(i), valores.value(i + 1));
+    return fila;
+}
+
+QVariantList TCatalogoProductos::ValoresDeFila(const TFilaProducto& fila) {
+    const QStringList& columnas = Columnas();
+    QVariantList valores;
+    valores.reserve(columnas.size() + 1);
+    valores << fila.value(QStringLiteral("Id"));
+    for (const QString& c : columnas)
+        valores << fila.value(c);
+    return valores;
+}
+
 namespace {
+
+// The places in a row of values of the columns the save itself reads.
+struct TLugaresProducto {
+    qsizetype nombre, costo, existencia, sellado, fraccional;
+    std::array<qsizetype, 5> precio;
+    std::vector<qsizetype> piezas; // the short texts', as the schema lists them
+};
+
+const TLugaresProducto& lugaresProducto() {
+    static const TLugaresProducto l = [] {
+        TLugaresProducto r{};
+        r.nombre = TCatalogoProductos::Lugar(QStringLiteral("Nombre"));
+        r.costo = TCatalogoProductos::Lugar(QStringLiteral("Costo"));
+        r.existencia = TCatalogoProductos::Lugar(QStringLiteral("Existencia"));
+        r.sellado = TCatalogoProductos::Lugar(QStringLiteral("Sellado"));
+        r.fraccional = TCatalogoProductos::Lugar(QStringLiteral("Fraccional"));
+        for (int n = 0; n < 5; ++n)
+            r.precio[size_t(n)] = TCatalogoProductos::Lugar(QStringLiteral("Precio%1").arg(n + 1));
+        for (const QString& c : schema::findTable(QStringLiteral("Tbl_App_Productos"))->shortTexts)
+            r.piezas.push_back(TCatalogoProductos::Lugar(c));
+        return r;
+    }();
+    return l;
+}
 
 // The condition that `columna` holds `codigo` with case ignored, as every code check compares;
 // binds its values into `p` under `param` and `paramPatron`. A blank code matches nothing.
@@ -339,6 +389,8 @@ struct TSentenciasGuardadoProducto {
     QString insertar, actualizar, actualizarSinExistencia;
     // The bulk save's multi-row INSERT and UPDATE … FROM (VALUES …) (see MultiRow.h).
     QString insertarVarios, filaInsertar, actualizarVarios, colaActualizar;
+    // PostgreSQL's tail: a row that would stay as it is is not written (see GuardarVarios).
+    QString colaActualizarServidor;
 };
 
 const TSentenciasGuardadoProducto& sentenciasGuardadoProducto() {
@@ -368,15 +420,22 @@ const TSentenciasGuardadoProducto& sentenciasGuardadoProducto() {
                            ", Sincronizado, ExSincronizado) VALUES";
         r.filaInsertar = "(:id, " + marcas.join(coma) + ", FALSE, FALSE)";
         // Column k + 2 of the values is Columnas()[k]; a null stock keeps the stored one.
-        QStringList desdeValores;
+        QStringList desdeValores, guardados, nuevos;
         for (int i = 0; i < columnas.size(); ++i) {
             const QString v = QStringLiteral("v.column%1").arg(i + 2);
-            desdeValores << columnas.at(i) + " = " +
-                                (i == r.existencia ? "COALESCE(" + v + ", Existencia)" : v);
+            const QString valor = i == r.existencia ? "COALESCE(" + v + ", Tbl_App_Productos.Existencia)" : v;
+            desdeValores << columnas.at(i) + " = " + valor;
+            guardados << "Tbl_App_Productos." + columnas.at(i);
+            nuevos << valor;
         }
         r.actualizarVarios = "UPDATE Tbl_App_Productos SET " + desdeValores.join(coma) +
                              ", Sincronizado = FALSE, ExSincronizado = FALSE FROM (VALUES";
         r.colaActualizar = QStringLiteral(") AS v WHERE Tbl_App_Productos.Id = v.column1");
+        r.colaActualizarServidor =
+            r.colaActualizar +
+            " AND (Tbl_App_Productos.Sincronizado IS DISTINCT FROM FALSE OR Tbl_App_Productos.ExSincronizado "
+            "IS DISTINCT FROM FALSE OR (" +
+            guardados.join(coma) + ") IS DISTINCT FROM (" + nuevos.join(coma) + "))";
         return r;
     }();
     return s;
@@ -411,31 +470,29 @@ const QString& filaActualizarProductos(const Dialect& d) {
 // What every save does to a row first: blank stock, prices and cost are 0, and the bill of
 // materials and the fractional flag are not kept.
 void guardadoProductoNormaliza(TFilaProducto& fila);
+void guardadoProductoNormaliza(QVariantList& valores);
 
 const QString kInsertaHistorialProducto = QStringLiteral(
     "INSERT INTO Tbl_Hist_PreciosyCostos (Producto, Fecha, Tipo, Valor, Usuario, Modulo) VALUES");
 const QString kFilaHistorialProducto =
     QStringLiteral("(:producto, :fecha, :tipo, :valor, :usuario, :modulo)");
 
-// The history rows of a stored product whose levels or cost changed: one per module each.
-void guardadoProductoHistorial(std::vector<Params>& filas, qint64 id, const TFilaProducto& fila,
-                               const TValoresAnteriores& anterior, int usuario) {
-    const QDateTime ahora = platform::Clock::now();
+// The history rows of a stored product (its values) whose levels or cost changed: one per module
+// each, in the order of kFilaHistorialProducto.
+void guardadoProductoHistorial(std::vector<QVariantList>& filas, qint64 id, const QVariantList& valores,
+                               const TValoresAnteriores& anterior, int usuario, const QDateTime& ahora) {
+    static const QString modulos[] = {QStringLiteral("Ajustes"), QStringLiteral("Catálogo de Productos")};
+    const TLugaresProducto& l = lugaresProducto();
     const auto anotar = [&](const QString& tipo, double valor) {
-        for (const QString& modulo : {QStringLiteral("Ajustes"), QStringLiteral("Catálogo de Productos")})
-            filas.push_back({{QStringLiteral("producto"), id},
-                             {QStringLiteral("fecha"), ahora},
-                             {QStringLiteral("tipo"), tipo},
-                             {QStringLiteral("valor"), valor},
-                             {QStringLiteral("usuario"), usuario},
-                             {QStringLiteral("modulo"), modulo}});
+        for (const QString& modulo : modulos)
+            filas.push_back({id, ahora, tipo, valor, usuario, modulo});
     };
-    for (int n = 0; n < 5; ++n) {
-        const double v = fila.value(QStringLiteral("Precio%1").arg(n + 1)).toDouble();
+    for (size_t n = 0; n < 5; ++n) {
+        const double v = valores.at(l.precio[n]).toDouble();
         if (distinto(v, anterior.Precio[n]))
             anotar(kTipoPrecio[n], v);
     }
-    const double costo = fila.value(QStringLiteral("Costo")).toDouble();
+    const double costo = valores.at(l.costo).toDouble();
     if (distinto(costo, anterior.Costo))
         anotar(QStringLiteral("Costo"), costo);
 }
@@ -446,20 +503,22 @@ const QString kInsertaAjusteProducto = QStringLiteral(
 const QString kFilaAjusteProducto = QStringLiteral(
     "(:codigo, :nombre, :cantidad, :fecha, :tipo, :usuario, :costo, :subtotal, :exact, FALSE)");
 
-// The adjustment row of a stock changed by `cantidad`; `almacenes` is the other warehouses' stock.
-Params guardadoProductoAjuste(qint64 id, const TFilaProducto& fila, double cantidad, double almacenes,
-                              int usuario) {
-    const double existencia = fila.value(QStringLiteral("Existencia")).toDouble();
-    const double costo = fila.value(QStringLiteral("Costo")).toDouble();
-    return {{QStringLiteral("codigo"), id},
-            {QStringLiteral("nombre"), fila.value(QStringLiteral("Nombre"))},
-            {QStringLiteral("cantidad"), cantidad},
-            {QStringLiteral("fecha"), platform::Clock::now()},
-            {QStringLiteral("tipo"), QStringLiteral("Módulo de Ajustes")},
-            {QStringLiteral("usuario"), usuario},
-            {QStringLiteral("costo"), costo},
-            {QStringLiteral("subtotal"), cantidad * costo},
-            {QStringLiteral("exact"), existencia + almacenes}};
+// The adjustment row, in the order of kFilaAjusteProducto, of a stock changed by `cantidad` of a
+// product (its values); `almacenes` is the other warehouses' stock.
+QVariantList guardadoProductoAjuste(qint64 id, const QVariantList& valores, double cantidad, double almacenes,
+                                    int usuario, const QDateTime& ahora) {
+    const TLugaresProducto& l = lugaresProducto();
+    const double existencia = valores.at(l.existencia).toDouble();
+    const double costo = valores.at(l.costo).toDouble();
+    return {id,
+            valores.at(l.nombre),
+            cantidad,
+            ahora,
+            QStringLiteral("Módulo de Ajustes"),
+            usuario,
+            costo,
+            cantidad * costo,
+            existencia + almacenes};
 }
 
 // Null or blank text: a number is never blank, so it is not written out to be looked at.
@@ -486,6 +545,16 @@ void guardadoProductoNormaliza(TFilaProducto& fila) {
     }
     fila.insert(QStringLiteral("Sellado"), false);
     fila.insert(QStringLiteral("Fraccional"), false);
+}
+
+void guardadoProductoNormaliza(QVariantList& valores) {
+    const TLugaresProducto& l = lugaresProducto();
+    for (const qsizetype i :
+         {l.existencia, l.precio[0], l.precio[1], l.precio[2], l.precio[3], l.precio[4], l.costo})
+        if (guardadoProductoEnBlanco(valores.at(i)))
+            valores[i] = 0.0;
+    valores[l.sellado] = false;
+    valores[l.fraccional] = false;
 }
 
 } // namespace
@@ -515,7 +584,8 @@ qint64 TCatalogoProductos::Guardar(TFilaProducto fila, const std::optional<TValo
                 p.insert(s.parametros.at(i), fila.value(columnas.at(i)));
         if (nuevo) {
             execCount(ctx_.cnn, s.insertar, p);
-            anotarPiezas(id, fila);
+            if (!disparadoresApartados_.isEmpty())
+                anotarPiezas(id, ValoresDeFila(fila));
         } else if (execCount(ctx_.cnn, sinExistencia ? s.actualizarSinExistencia : s.actualizar, p) != 1) {
             throw DbError(QStringLiteral("El producto %1 ya no existe").arg(id));
         }
@@ -525,10 +595,11 @@ qint64 TCatalogoProductos::Guardar(TFilaProducto fila, const std::optional<TValo
         if (!nuevo) {
             // Each changed level or cost gets a row per module, in a statement or two: an import
             // that changes every price writes a dozen rows per product.
-            std::vector<Params> filas;
-            guardadoProductoHistorial(filas, id, fila, *anterior, ctx_.ConfUsuario);
+            std::vector<QVariantList> filas;
+            guardadoProductoHistorial(filas, id, ValoresDeFila(fila), *anterior, ctx_.ConfUsuario,
+                                      platform::Clock::now());
             if (!filas.empty())
-                execRows(ctx_.cnn, kInsertaHistorialProducto, kFilaHistorialProducto, {}, filas);
+                execRowValues(ctx_.cnn, kInsertaHistorialProducto, kFilaHistorialProducto, {}, filas);
         }
         return id;
     };
@@ -542,15 +613,15 @@ namespace {
 
 // SQLite finds a named value by walking the statement's list of names, so a statement of thousands
 // of values costs their square; its statements cost no round trip, so a few rows each will do.
-template <typename Escribir>
-int guardadoProductoPorPartes(const Connection& cnn, const std::vector<Params>& filas, Escribir escribir) {
+template <typename Fila, typename Escribir>
+int guardadoProductoPorPartes(const Connection& cnn, const std::vector<Fila>& filas, Escribir escribir) {
     const size_t parte = cnn.engine() == Engine::SQLite ? 8 : filas.size();
     if (parte >= filas.size())
         return escribir(filas);
     int escritas = 0;
     for (size_t desde = 0; desde < filas.size(); desde += parte) {
         const auto inicio = filas.begin() + static_cast<std::ptrdiff_t>(desde);
-        escritas += escribir(std::vector<Params>(
+        escritas += escribir(std::vector<Fila>(
             inicio, inicio + static_cast<std::ptrdiff_t>(std::min(parte, filas.size() - desde))));
     }
     return escritas;
@@ -562,55 +633,71 @@ void TCatalogoProductos::GuardarVarios(std::vector<TGuardadoProducto> productos)
     if (guardado_ != TTransaccionGuardado::DelLlamador || ctx_.cnn.transactionDepth() == 0)
         throw DbError(QStringLiteral("El guardado del producto espera una transacción abierta"));
     const TSentenciasGuardadoProducto& s = sentenciasGuardadoProducto();
-    const QStringList& columnas = Columnas();
-    std::vector<Params> nuevos, cambiados, historial;
+    const TLugaresProducto& l = lugaresProducto();
+    // Rows of values in their statements' order: thousands of rows build no map of names each.
+    std::vector<QVariantList> nuevos, cambiados, historial;
     struct Ajuste {
-        const TGuardadoProducto* producto;
+        QVariantList valores;
         qint64 id;
         double cantidad;
     };
     std::vector<Ajuste> ajustes;
+    // One time for the block's rows, written by one statement each.
+    const QDateTime ahora = platform::Clock::now();
     for (TGuardadoProducto& g : productos) {
-        TFilaProducto& fila = g.Fila;
-        guardadoProductoNormaliza(fila);
-        const qint64 id = fila.value(QStringLiteral("Id")).toLongLong();
+        QVariantList valores = g.Valores.isEmpty() ? ValoresDeFila(g.Fila) : std::move(g.Valores);
+        guardadoProductoNormaliza(valores);
+        const qint64 id = valores.at(0).toLongLong();
         const bool nuevo = !g.Anterior.has_value();
-        const double existencia = fila.value(QStringLiteral("Existencia")).toDouble();
+        const double existencia = valores.at(l.existencia).toDouble();
         const bool cambiaExistencia = nuevo ? existencia != 0 : distinto(existencia, g.Anterior->Existencia);
-        Params p{{QStringLiteral("id"), id}};
-        for (int i = 0; i < columnas.size(); ++i)
-            p.insert(s.parametros.at(i), fila.value(columnas.at(i)));
+        if (cambiaExistencia)
+            ajustes.push_back({valores, id, existencia - (nuevo ? 0 : g.Anterior->Existencia)});
         if (nuevo) {
-            anotarPiezas(id, fila);
-            nuevos.push_back(std::move(p));
+            anotarPiezas(id, valores);
+            nuevos.push_back(std::move(valores));
         } else {
+            guardadoProductoHistorial(historial, id, valores, *g.Anterior, ctx_.ConfUsuario, ahora);
             // An unchanged stock is not written back: sales may have moved it since the read.
             if (!cambiaExistencia)
-                p.insert(s.parametros.at(s.existencia), QVariant(QMetaType::fromType<double>()));
-            cambiados.push_back(std::move(p));
-            guardadoProductoHistorial(historial, id, fila, *g.Anterior, ctx_.ConfUsuario);
+                valores[l.existencia] = QVariant(QMetaType::fromType<double>());
+            cambiados.push_back(std::move(valores));
         }
-        if (cambiaExistencia)
-            ajustes.push_back({&g, id, existencia - (nuevo ? 0 : g.Anterior->Existencia)});
     }
     const auto insertar = [this](const QString& cabeza, const QString& fila,
-                                 const std::vector<Params>& filas) {
-        guardadoProductoPorPartes(ctx_.cnn, filas, [&](const std::vector<Params>& parte) {
-            return execRows(ctx_.cnn, cabeza, fila, {}, parte);
+                                 const std::vector<QVariantList>& filas) {
+        guardadoProductoPorPartes(ctx_.cnn, filas, [&](const std::vector<QVariantList>& parte) {
+            return execRowValues(ctx_.cnn, cabeza, fila, {}, parte);
         });
     };
     if (!nuevos.empty())
         insertar(s.insertarVarios, s.filaInsertar, nuevos);
+    // The server skips a row that would stay as it is: rewriting it would still write a new
+    // version of it, with an entry in every index when its page is full.
+    const bool servidor = ctx_.cnn.engine() == Engine::PostgreSQL;
     if (!cambiados.empty() &&
-        guardadoProductoPorPartes(ctx_.cnn, cambiados, [&](const std::vector<Params>& parte) {
-            return updateRows(ctx_.cnn, s.actualizarVarios, filaActualizarProductos(ctx_.cnn.dialect()),
-                              s.colaActualizar, parte);
+        guardadoProductoPorPartes(ctx_.cnn, cambiados, [&](const std::vector<QVariantList>& parte) {
+            return updateRowValues(ctx_.cnn, s.actualizarVarios, filaActualizarProductos(ctx_.cnn.dialect()),
+                                   servidor ? s.colaActualizarServidor : s.colaActualizar, parte);
         }) != int(cambiados.size())) {
-        for (const Params& p : cambiados)
-            if (!IdExiste(p.value(QStringLiteral("id")).toLongLong()))
-                throw DbError(QStringLiteral("El producto %1 ya no existe")
-                                  .arg(p.value(QStringLiteral("id")).toLongLong()));
-        throw DbError(QStringLiteral("Un producto ya no existe"));
+        // Fewer rows written: some were gone, or (on the server) unchanged.
+        QSet<qint64> existen;
+        constexpr size_t kBloque = 512;
+        for (size_t desde = 0; desde < cambiados.size(); desde += kBloque) {
+            QVariantList ids;
+            for (size_t i = desde; i < std::min(cambiados.size(), desde + kBloque); ++i)
+                ids << cambiados[i].at(0);
+            Params p;
+            const QString lista = inList(ids, p);
+            for (const QVariantList& f :
+                 rowValues(ctx_.cnn, "SELECT Id FROM Tbl_App_Productos WHERE Id IN " + lista, p))
+                existen.insert(f.at(0).toLongLong());
+        }
+        for (const QVariantList& v : cambiados)
+            if (!existen.contains(v.at(0).toLongLong()))
+                throw DbError(QStringLiteral("El producto %1 ya no existe").arg(v.at(0).toLongLong()));
+        if (!servidor)
+            throw DbError(QStringLiteral("Un producto ya no existe"));
     }
     if (!ajustes.empty()) {
         // The other warehouses' stock of every adjusted product, a block of Ids per statement.
@@ -629,11 +716,11 @@ void TCatalogoProductos::GuardarVarios(std::vector<TGuardadoProducto> productos)
                            p))
                 almacenes.insert(f.at(0).toLongLong(), f.at(1).toDouble());
         }
-        std::vector<Params> filas;
+        std::vector<QVariantList> filas;
         filas.reserve(ajustes.size());
         for (const Ajuste& a : ajustes)
-            filas.push_back(guardadoProductoAjuste(a.id, a.producto->Fila, a.cantidad, almacenes.value(a.id),
-                                                   ctx_.ConfUsuario));
+            filas.push_back(guardadoProductoAjuste(a.id, a.valores, a.cantidad, almacenes.value(a.id),
+                                                   ctx_.ConfUsuario, ahora));
         insertar(kInsertaAjusteProducto, kFilaAjusteProducto, filas);
     }
     if (!historial.empty())
@@ -656,14 +743,17 @@ void TCatalogoProductos::ApartarPiezasCortas() {
     disparadoresApartados_ << sql.toString();
 }
 
-void TCatalogoProductos::anotarPiezas(qint64 id, const TFilaProducto& fila) {
+void TCatalogoProductos::anotarPiezas(qint64 id, const QVariantList& valores) {
     if (disparadoresApartados_.isEmpty())
         return;
-    for (const QString& c : schema::findTable(QStringLiteral("Tbl_App_Productos"))->shortTexts) {
-        const QVariant v = fila.value(c);
+    const QStringList& columnas = schema::findTable(QStringLiteral("Tbl_App_Productos"))->shortTexts;
+    const std::vector<qsizetype>& lugares = lugaresProducto().piezas;
+    for (size_t k = 0; k < lugares.size(); ++k) {
+        const QVariant& v = valores.at(lugares[k]);
         if (isNull(v))
             continue;
-        if (v.typeId() != QMetaType::QString || !schema::shortTextPieces(v.toString(), piezas_[c])) {
+        if (v.typeId() != QMetaType::QString ||
+            !schema::shortTextPieces(v.toString(), piezas_[columnas.at(qsizetype(k))])) {
             piezasEnLaBase_ << id;
             return;
         }
@@ -734,8 +824,9 @@ void TCatalogoProductos::ajuste(qint64 id, const TFilaProducto& fila, double can
                               "WHERE Producto = :producto"),
                {{QStringLiteral("producto"), id}})
             .toDouble();
-    execCount(ctx_.cnn, kInsertaAjusteProducto + u' ' + kFilaAjusteProducto,
-              guardadoProductoAjuste(id, fila, cantidad, almacenes, ctx_.ConfUsuario));
+    execRowValues(ctx_.cnn, kInsertaAjusteProducto, kFilaAjusteProducto, {},
+                  {guardadoProductoAjuste(id, ValoresDeFila(fila), cantidad, almacenes, ctx_.ConfUsuario,
+                                          platform::Clock::now())});
 }
 
 void TCatalogoProductos::Borrar(qint64 id) {

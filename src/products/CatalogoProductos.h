@@ -76,10 +76,12 @@ std::optional<QList<qint64>> IdsDeConjunto(const QString& texto);
 enum class TTransaccionGuardado { Propia, DelLlamador };
 
 // One product of a bulk save: its row, with its Id, and for a stored product its values when the
-// edit began.
+// edit began. The row goes either by name in `Fila` or, cheaper for thousands of rows, as
+// `Valores`: the Id, then every column of TCatalogoProductos::Columnas() in its order.
 struct TGuardadoProducto {
     TFilaProducto Fila;
     std::optional<TValoresAnteriores> Anterior;
+    QVariantList Valores = {};
 };
 
 // Writes and deletes the rows of the product catalogue. Every write is one transaction on cnn
@@ -91,6 +93,11 @@ public:
 
     // The columns the editor writes, in table order.
     static const QStringList& Columnas();
+    // The place of `columna` in a row of values (TGuardadoProducto::Valores): the Id is at 0.
+    static qsizetype Lugar(const QString& columna);
+    // A row of values by name, and back; a column the row lacks is null.
+    static TFilaProducto FilaDeValores(const QVariantList& valores);
+    static QVariantList ValoresDeFila(const TFilaProducto& fila);
 
     // Whether another product than `excluir` has `codigo` as its Id (when the code is a number and,
     // for a barcode, does not start with 0), its barcode or its supplier code. A blank code
@@ -162,8 +169,8 @@ public:
 
 private:
     void ajuste(qint64 id, const TFilaProducto& fila, double cantidad);
-    // Keeps the short-text pieces of an added row while the trigger is set aside.
-    void anotarPiezas(qint64 id, const TFilaProducto& fila);
+    // Keeps the short-text pieces of an added row (its values) while the trigger is set aside.
+    void anotarPiezas(qint64 id, const QVariantList& valores);
 
     TContexto& ctx_;
     TTransaccionGuardado guardado_;

@@ -310,6 +310,70 @@ TEST_P(CatalogoProductos, ABulkSaveWritesEveryRowOfManyAndRefusesAProductGone) {
     }
 }
 
+// Stored products saved again as they are, given as values: one the cloud copy holds is marked
+// for it again, one already marked stays as it is (the server does not even write a new version
+// of it), and neither counts as gone; a product gone among them still stops the save by its Id.
+TEST_P(CatalogoProductos, ABulkSaveOfUnchangedValuesMarksTheSyncedAndNamesOneGone) {
+    const struct {
+        const char* caso;
+        bool sincronizado, exSincronizado;
+    } casos[] = {{"held by the cloud copy", true, false},
+                 {"its stock held by the cloud copy", false, true},
+                 {"already marked", false, false}};
+    const bool servidor = ctx->cnn.engine() == Engine::PostgreSQL;
+    // A column of product `n`.
+    const auto de = [&](const char* columna, int n) {
+        return valor("SELECT " + QLatin1String(columna) + " FROM Tbl_App_Productos WHERE Id = :n",
+                     {{QStringLiteral("n"), n}});
+    };
+    const auto version = [&](int n) { return servidor ? de("xmin::text", n).toString() : QString(); };
+    TCatalogoProductos catalogo(*ctx, TTransaccionGuardado::DelLlamador);
+    std::vector<TGuardadoProducto> bloque;
+    QStringList versiones;
+    int n = 0;
+    for (const auto& c : casos) {
+        ++n;
+        alta(n, {{QStringLiteral("Nombre"), QStringLiteral("Producto %1").arg(n)},
+                 {QStringLiteral("Precio1"), 10.5},
+                 {QStringLiteral("Existencia"), 4}});
+        sql(QStringLiteral(
+                "UPDATE Tbl_App_Productos SET Sincronizado = :s, ExSincronizado = :e WHERE Id = :n"),
+            {{QStringLiteral("s"), c.sincronizado},
+             {QStringLiteral("e"), c.exSincronizado},
+             {QStringLiteral("n"), n}});
+        const QSqlRecord ficha = catalogo.Ficha(n);
+        QVariantList valores{n};
+        for (const QString& col : TCatalogoProductos::Columnas())
+            valores << ficha.value(col);
+        bloque.push_back({{}, ValoresAnteriores(ficha), valores});
+        versiones << version(n);
+    }
+    {
+        Transaction t(ctx->cnn);
+        catalogo.GuardarVarios(bloque);
+        t.commit();
+    }
+    for (int i = 1; i <= n; ++i) {
+        SCOPED_TRACE(casos[i - 1].caso);
+        EXPECT_EQ(de("Nombre", i).toString(), QStringLiteral("Producto %1").arg(i));
+        EXPECT_FALSE(de("Sincronizado", i).toBool());
+        EXPECT_FALSE(de("ExSincronizado", i).toBool());
+        EXPECT_DOUBLE_EQ(de("Existencia", i).toDouble(), 4);
+    }
+    EXPECT_EQ(version(n), versiones.last());
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_Hist_PreciosyCostos")).toInt(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_KardexAjustes")).toInt(), 0);
+
+    bloque.back().Valores[0] = n + 9;
+    Transaction t(ctx->cnn);
+    try {
+        catalogo.GuardarVarios(bloque);
+        ADD_FAILURE() << "a product gone was saved";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("El producto %1 ya no existe").arg(n + 9));
+    }
+}
+
 QUVO_MOTORES(CatalogoProductos);
 
 } // namespace

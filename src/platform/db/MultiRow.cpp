@@ -165,6 +165,11 @@ int execRowValues(Connection& cnn, const QString& head, const QString& row, cons
     return multiRowRun(cnn, head, row, tail, rows, false);
 }
 
+int updateRowValues(Connection& cnn, const QString& head, const QString& row, const QString& tail,
+                    const std::vector<QVariantList>& rows) {
+    return multiRowRun(cnn, head, row, tail, rows, true);
+}
+
 QString inList(const QVariantList& values, Params& params, const QString& prefix) {
     const qsizetype n = values.size();
     const auto holes = static_cast<qsizetype>(std::bit_ceil(static_cast<size_t>(n)));

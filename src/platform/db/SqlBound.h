@@ -16,5 +16,8 @@ int execCountBound(Connection& cnn, const QString& sql, const QStringList& names
 // placeholders: a document's many rows build no map of names each.
 int execRowValues(Connection& cnn, const QString& head, const QString& row, const QString& tail,
                   const std::vector<QVariantList>& rows);
+// updateRows (MultiRow.h) likewise.
+int updateRowValues(Connection& cnn, const QString& head, const QString& row, const QString& tail,
+                    const std::vector<QVariantList>& rows);
 
 } // namespace platform::db
