@@ -521,14 +521,32 @@ int mantenerReservaPostgres() {
     return 0;
 }
 
+platform::db::Connection& InstalacionPrueba::admin() const {
+    if (!admin_) {
+        admin_ = std::make_unique<platform::db::Connection>(QStringLiteral("admin"));
+        abrirAdmin(*admin_);
+    }
+    return *admin_;
+}
+
 void InstalacionPrueba::borrarBase(const QString& base) const {
     if (motor_ == Engine::SQLite) {
         QFile::remove(raiz_ + QStringLiteral("Compartido/") + base + QStringLiteral(".db"));
         return;
     }
-    platform::db::Connection admin(QStringLiteral("admin"));
-    admin.open(platform::db::Target::postgres(QStringLiteral("postgres")));
-    platform::db::exec(admin, "DROP DATABASE IF EXISTS " + prefijo_ + base.toLower() + " WITH (FORCE)");
+    soltarBase(admin(), prefijo_ + base.toLower());
+}
+
+void InstalacionPrueba::copiarBase(const QString& de, const QString& a) const {
+    if (motor_ == Engine::SQLite) {
+        const QString carpeta = raiz_ + QStringLiteral("Compartido/");
+        if (!QFile::copy(carpeta + de + QStringLiteral(".db"), carpeta + a + QStringLiteral(".db")))
+            throw std::runtime_error("cannot copy " + de.toStdString());
+        return;
+    }
+    // A file copy of a small database is several times faster than logging it page by page.
+    platform::db::exec(admin(), "CREATE DATABASE " + identificador(prefijo_ + a.toLower()) + " TEMPLATE " +
+                                    identificador(prefijo_ + de.toLower()) + " STRATEGY = FILE_COPY");
 }
 
 void InstalacionPrueba::preparar(TContexto& ctx) const {
