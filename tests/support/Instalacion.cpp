@@ -173,12 +173,9 @@ std::vector<SetTomado> setsTomados(const QString& carpeta) {
     return tomados;
 }
 
-// Takes a ready set for `pid`, of one keeper's when `guardian` is 0 or more: its number, or none
-// when none is left.
-std::optional<int> tomarSet(const QString& carpeta, qint64 pid, int guardian = -1) {
+// Takes a ready set for `pid`: its number, or none when none is left.
+std::optional<int> tomarSet(const QString& carpeta, qint64 pid) {
     for (int n : setsListos(carpeta)) {
-        if (guardian >= 0 && n % kGuardianes != guardian)
-            continue;
         std::error_code error;
         std::filesystem::rename(archivoListo(carpeta, n).toStdString(),
                                 archivoTomado(carpeta, n, pid).toStdString(), error);
@@ -454,7 +451,6 @@ int mantenerReservaPostgres() {
     const QString reserva = prefijoReserva(plantilla);
     const QString carpeta = carpetaReservas(rutaCerrojo);
     QDir().mkpath(carpeta);
-    const qint64 propio = QCoreApplication::applicationPid();
     const int guardian = qEnvironmentVariableIntValue("QUVO_RESERVA_GUARDIAN");
     const auto mio = [guardian](int n) { return n % kGuardianes == guardian; };
     try {
@@ -508,11 +504,9 @@ int mantenerReservaPostgres() {
                 break;
             QThread::msleep(100);
         }
-        // Ready sets are taken before they are dropped, so a test never gets half of one.
-        while (const std::optional<int> n = tomarSet(carpeta, propio, guardian)) {
-            soltarSet(admin, reserva, *n);
-            QFile::remove(archivoTomado(carpeta, *n, propio));
-        }
+        // Ready sets stay for the next test of this executable, which takes them with or without
+        // a keeper: dropping them here and copying them again later costs the server twice. A
+        // rebuilt executable drops its old sets with its old templates.
         soltarTomados(admin, carpeta, reserva, guardian);
         soltarDeTerminados(admin);
     } catch (const platform::db::DbError&) {
