@@ -59,7 +59,8 @@ protected:
     void SetUp() override {
         inst = std::make_unique<prueba::InstalacionPrueba>(GetParam());
         for (const char* base : {"QUVO_Tendalo", "QUVO_Com_Tendalo", "QUVO_Ane_Tendalo"})
-            copiarBase(QString::fromLatin1(base), QString::fromLatin1(base) + QStringLiteral("_Sucursal"));
+            inst->copiarBase(QString::fromLatin1(base),
+                             QString::fromLatin1(base) + QStringLiteral("_Sucursal"));
         principal = std::make_unique<TFrmPrincipal>();
         inst->preparar(*principal);
         ASSERT_TRUE(principal->FormCreate(nullptr));
@@ -87,19 +88,6 @@ protected:
             for (const char* base : {"QUVO_Tendalo", "QUVO_Com_Tendalo", "QUVO_Ane_Tendalo"})
                 inst->borrarBase(QString::fromLatin1(base) + QStringLiteral("_Sucursal"));
         inst.reset();
-    }
-
-    void copiarBase(const QString& de, const QString& a) {
-        if (GetParam() == Engine::SQLite) {
-            const QString carpeta = inst->raiz() + QStringLiteral("Compartido/");
-            ASSERT_TRUE(
-                QFile::copy(carpeta + de + QStringLiteral(".db"), carpeta + a + QStringLiteral(".db")));
-            return;
-        }
-        Connection admin(QStringLiteral("admin"));
-        admin.open(Target::postgres(QStringLiteral("postgres")));
-        exec(admin, "CREATE DATABASE " + inst->prefijo() + a.toLower() + " TEMPLATE " + inst->prefijo() +
-                        de.toLower());
     }
 
     TFrmLogin& abrirLogin() {

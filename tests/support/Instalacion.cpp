@@ -173,12 +173,9 @@ std::vector<SetTomado> setsTomados(const QString& carpeta) {
     return tomados;
 }
 
-// Takes a ready set for `pid`, of one keeper's when `guardian` is 0 or more: its number, or none
-// when none is left.
-std::optional<int> tomarSet(const QString& carpeta, qint64 pid, int guardian = -1) {
+// Takes a ready set for `pid`: its number, or none when none is left.
+std::optional<int> tomarSet(const QString& carpeta, qint64 pid) {
     for (int n : setsListos(carpeta)) {
-        if (guardian >= 0 && n % kGuardianes != guardian)
-            continue;
         std::error_code error;
         std::filesystem::rename(archivoListo(carpeta, n).toStdString(),
                                 archivoTomado(carpeta, n, pid).toStdString(), error);
@@ -454,7 +451,6 @@ int mantenerReservaPostgres() {
     const QString reserva = prefijoReserva(plantilla);
     const QString carpeta = carpetaReservas(rutaCerrojo);
     QDir().mkpath(carpeta);
-    const qint64 propio = QCoreApplication::applicationPid();
     const int guardian = qEnvironmentVariableIntValue("QUVO_RESERVA_GUARDIAN");
     const auto mio = [guardian](int n) { return n % kGuardianes == guardian; };
     try {
@@ -508,11 +504,9 @@ int mantenerReservaPostgres() {
                 break;
             QThread::msleep(100);
         }
-        // Ready sets are taken before they are dropped, so a test never gets half of one.
-        while (const std::optional<int> n = tomarSet(carpeta, propio, guardian)) {
-            soltarSet(admin, reserva, *n);
-            QFile::remove(archivoTomado(carpeta, *n, propio));
-        }
+        // Ready sets stay for the next test of this executable, which takes them with or without
+        // a keeper: dropping them here and copying them again later costs the server twice. A
+        // rebuilt executable drops its old sets with its old templates.
         soltarTomados(admin, carpeta, reserva, guardian);
         soltarDeTerminados(admin);
     } catch (const platform::db::DbError&) {
@@ -521,14 +515,32 @@ int mantenerReservaPostgres() {
     return 0;
 }
 
+platform::db::Connection& InstalacionPrueba::admin() const {
+    if (!admin_) {
+        admin_ = std::make_unique<platform::db::Connection>(QStringLiteral("admin"));
+        abrirAdmin(*admin_);
+    }
+    return *admin_;
+}
+
 void InstalacionPrueba::borrarBase(const QString& base) const {
     if (motor_ == Engine::SQLite) {
         QFile::remove(raiz_ + QStringLiteral("Compartido/") + base + QStringLiteral(".db"));
         return;
     }
-    platform::db::Connection admin(QStringLiteral("admin"));
-    admin.open(platform::db::Target::postgres(QStringLiteral("postgres")));
-    platform::db::exec(admin, "DROP DATABASE IF EXISTS " + prefijo_ + base.toLower() + " WITH (FORCE)");
+    soltarBase(admin(), prefijo_ + base.toLower());
+}
+
+void InstalacionPrueba::copiarBase(const QString& de, const QString& a) const {
+    if (motor_ == Engine::SQLite) {
+        const QString carpeta = raiz_ + QStringLiteral("Compartido/");
+        if (!QFile::copy(carpeta + de + QStringLiteral(".db"), carpeta + a + QStringLiteral(".db")))
+            throw std::runtime_error("cannot copy " + de.toStdString());
+        return;
+    }
+    // A file copy of a small database is several times faster than logging it page by page.
+    platform::db::exec(admin(), "CREATE DATABASE " + identificador(prefijo_ + a.toLower()) + " TEMPLATE " +
+                                    identificador(prefijo_ + de.toLower()) + " STRATEGY = FILE_COPY");
 }
 
 void InstalacionPrueba::preparar(TContexto& ctx) const {

@@ -33,6 +33,10 @@ public:
     platform::db::Engine motor() const { return motor_; }
     // Removes one company database ("QUVO_Com_Tendalo"…): its file, or the server's database.
     void borrarBase(const QString& base) const;
+    // Copies one company database to another name: the file, or on the server a copy of its files.
+    void copiarBase(const QString& de, const QString& a) const;
+    // This test's session on the server's "postgres" database, opened at its first use.
+    platform::db::Connection& admin() const;
     // A context pointed at this installation (paths and prefix set, nothing opened).
     void preparar(TContexto& ctx) const;
     // A context with its connections open and its settings loaded, as after the main
@@ -46,6 +50,8 @@ private:
     QString carpetaPlantilla_;
     int setTomado_ = -1; // the ready server set this test took, if it took one
     platform::db::Engine motor_;
+    // One session for every copy and drop of a test: each new one costs the server a backend.
+    mutable std::unique_ptr<platform::db::Connection> admin_;
 };
 
 // The keeper of ready server databases (Instalacion.cpp): the test executable runs it instead of

@@ -20,10 +20,6 @@ void escribir(const QString& ruta, const QByteArray& contenido) {
         throw std::runtime_error("cannot write " + ruta.toStdString());
 }
 
-void abrirAdmin(Connection& admin) {
-    admin.open(Target::postgres(QStringLiteral("postgres")));
-}
-
 const QRegularExpression kNombreServidor(QStringLiteral("^[a-z_][a-z0-9_]{0,62}$"));
 
 } // namespace
@@ -43,8 +39,7 @@ EscenarioActualizacion::~EscenarioActualizacion() {
     if (inst.motor() != Engine::PostgreSQL)
         return;
     try {
-        Connection admin(QStringLiteral("admin"));
-        abrirAdmin(admin);
+        Connection& admin = inst.admin();
         QStringList nombres = agregadas_;
         nombres << respaldosDeBase();
         for (const QString& n : nombres)
@@ -74,9 +69,8 @@ void EscenarioActualizacion::agregarEmpresa(const QString& empresa, const QStrin
                 throw std::runtime_error("cannot copy " + de.location.toStdString());
             continue;
         }
-        Connection admin(QStringLiteral("admin"));
-        abrirAdmin(admin);
-        exec(admin, "CREATE DATABASE " + a.location + " TEMPLATE " + de.location + " STRATEGY = FILE_COPY");
+        exec(inst.admin(),
+             "CREATE DATABASE " + a.location + " TEMPLATE " + de.location + " STRATEGY = FILE_COPY");
         agregadas_ << a.location;
     }
     agregarFila(empresa, base + QStringLiteral(".db"));
@@ -138,10 +132,8 @@ QStringList EscenarioActualizacion::respaldosDeBase() const {
          QDir(compartido).entryList({QStringLiteral("*_Respaldo*.db")}, QDir::Files, QDir::Name))
         r << compartido + f;
     if (inst.motor() == Engine::PostgreSQL) {
-        Connection admin(QStringLiteral("admin"));
-        abrirAdmin(admin);
         for (const QVariantList& fila :
-             rowValues(admin,
+             rowValues(inst.admin(),
                        QStringLiteral("SELECT datname FROM pg_database WHERE datname LIKE :p ESCAPE '\\' "
                                       "ORDER BY datname"),
                        {{QStringLiteral("p"),
