@@ -110,6 +110,9 @@ void soltarBase(platform::db::Connection& admin, const QString& nombre) {
 // whole; a test takes it by renaming the file to "tomada-<n>-<pid>", which is atomic, so two
 // tests never take one set and taking it costs no session on the server. Without a ready set a
 // test copies its own, as it does without a keeper.
+// Keepers copy only for tests still to come: each test process announces how many it has left in
+// "demanda-<pid>". A set nobody takes costs its copy and its drop for nothing, and most processes
+// run a handful of tests.
 constexpr int kReservaLista = 6;
 constexpr qint64 kReservaOcioMs = 20000; // a keeper ends this long after the last claim
 // Keepers per template, each making the sets whose number leaves its own remainder: the server
@@ -145,6 +148,69 @@ QString archivoListo(const QString& carpeta, int n) {
 
 QString archivoTomado(const QString& carpeta, int n, qint64 pid) {
     return carpeta + QStringLiteral("tomada-%1-%2").arg(n).arg(pid);
+}
+
+// A set a keeper is copying: counted with the ready ones, so that keepers copying at once do not
+// overshoot what is asked for.
+QString archivoHaciendo(const QString& carpeta, int n) {
+    return carpeta + QStringLiteral("haciendo-") + QString::number(n);
+}
+
+QString archivoDemanda(const QString& carpeta, qint64 pid) {
+    return carpeta + QStringLiteral("demanda-") + QString::number(pid);
+}
+
+// Tests of this process still to start after the running one: each may take a ready set.
+int pruebasPendientes() {
+    const ::testing::UnitTest* u = ::testing::UnitTest::GetInstance();
+    const int terminadas = u->successful_test_count() + u->failed_test_count() + u->skipped_test_count();
+    return std::max(0, u->test_to_run_count() - terminadas - 1);
+}
+
+// Written whole under another name first: a keeper never reads half a number.
+void anunciarDemanda(const QString& carpeta, qint64 pid, int pendientes) {
+    const QString archivo = archivoDemanda(carpeta, pid);
+    if (pendientes == 0) {
+        QFile::remove(archivo);
+        return;
+    }
+    QDir().mkpath(carpeta);
+    const QString temporal = archivo + QStringLiteral(".tmp");
+    QFile f(temporal);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(QByteArray::number(pendientes)) < 0)
+        return; // without it keepers copy nothing more: tests copy their own
+    f.close();
+    std::error_code error;
+    std::filesystem::rename(temporal.toStdString(), archivo.toStdString(), error);
+}
+
+// What the live test processes still ask for; the files of ended ones go.
+int demandaViva(const QString& carpeta) {
+    int total = 0;
+    for (const QString& f : QDir(carpeta).entryList({QStringLiteral("demanda-*")}, QDir::Files)) {
+        bool numero = false;
+        const qint64 pid = f.mid(8).toLongLong(&numero);
+        if (!numero)
+            continue; // a file still being written
+        QFile archivo(carpeta + f);
+        if (!procesoVivo(pid)) {
+            archivo.remove();
+            continue;
+        }
+        if (archivo.open(QIODevice::ReadOnly))
+            total += archivo.readAll().toInt();
+    }
+    return total;
+}
+
+// A copy takes well under a minute: an older mark is a keeper that died copying.
+int setsHaciendose(const QString& carpeta) {
+    const QDateTime reciente = QDateTime::currentDateTimeUtc().addSecs(-60);
+    int n = 0;
+    for (const QFileInfo& f : QDir(carpeta).entryInfoList({QStringLiteral("haciendo-*")}, QDir::Files))
+        if (f.lastModified().toUTC() > reciente)
+            ++n;
+    return n;
 }
 
 // The sets announced as ready, by number.
@@ -212,8 +278,9 @@ bool reservaViva(const QString& cerrojo) {
     return QLockFile(cerrojo).getLockInfo(&pid, &host, &app) && procesoVivo(pid);
 }
 
-void arrancarReserva(const QString& prefijoPlantilla, const QString& carpetaPlantilla) {
-    for (int k = 0; k < kGuardianes; ++k) {
+// As many keepers as the tests still to come can keep busy.
+void arrancarReserva(const QString& prefijoPlantilla, const QString& carpetaPlantilla, int pendientes) {
+    for (int k = 0; k < std::min(kGuardianes, pendientes); ++k) {
         const QString cerrojo = cerrojoGuardian(carpetaPlantilla, k);
         if (reservaViva(cerrojo))
             continue;
@@ -403,6 +470,8 @@ InstalacionPrueba::InstalacionPrueba(Engine motor) : dir_(carpetaPrueba()), moto
         carpetaPlantilla_ = p.carpeta;
         const QString carpeta = carpetaReservas(cerrojoGuardian(p.carpeta, 0));
         const qint64 pid = QCoreApplication::applicationPid();
+        const int pendientes = pruebasPendientes();
+        anunciarDemanda(carpeta, pid, pendientes);
         if (const std::optional<int> set = tomarSet(carpeta, pid)) {
             prefijo_ = nombreReserva(prefijoReserva(p.prefijo), *set, QString());
             setTomado_ = *set;
@@ -413,7 +482,7 @@ InstalacionPrueba::InstalacionPrueba(Engine motor) : dir_(carpetaPrueba()), moto
             for (const QString& b : kBases)
                 platform::db::exec(admin, "CREATE DATABASE " + identificador(prefijo_ + b) + " TEMPLATE " +
                                               identificador(p.prefijo + b) + " STRATEGY = FILE_COPY");
-            arrancarReserva(p.prefijo, p.carpeta);
+            arrancarReserva(p.prefijo, p.carpeta, pendientes);
         }
     }
 }
@@ -458,6 +527,10 @@ int mantenerReservaPostgres() {
         abrirAdmin(admin);
         // This keeper's sets on the server that no file names were being made when it died last:
         // nobody has them. The numbers go on from the highest in use.
+        // A set this keeper's last run was still copying is nobody's: its databases go below.
+        for (const QString& f : QDir(carpeta).entryList({QStringLiteral("haciendo-*")}, QDir::Files))
+            if (mio(f.mid(9).toInt()))
+                QFile::remove(carpeta + f);
         std::set<int> conArchivo;
         for (int n : setsListos(carpeta))
             conArchivo.insert(n);
@@ -488,13 +561,19 @@ int mantenerReservaPostgres() {
             if (listos < conocidos)
                 ocio.restart(); // a test took one
             conocidos = listos;
-            if (conocidos < kReservaLista) {
+            if (conocidos + setsHaciendose(carpeta) < std::min(kReservaLista, demandaViva(carpeta))) {
+                QFile haciendo(archivoHaciendo(carpeta, siguiente));
+                if (!haciendo.open(QIODevice::WriteOnly))
+                    break;
+                haciendo.close();
                 for (const QString& b : kBases)
                     platform::db::exec(
                         admin, "CREATE DATABASE " + identificador(nombreReserva(reserva, siguiente, b)) +
                                    " TEMPLATE " + identificador(plantilla + b) + " STRATEGY = FILE_COPY");
                 QFile listo(archivoListo(carpeta, siguiente));
-                if (!listo.open(QIODevice::WriteOnly))
+                const bool anunciado = listo.open(QIODevice::WriteOnly);
+                haciendo.remove();
+                if (!anunciado)
                     break;
                 siguiente += kGuardianes;
                 ++conocidos;
