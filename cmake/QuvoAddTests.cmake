@@ -1,7 +1,8 @@
-# Run after a test executable is linked: lists its tests and writes the CTest entries, one per
-# suite and engine ("Motores/Suite/SQLite"), each running its tests in one process. A process per
-# test spent a quarter of a second of CPU loading the libraries and starting Qt before any test
-# code, more than most tests take. `ctest -R` matches the suites; a failure's output names its test.
+# Run after a test executable is linked: lists its tests and writes the CTest entries, each running
+# neighbouring suites of one engine in one process ("Motores/Retiros+Cancelaciones/SQLite"), at
+# least a dozen tests where the executable has them. A process spends a quarter of a second of CPU
+# loading the libraries and starting Qt before any test code, more than most tests take.
+# `ctest -R` matches the suites; a failure's output names its test.
 cmake_minimum_required(VERSION 3.25)
 
 execute_process(COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
@@ -43,10 +44,62 @@ foreach(line IN LISTS lines)
     endif()
 endforeach()
 
-set(script "")
+# Suites join the open entry of their engine until it holds this many tests.
+set(tests_per_entry 12)
+set(entries "")
 foreach(group IN LISTS groups)
     string(MAKE_C_IDENTIFIER "${group}" key)
-    set(n ${count_${key}})
+    set(engine "")
+    set(suite "${group}")
+    # Each MATCHES sets CMAKE_MATCH_<n> afresh: the pattern is checked before the group is split.
+    if(pattern_${key} MATCHES "/[^/*]+$" AND group MATCHES "^(.*)/([^/]+)$")
+        set(suite "${CMAKE_MATCH_1}")
+        set(engine "${CMAKE_MATCH_2}")
+    endif()
+    string(MAKE_C_IDENTIFIER "e_${engine}" open)
+    if(NOT DEFINED ${open})
+        set(${open} "entry_${engine}_0")
+        set(n_${open} 0)
+    endif()
+    set(entry "${${open}}")
+    if(NOT DEFINED tests_${entry})
+        list(APPEND entries "${entry}")
+        set(tests_${entry} 0)
+        set(suites_${entry} "")
+        set(filter_${entry} "")
+        set(engine_${entry} "${engine}")
+    endif()
+    # Suites after the first of an entry are named without the prefix they share with it.
+    set(name "${suite}")
+    if(suites_${entry} MATCHES "^([^+]*/)")
+        set(prefix "${CMAKE_MATCH_1}")
+        string(LENGTH "${prefix}" length)
+        string(SUBSTRING "${suite}" 0 ${length} start)
+        if(start STREQUAL prefix)
+            string(SUBSTRING "${suite}" ${length} -1 name)
+        endif()
+    endif()
+    if(suites_${entry} STREQUAL "")
+        set(suites_${entry} "${suite}")
+        set(filter_${entry} "${pattern_${key}}")
+    else()
+        string(APPEND suites_${entry} "+${name}")
+        string(APPEND filter_${entry} ":${pattern_${key}}")
+    endif()
+    math(EXPR tests_${entry} "${tests_${entry}} + ${count_${key}}")
+    if(tests_${entry} GREATER_EQUAL tests_per_entry)
+        math(EXPR n_${open} "${n_${open}} + 1")
+        set(${open} "entry_${engine}_${n_${open}}")
+    endif()
+endforeach()
+
+set(script "")
+foreach(entry IN LISTS entries)
+    set(name "${suites_${entry}}")
+    if(NOT engine_${entry} STREQUAL "")
+        string(APPEND name "/${engine_${entry}}")
+    endif()
+    set(n ${tests_${entry}})
     # Room for each of its tests; COST starts the longer entries first, so none is left alone at
     # the end of a run.
     math(EXPR timeout "${TEST_TIMEOUT} * ${n}")
@@ -54,8 +107,8 @@ foreach(group IN LISTS groups)
         set(timeout 3600)
     endif()
     string(APPEND script
-        "add_test([==[${group}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${pattern_${key}}]==])\n"
-        "set_tests_properties([==[${group}]==] PROPERTIES WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==]"
+        "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${filter_${entry}}]==])\n"
+        "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==]"
         " SKIP_RETURN_CODE 77 TIMEOUT ${timeout} COST ${n} ENVIRONMENT QT_QPA_PLATFORM=offscreen)\n")
 endforeach()
 file(WRITE "${CTEST_FILE}" "${script}")

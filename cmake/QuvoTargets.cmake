@@ -101,6 +101,8 @@ function(quvo_test name)
             -D TEST_DISCOVERY_TIMEOUT=60 -D TEST_TIMEOUT=300
             -P ${PROJECT_SOURCE_DIR}/cmake/QuvoAddTests.cmake
         VERBATIM)
+    # The entries are written after a link: a change to how they are written links again.
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/QuvoAddTests.cmake)
     # Until the executable is built, an entry that says so.
     file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake
         "if(EXISTS \"${tests_file}\")\n  include(\"${tests_file}\")\nelse()\n"
