@@ -7,9 +7,10 @@ set(QUVO_PCH_WIDGETS ${QUVO_PCH_CORE} <QtWidgets/QWidget> <QtWidgets/QLayout> <Q
 
 # Batches of QUVO_UNITY_SOURCES sources (see QUVO_UNITY in the top CMakeLists.txt). Each batch file
 # includes its sources by their path inside the checkout, not an absolute one, so the batch reads
-# the same in every clone and another clone's build reuses it from the compiler cache. Made at the end of the folder, once every per-file definition is
-# known: the batch defines a file's own definitions just before it and drops them just after, so
-# they do not leak into its neighbours. A file with options of its own compiles alone.
+# the same in every clone and another clone's build reuses it from the compiler cache. Made at the
+# end of the folder, once every per-file definition is known: the batch defines a file's own
+# definitions just before it and drops them just after, so they do not leak into its neighbours.
+# A file with options of its own compiles alone.
 function(quvo_batches target)
     if(QUVO_UNITY)
         # EVAL so the target's name is taken now, not when the deferred call runs.
