@@ -5,11 +5,12 @@ set(QUVO_PCH_CORE <QtCore/QString> <QtCore/QVariant> <QtCore/QDateTime> <QtCore/
 set(QUVO_PCH_WIDGETS ${QUVO_PCH_CORE} <QtWidgets/QWidget> <QtWidgets/QLayout> <QtWidgets/QLabel>
     <QtWidgets/QLineEdit> <QtWidgets/QPushButton>)
 
-# Batches of QUVO_UNITY_BATCH sources (see QUVO_UNITY in the top CMakeLists.txt). Each batch file
+# Batches of QUVO_UNITY_SOURCES sources (see QUVO_UNITY in the top CMakeLists.txt). Each batch file
 # includes its sources by their path inside the checkout, not an absolute one, so the batch reads
 # the same in every clone and another clone's build reuses it from the compiler cache. Made at the
-# end of the folder, once every per-file definition is known: a file with definitions of its own
-# compiles alone, so they do not leak into its neighbours.
+# end of the folder, once every per-file definition is known: the batch defines a file's own
+# definitions just before it and drops them just after, so they do not leak into its neighbours.
+# A file with options of its own compiles alone.
 function(quvo_batches target)
     if(QUVO_UNITY)
         # EVAL so the target's name is taken now, not when the deferred call runs.
@@ -19,7 +20,17 @@ endfunction()
 
 function(_quvo_make_batches target)
     get_target_property(sources ${target} SOURCES)
+    set(size ${QUVO_UNITY_SOURCES})
     set(batch "")
+    # The moc's output joins the first batch instead of parsing the Qt headers once more in a file
+    # of its own. Its path has no configuration in it with a single-configuration generator.
+    get_target_property(automoc ${target} AUTOMOC)
+    get_property(multi GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
+    if(automoc AND NOT multi)
+        set(mocs ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp)
+        set_source_files_properties(${mocs} PROPERTIES HEADER_FILE_ONLY ON)
+        string(APPEND batch "#include \"../${target}_autogen/mocs_compilation.cpp\"\n")
+    endif()
     set(count 0)
     set(number 0)
     set(files "")
@@ -30,15 +41,33 @@ function(_quvo_make_batches target)
         get_source_file_property(defines ${source} COMPILE_DEFINITIONS)
         get_source_file_property(options ${source} COMPILE_OPTIONS)
         get_source_file_property(alone ${source} SKIP_UNITY_BUILD_INCLUSION)
-        if(defines OR options OR alone)
+        if(options OR alone)
             continue()
         endif()
         get_filename_component(path ${source} ABSOLUTE)
         file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${path})
+        set(names "")
+        if(NOT defines)
+            set(defines "")
+        endif()
+        foreach(define IN LISTS defines)
+            if(define MATCHES "^([A-Za-z_][A-Za-z0-9_]*)=(.*)$")
+                string(APPEND batch "#define ${CMAKE_MATCH_1} ${CMAKE_MATCH_2}\n")
+                list(APPEND names ${CMAKE_MATCH_1})
+            elseif(define MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
+                string(APPEND batch "#define ${define} 1\n")
+                list(APPEND names ${define})
+            else()
+                message(FATAL_ERROR "${source}: a definition a batch cannot hold: ${define}")
+            endif()
+        endforeach()
         string(APPEND batch "#include \"${relative}\"\n")
+        foreach(name IN LISTS names)
+            string(APPEND batch "#undef ${name}\n")
+        endforeach()
         set_source_files_properties(${source} PROPERTIES HEADER_FILE_ONLY ON)
         math(EXPR count "${count} + 1")
-        if(count EQUAL QUVO_UNITY_BATCH)
+        if(count EQUAL size)
             set(file ${CMAKE_CURRENT_BINARY_DIR}/batches/${target}_${number}.cpp)
             file(CONFIGURE OUTPUT ${file} CONTENT "${batch}")
             list(APPEND files ${file})
@@ -47,7 +76,8 @@ function(_quvo_make_batches target)
             set(count 0)
         endif()
     endforeach()
-    if(count GREATER 0)
+    # The moc's output alone makes a batch too.
+    if(NOT batch STREQUAL "")
         set(file ${CMAKE_CURRENT_BINARY_DIR}/batches/${target}_${number}.cpp)
         file(CONFIGURE OUTPUT ${file} CONTENT "${batch}")
         list(APPEND files ${file})

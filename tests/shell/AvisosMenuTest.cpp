@@ -5,6 +5,7 @@
 #include "shell/FrmCambiaUsuario.h"
 #include "shell/FrmInicio.h"
 #include "shell/FrmMenu.h"
+#include "support/Filas.h"
 #include "support/Principal.h"
 
 #include <QComboBox>
