@@ -476,12 +476,10 @@ InstalacionPrueba::InstalacionPrueba(Engine motor) : dir_(carpetaPrueba()), moto
             prefijo_ = nombreReserva(prefijoReserva(p.prefijo), *set, QString());
             setTomado_ = *set;
         } else {
-            platform::db::Connection admin(QStringLiteral("admin"));
-            abrirAdmin(admin);
             // A file copy of a small database is several times faster than logging it page by page.
             for (const QString& b : kBases)
-                platform::db::exec(admin, "CREATE DATABASE " + identificador(prefijo_ + b) + " TEMPLATE " +
-                                              identificador(p.prefijo + b) + " STRATEGY = FILE_COPY");
+                platform::db::exec(admin(), "CREATE DATABASE " + identificador(prefijo_ + b) + " TEMPLATE " +
+                                                identificador(p.prefijo + b) + " STRATEGY = FILE_COPY");
             arrancarReserva(p.prefijo, p.carpeta, pendientes);
         }
     }
@@ -503,7 +501,8 @@ InstalacionPrueba::~InstalacionPrueba() {
     if (setTomado_ < 0 && reservaViva(cerrojoGuardian(carpetaPlantilla_, 0)))
         return;
     try {
-        BorrarBasesPostgres(prefijo_);
+        for (const QString& b : kBases)
+            soltarBase(admin(), prefijo_ + b);
         if (setTomado_ >= 0)
             QFile::remove(tomado);
     } catch (...) {
