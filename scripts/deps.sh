@@ -12,6 +12,8 @@ quvo_packages=(
     libminizip-dev
     # the GIF export (Qt reads GIF but cannot write it)
     libgif-dev
+    # PostgreSQL's client library, for the bulk writes that go past Qt's driver
+    libpq-dev
     # the weighing scale's serial port
     qt6-serialport-dev
     # the sales charts (QtCharts needs Qt's OpenGL module to be found by CMake)

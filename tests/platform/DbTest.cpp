@@ -421,6 +421,148 @@ TEST_P(Db, MomentsKeptPreparedAreStoredAsTheDriverStoresThem) {
     }
 }
 
+// Many rows store each value as a one-row statement stores it through the driver: texts (quotes,
+// backslashes, accents, empty, NULL), numbers at their edges, moments in any zone (on the server, in
+// a zone with summer time, the hour that repeats and the one that is skipped), days, hours, flags.
+TEST_P(Db, ManyRowsStoreWhatOneRowStores) {
+    exec(ctx->cnn,
+         QStringLiteral("CREATE TABLE t_valores (Id INTEGER PRIMARY KEY, Texto VARCHAR(50), Momento "
+                        "TIMESTAMP, MomentoZona TIMESTAMP WITH TIME ZONE, Dia DATE, Hora TIME, "
+                        "Real DOUBLE PRECISION, Dinero NUMERIC(19,4), Entero BIGINT, Logico BOOLEAN)"));
+    if (GetParam() == Engine::PostgreSQL)
+        exec(ctx->cnn, QStringLiteral("SET TIME ZONE 'America/New_York'"));
+    const QDateTime local(QDate(2026, 3, 1), QTime(10, 30, 15, 250));
+    const QDateTime repetida1(QDate(2026, 11, 1), QTime(5, 30), Qt::UTC), repetida2 = repetida1.addSecs(3600);
+    const QDateTime saltada(QDate(2026, 3, 8), QTime(7, 30), Qt::UTC);
+    const QDateTime desfase(QDate(2026, 12, 31), QTime(23, 59, 59, 999), Qt::OffsetFromUTC, -6 * 3600);
+    const QVariant nulo;
+    const QList<QVariantList> casos = {
+        {QStringLiteral("O'Brien \\ 100% :x ñandú"), local, local, QDate(2026, 3, 1), QTime(10, 30, 15, 250),
+         23.2, 0.1 + 0.2, qlonglong(1234567890123), true},
+        {QStringLiteral(""), repetida1, repetida1, QDate(1999, 12, 31), QTime(0, 0), 1e20, 1e-7, -5, false},
+        {QString(), repetida2, repetida2, QVariant(QMetaType::fromType<QDate>()), QTime(23, 59, 59, 999),
+         -0.5, 12345.6789, qlonglong(-9007199254740993), nulo},
+        {QStringLiteral("x"), QDateTime(), nulo, QDate(), QTime(), float(1.1f), 1.005, 0, nulo},
+        {QStringLiteral("tab\tsalto\n"), saltada, desfase, QDate(2024, 2, 29), QTime(12, 0, 0, 1), 1e-300,
+         -0.00005, uint(7), QVariant(QMetaType::fromType<bool>())},
+    };
+    const QString columnas =
+        QStringLiteral("Texto, Momento, MomentoZona, Dia, Hora, Real, Dinero, Entero, Logico");
+    const QString plantilla = QStringLiteral(
+        "(:id, :texto, :momento, :momentozona, :dia, :hora, :real, :dinero, :entero, :logico)");
+    const QStringList nombres = {QStringLiteral("id"),      QStringLiteral("texto"),
+                                 QStringLiteral("momento"), QStringLiteral("momentozona"),
+                                 QStringLiteral("dia"),     QStringLiteral("hora"),
+                                 QStringLiteral("real"),    QStringLiteral("dinero"),
+                                 QStringLiteral("entero"),  QStringLiteral("logico")};
+    std::vector<QVariantList> filas;
+    for (int k = 0; k < casos.size(); ++k) {
+        Params uno{{QStringLiteral("id"), k}};
+        for (int c = 0; c < casos[k].size(); ++c)
+            uno.insert(nombres[c + 1], casos[k][c]);
+        exec(ctx->cnn,
+             QStringLiteral("INSERT INTO t_valores (Id, ") + columnas + QStringLiteral(") VALUES ") +
+                 plantilla,
+             uno);
+        filas.push_back(QVariantList{100 + k} + casos[k]);
+    }
+    EXPECT_EQ(
+        execRowValues(ctx->cnn,
+                      QStringLiteral("INSERT INTO t_valores (Id, ") + columnas + QStringLiteral(") VALUES"),
+                      plantilla, QString(), filas),
+        int(casos.size()));
+    // On the server, the moments again through an update from a list of values, which casts each one.
+    if (GetParam() == Engine::PostgreSQL) {
+        EXPECT_EQ(updateRowValues(ctx->cnn,
+                                  QStringLiteral("UPDATE t_valores SET Momento = v.column2 FROM (VALUES"),
+                                  QStringLiteral("(CAST(:id AS INTEGER), CAST(:momento AS TIMESTAMP))"),
+                                  QStringLiteral(") AS v WHERE t_valores.Id = v.column1"),
+                                  {{100, saltada}, {101, repetida2}, {102, repetida1}}),
+                  3);
+        for (const auto& [id, momento] : {std::pair{0, saltada}, {1, repetida2}, {2, repetida1}})
+            exec(ctx->cnn, QStringLiteral("UPDATE t_valores SET Momento = :m WHERE Id = :id"),
+                 {{QStringLiteral("m"), momento}, {QStringLiteral("id"), id}});
+    }
+
+    const QString lee =
+        QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM t_valores WHERE Id = :id");
+    for (int k = 0; k < casos.size(); ++k) {
+        SCOPED_TRACE(k);
+        const auto uno = firstValues(ctx->cnn, lee, {{QStringLiteral("id"), k}});
+        const auto muchos = firstValues(ctx->cnn, lee, {{QStringLiteral("id"), 100 + k}});
+        ASSERT_TRUE(uno && muchos);
+        EXPECT_EQ(*muchos, *uno);
+        for (int c = 0; c < uno->size(); ++c)
+            EXPECT_EQ(isNull(muchos->at(c)), isNull(uno->at(c))) << nombres[c + 1].toStdString();
+    }
+    if (GetParam() == Engine::PostgreSQL) {
+        // The hour that repeats is two instants with one wall time.
+        EXPECT_EQ(
+            scalar(ctx->cnn, QStringLiteral("SELECT COUNT(DISTINCT MomentoZona) FROM t_valores WHERE Id "
+                                            "IN (101, 102)"))
+                .toInt(),
+            2);
+        EXPECT_EQ(
+            scalar(ctx->cnn, QStringLiteral("SELECT CAST(Momento AS TEXT) FROM t_valores WHERE Id = 102"))
+                .toString(),
+            QStringLiteral("2026-11-01 01:30:00"));
+    }
+}
+
+// Many rows still go in after a read left unfinished, after their table changed or was made
+// again, and on the server on the session opened after one was lost; a refused row is told by its
+// kind.
+TEST_P(Db, ManyRowsGoInWhateverTheSessionWentThrough) {
+    const auto alta = [&](int desde, int hasta) {
+        std::vector<Params> filas;
+        for (int i = desde; i <= hasta; ++i)
+            filas.push_back({{QStringLiteral("id"), i}, {QStringLiteral("nombre"), QString::number(i)}});
+        return execRows(ctx->cnn, QStringLiteral("INSERT INTO t_prueba (Id, Nombre) VALUES"),
+                        QStringLiteral("(:id, :nombre)"), QString(), filas);
+    };
+    EXPECT_EQ(alta(1, 3), 3);
+    {
+        QSqlQuery leida = exec(ctx->cnn, QStringLiteral("SELECT Id FROM t_prueba ORDER BY Id"));
+        ASSERT_TRUE(leida.next());
+        EXPECT_EQ(alta(4, 5), 2);
+    }
+    exec(ctx->cnn, QStringLiteral("ALTER TABLE t_prueba ADD COLUMN Extra INTEGER"));
+    EXPECT_EQ(alta(6, 7), 2);
+    exec(ctx->cnn, QStringLiteral("DROP TABLE t_prueba"));
+    exec(ctx->cnn, QStringLiteral("CREATE TABLE t_prueba (Nombre VARCHAR(50), Id INTEGER PRIMARY KEY)"));
+    EXPECT_EQ(alta(1, 2), 2);
+    try {
+        alta(2, 3);
+        ADD_FAILURE() << "duplicate key accepted";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.falla(), Falla::Restriccion);
+    }
+    EXPECT_EQ(filas(), 2);
+
+    if (GetParam() != Engine::PostgreSQL)
+        return;
+    // Lost outside a document: told as lost, and the next write goes in on a new session.
+    prueba::perderSesion(ctx->cnn);
+    try {
+        alta(10, 11);
+        ADD_FAILURE() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.connectionLost());
+    }
+    EXPECT_EQ(alta(10, 11), 2);
+    // Lost in a document's middle: the document is written again, whole, once.
+    int veces = 0;
+    enDocumento(ctx->cnn, [&] {
+        ++veces;
+        alta(20, 21);
+        if (veces == 1)
+            prueba::perderSesion(ctx->cnn);
+        alta(22, 23);
+    });
+    EXPECT_EQ(veces, 2);
+    EXPECT_EQ(filas(), 8);
+}
+
 // What a caller keeps for the session lives as long as the session: a reopened or closed one
 // starts empty, so a value is never kept across another session's data.
 TEST_P(Db, ValuesKeptForTheSessionGoWithIt) {

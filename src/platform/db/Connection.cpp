@@ -21,6 +21,23 @@
 
 namespace platform::db {
 
+Falla fallaPostgres(const QString& code) {
+    if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") ||
+        code == QLatin1String("57P02") || code == QLatin1String("57P03"))
+        return Falla::Perdida;
+    if (code == QLatin1String("40001") || code == QLatin1String("40P01") || code == QLatin1String("55P03"))
+        return Falla::Bloqueo;
+    if (code == QLatin1String("53100"))
+        return Falla::DiscoLleno;
+    if (code == QLatin1String("25006"))
+        return Falla::SoloLectura;
+    if (code == QLatin1String("58030"))
+        return Falla::EntradaSalida;
+    if (code.startsWith(QLatin1String("23")))
+        return Falla::Restriccion;
+    return Falla::Otra;
+}
+
 Falla fallaSqlite(int codigo) {
     switch (codigo & 0xff) {
     case SQLITE_BUSY:

@@ -61,6 +61,8 @@ QString textoDeFalla(Falla falla);
 // The kind of a failure from SQLite's result code (extended codes keep the primary in the low
 // byte). Qt's driver labels every failed step a connection error, so its label is not read.
 Falla fallaSqlite(int codigo);
+// The same from PostgreSQL's SQLSTATE: class 08 and the shutdown states lose the session.
+Falla fallaPostgres(const QString& sqlstate);
 
 // Why an existing SQLite file was refused, before anything was written to it.
 enum class FileFault {

@@ -1,6 +1,7 @@
 #include "platform/db/Sql.h"
 
 #include "platform/core/Log.h"
+#include "platform/db/ServerBound.h"
 #include "platform/db/SessionLost.h"
 #include "platform/db/SqlBound.h"
 #include "platform/db/StatementCache.h"
@@ -14,28 +15,16 @@ bool sqlite(const QSqlDatabase& db) {
     return db.driverName() == QLatin1String("QSQLITE");
 }
 
-// PostgreSQL's SQLSTATE: class 08 and the shutdown states lose the session.
-Falla fallaPostgres(const QSqlError& e, const QSqlDatabase& db) {
-    const QString code = e.nativeErrorCode();
-    if (e.type() == QSqlError::ConnectionError || !db.isOpen() || code.startsWith(QLatin1String("08")) ||
-        code == QLatin1String("57P01") || code == QLatin1String("57P02") || code == QLatin1String("57P03"))
+// Qt labels a failed statement on a closed session a connection error.
+Falla fallaDeQtPostgres(const QSqlError& e, const QSqlDatabase& db) {
+    if (e.type() == QSqlError::ConnectionError || !db.isOpen())
         return Falla::Perdida;
-    if (code == QLatin1String("40001") || code == QLatin1String("40P01") || code == QLatin1String("55P03"))
-        return Falla::Bloqueo;
-    if (code == QLatin1String("53100"))
-        return Falla::DiscoLleno;
-    if (code == QLatin1String("25006"))
-        return Falla::SoloLectura;
-    if (code == QLatin1String("58030"))
-        return Falla::EntradaSalida;
-    if (code.startsWith(QLatin1String("23")))
-        return Falla::Restriccion;
-    return Falla::Otra;
+    return fallaPostgres(e.nativeErrorCode());
 }
 
 Falla fallaDe(const QSqlError& e, const QSqlDatabase& db) {
     if (!sqlite(db))
-        return fallaPostgres(e, db);
+        return fallaDeQtPostgres(e, db);
     if (!db.isOpen())
         return Falla::Perdida;
     bool ok = false;
@@ -299,6 +288,10 @@ int execCountBound(Connection& cnn, const QString& sql, const QStringList& names
             params.insert(names[k], values[k]);
         return execCount(cnn, sql, params);
     }
+    if (cnn.engine() == Engine::PostgreSQL)
+        if (const std::optional<int> n =
+                reconnecting(cnn, sql, [&] { return execCountOnServer(cnn, sql, names, values); }))
+            return *n;
     return withPrepared(
         cnn, sql, {}, [&]() -> QSqlQuery& { return runPrepared(cnn, sql, names, values); },
         [](QSqlQuery& q) { return q.numRowsAffected(); });

@@ -37,6 +37,24 @@ void StatementCache::remove(const QString& sql) {
 
 void StatementCache::clear() {
     entries_.clear();
+    servers_.clear();
+}
+
+const StatementCache::ServerStatement* StatementCache::findServer(const QString& sql) const {
+    const auto it = servers_.find(sql);
+    return it == servers_.end() ? nullptr : &it->second;
+}
+
+const StatementCache::ServerStatement& StatementCache::insertServer(const QString& sql,
+                                                                    const QStringList& names) {
+    if (servers_.size() >= kMaximo)
+        servers_.clear();
+    ServerStatement s{QByteArrayLiteral("quvo_") + QByteArray::number(++serverNames_), names};
+    return servers_.insert_or_assign(sql, std::move(s)).first->second;
+}
+
+void StatementCache::removeServer(const QString& sql) {
+    servers_.erase(sql);
 }
 
 const StatementCache::Text* StatementCache::findText(const QString& key) const {

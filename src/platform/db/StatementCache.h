@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QSqlQuery>
 #include <QString>
@@ -35,7 +36,8 @@ public:
     Entry& insert(const QString& sql, const QStringList& names, QSqlQuery query);
     void remove(const QString& sql);
     void clear();
-    std::size_t size() const { return entries_.size(); }
+    // Statements kept prepared, by Qt's driver and by our own calls.
+    std::size_t size() const { return entries_.size() + servers_.size(); }
 
     // A statement text built in code from a template (many rows of placeholders), kept by `key`
     // with the names of its placeholders, so running it again builds neither.
@@ -50,6 +52,17 @@ public:
     const Text* findText(const QString& key) const;
     const Text& insertText(const QString& key, Text text);
 
+    // A statement prepared on the server through the driver's own connection (see ServerBound.h),
+    // under a name of its own, taking the values of `names` in order.
+    struct ServerStatement {
+        QByteArray name;
+        QStringList names;
+    };
+    const ServerStatement* findServer(const QString& sql) const;
+    // Prepares nothing: records `sql` under a name not used before on this connection.
+    const ServerStatement& insertServer(const QString& sql, const QStringList& names);
+    void removeServer(const QString& sql);
+
     // The text SQLite stores for a moment bound to a statement, as Qt's driver writes it (ISO with
     // milliseconds), kept for the last moment: a document binds one moment on each of its lines.
     const QString& momentText(const QDateTime& moment);
@@ -57,6 +70,9 @@ public:
 private:
     std::unordered_map<QString, Entry> entries_;
     std::unordered_map<QString, Text> texts_;
+    std::unordered_map<QString, ServerStatement> servers_;
+    // Never reset: a name left prepared on the session by a cleared entry is not taken again.
+    quint64 serverNames_ = 0;
     QDateTime moment_;
     QString momentText_;
 };

@@ -1,0 +1,253 @@
+#include "platform/db/ServerBound.h"
+
+#include "platform/db/StatementCache.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QLocale>
+#include <QSqlDriver>
+#include <QTimeZone>
+#include <cmath>
+#include <libpq-fe.h>
+#include <memory>
+#include <vector>
+
+namespace platform::db {
+
+namespace {
+
+PGconn* serverHandle(const QSqlDatabase& db) {
+    if (!db.isOpen() || !db.driver())
+        return nullptr;
+    const QVariant h = db.driver()->handle();
+    // Qt names the handle's type by libpq's struct.
+    if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn* const*>(h.constData());
+}
+
+// `sql` with each ":name" made "$n" by its place in `names`; empty when a placeholder is not
+// among them or a name is never used. Quoted texts and "::" casts stay as they are.
+QByteArray positional(const QString& sql, const QStringList& names) {
+    QHash<QStringView, int> place;
+    place.reserve(names.size());
+    for (qsizetype k = 0; k < names.size(); ++k)
+        place.insert(names[k], int(k) + 1);
+    std::vector<bool> used(static_cast<size_t>(names.size()) + 1, false);
+    QString out;
+    out.reserve(sql.size());
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"') {
+            // A doubled quote inside is two quoted pieces back to back.
+            qsizetype j = i + 1;
+            while (j < n && sql[j] != c)
+                ++j;
+            out += QStringView(sql).mid(i, j + 1 - i);
+            i = j + 1;
+            continue;
+        }
+        if (c == u':' && i + 1 < n && sql[i + 1] == u':') {
+            out += QStringLiteral("::");
+            i += 2;
+            continue;
+        }
+        if (c == u':') {
+            qsizetype j = i + 1;
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == u'_'))
+                ++j;
+            if (j > i + 1) {
+                const auto it = place.constFind(QStringView(sql).mid(i + 1, j - i - 1));
+                if (it == place.constEnd())
+                    return {};
+                used[static_cast<size_t>(*it)] = true;
+                out += u'$' + QString::number(*it);
+                i = j;
+                continue;
+            }
+        }
+        out += c;
+        ++i;
+    }
+    for (size_t k = 1; k < used.size(); ++k)
+        if (!used[k])
+            return {};
+    return out.toUtf8();
+}
+
+// The values as the texts the server reads, one after another with a NUL after each, and where
+// each starts (-1 for NULL).
+struct Texts {
+    QByteArray data;
+    std::vector<qsizetype> at;
+    // The session's zone, and the last moment written in it: a block binds one moment on many rows.
+    QTimeZone zone;
+    QDateTime moment;
+    QByteArray momentText;
+};
+
+// A moment as the wall time and offset of the session's zone: a TIMESTAMP column takes the wall
+// time, as Qt's driver's literal with zone cast to it does, and one with zone the same instant.
+bool appendMoment(Texts& t, const QDateTime& m) {
+    if (m != t.moment || t.momentText.isEmpty()) {
+        if (!t.zone.isValid())
+            return false;
+        const QDateTime local = m.toTimeZone(t.zone);
+        const int offset = local.offsetFromUtc();
+        const int minutes = std::abs(offset) / 60;
+        t.momentText = QLocale::c().toString(local, u"yyyy-MM-dd hh:mm:ss.zzz").toLatin1();
+        t.momentText += offset < 0 ? '-' : '+';
+        t.momentText += QByteArray::number(minutes / 60).rightJustified(2, '0') + ':' +
+                        QByteArray::number(minutes % 60).rightJustified(2, '0');
+        t.moment = m;
+    }
+    t.data += t.momentText;
+    return true;
+}
+
+// Appends `v` as the text Qt's driver would have written for it; false for a kind not sent so.
+bool append(Texts& t, const QVariant& v) {
+    const auto null = [&t] {
+        t.at.push_back(-1);
+        return true;
+    };
+    if (!v.isValid() || v.isNull())
+        return null();
+    const qsizetype start = t.data.size();
+    switch (v.typeId()) {
+    case QMetaType::QString: {
+        const QString& s = *static_cast<const QString*>(v.constData());
+        if (s.isNull())
+            return null();
+        // A NUL cuts a text short on its way to the server; it never means anything in a shop's data.
+        t.data += s.contains(QChar(0)) ? QString(s).remove(QChar(0)).toUtf8() : s.toUtf8();
+        break;
+    }
+    case QMetaType::Bool:
+        t.data += v.toBool() ? "true" : "false";
+        break;
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        t.data += QByteArray::number(v.toLongLong());
+        break;
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        t.data += QByteArray::number(v.toULongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.typeId() == QMetaType::Float ? double(v.value<float>()) : v.toDouble();
+        if (std::isnan(d))
+            t.data += "NaN";
+        else if (std::isinf(d))
+            t.data += d > 0 ? "Infinity" : "-Infinity";
+        else
+            t.data += QString::number(d, 'g', QLocale::FloatingPointShortest).toLatin1();
+        break;
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime& m = *static_cast<const QDateTime*>(v.constData());
+        if (!m.isValid())
+            return null();
+        if (!appendMoment(t, m))
+            return false;
+        break;
+    }
+    case QMetaType::QDate: {
+        const QDate d = v.toDate();
+        if (!d.isValid())
+            return null();
+        t.data += d.toString(Qt::ISODate).toLatin1();
+        break;
+    }
+    case QMetaType::QTime: {
+        const QTime h = v.toTime();
+        if (!h.isValid())
+            return null();
+        t.data += h.toString(u"hh:mm:ss.zzz").toLatin1();
+        break;
+    }
+    default:
+        return false;
+    }
+    t.data += '\0';
+    t.at.push_back(start);
+    return true;
+}
+
+struct ResultFree {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using Result = std::unique_ptr<PGresult, ResultFree>;
+
+// Throws the failure `r` reports (or the session's own, without a result).
+[[noreturn]] void fail(PGconn* conn, const PGresult* r, const QString& sql) {
+    const bool lost = PQstatus(conn) == CONNECTION_BAD;
+    const char* code = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    const QString message = QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(conn)).trimmed();
+    throw DbError(message + QStringLiteral(" [") + sql + u']',
+                  lost ? Falla::Perdida : fallaPostgres(QString::fromLatin1(code ? code : "")));
+}
+
+bool succeeded(const PGresult* r) {
+    const ExecStatusType s = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+    return s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK;
+}
+
+} // namespace
+
+std::optional<int> execCountOnServer(Connection& cnn, const QString& sql, const QStringList& names,
+                                     const QVariantList& values) {
+    if (cnn.engine() != Engine::PostgreSQL || names.size() != values.size() || names.isEmpty())
+        return std::nullopt;
+    PGconn* conn = serverHandle(cnn.database());
+    if (!conn)
+        return std::nullopt;
+    // The driver reads the end of its last statement's answer (or the rows nobody reads any more)
+    // only before its next one: read it off as it would.
+    if (PQtransactionStatus(conn) == PQTRANS_ACTIVE)
+        while (PGresult* r = PQgetResult(conn))
+            PQclear(r);
+    if (PQtransactionStatus(conn) == PQTRANS_ACTIVE)
+        return std::nullopt;
+
+    Texts t;
+    t.at.reserve(static_cast<size_t>(values.size()));
+    if (const char* zone = PQparameterStatus(conn, "TimeZone"))
+        t.zone = QTimeZone(QByteArray(zone));
+    for (const QVariant& v : values)
+        if (!append(t, v))
+            return std::nullopt;
+    std::vector<const char*> pointers(t.at.size());
+    for (size_t k = 0; k < t.at.size(); ++k)
+        pointers[k] = t.at[k] < 0 ? nullptr : t.data.constData() + t.at[k];
+
+    StatementCache& cache = cnn.statements();
+    const StatementCache::ServerStatement* st = cache.findServer(sql);
+    if (st && st->names != names)
+        st = nullptr;
+    if (!st) {
+        const QByteArray text = positional(sql, names);
+        if (text.isEmpty())
+            return std::nullopt;
+        const StatementCache::ServerStatement& nuevo = cache.insertServer(sql, names);
+        const Result r(PQprepare(conn, nuevo.name.constData(), text.constData(), int(names.size()), nullptr));
+        if (!succeeded(r.get())) {
+            cache.removeServer(sql);
+            fail(conn, r.get(), sql);
+        }
+        st = &nuevo;
+    }
+    const Result r(PQexecPrepared(conn, st->name.constData(), int(pointers.size()), pointers.data(), nullptr,
+                                  nullptr, 0));
+    if (!succeeded(r.get()))
+        fail(conn, r.get(), sql);
+    return QByteArray(PQcmdTuples(r.get())).toInt();
+}
+
+} // namespace platform::db
