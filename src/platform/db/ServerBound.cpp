@@ -10,6 +10,7 @@
 #include <cmath>
 #include <libpq-fe.h>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform::db {
@@ -81,8 +82,10 @@ QByteArray positional(const QString& sql, const QStringList& names) {
 struct Texts {
     QByteArray data;
     std::vector<qsizetype> at;
-    // The session's zone, and the last moment written in it: a block binds one moment on many rows.
-    QTimeZone zone;
+    // The session's zone, read at the first moment, and the last moment written in it: a block
+    // binds one moment on many rows.
+    PGconn* conn = nullptr;
+    std::optional<QTimeZone> zone;
     QDateTime moment;
     QByteArray momentText;
 };
@@ -91,9 +94,13 @@ struct Texts {
 // time, as Qt's driver's literal with zone cast to it does, and one with zone the same instant.
 bool appendMoment(Texts& t, const QDateTime& m) {
     if (m != t.moment || t.momentText.isEmpty()) {
-        if (!t.zone.isValid())
+        if (!t.zone) {
+            const char* name = PQparameterStatus(t.conn, "TimeZone");
+            t.zone = name ? QTimeZone(QByteArray(name)) : QTimeZone();
+        }
+        if (!t.zone->isValid())
             return false;
-        const QDateTime local = m.toTimeZone(t.zone);
+        const QDateTime local = m.toTimeZone(*t.zone);
         const int offset = local.offsetFromUtc();
         const int minutes = std::abs(offset) / 60;
         t.momentText = QLocale::c().toString(local, u"yyyy-MM-dd hh:mm:ss.zzz").toLatin1();
@@ -217,9 +224,8 @@ std::optional<int> execCountOnServer(Connection& cnn, const QString& sql, const 
         return std::nullopt;
 
     Texts t;
+    t.conn = conn;
     t.at.reserve(static_cast<size_t>(values.size()));
-    if (const char* zone = PQparameterStatus(conn, "TimeZone"))
-        t.zone = QTimeZone(QByteArray(zone));
     for (const QVariant& v : values)
         if (!append(t, v))
             return std::nullopt;
