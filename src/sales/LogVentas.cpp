@@ -68,19 +68,11 @@ struct LogAbierto {
         const QMutexLocker l(&m);
         if (QString error = abrir(r); !error.isEmpty())
             return error;
-        for (qsizetype hecho = 0; hecho < bytes.size();) {
-            const ssize_t n = ::write(fd, bytes.constData() + hecho, size_t(bytes.size() - hecho));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                const QString error = QString::fromLocal8Bit(std::strerror(n < 0 ? errno : ENOSPC));
-                // Opened again next time, in case the file or its disk came back.
-                cerrar();
-                return error;
-            }
-            hecho += n;
-        }
-        return {};
+        const QString error = platform::writeAll(fd, bytes);
+        // Opened again next time, in case the file or its disk came back.
+        if (!error.isEmpty())
+            cerrar();
+        return error;
     }
     ~LogAbierto() { cerrar(); }
 };

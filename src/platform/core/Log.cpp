@@ -43,22 +43,24 @@ void logWarning(const QString& where, const QString& message) {
     }
 }
 
+QString writeAll(int fd, const QByteArray& bytes) {
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return QString::fromLocal8Bit(std::strerror(n < 0 ? errno : ENOSPC));
+        done += n;
+    }
+    return {};
+}
+
 QString appendToFile(const QString& path, const QByteArray& bytes) {
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
         return QString::fromLocal8Bit(std::strerror(errno));
-    QString error;
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            error = QString::fromLocal8Bit(std::strerror(n < 0 ? errno : ENOSPC));
-            break;
-        }
-        done += n;
-    }
+    QString error = writeAll(fd, bytes);
     if (::close(fd) != 0 && error.isEmpty() && errno != EINTR)
         error = QString::fromLocal8Bit(std::strerror(errno));
     return error;

@@ -13,5 +13,8 @@ void setLogFile(const QString& path);
 // Empty on success, else the system's reason. For logs written on hot paths: it skips Qt's
 // file engine and buffer, which took a tenth of a sale when a sale wrote its log three times.
 QString appendToFile(const QString& path, const QByteArray& bytes);
+// Writes all of `bytes` to the open file `fd`, again after an interrupted or short write. Empty
+// on success, else the system's reason.
+QString writeAll(int fd, const QByteArray& bytes);
 
 } // namespace platform

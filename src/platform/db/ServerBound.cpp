@@ -1,5 +1,6 @@
 #include "platform/db/ServerBound.h"
 
+#include "platform/db/SqlBound.h"
 #include "platform/db/StatementCache.h"
 
 #include <QDateTime>
@@ -124,11 +125,9 @@ bool append(Texts& t, const QVariant& v) {
     const qsizetype start = t.data.size();
     switch (v.typeId()) {
     case QMetaType::QString: {
-        const QString& s = *static_cast<const QString*>(v.constData());
-        if (s.isNull())
+        if (static_cast<const QString*>(v.constData())->isNull())
             return null();
-        // A NUL cuts a text short on its way to the server; it never means anything in a shop's data.
-        t.data += s.contains(QChar(0)) ? QString(s).remove(QChar(0)).toUtf8() : s.toUtf8();
+        t.data += withoutNul(v).toString().toUtf8();
         break;
     }
     case QMetaType::Bool:

@@ -36,6 +36,8 @@ DbError errorOf(const QSqlError& e, const QSqlDatabase& db, const QString& sql) 
     return DbError(e.text() + QStringLiteral(" [") + sql + ']', fallaDe(e, db));
 }
 
+} // namespace
+
 // A NUL cuts a text short on its way to the server; it never means anything in a shop's data.
 QVariant withoutNul(const QVariant& v) {
     if (v.typeId() != QMetaType::QString)
@@ -43,7 +45,6 @@ QVariant withoutNul(const QVariant& v) {
     const QString s = v.toString();
     return s.contains(QChar(0)) ? QVariant(QString(s).remove(QChar(0))) : v;
 }
-} // namespace
 
 namespace {
 

@@ -8,6 +8,10 @@
 
 namespace platform::db {
 
+// A text value without its NUL characters, which would cut it short on its way to the server;
+// any other value as it is.
+QVariant withoutNul(const QVariant& v);
+
 // execCount with the values beside their names, in one order: for statements built in code with
 // many placeholders, which a map would sort and look up name by name.
 int execCountBound(Connection& cnn, const QString& sql, const QStringList& names, const QVariantList& values);
