@@ -40,9 +40,12 @@ quvo_packages=(
 )
 
 quvo_install_deps() {
-    local missing=()
+    # One query for the whole list: a package not installed (or unknown to dpkg) is missing.
+    local installed missing=()
+    installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${quvo_packages[@]}" 2>/dev/null |
+        awk '$NF == "installed" && $(NF-1) == "ok" { sub(/:.*/, "", $1); print $1 }')
     for p in "${quvo_packages[@]}"; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+        grep -qxF "$p" <<<"$installed" || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing: ${missing[*]}"

@@ -92,7 +92,7 @@ QString carpetaSat() {
     if (!QFileInfo::exists(ruta + QStringLiteral("/cfd/4/cfdv40.xsd")))
         throw std::runtime_error(
             QString(QStringLiteral("The tax authority's reference files are missing: expected ") + ruta +
-                    QStringLiteral("/cfd/4/cfdv40.xsd (a copy of shared/sat beside the repository)"))
+                    QStringLiteral("/cfd/4/cfdv40.xsd (the repository's sat/ folder, or the folder -DQUVO_SAT_DIR names)"))
                 .toStdString());
     return ruta;
 }
