@@ -241,6 +241,11 @@ std::string DescribeCaso(const CasoOraculo& c) {
                 o << " -" << l.Descuento << " %";
         }
     }
+    if (!c.Abonos.empty()) {
+        o << "\n  abonos (pesos):";
+        for (double a : c.Abonos)
+            o << ' ' << a;
+    }
     if (!c.Pagos.empty()) {
         o << "\n  pagos (parte del saldo):";
         for (double p : c.Pagos)

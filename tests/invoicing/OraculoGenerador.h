@@ -57,6 +57,8 @@ struct CasoOraculo {
     std::vector<std::vector<RenglonOraculo>> Notas;
     // Each note its own invoice, so that one payment pays several invoices.
     bool FacturaPorNota = false;
+    // Amounts in pesos paid first, one payment each.
+    std::vector<double> Abonos;
     // The share of the open balance each payment pays; the last one pays what is left.
     std::vector<double> Pagos;
 };
