@@ -82,11 +82,13 @@ double factor(const TLineaFactura& l, const TOpcionesFactura& op) {
     return (1 + ieps) * (1 + iva);
 }
 
-// A taxed product whose line's IVA rounded to nothing, as a quota discounted to a fraction of a
-// centavo: it bore no IVA, and it is not exempt either.
+// A taxed product whose line's IVA rounded to nothing: the counter kept the line's rate and no
+// cent for the IVA, or, on an amount too small for a cent at the lowest rate (a quota discounted
+// to a fraction of a centavo), not even the rate. It bore no IVA, and it is not exempt either.
 bool ivaEnNada(const TLineaFactura& l) {
     const double base = l.Base != 0 ? l.Base : l.PrecioSIVA * l.Cantidad;
-    return l.Grabable && l.TotalIVA == 0 && std::fabs(base + l.TotalIEPS + l.TotalISH) * 0.16 < 0.005;
+    return l.Grabable && l.TotalIVA == 0 &&
+           (l.Iva > 0 || std::fabs(base + l.TotalIEPS + l.TotalISH) * 0.08 < 0.005);
 }
 
 // A sale line that forms a concept, with the discount its note puts on it (in cents).

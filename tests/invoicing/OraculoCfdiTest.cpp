@@ -602,6 +602,9 @@ TEST_P(OraculoCfdi, TicketsQueRompieronUnaRegla) {
     CasoOraculo refresco9999Desglosada = refresco9999Global;
     refresco9999Desglosada.Modo = ModoOraculo::GlobalDesglosada;
     const CasoOraculo gasolina9999 = caso(22, {{renglon("119", 1, 100), descontado(99.99)}});
+    // Four centavos of quota left, and no centavo for their IVA in the line's total.
+    const CasoOraculo cuotaSinIva =
+        caso(25, {{renglon("101", 1, 100), conDescuento(renglon("107", 3.125, 132.06), 99.99)}});
     // One centavo, then the rest to the centavo, of invoices at 16 %, at the zero rate and exempt;
     // beside a quota; at both IVA rates with IEPS by rate and weighed litres; withheld.
     const std::vector<RenglonOraculo> tresTasas = {renglon("101", 1, 100), renglon("102", 4, 25),
@@ -637,10 +640,10 @@ TEST_P(OraculoCfdi, TicketsQueRompieronUnaRegla) {
          {std::pair{"refresco al 99.99 %", refresco9999},
           std::pair{"refresco al 99.99 % global", refresco9999Global},
           std::pair{"refresco al 99.99 % desglosada", refresco9999Desglosada},
-          std::pair{"gasolina al 99.99 %", gasolina9999}, std::pair{"un centavo", unCentavo},
-          std::pair{"un centavo con cuota", centavoYCuota}, std::pair{"un centavo a dos tasas", dosIvas},
-          std::pair{"un centavo retenido", centavoRetenido}, std::pair{"litros", litros},
-          std::pair{"litros en dos facturas", litrosDosFacturas},
+          std::pair{"gasolina al 99.99 %", gasolina9999}, std::pair{"cuota sin centavo de IVA", cuotaSinIva},
+          std::pair{"un centavo", unCentavo}, std::pair{"un centavo con cuota", centavoYCuota},
+          std::pair{"un centavo a dos tasas", dosIvas}, std::pair{"un centavo retenido", centavoRetenido},
+          std::pair{"litros", litros}, std::pair{"litros en dos facturas", litrosDosFacturas},
           std::pair{"litros en partes", litrosEnPartes}}) {
         documentos.clear();
         EXPECT_EQ(corre(c).join(u'\n').toStdString(), "") << nombre << "\n"
