@@ -599,9 +599,15 @@ QStringList revisaFactura32(const QByteArray& xml, const QString& cadena, double
                           t.attribute(QStringLiteral("importe")));
         if (!cobrados || f.Importe == 0)
             continue;
-        const auto e = std::find_if(cobrados->begin(), cobrados->end(), [&](const Traslado32& o) {
-            return o.Impuesto == f.Impuesto && std::fabs(o.Tasa - f.Tasa) < std::max(kEps, o.Holgura);
-        });
+        // Of the charges whose rate the row's fits, the one of its amount, else the nearest rate.
+        const auto distancia = [&](const Traslado32& o) {
+            return std::pair{centavos(o.Importe) != centavos(f.Importe), std::fabs(o.Tasa - f.Tasa)};
+        };
+        auto e = cobrados->end();
+        for (auto o = cobrados->begin(); o != cobrados->end(); ++o)
+            if (o->Impuesto == f.Impuesto && std::fabs(o->Tasa - f.Tasa) < std::max(kEps, o->Holgura) &&
+                (e == cobrados->end() || distancia(*o) < distancia(*e)))
+                e = o;
         if (e == cobrados->end())
             r << QStringLiteral("traslado-tasa: %1 tasa %2 importe %3, las notas no cobraron a esa tasa")
                      .arg(f.Impuesto, t.attribute(QStringLiteral("tasa")),
