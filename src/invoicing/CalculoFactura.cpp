@@ -82,6 +82,15 @@ double factor(const TLineaFactura& l, const TOpcionesFactura& op) {
     return (1 + ieps) * (1 + iva);
 }
 
+// A taxed product whose line's IVA rounded to nothing: the counter kept the line's rate and no
+// cent for the IVA, or, on an amount too small for a cent at the lowest rate (a quota discounted
+// to a fraction of a centavo), not even the rate. It bore no IVA, and it is not exempt either.
+bool ivaEnNada(const TLineaFactura& l) {
+    const double base = l.Base != 0 ? l.Base : l.PrecioSIVA * l.Cantidad;
+    return l.Grabable && l.TotalIVA == 0 &&
+           (l.Iva > 0 || std::fabs(base + l.TotalIEPS + l.TotalISH) * 0.08 < 0.005);
+}
+
 // A sale line that forms a concept, with the discount its note puts on it (in cents).
 struct Pieza {
     const TLineaFactura* l;
@@ -327,6 +336,9 @@ TConceptoFactura conceptoDeLinea(const Pieza& p, const TOpcionesFactura& op, TRe
     }
 
     const double baseIVA = r2(ish + neto + U);
+    // A base under half a cent (a quota discounted to a fraction of a centavo) is written to six
+    // places: the schema wants a concept's base above zero.
+    const QString textoBaseIVA = baseIVA > 0 ? TextoImporte(baseIVA) : TextoNumero(r6(ish + neto + U));
     bool trasladaIVA = false;
     if (!op.NoDesglosar) {
         if (l.TotalIVA > 0) {
@@ -337,10 +349,10 @@ TConceptoFactura conceptoDeLinea(const Pieza& p, const TOpcionesFactura& op, TRe
             r.SumaIVA += importe;
             trasladaIVA = tasa > 0;
         } else if (l.TasaCero) {
-            cf.Lugares[T1] = impuesto(TextoImporte(baseIVA), "002", "Tasa", QStringLiteral("0.000000"),
-                                      QStringLiteral("0.00"));
-        } else {
-            cf.Lugares[T1] = exento(TextoImporte(baseIVA));
+            cf.Lugares[T1] =
+                impuesto(textoBaseIVA, "002", "Tasa", QStringLiteral("0.000000"), QStringLiteral("0.00"));
+        } else if (!ivaEnNada(l)) {
+            cf.Lugares[T1] = exento(textoBaseIVA);
         }
     }
     // Only IVA actually transferred can be withheld.
@@ -438,7 +450,7 @@ void conceptosPorNota(const std::vector<TNotaFactura>& notas, const TOpcionesFac
                     b8 += base;
             } else if (l.TasaCero) {
                 bCero += base;
-            } else {
+            } else if (!ivaEnNada(l)) {
                 bExento += base;
             }
         }

@@ -37,10 +37,10 @@ bool TextoVacio(const QString& s) {
 
 using Visitante = TVisitanteCfdi;
 
-// A related document's base as the receipt writes it: money text for a withholding, plain number
-// text for a transfer.
+// A related document's base as the receipt writes it: money text for a withholding of whole
+// cents, plain number text for a transfer and for a share under half a cent.
 QString textoBaseDR(double base, bool retencion) {
-    return retencion ? TextoImporte(base) : TextoNumero(base);
+    return retencion && base == r2(base) ? TextoImporte(base) : TextoNumero(base);
 }
 
 // A tax of a related document ("DR") or of the payment ("P"). A withholding of the payment
@@ -265,10 +265,11 @@ TTotalesPagos SumaTotalesPagos(const std::vector<TDoctoRelacionado>& documentos)
         for (const TImpuestoPago& i : d.Traslados)
             acumula(t.Traslados, i);
     }
-    // Sums of two-decimal amounts, kept at two decimals so a total equals its parts as written.
+    // A payment's base is the sum of its documents' bases as written (a quota's litres and a
+    // share under a cent to six places), its amount the sum of their two-decimal amounts.
     for (auto* lista : {&t.Retenciones, &t.Traslados})
         for (TImpuestoPago& i : *lista) {
-            i.Base = r2(i.Base);
+            i.Base = r6(i.Base);
             i.Importe = r2(i.Importe);
         }
     for (const auto& [nombre, impuesto] : {std::pair{"TotalRetencionesIVA", "002"},
@@ -289,11 +290,11 @@ TTotalesPagos SumaTotalesPagos(const std::vector<TDoctoRelacionado>& documentos)
         const auto i = iva(tasa);
         if (i == t.Traslados.end())
             continue;
-        t.Totales.emplace_back(QStringLiteral("TotalTrasladosBase") + QLatin1String(sufijo), i->Base);
+        t.Totales.emplace_back(QStringLiteral("TotalTrasladosBase") + QLatin1String(sufijo), r2(i->Base));
         t.Totales.emplace_back(QStringLiteral("TotalTrasladosImpuesto") + QLatin1String(sufijo), i->Importe);
     }
     if (const auto i = iva(nullptr); i != t.Traslados.end())
-        t.Totales.emplace_back(QStringLiteral("TotalTrasladosBaseIVAExento"), i->Base);
+        t.Totales.emplace_back(QStringLiteral("TotalTrasladosBaseIVAExento"), r2(i->Base));
     return t;
 }
 
@@ -347,15 +348,17 @@ void ImpuestosPagados(TDoctoRelacionado& d, const QString& xmlFactura, double pa
     for (const auto& [origen, destino] :
          {std::pair{&retenciones, &d.Retenciones}, std::pair{&traslados, &d.Traslados}})
         for (TImpuestoPago i : *origen) {
-            // A quota's base is a quantity, kept to six decimals.
-            i.Base = i.TipoFactor == QLatin1String("Cuota") ? r6(i.Base * parte) : r2(i.Base * parte);
+            // A quota's base is a quantity, kept to six decimals. Every tax of the invoice is
+            // written, a share that rounds to no cent too: its base to six decimals, at least the
+            // least the schema admits.
+            const double exacta = i.Base * parte;
+            i.Base = i.TipoFactor == QLatin1String("Cuota") || r2(exacta) <= 0 ? std::max(r6(exacta), 1e-6)
+                                                                               : r2(exacta);
             i.Importe = i.Exento()
                             ? 0
                             : importeDeBase(i.Importe * parte, textoBaseDR(i.Base, destino == &d.Retenciones),
                                             i.TasaOCuota);
-            // A share too small to show leaves no entry.
-            if (i.Base > 0)
-                destino->push_back(i);
+            destino->push_back(i);
         }
 }
 

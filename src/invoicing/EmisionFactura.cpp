@@ -48,6 +48,8 @@ TLineaFactura lineaFactura(const QVariantList& f) {
     l.Importe = q(18).toDouble();
     l.Unidad = text(q(19));
     l.CuotaProducto = l.TipoIEPS != 0 ? q(20).toDouble() : 0;
+    l.Grabable = q(21).toBool();
+    l.Descuento = q(22).toDouble();
     return l;
 }
 
@@ -76,8 +78,9 @@ std::vector<TNotaFactura> LeeNotasFactura(TContexto& ctx, const std::vector<int>
                  "SELECT S.Id, S.Total, S.SubTotal, S.Iva, S.TotalIVA, S.TotalIEPS, S.MetodoPago, S.Cuenta, "
                  "S.InfoDescuento, S.Credito, A.Id, A.Codigo, A.Nombre, A.Precio, A.PrecioSIVA, A.Cantidad, "
                  "A.Iva, A.TotalIVA, A.IEPS, A.TotalIEPS, A.ISH, A.TotalISH, B.UnidadSAT, B.ClaveSAT, "
-                 "B.CodigoDeBarras, B.TipoIEPS, B.TasaCero, A.SubTotalIVA, A.Subtotal, A.Unidad, B.IEPS "
-                 "FROM Tbl_App_Saldos S LEFT JOIN Tbl_App_Kardex A ON A.Saldo = S.Id LEFT JOIN "
+                 "B.CodigoDeBarras, B.TipoIEPS, B.TasaCero, A.SubTotalIVA, A.Subtotal, A.Unidad, B.IEPS, "
+                 "B.Grabable, A.Descuento FROM Tbl_App_Saldos S LEFT JOIN Tbl_App_Kardex A ON A.Saldo = S.Id "
+                 "LEFT JOIN "
                  "Tbl_App_Productos B ON A.Codigo = B.Id WHERE S.Id IN " +
                      lista + " ORDER BY A.Id",
                  p)) {

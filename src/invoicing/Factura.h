@@ -26,6 +26,8 @@ struct TLineaFactura {
     double CuotaProducto = 0; // the product's own quota per unit (TipoIEPS not zero); a line's IEPS
                               // may be less, where a discount took it down
     bool TasaCero = false;
+    bool Grabable = false;         // the product bears IVA, even where a line's IVA rounded to nothing
+    double Descuento = 0;          // the line's own discount, percent
     bool UnidadEnCatalogo = false; // UnidadSAT found among the SAT units
     QString UnidadSimbolo, UnidadNombre;
     QString Unidad; // the unit as the sale line shows it

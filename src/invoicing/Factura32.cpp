@@ -55,6 +55,18 @@ double tasaIEPS32(const TLineaFactura& l, double base) {
     return base != 0 ? RedondeaDecimales(std::fabs(l.TotalIEPS / base) * 100, 1) : 0;
 }
 
+// What a quota line's goods cost before taxes and before the line's own discount: the price the
+// discount started from, found again from what it left (the price and the quota per unit the line
+// kept, the quota taken down where the discount went past the price). Its sign is its quota's.
+double baseSinDescuento32(const TLineaFactura& l, double importe) {
+    const double d = l.Descuento;
+    if (d <= 0 || d >= 100 || l.CuotaProducto <= 0)
+        return importe;
+    const double unidad = r2((std::fabs(l.PrecioSIVA) + std::fabs(l.IEPS)) / (1 - d / 100) - l.CuotaProducto);
+    const double base = r2(std::max(unidad, 0.0) * std::fabs(r3(l.Cantidad)));
+    return l.TotalIEPS < 0 ? -base : base;
+}
+
 // Adds a line's tax to the row of its tax and rate (or quota), opening the row the first time.
 void sumaTraslado(std::vector<TTraslado32>& filas, const QString& impuesto, double tasa, double cuota,
                   double importe, double base) {
@@ -105,7 +117,8 @@ TImportes32 CalculaImportes32(const std::vector<TNotaFactura>& notas, const TOpc
                 continue;
             // One row per tax and rate: a tax is declared at the rate it was charged at. The 3.2
             // document writes a rate only, so a quota per unit gets a row of its own, at the rate
-            // its amount is of what its lines charged. The ticket charged each line's taxes to the
+            // its amount is of what its goods cost before taxes and discounts: a discount may
+            // leave a line its quota and no price. The ticket charged each line's taxes to the
             // cent, a quota's too though the line keeps it whole.
             const double totalIEPS = r2(l.TotalIEPS);
             if (totalIEPS != 0) {
@@ -113,7 +126,8 @@ TImportes32 CalculaImportes32(const std::vector<TNotaFactura>& notas, const TOpc
                 // charged that quota's tax, and belongs in its row.
                 if (l.TipoIEPS != 0)
                     sumaTraslado(ieps, QStringLiteral("IEPS"), 0,
-                                 l.CuotaProducto != 0 ? l.CuotaProducto : l.IEPS, totalIEPS, x.Importe);
+                                 l.CuotaProducto != 0 ? l.CuotaProducto : l.IEPS, totalIEPS,
+                                 baseSinDescuento32(l, x.Importe));
                 else
                     sumaTraslado(ieps, QStringLiteral("IEPS"), tasaIEPS32(l, x.Importe), 0, totalIEPS,
                                  x.Importe);
@@ -132,8 +146,10 @@ TImportes32 CalculaImportes32(const std::vector<TNotaFactura>& notas, const TOpc
         for (TTraslado32& t : *filas) {
             t.Importe = r2(t.Importe);
             t.Base = r2(t.Base);
+            // A quota's rate is its amount over what its goods cost before taxes and discounts;
+            // goods with no price at all are all quota.
             if (t.Cuota != 0)
-                t.Tasa = t.Base != 0 ? RedondeaDecimales(t.Importe / t.Base * 100, 4) : 0;
+                t.Tasa = t.Base != 0 ? RedondeaDecimales(t.Importe / t.Base * 100, 4) : 100;
             // Goods sold and given back at one rate may leave nothing of it.
             if (t.Importe == 0)
                 continue;

@@ -34,7 +34,7 @@ struct TTraslado32 {
     double Tasa = 0;    // percent
     double Cuota = 0;   // the amount per unit of a quota; 0 for a rate
     double Importe = 0; // to cents
-    double Base = 0;    // what its lines charged before their taxes
+    double Base = 0;    // what its lines charged before their taxes; a quota's, before their discounts too
 };
 
 struct TImportes32 {

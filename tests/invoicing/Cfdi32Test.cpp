@@ -605,6 +605,37 @@ TFactura32 facturaEnMemoria(double ish, bool retencionISR) {
 
 } // namespace
 
+// A quota's row states its rate on what its goods cost before taxes and before the line's own
+// discount, a discount that left the line its quota and no price too: petrol at 6.1752 a litre,
+// 2 l at 23.00 before taxes.
+TEST(Importes32, LaTasaDeUnaCuotaEsSobreLaMercanciaAntesDelDescuento) {
+    struct Caso {
+        const char* nombre;
+        double descuento, precioSIVA, cuota, totalIEPS, base, tasa;
+    };
+    for (const Caso& c : {Caso{"sin descuento", 0, 23, 6.1752, 12.35, 46, 26.8478},
+                          Caso{"al 50 %", 50, 8.41, 6.1752, 12.35, 16.82, 26.8478},
+                          Caso{"al 80 %, sin precio", 80, 0, 5.835, 11.67, 0, 25.3696},
+                          Caso{"sin precio alguno", 0, 0, 6.1752, 12.35, 0, 100}}) {
+        TLineaFactura l;
+        l.PrecioSIVA = c.precioSIVA;
+        l.Cantidad = 2;
+        l.IEPS = c.cuota;
+        l.TotalIEPS = c.totalIEPS;
+        l.TipoIEPS = 1;
+        l.CuotaProducto = 6.1752;
+        l.Descuento = c.descuento;
+        l.Base = c.base;
+        TNotaFactura n;
+        n.Lineas = {l};
+        const TImportes32 i = CalculaImportes32({n}, {}, 16);
+        ASSERT_FALSE(i.Traslados.empty()) << c.nombre;
+        EXPECT_EQ(i.Traslados[0].Impuesto, QStringLiteral("IEPS")) << c.nombre;
+        EXPECT_DOUBLE_EQ(i.Traslados[0].Tasa, c.tasa) << c.nombre;
+        EXPECT_DOUBLE_EQ(i.Traslados[0].Importe, c.totalIEPS) << c.nombre;
+    }
+}
+
 // The request as the provider's service reads it: its elements in their order, the nil marks of
 // the dates and amounts not given, the values set and the ones left out.
 TEST(ConexionRemota, GenerarCFDIv32ViajaComoLoLeeElServicio) {

@@ -1026,6 +1026,57 @@ TEST_P(TimbradoPagosPrueba, CorreoAutomaticoEnviadoORechazado) {
                        "configuraciónde correo electrónico o consulte su proveedor de correo electrónico"));
 }
 
+// A payment of one centavo still carries every tax of the invoice it pays (its base to six places,
+// its amount within the authority's limits), and a payment's base is the sum of its documents'
+// bases as written, its totals those sums to cents.
+TEST(ImpuestosDelPago, UnCentavoLlevaCadaImpuestoYLaBaseDelPagoSumaLasDeSusDocumentos) {
+    const auto traslado = [](const char* base, const char* factor, const char* tasa, const char* importe) {
+        return QStringLiteral(
+                   "<cfdi:Concepto ObjetoImp=\"02\"><cfdi:Impuestos><cfdi:Traslados><cfdi:Traslado "
+                   "Base=\"%1\" Impuesto=\"002\" TipoFactor=\"%2\"%3/></cfdi:Traslados>"
+                   "</cfdi:Impuestos></cfdi:Concepto>")
+            .arg(QLatin1String(base), QLatin1String(factor),
+                 *tasa ? QStringLiteral(" TasaOCuota=\"%1\" Importe=\"%2\"")
+                             .arg(QLatin1String(tasa), QLatin1String(importe))
+                       : QString());
+    };
+    const QString factura =
+        QStringLiteral("<cfdi:Comprobante xmlns:cfdi=\"http://www.sat.gob.mx/cfd/4\">"
+                       "<cfdi:Conceptos>") +
+        traslado("100.00", "Tasa", "0.160000", "16.00") + traslado("100.00", "Tasa", "0.000000", "0.00") +
+        traslado("100.00", "Exento", "", "") + QStringLiteral("</cfdi:Conceptos></cfdi:Comprobante>");
+    TDoctoRelacionado d;
+    ImpuestosPagados(d, factura, 0.01, 316);
+    QStringList filas;
+    for (const TImpuestoPago& i : d.Traslados)
+        filas << QStringLiteral("%1 %2 %3 %4 %5")
+                     .arg(i.Impuesto, i.TipoFactor, i.TasaOCuota, TextoNumero(i.Base),
+                          TextoNumero(i.Importe));
+    EXPECT_EQ(d.ObjetoImpDR, QStringLiteral("02"));
+    EXPECT_EQ(filas, (QStringList{QStringLiteral("002 Tasa 0.160000 0.003165 0"),
+                                  QStringLiteral("002 Tasa 0.000000 0.003165 0"),
+                                  QStringLiteral("002 Exento  0.003165 0")}));
+
+    // Litres of a quota and cents of IVA, from two invoices paid at once.
+    const auto documento = [](double litros, double iva) {
+        TDoctoRelacionado d;
+        d.ObjetoImpDR = QStringLiteral("02");
+        d.Traslados = {
+            {QStringLiteral("003"), QStringLiteral("Cuota"), QStringLiteral("1.645100"), litros,
+             r2(litros * 1.6451)},
+            {QStringLiteral("002"), QStringLiteral("Tasa"), QStringLiteral("0.160000"), iva, r2(iva * 0.16)}};
+        return d;
+    };
+    const TTotalesPagos t = SumaTotalesPagos({documento(0.465, 6.5), documento(8.501324, 0.003165)});
+    ASSERT_EQ(t.Traslados.size(), 2u);
+    EXPECT_EQ(TextoNumero(t.Traslados[1].Base), QStringLiteral("8.966324"));
+    EXPECT_EQ(TextoNumero(t.Traslados[0].Base), QStringLiteral("6.503165"));
+    const std::vector<std::pair<QString, double>> totales = {
+        {QStringLiteral("TotalTrasladosBaseIVA16"), 6.5},
+        {QStringLiteral("TotalTrasladosImpuestoIVA16"), 1.04}};
+    EXPECT_EQ(t.Totales, totales);
+}
+
 TEST(TextoQRPagos, ElDelComprobanteConTotalCero) {
     TEncabezadoPagos e;
     e.EmisorRfc = QStringLiteral("EKU9003173C9");

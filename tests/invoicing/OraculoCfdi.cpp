@@ -192,7 +192,7 @@ QStringList revisaFirma(const QByteArray& xml, const QString& cadena) {
 }
 
 QStringList revisaFactura(const QByteArray& xml, const QString& cadena, double cobrado, double tolerancia,
-                          FacturaRevisada* factura) {
+                          FacturaRevisada* factura, const QStringList& gravados) {
     QStringList r = revisaFirma(xml, cadena);
     QDomDocument doc;
     if (!doc.setContent(xml))
@@ -231,8 +231,15 @@ QStringList revisaFactura(const QByteArray& xml, const QString& cadena, double c
                      .arg(QLatin1String(donde), objeto,
                           imp.isNull() ? QStringLiteral("sin") : QStringLiteral("con"));
         std::vector<qint64> basesIva; // of the IVA transferred at a rate above zero
+        // A product's concept, not a note's: a taxed product is never exempt.
+        const bool gravado = k.attribute(QStringLiteral("ClaveUnidad")) != QLatin1String("ACT") &&
+                             gravados.contains(k.attribute(QStringLiteral("NoIdentificacion")));
         for (const QDomElement& t : nietos(imp, n("Traslados"), n("Traslado"))) {
             revisaLimite(r, donde.constData(), t, {});
+            if (gravado && t.attribute(QStringLiteral("Impuesto")) == QLatin1String("002") &&
+                t.attribute(QStringLiteral("TipoFactor")) == QLatin1String("Exento"))
+                r << QStringLiteral("exento-gravado: %1 producto %2 con IVA declarado exento")
+                         .arg(QLatin1String(donde), k.attribute(QStringLiteral("NoIdentificacion")));
             SumaImpuesto& s = traslados[clave(t, {}, true)];
             s.Base += num(t.attribute(QStringLiteral("Base")));
             s.Importe += num(t.attribute(QStringLiteral("Importe")));
@@ -432,10 +439,7 @@ QStringList revisaRecibo(const QByteArray& xml, const QString& cadena,
                 }
                 for (const auto& [k, s] : *suyos) {
                     const auto e = dr.find(k);
-                    // A share whose base rounds to nothing cannot be written: the schema wants a
-                    // base above zero.
-                    if (e == dr.end() && std::fabs(s.Base * proporcion) < 0.005)
-                        continue;
+                    // Every tax the invoice bears, a share that rounds to no cent too.
                     if (e == dr.end()) {
                         r << QStringLiteral("proporcion: %1 falta %2 %3 (base %4, importe %5)")
                                  .arg(donde, nombre, k, dinero(s.Base * proporcion),
@@ -481,7 +485,8 @@ QStringList revisaRecibo(const QByteArray& xml, const QString& cadena,
             const QString k = clave(t, QStringLiteral("P"), true);
             vistos[k] = true;
             const SumaImpuesto s = trasladosDR.count(k) ? trasladosDR.at(k) : SumaImpuesto{};
-            if (std::fabs(num(t.attribute(QStringLiteral("BaseP"))) - s.Base) > 0.005 + kEps ||
+            // The schema defines the base as the sum of the documents' bases, in their decimals.
+            if (std::llround(num(t.attribute(QStringLiteral("BaseP"))) * 1e6) != std::llround(s.Base * 1e6) ||
                 std::fabs(num(t.attribute(QStringLiteral("ImporteP"))) - s.Importe) > 0.005 + kEps)
                 r << QStringLiteral(
                          "impuestos-pago: TrasladoP %1 BaseP %2 ImporteP %3, los documentos suman %4 y %5")
@@ -588,9 +593,21 @@ QStringList revisaFactura32(const QByteArray& xml, const QString& cadena, double
                      .arg(f.Impuesto, t.attribute(QStringLiteral("tasa")));
         filas.push_back(f);
         trasladado += f.Importe;
+        if (f.Importe != 0 && f.Tasa <= 0)
+            r << QStringLiteral("traslado-sin-tasa: %1 tasa %2 importe %3")
+                     .arg(f.Impuesto, t.attribute(QStringLiteral("tasa")),
+                          t.attribute(QStringLiteral("importe")));
         if (!cobrados || f.Importe == 0)
             continue;
-        const auto e = std::find_if(cobrados->begin(), cobrados->end(), igual);
+        // Of the charges whose rate the row's fits, the one of its amount, else the nearest rate.
+        const auto distancia = [&](const Traslado32& o) {
+            return std::pair{centavos(o.Importe) != centavos(f.Importe), std::fabs(o.Tasa - f.Tasa)};
+        };
+        auto e = cobrados->end();
+        for (auto o = cobrados->begin(); o != cobrados->end(); ++o)
+            if (o->Impuesto == f.Impuesto && std::fabs(o->Tasa - f.Tasa) < std::max(kEps, o->Holgura) &&
+                (e == cobrados->end() || distancia(*o) < distancia(*e)))
+                e = o;
         if (e == cobrados->end())
             r << QStringLiteral("traslado-tasa: %1 tasa %2 importe %3, las notas no cobraron a esa tasa")
                      .arg(f.Impuesto, t.attribute(QStringLiteral("tasa")),
@@ -604,7 +621,7 @@ QStringList revisaFactura32(const QByteArray& xml, const QString& cadena, double
         for (const Traslado32& e : *cobrados)
             if (centavos(e.Importe) != 0 &&
                 std::none_of(filas.begin(), filas.end(), [&](const Traslado32& f) {
-                    return f.Impuesto == e.Impuesto && std::fabs(e.Tasa - f.Tasa) < kEps;
+                    return f.Impuesto == e.Impuesto && std::fabs(e.Tasa - f.Tasa) < std::max(kEps, e.Holgura);
                 }))
                 r << QStringLiteral("traslado-falta: %1 tasa %2, las notas cobraron %3")
                          .arg(e.Impuesto, QString::number(e.Tasa, 'g', 15), dinero(e.Importe));

@@ -31,21 +31,24 @@ QStringList revisaFirma(const QByteArray& xml, const QString& cadena);
 // An income invoice: firma, concept amounts and taxes within the authority's limits, summary
 // rows as the sums of the concepts', the header totals, and the total against `cobrado` (what
 // its notes charged) within `tolerancia`. `factura` receives what its receipts are checked with.
+// A product's concept whose NoIdentificacion is in `gravados` (products that bear IVA) may not
+// declare its IVA exempt.
 QStringList revisaFactura(const QByteArray& xml, const QString& cadena, double cobrado, double tolerancia,
-                          FacturaRevisada* factura = nullptr);
+                          FacturaRevisada* factura = nullptr, const QStringList& gravados = {});
 
 // One transfer row of a 3.2 invoice: a tax, its rate in percent and its amount.
 struct Traslado32 {
     QString Impuesto;
     double Tasa = 0, Importe = 0;
+    double Holgura = 0; // how far the stated rate may be from Tasa, in points
 };
 
 // A 3.2 income invoice: the 3.2 schema, transform and SHA-1 seal as revisaFirma checks a 4.0 one,
 // each concept's amount within the limits of its quantity and unit value, the subtotal as their
-// sum, one transfer row per tax and rate, the totals as the sums of their rows, the total, and
-// the total against `cobrado` within `tolerancia`. With `cobrados` (what the notes charged of each
-// tax at each rate), every row states what the notes charged at its rate, and every such charge
-// has its row.
+// sum, one transfer row per tax and rate, a rate above zero on every row with an amount, the
+// totals as the sums of their rows, the total, and the total against `cobrado` within `tolerancia`. With
+// `cobrados` (what the notes charged of each tax at each rate), every row states what the notes charged at
+// its rate, and every such charge has its row.
 QStringList revisaFactura32(const QByteArray& xml, const QString& cadena, double cobrado, double tolerancia,
                             const std::vector<Traslado32>* cobrados = nullptr);
 

@@ -43,6 +43,12 @@ int entorno(const char* nombre, int siNo) {
     return ok ? v : siNo;
 }
 
+// A line with its own discount, percent.
+RenglonOraculo conDescuento(RenglonOraculo r, double descuento) {
+    r.Descuento = descuento;
+    return r;
+}
+
 class OraculoCfdi : public FacturaPrueba {
 protected:
     void SetUp() override {
@@ -156,6 +162,15 @@ protected:
         return fallas;
     }
 
+    // The catalogue's products that bear IVA, by the Id their concepts carry.
+    static QStringList gravados() {
+        QStringList g;
+        for (const ProductoOraculo& p : CatalogoOraculo())
+            if (p.Grabable)
+                g << QString::number(p.Id);
+        return g;
+    }
+
     // One invoice (or one per note) and its receipts; the rules they break.
     QStringList corre(const CasoOraculo& c) {
         QStringList fallas;
@@ -236,18 +251,26 @@ protected:
         const double tolerancia = 0.01 + 0.01 * impuestos;
         documentos << QString::fromUtf8(r.Factura.Xml);
         FacturaRevisada revisada;
-        fallas << revisaFactura(r.Factura.Xml, r.Factura.CadenaOriginal, cobrado, tolerancia, &revisada);
+        fallas << revisaFactura(r.Factura.Xml, r.Factura.CadenaOriginal, cobrado, tolerancia, &revisada,
+                                gravados());
         facturas[r.UUID] = revisada;
         return true;
     }
 
+    // What the lines of one quota charged, over what their goods cost before taxes and before
+    // their own discounts, which the invoice finds again to the cent per unit from what the
+    // discount left: `holgura` bounds how far its base may be from `base`.
+    struct CobradoCuota {
+        double importe = 0, base = 0, holgura = 0;
+    };
+
     // What a stored note charged of each tax at each rate, added to `cobrados`: its IVA at the
     // rate the note was sold at, or 16 % for a product whose key has no border-zone stimulus,
-    // its IEPS at the product's rate, and the IEPS of quota products by
-    // quota in `cuotas` (quota → amount and base), which the document states at the rate the
-    // amount is of the base.
-    void impuestosDeNota(int nota, double iva, std::vector<Traslado32>& cobrados,
-                         std::map<double, std::pair<double, double>>& cuotas) {
+    // its IEPS at the product's rate, and the IEPS of quota products by quota in `cuotas`, which
+    // the document states at the rate the amount is of the base. `renglones` are the note's
+    // lines as sold.
+    void impuestosDeNota(int nota, double iva, const std::vector<RenglonOraculo>& renglones,
+                         std::vector<Traslado32>& cobrados, std::map<double, CobradoCuota>& cuotas) {
         const auto suma = [&](const QString& impuesto, double tasa, double importe) {
             auto f = std::find_if(cobrados.begin(), cobrados.end(), [&](const Traslado32& t) {
                 return t.Impuesto == impuesto && std::fabs(t.Tasa - tasa) < 1e-9;
@@ -256,11 +279,13 @@ protected:
                 f = cobrados.insert(cobrados.end(), Traslado32{impuesto, tasa, 0});
             f->Importe += importe;
         };
+        size_t k = 0;
         for (const QVariantList& l : platform::db::rowValues(
                  ctx->cnn,
                  QStringLiteral("SELECT Codigo, TotalIVA, TotalIEPS, SubTotalIVA FROM Tbl_App_Kardex WHERE "
-                                "Saldo = :nota"),
+                                "Saldo = :nota ORDER BY Id"),
                  {{QStringLiteral("nota"), nota}})) {
+            const RenglonOraculo& r = renglones.at(k++);
             const auto p = std::find_if(CatalogoOraculo().begin(), CatalogoOraculo().end(),
                                         [&](const ProductoOraculo& p) { return p.Id == l[0].toInt(); });
             const bool producto = p != CatalogoOraculo().end();
@@ -272,8 +297,15 @@ protected:
                 continue;
             // The ticket charges a quota to the cent on each line; the line keeps it whole.
             if (p->Cuota) {
-                cuotas[p->IEPS].first += r2(l[2].toDouble());
-                cuotas[p->IEPS].second += l[3].toDouble();
+                CobradoCuota& c = cuotas[p->IEPS];
+                c.importe += r2(l[2].toDouble());
+                if (r.Descuento > 0 && r.Descuento < 100) {
+                    const double q = std::fabs(r.Cantidad);
+                    c.base += (l[2].toDouble() < 0 ? -1 : 1) * r2(std::fabs(r.Precio) * q);
+                    c.holgura += (0.005 / (1 - r.Descuento / 100) + 0.01) * q + 0.01;
+                } else {
+                    c.base += l[3].toDouble();
+                }
             } else {
                 suma(QStringLiteral("IEPS"), p->IEPS, l[2].toDouble());
             }
@@ -285,7 +317,7 @@ protected:
     QStringList corre32(const CasoOraculo& c) {
         std::vector<int> notas;
         std::vector<Traslado32> cobrados;
-        std::map<double, std::pair<double, double>> cuotas;
+        std::map<double, CobradoCuota> cuotas;
         double cobrado = 0;
         bool bajoCero = false;
         for (size_t k = 0; k < c.Notas.size(); ++k) {
@@ -301,12 +333,19 @@ protected:
                                      .toDouble();
             cobrado += total;
             bajoCero = bajoCero || RedondeaMoneda(total) < 0;
-            impuestosDeNota(nota, v.IVAConf, cobrados, cuotas);
+            impuestosDeNota(nota, v.IVAConf, c.Notas[k], cobrados, cuotas);
         }
         for (const auto& [cuota, suma] : cuotas) {
-            const double importe = r2(suma.first), base = r2(suma.second);
+            const double importe = r2(suma.importe), base = r2(suma.base);
+            // A base within its slack of nothing bounds no rate: the row needs only one.
+            const double holgura = std::fabs(base) > suma.holgura
+                                       ? std::fabs(importe) * suma.holgura /
+                                                 (std::fabs(base) * (std::fabs(base) - suma.holgura)) * 100 +
+                                             1e-4
+                                       : 1e9;
             cobrados.push_back({QStringLiteral("IEPS"),
-                                base != 0 ? RedondeaDecimales(importe / base * 100, 4) : 0, importe});
+                                base != 0 ? RedondeaDecimales(importe / base * 100, 4) : 100, importe,
+                                holgura});
         }
         configuracion(9, QString::fromUtf8("Querétaro, Querétaro"));
         TSolicitudFactura s = solicitud(notas);
@@ -349,10 +388,17 @@ protected:
                               {{QStringLiteral("nota"), nota}})
                             .toInt();
         TCredito credito(*ctx);
-        for (double parte : c.Pagos) {
+        std::vector<std::pair<double, bool>> pagos; // amount or share, and whether it is an amount
+        for (double abono : c.Abonos)
+            pagos.emplace_back(abono, true);
+        for (double parte : c.Pagos)
+            pagos.emplace_back(parte, false);
+        for (const auto& [parte, enPesos] : pagos) {
             const double saldo = credito.SaldoNotas(creditos);
             TDatosPagoCredito d;
-            d.Cantidad = parte >= 1 ? saldo : RedondeaMoneda(saldo * parte);
+            d.Cantidad = enPesos      ? std::min(parte, saldo)
+                         : parte >= 1 ? saldo
+                                      : RedondeaMoneda(saldo * parte);
             if (d.Cantidad <= 0)
                 break;
             d.Fecha = platform::Clock::now();
@@ -524,9 +570,7 @@ TEST_P(OraculoCfdi, TicketsQueRompieronUnaRegla) {
     // Petrol discounted past its price before taxes beside a taxed good: at 100 % it charges
     // nothing, at 80 % what is left of its quota; the invoice charges what the counter did.
     const auto descontado = [&](double descuento) {
-        RenglonOraculo r = renglon("107", 2, 13.37);
-        r.Descuento = descuento;
-        return r;
+        return conDescuento(renglon("107", 2, 13.37), descuento);
     };
     const CasoOraculo gasolinaRegalada = caso(21, {{renglon("119", 1, 100), descontado(100)}});
     const CasoOraculo gasolinaRegaladaGlobal = caso(0, {{renglon("119", 1, 100), descontado(100)}});
@@ -549,6 +593,63 @@ TEST_P(OraculoCfdi, TicketsQueRompieronUnaRegla) {
     // A note that gives back more than it sells is refused, not left out of the global invoice.
     const CasoOraculo bajoCero =
         caso(0, {{renglon("101", 1, 100)}, {renglon("101", 1, 10), renglon("101", 3, -10)}});
+    // A quota discounted to a fraction of a centavo beside a taxed good, in every income mode: the
+    // counter charges the good alone, and the quota's concept is still valid and never exempt.
+    const std::vector<RenglonOraculo> dulces = {renglon("101", 1, 50),
+                                                conDescuento(renglon("106", 1.5, 15), 99.99)};
+    const CasoOraculo refresco9999 = caso(21, {dulces});
+    const CasoOraculo refresco9999Global = caso(0, {dulces});
+    CasoOraculo refresco9999Desglosada = refresco9999Global;
+    refresco9999Desglosada.Modo = ModoOraculo::GlobalDesglosada;
+    const CasoOraculo gasolina9999 = caso(22, {{renglon("119", 1, 100), descontado(99.99)}});
+    // Four centavos of quota left, and no centavo for their IVA in the line's total.
+    const CasoOraculo cuotaSinIva =
+        caso(25, {{renglon("101", 1, 100), conDescuento(renglon("107", 3.125, 132.06), 99.99)}});
+    // One centavo, then the rest to the centavo, of invoices at 16 %, at the zero rate and exempt;
+    // beside a quota; at both IVA rates with IEPS by rate and weighed litres; withheld.
+    const std::vector<RenglonOraculo> tresTasas = {renglon("101", 1, 100), renglon("102", 4, 25),
+                                                   renglon("104", 1, 100)};
+    const auto enCentavos = [](CasoOraculo c, std::vector<double> abonos, std::vector<double> pagos) {
+        c.Parcialidades = true;
+        c.Abonos = std::move(abonos);
+        c.Pagos = std::move(pagos);
+        return c;
+    };
+    const CasoOraculo unCentavo = enCentavos(caso(22, {tresTasas}), {0.01}, {1});
+    std::vector<RenglonOraculo> conCuota = tresTasas;
+    conCuota.push_back(renglon("106", 2, 20));
+    const CasoOraculo centavoYCuota = enCentavos(caso(23, {conCuota}), {0.01, 0.01}, {0.5, 1});
+    CasoOraculo dosIvas = enCentavos(
+        caso(25, {{renglon("116", 1, 100), renglon("101", 1, 100), renglon("113", 2, 30),
+                   renglon("104", 1, 45), renglon("105", 3, 27.53), renglon("107", 3.145, 11.12)}}),
+        {0.01}, {0.4, 1});
+    dosIvas.IVAConf = 8;
+    CasoOraculo centavoRetenido = enCentavos(caso(24, {{renglon("116", 1, 1000)}}), {0.01}, {1});
+    centavoRetenido.RetencionIVA = 10.6667;
+    centavoRetenido.RetencionISR = 10;
+    // Litres by weight paid whole, two such invoices in one payment, and in parts.
+    const CasoOraculo litros = enCentavos(caso(21, {{renglon("106", 0.465, 12.33)}}), {}, {1});
+    CasoOraculo litrosDosFacturas =
+        enCentavos(caso(22, {{renglon("106", 0.465, 12.33)},
+                             {renglon("107", 1.234, 20.5), renglon("106", 0.701, 12.33)}}),
+                   {}, {1});
+    litrosDosFacturas.FacturaPorNota = true;
+    const CasoOraculo litrosEnPartes =
+        enCentavos(caso(25, {{renglon("107", 3.217, 21.87), renglon("101", 1, 35)}}), {}, {0.33, 0.5, 1});
+    for (const auto& [nombre, c] :
+         {std::pair{"refresco al 99.99 %", refresco9999},
+          std::pair{"refresco al 99.99 % global", refresco9999Global},
+          std::pair{"refresco al 99.99 % desglosada", refresco9999Desglosada},
+          std::pair{"gasolina al 99.99 %", gasolina9999}, std::pair{"cuota sin centavo de IVA", cuotaSinIva},
+          std::pair{"un centavo", unCentavo}, std::pair{"un centavo con cuota", centavoYCuota},
+          std::pair{"un centavo a dos tasas", dosIvas}, std::pair{"un centavo retenido", centavoRetenido},
+          std::pair{"litros", litros}, std::pair{"litros en dos facturas", litrosDosFacturas},
+          std::pair{"litros en partes", litrosEnPartes}}) {
+        documentos.clear();
+        EXPECT_EQ(corre(c).join(u'\n').toStdString(), "") << nombre << "\n"
+                                                          << DescribeCaso(c) << "\n"
+                                                          << documentos.join(u'\n').toStdString();
+    }
     for (const auto& [nombre, c] : {std::pair{"devolución", devolucion},
                                     std::pair{"cuota", cuota},
                                     std::pair{"dos notas", dosNotas},
@@ -623,9 +724,19 @@ TEST_P(OraculoCfdi, Tickets32DeCadaImpuesto) {
     // At the border rate, goods without the stimulus and a discount at the note's rate.
     CasoOraculo frontera = caso(22, {{renglon("101", 1, 245.73), renglon("00", 1, -14.7)}});
     frontera.IVAConf = 8;
+    // Petrol discounted past its price before taxes: its quota's row keeps a rate on the goods.
+    const auto gasolinaDescontada = [&](double descuento) {
+        return conDescuento(renglon("107", 2, 23), descuento);
+    };
+    const CasoOraculo gasolina80 = caso(23, {{renglon("101", 1, 100), gasolinaDescontada(80)}});
+    const CasoOraculo gasolina9999 = caso(21, {{renglon("101", 1, 100), gasolinaDescontada(99.99)}});
+    const CasoOraculo gasolina80Global =
+        caso(0, {{renglon("101", 1, 100), gasolinaDescontada(80), renglon("107", 1.5, 22.4)}});
     for (const auto& [nombre, c] :
-         {std::pair{"IVA al 16 y al 8", dosTasas}, std::pair{"tequila y cerveza", tequilaYCerveza},
-          std::pair{"gasolina con cuota", gasolina}, std::pair{"cuotas y tasas en global", cuotasYTasas},
+         {std::pair{"gasolina al 80 %", gasolina80}, std::pair{"gasolina al 99.99 %", gasolina9999},
+          std::pair{"gasolina al 80 % global", gasolina80Global}, std::pair{"IVA al 16 y al 8", dosTasas},
+          std::pair{"tequila y cerveza", tequilaYCerveza}, std::pair{"gasolina con cuota", gasolina},
+          std::pair{"cuotas y tasas en global", cuotasYTasas},
           std::pair{"hospedaje con descuento", hospedaje}, std::pair{"devoluciones", devolucion},
           std::pair{"descuento de centavos", centavos}, std::pair{"litros por peso", litros},
           std::pair{"frontera", frontera}}) {

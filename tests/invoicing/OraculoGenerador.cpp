@@ -154,7 +154,7 @@ CasoOraculo GeneraCaso(unsigned semilla, int numero) {
                 // A quota per unit discounted past the price before taxes, up to giving it away;
                 // never the note's first line, so the note still sells something.
                 if (p.Cuota && i > 0 && a.si(0.4))
-                    l.Descuento = a.si(0.3) ? 100 : alCentavo(a.real(30, 100));
+                    l.Descuento = a.si(0.3) ? 100 : a.si(0.15) ? 99.99 : alCentavo(a.real(30, 100));
             }
             l.Precio = precio(a);
             if (l.Descuento == 0 && a.si(0.1))
@@ -210,6 +210,9 @@ CasoOraculo GeneraCaso(unsigned semilla, int numero) {
         c.Notas.push_back(std::move(r));
     }
     if (c.Parcialidades) {
+        // Now and then a first payment of one centavo, whose shares of the taxes round to nothing.
+        if (a.si(0.15))
+            c.Abonos.push_back(0.01);
         const int pagos = a.entero(1, 3);
         for (int i = 0; i + 1 < pagos; ++i)
             c.Pagos.push_back(std::round(a.real(0.2, 0.7) * 100) / 100);
@@ -240,6 +243,11 @@ std::string DescribeCaso(const CasoOraculo& c) {
             if (l.Descuento > 0)
                 o << " -" << l.Descuento << " %";
         }
+    }
+    if (!c.Abonos.empty()) {
+        o << "\n  abonos (pesos):";
+        for (double a : c.Abonos)
+            o << ' ' << a;
     }
     if (!c.Pagos.empty()) {
         o << "\n  pagos (parte del saldo):";

@@ -5,7 +5,8 @@
 #include <vector>
 
 // Random sale tickets for the invoice oracle: every tax the counter computes, discounts and
-// returns, weighed quantities, half-cent prices and names the XML must escape or drop. A case
+// returns, weighed quantities, half-cent prices, payments of a centavo and names the XML must
+// escape or drop. A case
 // is made from the run's seed and its own number alone, so any one of them can be replayed.
 namespace prueba {
 
@@ -57,6 +58,8 @@ struct CasoOraculo {
     std::vector<std::vector<RenglonOraculo>> Notas;
     // Each note its own invoice, so that one payment pays several invoices.
     bool FacturaPorNota = false;
+    // Amounts in pesos paid first, one payment each.
+    std::vector<double> Abonos;
     // The share of the open balance each payment pays; the last one pays what is left.
     std::vector<double> Pagos;
 };
