@@ -218,13 +218,15 @@ void TFrmConfiguracion::CargarCatalogosSat() {
     cancelarCatalogosSat_ = false;
     PbCatalogosSat->setValue(0);
     try {
-        const TSoloBoton soloCancelar(BtnCancelarCatalogosSat);
-        const TCargaCatalogosSat r =
-            ::CargarCatalogosSat(principal.CnnAne, archivo, [this](qint64 hechas, qint64 total) {
+        const TCargaCatalogosSat r = [&] {
+            // Only while loading: the message after it takes its own clicks.
+            const TSoloBoton soloCancelar(BtnCancelarCatalogosSat);
+            return ::CargarCatalogosSat(principal.CnnAne, archivo, [this](qint64 hechas, qint64 total) {
                 PbCatalogosSat->setValue(total > 0 ? static_cast<int>(hechas * 100 / total) : 100);
                 QCoreApplication::processEvents();
                 return !cancelarCatalogosSat_;
             });
+        }();
         if (r.Detenida) {
             PbCatalogosSat->setValue(0);
             dlg.message(QStringLiteral("Se canceló la carga de los catálogos del SAT; no se cambió nada."));
