@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -336,6 +337,11 @@ TEST_P(CatalogosSat, TheBarMovesWithTheRowsAndCancelStopsTheLoad) {
     auto* barra = v->findChild<QProgressBar*>(QStringLiteral("PbCatalogosSat"));
     ASSERT_TRUE(boton && cancelar && barra);
     EXPECT_FALSE(cancelar->isEnabled());
+    QToolButton* cerrar = nullptr;
+    for (auto* b : v->findChildren<QToolButton*>())
+        if (b->defaultAction() == v->AcCancelar)
+            cerrar = b;
+    ASSERT_TRUE(cerrar);
     const QString antes = foto();
 
     // The bar's share where the user presses "Cancelar": reading is the first half, writing the rest.
@@ -349,12 +355,16 @@ TEST_P(CatalogosSat, TheBarMovesWithTheRowsAndCancelStopsTheLoad) {
         const QMetaObject::Connection mira =
             QObject::connect(barra, &QProgressBar::valueChanged, barra, [&](int n) {
                 vistos << n;
-                if (n >= c.desde && cancelar->isEnabled())
+                if (n >= c.desde && cancelar->isEnabled()) {
+                    // The window's own "Cancelar" would close the window the load runs in: not taken.
+                    QTest::mouseClick(cerrar, Qt::LeftButton);
                     QTest::mouseClick(cancelar, Qt::LeftButton);
+                }
             });
         dialogos.queueText(ruta);
         QTest::mouseClick(boton, Qt::LeftButton);
         QObject::disconnect(mira);
+        EXPECT_TRUE(v->isVisible());
         EXPECT_TRUE(boton->isEnabled());
         EXPECT_FALSE(cancelar->isEnabled());
         if (c.desde > 100) {
