@@ -159,6 +159,9 @@ BENCHMARK(BM_ImportarProductos)
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // The workbook reader the build laid out, unless the environment names another.
+    if (qEnvironmentVariableIsEmpty("QUVO_LECTOR_XLS"))
+        qputenv("QUVO_LECTOR_XLS", QUVO_LECTOR_XLS_COMPILADO);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

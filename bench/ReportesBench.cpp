@@ -122,6 +122,25 @@ void BM_ReporteVentasGeneral(benchmark::State& state, bool postgres) {
 BENCHMARK_CAPTURE(BM_ReporteVentasGeneral, SQLite, false)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReporteVentasGeneral, PostgreSQL, true)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// A data band of N rows that prints the band's total on each row: preparing it grows with the rows,
+// not with their square (20,000 rows: well under a second).
+void BM_TotalEnCadaFila(benchmark::State& state) {
+    const QByteArray plantilla = R"(<report name="Lista">
+      <page size="A4" margin="10"/>
+      <band kind="data" dataset="Lineas" height="5"><text x="0" y="0" width="190" height="5">[Lineas."Nombre"] [SUM(Lineas."Total")|money]</text></band>
+    </report>)";
+    platform::report::ReportData data;
+    platform::report::Dataset d({QStringLiteral("Nombre"), QStringLiteral("Total")});
+    for (int i = 0; i < state.range(0); ++i)
+        d.addRow({QStringLiteral("Producto %1").arg(i), 1.5});
+    data.setDataset(QStringLiteral("Lineas"), d);
+    const platform::report::ReportTemplate t = platform::report::ReportTemplate::parse(plantilla);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::report::prepareReport(t, data).pageCount());
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_TotalEnCadaFila)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
+
 } // namespace
 
 int main(int argc, char** argv) {

@@ -8,7 +8,10 @@
 #include <QDate>
 #include <QHash>
 #include <QSet>
+#include <algorithm>
+#include <array>
 #include <map>
+#include <optional>
 
 using namespace platform::db;
 
@@ -40,9 +43,17 @@ QString normal(const QString& t) {
     return t.simplified().toCaseFolded();
 }
 
-// The rows of a catalogue, each with the cells of its headers in their order.
+// A row of a catalogue: the cells of its headers in their order, and where it stands in the
+// workbook, to name it when it is refused.
+struct TFilaCatalogoSat {
+    QString hoja;
+    qsizetype linea = 0; // as a spreadsheet program numbers it
+    QStringList valores;
+    const QString& at(qsizetype i) const { return valores.at(i); }
+};
+
 struct TDatos {
-    QList<QStringList> filas;
+    QList<TFilaCatalogoSat> filas;
 };
 
 QString celda(const QVariant& v) {
@@ -85,10 +96,10 @@ void leerHoja(const THojaXls& h, const QString& nombre, const TCatalogo& c, TDat
             const QStringList& d = filas.at(i);
             if (d.value(columnas.first()).isEmpty())
                 continue; // blank rows at the end
-            QStringList valores;
+            TFilaCatalogoSat f{nombre, i + 1, {}};
             for (qsizetype k : columnas)
-                valores << d.value(k);
-            datos.filas << valores;
+                f.valores << d.value(k);
+            datos.filas << f;
         }
         return;
     }
@@ -97,39 +108,45 @@ void leerHoja(const THojaXls& h, const QString& nombre, const TCatalogo& c, TDat
             .arg(nombre, c.encabezados.first()));
 }
 
-TDatos leerCatalogo(const TLectorXls& libro, const TCatalogo& c) {
+// The sheets of catalogue `c`: those whose names start with its prefix.
+QList<int> hojasDe(const TLectorXls& libro, const TCatalogo& c) {
     const QString prefijo = normal(QString::fromLatin1(c.hoja));
-    TDatos datos;
-    bool alguna = false;
-    for (int i = 0; i < libro.Hojas().size(); ++i) {
-        const QString nombre = libro.Hojas().at(i);
-        if (!normal(nombre).startsWith(prefijo))
-            continue;
-        alguna = true;
-        THojaXls h;
-        try {
-            h = libro.Hoja(i);
-        } catch (const TErrorXls&) {
-            throw TErrorCatalogosSat(QStringLiteral("No se pudo leer la hoja %1 del libro.").arg(nombre));
-        }
-        leerHoja(h, nombre, c, datos);
-    }
-    if (!alguna)
+    QList<int> r;
+    for (int i = 0; i < libro.Hojas().size(); ++i)
+        if (normal(libro.Hojas().at(i)).startsWith(prefijo))
+            r << i;
+    if (r.isEmpty())
         throw TErrorCatalogosSat(
             QStringLiteral("El libro no tiene la hoja %1: no es el libro de catálogos del SAT.")
                 .arg(QString::fromLatin1(c.hoja)));
-    return datos;
+    return r;
 }
 
-// A code the spreadsheet may have kept as a number, which loses its leading zeros.
-QString codigo(const QString& texto, int digitos, const QString& hoja) {
-    bool numero = false;
-    texto.toLongLong(&numero);
-    if (!numero || texto.size() > digitos)
-        throw TErrorCatalogosSat(QStringLiteral("La hoja %1 tiene la clave \"%2\", que no es de %3 dígitos.")
-                                     .arg(hoja, texto)
-                                     .arg(digitos));
+[[noreturn]] void rechazar(const TFilaCatalogoSat& f, const QString& que) {
+    throw TErrorCatalogosSat(QStringLiteral("La hoja %1, fila %2, %3").arg(f.hoja).arg(f.linea).arg(que));
+}
+
+// A code of `digitos` digits; the spreadsheet may have kept it as a number, which loses its
+// leading zeros. Signs, decimals and exponents are no code the authority issues.
+QString codigo(const QString& texto, int digitos, const TFilaCatalogoSat& f) {
+    const bool digitosSolos = !texto.isEmpty() && std::all_of(texto.cbegin(), texto.cend(), [](QChar ch) {
+        return ch >= u'0' && ch <= u'9';
+    });
+    if (!digitosSolos || texto.size() > digitos)
+        rechazar(f,
+                 QStringLiteral("tiene la clave \"%1\", que no es de %2 dígitos.").arg(texto).arg(digitos));
     return texto.rightJustified(digitos, u'0');
+}
+
+// The text columns of these tables keep 255 characters.
+constexpr qsizetype kLargoTexto = 255;
+
+void revisarLargo(const TFilaCatalogoSat& f, qsizetype columna, const TCatalogo& c) {
+    if (f.at(columna).size() > kLargoTexto)
+        rechazar(f, QStringLiteral("columna \"%1\", tiene un texto de %2 caracteres; caben %3.")
+                        .arg(c.encabezados.at(columna))
+                        .arg(f.at(columna).size())
+                        .arg(kLargoTexto));
 }
 
 bool estimulo(const QString& t) {
@@ -142,20 +159,32 @@ QVariant fecha(const QString& t) {
     return d.isValid() ? QVariant(QDateTime(d, QTime(0, 0))) : QVariant(QMetaType(QMetaType::QDateTime));
 }
 
-// Writes in blocks so the bar moves while a long catalogue goes in.
+// The bar over the whole load: the sheets read, then the rows written. A caller that answers
+// false stops the load.
 class TAvance {
 public:
-    TAvance(qint64 total, const std::function<void(qint64, qint64)>& f) : total_(total), f_(f) {}
-    void mas(qint64 n) {
+    struct Detenida {};
+    TAvance(qint64 total, const TProgresoCatalogosSat& f) : total_(total), f_(f) {}
+    void leidas(qint64 n) { avisar(n); }
+    void escritas(qint64 n) {
         hechas_ += n;
-        if (f_)
-            f_(hechas_, total_);
+        avisar(hechas_);
+    }
+    // Once read, the rows to write are known.
+    void empezarEscritura(qint64 leidas, qint64 porEscribir) {
+        hechas_ = leidas;
+        total_ = leidas + porEscribir;
+        avisar(hechas_);
     }
 
 private:
+    void avisar(qint64 hechas) {
+        if (f_ && !f_(hechas, total_))
+            throw Detenida{};
+    }
     qint64 total_;
     qint64 hechas_ = 0;
-    const std::function<void(qint64, qint64)>& f_;
+    const TProgresoCatalogosSat& f_;
 };
 
 constexpr size_t kBloque = 4096;
@@ -166,7 +195,7 @@ void porBloques(const std::vector<Params>& filas, TAvance& avance, Escribir escr
         const size_t fin = std::min(filas.size(), i + kBloque);
         escribir(std::vector<Params>(filas.begin() + static_cast<std::ptrdiff_t>(i),
                                      filas.begin() + static_cast<std::ptrdiff_t>(fin)));
-        avance.mas(static_cast<qint64>(fin - i));
+        avance.escritas(static_cast<qint64>(fin - i));
     }
 }
 
@@ -191,7 +220,9 @@ void clasificar(Connection& ane, const std::map<QString, QString>& claves) {
         todas.emplace(text(f.value(0)), text(f.value(1)));
     const auto nombre = [&](const QString& prefijo) {
         const auto it = todas.find(prefijo.leftJustified(8, u'0'));
-        return it == todas.end() || it->second.isEmpty() ? prefijo : prefijo + u' ' + it->second;
+        return it == todas.end() || it->second.isEmpty()
+                   ? prefijo
+                   : QString(prefijo + u' ' + it->second).left(kLargoTexto);
     };
     std::vector<Params> nuevas;
     QSet<QString> vistas;
@@ -215,12 +246,22 @@ void clasificar(Connection& ane, const std::map<QString, QString>& claves) {
                  QStringLiteral("(:tipo, :cdiv, :div, :cgru, :gru, :ccla, :cla)"), {}, nuevas);
 }
 
-int escribirClaves(Connection& ane, const TDatos& d, TAvance& avance) {
-    std::map<QString, Params> porClave; // a key listed twice takes its last row
+// The rows to write, each checked: a key listed twice takes its last row.
+struct TEscritura {
+    std::vector<Params> claves, codigosPostales, colonias;
     std::map<QString, QString> descripciones;
-    for (const QStringList& f : d.filas) {
-        const QString clave = codigo(f.at(0), 8, QStringLiteral("c_ClaveProdServ"));
-        descripciones[clave] = f.at(1);
+    qint64 filas() const {
+        return static_cast<qint64>(claves.size() + codigosPostales.size() + colonias.size());
+    }
+};
+
+void prepararClaves(const TDatos& d, TEscritura& e) {
+    std::map<QString, Params> porClave;
+    for (const TFilaCatalogoSat& f : d.filas) {
+        const QString clave = codigo(f.at(0), 8, f);
+        for (qsizetype c : {1, 2, 3, 4})
+            revisarLargo(f, c, kClaves);
+        e.descripciones[clave] = f.at(1);
         porClave[clave] = {
             {QStringLiteral("clave"), clave},         {QStringLiteral("descripcion"), f.at(1)},
             {QStringLiteral("iva"), f.at(2)},         {QStringLiteral("ieps"), f.at(3)},
@@ -228,12 +269,53 @@ int escribirClaves(Connection& ane, const TDatos& d, TAvance& avance) {
             {QStringLiteral("fin"), fecha(f.at(6))},  {QStringLiteral("estimulo"), estimulo(f.at(7))},
             {QStringLiteral("palabras"), f.at(8)}};
     }
-    std::vector<Params> filas;
-    filas.reserve(porClave.size());
     for (auto& [clave, p] : porClave)
-        filas.push_back(std::move(p));
-    Transaction tx(ane);
-    porBloques(filas, avance, [&](const std::vector<Params>& bloque) {
+        e.claves.push_back(std::move(p));
+}
+
+void prepararCodigosPostales(Connection& ane, const TDatos& d, TEscritura& e) {
+    // The postal codes are Mexico's: their states are Mexico's in the authority's c_Estado.
+    QSet<QString> estados;
+    for (const QVariantList& f :
+         rowValues(ane, QStringLiteral("SELECT c_Estado FROM Tbl_SAT_Estados WHERE c_Pais = :pais"),
+                   {{QStringLiteral("pais"), QStringLiteral("MEX")}}))
+        estados.insert(text(f.value(0)));
+    std::map<QString, Params> porCodigo;
+    for (const TFilaCatalogoSat& f : d.filas) {
+        const QString cp = codigo(f.at(0), 5, f);
+        if (!estados.contains(f.at(1)))
+            rechazar(
+                f,
+                QStringLiteral("tiene el estado \"%1\", que no está en el catálogo c_Estado.").arg(f.at(1)));
+        porCodigo[cp] = {{QStringLiteral("cp"), cp},
+                         {QStringLiteral("estado"), f.at(1)},
+                         {QStringLiteral("municipio"), f.at(2).isEmpty() ? QString() : codigo(f.at(2), 3, f)},
+                         {QStringLiteral("localidad"), f.at(3).isEmpty() ? QString() : codigo(f.at(3), 2, f)},
+                         {QStringLiteral("estimulo"), estimulo(f.at(4))}};
+    }
+    for (auto& [cp, p] : porCodigo)
+        e.codigosPostales.push_back(std::move(p));
+}
+
+// The table keeps a colonia by its postal code and name: those it lacks are added.
+void prepararColonias(Connection& ane, const TDatos& d, TEscritura& e) {
+    QSet<QString> presentes;
+    for (const QVariantList& f :
+         rowValues(ane, QStringLiteral("SELECT c_CodigoPostal, Nombre FROM Tbl_SAT_Colonias")))
+        presentes.insert(text(f.value(0)) + u'|' + text(f.value(1)));
+    for (const TFilaCatalogoSat& f : d.filas) {
+        codigo(f.at(0), 4, f);
+        const QString cp = codigo(f.at(1), 5, f);
+        revisarLargo(f, 2, kColonias);
+        if (presentes.contains(cp + u'|' + f.at(2)))
+            continue;
+        presentes.insert(cp + u'|' + f.at(2));
+        e.colonias.push_back({{QStringLiteral("cp"), cp}, {QStringLiteral("nombre"), f.at(2)}});
+    }
+}
+
+void escribirCatalogos(Connection& ane, const TEscritura& e, TAvance& avance) {
+    porBloques(e.claves, avance, [&](const std::vector<Params>& bloque) {
         execRows(
             ane,
             QStringLiteral("INSERT INTO Tbl_SAT_ClavesProductosYServicios (ClaveProdServ, Descripcion, "
@@ -249,29 +331,8 @@ int escribirClaves(Connection& ane, const TDatos& d, TAvance& avance) {
                            "excluded.PalabrasSimilares"),
             bloque);
     });
-    clasificar(ane, descripciones);
-    tx.commit();
-    return static_cast<int>(filas.size());
-}
-
-int escribirCodigosPostales(Connection& ane, const TDatos& d, TAvance& avance) {
-    const QString hoja = QStringLiteral("c_CodigoPostal");
-    std::map<QString, Params> porCodigo;
-    for (const QStringList& f : d.filas) {
-        const QString cp = codigo(f.at(0), 5, hoja);
-        porCodigo[cp] = {
-            {QStringLiteral("cp"), cp},
-            {QStringLiteral("estado"), f.at(1)},
-            {QStringLiteral("municipio"), f.at(2).isEmpty() ? QString() : codigo(f.at(2), 3, hoja)},
-            {QStringLiteral("localidad"), f.at(3).isEmpty() ? QString() : codigo(f.at(3), 2, hoja)},
-            {QStringLiteral("estimulo"), estimulo(f.at(4))}};
-    }
-    std::vector<Params> filas;
-    filas.reserve(porCodigo.size());
-    for (auto& [cp, p] : porCodigo)
-        filas.push_back(std::move(p));
-    Transaction tx(ane);
-    porBloques(filas, avance, [&](const std::vector<Params>& bloque) {
+    clasificar(ane, e.descripciones);
+    porBloques(e.codigosPostales, avance, [&](const std::vector<Params>& bloque) {
         execRows(ane,
                  QStringLiteral("INSERT INTO Tbl_SAT_CodigosPostales (c_CodigoPostal, c_Estado, c_Municipio, "
                                 "c_Localidad, Estimulo) VALUES"),
@@ -281,59 +342,21 @@ int escribirCodigosPostales(Connection& ane, const TDatos& d, TAvance& avance) {
                                 "Estimulo = excluded.Estimulo"),
                  bloque);
     });
-    tx.commit();
-    return static_cast<int>(filas.size());
-}
-
-// The table keeps a colonia by its postal code and name: those it lacks are added.
-int escribirColonias(Connection& ane, const TDatos& d, TAvance& avance) {
-    Transaction tx(ane);
-    QSet<QString> presentes;
-    for (const QVariantList& f :
-         rowValues(ane, QStringLiteral("SELECT c_CodigoPostal, Nombre FROM Tbl_SAT_Colonias")))
-        presentes.insert(text(f.value(0)) + u'|' + text(f.value(1)));
-    std::vector<Params> filas;
-    for (const QStringList& f : d.filas) {
-        const QString cp = codigo(f.at(1), 5, QStringLiteral("c_Colonia"));
-        codigo(f.at(0), 4, QStringLiteral("c_Colonia"));
-        if (presentes.contains(cp + u'|' + f.at(2)))
-            continue;
-        presentes.insert(cp + u'|' + f.at(2));
-        filas.push_back({{QStringLiteral("cp"), cp}, {QStringLiteral("nombre"), f.at(2)}});
-    }
-    avance.mas(static_cast<qint64>(d.filas.size()) - static_cast<qint64>(filas.size()));
-    porBloques(filas, avance, [&](const std::vector<Params>& bloque) {
+    porBloques(e.colonias, avance, [&](const std::vector<Params>& bloque) {
         execRows(ane, QStringLiteral("INSERT INTO Tbl_SAT_Colonias (c_CodigoPostal, Nombre) VALUES"),
                  QStringLiteral("(:cp, :nombre)"), {}, bloque);
     });
-    tx.commit();
-    return static_cast<int>(filas.size());
-}
-
-// Every code of the workbook checked before anything is written.
-void revisarCodigos(const TDatos& claves, const TDatos& cps, const TDatos& colonias) {
-    for (const QStringList& f : claves.filas)
-        codigo(f.at(0), 8, QStringLiteral("c_ClaveProdServ"));
-    for (const QStringList& f : cps.filas) {
-        codigo(f.at(0), 5, QStringLiteral("c_CodigoPostal"));
-        if (!f.at(2).isEmpty())
-            codigo(f.at(2), 3, QStringLiteral("c_CodigoPostal"));
-        if (!f.at(3).isEmpty())
-            codigo(f.at(3), 2, QStringLiteral("c_CodigoPostal"));
-    }
-    for (const QStringList& f : colonias.filas) {
-        codigo(f.at(0), 4, QStringLiteral("c_Colonia"));
-        codigo(f.at(1), 5, QStringLiteral("c_Colonia"));
-    }
 }
 
 } // namespace
 
 TCargaCatalogosSat CargarCatalogosSat(Connection& ane, const QString& archivo,
-                                      const std::function<void(qint64, qint64)>& progreso) {
+                                      const TProgresoCatalogosSat& progreso) {
     std::optional<TLectorXls> libro;
     try {
         libro.emplace(archivo);
+    } catch (const TLibroXlsIlegible& e) {
+        throw TErrorCatalogosSat(e.Mensaje());
     } catch (const TErrorXls&) {
         throw TErrorCatalogosSat(
             QStringLiteral(
@@ -341,15 +364,55 @@ TCargaCatalogosSat CargarCatalogosSat(Connection& ane, const QString& archivo,
                 "(catCFDI) en formato .xls.")
                 .arg(archivo));
     }
-    const TDatos claves = leerCatalogo(*libro, kClaves);
-    const TDatos cps = leerCatalogo(*libro, kCodigosPostales);
-    const TDatos colonias = leerCatalogo(*libro, kColonias);
-    revisarCodigos(claves, cps, colonias);
-
-    TAvance avance(claves.filas.size() + cps.filas.size() + colonias.filas.size(), progreso);
+    const std::array<const TCatalogo*, 3> catalogos{&kClaves, &kCodigosPostales, &kColonias};
+    QList<QList<int>> hojas;
+    QList<int> todas;
+    qint64 filasHojas = 0;
+    for (const TCatalogo* c : catalogos) {
+        hojas << hojasDe(*libro, *c);
+        for (int i : hojas.last()) {
+            todas << i;
+            filasHojas += libro->Filas(i);
+        }
+    }
+    TAvance avance(2 * filasHojas, progreso);
     TCargaCatalogosSat r;
-    r.Claves = escribirClaves(ane, claves, avance);
-    r.CodigosPostales = escribirCodigosPostales(ane, cps, avance);
-    r.Colonias = escribirColonias(ane, colonias, avance);
+    try {
+        QList<THojaXls> leidas;
+        try {
+            leidas = libro->Leer(todas, [&](qint64 n) {
+                avance.leidas(n);
+                return true;
+            });
+        } catch (const TLecturaXlsDetenida&) {
+            throw TAvance::Detenida{};
+        } catch (const TLibroXlsIlegible& e) {
+            throw TErrorCatalogosSat(e.Mensaje());
+        } catch (const TErrorXls&) {
+            throw TErrorCatalogosSat(QStringLiteral("No se pudo leer el libro %1.").arg(archivo));
+        }
+        std::array<TDatos, 3> datos;
+        qsizetype k = 0;
+        for (qsizetype c = 0; c < hojas.size(); ++c)
+            for (int i : hojas.at(c))
+                leerHoja(leidas.at(k++), libro->Hojas().at(i), *catalogos.at(c), datos.at(c));
+
+        // Every row checked before anything is written, and the whole workbook written at once:
+        // a refused or stopped load leaves the catalogues as they were.
+        TEscritura e;
+        prepararClaves(datos[0], e);
+        prepararCodigosPostales(ane, datos[1], e);
+        prepararColonias(ane, datos[2], e);
+        avance.empezarEscritura(filasHojas, e.filas());
+        Transaction tx(ane);
+        escribirCatalogos(ane, e, avance);
+        tx.commit();
+        r.Claves = static_cast<int>(e.claves.size());
+        r.CodigosPostales = static_cast<int>(e.codigosPostales.size());
+        r.Colonias = static_cast<int>(e.colonias.size());
+    } catch (const TAvance::Detenida&) {
+        r = {};
+        r.Detenida = true;
+    }
     return r;
 }

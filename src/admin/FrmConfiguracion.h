@@ -62,7 +62,7 @@ public:
     QComboBox *CmbPais, *CmbEstado, *CmbMunicipio, *CmbColonia, *CmbLocalidad, *CmbSuc_Estado, *Edit34;
     QLineEdit* Edit32;
     // The authority's catalogue workbook: product keys, postal codes and colonias.
-    QPushButton* BtnCatalogosSat;
+    QPushButton *BtnCatalogosSat, *BtnCancelarCatalogosSat;
     QProgressBar* PbCatalogosSat;
     void CargarCatalogosSat();
 
@@ -102,6 +102,7 @@ public:
     void AcAceptarExecute();
 
 private:
+    bool cancelarCatalogosSat_ = false;
     QWidget* crearDatosEmpresa();
     QWidget* crearPantallas();
     QWidget* crearEAN();

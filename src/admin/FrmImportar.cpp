@@ -170,6 +170,10 @@ private:
             return;
         try {
             libro_ = std::make_unique<TLectorXls>(archivo);
+        } catch (const TLibroXlsIlegible& e) {
+            libro_.reset();
+            platform::ui::dialogs().message(e.Mensaje(), platform::ui::Icon::Error);
+            return;
         } catch (const TErrorXls&) {
             libro_.reset();
             platform::ui::dialogs().message(QStringLiteral("No se puede abrir el archivo ") + archivo +
@@ -191,6 +195,8 @@ private:
         if (libro_ && indice >= 0) {
             try {
                 hoja_ = libro_->Hoja(indice);
+            } catch (const TLibroXlsIlegible& e) {
+                platform::ui::dialogs().message(e.Mensaje(), platform::ui::Icon::Error);
             } catch (const TErrorXls&) {
                 platform::ui::dialogs().message(
                     QStringLiteral("No se puede abrir el archivo por favor revisa que "

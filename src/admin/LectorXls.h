@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -26,24 +27,56 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A workbook the reader crashed on, or could not read within its time, its memory or its output:
+// damaged. Its text is for the user.
+class TLibroXlsIlegible : public TErrorXls {
+public:
+    explicit TLibroXlsIlegible(const QString& archivo)
+        : TErrorXls(QStringLiteral("%1 no es un libro de Excel legible").arg(archivo).toStdString()) {}
+    QString Mensaje() const { return QString::fromStdString(what()); }
+};
+
+// The read stopped by its caller.
+class TLecturaXlsDetenida : public TErrorXls {
+public:
+    TLecturaXlsDetenida() : TErrorXls("stopped") {}
+};
+
+// How workbooks are read: by the program quvo_lector_xls, in a process of its own with a time, a
+// memory and an output limit.
+struct TProgramaXls {
+    QString programa;            // the reader's path
+    int esperaMs = 300000;       // the longest one read may take
+    qint64 memoria = 1LL << 30;  // bytes of address space the reader may take
+    qint64 salida = 512LL << 20; // bytes of one read's output the program takes from it
+};
+// The reader installed beside the running program (QUVO_LECTOR_XLS names another).
+TProgramaXls LectorXlsInstalado();
+
+// Hears the sheet rows read so far; false stops the read (TLecturaXlsDetenida).
+using TAvanceXls = std::function<bool(qint64 filas)>;
+
 // Reads .xls workbooks (BIFF5/BIFF8); no widgets, no database.
 class TLectorXls {
 public:
-    // Opens the workbook; throws TErrorXls when it is not one.
-    explicit TLectorXls(const QString& archivo);
-    ~TLectorXls();
-    TLectorXls(const TLectorXls&) = delete;
-    TLectorXls& operator=(const TLectorXls&) = delete;
+    // Opens the workbook; throws TErrorXls when it is not one, TLibroXlsIlegible when it is damaged.
+    explicit TLectorXls(const QString& archivo, TProgramaXls programa = LectorXlsInstalado());
 
     // The worksheets' names in workbook order.
     const QStringList& Hojas() const { return hojas_; }
+    // The rows of sheet `indice`, its header's included.
+    qint64 Filas(int indice) const { return filas_.value(indice); }
     // The whole sheet `indice`; throws TErrorXls when it cannot be read.
     THojaXls Hoja(int indice) const;
+    // The sheets `indices` in one read.
+    QList<THojaXls> Leer(const QList<int>& indices, const TAvanceXls& avance = {}) const;
 
 private:
+    QByteArray correr(const QStringList& argumentos, const TAvanceXls& avance) const;
     QString archivo_;
-    const void* xls_ = nullptr;
+    TProgramaXls programa_;
     QStringList hojas_;
+    QList<quint32> filas_;
 };
 
 // A cell as text: numbers without exponent or trailing zeros (7501031311309, 12.5), empty for

@@ -10,6 +10,7 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/RejillaCatalogo.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -160,13 +161,51 @@ QWidget* TFrmConfiguracion::crearDatosEmpresa() {
     PbCatalogosSat->setObjectName(QStringLiteral("PbCatalogosSat"));
     PbCatalogosSat->setRange(0, 100);
     PbCatalogosSat->setValue(0);
+    BtnCancelarCatalogosSat = new QPushButton(QStringLiteral("Cancelar"));
+    BtnCancelarCatalogosSat->setObjectName(QStringLiteral("BtnCancelarCatalogosSat"));
+    BtnCancelarCatalogosSat->setEnabled(false);
     fc->addWidget(BtnCatalogosSat);
     fc->addWidget(PbCatalogosSat, 1);
+    fc->addWidget(BtnCancelarCatalogosSat);
     connect(BtnCatalogosSat, &QPushButton::clicked, this, [this] { CargarCatalogosSat(); });
+    connect(BtnCancelarCatalogosSat, &QPushButton::clicked, this, [this] { cancelarCatalogosSat_ = true; });
     l->addWidget(catalogos);
     l->addStretch();
     return w;
 }
+
+namespace {
+
+// While the catalogues load between paints, the only click taken is the one that stops them:
+// another would close or change the window the load runs in.
+class TSoloBoton : public QObject {
+public:
+    explicit TSoloBoton(QWidget* boton) : boton_(boton) { qApp->installEventFilter(this); }
+    ~TSoloBoton() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* destino, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::Wheel:
+        case QEvent::Close:
+            return destino != boton_;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QWidget* boton_;
+};
+
+} // namespace
 
 void TFrmConfiguracion::CargarCatalogosSat() {
     auto& dlg = platform::ui::dialogs();
@@ -175,20 +214,31 @@ void TFrmConfiguracion::CargarCatalogosSat() {
     if (archivo.isEmpty())
         return;
     BtnCatalogosSat->setEnabled(false);
+    BtnCancelarCatalogosSat->setEnabled(true);
+    cancelarCatalogosSat_ = false;
     PbCatalogosSat->setValue(0);
     try {
-        const TCargaCatalogosSat r =
-            ::CargarCatalogosSat(principal.CnnAne, archivo, [this](qint64 hechas, qint64 total) {
+        const TCargaCatalogosSat r = [&] {
+            // Only while loading: the message after it takes its own clicks.
+            const TSoloBoton soloCancelar(BtnCancelarCatalogosSat);
+            return ::CargarCatalogosSat(principal.CnnAne, archivo, [this](qint64 hechas, qint64 total) {
                 PbCatalogosSat->setValue(total > 0 ? static_cast<int>(hechas * 100 / total) : 100);
-                // The load runs here, between paints: let the bar show where it is.
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                QCoreApplication::processEvents();
+                return !cancelarCatalogosSat_;
             });
-        PbCatalogosSat->setValue(100);
-        dlg.message(QStringLiteral("Se cargaron %1 claves de productos y servicios, %2 códigos postales y %3 "
-                                   "colonias del SAT.")
-                        .arg(r.Claves)
-                        .arg(r.CodigosPostales)
-                        .arg(r.Colonias));
+        }();
+        if (r.Detenida) {
+            PbCatalogosSat->setValue(0);
+            dlg.message(QStringLiteral("Se canceló la carga de los catálogos del SAT; no se cambió nada."));
+        } else {
+            PbCatalogosSat->setValue(100);
+            dlg.message(
+                QStringLiteral("Se cargaron %1 claves de productos y servicios, %2 códigos postales y "
+                               "%3 colonias del SAT.")
+                    .arg(r.Claves)
+                    .arg(r.CodigosPostales)
+                    .arg(r.Colonias));
+        }
     } catch (const TErrorCatalogosSat& e) {
         PbCatalogosSat->setValue(0);
         dlg.message(e.Mensaje(), platform::ui::Icon::Warning);
@@ -198,6 +248,7 @@ void TFrmConfiguracion::CargarCatalogosSat() {
         dlg.message(QStringLiteral("No se pudieron cargar los catálogos del SAT: ") + e.message().trimmed(),
                     platform::ui::Icon::Warning);
     }
+    BtnCancelarCatalogosSat->setEnabled(false);
     BtnCatalogosSat->setEnabled(true);
 }
 

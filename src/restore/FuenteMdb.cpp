@@ -1,15 +1,11 @@
 #include "restore/FuenteMdb.h"
 
+#include "platform/core/HelperProcess.h"
 #include "platform/core/Log.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
-#include <QProcess>
-
-#ifdef Q_OS_UNIX
-#include <sys/resource.h>
-#endif
 
 namespace {
 
@@ -72,33 +68,18 @@ private:
 
     // Runs the reader once; its output, or the failure to read.
     QByteArray leer(const QStringList& argumentos) const {
-        QProcess p;
-#ifdef Q_OS_UNIX
-        const qint64 memoria = lector_.memoria;
-        p.setChildProcessModifier([memoria] {
-            const rlimit limite{static_cast<rlim_t>(memoria), static_cast<rlim_t>(memoria)};
-            setrlimit(RLIMIT_AS, &limite);
-        });
-#endif
-        p.setProcessChannelMode(QProcess::SeparateChannels);
-        p.start(lector_.programa, argumentos, QIODevice::ReadOnly);
-        if (!p.waitForStarted(lector_.esperaMs))
-            throw ilegible(
-                QStringLiteral("no se pudo iniciar %1: %2").arg(lector_.programa, p.errorString()));
-        if (!p.waitForFinished(lector_.esperaMs)) {
-            p.kill();
-            p.waitForFinished(-1);
-            throw ilegible(QStringLiteral("no terminó en %1 s").arg(lector_.esperaMs / 1000));
-        }
-        if (p.exitStatus() != QProcess::NormalExit)
-            throw ilegible(QStringLiteral("el lector terminó por la señal %1").arg(p.exitCode()));
-        if (p.exitCode() == 3)
+        using platform::HelperRun;
+        const HelperRun r = platform::runHelper(lector_.programa, argumentos,
+                                                {lector_.esperaMs, lector_.memoria, lector_.salida});
+        if (!r.finished())
+            throw ilegible(r.detail);
+        if (r.exitCode == 3)
             throw TErrorRestauracion(QStringLiteral("No se pudo leer la tabla %1").arg(argumentos.value(2)));
-        if (p.exitCode() != 0)
+        if (r.exitCode != 0)
             throw ilegible(QStringLiteral("el lector terminó con %1: %2")
-                               .arg(p.exitCode())
-                               .arg(QString::fromLocal8Bit(p.readAllStandardError()).trimmed()));
-        return p.readAllStandardOutput();
+                               .arg(r.exitCode)
+                               .arg(QString::fromLocal8Bit(r.errors).trimmed()));
+        return r.output;
     }
 
     QString archivo_;

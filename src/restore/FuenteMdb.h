@@ -9,9 +9,10 @@
 // limit, so that a damaged file the library loops on or grows without bound cannot take the
 // program with it.
 struct TLectorMdb {
-    QString programa;           // the reader's path
-    int esperaMs = 120000;      // the longest one call (the table list, or one table) may take
-    qint64 memoria = 1LL << 30; // bytes of address space the reader may take
+    QString programa;            // the reader's path
+    int esperaMs = 120000;       // the longest one call (the table list, or one table) may take
+    qint64 memoria = 1LL << 30;  // bytes of address space the reader may take
+    qint64 salida = 256LL << 20; // bytes of one call's output the program takes from it
 };
 // The reader installed beside the running program (QUVO_LECTOR_MDB names another).
 TLectorMdb LectorMdbInstalado();

@@ -50,7 +50,8 @@ QString baseComDe(const QString& empresa) {
 } // namespace
 
 QStringList ArchivosDelPaquete() {
-    return {QString::fromLatin1(kProgramaPuntoDeVenta), QString::fromLatin1(kLectorMdb)};
+    return {QString::fromLatin1(kProgramaPuntoDeVenta), QString::fromLatin1(kLectorMdb),
+            QString::fromLatin1(kLectorXls)};
 }
 
 QStringList FaltanEnPaquete(const QString& carpetaPaquete) {
@@ -71,8 +72,9 @@ QString MensajePaqueteIncompleto(const QString& carpetaPaquete, const QStringLis
     return QStringLiteral("No se encontró el paquete de actualización: el actualizador se ejecuta desde la "
                           "carpeta del paquete (%1), que debe contener %2. Falta: %3. No se respaldó ni "
                           "se cambió nada. Si tiene alguna duda, comuníquese a %4")
-        .arg(carpeta, todos.join(QStringLiteral(" y ")), faltan.join(QStringLiteral(", ")),
-             QString::fromLatin1(contactos::kCorreoSoporte));
+        .arg(carpeta,
+             todos.mid(0, todos.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" y ") + todos.last(),
+             faltan.join(QStringLiteral(", ")), QString::fromLatin1(contactos::kCorreoSoporte));
 }
 
 QStringList EsquemaPendiente(TContexto& ctx) {
@@ -351,21 +353,28 @@ bool TActualizacion::reemplazarPrograma() {
     return false;
 }
 
-// The reader goes with the program it was built with, as a pair.
+// The readers go with the program they were built with.
 bool TActualizacion::reemplazarLector() {
-    const QString lector = QString::fromLatin1(kLectorMdb);
-    const QString instalado = ctx_.RutaInstalacion + lector;
-    if ((!QFileInfo::exists(instalado) || QFile::remove(instalado)) &&
-        QFile::copy(op_.carpetaPaquete + QStringLiteral("Archivos/") + lector, instalado))
-        return true;
-    const QString mensaje = QStringLiteral("No ha sido posible actualizar el lector de bases de datos de "
-                                           "Access (%1) por favor contacta a soporte!")
-                                .arg(lector);
-    vista_.Mensaje(mensaje);
-    AddLog(QStringLiteral("Error! ") + mensaje);
-    guardarLog();
-    vista_.Terminar(TPaginaFinal::Fallo);
-    return false;
+    const struct {
+        const char* archivo;
+        const char* que;
+    } lectores[] = {{kLectorMdb, "de bases de datos de Access"}, {kLectorXls, "de libros de Excel"}};
+    for (const auto& l : lectores) {
+        const QString lector = QString::fromLatin1(l.archivo);
+        const QString instalado = ctx_.RutaInstalacion + lector;
+        if ((!QFileInfo::exists(instalado) || QFile::remove(instalado)) &&
+            QFile::copy(op_.carpetaPaquete + QStringLiteral("Archivos/") + lector, instalado))
+            continue;
+        const QString mensaje =
+            QStringLiteral("No ha sido posible actualizar el lector %1 (%2) por favor contacta a soporte!")
+                .arg(QString::fromUtf8(l.que), lector);
+        vista_.Mensaje(mensaje);
+        AddLog(QStringLiteral("Error! ") + mensaje);
+        guardarLog();
+        vista_.Terminar(TPaginaFinal::Fallo);
+        return false;
+    }
+    return true;
 }
 
 void TActualizacion::paradaConexion(const QString& mensaje, const QString& estado, const QString& log,

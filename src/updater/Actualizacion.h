@@ -28,6 +28,12 @@ inline constexpr const char* kLectorMdb = "quvo_lector_mdb.exe";
 #else
 inline constexpr const char* kLectorMdb = "quvo_lector_mdb";
 #endif
+// The workbook reader the imports and the catalogue load run, laid out as the Access reader.
+#ifdef Q_OS_WIN
+inline constexpr const char* kLectorXls = "quvo_lector_xls.exe";
+#else
+inline constexpr const char* kLectorXls = "quvo_lector_xls";
+#endif
 
 // The files an update package's Archivos/ folder must hold, each installed in the root.
 QStringList ArchivosDelPaquete();

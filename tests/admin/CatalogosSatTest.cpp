@@ -19,6 +19,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace platform::db;
@@ -271,9 +273,28 @@ TEST_P(CatalogosSat, AWorkbookThatIsNotTheAuthoritysIsRefusedWithNothingChanged)
         {"segundaParteSinEncabezado", [](QList<HojaXlsPrueba>& l) { l[3].filas.removeAt(4); },
          "La hoja c_CodigoPostal_Parte_2 no tiene el encabezado del catálogo del SAT (\"c_CodigoPostal\")."},
         {"claveQueNoEsNumero", [](QList<HojaXlsPrueba>& l) { l[1].filas[6][0] = QStringLiteral("1010150A"); },
-         "La hoja c_ClaveProdServ tiene la clave \"1010150A\", que no es de 8 dígitos."},
+         "La hoja c_ClaveProdServ, fila 7, tiene la clave \"1010150A\", que no es de 8 dígitos."},
         {"coloniaLarga", [](QList<HojaXlsPrueba>& l) { l[5].filas[5][0] = 12345; },
-         "La hoja c_Colonia tiene la clave \"12345\", que no es de 4 dígitos."},
+         "La hoja c_Colonia_2, fila 6, tiene la clave \"12345\", que no es de 4 dígitos."},
+        // Keys the authority never issues, kept as numbers a spreadsheet would keep.
+        {"claveNegativa", [](QList<HojaXlsPrueba>& l) { l[1].filas[6][0] = -5020230; },
+         "La hoja c_ClaveProdServ, fila 7, tiene la clave \"-5020230\", que no es de 8 dígitos."},
+        {"claveMenosUno", [](QList<HojaXlsPrueba>& l) { l[1].filas[8][0] = -1; },
+         "La hoja c_ClaveProdServ, fila 9, tiene la clave \"-1\", que no es de 8 dígitos."},
+        {"claveConDecimales", [](QList<HojaXlsPrueba>& l) { l[1].filas[6][0] = 1010150.5; },
+         "La hoja c_ClaveProdServ, fila 7, tiene la clave \"1010150.5\", que no es de 8 dígitos."},
+        {"codigoPostalNegativo", [](QList<HojaXlsPrueba>& l) { l[3].filas[5][0] = -1234; },
+         "La hoja c_CodigoPostal_Parte_2, fila 6, tiene la clave \"-1234\", que no es de 5 dígitos."},
+        {"estadoQueNoExiste", [](QList<HojaXlsPrueba>& l) { l[2].filas[6][1] = QStringLiteral("ZZZ"); },
+         "La hoja c_CodigoPostal_Parte_1, fila 7, tiene el estado \"ZZZ\", que no está en el catálogo "
+         "c_Estado."},
+        // Texts longer than their columns: the last sheet's, so nothing before it may stay written.
+        {"nombreDeColoniaLargo", [](QList<HojaXlsPrueba>& l) { l[5].filas[6][2] = QString(256, u'a'); },
+         "La hoja c_Colonia_2, fila 7, columna \"Nombre del asentamiento\", tiene un texto de 256 "
+         "caracteres; caben 255."},
+        {"descripcionLarga", [](QList<HojaXlsPrueba>& l) { l[1].filas[5][1] = QString(300, u'd'); },
+         "La hoja c_ClaveProdServ, fila 6, columna \"Descripción\", tiene un texto de 300 caracteres; "
+         "caben 255."},
     };
     const QString antes = foto();
     for (const auto& c : casos) {
@@ -295,6 +316,76 @@ TEST_P(CatalogosSat, AWorkbookThatIsNotTheAuthoritysIsRefusedWithNothingChanged)
     texto.close();
     EXPECT_THROW(CargarCatalogosSat(p->CnnAne, texto.fileName()), TErrorCatalogosSat);
     EXPECT_EQ(foto(), antes);
+}
+
+// A long workbook moves the bar while it is read and while it is written, and "Cancelar" stops the
+// load at either with nothing changed; the next load goes to its end.
+TEST_P(CatalogosSat, TheBarMovesWithTheRowsAndCancelStopsTheLoad) {
+    constexpr int kClaves = 6000;
+    QList<HojaXlsPrueba> libro = libroSat();
+    for (int i = 0; i < kClaves; ++i)
+        libro[1].filas << clave(QString::number(20000000 + i * 10), "Clave de prueba", 0);
+    const QString ruta = escribir("largo.xls", libro);
+
+    mostrarActiva();
+    ejecutar("AcConfigGeneral");
+    auto* v = p->findChild<TFrmConfiguracion*>();
+    ASSERT_TRUE(v);
+    v->AcDatosGenerales->trigger();
+    auto* boton = v->findChild<QPushButton*>(QStringLiteral("BtnCatalogosSat"));
+    auto* cancelar = v->findChild<QPushButton*>(QStringLiteral("BtnCancelarCatalogosSat"));
+    auto* barra = v->findChild<QProgressBar*>(QStringLiteral("PbCatalogosSat"));
+    ASSERT_TRUE(boton && cancelar && barra);
+    EXPECT_FALSE(cancelar->isEnabled());
+    QToolButton* cerrar = nullptr;
+    for (auto* b : v->findChildren<QToolButton*>())
+        if (b->defaultAction() == v->AcCancelar)
+            cerrar = b;
+    ASSERT_TRUE(cerrar);
+    const QString antes = foto();
+
+    // The bar's share where the user presses "Cancelar": reading is the first half, writing the rest.
+    const struct {
+        const char* caso;
+        int desde;
+    } casos[] = {{"while reading", 1}, {"while writing", 60}, {"never", 101}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QList<int> vistos;
+        const QMetaObject::Connection mira =
+            QObject::connect(barra, &QProgressBar::valueChanged, barra, [&](int n) {
+                vistos << n;
+                if (n >= c.desde && cancelar->isEnabled()) {
+                    // The window's own "Cancelar" would close the window the load runs in: not taken.
+                    QTest::mouseClick(cerrar, Qt::LeftButton);
+                    QTest::mouseClick(cancelar, Qt::LeftButton);
+                }
+            });
+        dialogos.queueText(ruta);
+        QTest::mouseClick(boton, Qt::LeftButton);
+        QObject::disconnect(mira);
+        EXPECT_TRUE(v->isVisible());
+        EXPECT_TRUE(boton->isEnabled());
+        EXPECT_FALSE(cancelar->isEnabled());
+        if (c.desde > 100) {
+            EXPECT_EQ(dialogos.lastMessage(),
+                      QStringLiteral("Se cargaron %1 claves de productos y servicios, 3 "
+                                     "códigos postales y 4 colonias del SAT.")
+                          .arg(kClaves + 5));
+            // Steps on the way to the end, while reading and while writing.
+            EXPECT_GE(std::count_if(vistos.begin(), vistos.end(), [](int n) { return n > 0 && n < 50; }), 2);
+            EXPECT_GE(std::count_if(vistos.begin(), vistos.end(), [](int n) { return n > 50 && n < 100; }),
+                      1);
+            EXPECT_EQ(barra->value(), 100);
+            EXPECT_EQ(texto(QStringLiteral("SELECT COUNT(*) FROM Tbl_SAT_ClavesProductosYServicios")),
+                      QString::number(kClaves + 6));
+        } else {
+            EXPECT_EQ(dialogos.lastMessage(),
+                      QStringLiteral("Se canceló la carga de los catálogos del SAT; no se cambió nada."));
+            EXPECT_EQ(barra->value(), 0);
+            EXPECT_EQ(foto(), antes);
+        }
+    }
 }
 
 // The key picker lists the loaded keys by division, group and class: their first 2, 4 and 6 digits.

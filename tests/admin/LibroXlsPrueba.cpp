@@ -1,5 +1,7 @@
 #include "LibroXlsPrueba.h"
 
+#include "support/RutaDeCompilacion.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,6 +11,20 @@
 #include <gtest/gtest.h>
 
 namespace prueba {
+
+namespace {
+
+// The imports find the reader the build laid out, as the program finds the one beside it.
+class EntornoLectorXls : public ::testing::Environment {
+public:
+    void SetUp() override {
+        qputenv("QUVO_LECTOR_XLS", rutaDeCompilacion(QUVO_LECTOR_XLS_COMPILADO).toLocal8Bit());
+    }
+};
+[[maybe_unused]] ::testing::Environment* const kEntornoLectorXls =
+    ::testing::AddGlobalTestEnvironment(new EntornoLectorXls);
+
+} // namespace
 
 void escribirLibroXls(const QString& ruta, const QList<HojaXlsPrueba>& hojas) {
     static const char* const kEscritor = R"(

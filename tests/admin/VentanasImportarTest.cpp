@@ -1,6 +1,7 @@
 // The import and journal windows driven as the owner would: the workbook chosen through the
 // file dialog, the sheet and the columns picked, the questions answered, the file saved.
 #include "LibroXlsPrueba.h"
+#include "admin/FrmConfiguracion.h"
 #include "admin/FrmExportaVentas.h"
 #include "admin/FrmImportar.h"
 #include "admin/ImportaClientes.h"
@@ -8,6 +9,7 @@
 #include "admin/PolizaContable.h"
 #include "admin/RegistrarAdmin.h"
 #include "platform/core/Clock.h"
+#include "platform/db/Sql.h"
 #include "support/Principal.h"
 
 #include <QAction>
@@ -15,10 +17,12 @@
 #include <QComboBox>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace {
@@ -129,6 +133,115 @@ TEST_P(VentanasImportar, ClientesSinIdNoSeActualizanYUnLibroMaloSeNombra) {
     EXPECT_EQ(dialogos.lastMessage(),
               QStringLiteral("Proceso de importación de clientes Terminado Exitósamente!"));
     EXPECT_TRUE(lista(QStringLiteral("SELECT Nombre FROM Tbl_App_Clientes")).contains(QStringLiteral("Ana")));
+}
+
+// A small workbook of the authority's three catalogues as a spreadsheet program saves it: the same
+// bytes every time.
+QList<prueba::HojaXlsPrueba> libroPequeno() {
+    QList<QVariantList> claves{{QStringLiteral("c_ClaveProdServ"), QStringLiteral("Descripción")}};
+    QList<QVariantList> cps{{QStringLiteral("c_CodigoPostal"), QStringLiteral("c_Estado")}};
+    QList<QVariantList> colonias{{QStringLiteral("c_Colonia"), QStringLiteral("c_CodigoPostal"),
+                                  QStringLiteral("Nombre del asentamiento")}};
+    const auto ceros = [](int n, int digitos) {
+        return QStringLiteral("%1").arg(n, digitos, 10, QChar(u'0'));
+    };
+    for (int i = 0; i < 12; ++i) {
+        claves << QVariantList{ceros(10101500 + i, 8), QStringLiteral("Producto %1").arg(i)};
+        cps << QVariantList{ceros(1000 + i, 5), QStringLiteral("CMX")};
+        colonias << QVariantList{ceros(i, 4), QStringLiteral("01000"), QStringLiteral("Colonia %1").arg(i)};
+    }
+    return {{QStringLiteral("c_ClaveProdServ"), claves},
+            {QStringLiteral("c_CodigoPostal"), cps},
+            {QStringLiteral("c_Colonia"), colonias}};
+}
+
+// The allocation-table entry of the workbook stream's first sector made to point at that sector.
+QByteArray cadenaCircular(QByteArray b) {
+    const auto u32 = [&b](qsizetype i) { return qFromLittleEndian<quint32>(b.constData() + i); };
+    const qsizetype sector = qsizetype(1) << qFromLittleEndian<quint16>(b.constData() + 0x1E);
+    const auto inicio = [&](quint32 s) { return (qsizetype(s) + 1) * sector; };
+    const qsizetype directorio = inicio(u32(0x30));
+    const QByteArray nombre = QByteArray("W\0o\0r\0k\0b\0o\0o\0k\0", 16);
+    for (qsizetype e = directorio; e + 128 <= b.size(); e += 128)
+        if (b.mid(e, 16) == nombre) {
+            const quint32 primero = u32(e + 0x74);
+            qToLittleEndian(primero, b.data() + inicio(u32(0x4C)) + primero * 4);
+            return b;
+        }
+    ADD_FAILURE() << "no Workbook stream";
+    return b;
+}
+
+// Damaged workbooks never take the program down: the reader that crashes on them, or cannot read
+// them, is a process of its own. The product and customer imports and the authority's catalogue
+// load each answer that the workbook cannot be read, and nothing is loaded or written.
+TEST_P(VentanasImportar, UnLibroDanadoSeRechazaSinTumbarElPrograma) {
+    const QString sano = dir.filePath(QStringLiteral("sano.xls"));
+    prueba::escribirLibroXls(sano, libroPequeno());
+    QFile f(sano);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    f.close();
+    // The byte of a record that, changed, makes freexl read where it must not.
+    ASSERT_EQ(bytes.at(0xC37), '\x0A');
+    const struct {
+        const char* caso;
+        std::function<QByteArray(QByteArray)> danar;
+    } casos[] = {
+        {"a byte changed",
+         [](QByteArray b) {
+             b[0xC37] = '\x5D';
+             return b;
+         }},
+        {"a chain that points at itself", cadenaCircular},
+        {"cut short", [](QByteArray b) { return b.left(b.size() / 2); }},
+    };
+    mostrarActiva();
+    ejecutar("AcImportarDatosExcel");
+    auto* v = p->findChild<TFrmImportar*>();
+    ASSERT_TRUE(v);
+    ejecutar("AcConfigGeneral");
+    auto* conf = p->findChild<TFrmConfiguracion*>();
+    ASSERT_TRUE(conf);
+    conf->AcDatosGenerales->trigger();
+    auto* sat = control<QPushButton>(conf, QStringLiteral("BtnCatalogosSat"));
+    ASSERT_TRUE(sat);
+    const auto foto = [this] {
+        return lista(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Productos")) +
+               lista(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Clientes")) +
+               QStringList{
+                   platform::db::text(platform::db::scalar(
+                       p->CnnAne, QStringLiteral("SELECT COUNT(*) FROM Tbl_SAT_ClavesProductosYServicios"))),
+                   platform::db::text(platform::db::scalar(
+                       p->CnnAne, QStringLiteral("SELECT COUNT(*) FROM Tbl_SAT_Colonias")))};
+    };
+    const QStringList antes = foto();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString danado =
+            dir.filePath(QString::fromLatin1(c.caso).replace(u' ', u'_') + QStringLiteral(".xls"));
+        QFile d(danado);
+        ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+        d.write(c.danar(bytes));
+        d.close();
+        const QString ilegible = danado + QStringLiteral(" no es un libro de Excel legible");
+        const struct {
+            QWidget* pagina;
+            const char* buscar;
+            const char* hojas;
+        } paginas[] = {{v->Productos(), "AcBuscar", "LstHojas"},
+                       {v->Clientes(), "AcBuscarClientes", "LstHojas2"}};
+        for (const auto& pg : paginas) {
+            dialogos.queueText(danado);
+            accion(pg.pagina, pg.buscar);
+            EXPECT_EQ(dialogos.lastMessage().toStdString(), ilegible.toStdString()) << pg.buscar;
+            EXPECT_EQ(control<QComboBox>(pg.pagina, QString::fromLatin1(pg.hojas))->count(), 0) << pg.buscar;
+        }
+        dialogos.queueText(danado);
+        QTest::mouseClick(sat, Qt::LeftButton);
+        EXPECT_EQ(dialogos.lastMessage().toStdString(), ilegible.toStdString());
+        EXPECT_EQ(foto(), antes);
+    }
 }
 
 TEST_P(VentanasImportar, LaPolizaSeGeneraYSeGuardaComoArchivo) {

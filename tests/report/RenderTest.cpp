@@ -266,6 +266,26 @@ TEST_F(Render, ElRolloCreceConLasFilas) {
     EXPECT_TRUE(leido->texto(0).contains(QStringLiteral("Producto 199")));
 }
 
+// Totals printed on every row of a long band: each row shows the totals of the whole band, read
+// once (read again per row, 20,000 rows took minutes to prepare).
+TEST_F(Render, UnTotalEnCadaFilaDeUnaBandaLarga) {
+    const QByteArray lista = R"(<report name="Lista">
+      <page size="Roll80"/>
+      <band kind="data" dataset="Lineas" height="4"><text x="0" y="0" width="76" height="4" size="7">[Lineas."Nombre"] [SUM(Lineas."Total")] [MIN(Lineas."Total")] [MAX(Lineas."Total")] [AVG(Lineas."Total")] [COUNT(Lineas)]</text></band>
+    </report>)";
+    constexpr int kFilas = 20000;
+    ReportData data;
+    Dataset d({QStringLiteral("Nombre"), QStringLiteral("Total")});
+    for (int i = 0; i < kFilas; ++i)
+        d.addRow({QStringLiteral("P%1").arg(i), i % 4 == 3 ? QVariant() : QVariant(double(i % 4))});
+    data.setDataset(QStringLiteral("Lineas"), d);
+    const QStringList textos = prepareReport(ReportTemplate::parse(lista), data).texts();
+    ASSERT_EQ(textos.size(), kFilas);
+    // 5,000 each of 0, 1 and 2; the empty cells count in no total.
+    EXPECT_EQ(textos.first(), QStringLiteral("P0 15000 0 2 1 20000"));
+    EXPECT_EQ(textos.last(), QStringLiteral("P19999 15000 0 2 1 20000"));
+}
+
 TEST_F(Render, EtiquetasEnColumnasYTextoQueCrece) {
     const QByteArray etiquetas = R"(<report name="EtiquetasCB">
       <page size="Letter" margin="5"/>

@@ -63,13 +63,18 @@ TEST(FuenteMdb, AFileTheReaderCannotReadInTimeAndMemoryIsRefused) {
     goloso.memoria = 256LL << 20;
     TLectorMdb corto = lectorCompilado();
     corto.programa = lectorSustituto(dir, "corto.sh", "printf '\\000\\000'");
+    // Zeros read as an empty table list: only the cap tells this output from a good one.
+    TLectorMdb locuaz = lectorCompilado();
+    locuaz.programa = lectorSustituto(dir, "locuaz.sh", "exec head -c 8388608 /dev/zero");
+    locuaz.salida = 1 << 20;
     const struct {
         const char* caso;
         TLectorMdb lector;
     } casos[] = {{"no database", lectorCompilado()},
                  {"hangs", colgado},
                  {"grows", goloso},
-                 {"output cut short", corto}};
+                 {"output cut short", corto},
+                 {"writes past the cap", locuaz}};
     for (const auto& c : casos) {
         try {
             AbrirFuenteMdb(archivo, c.lector);

@@ -446,10 +446,10 @@ TEST_P(Corrida, APackageThatLacksAFileIsRefusedBeforeTheBackup) {
     const QString carpeta = esc->carpetaPaquete().chopped(1);
     EXPECT_EQ(MensajePaqueteIncompleto(esc->carpetaPaquete(), {QStringLiteral("Archivos/") + lector}),
               QStringLiteral("No se encontró el paquete de actualización: el actualizador se ejecuta desde "
-                             "la carpeta del paquete (%1), que debe contener Archivos/%2 y Archivos/%3. "
-                             "Falta: Archivos/%3. No se respaldó ni se cambió nada. Si tiene alguna duda, "
-                             "comuníquese a soporte@quvo.example")
-                  .arg(carpeta, programa, lector));
+                             "la carpeta del paquete (%1), que debe contener Archivos/%2, Archivos/%3 y "
+                             "Archivos/%4. Falta: Archivos/%3. No se respaldó ni se cambió nada. Si tiene "
+                             "alguna duda, comuníquese a soporte@quvo.example")
+                  .arg(carpeta, programa, lector, QString::fromLatin1(kLectorXls)));
 }
 
 QUVO_MOTORES(Corrida);

@@ -30,9 +30,11 @@ EscenarioActualizacion::EscenarioActualizacion(Engine motor) : inst(motor) {
     escribir(carpetaPaquete() + QStringLiteral("Archivos/") +
                  QString::fromLatin1(actualizador::kProgramaPuntoDeVenta),
              "nuevo");
-    escribir(raiz() + QString::fromLatin1(actualizador::kLectorMdb), "lector viejo");
-    escribir(carpetaPaquete() + QStringLiteral("Archivos/") + QString::fromLatin1(actualizador::kLectorMdb),
-             "lector nuevo");
+    for (const char* lector : {actualizador::kLectorMdb, actualizador::kLectorXls}) {
+        escribir(raiz() + QString::fromLatin1(lector), "lector viejo");
+        escribir(carpetaPaquete() + QStringLiteral("Archivos/") + QString::fromLatin1(lector),
+                 "lector nuevo");
+    }
 }
 
 EscenarioActualizacion::~EscenarioActualizacion() {
@@ -122,7 +124,13 @@ QString EscenarioActualizacion::programaInstalado() const {
 }
 
 QString EscenarioActualizacion::lectorInstalado() const {
-    return QString::fromLatin1(leer(raiz() + QString::fromLatin1(actualizador::kLectorMdb)));
+    QStringList r;
+    for (const char* lector : {actualizador::kLectorMdb, actualizador::kLectorXls}) {
+        const QString t = QString::fromLatin1(leer(raiz() + QString::fromLatin1(lector)));
+        if (!r.contains(t))
+            r << t;
+    }
+    return r.join(u'|');
 }
 
 QStringList EscenarioActualizacion::respaldosDeBase() const {

@@ -10,9 +10,9 @@
 
 namespace prueba {
 
-// An installation to update: its companies, the point-of-sale program file ("viejo") and the Access
-// reader ("lector viejo") in the root, and a package whose Archivos/ holds the new ones ("nuevo",
-// "lector nuevo").
+// An installation to update: its companies, the point-of-sale program file ("viejo") and the
+// Access and workbook readers ("lector viejo") in the root, and a package whose Archivos/ holds the new ones
+// ("nuevo", "lector nuevo").
 class EscenarioActualizacion {
 public:
     explicit EscenarioActualizacion(platform::db::Engine motor);
@@ -40,6 +40,7 @@ public:
 
     QByteArray leer(const QString& ruta) const;
     QString programaInstalado() const;
+    // What the readers in the root hold: one text when they agree, each apart with '|' when not.
     QString lectorInstalado() const;
     // The database backups made so far: file paths or server database names.
     QStringList respaldosDeBase() const;

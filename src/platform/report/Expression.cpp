@@ -51,18 +51,20 @@ QVariant aggregate(const QString& fn, const QString& arg, const EvalContext& ctx
     if (dot < 0)
         throw ReportError(QStringLiteral("%1 necesita un campo (en [%2])").arg(fn, expr));
     const int f = fieldOf(d, unquote(arg.mid(dot + 1)), expr);
-    double sum = 0, lo = 0, hi = 0;
-    int n = 0;
-    for (int r = begin; r < end; ++r) {
-        const QVariant v = d.value(r, f);
-        if (v.isNull())
-            continue;
-        const double x = toNumber(v);
-        lo = n == 0 ? x : std::min(lo, x);
-        hi = n == 0 ? x : std::max(hi, x);
-        sum += x;
-        ++n;
-    }
+    const auto [it, nuevo] = ctx.totals.try_emplace({&d, f, begin, end});
+    EvalContext::Totals& t = it->second;
+    if (nuevo)
+        for (int r = begin; r < end; ++r) {
+            const QVariant v = d.value(r, f);
+            if (v.isNull())
+                continue;
+            const double x = toNumber(v);
+            t.lo = t.count == 0 ? x : std::min(t.lo, x);
+            t.hi = t.count == 0 ? x : std::max(t.hi, x);
+            t.sum += x;
+            ++t.count;
+        }
+    const auto [sum, lo, hi, n] = t;
     if (fn == QLatin1String("SUM"))
         return sum;
     if (fn == QLatin1String("AVG"))

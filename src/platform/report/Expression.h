@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <map>
+#include <tuple>
 
 namespace platform::report {
 
@@ -19,6 +21,13 @@ struct EvalContext {
     int totalPages = 1;
     int line = 0; // 1-based number of the data row being printed
     QDateTime now;
+    // The totals of a field over rows [begin, end), kept while the datasets stay as they are: an
+    // aggregate printed on every row of a band would otherwise read the band's rows again each time.
+    struct Totals {
+        double sum = 0, lo = 0, hi = 0;
+        int count = 0;
+    };
+    mutable std::map<std::tuple<const Dataset*, int, int, int>, Totals> totals;
 };
 
 // Expressions inside [ ]:

@@ -1,0 +1,339 @@
+#include "admin/LibroXls.h"
+
+#include <QFile>
+#include <QHash>
+#include <QLocale>
+#include <QSet>
+#include <QtEndian>
+#include <cmath>
+#include <freexl.h>
+#include <limits>
+#include <new>
+
+TLibroXls::TLibroXls(const QString& archivo) : archivo_(archivo) {
+    const int abierto = freexl_open(QFile::encodeName(archivo).constData(), &xls_);
+    if (abierto != FREEXL_OK) {
+        if (xls_)
+            freexl_close(xls_);
+        xls_ = nullptr;
+        if (abierto == FREEXL_INSUFFICIENT_MEMORY)
+            throw std::bad_alloc();
+        throw TErrorXls("not an Excel 97-2003 workbook");
+    }
+    unsigned int cuantas = 0;
+    if (freexl_get_info(xls_, FREEXL_BIFF_SHEET_COUNT, &cuantas) != FREEXL_OK) {
+        freexl_close(xls_);
+        throw TErrorXls("the workbook lists no sheets");
+    }
+    for (unsigned int i = 0; i < cuantas; ++i) {
+        const char* nombre = nullptr;
+        if (freexl_get_worksheet_name(xls_, static_cast<unsigned short>(i), &nombre) != FREEXL_OK) {
+            freexl_close(xls_);
+            throw TErrorXls("a sheet name cannot be read");
+        }
+        hojas_ << QString::fromUtf8(nombre ? nombre : "");
+    }
+}
+
+TLibroXls::~TLibroXls() {
+    if (xls_)
+        freexl_close(xls_);
+}
+
+namespace {
+
+// What freexl leaves out of a sheet, read from the workbook stream itself: the value a formula
+// had when the workbook was saved (freexl gives such a cell as empty) and a text holding a NUL
+// (freexl's C strings end there).
+struct TCeldasCrudas {
+    QHash<QPair<quint32, quint16>, QVariant> valores;
+    QSet<QPair<quint32, quint16>> sinValor; // formulas saved without a usable result
+};
+
+quint16 xlsU16(const QByteArray& b, qsizetype i) {
+    return i + 2 <= b.size() ? qFromLittleEndian<quint16>(b.constData() + i) : 0;
+}
+
+quint32 xlsU32(const QByteArray& b, qsizetype i) {
+    return i + 4 <= b.size() ? qFromLittleEndian<quint32>(b.constData() + i) : 0;
+}
+
+// The workbook stream of an OLE2 compound file; empty when the file is not one this reader
+// follows (the cells freexl read then stand as they are).
+QByteArray xlsFlujoLibro(const QByteArray& f) {
+    static const QByteArray firma("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    if (f.size() < 512 || !f.startsWith(firma))
+        return {};
+    const int desplazamiento = xlsU16(f, 0x1E);
+    if (desplazamiento < 7 || desplazamiento > 16)
+        return {};
+    const qsizetype sector = qsizetype(1) << desplazamiento;
+    const auto inicio = [&](quint32 s) { return (static_cast<qsizetype>(s) + 1) * sector; };
+    // The sectors of the allocation table: 109 in the header, the rest in a chain of their own.
+    QList<quint32> tabla;
+    for (int i = 0; i < 109; ++i)
+        tabla << xlsU32(f, 0x4C + i * 4);
+    quint32 dif = xlsU32(f, 0x44);
+    for (quint32 n = xlsU32(f, 0x48); n > 0 && dif < 0xFFFFFFFA && inicio(dif) + sector <= f.size(); --n) {
+        for (qsizetype i = 0; i + 1 < sector / 4; ++i)
+            tabla << xlsU32(f, inicio(dif) + i * 4);
+        dif = xlsU32(f, inicio(dif) + sector - 4);
+    }
+    QList<quint32> siguiente;
+    for (quint32 s : tabla) {
+        if (s >= 0xFFFFFFFA)
+            continue;
+        if (inicio(s) + sector > f.size())
+            return {};
+        for (qsizetype i = 0; i < sector / 4; ++i)
+            siguiente << xlsU32(f, inicio(s) + i * 4);
+    }
+    const auto cadena = [&](quint32 s, qsizetype limite) {
+        QByteArray r;
+        // A chain that loops or leaves the file is not followed.
+        for (qsizetype vueltas = 0;
+             s < 0xFFFFFFFA && s < quint32(siguiente.size()) && inicio(s) + sector <= f.size() &&
+             vueltas <= siguiente.size() && r.size() < limite;
+             ++vueltas, s = siguiente.at(s))
+            r += f.mid(inicio(s), sector);
+        return r.left(limite);
+    };
+    const QByteArray directorio = cadena(xlsU32(f, 0x30), std::numeric_limits<qsizetype>::max());
+    for (qsizetype e = 0; e + 128 <= directorio.size(); e += 128) {
+        const int largo = xlsU16(directorio, e + 0x40);
+        if (directorio.at(e + 0x42) != 2 || largo < 2 || largo > 64)
+            continue;
+        const QString nombre =
+            QString::fromUtf16(reinterpret_cast<const char16_t*>(directorio.constData() + e), largo / 2 - 1);
+        if (nombre != QLatin1String("Workbook"))
+            continue;
+        const quint32 tamano = xlsU32(directorio, e + 0x78);
+        // Small streams live in the mini stream, which no spreadsheet program uses for a workbook.
+        if (tamano < xlsU32(f, 0x38))
+            return {};
+        return cadena(xlsU32(directorio, e + 0x74), tamano);
+    }
+    return {};
+}
+
+// Reads a record and the CONTINUE records after it as one run of bytes, keeping where each
+// continuation starts: a text cut there takes a new flags byte.
+struct TRegistroXls {
+    QByteArray datos;
+    QSet<qsizetype> cortes; // a set: a catalogue's shared strings run over thousands of records
+    qsizetype pos = 0;
+
+    bool queda(qsizetype n) const { return pos + n <= datos.size(); }
+    quint16 u16() {
+        const quint16 v = xlsU16(datos, pos);
+        pos += 2;
+        return v;
+    }
+    // An XLUnicodeRichExtendedString; nullopt when the record ends inside it.
+    std::optional<QString> texto() {
+        if (!queda(3))
+            return std::nullopt;
+        const quint16 cuantos = u16();
+        quint8 banderas = static_cast<quint8>(datos.at(pos++));
+        quint16 corridas = 0;
+        quint32 extra = 0;
+        if (banderas & 0x08) {
+            corridas = u16();
+        }
+        if (banderas & 0x04) {
+            extra = xlsU32(datos, pos);
+            pos += 4;
+        }
+        QString t;
+        t.reserve(cuantos);
+        while (t.size() < cuantos) {
+            // Characters continued in the next record start with their own flags byte.
+            if (cortes.contains(pos) && queda(1))
+                banderas = static_cast<quint8>(datos.at(pos++));
+            const bool ancho = banderas & 0x01;
+            if (!queda(ancho ? 2 : 1))
+                return std::nullopt;
+            t += ancho ? QChar(xlsU16(datos, pos)) : QChar(static_cast<uchar>(datos.at(pos)));
+            pos += ancho ? 2 : 1;
+        }
+        pos += qsizetype(corridas) * 4 + extra;
+        return t;
+    }
+};
+
+TCeldasCrudas xlsCeldasCrudas(const QByteArray& libro, const QString& hoja) {
+    TCeldasCrudas r;
+    // The records: type, length, data.
+    QList<std::pair<quint16, QByteArray>> registros;
+    QList<qsizetype> donde;
+    for (qsizetype i = 0; i + 4 <= libro.size();) {
+        const quint16 tipo = xlsU16(libro, i), largo = xlsU16(libro, i + 2);
+        donde << i;
+        registros.append({tipo, libro.mid(i + 4, largo)});
+        i += 4 + largo;
+    }
+    const auto juntar = [&](qsizetype k) {
+        TRegistroXls x{registros.at(k).second, {}, 0};
+        for (qsizetype j = k + 1; j < registros.size() && registros.at(j).first == 0x003C; ++j) {
+            x.cortes << x.datos.size();
+            x.datos += registros.at(j).second;
+        }
+        return x;
+    };
+    // Only BIFF8 keeps its texts this way.
+    if (registros.isEmpty() || registros.first().first != 0x0809 ||
+        xlsU16(registros.first().second, 0) != 0x0600)
+        return r;
+    QStringList sst;
+    std::optional<quint32> inicioHoja; // where the sheet named `hoja` starts in the stream
+    qsizetype k = 1;
+    for (; k < registros.size() && registros.at(k).first != 0x000A; ++k) {
+        const auto& [tipo, datos] = registros.at(k);
+        if (tipo == 0x0085 && datos.size() >= 8) {
+            // The sheet's name is a short text: its length in one byte, then the flags byte.
+            const int largo = static_cast<quint8>(datos.at(6));
+            const bool ancho = datos.at(7) & 0x01;
+            QString nombre;
+            for (int i = 0; i < largo && 8 + (i + 1) * (ancho ? 2 : 1) <= datos.size(); ++i)
+                nombre +=
+                    ancho ? QChar(xlsU16(datos, 8 + i * 2)) : QChar(static_cast<uchar>(datos.at(8 + i)));
+            if (nombre == hoja)
+                inicioHoja = xlsU32(datos, 0);
+        } else if (tipo == 0x00FC) {
+            TRegistroXls x = juntar(k);
+            const quint32 unicas = xlsU32(x.datos, 4);
+            x.pos = 8;
+            for (quint32 i = 0; i < unicas; ++i) {
+                const auto t = x.texto();
+                if (!t)
+                    break;
+                sst << *t;
+            }
+        }
+    }
+    if (!inicioHoja)
+        return r;
+    k = donde.indexOf(static_cast<qsizetype>(*inicioHoja));
+    if (k < 0)
+        return r;
+    const auto conNul = [](const QString& t) { return t.contains(QChar(0)); };
+    for (++k; k < registros.size() && registros.at(k).first != 0x000A; ++k) {
+        const auto& [tipo, datos] = registros.at(k);
+        const QPair<quint32, quint16> celda{xlsU16(datos, 0), xlsU16(datos, 2)};
+        if (tipo == 0x00FD && datos.size() >= 10) {
+            const quint32 i = xlsU32(datos, 6);
+            if (i < quint32(sst.size()) && conNul(sst.at(i)))
+                r.valores.insert(celda, sst.at(i));
+        } else if (tipo == 0x0204 && datos.size() >= 9) {
+            TRegistroXls x = juntar(k);
+            x.pos = 6;
+            if (const auto t = x.texto(); t && conNul(*t))
+                r.valores.insert(celda, *t);
+        } else if (tipo == 0x0006 && datos.size() >= 14) {
+            if (xlsU16(datos, 12) != 0xFFFF) {
+                const double v = qFromLittleEndian<double>(datos.constData() + 6);
+                if (std::isfinite(v))
+                    r.valores.insert(celda, v);
+                else
+                    r.sinValor.insert(celda);
+                continue;
+            }
+            switch (static_cast<quint8>(datos.at(6))) {
+            case 0: // a text, in the STRING record that follows
+                if (k + 1 < registros.size() && registros.at(k + 1).first == 0x0207) {
+                    TRegistroXls x = juntar(k + 1);
+                    if (const auto t = x.texto(); t && !t->isEmpty()) {
+                        r.valores.insert(celda, *t);
+                        break;
+                    }
+                }
+                r.sinValor.insert(celda);
+                break;
+            case 1: // a yes/no
+                r.valores.insert(celda, static_cast<double>(datos.at(8) != 0));
+                break;
+            default: // an error, an empty text
+                r.sinValor.insert(celda);
+            }
+        }
+    }
+    return r;
+}
+
+} // namespace
+
+namespace {
+
+QVariant lectorXlsCelda(const void* xls, unsigned int fila, unsigned short columna) {
+    FreeXL_CellValue v;
+    if (freexl_get_cell_value(xls, fila, columna, &v) != FREEXL_OK)
+        throw TErrorXls("a cell cannot be read");
+    switch (v.type) {
+    case FREEXL_CELL_INT:
+        return static_cast<double>(v.value.int_value);
+    case FREEXL_CELL_DOUBLE:
+        return v.value.double_value;
+    case FREEXL_CELL_TEXT:
+    case FREEXL_CELL_SST_TEXT:
+    case FREEXL_CELL_DATE:
+    case FREEXL_CELL_DATETIME:
+    case FREEXL_CELL_TIME: {
+        const QString t = QString::fromUtf8(v.value.text_value ? v.value.text_value : "");
+        return t.isEmpty() ? QVariant() : QVariant(t);
+    }
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+namespace {
+
+std::pair<unsigned int, unsigned short> libroXlsTamano(const void* xls, int indice, qsizetype hojas) {
+    if (indice < 0 || indice >= hojas ||
+        freexl_select_active_worksheet(xls, static_cast<unsigned short>(indice)) != FREEXL_OK)
+        throw TErrorXls("no such sheet");
+    unsigned int filas = 0;
+    unsigned short columnas = 0;
+    if (freexl_worksheet_dimensions(xls, &filas, &columnas) != FREEXL_OK)
+        throw TErrorXls("the sheet's size cannot be read");
+    return {filas, columnas};
+}
+
+} // namespace
+
+unsigned int TLibroXls::Filas(int indice) const {
+    return libroXlsTamano(xls_, indice, hojas_.size()).first;
+}
+
+THojaXls TLibroXls::Hoja(int indice, const std::function<void(unsigned int)>& fila) const {
+    const auto [filas, columnas] = libroXlsTamano(xls_, indice, hojas_.size());
+    THojaXls h;
+    if (filas == 0)
+        return h;
+    QFile archivo(archivo_);
+    const TCeldasCrudas crudas =
+        xlsCeldasCrudas(xlsFlujoLibro(archivo.open(QIODevice::ReadOnly) ? archivo.readAll() : QByteArray()),
+                        hojas_.at(indice));
+    const auto celda = [&](unsigned int f, unsigned short c) {
+        const auto it = crudas.valores.constFind({f, c});
+        return it != crudas.valores.cend() ? *it : lectorXlsCelda(xls_, f, c);
+    };
+    for (unsigned short c = 0; c < columnas; ++c)
+        h.Columnas << TextoCeldaXls(celda(0, c)).trimmed();
+    h.Filas.reserve(static_cast<qsizetype>(filas) - 1);
+    for (unsigned int f = 1; f < filas; ++f) {
+        QVariantList valores;
+        valores.reserve(columnas);
+        for (unsigned short c = 0; c < columnas; ++c) {
+            valores << celda(f, c);
+            if (crudas.sinValor.contains({f, c}))
+                h.SinValor.insert({static_cast<int>(f) - 1, c});
+        }
+        h.Filas << valores;
+        if (fila)
+            fila(f);
+    }
+    return h;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "admin/LectorXls.h"
+
+#include <functional>
+
+// Reads an Excel 97-2003 workbook (BIFF5/BIFF8) in this process through freexl. Only the reader
+// program quvo_lector_xls uses it: a damaged workbook can crash the library or make it grow
+// without bound, which must cost that program, never the point of sale.
+class TLibroXls {
+public:
+    // Opens the workbook; throws TErrorXls when it is not one, std::bad_alloc when the library
+    // runs out of memory on it.
+    explicit TLibroXls(const QString& archivo);
+    ~TLibroXls();
+    TLibroXls(const TLibroXls&) = delete;
+    TLibroXls& operator=(const TLibroXls&) = delete;
+
+    // The worksheets' names in workbook order.
+    const QStringList& Hojas() const { return hojas_; }
+    // The rows of sheet `indice`, the header's included; throws TErrorXls.
+    unsigned int Filas(int indice) const;
+    // The whole sheet `indice`; `fila` hears each sheet row read. Throws TErrorXls when it cannot
+    // be read.
+    THojaXls Hoja(int indice, const std::function<void(unsigned int)>& fila = {}) const;
+
+private:
+    QString archivo_;
+    const void* xls_ = nullptr;
+    QStringList hojas_;
+};
