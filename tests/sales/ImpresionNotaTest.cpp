@@ -590,8 +590,8 @@ TEST(PlantillasDeFabrica, UnaNuevaVersionLlegaSalvoALasEditadas) {
         escribe(original, vieja);
         escribe(trabajo, c.trabajo);
         InstalarPlantillasDeFabrica(raiz);
-        EXPECT_EQ(lee(original), nueva);
-        EXPECT_EQ(lee(trabajo), c.trabajoDespues);
+        EXPECT_EQ(QString::fromUtf8(lee(original)), QString::fromUtf8(nueva));
+        EXPECT_EQ(QString::fromUtf8(lee(trabajo)), QString::fromUtf8(c.trabajoDespues));
     }
 }
 
