@@ -4,6 +4,7 @@
 #include "invoicing/ConfigFactura.h"
 #include "invoicing/EmisionCfdi.h"
 #include "invoicing/Factura.h"
+#include "invoicing/ImportesImpresos.h"
 #include "invoicing/OpenSSL.h"
 #include "invoicing/Timbrado.h"
 #include "invoicing/TimbreFiscal.h"
@@ -92,6 +93,9 @@ platform::report::ReportData DatosReciboPagos(TContexto& ctx, const QString& fol
                  {}));
     d.setVariable(QStringLiteral("cancelada"), cancelada);
     d.setVariable(QStringLiteral("CBB"), qr);
+    AplicaImportes(
+        d, ImportesDeCfdi(d.dataset(QStringLiteral("DSCFDi"))->value(0, QStringLiteral("CFDI")).toString()),
+        QStringLiteral("DSCFDi"), QString());
     return d;
 }
 

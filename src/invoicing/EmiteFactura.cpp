@@ -2,6 +2,7 @@
 
 #include "invoicing/ConfigFactura.h"
 #include "invoicing/GuardaFactura.h"
+#include "invoicing/ImportesImpresos.h"
 #include "invoicing/OpenSSL.h"
 #include "invoicing/Timbrado.h"
 #include "invoicing/TimbreFiscal.h"
@@ -61,6 +62,7 @@ platform::report::ReportData DatosFactura(TContexto& ctx, const QString& serie, 
     d.setVariable(QStringLiteral("Global"), QString());
     d.setVariable(QStringLiteral("QR"), archivoQR);
     d.setVariable(QStringLiteral("TextoQR"), QString());
+    AplicaImportes(d, ImportesDeCfdi(una.value(0, QStringLiteral("CFDI")).toString()));
     return d;
 }
 

@@ -94,8 +94,20 @@ const TNotaFactura& ultimaNota(const TFactura32& f) {
     return f.Notas.back();
 }
 
-// The concepts a global invoice stores: the one it states.
-std::vector<TConcepto32> conceptosGuardados(const std::vector<ConceptoR>& enviados) {
+// The exception's kind as the user is told it, before the message.
+QString claseDe(const NetError& e) {
+    if (dynamic_cast<const platform::net::HttpError*>(&e))
+        return QStringLiteral("HttpError");
+    if (dynamic_cast<const platform::net::SoapFault*>(&e))
+        return QStringLiteral("SoapFault");
+    if (dynamic_cast<const platform::net::SoapHttpError*>(&e))
+        return QStringLiteral("SoapHttpError");
+    return QStringLiteral("NetError");
+}
+
+} // namespace
+
+std::vector<TConcepto32> ConceptosGuardadosRemota(const std::vector<ConceptoR>& enviados) {
     std::vector<TConcepto32> c;
     for (const ConceptoR& k : enviados) {
         bool esCodigo = false;
@@ -110,19 +122,6 @@ std::vector<TConcepto32> conceptosGuardados(const std::vector<ConceptoR>& enviad
     }
     return c;
 }
-
-// The exception's kind as the user is told it, before the message.
-QString claseDe(const NetError& e) {
-    if (dynamic_cast<const platform::net::HttpError*>(&e))
-        return QStringLiteral("HttpError");
-    if (dynamic_cast<const platform::net::SoapFault*>(&e))
-        return QStringLiteral("SoapFault");
-    if (dynamic_cast<const platform::net::SoapHttpError*>(&e))
-        return QStringLiteral("SoapHttpError");
-    return QStringLiteral("NetError");
-}
-
-} // namespace
 
 QString DireccionConexionRemota(const QString& direccionFEL) {
     const QString d = direccionFEL.trimmed();
@@ -227,7 +226,7 @@ TResultadoRemota TFacElectronica::Generar(const TSolicitudFactura& solicitud, co
                                      {{QStringLiteral("id"), n.Id}}))
                 throw EFactura(QStringLiteral("La nota %1 ya está facturada, gracias!").arg(n.Id));
         comprobante = ComprobanteDeFactura(f, LeeEmisor32(ctx_));
-        f.Conceptos = conceptosGuardados(*comprobante.Conceptos);
+        f.Conceptos = ConceptosGuardadosRemota(*comprobante.Conceptos);
     } catch (const std::exception& e) {
         r.Mensaje = MensajeDe(e);
         avance_.Fin();

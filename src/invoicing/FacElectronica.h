@@ -27,6 +27,9 @@ QString DireccionConexionRemota(const QString& direccionFEL);
 // customer and the company's data. The rates, payment method and account are those of the last
 // note with a line.
 ComprobanteRemota ComprobanteDeFactura(const TFactura32& f, const TEmisor32& emisor);
+// The concepts an invoice generated remotely stores: those it sent (a global invoice: the one it
+// states).
+std::vector<TConcepto32> ConceptosGuardadosRemota(const std::vector<ConceptoR>& enviados);
 
 // How one remote generation ended.
 struct TResultadoRemota : TResultadoEmision {

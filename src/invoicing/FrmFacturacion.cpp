@@ -1044,7 +1044,7 @@ void TFrmFacturacion::crearHerramientas() {
             [this] { SvProdTools2->setVisible(LstFacturasPagos->currentItem() != nullptr); });
     const bool cfdi40 =
         principal.Configuracion && principal.Configuracion->ConfFacturacion33.Dat(1) == QLatin1String("1");
-    AcPrevisualizar->setVisible(cfdi40 || principal.ConfTipoFactura == 5);
+    AcPrevisualizar->setVisible(cfdi40 || principal.ConfTipoFactura == 5 || principal.ConfTipoFactura == 3);
 }
 
 void TFrmFacturacion::mostrar(const QString& plantilla, const platform::report::ReportData& datos) {
@@ -1060,17 +1060,18 @@ void TFrmFacturacion::mostrar(const QString& plantilla, const platform::report::
 }
 
 void TFrmFacturacion::AcPrevisualizarExecute() {
-    // The 4.0 invoice and the 3.2 one sealed here are built here; the remote one is not.
     const bool cfdi40 =
         principal.Configuracion && principal.Configuracion->ConfFacturacion33.Dat(1) == QLatin1String("1");
-    if (!cfdi40 && principal.ConfTipoFactura != 5)
+    if (!cfdi40 && principal.ConfTipoFactura != 5 && principal.ConfTipoFactura != 3)
         return;
     Previsualizar = true;
     try {
         if (cfdi40)
             mostrar(QStringLiteral("CFDI33"), DatosPrevisualizacion(principal, Solicitud()));
-        else
+        else if (principal.ConfTipoFactura == 5)
             mostrar(QStringLiteral("CFDi"), DatosPrevisualizacion32(principal, Solicitud()));
+        else
+            mostrar(QStringLiteral("CFDi"), DatosPrevisualizacionRemota(principal, Solicitud()));
     } catch (const EFactura& e) {
         platform::ui::dialogs().message(e.Mensaje);
     } catch (const std::exception& e) {

@@ -1,6 +1,8 @@
 #include "invoicing/ReimpresionFactura.h"
 
+#include "invoicing/FacElectronica.h"
 #include "invoicing/GuardaFactura.h"
+#include "invoicing/ImportesImpresos.h"
 #include "invoicing/TimbradoFel.h"
 #include "invoicing/TimbreFiscal.h"
 #include "platform/db/Sql.h"
@@ -44,6 +46,71 @@ platform::report::ReportData datosVistaPrevia(const TContexto& ctx, const QVaria
     d.setVariable(QStringLiteral("QR"), QString());
     d.setVariable(QStringLiteral("TextoQR"), QString());
     return d;
+}
+
+// The stamp row of a 3.2 preview, as its builder fills the document.
+struct TRegistroVista32 {
+    QString Fecha, LeyendaImpresa, LugarExpedicion, MetodoPago, Cuenta, CondicionesDePago, RFCCliente;
+};
+
+// A 3.2 invoice's totals, lines and stamp row written to the preview tables (emptied first, in one
+// transaction) and given to its template.
+// `unEncabezado`: the last note's totals row alone, as the remote generation's preview has it.
+platform::report::ReportData vistaPrevia32(TContexto& ctx, const TFactura32& f, const QString& serie,
+                                           const TRegistroVista32& r, bool unEncabezado = false) {
+    TFilasFactura filas = FilasFactura32(f, 0);
+    if (unEncabezado && filas.Saldos.size() > 1)
+        filas.Saldos.erase(filas.Saldos.begin(), filas.Saldos.end() - 1);
+    const platform::db::Params registro{{QStringLiteral("Serie"), serie},
+                                        {QStringLiteral("Folio"), QStringLiteral("0")},
+                                        {QStringLiteral("Fecha"), r.Fecha},
+                                        {QStringLiteral("LeyendaImpresa"), r.LeyendaImpresa},
+                                        {QStringLiteral("LugarExpedicion"), r.LugarExpedicion},
+                                        {QStringLiteral("MetodoPago"), r.MetodoPago},
+                                        {QStringLiteral("Cuenta"), r.Cuenta},
+                                        {QStringLiteral("Comentario"), f.Solicitud.Comentarios},
+                                        {QStringLiteral("CondicionesDePago"), r.CondicionesDePago}};
+    {
+        // The preview tables hold the last preview only.
+        platform::db::Transaction tx(ctx.cnn);
+        for (const char* tabla : {"DELETE FROM Tbl_App_PRE_CFDIs", "DELETE FROM Tbl_App_PRE_KardexCFDI",
+                                  "DELETE FROM Tbl_App_PRE_SaldosCFDI"})
+            platform::db::exec(ctx.cnn, QString::fromLatin1(tabla));
+        InsertaFilasFactura(ctx, filas, serie, true);
+        platform::db::exec(
+            ctx.cnn,
+            QStringLiteral(
+                "INSERT INTO Tbl_App_PRE_CFDIs (Serie, Folio, Fecha, LeyendaImpresa, LugarExpedicion, "
+                "MetodoPago, Cuenta, Comentario, CondicionesDePago) VALUES (:Serie, :Folio, :Fecha, "
+                ":LeyendaImpresa, :LugarExpedicion, :MetodoPago, :Cuenta, :Comentario, "
+                ":CondicionesDePago)"),
+            registro);
+        tx.commit();
+    }
+    // Shown from what was computed: another workstation's preview may replace the tables at once.
+    QVariantMap cfdi = registro;
+    if (!filas.Saldos.empty()) {
+        const QVariantMap& saldo = filas.Saldos.front();
+        for (auto k = saldo.cbegin(); k != saldo.cend(); ++k)
+            cfdi.insert(k.key(), k.value());
+    }
+    cfdi.insert(QStringLiteral("Folio"), QStringLiteral("0"));
+    cfdi.insert(QStringLiteral("Serie"), serie);
+    cfdi.insert(QStringLiteral("RFCCliente"), r.RFCCliente);
+    if (f.Cliente) {
+        cfdi.insert(QStringLiteral("NombreCliente"), f.Cliente->Nombre);
+        cfdi.insert(QStringLiteral("RazonSocial"), f.Cliente->RazonSocial);
+        cfdi.insert(QStringLiteral("DireccionCliente"), f.Cliente->Direccion);
+        cfdi.insert(QStringLiteral("CPCliente"), f.Cliente->CP);
+    }
+    // Unstamped and maybe without a customer: the template still names those fields.
+    for (const char* campo :
+         {"UUID", "CertificadoEmisor", "NumeroDeCertificadoSAT", "FechaTimbrado", "CadenaOriginalTimbre",
+          "SelloCFD", "SelloSAT", "NombreCliente", "RazonSocial", "DireccionCliente", "CPCliente"})
+        if (!cfdi.contains(QLatin1String(campo)))
+            cfdi.insert(QLatin1String(campo), QString());
+    QList<QVariantMap> lineas(filas.Lineas.begin(), filas.Lineas.end());
+    return datosVistaPrevia(ctx, cfdi, lineas, QString());
 }
 
 } // namespace
@@ -130,8 +197,10 @@ platform::report::ReportData DatosPrevisualizacion(TContexto& ctx, const TSolici
         l.insert(QStringLiteral("Folio"), 0);
         lineas << l;
     }
-    return datosVistaPrevia(ctx, cfdi, lineas,
-                            s.Opciones.Global ? QStringLiteral("Factura Global") : QString());
+    platform::report::ReportData d =
+        datosVistaPrevia(ctx, cfdi, lineas, s.Opciones.Global ? QStringLiteral("Factura Global") : QString());
+    AplicaImportes(d, ImportesDeCfdi(QString::fromUtf8(f.Comprobante->Xml(QString()))));
+    return d;
 }
 
 platform::report::ReportData DatosPrevisualizacion32(TContexto& ctx, const TSolicitudFactura& s) {
@@ -140,49 +209,25 @@ platform::report::ReportData DatosPrevisualizacion32(TContexto& ctx, const TSoli
             .trimmed();
     const TFacturaSellada32 f = ConstruyeFactura32(ctx, s, serie, 0, false);
     const TEncabezado32& e = f.Comprobante->Encabezado();
-    const TFilasFactura filas = FilasFactura32(f.Factura, 0);
-    const platform::db::Params registro{{QStringLiteral("Serie"), serie},
-                                        {QStringLiteral("Folio"), QStringLiteral("0")},
-                                        {QStringLiteral("Fecha"), e.Fecha},
-                                        {QStringLiteral("LeyendaImpresa"), e.FormaDePago},
-                                        {QStringLiteral("LugarExpedicion"), e.LugarExpedicion},
-                                        {QStringLiteral("MetodoPago"), e.MetodoDePago},
-                                        {QStringLiteral("Cuenta"), e.NumCtaPago},
-                                        {QStringLiteral("Comentario"), s.Comentarios},
-                                        {QStringLiteral("CondicionesDePago"), e.CondicionesDePago}};
-    {
-        // The preview tables hold the last preview only.
-        platform::db::Transaction tx(ctx.cnn);
-        for (const char* tabla : {"DELETE FROM Tbl_App_PRE_CFDIs", "DELETE FROM Tbl_App_PRE_KardexCFDI",
-                                  "DELETE FROM Tbl_App_PRE_SaldosCFDI"})
-            platform::db::exec(ctx.cnn, QString::fromLatin1(tabla));
-        InsertaFilasFactura(ctx, filas, serie, true);
-        platform::db::exec(
-            ctx.cnn,
-            QStringLiteral(
-                "INSERT INTO Tbl_App_PRE_CFDIs (Serie, Folio, Fecha, LeyendaImpresa, LugarExpedicion, "
-                "MetodoPago, Cuenta, Comentario, CondicionesDePago) VALUES (:Serie, :Folio, :Fecha, "
-                ":LeyendaImpresa, :LugarExpedicion, :MetodoPago, :Cuenta, :Comentario, "
-                ":CondicionesDePago)"),
-            registro);
-        tx.commit();
-    }
-    // Shown from what was computed: another workstation's preview may replace the tables at once.
-    QVariantMap cfdi = registro;
-    if (!filas.Saldos.empty()) {
-        const QVariantMap& saldo = filas.Saldos.front();
-        for (auto k = saldo.cbegin(); k != saldo.cend(); ++k)
-            cfdi.insert(k.key(), k.value());
-    }
-    cfdi.insert(QStringLiteral("Folio"), QStringLiteral("0"));
-    cfdi.insert(QStringLiteral("Serie"), serie);
-    cfdi.insert(QStringLiteral("RFCCliente"), e.ReceptorRfc);
-    if (f.Factura.Cliente) {
-        cfdi.insert(QStringLiteral("NombreCliente"), f.Factura.Cliente->Nombre);
-        cfdi.insert(QStringLiteral("RazonSocial"), f.Factura.Cliente->RazonSocial);
-        cfdi.insert(QStringLiteral("DireccionCliente"), f.Factura.Cliente->Direccion);
-        cfdi.insert(QStringLiteral("CPCliente"), f.Factura.Cliente->CP);
-    }
-    QList<QVariantMap> lineas(filas.Lineas.begin(), filas.Lineas.end());
-    return datosVistaPrevia(ctx, cfdi, lineas, QString());
+    platform::report::ReportData d = vistaPrevia32(ctx, f.Factura, serie,
+                                                   {e.Fecha, e.FormaDePago, e.LugarExpedicion, e.MetodoDePago,
+                                                    e.NumCtaPago, e.CondicionesDePago, e.ReceptorRfc});
+    AplicaImportes(d, ImportesDeCfdi(QString::fromUtf8(f.Comprobante->Xml(QString()))));
+    return d;
+}
+
+platform::report::ReportData DatosPrevisualizacionRemota(TContexto& ctx, const TSolicitudFactura& s) {
+    TFactura32 f = LeeFactura32(ctx, s);
+    const ComprobanteRemota c = ComprobanteDeFactura(f, LeeEmisor32(ctx));
+    f.Conceptos = ConceptosGuardadosRemota(*c.Conceptos);
+    // The provider numbers and dates the invoice; the preview shows neither.
+    platform::report::ReportData d =
+        vistaPrevia32(ctx, f, QString(),
+                      {QString(), c.formaDePago.value_or(QString()), c.LugarExpedicion.value_or(QString()),
+                       c.metodoDePago.value_or(QString()), c.NumCtaPago.value_or(QString()),
+                       c.condicionesDePago.value_or(QString()),
+                       c.Receptor ? c.Receptor->RFC.value_or(QString()) : QString()},
+                      true);
+    AplicaImportes(d, ImportesDeRemota(c));
+    return d;
 }

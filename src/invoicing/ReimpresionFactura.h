@@ -39,3 +39,9 @@ platform::report::ReportData DatosPrevisualizacion(TContexto& ctx, const TSolici
 // (emptied first, in one transaction) and given to its template. Throws EFactura as the issue
 // would.
 platform::report::ReportData DatosPrevisualizacion32(TContexto& ctx, const TSolicitudFactura& solicitud);
+
+// The 3.2 invoice the provider's remote generation would issue ("CFDi Conexión Remota FEL"), from
+// the records it would be sent: its totals, lines and stamp row are written to the preview tables
+// as the 3.2 preview writes them, without a series, a number or a date. Throws EFactura as the
+// issue would.
+platform::report::ReportData DatosPrevisualizacionRemota(TContexto& ctx, const TSolicitudFactura& solicitud);

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <optional>
 #include <stdexcept>
 
 using namespace platform::db;
@@ -67,18 +68,31 @@ void InstalarPlantillasDeFabrica(const QString& raiz, const QString& sistema) {
     for (const QString& d : destinos)
         if (!QDir().mkpath(d))
             throw std::runtime_error("cannot create folder " + d.toStdString());
+    const auto contenido = [](const QString& ruta) -> std::optional<QByteArray> {
+        QFile f(ruta);
+        if (!f.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        return f.readAll();
+    };
     QDirIterator it(QStringLiteral(":/RestoreReports"), QDir::Files);
     while (it.hasNext()) {
         QFile origen(it.next());
         if (!origen.open(QIODevice::ReadOnly))
             throw std::runtime_error("cannot read " + origen.fileName().toStdString());
         const QByteArray texto = origen.readAll();
-        for (const QString& d : destinos) {
+        const std::optional<QByteArray> original = contenido(destinos[0] + it.fileName());
+        const std::optional<QByteArray> trabajo = contenido(destinos[1] + it.fileName());
+        // The original follows the program's template; a working copy follows it while it is the
+        // original the shop never changed, and one the shop designed is kept ("Restaurar Reporte"
+        // brings the new original).
+        const bool escribir[] = {original != texto,
+                                 !trabajo || (original && trabajo == original && original != texto)};
+        for (int i = 0; i < 2; ++i) {
+            if (!escribir[i])
+                continue;
             // Written, not copied: a copy of a resource file would be read-only, and the designer
             // saves over the working copy.
-            QFile f(d + it.fileName());
-            if (f.exists())
-                continue;
+            QFile f(destinos[i] + it.fileName());
             if (!f.open(QIODevice::WriteOnly) || f.write(texto) != texto.size())
                 throw std::runtime_error("cannot write " + f.fileName().toStdString());
         }

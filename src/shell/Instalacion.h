@@ -23,13 +23,15 @@ bool ExisteInstalacion(const QString& raiz);
 
 // Creates the folders, BaseDeDatos.ini, the factory report templates and the four databases
 // with their first rows (and the sample shop of a demo).
-// Existing files are never overwritten: an existing database is only completed.
+// Existing files are kept (the templates as InstalarPlantillasDeFabrica says): an existing
+// database is only completed.
 // Throws platform::db::DbError or std::runtime_error.
 void CrearInstalacion(const TOpcionesInstalacion& opciones);
 
 // Writes the factory report templates the program carries into `raiz`'s Compartido/RestoreReports/
 // (the originals "Restaurar Reporte" copies back) and Reportes/ (the working copies printed and
-// edited). A template already there is kept. Throws std::runtime_error.
+// edited). An original is brought to the program's template; a working copy too while it is the
+// original unchanged, and one the shop changed is kept. Throws std::runtime_error.
 void InstalarPlantillasDeFabrica(const QString& raiz);
 // The same with the working copies in another company's system folder `sistema` (ending with '/').
 void InstalarPlantillasDeFabrica(const QString& raiz, const QString& sistema);

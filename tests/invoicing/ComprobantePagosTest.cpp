@@ -23,6 +23,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <map>
@@ -961,6 +962,33 @@ TEST_P(TimbradoPagosPrueba, SinTimbreOSinCertificadoElFolioNoSeGasta) {
     // Nothing chosen.
     TimbradoFelPagos(*ctx, 0, {}, ventana.get());
     EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("Por favor selecciona un pago para facturar, gracias!"));
+}
+
+// The printed receipt shows each tax its payment declares and the amount paid, as its document
+// holds them.
+TEST_P(TimbradoPagosPrueba, ElReciboImpresoMuestraLosImpuestosDelPago) {
+    ctx->ConfCorreoAut = QStringLiteral("0");
+    const TResultadoPagos r = TimbradoFelPagos(*ctx, 1, {}, ventana.get());
+    ASSERT_TRUE(r.Timbrado) << dialogos.messages().join(u'\n').toStdString();
+    QFile xml(r.ArchivoXml);
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    const QByteArray documento = xml.readAll();
+    const QStringList importes =
+        atributos(documento, QStringLiteral("pago20:TrasladoP"), QStringLiteral("ImporteP"));
+    ASSERT_EQ(importes.size(), 1);
+    ASSERT_EQ(salida.vistas.size(), 1u);
+    const QString hoja = platform::report::reportText(salida.vistas.front());
+    const QString sinMiles = QString(hoja).remove(u',');
+    const auto renglon = [&](const QString& etiqueta, const QString& importe) {
+        return QRegularExpression(QRegularExpression::escape(etiqueta) + QStringLiteral(":\\s+\\$") +
+                                  QRegularExpression::escape(TextoImporte(importe.toDouble())))
+            .match(sinMiles)
+            .hasMatch();
+    };
+    EXPECT_TRUE(renglon(QStringLiteral("IVA 16%"), importes.front())) << hoja.toStdString();
+    EXPECT_TRUE(renglon(QStringLiteral("Monto pagado"), atributo(documento, QStringLiteral("pago20:Totales"),
+                                                                 QStringLiteral("MontoTotalPagos"))))
+        << hoja.toStdString();
 }
 
 TEST_P(TimbradoPagosPrueba, CorreoAutomaticoSinConfiguracionSeAvisaYNoFalla) {

@@ -1,9 +1,11 @@
 #include "CertificadoPrueba.h"
 #include "Factura32Prueba.h"
 #include "FacturaPrueba.h"
+#include "ImpresoCfdi.h"
 #include "ProveedorFalso.h"
 #include "invoicing/ConfigFactura.h"
 #include "invoicing/EmiteFactura.h"
+#include "invoicing/FacElectronica.h"
 #include "invoicing/FrmCancelacionFactura.h"
 #include "invoicing/FrmFacturacion.h"
 #include "invoicing/FrmTimbrado.h"
@@ -12,6 +14,9 @@
 #include "invoicing/Timbrado.h"
 #include "invoicing/TimbradoFel.h"
 #include "platform/core/Clock.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportExport.h"
+#include "shell/Impresion.h"
 #include "shell/Instalacion.h"
 #include "shell/Sistema.h"
 #include "support/Filas.h"
@@ -136,6 +141,12 @@ protected:
         proveedor.reset();
         platform::Clock::set({});
         PrincipalPrueba::TearDown();
+    }
+    // The text a template prints from the data.
+    QString impreso(const QString& plantilla, const platform::report::ReportData& datos) {
+        platform::report::Report rep(TImpresion(*p).RutaPlantilla(plantilla));
+        rep.data() = datos;
+        return platform::report::reportText(rep.prepare());
     }
     void modo40(bool activo) {
         p->Configuracion->ConfFacturacion33.SetDat(1, activo ? QStringLiteral("1") : QStringLiteral("0"));
@@ -479,6 +490,8 @@ TEST_P(FacturasPorSerie, LaVistaPreviaEn32EsLaDelConstructor) {
         EXPECT_EQ(m.plantilla, QStringLiteral("CFDi"));
         EXPECT_EQ(m.campo("CFDI", "Folio"), QStringLiteral("0"));
         EXPECT_DOUBLE_EQ(m.campo("CFDI", "Total").toDouble(), QString::fromLatin1(c.total).toDouble());
+        EXPECT_EQ(LeeImpreso(impreso(QStringLiteral("CFDi"), m.datos)).total,
+                  qRound64(QString::fromLatin1(c.total).toDouble() * 100));
         QStringList descripciones;
         for (int i = 0; i < m.filas("Conceptos"); ++i)
             descripciones << m.campo("Conceptos", "Descripcion", i).trimmed();
@@ -499,6 +512,70 @@ TEST_P(FacturasPorSerie, LaVistaPreviaEn32EsLaDelConstructor) {
             << tabla;
     EXPECT_EQ(valor(QStringLiteral("SELECT FacturaConsecutivo FROM Tbl_App_Consecutivos")).toInt(), 40);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Saldos WHERE Factura <> '0'")).toInt(), 0);
+}
+
+// "CFDi Conexión Remota FEL" previews the invoice from the records its provider would be sent:
+// the preview prints what the invoice the provider stamps from them prints, and nothing goes to the
+// provider or is stored for real.
+TEST_P(FacturasPorSerie, LaVistaPreviaRemotaImprimeLoQueSeTimbra) {
+    modo40(false);
+    p->ConfTipoFactura = 3;
+    notaDeVenta(p->cnn, 7, 100, kXochilt.id);
+    notaDeVenta(p->cnn, 8, 250, kXochilt.id);
+    TFrmFacturacion* v = abrir();
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(v->AcPrevisualizar->isVisible());
+
+    // Without notes the user is told, as the issue would.
+    v->AcPrevisualizar->trigger();
+    EXPECT_TRUE(mostrados.empty());
+    EXPECT_FALSE(dialogos.lastMessage().isEmpty());
+
+    for (int n : {7, 8}) {
+        teclear(v->TxtNota, QString::number(n));
+        tecla(v->TxtNota, Qt::Key_Return);
+    }
+    ASSERT_EQ(v->NotasAFacturar(), (std::vector<int>{7, 8}));
+    v->ChkRetencion->setChecked(true);
+    teclear(v->TxtRetencionIVA, QStringLiteral("10.6667"));
+    v->AcPrevisualizar->trigger();
+    ASSERT_EQ(mostrados.size(), 1u) << dialogos.lastMessage().toStdString();
+    const Mostrado previa = mostrados[0];
+    EXPECT_EQ(previa.plantilla, QStringLiteral("CFDi"));
+    EXPECT_EQ(previa.campo("CFDI", "Folio"), QStringLiteral("0"));
+    EXPECT_FALSE(v->Previsualizar);
+    // One totals row (the last note's), a line per sale line, one record; nothing else.
+    for (const auto& [tabla, filas] :
+         {std::pair{"Tbl_App_PRE_SaldosCFDI", 1}, std::pair{"Tbl_App_PRE_KardexCFDI", 2},
+          std::pair{"Tbl_App_PRE_CFDIs", 1}, std::pair{"Tbl_App_SaldosCFDI", 0},
+          std::pair{"Tbl_App_KardexCFDI", 0}, std::pair{"Tbl_App_CFDIs", 0}})
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(tabla)).toInt(), filas)
+            << tabla;
+    EXPECT_TRUE(proveedor->peticiones().empty());
+
+    // The provider stamps the document those records describe.
+    const TSolicitudFactura s = v->Solicitud();
+    const QByteArray generado = timbra32(ConstruyeFactura32(*p, s, QStringLiteral("F"), 77).Xml, kUUIDA);
+    proveedor->responder = [&](const PeticionFalsa&) {
+        return RespuestaFalsa(200,
+                              respuestaRemota("GenerarCFDIv32", "<OperacionExitosa>true</OperacionExitosa>"
+                                                                "<XML>" +
+                                                                    XmlEscapado(generado) + "</XML>"));
+    };
+    TFacElectronica fac(*p);
+    fac.ArchivoCA = autoridad.ca();
+    const TResultadoRemota r = fac.Generar(s, QDate(2026, 12, 1));
+    ASSERT_EQ(static_cast<int>(r.Fin), static_cast<int>(TFinEmision::Emitida)) << r.Mensaje.toStdString();
+
+    const QString textoPrevia = impreso(QStringLiteral("CFDi"), previa.datos);
+    const QString textoFactura =
+        impreso(QStringLiteral("CFDi"), DatosFactura(*p, QStringLiteral("F"), QStringLiteral("77"), {}));
+    const Impreso enPrevia = LeeImpreso(textoPrevia), enFactura = LeeImpreso(textoFactura);
+    RevisaImpreso(enPrevia, LeeImportesXml(generado), textoPrevia);
+    EXPECT_EQ(enPrevia.lineas, enFactura.lineas) << textoFactura.toStdString();
+    EXPECT_EQ(enPrevia.impuestos, enFactura.impuestos) << textoFactura.toStdString();
+    EXPECT_EQ(enPrevia.total, enFactura.total);
+    EXPECT_TRUE(enPrevia.impuestos.contains(QStringLiteral("IVA retenido"))) << textoPrevia.toStdString();
 }
 
 // The records of one folio in two series, each stored with its series or before rows kept it:

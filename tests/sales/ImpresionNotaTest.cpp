@@ -559,4 +559,40 @@ TEST(PlantillasDeFabrica, UnaInstalacionNuevaLasTraeYLasEditadasSeConservan) {
     EXPECT_EQ(editada.readAll(), QByteArray("<report name=\"Mia\"/>"));
 }
 
+// A new version's template reaches an installation: its original always, its working copy while
+// the shop never changed it.
+TEST(PlantillasDeFabrica, UnaNuevaVersionLlegaSalvoALasEditadas) {
+    const QString nombre = QStringLiteral("CFDI33.xml");
+    QFile recurso(QStringLiteral(":/RestoreReports/") + nombre);
+    ASSERT_TRUE(recurso.open(QIODevice::ReadOnly));
+    const QByteArray nueva = recurso.readAll();
+    const QByteArray vieja("<report name=\"CFDI33\"/>"), mia("<report name=\"Mia\"/>");
+    const struct {
+        const char* caso;
+        QByteArray trabajo, trabajoDespues;
+    } casos[] = {{"sin cambios", vieja, nueva}, {"editada", mia, mia}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QTemporaryDir dir;
+        const QString raiz = dir.path() + QLatin1Char('/');
+        const auto escribe = [](const QString& ruta, const QByteArray& texto) {
+            QDir().mkpath(QFileInfo(ruta).path());
+            QFile f(ruta);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(texto);
+        };
+        const auto lee = [](const QString& ruta) {
+            QFile f(ruta);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QString original = raiz + QStringLiteral("Compartido/RestoreReports/") + nombre;
+        const QString trabajo = raiz + QStringLiteral("Reportes/") + nombre;
+        escribe(original, vieja);
+        escribe(trabajo, c.trabajo);
+        InstalarPlantillasDeFabrica(raiz);
+        EXPECT_EQ(QString::fromUtf8(lee(original)), QString::fromUtf8(nueva));
+        EXPECT_EQ(QString::fromUtf8(lee(trabajo)), QString::fromUtf8(c.trabajoDespues));
+    }
+}
+
 } // namespace
