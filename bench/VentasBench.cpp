@@ -10,6 +10,7 @@
 // table and index. On both, the median CPU time the till spends on a sale. On PostgreSQL a
 // ten-line sale costs 14 round trips on its connection and one on the catalogue's. With QUVO_VOLCADO
 // set, the rows the sales wrote go to a file there, to compare two builds. Not part of the tests.
+#include "CpuServidorBench.h"
 #include "DialogosBench.h"
 #include "VolcadoBench.h"
 #include "platform/db/Sql.h"
@@ -253,6 +254,9 @@ void BM_GuardaVenta(benchmark::State& state, bool postgres) {
     std::vector<double> ms, cpu, desnudo, sentencias, commit;
     int siguiente = 0;
     double usuario = 0, sistema = 0;
+    // The server's share, which a catalogue read through would make grow with it.
+    const QString cpuServidor = archivoCpuDelServidor(tienda.ctx->cnn);
+    const qint64 servidorAntes = leerCpuDelServidor(cpuServidor);
     const auto armar = [&siguiente, productos] {
         TDatosVenta v;
         for (int k = 0; k < kRenglones; ++k) {
@@ -296,6 +300,9 @@ void BM_GuardaVenta(benchmark::State& state, bool postgres) {
     }
     if (ms.empty())
         return;
+    if (servidorAntes > 0)
+        state.counters["cpu_servidor_ms"] =
+            double(leerCpuDelServidor(cpuServidor) - servidorAntes) / 1e6 / double(ms.size());
     const double mediana = percentil(ms, 50), p99 = percentil(ms, 99);
     const double base = percentil(desnudo, 50), baseP99 = percentil(desnudo, 99);
     state.counters["mediana_ms"] = mediana;
