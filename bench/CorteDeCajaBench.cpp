@@ -227,10 +227,13 @@ void BM_Corte(benchmark::State& state, bool postgres, bool turno) {
     p.Usuario = 1;
     p.Dia = kDia;
     p.PorTurno = turno;
+    PisoBench piso(tienda->ctx->cnn);
     for (auto _ : state) {
+        piso.medir(state);
         const TResultadoCorte r = corte.Calcular(p);
         benchmark::DoNotOptimize(r.Figuras.EsperadoEfectivo);
     }
+    piso.informar(state);
     volcar(corte.Calcular(p), QStringLiteral("corte-%1-%2")
                                   .arg(QLatin1String(postgres ? "postgresql" : "sqlite"),
                                        QLatin1String(turno ? "turno" : "dia")));

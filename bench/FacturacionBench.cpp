@@ -258,10 +258,13 @@ void BM_ConstruyeFactura(benchmark::State& state, bool postgres) {
             x.write(ConstruyeFactura(*tienda.ctx, s, QStringLiteral("A"), 1).Xml);
         platform::Clock::set({});
     }
+    PisoBench piso(tienda.ctx->cnn);
     for (auto _ : state) {
+        piso.medir(state);
         const TFacturaConstruida f = ConstruyeFactura(*tienda.ctx, s, QStringLiteral("A"), ++folio);
         benchmark::DoNotOptimize(f.Xml.data());
     }
+    piso.informar(state);
 }
 BENCHMARK_CAPTURE(BM_ConstruyeFactura, SQLite, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ConstruyeFactura, PostgreSQL, true)->Unit(benchmark::kMillisecond);

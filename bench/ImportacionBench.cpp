@@ -129,12 +129,15 @@ void BM_ImportarProductos(benchmark::State& state) {
     const QString cpu = archivoCpuDelServidor(tienda.ctx->cnn);
     const qint64 cpuAntes = leerCpuDelServidor(cpu);
     TResultadoImportaExcel r;
+    PisoBench piso(tienda.ctx->cnn);
     for (auto _ : state) {
+        piso.medir(state);
         const THojaXls hoja = TLectorXls(libro).Hoja(0);
         r = TImportaProductos(*tienda.ctx).Importar(hoja, mapeo, modo);
         if (!r.Completo)
             state.SkipWithError(r.Mensaje.toStdString().c_str());
     }
+    piso.informar(state);
     if (cpuAntes > 0)
         state.counters["cpu_servidor_s"] = double(leerCpuDelServidor(cpu) - cpuAntes) / 1e9;
     volcar(*tienda.ctx,

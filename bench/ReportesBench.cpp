@@ -96,12 +96,15 @@ void BM_ReporteVentasGeneral(benchmark::State& state, bool postgres) {
     f.ExcluirPromedioProductos = false;
     int paginas = 0;
     const qint64 servidor = cpuDelServidor(ano.ctx->cnn);
+    PisoBench piso(ano.ctx->cnn);
     for (auto _ : state) {
+        piso.medir(state);
         platform::report::Report r(ano.ctx->RutaSistema + QStringLiteral("Reportes/Ventas.xml"));
         DatosVentasGeneral(ano.ctx->cnn, f, r.data());
         paginas = r.prepare().pageCount();
     }
     state.counters["paginas"] = paginas;
+    piso.informar(state);
     if (servidor > 0)
         state.counters["cpu_servidor_ms"] =
             benchmark::Counter(static_cast<double>(cpuDelServidor(ano.ctx->cnn) - servidor) / 1e6,

@@ -1,5 +1,6 @@
 // Saving 1,000 ten-line cash sales, each in its own transaction, on SQLite and on the PostgreSQL
-// server of the libpq environment (when QUVO_TEST_PG=1; start it with fsync on), over an empty sale
+// server of the libpq environment (when QUVO_TEST_PG=1; start it with fsync on), from a catalogue of
+// 1,000, 50,000 and 200,000 products (the sales' products spread over all of it), over an empty sale
 // history and over 1,000,000 stored lines. Each sale is paired with a bare commit (one row updated)
 // on the same file or server, so the ratio holds on a busy machine or a slow disk. Prints the
 // median and the 99th percentile per sale and the ratio; on SQLite also the time SQLite itself
@@ -9,6 +10,7 @@
 // table and index. On both, the median CPU time the till spends on a sale. On PostgreSQL a
 // ten-line sale costs 14 round trips on its connection and one on the catalogue's. With QUVO_VOLCADO
 // set, the rows the sales wrote go to a file there, to compare two builds. Not part of the tests.
+#include "CpuServidorBench.h"
 #include "DialogosBench.h"
 #include "VolcadoBench.h"
 #include "platform/db/Sql.h"
@@ -40,7 +42,6 @@
 
 namespace {
 
-constexpr int kProductos = 1000;
 constexpr int kRenglones = 10;
 
 struct Tienda {
@@ -48,7 +49,7 @@ struct Tienda {
     std::unique_ptr<TContexto> ctx;
     QString prefijo;
 
-    Tienda(bool postgres, int historial) {
+    Tienda(bool postgres, int productos, int historial) {
         TOpcionesInstalacion op;
         op.raiz = dir.path() + QStringLiteral("/QUVO_Tendalo_8/");
         op.postgres = postgres;
@@ -64,37 +65,35 @@ struct Tienda {
         ctx->ConfLimiteEfectivo = 1000000;
 
         platform::db::Transaction t(ctx->cnn);
-        for (int id = 1; id <= kProductos; ++id)
-            platform::db::exec(
-                ctx->cnn,
-                QStringLiteral(
-                    "INSERT INTO Tbl_App_Productos (Id, Nombre, Precio1, Costo, TipoProducto, Grabable, "
-                    "Existencia, Inactivo, TasaCero, UnidadSAT) VALUES (:id, :nombre, 10, 7, 1, TRUE, "
-                    "1000000000, FALSE, FALSE, 'H87')"),
-                {{QStringLiteral("id"), id},
-                 {QStringLiteral("nombre"), QStringLiteral("Producto %1").arg(id)}});
+        // The catalogue and the past sales, each written by one statement per engine.
+        const QString serie = postgres ? QStringLiteral("SELECT n FROM generate_series(1, :filas) AS g(n)")
+                                       : QStringLiteral("WITH RECURSIVE g(n) AS (SELECT 1 UNION ALL SELECT "
+                                                        "n + 1 FROM g WHERE n < :filas) SELECT n FROM g");
+        platform::db::exec(
+            ctx->cnn,
+            "INSERT INTO Tbl_App_Productos (Id, Nombre, Precio1, Costo, TipoProducto, Grabable, "
+            "Existencia, Inactivo, TasaCero, UnidadSAT) SELECT n, 'Producto ' || n, 10, 7, 1, "
+            "TRUE, 1000000000, FALSE, FALSE, 'H87' FROM (" +
+                serie + ") s",
+            {{QStringLiteral("filas"), productos}});
         platform::db::exec(ctx->cnn,
                            QStringLiteral("CREATE TABLE bench_commit (Id INTEGER PRIMARY KEY, N INTEGER)"));
         platform::db::exec(ctx->cnn, QStringLiteral("INSERT INTO bench_commit (Id, N) VALUES (1, 0)"));
         if (historial > 0) {
-            // Past sales of ten lines each, written by one statement per engine.
-            const QString serie = postgres
-                                      ? QStringLiteral("SELECT n FROM generate_series(1, :filas) AS g(n)")
-                                      : QStringLiteral("WITH RECURSIVE g(n) AS (SELECT 1 UNION ALL SELECT "
-                                                       "n + 1 FROM g WHERE n < :filas) SELECT n FROM g");
             platform::db::exec(
                 ctx->cnn,
                 "INSERT INTO Tbl_App_Kardex (Codigo, Nombre, Cantidad, Precio, Subtotal, Total, Fecha, Tipo, "
-                "Saldo, Costo, Usuario, Corte, Almacen, Unidad, Sincronizado) SELECT n % 1000 + 1, "
+                "Saldo, Costo, Usuario, Corte, Almacen, Unidad, Sincronizado) SELECT n % :productos + 1, "
                 "'Producto', 2, "
                 "11.6, 23.2, 232, '2025-01-01 10:00:00', 'Venta', 1000000 + n / 10, 7, 1, TRUE, 0, 'Pieza', "
                 "TRUE "
                 "FROM (" +
                     serie + ") s",
-                {{QStringLiteral("filas"), historial}});
+                {{QStringLiteral("filas"), historial}, {QStringLiteral("productos"), productos}});
         }
         t.commit();
-        platform::db::exec(ctx->cnn, QStringLiteral("ANALYZE"));
+        // As autovacuum leaves a shop's catalogue after a big load.
+        platform::db::exec(ctx->cnn, postgres ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE"));
     }
     // One row updated in its own transaction by a statement kept prepared, as the sale's are: the
     // floor under any durable save.
@@ -239,14 +238,15 @@ void paginasPorVenta(Tienda& tienda, sqlite3* db, const std::function<void()>& v
 }
 
 void BM_GuardaVenta(benchmark::State& state, bool postgres) {
-    const int historial = static_cast<int>(state.range(0));
+    const int productos = static_cast<int>(state.range(0));
+    const int historial = static_cast<int>(state.range(1));
     if (postgres && qEnvironmentVariable("QUVO_TEST_PG") != QLatin1String("1")) {
         state.SkipWithError("PostgreSQL no disponible: pon QUVO_TEST_PG=1 y el entorno de libpq");
         return;
     }
     DialogosBench dialogos;
     platform::ui::setDialogs(&dialogos);
-    Tienda tienda(postgres, historial);
+    Tienda tienda(postgres, productos, historial);
     TGuardaVenta guarda(*tienda.ctx);
     TiempoSqlite sqlite;
     if (!postgres && platform::db::driverHandleUsable())
@@ -254,10 +254,14 @@ void BM_GuardaVenta(benchmark::State& state, bool postgres) {
     std::vector<double> ms, cpu, desnudo, sentencias, commit;
     int siguiente = 0;
     double usuario = 0, sistema = 0;
-    const auto armar = [&siguiente] {
+    // The server's share, which a catalogue read through would make grow with it.
+    const QString cpuServidor = archivoCpuDelServidor(tienda.ctx->cnn);
+    const qint64 servidorAntes = leerCpuDelServidor(cpuServidor);
+    const auto armar = [&siguiente, productos] {
         TDatosVenta v;
         for (int k = 0; k < kRenglones; ++k) {
-            const QString id = QString::number(++siguiente % kProductos + 1);
+            // A prime stride reaches every product, far apart in the catalogue.
+            const QString id = QString::number(qint64(++siguiente) * 7919 % productos + 1);
             TLineaTicket l;
             l.Clave = id;
             l.Nombre = QStringLiteral("Producto ") + id;
@@ -296,6 +300,9 @@ void BM_GuardaVenta(benchmark::State& state, bool postgres) {
     }
     if (ms.empty())
         return;
+    if (servidorAntes > 0)
+        state.counters["cpu_servidor_ms"] =
+            double(leerCpuDelServidor(cpuServidor) - servidorAntes) / 1e6 / double(ms.size());
     const double mediana = percentil(ms, 50), p99 = percentil(ms, 99);
     const double base = percentil(desnudo, 50), baseP99 = percentil(desnudo, 99);
     state.counters["mediana_ms"] = mediana;
@@ -307,10 +314,11 @@ void BM_GuardaVenta(benchmark::State& state, bool postgres) {
     state.counters["usuario_ms"] = usuario / double(ms.size());
     state.counters["sistema_ms"] = sistema / double(ms.size());
     std::printf(
-        "%s, %d renglones guardados antes: %zu ventas de %d renglones, mediana %.2f ms, p99 %.2f ms; "
+        "%s, %d productos, %d renglones guardados antes: %zu ventas de %d renglones, mediana %.2f ms, p99 "
+        "%.2f ms; "
         "commit desnudo %.2f ms (p99 %.2f ms); la venta cuesta %.1f commits; CPU de la venta %.2f ms\n",
-        postgres ? "PostgreSQL" : "SQLite", historial, ms.size(), kRenglones, mediana, p99, base, baseP99,
-        mediana / base, percentil(cpu, 50));
+        postgres ? "PostgreSQL" : "SQLite", productos, historial, ms.size(), kRenglones, mediana, p99, base,
+        baseP99, mediana / base, percentil(cpu, 50));
     std::printf("  CPU media por venta: %.2f ms del programa y %.2f ms del sistema\n",
                 usuario / double(ms.size()), sistema / double(ms.size()));
     if (!postgres) {
@@ -324,8 +332,10 @@ void BM_GuardaVenta(benchmark::State& state, bool postgres) {
                     percentil(sentencias, 50), percentil(commit, 50),
                     (percentil(sentencias, 50) + percentil(commit, 50)) / base, percentil(sentencias, 99),
                     percentil(commit, 99));
-    volcarVentas(tienda, QStringLiteral("ventas_%1_%2").arg(postgres ? "pg" : "sqlite").arg(historial),
-                 historial);
+    volcarVentas(
+        tienda,
+        QStringLiteral("ventas_%1_%2_%3").arg(postgres ? "pg" : "sqlite").arg(productos).arg(historial),
+        historial);
     if (!postgres && platform::db::driverHandleUsable()) {
         const QVariant h = tienda.ctx->cnn.database().driver()->handle();
         sqlite3* db = *static_cast<sqlite3* const*>(h.constData());
@@ -338,13 +348,11 @@ void BM_GuardaVenta(benchmark::State& state, bool postgres) {
     }
 }
 BENCHMARK_CAPTURE(BM_GuardaVenta, SQLite, false)
-    ->Arg(0)
-    ->Arg(1000000)
+    ->ArgsProduct({{1000, 50000, 200000}, {0, 1000000}})
     ->Iterations(1000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GuardaVenta, PostgreSQL, true)
-    ->Arg(0)
-    ->Arg(1000000)
+    ->ArgsProduct({{1000, 50000, 200000}, {0, 1000000}})
     ->Iterations(1000)
     ->Unit(benchmark::kMillisecond);
 

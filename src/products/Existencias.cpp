@@ -111,11 +111,15 @@ void TExistencias::Bloquear(Connection& cnn, std::vector<std::pair<int, int>> fi
         Params p;
         const QString enProductos = inList(ids, p);
         const QString enComponentes = inList(ids, p, QStringLiteral("c"));
+        // Only a server that takes row locks gets here. Both sets are read by their keys, then the
+        // rows by theirs: an IN or OR over the two sets is answered by scanning the catalogue.
         rowValues(
             cnn,
-            QStringLiteral("SELECT Id FROM Tbl_App_Productos WHERE Id IN ") + enProductos +
-                QStringLiteral(" OR Id IN (SELECT Componente FROM Tbl_App_Componentes WHERE Producto IN ") +
-                enComponentes + QStringLiteral(") ORDER BY Id") + paraCambiar,
+            QStringLiteral("SELECT Id FROM Tbl_App_Productos WHERE Id = ANY(ARRAY(SELECT Id FROM "
+                           "Tbl_App_Productos WHERE Id IN ") +
+                enProductos +
+                QStringLiteral(" UNION ALL SELECT Componente FROM Tbl_App_Componentes WHERE Producto IN ") +
+                enComponentes + QStringLiteral(")) ORDER BY Id") + paraCambiar,
             p);
         return;
     }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <set>
 #include <thread>
 
 using namespace platform::db;
@@ -326,6 +327,60 @@ TEST_P(Existencias, TheQuickMainStockWriteWaitsForTheFigureItWasGiven) {
     EXPECT_DOUBLE_EQ(TExistencias::DeAlmacen(cnn, 1, 5), 0);
     EXPECT_DOUBLE_EQ(TExistencias::Total(cnn, 99), 0);
     EXPECT_THROW(TExistencias::Mover(cnn, 99, 0, 1), DbError);
+}
+
+// A document takes its products' rows and their components' by key: a catalogue many times bigger
+// than the document is not read for it.
+TEST_P(Existencias, ADocumentLocksItsProductsAndComponentsReadingOnlyTheirRows) {
+    if (ctx->cnn.dialect().forUpdate().isEmpty())
+        GTEST_SKIP() << "the transaction already holds the whole database";
+    constexpr int kCatalogo = 3000;
+    sql(QStringLiteral(
+            "INSERT INTO Tbl_App_Productos (Id, Nombre, Precio1, Costo, TipoProducto, Grabable, "
+            "Existencia, Inactivo, TasaCero, UnidadSAT) SELECT n, 'Producto ' || n, 10, 7, 1, TRUE, "
+            "100, FALSE, FALSE, 'H87' FROM generate_series(1, :n) AS g(n)"),
+        {{QStringLiteral("n"), kCatalogo}});
+    sql(QStringLiteral("UPDATE Tbl_App_Productos SET TipoProducto = 3 WHERE Id = 2600"));
+    componente(2600, 10, 1);
+    componente(2600, 2999, 2);
+    sql(QStringLiteral("ANALYZE"));
+    // Every row read of the catalogue and its indexes by this transaction so far.
+    const auto leidas = [this] {
+        return scalar(ctx->cnn,
+                      QStringLiteral(
+                          "SELECT SUM(pg_stat_get_xact_tuples_returned(c.oid) + "
+                          "pg_stat_get_xact_tuples_fetched(c.oid)) FROM pg_class c WHERE c.oid = "
+                          "'tbl_app_productos'::regclass OR c.oid IN (SELECT indexrelid FROM pg_index "
+                          "WHERE indrelid = 'tbl_app_productos'::regclass)"))
+            .toLongLong();
+    };
+    const std::unique_ptr<TContexto> otro = instalacion->abrir();
+    const struct {
+        std::vector<std::pair<int, int>> filas;
+        std::set<int> tomadas;
+    } casos[] = {
+        {{{77, 0}, {5, 0}, {2500, 0}}, {5, 77, 2500}},
+        {{{2600, 0}, {5, 0}, {5, 0}, {0, 0}}, {5, 10, 2600, 2999}},
+        {{{2600, 3}, {5, 0}}, {5, 10, 2600, 2999}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - casos));
+        Transaction nuestra(ctx->cnn);
+        const qint64 antes = leidas();
+        TExistencias::Bloquear(ctx->cnn, c.filas);
+        EXPECT_LT(leidas() - antes, kCatalogo / 10);
+        // What another workstation cannot take now is what the document holds.
+        Transaction suya(otro->cnn);
+        std::set<int> libres;
+        for (const QVariantList& r :
+             rowValues(otro->cnn, QStringLiteral("SELECT Id FROM Tbl_App_Productos FOR UPDATE SKIP LOCKED")))
+            libres.insert(r.value(0).toInt());
+        std::set<int> tomadas;
+        for (int id = 1; id <= kCatalogo; ++id)
+            if (!libres.count(id))
+                tomadas.insert(id);
+        EXPECT_EQ(tomadas, c.tomadas);
+    }
 }
 
 QUVO_MOTORES(Existencias);
