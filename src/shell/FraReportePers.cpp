@@ -36,7 +36,7 @@ const struct {
     {"Microsoft PowerPoint 2007 XML...", ExportFormat::Pptx},
     {"Archivo HTML5 Layered...", ExportFormat::Html},
     {"Imagen JPEG...", ExportFormat::Jpeg},
-    {"Archivo HTML...", ExportFormat::Html},
+    {"Archivo HTML...", ExportFormat::HtmlTable},
     {"Tabla Excel (OLE)...", ExportFormat::Xls},
     {"Tabla Excel (XML)...", ExportFormat::SpreadsheetXml},
     {"Archivo RTF...", ExportFormat::Rtf},

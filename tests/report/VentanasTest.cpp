@@ -184,6 +184,20 @@ TEST_F(Ventanas, ListaDeExportacionYBusqueda) {
     Q_EMIT f.CmbExportar->activated(1); // "Microsoft Excel 2007 XML..."
     EXPECT_TRUE(QFile::exists(xlsx));
 
+    // "Archivo HTML..." writes the cells as tables; the layered items draw the pages.
+    for (const auto& [item, tabla] : {std::pair{6, true}, std::pair{4, false}, std::pair{19, false}}) {
+        SCOPED_TRACE(item);
+        const QString html = dir.filePath(QStringLiteral("lista%1.html").arg(item));
+        dialogos.queueText(html);
+        Q_EMIT f.CmbExportar->activated(item);
+        QFile h(html);
+        ASSERT_TRUE(h.open(QIODevice::ReadOnly));
+        const QByteArray bytes = h.readAll();
+        EXPECT_TRUE(bytes.contains("Fila 60"));
+        EXPECT_EQ(bytes.contains("<td>Fila 60</td>"), tabla);
+        EXPECT_EQ(bytes.contains("<svg"), !tabla);
+    }
+
     // Both Excel 97-2003 items write the same workbook, with no spreadsheet program to drive.
     QByteArray libros[2];
     for (int i : {0, 1}) {

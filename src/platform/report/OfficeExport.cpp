@@ -809,9 +809,10 @@ QByteArray odtContent(const PreparedReport& r, const QList<bool>& pictures) {
     return out;
 }
 
-QByteArray odsContent(const QString& sheet, const std::vector<QStringList>& cells, const QLocale& locale) {
-    qsizetype columns = 1;
-    for (const QStringList& row : cells)
+QByteArray odsContent(const QString& sheet, const std::vector<std::vector<ReportCell>>& cells,
+                      const QLocale& locale) {
+    size_t columns = 1;
+    for (const auto& row : cells)
         columns = std::max(columns, row.size());
     QByteArray out;
     QXmlStreamWriter x(&out);
@@ -823,25 +824,21 @@ QByteArray odsContent(const QString& sheet, const std::vector<QStringList>& cell
     x.writeEmptyElement(QStringLiteral("table:table-column"));
     x.writeAttribute(QStringLiteral("table:number-columns-repeated"), QString::number(columns));
     const QString currency = locale.currencySymbol(QLocale::CurrencyIsoCode);
-    for (const QStringList& row : cells) {
+    for (const auto& row : cells) {
         x.writeStartElement(QStringLiteral("table:table-row"));
-        for (const QString& cell : row) {
+        for (const ReportCell& cell : row) {
             x.writeStartElement(QStringLiteral("table:table-cell"));
-            bool plain = false;
-            const double number = cell.toDouble(&plain);
-            const std::optional<double> money = plain ? std::nullopt : moneyValue(cell, locale);
-            if (plain || money) {
+            if (cell.number) {
                 x.writeAttribute(QStringLiteral("office:value-type"),
-                                 money ? QStringLiteral("currency") : QStringLiteral("float"));
-                if (money)
+                                 cell.money ? QStringLiteral("currency") : QStringLiteral("float"));
+                if (cell.money)
                     x.writeAttribute(QStringLiteral("office:currency"), currency);
-                x.writeAttribute(QStringLiteral("office:value"),
-                                 QString::number(money ? *money : number, 'g', 17));
+                x.writeAttribute(QStringLiteral("office:value"), QString::number(*cell.number, 'g', 17));
             } else {
                 x.writeAttribute(QStringLiteral("office:value-type"), QStringLiteral("string"));
             }
             x.writeStartElement(QStringLiteral("text:p"));
-            odfCharacters(x, cell);
+            odfCharacters(x, cell.text);
             x.writeEndElement();
             x.writeEndElement();
         }
@@ -1028,7 +1025,7 @@ void writeOdt(const PreparedReport& r, const QString& file) {
     zip.close();
 }
 
-void writeOds(const QString& sheet, const std::vector<QStringList>& cells, const QLocale& locale,
+void writeOds(const QString& sheet, const std::vector<std::vector<ReportCell>>& cells, const QLocale& locale,
               const QString& file) {
     using namespace office;
     ZipWriter zip(file);
