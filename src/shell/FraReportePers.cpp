@@ -49,7 +49,7 @@ const struct {
     {"Texto OpenOffice...", ExportFormat::Odt},
     {"dBase (DBF)...", ExportFormat::Dbf},
     {"Fichero Excel 97/2000/XP...", ExportFormat::Xls},
-    {"Archivo HTML4 Layered...", ExportFormat::Html},
+    {"Archivo HTML4 Layered...", ExportFormat::Html4},
     {"Archivo SVG...", ExportFormat::Svg},
 };
 constexpr int kNumExportaciones = sizeof(kExportaciones) / sizeof(kExportaciones[0]);

@@ -119,6 +119,38 @@ elif kind == "xls":
             row.append([kind_, str(cell.value) if kind_ != "string" else "", cell.value if kind_ == "string" else fmt])
         cells.append(row)
     out["cells"] = cells
+elif kind == "html":
+    import html.parser
+    class Capas(html.parser.HTMLParser):
+        def __init__(self):
+            super().__init__()
+            self.pages, self.texts, self.depth, self.text = 0, [], 0, None
+        def handle_starttag(self, tag, attrs):
+            if tag != "div":
+                return
+            self.depth += 1
+            if dict(attrs).get("class") == "page":
+                self.pages += 1
+            elif self.depth == 2:
+                self.text = ""
+        def handle_startendtag(self, tag, attrs):
+            if tag == "br" and self.text is not None:
+                self.text += "\n"
+        def handle_endtag(self, tag):
+            if tag != "div":
+                return
+            if self.depth == 2 and self.text is not None:
+                self.texts.extend(self.text.split("\n"))
+                self.text = None
+            self.depth -= 1
+        def handle_data(self, data):
+            if self.text is not None:
+                self.text += data
+    capas = Capas()
+    source = open(path, encoding="utf-8").read()
+    assert source.startswith('<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.01//EN"')
+    capas.feed(source.replace("<br>", "<br/>"))
+    out["pages"], out["texts"] = capas.pages, capas.texts
 elif kind == "rtf":
     import html
     page = subprocess.run(["unrtf", "--html", "--nopict", path], capture_output=True, check=True).stdout
@@ -376,7 +408,8 @@ protected:
 // the preview shows them: accents, amounts and the chart's title and labels.
 TEST_F(Exportaciones, CadaPaginaConSusTextos) {
     ASSERT_GE(r.pageCount(), 3);
-    for (ExportFormat f : {ExportFormat::Docx, ExportFormat::Pptx, ExportFormat::Odt, ExportFormat::Rtf}) {
+    for (ExportFormat f : {ExportFormat::Docx, ExportFormat::Pptx, ExportFormat::Odt, ExportFormat::Rtf,
+                           ExportFormat::Html4}) {
         const QString tipo = extensionOf(f);
         SCOPED_TRACE(tipo.toStdString());
         ASSERT_TRUE(canExport(f));
@@ -955,6 +988,12 @@ TEST_F(Exportaciones, HtmlConLasCeldasEnTablas) {
     for (const QJsonValue& t : soloTabla)
         EXPECT_NE(t.toString(), QStringLiteral("b"));
     EXPECT_FALSE(soloTabla.contains(QJsonValue(QStringLiteral("script"))));
+    // The layered HTML 4 pages escape their texts as well.
+    const QString capas = dir.filePath(QStringLiteral("capas.html"));
+    exportReport(prepareReport(ReportTemplate::parse(kCeldasDificiles), datos), ExportFormat::Html4, capas);
+    EXPECT_TRUE(textos(leer(QStringLiteral("html"), capas))
+                    .join(u' ')
+                    .contains(QStringLiteral("<b>Tom & \"Jerry\"</b><script>x()</script>")));
 }
 
 // The DBF holds the master dataset: a field per column with the type of its values, names

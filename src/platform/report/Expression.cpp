@@ -278,11 +278,10 @@ QString expandText(const QString& text, const EvalContext& ctx) {
 }
 
 std::optional<std::pair<QString, QString>> soleExpression(const QString& text) {
-    const QString t = text.trimmed();
-    if (!t.startsWith(QLatin1Char('[')) || t.startsWith(QStringLiteral("[[")) ||
-        closingBracket(t, 0) != t.size() - 1)
+    if (!text.startsWith(QLatin1Char('[')) || text.startsWith(QStringLiteral("[[")) ||
+        closingBracket(text, 0) != text.size() - 1)
         return std::nullopt;
-    return expressionAndFormat(t.mid(1, t.size() - 2));
+    return expressionAndFormat(text.mid(1, text.size() - 2));
 }
 
 std::optional<double> valueNumber(const QVariant& v, const QString& format) {

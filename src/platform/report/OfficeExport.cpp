@@ -905,6 +905,50 @@ std::optional<double> moneyValue(const QString& text, const QLocale& locale) {
     return negative ? -v : v;
 }
 
+QByteArray html4Layers(const PreparedReport& r) {
+    using namespace office;
+    // HTML 4 draws no vector shapes: each page is its picture with its texts in layers over it.
+    QString out = QStringLiteral(
+        "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\">\n"
+        "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\n");
+    out += QStringLiteral("<title>") + r.name.toHtmlEscaped() + QStringLiteral("</title>\n");
+    out +=
+        QStringLiteral("<style type=\"text/css\">body{background:#888888;margin:0;padding:8px}"
+                       "div.page{position:relative;margin:0 auto 8px auto;background:#ffffff;overflow:hidden}"
+                       "div.page img,div.page div{position:absolute;margin:0;padding:0;white-space:pre}"
+                       "</style></head>\n<body>\n");
+    for (const PreparedPage& p : r.pages) {
+        out += QStringLiteral("<div class=\"page\" style=\"width:%1;height:%2\">\n")
+                   .arg(mmText(p.width), mmText(p.height));
+        const QByteArray png = graphicsPng(p);
+        if (!png.isEmpty())
+            out += QStringLiteral(
+                       "<img alt=\"\" style=\"left:0;top:0;width:%1;height:%2\" src=\"data:image/png;base64,")
+                       .arg(mmText(p.width), mmText(p.height)) +
+                   QString::fromLatin1(png.toBase64()) + QStringLiteral("\">\n");
+        for (const TextBox& b : textBoxes(p)) {
+            QStringList lines;
+            for (const QString& l : b.lines)
+                lines << l.toHtmlEscaped();
+            out += QStringLiteral("<div style=\"left:%1;top:%2;width:%3;line-height:%4;font-family:'%5';"
+                                  "font-size:%6pt;color:#%7;text-align:%8%9%10%11\">")
+                       .arg(mmText(b.rect.left()), mmText(b.rect.top()), mmText(b.rect.width()),
+                            mmText(b.lineHeight), b.font.family().toHtmlEscaped().replace(u'\'', u' '),
+                            QString::number(points(b.font), 'f', 1), hexColor(b.color),
+                            b.hAlign == 1   ? QStringLiteral("center")
+                            : b.hAlign == 2 ? QStringLiteral("right")
+                                            : QStringLiteral("left"),
+                            b.font.bold() ? QStringLiteral(";font-weight:bold") : QString(),
+                            b.font.italic() ? QStringLiteral(";font-style:italic") : QString(),
+                            b.font.underline() ? QStringLiteral(";text-decoration:underline") : QString()) +
+                   lines.join(QStringLiteral("<br>")) + QStringLiteral("</div>\n");
+        }
+        out += QStringLiteral("</div>\n");
+    }
+    out += QStringLiteral("</body></html>\n");
+    return out.toUtf8();
+}
+
 void writeDocx(const PreparedReport& r, const QString& file) {
     using namespace office;
     ZipWriter zip(file);

@@ -19,6 +19,8 @@ void writeDocx(const PreparedReport& report, const QString& file);
 void writePptx(const PreparedReport& report, const QString& file);
 void writeOdt(const PreparedReport& report, const QString& file);
 QByteArray rtfDocument(const PreparedReport& report);
+// The pages as an HTML 4 document: each page its picture of shapes, its texts in layers over it.
+QByteArray html4Layers(const PreparedReport& report);
 
 // A sheet of cells as an OpenDocument spreadsheet at `file`; numbers and amounts of money as
 // values.

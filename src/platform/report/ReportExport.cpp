@@ -526,6 +526,7 @@ bool canExport(ExportFormat format) {
     case ExportFormat::Pdf:
     case ExportFormat::Svg:
     case ExportFormat::Html:
+    case ExportFormat::Html4:
     case ExportFormat::HtmlTable:
     case ExportFormat::Text:
     case ExportFormat::Csv:
@@ -567,6 +568,7 @@ QString extensionOf(ExportFormat format) {
     case ExportFormat::Svg:
         return QStringLiteral("svg");
     case ExportFormat::Html:
+    case ExportFormat::Html4:
     case ExportFormat::HtmlTable:
         return QStringLiteral("html");
     case ExportFormat::Text:
@@ -663,6 +665,9 @@ QStringList exportReport(const PreparedReport& r, ExportFormat format, const QSt
     }
     case ExportFormat::Html:
         writeFile(path, html(r));
+        return {path};
+    case ExportFormat::Html4:
+        writeFile(path, html4Layers(r));
         return {path};
     case ExportFormat::HtmlTable:
         writeFile(path, htmlTable(r));

@@ -17,7 +17,8 @@ enum class ExportFormat {
     Tiff,
     Gif,
     Svg,
-    Html,      // the pages as drawn, one layer of shapes and texts each
+    Html,      // HTML5: the pages as drawn, shapes and texts in one layer each
+    Html4,     // HTML 4: the pages' pictures with their texts in layers over them
     HtmlTable, // the cells, as a table per page
     Text,
     Csv,
