@@ -130,7 +130,11 @@ void TCompra::CalcTot(const TConfCompra& conf) {
         const double sinImpuestos = k / FactorCosto(p, false);
         const double m =
             p.PorcentajeGananciaP1 > 0 ? p.PorcentajeGananciaP1 / 100 : p.PorcentajeFamilia / 100;
-        const double precio = PrecioMostrado(p, redondea(sinImpuestos * (1 + m), dec));
+        // A suggestion keeps the purchase's decimals: the taxes go on as the counter stacks them,
+        // without its rounding to centavos.
+        double precio = sinImpuestos * (1 + m);
+        if (PreciosConImpuestos)
+            precio *= (1 + (p.IEPS > 0 ? p.IEPS / 100 : 0)) * (1 + (p.Gravable ? TasaIVA(p) / 100 : 0));
         l.Precio1Sugerido = redondea(precio, dec);
         if (PreciosAutomaticos)
             l.Precios[0] = redondea(precio, dec);
