@@ -19,6 +19,13 @@ std::optional<double> numero(const QString& texto) {
 
 } // namespace
 
+QString TextoCostoPropuesto(double costo) {
+    QString t = QString::number(costo, 'f', DecimalesCostoPropuesto);
+    while (t.endsWith(u'0') && t.size() - t.indexOf(u'.') > 5)
+        t.chop(1);
+    return t;
+}
+
 std::optional<TLineaTexto> LeeLineaTexto(const QString& linea) {
     const qsizetype tab1 = linea.indexOf(u'\t');
     if (tab1 < 0)
@@ -62,8 +69,8 @@ std::optional<TProductoHallado> TCapturaCompra::Producto(int id) {
         QStringLiteral("SELECT P.Id, P.Nombre, P.CodigoDeBarras, P.CodigoProveedor, P.Costo, P.Precio1, "
                        "P.Precio2, P.Precio3, P.Precio4, P.Precio5, P.UnidadesPaquete, P.BasculaCompras, "
                        "P.Grabable, P.IEPS, P.ClaveSAT, P.Existencia, P.PorcentajeGananciaP1, "
-                       "P.TipoProducto, P.Caducidad, F.Porcentaje FROM Tbl_App_Productos P LEFT JOIN "
-                       "Tbl_App_Familias F ON F.Id = P.Familia WHERE P.Id = :id"),
+                       "P.TipoProducto, P.Caducidad, F.Porcentaje, P.TipoIEPS, P.ISH FROM Tbl_App_Productos "
+                       "P LEFT JOIN Tbl_App_Familias F ON F.Id = P.Familia WHERE P.Id = :id"),
         {{QStringLiteral("id"), id}});
     if (!f)
         return std::nullopt;
@@ -87,6 +94,8 @@ std::optional<TProductoHallado> TCapturaCompra::Producto(int id) {
     d.TipoProducto = f->value(17).toInt();
     d.Caducidad = f->value(18).toBool();
     d.PorcentajeFamilia = f->value(19).toDouble();
+    d.CuotaIEPS = f->value(20).toInt() != 0;
+    d.ISH = f->value(21).toDouble();
     TProducto producto(ctx_);
     if (producto.SelProducto(QString::number(id), QVT_Id, QVP_GuardarVenta))
         p.ExistenciaGeneral = producto.Existencia();
@@ -123,26 +132,22 @@ std::optional<TProductoHallado> TCapturaCompra::Buscar(const QString& codigo) {
 }
 
 double TCapturaCompra::CostoPropuesto(const TProductoHallado& p) const {
-    const bool ci = compra_.CostosConImpuestos;
-    const double b = ci && p.Datos.Gravable ? compra_.IVAConf / 100 : 0;
-    const double a = ci && p.Datos.IEPS > 0 ? p.Datos.IEPS / 100 : 0;
-    return RedondeaDecimales(p.Costo / (1 + b + a), 4);
+    // The inverse of the real cost CalcTot gives, to six decimals: the stored cost bought again at
+    // the proposal comes back as it was.
+    const double f = compra_.FactorCosto(p.Datos, ctx_.ConfComprasOverride == QLatin1String("1"));
+    return RedondeaDecimales(p.Costo / f, DecimalesCostoPropuesto);
 }
 
 double TCapturaCompra::CostoPaquete(const TProductoHallado& p) const {
-    const bool ci = compra_.CostosConImpuestos;
-    const double c = ci ? compra_.IVAConf / 100 : 0;
-    const double a = ci && p.Datos.IEPS > 0 ? p.Datos.IEPS / 100 : 0;
-    return RedondeaDecimales(p.Costo / (c + 1 + a) * p.UnidadesPaquete, 4);
+    const double f = compra_.FactorCosto(p.Datos, ctx_.ConfComprasOverride == QLatin1String("1"));
+    return RedondeaDecimales(p.Costo / f * p.UnidadesPaquete, DecimalesCostoPropuesto);
 }
 
 double TCapturaCompra::precioMostrado(double precio, const TProductoHallado& conImpuestos,
                                       const TProductoCompra& tasa) const {
-    if (!compra_.PreciosConImpuestos)
-        return precio;
-    const double i = conImpuestos.Datos.IEPS / 100;
-    const double t = conImpuestos.Datos.Gravable ? compra_.TasaIVA(tasa) / 100 : 0;
-    return RedondeaMoneda(precio * (1 + i + t));
+    TProductoCompra d = conImpuestos.Datos;
+    d.TasaIVA = tasa.TasaIVA;
+    return compra_.PrecioMostrado(d, precio);
 }
 
 int TCapturaCompra::Agregar(const TProductoHallado& p, double cantidad, double costo, bool paquetes) {

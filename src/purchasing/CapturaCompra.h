@@ -12,6 +12,11 @@
 
 class TContexto;
 
+// Decimals of a proposed unit cost: enough that its real cost rounds back to the stored one.
+inline constexpr int DecimalesCostoPropuesto = 6;
+// A proposed cost as its box shows it: four decimals, more when the cost has them.
+QString TextoCostoPropuesto(double costo);
+
 // A product found by the code typed in the purchase window, with what adding its lines needs.
 struct TProductoHallado {
     int Id = 0;

@@ -1,6 +1,7 @@
 #include "purchasing/Compra.h"
 
 #include "platform/core/Decimal.h"
+#include "products/PreciosProducto.h"
 #include "shell/Redondeo.h"
 
 #include <cmath>
@@ -9,6 +10,12 @@ namespace {
 
 double redondea(double v, int decimales) {
     return RedondeaDecimales(v, decimales);
+}
+
+// The product's taxes as the counter reads them, so a price shown here is the one it charges.
+TPreciosProducto preciosDe(const TProductoCompra& d, double tasaIVA) {
+    const auto caja = [](double v) { return QString::number(v, 'g', 15); };
+    return TPreciosProducto({tasaIVA, d.Gravable, caja(d.IEPS), d.CuotaIEPS, caja(d.ISH)});
 }
 
 } // namespace
@@ -55,6 +62,26 @@ QString TotalLineaExcedido(double cantidad, double costo) {
         .arg(TextoMoneda(MonedaMaxima));
 }
 
+double TCompra::FactorCosto(const TProductoCompra& d, bool comprasOverride) const {
+    if (!CostosConImpuestos)
+        return 1;
+    const double i = d.IEPS > 0 ? d.IEPS / 100 : 0;
+    const double r = d.Gravable || comprasOverride ? TasaIVA(d) / 100 : 0;
+    return (1 + i) * (1 + r);
+}
+
+double TCompra::PrecioMostrado(const TProductoCompra& d, double precio) const {
+    if (!PreciosConImpuestos)
+        return precio;
+    return preciosDe(d, TasaIVA(d)).ConImpuestos(precio, TPreciosProducto::Redondeo::PorPartes);
+}
+
+double TCompra::PrecioSinImpuestos(const TProductoCompra& d, double mostrado) const {
+    if (!PreciosConImpuestos)
+        return mostrado;
+    return preciosDe(d, TasaIVA(d)).SinImpuestos(mostrado);
+}
+
 void TCompra::Vaciar() {
     Lineas.clear();
     Total = Iva = IEPS = Descuento = 0;
@@ -87,14 +114,11 @@ void TCompra::CalcTot(const TConfCompra& conf) {
 
     for (TLineaCompra& l : Lineas) {
         const TProductoCompra& p = l.Datos;
-        const double r = TasaIVA(p);
         const double c = l.CostoFactura, q = l.Cantidad;
         // The line's share of the subtotal, in percent: the shares of all lines add up to 100.
         const double s = Total > 0 ? l.TotalFactura * (1 - d / 100) * 100 / Total : 0;
         const double u = c - c * d / 100;
-        const double x = CostosConImpuestos && p.IEPS > 0 ? p.IEPS / 100 * u : 0;
-        const double v = CostosConImpuestos && (p.Gravable || conf.ComprasOverride) ? r / 100 * (u + x) : 0;
-        double k = u + x + v + (F + O) * s / 100 / q;
+        double k = u * FactorCosto(p, conf.ComprasOverride) + (F + O) * s / 100 / q;
         // Averaging needs stock left after the line; without it the line's own cost stands.
         if (conf.Ponderacion && p.Existencia > 0 && p.Existencia + q > 0) {
             const double promedio = (p.Existencia * p.Costo + q * k) / (p.Existencia + q);
@@ -102,14 +126,15 @@ void TCompra::CalcTot(const TConfCompra& conf) {
                 k = promedio;
         }
         l.CostoReal = redondea(k, dec);
-        const double t = p.Gravable ? r / 100 : 0;
-        const double i = p.IEPS / 100;
-        const double sinImpuestos = CostosConImpuestos ? k / (1 + t + i) : k;
+        // The taxes come off as they went on; IVA a taxable product does not bear stays in its cost.
+        const double sinImpuestos = k / FactorCosto(p, false);
         const double m =
             p.PorcentajeGananciaP1 > 0 ? p.PorcentajeGananciaP1 / 100 : p.PorcentajeFamilia / 100;
+        // A suggestion keeps the purchase's decimals: the taxes go on as the counter stacks them,
+        // without its rounding to centavos.
         double precio = sinImpuestos * (1 + m);
         if (PreciosConImpuestos)
-            precio *= 1 + t + i;
+            precio *= (1 + (p.IEPS > 0 ? p.IEPS / 100 : 0)) * (1 + (p.Gravable ? TasaIVA(p) / 100 : 0));
         l.Precio1Sugerido = redondea(precio, dec);
         if (PreciosAutomaticos)
             l.Precios[0] = redondea(precio, dec);

@@ -12,6 +12,8 @@
 struct TProductoCompra {
     bool Gravable = false;
     double IEPS = 0;
+    bool CuotaIEPS = false; // IEPS is an amount per unit, not a rate
+    double ISH = 0;
     // The line IVA rate: the purchase's rate, or 16 for a SAT key without the stimulus.
     std::optional<double> TasaIVA;
     double Existencia = 0; // main stock
@@ -89,6 +91,14 @@ public:
     void Vaciar();
     // The line IVA rate of a product.
     double TasaIVA(const TProductoCompra& d) const { return d.TasaIVA.value_or(IVAConf); }
+    // What CalcTot multiplies a unit cost after discount by for its taxes: IEPS on the cost, then
+    // IVA on the cost and the IEPS, as the counter charges them.
+    double FactorCosto(const TProductoCompra& d, bool comprasOverride) const;
+    // A price before taxes as the grid shows it: what the counter charges for one unit when the
+    // purchase shows prices with taxes, else the price itself.
+    double PrecioMostrado(const TProductoCompra& d, double precio) const;
+    // The price before taxes of a price the grid shows.
+    double PrecioSinImpuestos(const TProductoCompra& d, double mostrado) const;
 };
 
 // Money of a purchase as the window shows it: "$1,234.5000" with 4 decimals.

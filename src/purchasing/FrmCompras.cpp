@@ -332,7 +332,7 @@ void TFrmCompras::crearControles() {
     });
     connect(Edit6, &QLineEdit::returnPressed, this, [this] {
         if (hallado_ && RbPaquetes->isChecked())
-            Edit5->setText(QString::number(captura_.CostoPaquete(*hallado_), 'f', 4));
+            Edit5->setText(TextoCostoPropuesto(captura_.CostoPaquete(*hallado_)));
         Edit5->setFocus();
         Edit5->selectAll();
     });
@@ -418,7 +418,7 @@ bool TFrmCompras::buscar(const QString& codigo) {
     RbPaquetes->setVisible(hallado_->ConPaquetes());
     (hallado_->ConPaquetes() ? RbPaquetes : RbUnidades)->setChecked(true);
     Edit6->setEnabled(true);
-    Edit5->setText(QString::number(captura_.CostoPropuesto(*hallado_), 'f', 4));
+    Edit5->setText(TextoCostoPropuesto(captura_.CostoPropuesto(*hallado_)));
     if (principal.ConfBasAct == QLatin1String("1") && hallado_->BasculaCompras && LeerBascula())
         return true;
     Edit6->setFocus();

@@ -45,13 +45,6 @@ std::optional<int> documentoEntero(const QString& texto) {
 }
 
 // What divides a price as the purchase's line shows it into the price the product stores.
-double factorImpuestos(const TCompra& c, const TLineaCompra& l) {
-    if (!c.PreciosConImpuestos)
-        return 1;
-    const double t = l.Datos.Gravable ? c.TasaIVA(l.Datos) / 100 : 0;
-    return 1 + t + l.Datos.IEPS / 100;
-}
-
 // PostgreSQL's text of an array of the values, each written as the driver writes a bound value.
 QString arregloServidor(const QVariantList& valores) {
     QString s = QStringLiteral("{");
@@ -102,11 +95,10 @@ void execColumnas(Connection& cnn, const QString& sql, const std::vector<Params>
 
 std::optional<double> PrecioNuevoCompra(const TCompra& c, const TLineaCompra& l, int nivel, double anterior) {
     const double mostrado = l.Precios[static_cast<size_t>(nivel - 1)];
-    const double f = factorImpuestos(c, l);
     // The line still shows the price of record: a price shown rounded is not a new price.
-    if (!distintos(mostrado, RedondeaMoneda(anterior * f)) || !distintos(mostrado, anterior * f))
+    if (!distintos(mostrado, c.PrecioMostrado(l.Datos, anterior)))
         return std::nullopt;
-    const double nuevo = RedondeaMoneda(mostrado / f);
+    const double nuevo = c.PrecioSinImpuestos(l.Datos, mostrado);
     if (!distintos(nuevo, anterior))
         return std::nullopt;
     return nuevo;
@@ -154,7 +146,6 @@ std::vector<TCambioPrecio> CambiosDePrecio(Connection& cnn, const TCompra& c) {
         const auto antes = guardados.find(l.Codigo);
         if (antes == guardados.end())
             continue;
-        const double f = factorImpuestos(c, l);
         for (int n = 1; n <= 5; ++n) {
             const double anterior = antes->second.precios[static_cast<size_t>(n - 1)];
             const auto nuevo = PrecioNuevoCompra(c, l, n, anterior);
@@ -162,7 +153,7 @@ std::vector<TCambioPrecio> CambiosDePrecio(Connection& cnn, const TCompra& c) {
                 continue;
             // A product on several lines takes the price of its last one.
             std::erase_if(r, [&](const TCambioPrecio& x) { return x.Producto == l.Codigo && x.Nivel == n; });
-            r.push_back({l.Codigo, l.Producto, n, RedondeaMoneda(anterior * f),
+            r.push_back({l.Codigo, l.Producto, n, c.PrecioMostrado(l.Datos, anterior),
                          l.Precios[static_cast<size_t>(n - 1)], anterior, *nuevo});
         }
     }

@@ -52,4 +52,8 @@ QString EnListaTextos(const QString& columna, const QString& prefijo, const QStr
 // (PostgreSQL would put them last).
 QString NulosPrimero(const QString& expresion);
 
+// The amount before taxes a sale line of `alias` ("K." or empty) stored, as the counter charged it;
+// lines kept without it fall back to price × quantity.
+QString ImporteSinImpuestos(const QString& alias);
+
 } // namespace reportes

@@ -148,7 +148,7 @@ QString facturas(const QString& tabla, const QString& fechaColumna, bool complet
                        "S.Cuenta, S.MetodoPago, S.Mercadotecnia, S.Almacen, S.Monedero, "
                        "COALESCE(S.SerieFactura, '') AS SerieFactura, ") +
         sumaLineas(QStringLiteral("K.TotalIVA")) + QStringLiteral(" AS TotIVA, ") +
-        sumaLineas(QStringLiteral("K.Cantidad * K.PrecioSIVA")) + QStringLiteral(" AS Subtotal10, ") +
+        sumaLineas(ImporteSinImpuestos(QStringLiteral("K."))) + QStringLiteral(" AS Subtotal10, ") +
         sumaLineas(QStringLiteral("K.TotalIEPS")) + QStringLiteral(" AS TotIEPS, ") +
         nombreCliente(QStringLiteral("ClienteFactura")) + QStringLiteral(" AS NomCliente, ") + kTipoPago +
         QStringLiteral(" AS TipoPago, ") +
@@ -195,7 +195,7 @@ QString notas(int columnas, const QString& computadas, const QString& condicion,
 QString computadasNota(const QString& subtotal) {
     return nombreCliente(QStringLiteral("Cliente")) + QStringLiteral(" AS NomCliente, ") + kTipoPago +
            QStringLiteral(" AS TipoPago, ") + sumaLineas(QStringLiteral("K.TotalIVA")) +
-           QStringLiteral(" AS TotIVA, ") + sumaLineas(QStringLiteral("K.Cantidad * K.PrecioSIVA")) +
+           QStringLiteral(" AS TotIVA, ") + sumaLineas(ImporteSinImpuestos(QStringLiteral("K."))) +
            QStringLiteral(" AS ") + subtotal + QStringLiteral(", ") +
            sumaLineas(QStringLiteral("K.TotalIEPS")) + QStringLiteral(" AS TotIEPS, ") + kNomUsuario +
            QStringLiteral(" AS NomUsuario");

@@ -61,11 +61,12 @@ void DatosEgresosIVA(platform::db::Connection& cnn, const QDate& desde, const QD
     datos.setDataset(
         QStringLiteral("DsVentasIVA"),
         Consultar(cnn,
-                  QStringLiteral("SELECT SUM(A.TotalIVA) AS totalIvaK, SUM(A.Cantidad * "
-                                 "A.PrecioSIVA) AS SubTotalK, SUM(A.Subtotal) AS Total, "
-                                 "SUM(A.TotalIEPS) AS TotalIEPSK FROM Tbl_App_Kardex A LEFT JOIN "
-                                 "Tbl_App_Saldos B ON A.Saldo = B.Id WHERE A.Fecha BETWEEN :fecha1 "
-                                 "AND :fecha2 AND B.Tipo = 'Venta'"),
+                  QStringLiteral("SELECT SUM(A.TotalIVA) AS totalIvaK, SUM(") +
+                      ImporteSinImpuestos(QStringLiteral("A.")) +
+                      QStringLiteral(") AS SubTotalK, SUM(A.Subtotal) AS Total, "
+                                     "SUM(A.TotalIEPS) AS TotalIEPSK FROM Tbl_App_Kardex A LEFT JOIN "
+                                     "Tbl_App_Saldos B ON A.Saldo = B.Id WHERE A.Fecha BETWEEN :fecha1 "
+                                     "AND :fecha2 AND B.Tipo = 'Venta'"),
                   params));
     repFlujoMovimientos(cnn, params, datos);
     repFlujoVariables(desde, hasta, datos);

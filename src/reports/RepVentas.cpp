@@ -293,15 +293,16 @@ void DatosDesgloseIVA(platform::db::Connection& cnn, const TFiltroVentas& f, Rep
     TConsulta c = filtros(f, {}, false);
     datos.setDataset(
         QStringLiteral("DSDesglose"),
-        Consultar(
-            cnn,
-            QStringLiteral("SELECT ") + DiaMesAno(d, QStringLiteral("Fecha")) +
-                QStringLiteral(", IVA, SUM(PrecioSIVA * Cantidad) AS venta, SUM(TotalIVA) AS totaldesiva "
-                               "FROM Tbl_App_Kardex WHERE Fecha BETWEEN :fecha1 AND :fecha2 AND Tipo = "
-                               "'Venta'") +
-                c.filtros + QStringLiteral(" GROUP BY IVA, ") + PartesDelDia(d, QStringLiteral("Fecha")) +
-                QStringLiteral(" ORDER BY ano, mes, dia, IVA"),
-            c.params));
+        Consultar(cnn,
+                  QStringLiteral("SELECT ") + DiaMesAno(d, QStringLiteral("Fecha")) +
+                      QStringLiteral(", IVA, SUM(") + ImporteSinImpuestos({}) +
+                      QStringLiteral(") AS venta, SUM(TotalIVA) AS totaldesiva FROM Tbl_App_Kardex WHERE "
+                                     "Fecha BETWEEN :fecha1 AND :fecha2 AND Tipo = "
+                                     "'Venta'") +
+                      c.filtros + QStringLiteral(" GROUP BY IVA, ") +
+                      PartesDelDia(d, QStringLiteral("Fecha")) +
+                      QStringLiteral(" ORDER BY ano, mes, dia, IVA"),
+                  c.params));
 }
 
 void DatosIVAPorProducto(platform::db::Connection& cnn, const TFiltroVentas& f, ReportData& datos) {
@@ -311,10 +312,12 @@ void DatosIVAPorProducto(platform::db::Connection& cnn, const TFiltroVentas& f, 
         Consultar(
             cnn,
             QStringLiteral("SELECT Codigo, Nombre AS Producto, AVG(Precio) AS PrecioPromedio, "
-                           "SUM(Cantidad) AS CantidadTotal, SUM(Cantidad * PrecioSIVA) AS SumaSubtotal, "
-                           "SUM(TotalIVA) AS SumaIVA, SUM(TotalIEPS) AS SumaIEPS, SUM(Subtotal) AS "
-                           "SumaImporte FROM Tbl_App_Kardex WHERE Fecha BETWEEN :fecha1 AND :fecha2 AND "
-                           "Tipo = 'Venta'") +
+                           "SUM(Cantidad) AS CantidadTotal, SUM(") +
+                ImporteSinImpuestos({}) +
+                QStringLiteral(") AS SumaSubtotal, "
+                               "SUM(TotalIVA) AS SumaIVA, SUM(TotalIEPS) AS SumaIEPS, SUM(Subtotal) AS "
+                               "SumaImporte FROM Tbl_App_Kardex WHERE Fecha BETWEEN :fecha1 AND :fecha2 AND "
+                               "Tipo = 'Venta'") +
                 c.filtros + QStringLiteral(" GROUP BY Codigo, Nombre ORDER BY Nombre, Codigo"),
             c.params));
 }

@@ -9,7 +9,7 @@ namespace {
 // The columns both halves of the union share after the header's own.
 const QString kCobranzaCalculadas = QStringLiteral(
     "(SELECT MAX(C.Nombre) FROM Tbl_App_Clientes C WHERE C.Id = A.Cliente) AS Nomcliente, %1 AS FechaLiq, "
-    "(SELECT SUM(Y.Cantidad * Y.Precio) - SUM(Y.Cantidad * Y.Costo) FROM Tbl_App_Kardex Y WHERE Y.Saldo = "
+    "(SELECT SUM(Y.Subtotal) - SUM(Y.Cantidad * Y.Costo) FROM Tbl_App_Kardex Y WHERE Y.Saldo = "
     "A.Id) AS Ganancia, (SELECT MAX(V.Nombre) FROM Tbl_App_Vendedores V WHERE V.Id = A.Vendedor) AS "
     "NomVendedor");
 

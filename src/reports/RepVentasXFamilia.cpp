@@ -7,7 +7,7 @@ using platform::report::ReportData;
 using namespace reportes;
 
 const QString kImportesGananciaConImpuestos =
-    QStringLiteral("SUM(C.Cantidad) AS vendidos, SUM(C.Subtotal) AS total, SUM((C.Precio - C.Costo) * "
+    QStringLiteral("SUM(C.Cantidad) AS vendidos, SUM(C.Subtotal) AS total, SUM(C.Subtotal - C.Costo * "
                    "C.Cantidad) AS ganancia");
 
 namespace {
@@ -18,8 +18,9 @@ QString gananciasNombre(int largo) {
 
 // The cost is taken as including IVA at the line's rate and reduced by it.
 const QString kGananciasAntesIVA =
-    QStringLiteral("SUM(C.Cantidad) AS vendidos, SUM(C.Cantidad * C.PrecioSIVA) AS total, SUM((C.PrecioSIVA "
-                   "- (C.Costo / (1 + (COALESCE(C.Iva, 0) / 100)))) * C.Cantidad) AS ganancia");
+    QStringLiteral("SUM(C.Cantidad) AS vendidos, SUM(%1) AS total, SUM(%1 - C.Costo / (1 + (COALESCE(C.Iva, "
+                   "0) / 100)) * C.Cantidad) AS ganancia")
+        .arg(ImporteSinImpuestos(QStringLiteral("C.")));
 
 const QString kGananciasCodigos =
     QStringLiteral("(SELECT MAX(P.CodigoDeBarras) FROM Tbl_App_Productos P WHERE P.Id = C.Codigo) AS "

@@ -26,5 +26,5 @@ void DatosGanancias(platform::db::Connection& cnn, const TFiltroGanancias& f,
 // family D: `importes` (the amount columns), codigo, CodigoBarras, CodigodeProveedor, producto and
 // familia, ordered by family and product. `condiciones` follow the period and the 'Venta' type.
 QString ConsultaVentasPorProducto(const QString& importes, const QString& condiciones, int largoNombre);
-// vendidos, total and ganancia with taxes: the unit price less the unit cost of the line.
+// vendidos, total and ganancia with taxes: the line's stored amount less its cost.
 extern const QString kImportesGananciaConImpuestos;

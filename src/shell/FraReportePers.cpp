@@ -36,7 +36,7 @@ const struct {
     {"Microsoft PowerPoint 2007 XML...", ExportFormat::Pptx},
     {"Archivo HTML5 Layered...", ExportFormat::Html},
     {"Imagen JPEG...", ExportFormat::Jpeg},
-    {"Archivo HTML...", ExportFormat::Html},
+    {"Archivo HTML...", ExportFormat::HtmlTable},
     {"Tabla Excel (OLE)...", ExportFormat::Xls},
     {"Tabla Excel (XML)...", ExportFormat::SpreadsheetXml},
     {"Archivo RTF...", ExportFormat::Rtf},
@@ -49,7 +49,7 @@ const struct {
     {"Texto OpenOffice...", ExportFormat::Odt},
     {"dBase (DBF)...", ExportFormat::Dbf},
     {"Fichero Excel 97/2000/XP...", ExportFormat::Xls},
-    {"Archivo HTML4 Layered...", ExportFormat::Html},
+    {"Archivo HTML4 Layered...", ExportFormat::Html4},
     {"Archivo SVG...", ExportFormat::Svg},
 };
 constexpr int kNumExportaciones = sizeof(kExportaciones) / sizeof(kExportaciones[0]);

@@ -1,5 +1,6 @@
 #include "VentanasCompras.h"
 
+#include "products/Producto.h"
 #include "purchasing/FrmCompras.h"
 
 #include <QAction>
@@ -331,6 +332,64 @@ TEST_P(FrmComprasPrueba, TheSameDocumentOfTheSupplierIsWarnedOf) {
     teclear(v->Edit8, QStringLiteral("77"));
     tecla(v->Edit8, Qt::Key_Tab);
     EXPECT_EQ(dialogos.messages().size(), vistos);
+}
+
+// Goods with IEPS bought at the proposed cost keep their cost, the purchase's total is what its
+// lines add up to, and the grid shows each price with taxes as the counter charges it.
+TEST_P(FrmComprasPrueba, GoodsWithIepsBoughtAtTheProposedCostKeepTheirCost) {
+    const struct {
+        int id;
+        bool gravable;
+        double ieps, costo, precio;
+        const char* cantidad;
+    } casos[] = {
+        {3, true, 8, 11.00, 14.01, "12"}, // the chips of the sample shop
+        {4, false, 8, 9.00, 12.34, "7"},
+        {5, true, 25, 23.45, 30.07, "3"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.id);
+        prueba::insertarProducto(p->cnn, c.id,
+                                 {{QStringLiteral("Costo"), c.costo},
+                                  {QStringLiteral("Precio1"), c.precio},
+                                  {QStringLiteral("Grabable"), c.gravable},
+                                  {QStringLiteral("IEPS"), c.ieps},
+                                  {QStringLiteral("UnidadesPaquete"), 0}});
+        TFrmCompras* v = abrir();
+        v->ComboBox1->setCurrentIndex(v->ComboBox1->findText(QStringLiteral("Abarrotes D'Leon")));
+        teclear(v->Edit8, QString::number(c.id));
+        capturar(v, QString::number(c.id), QString::fromLatin1(c.cantidad));
+        ASSERT_EQ(v->Modelo->rowCount(), 2);
+        TProducto caja(*p);
+        ASSERT_TRUE(caja.SelProductoParaVenta(QString::number(c.id), QVT_Id));
+        const double cobrado = caja.CalcularPartida(1, c.precio, 16, 0).Total;
+        EXPECT_EQ(celda(v->grid, 0, M::ColPrecio1), TextoNumeroCompra(cobrado));
+        EXPECT_EQ(celda(v->grid, 0, M::ColCostoReal), TextoMonedaCompra(c.costo, 2));
+        const QString total = v->Label14->text();
+        dialogos.queueYes();
+        v->AcAceptar->trigger();
+        const QVariant compra = valor(QStringLiteral("SELECT MAX(Id) FROM Tbl_App_SaldosCompras"));
+        ASSERT_FALSE(compra.isNull()) << dialogos.lastMessage().toStdString();
+        EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT Costo FROM Tbl_App_Productos WHERE Id = :id"),
+                               {{QStringLiteral("id"), c.id}})
+                             .toDouble(),
+                         c.costo);
+        const double guardado =
+            valor(QStringLiteral("SELECT Total FROM Tbl_App_SaldosCompras WHERE Id = :id"),
+                  {{QStringLiteral("id"), compra}})
+                .toDouble();
+        const double lineas =
+            valor(QStringLiteral("SELECT SUM(Subtotal) FROM Tbl_App_KardexCompras WHERE Saldo = :id"),
+                  {{QStringLiteral("id"), compra}})
+                .toDouble();
+        EXPECT_EQ(TextoMonedaCompra(guardado, 2), total);
+        EXPECT_EQ(TextoMonedaCompra(lineas, 2), total);
+        EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT Precio1 FROM Tbl_App_Productos WHERE Id = :id"),
+                               {{QStringLiteral("id"), c.id}})
+                             .toDouble(),
+                         c.precio);
+        v->close();
+    }
 }
 
 QUVO_MOTORES(FrmComprasPrueba);

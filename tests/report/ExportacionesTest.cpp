@@ -119,6 +119,38 @@ elif kind == "xls":
             row.append([kind_, str(cell.value) if kind_ != "string" else "", cell.value if kind_ == "string" else fmt])
         cells.append(row)
     out["cells"] = cells
+elif kind == "html":
+    import html.parser
+    class Capas(html.parser.HTMLParser):
+        def __init__(self):
+            super().__init__()
+            self.pages, self.texts, self.depth, self.text = 0, [], 0, None
+        def handle_starttag(self, tag, attrs):
+            if tag != "div":
+                return
+            self.depth += 1
+            if dict(attrs).get("class") == "page":
+                self.pages += 1
+            elif self.depth == 2:
+                self.text = ""
+        def handle_startendtag(self, tag, attrs):
+            if tag == "br" and self.text is not None:
+                self.text += "\n"
+        def handle_endtag(self, tag):
+            if tag != "div":
+                return
+            if self.depth == 2 and self.text is not None:
+                self.texts.extend(self.text.split("\n"))
+                self.text = None
+            self.depth -= 1
+        def handle_data(self, data):
+            if self.text is not None:
+                self.text += data
+    capas = Capas()
+    source = open(path, encoding="utf-8").read()
+    assert source.startswith('<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.01//EN"')
+    capas.feed(source.replace("<br>", "<br/>"))
+    out["pages"], out["texts"] = capas.pages, capas.texts
 elif kind == "rtf":
     import html
     page = subprocess.run(["unrtf", "--html", "--nopict", path], capture_output=True, check=True).stdout
@@ -376,7 +408,8 @@ protected:
 // the preview shows them: accents, amounts and the chart's title and labels.
 TEST_F(Exportaciones, CadaPaginaConSusTextos) {
     ASSERT_GE(r.pageCount(), 3);
-    for (ExportFormat f : {ExportFormat::Docx, ExportFormat::Pptx, ExportFormat::Odt, ExportFormat::Rtf}) {
+    for (ExportFormat f : {ExportFormat::Docx, ExportFormat::Pptx, ExportFormat::Odt, ExportFormat::Rtf,
+                           ExportFormat::Html4}) {
         const QString tipo = extensionOf(f);
         SCOPED_TRACE(tipo.toStdString());
         ASSERT_TRUE(canExport(f));
@@ -739,6 +772,228 @@ TEST(ImportesDeTexto, SoloElFormatoDeDinero) {
         SCOPED_TRACE(c.texto);
         EXPECT_EQ(moneyValue(QString::fromUtf8(c.texto), mx), c.valor);
     }
+}
+
+// Reads the cells of a table-like export as [kind, value, money] rows: kind "texto" or "numero",
+// the text or the number ('%.10g'), and whether the cell is shown as money. CSV has no kinds: its
+// cells are the texts a spreadsheet reads. The HTML table gives its cells' texts and whether the
+// cell is a number.
+constexpr const char* kCeldas = R"PY(
+import csv, html.parser, io, json, re, sys, zipfile
+import xml.etree.ElementTree as ET
+kind, path = sys.argv[1], sys.argv[2]
+rows = []
+def num(v):
+    return "%.10g" % float(v)
+if kind == "csv":
+    with open(path, newline="", encoding="utf-8") as f:
+        rows = [[["texto", c, False] for c in r] for r in csv.reader(f)]
+elif kind == "xlsx":
+    M = "{http://schemas.openxmlformats.org/spreadsheetml/2006/main}"
+    z = zipfile.ZipFile(path)
+    shared = []
+    if "xl/sharedStrings.xml" in z.namelist():
+        shared = ["".join(t.text or "" for t in si.iter(M + "t"))
+                  for si in ET.fromstring(z.read("xl/sharedStrings.xml")).findall(M + "si")]
+    styles = ET.fromstring(z.read("xl/styles.xml"))
+    codes = {n.get("numFmtId"): n.get("formatCode") for n in styles.iter(M + "numFmt")}
+    xfs = [codes.get(x.get("numFmtId"), "") for x in styles.find(M + "cellXfs").findall(M + "xf")]
+    sheet = ET.fromstring(z.read("xl/worksheets/sheet1.xml"))
+    for r in sheet.iter(M + "row"):
+        row = []
+        for c in r.findall(M + "c"):
+            t, v = c.get("t"), c.find(M + "v")
+            fmt = xfs[int(c.get("s", "0"))]
+            if t == "s":
+                row.append(["texto", shared[int(v.text)], False])
+            elif t in ("str", "inlineStr"):
+                row.append(["texto", "".join(x.text or "" for x in c.iter(M + "t")) or (v.text if v is not None else ""), False])
+            else:
+                row.append(["numero", num(v.text), "$" in fmt])
+        rows.append(row)
+elif kind == "xls":
+    import xlrd
+    book = xlrd.open_workbook(path, formatting_info=True)
+    sheet = book.sheet_by_index(0)
+    for r in range(sheet.nrows):
+        row = []
+        for c in range(sheet.row_len(r)):
+            cell = sheet.cell(r, c)
+            fmt = book.format_map[book.xf_list[cell.xf_index].format_key].format_str
+            if cell.ctype == xlrd.XL_CELL_TEXT:
+                row.append(["texto", cell.value, False])
+            elif cell.ctype == xlrd.XL_CELL_NUMBER:
+                row.append(["numero", num(cell.value), "$" in fmt])
+        rows.append(row)
+elif kind == "ods":
+    from odf.opendocument import load
+    from odf import table, teletype
+    doc = load(path)
+    for r in doc.spreadsheet.getElementsByType(table.TableRow):
+        row = []
+        for c in r.getElementsByType(table.TableCell):
+            t = c.getAttribute("valuetype")
+            if t in ("float", "currency"):
+                row.append(["numero", num(c.getAttribute("value")), t == "currency"])
+            else:
+                row.append(["texto", teletype.extractText(c), False])
+        rows.append(row)
+elif kind == "xml":
+    S = "{urn:schemas-microsoft-com:office:spreadsheet}"
+    root = ET.parse(path).getroot()
+    money = {s.get(S + "ID") for s in root.iter(S + "Style")
+             if any("$" in (n.get(S + "Format") or "") for n in s.iter(S + "NumberFormat"))}
+    for r in root.iter(S + "Row"):
+        row = []
+        for c in r.findall(S + "Cell"):
+            d = c.find(S + "Data")
+            if d.get(S + "Type") == "Number":
+                row.append(["numero", num(d.text), c.get(S + "StyleID") in money])
+            else:
+                row.append(["texto", d.text or "", False])
+        rows.append(row)
+elif kind == "html":
+    class Lector(html.parser.HTMLParser):
+        def __init__(self):
+            super().__init__()
+            self.tags, self.cell = [], None
+        def handle_starttag(self, tag, attrs):
+            self.tags.append(tag)
+            if tag == "tr":
+                rows.append([])
+            elif tag == "td":
+                self.cell = ["numero" if dict(attrs).get("class") == "n" else "texto", "", False]
+        def handle_endtag(self, tag):
+            if tag == "td":
+                rows[-1].append(self.cell)
+                self.cell = None
+        def handle_data(self, data):
+            if self.cell is not None:
+                self.cell[1] += data
+    lector = Lector()
+    lector.feed(open(path, encoding="utf-8").read())
+    rows.append(sorted(set(lector.tags)))
+print(json.dumps(rows))
+)PY";
+
+QJsonArray celdasLeidas(const QString& tipo, const QString& ruta) {
+    const QString python = QFile::exists(QStringLiteral("/usr/bin/python3"))
+                               ? QStringLiteral("/usr/bin/python3")
+                               : QStringLiteral("python3");
+    QProcess p;
+    p.start(python, {QStringLiteral("-c"), QString::fromUtf8(kCeldas), tipo, ruta});
+    EXPECT_TRUE(p.waitForFinished(-1));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+}
+
+// A row of cells as "kind:value" joined by " | ", money marked "$".
+QString filaLeida(const QJsonArray& fila) {
+    QStringList celdas;
+    for (const QJsonValue& v : fila) {
+        const QJsonArray c = v.toArray();
+        celdas << c.at(0).toString() + QLatin1Char(':') + c.at(1).toString() +
+                      (c.at(2).toBool() ? QStringLiteral("$") : QString());
+    }
+    return celdas.join(QStringLiteral(" | "));
+}
+
+constexpr const char* kCeldasDificiles = R"(<report name="Celdas">
+  <page size="Letter" margin="10"/>
+  <band kind="data" dataset="Celdas" height="7">
+    <text x="0" y="0" width="80" height="6">[Celdas."Texto"]</text>
+    <text x="90" y="0" width="40" height="6" align="right">[Celdas."Numero"]</text>
+    <text x="140" y="0" width="50" height="6" align="right">[Celdas."Importe"|money]</text>
+  </band>
+</report>
+)";
+
+// Texts stay texts in every workbook ("0012", "NaN", a formula, "-5"), numbers and amounts are
+// numbers (amounts with the money format), and a text a spreadsheet would run as a formula reaches
+// the CSV behind an apostrophe.
+TEST(ExportacionDeCeldas, TextosNumerosEImportesEnCadaLibro) {
+    const struct {
+        const char* texto;
+        double numero, importe;
+        // As typed workbooks read the row, and as the CSV does.
+        const char *libro, *csv;
+    } filas[] = {
+        {"0012", 12, 160.55, "texto:0012 | numero:12 | numero:160.55$",
+         "texto:0012 | texto:12 | texto:$160.55"},
+        {"NaN", -5, -3.5, "texto:NaN | numero:-5 | numero:-3.5$", "texto:NaN | texto:-5 | texto:-$3.50"},
+        {"=cmd|' /C calc'!A0", 0.25, 1234.5, "texto:=cmd|' /C calc'!A0 | numero:0.25 | numero:1234.5$",
+         "texto:'=cmd|' /C calc'!A0 | texto:0.25 | texto:$1,234.50"},
+        {"-5", 7, 0, "texto:-5 | numero:7 | numero:0$", "texto:'-5 | texto:7 | texto:$0.00"},
+        {"+52 55 1234", 1, 2, "texto:+52 55 1234 | numero:1 | numero:2$",
+         "texto:'+52 55 1234 | texto:1 | texto:$2.00"},
+        {"@SUMA(A1)", 2, 3, "texto:@SUMA(A1) | numero:2 | numero:3$",
+         "texto:'@SUMA(A1) | texto:2 | texto:$3.00"},
+    };
+    Dataset celdas({QStringLiteral("Texto"), QStringLiteral("Numero"), QStringLiteral("Importe")});
+    for (const auto& f : filas)
+        celdas.addRow({QString::fromUtf8(f.texto), f.numero, f.importe});
+    ReportData datos;
+    datos.setDataset(QStringLiteral("Celdas"), celdas);
+    const PreparedReport r = prepareReport(ReportTemplate::parse(kCeldasDificiles), datos);
+    QTemporaryDir dir;
+    for (ExportFormat f : {ExportFormat::Csv, ExportFormat::Xlsx, ExportFormat::Xls, ExportFormat::Ods,
+                           ExportFormat::SpreadsheetXml}) {
+        const QString tipo = extensionOf(f);
+        SCOPED_TRACE(tipo.toStdString());
+        const QString ruta = dir.filePath(QStringLiteral("celdas.") + tipo);
+        ASSERT_EQ(exportReport(r, f, ruta), QStringList{ruta});
+        const QJsonArray leidas = celdasLeidas(tipo, ruta);
+        ASSERT_EQ(leidas.size(), static_cast<qsizetype>(std::size(filas)));
+        for (qsizetype i = 0; i < leidas.size(); ++i)
+            EXPECT_EQ(filaLeida(leidas.at(i).toArray()).toStdString(),
+                      f == ExportFormat::Csv ? filas[i].csv : filas[i].libro);
+    }
+}
+
+// "Archivo HTML..." writes the report's cells as tables, one per page, every text escaped: a
+// browser reads back each row as the page shows it, and no markup the data carried.
+TEST_F(Exportaciones, HtmlConLasCeldasEnTablas) {
+    ASSERT_TRUE(canExport(ExportFormat::HtmlTable));
+    const QString ruta = dir.filePath(QStringLiteral("anual.html"));
+    ASSERT_EQ(exportReport(r, ExportFormat::HtmlTable, ruta), QStringList{ruta});
+    QJsonArray filas = celdasLeidas(QStringLiteral("html"), ruta);
+    ASSERT_FALSE(filas.isEmpty());
+    const QJsonArray etiquetas = filas.takeAt(filas.size() - 1).toArray();
+    QStringList leidas, esperadas;
+    for (const QJsonValue& f : filas)
+        leidas << filaLeida(f.toArray());
+    for (const auto& fila : reportTable(r)) {
+        QStringList celdas;
+        for (const ReportCell& c : fila)
+            celdas << (c.number ? QStringLiteral("numero:") : QStringLiteral("texto:")) + c.text;
+        esperadas << celdas.join(QStringLiteral(" | "));
+    }
+    EXPECT_EQ(leidas, esperadas);
+    EXPECT_TRUE(leidas.contains(QStringLiteral("texto:Piña en almíbar 1 | numero:1 | numero:$1,234.50")))
+        << leidas.join(u'\n').toStdString();
+    EXPECT_EQ(etiquetas.size(), 9) << QJsonDocument(etiquetas).toJson().toStdString();
+
+    Dataset celdas({QStringLiteral("Texto"), QStringLiteral("Numero"), QStringLiteral("Importe")});
+    celdas.addRow({QStringLiteral("<b>Tom & \"Jerry\"</b><script>x()</script>"), 1, 2.0});
+    ReportData datos;
+    datos.setDataset(QStringLiteral("Celdas"), celdas);
+    const QString otra = dir.filePath(QStringLiteral("celdas.html"));
+    exportReport(prepareReport(ReportTemplate::parse(kCeldasDificiles), datos), ExportFormat::HtmlTable,
+                 otra);
+    QJsonArray leida = celdasLeidas(QStringLiteral("html"), otra);
+    const QJsonArray soloTabla = leida.takeAt(leida.size() - 1).toArray();
+    ASSERT_EQ(leida.size(), 1);
+    EXPECT_EQ(filaLeida(leida.at(0).toArray()).toStdString(),
+              "texto:<b>Tom & \"Jerry\"</b><script>x()</script> | numero:1 | numero:$2.00");
+    for (const QJsonValue& t : soloTabla)
+        EXPECT_NE(t.toString(), QStringLiteral("b"));
+    EXPECT_FALSE(soloTabla.contains(QJsonValue(QStringLiteral("script"))));
+    // The layered HTML 4 pages escape their texts as well.
+    const QString capas = dir.filePath(QStringLiteral("capas.html"));
+    exportReport(prepareReport(ReportTemplate::parse(kCeldasDificiles), datos), ExportFormat::Html4, capas);
+    EXPECT_TRUE(textos(leer(QStringLiteral("html"), capas))
+                    .join(u' ')
+                    .contains(QStringLiteral("<b>Tom & \"Jerry\"</b><script>x()</script>")));
 }
 
 // The DBF holds the master dataset: a field per column with the type of its values, names

@@ -184,6 +184,22 @@ TEST_F(Ventanas, ListaDeExportacionYBusqueda) {
     Q_EMIT f.CmbExportar->activated(1); // "Microsoft Excel 2007 XML..."
     EXPECT_TRUE(QFile::exists(xlsx));
 
+    // "Archivo HTML..." writes the cells as tables; the layered items draw the pages, in HTML5 and
+    // in HTML 4.
+    const char* const marcas[] = {"<td>Fila 60</td>", "<svg", "-//W3C//DTD HTML 4.01//EN"};
+    for (const auto& [item, marca] : {std::pair{6, 0}, std::pair{4, 1}, std::pair{19, 2}}) {
+        SCOPED_TRACE(item);
+        const QString html = dir.filePath(QStringLiteral("lista%1.html").arg(item));
+        dialogos.queueText(html);
+        Q_EMIT f.CmbExportar->activated(item);
+        QFile h(html);
+        ASSERT_TRUE(h.open(QIODevice::ReadOnly));
+        const QByteArray bytes = h.readAll();
+        EXPECT_TRUE(bytes.contains("Fila 60"));
+        for (int m = 0; m < 3; ++m)
+            EXPECT_EQ(bytes.contains(marcas[m]), m == marca) << marcas[m];
+    }
+
     // Both Excel 97-2003 items write the same workbook, with no spreadsheet program to drive.
     QByteArray libros[2];
     for (int i : {0, 1}) {

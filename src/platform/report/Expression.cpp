@@ -225,10 +225,39 @@ QVariant evaluate(const QString& expression, const EvalContext& ctx) {
     throw ReportError(QStringLiteral("No se conoce \"%1\" en la expresión").arg(e));
 }
 
+namespace {
+
+// The index of the "]" closing the bracket opened at `open`, skipping quoted field names; -1 when
+// none does.
+qsizetype closingBracket(const QString& text, qsizetype open) {
+    bool quoted = false;
+    for (qsizetype j = open + 1; j < text.size(); ++j) {
+        if (text[j] == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (text[j] == QLatin1Char(']') && !quoted)
+            return j;
+    }
+    return -1;
+}
+
+// The expression and the format of what stands inside brackets.
+std::pair<QString, QString> expressionAndFormat(const QString& inner) {
+    bool quoted = false;
+    for (qsizetype k = 0; k < inner.size(); ++k) {
+        if (inner[k] == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (inner[k] == QLatin1Char('|') && !quoted)
+            return {inner.left(k), inner.mid(k + 1)};
+    }
+    return {inner, {}};
+}
+
+} // namespace
+
 QString expandText(const QString& text, const EvalContext& ctx) {
     QString out;
     out.reserve(text.size());
-    for (int i = 0; i < text.size(); ++i) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c == QLatin1Char('[') && i + 1 < text.size() && text[i + 1] == QLatin1Char('[')) {
             out += c;
@@ -239,35 +268,48 @@ QString expandText(const QString& text, const EvalContext& ctx) {
             out += c;
             continue;
         }
-        // Find the closing bracket, skipping quoted field names.
-        int j = i + 1;
-        bool quoted = false;
-        for (; j < text.size(); ++j) {
-            if (text[j] == QLatin1Char('"'))
-                quoted = !quoted;
-            else if (text[j] == QLatin1Char(']') && !quoted)
-                break;
-        }
-        if (j >= text.size())
+        const qsizetype j = closingBracket(text, i);
+        if (j < 0)
             throw ReportError(QStringLiteral("Falta \"]\" en \"%1\"").arg(text));
-        const QString inner = text.mid(i + 1, j - i - 1);
-        int bar = -1;
-        quoted = false;
-        for (int k = 0; k < inner.size(); ++k) {
-            if (inner[k] == QLatin1Char('"'))
-                quoted = !quoted;
-            else if (inner[k] == QLatin1Char('|') && !quoted) {
-                bar = k;
-                break;
-            }
-        }
-        const QString expr = bar < 0 ? inner : inner.left(bar);
-        const QString format = bar < 0 ? QString() : inner.mid(bar + 1);
+        const auto [expr, format] = expressionAndFormat(text.mid(i + 1, j - i - 1));
         const QLocale locale = ctx.data ? ctx.data->locale : QLocale();
         out += formatValue(evaluate(expr, ctx), format, locale);
         i = j;
     }
     return out;
+}
+
+std::optional<std::pair<QString, QString>> soleExpression(const QString& text) {
+    if (!text.startsWith(QLatin1Char('[')) || text.startsWith(QStringLiteral("[[")) ||
+        closingBracket(text, 0) != text.size() - 1)
+        return std::nullopt;
+    return expressionAndFormat(text.mid(1, text.size() - 2));
+}
+
+std::optional<double> valueNumber(const QVariant& v, const QString& format) {
+    if (v.isNull())
+        return std::nullopt;
+    const QString kind = format.trimmed().section(QLatin1Char(':'), 0, 0).toLower();
+    double n = 0;
+    if (kind == QLatin1String("money") || kind == QLatin1String("number")) {
+        n = toNumber(v);
+    } else if (kind.isEmpty()) {
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Float:
+            n = v.toDouble();
+            break;
+        default:
+            return std::nullopt;
+        }
+    } else {
+        return std::nullopt;
+    }
+    return std::isfinite(n) ? std::optional<double>(n) : std::nullopt;
 }
 
 } // namespace platform::report

@@ -7,7 +7,9 @@
 #include <QString>
 #include <QVariant>
 #include <map>
+#include <optional>
 #include <tuple>
+#include <utility>
 
 namespace platform::report {
 
@@ -38,6 +40,12 @@ struct EvalContext {
 // optionally followed by "|format": money, number:N, date:PATTERN, time:PATTERN,
 // datetime:PATTERN, upper, lower. "[[" prints a bracket.
 QString expandText(const QString& text, const EvalContext& ctx);
+// The expression and the format of a text that is one bracketed expression alone
+// ("[Lines."Total"|money]"); nothing for any other text.
+std::optional<std::pair<QString, QString>> soleExpression(const QString& text);
+// The number a value shown in `format` stands for: numbers, and anything shown as money or as a
+// number; nothing for texts, dates, empty values and what is not finite.
+std::optional<double> valueNumber(const QVariant& v, const QString& format);
 // One expression, without brackets; throws ReportError when it names nothing known.
 QVariant evaluate(const QString& expression, const EvalContext& ctx);
 // Empty text, 0 and false are false.

@@ -809,9 +809,10 @@ QByteArray odtContent(const PreparedReport& r, const QList<bool>& pictures) {
     return out;
 }
 
-QByteArray odsContent(const QString& sheet, const std::vector<QStringList>& cells, const QLocale& locale) {
-    qsizetype columns = 1;
-    for (const QStringList& row : cells)
+QByteArray odsContent(const QString& sheet, const std::vector<std::vector<ReportCell>>& cells,
+                      const QLocale& locale) {
+    size_t columns = 1;
+    for (const auto& row : cells)
         columns = std::max(columns, row.size());
     QByteArray out;
     QXmlStreamWriter x(&out);
@@ -823,25 +824,21 @@ QByteArray odsContent(const QString& sheet, const std::vector<QStringList>& cell
     x.writeEmptyElement(QStringLiteral("table:table-column"));
     x.writeAttribute(QStringLiteral("table:number-columns-repeated"), QString::number(columns));
     const QString currency = locale.currencySymbol(QLocale::CurrencyIsoCode);
-    for (const QStringList& row : cells) {
+    for (const auto& row : cells) {
         x.writeStartElement(QStringLiteral("table:table-row"));
-        for (const QString& cell : row) {
+        for (const ReportCell& cell : row) {
             x.writeStartElement(QStringLiteral("table:table-cell"));
-            bool plain = false;
-            const double number = cell.toDouble(&plain);
-            const std::optional<double> money = plain ? std::nullopt : moneyValue(cell, locale);
-            if (plain || money) {
+            if (cell.number) {
                 x.writeAttribute(QStringLiteral("office:value-type"),
-                                 money ? QStringLiteral("currency") : QStringLiteral("float"));
-                if (money)
+                                 cell.money ? QStringLiteral("currency") : QStringLiteral("float"));
+                if (cell.money)
                     x.writeAttribute(QStringLiteral("office:currency"), currency);
-                x.writeAttribute(QStringLiteral("office:value"),
-                                 QString::number(money ? *money : number, 'g', 17));
+                x.writeAttribute(QStringLiteral("office:value"), QString::number(*cell.number, 'g', 17));
             } else {
                 x.writeAttribute(QStringLiteral("office:value-type"), QStringLiteral("string"));
             }
             x.writeStartElement(QStringLiteral("text:p"));
-            odfCharacters(x, cell);
+            odfCharacters(x, cell.text);
             x.writeEndElement();
             x.writeEndElement();
         }
@@ -906,6 +903,50 @@ std::optional<double> moneyValue(const QString& text, const QLocale& locale) {
     if (!ok)
         return std::nullopt;
     return negative ? -v : v;
+}
+
+QByteArray html4Layers(const PreparedReport& r) {
+    using namespace office;
+    // HTML 4 draws no vector shapes: each page is its picture with its texts in layers over it.
+    QString out = QStringLiteral(
+        "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\">\n"
+        "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\n");
+    out += QStringLiteral("<title>") + r.name.toHtmlEscaped() + QStringLiteral("</title>\n");
+    out +=
+        QStringLiteral("<style type=\"text/css\">body{background:#888888;margin:0;padding:8px}"
+                       "div.page{position:relative;margin:0 auto 8px auto;background:#ffffff;overflow:hidden}"
+                       "div.page img,div.page div{position:absolute;margin:0;padding:0;white-space:pre}"
+                       "</style></head>\n<body>\n");
+    for (const PreparedPage& p : r.pages) {
+        out += QStringLiteral("<div class=\"page\" style=\"width:%1;height:%2\">\n")
+                   .arg(mmText(p.width), mmText(p.height));
+        const QByteArray png = graphicsPng(p);
+        if (!png.isEmpty())
+            out += QStringLiteral(
+                       "<img alt=\"\" style=\"left:0;top:0;width:%1;height:%2\" src=\"data:image/png;base64,")
+                       .arg(mmText(p.width), mmText(p.height)) +
+                   QString::fromLatin1(png.toBase64()) + QStringLiteral("\">\n");
+        for (const TextBox& b : textBoxes(p)) {
+            QStringList lines;
+            for (const QString& l : b.lines)
+                lines << l.toHtmlEscaped();
+            out += QStringLiteral("<div style=\"left:%1;top:%2;width:%3;line-height:%4;font-family:'%5';"
+                                  "font-size:%6pt;color:#%7;text-align:%8%9%10%11\">")
+                       .arg(mmText(b.rect.left()), mmText(b.rect.top()), mmText(b.rect.width()),
+                            mmText(b.lineHeight), b.font.family().toHtmlEscaped().replace(u'\'', u' '),
+                            QString::number(points(b.font), 'f', 1), hexColor(b.color),
+                            b.hAlign == 1   ? QStringLiteral("center")
+                            : b.hAlign == 2 ? QStringLiteral("right")
+                                            : QStringLiteral("left"),
+                            b.font.bold() ? QStringLiteral(";font-weight:bold") : QString(),
+                            b.font.italic() ? QStringLiteral(";font-style:italic") : QString(),
+                            b.font.underline() ? QStringLiteral(";text-decoration:underline") : QString()) +
+                   lines.join(QStringLiteral("<br>")) + QStringLiteral("</div>\n");
+        }
+        out += QStringLiteral("</div>\n");
+    }
+    out += QStringLiteral("</body></html>\n");
+    return out.toUtf8();
 }
 
 void writeDocx(const PreparedReport& r, const QString& file) {
@@ -1028,7 +1069,7 @@ void writeOdt(const PreparedReport& r, const QString& file) {
     zip.close();
 }
 
-void writeOds(const QString& sheet, const std::vector<QStringList>& cells, const QLocale& locale,
+void writeOds(const QString& sheet, const std::vector<std::vector<ReportCell>>& cells, const QLocale& locale,
               const QString& file) {
     using namespace office;
     ZipWriter zip(file);

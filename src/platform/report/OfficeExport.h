@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/report/ReportExport.h"
 #include "platform/report/ReportRenderer.h"
 
 #include <QByteArray>
@@ -18,10 +19,12 @@ void writeDocx(const PreparedReport& report, const QString& file);
 void writePptx(const PreparedReport& report, const QString& file);
 void writeOdt(const PreparedReport& report, const QString& file);
 QByteArray rtfDocument(const PreparedReport& report);
+// The pages as an HTML 4 document: each page its picture of shapes, its texts in layers over it.
+QByteArray html4Layers(const PreparedReport& report);
 
 // A sheet of cells as an OpenDocument spreadsheet at `file`; numbers and amounts of money as
 // values.
-void writeOds(const QString& sheet, const std::vector<QStringList>& cells, const QLocale& locale,
+void writeOds(const QString& sheet, const std::vector<std::vector<ReportCell>>& cells, const QLocale& locale,
               const QString& file);
 
 // An amount as the money format writes it ("$1,234.50", "-$3.00"), read back; nullopt for

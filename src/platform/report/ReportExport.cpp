@@ -253,6 +253,8 @@ struct TextRun {
     double top, left, right;
     int hAlign;
     QString text;
+    std::optional<double> number;
+    bool money = false;
 };
 
 // The page's lines of text, top to bottom, each with its runs left to right.
@@ -261,10 +263,12 @@ std::vector<std::vector<TextRun>> textRows(const PreparedPage& page) {
     for (const PageItem& it : page.items) {
         if (it.kind != PageItem::Kind::Text)
             continue;
+        // A number laid out on one line stays a number; a wrapped one is only its pieces of text.
+        const bool number = it.number && it.lines.size() == 1;
         for (int i = 0; i < it.lines.size(); ++i)
             if (!it.lines[i].trimmed().isEmpty())
                 runs.push_back({it.rect.top() + i * it.lineHeight, it.rect.left(), it.rect.right(), it.hAlign,
-                                it.lines[i]});
+                                it.lines[i], number ? it.number : std::nullopt, number && it.money});
     }
     std::stable_sort(runs.begin(), runs.end(),
                      [](const TextRun& a, const TextRun& b) { return a.top < b.top; });
@@ -280,8 +284,10 @@ std::vector<std::vector<TextRun>> textRows(const PreparedPage& page) {
     return rows;
 }
 
-QString csvCell(const QString& s) {
-    if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) && !s.contains(QLatin1Char('\n')))
+QString csvCell(const ReportCell& cell) {
+    const QString s = cell.number ? cell.text : textForSpreadsheet(cell.text);
+    if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) && !s.contains(QLatin1Char('\n')) &&
+        !s.contains(QLatin1Char('\r')))
         return s;
     return QLatin1Char('"') + QString(s).replace(QLatin1String("\""), QLatin1String("\"\"")) +
            QLatin1Char('"');
@@ -289,25 +295,61 @@ QString csvCell(const QString& s) {
 
 } // namespace
 
+QString textForSpreadsheet(const QString& text) {
+    if (text.isEmpty())
+        return text;
+    switch (text.front().unicode()) {
+    case '=':
+    case '+':
+    case '-':
+    case '@':
+    case '\t':
+    case '\r':
+        return QLatin1Char('\'') + text;
+    default:
+        return text;
+    }
+}
+
+namespace {
+
+std::vector<std::vector<ReportCell>> pageTable(const PreparedPage& p) {
+    std::vector<std::vector<ReportCell>> out;
+    for (const auto& row : textRows(p)) {
+        std::vector<ReportCell> cells;
+        for (const TextRun& run : row)
+            cells.push_back({run.text.trimmed(), run.number, run.money});
+        out.push_back(std::move(cells));
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<std::vector<ReportCell>> reportTable(const PreparedReport& r) {
+    std::vector<std::vector<ReportCell>> out;
+    for (const PreparedPage& p : r.pages)
+        for (auto& row : pageTable(p))
+            out.push_back(std::move(row));
+    return out;
+}
+
 std::vector<QStringList> reportCells(const PreparedReport& r) {
     std::vector<QStringList> out;
-    for (const PreparedPage& p : r.pages)
-        for (const auto& row : textRows(p)) {
-            QStringList cells;
-            for (const TextRun& run : row)
-                cells << run.text.trimmed();
-            out.push_back(cells);
-        }
+    for (const auto& row : reportTable(r)) {
+        QStringList cells;
+        for (const ReportCell& cell : row)
+            cells << cell.text;
+        out.push_back(cells);
+    }
     return out;
 }
 
 namespace {
 
-// Cells that read as a plain number go to spreadsheets as numbers, so they can be summed.
-std::optional<double> cellNumber(const QString& cell) {
-    bool ok = false;
-    const double v = cell.toDouble(&ok);
-    return ok ? std::optional<double>(v) : std::nullopt;
+QString moneyFormat(const QLocale& locale) {
+    const QString symbol = locale.currencySymbol(QLocale::CurrencySymbol);
+    return QStringLiteral("\"%1\"#,##0.00;-\"%1\"#,##0.00").arg(symbol);
 }
 
 QString sheetName(const QString& reportName) {
@@ -327,17 +369,26 @@ QByteArray spreadsheetXml(const PreparedReport& r) {
     x.writeNamespace(ss, QStringLiteral("ss"));
     x.writeStartElement(ss, QStringLiteral("Workbook"));
     x.writeDefaultNamespace(ss);
+    x.writeStartElement(ss, QStringLiteral("Styles"));
+    x.writeStartElement(ss, QStringLiteral("Style"));
+    x.writeAttribute(ss, QStringLiteral("ID"), QStringLiteral("Dinero"));
+    x.writeEmptyElement(ss, QStringLiteral("NumberFormat"));
+    x.writeAttribute(ss, QStringLiteral("Format"), moneyFormat(r.data.locale));
+    x.writeEndElement();
+    x.writeEndElement();
     x.writeStartElement(ss, QStringLiteral("Worksheet"));
     x.writeAttribute(ss, QStringLiteral("Name"), sheetName(r.name));
     x.writeStartElement(ss, QStringLiteral("Table"));
-    for (const QStringList& row : reportCells(r)) {
+    for (const auto& row : reportTable(r)) {
         x.writeStartElement(ss, QStringLiteral("Row"));
-        for (const QString& cell : row) {
+        for (const ReportCell& cell : row) {
             x.writeStartElement(ss, QStringLiteral("Cell"));
+            if (cell.money)
+                x.writeAttribute(ss, QStringLiteral("StyleID"), QStringLiteral("Dinero"));
             x.writeStartElement(ss, QStringLiteral("Data"));
             x.writeAttribute(ss, QStringLiteral("Type"),
-                             cellNumber(cell) ? QStringLiteral("Number") : QStringLiteral("String"));
-            x.writeCharacters(cell);
+                             cell.number ? QStringLiteral("Number") : QStringLiteral("String"));
+            x.writeCharacters(cell.number ? QString::number(*cell.number, 'g', 17) : cell.text);
             x.writeEndElement();
             x.writeEndElement();
         }
@@ -376,6 +427,42 @@ QByteArray html(const PreparedReport& r) {
     return QByteArray("<!DOCTYPE html>\n") + out;
 }
 
+// The cells of each page as a table, numbers aligned right; every text escaped by the writer.
+QByteArray htmlTable(const PreparedReport& r) {
+    QByteArray out;
+    QXmlStreamWriter x(&out);
+    x.writeStartElement(QStringLiteral("html"));
+    x.writeAttribute(QStringLiteral("lang"), QStringLiteral("es"));
+    x.writeStartElement(QStringLiteral("head"));
+    x.writeEmptyElement(QStringLiteral("meta"));
+    x.writeAttribute(QStringLiteral("charset"), QStringLiteral("utf-8"));
+    x.writeTextElement(QStringLiteral("title"), r.name);
+    x.writeTextElement(QStringLiteral("style"),
+                       QStringLiteral("body{font-family:Arial,sans-serif;font-size:10pt}"
+                                      "table{border-collapse:collapse;margin-bottom:16px}"
+                                      "td{padding:1px 6px;vertical-align:top}td.n{text-align:right}"));
+    x.writeEndElement();
+    x.writeStartElement(QStringLiteral("body"));
+    for (const PreparedPage& p : r.pages) {
+        x.writeStartElement(QStringLiteral("table"));
+        for (const auto& row : pageTable(p)) {
+            x.writeStartElement(QStringLiteral("tr"));
+            for (const ReportCell& cell : row) {
+                x.writeStartElement(QStringLiteral("td"));
+                if (cell.number)
+                    x.writeAttribute(QStringLiteral("class"), QStringLiteral("n"));
+                x.writeCharacters(cell.text);
+                x.writeEndElement();
+            }
+            x.writeEndElement();
+        }
+        x.writeEndElement();
+    }
+    x.writeEndElement();
+    x.writeEndElement();
+    return QByteArray("<!DOCTYPE html>\n") + out;
+}
+
 QStringList exportXlsx(const PreparedReport& r, const QString& path) {
     // libxlsxwriter writes the whole file at close; a temporary name keeps a failed export
     // from leaving half a workbook under the user's name.
@@ -384,14 +471,16 @@ QStringList exportXlsx(const PreparedReport& r, const QString& path) {
     if (!book)
         throw ReportError(QStringLiteral("No se pudo escribir %1").arg(path));
     lxw_worksheet* sheet = workbook_add_worksheet(book, sheetName(r.name).toUtf8().constData());
+    lxw_format* money = workbook_add_format(book);
+    format_set_num_format(money, moneyFormat(r.data.locale).toUtf8().constData());
     lxw_row_t rowIndex = 0;
-    for (const QStringList& row : reportCells(r)) {
+    for (const auto& row : reportTable(r)) {
         lxw_col_t col = 0;
-        for (const QString& cell : row) {
-            if (const auto v = cellNumber(cell))
-                worksheet_write_number(sheet, rowIndex, col, *v, nullptr);
+        for (const ReportCell& cell : row) {
+            if (cell.number)
+                worksheet_write_number(sheet, rowIndex, col, *cell.number, cell.money ? money : nullptr);
             else
-                worksheet_write_string(sheet, rowIndex, col, cell.toUtf8().constData(), nullptr);
+                worksheet_write_string(sheet, rowIndex, col, cell.text.toUtf8().constData(), nullptr);
             ++col;
         }
         ++rowIndex;
@@ -406,21 +495,13 @@ QStringList exportXlsx(const PreparedReport& r, const QString& path) {
 
 QByteArray xlsWorkbook(const PreparedReport& r) {
     std::vector<std::vector<Biff8Cell>> rows;
-    for (const QStringList& row : reportCells(r)) {
+    for (const auto& row : reportTable(r)) {
         std::vector<Biff8Cell> cells;
-        for (const QString& cell : row) {
-            if (const auto v = cellNumber(cell))
-                cells.push_back({*v, false});
-            else if (const auto m = moneyValue(cell, r.data.locale))
-                cells.push_back({*m, true});
-            else
-                cells.push_back({cell, false});
-        }
+        for (const ReportCell& cell : row)
+            cells.push_back(cell.number ? Biff8Cell{*cell.number, cell.money} : Biff8Cell{cell.text, false});
         rows.push_back(std::move(cells));
     }
-    const QString symbol = r.data.locale.currencySymbol(QLocale::CurrencySymbol);
-    return biff8Workbook(sheetName(r.name), rows,
-                         QStringLiteral("\"%1\"#,##0.00;-\"%1\"#,##0.00").arg(symbol));
+    return biff8Workbook(sheetName(r.name), rows, moneyFormat(r.data.locale));
 }
 
 QByteArray dbfOf(const PreparedReport& r) {
@@ -445,6 +526,8 @@ bool canExport(ExportFormat format) {
     case ExportFormat::Pdf:
     case ExportFormat::Svg:
     case ExportFormat::Html:
+    case ExportFormat::Html4:
+    case ExportFormat::HtmlTable:
     case ExportFormat::Text:
     case ExportFormat::Csv:
     case ExportFormat::SpreadsheetXml:
@@ -485,6 +568,8 @@ QString extensionOf(ExportFormat format) {
     case ExportFormat::Svg:
         return QStringLiteral("svg");
     case ExportFormat::Html:
+    case ExportFormat::Html4:
+    case ExportFormat::HtmlTable:
         return QStringLiteral("html");
     case ExportFormat::Text:
         return QStringLiteral("txt");
@@ -539,9 +624,9 @@ QString reportText(const PreparedReport& r) {
 
 QString reportCsv(const PreparedReport& r) {
     QString out;
-    for (const QStringList& row : reportCells(r)) {
+    for (const auto& row : reportTable(r)) {
         QStringList cells;
-        for (const QString& cell : row)
+        for (const ReportCell& cell : row)
             cells << csvCell(cell);
         out += cells.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     }
@@ -581,6 +666,12 @@ QStringList exportReport(const PreparedReport& r, ExportFormat format, const QSt
     case ExportFormat::Html:
         writeFile(path, html(r));
         return {path};
+    case ExportFormat::Html4:
+        writeFile(path, html4Layers(r));
+        return {path};
+    case ExportFormat::HtmlTable:
+        writeFile(path, htmlTable(r));
+        return {path};
     case ExportFormat::Text:
         writeFile(path, reportText(r).toUtf8());
         return {path};
@@ -603,7 +694,7 @@ QStringList exportReport(const PreparedReport& r, ExportFormat format, const QSt
         return exportPackage(path, [&](const QString& file) { writeOdt(r, file); });
     case ExportFormat::Ods:
         return exportPackage(path, [&](const QString& file) {
-            writeOds(sheetName(r.name), reportCells(r), r.data.locale, file);
+            writeOds(sheetName(r.name), reportTable(r), r.data.locale, file);
         });
     case ExportFormat::Rtf:
         writeFile(path, rtfDocument(r));

@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
+#include <vector>
 
 namespace platform::report {
 
@@ -15,7 +17,9 @@ enum class ExportFormat {
     Tiff,
     Gif,
     Svg,
-    Html,
+    Html,      // HTML5: the pages as drawn, shapes and texts in one layer each
+    Html4,     // HTML 4: the pages' pictures with their texts in layers over them
+    HtmlTable, // the cells, as a table per page
     Text,
     Csv,
     SpreadsheetXml,
@@ -44,9 +48,22 @@ QStringList exportReport(const PreparedReport& report, ExportFormat format, cons
 // The pages as plain text: texts placed on a character grid by their position, pages
 // separated by a form feed.
 QString reportText(const PreparedReport& report);
-// The cells of the table-like exports (CSV, the workbooks): one row per line of text of the
-// pages, one cell per text on it.
+// A cell of the table-like exports: its text, and its number when it shows one (a text that is
+// one numeric expression alone); a text stays text, "0012" and "NaN" included.
+struct ReportCell {
+    QString text;
+    std::optional<double> number;
+    bool money = false; // a number shown as money
+};
+// The cells of the table-like exports (CSV, the workbooks, the HTML table): one row per line of
+// text of the pages, one cell per text on it.
+std::vector<std::vector<ReportCell>> reportTable(const PreparedReport& report);
+// Their texts.
 std::vector<QStringList> reportCells(const PreparedReport& report);
+// A text cell as a spreadsheet must read it as text: one that a spreadsheet would take for a
+// formula (it begins with "=", "+", "-", "@", a tab or a carriage return) gets a leading
+// apostrophe.
+QString textForSpreadsheet(const QString& text);
 // One CSV row per line of text of the pages, one cell per text on it.
 QString reportCsv(const PreparedReport& report);
 // One page as SVG (millimetre units).

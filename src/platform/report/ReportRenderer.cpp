@@ -202,7 +202,14 @@ private:
                 switch (o.kind) {
                 case ObjectKind::Text: {
                     it.kind = PageItem::Kind::Text;
-                    it.text = expandText(o.content, ctx_);
+                    if (const auto sole = soleExpression(o.content)) {
+                        const QVariant v = evaluate(sole->first, ctx_);
+                        it.text = formatValue(v, sole->second, d_.locale);
+                        it.number = valueNumber(v, sole->second);
+                        it.money = it.number && sole->second.trimmed().toLower() == QLatin1String("money");
+                    } else {
+                        it.text = expandText(o.content, ctx_);
+                    }
                     it.font = makeFont(o);
                     it.hAlign = o.hAlign;
                     it.vAlign = o.vAlign;

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QRectF>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -24,6 +25,10 @@ struct PageItem {
     // Text: the whole text and its lines as laid out.
     QString text;
     QStringList lines;
+    // A text that is one expression alone with a number for value: that number, which the
+    // table-like exports write as one; `money` when shown as money.
+    std::optional<double> number;
+    bool money = false;
     QFont font;
     int hAlign = 0, vAlign = 0;
     double lineHeight = 0, ascent = 0;
