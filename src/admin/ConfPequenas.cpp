@@ -100,7 +100,7 @@ Target ResetearMonederos(TContexto& ctx, const QDateTime& momento) {
     try {
         respaldo = ReinicioDatos::RespaldarAbierta(ctx, momento);
     } catch (const DbError& e) {
-        throw ReinicioDatos::TRespaldoFallido(e.message().toStdString());
+        throw ReinicioDatos::RespaldoFallido(ctx, e);
     }
     enDocumento(ctx.cnn, [&] { exec(ctx.cnn, QStringLiteral("DELETE FROM Tbl_App_Monedero")); });
     return respaldo;

@@ -129,8 +129,7 @@ void TFrmMonederoElectronico::AcResetearExecute() {
         ConfPequenas::ResetearMonederos(principal, platform::Clock::now());
     } catch (const ReinicioDatos::TRespaldoFallido& e) {
         platform::logWarning(QStringLiteral("FrmMonederoElectronico"), QString::fromUtf8(e.what()));
-        d.message(QStringLiteral("Imposible crear archivo de respaldo, proceso detenido"),
-                  platform::ui::Icon::Error);
+        d.message(e.Mensaje(), platform::ui::Icon::Error);
         return;
     } catch (const platform::db::DbError& e) {
         d.message(e.message(), platform::ui::Icon::Error);

@@ -97,8 +97,7 @@ void TFrmReiniciacion::BitBtn1Click() {
         });
     } catch (const ReinicioDatos::TRespaldoFallido& e) {
         platform::logWarning(QStringLiteral("FrmReiniciacion"), QString::fromUtf8(e.what()));
-        d.message(QStringLiteral("Imposible crear archivo de respaldo, proceso detenido"),
-                  platform::ui::Icon::Error);
+        d.message(e.Mensaje(), platform::ui::Icon::Error);
         return;
     } catch (const platform::db::DbError& e) {
         platform::logWarning(QStringLiteral("FrmReiniciacion"), e.message());

@@ -13,7 +13,11 @@ using namespace platform::db;
 
 namespace {
 Q_LOGGING_CATEGORY(lcImportacionExcel, "quvo.admin.importacion")
-}
+
+const char* const kMsjImportacionSinConexion =
+    "Se perdió la conexión con la base de datos durante la importación y no se guardó ningún dato de "
+    "ella. Revisa la red y el servidor, y vuelve a ejecutar la importación.";
+} // namespace
 
 void TFilaImportacion::Ir(int indice) {
     fila_ = &hoja_.Filas.at(indice);
@@ -87,6 +91,11 @@ TResultadoImportaExcel TImportacionExcel::Importar(const THojaXls& hoja, const T
     try {
         enDocumento(ctx_.cnn, [&] {
             r.Agregados = 0;
+            // Two imports into one table number their rows after what is stored: the second waits
+            // for the first to end, so both read the numbers the other took.
+            if (const QString turno = ctx_.cnn.dialect().takeTurns(); !turno.isEmpty())
+                exec(ctx_.cnn, turno,
+                     {{QStringLiteral("turno"), static_cast<qint64>(qChecksum(tabla_.toUtf8()))}});
             preparar(fila, modo);
             for (int i = 0; i < hoja.Filas.size(); ++i) {
                 fila.Ir(i);
@@ -106,7 +115,13 @@ TResultadoImportaExcel TImportacionExcel::Importar(const THojaXls& hoja, const T
     } catch (const DbError& e) {
         qCWarning(lcImportacionExcel) << tabla_ << "import stopped at line" << fila.Linea() << e.message();
         r.Agregados = 0;
-        r.Mensaje = MensajeErrorImportacion(fila.Linea(), e.message());
+        // A lost session is no fault of the line the import had reached.
+        if (e.falla() == Falla::Incierta)
+            r.Mensaje = e.message();
+        else if (e.connectionLost())
+            r.Mensaje = QString::fromUtf8(kMsjImportacionSinConexion);
+        else
+            r.Mensaje = MensajeErrorImportacion(fila.Linea(), e.message());
     }
     reescribirContador();
     return r;

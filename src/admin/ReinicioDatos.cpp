@@ -201,13 +201,33 @@ Target RespaldarAbierta(TContexto& ctx, const QDateTime& momento) {
     return destino;
 }
 
+QString TRespaldoFallido::Mensaje() const {
+    return ConexionPerdida ? QStringLiteral("Se perdió la conexión con la base de datos mientras se hacía el "
+                                            "respaldo; no se guardó ni se borró nada. Revisa la red y el "
+                                            "servidor, y vuelve a ejecutar el proceso.")
+                           : QStringLiteral("Imposible crear archivo de respaldo, proceso detenido");
+}
+
+TRespaldoFallido RespaldoFallido(TContexto& ctx, const DbError& e) {
+    bool perdida = e.connectionLost();
+    if (!perdida) {
+        // Not a SELECT: a read would open a lost session again quietly and hide the loss.
+        try {
+            exec(ctx.cnn, QStringLiteral("VALUES (1)"));
+        } catch (const DbError& p) {
+            perdida = p.connectionLost();
+        }
+    }
+    return TRespaldoFallido(e.message().toStdString(), perdida);
+}
+
 Target Reiniciar(TContexto& ctx, const QSet<int>& conservar, const QDateTime& momento,
                  const std::function<void(int)>& avance) {
     Target respaldo;
     try {
         respaldo = RespaldarAbierta(ctx, momento);
     } catch (const DbError& e) {
-        throw TRespaldoFallido(e.message().toStdString());
+        throw RespaldoFallido(ctx, e);
     }
     // A retry empties the groups again from the first; the progress shown only moves on.
     int mostrado = 0;

@@ -57,8 +57,16 @@ platform::db::Target RespaldarAbierta(TContexto& ctx, const QDateTime& momento);
 // transaction. Throws TRespaldoFallido when the backup cannot be made (nothing deleted), DbError
 // when a statement fails (nothing deleted, the backup stays).
 struct TRespaldoFallido : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit TRespaldoFallido(const std::string& que, bool conexionPerdida = false)
+        : std::runtime_error(que), ConexionPerdida(conexionPerdida) {}
+    // The session went with the backup (a server restart): nothing was stored nor deleted.
+    bool ConexionPerdida = false;
+    // What the window tells the user.
+    QString Mensaje() const;
 };
+// The failure `e` of the open company's backup, told as a lost connection when the session is
+// gone too: the backup program's own text is only logged.
+TRespaldoFallido RespaldoFallido(TContexto& ctx, const platform::db::DbError& e);
 platform::db::Target Reiniciar(TContexto& ctx, const QSet<int>& conservar, const QDateTime& momento,
                                const std::function<void(int)>& avance = {});
 

@@ -741,9 +741,10 @@ void TFrmInventarioFisico::AcAceptarExecute() {
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("FrmInventarioFisico"), e.message());
         avisoInvFisico(
-            QStringLiteral(
-                "No se pudo guardar el inventario físico, no se guardó ningún dato de él. Error: ") +
-                e.message(),
+            textoNoGuardado(
+                QStringLiteral(
+                    "No se pudo guardar el inventario físico, no se guardó ningún dato de él. Error: "),
+                e),
             platform::ui::Icon::Error);
         return;
     }

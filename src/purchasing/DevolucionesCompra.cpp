@@ -79,8 +79,9 @@ bool TDevolucionCompra::Devolver(const QList<TRenglonDevolucion>& renglones) {
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("DevolucionCompra"), e.message());
         platform::ui::dialogs().message(
-            QStringLiteral("No se pudo hacer la devolución, no se guardó ningún dato de ella. Error: ") +
-                e.message(),
+            textoNoGuardado(
+                QStringLiteral("No se pudo hacer la devolución, no se guardó ningún dato de ella. Error: "),
+                e),
             platform::ui::Icon::Error);
         return false;
     }

@@ -344,8 +344,8 @@ std::optional<TCompraGuardada> TGuardaCompra::Guardar(const TCompra& c) {
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("GuardaCompra"), e.message());
         platform::ui::dialogs().message(
-            QStringLiteral("No se pudo guardar la compra, no se guardó ningún dato de ella. Error: ") +
-                e.message(),
+            textoNoGuardado(
+                QStringLiteral("No se pudo guardar la compra, no se guardó ningún dato de ella. Error: "), e),
             platform::ui::Icon::Error);
         return std::nullopt;
     }

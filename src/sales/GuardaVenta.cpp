@@ -3,6 +3,7 @@
 #include "finance/Bancos.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
@@ -192,11 +193,9 @@ struct TGuardaVenta::Estado {
     double porcentajeMonedero = 0;
     QDateTime fecha;
     int movimientoRecarga = 0;
-    // Where the try is: the last step mark, the step (4 cash, 5 number, 6 header, 7 the rest)
-    // and whether the commit was under way.
+    // Where the try is: the last step mark and the step (4 cash, 5 number, 6 header, 7 the rest).
     QString marca;
     int paso = 0;
-    bool enCommit = false;
 };
 
 TGuardaVenta::TGuardaVenta(TContexto& ctx, TAccionesVenta acciones)
@@ -306,87 +305,100 @@ std::optional<TVentaGuardada> TGuardaVenta::GuardaVenta(const TDatosVenta& v) {
         return errorGeneral({}, QStringLiteral("Error"), QString::fromUtf8(err.what()));
     }
 
-    // The whole sale is one transaction; a lost connection is reopened and the sale written again.
+    // The whole sale is one transaction through the documents' retry door, with the sale's own
+    // policy: ten tries, every connection it uses reopened after a loss, half-second pauses.
     Estado e;
-    for (int intento = 1;; ++intento) {
-        e = base;
-        // A top-up waited on its provider and a retry on the database: their sale takes the time
-        // it is written at.
-        e.fecha = intento == 1 && !v.ExistenRecargas ? alEmpezar : platform::Clock::now();
-        e.paso = ctx_.ConfLimiteEfectivo != 0 ? 4 : 5;
-        try {
-            escribir(v, e);
-            break;
-        } catch (const DbError& err) {
-            bool perdida = err.connectionLost();
-            if (!perdida) {
-                // Not a SELECT: a read would open a lost session again quietly and hide the loss.
+    int intento = 0;
+    bool sinConexion = false;
+    PoliticaReintento politica;
+    politica.intentos = kIntentos;
+    politica.reconexiones = kIntentos;
+    politica.reconectar = [&] {
+        sinConexion = !IntentarReconexion(ctx_, Esperar);
+        return !sinConexion;
+    };
+    // The number and the header wait a moment between tries; the cash row does not.
+    politica.pausar = [&](int) {
+        if (e.paso != 4 && Esperar)
+            Esperar(kPausaIntentoMs);
+    };
+    politica.trasCommit = [&] {
+        if (AlMarcar)
+            AlMarcar(QStringLiteral("Commit"));
+    };
+    try {
+        enDocumento(
+            ctx_.cnn,
+            [&] {
+                e = base;
+                // A top-up waited on its provider and a retry on the database: their sale takes the
+                // time it is written at.
+                e.fecha = ++intento == 1 && !v.ExistenRecargas ? alEmpezar : platform::Clock::now();
+                e.paso = ctx_.ConfLimiteEfectivo != 0 ? 4 : 5;
                 try {
-                    exec(ctx_.cnn, QStringLiteral("VALUES (1)"));
-                } catch (const DbError&) {
-                    perdida = true;
+                    escribir(v, e);
+                } catch (const DbError& err) {
+                    platform::logWarning(
+                        QStringLiteral("GuardaVenta"),
+                        QStringLiteral("intento %1, marca %2: %3").arg(intento).arg(e.marca, err.message()));
+                    throw;
                 }
-            }
-            const char* paro = e.paso == 4   ? kMsjEfectivoAcumulado
-                               : e.paso == 5 ? kMsjConsecutivo
-                               : e.paso == 6 ? kMsjSaldos
-                                             : kMsjConexion;
-            platform::logWarning(
-                QStringLiteral("GuardaVenta"),
-                QStringLiteral("intento %1, marca %2: %3").arg(intento).arg(e.marca, err.message()));
-            // A database that stays out of reach is no fault of the sale's steps: the cashier
-            // keeps the ticket and charges it again once it is back.
-            if (perdida && !IntentarReconexion(ctx_, Esperar)) {
-                platform::ui::dialogs().message(QString::fromUtf8(kMsjNoGuardada) +
-                                                    QString::fromUtf8(ctx_.cnn.engine() == Engine::PostgreSQL
-                                                                          ? kMsjSinServidor
-                                                                          : kMsjSinArchivo),
+            },
+            politica);
+    } catch (const DbError& err) {
+        // A database that stays out of reach is no fault of the sale's steps: the cashier keeps the
+        // ticket and charges it again once it is back.
+        if (err.connectionLost() && sinConexion) {
+            platform::ui::dialogs().message(QString::fromUtf8(kMsjNoGuardada) +
+                                                QString::fromUtf8(ctx_.cnn.engine() == Engine::PostgreSQL
+                                                                      ? kMsjSinServidor
+                                                                      : kMsjSinArchivo),
+                                            platform::ui::Icon::Error);
+            GuardarLog(ctx_, QString::fromUtf8(kMsjTermino));
+            return std::nullopt;
+        }
+        // Stored or not, nobody can tell until the server is back: the cashier looks before
+        // charging again.
+        if (err.falla() == Falla::Incierta) {
+            platform::ui::dialogs().message(err.message(), platform::ui::Icon::Error);
+            GuardarLog(ctx_, QString::fromUtf8(kMsjTermino));
+            return std::nullopt;
+        }
+        // Only a lost connection or a lock, deadlock or conflict may clear on another try: an error
+        // in the data fails the same way every time.
+        if (!err.retryable()) {
+            // A full disk, a read-only file, a disk error or a refused row: said at once, by name.
+            if (const QString disco = textoDeFalla(err.falla()); !disco.isEmpty()) {
+                platform::ui::dialogs().message(QString::fromUtf8(kMsjNoGuardada) + disco,
                                                 platform::ui::Icon::Error);
                 GuardarLog(ctx_, QString::fromUtf8(kMsjTermino));
                 return std::nullopt;
             }
-            // A commit whose answer was lost may have been stored: then the sale is done.
-            if (e.enCommit && yaGuardada(e))
-                break;
-            // Only a lost connection or a lock, deadlock or conflict may clear on another try: an
-            // error in the data would fail the same way every time.
-            if (!perdida && !err.transient()) {
-                // A full disk, a read-only file, a disk error or a refused row: said at once, by name.
-                if (const QString disco = textoDeFalla(err.falla()); !disco.isEmpty()) {
-                    platform::ui::dialogs().message(QString::fromUtf8(kMsjNoGuardada) + disco,
-                                                    platform::ui::Icon::Error);
-                    GuardarLog(ctx_, QString::fromUtf8(kMsjTermino));
-                    return std::nullopt;
-                }
-                return errorGeneral(e.marca, QStringLiteral("DbError"), err.message());
-            }
-            if (intento >= kIntentos) {
-                avisar(paro);
-                return std::nullopt;
-            }
-            // The number and the header wait a moment between tries; the cash row does not.
-            if (!perdida && e.paso != 4 && Esperar)
-                Esperar(kPausaIntentoMs);
-        } catch (const guarda_venta::MovimientoVendido& m) {
-            const QString nota =
-                text(scalar(ctx_.cnn, QStringLiteral("SELECT Nota FROM Tbl_Rec_Movimientos WHERE Id = :id"),
-                            {{QStringLiteral("id"), m.movimiento}}));
-            platform::logWarning(
-                QStringLiteral("GuardaVenta"),
-                QStringLiteral("el movimiento %1 ya estaba en la venta %2").arg(m.movimiento).arg(nota));
-            platform::ui::dialogs().message(
-                QString::fromUtf8(kMsjMovimientoVendido).arg(m.movimiento).arg(nota));
-            GuardarLog(ctx_, QString::fromUtf8(kMsjTermino));
-            return std::nullopt;
-        } catch (const guarda_venta::OrdenYaCobrada&) {
-            platform::logWarning(QStringLiteral("GuardaVenta"),
-                                 QStringLiteral("la orden %1 ya estaba cobrada").arg(v.OrdenId));
-            avisar(kMsjOrdenCobrada);
-            GuardarLog(ctx_, QString::fromUtf8(kMsjTermino));
-            return std::nullopt;
-        } catch (const std::exception& err) {
-            return errorGeneral(e.marca, QStringLiteral("Error"), QString::fromUtf8(err.what()));
+            return errorGeneral(e.marca, QStringLiteral("DbError"), err.message());
         }
+        avisar(e.paso == 4   ? kMsjEfectivoAcumulado
+               : e.paso == 5 ? kMsjConsecutivo
+               : e.paso == 6 ? kMsjSaldos
+                             : kMsjConexion);
+        return std::nullopt;
+    } catch (const guarda_venta::MovimientoVendido& m) {
+        const QString nota =
+            text(scalar(ctx_.cnn, QStringLiteral("SELECT Nota FROM Tbl_Rec_Movimientos WHERE Id = :id"),
+                        {{QStringLiteral("id"), m.movimiento}}));
+        platform::logWarning(
+            QStringLiteral("GuardaVenta"),
+            QStringLiteral("el movimiento %1 ya estaba en la venta %2").arg(m.movimiento).arg(nota));
+        platform::ui::dialogs().message(QString::fromUtf8(kMsjMovimientoVendido).arg(m.movimiento).arg(nota));
+        GuardarLog(ctx_, QString::fromUtf8(kMsjTermino));
+        return std::nullopt;
+    } catch (const guarda_venta::OrdenYaCobrada&) {
+        platform::logWarning(QStringLiteral("GuardaVenta"),
+                             QStringLiteral("la orden %1 ya estaba cobrada").arg(v.OrdenId));
+        avisar(kMsjOrdenCobrada);
+        GuardarLog(ctx_, QString::fromUtf8(kMsjTermino));
+        return std::nullopt;
+    } catch (const std::exception& err) {
+        return errorGeneral(e.marca, QStringLiteral("Error"), QString::fromUtf8(err.what()));
     }
 
     const TVentaGuardada& g = e.g;
@@ -423,28 +435,12 @@ std::optional<TVentaGuardada> TGuardaVenta::GuardaVenta(const TDatosVenta& v) {
     return g;
 }
 
-bool TGuardaVenta::yaGuardada(const Estado& e) {
-    try {
-        return first(ctx_.cnn,
-                     QStringLiteral("SELECT Id FROM Tbl_App_Saldos WHERE Id = :id AND Usuario = :usuario AND "
-                                    "Fecha = :fecha"),
-                     {{QStringLiteral("id"), e.g.Nota},
-                      {QStringLiteral("usuario"), ctx_.ConfUsuario},
-                      {QStringLiteral("fecha"), e.fecha}})
-            .has_value();
-    } catch (const DbError& err) {
-        platform::logWarning(QStringLiteral("GuardaVenta"), err.message());
-        return false;
-    }
-}
-
 void TGuardaVenta::escribir(const TDatosVenta& v, Estado& e) {
     Connection& cnn = ctx_.cnn;
     const TCobro& c = v.Cobro;
     const TTicket& t = v.Ticket;
     TVentaGuardada& g = e.g;
     const auto marca = [this, &e](const char* m) { marcar(e, m); };
-    Transaction tx(cnn);
 
     if (ctx_.ConfLimiteEfectivo != 0) {
         // One row per user, made or added to in one statement, so tills of the same user never
@@ -695,11 +691,6 @@ void TGuardaVenta::escribir(const TDatosVenta& v, Estado& e) {
             QStringLiteral("UPDATE Tbl_Rec_Movimientos SET Nota = :nota WHERE Id = :id AND Nota IS NULL"),
             {{QStringLiteral("nota"), g.Nota}, {QStringLiteral("id"), e.movimientoRecarga}}) != 1)
         throw guarda_venta::MovimientoVendido{e.movimientoRecarga};
-
-    e.enCommit = true;
-    tx.commit();
-    if (AlMarcar)
-        AlMarcar(QStringLiteral("Commit"));
 }
 
 void TGuardaVenta::terminar(const TDatosVenta& v, const TVentaGuardada& g) {

@@ -76,10 +76,11 @@ struct TAccionesVenta {
 // sent again), then the whole sale in one transaction on cnn (cash accumulation, number, header,
 // cloud queue row, delivery-note and work-order links, credit rows, lines with their stock and
 // wallet movements, wallet redemption, bank deposit, totals), and after the commit the extra
-// data, the ticket, the invoicing or the drawer. A lost connection
-// reopens cnn and CnnCom and runs the transaction again; when it cannot be stored the cashier
-// is told, nothing is written and the screen keeps the sale. A work order that another sale
-// charged meanwhile stops the sale the same way.
+// data, the ticket, the invoicing or the drawer. The transaction goes through the documents'
+// retry door: a lost connection reopens cnn, CnnCom and CnnAne and runs it again, and a COMMIT
+// whose answer was lost is looked for before the sale is written again; when it cannot be stored
+// the cashier is told, nothing is written and the screen keeps the sale. A work order that
+// another sale charged meanwhile stops the sale the same way.
 class TGuardaVenta {
 public:
     TGuardaVenta(TContexto& ctx, TAccionesVenta acciones = {});
@@ -98,7 +99,6 @@ private:
     struct Estado;
     void escribir(const TDatosVenta& v, Estado& e);
     void marcar(Estado& e, const char* marca);
-    bool yaGuardada(const Estado& e);
     void terminar(const TDatosVenta& v, const TVentaGuardada& g);
 
     TContexto& ctx_;

@@ -144,6 +144,13 @@ table Tbl_App_IntentosLogin main cfg
   Fallos int
   UltimoFallo datetime null
 
+-- One row per document written through the retry door, by a key of its own, so a COMMIT whose
+-- answer was lost can be told stored or not by looking; rows older than a few days are pruned.
+table Tbl_App_DocumentosGuardados main com ane cfg
+  Clave text(36) key
+  Fecha datetime notnull
+  index Fecha
+
 -- Companies side by side; Id 1 is the principal one. The updater reads it from the
 -- workstation file.
 table Tbl_App_Empresas main cfg

@@ -6,11 +6,17 @@
 #include "schema/Schema.h"
 #include "shell/Contexto.h"
 #include "support/Instalacion.h"
+#include "support/ProxyCorte.h"
 
 #include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
+#include <future>
 #include <gtest/gtest.h>
 #include <limits>
+#include <memory>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -89,6 +95,81 @@ protected:
 
 // A stored product found by its barcode (whole, case ignored) takes the mapped columns only:
 // its cost, which is in the sheet but not chosen, its name and its stock stay.
+// Two workstations import at once: the second waits until the first is stored and numbers its new
+// products after it, so both complete.
+TEST_P(ImportaProductos, DosImportacionesALaVezTerminanAmbas) {
+    using namespace platform::db;
+    if (GetParam() != Engine::PostgreSQL)
+        GTEST_SKIP() << "a file takes one writer at a time already";
+    const THojaXls primera = prueba::hojaXlsPrueba(
+        dir.filePath(QStringLiteral("a.xls")),
+        {QStringLiteral("Catálogo"),
+         {{QStringLiteral("Nombre")}, {QStringLiteral("Pan")}, {QStringLiteral("Sal")}}});
+    const THojaXls segunda = prueba::hojaXlsPrueba(
+        dir.filePath(QStringLiteral("b.xls")),
+        {QStringLiteral("Catálogo"),
+         {{QStringLiteral("Nombre")}, {QStringLiteral("Té")}, {QStringLiteral("Miel")}}});
+    const TMapeoImportacion soloNombre{{QStringLiteral("TxtProducto"), 0}};
+    std::promise<qint64> pid;
+    std::atomic<bool> terminada{false};
+    TResultadoImportaExcel otra;
+    std::thread estacion;
+    // The other workstation starts while the first import is under way, and goes on until it waits
+    // on the first or is done.
+    const auto avance = [&](int) {
+        if (estacion.joinable())
+            return;
+        estacion = std::thread([&] {
+            TContexto suyo;
+            suyo.cnn.open(ctx->cnn.target());
+            suyo.CnnCom.open(ctx->CnnCom.target());
+            suyo.CnnAne.open(ctx->CnnAne.target());
+            pid.set_value(scalar(suyo.cnn, QStringLiteral("SELECT pg_backend_pid()")).toLongLong());
+            otra = TImportaProductos(suyo).Importar(segunda, soloNombre, TModoImportacion::AgregarTodo);
+            terminada = true;
+        });
+        const qint64 suyo = pid.get_future().get();
+        Connection admin(QStringLiteral("admin"));
+        admin.open(Target::postgres(QStringLiteral("postgres")));
+        while (!terminada &&
+               !first(admin,
+                      QStringLiteral(
+                          "SELECT 1 FROM pg_stat_activity WHERE pid = :pid AND wait_event_type = 'Lock'"),
+                      {{QStringLiteral("pid"), suyo}}))
+            QThread::yieldCurrentThread();
+    };
+    const TResultadoImportaExcel una =
+        TImportaProductos(*ctx).Importar(primera, soloNombre, TModoImportacion::AgregarTodo, avance);
+    ASSERT_TRUE(estacion.joinable());
+    estacion.join();
+    EXPECT_TRUE(una.Completo) << una.Mensaje.toStdString();
+    EXPECT_TRUE(otra.Completo) << otra.Mensaje.toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(DISTINCT Id) FROM Tbl_App_Productos WHERE Nombre IN ('Pan', "
+                                   "'Sal', 'Té', 'Miel')"))
+                  .toInt(),
+              4);
+}
+
+// The server goes away in the middle of an import: no line of the sheet is blamed; the user reads
+// that the connection was lost, that nothing was stored, and to run it again.
+TEST_P(ImportaProductos, UnaImportacionSinServidorDiceQueNoSeGuardoNada) {
+    const THojaXls h = hoja({{QStringLiteral("Pan"), QStringLiteral("7501"), 10},
+                             {QStringLiteral("Sal"), QStringLiteral("7502"), 12}});
+    std::unique_ptr<prueba::BaseFuera> fuera;
+    const TResultadoImportaExcel r =
+        TImportaProductos(*ctx).Importar(h, mapeo(), TModoImportacion::AgregarTodo, [&](int) {
+            if (!fuera)
+                fuera = std::make_unique<prueba::BaseFuera>(ctx->cnn);
+        });
+    fuera.reset();
+    EXPECT_FALSE(r.Completo);
+    EXPECT_EQ(r.Mensaje, QStringLiteral("Se perdió la conexión con la base de datos durante la importación y "
+                                        "no se guardó ningún dato de ella. Revisa la red y el servidor, y "
+                                        "vuelve a ejecutar la importación."));
+    ctx->cnn.reopen();
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Productos")).toInt(), 1);
+}
+
 TEST_P(ImportaProductos, ActualizarCambiaSoloLasColumnasElegidasYAgregaLasNuevas) {
     sql(QStringLiteral("UPDATE Tbl_App_Consecutivos SET Productos = 3"));
     const THojaXls h = hoja({

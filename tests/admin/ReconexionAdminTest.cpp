@@ -12,6 +12,7 @@
 #include "shell/Contexto.h"
 #include "shell/Modulos.h"
 #include "support/Instalacion.h"
+#include "support/ProxyCorte.h"
 
 #include <QTemporaryDir>
 #include <functional>
@@ -53,15 +54,17 @@ Cifra ajuste(int id, const char* valor) {
 
 class ReconexionAdmin : public prueba::PruebaBase {
 protected:
-    void revisar(const Guardado& g) {
+    void guardarTodo(prueba::PerdidaDeSesion& perdida);
+    void revisar(const Guardado& g, prueba::PerdidaDeSesion& perdida) {
         SCOPED_TRACE(g.nombre);
         if (g.preparar)
             g.preparar();
         std::vector<double> antes;
         for (const Cifra& c : g.cifras)
             antes.push_back(valor(c.sql).toDouble());
-        prueba::perderSesion(ctx->cnn);
+        perdida.antes();
         ASSERT_NO_THROW(g.guardar());
+        perdida.despues();
         for (size_t i = 0; i < g.cifras.size(); ++i)
             EXPECT_NEAR(valor(g.cifras[i].sql).toDouble() - antes[i], g.cifras[i].cambio, 1e-9)
                 << g.cifras[i].sql.toStdString();
@@ -69,7 +72,7 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_P(ReconexionAdmin, EachSaveReconnectsAndWritesItsDocumentOnce) {
+void ReconexionAdmin::guardarTodo(prueba::PerdidaDeSesion& perdida) {
     Connection& cnn = ctx->cnn;
     TUsuariosConf usuarios(cnn);
     std::unique_ptr<TModeloConfiguracion> modelo;
@@ -198,7 +201,20 @@ TEST_P(ReconexionAdmin, EachSaveReconnectsAndWritesItsDocumentOnce) {
          {filas("Tbl_App_Clientes", 3)}},
     };
     for (const Guardado& g : casos)
-        revisar(g);
+        revisar(g, perdida);
+}
+
+TEST_P(ReconexionAdmin, EachSaveReconnectsAndWritesItsDocumentOnce) {
+    prueba::PerdidaDeSesion perdida(ctx->cnn, false);
+    guardarTodo(perdida);
+}
+
+// The answer to each save's COMMIT is lost: each is found stored, told as stored, and written once.
+TEST_P(ReconexionAdmin, EachSaveWhoseCommitAnswerIsLostIsStoredOnce) {
+    if (GetParam() != Engine::PostgreSQL)
+        GTEST_SKIP() << "a file's COMMIT has no answer to lose";
+    prueba::PerdidaDeSesion perdida(ctx->cnn, true);
+    guardarTodo(perdida);
 }
 
 QUVO_MOTORES(ReconexionAdmin);

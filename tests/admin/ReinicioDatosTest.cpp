@@ -7,6 +7,7 @@
 #include "shell/Consecutivos.h"
 #include "shell/Contexto.h"
 #include "support/Instalacion.h"
+#include "support/ProxyCorte.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -165,6 +166,29 @@ TEST_P(Reinicio, ABackupThatCannotBeMadeDeletesNothing) {
     }
     EXPECT_THROW(ReinicioDatos::Reiniciar(*ctx, {}, momento), ReinicioDatos::TRespaldoFallido);
     EXPECT_THROW(ConfPequenas::ResetearMonederos(*ctx, momento), ReinicioDatos::TRespaldoFallido);
+    EXPECT_EQ(cuenta("Tbl_App_Productos"), 1);
+    EXPECT_EQ(cuenta("Tbl_App_Monedero"), 1);
+}
+
+// The server goes away while the backup is taken: the user reads that the connection was lost,
+// that nothing was stored nor deleted, and to run it again; the backup program's text is not shown.
+TEST_P(Reinicio, ABackupCutByALostServerSaysSoAndDeletesNothing) {
+    const auto fallo = [&](const std::function<void()>& correr) {
+        prueba::BaseFuera fuera(ctx->cnn);
+        try {
+            correr();
+            ADD_FAILURE() << "no error";
+        } catch (const ReinicioDatos::TRespaldoFallido& e) {
+            EXPECT_TRUE(e.ConexionPerdida) << e.what();
+            EXPECT_EQ(e.Mensaje(),
+                      QStringLiteral("Se perdió la conexión con la base de datos mientras se hacía "
+                                     "el respaldo; no se guardó ni se borró nada. Revisa la red y "
+                                     "el servidor, y vuelve a ejecutar el proceso."));
+        }
+    };
+    fallo([&] { ReinicioDatos::Reiniciar(*ctx, {}, momento); });
+    fallo([&] { ConfPequenas::ResetearMonederos(*ctx, momento); });
+    ctx->cnn.reopen();
     EXPECT_EQ(cuenta("Tbl_App_Productos"), 1);
     EXPECT_EQ(cuenta("Tbl_App_Monedero"), 1);
 }

@@ -8,6 +8,7 @@
 #include "shell/Contexto.h"
 #include "support/Filas.h"
 #include "support/Instalacion.h"
+#include "support/ProxyCorte.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -58,6 +59,7 @@ protected:
         m.Fecha = fecha;
         return m;
     }
+    void guardarTodo(prueba::PerdidaDeSesion& perdida);
 };
 
 TEST_P(Finanzas, MovementBookedOnABankSignsEverythingAndEditsLeaveTheBankAlone) {
@@ -325,7 +327,7 @@ TEST_P(Finanzas, ChequesNeedNumberAmountPayeeAndAnAccountAndMoveNoBalance) {
 
 // A server restart (or a closed file) just before each save: the save opens its session again and
 // writes the whole document once, counters, balances and snapshots moving as in one save.
-TEST_P(Finanzas, EverySaveSurvivesALostSessionAndIsWrittenOnce) {
+void Finanzas::guardarTodo(prueba::PerdidaDeSesion& perdida) {
     // The counters start past the rows the fixture wrote by hand.
     sql(QStringLiteral("UPDATE Tbl_App_Consecutivos2 SET Consecutivo = 3 WHERE Id = 9"));
     sql(QStringLiteral("UPDATE Tbl_App_Consecutivos2 SET Consecutivo = 2 WHERE Id = 12"));
@@ -415,11 +417,25 @@ TEST_P(Finanzas, EverySaveSurvivesALostSessionAndIsWrittenOnce) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        prueba::perderSesion(ctx->cnn);
+        perdida.antes();
         EXPECT_NO_THROW(c.guardar());
+        perdida.despues();
         EXPECT_EQ(fila(c.consulta), c.esperado);
     }
     EXPECT_EQ(cuenta, 2);
+}
+
+TEST_P(Finanzas, EverySaveSurvivesALostSessionAndIsWrittenOnce) {
+    prueba::PerdidaDeSesion perdida(ctx->cnn, false);
+    guardarTodo(perdida);
+}
+
+// The answer to each save's COMMIT is lost: each is found stored, told as stored, and written once.
+TEST_P(Finanzas, EverySaveWhoseCommitAnswerIsLostIsStoredOnce) {
+    if (GetParam() != Engine::PostgreSQL)
+        GTEST_SKIP() << "a file's COMMIT has no answer to lose";
+    prueba::PerdidaDeSesion perdida(ctx->cnn, true);
+    guardarTodo(perdida);
 }
 
 QUVO_MOTORES(Finanzas);

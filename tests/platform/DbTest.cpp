@@ -1,3 +1,4 @@
+#include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/db/KeysetModel.h"
 #include "platform/db/MultiRow.h"
@@ -10,6 +11,7 @@
 #include "platform/db/Transaction.h"
 #include "shell/Contexto.h"
 #include "support/Instalacion.h"
+#include "support/ProxyCorte.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QFile>
@@ -18,6 +20,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -164,6 +167,86 @@ TEST_P(Db, ALostSessionIsOpenedAgainOnceForDocumentsAndReads) {
     ctx->cnn.close();
     EXPECT_THROW(filas(), DbError);
     EXPECT_FALSE(ctx->cnn.isOpen());
+}
+
+// A COMMIT whose answer was lost on its way back: the document is looked for by its own key on a
+// new session and told stored, never written again; one lost before the server ran it is written
+// again once; with no server to ask, the user is told it may be stored and how to check.
+TEST_P(Db, ALostCommitAnswerIsLookedForBeforeAnythingIsSaid) {
+    if (GetParam() != Engine::PostgreSQL)
+        GTEST_SKIP() << "a file's COMMIT has no answer to lose";
+    using Corte = prueba::ProxyCorte::Corte;
+    const struct {
+        Corte corte;
+        int veces;   // times the document is written
+        Falla falla; // Falla::Otra: told as stored
+    } casos[] = {
+        {Corte::Respuesta, 1, Falla::Otra},
+        {Corte::Commit, 2, Falla::Otra},
+        {Corte::SinRegreso, 1, Falla::Incierta},
+    };
+    int id = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(static_cast<int>(c.corte));
+        auto proxy = std::make_unique<prueba::ProxyCorte>();
+        proxy->desviar(ctx->cnn);
+        const qint64 antes = filas();
+        proxy->armar(c.corte);
+        int veces = 0;
+        ++id;
+        const auto escribir = [&] {
+            ++veces;
+            exec(ctx->cnn, QStringLiteral("INSERT INTO t_prueba (Id, Nombre) VALUES (:id, 'a')"),
+                 {{QStringLiteral("id"), id}});
+        };
+        if (c.falla == Falla::Otra) {
+            EXPECT_NO_THROW(enDocumento(ctx->cnn, escribir));
+        } else {
+            try {
+                enDocumento(ctx->cnn, escribir);
+                ADD_FAILURE() << "told as stored";
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.falla(), c.falla);
+                EXPECT_EQ(e.message(), textoDeFalla(Falla::Incierta));
+                EXPECT_EQ(textoNoGuardado(QStringLiteral("No se guardó. "), e), e.message());
+            }
+        }
+        EXPECT_EQ(proxy->cortes(), 1);
+        proxy.reset(); // sessions go straight to the server again
+        EXPECT_EQ(veces, c.veces);
+        Connection otra(QStringLiteral("otra"));
+        otra.open(Target::postgres(ctx->cnn.target().location));
+        EXPECT_EQ(scalar(otra, QStringLiteral("SELECT COUNT(*) FROM t_prueba")).toLongLong(), antes + 1);
+    }
+}
+
+// Each document leaves its key, in its own transaction only; keys older than a few days go when a
+// session writes its first document.
+TEST_P(Db, DocumentKeysAreKeptWithTheirDocumentAndPruned) {
+    const auto claves = [&] {
+        return scalar(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_DocumentosGuardados"))
+            .toLongLong();
+    };
+    const qint64 antes = claves();
+    EXPECT_THROW(enDocumento(ctx->cnn, [] { throw DbError(QStringLiteral("dato")); }), DbError);
+    EXPECT_EQ(claves(), antes);
+    {
+        Transaction tx(ctx->cnn);
+        enDocumento(ctx->cnn, [] {});
+    }
+    EXPECT_EQ(claves(), antes);
+    const QDateTime hoy = platform::Clock::now();
+    platform::Clock::set(hoy.addDays(-4));
+    enDocumento(ctx->cnn, [] {});
+    enDocumento(ctx->cnn, [] {});
+    platform::Clock::set(hoy.addDays(-2));
+    enDocumento(ctx->cnn, [] {});
+    EXPECT_EQ(claves(), antes + 3);
+    platform::Clock::set(hoy);
+    ctx->cnn.reopen();
+    enDocumento(ctx->cnn, [] {});
+    platform::Clock::set({});
+    EXPECT_EQ(claves(), 2);
 }
 
 TEST_P(Db, NestedGuardRollsBackOnlyItsPart) {

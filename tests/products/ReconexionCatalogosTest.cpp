@@ -1,4 +1,5 @@
 #include "ProductosPrueba.h"
+#include "support/ProxyCorte.h"
 
 #include "products/Almacenes.h"
 #include "products/AutorizarAvisos.h"
@@ -90,22 +91,24 @@ protected:
             f.insert(c, r.value(c));
         return f;
     }
-    void revisar(const Guardado& g) {
+    void guardarTodo(prueba::PerdidaDeSesion& perdida);
+    void revisar(const Guardado& g, prueba::PerdidaDeSesion& perdida) {
         SCOPED_TRACE(g.nombre);
         if (g.preparar)
             g.preparar();
         std::vector<double> antes;
         for (const Cifra& c : g.cifras)
             antes.push_back(valor(c.sql).toDouble());
-        prueba::perderSesion(ctx->cnn);
+        perdida.antes();
         ASSERT_NO_THROW(g.guardar());
+        perdida.despues();
         for (size_t i = 0; i < g.cifras.size(); ++i)
             EXPECT_NEAR(valor(g.cifras[i].sql).toDouble() - antes[i], g.cifras[i].cambio, 1e-9)
                 << g.cifras[i].sql.toStdString();
     }
 };
 
-TEST_P(ReconexionCatalogos, EachSaveReconnectsAndWritesItsDocumentOnce) {
+void ReconexionCatalogos::guardarTodo(prueba::PerdidaDeSesion& perdida) {
     Connection& cnn = ctx->cnn;
     const QString precio40 = QStringLiteral("SELECT Precio1 FROM Tbl_App_Productos WHERE Id = 40");
     const QString costo41 = QStringLiteral("SELECT Costo FROM Tbl_App_Productos WHERE Id = 41");
@@ -292,7 +295,20 @@ TEST_P(ReconexionCatalogos, EachSaveReconnectsAndWritesItsDocumentOnce) {
          {filas("Tbl_App_Productos", -1), filas("Tbl_App_CodigosDeBarras", -1)}},
     };
     for (const Guardado& g : casos)
-        revisar(g);
+        revisar(g, perdida);
+}
+
+TEST_P(ReconexionCatalogos, EachSaveReconnectsAndWritesItsDocumentOnce) {
+    prueba::PerdidaDeSesion perdida(ctx->cnn, false);
+    guardarTodo(perdida);
+}
+
+// The answer to each save's COMMIT is lost: each is found stored, told as stored, and written once.
+TEST_P(ReconexionCatalogos, EachSaveWhoseCommitAnswerIsLostIsStoredOnce) {
+    if (GetParam() != Engine::PostgreSQL)
+        GTEST_SKIP() << "a file's COMMIT has no answer to lose";
+    prueba::PerdidaDeSesion perdida(ctx->cnn, true);
+    guardarTodo(perdida);
 }
 
 QUVO_MOTORES(ReconexionCatalogos);

@@ -2,6 +2,7 @@
 
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
+#include "support/ProxyCorte.h"
 
 #include <QSqlRecord>
 
@@ -204,6 +205,41 @@ TEST_P(GuardaCompra, ADuplicateOrAnAnswerNoStops) {
     dialogos.queueNo();
     EXPECT_FALSE(TGuardaCompra(*ctx).Guardar(otra));
     EXPECT_EQ(foto(), antes);
+}
+
+// The answer to the purchase's COMMIT is lost: found stored and told as stored; with no server to
+// ask, the buyer reads that it may be stored, never that nothing was. Either way it is stored once.
+TEST_P(GuardaCompra, ALostCommitAnswerNeverSaysAStoredPurchaseWasNotSaved) {
+    if (GetParam() != Engine::PostgreSQL)
+        GTEST_SKIP() << "a file's COMMIT has no answer to lose";
+    using Corte = prueba::ProxyCorte::Corte;
+    for (const auto& [corte, documento] :
+         {std::pair{Corte::Respuesta, "C1"}, std::pair{Corte::SinRegreso, "C2"}}) {
+        SCOPED_TRACE(documento);
+        auto proxy = std::make_unique<prueba::ProxyCorte>();
+        proxy->desviar(ctx->cnn);
+        TCompra c = compra({{1, {2, 10}}});
+        c.Documento = QString::fromLatin1(documento);
+        const qsizetype mostrados = dialogos.messages().size();
+        proxy->armar(corte);
+        const auto g = guardar(c);
+        EXPECT_EQ(proxy->cortes(), 1);
+        proxy.reset(); // sessions go straight to the server again
+        if (corte == Corte::Respuesta) {
+            ASSERT_TRUE(g) << dialogos.lastMessage().toStdString();
+            EXPECT_EQ(dialogos.messages().size(), mostrados);
+        } else {
+            EXPECT_FALSE(g);
+            EXPECT_EQ(dialogos.lastMessage(), textoDeFalla(Falla::Incierta));
+        }
+        Connection otra(QStringLiteral("otra"));
+        otra.open(Target::postgres(ctx->cnn.target().location));
+        EXPECT_EQ(scalar(otra,
+                         QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosCompras WHERE Documento = :d"),
+                         {{QStringLiteral("d"), c.Documento}})
+                      .toInt(),
+                  1);
+    }
 }
 
 TEST_P(GuardaCompra, NewPricesAndCostsWriteTheirHistoryOnlyWhenTheyChange) {

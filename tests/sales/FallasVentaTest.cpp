@@ -1,10 +1,12 @@
 #include "VentasPrueba.h"
 
 #include "platform/core/Clock.h"
+#include "support/ProxyCorte.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace platform::db;
 
@@ -275,6 +277,41 @@ TEST_P(FallasVenta, ALostCommitAnswerDoesNotSaveTheSaleTwice) {
     EXPECT_EQ(siguienteNota(), nota + 1);
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Saldos")), 1);
     EXPECT_TRUE(llamadas.contains(QStringLiteral("ImprimirTicket")));
+}
+
+// The server stored the sale and its answer was lost on the way: the sale is found stored and goes
+// on to its ticket; with no server to ask, the cashier reads that it may be stored.
+TEST_P(FallasVenta, ASaleWhoseCommitAnswerIsLostIsFoundStored) {
+    if (GetParam() != Engine::PostgreSQL)
+        GTEST_SKIP() << "a file's COMMIT has no answer to lose";
+    using Corte = prueba::ProxyCorte::Corte;
+    for (const Corte corte : {Corte::Respuesta, Corte::SinRegreso}) {
+        SCOPED_TRACE(static_cast<int>(corte));
+        auto proxy = std::make_unique<prueba::ProxyCorte>();
+        proxy->desviar(ctx->cnn);
+        const int nota = siguienteNota();
+        llamadas.clear();
+        proxy->armar(corte);
+        const auto g = guardar(venta({renglon(QStringLiteral("1"), 1, 10)}, 11.6));
+        EXPECT_EQ(proxy->cortes(), 1);
+        proxy.reset(); // sessions go straight to the server again
+        if (corte == Corte::Respuesta) {
+            ASSERT_TRUE(g) << dialogos.lastMessage().toStdString();
+            EXPECT_EQ(g->Nota, nota);
+            EXPECT_TRUE(llamadas.contains(QStringLiteral("ImprimirTicket")));
+        } else {
+            EXPECT_FALSE(g);
+            EXPECT_EQ(dialogos.lastMessage(), textoDeFalla(Falla::Incierta));
+            EXPECT_FALSE(llamadas.contains(QStringLiteral("ImprimirTicket")));
+        }
+        Connection otra(QStringLiteral("otra"));
+        otra.open(Target::postgres(nombreBase()));
+        EXPECT_EQ(scalar(otra, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Saldos WHERE Id = :n"),
+                         {{QStringLiteral("n"), nota}})
+                      .toInt(),
+                  1);
+        EXPECT_EQ(scalar(otra, QStringLiteral("SELECT Notas FROM Tbl_App_Consecutivos")).toInt(), nota + 1);
+    }
 }
 
 TEST_P(FallasVenta, AConnectionThatDoesNotComeBackStopsTheSaleWithNothingWritten) {

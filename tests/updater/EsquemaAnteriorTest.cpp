@@ -121,6 +121,8 @@ TEST_P(EsquemaAnterior, AnOlderDatabaseIsBroughtUpToANewInstallationsSchema) {
     ActualizarEsquema(ctx->CnnCom, schema::Database::Com);
     EXPECT_EQ(oidos, cambios);
     EXPECT_TRUE(cambios.contains(QStringLiteral("Creando Tabla Tbl_App_Timbrados")));
+    // The documents' keys, that a save whose COMMIT answer was lost is looked for by.
+    EXPECT_TRUE(cambios.contains(QStringLiteral("Creando Tabla Tbl_App_DocumentosGuardados")));
     EXPECT_TRUE(cambios.contains(
         QStringLiteral("Cambiando el tipo de la Variable Codigo de tabla Tbl_App_KardexRemisiones")));
     EXPECT_TRUE(cambios.contains(

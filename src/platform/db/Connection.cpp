@@ -71,12 +71,21 @@ QString textoDeFalla(Falla falla) {
     case Falla::Restriccion:
         return QStringLiteral("La base de datos rechazó los datos porque repiten o contradicen otros ya "
                               "guardados (por ejemplo, un número de documento repetido).");
+    case Falla::Incierta:
+        return QStringLiteral("Se perdió la conexión con la base de datos justo al guardar y no se pudo "
+                              "saber si quedó guardado: puede estar guardado. Cuando la conexión vuelva, "
+                              "búscalo en su consulta antes de capturarlo otra vez, para no guardarlo dos "
+                              "veces.");
     case Falla::Otra:
     case Falla::Perdida:
     case Falla::Bloqueo:
         break;
     }
     return {};
+}
+
+QString textoNoGuardado(const QString& nadaGuardado, const DbError& e) {
+    return e.falla() == Falla::Incierta ? e.message() : nadaGuardado + e.message();
 }
 
 namespace {

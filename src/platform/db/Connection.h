@@ -29,6 +29,7 @@ enum class Falla {
     SoloLectura,   // the file or the server takes no writes
     EntradaSalida, // the disk failed to read or write
     Restriccion,   // a unique key, a foreign key or a check refused the row
+    Incierta,      // the session was lost with the answer to COMMIT: the document may be stored
 };
 
 // A database failure. `connectionLost` tells the callers that retry whether reopening may help;
@@ -55,8 +56,11 @@ private:
 };
 
 // What the user reads about a storage failure that no retry can clear (a full disk, a read-only
-// file, a disk error, a refused row); empty for the other kinds.
+// file, a disk error, a refused row, a document that may be stored); empty for the other kinds.
 QString textoDeFalla(Falla falla);
+// A failed save told with the window's words for "nothing was stored" before the error's text,
+// except when the document may be stored: then only what the error says of it.
+QString textoNoGuardado(const QString& nadaGuardado, const DbError& e);
 
 // The kind of a failure from SQLite's result code (extended codes keep the primary in the low
 // byte). Qt's driver labels every failed step a connection error, so its label is not read.

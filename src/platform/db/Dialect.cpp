@@ -21,6 +21,10 @@ QString Dialect::forUpdate() const {
     return engine_ == Engine::SQLite ? QString() : QStringLiteral(" FOR UPDATE");
 }
 
+QString Dialect::takeTurns() const {
+    return engine_ == Engine::SQLite ? QString() : QStringLiteral("SELECT pg_advisory_xact_lock(:turno)");
+}
+
 QString Dialect::now() const {
     return engine_ == Engine::SQLite ? QStringLiteral("datetime('now','localtime')")
                                      : QStringLiteral("LOCALTIMESTAMP");

@@ -33,6 +33,10 @@ public:
     // session may decide on them until this transaction ends. SQLite needs none: its
     // transactions take the write lock before the first read (see Transaction).
     QString forUpdate() const;
+    // A statement that makes the transactions binding the same number to :turno take turns until
+    // each ends, for writers that read what they will number; empty on SQLite, whose writers take
+    // turns already (see Transaction).
+    QString takeTurns() const;
     // Column type in CREATE TABLE; length only applies to Text.
     QString columnType(ColumnType type, int length = 0) const;
 

@@ -12,12 +12,32 @@ namespace platform::db {
 // is told to the user.
 inline constexpr int kIntentosDocumento = 8;
 
+// What a document's retries may do, for the callers whose document asks for more than the
+// default: one session reopened once, eight tries, a short growing pause after a lock.
+struct PoliticaReintento {
+    int intentos = kIntentosDocumento;
+    // How many times lost sessions are opened again for one document.
+    int reconexiones = 1;
+    // Opens again every session the document writes or reads; false when they stay out of reach.
+    // Empty: the document's own connection, once.
+    std::function<bool()> reconectar;
+    // The pause after try number `intento` failed on a lock. Empty: a millisecond per try.
+    std::function<void(int intento)> pausar;
+    // Test seam: runs right after the COMMIT; what it throws is handled as the COMMIT's answer.
+    std::function<void()> trasCommit;
+};
+
 // Runs `escribir` in a transaction of its own and commits it. When another till's document
 // makes it fail with a deadlock, a serialization conflict or a busy lock, the whole
 // transaction is rolled back and written again, up to `intentos` times; then the last error
-// is thrown. A lost session (a restarted server, a closed file) is opened again once and the
-// whole transaction written again on it. Inside a caller's transaction it runs once, as part of that
-// document: only the outermost transaction can be tried again.
+// is thrown. A lost session (a restarted server, a closed file) is opened again and the whole
+// transaction written again on it. Each document writes a key of its own inside its transaction:
+// when the answer to its COMMIT is lost, the key is looked for on the reopened session, and a
+// stored document is done, never written twice. What cannot be cleared is thrown in the user's
+// words: Falla::Perdida when nothing was stored, Falla::Incierta when the document may be.
+// Inside a caller's transaction it runs once, as part of that document: only the outermost
+// transaction can be tried again.
+void enDocumento(Connection& cnn, const std::function<void()>& escribir, const PoliticaReintento& politica);
 void enDocumento(Connection& cnn, const std::function<void()>& escribir, int intentos = kIntentosDocumento);
 
 template <class F>

@@ -1,5 +1,12 @@
 -- Statements, in the order they run.
 
+CREATE TABLE IF NOT EXISTS Tbl_App_DocumentosGuardados (
+  Clave VARCHAR(36) PRIMARY KEY,
+  Fecha TIMESTAMP NOT NULL
+);
+
+CREATE INDEX IF NOT EXISTS ix_tbl_app_documentosguardados_fecha ON Tbl_App_DocumentosGuardados (Fecha);
+
 CREATE TABLE IF NOT EXISTS Tbl_SAT_Unidades (
   Id INTEGER PRIMARY KEY,
   ClaveUnidad VARCHAR(255),

@@ -148,6 +148,13 @@ CREATE TABLE IF NOT EXISTS Tbl_App_IntentosLogin (
   UltimoFallo TEXT
 );
 
+CREATE TABLE IF NOT EXISTS Tbl_App_DocumentosGuardados (
+  Clave VARCHAR(36) PRIMARY KEY,
+  Fecha TEXT NOT NULL
+);
+
+CREATE INDEX IF NOT EXISTS ix_tbl_app_documentosguardados_fecha ON Tbl_App_DocumentosGuardados (Fecha);
+
 CREATE TABLE IF NOT EXISTS Tbl_App_Empresas (
   Id INTEGER PRIMARY KEY AUTOINCREMENT,
   Empresa VARCHAR(255),

@@ -1,0 +1,267 @@
+#include "support/ProxyCorte.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QtGlobal>
+#include <cstring>
+#include <stdexcept>
+
+namespace prueba {
+
+namespace {
+
+quint32 entero(const QByteArray& b, qsizetype at) {
+    quint32 v = 0;
+    for (int i = 0; i < 4; ++i)
+        v = (v << 8) | static_cast<quint8>(b.at(at + i));
+    return v;
+}
+
+bool enviar(int fd, const char* datos, size_t n) {
+    while (n > 0) {
+        const ssize_t k = ::send(fd, datos, n, MSG_NOSIGNAL);
+        if (k <= 0)
+            return false;
+        datos += k;
+        n -= static_cast<size_t>(k);
+    }
+    return true;
+}
+
+// Whether a frontend message is the simple query COMMIT, as the driver sends it.
+bool esCommit(const QByteArray& mensaje) {
+    if (mensaje.at(0) != 'Q')
+        return false;
+    QByteArray texto = mensaje.mid(5);
+    if (const qsizetype fin = texto.indexOf('\0'); fin >= 0)
+        texto.truncate(fin);
+    texto = texto.trimmed().toUpper();
+    return texto == "COMMIT" || texto == "END";
+}
+
+} // namespace
+
+ProxyCorte::ProxyCorte() {
+    hostReal_ = qgetenv("PGHOST");
+    puertoReal_ = qgetenv("PGPORT");
+    if (puertoReal_.isEmpty())
+        puertoReal_ = "5432";
+    escucha_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t largo = sizeof a;
+    if (escucha_ < 0 || ::bind(escucha_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+        ::listen(escucha_, 64) != 0 ||
+        ::getsockname(escucha_, reinterpret_cast<sockaddr*>(&a), &largo) != 0 || ::pipe(despertar_) != 0)
+        throw std::runtime_error("proxy: no se pudo escuchar en loopback");
+    puerto_ = ntohs(a.sin_port);
+    aceptador_ = std::thread([this] { aceptar(); });
+}
+
+ProxyCorte::~ProxyCorte() {
+    parar_ = true;
+    (void)!::write(despertar_[1], "x", 1);
+    aceptador_.join();
+    {
+        const std::lock_guard l(m_);
+        for (int fd : abiertos_)
+            ::shutdown(fd, SHUT_RDWR);
+    }
+    for (std::thread& t : sesiones_)
+        t.join();
+    ::close(escucha_);
+    ::close(despertar_[0]);
+    ::close(despertar_[1]);
+    for (const auto& [nombre, valor] : entorno_) {
+        if (valor.isNull())
+            qunsetenv(nombre.constData());
+        else
+            qputenv(nombre.constData(), valor);
+    }
+}
+
+void ProxyCorte::desviar(platform::db::Connection& cnn) {
+    const std::pair<const char*, QByteArray> poner[] = {{"PGHOST", "127.0.0.1"},
+                                                        {"PGPORT", QByteArray::number(puerto_)},
+                                                        {"PGSSLMODE", "disable"},
+                                                        {"PGGSSENCMODE", "disable"}};
+    for (const auto& [nombre, valor] : poner) {
+        if (entorno_.size() < std::size(poner))
+            entorno_.emplace_back(nombre, qEnvironmentVariableIsSet(nombre) ? qgetenv(nombre) : QByteArray());
+        qputenv(nombre, valor);
+    }
+    cnn.reopen();
+}
+
+void ProxyCorte::armar(Corte corte) {
+    corte_ = corte;
+    armado_ = true;
+}
+
+void ProxyCorte::aceptar() {
+    for (;;) {
+        pollfd p[2] = {{escucha_, POLLIN, 0}, {despertar_[0], POLLIN, 0}};
+        if (::poll(p, 2, -1) < 0 || parar_)
+            return;
+        if (!(p[0].revents & POLLIN))
+            continue;
+        const int cliente = ::accept(escucha_, nullptr, nullptr);
+        if (cliente < 0)
+            continue;
+        if (cerrado_) {
+            ::close(cliente);
+            continue;
+        }
+        const std::lock_guard l(m_);
+        abiertos_.push_back(cliente);
+        sesiones_.emplace_back([this, cliente] { atender(cliente); });
+    }
+}
+
+void ProxyCorte::atender(int cliente) {
+    const int servidor = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<quint16>(puertoReal_.toUInt()));
+    ::inet_pton(AF_INET, hostReal_.isEmpty() ? "127.0.0.1" : hostReal_.constData(), &a.sin_addr);
+    if (servidor < 0 || ::connect(servidor, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        ::close(cliente);
+        if (servidor >= 0)
+            ::close(servidor);
+        return;
+    }
+    {
+        const std::lock_guard l(m_);
+        abiertos_.push_back(servidor);
+    }
+    QByteArray pendiente; // what the client sent that is not a whole message yet
+    bool inicio = true;   // the start-up messages carry no type byte
+    char buf[65536];
+    for (bool seguir = true; seguir;) {
+        pollfd p[2] = {{cliente, POLLIN, 0}, {servidor, POLLIN, 0}};
+        if (::poll(p, 2, -1) < 0)
+            break;
+        if (p[1].revents & (POLLIN | POLLHUP | POLLERR)) {
+            const ssize_t n = ::recv(servidor, buf, sizeof buf, 0);
+            if (n <= 0 || !enviar(cliente, buf, static_cast<size_t>(n)))
+                break;
+        }
+        if (!(p[0].revents & (POLLIN | POLLHUP | POLLERR)))
+            continue;
+        const ssize_t n = ::recv(cliente, buf, sizeof buf, 0);
+        if (n <= 0)
+            break;
+        pendiente.append(buf, n);
+        // Whole messages are passed on one by one, so a COMMIT is seen before anything after it.
+        for (;;) {
+            const qsizetype cabeza = inicio ? 0 : 1;
+            if (pendiente.size() < cabeza + 4)
+                break;
+            const qsizetype largo = cabeza + entero(pendiente, cabeza);
+            if (pendiente.size() < largo)
+                break;
+            const QByteArray mensaje = pendiente.left(largo);
+            pendiente.remove(0, largo);
+            if (inicio) {
+                // SSL and GSS requests come before the start-up message proper.
+                const quint32 codigo = entero(mensaje, 4);
+                inicio = codigo == 80877103u || codigo == 80877104u;
+            }
+            const bool cortar = !inicio && armado_ && esCommit(mensaje);
+            if (cortar && corte_ == Corte::Commit) {
+                armado_ = false;
+                ++cortes_;
+                seguir = false;
+                break;
+            }
+            if (!enviar(servidor, mensaje.constData(), static_cast<size_t>(mensaje.size()))) {
+                seguir = false;
+                break;
+            }
+            if (cortar) {
+                // The server answers once the COMMIT is done; the answer goes nowhere.
+                (void)::recv(servidor, buf, sizeof buf, 0);
+                armado_ = false;
+                if (corte_ == Corte::SinRegreso)
+                    cerrado_ = true;
+                ++cortes_;
+                seguir = false;
+                break;
+            }
+        }
+    }
+    const std::lock_guard l(m_);
+    std::erase(abiertos_, cliente);
+    std::erase(abiertos_, servidor);
+    ::close(cliente);
+    ::close(servidor);
+}
+
+} // namespace prueba
+
+#include "support/Instalacion.h"
+
+#include <gtest/gtest.h>
+
+namespace prueba {
+
+PerdidaDeSesion::PerdidaDeSesion(platform::db::Connection& cnn, bool enCommit) : cnn_(cnn) {
+    if (enCommit) {
+        proxy_ = std::make_unique<ProxyCorte>();
+        proxy_->desviar(cnn);
+    }
+}
+
+void PerdidaDeSesion::antes() {
+    if (proxy_)
+        proxy_->armar();
+    else
+        perderSesion(cnn_);
+}
+
+void PerdidaDeSesion::despues() {
+    if (proxy_) {
+        EXPECT_EQ(proxy_->cortes(), ++cortes_) << "the save committed nothing through the proxy";
+    }
+}
+
+} // namespace prueba
+
+#include "platform/db/Sql.h"
+
+#include <QFile>
+
+namespace prueba {
+
+using namespace platform::db;
+
+BaseFuera::BaseFuera(Connection& cnn) : target_(cnn.target()) {
+    if (target_.engine == Engine::SQLite) {
+        cnn.close();
+        EXPECT_TRUE(QFile::rename(target_.location, target_.location + QStringLiteral(".fuera")));
+        return;
+    }
+    Connection admin(QStringLiteral("admin"));
+    admin.open(Target::postgres(QStringLiteral("postgres")));
+    exec(admin, "ALTER DATABASE " + target_.location + " ALLOW_CONNECTIONS false");
+    exec(admin,
+         QStringLiteral("SELECT pg_terminate_backend(pid, 30000) FROM pg_stat_activity WHERE datname = :d"),
+         {{QStringLiteral("d"), target_.location}});
+}
+
+BaseFuera::~BaseFuera() {
+    if (target_.engine == Engine::SQLite) {
+        QFile::rename(target_.location + QStringLiteral(".fuera"), target_.location);
+        return;
+    }
+    Connection admin(QStringLiteral("admin"));
+    admin.open(Target::postgres(QStringLiteral("postgres")));
+    exec(admin, "ALTER DATABASE " + target_.location + " ALLOW_CONNECTIONS true");
+}
+
+} // namespace prueba

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+
+#include <QByteArray>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace prueba {
+
+// A TCP proxy on loopback between the program's PostgreSQL sessions and the test's server. Armed,
+// it forwards the next COMMIT, waits for the server's answer and drops the connection instead of
+// passing the answer on: the document is stored and its writer never hears so. It can then refuse
+// every new session, as a server that does not come back, or lose the COMMIT itself.
+class ProxyCorte {
+public:
+    ProxyCorte();
+    ~ProxyCorte();
+    ProxyCorte(const ProxyCorte&) = delete;
+    ProxyCorte& operator=(const ProxyCorte&) = delete;
+
+    // Sessions opened from now on (and `cnn`, opened again at once) go through the proxy, until it
+    // is destroyed.
+    void desviar(platform::db::Connection& cnn);
+    enum class Corte {
+        Respuesta,  // the next COMMIT runs and its answer is lost with its connection
+        SinRegreso, // the same, and every session asked for afterwards is refused
+        Commit,     // the next COMMIT is lost with its connection before the server sees it
+    };
+    void armar(Corte corte = Corte::Respuesta);
+    // COMMITs whose answer was dropped so far.
+    int cortes() const { return cortes_; }
+
+private:
+    void aceptar();
+    void atender(int cliente);
+
+    int escucha_ = -1;
+    int despertar_[2] = {-1, -1};
+    quint16 puerto_ = 0;
+    QByteArray hostReal_, puertoReal_;
+    std::atomic<bool> armado_{false}, cerrado_{false}, parar_{false};
+    std::atomic<Corte> corte_{Corte::Respuesta};
+    std::atomic<int> cortes_{0};
+    std::thread aceptador_;
+    std::mutex m_;
+    std::vector<std::thread> sesiones_;
+    std::vector<int> abiertos_;
+    std::vector<std::pair<QByteArray, QByteArray>> entorno_; // variables to restore
+};
+
+} // namespace prueba
+
+namespace prueba {
+
+// How the document tables lose a save's session: dropped before the save, or, through a proxy on
+// PostgreSQL, with the answer to the save's COMMIT (then each save must end with one cut).
+class PerdidaDeSesion {
+public:
+    // `enCommit` on SQLite has no answer to lose: the caller skips.
+    explicit PerdidaDeSesion(platform::db::Connection& cnn, bool enCommit);
+    void antes();
+    void despues();
+
+private:
+    platform::db::Connection& cnn_;
+    std::unique_ptr<ProxyCorte> proxy_;
+    int cortes_ = 0;
+};
+
+} // namespace prueba
+
+namespace prueba {
+
+// The database out of reach while it lives: the server refuses new sessions and drops the ones of
+// `cnn`'s database (a restart that does not end), or the file is moved away and `cnn` closed.
+class BaseFuera {
+public:
+    explicit BaseFuera(platform::db::Connection& cnn);
+    ~BaseFuera();
+    BaseFuera(const BaseFuera&) = delete;
+    BaseFuera& operator=(const BaseFuera&) = delete;
+
+private:
+    platform::db::Target target_;
+};
+
+} // namespace prueba
