@@ -10,6 +10,7 @@
 #include "platform/ui/Dialogs.h"
 #include "products/Existencias.h"
 #include "products/Producto.h"
+#include "sales/LineasVenta.h"
 #include "shell/Consecutivos.h"
 #include "shell/Contexto.h"
 #include "shell/Impresion.h"
@@ -290,17 +291,20 @@ bool TCancelaciones::cancelarUnaVez(int nota, const QString& motivo, const QStri
             double precio, cantidad, monedero;
             qint64 monederoId;
             int movimiento;
+            double tomada; // what the stock gave for the line: what comes back
         };
         std::vector<Linea> lineas;
         QSqlQuery q =
             exec(cnn,
-                 QStringLiteral("SELECT Codigo, Nombre, Precio, Cantidad, Monedero, MonederoId, Movimiento "
-                                "FROM Tbl_App_Kardex WHERE Saldo = :nota ORDER BY Id"),
+                 QStringLiteral("SELECT Codigo, Nombre, Precio, Cantidad, Monedero, MonederoId, "
+                                "Movimiento, ExistenciaMovida, PendientesEntrega FROM Tbl_App_Kardex "
+                                "WHERE Saldo = :nota ORDER BY Id"),
                  n);
         while (q.next())
-            lineas.push_back({q.value(0).toInt(), text(q.value(1)), q.value(2).toDouble(),
-                              q.value(3).toDouble(), q.value(4).toDouble(), q.value(5).toLongLong(),
-                              q.value(6).toInt()});
+            lineas.push_back(
+                {q.value(0).toInt(), text(q.value(1)), q.value(2).toDouble(), q.value(3).toDouble(),
+                 q.value(4).toDouble(), q.value(5).toLongLong(), q.value(6).toInt(),
+                 ExistenciaTomadaPorLinea(ctx_, q.value(7), q.value(3).toDouble(), q.value(8).toDouble())});
         q.finish();
         std::vector<std::pair<int, int>> existencias;
         for (const Linea& l : lineas)
@@ -308,21 +312,24 @@ bool TCancelaciones::cancelarUnaVez(int nota, const QString& motivo, const QStri
         TExistencias::Bloquear(cnn, std::move(existencias));
         const QDateTime ahora = platform::Clock::now();
         for (const Linea& l : lineas) {
-            marcar("Existencia");
-            const double exAct = devolverExistencia(ctx_, l.codigo, l.precio, almacen, l.cantidad, nota);
-            marcar("Inventario");
-            exec(cnn,
-                 QStringLiteral(
-                     "INSERT INTO Tbl_App_KardexCanceladasInv (Codigo, Nombre, Cantidad, Fecha, Tipo, "
-                     "Usuario, ExAct, Saldo, Corte) VALUES (:codigo, :nombre, :cantidad, :fecha, "
-                     "'Cancelación', :usuario, :exact, :nota, FALSE)"),
-                 {{QStringLiteral("codigo"), l.codigo},
-                  {QStringLiteral("nombre"), l.nombre},
-                  {QStringLiteral("cantidad"), l.cantidad},
-                  {QStringLiteral("fecha"), ahora},
-                  {QStringLiteral("usuario"), ctx_.ConfUsuario},
-                  {QStringLiteral("exact"), exAct},
-                  {QStringLiteral("nota"), nota}});
+            // Goods still waiting for their delivery never left: nothing of them comes back.
+            if (l.tomada != 0) {
+                marcar("Existencia");
+                const double exAct = devolverExistencia(ctx_, l.codigo, l.precio, almacen, l.tomada, nota);
+                marcar("Inventario");
+                exec(cnn,
+                     QStringLiteral(
+                         "INSERT INTO Tbl_App_KardexCanceladasInv (Codigo, Nombre, Cantidad, Fecha, Tipo, "
+                         "Usuario, ExAct, Saldo, Corte) VALUES (:codigo, :nombre, :cantidad, :fecha, "
+                         "'Cancelación', :usuario, :exact, :nota, FALSE)"),
+                     {{QStringLiteral("codigo"), l.codigo},
+                      {QStringLiteral("nombre"), l.nombre},
+                      {QStringLiteral("cantidad"), l.tomada},
+                      {QStringLiteral("fecha"), ahora},
+                      {QStringLiteral("usuario"), ctx_.ConfUsuario},
+                      {QStringLiteral("exact"), exAct},
+                      {QStringLiteral("nota"), nota}});
+            }
             if (l.monedero > 0) {
                 marcar("Monedero");
                 quitarMonedero(cnn, l.monederoId, l.monedero, nota, l.cantidad, l.nombre, l.precio);
@@ -548,10 +555,21 @@ std::optional<TDevolucion> TCancelaciones::DevolverProducto(int renglon, double 
                 first(cnn, QStringLiteral("SELECT Id FROM Tbl_App_Saldos WHERE Id = :nota") + paraCambiar, n)
                     .has_value();
             const auto ahoraLinea =
-                first(cnn, QStringLiteral("SELECT Cantidad FROM Tbl_App_Kardex WHERE Id = :id") + paraCambiar,
+                first(cnn,
+                      QStringLiteral("SELECT Cantidad, ExistenciaMovida, PendientesEntrega "
+                                     "FROM Tbl_App_Kardex WHERE Id = :id") +
+                          paraCambiar,
                       {{QStringLiteral("id"), renglon}});
             if (!notaViva || !ahoraLinea || ahoraLinea->value(0).toDouble() != cantidad)
                 return std::nullopt;
+            // What is returned comes first out of the goods still to deliver: those the customer no
+            // longer waits for, and, when the line waits for its delivery to move the stock, those
+            // that never left it.
+            const double pendientes = std::max(0.0, ahoraLinea->value(2).toDouble());
+            const double sinEntregar = std::min(q, pendientes);
+            const double sinMover =
+                cantidad - ExistenciaTomadaPorLinea(ctx_, ahoraLinea->value(1), cantidad, pendientes);
+            const double aExistencia = q - std::min(q, sinMover);
             // The credit is decided on again as it is now, taken: a payment made at another till
             // since the question would otherwise be returned past, leaving a negative balance.
             if (credito) {
@@ -614,7 +632,11 @@ std::optional<TDevolucion> TCancelaciones::DevolverProducto(int renglon, double 
                     "UPDATE Tbl_App_Kardex SET Sincronizado = FALSE, Total = Total - :a WHERE Saldo = :nota"),
                 importe);
             marcar("Existencia");
-            const double exAct = devolverExistencia(ctx_, codigo, precio, l->value(13).toInt(), q, nota);
+            const double exAct =
+                aExistencia != 0
+                    ? devolverExistencia(ctx_, codigo, precio, l->value(13).toInt(), aExistencia, nota)
+                : codigo > 0 ? TExistencias::Total(cnn, codigo)
+                             : 0;
             const int idInv = static_cast<int>(insertReturningId(
                 cnn,
                 QStringLiteral(
@@ -664,6 +686,12 @@ std::optional<TDevolucion> TCancelaciones::DevolverProducto(int renglon, double 
                       {QStringLiteral("totalieps"), RedondeaMoneda(base) * ieps / 100},
                       {QStringLiteral("totalish"), l->value(17).toDouble() * resto / cantidad},
                       {QStringLiteral("id"), renglon}});
+                if (sinEntregar > 0)
+                    execCount(cnn,
+                              QStringLiteral(
+                                  "UPDATE Tbl_App_Kardex SET PendientesEntrega = :pendientes WHERE Id = :id"),
+                              {{QStringLiteral("pendientes"), pendientes - sinEntregar},
+                               {QStringLiteral("id"), renglon}});
             }
             // The header's sums are those of the lines that remain, as the sale save stored them.
             const auto sumas =

@@ -6,6 +6,7 @@
 #include "platform/db/Sql.h"
 #include "products/Existencias.h"
 #include "products/Producto.h"
+#include "sales/LineasVenta.h"
 #include "shell/Consecutivos.h"
 #include "shell/Contexto.h"
 #include "shell/Impresion.h"
@@ -202,9 +203,7 @@ void TEntregaMercancia::entregar(int nota, const std::vector<TRenglonEntrega>& r
         bool mueve = false;
     };
     // A sale with goods left pending took their stock already unless the shop had them wait for
-    // the delivery; each line records which it did. Lines older than the record follow today's
-    // setting.
-    const bool porAjuste = ctx_.ConfDescontarPendiente == QLatin1String("1");
+    // the delivery.
     std::map<int, Linea> lineas;
     for (const TRenglonEntrega& r : renglones) {
         if (lineas.count(r.Id))
@@ -216,7 +215,7 @@ void TEntregaMercancia::entregar(int nota, const std::vector<TRenglonEntrega>& r
         if (!f)
             throw EntregaSinPendiente{r.Nombre};
         lineas[r.Id] = {f->value(0).toInt(), f->value(1).toInt(), f->value(2).toDouble(),
-                        isNull(f->value(3)) ? porAjuste : !f->value(3).toBool()};
+                        LineaEsperaEntrega(ctx_, f->value(3))};
     }
     std::vector<std::pair<int, int>> existencias;
     for (const auto& [id, l] : lineas)

@@ -18,6 +18,7 @@
 #include "platform/report/ReportExport.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/CajasCifras.h"
 #include "shell/Controles.h"
 #include "shell/Impresion.h"
 #include "shell/ListasVentana.h"
@@ -359,6 +360,9 @@ void TFrmFacturacion::crearNotas(QWidget* pagina) {
     // The rates are stored as typed, bound, as soon as the box is left.
     for (auto [caja, id] : {std::pair{TxtRetencionIVA, 211}, std::pair{TxtRetencionISR, 212}})
         connect(caja, &QLineEdit::editingFinished, this, [this, caja, id] {
+            // What is no rate is not kept: the invoice refuses it, naming the box.
+            if (!LeeCifraCaja(caja->text(), {}, TTipoCifra::Porcentaje, true).Mensaje.isEmpty())
+                return;
             if (LeeConfiguracionId(principal, id) != caja->text())
                 GuardaConfiguracionId(principal, id, caja->text());
         });
@@ -853,6 +857,14 @@ TFrmFacturacion::TFacturando::~TFacturando() {
 bool TFrmFacturacion::EmiteFactura(const TSolicitudFactura& solicitud,
                                    std::shared_ptr<const TVersionFactura> version) {
     auto& d = platform::ui::dialogs();
+    // A rate that is no percentage would be read as no retention at all.
+    std::vector<TCajaCifra> tasas;
+    if (ChkRetencion->isChecked())
+        tasas.push_back({TxtRetencionIVA, QStringLiteral("Retención de IVA"), TTipoCifra::Porcentaje});
+    if (ChkRetencionISR->isChecked())
+        tasas.push_back({TxtRetencionISR, QStringLiteral("Retención de ISR"), TTipoCifra::Porcentaje});
+    if (!CajasCifrasValidas(tasas))
+        return false;
     const TFacturando facturando(*this);
     TEmisionFactura emision = Emision(std::move(version));
     TResultadoEmision r;

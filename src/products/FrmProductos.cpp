@@ -17,6 +17,7 @@
 #include "products/PaginaVehiculos.h"
 #include "products/PreciosProducto.h"
 #include "products/RejillaProductos.h"
+#include "shell/CajasCifras.h"
 #include "shell/Controles.h"
 #include "shell/Enfoque.h"
 #include "shell/ListasVentana.h"
@@ -1057,6 +1058,10 @@ bool TFrmProductos::validar() {
         txtnombre->setFocus();
         return false;
     }
+    if (!CajasCifrasValidas(cajasCifras())) {
+        Guardando = false;
+        return false;
+    }
     const QString repetido = TCatalogoProductos(principal).RechazoCodigos(
         filaDeCajas(), agregando, actual_.value(QStringLiteral("Id")).toLongLong());
     if (!repetido.isEmpty())
@@ -1067,6 +1072,33 @@ bool TFrmProductos::validar() {
     if (!ieps.isEmpty())
         return rehusar(ieps);
     return true;
+}
+
+std::vector<TCajaCifra> TFrmProductos::cajasCifras() const {
+    using T = TTipoCifra;
+    std::vector<TCajaCifra> c{
+        {TxtExistencia, QStringLiteral("Existencia"), T::Existencia, true},
+        {txtminimo, QStringLiteral("Mínimo"), T::Cantidad},
+        {txtmaximo, QStringLiteral("Máximo"), T::Cantidad},
+        {txtresurtido, QStringLiteral("Venta Mínima"), T::Cantidad, true},
+        {Txtunidadespaquete, QStringLiteral("Unidades paquete"), T::Cantidad, true},
+        {txtcosto, QStringLiteral("Costo C/Imptos."), T::Importe},
+    };
+    for (int n = 0; n < 5; ++n) {
+        c.push_back({Precio[n], QStringLiteral("Precio %1").arg(n + 1), T::Importe, n > 0});
+        c.push_back({Margen[n], QStringLiteral("Ganancia del Precio %1").arg(n + 1), T::Margen, true});
+        if (n > 0)
+            c.push_back({MayoreoCantidad[n - 1], QStringLiteral("Mayoreo del Precio %1").arg(n + 1),
+                         T::Cantidad, true});
+    }
+    // IEPS is a rate or an amount per unit; the law's limits are checked after.
+    c.push_back({TxtIEPS, QStringLiteral("IEPS"), RBCuota->isChecked() ? T::Importe : T::Porcentaje, true});
+    c.push_back({TxtISH, QStringLiteral("ISH"), T::Porcentaje, true});
+    c.push_back({TxtDescuento, QStringLiteral("Comisión Vendedores"),
+                 RBComPor->isChecked() ? T::Porcentaje : T::Importe, true});
+    c.push_back({txtmonedero, QStringLiteral("Monedero Electrónico"),
+                 RbMonPor->isChecked() ? T::Porcentaje : T::Importe, true});
+    return c;
 }
 
 TFilaProducto TFrmProductos::filaDeCajas() const {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "products/CatalogoProductos.h"
+#include "shell/CajasCifras.h"
 #include "shell/FrmModulo.h"
 
 #include <QPointer>
 #include <QSqlRecord>
 #include <QVector>
 #include <functional>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -168,6 +170,8 @@ private:
     // Whether the save may go on; shows the refusal otherwise.
     bool validar();
     TFilaProducto filaDeCajas() const;
+    // The record page's number boxes, checked before a save.
+    std::vector<TCajaCifra> cajasCifras() const;
     TPreciosProducto impuestos() const;
     // The margin of a price over the cost boxes; throws std::exception when they do not allow it.
     double margenDe(double precio) const;

@@ -387,6 +387,7 @@ bool CopiarTabla(TCorridaRestauracion& corrida, const TTablaCopia& t) {
                     exec(corrida.cnn, resync);
             }
             tx.commit();
+            corrida.Restauradas.insert(t.tabla.toLower());
             corrida.CambiarActividad(actividad, {}, QString::fromUtf8(kTextoCancelado));
             return false;
         }
@@ -403,6 +404,7 @@ bool CopiarTabla(TCorridaRestauracion& corrida, const TTablaCopia& t) {
     if (t.contador.Hay() && n > 0)
         copiaFijarContador(corrida, t.contador, origen);
     tx.commit();
+    corrida.Restauradas.insert(t.tabla.toLower());
     corrida.CambiarActividad(actividad, {}, TextoTerminado(errores, ilegibles));
     corrida.AvanzarMedidor();
     if (corrida.Registrada())

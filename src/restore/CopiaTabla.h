@@ -30,6 +30,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -119,7 +120,8 @@ struct TTablaCopia {
     // counter, with the number of source rows: e.g. sets the folios the table's rows used.
     std::function<void(TCorridaRestauracion&, int filas)> despues;
     // Fixes the pointers of tables copied earlier to the rows of this one: once after the last
-    // row, and after a cancel for the rows copied so far, before they are committed.
+    // row, and after a cancel for the rows copied so far, before they are committed. A run that
+    // stops before this table runs it too (with nothing copied): what points here is cleared.
     std::function<void(TCorridaRestauracion&)> traducir;
     // Further source tables the rows look up, checked before the run like `fuente`.
     QStringList tablasConsultadas;
@@ -149,6 +151,8 @@ public:
     int maximo = 0;
     // What a group leaves for a later group of the same run (e.g. the numbers products got).
     QHash<QString, QVariant> Compartido;
+    // The target tables (lower case) this run has replaced, wholly or up to a cancel.
+    QSet<QString> Restauradas;
 
     // The logged variant serves versions 6 and 7; the sibling edition's is silent.
     bool Registrada() const { return tipo != TTipoFuente::Pelmora; }

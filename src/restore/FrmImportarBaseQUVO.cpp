@@ -324,7 +324,8 @@ void TFrmImportarBaseQUVO::Correr(TTipoFuente tipo, const TFuenteRestauracion& f
     if (const QString ilegibles = TextoValoresIlegibles(corrida.Corrida().ValoresIlegibles);
         !ilegibles.isEmpty())
         dialogs().message(ilegibles, Icon::Warning);
-    dialogs().message(importarTexto(kImportarReiniciar), Icon::Warning);
+    if (corrida.Restauro())
+        dialogs().message(importarTexto(kImportarReiniciar), Icon::Warning);
     Panel1->setEnabled(true);
     if (cerrarAlTerminar_) {
         cerrarAlTerminar_ = false;

@@ -229,6 +229,9 @@ TColumnaCopia ColumnaTraducida(const QString& columna, const QString& tabla) {
 
 void TraducirColumna(TCorridaRestauracion& corrida, const QString& apuntadora, const QString& columna,
                      const QString& tabla) {
+    // A table this run left alone points at the shop's own rows, which stay.
+    if (!corrida.Restauradas.contains(apuntadora.toLower()))
+        return;
     // Table and column names are fixed in code by the group. Rows are updated by their own Id,
     // so an old value that equals some new one is never translated twice.
     const QList<QVariantList> filas =

@@ -2,6 +2,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/db/Sql.h"
+#include "platform/db/Transaction.h"
 #include "shell/Respaldo.h"
 
 #include <QSqlRecord>
@@ -141,6 +142,23 @@ void TRestauracion::Comprobar() {
         bitacora_.Comprobar();
 }
 
+void TRestauracion::soltarApuntadores(const std::vector<const TTablaCopia*>& tablas) {
+    // Tables restored before a stop may point at rows of a table the run never reached, by the
+    // source's numbers: those are the shop's own rows, or none. With nothing of that table copied
+    // the pointers are cleared.
+    try {
+        Transaction tx(corrida_.cnn);
+        for (const TTablaCopia* t : tablas)
+            if (t->traducir)
+                t->traducir(corrida_);
+        tx.commit();
+    } catch (const DbError& e) {
+        corrida_.Registrar(
+            QStringLiteral("No se pudieron limpiar las referencias de las tablas restauradas: ") +
+            e.message());
+    }
+}
+
 TFinRestauracion TRestauracion::Ejecutar() {
     Comprobar();
     if (opciones_.respaldar) {
@@ -158,18 +176,36 @@ TFinRestauracion TRestauracion::Ejecutar() {
     corrida_.posicion = 0;
     corrida_.avance.MedidorCambiado(0, corrida_.maximo);
     TFinRestauracion fin = TFinRestauracion::Terminada;
-    for (TGrupo g : GruposEnOrden(opciones_.tipo, opciones_.grupos)) {
+    // Every table of the run in order, so that a stop knows which ones it did not reach.
+    std::vector<std::pair<TGrupo, std::vector<TTablaCopia>>> grupos;
+    for (TGrupo g : GruposEnOrden(opciones_.tipo, opciones_.grupos))
+        grupos.emplace_back(g, TablasDeGrupo(g, opciones_.tipo));
+    std::vector<const TTablaCopia*> sinCopiar;
+    const auto pendientes = [&grupos, &sinCopiar](size_t grupo, size_t tabla) {
+        for (; grupo < grupos.size(); ++grupo, tabla = 0)
+            for (; tabla < grupos[grupo].second.size(); ++tabla)
+                sinCopiar.push_back(&grupos[grupo].second[tabla]);
+    };
+    for (size_t g = 0; g < grupos.size() && fin == TFinRestauracion::Terminada; ++g) {
         if (corrida_.Registrada())
-            bitacora_.Agregar(QStringLiteral("//////--------") + MetodoGrupo(g));
-        bool seguir = true;
-        for (const TTablaCopia& t : TablasDeGrupo(g, opciones_.tipo))
-            if (!CopiarTabla(corrida_, t)) {
-                seguir = false;
+            bitacora_.Agregar(QStringLiteral("//////--------") + MetodoGrupo(grupos[g].first));
+        const std::vector<TTablaCopia>& tablas = grupos[g].second;
+        for (size_t t = 0; t < tablas.size(); ++t) {
+            bool copiada = false;
+            try {
+                copiada = CopiarTabla(corrida_, tablas[t]);
+            } catch (...) {
+                // The failed table was rolled back; its own pointers are left as they were.
+                pendientes(g, t + 1);
+                soltarApuntadores(sinCopiar);
+                throw;
+            }
+            if (!copiada) {
+                fin = TFinRestauracion::Cancelada;
+                pendientes(g, t + 1);
+                soltarApuntadores(sinCopiar);
                 break;
             }
-        if (!seguir) {
-            fin = TFinRestauracion::Cancelada;
-            break;
         }
     }
     if (corrida_.Registrada())

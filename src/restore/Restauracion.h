@@ -51,8 +51,12 @@ public:
     // (TErrorRestauracion or platform::db::DbError): the table in progress is rolled back, the
     // tables finished before it stay restored, and the backup holds the database as it was.
     TFinRestauracion Ejecutar();
+    // Whether the run replaced any table, wholly or up to a cancel or a failure.
+    bool Restauro() const { return !corrida_.Restauradas.isEmpty(); }
 
 private:
+    void soltarApuntadores(const std::vector<const TTablaCopia*>& tablas);
+
     TOpcionesRestauracion opciones_;
     TBitacoraRestauracion bitacora_;
     TCorridaRestauracion corrida_;

@@ -10,6 +10,7 @@
 #include "sales/FrmCategoriasClientes.h"
 #include "sales/FrmDatosExtrasClientes.h"
 #include "sales/FrmHistorialClientes.h"
+#include "shell/CajasCifras.h"
 #include "shell/Contexto.h"
 #include "shell/Controles.h"
 #include "shell/DireccionesSat.h"
@@ -608,6 +609,11 @@ bool TFrmClientes::AcAceptarExecute() {
         dialogs().message(QStringLiteral("Por favor selecciona un estado del listado, gracias!"));
         return false;
     }
+    if (!CajasCifrasValidas(
+            {{TxtLimiteCredito, QStringLiteral("Límite de Crédito"), TTipoCifra::Moneda, true},
+             {TxtDiasCredito, QStringLiteral("Días de Crédito"), TTipoCifra::Entero, true},
+             {TxtDescuentoCostoPorcentaje, QStringLiteral("Incremental %"), TTipoCifra::Cantidad, true}}))
+        return false;
     const TCliente c = deLaFicha();
     TClientes::Resultado r;
     try {

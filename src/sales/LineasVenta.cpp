@@ -50,6 +50,18 @@ std::map<int, double> ExistenciaTomadaPorOrden(TContexto& ctx, int orden) {
     return tomada;
 }
 
+bool LineaEsperaEntrega(const TContexto& ctx, const QVariant& existenciaMovida) {
+    return isNull(existenciaMovida) ? ctx.ConfDescontarPendiente == QLatin1String("1")
+                                    : !existenciaMovida.toBool();
+}
+
+double ExistenciaTomadaPorLinea(const TContexto& ctx, const QVariant& existenciaMovida, double cantidad,
+                                double pendientes) {
+    if (!LineaEsperaEntrega(ctx, existenciaMovida) || !(pendientes > 0))
+        return cantidad;
+    return std::max(0.0, cantidad - pendientes);
+}
+
 namespace {
 
 const QString kAbono = QStringLiteral("Abono");

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 #include <map>
 #include <vector>
@@ -43,6 +44,14 @@ void GuardarRenglonesVenta(TContexto& ctx, const std::vector<TLineaTicket>& line
 // How much of each product (by Id) the concepts of work order `orden` took from stock when they
 // were assigned: the part of the order's sale that must not leave the stock again.
 std::map<int, double> ExistenciaTomadaPorOrden(TContexto& ctx, int orden);
+
+// Whether a sale line's goods left pending wait for their delivery to leave the stock, as the
+// line records it (`ExistenciaMovida` false); lines older than the record follow today's setting.
+bool LineaEsperaEntrega(const TContexto& ctx, const QVariant& existenciaMovida);
+// How much of a line's `cantidad` the stock has given so far: all of it, or, when the line waits
+// for its delivery, what was delivered (all but the `pendientes`).
+double ExistenciaTomadaPorLinea(const TContexto& ctx, const QVariant& existenciaMovida, double cantidad,
+                                double pendientes);
 
 // The SAT unit's symbol, else its name, read from the "Ane" database once per session of it;
 // empty for a key the catalogue lacks.

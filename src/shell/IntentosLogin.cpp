@@ -1,10 +1,12 @@
 #include "shell/IntentosLogin.h"
 
+#include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 
 #include <algorithm>
+#include <limits>
 
 using namespace platform::db;
 
@@ -16,11 +18,17 @@ QString clave(const QString& usuario) {
 
 } // namespace
 
+qint64 TIntentosLogin::Retraso(int fallos) {
+    if (fallos < kFallosLibres)
+        return 0;
+    const int duplicaciones = std::min(fallos - kFallosLibres, 10);
+    return std::min(kPrimeraEspera << duplicaciones, kEsperaMaxima);
+}
+
 qint64 TIntentosLogin::Espera(const QDateTime& ahora) const {
     if (fallos_ < kFallosLibres || !ultimo_.isValid())
         return 0;
-    const int duplicaciones = std::min(fallos_ - kFallosLibres, 10);
-    const QDateTime hasta = ultimo_.addSecs(std::min(kPrimeraEspera << duplicaciones, kEsperaMaxima));
+    const QDateTime hasta = ultimo_.addSecs(Retraso(fallos_));
     // Rounded up: "1 segundo" is shown until the very end of the delay.
     const qint64 ms = ahora.msecsTo(hasta);
     return ms <= 0 ? 0 : (ms + 999) / 1000;
@@ -72,6 +80,31 @@ void TIntentosLogin::Guardar(Connection& cfg, const QString& usuario) const {
                  {{QStringLiteral("usuario"), clave(usuario)},
                   {QStringLiteral("fallos"), fallos_},
                   {QStringLiteral("ultimo"), ultimo_}});
+        // Each count of failures has its own delay: one cut per delay, the last (the longest)
+        // for every count above it.
+        const QDateTime ahora = platform::Clock::now();
+        for (int fallos = kFallosLibres - 1; fallos <= kFallosLibres + 5; ++fallos)
+            exec(
+                cfg,
+                QStringLiteral("DELETE FROM Tbl_App_IntentosLogin WHERE Usuario <> :usuario AND "
+                               "(UltimoFallo IS NULL OR UltimoFallo <= :corte) AND Fallos >= :desde "
+                               "AND Fallos <= :hasta"),
+                {{QStringLiteral("usuario"), clave(usuario)},
+                 {QStringLiteral("corte"), ahora.addSecs(-Retraso(fallos) - kEsperaMaxima)},
+                 {QStringLiteral("desde"), fallos < kFallosLibres ? std::numeric_limits<int>::min() : fallos},
+                 {QStringLiteral("hasta"),
+                  fallos > kFallosLibres + 4 ? std::numeric_limits<int>::max() : fallos}});
+        const QVariant corte = scalar(cfg,
+                                      QStringLiteral("SELECT UltimoFallo FROM Tbl_App_IntentosLogin "
+                                                     "WHERE Usuario <> :usuario ORDER BY UltimoFallo "
+                                                     "DESC LIMIT 1 OFFSET %1")
+                                          .arg(kNombresMaximos - 1),
+                                      p);
+        if (!isNull(corte))
+            exec(cfg,
+                 QStringLiteral("DELETE FROM Tbl_App_IntentosLogin WHERE Usuario <> :usuario AND "
+                                "(UltimoFallo IS NULL OR UltimoFallo <= :corte)"),
+                 {{QStringLiteral("usuario"), clave(usuario)}, {QStringLiteral("corte"), corte}});
         tx.commit();
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("Login"), e.message());

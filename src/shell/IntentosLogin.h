@@ -16,6 +16,8 @@ public:
     static constexpr int kFallosLibres = 5;
     static constexpr qint64 kPrimeraEspera = 30; // seconds
     static constexpr qint64 kEsperaMaxima = 900; // seconds
+    // Names kept at most: typing names by the thousand must not grow the table without end.
+    static constexpr int kNombresMaximos = 500;
 
     // Seconds still to wait at `ahora` before the next attempt; 0 when it may be made.
     qint64 Espera(const QDateTime& ahora) const;
@@ -29,10 +31,16 @@ public:
     // The failures of `usuario` kept in the workstation's configuration database, so that closing
     // the program does not lift the wait; `Guardar` writes them back (a success removes them). A
     // database that cannot be read or written is logged and leaves the count in memory.
+    // `Guardar` also forgets every name whose wait ran out a quarter of an hour ago or more (the
+    // failures are no longer in a row) and, past kNombresMaximos names, those of the oldest
+    // failures; `ahora` is the program's clock.
     static TIntentosLogin Leer(platform::db::Connection& cfg, const QString& usuario);
     void Guardar(platform::db::Connection& cfg, const QString& usuario) const;
 
 private:
+    // The delay that `fallos` failures in a row impose after the last one.
+    static qint64 Retraso(int fallos);
+
     int fallos_ = 0;
     QDateTime ultimo_; // the last failure
 };

@@ -3,6 +3,8 @@
 
 #include "platform/core/Decimal.h"
 
+#include <cmath>
+
 QString FormatoMoneda(double valor) {
     return platform::roundedDecimalText(valor, 2, platform::Ties::AwayFromZero);
 }
@@ -94,5 +96,56 @@ TMonedaCaja LeeMonedaCaja(const QString& texto, const QString& caja, TMinimoMone
         return rechazo(QStringLiteral("debe ser mayor a cero"));
     if (*v > MonedaMaxima)
         return rechazo(QStringLiteral("no puede pasar de ") + TextoMoneda(MonedaMaxima));
+    return {*v == 0 ? 0.0 : *v, {}};
+}
+
+TMonedaCaja LeeCifraCaja(const QString& texto, const QString& caja, TTipoCifra tipo, bool opcional) {
+    const QString t = texto.trimmed();
+    if (t.isEmpty() && opcional)
+        return {};
+    const auto rechazo = [&caja](const QString& motivo) {
+        return TMonedaCaja{std::nullopt,
+                           QStringLiteral("La cantidad de \"%1\" %2, gracias!").arg(caja, motivo)};
+    };
+    switch (tipo) {
+    case TTipoCifra::Moneda:
+        return LeeMonedaCaja(t, caja, TMinimoMoneda::Cero);
+    case TTipoCifra::Importe:
+    case TTipoCifra::Cantidad:
+        return LeeMonedaCaja(t, caja, TMinimoMoneda::Cero, 4);
+    case TTipoCifra::Porcentaje: {
+        TMonedaCaja r = LeeMonedaCaja(t, caja, TMinimoMoneda::Cero, 4);
+        if (r.Cantidad && *r.Cantidad > 100)
+            return rechazo(QStringLiteral("no puede pasar de 100"));
+        return r;
+    }
+    case TTipoCifra::Entero: {
+        if (t.contains(u'.'))
+            return rechazo(QStringLiteral("debe ser un número entero, por favor corrígela"));
+        return LeeMonedaCaja(t, caja, TMinimoMoneda::Cero, 0);
+    }
+    case TTipoCifra::Existencia:
+    case TTipoCifra::Margen:
+        break;
+    }
+    if (t.isEmpty())
+        return {std::nullopt, QStringLiteral("Por favor captura la cantidad de \"%1\", gracias!").arg(caja)};
+    // The program writes margins with up to fifteen digits, in exponent form when tiny.
+    std::optional<double> v = LeeMoneda(t);
+    if (!v && tipo == TTipoCifra::Margen) {
+        bool ok = false;
+        const double d = t.toDouble(&ok);
+        if (ok && std::isfinite(d))
+            v = d;
+    }
+    if (!v)
+        return rechazo(QStringLiteral("no es válida, por favor corrígela"));
+    if (tipo == TTipoCifra::Existencia) {
+        const qsizetype punto = t.indexOf(u'.');
+        if (punto >= 0 && t.size() - punto - 1 > 4)
+            return rechazo(QStringLiteral("lleva a lo más 4 decimales, por favor corrígela"));
+    }
+    if (std::abs(*v) > MonedaMaxima)
+        return rechazo(QStringLiteral("no puede pasar de ") + TextoMoneda(MonedaMaxima).mid(1));
     return {*v == 0 ? 0.0 : *v, {}};
 }

@@ -43,3 +43,19 @@ struct TMonedaCaja {
 // caption, never by what was typed in it.
 TMonedaCaja LeeMonedaCaja(const QString& texto, const QString& caja,
                           TMinimoMoneda minimo = TMinimoMoneda::MayorACero, int decimales = 2);
+
+// What a number box of a form holds, and so what it takes.
+enum class TTipoCifra {
+    Moneda,     // money: not negative, at most two decimals, up to MonedaMaxima
+    Importe,    // a price or cost as the catalogue keeps it: money with up to four decimals
+    Cantidad,   // a quantity: not negative, up to four decimals
+    Existencia, // stock: a quantity that may be below zero
+    Porcentaje, // a percentage: 0 to 100, up to four decimals
+    Margen,     // a margin in percent over a cost: any sign, as the program computes it
+    Entero,     // a whole number, not negative (days, units)
+};
+
+// Reads the text of the number box captioned `caja` by its kind, with the message that names the box
+// when the text is refused (nothing that is not a number in the kind's range is ever read as 0). An
+// empty box is asked for, or, when `opcional`, gives no amount and no message.
+TMonedaCaja LeeCifraCaja(const QString& texto, const QString& caja, TTipoCifra tipo, bool opcional = false);

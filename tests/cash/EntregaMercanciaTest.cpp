@@ -4,6 +4,7 @@
 
 #include "PantallaPrueba.h"
 #include "PdfPrueba.h"
+#include "cash/Cancelaciones.h"
 #include "cash/EntregaMercancia.h"
 #include "cash/FrmEntregaMercancia.h"
 #include "cash/FrmHistorialEntregas.h"
@@ -284,6 +285,50 @@ TEST_P(EntregaMercancia, TheDeliveryFollowsTheSaleNotTodaysSetting) {
             TEntregaMercancia(*ctx).Entregar(nota, {{linea(nota, 2), QStringLiteral("Renglón 2"), 2}});
         ASSERT_TRUE(hecha) << hecha.Mensaje.toStdString();
         EXPECT_DOUBLE_EQ(existencia(2), c.trasEntrega);
+    }
+}
+
+// Cancelling the sale or returning goods gives the stock back only what left it: goods still
+// waiting for a delivery that moves the stock never did. A return takes the goods not yet
+// delivered first, so fewer remain to deliver.
+TEST_P(EntregaMercancia, CancellationsAndReturnsGiveBackOnlyTheStockThatLeft) {
+    const struct {
+        const char* descontarPendiente;
+        double entregado; // delivered before
+        double devuelto;  // of the line; 0: the whole sale cancelled
+        double existencia;
+        double pendiente; // left on the line after a return
+    } casos[] = {
+        {"1", 0, 0, 100, 0}, {"1", 1, 0, 100, 0}, {"0", 0, 0, 100, 0},
+        {"0", 1, 0, 100, 0}, {"1", 0, 1, 100, 1}, {"1", 1, 1, 99, 0},
+        {"1", 1, 2, 100, 0}, {"0", 0, 1, 99, 1},  {"0", 1, 1, 99, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message()
+                     << c.descontarPendiente << " entregado " << c.entregado << " devuelto " << c.devuelto);
+        sql(QStringLiteral("UPDATE Tbl_App_Productos SET Existencia = 100"));
+        ctx->ConfDescontarPendiente = QString::fromLatin1(c.descontarPendiente);
+        const int nota =
+            notaPendiente({renglon(QStringLiteral("2"), 2, 10), renglon(QStringLiteral("1"), 1, 50)}, 70);
+        const int l = linea(nota, 2);
+        if (c.entregado > 0) {
+            const TEntregaHecha hecha =
+                TEntregaMercancia(*ctx).Entregar(nota, {{l, QStringLiteral("Renglón 2"), c.entregado}});
+            ASSERT_TRUE(hecha) << hecha.Mensaje.toStdString();
+        }
+        TCancelaciones cancelaciones(*ctx);
+        dialogos.queueYes();
+        if (c.devuelto == 0) {
+            ASSERT_TRUE(cancelaciones.CancelarVenta(nota, QStringLiteral("prueba")))
+                << dialogos.lastMessage().toStdString();
+            EXPECT_DOUBLE_EQ(existencia(1), 100);
+        } else {
+            ASSERT_TRUE(cancelaciones.DevolverProducto(l, c.devuelto))
+                << dialogos.lastMessage().toStdString();
+            if (c.devuelto < 2)
+                EXPECT_DOUBLE_EQ(pendiente(l), c.pendiente);
+        }
+        EXPECT_DOUBLE_EQ(existencia(2), c.existencia);
     }
 }
 

@@ -727,6 +727,46 @@ TEST_P(FacturacionVentana, FiltrosYPagosConValoresLigados) {
     EXPECT_TRUE(v->TxtNoclientePagos->text().isEmpty());
 }
 
+// A retention rate that is no percentage stops the invoice before anything is stamped or
+// numbered, naming its box; leaving the box with it does not keep it as the shop's rate.
+TEST_P(FacturacionVentana, UnaTasaDeRetencionQueNoEsPorcentajeDetieneLaFactura) {
+    nota(10, 100, FacturaPrueba::kCliente);
+    TFrmFacturacion* v = abrir();
+    ASSERT_NE(v, nullptr);
+    teclear(v->TxtRetencionIVA, QStringLiteral("10.6667"));
+    tecla(v->TxtRetencionIVA, Qt::Key_Return);
+    const QVariant folio = valor(QStringLiteral("SELECT FacturaConsecutivo FROM Tbl_App_Consecutivos"));
+    const struct {
+        bool isr;
+        const char* tasa;
+        const char* mensaje;
+    } casos[] = {
+        {false, "abc", "La cantidad de \"Retención de IVA\" no es válida, por favor corrígela, gracias!"},
+        {false, "1,5", "La cantidad de \"Retención de IVA\" no es válida, por favor corrígela, gracias!"},
+        {false, "-4", "La cantidad de \"Retención de IVA\" no puede ser negativa, gracias!"},
+        {true, "150", "La cantidad de \"Retención de ISR\" no puede pasar de 100, gracias!"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tasa);
+        v->TxtNota->setText(QStringLiteral("10"));
+        emit v->TxtNota->returnPressed();
+        ASSERT_EQ(v->NotasAFacturar(), std::vector<int>{10});
+        QCheckBox* marca = c.isr ? v->ChkRetencionISR : v->ChkRetencion;
+        QLineEdit* caja = c.isr ? v->TxtRetencionISR : v->TxtRetencionIVA;
+        marca->setChecked(true);
+        teclear(caja, QString::fromUtf8(c.tasa));
+        tecla(caja, Qt::Key_Return);
+        v->Button1->click();
+        EXPECT_EQ(dialogos.lastMessage(), QString::fromUtf8(c.mensaje));
+        EXPECT_EQ(caja->text(), QString::fromUtf8(c.tasa));
+        EXPECT_EQ(proveedor->cuenta("TimbrarCFDI"), 0);
+        EXPECT_EQ(valor(QStringLiteral("SELECT FacturaConsecutivo FROM Tbl_App_Consecutivos")), folio);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_CFDIs")).toInt(), 0);
+        marca->setChecked(false);
+    }
+    EXPECT_EQ(LeeConfiguracionId(*p, 211), QStringLiteral("10.6667"));
+}
+
 TEST(ComplementoINE, LasCajasSiguenAlProcesoYAlComite) {
     TFrmComplementoINE d;
     d.show();

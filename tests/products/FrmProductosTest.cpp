@@ -416,6 +416,81 @@ TEST_P(Productos, IepsRatesAndQuotasOutsideTheLawAreRefused) {
     EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT IEPS FROM Tbl_App_Productos")).toDouble(), 0);
 }
 
+// Every number box of the record page refuses a text that is not a number in its range: the
+// message names the box, the box keeps what was typed and has the focus, and nothing is written;
+// a number in range is stored as typed (0 only when 0 was typed).
+TEST_P(Productos, NumberBoxesRefuseWhatIsNotANumberInRange) {
+    const auto no = &PrincipalPrueba::rechazoCifra;
+    const struct {
+        const char* caja;
+        const char* texto;
+        QString mensaje;     // empty: saved
+        const char* columna; // when saved
+        double valor;
+    } casos[] = {
+        {"txtprecio", "1,5", no("Precio 1", "no es válida, por favor corrígela"), nullptr, 0},
+        {"txtprecio", "abc", no("Precio 1", "no es válida, por favor corrígela"), nullptr, 0},
+        {"txtprecio", "12abc34", no("Precio 1", "no es válida, por favor corrígela"), nullptr, 0},
+        {"txtprecio", "-5", no("Precio 1", "no puede ser negativa"), nullptr, 0},
+        {"txtprecio", "99,999,999,999.999", no("Precio 1", "no puede pasar de $9,999,999,999.99"), nullptr,
+         0},
+        {"txtprecio", "1.23456", no("Precio 1", "lleva a lo más 4 decimales, por favor corrígela"), nullptr,
+         0},
+        {"txtprecio", "0", {}, "Precio1", 0},
+        {"txtprecio", "1,234.5", {}, "Precio1", 1234.5},
+        {"txtprecio3", "3O", no("Precio 3", "no es válida, por favor corrígela"), nullptr, 0},
+        {"txtcosto", "-5", no("Costo C/Imptos.", "no puede ser negativa"), nullptr, 0},
+        {"txtcosto", "5 pesos", no("Costo C/Imptos.", "no es válida, por favor corrígela"), nullptr, 0},
+        {"TxtPrecio2P", "mucho", no("Ganancia del Precio 2", "no es válida, por favor corrígela"), nullptr,
+         0},
+        {"TxtMayoreoP2Cantidad", "dos", no("Mayoreo del Precio 2", "no es válida, por favor corrígela"),
+         nullptr, 0},
+        {"TxtExistencia", "abc", no("Existencia", "no es válida, por favor corrígela"), nullptr, 0},
+        {"txtminimo", "1,5", no("Mínimo", "no es válida, por favor corrígela"), nullptr, 0},
+        {"txtminimo", "2.5", {}, "Minimo", 2.5},
+        {"txtmaximo", "-20", no("Máximo", "no puede ser negativa"), nullptr, 0},
+        {"txtresurtido", "1.2.3", no("Venta Mínima", "no es válida, por favor corrígela"), nullptr, 0},
+        {"Txtunidadespaquete", "doce", no("Unidades paquete", "no es válida, por favor corrígela"), nullptr,
+         0},
+        {"TxtIEPS", "8%", no("IEPS", "no es válida, por favor corrígela"), nullptr, 0},
+        {"TxtISH", "150", no("ISH", "no puede pasar de 100"), nullptr, 0},
+        {"TxtISH", "3", {}, "ISH", 3},
+        {"TxtDescuento", "101", no("Comisión Vendedores", "no puede pasar de 100"), nullptr, 0},
+        {"txtmonedero", "-1", no("Monedero Electrónico", "no puede ser negativa"), nullptr, 0},
+    };
+    TFrmProductos* v = abrir();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.caja) + " \"" + c.texto + "\"");
+        const int productos = filas(QStringLiteral("Tbl_App_Productos"));
+        nuevo(v, QStringLiteral("Producto %1").arg(productos + 1));
+        teclear(v->Precio[0], QStringLiteral("20"));
+        // Commission and wallet as percentages, whatever the product shown before had.
+        v->RBComPor->setChecked(true);
+        v->RbMonPor->setChecked(true);
+        auto* caja = v->Ficha->findChild<QLineEdit*>(QString::fromLatin1(c.caja));
+        ASSERT_NE(caja, nullptr);
+        teclear(caja, QString::fromUtf8(c.texto));
+        const qsizetype mensajes = dialogos.messages().size();
+        aceptar(v);
+        if (!c.mensaje.isEmpty()) {
+            EXPECT_EQ(dialogos.lastMessage(), c.mensaje);
+            EXPECT_EQ(v->modo(), TFrmProductos::Modo::Agregando);
+            EXPECT_EQ(caja->text(), QString::fromUtf8(c.texto));
+            EXPECT_TRUE(caja->hasFocus());
+            EXPECT_EQ(filas(QStringLiteral("Tbl_App_Productos")), productos);
+            v->AcCancelar->trigger();
+        } else {
+            EXPECT_EQ(dialogos.messages().size(), mensajes) << dialogos.lastMessage().toStdString();
+            ASSERT_EQ(v->modo(), TFrmProductos::Modo::Navegando);
+            EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT %1 FROM Tbl_App_Productos WHERE Nombre = :n")
+                                       .arg(QString::fromLatin1(c.columna)),
+                                   {{QStringLiteral("n"), QStringLiteral("Producto %1").arg(productos + 1)}})
+                                 .toDouble(),
+                             c.valor);
+        }
+    }
+}
+
 TEST_P(Productos, TaxOptionsRecomputeTheBoxesWhileEditing) {
     producto(43, QStringLiteral("Galletas"),
              {{QStringLiteral("Precio1"), 10.03},

@@ -63,6 +63,15 @@ protected:
     }
 
     qint64 id(const QString& sql) { return valor(sql).toLongLong(); }
+    // The next run is cancelled after the row `estado` ("2 de 2") of the table shown as `proceso`.
+    void cancelarEn(const char* proceso, const char* estado) {
+        avance = {};
+        avance.alProcesar = [this, proceso, estado] {
+            const TActividad& a = avance.actividades.last();
+            if (a.proceso == QString::fromUtf8(proceso) && a.status == QString::fromLatin1(estado))
+                corrida->Corrida().CancelarProceso = true;
+        };
+    }
 };
 
 TEST_P(GruposVersion6, RestoresRowsWithTheirIdsAndSetsCountersPastEveryNumberInUse) {
@@ -165,17 +174,45 @@ TEST_P(GruposVersion6, ACancelInARenumberedTableStillMovesThePointersToWhatWasCo
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.proceso);
-        avance = {};
-        avance.alProcesar = [this, &c] {
-            const TActividad& a = avance.actividades.last();
-            if (a.proceso == QString::fromUtf8(c.proceso) && a.status == QString::fromLatin1(c.cancelaEn))
-                corrida->Corrida().CancelarProceso = true;
-        };
+        cancelarEn(c.proceso, c.cancelaEn);
         ASSERT_EQ(restaurar(TTipoFuente::Version6, kGruposV6), TFinRestauracion::Cancelada);
         EXPECT_EQ(avance.actividades.last().comentarios, QString::fromUtf8(kTextoCancelado));
         const qint64 nuevo = id(QString::fromUtf8(c.nuevo));
         ASSERT_NE(nuevo, 0);
         EXPECT_EQ(id(QString::fromUtf8(c.apuntador)), nuevo);
+    }
+}
+
+// A cancel before the wallets or top-up movements are copied leaves sale lines restored with the
+// source's numbers: they must not point at the shop's own wallet 70 and movement 500, which stay.
+TEST_P(GruposVersion6, ACancelBeforeTheWalletsLeavesNoSaleLinePointingAtTheShopsOwnRows) {
+    sql(QStringLiteral("INSERT INTO Tbl_App_Monedero (Id, CodigoMonedero, Cantidad) VALUES (70, 'OTRO', 1)"));
+    sql(QStringLiteral("INSERT INTO Tbl_Rec_Movimientos (Id, Nombre) VALUES (500, 'Propia')"));
+    const struct {
+        const char* proceso;
+        const char* cancelaEn;
+        const char* monedero; // what the line's wallet pointer reaches: "" none
+        const char* movimiento;
+    } casos[] = {
+        {"Importación de detalle de ventas", "2 de 2", "", ""},
+        {"Importación de ventas canceladas", "1 de 1", "", ""},
+        {"Importación de monedero", "1 de 2", "", ""},
+        {"Importación de monedero", "2 de 2", "M-70", ""},
+        {"Importación de historial recargas", "1 de 2", "M-70", "Recarga 500"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.proceso) + " " + c.cancelaEn);
+        cancelarEn(c.proceso, c.cancelaEn);
+        ASSERT_EQ(restaurar(TTipoFuente::Version6, kGruposV6), TFinRestauracion::Cancelada);
+        EXPECT_EQ(valor(QStringLiteral("SELECT M.CodigoMonedero FROM Tbl_App_Kardex K LEFT JOIN "
+                                       "Tbl_App_Monedero M ON M.Id = K.MonederoId WHERE K.Codigo = 4"))
+                      .toString(),
+                  QString::fromUtf8(c.monedero));
+        EXPECT_EQ(
+            valor(QStringLiteral("SELECT R.Nombre FROM Tbl_App_Kardex K LEFT JOIN Tbl_Rec_Movimientos R "
+                                 "ON R.Id = K.Movimiento WHERE K.Codigo = 4"))
+                .toString(),
+            QString::fromUtf8(c.movimiento));
     }
 }
 

@@ -254,4 +254,19 @@ TEST_P(VentanaRestauracion, AFailureOutsideARowEndsTheRunAndSaysWhy) {
     EXPECT_TRUE(v.Panel1->isEnabled());
 }
 
+// A run that stops before its first table (a source table missing) changed nothing: it says so
+// and does not send the user to close the program and enter again.
+TEST_P(VentanaRestauracion, ARunThatRestoredNothingDoesNotAskToEnterAgain) {
+    fuente->quitar(QStringLiteral("Tbl_App_Usuarios"));
+    TFrmImportarBaseQUVO& v = ventana();
+    generalYUsuarios(v.Button1, fuente->archivo());
+
+    ASSERT_FALSE(dialogos.messages().isEmpty());
+    EXPECT_TRUE(dialogos.lastMessage().startsWith(QStringLiteral("No se restauró nada: falta la tabla "
+                                                                 "Tbl_App_Usuarios")))
+        << dialogos.lastMessage().toStdString();
+    EXPECT_FALSE(dialogos.messages().contains(QString::fromUtf8(kVentanaReiniciar)));
+    EXPECT_TRUE(v.Panel1->isEnabled());
+}
+
 QUVO_MOTORES(VentanaRestauracion);

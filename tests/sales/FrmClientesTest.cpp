@@ -190,6 +190,80 @@ TEST_P(CatalogoClientes, OwnerAddsWithAddressLookupsEditsAndCannotDeleteWithOpen
     EXPECT_TRUE(cliente(21).isEmpty());
 }
 
+// The card's number boxes refuse a text that is not a number in range: the message names the box,
+// the card stays as typed, nothing is written; a number in range is stored as typed.
+TEST_P(CatalogoClientes, NumberBoxesRefuseWhatIsNotANumberInRange) {
+    const auto no = &PrincipalPrueba::rechazoCifra;
+    const struct {
+        const char* caja;
+        const char* texto;
+        QString mensaje;     // empty: saved
+        const char* columna; // when saved
+        double valor;
+    } casos[] = {
+        {"TxtLimiteCredito", "1,5", no("Límite de Crédito", "no es válida, por favor corrígela"), nullptr, 0},
+        {"TxtLimiteCredito", "abc", no("Límite de Crédito", "no es válida, por favor corrígela"), nullptr, 0},
+        {"TxtLimiteCredito", "12abc34", no("Límite de Crédito", "no es válida, por favor corrígela"), nullptr,
+         0},
+        {"TxtLimiteCredito", "-5", no("Límite de Crédito", "no puede ser negativa"), nullptr, 0},
+        {"TxtLimiteCredito", "99,999,999,999.999",
+         no("Límite de Crédito", "lleva a lo más dos decimales, por "
+                                 "favor corrígela"),
+         nullptr, 0},
+        {"TxtLimiteCredito", "99,999,999,999.99",
+         no("Límite de Crédito", "no puede pasar de $9,999,999,999.99"), nullptr, 0},
+        {"TxtLimiteCredito", "$1,500.50", {}, "LimiteCredito", 1500.5},
+        {"TxtLimiteCredito", "0", {}, "LimiteCredito", 0},
+        {"TxtDiasCredito", "30 días", no("Días de Crédito", "no es válida, por favor corrígela"), nullptr, 0},
+        {"TxtDiasCredito", "7.5", no("Días de Crédito", "debe ser un número entero, por favor corrígela"),
+         nullptr, 0},
+        {"TxtDiasCredito", "30", {}, "DiasCredito", 30},
+        {"TxtDescuentoCostoPorcentaje", "-10", no("Incremental %", "no puede ser negativa"), nullptr, 0},
+        {"TxtDescuentoCostoPorcentaje", "diez", no("Incremental %", "no es válida, por favor corrígela"),
+         nullptr, 0},
+        {"TxtDescuentoCostoPorcentaje", "12.5", {}, "DescuentoCostoPorcentaje", 12.5},
+    };
+    TFrmClientes* c = abrirCatalogo();
+    ASSERT_NE(c, nullptr);
+    int n = 0;
+    for (const auto& k : casos) {
+        SCOPED_TRACE(std::string(k.caja) + " \"" + k.texto + "\"");
+        const QString nombre = QStringLiteral("Cliente %1").arg(++n);
+        const int clientes =
+            static_cast<int>(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Clientes")).toInt());
+        c->AcAgregar->trigger();
+        ASSERT_TRUE(c->Editando());
+        teclear(c->TxtNombre, nombre);
+        elegir(c->CmbCategoria, QStringLiteral("General"));
+        elegir(c->CmbPais, QStringLiteral("México"));
+        elegir(c->CmbEstado, QStringLiteral("Jalisco"));
+        c->ChkCredito->setChecked(true);
+        c->ChkDescuentoCosto->setChecked(true);
+        auto* caja = c->findChild<QLineEdit*>(QString::fromLatin1(k.caja));
+        ASSERT_NE(caja, nullptr);
+        teclear(caja, QString::fromUtf8(k.texto));
+        const qsizetype mensajes = dialogos.messages().size();
+        c->AcAceptar->trigger();
+        if (!k.mensaje.isEmpty()) {
+            EXPECT_EQ(dialogos.lastMessage(), k.mensaje);
+            EXPECT_TRUE(c->Editando());
+            EXPECT_EQ(caja->text(), QString::fromUtf8(k.texto));
+            EXPECT_TRUE(caja->hasFocus());
+            EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Clientes")).toInt(), clientes);
+            c->AcCancelar->trigger();
+        } else {
+            EXPECT_EQ(dialogos.messages().size(), mensajes) << dialogos.lastMessage().toStdString();
+            ASSERT_FALSE(c->Editando());
+            EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT %1 FROM Tbl_App_Clientes WHERE Nombre = :n")
+                                       .arg(QString::fromLatin1(k.columna)),
+                                   {{QStringLiteral("n"), nombre}})
+                                 .toDouble(),
+                             k.valor);
+        }
+        ASSERT_FALSE(c->Editando());
+    }
+}
+
 TEST_P(CatalogoClientes, OpeningBalanceAndCategoriesFromTheCatalogue) {
     insertarCliente(p->cnn, 3, {{QStringLiteral("Credito"), false}});
     insertarCliente(p->cnn, 4, {{QStringLiteral("Credito"), true}});

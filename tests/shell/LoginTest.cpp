@@ -1,6 +1,7 @@
 #include "platform/core/Clock.h"
 #include "platform/crypto/PasswordHash.h"
 #include "platform/db/Sql.h"
+#include "platform/db/Transaction.h"
 #include "shell/FrmCambiaUsuario.h"
 #include "shell/FrmLogin.h"
 #include "shell/FrmModulo.h"
@@ -258,6 +259,83 @@ TEST_P(Login, AfterFiveFailuresEveryAttemptWaitsLongerAndSaysHowLong) {
     ASSERT_EQ(filas.size(), 1);
     EXPECT_EQ(filas[0][0].toString(), QStringLiteral("nadie"));
     EXPECT_EQ(filas[0][1].toInt(), 1);
+}
+
+// Saving a failure forgets the names whose wait ran out a quarter of an hour ago (a row of
+// failures no longer), whatever their count, and keeps the others.
+TEST_P(Login, SavingAFailureForgetsTheNamesWhoseWaitRanOut) {
+    const QDateTime ahora(QDate(2026, 3, 2), QTime(12, 0));
+    platform::Clock::set(ahora);
+    const auto reloj = qScopeGuard([] { platform::Clock::set(QDateTime()); });
+    const struct {
+        const char* usuario;
+        int fallos;
+        int hace; // seconds since its last failure
+        bool queda;
+    } casos[] = {
+        {"uno-reciente", 1, 899, true}, {"uno-viejo", 1, 900, false},    {"cinco-reciente", 5, 929, true},
+        {"cinco-viejo", 5, 930, false}, {"siete", 7, 1019, true},        {"siete-viejo", 7, 1020, false},
+        {"doce", 12, 1799, true},       {"doce-viejo", 12, 1800, false},
+    };
+    for (const auto& c : casos)
+        exec(
+            principal->cnn2,
+            QStringLiteral("INSERT INTO Tbl_App_IntentosLogin (Usuario, Fallos, UltimoFallo) VALUES (:u, :f, "
+                           ":t)"),
+            {{QStringLiteral("u"), QString::fromUtf8(c.usuario)},
+             {QStringLiteral("f"), c.fallos},
+             {QStringLiteral("t"), ahora.addSecs(-c.hace)}});
+    TIntentosLogin intentos;
+    intentos.Fallo(ahora);
+    intentos.Guardar(principal->cnn2, QStringLiteral("nuevo"));
+
+    QStringList quedan{QStringLiteral("nuevo")};
+    for (const auto& c : casos)
+        if (c.queda)
+            quedan << QString::fromUtf8(c.usuario);
+    quedan.sort();
+    QStringList hay;
+    for (const QVariantList& f : rowValues(
+             principal->cnn2, QStringLiteral("SELECT Usuario FROM Tbl_App_IntentosLogin ORDER BY Usuario")))
+        hay << f[0].toString();
+    hay.sort();
+    EXPECT_EQ(hay, quedan);
+}
+
+// Names typed by the thousand within the wait keep no more rows than the bound: the newest
+// failures stay, the name just saved among them.
+TEST_P(Login, TheFailuresKeptAreBoundedToTheNewestNames) {
+    const QDateTime ahora(QDate(2026, 3, 2), QTime(12, 0));
+    platform::Clock::set(ahora);
+    const auto reloj = qScopeGuard([] { platform::Clock::set(QDateTime()); });
+    const int n = TIntentosLogin::kNombresMaximos + 20;
+    {
+        Transaction tx(principal->cnn2);
+        for (int i = 0; i < n; ++i)
+            execCount(
+                principal->cnn2,
+                QStringLiteral("INSERT INTO Tbl_App_IntentosLogin (Usuario, Fallos, UltimoFallo) VALUES "
+                               "(:u, 1, :t)"),
+                {{QStringLiteral("u"), QStringLiteral("nombre%1").arg(i)},
+                 {QStringLiteral("t"), ahora.addSecs(-n + i)}});
+        tx.commit();
+    }
+    TIntentosLogin intentos;
+    intentos.Fallo(ahora);
+    intentos.Guardar(principal->cnn2, QStringLiteral("el ultimo"));
+
+    EXPECT_EQ(scalar(principal->cnn2, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_IntentosLogin")).toInt(),
+              TIntentosLogin::kNombresMaximos);
+    const auto hay = [this](const QString& usuario) {
+        return scalar(principal->cnn2,
+                      QStringLiteral("SELECT COUNT(*) FROM Tbl_App_IntentosLogin WHERE Usuario = :u"),
+                      {{QStringLiteral("u"), usuario}})
+                   .toInt() == 1;
+    };
+    EXPECT_TRUE(hay(QStringLiteral("el ultimo")));
+    EXPECT_TRUE(hay(QStringLiteral("nombre%1").arg(n - 1)));
+    EXPECT_TRUE(hay(QStringLiteral("nombre%1").arg(n - TIntentosLogin::kNombresMaximos + 1)));
+    EXPECT_FALSE(hay(QStringLiteral("nombre%1").arg(n - TIntentosLogin::kNombresMaximos)));
 }
 
 TEST(IntentosLogin, TheDelayDoublesAfterTheFifthFailureUpToAQuarterOfAnHour) {

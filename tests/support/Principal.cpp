@@ -127,6 +127,11 @@ QString PrincipalPrueba::celda(const QTableView* g, int fila, const QString& col
     return {};
 }
 
+QString PrincipalPrueba::rechazoCifra(const char* caja, const char* motivo) {
+    return QStringLiteral("La cantidad de \"%1\" %2, gracias!")
+        .arg(QString::fromUtf8(caja), QString::fromUtf8(motivo));
+}
+
 void PrincipalPrueba::teclear(QLineEdit* caja, const QString& texto) {
     ASSERT_TRUE(caja->isEnabled()) << caja->objectName().toStdString();
     if (!caja->window()->isActiveWindow()) {

@@ -73,6 +73,8 @@ protected:
     // What a cell of a grid shows, by column number or by header.
     static QString celda(const QTableView* g, int fila, int col);
     static QString celda(const QTableView* g, int fila, const QString& columna);
+    // What a form says of the number box captioned `caja` whose text it refuses because `motivo`.
+    static QString rechazoCifra(const char* caja, const char* motivo);
     // Gives the box the focus and types `texto` over what it holds, key by key.
     static void teclear(QLineEdit* caja, const QString& texto);
     // Types `texto` into `w`, key by key.
