@@ -91,8 +91,10 @@ QString carpetaSat() {
     const QString ruta = QDir::cleanPath(prueba::rutaDeCompilacion(QUVO_SAT_DIR));
     if (!QFileInfo::exists(ruta + QStringLiteral("/cfd/4/cfdv40.xsd")))
         throw std::runtime_error(
-            QString(QStringLiteral("The tax authority's reference files are missing: expected ") + ruta +
-                    QStringLiteral("/cfd/4/cfdv40.xsd (the repository's sat/ folder, or the folder -DQUVO_SAT_DIR names)"))
+            QString(
+                QStringLiteral("The tax authority's reference files are missing: expected ") + ruta +
+                QStringLiteral(
+                    "/cfd/4/cfdv40.xsd (the repository's sat/ folder, or the folder -DQUVO_SAT_DIR names)"))
                 .toStdString());
     return ruta;
 }
