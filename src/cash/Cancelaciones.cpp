@@ -710,7 +710,7 @@ std::optional<TDevolucion> TCancelaciones::DevolverProducto(int renglon, double 
                  {QStringLiteral("ish"), RedondeaMoneda(sumas->value(3).toDouble())},
                  {QStringLiteral("nota"), nota}});
             marcar("Commit");
-            return TDevolucion{codigo, nombre, q, nota, idInv};
+            return TDevolucion{codigo, nombre, q, nota, idInv, RedondeaMoneda(a), credito};
         });
         if (!hecha && rechazo)
             avisarCancelacion(rechazo);

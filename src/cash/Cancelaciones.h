@@ -19,6 +19,8 @@ struct TDevolucion {
     double Cantidad = 0;
     int Nota = 0;
     int IdInventario = 0; // its row of Tbl_App_KardexDevolucionesInv
+    double Importe = 0;   // what the sale gave back: to the customer in cash, or off the credit
+    bool Credito = false;
 };
 
 // Undoing sales: whole-sale cancellation, erasure, product returns and delivery-note

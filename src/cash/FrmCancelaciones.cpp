@@ -156,6 +156,13 @@ TFrmCancelaciones::TFrmCancelaciones(TContexto& principal, QWidget* parent, TRev
     pn->addLayout(acciones);
     pn->addLayout(botones);
     pn->addWidget(CGrid, 1);
+    LblDevolucion = new QLabel(notas);
+    LblDevolucion->setObjectName(QStringLiteral("LblDevolucion"));
+    QFont grande = LblDevolucion->font();
+    grande.setBold(true);
+    grande.setPointSizeF(grande.pointSizeF() * 1.5);
+    LblDevolucion->setFont(grande);
+    pn->addWidget(LblDevolucion);
     Paginas->addTab(notas, QStringLiteral("Notas"));
 
     // "Remisiones".
@@ -359,6 +366,10 @@ void TFrmCancelaciones::BitBtn2Click() {
                              QString::number(d->Nota)};
     for (int c = 0; c < celdas.size(); ++c)
         CGrid->setItem(r, c, new QTableWidgetItem(celdas[c]));
+    // The cashier hands the money back, or tells the customer what came off the debt.
+    LblDevolucion->setText(
+        d->Credito ? QStringLiteral("Descontado del crédito del cliente: %1").arg(TextoMoneda(d->Importe))
+                   : QStringLiteral("Entregar al cliente: %1").arg(TextoMoneda(d->Importe)));
     const int nota = idSeleccionado(DBGrid2);
     ListarNotas();
     for (int i = 0; i < DBGrid2->rowCount(); ++i)
@@ -381,6 +392,7 @@ void TFrmCancelaciones::BitBtn3Click() {
     }
     Devoluciones.clear();
     CGrid->setRowCount(0);
+    LblDevolucion->clear();
 }
 
 void TFrmCancelaciones::BitBtn6Click() {

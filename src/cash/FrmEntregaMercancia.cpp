@@ -93,13 +93,14 @@ private:
 
 QTableView* rejillaRenglonesEntrega(QWidget* parent, const char* nombre, QAbstractItemModel* modelo) {
     auto* g = RejillaDeFilas(parent, nombre, modelo);
-    const int anchos[] = {10, 70, 280, 0};
+    const int anchos[] = {10, 70, 250, 0};
     for (int c = 0; c < 4; ++c)
         g->setColumnWidth(c, anchos[c]);
     g->setColumnHidden(3, true);
     g->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-    // Wide enough for its columns and their frame, the name's whole.
-    g->setMinimumWidth(10 + 70 + 280 + 8 + g->verticalScrollBar()->sizeHint().width());
+    // Wide enough for its columns and their frame: the two grids and the notes beside them fit a
+    // 1024-wide screen, and the name takes whatever more the window has.
+    g->setMinimumWidth(10 + 70 + 250 + 8 + g->verticalScrollBar()->sizeHint().width());
     return g;
 }
 

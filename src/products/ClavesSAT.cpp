@@ -48,6 +48,22 @@ QStringList nombresNivel(Connection& ane, const char* columna, const char* clave
 
 TClavesSAT::TClavesSAT(TContexto& ctx) : ctx_(ctx) {}
 
+bool TClavesSAT::SoloClaveGenerica() {
+    return scalar(ctx_.CnnAne,
+                  QStringLiteral("SELECT COUNT(*) FROM Tbl_SAT_ClavesProductosYServicios WHERE ClaveProdServ "
+                                 "<> :generica"),
+                  {{QStringLiteral("generica"), ClaveGenerica()}})
+               .toInt() == 0;
+}
+
+QString TClavesSAT::AvisoSinCatalogo() {
+    return QStringLiteral(
+        "El catálogo de claves de productos y servicios del SAT no está cargado: solo tiene la clave "
+        "genérica 01010101. Mientras no lo cargues, tus productos se facturan con esa clave y el IVA "
+        "del 8 % de la región fronteriza no se aplica. Cárgalo con el libro de catálogos del SAT en "
+        "Configuraciones, \"Configuración General\", \"Datos Generales\", \"Cargar catálogos del SAT\".");
+}
+
 QStringList TClavesSAT::Divisiones(const QString& tipo) {
     return nombresNivel(ctx_.CnnAne, "Division", "cve_division", QStringLiteral("Tipo = :tipo"),
                         {{QStringLiteral("tipo"), tipo}});

@@ -37,6 +37,13 @@ public:
     // chosen.
     static QString ClaveGenerica() { return QStringLiteral("01010101"); }
 
+    // Whether the catalogue holds no key but the generic one: a new installation's, until the shop
+    // loads the authority's workbook. Until then no product has its own key, and none carries the
+    // border region's IVA stimulus.
+    bool SoloClaveGenerica();
+    // What the shop is told while that is so: what it means and where to load the workbook.
+    static QString AvisoSinCatalogo();
+
     // The level names of the classification, each once, in the catalogue's order. Groups are those
     // of the filter's division, classes those of its group.
     QStringList Divisiones(const QString& tipo);

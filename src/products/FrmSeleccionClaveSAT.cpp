@@ -1,5 +1,6 @@
 #include "products/FrmSeleccionClaveSAT.h"
 
+#include "platform/core/Log.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "products/Familias.h"
@@ -141,6 +142,12 @@ TFrmSeleccionClaveSAT::~TFrmSeleccionClaveSAT() {
 
 void TFrmSeleccionClaveSAT::crearControles() {
     auto* raiz = new QVBoxLayout(this);
+    LblSinCatalogo = new QLabel(TClavesSAT::AvisoSinCatalogo(), this);
+    LblSinCatalogo->setObjectName(QStringLiteral("LblSinCatalogo"));
+    LblSinCatalogo->setWordWrap(true);
+    LblSinCatalogo->setStyleSheet(QStringLiteral("color: #9c2a00; font-weight: bold;"));
+    LblSinCatalogo->hide();
+    raiz->addWidget(LblSinCatalogo);
 
     auto* tipos = new QHBoxLayout;
     BtnProductos = BotonSinDefecto("BtnProductos", QStringLiteral("Productos"), this);
@@ -267,6 +274,13 @@ void TFrmSeleccionClaveSAT::showEvent(QShowEvent* ev) {
 }
 
 void TFrmSeleccionClaveSAT::FormActivate() {
+    // Asked at each showing: the catalogue may have been loaded since.
+    try {
+        LblSinCatalogo->setVisible(claves_.SoloClaveGenerica());
+    } catch (const platform::db::DbError& e) {
+        platform::logWarning(QStringLiteral("Claves SAT"), e.message());
+        LblSinCatalogo->hide();
+    }
     if (Ventana == QLatin1String("Masivo")) {
         // Both ways unticked, so the user chooses one every time.
         grupoForma_->setExclusive(false);

@@ -48,8 +48,9 @@ public:
     QComboBox* LstClase;
     QLineEdit* TxtNombre;
     QPushButton* BtnLimpiarBusqueda;
-    QTableView* DBGrid1; // the keys
-    QTimer* Timer1;      // typing pause of the name box
+    QTableView* DBGrid1;    // the keys
+    QTimer* Timer1;         // typing pause of the name box
+    QLabel* LblSinCatalogo; // shown while the catalogue holds only the generic key
     QWidget* PnMasivo;
     QRadioButton* RbFamilia;
     QRadioButton* RbProductos;

@@ -1,7 +1,9 @@
 #include "products/RegistrarProductos.h"
 
+#include "platform/ui/Dialogs.h"
 #include "products/AutorizarAvisos.h"
 #include "products/AvisosInventarios.h"
+#include "products/ClavesSAT.h"
 #include "products/FrmAlmacenes.h"
 #include "products/FrmBuscaProductos.h"
 #include "products/FrmBuscaVendedores.h"
@@ -111,6 +113,12 @@ void RegistrarProductos(TFrmPrincipal& p) {
     };
     p.TareasInicio.push_back({QStringLiteral("AvisosInicioDelDia"),
                               [](TContexto& ctx, TAvanceInicio&) { AvisosInicioDelDia(ctx); }});
+    // A shop that invoices is told once a start while the authority's key catalogue is not loaded.
+    p.TareasInicio.push_back({QStringLiteral("CatalogoClavesSAT"), [](TContexto& ctx, TAvanceInicio&) {
+                                  if (ctx.ConfTipoFactura != 0 && TClavesSAT(ctx).SoloClaveGenerica())
+                                      platform::ui::dialogs().message(TClavesSAT::AvisoSinCatalogo(),
+                                                                      platform::ui::Icon::Warning);
+                              }});
     p.AccionesAvisos.AutorizarTraspaso = AutorizarTraspaso;
     p.AccionesAvisos.AutorizarCompra = AutorizarCompra;
     p.AccionesAvisos.VerProductos = [](TFrmPrincipal& principal, const QString& ids) {

@@ -25,6 +25,7 @@
 #include "shell/Mercancias.h"
 #include "shell/Modulos.h"
 #include "shell/Redondeo.h"
+#include "shell/RejillaFilas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -253,10 +254,7 @@ void TFrmCompras::crearControles() {
     grid->setModel(Modelo);
     grid->verticalHeader()->setDefaultSectionSize(15 + 6);
     grid->verticalHeader()->hide();
-    const int anchos[TModeloCompra::kColumnas] = {10, 100, 200, 70, 100, 100, 70, 70,
-                                                  85, 70,  70,  70, 70,  100, 100};
-    for (int c = 0; c < TModeloCompra::kColumnas; ++c)
-        grid->setColumnWidth(c, anchos[c]);
+    AnchosDeColumnas(grid, {10, 100, 200, 70, 100, 100, 70, 70, 85, 70, 70, 70, 70, 100, 100});
     grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* borrarLinea = Nombrado<QAction>("BorrarLinea", grid, QStringLiteral("Borrar Linea"));
     connect(borrarLinea, &QAction::triggered, this, &TFrmCompras::AcBorrarExecute);

@@ -207,9 +207,11 @@ bool TFrmBuscaClientes::eventFilter(QObject* o, QEvent* ev) {
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        // Enter searches at once instead of closing the dialog.
+        // Enter searches at once; when one customer is left, Enter takes it, as in the grid.
         Timer1->stop();
         Buscar();
+        if (QClientes->rowCount() == 1)
+            GuardarCredito();
         return true;
     default:
         return false;

@@ -531,6 +531,9 @@ void TFrmVentas::ticketCambiado() {
         grid->selectionModel()->setCurrentIndex(modelo_->index(Ticket.Cuenta(), ColProducto),
                                                 QItemSelectionModel::Clear);
     }
+    // With its signals blocked the selection does not scroll the view: the empty row, just below
+    // the last line, is brought into sight by hand.
+    grid->scrollTo(modelo_->index(Ticket.Cuenta(), ColProducto));
     muestraTotales();
     ActualizaSumaCantidadProds();
 }
@@ -935,6 +938,9 @@ void TFrmVentas::aplicar(const TResultadoCodigo& r) {
         return;
     case A::Linea:
         ticketCambiado();
+        // A quantity merged into an earlier line: that line is the one the cashier looks for.
+        if (r.Linea >= 0)
+            grid->scrollTo(modelo_->index(r.Linea, ColProducto));
         if (r.FamiliaSubProductos != 0)
             MostrarProds(r.FamiliaSubProductos);
         if (!r.Fusionada && Ticket.Linea(r.Linea).EsProducto())

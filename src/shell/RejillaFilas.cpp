@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QTableView>
+#include <algorithm>
 
 QTableView* RejillaDeFilas(QWidget* padre, const char* nombre, QAbstractItemModel* modelo) {
     auto* g = new QTableView(padre);
@@ -12,4 +13,13 @@ QTableView* RejillaDeFilas(QWidget* padre, const char* nombre, QAbstractItemMode
     g->verticalHeader()->hide();
     g->setModel(modelo);
     return g;
+}
+
+void AnchosDeColumnas(QTableView* rejilla, std::initializer_list<int> anchos) {
+    const QHeaderView* h = rejilla->horizontalHeader();
+    int c = 0;
+    for (int ancho : anchos) {
+        rejilla->setColumnWidth(c, std::max(ancho, h->sectionSizeHint(c)));
+        ++c;
+    }
 }

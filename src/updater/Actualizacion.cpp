@@ -1,6 +1,5 @@
 #include "updater/Actualizacion.h"
 
-#include "platform/core/Ansi.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/db/Sql.h"
@@ -407,7 +406,8 @@ void TActualizacion::guardarLog() {
     const QString nombre = ctx_.RutaInstalacion + QStringLiteral("ACTLOG_QUVOTendalo_") +
                            versionActualizada() + u'_' + ahora() + QStringLiteral(".txt");
     QFile f(nombre);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(platform::ansiLines(lineas_)) < 0) {
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        f.write((lineas_.join(u'\n') + u'\n').toUtf8()) < 0) {
         platform::logWarning(
             QStringLiteral("Actualizador"),
             QStringLiteral("No se pudo escribir el registro %1: %2").arg(nombre, f.errorString()));

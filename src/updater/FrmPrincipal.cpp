@@ -238,6 +238,9 @@ QWidget* TFrmPrincipal::crearP0() {
     QWidget* p = pagina("P0", this);
     auto* lay = new QVBoxLayout(p);
     lay->addWidget(encabezado(QStringLiteral("Sistema Actualizado"), p));
+    LblResultado = cuerpo(QString(), p);
+    LblResultado->setObjectName(QStringLiteral("LblResultado"));
+    lay->addWidget(LblResultado);
     auto* fila = new QHBoxLayout;
     fila->addWidget(imagen(QStyle::SP_DialogApplyButton, 96, p));
     Label3 = cuerpo(QString(), p);
@@ -368,7 +371,7 @@ void TFrmPrincipal::FormCreate() {
     if (!sinConfiguracion_ && VersionActualizada == VersionSistema)
         pendiente_ = EsquemaPendiente(ctx_);
     if (!sinConfiguracion_ && VersionActualizada == VersionSistema && pendiente_.isEmpty()) {
-        mostrarActualizado();
+        mostrarActualizado(false);
         BtnAnterior->hide();
         BtnSiguiente->hide();
         BtnForzarActualizacion->show();
@@ -396,7 +399,10 @@ void TFrmPrincipal::FormCreate() {
         Mensaje(MensajePaqueteIncompleto(opciones_.carpetaPaquete, faltan));
 }
 
-void TFrmPrincipal::mostrarActualizado() {
+void TFrmPrincipal::mostrarActualizado(bool aplicada) {
+    LblResultado->setText(aplicada ? QStringLiteral("La actualización se aplicó a su sistema.")
+                                   : QStringLiteral("No había nada que actualizar: su sistema ya tenía "
+                                                    "esta versión."));
     Label3->setText(QStringLiteral("Su sistema esta actualizado a la versión ") + VersionActualizada +
                     QStringLiteral(", por favor si tiene alguna duda, comuníquese a ") + correo());
     Paginas->setCurrentWidget(P0);
@@ -612,7 +618,7 @@ bool TFrmPrincipal::Preguntar(const QString& texto) {
 
 void TFrmPrincipal::Terminar(TPaginaFinal pagina) {
     if (pagina == TPaginaFinal::Actualizado) {
-        mostrarActualizado();
+        mostrarActualizado(true);
         BtnSiguiente->hide();
         BtnAnterior->hide();
     } else {

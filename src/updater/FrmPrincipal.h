@@ -57,6 +57,8 @@ public:
     QPlainTextEdit* Memo2 = nullptr;
     QPushButton* Button1 = nullptr;
     QLabel* Label3 = nullptr;
+    // Under the heading: whether this run changed the installation or there was nothing to do.
+    QLabel* LblResultado = nullptr;
     QPushButton* BtnForzarActualizacion = nullptr;
     QRadioButton* RbServer = nullptr;
     QRadioButton* RbEsclavo = nullptr;
@@ -96,7 +98,7 @@ private:
     QWidget* crearP3();
     QWidget* crearP4();
     QWidget* crearP00();
-    void mostrarActualizado();
+    void mostrarActualizado(bool aplicada);
     // The run's view.
     void Estado(const QString& texto) override;
     void LimpiarLog() override;

@@ -552,7 +552,11 @@ TEST_P(Cancelaciones, DevolucionDeCreditoDeUnPagoYRecargaLiberadaDespuesDeConfir
     EXPECT_EQ(numero(QStringLiteral("SELECT Nota FROM Tbl_Rec_Movimientos WHERE Id = 32")), nota)
         << "a declined return frees nothing";
     dialogos.queueYes();
-    ASSERT_TRUE(c.DevolverProducto(renglon(nota, 2), 1));
+    const auto d = c.DevolverProducto(renglon(nota, 2), 1);
+    ASSERT_TRUE(d);
+    // Nothing is handed back: the amount comes off the customer's debt.
+    EXPECT_TRUE(d->Credito);
+    EXPECT_DOUBLE_EQ(d->Importe, 20);
     const auto cr = filas(QStringLiteral("SELECT Cantidad, Saldo FROM Tbl_App_Credito WHERE Documento = :n"),
                           {{QStringLiteral("n"), nota}});
     ASSERT_EQ(cr.size(), 1u);

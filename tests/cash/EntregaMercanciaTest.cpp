@@ -644,7 +644,7 @@ TEST_P(VentanasEntrega, ChoosingAndDeliveringANoteInTwoVisits) {
                            .toString(kAhoraEntregas.addDays(-2).date(), QStringLiteral("dd/MMM/yyyy"))));
     EXPECT_EQ(renglones(w->GridPendientes), QStringList{QString()});
     EXPECT_TRUE(w->GridPendientes->isColumnHidden(3));
-    EXPECT_GE(w->GridPendientes->columnWidth(2), 280);
+    EXPECT_GE(w->GridPendientes->columnWidth(2), 250);
 
     clicNota(w, 0);
     EXPECT_EQ(renglones(w->GridPendientes),

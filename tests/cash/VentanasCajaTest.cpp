@@ -212,6 +212,9 @@ TEST_P(VentanasCaja, CancelarYDevolverDesdeLasNotas) {
     ASSERT_EQ(c.CGrid->rowCount(), 1);
     EXPECT_EQ(c.CGrid->item(0, 3)->text(), QStringLiteral("20"));
     EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT Total FROM Tbl_App_Saldos WHERE Id = 20")).toDouble(), 40);
+    // The cashier reads what to hand back.
+    EXPECT_EQ(c.LblDevolucion->text(), QStringLiteral("Entregar al cliente: $10.00"));
+    EXPECT_TRUE(c.LblDevolucion->isVisible());
     // A return and a cancellation change stock: each takes the day's merchandise value when the
     // day has not been claimed yet.
     const QString kDiaTomado =

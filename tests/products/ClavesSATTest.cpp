@@ -531,4 +531,45 @@ TEST_P(SeleccionClaveSAT, ByListedProductsTypedOrPicked) {
 
 QUVO_MOTORES(SeleccionClaveSAT);
 
+// A new installation's catalogue holds only the generic key until the shop loads the authority's
+// workbook. A shop that invoices is told so at start, and the key picker and the bulk assignment
+// say so while it lasts, with where to load it.
+class SinCatalogoSAT : public prueba::VentanasPrueba {};
+
+TEST_P(SinCatalogoSAT, TheShopIsToldWhereToLoadTheKeyCatalogue) {
+    const QString aviso = TClavesSAT::AvisoSinCatalogo();
+    EXPECT_TRUE(aviso.contains(
+        QStringLiteral("\"Configuración General\", \"Datos Generales\", \"Cargar catálogos del SAT\"")));
+    TFrmSeleccionClaveSAT* v = FrmSeleccionClaveSAT;
+    ASSERT_NE(v, nullptr);
+    const struct {
+        const char* caso;
+        int tipoFactura;
+        bool cargado;
+        bool avisa;
+    } casos[] = {
+        {"factura sin catálogo", 5, false, true},
+        {"no factura", 0, false, false},
+        {"factura con el catálogo cargado", 5, true, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (c.cargado)
+            catalogoPrueba(p->CnnAne);
+        p->ConfTipoFactura = c.tipoFactura;
+        dialogos.shown.clear();
+        p->EjecutarTareasInicio();
+        EXPECT_EQ(dialogos.shown.count(aviso), c.avisa ? 1 : 0) << dialogos.shown.join(u'\n').toStdString();
+        for (const char* ventana : {"Productos", "Masivo"}) {
+            v->Ventana = QString::fromLatin1(ventana);
+            v->show();
+            EXPECT_EQ(v->LblSinCatalogo->isVisible(), !c.cargado) << ventana;
+            EXPECT_EQ(v->LblSinCatalogo->text(), aviso);
+            v->close();
+        }
+    }
+}
+
+QUVO_MOTORES(SinCatalogoSAT);
+
 } // namespace

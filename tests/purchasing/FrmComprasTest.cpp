@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -130,6 +131,18 @@ TEST_P(FrmComprasPrueba, APurchaseEnteredAndSavedFromTheWindow) {
     EXPECT_TRUE(v->Edit8->text().isEmpty());
     EXPECT_TRUE(v->Label14->text().isEmpty());
     EXPECT_TRUE(v->TSCredito->isChecked());
+}
+
+// Every heading of the lines' grid shows whole, however narrow its column was meant to be.
+TEST_P(FrmComprasPrueba, TheGridHeadingsShowWhole) {
+    TFrmCompras* v = abrir();
+    ASSERT_NE(v, nullptr);
+    const QHeaderView* h = v->grid->horizontalHeader();
+    const QFontMetrics fm(h->font());
+    for (int c = 1; c < M::kColumnas; ++c) {
+        const QString titulo = v->grid->model()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_GT(v->grid->columnWidth(c), fm.horizontalAdvance(titulo)) << titulo.toStdString();
+    }
 }
 
 TEST_P(FrmComprasPrueba, LinesNeedAProductAndAQuantity) {

@@ -41,7 +41,11 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoFormato{QStringLiteral("2024-03-05T09:30:00.000"), "", "05/03/2024 09:30:00"},
                       CasoFormato{QStringLiteral("2024-03-05 09:30:00"), "", "05/03/2024 09:30:00"},
                       CasoFormato{QStringLiteral("2024-03-05 A"), "", "2024-03-05 A"},
-                      CasoFormato{QStringLiteral("0012"), "", "0012"}));
+                      CasoFormato{QStringLiteral("0012"), "", "0012"},
+                      CasoFormato{QVariant(), "or:Sin categoría", "Sin categoría"},
+                      CasoFormato{QStringLiteral(" "), "or:Ninguno", "Ninguno"},
+                      CasoFormato{QStringLiteral("Renta"), "or:Sin categoría", "Renta"},
+                      CasoFormato{0, "or:Ninguno", "0"}));
 
 class Expresiones : public ::testing::Test {
 protected:

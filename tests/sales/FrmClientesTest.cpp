@@ -491,6 +491,34 @@ TEST_P(BuscaClientes, ElegirClienteWritesTheCustomerIntoTheSale) {
     b->close();
 }
 
+// Enter in a box searches at once, and takes the customer when the search leaves only one.
+TEST_P(BuscaClientes, EnterInABoxTakesTheOnlyMatch) {
+    TFrmVentas* v = abrir();
+    ASSERT_NE(v, nullptr);
+    const struct {
+        const char* texto;
+        int encontrados;
+        int elegido; // 0: the search stays open
+    } casos[] = {{"ei", 2, 0}, {"Nadie", 0, 0}, {"oneida", 1, 6}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        bool abierta = false;
+        int encontrados = -1;
+        alMostrarse(b, [&] {
+            b->TxtNombre->clear();
+            b->TxtNombre->setFocus();
+            QTest::keyClicks(b->TxtNombre, QString::fromUtf8(c.texto));
+            QTest::keyClick(b->TxtNombre, Qt::Key_Return);
+            encontrados = b->QClientes->rowCount();
+            abierta = b->isVisible();
+        });
+        QTest::keyClick(v->TxtCodigo, Qt::Key_F2);
+        EXPECT_EQ(encontrados, c.encontrados);
+        EXPECT_EQ(abierta, c.elegido == 0);
+        EXPECT_EQ(v->Ticket.Cliente.Elegido ? v->Ticket.Cliente.Id : 0, c.elegido);
+    }
+}
+
 TEST_P(BuscaClientes, AltaClienteCreatesTheCustomerAndHandsItToTheSale) {
     TFrmVentas* v = abrir();
     alMostrarse(b, [&] {

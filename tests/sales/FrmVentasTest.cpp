@@ -713,6 +713,32 @@ TEST_P(FrmVentasTest, CapturaDePantallaConVariasLineas) {
     ASSERT_TRUE(p->grab().save(archivo)) << archivo.toStdString();
 }
 
+// Fifty codes from a scanner: the line just scanned, or the one its quantity merged into, is in
+// sight each time, far below the rows the grid has room for.
+TEST_P(FrmVentasTest, LaLineaEscaneadaQuedaALaVista) {
+    for (int id = 801; id <= 850; ++id)
+        producto(id, {{QStringLiteral("Grabable"), false}, {QStringLiteral("Precio1"), 1.0}});
+    const auto aLaVista = [](TFrmVentas* v, int fila) {
+        const QRect celda = v->grid->visualRect(v->grid->model()->index(fila - 1, TFrmVentas::ColProducto));
+        return !celda.isEmpty() && v->grid->viewport()->rect().contains(celda);
+    };
+    for (const char* sumar : {"0", "1"}) {
+        SCOPED_TRACE(sumar);
+        p->ConfSumarProductos = QString::fromLatin1(sumar);
+        TFrmVentas* v = abrir();
+        ASSERT_NE(v, nullptr);
+        for (int id = 801; id <= 850; ++id) {
+            escanear(v, QString::number(id));
+            ASSERT_TRUE(aLaVista(v, id - 800)) << "línea " << id - 800;
+        }
+        EXPECT_EQ(v->RowCount(), 52);
+        escanear(v, QStringLiteral("801"));
+        const int linea = p->ConfSumarProductos == QLatin1String("1") ? 1 : 51;
+        EXPECT_EQ(celda(v, linea, TFrmVentas::ColClave), QStringLiteral("801"));
+        EXPECT_TRUE(aLaVista(v, linea));
+    }
+}
+
 QUVO_MOTORES(FrmVentasTest);
 
 } // namespace

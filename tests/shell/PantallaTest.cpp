@@ -83,6 +83,27 @@ TEST(Pantalla, EveryWindowOpensInsideTheScreen) {
     qApp->removeEventFilter(&ajuste);
 }
 
+// A dialog shown small in the middle of the screen that then opens a panel and grows is moved so
+// that its foot, and its buttons, stay on screen.
+TEST(Pantalla, AWindowThatGrowsWhileShownStaysInsideTheScreen) {
+    platform::ScreenFitter ajuste;
+    qApp->installEventFilter(&ajuste);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QDialog d;
+    QPushButton* aceptar;
+    conPie(&d, aceptar);
+    d.resize(area.width() / 2, 120);
+    d.move(area.center() - QPoint(area.width() / 4, 60));
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    QCoreApplication::processEvents();
+    d.resize(area.width() * 3 / 4, area.height() * 3 / 4);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(area.contains(d.frameGeometry())) << d.frameGeometry().bottom() << " > " << area.bottom();
+    EXPECT_TRUE(dentro(aceptar, area));
+    qApp->removeEventFilter(&ajuste);
+}
+
 // A question nobody placed opens centred over the window that asks it, not in the screen's
 // corner: the fitter leaves its placing to the dialog.
 TEST(Pantalla, AQuestionOpensOverItsWindow) {

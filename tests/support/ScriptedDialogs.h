@@ -27,6 +27,8 @@ public:
     QStringList messages() const { return messages_; }
     QString lastMessage() const { return messages_.isEmpty() ? QString() : messages_.last(); }
     bool pendingAnswers() const { return !answers_.isEmpty(); }
+    // Drops the answers nobody asked for.
+    void clearAnswers() { answers_.clear(); }
 
     void message(const QString& text, platform::ui::Icon icon, const QString& title) override;
     bool ask(const QString& text, const QString& title) override;

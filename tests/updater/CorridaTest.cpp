@@ -1,6 +1,5 @@
 #include "EscenarioActualizacion.h"
 
-#include "platform/core/Ansi.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Sql.h"
 #include "shell/Contexto.h"
@@ -22,6 +21,11 @@ const QString kHora = QStringLiteral("11/12/2025 14:30:05 - ");
 // that each run's backups get names of their own.
 QString hora() {
     return platform::Clock::now().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) + QStringLiteral(" - ");
+}
+
+// The saved event log: one line each, in UTF-8.
+QByteArray textoLog(const QStringList& lineas) {
+    return (lineas.join(u'\n') + u'\n').toUtf8();
 }
 
 void adelantarReloj() {
@@ -144,7 +148,7 @@ TEST_P(Corrida, UpdatesEveryCompanyWithItsBackupAndReplacesTheProgram) {
     EXPECT_EQ(esc->leer(esc->raiz() + base + QStringLiteral("_2")), "nuevo");
     EXPECT_EQ(esc->leer(esc->raiz() + base + QStringLiteral("_3")), "nuevo");
 
-    // The event log, saved in the shops' code page with CRLF.
+    // The event log, saved in UTF-8 with plain line ends, as every other file the program writes.
     ASSERT_GE(lineas.size(), 7);
     EXPECT_EQ(
         lineas.mid(0, 6),
@@ -160,8 +164,8 @@ TEST_P(Corrida, UpdatesEveryCompanyWithItsBackupAndReplacesTheProgram) {
     EXPECT_EQ(archivoLog,
               esc->raiz() + QStringLiteral("ACTLOG_QUVOTendalo_8.1_") + kSello + QStringLiteral(".txt"));
     const QByteArray archivo = esc->leer(archivoLog);
-    EXPECT_EQ(archivo, platform::ansiLines(lineas));
-    EXPECT_TRUE(archivo.endsWith("ACTUALIZACI\xD3N FINALIZADA!!\r\n"));
+    EXPECT_EQ(archivo, textoLog(lineas));
+    EXPECT_TRUE(archivo.endsWith("ACTUALIZACI\xC3\x93N FINALIZADA!!\n"));
 }
 
 TEST_P(Corrida, AMissingDatabaseStopsTheRunAfterTheCompaniesBefore) {
@@ -182,7 +186,7 @@ TEST_P(Corrida, AMissingDatabaseStopsTheRunAfterTheCompaniesBefore) {
         QStringLiteral("11/12/2025 14:30:05 - Error! Accesando a la base de datos de la empresa: Norte"));
     EXPECT_EQ(lineas.at(lineas.size() - 2),
               kHora + QStringLiteral("Accesando a la base de datos de la empresa: Norte"));
-    EXPECT_EQ(esc->leer(archivoLog), platform::ansiLines(lineas));
+    EXPECT_EQ(esc->leer(archivoLog), textoLog(lineas));
     EXPECT_EQ(esc->respaldosDePrograma().size(), 1);
 }
 
@@ -199,7 +203,7 @@ TEST_P(Corrida, AFailedStepLeavesTheVersionUnstampedAndStops) {
         kHora +
         QStringLiteral(" - Error en el proceso 7; No se pudo agregar valores a la tabla de modulos")));
     EXPECT_EQ(lineas.last(), kHora + QStringLiteral("ERROR!! La Actualización fue detenida!"));
-    EXPECT_EQ(esc->leer(archivoLog), platform::ansiLines(lineas));
+    EXPECT_EQ(esc->leer(archivoLog), textoLog(lineas));
 }
 
 // A database that a newer updater already brought further keeps its version, forced run or not.
@@ -368,7 +372,7 @@ TEST_P(Corrida, ABackupOrProgramFileThatCannotBeMadeStopsTheRun) {
         (QStringList{kHora + QStringLiteral("No se pudo copiar la base de datos!"),
                      kHora + QStringLiteral("ERROR!! La base de datos NO fue respaldada correctamente!"),
                      kHora + QStringLiteral("ERROR!! La Actualización fue detenida!")}));
-    EXPECT_EQ(esc->leer(archivoLog), platform::ansiLines(lineas));
+    EXPECT_EQ(esc->leer(archivoLog), textoLog(lineas));
     EXPECT_TRUE(llamadas.empty());
     EXPECT_EQ(esc->programaInstalado(), QStringLiteral("viejo"));
     EXPECT_EQ(esc->version(QStringLiteral("QUVO_Tendalo")), QStringLiteral("8.0"));

@@ -84,12 +84,18 @@ const QString kActualizado =
     QStringLiteral("Su sistema esta actualizado a la versión 8.1, por favor si tiene alguna "
                    "duda, comuníquese a soporte@quvo.example");
 
+// The up-to-date page says whether a run changed the installation or there was nothing to do.
+const QString kAplicada = QStringLiteral("La actualización se aplicó a su sistema.");
+const QString kNadaQueActualizar =
+    QStringLiteral("No había nada que actualizar: su sistema ya tenía esta versión.");
+
 TEST_P(Ventana, AnInstallationAtTheTargetVersionOpensUpToDateAndCanBeForced) {
     abrir(QStringLiteral("8.1"));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Actualización QUVO Punto de Venta 6 3.1"));
     EXPECT_EQ(w->Label1->text(), QStringLiteral("Actualización QUVO Punto de Venta 8.1"));
     EXPECT_EQ(w->PaginaActual(), w->P0);
     EXPECT_EQ(w->Label3->text(), kActualizado);
+    EXPECT_EQ(w->LblResultado->text(), kNadaQueActualizar);
     EXPECT_TRUE(w->BtnForzarActualizacion->isVisible());
     EXPECT_FALSE(w->BtnSiguiente->isVisible());
     EXPECT_FALSE(w->BtnAnterior->isVisible());
@@ -122,6 +128,7 @@ TEST_P(Ventana, AnInstallationAtTheTargetVersionOpensUpToDateAndCanBeForced) {
     EXPECT_EQ(versionesPasos, QStringList{QStringLiteral("6.0")});
     EXPECT_EQ(w->PaginaActual(), w->P0);
     EXPECT_EQ(w->Label3->text(), kActualizado);
+    EXPECT_EQ(w->LblResultado->text(), kAplicada);
     EXPECT_EQ(esc->version(QStringLiteral("QUVO_Tendalo")), QStringLiteral("8.1"));
     EXPECT_EQ(w->pb->value(), 1);
     EXPECT_EQ(w->pb->maximum(), 1);
@@ -321,10 +328,13 @@ TEST_P(Ventana, ATargetVersionInstallationLackingTablesIsCompletedByAPlainRun) {
     EXPECT_TRUE(EsquemaPendiente(ctx).isEmpty());
     EXPECT_EQ(esc->version(QStringLiteral("QUVO_Tendalo")), QStringLiteral("8.1"));
 
+    EXPECT_EQ(w->LblResultado->text(), kAplicada);
+
     // Whole now: the next start finds it up to date.
     w = ventana();
     w->show();
     EXPECT_EQ(w->PaginaActual(), w->P0);
+    EXPECT_EQ(w->LblResultado->text(), kNadaQueActualizar);
 }
 
 // Started outside an update package, the window names the folder and the files it needs before

@@ -188,6 +188,10 @@ QString formatValue(const QVariant& v, const QString& format, const QLocale& loc
                                                                 : QStringLiteral("dd/MM/yyyy HH:mm");
         return locale.toString(dt, pattern);
     }
+    if (kind == QLatin1String("or")) {
+        const QString s = v.isNull() ? QString() : formatValue(v, QString(), locale);
+        return s.trimmed().isEmpty() ? arg : s;
+    }
     if (kind == QLatin1String("upper"))
         return v.toString().toUpper();
     if (kind == QLatin1String("lower"))

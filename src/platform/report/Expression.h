@@ -38,7 +38,7 @@ struct EvalContext {
 //   Page  TotalPages  Line  Date  Time
 //   SUM(Dataset."Field")  AVG(..)  MIN(..)  MAX(..)  COUNT(Dataset)
 // optionally followed by "|format": money, number:N, date:PATTERN, time:PATTERN,
-// datetime:PATTERN, upper, lower. "[[" prints a bracket.
+// datetime:PATTERN, upper, lower, or:TEXT (TEXT where the value is empty). "[[" prints a bracket.
 QString expandText(const QString& text, const EvalContext& ctx);
 // The expression and the format of a text that is one bracketed expression alone
 // ("[Lines."Total"|money]"); nothing for any other text.

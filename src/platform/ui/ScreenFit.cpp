@@ -68,12 +68,25 @@ void fitToScreen(QWidget* window, int titleBar, bool move) {
 
 ScreenFitter::ScreenFitter(QObject* parent) : QObject(parent) {}
 
+namespace {
+
+// Windows the fitter keeps inside the area: not menus, popups, tooltips or splash screens.
+QWidget* ventanaAjustable(QObject* watched) {
+    if (!watched->isWidgetType())
+        return nullptr;
+    auto* w = static_cast<QWidget*>(watched);
+    const Qt::WindowType tipo = w->windowType();
+    if (!w->isWindow() || tipo == Qt::Popup || tipo == Qt::ToolTip || tipo == Qt::SplashScreen ||
+        tipo == Qt::Desktop || w->inherits("QMenu") || w->inherits("QComboBoxPrivateContainer"))
+        return nullptr;
+    return w;
+}
+
+} // namespace
+
 bool ScreenFitter::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Show && watched->isWidgetType()) {
-        auto* w = static_cast<QWidget*>(watched);
-        const Qt::WindowType tipo = w->windowType();
-        if (w->isWindow() && tipo != Qt::Popup && tipo != Qt::ToolTip && tipo != Qt::SplashScreen &&
-            tipo != Qt::Desktop && !w->inherits("QMenu") && !w->inherits("QComboBoxPrivateContainer")) {
+    if (event->type() == QEvent::Show) {
+        if (QWidget* w = ventanaAjustable(watched)) {
             // A window nobody placed is placed after this event (a dialog centres itself over
             // its parent): moving it now would pin it to the corner, so only its size is fitted.
             fitToScreen(w, 32, w->testAttribute(Qt::WA_Moved));
@@ -83,6 +96,10 @@ bool ScreenFitter::eventFilter(QObject* watched, QEvent* event) {
                     fitToScreen(p);
             });
         }
+    } else if (event->type() == QEvent::Resize) {
+        // A window that grows while shown (a dialog that opens a panel) keeps its foot on screen.
+        if (QWidget* w = ventanaAjustable(watched); w && w->isVisible())
+            fitToScreen(w);
     }
     return QObject::eventFilter(watched, event);
 }

@@ -1,0 +1,177 @@
+// Every window of the program on a 1024 x 768 screen: each action of the main window is run with
+// every module wired, and each window it opens, module window or dialog, and the dialogs those
+// open in turn, must lie inside the screen (or, for a module window, inside the main window's
+// client area), so that every button can be reached.
+#include "admin/RegistrarAdmin.h"
+#include "cards/RegistrarTarjetas.h"
+#include "cash/RegistrarCaja.h"
+#include "finance/RegistrarFinanzas.h"
+#include "invoicing/RegistrarFacturacion.h"
+#include "platform/ui/ScreenFit.h"
+#include "products/RegistrarProductos.h"
+#include "purchasing/RegistrarCompras.h"
+#include "reports/RegistrarReportes.h"
+#include "restore/RegistrarRestauracion.h"
+#include "sales/RegistrarVentas.h"
+#include "shell/AccionesModulo.h"
+#include "shell/SalidaReportes.h"
+#include "support/Principal.h"
+#include "topups/RegistrarRecargas.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QRect kPantalla(0, 0, 1024, 768);
+
+// Before main: the offscreen screen is made 1024 x 768 (the test main keeps an offscreen
+// platform it is given).
+const bool kPantallaChica = [] {
+    const QString archivo = QDir::temp().filePath(QStringLiteral("quvo-pantalla-1024x768.json"));
+    QFile f(archivo);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(R"({"screens": [{"name": "1024x768", "x": 0, "y": 0, "width": 1024, "height": 768,
+                     "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(archivo));
+    return true;
+}();
+
+// Dialogs that open another one from a button, and that button.
+const std::pair<const char*, const char*> kAnidados[] = {
+    {"FrmConfigFactura", "BtnConfiguracion"},
+};
+
+// Actions that leave the program, or start another one.
+const QStringList kFuera = {QStringLiteral("AcSalir"), QStringLiteral("AcCambiarUsuario"),
+                            QStringLiteral("AcSoporteRemoto"), QStringLiteral("CustomizeActionBars1")};
+
+// Watches every window that is shown: once it is placed, writes down where it lies, opens what
+// its nested dialogs open, and closes a modal one so that the action that showed it goes on.
+class Vigia : public QObject {
+public:
+    explicit Vigia(QWidget* principal) : principal_(principal) {}
+    QStringList fuera; // "name: geometry" of each window found outside the screen
+    QStringList vistas;
+
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Show || !o->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (!w->isWindow() || w == principal_ || w->windowType() == Qt::Popup ||
+            w->windowType() == Qt::ToolTip || w->inherits("QMenu"))
+            return false;
+        QTimer::singleShot(0, w, [this, w = QPointer<QWidget>(w)] {
+            if (w && w->isVisible())
+                revisar(w);
+        });
+        return false;
+    }
+
+private:
+    void revisar(QWidget* w) {
+        const QString nombre = w->objectName().isEmpty() ? w->windowTitle() : w->objectName();
+        vistas << nombre;
+        anotar(w, nombre);
+        for (const auto& [dialogo, boton] : kAnidados)
+            if (w->objectName() == QLatin1String(dialogo))
+                if (auto* b = w->findChild<QAbstractButton*>(QString::fromLatin1(boton));
+                    b && b->isEnabled()) {
+                    b->click();
+                    QCoreApplication::processEvents();
+                    vistas << nombre + QStringLiteral(" > ") + QString::fromLatin1(boton);
+                    anotar(w, vistas.last());
+                }
+        if (w->isModal() || QApplication::activeModalWidget() == w) {
+            if (auto* d = qobject_cast<QDialog*>(w))
+                d->reject();
+            else
+                w->close();
+        }
+    }
+    void anotar(QWidget* w, const QString& nombre) {
+        if (!kPantalla.contains(w->frameGeometry()))
+            fuera << nombre + QStringLiteral(": ") + QString::number(w->frameGeometry().x()) + u',' +
+                         QString::number(w->frameGeometry().y()) + u' ' +
+                         QString::number(w->frameGeometry().width()) + u'x' +
+                         QString::number(w->frameGeometry().height());
+    }
+    QWidget* principal_;
+};
+
+class PantallaChica : public prueba::PrincipalPrueba {
+protected:
+    PantallaChica()
+        : PrincipalPrueba([](TFrmPrincipal& p) {
+              // Invoicing on before its windows are made, so that its settings show their panel.
+              p.ConfTipoFactura = 5;
+              RegistrarProductos(p);
+              RegistrarVentas(p);
+              RegistrarCaja(p);
+              RegistrarCompras(p);
+              RegistrarReportes(p);
+              RegistrarAdmin(p);
+              RegistrarFacturacion(p);
+              RegistrarTarjetas(p);
+              RegistrarFinanzas(p);
+              RegistrarRecargas(p);
+              RegistrarRestauracion(p);
+          }) {}
+};
+
+TEST_P(PantallaChica, EveryWindowFitsA1024By768Screen) {
+    ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), kPantalla);
+    prueba::Escritorio escritorio;
+    platform::ScreenFitter ajuste;
+    qApp->installEventFilter(&ajuste);
+    Vigia vigia(p.get());
+    qApp->installEventFilter(&vigia);
+    CrearVentanasDeReporte(*p, p.get());
+    p->showMaximized();
+    QCoreApplication::processEvents();
+    QMdiArea* mdi = p->mdiArea();
+    int corridas = 0;
+    for (const TDefAccion& d : TAccionesModulo::Todas()) {
+        QAction* a = p->Accion(d.nombre);
+        if (!a || !a->isEnabled() || kFuera.contains(d.nombre))
+            continue;
+        SCOPED_TRACE(d.nombre.toStdString());
+        ++corridas;
+        // Whatever an action asks before it opens, the answer is no.
+        for (int i = 0; i < 4; ++i)
+            dialogos.queueNo();
+        a->trigger();
+        QCoreApplication::processEvents();
+        const QRect area(QPoint(0, 0), mdi->viewport()->size());
+        for (QMdiSubWindow* sw : mdi->subWindowList())
+            EXPECT_TRUE(area.contains(sw->geometry()))
+                << sw->windowTitle().toStdString() << " at " << sw->x() << "," << sw->y() << " "
+                << sw->width() << "x" << sw->height() << " in " << area.width() << "x" << area.height();
+        mdi->closeAllSubWindows();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != p.get() && w->isVisible() && w->windowType() != Qt::Popup)
+                w->close();
+        liberarCerradas();
+        dialogos.clearAnswers();
+    }
+    qApp->removeEventFilter(&vigia);
+    qApp->removeEventFilter(&ajuste);
+    EXPECT_GT(corridas, 60);
+    EXPECT_TRUE(vigia.vistas.contains(QStringLiteral("FrmConfigFactura > BtnConfiguracion")))
+        << vigia.vistas.join(u' ').toStdString();
+    EXPECT_TRUE(vigia.fuera.isEmpty()) << vigia.fuera.join(u'\n').toStdString();
+}
+
+QUVO_MOTORES(PantallaChica);
+
+} // namespace
