@@ -373,11 +373,55 @@ TConceptoFactura conceptoDeLinea(const Pieza& p, const TOpcionesFactura& op, TRe
     return cf;
 }
 
+// A discount spread over concepts of other rates leaves each one's IVA rounded on its own, and
+// their sum may miss the note's by a cent or two: those cents move to the IVA of the discounted
+// concepts, each within the rounding the authority admits on its base.
+void ajustaDescontados(const TNotaFactura& n, const std::vector<Pieza>& piezas, const TOpcionesFactura& op,
+                       std::vector<TConceptoFactura>& conceptos, TResumenImpuestos& r) {
+    if (n.Total <= 0 || op.NoDesglosar || op.Retencion || op.RetencionISR)
+        return;
+    qint64 cobrado = 0;
+    std::vector<TImpuestoConcepto*> ajustables;
+    for (size_t i = 0; i < piezas.size(); ++i) {
+        if (piezas[i].l->TotalISH != 0 || conCuota(*piezas[i].l))
+            return;
+        const TConceptoFactura& k = conceptos[i];
+        cobrado += centavos(k.Importe.toDouble()) - centavos(k.Descuento.toDouble());
+        for (int j = T1; j < R1; ++j)
+            if (k.Lugares[j])
+                cobrado += centavos(k.Lugares[j]->Importe.toDouble());
+        if (piezas[i].desc > 0 && conceptos[i].Lugares[T1] &&
+            conceptos[i].Lugares[T1]->TasaOCuota.toDouble() > 0)
+            ajustables.push_back(&*conceptos[i].Lugares[T1]);
+    }
+    qint64 falta = centavos(n.Total) - cobrado;
+    if (falta == 0 || std::llabs(falta) > static_cast<qint64>(ajustables.size()))
+        return;
+    for (TImpuestoConcepto* e : ajustables) {
+        const qint64 importe = centavos(e->Importe.toDouble());
+        const auto [menor, mayor] = admitidos(e->Base.toDouble(), e->TasaOCuota.toDouble());
+        const qint64 paso = falta > 0 ? 1 : -1;
+        if (importe + paso < menor || importe + paso > mayor)
+            continue;
+        e->Importe = TextoImporte((importe + paso) / 100.0);
+        r.SumaIVA += paso / 100.0;
+        falta -= paso;
+        if (falta == 0)
+            return;
+    }
+}
+
 void conceptosDetallados(const std::vector<TNotaFactura>& notas, const TOpcionesFactura& op,
                          TCalculoFactura& c) {
-    for (const TNotaFactura& n : notas)
-        for (const Pieza& p : piezasDeNota(n, op))
-            c.Conceptos.push_back(conceptoDeLinea(p, op, c.Resumen));
+    for (const TNotaFactura& n : notas) {
+        const std::vector<Pieza> piezas = piezasDeNota(n, op);
+        std::vector<TConceptoFactura> conceptos;
+        for (const Pieza& p : piezas)
+            conceptos.push_back(conceptoDeLinea(p, op, c.Resumen));
+        ajustaDescontados(n, piezas, op, conceptos, c.Resumen);
+        for (TConceptoFactura& k : conceptos)
+            c.Conceptos.push_back(std::move(k));
+    }
 }
 
 void conceptosPorNota(const std::vector<TNotaFactura>& notas, const TOpcionesFactura& op,

@@ -1,4 +1,5 @@
 #include "invoicing/Factura.h"
+#include "invoicing/Factura32.h"
 #include "invoicing/TextosCfdi.h"
 
 #include <gtest/gtest.h>
@@ -343,28 +344,40 @@ TLineaFactura conCuota(double precio, double cantidad, double cuota, double tota
     return l;
 }
 
-// A line sold by amount at the counter: 0.699 kg of a product at 28.60 charged the 20.00 asked, its
-// taxes taken out of that amount. The invoice of the note charges the same 20.00.
+// A line sold by amount at the counter ("Por Precio"): the scale's weight at the unit price misses
+// the amount asked by a cent, and the counter charged the amount, its taxes taken out of it. Every
+// kind of invoice of the note charges the same amount.
 TEST(CalculoFactura, UnaVentaPorImporteSeFacturaPorElImporte) {
     const struct {
         const char* nombre;
-        double iva, base, totalIVA;
+        double precio, cantidad, iva, base, totalIVA;
     } casos[] = {
-        {"con IVA", 16, 17.24, 2.76},
-        {"exento", 0, 20.00, 0},
+        {"con IVA", 28.60, 0.699, 16, 17.24, 2.76},
+        {"exento", 28.60, 0.699, 0, 20.00, 0},
+        {"jitomate", 22.90, 0.873, 0, 20.00, 0},
     };
+    TOpcionesFactura global;
+    global.Global = true;
+    TOpcionesFactura detallada = global;
+    detallada.Desglosar = true;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
-        TLineaFactura l = linea(28.60 / (1 + c.iva / 100), 0.699, c.iva);
+        TLineaFactura l = linea(c.precio / (1 + c.iva / 100), c.cantidad, c.iva);
         l.TotalIVA = c.totalIVA;
         l.Base = c.base;
         l.Importe = 20.00;
-        l.Precio = 28.60;
-        const TCalculoFactura f = CalculaFactura({nota(1, {l})}, {});
-        revisaSumas(f);
-        ASSERT_EQ(f.Conceptos.size(), 1u);
-        EXPECT_EQ(f.Conceptos[0].Cantidad, QStringLiteral("0.699"));
-        EXPECT_EQ(f.Resumen.Total, QStringLiteral("20.00"));
+        l.Precio = c.precio;
+        for (const TOpcionesFactura& op : {TOpcionesFactura{}, global, detallada}) {
+            SCOPED_TRACE(op.Global ? (op.Desglosar ? "global detallada" : "global") : "cliente");
+            const TCalculoFactura f = CalculaFactura({nota(1, {l})}, op);
+            revisaSumas(f);
+            ASSERT_EQ(f.Conceptos.size(), 1u);
+            if (f.Detallada) {
+                EXPECT_EQ(f.Conceptos[0].Cantidad, TextoNumero(c.cantidad));
+            }
+            EXPECT_EQ(f.Resumen.Total, QStringLiteral("20.00"));
+        }
+        EXPECT_DOUBLE_EQ(CalculaImportes32({nota(1, {l})}, {}, 16).Total, 20.00);
     }
 }
 

@@ -2,6 +2,7 @@
 // is what its document says: lines, subtotal, discount, each tax and the total.
 #include "FacturaPrueba.h"
 #include "ImpresoCfdi.h"
+#include "OraculoCfdi.h"
 #include "invoicing/EmiteFactura.h"
 #include "invoicing/ReimpresionFactura.h"
 #include "platform/db/Sql.h"
@@ -34,11 +35,13 @@ protected:
 };
 
 // A line sold "Por Precio": the customer asked for $20.00 of tomatoes at 22.90 a kilo, the scale
-// gave 0.873 kg (19.99 at the price) and the counter charged the $20.00 asked.
+// gave 0.873 kg (19.99 at the price) and the counter charged the $20.00 asked, stored as the
+// counter stores it: before taxes and with them.
 void porPrecio(FacturaPrueba& t, int nota) {
     platform::db::exec(
         t.ctx->cnn,
-        QStringLiteral("UPDATE Tbl_App_Kardex SET Subtotal = 20 WHERE Saldo = :n AND Nombre = 'Jitomate'"),
+        QStringLiteral("UPDATE Tbl_App_Kardex SET Subtotal = 20, SubTotalIVA = 20 WHERE Saldo = "
+                       ":n AND Nombre = 'Jitomate'"),
         {{QStringLiteral("n"), nota}});
     platform::db::exec(
         t.ctx->cnn,
@@ -94,6 +97,11 @@ TEST_P(ImpresionFactura, LaVistaPreviaLaReimpresionYElPdfSumanComoElXml) {
         QFile f(r.Carpeta + r.ArchivoXml);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const ImportesXml xml = LeeImportesXml(f.readAll());
+        // A valid document that charges what the counter charged.
+        EXPECT_EQ(revisaFactura(r.Factura.Xml, r.Factura.CadenaOriginal, cobradoEnNotas(r.Factura), 0)
+                      .join(u'\n')
+                      .toStdString(),
+                  std::string());
         const QString reimpresa =
             impreso(DatosFactura(*ctx, r.Folio.Serie, QString::number(r.Folio.Folio), QString()));
         const std::unique_ptr<DocumentoPdf> pdf = AbrePdf(r.Carpeta + r.ArchivoPdf);
