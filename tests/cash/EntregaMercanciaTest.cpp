@@ -325,8 +325,9 @@ TEST_P(EntregaMercancia, CancellationsAndReturnsGiveBackOnlyTheStockThatLeft) {
         } else {
             ASSERT_TRUE(cancelaciones.DevolverProducto(l, c.devuelto))
                 << dialogos.lastMessage().toStdString();
-            if (c.devuelto < 2)
+            if (c.devuelto < 2) {
                 EXPECT_DOUBLE_EQ(pendiente(l), c.pendiente);
+            }
         }
         EXPECT_DOUBLE_EQ(existencia(2), c.existencia);
     }
