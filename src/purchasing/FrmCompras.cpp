@@ -16,6 +16,7 @@
 #include "purchasing/FrmOrdenDeCompra.h"
 #include "purchasing/FrmReimpresionCompras.h"
 #include "purchasing/ListasCompras.h"
+#include "shell/CajasCifras.h"
 #include "shell/Contexto.h"
 #include "shell/Controles.h"
 #include "shell/Enfoque.h"
@@ -610,6 +611,12 @@ void TFrmCompras::AcCancelarExecute() {
 }
 
 void TFrmCompras::AcAceptarExecute() {
+    // The box's filter lets "." or a pasted amount past the cap through: such a text is named and
+    // kept, never bought as 0 or as an amount nobody can pay.
+    if (!CajasCifrasValidas({{Edit1, QStringLiteral("Flete"), TTipoCifra::Moneda, true},
+                             {Edit2, QStringLiteral("Otros Gastos"), TTipoCifra::Moneda, true},
+                             {Edit7, QStringLiteral("Descuento (%)"), TTipoCifra::Porcentaje, true}}))
+        return;
     CalcTot();
     TGuardaCompra guarda(
         principal, {CapturaLotes, [this](int compra) { ImprimirComprobanteCompra(principal, compra); }});

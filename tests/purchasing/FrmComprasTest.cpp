@@ -405,6 +405,38 @@ TEST_P(FrmComprasPrueba, GoodsWithIepsBoughtAtTheProposedCostKeepTheirCost) {
     }
 }
 
+// Freight, other costs and the discount are checked before the purchase is saved: what the box's
+// filter lets through but is no amount in range is named, kept in its box, and nothing is stored.
+TEST_P(FrmComprasPrueba, HeaderAmountsOutOfRangeAreNamedAndNothingIsSaved) {
+    const auto no = &PrincipalPrueba::rechazoCifra;
+    const struct {
+        const char* caja;
+        const char* texto;
+        QString mensaje;
+    } casos[] = {
+        {"Edit1", ".", no("Flete", "no es válida, por favor corrígela")},
+        {"Edit2", "99999999999.99", no("Otros Gastos", "no puede pasar de $9,999,999,999.99")},
+        {"Edit7", "150", no("Descuento (%)", "no puede pasar de 100")},
+    };
+    TFrmCompras* v = abrir();
+    v->ComboBox1->setCurrentIndex(v->ComboBox1->findText(QStringLiteral("Abarrotes D'Leon")));
+    capturar(v, QStringLiteral("1"), QStringLiteral("2"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caja);
+        auto* caja = v->findChild<QLineEdit*>(QString::fromLatin1(c.caja));
+        ASSERT_TRUE(caja);
+        caja->setText(QString::fromLatin1(c.texto));
+        dialogos.queueYes();
+        v->AcAceptar->trigger();
+        EXPECT_EQ(dialogos.lastMessage(), c.mensaje);
+        EXPECT_EQ(caja->text(), QString::fromLatin1(c.texto));
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosCompras")).toInt(), 0);
+        caja->clear();
+    }
+    dialogos.clearAnswers();
+    v->close();
+}
+
 QUVO_MOTORES(FrmComprasPrueba);
 
 } // namespace
