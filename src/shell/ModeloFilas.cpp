@@ -23,6 +23,18 @@ void TModeloFilas::Cargar(platform::db::Connection& cnn, const QString& sql,
     endResetModel();
 }
 
+void TModeloFilas::Cargar(const std::function<QList<QSqlRecord>()>& leer) {
+    beginResetModel();
+    filas_.clear();
+    try {
+        filas_ = leer();
+    } catch (...) {
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+}
+
 void TModeloFilas::Vaciar() {
     beginResetModel();
     filas_.clear();

@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QList>
 #include <QSqlRecord>
+#include <functional>
 
 // A read-only list of the rows of one statement, for the grids that only show and choose rows.
 class TModeloFilas : public QAbstractTableModel {
@@ -24,6 +25,8 @@ public:
 
     // Reads the rows of the statement; throws DbError, leaving the list empty.
     void Cargar(platform::db::Connection& cnn, const QString& sql, const platform::db::Params& params = {});
+    // Shows the rows the core reads (`leer`, which may throw DbError: the list is then left empty).
+    void Cargar(const std::function<QList<QSqlRecord>()>& leer);
     void Vaciar();
     QSqlRecord fila(int i) const { return filas_.value(i); }
     QVariant valor(int i, const QString& campo) const { return filas_.value(i).value(campo); }

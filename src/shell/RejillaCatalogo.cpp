@@ -76,12 +76,14 @@ TModeloCatalogo::TModeloCatalogo(const QList<TColumnaCatalogo>& columnas, QObjec
     : QAbstractTableModel(parent), columnas_(columnas) {}
 
 void TModeloCatalogo::Cargar(Connection& cnn, const QString& sql, const platform::db::Params& params) {
+    Cargar([&] { return platform::db::rows(cnn, sql, params); });
+}
+
+void TModeloCatalogo::Cargar(const std::function<QList<QSqlRecord>()>& leer) {
     QList<Fila> filas;
     try {
-        QSqlQuery q = exec(cnn, sql, params);
-        while (q.next()) {
+        for (const QSqlRecord& r : leer()) {
             Fila f;
-            const QSqlRecord r = q.record();
             for (int i = 0; i < r.count(); ++i)
                 f.valores.insert(r.fieldName(i).toLower(), r.value(i));
             filas << f;
@@ -207,9 +209,13 @@ void TRejillaCatalogo::ajustarColumnas() {
 }
 
 void TRejillaCatalogo::Cargar(Connection& cnn, const QString& sql, const platform::db::Params& params) {
+    Cargar([&] { return platform::db::rows(cnn, sql, params); });
+}
+
+void TRejillaCatalogo::Cargar(const std::function<QList<QSqlRecord>()>& leer) {
     sinPostear_ = true;
     try {
-        modelo_->Cargar(cnn, sql, params);
+        modelo_->Cargar(leer);
     } catch (...) {
         sinPostear_ = false;
         throw;

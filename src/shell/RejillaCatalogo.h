@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QVariantMap>
 #include <functional>
@@ -39,6 +40,8 @@ public:
     TModeloCatalogo(const QList<TColumnaCatalogo>& columnas, QObject* parent);
 
     void Cargar(platform::db::Connection& cnn, const QString& sql, const QVariantMap& params = {});
+    // The rows the core reads (`leer` may throw DbError: the list is then left empty).
+    void Cargar(const std::function<QList<QSqlRecord>()>& leer);
     int Agregar();
     void Quitar(int fila);
     QVariantMap Valores(int fila) const { return filas_.at(fila).valores; }
@@ -82,6 +85,8 @@ public:
 
     // Reads the statement again; edits not stored are dropped. Throws DbError.
     void Cargar(platform::db::Connection& cnn, const QString& sql, const QVariantMap& params = {});
+    // The same with the rows the core reads; throws DbError.
+    void Cargar(const std::function<QList<QSqlRecord>()>& leer);
     // Appends an empty row (an untouched new row is reused), makes it current and takes the focus.
     void Agregar();
     // Stores the current row when it is being edited. Throws DbError; the row stays in edit.
