@@ -100,7 +100,7 @@ void BM_ReporteVentasGeneral(benchmark::State& state, bool postgres) {
     for (auto _ : state) {
         piso.medir(state);
         platform::report::Report r(ano.ctx->RutaSistema + QStringLiteral("Reportes/Ventas.xml"));
-        DatosVentasGeneral(ano.ctx->cnn, f, r.data());
+        DatosVentasGeneral(*ano.ctx, f, r.data());
         paginas = r.prepare().pageCount();
     }
     state.counters["paginas"] = paginas;
@@ -114,7 +114,7 @@ void BM_ReporteVentasGeneral(benchmark::State& state, bool postgres) {
                    (postgres ? QStringLiteral("postgresql") : QStringLiteral("sqlite")));
     if (v.activo()) {
         platform::report::Report r(ano.ctx->RutaSistema + QStringLiteral("Reportes/Ventas.xml"));
-        DatosVentasGeneral(ano.ctx->cnn, f, r.data());
+        DatosVentasGeneral(*ano.ctx, f, r.data());
         v.datos(r.data());
         const platform::report::PreparedReport hojas = r.prepare(QDateTime(QDate(2027, 1, 2), QTime(9, 0)));
         v.valor(QStringLiteral("paginas"), hojas.pageCount());

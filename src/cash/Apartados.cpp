@@ -119,7 +119,8 @@ void TApartados::marcar(const char* paso) const {
         AlMarcar(QString::fromLatin1(paso));
 }
 
-QString TApartados::Lista(TFiltroApartados filtro, const QString& texto, bool pagados, Params& params) const {
+QString TApartados::consultaLista(TFiltroApartados filtro, const QString& texto, bool pagados,
+                                  Params& params) const {
     QString sql = QStringLiteral(
         "SELECT * FROM (SELECT A.Id, A.Fecha, A.Total, A.Abonado, A.Cambio, CASE WHEN A.Cambio < 0 THEN "
         "-A.Cambio ELSE 0 END AS Restante, A.Factura, A.Cliente, "
@@ -150,7 +151,7 @@ QString TApartados::Lista(TFiltroApartados filtro, const QString& texto, bool pa
     return sql + QStringLiteral(" ORDER BY L.Id");
 }
 
-QString TApartados::ListaPagos(TFiltroApartados filtro, const QString& texto, Params& params) const {
+QString TApartados::consultaPagos(TFiltroApartados filtro, const QString& texto, Params& params) const {
     QString sql = QStringLiteral(
         "SELECT * FROM (SELECT P.Id, P.Apartado, P.Total, P.Fecha, P.Nota, P.Cancelado, P.Cliente, "
         "(SELECT C.Nombre FROM Tbl_App_Clientes C WHERE C.Id = P.Cliente) AS NomCliente "
@@ -164,6 +165,18 @@ QString TApartados::ListaPagos(TFiltroApartados filtro, const QString& texto, Pa
         params[QStringLiteral("texto")] = likePattern(texto, true);
     }
     return sql + QStringLiteral(" ORDER BY L.Fecha DESC, L.Id DESC");
+}
+
+QList<QSqlRecord> TApartados::Lista(TFiltroApartados filtro, const QString& texto, bool pagados) const {
+    Params p;
+    const QString sql = consultaLista(filtro, texto, pagados, p);
+    return rows(ctx_.cnn, sql, p);
+}
+
+QList<QSqlRecord> TApartados::ListaPagos(TFiltroApartados filtro, const QString& texto) const {
+    Params p;
+    const QString sql = consultaPagos(filtro, texto, p);
+    return rows(ctx_.cnn, sql, p);
 }
 
 void TApartados::CargarRenglones(TModeloFilas& modelo, int apartado) const {

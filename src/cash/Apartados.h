@@ -3,6 +3,8 @@
 #include "platform/db/Sql.h"
 #include "platform/report/ReportData.h"
 
+#include <QList>
+#include <QSqlRecord>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -43,12 +45,10 @@ class TApartados {
 public:
     explicit TApartados(TContexto& ctx) : ctx_(ctx) {}
 
-    // The list's statement: layaways with `nomCliente` and `NomVendedor`, open ones only unless
-    // `pagados`.
-    QString Lista(TFiltroApartados filtro, const QString& texto, bool pagados,
-                  platform::db::Params& params) const;
+    // The list: layaways with `nomCliente` and `NomVendedor`, open ones only unless `pagados`.
+    QList<QSqlRecord> Lista(TFiltroApartados filtro, const QString& texto, bool pagados) const;
     // The payments list, newest first, with `NomCliente`; narrowed by layaway or customer name.
-    QString ListaPagos(TFiltroApartados filtro, const QString& texto, platform::db::Params& params) const;
+    QList<QSqlRecord> ListaPagos(TFiltroApartados filtro, const QString& texto) const;
 
     // The lines of layaway `apartado` (Id, Codigo, Nombre, Cantidad, Precio), in their order.
     void CargarRenglones(TModeloFilas& modelo, int apartado) const;
@@ -98,5 +98,8 @@ private:
     // Puts the layaway's lines (or only line `renglon`) back into stock (+) or takes them out (−),
     // logging each move.
     void moverExistencias(int apartado, int almacen, double signo, bool logCompuestos, int renglon = 0);
+    QString consultaLista(TFiltroApartados filtro, const QString& texto, bool pagados,
+                          platform::db::Params& params) const;
+    QString consultaPagos(TFiltroApartados filtro, const QString& texto, platform::db::Params& params) const;
     TContexto& ctx_;
 };

@@ -291,7 +291,7 @@ void TCotizacion::Imprimir(const TImpresionCotizacion& d) {
 
 // ---- Follow-up ----------------------------------------------------------------------------------
 
-QString TCotizacion::ListaSeguimiento(std::optional<int> vendedor, Params& params) const {
+QString TCotizacion::consultaSeguimiento(std::optional<int> vendedor, Params& params) const {
     QString sql = QStringLiteral(
         "SELECT A.*, (SELECT Z.Nombre FROM Tbl_App_Vendedores Z WHERE Z.Id = A.Vendedor) AS NomVendedor, "
         "(SELECT Y.Nombre FROM Tbl_App_Clientes Y WHERE Y.Id = A.Cliente) AS NomCliente FROM "
@@ -301,6 +301,12 @@ QString TCotizacion::ListaSeguimiento(std::optional<int> vendedor, Params& param
         sql += QStringLiteral(" WHERE A.Vendedor = :vendedor");
     }
     return sql + QStringLiteral(" ORDER BY A.Nombre, A.Id");
+}
+
+QList<QSqlRecord> TCotizacion::ListaSeguimiento(std::optional<int> vendedor) const {
+    Params p;
+    const QString sql = consultaSeguimiento(vendedor, p);
+    return rows(ctx_.cnn, sql, p);
 }
 
 QList<TComentarioCot> TCotizacion::Comentarios(int cotizacion) const {

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -107,9 +108,9 @@ public:
     void Imprimir(const TImpresionCotizacion& d);
 
     // ---- Follow-up.
-    // The follow-up list's statement (with NomVendedor and NomCliente), by name; only salesperson
-    // `vendedor`'s quotes when given.
-    QString ListaSeguimiento(std::optional<int> vendedor, platform::db::Params& params) const;
+    // The follow-up list (with NomVendedor and NomCliente), by name; only salesperson `vendedor`'s
+    // quotes when given.
+    QList<QSqlRecord> ListaSeguimiento(std::optional<int> vendedor) const;
     // The comments of a quote, newest first.
     QList<TComentarioCot> Comentarios(int cotizacion) const;
     void CambiarStatus(int cotizacion, const QString& Tipo);
@@ -123,5 +124,6 @@ public:
 
 private:
     void marcar(const char* paso) const;
+    QString consultaSeguimiento(std::optional<int> vendedor, platform::db::Params& params) const;
     TContexto& ctx_;
 };

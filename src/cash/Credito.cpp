@@ -125,6 +125,12 @@ QString TCredito::ConsultaNotas(int cliente, int tipo, Params& params, const QDa
     return sql + QStringLiteral(" ORDER BY A.FechaVencimiento, A.Id");
 }
 
+QList<QSqlRecord> TCredito::Notas(int cliente, int tipo, const QDateTime& ahora) const {
+    Params p;
+    const QString sql = ConsultaNotas(cliente, tipo, p, ahora);
+    return rows(ctx_.cnn, sql, p);
+}
+
 std::optional<TClienteCredito> TCredito::Cliente(qint64 id) const {
     const auto r = firstValues(
         ctx_.cnn, QStringLiteral("SELECT Id, Nombre, Direccion FROM Tbl_App_Clientes WHERE Id = :id"),
@@ -698,10 +704,12 @@ QString TCredito::ConsultaSeguimiento() {
         "Movimiento");
 }
 
-QString TCredito::ConsultaRecibos() {
-    return QStringLiteral("SELECT A.Id, A.Fecha, A.Cantidad, A.InfoExtra, B.Nombre, B.Id AS NoCliente FROM "
-                          "Tbl_App_SaldosCredito A LEFT JOIN Tbl_App_Clientes B ON A.Cliente = B.Id "
-                          "ORDER BY A.Id DESC");
+QList<QSqlRecord> TCredito::Recibos() const {
+    return rows(
+        ctx_.cnn,
+        QStringLiteral("SELECT A.Id, A.Fecha, A.Cantidad, A.InfoExtra, B.Nombre, B.Id AS NoCliente FROM "
+                       "Tbl_App_SaldosCredito A LEFT JOIN Tbl_App_Clientes B ON A.Cliente = B.Id "
+                       "ORDER BY A.Id DESC"));
 }
 
 QList<QSqlRecord> TCredito::Seguimiento(int documento) const {

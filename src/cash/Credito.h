@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -85,6 +86,8 @@ public:
     // The grid's statement and parameters for filter `tipo`; `cliente` 0 means every customer.
     // Overdue is judged against `ahora`.
     static QString ConsultaNotas(int cliente, int tipo, platform::db::Params& params, const QDateTime& ahora);
+    // The grid's rows of that statement.
+    QList<QSqlRecord> Notas(int cliente, int tipo, const QDateTime& ahora) const;
     // Open balance of a customer (0: of everyone).
     double Adeudo(int cliente) const;
     // Open balance of the notes not yet due (`vencido` false) or overdue (true) at `ahora`.
@@ -135,12 +138,12 @@ public:
     // The follow-up of sale note `documento`: the sale, then every payment made on it
     // (Fecha, Pago, NomUsuario, Efectivo, Tarjeta, Cheque…).
     QList<QSqlRecord> Seguimiento(int documento) const;
-    // Its statement, with the note in both :id1 and :id2.
-    static QString ConsultaSeguimiento();
     // Every payment receipt, newest first, with its customer's name and number (NoCliente).
-    static QString ConsultaRecibos();
+    QList<QSqlRecord> Recibos() const;
 
 private:
+    // The follow-up's statement, with the note in both :id1 and :id2.
+    static QString ConsultaSeguimiento();
     struct Nota;
     int abonar(const TDatosPagoCredito& d, int cliente, const QList<int>& notas);
     int pagarNota(const TDatosPagoCredito& d, int credito);

@@ -264,10 +264,9 @@ void TFrmApartados::filtrar(QLineEdit* caja) {
 
 void TFrmApartados::AbrirApartados() {
     const int antes = ApartadoActual();
-    platform::db::Params p;
-    const QString sql = Apartados.Lista(filtro_, textoFiltro_, TSMostrarPagados->isChecked(), p);
     try {
-        QApartados->Cargar(principal.cnn, sql, p);
+        QApartados->Cargar(
+            [&] { return Apartados.Lista(filtro_, textoFiltro_, TSMostrarPagados->isChecked()); });
     } catch (const DbError& e) {
         dialogs().message(e.message(), platform::ui::Icon::Error);
     }

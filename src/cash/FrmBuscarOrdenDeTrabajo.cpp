@@ -291,7 +291,7 @@ void TFrmBuscarOrdenDeTrabajo::guardarDiseno() {
             anchos_[c] = DBGrid1->columnWidth(c);
     try {
         // One write for the whole layout instead of one per value.
-        platform::db::enDocumento(principal.cnn, [&] {
+        ordenes_.GuardarDisenoBusqueda([&] {
             u->ConfPantallaBuscarOrdenesdeTrabajo.GuardarValor1(QString::number(width()));
             u->ConfPantallaBuscarOrdenesdeTrabajo.GuardarValor2(QString::number(height()));
             for (int c = 0; c < kColumnasGuardadas; ++c) {

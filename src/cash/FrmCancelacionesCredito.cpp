@@ -44,7 +44,7 @@ TFrmCancelacionesCredito::TFrmCancelacionesCredito(TContexto& principal, QWidget
 
 void TFrmCancelacionesCredito::Abrir() {
     try {
-        QSaldos->Cargar(principal_.cnn, TCredito::ConsultaRecibos());
+        QSaldos->Cargar([this] { return TCredito(principal_).Recibos(); });
     } catch (const platform::db::DbError& e) {
         dialogs().message(e.message(), platform::ui::Icon::Error);
     }

@@ -2,7 +2,6 @@
 
 #include "cash/CorteDeCaja.h"
 #include "platform/core/Clock.h"
-#include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Contexto.h"
 #include "shell/Controles.h"
@@ -94,7 +93,7 @@ TFrmCorteDeCaja::TFrmCorteDeCaja(TContexto& principal) : TFrmModulo(principal) {
     todo->addStretch();
     ColorearEnfoques(this);
 
-    LlenaCombo(CmbUsuarios, TLogin::UsuariosPorNombre(principal.cnn), QStringLiteral("Todos"));
+    LlenaCombo(CmbUsuarios, TLogin::UsuariosPorNombre(principal), QStringLiteral("Todos"));
     SeleccionaIdCombo(CmbUsuarios, principal.ConfUsuario);
 
     // Enter walks the boxes to the button.

@@ -203,7 +203,7 @@ void TFrmCotizaciones::GuardarCotizacionClick() {
         TxtNombre->setText(c.Nombre + platform::Clock::now().toString(QStringLiteral("_dd_MM_yyyy_HH_mm")));
     }
     try {
-        LlenaCombo(CmbVendedor, TVendedores::Lista(principal_.cnn));
+        LlenaCombo(CmbVendedor, TVendedores::Lista(principal_));
     } catch (const DbError& e) {
         frmCotError(e.message());
     }

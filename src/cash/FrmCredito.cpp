@@ -388,8 +388,7 @@ void TFrmCredito::AbrirCredito(int Tipo) {
     const int c = todos ? 0 : cliente();
     try {
         lbltotal->setText(TextoMoneda(credito_.Adeudo(c)));
-        platform::db::Params p;
-        QCredito->Cargar(principal.cnn, TCredito::ConsultaNotas(c, Tipo, p, platform::Clock::now()), p);
+        QCredito->Cargar([&] { return credito_.Notas(c, Tipo, platform::Clock::now()); });
     } catch (const DbError& e) {
         dialogs().message(e.message(), platform::ui::Icon::Error);
     }

@@ -91,7 +91,6 @@ void TFrmHistorialPagosApar::filtrar(QLineEdit* caja) {
 
 void TFrmHistorialPagosApar::Cargar() {
     TApartados a(principal_);
-    platform::db::Params p;
     TFiltroApartados f = TFiltroApartados::Ninguno;
     QString texto;
     if (!TxtApartado->text().isEmpty()) {
@@ -102,7 +101,7 @@ void TFrmHistorialPagosApar::Cargar() {
         texto = TxtCliente->text();
     }
     try {
-        QPagos->Cargar(principal_.cnn, a.ListaPagos(f, texto, p), p);
+        QPagos->Cargar([&] { return a.ListaPagos(f, texto); });
     } catch (const DbError& e) {
         dialogs().message(e.message(), platform::ui::Icon::Error);
     }

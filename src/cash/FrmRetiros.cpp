@@ -2,7 +2,6 @@
 
 #include "cash/Retiros.h"
 #include "platform/core/Log.h"
-#include "platform/db/Connection.h"
 #include "platform/report/ReportData.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Contexto.h"

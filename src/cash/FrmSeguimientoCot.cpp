@@ -106,7 +106,7 @@ TFrmSeguimientoCot::TFrmSeguimientoCot(TContexto& principal) : TFrmModulo(princi
     TxtComentario->installEventFilter(this);
 
     try {
-        LlenaCombo(CmbVendedores, TVendedores::Lista(principal.cnn));
+        LlenaCombo(CmbVendedores, TVendedores::Lista(principal));
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("SeguimientoCot"), e.message());
     }
@@ -144,10 +144,8 @@ void TFrmSeguimientoCot::Todos() {
 
 void TFrmSeguimientoCot::cargarCotizaciones() {
     const int actual = CotizacionActual();
-    platform::db::Params p;
-    const QString sql = TCotizacion(principal).ListaSeguimiento(vendedor_, p);
     try {
-        QCotizaciones->Cargar(principal.cnn, sql, p);
+        QCotizaciones->Cargar([this] { return TCotizacion(principal).ListaSeguimiento(vendedor_); });
     } catch (const DbError& e) {
         segCotError(e);
     }

@@ -83,8 +83,7 @@ void TFrmSeguimientoNota::Cargar(int documento, const QString& cliente, double t
     LblTotal->setText(QStringLiteral("Total: ") + TextoMoneda(total));
     LblSaldo->setText(QStringLiteral("Saldo: ") + TextoMoneda(saldo));
     try {
-        DsSeguimientoNota->Cargar(principal_.cnn, TCredito::ConsultaSeguimiento(),
-                                  {{QStringLiteral("id1"), documento}, {QStringLiteral("id2"), documento}});
+        DsSeguimientoNota->Cargar([&] { return TCredito(principal_).Seguimiento(documento); });
     } catch (const platform::db::DbError& e) {
         platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
     }

@@ -363,6 +363,10 @@ void TOrdenesDeTrabajo::Buscar(TModeloFilas& modelo, const TFiltroOrdenes& filtr
     modelo.Cargar(ctx_.cnn, sql, p);
 }
 
+void TOrdenesDeTrabajo::GuardarDisenoBusqueda(const std::function<void()>& escribir) {
+    enDocumento(ctx_.cnn, escribir);
+}
+
 ReportData TOrdenesDeTrabajo::DatosOrden(int orden) const {
     ReportData d;
     const Params p{{QStringLiteral("orden"), orden}};

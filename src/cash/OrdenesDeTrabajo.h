@@ -95,6 +95,8 @@ public:
     // The search's statement: every order with its total and customer, narrowed by `filtro`.
     QString Busqueda(const TFiltroOrdenes& filtro, platform::db::Params& params) const;
     void Buscar(TModeloFilas& modelo, const TFiltroOrdenes& filtro) const;
+    // Keeps the search window's layout: `escribir` sets the user's settings, all in one write.
+    void GuardarDisenoBusqueda(const std::function<void()>& escribir);
 
     // "FDOrdenes", "FDCampos", "FDConceptos", "FDComentarios" and the shop's data.
     platform::report::ReportData DatosOrden(int orden) const;

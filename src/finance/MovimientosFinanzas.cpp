@@ -4,6 +4,7 @@
 #include "platform/core/Clock.h"
 #include "platform/db/Reintentos.h"
 #include "shell/Consecutivos.h"
+#include "shell/Contexto.h"
 #include "shell/Redondeo.h"
 
 #include <cmath>
@@ -206,6 +207,10 @@ QString TMovimientosFinanzas::ConsultaCategorias() {
 
 TListaIds TMovimientosFinanzas::Categorias(Connection& cnn) {
     return LeeListaIds(cnn, ConsultaCategorias());
+}
+
+TListaIds TMovimientosFinanzas::Categorias(TContexto& ctx) {
+    return Categorias(ctx.cnn);
 }
 
 qint64 TMovimientosFinanzas::GuardarCategoria(Connection& cnn, const QVariantMap& fila) {

@@ -11,6 +11,8 @@
 #include <QVariantMap>
 #include <optional>
 
+class TContexto;
+
 // An expense or other income as the movement editor gives it: amounts are the absolute values
 // typed; the sign comes from `Retiro`.
 struct TMovimientoFinanzas {
@@ -67,6 +69,7 @@ public:
     static QString ConsultaCategorias();
     // Categories, by name.
     static TListaIds Categorias(platform::db::Connection& cnn);
+    static TListaIds Categorias(TContexto& ctx);
     // Stores a row of the categories grid; a new one takes its Id from counter 9.
     static qint64 GuardarCategoria(platform::db::Connection& cnn, const QVariantMap& fila);
     // Movements that use it keep its Id.

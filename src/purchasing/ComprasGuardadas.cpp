@@ -17,7 +17,8 @@ double leer(const QVariant& v) {
 
 } // namespace
 
-QList<TComprasGuardadas::Resumen> TComprasGuardadas::Lista(Connection& cnn) {
+QList<TComprasGuardadas::Resumen> TComprasGuardadas::Lista(TContexto& ctx) {
+    platform::db::Connection& cnn = ctx.cnn;
     QList<Resumen> r;
     QSqlQuery q =
         exec(cnn, QStringLiteral("SELECT G.Id, G.Nombre, P.Nombre, G.Fecha FROM Tbl_App_ComprasGuardadas G "
@@ -28,7 +29,8 @@ QList<TComprasGuardadas::Resumen> TComprasGuardadas::Lista(Connection& cnn) {
     return r;
 }
 
-std::optional<int> TComprasGuardadas::Buscar(Connection& cnn, const QString& nombre) {
+std::optional<int> TComprasGuardadas::Buscar(TContexto& ctx, const QString& nombre) {
+    platform::db::Connection& cnn = ctx.cnn;
     const auto f =
         first(cnn,
               QStringLiteral("SELECT Id FROM Tbl_App_ComprasGuardadas WHERE Nombre = :nombre ORDER BY Id "
@@ -39,8 +41,9 @@ std::optional<int> TComprasGuardadas::Buscar(Connection& cnn, const QString& nom
     return f->value(0).toInt();
 }
 
-int TComprasGuardadas::Guardar(Connection& cnn, const QString& nombre, const TCompra& c,
+int TComprasGuardadas::Guardar(TContexto& ctx, const QString& nombre, const TCompra& c,
                                std::optional<int> reemplazar) {
+    platform::db::Connection& cnn = ctx.cnn;
     return enDocumentoCon(cnn, [&] {
         if (reemplazar) {
             exec(cnn, QStringLiteral("DELETE FROM Tbl_App_ComprasGuardadasDetalle WHERE Saldo = :id"),
@@ -100,8 +103,9 @@ int TComprasGuardadas::Guardar(Connection& cnn, const QString& nombre, const TCo
     });
 }
 
-TComprasGuardadas::Cargada TComprasGuardadas::Cargar(Connection& cnn, int Id,
+TComprasGuardadas::Cargada TComprasGuardadas::Cargar(TContexto& ctx, int Id,
                                                      const std::function<void(TLineaCompra&)>& datos) {
+    platform::db::Connection& cnn = ctx.cnn;
     Cargada r;
     const auto h =
         first(cnn,

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/db/Connection.h"
 #include "purchasing/Compra.h"
+#include "shell/Contexto.h"
 
 #include <QDateTime>
 #include <QList>
@@ -19,12 +19,12 @@ public:
         QDateTime Fecha;
     };
     // Newest first, with the supplier's name.
-    static QList<Resumen> Lista(platform::db::Connection& cnn);
+    static QList<Resumen> Lista(TContexto& ctx);
     // The saved capture of that name, if any.
-    static std::optional<int> Buscar(platform::db::Connection& cnn, const QString& nombre);
+    static std::optional<int> Buscar(TContexto& ctx, const QString& nombre);
     // Saves `compra` under `nombre`, replacing the capture `reemplazar` in the same transaction,
     // so a failure keeps the old one. Gives the new Id; throws DbError.
-    static int Guardar(platform::db::Connection& cnn, const QString& nombre, const TCompra& compra,
+    static int Guardar(TContexto& ctx, const QString& nombre, const TCompra& compra,
                        std::optional<int> reemplazar);
 
     // What a saved capture holds; its IVA is the stored percent (0: costs without taxes).
@@ -33,6 +33,5 @@ public:
         double IVA = 0;
     };
     // Reads a saved capture; `datos` fills each line's product, barcode and supplier code by Id.
-    static Cargada Cargar(platform::db::Connection& cnn, int Id,
-                          const std::function<void(TLineaCompra&)>& datos);
+    static Cargada Cargar(TContexto& ctx, int Id, const std::function<void(TLineaCompra&)>& datos);
 };

@@ -8,7 +8,8 @@ using namespace platform::db;
 using platform::report::Dataset;
 using platform::report::ReportData;
 
-ReportData DatosComprobanteCompra(Connection& cnn, int compra) {
+ReportData DatosComprobanteCompra(TContexto& ctx, int compra) {
+    platform::db::Connection& cnn = ctx.cnn;
     QSqlQuery q = exec(
         cnn,
         QStringLiteral(
@@ -31,11 +32,12 @@ ReportData DatosComprobanteCompra(Connection& cnn, int compra) {
     return d;
 }
 
-ReportData DatosUltimoComprobanteCompra(Connection& cnn) {
+ReportData DatosUltimoComprobanteCompra(TContexto& ctx) {
+    platform::db::Connection& cnn = ctx.cnn;
     const auto ultima = first(cnn, QStringLiteral("SELECT MAX(Id) FROM Tbl_App_SaldosCompras"));
-    return DatosComprobanteCompra(cnn, ultima ? ultima->value(0).toInt() : 0);
+    return DatosComprobanteCompra(ctx, ultima ? ultima->value(0).toInt() : 0);
 }
 
 void ImprimirComprobanteCompra(TContexto& ctx, int compra) {
-    TImpresion(ctx).Previsualizar(kPlantillaComprobanteCompra, DatosComprobanteCompra(ctx.cnn, compra));
+    TImpresion(ctx).Previsualizar(kPlantillaComprobanteCompra, DatosComprobanteCompra(ctx, compra));
 }

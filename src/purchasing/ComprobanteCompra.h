@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/db/Connection.h"
 #include "platform/report/ReportData.h"
+#include "shell/Contexto.h"
 
 #include <QString>
 
@@ -12,10 +12,10 @@ inline const QString kPlantillaComprobanteCompra = QStringLiteral("ComprobanteCo
 
 // The receipt's data of a stored purchase: dataset FDCompra, one row per line with its header,
 // supplier, warehouse, user and the product's current prices and codes.
-platform::report::ReportData DatosComprobanteCompra(platform::db::Connection& cnn, int compra);
+platform::report::ReportData DatosComprobanteCompra(TContexto& ctx, int compra);
 // The receipt's data of the newest purchase, which the receipt's designer previews (no rows with
 // no purchase stored).
-platform::report::ReportData DatosUltimoComprobanteCompra(platform::db::Connection& cnn);
+platform::report::ReportData DatosUltimoComprobanteCompra(TContexto& ctx);
 
 // Shows the receipt of a stored purchase in the preview. Template errors reach the caller as
 // platform::report::ReportError.

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "platform/db/Connection.h"
 #include "platform/report/ReportData.h"
+#include "shell/Contexto.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <optional>
-
-class TContexto;
 
 // One debt with a supplier (TblCtrl_CuentasxPagar) as the payables window lists it.
 struct TCuentaxPagar {
@@ -43,7 +41,7 @@ struct TResultadoPago {
 // transaction that re-reads the debt, so a window showing an old balance can never overpay it.
 class TCuentasxPagar {
 public:
-    explicit TCuentasxPagar(platform::db::Connection& cnn) : cnn_(cnn) {}
+    explicit TCuentasxPagar(TContexto& ctx) : cnn_(ctx.cnn) {}
 
     // Open debts of one supplier, or of all of them, earliest due first.
     QList<TCuentaxPagar> Abiertas(std::optional<int> proveedor);

@@ -55,7 +55,7 @@ void TFrmCancelCompras2::showEvent(QShowEvent* e) {
 
 void TFrmCancelCompras2::Listar() {
     try {
-        Compras->Cargar(principal_.cnn, ConsultaComprasCancelables());
+        Compras->Cargar([this] { return ComprasCancelables(principal_); });
     } catch (const platform::db::DbError& e) {
         platform::logWarning(QStringLiteral("CancelCompras"), e.message());
         platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);

@@ -352,12 +352,12 @@ void TFrmCompras::crearControles() {
 }
 
 void TFrmCompras::llenarListas() {
-    LlenaCombo(ComboBox1, ListaProveedores(principal.cnn));
-    LlenaCombo(CmbAlmacenes, TAlmacenes::Lista(principal.cnn));
-    LlenaCombo(CmbCate, TMovimientosFinanzas::Categorias(principal.cnn));
+    LlenaCombo(ComboBox1, ListaProveedores(principal));
+    LlenaCombo(CmbAlmacenes, TAlmacenes::Lista(principal));
+    LlenaCombo(CmbCate, TMovimientosFinanzas::Categorias(principal));
     CmbImpuestos->clear();
     // A tax is known by its rate: the saved captures and the settings keep the rate.
-    for (const TImpuestoCompra& i : ImpuestosCompra(principal.cnn))
+    for (const TImpuestoCompra& i : ImpuestosCompra(principal))
         CmbImpuestos->addItem(i.Nombre, i.Porcentaje);
     for (QComboBox* c : {ComboBox1, CmbAlmacenes, CmbCate, CmbImpuestos})
         c->setCurrentIndex(-1);
@@ -633,8 +633,7 @@ void TFrmCompras::AcAceptarExecute() {
 
 void TFrmCompras::avisoDuplicado() {
     CompraActual();
-    if (!ExisteCompra(principal.cnn, Compra.Proveedor, Compra.Documento, Compra.Serie,
-                      !Compra.Serie.isEmpty()))
+    if (!ExisteCompra(principal, Compra.Proveedor, Compra.Documento, Compra.Serie, !Compra.Serie.isEmpty()))
         return;
     avisar(QStringLiteral("La compra ya existe, por favor verifícalo, gracias!"));
     Edit8->setFocus();
@@ -750,7 +749,7 @@ void TFrmCompras::AcModificarComprobanteExecute() {
     // The designer previews the newest purchase, when there is one.
     platform::report::ReportData datos;
     try {
-        datos = DatosUltimoComprobanteCompra(principal.cnn);
+        datos = DatosUltimoComprobanteCompra(principal);
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("ComprobanteCompra"), e.message());
     }

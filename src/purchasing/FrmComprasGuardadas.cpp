@@ -61,7 +61,7 @@ void TFrmComprasGuardadas::Preparar(bool guardar) {
 
 void TFrmComprasGuardadas::leerLista() {
     ConMensajeDeError([this] {
-        lista_ = TComprasGuardadas::Lista(principal_.cnn);
+        lista_ = TComprasGuardadas::Lista(principal_);
         Grid->setRowCount(static_cast<int>(lista_.size()));
         for (int i = 0; i < lista_.size(); ++i) {
             const auto& r = lista_.at(i);
@@ -79,14 +79,14 @@ void TFrmComprasGuardadas::BtnGuardarClick() {
         return;
     const QString nombre = TxtNombre->text();
     ConMensajeDeError([&] {
-        const std::optional<int> anterior = TComprasGuardadas::Buscar(principal_.cnn, nombre);
+        const std::optional<int> anterior = TComprasGuardadas::Buscar(principal_, nombre);
         if (anterior &&
             !platform::ui::dialogs().ask(QStringLiteral("La compra ya existe, desea sobreescribirla?"))) {
             TxtNombre->setFocus();
             TxtNombre->selectAll();
             return;
         }
-        TComprasGuardadas::Guardar(principal_.cnn, nombre, Padre->CompraActual(), anterior);
+        TComprasGuardadas::Guardar(principal_, nombre, Padre->CompraActual(), anterior);
         platform::ui::dialogs().message(QStringLiteral("La compra ha sido guardada correctamente, gracias!"));
         accept();
     });
@@ -102,7 +102,7 @@ void TFrmComprasGuardadas::BtnAbrirClick() {
     ConMensajeDeError([&] {
         TCapturaCompra captura(principal_, Padre->Compra);
         const auto cargada =
-            TComprasGuardadas::Cargar(principal_.cnn, lista_.at(fila).Id, [&captura](TLineaCompra& l) {
+            TComprasGuardadas::Cargar(principal_, lista_.at(fila).Id, [&captura](TLineaCompra& l) {
                 if (const auto p = captura.Producto(l.Codigo)) {
                     l.CodigoDeBarras = p->CodigoDeBarras;
                     l.CodigoProveedor = p->CodigoProveedor;

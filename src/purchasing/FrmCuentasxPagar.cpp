@@ -53,7 +53,7 @@ void previsualizar(TContexto& ctx, const QString& nombre, const platform::report
 
 } // namespace
 
-TFrmCuentasxPagar::TFrmCuentasxPagar(TContexto& principal) : TFrmModulo(principal), cuentas_(principal.cnn) {
+TFrmCuentasxPagar::TFrmCuentasxPagar(TContexto& principal) : TFrmModulo(principal), cuentas_(principal) {
     setObjectName(QStringLiteral("FrmCuentasxPagar"));
     setWindowTitle(QStringLiteral("Cuentas por Pagar"));
     CmbProveedores = Nombrado<QComboBox>("CmbProveedores", this);
@@ -119,7 +119,7 @@ TFrmCuentasxPagar::TFrmCuentasxPagar(TContexto& principal) : TFrmModulo(principa
     todo->addLayout(pagos);
     ColorearEnfoques(this);
 
-    LlenaCombo(CmbProveedores, ListaProveedores(principal.cnn));
+    LlenaCombo(CmbProveedores, ListaProveedores(principal));
     CmbProveedores->setCurrentIndex(-1);
     connect(CmbProveedores, &QComboBox::activated, this, [this] { CmbProveedoresChange(); });
     connect(chktodos, &QCheckBox::clicked, this, [this] { chktodosClick(); });
@@ -302,7 +302,7 @@ void TFrmCancelaCuentasxpagar::showEvent(QShowEvent* ev) {
 
 void TFrmCancelaCuentasxpagar::Leer() {
     ConMensajeDeError([this] {
-        pagos_ = TCuentasxPagar(principal_.cnn).Pagos();
+        pagos_ = TCuentasxPagar(principal_).Pagos();
         QList<QStringList> celdas;
         for (const TPagoCuentaxPagar& p : pagos_)
             celdas.append({QString::number(p.Id), QString::number(p.Cuenta), TextoMoneda(p.Cantidad),
@@ -319,7 +319,7 @@ void TFrmCancelaCuentasxpagar::BitBtn1Click() {
         return;
     bool hecho = false;
     ConMensajeDeError([&] {
-        const TResultadoPago r = TCuentasxPagar(principal_.cnn).CancelarPago(pagos_.at(f).Id);
+        const TResultadoPago r = TCuentasxPagar(principal_).CancelarPago(pagos_.at(f).Id);
         if (!r)
             platform::ui::dialogs().message(r.Rechazo);
         hecho = true;

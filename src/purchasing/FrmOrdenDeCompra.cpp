@@ -74,14 +74,14 @@ QString numero(const std::optional<double>& v) {
 
 void ImprimirOrdenDeCompra(TContexto& ctx, int id) {
     try {
-        TImpresion(ctx).Previsualizar(kPlantilla, TOrdenesCompra(ctx.cnn).DatosOrden(id));
+        TImpresion(ctx).Previsualizar(kPlantilla, TOrdenesCompra(ctx).DatosOrden(id));
     } catch (const platform::report::ReportError& e) {
         platform::logWarning(kPlantilla, QString::fromUtf8(e.what()));
         platform::ui::dialogs().message(QString::fromUtf8(e.what()), platform::ui::Icon::Error);
     }
 }
 
-TFrmOrdenDeCompra::TFrmOrdenDeCompra(TContexto& principal) : TFrmModulo(principal), ordenes_(principal.cnn) {
+TFrmOrdenDeCompra::TFrmOrdenDeCompra(TContexto& principal) : TFrmModulo(principal), ordenes_(principal) {
     setObjectName(QStringLiteral("FrmOrdenDeCompra"));
     setWindowTitle(QStringLiteral("Órdenes de Compra"));
     CmbProveedor = Nombrado<QComboBox>("CmbProveedor", this);
@@ -196,7 +196,7 @@ TFrmOrdenDeCompra::TFrmOrdenDeCompra(TContexto& principal) : TFrmModulo(principa
     todo->addWidget(pb);
     ColorearEnfoques(this);
 
-    LlenaCombo(CmbProveedor, ListaProveedores(principal.cnn));
+    LlenaCombo(CmbProveedor, ListaProveedores(principal));
     CmbProveedor->setCurrentIndex(-1);
     connect(Edit3, &QLineEdit::returnPressed, this, [this] {
         if (Edit3->text().trimmed().isEmpty())
@@ -486,7 +486,7 @@ void TFrmHistorialOrdenesCompra::showEvent(QShowEvent* ev) {
 
 void TFrmHistorialOrdenesCompra::leer() {
     ConMensajeDeError([this] {
-        lista_ = TOrdenesCompra(principal_.cnn).Lista();
+        lista_ = TOrdenesCompra(principal_).Lista();
         QList<QStringList> celdas;
         for (const TResumenOrden& o : lista_)
             celdas.append(
@@ -504,7 +504,7 @@ int TFrmHistorialOrdenesCompra::elegida() const {
 void TFrmHistorialOrdenesCompra::detalle() {
     const int id = elegida();
     ConMensajeDeError([&] {
-        const TOrdenCompra o = id ? TOrdenesCompra(principal_.cnn).Cargar(id) : TOrdenCompra{};
+        const TOrdenCompra o = id ? TOrdenesCompra(principal_).Cargar(id) : TOrdenCompra{};
         QList<QStringList> celdas;
         for (const TLineaOrden& l : o.Lineas)
             celdas.append({QString::number(l.Cantidad), l.FamiliaNom, l.Nombre,
@@ -524,7 +524,7 @@ void TFrmHistorialOrdenesCompra::BitBtn3Click() {
                    QStringLiteral("Estas seguro de querer eliminar la orden de compra: %1?").arg(id)))
         return;
     ConMensajeDeError([&] {
-        TOrdenesCompra(principal_.cnn).Borrar(id);
+        TOrdenesCompra(principal_).Borrar(id);
         leer();
         avisarOrden(QStringLiteral("Se ha borrado la orden de compra seleccionada!"));
     });
@@ -541,7 +541,7 @@ void TFrmHistorialOrdenesCompra::BitBtn2Click() {
             !platform::ui::dialogs().ask(
                 QStringLiteral("Estas seguro de querer borrar la captura actual y cargar la seleccionada?")))
             return;
-        ConMensajeDeError([&] { Padre->CargarOrden(TOrdenesCompra(principal_.cnn).Cargar(id)); });
+        ConMensajeDeError([&] { Padre->CargarOrden(TOrdenesCompra(principal_).Cargar(id)); });
         return;
     }
     if (!Padre2 ||
@@ -549,7 +549,7 @@ void TFrmHistorialOrdenesCompra::BitBtn2Click() {
                                                     "seleccionada?, esto reemplazará la captura actual.")))
         return;
     ConMensajeDeError([&] {
-        TOrdenesCompra o(principal_.cnn);
+        TOrdenesCompra o(principal_);
         const TCompra& c = Padre2->CompraActual();
         Padre2->CargarLineas(o.LineasCompra(o.Cargar(id), principal_.ConfIVA, c.PreciosConImpuestos));
         accept();

@@ -31,8 +31,7 @@ QList<TColumnaCatalogo> columnas() {
 } // namespace
 
 TFrmProveedores::TFrmProveedores(TContexto& p)
-    : TFrmCatalogo(p, columnas(),
-                   [&p](const QVariantMap& fila) { return TProveedores::Guardar(p.cnn, fila); }) {
+    : TFrmCatalogo(p, columnas(), [&p](const QVariantMap& fila) { return TProveedores::Guardar(p, fila); }) {
     setObjectName(QStringLiteral("FrmProveedores"));
     setWindowTitle(QStringLiteral("Catálogo de Proveedores"));
     setMinimumSize(900, 500);
@@ -59,15 +58,13 @@ TFrmProveedores::TFrmProveedores(TContexto& p)
     BorrarProveedor1->setObjectName(QStringLiteral("BorrarProveedor1"));
     connect(BorrarProveedor1, &QAction::triggered, this, &TFrmProveedores::AcBorrarExecute);
     DBGrid1->addActions({AgregarProveedor1, BorrarProveedor1});
-    Abrir(TProveedores::Consulta(p.cnn, {}), true);
+    DBGrid1->Cargar([&p] { return TProveedores::Filas(p, {}); });
+    Mostrar(true);
 }
 
 void TFrmProveedores::AcBuscarExecute() {
     const QString nombre = TxtNombre->text();
-    ConMensajeDeError([&] {
-        DBGrid1->Cargar(principal.cnn, TProveedores::Consulta(principal.cnn, nombre),
-                        TProveedores::Parametros(nombre));
-    });
+    ConMensajeDeError([&] { DBGrid1->Cargar([&] { return TProveedores::Filas(principal, nombre); }); });
 }
 
 void TFrmProveedores::AcBorrarExecute() {
@@ -75,8 +72,8 @@ void TFrmProveedores::AcBorrarExecute() {
         return;
     const qint64 Id = DBGrid1->Valor(QStringLiteral("Id")).toLongLong();
     // A supplier still owed money keeps its row: its payables would point at nobody.
-    if (Id != 0 && TProveedores::ConCuentasAbiertas(principal.cnn, Id) &&
-        !TProveedores::ConProductos(principal.cnn, Id)) {
+    if (Id != 0 && TProveedores::ConCuentasAbiertas(principal, Id) &&
+        !TProveedores::ConProductos(principal, Id)) {
         platform::ui::dialogs().message(
             QStringLiteral("No se puede eliminar un proveedor con cuentas por pagar pendientes. Gracias!"));
         return;
@@ -84,6 +81,6 @@ void TFrmProveedores::AcBorrarExecute() {
     DBGrid1->BorrarFilaActual(
         {QStringLiteral("Quieres borrar el proveedor?"),
          QStringLiteral("No se puede eliminar un proveedor con productos asignados. Gracias!"),
-         [this](qint64 id) { return TProveedores::ConProductos(principal.cnn, id); },
-         [this](qint64 id) { return TProveedores::Borrar(principal.cnn, id); }});
+         [this](qint64 id) { return TProveedores::ConProductos(principal, id); },
+         [this](qint64 id) { return TProveedores::Borrar(principal, id); }});
 }

@@ -105,7 +105,7 @@ void TFrmReimpresionCompras::llenarProveedores() {
     const qint64 antes = CmbProveedor->currentIndex() > 0 ? IdCombo(CmbProveedor) : 0;
     TListaIds proveedores;
     try {
-        proveedores = ListaProveedores(principal_.cnn);
+        proveedores = ListaProveedores(principal_);
     } catch (const DbError& e) {
         avisarError(QStringLiteral("ReimpresionCompras"), e.message());
     }
@@ -128,9 +128,8 @@ void TFrmReimpresionCompras::done(int r) {
 }
 
 void TFrmReimpresionCompras::Listar() {
-    const TConsultaHistorial c = ConsultaHistorialCompras(Filtro, platform::Clock::now());
     try {
-        Compras->Cargar(principal_.cnn, c.Sql, c.Parametros);
+        Compras->Cargar([this] { return ListaHistorialCompras(principal_, Filtro, platform::Clock::now()); });
     } catch (const DbError& e) {
         avisarError(QStringLiteral("ReimpresionCompras"), e.message());
     }
@@ -147,11 +146,10 @@ int TFrmReimpresionCompras::compraElegida() const {
 void TFrmReimpresionCompras::ListarLineas() {
     const int compra = compraElegida();
     try {
-        const TConsultaHistorial c = ConsultaLineasCompra(compra);
         if (compra == 0)
             Lineas->Vaciar();
         else
-            Lineas->Cargar(principal_.cnn, c.Sql, c.Parametros);
+            Lineas->Cargar([&] { return LineasCompra(principal_, compra); });
     } catch (const DbError& e) {
         avisarError(QStringLiteral("ReimpresionCompras"), e.message());
     }
@@ -199,7 +197,7 @@ void TFrmReimpresionCompras::BitBtn1Click() {
     if (compra == 0 || !Padre)
         return;
     try {
-        Padre->AgregarEtiquetas(EtiquetasDeCompra(principal_.cnn, compra));
+        Padre->AgregarEtiquetas(EtiquetasDeCompra(principal_, compra));
     } catch (const DbError& e) {
         avisarError(QStringLiteral("ReimpresionCompras"), e.message());
         return;

@@ -175,6 +175,11 @@ bool ExisteCompra(Connection& cnn, int proveedor, const QString& documento, cons
     return first(cnn, sql, p).has_value();
 }
 
+bool ExisteCompra(TContexto& ctx, int proveedor, const QString& documento, const QString& serie,
+                  bool conSerie) {
+    return ExisteCompra(ctx.cnn, proveedor, documento, serie, conSerie);
+}
+
 std::optional<int> RegistrarCargoCompra(Connection& cnn, const TCargoCompra& c) {
     if (c.Credito) {
         const int id = static_cast<int>(SiguienteConsecutivo(cnn, kConsecutivoCuentas));

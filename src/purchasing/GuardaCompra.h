@@ -41,6 +41,8 @@ std::optional<int> RegistrarCargoCompra(platform::db::Connection& cnn, const TCa
 // already stored. No supplier finds nothing.
 bool ExisteCompra(platform::db::Connection& cnn, int proveedor, const QString& documento,
                   const QString& serie, bool conSerie);
+bool ExisteCompra(TContexto& ctx, int proveedor, const QString& documento, const QString& serie,
+                  bool conSerie);
 
 // A selling price a purchase would change, as its line shows it (with taxes when the purchase
 // shows prices so) and as the product stores it (before taxes, rounded as the product window rounds).

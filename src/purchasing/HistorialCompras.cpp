@@ -5,7 +5,14 @@
 
 using namespace platform::db;
 
-TConsultaHistorial ConsultaHistorialCompras(const TFiltroHistorialCompras& f, const QDateTime& ahora) {
+namespace {
+
+struct TConsultaHistorial {
+    QString Sql;
+    Params Parametros;
+};
+
+TConsultaHistorial consultaHistorialCompras(const TFiltroHistorialCompras& f, const QDateTime& ahora) {
     TConsultaHistorial c;
     QStringList donde;
     if (!f.Documento.isEmpty()) {
@@ -28,19 +35,28 @@ TConsultaHistorial ConsultaHistorialCompras(const TFiltroHistorialCompras& f, co
     return c;
 }
 
-TConsultaHistorial ConsultaLineasCompra(int compra) {
-    return {
-        QStringLiteral("SELECT Codigo, Nombre, Cantidad, Precio, Subtotal FROM Tbl_App_KardexCompras WHERE "
-                       "Saldo = :saldo ORDER BY Id"),
-        {{QStringLiteral("saldo"), compra}}};
+} // namespace
+
+QList<QSqlRecord> ListaHistorialCompras(TContexto& ctx, const TFiltroHistorialCompras& f,
+                                        const QDateTime& ahora) {
+    const TConsultaHistorial c = consultaHistorialCompras(f, ahora);
+    return rows(ctx.cnn, c.Sql, c.Parametros);
 }
 
-QString ConsultaComprasCancelables() {
-    return QStringLiteral("SELECT Id, Fecha, Total, Serie, Documento, UUID FROM Tbl_App_SaldosCompras WHERE "
-                          "Tipo = 'Compra' ORDER BY Id DESC");
+QList<QSqlRecord> LineasCompra(TContexto& ctx, int compra) {
+    return rows(ctx.cnn,
+                QStringLiteral("SELECT Codigo, Nombre, Cantidad, Precio, Subtotal FROM Tbl_App_KardexCompras "
+                               "WHERE Saldo = :saldo ORDER BY Id"),
+                {{QStringLiteral("saldo"), compra}});
 }
 
-std::vector<TEtiquetaCompra> EtiquetasDeCompra(Connection& cnn, int compra) {
+QList<QSqlRecord> ComprasCancelables(TContexto& ctx) {
+    return rows(ctx.cnn, QStringLiteral("SELECT Id, Fecha, Total, Serie, Documento, UUID FROM "
+                                        "Tbl_App_SaldosCompras WHERE Tipo = 'Compra' ORDER BY Id DESC"));
+}
+
+std::vector<TEtiquetaCompra> EtiquetasDeCompra(TContexto& ctx, int compra) {
+    platform::db::Connection& cnn = ctx.cnn;
     std::vector<TEtiquetaCompra> r;
     for (const QSqlRecord& f :
          rows(cnn,

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "platform/db/Connection.h"
 #include "platform/db/Sql.h"
+#include "shell/Contexto.h"
 
 #include <QDateTime>
+#include <QList>
+#include <QSqlRecord>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -15,18 +17,15 @@ struct TFiltroHistorialCompras {
     int Proveedor = 0;            // 0: every supplier
 };
 
-// The purchase list's statement of a filter, newest first.
-struct TConsultaHistorial {
-    QString Sql;
-    platform::db::Params Parametros;
-};
-TConsultaHistorial ConsultaHistorialCompras(const TFiltroHistorialCompras& f, const QDateTime& ahora);
+// The purchases a filter lists (Id, Total, Fecha, Nombre, Serie, Documento, UUID), newest first.
+QList<QSqlRecord> ListaHistorialCompras(TContexto& ctx, const TFiltroHistorialCompras& f,
+                                        const QDateTime& ahora);
 
 // The lines of a stored purchase as the reprint window lists them.
-TConsultaHistorial ConsultaLineasCompra(int compra);
+QList<QSqlRecord> LineasCompra(TContexto& ctx, int compra);
 
-// The list of purchases the cancellation window offers, newest first.
-QString ConsultaComprasCancelables();
+// The purchases the cancellation window offers, newest first.
+QList<QSqlRecord> ComprasCancelables(TContexto& ctx);
 
 // One label row made from a purchase line.
 struct TEtiquetaCompra {
@@ -36,7 +35,7 @@ struct TEtiquetaCompra {
     QString Familia, Proveedor, CodigoBarras, CodigoProveedor;
 };
 // The label rows of a purchase's lines, in the lines' order.
-std::vector<TEtiquetaCompra> EtiquetasDeCompra(platform::db::Connection& cnn, int compra);
+std::vector<TEtiquetaCompra> EtiquetasDeCompra(TContexto& ctx, int compra);
 
 // Whoever takes the labels of a purchase (the label printing window implements it).
 class TReceptorEtiquetas {

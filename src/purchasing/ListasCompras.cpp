@@ -4,11 +4,13 @@
 
 using namespace platform::db;
 
-TListaIds ListaProveedores(Connection& cnn) {
+TListaIds ListaProveedores(TContexto& ctx) {
+    platform::db::Connection& cnn = ctx.cnn;
     return LeeListaIds(cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Proveedores ORDER BY Nombre"));
 }
 
-QList<TImpuestoCompra> ImpuestosCompra(Connection& cnn) {
+QList<TImpuestoCompra> ImpuestosCompra(TContexto& ctx) {
+    platform::db::Connection& cnn = ctx.cnn;
     QList<TImpuestoCompra> r;
     for (const QVariantList& f :
          rowValues(cnn, QStringLiteral("SELECT Nombre, Porcentaje FROM Tbl_App_Impuestos ORDER BY Id")))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/Connection.h"
+#include "shell/Contexto.h"
 #include "shell/ListaIds.h"
 
 #include <QList>
@@ -8,7 +8,7 @@
 
 // The lookup lists the purchasing windows offer.
 // Every supplier, by name.
-TListaIds ListaProveedores(platform::db::Connection& cnn);
+TListaIds ListaProveedores(TContexto& ctx);
 
 // A tax a purchase may be captured with: chosen by its rate, as the saved captures keep it.
 struct TImpuestoCompra {
@@ -16,4 +16,4 @@ struct TImpuestoCompra {
     double Porcentaje = 0;
 };
 // The taxes in the order they were defined.
-QList<TImpuestoCompra> ImpuestosCompra(platform::db::Connection& cnn);
+QList<TImpuestoCompra> ImpuestosCompra(TContexto& ctx);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/db/Connection.h"
 #include "platform/report/ReportData.h"
 #include "purchasing/Compra.h"
+#include "shell/Contexto.h"
 
 #include <QDateTime>
 #include <QList>
@@ -49,7 +49,7 @@ struct TResumenOrden {
 
 class TOrdenesCompra {
 public:
-    explicit TOrdenesCompra(platform::db::Connection& cnn) : cnn_(cnn) {}
+    explicit TOrdenesCompra(TContexto& ctx) : cnn_(ctx.cnn) {}
 
     // Any product, active or not, by Id, barcode or supplier code, then by its extra barcodes.
     std::optional<TProductoOrden> Buscar(const QString& codigo);

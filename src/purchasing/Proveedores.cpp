@@ -17,7 +17,8 @@ const char* const kCampos[] = {"Nombre",          "Telefono", "Correo",         
 
 } // namespace
 
-qint64 TProveedores::Guardar(Connection& cnn, const QVariantMap& fila) {
+qint64 TProveedores::Guardar(TContexto& ctx, const QVariantMap& fila) {
+    platform::db::Connection& cnn = ctx.cnn;
     Params p;
     for (const char* campo : kCampos) {
         const QString nombre = QString::fromLatin1(campo);
@@ -52,13 +53,15 @@ qint64 TProveedores::Guardar(Connection& cnn, const QVariantMap& fila) {
     });
 }
 
-bool TProveedores::ConProductos(Connection& cnn, qint64 Id) {
+bool TProveedores::ConProductos(TContexto& ctx, qint64 Id) {
+    platform::db::Connection& cnn = ctx.cnn;
     return first(cnn, QStringLiteral("SELECT Id FROM Tbl_App_Productos WHERE Proveedor = :id LIMIT 1"),
                  {{QStringLiteral("id"), Id}})
         .has_value();
 }
 
-bool TProveedores::ConCuentasAbiertas(Connection& cnn, qint64 Id) {
+bool TProveedores::ConCuentasAbiertas(TContexto& ctx, qint64 Id) {
+    platform::db::Connection& cnn = ctx.cnn;
     return first(cnn,
                  QStringLiteral("SELECT Id FROM TblCtrl_CuentasxPagar WHERE Proveedor = :id AND "
                                 "COALESCE(Pagado, FALSE) = FALSE LIMIT 1"),
@@ -66,10 +69,11 @@ bool TProveedores::ConCuentasAbiertas(Connection& cnn, qint64 Id) {
         .has_value();
 }
 
-bool TProveedores::Borrar(Connection& cnn, qint64 Id) {
+bool TProveedores::Borrar(TContexto& ctx, qint64 Id) {
+    platform::db::Connection& cnn = ctx.cnn;
     return registro::BorrarSiLibre(
         cnn, QStringLiteral("Tbl_App_Proveedores"), QStringLiteral("Proveedores"), Id,
-        [&cnn, Id] { return ConProductos(cnn, Id) || ConCuentasAbiertas(cnn, Id); });
+        [&ctx, Id] { return ConProductos(ctx, Id) || ConCuentasAbiertas(ctx, Id); });
 }
 
 QString TProveedores::Consulta(const Connection& cnn, const QString& nombre) {
@@ -86,4 +90,8 @@ QVariantMap TProveedores::Parametros(const QString& nombre) {
     if (nombre.isEmpty())
         return {};
     return {{QStringLiteral("nombre"), likePattern(nombre, true)}};
+}
+
+QList<QSqlRecord> TProveedores::Filas(TContexto& ctx, const QString& nombre) {
+    return rows(ctx.cnn, Consulta(ctx.cnn, nombre), Parametros(nombre));
 }

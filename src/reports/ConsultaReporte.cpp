@@ -1,5 +1,8 @@
 #include "reports/ConsultaReporte.h"
 
+#include "platform/db/Transaction.h"
+#include "shell/Contexto.h"
+
 namespace reportes {
 
 platform::db::Params ParametrosPeriodo(const TLimites& limites) {
@@ -101,6 +104,12 @@ QString ImporteSinImpuestos(const QString& alias) {
 QString NulosPrimero(const QString& expresion) {
     return QStringLiteral("CASE WHEN ") + expresion + QStringLiteral(" IS NULL THEN 0 ELSE 1 END, ") +
            expresion;
+}
+
+void EnLectura(TContexto& ctx, const std::function<void()>& leer) {
+    platform::db::Transaction lectura(ctx.cnn, platform::db::Transaction::Modo::Lectura);
+    leer();
+    lectura.commit();
 }
 
 } // namespace reportes

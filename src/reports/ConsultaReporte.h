@@ -5,6 +5,9 @@
 #include "reports/Periodo.h"
 
 #include <QStringList>
+#include <functional>
+
+class TContexto;
 
 // What the report statements share: the period bound as date-times (so SQLite's ISO text and
 // PostgreSQL's timestamps compare alike), the optional filters as bound parameters, and the
@@ -55,5 +58,9 @@ QString NulosPrimero(const QString& expresion);
 // The amount before taxes a sale line of `alias` ("K." or empty) stored, as the counter charged it;
 // lines kept without it fall back to price × quantity.
 QString ImporteSinImpuestos(const QString& alias);
+
+// Runs `leer` inside one read-only transaction on the main store, so every dataset of a report
+// is read from the same moment.
+void EnLectura(TContexto& ctx, const std::function<void()>& leer);
 
 } // namespace reportes

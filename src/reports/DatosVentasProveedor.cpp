@@ -17,8 +17,9 @@ QString fechaVentasProveedor(const QDate& d) {
 
 } // namespace
 
-void DatosVentasProveedor(platform::db::Connection& cnn, const TFiltroVentasProveedor& f,
+void DatosVentasProveedor(TContexto& ctx, const TFiltroVentasProveedor& f,
                           platform::report::ReportData& datos) {
+    platform::db::Connection& cnn = ctx.cnn;
     platform::db::Params params = ParametrosPeriodo(LimitesDelPeriodo(f.Desde, f.Hasta));
     // The table is one of two names fixed here, never the user's text.
     const QString lineas =

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/db/Connection.h"
 #include "platform/report/ReportData.h"
+#include "shell/Contexto.h"
 
 #include <QDate>
 #include <QList>
@@ -16,5 +16,5 @@ struct TFiltroVentasProveedor {
 // FDVentasXProveedor: one row per supplier, product, unit price and unit cost, with the supplier's
 // Id in `proveedor` to group by (two suppliers may share a name); and the variables
 // Fecha1 and Fecha2 (dd/mmm/yyyy) and tipo ("Ventas" or "Cotizaciones").
-void DatosVentasProveedor(platform::db::Connection& cnn, const TFiltroVentasProveedor& f,
+void DatosVentasProveedor(TContexto& ctx, const TFiltroVentasProveedor& f,
                           platform::report::ReportData& datos);

@@ -67,8 +67,9 @@ QList<QDate> MesesDiagnostico(const QDate& hoy) {
     return r;
 }
 
-TCifrasMes CifrasDelMes(Connection& cnn, const QDate& primerDia,
+TCifrasMes CifrasDelMes(TContexto& ctx, const QDate& primerDia,
                         const std::function<void(const QString&)>& estado) {
+    platform::db::Connection& cnn = ctx.cnn;
     const auto avisar = [&](const char* texto) {
         if (estado)
             estado(QString::fromUtf8(texto));
@@ -139,10 +140,11 @@ TCifrasMes CifrasDelMes(Connection& cnn, const QDate& primerDia,
     return c;
 }
 
-QList<TCifrasMes> CifrasDeLosMeses(Connection& cnn, const QDate& hoy) {
+QList<TCifrasMes> CifrasDeLosMeses(TContexto& ctx, const QDate& hoy) {
+    platform::db::Connection& cnn = ctx.cnn;
     QList<TCifrasMes> r;
     for (const QDate& mes : MesesDiagnostico(hoy))
-        r << CifrasDelMes(cnn, mes);
+        r << CifrasDelMes(ctx, mes);
     return r;
 }
 
@@ -268,7 +270,8 @@ TReporteDiagnostico LeerReporteDiagnostico(const QByteArray& cuerpo) {
     return r;
 }
 
-int GuardarDiagnostico(Connection& com, const TReporteDiagnostico& r, const QString& contexto) {
+int GuardarDiagnostico(TContexto& ctx, const TReporteDiagnostico& r, const QString& contexto) {
+    platform::db::Connection& com = ctx.CnnCom;
     return enDocumentoCon(com, [&] {
         const int intento =
             scalar(com, QStringLiteral("SELECT MAX(Intento) FROM Tbl_IA_Diagnostico WHERE Mes = :mes"),
@@ -295,7 +298,8 @@ TDiagnosticoGuardado diagGuardado(const QSqlRecord& f) {
 
 } // namespace
 
-QList<TDiagnosticoGuardado> HistorialDiagnosticos(Connection& com) {
+QList<TDiagnosticoGuardado> HistorialDiagnosticos(TContexto& ctx) {
+    platform::db::Connection& com = ctx.CnnCom;
     QList<TDiagnosticoGuardado> r;
     for (const QSqlRecord& f : rows(com, QStringLiteral("SELECT Mes, Intento, Resultado, Contexto FROM "
                                                         "Tbl_IA_Diagnostico ORDER BY Mes, Intento")))
@@ -303,7 +307,8 @@ QList<TDiagnosticoGuardado> HistorialDiagnosticos(Connection& com) {
     return r;
 }
 
-std::optional<TDiagnosticoGuardado> DiagnosticoGuardado(Connection& com, const QString& mes, int intento) {
+std::optional<TDiagnosticoGuardado> DiagnosticoGuardado(TContexto& ctx, const QString& mes, int intento) {
+    platform::db::Connection& com = ctx.CnnCom;
     const auto f =
         first(com,
               QStringLiteral("SELECT Mes, Intento, Resultado, Contexto FROM Tbl_IA_Diagnostico WHERE "

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/net/HttpClient.h"
+#include "shell/Contexto.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -27,10 +28,10 @@ struct TCifrasMes {
 QList<QDate> MesesDiagnostico(const QDate& hoy);
 
 // The figures of the month starting on `primerDia`; `estado` hears each group before it runs.
-TCifrasMes CifrasDelMes(platform::db::Connection& cnn, const QDate& primerDia,
+TCifrasMes CifrasDelMes(TContexto& ctx, const QDate& primerDia,
                         const std::function<void(const QString&)>& estado = {});
 // The figures of each of the six months before `hoy`'s, the oldest first (the diagnosis chart).
-QList<TCifrasMes> CifrasDeLosMeses(platform::db::Connection& cnn, const QDate& hoy);
+QList<TCifrasMes> CifrasDeLosMeses(TContexto& ctx, const QDate& hoy);
 // The families array of a period: sales as the sum of the lines' amounts, share of all lines,
 // and the stock value of the period's last snapshot; highest sales first.
 QByteArray ObtenerJsonFamilias(platform::db::Connection& cnn, const QDate& inicio, const QDate& fin);
@@ -81,7 +82,7 @@ struct TReporteDiagnostico {
 TReporteDiagnostico LeerReporteDiagnostico(const QByteArray& cuerpo);
 
 // Stores a report as the next attempt of its month and returns the attempt.
-int GuardarDiagnostico(platform::db::Connection& com, const TReporteDiagnostico& r, const QString& contexto);
+int GuardarDiagnostico(TContexto& ctx, const TReporteDiagnostico& r, const QString& contexto);
 
 struct TDiagnosticoGuardado {
     QString Mes;
@@ -89,9 +90,8 @@ struct TDiagnosticoGuardado {
     QString Resultado, Contexto;
 };
 // Every stored report, by month and attempt.
-QList<TDiagnosticoGuardado> HistorialDiagnosticos(platform::db::Connection& com);
-std::optional<TDiagnosticoGuardado> DiagnosticoGuardado(platform::db::Connection& com, const QString& mes,
-                                                        int intento);
+QList<TDiagnosticoGuardado> HistorialDiagnosticos(TContexto& ctx);
+std::optional<TDiagnosticoGuardado> DiagnosticoGuardado(TContexto& ctx, const QString& mes, int intento);
 // The history list's item: "Marzo 2025(2)"; "Mes desconocido" for a month outside 1 to 12.
 QString TextoHistorial(const TDiagnosticoGuardado& d);
 // The month key ("202503") and attempt of an item; nothing when its month is not one of the twelve.

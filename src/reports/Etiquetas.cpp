@@ -67,7 +67,8 @@ QSqlRecord etiquetasFicha(Connection& cnn, qint64 id) {
 
 } // namespace
 
-std::optional<TProductoEtiqueta> BuscaProductoEtiqueta(Connection& cnn, const QString& texto) {
+std::optional<TProductoEtiqueta> BuscaProductoEtiqueta(TContexto& ctx, const QString& texto) {
+    platform::db::Connection& cnn = ctx.cnn;
     // A barcode of thirteen digits is a number too, but never an Id: Ids fit an int column.
     bool cabe = false;
     const int numero = IsStrANumber(texto) ? texto.toInt(&cabe) : 0;
@@ -79,12 +80,14 @@ std::optional<TProductoEtiqueta> BuscaProductoEtiqueta(Connection& cnn, const QS
     return r.front();
 }
 
-std::vector<TProductoEtiqueta> ProductosDeFamilia(Connection& cnn, qint64 familia) {
+std::vector<TProductoEtiqueta> ProductosDeFamilia(TContexto& ctx, qint64 familia) {
+    platform::db::Connection& cnn = ctx.cnn;
     return etiquetasProductos(cnn, QStringLiteral("WHERE A.Familia = :familia"),
                               {{QStringLiteral("familia"), familia}});
 }
 
-std::vector<TProductoEtiqueta> ProductosDeProveedor(Connection& cnn, qint64 proveedor) {
+std::vector<TProductoEtiqueta> ProductosDeProveedor(TContexto& ctx, qint64 proveedor) {
+    platform::db::Connection& cnn = ctx.cnn;
     return etiquetasProductos(cnn, QStringLiteral("WHERE A.Proveedor = :proveedor"),
                               {{QStringLiteral("proveedor"), proveedor}});
 }
@@ -93,7 +96,8 @@ TFilaColaEtiquetas FilaCola(const TProductoEtiqueta& p, int cantidad) {
     return {p.Id, p.Nombre, cantidad, p.FamNom, p.ProvNom, p.CodigoDeBarras, p.CodigoProveedor};
 }
 
-void AgregarACola(Connection& cnn, const std::vector<TFilaColaEtiquetas>& filas) {
+void AgregarACola(TContexto& ctx, const std::vector<TFilaColaEtiquetas>& filas) {
+    platform::db::Connection& cnn = ctx.cnn;
     enDocumento(cnn, [&] {
         for (const TFilaColaEtiquetas& f : filas)
             exec(cnn,
@@ -110,16 +114,19 @@ void AgregarACola(Connection& cnn, const std::vector<TFilaColaEtiquetas>& filas)
     });
 }
 
-void EliminarDeCola(Connection& cnn, qint64 identificador) {
+void EliminarDeCola(TContexto& ctx, qint64 identificador) {
+    platform::db::Connection& cnn = ctx.cnn;
     exec(cnn, QStringLiteral("DELETE FROM Tbl_Tmp_Etiquetas WHERE Identificador = :identificador"),
          {{QStringLiteral("identificador"), identificador}});
 }
 
-void LimpiarCola(Connection& cnn) {
+void LimpiarCola(TContexto& ctx) {
+    platform::db::Connection& cnn = ctx.cnn;
     exec(cnn, QStringLiteral("DELETE FROM Tbl_Tmp_Etiquetas"));
 }
 
-bool CambiarCantidadCola(Connection& cnn, qint64 identificador, int cantidad) {
+bool CambiarCantidadCola(TContexto& ctx, qint64 identificador, int cantidad) {
+    platform::db::Connection& cnn = ctx.cnn;
     return execCount(cnn,
                      QStringLiteral("UPDATE Tbl_Tmp_Etiquetas SET Cantidad = :cantidad WHERE Identificador = "
                                     ":identificador"),
@@ -127,9 +134,10 @@ bool CambiarCantidadCola(Connection& cnn, qint64 identificador, int cantidad) {
                       {QStringLiteral("identificador"), identificador}}) > 0;
 }
 
-QString ConsultaColaEtiquetas() {
-    return QStringLiteral("SELECT Identificador, Id, Nombre, Cantidad, Familia, Proveedor, CodigoBarras, "
-                          "CodigoProveedor FROM Tbl_Tmp_Etiquetas ORDER BY Identificador");
+QList<QSqlRecord> ColaEtiquetas(TContexto& ctx) {
+    return rows(ctx.cnn, QStringLiteral("SELECT Identificador, Id, Nombre, Cantidad, Familia, Proveedor, "
+                                        "CodigoBarras, CodigoProveedor FROM Tbl_Tmp_Etiquetas ORDER BY "
+                                        "Identificador"));
 }
 
 QString PrecioEtiqueta(const QSqlRecord& producto, int nivel, const TOpcionesEtiquetas& o) {
@@ -180,10 +188,11 @@ QString NuevaCorrida() {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
-void GenerarEtiquetas(Connection& cnn, const QString& corrida, const TOpcionesEtiquetas& o) {
+void GenerarEtiquetas(TContexto& ctx, const QString& corrida, const TOpcionesEtiquetas& o) {
+    platform::db::Connection& cnn = ctx.cnn;
     // Other tills write their own runs meanwhile: a busy file or a conflict writes the run again.
     enDocumento(cnn, [&] {
-        BorrarCorrida(cnn, corrida);
+        BorrarCorrida(ctx, corrida);
         for (const QSqlRecord& fila :
              rows(cnn, QStringLiteral("SELECT Id, Cantidad FROM Tbl_Tmp_Etiquetas ORDER BY Identificador"))) {
             const int cantidad = fila.value(1).toInt();
@@ -197,32 +206,36 @@ void GenerarEtiquetas(Connection& cnn, const QString& corrida, const TOpcionesEt
     });
 }
 
-void GenerarEtiquetaRapida(Connection& cnn, const QString& corrida, qint64 producto,
+void GenerarEtiquetaRapida(TContexto& ctx, const QString& corrida, qint64 producto,
                            const TOpcionesEtiquetas& o) {
+    platform::db::Connection& cnn = ctx.cnn;
     enDocumento(cnn, [&] {
-        BorrarCorrida(cnn, corrida);
+        BorrarCorrida(ctx, corrida);
         TEtiqueta e = EtiquetaDe(producto, etiquetasFicha(cnn, producto), o);
         e.CodigoProveedor.clear(); // the quick label never fills it
         etiquetasInsertar(cnn, corrida, e);
     });
 }
 
-void GenerarEtiquetasProducto(Connection& cnn, const QString& corrida, qint64 producto, int cantidad,
+void GenerarEtiquetasProducto(TContexto& ctx, const QString& corrida, qint64 producto, int cantidad,
                               const TOpcionesEtiquetas& o) {
+    platform::db::Connection& cnn = ctx.cnn;
     enDocumento(cnn, [&] {
-        BorrarCorrida(cnn, corrida);
+        BorrarCorrida(ctx, corrida);
         const TEtiqueta e = EtiquetaDe(producto, etiquetasFicha(cnn, producto), o);
         for (int i = 0; i < cantidad; ++i)
             etiquetasInsertar(cnn, corrida, e);
     });
 }
 
-void BorrarCorrida(Connection& cnn, const QString& corrida) {
+void BorrarCorrida(TContexto& ctx, const QString& corrida) {
+    platform::db::Connection& cnn = ctx.cnn;
     exec(cnn, QStringLiteral("DELETE FROM Tbl_App_Etiquetas WHERE Corrida = :corrida"),
          {{QStringLiteral("corrida"), corrida}});
 }
 
-platform::report::Dataset EtiquetasDeCorrida(Connection& cnn, const QString& corrida) {
+platform::report::Dataset EtiquetasDeCorrida(TContexto& ctx, const QString& corrida) {
+    platform::db::Connection& cnn = ctx.cnn;
     const QString codigo = cnn.dialect().toText(QStringLiteral("Y.Id"));
     return reportes::Consultar(
         cnn,

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/db/Connection.h"
 #include "platform/report/ReportData.h"
+#include "shell/Contexto.h"
 
 #include <QSqlRecord>
 #include <QString>
@@ -19,10 +19,10 @@ struct TProductoEtiqueta {
 
 // A product by Id (when the text is a whole number) or by barcode (the text as typed, so wildcards
 // the user typed work as in LIKE); the first match, or nothing.
-std::optional<TProductoEtiqueta> BuscaProductoEtiqueta(platform::db::Connection& cnn, const QString& texto);
+std::optional<TProductoEtiqueta> BuscaProductoEtiqueta(TContexto& ctx, const QString& texto);
 // Every product of a family, or of a supplier, inactive ones included, by Id.
-std::vector<TProductoEtiqueta> ProductosDeFamilia(platform::db::Connection& cnn, qint64 familia);
-std::vector<TProductoEtiqueta> ProductosDeProveedor(platform::db::Connection& cnn, qint64 proveedor);
+std::vector<TProductoEtiqueta> ProductosDeFamilia(TContexto& ctx, qint64 familia);
+std::vector<TProductoEtiqueta> ProductosDeProveedor(TContexto& ctx, qint64 proveedor);
 
 // A row of the queue.
 struct TFilaColaEtiquetas {
@@ -34,13 +34,13 @@ struct TFilaColaEtiquetas {
 TFilaColaEtiquetas FilaCola(const TProductoEtiqueta& p, int cantidad);
 
 // Appends rows to the queue, all or none.
-void AgregarACola(platform::db::Connection& cnn, const std::vector<TFilaColaEtiquetas>& filas);
-void EliminarDeCola(platform::db::Connection& cnn, qint64 identificador);
-void LimpiarCola(platform::db::Connection& cnn);
+void AgregarACola(TContexto& ctx, const std::vector<TFilaColaEtiquetas>& filas);
+void EliminarDeCola(TContexto& ctx, qint64 identificador);
+void LimpiarCola(TContexto& ctx);
 // Sets a row's number of labels; false when the row is gone (another workstation removed it).
-bool CambiarCantidadCola(platform::db::Connection& cnn, qint64 identificador, int cantidad);
-// The queue's statement as the grid lists it, in the order rows were added.
-QString ConsultaColaEtiquetas();
+bool CambiarCantidadCola(TContexto& ctx, qint64 identificador, int cantidad);
+// The queue as the grid lists it, in the order rows were added.
+QList<QSqlRecord> ColaEtiquetas(TContexto& ctx);
 
 // What a run prints.
 struct TOpcionesEtiquetas {
@@ -65,14 +65,14 @@ QString PrecioEtiqueta(const QSqlRecord& producto, int nivel, const TOpcionesEti
 QString NuevaCorrida();
 // Replaces the labels of run `corrida` with the queue expanded (Cantidad rows per queue row, none
 // when it is 0 or less), in one transaction.
-void GenerarEtiquetas(platform::db::Connection& cnn, const QString& corrida, const TOpcionesEtiquetas& o);
+void GenerarEtiquetas(TContexto& ctx, const QString& corrida, const TOpcionesEtiquetas& o);
 // Replaces the labels of run `corrida` with one label of product `producto`.
-void GenerarEtiquetaRapida(platform::db::Connection& cnn, const QString& corrida, qint64 producto,
+void GenerarEtiquetaRapida(TContexto& ctx, const QString& corrida, qint64 producto,
                            const TOpcionesEtiquetas& o);
 // Replaces the labels of run `corrida` with `cantidad` labels of product `producto` (none when it
 // is 0 or less).
-void GenerarEtiquetasProducto(platform::db::Connection& cnn, const QString& corrida, qint64 producto,
-                              int cantidad, const TOpcionesEtiquetas& o);
-void BorrarCorrida(platform::db::Connection& cnn, const QString& corrida);
+void GenerarEtiquetasProducto(TContexto& ctx, const QString& corrida, qint64 producto, int cantidad,
+                              const TOpcionesEtiquetas& o);
+void BorrarCorrida(TContexto& ctx, const QString& corrida);
 // FDEtiquetas: the labels of the run in the order written, with FamiliaNom.
-platform::report::Dataset EtiquetasDeCorrida(platform::db::Connection& cnn, const QString& corrida);
+platform::report::Dataset EtiquetasDeCorrida(TContexto& ctx, const QString& corrida);

@@ -36,10 +36,10 @@ TOpcionesEtiquetas TFrmEtiquetasRapidas::Opciones() const {
 
 void TFrmEtiquetasRapidas::BtnImprimirClick() {
     try {
-        GenerarEtiquetaRapida(principal_.cnn, corrida_, Producto, Opciones());
+        GenerarEtiquetaRapida(principal_, corrida_, Producto, Opciones());
         platform::report::Report r;
-        r.data().setDataset(QStringLiteral("FDEtiquetas"), EtiquetasDeCorrida(principal_.cnn, corrida_));
-        BorrarCorrida(principal_.cnn, corrida_);
+        r.data().setDataset(QStringLiteral("FDEtiquetas"), EtiquetasDeCorrida(principal_, corrida_));
+        BorrarCorrida(principal_, corrida_);
         r.setTemplatePath(TImpresion(principal_).RutaPlantilla(QStringLiteral("EtiquetasCB")));
         const platform::report::PreparedReport hoja = r.prepare(platform::Clock::now());
         auto& salida = platform::report::reportOutput();

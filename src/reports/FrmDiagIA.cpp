@@ -189,7 +189,7 @@ void TFrmDiagIA::solicitar(const QString& contexto) {
         const auto estado = [&espera](const QString& t) { espera.Estado(t); };
         QList<QByteArray> meses;
         for (const QDate& d : MesesDiagnostico(platform::Clock::today())) {
-            const TCifrasMes c = CifrasDelMes(principal.cnn, d, estado);
+            const TCifrasMes c = CifrasDelMes(principal, d, estado);
             estado(QStringLiteral("Generando solicitud..."));
             meses << ObjetoMes(c);
         }
@@ -239,14 +239,14 @@ void TFrmDiagIA::mostrarReporte(const QByteArray& cuerpo, const QString& context
         WebBrowser1->reload();
     else
         WebBrowser1->setSource(url);
-    GuardarDiagnostico(principal.CnnCom, r, contexto);
+    GuardarDiagnostico(principal, r, contexto);
     MostrarHistorial();
 }
 
 void TFrmDiagIA::MostrarHistorial() {
     LstHistorial->clear();
     try {
-        for (const TDiagnosticoGuardado& d : HistorialDiagnosticos(principal.CnnCom))
+        for (const TDiagnosticoGuardado& d : HistorialDiagnosticos(principal))
             LstHistorial->addItem(TextoHistorial(d));
     } catch (const std::exception& e) {
         platform::logWarning(windowTitle(), QString::fromUtf8(e.what()));
@@ -262,7 +262,7 @@ void TFrmDiagIA::LstHistorialDblClick() {
         platform::ui::dialogs().message(QStringLiteral("No se pudo identificar el mes seleccionado."));
         return;
     }
-    const auto d = DiagnosticoGuardado(principal.CnnCom, clave->first, clave->second);
+    const auto d = DiagnosticoGuardado(principal, clave->first, clave->second);
     if (!d) {
         platform::ui::dialogs().message(QStringLiteral("No se encontró el historial de este mes."));
         return;

@@ -2,7 +2,6 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
-#include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "reports/Diagnostico.h"
 #include "shell/Controles.h"
@@ -37,7 +36,7 @@ QChartView* diagnosticoVista(QWidget* padre) {
 void diagnosticoDibujar(TContexto& ctx, QChartView* vista) {
     try {
         const QDate hoy = platform::Clock::now().date();
-        DibujarDiagnostico(vista->chart(), MesesDiagnostico(hoy), CifrasDeLosMeses(ctx.cnn, hoy));
+        DibujarDiagnostico(vista->chart(), MesesDiagnostico(hoy), CifrasDeLosMeses(ctx, hoy));
     } catch (const platform::db::DbError& e) {
         platform::logWarning(kDiagTitulo, e.message());
         platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);

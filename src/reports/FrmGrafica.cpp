@@ -65,8 +65,8 @@ TFrmGrafica::TFrmGrafica(TContexto& ctx)
 
 void TFrmGrafica::Dibujar() {
     const QDate desde = Fecha1->selectedDate(), hasta = Fecha2->selectedDate();
-    const QList<TPuntoGrafica> ventas = VentasPorPeriodo(principal.cnn, desde, hasta, RbPorMes->isChecked());
-    const QList<TPuntoGrafica> horas = VentasPorHora(principal.cnn, desde, hasta);
+    const QList<TPuntoGrafica> ventas = VentasPorPeriodo(principal, desde, hasta, RbPorMes->isChecked());
+    const QList<TPuntoGrafica> horas = VentasPorHora(principal, desde, hasta);
 
     QChart* c1 = Chart1->chart();
     c1->removeAllSeries();

@@ -21,8 +21,7 @@ TFrmRepApartados::TFrmRepApartados(TContexto& ctx) : TFrmReporte(ctx, Descripcio
 }
 
 bool TFrmRepApartados::Preparar(platform::report::Report& reporte) {
-    DatosApartados(principal.cnn,
-                   {Fecha1->selectedDate(), Fecha2->selectedDate(), Rbxvencimiento->isChecked()},
+    DatosApartados(principal, {Fecha1->selectedDate(), Fecha2->selectedDate(), Rbxvencimiento->isChecked()},
                    reporte.data());
     reporte.setTemplatePath(RutaPlantilla(QStringLiteral("Apartados")));
     return true;

@@ -25,7 +25,7 @@ TFrmRepBalanceGeneral::TFrmRepBalanceGeneral(TContexto& ctx) : TFrmReporte(ctx, 
 bool TFrmRepBalanceGeneral::Preparar(platform::report::Report& reporte) {
     if (!GuardarInstantaneasBalance(principal))
         platform::ui::dialogs().message(QStringLiteral("Atención! No hay cuentas por pagar ni por cobrar"));
-    DatosBalanceGeneral(principal.cnn, Fecha1->selectedDate(), reporte.data());
+    DatosBalanceGeneral(principal, Fecha1->selectedDate(), reporte.data());
     reporte.setTemplatePath(RutaPlantilla(QStringLiteral("BalanceGeneral")));
     return true;
 }

@@ -19,8 +19,8 @@ TDescripcionReporte TFrmRepCatClientes::Descripcion() {
 
 TFrmRepCatClientes::TFrmRepCatClientes(TContexto& ctx) : TFrmReporteSinPeriodo(ctx, Descripcion()) {
     Categorias = new TListaSinMarcar(QStringLiteral("Categorías"), "LstCategorias", "CheckBox1",
-                                     QStringLiteral("Seleccionar todas"),
-                                     CategoriasCatClientes(principal.cnn), SVParametros);
+                                     QStringLiteral("Seleccionar todas"), CategoriasCatClientes(principal),
+                                     SVParametros);
     LstCategorias = Categorias->Lista;
     CheckBox1 = Categorias->Todos;
     Parametros->addWidget(Categorias, 1);
@@ -43,7 +43,7 @@ bool TFrmRepCatClientes::Preparar(platform::report::Report& reporte) {
                                         platform::ui::Icon::Error);
         return false;
     }
-    DatosCatClientes(principal.cnn, f, reporte.data());
+    DatosCatClientes(principal, f, reporte.data());
     reporte.setTemplatePath(RutaPlantilla(QStringLiteral("CatClientes")));
     return true;
 }

@@ -56,13 +56,13 @@ bool TFrmRepCatCompletoProds::Preparar(platform::report::Report& reporte) {
         exportarBasculas();
         return true; // no template: the preview keeps what it showed
     }
-    reporte.setDataset(QStringLiteral("DSProductos"), ProductosExportacion(principal.cnn, Orden()));
+    reporte.setDataset(QStringLiteral("DSProductos"), ProductosExportacion(principal, Orden()));
     reporte.setTemplatePath(RutaPlantilla(QStringLiteral("CatCompletoProds")));
     return true;
 }
 
 void TFrmRepCatCompletoProds::exportarBasculas() {
-    const platform::report::Dataset productos = ProductosExportacion(principal.cnn, Orden());
+    const platform::report::Dataset productos = ProductosExportacion(principal, Orden());
     ProgressBar1->setRange(0, productos.rowCount());
     ProgressBar1->setValue(0);
     ProgressBar1->show();

@@ -42,9 +42,9 @@ TFrmRepCatalogoProductos::TFrmRepCatalogoProductos(TContexto& ctx)
                                           {RBOrdenNombre, RbOrdenId, RbOrdenCodBar, RbOrdenCodProv},
                                           SVParametros));
 
-    Familias = new TListaSinMarcar(QStringLiteral("Familias"), "LstFamilias", "CheckBox1",
-                                   QStringLiteral("Seleccionar Todas"), TFamilias::Lista(principal.cnn),
-                                   SVParametros);
+    Familias =
+        new TListaSinMarcar(QStringLiteral("Familias"), "LstFamilias", "CheckBox1",
+                            QStringLiteral("Seleccionar Todas"), TFamilias::Lista(principal), SVParametros);
     LstFamilias = Familias->Lista;
     CheckBox1 = Familias->Todos;
     Parametros->addWidget(Familias, 1);
@@ -74,7 +74,7 @@ bool TFrmRepCatalogoProductos::Preparar(platform::report::Report& reporte) {
             QStringLiteral("Por favor selecciona las familias que deseas mostrar, gracias!"));
         return false;
     }
-    DatosCatalogoProductos(principal.cnn, f, reporte.data());
+    DatosCatalogoProductos(principal, f, reporte.data());
     reporte.setTemplatePath(RutaPlantilla(QStringLiteral("CatalogoDeProductos")));
     return true;
 }

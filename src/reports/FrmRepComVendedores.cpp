@@ -35,7 +35,7 @@ TFiltroComVendedores TFrmRepComVendedores::Filtro() const {
 }
 
 bool TFrmRepComVendedores::Preparar(platform::report::Report& reporte) {
-    DatosComVendedores(principal.cnn, Filtro(), reporte.data());
+    DatosComVendedores(principal, Filtro(), reporte.data());
     reporte.setTemplatePath(RutaPlantilla(QStringLiteral("ComVendedores")));
     return true;
 }

@@ -41,7 +41,7 @@ TFrmRepCompras::TFrmRepCompras(TContexto& ctx) : TFrmReporte(ctx, Descripcion())
     Parametros->addWidget(LstFamilias, 1);
     connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
 
-    LlenaLista(LstFamilias, TFamilias::Lista(principal.cnn));
+    LlenaLista(LstFamilias, TFamilias::Lista(principal));
     for (int i = 0; i < LstFamilias->count(); ++i) {
         QListWidgetItem* item = LstFamilias->item(i);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -76,10 +76,10 @@ bool TFrmRepCompras::Preparar(platform::report::Report& reporte) {
         return false;
     }
     if (RbGeneral->isChecked()) {
-        DatosComprasGeneral(principal.cnn, f, reporte.data());
+        DatosComprasGeneral(principal, f, reporte.data());
         reporte.setTemplatePath(RutaPlantilla(QStringLiteral("Compras")));
     } else {
-        DatosComprasDetallado(principal.cnn, f, reporte.data());
+        DatosComprasDetallado(principal, f, reporte.data());
         reporte.setTemplatePath(RutaPlantilla(QStringLiteral("ComprasDetallado")));
     }
     return true;

@@ -53,7 +53,7 @@ TFiltroCorteSimplificado TFrmRepCorteCajaSimplificado::Filtro() const {
 }
 
 bool TFrmRepCorteCajaSimplificado::Preparar(platform::report::Report& reporte) {
-    DatosCorteCajaSimplificado(principal.cnn, Filtro(), reporte.data());
+    DatosCorteCajaSimplificado(principal, Filtro(), reporte.data());
     reporte.setTemplatePath(RutaPlantilla(QStringLiteral("CorteDeCajaSimplificado")));
     return true;
 }

@@ -6,7 +6,7 @@ TFrmRepDePeriodo::TFrmRepDePeriodo(TContexto& ctx, TDescripcionReporte descripci
     : TFrmReporte(ctx, std::move(descripcion)), datos_(datos) {}
 
 bool TFrmRepDePeriodo::Preparar(platform::report::Report& reporte) {
-    datos_(principal.cnn, Fecha1->selectedDate(), Fecha2->selectedDate(), reporte.data());
+    datos_(principal, Fecha1->selectedDate(), Fecha2->selectedDate(), reporte.data());
     reporte.setTemplatePath(RutaPlantilla(Descripcion().Plantillas.first().Nombre));
     return true;
 }

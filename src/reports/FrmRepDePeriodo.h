@@ -9,7 +9,7 @@
 class TFrmRepDePeriodo : public TFrmReporte {
     Q_OBJECT
 public:
-    using TDatos = void (*)(platform::db::Connection& cnn, const QDate& desde, const QDate& hasta,
+    using TDatos = void (*)(TContexto& ctx, const QDate& desde, const QDate& hasta,
                             platform::report::ReportData& datos);
     TFrmRepDePeriodo(TContexto& ctx, TDescripcionReporte descripcion, TDatos datos);
 

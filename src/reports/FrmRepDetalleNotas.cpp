@@ -73,10 +73,10 @@ TFiltroDetalleNotas TFrmRepDetalleNotas::Filtro() const {
 bool TFrmRepDetalleNotas::Preparar(platform::report::Report& reporte) {
     const TFiltroDetalleNotas f = Filtro();
     if (RbGeneral->isChecked()) {
-        DatosDetalleNotasGeneral(principal.cnn, f, reporte.data());
+        DatosDetalleNotasGeneral(principal, f, reporte.data());
         reporte.setTemplatePath(RutaPlantilla(QStringLiteral("DetallesNotas")));
     } else {
-        DatosDetalleNotasDetallado(principal.cnn, f, reporte.data());
+        DatosDetalleNotasDetallado(principal, f, reporte.data());
         reporte.setTemplatePath(RutaPlantilla(QStringLiteral("DetallesNotasConProductos")));
     }
     return true;

@@ -29,7 +29,7 @@ TFiltroDiario TFrmRepDiario::Filtro() const {
 }
 
 bool TFrmRepDiario::Preparar(platform::report::Report& reporte) {
-    DatosDiario(principal.cnn, Filtro(), reporte.data());
+    DatosDiario(principal, Filtro(), reporte.data());
     reporte.setTemplatePath(RutaPlantilla(QStringLiteral("Diario")));
     return true;
 }

@@ -53,7 +53,7 @@ QPushButton* etiquetasBoton(const char* nombre, QAction* a, QWidget* padre) {
 
 } // namespace
 
-TModeloColaEtiquetas::TModeloColaEtiquetas(platform::db::Connection& cnn, QObject* parent)
+TModeloColaEtiquetas::TModeloColaEtiquetas(TContexto& ctx, QObject* parent)
     : TModeloFilas({{QStringLiteral("Id"), QStringLiteral("C. Interno")},
                     {QStringLiteral("Nombre")},
                     {QStringLiteral("Identificador")},
@@ -63,10 +63,10 @@ TModeloColaEtiquetas::TModeloColaEtiquetas(platform::db::Connection& cnn, QObjec
                     {QStringLiteral("CodigoBarras"), QStringLiteral("Codigo de Barras")},
                     {QStringLiteral("CodigoProveedor"), QStringLiteral("Codigo de Proveedor")}},
                    parent),
-      cnn_(cnn) {}
+      ctx_(ctx) {}
 
 void TModeloColaEtiquetas::Recargar() {
-    Cargar(cnn_, ConsultaColaEtiquetas());
+    Cargar([this] { return ColaEtiquetas(ctx_); });
 }
 
 Qt::ItemFlags TModeloColaEtiquetas::flags(const QModelIndex& index) const {
@@ -85,7 +85,7 @@ bool TModeloColaEtiquetas::setData(const QModelIndex& index, const QVariant& val
         return false;
     // A failed post is dropped without a message, as Enter in the grid always did.
     try {
-        CambiarCantidadCola(cnn_, valor(index.row(), QStringLiteral("Identificador")).toLongLong(), cantidad);
+        CambiarCantidadCola(ctx_, valor(index.row(), QStringLiteral("Identificador")).toLongLong(), cantidad);
         // Read back once the grid has closed its editor: a reset under an open editor loses the edit.
         QMetaObject::invokeMethod(
             this,
@@ -176,7 +176,7 @@ QWidget* TFrmRepEtiquetasCB::crearPaginaProductos() {
             etiquetasSeguro([this] { BuscaProducto(); });
     });
 
-    QTmpEtiquetas = new TModeloColaEtiquetas(principal.cnn, this);
+    QTmpEtiquetas = new TModeloColaEtiquetas(principal, this);
     DBGrid1 = Nombrado<QTableView>("DBGrid1", pagina);
     DBGrid1->setModel(QTmpEtiquetas);
     DBGrid1->hideColumn(2);
@@ -197,10 +197,10 @@ QWidget* TFrmRepEtiquetasCB::crearPaginaProductos() {
     });
 
     LstFamilias = Nombrado<QComboBox>("LstFamilias", pagina);
-    LlenaCombo(LstFamilias, TFamilias::Lista(principal.cnn));
+    LlenaCombo(LstFamilias, TFamilias::Lista(principal));
     LstFamilias->setCurrentIndex(-1);
     LstProveedores = Nombrado<QComboBox>("LstProveedores", pagina);
-    LlenaCombo(LstProveedores, ListaProveedores(principal.cnn));
+    LlenaCombo(LstProveedores, ListaProveedores(principal));
     LstProveedores->setCurrentIndex(-1);
     connect(LstFamilias, &QComboBox::activated, this,
             [this](int i) { etiquetasSeguro([this, i] { LstFamiliasClick(i); }); });
@@ -288,7 +288,7 @@ void TFrmRepEtiquetasCB::keyPressEvent(QKeyEvent* ev) {
 }
 
 void TFrmRepEtiquetasCB::BuscaProducto() {
-    encontrado_ = BuscaProductoEtiqueta(principal.cnn, Edit1->text());
+    encontrado_ = BuscaProductoEtiqueta(principal, Edit1->text());
     if (!encontrado_) {
         LblProd->clear();
         platform::ui::dialogs().message(QStringLiteral("No existe el producto"));
@@ -334,7 +334,7 @@ void TFrmRepEtiquetasCB::AcAgregarExecute() {
 void TFrmRepEtiquetasCB::agregar(const std::vector<TFilaColaEtiquetas>& filas) {
     if (filas.empty())
         return;
-    AgregarACola(principal.cnn, filas);
+    AgregarACola(principal, filas);
     QTmpEtiquetas->Recargar();
 }
 
@@ -352,14 +352,14 @@ void TFrmRepEtiquetasCB::AcEliminarExecute() {
         return;
     if (!platform::ui::dialogs().ask(QStringLiteral("Estas seguro de eliminar la linea seleccionada?")))
         return;
-    EliminarDeCola(principal.cnn, QTmpEtiquetas->valor(fila, QStringLiteral("Identificador")).toLongLong());
+    EliminarDeCola(principal, QTmpEtiquetas->valor(fila, QStringLiteral("Identificador")).toLongLong());
     QTmpEtiquetas->Recargar();
 }
 
 void TFrmRepEtiquetasCB::AcLimpiarExecute() {
     if (!platform::ui::dialogs().ask(QStringLiteral("En verdad quieres borrar todas las etiquetas?")))
         return;
-    LimpiarCola(principal.cnn);
+    LimpiarCola(principal);
     QTmpEtiquetas->Recargar();
 }
 
@@ -381,12 +381,12 @@ void TFrmRepEtiquetasCB::AgregarEtiquetas(const std::vector<TEtiquetaCompra>& et
 
 void TFrmRepEtiquetasCB::LstFamiliasClick(int indice) {
     if (indice >= 0)
-        agregarUno(ProductosDeFamilia(principal.cnn, LstFamilias->itemData(indice).toLongLong()));
+        agregarUno(ProductosDeFamilia(principal, LstFamilias->itemData(indice).toLongLong()));
 }
 
 void TFrmRepEtiquetasCB::LstProveedoresClick(int indice) {
     if (indice >= 0)
-        agregarUno(ProductosDeProveedor(principal.cnn, LstProveedores->itemData(indice).toLongLong()));
+        agregarUno(ProductosDeProveedor(principal, LstProveedores->itemData(indice).toLongLong()));
 }
 
 void TFrmRepEtiquetasCB::agregarUno(const std::vector<TProductoEtiqueta>& productos) {
@@ -412,10 +412,10 @@ TFrmReporteConf* TFrmRepEtiquetasCB::CrearConfiguracion() {
 }
 
 bool TFrmRepEtiquetasCB::Preparar(platform::report::Report& reporte) {
-    GenerarEtiquetas(principal.cnn, corrida_, Opciones());
-    reporte.data().setDataset(QStringLiteral("FDEtiquetas"), EtiquetasDeCorrida(principal.cnn, corrida_));
+    GenerarEtiquetas(principal, corrida_, Opciones());
+    reporte.data().setDataset(QStringLiteral("FDEtiquetas"), EtiquetasDeCorrida(principal, corrida_));
     // The report holds its labels now; the rows would only linger.
-    BorrarCorrida(principal.cnn, corrida_);
+    BorrarCorrida(principal, corrida_);
     reporte.setTemplatePath(RutaPlantilla(Descripcion().Plantillas[plantillaElegida()].Nombre));
     return true;
 }

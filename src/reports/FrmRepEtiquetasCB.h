@@ -20,13 +20,13 @@ class QTableView;
 class TModeloColaEtiquetas : public TModeloFilas {
     Q_OBJECT
 public:
-    TModeloColaEtiquetas(platform::db::Connection& cnn, QObject* parent);
+    TModeloColaEtiquetas(TContexto& ctx, QObject* parent);
     void Recargar();
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
 private:
-    platform::db::Connection& cnn_;
+    TContexto& ctx_;
 };
 
 // "Reporte de Etiquetas de Código de Barras": the queue of products to label (by code, family,

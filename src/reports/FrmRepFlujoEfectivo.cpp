@@ -31,10 +31,10 @@ bool TFrmRepFlujoEfectivo::Preparar(platform::report::Report& reporte) {
     const QDate desde = Fecha1->selectedDate();
     const QDate hasta = Fecha2->selectedDate();
     if (RbFlujo->isChecked()) {
-        DatosFlujoEfectivo(principal.cnn, desde, hasta, reporte.data());
+        DatosFlujoEfectivo(principal, desde, hasta, reporte.data());
         reporte.setTemplatePath(RutaPlantilla(QStringLiteral("FlujoDeEfectivo")));
     } else {
-        DatosEgresosIVA(principal.cnn, desde, hasta, reporte.data());
+        DatosEgresosIVA(principal, desde, hasta, reporte.data());
         reporte.setTemplatePath(RutaPlantilla(QStringLiteral("EgrIngIVA")));
     }
     return true;

@@ -26,7 +26,7 @@ TFrmRepInventarios::TFrmRepInventarios(TContexto& ctx) : TFrmReporteSinPeriodo(c
     RbPrincipal = Nombrado<QRadioButton>("RbPrincipal", SVParametros, QStringLiteral("Principal"));
     RbAlmacen = Nombrado<QRadioButton>("RbAlmacen", SVParametros, QStringLiteral("Almacén"));
     CmbAlmacenes = Nombrado<QComboBox>("CmbAlmacenes", SVParametros);
-    LlenaCombo(CmbAlmacenes, TAlmacenes::Lista(principal.cnn));
+    LlenaCombo(CmbAlmacenes, TAlmacenes::Lista(principal));
     CmbAlmacenes->setCurrentIndex(-1);
     CmbAlmacenes->setEnabled(false);
     RbPrincipal->setChecked(true);
@@ -48,7 +48,7 @@ TFrmRepInventarios::TFrmRepInventarios(TContexto& ctx) : TFrmReporteSinPeriodo(c
         GrupoParametros(QStringLiteral("Ordenar por"), {RbId, RadioButton2, RbCodParte}, SVParametros));
 
     Familias = new TListaSinMarcar(QStringLiteral("Familias"), "LstFamilias", "CheckBox1",
-                                   QStringLiteral("Seleccionar Todas"), FamiliasExistencias(principal.cnn),
+                                   QStringLiteral("Seleccionar Todas"), FamiliasExistencias(principal),
                                    SVParametros);
     LstFamilias = Familias->Lista;
     CheckBox1 = Familias->Todos;
@@ -110,7 +110,7 @@ bool TFrmRepInventarios::Preparar(platform::report::Report& reporte) {
         platform::ui::dialogs().message(QStringLiteral("Por favor selecciona una familia, gracias!"));
         return false;
     }
-    DatosExistencias(principal.cnn, f, reporte.data());
+    DatosExistencias(principal, f, reporte.data());
     reporte.setTemplatePath(RutaPlantilla(f.PorProveedor ? QStringLiteral("ExistenciasXProveedor")
                                                          : QStringLiteral("Inventarios")));
     return true;

@@ -30,7 +30,7 @@ TFrmRepResurtido::TFrmRepResurtido(TContexto& ctx) : TFrmReporteSinPeriodo(ctx, 
     CheckBox2 = Proveedores->Todos;
     Familias =
         new TListaSinMarcar(QStringLiteral("Familias"), "LstFamilias", "CheckBox1",
-                            QStringLiteral("Seleccionar Todas"), TFamilias::Lista(principal.cnn), opciones);
+                            QStringLiteral("Seleccionar Todas"), TFamilias::Lista(principal), opciones);
     LstFamilias = Familias->Lista;
     CheckBox1 = Familias->Todos;
     opciones->addTab(Proveedores, QStringLiteral("Por Proveedor"));
@@ -67,7 +67,7 @@ bool TFrmRepResurtido::Preparar(platform::report::Report& reporte) {
             QStringLiteral("Por favor selecciona los proveedores o familias que deseas mostrar. Gracias!"));
         return false;
     }
-    DatosResurtido(principal.cnn, f, reporte.data());
+    DatosResurtido(principal, f, reporte.data());
     reporte.setTemplatePath(RutaPlantilla(QStringLiteral("Resurtido")));
     return true;
 }

@@ -38,7 +38,7 @@ TFiltroSaldosClientes TFrmRepSaldosClientes::Filtro() const {
 }
 
 bool TFrmRepSaldosClientes::Preparar(platform::report::Report& reporte) {
-    DatosSaldosClientes(principal.cnn, Filtro(), reporte.data());
+    DatosSaldosClientes(principal, Filtro(), reporte.data());
     reporte.setTemplatePath(RutaPlantilla(QStringLiteral("SaldosClientes")));
     return true;
 }

@@ -26,7 +26,7 @@ TFrmRepSeguimientoCot::TFrmRepSeguimientoCot(TContexto& ctx) : TFrmReporteSinPer
                                           {ChkActivas, ChkPostergadas, ChkAceptadas, ChkCanceladas},
                                           SVParametros));
     Vendedores = new TListaMarcada(QStringLiteral("Vendedores"), "LstVendedores", "ChkTodos",
-                                   TVendedores::Lista(principal.cnn), SVParametros);
+                                   TVendedores::Lista(principal), SVParametros);
     LstVendedores = Vendedores->Lista;
     ChkTodos = Vendedores->Todos;
     Parametros->addWidget(Vendedores, 1);
@@ -58,7 +58,7 @@ bool TFrmRepSeguimientoCot::Preparar(platform::report::Report& reporte) {
             QStringLiteral("Por favor selecciona los vendedores que deseas mostrar, gracias!"));
         return false;
     }
-    DatosSeguimientoCot(principal.cnn, f, reporte.data());
+    DatosSeguimientoCot(principal, f, reporte.data());
     reporte.setTemplatePath(RutaPlantilla(QStringLiteral("SeguimientoCot")));
     return true;
 }

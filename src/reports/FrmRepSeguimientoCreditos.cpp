@@ -21,7 +21,7 @@ TFrmRepSeguimientoCreditos::TFrmRepSeguimientoCreditos(TContexto& ctx) : TFrmRep
 }
 
 bool TFrmRepSeguimientoCreditos::Preparar(platform::report::Report& reporte) {
-    DatosSeguimientoCreditos(principal.cnn,
+    DatosSeguimientoCreditos(principal,
                              {Fecha1->selectedDate(), Fecha2->selectedDate(), Rbxvencimiento->isChecked()},
                              reporte.data());
     reporte.setTemplatePath(RutaPlantilla(QStringLiteral("SeguimientoCredito")));

@@ -33,7 +33,7 @@ TFiltroTopVentas TFrmRepTopVentas::Filtro() const {
 }
 
 bool TFrmRepTopVentas::Preparar(platform::report::Report& reporte) {
-    DatosTopVentas(principal.cnn, Filtro(), reporte.data());
+    DatosTopVentas(principal, Filtro(), reporte.data());
     reporte.setTemplatePath(RutaPlantilla(QStringLiteral("TopVentas")));
     return true;
 }

@@ -31,7 +31,7 @@ TFrmRepTraspasos::TFrmRepTraspasos(TContexto& ctx) : TFrmReporte(ctx, Descripcio
 
     // The main warehouse has no row: it goes first under the name its transfers keep.
     TListaIds almacenes{{0, QStringLiteral("Principal")}};
-    almacenes << TAlmacenes::Lista(principal.cnn);
+    almacenes << TAlmacenes::Lista(principal);
     Paginas = Nombrado<QTabWidget>("PageControl1", SVParametros);
     Almacenes =
         new TListaMarcada(QStringLiteral("Almacenes"), "LstAlmacenes", "CheckBox2", almacenes, Paginas);
@@ -58,7 +58,7 @@ bool TFrmRepTraspasos::Preparar(platform::report::Report& reporte) {
     const QDate desde = Fecha1->selectedDate();
     const QDate hasta = Fecha2->selectedDate();
     if (RbSucursales->isChecked()) {
-        DatosTraspasosSucursales(principal.cnn, desde, hasta, reporte.data());
+        DatosTraspasosSucursales(principal, desde, hasta, reporte.data());
         reporte.setTemplatePath(RutaPlantilla(QStringLiteral("Traspasos")));
         return true;
     }
@@ -68,7 +68,7 @@ bool TFrmRepTraspasos::Preparar(platform::report::Report& reporte) {
             QStringLiteral("Por favor selecciona el almacen o almacenes que deseas mostrar. Gracias!"));
         return false;
     }
-    DatosTraspasosAlmacenes(principal.cnn, desde, hasta, destinos, reporte.data());
+    DatosTraspasosAlmacenes(principal, desde, hasta, destinos, reporte.data());
     reporte.setTemplatePath(RutaPlantilla(QStringLiteral("TraspasosAlmacenes")));
     return true;
 }

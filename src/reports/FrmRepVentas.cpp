@@ -80,7 +80,7 @@ TFrmRepVentas::TFrmRepVentas(TContexto& ctx) : TFrmReporte(ctx, Descripcion()) {
     LlenarUsuarios(CmbUsuarios);
     LlenaCombo(CmbAlmacenes,
                TListaIds{{kTodosAlmacenes, QStringLiteral("Todos")}, {0, QStringLiteral("Principal")}} +
-                   TAlmacenes::Lista(principal.cnn));
+                   TAlmacenes::Lista(principal));
     Iniciar();
 }
 
@@ -122,14 +122,14 @@ bool TFrmRepVentas::Preparar(platform::report::Report& reporte) {
     QString nombre;
     if (rbgeneral->isChecked()) {
         nombre = QStringLiteral("Ventas");
-        DatosVentasGeneral(principal.cnn, f, reporte.data());
+        DatosVentasGeneral(principal, f, reporte.data());
     } else {
         nombre =
             rbiva->isChecked() ? QStringLiteral("DesgloseIVA") : QStringLiteral("DesgloseIVAPorProducto");
         if (rbiva->isChecked())
-            DatosDesgloseIVA(principal.cnn, f, reporte.data());
+            DatosDesgloseIVA(principal, f, reporte.data());
         else
-            DatosIVAPorProducto(principal.cnn, f, reporte.data());
+            DatosIVAPorProducto(principal, f, reporte.data());
         reporte.setVariable(QStringLiteral("usuario"), CmbUsuarios->currentText());
     }
     reporte.setTemplatePath(RutaPlantilla(nombre));

@@ -20,7 +20,7 @@ TDescripcionReporte TFrmRepVentasGananciasCobranza::Descripcion() {
 TFrmRepVentasGananciasCobranza::TFrmRepVentasGananciasCobranza(TContexto& ctx)
     : TFrmReporte(ctx, Descripcion()) {
     Vendedores = new TListaMarcada(QStringLiteral("Vendedores"), "LstVendedores", "CheckBox1",
-                                   TVendedores::Lista(principal.cnn), SVParametros);
+                                   TVendedores::Lista(principal), SVParametros);
     LstVendedores = Vendedores->Lista;
     CheckBox1 = Vendedores->Todos;
     Parametros->addWidget(Vendedores);
@@ -42,7 +42,7 @@ bool TFrmRepVentasGananciasCobranza::Preparar(platform::report::Report& reporte)
             QStringLiteral("Por favor selecciona los vendedores que deseas, gracias!"));
         return false;
     }
-    DatosVentasCobranza(principal.cnn, f, reporte.data());
+    DatosVentasCobranza(principal, f, reporte.data());
     reporte.setTemplatePath(RutaPlantilla(QStringLiteral("VentasCobranza")));
     return true;
 }

@@ -48,7 +48,7 @@ TFiltroVentasPorCliente TFrmRepVentasPorCliente::Filtro() const {
 
 bool TFrmRepVentasPorCliente::Preparar(platform::report::Report& reporte) {
     const TFiltroVentasPorCliente f = Filtro();
-    DatosVentasPorCliente(principal.cnn, f, reporte.data());
+    DatosVentasPorCliente(principal, f, reporte.data());
     // The templates are listed in the order of the forms.
     reporte.setTemplatePath(RutaPlantilla(Descripcion().Plantillas[static_cast<int>(f.Forma)].Nombre));
     return true;

@@ -65,7 +65,7 @@ TFiltroGanancias TFrmRepVentasXFamilia::Filtro() const {
 
 bool TFrmRepVentasXFamilia::Preparar(platform::report::Report& reporte) {
     const TFiltroGanancias f = Filtro();
-    DatosGanancias(principal.cnn, f, reporte.data());
+    DatosGanancias(principal, f, reporte.data());
     // The templates are listed in the order of the choices.
     reporte.setTemplatePath(RutaPlantilla(Descripcion().Plantillas[static_cast<int>(f.Por)].Nombre));
     return true;

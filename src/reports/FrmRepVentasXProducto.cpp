@@ -157,7 +157,7 @@ bool TFrmRepVentasXProducto::eventFilter(QObject* obj, QEvent* ev) {
 
 std::optional<QList<TProductoReporte>> TFrmRepVentasXProducto::buscar(const QString& codigo) {
     try {
-        return BuscarProductosReporte(principal.cnn, codigo);
+        return BuscarProductosReporte(principal, codigo);
     } catch (const platform::db::DbError& e) {
         platform::logWarning(Descripcion().Titulo, e.message());
         platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
@@ -256,7 +256,7 @@ bool TFrmRepVentasXProducto::Preparar(platform::report::Report& reporte) {
         return false;
     }
     const TReportePorProducto r = Elegido();
-    DatosPorProducto(principal.cnn, r, f, reporte.data());
+    DatosPorProducto(principal, r, f, reporte.data());
     // The templates are listed in the order of the reports.
     reporte.setTemplatePath(RutaPlantilla(Descripcion().Plantillas[static_cast<int>(r)].Nombre));
     return true;

@@ -26,7 +26,7 @@ TDescripcionReporte TFrmRepVentasXVendedor::Descripcion() {
 
 TFrmRepVentasXVendedor::TFrmRepVentasXVendedor(TContexto& ctx) : TFrmReporte(ctx, Descripcion()) {
     Vendedores = new TListaMarcada(QStringLiteral("Vendedores"), "LstVendedores", "CheckBox1",
-                                   TVendedores::Lista(principal.cnn), SVParametros);
+                                   TVendedores::Lista(principal), SVParametros);
     LstVendedores = Vendedores->Lista;
     CheckBox1 = Vendedores->Todos;
     Parametros->addWidget(Vendedores);
@@ -60,7 +60,7 @@ bool TFrmRepVentasXVendedor::Preparar(platform::report::Report& reporte) {
             QStringLiteral("Por favor selecciona los vendedores que deseas, gracias!"));
         return false;
     }
-    DatosVentasXVendedor(principal.cnn, f, reporte.data());
+    DatosVentasXVendedor(principal, f, reporte.data());
     reporte.setTemplatePath(RutaPlantilla(f.PorVendedor ? QStringLiteral("VentasXVendedorOrden2")
                                                         : QStringLiteral("VentasXVendedor")));
     return true;

@@ -1,10 +1,7 @@
 #include "reports/FrmReporte.h"
 
-#include "platform/db/Transaction.h"
-
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
-#include "platform/db/Connection.h"
 #include "platform/report/ReportView.h"
 #include "platform/ui/Dialogs.h"
 #include "reports/ConsultaReporte.h"
@@ -148,9 +145,7 @@ void TFrmReporte::AcAceptarExecute() {
         if (EscribeAlPreparar()) {
             preparado = Preparar(reporte);
         } else {
-            platform::db::Transaction lectura(principal.cnn, platform::db::Transaction::Modo::Lectura);
-            preparado = Preparar(reporte);
-            lectura.commit();
+            reportes::EnLectura(principal, [&] { preparado = Preparar(reporte); });
         }
         if (!preparado) {
             AbrirPanel(true);
@@ -208,7 +203,7 @@ void TFrmReporte::wheelEvent(QWheelEvent* ev) {
 }
 
 void TFrmReporte::LlenarUsuarios(QComboBox* lista) {
-    LlenaCombo(lista, TLogin::UsuariosPorNombre(principal.cnn), QStringLiteral("Todos"));
+    LlenaCombo(lista, TLogin::UsuariosPorNombre(principal), QStringLiteral("Todos"));
 }
 
 QComboBox* TFrmReporte::CrearUsuarios() {

@@ -155,7 +155,7 @@ bool TFrmReportes::BuscaProducto() {
     QLineEdit* caja = codigoActual();
     std::optional<TProductoEtiqueta> p;
     try {
-        p = BuscaProductoEtiqueta(principal.cnn, caja->text().trimmed());
+        p = BuscaProductoEtiqueta(principal, caja->text().trimmed());
     } catch (const platform::db::DbError& e) {
         platform::logWarning(QStringLiteral("Reportes"), e.message());
         platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
@@ -175,7 +175,7 @@ bool TFrmReportes::BuscaProducto() {
 
 bool TFrmReportes::Preparar(platform::report::Report& reporte) {
     QLineEdit* caja = codigoActual();
-    const auto p = BuscaProductoEtiqueta(principal.cnn, caja->text().trimmed());
+    const auto p = BuscaProductoEtiqueta(principal, caja->text().trimmed());
     if (!p) {
         productoActual()->clear();
         platform::ui::dialogs().message(QStringLiteral("No existe el producto"));
@@ -185,11 +185,11 @@ bool TFrmReportes::Preparar(platform::report::Report& reporte) {
     productoActual()->setText(p->Nombre);
     // An empty number box asks for one label.
     const QString cantidad = cantidadActual()->text();
-    GenerarEtiquetasProducto(principal.cnn, corrida_, p->Id, cantidad.isEmpty() ? 1 : cantidad.toInt(),
+    GenerarEtiquetasProducto(principal, corrida_, p->Id, cantidad.isEmpty() ? 1 : cantidad.toInt(),
                              TEleccionEtiqueta::Opciones(principal.ConfIVA));
-    reporte.data().setDataset(QStringLiteral("FDEtiquetas"), EtiquetasDeCorrida(principal.cnn, corrida_));
+    reporte.data().setDataset(QStringLiteral("FDEtiquetas"), EtiquetasDeCorrida(principal, corrida_));
     // The report holds its labels now; the rows would only linger.
-    BorrarCorrida(principal.cnn, corrida_);
+    BorrarCorrida(principal, corrida_);
     reporte.setTemplatePath(
         RutaPlantilla(Descripcion().Plantillas[reporte_ == kEtiquetasCabeceras ? 0 : 1].Nombre));
     return true;

@@ -37,8 +37,8 @@ TFrmVentasVsCobranza::TFrmVentasVsCobranza(TContexto& ctx)
 
 void TFrmVentasVsCobranza::Dibujar() {
     const QDate desde = Fecha1->selectedDate(), hasta = Fecha2->selectedDate();
-    const QList<TPuntoGrafica> ventas = VentasTotalesPorMes(principal.cnn, desde, hasta);
-    const QList<TPuntoGrafica> cobranza = CobranzaPorMes(principal.cnn, desde, hasta);
+    const QList<TPuntoGrafica> ventas = VentasTotalesPorMes(principal, desde, hasta);
+    const QList<TPuntoGrafica> cobranza = CobranzaPorMes(principal, desde, hasta);
     // One place per month that has either; a month without payments has no collections bar.
     QMap<QDate, QString> meses;
     const auto mesDe = [](const TPuntoGrafica& p) {

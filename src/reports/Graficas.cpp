@@ -47,8 +47,8 @@ const char* const kMesesCobranza[12] = {"Ene.", "Feb.", "Mar.",  "Abr.", "May.",
 
 } // namespace
 
-QList<TPuntoGrafica> VentasPorPeriodo(platform::db::Connection& cnn, const QDate& desde, const QDate& hasta,
-                                      bool mensual) {
+QList<TPuntoGrafica> VentasPorPeriodo(TContexto& ctx, const QDate& desde, const QDate& hasta, bool mensual) {
+    platform::db::Connection& cnn = ctx.cnn;
     const auto& d = cnn.dialect();
     QString grupo = d.datePart(QStringLiteral("year"), QStringLiteral("Fecha")) + QStringLiteral(", ") +
                     d.datePart(QStringLiteral("month"), QStringLiteral("Fecha"));
@@ -72,7 +72,8 @@ QList<TPuntoGrafica> VentasPorPeriodo(platform::db::Connection& cnn, const QDate
     return r;
 }
 
-QList<TPuntoGrafica> VentasPorHora(platform::db::Connection& cnn, const QDate& desde, const QDate& hasta) {
+QList<TPuntoGrafica> VentasPorHora(TContexto& ctx, const QDate& desde, const QDate& hasta) {
+    platform::db::Connection& cnn = ctx.cnn;
     const QString hora = cnn.dialect().datePart(QStringLiteral("hour"), QStringLiteral("Fecha"));
     QSqlQuery q =
         platform::db::exec(cnn,
@@ -94,15 +95,16 @@ QList<TPuntoGrafica> VentasPorHora(platform::db::Connection& cnn, const QDate& d
     return r;
 }
 
-QList<TPuntoGrafica> VentasTotalesPorMes(platform::db::Connection& cnn, const QDate& desde,
-                                         const QDate& hasta) {
+QList<TPuntoGrafica> VentasTotalesPorMes(TContexto& ctx, const QDate& desde, const QDate& hasta) {
+    platform::db::Connection& cnn = ctx.cnn;
     return meses(cnn,
                  porMes(cnn, QStringLiteral("Tbl_App_Saldos"), QStringLiteral("Total"),
                         QStringLiteral(" AND Tipo = 'Venta'")),
                  desde, hasta, kMesesVentas);
 }
 
-QList<TPuntoGrafica> CobranzaPorMes(platform::db::Connection& cnn, const QDate& desde, const QDate& hasta) {
+QList<TPuntoGrafica> CobranzaPorMes(TContexto& ctx, const QDate& desde, const QDate& hasta) {
+    platform::db::Connection& cnn = ctx.cnn;
     return meses(cnn, porMes(cnn, QStringLiteral("Tbl_App_SaldosCredito"), QStringLiteral("Cantidad"), {}),
                  desde, hasta, kMesesCobranza);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/Connection.h"
+#include "shell/Contexto.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -17,12 +17,10 @@ struct TPuntoGrafica {
 
 // Sales (kind 'Venta', total above 0) per month ("nov/2026") or per day ("05/nov/2026"), in the
 // order of each group's last sale.
-QList<TPuntoGrafica> VentasPorPeriodo(platform::db::Connection& cnn, const QDate& desde, const QDate& hasta,
-                                      bool porMes);
+QList<TPuntoGrafica> VentasPorPeriodo(TContexto& ctx, const QDate& desde, const QDate& hasta, bool porMes);
 // Every header's total per hour of the day, by hour; hours without sales have no point.
-QList<TPuntoGrafica> VentasPorHora(platform::db::Connection& cnn, const QDate& desde, const QDate& hasta);
+QList<TPuntoGrafica> VentasPorHora(TContexto& ctx, const QDate& desde, const QDate& hasta);
 // Sales per month, labelled "Mar./2025".
-QList<TPuntoGrafica> VentasTotalesPorMes(platform::db::Connection& cnn, const QDate& desde,
-                                         const QDate& hasta);
+QList<TPuntoGrafica> VentasTotalesPorMes(TContexto& ctx, const QDate& desde, const QDate& hasta);
 // Credit payments collected per month, labelled alike ("Sept." for September).
-QList<TPuntoGrafica> CobranzaPorMes(platform::db::Connection& cnn, const QDate& desde, const QDate& hasta);
+QList<TPuntoGrafica> CobranzaPorMes(TContexto& ctx, const QDate& desde, const QDate& hasta);

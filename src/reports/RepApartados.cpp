@@ -5,8 +5,8 @@
 
 using namespace reportes;
 
-void DatosApartados(platform::db::Connection& cnn, const TFiltroApartados& f,
-                    platform::report::ReportData& datos) {
+void DatosApartados(TContexto& ctx, const TFiltroApartados& f, platform::report::ReportData& datos) {
+    platform::db::Connection& cnn = ctx.cnn;
     TColumnasUnidas c({{QStringLiteral("A"), QStringLiteral("Tbl_App_KardexApartados")},
                        {QStringLiteral("B"), QStringLiteral("Tbl_App_SaldosApartados")}});
     // The customer's columns come from one join; a layaway without customer leaves them empty.

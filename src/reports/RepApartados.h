@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/db/Connection.h"
 #include "platform/report/ReportData.h"
+#include "shell/Contexto.h"
 
 #include <QDate>
 
@@ -11,5 +11,4 @@ struct TFiltroApartados {
 };
 
 // DSApartados: the layaway lines with their layaway and its customer's data, customer by customer.
-void DatosApartados(platform::db::Connection& cnn, const TFiltroApartados& f,
-                    platform::report::ReportData& datos);
+void DatosApartados(TContexto& ctx, const TFiltroApartados& f, platform::report::ReportData& datos);

@@ -53,7 +53,8 @@ bool GuardarInstantaneasBalance(TContexto& ctx) {
     });
 }
 
-void DatosBalanceGeneral(platform::db::Connection& cnn, const QDate& fecha, ReportData& datos) {
+void DatosBalanceGeneral(TContexto& ctx, const QDate& fecha, ReportData& datos) {
+    platform::db::Connection& cnn = ctx.cnn;
     const TLimites dia = LimitesDelPeriodo(fecha, fecha);
     const platform::db::Params hasta{{QStringLiteral("fecha"), dia.Hasta}};
     datos.setDataset(

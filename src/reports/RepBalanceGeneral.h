@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/db/Connection.h"
 #include "platform/report/ReportData.h"
+#include "shell/Contexto.h"
 
 #include <QDate>
 
@@ -27,5 +27,4 @@ bool GuardarInstantaneasBalance(TContexto& ctx);
 
 // FDMercancias, FDActivos, FDBancos, FDPasivos, FDCuentasXPagarXCobrar and the variable FechaRep,
 // each read from the latest history row of the chosen day (merchandise) or up to its end.
-void DatosBalanceGeneral(platform::db::Connection& cnn, const QDate& fecha,
-                         platform::report::ReportData& datos);
+void DatosBalanceGeneral(TContexto& ctx, const QDate& fecha, platform::report::ReportData& datos);

@@ -5,8 +5,9 @@
 
 using namespace reportes;
 
-void DatosCambios(platform::db::Connection& cnn, const QDate& desde, const QDate& hasta,
+void DatosCambios(TContexto& ctx, const QDate& desde, const QDate& hasta,
                   platform::report::ReportData& datos) {
+    platform::db::Connection& cnn = ctx.cnn;
     TColumnasUnidas c({{QStringLiteral("A"), QStringLiteral("Tbl_App_KardexCambios")},
                        {QStringLiteral("B"), QStringLiteral("Tbl_App_SaldosCambios")}});
     c.Agregar(

@@ -57,8 +57,8 @@ QString exportacionOrden(TOrdenExportacion orden) {
 
 } // namespace
 
-void DatosCatalogoProductos(platform::db::Connection& cnn, const TFiltroCatalogoProductos& f,
-                            ReportData& datos) {
+void DatosCatalogoProductos(TContexto& ctx, const TFiltroCatalogoProductos& f, ReportData& datos) {
+    platform::db::Connection& cnn = ctx.cnn;
     platform::db::Params params{{QStringLiteral("iva"), f.IVA / 100.0}};
     TColumnasUnidas c({{QStringLiteral("A"), QStringLiteral("Tbl_App_Productos")}});
     c.Agregar(QStringLiteral("B.Nombre"), QStringLiteral("Fam"));
@@ -84,7 +84,8 @@ void DatosCatalogoProductos(platform::db::Connection& cnn, const TFiltroCatalogo
         datos.setVariable(QStringLiteral("Precio%1").arg(nivel), f.Precios[nivel - 1] ? 1 : 0);
 }
 
-Dataset ProductosExportacion(platform::db::Connection& cnn, TOrdenExportacion orden) {
+Dataset ProductosExportacion(TContexto& ctx, TOrdenExportacion orden) {
+    platform::db::Connection& cnn = ctx.cnn;
     TColumnasUnidas c({{QStringLiteral("A"), QStringLiteral("Tbl_App_Productos")}});
     c.Agregar(reportes::Buscado(QStringLiteral("Tbl_App_Familias"), QStringLiteral("Nombre"),
                                 QStringLiteral("A.Familia")),

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/db/Connection.h"
 #include "platform/report/ReportData.h"
+#include "shell/Contexto.h"
 
 #include <QList>
 #include <QStringList>
@@ -24,14 +24,14 @@ struct TFiltroCatalogoProductos {
 // FDProductos (every product but raw materials, of the families ticked, with precioreal …
 // precioreal5 and costoreal), FDDatosEmpresa, and the variables Costo and Precio1 … Precio5
 // (1 when asked for, 0 otherwise) that let the template hide the columns not asked for.
-void DatosCatalogoProductos(platform::db::Connection& cnn, const TFiltroCatalogoProductos& f,
+void DatosCatalogoProductos(TContexto& ctx, const TFiltroCatalogoProductos& f,
                             platform::report::ReportData& datos);
 
 enum class TOrdenExportacion { Id, Nombre, Familia };
 
 // DSProductos: every product, inactive ones and raw materials included, with NomFam, NomProv,
 // GravSINO ("Si"/"No") and TipoprodSI ("U", "F", "C", or "I" for any other kind).
-platform::report::Dataset ProductosExportacion(platform::db::Connection& cnn, TOrdenExportacion orden);
+platform::report::Dataset ProductosExportacion(TContexto& ctx, TOrdenExportacion orden);
 
 // The scales' lines of the products, in their order: a tab, "PLU", the Id twice, the barcode, the
 // name, price 1 with IVA (every product, taxable or not, written as a plain number with "."),

@@ -7,12 +7,14 @@ using platform::db::Params;
 using platform::report::ReportData;
 using namespace reportes;
 
-TListaIds CategoriasCatClientes(platform::db::Connection& cnn) {
+TListaIds CategoriasCatClientes(TContexto& ctx) {
+    platform::db::Connection& cnn = ctx.cnn;
     return LeeListaIds(cnn,
                        QStringLiteral("SELECT Id, Nombre FROM Tbl_App_CategoriasClientes ORDER BY Nombre"));
 }
 
-void DatosCatClientes(platform::db::Connection& cnn, const TFiltroCatClientes& f, ReportData& datos) {
+void DatosCatClientes(TContexto& ctx, const TFiltroCatClientes& f, ReportData& datos) {
+    platform::db::Connection& cnn = ctx.cnn;
     Params params;
     const TColumnasUnidas c({{QStringLiteral("A"), QStringLiteral("Tbl_App_Clientes")},
                              {QStringLiteral("B"), QStringLiteral("Tbl_App_CategoriasClientes")}});
@@ -28,7 +30,8 @@ void DatosCatClientes(platform::db::Connection& cnn, const TFiltroCatClientes& f
             params));
 }
 
-void DatosSeguimientoCot(platform::db::Connection& cnn, const TFiltroSeguimientoCot& f, ReportData& datos) {
+void DatosSeguimientoCot(TContexto& ctx, const TFiltroSeguimientoCot& f, ReportData& datos) {
+    platform::db::Connection& cnn = ctx.cnn;
     Params params;
     QString filtro = QStringLiteral(" WHERE ") +
                      EnListaTextos(QStringLiteral("A.Tipo"), QStringLiteral("tipo"), f.Estados, params);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/db/Connection.h"
 #include "platform/report/ReportData.h"
+#include "shell/Contexto.h"
 #include "shell/ListaIds.h"
 
 #include <QList>
@@ -19,11 +19,10 @@ struct TFiltroCatClientes {
 // DSCatClientes: the customers of the categories ticked with their category (names both tables
 // hold qualified: "A.Id", "A.Nombre", "B.Id", "B.Nombre"). Customers without a category never
 // appear.
-void DatosCatClientes(platform::db::Connection& cnn, const TFiltroCatClientes& f,
-                      platform::report::ReportData& datos);
+void DatosCatClientes(TContexto& ctx, const TFiltroCatClientes& f, platform::report::ReportData& datos);
 
 // The customer categories by name.
-TListaIds CategoriasCatClientes(platform::db::Connection& cnn);
+TListaIds CategoriasCatClientes(TContexto& ctx);
 
 struct TFiltroSeguimientoCot {
     QStringList Estados;                     // "Activa", "Postergada", "Aceptada", "Cancelada"; never empty
@@ -32,5 +31,4 @@ struct TFiltroSeguimientoCot {
 
 // DSRepSeguimiento: one row per quote and comment (a quote without comments gives one row with
 // empty comment columns), with NomVendedor, NomCliente and NomUsuario (who wrote the comment).
-void DatosSeguimientoCot(platform::db::Connection& cnn, const TFiltroSeguimientoCot& f,
-                         platform::report::ReportData& datos);
+void DatosSeguimientoCot(TContexto& ctx, const TFiltroSeguimientoCot& f, platform::report::ReportData& datos);

@@ -22,8 +22,8 @@ const QString kNomVendedorCom =
 
 } // namespace
 
-void DatosComVendedores(platform::db::Connection& cnn, const TFiltroComVendedores& f,
-                        platform::report::ReportData& datos) {
+void DatosComVendedores(TContexto& ctx, const TFiltroComVendedores& f, platform::report::ReportData& datos) {
+    platform::db::Connection& cnn = ctx.cnn;
     const platform::db::Params params = ParametrosPeriodo(LimitesDelPeriodo(f.Desde, f.Hasta));
     const QString condicion = condicionComisiones(f.SoloPagadas);
     datos.setDataset(

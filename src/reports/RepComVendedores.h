@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/db/Connection.h"
 #include "platform/report/ReportData.h"
+#include "shell/Contexto.h"
 
 #include <QDate>
 
@@ -14,5 +14,4 @@ struct TFiltroComVendedores {
 
 // FdComVendedores (one row per sale and salesperson) and DsResumenFamilias (per salesperson and
 // family); both follow the same sales, so the summary always adds up to the detail.
-void DatosComVendedores(platform::db::Connection& cnn, const TFiltroComVendedores& f,
-                        platform::report::ReportData& datos);
+void DatosComVendedores(TContexto& ctx, const TFiltroComVendedores& f, platform::report::ReportData& datos);

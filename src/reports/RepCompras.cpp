@@ -42,7 +42,8 @@ const QString kRepComprasFamiliaLinea =
 
 } // namespace
 
-void DatosComprasGeneral(platform::db::Connection& cnn, const TFiltroCompras& f, ReportData& datos) {
+void DatosComprasGeneral(TContexto& ctx, const TFiltroCompras& f, ReportData& datos) {
+    platform::db::Connection& cnn = ctx.cnn;
     const auto& d = cnn.dialect();
     const platform::db::Params periodo = ParametrosPeriodo(LimitesDelPeriodo(f.Desde, f.Hasta));
     datos.setDataset(QStringLiteral("FDComprasDia"),
@@ -84,7 +85,8 @@ void DatosComprasGeneral(platform::db::Connection& cnn, const TFiltroCompras& f,
                       params, nombres));
 }
 
-void DatosComprasDetallado(platform::db::Connection& cnn, const TFiltroCompras& f, ReportData& datos) {
+void DatosComprasDetallado(TContexto& ctx, const TFiltroCompras& f, ReportData& datos) {
+    platform::db::Connection& cnn = ctx.cnn;
     platform::db::Params params = ParametrosPeriodo(LimitesDelPeriodo(f.Desde, f.Hasta));
     const QString familias = repComprasFamilias(QStringLiteral("B.Familia"), f.Familias, params);
     // Every line of the period counts, whatever its header; the cost is the plain average of the

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/db/Connection.h"
 #include "platform/report/ReportData.h"
+#include "shell/Contexto.h"
 
 #include <QDate>
 #include <QList>
@@ -16,8 +16,6 @@ struct TFiltroCompras {
 
 // FDComprasDia and FDComprasProveedortot (every purchase of the period) and FDComrasProveedor (the
 // lines of products of the families chosen, with their purchase).
-void DatosComprasGeneral(platform::db::Connection& cnn, const TFiltroCompras& f,
-                         platform::report::ReportData& datos);
+void DatosComprasGeneral(TContexto& ctx, const TFiltroCompras& f, platform::report::ReportData& datos);
 // DSDetallado: one row per product of the families chosen.
-void DatosComprasDetallado(platform::db::Connection& cnn, const TFiltroCompras& f,
-                           platform::report::ReportData& datos);
+void DatosComprasDetallado(TContexto& ctx, const TFiltroCompras& f, platform::report::ReportData& datos);

@@ -4,8 +4,9 @@
 
 using namespace reportes;
 
-void DatosCorteCajaSimplificado(platform::db::Connection& cnn, const TFiltroCorteSimplificado& f,
+void DatosCorteCajaSimplificado(TContexto& ctx, const TFiltroCorteSimplificado& f,
                                 platform::report::ReportData& datos) {
+    platform::db::Connection& cnn = ctx.cnn;
     const TLimites limites = LimitesDelPeriodo(f.Desde.date(), f.Hasta.date());
     platform::db::Params params = ParametrosPeriodo(limites);
     const QString usuario = Filtro(QStringLiteral("A.Usuario"), QStringLiteral("usuario"), f.Usuario, params);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/db/Connection.h"
 #include "platform/report/ReportData.h"
+#include "shell/Contexto.h"
 
 #include <QDateTime>
 #include <optional>
@@ -16,5 +16,5 @@ struct TFiltroCorteSimplificado {
 };
 
 // FDCorteCajaSimplificado, DSTotalUsuarios, DSMETODOSPAGO and the variables Fecha and Usuario.
-void DatosCorteCajaSimplificado(platform::db::Connection& cnn, const TFiltroCorteSimplificado& f,
+void DatosCorteCajaSimplificado(TContexto& ctx, const TFiltroCorteSimplificado& f,
                                 platform::report::ReportData& datos);

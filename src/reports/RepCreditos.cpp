@@ -14,7 +14,8 @@ QString repCreditosNombre(const QString& tabla, const QString& clave) {
 
 } // namespace
 
-void DatosSaldosClientes(platform::db::Connection& cnn, const TFiltroSaldosClientes& f, ReportData& datos) {
+void DatosSaldosClientes(TContexto& ctx, const TFiltroSaldosClientes& f, ReportData& datos) {
+    platform::db::Connection& cnn = ctx.cnn;
     // The salesperson is the note's; a note without one gives an empty name, which sorts first.
     const QString vendedor = repCreditosNombre(
         QStringLiteral("Tbl_App_Vendedores"),
@@ -41,8 +42,8 @@ void DatosSaldosClientes(platform::db::Connection& cnn, const TFiltroSaldosClien
     datos.setDataset(QStringLiteral("FDSaldosClientes"), c.Consultar(cnn, resto, params));
 }
 
-void DatosPagosCreditos(platform::db::Connection& cnn, const QDate& desde, const QDate& hasta,
-                        ReportData& datos) {
+void DatosPagosCreditos(TContexto& ctx, const QDate& desde, const QDate& hasta, ReportData& datos) {
+    platform::db::Connection& cnn = ctx.cnn;
     TColumnasUnidas c({{QStringLiteral("A"), QStringLiteral("Tbl_App_SaldosCredito")},
                        {QStringLiteral("B"), QStringLiteral("Tbl_App_KardexCredito")}});
     c.Agregar(repCreditosNombre(QStringLiteral("Tbl_App_Clientes"), QStringLiteral("A.Cliente")),
@@ -56,8 +57,8 @@ void DatosPagosCreditos(platform::db::Connection& cnn, const QDate& desde, const
                     ParametrosPeriodo(LimitesDelPeriodo(desde, hasta))));
 }
 
-void DatosSeguimientoCreditos(platform::db::Connection& cnn, const TFiltroSeguimientoCreditos& f,
-                              ReportData& datos) {
+void DatosSeguimientoCreditos(TContexto& ctx, const TFiltroSeguimientoCreditos& f, ReportData& datos) {
+    platform::db::Connection& cnn = ctx.cnn;
     const QString fecha = f.PorLiquidacion ? QStringLiteral("FechaLiquidacion") : QStringLiteral("Fecha");
     const QString usuario = QStringLiteral("Tbl_App_Usuarios");
     const QString cliente = QStringLiteral("Tbl_App_Clientes");

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/db/Connection.h"
 #include "platform/report/ReportData.h"
+#include "shell/Contexto.h"
 
 #include <QDate>
 
@@ -15,12 +15,11 @@ struct TFiltroSaldosClientes {
 };
 // FDSaldosClientes: the unpaid credit documents with their customer, the note's invoice folio and
 // salesperson.
-void DatosSaldosClientes(platform::db::Connection& cnn, const TFiltroSaldosClientes& f,
-                         platform::report::ReportData& datos);
+void DatosSaldosClientes(TContexto& ctx, const TFiltroSaldosClientes& f, platform::report::ReportData& datos);
 
 // DSPagosCredito: the payment receipts of the period, one row per payment each applied (one row
 // with empty payment columns when it applied none).
-void DatosPagosCreditos(platform::db::Connection& cnn, const QDate& desde, const QDate& hasta,
+void DatosPagosCreditos(TContexto& ctx, const QDate& desde, const QDate& hasta,
                         platform::report::ReportData& datos);
 
 struct TFiltroSeguimientoCreditos {
@@ -29,5 +28,5 @@ struct TFiltroSeguimientoCreditos {
 };
 // DSSeguimiento: for the credit documents created (or settled) in the period, the sale note's own
 // row and every payment made on those documents, each once, note by note.
-void DatosSeguimientoCreditos(platform::db::Connection& cnn, const TFiltroSeguimientoCreditos& f,
+void DatosSeguimientoCreditos(TContexto& ctx, const TFiltroSeguimientoCreditos& f,
                               platform::report::ReportData& datos);

@@ -5,8 +5,9 @@
 
 using namespace reportes;
 
-void DatosDatosExtras(platform::db::Connection& cnn, const QDate& desde, const QDate& hasta,
+void DatosDatosExtras(TContexto& ctx, const QDate& desde, const QDate& hasta,
                       platform::report::ReportData& datos) {
+    platform::db::Connection& cnn = ctx.cnn;
     const TColumnasUnidas c({{QStringLiteral("A"), QStringLiteral("Tbl_App_Saldos")},
                              {QStringLiteral("B"), QStringLiteral("Tbl_App_SaldosDatosExtras")}});
     QStringList algunCampo;

@@ -222,8 +222,8 @@ QString lineas(const QString& kardex, const QString& saldos, const QString& cond
 
 } // namespace
 
-void DatosDetalleNotasGeneral(platform::db::Connection& cnn, const TFiltroDetalleNotas& f,
-                              ReportData& datos) {
+void DatosDetalleNotasGeneral(TContexto& ctx, const TFiltroDetalleNotas& f, ReportData& datos) {
+    platform::db::Connection& cnn = ctx.cnn;
     const auto params = ParametrosPeriodo(LimitesDelPeriodo(f.Desde, f.Hasta));
     const auto poner = [&](const char* nombre, const QString& sql) {
         datos.setDataset(QString::fromLatin1(nombre), Consultar(cnn, sql, params));
@@ -258,8 +258,8 @@ void DatosDetalleNotasGeneral(platform::db::Connection& cnn, const TFiltroDetall
             excluida(f.ExcluirDescuentos) + QStringLiteral(" ORDER BY S.Fecha, S.Id"));
 }
 
-void DatosDetalleNotasDetallado(platform::db::Connection& cnn, const TFiltroDetalleNotas& f,
-                                ReportData& datos) {
+void DatosDetalleNotasDetallado(TContexto& ctx, const TFiltroDetalleNotas& f, ReportData& datos) {
+    platform::db::Connection& cnn = ctx.cnn;
     const auto params = ParametrosPeriodo(LimitesDelPeriodo(f.Desde, f.Hasta));
     datos.setDataset(
         QStringLiteral("DSSFacturaDetalle"),

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/db/Connection.h"
 #include "platform/report/ReportData.h"
+#include "shell/Contexto.h"
 
 #include <QDate>
 
@@ -19,9 +19,9 @@ struct TFiltroDetalleNotas {
 };
 
 // One row per note or invoice: the seven datasets of the general template.
-void DatosDetalleNotasGeneral(platform::db::Connection& cnn, const TFiltroDetalleNotas& f,
+void DatosDetalleNotasGeneral(TContexto& ctx, const TFiltroDetalleNotas& f,
                               platform::report::ReportData& datos);
 // One row per sale line: DSSFacturaDetalle, DsCFacturaDetalle, DSCanceladasDetalle and
 // DSDevoluciones; the exclusions do not apply.
-void DatosDetalleNotasDetallado(platform::db::Connection& cnn, const TFiltroDetalleNotas& f,
+void DatosDetalleNotasDetallado(TContexto& ctx, const TFiltroDetalleNotas& f,
                                 platform::report::ReportData& datos);

@@ -33,7 +33,8 @@ platform::report::Dataset repDiarioNotas(platform::db::Connection& cnn, bool cre
 
 } // namespace
 
-void DatosDiario(platform::db::Connection& cnn, const TFiltroDiario& f, ReportData& datos) {
+void DatosDiario(TContexto& ctx, const TFiltroDiario& f, ReportData& datos) {
+    platform::db::Connection& cnn = ctx.cnn;
     platform::db::Params params = ParametrosPeriodo(LimitesDelPeriodo(f.Desde, f.Hasta));
     // Every statement takes the same user; only the alias it is written with differs.
     const QString deA = Filtro(QStringLiteral("A.Usuario"), QStringLiteral("usuario"), f.Usuario, params);

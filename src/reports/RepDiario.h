@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/db/Connection.h"
 #include "platform/report/ReportData.h"
+#include "shell/Contexto.h"
 
 #include <QDate>
 #include <optional>
@@ -15,4 +15,4 @@ struct TFiltroDiario {
 };
 
 // The ten datasets (DSVentasContado … FDVentasFamilia) and the variable Rango.
-void DatosDiario(platform::db::Connection& cnn, const TFiltroDiario& f, platform::report::ReportData& datos);
+void DatosDiario(TContexto& ctx, const TFiltroDiario& f, platform::report::ReportData& datos);

@@ -86,11 +86,13 @@ QString existenciasFiltros(const TFiltroExistencias& f, const QString& existenci
 
 } // namespace
 
-TListaIds FamiliasExistencias(platform::db::Connection& cnn) {
+TListaIds FamiliasExistencias(TContexto& ctx) {
+    platform::db::Connection& cnn = ctx.cnn;
     return LeeListaIds(cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Familias ORDER BY Id"));
 }
 
-void DatosExistencias(platform::db::Connection& cnn, const TFiltroExistencias& f, ReportData& datos) {
+void DatosExistencias(TContexto& ctx, const TFiltroExistencias& f, ReportData& datos) {
+    platform::db::Connection& cnn = ctx.cnn;
     Params params{{QStringLiteral("factor"), 1 + f.IVA / 100.0}};
     // The stored cost of a taxable product includes IVA.
     const QString sinIva = QStringLiteral("CASE WHEN A.Grabable = TRUE THEN A.Costo / CAST(:factor AS DOUBLE "
@@ -159,7 +161,8 @@ void DatosExistencias(platform::db::Connection& cnn, const TFiltroExistencias& f
     datos.setVariable(QStringLiteral("almacen"), f.Almacen ? f.NombreAlmacen : QStringLiteral("Principal"));
 }
 
-void DatosResurtido(platform::db::Connection& cnn, const TFiltroResurtido& f, ReportData& datos) {
+void DatosResurtido(TContexto& ctx, const TFiltroResurtido& f, ReportData& datos) {
+    platform::db::Connection& cnn = ctx.cnn;
     Params params;
     QStringList columnas;
     for (const QString& c : kResurtidoCampos)

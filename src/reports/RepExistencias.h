@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/db/Connection.h"
 #include "platform/report/ReportData.h"
+#include "shell/Contexto.h"
 #include "shell/ListaIds.h"
 
 #include <QDateTime>
@@ -26,11 +26,10 @@ struct TFiltroExistencias {
 // (by supplier, with provnom), and the variable almacen. In another warehouse only the products
 // with a stock row there are listed, with that stock as Existencia. Composite and inactive
 // products never appear.
-void DatosExistencias(platform::db::Connection& cnn, const TFiltroExistencias& f,
-                      platform::report::ReportData& datos);
+void DatosExistencias(TContexto& ctx, const TFiltroExistencias& f, platform::report::ReportData& datos);
 
 // The families in the table's order, as the stock report lists them.
-TListaIds FamiliasExistencias(platform::db::Connection& cnn);
+TListaIds FamiliasExistencias(TContexto& ctx);
 
 struct TFiltroResurtido {
     bool PorProveedor = false; // the ids are suppliers' instead of families'
@@ -43,5 +42,4 @@ struct TFiltroResurtido {
 // FDResurtido: the active products at or below their minimum whose maximum is above 0 (services
 // and composite products left out), with CompraSug, nombreprov (the supplier's name, or the
 // family's in the family view) and Ventas7d, Ventas30d, Ventas90d.
-void DatosResurtido(platform::db::Connection& cnn, const TFiltroResurtido& f,
-                    platform::report::ReportData& datos);
+void DatosResurtido(TContexto& ctx, const TFiltroResurtido& f, platform::report::ReportData& datos);

@@ -28,8 +28,8 @@ void repFlujoVariables(const QDate& desde, const QDate& hasta, ReportData& datos
 
 } // namespace
 
-void DatosFlujoEfectivo(platform::db::Connection& cnn, const QDate& desde, const QDate& hasta,
-                        ReportData& datos) {
+void DatosFlujoEfectivo(TContexto& ctx, const QDate& desde, const QDate& hasta, ReportData& datos) {
+    platform::db::Connection& cnn = ctx.cnn;
     const platform::db::Params params = ParametrosPeriodo(LimitesDelPeriodo(desde, hasta));
     const auto poner = [&](const char* nombre, const QString& sql) {
         datos.setDataset(QString::fromLatin1(nombre), Consultar(cnn, sql, params));
@@ -55,8 +55,8 @@ void DatosFlujoEfectivo(platform::db::Connection& cnn, const QDate& desde, const
     repFlujoVariables(desde, hasta, datos);
 }
 
-void DatosEgresosIVA(platform::db::Connection& cnn, const QDate& desde, const QDate& hasta,
-                     ReportData& datos) {
+void DatosEgresosIVA(TContexto& ctx, const QDate& desde, const QDate& hasta, ReportData& datos) {
+    platform::db::Connection& cnn = ctx.cnn;
     const platform::db::Params params = ParametrosPeriodo(LimitesDelPeriodo(desde, hasta));
     datos.setDataset(
         QStringLiteral("DsVentasIVA"),

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/db/Connection.h"
 #include "platform/report/ReportData.h"
+#include "shell/Contexto.h"
 
 #include <QDate>
 
@@ -10,8 +10,8 @@
 // sign), the cash sales (FDFlujoVentas), every movement with its category (FDFlujoMovimientos), the
 // credit payments received (FDPagosCredito) and the payments made to suppliers (FDKardexCXP); the
 // variables fecha1 and fecha2.
-void DatosFlujoEfectivo(platform::db::Connection& cnn, const QDate& desde, const QDate& hasta,
+void DatosFlujoEfectivo(TContexto& ctx, const QDate& desde, const QDate& hasta,
                         platform::report::ReportData& datos);
 // The sales taxes of the period (DsVentasIVA) beside the movements (FDFlujoMovimientos).
-void DatosEgresosIVA(platform::db::Connection& cnn, const QDate& desde, const QDate& hasta,
+void DatosEgresosIVA(TContexto& ctx, const QDate& desde, const QDate& hasta,
                      platform::report::ReportData& datos);

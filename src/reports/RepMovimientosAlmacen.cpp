@@ -33,8 +33,8 @@ void avisoSinTraspasos(ReportData& datos, const QString& dataset, const QString&
 
 } // namespace
 
-void DatosTraspasosSucursales(platform::db::Connection& cnn, const QDate& desde, const QDate& hasta,
-                              ReportData& datos) {
+void DatosTraspasosSucursales(TContexto& ctx, const QDate& desde, const QDate& hasta, ReportData& datos) {
+    platform::db::Connection& cnn = ctx.cnn;
     TColumnasUnidas c({{QStringLiteral("A"), QStringLiteral("Tbl_App_KardexTraspasos")},
                        {QStringLiteral("B"), QStringLiteral("Tbl_App_SaldosTraspasos")}});
     c.Agregar(Buscado(QStringLiteral("Tbl_App_Sucursales"), QStringLiteral("Sucursal"),
@@ -62,8 +62,9 @@ void DatosTraspasosSucursales(platform::db::Connection& cnn, const QDate& desde,
     avisoSinTraspasos(datos, QStringLiteral("DSTraspasos"), aviso);
 }
 
-void DatosTraspasosAlmacenes(platform::db::Connection& cnn, const QDate& desde, const QDate& hasta,
+void DatosTraspasosAlmacenes(TContexto& ctx, const QDate& desde, const QDate& hasta,
                              const QStringList& destinos, ReportData& datos) {
+    platform::db::Connection& cnn = ctx.cnn;
     Params params = movimientosPeriodo(desde, hasta);
     TColumnasUnidas c({{QStringLiteral("A"), QStringLiteral("Tbl_App_KardexTraspasosAlmacenes")}});
     c.Agregar(
@@ -85,7 +86,8 @@ void DatosTraspasosAlmacenes(platform::db::Connection& cnn, const QDate& desde, 
                                      "elegidos en el periodo."));
 }
 
-void DatosMermas(platform::db::Connection& cnn, const QDate& desde, const QDate& hasta, ReportData& datos) {
+void DatosMermas(TContexto& ctx, const QDate& desde, const QDate& hasta, ReportData& datos) {
+    platform::db::Connection& cnn = ctx.cnn;
     // A count line whose product is gone has no family and comes first.
     datos.setDataset(
         QStringLiteral("FDMermas"),
@@ -98,8 +100,8 @@ void DatosMermas(platform::db::Connection& cnn, const QDate& desde, const QDate&
                        movimientosPeriodo(desde, hasta)));
 }
 
-void DatosCaducidades(platform::db::Connection& cnn, const QDate& desde, const QDate& hasta,
-                      ReportData& datos) {
+void DatosCaducidades(TContexto& ctx, const QDate& desde, const QDate& hasta, ReportData& datos) {
+    platform::db::Connection& cnn = ctx.cnn;
     TColumnasUnidas c = movimientosConProducto(QStringLiteral("Tbl_App_Caducidades"));
     c.Agregar(Buscado(QStringLiteral("Tbl_App_Proveedores"), QStringLiteral("Nombre"),
                       QStringLiteral("B.Proveedor")),
@@ -114,8 +116,8 @@ void DatosCaducidades(platform::db::Connection& cnn, const QDate& desde, const Q
                     movimientosPeriodo(desde, hasta)));
 }
 
-void DatosAjustesPorFecha(platform::db::Connection& cnn, const QDate& desde, const QDate& hasta,
-                          ReportData& datos) {
+void DatosAjustesPorFecha(TContexto& ctx, const QDate& desde, const QDate& hasta, ReportData& datos) {
+    platform::db::Connection& cnn = ctx.cnn;
     // One row per product and name: a product adjusted under two names gives two rows.
     datos.setDataset(
         QStringLiteral("DSAjustes"),

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/db/Connection.h"
 #include "platform/report/ReportData.h"
+#include "shell/Contexto.h"
 
 #include <QDate>
 #include <QStringList>
@@ -12,25 +12,24 @@
 
 // DSTraspasos: the lines of the transfers between branches with their header (names both hold
 // qualified as "A.x" and "B.x") and NomSucursal, the other branch.
-void DatosTraspasosSucursales(platform::db::Connection& cnn, const QDate& desde, const QDate& hasta,
+void DatosTraspasosSucursales(TContexto& ctx, const QDate& desde, const QDate& hasta,
                               platform::report::ReportData& datos);
 
 // DSTraspasosAlmacenes: the lines of the transfers between warehouses whose destination is one of
 // `destinos` (warehouse names as the lines keep them, "Principal" for the main one; never
 // empty), with NomUsuario, by destination.
-void DatosTraspasosAlmacenes(platform::db::Connection& cnn, const QDate& desde, const QDate& hasta,
+void DatosTraspasosAlmacenes(TContexto& ctx, const QDate& desde, const QDate& hasta,
                              const QStringList& destinos, platform::report::ReportData& datos);
 
 // FDMermas: the lines of the physical counts with their product and NomFamilia, by family.
-void DatosMermas(platform::db::Connection& cnn, const QDate& desde, const QDate& hasta,
-                 platform::report::ReportData& datos);
+void DatosMermas(TContexto& ctx, const QDate& desde, const QDate& hasta, platform::report::ReportData& datos);
 
 // DSCaducidades: the lots whose expiry date falls in the period, with their product, NomFamilia
 // and NomProveedor.
-void DatosCaducidades(platform::db::Connection& cnn, const QDate& desde, const QDate& hasta,
+void DatosCaducidades(TContexto& ctx, const QDate& desde, const QDate& hasta,
                       platform::report::ReportData& datos);
 
 // DSAjustes: one row per product and name adjusted in the period (NomFamilia2, Codigo, Nombre,
 // TotalAjustes, PromedioCosto, TotalAjustadoDinero), and the variables Fecha1 and Fecha2.
-void DatosAjustesPorFecha(platform::db::Connection& cnn, const QDate& desde, const QDate& hasta,
+void DatosAjustesPorFecha(TContexto& ctx, const QDate& desde, const QDate& hasta,
                           platform::report::ReportData& datos);

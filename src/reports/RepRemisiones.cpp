@@ -24,8 +24,9 @@ TColumnasUnidas repRemisionesColumnas(const QString& tabla) {
 
 } // namespace
 
-void DatosRemisiones(platform::db::Connection& cnn, const QDate& desde, const QDate& hasta,
+void DatosRemisiones(TContexto& ctx, const QDate& desde, const QDate& hasta,
                      platform::report::ReportData& datos) {
+    platform::db::Connection& cnn = ctx.cnn;
     const platform::db::Params params = ParametrosPeriodo(LimitesDelPeriodo(desde, hasta));
     datos.setDataset(QStringLiteral("DSREmisiones"),
                      repRemisionesColumnas(QStringLiteral("Tbl_App_SaldosRemisiones"))

@@ -21,8 +21,8 @@ QString rankingTopVentas(const QString& condicion, const QString& medida) {
 
 } // namespace
 
-void DatosTopVentas(platform::db::Connection& cnn, const TFiltroTopVentas& f,
-                    platform::report::ReportData& datos) {
+void DatosTopVentas(TContexto& ctx, const TFiltroTopVentas& f, platform::report::ReportData& datos) {
+    platform::db::Connection& cnn = ctx.cnn;
     const platform::db::Params params = ParametrosPeriodo(LimitesDelPeriodo(f.Desde, f.Hasta));
     // Products never sold keep their null sums and come last on both engines.
     datos.setDataset(QStringLiteral("DSCantVendidos"),

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/db/Connection.h"
 #include "platform/report/ReportData.h"
+#include "shell/Contexto.h"
 
 #include <QDate>
 
@@ -16,5 +16,4 @@ struct TFiltroTopVentas {
 // DSCantVendidos, DSTopGanancia, DSTopVentas (every product column plus CantidadVendidos,
 // TotalGanancia and TotalVendido, null for a product not sold in the period) and
 // DsTopVentasGananciasporcentaje (NomFamilia, NomProveedor, GananciaTot, PorcentajeGanancia).
-void DatosTopVentas(platform::db::Connection& cnn, const TFiltroTopVentas& f,
-                    platform::report::ReportData& datos);
+void DatosTopVentas(TContexto& ctx, const TFiltroTopVentas& f, platform::report::ReportData& datos);

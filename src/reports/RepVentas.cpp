@@ -283,12 +283,14 @@ void notasDelPeriodo(platform::db::Connection& cnn, const TFiltroVentas& f, Repo
 
 } // namespace
 
-void DatosVentasGeneral(platform::db::Connection& cnn, const TFiltroVentas& f, ReportData& datos) {
+void DatosVentasGeneral(TContexto& ctx, const TFiltroVentas& f, ReportData& datos) {
+    platform::db::Connection& cnn = ctx.cnn;
     renglonesDelPeriodo(cnn, f, datos);
     notasDelPeriodo(cnn, f, datos);
 }
 
-void DatosDesgloseIVA(platform::db::Connection& cnn, const TFiltroVentas& f, ReportData& datos) {
+void DatosDesgloseIVA(TContexto& ctx, const TFiltroVentas& f, ReportData& datos) {
+    platform::db::Connection& cnn = ctx.cnn;
     const auto& d = cnn.dialect();
     TConsulta c = filtros(f, {}, false);
     datos.setDataset(
@@ -305,7 +307,8 @@ void DatosDesgloseIVA(platform::db::Connection& cnn, const TFiltroVentas& f, Rep
                   c.params));
 }
 
-void DatosIVAPorProducto(platform::db::Connection& cnn, const TFiltroVentas& f, ReportData& datos) {
+void DatosIVAPorProducto(TContexto& ctx, const TFiltroVentas& f, ReportData& datos) {
+    platform::db::Connection& cnn = ctx.cnn;
     TConsulta c = filtros(f, {}, false);
     datos.setDataset(
         QStringLiteral("DSIVAPorP"),

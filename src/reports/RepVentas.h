@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/db/Connection.h"
 #include "platform/report/ReportData.h"
+#include "shell/Contexto.h"
 
 #include <QDate>
 #include <optional>
@@ -19,11 +19,8 @@ struct TFiltroVentas {
 
 // FDVVentasDia, FDVentas, FDTop20, FDPromedioCliente, FDPromedioClientes, FDMercadotecnia,
 // FDMercadotecniaxcantidad and FDPRomedioProds.
-void DatosVentasGeneral(platform::db::Connection& cnn, const TFiltroVentas& f,
-                        platform::report::ReportData& datos);
+void DatosVentasGeneral(TContexto& ctx, const TFiltroVentas& f, platform::report::ReportData& datos);
 // DSDesglose: net amount and IVA per day and IVA rate.
-void DatosDesgloseIVA(platform::db::Connection& cnn, const TFiltroVentas& f,
-                      platform::report::ReportData& datos);
+void DatosDesgloseIVA(TContexto& ctx, const TFiltroVentas& f, platform::report::ReportData& datos);
 // DSIVAPorP: quantity, net amount, IVA, IEPS and amount per product.
-void DatosIVAPorProducto(platform::db::Connection& cnn, const TFiltroVentas& f,
-                         platform::report::ReportData& datos);
+void DatosIVAPorProducto(TContexto& ctx, const TFiltroVentas& f, platform::report::ReportData& datos);

@@ -15,8 +15,9 @@ const QString kCobranzaCalculadas = QStringLiteral(
 
 } // namespace
 
-void DatosVentasCobranza(platform::db::Connection& cnn, const TFiltroVentasCobranza& f,
+void DatosVentasCobranza(TContexto& ctx, const TFiltroVentasCobranza& f,
                          platform::report::ReportData& datos) {
+    platform::db::Connection& cnn = ctx.cnn;
     const TLimites limites = LimitesDelPeriodo(f.Desde, f.Hasta);
     platform::db::Params params = ParametrosPeriodo(limites);
     params.insert(QStringLiteral("fecha3"), limites.Desde);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/db/Connection.h"
 #include "platform/report/ReportData.h"
+#include "shell/Contexto.h"
 
 #include <QDate>
 #include <QList>
@@ -15,5 +15,4 @@ struct TFiltroVentasCobranza {
 
 // DSVentasCobranza: every column of the sale header plus Nomcliente, FechaLiq, Ganancia and
 // NomVendedor; and the variables Fecha1 and Fecha2 (dd/MM/yyyy).
-void DatosVentasCobranza(platform::db::Connection& cnn, const TFiltroVentasCobranza& f,
-                         platform::report::ReportData& datos);
+void DatosVentasCobranza(TContexto& ctx, const TFiltroVentasCobranza& f, platform::report::ReportData& datos);

@@ -81,8 +81,8 @@ const QString kPorClienteDetallado = QStringLiteral(
 
 } // namespace
 
-void DatosVentasPorCliente(platform::db::Connection& cnn, const TFiltroVentasPorCliente& f,
-                           ReportData& datos) {
+void DatosVentasPorCliente(TContexto& ctx, const TFiltroVentasPorCliente& f, ReportData& datos) {
+    platform::db::Connection& cnn = ctx.cnn;
     const platform::db::Params params = ParametrosPeriodo(LimitesDelPeriodo(f.Desde, f.Hasta));
     const QLocale es(QLocale::Spanish, QLocale::Mexico);
     const QString fecharep = QStringLiteral(" Del ") + es.toString(f.Desde, QStringLiteral("dd/MMM/yyyy")) +

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/db/Connection.h"
 #include "platform/report/ReportData.h"
+#include "shell/Contexto.h"
 
 #include <QDate>
 
@@ -16,5 +16,5 @@ struct TFiltroVentasPorCliente {
 
 // FDVentasXCliente, DSVentasxMes, DSPorFamilia or DSDetallado; the last two with the variable
 // fecharep.
-void DatosVentasPorCliente(platform::db::Connection& cnn, const TFiltroVentasPorCliente& f,
+void DatosVentasPorCliente(TContexto& ctx, const TFiltroVentasPorCliente& f,
                            platform::report::ReportData& datos);

@@ -50,7 +50,7 @@ bool TRepVentasProveedor::Preparar(platform::report::Report& reporte) {
             QStringLiteral("Por favor selecciona los parámetros requeridos, gracias!"));
         return false;
     }
-    DatosVentasProveedor(principal.cnn, f, reporte.data());
+    DatosVentasProveedor(principal, f, reporte.data());
     reporte.setTemplatePath(RutaPlantilla(QStringLiteral("VentasXProveedor")));
     return true;
 }

@@ -68,7 +68,8 @@ QString ConsultaVentasPorProducto(const QString& importes, const QString& condic
            QStringLiteral(" ORDER BY COALESCE(MAX(D.Nombre), ''), ") + nombre + QStringLiteral(", C.Codigo");
 }
 
-void DatosGanancias(platform::db::Connection& cnn, const TFiltroGanancias& f, ReportData& datos) {
+void DatosGanancias(TContexto& ctx, const TFiltroGanancias& f, ReportData& datos) {
+    platform::db::Connection& cnn = ctx.cnn;
     Params params = ParametrosPeriodo(LimitesDelPeriodo(f.Desde, f.Hasta));
     const QString filtros = gananciasFiltros(f, params);
     switch (f.Por) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/db/Connection.h"
 #include "platform/report/ReportData.h"
+#include "shell/Contexto.h"
 
 #include <QDate>
 #include <optional>
@@ -19,8 +19,7 @@ struct TFiltroGanancias {
 };
 
 // FDVentasFamilia, or FDVentasProveedor and DSResumenProveedores, or DSGanXVendedor.
-void DatosGanancias(platform::db::Connection& cnn, const TFiltroGanancias& f,
-                    platform::report::ReportData& datos);
+void DatosGanancias(TContexto& ctx, const TFiltroGanancias& f, platform::report::ReportData& datos);
 
 // The sale lines C per product (code and the first `largoNombre` characters of the name) with its
 // family D: `importes` (the amount columns), codigo, CodigoBarras, CodigodeProveedor, producto and

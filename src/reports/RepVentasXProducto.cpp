@@ -80,8 +80,9 @@ const char* porProductoDataset(TReportePorProducto r) {
 
 } // namespace
 
-void DatosPorProducto(platform::db::Connection& cnn, TReportePorProducto reporte, const TFiltroPorProducto& f,
+void DatosPorProducto(TContexto& ctx, TReportePorProducto reporte, const TFiltroPorProducto& f,
                       ReportData& datos) {
+    platform::db::Connection& cnn = ctx.cnn;
     Params params = ParametrosPeriodo(LimitesDelPeriodo(f.Desde, f.Hasta));
     // An empty list matches nothing.
     QString lista;
@@ -97,7 +98,8 @@ void DatosPorProducto(platform::db::Connection& cnn, TReportePorProducto reporte
     datos.setVariable(QStringLiteral("Fecha2"), es.toString(f.Hasta, QStringLiteral("dd/MMMM/yyyy")));
 }
 
-QList<TProductoReporte> BuscarProductosReporte(platform::db::Connection& cnn, const QString& codigo) {
+QList<TProductoReporte> BuscarProductosReporte(TContexto& ctx, const QString& codigo) {
+    platform::db::Connection& cnn = ctx.cnn;
     bool ok = false;
     const qint64 leido = IsStrANumber(codigo) ? codigo.toLongLong(&ok) : 0;
     // A barcode of thirteen digits is a number too, but no Id: compared with the Id column it

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/db/Connection.h"
 #include "platform/report/ReportData.h"
+#include "shell/Contexto.h"
 
 #include <QDate>
 #include <QList>
@@ -18,7 +18,7 @@ struct TFiltroPorProducto {
 
 // The report's one dataset (FDVentasProducto, DSMovimientos, DSVenVendedor or DSCAmbiosPrecio) and
 // the variables Fecha1 and Fecha2.
-void DatosPorProducto(platform::db::Connection& cnn, TReportePorProducto reporte, const TFiltroPorProducto& f,
+void DatosPorProducto(TContexto& ctx, TReportePorProducto reporte, const TFiltroPorProducto& f,
                       platform::report::ReportData& datos);
 
 struct TProductoReporte {
@@ -27,4 +27,4 @@ struct TProductoReporte {
 };
 // The products a typed code names: its Id when it is a whole number, else none, or its barcode or
 // supplier code, taken literally; by Id.
-QList<TProductoReporte> BuscarProductosReporte(platform::db::Connection& cnn, const QString& codigo);
+QList<TProductoReporte> BuscarProductosReporte(TContexto& ctx, const QString& codigo);

@@ -4,8 +4,9 @@
 
 using namespace reportes;
 
-void DatosVentasXVendedor(platform::db::Connection& cnn, const TFiltroVentasXVendedor& f,
+void DatosVentasXVendedor(TContexto& ctx, const TFiltroVentasXVendedor& f,
                           platform::report::ReportData& datos) {
+    platform::db::Connection& cnn = ctx.cnn;
     const TLimites limites = LimitesDelPeriodo(f.Desde, f.Hasta);
     platform::db::Params params = ParametrosPeriodo(limites);
     QString sql = QStringLiteral(

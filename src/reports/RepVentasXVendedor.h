@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/db/Connection.h"
 #include "platform/report/ReportData.h"
+#include "shell/Contexto.h"
 
 #include <QDate>
 #include <QList>
@@ -18,5 +18,5 @@ struct TFiltroVentasXVendedor {
 };
 
 // FDVentasXVendedor and the variables Fecha1 and Fecha2 (dd/MM/yyyy).
-void DatosVentasXVendedor(platform::db::Connection& cnn, const TFiltroVentasXVendedor& f,
+void DatosVentasXVendedor(TContexto& ctx, const TFiltroVentasXVendedor& f,
                           platform::report::ReportData& datos);

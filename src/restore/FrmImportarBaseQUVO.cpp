@@ -1,7 +1,6 @@
 #include "restore/FrmImportarBaseQUVO.h"
 
 #include "platform/core/Log.h"
-#include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "restore/GrupoComun.h"
 #include "restore/Restauracion.h"
@@ -288,7 +287,7 @@ void TFrmImportarBaseQUVO::Correr(TTipoFuente tipo, const TFuenteRestauracion& f
     PB1->setValue(0);
     Panel3->show();
 
-    TRestauracion corrida(ctx_.cnn, fuente, o, *this);
+    TRestauracion corrida(ctx_, fuente, o, *this);
     corrida.Corrida().CancelarProceso = cancelar_;
     corrida_ = &corrida;
     ejecutando_ = true;

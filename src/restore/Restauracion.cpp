@@ -3,6 +3,7 @@
 #include "platform/core/Clock.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
+#include "shell/Contexto.h"
 #include "shell/Respaldo.h"
 
 #include <QSqlRecord>
@@ -96,9 +97,9 @@ std::vector<TTablaCopia> TablasDeGrupo(TGrupo grupo, TTipoFuente tipo) {
     return restauracionDefinicion(grupo).tablas(tipo);
 }
 
-TRestauracion::TRestauracion(Connection& cnn, const TFuenteRestauracion& fuente,
+TRestauracion::TRestauracion(TContexto& ctx, const TFuenteRestauracion& fuente,
                              TOpcionesRestauracion opciones, TAvanceRestauracion& avance)
-    : opciones_(std::move(opciones)), corrida_(cnn, fuente, opciones_.tipo, avance, bitacora_) {
+    : opciones_(std::move(opciones)), corrida_(ctx.cnn, fuente, opciones_.tipo, avance, bitacora_) {
     corrida_.maximo = MaximoMedidor(opciones_.tipo, opciones_.grupos);
     if (corrida_.Registrada())
         bitacora_.Iniciar(TBitacoraRestauracion::Nombre(

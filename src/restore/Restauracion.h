@@ -12,6 +12,8 @@
 #include <QString>
 #include <vector>
 
+class TContexto;
+
 struct TOpcionesRestauracion {
     TTipoFuente tipo = TTipoFuente::Version6;
     QList<TGrupo> grupos;    // the toggles that are on; General runs whatever this says
@@ -36,8 +38,8 @@ std::vector<TTablaCopia> TablasDeGrupo(TGrupo grupo, TTipoFuente tipo);
 
 class TRestauracion {
 public:
-    TRestauracion(platform::db::Connection& cnn, const TFuenteRestauracion& fuente,
-                  TOpcionesRestauracion opciones, TAvanceRestauracion& avance);
+    TRestauracion(TContexto& ctx, const TFuenteRestauracion& fuente, TOpcionesRestauracion opciones,
+                  TAvanceRestauracion& avance);
 
     TCorridaRestauracion& Corrida() { return corrida_; }
     const TBitacoraRestauracion& Bitacora() const { return bitacora_; }

@@ -175,7 +175,7 @@ void traspasosAlmacen(TContexto& ctx, int cuantos, bool regreso) {
 void etiquetas(TContexto& ctx, int corridas) {
     for (int i = 1; i <= corridas; ++i) {
         reloj.start();
-        GenerarEtiquetas(ctx.cnn, NuevaCorrida(), {TOpcionesEtiquetas::TCodigo::Interno, 1, false, 16});
+        GenerarEtiquetas(ctx, NuevaCorrida(), {TOpcionesEtiquetas::TCodigo::Interno, 1, false, 16});
         resultado(true, i);
     }
 }
@@ -188,8 +188,8 @@ void pagarCompra(TContexto& ctx, int compra) {
         resultado(false, compra);
         return;
     }
-    const TResultadoPago r = TCuentasxPagar(ctx.cnn).Pagar(cuenta.toInt(), std::nullopt,
-                                                           QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+    const TResultadoPago r =
+        TCuentasxPagar(ctx).Pagar(cuenta.toInt(), std::nullopt, QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
     if (!r)
         salida("aviso " + r.Rechazo);
     resultado(bool(r), compra);

@@ -126,7 +126,7 @@ TEST_P(CapturaCompra, TheHeaderListsKeepEachRowsKey) {
             r << QStringLiteral("%1=%2").arg(e.Id).arg(e.Nombre);
         return r;
     };
-    EXPECT_EQ(texto(ListaProveedores(ctx->cnn)),
+    EXPECT_EQ(texto(ListaProveedores(*ctx)),
               (QStringList{QStringLiteral("1=Abarrotes D'Leon"), QStringLiteral("7=Bimbo")}));
     EXPECT_EQ(texto(TAlmacenes::Lista(ctx->cnn)),
               (QStringList{QStringLiteral("3=Anexo"), QStringLiteral("2=Bodega")}));
@@ -134,7 +134,7 @@ TEST_P(CapturaCompra, TheHeaderListsKeepEachRowsKey) {
               (QStringList{QStringLiteral("5=Fletes"), QStringLiteral("4=Mercancía")}));
     // Taxes keep the order they were defined in and are known by their rate.
     QStringList impuestos;
-    for (const TImpuestoCompra& i : ImpuestosCompra(ctx->cnn))
+    for (const TImpuestoCompra& i : ImpuestosCompra(*ctx))
         impuestos << QStringLiteral("%1=%2").arg(i.Porcentaje).arg(i.Nombre);
     EXPECT_EQ(impuestos, (QStringList{QStringLiteral("16=Iva 16%"), QStringLiteral("8=Iva 8%")}));
 }

@@ -53,7 +53,7 @@ protected:
 };
 
 TEST_P(CuentasxPagar, ListsAndTotalsOfOpenDebts) {
-    TCuentasxPagar c(ctx->cnn);
+    TCuentasxPagar c(*ctx);
     const auto uno = c.Abiertas(1);
     ASSERT_EQ(uno.size(), 2);
     EXPECT_EQ(uno.at(0).Id, 1);
@@ -70,7 +70,7 @@ TEST_P(CuentasxPagar, ListsAndTotalsOfOpenDebts) {
 }
 
 TEST_P(CuentasxPagar, PartialAndFullPaymentsLowerTheDebtAndWriteTheirPayment) {
-    TCuentasxPagar c(ctx->cnn);
+    TCuentasxPagar c(*ctx);
     const auto a = c.Pagar(1, 99, kFechaPago);
     ASSERT_TRUE(a) << a.Rechazo.toStdString();
     EXPECT_EQ(deuda(1), (std::pair{1.0, false}));
@@ -109,7 +109,7 @@ TEST_P(CuentasxPagar, PartialAndFullPaymentsLowerTheDebtAndWriteTheirPayment) {
 }
 
 TEST_P(CuentasxPagar, RefusedPaymentsWriteNothing) {
-    TCuentasxPagar c(ctx->cnn);
+    TCuentasxPagar c(*ctx);
     struct Caso {
         const char* nombre;
         int cuenta;
@@ -136,7 +136,7 @@ TEST_P(CuentasxPagar, RefusedPaymentsWriteNothing) {
 }
 
 TEST_P(CuentasxPagar, CancellingAPaymentReopensItsDebt) {
-    TCuentasxPagar c(ctx->cnn);
+    TCuentasxPagar c(*ctx);
     const auto p = c.Pagar(3, std::nullopt, kFechaPago);
     ASSERT_TRUE(p);
     EXPECT_EQ(c.Abiertas(2).size(), 0);
@@ -165,10 +165,10 @@ TEST_P(CuentasxPagar, EverySaveSurvivesALostSessionAndIsWrittenOnce) {
     sql(QStringLiteral("UPDATE Tbl_App_Consecutivos2 SET Consecutivo = 3 WHERE Id = 2"));
     producto(1);
     const TCompra guardada = compra({{1, {2, 10}}});
-    TCuentasxPagar c(ctx->cnn);
+    TCuentasxPagar c(*ctx);
     const auto p = c.Pagar(3, std::nullopt, kFechaPago);
     ASSERT_TRUE(p);
-    TOrdenesCompra ordenes(ctx->cnn);
+    TOrdenesCompra ordenes(*ctx);
     TOrdenCompra o;
     o.Proveedor = 1;
     o.NombreProveedor = QStringLiteral("Abarrotes D'Leon");
@@ -204,11 +204,11 @@ TEST_P(CuentasxPagar, EverySaveSurvivesALostSessionAndIsWrittenOnce) {
         {"proveedor nuevo",
          [&] {
              TProveedores::Guardar(
-                 ctx->cnn, {{QStringLiteral("id"), 0}, {QStringLiteral("nombre"), QStringLiteral("Frutas")}});
+                 *ctx, {{QStringLiteral("id"), 0}, {QStringLiteral("nombre"), QStringLiteral("Frutas")}});
          },
          {0, 30, 0, 0, 3, 0, 0}},
         {"compra guardada",
-         [&] { TComprasGuardadas::Guardar(ctx->cnn, QStringLiteral("Pendiente"), guardada, std::nullopt); },
+         [&] { TComprasGuardadas::Guardar(*ctx, QStringLiteral("Pendiente"), guardada, std::nullopt); },
          {0, 30, 0, 0, 3, 1, 1}},
     };
     for (const Paso& paso : pasos) {

@@ -124,7 +124,7 @@ TEST_P(DevolucionCompra, RefusalsWriteNothing) {
     const int contado = comprar(false);
     const int credito = comprar(true);
     const int pagada = comprar(true);
-    TCuentasxPagar cuentas(ctx->cnn);
+    TCuentasxPagar cuentas(*ctx);
     const auto idCuenta = [&](int compra) {
         return scalar(ctx->cnn, QStringLiteral("SELECT Id FROM TblCtrl_CuentasxPagar WHERE Compra = :c"),
                       {{QStringLiteral("c"), compra}})

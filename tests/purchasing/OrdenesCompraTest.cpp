@@ -65,7 +65,7 @@ protected:
 };
 
 TEST_P(OrdenesCompra, SuggestedAndAllProductsOfASupplier) {
-    TOrdenesCompra o(p->cnn);
+    TOrdenesCompra o(*p);
     EXPECT_EQ(cantidades(o.ProductosProveedor(1, true)), (QList<std::pair<int, double>>{{1, 17}}));
     EXPECT_EQ(cantidades(o.ProductosProveedor(1, false)),
               (QList<std::pair<int, double>>{{1, 17}, {2, 14}, {3, 0}, {6, -10}}));
@@ -141,7 +141,7 @@ TEST_P(OrdenesCompra, AnOrderLoadedIntoAPurchaseCostsWithoutTaxes) {
     TOrdenCompra o;
     o.Proveedor = 1;
     o.NombreProveedor = QStringLiteral("Abarrotes D'Leon");
-    TOrdenesCompra ordenes(p->cnn);
+    TOrdenesCompra ordenes(*p);
     o.Lineas = ordenes.ProductosProveedor(1, false); // product 3 comes with quantity 0
     const int id = ordenes.Guardar(o, QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
 

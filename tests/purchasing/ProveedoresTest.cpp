@@ -99,7 +99,7 @@ TEST_P(Proveedores, DeleteIsRefusedWhileProductsOrOpenPayablesPointAtTheSupplier
         v->BorrarProveedor1->trigger();
         EXPECT_EQ(dialogos.lastMessage(), mensaje);
     }
-    EXPECT_FALSE(TProveedores::Borrar(p->cnn, 2));
+    EXPECT_FALSE(TProveedores::Borrar(*p, 2));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Proveedores")).toInt(), 3);
     EXPECT_TRUE(accionesWeb().isEmpty());
 

@@ -57,7 +57,7 @@ TEST_P(DiagnosticoTest, LasCifrasDelMesSumanLineasPorCantidadYElUltimoInventario
               QList<QDate>({QDate(2025, 9, 1), QDate(2025, 10, 1), QDate(2025, 11, 1), QDate(2025, 12, 1),
                             QDate(2026, 1, 1), QDate(2026, 2, 1)}));
     QStringList estados;
-    const TCifrasMes c = CifrasDelMes(p->cnn, QDate(2026, 9, 1), [&](const QString& e) { estados << e; });
+    const TCifrasMes c = CifrasDelMes(*p, QDate(2026, 9, 1), [&](const QString& e) { estados << e; });
     const QString mes = QLocale().toString(QDate(2026, 9, 1), QStringLiteral("MMMM yyyy"));
     EXPECT_EQ(
         QString::fromUtf8(ObjetoMes(c)),
@@ -73,7 +73,7 @@ TEST_P(DiagnosticoTest, LasCifrasDelMesSumanLineasPorCantidadYElUltimoInventario
     EXPECT_EQ(estados.last(), QStringLiteral("Recopilando datos de familias..."));
 
     // A month without sales: zeros, no division, no family.
-    const TCifrasMes vacio = CifrasDelMes(p->cnn, QDate(2026, 6, 1));
+    const TCifrasMes vacio = CifrasDelMes(*p, QDate(2026, 6, 1));
     const QByteArray objeto = ObjetoMes(vacio);
     EXPECT_TRUE(
         objeto.contains("\"ventasTotales\":0.00,\"costoTotal\":0.00,\"utilidad\":0.00,\"margenPct\":0.00"));

@@ -56,10 +56,10 @@ protected:
         std::vector<TFilaColaEtiquetas> f;
         for (const auto& [id, cantidad] : filas)
             f.push_back({id, QStringLiteral("x"), cantidad, {}, {}, {}, {}});
-        AgregarACola(ctx().cnn, f);
+        AgregarACola(ctx(), f);
     }
     QStringList etiquetas(const QString& corrida) {
-        return filas(EtiquetasDeCorrida(ctx().cnn, corrida), kCamposEtiqueta);
+        return filas(EtiquetasDeCorrida(ctx(), corrida), kCamposEtiqueta);
     }
 };
 
@@ -89,12 +89,12 @@ TEST_P(EtiquetasTest, CadaFilaDaSusEtiquetasConElCodigoYElPrecioElegidos) {
     };
     const QString corrida = NuevaCorrida();
     for (const Caso& c : casos) {
-        GenerarEtiquetas(ctx().cnn, corrida, c.o);
+        GenerarEtiquetas(ctx(), corrida, c.o);
         EXPECT_EQ(etiquetas(corrida), c.esperadas) << c.que;
     }
     // An empty queue leaves the run without labels.
-    LimpiarCola(ctx().cnn);
-    GenerarEtiquetas(ctx().cnn, corrida, {});
+    LimpiarCola(ctx());
+    GenerarEtiquetas(ctx(), corrida, {});
     EXPECT_EQ(etiquetas(corrida), QStringList());
 }
 
@@ -103,14 +103,14 @@ TEST_P(EtiquetasTest, DosCorridasAlMismoTiempoConservanCadaUnaSusEtiquetas) {
     // Another workstation on its own connections.
     const std::unique_ptr<TContexto> otra = inst->abrir();
     const QString a = NuevaCorrida(), b = NuevaCorrida();
-    GenerarEtiquetas(ctx().cnn, a, {TOpcionesEtiquetas::TCodigo::Interno, 1, false, 16});
-    GenerarEtiquetas(otra->cnn, b, {TOpcionesEtiquetas::TCodigo::Barras, 0, true, 16});
+    GenerarEtiquetas(ctx(), a, {TOpcionesEtiquetas::TCodigo::Interno, 1, false, 16});
+    GenerarEtiquetas(*otra, b, {TOpcionesEtiquetas::TCodigo::Barras, 0, true, 16});
     EXPECT_EQ(etiquetas(a),
               QStringList({"1|Refresco|$11.90|1|$23.80|$59.50|REF-01", "2|Pan|$5.00|2|$0.00|$0.00|PAN-02",
                            "2|Pan|$5.00|2|$0.00|$0.00|PAN-02"}));
-    EXPECT_EQ(filas(EtiquetasDeCorrida(otra->cnn, b), {"Codigo", "Precio", "CodigoB", "Precio2"}),
+    EXPECT_EQ(filas(EtiquetasDeCorrida(*otra, b), {"Codigo", "Precio", "CodigoB", "Precio2"}),
               QStringList({"1||7501000000011|$20.00", "2||7501000000028|$0.00", "2||7501000000028|$0.00"}));
-    BorrarCorrida(otra->cnn, b);
+    BorrarCorrida(*otra, b);
     EXPECT_EQ(etiquetas(a).size(), 3);
 }
 
@@ -121,7 +121,7 @@ TEST_P(EtiquetasTest, UnaCorridaQueTopaConOtraCajaOSinSesionSeEscribeDeNuevo) {
     const TOpcionesEtiquetas o{TOpcionesEtiquetas::TCodigo::Interno, 1, false, 16};
     const QString corrida = NuevaCorrida();
     prueba::perderSesion(ctx().cnn);
-    GenerarEtiquetas(ctx().cnn, corrida, o);
+    GenerarEtiquetas(ctx(), corrida, o);
     EXPECT_EQ(etiquetas(corrida).size(), 3);
     if (GetParam() != platform::db::Engine::SQLite)
         return;
@@ -145,7 +145,7 @@ TEST_P(EtiquetasTest, UnaCorridaQueTopaConOtraCajaOSinSesionSeEscribeDeNuevo) {
         },
         &suya);
     const QString otraCorrida = NuevaCorrida();
-    EXPECT_NO_THROW(GenerarEtiquetas(ctx().cnn, otraCorrida, o));
+    EXPECT_NO_THROW(GenerarEtiquetas(ctx(), otraCorrida, o));
     sqlite3_busy_timeout(h, 10000);
     EXPECT_EQ(suya.esperas, 1);
     EXPECT_EQ(etiquetas(otraCorrida), etiquetas(corrida));

@@ -40,27 +40,27 @@ protected:
 };
 
 TEST_P(GraficasTest, VentasPorMesYPorDiaSinOtrosTiposNiTotalesEnCero) {
-    EXPECT_EQ(puntos(VentasPorPeriodo(ctx->cnn, QDate(2026, 9, 1), QDate(2026, 12, 31), true)),
+    EXPECT_EQ(puntos(VentasPorPeriodo(*ctx, QDate(2026, 9, 1), QDate(2026, 12, 31), true)),
               QStringList({"oct/2026|11.60", "nov/2026|107.80"}));
     EXPECT_EQ(
-        puntos(VentasPorPeriodo(ctx->cnn, QDate(2026, 10, 31), QDate(2026, 11, 30), false)),
+        puntos(VentasPorPeriodo(*ctx, QDate(2026, 10, 31), QDate(2026, 11, 30), false)),
         QStringList({"31/oct/2026|11.60", "01/nov/2026|53.00", "02/nov/2026|34.80", "30/nov/2026|20.00"}));
 }
 
 TEST_P(GraficasTest, VentasPorHoraCuentanTodoEncabezadoEnOrdenDeHora) {
     QStringList horas;
-    for (const TPuntoGrafica& p : VentasPorHora(ctx->cnn, QDate(2026, 11, 1), QDate(2026, 11, 30)))
+    for (const TPuntoGrafica& p : VentasPorHora(*ctx, QDate(2026, 11, 1), QDate(2026, 11, 30)))
         horas << QString::number(p.Hora) + u'|' + QString::number(p.Valor, 'f', 2);
     EXPECT_EQ(horas, QStringList({"0|23.20", "9|34.80", "13|79.80", "16|0.00", "23|20.00"}));
 }
 
 TEST_P(GraficasTest, VentasContraCobranzaPorMes) {
     const QDate desde(2026, 9, 1), hasta(2026, 12, 31);
-    EXPECT_EQ(puntos(VentasTotalesPorMes(ctx->cnn, desde, hasta), true),
+    EXPECT_EQ(puntos(VentasTotalesPorMes(*ctx, desde, hasta), true),
               QStringList({"Oct./2026|11.60|31/10 23:59", "Nov./2026|107.80|01/11 00:00"}));
-    EXPECT_EQ(puntos(CobranzaPorMes(ctx->cnn, desde, hasta), true),
+    EXPECT_EQ(puntos(CobranzaPorMes(*ctx, desde, hasta), true),
               QStringList({"Sept./2026|100.00|10/09 11:00", "Nov./2026|30.00|15/11 12:00"}));
-    EXPECT_TRUE(VentasTotalesPorMes(ctx->cnn, QDate(2025, 1, 1), QDate(2025, 12, 31)).isEmpty());
+    EXPECT_TRUE(VentasTotalesPorMes(*ctx, QDate(2025, 1, 1), QDate(2025, 12, 31)).isEmpty());
 }
 
 QUVO_MOTORES(GraficasTest);

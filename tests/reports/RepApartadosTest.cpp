@@ -27,7 +27,7 @@ TEST_P(RepApartadosTest, ApartadosPorCreacionOVencimiento) {
     };
     for (const auto& c : casos) {
         ReportData d;
-        DatosApartados(ctx->cnn, {kDesde, kHasta, c.porVencimiento}, d);
+        DatosApartados(*ctx, {kDesde, kHasta, c.porVencimiento}, d);
         EXPECT_EQ(prueba::filas(d, "DSApartados", campos), c.filas) << c.porVencimiento;
     }
 }
@@ -49,8 +49,8 @@ TEST_P(RepApartadosTest, CambiosYDatosExtrasDelPeriodo) {
     };
     for (const auto& c : casos) {
         ReportData d;
-        DatosCambios(ctx->cnn, c.desde, c.hasta, d);
-        DatosDatosExtras(ctx->cnn, c.desde, c.hasta, d);
+        DatosCambios(*ctx, c.desde, c.hasta, d);
+        DatosDatosExtras(*ctx, c.desde, c.hasta, d);
         EXPECT_EQ(
             prueba::filas(d, "DSCambios", {"Saldo", "A.Tipo", "Nombre", "Precio", "NomUsuario", "B.Total"}),
             c.cambios);

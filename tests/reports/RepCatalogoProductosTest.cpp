@@ -95,7 +95,7 @@ TEST_P(RepCatalogoProductosTest, LosPreciosLlevanLosImpuestosPedidosYLosNoPedido
         f.Familias = c.familias;
         f.IVA = 16;
         ReportData d;
-        DatosCatalogoProductos(ctx->cnn, f, d);
+        DatosCatalogoProductos(*ctx, f, d);
         EXPECT_EQ(filas(d, "FDProductos", campos), c.productos) << c.que;
         QStringList variables;
         for (const char* v : {"Costo", "Precio1", "Precio2", "Precio3", "Precio4", "Precio5"})
@@ -110,7 +110,7 @@ TEST_P(RepCatalogoProductosTest, LosPreciosLlevanLosImpuestosPedidosYLosNoPedido
 TEST_P(RepCatalogoProductosTest, LaExportacionListaTodoConSuTipoYSuOrden) {
     const QStringList campos{"Id", "TipoprodSI", "GravSINO", "NomFam", "NomProv"};
     // Every product, inactive ones and raw materials included; services and any other kind are "I".
-    EXPECT_EQ(filas(ProductosExportacion(ctx->cnn, TOrdenExportacion::Id), campos),
+    EXPECT_EQ(filas(ProductosExportacion(*ctx, TOrdenExportacion::Id), campos),
               QStringList({"1|U|Si|Bebidas|Distribuidora Norte", "2|U|No|Panadería|Abarrotes Sur",
                            "3|U|Si|null|null", "4|U|Si|Bebidas|Distribuidora Norte",
                            "5|I|No|Panadería|Abarrotes Sur", "6|C|No|Bebidas|Distribuidora Norte",
@@ -119,7 +119,7 @@ TEST_P(RepCatalogoProductosTest, LaExportacionListaTodoConSuTipoYSuOrden) {
         {TOrdenExportacion::Nombre, {"4", "6", "7", "3", "8", "5", "2", "1"}},
         {TOrdenExportacion::Familia, {"3", "1", "4", "6", "8", "2", "5", "7"}}};
     for (const auto& [orden, ids] : ordenes)
-        EXPECT_EQ(filas(ProductosExportacion(ctx->cnn, orden), {"Id"}), ids);
+        EXPECT_EQ(filas(ProductosExportacion(*ctx, orden), {"Id"}), ids);
 }
 
 TEST_P(RepCatalogoProductosTest, ElArchivoDeBasculasEsAnsiConCrLfYPreciosConIvaEnNumeroGeneral) {
@@ -129,7 +129,7 @@ TEST_P(RepCatalogoProductosTest, ElArchivoDeBasculasEsAnsiConCrLfYPreciosConIvaE
     // A workstation that writes decimals with a comma still gives the scales a point.
     const QLocale antes;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    EscribirArchivoBascula(ruta, LineasBascula(ProductosExportacion(ctx->cnn, TOrdenExportacion::Id), 16,
+    EscribirArchivoBascula(ruta, LineasBascula(ProductosExportacion(*ctx, TOrdenExportacion::Id), 16,
                                                [&avance](int hechos) { avance = hechos; }));
     QLocale::setDefault(antes);
     EXPECT_EQ(avance, 8);

@@ -34,11 +34,11 @@ TEST_P(RepClientesCotizacionesTest, ElCatalogoDeClientesPorCategoriaSinLosQueNoT
     };
     for (const Caso& c : casos) {
         ReportData d;
-        DatosCatClientes(ctx->cnn, {c.categorias, c.porId}, d);
+        DatosCatClientes(*ctx, {c.categorias, c.porId}, d);
         EXPECT_EQ(filas(d, "DSCatClientes", {"B.Nombre", "A.Id", "A.Nombre"}), c.clientes);
     }
     ReportData d;
-    DatosCatClientes(ctx->cnn, {{2}, false}, d);
+    DatosCatClientes(*ctx, {{2}, false}, d);
     EXPECT_EQ(filas(d, "DSCatClientes", {"B.Id", "Direccion", "Correo", "Categoria"}),
               QStringList{"2|Av. Juárez 10|elena@correo.mx|2"});
 }
@@ -69,14 +69,14 @@ TEST_P(RepClientesCotizacionesTest, LasCotizacionesDeLosEstadosYVendedoresElegid
     };
     for (const Caso& c : casos) {
         ReportData d;
-        DatosSeguimientoCot(ctx->cnn, {c.estados, c.vendedores}, d);
+        DatosSeguimientoCot(*ctx, {c.estados, c.vendedores}, d);
         EXPECT_EQ(filas(d, "DSRepSeguimiento",
                         {"A.Id", "Tipo", "NomVendedor", "NomCliente", "Comentario", "NomUsuario"}),
                   c.filas)
             << c.estados.join(u',').toStdString();
     }
     ReportData d;
-    DatosSeguimientoCot(ctx->cnn, {{QStringLiteral("Activa")}, {}}, d);
+    DatosSeguimientoCot(*ctx, {{QStringLiteral("Activa")}, {}}, d);
     const platform::report::Dataset* s = d.dataset(QStringLiteral("DSRepSeguimiento"));
     ASSERT_TRUE(s);
     for (const char* campo :

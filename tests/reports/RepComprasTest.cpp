@@ -21,12 +21,12 @@ protected:
     }
     ReportData general(const TFiltroCompras& f) {
         ReportData d;
-        DatosComprasGeneral(ctx->cnn, f, d);
+        DatosComprasGeneral(*ctx, f, d);
         return d;
     }
     ReportData detallado(const TFiltroCompras& f) {
         ReportData d;
-        DatosComprasDetallado(ctx->cnn, f, d);
+        DatosComprasDetallado(*ctx, f, d);
         return d;
     }
 };

@@ -25,7 +25,7 @@ protected:
     }
     ReportData corte(const TFiltroCorteSimplificado& f) {
         ReportData d;
-        DatosCorteCajaSimplificado(ctx->cnn, f, d);
+        DatosCorteCajaSimplificado(*ctx, f, d);
         return d;
     }
 };

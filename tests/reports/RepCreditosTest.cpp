@@ -29,7 +29,7 @@ TEST_P(RepCreditosTest, SaldosDeClientesVencidosOTodosYPorVendedor) {
     };
     for (const auto& c : casos) {
         ReportData d;
-        DatosSaldosClientes(ctx->cnn, {c.fecha, c.porVencimiento, c.porVendedor}, d);
+        DatosSaldosClientes(*ctx, {c.fecha, c.porVencimiento, c.porVendedor}, d);
         EXPECT_EQ(prueba::filas(d, "FDSaldosClientes", {"A.Id", "Nombre", "Saldo", "Factura", "NomVendedor"}),
                   c.filas)
             << c.fecha.day() << c.porVencimiento << c.porVendedor;
@@ -38,7 +38,7 @@ TEST_P(RepCreditosTest, SaldosDeClientesVencidosOTodosYPorVendedor) {
 
 TEST_P(RepCreditosTest, PagosACreditosUnaFilaPorPagoAplicado) {
     ReportData d;
-    DatosPagosCreditos(ctx->cnn, kDesde, kHasta, d);
+    DatosPagosCreditos(*ctx, kDesde, kHasta, d);
     // Receipt 4 applied nothing and still stands.
     EXPECT_EQ(
         prueba::filas(d, "DSPagosCredito",
@@ -78,7 +78,7 @@ TEST_P(RepCreditosTest, SeguimientoDeCadaNotaConSusPagosUnaVezCadaUno) {
     };
     for (const auto& c : casos) {
         ReportData d;
-        DatosSeguimientoCreditos(ctx->cnn, {c.desde, c.hasta, c.porLiquidacion}, d);
+        DatosSeguimientoCreditos(*ctx, {c.desde, c.hasta, c.porLiquidacion}, d);
         const platform::report::Dataset* ds = d.dataset(QStringLiteral("DSSeguimiento"));
         ASSERT_TRUE(ds);
         const QStringList cifras = prueba::filas(*ds, {"Pago", "Total", "NomUsuario", "NomCliente"});

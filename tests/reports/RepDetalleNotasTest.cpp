@@ -89,7 +89,7 @@ protected:
 
 TEST_P(RepDetalleNotasTest, ElModoGeneralDaCadaNotaYCadaFactura) {
     ReportData d;
-    DatosDetalleNotasGeneral(ctx->cnn, mes(), d);
+    DatosDetalleNotasGeneral(*ctx, mes(), d);
     EXPECT_EQ(filas(d, "DsNotasTodas",
                     {"Id", "NomCliente", "TipoPago", "Factura", "Subtotal", "TotIVA", "TotIEPS", "Total",
                      "NomUsuario"}),
@@ -127,13 +127,13 @@ TEST_P(RepDetalleNotasTest, DosSeriesConElMismoFolioNoSeMezclan) {
     sql(QStringLiteral("UPDATE Tbl_App_Saldos SET Factura = '10', SerieFactura = 'B', FechaFactura = Fecha, "
                        "ClienteFactura = 7 WHERE Id = 4"));
     ReportData d;
-    DatosDetalleNotasGeneral(ctx->cnn, mes(), d);
+    DatosDetalleNotasGeneral(*ctx, mes(), d);
     QStringList facturas = filas(d, "DSCFactura", {"SerieFactura1", "Factura", "Total1", "UUIDFactura1"});
     facturas.sort();
     EXPECT_EQ(facturas, QStringList({"A|10|29.80|UUID-A10", "B|10|20.00|UUID-B10", "|A10|58.00|UUID-1",
                                      "|B20|11.60|null"}));
 
-    DatosDetalleNotasDetallado(ctx->cnn, mes(), d);
+    DatosDetalleNotasDetallado(*ctx, mes(), d);
     QStringList lineas = filas(d, "DsCFacturaDetalle", {"IdSaldos", "Nombre", "Factura", "UUIDFactura"});
     lineas.sort();
     EXPECT_EQ(lineas, QStringList({"1|Refresco|A10|UUID-1", "2|Galletas|10|UUID-A10", "2|Pan|10|UUID-A10",
@@ -147,7 +147,7 @@ TEST_P(RepDetalleNotasTest, LosDatosExcluidosQuedanVaciosAunALaMedianoche) {
     // Note 1 is stamped exactly at 00:00:00 of the first day.
     sql(QStringLiteral("UPDATE Tbl_App_Saldos SET Descuento = 3, FechaFactura = Fecha WHERE Id = 1"));
     ReportData d;
-    DatosDetalleNotasGeneral(ctx->cnn, f, d);
+    DatosDetalleNotasGeneral(*ctx, f, d);
     for (const char* nombre : {"DsNotasTodas", "DsFacturasCanceladas", "DSSFactura", "DSCFactura",
                                "DSCanceladas", "DSDevoluciones", "DSDescuentos"}) {
         const auto* ds = d.dataset(QString::fromLatin1(nombre));
@@ -161,7 +161,7 @@ TEST_P(RepDetalleNotasTest, ElModoDetalladoDaLasLineasPorFechaDeVenta) {
     ReportData d;
     TFiltroDetalleNotas f = mes();
     f.ExcluirSinFactura = f.ExcluirDevoluciones = true; // not consulted in this mode
-    DatosDetalleNotasDetallado(ctx->cnn, f, d);
+    DatosDetalleNotasDetallado(*ctx, f, d);
     EXPECT_EQ(filas(d, "DSSFacturaDetalle",
                     {"IdSaldos", "Nombre", "Cantidad", "TotalSaldos", "TipoPago", "UsuarioSaldos"}),
               QStringList({"2|Pan|1.00|29.80|Contado|2", "2|Galletas|1.00|29.80|Contado|2",

@@ -95,7 +95,7 @@ TEST_P(RepExistenciasTest, CadaVistaListaLasExistenciasActivasConSusFiltros) {
         f.SoloNegativo = c.filtros[3];
         f.IVA = 16;
         ReportData d;
-        DatosExistencias(ctx->cnn, f, d);
+        DatosExistencias(*ctx, f, d);
         const QString grupo = c.porProveedor ? QStringLiteral("provnom") : QStringLiteral("B.Nombre");
         const QString id = c.porProveedor || c.almacen ? QStringLiteral("Id") : QStringLiteral("A.Id");
         EXPECT_EQ(
@@ -114,7 +114,7 @@ TEST_P(RepExistenciasTest, LaVistaPorFamiliaEntregaAmbasTablasConSusAlias) {
         f.Almacen = almacen;
         f.Familias = {1};
         ReportData datos;
-        DatosExistencias(ctx->cnn, f, datos);
+        DatosExistencias(*ctx, f, datos);
         const platform::report::Dataset* d = datos.dataset(QStringLiteral("FDInventarios"));
         ASSERT_TRUE(d);
         for (const char* campo : {"A.Nombre", "B.Nombre", "famnom", "Porcentaje", "MostrarVenGra",
@@ -167,7 +167,7 @@ TEST_P(RepExistenciasTest, ElResurtidoSugiereHastaElMaximoOElMinimoYCuentaLasVen
     for (const Caso& c : casos) {
         ReportData d;
         DatosResurtido(
-            ctx->cnn,
+            *ctx,
             {c.porProveedor, c.ids, c.minimo, c.estadisticas, QDateTime(QDate(2026, 11, 30), QTime(18, 0))},
             d);
         EXPECT_EQ(

@@ -81,7 +81,7 @@ TEST_P(RepFlujoBalanceTest, FlujoDeEfectivoPorPeriodo) {
     };
     for (const auto& c : casos) {
         ReportData d;
-        DatosFlujoEfectivo(ctx->cnn, c.desde, c.hasta, d);
+        DatosFlujoEfectivo(*ctx, c.desde, c.hasta, d);
         EXPECT_EQ(prueba::filas(d, "FDGrafica", {"Categoria", "IdCategoria", "total"}), c.grafica);
         EXPECT_EQ(prueba::filas(d, "FDFlujoVentas", {"totalventas"}), c.ventas);
         EXPECT_EQ(
@@ -121,7 +121,7 @@ TEST_P(RepFlujoBalanceTest, UnDiaDeVentasRetirosYAbonoEnElFlujoYLaGanancia) {
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_KardexRetiros")).toInt(), 2);
 
     ReportData flujo;
-    DatosFlujoEfectivo(ctx->cnn, dia, dia, flujo);
+    DatosFlujoEfectivo(*ctx, dia, dia, flujo);
     EXPECT_EQ(prueba::filas(flujo, "FDFlujoVentas", {"totalventas"}), QStringList{"48.00"});
     EXPECT_EQ(prueba::filas(flujo, "FDFlujoMovimientos", {"B.Categoria", "Titulo", "Cantidad"}),
               QStringList{"Renta|Retiro de Efectivo en Caja|-200.00"});
@@ -138,14 +138,14 @@ TEST_P(RepFlujoBalanceTest, UnDiaDeVentasRetirosYAbonoEnElFlujoYLaGanancia) {
     };
     for (const auto& c : casos) {
         ReportData ganancias;
-        DatosGanancias(ctx->cnn, {dia, dia, std::nullopt, false, c.por}, ganancias);
+        DatosGanancias(*ctx, {dia, dia, std::nullopt, false, c.por}, ganancias);
         EXPECT_EQ(prueba::filas(ganancias, "FDVentasFamilia", {"producto", "total", "ganancia"}), c.filas);
     }
 }
 
 TEST_P(RepFlujoBalanceTest, ImpuestosDeLasVentasJuntoALosMovimientos) {
     ReportData d;
-    DatosEgresosIVA(ctx->cnn, kDesde, kHasta, d);
+    DatosEgresosIVA(*ctx, kDesde, kHasta, d);
     EXPECT_EQ(prueba::filas(d, "DsVentasIVA", {"SubTotalK", "totalIvaK", "TotalIEPSK", "Total"}),
               QStringList{"130.00|14.40|1.60|146.00"});
     EXPECT_EQ(prueba::filas(d, "FDFlujoMovimientos", {"Titulo", "SubTotal", "IVA"}).first(),
@@ -177,7 +177,7 @@ TEST_P(RepFlujoBalanceTest, BalanceDeUnaFechaLeeLaUltimaFilaDeCadaHistoria) {
     };
     for (const auto& c : casos) {
         ReportData d;
-        DatosBalanceGeneral(ctx->cnn, c.fecha, d);
+        DatosBalanceGeneral(*ctx, c.fecha, d);
         EXPECT_EQ(prueba::filas(d, "FDMercancias", {"Nombre", "ValorM"}), c.mercancias);
         EXPECT_EQ(prueba::filas(d, "FDActivos", {"Nombre", "Valor"}), c.activos);
         EXPECT_EQ(prueba::filas(d, "FDBancos", {"Banco", "Cuenta", "SaldoM"}), c.bancos);
@@ -200,7 +200,7 @@ TEST_P(RepFlujoBalanceTest, CadaCorridaGuardaSusInstantaneasYElBalanceDeHoyLasLe
     EXPECT_EQ(mercancias(despues), QStringList({"1|50.00", "2|50.00"}));
 
     ReportData d;
-    DatosBalanceGeneral(ctx->cnn, kHasta, d);
+    DatosBalanceGeneral(*ctx, kHasta, d);
     EXPECT_EQ(prueba::filas(d, "FDMercancias", {"Nombre", "ValorM"}),
               QStringList({"Bebidas|50.00", "Panadería|50.00"}));
     EXPECT_EQ(prueba::filas(d, "FDCuentasXPagarXCobrar", {"SaldoXPagar", "SaldoXCobrar"}),

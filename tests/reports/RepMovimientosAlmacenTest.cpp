@@ -22,7 +22,7 @@ protected:
 
 TEST_P(RepMovimientosAlmacenTest, LosTraspasosDelPeriodoEntreSucursalesYHaciaLosAlmacenesMarcados) {
     ReportData sucursales;
-    DatosTraspasosSucursales(ctx->cnn, desde, hasta, sucursales);
+    DatosTraspasosSucursales(*ctx, desde, hasta, sucursales);
     // The line at 23:59:59 of the last day is in; the one at midnight of the next day is not.
     EXPECT_EQ(filas(sucursales, "DSTraspasos",
                     {"Saldo", "Codigo", "Nombre", "Cantidad", "NomSucursal", "A.Id", "B.Id"}),
@@ -48,7 +48,7 @@ TEST_P(RepMovimientosAlmacenTest, LosTraspasosDelPeriodoEntreSucursalesYHaciaLos
     };
     for (const Caso& c : casos) {
         ReportData almacenes;
-        DatosTraspasosAlmacenes(ctx->cnn, desde, hasta, c.destinos, almacenes);
+        DatosTraspasosAlmacenes(*ctx, desde, hasta, c.destinos, almacenes);
         EXPECT_EQ(filas(almacenes, "DSTraspasosAlmacenes",
                         {"AlmacenDestino", "AlmacenOrigen", "Producto", "Cantidad", "NomUsuario"}),
                   c.lineas)
@@ -58,7 +58,7 @@ TEST_P(RepMovimientosAlmacenTest, LosTraspasosDelPeriodoEntreSucursalesYHaciaLos
 
 TEST_P(RepMovimientosAlmacenTest, MermasYCaducidadesPorFamiliaConLoBorradoPrimero) {
     ReportData mermas;
-    DatosMermas(ctx->cnn, desde, hasta, mermas);
+    DatosMermas(*ctx, desde, hasta, mermas);
     // Product 99 is gone: no family, first.
     EXPECT_EQ(
         filas(mermas, "FDMermas",
@@ -72,7 +72,7 @@ TEST_P(RepMovimientosAlmacenTest, MermasYCaducidadesPorFamiliaConLoBorradoPrimer
 
     // The period is the expiry date itself.
     ReportData caducidades;
-    DatosCaducidades(ctx->cnn, desde, hasta, caducidades);
+    DatosCaducidades(*ctx, desde, hasta, caducidades);
     EXPECT_EQ(
         filas(caducidades, "DSCaducidades", {"NomFamilia", "B.Id", "Nombre", "Lote", "NomProveedor"}),
         QStringList({"Bebidas|1|Refresco|L-01|Distribuidora Norte", "Panadería|2|Pan|L-02|Abarrotes Sur"}));
@@ -84,7 +84,7 @@ TEST_P(RepMovimientosAlmacenTest, MermasYCaducidadesPorFamiliaConLoBorradoPrimer
 
 TEST_P(RepMovimientosAlmacenTest, LosAjustesSeTotalizanPorProductoYNombre) {
     ReportData d;
-    DatosAjustesPorFecha(ctx->cnn, desde, hasta, d);
+    DatosAjustesPorFecha(*ctx, desde, hasta, d);
     // Aceite: +5 at 10 and -2 at 12 give 3, an average cost of 11 and 26 in money. Refresco's
     // adjustment was written at cost 0. Pan adjusted under two names gives two rows.
     EXPECT_EQ(

@@ -30,7 +30,7 @@ TEST_P(RepRemisionesDiarioTest, RemisionesEmitidasYCanceladasDelPeriodo) {
     };
     for (const auto& c : casos) {
         ReportData d;
-        DatosRemisiones(ctx->cnn, c.desde, c.hasta, d);
+        DatosRemisiones(*ctx, c.desde, c.hasta, d);
         EXPECT_EQ(prueba::filas(d, "DSREmisiones", {"Id", "NomCliente", "NomUsuario", "Cobrada", "Total"}),
                   c.emitidas);
         EXPECT_EQ(prueba::filas(d, "DSREmisionesCanceladas",
@@ -94,7 +94,7 @@ TEST_P(RepRemisionesDiarioTest, ElDiarioPorUsuarioYDeTodos) {
     };
     for (const auto& c : casos) {
         ReportData d;
-        DatosDiario(ctx->cnn, {kDesde, kHasta, c.usuario}, d);
+        DatosDiario(*ctx, {kDesde, kHasta, c.usuario}, d);
         for (auto it = c.filas.cbegin(); it != c.filas.cend(); ++it)
             EXPECT_EQ(prueba::filas(d, it.key(), kCamposDiario.value(it.key())), it.value())
                 << it.key().toStdString() << " usuario " << c.usuario.value_or(0);
@@ -107,7 +107,7 @@ TEST_P(RepRemisionesDiarioTest, LasNotasTraenCadaColumnaConElAliasDondeAmbasTabl
     // The same product sold under another name is another row of the per-product totals.
     sql(QStringLiteral("UPDATE Tbl_App_Kardex SET Nombre = 'Refresco 600 ml' WHERE Saldo = 3"));
     ReportData d;
-    DatosDiario(ctx->cnn, {kDesde, kHasta, 1}, d);
+    DatosDiario(*ctx, {kDesde, kHasta, 1}, d);
     const QStringList columnas = d.dataset(QStringLiteral("DSVentasContado"))->fields();
     for (const char* c : {"A.Id", "B.Id", "A.Total", "B.Total", "A.SubTotal", "Subtotal", "Cantidad",
                           "Nombre", "Cambio", "EfectivoPagado", "PrecioSIVA", "NomCliente"})

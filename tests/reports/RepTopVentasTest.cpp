@@ -12,7 +12,7 @@ class RepTopVentasTest : public prueba::PruebaCobranza {
 protected:
     ReportData datos(bool conGanancia) {
         ReportData d;
-        DatosTopVentas(ctx->cnn, {kDesde, kHasta, conGanancia}, d);
+        DatosTopVentas(*ctx, {kDesde, kHasta, conGanancia}, d);
         return d;
     }
 };

@@ -19,12 +19,12 @@ protected:
         f.SoloClientesNuevos = nuevos;
         f.PorVendedor = porVendedor;
         ReportData d;
-        DatosVentasXVendedor(ctx->cnn, f, d);
+        DatosVentasXVendedor(*ctx, f, d);
         return d;
     }
     ReportData comisiones(bool soloPagadas) {
         ReportData d;
-        DatosComVendedores(ctx->cnn, {kDesde, kHasta, soloPagadas}, d);
+        DatosComVendedores(*ctx, {kDesde, kHasta, soloPagadas}, d);
         return d;
     }
 };

@@ -14,7 +14,7 @@ protected:
     QStringList cobrado(const QList<qint64>& vendedores, const QDate& desde = kDesde,
                         const QDate& hasta = kHasta) {
         ReportData d;
-        DatosVentasCobranza(ctx->cnn, {desde, hasta, vendedores}, d);
+        DatosVentasCobranza(*ctx, {desde, hasta, vendedores}, d);
         const platform::report::Dataset* ds = d.dataset(QStringLiteral("DSVentasCobranza"));
         QStringList r;
         const QStringList cifras = prueba::filas(*ds, {"Total", "Ganancia"});
@@ -65,7 +65,7 @@ TEST_P(RepVentasCobranzaTest, VentasDeContadoDelPeriodoYCreditosLiquidadosEnEl) 
 
 TEST_P(RepVentasCobranzaTest, LlevaLasColumnasDeLaNotaYElPeriodo) {
     ReportData d;
-    DatosVentasCobranza(ctx->cnn, {kDesde, kHasta, {1}}, d);
+    DatosVentasCobranza(*ctx, {kDesde, kHasta, {1}}, d);
     const QStringList columnas = d.dataset(QStringLiteral("DSVentasCobranza"))->fields();
     for (const char* c : {"Id", "Total", "Fecha", "Credito", "Cliente", "Vendedor", "EfectivoPagado",
                           "Almacen", "Nomcliente", "FechaLiq", "Ganancia", "NomVendedor"})

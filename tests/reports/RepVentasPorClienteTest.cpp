@@ -17,7 +17,7 @@ protected:
     }
     ReportData datos(TVentasPorClienteForma forma, QDate hasta = QDate(2026, 11, 30)) {
         ReportData d;
-        DatosVentasPorCliente(ctx->cnn, {QDate(2026, 11, 1), hasta, forma}, d);
+        DatosVentasPorCliente(*ctx, {QDate(2026, 11, 1), hasta, forma}, d);
         return d;
     }
 };

@@ -12,7 +12,7 @@ class RepVentasProveedorTest : public prueba::PruebaCobranza {
 protected:
     ReportData datos(const QList<qint64>& proveedores, bool cotizaciones) {
         ReportData d;
-        DatosVentasProveedor(ctx->cnn, {kDesde, kHasta, proveedores, cotizaciones}, d);
+        DatosVentasProveedor(*ctx, {kDesde, kHasta, proveedores, cotizaciones}, d);
         return d;
     }
 };

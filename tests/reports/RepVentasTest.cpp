@@ -24,7 +24,7 @@ protected:
     }
     ReportData general(TFiltroVentas f) {
         ReportData d;
-        DatosVentasGeneral(ctx->cnn, f, d);
+        DatosVentasGeneral(*ctx, f, d);
         return d;
     }
     static TFiltroVentas mes() {
@@ -145,11 +145,11 @@ TEST_P(RepVentasTest, LosDiasSeOrdenanPorFechaAunqueCrucenDeMes) {
 TEST_P(RepVentasTest, DesgloseDeIvaPorDiaYTasaYPorProducto) {
     TFiltroVentas f = mes();
     ReportData d;
-    DatosDesgloseIVA(ctx->cnn, f, d);
+    DatosDesgloseIVA(*ctx, f, d);
     EXPECT_EQ(filas(d, "DSDesglose", {"dia", "mes", "IVA", "venta", "totaldesiva"}),
               QStringList({"1|11|0.00|5.00|0.00", "1|11|16.00|40.00|6.40", "2|11|16.00|30.00|4.80",
                            "30|11|0.00|20.00|0.00"}));
-    DatosIVAPorProducto(ctx->cnn, f, d);
+    DatosIVAPorProducto(*ctx, f, d);
     EXPECT_EQ(
         filas(d, "DSIVAPorP",
               {"Codigo", "Producto", "PrecioPromedio", "CantidadTotal", "SumaSubtotal", "SumaIVA", "SumaIEPS",
@@ -158,7 +158,7 @@ TEST_P(RepVentasTest, DesgloseDeIvaPorDiaYTasaYPorProducto) {
                      "1|Refresco|11.60|5.00|50.00|8.00|0.00|58.00"}));
     // The user filter applies to both breakdowns.
     f.Usuario = 2;
-    DatosIVAPorProducto(ctx->cnn, f, d);
+    DatosIVAPorProducto(*ctx, f, d);
     EXPECT_EQ(filas(d, "DSIVAPorP", {"Producto", "CantidadTotal"}),
               QStringList({"Galletas|1.00", "Pan|5.00"}));
 }

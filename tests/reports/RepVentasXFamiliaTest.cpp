@@ -24,7 +24,7 @@ protected:
     }
     ReportData ganancias(TGananciasPor por, std::optional<int> usuario = {}, bool sinCredito = false) {
         ReportData d;
-        DatosGanancias(ctx->cnn, {QDate(2026, 11, 1), QDate(2026, 11, 30), usuario, sinCredito, por}, d);
+        DatosGanancias(*ctx, {QDate(2026, 11, 1), QDate(2026, 11, 30), usuario, sinCredito, por}, d);
         return d;
     }
 };
@@ -172,44 +172,44 @@ TEST_P(ReportesPorPrecio, CadaReporteSumaLosImportesGuardados) {
     } casos[] = {
         {"ganancias con impuestos",
          [&](ReportData& d) {
-             DatosGanancias(ctx->cnn, {desde, hasta, {}, false, TGananciasPor::Familia}, d);
+             DatosGanancias(*ctx, {desde, hasta, {}, false, TGananciasPor::Familia}, d);
          },
          "FDVentasFamilia",
          {"producto", "total", "ganancia"},
          {"Jitomate saladet (kg)|20.00|6.16", "Queso fresco (kg)|20.00|8.82"}},
         {"ganancias antes de IVA",
          [&](ReportData& d) {
-             DatosGanancias(ctx->cnn, {desde, hasta, {}, false, TGananciasPor::FamiliaAntesIVA}, d);
+             DatosGanancias(*ctx, {desde, hasta, {}, false, TGananciasPor::FamiliaAntesIVA}, d);
          },
          "FDVentasFamilia",
          {"producto", "total", "ganancia"},
          {"Jitomate saladet (kg)|20.00|6.16", "Queso fresco (kg)|17.24|7.60"}},
         {"ventas y cobranza",
          [&](ReportData& d) {
-             DatosVentasCobranza(ctx->cnn, {desde, hasta, {1}}, d);
+             DatosVentasCobranza(*ctx, {desde, hasta, {1}}, d);
          },
          "DSVentasCobranza",
          {"Id", "Total", "Ganancia"},
          {"1|40.00|14.97"}},
         {"desglose de IVA",
-         [&](ReportData& d) { DatosDesgloseIVA(ctx->cnn, ventas, d); },
+         [&](ReportData& d) { DatosDesgloseIVA(*ctx, ventas, d); },
          "DSDesglose",
          {"IVA", "venta", "totaldesiva"},
          {"0.00|20.00|0.00", "16.00|17.24|2.76"}},
         {"IVA por producto",
-         [&](ReportData& d) { DatosIVAPorProducto(ctx->cnn, ventas, d); },
+         [&](ReportData& d) { DatosIVAPorProducto(*ctx, ventas, d); },
          "DSIVAPorP",
          {"Producto", "SumaSubtotal", "SumaImporte"},
          {"Jitomate saladet (kg)|20.00|20.00", "Queso fresco (kg)|17.24|20.00"}},
         {"detalle de notas",
          [&](ReportData& d) {
-             DatosDetalleNotasGeneral(ctx->cnn, {desde, hasta}, d);
+             DatosDetalleNotasGeneral(*ctx, {desde, hasta}, d);
          },
          "DsNotasTodas",
          {"Id", "Subtotal", "TotIVA", "Total"},
          {"1|37.24|2.76|40.00"}},
         {"egresos e IVA",
-         [&](ReportData& d) { DatosEgresosIVA(ctx->cnn, desde, hasta, d); },
+         [&](ReportData& d) { DatosEgresosIVA(*ctx, desde, hasta, d); },
          "DsVentasIVA",
          {"SubTotalK", "totalIvaK", "Total"},
          {"37.24|2.76|40.00"}},

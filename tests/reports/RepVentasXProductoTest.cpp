@@ -18,7 +18,7 @@ protected:
     }
     ReportData datos(TReportePorProducto r, std::optional<QList<qint64>> productos) {
         ReportData d;
-        DatosPorProducto(ctx->cnn, r, {QDate(2026, 11, 1), QDate(2026, 11, 30), std::move(productos)}, d);
+        DatosPorProducto(*ctx, r, {QDate(2026, 11, 1), QDate(2026, 11, 30), std::move(productos)}, d);
         return d;
     }
 };
@@ -111,12 +111,11 @@ TEST_P(RepPorProductoTest, UnCodigoBuscaPorIdCodigoDeBarrasOCodigoDeProveedor) {
     };
     for (const Caso& c : casos) {
         QList<qint64> ids;
-        for (const TProductoReporte& p : BuscarProductosReporte(ctx->cnn, QString::fromLatin1(c.codigo)))
+        for (const TProductoReporte& p : BuscarProductosReporte(*ctx, QString::fromLatin1(c.codigo)))
             ids << p.Id;
         EXPECT_EQ(ids, c.ids) << c.codigo;
     }
-    EXPECT_EQ(BuscarProductosReporte(ctx->cnn, QStringLiteral("PAN-02")).value(0).Nombre,
-              QStringLiteral("Pan"));
+    EXPECT_EQ(BuscarProductosReporte(*ctx, QStringLiteral("PAN-02")).value(0).Nombre, QStringLiteral("Pan"));
 }
 
 QUVO_MOTORES(RepPorProductoTest);

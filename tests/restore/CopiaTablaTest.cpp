@@ -249,7 +249,7 @@ TEST_P(CorridaRestauracion, AMissingPieceStopsTheRunBeforeAnythingIsDeleted) {
         o.carpetaBitacora = std::string(c.dice) == "bitácora"
                                 ? instalacion->raiz() + QStringLiteral("no/existe")
                                 : instalacion->raiz();
-        TRestauracion r(ctx->cnn, *abierta, o, avance);
+        TRestauracion r(*ctx, *abierta, o, avance);
         try {
             r.Ejecutar();
             ADD_FAILURE() << "the run went on";

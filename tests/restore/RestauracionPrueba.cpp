@@ -32,7 +32,7 @@ TFinRestauracion RestauracionPrueba::restaurar(TTipoFuente tipo, const QList<TGr
     o.tipo = tipo;
     o.grupos = grupos;
     o.carpetaBitacora = instalacion->raiz();
-    corrida = std::make_unique<TRestauracion>(ctx->cnn, *abierta, o, avance);
+    corrida = std::make_unique<TRestauracion>(*ctx, *abierta, o, avance);
     return corrida->Ejecutar();
 }
 
