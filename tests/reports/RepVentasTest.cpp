@@ -3,6 +3,7 @@
 #include "VentasMes.h"
 #include "cash/Cancelaciones.h"
 #include "platform/db/Sql.h"
+#include "reports/ConsultaReporte.h"
 #include "shell/Contexto.h"
 #include "support/Filas.h"
 #include "support/Instalacion.h"
@@ -60,6 +61,26 @@ TEST_P(RepVentasTest, ElMesDaSusCifrasPorDiaFamiliaProductoYMedio) {
               QStringList({"Facebook|1", "Radio|2"}));
     EXPECT_EQ(filas(d, "FDMercadotecniaxcantidad", {"mercadotecnia", "totalventas"}),
               QStringList({"Facebook|20.00", "Radio|58.00"}));
+}
+
+TEST_P(RepVentasTest, UnReporteLeeTodosSusDatosDelMismoMomento) {
+    // Another workstation renames a family while the report is being read: the report's later
+    // datasets still see the name its first ones saw, and the next run sees the new one.
+    const std::unique_ptr<TContexto> otra = instalacion->abrir();
+    const QStringList kAntes{"Bebidas|58.00", "Panadería|25.00", "|24.80"};
+    QStringList primera, segunda;
+    reportes::EnLectura(*ctx, [&] {
+        primera = filas(general(mes()), "FDVentas", {"nombre", "total"});
+        platform::db::exec(
+            otra->cnn, QStringLiteral("UPDATE Tbl_App_Familias SET Nombre = :nuevo WHERE Nombre = :viejo"),
+            {{QStringLiteral("nuevo"), QStringLiteral("Refrescos")},
+             {QStringLiteral("viejo"), QStringLiteral("Bebidas")}});
+        segunda = filas(general(mes()), "FDVentas", {"nombre", "total"});
+    });
+    EXPECT_EQ(primera, kAntes);
+    EXPECT_EQ(segunda, kAntes);
+    EXPECT_EQ(filas(general(mes()), "FDVentas", {"nombre", "total"}),
+              QStringList({"Refrescos|58.00", "Panadería|25.00", "|24.80"}));
 }
 
 TEST_P(RepVentasTest, LosFiltrosDeUsuarioYAlmacenAcotanLasVentas) {
