@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 
+#include <QSqlRecord>
 #include <QString>
 
 class TContexto;
@@ -21,6 +22,8 @@ public:
 
     // A product's codes by Id; the statement's parameter `codigo` is the product's Id.
     static QString Consulta();
+    // Its rows for product `codigo`.
+    static QList<QSqlRecord> Filas(TContexto& ctx, const QVariant& codigo);
 
     // Stores the code, trimmed, as one of product `prod`'s. Id 0 is a new row, which takes its Id
     // from counter 31 in the same transaction. Gives the Id stored. Throws TCodigoRechazado for a

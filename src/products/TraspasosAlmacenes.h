@@ -84,6 +84,8 @@ public:
     // Statements of the history window.
     static QString ConsultaHistorial();
     static QString ConsultaRenglones(); // :saldo
+    static QList<QSqlRecord> FilasHistorial(TContexto& ctx);
+    static QList<QSqlRecord> FilasRenglones(TContexto& ctx, const QVariant& saldo);
 
     // The voucher's data: "Fdatatrasalm" (its lines with their header) and "FDDatosPrincipal".
     platform::report::ReportData DatosVale(int id) const;

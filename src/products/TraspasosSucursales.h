@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSqlRecord>
 #include <QString>
 
 class TContexto;
@@ -20,6 +21,8 @@ public:
 
     static QString ConsultaTraspasos();
     static QString ConsultaRenglones(); // :saldo
+    static QList<QSqlRecord> FilasTraspasos(TContexto& ctx);
+    static QList<QSqlRecord> FilasRenglones(TContexto& ctx, const QVariant& saldo);
 
 private:
     TContexto& ctx_;
