@@ -69,8 +69,7 @@ public:
     // does not exist gives the datasets with their fields and no rows, for the designer.
     static platform::report::ReportData DatosComprobante(TContexto& ctx, qint64 id);
 
-    // The categories grid's statement: Id, Categoria, by name.
-    static QString ConsultaCategorias();
+    // The categories grid's rows: Id, Categoria, by name.
     static QList<QSqlRecord> FilasCategorias(TContexto& ctx);
     // Categories, by name.
     static TListaIds Categorias(platform::db::Connection& cnn);
@@ -79,4 +78,7 @@ public:
     static qint64 GuardarCategoria(TContexto& ctx, const QVariantMap& fila);
     // Movements that use it keep its Id.
     static bool BorrarCategoria(TContexto& ctx, qint64 id);
+
+private:
+    static QString ConsultaCategorias();
 };

@@ -62,13 +62,9 @@ public:
     // A stored asset, or nothing.
     static std::optional<TActivo> Activo(TContexto& ctx, qint64 id);
 
-    // The lists' statements: liabilities newest first (Id, Nombre, Cantidad, Fecha, Saldo), their
+    // The lists' rows: liabilities newest first (Id, Nombre, Cantidad, Fecha, Saldo), their
     // movements newest first (Id, Pasivo as the name, Cantidad, Fecha, Tipo, Saldo, IdPasivo) and
     // the assets by Id (Id, Nombre, Precio, TiempoVida, PrecioReVenta, Fecha).
-    static QString ConsultaPasivos();
-    static QString ConsultaMovimientos();
-    static QString ConsultaActivos();
-    // Their rows.
     static QList<QSqlRecord> FilasPasivos(TContexto& ctx);
     static QList<QSqlRecord> FilasMovimientos(TContexto& ctx);
     static QList<QSqlRecord> FilasActivos(TContexto& ctx);
@@ -76,4 +72,9 @@ public:
     static std::optional<TPasivo> Pasivo(TContexto& ctx, qint64 id);
     // Every liability's Id and name, by name.
     static QList<std::pair<qint64, QString>> Nombres(TContexto& ctx);
+
+private:
+    static QString ConsultaPasivos();
+    static QString ConsultaMovimientos();
+    static QString ConsultaActivos();
 };

@@ -20,9 +20,7 @@ class TCodigosBarrasExtra {
 public:
     explicit TCodigosBarrasExtra(TContexto& ctx);
 
-    // A product's codes by Id; the statement's parameter `codigo` is the product's Id.
-    static QString Consulta();
-    // Its rows for product `codigo`.
+    // The codes of product `codigo` (its Id), by Id.
     static QList<QSqlRecord> Filas(TContexto& ctx, const QVariant& codigo);
 
     // Stores the code, trimmed, as one of product `prod`'s. Id 0 is a new row, which takes its Id
@@ -36,5 +34,6 @@ public:
     void Borrar(qint64 Id);
 
 private:
+    static QString Consulta(); // :codigo
     TContexto& ctx_;
 };

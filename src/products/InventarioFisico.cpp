@@ -355,6 +355,8 @@ QStringList MotivosInvFisico(TContexto& ctx) {
     return motivos;
 }
 
+namespace {
+
 QString ConsultaInventariosFisicos() {
     return QStringLiteral("SELECT * FROM Tbl_App_SaldosInventarioFisico ORDER BY Id DESC");
 }
@@ -365,6 +367,8 @@ QString ConsultaLineasInvFisico() {
                           "A.Diferencia, A.Costo, A.Total FROM Tbl_App_KardexInventarioFisico A LEFT JOIN "
                           "Tbl_App_Productos P ON A.Codigo = P.Id WHERE A.Saldo = :saldo ORDER BY A.Id");
 }
+
+} // namespace
 
 ReportData DatosComprobanteInvFisico(Connection& cnn, int saldo) {
     QSqlQuery q =

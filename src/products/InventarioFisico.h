@@ -110,10 +110,7 @@ QString NombreAlmacenInvFisico(platform::db::Connection& cnn, int almacen);
 // The reasons a difference may carry, by name.
 QStringList MotivosInvFisico(TContexto& ctx);
 
-// The history's statements: the counts newest first, and the lines of count :saldo.
-QString ConsultaInventariosFisicos();
-QString ConsultaLineasInvFisico();
-// Their rows: every count, and the lines of count `saldo`.
+// The history's rows: the counts newest first, and the lines of count `saldo`.
 QList<QSqlRecord> FilasInventariosFisicos(TContexto& ctx);
 QList<QSqlRecord> FilasLineasInvFisico(TContexto& ctx, int saldo);
 

@@ -28,12 +28,13 @@ public:
     // it stay.
     static bool Borrar(TContexto& ctx, TNivelVehiculo nivel, qint64 Id);
 
-    // The grids' statements: every make by name; the models of :marca; the engines of :modelo.
-    static QString ConsultaMarcas();
-    static QString ConsultaModelos();
-    static QString ConsultaMotores();
-    // Their rows: every make, a make's models, a model's engines.
+    // The grids' rows: every make by name; the models of `marca`; the engines of `modelo`.
     static QList<QSqlRecord> FilasMarcas(TContexto& ctx);
     static QList<QSqlRecord> FilasModelos(TContexto& ctx, const QVariant& marca);
     static QList<QSqlRecord> FilasMotores(TContexto& ctx, const QVariant& modelo);
+
+private:
+    static QString ConsultaMarcas();
+    static QString ConsultaModelos(); // :marca
+    static QString ConsultaMotores(); // :modelo
 };

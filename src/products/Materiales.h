@@ -43,13 +43,11 @@ public:
     // Bills of materials that use it keep their rows.
     static void Borrar(TContexto& ctx, qint64 Id);
     // The catalogue's list: every material in the order stored.
-    static QString Consulta();
     static QList<QSqlRecord> Filas(TContexto& ctx);
 
     static qint64 GuardarCategoria(TContexto& ctx, qint64 Id, const QString& Categoria);
     static void BorrarCategoria(TContexto& ctx, qint64 Id);
     static TListaIds Categorias(TContexto& ctx);
-    static QString ConsultaCategorias();
     static QList<QSqlRecord> FilasCategorias(TContexto& ctx);
 
     // The search by name (anywhere; every material when empty) and category (0: every one),
@@ -76,4 +74,8 @@ public:
     // Seals the product's bill for good.
     static void Sellar(TContexto& ctx, qint64 producto);
     static bool Sellado(platform::db::Connection& cnn, qint64 producto);
+
+private:
+    static QString Consulta();
+    static QString ConsultaCategorias();
 };

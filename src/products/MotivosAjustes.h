@@ -15,7 +15,9 @@ public:
     static qint64 Guardar(TContexto& ctx, qint64 Id, const QString& Motivo);
     // Deletes the reason; adjustments that carry it keep its number.
     static void Borrar(TContexto& ctx, qint64 Id);
-    // The catalogue grid's statement: every column, in the order the database gives.
-    static QString Consulta();
+    // The catalogue grid's rows: every column, in the order the database gives.
     static QList<QSqlRecord> Filas(TContexto& ctx);
+
+private:
+    static QString Consulta();
 };

@@ -70,12 +70,13 @@ public:
 
     // What the order's products need, one row per material.
     static QList<TMaterialNecesario> Materiales(platform::db::Connection& cnn, qint64 Id);
-    // The picker's list, newest first, and the products of :orden.
-    static QString ConsultaOrdenes();
-    static QString ConsultaLineas();
-    // Their rows: every order, and the lines of order `orden`.
+    // The picker's list, newest first, and the products of order `orden`.
     static QList<QSqlRecord> FilasOrdenes(TContexto& ctx);
     static QList<QSqlRecord> FilasLineas(TContexto& ctx, const QVariant& orden);
     // The order sheet's datasets: DSSaldosOrdenes, DsProductosOrdenes and DSMateriales.
     static platform::report::ReportData DatosHoja(TContexto& ctx, qint64 Id);
+
+private:
+    static QString ConsultaOrdenes();
+    static QString ConsultaLineas(); // :orden
 };
