@@ -217,7 +217,7 @@ void TFrmConfPagoTarjetas::Button1Click() {
 
 void TFrmConfPagoTarjetas::Button3Click() {
     try {
-        CargaMovimientosTarjetas(principal_.cnn, *QMovimientos);
+        CargaMovimientosTarjetas(principal_, *QMovimientos);
     } catch (const std::exception& e) {
         platform::logWarning(QStringLiteral("FrmConfPagoTarjetas"), QString::fromUtf8(e.what()));
     }

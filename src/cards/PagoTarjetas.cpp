@@ -87,8 +87,11 @@ TAjustesPagoTarjetas LeeAjustesPagoTarjetas(TContexto& ctx) {
     return a;
 }
 
-void CargaMovimientosTarjetas(platform::db::Connection& cnn, TModeloFilas& movimientos) {
-    movimientos.Cargar(cnn, QStringLiteral("SELECT * FROM Tbl_App_MovimientosTarjetas ORDER BY Fecha DESC"));
+void CargaMovimientosTarjetas(TContexto& ctx, TModeloFilas& movimientos) {
+    movimientos.Cargar([&] {
+        return platform::db::rows(
+            ctx.cnn, QStringLiteral("SELECT * FROM Tbl_App_MovimientosTarjetas ORDER BY Fecha DESC"));
+    });
 }
 
 QString CadenaEncriptada(const QStringList& valores, const QString& contrasena) {

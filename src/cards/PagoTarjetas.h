@@ -36,7 +36,7 @@ TAjustesPagoTarjetas LeeAjustesPagoTarjetas(TContexto& ctx);
 
 // Reads the card payments the service answered, newest first, into `movimientos` (every column).
 // Throws DbError, leaving the list empty.
-void CargaMovimientosTarjetas(platform::db::Connection& cnn, TModeloFilas& movimientos);
+void CargaMovimientosTarjetas(TContexto& ctx, TModeloFilas& movimientos);
 
 // Lower-case hex SHA-1 (ANSI bytes) of the values joined without separators and the password.
 QString CadenaEncriptada(const QStringList& valores, const QString& contrasena);

@@ -3,6 +3,7 @@
 #include "platform/core/Clock.h"
 #include "platform/db/Reintentos.h"
 #include "shell/Consecutivos.h"
+#include "shell/Contexto.h"
 #include "shell/Redondeo.h"
 
 #include <QSqlQuery>
@@ -79,7 +80,8 @@ int RevertirDepositosVenta(Connection& cnn, int nota, const QDateTime& fecha) {
     return revertirDepositos(cnn, QStringLiteral("Venta"), nota, fecha);
 }
 
-std::optional<QString> TBancos::Validar(Connection& cnn, const TMovimientoBanco& m) {
+std::optional<QString> TBancos::Validar(TContexto& ctx, const TMovimientoBanco& m) {
+    Connection& cnn = ctx.cnn;
     if (m.Cuenta <= 0 ||
         isNull(scalar(cnn, QStringLiteral("SELECT Id FROM Tbl_App_CuentasBancos WHERE Id = :id"),
                       {{QStringLiteral("id"), m.Cuenta}})))
@@ -91,7 +93,8 @@ std::optional<QString> TBancos::Validar(Connection& cnn, const TMovimientoBanco&
     return std::nullopt;
 }
 
-qint64 TBancos::GuardarMovimiento(Connection& cnn, const TMovimientoBanco& m) {
+qint64 TBancos::GuardarMovimiento(TContexto& ctx, const TMovimientoBanco& m) {
+    Connection& cnn = ctx.cnn;
     const double cantidad = RedondeaDecimales(m.Deposito ? m.Cantidad : -m.Cantidad, 4);
     const Params valores{{QStringLiteral("cuenta"), m.Cuenta},
                          {QStringLiteral("tipo"), m.Deposito ? 2 : 1},
@@ -100,7 +103,7 @@ qint64 TBancos::GuardarMovimiento(Connection& cnn, const TMovimientoBanco& m) {
                          {QStringLiteral("fecha"), m.Fecha}};
     return enDocumentoCon(cnn, [&] {
         // Checked in the transaction: a lost session is opened again before the check reads.
-        if (const auto error = Validar(cnn, m))
+        if (const auto error = Validar(ctx, m))
             throw std::runtime_error(error->toStdString());
         qint64 id = m.Id;
         if (id == 0) {
@@ -130,7 +133,8 @@ qint64 TBancos::GuardarMovimiento(Connection& cnn, const TMovimientoBanco& m) {
     });
 }
 
-void TBancos::BorrarMovimiento(Connection& cnn, qint64 id) {
+void TBancos::BorrarMovimiento(TContexto& ctx, qint64 id) {
+    Connection& cnn = ctx.cnn;
     enDocumento(cnn, [&] {
         const auto m =
             first(cnn, QStringLiteral("SELECT Cuenta, Cantidad FROM Tbl_App_Bancos WHERE Id = :id"),
@@ -144,7 +148,8 @@ void TBancos::BorrarMovimiento(Connection& cnn, qint64 id) {
     });
 }
 
-std::optional<TMovimientoBanco> TBancos::Movimiento(Connection& cnn, qint64 id) {
+std::optional<TMovimientoBanco> TBancos::Movimiento(TContexto& ctx, qint64 id) {
+    Connection& cnn = ctx.cnn;
     const auto r =
         first(cnn,
               QStringLiteral("SELECT Cuenta, Tipo, Cantidad, Concepto, Fecha FROM Tbl_App_Bancos WHERE "
@@ -203,8 +208,9 @@ Params TBancos::Parametros(const TFiltroBancos& f) {
     return p;
 }
 
-platform::report::ReportData TBancos::DatosMovCuentas(Connection& cnn, const TFiltroBancos& f,
+platform::report::ReportData TBancos::DatosMovCuentas(TContexto& ctx, const TFiltroBancos& f,
                                                       const QString& orden) {
+    Connection& cnn = ctx.cnn;
     platform::report::ReportData d;
     d.setDataset(QStringLiteral("DSMovimientosCuentas"),
                  DatosReporte(cnn, Consulta(f) + orden, Parametros(f)));
@@ -227,7 +233,8 @@ QString TBancos::Orden(const QString& columna, bool descendente) {
     return {};
 }
 
-qint64 TBancos::GuardarCuenta(Connection& cnn, const QVariantMap& fila) {
+qint64 TBancos::GuardarCuenta(TContexto& ctx, const QVariantMap& fila) {
+    Connection& cnn = ctx.cnn;
     return enDocumentoCon(cnn, [&] {
         qint64 id = fila.value(QStringLiteral("id")).toLongLong();
         const Params p{{QStringLiteral("cuenta"), fila.value(QStringLiteral("cuenta")).toString()},
@@ -255,13 +262,15 @@ qint64 TBancos::GuardarCuenta(Connection& cnn, const QVariantMap& fila) {
     });
 }
 
-bool TBancos::BorrarCuenta(Connection& cnn, qint64 id) {
+bool TBancos::BorrarCuenta(TContexto& ctx, qint64 id) {
+    Connection& cnn = ctx.cnn;
     execCount(cnn, QStringLiteral("DELETE FROM Tbl_App_CuentasBancos WHERE Id = :id"),
               {{QStringLiteral("id"), id}});
     return true;
 }
 
-double TBancos::SaldoTotal(Connection& cnn) {
+double TBancos::SaldoTotal(TContexto& ctx) {
+    Connection& cnn = ctx.cnn;
     return scalar(cnn, QStringLiteral("SELECT SUM(Saldo) FROM Tbl_App_CuentasBancos")).toDouble();
 }
 
@@ -279,4 +288,16 @@ QList<TCuentaBanco> TBancos::Cuentas(Connection& cnn, bool porNumero) {
 QString TBancos::ConsultaCuentas() {
     return QStringLiteral(
         "SELECT Id, Cuenta, Banco, Saldo, RFC FROM Tbl_App_CuentasBancos ORDER BY Banco, Cuenta");
+}
+
+QList<QSqlRecord> TBancos::Filas(TContexto& ctx, const TFiltroBancos& f, const QString& orden) {
+    return rows(ctx.cnn, Consulta(f) + orden, Parametros(f));
+}
+
+QList<TCuentaBanco> TBancos::Cuentas(TContexto& ctx, bool porNumero) {
+    return Cuentas(ctx.cnn, porNumero);
+}
+
+QList<QSqlRecord> TBancos::FilasCuentas(TContexto& ctx) {
+    return rows(ctx.cnn, ConsultaCuentas());
 }

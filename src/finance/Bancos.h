@@ -6,9 +6,12 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 #include <optional>
+
+class TContexto;
 
 // The rows of a statement as a report's dataset.
 platform::report::Dataset DatosReporte(platform::db::Connection& cnn, const QString& sql,
@@ -61,16 +64,16 @@ struct TFiltroBancos {
 class TBancos {
 public:
     // Why a movement cannot be saved, or nothing when it can.
-    static std::optional<QString> Validar(platform::db::Connection& cnn, const TMovimientoBanco& m);
+    static std::optional<QString> Validar(TContexto& ctx, const TMovimientoBanco& m);
     // Validates, then in one transaction: a changed movement gives its old amount back to its old
     // account, the row is written and the new amount applied to its account, then the snapshot.
     // Gives the movement's Id; throws std::runtime_error with the refusal's text, or DbError.
-    static qint64 GuardarMovimiento(platform::db::Connection& cnn, const TMovimientoBanco& m);
+    static qint64 GuardarMovimiento(TContexto& ctx, const TMovimientoBanco& m);
     // Takes the movement's amount back from its account (if it still exists), deletes it and
     // snapshots the balances, in one transaction.
-    static void BorrarMovimiento(platform::db::Connection& cnn, qint64 id);
+    static void BorrarMovimiento(TContexto& ctx, qint64 id);
     // Reads a stored movement, or nothing.
-    static std::optional<TMovimientoBanco> Movimiento(platform::db::Connection& cnn, qint64 id);
+    static std::optional<TMovimientoBanco> Movimiento(TContexto& ctx, qint64 id);
 
     // The list's statement: tipo, id, Cuenta, cantidad, concepto, fecha, cuentaid; without ordering.
     static QString Consulta(const TFiltroBancos& f);
@@ -78,17 +81,21 @@ public:
     // The ordering of a list column (id, fecha, Cuenta, cantidad, concepto); empty for others.
     static QString Orden(const QString& columna, bool descendente);
 
+    // The list as the window shows it, filtered and in `orden`.
+    static QList<QSqlRecord> Filas(TContexto& ctx, const TFiltroBancos& f, const QString& orden);
     // What "MovCuentas" prints: the list as the window shows it, filtered and in `orden`.
-    static platform::report::ReportData DatosMovCuentas(platform::db::Connection& cnn, const TFiltroBancos& f,
+    static platform::report::ReportData DatosMovCuentas(TContexto& ctx, const TFiltroBancos& f,
                                                         const QString& orden);
 
     // Stores a row of the accounts grid (lower-case names); a new one takes its Id from counter 12.
-    static qint64 GuardarCuenta(platform::db::Connection& cnn, const QVariantMap& fila);
+    static qint64 GuardarCuenta(TContexto& ctx, const QVariantMap& fila);
     // Deletes the account; its movements stay and no snapshot is taken.
-    static bool BorrarCuenta(platform::db::Connection& cnn, qint64 id);
-    static double SaldoTotal(platform::db::Connection& cnn);
+    static bool BorrarCuenta(TContexto& ctx, qint64 id);
+    static double SaldoTotal(TContexto& ctx);
     // Every account, by bank and number, or by number when `porNumero`.
     static QList<TCuentaBanco> Cuentas(platform::db::Connection& cnn, bool porNumero = false);
+    static QList<TCuentaBanco> Cuentas(TContexto& ctx, bool porNumero = false);
     // The accounts catalogue's statement: Id, Cuenta, Banco, Saldo, RFC.
     static QString ConsultaCuentas();
+    static QList<QSqlRecord> FilasCuentas(TContexto& ctx);
 };

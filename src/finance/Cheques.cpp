@@ -1,6 +1,7 @@
 #include "finance/Cheques.h"
 
 #include "platform/db/Sql.h"
+#include "shell/Contexto.h"
 #include "shell/Redondeo.h"
 
 #include <cmath>
@@ -8,7 +9,8 @@
 
 using namespace platform::db;
 
-std::optional<QString> TCheques::Validar(Connection& cnn, const TCheque& c) {
+std::optional<QString> TCheques::Validar(TContexto& ctx, const TCheque& c) {
+    Connection& cnn = ctx.cnn;
     if (c.NoCheque.trimmed().isEmpty() || !std::isfinite(c.Cantidad) || c.Cantidad <= 0 ||
         c.Cantidad > MonedaMaxima || c.Proveedor.trimmed().isEmpty())
         return QStringLiteral("Faltan datos importantes! Gracias!");
@@ -21,8 +23,9 @@ std::optional<QString> TCheques::Validar(Connection& cnn, const TCheque& c) {
     return std::nullopt;
 }
 
-qint64 TCheques::Guardar(Connection& cnn, const TCheque& c) {
-    if (const auto error = Validar(cnn, c))
+qint64 TCheques::Guardar(TContexto& ctx, const TCheque& c) {
+    Connection& cnn = ctx.cnn;
+    if (const auto error = Validar(ctx, c))
         throw std::runtime_error(error->toStdString());
     Params v{{QStringLiteral("numero"), c.NoCheque},
              {QStringLiteral("cuenta"), c.Cuenta},
@@ -48,12 +51,14 @@ qint64 TCheques::Guardar(Connection& cnn, const TCheque& c) {
     return c.Id;
 }
 
-void TCheques::Borrar(Connection& cnn, qint64 id) {
+void TCheques::Borrar(TContexto& ctx, qint64 id) {
+    Connection& cnn = ctx.cnn;
     execCount(cnn, QStringLiteral("DELETE FROM Tbl_App_Cheques WHERE Id = :id"),
               {{QStringLiteral("id"), id}});
 }
 
-std::optional<TCheque> TCheques::Cheque(Connection& cnn, qint64 id) {
+std::optional<TCheque> TCheques::Cheque(TContexto& ctx, qint64 id) {
+    Connection& cnn = ctx.cnn;
     const auto r =
         first(cnn,
               QStringLiteral("SELECT NoCheque, Cuenta, Cantidad, Proveedor, FechaEmision, FechaVencimiento "
@@ -83,4 +88,8 @@ QColor TCheques::Color(const QDateTime& vencimiento, const QVariant& saldoCuenta
         return {};
     const double saldo = isNull(saldoCuenta) ? 0 : saldoCuenta.toDouble();
     return saldo < cantidad ? QColor(255, 119, 122) : QColor(155, 198, 26);
+}
+
+QList<QSqlRecord> TCheques::Filas(TContexto& ctx) {
+    return rows(ctx.cnn, Consulta());
 }

@@ -4,8 +4,11 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QSqlRecord>
 #include <QString>
 #include <optional>
+
+class TContexto;
 
 // A post-dated cheque; the register moves no balance.
 struct TCheque {
@@ -21,13 +24,14 @@ class TCheques {
 public:
     // "Faltan datos importantes! Gracias!" for a missing number, amount or payee; an account that
     // does not exist is refused too. Nothing, when it can be saved.
-    static std::optional<QString> Validar(platform::db::Connection& cnn, const TCheque& c);
+    static std::optional<QString> Validar(TContexto& ctx, const TCheque& c);
     // Validates and stores it with Status "Activo"; throws std::runtime_error with the refusal.
-    static qint64 Guardar(platform::db::Connection& cnn, const TCheque& c);
-    static void Borrar(platform::db::Connection& cnn, qint64 id);
-    static std::optional<TCheque> Cheque(platform::db::Connection& cnn, qint64 id);
+    static qint64 Guardar(TContexto& ctx, const TCheque& c);
+    static void Borrar(TContexto& ctx, qint64 id);
+    static std::optional<TCheque> Cheque(TContexto& ctx, qint64 id);
     // Every cheque with NomCuenta and SaldoCuenta, its account's current balance.
     static QString Consulta();
+    static QList<QSqlRecord> Filas(TContexto& ctx);
     // Coverage colour of a cheque as of `ahora`: one due within the last 120 hours or later is
     // red when the balance (none counts 0) is below its amount and green otherwise; an older one
     // has none (invalid colour).

@@ -38,7 +38,7 @@ TFrmActivos::TFrmActivos(TContexto& p) : TFrmModulo(p) {
 }
 
 void TFrmActivos::Leer() {
-    Intentar([this] { QActivos->Cargar(principal.cnn, TPasivos::ConsultaActivos()); });
+    Intentar([this] { QActivos->Cargar([this] { return TPasivos::FilasActivos(principal); }); });
 }
 
 void TFrmActivos::AcAgregarExecute() {
@@ -63,6 +63,6 @@ void TFrmActivos::AcBorrarExecute() {
         !platform::ui::dialogs().ask(QStringLiteral("¿Borrar el activo: %1?")
                                          .arg(platform::db::text(DBGrid1->Valor(QStringLiteral("Nombre"))))))
         return;
-    Intentar([&] { TPasivos::BorrarActivo(principal.cnn, id); });
+    Intentar([&] { TPasivos::BorrarActivo(principal, id); });
     Leer();
 }

@@ -67,7 +67,7 @@ TFrmAddBancos::TFrmAddBancos(TContexto& principal, QWidget* parent) : QDialog(pa
 
 void TFrmAddBancos::leerCuentas() {
     LstCuentas->clear();
-    for (const TCuentaBanco& c : TBancos::Cuentas(principal_.cnn))
+    for (const TCuentaBanco& c : TBancos::Cuentas(principal_))
         LstCuentas->addItem(c.Banco + QStringLiteral(" - ") + c.Cuenta, c.Id);
     // An empty list says where its items are made.
     LstCuentas->setPlaceholderText(
@@ -89,7 +89,7 @@ void TFrmAddBancos::Nuevo() {
 }
 
 bool TFrmAddBancos::Modificar(qint64 id) {
-    const auto m = TBancos::Movimiento(principal_.cnn, id);
+    const auto m = TBancos::Movimiento(principal_, id);
     if (!m)
         return false;
     leerCuentas();
@@ -118,11 +118,11 @@ bool TFrmAddBancos::BitBtn1Click() {
     m.Cantidad = cantidad.Cantidad.value_or(0);
     m.Concepto = desc->toPlainText();
     m.Fecha = CmbFecha->dateTime();
-    if (const auto error = TBancos::Validar(principal_.cnn, m)) {
+    if (const auto error = TBancos::Validar(principal_, m)) {
         platform::ui::dialogs().message(*error, platform::ui::Icon::Warning);
         return false;
     }
-    if (!Intentar([&] { TBancos::GuardarMovimiento(principal_.cnn, m); }))
+    if (!Intentar([&] { TBancos::GuardarMovimiento(principal_, m); }))
         return false;
     if (padre)
         padre();

@@ -19,7 +19,7 @@ TFrmCategoriasFinanzas::TFrmCategoriasFinanzas(TContexto& principal, QWidget* pa
     DBGrid1 = new TRejillaCatalogo(
         {{QStringLiteral("Categoria"), QStringLiteral("Categoría"), 0, 50}},
         [&principal](const QVariantMap& fila) {
-            return TMovimientosFinanzas::GuardarCategoria(principal.cnn, fila);
+            return TMovimientosFinanzas::GuardarCategoria(principal, fila);
         },
         this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -48,7 +48,7 @@ void TFrmCategoriasFinanzas::showEvent(QShowEvent* ev) {
 
 void TFrmCategoriasFinanzas::Leer() {
     ConMensajeDeError(
-        [this] { DBGrid1->Cargar(principal_.cnn, TMovimientosFinanzas::ConsultaCategorias()); });
+        [this] { DBGrid1->Cargar([this] { return TMovimientosFinanzas::FilasCategorias(principal_); }); });
 }
 
 void TFrmCategoriasFinanzas::BtnAgregarClick() {
@@ -60,6 +60,6 @@ void TFrmCategoriasFinanzas::BtnBorrarClick() {
         return;
     DBGrid1->BorrarFilaActual(
         {QStringLiteral("¿Estas seguro de querer borrar la categoría?"), {}, {}, [this](qint64 id) {
-             return TMovimientosFinanzas::BorrarCategoria(principal_.cnn, id);
+             return TMovimientosFinanzas::BorrarCategoria(principal_, id);
          }});
 }

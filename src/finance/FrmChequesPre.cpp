@@ -52,7 +52,7 @@ TFrmChequesPre::TFrmChequesPre(TContexto& p) : TFrmModulo(p) {
 }
 
 void TFrmChequesPre::Leer() {
-    Intentar([this] { QCheques->Cargar(principal.cnn, TCheques::Consulta()); });
+    Intentar([this] { QCheques->Cargar([this] { return TCheques::Filas(principal); }); });
 }
 
 void TFrmChequesPre::AcAgregarExecute() {
@@ -76,6 +76,6 @@ void TFrmChequesPre::AcBorrarExecute() {
     const qint64 id = DBGrid1->IdActual();
     if (id <= 0 || !platform::ui::dialogs().ask(QStringLiteral("Estas seguro de querer eliminar el cheque?")))
         return;
-    Intentar([&] { TCheques::Borrar(principal.cnn, id); });
+    Intentar([&] { TCheques::Borrar(principal, id); });
     Leer();
 }

@@ -23,8 +23,7 @@ QList<TColumnaCatalogo> columnas() {
 } // namespace
 
 TFrmCuentasBancos::TFrmCuentasBancos(TContexto& p)
-    : TFrmCatalogo(p, columnas(),
-                   [&p](const QVariantMap& fila) { return TBancos::GuardarCuenta(p.cnn, fila); }) {
+    : TFrmCatalogo(p, columnas(), [&p](const QVariantMap& fila) { return TBancos::GuardarCuenta(p, fila); }) {
     setObjectName(QStringLiteral("FrmCuentasBancos"));
     setWindowTitle(QStringLiteral("Catálogo de Cuentas"));
     setMinimumSize(640, 400);
@@ -49,11 +48,11 @@ TFrmCuentasBancos::TFrmCuentasBancos(TContexto& p)
 }
 
 void TFrmCuentasBancos::total() {
-    ConMensajeDeError([this] { LblTotal->setText(TextoMoneda(TBancos::SaldoTotal(principal.cnn))); });
+    ConMensajeDeError([this] { LblTotal->setText(TextoMoneda(TBancos::SaldoTotal(principal))); });
 }
 
 void TFrmCuentasBancos::AcActualizarExecute() {
-    ConMensajeDeError([this] { DBGrid1->Cargar(principal.cnn, TBancos::ConsultaCuentas()); });
+    ConMensajeDeError([this] { DBGrid1->Cargar([this] { return TBancos::FilasCuentas(principal); }); });
 }
 
 void TFrmCuentasBancos::FormActivate() {
@@ -63,6 +62,6 @@ void TFrmCuentasBancos::FormActivate() {
 void TFrmCuentasBancos::AcBorrarExecute() {
     DBGrid1->BorrarFilaActual(
         {QStringLiteral("¿En verdad quieres eliminar la cuenta?"), {}, {}, [this](qint64 id) {
-             return TBancos::BorrarCuenta(principal.cnn, id);
+             return TBancos::BorrarCuenta(principal, id);
          }});
 }

@@ -43,8 +43,7 @@ TFrmEgresos::TFrmEgresos(TContexto& p) : TFrmModulo(p) {
     connect(AcCategorias, &QAction::triggered, this, &TFrmEgresos::AcCategoriasExecute);
     const TAccionesReporte reporte = CrearAccionesReporte(
         this, p, acciones.barra, QStringLiteral("Egresos"),
-        [this] { return TMovimientosFinanzas::DatosEgresos(principal.cnn, Filtrado(), orden_); },
-        {AcCategorias});
+        [this] { return TMovimientosFinanzas::DatosEgresos(principal, Filtrado(), orden_); }, {AcCategorias});
     AcImprimir = reporte.AcImprimir;
     AcModificarReporte = reporte.AcModificarReporte;
     PanelDerecho = reporte.panel;
@@ -76,7 +75,7 @@ TFrmEgresos::TFrmEgresos(TContexto& p) : TFrmModulo(p) {
     filtro->extra->addLayout(titulo);
     CmbCategorias = new QListWidget(filtro);
     CmbCategorias->setObjectName(QStringLiteral("CmbCategorias"));
-    LlenaLista(CmbCategorias, TMovimientosFinanzas::Categorias(p.cnn));
+    LlenaLista(CmbCategorias, TMovimientosFinanzas::Categorias(p));
     for (int i = 0; i < CmbCategorias->count(); ++i) {
         QListWidgetItem* item = CmbCategorias->item(i);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -126,10 +125,7 @@ void TFrmEgresos::FormActivate() {
 void TFrmEgresos::abrir(const QString& orden) {
     orden_ = orden;
     const TFiltroFinanzas f = Filtrado();
-    Intentar([&] {
-        QMovimientos->Cargar(principal.cnn, TMovimientosFinanzas::Consulta(f) + orden,
-                             TMovimientosFinanzas::Parametros(f));
-    });
+    Intentar([&] { QMovimientos->Cargar([&] { return TMovimientosFinanzas::Filas(principal, f, orden); }); });
 }
 
 void TFrmEgresos::AcAgregarExecute() {
@@ -153,7 +149,7 @@ void TFrmEgresos::AcBorrarExecute() {
     if (id <= 0)
         return;
     if (platform::ui::dialogs().ask(QStringLiteral("¿En verdad quieres eliminar el movimiento?")))
-        Intentar([&] { TMovimientosFinanzas::Borrar(principal.cnn, id); });
+        Intentar([&] { TMovimientosFinanzas::Borrar(principal, id); });
     abrir(orden_);
 }
 

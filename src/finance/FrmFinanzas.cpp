@@ -101,8 +101,8 @@ void TFrmFinanzas::FormActivate() {
 
 void TFrmFinanzas::Leer() {
     Intentar([this] {
-        QPasivos->Cargar(principal.cnn, TPasivos::ConsultaPasivos());
-        QMovimientos->Cargar(principal.cnn, TPasivos::ConsultaMovimientos());
+        QPasivos->Cargar([this] { return TPasivos::FilasPasivos(principal); });
+        QMovimientos->Cargar([this] { return TPasivos::FilasMovimientos(principal); });
     });
 }
 
@@ -128,7 +128,7 @@ void TFrmFinanzas::BorrarPasivo() {
         !platform::ui::dialogs().ask(QStringLiteral("¿Borrar el pasivo: %1?")
                                          .arg(platform::db::text(DBGrid1->Valor(QStringLiteral("Nombre"))))))
         return;
-    Intentar([&] { TPasivos::Borrar(principal.cnn, id); });
+    Intentar([&] { TPasivos::Borrar(principal, id); });
     Leer();
 }
 
@@ -153,7 +153,7 @@ void TFrmFinanzas::BorrarMovimiento() {
     if (id <= 0 ||
         !platform::ui::dialogs().ask(QStringLiteral("¿Estas seguro de querer borrar el movimiento?")))
         return;
-    Intentar([&] { TPasivos::BorrarMovimiento(principal.cnn, id); });
+    Intentar([&] { TPasivos::BorrarMovimiento(principal, id); });
     Leer();
 }
 

@@ -62,7 +62,7 @@ void TFrmModActivos::Nuevo() {
 }
 
 bool TFrmModActivos::Modificar(qint64 id) {
-    const auto a = TPasivos::Activo(principal_.cnn, id);
+    const auto a = TPasivos::Activo(principal_, id);
     if (!a)
         return false;
     TipoMod = 2;
@@ -101,7 +101,7 @@ bool TFrmModActivos::BitBtn1Click() {
         platform::ui::dialogs().message(*error, platform::ui::Icon::Warning);
         return false;
     }
-    if (!Intentar([&] { TPasivos::GuardarActivo(principal_.cnn, a); }))
+    if (!Intentar([&] { TPasivos::GuardarActivo(principal_, a); }))
         return false;
     if (Padre)
         Padre();

@@ -96,7 +96,7 @@ TFrmModMovimientos::TFrmModMovimientos(TContexto& principal, QWidget* parent)
 }
 
 void TFrmModMovimientos::LeerCategorias() {
-    LlenaCombo(CmbCategorias, TMovimientosFinanzas::Categorias(principal_.cnn));
+    LlenaCombo(CmbCategorias, TMovimientosFinanzas::Categorias(principal_));
     CmbCategorias->setCurrentIndex(-1);
     // An empty list says where its items are made.
     CmbCategorias->setPlaceholderText(CmbCategorias->count() == 0
@@ -115,7 +115,7 @@ void TFrmModMovimientos::Nuevo() {
     id_ = 0;
     LeerCategorias();
     CmbCuentas->clear();
-    for (const TCuentaBanco& c : TBancos::Cuentas(principal_.cnn))
+    for (const TCuentaBanco& c : TBancos::Cuentas(principal_))
         CmbCuentas->addItem(c.Banco + u'-' + c.Cuenta, c.Id);
     CmbCuentas->setCurrentIndex(-1);
     CmbCuentas->setPlaceholderText(
@@ -135,7 +135,7 @@ void TFrmModMovimientos::Nuevo() {
 }
 
 bool TFrmModMovimientos::Modificar(qint64 id) {
-    const auto m = TMovimientosFinanzas::Movimiento(principal_.cnn, id);
+    const auto m = TMovimientosFinanzas::Movimiento(principal_, id);
     if (!m)
         return false;
     Tipo = QStringLiteral("Modificar");
@@ -198,19 +198,19 @@ bool TFrmModMovimientos::BitBtn1Click() {
     m.Fecha = CmbFecha->dateTime();
     if (m.Id == 0 && ChkBancos->isChecked())
         m.CuentaBanco = CmbCuentas->currentIndex() < 0 ? -1 : CmbCuentas->currentData().toInt();
-    if (const auto error = TMovimientosFinanzas::Validar(principal_.cnn, m)) {
+    if (const auto error = TMovimientosFinanzas::Validar(principal_, m)) {
         platform::ui::dialogs().message(*error, platform::ui::Icon::Warning);
         return false;
     }
     qint64 id = 0;
-    if (!Intentar([&] { id = TMovimientosFinanzas::Guardar(principal_.cnn, m); }))
+    if (!Intentar([&] { id = TMovimientosFinanzas::Guardar(principal_, m); }))
         return false;
     ChkBancos->setChecked(false);
     if (Padre2)
         Padre2();
     accept();
     VistaPrevia(principal_, QStringLiteral("MovimientoFinanzas"),
-                [&] { return TMovimientosFinanzas::DatosComprobante(principal_.cnn, id); });
+                [&] { return TMovimientosFinanzas::DatosComprobante(principal_, id); });
     return true;
 }
 

@@ -60,7 +60,7 @@ void TFrmModPasivos::Nuevo() {
 }
 
 bool TFrmModPasivos::Modificar(qint64 id) {
-    const std::optional<TPasivo> r = TPasivos::Pasivo(principal_.cnn, id);
+    const std::optional<TPasivo> r = TPasivos::Pasivo(principal_, id);
     if (!r)
         return false;
     tipomov = 2;
@@ -84,8 +84,8 @@ bool TFrmModPasivos::BitBtn1Click() {
         return false;
     }
     if (!Intentar([&] {
-            TPasivos::Guardar(principal_.cnn, {tipomov == 2 ? id_ : 0, txtnombre->text(), *cantidad.Cantidad,
-                                               CmbFecha->dateTime()});
+            TPasivos::Guardar(principal_, {tipomov == 2 ? id_ : 0, txtnombre->text(), *cantidad.Cantidad,
+                                           CmbFecha->dateTime()});
         }))
         return false;
     if (Padre)

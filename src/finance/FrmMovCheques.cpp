@@ -66,7 +66,7 @@ TFrmMovCheques::TFrmMovCheques(TContexto& principal, QWidget* parent)
 void TFrmMovCheques::leerCuentas() {
     const QVariant antes = CmbCategorias->currentData();
     CmbCategorias->clear();
-    for (const TCuentaBanco& c : TBancos::Cuentas(principal_.cnn, true))
+    for (const TCuentaBanco& c : TBancos::Cuentas(principal_, true))
         CmbCategorias->addItem(c.Cuenta + u' ' + c.Banco, c.Id);
     CmbCategorias->setCurrentIndex(CmbCategorias->findData(antes));
 }
@@ -81,7 +81,7 @@ void TFrmMovCheques::Nuevo() {
 }
 
 bool TFrmMovCheques::Modificar(qint64 id) {
-    const auto c = TCheques::Cheque(principal_.cnn, id);
+    const auto c = TCheques::Cheque(principal_, id);
     if (!c)
         return false;
     Movimiento = QStringLiteral("Modificar");
@@ -112,11 +112,11 @@ bool TFrmMovCheques::BitBtn1Click() {
     c.Cuenta = CmbCategorias->currentIndex() < 0 ? 0 : CmbCategorias->currentData().toInt();
     c.FechaEmision = CmbFecha->dateTime();
     c.FechaVencimiento = CmbFecha2->dateTime();
-    if (const auto error = TCheques::Validar(principal_.cnn, c)) {
+    if (const auto error = TCheques::Validar(principal_, c)) {
         platform::ui::dialogs().message(*error, platform::ui::Icon::Warning);
         return false;
     }
-    if (!Intentar([&] { TCheques::Guardar(principal_.cnn, c); }))
+    if (!Intentar([&] { TCheques::Guardar(principal_, c); }))
         return false;
     if (Padre)
         Padre();

@@ -36,7 +36,7 @@ TFrmMovCuentas::TFrmMovCuentas(TContexto& p) : TFrmModulo(p) {
     });
     const TAccionesReporte reporte = CrearAccionesReporte(
         this, p, acciones.barra, QStringLiteral("MovCuentas"),
-        [this] { return TBancos::DatosMovCuentas(principal.cnn, Filtrado(), orden_); }, {AcCuentas});
+        [this] { return TBancos::DatosMovCuentas(principal, Filtrado(), orden_); }, {AcCuentas});
     AcImprimir = reporte.AcImprimir;
     AcModificarReporte = reporte.AcModificarReporte;
     PanelDerecho = reporte.panel;
@@ -59,7 +59,7 @@ TFrmMovCuentas::TFrmMovCuentas(TContexto& p) : TFrmModulo(p) {
     filtro = new TFiltroPanel(this);
     CmbCategorias = new QComboBox(filtro);
     CmbCategorias->setObjectName(QStringLiteral("CmbCategorias"));
-    for (const TCuentaBanco& c : TBancos::Cuentas(p.cnn))
+    for (const TCuentaBanco& c : TBancos::Cuentas(p))
         CmbCategorias->addItem(c.Cuenta + u' ' + c.Banco, c.Id);
     Chktodascate = filtro->AgregarTodas(CmbCategorias);
     connect(CmbCategorias, &QComboBox::currentIndexChanged, this, &TFrmMovCuentas::Filtro);
@@ -94,7 +94,7 @@ TFiltroBancos TFrmMovCuentas::Filtrado() const {
 void TFrmMovCuentas::abrir(const QString& orden) {
     orden_ = orden;
     const TFiltroBancos f = Filtrado();
-    Intentar([&] { QBancos->Cargar(principal.cnn, TBancos::Consulta(f) + orden, TBancos::Parametros(f)); });
+    Intentar([&] { QBancos->Cargar([&] { return TBancos::Filas(principal, f, orden); }); });
 }
 
 void TFrmMovCuentas::FormActivate() {
@@ -129,6 +129,6 @@ void TFrmMovCuentas::AcBorrarExecute() {
     if (id <= 0)
         return;
     if (platform::ui::dialogs().ask(QStringLiteral("¿En verdad quieres eliminar el movimiento?")))
-        Intentar([&] { TBancos::BorrarMovimiento(principal.cnn, id); });
+        Intentar([&] { TBancos::BorrarMovimiento(principal, id); });
     abrir(orden_);
 }

@@ -64,7 +64,7 @@ TFrmMovPasivos::TFrmMovPasivos(TContexto& principal, QWidget* parent)
 void TFrmMovPasivos::leerPasivos() {
     CmbPasivos->clear();
     indicepasivos.clear();
-    for (const auto& [id, nombre] : TPasivos::Nombres(principal_.cnn)) {
+    for (const auto& [id, nombre] : TPasivos::Nombres(principal_)) {
         CmbPasivos->addItem(nombre);
         indicepasivos << id;
     }
@@ -81,7 +81,7 @@ void TFrmMovPasivos::Nuevo() {
 }
 
 bool TFrmMovPasivos::Modificar(qint64 id) {
-    const auto m = TPasivos::Movimiento(principal_.cnn, id);
+    const auto m = TPasivos::Movimiento(principal_, id);
     if (!m)
         return false;
     tipo = 2;
@@ -106,11 +106,11 @@ bool TFrmMovPasivos::BitBtn1Click() {
     const TMovimientoPasivo m{tipo == 2 ? id_ : 0,
                               i < 0 || i >= indicepasivos.size() ? 0 : indicepasivos.at(i),
                               rbpago->isChecked(), *cantidad.Cantidad, CmbFecha->dateTime()};
-    if (const auto error = TPasivos::ValidarMovimiento(principal_.cnn, m)) {
+    if (const auto error = TPasivos::ValidarMovimiento(principal_, m)) {
         platform::ui::dialogs().message(*error, platform::ui::Icon::Warning);
         return false;
     }
-    if (!Intentar([&] { TPasivos::GuardarMovimiento(principal_.cnn, m); }))
+    if (!Intentar([&] { TPasivos::GuardarMovimiento(principal_, m); }))
         return false;
     if (Padre)
         Padre();

@@ -12,7 +12,8 @@
 
 using namespace platform::db;
 
-std::optional<QString> TMovimientosFinanzas::Validar(Connection& cnn, const TMovimientoFinanzas& m) {
+std::optional<QString> TMovimientosFinanzas::Validar(TContexto& ctx, const TMovimientoFinanzas& m) {
+    Connection& cnn = ctx.cnn;
     if (m.Categoria <= 0)
         return QStringLiteral("Elige la categoría del movimiento, gracias");
     for (const double v : {m.SubTotal, m.IVA, m.Total})
@@ -28,13 +29,14 @@ std::optional<QString> TMovimientosFinanzas::Validar(Connection& cnn, const TMov
         b.Cuenta = m.CuentaBanco;
         b.Cantidad = m.Total;
         b.Fecha = m.Fecha;
-        if (const auto error = TBancos::Validar(cnn, b))
+        if (const auto error = TBancos::Validar(ctx, b))
             return error;
     }
     return std::nullopt;
 }
 
-qint64 TMovimientosFinanzas::Guardar(Connection& cnn, const TMovimientoFinanzas& m) {
+qint64 TMovimientosFinanzas::Guardar(TContexto& ctx, const TMovimientoFinanzas& m) {
+    Connection& cnn = ctx.cnn;
     const double signo = m.Retiro ? -1 : 1;
     const double total = RedondeaDecimales(signo * m.Total, 4);
     const Params valores{{QStringLiteral("titulo"), m.Titulo},
@@ -47,7 +49,7 @@ qint64 TMovimientosFinanzas::Guardar(Connection& cnn, const TMovimientoFinanzas&
                          {QStringLiteral("subtotal"), RedondeaDecimales(signo * m.SubTotal, 4)}};
     return enDocumentoCon(cnn, [&] {
         // Checked in the transaction: a lost session is opened again before the check reads.
-        if (const auto error = Validar(cnn, m))
+        if (const auto error = Validar(ctx, m))
             throw std::runtime_error(error->toStdString());
         Params p = valores;
         qint64 id = m.Id;
@@ -67,7 +69,7 @@ qint64 TMovimientosFinanzas::Guardar(Connection& cnn, const TMovimientoFinanzas&
                 b.Cantidad = m.Total;
                 b.Concepto = m.Titulo + u'-' + m.Descripcion;
                 b.Fecha = m.Fecha;
-                TBancos::GuardarMovimiento(cnn, b);
+                TBancos::GuardarMovimiento(ctx, b);
             }
         } else {
             p.insert(QStringLiteral("id"), id);
@@ -84,12 +86,14 @@ qint64 TMovimientosFinanzas::Guardar(Connection& cnn, const TMovimientoFinanzas&
     });
 }
 
-void TMovimientosFinanzas::Borrar(Connection& cnn, qint64 id) {
+void TMovimientosFinanzas::Borrar(TContexto& ctx, qint64 id) {
+    Connection& cnn = ctx.cnn;
     execCount(cnn, QStringLiteral("DELETE FROM Tbl_App_MovimientosFinanzas WHERE Id = :id"),
               {{QStringLiteral("id"), id}});
 }
 
-std::optional<TMovimientoFinanzas> TMovimientosFinanzas::Movimiento(Connection& cnn, qint64 id) {
+std::optional<TMovimientoFinanzas> TMovimientosFinanzas::Movimiento(TContexto& ctx, qint64 id) {
+    Connection& cnn = ctx.cnn;
     const auto r =
         first(cnn,
               QStringLiteral("SELECT Titulo, Categoria, Tipo, SubTotal, IVA, Cantidad, Descripcion, Fecha "
@@ -184,15 +188,17 @@ QString TMovimientosFinanzas::ConsultaComprobante() {
         "WHERE a.Id = :id");
 }
 
-platform::report::ReportData TMovimientosFinanzas::DatosEgresos(Connection& cnn, const TFiltroFinanzas& f,
+platform::report::ReportData TMovimientosFinanzas::DatosEgresos(TContexto& ctx, const TFiltroFinanzas& f,
                                                                 const QString& orden) {
+    Connection& cnn = ctx.cnn;
     platform::report::ReportData d;
     d.setDataset(QStringLiteral("DSMovimientosEgresos"),
                  DatosReporte(cnn, Consulta(f) + orden, Parametros(f)));
     return d;
 }
 
-platform::report::ReportData TMovimientosFinanzas::DatosComprobante(Connection& cnn, qint64 id) {
+platform::report::ReportData TMovimientosFinanzas::DatosComprobante(TContexto& ctx, qint64 id) {
+    Connection& cnn = ctx.cnn;
     platform::report::ReportData d;
     d.setDataset(QStringLiteral("DSMovimientos"),
                  DatosReporte(cnn, ConsultaComprobante(), {{QStringLiteral("id"), id}}));
@@ -213,7 +219,8 @@ TListaIds TMovimientosFinanzas::Categorias(TContexto& ctx) {
     return Categorias(ctx.cnn);
 }
 
-qint64 TMovimientosFinanzas::GuardarCategoria(Connection& cnn, const QVariantMap& fila) {
+qint64 TMovimientosFinanzas::GuardarCategoria(TContexto& ctx, const QVariantMap& fila) {
+    Connection& cnn = ctx.cnn;
     return enDocumentoCon(cnn, [&] {
         qint64 id = fila.value(QStringLiteral("id")).toLongLong();
         const QString categoria = fila.value(QStringLiteral("categoria")).toString();
@@ -233,8 +240,18 @@ qint64 TMovimientosFinanzas::GuardarCategoria(Connection& cnn, const QVariantMap
     });
 }
 
-bool TMovimientosFinanzas::BorrarCategoria(Connection& cnn, qint64 id) {
+bool TMovimientosFinanzas::BorrarCategoria(TContexto& ctx, qint64 id) {
+    Connection& cnn = ctx.cnn;
     execCount(cnn, QStringLiteral("DELETE FROM Tbl_App_CategoriasFinanzas WHERE Id = :id"),
               {{QStringLiteral("id"), id}});
     return true;
+}
+
+QList<QSqlRecord> TMovimientosFinanzas::Filas(TContexto& ctx, const TFiltroFinanzas& f,
+                                              const QString& orden) {
+    return rows(ctx.cnn, Consulta(f) + orden, Parametros(f));
+}
+
+QList<QSqlRecord> TMovimientosFinanzas::FilasCategorias(TContexto& ctx) {
+    return rows(ctx.cnn, ConsultaCategorias());
 }

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariantMap>
 #include <optional>
@@ -40,38 +41,44 @@ struct TFiltroFinanzas {
 
 class TMovimientosFinanzas {
 public:
-    static std::optional<QString> Validar(platform::db::Connection& cnn, const TMovimientoFinanzas& m);
+    static std::optional<QString> Validar(TContexto& ctx, const TMovimientoFinanzas& m);
     // Validates, then in one transaction writes the movement and, for a new one booked on an
     // account, the bank movement, the balance and its snapshot. A change keeps the bank movement
     // booked when it was added. Gives the Id; throws std::runtime_error with the refusal's text.
-    static qint64 Guardar(platform::db::Connection& cnn, const TMovimientoFinanzas& m);
+    static qint64 Guardar(TContexto& ctx, const TMovimientoFinanzas& m);
     // Deletes the movement; no bank movement is touched.
-    static void Borrar(platform::db::Connection& cnn, qint64 id);
-    static std::optional<TMovimientoFinanzas> Movimiento(platform::db::Connection& cnn, qint64 id);
+    static void Borrar(TContexto& ctx, qint64 id);
+    static std::optional<TMovimientoFinanzas> Movimiento(TContexto& ctx, qint64 id);
 
     // id, titulo, fecha, cateid, categoria, cantidad, descripcion, tipo, subtotal, iva; no ordering.
     static QString Consulta(const TFiltroFinanzas& f);
     static platform::db::Params Parametros(const TFiltroFinanzas& f);
     static QString Orden(const QString& columna, bool descendente);
 
+    // The list as the window shows it, filtered and in `orden`.
+    static QList<QSqlRecord> Filas(TContexto& ctx, const TFiltroFinanzas& f, const QString& orden);
+
     // The voucher's row: every column of the movement plus Catnom and Tiporet.
     static QString ConsultaComprobante();
 
     // What "Egresos" prints: the list as the window shows it, filtered and in `orden` (one of
     // Orden's answers or the newest first).
-    static platform::report::ReportData DatosEgresos(platform::db::Connection& cnn, const TFiltroFinanzas& f,
+    static platform::report::ReportData DatosEgresos(TContexto& ctx, const TFiltroFinanzas& f,
                                                      const QString& orden);
     // What the voucher "MovimientoFinanzas" prints: the movement and the shop's data. An Id that
     // does not exist gives the datasets with their fields and no rows, for the designer.
-    static platform::report::ReportData DatosComprobante(platform::db::Connection& cnn, qint64 id);
+    static platform::report::ReportData DatosComprobante(TContexto& ctx, qint64 id);
 
-    // The categories grid's statement: Id, Categoria, by name.
-    static QString ConsultaCategorias();
+    // The categories grid's rows: Id, Categoria, by name.
+    static QList<QSqlRecord> FilasCategorias(TContexto& ctx);
     // Categories, by name.
     static TListaIds Categorias(platform::db::Connection& cnn);
     static TListaIds Categorias(TContexto& ctx);
     // Stores a row of the categories grid; a new one takes its Id from counter 9.
-    static qint64 GuardarCategoria(platform::db::Connection& cnn, const QVariantMap& fila);
+    static qint64 GuardarCategoria(TContexto& ctx, const QVariantMap& fila);
     // Movements that use it keep its Id.
-    static bool BorrarCategoria(platform::db::Connection& cnn, qint64 id);
+    static bool BorrarCategoria(TContexto& ctx, qint64 id);
+
+private:
+    static QString ConsultaCategorias();
 };

@@ -4,6 +4,7 @@
 #include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
 #include "shell/Consecutivos.h"
+#include "shell/Contexto.h"
 #include "shell/Redondeo.h"
 
 #include <cmath>
@@ -36,7 +37,8 @@ void RegistrarHistorialPasivos(Connection& cnn, const QDateTime& fecha) {
         {{QStringLiteral("fecha"), fecha}});
 }
 
-qint64 TPasivos::Guardar(Connection& cnn, const TPasivo& p) {
+qint64 TPasivos::Guardar(TContexto& ctx, const TPasivo& p) {
+    Connection& cnn = ctx.cnn;
     // A liability of nothing is no liability.
     if (p.Nombre.trimmed().isEmpty() || !valida(p.Cantidad) || RedondeaMoneda(p.Cantidad) == 0 ||
         !p.Fecha.isValid())
@@ -70,7 +72,8 @@ qint64 TPasivos::Guardar(Connection& cnn, const TPasivo& p) {
     });
 }
 
-void TPasivos::Borrar(Connection& cnn, qint64 id) {
+void TPasivos::Borrar(TContexto& ctx, qint64 id) {
+    Connection& cnn = ctx.cnn;
     enDocumento(cnn, [&] {
         execCount(cnn, QStringLiteral("DELETE FROM Tbl_App_Pasivos WHERE Id = :id"),
                   {{QStringLiteral("id"), id}});
@@ -78,7 +81,8 @@ void TPasivos::Borrar(Connection& cnn, qint64 id) {
     });
 }
 
-std::optional<QString> TPasivos::ValidarMovimiento(Connection& cnn, const TMovimientoPasivo& m) {
+std::optional<QString> TPasivos::ValidarMovimiento(TContexto& ctx, const TMovimientoPasivo& m) {
+    Connection& cnn = ctx.cnn;
     if (m.Pasivo <= 0 || isNull(scalar(cnn, QStringLiteral("SELECT Id FROM Tbl_App_Pasivos WHERE Id = :id"),
                                        {{QStringLiteral("id"), m.Pasivo}})))
         return QStringLiteral("Elige el pasivo del movimiento, gracias");
@@ -105,7 +109,8 @@ std::optional<QString> TPasivos::ValidarMovimiento(Connection& cnn, const TMovim
     return std::nullopt;
 }
 
-qint64 TPasivos::GuardarMovimiento(Connection& cnn, const TMovimientoPasivo& m) {
+qint64 TPasivos::GuardarMovimiento(TContexto& ctx, const TMovimientoPasivo& m) {
+    Connection& cnn = ctx.cnn;
     // A payment is stored positive and lowers the balance; an increase the other way round.
     const double cantidad = RedondeaDecimales(m.Pago ? m.Cantidad : -m.Cantidad, 4);
     const Params valores{
@@ -115,7 +120,7 @@ qint64 TPasivos::GuardarMovimiento(Connection& cnn, const TMovimientoPasivo& m) 
         {QStringLiteral("tipo"), m.Pago ? QStringLiteral("Pago") : QStringLiteral("Aumento")}};
     return enDocumentoCon(cnn, [&] {
         // Checked in the transaction: a lost session is opened again before the check reads.
-        if (const auto error = ValidarMovimiento(cnn, m))
+        if (const auto error = ValidarMovimiento(ctx, m))
             throw std::runtime_error(error->toStdString());
         Params v = valores;
         qint64 id = m.Id;
@@ -145,7 +150,8 @@ qint64 TPasivos::GuardarMovimiento(Connection& cnn, const TMovimientoPasivo& m) 
     });
 }
 
-void TPasivos::BorrarMovimiento(Connection& cnn, qint64 id) {
+void TPasivos::BorrarMovimiento(TContexto& ctx, qint64 id) {
+    Connection& cnn = ctx.cnn;
     enDocumento(cnn, [&] {
         const auto m = first(
             cnn, QStringLiteral("SELECT Pasivo, Cantidad FROM Tbl_App_MovimientosPasivos WHERE Id = :id"),
@@ -159,7 +165,8 @@ void TPasivos::BorrarMovimiento(Connection& cnn, qint64 id) {
     });
 }
 
-std::optional<TMovimientoPasivo> TPasivos::Movimiento(Connection& cnn, qint64 id) {
+std::optional<TMovimientoPasivo> TPasivos::Movimiento(TContexto& ctx, qint64 id) {
+    Connection& cnn = ctx.cnn;
     const auto r =
         first(cnn,
               QStringLiteral("SELECT Pasivo, Cantidad, Fecha, Tipo FROM Tbl_App_MovimientosPasivos WHERE "
@@ -184,7 +191,8 @@ std::optional<QString> TPasivos::ValidarActivo(const TActivo& a) {
     return std::nullopt;
 }
 
-qint64 TPasivos::GuardarActivo(Connection& cnn, const TActivo& a) {
+qint64 TPasivos::GuardarActivo(TContexto& ctx, const TActivo& a) {
+    Connection& cnn = ctx.cnn;
     if (const auto error = ValidarActivo(a))
         throw std::runtime_error(error->toStdString());
     Params v{{QStringLiteral("nombre"), a.Nombre},
@@ -207,7 +215,8 @@ qint64 TPasivos::GuardarActivo(Connection& cnn, const TActivo& a) {
     return a.Id;
 }
 
-void TPasivos::BorrarActivo(Connection& cnn, qint64 id) {
+void TPasivos::BorrarActivo(TContexto& ctx, qint64 id) {
+    Connection& cnn = ctx.cnn;
     execCount(cnn, QStringLiteral("DELETE FROM Tbl_App_Activos WHERE Id = :id"),
               {{QStringLiteral("id"), id}});
 }
@@ -229,7 +238,8 @@ QString TPasivos::ConsultaActivos() {
         "SELECT Id, Nombre, Precio, TiempoVida, PrecioReVenta, Fecha FROM Tbl_App_Activos ORDER BY Id");
 }
 
-std::optional<TPasivo> TPasivos::Pasivo(Connection& cnn, qint64 id) {
+std::optional<TPasivo> TPasivos::Pasivo(TContexto& ctx, qint64 id) {
+    Connection& cnn = ctx.cnn;
     const auto r =
         first(cnn, QStringLiteral("SELECT Nombre, Cantidad, Fecha FROM Tbl_App_Pasivos WHERE Id = :id"),
               {{QStringLiteral("id"), id}});
@@ -238,7 +248,8 @@ std::optional<TPasivo> TPasivos::Pasivo(Connection& cnn, qint64 id) {
     return TPasivo{id, text(r->value(0)), r->value(1).toDouble(), r->value(2).toDateTime()};
 }
 
-std::optional<TActivo> TPasivos::Activo(Connection& cnn, qint64 id) {
+std::optional<TActivo> TPasivos::Activo(TContexto& ctx, qint64 id) {
+    Connection& cnn = ctx.cnn;
     const auto r = first(
         cnn,
         QStringLiteral(
@@ -256,10 +267,23 @@ std::optional<TActivo> TPasivos::Activo(Connection& cnn, qint64 id) {
     return a;
 }
 
-QList<std::pair<qint64, QString>> TPasivos::Nombres(Connection& cnn) {
+QList<std::pair<qint64, QString>> TPasivos::Nombres(TContexto& ctx) {
+    Connection& cnn = ctx.cnn;
     QList<std::pair<qint64, QString>> r;
     for (const QSqlRecord& f :
          rows(cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Pasivos ORDER BY Nombre")))
         r.append({f.value(0).toLongLong(), text(f.value(1))});
     return r;
+}
+
+QList<QSqlRecord> TPasivos::FilasPasivos(TContexto& ctx) {
+    return rows(ctx.cnn, ConsultaPasivos());
+}
+
+QList<QSqlRecord> TPasivos::FilasMovimientos(TContexto& ctx) {
+    return rows(ctx.cnn, ConsultaMovimientos());
+}
+
+QList<QSqlRecord> TPasivos::FilasActivos(TContexto& ctx) {
+    return rows(ctx.cnn, ConsultaActivos());
 }

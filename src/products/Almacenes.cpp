@@ -11,7 +11,8 @@ namespace {
 const int kConsecutivoAlmacenes = 8;
 }
 
-qint64 TAlmacenes::Guardar(Connection& cnn, qint64 IdDado, const QString& Almacen) {
+qint64 TAlmacenes::Guardar(TContexto& ctx, qint64 IdDado, const QString& Almacen) {
+    Connection& cnn = ctx.cnn;
     return enDocumentoCon(cnn, [&] {
         qint64 Id = IdDado;
         if (Id == 0) {
@@ -27,7 +28,8 @@ qint64 TAlmacenes::Guardar(Connection& cnn, qint64 IdDado, const QString& Almace
     });
 }
 
-bool TAlmacenes::ConExistencias(Connection& cnn, qint64 Id) {
+bool TAlmacenes::ConExistencias(TContexto& ctx, qint64 Id) {
+    Connection& cnn = ctx.cnn;
     const QVariant total = scalar(cnn,
                                   QStringLiteral("SELECT SUM(Existencia) AS Total FROM Tbl_App_Existencias "
                                                  "WHERE Existencia > 0 AND Almacen = :almacen"),
@@ -35,9 +37,10 @@ bool TAlmacenes::ConExistencias(Connection& cnn, qint64 Id) {
     return !isNull(total) && total.toDouble() > 0;
 }
 
-bool TAlmacenes::Borrar(Connection& cnn, qint64 Id) {
+bool TAlmacenes::Borrar(TContexto& ctx, qint64 Id) {
+    Connection& cnn = ctx.cnn;
     return registro::BorrarSiLibre(cnn, QStringLiteral("Tbl_App_Almacenes"), QStringLiteral("Almacenes"), Id,
-                                   [&cnn, Id] { return ConExistencias(cnn, Id); });
+                                   [&ctx, Id] { return ConExistencias(ctx, Id); });
 }
 
 TListaIds TAlmacenes::Lista(Connection& cnn) {

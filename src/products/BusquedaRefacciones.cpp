@@ -1,4 +1,5 @@
 #include "products/BusquedaRefacciones.h"
+#include "shell/Contexto.h"
 
 #include <QColor>
 
@@ -68,7 +69,8 @@ QList<TModeloFilas::Columna> TBusquedaRefacciones::Columnas() {
             {QStringLiteral("Marca"), QStringLiteral("Marca Producto")}};
 }
 
-void TBusquedaRefacciones::Buscar(Connection& cnn, const TFiltroRefacciones& f) {
+void TBusquedaRefacciones::Buscar(TContexto& ctx, const TFiltroRefacciones& f) {
+    Connection& cnn = ctx.cnn;
     QString condicion = QStringLiteral("1=1");
     Params p;
     if (f.Modelo) {
@@ -95,10 +97,11 @@ void TBusquedaRefacciones::Buscar(Connection& cnn, const TFiltroRefacciones& f) 
         p.insert(QStringLiteral("nombre"), likePattern(f.Descripcion, true));
         p.insert(QStringLiteral("descripcion"), likePattern(f.Descripcion, true));
     }
-    Cargar(cnn, QString::fromLatin1(kRefaccionesSelect) + condicion, p);
+    Cargar([&] { return platform::db::rows(cnn, QString::fromLatin1(kRefaccionesSelect) + condicion, p); });
 }
 
-void TBusquedaRefacciones::BuscarPalabras(Connection& cnn, const QStringList& palabras) {
+void TBusquedaRefacciones::BuscarPalabras(TContexto& ctx, const QStringList& palabras) {
+    Connection& cnn = ctx.cnn;
     if (palabras.isEmpty())
         return;
     // Each word one condition on Datos: the rows that hold them all, whatever their order.
@@ -109,19 +112,27 @@ void TBusquedaRefacciones::BuscarPalabras(Connection& cnn, const QStringList& pa
         condiciones << refaccionesContiene(cnn, QStringLiteral("Datos"), nombre);
         p.insert(nombre, likePattern(palabras.at(i), true));
     }
-    Cargar(cnn, QString::fromLatin1(kRefaccionesSelect) + condiciones.join(QStringLiteral(" AND ")), p);
+    Cargar([&] {
+        return platform::db::rows(
+            cnn, QString::fromLatin1(kRefaccionesSelect) + condiciones.join(QStringLiteral(" AND ")), p);
+    });
 }
 
-void TBusquedaRefacciones::Equivalencias(Connection& cnn, const QString& equivalencia) {
+void TBusquedaRefacciones::Equivalencias(TContexto& ctx, const QString& equivalencia) {
+    Connection& cnn = ctx.cnn;
     if (equivalencia.trimmed().isEmpty())
         return;
-    Cargar(cnn,
-           QString::fromLatin1(kRefaccionesSelect) +
-               refaccionesContiene(cnn, QStringLiteral("Equivalencia"), QStringLiteral("equivalencia")),
-           {{QStringLiteral("equivalencia"), likePattern(equivalencia, false)}});
+    Cargar([&] {
+        return platform::db::rows(
+            cnn,
+            QString::fromLatin1(kRefaccionesSelect) +
+                refaccionesContiene(cnn, QStringLiteral("Equivalencia"), QStringLiteral("equivalencia")),
+            {{QStringLiteral("equivalencia"), likePattern(equivalencia, false)}});
+    });
 }
 
-QStringList TBusquedaRefacciones::Nombres(Connection& cnn, qint64 modelo, qint64 motor, const QString& ano) {
+QStringList TBusquedaRefacciones::Nombres(TContexto& ctx, qint64 modelo, qint64 motor, const QString& ano) {
+    Connection& cnn = ctx.cnn;
     QStringList r;
     for (const QSqlRecord& f :
          rows(cnn,

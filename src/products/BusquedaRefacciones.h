@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <optional>
 
+class TContexto;
+
 // The year a typed text searches for: two characters yy are 2000 + yy up to 30 and 1900 + yy
 // beyond; four are taken as typed; any other length (or two characters that are no number) set
 // no year.
@@ -32,16 +34,15 @@ public:
     explicit TBusquedaRefacciones(QObject* parent = nullptr);
 
     // Throw DbError, the list left empty.
-    void Buscar(platform::db::Connection& cnn, const TFiltroRefacciones& f);
+    void Buscar(TContexto& ctx, const TFiltroRefacciones& f);
     // The rows whose Datos hold every word, in any order.
-    void BuscarPalabras(platform::db::Connection& cnn, const QStringList& palabras);
+    void BuscarPalabras(TContexto& ctx, const QStringList& palabras);
     // The rows of products in the same equivalence group as `equivalencia`; a product in no group
     // has no equivalents, and the list is left as it is.
-    void Equivalencias(platform::db::Connection& cnn, const QString& equivalencia);
+    void Equivalencias(TContexto& ctx, const QString& equivalencia);
 
     // The product names fitted to that model and engine in that year, for the description box.
-    static QStringList Nombres(platform::db::Connection& cnn, qint64 modelo, qint64 motor,
-                               const QString& ano);
+    static QStringList Nombres(TContexto& ctx, qint64 modelo, qint64 motor, const QString& ano);
     // The grid's columns: statement column and caption.
     static QList<TModeloFilas::Columna> Columnas();
 

@@ -67,3 +67,7 @@ void TCodigosBarrasExtra::Borrar(qint64 Id) {
             RegistrarAccionWeb(ctx_.cnn, QStringLiteral("CodigosDeBarras"), QStringLiteral("B"), Id);
     });
 }
+
+QList<QSqlRecord> TCodigosBarrasExtra::Filas(TContexto& ctx, const QVariant& codigo) {
+    return platform::db::rows(ctx.cnn, Consulta(), {{QStringLiteral("codigo"), codigo}});
+}

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 
+#include <QSqlRecord>
 #include <QString>
 
 class TContexto;
@@ -19,8 +20,8 @@ class TCodigosBarrasExtra {
 public:
     explicit TCodigosBarrasExtra(TContexto& ctx);
 
-    // A product's codes by Id; the statement's parameter `codigo` is the product's Id.
-    static QString Consulta();
+    // The codes of product `codigo` (its Id), by Id.
+    static QList<QSqlRecord> Filas(TContexto& ctx, const QVariant& codigo);
 
     // Stores the code, trimmed, as one of product `prod`'s. Id 0 is a new row, which takes its Id
     // from counter 31 in the same transaction. Gives the Id stored. Throws TCodigoRechazado for a
@@ -33,5 +34,6 @@ public:
     void Borrar(qint64 Id);
 
 private:
+    static QString Consulta(); // :codigo
     TContexto& ctx_;
 };

@@ -11,7 +11,8 @@ namespace {
 const int kConsecutivoFamilias = 1;
 }
 
-qint64 TFamilias::Guardar(Connection& cnn, qint64 IdDado, const QString& Nombre, const QVariant& Porcentaje) {
+qint64 TFamilias::Guardar(TContexto& ctx, qint64 IdDado, const QString& Nombre, const QVariant& Porcentaje) {
+    Connection& cnn = ctx.cnn;
     return enDocumentoCon(cnn, [&] {
         qint64 Id = IdDado;
         // Sincronizado goes false with every change so the cloud copy takes the row again.
@@ -36,15 +37,17 @@ qint64 TFamilias::Guardar(Connection& cnn, qint64 IdDado, const QString& Nombre,
     });
 }
 
-bool TFamilias::ConProductos(Connection& cnn, qint64 Id) {
+bool TFamilias::ConProductos(TContexto& ctx, qint64 Id) {
+    Connection& cnn = ctx.cnn;
     return first(cnn, QStringLiteral("SELECT Id FROM Tbl_App_Productos WHERE Familia = :familia LIMIT 1"),
                  {{QStringLiteral("familia"), Id}})
         .has_value();
 }
 
-bool TFamilias::Borrar(Connection& cnn, qint64 Id) {
+bool TFamilias::Borrar(TContexto& ctx, qint64 Id) {
+    Connection& cnn = ctx.cnn;
     return registro::BorrarSiLibre(cnn, QStringLiteral("Tbl_App_Familias"), QStringLiteral("Familias"), Id,
-                                   [&cnn, Id] { return ConProductos(cnn, Id); });
+                                   [&ctx, Id] { return ConProductos(ctx, Id); });
 }
 
 TListaIds TFamilias::Lista(Connection& cnn) {

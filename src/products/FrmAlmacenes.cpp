@@ -10,7 +10,7 @@ QPointer<TFrmAlmacenes> FrmAlmacenes;
 TFrmAlmacenes::TFrmAlmacenes(TContexto& p)
     : TFrmCatalogo(p, {{QStringLiteral("Almacen"), QStringLiteral("Almacen"), 385, 255}},
                    [&p](const QVariantMap& fila) {
-                       return TAlmacenes::Guardar(p.cnn, fila.value(QStringLiteral("id")).toLongLong(),
+                       return TAlmacenes::Guardar(p, fila.value(QStringLiteral("id")).toLongLong(),
                                                   fila.value(QStringLiteral("almacen")).toString());
                    }) {
     setObjectName(QStringLiteral("FrmAlmacenes"));
@@ -38,6 +38,6 @@ void TFrmAlmacenes::AcBorrarExecute() {
     DBGrid1->BorrarFilaActual(
         {QStringLiteral("Estas seguro de querer eliminar el almacen: ") + nombre + QStringLiteral("?"),
          QStringLiteral("No puedes eliminar este almacen, ya que tiene productos asignados. Gracias!"),
-         [this](qint64 Id) { return TAlmacenes::ConExistencias(principal.cnn, Id); },
-         [this](qint64 Id) { return TAlmacenes::Borrar(principal.cnn, Id); }});
+         [this](qint64 Id) { return TAlmacenes::ConExistencias(principal, Id); },
+         [this](qint64 Id) { return TAlmacenes::Borrar(principal, Id); }});
 }

@@ -1,7 +1,7 @@
 #include "products/FrmBuscaProductos.h"
 
 #include "platform/core/Log.h"
-#include "platform/db/Connection.h"
+#include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
 #include "products/BusquedaProductos.h"
 #include "products/Familias.h"
@@ -122,7 +122,7 @@ void TFrmBuscaProductos::showEvent(QShowEvent* ev) {
 
 void TFrmBuscaProductos::cargarFamilias() {
     const QSignalBlocker b(LstFamilias);
-    LlenaCombo(LstFamilias, TFamilias::Lista(principal.cnn), QStringLiteral("--"));
+    LlenaCombo(LstFamilias, TFamilias::Lista(principal), QStringLiteral("--"));
     LstFamilias->setCurrentIndex(0);
 }
 

@@ -52,7 +52,7 @@ void TFrmBuscaVendedores::showEvent(QShowEvent* ev) {
 
 void TFrmBuscaVendedores::Buscar() {
     try {
-        TVendedores::Buscar(principal.cnn, TxtNombre->text(), *QVendedores);
+        TVendedores::Buscar(principal, TxtNombre->text(), *QVendedores);
     } catch (const platform::db::DbError& e) {
         platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
     }

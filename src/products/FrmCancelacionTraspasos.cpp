@@ -66,7 +66,7 @@ void TFrmCancelacionTraspasos::showEvent(QShowEvent* e) {
 void TFrmCancelacionTraspasos::Listar() {
     BtnCancelar->setEnabled(principal_.Activado(TModulo::ModCancelacionesTraspasos));
     try {
-        Traspasos->Cargar(principal_.cnn, TTraspasosAlmacenes::ConsultaHistorial());
+        Traspasos->Cargar([this] { return TTraspasosAlmacenes::FilasHistorial(principal_); });
     } catch (const platform::db::DbError& e) {
         platform::logWarning(QStringLiteral("CancelacionTraspasos"), e.message());
         dialogs().message(e.message(), platform::ui::Icon::Error);
@@ -87,8 +87,10 @@ void TFrmCancelacionTraspasos::ListarRenglones() {
         if (fila < 0)
             Renglones->Vaciar();
         else
-            Renglones->Cargar(principal_.cnn, TTraspasosAlmacenes::ConsultaRenglones(),
-                              {{QStringLiteral("saldo"), Traspasos->valor(fila, QStringLiteral("Id"))}});
+            Renglones->Cargar([&] {
+                return TTraspasosAlmacenes::FilasRenglones(principal_,
+                                                           Traspasos->valor(fila, QStringLiteral("Id")));
+            });
     } catch (const platform::db::DbError& e) {
         platform::logWarning(QStringLiteral("CancelacionTraspasos"), e.message());
     }

@@ -118,7 +118,7 @@ TFrmCatVendedores::TFrmCatVendedores(TContexto& p) : TFrmModulo(p) {
 }
 
 void TFrmCatVendedores::leer(qint64 irA) {
-    TVendedores::CargarCatalogo(principal.cnn, *QVendedores);
+    TVendedores::CargarCatalogo(principal, *QVendedores);
     const int fila = irA != 0 ? QVendedores->Buscar(QStringLiteral("Id"), irA) : 0;
     ficha_.SinActual();
     Mover(std::max(fila, 0));
@@ -195,7 +195,7 @@ bool TFrmCatVendedores::AcAceptarExecute() {
     datos.insert(QStringLiteral("Sobrecomision"), *porcentaje);
     qint64 id = 0;
     try {
-        id = TVendedores::Guardar(principal.cnn, nuevo_ ? 0 : IdActual(), datos);
+        id = TVendedores::Guardar(principal, nuevo_ ? 0 : IdActual(), datos);
     } catch (const DbError& e) {
         dialogs().message(e.message(), platform::ui::Icon::Error);
         return false;
@@ -227,7 +227,7 @@ void TFrmCatVendedores::AcBorrarExecute() {
     if (!dialogs().ask(QStringLiteral("Estas seguro de querer eliminar este vendedor?")))
         return;
     try {
-        TVendedores::Borrar(principal.cnn, id);
+        TVendedores::Borrar(principal, id);
         const int fila = ficha_.Actual();
         leer(0);
         Mover(fila);

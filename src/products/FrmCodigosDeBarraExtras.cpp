@@ -51,9 +51,8 @@ TFrmCodigosDeBarraExtras::TFrmCodigosDeBarraExtras(TContexto& p, QWidget* parent
 
 void TFrmCodigosDeBarraExtras::Abrir(qint64 prod) {
     Prod = prod;
-    ConMensajeDeError([this] {
-        DBGrid1->Cargar(principal.cnn, TCodigosBarrasExtra::Consulta(), {{QStringLiteral("codigo"), Prod}});
-    });
+    ConMensajeDeError(
+        [this] { DBGrid1->Cargar([&] { return TCodigosBarrasExtra::Filas(principal, Prod); }); });
 }
 
 int TFrmCodigosDeBarraExtras::Mostrar() {

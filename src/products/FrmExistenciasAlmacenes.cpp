@@ -1,7 +1,7 @@
 #include "products/FrmExistenciasAlmacenes.h"
 
 #include "platform/core/Log.h"
-#include "platform/db/Connection.h"
+#include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
 #include "products/RejillaEdicion.h"
 #include "shell/Controles.h"

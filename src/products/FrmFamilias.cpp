@@ -11,7 +11,7 @@ TFrmFamilias::TFrmFamilias(TContexto& p)
                    {{QStringLiteral("Nombre"), QStringLiteral("Nombre"), 300, 50},
                     {QStringLiteral("Porcentaje"), QStringLiteral("Porcentaje Ganancia Precio 1"), 0, 0}},
                    [&p](const QVariantMap& fila) {
-                       return TFamilias::Guardar(p.cnn, fila.value(QStringLiteral("id")).toLongLong(),
+                       return TFamilias::Guardar(p, fila.value(QStringLiteral("id")).toLongLong(),
                                                  fila.value(QStringLiteral("nombre")).toString(),
                                                  fila.value(QStringLiteral("porcentaje")));
                    }) {
@@ -37,6 +37,6 @@ void TFrmFamilias::AcBorrarExecute() {
     DBGrid1->BorrarFilaActual(
         {QStringLiteral("En verdad quieres borrar la familia??"),
          QStringLiteral("No se puede eliminar una familia con productos asignados. Gracias!"),
-         [this](qint64 Id) { return TFamilias::ConProductos(principal.cnn, Id); },
-         [this](qint64 Id) { return TFamilias::Borrar(principal.cnn, Id); }});
+         [this](qint64 Id) { return TFamilias::ConProductos(principal, Id); },
+         [this](qint64 Id) { return TFamilias::Borrar(principal, Id); }});
 }

@@ -45,7 +45,7 @@ void TFrmHistCostos::FormActivate() {
     QHistCostos->Vaciar();
     const qint64 prod = ProductoDePadre ? ProductoDePadre() : 0;
     if (prod > 0)
-        ConMensajeDeError([this, prod] { THistorialCostos::Cargar(principal.cnn, prod, *QHistCostos); });
+        ConMensajeDeError([this, prod] { THistorialCostos::Cargar(principal, prod, *QHistCostos); });
     if (QHistCostos->rowCount() > 0)
         DBGrid7->setCurrentIndex(QHistCostos->index(0, 0));
     DBGrid7->setFocus();

@@ -56,7 +56,7 @@ TFrmHistTraspasos::TFrmHistTraspasos(TContexto& p) : TFrmModulo(p) {
 
 void TFrmHistTraspasos::Listar() {
     try {
-        Traspasos->Cargar(principal.cnn, TTraspasosSucursales::ConsultaTraspasos());
+        Traspasos->Cargar([this] { return TTraspasosSucursales::FilasTraspasos(principal); });
     } catch (const platform::db::DbError& e) {
         platform::logWarning(QStringLiteral("HistTraspasos"), e.message());
         dialogs().message(e.message(), platform::ui::Icon::Error);
@@ -77,8 +77,10 @@ void TFrmHistTraspasos::ListarRenglones() {
         if (fila < 0)
             Renglones->Vaciar();
         else
-            Renglones->Cargar(principal.cnn, TTraspasosSucursales::ConsultaRenglones(),
-                              {{QStringLiteral("saldo"), Traspasos->valor(fila, QStringLiteral("Id"))}});
+            Renglones->Cargar([&] {
+                return TTraspasosSucursales::FilasRenglones(principal,
+                                                            Traspasos->valor(fila, QStringLiteral("Id")));
+            });
     } catch (const platform::db::DbError& e) {
         platform::logWarning(QStringLiteral("HistTraspasos"), e.message());
     }

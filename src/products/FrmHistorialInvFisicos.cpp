@@ -71,7 +71,7 @@ void TFrmHistorialInvFisicos::showEvent(QShowEvent* ev) {
 
 void TFrmHistorialInvFisicos::FormActivate() {
     QLineas->Vaciar();
-    ConMensajeDeError([this] { QSaldos->Cargar(principal.cnn, ConsultaInventariosFisicos()); });
+    ConMensajeDeError([this] { QSaldos->Cargar([this] { return FilasInventariosFisicos(principal); }); });
     if (QSaldos->rowCount() > 0)
         DBGrid1->setCurrentIndex(QSaldos->index(0, 0));
     DBGrid1->setFocus();
@@ -87,9 +87,8 @@ void TFrmHistorialInvFisicos::listarLineas() {
     const int saldo = SaldoActual();
     if (saldo <= 0)
         return;
-    ConMensajeDeError([this, saldo] {
-        QLineas->Cargar(principal.cnn, ConsultaLineasInvFisico(), {{QStringLiteral("saldo"), saldo}});
-    });
+    ConMensajeDeError(
+        [this, saldo] { QLineas->Cargar([&] { return FilasLineasInvFisico(principal, saldo); }); });
 }
 
 void TFrmHistorialInvFisicos::Reimprimir() {

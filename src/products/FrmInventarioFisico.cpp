@@ -389,9 +389,9 @@ bool TFrmInventarioFisico::eventFilter(QObject* o, QEvent* e) {
 
 void TFrmInventarioFisico::llenarListas() {
     try {
-        LlenaCombo(CmbAlmacenes, TAlmacenes::Lista(principal.cnn));
+        LlenaCombo(CmbAlmacenes, TAlmacenes::Lista(principal));
         CmbAlmacenes->setCurrentIndex(-1);
-        const TListaIds familias = TFamilias::Lista(principal.cnn);
+        const TListaIds familias = TFamilias::Lista(principal);
         LstFamilias->clear();
         IndiceFamilias.clear();
         for (const auto& f : familias) {
@@ -556,7 +556,7 @@ void TFrmInventarioFisico::motivoDeFila(const QModelIndex& indice) {
     // Read at every showing, so a reason just added to the catalogue is there.
     CmbMotivos->clear();
     try {
-        CmbMotivos->addItems(MotivosInvFisico(principal.cnn));
+        CmbMotivos->addItems(MotivosInvFisico(principal));
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("FrmInventarioFisico"), e.message());
     }
@@ -667,7 +667,7 @@ void TFrmInventarioFisico::AcGuardarExecute() {
         return;
     }
     try {
-        if (TInventarioFisico::ExisteGuardado(principal.cnn, *nombre) &&
+        if (TInventarioFisico::ExisteGuardado(principal, *nombre) &&
             !dialogs().ask(QStringLiteral(
                 "Ya existe otro archivo con el mismo nombre, deseas agregarle esta información?")))
             return;
@@ -776,7 +776,7 @@ void TFrmInventarioFisico::AcModificarComprobanteExecute() {
     // The designer previews the newest count, when there is one.
     platform::report::ReportData datos;
     try {
-        datos = DatosUltimoComprobanteInvFisico(principal.cnn);
+        datos = DatosUltimoComprobanteInvFisico(principal);
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("ComInvFisico"), e.message());
     }

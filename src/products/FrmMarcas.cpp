@@ -62,7 +62,7 @@ TFrmMarcas::TFrmMarcas(TContexto& p) : TFrmModulo(p) {
         TRejillaCatalogo::Guardar([this](const QVariantMap& f) {
             const qint64 antes = f.value(QStringLiteral("id")).toLongLong();
             const qint64 Id =
-                TMarcas::GuardarMarca(principal.cnn, antes, f.value(QStringLiteral("marca")).toString());
+                TMarcas::GuardarMarca(principal, antes, f.value(QStringLiteral("marca")).toString());
             // A new make takes its place by name as soon as the grid marks it stored.
             marcaNueva_ = antes == 0;
             return Id;
@@ -73,7 +73,7 @@ TFrmMarcas::TFrmMarcas(TContexto& p) : TFrmModulo(p) {
         "DBGridModelos", this,
         QList<TColumnaCatalogo>{{QStringLiteral("Modelo"), QStringLiteral("Modelo"), 270, 255}},
         TRejillaCatalogo::Guardar([this](const QVariantMap& f) {
-            return TMarcas::GuardarModelo(principal.cnn, f.value(QStringLiteral("id")).toLongLong(),
+            return TMarcas::GuardarModelo(principal, f.value(QStringLiteral("id")).toLongLong(),
                                           idActual(DBGridMarcas),
                                           f.value(QStringLiteral("modelo")).toString());
         }));
@@ -81,7 +81,7 @@ TFrmMarcas::TFrmMarcas(TContexto& p) : TFrmModulo(p) {
         "DBGridMotores", this,
         QList<TColumnaCatalogo>{{QStringLiteral("Motor"), QStringLiteral("Motor"), 0, 255}},
         TRejillaCatalogo::Guardar([this](const QVariantMap& f) {
-            return TMarcas::GuardarMotor(principal.cnn, f.value(QStringLiteral("id")).toLongLong(),
+            return TMarcas::GuardarMotor(principal, f.value(QStringLiteral("id")).toLongLong(),
                                          idActual(DBGridMarcas), idActual(DBGridModelos),
                                          f.value(QStringLiteral("motor")).toString());
         }));
@@ -113,7 +113,7 @@ TFrmMarcas::TFrmMarcas(TContexto& p) : TFrmModulo(p) {
         connect(g->modelo(), &QAbstractItemModel::modelReset, this, seguir);
         connect(g->modelo(), &QAbstractItemModel::rowsRemoved, this, seguir);
     }
-    DBGridMarcas->Cargar(principal.cnn, TMarcas::ConsultaMarcas());
+    DBGridMarcas->Cargar([this] { return TMarcas::FilasMarcas(principal); });
     seguirMarca();
     Mostrar(true);
 }
@@ -124,7 +124,7 @@ bool TFrmMarcas::refrescarMarcas() {
         if (m->EnEdicion(fila))
             return false; // a row being typed is not dropped
     const qint64 actual = idActual(DBGridMarcas);
-    ConMensajeDeError([this] { DBGridMarcas->Cargar(principal.cnn, TMarcas::ConsultaMarcas()); });
+    ConMensajeDeError([this] { DBGridMarcas->Cargar([this] { return TMarcas::FilasMarcas(principal); }); });
     for (int fila = 0; fila < m->rowCount(); ++fila)
         if (m->Valor(fila, QStringLiteral("Id")).toLongLong() == actual)
             DBGridMarcas->setCurrentIndex(m->index(fila, 0));
@@ -147,7 +147,7 @@ void TFrmMarcas::seguirMarca() {
         return;
     marcaMostrada_ = marca;
     try {
-        DBGridModelos->Cargar(principal.cnn, TMarcas::ConsultaModelos(), {{QStringLiteral("marca"), marca}});
+        DBGridModelos->Cargar([&] { return TMarcas::FilasModelos(principal, marca); });
     } catch (const platform::db::DbError& e) {
         // As the grid scrolls, a failed reading only leaves the models empty.
         platform::logWarning(QStringLiteral("Marcas"), e.message());
@@ -161,17 +161,15 @@ void TFrmMarcas::seguirModelo() {
     if (modelo == modeloMostrado_)
         return;
     modeloMostrado_ = modelo;
-    ConMensajeDeError([this, modelo] {
-        DBGridMotores->Cargar(principal.cnn, TMarcas::ConsultaMotores(),
-                              {{QStringLiteral("modelo"), modelo}});
-    });
+    ConMensajeDeError(
+        [this, modelo] { DBGridMotores->Cargar([&] { return TMarcas::FilasMotores(principal, modelo); }); });
 }
 
 void TFrmMarcas::FormActivate() {
     if (DBGridMarcas->modelo()->rowCount() > 0)
         return;
     ConMensajeDeError([this] {
-        DBGridMarcas->Cargar(principal.cnn, TMarcas::ConsultaMarcas());
+        DBGridMarcas->Cargar([this] { return TMarcas::FilasMarcas(principal); });
         seguirMarca();
     });
 }
@@ -196,8 +194,8 @@ void TFrmMarcas::Borrar(TNivelVehiculo nivel) {
     const QString nombre = g->Valor(QString::fromLatin1(t.campo)).toString();
     g->BorrarFilaActual({QString::fromUtf8(t.pregunta) + '"' + nombre + QStringLiteral("\"?"),
                          QString::fromUtf8(t.enUso),
-                         [this, nivel](qint64 Id) { return TMarcas::EnUso(principal.cnn, nivel, Id); },
-                         [this, nivel](qint64 Id) { return TMarcas::Borrar(principal.cnn, nivel, Id); }});
+                         [this, nivel](qint64 Id) { return TMarcas::EnUso(principal, nivel, Id); },
+                         [this, nivel](qint64 Id) { return TMarcas::Borrar(principal, nivel, Id); }});
 }
 
 bool TFrmMarcas::eventFilter(QObject* o, QEvent* ev) {

@@ -73,7 +73,7 @@ TFrmCategMateriales::TFrmCategMateriales(TContexto& p, QWidget* parent) : QDialo
         "DBGrid1", this,
         QList<TColumnaCatalogo>{{QStringLiteral("Categoria"), QStringLiteral("Categoría"), 0, 255}},
         TRejillaCatalogo::Guardar([this](const QVariantMap& f) {
-            return TMateriales::GuardarCategoria(principal_.cnn, f.value(QStringLiteral("id")).toLongLong(),
+            return TMateriales::GuardarCategoria(principal_, f.value(QStringLiteral("id")).toLongLong(),
                                                  f.value(QStringLiteral("categoria")).toString());
         }));
     lay->addWidget(DBGrid1, 1);
@@ -84,7 +84,7 @@ TFrmCategMateriales::TFrmCategMateriales(TContexto& p, QWidget* parent) : QDialo
                                    QString(),
                                    {},
                                    [this](qint64 Id) {
-                                       TMateriales::BorrarCategoria(principal_.cnn, Id);
+                                       TMateriales::BorrarCategoria(principal_, Id);
                                        return true;
                                    }});
     });
@@ -93,7 +93,8 @@ TFrmCategMateriales::TFrmCategMateriales(TContexto& p, QWidget* parent) : QDialo
 
 void TFrmCategMateriales::showEvent(QShowEvent* ev) {
     QDialog::showEvent(ev);
-    ConMensajeDeError([this] { DBGrid1->Cargar(principal_.cnn, TMateriales::ConsultaCategorias()); });
+    ConMensajeDeError(
+        [this] { DBGrid1->Cargar([this] { return TMateriales::FilasCategorias(principal_); }); });
 }
 
 // ---- Search.
@@ -136,7 +137,7 @@ TFrmBuscaMateriales::TFrmBuscaMateriales(TContexto& p, int ventana,
     lay->addWidget(DBGrid1, 1);
     AgregarBotonCerrar(this);
     try {
-        LlenaCombo(LstCategorias, TMateriales::Categorias(principal.cnn), QStringLiteral("--"));
+        LlenaCombo(LstCategorias, TMateriales::Categorias(principal), QStringLiteral("--"));
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("Materiales"), e.message());
     }
@@ -147,9 +148,9 @@ TFrmBuscaMateriales::TFrmBuscaMateriales(TContexto& p, int ventana,
     ColorearEnfoques(this);
 }
 
-void TFrmBuscaMateriales::cargar(const TConsultaMateriales& c) {
+void TFrmBuscaMateriales::cargar(const std::function<QList<QSqlRecord>()>& leer) {
     try {
-        QMateriales->Cargar(principal.cnn, c.sql, c.params);
+        QMateriales->Cargar(leer);
     } catch (const DbError& e) {
         materialesError(e);
     }
@@ -162,11 +163,11 @@ void TFrmBuscaMateriales::BuscarNombre() {
         const QSignalBlocker b(Edit2);
         Edit2->clear();
     }
-    cargar(TMateriales::Buscar(principal.cnn, Edit1->text(), IdCombo(LstCategorias)));
+    cargar([this] { return TMateriales::FilasBuscar(principal, Edit1->text(), IdCombo(LstCategorias)); });
 }
 
 void TFrmBuscaMateriales::BuscarCodigo() {
-    cargar(TMateriales::BuscarCodigo(principal.cnn, Edit2->text()));
+    cargar([this] { return TMateriales::FilasBuscarCodigo(principal, Edit2->text()); });
     Edit2->selectAll();
 }
 
@@ -290,7 +291,7 @@ TFrmCatMateriales::TFrmCatMateriales(TContexto& p) : TFrmModulo(p) {
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TFrmCatMateriales::mostrarFicha);
     try {
-        LlenaCombo(CmbCategoria, TMateriales::Categorias(principal.cnn));
+        LlenaCombo(CmbCategoria, TMateriales::Categorias(principal));
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("Materiales"), e.message());
     }
@@ -309,7 +310,7 @@ void TFrmCatMateriales::AgregarAccionPanel(QAction* accion) {
 
 void TFrmCatMateriales::cargar(qint64 actual) {
     try {
-        QMateriales->Cargar(principal.cnn, TMateriales::Consulta());
+        QMateriales->Cargar([this] { return TMateriales::Filas(principal); });
     } catch (const DbError& e) {
         materialesError(e);
     }
@@ -401,7 +402,7 @@ void TFrmCatMateriales::AcAceptarExecute() {
     m.CampoExtra2 = TxtCampoExtra2->text();
     m.CampoExtra3 = TxtCampoExtra3->text();
     try {
-        m.Id = TMateriales::Guardar(principal.cnn, m);
+        m.Id = TMateriales::Guardar(principal, m);
     } catch (const DbError& e) {
         // The card stays in edit, so nothing typed is lost.
         materialesError(e);
@@ -426,7 +427,7 @@ void TFrmCatMateriales::AcBorrarExecute() {
         !platform::ui::dialogs().ask(QStringLiteral("Estas seguro de querer eliminar este material?")))
         return;
     try {
-        TMateriales::Borrar(principal.cnn, QMateriales->valor(fila, QStringLiteral("Id")).toLongLong());
+        TMateriales::Borrar(principal, QMateriales->valor(fila, QStringLiteral("Id")).toLongLong());
     } catch (const DbError& e) {
         materialesError(e);
     }
@@ -454,7 +455,7 @@ public:
         filas_.clear();
         try {
             if (producto != 0)
-                filas_ = TMateriales::DeProducto(ctx_.cnn, producto);
+                filas_ = TMateriales::DeProducto(ctx_, producto);
         } catch (const DbError& e) {
             materialesError(e);
         }
@@ -484,7 +485,7 @@ public:
             return false;
         try {
             // A bill sealed meanwhile refuses the change.
-            if (!TMateriales::CambiarCantidad(ctx_.cnn, Id(i.row()), cantidad))
+            if (!TMateriales::CambiarCantidad(ctx_, Id(i.row()), cantidad))
                 return false;
         } catch (const DbError& e) {
             platform::logWarning(QStringLiteral("Materiales"), e.message());
@@ -603,7 +604,7 @@ void TFrmAsignacionMateriales::recargar() {
 void TFrmAsignacionMateriales::MostrarProducto(qint64 producto) {
     std::optional<QSqlRecord> r;
     try {
-        r = TMateriales::Producto(principal.cnn, producto);
+        r = TMateriales::Producto(principal, producto);
     } catch (const DbError& e) {
         materialesError(e);
         return;
@@ -631,7 +632,7 @@ void TFrmAsignacionMateriales::AcSellarExecute() {
     if (producto_ == 0)
         return;
     try {
-        TMateriales::Sellar(principal.cnn, producto_);
+        TMateriales::Sellar(principal, producto_);
     } catch (const DbError& e) {
         materialesError(e);
         return;
@@ -641,7 +642,7 @@ void TFrmAsignacionMateriales::AcSellarExecute() {
 
 void TFrmAsignacionMateriales::AgregarMaterial(qint64 material) {
     try {
-        if (TMateriales::AgregarAProducto(principal.cnn, producto_, material) == 0) {
+        if (TMateriales::AgregarAProducto(principal, producto_, material) == 0) {
             // Sealed by another workstation meanwhile: the bill is shown as it is.
             MostrarProducto(producto_);
             return;
@@ -672,7 +673,7 @@ void TFrmAsignacionMateriales::AcBorrarExecute() {
         !platform::ui::dialogs().ask(QStringLiteral("Estas seguro de borrar el material del producto?")))
         return;
     try {
-        TMateriales::QuitarDeProducto(principal.cnn, lineas_->Id(fila));
+        TMateriales::QuitarDeProducto(principal, lineas_->Id(fila));
     } catch (const DbError& e) {
         materialesError(e);
     }

@@ -62,7 +62,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* ev) override;
 
 private:
-    void cargar(const TConsultaMateriales& c);
+    void cargar(const std::function<QList<QSqlRecord>()>& leer);
 
     TContexto& principal;
     std::function<bool(qint64, const QString&)> elegir_;

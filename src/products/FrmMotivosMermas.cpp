@@ -34,7 +34,7 @@ TFrmMotivosMermas::TFrmMotivosMermas(TContexto& p, QWidget* parent) : QDialog(pa
         "DBGrid1", this,
         QList<TColumnaCatalogo>{{QStringLiteral("Motivo"), QStringLiteral("Motivo"), 0, 255}},
         [this](const QVariantMap& fila) {
-            return TMotivosAjustes::Guardar(principal_.cnn, fila.value(QStringLiteral("id")).toLongLong(),
+            return TMotivosAjustes::Guardar(principal_, fila.value(QStringLiteral("id")).toLongLong(),
                                             fila.value(QStringLiteral("motivo")).toString());
         });
     lay->addWidget(DBGrid1, 1);
@@ -47,7 +47,7 @@ void TFrmMotivosMermas::showEvent(QShowEvent* ev) {
 }
 
 void TFrmMotivosMermas::FormActivate() {
-    ConMensajeDeError([this] { DBGrid1->Cargar(principal_.cnn, TMotivosAjustes::Consulta()); });
+    ConMensajeDeError([this] { DBGrid1->Cargar([this] { return TMotivosAjustes::Filas(principal_); }); });
 }
 
 void TFrmMotivosMermas::BtnAgregarClick() {
@@ -58,7 +58,7 @@ void TFrmMotivosMermas::BtnBorrarClick() {
     // Adjustments keep the number of a deleted reason: no check of its use.
     DBGrid1->BorrarFilaActual(
         {QStringLiteral("Estas seguro de querer borrar el motivo?"), QString(), {}, [this](qint64 Id) {
-             TMotivosAjustes::Borrar(principal_.cnn, Id);
+             TMotivosAjustes::Borrar(principal_, Id);
              return true;
          }});
 }

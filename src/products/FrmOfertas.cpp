@@ -1,7 +1,7 @@
 #include "products/FrmOfertas.h"
 
 #include "platform/core/Clock.h"
-#include "platform/db/Connection.h"
+#include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
 #include "products/FrmBuscaProductos.h"
 #include "products/Ofertas.h"
@@ -206,7 +206,7 @@ void TFrmOfertas::AbrirOfertas(qint64 id) {
     DBGrid1->setRowCount(0);
     // Offers still in force or to come.
     int actual = -1;
-    for (const TOfertaVigente& o : OfertasVigentes(principal.cnn, platform::Clock::now())) {
+    for (const TOfertaVigente& o : OfertasVigentes(principal, platform::Clock::now())) {
         const int fila = DBGrid1->rowCount();
         DBGrid1->insertRow(fila);
         const auto celda = [&](int col, const QString& t) {
@@ -237,7 +237,7 @@ void TFrmOfertas::cargarDetalles() {
     const qint64 id = OfertaActual();
     if (id == 0)
         return;
-    for (const TProductoOferta& p : ProductosOferta(principal.cnn, id)) {
+    for (const TProductoOferta& p : ProductosOferta(principal, id)) {
         const int fila = DBGrid2->rowCount();
         DBGrid2->insertRow(fila);
         DBGrid2->setItem(fila, 0, new QTableWidgetItem(QString::number(p.Producto)));
@@ -263,7 +263,7 @@ void TFrmOfertas::Edit7Enter() {
         BuscarProducto();
         return;
     }
-    const auto producto = BuscaProductoOferta(principal.cnn, Edit7->text());
+    const auto producto = BuscaProductoOferta(principal, Edit7->text());
     if (!producto) {
         dialogs().message(QStringLiteral("No existe el producto"));
         Edit7->setFocus();
@@ -275,7 +275,7 @@ void TFrmOfertas::Edit7Enter() {
 }
 
 void TFrmOfertas::AgregarProducto() {
-    const auto producto = BuscaProductoOferta(principal.cnn, Edit7->text());
+    const auto producto = BuscaProductoOferta(principal, Edit7->text());
     if (!producto) {
         dialogs().message(QStringLiteral("No existe el producto"));
         Edit7->setFocus();
@@ -319,7 +319,7 @@ void TFrmOfertas::GuardarClick() {
     o.Prioridad = Edit4->text();
     o.Productos = productos_;
     try {
-        const TOfertaGuardada g = GuardaOferta(principal.cnn, o);
+        const TOfertaGuardada g = GuardaOferta(principal, o);
         if (!g.Error.isEmpty()) {
             dialogs().message(g.Error, platform::ui::Icon::Error);
             return;
@@ -338,7 +338,7 @@ void TFrmOfertas::BorrarClick() {
     if (id == 0 || !dialogs().ask(QStringLiteral("Estas seguro de querer borrar la oferta?")))
         return;
     try {
-        BorraOferta(principal.cnn, id);
+        BorraOferta(principal, id);
     } catch (const DbError& e) {
         dialogs().message(e.message(), platform::ui::Icon::Error);
     }

@@ -288,7 +288,7 @@ void TFrmOrdenProduccion::AcAgregarExecute() {
     mostrarOrden();
     // The number it will most likely get; the counter is taken when it is saved.
     try {
-        TxtNoOrden->setText(QString::number(TOrdenesProduccion::NumeroSiguiente(principal.cnn)));
+        TxtNoOrden->setText(QString::number(TOrdenesProduccion::NumeroSiguiente(principal)));
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("OrdenesProduccion"), e.message());
     }
@@ -306,7 +306,7 @@ void TFrmOrdenProduccion::AcBuscarExecute() {
 void TFrmOrdenProduccion::AbrirOrden(qint64 Id) {
     std::optional<TOrdenProduccion> o;
     try {
-        o = TOrdenesProduccion::Cargar(principal.cnn, Id);
+        o = TOrdenesProduccion::Cargar(principal, Id);
     } catch (const DbError& e) {
         platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
         return;
@@ -326,7 +326,7 @@ void TFrmOrdenProduccion::AcGuardarExecute() {
     confirmarCelda();
     leerCajas();
     try {
-        TOrdenesProduccion::Guardar(principal.cnn, orden_);
+        TOrdenesProduccion::Guardar(principal, orden_);
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("OrdenesProduccion"), e.message());
         ordenAviso(QStringLiteral("No hay nuevos cambios que guardar, gracias!"));
@@ -344,7 +344,7 @@ void TFrmOrdenProduccion::AcCancelarExecute() {
     std::optional<TOrdenProduccion> guardada;
     if (!Nuevo && orden_.Id != 0) {
         try {
-            guardada = TOrdenesProduccion::Cargar(principal.cnn, orden_.Id);
+            guardada = TOrdenesProduccion::Cargar(principal, orden_.Id);
         } catch (const DbError& e) {
             platform::logWarning(QStringLiteral("OrdenesProduccion"), e.message());
         }
@@ -402,7 +402,7 @@ void TFrmOrdenProduccion::AcLiberarExecute() {
     if (editando_) {
         leerCajas();
         try {
-            TOrdenesProduccion::Guardar(principal.cnn, orden_);
+            TOrdenesProduccion::Guardar(principal, orden_);
         } catch (const DbError& e) {
             dialogos.message(e.message(), platform::ui::Icon::Error);
             return;
@@ -437,7 +437,7 @@ void TFrmOrdenProduccion::AcImprimirExecute() {
     }
     try {
         TImpresion(principal).Previsualizar(kPlantillaOrdenProduccion,
-                                            TOrdenesProduccion::DatosHoja(principal.cnn, orden_.Id));
+                                            TOrdenesProduccion::DatosHoja(principal, orden_.Id));
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("OrdenDeProduccion"), e.message());
         ordenAviso(sinOrden);
@@ -450,7 +450,7 @@ void TFrmOrdenProduccion::AcModificarComprobanteExecute() {
     platform::report::ReportData datos;
     try {
         if (orden_.Id != 0)
-            datos = TOrdenesProduccion::DatosHoja(principal.cnn, orden_.Id);
+            datos = TOrdenesProduccion::DatosHoja(principal, orden_.Id);
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("OrdenDeProduccion"), e.message());
     }
@@ -516,7 +516,7 @@ void TFrmBuscaOrdenesProd::showEvent(QShowEvent* ev) {
 
 void TFrmBuscaOrdenesProd::recargar() {
     try {
-        QOrdenes->Cargar(principal.cnn, TOrdenesProduccion::ConsultaOrdenes());
+        QOrdenes->Cargar([this] { return TOrdenesProduccion::FilasOrdenes(principal); });
     } catch (const DbError& e) {
         platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
     }
@@ -533,8 +533,7 @@ qint64 TFrmBuscaOrdenesProd::OrdenActual() const {
 
 void TFrmBuscaOrdenesProd::cargarLineas() {
     try {
-        QLineas->Cargar(principal.cnn, TOrdenesProduccion::ConsultaLineas(),
-                        {{QStringLiteral("orden"), OrdenActual()}});
+        QLineas->Cargar([this] { return TOrdenesProduccion::FilasLineas(principal, OrdenActual()); });
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("OrdenesProduccion"), e.message());
     }
@@ -555,7 +554,7 @@ void TFrmBuscaOrdenesProd::BorrarOrden() {
                        QStringLiteral("Estas seguro de querer eliminar la orden seleccionada?")))
         return;
     try {
-        TOrdenesProduccion::Borrar(principal.cnn, Id);
+        TOrdenesProduccion::Borrar(principal, Id);
     } catch (const DbError& e) {
         platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
     }

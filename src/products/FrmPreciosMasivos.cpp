@@ -1,7 +1,7 @@
 #include "products/FrmPreciosMasivos.h"
 
 #include "platform/core/Log.h"
-#include "platform/db/Connection.h"
+#include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
 #include "products/Familias.h"
 #include "shell/Contexto.h"
@@ -152,7 +152,7 @@ TFrmPreciosMasivos::TFrmPreciosMasivos(TContexto& p) : TFrmModulo(p), precios_(p
     Grid->installEventFilter(this);
     ColorearEnfoques(this);
 
-    for (const TElementoId& f : TFamilias::Lista(principal.cnn)) {
+    for (const TElementoId& f : TFamilias::Lista(principal)) {
         auto* elemento = new QListWidgetItem(f.Nombre, LstFamilias);
         elemento->setFlags(elemento->flags() | Qt::ItemIsUserCheckable);
         elemento->setCheckState(Qt::Unchecked);

@@ -1,7 +1,7 @@
 #include "products/FrmSeleccionClaveSAT.h"
 
 #include "platform/core/Log.h"
-#include "platform/db/Connection.h"
+#include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
 #include "products/Familias.h"
 #include "products/FrmBuscaProductos.h"
@@ -295,7 +295,7 @@ void TFrmSeleccionClaveSAT::FormActivate() {
         return;
     PrimeraVez = true;
     try {
-        LlenaCombo(LstFamilias, TFamilias::Lista(principal_.cnn));
+        LlenaCombo(LstFamilias, TFamilias::Lista(principal_));
         LstFamilias->setCurrentIndex(LstFamilias->count() > 0 ? 0 : -1);
     } catch (const DbError& e) {
         mostrarErrorBase(e);

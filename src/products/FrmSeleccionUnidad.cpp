@@ -66,7 +66,7 @@ void TFrmSeleccionUnidad::FormActivate() {
 }
 
 void TFrmSeleccionUnidad::Buscar() {
-    ConMensajeDeError([this] { TUnidadesSAT::Buscar(principal.CnnAne, TxtNombre->text(), *QUnidades); });
+    ConMensajeDeError([this] { TUnidadesSAT::Buscar(principal, TxtNombre->text(), *QUnidades); });
     if (QUnidades->rowCount() > 0)
         DBGrid2->setCurrentIndex(QUnidades->index(0, 0));
 }

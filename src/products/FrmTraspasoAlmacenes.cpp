@@ -236,7 +236,7 @@ void TFrmTraspasoAlmacenes::crearControles() {
 void TFrmTraspasoAlmacenes::cargarAlmacenes() {
     for (QComboBox* c : {CmbOrigen, CmbDestino}) {
         c->clear();
-        for (const TElementoId& a : TAlmacenes::Lista(principal.cnn))
+        for (const TElementoId& a : TAlmacenes::Lista(principal))
             c->addItem(a.Nombre, a.Id);
         c->setCurrentIndex(-1);
     }

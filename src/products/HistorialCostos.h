@@ -2,6 +2,8 @@
 
 #include "platform/db/Connection.h"
 
+class TContexto;
+
 class TModeloFilas;
 
 // The costs at which purchases brought a product in (Tbl_App_HistorialCostos): purchase entry
@@ -10,5 +12,5 @@ class THistorialCostos {
 public:
     // The product's rows, newest first, each with its supplier's name `NomProveedor`. Throws
     // DbError, leaving the list empty.
-    static void Cargar(platform::db::Connection& cnn, qint64 prod, TModeloFilas& modelo);
+    static void Cargar(TContexto& ctx, qint64 prod, TModeloFilas& modelo);
 };

@@ -211,7 +211,8 @@ bool TInventarioFisico::Importar(const QStringList& lineas,
     return true;
 }
 
-bool TInventarioFisico::ExisteGuardado(Connection& cnn, const QString& nombre) {
+bool TInventarioFisico::ExisteGuardado(TContexto& ctx, const QString& nombre) {
+    Connection& cnn = ctx.cnn;
     return first(cnn, QStringLiteral("SELECT Id FROM Tbl_App_InvFisGuardado WHERE Nombre = :nombre LIMIT 1"),
                  {{QStringLiteral("nombre"), nombre.trimmed()}})
         .has_value();
@@ -345,13 +346,16 @@ QString NombreAlmacenInvFisico(Connection& cnn, int almacen) {
         .toString();
 }
 
-QStringList MotivosInvFisico(Connection& cnn) {
+QStringList MotivosInvFisico(TContexto& ctx) {
+    Connection& cnn = ctx.cnn;
     QStringList motivos;
     for (const QSqlRecord& r :
          rows(cnn, QStringLiteral("SELECT Motivo FROM Tbl_App_MotivosAjustes ORDER BY Motivo")))
         motivos << r.value(0).toString();
     return motivos;
 }
+
+namespace {
 
 QString ConsultaInventariosFisicos() {
     return QStringLiteral("SELECT * FROM Tbl_App_SaldosInventarioFisico ORDER BY Id DESC");
@@ -363,6 +367,8 @@ QString ConsultaLineasInvFisico() {
                           "A.Diferencia, A.Costo, A.Total FROM Tbl_App_KardexInventarioFisico A LEFT JOIN "
                           "Tbl_App_Productos P ON A.Codigo = P.Id WHERE A.Saldo = :saldo ORDER BY A.Id");
 }
+
+} // namespace
 
 ReportData DatosComprobanteInvFisico(Connection& cnn, int saldo) {
     QSqlQuery q =
@@ -379,11 +385,20 @@ ReportData DatosComprobanteInvFisico(Connection& cnn, int saldo) {
     return d;
 }
 
-ReportData DatosUltimoComprobanteInvFisico(Connection& cnn) {
+ReportData DatosUltimoComprobanteInvFisico(TContexto& ctx) {
+    Connection& cnn = ctx.cnn;
     const auto ultimo = first(cnn, QStringLiteral("SELECT MAX(Id) FROM Tbl_App_SaldosInventarioFisico"));
     return DatosComprobanteInvFisico(cnn, ultimo ? ultimo->value(0).toInt() : 0);
 }
 
 void ImprimirComprobanteInvFisico(TContexto& ctx, int saldo) {
     TImpresion(ctx).Previsualizar(kPlantillaInvFisico, DatosComprobanteInvFisico(ctx.cnn, saldo));
+}
+
+QList<QSqlRecord> FilasInventariosFisicos(TContexto& ctx) {
+    return rows(ctx.cnn, ConsultaInventariosFisicos());
+}
+
+QList<QSqlRecord> FilasLineasInvFisico(TContexto& ctx, int saldo) {
+    return rows(ctx.cnn, ConsultaLineasInvFisico(), {{QStringLiteral("saldo"), saldo}});
 }

@@ -85,7 +85,7 @@ public:
     bool Importar(const QStringList& lineas, const std::function<void(const QString&)>& avisar);
 
     // ---- Unfinished counts saved under a name (trimmed).
-    static bool ExisteGuardado(platform::db::Connection& cnn, const QString& nombre);
+    static bool ExisteGuardado(TContexto& ctx, const QString& nombre);
     // Adds the rows to the saved count of that name in one transaction: a product already saved
     // there gets the counted quantity added.
     void Guardar(const QString& nombre) const;
@@ -108,16 +108,16 @@ private:
 QString NombreAlmacenInvFisico(platform::db::Connection& cnn, int almacen);
 
 // The reasons a difference may carry, by name.
-QStringList MotivosInvFisico(platform::db::Connection& cnn);
+QStringList MotivosInvFisico(TContexto& ctx);
 
-// The history's statements: the counts newest first, and the lines of count :saldo.
-QString ConsultaInventariosFisicos();
-QString ConsultaLineasInvFisico();
+// The history's rows: the counts newest first, and the lines of count `saldo`.
+QList<QSqlRecord> FilasInventariosFisicos(TContexto& ctx);
+QList<QSqlRecord> FilasLineasInvFisico(TContexto& ctx, int saldo);
 
 // The voucher's data: dataset DSTicketInvFis, one row per line with its header.
 platform::report::ReportData DatosComprobanteInvFisico(platform::db::Connection& cnn, int saldo);
 // The newest count's, which the template's designer previews.
-platform::report::ReportData DatosUltimoComprobanteInvFisico(platform::db::Connection& cnn);
+platform::report::ReportData DatosUltimoComprobanteInvFisico(TContexto& ctx);
 // Shows a stored count's voucher in the preview. Template errors reach the caller as
 // platform::report::ReportError.
 void ImprimirComprobanteInvFisico(TContexto& ctx, int saldo);

@@ -4,6 +4,7 @@
 #include "platform/db/Sql.h"
 #include "products/Registro.h"
 #include "shell/Consecutivos.h"
+#include "shell/Contexto.h"
 
 using namespace platform::db;
 
@@ -33,7 +34,8 @@ MarcasNivel marcasNivel(TNivelVehiculo nivel) {
 
 } // namespace
 
-qint64 TMarcas::GuardarMarca(Connection& cnn, qint64 IdDado, const QString& Marca) {
+qint64 TMarcas::GuardarMarca(TContexto& ctx, qint64 IdDado, const QString& Marca) {
+    Connection& cnn = ctx.cnn;
     return enDocumentoCon(cnn, [&] {
         qint64 Id = IdDado;
         Params p{{QStringLiteral("marca"), Marca}};
@@ -50,7 +52,8 @@ qint64 TMarcas::GuardarMarca(Connection& cnn, qint64 IdDado, const QString& Marc
     });
 }
 
-qint64 TMarcas::GuardarModelo(Connection& cnn, qint64 IdDado, qint64 Marca, const QString& Modelo) {
+qint64 TMarcas::GuardarModelo(TContexto& ctx, qint64 IdDado, qint64 Marca, const QString& Modelo) {
+    Connection& cnn = ctx.cnn;
     return enDocumentoCon(cnn, [&] {
         qint64 Id = IdDado;
         Params p{{QStringLiteral("marca"), Marca}, {QStringLiteral("modelo"), Modelo}};
@@ -72,8 +75,9 @@ qint64 TMarcas::GuardarModelo(Connection& cnn, qint64 IdDado, qint64 Marca, cons
     });
 }
 
-qint64 TMarcas::GuardarMotor(Connection& cnn, qint64 IdDado, qint64 Marca, qint64 Modelo,
+qint64 TMarcas::GuardarMotor(TContexto& ctx, qint64 IdDado, qint64 Marca, qint64 Modelo,
                              const QString& Motor) {
+    Connection& cnn = ctx.cnn;
     return enDocumentoCon(cnn, [&] {
         qint64 Id = IdDado;
         Params p{{QStringLiteral("marca"), Marca},
@@ -97,7 +101,8 @@ qint64 TMarcas::GuardarMotor(Connection& cnn, qint64 IdDado, qint64 Marca, qint6
     });
 }
 
-bool TMarcas::EnUso(Connection& cnn, TNivelVehiculo nivel, qint64 Id) {
+bool TMarcas::EnUso(TContexto& ctx, TNivelVehiculo nivel, qint64 Id) {
+    Connection& cnn = ctx.cnn;
     const MarcasNivel n = marcasNivel(nivel);
     return first(cnn,
                  QStringLiteral("SELECT Id FROM TblCat_Semejantes WHERE %1 = :id LIMIT 1")
@@ -106,7 +111,8 @@ bool TMarcas::EnUso(Connection& cnn, TNivelVehiculo nivel, qint64 Id) {
         .has_value();
 }
 
-bool TMarcas::Borrar(Connection& cnn, TNivelVehiculo nivel, qint64 Id) {
+bool TMarcas::Borrar(TContexto& ctx, TNivelVehiculo nivel, qint64 Id) {
+    Connection& cnn = ctx.cnn;
     const MarcasNivel n = marcasNivel(nivel);
     const int borradas = execCount(cnn,
                                    QStringLiteral("DELETE FROM %1 WHERE Id = :id AND NOT EXISTS "
@@ -114,7 +120,7 @@ bool TMarcas::Borrar(Connection& cnn, TNivelVehiculo nivel, qint64 Id) {
                                        .arg(QString::fromLatin1(n.tabla), QString::fromLatin1(n.columna)),
                                    {{QStringLiteral("id"), Id}, {QStringLiteral("uso"), Id}});
     // Nothing deleted is a refusal only when a fitment holds the row; a row already gone is gone.
-    return borradas > 0 || !EnUso(cnn, nivel, Id);
+    return borradas > 0 || !EnUso(ctx, nivel, Id);
 }
 
 QString TMarcas::ConsultaMarcas() {
@@ -129,4 +135,16 @@ QString TMarcas::ConsultaModelos() {
 QString TMarcas::ConsultaMotores() {
     return QStringLiteral("SELECT Id, Marca, Modelo, Motor FROM TblCat_Motores WHERE Modelo = :modelo "
                           "ORDER BY Motor");
+}
+
+QList<QSqlRecord> TMarcas::FilasMarcas(TContexto& ctx) {
+    return platform::db::rows(ctx.cnn, ConsultaMarcas());
+}
+
+QList<QSqlRecord> TMarcas::FilasModelos(TContexto& ctx, const QVariant& marca) {
+    return platform::db::rows(ctx.cnn, ConsultaModelos(), {{QStringLiteral("marca"), marca}});
+}
+
+QList<QSqlRecord> TMarcas::FilasMotores(TContexto& ctx, const QVariant& modelo) {
+    return platform::db::rows(ctx.cnn, ConsultaMotores(), {{QStringLiteral("modelo"), modelo}});
 }

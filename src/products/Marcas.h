@@ -2,7 +2,10 @@
 
 #include "platform/db/Connection.h"
 
+#include <QSqlRecord>
 #include <QString>
+
+class TContexto;
 
 // The three levels of the vehicle catalogue that fitments point to.
 enum class TNivelVehiculo { Marca, Modelo, Motor };
@@ -14,21 +17,24 @@ class TMarcas {
 public:
     // Store a row and give its Id; Id 0 stores a new one. A model keeps the make it is filed
     // under, an engine its make and model.
-    static qint64 GuardarMarca(platform::db::Connection& cnn, qint64 Id, const QString& Marca);
-    static qint64 GuardarModelo(platform::db::Connection& cnn, qint64 Id, qint64 Marca,
-                                const QString& Modelo);
-    static qint64 GuardarMotor(platform::db::Connection& cnn, qint64 Id, qint64 Marca, qint64 Modelo,
-                               const QString& Motor);
+    static qint64 GuardarMarca(TContexto& ctx, qint64 Id, const QString& Marca);
+    static qint64 GuardarModelo(TContexto& ctx, qint64 Id, qint64 Marca, const QString& Modelo);
+    static qint64 GuardarMotor(TContexto& ctx, qint64 Id, qint64 Marca, qint64 Modelo, const QString& Motor);
 
     // Whether a fitment refers to the row.
-    static bool EnUso(platform::db::Connection& cnn, TNivelVehiculo nivel, qint64 Id);
+    static bool EnUso(TContexto& ctx, TNivelVehiculo nivel, qint64 Id);
     // Deletes the row unless a fitment refers to it (checked in the same statement, so a fitment
     // written meanwhile still wins); false, with nothing deleted, when one does. The rows below
     // it stay.
-    static bool Borrar(platform::db::Connection& cnn, TNivelVehiculo nivel, qint64 Id);
+    static bool Borrar(TContexto& ctx, TNivelVehiculo nivel, qint64 Id);
 
-    // The grids' statements: every make by name; the models of :marca; the engines of :modelo.
+    // The grids' rows: every make by name; the models of `marca`; the engines of `modelo`.
+    static QList<QSqlRecord> FilasMarcas(TContexto& ctx);
+    static QList<QSqlRecord> FilasModelos(TContexto& ctx, const QVariant& marca);
+    static QList<QSqlRecord> FilasMotores(TContexto& ctx, const QVariant& modelo);
+
+private:
     static QString ConsultaMarcas();
-    static QString ConsultaModelos();
-    static QString ConsultaMotores();
+    static QString ConsultaModelos(); // :marca
+    static QString ConsultaMotores(); // :modelo
 };

@@ -5,6 +5,7 @@
 #include "products/CatalogoProductos.h"
 #include "products/Registro.h"
 #include "shell/Consecutivos.h"
+#include "shell/Contexto.h"
 #include "shell/Numeros.h"
 
 using namespace platform::db;
@@ -25,7 +26,8 @@ const char* const kMaterialesAbierto =
 
 } // namespace
 
-qint64 TMateriales::Guardar(Connection& cnn, const TMaterial& m) {
+qint64 TMateriales::Guardar(TContexto& ctx, const TMaterial& m) {
+    Connection& cnn = ctx.cnn;
     return enDocumentoCon(cnn, [&] {
         qint64 Id = m.Id;
         Params p{{QStringLiteral("nombre"), m.Nombre},         {QStringLiteral("categoria"), m.Categoria},
@@ -70,7 +72,8 @@ TMaterial TMateriales::Leer(const QSqlRecord& r) {
     return m;
 }
 
-void TMateriales::Borrar(Connection& cnn, qint64 Id) {
+void TMateriales::Borrar(TContexto& ctx, qint64 Id) {
+    Connection& cnn = ctx.cnn;
     execCount(cnn, QStringLiteral("DELETE FROM Tbl_App_Materiales WHERE Id = :id"),
               {{QStringLiteral("id"), Id}});
 }
@@ -80,7 +83,8 @@ QString TMateriales::Consulta() {
                           "CampoExtra2, CampoExtra3 FROM Tbl_App_Materiales ORDER BY Id");
 }
 
-qint64 TMateriales::GuardarCategoria(Connection& cnn, qint64 Id, const QString& Categoria) {
+qint64 TMateriales::GuardarCategoria(TContexto& ctx, qint64 Id, const QString& Categoria) {
+    Connection& cnn = ctx.cnn;
     if (Id == 0)
         return insertReturningId(
             cnn,
@@ -93,12 +97,14 @@ qint64 TMateriales::GuardarCategoria(Connection& cnn, qint64 Id, const QString& 
     return Id;
 }
 
-void TMateriales::BorrarCategoria(Connection& cnn, qint64 Id) {
+void TMateriales::BorrarCategoria(TContexto& ctx, qint64 Id) {
+    Connection& cnn = ctx.cnn;
     execCount(cnn, QStringLiteral("DELETE FROM Tbl_App_CategoriasMateriales WHERE Id = :id"),
               {{QStringLiteral("id"), Id}});
 }
 
-TListaIds TMateriales::Categorias(Connection& cnn) {
+TListaIds TMateriales::Categorias(TContexto& ctx) {
+    Connection& cnn = ctx.cnn;
     return LeeListaIds(
         cnn, QStringLiteral("SELECT Id, Categoria FROM Tbl_App_CategoriasMateriales ORDER BY Categoria"));
 }
@@ -128,7 +134,8 @@ TConsultaMateriales TMateriales::BuscarCodigo(Connection& cnn, const QString& co
              {QStringLiteral("interno"), likePattern(codigo, true)}}};
 }
 
-std::optional<QSqlRecord> TMateriales::Producto(Connection& cnn, qint64 producto) {
+std::optional<QSqlRecord> TMateriales::Producto(TContexto& ctx, qint64 producto) {
+    Connection& cnn = ctx.cnn;
     return first(
         cnn,
         QStringLiteral("SELECT A.Id, A.Nombre, A.CodigoDeBarras, A.CodigoProveedor, A.Sellado, (SELECT "
@@ -137,7 +144,8 @@ std::optional<QSqlRecord> TMateriales::Producto(Connection& cnn, qint64 producto
         {{QStringLiteral("id"), producto}});
 }
 
-QList<QSqlRecord> TMateriales::DeProducto(Connection& cnn, qint64 producto) {
+QList<QSqlRecord> TMateriales::DeProducto(TContexto& ctx, qint64 producto) {
+    Connection& cnn = ctx.cnn;
     return rows(cnn,
                 QStringLiteral(
                     "SELECT Id, Producto, Material, NomMaterial, Cantidad FROM Tbl_App_MaterialesProductos "
@@ -145,7 +153,8 @@ QList<QSqlRecord> TMateriales::DeProducto(Connection& cnn, qint64 producto) {
                 {{QStringLiteral("producto"), producto}});
 }
 
-qint64 TMateriales::AgregarAProducto(Connection& cnn, qint64 producto, qint64 material) {
+qint64 TMateriales::AgregarAProducto(TContexto& ctx, qint64 producto, qint64 material) {
+    Connection& cnn = ctx.cnn;
     return enDocumentoCon(cnn, [&]() -> qint64 {
         if (Sellado(cnn, producto))
             return 0;
@@ -164,21 +173,24 @@ qint64 TMateriales::AgregarAProducto(Connection& cnn, qint64 producto, qint64 ma
     });
 }
 
-bool TMateriales::CambiarCantidad(Connection& cnn, qint64 Id, double cantidad) {
+bool TMateriales::CambiarCantidad(TContexto& ctx, qint64 Id, double cantidad) {
+    Connection& cnn = ctx.cnn;
     return execCount(cnn,
                      "UPDATE Tbl_App_MaterialesProductos SET Cantidad = :cantidad WHERE Id = :id AND " +
                          QString::fromLatin1(kMaterialesAbierto),
                      {{QStringLiteral("id"), Id}, {QStringLiteral("cantidad"), cantidad}}) == 1;
 }
 
-bool TMateriales::QuitarDeProducto(Connection& cnn, qint64 Id) {
+bool TMateriales::QuitarDeProducto(TContexto& ctx, qint64 Id) {
+    Connection& cnn = ctx.cnn;
     return execCount(cnn,
                      "DELETE FROM Tbl_App_MaterialesProductos WHERE Id = :id AND " +
                          QString::fromLatin1(kMaterialesAbierto),
                      {{QStringLiteral("id"), Id}}) == 1;
 }
 
-void TMateriales::Sellar(Connection& cnn, qint64 producto) {
+void TMateriales::Sellar(TContexto& ctx, qint64 producto) {
+    Connection& cnn = ctx.cnn;
     // The product's row changes, so the cloud copy takes it again.
     execCount(cnn,
               QStringLiteral(
@@ -191,4 +203,22 @@ bool TMateriales::Sellado(Connection& cnn, qint64 producto) {
     return scalar(cnn, QStringLiteral("SELECT Sellado FROM Tbl_App_Productos WHERE Id = :id"),
                   {{QStringLiteral("id"), producto}})
         .toBool();
+}
+
+QList<QSqlRecord> TMateriales::FilasCategorias(TContexto& ctx) {
+    return platform::db::rows(ctx.cnn, ConsultaCategorias());
+}
+
+QList<QSqlRecord> TMateriales::Filas(TContexto& ctx) {
+    return platform::db::rows(ctx.cnn, Consulta());
+}
+
+QList<QSqlRecord> TMateriales::FilasBuscar(TContexto& ctx, const QString& nombre, qint64 categoria) {
+    const TConsultaMateriales c = Buscar(ctx.cnn, nombre, categoria);
+    return platform::db::rows(ctx.cnn, c.sql, c.params);
+}
+
+QList<QSqlRecord> TMateriales::FilasBuscarCodigo(TContexto& ctx, const QString& codigo) {
+    const TConsultaMateriales c = BuscarCodigo(ctx.cnn, codigo);
+    return platform::db::rows(ctx.cnn, c.sql, c.params);
 }

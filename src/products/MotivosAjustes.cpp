@@ -2,10 +2,12 @@
 
 #include "platform/db/Reintentos.h"
 #include "products/Registro.h"
+#include "shell/Contexto.h"
 
 using namespace platform::db;
 
-qint64 TMotivosAjustes::Guardar(Connection& cnn, qint64 Id, const QString& Motivo) {
+qint64 TMotivosAjustes::Guardar(TContexto& ctx, qint64 Id, const QString& Motivo) {
+    Connection& cnn = ctx.cnn;
     // In a transaction of its own: a row whose answer was lost with the session is not committed,
     // so it is written again on the new one.
     return enDocumentoCon(cnn, [&] {
@@ -21,11 +23,16 @@ qint64 TMotivosAjustes::Guardar(Connection& cnn, qint64 Id, const QString& Motiv
     });
 }
 
-void TMotivosAjustes::Borrar(Connection& cnn, qint64 Id) {
+void TMotivosAjustes::Borrar(TContexto& ctx, qint64 Id) {
+    Connection& cnn = ctx.cnn;
     exec(cnn, QStringLiteral("DELETE FROM Tbl_App_MotivosAjustes WHERE Id = :id"),
          {{QStringLiteral("id"), Id}});
 }
 
 QString TMotivosAjustes::Consulta() {
     return QStringLiteral("SELECT * FROM Tbl_App_MotivosAjustes");
+}
+
+QList<QSqlRecord> TMotivosAjustes::Filas(TContexto& ctx) {
+    return platform::db::rows(ctx.cnn, Consulta());
 }

@@ -3,6 +3,7 @@
 #include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
 #include "shell/Consecutivos.h"
+#include "shell/Contexto.h"
 #include "shell/Numeros.h"
 
 #include <QDateTime>
@@ -41,7 +42,8 @@ std::optional<QString> RevisaOferta(const TCapturaOferta& o) {
     return std::nullopt;
 }
 
-TOfertaGuardada GuardaOferta(Connection& cnn, const TCapturaOferta& o) {
+TOfertaGuardada GuardaOferta(TContexto& ctx, const TCapturaOferta& o) {
+    Connection& cnn = ctx.cnn;
     TOfertaGuardada g;
     if (const auto error = RevisaOferta(o)) {
         g.Error = *error;
@@ -73,7 +75,8 @@ TOfertaGuardada GuardaOferta(Connection& cnn, const TCapturaOferta& o) {
     return g;
 }
 
-void BorraOferta(Connection& cnn, qint64 id) {
+void BorraOferta(TContexto& ctx, qint64 id) {
+    Connection& cnn = ctx.cnn;
     const Params p{{QStringLiteral("id"), id}};
     enDocumento(cnn, [&] {
         exec(cnn, QStringLiteral("DELETE FROM Tbl_App_KardexOfertas WHERE Saldo = :id"), p);
@@ -81,7 +84,8 @@ void BorraOferta(Connection& cnn, qint64 id) {
     });
 }
 
-std::optional<std::pair<int, QString>> BuscaProductoOferta(Connection& cnn, const QString& texto) {
+std::optional<std::pair<int, QString>> BuscaProductoOferta(TContexto& ctx, const QString& texto) {
+    Connection& cnn = ctx.cnn;
     const QString t = texto.trimmed();
     if (t.isEmpty())
         return std::nullopt;
@@ -97,7 +101,8 @@ std::optional<std::pair<int, QString>> BuscaProductoOferta(Connection& cnn, cons
     return std::make_pair(fila->value(0).toInt(), text(fila->value(1)));
 }
 
-QList<TOfertaVigente> OfertasVigentes(Connection& cnn, const QDateTime& ahora) {
+QList<TOfertaVigente> OfertasVigentes(TContexto& ctx, const QDateTime& ahora) {
+    Connection& cnn = ctx.cnn;
     QList<TOfertaVigente> ofertas;
     for (const QVariantList& f : rowValues(
              cnn,
@@ -109,7 +114,8 @@ QList<TOfertaVigente> OfertasVigentes(Connection& cnn, const QDateTime& ahora) {
     return ofertas;
 }
 
-QList<TProductoOferta> ProductosOferta(Connection& cnn, qint64 oferta) {
+QList<TProductoOferta> ProductosOferta(TContexto& ctx, qint64 oferta) {
+    Connection& cnn = ctx.cnn;
     QList<TProductoOferta> productos;
     for (const QVariantList& f :
          rowValues(cnn,

@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+class TContexto;
+
 // One product of an offer as the entry panel lists it: the quantity stays as typed until the
 // offer is checked.
 struct TRenglonOferta {
@@ -37,15 +39,14 @@ struct TOfertaGuardada {
     qint64 Id = 0;
     QString Error;
 };
-TOfertaGuardada GuardaOferta(platform::db::Connection& cnn, const TCapturaOferta& o);
+TOfertaGuardada GuardaOferta(TContexto& ctx, const TCapturaOferta& o);
 
 // Deletes an offer's products, then its header, together.
-void BorraOferta(platform::db::Connection& cnn, qint64 id);
+void BorraOferta(TContexto& ctx, qint64 id);
 
 // The product typed in the entry panel: by Id when the text is a whole number, else by equal
 // barcode or supplier code. Id and name, or nothing.
-std::optional<std::pair<int, QString>> BuscaProductoOferta(platform::db::Connection& cnn,
-                                                           const QString& texto);
+std::optional<std::pair<int, QString>> BuscaProductoOferta(TContexto& ctx, const QString& texto);
 
 // An offer as the offers window lists it.
 struct TOfertaVigente {
@@ -55,7 +56,7 @@ struct TOfertaVigente {
     int Prioridad = 0;
 };
 // The offers still in force or to come at `ahora` (ending at it or later), by start and Id.
-QList<TOfertaVigente> OfertasVigentes(platform::db::Connection& cnn, const QDateTime& ahora);
+QList<TOfertaVigente> OfertasVigentes(TContexto& ctx, const QDateTime& ahora);
 
 // A product of a stored offer; the name is empty when the product is gone.
 struct TProductoOferta {
@@ -64,4 +65,4 @@ struct TProductoOferta {
     double Cantidad = 0;
 };
 // The products of offer `oferta`, in the order they were stored.
-QList<TProductoOferta> ProductosOferta(platform::db::Connection& cnn, qint64 oferta);
+QList<TProductoOferta> ProductosOferta(TContexto& ctx, qint64 oferta);

@@ -39,12 +39,14 @@ Params ordenesEncabezado(const TOrdenProduccion& o) {
 
 } // namespace
 
-qint64 TOrdenesProduccion::NumeroSiguiente(Connection& cnn) {
+qint64 TOrdenesProduccion::NumeroSiguiente(TContexto& ctx) {
+    Connection& cnn = ctx.cnn;
     return scalar(cnn, QStringLiteral("SELECT COALESCE(OrdenesProduccion, 0) FROM Tbl_App_Consecutivos"))
         .toLongLong();
 }
 
-qint64 TOrdenesProduccion::Guardar(Connection& cnn, TOrdenProduccion& orden) {
+qint64 TOrdenesProduccion::Guardar(TContexto& ctx, TOrdenProduccion& orden) {
+    Connection& cnn = ctx.cnn;
     TOrdenProduccion o;
     enDocumento(cnn, [&] {
         o = orden;
@@ -91,7 +93,8 @@ qint64 TOrdenesProduccion::Guardar(Connection& cnn, TOrdenProduccion& orden) {
     return o.Id;
 }
 
-std::optional<TOrdenProduccion> TOrdenesProduccion::Cargar(Connection& cnn, qint64 Id) {
+std::optional<TOrdenProduccion> TOrdenesProduccion::Cargar(TContexto& ctx, qint64 Id) {
+    Connection& cnn = ctx.cnn;
     const auto r =
         first(cnn, QStringLiteral("SELECT * FROM Tbl_App_SaldosOrdenesDeProduccion WHERE Id = :id"),
               {{QStringLiteral("id"), Id}});
@@ -127,7 +130,8 @@ std::optional<TOrdenProduccion> TOrdenesProduccion::Cargar(Connection& cnn, qint
     return o;
 }
 
-void TOrdenesProduccion::Borrar(Connection& cnn, qint64 Id) {
+void TOrdenesProduccion::Borrar(TContexto& ctx, qint64 Id) {
+    Connection& cnn = ctx.cnn;
     enDocumento(cnn, [&] {
         exec(cnn, QStringLiteral("DELETE FROM Tbl_App_KardexOrdenesDeProduccion WHERE Saldo = :id"),
              {{QStringLiteral("id"), Id}});
@@ -191,7 +195,8 @@ QString TOrdenesProduccion::ConsultaLineas() {
         "FROM Tbl_App_KardexOrdenesDeProduccion WHERE Saldo = :orden ORDER BY Id");
 }
 
-ReportData TOrdenesProduccion::DatosHoja(Connection& cnn, qint64 Id) {
+ReportData TOrdenesProduccion::DatosHoja(TContexto& ctx, qint64 Id) {
+    Connection& cnn = ctx.cnn;
     ReportData d;
     const Params p{{QStringLiteral("orden"), Id}};
     // Each result read whole before the next statement runs: the server's driver keeps one.
@@ -204,4 +209,12 @@ ReportData TOrdenesProduccion::DatosHoja(Connection& cnn, qint64 Id) {
     dataset("DsProductosOrdenes", ConsultaLineas());
     dataset("DSMateriales", QString::fromLatin1(kOrdenesMateriales));
     return d;
+}
+
+QList<QSqlRecord> TOrdenesProduccion::FilasOrdenes(TContexto& ctx) {
+    return platform::db::rows(ctx.cnn, ConsultaOrdenes());
+}
+
+QList<QSqlRecord> TOrdenesProduccion::FilasLineas(TContexto& ctx, const QVariant& orden) {
+    return platform::db::rows(ctx.cnn, ConsultaLineas(), {{QStringLiteral("orden"), orden}});
 }

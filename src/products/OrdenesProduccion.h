@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSqlRecord>
 #include <QString>
 #include <optional>
 
@@ -54,14 +55,14 @@ struct TMaterialNecesario {
 class TOrdenesProduccion {
 public:
     // The number a new order would get now (the counter is taken only when it is saved).
-    static qint64 NumeroSiguiente(platform::db::Connection& cnn);
+    static qint64 NumeroSiguiente(TContexto& ctx);
     // Writes header and products in one transaction and gives the order's number: a new order
     // takes it from the counter there; a stored one keeps its number and its released mark.
-    static qint64 Guardar(platform::db::Connection& cnn, TOrdenProduccion& orden);
+    static qint64 Guardar(TContexto& ctx, TOrdenProduccion& orden);
     // The stored order, or nothing when it is gone.
-    static std::optional<TOrdenProduccion> Cargar(platform::db::Connection& cnn, qint64 Id);
+    static std::optional<TOrdenProduccion> Cargar(TContexto& ctx, qint64 Id);
     // Deletes the order and its products in one transaction; stock already released stays.
-    static void Borrar(platform::db::Connection& cnn, qint64 Id);
+    static void Borrar(TContexto& ctx, qint64 Id);
     // Releases the stored order once: marks it released (only when it was not, so two tills
     // cannot both release it) and adds each product's delivered quantity to its main stock, in
     // one transaction. False, with nothing written, when it was released already or is gone.
@@ -69,9 +70,13 @@ public:
 
     // What the order's products need, one row per material.
     static QList<TMaterialNecesario> Materiales(platform::db::Connection& cnn, qint64 Id);
-    // The picker's list, newest first, and the products of :orden.
-    static QString ConsultaOrdenes();
-    static QString ConsultaLineas();
+    // The picker's list, newest first, and the products of order `orden`.
+    static QList<QSqlRecord> FilasOrdenes(TContexto& ctx);
+    static QList<QSqlRecord> FilasLineas(TContexto& ctx, const QVariant& orden);
     // The order sheet's datasets: DSSaldosOrdenes, DsProductosOrdenes and DSMateriales.
-    static platform::report::ReportData DatosHoja(platform::db::Connection& cnn, qint64 Id);
+    static platform::report::ReportData DatosHoja(TContexto& ctx, qint64 Id);
+
+private:
+    static QString ConsultaOrdenes();
+    static QString ConsultaLineas(); // :orden
 };

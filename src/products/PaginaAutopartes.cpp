@@ -101,12 +101,12 @@ void TPaginaAutopartes::showEvent(QShowEvent* ev) {
 void TPaginaAutopartes::cargarListas() {
     {
         const QSignalBlocker b(CmbMarcas);
-        LlenaCombo(CmbMarcas, TSemejantes::Marcas(principal.cnn));
+        LlenaCombo(CmbMarcas, TSemejantes::Marcas(principal));
         CmbMarcas->setCurrentIndex(-1);
     }
     {
         const QSignalBlocker b(CmbFamilias);
-        LlenaCombo(CmbFamilias, TFamilias::Lista(principal.cnn), QStringLiteral("--"));
+        LlenaCombo(CmbFamilias, TFamilias::Lista(principal), QStringLiteral("--"));
         CmbFamilias->setCurrentIndex(-1);
     }
     const int ano = platform::Clock::today().year();
@@ -133,7 +133,7 @@ void TPaginaAutopartes::cambioMarca() {
     CmbMotores->clear();
     if (autopartesElegido(CmbMarcas)) {
         ultimaMarca_ = IdCombo(CmbMarcas);
-        conAviso([this] { LlenaCombo(CmbModelos, TSemejantes::Modelos(principal.cnn, ultimaMarca_)); });
+        conAviso([this] { LlenaCombo(CmbModelos, TSemejantes::Modelos(principal, ultimaMarca_)); });
     }
     CmbModelos->setCurrentIndex(-1);
 }
@@ -143,8 +143,7 @@ void TPaginaAutopartes::cambioModelo() {
     const QSignalBlocker b(CmbMotores);
     CmbMotores->clear();
     if (autopartesElegido(CmbModelos))
-        conAviso(
-            [this] { LlenaCombo(CmbMotores, TSemejantes::Motores(principal.cnn, IdCombo(CmbModelos))); });
+        conAviso([this] { LlenaCombo(CmbMotores, TSemejantes::Motores(principal, IdCombo(CmbModelos))); });
     CmbMotores->setCurrentIndex(-1);
 }
 
@@ -159,11 +158,10 @@ void TPaginaAutopartes::BuscarProductos() {
         f.Familia = IdCombo(CmbFamilias);
     f.Descripcion = TxtDescripcion->currentText();
     conAviso([this, &f] {
-        QPartes->Buscar(principal.cnn, f);
+        QPartes->Buscar(principal, f);
         // The names fitted to that vehicle and year, to choose a description from.
         if (f.Modelo && f.Motor && !f.Ano.isEmpty()) {
-            const QStringList nombres =
-                TBusquedaRefacciones::Nombres(principal.cnn, *f.Modelo, *f.Motor, f.Ano);
+            const QStringList nombres = TBusquedaRefacciones::Nombres(principal, *f.Modelo, *f.Motor, f.Ano);
             const QString texto = TxtDescripcion->currentText();
             const QSignalBlocker b(TxtDescripcion);
             TxtDescripcion->clear();
@@ -183,7 +181,7 @@ void TPaginaAutopartes::BusquedaGeneral() {
         TxtBusquedaGeneral->setText(texto);
     if (palabras.isEmpty())
         return;
-    conAviso([this, &palabras] { QPartes->BuscarPalabras(principal.cnn, palabras); });
+    conAviso([this, &palabras] { QPartes->BuscarPalabras(principal, palabras); });
     if (QPartes->rowCount() > 0)
         prodsgrid->setCurrentIndex(QPartes->index(0, 0));
 }
@@ -193,7 +191,7 @@ void TPaginaAutopartes::Equivalencias() {
     if (fila < 0)
         return;
     const QString equivalencia = platform::db::text(QPartes->valor(fila, QStringLiteral("Equivalencia")));
-    conAviso([this, &equivalencia] { QPartes->Equivalencias(principal.cnn, equivalencia); });
+    conAviso([this, &equivalencia] { QPartes->Equivalencias(principal, equivalencia); });
 }
 
 void TPaginaAutopartes::Elegir() {
@@ -216,7 +214,7 @@ bool TPaginaAutopartes::eventFilter(QObject* o, QEvent* ev) {
         const QSignalBlocker b(CmbModelos);
         CmbModelos->clear();
         if (ultimaMarca_ != 0)
-            conAviso([this] { LlenaCombo(CmbModelos, TSemejantes::Modelos(principal.cnn, ultimaMarca_)); });
+            conAviso([this] { LlenaCombo(CmbModelos, TSemejantes::Modelos(principal, ultimaMarca_)); });
         CmbModelos->setCurrentIndex(-1);
         return false;
     }

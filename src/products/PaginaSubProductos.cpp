@@ -56,7 +56,7 @@ TPaginaSubProductos::TPaginaSubProductos(TContexto& ctx, QWidget* parent) : QWid
     connect(BtnAgregarSub, &QPushButton::clicked, this, &TPaginaSubProductos::BtnAgregarSubClick);
     connect(BtnBorrarSub, &QPushButton::clicked, this, &TPaginaSubProductos::BtnBorrarSubClick);
     DBGridSubProductos->Escribir = [this](const TModeloPagina::Fila& f) {
-        TSubProductos::Cambiar(ctx_.cnn, f.Id, f.valores.value(2), f.valores.value(3));
+        TSubProductos::Cambiar(ctx_, f.Id, f.valores.value(2), f.valores.value(3));
     };
     TxtCantidadMinima->installEventFilter(this);
     TxtCantidadMaxima->installEventFilter(this);
@@ -66,7 +66,7 @@ TPaginaSubProductos::TPaginaSubProductos(TContexto& ctx, QWidget* parent) : QWid
 
 void TPaginaSubProductos::cargarFamilias() {
     const qint64 elegida = IdCombo(CmbFamiliassub, -1);
-    ConMensajeDeError([this] { LlenaCombo(CmbFamiliassub, TFamilias::Lista(ctx_.cnn)); });
+    ConMensajeDeError([this] { LlenaCombo(CmbFamiliassub, TFamilias::Lista(ctx_)); });
     if (!SeleccionaIdCombo(CmbFamiliassub, elegida))
         CmbFamiliassub->setCurrentIndex(-1);
 }
@@ -82,7 +82,7 @@ void TPaginaSubProductos::recargar() {
     QList<TModeloPagina::Fila> filas;
     ConMensajeDeError([&] {
         if (producto_ > 0)
-            for (const TSubProducto& s : TSubProductos::Lista(ctx_.cnn, producto_))
+            for (const TSubProducto& s : TSubProductos::Lista(ctx_, producto_))
                 filas.push_back({s.Id, {s.idsub, s.nombrefam, s.CantidadMinima, s.CantidadMaxima}});
     });
     DBGridSubProductos->Cargar(filas);
@@ -100,7 +100,7 @@ void TPaginaSubProductos::BtnAgregarSubClick() {
     }
     bool agregada = false;
     ConMensajeDeError([&] {
-        TSubProductos::Agregar(ctx_.cnn, producto_, familia, minima.toInt(), maxima.toInt());
+        TSubProductos::Agregar(ctx_, producto_, familia, minima.toInt(), maxima.toInt());
         agregada = true;
     });
     if (!agregada)
@@ -116,7 +116,7 @@ void TPaginaSubProductos::BtnBorrarSubClick() {
     if (id <= 0 ||
         !platform::ui::dialogs().ask(QStringLiteral("¿En verdad quieres borrar la familia de subproductos?")))
         return;
-    ConMensajeDeError([&] { TSubProductos::Borrar(ctx_.cnn, id); });
+    ConMensajeDeError([&] { TSubProductos::Borrar(ctx_, id); });
     recargar();
 }
 

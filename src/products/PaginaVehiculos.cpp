@@ -84,24 +84,22 @@ TPaginaVehiculos::TPaginaVehiculos(TContexto& ctx, QWidget* parent) : QWidget(pa
 
     ConMensajeDeError([this] {
         const QSignalBlocker bloqueo(CmbMarca);
-        LlenaCombo(CmbMarca, TSemejantes::Marcas(ctx_.cnn));
+        LlenaCombo(CmbMarca, TSemejantes::Marcas(ctx_));
         CmbMarca->setCurrentIndex(-1);
     });
 }
 
 void TPaginaVehiculos::cargarModelos() {
     const std::optional<qint64> marca = claveElegida(CmbMarca);
-    ConMensajeDeError([&] {
-        rellenarConservando(CmbModelo, marca ? TSemejantes::Modelos(ctx_.cnn, *marca) : TListaIds{});
-    });
+    ConMensajeDeError(
+        [&] { rellenarConservando(CmbModelo, marca ? TSemejantes::Modelos(ctx_, *marca) : TListaIds{}); });
     cargarMotores();
 }
 
 void TPaginaVehiculos::cargarMotores() {
     const std::optional<qint64> modelo = claveElegida(CmbModelo);
-    ConMensajeDeError([&] {
-        rellenarConservando(CmbMotor, modelo ? TSemejantes::Motores(ctx_.cnn, *modelo) : TListaIds{});
-    });
+    ConMensajeDeError(
+        [&] { rellenarConservando(CmbMotor, modelo ? TSemejantes::Motores(ctx_, *modelo) : TListaIds{}); });
 }
 
 void TPaginaVehiculos::MostrarProducto(qint64 id) {
@@ -113,7 +111,7 @@ void TPaginaVehiculos::recargar() {
     QList<TModeloPagina::Fila> filas;
     ConMensajeDeError([&] {
         if (producto_ > 0)
-            for (const TSemejante& s : TSemejantes::Lista(ctx_.cnn, producto_))
+            for (const TSemejante& s : TSemejantes::Lista(ctx_, producto_))
                 filas.push_back({s.Id, {s.Marcanom, s.Modelonom, s.MotorNom, s.Ano}});
     });
     DBGridSemejantes->Cargar(filas);
@@ -133,7 +131,7 @@ void TPaginaVehiculos::AcAgregarAutoExecute() {
     s.Modelo = claveElegida(CmbModelo);
     s.Motor = claveElegida(CmbMotor);
     s.Ano = anos;
-    ConMensajeDeError([&] { TSemejantes::Agregar(ctx_.cnn, s); });
+    ConMensajeDeError([&] { TSemejantes::Agregar(ctx_, s); });
     recargar();
 }
 
@@ -142,7 +140,7 @@ void TPaginaVehiculos::AcRemoverAutoExecute() {
     if (id <= 0 || !platform::ui::dialogs().ask(
                        QStringLiteral("Estas seguro de querer borarr la marca de auto compatible?")))
         return;
-    ConMensajeDeError([&] { TSemejantes::Borrar(ctx_.cnn, id); });
+    ConMensajeDeError([&] { TSemejantes::Borrar(ctx_, id); });
     recargar();
 }
 

@@ -1,7 +1,7 @@
 #include "products/RejillaEdicion.h"
 
 #include "platform/core/Log.h"
-#include "platform/db/Connection.h"
+#include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Redondeo.h"
 

@@ -1,6 +1,7 @@
 #include "products/Semejantes.h"
 
 #include "platform/db/Sql.h"
+#include "shell/Contexto.h"
 
 #include <QStringList>
 
@@ -47,23 +48,27 @@ const QString& TSemejantes::MensajeAnos() {
     return m;
 }
 
-TListaIds TSemejantes::Marcas(Connection& cnn) {
+TListaIds TSemejantes::Marcas(TContexto& ctx) {
+    Connection& cnn = ctx.cnn;
     return LeeListaIds(cnn, QStringLiteral("SELECT Id, Marca FROM TblCat_Marcas ORDER BY Marca"));
 }
 
-TListaIds TSemejantes::Modelos(Connection& cnn, qint64 marca) {
+TListaIds TSemejantes::Modelos(TContexto& ctx, qint64 marca) {
+    Connection& cnn = ctx.cnn;
     return LeeListaIds(
         cnn, QStringLiteral("SELECT Id, Modelo FROM TblCat_Modelos WHERE Marca = :marca ORDER BY Modelo"),
         {{QStringLiteral("marca"), marca}});
 }
 
-TListaIds TSemejantes::Motores(Connection& cnn, qint64 modelo) {
+TListaIds TSemejantes::Motores(TContexto& ctx, qint64 modelo) {
+    Connection& cnn = ctx.cnn;
     return LeeListaIds(
         cnn, QStringLiteral("SELECT Id, Motor FROM TblCat_Motores WHERE Modelo = :modelo ORDER BY Motor"),
         {{QStringLiteral("modelo"), modelo}});
 }
 
-QList<TSemejante> TSemejantes::Lista(Connection& cnn, qint64 producto) {
+QList<TSemejante> TSemejantes::Lista(TContexto& ctx, qint64 producto) {
+    Connection& cnn = ctx.cnn;
     QList<TSemejante> lista;
     for (const QVariantList& r : rowValues(
              cnn,
@@ -77,7 +82,8 @@ QList<TSemejante> TSemejantes::Lista(Connection& cnn, qint64 producto) {
     return lista;
 }
 
-std::optional<qint64> TSemejantes::Agregar(Connection& cnn, const TNuevoSemejante& s) {
+std::optional<qint64> TSemejantes::Agregar(TContexto& ctx, const TNuevoSemejante& s) {
+    Connection& cnn = ctx.cnn;
     const std::optional<QString> desplegados = AnosDesplegados(s.Ano);
     if (!desplegados)
         return std::nullopt;
@@ -93,7 +99,8 @@ std::optional<qint64> TSemejantes::Agregar(Connection& cnn, const TNuevoSemejant
          {QStringLiteral("desplegado"), *desplegados}});
 }
 
-bool TSemejantes::Borrar(Connection& cnn, qint64 id) {
+bool TSemejantes::Borrar(TContexto& ctx, qint64 id) {
+    Connection& cnn = ctx.cnn;
     return execCount(cnn, QStringLiteral("DELETE FROM TblCat_Semejantes WHERE Id = :id"),
                      {{QStringLiteral("id"), id}}) > 0;
 }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <optional>
 
+class TContexto;
+
 // The years a typed span stands for: "2000-2005" gives "2000,2001,…,2005"; a last year "0000"
 // means fifty years after the first, and a last year before the first gives "". Nothing
 // (refused) unless the text is 4 digits, one separator and 4 digits, or when the years would not
@@ -37,15 +39,15 @@ class TSemejantes {
 public:
     static const QString& MensajeAnos();
 
-    static TListaIds Marcas(platform::db::Connection& cnn);
-    static TListaIds Modelos(platform::db::Connection& cnn, qint64 marca);
-    static TListaIds Motores(platform::db::Connection& cnn, qint64 modelo);
+    static TListaIds Marcas(TContexto& ctx);
+    static TListaIds Modelos(TContexto& ctx, qint64 marca);
+    static TListaIds Motores(TContexto& ctx, qint64 modelo);
 
     // The product's fitments, in the order they were added.
-    static QList<TSemejante> Lista(platform::db::Connection& cnn, qint64 producto);
+    static QList<TSemejante> Lista(TContexto& ctx, qint64 producto);
     // Stores the fitment with its years spelled out and gives its Id; nothing (and nothing
     // written) when the years are refused.
-    static std::optional<qint64> Agregar(platform::db::Connection& cnn, const TNuevoSemejante& s);
+    static std::optional<qint64> Agregar(TContexto& ctx, const TNuevoSemejante& s);
     // Deletes the fitment `id`; false when it was gone.
-    static bool Borrar(platform::db::Connection& cnn, qint64 id);
+    static bool Borrar(TContexto& ctx, qint64 id);
 };

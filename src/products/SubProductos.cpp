@@ -4,10 +4,12 @@
 #include "platform/db/Sql.h"
 #include "products/Registro.h"
 #include "shell/Consecutivos.h"
+#include "shell/Contexto.h"
 
 using namespace platform::db;
 
-QList<TSubProducto> TSubProductos::Lista(Connection& cnn, qint64 producto) {
+QList<TSubProducto> TSubProductos::Lista(TContexto& ctx, qint64 producto) {
+    Connection& cnn = ctx.cnn;
     QList<TSubProducto> lista;
     for (const QVariantList& r :
          rowValues(cnn,
@@ -21,7 +23,8 @@ QList<TSubProducto> TSubProductos::Lista(Connection& cnn, qint64 producto) {
     return lista;
 }
 
-qint64 TSubProductos::Agregar(Connection& cnn, qint64 producto, qint64 familia, int minima, int maxima) {
+qint64 TSubProductos::Agregar(TContexto& ctx, qint64 producto, qint64 familia, int minima, int maxima) {
+    Connection& cnn = ctx.cnn;
     return enDocumentoCon(cnn, [&] {
         const qint64 id = SiguienteConsecutivo(cnn, 32);
         exec(cnn,
@@ -37,7 +40,8 @@ qint64 TSubProductos::Agregar(Connection& cnn, qint64 producto, qint64 familia, 
     });
 }
 
-bool TSubProductos::Cambiar(Connection& cnn, qint64 id, const QVariant& minima, const QVariant& maxima) {
+bool TSubProductos::Cambiar(TContexto& ctx, qint64 id, const QVariant& minima, const QVariant& maxima) {
+    Connection& cnn = ctx.cnn;
     return execCount(
                cnn,
                QStringLiteral("UPDATE Tbl_App_SubProductos SET CantidadMinima = :minima, CantidadMaxima = "
@@ -47,7 +51,8 @@ bool TSubProductos::Cambiar(Connection& cnn, qint64 id, const QVariant& minima, 
                 {QStringLiteral("maxima"), maxima}}) == 1;
 }
 
-void TSubProductos::Borrar(Connection& cnn, qint64 id) {
+void TSubProductos::Borrar(TContexto& ctx, qint64 id) {
+    Connection& cnn = ctx.cnn;
     registro::BorrarSiLibre(cnn, QStringLiteral("Tbl_App_SubProductos"), QStringLiteral("SubProductos"), id,
                             [] { return false; });
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+class TContexto;
+
 // A sub-product family of a product: how many items of that family a sale of the product takes.
 struct TSubProducto {
     qint64 Id = 0;
@@ -20,13 +22,11 @@ struct TSubProducto {
 class TSubProductos {
 public:
     // The product's rows, the newest first.
-    static QList<TSubProducto> Lista(platform::db::Connection& cnn, qint64 producto);
+    static QList<TSubProducto> Lista(TContexto& ctx, qint64 producto);
     // Adds a row under the next number of counter 32 and gives its Id.
-    static qint64 Agregar(platform::db::Connection& cnn, qint64 producto, qint64 familia, int minima,
-                          int maxima);
+    static qint64 Agregar(TContexto& ctx, qint64 producto, qint64 familia, int minima, int maxima);
     // Changes the bounds of row `id`; false when it was gone.
-    static bool Cambiar(platform::db::Connection& cnn, qint64 id, const QVariant& minima,
-                        const QVariant& maxima);
+    static bool Cambiar(TContexto& ctx, qint64 id, const QVariant& minima, const QVariant& maxima);
     // Deletes row `id` and queues the deletion for the cloud copy.
-    static void Borrar(platform::db::Connection& cnn, qint64 id);
+    static void Borrar(TContexto& ctx, qint64 id);
 };

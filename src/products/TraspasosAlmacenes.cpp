@@ -278,3 +278,11 @@ ReportData TTraspasosAlmacenes::DatosUltimoVale() const {
 void TTraspasosAlmacenes::ImprimirVale(int id) const {
     TImpresion(ctx_).Previsualizar(kPlantillaTraspasoAlmacenes, DatosVale(id));
 }
+
+QList<QSqlRecord> TTraspasosAlmacenes::FilasHistorial(TContexto& ctx) {
+    return platform::db::rows(ctx.cnn, ConsultaHistorial());
+}
+
+QList<QSqlRecord> TTraspasosAlmacenes::FilasRenglones(TContexto& ctx, const QVariant& saldo) {
+    return platform::db::rows(ctx.cnn, ConsultaRenglones(), {{QStringLiteral("saldo"), saldo}});
+}

@@ -81,9 +81,9 @@ public:
     // workstation cancelled it first. Raises DbError.
     bool Cancelar(int id);
 
-    // Statements of the history window.
-    static QString ConsultaHistorial();
-    static QString ConsultaRenglones(); // :saldo
+    // Rows of the history window: the transfers, and the lines of transfer `saldo`.
+    static QList<QSqlRecord> FilasHistorial(TContexto& ctx);
+    static QList<QSqlRecord> FilasRenglones(TContexto& ctx, const QVariant& saldo);
 
     // The voucher's data: "Fdatatrasalm" (its lines with their header) and "FDDatosPrincipal".
     platform::report::ReportData DatosVale(int id) const;
@@ -93,5 +93,7 @@ public:
     void ImprimirVale(int id) const;
 
 private:
+    static QString ConsultaHistorial();
+    static QString ConsultaRenglones(); // :saldo
     TContexto& ctx_;
 };

@@ -58,3 +58,11 @@ QString TTraspasosSucursales::ConsultaRenglones() {
         "A.Subtotal, B.CodigoDeBarras, B.CodigoProveedor FROM Tbl_App_KardexTraspasos A LEFT JOIN "
         "Tbl_App_Productos B ON A.Codigo = B.Id WHERE A.Saldo = :saldo ORDER BY A.Id");
 }
+
+QList<QSqlRecord> TTraspasosSucursales::FilasTraspasos(TContexto& ctx) {
+    return platform::db::rows(ctx.cnn, ConsultaTraspasos());
+}
+
+QList<QSqlRecord> TTraspasosSucursales::FilasRenglones(TContexto& ctx, const QVariant& saldo) {
+    return platform::db::rows(ctx.cnn, ConsultaRenglones(), {{QStringLiteral("saldo"), saldo}});
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSqlRecord>
 #include <QString>
 
 class TContexto;
@@ -18,9 +19,12 @@ public:
     // Raises DbError.
     TCancelacion Cancelar(int id);
 
-    static QString ConsultaTraspasos();
-    static QString ConsultaRenglones(); // :saldo
+    // The transfers, and the lines of transfer `saldo`.
+    static QList<QSqlRecord> FilasTraspasos(TContexto& ctx);
+    static QList<QSqlRecord> FilasRenglones(TContexto& ctx, const QVariant& saldo);
 
 private:
+    static QString ConsultaTraspasos();
+    static QString ConsultaRenglones(); // :saldo
     TContexto& ctx_;
 };

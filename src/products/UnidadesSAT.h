@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class TContexto;
+
 class TModeloFilas;
 
 // The authority's catalogue of units of measure (Tbl_SAT_Unidades, in the "Ane" database).
@@ -11,5 +13,5 @@ class TUnidadesSAT {
 public:
     // The units whose name holds `texto` (any case; an empty text gives every unit), by name,
     // with every column of the catalogue. Throws DbError, leaving the list empty.
-    static void Buscar(platform::db::Connection& ane, const QString& texto, TModeloFilas& modelo);
+    static void Buscar(TContexto& ctx, const QString& texto, TModeloFilas& modelo);
 };

@@ -22,7 +22,8 @@ const QStringList& TVendedores::Columnas() {
     return c;
 }
 
-qint64 TVendedores::Guardar(Connection& cnn, qint64 IdDado, const QVariantMap& datos) {
+qint64 TVendedores::Guardar(TContexto& ctx, qint64 IdDado, const QVariantMap& datos) {
+    Connection& cnn = ctx.cnn;
     return enDocumentoCon(cnn, [&] {
         qint64 Id = IdDado;
         const bool nuevo = Id == 0;
@@ -54,7 +55,8 @@ qint64 TVendedores::Guardar(Connection& cnn, qint64 IdDado, const QVariantMap& d
     });
 }
 
-void TVendedores::Borrar(Connection& cnn, qint64 Id) {
+void TVendedores::Borrar(TContexto& ctx, qint64 Id) {
+    Connection& cnn = ctx.cnn;
     exec(cnn, QStringLiteral("DELETE FROM Tbl_App_Vendedores WHERE Id = :id"), {{QStringLiteral("id"), Id}});
 }
 
@@ -66,13 +68,20 @@ TListaIds TVendedores::Lista(TContexto& ctx) {
     return Lista(ctx.cnn);
 }
 
-void TVendedores::CargarCatalogo(Connection& cnn, TModeloFilas& modelo) {
-    modelo.Cargar(cnn, QStringLiteral("SELECT * FROM Tbl_App_Vendedores ORDER BY Id"));
+void TVendedores::CargarCatalogo(TContexto& ctx, TModeloFilas& modelo) {
+    Connection& cnn = ctx.cnn;
+    modelo.Cargar([&] {
+        return platform::db::rows(cnn, QStringLiteral("SELECT * FROM Tbl_App_Vendedores ORDER BY Id"));
+    });
 }
 
-void TVendedores::Buscar(Connection& cnn, const QString& texto, TModeloFilas& modelo) {
-    modelo.Cargar(cnn,
-                  QStringLiteral("SELECT * FROM Tbl_App_Vendedores WHERE Nombre ") + cnn.dialect().ilike() +
-                      QStringLiteral(" :nombre ESCAPE '\\' ORDER BY Nombre, Id"),
-                  {{QStringLiteral("nombre"), likePattern(texto, true)}});
+void TVendedores::Buscar(TContexto& ctx, const QString& texto, TModeloFilas& modelo) {
+    Connection& cnn = ctx.cnn;
+    modelo.Cargar([&] {
+        return platform::db::rows(cnn,
+                                  QStringLiteral("SELECT * FROM Tbl_App_Vendedores WHERE Nombre ") +
+                                      cnn.dialect().ilike() +
+                                      QStringLiteral(" :nombre ESCAPE '\\' ORDER BY Nombre, Id"),
+                                  {{QStringLiteral("nombre"), likePattern(texto, true)}});
+    });
 }

@@ -28,9 +28,9 @@ protected:
                           {QStringLiteral("Saldo"), 50}});
         sql(QStringLiteral("UPDATE Tbl_App_Consecutivos2 SET Consecutivo = 2 WHERE Id = 12"));
         // The second account comes from the catalogue, with no balance given.
-        b = TBancos::GuardarCuenta(ctx->cnn, {{QStringLiteral("id"), 0},
-                                              {QStringLiteral("banco"), QStringLiteral("Santander")},
-                                              {QStringLiteral("cuenta"), QStringLiteral("9988")}});
+        b = TBancos::GuardarCuenta(*ctx, {{QStringLiteral("id"), 0},
+                                          {QStringLiteral("banco"), QStringLiteral("Santander")},
+                                          {QStringLiteral("cuenta"), QStringLiteral("9988")}});
     }
     void TearDown() override {
         platform::Clock::set({});
@@ -99,7 +99,7 @@ TEST_P(Bancos, AMonthOfMovementsKeepsBalancesAndOneSnapshotPerChange) {
         platform::Clock::set(ahora);
         qint64 id = 0;
         if (p.accion == Borrar) {
-            TBancos::BorrarMovimiento(ctx->cnn, ids[p.movimiento]);
+            TBancos::BorrarMovimiento(*ctx, ids[p.movimiento]);
         } else {
             TMovimientoBanco m;
             m.Id = p.accion == Cambiar ? ids[p.movimiento] : 0;
@@ -108,7 +108,7 @@ TEST_P(Bancos, AMonthOfMovementsKeepsBalancesAndOneSnapshotPerChange) {
             m.Cantidad = p.cantidad;
             m.Concepto = QStringLiteral("Paso %1").arg(i);
             m.Fecha = ahora;
-            id = TBancos::GuardarMovimiento(ctx->cnn, m);
+            id = TBancos::GuardarMovimiento(*ctx, m);
             EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT Cantidad FROM Tbl_App_Bancos WHERE Id = :id"),
                                    {{QStringLiteral("id"), id}})
                                  .toDouble(),
@@ -131,7 +131,7 @@ TEST_P(Bancos, AMonthOfMovementsKeepsBalancesAndOneSnapshotPerChange) {
 
 TEST_P(Bancos, RefusedOrFailedEditsLeaveEverythingAsItWas) {
     TMovimientoBanco m{0, 1, true, 100, QStringLiteral("Depósito"), kInicio};
-    m.Id = TBancos::GuardarMovimiento(ctx->cnn, m);
+    m.Id = TBancos::GuardarMovimiento(*ctx, m);
     const auto antes = [&] {
         return lista(QStringLiteral("SELECT Id || ':' || Saldo FROM Tbl_App_CuentasBancos")) +
                lista(QStringLiteral("SELECT Cuenta || ':' || Cantidad || ':' || Tipo FROM Tbl_App_Bancos")) +
@@ -155,7 +155,7 @@ TEST_P(Bancos, RefusedOrFailedEditsLeaveEverythingAsItWas) {
         cambio.Cuenta = c.cuenta;
         cambio.Cantidad = c.cantidad;
         try {
-            TBancos::GuardarMovimiento(ctx->cnn, cambio);
+            TBancos::GuardarMovimiento(*ctx, cambio);
             ADD_FAILURE() << "saved";
         } catch (const std::runtime_error& e) {
             EXPECT_EQ(QString::fromStdString(e.what()), QString::fromUtf8(c.texto));
@@ -169,8 +169,8 @@ TEST_P(Bancos, RefusedOrFailedEditsLeaveEverythingAsItWas) {
     cambio.Cuenta = static_cast<int>(b);
     cambio.Deposito = false;
     cambio.Cantidad = 40;
-    EXPECT_ANY_THROW(TBancos::GuardarMovimiento(ctx->cnn, cambio));
-    EXPECT_ANY_THROW(TBancos::BorrarMovimiento(ctx->cnn, m.Id));
+    EXPECT_ANY_THROW(TBancos::GuardarMovimiento(*ctx, cambio));
+    EXPECT_ANY_THROW(TBancos::BorrarMovimiento(*ctx, m.Id));
     EXPECT_DOUBLE_EQ(saldo(1), 150);
     EXPECT_DOUBLE_EQ(saldo(b), 0);
     EXPECT_EQ(valor(QStringLiteral("SELECT Cantidad FROM Tbl_App_Bancos WHERE Id = :id"),
@@ -198,7 +198,7 @@ TEST_P(Bancos, DepositsOfAReceiptOrASaleAreTakenBackByTheirKey) {
 TEST_P(Bancos, FilterBindsWhatIsTypedAndSortsByTheClickedColumn) {
     const auto mov = [&](int cuenta, bool deposito, double cantidad, const QString& concepto,
                          const QDateTime& f) {
-        TBancos::GuardarMovimiento(ctx->cnn, {0, cuenta, deposito, cantidad, concepto, f});
+        TBancos::GuardarMovimiento(*ctx, {0, cuenta, deposito, cantidad, concepto, f});
     };
     mov(1, true, 100, QStringLiteral("Venta 50% O'Brien"), QDateTime(QDate(2025, 5, 1), QTime(0, 0)));
     mov(1, false, 30, QStringLiteral("Luz"), QDateTime(QDate(2025, 5, 1), QTime(23, 59, 59)));

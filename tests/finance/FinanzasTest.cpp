@@ -65,7 +65,7 @@ protected:
 TEST_P(Finanzas, MovementBookedOnABankSignsEverythingAndEditsLeaveTheBankAlone) {
     TMovimientoFinanzas m = movimiento(QStringLiteral("CFE"), true, 100, 16, kAhora);
     m.CuentaBanco = 1;
-    m.Id = TMovimientosFinanzas::Guardar(ctx->cnn, m);
+    m.Id = TMovimientosFinanzas::Guardar(*ctx, m);
     EXPECT_EQ(fila(QStringLiteral("SELECT Cantidad, SubTotal, IVA, Tipo FROM Tbl_App_MovimientosFinanzas")),
               (QStringList{"-116", "-100", "-16", "1"}));
     EXPECT_EQ(fila(QStringLiteral("SELECT Cantidad, Tipo, Cuenta FROM Tbl_App_Bancos")),
@@ -79,12 +79,12 @@ TEST_P(Finanzas, MovementBookedOnABankSignsEverythingAndEditsLeaveTheBankAlone) 
     TMovimientoFinanzas cambio = movimiento(QStringLiteral("CFE"), false, 50, 0, kAhora, 2);
     cambio.Id = m.Id;
     cambio.CuentaBanco = 1;
-    TMovimientosFinanzas::Guardar(ctx->cnn, cambio);
+    TMovimientosFinanzas::Guardar(*ctx, cambio);
     EXPECT_EQ(fila(QStringLiteral(
                   "SELECT Cantidad, SubTotal, IVA, Tipo, Categoria FROM Tbl_App_MovimientosFinanzas")),
               (QStringList{"50", "50", "0", "2", "2"}));
     EXPECT_EQ(fila(QStringLiteral("SELECT Saldo FROM Tbl_App_CuentasBancos")), QStringList{"684"});
-    TMovimientosFinanzas::Borrar(ctx->cnn, m.Id);
+    TMovimientosFinanzas::Borrar(*ctx, m.Id);
     EXPECT_EQ(fila(QStringLiteral("SELECT Saldo FROM Tbl_App_CuentasBancos")), QStringList{"684"});
     EXPECT_EQ(fila(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Bancos")), QStringList{"1"});
 }
@@ -104,7 +104,7 @@ TEST_P(Finanzas, RefusedMovementsWriteNothing) {
         TMovimientoFinanzas m = movimiento(QStringLiteral("X"), true, c.total, 0, kAhora, c.categoria);
         m.CuentaBanco = c.cuenta;
         try {
-            TMovimientosFinanzas::Guardar(ctx->cnn, m);
+            TMovimientosFinanzas::Guardar(*ctx, m);
             ADD_FAILURE() << "saved";
         } catch (const std::runtime_error& e) {
             EXPECT_EQ(QString::fromStdString(e.what()), QString::fromUtf8(c.texto));
@@ -117,17 +117,17 @@ TEST_P(Finanzas, RefusedMovementsWriteNothing) {
     sql(QStringLiteral("DROP TABLE Tbl_Hist_Bancos"));
     TMovimientoFinanzas m = movimiento(QStringLiteral("X"), false, 10, 0, kAhora);
     m.CuentaBanco = 1;
-    EXPECT_ANY_THROW(TMovimientosFinanzas::Guardar(ctx->cnn, m));
+    EXPECT_ANY_THROW(TMovimientosFinanzas::Guardar(*ctx, m));
     EXPECT_EQ(fila(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_MovimientosFinanzas")), QStringList{"0"});
     EXPECT_EQ(fila(QStringLiteral("SELECT Saldo FROM Tbl_App_CuentasBancos")), QStringList{"800"});
 }
 
 TEST_P(Finanzas, FilterCases) {
     const QDateTime dia(QDate(2025, 6, 1), QTime(0, 0));
-    TMovimientosFinanzas::Guardar(ctx->cnn, movimiento(QStringLiteral("Luz"), true, 100, 16, dia));
+    TMovimientosFinanzas::Guardar(*ctx, movimiento(QStringLiteral("Luz"), true, 100, 16, dia));
     TMovimientosFinanzas::Guardar(
-        ctx->cnn, movimiento(QStringLiteral("Renta 100%"), true, 5000, 0, dia.addSecs(86399), 2));
-    TMovimientosFinanzas::Guardar(ctx->cnn,
+        *ctx, movimiento(QStringLiteral("Renta 100%"), true, 5000, 0, dia.addSecs(86399), 2));
+    TMovimientosFinanzas::Guardar(*ctx,
                                   movimiento(QStringLiteral("Intereses"), false, 20, 0, dia.addDays(1)));
 
     TFiltroFinanzas todas;
@@ -178,9 +178,9 @@ TEST_P(Finanzas, LiabilitiesFollowTheirMovementsWithOneSnapshotPerChange) {
                      {{QStringLiteral("id"), id}})
             .toDouble();
     };
-    const qint64 a = TPasivos::Guardar(ctx->cnn, {0, QStringLiteral("Préstamo"), 1000, kAhora});
-    const qint64 b = TPasivos::Guardar(ctx->cnn, {0, QStringLiteral("Tarjeta"), 200, kAhora});
-    const qint64 c = TPasivos::Guardar(ctx->cnn, {0, QStringLiteral("Proveedor"), 50, kAhora});
+    const qint64 a = TPasivos::Guardar(*ctx, {0, QStringLiteral("Préstamo"), 1000, kAhora});
+    const qint64 b = TPasivos::Guardar(*ctx, {0, QStringLiteral("Tarjeta"), 200, kAhora});
+    const qint64 c = TPasivos::Guardar(*ctx, {0, QStringLiteral("Proveedor"), 50, kAhora});
     EXPECT_EQ(b, a + 1);
     EXPECT_DOUBLE_EQ(saldo(a), 1000);
 
@@ -191,17 +191,17 @@ TEST_P(Finanzas, LiabilitiesFollowTheirMovementsWithOneSnapshotPerChange) {
     };
     std::vector<qint64> movs;
     const auto mov = [&](qint64 id, qint64 pasivo, bool pago, double cantidad) {
-        return TPasivos::GuardarMovimiento(ctx->cnn, {id, pasivo, pago, cantidad, kAhora});
+        return TPasivos::GuardarMovimiento(*ctx, {id, pasivo, pago, cantidad, kAhora});
     };
     const Paso pasos[] = {
         {"pago de 300", [&](auto& m) { m.push_back(mov(0, a, true, 300)); }, 700, 200},
         {"aumento de 50", [&](auto& m) { m.push_back(mov(0, a, false, 50)); }, 750, 200},
         {"el pago baja a 200", [&](auto& m) { mov(m[0], a, true, 200); }, 850, 200},
         {"el pago pasa a la tarjeta", [&](auto& m) { mov(m[0], b, true, 200); }, 1050, 0},
-        {"se borra el aumento", [&](auto& m) { TPasivos::BorrarMovimiento(ctx->cnn, m[1]); }, 1000, 0},
+        {"se borra el aumento", [&](auto& m) { TPasivos::BorrarMovimiento(*ctx, m[1]); }, 1000, 0},
         {"cambiar el importe del pasivo no mueve su saldo",
          [&](auto&) {
-             TPasivos::Guardar(ctx->cnn, {a, QStringLiteral("Préstamo"), 5000, kAhora});
+             TPasivos::Guardar(*ctx, {a, QStringLiteral("Préstamo"), 5000, kAhora});
          },
          1000, 0},
     };
@@ -229,13 +229,12 @@ TEST_P(Finanzas, LiabilitiesFollowTheirMovementsWithOneSnapshotPerChange) {
     // payment above what is owed (a changed payment counts what it had taken).
     EXPECT_THROW(mov(movs[0], 0, true, 10), std::runtime_error);
     EXPECT_THROW(mov(movs[0], a, true, 0), std::runtime_error);
-    EXPECT_THROW(TPasivos::Guardar(ctx->cnn, {0, QStringLiteral("Nada"), 0, kAhora}), std::runtime_error);
-    EXPECT_THROW(TPasivos::Guardar(ctx->cnn, {0, QStringLiteral("Nueves"), 1e300, kAhora}),
-                 std::runtime_error);
+    EXPECT_THROW(TPasivos::Guardar(*ctx, {0, QStringLiteral("Nada"), 0, kAhora}), std::runtime_error);
+    EXPECT_THROW(TPasivos::Guardar(*ctx, {0, QStringLiteral("Nueves"), 1e300, kAhora}), std::runtime_error);
     EXPECT_THROW(mov(0, a, true, 1000.01), std::runtime_error);
     EXPECT_THROW(mov(movs[0], b, true, 200.01), std::runtime_error);
-    EXPECT_EQ(TPasivos::ValidarMovimiento(ctx->cnn, {movs[0], b, true, 200, kAhora}), std::nullopt);
-    EXPECT_EQ(TPasivos::ValidarMovimiento(ctx->cnn, {0, b, true, 0.01, kAhora}),
+    EXPECT_EQ(TPasivos::ValidarMovimiento(*ctx, {movs[0], b, true, 200, kAhora}), std::nullopt);
+    EXPECT_EQ(TPasivos::ValidarMovimiento(*ctx, {0, b, true, 0.01, kAhora}),
               QStringLiteral(
                   "El pago es mayor al saldo del pasivo ($0.00), por favor corrige la cantidad, gracias"));
     sql(QStringLiteral("DROP TABLE Tbl_Hist_Pasivos"));
@@ -260,23 +259,23 @@ TEST_P(Finanzas, AssetsNeedANameAndALifeOfAtLeastOneMonth) {
         const auto error = TPasivos::ValidarActivo(c.activo);
         EXPECT_EQ(error.value_or(QString()), c.error ? QString::fromUtf8(c.error) : QString());
         if (!c.error) {
-            const qint64 id = TPasivos::GuardarActivo(ctx->cnn, c.activo);
+            const qint64 id = TPasivos::GuardarActivo(*ctx, c.activo);
             EXPECT_EQ(
                 fila(QStringLiteral(
                          "SELECT Precio, PrecioReVenta, TiempoVida FROM Tbl_App_Activos WHERE Id = :id"),
                      {{QStringLiteral("id"), id}}),
                 (QStringList{"250000", "90000", "60"}));
             // The edit window reads it back as it was stored.
-            const auto leido = TPasivos::Activo(ctx->cnn, id);
+            const auto leido = TPasivos::Activo(*ctx, id);
             ASSERT_TRUE(leido);
             EXPECT_EQ(leido->Nombre, c.activo.Nombre);
             EXPECT_DOUBLE_EQ(leido->Precio, c.activo.Precio);
             EXPECT_DOUBLE_EQ(leido->PrecioReVenta, c.activo.PrecioReVenta);
             EXPECT_EQ(leido->TiempoVida, c.activo.TiempoVida);
             EXPECT_EQ(leido->Fecha, c.activo.Fecha);
-            EXPECT_FALSE(TPasivos::Activo(ctx->cnn, id + 1));
+            EXPECT_FALSE(TPasivos::Activo(*ctx, id + 1));
         } else {
-            EXPECT_THROW(TPasivos::GuardarActivo(ctx->cnn, c.activo), std::runtime_error);
+            EXPECT_THROW(TPasivos::GuardarActivo(*ctx, c.activo), std::runtime_error);
         }
     }
 }
@@ -306,7 +305,7 @@ TEST_P(Finanzas, ChequeColoursAroundTheWindowOf120Hours) {
 
 TEST_P(Finanzas, ChequesNeedNumberAmountPayeeAndAnAccountAndMoveNoBalance) {
     TCheque c{0, QStringLiteral("0001"), 1, 1000, QStringLiteral("Lácteos"), kAhora, kAhora.addDays(1)};
-    c.Id = TCheques::Guardar(ctx->cnn, c);
+    c.Id = TCheques::Guardar(*ctx, c);
     EXPECT_EQ(text(valor(QStringLiteral("SELECT Status FROM Tbl_App_Cheques"))), QStringLiteral("Activo"));
     EXPECT_EQ(text(first(ctx->cnn, TCheques::Consulta())->value(QStringLiteral("NomCuenta"))),
               QStringLiteral("0123 Banorte"));
@@ -318,10 +317,10 @@ TEST_P(Finanzas, ChequesNeedNumberAmountPayeeAndAnAccountAndMoveNoBalance) {
         SCOPED_TRACE(nombre);
         TCheque x = c;
         cambio(x);
-        EXPECT_TRUE(TCheques::Validar(ctx->cnn, x).has_value());
-        EXPECT_THROW(TCheques::Guardar(ctx->cnn, x), std::runtime_error);
+        EXPECT_TRUE(TCheques::Validar(*ctx, x).has_value());
+        EXPECT_THROW(TCheques::Guardar(*ctx, x), std::runtime_error);
     }
-    TCheques::Borrar(ctx->cnn, c.Id);
+    TCheques::Borrar(*ctx, c.Id);
     EXPECT_EQ(fila(QStringLiteral("SELECT Saldo FROM Tbl_App_CuentasBancos")), QStringList{"800"});
 }
 
@@ -333,8 +332,7 @@ void Finanzas::guardarTodo(prueba::PerdidaDeSesion& perdida) {
     sql(QStringLiteral("UPDATE Tbl_App_Consecutivos2 SET Consecutivo = 2 WHERE Id = 12"));
     qint64 cuenta = 0, banco = 0, pasivo = 0, pago = 0;
     const auto movBanco = [&](qint64 id, double cantidad) {
-        return TBancos::GuardarMovimiento(ctx->cnn,
-                                          {id, 1, true, cantidad, QStringLiteral("Depósito"), kAhora});
+        return TBancos::GuardarMovimiento(*ctx, {id, 1, true, cantidad, QStringLiteral("Depósito"), kAhora});
     };
     const QString bancos = QStringLiteral(
         "SELECT (SELECT COUNT(*) FROM Tbl_App_MovimientosFinanzas), (SELECT COUNT(*) FROM Tbl_App_Bancos), "
@@ -353,8 +351,7 @@ void Finanzas::guardarTodo(prueba::PerdidaDeSesion& perdida) {
         {"categoría nueva",
          [&] {
              TMovimientosFinanzas::GuardarCategoria(
-                 ctx->cnn,
-                 {{QStringLiteral("id"), 0}, {QStringLiteral("categoria"), QStringLiteral("Agua")}});
+                 *ctx, {{QStringLiteral("id"), 0}, {QStringLiteral("categoria"), QStringLiteral("Agua")}});
          },
          QStringLiteral(
              "SELECT COUNT(*), (SELECT Consecutivo FROM Tbl_App_Consecutivos2 WHERE Id = 9) - MAX(Id) "
@@ -362,10 +359,9 @@ void Finanzas::guardarTodo(prueba::PerdidaDeSesion& perdida) {
          {"1", "1"}},
         {"cuenta nueva",
          [&] {
-             cuenta =
-                 TBancos::GuardarCuenta(ctx->cnn, {{QStringLiteral("id"), 0},
-                                                   {QStringLiteral("banco"), QStringLiteral("Santander")},
-                                                   {QStringLiteral("cuenta"), QStringLiteral("9988")}});
+             cuenta = TBancos::GuardarCuenta(*ctx, {{QStringLiteral("id"), 0},
+                                                    {QStringLiteral("banco"), QStringLiteral("Santander")},
+                                                    {QStringLiteral("cuenta"), QStringLiteral("9988")}});
          },
          QStringLiteral(
              "SELECT COUNT(*), MAX(Id), (SELECT Consecutivo FROM Tbl_App_Consecutivos2 WHERE Id = 12) "
@@ -375,45 +371,39 @@ void Finanzas::guardarTodo(prueba::PerdidaDeSesion& perdida) {
          [&] {
              TMovimientoFinanzas m = movimiento(QStringLiteral("CFE"), true, 100, 16, kAhora);
              m.CuentaBanco = 1;
-             TMovimientosFinanzas::Guardar(ctx->cnn, m);
+             TMovimientosFinanzas::Guardar(*ctx, m);
          },
          bancos,
          {"1", "1", "684", "2"}},
         {"depósito", [&] { banco = movBanco(0, 16); }, bancos, {"1", "2", "700", "4"}},
         {"depósito cambiado", [&] { movBanco(banco, 20); }, bancos, {"1", "2", "704", "6"}},
-        {"depósito borrado",
-         [&] { TBancos::BorrarMovimiento(ctx->cnn, banco); },
-         bancos,
-         {"1", "1", "684", "8"}},
+        {"depósito borrado", [&] { TBancos::BorrarMovimiento(*ctx, banco); }, bancos, {"1", "1", "684", "8"}},
         {"pasivo nuevo",
          [&] {
-             pasivo = TPasivos::Guardar(ctx->cnn, {0, QStringLiteral("Préstamo"), 1000, kAhora});
+             pasivo = TPasivos::Guardar(*ctx, {0, QStringLiteral("Préstamo"), 1000, kAhora});
          },
          pasivos,
          {"1", "1000", "0", "1"}},
         {"pasivo cambiado",
          [&] {
-             TPasivos::Guardar(ctx->cnn, {pasivo, QStringLiteral("Préstamo"), 1200, kAhora});
+             TPasivos::Guardar(*ctx, {pasivo, QStringLiteral("Préstamo"), 1200, kAhora});
          },
          pasivos,
          {"1", "1000", "0", "2"}},
         {"pago",
          [&] {
-             pago = TPasivos::GuardarMovimiento(ctx->cnn, {0, pasivo, true, 300, kAhora});
+             pago = TPasivos::GuardarMovimiento(*ctx, {0, pasivo, true, 300, kAhora});
          },
          pasivos,
          {"1", "700", "1", "3"}},
         {"pago cambiado",
          [&] {
-             TPasivos::GuardarMovimiento(ctx->cnn, {pago, pasivo, true, 200, kAhora});
+             TPasivos::GuardarMovimiento(*ctx, {pago, pasivo, true, 200, kAhora});
          },
          pasivos,
          {"1", "800", "1", "4"}},
-        {"pago borrado",
-         [&] { TPasivos::BorrarMovimiento(ctx->cnn, pago); },
-         pasivos,
-         {"1", "1000", "0", "5"}},
-        {"pasivo borrado", [&] { TPasivos::Borrar(ctx->cnn, pasivo); }, pasivos, {"0", "0", "0", "5"}},
+        {"pago borrado", [&] { TPasivos::BorrarMovimiento(*ctx, pago); }, pasivos, {"1", "1000", "0", "5"}},
+        {"pasivo borrado", [&] { TPasivos::Borrar(*ctx, pasivo); }, pasivos, {"0", "0", "0", "5"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);

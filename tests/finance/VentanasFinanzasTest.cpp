@@ -639,7 +639,7 @@ TEST_P(VentanasFinanzas, ReportDesignersOpenOnAnEmptyShopAndFollowTheRight) {
     abreElDisenador(FrmMovCuentas, FrmMovCuentas->AcModificarReporte, QStringLiteral("MovCuentas.xml"));
     // The voucher's template lays out with no movement and no shop data too.
     EXPECT_NO_THROW(TImpresion(*p).Previsualizar(QStringLiteral("MovimientoFinanzas"),
-                                                 TMovimientosFinanzas::DatosComprobante(p->cnn, 0)));
+                                                 TMovimientosFinanzas::DatosComprobante(*p, 0)));
 
     entrarComo(7, {ModFinanzas, ModEgresosYOtrosIngresos, ModMovimientosEnCuentas});
     for (TFrmModulo* w : std::initializer_list<TFrmModulo*>{FrmEgresos, FrmMovCuentas}) {

@@ -61,7 +61,7 @@ TEST(PalabrasBusqueda, QuotesBecomeDashesAndOnlyNineWordsCount) {
 
 // Chevrolet Silverado with a V6 and a V8, Nissan Tsuru 1.6L; two air filters of one equivalence
 // group and a brake pad.
-void refaccionesVehiculos(Connection& cnn, const std::function<void(const QString&)>& sql) {
+void refaccionesVehiculos(TContexto& ctx, const std::function<void(const QString&)>& sql) {
     for (const char* s : {"INSERT INTO TblCat_Marcas (Id, Marca) VALUES (1, 'Nissan')",
                           "INSERT INTO TblCat_Marcas (Id, Marca) VALUES (2, 'Chevrolet')",
                           "INSERT INTO TblCat_Modelos (Id, Marca, Modelo) VALUES (11, 1, 'Tsuru')",
@@ -70,9 +70,9 @@ void refaccionesVehiculos(Connection& cnn, const std::function<void(const QStrin
                           "INSERT INTO TblCat_Motores (Id, Marca, Modelo, Motor) VALUES (211, 2, 21, 'V6')",
                           "INSERT INTO TblCat_Motores (Id, Marca, Modelo, Motor) VALUES (212, 2, 21, 'V8')"})
         sql(QString::fromLatin1(s));
-    const auto producto = [&cnn](int id, const char* nombre, const char* descripcion, int familia,
+    const auto producto = [&ctx](int id, const char* nombre, const char* descripcion, int familia,
                                  double existencia, const char* equivalencia) {
-        prueba::insertarProducto(cnn, id,
+        prueba::insertarProducto(ctx.cnn, id,
                                  {{QStringLiteral("Nombre"), QString::fromUtf8(nombre)},
                                   {QStringLiteral("Descripcion"), QString::fromUtf8(descripcion)},
                                   {QStringLiteral("Familia"), familia},
@@ -88,7 +88,7 @@ void refaccionesVehiculos(Connection& cnn, const std::function<void(const QStrin
                                      TNuevoSemejante{10, 1, 11, 111, QStringLiteral("1995-2005")},
                                      TNuevoSemejante{11, 2, 21, 212, QStringLiteral("2010-2014")},
                                      TNuevoSemejante{12, 2, 21, 211, QStringLiteral("2005-2010")}})
-        ASSERT_TRUE(TSemejantes::Agregar(cnn, s));
+        ASSERT_TRUE(TSemejantes::Agregar(ctx, s));
 }
 
 class BusquedaRefacciones : public prueba::ProductosPrueba {
@@ -97,7 +97,7 @@ protected:
         ProductosPrueba::SetUp();
         if (HasFatalFailure())
             return;
-        refaccionesVehiculos(ctx->cnn, [this](const QString& s) { sql(s); });
+        refaccionesVehiculos(*ctx, [this](const QString& s) { sql(s); });
     }
     // "producto/modelo" of each row, sorted.
     QStringList filas() const {
@@ -130,10 +130,10 @@ TEST_P(BusquedaRefacciones, TheFilterSearchTakesModelEngineYearFamilyAndDescript
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        partes.Buscar(ctx->cnn, c.filtro);
+        partes.Buscar(*ctx, c.filtro);
         EXPECT_EQ(filas(), c.filas);
     }
-    EXPECT_EQ(TBusquedaRefacciones::Nombres(ctx->cnn, 21, 211, QStringLiteral("2010")),
+    EXPECT_EQ(TBusquedaRefacciones::Nombres(*ctx, 21, 211, QStringLiteral("2010")),
               (QStringList{QStringLiteral("Balata delantera"), QStringLiteral("Filtro de aire")}));
 }
 
@@ -152,10 +152,10 @@ TEST_P(BusquedaRefacciones, EveryWordMustBeInTheRowInAnyOrder) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.texto);
         QString texto = QString::fromUtf8(c.texto);
-        partes.BuscarPalabras(ctx->cnn, PalabrasBusqueda(texto));
+        partes.BuscarPalabras(*ctx, PalabrasBusqueda(texto));
         EXPECT_EQ(filas(), c.filas);
     }
-    partes.Equivalencias(ctx->cnn, QStringLiteral("FA-1"));
+    partes.Equivalencias(*ctx, QStringLiteral("FA-1"));
     EXPECT_EQ(filas(), (QStringList{"10/Silverado", "10/Tsuru", "11/Silverado"}));
 }
 
@@ -167,7 +167,7 @@ protected:
         VentanasPrueba::SetUp();
         if (HasFatalFailure())
             return;
-        refaccionesVehiculos(p->cnn, [this](const QString& s) { sql(s); });
+        refaccionesVehiculos(*p, [this](const QString& s) { sql(s); });
     }
     static void elegir(QComboBox* c, const QString& texto) {
         c->setFocus();

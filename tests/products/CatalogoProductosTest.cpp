@@ -73,10 +73,10 @@ TEST_P(CatalogoProductos, AnotherProductsCodeOrATakenIdIsRefusedUnlessRepeatsAre
 }
 
 TEST_P(CatalogoProductos, TheEditorsListsComeByNameWithTheirIds) {
-    const qint64 bebidas = TFamilias::Guardar(ctx->cnn, 0, QStringLiteral("Bebidas"), 20);
-    const qint64 abarrotes = TFamilias::Guardar(ctx->cnn, 0, QStringLiteral("Abarrotes"), 10);
-    const qint64 norte = TAlmacenes::Guardar(ctx->cnn, 0, QStringLiteral("Norte"));
-    const qint64 bodega = TAlmacenes::Guardar(ctx->cnn, 0, QStringLiteral("Bodega"));
+    const qint64 bebidas = TFamilias::Guardar(*ctx, 0, QStringLiteral("Bebidas"), 20);
+    const qint64 abarrotes = TFamilias::Guardar(*ctx, 0, QStringLiteral("Abarrotes"), 10);
+    const qint64 norte = TAlmacenes::Guardar(*ctx, 0, QStringLiteral("Norte"));
+    const qint64 bodega = TAlmacenes::Guardar(*ctx, 0, QStringLiteral("Bodega"));
     for (const auto& [id, nombre] : {std::pair{9, "Zacatecana"}, std::pair{4, "Abarrotera del Centro"}})
         exec(ctx->cnn, QStringLiteral("INSERT INTO Tbl_App_Proveedores (Id, Nombre) VALUES (:id, :nombre)"),
              {{QStringLiteral("id"), id}, {QStringLiteral("nombre"), QString::fromUtf8(nombre)}});

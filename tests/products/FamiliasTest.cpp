@@ -141,18 +141,18 @@ TEST_P(Familias, DeletionFromTheContextMenu) {
 TEST_P(Familias, ThePlainDeletionChecksTheProductsInItsTransaction) {
     familia(20, QStringLiteral("Papelería"));
     sql(QStringLiteral("INSERT INTO Tbl_App_Productos (Id, Nombre, Familia) VALUES (901, 'Cuaderno', 20)"));
-    EXPECT_FALSE(TFamilias::Borrar(p->cnn, 20));
+    EXPECT_FALSE(TFamilias::Borrar(*p, 20));
     EXPECT_EQ(familias(), 1);
     EXPECT_TRUE(accionesWeb().isEmpty());
     sql(QStringLiteral("UPDATE Tbl_App_Productos SET Familia = 0"));
-    EXPECT_TRUE(TFamilias::Borrar(p->cnn, 20));
+    EXPECT_TRUE(TFamilias::Borrar(*p, 20));
     EXPECT_EQ(familias(), 0);
     EXPECT_EQ(accionesWeb(), QStringList{QStringLiteral("Familias/B/N/20")});
     // A family already gone leaves no second queue row.
-    EXPECT_TRUE(TFamilias::Borrar(p->cnn, 20));
+    EXPECT_TRUE(TFamilias::Borrar(*p, 20));
     EXPECT_EQ(accionesWeb().size(), 1);
     // Changing a family that another workstation deleted is an error, not a silent success.
-    EXPECT_THROW(TFamilias::Guardar(p->cnn, 20, QStringLiteral("Papelería"), 5), DbError);
+    EXPECT_THROW(TFamilias::Guardar(*p, 20, QStringLiteral("Papelería"), 5), DbError);
 }
 
 TEST_P(Familias, AWindowThatCannotReadItsTableOpensNoTab) {

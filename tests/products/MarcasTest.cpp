@@ -39,17 +39,17 @@ protected:
 };
 
 TEST_P(Marcas, EachNewRowTakesItsCounterAndFilesUnderTheRowsAbove) {
-    EXPECT_EQ(TMarcas::GuardarMarca(p->cnn, 0, QStringLiteral("Ford")), 40);
-    EXPECT_EQ(TMarcas::GuardarModelo(p->cnn, 0, 40, QStringLiteral("Ranger")), 50);
-    EXPECT_EQ(TMarcas::GuardarMotor(p->cnn, 0, 40, 50, QStringLiteral("2.3L")), 60);
-    EXPECT_EQ(TMarcas::GuardarMarca(p->cnn, 40, QStringLiteral("Ford Motor")), 40);
+    EXPECT_EQ(TMarcas::GuardarMarca(*p, 0, QStringLiteral("Ford")), 40);
+    EXPECT_EQ(TMarcas::GuardarModelo(*p, 0, 40, QStringLiteral("Ranger")), 50);
+    EXPECT_EQ(TMarcas::GuardarMotor(*p, 0, 40, 50, QStringLiteral("2.3L")), 60);
+    EXPECT_EQ(TMarcas::GuardarMarca(*p, 40, QStringLiteral("Ford Motor")), 40);
     EXPECT_EQ(consecutivo(35), 41);
     EXPECT_EQ(consecutivo(36), 51);
     EXPECT_EQ(consecutivo(37), 61);
     EXPECT_EQ(lista(QStringLiteral(
                   "SELECT Marca || '/' || Modelo || '/' || Motor FROM TblCat_Motores WHERE Id = 60")),
               QStringList{QStringLiteral("40/50/2.3L")});
-    EXPECT_THROW(TMarcas::GuardarMarca(p->cnn, 99, QStringLiteral("Nadie")), DbError);
+    EXPECT_THROW(TMarcas::GuardarMarca(*p, 99, QStringLiteral("Nadie")), DbError);
 }
 
 TEST_P(Marcas, ARowAFitmentUsesIsNotDeletedAndRowsBelowADeletedOneStay) {
@@ -59,10 +59,10 @@ TEST_P(Marcas, ARowAFitmentUsesIsNotDeletedAndRowsBelowADeletedOneStay) {
     } casos[] = {
         {TNivelVehiculo::Marca, 2, 1}, {TNivelVehiculo::Modelo, 21, 12}, {TNivelVehiculo::Motor, 211, 111}};
     for (const auto& c : casos) {
-        EXPECT_TRUE(TMarcas::EnUso(p->cnn, c.nivel, c.usada));
-        EXPECT_FALSE(TMarcas::Borrar(p->cnn, c.nivel, c.usada));
-        EXPECT_FALSE(TMarcas::EnUso(p->cnn, c.nivel, c.libre));
-        EXPECT_TRUE(TMarcas::Borrar(p->cnn, c.nivel, c.libre));
+        EXPECT_TRUE(TMarcas::EnUso(*p, c.nivel, c.usada));
+        EXPECT_FALSE(TMarcas::Borrar(*p, c.nivel, c.usada));
+        EXPECT_FALSE(TMarcas::EnUso(*p, c.nivel, c.libre));
+        EXPECT_TRUE(TMarcas::Borrar(*p, c.nivel, c.libre));
     }
     EXPECT_EQ(lista(QStringLiteral("SELECT Marca FROM TblCat_Marcas")),
               QStringList{QStringLiteral("Chevrolet")});

@@ -74,17 +74,17 @@ TEST_P(Materiales, TheSearchMatchesNameCategoryAndCodesLiterally) {
 }
 
 TEST_P(Materiales, ABillTakesMaterialsAtZeroUntilItIsSealed) {
-    const qint64 fila = TMateriales::AgregarAProducto(p->cnn, 8, 1);
+    const qint64 fila = TMateriales::AgregarAProducto(*p, 8, 1);
     ASSERT_NE(fila, 0);
     EXPECT_EQ(valor(QStringLiteral("SELECT Cantidad FROM Tbl_App_MaterialesProductos")).toDouble(), 0);
     EXPECT_EQ(valor(QStringLiteral("SELECT NomMaterial FROM Tbl_App_MaterialesProductos")).toString(),
               QStringLiteral("Harina de trigo"));
-    EXPECT_TRUE(TMateriales::CambiarCantidad(p->cnn, fila, 0.25));
-    EXPECT_EQ(TMateriales::AgregarAProducto(p->cnn, 8, 99), 0) << "no such material";
-    TMateriales::Sellar(p->cnn, 8);
-    EXPECT_EQ(TMateriales::AgregarAProducto(p->cnn, 8, 2), 0);
-    EXPECT_FALSE(TMateriales::CambiarCantidad(p->cnn, fila, 3));
-    EXPECT_FALSE(TMateriales::QuitarDeProducto(p->cnn, fila));
+    EXPECT_TRUE(TMateriales::CambiarCantidad(*p, fila, 0.25));
+    EXPECT_EQ(TMateriales::AgregarAProducto(*p, 8, 99), 0) << "no such material";
+    TMateriales::Sellar(*p, 8);
+    EXPECT_EQ(TMateriales::AgregarAProducto(*p, 8, 2), 0);
+    EXPECT_FALSE(TMateriales::CambiarCantidad(*p, fila, 3));
+    EXPECT_FALSE(TMateriales::QuitarDeProducto(*p, fila));
     EXPECT_EQ(valor(QStringLiteral("SELECT Cantidad FROM Tbl_App_MaterialesProductos")).toDouble(), 0.25);
 }
 

@@ -69,7 +69,7 @@ TEST_P(Ofertas, ABadBoxWritesNothingAndTakesNoNumber) {
         SCOPED_TRACE(c.caso);
         TCapturaOferta o = captura();
         c.cambia(o);
-        const TOfertaGuardada g = GuardaOferta(p->cnn, o);
+        const TOfertaGuardada g = GuardaOferta(*p, o);
         EXPECT_EQ(g.Error,
                   QStringLiteral("'%1' no es un valor numérico válido").arg(QString::fromLatin1(c.error)));
     }
@@ -81,7 +81,7 @@ TEST_P(Ofertas, ABadBoxWritesNothingAndTakesNoNumber) {
 TEST_P(Ofertas, SavedWithItsProductsAndDeletedTogether) {
     const qint64 numero = consecutivo();
     TCapturaOferta o = captura();
-    const TOfertaGuardada g = GuardaOferta(p->cnn, o);
+    const TOfertaGuardada g = GuardaOferta(*p, o);
     ASSERT_TRUE(g.Error.isEmpty()) << g.Error.toStdString();
     EXPECT_EQ(g.Id, numero);
     EXPECT_EQ(consecutivo(), numero + 1);
@@ -102,13 +102,13 @@ TEST_P(Ofertas, SavedWithItsProductsAndDeletedTogether) {
 
     o.CantidadGeneral = QStringLiteral("3");
     o.Productos.clear();
-    const TOfertaGuardada sola = GuardaOferta(p->cnn, o);
+    const TOfertaGuardada sola = GuardaOferta(*p, o);
     EXPECT_EQ(valor(QStringLiteral("SELECT Cantidad FROM Tbl_App_SaldosOfertas WHERE Id = :id"),
                     {{QStringLiteral("id"), sola.Id}})
                   .toDouble(),
               3);
 
-    BorraOferta(p->cnn, g.Id);
+    BorraOferta(*p, g.Id);
     EXPECT_EQ(cuenta(QStringLiteral("Tbl_App_SaldosOfertas")), 1);
     EXPECT_EQ(cuenta(QStringLiteral("Tbl_App_KardexOfertas")), 0);
 }
@@ -124,11 +124,11 @@ TEST_P(Ofertas, TheListHoldsOffersInForceOrToComeWithTheirProducts) {
     futura.Prioridad = QStringLiteral("3");
     futura.Productos = {{751, QStringLiteral("Papas"), QStringLiteral("1.5")},
                         {760, QStringLiteral("Ya no existe"), QStringLiteral("4")}};
-    const qint64 idFutura = GuardaOferta(p->cnn, futura).Id;
-    const qint64 idVigente = GuardaOferta(p->cnn, captura()).Id;
-    ASSERT_GT(GuardaOferta(p->cnn, pasada).Id, 0);
+    const qint64 idFutura = GuardaOferta(*p, futura).Id;
+    const qint64 idVigente = GuardaOferta(*p, captura()).Id;
+    ASSERT_GT(GuardaOferta(*p, pasada).Id, 0);
 
-    const QList<TOfertaVigente> ofertas = OfertasVigentes(p->cnn, platform::Clock::now());
+    const QList<TOfertaVigente> ofertas = OfertasVigentes(*p, platform::Clock::now());
     ASSERT_EQ(ofertas.size(), 2);
     EXPECT_EQ(ofertas[0].Id, idVigente);
     EXPECT_EQ(ofertas[0].FechaInicio, QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
@@ -137,7 +137,7 @@ TEST_P(Ofertas, TheListHoldsOffersInForceOrToComeWithTheirProducts) {
     EXPECT_DOUBLE_EQ(ofertas[1].Descuento, 2.5);
     EXPECT_EQ(ofertas[1].Prioridad, 3);
 
-    const QList<TProductoOferta> productos = ProductosOferta(p->cnn, idFutura);
+    const QList<TProductoOferta> productos = ProductosOferta(*p, idFutura);
     ASSERT_EQ(productos.size(), 2);
     EXPECT_EQ(productos[0].Producto, 751);
     EXPECT_EQ(productos[0].Nombre, QStringLiteral("Papas"));
@@ -149,11 +149,11 @@ TEST_P(Ofertas, TheListHoldsOffersInForceOrToComeWithTheirProducts) {
 TEST_P(Ofertas, TheWindowListsOffersInForceAndSavesANewOne) {
     TCapturaOferta hoy = captura();
     hoy.FechaFinal = QDate(2026, 3, 10); // ended at midnight
-    GuardaOferta(p->cnn, hoy);
+    GuardaOferta(*p, hoy);
     TCapturaOferta manana = captura();
     manana.FechaFinal = QDate(2026, 3, 11);
     manana.Descuento = QStringLiteral("7.5");
-    GuardaOferta(p->cnn, manana);
+    GuardaOferta(*p, manana);
 
     ejecutar("AcOfertas");
     TFrmOfertas* v = FrmOfertas;
@@ -198,7 +198,7 @@ TEST_P(Ofertas, TheWindowListsOffersInForceAndSavesANewOne) {
 // "Borrar" lives on the side panel: closed it shows only its "||||" label, the label opens and
 // closes it, and "Borrar" closes it whatever the answer.
 TEST_P(Ofertas, BorrarSitsOnTheSidePanelThatItsLabelOpensAndCloses) {
-    const qint64 id = GuardaOferta(p->cnn, captura()).Id;
+    const qint64 id = GuardaOferta(*p, captura()).Id;
     ejecutar("AcOfertas");
     TFrmOfertas* v = FrmOfertas;
     ASSERT_NE(v, nullptr);

@@ -68,11 +68,11 @@ protected:
 
 TEST_P(OrdenesProduccion, SavingTakesTheNumberAndWritesHeaderAndProductsTogether) {
     TOrdenProduccion o = ordenPan();
-    EXPECT_EQ(TOrdenesProduccion::NumeroSiguiente(ctx->cnn), 7);
-    EXPECT_EQ(TOrdenesProduccion::Guardar(ctx->cnn, o), 7);
+    EXPECT_EQ(TOrdenesProduccion::NumeroSiguiente(*ctx), 7);
+    EXPECT_EQ(TOrdenesProduccion::Guardar(*ctx, o), 7);
     EXPECT_EQ(o.Id, 7);
     EXPECT_EQ(valor(QStringLiteral("SELECT OrdenesProduccion FROM Tbl_App_Consecutivos")).toInt(), 8);
-    const auto leida = TOrdenesProduccion::Cargar(ctx->cnn, 7);
+    const auto leida = TOrdenesProduccion::Cargar(*ctx, 7);
     ASSERT_TRUE(leida);
     EXPECT_EQ(leida->Lote, QStringLiteral("L-15"));
     EXPECT_EQ(leida->FechaFinal, o.FechaFinal);
@@ -86,39 +86,39 @@ TEST_P(OrdenesProduccion, SavingTakesTheNumberAndWritesHeaderAndProductsTogether
     sql(QStringLiteral("UPDATE Tbl_App_SaldosOrdenesDeProduccion SET Liberado = TRUE"));
     o.Lineas.removeFirst();
     o.Lote = QStringLiteral("L-16");
-    EXPECT_EQ(TOrdenesProduccion::Guardar(ctx->cnn, o), 7);
+    EXPECT_EQ(TOrdenesProduccion::Guardar(*ctx, o), 7);
     EXPECT_EQ(valor(QStringLiteral("SELECT OrdenesProduccion FROM Tbl_App_Consecutivos")).toInt(), 8);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_KardexOrdenesDeProduccion")).toInt(), 1);
     EXPECT_EQ(valor(QStringLiteral("SELECT NomProducto FROM Tbl_App_KardexOrdenesDeProduccion")).toString(),
               QStringLiteral("Galletas"));
-    EXPECT_TRUE(TOrdenesProduccion::Cargar(ctx->cnn, 7)->Liberado);
+    EXPECT_TRUE(TOrdenesProduccion::Cargar(*ctx, 7)->Liberado);
 }
 
 TEST_P(OrdenesProduccion, TheSheetAddsUpEachMaterialOverTheProducts) {
     TOrdenProduccion o = ordenPan();
-    TOrdenesProduccion::Guardar(ctx->cnn, o);
+    TOrdenesProduccion::Guardar(*ctx, o);
     EXPECT_EQ(materiales(o.Id),
               (QStringList{QStringLiteral("51|Azúcar|2.5"), QStringLiteral("50|Harina|25")}));
     // A product without materials adds one empty line.
     o.Lineas << TLineaOrdenProduccion{3, QStringLiteral("Jabón"), 4, 0, 0, 0};
-    TOrdenesProduccion::Guardar(ctx->cnn, o);
+    TOrdenesProduccion::Guardar(*ctx, o);
     EXPECT_EQ(materiales(o.Id), (QStringList{QStringLiteral("51|Azúcar|2.5"), QStringLiteral("50|Harina|25"),
                                              QStringLiteral("||0")}));
 }
 
 TEST_P(OrdenesProduccion, AnOrderIsReleasedIntoStockOnce) {
     TOrdenProduccion o = ordenPan();
-    TOrdenesProduccion::Guardar(ctx->cnn, o);
+    TOrdenesProduccion::Guardar(*ctx, o);
     EXPECT_TRUE(TOrdenesProduccion::Liberar(*ctx, o.Id));
     EXPECT_DOUBLE_EQ(existenciaPrincipal(1), 13);
     EXPECT_DOUBLE_EQ(existenciaPrincipal(2), 5);
     EXPECT_FALSE(TOrdenesProduccion::Liberar(*ctx, o.Id));
     EXPECT_DOUBLE_EQ(existenciaPrincipal(1), 13);
-    EXPECT_TRUE(TOrdenesProduccion::Cargar(ctx->cnn, o.Id)->Liberado);
+    EXPECT_TRUE(TOrdenesProduccion::Cargar(*ctx, o.Id)->Liberado);
 
     // An order without products is released (and marked) too; one that is gone is not.
     TOrdenProduccion vacia;
-    TOrdenesProduccion::Guardar(ctx->cnn, vacia);
+    TOrdenesProduccion::Guardar(*ctx, vacia);
     EXPECT_TRUE(TOrdenesProduccion::Liberar(*ctx, vacia.Id));
     EXPECT_FALSE(TOrdenesProduccion::Liberar(*ctx, vacia.Id));
     EXPECT_FALSE(TOrdenesProduccion::Liberar(*ctx, 999));
@@ -126,10 +126,10 @@ TEST_P(OrdenesProduccion, AnOrderIsReleasedIntoStockOnce) {
 
 TEST_P(OrdenesProduccion, DeletingAnOrderTakesItsProductsAndLeavesReleasedStock) {
     TOrdenProduccion o = ordenPan();
-    TOrdenesProduccion::Guardar(ctx->cnn, o);
+    TOrdenesProduccion::Guardar(*ctx, o);
     TOrdenesProduccion::Liberar(*ctx, o.Id);
-    TOrdenesProduccion::Borrar(ctx->cnn, o.Id);
-    EXPECT_FALSE(TOrdenesProduccion::Cargar(ctx->cnn, o.Id));
+    TOrdenesProduccion::Borrar(*ctx, o.Id);
+    EXPECT_FALSE(TOrdenesProduccion::Cargar(*ctx, o.Id));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_KardexOrdenesDeProduccion")).toInt(), 0);
     EXPECT_DOUBLE_EQ(existenciaPrincipal(1), 13);
 }
@@ -142,7 +142,7 @@ class OrdenesProduccionDosSesiones : public OrdenesProduccion {};
 // it released, so the stock goes in once.
 TEST_P(OrdenesProduccionDosSesiones, OneOfTwoTillsReleasesTheOrder) {
     TOrdenProduccion o = ordenPan();
-    TOrdenesProduccion::Guardar(ctx->cnn, o);
+    TOrdenesProduccion::Guardar(*ctx, o);
     const std::unique_ptr<TContexto> otra = instalacion->abrir();
     auto suya = std::make_unique<Transaction>(otra->cnn);
     ASSERT_TRUE(TOrdenesProduccion::Liberar(*otra, o.Id));
@@ -164,7 +164,7 @@ TEST_P(OrdenesProduccionDosSesiones, OneOfTwoTillsReleasesTheOrder) {
 TEST_P(OrdenesProduccionDosSesiones, TheReleaseWaitsBehindASaleAndSurvivesALostSession) {
     TOrdenProduccion o = ordenPan();
     std::swap(o.Lineas[0], o.Lineas[1]);
-    TOrdenesProduccion::Guardar(ctx->cnn, o);
+    TOrdenesProduccion::Guardar(*ctx, o);
     const std::unique_ptr<TContexto> venta = instalacion->abrir();
     auto suya = std::make_unique<Transaction>(venta->cnn);
     TExistencias::Bloquear(venta->cnn, {{1, 0}});
@@ -182,7 +182,7 @@ TEST_P(OrdenesProduccionDosSesiones, TheReleaseWaitsBehindASaleAndSurvivesALostS
     EXPECT_DOUBLE_EQ(existenciaPrincipal(2), 4);
 
     TOrdenProduccion otra = ordenPan();
-    TOrdenesProduccion::Guardar(ctx->cnn, otra);
+    TOrdenesProduccion::Guardar(*ctx, otra);
     prueba::perderSesion(ctx->cnn);
     EXPECT_TRUE(TOrdenesProduccion::Liberar(*ctx, otra.Id));
     EXPECT_DOUBLE_EQ(existenciaPrincipal(1), 23);

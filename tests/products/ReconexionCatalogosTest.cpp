@@ -120,37 +120,37 @@ void ReconexionCatalogos::guardarTodo(prueba::PerdidaDeSesion& perdida) {
     const std::vector<Guardado> casos{
         {"family",
          {},
-         [&] { TFamilias::Guardar(cnn, 0, QStringLiteral("Pinturas"), 5); },
+         [&] { TFamilias::Guardar(*ctx, 0, QStringLiteral("Pinturas"), 5); },
          {filas("Tbl_App_Familias", 1), contador(1)}},
         {"family deleted",
          {},
-         [&] { EXPECT_TRUE(TFamilias::Borrar(cnn, 71)); },
+         [&] { EXPECT_TRUE(TFamilias::Borrar(*ctx, 71)); },
          {filas("Tbl_App_Familias", -1), filas("Tbl_Web_Acciones", 1)}},
         {"sub-product",
          {},
-         [&] { TSubProductos::Agregar(cnn, 40, 70, 1, 3); },
+         [&] { TSubProductos::Agregar(*ctx, 40, 70, 1, 3); },
          {filas("Tbl_App_SubProductos", 1), contador(32)}},
         {"seller",
          {},
          [&] {
-             TVendedores::Guardar(cnn, 0, {{QStringLiteral("Nombre"), QStringLiteral("Rosa")}});
+             TVendedores::Guardar(*ctx, 0, {{QStringLiteral("Nombre"), QStringLiteral("Rosa")}});
          },
          {filas("Tbl_App_Vendedores", 1), contador(5)}},
         {"warehouse",
          {},
-         [&] { TAlmacenes::Guardar(cnn, 0, QStringLiteral("Patio")); },
+         [&] { TAlmacenes::Guardar(*ctx, 0, QStringLiteral("Patio")); },
          {filas("Tbl_App_Almacenes", 1), contador(8)}},
         {"make",
          {},
-         [&] { TMarcas::GuardarMarca(cnn, 0, QStringLiteral("Nissan")); },
+         [&] { TMarcas::GuardarMarca(*ctx, 0, QStringLiteral("Nissan")); },
          {filas("TblCat_Marcas", 1), contador(35)}},
         {"model",
          {},
-         [&] { TMarcas::GuardarModelo(cnn, 0, 1, QStringLiteral("Tsuru")); },
+         [&] { TMarcas::GuardarModelo(*ctx, 0, 1, QStringLiteral("Tsuru")); },
          {filas("TblCat_Modelos", 1), contador(36)}},
         {"engine",
          {},
-         [&] { TMarcas::GuardarMotor(cnn, 0, 1, 1, QStringLiteral("1.6")); },
+         [&] { TMarcas::GuardarMotor(*ctx, 0, 1, 1, QStringLiteral("1.6")); },
          {filas("TblCat_Motores", 1), contador(37)}},
         {"material",
          {},
@@ -158,12 +158,12 @@ void ReconexionCatalogos::guardarTodo(prueba::PerdidaDeSesion& perdida) {
              TMaterial m;
              m.Nombre = QStringLiteral("Harina");
              m.Costo = 12;
-             TMateriales::Guardar(cnn, m);
+             TMateriales::Guardar(*ctx, m);
          },
          {filas("Tbl_App_Materiales", 1), contador(13)}},
         {"material of a product",
          [&] { id = valor(QStringLiteral("SELECT MAX(Id) FROM Tbl_App_Materiales")).toLongLong(); },
-         [&] { EXPECT_GT(TMateriales::AgregarAProducto(cnn, 40, id), 0); },
+         [&] { EXPECT_GT(TMateriales::AgregarAProducto(*ctx, 40, id), 0); },
          {filas("Tbl_App_MaterialesProductos", 1)}},
         {"component",
          {},
@@ -198,19 +198,19 @@ void ReconexionCatalogos::guardarTodo(prueba::PerdidaDeSesion& perdida) {
          {},
          [&] {
              const TOfertaGuardada g =
-                 GuardaOferta(cnn, {QDate(2026, 1, 1),
-                                    QDate(2026, 1, 31),
-                                    QStringLiteral("10"),
-                                    QString(),
-                                    QStringLiteral("1"),
-                                    {{40, QStringLiteral("Artículo 40"), QStringLiteral("2")},
-                                     {41, QStringLiteral("Artículo 41"), QStringLiteral("1")}}});
+                 GuardaOferta(*ctx, {QDate(2026, 1, 1),
+                                     QDate(2026, 1, 31),
+                                     QStringLiteral("10"),
+                                     QString(),
+                                     QStringLiteral("1"),
+                                     {{40, QStringLiteral("Artículo 40"), QStringLiteral("2")},
+                                      {41, QStringLiteral("Artículo 41"), QStringLiteral("1")}}});
              EXPECT_TRUE(g.Error.isEmpty());
          },
          {filas("Tbl_App_SaldosOfertas", 1), filas("Tbl_App_KardexOfertas", 2), contador(24)}},
         {"offer deleted",
          [&] { id = valor(QStringLiteral("SELECT MAX(Id) FROM Tbl_App_SaldosOfertas")).toLongLong(); },
-         [&] { BorraOferta(cnn, id); },
+         [&] { BorraOferta(*ctx, id); },
          {filas("Tbl_App_SaldosOfertas", -1), filas("Tbl_App_KardexOfertas", -2)}},
         {"stock of a warehouse",
          [&] {

@@ -68,14 +68,14 @@ protected:
 };
 
 TEST_P(Semejantes, ModelsAndEnginesAreThoseOfTheChosenBrandAndModel) {
-    EXPECT_EQ(nombres(TSemejantes::Marcas(ctx->cnn)), (QStringList{"2 Chevrolet", "1 Nissan"}));
-    EXPECT_EQ(nombres(TSemejantes::Modelos(ctx->cnn, 1)), (QStringList{"12 Sentra", "11 Tsuru"}));
-    EXPECT_EQ(nombres(TSemejantes::Motores(ctx->cnn, 11)), (QStringList{"112 1.4L", "111 1.6L"}));
-    EXPECT_TRUE(TSemejantes::Modelos(ctx->cnn, 3).isEmpty());
+    EXPECT_EQ(nombres(TSemejantes::Marcas(*ctx)), (QStringList{"2 Chevrolet", "1 Nissan"}));
+    EXPECT_EQ(nombres(TSemejantes::Modelos(*ctx, 1)), (QStringList{"12 Sentra", "11 Tsuru"}));
+    EXPECT_EQ(nombres(TSemejantes::Motores(*ctx, 11)), (QStringList{"112 1.4L", "111 1.6L"}));
+    EXPECT_TRUE(TSemejantes::Modelos(*ctx, 3).isEmpty());
 }
 
 TEST_P(Semejantes, AFitmentKeepsItsYearsAsTypedAndSpelledOut) {
-    const auto id = TSemejantes::Agregar(ctx->cnn, {10, 1, 11, 111, QStringLiteral("2003-0000")});
+    const auto id = TSemejantes::Agregar(*ctx, {10, 1, 11, 111, QStringLiteral("2003-0000")});
     ASSERT_TRUE(id.has_value());
     const QSqlRecord r =
         first(ctx->cnn,
@@ -92,21 +92,20 @@ TEST_P(Semejantes, AFitmentKeepsItsYearsAsTypedAndSpelledOut) {
     EXPECT_EQ(anos.back(), QStringLiteral("2053"));
 
     // Without an engine chosen none is stored.
-    const auto sinMotor =
-        TSemejantes::Agregar(ctx->cnn, {10, 2, 21, std::nullopt, QStringLiteral("2005-2003")});
+    const auto sinMotor = TSemejantes::Agregar(*ctx, {10, 2, 21, std::nullopt, QStringLiteral("2005-2003")});
     ASSERT_TRUE(sinMotor.has_value());
     EXPECT_TRUE(isNull(valor(QStringLiteral("SELECT Motor FROM TblCat_Semejantes WHERE Id = :id"),
                              {{QStringLiteral("id"), *sinMotor}})));
-    EXPECT_EQ(texto(TSemejantes::Lista(ctx->cnn, 10)),
+    EXPECT_EQ(texto(TSemejantes::Lista(*ctx, 10)),
               (QStringList{"Nissan|Tsuru|1.6L|2003-0000", "Chevrolet|Chevy||2005-2003"}));
 
     // Refused years write nothing.
-    EXPECT_FALSE(TSemejantes::Agregar(ctx->cnn, {10, 1, 11, 111, QStringLiteral("2003-05")}).has_value());
+    EXPECT_FALSE(TSemejantes::Agregar(*ctx, {10, 1, 11, 111, QStringLiteral("2003-05")}).has_value());
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TblCat_Semejantes")).toInt(), 2);
 
-    EXPECT_TRUE(TSemejantes::Borrar(ctx->cnn, *id));
-    EXPECT_FALSE(TSemejantes::Borrar(ctx->cnn, *id));
-    EXPECT_EQ(texto(TSemejantes::Lista(ctx->cnn, 10)), QStringList{"Chevrolet|Chevy||2005-2003"});
+    EXPECT_TRUE(TSemejantes::Borrar(*ctx, *id));
+    EXPECT_FALSE(TSemejantes::Borrar(*ctx, *id));
+    EXPECT_EQ(texto(TSemejantes::Lista(*ctx, 10)), QStringList{"Chevrolet|Chevy||2005-2003"});
 }
 
 QUVO_MOTORES(Semejantes);
