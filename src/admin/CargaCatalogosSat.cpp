@@ -4,6 +4,7 @@
 #include "platform/db/MultiRow.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
+#include "shell/Contexto.h"
 
 #include <QDate>
 #include <QHash>
@@ -350,8 +351,9 @@ void escribirCatalogos(Connection& ane, const TEscritura& e, TAvance& avance) {
 
 } // namespace
 
-TCargaCatalogosSat CargarCatalogosSat(Connection& ane, const QString& archivo,
+TCargaCatalogosSat CargarCatalogosSat(TContexto& ctx, const QString& archivo,
                                       const TProgresoCatalogosSat& progreso) {
+    platform::db::Connection& ane = ctx.CnnAne;
     std::optional<TLectorXls> libro;
     try {
         libro.emplace(archivo);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/db/Connection.h"
-
 #include <QString>
 #include <functional>
 #include <stdexcept>
+
+class TContexto;
 
 // A workbook that is not the authority's catalogue workbook: the text says why, for the user.
 class TErrorCatalogosSat : public std::runtime_error {
@@ -33,5 +33,5 @@ using TProgresoCatalogosSat = std::function<bool(qint64 hechas, qint64 total)>;
 // written in one transaction: keys and postal codes take the workbook's values, colonias missing
 // are added; the classification gets the divisions, groups and classes of the new keys so the key
 // picker lists them. Statement failures raise platform::db::DbError with nothing written.
-TCargaCatalogosSat CargarCatalogosSat(platform::db::Connection& ane, const QString& archivo,
+TCargaCatalogosSat CargarCatalogosSat(TContexto& ctx, const QString& archivo,
                                       const TProgresoCatalogosSat& progreso = {});

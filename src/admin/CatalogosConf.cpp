@@ -3,6 +3,7 @@
 #include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
 #include "shell/Consecutivos.h"
+#include "shell/Contexto.h"
 #include "shell/Redondeo.h"
 
 using namespace platform::db;
@@ -27,7 +28,16 @@ QString ConsultaEAN13() {
                           "Tbl_App_EAN13 ORDER BY Id");
 }
 
-qint64 GuardarDescuento(Connection& cnn, const QVariantMap& v) {
+QList<QSqlRecord> FilasDescuentos(TContexto& ctx) {
+    return rows(ctx.cnn, ConsultaDescuentos());
+}
+
+QList<QSqlRecord> FilasEAN13(TContexto& ctx) {
+    return rows(ctx.cnn, ConsultaEAN13());
+}
+
+qint64 GuardarDescuento(TContexto& ctx, const QVariantMap& v) {
+    platform::db::Connection& cnn = ctx.cnn;
     const QString texto = v.value(campo("descuento")).toString().trimmed();
     const auto porcentaje = texto.isEmpty() ? std::optional<double>(0) : LeeMoneda(texto);
     if (!porcentaje)
@@ -56,11 +66,13 @@ qint64 GuardarDescuento(Connection& cnn, const QVariantMap& v) {
     });
 }
 
-void BorrarDescuento(Connection& cnn, qint64 id) {
+void BorrarDescuento(TContexto& ctx, qint64 id) {
+    platform::db::Connection& cnn = ctx.cnn;
     execCount(cnn, QStringLiteral("DELETE FROM Tbl_App_Descuentos WHERE Id = :id"), {{campo("id"), id}});
 }
 
-qint64 GuardarEAN13(Connection& cnn, const QVariantMap& v) {
+qint64 GuardarEAN13(TContexto& ctx, const QVariantMap& v) {
+    platform::db::Connection& cnn = ctx.cnn;
     static const char* const kEnteros[] = {"longitud",     "identificadorlong", "pluposicion", "plulongitud",
                                            "pesoposicion", "pesoenteros",       "pesolongitud"};
     Params p{{campo("nombre"), v.value(campo("nombre")).toString()},
@@ -89,11 +101,13 @@ qint64 GuardarEAN13(Connection& cnn, const QVariantMap& v) {
     return id;
 }
 
-void BorrarEAN13(Connection& cnn, qint64 id) {
+void BorrarEAN13(TContexto& ctx, qint64 id) {
+    platform::db::Connection& cnn = ctx.cnn;
     execCount(cnn, QStringLiteral("DELETE FROM Tbl_App_EAN13 WHERE Id = :id"), {{campo("id"), id}});
 }
 
-QList<TFamilia> Familias(Connection& cnn) {
+QList<TFamilia> Familias(TContexto& ctx) {
+    platform::db::Connection& cnn = ctx.cnn;
     QList<TFamilia> r;
     for (const QSqlRecord& f :
          rows(cnn,
@@ -102,7 +116,8 @@ QList<TFamilia> Familias(Connection& cnn) {
     return r;
 }
 
-void MostrarFamilia(Connection& cnn, int id, bool mostrar) {
+void MostrarFamilia(TContexto& ctx, int id, bool mostrar) {
+    platform::db::Connection& cnn = ctx.cnn;
     execCount(cnn, QStringLiteral("UPDATE Tbl_App_Familias SET MostrarVenGra = :m WHERE Id = :id"),
               {{campo("m"), mostrar ? 1 : 0}, {campo("id"), id}});
 }

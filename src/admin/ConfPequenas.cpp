@@ -73,7 +73,8 @@ void ActivarMonedero(TContexto& ctx, bool activo) {
     ctx.MonAct = activo ? 1 : 0;
 }
 
-TEstadisticaMonedero EstadisticaMonedero(Connection& cnn) {
+TEstadisticaMonedero EstadisticaMonedero(TContexto& ctx) {
+    platform::db::Connection& cnn = ctx.cnn;
     const auto f = firstValues(cnn, QStringLiteral("SELECT SUM(Cantidad) AS TotMonedero, COUNT(Id) AS Conteo "
                                                    "FROM Tbl_App_Monedero WHERE Cantidad > 0"));
     if (!f)
@@ -85,7 +86,12 @@ QString ConsultaFamiliasMonedero() {
     return QStringLiteral("SELECT Id, Nombre, PorcentajeMonedero FROM Tbl_App_Familias ORDER BY Nombre");
 }
 
-bool GuardarPorcentajeFamilia(Connection& cnn, int familia, const QString& porcentaje) {
+QList<QSqlRecord> FamiliasMonedero(TContexto& ctx) {
+    return rows(ctx.cnn, ConsultaFamiliasMonedero());
+}
+
+bool GuardarPorcentajeFamilia(TContexto& ctx, int familia, const QString& porcentaje) {
+    platform::db::Connection& cnn = ctx.cnn;
     const auto p =
         porcentaje.trimmed().isEmpty() ? std::optional<double>(0) : confPequenasDecimal(porcentaje);
     if (!p)
@@ -106,7 +112,8 @@ Target ResetearMonederos(TContexto& ctx, const QDateTime& momento) {
     return respaldo;
 }
 
-QString TipoCambio(Connection& cnn) {
+QString TipoCambio(TContexto& ctx) {
+    platform::db::Connection& cnn = ctx.cnn;
     return text(scalar(cnn, QStringLiteral("SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 111")));
 }
 
@@ -128,7 +135,12 @@ QString ConsultaMercadotecnia() {
     return QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Mercadotecnia ORDER BY Id");
 }
 
-qint64 GuardarMedio(Connection& cnn, qint64 id, const QString& nombre) {
+QList<QSqlRecord> FilasMercadotecnia(TContexto& ctx) {
+    return rows(ctx.cnn, ConsultaMercadotecnia());
+}
+
+qint64 GuardarMedio(TContexto& ctx, qint64 id, const QString& nombre) {
+    platform::db::Connection& cnn = ctx.cnn;
     if (id == 0)
         return insertReturningId(
             cnn, QStringLiteral("INSERT INTO Tbl_App_Mercadotecnia (Nombre) VALUES (:n) RETURNING Id"),
@@ -138,7 +150,8 @@ qint64 GuardarMedio(Connection& cnn, qint64 id, const QString& nombre) {
     return id;
 }
 
-void BorrarMedio(Connection& cnn, qint64 id) {
+void BorrarMedio(TContexto& ctx, qint64 id) {
+    platform::db::Connection& cnn = ctx.cnn;
     exec(cnn, QStringLiteral("DELETE FROM Tbl_App_Mercadotecnia WHERE Id = :id"),
          {{QStringLiteral("id"), id}});
 }
@@ -147,7 +160,12 @@ QString ConsultaPlazos() {
     return QStringLiteral("SELECT Id, Nombre, Meses, Intereses, Enganche FROM Tbl_App_Plazos ORDER BY Id");
 }
 
-qint64 GuardarPlazo(Connection& cnn, const QVariantMap& v) {
+QList<QSqlRecord> FilasPlazos(TContexto& ctx) {
+    return rows(ctx.cnn, ConsultaPlazos());
+}
+
+qint64 GuardarPlazo(TContexto& ctx, const QVariantMap& v) {
+    platform::db::Connection& cnn = ctx.cnn;
     const QString meses = v.value(QStringLiteral("meses")).toString().trimmed();
     const auto m = meses.isEmpty() ? std::optional<int>(0) : confPequenasEntero(meses);
     if (!m)
@@ -173,11 +191,13 @@ qint64 GuardarPlazo(Connection& cnn, const QVariantMap& v) {
     return p.value(QStringLiteral("id")).toLongLong();
 }
 
-void BorrarPlazo(Connection& cnn, qint64 id) {
+void BorrarPlazo(TContexto& ctx, qint64 id) {
+    platform::db::Connection& cnn = ctx.cnn;
     exec(cnn, QStringLiteral("DELETE FROM Tbl_App_Plazos WHERE Id = :id"), {{QStringLiteral("id"), id}});
 }
 
-TCamposOrden LeerCamposOrden(Connection& cnn) {
+TCamposOrden LeerCamposOrden(TContexto& ctx) {
+    platform::db::Connection& cnn = ctx.cnn;
     TCamposOrden c;
     const auto f =
         first(cnn, QStringLiteral("SELECT * FROM Tbl_App_OrdenesDeTrabajo_Campos ORDER BY Id LIMIT 1"));
@@ -188,7 +208,8 @@ TCamposOrden LeerCamposOrden(Connection& cnn) {
     return c;
 }
 
-bool GuardarCamposOrden(Connection& cnn, const TCamposOrden& c) {
+bool GuardarCamposOrden(TContexto& ctx, const TCamposOrden& c) {
+    platform::db::Connection& cnn = ctx.cnn;
     if (c.CamposAMostrar < 1 || c.CamposAMostrar > kCamposEditables || c.Campos.size() != kCamposEditables)
         return false;
     QStringList asignaciones{QStringLiteral("CamposAMostrar = :campos")};

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -29,17 +30,18 @@ struct TEstadisticaMonedero {
     double Total = 0; // balance of the wallets holding money
     int Conteo = 0;   // how many they are
 };
-TEstadisticaMonedero EstadisticaMonedero(platform::db::Connection& cnn);
+TEstadisticaMonedero EstadisticaMonedero(TContexto& ctx);
 // The families' wallet percentages, by name: (Id, Nombre, PorcentajeMonedero).
 QString ConsultaFamiliasMonedero();
+QList<QSqlRecord> FamiliasMonedero(TContexto& ctx);
 // False when `porcentaje` is no number.
-bool GuardarPorcentajeFamilia(platform::db::Connection& cnn, int familia, const QString& porcentaje);
+bool GuardarPorcentajeFamilia(TContexto& ctx, int familia, const QString& porcentaje);
 // Backs up the open company, then empties every wallet in one transaction. Throws
 // ReinicioDatos::TRespaldoFallido when the backup cannot be made (nothing deleted).
 platform::db::Target ResetearMonederos(TContexto& ctx, const QDateTime& momento);
 
 // The exchange rate as stored.
-QString TipoCambio(platform::db::Connection& cnn);
+QString TipoCambio(TContexto& ctx);
 // False (nothing written) when `texto` is not a decimal number in the regional format or plain.
 bool GuardarTipoCambio(TContexto& ctx, const QString& texto);
 
@@ -48,12 +50,14 @@ void ForzarMercadotecnia(TContexto& ctx, bool forzar);
 // The grids of the marketing media and the instalment plans: fields in lower case, Id 0 for a
 // new row; the Id stored comes back.
 QString ConsultaMercadotecnia();
-qint64 GuardarMedio(platform::db::Connection& cnn, qint64 id, const QString& nombre);
-void BorrarMedio(platform::db::Connection& cnn, qint64 id);
+QList<QSqlRecord> FilasMercadotecnia(TContexto& ctx);
+qint64 GuardarMedio(TContexto& ctx, qint64 id, const QString& nombre);
+void BorrarMedio(TContexto& ctx, qint64 id);
 QString ConsultaPlazos();
+QList<QSqlRecord> FilasPlazos(TContexto& ctx);
 // Throws platform::db::DbError for months, interest or down payment that are no number.
-qint64 GuardarPlazo(platform::db::Connection& cnn, const QVariantMap& v);
-void BorrarPlazo(platform::db::Connection& cnn, qint64 id);
+qint64 GuardarPlazo(TContexto& ctx, const QVariantMap& v);
+void BorrarPlazo(TContexto& ctx, qint64 id);
 
 // The captions of the work orders' first thirteen extra fields and how many they show (1 to 13).
 inline constexpr int kCamposEditables = 13;
@@ -61,8 +65,8 @@ struct TCamposOrden {
     QStringList Campos; // kCamposEditables captions
     int CamposAMostrar = 1;
 };
-TCamposOrden LeerCamposOrden(platform::db::Connection& cnn);
+TCamposOrden LeerCamposOrden(TContexto& ctx);
 // Fields 14 to 20 are left as they are. False when the count is out of range.
-bool GuardarCamposOrden(platform::db::Connection& cnn, const TCamposOrden& c);
+bool GuardarCamposOrden(TContexto& ctx, const TCamposOrden& c);
 
 } // namespace ConfPequenas

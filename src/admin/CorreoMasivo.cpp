@@ -4,6 +4,7 @@
 #include "platform/db/Sql.h"
 #include "platform/net/NetError.h"
 #include "platform/net/SmtpClient.h"
+#include "shell/Contexto.h"
 #include "shell/CuentaCorreo.h"
 
 #include <QSet>
@@ -52,7 +53,8 @@ void TEnviadorSmtpMasivo::Enviar(const TCuentaMasiva& cuenta, const MailMessage&
 
 namespace CorreoMasivo {
 
-QList<TCuentaMasiva> Cuentas(Connection& cnn, bool prueba) {
+QList<TCuentaMasiva> Cuentas(TContexto& ctx, bool prueba) {
+    platform::db::Connection& cnn = ctx.cnn;
     QList<TCuentaMasiva> r;
     for (const QVariantList& f :
          rowValues(cnn, correoMasivoColumnas() + QStringLiteral("WHERE Prueba = :p ORDER BY Id"),
@@ -89,7 +91,8 @@ qint64 GuardarCuenta(Connection& cnn, const TCuentaMasiva& c) {
     return c.Id;
 }
 
-qint64 GuardarFilaCuenta(Connection& cnn, const QVariantMap& fila) {
+qint64 GuardarFilaCuenta(TContexto& ctx, const QVariantMap& fila) {
+    platform::db::Connection& cnn = ctx.cnn;
     TCuentaMasiva c;
     c.Id = fila.value(QStringLiteral("id")).toLongLong();
     c.Correo = fila.value(QStringLiteral("correo")).toString();
@@ -112,17 +115,24 @@ QString ConsultaCuentas() {
     return correoMasivoColumnas() + QStringLiteral("ORDER BY Id");
 }
 
-TListaIds Categorias(Connection& cnn) {
+QList<QSqlRecord> FilasCuentas(TContexto& ctx) {
+    return rows(ctx.cnn, ConsultaCuentas());
+}
+
+TListaIds Categorias(TContexto& ctx) {
+    platform::db::Connection& cnn = ctx.cnn;
     return LeeListaIds(cnn,
                        QStringLiteral("SELECT Id, Nombre FROM Tbl_App_CategoriasClientes ORDER BY Nombre"));
 }
 
-void BorrarCuenta(Connection& cnn, qint64 id) {
+void BorrarCuenta(TContexto& ctx, qint64 id) {
+    platform::db::Connection& cnn = ctx.cnn;
     exec(cnn, QStringLiteral("DELETE FROM Tbl_App_CorreosCorreoMasivo WHERE Id = :id"),
          {{QStringLiteral("id"), id}});
 }
 
-QList<TDestinatarioMasivo> Destinatarios(Connection& cnn, std::optional<int> categoria) {
+QList<TDestinatarioMasivo> Destinatarios(TContexto& ctx, std::optional<int> categoria) {
+    platform::db::Connection& cnn = ctx.cnn;
     const QList<QVariantList> filas =
         categoria
             ? rowValues(

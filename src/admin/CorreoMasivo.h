@@ -4,6 +4,7 @@
 #include "shell/ListaIds.h"
 
 #include <QList>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -50,22 +51,23 @@ private:
 // accounts in turn.
 namespace CorreoMasivo {
 
-QList<TCuentaMasiva> Cuentas(platform::db::Connection& cnn, bool prueba);
+QList<TCuentaMasiva> Cuentas(TContexto& ctx, bool prueba);
 // Every account and test address, as the accounts window lists them.
 QList<TCuentaMasiva> TodasLasCuentas(platform::db::Connection& cnn);
 // Id 0 appends; returns the Id stored. Throws DbError for a quota that is no whole number.
 qint64 GuardarCuenta(platform::db::Connection& cnn, const TCuentaMasiva& c);
-void BorrarCuenta(platform::db::Connection& cnn, qint64 id);
+void BorrarCuenta(TContexto& ctx, qint64 id);
 // A row of the accounts grid (fields in lower case): the quota must be a whole number, the test
 // mark reads "True"/"1" as a test address. Throws DbError.
-qint64 GuardarFilaCuenta(platform::db::Connection& cnn, const QVariantMap& fila);
+qint64 GuardarFilaCuenta(TContexto& ctx, const QVariantMap& fila);
 // The accounts grid's statement.
 QString ConsultaCuentas();
+QList<QSqlRecord> FilasCuentas(TContexto& ctx);
 // The customer categories to choose from, by name.
-TListaIds Categorias(platform::db::Connection& cnn);
+TListaIds Categorias(TContexto& ctx);
 
 // Customers with an address (empty ones included), all or of one category, by Id.
-QList<TDestinatarioMasivo> Destinatarios(platform::db::Connection& cnn, std::optional<int> categoria);
+QList<TDestinatarioMasivo> Destinatarios(TContexto& ctx, std::optional<int> categoria);
 
 struct TMensajeMasivo {
     QString Titulo, Cuerpo;

@@ -224,18 +224,21 @@ TResultadoCreacion CrearEmpresa(TContexto& ctx, const QString& nombre, bool copi
     return {TCreacion::Creada, {}};
 }
 
-QList<TEmpresa> Lista(Connection& cnn) {
+QList<TEmpresa> Lista(TContexto& ctx) {
+    platform::db::Connection& cnn = ctx.cnn;
     return TLogin::Empresas(cnn);
 }
 
-bool BorrarEmpresa(Connection& cnn, int id) {
+bool BorrarEmpresa(TContexto& ctx, int id) {
+    platform::db::Connection& cnn = ctx.cnn;
     if (id == 1)
         return false;
     exec(cnn, QStringLiteral("DELETE FROM Tbl_App_Empresas WHERE Id = :id"), {{QStringLiteral("id"), id}});
     return true;
 }
 
-bool GuardarOpciones(Connection& cnn, int id, bool sincronizar, bool configuracionSeparada) {
+bool GuardarOpciones(TContexto& ctx, int id, bool sincronizar, bool configuracionSeparada) {
+    platform::db::Connection& cnn = ctx.cnn;
     if (id == 1)
         return false;
     exec(cnn,
@@ -251,6 +254,10 @@ QString ConsultaSucursales() {
     return QStringLiteral("SELECT Id, Sucursal FROM Tbl_App_Sucursales ORDER BY Id");
 }
 
+QList<QSqlRecord> FilasSucursales(TContexto& ctx) {
+    return rows(ctx.cnn, ConsultaSucursales());
+}
+
 QList<TSucursal> Sucursales(Connection& cnn) {
     QList<TSucursal> r;
     for (const QVariantList& f : rowValues(cnn, ConsultaSucursales()))
@@ -258,7 +265,8 @@ QList<TSucursal> Sucursales(Connection& cnn) {
     return r;
 }
 
-int GuardarSucursal(Connection& cnn, int id, const QString& sucursal) {
+int GuardarSucursal(TContexto& ctx, int id, const QString& sucursal) {
+    platform::db::Connection& cnn = ctx.cnn;
     if (id == 0)
         return static_cast<int>(insertReturningId(
             cnn, QStringLiteral("INSERT INTO Tbl_App_Sucursales (Sucursal) VALUES (:s) RETURNING Id"),
@@ -268,7 +276,8 @@ int GuardarSucursal(Connection& cnn, int id, const QString& sucursal) {
     return id;
 }
 
-void BorrarSucursal(Connection& cnn, int id) {
+void BorrarSucursal(TContexto& ctx, int id) {
+    platform::db::Connection& cnn = ctx.cnn;
     exec(cnn, QStringLiteral("DELETE FROM Tbl_App_Sucursales WHERE Id = :id"), {{QStringLiteral("id"), id}});
 }
 

@@ -3,6 +3,7 @@
 #include "shell/Login.h"
 
 #include <QList>
+#include <QSqlRecord>
 #include <QString>
 #include <functional>
 
@@ -46,11 +47,11 @@ TResultadoCreacion CrearEmpresa(TContexto& ctx, const QString& nombre, bool copi
                                 bool copiarCatalogos, const std::function<void(const char*)>& alMarcar = {});
 
 // The list as the companies window shows it, by Id.
-QList<TEmpresa> Lista(platform::db::Connection& cnn);
+QList<TEmpresa> Lista(TContexto& ctx);
 // Deletes an entry (its databases stay); false for the principal company, Id 1.
-bool BorrarEmpresa(platform::db::Connection& cnn, int id);
+bool BorrarEmpresa(TContexto& ctx, int id);
 // Stores the two options of a company; false for the principal company, Id 1.
-bool GuardarOpciones(platform::db::Connection& cnn, int id, bool sincronizar, bool configuracionSeparada);
+bool GuardarOpciones(TContexto& ctx, int id, bool sincronizar, bool configuracionSeparada);
 
 struct TSucursal {
     int Id = 0;
@@ -59,8 +60,9 @@ struct TSucursal {
 QList<TSucursal> Sucursales(platform::db::Connection& cnn);
 // The branches grid's statement.
 QString ConsultaSucursales();
+QList<QSqlRecord> FilasSucursales(TContexto& ctx);
 // Id 0 appends; returns the Id stored.
-int GuardarSucursal(platform::db::Connection& cnn, int id, const QString& sucursal);
-void BorrarSucursal(platform::db::Connection& cnn, int id);
+int GuardarSucursal(TContexto& ctx, int id, const QString& sucursal);
+void BorrarSucursal(TContexto& ctx, int id);
 
 } // namespace Empresas

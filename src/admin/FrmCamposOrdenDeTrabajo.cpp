@@ -38,7 +38,7 @@ void TFrmCamposOrdenDeTrabajo::showEvent(QShowEvent* ev) {
 
 void TFrmCamposOrdenDeTrabajo::FormActivate() {
     ConMensajeDeError([this] {
-        const ConfPequenas::TCamposOrden c = ConfPequenas::LeerCamposOrden(principal_.cnn);
+        const ConfPequenas::TCamposOrden c = ConfPequenas::LeerCamposOrden(principal_);
         for (int i = 0; i < EditCampo.size(); ++i)
             EditCampo.at(i)->setText(c.Campos.value(i));
         NoCampos->setValue(c.CamposAMostrar);
@@ -51,7 +51,7 @@ void TFrmCamposOrdenDeTrabajo::BitBtn1Click() {
         c.Campos << e->text();
     c.CamposAMostrar = NoCampos->value();
     bool guardado = false;
-    ConMensajeDeError([&] { guardado = ConfPequenas::GuardarCamposOrden(principal_.cnn, c); });
+    ConMensajeDeError([&] { guardado = ConfPequenas::GuardarCamposOrden(principal_, c); });
     if (guardado)
         platform::ui::dialogs().message(QStringLiteral("Campos guardados!"));
 }

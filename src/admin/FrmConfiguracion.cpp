@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 TFrmConfiguracion::TFrmConfiguracion(TContexto& principal, std::function<void()> aplicarPermisos)
-    : TFrmModulo(principal), modelo_(principal), usuarios_(principal.cnn),
+    : TFrmModulo(principal), modelo_(principal), usuarios_(principal),
       aplicarPermisos_(std::move(aplicarPermisos)) {
     setObjectName(QStringLiteral("FrmConfiguracion"));
     setWindowTitle(QStringLiteral("Configuración General"));

@@ -63,7 +63,7 @@ TFrmCorreoMasivo::TFrmCorreoMasivo(TContexto& p) : TFrmModulo(p) {
     todo->addWidget(SvTools);
 
     ConMensajeDeError([this] {
-        for (const TElementoId& c : CorreoMasivo::Categorias(principal.cnn))
+        for (const TElementoId& c : CorreoMasivo::Categorias(principal))
             CmbCategorias->addItem(c.Nombre, c.Id);
     });
     CmbCategorias->setCurrentIndex(-1);
@@ -85,9 +85,9 @@ void TFrmCorreoMasivo::AcEnviarCorreosExecute() {
     QList<TCuentaMasiva> cuentas;
     QList<TDestinatarioMasivo> destinatarios;
     try {
-        cuentas = CorreoMasivo::Cuentas(principal.cnn, false);
+        cuentas = CorreoMasivo::Cuentas(principal, false);
         if (prueba) {
-            for (const TCuentaMasiva& c : CorreoMasivo::Cuentas(principal.cnn, true))
+            for (const TCuentaMasiva& c : CorreoMasivo::Cuentas(principal, true))
                 destinatarios.append({c.Correo, {}});
         } else {
             std::optional<int> categoria;
@@ -99,7 +99,7 @@ void TFrmCorreoMasivo::AcEnviarCorreosExecute() {
                 }
                 categoria = CmbCategorias->currentData().toInt();
             }
-            destinatarios = CorreoMasivo::Destinatarios(principal.cnn, categoria);
+            destinatarios = CorreoMasivo::Destinatarios(principal, categoria);
         }
     } catch (const platform::db::DbError& e) {
         d.message(e.message(), platform::ui::Icon::Error);

@@ -58,9 +58,7 @@ TFrmCorreosCorreoMasivo::TFrmCorreosCorreoMasivo(TContexto& principal, QWidget* 
                                 {QStringLiteral("Usuario"), QStringLiteral("Usuario"), 140, 255},
                                 {QStringLiteral("Pass"), QStringLiteral("Password"), 100, 255},
                                 {QStringLiteral("Puerto"), QStringLiteral("Puerto"), 0, 10}},
-        [&principal](const QVariantMap& fila) {
-            return CorreoMasivo::GuardarFilaCuenta(principal.cnn, fila);
-        });
+        [&principal](const QVariantMap& fila) { return CorreoMasivo::GuardarFilaCuenta(principal, fila); });
     DBGrid1->setItemDelegateForColumn(5, new DelegadoPassCorreoMasivo(DBGrid1));
     lay->addWidget(DBGrid1, 1);
     connect(BtnAgregarCorreo, &QPushButton::clicked, this, &TFrmCorreosCorreoMasivo::AgregarCorreo);
@@ -73,7 +71,7 @@ void TFrmCorreosCorreoMasivo::showEvent(QShowEvent* ev) {
 }
 
 void TFrmCorreosCorreoMasivo::Leer() {
-    ConMensajeDeError([this] { DBGrid1->Cargar(principal_.cnn, CorreoMasivo::ConsultaCuentas()); });
+    ConMensajeDeError([this] { DBGrid1->Cargar([this] { return CorreoMasivo::FilasCuentas(principal_); }); });
 }
 
 void TFrmCorreosCorreoMasivo::AgregarCorreo() {
@@ -83,7 +81,7 @@ void TFrmCorreosCorreoMasivo::AgregarCorreo() {
 void TFrmCorreosCorreoMasivo::BorrarCorreo() {
     DBGrid1->BorrarFilaActual(
         {QStringLiteral("Estas seguro de querer eliminar la cuenta de correo?"), {}, {}, [this](qint64 id) {
-             CorreoMasivo::BorrarCuenta(principal_.cnn, id);
+             CorreoMasivo::BorrarCuenta(principal_, id);
              return true;
          }});
 }

@@ -2,7 +2,6 @@
 
 #include "admin/PolizaContable.h"
 #include "platform/core/Clock.h"
-#include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QAction>

@@ -2,7 +2,6 @@
 
 #include "admin/ImportaClientes.h"
 #include "admin/ImportaProductos.h"
-#include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QAbstractTableModel>
@@ -205,7 +204,7 @@ private:
             }
         }
         modelo_.Poner(&hoja_);
-        const QMap<QString, QString> memoria = LeerMapeoImportacion(ctx_.cnn, d_.campos);
+        const QMap<QString, QString> memoria = LeerMapeoImportacion(ctx_, d_.campos);
         for (int i = 0; i < combos_.size(); ++i) {
             QComboBox* c = combos_.at(i);
             c->clear();
@@ -228,7 +227,7 @@ private:
         auto& dlg = platform::ui::dialogs();
         try {
             // Remembered before any check, so a refused run keeps the choice made.
-            GuardarMapeoImportacion(ctx_.cnn, d_.campos, nombres);
+            GuardarMapeoImportacion(ctx_, d_.campos, nombres);
         } catch (const platform::db::DbError& e) {
             dlg.message(e.message(), platform::ui::Icon::Error);
             return;

@@ -9,7 +9,7 @@
 TFrmMercadotecnia::TFrmMercadotecnia(TContexto& p)
     : TFrmCatalogo(p, {{QStringLiteral("Nombre"), QStringLiteral("Nombre"), 930, 255}},
                    [&p](const QVariantMap& fila) {
-                       return ConfPequenas::GuardarMedio(p.cnn, fila.value(QStringLiteral("id")).toLongLong(),
+                       return ConfPequenas::GuardarMedio(p, fila.value(QStringLiteral("id")).toLongLong(),
                                                          fila.value(QStringLiteral("nombre")).toString());
                    }) {
     setObjectName(QStringLiteral("FrmMercadotecnia"));
@@ -20,7 +20,7 @@ TFrmMercadotecnia::TFrmMercadotecnia(TContexto& p)
     TSForzarVentas->setChecked(p.ConfForzarMerca == 1);
     static_cast<QVBoxLayout*>(layout())->insertWidget(1, TSForzarVentas);
     connect(TSForzarVentas, &QCheckBox::clicked, this, &TFrmMercadotecnia::TSForzarVentasClick);
-    Abrir(ConfPequenas::ConsultaMercadotecnia(), false);
+    Abrir([this] { return ConfPequenas::FilasMercadotecnia(principal); }, false);
 }
 
 void TFrmMercadotecnia::TSForzarVentasClick(bool forzar) {
@@ -30,7 +30,7 @@ void TFrmMercadotecnia::TSForzarVentasClick(bool forzar) {
 void TFrmMercadotecnia::AcBorrarExecute() {
     DBGrid1->BorrarFilaActual(
         {QStringLiteral("Estas seguro de querer borrar el medio?"), {}, {}, [this](qint64 id) {
-             ConfPequenas::BorrarMedio(principal.cnn, id);
+             ConfPequenas::BorrarMedio(principal, id);
              return true;
          }});
 }

@@ -51,7 +51,7 @@ TFrmMonederoElectronico::TFrmMonederoElectronico(TContexto& p) : TFrmModulo(p) {
             const qint64 id = fila.value(QStringLiteral("id")).toLongLong();
             // Only the percentage is edited here: the families' names belong to their catalogue.
             if (id <= 0 || !ConfPequenas::GuardarPorcentajeFamilia(
-                               p.cnn, int(id), fila.value(QStringLiteral("porcentajemonedero")).toString()))
+                               p, int(id), fila.value(QStringLiteral("porcentajemonedero")).toString()))
                 throw platform::db::DbError(QStringLiteral("Porcentaje no válido"));
             return id;
         });
@@ -76,14 +76,15 @@ TFrmMonederoElectronico::TFrmMonederoElectronico(TContexto& p) : TFrmModulo(p) {
 
     TSActivado->setChecked(p.MonAct == 1);
     PanelConfiguracion->setEnabled(p.MonAct == 1);
-    ConMensajeDeError([this] { DBGrid1->Cargar(principal.cnn, ConfPequenas::ConsultaFamiliasMonedero()); });
+    ConMensajeDeError(
+        [this] { DBGrid1->Cargar([this] { return ConfPequenas::FamiliasMonedero(principal); }); });
     AcCancelarExecute();
     Mostrar(false);
 }
 
 void TFrmMonederoElectronico::FormActivate() {
     ConMensajeDeError([this] {
-        const ConfPequenas::TEstadisticaMonedero e = ConfPequenas::EstadisticaMonedero(principal.cnn);
+        const ConfPequenas::TEstadisticaMonedero e = ConfPequenas::EstadisticaMonedero(principal);
         Label7->setText(TextoMoneda(e.Total));
         Label9->setText(QString::number(e.Conteo));
     });

@@ -2,7 +2,6 @@
 
 #include "admin/Empresas.h"
 #include "platform/core/Log.h"
-#include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Contexto.h"
 #include "shell/Controles.h"
@@ -65,7 +64,7 @@ TFrmMultiEmpresa::TFrmMultiEmpresa(TContexto& principal, QWidget* parent)
 }
 
 void TFrmMultiEmpresa::Leer() {
-    ConMensajeDeError([this] { empresas_ = Empresas::Lista(principal_.cnn); });
+    ConMensajeDeError([this] { empresas_ = Empresas::Lista(principal_); });
     const QSignalBlocker sinSenales(DBGrid1);
     DBGrid1->setRowCount(int(empresas_.size()));
     for (int i = 0; i < empresas_.size(); ++i) {
@@ -93,8 +92,7 @@ void TFrmMultiEmpresa::guardarOpciones() {
         return;
     TEmpresa& e = empresas_[fila];
     ConMensajeDeError([&] {
-        if (Empresas::GuardarOpciones(principal_.cnn, e.Id, DBCheckBox1->isChecked(),
-                                      DBCheckBox2->isChecked())) {
+        if (Empresas::GuardarOpciones(principal_, e.Id, DBCheckBox1->isChecked(), DBCheckBox2->isChecked())) {
             e.Sincronizar = DBCheckBox1->isChecked();
             e.ConfiguracionSeparada = DBCheckBox2->isChecked();
         }
@@ -149,6 +147,6 @@ void TFrmMultiEmpresa::AcBorrarEmpresaExecute() {
     if (!d.ask(
             QStringLiteral("Estas seguro de querer eliminar la empresa? Toda la información se perdera!!!")))
         return;
-    ConMensajeDeError([&] { Empresas::BorrarEmpresa(principal_.cnn, empresas_.at(fila).Id); });
+    ConMensajeDeError([&] { Empresas::BorrarEmpresa(principal_, empresas_.at(fila).Id); });
     Leer();
 }

@@ -10,7 +10,7 @@ TFrmPlazos::TFrmPlazos(TContexto& p)
                     {QStringLiteral("Meses"), QStringLiteral("Cantidad de Meses"), 150, 0},
                     {QStringLiteral("Intereses"), QStringLiteral("Intereses (%)"), 150, 20},
                     {QStringLiteral("Enganche"), QStringLiteral("Enganche (%)"), 0, 20}},
-                   [&p](const QVariantMap& fila) { return ConfPequenas::GuardarPlazo(p.cnn, fila); }) {
+                   [&p](const QVariantMap& fila) { return ConfPequenas::GuardarPlazo(p, fila); }) {
     setObjectName(QStringLiteral("FrmPlazos"));
     setWindowTitle(QStringLiteral("Catálogo de Plazos"));
     setMinimumSize(760, 420);
@@ -18,13 +18,13 @@ TFrmPlazos::TFrmPlazos(TContexto& p)
     AcAgregar->setObjectName(QStringLiteral("AcAgregarPlazo"));
     AcBorrar->setText(QStringLiteral("Borrar Plazo"));
     AcBorrar->setObjectName(QStringLiteral("AcBorrarPlazo"));
-    Abrir(ConfPequenas::ConsultaPlazos(), false);
+    Abrir([this] { return ConfPequenas::FilasPlazos(principal); }, false);
 }
 
 void TFrmPlazos::AcBorrarExecute() {
     DBGrid1->BorrarFilaActual(
         {QStringLiteral("Estas seguro de querer borrar este plazo?"), {}, {}, [this](qint64 id) {
-             ConfPequenas::BorrarPlazo(principal.cnn, id);
+             ConfPequenas::BorrarPlazo(principal, id);
              return true;
          }});
 }

@@ -3,7 +3,6 @@
 #include "admin/ReinicioDatos.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
-#include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Contexto.h"
 #include "shell/Controles.h"

@@ -30,7 +30,7 @@ void TFrmTipoDeCambio::showEvent(QShowEvent* ev) {
 }
 
 void TFrmTipoDeCambio::FormActivate() {
-    ConMensajeDeError([this] { TxtTipoCambio->setText(ConfPequenas::TipoCambio(principal_.cnn)); });
+    ConMensajeDeError([this] { TxtTipoCambio->setText(ConfPequenas::TipoCambio(principal_)); });
 }
 
 void TFrmTipoDeCambio::AcGuardarExecute() {

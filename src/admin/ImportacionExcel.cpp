@@ -137,7 +137,8 @@ void TImportacionExcel::reescribirContador() {
     }
 }
 
-QMap<QString, QString> LeerMapeoImportacion(Connection& cnn, const QList<TCampoImportacion>& campos) {
+QMap<QString, QString> LeerMapeoImportacion(TContexto& ctx, const QList<TCampoImportacion>& campos) {
+    platform::db::Connection& cnn = ctx.cnn;
     QMap<QString, QString> r;
     const auto fila = first(cnn, QStringLiteral("SELECT * FROM Tbl_Hist_ImportacionExcel ORDER BY Id"));
     for (const TCampoImportacion& c : campos)
@@ -145,8 +146,9 @@ QMap<QString, QString> LeerMapeoImportacion(Connection& cnn, const QList<TCampoI
     return r;
 }
 
-void GuardarMapeoImportacion(Connection& cnn, const QList<TCampoImportacion>& campos,
+void GuardarMapeoImportacion(TContexto& ctx, const QList<TCampoImportacion>& campos,
                              const QMap<QString, QString>& nombres) {
+    platform::db::Connection& cnn = ctx.cnn;
     QVariant id = scalar(cnn, QStringLiteral("SELECT MIN(Id) FROM Tbl_Hist_ImportacionExcel"));
     if (isNull(id))
         id = insertReturningId(

@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 
+class TContexto;
+
 // What the two spreadsheet imports share: their column selectors, the remembered mapping, the
 // run's choices and outcome, and the catalogues found by name.
 
@@ -43,9 +45,8 @@ inline const QString kColumnasObligatorias =
 
 // The remembered column names of `campos` (empty when none), and storing them; the memory is
 // the table's first row, made when missing.
-QMap<QString, QString> LeerMapeoImportacion(platform::db::Connection& cnn,
-                                            const QList<TCampoImportacion>& campos);
-void GuardarMapeoImportacion(platform::db::Connection& cnn, const QList<TCampoImportacion>& campos,
+QMap<QString, QString> LeerMapeoImportacion(TContexto& ctx, const QList<TCampoImportacion>& campos);
+void GuardarMapeoImportacion(TContexto& ctx, const QList<TCampoImportacion>& campos,
                              const QMap<QString, QString>& nombres);
 
 // A cell that stops the import: its sheet line (the header is line 1), its column's caption and
@@ -98,8 +99,6 @@ private:
     int indice_ = -1;
     int linea_ = 1;
 };
-
-class TContexto;
 
 // What both imports do around their rows: one transaction for the whole sheet, a failure turned
 // into the message that names its line, and the catalogue's counter set to the highest Id + 1 on

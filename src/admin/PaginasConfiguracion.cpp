@@ -89,7 +89,7 @@ QWidget* TFrmConfiguracion::crearDatosEmpresa() {
         c->setEditable(true);
     Edit32 = texto("Edit32", S, 144);
     try {
-        llenarClaves(CmbPais, PaisesSat(principal.CnnAne), modelo_.Valor(S, 217));
+        llenarClaves(CmbPais, PaisesSat(principal), modelo_.Valor(S, 217));
         llenarEstados();
         llenarMunicipios();
     } catch (const std::exception& e) {
@@ -117,7 +117,7 @@ QWidget* TFrmConfiguracion::crearDatosEmpresa() {
         const QSignalBlocker b(CmbColonia);
         CmbColonia->clear();
         try {
-            CmbColonia->addItems(ColoniasSat(principal.CnnAne, Edit32->text().trimmed()));
+            CmbColonia->addItems(ColoniasSat(principal, Edit32->text().trimmed()));
         } catch (const std::exception& e) {
             platform::logWarning(QStringLiteral("FrmConfiguracion"), QString::fromUtf8(e.what()));
         }
@@ -221,7 +221,7 @@ void TFrmConfiguracion::CargarCatalogosSat() {
         const TCargaCatalogosSat r = [&] {
             // Only while loading: the message after it takes its own clicks.
             const TSoloBoton soloCancelar(BtnCancelarCatalogosSat);
-            return ::CargarCatalogosSat(principal.CnnAne, archivo, [this](qint64 hechas, qint64 total) {
+            return ::CargarCatalogosSat(principal, archivo, [this](qint64 hechas, qint64 total) {
                 PbCatalogosSat->setValue(total > 0 ? static_cast<int>(hechas * 100 / total) : 100);
                 QCoreApplication::processEvents();
                 return !cancelarCatalogosSat_;
@@ -253,19 +253,18 @@ void TFrmConfiguracion::CargarCatalogosSat() {
 }
 
 void TFrmConfiguracion::llenarEstados() {
-    llenarClaves(CmbEstado, EstadosSat(principal.CnnAne, claveElegida(CmbPais)), modelo_.Valor(S, 143));
+    llenarClaves(CmbEstado, EstadosSat(principal, claveElegida(CmbPais)), modelo_.Valor(S, 143));
     const QString estado = claveElegida(CmbEstado);
     const QSignalBlocker b(CmbLocalidad);
     const QString t = CmbLocalidad->currentText();
     CmbLocalidad->clear();
     if (!estado.isEmpty())
-        CmbLocalidad->addItems(LocalidadesSat(principal.CnnAne, estado));
+        CmbLocalidad->addItems(LocalidadesSat(principal, estado));
     CmbLocalidad->setEditText(t);
 }
 
 void TFrmConfiguracion::llenarMunicipios() {
-    llenarClaves(CmbMunicipio, MunicipiosSat(principal.CnnAne, claveElegida(CmbEstado)),
-                 modelo_.Valor(S, 145));
+    llenarClaves(CmbMunicipio, MunicipiosSat(principal, claveElegida(CmbEstado)), modelo_.Valor(S, 145));
 }
 
 QWidget* TFrmConfiguracion::crearPantallas() {
@@ -370,7 +369,7 @@ QWidget* TFrmConfiguracion::crearEAN() {
          {QStringLiteral("pesoenteros"), QStringLiteral("Enteros Peso"), 90},
          {QStringLiteral("pesolongitud"), QStringLiteral("Longitud Peso"), 90},
          {QStringLiteral("incluirceros"), QStringLiteral("Incluir Ceros"), 0}},
-        [this](const QVariantMap& v) { return CatalogosConf::GuardarEAN13(principal.cnn, v); }, w);
+        [this](const QVariantMap& v) { return CatalogosConf::GuardarEAN13(principal, v); }, w);
     ean13grid->setObjectName(QStringLiteral("ean13grid"));
     ean13grid->setMinimumHeight(160);
     l->addWidget(ean13grid);
@@ -383,7 +382,7 @@ QWidget* TFrmConfiguracion::crearEAN() {
     botones->addWidget(BitBtn14);
     botones->addStretch();
     l->addLayout(botones);
-    ConMensajeDeError([this] { ean13grid->Cargar(principal.cnn, CatalogosConf::ConsultaEAN13()); });
+    ConMensajeDeError([this] { ean13grid->Cargar([this] { return CatalogosConf::FilasEAN13(principal); }); });
     connect(BitBtn15, &QPushButton::clicked, this, [this] { ean13grid->Agregar(); });
     connect(BitBtn14, &QPushButton::clicked, this, [this] {
         if (!ean13grid->HayFila())
@@ -391,7 +390,7 @@ QWidget* TFrmConfiguracion::crearEAN() {
         TBorradoCatalogo b;
         b.pregunta = QStringLiteral("Estas seguro de querer eliminar el código?");
         b.borrar = [this](qint64 id) {
-            CatalogosConf::BorrarEAN13(principal.cnn, id);
+            CatalogosConf::BorrarEAN13(principal, id);
             return true;
         };
         ConMensajeDeError([this, &b] { ean13grid->BorrarFilaActual(b); });
@@ -504,14 +503,14 @@ QWidget* TFrmConfiguracion::crearFamilias() {
     LstFamilias->setObjectName(QStringLiteral("LstFamilias"));
     LstFamilias->setMinimumHeight(120);
     try {
-        for (const CatalogosConf::TFamilia& f : CatalogosConf::Familias(principal.cnn))
+        for (const CatalogosConf::TFamilia& f : CatalogosConf::Familias(principal))
             AgregarMarcable(LstFamilias, f.Nombre, f.Id, f.Mostrar);
     } catch (const std::exception& e) {
         platform::logWarning(QStringLiteral("FrmConfiguracion"), QString::fromUtf8(e.what()));
     }
     connect(LstFamilias, &QListWidget::itemChanged, this, [this](QListWidgetItem* i) {
         ConMensajeDeError([this, i] {
-            CatalogosConf::MostrarFamilia(principal.cnn, i->data(Qt::UserRole).toInt(),
+            CatalogosConf::MostrarFamilia(principal, i->data(Qt::UserRole).toInt(),
                                           i->checkState() == Qt::Checked);
         });
     });
@@ -524,7 +523,7 @@ QWidget* TFrmConfiguracion::crearDescuentos() {
     DBGrid1 = new TRejillaCatalogo(
         {{QStringLiteral("nombre"), QStringLiteral("Nombre"), 0, 255},
          {QStringLiteral("descuento"), QStringLiteral("Descuento(%)"), 120, 20}},
-        [this](const QVariantMap& v) { return CatalogosConf::GuardarDescuento(principal.cnn, v); }, w);
+        [this](const QVariantMap& v) { return CatalogosConf::GuardarDescuento(principal, v); }, w);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     l->addWidget(DBGrid1, 1);
     auto* botones = new QHBoxLayout;
@@ -536,7 +535,8 @@ QWidget* TFrmConfiguracion::crearDescuentos() {
     botones->addWidget(BitBtn5);
     botones->addStretch();
     l->addLayout(botones);
-    ConMensajeDeError([this] { DBGrid1->Cargar(principal.cnn, CatalogosConf::ConsultaDescuentos()); });
+    ConMensajeDeError(
+        [this] { DBGrid1->Cargar([this] { return CatalogosConf::FilasDescuentos(principal); }); });
     connect(BitBtn4, &QPushButton::clicked, this, [this] { DBGrid1->Agregar(); });
     connect(BitBtn5, &QPushButton::clicked, this, [this] {
         if (!DBGrid1->HayFila())
@@ -544,7 +544,7 @@ QWidget* TFrmConfiguracion::crearDescuentos() {
         TBorradoCatalogo b;
         b.pregunta = QStringLiteral("¿De verdad quieres borrar el descuento?");
         b.borrar = [this](qint64 id) {
-            CatalogosConf::BorrarDescuento(principal.cnn, id);
+            CatalogosConf::BorrarDescuento(principal, id);
             return true;
         };
         ConMensajeDeError([this, &b] { DBGrid1->BorrarFilaActual(b); });

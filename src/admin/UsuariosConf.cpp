@@ -5,10 +5,13 @@
 #include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
 #include "shell/Consecutivos.h"
+#include "shell/Contexto.h"
 #include "shell/Modulos.h"
 #include "shell/Permisos.h"
 
 using namespace platform::db;
+
+TUsuariosConf::TUsuariosConf(TContexto& ctx) : cnn_(ctx.cnn) {}
 
 namespace {
 

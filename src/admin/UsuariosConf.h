@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QString>
 
+class TContexto;
+
 namespace platform::db {
 class Connection;
 }
@@ -32,7 +34,7 @@ struct TFilaPerfil {
 // module, so the rights stay reachable.
 class TUsuariosConf {
 public:
-    explicit TUsuariosConf(platform::db::Connection& cnn) : cnn_(cnn) {}
+    explicit TUsuariosConf(TContexto& ctx);
 
     static constexpr int kUsuarioDueno = 1;
 

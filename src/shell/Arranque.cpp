@@ -183,6 +183,14 @@ void ComprobarEsquemaCompleto(platform::db::Connection& cnn, platform::db::Conne
         throw TErrorArranque{MensajeEsquemaIncompleto(faltan)};
 }
 
+void ComprobarVersionBase(TContexto& ctx) {
+    ComprobarVersionBase(ctx.cnn);
+}
+
+void ComprobarEsquemaCompleto(TContexto& ctx) {
+    ComprobarEsquemaCompleto(ctx.cnn, ctx.CnnCom);
+}
+
 void ComprobarVersionBase(platform::db::Connection& cnn) {
     const QString version =
         platform::db::text(platform::db::scalar(

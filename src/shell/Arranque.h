@@ -29,6 +29,9 @@ void ComprobarVersionBase(platform::db::Connection& cnn);
 // earlier build at the same version made it, and a sale would fail half-way on what is missing.
 // The updater adds them. Throws TErrorArranque with the message to show.
 void ComprobarEsquemaCompleto(platform::db::Connection& cnn, platform::db::Connection& cnnCom);
+// Both checks on the company the context has open.
+void ComprobarVersionBase(TContexto& ctx);
+void ComprobarEsquemaCompleto(TContexto& ctx);
 // What the program says of such a database, naming the first few of `faltan`.
 QString MensajeEsquemaIncompleto(const QStringList& faltan);
 // What the program and the updater say of a stored version that is not dotted whole numbers.

@@ -2,6 +2,7 @@
 
 #include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
+#include "shell/Contexto.h"
 #include "shell/Escritorio.h"
 
 #include <stdexcept>
@@ -14,7 +15,8 @@ QString TAtajos::Columna(int ranura) {
     return QStringLiteral("S") + QString::number(ranura);
 }
 
-QStringList TAtajos::Leer(Connection& cnn, int usuario) {
+QStringList TAtajos::Leer(TContexto& ctx, int usuario) {
+    platform::db::Connection& cnn = ctx.cnn;
     QStringList columnas;
     for (int n = 1; n <= kRanuras; ++n)
         columnas << Columna(n);
@@ -28,7 +30,8 @@ QStringList TAtajos::Leer(Connection& cnn, int usuario) {
     return nombres;
 }
 
-void TAtajos::Guardar(Connection& cnn, int usuario, int ranura, const QString& accion) {
+void TAtajos::Guardar(TContexto& ctx, int usuario, int ranura, const QString& accion) {
+    platform::db::Connection& cnn = ctx.cnn;
     const QString columna = Columna(ranura);
     enDocumento(cnn, [&] {
         TEscritorio::AsegurarFilaApariencia(cnn, usuario);

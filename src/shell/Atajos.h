@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class TContexto;
+
 namespace platform::db {
 class Connection;
 }
@@ -17,8 +19,8 @@ public:
     // so nothing but our own identifiers reaches the statements.
     static QString Columna(int ranura);
     // The user's kRanuras action names, slot 1 first; all empty when he has no row.
-    static QStringList Leer(platform::db::Connection& cnn, int usuario);
+    static QStringList Leer(TContexto& ctx, int usuario);
     // Stores `accion` (empty to take the shortcut away) in the user's slot, creating his row
     // when missing; the rest of the row is left as it was.
-    static void Guardar(platform::db::Connection& cnn, int usuario, int ranura, const QString& accion);
+    static void Guardar(TContexto& ctx, int usuario, int ranura, const QString& accion);
 };

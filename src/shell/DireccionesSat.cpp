@@ -1,6 +1,7 @@
 #include "shell/DireccionesSat.h"
 
 #include "platform/db/Sql.h"
+#include "shell/Contexto.h"
 
 using namespace platform::db;
 
@@ -21,6 +22,26 @@ QStringList textos(Connection& cnn, const QString& sql, const Params& p) {
 }
 
 } // namespace
+
+QList<TClaveNombre> PaisesSat(TContexto& ctx) {
+    return PaisesSat(ctx.CnnAne);
+}
+
+QList<TClaveNombre> EstadosSat(TContexto& ctx, const QString& pais) {
+    return EstadosSat(ctx.CnnAne, pais);
+}
+
+QList<TClaveNombre> MunicipiosSat(TContexto& ctx, const QString& estado) {
+    return MunicipiosSat(ctx.CnnAne, estado);
+}
+
+QStringList LocalidadesSat(TContexto& ctx, const QString& estado) {
+    return LocalidadesSat(ctx.CnnAne, estado);
+}
+
+QStringList ColoniasSat(TContexto& ctx, const QString& codigoPostal) {
+    return ColoniasSat(ctx.CnnAne, codigoPostal);
+}
 
 QList<TClaveNombre> PaisesSat(Connection& cnn) {
     return pares(cnn, QStringLiteral("SELECT Codigo, Pais FROM tbl_App_Paises ORDER BY Pais"));

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class TContexto;
+
 namespace platform::db {
 class Connection;
 }
@@ -19,6 +21,12 @@ QList<TClaveNombre> EstadosSat(platform::db::Connection& cnn, const QString& pai
 QList<TClaveNombre> MunicipiosSat(platform::db::Connection& cnn, const QString& estado);
 QStringList LocalidadesSat(platform::db::Connection& cnn, const QString& estado);
 QStringList ColoniasSat(platform::db::Connection& cnn, const QString& codigoPostal);
+// The same, read from the context's "Ane" database.
+QList<TClaveNombre> PaisesSat(TContexto& ctx);
+QList<TClaveNombre> EstadosSat(TContexto& ctx, const QString& pais);
+QList<TClaveNombre> MunicipiosSat(TContexto& ctx, const QString& estado);
+QStringList LocalidadesSat(TContexto& ctx, const QString& estado);
+QStringList ColoniasSat(TContexto& ctx, const QString& codigoPostal);
 
 // The 32 states of the branch's address list.
 const QStringList& EstadosMexico();

@@ -2,6 +2,7 @@
 
 #include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
+#include "shell/Contexto.h"
 
 using namespace platform::db;
 
@@ -20,13 +21,15 @@ void TEscritorio::GuardarEstilo(Connection& cnn, int usuario, int estilo) {
          {{QStringLiteral("estilo"), QString::number(estilo)}, {QStringLiteral("usuario"), usuario}});
 }
 
-QString TEscritorio::Tema(Connection& cnn, int usuario) {
+QString TEscritorio::Tema(TContexto& ctx, int usuario) {
+    platform::db::Connection& cnn = ctx.cnn;
     return text(scalar(cnn,
                        QStringLiteral("SELECT Tema FROM Tbl_App_ConfApariencia WHERE Usuario = :usuario"),
                        {{QStringLiteral("usuario"), usuario}}));
 }
 
-void TEscritorio::GuardarTema(Connection& cnn, int usuario, const QString& tema) {
+void TEscritorio::GuardarTema(TContexto& ctx, int usuario, const QString& tema) {
+    platform::db::Connection& cnn = ctx.cnn;
     enDocumento(cnn, [&] {
         AsegurarFilaApariencia(cnn, usuario);
         exec(cnn, QStringLiteral("UPDATE Tbl_App_ConfApariencia SET Tema = :tema WHERE Usuario = :usuario"),
@@ -42,7 +45,8 @@ void TEscritorio::AsegurarFilaApariencia(Connection& cnn, int usuario) {
          {{QStringLiteral("usuario"), usuario}});
 }
 
-QString TEscritorio::VersionDatos(Connection& cnn) {
+QString TEscritorio::VersionDatos(TContexto& ctx) {
+    platform::db::Connection& cnn = ctx.cnn;
     return text(scalar(cnn, QStringLiteral("SELECT Valor FROM Tbl_App_Configuracion WHERE Id = :Id"),
                        {{QStringLiteral("Id"), 12}}));
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class TContexto;
+
 namespace platform::db {
 class Connection;
 }
@@ -16,13 +18,13 @@ public:
     // The style number the main window's style actions store (Luna 3, Obsidiana 2).
     static void GuardarEstilo(platform::db::Connection& cnn, int usuario, int estilo);
     // The theme the user chose in "Apariencia"; empty when none.
-    static QString Tema(platform::db::Connection& cnn, int usuario);
+    static QString Tema(TContexto& ctx, int usuario);
     // Stores the theme; the row also holds the user's shortcut slots, so only Tema changes.
-    static void GuardarTema(platform::db::Connection& cnn, int usuario, const QString& tema);
+    static void GuardarTema(TContexto& ctx, int usuario, const QString& tema);
     // Makes sure the user has his row of style and shortcuts (only Usuario filled when new).
     // Two sessions doing it at once leave one row and no error; call it inside the writer's
     // transaction.
     static void AsegurarFilaApariencia(platform::db::Connection& cnn, int usuario);
     // The version of the data the about box shows (setting 12 of the shared settings).
-    static QString VersionDatos(platform::db::Connection& cnn);
+    static QString VersionDatos(TContexto& ctx);
 };

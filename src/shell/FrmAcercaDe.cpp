@@ -1,7 +1,6 @@
 #include "shell/FrmAcercaDe.h"
 
 #include "platform/core/Log.h"
-#include "platform/db/Connection.h"
 #include "shell/Escritorio.h"
 #include "shell/FrmPrincipal.h"
 
@@ -53,7 +52,7 @@ void TFrmAcercaDe::showEvent(QShowEvent* ev) {
 
 void TFrmAcercaDe::FormActivate() {
     try {
-        txtVersion->setText(TEscritorio::VersionDatos(principal_.cnn));
+        txtVersion->setText(TEscritorio::VersionDatos(principal_));
     } catch (const platform::db::DbError& e) {
         platform::logWarning(QStringLiteral("FrmAcercaDe"), e.message());
         txtVersion->clear();

@@ -1,7 +1,6 @@
 #include "shell/FrmCambiaUsuario.h"
 
 #include "platform/core/Log.h"
-#include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Enfoque.h"
 #include "shell/FrmPrincipal.h"
@@ -64,7 +63,7 @@ void TFrmCambiaUsuario::FormActivate() {
     LogCor = false;
     LstUsuario->clear();
     try {
-        LlenaCombo(LstUsuario, TLogin::Usuarios(principal_.cnn));
+        LlenaCombo(LstUsuario, TLogin::Usuarios(principal_));
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("FrmCambiaUsuario"), e.message());
     }
@@ -95,8 +94,8 @@ bool TFrmCambiaUsuario::CambiarUsuario() {
     }
     try {
         const int id = static_cast<int>(IdCombo(LstUsuario));
-        const auto fila = TLogin::UsuarioPorId(principal_.cnn, id);
-        if (!fila || !TUsuario::ComprobarPassword(principal_.cnn, id, fila->Password, Edit1->text())) {
+        const auto fila = TLogin::UsuarioPorId(principal_, id);
+        if (!fila || !TUsuario::ComprobarPassword(principal_, id, fila->Password, Edit1->text())) {
             platform::ui::dialogs().message(
                 QStringLiteral("El password es incorrecto, por favor intenta de nuevo"));
             Edit1->setFocus();

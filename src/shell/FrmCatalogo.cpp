@@ -1,6 +1,7 @@
 #include "shell/FrmCatalogo.h"
 
 #include "shell/Controles.h"
+#include "shell/FilasCatalogo.h"
 
 #include <QAction>
 #include <QToolBar>
@@ -22,7 +23,11 @@ TFrmCatalogo::TFrmCatalogo(TContexto& p, const QList<TColumnaCatalogo>& columnas
 }
 
 void TFrmCatalogo::Abrir(const QString& sql, bool maximizada) {
-    DBGrid1->Cargar(principal.cnn, sql);
+    Abrir([this, sql] { return FilasCatalogo(principal, sql); }, maximizada);
+}
+
+void TFrmCatalogo::Abrir(const std::function<QList<QSqlRecord>()>& leer, bool maximizada) {
+    DBGrid1->Cargar(leer);
     Mostrar(maximizada);
 }
 

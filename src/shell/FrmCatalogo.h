@@ -23,4 +23,6 @@ protected:
                  TRejillaCatalogo::Guardar guardar);
     // Reads the statement (throws DbError) and opens the window with its tab.
     void Abrir(const QString& sql, bool maximizada);
+    // The same with the rows the core reads.
+    void Abrir(const std::function<QList<QSqlRecord>()>& leer, bool maximizada);
 };

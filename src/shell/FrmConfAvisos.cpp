@@ -1,7 +1,6 @@
 #include "shell/FrmConfAvisos.h"
 
 #include "platform/core/Log.h"
-#include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/ConfigAvisos.h"
 #include "shell/Controles.h"
@@ -278,7 +277,7 @@ void TFrmConfAvisos::llenarUsuarios(QListWidget* lista, QList<int>& indice, TGru
     lista->clear();
     indice.clear();
     const auto fin = qScopeGuard([this] { llenando_ = false; });
-    for (const TElementoId& u : UsuariosParaAvisos(principal_.cnn)) {
+    for (const TElementoId& u : UsuariosParaAvisos(principal_)) {
         auto* item = new QListWidgetItem(u.Nombre, lista);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(grupo(g).RecibeAviso(int(u.Id)) ? Qt::Checked : Qt::Unchecked);

@@ -1,7 +1,6 @@
 #include "shell/FrmEstilo.h"
 
 #include "platform/core/Log.h"
-#include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Controles.h"
 #include "shell/Escritorio.h"
@@ -149,7 +148,7 @@ TFrmEstilo::TFrmEstilo(TFrmPrincipal& principal, QWidget* parent) : QDialog(pare
 
 void TFrmEstilo::GuardarEstilo(const QString& tema) {
     try {
-        TEscritorio::GuardarTema(principal_.cnn, principal_.ConfUsuario, tema);
+        TEscritorio::GuardarTema(principal_, principal_.ConfUsuario, tema);
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("FrmEstilo"), e.message());
         platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);

@@ -2,7 +2,6 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
-#include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Arranque.h"
 #include "shell/Enfoque.h"
@@ -135,7 +134,7 @@ void TFrmLogin::FormActivate() {
     if (principal_.Multiempresa)
         return;
     try {
-        empresas_ = TLogin::Empresas(principal_.cnn);
+        empresas_ = TLogin::Empresas(principal_);
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("FrmLogin"), e.message());
         return;
@@ -198,8 +197,8 @@ bool TFrmLogin::VolverAPrincipal() {
 bool TFrmLogin::CambiarAEmpresa(const TEmpresa& empresa) {
     try {
         TLogin::AbrirBasesEmpresa(principal_, &empresa);
-        ComprobarVersionBase(principal_.cnn);
-        ComprobarEsquemaCompleto(principal_.cnn, principal_.CnnCom);
+        ComprobarVersionBase(principal_);
+        ComprobarEsquemaCompleto(principal_);
         if (QAction* a = principal_.Accion(QStringLiteral("AcMultiempresa")))
             a->setEnabled(false);
         if (empresa.ConfiguracionSeparada) {
@@ -270,10 +269,10 @@ bool TFrmLogin::Entrar() {
     // The count of the name typed, as the configuration database keeps it: another window or a
     // restart of the program may have added to it.
     const QString nombre = Edit1->text();
-    TIntentosLogin intentos = TIntentosLogin::Leer(principal_.cnn2, nombre);
+    TIntentosLogin intentos = TIntentosLogin::Leer(principal_, nombre);
     const auto fallo = [&] {
         intentos.Fallo(platform::Clock::now());
-        intentos.Guardar(principal_.cnn2, nombre);
+        intentos.Guardar(principal_, nombre);
     };
     if (const qint64 espera = intentos.Espera(platform::Clock::now()); espera > 0) {
         platform::ui::dialogs().message(QStringLiteral("Demasiados intentos fallidos, por favor espera %1 "
@@ -325,7 +324,7 @@ bool TFrmLogin::Entrar() {
 
     std::optional<TUsuarioLogin> usuario;
     try {
-        usuario = TLogin::BuscarUsuario(principal_.cnn, nombre);
+        usuario = TLogin::BuscarUsuario(principal_, nombre);
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("FrmLogin"), e.message());
         Terminar();
@@ -340,7 +339,7 @@ bool TFrmLogin::Entrar() {
         return false;
     }
     const int id = usuario->Id;
-    if (!TUsuario::ComprobarPassword(principal_.cnn, id, usuario->Password, Edit2->text())) {
+    if (!TUsuario::ComprobarPassword(principal_, id, usuario->Password, Edit2->text())) {
         fallo();
         platform::ui::dialogs().message(
             QStringLiteral("El password es incorrecto, por favor intentalo de nuevo"));
@@ -350,13 +349,13 @@ bool TFrmLogin::Entrar() {
     }
     if (intentos.Fallos() > 0) {
         intentos.Exito();
-        intentos.Guardar(principal_.cnn2, nombre);
+        intentos.Guardar(principal_, nombre);
     }
 
     try {
         principal_.EstablecerUsuario(id, usuario->Nombre);
 
-        const QString tema = TEscritorio::Tema(principal_.cnn, id);
+        const QString tema = TEscritorio::Tema(principal_, id);
         if (tema.isEmpty() || !principal_.AplicarEstilo(tema))
             principal_.AplicarEstilo(QStringLiteral("Light"));
 

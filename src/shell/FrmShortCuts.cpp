@@ -1,7 +1,6 @@
 #include "shell/FrmShortCuts.h"
 
 #include "platform/core/Log.h"
-#include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Atajos.h"
 #include "shell/FrmAyuda.h"
@@ -51,11 +50,13 @@ TRanuraAtajo::TRanuraAtajo(int numero, TFrmShortCuts& panel, QWidget* parent)
 }
 
 void TRanuraAtajo::Seguir(QAction* a) {
-    QObject::disconnect(sigue_);
+    // The slot follows one action at a time: forget the one it followed.
+    if (accion_)
+        QObject::disconnect(accion_, &QAction::changed, this, nullptr);
     accion_ = a;
     // As a button bound to an action: usable only while the action is.
     if (a)
-        sigue_ = connect(a, &QAction::changed, this, [this] { setEnabled(accion_ && accion_->isEnabled()); });
+        connect(a, &QAction::changed, this, [this] { setEnabled(accion_ && accion_->isEnabled()); });
     setEnabled(!a || a->isEnabled());
 }
 
@@ -177,7 +178,7 @@ TFrmShortCuts::TFrmShortCuts(TFrmPrincipal& principal)
 void TFrmShortCuts::CargarShortcuts() {
     QStringList nombres;
     try {
-        nombres = TAtajos::Leer(principal_.cnn, principal_.ConfUsuario);
+        nombres = TAtajos::Leer(principal_, principal_.ConfUsuario);
     } catch (const platform::db::DbError& e) {
         platform::logWarning(QStringLiteral("FrmShortCuts"), e.message());
         return;
@@ -244,7 +245,7 @@ void TFrmShortCuts::Eliminar(TRanuraAtajo* ranura) {
 
 void TFrmShortCuts::Guardar(int ranura, const QString& accion) {
     try {
-        TAtajos::Guardar(principal_.cnn, principal_.ConfUsuario, ranura, accion);
+        TAtajos::Guardar(principal_, principal_.ConfUsuario, ranura, accion);
     } catch (const platform::db::DbError& e) {
         platform::logWarning(QStringLiteral("FrmShortCuts"), e.message());
         platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);

@@ -42,7 +42,6 @@ private:
 
     TFrmShortCuts& panel_;
     QPointer<QAction> accion_;
-    QMetaObject::Connection sigue_;
 };
 
 // The shortcut panel: a narrow always-on-top strip of 24 slots that opens under the start area

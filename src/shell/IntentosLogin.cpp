@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
+#include "shell/Contexto.h"
 
 #include <algorithm>
 #include <limits>
@@ -49,6 +50,14 @@ QString TIntentosLogin::TextoEspera(qint64 segundos) {
         return segundos == 1 ? QStringLiteral("1 segundo") : QStringLiteral("%1 segundos").arg(segundos);
     const qint64 minutos = (segundos + 59) / 60;
     return minutos == 1 ? QStringLiteral("1 minuto") : QStringLiteral("%1 minutos").arg(minutos);
+}
+
+TIntentosLogin TIntentosLogin::Leer(TContexto& ctx, const QString& usuario) {
+    return Leer(ctx.cnn2, usuario);
+}
+
+void TIntentosLogin::Guardar(TContexto& ctx, const QString& usuario) const {
+    Guardar(ctx.cnn2, usuario);
 }
 
 TIntentosLogin TIntentosLogin::Leer(Connection& cfg, const QString& usuario) {

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+class TContexto;
+
 namespace platform::db {
 class Connection;
 }
@@ -36,6 +38,9 @@ public:
     // failures; `ahora` is the program's clock.
     static TIntentosLogin Leer(platform::db::Connection& cfg, const QString& usuario);
     void Guardar(platform::db::Connection& cfg, const QString& usuario) const;
+    // The same on the context's configuration database.
+    static TIntentosLogin Leer(TContexto& ctx, const QString& usuario);
+    void Guardar(TContexto& ctx, const QString& usuario) const;
 
 private:
     // The delay that `fallos` failures in a row impose after the last one.

@@ -112,6 +112,10 @@ QSqlRecord columnasDe(Connection& cnn, const QString& tabla) {
 
 } // namespace
 
+QList<TEmpresa> TLogin::Empresas(TContexto& ctx) {
+    return Empresas(ctx.cnn);
+}
+
 QList<TEmpresa> TLogin::Empresas(Connection& cnn) {
     // A company still being made has no database name yet.
     QList<TEmpresa> empresas;
@@ -247,20 +251,23 @@ std::optional<TUsuarioLogin> usuarioLogin(const std::optional<QVariantList>& fil
 
 } // namespace
 
-std::optional<TUsuarioLogin> TLogin::BuscarUsuario(Connection& cnn, const QString& usuario) {
+std::optional<TUsuarioLogin> TLogin::BuscarUsuario(TContexto& ctx, const QString& usuario) {
+    platform::db::Connection& cnn = ctx.cnn;
     return usuarioLogin(firstValues(cnn,
                                     QStringLiteral("SELECT Id, Nombre, Password FROM tbl_app_usuarios "
                                                    "WHERE LOWER(Usuario) = LOWER(:usuario) ORDER BY Id"),
                                     {{QStringLiteral("usuario"), usuario}}));
 }
 
-std::optional<TUsuarioLogin> TLogin::UsuarioPorId(Connection& cnn, int id) {
+std::optional<TUsuarioLogin> TLogin::UsuarioPorId(TContexto& ctx, int id) {
+    platform::db::Connection& cnn = ctx.cnn;
     return usuarioLogin(firstValues(
         cnn, QStringLiteral("SELECT Id, Nombre, Password FROM tbl_app_usuarios WHERE Id = :usuario"),
         {{QStringLiteral("usuario"), id}}));
 }
 
-TListaIds TLogin::Usuarios(Connection& cnn) {
+TListaIds TLogin::Usuarios(TContexto& ctx) {
+    platform::db::Connection& cnn = ctx.cnn;
     return LeeListaIds(cnn, QStringLiteral("SELECT Id, Usuario FROM tbl_app_usuarios ORDER BY Usuario"));
 }
 

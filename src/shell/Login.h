@@ -49,6 +49,7 @@ class TLogin {
 public:
     // The companies kept side by side, as the principal company's main database lists them.
     static QList<TEmpresa> Empresas(platform::db::Connection& cnn);
+    static QList<TEmpresa> Empresas(TContexto& ctx);
 
     // Whether a company name or database file name keeps its files inside the database folder:
     // no separators, no drive colon, no "..", no NUL, not blank.
@@ -78,10 +79,10 @@ public:
         const std::function<void(const QString&, const TResultadoCopia&)>& tablaCopiada = {});
 
     // The user of that login name, matched without regard to case as it always has been.
-    static std::optional<TUsuarioLogin> BuscarUsuario(platform::db::Connection& cnn, const QString& usuario);
-    static std::optional<TUsuarioLogin> UsuarioPorId(platform::db::Connection& cnn, int id);
+    static std::optional<TUsuarioLogin> BuscarUsuario(TContexto& ctx, const QString& usuario);
+    static std::optional<TUsuarioLogin> UsuarioPorId(TContexto& ctx, int id);
     // The users by login name, as the change of cashier lists them.
-    static TListaIds Usuarios(platform::db::Connection& cnn);
+    static TListaIds Usuarios(TContexto& ctx);
     // The users by their names, as the windows that choose a cashier list them.
     static TListaIds UsuariosPorNombre(platform::db::Connection& cnn);
     static TListaIds UsuariosPorNombre(TContexto& ctx);

@@ -4,6 +4,7 @@
 #include "platform/crypto/PasswordHash.h"
 #include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
+#include "shell/Contexto.h"
 
 #include <stdexcept>
 
@@ -73,7 +74,8 @@ bool TUsuario::SelUsuarioPorId(int IdUsuario) {
     return fila.has_value();
 }
 
-bool TUsuario::ComprobarPassword(Connection& cnn, int id, const QString& guardado, const QString& tecleado) {
+bool TUsuario::ComprobarPassword(TContexto& ctx, int id, const QString& guardado, const QString& tecleado) {
+    platform::db::Connection& cnn = ctx.cnn;
     if (!platform::verifyPassword(tecleado, guardado))
         return false;
     // A plain password, or a hash weaker than today's, is stored again as a new hash.

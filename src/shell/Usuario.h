@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class TContexto;
+
 namespace platform::db {
 class Connection;
 }
@@ -67,8 +69,7 @@ public:
     // Whether `tecleado` is the password of user `id`, whose row holds `guardado`. A row that still
     // holds a plain password is let in once and its password stored as a salted hash (a failed
     // rewrite is logged; the user still gets in).
-    static bool ComprobarPassword(platform::db::Connection& cnn, int id, const QString& guardado,
-                                  const QString& tecleado);
+    static bool ComprobarPassword(TContexto& ctx, int id, const QString& guardado, const QString& tecleado);
 
     // Option `n` (1 to 35) in table order; nullptr outside that range.
     TUsuarioSettings* Opcion(int n);

@@ -1,5 +1,8 @@
 #include "shell/UsuariosAvisos.h"
 
-TListaIds UsuariosParaAvisos(platform::db::Connection& cnn) {
+#include "shell/Contexto.h"
+
+TListaIds UsuariosParaAvisos(TContexto& ctx) {
+    platform::db::Connection& cnn = ctx.cnn;
     return LeeListaIds(cnn, QStringLiteral("SELECT Id, Nombre FROM tbl_app_usuarios ORDER BY Usuario, Id"));
 }

@@ -2,5 +2,7 @@
 
 #include "shell/ListaIds.h"
 
+class TContexto;
+
 // The users a notice can go to, by name, in the order of their login names.
-TListaIds UsuariosParaAvisos(platform::db::Connection& cnn);
+TListaIds UsuariosParaAvisos(TContexto& ctx);

@@ -302,7 +302,7 @@ TEST_P(CatalogosSat, AWorkbookThatIsNotTheAuthoritysIsRefusedWithNothingChanged)
         c.cambio(libro);
         const QString ruta = escribir((std::string(c.nombre) + ".xls").c_str(), libro);
         try {
-            CargarCatalogosSat(p->CnnAne, ruta);
+            CargarCatalogosSat(*p, ruta);
             ADD_FAILURE() << c.nombre << ": loaded";
         } catch (const TErrorCatalogosSat& e) {
             EXPECT_EQ(e.Mensaje(), QString::fromUtf8(c.mensaje)) << c.nombre;
@@ -314,7 +314,7 @@ TEST_P(CatalogosSat, AWorkbookThatIsNotTheAuthoritysIsRefusedWithNothingChanged)
     ASSERT_TRUE(texto.open(QIODevice::WriteOnly));
     texto.write("c_ClaveProdServ;Descripción\n");
     texto.close();
-    EXPECT_THROW(CargarCatalogosSat(p->CnnAne, texto.fileName()), TErrorCatalogosSat);
+    EXPECT_THROW(CargarCatalogosSat(*p, texto.fileName()), TErrorCatalogosSat);
     EXPECT_EQ(foto(), antes);
 }
 
@@ -390,7 +390,7 @@ TEST_P(CatalogosSat, TheBarMovesWithTheRowsAndCancelStopsTheLoad) {
 
 // The key picker lists the loaded keys by division, group and class: their first 2, 4 and 6 digits.
 TEST_P(CatalogosSat, ThePickerListsTheLoadedKeysByDivisionGroupAndClass) {
-    CargarCatalogosSat(p->CnnAne, escribir("catCFDI.xls", libroSat()));
+    CargarCatalogosSat(*p, escribir("catCFDI.xls", libroSat()));
     TFrmSeleccionClaveSAT v(*p);
     v.Ventana = QStringLiteral("Productos");
     v.show();

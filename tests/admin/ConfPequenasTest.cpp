@@ -46,22 +46,22 @@ TEST_P(ConfPequenasPrueba, ABadExchangeRateWritesNothing) {
     ASSERT_TRUE(ConfPequenas::GuardarTipoCambio(*ctx, QStringLiteral("17.25")));
     for (const char* malo : {"", "abc", "17,2,5"}) {
         EXPECT_FALSE(ConfPequenas::GuardarTipoCambio(*ctx, QString::fromLatin1(malo))) << malo;
-        EXPECT_EQ(ConfPequenas::TipoCambio(ctx->cnn), QStringLiteral("17.25"));
+        EXPECT_EQ(ConfPequenas::TipoCambio(*ctx), QStringLiteral("17.25"));
         EXPECT_DOUBLE_EQ(ctx->ConfTipoCambio, 17.25);
     }
 }
 
 TEST_P(ConfPequenasPrueba, WorkOrderCaptionsKeepFieldsBeyondThirteen) {
     sql(QStringLiteral("UPDATE Tbl_App_OrdenesDeTrabajo_Campos SET Campo14 = 'Serie'"));
-    ConfPequenas::TCamposOrden c = ConfPequenas::LeerCamposOrden(ctx->cnn);
+    ConfPequenas::TCamposOrden c = ConfPequenas::LeerCamposOrden(*ctx);
     ASSERT_EQ(c.Campos.size(), ConfPequenas::kCamposEditables);
     for (int i = 0; i < c.Campos.size(); ++i)
         c.Campos[i] = QStringLiteral("Campo %1").arg(i + 1);
     c.CamposAMostrar = 14;
-    EXPECT_FALSE(ConfPequenas::GuardarCamposOrden(ctx->cnn, c));
+    EXPECT_FALSE(ConfPequenas::GuardarCamposOrden(*ctx, c));
     c.CamposAMostrar = 5;
-    ASSERT_TRUE(ConfPequenas::GuardarCamposOrden(ctx->cnn, c));
-    const ConfPequenas::TCamposOrden leidos = ConfPequenas::LeerCamposOrden(ctx->cnn);
+    ASSERT_TRUE(ConfPequenas::GuardarCamposOrden(*ctx, c));
+    const ConfPequenas::TCamposOrden leidos = ConfPequenas::LeerCamposOrden(*ctx);
     EXPECT_EQ(leidos.CamposAMostrar, 5);
     EXPECT_EQ(leidos.Campos, c.Campos);
     EXPECT_EQ(valor(QStringLiteral("SELECT Campo14 FROM Tbl_App_OrdenesDeTrabajo_Campos")).toString(),
@@ -69,21 +69,20 @@ TEST_P(ConfPequenasPrueba, WorkOrderCaptionsKeepFieldsBeyondThirteen) {
 }
 
 TEST_P(ConfPequenasPrueba, PlansRefuseNumbersThatAreNot) {
-    const qint64 id =
-        ConfPequenas::GuardarPlazo(ctx->cnn, {{QStringLiteral("nombre"), QStringLiteral("6 meses")},
-                                              {QStringLiteral("meses"), QStringLiteral("6")},
-                                              {QStringLiteral("intereses"), QStringLiteral("10.5")},
-                                              {QStringLiteral("enganche"), QString()}});
-    EXPECT_THROW(ConfPequenas::GuardarPlazo(ctx->cnn, {{QStringLiteral("id"), id},
-                                                       {QStringLiteral("meses"), QStringLiteral("seis")}}),
+    const qint64 id = ConfPequenas::GuardarPlazo(*ctx, {{QStringLiteral("nombre"), QStringLiteral("6 meses")},
+                                                        {QStringLiteral("meses"), QStringLiteral("6")},
+                                                        {QStringLiteral("intereses"), QStringLiteral("10.5")},
+                                                        {QStringLiteral("enganche"), QString()}});
+    EXPECT_THROW(ConfPequenas::GuardarPlazo(
+                     *ctx, {{QStringLiteral("id"), id}, {QStringLiteral("meses"), QStringLiteral("seis")}}),
                  DbError);
     EXPECT_EQ(
         valor(QStringLiteral("SELECT Meses FROM Tbl_App_Plazos WHERE Id = :id"), {{QStringLiteral("id"), id}})
             .toInt(),
         6);
-    const qint64 medio = ConfPequenas::GuardarMedio(ctx->cnn, 0, QStringLiteral("Radio"));
-    ConfPequenas::BorrarMedio(ctx->cnn, medio);
-    ConfPequenas::BorrarPlazo(ctx->cnn, id);
+    const qint64 medio = ConfPequenas::GuardarMedio(*ctx, 0, QStringLiteral("Radio"));
+    ConfPequenas::BorrarMedio(*ctx, medio);
+    ConfPequenas::BorrarPlazo(*ctx, id);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Plazos")).toInt() +
                   valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Mercadotecnia")).toInt(),
               0);

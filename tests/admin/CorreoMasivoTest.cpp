@@ -50,14 +50,14 @@ protected:
     CorreoMasivo::TResultadoMasivo enviar(bool prueba = false, std::optional<int> categoria = {},
                                           bool html = false) {
         TEnviadorSmtpMasivo smtp(*ctx);
-        return CorreoMasivo::Enviar(CorreoMasivo::Cuentas(ctx->cnn, false),
+        return CorreoMasivo::Enviar(CorreoMasivo::Cuentas(*ctx, false),
                                     prueba ? destinatariosPrueba()
-                                           : CorreoMasivo::Destinatarios(ctx->cnn, categoria),
+                                           : CorreoMasivo::Destinatarios(*ctx, categoria),
                                     {QStringLiteral("Ofertas"), QStringLiteral("Hola"), html}, prueba, smtp);
     }
     QList<TDestinatarioMasivo> destinatariosPrueba() {
         QList<TDestinatarioMasivo> r;
-        for (const TCuentaMasiva& c : CorreoMasivo::Cuentas(ctx->cnn, true))
+        for (const TCuentaMasiva& c : CorreoMasivo::Cuentas(*ctx, true))
             r.append({c.Correo, {}});
         return r;
     }
@@ -126,9 +126,9 @@ TEST_P(CorreoMasivoPrueba, ThreeFailuresInARowPassTheFailedRecipientsToTheNextAc
             real.Enviar(c, m);
         }
     } enviador(smtp, *servidores.at(0));
-    const auto r = CorreoMasivo::Enviar(
-        CorreoMasivo::Cuentas(ctx->cnn, false), CorreoMasivo::Destinatarios(ctx->cnn, {}),
-        {QStringLiteral("Ofertas"), QStringLiteral("Hola"), false}, false, enviador);
+    const auto r =
+        CorreoMasivo::Enviar(CorreoMasivo::Cuentas(*ctx, false), CorreoMasivo::Destinatarios(*ctx, {}),
+                             {QStringLiteral("Ofertas"), QStringLiteral("Hola"), false}, false, enviador);
     EXPECT_EQ(r.fin, CorreoMasivo::TFinMasivo::Enviados);
     EXPECT_EQ(recibidos(0), QStringList{QStringLiteral("<uno@x.mx>")});
     // Customer 2's empty address fails again; 3 and 4 get theirs once, through b.

@@ -47,7 +47,7 @@ protected:
     }
     QStringList empresas() {
         QStringList r;
-        for (const TEmpresa& e : Empresas::Lista(ctx->cnn))
+        for (const TEmpresa& e : Empresas::Lista(*ctx))
             r << e.Empresa + u'/' + e.BaseDeDatos;
         return r;
     }
@@ -58,7 +58,7 @@ protected:
 TEST_P(Empresa, CopyingBothKeepsDocumentsAndCataloguesWithStockAtZeroAndItsResetBacksItUp) {
     ASSERT_EQ(Empresas::CrearEmpresa(*ctx, QStringLiteral("Norte"), true, true).estado,
               Empresas::TCreacion::Creada);
-    const TEmpresa norte = Empresas::Lista(ctx->cnn).at(1);
+    const TEmpresa norte = Empresas::Lista(*ctx).at(1);
     TLogin::AbrirBasesEmpresa(*ctx, &norte);
     EXPECT_EQ(en(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Saldos")), 1);
     EXPECT_EQ(en(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Clientes WHERE Id = 1")), 1);
@@ -90,8 +90,8 @@ TEST_P(Empresa, CopyingBothKeepsDocumentsAndCataloguesWithStockAtZeroAndItsReset
 TEST_P(Empresa, RefusedNamesWriteNothing) {
     sql(QStringLiteral(
         "INSERT INTO Tbl_App_Empresas (Empresa, BaseDeDatos) VALUES ('Vieja', 'QUVO_Tendalo_Vieja.db')"));
-    const int vieja = Empresas::Lista(ctx->cnn).at(1).Id;
-    ASSERT_TRUE(Empresas::BorrarEmpresa(ctx->cnn, vieja));
+    const int vieja = Empresas::Lista(*ctx).at(1).Id;
+    ASSERT_TRUE(Empresas::BorrarEmpresa(*ctx, vieja));
     // What a deleted company leaves behind: one of its databases is enough to refuse the name.
     if (GetParam() == Engine::SQLite) {
         QFile f(instalacion->raiz() + QStringLiteral("Compartido/QUVO_Ane_Tendalo_Vieja.db"));
@@ -101,8 +101,8 @@ TEST_P(Empresa, RefusedNamesWriteNothing) {
         admin.open(Target::postgres(QStringLiteral("postgres")));
         exec(admin, "CREATE DATABASE " + instalacion->prefijo() + QStringLiteral("quvo_ane_tendalo_vieja"));
     }
-    EXPECT_FALSE(Empresas::BorrarEmpresa(ctx->cnn, 1));
-    EXPECT_FALSE(Empresas::GuardarOpciones(ctx->cnn, 1, true, true));
+    EXPECT_FALSE(Empresas::BorrarEmpresa(*ctx, 1));
+    EXPECT_FALSE(Empresas::GuardarOpciones(*ctx, 1, true, true));
 
     using E = Empresas::TCreacion;
     const struct {
@@ -132,15 +132,15 @@ TEST_P(Empresa, ACopyFailureLeavesNothing) {
 TEST_P(Empresa, OptionsAndBranchesAreStored) {
     sql(QStringLiteral(
         "INSERT INTO Tbl_App_Empresas (Empresa, BaseDeDatos) VALUES ('Norte', 'QUVO_Tendalo_Norte.db')"));
-    const int norte = Empresas::Lista(ctx->cnn).at(1).Id;
-    EXPECT_TRUE(Empresas::GuardarOpciones(ctx->cnn, norte, true, false));
-    EXPECT_TRUE(Empresas::Lista(ctx->cnn).at(1).Sincronizar);
+    const int norte = Empresas::Lista(*ctx).at(1).Id;
+    EXPECT_TRUE(Empresas::GuardarOpciones(*ctx, norte, true, false));
+    EXPECT_TRUE(Empresas::Lista(*ctx).at(1).Sincronizar);
 
-    const int id = Empresas::GuardarSucursal(ctx->cnn, 0, QStringLiteral("Centro"));
-    Empresas::GuardarSucursal(ctx->cnn, id, QStringLiteral("Centro Histórico"));
+    const int id = Empresas::GuardarSucursal(*ctx, 0, QStringLiteral("Centro"));
+    Empresas::GuardarSucursal(*ctx, id, QStringLiteral("Centro Histórico"));
     ASSERT_EQ(Empresas::Sucursales(ctx->cnn).size(), 1);
     EXPECT_EQ(Empresas::Sucursales(ctx->cnn).at(0).Sucursal, QStringLiteral("Centro Histórico"));
-    Empresas::BorrarSucursal(ctx->cnn, id);
+    Empresas::BorrarSucursal(*ctx, id);
     EXPECT_TRUE(Empresas::Sucursales(ctx->cnn).isEmpty());
 }
 

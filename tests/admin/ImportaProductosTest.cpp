@@ -570,10 +570,10 @@ TEST(ImportaProductosReglas, ColumnasObligatoriasPorModo) {
 // The remembered mapping is the column names, read back for the page's own selectors only.
 TEST_P(ImportaProductos, ElMapeoSeRecuerdaPorNombre) {
     const auto& campos = TImportaProductos::Campos();
-    GuardarMapeoImportacion(ctx->cnn, campos,
+    GuardarMapeoImportacion(*ctx, campos,
                             {{QStringLiteral("TxtProducto"), QStringLiteral("Nombre")},
                              {QStringLiteral("txtprecio"), QStringLiteral("Precio 'público'")}});
-    const QMap<QString, QString> m = LeerMapeoImportacion(ctx->cnn, campos);
+    const QMap<QString, QString> m = LeerMapeoImportacion(*ctx, campos);
     EXPECT_EQ(m.value(QStringLiteral("TxtProducto")), QStringLiteral("Nombre"));
     EXPECT_EQ(m.value(QStringLiteral("txtprecio")), QStringLiteral("Precio 'público'"));
     EXPECT_EQ(m.value(QStringLiteral("TxtCosto")), QString());

@@ -176,25 +176,25 @@ TEST_P(ModeloConfiguracion, DescuentosFamiliasYCodigosDePeso) {
     using namespace CatalogosConf;
     const qint64 siguiente =
         valor(QStringLiteral("SELECT Consecutivo FROM Tbl_App_Consecutivos2 WHERE Id = 4")).toLongLong();
-    const qint64 id = GuardarDescuento(ctx->cnn, {{QStringLiteral("id"), 0},
-                                                  {QStringLiteral("nombre"), QStringLiteral("Mayoreo")},
-                                                  {QStringLiteral("descuento"), QStringLiteral("12.5")}});
+    const qint64 id = GuardarDescuento(*ctx, {{QStringLiteral("id"), 0},
+                                              {QStringLiteral("nombre"), QStringLiteral("Mayoreo")},
+                                              {QStringLiteral("descuento"), QStringLiteral("12.5")}});
     EXPECT_EQ(id, siguiente);
     EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT Descuento FROM Tbl_App_Descuentos WHERE Id = :id"),
                            {{QStringLiteral("id"), id}})
                          .toDouble(),
                      12.5);
-    EXPECT_THROW(GuardarDescuento(ctx->cnn, {{QStringLiteral("id"), id},
-                                             {QStringLiteral("nombre"), QStringLiteral("Mayoreo")},
-                                             {QStringLiteral("descuento"), QStringLiteral("doce")}}),
+    EXPECT_THROW(GuardarDescuento(*ctx, {{QStringLiteral("id"), id},
+                                         {QStringLiteral("nombre"), QStringLiteral("Mayoreo")},
+                                         {QStringLiteral("descuento"), QStringLiteral("doce")}}),
                  platform::db::DbError);
-    BorrarDescuento(ctx->cnn, id);
+    BorrarDescuento(*ctx, id);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Descuentos")).toInt(), 0);
 
-    const qint64 ean = GuardarEAN13(ctx->cnn, {{QStringLiteral("id"), 0},
-                                               {QStringLiteral("nombre"), QStringLiteral("Báscula 2")},
-                                               {QStringLiteral("longitud"), 13},
-                                               {QStringLiteral("incluirceros"), 1}});
+    const qint64 ean = GuardarEAN13(*ctx, {{QStringLiteral("id"), 0},
+                                           {QStringLiteral("nombre"), QStringLiteral("Báscula 2")},
+                                           {QStringLiteral("longitud"), 13},
+                                           {QStringLiteral("incluirceros"), 1}});
     EXPECT_GT(ean, 0);
     EXPECT_TRUE(valor(QStringLiteral("SELECT IncluirCeros FROM Tbl_App_EAN13 WHERE Id = :id"),
                       {{QStringLiteral("id"), ean}})
@@ -202,8 +202,8 @@ TEST_P(ModeloConfiguracion, DescuentosFamiliasYCodigosDePeso) {
 
     sql(QStringLiteral(
         "INSERT INTO Tbl_App_Familias (Id, Nombre, MostrarVenGra) VALUES (70, 'Tornillería', 0)"));
-    MostrarFamilia(ctx->cnn, 70, true);
-    const QList<TFamilia> familias = Familias(ctx->cnn);
+    MostrarFamilia(*ctx, 70, true);
+    const QList<TFamilia> familias = Familias(*ctx);
     const auto it =
         std::find_if(familias.begin(), familias.end(), [](const TFamilia& f) { return f.Id == 70; });
     ASSERT_NE(it, familias.end());

@@ -73,8 +73,7 @@ protected:
 };
 
 void ReconexionAdmin::guardarTodo(prueba::PerdidaDeSesion& perdida) {
-    Connection& cnn = ctx->cnn;
-    TUsuariosConf usuarios(cnn);
+    TUsuariosConf usuarios(*ctx);
     std::unique_ptr<TModeloConfiguracion> modelo;
     THojaXls hoja;
     int usuario = 0, perfil = 0;
@@ -89,9 +88,9 @@ void ReconexionAdmin::guardarTodo(prueba::PerdidaDeSesion& perdida) {
         {"discount",
          {},
          [&] {
-             CatalogosConf::GuardarDescuento(cnn, {{QStringLiteral("id"), 0},
-                                                   {QStringLiteral("nombre"), QStringLiteral("Mayoreo")},
-                                                   {QStringLiteral("descuento"), QStringLiteral("12.5")}});
+             CatalogosConf::GuardarDescuento(*ctx, {{QStringLiteral("id"), 0},
+                                                    {QStringLiteral("nombre"), QStringLiteral("Mayoreo")},
+                                                    {QStringLiteral("descuento"), QStringLiteral("12.5")}});
          },
          {filas("Tbl_App_Descuentos", 1), contador(4)}},
         {"journal accounts",
@@ -129,7 +128,7 @@ void ReconexionAdmin::guardarTodo(prueba::PerdidaDeSesion& perdida) {
              for (int i = 1; i <= ConfPequenas::kCamposEditables; ++i)
                  c.Campos << QStringLiteral("Campo %1").arg(i);
              c.CamposAMostrar = 3;
-             EXPECT_TRUE(ConfPequenas::GuardarCamposOrden(cnn, c));
+             EXPECT_TRUE(ConfPequenas::GuardarCamposOrden(*ctx, c));
          },
          {filas("Tbl_App_OrdenesDeTrabajo_Campos", 1)}},
         {"user",

@@ -34,7 +34,7 @@ protected:
 };
 
 TEST_P(UsuariosConf, ElPasswordSeGuardaComoHashYNuncaEnClaro) {
-    TUsuariosConf u(ctx->cnn);
+    TUsuariosConf u(*ctx);
     const qint64 siguiente = consecutivo(7);
     const int id =
         u.GuardarUsuario(0, QStringLiteral("Rosa Méndez"), QStringLiteral("rosa"), QStringLiteral("s3creta"));
@@ -64,7 +64,7 @@ TEST_P(UsuariosConf, ElPasswordSeGuardaComoHashYNuncaEnClaro) {
 // stored: the login finds users whatever the case, and would let either one in.
 TEST_P(UsuariosConf, SinPasswordOConElUsuarioDeOtroEnOtrasLetrasNoSeGuarda) {
     using R = TUsuariosConf::TResultadoUsuario;
-    TUsuariosConf u(ctx->cnn);
+    TUsuariosConf u(*ctx);
     const int angel =
         u.GuardarUsuario(0, QStringLiteral("Ángel"), QStringLiteral("ángel"), QStringLiteral("s3creta"));
     ASSERT_GT(angel, 0);
@@ -114,7 +114,7 @@ TEST_P(UsuariosConf, SinPasswordOConElUsuarioDeOtroEnOtrasLetrasNoSeGuarda) {
 }
 
 TEST_P(UsuariosConf, ElDuenoNoSeBorraNiPierdeLaConfiguracion) {
-    TUsuariosConf u(ctx->cnn);
+    TUsuariosConf u(*ctx);
     EXPECT_FALSE(u.BorrarUsuario(1));
     EXPECT_FALSE(u.FijarDerecho(1, ModConfiguracionGeneral, false));
     EXPECT_TRUE(u.Derechos(1).contains(ModConfiguracionGeneral));
@@ -136,7 +136,7 @@ TEST_P(UsuariosConf, ElDuenoNoSeBorraNiPierdeLaConfiguracion) {
 }
 
 TEST_P(UsuariosConf, UnPerfilDaExactamenteSusDerechos) {
-    TUsuariosConf u(ctx->cnn);
+    TUsuariosConf u(*ctx);
     const int modelo =
         u.GuardarUsuario(0, QStringLiteral("Cajera modelo"), QStringLiteral("modelo"), QStringLiteral("a"));
     const int nueva =

@@ -56,7 +56,7 @@ TEST_P(VentanasImportar, ProductosDesdeLaHojaElegidaConLasColumnasRecordadas) {
                   {QStringLiteral("Martillo"), 120, QStringLiteral("750100")},
                   {QStringLiteral("Pinzas"), 85.5, QStringLiteral("750101")}}}});
     // Remembered names are compared exactly: "codigo" is not the sheet's "Codigo".
-    GuardarMapeoImportacion(p->cnn, TImportaProductos::Campos(),
+    GuardarMapeoImportacion(*p, TImportaProductos::Campos(),
                             {{QStringLiteral("TxtProducto"), QStringLiteral("Nombre")},
                              {QStringLiteral("txtcodigobarras"), QStringLiteral("codigo")}});
     mostrarActiva();
@@ -76,9 +76,8 @@ TEST_P(VentanasImportar, ProductosDesdeLaHojaElegidaConLasColumnasRecordadas) {
     // Without a price column: refused, and what was chosen is remembered all the same.
     accion(pg, "AcAceptar");
     EXPECT_EQ(dialogos.lastMessage(), kColumnasObligatorias);
-    EXPECT_EQ(
-        LeerMapeoImportacion(p->cnn, TImportaProductos::Campos()).value(QStringLiteral("txtcodigobarras")),
-        QString());
+    EXPECT_EQ(LeerMapeoImportacion(*p, TImportaProductos::Campos()).value(QStringLiteral("txtcodigobarras")),
+              QString());
 
     control<QComboBox>(pg, QStringLiteral("txtprecio"))->setCurrentIndex(1);
     QTest::mouseClick(control<QRadioButton>(pg, QStringLiteral("AcAceptarModo2")), Qt::LeftButton, {},

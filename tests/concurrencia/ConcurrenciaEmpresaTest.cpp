@@ -76,7 +76,7 @@ protected:
 
     QStringList empresas() {
         QStringList r;
-        for (const TEmpresa& e : Empresas::Lista(ctx->cnn))
+        for (const TEmpresa& e : Empresas::Lista(*ctx))
             r << e.Empresa + u'/' + e.BaseDeDatos;
         return r;
     }
@@ -108,7 +108,7 @@ TEST_P(ConcurrenciaEmpresa, ACreationKilledAtAnyStepIsReplacedByTheNextOne) {
         ASSERT_EQ(Empresas::CrearEmpresa(*ctx, QStringLiteral("Norte"), false, true).estado, E::Creada);
         EXPECT_EQ(empresas(), principal + QStringList{QStringLiteral("Norte/QUVO_Tendalo_Norte.db")});
         norteCompleta();
-        ASSERT_TRUE(Empresas::BorrarEmpresa(ctx->cnn, Empresas::Lista(ctx->cnn).at(1).Id));
+        ASSERT_TRUE(Empresas::BorrarEmpresa(*ctx, Empresas::Lista(*ctx).at(1).Id));
         borrarNorte();
     }
 }

@@ -362,12 +362,12 @@ class FilaDeAtajos : public prueba::PruebaBase {};
 TEST_P(FilaDeAtajos, TwoSessionsCreatingTheSameUsersRowAtOnceBothKeepTheirSlot) {
     const std::unique_ptr<TContexto> otra = instalacion->abrir();
     auto suya = std::make_unique<Transaction>(otra->cnn);
-    TAtajos::Guardar(otra->cnn, 9, 1, QStringLiteral("AcVentas"));
+    TAtajos::Guardar(*otra, 9, 1, QStringLiteral("AcVentas"));
 
     std::thread nuestra([this] {
         try {
             const std::unique_ptr<TContexto> propia = instalacion->abrir();
-            TAtajos::Guardar(propia->cnn, 9, 5, QStringLiteral("AcCorteCaja"));
+            TAtajos::Guardar(*propia, 9, 5, QStringLiteral("AcCorteCaja"));
         } catch (const std::exception& e) {
             ADD_FAILURE() << e.what();
         }

@@ -107,11 +107,11 @@ TEST_P(Estilo, TheDeskPreferencesAreStoredPerUserWithoutAWindow) {
     exec(p->cnn,
          QStringLiteral(
              "INSERT INTO Tbl_App_ConfApariencia (Usuario, Tema, S1) VALUES (1, 'Coral', 'AcVentas')"));
-    EXPECT_EQ(TEscritorio::Tema(p->cnn, 2), QString());
-    TEscritorio::GuardarTema(p->cnn, 1, QStringLiteral("Vapor"));
-    TEscritorio::GuardarTema(p->cnn, 2, QStringLiteral("Jet"));
+    EXPECT_EQ(TEscritorio::Tema(*p, 2), QString());
+    TEscritorio::GuardarTema(*p, 1, QStringLiteral("Vapor"));
+    TEscritorio::GuardarTema(*p, 2, QStringLiteral("Jet"));
     EXPECT_EQ(filas(), (QStringList{QStringLiteral("1|Vapor|AcVentas"), QStringLiteral("2|Jet|")}));
-    EXPECT_EQ(TEscritorio::Tema(p->cnn, 2), QStringLiteral("Jet"));
+    EXPECT_EQ(TEscritorio::Tema(*p, 2), QStringLiteral("Jet"));
 
     const QString fondoAntes = TEscritorio::FondoPantalla(p->cnn, 1);
     TEscritorio::GuardarFondoPantalla(p->cnn, 2, QStringLiteral("/fondos/playa.png"));

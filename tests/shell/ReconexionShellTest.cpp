@@ -33,9 +33,9 @@ TEST_P(ReconexionShell, EachSaveReconnectsAndWritesOnce) {
     const std::vector<Guardado> casos{
         {"stock value of the day", [&] { SaveMercancias(*ctx); },
          QStringLiteral("SELECT COUNT(*) FROM Tbl_Hist_Mercancias"), 1},
-        {"theme", [&] { TEscritorio::GuardarTema(ctx->cnn, usuario, QStringLiteral("Oscuro")); },
+        {"theme", [&] { TEscritorio::GuardarTema(*ctx, usuario, QStringLiteral("Oscuro")); },
          apariencia + QStringLiteral("Tema = 'Oscuro'"), 1},
-        {"shortcut", [&] { TAtajos::Guardar(ctx->cnn, usuario, 1, QStringLiteral("AcVentas")); },
+        {"shortcut", [&] { TAtajos::Guardar(*ctx, usuario, 1, QStringLiteral("AcVentas")); },
          apariencia + TAtajos::Columna(1) + QStringLiteral(" = 'AcVentas'"), 1},
         {"window setting",
          [&] { TUsuarioSettings(ctx->cnn, usuario, 77).GuardarValor1(QStringLiteral("640")); },

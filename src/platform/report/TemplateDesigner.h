@@ -22,7 +22,10 @@ class QUndoStack;
 
 namespace platform::report {
 
+namespace design {
 class DesignScene;
+class TemplateChange;
+} // namespace design
 
 // What is selected: a band (an index into bandsInOrder) and one of its objects; object -1 is the
 // band itself, band -1 the page.
@@ -93,8 +96,8 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    friend class TemplateChange;
-    friend class DesignScene;
+    friend class design::TemplateChange;
+    friend class design::DesignScene;
     void apply(const ReportTemplate& t, DesignSelection s);
     // One undo step to `after`, choosing `sel` with it.
     void commit(const QString& text, ReportTemplate after, DesignSelection sel);
@@ -115,7 +118,7 @@ private:
     DesignSelection sel_;
     QMap<QString, QStringList> datasets_;
     QUndoStack* undo_;
-    DesignScene* scene_;
+    design::DesignScene* scene_;
     QGraphicsView* view_;
     QFormLayout* form_;
     std::vector<std::pair<QWidget*, int>> rows_; // each row of the panel and what it belongs to
