@@ -3,6 +3,7 @@
 #include "platform/db/Reintentos.h"
 #include "products/Registro.h"
 #include "shell/Consecutivos.h"
+#include "shell/Contexto.h"
 
 using namespace platform::db;
 
@@ -41,6 +42,10 @@ bool TAlmacenes::Borrar(Connection& cnn, qint64 Id) {
 
 TListaIds TAlmacenes::Lista(Connection& cnn) {
     return LeeListaIds(cnn, QStringLiteral("SELECT Id, Almacen FROM Tbl_App_Almacenes ORDER BY Almacen"));
+}
+
+TListaIds TAlmacenes::Lista(TContexto& ctx) {
+    return Lista(ctx.cnn);
 }
 
 QString TAlmacenes::Consulta() {

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class TContexto;
+
 // The warehouses among which each product's stock is divided (Tbl_App_Existencias).
 class TAlmacenes {
 public:
@@ -18,6 +20,7 @@ public:
     static bool Borrar(platform::db::Connection& cnn, qint64 Id);
     // Every warehouse by name, as the lists to choose one show them.
     static TListaIds Lista(platform::db::Connection& cnn);
+    static TListaIds Lista(TContexto& ctx);
     // The catalogue grid's statement: every column, in the order the database gives.
     static QString Consulta();
 };

@@ -4,6 +4,7 @@
 #include "platform/db/Sql.h"
 #include "products/Registro.h"
 #include "shell/Consecutivos.h"
+#include "shell/Contexto.h"
 #include "shell/ModeloFilas.h"
 
 using namespace platform::db;
@@ -59,6 +60,10 @@ void TVendedores::Borrar(Connection& cnn, qint64 Id) {
 
 TListaIds TVendedores::Lista(Connection& cnn) {
     return LeeListaIds(cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Vendedores ORDER BY Nombre"));
+}
+
+TListaIds TVendedores::Lista(TContexto& ctx) {
+    return Lista(ctx.cnn);
 }
 
 void TVendedores::CargarCatalogo(Connection& cnn, TModeloFilas& modelo) {

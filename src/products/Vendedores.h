@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+class TContexto;
 class TModeloFilas;
 
 // Salespeople and delivery staff (Tbl_App_Vendedores); a sale may name one and pays them the
@@ -22,6 +23,7 @@ public:
     static void Borrar(platform::db::Connection& cnn, qint64 Id);
     // Every salesperson by name, as the lists that choose one show them.
     static TListaIds Lista(platform::db::Connection& cnn);
+    static TListaIds Lista(TContexto& ctx);
     // Every salesperson's row with every column, by Id, as the catalogue pages through them.
     static void CargarCatalogo(platform::db::Connection& cnn, TModeloFilas& modelo);
     // The salespeople whose name holds `texto` (any case), by name, as the search lists them.

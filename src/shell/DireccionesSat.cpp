@@ -1,6 +1,7 @@
 #include "shell/DireccionesSat.h"
 
 #include "platform/db/Sql.h"
+#include "shell/Contexto.h"
 
 using namespace platform::db;
 
@@ -58,6 +59,26 @@ QStringList ColoniasSat(Connection& cnn, const QString& codigoPostal) {
     return textos(
         cnn, QStringLiteral("SELECT Nombre FROM Tbl_SAT_Colonias WHERE c_CodigoPostal = :cp ORDER BY Nombre"),
         {{QStringLiteral("cp"), codigoPostal}});
+}
+
+QList<TClaveNombre> PaisesSat(TContexto& ctx) {
+    return PaisesSat(ctx.CnnAne);
+}
+
+QList<TClaveNombre> EstadosSat(TContexto& ctx, const QString& pais) {
+    return EstadosSat(ctx.CnnAne, pais);
+}
+
+QList<TClaveNombre> MunicipiosSat(TContexto& ctx, const QString& estado) {
+    return MunicipiosSat(ctx.CnnAne, estado);
+}
+
+QStringList LocalidadesSat(TContexto& ctx, const QString& estado) {
+    return LocalidadesSat(ctx.CnnAne, estado);
+}
+
+QStringList ColoniasSat(TContexto& ctx, const QString& codigoPostal) {
+    return ColoniasSat(ctx.CnnAne, codigoPostal);
 }
 
 const QStringList& EstadosMexico() {

@@ -7,6 +7,7 @@
 namespace platform::db {
 class Connection;
 }
+class TContexto;
 
 // One entry of an address catalogue: its key and the name shown.
 struct TClaveNombre {
@@ -19,6 +20,12 @@ QList<TClaveNombre> EstadosSat(platform::db::Connection& cnn, const QString& pai
 QList<TClaveNombre> MunicipiosSat(platform::db::Connection& cnn, const QString& estado);
 QStringList LocalidadesSat(platform::db::Connection& cnn, const QString& estado);
 QStringList ColoniasSat(platform::db::Connection& cnn, const QString& codigoPostal);
+// The same, on the context's "Ane" connection.
+QList<TClaveNombre> PaisesSat(TContexto& ctx);
+QList<TClaveNombre> EstadosSat(TContexto& ctx, const QString& pais);
+QList<TClaveNombre> MunicipiosSat(TContexto& ctx, const QString& estado);
+QStringList LocalidadesSat(TContexto& ctx, const QString& estado);
+QStringList ColoniasSat(TContexto& ctx, const QString& codigoPostal);
 
 // The 32 states of the branch's address list.
 const QStringList& EstadosMexico();
