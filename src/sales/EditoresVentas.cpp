@@ -154,10 +154,15 @@ void TEditoresVentas::restauraEditor() {
     lineaEditada(filaEditada_);
 }
 
-void TEditoresVentas::AcAumentarExecute() {
+int TEditoresVentas::lineaDeHerramienta() {
     CerrarHerramientas();
     const int i = v_.FilaActual() - 1;
-    if (i < 0 || i >= v_.Ticket.Cuenta())
+    return i >= 0 && i < v_.Ticket.Cuenta() ? i : -1;
+}
+
+void TEditoresVentas::AcAumentarExecute() {
+    const int i = lineaDeHerramienta();
+    if (i < 0)
         return;
     sincronizaEdicion();
     if (const auto falta = v_.edicion_->Aumentar(i)) {
@@ -170,9 +175,8 @@ void TEditoresVentas::AcAumentarExecute() {
 }
 
 void TEditoresVentas::AcDisminuirExecute() {
-    CerrarHerramientas();
-    const int i = v_.FilaActual() - 1;
-    if (i < 0 || i >= v_.Ticket.Cuenta())
+    const int i = lineaDeHerramienta();
+    if (i < 0)
         return;
     sincronizaEdicion();
     v_.edicion_->Disminuir(i);
@@ -180,9 +184,8 @@ void TEditoresVentas::AcDisminuirExecute() {
 }
 
 void TEditoresVentas::AcCantidadManualExecute() {
-    CerrarHerramientas();
-    const int i = v_.FilaActual() - 1;
-    if (i < 0 || i >= v_.Ticket.Cuenta() || TEdicionTicket::CantidadFija(v_.Ticket.Linea(i)))
+    const int i = lineaDeHerramienta();
+    if (i < 0 || TEdicionTicket::CantidadFija(v_.Ticket.Linea(i)))
         return;
     v_.Modificando = QStringLiteral("Cantidad");
     filaEditada_ = i;
@@ -197,9 +200,8 @@ void TEditoresVentas::AcCantidadManualExecute() {
 }
 
 void TEditoresVentas::AcPrecioManualExecute() {
-    CerrarHerramientas();
-    const int i = v_.FilaActual() - 1;
-    if (i < 0 || i >= v_.Ticket.Cuenta() || TEdicionTicket::PrecioFijo(v_.Ticket.Linea(i)))
+    const int i = lineaDeHerramienta();
+    if (i < 0 || TEdicionTicket::PrecioFijo(v_.Ticket.Linea(i)))
         return;
     // Without the right only generic and wallet lines, or a product asking for its price.
     if (!v_.PrecioEspecial && v_.Ticket.Linea(i).EsProducto() && !v_.PrecioManual)

@@ -64,6 +64,8 @@ private:
     int filaEditada_ = -1;
     double cantidadAnterior_ = 0, precioAnterior_ = 0;
 
+    // Closes the line tools and gives the current line (0-based); -1 on the empty row.
+    int lineaDeHerramienta();
     // The editor over column `col` of the edited line.
     void colocaEditor(QLineEdit* editor, int col);
     void cierraEditores();

@@ -10,6 +10,7 @@
 #include "products/FrmFotografia.h"
 #include "sales/ArchivoTextoVentas.h"
 #include "sales/Bascula.h"
+#include "sales/BuscadorVentas.h"
 #include "sales/Clientes.h"
 #include "sales/Cobro.h"
 #include "sales/CobroVentas.h"
@@ -87,28 +88,6 @@ bool teclaEditor(QLineEdit* editor, QKeyEvent* ev) {
 // ---------------------------------------------------------------------------------------------
 // Creation
 
-namespace {
-// The sales window as the product search's caller: its choice becomes a scanned code.
-class BuscadorVentas : public TVentasBuscador {
-public:
-    explicit BuscadorVentas(TFrmVentas& v) : v_(v) {}
-    double IVAConf() const override { return v_.Ticket.IVAConf; }
-    QLineEdit* TxtCodigo() override { return v_.TxtCodigo; }
-    QLineEdit* TxtCantidad() override { return v_.TxtCantidad; }
-    void setCodBusqueda(bool valor) override { v_.Captura().CodBusqueda = valor; }
-    std::optional<int> AlmacenElegido() const override {
-        const int almacen = v_.AlmacenElegido();
-        return almacen > 0 ? std::optional<int>(almacen) : std::nullopt;
-    }
-    void ProcesarCodigo(const QString& codigo, double cantidad) override {
-        v_.ProcesarCodigo(codigo, cantidad);
-    }
-
-private:
-    TFrmVentas& v_;
-};
-} // namespace
-
 TFrmVentas::TFrmVentas(TContexto& p) : TFrmModulo(p) {
     setWindowTitle(QStringLiteral("Ventas"));
     setObjectName(QStringLiteral("FrmVentas"));
@@ -129,7 +108,7 @@ TFrmVentas::TFrmVentas(TContexto& p) : TFrmModulo(p) {
     };
     crearControles();
     FormCreate();
-    buscador_ = std::make_unique<BuscadorVentas>(*this);
+    buscador_ = std::make_unique<TBuscadorVentas>(*this);
     if (FrmBuscaProductos)
         FrmBuscaProductos->Padre = buscador_.get();
     connect(caja->BtnBuscar, &QPushButton::clicked, this, [this] { BtnBuscarClick(); });
