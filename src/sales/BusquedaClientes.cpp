@@ -1,5 +1,7 @@
 #include "sales/BusquedaClientes.h"
 
+#include "shell/Contexto.h"
+
 #include "platform/db/Dialect.h"
 
 using platform::db::likePattern;
@@ -44,4 +46,9 @@ TSentenciaClientes SentenciaBusquedaClientes(const TFiltroClientes& f, const pla
                 like + QStringLiteral(":dato ESCAPE '\\')") + orden,
             {{QStringLiteral("dato"), patron(f.Extras)}}};
     return {todos + orden, {}};
+}
+
+QList<QSqlRecord> BuscarClientes(TContexto& ctx, const TFiltroClientes& f) {
+    const TSentenciaClientes s = SentenciaBusquedaClientes(f, ctx.cnn.dialect());
+    return platform::db::rows(ctx.cnn, s.sql, s.params);
 }

@@ -2,7 +2,11 @@
 
 #include "platform/db/Sql.h"
 
+#include <QList>
+#include <QSqlRecord>
 #include <QString>
+
+class TContexto;
 
 // The boxes of the customer search; the first one not empty, in this order, is searched.
 struct TFiltroClientes {
@@ -22,3 +26,5 @@ struct TSentenciaClientes {
     platform::db::Params params;
 };
 TSentenciaClientes SentenciaBusquedaClientes(const TFiltroClientes& f, const platform::db::Dialect& d);
+// The customers the search finds, on the main connection.
+QList<QSqlRecord> BuscarClientes(TContexto& ctx, const TFiltroClientes& f);

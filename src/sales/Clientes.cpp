@@ -325,17 +325,21 @@ void TClientes::BorrarCategoria(qint64 id) {
     exec(ctx_.cnn, QStringLiteral("DELETE FROM Tbl_App_CategoriasClientes WHERE Id = :id"), conId(id));
 }
 
-TListaIds ListaDescuentos(Connection& cnn) {
-    return LeeListaIds(cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Descuentos ORDER BY Nombre"));
+TListaIds ListaDescuentos(TContexto& ctx) {
+    return LeeListaIds(ctx.cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Descuentos ORDER BY Nombre"));
 }
 
-TListaIds ListaCategoriasClientes(Connection& cnn) {
-    return LeeListaIds(cnn,
+TListaIds ListaCategoriasClientes(TContexto& ctx) {
+    return LeeListaIds(ctx.cnn,
                        QStringLiteral("SELECT Id, Nombre FROM Tbl_App_CategoriasClientes ORDER BY Nombre"));
 }
 
 QString TClientes::ConsultaCategorias() {
     return QStringLiteral("SELECT Id, Nombre FROM Tbl_App_CategoriasClientes ORDER BY Id");
+}
+
+QList<QSqlRecord> TClientes::Categorias(TContexto& ctx) {
+    return platform::db::rows(ctx.cnn, ConsultaCategorias());
 }
 
 void TClientes::CargarCatalogo(TModeloFilas& modelo) {

@@ -35,8 +35,8 @@ QString ColoniaTelefonoCliente(const QSqlRecord& c);
 TClienteTicket ClienteDeTicket(const QSqlRecord& c);
 
 // The discounts and the customer categories by name, as the lists that choose one show them.
-TListaIds ListaDescuentos(platform::db::Connection& cnn);
-TListaIds ListaCategoriasClientes(platform::db::Connection& cnn);
+TListaIds ListaDescuentos(TContexto& ctx);
+TListaIds ListaCategoriasClientes(TContexto& ctx);
 
 // A customer as the catalogue edits it: the values of ColumnasCliente() by name.
 struct TCliente {
@@ -99,6 +99,8 @@ public:
     void BorrarCategoria(qint64 id);
     // The statement the categories' catalogue grid edits the rows of (Id, Nombre by Id).
     static QString ConsultaCategorias();
+    // The categories' rows by Id, as the categories grid shows them.
+    static QList<QSqlRecord> Categorias(TContexto& ctx);
 
 private:
     TContexto& ctx_;

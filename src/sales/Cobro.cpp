@@ -103,34 +103,35 @@ std::optional<QString> revisarPrecios(TContexto& ctx, const QList<TLineaCobro>& 
 
 } // namespace
 
-TListaIds ListaPlazos(platform::db::Connection& cnn) {
-    return LeeListaIds(cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Plazos ORDER BY Nombre"));
+TListaIds ListaPlazos(TContexto& ctx) {
+    return LeeListaIds(ctx.cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Plazos ORDER BY Nombre"));
 }
 
-TListaIds ListaMercadotecnia(platform::db::Connection& cnn) {
-    return LeeListaIds(cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Mercadotecnia ORDER BY Nombre"));
+TListaIds ListaMercadotecnia(TContexto& ctx) {
+    return LeeListaIds(ctx.cnn,
+                       QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Mercadotecnia ORDER BY Nombre"));
 }
 
-TListaIds ListaCuentasBancos(platform::db::Connection& cnn) {
+TListaIds ListaCuentasBancos(TContexto& ctx) {
     TListaIds lista;
     auto q = platform::db::exec(
-        cnn, QStringLiteral("SELECT Id, Banco, Cuenta FROM Tbl_App_CuentasBancos ORDER BY Banco"));
+        ctx.cnn, QStringLiteral("SELECT Id, Banco, Cuenta FROM Tbl_App_CuentasBancos ORDER BY Banco"));
     while (q.next())
         lista.append({q.value(0).toLongLong(), platform::db::text(q.value(1)) + QStringLiteral(" - ") +
                                                    platform::db::text(q.value(2))});
     return lista;
 }
 
-int VendedorDelCliente(platform::db::Connection& cnn, int cliente) {
-    const auto fila =
-        platform::db::first(cnn, QStringLiteral("SELECT Vendedor FROM Tbl_App_Clientes WHERE Id = :cliente"),
-                            {{QStringLiteral("cliente"), cliente}});
+int VendedorDelCliente(TContexto& ctx, int cliente) {
+    const auto fila = platform::db::first(
+        ctx.cnn, QStringLiteral("SELECT Vendedor FROM Tbl_App_Clientes WHERE Id = :cliente"),
+        {{QStringLiteral("cliente"), cliente}});
     return fila ? fila->value(0).toInt() : 0;
 }
 
-std::optional<int> MesesPlazo(platform::db::Connection& cnn, int plazo) {
+std::optional<int> MesesPlazo(TContexto& ctx, int plazo) {
     const auto fila =
-        platform::db::first(cnn, QStringLiteral("SELECT Meses FROM Tbl_App_Plazos WHERE Id = :plazo"),
+        platform::db::first(ctx.cnn, QStringLiteral("SELECT Meses FROM Tbl_App_Plazos WHERE Id = :plazo"),
                             {{QStringLiteral("plazo"), plazo}});
     if (!fila)
         return std::nullopt;

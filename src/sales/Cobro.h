@@ -46,13 +46,13 @@ struct TCobro {
 
 // The lists the payment box offers besides the salespeople: instalment plans, marketing media
 // and bank accounts ("Banco - Cuenta"), each by name.
-TListaIds ListaPlazos(platform::db::Connection& cnn);
-TListaIds ListaMercadotecnia(platform::db::Connection& cnn);
-TListaIds ListaCuentasBancos(platform::db::Connection& cnn);
+TListaIds ListaPlazos(TContexto& ctx);
+TListaIds ListaMercadotecnia(TContexto& ctx);
+TListaIds ListaCuentasBancos(TContexto& ctx);
 // The salesperson a customer's sales are credited to; 0 when none.
-int VendedorDelCliente(platform::db::Connection& cnn, int cliente);
+int VendedorDelCliente(TContexto& ctx, int cliente);
 // The months of an instalment plan; nothing for a plan that is not there.
-std::optional<int> MesesPlazo(platform::db::Connection& cnn, int plazo);
+std::optional<int> MesesPlazo(TContexto& ctx, int plazo);
 
 // Sum of the payments in pesos: dollars at the rate. `hayBanco` tells whether a card, cheque or
 // transfer payment is among them.

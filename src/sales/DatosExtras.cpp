@@ -3,12 +3,12 @@
 #include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
 #include "sales/GuardaVenta.h"
+#include "shell/Contexto.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
 
-using platform::db::Connection;
 using platform::db::exec;
 using platform::db::first;
 using platform::db::Params;
@@ -21,10 +21,10 @@ QString campo(int i) {
 
 } // namespace
 
-TDefinicionDatosExtras LeerDefinicionDatosExtras(Connection& cnn) {
+TDefinicionDatosExtras LeerDefinicionDatosExtras(TContexto& ctx) {
     TDefinicionDatosExtras d;
     const auto r = first(
-        cnn, QStringLiteral("SELECT * FROM Tbl_App_SaldosDatosExtras_Descripciones ORDER BY Id LIMIT 1"));
+        ctx.cnn, QStringLiteral("SELECT * FROM Tbl_App_SaldosDatosExtras_Descripciones ORDER BY Id LIMIT 1"));
     for (int i = 1; i <= TDefinicionDatosExtras::kMaxCampos; ++i)
         d.Campos << (r ? platform::db::text(r->value(campo(i))) : QString());
     if (!r)
@@ -36,7 +36,7 @@ TDefinicionDatosExtras LeerDefinicionDatosExtras(Connection& cnn) {
     return d;
 }
 
-void GuardarDefinicionDatosExtras(Connection& cnn, const TDefinicionDatosExtras& d) {
+void GuardarDefinicionDatosExtras(TContexto& ctx, const TDefinicionDatosExtras& d) {
     QString sql =
         QStringLiteral("UPDATE Tbl_App_SaldosDatosExtras_Descripciones SET MostrarSiempre = :siempre, "
                        "CantidadAMostrar = :cantidad");
@@ -48,25 +48,25 @@ void GuardarDefinicionDatosExtras(Connection& cnn, const TDefinicionDatosExtras&
         sql += QStringLiteral(", %1 = :c%2").arg(campo(i)).arg(i);
         p.insert(QStringLiteral("c%1").arg(i), d.Campos.value(i - 1));
     }
-    exec(cnn, sql + QStringLiteral(" WHERE Id = :id"), p);
+    exec(ctx.cnn, sql + QStringLiteral(" WHERE Id = :id"), p);
 }
 
-std::optional<QString> SugerenciaDatoExtra(Connection& cnn, int i, const QString& texto) {
+std::optional<QString> SugerenciaDatoExtra(TContexto& ctx, int i, const QString& texto) {
     if (texto.isEmpty() || i < 1 || i > TDefinicionDatosExtras::kMaxCampos)
         return std::nullopt;
     const QString c = campo(i);
     const auto r = first(
-        cnn,
+        ctx.cnn,
         QStringLiteral("SELECT %1 FROM Tbl_App_SaldosDatosExtras WHERE %1 %2 :texto ESCAPE '\\' "
                        "ORDER BY Id LIMIT 1")
-            .arg(c, cnn.dialect().ilike()),
+            .arg(c, ctx.cnn.dialect().ilike()),
         {{QStringLiteral("texto"), QString(platform::db::likePattern(texto, false) + QLatin1Char('%'))}});
     if (!r)
         return std::nullopt;
     return platform::db::text(r->value(0));
 }
 
-void GuardarDatosExtras(Connection& cnn, const TVentaGuardada& g, const QStringList& valores) {
+void GuardarDatosExtras(TContexto& ctx, const TVentaGuardada& g, const QStringList& valores) {
     QString columnas = QStringLiteral("Nota, ProductoNom, ProductoCant");
     QString marcas = QStringLiteral(":nota, :nom, :cant");
     Params p{{QStringLiteral("nota"), g.Nota}};
@@ -77,7 +77,7 @@ void GuardarDatosExtras(Connection& cnn, const TVentaGuardada& g, const QStringL
     }
     const QString sql =
         QStringLiteral("INSERT INTO Tbl_App_SaldosDatosExtras (%1) VALUES (%2)").arg(columnas, marcas);
-    platform::db::enDocumento(cnn, [&] {
+    platform::db::enDocumento(ctx.cnn, [&] {
         const int filas = std::max(1, g.TmpPDEContador);
         for (int i = 0; i < filas; ++i) {
             // The whole-sale row carries no product.
@@ -87,25 +87,25 @@ void GuardarDatosExtras(Connection& cnn, const TVentaGuardada& g, const QStringL
             p.insert(QStringLiteral("cant"), conProducto && i < g.TmpPDECantidad.size()
                                                  ? QVariant(g.TmpPDECantidad[i].toDouble())
                                                  : QVariant());
-            exec(cnn, sql, p);
+            exec(ctx.cnn, sql, p);
         }
     });
 }
 
-QList<QPair<QString, QString>> DatosExtrasDeNota(Connection& cnn, int nota) {
-    const TDefinicionDatosExtras d = LeerDefinicionDatosExtras(cnn);
-    const auto r =
-        first(cnn, QStringLiteral("SELECT * FROM Tbl_App_SaldosDatosExtras WHERE Nota = :nota ORDER BY Id"),
-              {{QStringLiteral("nota"), nota}});
+QList<QPair<QString, QString>> DatosExtrasDeNota(TContexto& ctx, int nota) {
+    const TDefinicionDatosExtras d = LeerDefinicionDatosExtras(ctx);
+    const auto r = first(
+        ctx.cnn, QStringLiteral("SELECT * FROM Tbl_App_SaldosDatosExtras WHERE Nota = :nota ORDER BY Id"),
+        {{QStringLiteral("nota"), nota}});
     QList<QPair<QString, QString>> datos;
     for (int i = 1; i <= d.CantidadAMostrar; ++i)
         datos.append({d.Campos.value(i - 1), r ? platform::db::text(r->value(campo(i))) : QString()});
     return datos;
 }
 
-QList<TDatoExtraCliente> DatosExtrasCliente(Connection& cnn, int cliente) {
+QList<TDatoExtraCliente> DatosExtrasCliente(TContexto& ctx, int cliente) {
     QSqlQuery q = exec(
-        cnn,
+        ctx.cnn,
         QStringLiteral("SELECT Id, Campo, Dato FROM Tbl_App_ClientesDatosExtras WHERE Cliente = :cliente "
                        "ORDER BY Id"),
         {{QStringLiteral("cliente"), cliente}});
@@ -115,26 +115,26 @@ QList<TDatoExtraCliente> DatosExtrasCliente(Connection& cnn, int cliente) {
     return l;
 }
 
-void GuardarDatoExtraCliente(Connection& cnn, int cliente, TDatoExtraCliente& dato) {
+void GuardarDatoExtraCliente(TContexto& ctx, int cliente, TDatoExtraCliente& dato) {
     const Params p{{QStringLiteral("cliente"), cliente},
                    {QStringLiteral("campo"), dato.Campo},
                    {QStringLiteral("dato"), dato.Dato},
                    {QStringLiteral("id"), dato.Id}};
     if (dato.Id == 0)
         dato.Id = platform::db::insertReturningId(
-            cnn,
+            ctx.cnn,
             QStringLiteral("INSERT INTO Tbl_App_ClientesDatosExtras (Cliente, Campo, Dato) VALUES (:cliente, "
                            ":campo, :dato) RETURNING Id"),
             p);
     else
-        exec(cnn,
+        exec(ctx.cnn,
              QStringLiteral(
                  "UPDATE Tbl_App_ClientesDatosExtras SET Cliente = :cliente, Campo = :campo, Dato = :dato "
                  "WHERE Id = :id"),
              p);
 }
 
-void BorrarDatoExtraCliente(Connection& cnn, qint64 id) {
-    exec(cnn, QStringLiteral("DELETE FROM Tbl_App_ClientesDatosExtras WHERE Id = :id"),
+void BorrarDatoExtraCliente(TContexto& ctx, qint64 id) {
+    exec(ctx.cnn, QStringLiteral("DELETE FROM Tbl_App_ClientesDatosExtras WHERE Id = :id"),
          {{QStringLiteral("id"), id}});
 }

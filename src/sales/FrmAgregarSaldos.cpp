@@ -1,7 +1,6 @@
 #include "sales/FrmAgregarSaldos.h"
 
 #include "platform/core/Clock.h"
-#include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "sales/Clientes.h"
 #include "shell/Controles.h"

@@ -129,9 +129,8 @@ TFiltroClientes TFrmBuscaClientes::Filtro() const {
 }
 
 void TFrmBuscaClientes::Buscar() {
-    const TSentenciaClientes s = SentenciaBusquedaClientes(Filtro(), principal.cnn.dialect());
     try {
-        QClientes->Cargar(principal.cnn, s.sql, s.params);
+        QClientes->Cargar([this] { return BuscarClientes(principal, Filtro()); });
     } catch (const platform::db::DbError& e) {
         platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
         return;

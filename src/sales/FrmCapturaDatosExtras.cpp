@@ -68,7 +68,7 @@ void TFrmCapturaDatosExtras::showEvent(QShowEvent* ev) {
 }
 
 void TFrmCapturaDatosExtras::FormActivate() {
-    definicion_ = LeerDefinicionDatosExtras(principal_.cnn);
+    definicion_ = LeerDefinicionDatosExtras(principal_);
     for (int i = 0; i < Cajas.size(); ++i) {
         const bool visible = i < definicion_.CantidadAMostrar;
         Etiquetas[i]->setText(definicion_.Campos.value(i));
@@ -85,7 +85,7 @@ void TFrmCapturaDatosExtras::buscar(int campo) {
     QLineEdit* caja = Cajas[campo - 1];
     std::optional<QString> previo;
     try {
-        previo = SugerenciaDatoExtra(principal_.cnn, campo, caja->text());
+        previo = SugerenciaDatoExtra(principal_, campo, caja->text());
     } catch (const platform::db::DbError&) {
         // Only a suggestion: without it the cashier types the whole value.
     }
@@ -138,7 +138,7 @@ void TFrmCapturaDatosExtras::BtnGuardarClick() {
         valores << (visible ? Cajas[i]->text() : QString());
     }
     try {
-        GuardarDatosExtras(principal_.cnn, venta_, valores);
+        GuardarDatosExtras(principal_, venta_, valores);
     } catch (const std::exception& e) {
         error_ = QString::fromUtf8(e.what());
     }

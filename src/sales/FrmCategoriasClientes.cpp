@@ -47,7 +47,7 @@ void TFrmCategoriasClientes::showEvent(QShowEvent* ev) {
     if (abierta_)
         return;
     ConMensajeDeError([this] {
-        DBGrid1->Cargar(principal.cnn, TClientes::ConsultaCategorias());
+        DBGrid1->Cargar([this] { return TClientes::Categorias(principal); });
         abierta_ = true;
     });
 }

@@ -345,15 +345,15 @@ void TFrmClientes::crearControles() {
 }
 
 void TFrmClientes::abrirListas() {
-    llenar(CmbPais, PaisesSat(principal.CnnAne));
-    llenar(CmbDescuento, ListaDescuentos(principal.cnn));
-    llenar(CmbVendedores, TVendedores::Lista(principal.cnn));
+    llenar(CmbPais, PaisesSat(principal));
+    llenar(CmbDescuento, ListaDescuentos(principal));
+    llenar(CmbVendedores, TVendedores::Lista(principal));
     llenarCategorias();
 }
 
 void TFrmClientes::llenarCategorias() {
     const QVariant antes = dato(CmbCategoria);
-    llenar(CmbCategoria, ListaCategoriasClientes(principal.cnn));
+    llenar(CmbCategoria, ListaCategoriasClientes(principal));
     const QSignalBlocker b(CmbCategoria);
     elegirDato(CmbCategoria, antes);
 }
@@ -362,8 +362,8 @@ void TFrmClientes::llenarEstados() {
     const QVariant pais = dato(CmbPais);
     try {
         // No country chosen means no states, not every state.
-        llenar(CmbEstado, pais.toString().isEmpty() ? QList<TClaveNombre>{}
-                                                    : EstadosSat(principal.CnnAne, pais.toString()));
+        llenar(CmbEstado,
+               pais.toString().isEmpty() ? QList<TClaveNombre>{} : EstadosSat(principal, pais.toString()));
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("Clientes"), e.message());
     }
@@ -374,8 +374,7 @@ void TFrmClientes::llenarEstados() {
 void TFrmClientes::llenarMunicipios() {
     try {
         const QString estado = dato(CmbEstado).toString();
-        llenar(CmbMunicipio,
-               estado.isEmpty() ? QList<TClaveNombre>{} : MunicipiosSat(principal.CnnAne, estado));
+        llenar(CmbMunicipio, estado.isEmpty() ? QList<TClaveNombre>{} : MunicipiosSat(principal, estado));
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("Clientes"), e.message());
     }
@@ -383,7 +382,7 @@ void TFrmClientes::llenarMunicipios() {
 
 void TFrmClientes::llenarLocalidades() {
     try {
-        llenarNombres(CmbLocalidad, LocalidadesSat(principal.CnnAne, dato(CmbEstado).toString()));
+        llenarNombres(CmbLocalidad, LocalidadesSat(principal, dato(CmbEstado).toString()));
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("Clientes"), e.message());
     }
@@ -391,7 +390,7 @@ void TFrmClientes::llenarLocalidades() {
 
 void TFrmClientes::llenarColonias() {
     try {
-        llenarNombres(CmbColonia, ColoniasSat(principal.CnnAne, TxtCP->text().trimmed()));
+        llenarNombres(CmbColonia, ColoniasSat(principal, TxtCP->text().trimmed()));
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("Clientes"), e.message());
     }

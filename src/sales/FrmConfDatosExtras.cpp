@@ -52,7 +52,7 @@ void TFrmConfDatosExtras::showEvent(QShowEvent* ev) {
 }
 
 void TFrmConfDatosExtras::FormActivate() {
-    definicion_ = LeerDefinicionDatosExtras(principal_.cnn);
+    definicion_ = LeerDefinicionDatosExtras(principal_);
     for (int i = 0; i < Campos.size(); ++i)
         Campos[i]->setText(definicion_.Campos.value(i));
     ChkMostrarSiempre->setChecked(definicion_.MostrarSiempre);
@@ -72,7 +72,7 @@ void TFrmConfDatosExtras::BtnAceptarClick() {
     for (int i = 0; i < Campos.size(); ++i)
         definicion_.Campos[i] = Campos[i]->text();
     try {
-        GuardarDefinicionDatosExtras(principal_.cnn, definicion_);
+        GuardarDefinicionDatosExtras(principal_, definicion_);
     } catch (const std::exception& e) {
         platform::logWarning(QStringLiteral("ConfDatosExtras"), QString::fromUtf8(e.what()));
     }

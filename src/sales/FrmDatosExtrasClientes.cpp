@@ -56,7 +56,7 @@ TFrmDatosExtrasClientes::TFrmDatosExtrasClientes(TContexto& principal, QWidget* 
 void TFrmDatosExtrasClientes::Cargar(int cliente, const QString& nombre) {
     Cliente = cliente;
     setWindowTitle(QStringLiteral("Datos Extras - ") + nombre);
-    const QList<TDatoExtraCliente> datos = DatosExtrasCliente(principal_.cnn, cliente);
+    const QList<TDatoExtraCliente> datos = DatosExtrasCliente(principal_, cliente);
     Grid->setRowCount(0);
     for (const TDatoExtraCliente& d : datos) {
         const int fila = Grid->rowCount();
@@ -92,7 +92,7 @@ void TFrmDatosExtrasClientes::BtnGuardarClick() {
     QTableWidgetItem* dato = Grid->item(fila, 1);
     TDatoExtraCliente d{campo->data(kId).toLongLong(), campo->text(), dato ? dato->text() : QString()};
     try {
-        GuardarDatoExtraCliente(principal_.cnn, Cliente, d);
+        GuardarDatoExtraCliente(principal_, Cliente, d);
         campo->setData(kId, d.Id);
     } catch (const std::exception& e) {
         platform::logWarning(QStringLiteral("DatosExtrasClientes"), QString::fromUtf8(e.what()));
@@ -107,7 +107,7 @@ void TFrmDatosExtrasClientes::BtnBorrarClick() {
     const qint64 id = Grid->item(fila, 0)->data(kId).toLongLong();
     try {
         if (id != 0)
-            BorrarDatoExtraCliente(principal_.cnn, id);
+            BorrarDatoExtraCliente(principal_, id);
         Grid->removeRow(fila);
     } catch (const std::exception& e) {
         platform::logWarning(QStringLiteral("DatosExtrasClientes"), QString::fromUtf8(e.what()));

@@ -45,7 +45,7 @@ void TFrmDescuentos::FormActivate() {
     ChkProducto->setVisible(OfrecerSoloProducto);
     TListaIds lista{{kSinDescuento, QStringLiteral("Ninguno")}};
     try {
-        lista += ListaDescuentos(principal_.cnn);
+        lista += ListaDescuentos(principal_);
     } catch (const platform::db::DbError& e) {
         platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
     }

@@ -28,7 +28,7 @@ TFrmMostrarDatosExtras::TFrmMostrarDatosExtras(TContexto& principal, QWidget* pa
 }
 
 void TFrmMostrarDatosExtras::Cargar(int nota) {
-    const QList<QPair<QString, QString>> datos = DatosExtrasDeNota(principal_.cnn, nota);
+    const QList<QPair<QString, QString>> datos = DatosExtrasDeNota(principal_, nota);
     Grid->setRowCount(static_cast<int>(datos.size()));
     for (int i = 0; i < datos.size(); ++i) {
         Grid->setItem(i, 1, new QTableWidgetItem(datos[i].first));

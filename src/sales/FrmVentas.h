@@ -34,7 +34,10 @@ class QToolBar;
 class QToolButton;
 class QWidget;
 class TContexto;
+class TArchivoTextoVentas;
+class TCobroVentas;
 class TDocumentosVentas;
+class TEditoresVentas;
 class TGuardaVenta;
 class TPanelCobro;
 struct TCobro;
@@ -42,6 +45,9 @@ class TPanelVentasGraficas;
 class QBoxLayout;
 struct TVentaGuardada;
 class TVentasBuscador;
+namespace Ui {
+class FrmVentas;
+}
 
 // The counter-sales window: shows the ticket being built (`Ticket`) through its model and hands
 // the cashier's codes to the code processing. The grid's last row is the empty one where the
@@ -245,19 +251,8 @@ public:
     QPushButton* Button39 = nullptr; // "Actualizar Precios"
     QPushButton* Button28 = nullptr; // grid font larger
     QPushButton* Button29 = nullptr; // grid font smaller
-    void AcAumentarExecute();
-    void AcDisminuirExecute();
-    void AcCantidadManualExecute();
-    void BorrarProducto1Click();
-    void Button39Click();
-    void Button28Click();
-    void Button29Click();
-    void ChkAlmacenClick();
     void CmbAlmacenClick();
     void CmbPrecioChange();
-    void Edit4Change();
-    void Edit4Enter();
-    void Edit7Change();
 
     // ---- Counter documents (layaway, delivery note, branch transfer, work orders) and the links
     // to other modules' windows.
@@ -282,28 +277,19 @@ protected:
 private:
     // What the shared product search sees of this window while it is its sales parent.
     std::unique_ptr<TVentasBuscador> buscador_;
-    // Applies the sale's customer's discount, price level and wallet.
-    void aplicarCliente();
-    // The customer chosen in the customer search becomes the sale's customer.
-    void ClienteElegido(const QSqlRecord& c);
+    std::unique_ptr<Ui::FrmVentas> ui_;
     void crearControles();
-    void crearCobro();
     // Disables (false) or re-enables (true) everything but the payment box.
     void HabilitarPantalla(bool habilitar);
     // The main window's touch number pad (Herramientas).
     void MostrarTeclado(bool mostrar);
-    void alGuardar(const TVentaGuardada& g);
     void FormCreate();
-    void AplicarPreferencias();
-    void GuardarPreferencias();
     void LlenaImpuestos();
     void LlenaAlmacenes();
     void CmbImpuestosChange(int indice);
     // By price: the focus goes to the quantity box, which then takes the amount of money.
     void pideImporte();
     void TxtCodigoEnter();
-    // The code box takes the focus: the line tools and the in-grid editors go away.
-    void TxtCodigoFoco();
     void TxtCantidadEnter();
     void AcCancelarExecute();
     void SiguientePrecio();
@@ -325,25 +311,6 @@ private:
 
     QSet<TModulo> modulos_;
     std::unique_ptr<TEdicionTicket> edicion_;
-    // The line the in-grid editors work on, and its values when they opened (Esc restores them).
-    int filaEditada_ = -1;
-    double cantidadAnterior_ = 0, precioAnterior_ = 0;
-    void crearEdicion(QBoxLayout* entrada, QBoxLayout* centro);
-    void crearHerramientas(QBoxLayout* opciones, QBoxLayout* centro);
-    // The editor over column `col` of the edited line.
-    void colocaEditor(QLineEdit* editor, int col);
-    void cierraEditores();
-    void restauraEditor();
-    // The ticket changed by an edit: shown again with line `fila` (0-based) current.
-    void lineaEditada(int fila);
-    // The screen's level and warehouse, handed to the editing rules.
-    void sincronizaEdicion();
-    // The warehouse's position in the list (1-based; 0 none chosen).
-    int PosicionAlmacen() const;
-    // The activation's choice of warehouse and level by the user's rights.
-    void eligeNivelYAlmacen();
-    // The grid's line keys (+, -, *, Enter, Del); true when one was handled.
-    bool teclaDeLinea(QKeyEvent* ev);
     TModeloTicket* modelo_ = nullptr;
     std::unique_ptr<TCapturaVenta> captura_;
     // Everything but the payment box, so the charge can disable it at once.
@@ -351,8 +318,16 @@ private:
     // The row of the grid and the photo panel, where the graphic panel joins them.
     QBoxLayout* centro_ = nullptr;
     void crearVentasGraficas();
-    // The counter documents drive the screen's ticket and payment box.
+    // The parts of the screen's behaviour kept in their own classes drive its ticket, controls
+    // and payment box: the in-grid editors and line tools, the charge and the customer, the
+    // text-file import and the counter documents.
+    friend class TEditoresVentas;
+    friend class TCobroVentas;
+    friend class TArchivoTextoVentas;
     friend class TDocumentosVentas;
+    std::unique_ptr<TEditoresVentas> editores_;
+    std::unique_ptr<TCobroVentas> cobro_;
+    std::unique_ptr<TArchivoTextoVentas> archivo_;
     std::unique_ptr<TDocumentosVentas> documentos_;
 };
 

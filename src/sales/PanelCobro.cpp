@@ -1,4 +1,5 @@
 #include "sales/PanelCobro.h"
+#include "ui_PanelCobro.h"
 
 #include "sales/CodigoVenta.h"
 
@@ -10,6 +11,7 @@
 #include "platform/ui/Dialogs.h"
 #include "products/Vendedores.h"
 #include "sales/FrmCalculadora.h"
+#include "sales/TarjetasCobro.h"
 #include "shell/Contexto.h"
 #include "shell/Controles.h"
 #include "shell/Enfoque.h"
@@ -84,14 +86,11 @@ void colorCambio(QLabel* l, bool debe) {
     l->setStyleSheet(debe ? QStringLiteral("color: red;") : QStringLiteral("color: darkgreen;"));
 }
 
-bool esCobroConTarjeta(const TPagoCobro& p) {
-    return esTarjeta(p.medio) && !p.referencia.isEmpty();
-}
-
 } // namespace
 
 TPanelCobro::TPanelCobro(TContexto& ctx, TPantallaCobro pantalla, QWidget* parent)
     : QGroupBox(parent), ctx_(ctx), pantalla_(std::move(pantalla)) {
+    tarjetas_ = std::make_unique<TTarjetasCobro>(*this);
     setObjectName(QStringLiteral("GroupBox1"));
     crearControles();
     llenarListas();
@@ -103,79 +102,54 @@ TPanelCobro::~TPanelCobro() {
     delete aceptar_;
 }
 
-QPushButton* TPanelCobro::botonMedio(const QString& nombre, const QString& texto, const QString& hint,
-                                     TMetodoPago medio) {
-    auto* b = new QPushButton(texto, this);
-    b->setObjectName(nombre);
-    b->setToolTip(hint);
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    botones_[static_cast<size_t>(medio)] = b;
-    const TeclaMedio* t = medioDe(medio);
-    connect(b, &QPushButton::clicked, this,
-            [this, medio, t] { pulsarMedio(medio, QString::fromUtf8(t->presioneBoton)); });
-    return b;
-}
-
 void TPanelCobro::crearControles() {
-    setTitle(QStringLiteral("Cobro"));
-    setMinimumSize(720, 460);
-
-    AcCobrar = new QAction(QStringLiteral("Aceptar"), this);
-    AcCobrar->setObjectName(QStringLiteral("AcCobrar"));
-    AcCobrar->setToolTip(QStringLiteral("(Enter en casilla de código en blanco)"));
-    AcCobrar2 = new QAction(QStringLiteral("Cobrar"), this);
-    AcCobrar2->setObjectName(QStringLiteral("AcCobrar2"));
-    AcCobrar2->setToolTip(QStringLiteral("(Enter)"));
-    AcCancelar2 = new QAction(QStringLiteral("Cancelar"), this);
-    AcCancelar2->setObjectName(QStringLiteral("AcCancelar2"));
-    AcCancelar2->setToolTip(QStringLiteral("(Esc)"));
+    ui_ = std::make_unique<Ui::PanelCobro>();
+    ui_->setupUi(this);
+    AcCobrar = ui_->AcCobrar;
+    AcCobrar2 = ui_->AcCobrar2;
+    AcCancelar2 = ui_->AcCancelar2;
     connect(AcCobrar, &QAction::triggered, this, &TPanelCobro::AcCobrarExecute);
     connect(AcCobrar2, &QAction::triggered, this, &TPanelCobro::AcCobrar2Execute);
     connect(AcCancelar2, &QAction::triggered, this, &TPanelCobro::AcCancelar2Execute);
 
+    // The accept button sits on the sales screen's code row, outside the box.
     BtnAceptar = new QPushButton(QStringLiteral("Aceptar"), parentWidget() ? parentWidget() : this);
     BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
     aceptar_ = BtnAceptar;
     BtnAceptar->setToolTip(AcCobrar->toolTip());
     connect(BtnAceptar, &QPushButton::clicked, AcCobrar, &QAction::trigger);
 
-    BtnEfectivo = botonMedio(QStringLiteral("BtnEfectivo"), QStringLiteral("Efectivo"), QStringLiteral("(E)"),
-                             M::QVEfectivo);
-    BtnTDebito = botonMedio(QStringLiteral("BtnTDebito"), QStringLiteral("T. Débito"), QStringLiteral("(T)"),
-                            M::QVTarjetaDebito);
-    BtnTCredito = botonMedio(QStringLiteral("BtnTCredito"), QStringLiteral("T. Crédito"),
-                             QStringLiteral("(C)"), M::QVTarjetaCredito);
-    BtnCheque =
-        botonMedio(QStringLiteral("BtnCheque"), QStringLiteral("Cheque"), QStringLiteral("(H)"), M::QVCheque);
-    BtnTransferencia = botonMedio(QStringLiteral("BtnTransferencia"), QStringLiteral("Transf."),
-                                  QStringLiteral("(X)"), M::QVTransferencia);
-    Button35 = botonMedio(QStringLiteral("Button35"), QStringLiteral("Por Def."), QStringLiteral("(N)"),
-                          M::QVNoIdentificado);
-    BtnNoAplica = botonMedio(QStringLiteral("BtnNoAplica"), QStringLiteral("N/A"), QStringLiteral("(A)"),
-                             M::QVNoAplica);
-    BtnNoAplica->hide();
-    BtnDolares = botonMedio(QStringLiteral("BtnDolares"), QStringLiteral("Dólares"), QStringLiteral("(D)"),
-                            M::QVDolares);
-    BtnMonedero = botonMedio(QStringLiteral("BtnMonedero"), QStringLiteral("Monedero Electrónico"),
-                             QStringLiteral("(M)"), M::QVMonedero);
-    BtnMonedero->setEnabled(false);
+    BtnEfectivo = ui_->BtnEfectivo;
+    BtnTDebito = ui_->BtnTDebito;
+    BtnTCredito = ui_->BtnTCredito;
+    BtnCheque = ui_->BtnCheque;
+    BtnTransferencia = ui_->BtnTransferencia;
+    Button35 = ui_->Button35;
+    BtnNoAplica = ui_->BtnNoAplica;
+    BtnDolares = ui_->BtnDolares;
+    BtnMonedero = ui_->BtnMonedero;
+    const std::pair<QPushButton*, TMetodoPago> medios[] = {{BtnEfectivo, M::QVEfectivo},
+                                                           {BtnTDebito, M::QVTarjetaDebito},
+                                                           {BtnTCredito, M::QVTarjetaCredito},
+                                                           {BtnCheque, M::QVCheque},
+                                                           {BtnTransferencia, M::QVTransferencia},
+                                                           {Button35, M::QVNoIdentificado},
+                                                           {BtnNoAplica, M::QVNoAplica},
+                                                           {BtnDolares, M::QVDolares},
+                                                           {BtnMonedero, M::QVMonedero}};
+    for (const auto& [b, medio] : medios) {
+        botones_[static_cast<size_t>(medio)] = b;
+        const TeclaMedio* t = medioDe(medio);
+        connect(b, &QPushButton::clicked, this,
+                [this, medio, t] { pulsarMedio(medio, QString::fromUtf8(t->presioneBoton)); });
+    }
 
-    TxtCantidadCobro = new QLineEdit(this);
-    TxtCantidadCobro->setObjectName(QStringLiteral("TxtCantidadCobro"));
-    TxtCantidadCobro->setAlignment(Qt::AlignRight);
+    TxtCantidadCobro = ui_->TxtCantidadCobro;
     SoloCantidad(TxtCantidadCobro);
-    BtnCalc1 = new QPushButton(QStringLiteral("Calc."), this);
-    BtnCalc1->setObjectName(QStringLiteral("BtnCalc1"));
-    BtnCalc1->setToolTip(QStringLiteral("(+ ó -)"));
-    BtnCalc1->setAutoDefault(false);
+    BtnCalc1 = ui_->BtnCalc1;
     connect(BtnCalc1, &QPushButton::clicked, this, &TPanelCobro::BtnCalc1Click);
 
-    LstPagos = new QTreeWidget(this);
-    LstPagos->setObjectName(QStringLiteral("LstPagos"));
-    LstPagos->setColumnCount(4);
-    LstPagos->setHeaderLabels({QStringLiteral("Medio"), QStringLiteral("Cantidad"), QString(), QString()});
-    LstPagos->setRootIsDecorated(false);
+    LstPagos = ui_->LstPagos;
     LstPagos->setColumnWidth(kColMedio, 180);
     LstPagos->setColumnWidth(kColCantidad, 140);
     LstPagos->setColumnHidden(kColTexto, true);
@@ -185,119 +159,36 @@ void TPanelCobro::crearControles() {
     LstPagos->header()->setSectionResizeMode(kColMedio, QHeaderView::Stretch);
     LstPagos->header()->setStretchLastSection(false);
     LstPagos->installEventFilter(this);
-    BtnEliminarPago = new QPushButton(QStringLiteral("Eliminar"), this);
-    BtnEliminarPago->setObjectName(QStringLiteral("BtnEliminarPago"));
-    BtnEliminarPago->setToolTip(QStringLiteral("(Supr ó Borrar)"));
-    BtnEliminarPago->setAutoDefault(false);
+    BtnEliminarPago = ui_->BtnEliminarPago;
     connect(BtnEliminarPago, &QPushButton::clicked, this, &TPanelCobro::BtnEliminarPagoClick);
 
-    Label9 = new QLabel(this);
-    Label9->setObjectName(QStringLiteral("Label9"));
-    QFont grande = Label9->font();
-    grande.setPointSize(26);
-    grande.setBold(true);
-    Label9->setFont(grande);
-    Label9->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label28 = new QLabel(this);
-    Label28->setObjectName(QStringLiteral("Label28"));
-    Label27 = new QLabel(this);
-    Label27->setObjectName(QStringLiteral("Label27"));
-
-    BtnCobrar = new QPushButton(QStringLiteral("Cobrar"), this);
-    BtnCobrar->setObjectName(QStringLiteral("BtnCobrar"));
-    BtnCobrar->setToolTip(AcCobrar2->toolTip());
-    BtnCobrar->setAutoDefault(false);
+    Label9 = ui_->Label9;
+    Label28 = ui_->Label28;
+    Label27 = ui_->Label27;
+    LblCambio = ui_->LblCambio;
+    BtnCobrar = ui_->BtnCobrar;
     connect(BtnCobrar, &QPushButton::clicked, AcCobrar2, &QAction::trigger);
     connect(AcCobrar2, &QAction::enabledChanged, BtnCobrar, &QWidget::setEnabled);
-    BtnCancelar2 = new QPushButton(QStringLiteral("Cancelar"), this);
-    BtnCancelar2->setObjectName(QStringLiteral("BtnCancelar2"));
-    BtnCancelar2->setToolTip(AcCancelar2->toolTip());
-    BtnCancelar2->setAutoDefault(false);
+    BtnCancelar2 = ui_->BtnCancelar2;
     connect(BtnCancelar2, &QPushButton::clicked, AcCancelar2, &QAction::trigger);
-    BtnApartado = new QPushButton(QStringLiteral("Apartado (F10)"), this);
-    BtnApartado->setObjectName(QStringLiteral("BtnApartado"));
-    BtnApartado->setAutoDefault(false);
-    BtnApartado->setFocusPolicy(Qt::NoFocus);
+    BtnApartado = ui_->BtnApartado;
 
-    chkcredito = Nombrado<QCheckBox>("chkcredito", this, QStringLiteral("Crédito (F5)"));
-    CmbPlazos = new QComboBox(this);
-    CmbPlazos->setObjectName(QStringLiteral("CmbPlazos"));
-    ChkBancos = Nombrado<QCheckBox>("ChkBancos", this, QStringLiteral("Depositar a banco"));
-    CmbCuentas = new QComboBox(this);
-    CmbCuentas->setObjectName(QStringLiteral("CmbCuentas"));
-    CmbCuentas->setEnabled(false);
-    Lblcuenta = new QLabel(QStringLiteral("Últimos 4 dígitos tarjeta/cuenta"), this);
-    Lblcuenta->setObjectName(QStringLiteral("Lblcuenta"));
-    TxtCuenta = new QLineEdit(this);
-    TxtCuenta->setObjectName(QStringLiteral("TxtCuenta"));
-    Lblcuenta->hide();
-    TxtCuenta->hide();
-    auto* lblInfo = new QLabel(QStringLiteral("Información Extra de la Nota"), this);
-    TxtInfoExtra = new QLineEdit(this);
-    TxtInfoExtra->setObjectName(QStringLiteral("TxtInfoExtra"));
-    TxtInfoExtra->setMaxLength(250);
-    CmbMedios = new QComboBox(this);
-    CmbMedios->setObjectName(QStringLiteral("CmbMedios"));
-    LstVendedores = new QComboBox(this);
-    LstVendedores->setObjectName(QStringLiteral("LstVendedores"));
-    BtnBuscar = new QPushButton(QStringLiteral("(F3)"), this);
-    BtnBuscar->setObjectName(QStringLiteral("BtnBuscar"));
-    BtnBuscar->setFocusPolicy(Qt::NoFocus);
-    ChkParcialidades = Nombrado<QCheckBox>("ChkParcialidades", this,
-                                           QStringLiteral("Entrega en parcialidades ó pendiente (F4)"));
-    ChkSinNota = Nombrado<QCheckBox>("ChkSinNota", this, QStringLiteral("No imprimir nota (F7)"));
-    Chk2daopcion = Nombrado<QCheckBox>("Chk2daopcion", this, QStringLiteral("2da. opción de impresión (F6)"));
-    ChkFactura = Nombrado<QCheckBox>("ChkFactura", this, QStringLiteral("Imprimir factura sin ticket (F8)"));
-    Chk2daRem = Nombrado<QCheckBox>("Chk2daRem", this, QStringLiteral("2da. Imp."));
-    ChkAgregar = Nombrado<QCheckBox>("ChkAgregar", this, QStringLiteral("Sumar a Existente"));
-
-    auto* medios = new QGridLayout;
-    const QList<QPushButton*> botones{BtnEfectivo, BtnTDebito, BtnTCredito, BtnCheque,  BtnTransferencia,
-                                      Button35,    BtnDolares, BtnMonedero, BtnNoAplica};
-    for (int i = 0; i < botones.size(); ++i)
-        medios->addWidget(botones[i], i / 3, i % 3);
-    auto* cantidad = new QHBoxLayout;
-    cantidad->addWidget(TxtCantidadCobro, 1);
-    cantidad->addWidget(BtnCalc1);
-    auto* izquierda = new QVBoxLayout;
-    izquierda->addLayout(cantidad);
-    izquierda->addLayout(medios);
-    izquierda->addWidget(LstPagos, 1);
-    izquierda->addWidget(BtnEliminarPago);
-
-    auto* opciones = new QGridLayout;
-    int fila = 0;
-    LblCambio = new QLabel(QStringLiteral("Cambio:"), this);
-    LblCambio->setObjectName(QStringLiteral("LblCambio"));
-    LblCambio->setFont(Label9->font());
-    opciones->addWidget(LblCambio, fila, 0);
-    opciones->addWidget(Label9, fila++, 1);
-    opciones->addWidget(Label28, fila, 0);
-    opciones->addWidget(Label27, fila++, 1);
-    opciones->addWidget(chkcredito, fila, 0);
-    opciones->addWidget(CmbPlazos, fila++, 1);
-    opciones->addWidget(ChkBancos, fila, 0);
-    opciones->addWidget(CmbCuentas, fila++, 1);
-    opciones->addWidget(Lblcuenta, fila, 0);
-    opciones->addWidget(TxtCuenta, fila++, 1);
-    opciones->addWidget(lblInfo, fila, 0);
-    opciones->addWidget(TxtInfoExtra, fila++, 1);
-    opciones->addWidget(new QLabel(QStringLiteral("Medio"), this), fila, 0);
-    opciones->addWidget(CmbMedios, fila++, 1);
-    opciones->addWidget(new QLabel(QStringLiteral("Vendedor"), this), fila, 0);
-    opciones->addWidget(LstVendedores, fila, 1);
-    opciones->addWidget(BtnBuscar, fila++, 2);
-    for (QCheckBox* c : {ChkParcialidades, ChkSinNota, Chk2daopcion, ChkFactura, Chk2daRem, ChkAgregar})
-        opciones->addWidget(c, fila++, 0, 1, 2);
-    auto* acciones = new QHBoxLayout;
-    acciones->addWidget(BtnCobrar);
-    acciones->addWidget(BtnApartado);
-    acciones->addWidget(BtnCancelar2);
-    opciones->addLayout(acciones, fila, 0, 1, 2);
-
-    auto* l = new QHBoxLayout(this);
-    l->addLayout(izquierda, 1);
-    l->addLayout(opciones, 1);
+    chkcredito = ui_->chkcredito;
+    CmbPlazos = ui_->CmbPlazos;
+    ChkBancos = ui_->ChkBancos;
+    CmbCuentas = ui_->CmbCuentas;
+    Lblcuenta = ui_->Lblcuenta;
+    TxtCuenta = ui_->TxtCuenta;
+    TxtInfoExtra = ui_->TxtInfoExtra;
+    CmbMedios = ui_->CmbMedios;
+    LstVendedores = ui_->LstVendedores;
+    BtnBuscar = ui_->BtnBuscar;
+    ChkParcialidades = ui_->ChkParcialidades;
+    ChkSinNota = ui_->ChkSinNota;
+    Chk2daopcion = ui_->Chk2daopcion;
+    ChkFactura = ui_->ChkFactura;
+    Chk2daRem = ui_->Chk2daRem;
+    ChkAgregar = ui_->ChkAgregar;
 
     for (QWidget* w : {static_cast<QWidget*>(TxtCantidadCobro), static_cast<QWidget*>(TxtCuenta),
                        static_cast<QWidget*>(TxtInfoExtra)})
@@ -339,14 +230,14 @@ void TPanelCobro::seguirOpciones() {
 }
 
 void TPanelCobro::llenarListas() {
-    LlenaCombo(CmbPlazos, ListaPlazos(ctx_.cnn), QStringLiteral("Un Solo Pago"));
+    LlenaCombo(CmbPlazos, ListaPlazos(ctx_), QStringLiteral("Un Solo Pago"));
     CmbPlazos->setCurrentIndex(0);
     CmbPlazos->setEnabled(false);
-    LlenaCombo(CmbMedios, ListaMercadotecnia(ctx_.cnn));
+    LlenaCombo(CmbMedios, ListaMercadotecnia(ctx_));
     CmbMedios->setCurrentIndex(-1);
-    LlenaCombo(LstVendedores, TVendedores::Lista(ctx_.cnn));
+    LlenaCombo(LstVendedores, TVendedores::Lista(ctx_));
     LstVendedores->setCurrentIndex(-1);
-    LlenaCombo(CmbCuentas, ListaCuentasBancos(ctx_.cnn));
+    LlenaCombo(CmbCuentas, ListaCuentasBancos(ctx_));
     CmbCuentas->setCurrentIndex(-1);
 }
 
@@ -365,7 +256,7 @@ void TPanelCobro::elegirVendedorDelCliente() {
     const int cliente = clienteActual();
     if (cliente <= 0)
         return;
-    const int vendedor = VendedorDelCliente(ctx_.cnn, cliente);
+    const int vendedor = VendedorDelCliente(ctx_, cliente);
     if (vendedor > 0)
         SeleccionaIdCombo(LstVendedores, vendedor);
 }
@@ -433,7 +324,7 @@ void TPanelCobro::mostrarPagos() {
         it->setText(kColTexto, p.texto);
         it->setText(kColReferencia, p.referencia);
         const TeclaMedio* t = medioDe(p.medio);
-        it->setData(kColMedio, Qt::UserRole, esCobroConTarjeta(p) ? 2 : (t ? t->icono : -1));
+        it->setData(kColMedio, Qt::UserRole, TTarjetasCobro::EsCobroConTarjeta(p) ? 2 : (t ? t->icono : -1));
     }
     if (LstPagos->topLevelItemCount() > 0)
         LstPagos->scrollToItem(LstPagos->topLevelItem(LstPagos->topLevelItemCount() - 1));
@@ -509,7 +400,7 @@ void TPanelCobro::AcCancelar2Execute() {
     logPagos();
     // A charge the service left pending may have gone through meanwhile.
     if (conf(QStringLiteral("PagoTarjetasActivo")) == QLatin1String("1") &&
-        revisarPendiente() == TPendiente::Retenido)
+        tarjetas_->revisarPendiente() == TTarjetasCobro::TPendiente::Retenido)
         return;
     if (!PuedeCancelar) {
         mensaje(QStringLiteral("Ya no puedes cancelar la venta, ya que tiene un pago con tarjeta!"));
@@ -642,9 +533,9 @@ void TPanelCobro::AgregarPago(TMetodoPago Tipo) {
         return;
     }
     if (esTarjeta(Tipo) && conf(QStringLiteral("PagoTarjetasActivo")) == QLatin1String("1")) {
-        PagoTarjetaServicio(Tipo, a);
+        tarjetas_->PagoTarjetaServicio(Tipo, a);
     } else if (esTarjeta(Tipo) && conf(QStringLiteral("EVO")) == QLatin1String("1")) {
-        PagoTarjetaEVO(Tipo, a);
+        tarjetas_->PagoTarjetaEVO(Tipo, a);
     } else if (Tipo == M::QVDolares) {
         if (tecleado) {
             agregarItem(Tipo, importe, a);
@@ -686,250 +577,6 @@ bool TPanelCobro::agregarMonedero(double importe, const QString& texto, bool tec
     }
     agregarItem(M::QVMonedero, cantidad, tecleado ? texto : QString::number(cantidad, 'g', 15));
     return true;
-}
-
-std::optional<double> TPanelCobro::importeTarjeta(const QString& a) {
-    const double adeudo = cobro_.cambio < 0 ? RedondeaMoneda(-cobro_.cambio) : 0;
-    const double tecleado = RedondeaMoneda(LeeMoneda(a).value_or(0));
-    if (conf(QStringLiteral("PagoNoExactoTarjetas")) != QLatin1String("1") && tecleado > adeudo) {
-        mensaje(QStringLiteral("No puedes cobrar una cantidad mayor al total con tarjeta!"));
-        return std::nullopt;
-    }
-    if (tecleado <= 0 && adeudo <= 0)
-        return std::nullopt;
-    return tecleado > 0 ? tecleado : adeudo;
-}
-
-void TPanelCobro::mostrarEspera(const QString& estado) {
-    TFrmEspera::De(this).Mostrar(QStringLiteral("Pago con Tarjeta de Crédito/Débito"), estado);
-}
-
-void TPanelCobro::ocultarEspera() {
-    TFrmEspera::De(this).hide();
-}
-
-void TPanelCobro::PagoTarjetaEVO(TMetodoPago medio, const QString& a) {
-    const auto importe = importeTarjeta(a);
-    if (!importe)
-        return;
-    mostrarEspera(QStringLiteral("Enviando Pago..."));
-    TPagoEVO pago(LeeAjustesEVO(*ctx_.Configuracion));
-    pago.Traza = [this](const QString& t) { TrazaEVO << t; };
-    pago.Log = [this](const QString& t) { log(t); };
-    TResultadoEVO r;
-    try {
-        r = pago.PagarEVO(*importe);
-    } catch (const std::exception& e) {
-        ocultarEspera();
-        TrazaEVO << QString::fromUtf8(e.what());
-        mensaje(QStringLiteral("No hay conexión con el servidor!"));
-        return;
-    }
-    ocultarEspera();
-    TmpTramasEVO = pago.TmpTramasEVO;
-    if (!r.Aprobado()) {
-        // The host's reason, else what happened on the way (nothing when it was already said).
-        const QString host = r.Campo(QStringLiteral("trn_msg_host"));
-        if (!host.isEmpty() || !pago.Falla.isEmpty())
-            mensaje(host.isEmpty() ? pago.Falla : host);
-        if (platform::ui::dialogs().ask(QStringLiteral("Deseas ver las tramas de envío y recepción?")))
-            mensaje(TmpTramasEVO);
-        return;
-    }
-    const QString monto = r.Campo(QStringLiteral("trn_amount"));
-    const QString id = r.Campo(QStringLiteral("trn_id"));
-    if (const auto discrepancia = DiscrepanciaEVO(r, *importe)) {
-        rechazarAprobacionEVO(*discrepancia, id);
-        return;
-    }
-    agregarItem(medio, *LeeMoneda(monto), monto, id);
-    TxtCuenta->setText(r.Campo(QStringLiteral("trn_aco_id")).right(4));
-    PuedeCancelar = false;
-    if (pantalla_.AlAprobarEVO)
-        pantalla_.AlAprobarEVO(MensajeEVO(r), id);
-}
-
-void TPanelCobro::rechazarAprobacionEVO(const QString& discrepancia, const QString& transaccion) {
-    log(discrepancia);
-    platform::logWarning(QStringLiteral("PagarEVO"), discrepancia);
-    mensaje(discrepancia);
-    if (transaccion.isEmpty() ||
-        !platform::ui::dialogs().ask(
-            QStringLiteral("¿Deseas cancelar en la terminal el cobro con tarjeta de la transacción %1?")
-                .arg(transaccion)))
-        return;
-    mostrarEspera(QStringLiteral("Cancelando Pago..."));
-    const bool cancelado = revertirEVO(transaccion);
-    ocultarEspera();
-    mensaje(cancelado
-                ? QStringLiteral("Cobro con tarjeta cancelado.")
-                : QStringLiteral("No se pudo cancelar el cobro con tarjeta de la transacción %1, revísalo "
-                                 "con el banco, gracias!")
-                      .arg(transaccion));
-}
-
-bool TPanelCobro::revertirEVO(const QString& transaccion) {
-    TCancelarEVO reverso(ctx_);
-    std::optional<QString> voucher;
-    try {
-        voucher = reverso.Revertir(transaccion);
-    } catch (const std::exception& e) {
-        platform::logWarning(QStringLiteral("CancelarEVO"), QString::fromUtf8(e.what()));
-    }
-    TrazaEVO << reverso.Bitacora;
-    log(QStringLiteral("Cancelación del cobro con tarjeta %1: %2")
-            .arg(transaccion, voucher ? QStringLiteral("aprobada") : QStringLiteral("rechazada")));
-    return voucher.has_value();
-}
-
-TPanelCobro::TPendiente TPanelCobro::revisarPendiente() {
-    TServicioPagoTarjetas servicio(ctx_, LeeAjustesPagoTarjetas(ctx_));
-    const QString pendiente = servicio.Pendiente();
-    if (pendiente.isEmpty())
-        return TPendiente::Libre;
-    if (PreparaServicio)
-        PreparaServicio(servicio);
-    log(QStringLiteral("Solicitud de pago con tarjeta pendiente: ") + pendiente);
-    mostrarEspera(QStringLiteral("Esperando respuesta de servidor..."));
-    TResultadoPagoTarjeta r;
-    try {
-        r = servicio.ResultadoPendiente();
-    } catch (const std::exception& e) {
-        platform::logWarning(QStringLiteral("ResultadoPago"), QString::fromUtf8(e.what()));
-        r.Pendiente = true;
-    }
-    ocultarEspera();
-    if (!r.Discrepancia.isEmpty()) {
-        rechazarAprobacionServicio(r.Discrepancia);
-        return TPendiente::Discrepante;
-    }
-    if (r.Aprobado()) {
-        agregarResultadoServicio(r);
-        Recalcular();
-        return TPendiente::Agregado;
-    }
-    if (!r.Pendiente)
-        return TPendiente::Libre;
-    // Charging again while the customer may still complete the first one could charge twice.
-    if (!platform::ui::dialogs().ask(
-            QStringLiteral("Hay un pago con tarjeta anterior que sigue pendiente de "
-                           "respuesta del servidor. ¿Deseas descartarlo y continuar?")))
-        return TPendiente::Retenido;
-    log(QStringLiteral("Solicitud de pago con tarjeta descartada: ") + pendiente);
-    servicio.OlvidarPendiente();
-    return TPendiente::Libre;
-}
-
-void TPanelCobro::agregarResultadoServicio(const TResultadoPagoTarjeta& r) {
-    const M medio = r.Descripcion == QLatin1String("2") ? M::QVTarjetaDebito : M::QVTarjetaCredito;
-    agregarItem(medio, r.Importe, QString::number(r.Importe, 'g', 15), r.Referencia);
-    TxtCuenta->setText(r.Tarjeta.right(5));
-    PuedeCancelar = false;
-}
-
-void TPanelCobro::PagoTarjetaServicio(TMetodoPago, const QString& a) {
-    const auto importe = importeTarjeta(a);
-    const TAjustesPagoTarjetas ajustes = LeeAjustesPagoTarjetas(ctx_);
-    if (ajustes.terminal.trimmed().isEmpty() && ajustes.contrasena.trimmed().isEmpty()) {
-        mensaje(
-            QStringLiteral("No se tienen capturados los datos de acceso de su terminal de cobro bancaria, "
-                           "favor de configurar correctamente, gracias!"));
-        return;
-    }
-    if (!importe || revisarPendiente() != TPendiente::Libre || !aprobacionRetenidaCancelada())
-        return;
-    mostrarEspera(QStringLiteral("Enviando Pago..."));
-    TServicioPagoTarjetas servicio(ctx_, ajustes);
-    servicio.Estado = [this](const QString& t) { mostrarEspera(t); };
-    if (PreparaServicio)
-        PreparaServicio(servicio);
-    // The amount as typed is what the digest covers.
-    const bool tecleado = LeeMoneda(a).value_or(0) > 0;
-    TResultadoPagoTarjeta r;
-    try {
-        r = servicio.Cobrar(tecleado ? a.trimmed() : QString::number(*importe, 'g', 15));
-    } catch (const std::exception& e) {
-        ocultarEspera();
-        platform::logWarning(QStringLiteral("PagoTarjetas"), QString::fromUtf8(e.what()));
-        mensaje(QStringLiteral("No hay conexión con el servidor!"));
-        return;
-    }
-    ocultarEspera();
-    if (r.Pendiente)
-        mensaje(QStringLiteral("Problema de Comunicación!"));
-    else if (!r.Discrepancia.isEmpty())
-        rechazarAprobacionServicio(r.Discrepancia);
-    else if (r.Aprobado())
-        agregarResultadoServicio(r);
-}
-
-void TPanelCobro::rechazarAprobacionServicio(const QString& discrepancia) {
-    // The service has no reversal: the cashier resolves it with the bank, and until then another
-    // charge could leave the customer paying twice.
-    log(discrepancia);
-    platform::logWarning(QStringLiteral("PagoTarjetas"), discrepancia);
-    mensaje(discrepancia +
-            QStringLiteral("\nNo se enviará otro cobro con tarjeta hasta que confirmes que ese "
-                           "cobro se canceló en la terminal o con el banco."));
-}
-
-bool TPanelCobro::aprobacionRetenidaCancelada() {
-    TServicioPagoTarjetas servicio(ctx_, LeeAjustesPagoTarjetas(ctx_));
-    const QString retenida = servicio.Retenida();
-    if (retenida.isEmpty())
-        return true;
-    if (!platform::ui::dialogs().ask(
-            QStringLiteral(
-                "El servidor de pagos aprobó un cobro que no era el solicitado (%1) y sigue en el "
-                "banco. ¿Ya se canceló en la terminal o con el banco? No se enviará otro cobro con "
-                "tarjeta hasta confirmarlo.")
-                .arg(retenida))) {
-        log(QStringLiteral("Cobro con tarjeta detenido: aprobación no solicitada sin cancelar, ") + retenida);
-        return false;
-    }
-    log(QStringLiteral("El cajero confirmó cancelada la aprobación no solicitada, ") + retenida);
-    platform::logWarning(QStringLiteral("PagoTarjetas"),
-                         QStringLiteral("aprobación no solicitada confirmada cancelada: ") + retenida);
-    servicio.OlvidarRetenida();
-    return true;
-}
-
-void TPanelCobro::ofrecerReverso() {
-    QStringList cobros;
-    for (const TPagoCobro& p : std::as_const(cobro_.pagos)) {
-        if (esCobroConTarjeta(p)) {
-            cobros << p.referencia;
-            const QString linea = QStringLiteral("Venta no guardada con cobro con tarjeta aprobado: %1 %2 %3")
-                                      .arg(p.caption(), p.texto, p.referencia);
-            log(linea);
-            platform::logWarning(QStringLiteral("Cobro"), linea);
-        }
-    }
-    // Only the terminal can reverse a charge; the web service's stay in the list to be saved.
-    if (cobros.isEmpty() || conf(QStringLiteral("PagoTarjetasActivo")) == QLatin1String("1") ||
-        conf(QStringLiteral("EVO")) != QLatin1String("1"))
-        return;
-    if (!platform::ui::dialogs().ask(
-            QStringLiteral("La venta no se guardó y tiene cobros con tarjeta aprobados. "
-                           "¿Deseas cancelar los cobros con tarjeta?")))
-        return;
-    mostrarEspera(QStringLiteral("Cancelando Pago..."));
-    for (const QString& referencia : std::as_const(cobros))
-        if (revertirEVO(referencia))
-            cobro_.pagos.removeIf(
-                [&](const TPagoCobro& p) { return esCobroConTarjeta(p) && p.referencia == referencia; });
-    ocultarEspera();
-    mostrarPagos();
-    const bool quedan = std::any_of(cobro_.pagos.cbegin(), cobro_.pagos.cend(), esCobroConTarjeta);
-    if (quedan) {
-        mensaje(QStringLiteral("No se pudo cancelar el cobro con tarjeta, intenta de nuevo."));
-    } else {
-        PuedeCancelar = true;
-        if (pantalla_.AlAprobarEVO)
-            pantalla_.AlAprobarEVO(QString(), QString());
-        mensaje(QStringLiteral("Cobro con tarjeta cancelado."));
-    }
-    Recalcular();
 }
 
 void TPanelCobro::AgregarPagoTarjeta(TMetodoPago medio, double importe, const QString& referencia,
@@ -1060,7 +707,7 @@ void TPanelCobro::AcCobrar2Execute() {
         if (pantalla_.HabilitarPantalla)
             pantalla_.HabilitarPantalla(false);
         show();
-        ofrecerReverso();
+        tarjetas_->ofrecerReverso();
         TxtCantidadCobro->setFocus();
     }
     ChecaEfectivo();

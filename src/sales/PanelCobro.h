@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <array>
 #include <functional>
+#include <memory>
 
 class QAbstractItemView;
 class QAction;
@@ -21,6 +22,10 @@ class QTreeWidget;
 enum class TModulo : int;
 class TContexto;
 class TServicioPagoTarjetas;
+class TTarjetasCobro;
+namespace Ui {
+class PanelCobro;
+}
 
 // What the payment box reads from the sales screen and asks of it. The screen fills these once
 // when it creates the box; an unset hook is skipped (an unset reader reads 0 or empty).
@@ -160,8 +165,6 @@ protected:
 private:
     void crearControles();
     void llenarListas();
-    QPushButton* botonMedio(const QString& nombre, const QString& texto, const QString& hint,
-                            TMetodoPago medio);
     QPushButton* botonDe(TMetodoPago medio) const;
     // A medium pressed by button or key: logs what was typed and pressed, adds, logs the list.
     void pulsarMedio(TMetodoPago medio, const QString& presione);
@@ -169,31 +172,6 @@ private:
                      const QString& referencia = {});
     bool agregarMonedero(double importe, const QString& texto, bool tecleado);
     // Card payments through a card service; the services themselves are not part of the box.
-    void PagoTarjetaServicio(TMetodoPago medio, const QString& a);
-    void PagoTarjetaEVO(TMetodoPago medio, const QString& a);
-    // The amount a card is charged: the typed one, else what is owed; nothing when it is refused
-    // (above what is owed) or there is nothing to charge.
-    std::optional<double> importeTarjeta(const QString& a);
-    // A web-service request left pending is asked again first: it may have been approved
-    // meanwhile (its payment is added), approved as another charge than asked (shown, and no new
-    // charge follows at once), or stay unresolved while the cashier keeps it.
-    enum class TPendiente { Libre, Agregado, Discrepante, Retenido };
-    TPendiente revisarPendiente();
-    void agregarResultadoServicio(const TResultadoPagoTarjeta& r);
-    // An approval that is not the charge asked: logged and shown, and the terminal's offered for
-    // reversal when it names its transaction.
-    void rechazarAprobacionEVO(const QString& discrepancia, const QString& transaccion);
-    void rechazarAprobacionServicio(const QString& discrepancia);
-    // True when no refused approval of the card service stands, or the cashier confirms it was
-    // voided at the terminal or the bank.
-    bool aprobacionRetenidaCancelada();
-    // Reverses a terminal charge by its transaction number; whether the terminal approved it.
-    bool revertirEVO(const QString& transaccion);
-    // After a save that failed with approved card charges in the list: logs them and offers
-    // their reversal on the terminal.
-    void ofrecerReverso();
-    void mostrarEspera(const QString& estado);
-    void ocultarEspera();
     void Recalcular();
     // The payment list shows cobro_.pagos; the selected entry's position, or -1.
     void mostrarPagos();
@@ -223,6 +201,10 @@ private:
     void alCambiarCredito(bool encendido);
     bool teclaCantidad(QKeyEvent* k, QObject* caja);
 
+    std::unique_ptr<Ui::PanelCobro> ui_;
+    // The card charges work on the box's payments and controls.
+    friend class TTarjetasCobro;
+    std::unique_ptr<TTarjetasCobro> tarjetas_;
     TContexto& ctx_;
     TPantallaCobro pantalla_;
     // The charge being taken: what the list, the change and the switches show.

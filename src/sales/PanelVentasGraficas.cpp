@@ -41,7 +41,7 @@ void TPanelVentasGraficas::crearFamilias() {
     auto* columna = new QVBoxLayout(caja);
     columna->setContentsMargins(0, 0, 0, 0);
     columna->setSpacing(0);
-    for (const TElementoId& f : FamiliasVentasGraficas(principal_.cnn)) {
+    for (const TElementoId& f : FamiliasVentasGraficas(principal_)) {
         auto* b = new QToolButton(caja);
         b->setObjectName(QStringLiteral("BtnFamilia%1").arg(f.Id));
         b->setText(f.Nombre);
@@ -92,7 +92,7 @@ void TPanelVentasGraficas::MostrarProds(int Familia) {
     BotonesProductos.clear();
     const int W = std::max(1, principal_.ConfVenGraAnchoBoton),
               H = std::max(1, principal_.ConfVenGraAltoBoton);
-    const QList<TProductoBoton> prods = ProductosVentasGraficas(principal_.cnn, Familia);
+    const QList<TProductoBoton> prods = ProductosVentasGraficas(principal_, Familia);
     const int ancho = ProductosHolder->isVisible()
                           ? ProductosHolder->viewport()->width()
                           : principal_.ConfVenGraAnchoPanel - principal_.ConfVenGraanchofamilias;

@@ -4,10 +4,10 @@
 #include "shell/Contexto.h"
 #include "shell/Modulos.h"
 
-QList<TImpuestoVenta> ImpuestosVenta(platform::db::Connection& cnn) {
+QList<TImpuestoVenta> ImpuestosVenta(TContexto& ctx) {
     QList<TImpuestoVenta> lista;
     for (const QVariantList& fila : platform::db::rowValues(
-             cnn, QStringLiteral("SELECT Nombre, Porcentaje FROM Tbl_App_Impuestos ORDER BY Id")))
+             ctx.cnn, QStringLiteral("SELECT Nombre, Porcentaje FROM Tbl_App_Impuestos ORDER BY Id")))
         lista.append({platform::db::text(fila.value(0)), fila.value(1).toDouble()});
     return lista;
 }
@@ -19,25 +19,25 @@ void QuitarPermisoPorAlmacen(TContexto& ctx) {
          {QStringLiteral("usuario"), ctx.ConfUsuario}});
 }
 
-std::optional<QString> CodigoDeBarrasProducto(platform::db::Connection& cnn, qint64 producto) {
+std::optional<QString> CodigoDeBarrasProducto(TContexto& ctx, qint64 producto) {
     const auto r = platform::db::first(
-        cnn, QStringLiteral("SELECT CodigoDeBarras FROM Tbl_App_Productos WHERE Id = :id"),
+        ctx.cnn, QStringLiteral("SELECT CodigoDeBarras FROM Tbl_App_Productos WHERE Id = :id"),
         {{QStringLiteral("id"), producto}});
     if (!r)
         return std::nullopt;
     return platform::db::text(r->value(0));
 }
 
-TListaIds FamiliasVentasGraficas(platform::db::Connection& cnn) {
+TListaIds FamiliasVentasGraficas(TContexto& ctx) {
     return LeeListaIds(
-        cnn,
+        ctx.cnn,
         QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Familias WHERE MostrarVenGra = 1 ORDER BY Nombre"));
 }
 
-QList<TProductoBoton> ProductosVentasGraficas(platform::db::Connection& cnn, int familia) {
+QList<TProductoBoton> ProductosVentasGraficas(TContexto& ctx, int familia) {
     QList<TProductoBoton> lista;
     for (const QVariantList& f : platform::db::rowValues(
-             cnn,
+             ctx.cnn,
              QStringLiteral("SELECT Id, Nombre, CodigoDeBarras FROM Tbl_App_Productos WHERE Familia = :f "
                             "AND TipoProducto <> 4 AND COALESCE(Inactivo, FALSE) = FALSE ORDER BY Nombre"),
              {{QStringLiteral("f"), familia}}))

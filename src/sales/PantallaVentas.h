@@ -15,20 +15,20 @@ struct TImpuestoVenta {
     QString Nombre;
     double Porcentaje = 0;
 };
-QList<TImpuestoVenta> ImpuestosVenta(platform::db::Connection& cnn);
+QList<TImpuestoVenta> ImpuestosVenta(TContexto& ctx);
 
 // Drops the user's "rights by warehouse" row, as the screen's activation asks when the user has
 // no warehouse left to sell from.
 void QuitarPermisoPorAlmacen(TContexto& ctx);
 
 // The barcode a product's picture is named after; nothing when the product is not there.
-std::optional<QString> CodigoDeBarrasProducto(platform::db::Connection& cnn, qint64 producto);
+std::optional<QString> CodigoDeBarrasProducto(TContexto& ctx, qint64 producto);
 
 // The graphic sales panel: the families it shows, by name, and the products of a family it
 // offers as buttons (not services kind 4 nor inactive ones), by name.
-TListaIds FamiliasVentasGraficas(platform::db::Connection& cnn);
+TListaIds FamiliasVentasGraficas(TContexto& ctx);
 struct TProductoBoton {
     int Id = 0;
     QString Nombre, CodigoDeBarras;
 };
-QList<TProductoBoton> ProductosVentasGraficas(platform::db::Connection& cnn, int familia);
+QList<TProductoBoton> ProductosVentasGraficas(TContexto& ctx, int familia);

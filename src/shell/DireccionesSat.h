@@ -9,6 +9,7 @@ class TContexto;
 namespace platform::db {
 class Connection;
 }
+class TContexto;
 
 // One entry of an address catalogue: its key and the name shown.
 struct TClaveNombre {

@@ -1,6 +1,7 @@
 #include "shell/Permisos.h"
 
 #include "platform/db/Sql.h"
+#include "shell/Contexto.h"
 #include "shell/Modulos.h"
 
 using namespace platform::db;
@@ -143,6 +144,10 @@ QSet<TModulo> TPermisos::ModulosDelUsuario(Connection& cnn, int usuario) {
     while (q.next())
         modulos.insert(TModulo(q.value(0).toInt()));
     return modulos;
+}
+
+QSet<TModulo> TPermisos::ModulosDelUsuario(TContexto& ctx, int usuario) {
+    return ModulosDelUsuario(ctx.cnn, usuario);
 }
 
 bool TPermisos::Cumple(const TReglaPermiso& regla, const std::function<bool(TModulo)>& activado,

@@ -14,6 +14,8 @@ class Connection;
 // One rule of the main window's actions: the action is enabled when the user holds every
 // module of `modulos` (tested left to right, stopping at the first missing one) and, for
 // `soloPrincipal`, only while the principal company is in use.
+class TContexto;
+
 struct TReglaPermiso {
     QString accion;
     QList<TModulo> modulos;
@@ -29,6 +31,7 @@ public:
     static bool Activado(platform::db::Connection& cnn, int usuario, TModulo modulo);
     // Every module the user holds, in one query.
     static QSet<TModulo> ModulosDelUsuario(platform::db::Connection& cnn, int usuario);
+    static QSet<TModulo> ModulosDelUsuario(TContexto& ctx, int usuario);
 
     // Whether the rule holds for a user whose modules `activado` answers.
     static bool Cumple(const TReglaPermiso& regla, const std::function<bool(TModulo)>& activado,

@@ -30,12 +30,12 @@ class DatosExtrasTest : public PantallaPrueba {
 protected:
     // The definition row: `cantidad` fields named "Dato 1"…, asked on every sale or not.
     void definir(int cantidad, bool siempre) {
-        TDefinicionDatosExtras d = LeerDefinicionDatosExtras(p->cnn);
+        TDefinicionDatosExtras d = LeerDefinicionDatosExtras(*p);
         d.CantidadAMostrar = cantidad;
         d.MostrarSiempre = siempre;
         for (int i = 0; i < TDefinicionDatosExtras::kMaxCampos; ++i)
             d.Campos[i] = QStringLiteral("Dato %1").arg(i + 1);
-        GuardarDefinicionDatosExtras(p->cnn, d);
+        GuardarDefinicionDatosExtras(*p, d);
     }
     // Scans the codes, charges 100 in cash and, while the capture window is up, runs `capturar`.
     // False when no capture window was shown.
@@ -235,7 +235,7 @@ TEST_P(DatosExtrasTest, ConfiguracionGuardaNombresYCantidad) {
     w.ChkMostrarSiempre->setChecked(true);
     w.BtnAceptar->click();
     EXPECT_FALSE(w.isVisible());
-    const TDefinicionDatosExtras d = LeerDefinicionDatosExtras(p->cnn);
+    const TDefinicionDatosExtras d = LeerDefinicionDatosExtras(*p);
     EXPECT_EQ(d.CantidadAMostrar, 3);
     EXPECT_TRUE(d.MostrarSiempre);
     EXPECT_EQ(d.Campos[0], QStringLiteral("Nombre del festejado"));
@@ -247,7 +247,7 @@ TEST_P(DatosExtrasTest, ConfiguracionGuardaNombresYCantidad) {
     w.show();
     w.SpCantidad->setValue(5);
     QTest::keyClick(&w, Qt::Key_Escape);
-    EXPECT_EQ(LeerDefinicionDatosExtras(p->cnn).CantidadAMostrar, 3);
+    EXPECT_EQ(LeerDefinicionDatosExtras(*p).CantidadAMostrar, 3);
 }
 
 TEST_P(DatosExtrasTest, DatosDelCliente) {
@@ -270,7 +270,7 @@ TEST_P(DatosExtrasTest, DatosDelCliente) {
     w.Grid->setCurrentCell(0, 1);
     w.Grid->item(0, 1)->setText(QStringLiteral("13 de mayo"));
     w.BtnGuardar->click();
-    auto lineas = DatosExtrasCliente(p->cnn, 7);
+    auto lineas = DatosExtrasCliente(*p, 7);
     ASSERT_EQ(lineas.size(), 2);
     EXPECT_EQ(lineas[0].Campo, QStringLiteral("Cumpleaños"));
     EXPECT_EQ(lineas[0].Dato, QStringLiteral("13 de mayo"));
@@ -279,15 +279,15 @@ TEST_P(DatosExtrasTest, DatosDelCliente) {
     w.Grid->setCurrentCell(0, 0);
     dialogos.queueNo();
     w.BtnBorrar->click();
-    EXPECT_EQ(DatosExtrasCliente(p->cnn, 7).size(), 2);
+    EXPECT_EQ(DatosExtrasCliente(*p, 7).size(), 2);
     dialogos.queueYes();
     w.BtnBorrar->click();
     EXPECT_EQ(dialogos.shown.last(), QStringLiteral("¿Estas seguro de querer borrar el dato seleccionado?"));
-    lineas = DatosExtrasCliente(p->cnn, 7);
+    lineas = DatosExtrasCliente(*p, 7);
     ASSERT_EQ(lineas.size(), 1);
     EXPECT_EQ(lineas[0].Campo, QStringLiteral("Talla"));
     EXPECT_EQ(w.Grid->rowCount(), 1);
-    EXPECT_EQ(DatosExtrasCliente(p->cnn, 9).size(), 1);
+    EXPECT_EQ(DatosExtrasCliente(*p, 9).size(), 1);
 }
 
 QUVO_MOTORES(DatosExtrasTest);

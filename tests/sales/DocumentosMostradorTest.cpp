@@ -532,7 +532,7 @@ TEST_P(DocumentosMostrador, EachSaveReconnectsAndWritesItsDocumentOnce) {
          [&] {
              TVentaGuardada g;
              g.Nota = 9;
-             GuardarDatosExtras(ctx->cnn, g, {QStringLiteral("Placas ABC")});
+             GuardarDatosExtras(*ctx, g, {QStringLiteral("Placas ABC")});
          },
          {filasDe("Tbl_App_SaldosDatosExtras", 1)}},
         {"customer",
