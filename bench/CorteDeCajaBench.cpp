@@ -3,10 +3,12 @@
 // PostgreSQL server of the libpq environment (when QUVO_TEST_PG=1). On the server the vacuum has visited
 // the lines as they came when their table asks it to, all but the last hour's. The goal is 50 ms or less
 // on both engines; not part of the tests.
+#include "CpuServidorBench.h"
 #include "DialogosBench.h"
 #include "TiendaBench.h"
 #include "VolcadoBench.h"
 #include "cash/CorteDeCaja.h"
+#include "platform/core/Clock.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 #include "shell/Arranque.h"
@@ -228,12 +230,19 @@ void BM_Corte(benchmark::State& state, bool postgres, bool turno) {
     p.Dia = kDia;
     p.PorTurno = turno;
     PisoBench piso(tienda->ctx->cnn);
+    // The server's backend CPU per cut (the CPU column is this process's), floors included.
+    const QString cpu = archivoCpuDelServidor(tienda->ctx->cnn);
+    const qint64 servidor = leerCpuDelServidor(cpu);
     for (auto _ : state) {
         piso.medir(state);
         const TResultadoCorte r = corte.Calcular(p);
         benchmark::DoNotOptimize(r.Figuras.EsperadoEfectivo);
     }
     piso.informar(state);
+    if (servidor > 0)
+        state.counters["cpu_servidor_ms"] =
+            benchmark::Counter(static_cast<double>(leerCpuDelServidor(cpu) - servidor) / 1e6,
+                               benchmark::Counter::kAvgIterations);
     volcar(corte.Calcular(p), QStringLiteral("corte-%1-%2")
                                   .arg(QLatin1String(postgres ? "postgresql" : "sqlite"),
                                        QLatin1String(turno ? "turno" : "dia")));
@@ -247,6 +256,8 @@ BENCHMARK_CAPTURE(BM_Corte, PostgreSQL_turno, true, true)->Unit(benchmark::kMill
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // As the program starts.
+    platform::Clock::keepSystemZoneLoaded();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

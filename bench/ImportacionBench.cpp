@@ -5,6 +5,7 @@
 #include "CpuServidorBench.h"
 #include "TiendaBench.h"
 #include "admin/ImportaProductos.h"
+#include "platform/core/Clock.h"
 #include "platform/db/Sql.h"
 
 #include <QCryptographicHash>
@@ -162,6 +163,8 @@ BENCHMARK(BM_ImportarProductos)
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // As the program starts.
+    platform::Clock::keepSystemZoneLoaded();
     // The workbook reader the build laid out, unless the environment names another.
     if (qEnvironmentVariableIsEmpty("QUVO_LECTOR_XLS"))
         qputenv("QUVO_LECTOR_XLS", QUVO_LECTOR_XLS_COMPILADO);

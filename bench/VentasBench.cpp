@@ -13,6 +13,7 @@
 #include "CpuServidorBench.h"
 #include "DialogosBench.h"
 #include "VolcadoBench.h"
+#include "platform/core/Clock.h"
 #include "platform/db/Sql.h"
 #include "platform/db/SqliteLibrary.h"
 #include "platform/db/Transaction.h"
@@ -31,6 +32,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cctype>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -237,6 +239,306 @@ void paginasPorVenta(Tienda& tienda, sqlite3* db, const std::function<void()>& v
         std::printf("    %-40s %.2f\n", nombre.toUtf8().constData(), double(n) / std::max(commits, 1));
 }
 
+// The bench's `siguiente` ten-line cash sale: a prime stride reaches every product, far apart in
+// the catalogue.
+TDatosVenta ventaDeBench(int& siguiente, int productos) {
+    TDatosVenta v;
+    for (int k = 0; k < kRenglones; ++k) {
+        const QString id = QString::number(qint64(++siguiente) * 7919 % productos + 1);
+        TLineaTicket l;
+        l.Clave = id;
+        l.Nombre = QStringLiteral("Producto ") + id;
+        l.Cantidad = 2;
+        l.PrecioBruto = 10;
+        v.Ticket.Agregar(l);
+    }
+    v.Ticket.IVAConf = 16;
+    v.Ticket.Total = v.Cobro.totalconintereses = kRenglones * 23.2;
+    v.Cobro.pagos = {{TMetodoPago::QVEfectivo, 300}};
+    v.Cobro.cambio = 300 - v.Ticket.Total;
+    return v;
+}
+
+// One statement as a sale ran it on SQLite: its text and the values bound to its parameters, by
+// the parameter's index.
+struct SentenciaGrabada {
+    QByteArray sql;
+    std::vector<std::pair<int, QVariant>> valores;
+};
+using VentaGrabada = std::vector<SentenciaGrabada>;
+
+// The values bound to `stmt`, read back by walking its text beside SQLite's expansion of it (each
+// parameter there replaced by its value as a literal). False when the two do not line up.
+bool valoresLigados(sqlite3_stmt* stmt, SentenciaGrabada& s) {
+    const QByteArray t = sqlite3_sql(stmt);
+    char* x = sqlite3_expanded_sql(stmt);
+    if (!x)
+        return false;
+    const QByteArray e(x);
+    sqlite3_free(x);
+    const auto ident = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    qsizetype i = 0, j = 0;
+    int anonimos = 0;
+    while (i < t.size()) {
+        const char c = t[i];
+        if (c == '\'' || c == '"') {
+            // A literal or quoted name of the text, copied as it is by the expansion.
+            qsizetype fin = i + 1;
+            while (fin < t.size() && !(t[fin] == c && (fin + 1 >= t.size() || t[fin + 1] != c)))
+                fin += t[fin] == c ? 2 : 1;
+            const qsizetype n = fin + 1 - i;
+            if (e.mid(j, n) != t.mid(i, n))
+                return false;
+            i += n;
+            j += n;
+            continue;
+        }
+        const bool parametro =
+            c == '?' || ((c == ':' || c == '@' || c == '$') && i + 1 < t.size() && ident(t[i + 1]) &&
+                         !std::isdigit(static_cast<unsigned char>(t[i + 1])));
+        if (!parametro) {
+            if (j >= e.size() || e[j] != c)
+                return false;
+            ++i;
+            ++j;
+            continue;
+        }
+        qsizetype fin = i + 1;
+        while (fin < t.size() && ident(t[fin]))
+            ++fin;
+        const QByteArray nombre = t.mid(i, fin - i);
+        i = fin;
+        const int indice =
+            nombre == "?" ? ++anonimos : sqlite3_bind_parameter_index(stmt, nombre.constData());
+        if (nombre.size() > 1 && nombre[0] == '?')
+            anonimos = indice;
+        QVariant v;
+        if (e.mid(j, 4) == "NULL") {
+            j += 4;
+        } else if (e[j] == '\'') {
+            QByteArray texto;
+            ++j;
+            while (j < e.size() && !(e[j] == '\'' && (j + 1 >= e.size() || e[j + 1] != '\''))) {
+                texto += e[j];
+                j += e[j] == '\'' ? 2 : 1;
+            }
+            ++j;
+            v = QString::fromUtf8(texto);
+        } else if (e.mid(j, 2) == "x'") {
+            const qsizetype cierre = e.indexOf('\'', j + 2);
+            v = QByteArray::fromHex(e.mid(j + 2, cierre - j - 2));
+            j = cierre + 1;
+        } else {
+            qsizetype k = j;
+            bool real = false;
+            while (k < e.size() && (std::isdigit(static_cast<unsigned char>(e[k])) || e[k] == '-' ||
+                                    e[k] == '+' || e[k] == '.' || e[k] == 'e' || e[k] == 'E')) {
+                real = real || e[k] == '.' || e[k] == 'e' || e[k] == 'E';
+                ++k;
+            }
+            if (k == j)
+                return false;
+            const QByteArray numero = e.mid(j, k - j);
+            v = real ? QVariant(numero.toDouble()) : QVariant(numero.toLongLong());
+            j = k;
+        }
+        s.valores.emplace_back(indice, v);
+    }
+    return j == e.size();
+}
+
+// Records every statement a connection runs (not those of triggers, which their statement runs
+// again on replay), with its bound values.
+struct GrabadoraSqlite {
+    VentaGrabada* destino = nullptr;
+    bool fallo = false;
+
+    void instalar(sqlite3* db) { sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &GrabadoraSqlite::aviso, this); }
+    static int aviso(unsigned, void* yo, void* stmt, void* texto) {
+        auto* g = static_cast<GrabadoraSqlite*>(yo);
+        if (!g->destino || qstrncmp(static_cast<const char*>(texto), "--", 2) == 0)
+            return 0;
+        SentenciaGrabada s;
+        s.sql = sqlite3_sql(static_cast<sqlite3_stmt*>(stmt));
+        if (!valoresLigados(static_cast<sqlite3_stmt*>(stmt), s))
+            g->fallo = true;
+        g->destino->push_back(std::move(s));
+        return 0;
+    }
+};
+
+sqlite3* manejador(TContexto& ctx) {
+    const QVariant h = ctx.cnn.database().driver()->handle();
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
+// Runs recorded sales through the sqlite3 C API alone, each statement prepared once and kept: what
+// any program would pay to have SQLite run the same statements with the same values. Every row is
+// read, column by column, as a caller reads them.
+class ReproductorSqlite {
+public:
+    explicit ReproductorSqlite(sqlite3* db) : db_(db) {}
+    ~ReproductorSqlite() {
+        for (auto& [sql, stmt] : preparadas_)
+            sqlite3_finalize(stmt);
+    }
+    ReproductorSqlite(const ReproductorSqlite&) = delete;
+    ReproductorSqlite& operator=(const ReproductorSqlite&) = delete;
+
+    // Prepares what is not yet, outside any timing.
+    bool preparar(const VentaGrabada& venta) {
+        for (const SentenciaGrabada& s : venta)
+            if (!preparadas_.count(s.sql)) {
+                sqlite3_stmt* stmt = nullptr;
+                if (sqlite3_prepare_v3(db_, s.sql.constData(), int(s.sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                       &stmt, nullptr) != SQLITE_OK)
+                    return false;
+                preparadas_[s.sql] = stmt;
+            }
+        return true;
+    }
+    // False, with SQLite's message in `error`, when a statement fails.
+    bool reproducir(const VentaGrabada& venta, QString& error) {
+        for (const SentenciaGrabada& s : venta) {
+            sqlite3_stmt* stmt = preparadas_.at(s.sql);
+            for (const auto& [indice, v] : s.valores) {
+                switch (v.typeId()) {
+                case QMetaType::UnknownType:
+                    sqlite3_bind_null(stmt, indice);
+                    break;
+                case QMetaType::LongLong:
+                    sqlite3_bind_int64(stmt, indice, v.toLongLong());
+                    break;
+                case QMetaType::Double:
+                    sqlite3_bind_double(stmt, indice, v.toDouble());
+                    break;
+                case QMetaType::QByteArray: {
+                    const QByteArray& b = *static_cast<const QByteArray*>(v.constData());
+                    sqlite3_bind_blob(stmt, indice, b.constData(), int(b.size()), SQLITE_STATIC);
+                    break;
+                }
+                default: {
+                    const QString& t = *static_cast<const QString*>(v.constData());
+                    sqlite3_bind_text16(stmt, indice, t.utf16(), int(t.size() * 2), SQLITE_STATIC);
+                }
+                }
+            }
+            int rc;
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+                for (int c = 0, n = sqlite3_column_count(stmt); c < n; ++c)
+                    benchmark::DoNotOptimize(sqlite3_column_type(stmt, c) == SQLITE_TEXT
+                                                 ? static_cast<const void*>(sqlite3_column_text16(stmt, c))
+                                                 : static_cast<const void*>(sqlite3_column_value(stmt, c)));
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
+            if (rc != SQLITE_DONE) {
+                error =
+                    QString::fromUtf8(s.sql) + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db_));
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    sqlite3* db_;
+    std::map<QByteArray, sqlite3_stmt*> preparadas_;
+};
+
+// The SQLite sale beside the same statements run through the C API: a first store saves the sales
+// with every statement and bound value recorded; then, sale by sale, a second store saves them
+// through the program while a third, built alike, has SQLite run the recorded statements directly.
+// The program's own CPU per sale is what it spends beyond the replay's.
+void BM_VentaContraSqlite(benchmark::State& state) {
+    const int productos = static_cast<int>(state.range(0));
+    const int historial = static_cast<int>(state.range(1));
+    if (!platform::db::driverHandleUsable()) {
+        state.SkipWithError("el controlador de Qt no usa el SQLite de este programa");
+        return;
+    }
+    DialogosBench dialogos;
+    platform::ui::setDialogs(&dialogos);
+    Tienda grabada(false, productos, historial), programa(false, productos, historial),
+        replica(false, productos, historial);
+    int siguiente = 0;
+    const auto armar = [&siguiente, productos] { return ventaDeBench(siguiente, productos); };
+    const int ventas = int(state.max_iterations);
+    std::vector<TDatosVenta> datos;
+    std::vector<VentaGrabada> grabadas(static_cast<size_t>(ventas));
+    GrabadoraSqlite grabadora;
+    grabadora.instalar(manejador(*grabada.ctx));
+    TGuardaVenta guardaGrabada(*grabada.ctx);
+    for (int k = 0; k < ventas; ++k) {
+        datos.push_back(armar());
+        grabadora.destino = &grabadas[static_cast<size_t>(k)];
+        if (!guardaGrabada.GuardaVenta(datos.back()).has_value() || grabadora.fallo) {
+            state.SkipWithError("no se pudo grabar la venta");
+            return;
+        }
+    }
+    grabadora.destino = nullptr;
+    ReproductorSqlite reproductor(manejador(*replica.ctx));
+    for (const VentaGrabada& v : grabadas)
+        if (!reproductor.preparar(v)) {
+            state.SkipWithError(sqlite3_errmsg(manejador(*replica.ctx)));
+            return;
+        }
+    TGuardaVenta guarda(*programa.ctx);
+    std::vector<double> cpuPrograma, cpuReplica, msPrograma, msReplica, desnudo;
+    size_t k = 0;
+    for (auto _ : state) {
+        QElapsedTimer reloj;
+        reloj.start();
+        programa.commitDesnudo();
+        desnudo.push_back(double(reloj.nsecsElapsed()) / 1e6);
+        reloj.restart();
+        double cpu = cpuMs();
+        const bool ok = guarda.GuardaVenta(datos[k]).has_value();
+        cpuPrograma.push_back(cpuMs() - cpu);
+        msPrograma.push_back(double(reloj.nsecsElapsed()) / 1e6);
+        QString error = ok ? QString() : dialogos.ultimo;
+        reloj.restart();
+        cpu = cpuMs();
+        const bool replicada = ok && reproductor.reproducir(grabadas[k], error);
+        cpuReplica.push_back(cpuMs() - cpu);
+        msReplica.push_back(double(reloj.nsecsElapsed()) / 1e6);
+        if (!replicada) {
+            state.SkipWithError(error.toStdString().c_str());
+            break;
+        }
+        ++k;
+    }
+    if (cpuPrograma.empty())
+        return;
+    size_t sentencias = 0;
+    for (const VentaGrabada& v : grabadas)
+        sentencias += v.size();
+    const double cpuP = percentil(cpuPrograma, 50), cpuR = percentil(cpuReplica, 50);
+    state.counters["cpu_programa_ms"] = cpuP;
+    state.counters["cpu_replica_ms"] = cpuR;
+    state.counters["cpu_sobre_replica_ms"] = cpuP - cpuR;
+    state.counters["mediana_programa_ms"] = percentil(msPrograma, 50);
+    state.counters["mediana_replica_ms"] = percentil(msReplica, 50);
+    state.counters["commit_ms"] = percentil(desnudo, 50);
+    state.counters["sentencias"] = double(sentencias) / double(grabadas.size());
+    std::printf("SQLite, %d productos, %d renglones antes: CPU por venta %.3f ms del programa, %.3f ms de "
+                "las mismas %.1f sentencias por la API de SQLite: %.3f ms encima\n",
+                productos, historial, cpuP, cpuR, double(sentencias) / double(grabadas.size()), cpuP - cpuR);
+    // With BENCH_SENTENCIAS set, one sale's statements and values, to see what the replay runs.
+    if (qEnvironmentVariableIsSet("BENCH_SENTENCIAS"))
+        for (const SentenciaGrabada& s : grabadas.front()) {
+            QStringList valores;
+            for (const auto& [indice, v] : s.valores)
+                valores << QStringLiteral("%1=%2").arg(indice).arg(VolcadoBench::texto(v));
+            std::printf("  %s [%s]\n", s.sql.constData(), valores.join(u' ').toUtf8().constData());
+        }
+}
+BENCHMARK(BM_VentaContraSqlite)
+    ->ArgNames({"productos", "historial"})
+    ->ArgsProduct({{1000, 200000}, {0, 1000000}})
+    ->Iterations(1000)
+    ->Unit(benchmark::kMillisecond);
+
 void BM_GuardaVenta(benchmark::State& state, bool postgres) {
     const int productos = static_cast<int>(state.range(0));
     const int historial = static_cast<int>(state.range(1));
@@ -257,24 +559,7 @@ void BM_GuardaVenta(benchmark::State& state, bool postgres) {
     // The server's share, which a catalogue read through would make grow with it.
     const QString cpuServidor = archivoCpuDelServidor(tienda.ctx->cnn);
     const qint64 servidorAntes = leerCpuDelServidor(cpuServidor);
-    const auto armar = [&siguiente, productos] {
-        TDatosVenta v;
-        for (int k = 0; k < kRenglones; ++k) {
-            // A prime stride reaches every product, far apart in the catalogue.
-            const QString id = QString::number(qint64(++siguiente) * 7919 % productos + 1);
-            TLineaTicket l;
-            l.Clave = id;
-            l.Nombre = QStringLiteral("Producto ") + id;
-            l.Cantidad = 2;
-            l.PrecioBruto = 10;
-            v.Ticket.Agregar(l);
-        }
-        v.Ticket.IVAConf = 16;
-        v.Ticket.Total = v.Cobro.totalconintereses = kRenglones * 23.2;
-        v.Cobro.pagos = {{TMetodoPago::QVEfectivo, 300}};
-        v.Cobro.cambio = 300 - v.Ticket.Total;
-        return v;
-    };
+    const auto armar = [&siguiente, productos] { return ventaDeBench(siguiente, productos); };
     for (auto _ : state) {
         const TDatosVenta v = armar();
         QElapsedTimer reloj;
@@ -360,6 +645,8 @@ BENCHMARK_CAPTURE(BM_GuardaVenta, PostgreSQL, true)
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // As the program starts.
+    platform::Clock::keepSystemZoneLoaded();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -3,6 +3,7 @@
 #include "cash/RegistrarCaja.h"
 #include "finance/RegistrarFinanzas.h"
 #include "invoicing/RegistrarFacturacion.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/QtTranslations.h"
 #include "platform/db/SqliteLibrary.h"
@@ -22,6 +23,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    platform::Clock::keepSystemZoneLoaded();
     // Dates, month names and calendars as a Mexican shop reads them, whatever the machine's locale.
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Mexico));
     platform::installQtTranslations(QStringLiteral("es"));

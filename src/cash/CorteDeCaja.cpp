@@ -81,6 +81,34 @@ double primero(const Dataset& d, const QString& campo) {
     return d.rowCount() > 0 ? numero(d.value(0, campo)) : 0.0;
 }
 
+// Appends the Ids of a comma-separated list, keeping `ids` in order: a group's list mostly comes
+// in order already, so merging it in costs one pass where sorting all of them again cost more
+// than every other step of the cut.
+void agregarIds(std::vector<qint64>& ids, QStringView lista) {
+    const auto previos = static_cast<std::ptrdiff_t>(ids.size());
+    qint64 n = 0;
+    bool hay = false, negativo = false;
+    for (const QChar c : lista) {
+        if (c == u',') {
+            if (hay)
+                ids.push_back(negativo ? -n : n);
+            n = 0;
+            hay = negativo = false;
+        } else if (c == u'-') {
+            negativo = true;
+        } else {
+            n = n * 10 + (c.unicode() - u'0');
+            hay = true;
+        }
+    }
+    if (hay)
+        ids.push_back(negativo ? -n : n);
+    const auto inicio = ids.begin() + previos;
+    if (!std::is_sorted(inicio, ids.end()))
+        std::sort(inicio, ids.end());
+    std::inplace_merge(ids.begin(), inicio, ids.end());
+}
+
 // A breakdown's row: the rate as read, and its sums (empty while every value summed is).
 struct TasaCorte {
     QVariant tasa;
@@ -150,16 +178,9 @@ std::optional<std::vector<qint64>> desgloseCorte(Connection& cnn, const Filtro& 
             TasaCorte& b = tasa(ieps, q.value(1));
             sumarCorte(b.venta, q.value(2));
             sumarCorte(b.impuesto, q.value(4));
-            if (ids) {
-                // Held here: a view of the temporary text would outlive it in the loop.
-                const QString lista = q.value(5).toString();
-                for (const QStringView id : QStringView(lista).split(u','))
-                    if (!id.isEmpty())
-                        ids->push_back(id.toLongLong());
-            }
+            if (ids)
+                agregarIds(*ids, q.value(5).toString());
         }
-        if (ids)
-            std::sort(ids->begin(), ids->end());
         d.setDataset(QStringLiteral("DSDesgloceIVA"), tasasCorte(iva, servidor, camposIva));
         d.setDataset(QStringLiteral("DSDesgloceIEPS"), tasasCorte(ieps, servidor, camposIeps));
     }
@@ -274,12 +295,8 @@ TResultadoCorte TCorteDeCaja::Calcular(const TParametrosCorte& p) const {
                 primera = a;
             if (isNull(ultima) || b.toLongLong() > ultima.toLongLong())
                 ultima = b;
-            const QString lista = ventas.value(r, kSumas + 2).toString();
-            for (const QStringView id : QStringView(lista).split(u','))
-                if (!id.isEmpty())
-                    ids.push_back(id.toLongLong());
+            agregarIds(ids, ventas.value(r, kSumas + 2).toString());
         }
-        std::sort(ids.begin(), ids.end());
         notas = Dataset(ventas.fields().mid(kSumas, 2), {{primera, ultima}});
         ventas = std::move(sumas);
     }

@@ -128,8 +128,14 @@ std::vector<TNotaFactura> LeeNotasFactura(TContexto& ctx, const std::vector<int>
     struct Unidad {
         QString Simbolo, Nombre;
     };
-    QHash<QString, Unidad> unidades;
-    const QVariantList listaClaves(claves.cbegin(), claves.cend());
+    // The SAT's catalogue changes only with an update of the program: a unit is read once per
+    // session, kept as its symbol and name, or as null when the catalogue lacks it.
+    QHash<QString, QVariant>& memo = ctx.CnnAne.memo();
+    const auto llave = [](const QString& clave) { return QStringLiteral("UnidadFactura\x1f") + clave; };
+    QVariantList listaClaves;
+    for (const QString& c : claves)
+        if (!memo.contains(llave(c)))
+            listaClaves << c;
     for (qsizetype desde = 0; desde < listaClaves.size(); desde += kNotasPorLectura) {
         platform::db::Params p;
         const QString lista =
@@ -138,9 +144,18 @@ std::vector<TNotaFactura> LeeNotasFactura(TContexto& ctx, const std::vector<int>
                  ctx.CnnAne,
                  "SELECT ClaveUnidad, Simbolo, Nombre FROM Tbl_SAT_Unidades WHERE ClaveUnidad IN " + lista,
                  p))
-            if (!unidades.contains(text(u.at(0))))
-                unidades.insert(text(u.at(0)), {text(u.at(1)), text(u.at(2))});
+            if (!memo.contains(llave(text(u.at(0)))))
+                memo.insert(llave(text(u.at(0))), QStringList{text(u.at(1)), text(u.at(2))});
     }
+    for (const QVariant& c : listaClaves)
+        if (!memo.contains(llave(c.toString())))
+            memo.insert(llave(c.toString()), QVariant());
+    QHash<QString, Unidad> unidades;
+    for (const QString& c : claves)
+        if (const QVariant u = memo.value(llave(c)); u.isValid()) {
+            const QStringList sn = u.toStringList();
+            unidades.insert(c, {sn.at(0), sn.at(1)});
+        }
     for (TNotaFactura& n : notas)
         for (TLineaFactura& l : n.Lineas) {
             if (l.UnidadSAT.trimmed().isEmpty())

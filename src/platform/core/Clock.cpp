@@ -1,5 +1,9 @@
 #include "platform/core/Clock.h"
 
+#include <QFileInfo>
+#include <QtGlobal>
+#include <ctime>
+
 namespace platform {
 
 namespace {
@@ -16,6 +20,16 @@ QDateTime Clock::now() {
 
 void Clock::set(const QDateTime& at) {
     fixedNow() = at;
+}
+
+void Clock::keepSystemZoneLoaded() {
+#ifdef Q_OS_LINUX
+    // The file name the library reads by default, named: Qt reads this value as the system zone too.
+    if (qEnvironmentVariableIsSet("TZ") || !QFileInfo::exists(QStringLiteral("/etc/localtime")))
+        return;
+    qputenv("TZ", ":/etc/localtime");
+    tzset();
+#endif
 }
 
 } // namespace platform

@@ -69,9 +69,13 @@ const StatementCache::Text& StatementCache::insertText(const QString& key, Text 
 }
 
 const QString& StatementCache::momentText(const QDateTime& moment) {
-    // Equal moments in other zones are other texts: the zone must match too.
-    if (moment != moment_ || moment.timeSpec() != moment_.timeSpec() ||
-        moment.offsetFromUtc() != moment_.offsetFromUtc()) {
+    // The text is the wall time, and the offset unless the moment is local: the same spec, wall time
+    // and offset make the same text. Told apart so, a local moment is never converted to UTC, which
+    // asks the C library for the zone (and the system for its file) on every comparison.
+    const Qt::TimeSpec spec = moment.timeSpec();
+    if (spec != moment_.timeSpec() || moment.date() != moment_.date() || moment.time() != moment_.time() ||
+        (spec != Qt::LocalTime && moment.offsetFromUtc() != moment_.offsetFromUtc()) ||
+        momentText_.isNull()) {
         moment_ = moment;
         momentText_ = moment.toString(Qt::ISODateWithMs);
     }
