@@ -81,26 +81,6 @@ QStringList ColoniasSat(Connection& cnn, const QString& codigoPostal) {
         {{QStringLiteral("cp"), codigoPostal}});
 }
 
-QList<TClaveNombre> PaisesSat(TContexto& ctx) {
-    return PaisesSat(ctx.CnnAne);
-}
-
-QList<TClaveNombre> EstadosSat(TContexto& ctx, const QString& pais) {
-    return EstadosSat(ctx.CnnAne, pais);
-}
-
-QList<TClaveNombre> MunicipiosSat(TContexto& ctx, const QString& estado) {
-    return MunicipiosSat(ctx.CnnAne, estado);
-}
-
-QStringList LocalidadesSat(TContexto& ctx, const QString& estado) {
-    return LocalidadesSat(ctx.CnnAne, estado);
-}
-
-QStringList ColoniasSat(TContexto& ctx, const QString& codigoPostal) {
-    return ColoniasSat(ctx.CnnAne, codigoPostal);
-}
-
 const QStringList& EstadosMexico() {
     static const QStringList l{QStringLiteral("Aguascalientes"),
                                QStringLiteral("Baja California"),
