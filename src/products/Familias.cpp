@@ -3,6 +3,7 @@
 #include "platform/db/Reintentos.h"
 #include "products/Registro.h"
 #include "shell/Consecutivos.h"
+#include "shell/Contexto.h"
 
 using namespace platform::db;
 
@@ -48,6 +49,10 @@ bool TFamilias::Borrar(Connection& cnn, qint64 Id) {
 
 TListaIds TFamilias::Lista(Connection& cnn) {
     return LeeListaIds(cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Familias ORDER BY Nombre"));
+}
+
+TListaIds TFamilias::Lista(TContexto& ctx) {
+    return Lista(ctx.cnn);
 }
 
 QString TFamilias::Consulta() {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+class TContexto;
+
 // Product families: each product belongs to at most one (Tbl_App_Productos.Familia).
 class TFamilias {
 public:
@@ -21,6 +23,7 @@ public:
     static bool Borrar(platform::db::Connection& cnn, qint64 Id);
     // Every family by name, as the lists to choose one show them.
     static TListaIds Lista(platform::db::Connection& cnn);
+    static TListaIds Lista(TContexto& ctx);
     // The catalogue grid's statement: Id, Nombre, Porcentaje, by name.
     static QString Consulta();
 };

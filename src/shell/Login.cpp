@@ -267,3 +267,7 @@ TListaIds TLogin::Usuarios(Connection& cnn) {
 TListaIds TLogin::UsuariosPorNombre(Connection& cnn) {
     return LeeListaIds(cnn, QStringLiteral("SELECT Id, Nombre FROM Tbl_App_Usuarios ORDER BY Nombre"));
 }
+
+TListaIds TLogin::UsuariosPorNombre(TContexto& ctx) {
+    return UsuariosPorNombre(ctx.cnn);
+}

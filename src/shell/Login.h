@@ -84,6 +84,7 @@ public:
     static TListaIds Usuarios(platform::db::Connection& cnn);
     // The users by their names, as the windows that choose a cashier list them.
     static TListaIds UsuariosPorNombre(platform::db::Connection& cnn);
+    static TListaIds UsuariosPorNombre(TContexto& ctx);
 
     static const QStringList kColumnasCopiaProductos;
     static const QStringList kColumnasCopiaClientes;
