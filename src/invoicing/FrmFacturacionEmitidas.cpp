@@ -4,6 +4,7 @@
 #include "invoicing/FrmFacturacion.h"
 
 #include "invoicing/CancelacionFactura.h"
+#include "invoicing/EmisionPagos.h"
 #include "invoicing/FacElectronica.h"
 #include "invoicing/FrmCancelacionFactura.h"
 #include "invoicing/FrmFacturacionAutomatica.h"

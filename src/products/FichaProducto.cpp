@@ -4,6 +4,7 @@
 #include "platform/ui/Dialogs.h"
 #include "products/PreciosProducto.h"
 #include "shell/Contexto.h"
+#include "shell/ListasVentana.h"
 #include "shell/Redondeo.h"
 #include "ui_FichaProducto.h"
 
