@@ -15,6 +15,7 @@
 #include "products/PaginaComponentes.h"
 #include "products/PaginaSubProductos.h"
 #include "products/PaginaVehiculos.h"
+#include "products/PanelLateral.h"
 #include "products/PreciosProducto.h"
 #include "products/RejillaProductos.h"
 #include "shell/Controles.h"
@@ -37,7 +38,6 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -172,19 +172,20 @@ void TFrmProductos::crearControles() {
     auto* listado = new QWidget(PageControl1);
     auto* ll = new QHBoxLayout(listado);
     ll->setContentsMargins(0, 0, 0, 0);
-    ll->addWidget(panelLateral("PanelListado",
-                               {AcModificar, AcBorrar, AcCodigosAdicionales, AcImprimirCodigos,
-                                AcExistenciaAlmacenes, AcVerFotografia, AcHistorialCostos},
-                               155));
+    ll->addWidget(new TPanelLateral("PanelListado",
+                                    {AcModificar, AcBorrar, AcCodigosAdicionales, AcImprimirCodigos,
+                                     AcExistenciaAlmacenes, AcVerFotografia, AcHistorialCostos},
+                                    155, false, this));
     ll->addWidget(DBGrid3, 1);
     PageControl1->addTab(listado, QStringLiteral("Listado General"));
     auto* ficha = new QWidget(PageControl1);
     auto* fl = new QHBoxLayout(ficha);
     fl->setContentsMargins(0, 0, 0, 0);
-    fl->addWidget(panelLateral("PanelFicha",
-                               {AcModificar, AcBorrar, AcCodigosAdicionales, AcImprimirCodigos,
-                                AcExistenciaAlmacenes, AcVerFotografia, AcHistorialCostos, AcProductoSimilar},
-                               155));
+    fl->addWidget(
+        new TPanelLateral("PanelFicha",
+                          {AcModificar, AcBorrar, AcCodigosAdicionales, AcImprimirCodigos,
+                           AcExistenciaAlmacenes, AcVerFotografia, AcHistorialCostos, AcProductoSimilar},
+                          155, false, this));
     auto* scroll = new QScrollArea(ficha);
     scroll->setWidgetResizable(true);
     Ficha = new TFichaProducto(principal);
@@ -213,8 +214,8 @@ void TFrmProductos::crearControles() {
     lay->addWidget(crearFiltros());
     auto* centro = new QHBoxLayout;
     centro->addWidget(PageControl1, 1);
-    centro->addWidget(
-        panelLateral("PanelDerecho", {AcFamiliasyCategorias, AcTraspasosProds, AcMasivoSAT}, 250));
+    centro->addWidget(new TPanelLateral(
+        "PanelDerecho", {AcFamiliasyCategorias, AcTraspasosProds, AcMasivoSAT}, 250, true, this));
     lay->addLayout(centro, 1);
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int pagina) {
         PanelFiltros->setVisible(pagina == kListado);
@@ -250,43 +251,6 @@ QWidget* TFrmProductos::crearFiltros() {
         connect(caja, &QLineEdit::textChanged, this, [this, caja] { filtroCambiado(caja); });
     connect(TSEditarGrid, &QCheckBox::toggled, this, &TFrmProductos::TSEditarGridChange);
     return PanelFiltros;
-}
-
-QWidget* TFrmProductos::panelLateral(const char* nombre, const QList<QAction*>& botones, int ancho) {
-    auto* panel = Nombrado<QWidget>(nombre, this);
-    auto* l = new QHBoxLayout(panel);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(2);
-    auto* cuerpo = new QWidget(panel);
-    auto* cl = new QVBoxLayout(cuerpo);
-    cl->setContentsMargins(2, 2, 2, 2);
-    for (QAction* a : botones) {
-        auto* b = new QToolButton(cuerpo);
-        b->setDefaultAction(a);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        cl->addWidget(b);
-    }
-    cl->addStretch(1);
-    // At least the panel's width; wider when a caption needs it.
-    cuerpo->setMinimumWidth(ancho - 43);
-    cuerpo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    cuerpo->hide();
-    auto* tira = Etiqueta("LblTira", QStringLiteral("||||"), panel);
-    tira->setObjectName(QString::fromLatin1(nombre) + QStringLiteral("Tira"));
-    tira->setAlignment(Qt::AlignCenter);
-    tira->setFixedWidth(43);
-    tira->setCursor(Qt::PointingHandCursor);
-    tira->installEventFilter(this);
-    tira->setProperty("cuerpo", QVariant::fromValue<QObject*>(cuerpo));
-    if (QString::fromLatin1(nombre) == QLatin1String("PanelDerecho")) {
-        l->addWidget(tira);
-        l->addWidget(cuerpo);
-    } else {
-        l->addWidget(cuerpo);
-        l->addWidget(tira);
-    }
-    return panel;
 }
 
 void TFrmProductos::cargarListas() {
@@ -404,10 +368,9 @@ void TFrmProductos::AcVerFotografiaExecute() {
 }
 
 void TFrmProductos::cerrarPanelesIzquierdos() {
-    for (const char* nombre : {"PanelListadoTira", "PanelFichaTira"})
-        if (auto* tira = findChild<QLabel*>(QString::fromLatin1(nombre)))
-            if (auto* cuerpo = qobject_cast<QWidget*>(tira->property("cuerpo").value<QObject*>()))
-                cuerpo->hide();
+    for (const char* nombre : {"PanelListado", "PanelFicha"})
+        if (auto* panel = findChild<TPanelLateral*>(QString::fromLatin1(nombre)))
+            panel->Cerrar();
 }
 
 void TFrmProductos::lanzar(const QString& accion) {
@@ -847,14 +810,4 @@ void TFrmProductos::keyPressEvent(QKeyEvent* ev) {
             }
     }
     TFrmModulo::keyPressEvent(ev);
-}
-
-bool TFrmProductos::eventFilter(QObject* o, QEvent* ev) {
-    if (ev->type() == QEvent::MouseButtonRelease) {
-        if (auto* cuerpo = qobject_cast<QWidget*>(o->property("cuerpo").value<QObject*>())) {
-            cuerpo->setVisible(!cuerpo->isVisible());
-            return true;
-        }
-    }
-    return TFrmModulo::eventFilter(o, ev);
 }

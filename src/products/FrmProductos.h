@@ -101,13 +101,10 @@ public:
 protected:
     void TeclaEsc() override;
     void keyPressEvent(QKeyEvent* ev) override;
-    bool eventFilter(QObject* o, QEvent* ev) override;
 
 private:
     void crearControles();
     QWidget* crearFiltros();
-    // A side panel of `botones` that a click on its "||||" strip opens and closes.
-    QWidget* panelLateral(const char* nombre, const QList<QAction*>& botones, int ancho);
     void filtroCambiado(QLineEdit* caja);
     void lanzar(const QString& accion);
     // Closes the list's and the record's side panels.
