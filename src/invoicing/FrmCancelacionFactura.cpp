@@ -2,7 +2,6 @@
 
 #include "invoicing/CancelacionFactura.h"
 #include "invoicing/FrmTimbrado.h"
-#include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Contexto.h"
 #include "shell/Controles.h"

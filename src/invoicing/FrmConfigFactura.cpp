@@ -2,7 +2,6 @@
 
 #include "invoicing/Factura.h"
 #include "invoicing/Timbrado.h"
-#include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Contexto.h"
 #include "shell/Controles.h"

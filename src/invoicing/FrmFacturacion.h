@@ -3,6 +3,8 @@
 #include "invoicing/EmiteFactura.h"
 #include "invoicing/FacturacionAutomatica.h"
 #include "invoicing/ListasFacturacion.h"
+#include "invoicing/PaginaNotasFactura.h"
+#include "invoicing/PaginaPagosFactura.h"
 #include "invoicing/ReimpresionFactura.h"
 #include "shell/CuentaCorreo.h"
 #include "shell/FrmModulo.h"
@@ -28,7 +30,7 @@ class QTreeWidgetItem;
 
 // The invoicing window: gathers sale notes and issues their income invoice; its "Pagos" page
 // lists the credit payments still without receipt and the receipts made.
-class TFrmFacturacion : public TFrmModulo {
+class TFrmFacturacion : public TFrmModulo, public TControlesNotasFactura, public TControlesPagosFactura {
     Q_OBJECT
 public:
     explicit TFrmFacturacion(TContexto& principal);
@@ -36,26 +38,8 @@ public:
 
     void FormActivate() override;
 
-    // Notes page.
+    // The notes page's and the payments page's controls come with their pages.
     QTabWidget* PageControl1;
-    QLineEdit *TxtNota, *TxtCliente, *txtnocliente, *TxtComentarios, *TxtRetencionIVA, *TxtRetencionISR,
-        *Edit1;
-    QDateEdit *FechaNotasDe, *FechaNotasA, *FechaFac, *FechaFacturasDe, *FechaFacturasA;
-    QComboBox *CmbUsuarios, *CmbMetodosPAgo, *CmbCondiciones, *CmbPeriodicidad, *CmbMeses, *CmbUsoCFDI,
-        *CmbDias;
-    QSpinBox* Sano;
-    QCheckBox *chkcontado, *chkcredito, *ChkTodo, *ChkParcialidades, *ChkRetencion, *ChkRetencionISR,
-        *ChkNoDesglosar, *ChkNoIEPS, *ChkGlobal, *ChkDesglosar;
-    QListWidget *ChkNotas, *LstNotas, *LstFacturas;
-    QLabel *lblnombre, *lbldireccion;
-    QPushButton *BtnAgregarNotas, *BtnLimpiar, *Button1, *BtnIne;
-    QProgressBar *pbf2, *PBf;
-    // Payments page.
-    QTreeWidget *LstPagos, *LstFacturasPagos;
-    QComboBox *CmbMostarPAgos, *CmbMostrarPagosConFactura;
-    QLineEdit* TxtNoclientePagos;
-    QLabel *LblNombrePagos, *LblDireccionpagos;
-    QPushButton* BtnGenerarPagos;
 
     bool Cargando = false, Previsualizar = false, DesdeFacAutomatica = false, Facturando = false;
     // The notes listed and those to invoice, in their lists' order (each entry keeps its note).
@@ -135,8 +119,14 @@ protected:
     void closeEvent(QCloseEvent* ev) override;
 
 private:
-    void crearNotas(QWidget* pagina);
-    void crearPagos(QWidget* pagina);
+    // What each entry of the invoice lists keeps besides its text.
+    static constexpr int kFolio = Qt::UserRole, kCancelada = Qt::UserRole + 1, kSerie = Qt::UserRole + 2;
+    static constexpr const char* kCorreoFallido =
+        "No se pudo enviar el correo electrónico automáticamente, favor de checar su configuraciónde correo "
+        "electrónico o consulte su proveedor de correo electrónico";
+
+    void crearNotas();
+    void crearPagos();
     void notas(const TFiltroNotas& filtro) { notas(filtro, ChkNotas, pbf2); }
     void notas(const TFiltroNotas& filtro, QListWidget* lista, QProgressBar* avance);
     void notasSinFactura(int meses);

@@ -15,41 +15,32 @@
 #include "products/PaginaComponentes.h"
 #include "products/PaginaSubProductos.h"
 #include "products/PaginaVehiculos.h"
+#include "products/PanelLateral.h"
 #include "products/PreciosProducto.h"
 #include "products/RejillaProductos.h"
-#include "shell/CajasCifras.h"
 #include "shell/Controles.h"
 #include "shell/Enfoque.h"
 #include "shell/ListasVentana.h"
 #include "shell/Modulos.h"
-#include "shell/Redondeo.h"
 
 #include <QAction>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QSqlError>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 using namespace platform::db;
 
@@ -60,50 +51,12 @@ namespace {
 const QString kAgregando = QStringLiteral("Agregar Producto Nuevo");
 const QString kModificando = QStringLiteral("Modificar Producto");
 const QString kNavegando = QStringLiteral("Seleccionar Producto");
-const QString kSinCosto = QStringLiteral("Por favor asegúrate de tener un costo capturado, gracias!");
-const QString kNoEncontrada = QStringLiteral("NO ENCONTRADA");
 
 // Pages of PageControl1.
 constexpr int kListado = 0, kFicha = 1;
 
 void mensaje(const QString& texto) {
     platform::ui::dialogs().message(texto, platform::ui::Icon::Information);
-}
-
-QString numero(const QVariant& v) {
-    if (isNull(v))
-        return {};
-    return QString::number(v.toDouble(), 'g', 15);
-}
-
-double num(const QLineEdit* e) {
-    return TPreciosProducto::Numero(e->text());
-}
-
-// A box whose number the arithmetic needs: an error when it holds none.
-double numExigido(const QLineEdit* e) {
-    bool ok = false;
-    const double v = TPreciosProducto::Numero(e->text(), &ok);
-    if (!ok)
-        throw std::invalid_argument("sin número");
-    return v;
-}
-
-bool vacioOCero(const QLineEdit* e) {
-    const QString t = e->text().trimmed();
-    return t.isEmpty() || t == QLatin1String("0");
-}
-
-// Colours of the row and title: stored as the old colour numbers (blue in the high byte).
-const struct {
-    const char* nombre;
-    int valor;
-} kColores[] = {{"Ninguno", 0},         {"Rojo", 0x0000FF},    {"Verde", 0x008000},  {"Azul", 0xFF0000},
-                {"Amarillo", 0x00FFFF}, {"Naranja", 0x0080FF}, {"Morado", 0x800080}, {"Gris", 0x808080}};
-
-// The entry of a lookup combo that holds `id`; -1 when none does.
-int filaDe(const QComboBox* combo, qint64 id) {
-    return combo->findData(id);
 }
 
 QColor colorDe(int c) {
@@ -219,22 +172,26 @@ void TFrmProductos::crearControles() {
     auto* listado = new QWidget(PageControl1);
     auto* ll = new QHBoxLayout(listado);
     ll->setContentsMargins(0, 0, 0, 0);
-    ll->addWidget(panelLateral("PanelListado",
-                               {AcModificar, AcBorrar, AcCodigosAdicionales, AcImprimirCodigos,
-                                AcExistenciaAlmacenes, AcVerFotografia, AcHistorialCostos},
-                               155));
+    ll->addWidget(new TPanelLateral("PanelListado",
+                                    {AcModificar, AcBorrar, AcCodigosAdicionales, AcImprimirCodigos,
+                                     AcExistenciaAlmacenes, AcVerFotografia, AcHistorialCostos},
+                                    155, false, this));
     ll->addWidget(DBGrid3, 1);
     PageControl1->addTab(listado, QStringLiteral("Listado General"));
     auto* ficha = new QWidget(PageControl1);
     auto* fl = new QHBoxLayout(ficha);
     fl->setContentsMargins(0, 0, 0, 0);
-    fl->addWidget(panelLateral("PanelFicha",
-                               {AcModificar, AcBorrar, AcCodigosAdicionales, AcImprimirCodigos,
-                                AcExistenciaAlmacenes, AcVerFotografia, AcHistorialCostos, AcProductoSimilar},
-                               155));
+    fl->addWidget(
+        new TPanelLateral("PanelFicha",
+                          {AcModificar, AcBorrar, AcCodigosAdicionales, AcImprimirCodigos,
+                           AcExistenciaAlmacenes, AcVerFotografia, AcHistorialCostos, AcProductoSimilar},
+                          155, false, this));
     auto* scroll = new QScrollArea(ficha);
     scroll->setWidgetResizable(true);
-    scroll->setWidget(crearFicha());
+    Ficha = new TFichaProducto(principal);
+    static_cast<TCajasProducto&>(*this) = *Ficha;
+    connect(Ficha, &TFichaProducto::buscar, this, &TFrmProductos::lanzar);
+    scroll->setWidget(Ficha);
     fl->addWidget(scroll, 1);
     PageControl1->addTab(ficha, QStringLiteral("Ficha Individual"));
     PaginaComponentes = new TPaginaComponentes(principal, PageControl1);
@@ -257,8 +214,8 @@ void TFrmProductos::crearControles() {
     lay->addWidget(crearFiltros());
     auto* centro = new QHBoxLayout;
     centro->addWidget(PageControl1, 1);
-    centro->addWidget(
-        panelLateral("PanelDerecho", {AcFamiliasyCategorias, AcTraspasosProds, AcMasivoSAT}, 250));
+    centro->addWidget(new TPanelLateral(
+        "PanelDerecho", {AcFamiliasyCategorias, AcTraspasosProds, AcMasivoSAT}, 250, true, this));
     lay->addLayout(centro, 1);
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int pagina) {
         PanelFiltros->setVisible(pagina == kListado);
@@ -296,303 +253,6 @@ QWidget* TFrmProductos::crearFiltros() {
     return PanelFiltros;
 }
 
-QWidget* TFrmProductos::panelLateral(const char* nombre, const QList<QAction*>& botones, int ancho) {
-    auto* panel = Nombrado<QWidget>(nombre, this);
-    auto* l = new QHBoxLayout(panel);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(2);
-    auto* cuerpo = new QWidget(panel);
-    auto* cl = new QVBoxLayout(cuerpo);
-    cl->setContentsMargins(2, 2, 2, 2);
-    for (QAction* a : botones) {
-        auto* b = new QToolButton(cuerpo);
-        b->setDefaultAction(a);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        cl->addWidget(b);
-    }
-    cl->addStretch(1);
-    // At least the panel's width; wider when a caption needs it.
-    cuerpo->setMinimumWidth(ancho - 43);
-    cuerpo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    cuerpo->hide();
-    auto* tira = Etiqueta("LblTira", QStringLiteral("||||"), panel);
-    tira->setObjectName(QString::fromLatin1(nombre) + QStringLiteral("Tira"));
-    tira->setAlignment(Qt::AlignCenter);
-    tira->setFixedWidth(43);
-    tira->setCursor(Qt::PointingHandCursor);
-    tira->installEventFilter(this);
-    tira->setProperty("cuerpo", QVariant::fromValue<QObject*>(cuerpo));
-    if (QString::fromLatin1(nombre) == QLatin1String("PanelDerecho")) {
-        l->addWidget(tira);
-        l->addWidget(cuerpo);
-    } else {
-        l->addWidget(cuerpo);
-        l->addWidget(tira);
-    }
-    return panel;
-}
-
-QWidget* TFrmProductos::crearFicha() {
-    Ficha = Nombrado<QWidget>("Ficha", nullptr);
-    auto* grid = new QGridLayout(Ficha);
-    // Controls of the record page; some names are built ("txtprecio" + level).
-    auto caja = [this](const QByteArray& nombre) { return Nombrado<QLineEdit>(nombre.constData(), Ficha); };
-    auto marca = [this](const QByteArray& nombre, const QString& texto) {
-        return Nombrado<QCheckBox>(nombre.constData(), Ficha, texto);
-    };
-    auto radio = [this](const char* nombre, const QString& texto) {
-        return Nombrado<QRadioButton>(nombre, Ficha, texto);
-    };
-    auto combo = [this](const char* nombre) { return Nombrado<QComboBox>(nombre, Ficha); };
-
-    auto* datos = new QFormLayout;
-    DBEdit1 = caja("DBEdit1");
-    // A typed Id is a product number: digits only.
-    DBEdit1->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), DBEdit1));
-    txtnombre = caja("txtnombre");
-    txtnombre->setMaxLength(250);
-    DBEdit3 = caja("DBEdit3");
-    DBEdit3->setMaxLength(250);
-    cmbproveedores = combo("cmbproveedores");
-    CmbFamilias = combo("CmbFamilias");
-    TxtExistencia = caja("TxtExistencia");
-    TxtExistencia->setToolTip(QStringLiteral(
-        "La modificación de la existencia de los productos, sólo se puede realizar por medio de una "
-        "compra o en el módulo de ajustes de inventario."));
-    txtminimo = caja("txtminimo");
-    txtmaximo = caja("txtmaximo");
-    txtcodigobarras = caja("txtcodigobarras");
-    txtcodigoproveedor = caja("txtcodigoproveedor");
-    TxtMarca = caja("TxtMarca");
-    txtresurtido = caja("txtresurtido");
-    Txtunidadespaquete = caja("Txtunidadespaquete");
-    datos->addRow(QStringLiteral("Id"), DBEdit1);
-    datos->addRow(QStringLiteral("Nombre"), txtnombre);
-    datos->addRow(QStringLiteral("Información Extra"), DBEdit3);
-    datos->addRow(QStringLiteral("Proveedor"), cmbproveedores);
-    datos->addRow(QStringLiteral("Familia"), CmbFamilias);
-    datos->addRow(QStringLiteral("Existencia"), TxtExistencia);
-    datos->addRow(QStringLiteral("Mínimo"), txtminimo);
-    datos->addRow(QStringLiteral("Máximo"), txtmaximo);
-    datos->addRow(QStringLiteral("Codigo de Barras"), txtcodigobarras);
-    datos->addRow(QStringLiteral("Codigo de Proveedor"), txtcodigoproveedor);
-    datos->addRow(QStringLiteral("Marca:"), TxtMarca);
-    datos->addRow(QStringLiteral("Venta Mínima:"), txtresurtido);
-    datos->addRow(QStringLiteral("Unidades paquete:"), Txtunidadespaquete);
-    grid->addLayout(datos, 0, 0, 3, 1);
-
-    // The cost is built first so Tab reaches it before the prices: the margins are taken on it.
-    auto* costo = new QGroupBox(QStringLiteral("Costo"), Ficha);
-    auto* cf = new QFormLayout(costo);
-    txtcosto = caja("txtcosto");
-    TxtCostoSIVA = caja("TxtCostoSIVA");
-    cf->addRow(QStringLiteral("C/Imptos."), txtcosto);
-    cf->addRow(QStringLiteral("S/Imptos."), TxtCostoSIVA);
-    grid->addWidget(costo, 1, 1);
-
-    auto* precios = new QGroupBox(QStringLiteral("Precios"), Ficha);
-    auto* pg = new QGridLayout(precios);
-    pg->addWidget(new QLabel(QStringLiteral("S/Imptos."), precios), 0, 1);
-    pg->addWidget(new QLabel(QStringLiteral("C/Imptos."), precios), 0, 2);
-    pg->addWidget(new QLabel(QStringLiteral("Ganancia:"), precios), 0, 3);
-    pg->addWidget(new QLabel(QStringLiteral("Mayoreo"), precios), 0, 4);
-    pg->addWidget(new QLabel(QStringLiteral("Activar si cant. es = ó > a:"), precios), 0, 5);
-    for (int n = 0; n < 5; ++n) {
-        const QByteArray sufijo = n == 0 ? QByteArray() : QByteArray::number(n + 1);
-        Precio[n] = caja("txtprecio" + sufijo);
-        PrecioCIVA[n] = caja("TxtPreciociva" + sufijo);
-        Margen[n] = caja("TxtPrecio" + QByteArray::number(n + 1) + "P");
-        pg->addWidget(new QLabel(QStringLiteral("Precio %1").arg(n + 1), precios), n + 1, 0);
-        pg->addWidget(Precio[n], n + 1, 1);
-        pg->addWidget(PrecioCIVA[n], n + 1, 2);
-        pg->addWidget(Margen[n], n + 1, 3);
-        if (n > 0) {
-            ChkMayoreo[n - 1] = marca("ChkMayoreoP" + QByteArray::number(n + 1), QString());
-            MayoreoCantidad[n - 1] = caja("TxtMayoreoP" + QByteArray::number(n + 1) + "Cantidad");
-            pg->addWidget(ChkMayoreo[n - 1], n + 1, 4);
-            pg->addWidget(MayoreoCantidad[n - 1], n + 1, 5);
-        }
-    }
-    ChkDolares = marca("ChkDolares", QStringLiteral("Precios en Dólares"));
-    pg->addWidget(ChkDolares, 6, 1, 1, 3);
-    grid->addWidget(precios, 0, 1);
-
-    auto* imp = new QGroupBox(QStringLiteral("Impuestos"), Ficha);
-    auto* ig = new QGridLayout(imp);
-    ChkGrabable = marca("ChkGrabable", QStringLiteral("Gravable (Causa IVA)"));
-    ChkTasaCero = marca("ChkTasaCero", QStringLiteral("Tasa Cero"));
-    RBTasa = radio("RBTasa", QStringLiteral("Tasa"));
-    RBCuota = radio("RBCuota", QStringLiteral("Cuota"));
-    RBTasa->setChecked(true);
-    auto* grupoIEPS = new QButtonGroup(imp);
-    grupoIEPS->addButton(RBTasa);
-    grupoIEPS->addButton(RBCuota);
-    TxtIEPS = caja("TxtIEPS");
-    TxtISH = caja("TxtISH");
-    LblSignoIEPS = Etiqueta("LblSignoIEPS", QStringLiteral("%"), imp);
-    LblSignoCuota = Etiqueta("LblSignoCuota", QStringLiteral("$"), imp);
-    LblSignoCuota->hide();
-    ig->addWidget(ChkGrabable, 0, 0, 1, 2);
-    ig->addWidget(ChkTasaCero, 0, 2, 1, 2);
-    ig->addWidget(RBTasa, 1, 0);
-    ig->addWidget(RBCuota, 1, 1);
-    ig->addWidget(new QLabel(QStringLiteral("IEPS:"), imp), 2, 0);
-    ig->addWidget(LblSignoCuota, 2, 1);
-    ig->addWidget(TxtIEPS, 2, 2);
-    ig->addWidget(LblSignoIEPS, 2, 3);
-    ig->addWidget(new QLabel(QStringLiteral("ISH:"), imp), 3, 0);
-    ig->addWidget(TxtISH, 3, 2);
-    grid->addWidget(imp, 2, 1);
-
-    auto* tipo = new QGroupBox(QStringLiteral("Tipo de Producto"), Ficha);
-    auto* tl = new QVBoxLayout(tipo);
-    RBUnitario = radio("RBUnitario", QStringLiteral("Unitario"));
-    RBFraccional = radio("RBFraccional", QStringLiteral("Fraccional"));
-    RBCompuesto = radio("RBCompuesto", QStringLiteral("Compuesto"));
-    RBInsumo = radio("RBInsumo", QStringLiteral("Insumo"));
-    RBServicio = radio("RBServicio", QStringLiteral("Servicio"));
-    auto* grupoTipo = new QButtonGroup(tipo);
-    for (QRadioButton* r : {RBUnitario, RBFraccional, RBCompuesto, RBInsumo, RBServicio}) {
-        grupoTipo->addButton(r);
-        tl->addWidget(r);
-    }
-    grid->addWidget(tipo, 0, 2);
-
-    auto panelTipo = [&](const QString& titulo, QRadioButton*& por, const char* nPor, QRadioButton*& can,
-                         const char* nCan, QLineEdit*& cifra, const char* nCifra, QLabel*& signo) {
-        auto* g = new QGroupBox(titulo, Ficha);
-        auto* l = new QHBoxLayout(g);
-        por = radio(nPor, QStringLiteral("Porcentaje"));
-        can = radio(nCan, QStringLiteral("Cantidad"));
-        por->setChecked(true);
-        auto* grupo = new QButtonGroup(g);
-        grupo->addButton(por);
-        grupo->addButton(can);
-        cifra = caja(nCifra);
-        signo = new QLabel(QStringLiteral("%"), g);
-        l->addWidget(por);
-        l->addWidget(can);
-        l->addWidget(cifra);
-        l->addWidget(signo);
-        connect(por, &QRadioButton::toggled, signo,
-                [signo](bool si) { signo->setText(si ? QStringLiteral("%") : QStringLiteral("$")); });
-        return g;
-    };
-    grid->addWidget(panelTipo(QStringLiteral("Comisión Vendedores"), RBComPor, "RBComPor", RbComCan,
-                              "RbComCan", TxtDescuento, "TxtDescuento", LblSignoComision),
-                    1, 2);
-    grid->addWidget(panelTipo(QStringLiteral("Monedero Electrónico"), RbMonPor, "RbMonPor", RbMonCan,
-                              "RbMonCan", txtmonedero, "txtmonedero", LblSignoMonedero),
-                    2, 2);
-
-    auto* otros = new QGroupBox(QStringLiteral("Opciones"), Ficha);
-    auto* ol = new QGridLayout(otros);
-    ChkPesado = marca("ChkPesado", QStringLiteral("En Ventas"));
-    ChkPesadoCompras = marca("ChkPesadoCompras", QStringLiteral("En Compras"));
-    ChkCaducidad = marca("ChkCaducidad", QStringLiteral("Captura de Caducidad"));
-    ChkDatosExtras = marca("ChkDatosExtras", QStringLiteral("Captura Datos Extras"));
-    ChkPManual = marca("ChkPManual", QStringLiteral("Precio manual"));
-    ChkInactivo = marca("ChkInactivo", QStringLiteral("Producto Inactivo"));
-    ChkBloquearDescuentos = marca("ChkBloquearDescuentos", QStringLiteral("Bloquear Descuentos"));
-    ol->addWidget(new QLabel(QStringLiteral("Utilizar Báscula"), otros), 0, 0);
-    ol->addWidget(ChkPesado, 0, 1);
-    ol->addWidget(ChkPesadoCompras, 0, 2);
-    ol->addWidget(ChkCaducidad, 1, 0);
-    ol->addWidget(ChkDatosExtras, 1, 1);
-    ol->addWidget(ChkPManual, 1, 2);
-    ol->addWidget(ChkInactivo, 2, 0);
-    ol->addWidget(ChkBloquearDescuentos, 2, 1);
-    LblInactivo = Etiqueta("LblInactivo", QStringLiteral("Producto Inactivo"), otros);
-    LblInactivo->setStyleSheet(QStringLiteral("color: white; background: red; font-weight: bold"));
-    LblInactivo->hide();
-    ol->addWidget(LblInactivo, 2, 2);
-    grid->addWidget(otros, 3, 0, 1, 2);
-
-    auto* sat = new QGroupBox(QStringLiteral("SAT y Ubicación"), Ficha);
-    auto* sf = new QFormLayout(sat);
-    LblClaveUnidad = EtiquetaDato("LblClaveUnidad", {}, sat);
-    TxtClaveSAT = caja("TxtClaveSAT");
-    txtbodega = caja("txtbodega");
-    txtpasillo = caja("txtpasillo");
-    txtnivel = caja("txtnivel");
-    TxtCodigoParte = caja("TxtCodigoParte");
-    TxtEquivalencia = caja("TxtEquivalencia");
-    TxtCodOriginal = caja("TxtCodOriginal");
-    CB1 = combo("CB1");
-    for (const auto& c : kColores)
-        CB1->addItem(QString::fromUtf8(c.nombre), c.valor);
-    LblNombreUnidad = EtiquetaDato("LblNombreUnidad", {}, sat);
-    LblClaveSAT = EtiquetaDato("LblClaveSAT", {}, sat);
-    LblClaveSAT->setWordWrap(true);
-    auto conBuscar = [this, sat](QWidget* caja, const char* nombre, const QString& accion) {
-        auto* fila = new QHBoxLayout;
-        fila->addWidget(caja, 1);
-        auto* b = Boton(nombre, QStringLiteral("Buscar"), sat);
-        connect(b, &QPushButton::clicked, this, [this, accion] { lanzar(accion); });
-        fila->addWidget(b);
-        return fila;
-    };
-    sf->addRow(QStringLiteral("Unidad, Clave:"),
-               conBuscar(LblClaveUnidad, "BtnBuscarUnidad", QStringLiteral("BuscarUnidad")));
-    sf->addRow(QString(), LblNombreUnidad);
-    sf->addRow(QStringLiteral("Clave SAT, Clave:"),
-               conBuscar(TxtClaveSAT, "BtnBuscarClaveSAT", QStringLiteral("BuscarClaveSAT")));
-    sf->addRow(QString(), LblClaveSAT);
-    connect(TxtClaveSAT, &QLineEdit::textChanged, this, &TFrmProductos::TxtClaveSATChange);
-    sf->addRow(QStringLiteral("Bodega"), txtbodega);
-    sf->addRow(QStringLiteral("Pasillo"), txtpasillo);
-    sf->addRow(QStringLiteral("Nivel"), txtnivel);
-    sf->addRow(QStringLiteral("Código Parte:"), TxtCodigoParte);
-    sf->addRow(QStringLiteral("Equivalencia"), TxtEquivalencia);
-    sf->addRow(QStringLiteral("Código Original"), TxtCodOriginal);
-    sf->addRow(QStringLiteral("Color"), CB1);
-    grid->addWidget(sat, 3, 2);
-
-    // Entering a price, margin or cost box names it, so only its own handler acts on a change.
-    for (int n = 0; n < 5; ++n) {
-        Precio[n]->setProperty("envia", n + 1);
-        PrecioCIVA[n]->setProperty("envia", n + 6);
-        Margen[n]->setProperty("envia", n + 11);
-        connect(Precio[n], &QLineEdit::textChanged, this, [this, n] { txtprecioChange(n + 1); });
-        connect(PrecioCIVA[n], &QLineEdit::textChanged, this, [this, n] { TxtPrecioCivaChange(n + 1); });
-        connect(Margen[n], &QLineEdit::textChanged, this, [this, n] { TxtPrecioPChange(n + 1); });
-        for (QLineEdit* e : {Precio[n], PrecioCIVA[n]})
-            connect(e, &QLineEdit::editingFinished, this, [this, n, e] { precioDejado(n, e); });
-    }
-    for (QLineEdit* e : MayoreoCantidad) {
-        e->setProperty("envia", 1);
-        connect(e, &QLineEdit::textChanged, this, [this] { txtprecioChange(1); });
-    }
-    TxtCostoSIVA->setProperty("envia", 16);
-    txtcosto->setProperty("envia", 17);
-    connect(TxtCostoSIVA, &QLineEdit::textChanged, this, &TFrmProductos::TxtCostoSIVAChange);
-    connect(txtcosto, &QLineEdit::textChanged, this, &TFrmProductos::txtcostoChange);
-    for (QLineEdit* e : Ficha->findChildren<QLineEdit*>())
-        if (e->property("envia").isValid())
-            e->installEventFilter(this);
-    connect(TxtIEPS, &QLineEdit::textChanged, this, &TFrmProductos::ActualizarPrecios2);
-    connect(TxtISH, &QLineEdit::textChanged, this, &TFrmProductos::ActualizarPrecios2);
-    connect(ChkGrabable, &QCheckBox::clicked, this, [this] {
-        ActualizarPrecios2();
-        ChkTasaCero->setChecked(false);
-        ChkTasaCero->setVisible(!ChkGrabable->isChecked());
-    });
-    connect(RBTasa, &QRadioButton::clicked, this, [this] {
-        LblSignoIEPS->show();
-        LblSignoCuota->hide();
-        ActualizarPrecios2();
-    });
-    connect(RBCuota, &QRadioButton::clicked, this, [this] {
-        LblSignoCuota->show();
-        LblSignoIEPS->hide();
-        ActualizarPrecios2();
-    });
-    connect(ChkInactivo, &QCheckBox::toggled, LblInactivo, &QLabel::setVisible);
-    return Ficha;
-}
-
 void TFrmProductos::cargarListas() {
     auto llenar = [](QComboBox* caja, const TListaIds& lista, const QString& vacio) {
         LlenaCombo(caja, lista);
@@ -603,7 +263,7 @@ void TFrmProductos::cargarListas() {
     llenar(cmbproveedores, TCatalogoProductos(principal).Proveedores(),
            QStringLiteral(
                "Por favor primero da de alta los proveedores para poder ingresar los productos, gracias!"));
-    llenar(CmbFamilias, TFamilias::Lista(principal.cnn),
+    llenar(CmbFamilias, TFamilias::Lista(principal),
            QStringLiteral(
                "Por favor primero da de alta las familias para poder ingresar los productos, gracias!"));
 }
@@ -688,27 +348,8 @@ void TFrmProductos::OrdenarPor(int columna) {
     }
 }
 
-void TFrmProductos::TxtClaveSATChange() {
-    try {
-        LblClaveSAT->setText(
-            TCatalogoProductos(principal).DescripcionClaveSAT(TxtClaveSAT->text()).value_or(kNoEncontrada));
-    } catch (const DbError& e) {
-        mensaje(e.message());
-    }
-}
-
 void TFrmProductos::PonerUnidadSAT(const QString& clave) {
-    LblClaveUnidad->setText(clave);
-    LblClaveUnidadChange();
-}
-
-void TFrmProductos::LblClaveUnidadChange() {
-    try {
-        LblNombreUnidad->setText(
-            TCatalogoProductos(principal).NombreUnidadSAT(LblClaveUnidad->text()).value_or(kNoEncontrada));
-    } catch (const DbError& e) {
-        mensaje(e.message());
-    }
+    Ficha->PonerUnidadSAT(clave);
 }
 
 qint64 TFrmProductos::ProductoActual() const {
@@ -727,10 +368,9 @@ void TFrmProductos::AcVerFotografiaExecute() {
 }
 
 void TFrmProductos::cerrarPanelesIzquierdos() {
-    for (const char* nombre : {"PanelListadoTira", "PanelFichaTira"})
-        if (auto* tira = findChild<QLabel*>(QString::fromLatin1(nombre)))
-            if (auto* cuerpo = qobject_cast<QWidget*>(tira->property("cuerpo").value<QObject*>()))
-                cuerpo->hide();
+    for (const char* nombre : {"PanelListado", "PanelFicha"})
+        if (auto* panel = findChild<TPanelLateral*>(QString::fromLatin1(nombre)))
+            panel->Cerrar();
 }
 
 void TFrmProductos::lanzar(const QString& accion) {
@@ -869,107 +509,24 @@ void TFrmProductos::pintarTitulo(int color) {
 void TFrmProductos::ActualizarCampos() {
     const QSqlRecord& r = actual_;
     auto v = [&r](const char* c) { return r.value(QString::fromLatin1(c)); };
-    Envia = 0;
     const QString nombre = text(v("Nombre"));
     const QString desc = text(v("Descripcion"));
     LblProd->setText(desc.isEmpty() ? nombre : nombre + QStringLiteral(" - ") + desc);
-
-    const struct {
-        QLineEdit* caja;
-        const char* columna;
-        bool dinero;
-    } cajas[] = {{DBEdit1, "Id", false},
-                 {txtnombre, "Nombre", false},
-                 {DBEdit3, "Descripcion", false},
-                 {txtcosto, "Costo", true},
-                 {TxtExistencia, "Existencia", false},
-                 {txtminimo, "Minimo", false},
-                 {txtmaximo, "Maximo", false},
-                 {txtcodigobarras, "CodigoDeBarras", false},
-                 {txtcodigoproveedor, "CodigoProveedor", false},
-                 {TxtMarca, "Marca", false},
-                 {TxtIEPS, "IEPS", false},
-                 {TxtISH, "ISH", false},
-                 {TxtDescuento, "ComisionCant", false},
-                 {txtmonedero, "Monedero", false},
-                 {txtresurtido, "TiempoResurtido", false},
-                 {Txtunidadespaquete, "UnidadesPaquete", false},
-                 {TxtClaveSAT, "ClaveSAT", false},
-                 {txtbodega, "Bodega", false},
-                 {txtpasillo, "Pasillo", false},
-                 {txtnivel, "Nivel", false},
-                 {TxtCodigoParte, "CodigoParte", false},
-                 {TxtEquivalencia, "Equivalencia", false},
-                 {TxtCodOriginal, "CodigoOriginal", false}};
-    for (const auto& c : cajas) {
-        const QVariant x = v(c.columna);
-        const bool numerico = x.typeId() != QMetaType::QString && !isNull(x);
-        c.caja->setText(c.dinero ? TPreciosProducto::TextoImporte(x) : numerico ? numero(x) : text(x));
-    }
-    for (int n = 0; n < 5; ++n) {
-        Precio[n]->setText(TPreciosProducto::TextoImporte(r.value(QStringLiteral("Precio%1").arg(n + 1))));
-        Margen[n]->setText(numero(r.value(QStringLiteral("PorcentajeGananciaP%1").arg(n + 1))));
-    }
-    for (int n = 0; n < 4; ++n) {
-        ChkMayoreo[n]->setChecked(r.value(QStringLiteral("MayoreoP%1").arg(n + 2)).toBool());
-        MayoreoCantidad[n]->setText(numero(r.value(QStringLiteral("MayoreoP%1Cantidad").arg(n + 2))));
-    }
-    const struct {
-        QCheckBox* caja;
-        const char* columna;
-    } marcas[] = {{ChkDolares, "Dolares"},
-                  {ChkGrabable, "Grabable"},
-                  {ChkPesado, "Pesado"},
-                  {ChkPesadoCompras, "BasculaCompras"},
-                  {ChkCaducidad, "Caducidad"},
-                  {ChkDatosExtras, "DatosExtras"},
-                  {ChkPManual, "PrecioManual"},
-                  {ChkInactivo, "Inactivo"},
-                  {ChkBloquearDescuentos, "BloquearDescuentos"}};
-    for (const auto& m : marcas)
-        m.caja->setChecked(v(m.columna).toBool());
-    ChkTasaCero->setVisible(!ChkGrabable->isChecked());
-    ChkTasaCero->setChecked(v("TasaCero").toBool());
-    const bool cuota = v("TipoIEPS").toInt() != 0;
-    (cuota ? RBCuota : RBTasa)->setChecked(true);
-    LblSignoCuota->setVisible(cuota);
-    LblSignoIEPS->setVisible(!cuota);
-
-    ActualizarPrecios();
-
-    const qint64 proveedor = v("Proveedor").toLongLong();
-    cmbproveedores->setCurrentIndex(proveedor == 0 ? -1 : filaDe(cmbproveedores, proveedor));
-    const qint64 familia = v("Familia").toLongLong();
-    CmbFamilias->setCurrentIndex(familia > 0 ? filaDe(CmbFamilias, familia) : -1);
-
+    Ficha->Mostrar(r);
     PageControl1->setTabVisible(2, false);
     const qint64 id = v("Id").toLongLong();
     PaginaComponentes->MostrarProducto(id);
     PaginaSubProductos->MostrarProducto(id);
     if (!isNull(v("Id")))
         PaginaVehiculos->MostrarProducto(id);
-    QRadioButton* tipos[] = {RBUnitario, RBFraccional, RBCompuesto, RBInsumo, RBServicio};
-    const int tipo = v("TipoProducto").toInt();
-    if (tipo >= 1 && tipo <= 5)
-        tipos[tipo - 1]->setChecked(true);
-    if (tipo == 3)
+    if (v("TipoProducto").toInt() == 3)
         PageControl1->setTabVisible(2, true);
-    PonerUnidadSAT(text(v("UnidadSAT")));
-    (v("ComisionTipo").toInt() == 1 ? RBComPor : RbComCan)->setChecked(true);
-    (v("MonederoTipo").toInt() == 1 ? RbMonPor : RbMonCan)->setChecked(true);
-    LblInactivo->setVisible(ChkInactivo->isChecked());
-    const int color = v("Color").toInt();
-    int i = CB1->findData(color);
-    if (i < 0) {
-        CB1->addItem(QStringLiteral("Personalizado"), color);
-        i = CB1->count() - 1;
-    }
-    CB1->setCurrentIndex(i);
-    pintarTitulo(color);
+    pintarTitulo(v("Color").toInt());
 }
 
 void TFrmProductos::habilitarFicha(bool si) {
     Ficha->setEnabled(si);
+    Ficha->Editando = si;
     TxtExistencia->setEnabled(si && (modo_ == Modo::Agregando || principal.Activado(ModModificarExistencia)));
     DBEdit1->setEnabled(si && modo_ == Modo::Agregando && principal.ConfIdManual == 1);
     DBEdit1->setReadOnly(!(si && modo_ == Modo::Agregando && principal.ConfIdManual == 1));
@@ -985,14 +542,6 @@ void TFrmProductos::accionesNavegacion(bool si) {
         a->setEnabled(si);
 }
 
-void TFrmProductos::limpiarFicha() {
-    for (QLineEdit* e : Ficha->findChildren<QLineEdit*>()) {
-        const QSignalBlocker b(e);
-        e->clear();
-    }
-    PonerUnidadSAT({});
-}
-
 void TFrmProductos::AcAgregarExecute() {
     if (modo_ != Modo::Navegando || !AcAgregar->isEnabled())
         return;
@@ -1006,10 +555,10 @@ void TFrmProductos::AcAgregarExecute() {
     AcAceptar->setEnabled(true);
     AcCancelar->setEnabled(true);
     cmbproveedores->setCurrentIndex(-1);
-    Envia = 0;
-    limpiarFicha();
+    Ficha->Envia = 0;
+    Ficha->Limpiar();
     anterior_ = {};
-    Envia = 1;
+    Ficha->Envia = 1;
     (principal.ConfIdManual == 1 ? DBEdit1 : txtnombre)->setFocus();
     PageControl1->setTabVisible(2, false);
     // The discount lock too: what the new product shows is what it saves.
@@ -1041,7 +590,7 @@ void TFrmProductos::AcModificarExecute() {
 bool TFrmProductos::validar() {
     auto rehusar = [this](const QString& texto) {
         mensaje(texto);
-        Guardando = false;
+        Ficha->Guardando = false;
         return false;
     };
     const bool agregando = modo_ == Modo::Agregando;
@@ -1058,127 +607,35 @@ bool TFrmProductos::validar() {
         txtnombre->setFocus();
         return false;
     }
-    if (!CajasCifrasValidas(cajasCifras())) {
-        Guardando = false;
+    if (!CajasCifrasValidas(Ficha->Cifras())) {
+        Ficha->Guardando = false;
         return false;
     }
     const QString repetido = TCatalogoProductos(principal).RechazoCodigos(
-        filaDeCajas(), agregando, actual_.value(QStringLiteral("Id")).toLongLong());
+        Ficha->Fila(), agregando, actual_.value(QStringLiteral("Id")).toLongLong());
     if (!repetido.isEmpty())
         return rehusar(repetido);
     if (TxtIEPS->text().isEmpty())
         TxtIEPS->setText(QStringLiteral("0"));
-    const QString ieps = TCatalogoProductos::ErrorIEPS(num(TxtIEPS), RBCuota->isChecked());
+    const QString ieps =
+        TCatalogoProductos::ErrorIEPS(TPreciosProducto::Numero(TxtIEPS->text()), RBCuota->isChecked());
     if (!ieps.isEmpty())
         return rehusar(ieps);
     return true;
 }
 
-std::vector<TCajaCifra> TFrmProductos::cajasCifras() const {
-    using T = TTipoCifra;
-    std::vector<TCajaCifra> c{
-        {TxtExistencia, QStringLiteral("Existencia"), T::Existencia, true},
-        {txtminimo, QStringLiteral("Mínimo"), T::Cantidad},
-        {txtmaximo, QStringLiteral("Máximo"), T::Cantidad},
-        {txtresurtido, QStringLiteral("Venta Mínima"), T::Cantidad, true},
-        {Txtunidadespaquete, QStringLiteral("Unidades paquete"), T::Cantidad, true},
-        {txtcosto, QStringLiteral("Costo C/Imptos."), T::Importe},
-    };
-    for (int n = 0; n < 5; ++n) {
-        c.push_back({Precio[n], QStringLiteral("Precio %1").arg(n + 1), T::Importe, n > 0});
-        c.push_back({Margen[n], QStringLiteral("Ganancia del Precio %1").arg(n + 1), T::Margen, true});
-        if (n > 0)
-            c.push_back({MayoreoCantidad[n - 1], QStringLiteral("Mayoreo del Precio %1").arg(n + 1),
-                         T::Cantidad, true});
-    }
-    // IEPS is a rate or an amount per unit; the law's limits are checked after.
-    c.push_back({TxtIEPS, QStringLiteral("IEPS"), RBCuota->isChecked() ? T::Importe : T::Porcentaje, true});
-    c.push_back({TxtISH, QStringLiteral("ISH"), T::Porcentaje, true});
-    c.push_back({TxtDescuento, QStringLiteral("Comisión Vendedores"),
-                 RBComPor->isChecked() ? T::Porcentaje : T::Importe, true});
-    c.push_back({txtmonedero, QStringLiteral("Monedero Electrónico"),
-                 RbMonPor->isChecked() ? T::Porcentaje : T::Importe, true});
-    return c;
-}
-
-TFilaProducto TFrmProductos::filaDeCajas() const {
-    TFilaProducto f;
-    auto cifra = [](const QLineEdit* e) -> QVariant {
-        if (e->text().trimmed().isEmpty())
-            return QVariant();
-        return num(e);
-    };
-    auto cifraOCero = [](const QLineEdit* e) { return num(e); };
-    auto texto = [](const QLineEdit* e) -> QVariant { return e->text(); };
-    f.insert(QStringLiteral("Id"), DBEdit1->text().trimmed().toLongLong());
-    f.insert(QStringLiteral("Nombre"), texto(txtnombre));
-    f.insert(QStringLiteral("Descripcion"), texto(DBEdit3));
-    f.insert(QStringLiteral("Costo"), cifra(txtcosto));
-    for (int n = 0; n < 5; ++n) {
-        f.insert(QStringLiteral("Precio%1").arg(n + 1), cifra(Precio[n]));
-        f.insert(QStringLiteral("PorcentajeGananciaP%1").arg(n + 1), cifra(Margen[n]));
-    }
-    for (int n = 0; n < 4; ++n) {
-        f.insert(QStringLiteral("MayoreoP%1").arg(n + 2), ChkMayoreo[n]->isChecked());
-        f.insert(QStringLiteral("MayoreoP%1Cantidad").arg(n + 2), cifra(MayoreoCantidad[n]));
-    }
-    f.insert(QStringLiteral("Proveedor"), IdCombo(cmbproveedores));
-    f.insert(QStringLiteral("Familia"), IdCombo(CmbFamilias));
-    f.insert(QStringLiteral("Existencia"), cifra(TxtExistencia));
-    f.insert(QStringLiteral("Minimo"), cifra(txtminimo));
-    f.insert(QStringLiteral("Maximo"), cifra(txtmaximo));
-    f.insert(QStringLiteral("CodigoDeBarras"), texto(txtcodigobarras));
-    f.insert(QStringLiteral("CodigoProveedor"), texto(txtcodigoproveedor));
-    f.insert(QStringLiteral("Marca"), texto(TxtMarca));
-    int tipo = 1;
-    QRadioButton* tipos[] = {RBUnitario, RBFraccional, RBCompuesto, RBInsumo, RBServicio};
-    for (int k = 0; k < 5; ++k)
-        if (tipos[k]->isChecked())
-            tipo = k + 1;
-    f.insert(QStringLiteral("TipoProducto"), tipo);
-    f.insert(QStringLiteral("ComisionTipo"), RBComPor->isChecked() ? 1 : 2);
-    f.insert(QStringLiteral("ComisionCant"), cifraOCero(TxtDescuento));
-    f.insert(QStringLiteral("MonederoTipo"), RbMonPor->isChecked() ? 1 : 2);
-    f.insert(QStringLiteral("Monedero"), cifraOCero(txtmonedero));
-    f.insert(QStringLiteral("UnidadSAT"), LblClaveUnidad->text());
-    f.insert(QStringLiteral("ClaveSAT"), texto(TxtClaveSAT));
-    f.insert(QStringLiteral("Grabable"), ChkGrabable->isChecked());
-    f.insert(QStringLiteral("PrecioManual"), ChkPManual->isChecked());
-    f.insert(QStringLiteral("Pesado"), ChkPesado->isChecked());
-    f.insert(QStringLiteral("BasculaCompras"), ChkPesadoCompras->isChecked());
-    f.insert(QStringLiteral("Caducidad"), ChkCaducidad->isChecked());
-    f.insert(QStringLiteral("DatosExtras"), ChkDatosExtras->isChecked());
-    f.insert(QStringLiteral("Inactivo"), ChkInactivo->isChecked());
-    f.insert(QStringLiteral("Dolares"), ChkDolares->isChecked());
-    f.insert(QStringLiteral("TasaCero"), ChkTasaCero->isChecked());
-    f.insert(QStringLiteral("BloquearDescuentos"), ChkBloquearDescuentos->isChecked());
-    f.insert(QStringLiteral("Color"), CB1->currentData().toInt());
-    f.insert(QStringLiteral("TipoIEPS"), RBCuota->isChecked() ? 1 : 0);
-    f.insert(QStringLiteral("IEPS"), num(TxtIEPS));
-    f.insert(QStringLiteral("ISH"), cifra(TxtISH));
-    f.insert(QStringLiteral("TiempoResurtido"), cifra(txtresurtido));
-    f.insert(QStringLiteral("UnidadesPaquete"), cifra(Txtunidadespaquete));
-    f.insert(QStringLiteral("Bodega"), texto(txtbodega));
-    f.insert(QStringLiteral("Pasillo"), texto(txtpasillo));
-    f.insert(QStringLiteral("Nivel"), texto(txtnivel));
-    f.insert(QStringLiteral("CodigoParte"), texto(TxtCodigoParte));
-    f.insert(QStringLiteral("Equivalencia"), texto(TxtEquivalencia));
-    f.insert(QStringLiteral("CodigoOriginal"), texto(TxtCodOriginal));
-    return f;
-}
-
 void TFrmProductos::AcAceptarExecute() {
     if (modo_ == Modo::Navegando)
         return;
-    Guardando = true;
-    Envia = 0;
+    Ficha->Guardando = true;
+    Ficha->Envia = 0;
     const bool agregando = modo_ == Modo::Agregando;
     qint64 id = 0;
     try {
         if (!validar())
             return;
         TCatalogoProductos catalogo(principal);
-        id = catalogo.Guardar(filaDeCajas(), agregando ? std::nullopt : std::optional(anterior_),
+        id = catalogo.Guardar(Ficha->Fila(), agregando ? std::nullopt : std::optional(anterior_),
                               agregando && principal.ConfIdManual != 1);
     } catch (const DbError& e) {
         // Nothing was written: the user keeps the data typed and can try again.
@@ -1186,11 +643,11 @@ void TFrmProductos::AcAceptarExecute() {
             QStringLiteral("Error al guardar el producto, si el problema persiste, envía a soporte técnico "
                            "QUVO una impresión de pantalla sobre este error, Gracias!"));
         mensaje(QStringLiteral("DbError Error generado en el proceso de guardado. Mensaje: ") + e.message());
-        Guardando = false;
+        Ficha->Guardando = false;
         return;
     }
     terminarEdicion();
-    Guardando = false;
+    Ficha->Guardando = false;
     try {
         abrirLista();
         localizarSinFiltro(id);
@@ -1204,7 +661,7 @@ void TFrmProductos::AcAceptarExecute() {
 }
 
 void TFrmProductos::terminarEdicion() {
-    Envia = 0;
+    Ficha->Envia = 0;
     modo_ = Modo::Navegando;
     AcAceptar->setEnabled(false);
     AcCancelar->setEnabled(false);
@@ -1285,12 +742,12 @@ void TFrmProductos::MostrarProducto(qint64 id) {
     }
     if (!localizarSinFiltro(id))
         return;
-    Guardando = true;
+    Ficha->Guardando = true;
     for (int n = 1; n <= 5; ++n) {
-        Envia = n;
-        txtprecioChange(n);
+        Ficha->Envia = n;
+        Ficha->txtprecioChange(n);
     }
-    Guardando = false;
+    Ficha->Guardando = false;
     ActualizarCampos();
 }
 
@@ -1313,37 +770,8 @@ void TFrmProductos::costoRecalculado(qint64 producto, double) {
 }
 
 void TFrmProductos::CopiarSimilar(const QSqlRecord& r) {
-    if (modo_ == Modo::Navegando)
-        return;
-    auto v = [&r](const char* c) { return r.value(QString::fromLatin1(c)); };
-    Guardando = true;
-    txtnombre->setText(text(v("Nombre")));
-    CmbFamilias->setCurrentIndex(filaDe(CmbFamilias, v("Familia").toLongLong()));
-    DBEdit3->setText(text(v("Descripcion")));
-    for (int n = 0; n < 5; ++n) {
-        const QVariant p = r.value(QStringLiteral("Precio%1").arg(n + 1));
-        if (n == 0 || !isNull(p))
-            Precio[n]->setText(TPreciosProducto::TextoImporte(p));
-    }
-    txtcosto->setText(TPreciosProducto::TextoImporte(v("Costo")));
-    ChkGrabable->setChecked(v("Grabable").toBool());
-    ChkTasaCero->setVisible(!ChkGrabable->isChecked());
-    txtcodigobarras->setText(text(v("CodigoDeBarras")));
-    txtcodigoproveedor->setText(text(v("CodigoProveedor")));
-    QRadioButton* tipos[] = {RBUnitario, RBFraccional, RBCompuesto, RBInsumo};
-    const int tipo = v("TipoProducto").toInt();
-    if (tipo >= 1 && tipo <= 4)
-        tipos[tipo - 1]->setChecked(true);
-    cmbproveedores->setCurrentIndex(filaDe(cmbproveedores, v("Proveedor").toLongLong()));
-    txtminimo->setText(numero(v("Minimo")));
-    txtmaximo->setText(numero(v("Maximo")));
-    txtresurtido->setText(numero(v("TiempoResurtido")));
-    PonerUnidadSAT(text(v("UnidadSAT")));
-    TxtClaveSAT->setText(text(v("ClaveSAT")));
-    TxtMarca->setText(text(v("Marca")));
-    for (int n = 0; n < 5; ++n)
-        Margen[n]->setText(numero(r.value(QStringLiteral("PorcentajeGananciaP%1").arg(n + 1))));
-    Guardando = false;
+    if (modo_ != Modo::Navegando)
+        Ficha->CopiarSimilar(r);
 }
 
 // ---- Keys.
@@ -1382,171 +810,4 @@ void TFrmProductos::keyPressEvent(QKeyEvent* ev) {
             }
     }
     TFrmModulo::keyPressEvent(ev);
-}
-
-bool TFrmProductos::eventFilter(QObject* o, QEvent* ev) {
-    if (ev->type() == QEvent::MouseButtonRelease) {
-        if (auto* cuerpo = qobject_cast<QWidget*>(o->property("cuerpo").value<QObject*>())) {
-            cuerpo->setVisible(!cuerpo->isVisible());
-            return true;
-        }
-    }
-    if (ev->type() == QEvent::FocusIn) {
-        const QVariant codigo = o->property("envia");
-        if (codigo.isValid())
-            Envia = codigo.toInt();
-    }
-    return TFrmModulo::eventFilter(o, ev);
-}
-
-// ---- Prices, margins and taxes.
-
-TPreciosProducto TFrmProductos::impuestos() const {
-    return TPreciosProducto(
-        {principal.ConfIVA, ChkGrabable->isChecked(), TxtIEPS->text(), RBCuota->isChecked(), TxtISH->text()});
-}
-
-double TFrmProductos::margenDe(double precio) const {
-    const double c = numExigido(txtcosto);
-    // A cost of 0 means no margin: the cost before taxes (emptied with it) is not needed then.
-    if (c <= 0)
-        return 0;
-    return TPreciosProducto::Margen(precio, numExigido(TxtCostoSIVA), c);
-}
-
-void TFrmProductos::avisoCosto() {
-    if (!Guardando)
-        mensaje(kSinCosto);
-}
-
-void TFrmProductos::precioTecleado(int n, bool conImpuestos) {
-    QLineEdit* tecleada = conImpuestos ? PrecioCIVA[n] : Precio[n];
-    if (vacioOCero(tecleada)) {
-        if (PrecioCIVA[n]->text() != QLatin1String("0"))
-            PrecioCIVA[n]->setText(QStringLiteral("0"));
-        Margen[n]->setText(QStringLiteral("0"));
-        return;
-    }
-    try {
-        double p;
-        if (conImpuestos) {
-            p = impuestos().SinImpuestos(numExigido(tecleada));
-            Precio[n]->setText(FormatoMoneda(p));
-        } else {
-            p = RedondeaMoneda(numExigido(tecleada));
-            PrecioCIVA[n]->setText(
-                FormatoMoneda(impuestos().ConImpuestos(p, TPreciosProducto::Redondeo::PorPartes)));
-        }
-        Margen[n]->setText(numero(margenDe(p)));
-    } catch (const std::exception&) {
-        // No margin without a cost; the user hears of it on leaving the box, not mid-number.
-    }
-}
-
-void TFrmProductos::precioDejado(int n, QLineEdit* caja) {
-    // Only a price the user changed is told about, once; passing through the box says nothing.
-    if (!caja->isModified())
-        return;
-    caja->setModified(false);
-    if (vacioOCero(Precio[n]))
-        return;
-    try {
-        static_cast<void>(margenDe(num(Precio[n])));
-    } catch (const std::exception&) {
-        avisoCosto();
-    }
-}
-
-void TFrmProductos::txtprecioChange(int nivel) {
-    if (Envia == nivel)
-        precioTecleado(nivel - 1, false);
-}
-
-void TFrmProductos::TxtPrecioCivaChange(int nivel) {
-    if (Envia == nivel + 5)
-        precioTecleado(nivel - 1, true);
-}
-
-void TFrmProductos::TxtPrecioPChange(int nivel) {
-    if (Envia != nivel + 10)
-        return;
-    const int n = nivel - 1;
-    bool ok = false;
-    const double c0 = TPreciosProducto::Numero(TxtCostoSIVA->text(), &ok);
-    // Without a cost before taxes there is nothing to put a margin on.
-    if (!ok)
-        return;
-    const double p = TPreciosProducto::PrecioDeMargen(Margen[n]->text(), c0);
-    Precio[n]->setText(TPreciosProducto::TextoImporte(p));
-    PrecioCIVA[n]->setText(FormatoMoneda(impuestos().ConImpuestos(p, TPreciosProducto::Redondeo::SoloTotal)));
-}
-
-void TFrmProductos::preciosDesdeCosto(double c0) {
-    const TPreciosProducto t = impuestos();
-    for (int n = 0; n < 5; ++n) {
-        const double p = TPreciosProducto::PrecioDeCosto(c0, num(Margen[n]));
-        Precio[n]->setText(FormatoMoneda(p));
-        PrecioCIVA[n]->setText(FormatoMoneda(t.ConImpuestos(p, TPreciosProducto::Redondeo::SoloTotal)));
-    }
-}
-
-void TFrmProductos::TxtCostoSIVAChange() {
-    if (Envia != 16)
-        return;
-    if (TxtCostoSIVA->text().isEmpty()) {
-        txtcosto->setText(QStringLiteral("0"));
-        return;
-    }
-    bool ok = false;
-    const double c0 = TPreciosProducto::Numero(TxtCostoSIVA->text(), &ok);
-    if (!ok)
-        return;
-    txtcosto->setText(FormatoMoneda(impuestos().ConImpuestos(c0, TPreciosProducto::Redondeo::SoloTotal)));
-    preciosDesdeCosto(c0);
-}
-
-void TFrmProductos::txtcostoChange() {
-    if (Envia != 17)
-        return;
-    if (vacioOCero(txtcosto)) {
-        TxtCostoSIVA->clear();
-        return;
-    }
-    bool ok = false;
-    const double c = TPreciosProducto::Numero(txtcosto->text(), &ok);
-    if (!ok)
-        return;
-    const double c0 = impuestos().SinImpuestos(c);
-    TxtCostoSIVA->setText(FormatoMoneda(c0));
-    preciosDesdeCosto(c0);
-}
-
-void TFrmProductos::ActualizarPrecios2() {
-    if (modo_ == Modo::Navegando)
-        return;
-    for (QLineEdit* e : Precio)
-        if (e->text().isEmpty())
-            e->setText(QStringLiteral("0"));
-    const TPreciosProducto t = impuestos();
-    for (int n = 0; n < 5; ++n)
-        PrecioCIVA[n]->setText(FormatoMoneda(
-            t.ConImpuestos(RedondeaMoneda(num(Precio[n])), TPreciosProducto::Redondeo::SoloTotal)));
-    // The cost before taxes stays; the cost with taxes follows the options.
-    if (!vacioOCero(TxtCostoSIVA))
-        txtcosto->setText(
-            FormatoMoneda(t.ConImpuestos(num(TxtCostoSIVA), TPreciosProducto::Redondeo::SoloTotal)));
-    else
-        txtcosto->setText(QStringLiteral("0"));
-}
-
-void TFrmProductos::ActualizarPrecios() {
-    Envia = 0;
-    for (QLineEdit* e : Precio)
-        if (e->text().isEmpty())
-            e->setText(QStringLiteral("0"));
-    const TPreciosProducto t = impuestos();
-    for (int n = 0; n < 5; ++n)
-        PrecioCIVA[n]->setText(FormatoMoneda(
-            t.ConImpuestos(RedondeaMoneda(num(Precio[n])), TPreciosProducto::Redondeo::PorPartes)));
-    TxtCostoSIVA->setText(FormatoMoneda(t.SinImpuestos(actual_.value(QStringLiteral("Costo")).toDouble())));
 }

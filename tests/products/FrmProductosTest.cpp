@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace platform::db;
 
@@ -602,6 +603,51 @@ TEST_P(Productos, FunctionKeysBrowseTheProductsAndNameTheMode) {
     tecla(v->txtnombre, Qt::Key_Escape);
     EXPECT_EQ(v->DBEdit1->text(), QStringLiteral("6"));
     EXPECT_EQ(v->Titulo->text(), QStringLiteral("Seleccionar Producto"));
+}
+
+// Each side panel opens and closes from its "||||" strip; modifying a product closes the list's and
+// the record's panels and leaves the right one as it was.
+TEST_P(Productos, SidePanelsOpenFromTheirStripAndCloseOnModifying) {
+    producto(31, QStringLiteral("Jabón de barra"), {{QStringLiteral("Precio1"), 9.0}});
+    TFrmProductos* v = abrir();
+    const auto cuerpo = [v](const char* panel) -> QWidget* {
+        auto* p = v->findChild<QWidget*>(QString::fromLatin1(panel));
+        auto* b = p ? p->findChild<QToolButton*>() : nullptr;
+        return b ? b->parentWidget() : nullptr;
+    };
+    const auto abierto = [&](const char* panel) {
+        return cuerpo(panel)->isVisibleTo(cuerpo(panel)->parentWidget());
+    };
+    // The list's and the record's panels are clicked on their own pages, as the user sees them.
+    const struct {
+        const char* panel;
+        int pagina;
+        QAction* primera;
+    } casos[] = {{"PanelListado", 0, v->AcModificar},
+                 {"PanelFicha", 1, v->AcModificar},
+                 {"PanelDerecho", 0, v->AcFamiliasyCategorias}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.panel);
+        v->PageControl1->setCurrentIndex(c.pagina);
+        ASSERT_NE(cuerpo(c.panel), nullptr);
+        EXPECT_EQ(cuerpo(c.panel)->findChild<QToolButton*>()->defaultAction(), c.primera);
+        auto* tira = v->findChild<QLabel*>(QString::fromLatin1(c.panel) + QStringLiteral("Tira"));
+        ASSERT_NE(tira, nullptr);
+        EXPECT_EQ(tira->text(), QStringLiteral("||||"));
+        EXPECT_FALSE(abierto(c.panel));
+        QTest::mouseClick(tira, Qt::LeftButton);
+        EXPECT_TRUE(abierto(c.panel));
+        QTest::mouseClick(tira, Qt::LeftButton);
+        EXPECT_FALSE(abierto(c.panel));
+        QTest::mouseClick(tira, Qt::LeftButton);
+    }
+    v->PageControl1->setCurrentIndex(0);
+    v->MostrarProducto(31);
+    tecla(v->DBGrid3, Qt::Key_F3);
+    ASSERT_EQ(v->modo(), TFrmProductos::Modo::Modificando);
+    EXPECT_FALSE(abierto("PanelListado"));
+    EXPECT_FALSE(abierto("PanelFicha"));
+    EXPECT_TRUE(abierto("PanelDerecho"));
 }
 
 QUVO_MOTORES(Productos);
