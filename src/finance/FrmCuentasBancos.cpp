@@ -43,7 +43,7 @@ TFrmCuentasBancos::TFrmCuentasBancos(TContexto& p)
     connect(m, &QAbstractItemModel::dataChanged, this, &TFrmCuentasBancos::total);
     connect(m, &QAbstractItemModel::modelReset, this, &TFrmCuentasBancos::total);
     connect(m, &QAbstractItemModel::rowsRemoved, this, &TFrmCuentasBancos::total);
-    Abrir(TBancos::ConsultaCuentas(), false);
+    Abrir([this] { return TBancos::FilasCuentas(principal); }, false);
     total();
 }
 

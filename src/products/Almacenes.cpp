@@ -54,3 +54,7 @@ TListaIds TAlmacenes::Lista(TContexto& ctx) {
 QString TAlmacenes::Consulta() {
     return QStringLiteral("SELECT * FROM Tbl_App_Almacenes");
 }
+
+QList<QSqlRecord> TAlmacenes::Filas(TContexto& ctx) {
+    return platform::db::rows(ctx.cnn, Consulta());
+}

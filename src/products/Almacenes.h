@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "shell/ListaIds.h"
 
+#include <QSqlRecord>
 #include <QString>
 
 class TContexto;
@@ -23,4 +24,5 @@ public:
     static TListaIds Lista(TContexto& ctx);
     // The catalogue grid's statement: every column, in the order the database gives.
     static QString Consulta();
+    static QList<QSqlRecord> Filas(TContexto& ctx);
 };

@@ -61,3 +61,7 @@ TListaIds TFamilias::Lista(TContexto& ctx) {
 QString TFamilias::Consulta() {
     return QStringLiteral("SELECT Id, Nombre, Porcentaje FROM Tbl_App_Familias ORDER BY Nombre");
 }
+
+QList<QSqlRecord> TFamilias::Filas(TContexto& ctx) {
+    return platform::db::rows(ctx.cnn, Consulta());
+}

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "shell/ListaIds.h"
 
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 
@@ -25,4 +26,5 @@ public:
     static TListaIds Lista(TContexto& ctx);
     // The catalogue grid's statement: Id, Nombre, Porcentaje, by name.
     static QString Consulta();
+    static QList<QSqlRecord> Filas(TContexto& ctx);
 };

@@ -26,7 +26,7 @@ TFrmAlmacenes::TFrmAlmacenes(TContexto& p)
     if (auto* caja = qobject_cast<QBoxLayout*>(layout()))
         caja->insertWidget(1, LblAvisoPermisos);
     // Unordered: the warehouses keep the order the database gives.
-    Abrir(TAlmacenes::Consulta(), true);
+    Abrir([this] { return TAlmacenes::Filas(principal); }, true);
 }
 
 void TFrmAlmacenes::AcBorrarExecute() {

@@ -26,7 +26,7 @@ TFrmFamilias::TFrmFamilias(TContexto& p)
     BorrarFamilia->setObjectName(QStringLiteral("BorrarFamilia"));
     connect(BorrarFamilia, &QAction::triggered, this, &TFrmFamilias::AcBorrarExecute);
     DBGrid1->addActions({AgregarFamilia, BorrarFamilia});
-    Abrir(TFamilias::Consulta(), false);
+    Abrir([this] { return TFamilias::Filas(principal); }, false);
 }
 
 TFrmFamilias::~TFrmFamilias() {

@@ -1,7 +1,6 @@
 #include "shell/FrmCatalogo.h"
 
 #include "shell/Controles.h"
-#include "shell/FilasCatalogo.h"
 
 #include <QAction>
 #include <QToolBar>
@@ -20,10 +19,6 @@ TFrmCatalogo::TFrmCatalogo(TContexto& p, const QList<TColumnaCatalogo>& columnas
     lay->addWidget(barra);
     DBGrid1 = Nombrado<TRejillaCatalogo>("DBGrid1", this, columnas, std::move(guardar));
     lay->addWidget(DBGrid1, 1);
-}
-
-void TFrmCatalogo::Abrir(const QString& sql, bool maximizada) {
-    Abrir([this, sql] { return FilasCatalogo(principal, sql); }, maximizada);
 }
 
 void TFrmCatalogo::Abrir(const std::function<QList<QSqlRecord>()>& leer, bool maximizada) {

@@ -22,7 +22,6 @@ protected:
     TFrmCatalogo(TContexto& principal, const QList<TColumnaCatalogo>& columnas,
                  TRejillaCatalogo::Guardar guardar);
     // Reads the statement (throws DbError) and opens the window with its tab.
-    void Abrir(const QString& sql, bool maximizada);
     // The same with the rows the core reads.
     void Abrir(const std::function<QList<QSqlRecord>()>& leer, bool maximizada);
 };

@@ -75,10 +75,6 @@ void ConMensajeDeError(const std::function<void()>& orden) {
 TModeloCatalogo::TModeloCatalogo(const QList<TColumnaCatalogo>& columnas, QObject* parent)
     : QAbstractTableModel(parent), columnas_(columnas) {}
 
-void TModeloCatalogo::Cargar(Connection& cnn, const QString& sql, const platform::db::Params& params) {
-    Cargar([&] { return platform::db::rows(cnn, sql, params); });
-}
-
 void TModeloCatalogo::Cargar(const std::function<QList<QSqlRecord>()>& leer) {
     QList<Fila> filas;
     try {
@@ -206,10 +202,6 @@ void TRejillaCatalogo::ajustarColumnas() {
             horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
         }
     }
-}
-
-void TRejillaCatalogo::Cargar(Connection& cnn, const QString& sql, const platform::db::Params& params) {
-    Cargar([&] { return platform::db::rows(cnn, sql, params); });
 }
 
 void TRejillaCatalogo::Cargar(const std::function<QList<QSqlRecord>()>& leer) {

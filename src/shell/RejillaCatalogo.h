@@ -7,10 +7,6 @@
 #include <QVariantMap>
 #include <functional>
 
-namespace platform::db {
-class Connection;
-}
-
 // Runs a command of a catalogue window; a database error reaches the user as the program's
 // default error message, and the log.
 void ConMensajeDeError(const std::function<void()>& orden);
@@ -39,7 +35,6 @@ class TModeloCatalogo : public QAbstractTableModel {
 public:
     TModeloCatalogo(const QList<TColumnaCatalogo>& columnas, QObject* parent);
 
-    void Cargar(platform::db::Connection& cnn, const QString& sql, const QVariantMap& params = {});
     // The rows the core reads (`leer` may throw DbError: the list is then left empty).
     void Cargar(const std::function<QList<QSqlRecord>()>& leer);
     int Agregar();
@@ -83,9 +78,7 @@ public:
 
     TRejillaCatalogo(const QList<TColumnaCatalogo>& columnas, Guardar guardar, QWidget* parent);
 
-    // Reads the statement again; edits not stored are dropped. Throws DbError.
-    void Cargar(platform::db::Connection& cnn, const QString& sql, const QVariantMap& params = {});
-    // The same with the rows the core reads; throws DbError.
+    // Reads the rows again through the core's `leer`; edits not stored are dropped. Throws DbError.
     void Cargar(const std::function<QList<QSqlRecord>()>& leer);
     // Appends an empty row (an untouched new row is reused), makes it current and takes the focus.
     void Agregar();
