@@ -3,13 +3,11 @@
 #include "admin/ReinicioDatos.h"
 #include "platform/core/Log.h"
 #include "platform/db/Sql.h"
+#include "platform/db/Storage.h"
 #include "platform/db/Transaction.h"
 #include "shell/Contexto.h"
 #include "shell/Respaldo.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QLockFile>
 #include <QRegularExpression>
 #include <memory>
 
@@ -27,27 +25,9 @@ QStringList empresasArchivos(const QString& nombre) {
             QStringLiteral("QUVO_Ane_Tendalo") + sufijo + QStringLiteral(".db")};
 }
 
-bool empresasBaseExiste(const Target& t) {
-    if (t.engine == Engine::SQLite)
-        return QFile::exists(t.location);
-    Connection admin(QStringLiteral("empresasAdmin"));
-    admin.open(Target::postgres(QStringLiteral("postgres")));
-    return first(admin, QStringLiteral("SELECT 1 FROM pg_database WHERE datname = :n"),
-                 {{QStringLiteral("n"), t.location}})
-        .has_value();
-}
-
 void empresasQuitarBase(const Target& t) {
     try {
-        if (t.engine == Engine::SQLite) {
-            for (const char* cola : {"", "-wal", "-shm"})
-                QFile::remove(t.location + QLatin1String(cola));
-            return;
-        }
-        // A name that reached here was accepted by the copy, so it is a plain identifier.
-        Connection admin(QStringLiteral("empresasAdmin"));
-        admin.open(Target::postgres(QStringLiteral("postgres")));
-        exec(admin, "DROP DATABASE IF EXISTS " + t.location + " WITH (FORCE)");
+        dropDatabase(t);
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("Empresas"), e.message());
     }
@@ -111,32 +91,12 @@ TEntradas empresasEntradas(Connection& cnn, const QString& nombre) {
 // The claim on a name while its company is made: one workstation at a time makes a name, and a
 // creation whose process died lets go of it with the process (the server's session lock, the
 // lock file of a dead process), so its leftovers are known as such by the next one.
-class TReservaNombre {
-public:
-    TReservaNombre(const Target& lista, const QString& nombre) : sesion_(QStringLiteral("empresasReserva")) {
-        if (lista.engine == Engine::PostgreSQL) {
-            sesion_.open(lista);
-            tomada_ =
-                scalar(
-                    sesion_, QStringLiteral("SELECT pg_try_advisory_lock(:clase, hashtext(:nombre))"),
-                    {{QStringLiteral("clase"), kClaseReserva}, {QStringLiteral("nombre"), nombre.toLower()}})
-                    .toBool();
-            return;
-        }
-        archivo_ =
-            std::make_unique<QLockFile>(QFileInfo(lista.location).path() + QStringLiteral("/QUVO_Tendalo_") +
-                                        nombre.toLower() + QStringLiteral(".creando"));
-        archivo_->setStaleLockTime(0);
-        tomada_ = archivo_->tryLock(0);
-    }
-    bool tomada() const { return tomada_; }
+constexpr int kClaseReserva = 8201;
 
-private:
-    static constexpr int kClaseReserva = 8201;
-    Connection sesion_; // the server lock lives as long as this session
-    std::unique_ptr<QLockFile> archivo_;
-    bool tomada_ = false;
-};
+NameClaim reservaNombre(const Target& lista, const QString& nombre) {
+    return NameClaim(lista, nombre.toLower(), kClaseReserva,
+                     QStringLiteral("QUVO_Tendalo_") + nombre.toLower() + QStringLiteral(".creando"));
+}
 
 } // namespace
 
@@ -166,8 +126,8 @@ TResultadoCreacion CrearEmpresa(TContexto& ctx, const QString& nombre, bool copi
         propia->open(ctx.destinoBase(de.at(0)));
         lista = propia.get();
     }
-    const TReservaNombre reserva(lista->target(), nombre);
-    if (!reserva.tomada())
+    const NameClaim reserva = reservaNombre(lista->target(), nombre);
+    if (!reserva.taken())
         return {TCreacion::EnCreacion, {}};
     const TEntradas entradas = empresasEntradas(*lista, nombre);
     if (entradas.completa)
@@ -184,7 +144,7 @@ TResultadoCreacion CrearEmpresa(TContexto& ctx, const QString& nombre, bool copi
     } else {
         // A deleted company leaves its databases behind: they are not overwritten either.
         for (const QString& archivo : a)
-            if (empresasBaseExiste(ctx.destinoBase(archivo)))
+            if (databaseExists(ctx.destinoBase(archivo)))
                 return {TCreacion::YaExiste, {}};
     }
 

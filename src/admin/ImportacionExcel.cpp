@@ -1,8 +1,8 @@
 #include "admin/ImportacionExcel.h"
 
+#include "platform/core/Text.h"
 #include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "sales/CodigoVenta.h"
 #include "shell/Consecutivos.h"
 #include "shell/Contexto.h"
 
@@ -38,7 +38,7 @@ QVariant TFilaImportacion::celda(const QString& campo) const {
 }
 
 QString TFilaImportacion::Texto(const QString& campo) const {
-    return SinControles(TextoCeldaXls(celda(campo)));
+    return platform::withoutControlCharacters(TextoCeldaXls(celda(campo)));
 }
 
 std::optional<QString> TFilaImportacion::Dado(const QString& campo) const {

@@ -2,6 +2,7 @@
 
 #include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
+#include "platform/db/Storage.h"
 #include "schema/Schema.h"
 #include "shell/Contexto.h"
 #include "shell/Respaldo.h"
@@ -121,11 +122,7 @@ void reinicioVaciar(Connection& cnn, const QString& tabla) {
     if (!id || id->type != ColumnType::AutoId)
         return;
     // Unlike setval, both are undone with the transaction that runs them.
-    if (cnn.engine() == Engine::SQLite)
-        exec(cnn, QStringLiteral("DELETE FROM sqlite_sequence WHERE lower(name) = :tabla"),
-             {{QStringLiteral("tabla"), t->name.toLower()}});
-    else
-        exec(cnn, "ALTER TABLE " + t->name + " ALTER COLUMN " + id->name + " RESTART WITH 1");
+    exec(cnn, cnn.dialect().restartAutoId(t->name, id->name));
 }
 
 } // namespace
@@ -186,13 +183,10 @@ void BorrarGrupos(Connection& cnn, const QList<int>& grupos, const std::function
 
 Target DestinoRespaldo(const TContexto& ctx, const QDateTime& momento) {
     const Target abierta = ctx.cnn.target();
-    if (abierta.engine == Engine::PostgreSQL)
-        return Target::postgres(abierta.location + QStringLiteral("_res_") +
-                                momento.toString(QStringLiteral("yyyyMMddHHmmsszzz")));
-    const QFileInfo archivo(abierta.location);
-    const QString sello = QLocale::system().toString(momento, QStringLiteral("dd_MMM_yyyy_HH_mm_ss_zzz"));
-    return Target::sqlite(archivo.path() + u'/' + archivo.completeBaseName() + u'_' + sello +
-                          QStringLiteral(".res"));
+    return renamedTarget(
+        abierta, QStringLiteral("_res_") + momento.toString(QStringLiteral("yyyyMMddHHmmsszzz")),
+        u'_' + QLocale::system().toString(momento, QStringLiteral("dd_MMM_yyyy_HH_mm_ss_zzz")),
+        QStringLiteral(".res"));
 }
 
 Target RespaldarAbierta(TContexto& ctx, const QDateTime& momento) {

@@ -149,15 +149,14 @@ std::optional<std::vector<qint64>> desgloseCorte(Connection& cnn, const Filtro& 
                                 QStringLiteral("totaldesiva")};
     const QStringList camposIeps{QStringLiteral("IEPS"), QStringLiteral("venta"),
                                  QStringLiteral("totaldesieps")};
-    const bool servidor = cnn.engine() == Engine::PostgreSQL;
     std::optional<std::vector<qint64>> ids;
-    if (p.PorTurno && servidor)
+    if (p.PorTurno && cnn.dialect().groupsByHashing())
         ids.emplace();
     std::vector<TasaCorte> iva, ieps;
     const bool leer = !p.SinIva || !p.SinIeps || ids;
     if (leer) {
         const QString lista =
-            ids ? QStringLiteral("string_agg(CAST(Id AS TEXT), ',')") : QStringLiteral("NULL");
+            ids ? cnn.dialect().textAggregate(QStringLiteral("Id")) : QStringLiteral("NULL");
         QSqlQuery q = exec(cnn,
                            QStringLiteral("SELECT IVA, IEPS, SUM(PrecioSIVA * Cantidad), SUM(TotalIVA), "
                                           "SUM(TotalIEPS), ") +
@@ -181,8 +180,10 @@ std::optional<std::vector<qint64>> desgloseCorte(Connection& cnn, const Filtro& 
             if (ids)
                 agregarIds(*ids, q.value(5).toString());
         }
-        d.setDataset(QStringLiteral("DSDesgloceIVA"), tasasCorte(iva, servidor, camposIva));
-        d.setDataset(QStringLiteral("DSDesgloceIEPS"), tasasCorte(ieps, servidor, camposIeps));
+        d.setDataset(QStringLiteral("DSDesgloceIVA"),
+                     tasasCorte(iva, cnn.dialect().nullsSortLast(), camposIva));
+        d.setDataset(QStringLiteral("DSDesgloceIEPS"),
+                     tasasCorte(ieps, cnn.dialect().nullsSortLast(), camposIeps));
     }
     if (p.SinIva || !leer)
         d.setDataset(QStringLiteral("DSDesgloceIVA"), Dataset(camposIva, {{0.0, 0.0, 0.0}}));
@@ -259,23 +260,24 @@ TResultadoCorte TCorteDeCaja::Calcular(const TParametrosCorte& p) const {
     // rows; it writes nothing. SQLite's transaction already is one snapshot; on the server every
     // statement would see the sales committed by then: one snapshot for all.
     Transaction lectura(cnn);
-    if (cnn.engine() == Engine::PostgreSQL && cnn.transactionDepth() == 1)
-        exec(cnn, QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
+    if (const QString instantanea = cnn.dialect().snapshotReadOnly();
+        !instantanea.isEmpty() && cnn.transactionDepth() == 1)
+        exec(cnn, instantanea);
     const auto de = [&](const QString& alias, const QString& fecha = QStringLiteral("Fecha"),
                         bool usuario = true) { return filtro(p, alias, fecha, usuario); };
 
     Filtro f = de({});
     // A shift's notes, their range and their Ids are the same rows as its sales: on the server one
     // statement reads them all, where SQLite reads the range and the Ids from indexes alone.
-    const bool notasConVentas = p.PorTurno && cnn.engine() == Engine::PostgreSQL;
+    const bool notasConVentas = p.PorTurno && cnn.dialect().groupsByHashing();
     std::optional<Dataset> notas;
     Dataset ventas = consultaCorte(
         cnn,
         QStringLiteral("SELECT Tipo, SUM(Total) AS total1, SUM(EfectivoPagado) AS efectivo1, SUM(Tarjeta) "
                        "AS tarjeta1, SUM(Cheque) AS cheque1, SUM(Monedero) AS monedero1, SUM(CASE WHEN "
                        "Apartado = TRUE THEN Total END) AS apartados1") +
-            (notasConVentas ? QStringLiteral(", MIN(Id) AS PrimerNota, MAX(Id) AS UltimaNota, "
-                                             "string_agg(CAST(Id AS TEXT), ',')")
+            (notasConVentas ? QStringLiteral(", MIN(Id) AS PrimerNota, MAX(Id) AS UltimaNota, ") +
+                                  cnn.dialect().textAggregate(QStringLiteral("Id"))
                             : QString()) +
             QStringLiteral(" FROM Tbl_App_Saldos WHERE ") + f.sql +
             QStringLiteral(" GROUP BY Tipo ORDER BY Tipo"),
@@ -486,15 +488,12 @@ void TCorteDeCaja::cerrarTurno(const TResultadoCorte& r) {
             continue;
         // The server takes a table's Ids as one bound array: a long shift is one statement, not
         // one per block of Ids.
-        if (cnn.engine() == Engine::PostgreSQL) {
-            QString lista = QStringLiteral("{");
-            for (size_t k = 0; k < ids.size(); ++k)
-                lista += (k > 0 ? QStringLiteral(",") : QString()) + QString::number(ids[k]);
+        if (cnn.dialect().bindsArrays()) {
             exec(cnn,
                  QStringLiteral("UPDATE %1 SET Corte = TRUE WHERE Corte = FALSE AND Id = ANY(CAST(:ids AS "
                                 "BIGINT[]))")
                      .arg(tabla),
-                 {{QStringLiteral("ids"), QString(lista + u'}')}});
+                 {{QStringLiteral("ids"), Dialect::idArray(ids)}});
             continue;
         }
         for (size_t i = 0; i < ids.size(); i += kLote) {

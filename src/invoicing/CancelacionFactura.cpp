@@ -1,6 +1,7 @@
 #include "invoicing/CancelacionFactura.h"
 
 #include "invoicing/ConfigFactura.h"
+#include "invoicing/ConfiguracionId.h"
 #include "invoicing/GuardaFactura.h"
 #include "invoicing/Timbrado.h"
 #include "platform/core/Clock.h"

@@ -34,12 +34,3 @@ QString ValidaFolioFactura(TContexto& ctx, const TConfigFactura& c);
 // the main window's fields. Call ValidaConfigFactura first; throws on a database error, and
 // EFactura with ValidaFolioFactura's text when the folio would hand out a stamped number.
 void GuardaConfigFactura(TContexto& ctx, const TConfigFactura& c, bool timbrado);
-
-// One setting of Tbl_App_Configuracion, "" when absent.
-QString LeeConfiguracionId(TContexto& ctx, int id);
-// Several in one statement, in the order of `ids`.
-QStringList LeeConfiguracionIds(TContexto& ctx, const QList<int>& ids);
-
-// One setting of Tbl_App_Configuracion, written at once (the invoice path, TLS, "Pedir al
-// facturar").
-void GuardaConfiguracionId(TContexto& ctx, int id, const QString& valor);

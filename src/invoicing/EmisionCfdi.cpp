@@ -1,6 +1,7 @@
 #include "invoicing/EmisionCfdi.h"
 
 #include "invoicing/ConfigFactura.h"
+#include "invoicing/ConfiguracionId.h"
 #include "invoicing/Factura.h"
 #include "invoicing/OpenSSL.h"
 #include "invoicing/TextosCfdi.h"

@@ -2,6 +2,7 @@
 
 #include "invoicing/CadenaOriginal.h"
 #include "invoicing/ConfigFactura.h"
+#include "invoicing/EmisionCfdi.h"
 #include "invoicing/OpenSSL.h"
 #include "invoicing/ValidacionCfdi.h"
 #include "platform/core/Clock.h"
@@ -337,4 +338,14 @@ TFacturaConstruida ConstruyeFactura(TContexto& ctx, const TSolicitudFactura& s, 
     f.Sello = sellador.HacerDigestion(f.CadenaOriginal.toUtf8(), TMetodoDigestion::tdSHA256);
     f.Xml = f.Comprobante->Xml(f.Sello);
     return f;
+}
+
+QString FaltaEnFactura(TContexto& ctx, const TSolicitudFactura& solicitud) {
+    try {
+        const TFacturaConstruida f = ConstruyeFactura(ctx, solicitud, QString(), 0, false);
+        ValidaEncabezadoFactura(f.Comprobante->Encabezado());
+    } catch (const std::exception& e) {
+        return MensajeDe(e);
+    }
+    return {};
 }

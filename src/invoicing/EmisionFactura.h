@@ -62,3 +62,8 @@ QDateTime FechaFactura();
 // Without `sellar` the invoice is only computed (a preview): no certificate, seal or XML.
 TFacturaConstruida ConstruyeFactura(TContexto& ctx, const TSolicitudFactura& solicitud, const QString& serie,
                                     qint64 folio, bool sellar = true);
+
+// Why the invoice the window asks for cannot be issued, read before any number is taken: the
+// message of the computation (no customer, no use, no concept) or of a blank value. Empty when it
+// can be issued.
+QString FaltaEnFactura(TContexto& ctx, const TSolicitudFactura& solicitud);

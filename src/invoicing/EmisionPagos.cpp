@@ -2,6 +2,7 @@
 
 #include "invoicing/ComprobantePagos.h"
 #include "invoicing/ConfigFactura.h"
+#include "invoicing/ConfiguracionId.h"
 #include "invoicing/EmisionCfdi.h"
 #include "invoicing/Factura.h"
 #include "invoicing/ImportesImpresos.h"

@@ -1,6 +1,7 @@
 #include "invoicing/EmiteFactura.h"
 
 #include "invoicing/ConfigFactura.h"
+#include "invoicing/ConfiguracionId.h"
 #include "invoicing/GuardaFactura.h"
 #include "invoicing/ImportesImpresos.h"
 #include "invoicing/OpenSSL.h"

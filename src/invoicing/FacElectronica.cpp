@@ -1,6 +1,7 @@
 #include "invoicing/FacElectronica.h"
 
 #include "invoicing/ConfigFactura.h"
+#include "invoicing/ConfiguracionId.h"
 #include "invoicing/TextosCfdi.h"
 #include "invoicing/Timbrado.h"
 #include "invoicing/TimbreFiscal.h"

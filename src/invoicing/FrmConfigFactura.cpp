@@ -1,5 +1,6 @@
 #include "invoicing/FrmConfigFactura.h"
 
+#include "invoicing/ConfiguracionId.h"
 #include "invoicing/Factura.h"
 #include "invoicing/Timbrado.h"
 #include "platform/ui/Dialogs.h"

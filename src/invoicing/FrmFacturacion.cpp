@@ -3,6 +3,7 @@
 #include "invoicing/CancelacionFactura.h"
 #include "invoicing/CatalogosFactura.h"
 #include "invoicing/ConfigFactura.h"
+#include "invoicing/ConfiguracionId.h"
 #include "invoicing/CorreoFactura.h"
 #include "invoicing/FacElectronica.h"
 #include "invoicing/FrmCancelacionFactura.h"

@@ -1,6 +1,6 @@
 #include "invoicing/Timbrado.h"
 
-#include "invoicing/ConfigFactura.h"
+#include "invoicing/ConfiguracionId.h"
 #include "invoicing/TimbreFiscal.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"

@@ -2,6 +2,7 @@
 
 #include "invoicing/CadenaOriginal.h"
 #include "invoicing/ConfigFactura.h"
+#include "invoicing/ConfiguracionId.h"
 #include "invoicing/OpenSSL.h"
 #include "invoicing/TimbreFiscal.h"
 #include "platform/db/Reintentos.h"

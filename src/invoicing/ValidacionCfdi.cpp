@@ -2,9 +2,9 @@
 
 #include "invoicing/CadenaOriginal.h"
 #include "invoicing/CatalogosFactura.h"
+#include "invoicing/Comprobante40.h"
 #include "invoicing/ComprobantePagos.h"
 #include "invoicing/EmisionCfdi.h"
-#include "invoicing/EmisionFactura.h"
 #include "sales/Clientes.h"
 
 #include <QRegularExpression>
@@ -113,14 +113,4 @@ void ValidaEncabezadoFactura(const TEncabezadoFactura& e) {
 
 void ValidaEncabezadoPagos(const TEncabezadoPagos& e) {
     validaPartes(e);
-}
-
-QString FaltaEnFactura(TContexto& ctx, const TSolicitudFactura& solicitud) {
-    try {
-        const TFacturaConstruida f = ConstruyeFactura(ctx, solicitud, QString(), 0, false);
-        ValidaEncabezadoFactura(f.Comprobante->Encabezado());
-    } catch (const std::exception& e) {
-        return MensajeDe(e);
-    }
-    return {};
 }

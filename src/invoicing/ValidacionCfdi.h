@@ -2,10 +2,8 @@
 
 #include <QString>
 
-class TContexto;
 struct TEncabezadoFactura;
 struct TEncabezadoPagos;
-struct TSolicitudFactura;
 
 // The values a document must carry for the authority's schema to take it: the issuer's RFC, name,
 // regime and postal code and the receiver's RFC, name, regime and postal code. A value counts as
@@ -16,8 +14,3 @@ struct TSolicitudFactura;
 // Throws EFactura naming the first blank or refused value, as the user must fix it.
 void ValidaEncabezadoFactura(const TEncabezadoFactura& e);
 void ValidaEncabezadoPagos(const TEncabezadoPagos& e);
-
-// Why the invoice the window asks for cannot be issued, read before any number is taken: the
-// message of the computation (no customer, no use, no concept) or of a blank value. Empty when it
-// can be issued.
-QString FaltaEnFactura(TContexto& ctx, const TSolicitudFactura& solicitud);

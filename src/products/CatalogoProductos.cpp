@@ -238,7 +238,8 @@ bool TCatalogoProductos::AbrirListado(KeysetModel& modelo, const TFiltroListado&
     q.from = QStringLiteral("Tbl_App_Productos A LEFT JOIN Tbl_App_Familias B ON A.Familia = B.Id");
     q.key = QStringLiteral("A.Id");
     // The server edition lists its searches by name, the file edition by family.
-    const QString porNombre = ctx_.usaPostgres() ? QStringLiteral("A.Nombre") : QStringLiteral("B.Nombre");
+    const QString porNombre =
+        ctx_.cnn.dialect().servesOverNetwork() ? QStringLiteral("A.Nombre") : QStringLiteral("B.Nombre");
     bool valido = true;
     switch (filtro.tipo) {
     case Tipo::Inicial:
@@ -446,7 +447,7 @@ const TSentenciasGuardadoProducto& sentenciasGuardadoProducto() {
 const QString& filaActualizarProductos(const Dialect& d) {
     static const auto fila = [](const Dialect& dialecto) -> QString {
         const schema::Table* t = schema::findTable(QStringLiteral("Tbl_App_Productos"));
-        const bool servidor = dialecto.engine() == Engine::PostgreSQL;
+        const bool servidor = dialecto.typesValueLists();
         QStringList valores{servidor ? QStringLiteral("CAST(:id AS INTEGER)") : QStringLiteral(":id")};
         for (const QString& c : TCatalogoProductos::Columnas()) {
             const QString marca = u':' + c.toLower();
@@ -462,9 +463,13 @@ const QString& filaActualizarProductos(const Dialect& d) {
         }
         return '(' + valores.join(QStringLiteral(", ")) + ')';
     };
-    static const QString sqlite = fila(Dialect::of(Engine::SQLite));
-    static const QString servidor = fila(Dialect::of(Engine::PostgreSQL));
-    return d.engine() == Engine::PostgreSQL ? servidor : sqlite;
+    // Built once for each of the two kinds of value list.
+    if (d.typesValueLists()) {
+        static const QString conTipos = fila(d);
+        return conTipos;
+    }
+    static const QString sinTipos = fila(d);
+    return sinTipos;
 }
 
 // What every save does to a row first: blank stock, prices and cost are 0, and the bill of
@@ -615,7 +620,7 @@ namespace {
 // of values costs their square; its statements cost no round trip, so a few rows each will do.
 template <typename Fila, typename Escribir>
 int guardadoProductoPorPartes(const Connection& cnn, const std::vector<Fila>& filas, Escribir escribir) {
-    const size_t parte = cnn.engine() == Engine::SQLite ? 8 : filas.size();
+    const size_t parte = cnn.dialect().namesBoundLinearly() ? 8 : filas.size();
     if (parte >= filas.size())
         return escribir(filas);
     int escritas = 0;
@@ -674,7 +679,7 @@ void TCatalogoProductos::GuardarVarios(std::vector<TGuardadoProducto> productos)
         insertar(s.insertarVarios, s.filaInsertar, nuevos);
     // The server skips a row that would stay as it is: rewriting it would still write a new
     // version of it, with an entry in every index when its page is full.
-    const bool servidor = ctx_.cnn.engine() == Engine::PostgreSQL;
+    const bool servidor = ctx_.cnn.dialect().rewritesUnchangedRows();
     if (!cambiados.empty() &&
         guardadoProductoPorPartes(ctx_.cnn, cambiados, [&](const std::vector<QVariantList>& parte) {
             return updateRowValues(ctx_.cnn, s.actualizarVarios, filaActualizarProductos(ctx_.cnn.dialect()),
@@ -728,7 +733,8 @@ void TCatalogoProductos::GuardarVarios(std::vector<TGuardadoProducto> productos)
 }
 
 void TCatalogoProductos::ApartarPiezasCortas() {
-    if (ctx_.cnn.engine() != Engine::SQLite || !disparadoresApartados_.isEmpty())
+    // Only per-row triggers are set aside: a statement's trigger sorts out a bulk save's rows at once.
+    if (ctx_.cnn.dialect().statementTriggers() || !disparadoresApartados_.isEmpty())
         return;
     // Dropped inside the caller's transaction, so no other writer ever sees the table without it.
     if (ctx_.cnn.transactionDepth() == 0)

@@ -513,7 +513,7 @@ std::optional<TCompraGuardada> TGuardaCompra::escribirUnaVez(const TCompra& c, d
     for (size_t n = 0; n < kardex.size(); ++n)
         if (movidas[n])
             kardex[n].insert(QStringLiteral("exact"), movimientos.Total(*movidas[n]));
-    if (cnn.engine() == Engine::PostgreSQL) {
+    if (cnn.dialect().bindsArrays()) {
         execColumnas(
             cnn,
             actualizarFichas +

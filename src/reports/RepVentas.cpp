@@ -98,7 +98,7 @@ void renglonesDelPeriodo(platform::db::Connection& cnn, const TFiltroVentas& f, 
     // report reads: the notes' sums stream in order while the products' are hashed beside them.
     // SQLite groups by sorting, and its copy of the lines costs more than reading them a second
     // time from the date's index, which carries them too.
-    const bool unaLectura = promedio && cnn.engine() == platform::db::Engine::PostgreSQL;
+    const bool unaLectura = promedio && cnn.dialect().groupsByHashing();
     if (promedio && !unaLectura)
         promedioNota = platform::db::scalar(
             cnn,
@@ -214,7 +214,7 @@ void notasDelPeriodo(platform::db::Connection& cnn, const TFiltroVentas& f, Repo
            (soloFiltradas ? filtro.condicion : QString()) +
            // The server cannot tell how many days a period's times fall on and, expecting a group
            // per note, sorts them all on disk; behind the fence it hashes the few groups there are.
-           (cnn.engine() == platform::db::Engine::PostgreSQL ? QStringLiteral(" OFFSET 0") : QString()) +
+           cnn.dialect().optimizerFence() +
            // A medium's groups by day: its sums add in the same order on both engines.
            QStringLiteral(") S GROUP BY dia, medio, f ORDER BY medio, dia, f");
 

@@ -1,5 +1,6 @@
 #include "sales/CapturaVenta.h"
 
+#include "platform/core/Text.h"
 #include "platform/db/Sql.h"
 #include "sales/Clientes.h"
 #include "sales/CodigoVenta.h"
@@ -58,7 +59,7 @@ TResultadoCodigo TCapturaVenta::ProcesarCodigo(const TEntradaCodigo& entrada) {
 
 TResultadoCodigo TCapturaVenta::procesar(TEntradaCodigo e) {
     TResultadoCodigo r;
-    QString codigo = SinControles(e.Codigo).trimmed();
+    QString codigo = platform::withoutControlCharacters(e.Codigo).trimmed();
     const auto genericoNegado = [&] {
         if (!activado(ModBloquearProductoGenerico))
             return false;

@@ -96,10 +96,6 @@ std::optional<QString> CodigoEntreMarcas(const QString& codigo, const QString& m
     return codigo.mid(marca.size(), codigo.size() - 2 * marca.size());
 }
 
-QString SinControles(const QString& texto, bool conTabuladores) {
-    return platform::withoutControlCharacters(texto, conTabuladores);
-}
-
 TArchivoVenta LeeArchivoVenta(const QByteArray& bytes) {
     TArchivoVenta a;
     // Files come from other programs: UTF-8 when they are, the shops' ANSI otherwise.
@@ -109,7 +105,7 @@ TArchivoVenta LeeArchivoVenta(const QByteArray& bytes) {
     const QStringList lineas = texto.split(u'\n');
     for (qsizetype i = 0; i < lineas.size(); ++i) {
         const int numero = static_cast<int>(i) + 1;
-        const QString linea = SinControles(lineas[i], true);
+        const QString linea = platform::withoutControlCharacters(lineas[i], true);
         if (linea.trimmed().isEmpty())
             continue;
         const auto error = [&](const QString& porque) {

@@ -64,10 +64,6 @@ bool EsTarjetaMonedero(const QString& codigo, const TConfMonedero& conf);
 // "RR15RR" → "15" with marca "RR"; nothing when the code does not start and end with the mark.
 std::optional<QString> CodigoEntreMarcas(const QString& codigo, const QString& marca);
 
-// A typed or imported text without control characters (a NUL cuts a statement short); tabs
-// are kept where `conTabuladores` asks for them.
-QString SinControles(const QString& texto, bool conTabuladores = false);
-
 // The largest quantity one line of an imported file may carry.
 inline constexpr double kCantidadMaximaArchivo = 100000;
 

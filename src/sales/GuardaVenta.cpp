@@ -350,7 +350,7 @@ std::optional<TVentaGuardada> TGuardaVenta::GuardaVenta(const TDatosVenta& v) {
         // ticket and charges it again once it is back.
         if (err.connectionLost() && sinConexion) {
             platform::ui::dialogs().message(QString::fromUtf8(kMsjNoGuardada) +
-                                                QString::fromUtf8(ctx_.cnn.engine() == Engine::PostgreSQL
+                                                QString::fromUtf8(ctx_.cnn.dialect().servesOverNetwork()
                                                                       ? kMsjSinServidor
                                                                       : kMsjSinArchivo),
                                             platform::ui::Icon::Error);

@@ -77,10 +77,14 @@ struct TAccionesVenta {
 // cloud queue row, delivery-note and work-order links, credit rows, lines with their stock and
 // wallet movements, wallet redemption, bank deposit, totals), and after the commit the extra
 // data, the ticket, the invoicing or the drawer. The transaction goes through the documents'
-// retry door: a lost connection reopens cnn, CnnCom and CnnAne and runs it again, and a COMMIT
-// whose answer was lost is looked for before the sale is written again; when it cannot be stored
-// the cashier is told, nothing is written and the screen keeps the sale. A work order that
-// another sale charged meanwhile stops the sale the same way.
+// retry door with the sale's policy (ten tries): a lost session makes IntentarReconexion reopen
+// cnn, CnnCom and CnnAne together (the sale writes on cnn and reads the lines' units on CnnAne;
+// cnn2 and cnn3 are left alone), then the whole transaction runs again on cnn. A COMMIT whose
+// answer was lost is looked for by the door's key on the reopened cnn: found, the sale is done
+// and never written twice. When the database stays out of reach the cashier is told that nothing
+// was stored and the screen keeps the sale; when the COMMIT's fate cannot be learnt, the cashier
+// is told to look before charging again. A work order that another sale charged meanwhile stops
+// the sale too: nothing is written and the screen keeps it.
 class TGuardaVenta {
 public:
     TGuardaVenta(TContexto& ctx, TAccionesVenta acciones = {});

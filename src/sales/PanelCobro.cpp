@@ -7,6 +7,7 @@
 #include "cards/CancelarEVO.h"
 #include "cards/PagarEVO.h"
 #include "platform/core/Log.h"
+#include "platform/core/Text.h"
 #include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
 #include "products/Vendedores.h"
@@ -223,10 +224,10 @@ void TPanelCobro::seguirOpciones() {
     connect(LstVendedores, &QComboBox::currentIndexChanged, this,
             [this] { cobro_.vendedor = static_cast<int>(IdCombo(LstVendedores)); });
     connect(TxtCuenta, &QLineEdit::textChanged, this,
-            [this](const QString& t) { cobro_.digitosCuenta = SinControles(t); });
+            [this](const QString& t) { cobro_.digitosCuenta = platform::withoutControlCharacters(t); });
     connect(TxtCantidadCobro, &QLineEdit::textChanged, this, &TPanelCobro::cambioTecleado);
     connect(TxtInfoExtra, &QLineEdit::textChanged, this,
-            [this](const QString& t) { cobro_.infoExtra = SinControles(t); });
+            [this](const QString& t) { cobro_.infoExtra = platform::withoutControlCharacters(t); });
 }
 
 void TPanelCobro::llenarListas() {

@@ -127,7 +127,7 @@ QString indexName(const QString& prefix, const QString& table, const QStringList
 // PostgreSQL: one pg_trgm index per column.
 QStringList searchStatements(const Table& t, const platform::db::Dialect& dialect) {
     QStringList out;
-    if (dialect.engine() == platform::db::Engine::PostgreSQL) {
+    if (dialect.trigramInLike()) {
         out << QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm");
         for (const QString& c : t.search)
             out << "CREATE INDEX IF NOT EXISTS " + indexName(QStringLiteral("tx"), t.name, {c}) + " ON " +
@@ -201,7 +201,7 @@ QStringList shortTextStatements(const Table& t, const platform::db::Dialect& dia
         " (\n  Texto VARCHAR(8) NOT NULL,\n  Columna VARCHAR(40) NOT NULL,\n  PRIMARY KEY (Texto, "
         "Columna)\n)";
     QStringList out;
-    if (dialect.engine() == platform::db::Engine::PostgreSQL) {
+    if (dialect.statementTriggers()) {
         out << table;
         // The pieces of `row`'s columns as (Texto, Columna); `from` reads the rows, if any.
         auto select = [&](const QString& row, const QString& from, const QString& guard) -> QString {
@@ -439,14 +439,7 @@ QList<Table> tablesOf(Database db) {
 
 QStringList missingTablesAndColumns(platform::db::Connection& cnn, Database db) {
     // One catalogue query for every column: this runs on each start of the program.
-    const QString sql =
-        cnn.engine() == platform::db::Engine::PostgreSQL
-            ? QStringLiteral("SELECT c.relname, a.attname FROM pg_class c JOIN pg_namespace n ON n.oid = "
-                             "c.relnamespace JOIN pg_attribute a ON a.attrelid = c.oid WHERE c.relkind IN "
-                             "('r', 'p') AND n.nspname = current_schema() AND a.attnum > 0 AND NOT "
-                             "a.attisdropped")
-            : QStringLiteral("SELECT m.name, p.name FROM sqlite_master m, pragma_table_info(m.name) p WHERE "
-                             "m.type = 'table'");
+    const QString sql = cnn.dialect().allColumnsQuery();
     QHash<QString, QSet<QString>> existentes;
     for (const QVariantList& r : platform::db::rowValues(cnn, sql))
         existentes[r.at(0).toString().toLower()].insert(r.at(1).toString().toLower());
@@ -516,9 +509,9 @@ QStringList tableStatements(const Table& t, const platform::db::Dialect& dialect
     out << createTableStatement(t, dialect);
     // Apart from the CREATE, so an older database's table gets it too; only pages written later
     // keep the room, and rows move to them as they are updated.
-    if (t.fillFactor > 0 && dialect.engine() == platform::db::Engine::PostgreSQL)
+    if (t.fillFactor > 0 && dialect.tableStorageParameters())
         out << "ALTER TABLE " + t.name + " SET (fillfactor = " + QString::number(t.fillFactor) + ')';
-    if (t.vacuumInserts > 0 && dialect.engine() == platform::db::Engine::PostgreSQL)
+    if (t.vacuumInserts > 0 && dialect.tableStorageParameters())
         out << "ALTER TABLE " + t.name +
                    " SET (autovacuum_vacuum_insert_threshold = " + QString::number(t.vacuumInserts) +
                    ", autovacuum_vacuum_insert_scale_factor = 0)";
@@ -546,12 +539,7 @@ QStringList createStatements(const QList<Table>& tables, Database db, const plat
             continue;
         if (!t.viewSql.isEmpty()) {
             // Views go last, after the tables they read; replaced so a new build's view wins.
-            if (dialect.engine() == platform::db::Engine::SQLite) {
-                views << "DROP VIEW IF EXISTS " + t.name;
-                views << viewStatement(t);
-            } else {
-                views << "CREATE OR REPLACE VIEW " + t.name + " AS\n" + t.viewSql.trimmed();
-            }
+            views << dialect.replaceView(t.name, t.viewSql.trimmed());
             continue;
         }
         out << tableStatements(t, dialect);

@@ -99,7 +99,7 @@ QString detalleArchivo(const platform::db::DbError& e, const QString& archivo) {
         if (const QString disco = platform::db::textoDeFalla(e.falla()); !disco.isEmpty())
             throw errorIni(QStringLiteral("No se pudo abrir la base de datos %1: %2 (%3)")
                                .arg(archivo, disco, e.message().trimmed()));
-        if (destino.engine == platform::db::Engine::PostgreSQL)
+        if (destino.dialect().servesOverNetwork())
             throw errorIni(
                 QStringLiteral("No se pudo abrir la base de datos %1 del servidor PostgreSQL (línea 2 "
                                "de BaseDeDatos.ini): %2")
@@ -141,7 +141,8 @@ void abrirBases(TContexto& ctx) {
         if (fallo)
             explicarFallo(ctx, aperturas[i].target, QString::fromLatin1(kBasesDelPrograma[i].archivo), fallo);
     };
-    if (aperturas.front().target.engine == platform::db::Engine::PostgreSQL) {
+    // Server sessions start side by side; files open one by one, the version read from the first.
+    if (aperturas.front().target.dialect().servesOverNetwork()) {
         const auto fallos = platform::db::Connection::openTogether(aperturas);
         for (size_t i = 0; i < fallos.size(); ++i)
             revisar(i, fallos[i]);

@@ -9,14 +9,10 @@
 TContexto::TContexto() = default;
 TContexto::~TContexto() = default;
 
-bool TContexto::usaPostgres() const {
-    // Shops moved from the server edition keep "SQLServer" on line 2; both mean the server engine.
-    return TipoConn.compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0 ||
-           TipoConn.compare(QLatin1String("SQLServer"), Qt::CaseInsensitive) == 0;
-}
-
 platform::db::Target TContexto::destinoBase(const QString& archivo) const {
-    if (usaPostgres())
+    // Shops moved from the server edition keep "SQLServer" on line 2; both mean the server engine.
+    if (TipoConn.compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0 ||
+        TipoConn.compare(QLatin1String("SQLServer"), Qt::CaseInsensitive) == 0)
         return platform::db::Target::postgres(PrefijoPostgres +
                                               QFileInfo(archivo).completeBaseName().toLower());
     // The folder is used exactly as written: a line 1 without its trailing separator runs

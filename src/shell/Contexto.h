@@ -96,7 +96,6 @@ public:
     // The workstation's configuration database.
     QString rutaBaseConfiguracion() const;
     QString rutaIni() const { return RutaInstalacion + QStringLiteral("BaseDeDatos.ini"); }
-    bool usaPostgres() const;
     // The user who logged in or took over the counter: Id, name and a fresh TUsuario.
     void EstablecerUsuario(int id, const QString& nombre);
     // Whether the logged-in user holds the module; asks the database every time.

@@ -40,10 +40,10 @@ Clase claseDe(const QString& tipo) {
 // The few catalogue queries differ per engine; everything else is the schema's own SQL.
 class Catalogo {
 public:
-    explicit Catalogo(Connection& cnn) : cnn_(cnn), pg_(cnn.engine() == Engine::PostgreSQL) {
+    explicit Catalogo(Connection& cnn) : cnn_(cnn), d_(cnn.dialect()) {
         // The server would tell every "already exists" it skips; this transaction needs none of it.
-        if (pg_)
-            exec(cnn_, QStringLiteral("SET LOCAL client_min_messages = warning"));
+        if (const QString callar = d_.quietNotices(); !callar.isEmpty())
+            exec(cnn_, callar);
         leer();
     }
 
@@ -53,7 +53,7 @@ public:
         objetos_.clear();
         indices_.clear();
         columnas_.clear();
-        if (pg_) {
+        if (d_.hasInformationSchema()) {
             for (const QVariantList& r : rowValues(
                      cnn_, QStringLiteral("SELECT table_name, table_type FROM information_schema.tables "
                                           "WHERE table_schema = current_schema()"))) {
@@ -99,7 +99,7 @@ public:
         if (it != columnas_.end())
             return *it;
         QHash<QString, Columna> cols;
-        if (pg_) {
+        if (d_.hasInformationSchema()) {
             for (const QVariantList& r : rowValues(
                      cnn_,
                      QStringLiteral("SELECT column_name, data_type, character_maximum_length FROM "
@@ -120,7 +120,7 @@ public:
     // rewrites it, so the view carries the digest of our text as its comment.
     QString firma(const schema::Table& v) const {
         const QString sql = schema::viewStatement(v);
-        if (!pg_)
+        if (!d_.rewritesViews())
             return sql;
         return QString::fromLatin1(QCryptographicHash::hash(sql.toUtf8(), QCryptographicHash::Sha1).toHex());
     }
@@ -128,12 +128,10 @@ public:
         return vistas_.value(v.name.toLower()) == firma(v) && tieneVista(v.name);
     }
 
-    void borrarVista(const QString& nombre) {
-        exec(cnn_, "DROP VIEW IF EXISTS " + nombre + (pg_ ? QStringLiteral(" CASCADE") : QString()));
-    }
+    void borrarVista(const QString& nombre) { exec(cnn_, d_.dropView(nombre)); }
     void crearVista(const schema::Table& v) {
         exec(cnn_, schema::viewStatement(v));
-        if (pg_) // the digest is hex digits we computed: nothing typed reaches the statement
+        if (d_.rewritesViews()) // the digest is hex digits we computed: nothing typed reaches the statement
             exec(cnn_, "COMMENT ON VIEW " + v.name + " IS '" + firma(v) + '\'');
     }
 
@@ -141,7 +139,7 @@ public:
     void cambiarTipo(const schema::Table& t, const QHash<QString, Columna>& existentes,
                      const QList<const schema::Column*>& cambios) {
         const Dialect& d = cnn_.dialect();
-        if (pg_) {
+        if (d.altersColumns()) {
             for (const schema::Column* c : cambios) {
                 const QString tipo = d.columnType(c->type, c->length);
                 // The old default is of the old type: dropped first, today's set after.
@@ -192,7 +190,7 @@ public:
     // each column on its own, and those go and come as indexes.
     bool rehacerBusqueda(const schema::Table& t) {
         const QString fts = Dialect::trigramTable(t.name);
-        if (pg_ || t.search.isEmpty() || !tieneTabla(fts))
+        if (d_.trigramInLike() || t.search.isEmpty() || !tieneTabla(fts))
             return false;
         QStringList hoy, antes;
         for (const QString& c : t.search)
@@ -210,13 +208,14 @@ public:
         return true;
     }
 
-    bool esPostgres() const { return pg_; }
+    // Whether a column's type changes in place; else the table is written anew.
+    bool alteraColumnas() const { return d_.altersColumns(); }
     void olvidar(const QString& objeto) { objetos_.remove(objeto.toLower()); }
     QStringList indicesDe(const QString& tabla) const { return indices_.value(tabla.toLower()); }
 
 private:
     Connection& cnn_;
-    bool pg_;
+    const Dialect& d_;
     QHash<QString, QString> tablas_;
     QHash<QString, QString> vistas_;      // name → what marks its text
     QSet<QString> objetos_;               // indexes, triggers
@@ -411,7 +410,7 @@ QStringList ActualizarEsquema(Connection& cnn, schema::Database base,
             for (const schema::Column* c : p.cambian)
                 cambio(QStringLiteral("Cambiando el tipo de la Variable ") + c->name +
                        QStringLiteral(" de tabla ") + t.name);
-            if (!p.cambian.isEmpty() && !cat.esPostgres()) {
+            if (!p.cambian.isEmpty() && !cat.alteraColumnas()) {
                 // Written anew: the added columns come with it.
                 for (const schema::Column* c : p.faltan)
                     cambio(QStringLiteral("Creando Variable ") + c->name + QStringLiteral(" a tabla ") +

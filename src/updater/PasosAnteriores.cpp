@@ -197,7 +197,7 @@ public:
     // never enforces a text's length, so there is nothing to change; the server needs the change.
     void cambiarColumna(Connection* c, const QString& tabla, const QString& columna, const QString& tipo,
                         bool noNulo) {
-        if (!alcanza(c, tabla) || c->engine() == Engine::SQLite)
+        if (!alcanza(c, tabla) || !c->dialect().altersColumns())
             return;
         grupo(*c, 5, QStringLiteral("No se pudo cambiar la variable ") + columna + " en la tabla " + tabla,
               [&] {
@@ -217,7 +217,7 @@ public:
 
     // Makes an integer key number itself on insert, unless it already does.
     void volverAutonumerico(Connection* c, const QString& tabla, const QString& columna) {
-        if (!alcanza(c, tabla) || c->engine() == Engine::SQLite)
+        if (!alcanza(c, tabla) || !c->dialect().altersColumns())
             return;
         grupo(
             *c, 5, QStringLiteral("No se pudo cambiar la variable ") + columna + " en la tabla " + tabla,
@@ -639,7 +639,7 @@ void Act_6_2(ContextoActualizacion& ctx, const FuentesAnteriores& f) {
     // The key went so one installation may hold a row per company. SQLite cannot drop a key in
     // place; tables made by this system never had one.
     if (p.alcanza(com, QStringLiteral("Tbl_App_ConfiguracionCentroDeDatos")) &&
-        com->engine() != Engine::SQLite)
+        com->dialect().altersColumns())
         p.grupo(
             *com, 5, QStringLiteral("No se pudo quitar la llave de Tbl_App_ConfiguracionCentroDeDatos"), [&] {
                 const QVariant llave = platform::db::scalar(

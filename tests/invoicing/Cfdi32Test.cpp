@@ -7,6 +7,7 @@
 #include "ReferenciaSat.h"
 #include "invoicing/ConexionRemota.h"
 #include "invoicing/ConfigFactura.h"
+#include "invoicing/ConfiguracionId.h"
 #include "invoicing/FacElectronica.h"
 #include "invoicing/FrmFacturacion.h"
 #include "invoicing/FrmFacturacionAutomatica.h"

@@ -4,6 +4,7 @@
 #include "ImpresoCfdi.h"
 #include "ProveedorFalso.h"
 #include "invoicing/ConfigFactura.h"
+#include "invoicing/ConfiguracionId.h"
 #include "invoicing/EmiteFactura.h"
 #include "invoicing/FacElectronica.h"
 #include "invoicing/FrmCancelacionFactura.h"

@@ -3,6 +3,7 @@
 #include "FacturaPrueba.h"
 #include "ProveedorFalso.h"
 #include "invoicing/ConfigFactura.h"
+#include "invoicing/ConfiguracionId.h"
 #include "invoicing/FrmCancelacionFactura.h"
 #include "invoicing/FrmComplementoINE.h"
 #include "invoicing/FrmConfigFactura.h"

@@ -3,6 +3,7 @@
 #include "ProveedorFalso.h"
 #include "invoicing/CancelacionFactura.h"
 #include "invoicing/ConfigFactura.h"
+#include "invoicing/ConfiguracionId.h"
 #include "invoicing/NubeTimbrado.h"
 #include "invoicing/ServicioTimbrado.h"
 #include "platform/net/HttpClient.h"

@@ -1,5 +1,6 @@
 #include "ProveedorFalso.h"
 #include "invoicing/ConfigFactura.h"
+#include "invoicing/ConfiguracionId.h"
 #include "invoicing/FrmCancelacionFactura.h"
 #include "invoicing/FrmConfigFactura.h"
 #include "invoicing/FrmTimbrado.h"

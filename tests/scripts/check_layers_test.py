@@ -15,6 +15,9 @@ CLEAN = {
     "src/platform/CMakeLists.txt": "quvo_library(platform_core SOURCES Db.cpp)\n",
     "src/platform/Db.h": "#pragma once\n#include <QString>\n",
     "src/platform/Db.cpp": '#include "platform/Db.h"\n',
+    # The database layer alone knows the engines.
+    "src/platform/db/Dialect.h": "#pragma once\nenum class Engine { SQLite, PostgreSQL };\n"
+                                 "inline bool pausa(Engine e) { return e == Engine::PostgreSQL; }\n",
     "src/shell/CMakeLists.txt": "quvo_library(shell_core SOURCES Contexto.cpp LIBS platform_core)\n"
                                 "quvo_library(shell WIDGETS SOURCES FrmPrincipal.cpp LIBS shell_core)\n",
     "src/shell/Contexto.h": '#pragma once\n#include "platform/Db.h"\n',
@@ -44,7 +47,11 @@ CLEAN = {
     "src/sales/CMakeLists.txt": "quvo_library(sales_core SOURCES Ticket.cpp LIBS products_core finance_core)\n"
                                 "quvo_library(sales WIDGETS SOURCES FrmMostrador.cpp LIBS sales_core products)\n",
     "src/sales/Ticket.h": '#pragma once\n#include "products/Producto.h"\n#include "finance/Cuentas.h"\n',
-    "src/sales/Ticket.cpp": '#include "sales/Ticket.h"\n',
+    # Asking the dialect by name is no engine test, nor are words that merely contain "engine".
+    "src/sales/Ticket.cpp": '#include "sales/Ticket.h"\n'
+                            '// Once: if (cnn.engine() == Engine::SQLite) ...\n'
+                            'auto f = cnn.dialect().forUpdate();\n'
+                            'bool b = enginesVistos == 2 || motor.engineName() != QString();\n',
     "src/sales/FrmMostrador.h": '#pragma once\n#include "sales/Ticket.h"\n#include "products/FrmArticulos.h"\n',
     "src/sales/FrmMostrador.cpp": '#include "sales/FrmMostrador.h"\n',
 }
@@ -107,6 +114,21 @@ class CheckLayers(unittest.TestCase):
              "src/finance/Cuentas.h", "headless library finance_core"),
             ("a window reaching the main window", "src/products/FrmArticulos.cpp",
              '#include "shell/FrmPrincipal.h"\n', "src/products/FrmArticulos.cpp", "Registrar"),
+            ("a connection's engine compared", "src/sales/Ticket.cpp",
+             "bool s = cnn.engine() == platform::db::Engine::PostgreSQL;\n", "src/sales/Ticket.cpp:5",
+             "tests the database engine"),
+            ("a target's engine compared the other way round", "src/shell/Contexto.cpp",
+             "if (Engine::SQLite != destino.engine) {}\n", "src/shell/Contexto.cpp", "tests the database engine"),
+            ("an engine compared without naming it", "src/finance/Cuentas.cpp",
+             "bool igual = a.engine() != b->engine();\n", "src/finance/Cuentas.cpp", "engine() !="),
+            ("an engine named alone", "src/products/Producto.cpp", "auto e = Engine::SQLite;\n",
+             "src/products/Producto.cpp", "Engine::SQLite"),
+            ("a switch on the engine", "src/sales/Ticket.h", "switch (cnn.engine()) {}\n", "src/sales/Ticket.h",
+             "switch (cnn.engine"),
+            ("the shell's old engine question", "src/products/FrmArticulos.cpp", "if (ctx.usaPostgres()) {}\n",
+             "src/products/FrmArticulos.cpp", "usaPostgres("),
+            ("an engine test in platform outside its database folder", "src/platform/Db.cpp",
+             "bool s = t.engine == Engine::PostgreSQL;\n", "src/platform/Db.cpp", "tests the database engine"),
         ]
         for what, path, text, where, says in cases:
             with self.subTest(what):

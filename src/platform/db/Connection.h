@@ -93,6 +93,7 @@ struct Target {
 
     static Target sqlite(const QString& file) { return {Engine::SQLite, file}; }
     static Target postgres(const QString& database) { return {Engine::PostgreSQL, database}; }
+    const Dialect& dialect() const { return Dialect::of(engine); }
     bool operator==(const Target&) const = default;
 };
 

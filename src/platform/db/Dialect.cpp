@@ -60,6 +60,60 @@ QString Dialect::resyncAutoId(const QString& table, const QString& column) const
            "'), COALESCE(MAX(" + column + "), 0) + 1, false) FROM " + table;
 }
 
+QString Dialect::snapshotReadOnly() const {
+    return engine_ == Engine::SQLite
+               ? QString()
+               : QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY");
+}
+
+QString Dialect::optimizerFence() const {
+    return engine_ == Engine::SQLite ? QString() : QStringLiteral(" OFFSET 0");
+}
+
+QString Dialect::textAggregate(const QString& expr) const {
+    if (engine_ == Engine::SQLite)
+        return "group_concat(" + expr + ", ',')";
+    return "string_agg(CAST(" + expr + " AS TEXT), ',')";
+}
+
+QString Dialect::idArray(const std::vector<qint64>& ids) {
+    QString lista = QStringLiteral("{");
+    for (size_t k = 0; k < ids.size(); ++k)
+        lista += (k > 0 ? QStringLiteral(",") : QString()) + QString::number(ids[k]);
+    return lista + u'}';
+}
+
+QStringList Dialect::replaceView(const QString& name, const QString& select) const {
+    if (engine_ == Engine::SQLite)
+        return {"DROP VIEW IF EXISTS " + name, "CREATE VIEW " + name + " AS\n" + select};
+    return {"CREATE OR REPLACE VIEW " + name + " AS\n" + select};
+}
+
+QString Dialect::allColumnsQuery() const {
+    if (engine_ == Engine::SQLite)
+        return QStringLiteral("SELECT m.name, p.name FROM sqlite_master m, pragma_table_info(m.name) p WHERE "
+                              "m.type = 'table'");
+    return QStringLiteral("SELECT c.relname, a.attname FROM pg_class c JOIN pg_namespace n ON n.oid = "
+                          "c.relnamespace JOIN pg_attribute a ON a.attrelid = c.oid WHERE c.relkind IN "
+                          "('r', 'p') AND n.nspname = current_schema() AND a.attnum > 0 AND NOT "
+                          "a.attisdropped");
+}
+
+QString Dialect::restartAutoId(const QString& table, const QString& column) const {
+    if (engine_ == Engine::SQLite)
+        return "DELETE FROM sqlite_sequence WHERE lower(name) = '" + table.toLower() + '\'';
+    return "ALTER TABLE " + table + " ALTER COLUMN " + column + " RESTART WITH 1";
+}
+
+QString Dialect::dropView(const QString& name) const {
+    return "DROP VIEW IF EXISTS " + name +
+           (engine_ == Engine::SQLite ? QString() : QStringLiteral(" CASCADE"));
+}
+
+QString Dialect::quietNotices() const {
+    return engine_ == Engine::SQLite ? QString() : QStringLiteral("SET LOCAL client_min_messages = warning");
+}
+
 QString Dialect::trigramFilter(const QString& table, const QString& idExpr, const QString& param) const {
     if (trigramInLike())
         return {};

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 namespace platform::db {
 
@@ -37,6 +39,65 @@ public:
     // each ends, for writers that read what they will number; empty on SQLite, whose writers take
     // turns already (see Transaction).
     QString takeTurns() const;
+    // Whether the database is a server reached over the network and shared by several
+    // workstations, rather than a file of this machine: what the user is told when it is lost,
+    // and the few behaviours the two editions always had apart.
+    bool servesOverNetwork() const { return engine_ == Engine::PostgreSQL; }
+    // A statement that makes the rest of the current transaction read one snapshot and write
+    // nothing; empty where a transaction already is one snapshot (SQLite).
+    QString snapshotReadOnly() const;
+    // Appended to a derived table's SELECT so the planner keeps it apart instead of merging it
+    // into the outer query; empty where no planner needs the fence.
+    QString optimizerFence() const;
+    // Whether GROUP BY hashes its groups beside a stream of rows, so one grouped read is cheaper
+    // than grouping and then reading the rows' keys again from an index (PostgreSQL); SQLite
+    // groups by sorting a copy, where the second read costs less.
+    bool groupsByHashing() const { return engine_ == Engine::PostgreSQL; }
+    // Whether an ascending ORDER BY puts NULLs last (PostgreSQL); SQLite puts them first.
+    bool nullsSortLast() const { return engine_ == Engine::PostgreSQL; }
+    // A comma-separated text aggregate of `expr` over a group's rows.
+    QString textAggregate(const QString& expr) const;
+    // Whether a whole column of values can be bound as one array (ANY, unnest), so a long list
+    // is one statement whatever its length; else it goes in blocks of bound values.
+    bool bindsArrays() const { return engine_ == Engine::PostgreSQL; }
+    // The bound value for an array of ids: "{1,2,3}".
+    static QString idArray(const std::vector<qint64>& ids);
+    // Whether the engine finds a named bound value by walking the statement's list of names, so
+    // a statement of thousands of values costs their square: such statements go in small parts.
+    bool namesBoundLinearly() const { return engine_ == Engine::SQLite; }
+    // Whether a VALUES list takes its types from its contents, so each bound value needs a cast
+    // to its column's type; SQLite converts on storing, as it does any bound value.
+    bool typesValueLists() const { return engine_ == Engine::PostgreSQL; }
+    // Whether an UPDATE that changes nothing still writes a new version of the row, with an entry
+    // in every index when its page is full: such updates skip unchanged rows themselves.
+    bool rewritesUnchangedRows() const { return engine_ == Engine::PostgreSQL; }
+    // Whether a trigger can run once per statement over all its new rows and call a stored
+    // function (PostgreSQL); SQLite's triggers hold their statements and run once per row.
+    bool statementTriggers() const { return engine_ == Engine::PostgreSQL; }
+    // Whether tables take storage parameters (fill factor, autovacuum thresholds).
+    bool tableStorageParameters() const { return engine_ == Engine::PostgreSQL; }
+    // The statements that create view `name` over `select`, replacing an older one.
+    QStringList replaceView(const QString& name, const QString& select) const;
+    // A query giving (table name, column name) for every column of every table.
+    QString allColumnsQuery() const;
+    // The statement that takes an AutoId column's next value back to 1, undone with the
+    // transaction that runs it (unlike resyncAutoId on the server).
+    QString restartAutoId(const QString& table, const QString& column) const;
+    // Whether the engine describes its objects in the standard information schema and its own
+    // catalogues; SQLite keeps them in sqlite_master and the table_info pragma.
+    bool hasInformationSchema() const { return engine_ == Engine::PostgreSQL; }
+    // Whether ALTER TABLE changes a column's type or identity and a table's key in place, and the
+    // declared types are enforced; SQLite keeps declared types as affinities and writes a table
+    // anew to change it.
+    bool altersColumns() const { return engine_ == Engine::PostgreSQL; }
+    // Whether the engine stores a view's statement rewritten, not as it was given: then only a
+    // mark of our own (a comment) tells which text made it.
+    bool rewritesViews() const { return engine_ == Engine::PostgreSQL; }
+    // The statement that drops view `name` and whatever is built on it.
+    QString dropView(const QString& name) const;
+    // A statement that keeps the rest of the transaction from reporting every object a schema
+    // statement skips as existing; empty where nothing is reported.
+    QString quietNotices() const;
     // Column type in CREATE TABLE; length only applies to Text.
     QString columnType(ColumnType type, int length = 0) const;
 

@@ -1,0 +1,192 @@
+#include "platform/db/Storage.h"
+
+#include "platform/core/Log.h"
+#include "platform/db/Sql.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace platform::db {
+
+namespace {
+
+constexpr int kEsperaInicioMs = 30 * 1000;
+constexpr int kEsperaProgramaMs = 6 * 60 * 60 * 1000;
+
+// Server database names are identifiers and cannot be bound: only plain ones are accepted.
+QString identificadorSeguro(const QString& nombre) {
+    static const QRegularExpression ok(QStringLiteral("^[a-z_][a-z0-9_]{0,62}$"));
+    if (!ok.match(nombre).hasMatch())
+        throw DbError(QStringLiteral("Nombre de base de datos no válido para un respaldo: %1").arg(nombre));
+    return nombre;
+}
+
+void respaldarSqlite(const QString& origen, const QString& destino) {
+    if (QFile::exists(destino) && !QFile::remove(destino))
+        throw DbError(QStringLiteral("No se pudo reemplazar el respaldo %1").arg(destino));
+    {
+        Connection fuente(QStringLiteral("respaldo"));
+        fuente.open(Target::sqlite(origen));
+        exec(fuente, QStringLiteral("VACUUM INTO :destino"), {{QStringLiteral("destino"), destino}});
+    }
+    Connection copia(QStringLiteral("respaldo"));
+    copia.open(Target::sqlite(destino));
+    const QString resultado = text(scalar(copia, QStringLiteral("PRAGMA integrity_check")));
+    if (resultado.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
+        throw DbError(
+            QStringLiteral("El respaldo %1 no pasó la revisión de integridad: %2").arg(destino, resultado));
+}
+
+// The server's own client programs, of the server's major version where several are installed.
+QString programaPostgres(const QString& nombre, int versionServidor) {
+    const QString deVersion =
+        QStringLiteral("/usr/lib/postgresql/%1/bin/").arg(versionServidor / 10000) + nombre;
+    if (QFileInfo(deVersion).isExecutable())
+        return deVersion;
+    const QString enRuta = QStandardPaths::findExecutable(nombre);
+    if (enRuta.isEmpty())
+        throw DbError(QStringLiteral("No se encontró el programa %1 de PostgreSQL").arg(nombre));
+    return enRuta;
+}
+
+// Runs one of the server's client programs to its end; its own error text when it fails.
+void correr(const QString& programa, const QStringList& argumentos) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.start(programa, argumentos);
+    // A big database takes long; a program that never ends is still told.
+    if (!p.waitForStarted(kEsperaInicioMs) || !p.waitForFinished(kEsperaProgramaMs)) {
+        p.kill();
+        p.waitForFinished(kEsperaInicioMs);
+        throw DbError(
+            QStringLiteral("%1 no terminó: %2").arg(QFileInfo(programa).fileName(), p.errorString()));
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw DbError(QStringLiteral("%1 falló: %2")
+                          .arg(QFileInfo(programa).fileName(),
+                               QString::fromLocal8Bit(p.readAllStandardError()).trimmed()));
+}
+
+// The server's own dump, taken in one snapshot while the other workstations go on working, is
+// restored into a new database: unlike a copy from a template, nobody has to leave the original.
+void respaldarPostgres(const QString& origen, const QString& destino) {
+    const QString de = identificadorSeguro(origen);
+    const QString a = identificadorSeguro(destino);
+    Connection admin(QStringLiteral("respaldo"));
+    admin.open(Target::postgres(QStringLiteral("postgres")));
+    const int version = scalar(admin, QStringLiteral("SHOW server_version_num")).toInt();
+    QTemporaryDir carpeta;
+    if (!carpeta.isValid())
+        throw DbError(QStringLiteral("No se pudo crear una carpeta temporal para el respaldo: %1")
+                          .arg(carpeta.errorString()));
+    const QString archivo = carpeta.filePath(QStringLiteral("respaldo.dump"));
+    correr(programaPostgres(QStringLiteral("pg_dump"), version),
+           {QStringLiteral("--format=custom"), QStringLiteral("--no-password"),
+            QStringLiteral("--lock-wait-timeout=60000"), QStringLiteral("--file=") + archivo,
+            QStringLiteral("--dbname=") + de});
+    exec(admin, "CREATE DATABASE " + a + " TEMPLATE template0 ENCODING 'UTF8'");
+    try {
+        correr(programaPostgres(QStringLiteral("pg_restore"), version),
+               {QStringLiteral("--exit-on-error"), QStringLiteral("--single-transaction"),
+                QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
+                QStringLiteral("--no-password"), QStringLiteral("--dbname=") + a, archivo});
+    } catch (const DbError&) {
+        try {
+            exec(admin, "DROP DATABASE IF EXISTS " + a + " WITH (FORCE)");
+        } catch (const DbError& e) {
+            platform::logWarning(QStringLiteral("Respaldo"), e.message());
+        }
+        throw;
+    }
+}
+
+// The server's own maintenance database, from which others are listed, made and dropped.
+Target maintenance() {
+    return Target::postgres(QStringLiteral("postgres"));
+}
+
+} // namespace
+
+bool databaseExists(const Target& target) {
+    if (target.engine == Engine::SQLite)
+        return QFile::exists(target.location);
+    Connection admin(QStringLiteral("storageAdmin"));
+    admin.open(maintenance());
+    return first(admin, QStringLiteral("SELECT 1 FROM pg_database WHERE datname = :n"),
+                 {{QStringLiteral("n"), target.location}})
+        .has_value();
+}
+
+void dropDatabase(const Target& target) {
+    if (target.engine == Engine::SQLite) {
+        for (const char* tail : {"", "-wal", "-shm"})
+            QFile::remove(target.location + QLatin1String(tail));
+        return;
+    }
+    Connection admin(QStringLiteral("storageAdmin"));
+    admin.open(maintenance());
+    exec(admin, "DROP DATABASE IF EXISTS " + identificadorSeguro(target.location) + " WITH (FORCE)");
+}
+
+Target renamedTarget(const Target& target, const QString& databaseTail, const QString& fileTail,
+                     const QString& fileExtension) {
+    if (target.engine == Engine::PostgreSQL)
+        return Target::postgres(target.location + databaseTail);
+    const QFileInfo file(target.location);
+    const QString extension = !fileExtension.isNull()   ? fileExtension
+                              : file.suffix().isEmpty() ? QString()
+                                                        : u'.' + file.suffix();
+    return Target::sqlite(file.path() + u'/' + file.completeBaseName() + fileTail + extension);
+}
+
+Target firstFreeTarget(const Target& target) {
+    if (target.engine == Engine::PostgreSQL) {
+        Connection admin(QStringLiteral("storageAdmin"));
+        admin.open(maintenance());
+        QString name = target.location;
+        for (int n = 2; first(admin, QStringLiteral("SELECT 1 FROM pg_database WHERE datname = :nombre"),
+                              {{QStringLiteral("nombre"), name}});
+             ++n)
+            name = target.location + u'_' + QString::number(n);
+        return Target::postgres(name);
+    }
+    const QFileInfo file(target.location);
+    const QString extension = file.suffix().isEmpty() ? QString() : u'.' + file.suffix();
+    const QString withoutExtension = file.path() + u'/' + file.completeBaseName();
+    QString name = target.location;
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = withoutExtension + u'_' + QString::number(n) + extension;
+    return Target::sqlite(name);
+}
+
+void copyDatabase(const Target& from, const Target& to) {
+    if (from.engine != to.engine)
+        throw DbError(QStringLiteral("Un respaldo se hace en el mismo motor de base de datos"));
+    if (from.engine == Engine::PostgreSQL)
+        respaldarPostgres(from.location, to.location);
+    else
+        respaldarSqlite(from.location, to.location);
+}
+
+NameClaim::NameClaim(const Target& list, const QString& name, int lockClass, const QString& lockFileName)
+    : session_(QStringLiteral("nameClaim")) {
+    if (list.engine == Engine::PostgreSQL) {
+        session_.open(list);
+        taken_ = scalar(session_, QStringLiteral("SELECT pg_try_advisory_lock(:clase, hashtext(:nombre))"),
+                        {{QStringLiteral("clase"), lockClass}, {QStringLiteral("nombre"), name}})
+                     .toBool();
+        return;
+    }
+    file_ = std::make_unique<QLockFile>(QFileInfo(list.location).path() + u'/' + lockFileName);
+    file_->setStaleLockTime(0);
+    taken_ = file_->tryLock(0);
+}
+
+NameClaim::~NameClaim() = default;
+
+} // namespace platform::db
