@@ -1160,13 +1160,11 @@ bool TFrmVentas::GuardaVenta(const QString& Tipo, const TCobro& c) {
         op.MensajeRPM = g.TextoRecarga;
         TImpresionNota(principal).ImprimeNota(g.Nota, op);
     };
-    // With the invoicing window wired, an invoice-marked sale goes there instead of its ticket.
-    if (QAction* facturar = AccionPrincipal ? AccionPrincipal(QStringLiteral("AcFacturacion")) : nullptr;
-        facturar && facturar->isEnabled())
-        a.AbrirFacturacion = [this, facturar](const TVentaGuardada& g) {
+    // With invoicing there for this user, an invoice-marked sale goes there instead of its ticket.
+    if (principal.FacturarNota.Disponible && principal.FacturarNota.Disponible())
+        a.AbrirFacturacion = [this](const TVentaGuardada& g) {
             MostrarTeclado(false);
-            principal.NotaDesdeVentas = g.Nota;
-            facturar->trigger();
+            principal.FacturarNota.Abrir(g.Nota);
         };
     a.ReiniciarVentas = [this] {
         ReiniciarVentas();

@@ -2,6 +2,7 @@
 
 #include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
+#include "shell/Contexto.h"
 
 using namespace platform::db;
 
@@ -45,4 +46,16 @@ void TEscritorio::AsegurarFilaApariencia(Connection& cnn, int usuario) {
 QString TEscritorio::VersionDatos(Connection& cnn) {
     return text(scalar(cnn, QStringLiteral("SELECT Valor FROM Tbl_App_Configuracion WHERE Id = :Id"),
                        {{QStringLiteral("Id"), 12}}));
+}
+
+QString TEscritorio::FondoPantalla(TContexto& ctx, int usuario) {
+    return FondoPantalla(ctx.cnn, usuario);
+}
+
+void TEscritorio::GuardarFondoPantalla(TContexto& ctx, int usuario, const QString& archivo) {
+    GuardarFondoPantalla(ctx.cnn, usuario, archivo);
+}
+
+void TEscritorio::GuardarEstilo(TContexto& ctx, int usuario, int estilo) {
+    GuardarEstilo(ctx.cnn, usuario, estilo);
 }

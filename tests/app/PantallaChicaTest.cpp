@@ -141,7 +141,7 @@ TEST_P(PantallaChica, EveryWindowFitsA1024By768Screen) {
     QCoreApplication::processEvents();
     QMdiArea* mdi = p->mdiArea();
     int corridas = 0;
-    for (const TDefAccion& d : TAccionesModulo::Todas()) {
+    for (const TDeclaracionAccion& d : p->Declaraciones()) {
         QAction* a = p->Accion(d.nombre);
         if (!a || !a->isEnabled() || kFuera.contains(d.nombre))
             continue;
