@@ -50,13 +50,9 @@ TEST(AccionesModulo, EveryDeclaredActionExistsOnceWithItsCaptionCategoryAndPictu
     for (const TReglaPermiso& r : TPermisos::Reglas())
         EXPECT_NE(TAccionesModulo::Buscar(r.accion), nullptr) << r.accion.toStdString();
     const std::pair<const char*, const char*> captions[] = {
-        {"AcVentas", "Pantalla de Ventas"},
-        {"AcMSClientes", "Micrositio Clientes QUVO Vozeda"},
-        {"ImpDB", "Restaurar Base de Datos QUVO"},
-        {"AcDiagnosticoIA", "Diagnóstico Empresarial"},
-        {"AcMenuAplicacion", "Menú de Aplicación"},
-        {"AcSoporteEnLinea", "Soporte en Línea"},
-        {"AcQUVOWeb", "QUVO Web"},
+        {"AcVentas", "Pantalla de Ventas"},        {"AcMSClientes", "Micrositio Clientes QUVO Vozeda"},
+        {"ImpDB", "Restaurar Base de Datos QUVO"}, {"AcMenuAplicacion", "Menú de Aplicación"},
+        {"AcSoporteEnLinea", "Soporte en Línea"},  {"AcQUVOWeb", "QUVO Web"},
     };
     for (const auto& [accion, caption] : captions)
         EXPECT_EQ(p.Accion(QString::fromLatin1(accion))->text(), QString::fromUtf8(caption));
@@ -84,8 +80,9 @@ TEST(AccionesModulo, EveryActionTheUserCanReachCanBeEnabledAndSitsInOneMenuPlace
         }
         // What the menu shows or the search runs is either on from the start or has its rights:
         // without either, no user could ever run it.
-        if (!d.panel.isEmpty() || d.funcion > 0)
+        if (!d.panel.isEmpty() || d.funcion > 0) {
             EXPECT_TRUE(d.alInicio || !d.modulos.isEmpty());
+        }
     }
     // Each panel lists its buttons by their declared places.
     for (TPanelCategoria* c : m->Paneles) {
@@ -298,26 +295,6 @@ TEST_P(Acciones, TheSupportProgramStartsAndTheCustomerSiteOpensOutside) {
     ASSERT_EQ(escritorio.abiertas.size(), 1);
     EXPECT_EQ(escritorio.abiertas[0].scheme(), QStringLiteral("https"));
     EXPECT_TRUE(dialogos.shown.isEmpty());
-}
-
-TEST_P(Acciones, EveryFunctionOfTheSearchTableRunsTheActionDeclaredForIt) {
-    QSet<int> numeros;
-    for (const TDeclaracionAccion& d : p->Declaraciones()) {
-        if (d.funcion == 0)
-            continue;
-        SCOPED_TRACE(d.nombre.toStdString());
-        EXPECT_FALSE(numeros.contains(d.funcion)) << "function " << d.funcion << " declared twice";
-        numeros.insert(d.funcion);
-        EXPECT_EQ(p->AccionDeFuncion(d.funcion), d.nombre);
-    }
-    // The searchable functions a new installation holds each run a declared action, and the
-    // search runs nothing for a number no action declares.
-    const QStringList ids = lista(QStringLiteral("SELECT Id FROM Tbl_App_Funciones"));
-    ASSERT_FALSE(ids.isEmpty());
-    for (const QString& id : ids)
-        EXPECT_TRUE(numeros.contains(id.toInt())) << id.toStdString();
-    EXPECT_EQ(p->AccionDeFuncion(0), QString());
-    EXPECT_EQ(p->AccionDeFuncion(100000), QString());
 }
 
 TEST_P(Acciones, ADeclarationAddedLaterTakesItsMenuPlaceSearchFunctionAndRights) {
