@@ -304,7 +304,7 @@ void TFrmFacturacion::FormActivate() {
         Button1->setEnabled(principal.Activado(ModGenerarYReimprimirFacturas));
         BtnGenerarCartaPorte->setEnabled(Button1->isEnabled());
         // The counter's own note, by number: another till may have saved a newer one meanwhile.
-        if (const int nota = std::exchange(principal.NotaDesdeVentas, 0); nota > 0) {
+        if (const int nota = std::exchange(NotaDesdeVentas, 0); nota > 0) {
             TomaNotaDeVenta(nota);
             activateWindow();
         }
@@ -797,14 +797,16 @@ TCuentaCorreo TFrmFacturacion::CuentaCorreo() const {
     return {ConfCuenta, ConfCuentacopia, ConfSMTPServer, ConfSMPTUser, ConfSMTPPass, ConfSMTPPuerto};
 }
 
-TFrmFacturacion* AbrirFacturacion(TContexto& principal) {
+TFrmFacturacion* AbrirFacturacion(TContexto& principal, int nota) {
     if (FrmFacturacion) {
+        FrmFacturacion->NotaDesdeVentas = nota;
         FrmFacturacion->AlFrente();
         FrmFacturacion->FormActivate();
         return FrmFacturacion;
     }
     auto* v = new TFrmFacturacion(principal);
     FrmFacturacion = v;
+    v->NotaDesdeVentas = nota;
     v->Mostrar();
     v->FormActivate();
     return v;

@@ -70,6 +70,8 @@ public:
     void AgregarANotas();
     // Puts the note a sale at the counter handed over on the list to invoice.
     void TomaNotaDeVenta(int nota);
+    // A note the counter handed over, taken once by the next activation; 0 when none.
+    int NotaDesdeVentas = 0;
     void AcAgregarNotaExecute();
     void AcBuscarClienteExecute();
     void AcFiltrarNotasExecute();
@@ -218,5 +220,6 @@ private:
 
 extern QPointer<TFrmFacturacion> FrmFacturacion;
 
-// Opens the invoicing window, or brings the open one to the front and runs its activation.
-TFrmFacturacion* AbrirFacturacion(TContexto& principal);
+// Opens the invoicing window, or brings the open one to the front and runs its activation; a
+// `nota` of the counter's is put on the list to invoice.
+TFrmFacturacion* AbrirFacturacion(TContexto& principal, int nota = 0);

@@ -6,12 +6,25 @@
 #include "invoicing/FrmTimbrado.h"
 #include "shell/FrmPrincipal.h"
 
+#include <QAction>
+#include <memory>
+#include <utility>
+
 void RegistrarFacturacion(TFrmPrincipal& p) {
     FrmTimbrado = new TFrmTimbrado(p, &p);
     FrmConfigFactura = new TFrmConfigFactura(p, &p);
     FrmComplementoINE = new TFrmComplementoINE(&p);
-    p.Conectar(QStringLiteral("AcFacturacion"),
-               [&p] { p.AperturaMdi([&p]() -> TFrmModulo* { return AbrirFacturacion(p); }); });
+    // The counter's note rides with the action's run, so the window answers to its rights.
+    auto nota = std::make_shared<int>(0);
+    QAction* facturacion = p.Conectar(QStringLiteral("AcFacturacion"), [&p, nota] {
+        p.AperturaMdi([&p, nota]() -> TFrmModulo* { return AbrirFacturacion(p, std::exchange(*nota, 0)); });
+    });
+    p.FacturarNota.Disponible = [facturacion] { return facturacion && facturacion->isEnabled(); };
+    p.FacturarNota.Abrir = [facturacion, nota](int n) {
+        *nota = n;
+        facturacion->trigger();
+        *nota = 0;
+    };
     p.Conectar(QStringLiteral("AcConfFacturacion"), [] {
         if (FrmConfigFactura) {
             FrmConfigFactura->FormCreate();

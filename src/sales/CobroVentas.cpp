@@ -109,14 +109,11 @@ bool TCobroVentas::GuardaVenta(const QString& Tipo, const TCobro& c) {
         op.MensajeRPM = g.TextoRecarga;
         TImpresionNota(v_.principal).ImprimeNota(g.Nota, op);
     };
-    // With the invoicing window wired, an invoice-marked sale goes there instead of its ticket.
-    if (QAction* facturar =
-            v_.AccionPrincipal ? v_.AccionPrincipal(QStringLiteral("AcFacturacion")) : nullptr;
-        facturar && facturar->isEnabled())
-        a.AbrirFacturacion = [this, facturar](const TVentaGuardada& g) {
+    // With invoicing there for this user, an invoice-marked sale goes there instead of its ticket.
+    if (v_.principal.FacturarNota.Disponible && v_.principal.FacturarNota.Disponible())
+        a.AbrirFacturacion = [this](const TVentaGuardada& g) {
             v_.MostrarTeclado(false);
-            v_.principal.NotaDesdeVentas = g.Nota;
-            facturar->trigger();
+            v_.principal.FacturarNota.Abrir(g.Nota);
         };
     a.ReiniciarVentas = [this] {
         v_.ReiniciarVentas();

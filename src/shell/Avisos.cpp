@@ -227,6 +227,40 @@ bool Autorizado(Connection& com, int tipo, int id) {
     return scalar(com, sql, {{QStringLiteral("id"), id}}).toBool();
 }
 
+std::optional<TAvisoLista> Bienvenida(TContexto& ctx, int usuario) {
+    return Bienvenida(ctx.CnnCom, usuario);
+}
+
+QList<TAvisoLista> Anteriores(TContexto& ctx, int usuario, int cantidad, int antesDe) {
+    return Anteriores(ctx.CnnCom, usuario, cantidad, antesDe);
+}
+
+QList<TAvisoLista> Nuevos(TContexto& ctx, int usuario, int despuesDe) {
+    return Nuevos(ctx.CnnCom, usuario, despuesDe);
+}
+
+std::optional<TAvisoCompleto> Leer(TContexto& ctx, int id) {
+    return Leer(ctx.CnnCom, id);
+}
+
+void MarcarNoLeido(TContexto& ctx, int id) {
+    MarcarNoLeido(ctx.CnnCom, id);
+}
+
+bool Autorizado(TContexto& ctx, int tipo, int id) {
+    return Autorizado(ctx.CnnCom, tipo, id);
+}
+
+Target DestinoConteo(const TContexto& ctx) {
+    return ctx.CnnCom.target();
+}
+
+int ContarSinLeerEn(const Target& com, int usuario) {
+    Connection cnn(QStringLiteral("TBuscar"));
+    cnn.open(com);
+    return ContarSinLeer(cnn, usuario);
+}
+
 } // namespace avisos
 
 void CrearAvisosTraspasos(TContexto& ctx) {

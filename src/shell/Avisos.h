@@ -55,6 +55,18 @@ int ContarSinLeer(platform::db::Connection& com, int usuario);
 // a missing announcement reads as not authorised.
 bool Autorizado(platform::db::Connection& com, int tipo, int id);
 
+// The same on the context's Com database.
+std::optional<TAvisoLista> Bienvenida(TContexto& ctx, int usuario);
+QList<TAvisoLista> Anteriores(TContexto& ctx, int usuario, int cantidad, int antesDe);
+QList<TAvisoLista> Nuevos(TContexto& ctx, int usuario, int despuesDe);
+std::optional<TAvisoCompleto> Leer(TContexto& ctx, int id);
+void MarcarNoLeido(TContexto& ctx, int id);
+bool Autorizado(TContexto& ctx, int tipo, int id);
+// Where a count of unread notices connects: the context's Com database.
+platform::db::Target DestinoConteo(const TContexto& ctx);
+// Counts on a connection of its own to `com`, for a worker thread.
+int ContarSinLeerEn(const platform::db::Target& com, int usuario);
+
 } // namespace avisos
 
 // Where a notice page finds a header picture of ours ("HeaderTraspasos.png"…): it travels inside

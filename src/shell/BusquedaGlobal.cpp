@@ -1,104 +1,13 @@
 #include "shell/BusquedaGlobal.h"
 
 #include "platform/db/Sql.h"
+#include "shell/Contexto.h"
 
 #include <QSqlQuery>
-#include <array>
 
 using namespace platform::db;
 
 namespace busqueda {
-
-namespace {
-
-// The function numbers the searchable functions table uses, in order from 1.
-constexpr std::array<const char*, 85> kBusquedaAcciones = {"AcVentas",
-                                                           "AcEntregaMercancia",
-                                                           "AcOrdenesDeTrabajo",
-                                                           "Cambios",
-                                                           "AcCorteCaja",
-                                                           "AcHistTraspasos",
-                                                           "AcFacturacion",
-                                                           "AcControlDeCredito",
-                                                           "AcApartados",
-                                                           "Plazos",
-                                                           "AcClientes",
-                                                           "Action1",
-                                                           "AcProductos",
-                                                           "AcCompras",
-                                                           "ActOrdenCompra",
-                                                           "AcInventarioFisico",
-                                                           "AcTraspasoAlmacenes",
-                                                           "AcDevoluciones",
-                                                           "AcProveedores",
-                                                           "AcEgresos",
-                                                           "AcMovimientosCuentas",
-                                                           "AcChequesPre",
-                                                           "AcCuentas",
-                                                           "AcPasivos",
-                                                           "AcCuentasXPagar",
-                                                           "AcOrdenProduccion",
-                                                           "AcAsignacionMateriales",
-                                                           "AcMateriales",
-                                                           "AcVentasDia",
-                                                           "AcVentasFamilia",
-                                                           "AcGraficaVentas",
-                                                           "AcVentasCliente",
-                                                           "AcReporteVentasCobranza",
-                                                           "AcVentasVendedor",
-                                                           "AcCorteSimplificado",
-                                                           "AcVentasxProveedor",
-                                                           "ActRepComisionesVendedores",
-                                                           "ActDetalleNotas",
-                                                           "AcSegCot",
-                                                           "AcRepCambiosMercancia",
-                                                           "AcRepRemisiones",
-                                                           "AcRepDiario",
-                                                           "AcRepApartados",
-                                                           "AcRepTopVentas",
-                                                           "AcRepVentasGananciasCob",
-                                                           "AcRepDatosExtras",
-                                                           "AcInventarios",
-                                                           "AcVentasProducto",
-                                                           "AcEtCodigosBarras",
-                                                           "AcResurtido",
-                                                           "AcRepCompras",
-                                                           "AcReporteTraspasos",
-                                                           "AcRepMermas",
-                                                           "AcRepCaducidades",
-                                                           "AcFlujoDeEfectivo",
-                                                           "AcBalanceGeneral",
-                                                           "AcSaldosClientes",
-                                                           "ReportePagosCreditos",
-                                                           "AcRepSeguimientoCred",
-                                                           "AcCatProductos",
-                                                           "ReporteClientes",
-                                                           "AcCompletoProds",
-                                                           "AcCorreoMasivo",
-                                                           "AcOfertas",
-                                                           "PreciosMasivos",
-                                                           "AcImportarDatosExcel",
-                                                           "ImpDB",
-                                                           "AcReinicializar",
-                                                           "AcExportarVentas",
-                                                           "AcConfigGeneral",
-                                                           "AcConfFacturacion",
-                                                           "AcConfRecargasyServicios",
-                                                           "AcSucursales",
-                                                           "AcMultiempresa",
-                                                           "AcMonedero",
-                                                           "AcMercadotecnia",
-                                                           "AcTipoDeCambio",
-                                                           "AcCamposOrdenes",
-                                                           "AcConfDatosExtras",
-                                                           "AcAlmacenes",
-                                                           "AcConfAvisos",
-                                                           "AcConfPagosTarjetas",
-                                                           "AcAyudaysoporte",
-                                                           "AcMSClientes",
-                                                           "AcFamiliasyCategorias"};
-
-} // namespace
 
 QString NombreCategoria(TCategoriaBusqueda categoria) {
     switch (categoria) {
@@ -164,10 +73,23 @@ void Buscar(Connection& cnn, TCategoriaBusqueda categoria, const QString& texto,
     }
 }
 
-QString AccionDeFuncion(qint64 numero) {
-    if (numero < 1 || numero > qint64(kBusquedaAcciones.size()))
-        return {};
-    return QString::fromLatin1(kBusquedaAcciones[size_t(numero - 1)]);
+Target Destino(const TContexto& ctx) {
+    return ctx.cnn.target();
+}
+
+void BuscarEn(const Target& base, const std::array<bool, 4>& categorias, const QString& texto,
+              const std::function<void()>& abierta,
+              const std::function<bool(int categoria, const TEncontrado&)>& fila) {
+    Connection cnn(QStringLiteral("Buscar"));
+    cnn.open(base);
+    if (abierta)
+        abierta();
+    bool seguir = true;
+    for (int c = 1; c <= 4 && seguir; ++c) {
+        if (!categorias[size_t(c - 1)])
+            continue;
+        Buscar(cnn, TCategoriaBusqueda(c), texto, [&](const TEncontrado& e) { return seguir = fila(c, e); });
+    }
 }
 
 } // namespace busqueda

@@ -3,7 +3,10 @@
 #include "platform/db/Connection.h"
 
 #include <QString>
+#include <array>
 #include <functional>
+
+class TContexto;
 
 // What a result of the global search is; the number it carries means a product's, customer's
 // or function's Id, or a sale note's number.
@@ -26,8 +29,13 @@ QString NombreCategoria(TCategoriaBusqueda categoria);
 // reading when it answers false. Throws DbError.
 void Buscar(platform::db::Connection& cnn, TCategoriaBusqueda categoria, const QString& texto,
             const std::function<bool(const TEncontrado&)>& fila);
-// The main window's action that function `numero` runs (1 "AcVentas" … 85 "AcFamiliasyCategorias");
-// empty for any other number.
-QString AccionDeFuncion(qint64 numero);
+// Where a pass of the search connects: the context's main database.
+platform::db::Target Destino(const TContexto& ctx);
+// One pass on a connection of its own to `base`, for a worker thread: `abierta` once it is open,
+// then the chosen categories (Funciones, Clientes, Notas, Productos) in that order, each row to
+// `fila` with its category's number; a false answer ends the pass. Throws DbError.
+void BuscarEn(const platform::db::Target& base, const std::array<bool, 4>& categorias, const QString& texto,
+              const std::function<void()>& abierta,
+              const std::function<bool(int categoria, const TEncontrado&)>& fila);
 
 } // namespace busqueda

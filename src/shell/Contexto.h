@@ -72,8 +72,14 @@ public:
     std::unique_ptr<TSistema> Configuracion;
     QString FormatoMoneda;
     QString FormatoMonedaSQL;
-    // The note a sale at the counter hands to the invoicing window, which takes it once; 0 when none.
-    int NotaDesdeVentas = 0;
+    // The counter hands an invoice-marked sale's note to invoicing through this door, which
+    // invoicing installs: whether the user may invoice now, and the opening of invoicing with the
+    // note to invoice. Empty while invoicing is not there.
+    struct TPuertaFacturacion {
+        std::function<bool()> Disponible;
+        std::function<void(int nota)> Abrir;
+    };
+    TPuertaFacturacion FacturarNota;
     bool PrimeraVez = false;
     QDate FechaGuardada;
     int ContadorPanel = 0;

@@ -50,3 +50,15 @@ QString TEscritorio::VersionDatos(TContexto& ctx) {
     return text(scalar(cnn, QStringLiteral("SELECT Valor FROM Tbl_App_Configuracion WHERE Id = :Id"),
                        {{QStringLiteral("Id"), 12}}));
 }
+
+QString TEscritorio::FondoPantalla(TContexto& ctx, int usuario) {
+    return FondoPantalla(ctx.cnn, usuario);
+}
+
+void TEscritorio::GuardarFondoPantalla(TContexto& ctx, int usuario, const QString& archivo) {
+    GuardarFondoPantalla(ctx.cnn, usuario, archivo);
+}
+
+void TEscritorio::GuardarEstilo(TContexto& ctx, int usuario, int estilo) {
+    GuardarEstilo(ctx.cnn, usuario, estilo);
+}

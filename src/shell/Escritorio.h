@@ -7,6 +7,7 @@ class TContexto;
 namespace platform::db {
 class Connection;
 }
+class TContexto;
 
 // What the main window and its small dialogs keep of each user and show of the installation:
 // the background picture, the style and the theme, and the data version of the about box.
@@ -17,6 +18,10 @@ public:
     static void GuardarFondoPantalla(platform::db::Connection& cnn, int usuario, const QString& archivo);
     // The style number the main window's style actions store (Luna 3, Obsidiana 2).
     static void GuardarEstilo(platform::db::Connection& cnn, int usuario, int estilo);
+    // The same on the context's main database.
+    static QString FondoPantalla(TContexto& ctx, int usuario);
+    static void GuardarFondoPantalla(TContexto& ctx, int usuario, const QString& archivo);
+    static void GuardarEstilo(TContexto& ctx, int usuario, int estilo);
     // The theme the user chose in "Apariencia"; empty when none.
     static QString Tema(TContexto& ctx, int usuario);
     // Stores the theme; the row also holds the user's shortcut slots, so only Tema changes.

@@ -2,7 +2,6 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Text.h"
-#include "platform/db/Connection.h"
 #include "shell/FrmPrincipal.h"
 
 #include <QAction>
@@ -46,19 +45,14 @@ TBuscar::~TBuscar() {
 
 void TBuscar::run() {
     try {
-        platform::db::Connection cnn(QStringLiteral("Buscar"));
-        cnn.open(RutaBase);
-        Q_EMIT Inicio();
-        for (int c = 1; c <= 4 && !isInterruptionRequested(); ++c) {
-            if (!categorias_[size_t(c - 1)])
-                continue;
-            busqueda::Buscar(cnn, TCategoriaBusqueda(c), texto_, [this, c](const TEncontrado& e) {
+        busqueda::BuscarEn(
+            RutaBase, categorias_, texto_, [this] { Q_EMIT Inicio(); },
+            [this](int c, const TEncontrado& e) {
                 if (isInterruptionRequested())
                     return false;
                 Q_EMIT Encontrado(c, e.Texto, e.Tipo, e.Numero);
                 return true;
             });
-        }
         Q_EMIT Fin({});
     } catch (const platform::db::DbError& e) {
         Q_EMIT Fin(e.message());
@@ -241,7 +235,7 @@ void TFrmBuscar::IniciarBusqueda() {
         return;
     const std::array<bool, 4> categorias = {TSFunciones->isChecked(), TSClientes->isChecked(),
                                             TSNotas->isChecked(), TsProductos->isChecked()};
-    auto* b = new TBuscar(principal_.cnn.target(), BusquedaActual, categorias);
+    auto* b = new TBuscar(busqueda::Destino(principal_), BusquedaActual, categorias);
     const int generacion = generacion_;
     connect(b, &TBuscar::Inicio, this, [this, generacion] {
         if (generacion == generacion_)
@@ -328,7 +322,7 @@ void TFrmBuscar::ResultadosDblClick() {
         abrir(acciones.MostrarNota, "AcVentas");
         break;
     case QVEncFuncion:
-        if (const QString accion = busqueda::AccionDeFuncion(numero); !accion.isEmpty())
+        if (const QString accion = principal_.AccionDeFuncion(numero); !accion.isEmpty())
             ejecutar(accion);
         break;
     default:

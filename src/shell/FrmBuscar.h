@@ -1,9 +1,8 @@
 #pragma once
 
-#include <functional>
-
-#include "platform/db/Connection.h"
 #include "shell/BusquedaGlobal.h"
+
+#include <functional>
 
 #include <QDialog>
 #include <QPointer>

@@ -39,59 +39,43 @@ namespace {
 constexpr int kAltoBoton = 40;
 constexpr int kPasoFundido = 10; // ms
 
+// The menu's panels in order; each shows the buttons of the actions declared in it.
 struct Categoria {
     const char* nombre;
     const char* caption;
-    QList<const char*> acciones;
 };
 
 const QList<Categoria>& categorias() {
     static const QList<Categoria> lista = {
-        {"CPVentas",
-         "Ventas",
-         {"AcVentas", "AcEntregaMercancia", "AcOrdenesDeTrabajo", "Cambios", "AcCorteCaja", "AcHistTraspasos",
-          "AcFacturacion", "AcControlDeCredito", "AcApartados", "Plazos", "AcClientes", "Action1"}},
-        {"CPInventarios",
-         "Inventarios",
-         {"AcProductos", "AcCompras", "ActOrdenCompra", "AcInventarioFisico", "AcTraspasoAlmacenes",
-          "AcDevoluciones", "AcFamiliasyCategorias", "AcProveedores", "AcMarcasModelosMotores"}},
-        {"CPFinanzas",
-         "Finanzas",
-         {"AcEgresos", "AcMovimientosCuentas", "AcChequesPre", "AcCuentas", "AcCatalogoActivos", "AcPasivos",
-          "AcCuentasXPagar"}},
-        {"CPProduccion", "Producción", {"AcOrdenProduccion", "AcAsignacionMateriales", "AcMateriales"}},
-        {"CPReportesVentas",
-         "Reportes de Ventas",
-         {"AcVentasDia", "AcVentasFamilia", "AcGraficaVentas", "AcVentasCliente", "AcReporteVentasCobranza",
-          "AcVentasVendedor", "AcCorteSimplificado", "AcVentasxProveedor", "ActRepComisionesVendedores",
-          "ActDetalleNotas", "AcSegCot", "AcRepCambiosMercancia", "AcRepRemisiones", "AcRepDiario",
-          "AcRepApartados", "AcRepTopVentas", "AcRepVentasGananciasCob", "AcRepDatosExtras"}},
-        {"CPReportesInventarios",
-         "Reportes de Inventarios",
-         {"AcInventarios", "AcVentasProducto", "AcEtCodigosBarras", "AcResurtido", "AcRepCompras",
-          "AcReporteTraspasos", "AcRepMermas", "AcRepCaducidades", "AcRepAjustesPorFecha"}},
-        {"CPReportesFinanzas",
-         "Reportes de Finanzas",
-         {"AcFlujoDeEfectivo", "AcBalanceGeneral", "AcSaldosClientes", "ReportePagosCreditos",
-          "AcRepSeguimientoCred"}},
-        {"CPReportesProduccion", "Reportes IA", {"AcDiagnosticoIA"}},
-        {"CPReportesCatalogos",
-         "Reportes de Catálogos",
-         {"AcCatProductos", "ReporteClientes", "AcCompletoProds"}},
-        {"CPHerramientas",
-         "Herramientas",
-         {"AcCorreoMasivo", "AcOfertas", "PreciosMasivos", "AcImportarDatosExcel", "ImpDB", "AcReinicializar",
-          "AcExportarVentas"}},
-        {"CPConfiguraciones",
-         "Configuraciones",
-         {"AcConfigGeneral", "AcConfFacturacion", "AcConfRecargasyServicios", "AcSucursales",
-          "AcMultiempresa", "AcMonedero", "AcMercadotecnia", "AcTipoDeCambio", "AcCamposOrdenes",
-          "AcConfDatosExtras", "AcAlmacenes", "AcConfAvisos", "AcConfPagosTarjetas", "AcApariencia"}},
-        {"CPAyuda",
-         "Ayuda y Soporte Técnico",
-         {"AcAyudaysoporte", "AcMSClientes", "AcSoporteEnLinea", "AcQUVOWeb", "AcSoporteRemoto", "AcAcerca"}},
+        {"CPVentas", "Ventas"},
+        {"CPInventarios", "Inventarios"},
+        {"CPFinanzas", "Finanzas"},
+        {"CPProduccion", "Producción"},
+        {"CPReportesVentas", "Reportes de Ventas"},
+        {"CPReportesInventarios", "Reportes de Inventarios"},
+        {"CPReportesFinanzas", "Reportes de Finanzas"},
+        {"CPReportesProduccion", "Reportes IA"},
+        {"CPReportesCatalogos", "Reportes de Catálogos"},
+        {"CPHerramientas", "Herramientas"},
+        {"CPConfiguraciones", "Configuraciones"},
+        {"CPAyuda", "Ayuda y Soporte Técnico"},
     };
     return lista;
+}
+
+// The actions declared in `panel`, by their place there.
+QStringList accionesDelPanel(const QList<TDeclaracionAccion>& declaraciones, const QString& panel) {
+    QList<const TDeclaracionAccion*> del;
+    for (const TDeclaracionAccion& d : declaraciones)
+        if (d.panel == panel)
+            del << &d;
+    std::stable_sort(del.begin(), del.end(), [](const TDeclaracionAccion* x, const TDeclaracionAccion* y) {
+        return x->lugar < y->lugar;
+    });
+    QStringList nombres;
+    for (const TDeclaracionAccion* d : del)
+        nombres << d->nombre;
+    return nombres;
 }
 
 // The splitter's handle, which reports the release of the mouse.
@@ -266,9 +250,10 @@ TFrmMenu::TFrmMenu(TFrmPrincipal& principal) : QWidget(&principal), principal_(p
     layGrupo->setContentsMargins(0, 0, 0, 0);
     layGrupo->setSpacing(2);
     for (const Categoria& c : categorias()) {
-        auto* panel = new TPanelCategoria(QString::fromLatin1(c.nombre), QString::fromUtf8(c.caption), grupo);
-        for (const char* nombre : c.acciones)
-            if (QAction* a = principal_.Accion(QString::fromLatin1(nombre)))
+        const QString nombrePanel = QString::fromLatin1(c.nombre);
+        auto* panel = new TPanelCategoria(nombrePanel, QString::fromUtf8(c.caption), grupo);
+        for (const QString& nombre : accionesDelPanel(principal_.Declaraciones(), nombrePanel))
+            if (QAction* a = principal_.Accion(nombre))
                 panel->AgregarBoton(new TBotonMenu(a, *this, panel));
         connect(panel, &TPanelCategoria::Expandido, this, &TFrmMenu::Acordeon);
         layGrupo->addWidget(panel);
@@ -662,11 +647,11 @@ void TFrmMenu::CargarAvisos(int Cantidad) {
                 break;
             }
         if (IdMensajeBienvenida == 0)
-            if (const auto bienvenida = avisos::Bienvenida(principal_.CnnCom, usuario)) {
+            if (const auto bienvenida = avisos::Bienvenida(principal_, usuario)) {
                 AgregarFila(*bienvenida, layLista_->count());
                 IdMensajeBienvenida = bienvenida->Id;
             }
-        const QList<TAvisoLista> filas = avisos::Anteriores(principal_.CnnCom, usuario, Cantidad, antesDe);
+        const QList<TAvisoLista> filas = avisos::Anteriores(principal_, usuario, Cantidad, antesDe);
         int agregadas = 0;
         for (const TAvisoLista& a : filas) {
             if (a.Id == IdMensajeBienvenida)
@@ -695,8 +680,7 @@ void TFrmMenu::CargarAvisosNuevos() {
     if (principal_.ConfUsuario == 0)
         return;
     PasoAvisos("CargarAvisosNuevos", [this] {
-        for (const TAvisoLista& a :
-             avisos::Nuevos(principal_.CnnCom, principal_.ConfUsuario, IdPrimerAviso)) {
+        for (const TAvisoLista& a : avisos::Nuevos(principal_, principal_.ConfUsuario, IdPrimerAviso)) {
             if (a.Id == IdMensajeBienvenida)
                 continue;
             AgregarFila(a, 0);
@@ -747,9 +731,9 @@ void TFrmMenu::MostrarAviso() {
     std::optional<TAvisoCompleto> aviso;
     bool autorizado = false;
     try {
-        aviso = avisos::Leer(principal_.CnnCom, fila->Id);
+        aviso = avisos::Leer(principal_, fila->Id);
         if (aviso && (fila->Tipo == QVAvisoTraspaso || fila->Tipo == QVAvisoCompra))
-            autorizado = avisos::Autorizado(principal_.CnnCom, fila->Tipo, aviso->Tag[0].toInt());
+            autorizado = avisos::Autorizado(principal_, fila->Tipo, aviso->Tag[0].toInt());
     } catch (const platform::db::DbError& e) {
         platform::logWarning(QStringLiteral("FrmMenu"), e.message());
         platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
@@ -783,7 +767,7 @@ void TFrmMenu::BtnNoLeidoClick() {
     if (!fila)
         return;
     PasoAvisos("MarcarNoLeido", [&] {
-        avisos::MarcarNoLeido(principal_.CnnCom, fila->Id);
+        avisos::MarcarNoLeido(principal_, fila->Id);
         fila->PonerSinLeer(true);
     });
 }
@@ -841,9 +825,7 @@ void TFrmMenu::BtnAutorizarCompraClick() {
 namespace {
 
 int contarEnCom(const platform::db::Target& com, int usuario) {
-    platform::db::Connection cnn(QStringLiteral("TBuscar"));
-    cnn.open(com);
-    return avisos::ContarSinLeer(cnn, usuario);
+    return avisos::ContarSinLeerEn(com, usuario);
 }
 
 } // namespace
@@ -881,7 +863,7 @@ private:
 };
 
 void TFrmMenu::ObtenerRutaServer() {
-    SPRutaDeServer = principal_.CnnCom.target();
+    SPRutaDeServer = avisos::DestinoConteo(principal_);
 }
 
 void TFrmMenu::BuscaAvisosNuevos() {

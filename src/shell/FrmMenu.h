@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/db/Connection.h"
 #include "shell/Avisos.h"
 
 #include <QList>

@@ -2,7 +2,6 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
-#include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/AccionesModulo.h"
 #include "shell/Arranque.h"
@@ -313,25 +312,30 @@ void TFrmPrincipal::RenombrarPestana() {
     mdiChildrenTabs->setTabText(i, NombreDePestana(mdiChildrenTabs->tabText(i), *nombre));
 }
 
+QAction* TFrmPrincipal::CrearAccion(const TDeclaracionAccion& d) {
+    auto* a = new QAction(IconoGenerado(d.imagen, d.caption, 32), d.caption, this);
+    a->setObjectName(d.nombre);
+    a->setIconText(d.caption);
+    a->setProperty("Categoria", d.categoria);
+    a->setProperty("ImageIndex", d.imagen);
+    a->setEnabled(false); // nothing is wired yet
+    QList<QKeySequence> teclas;
+    for (const QString& t : d.atajos)
+        teclas << QKeySequence::fromString(t, QKeySequence::PortableText);
+    if (!teclas.isEmpty())
+        a->setShortcuts(teclas);
+    if (!d.ayuda.isEmpty())
+        a->setToolTip(d.ayuda);
+    addAction(a);
+    acciones_.insert(d.nombre, a);
+    return a;
+}
+
 void TFrmPrincipal::CrearAcciones() {
-    for (const TDefAccion& d : TAccionesModulo::Todas()) {
-        auto* a = new QAction(IconoGenerado(d.imagen, d.caption, 32), d.caption, this);
-        a->setObjectName(d.nombre);
-        a->setIconText(d.caption);
-        a->setProperty("Categoria", d.categoria);
-        a->setProperty("ImageIndex", d.imagen);
-        a->setEnabled(false); // nothing is wired yet
-        addAction(a);
-        acciones_.insert(d.nombre, a);
+    for (const TDeclaracionAccion& d : TAccionesModulo::Todas()) {
+        declaraciones_ << d;
+        CrearAccion(d);
     }
-    acciones_.value(QStringLiteral("AcVentas"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1));
-    acciones_.value(QStringLiteral("AcFacturacion"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F2));
-    QAction* cambiar = acciones_.value(QStringLiteral("AcCambiarUsuario"));
-    cambiar->setShortcut(QKeySequence(Qt::Key_F12));
-    cambiar->setToolTip(QStringLiteral("(F12)"));
-    acciones_.value(QStringLiteral("AcBuscar"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Space));
-    acciones_.value(QStringLiteral("AcMenuAplicacion"))
-        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
 
     const struct {
         const char* accion;
@@ -365,10 +369,42 @@ QAction* TFrmPrincipal::Accion(const QString& nombre) const {
     return acciones_.value(nombre);
 }
 
+const TDeclaracionAccion* TFrmPrincipal::Declaracion(const QString& nombre) const {
+    for (const TDeclaracionAccion& d : declaraciones_)
+        if (d.nombre == nombre)
+            return &d;
+    return nullptr;
+}
+
+QAction* TFrmPrincipal::Declarar(const TDeclaracionAccion& d) {
+    if (d.nombre.isEmpty() || acciones_.contains(d.nombre)) {
+        platform::logWarning(QStringLiteral("FrmPrincipal"),
+                             QStringLiteral("action declared twice: ") + d.nombre);
+        return nullptr;
+    }
+    declaraciones_ << d;
+    QAction* a = CrearAccion(d);
+    if (d.ventana)
+        RegistrarVentana(
+            d.nombre, [this, crear = d.ventana] { return crear(*this); }, d.abierta);
+    else if (d.ejecutar)
+        Conectar(d.nombre, [this, ejecutar = d.ejecutar] { ejecutar(*this); });
+    return a;
+}
+
+QString TFrmPrincipal::AccionDeFuncion(qint64 numero) const {
+    if (numero < 1)
+        return {};
+    for (const TDeclaracionAccion& d : declaraciones_)
+        if (d.funcion == numero)
+            return d.nombre;
+    return {};
+}
+
 void TFrmPrincipal::ActualizarAccion(QAction* a) {
     const QString nombre = a->objectName();
     const auto permitida = permitidas_.constFind(nombre);
-    const TDefAccion* d = TAccionesModulo::Buscar(nombre);
+    const TDeclaracionAccion* d = Declaracion(nombre);
     const bool puede = permitida != permitidas_.cend() ? *permitida : (d && d->alInicio);
     a->setEnabled(conectadas_.contains(nombre) && puede);
 }
@@ -379,15 +415,20 @@ QAction* TFrmPrincipal::Conectar(const QString& accion, const std::function<void
         platform::logWarning(QStringLiteral("FrmPrincipal"), QStringLiteral("no action named ") + accion);
         return nullptr;
     }
-    QObject::disconnect(conexiones_.value(accion));
-    conexiones_.insert(accion, connect(a, &QAction::triggered, this, [this, accion, ejecutar] {
-                           if (!ejecutar)
-                               return;
-                           // A window this opens answers to this action's rights from now on.
-                           const QString antes = std::exchange(accionEnCurso_, accion);
-                           const auto fin = qScopeGuard([this, &antes] { accionEnCurso_ = antes; });
-                           ejecutar();
-                       }));
+    if (QObject* antes = receptores_.take(accion)) {
+        QObject::disconnect(a, nullptr, antes, nullptr);
+        antes->deleteLater(); // its handler may be the one running
+    }
+    auto* receptor = new QObject(this);
+    receptores_.insert(accion, receptor);
+    connect(a, &QAction::triggered, receptor, [this, accion, ejecutar] {
+        if (!ejecutar)
+            return;
+        // A window this opens answers to this action's rights from now on.
+        const QString antes = std::exchange(accionEnCurso_, accion);
+        const auto fin = qScopeGuard([this, &antes] { accionEnCurso_ = antes; });
+        ejecutar();
+    });
     conectadas_.insert(accion);
     ActualizarAccion(a);
     return a;
@@ -538,7 +579,7 @@ void TFrmPrincipal::FormActivate() {
     PrimeraVez = true;
     FechaGuardada = platform::Clock::today();
     try {
-        const QString fondo = TEscritorio::FondoPantalla(cnn, ConfUsuario);
+        const QString fondo = TEscritorio::FondoPantalla(*this, ConfUsuario);
         if (!fondo.isEmpty())
             CargarFondo(fondo);
     } catch (const platform::db::DbError& e) {
@@ -554,12 +595,12 @@ void TFrmPrincipal::AplicarPermisos() {
     // One query for the user's modules instead of one per rule, still read afresh every call.
     QSet<TModulo> modulos;
     try {
-        modulos = TPermisos::ModulosDelUsuario(cnn, ConfUsuario);
+        modulos = TPermisos::ModulosDelUsuario(*this, ConfUsuario);
     } catch (const platform::db::DbError& e) {
         platform::logWarning(QStringLiteral("FrmPrincipal"), e.message());
     }
     const auto activado = [&modulos](TModulo m) { return modulos.contains(m); };
-    for (const TReglaPermiso& r : TPermisos::Reglas()) {
+    for (const TReglaPermiso& r : TPermisos::ReglasDe(declaraciones_)) {
         permitidas_.insert(r.accion, TPermisos::Cumple(r, activado, Multiempresa));
         if (QAction* a = acciones_.value(r.accion))
             ActualizarAccion(a);
@@ -836,7 +877,7 @@ void TFrmPrincipal::AcSeleccionarExecute() {
     if (archivo.isEmpty())
         return;
     try {
-        TEscritorio::GuardarFondoPantalla(cnn, ConfUsuario, archivo);
+        TEscritorio::GuardarFondoPantalla(*this, ConfUsuario, archivo);
     } catch (const platform::db::DbError& e) {
         platform::logWarning(QStringLiteral("FrmPrincipal"), e.message());
         platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
@@ -856,7 +897,7 @@ void TFrmPrincipal::AcObsidianaExecute() {
 void TFrmPrincipal::GuardarEstiloUsuario(int estilo) {
     AplicarPermisos();
     try {
-        TEscritorio::GuardarEstilo(cnn, ConfUsuario, estilo);
+        TEscritorio::GuardarEstilo(*this, ConfUsuario, estilo);
     } catch (const platform::db::DbError& e) {
         platform::logWarning(QStringLiteral("FrmPrincipal"), e.message());
         platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);

@@ -3,6 +3,7 @@
 #include "platform/net/HttpClient.h"
 #include "shell/AccionesAvisos.h"
 #include "shell/Contexto.h"
+#include "shell/DeclaracionAccion.h"
 #include "shell/FrmBuscarAcciones.h"
 #include "shell/MarcoMdi.h"
 
@@ -69,6 +70,15 @@ public:
     void AplicarPermisosVentanas();
     // The action of that name, or nullptr.
     QAction* Accion(const QString& nombre) const;
+    // The declarations the actions were made from, the program's first, in order.
+    const QList<TDeclaracionAccion>& Declaraciones() const { return declaraciones_; }
+    const TDeclaracionAccion* Declaracion(const QString& nombre) const;
+    // Makes one more action from its declaration and wires what it runs; its button, search
+    // function and rights follow the declaration (the menu takes it when it is first made, the
+    // rights at their next application). nullptr (logged) for a name already taken.
+    QAction* Declarar(const TDeclaracionAccion& d);
+    // The action the search's function `numero` runs; empty when no declaration has it.
+    QString AccionDeFuncion(qint64 numero) const;
 
     // Wiring the modules to the actions.
     //
@@ -194,6 +204,7 @@ private:
         bool TContexto::*abierta = nullptr;
     };
     void CrearAcciones();
+    QAction* CrearAccion(const TDeclaracionAccion& d);
     // Enabled when wired and allowed: by the last rights applied, or by its state at start.
     void ActualizarAccion(QAction* a);
     // Stores the user's style number (Luna 3, Obsidiana 2) after the rights are applied again.
@@ -210,9 +221,11 @@ private:
     QMdiArea* MdiArea;
     // The background picture, under every child window.
     QLabel* Image10;
+    QList<TDeclaracionAccion> declaraciones_;
     QHash<QString, QAction*> acciones_;
     QSet<QString> conectadas_;
-    QHash<QString, QMetaObject::Connection> conexiones_;
+    // The receiver of each wired action's handler; deleting it unwires the handler.
+    QHash<QString, QObject*> receptores_;
     // What the last AplicarPermisos said of each action of the rules.
     QHash<QString, bool> permitidas_;
     QHash<QString, TApertura> aperturas_;

@@ -141,7 +141,7 @@ TEST_P(PantallaChica, EveryWindowFitsA1024By768Screen) {
     QCoreApplication::processEvents();
     QMdiArea* mdi = p->mdiArea();
     int corridas = 0;
-    for (const TDefAccion& d : TAccionesModulo::Todas()) {
+    for (const TDeclaracionAccion& d : p->Declaraciones()) {
         QAction* a = p->Accion(d.nombre);
         if (!a || !a->isEnabled() || kFuera.contains(d.nombre))
             continue;
@@ -170,6 +170,43 @@ TEST_P(PantallaChica, EveryWindowFitsA1024By768Screen) {
     EXPECT_TRUE(vigia.vistas.contains(QStringLiteral("FrmConfigFactura > BtnConfiguracion")))
         << vigia.vistas.join(u' ').toStdString();
     EXPECT_TRUE(vigia.fuera.isEmpty()) << vigia.fuera.join(u'\n').toStdString();
+}
+
+// The whole program's declarations, every subsystem's included: what one subsystem declares
+// must not collide with another's.
+TEST_P(PantallaChica, TheProgramsActionsHaveTheirOwnNamesPicturesPlacesAndFunctions) {
+    QSet<QString> nombres;
+    QSet<int> imagenes, funciones;
+    QSet<std::pair<QString, int>> lugares;
+    for (const TDeclaracionAccion& d : p->Declaraciones()) {
+        SCOPED_TRACE(d.nombre.toStdString());
+        EXPECT_FALSE(nombres.contains(d.nombre));
+        nombres.insert(d.nombre);
+        EXPECT_NE(p->Accion(d.nombre), nullptr);
+        EXPECT_FALSE(imagenes.contains(d.imagen));
+        imagenes.insert(d.imagen);
+        if (!d.panel.isEmpty()) {
+            EXPECT_FALSE(lugares.contains({d.panel, d.lugar}));
+            lugares.insert({d.panel, d.lugar});
+        }
+        if (d.funcion > 0) {
+            EXPECT_FALSE(funciones.contains(d.funcion));
+            funciones.insert(d.funcion);
+            EXPECT_EQ(p->AccionDeFuncion(d.funcion), d.nombre);
+        }
+        // What the menu shows or the search runs can be enabled for some user.
+        if (!d.panel.isEmpty() || d.funcion > 0) {
+            EXPECT_TRUE(d.alInicio || !d.modulos.isEmpty());
+        }
+    }
+    // The searchable functions a new installation holds each run a declared action, and the
+    // search runs nothing for a number no action declares.
+    const QStringList ids = lista(QStringLiteral("SELECT Id FROM Tbl_App_Funciones"));
+    ASSERT_FALSE(ids.isEmpty());
+    for (const QString& id : ids)
+        EXPECT_TRUE(funciones.contains(id.toInt())) << id.toStdString();
+    EXPECT_EQ(p->AccionDeFuncion(0), QString());
+    EXPECT_EQ(p->AccionDeFuncion(100000), QString());
 }
 
 QUVO_MOTORES(PantallaChica);

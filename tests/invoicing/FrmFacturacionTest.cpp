@@ -252,9 +252,15 @@ protected:
                   {QStringLiteral("Fecha"), platform::Clock::now()},
                   {QStringLiteral("Sincronizado"), false}});
     }
-    TFrmFacturacion* abrir() {
+    // With a `nota`, the counter hands it over as it opens invoicing.
+    TFrmFacturacion* abrir(int nota = 0) {
         mostrarSinMenu();
-        ejecutar("AcFacturacion");
+        if (nota > 0) {
+            EXPECT_TRUE(p->FacturarNota.Disponible());
+            p->FacturarNota.Abrir(nota);
+        } else {
+            ejecutar("AcFacturacion");
+        }
         TFrmFacturacion* v = FrmFacturacion;
         if (v)
             v->ArchivoCA = autoridad.ca();
@@ -273,8 +279,7 @@ TEST_P(FacturacionVentana, VentaDelMostradorSeFacturaSeEnviaYSeImprime) {
     nota(7, 100, FacturaPrueba::kCliente);
     nota(8, 50, 0);
     // The counter hands its note 7 over; 8 is newer, another till's.
-    p->NotaDesdeVentas = 7;
-    TFrmFacturacion* v = abrir();
+    TFrmFacturacion* v = abrir(7);
     ASSERT_NE(v, nullptr);
     // In the 4.0 mode the invoice date is not asked, and its caption goes with its box.
     for (QLabel* l : v->findChildren<QLabel*>()) {
@@ -286,7 +291,7 @@ TEST_P(FacturacionVentana, VentaDelMostradorSeFacturaSeEnviaYSeImprime) {
         }
     }
     // The note handed over is already to be invoiced, its customer loaded, and taken only once.
-    EXPECT_EQ(p->NotaDesdeVentas, 0);
+    EXPECT_EQ(v->NotaDesdeVentas, 0);
     ASSERT_EQ(v->NotasAFacturar(), std::vector<int>{7});
     EXPECT_EQ(v->txtnocliente->text(), QStringLiteral("5"));
     nota(9, 200, FacturaPrueba::kCliente);
@@ -858,10 +863,10 @@ TEST_P(VentaAFactura, LaVentaDelMostradorSeFacturaAunqueOtraCajaVendaEntreTanto)
     QTest::keyClick(v->caja->TxtCantidadCobro, Qt::Key_Return);
     const int mia = valor(QStringLiteral("SELECT MIN(Id) FROM Tbl_App_Saldos")).toInt();
     ASSERT_GT(otras[0], mia);
-    EXPECT_EQ(p->NotaDesdeVentas, 0);
 
     TFrmFacturacion* f = FrmFacturacion;
     ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->NotaDesdeVentas, 0);
     EXPECT_EQ(f->NotasAFacturar(), std::vector<int>{mia});
     // Brought forward again after one more sale elsewhere, the window keeps the counter's note.
     otras[1] = ventaDeOtraCaja();

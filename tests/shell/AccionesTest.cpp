@@ -22,38 +22,78 @@ using prueba::VentanaPrueba;
 
 namespace {
 
-TEST(AccionesModulo, EveryActionExistsWithItsCaptionCategoryAndPicture) {
+TEST(AccionesModulo, EveryDeclaredActionExistsOnceWithItsCaptionCategoryAndPicture) {
     TFrmPrincipal p;
-    // The program's 129, the customise action and the two portal actions.
-    EXPECT_EQ(TAccionesModulo::Todas().size(), 132);
+    ASSERT_FALSE(TAccionesModulo::Todas().isEmpty());
+    EXPECT_EQ(p.Declaraciones().size(), TAccionesModulo::Todas().size());
+    QSet<QString> nombres;
     QSet<int> imagenes;
-    for (const TDefAccion& d : TAccionesModulo::Todas()) {
+    for (const TDeclaracionAccion& d : TAccionesModulo::Todas()) {
         SCOPED_TRACE(d.nombre.toStdString());
+        EXPECT_FALSE(nombres.contains(d.nombre)) << "declared twice";
+        nombres.insert(d.nombre);
         QAction* a = p.Accion(d.nombre);
         ASSERT_NE(a, nullptr);
-        EXPECT_EQ(p.findChild<QAction*>(d.nombre), a);
+        EXPECT_EQ(p.findChildren<QAction*>(d.nombre), QList<QAction*>{a});
         EXPECT_EQ(a->text(), d.caption);
+        EXPECT_FALSE(d.caption.isEmpty());
         EXPECT_FALSE(d.categoria.isEmpty());
         EXPECT_EQ(a->property("Categoria").toString(), d.categoria);
+        // A picture of its own in the list.
+        EXPECT_GE(d.imagen, 0);
+        EXPECT_FALSE(imagenes.contains(d.imagen)) << "picture " << d.imagen << " shared";
+        imagenes.insert(d.imagen);
         EXPECT_EQ(a->property("ImageIndex").toInt(), d.imagen);
         EXPECT_FALSE(a->icon().isNull());
-        imagenes.insert(d.imagen);
     }
-    EXPECT_EQ(imagenes.size(), 132);
     // Every rule of the rights names one of them.
     for (const TReglaPermiso& r : TPermisos::Reglas())
         EXPECT_NE(TAccionesModulo::Buscar(r.accion), nullptr) << r.accion.toStdString();
     const std::pair<const char*, const char*> captions[] = {
-        {"AcVentas", "Pantalla de Ventas"},
-        {"AcMSClientes", "Micrositio Clientes QUVO Vozeda"},
-        {"ImpDB", "Restaurar Base de Datos QUVO"},
-        {"AcDiagnosticoIA", "Diagnóstico Empresarial"},
-        {"AcMenuAplicacion", "Menú de Aplicación"},
-        {"AcSoporteEnLinea", "Soporte en Línea"},
-        {"AcQUVOWeb", "QUVO Web"},
+        {"AcVentas", "Pantalla de Ventas"},        {"AcMSClientes", "Micrositio Clientes QUVO Vozeda"},
+        {"ImpDB", "Restaurar Base de Datos QUVO"}, {"AcMenuAplicacion", "Menú de Aplicación"},
+        {"AcSoporteEnLinea", "Soporte en Línea"},  {"AcQUVOWeb", "QUVO Web"},
     };
     for (const auto& [accion, caption] : captions)
         EXPECT_EQ(p.Accion(QString::fromLatin1(accion))->text(), QString::fromUtf8(caption));
+}
+
+TEST(AccionesModulo, EveryActionTheUserCanReachCanBeEnabledAndSitsInOneMenuPlace) {
+    TFrmPrincipal p;
+    TFrmMenu* m = p.FrmMenu();
+    QSet<QString> paneles;
+    for (TPanelCategoria* c : m->Paneles)
+        paneles.insert(c->objectName());
+    QSet<std::pair<QString, int>> lugares;
+    for (const TDeclaracionAccion& d : p.Declaraciones()) {
+        SCOPED_TRACE(d.nombre.toStdString());
+        const QList<TBotonMenu*> botones = m->findChildren<TBotonMenu*>(QStringLiteral("Btn") + d.nombre);
+        if (d.panel.isEmpty()) {
+            EXPECT_TRUE(botones.isEmpty());
+        } else {
+            // One button, in the panel it names, at a place no other action takes.
+            EXPECT_TRUE(paneles.contains(d.panel)) << d.panel.toStdString();
+            ASSERT_EQ(botones.size(), 1);
+            EXPECT_EQ(botones[0]->parentWidget()->parentWidget()->objectName(), d.panel);
+            EXPECT_FALSE(lugares.contains({d.panel, d.lugar}));
+            lugares.insert({d.panel, d.lugar});
+        }
+        // What the menu shows or the search runs is either on from the start or has its rights:
+        // without either, no user could ever run it.
+        if (!d.panel.isEmpty() || d.funcion > 0) {
+            EXPECT_TRUE(d.alInicio || !d.modulos.isEmpty());
+        }
+    }
+    // Each panel lists its buttons by their declared places.
+    for (TPanelCategoria* c : m->Paneles) {
+        int anterior = 0;
+        for (TBotonMenu* b : c->Botones) {
+            const TDeclaracionAccion* d = p.Declaracion(b->objectName().mid(3));
+            ASSERT_NE(d, nullptr);
+            EXPECT_GT(d->lugar, anterior) << d->nombre.toStdString();
+            anterior = d->lugar;
+        }
+    }
 }
 
 TEST(AccionesModulo, OnlyWiredActionsStartEnabledAndTheShortcutsAreSet) {
@@ -64,7 +104,7 @@ TEST(AccionesModulo, OnlyWiredActionsStartEnabledAndTheShortcutsAreSet) {
                                     QStringLiteral("AcMSClientes"),     QStringLiteral("AcApariencia"),
                                     QStringLiteral("AcSoporteRemoto"),  QStringLiteral("AcAcerca"),
                                     QStringLiteral("AcConfAvisos"),     QStringLiteral("AcBuscar")};
-    for (const TDefAccion& d : TAccionesModulo::Todas())
+    for (const TDeclaracionAccion& d : TAccionesModulo::Todas())
         EXPECT_EQ(p.Accion(d.nombre)->isEnabled(), encendidas.contains(d.nombre)) << d.nombre.toStdString();
     // Enabled from the start once something wires them; the rights decide later.
     QAction* buscar = p.Conectar(QStringLiteral("AcBuscar"), [] {});
@@ -255,6 +295,54 @@ TEST_P(Acciones, TheSupportProgramStartsAndTheCustomerSiteOpensOutside) {
     ASSERT_EQ(escritorio.abiertas.size(), 1);
     EXPECT_EQ(escritorio.abiertas[0].scheme(), QStringLiteral("https"));
     EXPECT_TRUE(dialogos.shown.isEmpty());
+}
+
+TEST_P(Acciones, ADeclarationAddedLaterTakesItsMenuPlaceSearchFunctionAndRights) {
+    TDeclaracionAccion d;
+    d.nombre = QStringLiteral("AcRepPrueba");
+    d.caption = QStringLiteral("Reporte de Prueba");
+    d.categoria = QStringLiteral("Reportes de Inventarios");
+    d.imagen = 72;
+    d.panel = QStringLiteral("CPReportesInventarios");
+    d.lugar = 100;
+    d.funcion = 9001;
+    d.modulos = {ModMermas, ModCaducidades};
+    d.ventana = [](TFrmPrincipal& principal) -> TFrmModulo* {
+        return new VentanaPrueba(principal, QStringLiteral("Reporte de Prueba"));
+    };
+    QAction* a = p->Declarar(d);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(p->Accion(d.nombre), a);
+    EXPECT_EQ(a->text(), d.caption);
+    // A name already taken is refused, the first declaration kept.
+    d.caption = QStringLiteral("Otro");
+    EXPECT_EQ(p->Declarar(d), nullptr);
+    EXPECT_EQ(p->Declaracion(d.nombre)->caption, QStringLiteral("Reporte de Prueba"));
+
+    EXPECT_EQ(p->AccionDeFuncion(9001), d.nombre);
+    TPanelCategoria* panel =
+        p->FrmMenu()->findChild<TPanelCategoria*>(QStringLiteral("CPReportesInventarios"));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_FALSE(panel->Botones.isEmpty());
+    EXPECT_EQ(panel->Botones.last()->objectName(), QStringLiteral("BtnAcRepPrueba"));
+
+    const struct {
+        int usuario;
+        QList<TModulo> modulos;
+        bool habilitada;
+    } casos[] = {{20, {ModMermas, ModCaducidades}, true}, {21, {ModMermas}, false}, {22, {}, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.usuario);
+        entrarComo(c.usuario, c.modulos);
+        EXPECT_EQ(a->isEnabled(), c.habilitada);
+    }
+    entrarComo(23, {ModMermas, ModCaducidades});
+    p->show();
+    a->trigger();
+    ASSERT_EQ(p->mdiChildrenTabs->count(), 1);
+    EXPECT_EQ(p->mdiChildrenTabs->tabText(0), QStringLiteral("Reporte de Prueba"));
+    p->mdiArea()->closeAllSubWindows();
+    liberarCerradas();
 }
 
 QUVO_MOTORES(Acciones);

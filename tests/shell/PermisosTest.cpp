@@ -26,6 +26,8 @@ QStringList habilitadas(const QSet<TModulo>& modulos, bool multiempresa) {
         if (TPermisos::Cumple(
                 regla, [&modulos](TModulo m) { return modulos.contains(m); }, multiempresa))
             r << regla.accion;
+    // The rules' order is the declarations'; which actions, not their order, is the point.
+    r.sort();
     return r;
 }
 
@@ -63,8 +65,10 @@ TEST(ReglasDePermisos, ModuleSetsEnableExactlyTheirActions) {
           QStringLiteral("AcDiagnosticoIA")}},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(habilitadas(c.modulos, c.multiempresa), c.acciones)
-            << QStringList(c.acciones).join(u',').toStdString();
+        EXPECT_EQ(habilitadas(c.modulos, c.multiempresa), [l = c.acciones]() mutable {
+            l.sort();
+            return l;
+        }()) << QStringList(c.acciones).join(u',').toStdString();
 }
 
 TEST(ReglasDePermisos, EveryRuleHasItsActionOnTheMainWindowDisabledAtFirst) {
