@@ -82,7 +82,7 @@ protected:
         const auto cuenta = [&] {
             qsizetype c = 0;
             for (const char* i : inicios)
-                c += p.cuantas(QLatin1String(i));
+                c += p.resto(QLatin1String(i)).size();
             return c;
         };
         p.esperar([&] { return cuenta() >= n; });

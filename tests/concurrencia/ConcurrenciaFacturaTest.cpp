@@ -12,6 +12,7 @@
 #include "support/ProcesoPrueba.h"
 
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include <algorithm>
 #include <atomic>
@@ -102,14 +103,9 @@ protected:
         }
         std::vector<Salida> salidas;
         for (prueba::ProcesoPrueba& p : procesos) {
-            Salida s;
-            for (const QString& linea : p.terminar()) {
-                if (linea.startsWith(QLatin1String("ok ")))
-                    s.ok << linea.section(u' ', 1, 1).toInt();
-                else if (linea.startsWith(QLatin1String("aviso ")) || linea.startsWith(QLatin1String("no ")))
-                    s.avisos << linea;
-            }
-            salidas.push_back(s);
+            p.terminar();
+            salidas.push_back({p.numeros(QLatin1String("ok ")),
+                               p.lineas().filter(QRegularExpression(QStringLiteral("^(aviso|no) ")))});
         }
         return salidas;
     }

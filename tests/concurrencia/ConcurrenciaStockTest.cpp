@@ -64,16 +64,9 @@ protected:
             prueba::aLaPar(procesos, ids.size());
         std::vector<Salida> salidas;
         for (prueba::ProcesoPrueba& p : procesos) {
-            Salida s;
-            for (const QString& linea : p.terminar()) {
-                if (linea.startsWith(QLatin1String("ok ")))
-                    s.ok << linea.section(u' ', 1, 1).toInt();
-                else if (linea.startsWith(QLatin1String("no ")))
-                    s.no << linea.section(u' ', 1, 1).toInt();
-                else if (linea.startsWith(QLatin1String("aviso ")))
-                    s.avisos << linea.mid(6);
-            }
-            salidas.push_back(s);
+            p.terminar();
+            salidas.push_back({p.numeros(QLatin1String("ok ")), p.numeros(QLatin1String("no ")),
+                               p.resto(QLatin1String("aviso "))});
         }
         return salidas;
     }

@@ -87,7 +87,7 @@ TEST_P(ProcesoVenta, KilledAtRandomPointsLeavesOnlyWholeSales) {
         prueba::ProcesoPrueba p = iniciar(1, 0, true);
         // A sale passes about eight marks: kill anywhere in the first few sales.
         const int objetivo = static_cast<int>(azar.bounded(1, 30));
-        p.esperar([&] { return p.cuantas(QLatin1String("m ")) >= objetivo; });
+        p.esperar([&] { return p.resto(QLatin1String("m ")).size() >= objetivo; });
         ASSERT_TRUE(p.corriendo()) << p.errores().toStdString();
         ASSERT_TRUE(p.matar());
         int marcas = 0;

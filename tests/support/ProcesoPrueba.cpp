@@ -3,7 +3,6 @@
 #include "support/Instalacion.h"
 #include "support/RutaDeCompilacion.h"
 
-#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace prueba {
@@ -37,9 +36,19 @@ const QStringList& ProcesoPrueba::lineas() {
     return lineas_;
 }
 
-qsizetype ProcesoPrueba::cuantas(QLatin1String inicio) {
-    const QStringList& l = lineas();
-    return std::count_if(l.begin(), l.end(), [&](const QString& x) { return x.startsWith(inicio); });
+QStringList ProcesoPrueba::resto(QLatin1String inicio) {
+    QStringList r;
+    for (const QString& l : lineas())
+        if (l.startsWith(inicio))
+            r << l.mid(inicio.size());
+    return r;
+}
+
+QList<int> ProcesoPrueba::numeros(QLatin1String inicio) {
+    QList<int> r;
+    for (const QString& l : resto(inicio))
+        r << l.section(u' ', 0, 0).toInt();
+    return r;
 }
 
 bool ProcesoPrueba::esperar(const std::function<bool()>& hecho) {
@@ -50,10 +59,8 @@ bool ProcesoPrueba::esperar(const std::function<bool()>& hecho) {
 }
 
 QString ProcesoPrueba::respuesta(QLatin1String inicio) {
-    if (esperar([&] { return cuantas(inicio) > 0; }))
-        for (const QString& l : lineas_)
-            if (l.startsWith(inicio))
-                return l.mid(inicio.size());
+    if (esperar([&] { return !resto(inicio).isEmpty(); }))
+        return resto(inicio).constFirst();
     return QStringLiteral("(sin respuesta) ") + errores();
 }
 
@@ -76,8 +83,8 @@ const QStringList& ProcesoPrueba::terminar() {
 void aLaPar(std::vector<ProcesoPrueba>& procesos, qsizetype documentos) {
     for (qsizetype k = 1; k <= documentos; ++k) {
         for (ProcesoPrueba& p : procesos) {
-            p.esperar([&] { return p.cuantas(QLatin1String("listo")) >= k; });
-            EXPECT_EQ(p.cuantas(QLatin1String("listo")), k) << "documento " << k;
+            p.esperar([&] { return p.resto(QLatin1String("listo")).size() >= k; });
+            EXPECT_EQ(p.resto(QLatin1String("listo")).size(), k) << "documento " << k;
         }
         for (ProcesoPrueba& p : procesos)
             p.enviar();

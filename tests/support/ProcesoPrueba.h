@@ -25,8 +25,10 @@ public:
 
     // Every complete line it has written so far.
     const QStringList& lineas();
-    // How many of them start with `inicio`.
-    qsizetype cuantas(QLatin1String inicio);
+    // Those that start with `inicio`, without it.
+    QStringList resto(QLatin1String inicio);
+    // The number after `inicio` in each line that starts with it.
+    QList<int> numeros(QLatin1String inicio);
     // Reads what it writes until `hecho` holds; false when it ends or falls silent first.
     bool esperar(const std::function<bool()>& hecho);
     // The rest of its first line that starts with `inicio`, once written; when none comes,
