@@ -19,20 +19,18 @@
 #include "cash/CorteDeCaja.h"
 #include "cash/Credito.h"
 #include "platform/core/Clock.h"
-#include "platform/ui/Dialogs.h"
 #include "sales/GuardaVenta.h"
-#include "shell/Arranque.h"
 #include "shell/Contexto.h"
 #include "support/DialogosProceso.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <cstdio>
 
 namespace {
 
-using prueba::DialogosProceso;
+using prueba::listo;
+using prueba::salida;
 
 TDatosVenta ventaDeSesenta() {
     TDatosVenta v;
@@ -56,40 +54,11 @@ TDatosPagoCredito pagoEnEfectivo(double cantidad) {
 
 void credito(const std::function<int()>& pagar) {
     try {
-        DialogosProceso::salida(QStringLiteral("ok %1").arg(pagar()));
+        salida(QStringLiteral("ok %1").arg(pagar()));
     } catch (const TRechazoCredito& e) {
-        DialogosProceso::salida("aviso " + e.Mensaje);
+        salida("aviso " + e.Mensaje);
     }
 }
-
-// Says it is ready and waits for the test's line, so two tills start the same document together.
-bool listo() {
-    DialogosProceso::salida(QStringLiteral("listo"));
-    char linea[16];
-    return std::fgets(linea, sizeof linea, stdin) != nullptr;
-}
-
-// Questions wait for the test; the rest as the other tills show it.
-class DialogosEnPausa final : public platform::ui::Dialogs {
-public:
-    void message(const QString& text, platform::ui::Icon i, const QString& t) override {
-        base_.message(text, i, t);
-    }
-    bool ask(const QString&, const QString&) override { return listo(); }
-    platform::ui::Answer askCancel(const QString& text, const QString& t) override {
-        return base_.askCancel(text, t);
-    }
-    std::optional<QString> input(const QString& c, const QString& p, const QString& d, bool o) override {
-        return base_.input(c, p, d, o);
-    }
-    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
-    QString choosePrinter(const QString&, const QStringList&, const QString&) override { return {}; }
-
-private:
-    DialogosProceso base_{false};
-};
 
 int ejecutar(TContexto& ctx, const QString& accion, const QString& argumento, quint32 semilla) {
     const int n = argumento.toInt();
@@ -100,7 +69,7 @@ int ejecutar(TContexto& ctx, const QString& accion, const QString& argumento, qu
             const auto g = guarda.GuardaVenta(v);
             if (!g)
                 return 1;
-            DialogosProceso::salida(QStringLiteral("ok %1").arg(g->Nota));
+            salida(QStringLiteral("ok %1").arg(g->Nota));
         }
     } else if (accion == QLatin1String("abonos")) {
         TCredito c(ctx);
@@ -117,10 +86,8 @@ int ejecutar(TContexto& ctx, const QString& accion, const QString& argumento, qu
         TApartados apartados(ctx);
         for (int apartado = 1; apartado <= n && listo(); ++apartado)
             if (const auto l = apartados.PagarTotalmente(apartado, TMedioAbono::Efectivo, std::nullopt))
-                DialogosProceso::salida(QStringLiteral("ok %1").arg(l->Nota));
+                salida(QStringLiteral("ok %1").arg(l->Nota));
     } else if (accion == QLatin1String("devoluciones")) {
-        DialogosEnPausa enPausa;
-        platform::ui::Dialogs* antes = platform::ui::setDialogs(&enPausa);
         for (int credito = 1; credito <= n; ++credito) {
             const QVariant nota = platform::db::scalar(
                 ctx.cnn, QStringLiteral("SELECT Documento FROM Tbl_App_Credito WHERE Id = :id"),
@@ -129,9 +96,8 @@ int ejecutar(TContexto& ctx, const QString& accion, const QString& argumento, qu
                 ctx.cnn, QStringLiteral("SELECT Id FROM Tbl_App_Kardex WHERE Saldo = :nota AND Codigo = 1"),
                 {{QStringLiteral("nota"), nota}});
             const bool hecha = TCancelaciones(ctx).DevolverProducto(linea.toInt(), 1).has_value();
-            DialogosProceso::salida(QStringLiteral("%1 %2").arg(hecha ? "ok" : "no").arg(credito));
+            salida(QStringLiteral("%1 %2").arg(hecha ? "ok" : "no").arg(credito));
         }
-        platform::ui::setDialogs(antes);
     } else if (accion == QLatin1String("cortes") || accion == QLatin1String("cortesdia")) {
         const bool turnos = accion == QLatin1String("cortes");
         TCorteDeCaja corte(ctx);
@@ -144,9 +110,9 @@ int ejecutar(TContexto& ctx, const QString& accion, const QString& argumento, qu
                 const TResultadoCorte r = corte.Calcular(p);
                 corte.CerrarTurno(r);
                 const auto ventas = r.Contadas.find(QStringLiteral("Tbl_App_Saldos"));
-                DialogosProceso::salida(QStringLiteral("corte %1 %2")
-                                            .arg(r.Figuras.Efectivo)
-                                            .arg(ventas == r.Contadas.end() ? 0 : ventas->second.size()));
+                salida(QStringLiteral("corte %1 %2")
+                           .arg(r.Figuras.Efectivo)
+                           .arg(ventas == r.Contadas.end() ? 0 : ventas->second.size()));
             }
             // With nothing to print the shift is not offered for closing; then the day's cut.
             for (const bool turno : {true, false}) {
@@ -156,7 +122,7 @@ int ejecutar(TContexto& ctx, const QString& accion, const QString& argumento, qu
                 TResultadoCorte r;
                 if (!corte.ProcesarCorte(p, platform::Clock::now(), {}, &r))
                     return 1;
-                DialogosProceso::salida(QStringLiteral("sin cerrar %1").arg(r.Figuras.Efectivo, 0, 'f', 2));
+                salida(QStringLiteral("sin cerrar %1").arg(r.Figuras.Efectivo, 0, 'f', 2));
             }
         } while (!QFileInfo::exists(argumento));
     } else {
@@ -170,27 +136,10 @@ int ejecutar(TContexto& ctx, const QString& accion, const QString& argumento, qu
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
-    if (a.size() < 6) {
-        std::fprintf(stderr, "uso: caja_proceso raiz prefijo usuario accion argumento [semilla]\n");
-        return 2;
-    }
-    DialogosProceso dialogos(true);
-    platform::ui::setDialogs(&dialogos);
-    try {
-        TContexto ctx;
-        ctx.RutaInstalacion = ctx.RutaSistema = a[1];
-        ctx.PrefijoPostgres = a[2];
-        AbrirConexiones(ctx);
-        // The documents read only the fields set here.
-        ctx.ConfTipoCambio = 1;
-        ctx.ConfUsuario = a[3].toInt();
-        ctx.ConfLimiteEfectivo = 100000;
-        return ejecutar(ctx, a[4], a[5], a.size() > 6 ? a[6].toUInt() : 1);
-    } catch (const std::exception& e) {
-        DialogosProceso::salida(QStringLiteral("aviso ") + QString::fromUtf8(e.what()));
-        return 1;
-    } catch (const TErrorArranque& e) {
-        DialogosProceso::salida("aviso " + e.mensaje);
-        return 1;
-    }
+    // A return's question waits for the test, which decides what happens before its answer.
+    const auto preguntas =
+        a.value(4) == QLatin1String("devoluciones") ? prueba::Preguntas::EnPausa : prueba::Preguntas::Si;
+    return prueba::correrProceso(
+        a, 6, "caja_proceso raiz prefijo usuario accion argumento [semilla]", preguntas,
+        [&](TContexto& ctx) { return ejecutar(ctx, a[4], a[5], a.size() > 6 ? a[6].toUInt() : 1); });
 }

@@ -3,13 +3,11 @@
 #include "VentasPrueba.h"
 
 #include "cash/CorteDeCaja.h"
-#include "support/RutaDeCompilacion.h"
+#include "support/ProcesoPrueba.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSet>
-#include <functional>
 #include <gtest/gtest.h>
 
 using namespace platform::db;
@@ -20,7 +18,6 @@ namespace {
 // sales, and the cuts not closed with the cash of the last one.
 struct Salida {
     QList<int> ok, no;
-    int listos = 0;
     QStringList avisos;
     QList<std::pair<double, int>> cortes;
     int sinCerrar = 0;
@@ -35,26 +32,15 @@ protected:
             ctx->cnn, 7, {{QStringLiteral("Credito"), true}, {QStringLiteral("LimiteCredito"), 100000}});
     }
 
-    void iniciar(QProcess& p, const QStringList& accion, int usuario = 1) {
-        p.setProgram(prueba::rutaDeCompilacion(QUVO_CAJA_PROCESO));
-        p.setArguments(QStringList{instalacion->raiz(), instalacion->prefijo(), QString::number(usuario)} +
-                       accion);
-        p.start();
-        ASSERT_TRUE(p.waitForStarted()) << p.errorString().toStdString();
+    prueba::ProcesoPrueba iniciar(const QStringList& accion, int usuario = 1) {
+        return {QUVO_CAJA_PROCESO, *instalacion, QStringList{QString::number(usuario)} + accion};
     }
 
-    // Files the complete lines read so far; true when one was "listo".
-    static bool leer(QProcess& p, QByteArray& pendiente, Salida& s) {
-        pendiente += p.readAllStandardOutput();
-        bool listo = false;
-        qsizetype fin;
-        while ((fin = pendiente.indexOf('\n')) >= 0) {
-            const QString linea = QString::fromUtf8(pendiente.left(fin));
-            pendiente.remove(0, fin + 1);
-            if (linea == QLatin1String("listo")) {
-                listo = true;
-                ++s.listos;
-            } else if (linea.startsWith(QLatin1String("ok ")))
+    // Files the lines a till wrote.
+    static Salida leer(const QStringList& lineas) {
+        Salida s;
+        for (const QString& linea : lineas) {
+            if (linea.startsWith(QLatin1String("ok ")))
                 s.ok << linea.mid(3).toInt();
             else if (linea.startsWith(QLatin1String("no ")))
                 s.no << linea.mid(3).toInt();
@@ -66,56 +52,41 @@ protected:
             } else if (linea.startsWith(QLatin1String("sin cerrar "))) {
                 ++s.sinCerrar;
                 s.ultimoSinCerrar = linea.mid(11).toDouble();
-            } else if (!linea.isEmpty())
+            } else if (!linea.isEmpty() && linea != QLatin1String("listo"))
                 ADD_FAILURE() << linea.toStdString();
         }
-        return listo;
-    }
-
-    Salida terminar(QProcess& p, Salida s = {}, QByteArray pendiente = {}) {
-        EXPECT_TRUE(p.waitForFinished(240000));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        leer(p, pendiente, s);
         return s;
     }
 
+    static Salida terminar(prueba::ProcesoPrueba& p) { return leer(p.terminar()); }
+
     // Runs the same action in two processes at once.
     std::pair<Salida, Salida> dosCajas(const QStringList& a, const QStringList& b) {
-        QProcess pa, pb;
-        iniciar(pa, a);
-        iniciar(pb, b, 2);
+        prueba::ProcesoPrueba pa = iniciar(a), pb = iniciar(b, 2);
         Salida sa = terminar(pa);
         return {sa, terminar(pb)};
     }
 
     // Two tills that each start document 1, 2… `n` when both are ready for it.
     std::pair<Salida, Salida> aLaPar(const QString& accion, int n) {
-        QProcess p[2];
-        Salida s[2];
-        QByteArray pendiente[2];
+        std::vector<prueba::ProcesoPrueba> p;
         for (int i = 0; i < 2; ++i)
-            iniciar(p[i], {accion, QString::number(n)}, i + 1);
-        for (int k = 0; k < n; ++k) {
-            for (int i = 0; i < 2; ++i) {
-                bool listo = false;
-                while (!listo && p[i].waitForReadyRead(60000))
-                    listo = leer(p[i], pendiente[i], s[i]);
-                EXPECT_TRUE(listo) << "documento " << k + 1;
-            }
-            for (QProcess& q : p)
-                q.write("\n");
-            for (QProcess& q : p)
-                q.waitForBytesWritten(60000);
-        }
-        Salida a = terminar(p[0], s[0], pendiente[0]);
-        return {a, terminar(p[1], s[1], pendiente[1])};
+            p.push_back(iniciar({accion, QString::number(n)}, i + 1));
+        prueba::aLaPar(p, n);
+        Salida a = terminar(p[0]);
+        return {a, terminar(p[1])};
     }
 
-    // Reads what the till writes until `hecho` holds.
-    static void hasta(QProcess& p, QByteArray& pendiente, Salida& s, const std::function<bool()>& hecho) {
-        while (!hecho() && p.waitForReadyRead(60000))
-            leer(p, pendiente, s);
-        EXPECT_TRUE(hecho());
+    // Reads what the till writes until it wrote `n` lines starting with any of `inicios`.
+    static void hasta(prueba::ProcesoPrueba& p, qsizetype n, std::initializer_list<const char*> inicios) {
+        const auto cuenta = [&] {
+            qsizetype c = 0;
+            for (const char* i : inicios)
+                c += p.resto(QLatin1String(i)).size();
+            return c;
+        };
+        p.esperar([&] { return cuenta() >= n; });
+        EXPECT_EQ(cuenta(), n);
     }
 
     double acumulado() {
@@ -220,24 +191,21 @@ TEST_P(ConcurrenciaCaja, DevolucionYPagoDeUnaNotaACreditoDesdeDosCajas) {
                      {{QStringLiteral("n"), kNotas}}),
               kNotas);
 
-    QProcess pago, devolucion;
-    Salida sp, sd;
-    QByteArray pp, pd;
-    iniciar(pago, {QStringLiteral("notas"), QString::number(kNotas)});
-    iniciar(devolucion, {QStringLiteral("devoluciones"), QString::number(kNotas)}, 2);
+    prueba::ProcesoPrueba pago = iniciar({QStringLiteral("notas"), QString::number(kNotas)});
+    prueba::ProcesoPrueba devolucion = iniciar({QStringLiteral("devoluciones"), QString::number(kNotas)}, 2);
     for (int k = 1; k <= kNotas; ++k) {
         SCOPED_TRACE(testing::Message() << "nota " << k);
         // The return has checked the balance and waits on its question; the payment is ready.
-        hasta(devolucion, pd, sd, [&] { return sd.listos == k; });
-        hasta(pago, pp, sp, [&] { return sp.listos == k; });
+        hasta(devolucion, k, {"listo"});
+        hasta(pago, k, {"listo"});
         const bool pagoPrimero = k % 2 == 1;
         const auto pagar = [&] {
-            pago.write("\n");
-            hasta(pago, pp, sp, [&] { return sp.ok.size() + sp.avisos.size() == k; });
+            pago.enviar();
+            hasta(pago, k, {"ok ", "aviso "});
         };
         const auto devolver = [&] {
-            devolucion.write("\n");
-            hasta(devolucion, pd, sd, [&] { return sd.ok.size() + sd.no.size() == k; });
+            devolucion.enviar();
+            hasta(devolucion, k, {"ok ", "no "});
         };
         if (pagoPrimero) {
             pagar();
@@ -247,8 +215,8 @@ TEST_P(ConcurrenciaCaja, DevolucionYPagoDeUnaNotaACreditoDesdeDosCajas) {
             pagar();
         }
     }
-    sp = terminar(pago, sp, pp);
-    sd = terminar(devolucion, sd, pd);
+    const Salida sp = terminar(pago);
+    const Salida sd = terminar(devolucion);
 
     // Every note was paid; a return came in only before its note's payment.
     EXPECT_EQ(sp.ok.size(), kNotas);
@@ -323,10 +291,9 @@ TEST_P(ConcurrenciaCaja, CortesMientrasSeVendeCuentanCadaVentaUnaVez) {
     const QString parar = instalacion->raiz() + QStringLiteral("/parar");
     // Cuts of every kind run while both tills sell and stop when the first is done; the second
     // sells on.
-    QProcess va, vb, cortes;
-    iniciar(va, {QStringLiteral("ventas"), QStringLiteral("100")});
-    iniciar(vb, {QStringLiteral("ventas"), QStringLiteral("250")});
-    iniciar(cortes, {QStringLiteral("cortes"), parar});
+    prueba::ProcesoPrueba va = iniciar({QStringLiteral("ventas"), QStringLiteral("100")});
+    prueba::ProcesoPrueba vb = iniciar({QStringLiteral("ventas"), QStringLiteral("250")});
+    prueba::ProcesoPrueba cortes = iniciar({QStringLiteral("cortes"), parar});
     const Salida a = terminar(va);
     QFile(parar).open(QIODevice::WriteOnly);
     const Salida c = terminar(cortes);
@@ -342,9 +309,8 @@ TEST_P(ConcurrenciaCaja, CortesMientrasSeVendeCuentanCadaVentaUnaVez) {
 
     // Only day cuts, which close nothing, while a till sells: the limit still clears.
     const QString pararDia = instalacion->raiz() + QStringLiteral("/parar-dia");
-    QProcess vd, dias;
-    iniciar(vd, {QStringLiteral("ventas"), QStringLiteral("50")});
-    iniciar(dias, {QStringLiteral("cortesdia"), pararDia});
+    prueba::ProcesoPrueba vd = iniciar({QStringLiteral("ventas"), QStringLiteral("50")});
+    prueba::ProcesoPrueba dias = iniciar({QStringLiteral("cortesdia"), pararDia});
     ASSERT_EQ(terminar(vd).ok.size(), 50);
     QFile(pararDia).open(QIODevice::WriteOnly);
     const Salida d = terminar(dias);

@@ -5,10 +5,9 @@
 #include "platform/db/Sql.h"
 #include "shell/Contexto.h"
 #include "support/Instalacion.h"
-#include "support/RutaDeCompilacion.h"
+#include "support/ProcesoPrueba.h"
 
 #include <QDeadlineTimer>
-#include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <memory>
@@ -38,26 +37,15 @@ protected:
             instalacion->borrarBase(QLatin1String(base));
     }
 
-    std::unique_ptr<QProcess> iniciar(const QString& marca = {}) {
-        auto p = std::make_unique<QProcess>();
-        QStringList args{instalacion->raiz(), instalacion->prefijo(), QStringLiteral("Norte")};
+    prueba::ProcesoPrueba iniciar(const QString& marca = {}) {
+        QStringList args{QStringLiteral("Norte")};
         if (!marca.isEmpty())
             args << marca;
-        p->setProgram(prueba::rutaDeCompilacion(QUVO_EMPRESA_PROCESO));
-        p->setArguments(args);
-        p->start();
-        EXPECT_TRUE(p->waitForStarted()) << p->errorString().toStdString();
-        return p;
+        return {QUVO_EMPRESA_PROCESO, *instalacion, args};
     }
-    // The first line the process prints that starts with `inicio`, without it.
-    static QString linea(QProcess& p, const char* inicio) {
-        while (!p.canReadLine())
-            if (!p.waitForReadyRead(120000))
-                return QStringLiteral("(sin respuesta) ") + QString::fromUtf8(p.readAllStandardError());
-        const QString l = QString::fromUtf8(p.readLine()).trimmed();
-        return l.startsWith(QLatin1String(inicio)) ? l.mid(int(qstrlen(inicio))) : linea(p, inicio);
+    static E estado(prueba::ProcesoPrueba& p) {
+        return static_cast<E>(p.respuesta(QLatin1String("estado ")).toInt());
     }
-    static E estado(QProcess& p) { return static_cast<E>(linea(p, "estado ").toInt()); }
 
     // A killed process's server sessions end once the server reads the closed socket: its claim
     // goes with them.
@@ -98,10 +86,9 @@ TEST_P(ConcurrenciaEmpresa, ACreationKilledAtAnyStepIsReplacedByTheNextOne) {
     const QStringList principal{QStringLiteral("Principal/QUVO_Tendalo.db")};
     for (const char* marca : {"Entrada", "Copia", "Recorte"}) {
         SCOPED_TRACE(marca);
-        const auto p = iniciar(QString::fromLatin1(marca));
-        ASSERT_EQ(linea(*p, "marca "), QString::fromLatin1(marca));
-        p->kill();
-        ASSERT_TRUE(p->waitForFinished(60000));
+        prueba::ProcesoPrueba p = iniciar(QString::fromLatin1(marca));
+        ASSERT_EQ(p.respuesta(QLatin1String("marca ")), QString::fromLatin1(marca));
+        ASSERT_TRUE(p.matar());
         esperarSinSesionesAjenas();
         EXPECT_EQ(empresas(), principal);
 
@@ -116,21 +103,21 @@ TEST_P(ConcurrenciaEmpresa, ACreationKilledAtAnyStepIsReplacedByTheNextOne) {
 // Two workstations make one name at once: the second is told the first is at it and touches
 // nothing; the first's company comes out whole and listed once.
 TEST_P(ConcurrenciaEmpresa, TwoWorkstationsMakingOneNameMakeItOnce) {
-    const auto primera = iniciar(QStringLiteral("Copia"));
-    ASSERT_EQ(linea(*primera, "marca "), QStringLiteral("Copia"));
-    const auto segunda = iniciar();
-    EXPECT_EQ(estado(*segunda), E::EnCreacion);
+    prueba::ProcesoPrueba primera = iniciar(QStringLiteral("Copia"));
+    ASSERT_EQ(primera.respuesta(QLatin1String("marca ")), QStringLiteral("Copia"));
+    prueba::ProcesoPrueba segunda = iniciar();
+    EXPECT_EQ(estado(segunda), E::EnCreacion);
     EXPECT_EQ(Empresas::CrearEmpresa(*ctx, QStringLiteral("norte"), false, false).estado, E::EnCreacion);
     EXPECT_EQ(empresas(), QStringList{QStringLiteral("Principal/QUVO_Tendalo.db")});
 
-    primera->write("\n");
-    EXPECT_EQ(estado(*primera), E::Creada);
+    primera.enviar();
+    EXPECT_EQ(estado(primera), E::Creada);
     EXPECT_EQ(empresas(), (QStringList{QStringLiteral("Principal/QUVO_Tendalo.db"),
                                        QStringLiteral("Norte/QUVO_Tendalo_Norte.db")}));
     norteCompleta();
     EXPECT_EQ(Empresas::CrearEmpresa(*ctx, QStringLiteral("Norte"), false, false).estado, E::YaExiste);
-    for (const auto& p : {primera.get(), segunda.get()})
-        EXPECT_TRUE(p->waitForFinished(60000));
+    primera.terminar();
+    segunda.terminar();
 }
 
 QUVO_MOTORES(ConcurrenciaEmpresa);

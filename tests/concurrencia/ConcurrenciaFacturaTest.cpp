@@ -9,10 +9,10 @@
 #include "shell/Contexto.h"
 #include "shell/Sistema.h"
 #include "support/Filas.h"
-#include "support/RutaDeCompilacion.h"
+#include "support/ProcesoPrueba.h"
 
-#include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include <algorithm>
 #include <atomic>
@@ -92,34 +92,20 @@ protected:
         entorno.insert(QStringLiteral("QUVO_PRUEBA_CA"), autoridad.ca());
         entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         entorno.insert(QStringLiteral("QUVO_PRUEBA_AHORA"), platform::Clock::now().toString(Qt::ISODate));
-        std::vector<std::unique_ptr<QProcess>> procesos;
+        std::vector<prueba::ProcesoPrueba> procesos;
         int usuario = 1;
         for (const auto& [tipo, ids] : cajas) {
-            auto p = std::make_unique<QProcess>();
-            QStringList args{instalacion->raiz(), instalacion->prefijo(), QString::number(usuario++),
-                             QString::fromLatin1(tipo), QString::number(kCliente)};
+            QStringList args{QString::number(usuario++), QString::fromLatin1(tipo),
+                             QString::number(kCliente)};
             for (const int id : ids)
                 args << QString::number(id);
-            p->setProcessEnvironment(entorno);
-            p->setProgram(prueba::rutaDeCompilacion(QUVO_DOCUMENTO_PROCESO));
-            p->setArguments(args);
-            p->start();
-            EXPECT_TRUE(p->waitForStarted()) << p->errorString().toStdString();
-            procesos.push_back(std::move(p));
+            procesos.emplace_back(QUVO_DOCUMENTO_PROCESO, *instalacion, args, entorno);
         }
         std::vector<Salida> salidas;
-        for (const auto& p : procesos) {
-            EXPECT_TRUE(p->waitForFinished(240000));
-            EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-            Salida s;
-            for (const QByteArray& b : p->readAllStandardOutput().split('\n')) {
-                const QString linea = QString::fromUtf8(b);
-                if (linea.startsWith(QLatin1String("ok ")))
-                    s.ok << linea.section(u' ', 1, 1).toInt();
-                else if (linea.startsWith(QLatin1String("aviso ")) || linea.startsWith(QLatin1String("no ")))
-                    s.avisos << linea;
-            }
-            salidas.push_back(s);
+        for (prueba::ProcesoPrueba& p : procesos) {
+            p.terminar();
+            salidas.push_back({p.numeros(QLatin1String("ok ")),
+                               p.lineas().filter(QRegularExpression(QStringLiteral("^(aviso|no) ")))});
         }
         return salidas;
     }

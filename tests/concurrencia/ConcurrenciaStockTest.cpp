@@ -5,9 +5,8 @@
 #include "shell/Contexto.h"
 #include "support/Filas.h"
 #include "support/Instalacion.h"
-#include "support/RutaDeCompilacion.h"
+#include "support/ProcesoPrueba.h"
 
-#include <QProcess>
 #include <QSet>
 #include <gtest/gtest.h>
 #include <map>
@@ -53,47 +52,21 @@ protected:
     // `aLaPar` each till takes the Ids one at a time, all of them starting each one together.
     std::vector<Salida> correr(const std::vector<Caja>& cajas, const QList<int>& ids = {},
                                bool aLaPar = false) {
-        std::vector<std::unique_ptr<QProcess>> procesos;
+        std::vector<prueba::ProcesoPrueba> procesos;
         for (const Caja& c : cajas) {
-            auto p = std::make_unique<QProcess>();
-            QStringList args{instalacion->raiz(), instalacion->prefijo(), QString::number(c.usuario),
-                             QString::fromLatin1(c.tipo), QString::number(c.cuantos)};
+            QStringList args{QString::number(c.usuario), QString::fromLatin1(c.tipo),
+                             QString::number(c.cuantos)};
             for (const int id : ids)
                 args << QString::number(id);
-            p->setProgram(prueba::rutaDeCompilacion(QUVO_DOCUMENTO_PROCESO));
-            p->setArguments(args);
-            p->start();
-            EXPECT_TRUE(p->waitForStarted()) << p->errorString().toStdString();
-            procesos.push_back(std::move(p));
+            procesos.emplace_back(QUVO_DOCUMENTO_PROCESO, *instalacion, args);
         }
-        std::vector<QByteArray> leido(procesos.size());
-        for (qsizetype k = 1; aLaPar && k <= ids.size(); ++k) {
-            for (size_t i = 0; i < procesos.size(); ++i) {
-                while (leido[i].count("listo\n") < k && procesos[i]->waitForReadyRead(60000))
-                    leido[i] += procesos[i]->readAllStandardOutput();
-                EXPECT_EQ(leido[i].count("listo\n"), k) << "documento " << k;
-            }
-            for (const auto& p : procesos)
-                p->write("\n");
-            for (const auto& p : procesos)
-                p->waitForBytesWritten(60000);
-        }
+        if (aLaPar)
+            prueba::aLaPar(procesos, ids.size());
         std::vector<Salida> salidas;
-        for (size_t i = 0; i < procesos.size(); ++i) {
-            QProcess* p = procesos[i].get();
-            EXPECT_TRUE(p->waitForFinished(240000));
-            EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-            Salida s;
-            for (const QByteArray& b : QByteArray(leido[i] + p->readAllStandardOutput()).split('\n')) {
-                const QString linea = QString::fromUtf8(b);
-                if (linea.startsWith(QLatin1String("ok ")))
-                    s.ok << linea.section(u' ', 1, 1).toInt();
-                else if (linea.startsWith(QLatin1String("no ")))
-                    s.no << linea.section(u' ', 1, 1).toInt();
-                else if (linea.startsWith(QLatin1String("aviso ")))
-                    s.avisos << linea.mid(6);
-            }
-            salidas.push_back(s);
+        for (prueba::ProcesoPrueba& p : procesos) {
+            p.terminar();
+            salidas.push_back({p.numeros(QLatin1String("ok ")), p.numeros(QLatin1String("no ")),
+                               p.resto(QLatin1String("aviso "))});
         }
         return salidas;
     }

@@ -32,7 +32,6 @@
 #include "invoicing/EmiteFactura.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Sql.h"
-#include "platform/ui/Dialogs.h"
 #include "products/OrdenesProduccion.h"
 #include "products/TraspasosAlmacenes.h"
 #include "purchasing/CancelaCompra.h"
@@ -44,6 +43,7 @@
 #include "sales/Traspaso.h"
 #include "shell/Arranque.h"
 #include "shell/Contexto.h"
+#include "support/DialogosProceso.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -55,30 +55,7 @@
 
 namespace {
 
-void salida(const QString& linea) {
-    const QByteArray b = linea.toUtf8() + '\n';
-    std::fwrite(b.constData(), 1, static_cast<size_t>(b.size()), stdout);
-    std::fflush(stdout);
-}
-
-class DialogosProceso final : public platform::ui::Dialogs {
-public:
-    void message(const QString& text, platform::ui::Icon, const QString&) override {
-        salida("aviso " + text);
-    }
-    bool ask(const QString&, const QString&) override { return true; }
-    platform::ui::Answer askCancel(const QString&, const QString&) override {
-        return platform::ui::Answer::Yes;
-    }
-    std::optional<QString> input(const QString&, const QString& prompt, const QString&, bool) override {
-        salida("aviso " + prompt);
-        return std::nullopt;
-    }
-    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
-    QString choosePrinter(const QString&, const QStringList&, const QString&) override { return {}; }
-};
+using prueba::salida;
 
 // Restarted before each document.
 QElapsedTimer reloj;
@@ -223,13 +200,6 @@ void recibos(TContexto& ctx, const std::vector<int>& pagos) {
     }
 }
 
-// Says it is ready and waits for the test's line.
-bool listo() {
-    salida(QStringLiteral("listo"));
-    char linea[16];
-    return std::fgets(linea, sizeof linea, stdin) != nullptr;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -239,82 +209,64 @@ int main(int argc, char** argv) {
     const std::unique_ptr<QCoreApplication> app = conPdf ? std::make_unique<QGuiApplication>(argc, argv)
                                                          : std::make_unique<QCoreApplication>(argc, argv);
     const QStringList a = app->arguments();
-    if (a.size() < 6) {
-        std::fprintf(stderr, "uso: documento_proceso raiz prefijo usuario tipo cantidad [ids...]\n");
-        return 2;
-    }
-    DialogosProceso dialogos;
-    platform::ui::setDialogs(&dialogos);
-    try {
-        TContexto ctx;
-        ctx.RutaInstalacion = ctx.RutaSistema = a[1];
-        ctx.PrefijoPostgres = a[2];
-        AbrirConexiones(ctx);
-        // The documents read only the fields set here.
-        ctx.ConfTipoCambio = 1;
-        ctx.ConfIVA = 16;
-        ctx.ConfUsuario = a[3].toInt();
-        ctx.ConfLimiteEfectivo = 100000;
-        const QString tipo = a[4];
-        const int cuantos = a[5].toInt();
-        std::vector<int> ids;
-        for (qsizetype i = 6; i < a.size(); ++i)
-            ids.push_back(a[i].toInt());
+    return prueba::correrProceso(
+        a, 6, "documento_proceso raiz prefijo usuario tipo cantidad [ids...]",
+        prueba::Preguntas::SiEnSilencio, [&](TContexto& ctx) {
+            ctx.ConfIVA = 16;
+            const QString tipo = a[4];
+            const int cuantos = a[5].toInt();
+            std::vector<int> ids;
+            for (qsizetype i = 6; i < a.size(); ++i)
+                ids.push_back(a[i].toInt());
 
-        // One document of a kind that takes Ids.
-        std::function<void(int)> porId;
-        if (tipo == QLatin1String("cancelacompra"))
-            porId = [&](int id) { resultado(TCancelaCompra(ctx).Cancelar(id), id); };
-        else if (tipo == QLatin1String("pagacompra"))
-            porId = [&](int id) { pagarCompra(ctx, id); };
-        else if (tipo == QLatin1String("liberar"))
-            porId = [&](int id) { resultado(TOrdenesProduccion::Liberar(ctx, id), id); };
-        else if (tipo == QLatin1String("cancelaventa"))
-            porId = [&](int id) {
-                resultado(TCancelaciones(ctx).CancelarVenta(id, QStringLiteral("Prueba")), id);
-            };
+            // One document of a kind that takes Ids.
+            std::function<void(int)> porId;
+            if (tipo == QLatin1String("cancelacompra"))
+                porId = [&](int id) { resultado(TCancelaCompra(ctx).Cancelar(id), id); };
+            else if (tipo == QLatin1String("pagacompra"))
+                porId = [&](int id) { pagarCompra(ctx, id); };
+            else if (tipo == QLatin1String("liberar"))
+                porId = [&](int id) { resultado(TOrdenesProduccion::Liberar(ctx, id), id); };
+            else if (tipo == QLatin1String("cancelaventa"))
+                porId = [&](int id) {
+                    resultado(TCancelaciones(ctx).CancelarVenta(id, QStringLiteral("Prueba")), id);
+                };
 
-        if (tipo == QLatin1String("factura") || tipo == QLatin1String("recibo")) {
-            CargarContexto(ctx);
-            if (const QString ahora = qEnvironmentVariable("QUVO_PRUEBA_AHORA"); !ahora.isEmpty())
-                platform::Clock::set(QDateTime::fromString(ahora, Qt::ISODate));
-            if (tipo == QLatin1String("factura"))
-                facturas(ctx, cuantos, ids);
-            else
-                recibos(ctx, ids);
-        } else if (porId) {
-            for (const int id : ids) {
-                if (cuantos == 1 && !listo())
-                    break;
-                reloj.start();
-                porId(id);
+            if (tipo == QLatin1String("factura") || tipo == QLatin1String("recibo")) {
+                CargarContexto(ctx);
+                if (const QString ahora = qEnvironmentVariable("QUVO_PRUEBA_AHORA"); !ahora.isEmpty())
+                    platform::Clock::set(QDateTime::fromString(ahora, Qt::ISODate));
+                if (tipo == QLatin1String("factura"))
+                    facturas(ctx, cuantos, ids);
+                else
+                    recibos(ctx, ids);
+            } else if (porId) {
+                for (const int id : ids) {
+                    if (cuantos == 1 && !prueba::listo())
+                        break;
+                    reloj.start();
+                    porId(id);
+                }
+            } else if (tipo == QLatin1String("venta"))
+                ventas(ctx, cuantos);
+            else if (tipo == QLatin1String("compra"))
+                compras(ctx, cuantos, Documentos::Propios);
+            else if (tipo == QLatin1String("compradoc"))
+                compras(ctx, cuantos, Documentos::Compartidos);
+            else if (tipo == QLatin1String("compracredito"))
+                compras(ctx, cuantos, Documentos::Credito);
+            else if (tipo == QLatin1String("traspaso"))
+                traspasos(ctx, cuantos);
+            else if (tipo == QLatin1String("cambio"))
+                cambios(ctx, cuantos);
+            else if (tipo == QLatin1String("etiquetas"))
+                etiquetas(ctx, cuantos);
+            else if (tipo == QLatin1String("almacen") || tipo == QLatin1String("almacenregreso"))
+                traspasosAlmacen(ctx, cuantos, tipo == QLatin1String("almacenregreso"));
+            else {
+                std::fprintf(stderr, "tipo desconocido\n");
+                return 2;
             }
-        } else if (tipo == QLatin1String("venta"))
-            ventas(ctx, cuantos);
-        else if (tipo == QLatin1String("compra"))
-            compras(ctx, cuantos, Documentos::Propios);
-        else if (tipo == QLatin1String("compradoc"))
-            compras(ctx, cuantos, Documentos::Compartidos);
-        else if (tipo == QLatin1String("compracredito"))
-            compras(ctx, cuantos, Documentos::Credito);
-        else if (tipo == QLatin1String("traspaso"))
-            traspasos(ctx, cuantos);
-        else if (tipo == QLatin1String("cambio"))
-            cambios(ctx, cuantos);
-        else if (tipo == QLatin1String("etiquetas"))
-            etiquetas(ctx, cuantos);
-        else if (tipo == QLatin1String("almacen") || tipo == QLatin1String("almacenregreso"))
-            traspasosAlmacen(ctx, cuantos, tipo == QLatin1String("almacenregreso"));
-        else {
-            std::fprintf(stderr, "tipo desconocido\n");
-            return 2;
-        }
-    } catch (const std::exception& e) {
-        salida(QStringLiteral("aviso ") + QString::fromUtf8(e.what()));
-        return 1;
-    } catch (const TErrorArranque& e) {
-        salida("aviso " + e.mensaje);
-        return 1;
-    }
-    return 0;
+            return 0;
+        });
 }

@@ -4,36 +4,26 @@
 // "estado <n>", the creation's result as a number.
 
 #include "admin/Empresas.h"
-#include "shell/Arranque.h"
-#include "shell/Contexto.h"
 #include "support/DialogosProceso.h"
 
 #include <QCoreApplication>
-#include <cstdio>
 #include <iostream>
 #include <string>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
-    if (a.size() < 4) {
-        std::fprintf(stderr, "uso: empresa_proceso raiz prefijo nombre [marca]\n");
-        return 2;
-    }
-    prueba::DialogosProceso dialogos(true);
-    platform::ui::setDialogs(&dialogos);
-    TContexto ctx;
-    ctx.RutaInstalacion = ctx.RutaSistema = a[1];
-    ctx.PrefijoPostgres = a[2];
-    AbrirConexiones(ctx);
-    const QString parada = a.size() > 4 ? a[4] : QString();
-    const auto r = Empresas::CrearEmpresa(ctx, a[3], false, true, [&parada](const char* marca) {
-        if (parada != QLatin1String(marca))
-            return;
-        prueba::DialogosProceso::salida(QStringLiteral("marca ") + QLatin1String(marca));
-        std::string linea;
-        std::getline(std::cin, linea);
-    });
-    prueba::DialogosProceso::salida(QStringLiteral("estado %1").arg(static_cast<int>(r.estado)));
-    return 0;
+    return prueba::correrProceso(
+        a, 4, "empresa_proceso raiz prefijo nombre [marca]", prueba::Preguntas::Si, [&](TContexto& ctx) {
+            const QString parada = a.size() > 4 ? a[4] : QString();
+            const auto r = Empresas::CrearEmpresa(ctx, a[3], false, true, [&parada](const char* marca) {
+                if (parada != QLatin1String(marca))
+                    return;
+                prueba::salida(QStringLiteral("marca ") + QLatin1String(marca));
+                std::string linea;
+                std::getline(std::cin, linea);
+            });
+            prueba::salida(QStringLiteral("estado %1").arg(static_cast<int>(r.estado)));
+            return 0;
+        });
 }

@@ -1,7 +1,6 @@
 #include "VentasPrueba.h"
-#include "support/RutaDeCompilacion.h"
+#include "support/ProcesoPrueba.h"
 
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -22,21 +21,16 @@ protected:
             producto(p, {{QStringLiteral("Existencia"), kApertura}, {QStringLiteral("Grabable"), false}});
     }
 
-    void iniciar(QProcess& p, int usuario, int ventas, bool marcas) {
-        p.setProgram(prueba::rutaDeCompilacion(QUVO_VENTA_PROCESO));
-        p.setArguments({instalacion->raiz(), instalacion->prefijo(), QString::number(usuario),
-                        QString::number(ventas), marcas ? QStringLiteral("1") : QStringLiteral("0")});
-        p.start();
-        ASSERT_TRUE(p.waitForStarted()) << p.errorString().toStdString();
+    prueba::ProcesoPrueba iniciar(int usuario, int ventas, bool marcas) {
+        return {QUVO_VENTA_PROCESO,
+                *instalacion,
+                {QString::number(usuario), QString::number(ventas),
+                 marcas ? QStringLiteral("1") : QStringLiteral("0")}};
     }
 
-    // Reads the complete lines the process has written: counts marks and keeps saved notes.
-    void leer(QProcess& p, QByteArray& pendiente, int& marcas, QList<int>& notas) {
-        pendiente += p.readAllStandardOutput();
-        qsizetype fin;
-        while ((fin = pendiente.indexOf('\n')) >= 0) {
-            const QString linea = QString::fromUtf8(pendiente.left(fin));
-            pendiente.remove(0, fin + 1);
+    // The lines the process wrote: counts marks and keeps saved notes.
+    static void leer(const QStringList& lineas, int& marcas, QList<int>& notas) {
+        for (const QString& linea : lineas) {
             if (linea.startsWith(QLatin1String("m ")))
                 ++marcas;
             else if (linea.startsWith(QLatin1String("ok ")))
@@ -90,18 +84,14 @@ TEST_P(ProcesoVenta, KilledAtRandomPointsLeavesOnlyWholeSales) {
     // A restart on the server opens three connections: fewer rounds keep both runs short.
     const int muertes = instalacion->motor() == Engine::SQLite ? 25 : 12;
     for (int k = 1; k <= muertes; ++k) {
-        QProcess p;
-        iniciar(p, 1, 0, true);
+        prueba::ProcesoPrueba p = iniciar(1, 0, true);
         // A sale passes about eight marks: kill anywhere in the first few sales.
         const int objetivo = static_cast<int>(azar.bounded(1, 30));
+        p.esperar([&] { return p.resto(QLatin1String("m ")).size() >= objetivo; });
+        ASSERT_TRUE(p.corriendo()) << p.errores().toStdString();
+        ASSERT_TRUE(p.matar());
         int marcas = 0;
-        QByteArray pendiente;
-        while (marcas < objetivo && p.state() == QProcess::Running && p.waitForReadyRead(30000))
-            leer(p, pendiente, marcas, guardadas);
-        ASSERT_EQ(p.state(), QProcess::Running) << p.readAllStandardError().toStdString();
-        p.kill();
-        ASSERT_TRUE(p.waitForFinished(30000));
-        leer(p, pendiente, marcas, guardadas);
+        leer(p.lineas(), marcas, guardadas);
         // A sale may have been stored just before its "ok" was written.
         verificar(int(guardadas.size()), int(guardadas.size()) + k);
     }
@@ -110,18 +100,11 @@ TEST_P(ProcesoVenta, KilledAtRandomPointsLeavesOnlyWholeSales) {
 
 TEST_P(ProcesoVenta, TwoStationsSavingAtOnceGetTheirOwnNumbers) {
     constexpr int kVentas = 20;
-    QProcess a, b;
-    iniciar(a, 1, kVentas, false);
-    iniciar(b, 2, kVentas, false);
-    ASSERT_TRUE(a.waitForFinished(120000));
-    ASSERT_TRUE(b.waitForFinished(120000));
-    EXPECT_EQ(a.exitCode(), 0) << a.readAllStandardError().toStdString();
-    EXPECT_EQ(b.exitCode(), 0) << b.readAllStandardError().toStdString();
+    prueba::ProcesoPrueba a = iniciar(1, kVentas, false), b = iniciar(2, kVentas, false);
     int marcas = 0;
     QList<int> notasA, notasB;
-    QByteArray pa, pb;
-    leer(a, pa, marcas, notasA);
-    leer(b, pb, marcas, notasB);
+    leer(a.terminar(), marcas, notasA);
+    leer(b.terminar(), marcas, notasB);
     EXPECT_EQ(notasA.size(), kVentas);
     EXPECT_EQ(notasB.size(), kVentas);
     QSet<int> todas(notasA.begin(), notasA.end());

@@ -3,19 +3,14 @@
 // Arguments: root, PostgreSQL prefix, user, movement, provider base address, CA file.
 // Writes "ok <note>" when the sale is stored and "aviso <text>" for what the cashier is told.
 
-#include "platform/ui/Dialogs.h"
 #include "sales/GuardaVenta.h"
-#include "shell/Arranque.h"
 #include "shell/Contexto.h"
 #include "support/DialogosProceso.h"
 #include "topups/Recargas.h"
 
 #include <QCoreApplication>
-#include <cstdio>
 
 namespace {
-
-using prueba::DialogosProceso;
 
 TDatosVenta ventaConRecarga(int movimiento) {
     TDatosVenta v;
@@ -43,42 +38,25 @@ TDatosVenta ventaConRecarga(int movimiento) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
-    if (a.size() < 7) {
-        std::fprintf(stderr, "uso: recarga_proceso raiz prefijo usuario movimiento direccion ca\n");
-        return 2;
-    }
-    DialogosProceso dialogos(false);
-    platform::ui::setDialogs(&dialogos);
-    try {
-        TContexto ctx;
-        ctx.RutaInstalacion = ctx.RutaSistema = a[1];
-        ctx.PrefijoPostgres = a[2];
-        AbrirConexiones(ctx);
-        ctx.ConfTipoCambio = 1;
-        ctx.ConfUsuario = a[3].toInt();
-        ctx.ConfLimiteEfectivo = 100000;
-        ctx.ConfRecargas = QStringLiteral("1");
-        ctx.Rec_ClienteIdServ2 = QStringLiteral("21");
-        ctx.Rec_TiendaIdServ2 = QStringLiteral("22");
-        ctx.Rec_PDVIdServ2 = QStringLiteral("23");
-        ctx.Rec_CajeroCodigoServ2 = QStringLiteral("cajero2");
-        ctx.Rec_UrlServ2 = a[5] + QStringLiteral("/dos/Service.asmx");
-        ctx.Rec_WSDLServ2 = a[5] + QStringLiteral("/dos/Service.asmx?WSDL");
-        // The test holds the first charge for as long as it needs: no time-out cuts it short.
-        ctx.Rec_TimeOutServ2 = QStringLiteral("600");
-        TRecargasVenta recargas;
-        recargas.Red.ArchivoCA = a[6];
-        recargas.Red.EsperaConsulta = 5;
-        TGuardaVenta guarda(ctx);
-        guarda.Esperar = [](int) {};
-        if (const auto g = guarda.GuardaVenta(ventaConRecarga(a[4].toInt())))
-            DialogosProceso::salida(QStringLiteral("ok %1").arg(g->Nota));
-        return 0;
-    } catch (const std::exception& e) {
-        DialogosProceso::salida(QStringLiteral("aviso ") + QString::fromUtf8(e.what()));
-        return 1;
-    } catch (const TErrorArranque& e) {
-        DialogosProceso::salida("aviso " + e.mensaje);
-        return 1;
-    }
+    return prueba::correrProceso(a, 7, "recarga_proceso raiz prefijo usuario movimiento direccion ca",
+                                 prueba::Preguntas::No, [&](TContexto& ctx) {
+                                     ctx.ConfRecargas = QStringLiteral("1");
+                                     ctx.Rec_ClienteIdServ2 = QStringLiteral("21");
+                                     ctx.Rec_TiendaIdServ2 = QStringLiteral("22");
+                                     ctx.Rec_PDVIdServ2 = QStringLiteral("23");
+                                     ctx.Rec_CajeroCodigoServ2 = QStringLiteral("cajero2");
+                                     ctx.Rec_UrlServ2 = a[5] + QStringLiteral("/dos/Service.asmx");
+                                     ctx.Rec_WSDLServ2 = a[5] + QStringLiteral("/dos/Service.asmx?WSDL");
+                                     // The test holds the first charge for as long as it needs: no time-out
+                                     // cuts it short.
+                                     ctx.Rec_TimeOutServ2 = QStringLiteral("600");
+                                     TRecargasVenta recargas;
+                                     recargas.Red.ArchivoCA = a[6];
+                                     recargas.Red.EsperaConsulta = 5;
+                                     TGuardaVenta guarda(ctx);
+                                     guarda.Esperar = [](int) {};
+                                     if (const auto g = guarda.GuardaVenta(ventaConRecarga(a[4].toInt())))
+                                         prueba::salida(QStringLiteral("ok %1").arg(g->Nota));
+                                     return 0;
+                                 });
 }

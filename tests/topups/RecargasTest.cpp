@@ -5,9 +5,8 @@
 #include "ProveedorRecargas.h"
 #include "VentasPrueba.h"
 #include "platform/core/Clock.h"
-#include "support/RutaDeCompilacion.h"
+#include "support/ProcesoPrueba.h"
 
-#include <QProcess>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -435,26 +434,18 @@ TEST_P(Recargas, TwoTillProcessesChargeAMovementOnce) {
         ~Suelta() { (*this)(); }
     } soltar{suelta};
     const int mov = movimiento(2);
-    const auto iniciar = [&](QProcess& p, int usuario) {
-        p.setProgram(rutaDeCompilacion(QUVO_RECARGA_PROCESO));
-        p.setArguments({instalacion->raiz(), instalacion->prefijo(), QString::number(usuario),
-                        QString::number(mov), servidor->url(), autoridad.ca()});
-        p.start();
-        ASSERT_TRUE(p.waitForStarted()) << p.errorString().toStdString();
+    const auto iniciar = [&](int usuario) {
+        return ProcesoPrueba(
+            QUVO_RECARGA_PROCESO, *instalacion,
+            {QString::number(usuario), QString::number(mov), servidor->url(), autoridad.ca()});
     };
-    const auto lineas = [](QProcess& p) {
-        EXPECT_TRUE(p.waitForFinished(120000));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    };
-    QProcess a, b;
-    iniciar(a, 1);
+    ProcesoPrueba a = iniciar(1);
     ASSERT_EQ(llego.get_future().wait_for(std::chrono::minutes(2)), std::future_status::ready)
-        << a.readAllStandardOutput().toStdString() << a.readAllStandardError().toStdString();
-    iniciar(b, 2);
-    const QStringList deB = lineas(b);
+        << a.lineas().join(u'\n').toStdString() << a.errores().toStdString();
+    ProcesoPrueba b = iniciar(2);
+    const QStringList deB = b.terminar();
     soltar();
-    const QStringList deA = lineas(a);
+    const QStringList deA = a.terminar();
     ASSERT_EQ(deA.size(), 1) << deA.join(u'\n').toStdString();
     EXPECT_TRUE(deA[0].startsWith(QLatin1String("ok "))) << deA[0].toStdString();
     EXPECT_EQ(deB, (QStringList{QStringLiteral("aviso El movimiento No. %1 de recargas y servicios se está "
