@@ -35,14 +35,17 @@ CLEAN = {
     "src/products/Producto.h": '#pragma once\n#include "shell/Contexto.h"\n',
     # Statements belong in the core.
     "src/products/Producto.cpp": '#include "products/Producto.h"\n'
-                                 'auto q = QStringLiteral("SELECT Nombre FROM Tbl_App_Productos WHERE Id = :id");\n',
+                                 'auto q = QStringLiteral("SELECT Nombre FROM Tbl_App_Productos WHERE Id = :id");\n'
+                                 'void Buscar(platform::db::Connection& cnn, int id);\n',
     "src/products/FrmArticulos.h": '#pragma once\n#include "products/Producto.h"\n#include <QWidget>\n',
     # Texts that merely start like a statement, and statements in comments, are no SQL.
     "src/products/FrmArticulos.cpp": '#include "products/FrmArticulos.h"\n'
                                      '// SELECT Id FROM Tbl_App_Productos used to be here.\n'
                                      'auto a = QStringLiteral("Selecciona un producto");\n'
                                      'auto b = QStringLiteral("Update");\n'
-                                     'auto c = "Borrar";\n',
+                                     'auto c = "Borrar";\n'
+                                     '// The core picks cnn; a caption may say "Connection".\n'
+                                     'auto d = QStringLiteral("Connection cnn");\n',
     "src/products/RegistrarProductos.cpp": '#include "products/FrmArticulos.h"\n#include "shell/FrmPrincipal.h"\n',
     "src/sales/CMakeLists.txt": "quvo_library(sales_core SOURCES Ticket.cpp LIBS products_core finance_core)\n"
                                 "quvo_library(sales WIDGETS SOURCES FrmMostrador.cpp LIBS sales_core products)\n",
@@ -127,6 +130,14 @@ class CheckLayers(unittest.TestCase):
              "switch (cnn.engine"),
             ("the shell's old engine question", "src/products/FrmArticulos.cpp", "if (ctx.usaPostgres()) {}\n",
              "src/products/FrmArticulos.cpp", "usaPostgres("),
+            ("a window handing the main connection to its core", "src/products/FrmArticulos.cpp",
+             "void f(TContexto& p) { TProducto::Buscar(p.cnn, 1); }\n", "src/products/FrmArticulos.cpp:8",
+             "names a connection (cnn)"),
+            ("a window's header holding a connection", "src/sales/FrmMostrador.h",
+             "struct X { platform::db::Connection& c; };\n", "src/sales/FrmMostrador.h", "(Connection)"),
+            ("a registrar reaching the catalogue database", "src/products/RegistrarProductos.cpp",
+             "void r(TContexto& p) { abrir(p.CnnAne); }\n", "src/products/RegistrarProductos.cpp",
+             "(CnnAne)"),
             ("an engine test in platform outside its database folder", "src/platform/Db.cpp",
              "bool s = t.engine == Engine::PostgreSQL;\n", "src/platform/Db.cpp", "tests the database engine"),
         ]
