@@ -37,30 +37,12 @@ TCatalogoProductos::TCatalogoProductos(TContexto& ctx, TTransaccionGuardado guar
 
 const QStringList& TCatalogoProductos::Columnas() {
     static const QStringList c = [] {
-        QStringList l{QStringLiteral("Nombre"), QStringLiteral("Descripcion"), QStringLiteral("Costo")};
-        for (int n = 1; n <= 5; ++n)
-            l << QStringLiteral("Precio%1").arg(n);
-        l << QStringLiteral("Proveedor") << QStringLiteral("Existencia") << QStringLiteral("CodigoDeBarras")
-          << QStringLiteral("Familia") << QStringLiteral("Minimo") << QStringLiteral("Maximo")
-          << QStringLiteral("Fraccional") << QStringLiteral("TipoProducto")
-          << QStringLiteral("TiempoResurtido") << QStringLiteral("Grabable")
-          << QStringLiteral("CodigoProveedor") << QStringLiteral("ComisionTipo")
-          << QStringLiteral("ComisionCant") << QStringLiteral("Sellado") << QStringLiteral("Pesado")
-          << QStringLiteral("Monedero") << QStringLiteral("MonederoTipo") << QStringLiteral("UnidadesPaquete")
-          << QStringLiteral("Caducidad") << QStringLiteral("DatosExtras");
-        for (int n = 1; n <= 5; ++n)
-            l << QStringLiteral("PorcentajeGananciaP%1").arg(n);
-        l << QStringLiteral("IEPS") << QStringLiteral("PrecioManual") << QStringLiteral("Inactivo")
-          << QStringLiteral("ISH") << QStringLiteral("Marca");
-        for (int n = 2; n <= 5; ++n)
-            l << QStringLiteral("MayoreoP%1").arg(n);
-        for (int n = 2; n <= 5; ++n)
-            l << QStringLiteral("MayoreoP%1Cantidad").arg(n);
-        l << QStringLiteral("BasculaCompras") << QStringLiteral("Dolares") << QStringLiteral("UnidadSAT")
-          << QStringLiteral("ClaveSAT") << QStringLiteral("TasaCero") << QStringLiteral("CodigoParte")
-          << QStringLiteral("Equivalencia") << QStringLiteral("Bodega") << QStringLiteral("Pasillo")
-          << QStringLiteral("Nivel") << QStringLiteral("Color") << QStringLiteral("CodigoOriginal")
-          << QStringLiteral("BloquearDescuentos") << QStringLiteral("TipoIEPS");
+        QStringList l;
+        for (int k = 0; k < columnasProducto::C_Total; ++k) {
+            const auto columna = static_cast<columnasProducto::Columna>(k);
+            if (columna != columnasProducto::C_Id && columnasProducto::Escribe(columna))
+                l << columnasProducto::Nombre(columna);
+        }
         return l;
     }();
     return c;
@@ -97,21 +79,27 @@ namespace {
 struct TLugaresProducto {
     qsizetype nombre, costo, existencia, sellado, fraccional;
     std::array<qsizetype, 5> precio;
-    std::vector<qsizetype> piezas; // the short texts', as the schema lists them
 };
 
-const TLugaresProducto& lugaresProducto() {
-    static const TLugaresProducto l = [] {
-        TLugaresProducto r{};
-        r.nombre = TCatalogoProductos::Lugar(QStringLiteral("Nombre"));
-        r.costo = TCatalogoProductos::Lugar(QStringLiteral("Costo"));
-        r.existencia = TCatalogoProductos::Lugar(QStringLiteral("Existencia"));
-        r.sellado = TCatalogoProductos::Lugar(QStringLiteral("Sellado"));
-        r.fraccional = TCatalogoProductos::Lugar(QStringLiteral("Fraccional"));
-        for (int n = 0; n < 5; ++n)
-            r.precio[size_t(n)] = TCatalogoProductos::Lugar(QStringLiteral("Precio%1").arg(n + 1));
+constexpr TLugaresProducto kLugaresProducto = [] {
+    using namespace columnasProducto;
+    TLugaresProducto r{};
+    r.nombre = Lugar(C_Nombre);
+    r.costo = Lugar(C_Costo);
+    r.existencia = Lugar(C_Existencia);
+    r.sellado = Lugar(C_Sellado);
+    r.fraccional = Lugar(C_Fraccional);
+    for (int n = 0; n < 5; ++n)
+        r.precio[size_t(n)] = Lugar(static_cast<Columna>(C_Precio1 + n));
+    return r;
+}();
+
+// The places of the short texts, as the schema lists them.
+const std::vector<qsizetype>& lugaresPiezas() {
+    static const std::vector<qsizetype> l = [] {
+        std::vector<qsizetype> r;
         for (const QString& c : schema::findTable(QStringLiteral("Tbl_App_Productos"))->shortTexts)
-            r.piezas.push_back(TCatalogoProductos::Lugar(c));
+            r.push_back(TCatalogoProductos::Lugar(c));
         return r;
     }();
     return l;
@@ -398,7 +386,7 @@ const TSentenciasGuardadoProducto& sentenciasGuardadoProducto() {
     static const TSentenciasGuardadoProducto s = [] {
         TSentenciasGuardadoProducto r;
         const QStringList& columnas = TCatalogoProductos::Columnas();
-        r.existencia = int(columnas.indexOf(QStringLiteral("Existencia")));
+        r.existencia = columnasProducto::Lugar(columnasProducto::C_Existencia) - 1;
         QStringList marcas, asignaciones, asignacionesSinExistencia;
         for (const QString& c : columnas) {
             const QString parametro = c.toLower();
@@ -487,7 +475,7 @@ const QString kFilaHistorialProducto =
 void guardadoProductoHistorial(std::vector<QVariantList>& filas, qint64 id, const QVariantList& valores,
                                const TValoresAnteriores& anterior, int usuario, const QDateTime& ahora) {
     static const QString modulos[] = {QStringLiteral("Ajustes"), QStringLiteral("Catálogo de Productos")};
-    const TLugaresProducto& l = lugaresProducto();
+    const TLugaresProducto& l = kLugaresProducto;
     const auto anotar = [&](const QString& tipo, double valor) {
         for (const QString& modulo : modulos)
             filas.push_back({id, ahora, tipo, valor, usuario, modulo});
@@ -512,7 +500,7 @@ const QString kFilaAjusteProducto = QStringLiteral(
 // product (its values); `almacenes` is the other warehouses' stock.
 QVariantList guardadoProductoAjuste(qint64 id, const QVariantList& valores, double cantidad, double almacenes,
                                     int usuario, const QDateTime& ahora) {
-    const TLugaresProducto& l = lugaresProducto();
+    const TLugaresProducto& l = kLugaresProducto;
     const double existencia = valores.at(l.existencia).toDouble();
     const double costo = valores.at(l.costo).toDouble();
     return {id,
@@ -553,7 +541,7 @@ void guardadoProductoNormaliza(TFilaProducto& fila) {
 }
 
 void guardadoProductoNormaliza(QVariantList& valores) {
-    const TLugaresProducto& l = lugaresProducto();
+    const TLugaresProducto& l = kLugaresProducto;
     for (const qsizetype i :
          {l.existencia, l.precio[0], l.precio[1], l.precio[2], l.precio[3], l.precio[4], l.costo})
         if (guardadoProductoEnBlanco(valores.at(i)))
@@ -638,7 +626,7 @@ void TCatalogoProductos::GuardarVarios(std::vector<TGuardadoProducto> productos)
     if (guardado_ != TTransaccionGuardado::DelLlamador || ctx_.cnn.transactionDepth() == 0)
         throw DbError(QStringLiteral("El guardado del producto espera una transacción abierta"));
     const TSentenciasGuardadoProducto& s = sentenciasGuardadoProducto();
-    const TLugaresProducto& l = lugaresProducto();
+    const TLugaresProducto& l = kLugaresProducto;
     // Rows of values in their statements' order: thousands of rows build no map of names each.
     std::vector<QVariantList> nuevos, cambiados, historial;
     struct Ajuste {
@@ -753,7 +741,7 @@ void TCatalogoProductos::anotarPiezas(qint64 id, const QVariantList& valores) {
     if (disparadoresApartados_.isEmpty())
         return;
     const QStringList& columnas = schema::findTable(QStringLiteral("Tbl_App_Productos"))->shortTexts;
-    const std::vector<qsizetype>& lugares = lugaresProducto().piezas;
+    const std::vector<qsizetype>& lugares = lugaresPiezas();
     for (size_t k = 0; k < lugares.size(); ++k) {
         const QVariant& v = valores.at(lugares[k]);
         if (isNull(v))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "products/ColumnasProducto.h"
 #include "shell/ListaIds.h"
 
 #include <QHash>
@@ -91,10 +92,15 @@ class TCatalogoProductos {
 public:
     explicit TCatalogoProductos(TContexto& ctx, TTransaccionGuardado guardado = TTransaccionGuardado::Propia);
 
-    // The columns the editor writes, in table order.
+    // The columns the editor writes, Id aside, in the order of the product columns' list
+    // (ColumnasProducto.h).
     static const QStringList& Columnas();
-    // The place of `columna` in a row of values (TGuardadoProducto::Valores): the Id is at 0.
+    // The place of `columna` in a row of values (TGuardadoProducto::Valores): the Id is at 0; -1
+    // for a column the editor does not write.
     static qsizetype Lugar(const QString& columna);
+    static constexpr qsizetype Lugar(columnasProducto::Columna columna) {
+        return columnasProducto::Lugar(columna);
+    }
     // A row of values by name, and back; a column the row lacks is null.
     static TFilaProducto FilaDeValores(const QVariantList& valores);
     static QVariantList ValoresDeFila(const TFilaProducto& fila);

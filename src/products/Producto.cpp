@@ -25,55 +25,12 @@ const char* const kMsjPostExistencias =
     "Posible error con la base de datos en el post de existencias, por favor "
     "reporta este error a soporte QUVO Vozeda, Gracias!";
 
+// The names of the columns, made once: every lookup builds its statement from them.
 const std::array<QString, TProducto::C_Total>& nombresColumnas() {
     static const auto nombres = [] {
         std::array<QString, TProducto::C_Total> n;
-        n[TProducto::C_Id] = QStringLiteral("Id");
-        n[TProducto::C_Nombre] = QStringLiteral("Nombre");
-        n[TProducto::C_Descripcion] = QStringLiteral("Descripcion");
-        n[TProducto::C_Costo] = QStringLiteral("Costo");
-        for (int k = 0; k < 10; ++k) {
-            n[TProducto::C_Precio1 + k] = QStringLiteral("Precio%1").arg(k + 1);
-            n[TProducto::C_PorcentajeGananciaP1 + k] = QStringLiteral("PorcentajeGananciaP%1").arg(k + 1);
-        }
-        for (int k = 0; k < 9; ++k) {
-            n[TProducto::C_MayoreoP2 + k] = QStringLiteral("MayoreoP%1").arg(k + 2);
-            n[TProducto::C_MayoreoP2Cantidad + k] = QStringLiteral("MayoreoP%1Cantidad").arg(k + 2);
-        }
-        n[TProducto::C_Proveedor] = QStringLiteral("Proveedor");
-        n[TProducto::C_Existencia] = QStringLiteral("Existencia");
-        n[TProducto::C_CodigoDeBarras] = QStringLiteral("CodigoDeBarras");
-        n[TProducto::C_Familia] = QStringLiteral("Familia");
-        n[TProducto::C_Minimo] = QStringLiteral("Minimo");
-        n[TProducto::C_Maximo] = QStringLiteral("Maximo");
-        n[TProducto::C_Fraccional] = QStringLiteral("Fraccional");
-        n[TProducto::C_Categoria] = QStringLiteral("Categoria");
-        n[TProducto::C_TipoProducto] = QStringLiteral("TipoProducto");
-        n[TProducto::C_Unidad] = QStringLiteral("Unidad");
-        n[TProducto::C_TiempoResurtido] = QStringLiteral("TiempoResurtido");
-        n[TProducto::C_Grabable] = QStringLiteral("Grabable");
-        n[TProducto::C_CodigoProveedor] = QStringLiteral("CodigoProveedor");
-        n[TProducto::C_ComisionTipo] = QStringLiteral("ComisionTipo");
-        n[TProducto::C_ComisionCant] = QStringLiteral("ComisionCant");
-        n[TProducto::C_Sellado] = QStringLiteral("Sellado");
-        n[TProducto::C_Pesado] = QStringLiteral("Pesado");
-        n[TProducto::C_Monedero] = QStringLiteral("Monedero");
-        n[TProducto::C_MonederoTipo] = QStringLiteral("MonederoTipo");
-        n[TProducto::C_UnidadesPaquete] = QStringLiteral("UnidadesPaquete");
-        n[TProducto::C_Caducidad] = QStringLiteral("Caducidad");
-        n[TProducto::C_DatosExtras] = QStringLiteral("DatosExtras");
-        n[TProducto::C_IEPS] = QStringLiteral("IEPS");
-        n[TProducto::C_PrecioManual] = QStringLiteral("PrecioManual");
-        n[TProducto::C_Inactivo] = QStringLiteral("Inactivo");
-        n[TProducto::C_ISH] = QStringLiteral("ISH");
-        n[TProducto::C_Marca] = QStringLiteral("Marca");
-        n[TProducto::C_BasculaCompras] = QStringLiteral("BasculaCompras");
-        n[TProducto::C_Dolares] = QStringLiteral("Dolares");
-        n[TProducto::C_TasaCero] = QStringLiteral("TasaCero");
-        n[TProducto::C_ClaveSAT] = QStringLiteral("ClaveSAT");
-        n[TProducto::C_BloquearDescuentos] = QStringLiteral("BloquearDescuentos");
-        n[TProducto::C_TipoIEPS] = QStringLiteral("TipoIEPS");
-        n[TProducto::C_UnidadSAT] = QStringLiteral("UnidadSAT");
+        for (int c = 0; c < TProducto::C_Total; ++c)
+            n[size_t(c)] = columnasProducto::Nombre(static_cast<Col>(c));
         return n;
     }();
     return nombres;
@@ -497,11 +454,12 @@ bool TProducto::SelProducto(const QString& CriterioDeSeleccion, TTipoSeleccion T
     for (const QString& campo : CamposAConsultar.split(u',')) {
         const QString nombre = campo.trimmed();
         for (int c = 0; c < C_Total; ++c)
-            if (c != C_Marca && nombres[c].compare(nombre, Qt::CaseInsensitive) == 0)
+            if (columnasProducto::SePideEnLista(static_cast<Columna>(c)) &&
+                nombres[size_t(c)].compare(nombre, Qt::CaseInsensitive) == 0)
                 pedidos.set(static_cast<size_t>(c));
     }
     Columnas columnas;
-    for (int c = 0; c < C_ClaveSAT; ++c)
+    for (int c = 0; c < C_Total; ++c)
         if (pedidos.test(static_cast<size_t>(c)))
             columnas.push_back(static_cast<Columna>(c));
     agregarSiempre(columnas);

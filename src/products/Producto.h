@@ -1,5 +1,7 @@
 #pragma once
 
+#include "products/ColumnasProducto.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -214,56 +216,9 @@ public:
     // The SAT unit key ("H87"); empty when the product has none.
     QString UnidadSAT() const { return TP_UnidadSAT; }
 
-    // Columns of Tbl_App_Productos the object knows, in their select order.
-    enum Columna : int {
-        C_Id,
-        C_Nombre,
-        C_Descripcion,
-        C_Costo,
-        C_Precio1,
-        C_Precio10 = C_Precio1 + 9,
-        C_Proveedor,
-        C_Existencia,
-        C_CodigoDeBarras,
-        C_Familia,
-        C_Minimo,
-        C_Maximo,
-        C_Fraccional,
-        C_Categoria,
-        C_TipoProducto,
-        C_Unidad,
-        C_TiempoResurtido,
-        C_Grabable,
-        C_CodigoProveedor,
-        C_ComisionTipo,
-        C_ComisionCant,
-        C_Sellado,
-        C_Pesado,
-        C_Monedero,
-        C_MonederoTipo,
-        C_UnidadesPaquete,
-        C_Caducidad,
-        C_DatosExtras,
-        C_PorcentajeGananciaP1,
-        C_PorcentajeGananciaP10 = C_PorcentajeGananciaP1 + 9,
-        C_IEPS,
-        C_PrecioManual,
-        C_Inactivo,
-        C_ISH,
-        C_Marca,
-        C_MayoreoP2,
-        C_MayoreoP10 = C_MayoreoP2 + 8,
-        C_MayoreoP2Cantidad,
-        C_MayoreoP10Cantidad = C_MayoreoP2Cantidad + 8,
-        C_BasculaCompras,
-        C_Dolares,
-        C_TasaCero,
-        C_ClaveSAT,
-        C_BloquearDescuentos,
-        C_TipoIEPS,
-        C_UnidadSAT,
-        C_Total
-    };
+    // The product columns of ColumnasProducto.h, also named as members (TProducto::C_Precio1).
+    using Columna = columnasProducto::Columna;
+    using enum columnasProducto::Columna;
     // Whether the last lookups loaded that value.
     bool Cargado(Columna c) const { return cargados_.test(static_cast<size_t>(c)); }
 
