@@ -280,7 +280,8 @@ QList<TDeclaracionAccion> AccionesReportes() {
          .panel = QStringLiteral("CPReportesInventarios"),
          .lugar = 7,
          .funcion = 53,
-         .modulos = {ModMermas}},
+         .modulos = {ModMermas},
+         .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmRepMermas(p); }},
         {.nombre = QStringLiteral("AcRepCaducidades"),
          .caption = QStringLiteral("Caducidades"),
          .categoria = QStringLiteral("Reportes de Inventarios"),
@@ -409,7 +410,6 @@ QList<TDeclaracionAccion> AccionesReportes() {
 void RegistrarReportes(TFrmPrincipal& p) {
     for (const TDeclaracionAccion& d : AccionesReportes())
         p.Declarar(d);
-    p.RegistrarVentana(QStringLiteral("AcRepMermas"), [&p]() -> TFrmModulo* { return new TFrmRepMermas(p); });
     FrmGraficaDiagnostico = new TFrmGraficaDiagnostico(p, &p);
     FrmEtiquetasRapidas = new TFrmEtiquetasRapidas(p, &p);
     TFrmProductos::ImprimirCodigosRapidos = [](qint64 producto, int cantidad) {

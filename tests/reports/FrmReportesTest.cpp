@@ -290,8 +290,7 @@ TEST(AccionesReportes, TheDiagnosisReportFollowsItsModuleEvenInAMultiCompany) {
                   c.habilitada);
     // Every report action opens something.
     for (const TDeclaracionAccion& d : acciones)
-        EXPECT_TRUE(d.ventana || d.ejecutar || d.nombre == QStringLiteral("AcRepMermas"))
-            << d.nombre.toStdString();
+        EXPECT_TRUE(d.ventana || d.ejecutar) << d.nombre.toStdString();
 }
 
 QUVO_MOTORES(FrmReportesTest);
