@@ -1,134 +1,415 @@
 #include "reports/RegistrarReportes.h"
 
+#include "products/FrmProductos.h"
+#include "reports/EtiquetasRapidas.h"
+#include "reports/FrmDiagIA.h"
+#include "reports/FrmDiagnostico.h"
 #include "reports/FrmGrafica.h"
+#include "reports/FrmRepAjustesPorFecha.h"
 #include "reports/FrmRepApartados.h"
 #include "reports/FrmRepBalanceGeneral.h"
+#include "reports/FrmRepCaducidades.h"
 #include "reports/FrmRepCambios.h"
+#include "reports/FrmRepCatClientes.h"
+#include "reports/FrmRepCatCompletoProds.h"
+#include "reports/FrmRepCatalogoProductos.h"
 #include "reports/FrmRepComVendedores.h"
 #include "reports/FrmRepCompras.h"
 #include "reports/FrmRepCorteCajaSimplificado.h"
 #include "reports/FrmRepDatosExtras.h"
 #include "reports/FrmRepDetalleNotas.h"
 #include "reports/FrmRepDiario.h"
+#include "reports/FrmRepEtiquetasCB.h"
 #include "reports/FrmRepFlujoEfectivo.h"
+#include "reports/FrmRepInventarios.h"
+#include "reports/FrmRepMermas.h"
 #include "reports/FrmRepPagosCreditos.h"
 #include "reports/FrmRepRemisiones.h"
+#include "reports/FrmRepResurtido.h"
 #include "reports/FrmRepSaldosClientes.h"
+#include "reports/FrmRepSeguimientoCot.h"
 #include "reports/FrmRepSeguimientoCreditos.h"
 #include "reports/FrmRepTopVentas.h"
+#include "reports/FrmRepTraspasos.h"
 #include "reports/FrmRepVentas.h"
 #include "reports/FrmRepVentasGananciasCobranza.h"
 #include "reports/FrmRepVentasPorCliente.h"
 #include "reports/FrmRepVentasXFamilia.h"
 #include "reports/FrmRepVentasXProducto.h"
 #include "reports/FrmRepVentasXVendedor.h"
+#include "reports/FrmReportes.h"
 #include "reports/FrmVentasVsCobranza.h"
 #include "reports/RepVentasProveedor.h"
 #include "shell/FrmPrincipal.h"
 
-#include "reports/FrmRepAjustesPorFecha.h"
-#include "reports/FrmRepCaducidades.h"
-#include "reports/FrmRepCatClientes.h"
-#include "reports/FrmRepCatCompletoProds.h"
-#include "reports/FrmRepCatalogoProductos.h"
-#include "reports/FrmRepInventarios.h"
-#include "reports/FrmRepMermas.h"
-#include "reports/FrmRepResurtido.h"
-#include "reports/FrmRepSeguimientoCot.h"
-#include "reports/FrmRepTraspasos.h"
+namespace {
 
-#include "products/FrmProductos.h"
-#include "reports/EtiquetasRapidas.h"
-#include "reports/FrmDiagIA.h"
-#include "reports/FrmDiagnostico.h"
-#include "reports/FrmRepEtiquetasCB.h"
-#include "reports/FrmReportes.h"
+// The label and chart actions share the one older report screen, each showing its group there.
+void AbrirReportes(TFrmPrincipal& p, int reporte) {
+    if (p.ReportesOpen && FrmReportes)
+        FrmReportes->AlFrente();
+    else if (!p.AperturaMdi([&p]() -> TFrmModulo* { return new TFrmReportes(p); }, false))
+        return;
+    FrmReportes->Reporte(reporte);
+}
+
+} // namespace
+
+QList<TDeclaracionAccion> AccionesReportes() {
+    return {
+        {.nombre = QStringLiteral("AcVentasDia"),
+         .caption = QStringLiteral("Ventas"),
+         .categoria = QStringLiteral("Reportes de Ventas"),
+         .imagen = 47,
+         .panel = QStringLiteral("CPReportesVentas"),
+         .lugar = 1,
+         .funcion = 29,
+         .modulos = {ModVentasReporte},
+         .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmRepVentas(p); }},
+        {.nombre = QStringLiteral("AcVentasFamilia"),
+         .caption = QStringLiteral("Ganancias"),
+         .categoria = QStringLiteral("Reportes de Ventas"),
+         .imagen = 48,
+         .panel = QStringLiteral("CPReportesVentas"),
+         .lugar = 2,
+         .funcion = 30,
+         .modulos = {ModGanancias},
+         .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmRepVentasXFamilia(p); }},
+        {.nombre = QStringLiteral("AcGraficaVentas"),
+         .caption = QStringLiteral("Gráfica de Ventas"),
+         .categoria = QStringLiteral("Reportes de Ventas"),
+         .imagen = 49,
+         .panel = QStringLiteral("CPReportesVentas"),
+         .lugar = 3,
+         .funcion = 31,
+         .modulos = {ModGraficaDeVentas},
+         .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmGrafica(p); }},
+        {.nombre = QStringLiteral("AcVentasCliente"),
+         .caption = QStringLiteral("Ventas por Cliente"),
+         .categoria = QStringLiteral("Reportes de Ventas"),
+         .imagen = 50,
+         .panel = QStringLiteral("CPReportesVentas"),
+         .lugar = 4,
+         .funcion = 32,
+         .modulos = {ModVentasPorCliente},
+         .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmRepVentasPorCliente(p); }},
+        {.nombre = QStringLiteral("AcReporteVentasCobranza"),
+         .caption = QStringLiteral("Gráfica de Ventas Vs Cobranza"),
+         .categoria = QStringLiteral("Reportes de Ventas"),
+         .imagen = 51,
+         .panel = QStringLiteral("CPReportesVentas"),
+         .lugar = 5,
+         .funcion = 33,
+         .modulos = {ModGraficaDeVentasVsCobranza},
+         .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmVentasVsCobranza(p); }},
+        {.nombre = QStringLiteral("AcVentasVendedor"),
+         .caption = QStringLiteral("Ventas por Vendedor"),
+         .categoria = QStringLiteral("Reportes de Ventas"),
+         .imagen = 52,
+         .panel = QStringLiteral("CPReportesVentas"),
+         .lugar = 6,
+         .funcion = 34,
+         .modulos = {ModVentasPorVendedor},
+         .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmRepVentasXVendedor(p); }},
+        {.nombre = QStringLiteral("AcCorteSimplificado"),
+         .caption = QStringLiteral("Corte de Caja Simplificado"),
+         .categoria = QStringLiteral("Reportes de Ventas"),
+         .imagen = 53,
+         .panel = QStringLiteral("CPReportesVentas"),
+         .lugar = 7,
+         .funcion = 35,
+         .modulos = {ModCorteDeCajaSimplificado},
+         .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmRepCorteCajaSimplificado(p); }},
+        {.nombre = QStringLiteral("AcVentasxProveedor"),
+         .caption = QStringLiteral("Ventas/Cotizaciones por Proveedor"),
+         .categoria = QStringLiteral("Reportes de Ventas"),
+         .imagen = 54,
+         .panel = QStringLiteral("CPReportesVentas"),
+         .lugar = 8,
+         .funcion = 36,
+         .modulos = {ModVentasCotizacionesPorProveedor},
+         .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TRepVentasProveedor(p); }},
+        {.nombre = QStringLiteral("ActRepComisionesVendedores"),
+         .caption = QStringLiteral("Comisiones por Vendedor"),
+         .categoria = QStringLiteral("Reportes de Ventas"),
+         .imagen = 55,
+         .panel = QStringLiteral("CPReportesVentas"),
+         .lugar = 9,
+         .funcion = 37,
+         .modulos = {ModComisionesPorVendedor},
+         .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmRepComVendedores(p); }},
+        {.nombre = QStringLiteral("ActDetalleNotas"),
+         .caption = QStringLiteral("Detalle de Notas y Facturas"),
+         .categoria = QStringLiteral("Reportes de Ventas"),
+         .imagen = 56,
+         .panel = QStringLiteral("CPReportesVentas"),
+         .lugar = 10,
+         .funcion = 38,
+         .modulos = {ModDetalleDeNotasYFacturas},
+         .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmRepDetalleNotas(p); }},
+        {.nombre = QStringLiteral("AcSegCot"),
+         .caption = QStringLiteral("Seguimiento a Cotizaciones"),
+         .categoria = QStringLiteral("Reportes de Ventas"),
+         .imagen = 57,
+         .panel = QStringLiteral("CPReportesVentas"),
+         .lugar = 11,
+         .funcion = 39,
+         .modulos = {ModSeguimientoACotizacionesReporte},
+         .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmRepSeguimientoCot(p); }},
+        {.nombre = QStringLiteral("AcRepCambiosMercancia"),
+         .caption = QStringLiteral("Cambios de Mercancía"),
+         .categoria = QStringLiteral("Reportes de Ventas"),
+         .imagen = 58,
+         .panel = QStringLiteral("CPReportesVentas"),
+         .lugar = 12,
+         .funcion = 40,
+         .modulos = {ModCambiosDeMercanciaReporte},
+         .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmRepCambios(p); }},
+        {.nombre = QStringLiteral("AcRepRemisiones"),
+         .caption = QStringLiteral("Remisiones"),
+         .categoria = QStringLiteral("Reportes de Ventas"),
+         .imagen = 59,
+         .panel = QStringLiteral("CPReportesVentas"),
+         .lugar = 13,
+         .funcion = 41,
+         .modulos = {ModRemisionesReporte},
+         .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmRepRemisiones(p); }},
+        {.nombre = QStringLiteral("AcRepDiario"),
+         .caption = QStringLiteral("Reporte Diario"),
+         .categoria = QStringLiteral("Reportes de Ventas"),
+         .imagen = 60,
+         .panel = QStringLiteral("CPReportesVentas"),
+         .lugar = 14,
+         .funcion = 42,
+         .modulos = {ModReporteDiario},
+         .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmRepDiario(p); }},
+        {.nombre = QStringLiteral("AcRepApartados"),
+         .caption = QStringLiteral("Apartados"),
+         .categoria = QStringLiteral("Reportes de Ventas"),
+         .imagen = 61,
+         .panel = QStringLiteral("CPReportesVentas"),
+         .lugar = 15,
+         .funcion = 43,
+         .modulos = {ModApartadosReporte},
+         .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmRepApartados(p); }},
+        {.nombre = QStringLiteral("AcRepTopVentas"),
+         .caption = QStringLiteral("Top Ventas"),
+         .categoria = QStringLiteral("Reportes de Ventas"),
+         .imagen = 62,
+         .panel = QStringLiteral("CPReportesVentas"),
+         .lugar = 16,
+         .funcion = 44,
+         .modulos = {ModTopVentas},
+         .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmRepTopVentas(p); }},
+        {.nombre = QStringLiteral("AcRepVentasGananciasCob"),
+         .caption = QStringLiteral("Ventas y Ganancias Respecto a Cobranza"),
+         .categoria = QStringLiteral("Reportes de Ventas"),
+         .imagen = 63,
+         .panel = QStringLiteral("CPReportesVentas"),
+         .lugar = 17,
+         .funcion = 45,
+         .modulos = {ModVentasYGananciasRespectoACobranza},
+         .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmRepVentasGananciasCobranza(p); }},
+        {.nombre = QStringLiteral("AcRepDatosExtras"),
+         .caption = QStringLiteral("Datos Extras"),
+         .categoria = QStringLiteral("Reportes de Ventas"),
+         .imagen = 64,
+         .panel = QStringLiteral("CPReportesVentas"),
+         .lugar = 18,
+         .funcion = 46,
+         .modulos = {ModDatosExtras},
+         .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmRepDatosExtras(p); }},
+        {.nombre = QStringLiteral("AcInventarios"),
+         .caption = QStringLiteral("Existencias"),
+         .categoria = QStringLiteral("Reportes de Inventarios"),
+         .imagen = 66,
+         .panel = QStringLiteral("CPReportesInventarios"),
+         .lugar = 1,
+         .funcion = 47,
+         .modulos = {ModExistencias},
+         .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmRepInventarios(p); }},
+        {.nombre = QStringLiteral("AcVentasProducto"),
+         .caption = QStringLiteral("Movimientos por Producto (KARDEX)"),
+         .categoria = QStringLiteral("Reportes de Inventarios"),
+         .imagen = 67,
+         .panel = QStringLiteral("CPReportesInventarios"),
+         .lugar = 2,
+         .funcion = 48,
+         .modulos = {ModMovimientosPorProductoKARDEX},
+         .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmRepVentasXProducto(p); }},
+        {.nombre = QStringLiteral("AcEtCodigosBarras"),
+         .caption = QStringLiteral("Etiquetas de Código de Barras"),
+         .categoria = QStringLiteral("Reportes de Inventarios"),
+         .imagen = 68,
+         .panel = QStringLiteral("CPReportesInventarios"),
+         .lugar = 3,
+         .funcion = 49,
+         .modulos = {ModEtiquetasDeCodigoDeBarras},
+         .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmRepEtiquetasCB(p); }},
+        {.nombre = QStringLiteral("AcResurtido"),
+         .caption = QStringLiteral("Resurtido de Mercancía"),
+         .categoria = QStringLiteral("Reportes de Inventarios"),
+         .imagen = 69,
+         .panel = QStringLiteral("CPReportesInventarios"),
+         .lugar = 4,
+         .funcion = 50,
+         .modulos = {ModResurtidoDeMercancia},
+         .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmRepResurtido(p); }},
+        {.nombre = QStringLiteral("AcRepCompras"),
+         .caption = QStringLiteral("Compras"),
+         .categoria = QStringLiteral("Reportes de Inventarios"),
+         .imagen = 70,
+         .panel = QStringLiteral("CPReportesInventarios"),
+         .lugar = 5,
+         .funcion = 51,
+         .modulos = {ModComprasReporte},
+         .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmRepCompras(p); }},
+        {.nombre = QStringLiteral("AcReporteTraspasos"),
+         .caption = QStringLiteral("Traspasos"),
+         .categoria = QStringLiteral("Reportes de Inventarios"),
+         .imagen = 71,
+         .panel = QStringLiteral("CPReportesInventarios"),
+         .lugar = 6,
+         .funcion = 52,
+         .modulos = {ModTraspasosReporte},
+         .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmRepTraspasos(p); }},
+        {.nombre = QStringLiteral("AcRepMermas"),
+         .caption = QStringLiteral("Mermas"),
+         .categoria = QStringLiteral("Reportes de Inventarios"),
+         .imagen = 72,
+         .panel = QStringLiteral("CPReportesInventarios"),
+         .lugar = 7,
+         .funcion = 53,
+         .modulos = {ModMermas},
+         .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmRepMermas(p); }},
+        {.nombre = QStringLiteral("AcRepCaducidades"),
+         .caption = QStringLiteral("Caducidades"),
+         .categoria = QStringLiteral("Reportes de Inventarios"),
+         .imagen = 73,
+         .panel = QStringLiteral("CPReportesInventarios"),
+         .lugar = 8,
+         .funcion = 54,
+         .modulos = {ModCaducidades},
+         .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmRepCaducidades(p); }},
+        {.nombre = QStringLiteral("AcRepAjustesPorFecha"),
+         .caption = QStringLiteral("Ajustes por Fecha"),
+         .categoria = QStringLiteral("Reportes de Inventarios"),
+         .imagen = 74,
+         .panel = QStringLiteral("CPReportesInventarios"),
+         .lugar = 9,
+         .modulos = {ModAjustesPorFecha},
+         .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmRepAjustesPorFecha(p); }},
+        {.nombre = QStringLiteral("AcFlujoDeEfectivo"),
+         .caption = QStringLiteral("Flujo de Efectivo"),
+         .categoria = QStringLiteral("Reportes Finanzas"),
+         .imagen = 76,
+         .panel = QStringLiteral("CPReportesFinanzas"),
+         .lugar = 1,
+         .funcion = 55,
+         .modulos = {ModFlujoDeEfectivo},
+         .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmRepFlujoEfectivo(p); }},
+        {.nombre = QStringLiteral("AcBalanceGeneral"),
+         .caption = QStringLiteral("Balance General"),
+         .categoria = QStringLiteral("Reportes Finanzas"),
+         .imagen = 77,
+         .panel = QStringLiteral("CPReportesFinanzas"),
+         .lugar = 2,
+         .funcion = 56,
+         .modulos = {ModBalanceGeneral},
+         .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmRepBalanceGeneral(p); }},
+        {.nombre = QStringLiteral("AcSaldosClientes"),
+         .caption = QStringLiteral("Saldos de Clientes"),
+         .categoria = QStringLiteral("Reportes Finanzas"),
+         .imagen = 78,
+         .panel = QStringLiteral("CPReportesFinanzas"),
+         .lugar = 3,
+         .funcion = 57,
+         .modulos = {ModSaldosDeClientes},
+         .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmRepSaldosClientes(p); }},
+        {.nombre = QStringLiteral("ReportePagosCreditos"),
+         .caption = QStringLiteral("Pagos a Créditos"),
+         .categoria = QStringLiteral("Reportes Finanzas"),
+         .imagen = 79,
+         .panel = QStringLiteral("CPReportesFinanzas"),
+         .lugar = 4,
+         .funcion = 58,
+         .modulos = {ModPagosACreditos},
+         .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmRepPagosCreditos(p); }},
+        {.nombre = QStringLiteral("AcRepSeguimientoCred"),
+         .caption = QStringLiteral("Seguimiento a Créditos"),
+         .categoria = QStringLiteral("Reportes Finanzas"),
+         .imagen = 80,
+         .panel = QStringLiteral("CPReportesFinanzas"),
+         .lugar = 5,
+         .funcion = 59,
+         .modulos = {ModSeguimientoACreditos},
+         .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmRepSeguimientoCreditos(p); }},
+        {.nombre = QStringLiteral("AcCatProductos"),
+         .caption = QStringLiteral("Catálogo de Productos"),
+         .categoria = QStringLiteral("Reportes Catálogos"),
+         .imagen = 82,
+         .panel = QStringLiteral("CPReportesCatalogos"),
+         .lugar = 1,
+         .funcion = 60,
+         .modulos = {ModCatalogoDeProductosReporte},
+         .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmRepCatalogoProductos(p); }},
+        {.nombre = QStringLiteral("ReporteClientes"),
+         .caption = QStringLiteral("Catálogo de Clientes"),
+         .categoria = QStringLiteral("Reportes Catálogos"),
+         .imagen = 83,
+         .panel = QStringLiteral("CPReportesCatalogos"),
+         .lugar = 2,
+         .funcion = 61,
+         .modulos = {ModCatalogoDeClientesReporte},
+         .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmRepCatClientes(p); }},
+        {.nombre = QStringLiteral("AcCompletoProds"),
+         .caption = QStringLiteral("Productos para Exportación"),
+         .categoria = QStringLiteral("Reportes Catálogos"),
+         .imagen = 84,
+         .panel = QStringLiteral("CPReportesCatalogos"),
+         .lugar = 3,
+         .funcion = 62,
+         .modulos = {ModProductosParaExportacion},
+         .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmRepCatCompletoProds(p); }},
+        {.nombre = QStringLiteral("AcDiagnosticoIA"),
+         .caption = QStringLiteral("Diagnóstico Empresarial"),
+         .categoria = QStringLiteral("Reportes"),
+         .imagen = 86,
+         .alInicio = true,
+         .panel = QStringLiteral("CPReportesProduccion"),
+         .lugar = 1,
+         .modulos = {ModReporteDeDiagnostico},
+         .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmDiagIA(p); }},
+        {.nombre = QStringLiteral("AcDiagnostico"),
+         .caption = QStringLiteral("Gráfica de Diagnóstico"),
+         .categoria = QStringLiteral("OtrosReportes"),
+         .imagen = 87,
+         .modulos = {ModGraficaDeDiagnostico},
+         .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmDiagnostico(p); }},
+        {.nombre = QStringLiteral("AcGraficaDiagnostico"),
+         .caption = QStringLiteral("Gráfica de Diagnóstico"),
+         .categoria = QStringLiteral("OtrosReportes"),
+         .imagen = 88,
+         .modulos = {ModGraficaDeDiagnostico},
+         .ejecutar = [](TFrmPrincipal& p) { AbrirReportes(p, TFrmReportes::kGraficaDiagnostico); }},
+        {.nombre = QStringLiteral("AcEtiquetasCabezeras"),
+         .caption = QStringLiteral("Etiquetas de Precios para Cabezeras"),
+         .categoria = QStringLiteral("OtrosReportes"),
+         .imagen = 89,
+         .modulos = {ModEtiquetasDeCodigoDeBarras},
+         .ejecutar = [](TFrmPrincipal& p) { AbrirReportes(p, TFrmReportes::kEtiquetasCabeceras); }},
+        {.nombre = QStringLiteral("AcEtPrecioycodigo"),
+         .caption = QStringLiteral("Etiquetas de Precios con Código de Barras"),
+         .categoria = QStringLiteral("OtrosReportes"),
+         .imagen = 90,
+         .modulos = {ModEtiquetasDeCodigoDeBarras},
+         .ejecutar = [](TFrmPrincipal& p) { AbrirReportes(p, TFrmReportes::kEtiquetasPreciosCodigos); }},
+    };
+}
 
 void RegistrarReportes(TFrmPrincipal& p) {
-    p.RegistrarVentana(QStringLiteral("AcVentasDia"), [&p]() -> TFrmModulo* { return new TFrmRepVentas(p); });
-    p.RegistrarVentana(QStringLiteral("ActDetalleNotas"),
-                       [&p]() -> TFrmModulo* { return new TFrmRepDetalleNotas(p); });
-    p.RegistrarVentana(QStringLiteral("AcCorteSimplificado"),
-                       [&p]() -> TFrmModulo* { return new TFrmRepCorteCajaSimplificado(p); });
-    p.RegistrarVentana(QStringLiteral("AcGraficaVentas"),
-                       [&p]() -> TFrmModulo* { return new TFrmGrafica(p); });
-    p.RegistrarVentana(QStringLiteral("AcReporteVentasCobranza"),
-                       [&p]() -> TFrmModulo* { return new TFrmVentasVsCobranza(p); });
-    p.RegistrarVentana(QStringLiteral("AcVentasVendedor"),
-                       [&p]() -> TFrmModulo* { return new TFrmRepVentasXVendedor(p); });
-    p.RegistrarVentana(QStringLiteral("ActRepComisionesVendedores"),
-                       [&p]() -> TFrmModulo* { return new TFrmRepComVendedores(p); });
-    p.RegistrarVentana(QStringLiteral("AcVentasxProveedor"),
-                       [&p]() -> TFrmModulo* { return new TRepVentasProveedor(p); });
-    p.RegistrarVentana(QStringLiteral("AcRepTopVentas"),
-                       [&p]() -> TFrmModulo* { return new TFrmRepTopVentas(p); });
-    p.RegistrarVentana(QStringLiteral("AcRepVentasGananciasCob"),
-                       [&p]() -> TFrmModulo* { return new TFrmRepVentasGananciasCobranza(p); });
-    p.RegistrarVentana(QStringLiteral("AcRepCompras"),
-                       [&p]() -> TFrmModulo* { return new TFrmRepCompras(p); });
-    p.RegistrarVentana(QStringLiteral("AcVentasProducto"),
-                       [&p]() -> TFrmModulo* { return new TFrmRepVentasXProducto(p); });
-    p.RegistrarVentana(QStringLiteral("AcVentasFamilia"),
-                       [&p]() -> TFrmModulo* { return new TFrmRepVentasXFamilia(p); });
-    p.RegistrarVentana(QStringLiteral("AcVentasCliente"),
-                       [&p]() -> TFrmModulo* { return new TFrmRepVentasPorCliente(p); });
-    p.RegistrarVentana(QStringLiteral("AcRepRemisiones"),
-                       [&p]() -> TFrmModulo* { return new TFrmRepRemisiones(p); });
-    p.RegistrarVentana(QStringLiteral("AcRepDiario"), [&p]() -> TFrmModulo* { return new TFrmRepDiario(p); });
-    p.RegistrarVentana(QStringLiteral("AcFlujoDeEfectivo"),
-                       [&p]() -> TFrmModulo* { return new TFrmRepFlujoEfectivo(p); });
-    p.RegistrarVentana(QStringLiteral("AcBalanceGeneral"),
-                       [&p]() -> TFrmModulo* { return new TFrmRepBalanceGeneral(p); });
-    p.RegistrarVentana(QStringLiteral("AcSaldosClientes"),
-                       [&p]() -> TFrmModulo* { return new TFrmRepSaldosClientes(p); });
-    p.RegistrarVentana(QStringLiteral("ReportePagosCreditos"),
-                       [&p]() -> TFrmModulo* { return new TFrmRepPagosCreditos(p); });
-    p.RegistrarVentana(QStringLiteral("AcRepSeguimientoCred"),
-                       [&p]() -> TFrmModulo* { return new TFrmRepSeguimientoCreditos(p); });
-    p.RegistrarVentana(QStringLiteral("AcRepApartados"),
-                       [&p]() -> TFrmModulo* { return new TFrmRepApartados(p); });
-    p.RegistrarVentana(QStringLiteral("AcRepCambiosMercancia"),
-                       [&p]() -> TFrmModulo* { return new TFrmRepCambios(p); });
-    p.RegistrarVentana(QStringLiteral("AcRepDatosExtras"),
-                       [&p]() -> TFrmModulo* { return new TFrmRepDatosExtras(p); });
-    p.RegistrarVentana(QStringLiteral("AcCatProductos"),
-                       [&p]() -> TFrmModulo* { return new TFrmRepCatalogoProductos(p); });
-    p.RegistrarVentana(QStringLiteral("AcCompletoProds"),
-                       [&p]() -> TFrmModulo* { return new TFrmRepCatCompletoProds(p); });
-    p.RegistrarVentana(QStringLiteral("AcInventarios"),
-                       [&p]() -> TFrmModulo* { return new TFrmRepInventarios(p); });
-    p.RegistrarVentana(QStringLiteral("AcResurtido"),
-                       [&p]() -> TFrmModulo* { return new TFrmRepResurtido(p); });
-    p.RegistrarVentana(QStringLiteral("AcReporteTraspasos"),
-                       [&p]() -> TFrmModulo* { return new TFrmRepTraspasos(p); });
-    p.RegistrarVentana(QStringLiteral("AcRepMermas"), [&p]() -> TFrmModulo* { return new TFrmRepMermas(p); });
-    p.RegistrarVentana(QStringLiteral("AcRepCaducidades"),
-                       [&p]() -> TFrmModulo* { return new TFrmRepCaducidades(p); });
-    p.RegistrarVentana(QStringLiteral("AcRepAjustesPorFecha"),
-                       [&p]() -> TFrmModulo* { return new TFrmRepAjustesPorFecha(p); });
-    p.RegistrarVentana(QStringLiteral("ReporteClientes"),
-                       [&p]() -> TFrmModulo* { return new TFrmRepCatClientes(p); });
-    p.RegistrarVentana(QStringLiteral("AcSegCot"),
-                       [&p]() -> TFrmModulo* { return new TFrmRepSeguimientoCot(p); });
-    p.RegistrarVentana(QStringLiteral("AcEtCodigosBarras"),
-                       [&p]() -> TFrmModulo* { return new TFrmRepEtiquetasCB(p); });
-    p.RegistrarVentana(QStringLiteral("AcDiagnosticoIA"),
-                       [&p]() -> TFrmModulo* { return new TFrmDiagIA(p); });
-    p.RegistrarVentana(QStringLiteral("AcDiagnostico"),
-                       [&p]() -> TFrmModulo* { return new TFrmDiagnostico(p); });
-    // The label and chart actions share the one older report screen, each showing its group there.
-    const std::pair<const char*, int> grupos[] = {
-        {"AcEtiquetasCabezeras", TFrmReportes::kEtiquetasCabeceras},
-        {"AcEtPrecioycodigo", TFrmReportes::kEtiquetasPreciosCodigos},
-        {"AcGraficaDiagnostico", TFrmReportes::kGraficaDiagnostico}};
-    for (const auto& [accion, reporte] : grupos)
-        p.Conectar(QString::fromLatin1(accion), [&p, reporte] {
-            if (p.ReportesOpen && FrmReportes)
-                FrmReportes->AlFrente();
-            else if (!p.AperturaMdi([&p]() -> TFrmModulo* { return new TFrmReportes(p); }, false))
-                return;
-            FrmReportes->Reporte(reporte);
-        });
+    for (const TDeclaracionAccion& d : AccionesReportes())
+        p.Declarar(d);
     FrmGraficaDiagnostico = new TFrmGraficaDiagnostico(p, &p);
     FrmEtiquetasRapidas = new TFrmEtiquetasRapidas(p, &p);
     TFrmProductos::ImprimirCodigosRapidos = [](qint64 producto, int cantidad) {

@@ -168,6 +168,12 @@ void TPanelCategoria::AgregarBoton(TBotonMenu* b) {
     Botones << b;
 }
 
+void TPanelCategoria::InsertarBoton(int indice, TBotonMenu* b) {
+    indice = std::clamp(indice, 0, int(Botones.size()));
+    botonesLay_->insertWidget(indice, b);
+    Botones.insert(indice, b);
+}
+
 void TPanelCategoria::SetCollapsed(bool c) {
     if (c && Locked)
         return;
@@ -325,6 +331,23 @@ void TFrmMenu::PonerOpacidad(int valor) {
         setGraphicsEffect(efecto_);
     }
     efecto_->setOpacity(opacidad_ / 255.0);
+}
+
+void TFrmMenu::AgregarAccion(const TDeclaracionAccion& d) {
+    QAction* a = principal_.Accion(d.nombre);
+    if (!a || d.panel.isEmpty())
+        return;
+    for (TPanelCategoria* panel : std::as_const(Paneles)) {
+        if (panel->objectName() != d.panel)
+            continue;
+        const QStringList orden = accionesDelPanel(principal_.Declaraciones(), d.panel);
+        int indice = 0;
+        for (TBotonMenu* b : std::as_const(panel->Botones))
+            if (orden.indexOf(b->objectName().mid(3)) < orden.indexOf(d.nombre))
+                ++indice;
+        panel->InsertarBoton(indice, new TBotonMenu(a, *this, panel));
+        return;
+    }
 }
 
 void TFrmMenu::AbrirMenu() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/Avisos.h"
+#include "shell/DeclaracionAccion.h"
 
 #include <QList>
 #include <QPoint>
@@ -59,6 +60,8 @@ public:
     QToolButton* Encabezado;
     QList<TBotonMenu*> Botones;
     void AgregarBoton(TBotonMenu* b);
+    // Puts a button at `indice` among the others.
+    void InsertarBoton(int indice, TBotonMenu* b);
 
 Q_SIGNALS:
     void Expandido(TPanelCategoria* panel);
@@ -93,6 +96,8 @@ public:
 
     void AbrirMenu();
     void CerrarMenu();
+    // The button of an action declared after the menu was made, at its place in its panel.
+    void AgregarAccion(const TDeclaracionAccion& d);
 
     // Whether the next press of the start area closes the menu.
     bool Abierto = false;

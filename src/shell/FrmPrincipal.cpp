@@ -384,6 +384,8 @@ QAction* TFrmPrincipal::Declarar(const TDeclaracionAccion& d) {
     }
     declaraciones_ << d;
     QAction* a = CrearAccion(d);
+    if (menu_)
+        menu_->AgregarAccion(d);
     if (d.ventana)
         RegistrarVentana(
             d.nombre, [this, crear = d.ventana] { return crear(*this); }, d.abierta);

@@ -4,8 +4,12 @@
 #include "products/FrmBuscaProductos.h"
 #include "reports/Diagnostico.h"
 #include "reports/FrmDiagnostico.h"
+#include "reports/FrmRepMermas.h"
+#include "reports/RegistrarReportes.h"
 #include "shell/Contexto.h"
 #include "shell/FraReportePers.h"
+#include "shell/FrmMenu.h"
+#include "shell/Permisos.h"
 
 #include <QApplication>
 #include <QBarCategoryAxis>
@@ -23,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QValueAxis>
+#include <algorithm>
 
 using platform::report::PageItem;
 
@@ -260,6 +265,123 @@ TEST_P(FrmReportesTest, LaGraficaDeDiagnosticoMuestraLosSeisMesesAnteriores) {
     EXPECT_EQ(ventanas(), 1);
 }
 
+// The reports declare their own actions: the rights, captions and places they give are those
+// the main window applies.
+TEST(AccionesReportes, TheDiagnosisReportFollowsItsModuleEvenInAMultiCompany) {
+    const QList<TDeclaracionAccion> acciones = AccionesReportes();
+    const auto it = std::find_if(acciones.cbegin(), acciones.cend(), [](const TDeclaracionAccion& d) {
+        return d.nombre == QStringLiteral("AcDiagnosticoIA");
+    });
+    ASSERT_NE(it, acciones.cend());
+    EXPECT_EQ(it->caption, QStringLiteral("Diagnóstico Empresarial"));
+    EXPECT_EQ(it->panel, QStringLiteral("CPReportesProduccion"));
+    const QList<TReglaPermiso> reglas = TPermisos::ReglasDe({*it});
+    ASSERT_EQ(reglas.size(), 1);
+    const struct {
+        QSet<TModulo> modulos;
+        bool multiempresa;
+        bool habilitada;
+    } casos[] = {{{ModReporteDeDiagnostico}, true, true},
+                 {{ModReporteDeDiagnostico}, false, true},
+                 {{ModConfiguracionDeAvisos}, true, false}};
+    for (const auto& c : casos)
+        EXPECT_EQ(TPermisos::Cumple(
+                      reglas[0], [&c](TModulo m) { return c.modulos.contains(m); }, c.multiempresa),
+                  c.habilitada);
+    // Every report action opens something.
+    for (const TDeclaracionAccion& d : acciones)
+        EXPECT_TRUE(d.ventana || d.ejecutar) << d.nombre.toStdString();
+}
+
 QUVO_MOTORES(FrmReportesTest);
+
+// The whole program's menu with the reports declared: their buttons in their panels and order,
+// beside the shell's own.
+class MenuReportes : public prueba::PrincipalPrueba {
+protected:
+    MenuReportes() : PrincipalPrueba(RegistrarReportes) {}
+    static QStringList botonesDe(const TPanelCategoria* panel) {
+        QStringList nombres;
+        for (const TBotonMenu* b : panel->Botones)
+            nombres << b->objectName().mid(3);
+        return nombres;
+    }
+};
+
+TEST_P(MenuReportes, EveryReportHasItsButtonInItsPanelInOrder) {
+    TFrmMenu* m = p->FrmMenu();
+    ASSERT_EQ(m->Paneles.size(), 12);
+    int botones = 0;
+    for (const TPanelCategoria* panel : std::as_const(m->Paneles))
+        botones += static_cast<int>(panel->Botones.size());
+    EXPECT_EQ(botones, 94);
+    const struct {
+        const char* panel;
+        QStringList acciones;
+    } paneles[] = {
+        {"CPReportesVentas",
+         {QStringLiteral("AcVentasDia"), QStringLiteral("AcVentasFamilia"), QStringLiteral("AcGraficaVentas"),
+          QStringLiteral("AcVentasCliente"), QStringLiteral("AcReporteVentasCobranza"),
+          QStringLiteral("AcVentasVendedor"), QStringLiteral("AcCorteSimplificado"),
+          QStringLiteral("AcVentasxProveedor"), QStringLiteral("ActRepComisionesVendedores"),
+          QStringLiteral("ActDetalleNotas"), QStringLiteral("AcSegCot"),
+          QStringLiteral("AcRepCambiosMercancia"), QStringLiteral("AcRepRemisiones"),
+          QStringLiteral("AcRepDiario"), QStringLiteral("AcRepApartados"), QStringLiteral("AcRepTopVentas"),
+          QStringLiteral("AcRepVentasGananciasCob"), QStringLiteral("AcRepDatosExtras")}},
+        {"CPReportesInventarios",
+         {QStringLiteral("AcInventarios"), QStringLiteral("AcVentasProducto"),
+          QStringLiteral("AcEtCodigosBarras"), QStringLiteral("AcResurtido"), QStringLiteral("AcRepCompras"),
+          QStringLiteral("AcReporteTraspasos"), QStringLiteral("AcRepMermas"),
+          QStringLiteral("AcRepCaducidades"), QStringLiteral("AcRepAjustesPorFecha")}},
+        {"CPReportesFinanzas",
+         {QStringLiteral("AcFlujoDeEfectivo"), QStringLiteral("AcBalanceGeneral"),
+          QStringLiteral("AcSaldosClientes"), QStringLiteral("ReportePagosCreditos"),
+          QStringLiteral("AcRepSeguimientoCred")}},
+        {"CPReportesCatalogos",
+         {QStringLiteral("AcCatProductos"), QStringLiteral("ReporteClientes"),
+          QStringLiteral("AcCompletoProds")}},
+        {"CPReportesProduccion", {QStringLiteral("AcDiagnosticoIA")}},
+    };
+    for (const auto& c : paneles) {
+        SCOPED_TRACE(c.panel);
+        auto* panel = m->findChild<TPanelCategoria*>(QString::fromLatin1(c.panel));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(botonesDe(panel), c.acciones);
+    }
+    // No report lands in the other panels.
+    const QList<TDeclaracionAccion> reportes = AccionesReportes();
+    for (const TPanelCategoria* panel : std::as_const(m->Paneles)) {
+        if (panel->objectName().startsWith(QStringLiteral("CPReportes")))
+            continue;
+        for (const QString& nombre : botonesDe(panel))
+            EXPECT_TRUE(std::none_of(reportes.cbegin(), reportes.cend(),
+                                     [&nombre](const TDeclaracionAccion& d) { return d.nombre == nombre; }))
+                << nombre.toStdString();
+    }
+    // The whole program's rules: the table's 110 and the older report screen's three.
+    EXPECT_EQ(TPermisos::ReglasDe(p->Declaraciones()).size(), 113);
+}
+
+TEST_P(MenuReportes, AReportButtonOpensItsWindowAndClosesTheMenu) {
+    p->resize(1280, 800);
+    p->show();
+    TFrmMenu* m = p->FrmMenu();
+    m->AbrirMenu();
+    m->TerminarFundido();
+    auto* boton = m->findChild<TBotonMenu*>(QStringLiteral("BtnAcRepMermas"));
+    ASSERT_NE(boton, nullptr);
+    ASSERT_TRUE(boton->isEnabled());
+    QTest::mouseClick(boton, Qt::LeftButton);
+    QMdiSubWindow* sub = p->mdiArea()->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    EXPECT_NE(qobject_cast<TFrmRepMermas*>(sub->widget()), nullptr);
+    EXPECT_TRUE(m->Cerrando);
+    m->TerminarFundido();
+    EXPECT_FALSE(m->isVisible());
+    p->mdiArea()->closeAllSubWindows();
+    liberarCerradas();
+}
+
+QUVO_MOTORES(MenuReportes);
 
 } // namespace

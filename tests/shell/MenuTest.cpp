@@ -20,6 +20,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <iostream>
 
@@ -147,7 +148,23 @@ TEST_P(Menu, ItsButtonsRunTheActionsAndTheModuleClosesTheMenu) {
         EXPECT_EQ(m->Paneles[i]->Encabezado->text(), captions[i]);
         botones += static_cast<int>(m->Paneles[i]->Botones.size());
     }
-    EXPECT_EQ(botones, 94);
+    // One button per declaration that has a place in a panel, found in that panel: here the
+    // shell's own; the whole program's menu is checked where the subsystems are linked.
+    int conLugar = 0;
+    for (const TDeclaracionAccion& d : p->Declaraciones()) {
+        if (d.panel.isEmpty())
+            continue;
+        ++conLugar;
+        auto* panel = m->findChild<TPanelCategoria*>(d.panel);
+        ASSERT_NE(panel, nullptr) << d.panel.toStdString();
+        EXPECT_EQ(std::count_if(panel->Botones.cbegin(), panel->Botones.cend(),
+                                [&d](const TBotonMenu* b) {
+                                    return b->objectName() == QStringLiteral("Btn") + d.nombre;
+                                }),
+                  1)
+            << d.nombre.toStdString();
+    }
+    EXPECT_EQ(botones, conLugar);
     auto* ventas = m->findChild<TBotonMenu*>(QStringLiteral("BtnAcVentas"));
     ASSERT_NE(ventas, nullptr);
     EXPECT_EQ(ventas->text(), QStringLiteral("Pantalla de Ventas"));

@@ -59,10 +59,10 @@ TEST(ReglasDePermisos, ModuleSetsEnableExactlyTheirActions) {
         // Multi-company settings only from the principal company.
         {{ModConfiguracionMultiempresa}, false, {QStringLiteral("AcMultiempresa")}},
         {{ModConfiguracionMultiempresa}, true, {}},
+        // The diagnosis report's rule is the reports' own (tests/reports).
         {{ModReporteDeDiagnostico, ModConfiguracionDeAvisos, ModConfiguracionPagoTarjetas},
          true,
-         {QStringLiteral("AcConfAvisos"), QStringLiteral("AcConfPagosTarjetas"),
-          QStringLiteral("AcDiagnosticoIA")}},
+         {QStringLiteral("AcConfAvisos"), QStringLiteral("AcConfPagosTarjetas")}},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(habilitadas(c.modulos, c.multiempresa), [l = c.acciones]() mutable {
@@ -83,8 +83,9 @@ TEST(ReglasDePermisos, EveryRuleHasItsActionOnTheMainWindowDisabledAtFirst) {
         EXPECT_EQ(a->isEnabled(), alPrincipio.contains(r.accion)) << r.accion.toStdString();
     }
     EXPECT_EQ(nombres.size(), TPermisos::Reglas().size()); // one rule per action
-    // The table's 110 and the older report screen's three.
-    EXPECT_EQ(nombres.size(), 113);
+    // Every declaration that names modules has its rule.
+    for (const TDeclaracionAccion& d : p.Declaraciones())
+        EXPECT_EQ(nombres.contains(d.nombre), !d.modulos.isEmpty()) << d.nombre.toStdString();
 }
 
 class Permisos : public prueba::PruebaBase {
