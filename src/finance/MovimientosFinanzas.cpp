@@ -13,7 +13,6 @@
 using namespace platform::db;
 
 std::optional<QString> TMovimientosFinanzas::Validar(TContexto& ctx, const TMovimientoFinanzas& m) {
-    Connection& cnn = ctx.cnn;
     if (m.Categoria <= 0)
         return QStringLiteral("Elige la categoría del movimiento, gracias");
     for (const double v : {m.SubTotal, m.IVA, m.Total})
