@@ -141,7 +141,6 @@ TCifrasMes CifrasDelMes(TContexto& ctx, const QDate& primerDia,
 }
 
 QList<TCifrasMes> CifrasDeLosMeses(TContexto& ctx, const QDate& hoy) {
-    platform::db::Connection& cnn = ctx.cnn;
     QList<TCifrasMes> r;
     for (const QDate& mes : MesesDiagnostico(hoy))
         r << CifrasDelMes(ctx, mes);
