@@ -69,12 +69,12 @@ const StatementCache::Text& StatementCache::insertText(const QString& key, Text 
 }
 
 const QString& StatementCache::momentText(const QDateTime& moment) {
-    // The text is the wall time, and the offset unless the moment is local: the same spec, wall time
+    // The text is the wall time, and the offset unless the moment is local: the same time kind, wall time
     // and offset make the same text. Told apart so, a local moment is never converted to UTC, which
     // asks the C library for the zone (and the system for its file) on every comparison.
-    const Qt::TimeSpec spec = moment.timeSpec();
-    if (spec != moment_.timeSpec() || moment.date() != moment_.date() || moment.time() != moment_.time() ||
-        (spec != Qt::LocalTime && moment.offsetFromUtc() != moment_.offsetFromUtc()) ||
+    const Qt::TimeSpec clase = moment.timeSpec();
+    if (clase != moment_.timeSpec() || moment.date() != moment_.date() || moment.time() != moment_.time() ||
+        (clase != Qt::LocalTime && moment.offsetFromUtc() != moment_.offsetFromUtc()) ||
         momentText_.isNull()) {
         moment_ = moment;
         momentText_ = moment.toString(Qt::ISODateWithMs);
