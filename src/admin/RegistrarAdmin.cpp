@@ -8,7 +8,55 @@
 
 void RegistrarConfPequenas(TFrmPrincipal& p); // RegistrarConfPequenas.cpp
 
+namespace {
+
+// What the main window shows of this part: menu places, search numbers, rights and shortcuts.
+QList<TDeclaracionAccion> AccionesAdmin() {
+    return {{.nombre = QStringLiteral("AcImportarDatosExcel"),
+             .caption = QStringLiteral("Importar Datos desde Excel"),
+             .categoria = QStringLiteral("Herramientas"),
+             .imagen = 95,
+             .panel = QStringLiteral("CPHerramientas"),
+             .lugar = 4,
+             .funcion = 66,
+             .modulos = {ModImportarDatosDesdeExcel}},
+            {.nombre = QStringLiteral("AcExportarVentas"),
+             .caption = QStringLiteral("Exportar Ventas"),
+             .categoria = QStringLiteral("Herramientas"),
+             .imagen = 98,
+             .panel = QStringLiteral("CPHerramientas"),
+             .lugar = 7,
+             .funcion = 69,
+             .modulos = {ModExportarVentas}},
+            {.nombre = QStringLiteral("AcConfigGeneral"),
+             .caption = QStringLiteral("Configuración General"),
+             .categoria = QStringLiteral("Configuraciones"),
+             .imagen = 102,
+             .panel = QStringLiteral("CPConfiguraciones"),
+             .lugar = 1,
+             .funcion = 70,
+             .modulos = {ModConfiguracionGeneral}},
+            {.nombre = QStringLiteral("AcSoporteEnLinea"),
+             .caption = QStringLiteral("Soporte en Línea"),
+             .categoria = QStringLiteral("Remoto"),
+             .imagen = 130,
+             .alInicio = true,
+             .panel = QStringLiteral("CPAyuda"),
+             .lugar = 3},
+            {.nombre = QStringLiteral("AcQUVOWeb"),
+             .caption = QStringLiteral("QUVO Web"),
+             .categoria = QStringLiteral("Remoto"),
+             .imagen = 131,
+             .alInicio = true,
+             .panel = QStringLiteral("CPAyuda"),
+             .lugar = 4}};
+}
+
+} // namespace
+
 void RegistrarAdmin(TFrmPrincipal& p) {
+    for (const TDeclaracionAccion& d : AccionesAdmin())
+        p.Declarar(d);
     p.RegistrarVentana(
         QStringLiteral("AcConfigGeneral"),
         [&p]() -> TFrmModulo* { return new TFrmConfiguracion(p, [&p] { p.AplicarPermisos(); }); },

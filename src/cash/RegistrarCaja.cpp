@@ -19,7 +19,85 @@
 #include "sales/RegistrarVentas.h"
 #include "shell/FrmPrincipal.h"
 
+namespace {
+
+// What the main window shows of this part: menu places, search numbers, rights and shortcuts.
+QList<TDeclaracionAccion> AccionesCaja() {
+    return {{.nombre = QStringLiteral("AcEntregaMercancia"),
+             .caption = QStringLiteral("Entrega de Mercancía"),
+             .categoria = QStringLiteral("Ventas"),
+             .imagen = 1,
+             .panel = QStringLiteral("CPVentas"),
+             .lugar = 2,
+             .funcion = 2,
+             .modulos = {ModEntregaDeMercancia}},
+            {.nombre = QStringLiteral("AcOrdenesDeTrabajo"),
+             .caption = QStringLiteral("Órdenes de Trabajo"),
+             .categoria = QStringLiteral("Ventas"),
+             .imagen = 2,
+             .panel = QStringLiteral("CPVentas"),
+             .lugar = 3,
+             .funcion = 3,
+             .modulos = {ModOrdenesDeTrabajo}},
+            {.nombre = QStringLiteral("Cambios"),
+             .caption = QStringLiteral("Cambios de Mercancía"),
+             .categoria = QStringLiteral("Ventas"),
+             .imagen = 3,
+             .panel = QStringLiteral("CPVentas"),
+             .lugar = 4,
+             .funcion = 4,
+             .modulos = {ModCambiosDeMercancia}},
+            {.nombre = QStringLiteral("AcCorteCaja"),
+             .caption = QStringLiteral("Corte de Caja"),
+             .categoria = QStringLiteral("Ventas"),
+             .imagen = 4,
+             .panel = QStringLiteral("CPVentas"),
+             .lugar = 5,
+             .funcion = 5,
+             .modulos = {ModCorteDeCaja}},
+            {.nombre = QStringLiteral("AcControlDeCredito"),
+             .caption = QStringLiteral("Control de Crédito"),
+             .categoria = QStringLiteral("Ventas"),
+             .imagen = 5,
+             .panel = QStringLiteral("CPVentas"),
+             .lugar = 8,
+             .funcion = 8,
+             .modulos = {ModControlDeCredito}},
+            {.nombre = QStringLiteral("AcApartados"),
+             .caption = QStringLiteral("Apartados"),
+             .categoria = QStringLiteral("Ventas"),
+             .imagen = 6,
+             .panel = QStringLiteral("CPVentas"),
+             .lugar = 9,
+             .funcion = 9,
+             .modulos = {ModApartados}},
+            {.nombre = QStringLiteral("AcRetiroEfectivo"),
+             .caption = QStringLiteral("Retiro de Efectivo"),
+             .categoria = QStringLiteral("Ventas"),
+             .imagen = 10,
+             .modulos = {ModRetiroDeEfectivo}},
+            {.nombre = QStringLiteral("AcReimpresionVentas"),
+             .caption = QStringLiteral("Reimpresión"),
+             .categoria = QStringLiteral("Ventas"),
+             .imagen = 11,
+             .modulos = {ModReimpresion}},
+            {.nombre = QStringLiteral("AcCancelacionventas"),
+             .caption = QStringLiteral("Cancelaciones"),
+             .categoria = QStringLiteral("Ventas"),
+             .imagen = 12,
+             .modulos = {ModCancelaciones}},
+            {.nombre = QStringLiteral("AcCancelacionPagos"),
+             .caption = QStringLiteral("Cancelaciones"),
+             .categoria = QStringLiteral("Ventas"),
+             .imagen = 13,
+             .modulos = {ModCancelacionesDePagos, ModControlDeCredito}}};
+}
+
+} // namespace
+
 void RegistrarCaja(TFrmPrincipal& p) {
+    for (const TDeclaracionAccion& d : AccionesCaja())
+        p.Declarar(d);
     FrmRetiros = new TFrmRetiros(p, &p);
     FrmRetiros->AlRetirar = [] {
         if (FrmVentas)

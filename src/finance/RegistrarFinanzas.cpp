@@ -16,7 +16,73 @@
 #include "finance/SaldosAlCerrar.h"
 #include "shell/FrmPrincipal.h"
 
+namespace {
+
+// What the main window shows of this part: menu places, search numbers, rights and shortcuts.
+QList<TDeclaracionAccion> AccionesFinanzas() {
+    return {{.nombre = QStringLiteral("AcEgresos"),
+             .caption = QStringLiteral("Egresos y Otros Ingresos"),
+             .categoria = QStringLiteral("Finanzas"),
+             .imagen = 31,
+             .panel = QStringLiteral("CPFinanzas"),
+             .lugar = 1,
+             .funcion = 20,
+             .modulos = {ModFinanzas, ModEgresosYOtrosIngresos}},
+            {.nombre = QStringLiteral("AcMovimientosCuentas"),
+             .caption = QStringLiteral("Movimientos en Cuentas"),
+             .categoria = QStringLiteral("Finanzas"),
+             .imagen = 32,
+             .panel = QStringLiteral("CPFinanzas"),
+             .lugar = 2,
+             .funcion = 21,
+             .modulos = {ModFinanzas, ModMovimientosEnCuentas}},
+            {.nombre = QStringLiteral("AcChequesPre"),
+             .caption = QStringLiteral("Control de Cheques Prefechados"),
+             .categoria = QStringLiteral("Finanzas"),
+             .imagen = 33,
+             .panel = QStringLiteral("CPFinanzas"),
+             .lugar = 3,
+             .funcion = 22,
+             .modulos = {ModFinanzas, ModControlDeChequesPrefechados}},
+            {.nombre = QStringLiteral("AcCuentas"),
+             .caption = QStringLiteral("Catálogo de Cuentas"),
+             .categoria = QStringLiteral("Finanzas"),
+             .imagen = 34,
+             .panel = QStringLiteral("CPFinanzas"),
+             .lugar = 4,
+             .funcion = 23,
+             .modulos = {ModFinanzas, ModCatalogoDeCuentas}},
+            {.nombre = QStringLiteral("AcCatalogoActivos"),
+             .caption = QStringLiteral("Catálogo de Activos"),
+             .categoria = QStringLiteral("Finanzas"),
+             .imagen = 35,
+             .panel = QStringLiteral("CPFinanzas"),
+             .lugar = 5,
+             .modulos = {ModFinanzas, ModCatalogoDeActivos}},
+            {.nombre = QStringLiteral("AcPasivos"),
+             .caption = QStringLiteral("Control de Pasivos"),
+             .categoria = QStringLiteral("Finanzas"),
+             .imagen = 36,
+             .panel = QStringLiteral("CPFinanzas"),
+             .lugar = 6,
+             .funcion = 24,
+             .modulos = {ModFinanzas, ModControlDePasivos}},
+            {.nombre = QStringLiteral("AcFinanzas"),
+             .caption = QStringLiteral("Finanzas"),
+             .categoria = QStringLiteral("Finanzas"),
+             .imagen = 37},
+            {.nombre = QStringLiteral("AcCategoriasfinanzas"),
+             .caption = QStringLiteral("Categorías"),
+             .categoria = QStringLiteral("Finanzas"),
+             .imagen = 39,
+             .modulos = {ModFinanzas, ModCategorias}}};
+}
+
+} // namespace
+
 void RegistrarFinanzas(TFrmPrincipal& p) {
+    for (const TDeclaracionAccion& d : AccionesFinanzas())
+        p.Declarar(d);
     // The editors read their lists when shown, so they are made before anyone logs in.
     FrmModMovimientos = new TFrmModMovimientos(p, &p);
     FrmCategoriasFinanzas = new TFrmCategoriasFinanzas(p, &p);

@@ -10,7 +10,34 @@
 #include <memory>
 #include <utility>
 
+namespace {
+
+// What the main window shows of this part: menu places, search numbers, rights and shortcuts.
+QList<TDeclaracionAccion> AccionesFacturacion() {
+    return {{.nombre = QStringLiteral("AcFacturacion"),
+             .caption = QStringLiteral("Facturación"),
+             .categoria = QStringLiteral("Facturacion"),
+             .imagen = 15,
+             .panel = QStringLiteral("CPVentas"),
+             .lugar = 7,
+             .funcion = 7,
+             .modulos = {ModFacturacion},
+             .atajos = {QStringLiteral("Ctrl+F2")}},
+            {.nombre = QStringLiteral("AcConfFacturacion"),
+             .caption = QStringLiteral("Configuración de Facturación"),
+             .categoria = QStringLiteral("Configuraciones"),
+             .imagen = 103,
+             .panel = QStringLiteral("CPConfiguraciones"),
+             .lugar = 2,
+             .funcion = 71,
+             .modulos = {ModConfiguracionDeFacturacion}}};
+}
+
+} // namespace
+
 void RegistrarFacturacion(TFrmPrincipal& p) {
+    for (const TDeclaracionAccion& d : AccionesFacturacion())
+        p.Declarar(d);
     FrmTimbrado = new TFrmTimbrado(p, &p);
     FrmConfigFactura = new TFrmConfigFactura(p, &p);
     FrmComplementoINE = new TFrmComplementoINE(&p);

@@ -49,9 +49,44 @@ void RegistrarClientes(TFrmPrincipal& p) {
     });
 }
 
+// What the main window shows of this part: menu places, search numbers, rights and shortcuts.
+QList<TDeclaracionAccion> AccionesVentas() {
+    return {{.nombre = QStringLiteral("AcVentas"),
+             .caption = QStringLiteral("Pantalla de Ventas"),
+             .categoria = QStringLiteral("Ventas"),
+             .imagen = 0,
+             .panel = QStringLiteral("CPVentas"),
+             .lugar = 1,
+             .funcion = 1,
+             .modulos = {ModPantallaDeVentas},
+             .atajos = {QStringLiteral("Ctrl+F1")}},
+            {.nombre = QStringLiteral("AcClientes"),
+             .caption = QStringLiteral("Catálogo de Clientes"),
+             .categoria = QStringLiteral("Ventas"),
+             .imagen = 8,
+             .panel = QStringLiteral("CPVentas"),
+             .lugar = 11,
+             .funcion = 11,
+             .modulos = {ModCatalogoDeClientes}},
+            {.nombre = QStringLiteral("AcAsignaCliente"),
+             .caption = QStringLiteral("Asignar Cliente y/o Vendedor"),
+             .categoria = QStringLiteral("Ventas"),
+             .imagen = 14},
+            {.nombre = QStringLiteral("AcConfDatosExtras"),
+             .caption = QStringLiteral("Configuración Datos Extras"),
+             .categoria = QStringLiteral("Configuraciones"),
+             .imagen = 111,
+             .panel = QStringLiteral("CPConfiguraciones"),
+             .lugar = 10,
+             .funcion = 79,
+             .modulos = {ModConfiguracionDatosExtras}}};
+}
+
 } // namespace
 
 void RegistrarVentas(TFrmPrincipal& p) {
+    for (const TDeclaracionAccion& d : AccionesVentas())
+        p.Declarar(d);
     // Every run opens one more sales window; the newest is FrmVentas.
     p.RegistrarVentana(QStringLiteral("AcVentas"), [&p]() -> TFrmModulo* {
         auto* ventas = new TFrmVentas(p);

@@ -40,9 +40,23 @@ struct RegRecargas : QObject {
     QPointer<TFrmRecargasyServicios> ventana;
 };
 
+// What the main window shows of this part: menu places, search numbers, rights and shortcuts.
+QList<TDeclaracionAccion> AccionesRecargas() {
+    return {{.nombre = QStringLiteral("AcConfRecargasyServicios"),
+             .caption = QStringLiteral("Configuración Recargas y Servicios"),
+             .categoria = QStringLiteral("Configuraciones"),
+             .imagen = 104,
+             .panel = QStringLiteral("CPConfiguraciones"),
+             .lugar = 3,
+             .funcion = 72,
+             .modulos = {ModConfiguracionRecargasYServicios}}};
+}
+
 } // namespace
 
 TRecargasVenta* RegistrarRecargas(TFrmPrincipal& p) {
+    for (const TDeclaracionAccion& d : AccionesRecargas())
+        p.Declarar(d);
     auto* r = new RegRecargas(p);
     r->venta.MostrarVentana = [r, &p](TFrmVentas& v) {
         if (p.ConfRecargas != QLatin1String("1") || !p.Activado(ModRecargasYServicios)) {
