@@ -15,7 +15,14 @@ QList<TDeclaracionAccion> AccionesTarjetas() {
              .panel = QStringLiteral("CPConfiguraciones"),
              .lugar = 13,
              .funcion = 82,
-             .modulos = {ModConfiguracionPagoTarjetas}}};
+             .modulos = {ModConfiguracionPagoTarjetas},
+             // Made on first use: the window reads its settings when created, and the databases
+             // open only after login.
+             .ejecutar = [](TFrmPrincipal& p) {
+                 if (!FrmConfPagoTarjetas)
+                     FrmConfPagoTarjetas = new TFrmConfPagoTarjetas(p, &p);
+                 FrmConfPagoTarjetas->exec();
+             }}};
 }
 
 } // namespace
@@ -23,11 +30,4 @@ QList<TDeclaracionAccion> AccionesTarjetas() {
 void RegistrarTarjetas(TFrmPrincipal& p) {
     for (const TDeclaracionAccion& d : AccionesTarjetas())
         p.Declarar(d);
-    // Made on first use: the window reads its settings when created, and the databases open
-    // only after login.
-    p.Conectar(QStringLiteral("AcConfPagosTarjetas"), [&p] {
-        if (!FrmConfPagoTarjetas)
-            FrmConfPagoTarjetas = new TFrmConfPagoTarjetas(p, &p);
-        FrmConfPagoTarjetas->exec();
-    });
 }

@@ -30,7 +30,8 @@ QList<TDeclaracionAccion> AccionesCaja() {
              .panel = QStringLiteral("CPVentas"),
              .lugar = 2,
              .funcion = 2,
-             .modulos = {ModEntregaDeMercancia}},
+             .modulos = {ModEntregaDeMercancia},
+             .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmEntregaMercancia(p); }},
             {.nombre = QStringLiteral("AcOrdenesDeTrabajo"),
              .caption = QStringLiteral("Órdenes de Trabajo"),
              .categoria = QStringLiteral("Ventas"),
@@ -38,7 +39,8 @@ QList<TDeclaracionAccion> AccionesCaja() {
              .panel = QStringLiteral("CPVentas"),
              .lugar = 3,
              .funcion = 3,
-             .modulos = {ModOrdenesDeTrabajo}},
+             .modulos = {ModOrdenesDeTrabajo},
+             .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmOrdenesDeTrabajo(p); }},
             {.nombre = QStringLiteral("Cambios"),
              .caption = QStringLiteral("Cambios de Mercancía"),
              .categoria = QStringLiteral("Ventas"),
@@ -46,7 +48,8 @@ QList<TDeclaracionAccion> AccionesCaja() {
              .panel = QStringLiteral("CPVentas"),
              .lugar = 4,
              .funcion = 4,
-             .modulos = {ModCambiosDeMercancia}},
+             .modulos = {ModCambiosDeMercancia},
+             .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmCambios(p); }},
             {.nombre = QStringLiteral("AcCorteCaja"),
              .caption = QStringLiteral("Corte de Caja"),
              .categoria = QStringLiteral("Ventas"),
@@ -54,7 +57,12 @@ QList<TDeclaracionAccion> AccionesCaja() {
              .panel = QStringLiteral("CPVentas"),
              .lugar = 5,
              .funcion = 5,
-             .modulos = {ModCorteDeCaja}},
+             .modulos = {ModCorteDeCaja},
+             .ventana = [](TFrmPrincipal& p) -> TFrmModulo* {
+                 auto* corte = new TFrmCorteDeCaja(p);
+                 corte->Mostrar(false);
+                 return corte;
+             }},
             {.nombre = QStringLiteral("AcControlDeCredito"),
              .caption = QStringLiteral("Control de Crédito"),
              .categoria = QStringLiteral("Ventas"),
@@ -62,7 +70,8 @@ QList<TDeclaracionAccion> AccionesCaja() {
              .panel = QStringLiteral("CPVentas"),
              .lugar = 8,
              .funcion = 8,
-             .modulos = {ModControlDeCredito}},
+             .modulos = {ModControlDeCredito},
+             .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmCredito(p); }},
             {.nombre = QStringLiteral("AcApartados"),
              .caption = QStringLiteral("Apartados"),
              .categoria = QStringLiteral("Ventas"),
@@ -70,27 +79,57 @@ QList<TDeclaracionAccion> AccionesCaja() {
              .panel = QStringLiteral("CPVentas"),
              .lugar = 9,
              .funcion = 9,
-             .modulos = {ModApartados}},
+             .modulos = {ModApartados},
+             .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmApartados(p); }},
             {.nombre = QStringLiteral("AcRetiroEfectivo"),
              .caption = QStringLiteral("Retiro de Efectivo"),
              .categoria = QStringLiteral("Ventas"),
              .imagen = 10,
-             .modulos = {ModRetiroDeEfectivo}},
+             .modulos = {ModRetiroDeEfectivo},
+             .ejecutar =
+                 [](TFrmPrincipal&) {
+                     if (FrmRetiros)
+                         FrmRetiros->exec();
+                 }},
             {.nombre = QStringLiteral("AcReimpresionVentas"),
              .caption = QStringLiteral("Reimpresión"),
              .categoria = QStringLiteral("Ventas"),
              .imagen = 11,
-             .modulos = {ModReimpresion}},
+             .modulos = {ModReimpresion},
+             // Reprints work beside the counter, whose code box takes the focus back.
+             .ejecutar =
+                 [](TFrmPrincipal& p) {
+                     if (!FrmVentas)
+                         AcVentasExecute(p);
+                     TFrmReimpresion ventana(p, FrmVentas, &p);
+                     ventana.exec();
+                 }},
             {.nombre = QStringLiteral("AcCancelacionventas"),
              .caption = QStringLiteral("Cancelaciones"),
              .categoria = QStringLiteral("Ventas"),
              .imagen = 12,
-             .modulos = {ModCancelaciones}},
+             .modulos = {ModCancelaciones},
+             // Cancelling works beside the counter: the sales screen is opened first when none is.
+             .ejecutar =
+                 [](TFrmPrincipal& p) {
+                     if (!FrmVentas)
+                         AcVentasExecute(p);
+                     TCancelarEVO reverso(p);
+                     TFrmCancelaciones ventana(p, &p, &reverso);
+                     ventana.exec();
+                 }},
             {.nombre = QStringLiteral("AcCancelacionPagos"),
              .caption = QStringLiteral("Cancelaciones"),
              .categoria = QStringLiteral("Ventas"),
              .imagen = 13,
-             .modulos = {ModCancelacionesDePagos, ModControlDeCredito}}};
+             .modulos = {ModCancelacionesDePagos, ModControlDeCredito},
+             // The receipt list works over a credit window of its own, opened behind it.
+             .ejecutar = [](TFrmPrincipal& p) {
+                 new TFrmCredito(p);
+                 TFrmCancelacionesCredito lista(p, &p);
+                 lista.Abrir();
+                 lista.exec();
+             }}};
 }
 
 } // namespace
@@ -103,25 +142,6 @@ void RegistrarCaja(TFrmPrincipal& p) {
         if (FrmVentas)
             FrmVentas->ChecaEfectivo();
     };
-    p.Conectar(QStringLiteral("AcRetiroEfectivo"), [] {
-        if (FrmRetiros)
-            FrmRetiros->exec();
-    });
-    // Cancelling works beside the counter: the sales screen is opened first when none is.
-    p.Conectar(QStringLiteral("AcCancelacionventas"), [&p] {
-        if (!FrmVentas)
-            AcVentasExecute(p);
-        TCancelarEVO reverso(p);
-        TFrmCancelaciones ventana(p, &p, &reverso);
-        ventana.exec();
-    });
-    // Reprints too work beside the counter, whose code box takes the focus back.
-    p.Conectar(QStringLiteral("AcReimpresionVentas"), [&p] {
-        if (!FrmVentas)
-            AcVentasExecute(p);
-        TFrmReimpresion ventana(p, FrmVentas, &p);
-        ventana.exec();
-    });
     // A sale note the global search found: the sales screen, and the reprint window on that note.
     p.AccionesBuscar.MostrarNota = [](TFrmPrincipal& principal, qint64 nota) {
         if (!FrmVentas)
@@ -147,24 +167,6 @@ void RegistrarCaja(TFrmPrincipal& p) {
             ventas->Cerrar();
     };
     QObject::connect(&p, &QObject::destroyed, [] { ReimprimeNotaHistorial = {}; });
-    p.RegistrarVentana(QStringLiteral("AcCorteCaja"), [&p]() -> TFrmModulo* {
-        auto* corte = new TFrmCorteDeCaja(p);
-        corte->Mostrar(false);
-        return corte;
-    });
-    p.RegistrarVentana(QStringLiteral("AcControlDeCredito"),
-                       [&p]() -> TFrmModulo* { return new TFrmCredito(p); });
-    // The receipt list works over a credit window of its own, opened behind it.
-    p.Conectar(QStringLiteral("AcCancelacionPagos"), [&p] {
-        new TFrmCredito(p);
-        TFrmCancelacionesCredito lista(p, &p);
-        lista.Abrir();
-        lista.exec();
-    });
-    p.RegistrarVentana(QStringLiteral("AcApartados"), [&p]() -> TFrmModulo* { return new TFrmApartados(p); });
-    p.RegistrarVentana(QStringLiteral("Cambios"), [&p]() -> TFrmModulo* { return new TFrmCambios(p); });
-    p.RegistrarVentana(QStringLiteral("AcEntregaMercancia"),
-                       [&p]() -> TFrmModulo* { return new TFrmEntregaMercancia(p); });
     // The quotes window opens from the sales screen; the follow-up from it and from the screen.
     FrmCotizaciones = new TFrmCotizaciones(p, &p);
     FrmCotizaciones->AbreVentana = [&p] { p.AbreVentana(); };
@@ -172,6 +174,4 @@ void RegistrarCaja(TFrmPrincipal& p) {
     // The work-order search serves the work-order window and the sales screen alike.
     FrmBuscarOrdenDeTrabajo = new TFrmBuscarOrdenDeTrabajo(p, &p);
     BuscaOrdenVentas = FrmBuscarOrdenDeTrabajo.data();
-    p.RegistrarVentana(QStringLiteral("AcOrdenesDeTrabajo"),
-                       [&p]() -> TFrmModulo* { return new TFrmOrdenesDeTrabajo(p); });
 }

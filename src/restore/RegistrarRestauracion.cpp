@@ -14,7 +14,14 @@ QList<TDeclaracionAccion> AccionesRestauracion() {
              .panel = QStringLiteral("CPHerramientas"),
              .lugar = 5,
              .funcion = 67,
-             .modulos = {ModRestaurarBaseDeDatosQUVO}}};
+             .modulos = {ModRestaurarBaseDeDatosQUVO},
+             // Made on first use and kept: the activity of the last run stays for the next opening.
+             .ejecutar = [](TFrmPrincipal& p) {
+                 if (!FrmImportarBaseQUVO)
+                     FrmImportarBaseQUVO = new TFrmImportarBaseQUVO(p, &p);
+                 FrmImportarBaseQUVO->ApagarOpciones();
+                 FrmImportarBaseQUVO->exec();
+             }}};
 }
 
 } // namespace
@@ -22,11 +29,4 @@ QList<TDeclaracionAccion> AccionesRestauracion() {
 void RegistrarRestauracion(TFrmPrincipal& p) {
     for (const TDeclaracionAccion& d : AccionesRestauracion())
         p.Declarar(d);
-    // Made on first use and kept: the activity of the last run stays for the next opening.
-    p.Conectar(QStringLiteral("ImpDB"), [&p] {
-        if (!FrmImportarBaseQUVO)
-            FrmImportarBaseQUVO = new TFrmImportarBaseQUVO(p, &p);
-        FrmImportarBaseQUVO->ApagarOpciones();
-        FrmImportarBaseQUVO->exec();
-    });
 }

@@ -29,8 +29,6 @@ void AbrirClientesCorreo(TFrmEnviarCorreo& correo) {
 
 // The customer windows made once and reused, and the mail window's customer choice.
 void RegistrarClientes(TFrmPrincipal& p) {
-    // Every run opens one more catalogue; FrmClientes is the newest.
-    p.RegistrarVentana(QStringLiteral("AcClientes"), [&p]() -> TFrmModulo* { return new TFrmClientes(p); });
     // The global search opens a found customer in a catalogue of its own.
     p.AccionesBuscar.MostrarCliente = [](TFrmPrincipal& principal, qint64 id) {
         if (auto* catalogo =
@@ -59,7 +57,17 @@ QList<TDeclaracionAccion> AccionesVentas() {
              .lugar = 1,
              .funcion = 1,
              .modulos = {ModPantallaDeVentas},
-             .atajos = {QStringLiteral("Ctrl+F1")}},
+             .atajos = {QStringLiteral("Ctrl+F1")},
+             // Every run opens one more sales window; the newest is FrmVentas.
+             .ventana = [](TFrmPrincipal& p) -> TFrmModulo* {
+                 auto* ventas = new TFrmVentas(p);
+                 ventas->AccionPrincipal = [&p](const QString& n) {
+                     return p.Conectada(n) ? p.Accion(n) : nullptr;
+                 };
+                 ventas->Mostrar();
+                 FrmVentas = ventas;
+                 return ventas;
+             }},
             {.nombre = QStringLiteral("AcClientes"),
              .caption = QStringLiteral("Catálogo de Clientes"),
              .categoria = QStringLiteral("Ventas"),
@@ -67,7 +75,9 @@ QList<TDeclaracionAccion> AccionesVentas() {
              .panel = QStringLiteral("CPVentas"),
              .lugar = 11,
              .funcion = 11,
-             .modulos = {ModCatalogoDeClientes}},
+             .modulos = {ModCatalogoDeClientes},
+             // Every run opens one more catalogue; FrmClientes is the newest.
+             .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmClientes(p); }},
             {.nombre = QStringLiteral("AcAsignaCliente"),
              .caption = QStringLiteral("Asignar Cliente y/o Vendedor"),
              .categoria = QStringLiteral("Ventas"),
@@ -79,7 +89,11 @@ QList<TDeclaracionAccion> AccionesVentas() {
              .panel = QStringLiteral("CPConfiguraciones"),
              .lugar = 10,
              .funcion = 79,
-             .modulos = {ModConfiguracionDatosExtras}}};
+             .modulos = {ModConfiguracionDatosExtras},
+             .ejecutar = [](TFrmPrincipal&) {
+                 if (FrmConfDatosExtras)
+                     FrmConfDatosExtras->exec();
+             }}};
 }
 
 } // namespace
@@ -87,19 +101,7 @@ QList<TDeclaracionAccion> AccionesVentas() {
 void RegistrarVentas(TFrmPrincipal& p) {
     for (const TDeclaracionAccion& d : AccionesVentas())
         p.Declarar(d);
-    // Every run opens one more sales window; the newest is FrmVentas.
-    p.RegistrarVentana(QStringLiteral("AcVentas"), [&p]() -> TFrmModulo* {
-        auto* ventas = new TFrmVentas(p);
-        ventas->AccionPrincipal = [&p](const QString& n) { return p.Conectada(n) ? p.Accion(n) : nullptr; };
-        ventas->Mostrar();
-        FrmVentas = ventas;
-        return ventas;
-    });
     FrmConfDatosExtras = new TFrmConfDatosExtras(p, &p);
-    p.Conectar(QStringLiteral("AcConfDatosExtras"), [] {
-        if (FrmConfDatosExtras)
-            FrmConfDatosExtras->exec();
-    });
     RegistrarClientes(p);
 }
 

@@ -87,6 +87,7 @@ TRecargasVenta* RegistrarRecargas(TFrmPrincipal& p) {
              if (r->ventana)
                  r->ventana->LlenarCarriers();
          }});
+    // Wired here, not in its declaration: the window shares the charge settings of `r`, made above.
     p.RegistrarVentana(
         QStringLiteral("AcConfRecargasyServicios"),
         [r, &p]() -> TFrmModulo* {
