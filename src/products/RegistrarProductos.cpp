@@ -34,46 +34,6 @@
 
 namespace {
 
-void RegistrarCatalogos(TFrmPrincipal& p) {
-    p.RegistrarVentana(
-        QStringLiteral("AcFamiliasyCategorias"),
-        [&p]() -> TFrmModulo* { return FrmFamilias = new TFrmFamilias(p); }, &TContexto::FamiliasOpen);
-    p.RegistrarVentana(QStringLiteral("AcAlmacenes"),
-                       [&p]() -> TFrmModulo* { return FrmAlmacenes = new TFrmAlmacenes(p); });
-    FrmMotivosMermas = new TFrmMotivosMermas(p, &p);
-    p.Conectar(QStringLiteral("AcCatMermas"), [] {
-        if (FrmMotivosMermas)
-            FrmMotivosMermas->exec();
-    });
-    p.RegistrarVentana(QStringLiteral("AcOfertas"),
-                       [&p]() -> TFrmModulo* { return FrmOfertas = new TFrmOfertas(p); });
-    p.RegistrarVentana(QStringLiteral("Action1"), [&p]() -> TFrmModulo* { return new TFrmCatVendedores(p); });
-    FrmBuscaVendedores = new TFrmBuscaVendedores(p, &p);
-}
-
-void RegistrarAjustes(TFrmPrincipal& p) {
-    FrmExistenciasAlmacenes = new TFrmExistenciasAlmacenes(p, &p);
-    p.RegistrarVentana(QStringLiteral("AcAjustes"), [&p]() -> TFrmModulo* { return new TFrmQuickPRod(p); });
-    p.RegistrarVentana(QStringLiteral("PreciosMasivos"),
-                       [&p]() -> TFrmModulo* { return new TFrmPreciosMasivos(p); });
-}
-
-void RegistrarInventarios(TFrmPrincipal& p) {
-    p.RegistrarVentana(QStringLiteral("AcInventarioFisico"), [&p]() -> TFrmModulo* {
-        auto* v = new TFrmInventarioFisico(p);
-        v->AgregarAccionPanel(p.Accion(QStringLiteral("AcCatMermas")));
-        return FrmInventarioFisico = v;
-    });
-    FrmHistorialInvFisicos = new TFrmHistorialInvFisicos(p, &p);
-}
-
-void RegistrarTraspasos(TFrmPrincipal& p) {
-    p.RegistrarVentana(QStringLiteral("AcTraspasoAlmacenes"),
-                       [&p]() -> TFrmModulo* { return FrmTraspasoAlmacenes = new TFrmTraspasoAlmacenes(p); });
-    p.RegistrarVentana(QStringLiteral("AcHistTraspasos"),
-                       [&p]() -> TFrmModulo* { return FrmHistTraspasos = new TFrmHistTraspasos(p); });
-}
-
 // What the main window shows of this part: menu places, search numbers, rights and shortcuts.
 QList<TDeclaracionAccion> AccionesProductos() {
     return {{.nombre = QStringLiteral("Action1"),
@@ -83,7 +43,8 @@ QList<TDeclaracionAccion> AccionesProductos() {
              .panel = QStringLiteral("CPVentas"),
              .lugar = 12,
              .funcion = 12,
-             .modulos = {ModCatalogoDeVendedoresRepartidores}},
+             .modulos = {ModCatalogoDeVendedoresRepartidores},
+             .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmCatVendedores(p); }},
             {.nombre = QStringLiteral("AcProductos"),
              .caption = QStringLiteral("Catálogo de Productos"),
              .categoria = QStringLiteral("Inventarios"),
@@ -91,12 +52,23 @@ QList<TDeclaracionAccion> AccionesProductos() {
              .panel = QStringLiteral("CPInventarios"),
              .lugar = 1,
              .funcion = 13,
-             .modulos = {ModCatalogoDeProductos}},
+             .modulos = {ModCatalogoDeProductos},
+             // Every run opens one more editor; FrmProductos is the newest.
+             .ventana = [](TFrmPrincipal& p) -> TFrmModulo* {
+                 auto* editor = new TFrmProductos(p);
+                 editor->EjecutarModulo = [&p](const QString& accion) {
+                     if (QAction* a = p.Accion(accion))
+                         a->trigger();
+                 };
+                 FrmProductos = editor;
+                 return editor;
+             }},
             {.nombre = QStringLiteral("AcAjustes"),
              .caption = QStringLiteral("Ajustes"),
              .categoria = QStringLiteral("Inventarios"),
              .imagen = 23,
-             .modulos = {ModAjustes}},
+             .modulos = {ModAjustes},
+             .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmQuickPRod(p); }},
             {.nombre = QStringLiteral("AcInventarioFisico"),
              .caption = QStringLiteral("Inventario Físico"),
              .categoria = QStringLiteral("Inventarios"),
@@ -104,7 +76,12 @@ QList<TDeclaracionAccion> AccionesProductos() {
              .panel = QStringLiteral("CPInventarios"),
              .lugar = 4,
              .funcion = 16,
-             .modulos = {ModInventarioFisico}},
+             .modulos = {ModInventarioFisico},
+             .ventana = [](TFrmPrincipal& p) -> TFrmModulo* {
+                 auto* v = new TFrmInventarioFisico(p);
+                 v->AgregarAccionPanel(p.Accion(QStringLiteral("AcCatMermas")));
+                 return FrmInventarioFisico = v;
+             }},
             {.nombre = QStringLiteral("AcTraspasoAlmacenes"),
              .caption = QStringLiteral("Traspasos entre Almacenes"),
              .categoria = QStringLiteral("Inventarios"),
@@ -112,7 +89,10 @@ QList<TDeclaracionAccion> AccionesProductos() {
              .panel = QStringLiteral("CPInventarios"),
              .lugar = 5,
              .funcion = 17,
-             .modulos = {ModTraspasosEntreAlmacenes}},
+             .modulos = {ModTraspasosEntreAlmacenes},
+             .ventana = [](TFrmPrincipal& p) -> TFrmModulo* {
+                 return FrmTraspasoAlmacenes = new TFrmTraspasoAlmacenes(p);
+             }},
             {.nombre = QStringLiteral("AcHistTraspasos"),
              .caption = QStringLiteral("Historial Traspasos"),
              .categoria = QStringLiteral("Inventarios"),
@@ -120,7 +100,10 @@ QList<TDeclaracionAccion> AccionesProductos() {
              .panel = QStringLiteral("CPVentas"),
              .lugar = 6,
              .funcion = 6,
-             .modulos = {ModHistorialTraspasos}},
+             .modulos = {ModHistorialTraspasos},
+             .ventana = [](TFrmPrincipal& p) -> TFrmModulo* {
+                 return FrmHistTraspasos = new TFrmHistTraspasos(p);
+             }},
             {.nombre = QStringLiteral("AcFamiliasyCategorias"),
              .caption = QStringLiteral("Catálogo de Familias"),
              .categoria = QStringLiteral("Inventarios"),
@@ -128,17 +111,29 @@ QList<TDeclaracionAccion> AccionesProductos() {
              .panel = QStringLiteral("CPInventarios"),
              .lugar = 7,
              .funcion = 85,
-             .modulos = {ModCatalogoDeFamilias}},
+             .modulos = {ModCatalogoDeFamilias},
+             .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return FrmFamilias = new TFrmFamilias(p); },
+             .abierta = &TContexto::FamiliasOpen},
             {.nombre = QStringLiteral("AcTraspasosProds"),
              .caption = QStringLiteral("Traspaso entre Productos"),
              .categoria = QStringLiteral("Inventarios"),
              .imagen = 29,
-             .modulos = {ModTraspasoEntreProductos}},
+             .modulos = {ModTraspasoEntreProductos},
+             .ejecutar =
+                 [](TFrmPrincipal&) {
+                     if (FrmTraspasoProductos)
+                         FrmTraspasoProductos->exec();
+                 }},
             {.nombre = QStringLiteral("AcCatMermas"),
              .caption = QStringLiteral("Catálogo de Motivos Mermas"),
              .categoria = QStringLiteral("Inventarios"),
              .imagen = 30,
-             .modulos = {ModCatalogoDeMotivosMermas}},
+             .modulos = {ModCatalogoDeMotivosMermas},
+             .ejecutar =
+                 [](TFrmPrincipal&) {
+                     if (FrmMotivosMermas)
+                         FrmMotivosMermas->exec();
+                 }},
             {.nombre = QStringLiteral("AcOfertas"),
              .caption = QStringLiteral("Ofertas"),
              .categoria = QStringLiteral("Herramientas"),
@@ -146,7 +141,8 @@ QList<TDeclaracionAccion> AccionesProductos() {
              .panel = QStringLiteral("CPHerramientas"),
              .lugar = 2,
              .funcion = 64,
-             .modulos = {ModOfertas}},
+             .modulos = {ModOfertas},
+             .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return FrmOfertas = new TFrmOfertas(p); }},
             {.nombre = QStringLiteral("PreciosMasivos"),
              .caption = QStringLiteral("Cambio Masivo de Precios"),
              .categoria = QStringLiteral("Herramientas"),
@@ -154,17 +150,20 @@ QList<TDeclaracionAccion> AccionesProductos() {
              .panel = QStringLiteral("CPHerramientas"),
              .lugar = 3,
              .funcion = 65,
-             .modulos = {ModCambioMasivoDePrecios}},
+             .modulos = {ModCambioMasivoDePrecios},
+             .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmPreciosMasivos(p); }},
             {.nombre = QStringLiteral("AcExportarProds"),
              .caption = QStringLiteral("Exportar Catálogo"),
              .categoria = QStringLiteral("Herramientas"),
              .imagen = 99,
-             .modulos = {ModExportarCatalogo, ModCatalogoEnLinea}},
+             .modulos = {ModExportarCatalogo, ModCatalogoEnLinea},
+             .ejecutar = [](TFrmPrincipal& p) { AcExportarProdsExecute(p, &p); }},
             {.nombre = QStringLiteral("AcActualizarProds"),
              .caption = QStringLiteral("Actualizar Catálogo"),
              .categoria = QStringLiteral("Herramientas"),
              .imagen = 100,
-             .modulos = {ModActualizarCatalogo, ModCatalogoEnLinea}},
+             .modulos = {ModActualizarCatalogo, ModCatalogoEnLinea},
+             .ejecutar = [](TFrmPrincipal& p) { AcActualizarProdsExecute(p, &p); }},
             {.nombre = QStringLiteral("AcAlmacenes"),
              .caption = QStringLiteral("Configuración Almacenes"),
              .categoria = QStringLiteral("Configuraciones"),
@@ -172,7 +171,8 @@ QList<TDeclaracionAccion> AccionesProductos() {
              .panel = QStringLiteral("CPConfiguraciones"),
              .lugar = 11,
              .funcion = 80,
-             .modulos = {ModConfiguracionAlmacenes}}};
+             .modulos = {ModConfiguracionAlmacenes},
+             .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return FrmAlmacenes = new TFrmAlmacenes(p); }}};
 }
 
 } // namespace
@@ -180,16 +180,6 @@ QList<TDeclaracionAccion> AccionesProductos() {
 void RegistrarProductos(TFrmPrincipal& p) {
     for (const TDeclaracionAccion& d : AccionesProductos())
         p.Declarar(d);
-    // Every run opens one more editor; FrmProductos is the newest.
-    p.RegistrarVentana(QStringLiteral("AcProductos"), [&p]() -> TFrmModulo* {
-        auto* editor = new TFrmProductos(p);
-        editor->EjecutarModulo = [&p](const QString& accion) {
-            if (QAction* a = p.Accion(accion))
-                a->trigger();
-        };
-        FrmProductos = editor;
-        return editor;
-    });
     FrmBuscaProductos = new TFrmBuscaProductos(p, &p);
     // The product editor's companions: hidden when closed and reused by every editor.
     FrmSeleccionUnidad = new TFrmSeleccionUnidad(p, &p);
@@ -198,17 +188,12 @@ void RegistrarProductos(TFrmPrincipal& p) {
     FrmSeleccionClaveSAT = new TFrmSeleccionClaveSAT(p, &p);
     // After the picker: the transfer registers itself as one of its callers.
     FrmTraspasoProductos = new TFrmTraspasoProductos(p, &p);
-    p.Conectar(QStringLiteral("AcTraspasosProds"), [] {
-        if (FrmTraspasoProductos)
-            FrmTraspasoProductos->exec();
-    });
-    RegistrarCatalogos(p);
-    RegistrarAjustes(p);
-    RegistrarInventarios(p);
-    RegistrarTraspasos(p);
+    // The other dialogs that live as long as the main window.
+    FrmMotivosMermas = new TFrmMotivosMermas(p, &p);
+    FrmBuscaVendedores = new TFrmBuscaVendedores(p, &p);
+    FrmExistenciasAlmacenes = new TFrmExistenciasAlmacenes(p, &p);
+    FrmHistorialInvFisicos = new TFrmHistorialInvFisicos(p, &p);
     RegistrarProductosProduccion(p);
-    p.Conectar(QStringLiteral("AcExportarProds"), [&p] { AcExportarProdsExecute(p, &p); });
-    p.Conectar(QStringLiteral("AcActualizarProds"), [&p] { AcActualizarProdsExecute(p, &p); });
     // The global search shows a found product as a notice's product list does: the editor
     // listing it alone.
     p.AccionesBuscar.MostrarProducto = [](TFrmPrincipal& principal, qint64 id) {

@@ -16,7 +16,8 @@ QList<TDeclaracionAccion> AccionesProductosProduccion() {
              .imagen = 28,
              .alInicio = true,
              .panel = QStringLiteral("CPInventarios"),
-             .lugar = 9},
+             .lugar = 9,
+             .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmMarcas(p); }},
             {.nombre = QStringLiteral("AcOrdenProduccion"),
              .caption = QStringLiteral("Órdenes de Producción"),
              .categoria = QStringLiteral("Produccion"),
@@ -24,7 +25,8 @@ QList<TDeclaracionAccion> AccionesProductosProduccion() {
              .panel = QStringLiteral("CPProduccion"),
              .lugar = 1,
              .funcion = 26,
-             .modulos = {ModProduccion, ModOrdenesDeProduccion}},
+             .modulos = {ModProduccion, ModOrdenesDeProduccion},
+             .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmOrdenProduccion(p); }},
             {.nombre = QStringLiteral("AcAsignacionMateriales"),
              .caption = QStringLiteral("Asignación de Materiales"),
              .categoria = QStringLiteral("Produccion"),
@@ -32,7 +34,8 @@ QList<TDeclaracionAccion> AccionesProductosProduccion() {
              .panel = QStringLiteral("CPProduccion"),
              .lugar = 2,
              .funcion = 27,
-             .modulos = {ModProduccion, ModAsignacionDeMateriales}},
+             .modulos = {ModProduccion, ModAsignacionDeMateriales},
+             .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmAsignacionMateriales(p); }},
             {.nombre = QStringLiteral("AcMateriales"),
              .caption = QStringLiteral("Catálogo de Materiales"),
              .categoria = QStringLiteral("Produccion"),
@@ -40,16 +43,26 @@ QList<TDeclaracionAccion> AccionesProductosProduccion() {
              .panel = QStringLiteral("CPProduccion"),
              .lugar = 3,
              .funcion = 28,
-             .modulos = {ModProduccion, ModCatalogoDeMateriales}},
+             .modulos = {ModProduccion, ModCatalogoDeMateriales},
+             .ventana = [](TFrmPrincipal& p) -> TFrmModulo* {
+                 auto* v = new TFrmCatMateriales(p);
+                 v->AgregarAccionPanel(p.Accion(QStringLiteral("AcCatCategoriasMateriales")));
+                 return v;
+             }},
             {.nombre = QStringLiteral("AcProdTerminado"),
              .caption = QStringLiteral("Producto Terminado"),
              .categoria = QStringLiteral("Produccion"),
-             .imagen = 44},
+             .imagen = 44,
+             .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmProductoTerminado(p); }},
             {.nombre = QStringLiteral("AcCatCategoriasMateriales"),
              .caption = QStringLiteral("Categorías Materiales"),
              .categoria = QStringLiteral("Produccion"),
              .imagen = 45,
-             .modulos = {ModProduccion, ModCategoriasMateriales}}};
+             .modulos = {ModProduccion, ModCategoriasMateriales},
+             .ejecutar = [](TFrmPrincipal&) {
+                 if (FrmCategMateriales)
+                     FrmCategMateriales->exec();
+             }}};
 }
 
 } // namespace
@@ -57,23 +70,6 @@ QList<TDeclaracionAccion> AccionesProductosProduccion() {
 void RegistrarProductosProduccion(TFrmPrincipal& p) {
     for (const TDeclaracionAccion& d : AccionesProductosProduccion())
         p.Declarar(d);
-    p.RegistrarVentana(QStringLiteral("AcMarcasModelosMotores"),
-                       [&p]() -> TFrmModulo* { return new TFrmMarcas(p); });
-    p.RegistrarVentana(QStringLiteral("AcOrdenProduccion"),
-                       [&p]() -> TFrmModulo* { return new TFrmOrdenProduccion(p); });
-    p.RegistrarVentana(QStringLiteral("AcProdTerminado"),
-                       [&p]() -> TFrmModulo* { return new TFrmProductoTerminado(p); });
     FrmBuscaOrdenesProd = new TFrmBuscaOrdenesProd(p, &p);
     FrmCategMateriales = new TFrmCategMateriales(p, &p);
-    p.Conectar(QStringLiteral("AcCatCategoriasMateriales"), [] {
-        if (FrmCategMateriales)
-            FrmCategMateriales->exec();
-    });
-    p.RegistrarVentana(QStringLiteral("AcMateriales"), [&p]() -> TFrmModulo* {
-        auto* v = new TFrmCatMateriales(p);
-        v->AgregarAccionPanel(p.Accion(QStringLiteral("AcCatCategoriasMateriales")));
-        return v;
-    });
-    p.RegistrarVentana(QStringLiteral("AcAsignacionMateriales"),
-                       [&p]() -> TFrmModulo* { return new TFrmAsignacionMateriales(p); });
 }
