@@ -10,6 +10,11 @@ void RegistrarConfPequenas(TFrmPrincipal& p); // RegistrarConfPequenas.cpp
 
 namespace {
 
+// Both portals open the one web window.
+TFrmModulo* AbrirWeb(TFrmPrincipal& p) {
+    return new TFrmWeb(p);
+}
+
 // What the main window shows of this part: menu places, search numbers, rights and shortcuts.
 QList<TDeclaracionAccion> AccionesAdmin() {
     return {{.nombre = QStringLiteral("AcImportarDatosExcel"),
@@ -19,7 +24,8 @@ QList<TDeclaracionAccion> AccionesAdmin() {
              .panel = QStringLiteral("CPHerramientas"),
              .lugar = 4,
              .funcion = 66,
-             .modulos = {ModImportarDatosDesdeExcel}},
+             .modulos = {ModImportarDatosDesdeExcel},
+             .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmImportar(p); }},
             {.nombre = QStringLiteral("AcExportarVentas"),
              .caption = QStringLiteral("Exportar Ventas"),
              .categoria = QStringLiteral("Herramientas"),
@@ -27,7 +33,8 @@ QList<TDeclaracionAccion> AccionesAdmin() {
              .panel = QStringLiteral("CPHerramientas"),
              .lugar = 7,
              .funcion = 69,
-             .modulos = {ModExportarVentas}},
+             .modulos = {ModExportarVentas},
+             .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmExportaVentas(p); }},
             {.nombre = QStringLiteral("AcConfigGeneral"),
              .caption = QStringLiteral("Configuración General"),
              .categoria = QStringLiteral("Configuraciones"),
@@ -35,21 +42,27 @@ QList<TDeclaracionAccion> AccionesAdmin() {
              .panel = QStringLiteral("CPConfiguraciones"),
              .lugar = 1,
              .funcion = 70,
-             .modulos = {ModConfiguracionGeneral}},
+             .modulos = {ModConfiguracionGeneral},
+             .ventana = [](TFrmPrincipal& p) -> TFrmModulo* {
+                 return new TFrmConfiguracion(p, [&p] { p.AplicarPermisos(); });
+             },
+             .abierta = &TContexto::ConfOpen},
             {.nombre = QStringLiteral("AcSoporteEnLinea"),
              .caption = QStringLiteral("Soporte en Línea"),
              .categoria = QStringLiteral("Remoto"),
              .imagen = 130,
              .alInicio = true,
              .panel = QStringLiteral("CPAyuda"),
-             .lugar = 3},
+             .lugar = 3,
+             .ventana = AbrirWeb},
             {.nombre = QStringLiteral("AcQUVOWeb"),
              .caption = QStringLiteral("QUVO Web"),
              .categoria = QStringLiteral("Remoto"),
              .imagen = 131,
              .alInicio = true,
              .panel = QStringLiteral("CPAyuda"),
-             .lugar = 4}};
+             .lugar = 4,
+             .ventana = AbrirWeb}};
 }
 
 } // namespace
@@ -57,15 +70,5 @@ QList<TDeclaracionAccion> AccionesAdmin() {
 void RegistrarAdmin(TFrmPrincipal& p) {
     for (const TDeclaracionAccion& d : AccionesAdmin())
         p.Declarar(d);
-    p.RegistrarVentana(
-        QStringLiteral("AcConfigGeneral"),
-        [&p]() -> TFrmModulo* { return new TFrmConfiguracion(p, [&p] { p.AplicarPermisos(); }); },
-        &TContexto::ConfOpen);
     RegistrarConfPequenas(p);
-    p.RegistrarVentana(QStringLiteral("AcImportarDatosExcel"),
-                       [&p]() -> TFrmModulo* { return new TFrmImportar(p); });
-    p.RegistrarVentana(QStringLiteral("AcExportarVentas"),
-                       [&p]() -> TFrmModulo* { return new TFrmExportaVentas(p); });
-    for (const char* portal : {"AcSoporteEnLinea", "AcQUVOWeb"})
-        p.RegistrarVentana(QString::fromLatin1(portal), [&p]() -> TFrmModulo* { return new TFrmWeb(p); });
 }

@@ -24,7 +24,8 @@ QList<TDeclaracionAccion> AccionesConfPequenas() {
              .panel = QStringLiteral("CPVentas"),
              .lugar = 10,
              .funcion = 10,
-             .modulos = {ModCatalogoDePlazos, ModControlDeCredito}},
+             .modulos = {ModCatalogoDePlazos, ModControlDeCredito},
+             .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmPlazos(p); }},
             {.nombre = QStringLiteral("AcCorreoMasivo"),
              .caption = QStringLiteral("Correo Masivo"),
              .categoria = QStringLiteral("Herramientas"),
@@ -32,7 +33,8 @@ QList<TDeclaracionAccion> AccionesConfPequenas() {
              .panel = QStringLiteral("CPHerramientas"),
              .lugar = 1,
              .funcion = 63,
-             .modulos = {ModCorreoMasivo}},
+             .modulos = {ModCorreoMasivo},
+             .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmCorreoMasivo(p); }},
             {.nombre = QStringLiteral("AcReinicializar"),
              .caption = QStringLiteral("Reinicializar Datos"),
              .categoria = QStringLiteral("Herramientas"),
@@ -40,7 +42,8 @@ QList<TDeclaracionAccion> AccionesConfPequenas() {
              .panel = QStringLiteral("CPHerramientas"),
              .lugar = 6,
              .funcion = 68,
-             .modulos = {ModReinicializarDatos}},
+             .modulos = {ModReinicializarDatos},
+             .ejecutar = [](TFrmPrincipal&) { FrmReiniciacion->exec(); }},
             {.nombre = QStringLiteral("AcSucursales"),
              .caption = QStringLiteral("Configuración Sucursales"),
              .categoria = QStringLiteral("Configuraciones"),
@@ -48,7 +51,8 @@ QList<TDeclaracionAccion> AccionesConfPequenas() {
              .panel = QStringLiteral("CPConfiguraciones"),
              .lugar = 4,
              .funcion = 73,
-             .modulos = {ModConfiguracionSucursales}},
+             .modulos = {ModConfiguracionSucursales},
+             .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmSucursales(p); }},
             {.nombre = QStringLiteral("AcMultiempresa"),
              .caption = QStringLiteral("Configuración Multiempresa"),
              .categoria = QStringLiteral("Configuraciones"),
@@ -57,7 +61,12 @@ QList<TDeclaracionAccion> AccionesConfPequenas() {
              .lugar = 5,
              .funcion = 74,
              .modulos = {ModConfiguracionMultiempresa},
-             .soloPrincipal = true},
+             .soloPrincipal = true,
+             .ejecutar =
+                 [](TFrmPrincipal&) {
+                     FrmMultiEmpresa->Leer();
+                     FrmMultiEmpresa->exec();
+                 }},
             {.nombre = QStringLiteral("AcMonedero"),
              .caption = QStringLiteral("Configuración Monedero Electrónico"),
              .categoria = QStringLiteral("Configuraciones"),
@@ -65,7 +74,8 @@ QList<TDeclaracionAccion> AccionesConfPequenas() {
              .panel = QStringLiteral("CPConfiguraciones"),
              .lugar = 6,
              .funcion = 75,
-             .modulos = {ModConfiguracionMonederoElectronico}},
+             .modulos = {ModConfiguracionMonederoElectronico},
+             .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmMonederoElectronico(p); }},
             {.nombre = QStringLiteral("AcMercadotecnia"),
              .caption = QStringLiteral("Configuración Mercadotecnia"),
              .categoria = QStringLiteral("Configuraciones"),
@@ -73,7 +83,8 @@ QList<TDeclaracionAccion> AccionesConfPequenas() {
              .panel = QStringLiteral("CPConfiguraciones"),
              .lugar = 7,
              .funcion = 76,
-             .modulos = {ModConfiguracionMercadotecnia}},
+             .modulos = {ModConfiguracionMercadotecnia},
+             .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmMercadotecnia(p); }},
             {.nombre = QStringLiteral("AcTipoDeCambio"),
              .caption = QStringLiteral("Configuración Tipo de Cambio"),
              .categoria = QStringLiteral("Configuraciones"),
@@ -81,7 +92,8 @@ QList<TDeclaracionAccion> AccionesConfPequenas() {
              .panel = QStringLiteral("CPConfiguraciones"),
              .lugar = 8,
              .funcion = 77,
-             .modulos = {ModConfiguracionTipoDeCambio}},
+             .modulos = {ModConfiguracionTipoDeCambio},
+             .ejecutar = [](TFrmPrincipal&) { FrmTipoDeCambio->exec(); }},
             {.nombre = QStringLiteral("AcCamposOrdenes"),
              .caption = QStringLiteral("Configuración Campos Órdenes de Trabajo"),
              .categoria = QStringLiteral("Configuraciones"),
@@ -89,7 +101,8 @@ QList<TDeclaracionAccion> AccionesConfPequenas() {
              .panel = QStringLiteral("CPConfiguraciones"),
              .lugar = 9,
              .funcion = 78,
-             .modulos = {ModConfiguracionCamposOrdenesDeTrabajo}}};
+             .modulos = {ModConfiguracionCamposOrdenesDeTrabajo},
+             .ejecutar = [](TFrmPrincipal&) { FrmCamposOrdenDeTrabajo->exec(); }}};
 }
 
 } // namespace
@@ -103,20 +116,4 @@ void RegistrarConfPequenas(TFrmPrincipal& p) {
     FrmReiniciacion = new TFrmReiniciacion(p, &p);
     FrmCorreosCorreoMasivo = new TFrmCorreosCorreoMasivo(p, &p);
     FrmEsperaSubiendoDatos = new TFrmEsperaSubiendoDatos(&p);
-    p.Conectar(QStringLiteral("AcTipoDeCambio"), [] { FrmTipoDeCambio->exec(); });
-    p.Conectar(QStringLiteral("AcCamposOrdenes"), [] { FrmCamposOrdenDeTrabajo->exec(); });
-    p.Conectar(QStringLiteral("AcMultiempresa"), [] {
-        FrmMultiEmpresa->Leer();
-        FrmMultiEmpresa->exec();
-    });
-    p.Conectar(QStringLiteral("AcReinicializar"), [] { FrmReiniciacion->exec(); });
-    p.RegistrarVentana(QStringLiteral("AcMonedero"),
-                       [&p]() -> TFrmModulo* { return new TFrmMonederoElectronico(p); });
-    p.RegistrarVentana(QStringLiteral("AcMercadotecnia"),
-                       [&p]() -> TFrmModulo* { return new TFrmMercadotecnia(p); });
-    p.RegistrarVentana(QStringLiteral("Plazos"), [&p]() -> TFrmModulo* { return new TFrmPlazos(p); });
-    p.RegistrarVentana(QStringLiteral("AcSucursales"),
-                       [&p]() -> TFrmModulo* { return new TFrmSucursales(p); });
-    p.RegistrarVentana(QStringLiteral("AcCorreoMasivo"),
-                       [&p]() -> TFrmModulo* { return new TFrmCorreoMasivo(p); });
 }

@@ -18,64 +18,87 @@
 
 namespace {
 
+// Liabilities and the finance summary are one window.
+TFrmModulo* AbrirFinanzas(TFrmPrincipal& p) {
+    return FrmFinanzas = new TFrmFinanzas(p);
+}
+
 // What the main window shows of this part: menu places, search numbers, rights and shortcuts.
 QList<TDeclaracionAccion> AccionesFinanzas() {
-    return {{.nombre = QStringLiteral("AcEgresos"),
-             .caption = QStringLiteral("Egresos y Otros Ingresos"),
-             .categoria = QStringLiteral("Finanzas"),
-             .imagen = 31,
-             .panel = QStringLiteral("CPFinanzas"),
-             .lugar = 1,
-             .funcion = 20,
-             .modulos = {ModFinanzas, ModEgresosYOtrosIngresos}},
-            {.nombre = QStringLiteral("AcMovimientosCuentas"),
-             .caption = QStringLiteral("Movimientos en Cuentas"),
-             .categoria = QStringLiteral("Finanzas"),
-             .imagen = 32,
-             .panel = QStringLiteral("CPFinanzas"),
-             .lugar = 2,
-             .funcion = 21,
-             .modulos = {ModFinanzas, ModMovimientosEnCuentas}},
-            {.nombre = QStringLiteral("AcChequesPre"),
-             .caption = QStringLiteral("Control de Cheques Prefechados"),
-             .categoria = QStringLiteral("Finanzas"),
-             .imagen = 33,
-             .panel = QStringLiteral("CPFinanzas"),
-             .lugar = 3,
-             .funcion = 22,
-             .modulos = {ModFinanzas, ModControlDeChequesPrefechados}},
-            {.nombre = QStringLiteral("AcCuentas"),
-             .caption = QStringLiteral("Catálogo de Cuentas"),
-             .categoria = QStringLiteral("Finanzas"),
-             .imagen = 34,
-             .panel = QStringLiteral("CPFinanzas"),
-             .lugar = 4,
-             .funcion = 23,
-             .modulos = {ModFinanzas, ModCatalogoDeCuentas}},
-            {.nombre = QStringLiteral("AcCatalogoActivos"),
-             .caption = QStringLiteral("Catálogo de Activos"),
-             .categoria = QStringLiteral("Finanzas"),
-             .imagen = 35,
-             .panel = QStringLiteral("CPFinanzas"),
-             .lugar = 5,
-             .modulos = {ModFinanzas, ModCatalogoDeActivos}},
-            {.nombre = QStringLiteral("AcPasivos"),
-             .caption = QStringLiteral("Control de Pasivos"),
-             .categoria = QStringLiteral("Finanzas"),
-             .imagen = 36,
-             .panel = QStringLiteral("CPFinanzas"),
-             .lugar = 6,
-             .funcion = 24,
-             .modulos = {ModFinanzas, ModControlDePasivos}},
-            {.nombre = QStringLiteral("AcFinanzas"),
-             .caption = QStringLiteral("Finanzas"),
-             .categoria = QStringLiteral("Finanzas"),
-             .imagen = 37},
-            {.nombre = QStringLiteral("AcCategoriasfinanzas"),
-             .caption = QStringLiteral("Categorías"),
-             .categoria = QStringLiteral("Finanzas"),
-             .imagen = 39,
-             .modulos = {ModFinanzas, ModCategorias}}};
+    return {
+        {.nombre = QStringLiteral("AcEgresos"),
+         .caption = QStringLiteral("Egresos y Otros Ingresos"),
+         .categoria = QStringLiteral("Finanzas"),
+         .imagen = 31,
+         .panel = QStringLiteral("CPFinanzas"),
+         .lugar = 1,
+         .funcion = 20,
+         .modulos = {ModFinanzas, ModEgresosYOtrosIngresos},
+         .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return FrmEgresos = new TFrmEgresos(p); }},
+        {.nombre = QStringLiteral("AcMovimientosCuentas"),
+         .caption = QStringLiteral("Movimientos en Cuentas"),
+         .categoria = QStringLiteral("Finanzas"),
+         .imagen = 32,
+         .panel = QStringLiteral("CPFinanzas"),
+         .lugar = 2,
+         .funcion = 21,
+         .modulos = {ModFinanzas, ModMovimientosEnCuentas},
+         .ventana = [](TFrmPrincipal& p) -> TFrmModulo* {
+             FrmMovCuentas = new TFrmMovCuentas(p);
+             FrmMovCuentas->AbrirCuentas = [&p] { p.Accion(QStringLiteral("AcCuentas"))->trigger(); };
+             return FrmMovCuentas;
+         }},
+        {.nombre = QStringLiteral("AcChequesPre"),
+         .caption = QStringLiteral("Control de Cheques Prefechados"),
+         .categoria = QStringLiteral("Finanzas"),
+         .imagen = 33,
+         .panel = QStringLiteral("CPFinanzas"),
+         .lugar = 3,
+         .funcion = 22,
+         .modulos = {ModFinanzas, ModControlDeChequesPrefechados},
+         .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return FrmChequesPre = new TFrmChequesPre(p); }},
+        {.nombre = QStringLiteral("AcCuentas"),
+         .caption = QStringLiteral("Catálogo de Cuentas"),
+         .categoria = QStringLiteral("Finanzas"),
+         .imagen = 34,
+         .panel = QStringLiteral("CPFinanzas"),
+         .lugar = 4,
+         .funcion = 23,
+         .modulos = {ModFinanzas, ModCatalogoDeCuentas},
+         .ventana = [](TFrmPrincipal& p) -> TFrmModulo* {
+             return FrmCuentasBancos = new TFrmCuentasBancos(p);
+         }},
+        {.nombre = QStringLiteral("AcCatalogoActivos"),
+         .caption = QStringLiteral("Catálogo de Activos"),
+         .categoria = QStringLiteral("Finanzas"),
+         .imagen = 35,
+         .panel = QStringLiteral("CPFinanzas"),
+         .lugar = 5,
+         .modulos = {ModFinanzas, ModCatalogoDeActivos},
+         .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmActivos(p); }},
+        {.nombre = QStringLiteral("AcPasivos"),
+         .caption = QStringLiteral("Control de Pasivos"),
+         .categoria = QStringLiteral("Finanzas"),
+         .imagen = 36,
+         .panel = QStringLiteral("CPFinanzas"),
+         .lugar = 6,
+         .funcion = 24,
+         .modulos = {ModFinanzas, ModControlDePasivos},
+         .ventana = AbrirFinanzas},
+        {.nombre = QStringLiteral("AcFinanzas"),
+         .caption = QStringLiteral("Finanzas"),
+         .categoria = QStringLiteral("Finanzas"),
+         .imagen = 37,
+         .ventana = AbrirFinanzas},
+        {.nombre = QStringLiteral("AcCategoriasfinanzas"),
+         .caption = QStringLiteral("Categorías"),
+         .categoria = QStringLiteral("Finanzas"),
+         .imagen = 39,
+         .modulos = {ModFinanzas, ModCategorias},
+         .ejecutar = [](TFrmPrincipal&) {
+             if (FrmCategoriasFinanzas)
+                 FrmCategoriasFinanzas->exec();
+         }}};
 }
 
 } // namespace
@@ -92,26 +115,6 @@ void RegistrarFinanzas(TFrmPrincipal& p) {
     FrmMovPasivos = new TFrmMovPasivos(p, &p);
     FrmMovCheques = new TFrmMovCheques(p, &p);
 
-    p.RegistrarVentana(QStringLiteral("AcEgresos"),
-                       [&p]() -> TFrmModulo* { return FrmEgresos = new TFrmEgresos(p); });
-    p.Conectar(QStringLiteral("AcCategoriasfinanzas"), [] {
-        if (FrmCategoriasFinanzas)
-            FrmCategoriasFinanzas->exec();
-    });
-    p.RegistrarVentana(QStringLiteral("AcCuentas"),
-                       [&p]() -> TFrmModulo* { return FrmCuentasBancos = new TFrmCuentasBancos(p); });
-    p.RegistrarVentana(QStringLiteral("AcMovimientosCuentas"), [&p]() -> TFrmModulo* {
-        FrmMovCuentas = new TFrmMovCuentas(p);
-        FrmMovCuentas->AbrirCuentas = [&p] { p.Accion(QStringLiteral("AcCuentas"))->trigger(); };
-        return FrmMovCuentas;
-    });
-    p.RegistrarVentana(QStringLiteral("AcCatalogoActivos"),
-                       [&p]() -> TFrmModulo* { return new TFrmActivos(p); });
-    const auto pasivos = [&p]() -> TFrmModulo* { return FrmFinanzas = new TFrmFinanzas(p); };
-    p.RegistrarVentana(QStringLiteral("AcPasivos"), pasivos);
-    p.RegistrarVentana(QStringLiteral("AcFinanzas"), pasivos);
-    p.RegistrarVentana(QStringLiteral("AcChequesPre"),
-                       [&p]() -> TFrmModulo* { return FrmChequesPre = new TFrmChequesPre(p); });
     p.TareasAlCerrar.push_back({QStringLiteral("SaldosAlCerrar"),
                                 [](TContexto& ctx, TAvanceInicio&) { GuardarSaldosAlCerrar(ctx); }});
 }

@@ -30,7 +30,13 @@ QList<TDeclaracionAccion> AccionesFacturacion() {
              .panel = QStringLiteral("CPConfiguraciones"),
              .lugar = 2,
              .funcion = 71,
-             .modulos = {ModConfiguracionDeFacturacion}}};
+             .modulos = {ModConfiguracionDeFacturacion},
+             .ejecutar = [](TFrmPrincipal&) {
+                 if (FrmConfigFactura) {
+                     FrmConfigFactura->FormCreate();
+                     FrmConfigFactura->exec();
+                 }
+             }}};
 }
 
 } // namespace
@@ -41,7 +47,8 @@ void RegistrarFacturacion(TFrmPrincipal& p) {
     FrmTimbrado = new TFrmTimbrado(p, &p);
     FrmConfigFactura = new TFrmConfigFactura(p, &p);
     FrmComplementoINE = new TFrmComplementoINE(&p);
-    // The counter's note rides with the action's run, so the window answers to its rights.
+    // The counter's note rides with the action's run, so the window answers to its rights; the
+    // note holder and the action are shared with FacturarNota, so this one is wired here.
     auto nota = std::make_shared<int>(0);
     QAction* facturacion = p.Conectar(QStringLiteral("AcFacturacion"), [&p, nota] {
         p.AperturaMdi([&p, nota]() -> TFrmModulo* { return AbrirFacturacion(p, std::exchange(*nota, 0)); });
@@ -52,10 +59,4 @@ void RegistrarFacturacion(TFrmPrincipal& p) {
         facturacion->trigger();
         *nota = 0;
     };
-    p.Conectar(QStringLiteral("AcConfFacturacion"), [] {
-        if (FrmConfigFactura) {
-            FrmConfigFactura->FormCreate();
-            FrmConfigFactura->exec();
-        }
-    });
 }
