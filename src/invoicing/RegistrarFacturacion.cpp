@@ -13,7 +13,9 @@
 namespace {
 
 // What the main window shows of this part: menu places, search numbers, rights and shortcuts.
-QList<TDeclaracionAccion> AccionesFacturacion() {
+// The counter's note rides with the invoicing action's run in `nota`, so the window answers to
+// the action's rights.
+QList<TDeclaracionAccion> AccionesFacturacion(const std::shared_ptr<int>& nota) {
     return {{.nombre = QStringLiteral("AcFacturacion"),
              .caption = QStringLiteral("Facturación"),
              .categoria = QStringLiteral("Facturacion"),
@@ -22,7 +24,13 @@ QList<TDeclaracionAccion> AccionesFacturacion() {
              .lugar = 7,
              .funcion = 7,
              .modulos = {ModFacturacion},
-             .atajos = {QStringLiteral("Ctrl+F2")}},
+             .atajos = {QStringLiteral("Ctrl+F2")},
+             .ejecutar =
+                 [nota](TFrmPrincipal& p) {
+                     p.AperturaMdi([&p, nota]() -> TFrmModulo* {
+                         return AbrirFacturacion(p, std::exchange(*nota, 0));
+                     });
+                 }},
             {.nombre = QStringLiteral("AcConfFacturacion"),
              .caption = QStringLiteral("Configuración de Facturación"),
              .categoria = QStringLiteral("Configuraciones"),
@@ -42,17 +50,13 @@ QList<TDeclaracionAccion> AccionesFacturacion() {
 } // namespace
 
 void RegistrarFacturacion(TFrmPrincipal& p) {
-    for (const TDeclaracionAccion& d : AccionesFacturacion())
+    auto nota = std::make_shared<int>(0);
+    for (const TDeclaracionAccion& d : AccionesFacturacion(nota))
         p.Declarar(d);
     FrmTimbrado = new TFrmTimbrado(p, &p);
     FrmConfigFactura = new TFrmConfigFactura(p, &p);
     FrmComplementoINE = new TFrmComplementoINE(&p);
-    // The counter's note rides with the action's run, so the window answers to its rights; the
-    // note holder and the action are shared with FacturarNota, so this one is wired here.
-    auto nota = std::make_shared<int>(0);
-    QAction* facturacion = p.Conectar(QStringLiteral("AcFacturacion"), [&p, nota] {
-        p.AperturaMdi([&p, nota]() -> TFrmModulo* { return AbrirFacturacion(p, std::exchange(*nota, 0)); });
-    });
+    QAction* facturacion = p.Accion(QStringLiteral("AcFacturacion"));
     p.FacturarNota.Disponible = [facturacion] { return facturacion && facturacion->isEnabled(); };
     p.FacturarNota.Abrir = [facturacion, nota](int n) {
         *nota = n;

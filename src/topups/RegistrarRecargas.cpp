@@ -41,7 +41,8 @@ struct RegRecargas : QObject {
 };
 
 // What the main window shows of this part: menu places, search numbers, rights and shortcuts.
-QList<TDeclaracionAccion> AccionesRecargas() {
+// The settings window shares the charge settings of `r`.
+QList<TDeclaracionAccion> AccionesRecargas(RegRecargas* r) {
     return {{.nombre = QStringLiteral("AcConfRecargasyServicios"),
              .caption = QStringLiteral("Configuración Recargas y Servicios"),
              .categoria = QStringLiteral("Configuraciones"),
@@ -49,15 +50,22 @@ QList<TDeclaracionAccion> AccionesRecargas() {
              .panel = QStringLiteral("CPConfiguraciones"),
              .lugar = 3,
              .funcion = 72,
-             .modulos = {ModConfiguracionRecargasYServicios}}};
+             .modulos = {ModConfiguracionRecargasYServicios},
+             .ventana = [r](TFrmPrincipal& p) -> TFrmModulo* {
+                 return new TFrmConfRecargasyServicios(p, r->conRed(), [r] {
+                     if (r->ventana)
+                         r->ventana->LlenarCarriers();
+                 });
+             },
+             .abierta = &TContexto::ConfRecOpen}};
 }
 
 } // namespace
 
 TRecargasVenta* RegistrarRecargas(TFrmPrincipal& p) {
-    for (const TDeclaracionAccion& d : AccionesRecargas())
-        p.Declarar(d);
     auto* r = new RegRecargas(p);
+    for (const TDeclaracionAccion& d : AccionesRecargas(r))
+        p.Declarar(d);
     r->venta.MostrarVentana = [r, &p](TFrmVentas& v) {
         if (p.ConfRecargas != QLatin1String("1") || !p.Activado(ModRecargasYServicios)) {
             auto* anuncio = new TFrmPublicidadRecargas(&v);
@@ -87,15 +95,5 @@ TRecargasVenta* RegistrarRecargas(TFrmPrincipal& p) {
              if (r->ventana)
                  r->ventana->LlenarCarriers();
          }});
-    // Wired here, not in its declaration: the window shares the charge settings of `r`, made above.
-    p.RegistrarVentana(
-        QStringLiteral("AcConfRecargasyServicios"),
-        [r, &p]() -> TFrmModulo* {
-            return new TFrmConfRecargasyServicios(p, r->conRed(), [r] {
-                if (r->ventana)
-                    r->ventana->LlenarCarriers();
-            });
-        },
-        &TContexto::ConfRecOpen);
     return &r->venta;
 }
