@@ -1,22 +1,12 @@
-#include "admin/RegistrarAdmin.h"
-#include "cards/RegistrarTarjetas.h"
-#include "cash/RegistrarCaja.h"
-#include "finance/RegistrarFinanzas.h"
-#include "invoicing/RegistrarFacturacion.h"
+#include "app/Subsistemas.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/QtTranslations.h"
 #include "platform/db/SqliteLibrary.h"
 #include "platform/ui/QtDialogs.h"
-#include "products/RegistrarProductos.h"
-#include "purchasing/RegistrarCompras.h"
-#include "reports/RegistrarReportes.h"
-#include "restore/RegistrarRestauracion.h"
-#include "sales/RegistrarVentas.h"
 #include "shell/CandadoPrograma.h"
 #include "shell/Instalacion.h"
 #include "shell/Programa.h"
-#include "topups/RegistrarRecargas.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -45,17 +35,5 @@ int main(int argc, char** argv) {
                              QStringLiteral("No se pudo tomar %1: otra copia del programa está abierta o la "
                                             "carpeta no se puede escribir")
                                  .arg(TCandadoPrograma::Ruta(RutaInstalacionPredeterminada())));
-    return EjecutarPrograma([](TFrmPrincipal& principal) {
-        RegistrarProductos(principal);
-        RegistrarVentas(principal);
-        RegistrarCaja(principal);
-        RegistrarCompras(principal);
-        RegistrarReportes(principal);
-        RegistrarAdmin(principal);
-        RegistrarFacturacion(principal);
-        RegistrarTarjetas(principal);
-        RegistrarFinanzas(principal);
-        RegistrarRecargas(principal);
-        RegistrarRestauracion(principal);
-    });
+    return EjecutarPrograma(RegistrarSubsistemas);
 }

@@ -1,7 +1,6 @@
 #include "shell/Permisos.h"
 
 #include "platform/db/Sql.h"
-#include "shell/AccionesModulo.h"
 #include "shell/Contexto.h"
 #include "shell/Modulos.h"
 
@@ -12,11 +11,6 @@ QList<TReglaPermiso> TPermisos::ReglasDe(const QList<TDeclaracionAccion>& accion
     for (const TDeclaracionAccion& d : acciones)
         if (!d.modulos.isEmpty())
             reglas.append({d.nombre, d.modulos, d.soloPrincipal});
-    return reglas;
-}
-
-const QList<TReglaPermiso>& TPermisos::Reglas() {
-    static const QList<TReglaPermiso> reglas = ReglasDe(TAccionesModulo::Todas());
     return reglas;
 }
 

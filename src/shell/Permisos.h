@@ -26,8 +26,6 @@ struct TReglaPermiso {
 
 class TPermisos {
 public:
-    // The rules of the program's declared actions, in their order.
-    static const QList<TReglaPermiso>& Reglas();
     // The rules of the declarations that name modules.
     static QList<TReglaPermiso> ReglasDe(const QList<TDeclaracionAccion>& acciones);
 

@@ -2,21 +2,10 @@
 // every module wired, and each window it opens, module window or dialog, and the dialogs those
 // open in turn, must lie inside the screen (or, for a module window, inside the main window's
 // client area), so that every button can be reached.
-#include "admin/RegistrarAdmin.h"
-#include "cards/RegistrarTarjetas.h"
-#include "cash/RegistrarCaja.h"
-#include "finance/RegistrarFinanzas.h"
-#include "invoicing/RegistrarFacturacion.h"
+#include "app/Subsistemas.h"
 #include "platform/ui/ScreenFit.h"
-#include "products/RegistrarProductos.h"
-#include "purchasing/RegistrarCompras.h"
-#include "reports/RegistrarReportes.h"
-#include "restore/RegistrarRestauracion.h"
-#include "sales/RegistrarVentas.h"
-#include "shell/AccionesModulo.h"
 #include "shell/SalidaReportes.h"
 #include "support/Principal.h"
-#include "topups/RegistrarRecargas.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -115,17 +104,7 @@ protected:
         : PrincipalPrueba([](TFrmPrincipal& p) {
               // Invoicing on before its windows are made, so that its settings show their panel.
               p.ConfTipoFactura = 5;
-              RegistrarProductos(p);
-              RegistrarVentas(p);
-              RegistrarCaja(p);
-              RegistrarCompras(p);
-              RegistrarReportes(p);
-              RegistrarAdmin(p);
-              RegistrarFacturacion(p);
-              RegistrarTarjetas(p);
-              RegistrarFinanzas(p);
-              RegistrarRecargas(p);
-              RegistrarRestauracion(p);
+              RegistrarSubsistemas(p);
           }) {}
 };
 

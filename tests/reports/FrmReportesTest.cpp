@@ -6,6 +6,7 @@
 #include "reports/FrmDiagnostico.h"
 #include "reports/FrmRepMermas.h"
 #include "reports/RegistrarReportes.h"
+#include "shell/AccionesModulo.h"
 #include "shell/Contexto.h"
 #include "shell/FraReportePers.h"
 #include "shell/FrmMenu.h"
@@ -295,8 +296,8 @@ TEST(AccionesReportes, TheDiagnosisReportFollowsItsModuleEvenInAMultiCompany) {
 
 QUVO_MOTORES(FrmReportesTest);
 
-// The whole program's menu with the reports declared: their buttons in their panels and order,
-// beside the shell's own.
+// The menu with the reports declared: their buttons in their panels and order, beside the shell's
+// own. The whole program's menu is checked where every subsystem is linked.
 class MenuReportes : public prueba::PrincipalPrueba {
 protected:
     MenuReportes() : PrincipalPrueba(RegistrarReportes) {}
@@ -314,7 +315,13 @@ TEST_P(MenuReportes, EveryReportHasItsButtonInItsPanelInOrder) {
     int botones = 0;
     for (const TPanelCategoria* panel : std::as_const(m->Paneles))
         botones += static_cast<int>(panel->Botones.size());
-    EXPECT_EQ(botones, 94);
+    // One button per declaration with a place: the shell's and the reports', nothing else.
+    const auto conLugar = [](const QList<TDeclaracionAccion>& declaraciones) {
+        return std::count_if(declaraciones.cbegin(), declaraciones.cend(),
+                             [](const TDeclaracionAccion& d) { return !d.panel.isEmpty(); });
+    };
+    EXPECT_EQ(conLugar(AccionesReportes()), 36);
+    EXPECT_EQ(botones, conLugar(TAccionesModulo::Todas()) + conLugar(AccionesReportes()));
     const struct {
         const char* panel;
         QStringList acciones;
@@ -358,8 +365,10 @@ TEST_P(MenuReportes, EveryReportHasItsButtonInItsPanelInOrder) {
                                      [&nombre](const TDeclaracionAccion& d) { return d.nombre == nombre; }))
                 << nombre.toStdString();
     }
-    // The whole program's rules: the table's 110 and the older report screen's three.
-    EXPECT_EQ(TPermisos::ReglasDe(p->Declaraciones()).size(), 113);
+    // The rights follow the reports' rules beside the shell's own.
+    EXPECT_EQ(TPermisos::ReglasDe(p->Declaraciones()).size(),
+              TPermisos::ReglasDe(TAccionesModulo::Todas()).size() +
+                  TPermisos::ReglasDe(AccionesReportes()).size());
 }
 
 TEST_P(MenuReportes, AReportButtonOpensItsWindowAndClosesTheMenu) {

@@ -30,6 +30,14 @@ namespace {
 
 class DocumentosVentas : public PantallaPrueba {
 protected:
+    // The cash actions the screen links to stand in for the cash subsystem's; each test wires those
+    // it needs.
+    DocumentosVentas()
+        : PantallaPrueba([](TFrmPrincipal& p) {
+              DeclararAccionesDePrueba(p, {QStringLiteral("AcCancelacionventas"),
+                                           QStringLiteral("AcCorteCaja"), QStringLiteral("AcRetiroEfectivo"),
+                                           QStringLiteral("AcReimpresionVentas")});
+          }) {}
     void SetUp() override {
         PantallaPrueba::SetUp();
         if (HasFatalFailure())

@@ -22,89 +22,40 @@ using prueba::VentanaPrueba;
 
 namespace {
 
+// The shell's own actions; the whole program's are checked where every subsystem is linked.
 TEST(AccionesModulo, EveryDeclaredActionExistsOnceWithItsCaptionCategoryAndPicture) {
     TFrmPrincipal p;
-    ASSERT_FALSE(TAccionesModulo::Todas().isEmpty());
     EXPECT_EQ(p.Declaraciones().size(), TAccionesModulo::Todas().size());
-    QSet<QString> nombres;
-    QSet<int> imagenes;
-    for (const TDeclaracionAccion& d : TAccionesModulo::Todas()) {
-        SCOPED_TRACE(d.nombre.toStdString());
-        EXPECT_FALSE(nombres.contains(d.nombre)) << "declared twice";
-        nombres.insert(d.nombre);
-        QAction* a = p.Accion(d.nombre);
-        ASSERT_NE(a, nullptr);
-        EXPECT_EQ(p.findChildren<QAction*>(d.nombre), QList<QAction*>{a});
-        EXPECT_EQ(a->text(), d.caption);
-        EXPECT_FALSE(d.caption.isEmpty());
-        EXPECT_FALSE(d.categoria.isEmpty());
-        EXPECT_EQ(a->property("Categoria").toString(), d.categoria);
-        // A picture of its own in the list.
-        EXPECT_GE(d.imagen, 0);
-        EXPECT_FALSE(imagenes.contains(d.imagen)) << "picture " << d.imagen << " shared";
-        imagenes.insert(d.imagen);
-        EXPECT_EQ(a->property("ImageIndex").toInt(), d.imagen);
-        EXPECT_FALSE(a->icon().isNull());
-    }
+    prueba::RevisarAcciones(p, TAccionesModulo::Todas());
     // Every rule of the rights names one of them.
-    for (const TReglaPermiso& r : TPermisos::Reglas())
+    for (const TReglaPermiso& r : TPermisos::ReglasDe(p.Declaraciones()))
         EXPECT_NE(TAccionesModulo::Buscar(r.accion), nullptr) << r.accion.toStdString();
     const std::pair<const char*, const char*> captions[] = {
-        {"AcVentas", "Pantalla de Ventas"},        {"AcMSClientes", "Micrositio Clientes QUVO Vozeda"},
-        {"ImpDB", "Restaurar Base de Datos QUVO"}, {"AcMenuAplicacion", "Menú de Aplicación"},
-        {"AcSoporteEnLinea", "Soporte en Línea"},  {"AcQUVOWeb", "QUVO Web"},
+        {"AcMSClientes", "Micrositio Clientes QUVO Vozeda"},
+        {"AcMenuAplicacion", "Menú de Aplicación"},
+        {"AcAyudaysoporte", "Ayuda y Soporte"},
     };
     for (const auto& [accion, caption] : captions)
         EXPECT_EQ(p.Accion(QString::fromLatin1(accion))->text(), QString::fromUtf8(caption));
 }
 
+// The shell's actions beside stand-ins of the subsystems' with their places.
 TEST(AccionesModulo, EveryActionTheUserCanReachCanBeEnabledAndSitsInOneMenuPlace) {
     TFrmPrincipal p;
-    TFrmMenu* m = p.FrmMenu();
-    QSet<QString> paneles;
-    for (TPanelCategoria* c : m->Paneles)
-        paneles.insert(c->objectName());
-    QSet<std::pair<QString, int>> lugares;
-    for (const TDeclaracionAccion& d : p.Declaraciones()) {
-        SCOPED_TRACE(d.nombre.toStdString());
-        const QList<TBotonMenu*> botones = m->findChildren<TBotonMenu*>(QStringLiteral("Btn") + d.nombre);
-        if (d.panel.isEmpty()) {
-            EXPECT_TRUE(botones.isEmpty());
-        } else {
-            // One button, in the panel it names, at a place no other action takes.
-            EXPECT_TRUE(paneles.contains(d.panel)) << d.panel.toStdString();
-            ASSERT_EQ(botones.size(), 1);
-            EXPECT_EQ(botones[0]->parentWidget()->parentWidget()->objectName(), d.panel);
-            EXPECT_FALSE(lugares.contains({d.panel, d.lugar}));
-            lugares.insert({d.panel, d.lugar});
-        }
-        // What the menu shows or the search runs is either on from the start or has its rights:
-        // without either, no user could ever run it.
-        if (!d.panel.isEmpty() || d.funcion > 0) {
-            EXPECT_TRUE(d.alInicio || !d.modulos.isEmpty());
-        }
-    }
-    // Each panel lists its buttons by their declared places.
-    for (TPanelCategoria* c : m->Paneles) {
-        int anterior = 0;
-        for (TBotonMenu* b : c->Botones) {
-            const TDeclaracionAccion* d = p.Declaracion(b->objectName().mid(3));
-            ASSERT_NE(d, nullptr);
-            EXPECT_GT(d->lugar, anterior) << d->nombre.toStdString();
-            anterior = d->lugar;
-        }
-    }
+    prueba::DeclararAccionesDePrueba(p);
+    prueba::RevisarMenu(p);
 }
 
 TEST(AccionesModulo, OnlyWiredActionsStartEnabledAndTheShortcutsAreSet) {
     TFrmPrincipal p;
+    prueba::DeclararAccionesDePrueba(p);
     // Enabled from the start and wired by the main window itself.
     const QStringList encendidas = {QStringLiteral("AcCambiarUsuario"), QStringLiteral("AcSalir"),
                                     QStringLiteral("Acnone"),           QStringLiteral("AcMenuAplicacion"),
                                     QStringLiteral("AcMSClientes"),     QStringLiteral("AcApariencia"),
                                     QStringLiteral("AcSoporteRemoto"),  QStringLiteral("AcAcerca"),
                                     QStringLiteral("AcConfAvisos"),     QStringLiteral("AcBuscar")};
-    for (const TDeclaracionAccion& d : TAccionesModulo::Todas())
+    for (const TDeclaracionAccion& d : p.Declaraciones())
         EXPECT_EQ(p.Accion(d.nombre)->isEnabled(), encendidas.contains(d.nombre)) << d.nombre.toStdString();
     // Enabled from the start once something wires them; the rights decide later.
     QAction* buscar = p.Conectar(QStringLiteral("AcBuscar"), [] {});
@@ -126,7 +77,10 @@ TEST(AccionesModulo, OnlyWiredActionsStartEnabledAndTheShortcutsAreSet) {
     EXPECT_EQ(p.Accion(QStringLiteral("AcCambiarUsuario"))->toolTip(), QStringLiteral("(F12)"));
 }
 
-class Acciones : public prueba::PrincipalPrueba {};
+class Acciones : public prueba::PrincipalPrueba {
+protected:
+    Acciones() : PrincipalPrueba([](TFrmPrincipal& p) { prueba::DeclararAccionesDePrueba(p); }) {}
+};
 
 TEST_P(Acciones, RightsEnableAWiredActionOnlyAndItsShortcutFollows) {
     int ventas = 0, productos = 0;

@@ -35,6 +35,7 @@ class Atajos : public prueba::PrincipalPrueba {
 protected:
     Atajos()
         : PrincipalPrueba([](TFrmPrincipal& p) {
+              prueba::DeclararAccionesDePrueba(p);
               p.RegistrarVentana(QStringLiteral("AcVentas"),
                                  [&p] { return new VentanaPrueba(p, QStringLiteral("Ventas")); });
               p.RegistrarVentana(QStringLiteral("AcCorteCaja"),

@@ -21,6 +21,7 @@ class Buscar : public prueba::PrincipalPrueba {
 protected:
     Buscar()
         : PrincipalPrueba([this](TFrmPrincipal& p) {
+              prueba::DeclararAccionesDePrueba(p);
               p.Conectar(QStringLiteral("AcProveedores"),
                          [this] { abiertos << QStringLiteral("AcProveedores"); });
               p.AccionesBuscar.MostrarProducto = [this](TFrmPrincipal&, qint64 id) {

@@ -10,6 +10,7 @@
 #include "shell/Modulos.h"
 #include "support/Filas.h"
 #include "support/Instalacion.h"
+#include "support/Principal.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QAction>
@@ -63,6 +64,7 @@ protected:
             inst->copiarBase(QString::fromLatin1(base),
                              QString::fromLatin1(base) + QStringLiteral("_Sucursal"));
         principal = std::make_unique<TFrmPrincipal>();
+        prueba::DeclararAccionesDePrueba(*principal);
         inst->preparar(*principal);
         ASSERT_TRUE(principal->FormCreate(nullptr));
         exec(principal->cnn,

@@ -33,6 +33,7 @@ class Menu : public prueba::PrincipalPrueba {
 protected:
     Menu()
         : PrincipalPrueba([](TFrmPrincipal& p) {
+              prueba::DeclararAccionesDePrueba(p);
               p.RegistrarVentana(QStringLiteral("AcVentas"),
                                  [&p] { return new VentanaPrueba(p, QStringLiteral("Ventas")); });
           }) {}

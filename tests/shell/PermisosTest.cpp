@@ -3,6 +3,7 @@
 #include "shell/FrmPrincipal.h"
 #include "shell/Modulos.h"
 #include "support/Instalacion.h"
+#include "support/Principal.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -19,70 +20,21 @@ static_assert(std::is_invocable_v<decltype(&TContexto::Activado), TContexto&, TM
 static_assert(!std::is_invocable_v<decltype(&TContexto::Activado), TContexto&, int>);
 static_assert(!std::is_invocable_v<decltype(&TPermisos::Activado), platform::db::Connection&, int, int>);
 
-// The actions a set of modules enables, by the rules alone.
-QStringList habilitadas(const QSet<TModulo>& modulos, bool multiempresa) {
-    QStringList r;
-    for (const TReglaPermiso& regla : TPermisos::Reglas())
-        if (TPermisos::Cumple(
-                regla, [&modulos](TModulo m) { return modulos.contains(m); }, multiempresa))
-            r << regla.accion;
-    // The rules' order is the declarations'; which actions, not their order, is the point.
-    r.sort();
-    return r;
-}
-
-TEST(ReglasDePermisos, ModuleSetsEnableExactlyTheirActions) {
-    struct Caso {
-        QSet<TModulo> modulos;
-        bool multiempresa;
-        QStringList acciones;
-    };
-    const Caso casos[] = {
-        {{}, false, {}},
-        {{ModPantallaDeVentas, ModCorteDeCaja},
-         false,
-         {QStringLiteral("AcVentas"), QStringLiteral("AcCorteCaja")}},
-        // Finance actions need the finance module and their own.
-        {{ModFinanzas, ModEgresosYOtrosIngresos}, false, {QStringLiteral("AcEgresos")}},
-        {{ModEgresosYOtrosIngresos, ModCategorias}, false, {}},
-        {{ModFinanzas, ModControlDeChequesPrefechados}, false, {QStringLiteral("AcChequesPre")}},
-        // Credit cancellations and instalments need credit control too.
-        {{ModCancelacionesDePagos, ModCatalogoDePlazos}, false, {}},
-        {{ModControlDeCredito, ModCancelacionesDePagos, ModCatalogoDePlazos},
-         false,
-         {QStringLiteral("AcControlDeCredito"), QStringLiteral("AcCancelacionPagos"),
-          QStringLiteral("Plazos")}},
-        {{ModProduccion, ModCatalogoDeMateriales}, false, {QStringLiteral("AcMateriales")}},
-        {{ModPersonalizacion, ModSeleccionarFondoDePantalla}, false, {QStringLiteral("AcSeleccionar")}},
-        {{ModCatalogoEnLinea, ModExportarCatalogo}, false, {QStringLiteral("AcExportarProds")}},
-        {{ModActualizarCatalogo}, false, {}},
-        // Multi-company settings only from the principal company.
-        {{ModConfiguracionMultiempresa}, false, {QStringLiteral("AcMultiempresa")}},
-        {{ModConfiguracionMultiempresa}, true, {}},
-        // The diagnosis report's rule is the reports' own (tests/reports).
-        {{ModReporteDeDiagnostico, ModConfiguracionDeAvisos, ModConfiguracionPagoTarjetas},
-         true,
-         {QStringLiteral("AcConfAvisos"), QStringLiteral("AcConfPagosTarjetas")}},
-    };
-    for (const Caso& c : casos)
-        EXPECT_EQ(habilitadas(c.modulos, c.multiempresa), [l = c.acciones]() mutable {
-            l.sort();
-            return l;
-        }()) << QStringList(c.acciones).join(u',').toStdString();
-}
-
 TEST(ReglasDePermisos, EveryRuleHasItsActionOnTheMainWindowDisabledAtFirst) {
     TFrmPrincipal p;
+    prueba::DeclararAccionesDePrueba(p);
+    const QList<TReglaPermiso> reglas = TPermisos::ReglasDe(p.Declaraciones());
+    ASSERT_FALSE(reglas.isEmpty());
     QSet<QString> nombres;
     // The others enabled from the start wait for their windows to be wired.
     const QStringList alPrincipio = {QStringLiteral("AcApariencia"), QStringLiteral("AcConfAvisos")};
-    for (const TReglaPermiso& r : TPermisos::Reglas()) {
+    for (const TReglaPermiso& r : reglas) {
         nombres.insert(r.accion);
         QAction* a = p.findChild<QAction*>(r.accion);
         ASSERT_NE(a, nullptr) << r.accion.toStdString();
         EXPECT_EQ(a->isEnabled(), alPrincipio.contains(r.accion)) << r.accion.toStdString();
     }
-    EXPECT_EQ(nombres.size(), TPermisos::Reglas().size()); // one rule per action
+    EXPECT_EQ(nombres.size(), reglas.size()); // one rule per action
     // Every declaration that names modules has its rule.
     for (const TDeclaracionAccion& d : p.Declaraciones())
         EXPECT_EQ(nombres.contains(d.nombre), !d.modulos.isEmpty()) << d.nombre.toStdString();
@@ -92,7 +44,7 @@ class Permisos : public prueba::PruebaBase {
 protected:
     // Every action of the rules wired, so only the rights decide.
     static void conectarTodas(TFrmPrincipal& p) {
-        for (const TReglaPermiso& r : TPermisos::Reglas())
+        for (const TReglaPermiso& r : TPermisos::ReglasDe(p.Declaraciones()))
             if (!p.Conectada(r.accion))
                 p.Conectar(r.accion, [] {});
     }
@@ -127,6 +79,7 @@ TEST_P(Permisos, ActivadoAsksTheDatabaseEveryTime) {
 
 TEST_P(Permisos, AplicarPermisosFollowsTheUsersRows) {
     TFrmPrincipal p;
+    prueba::DeclararAccionesDePrueba(p);
     instalacion->preparar(p);
     ASSERT_TRUE(p.FormCreate(nullptr));
     p.ConfUsuario = 5;
@@ -137,7 +90,7 @@ TEST_P(Permisos, AplicarPermisosFollowsTheUsersRows) {
     conectarTodas(p);
     p.AplicarPermisos();
     QStringList encendidas;
-    for (const TReglaPermiso& r : TPermisos::Reglas())
+    for (const TReglaPermiso& r : TPermisos::ReglasDe(p.Declaraciones()))
         if (p.Accion(r.accion)->isEnabled())
             encendidas << r.accion;
     EXPECT_EQ(encendidas, (QStringList{QStringLiteral("AcVentas"), QStringLiteral("AcEgresos"),
@@ -147,7 +100,7 @@ TEST_P(Permisos, AplicarPermisosFollowsTheUsersRows) {
     // The administrator of a new installation holds every module of the catalogue.
     p.ConfUsuario = 1;
     p.AplicarPermisos();
-    for (const TReglaPermiso& r : TPermisos::Reglas())
+    for (const TReglaPermiso& r : TPermisos::ReglasDe(p.Declaraciones()))
         EXPECT_TRUE(p.Accion(r.accion)->isEnabled()) << r.accion.toStdString();
     // Actions outside the rules keep their state.
     p.ConfUsuario = 999;
@@ -159,6 +112,7 @@ TEST_P(Permisos, AplicarPermisosFollowsTheUsersRows) {
 
 TEST_P(Permisos, TheFirstActivationAfterTheLoginAppliesTheRightsOnce) {
     TFrmPrincipal p;
+    prueba::DeclararAccionesDePrueba(p);
     instalacion->preparar(p);
     ASSERT_TRUE(p.FormCreate(nullptr));
     conectarTodas(p);

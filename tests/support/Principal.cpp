@@ -9,6 +9,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QLineEdit>
+#include <QSet>
 #include <QTableView>
 #include <QTest>
 
@@ -24,6 +25,169 @@ Escritorio::Escritorio() {
 Escritorio::~Escritorio() {
     for (const char* esquema : {"http", "https", "mailto", "file"})
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(esquema));
+}
+
+void DeclararAccionesDePrueba(TFrmPrincipal& p, const QStringList& nombres) {
+    static const QList<TDeclaracionAccion> sustitutas = {
+        {.nombre = QStringLiteral("AcVentas"),
+         .caption = QStringLiteral("Pantalla de Ventas"),
+         .categoria = QStringLiteral("Ventas"),
+         .imagen = 0,
+         .panel = QStringLiteral("CPVentas"),
+         .lugar = 1,
+         .funcion = 1,
+         .modulos = {ModPantallaDeVentas},
+         .atajos = {QStringLiteral("Ctrl+F1")}},
+        {.nombre = QStringLiteral("AcCorteCaja"),
+         .caption = QStringLiteral("Corte de Caja"),
+         .categoria = QStringLiteral("Ventas"),
+         .imagen = 4,
+         .panel = QStringLiteral("CPVentas"),
+         .lugar = 5,
+         .funcion = 5,
+         .modulos = {ModCorteDeCaja}},
+        {.nombre = QStringLiteral("AcRetiroEfectivo"),
+         .caption = QStringLiteral("Retiro de Efectivo"),
+         .categoria = QStringLiteral("Ventas"),
+         .imagen = 10,
+         .modulos = {ModRetiroDeEfectivo}},
+        {.nombre = QStringLiteral("AcReimpresionVentas"),
+         .caption = QStringLiteral("Reimpresión"),
+         .categoria = QStringLiteral("Ventas"),
+         .imagen = 11,
+         .modulos = {ModReimpresion}},
+        {.nombre = QStringLiteral("AcCancelacionventas"),
+         .caption = QStringLiteral("Cancelaciones"),
+         .categoria = QStringLiteral("Ventas"),
+         .imagen = 12,
+         .modulos = {ModCancelaciones}},
+        {.nombre = QStringLiteral("AcFacturacion"),
+         .caption = QStringLiteral("Facturación"),
+         .categoria = QStringLiteral("Facturacion"),
+         .imagen = 15,
+         .panel = QStringLiteral("CPVentas"),
+         .lugar = 7,
+         .funcion = 7,
+         .modulos = {ModFacturacion},
+         .atajos = {QStringLiteral("Ctrl+F2")}},
+        {.nombre = QStringLiteral("AcCompras"),
+         .caption = QStringLiteral("Compras"),
+         .categoria = QStringLiteral("Compras"),
+         .imagen = 16,
+         .panel = QStringLiteral("CPInventarios"),
+         .lugar = 2,
+         .funcion = 14,
+         .modulos = {ModCompras}},
+        {.nombre = QStringLiteral("AcProveedores"),
+         .caption = QStringLiteral("Catálogo de Proveedores"),
+         .categoria = QStringLiteral("Compras"),
+         .imagen = 19,
+         .panel = QStringLiteral("CPInventarios"),
+         .lugar = 8,
+         .funcion = 19,
+         .modulos = {ModCatalogoDeProveedores}},
+        {.nombre = QStringLiteral("AcProductos"),
+         .caption = QStringLiteral("Catálogo de Productos"),
+         .categoria = QStringLiteral("Inventarios"),
+         .imagen = 22,
+         .panel = QStringLiteral("CPInventarios"),
+         .lugar = 1,
+         .funcion = 13,
+         .modulos = {ModCatalogoDeProductos}},
+        {.nombre = QStringLiteral("AcEgresos"),
+         .caption = QStringLiteral("Egresos y Otros Ingresos"),
+         .categoria = QStringLiteral("Finanzas"),
+         .imagen = 31,
+         .panel = QStringLiteral("CPFinanzas"),
+         .lugar = 1,
+         .funcion = 20,
+         .modulos = {ModFinanzas, ModEgresosYOtrosIngresos}},
+        {.nombre = QStringLiteral("AcConfigGeneral"),
+         .caption = QStringLiteral("Configuración General"),
+         .categoria = QStringLiteral("Configuraciones"),
+         .imagen = 102,
+         .panel = QStringLiteral("CPConfiguraciones"),
+         .lugar = 1,
+         .funcion = 70,
+         .modulos = {ModConfiguracionGeneral}},
+        {.nombre = QStringLiteral("AcMultiempresa"),
+         .caption = QStringLiteral("Configuración Multiempresa"),
+         .categoria = QStringLiteral("Configuraciones"),
+         .imagen = 106,
+         .panel = QStringLiteral("CPConfiguraciones"),
+         .lugar = 5,
+         .funcion = 74,
+         .modulos = {ModConfiguracionMultiempresa},
+         .soloPrincipal = true},
+    };
+    int declaradas = 0;
+    for (const TDeclaracionAccion& d : sustitutas)
+        if (nombres.isEmpty() || nombres.contains(d.nombre)) {
+            ASSERT_NE(p.Declarar(d), nullptr) << d.nombre.toStdString();
+            ++declaradas;
+        }
+    ASSERT_EQ(declaradas, nombres.isEmpty() ? sustitutas.size() : nombres.size()) << "no such stand-in";
+}
+
+void RevisarAcciones(const TFrmPrincipal& p, const QList<TDeclaracionAccion>& declaraciones) {
+    ASSERT_FALSE(declaraciones.isEmpty());
+    QSet<QString> nombres;
+    QSet<int> imagenes;
+    for (const TDeclaracionAccion& d : declaraciones) {
+        SCOPED_TRACE(d.nombre.toStdString());
+        EXPECT_FALSE(nombres.contains(d.nombre)) << "declared twice";
+        nombres.insert(d.nombre);
+        QAction* a = p.Accion(d.nombre);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(p.findChildren<QAction*>(d.nombre), QList<QAction*>{a});
+        EXPECT_EQ(a->text(), d.caption);
+        EXPECT_FALSE(d.caption.isEmpty());
+        EXPECT_FALSE(d.categoria.isEmpty());
+        EXPECT_EQ(a->property("Categoria").toString(), d.categoria);
+        // A picture of its own in the list.
+        EXPECT_GE(d.imagen, 0);
+        EXPECT_FALSE(imagenes.contains(d.imagen)) << "picture " << d.imagen << " shared";
+        imagenes.insert(d.imagen);
+        EXPECT_EQ(a->property("ImageIndex").toInt(), d.imagen);
+        EXPECT_FALSE(a->icon().isNull());
+    }
+}
+
+void RevisarMenu(TFrmPrincipal& p) {
+    TFrmMenu* m = p.FrmMenu();
+    QSet<QString> paneles;
+    for (TPanelCategoria* c : m->Paneles)
+        paneles.insert(c->objectName());
+    QSet<std::pair<QString, int>> lugares;
+    for (const TDeclaracionAccion& d : p.Declaraciones()) {
+        SCOPED_TRACE(d.nombre.toStdString());
+        const QList<TBotonMenu*> botones = m->findChildren<TBotonMenu*>(QStringLiteral("Btn") + d.nombre);
+        if (d.panel.isEmpty()) {
+            EXPECT_TRUE(botones.isEmpty());
+        } else {
+            // One button, in the panel it names, at a place no other action takes.
+            EXPECT_TRUE(paneles.contains(d.panel)) << d.panel.toStdString();
+            ASSERT_EQ(botones.size(), 1);
+            EXPECT_EQ(botones[0]->parentWidget()->parentWidget()->objectName(), d.panel);
+            EXPECT_FALSE(lugares.contains({d.panel, d.lugar}));
+            lugares.insert({d.panel, d.lugar});
+        }
+        // What the menu shows or the search runs is either on from the start or has its rights:
+        // without either, no user could ever run it.
+        if (!d.panel.isEmpty() || d.funcion > 0) {
+            EXPECT_TRUE(d.alInicio || !d.modulos.isEmpty());
+        }
+    }
+    // Each panel lists its buttons by their declared places.
+    for (TPanelCategoria* c : m->Paneles) {
+        int anterior = 0;
+        for (TBotonMenu* b : c->Botones) {
+            const TDeclaracionAccion* d = p.Declaracion(b->objectName().mid(3));
+            ASSERT_NE(d, nullptr);
+            EXPECT_GT(d->lugar, anterior) << d->nombre.toStdString();
+            anterior = d->lugar;
+        }
+    }
 }
 
 void PrincipalPrueba::SetUp() {

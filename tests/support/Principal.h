@@ -18,6 +18,19 @@ class QTableView;
 
 namespace prueba {
 
+// Stand-ins for actions other subsystems declare, as they declare them (name, caption, picture,
+// menu place, search function, rights and shortcuts) but with nothing wired: the tests of the shell
+// wire them as they need. With `nombres`, only those; otherwise every stand-in.
+void DeclararAccionesDePrueba(TFrmPrincipal& p, const QStringList& nombres = {});
+
+// Each of `declaraciones` is an action of the main window, once, with its caption, category and a
+// picture no other of them uses.
+void RevisarAcciones(const TFrmPrincipal& p, const QList<TDeclaracionAccion>& declaraciones);
+// The menu holds one button per declaration with a place, in the panel it names, at a place no
+// other takes, each panel in the order of the places; and what the menu shows or the search runs
+// is on from the start or has its rights, so that some user can run it.
+void RevisarMenu(TFrmPrincipal& p);
+
 // A module window with only a caption: what every module shows the shell.
 class VentanaPrueba : public TFrmModulo {
 public:
