@@ -5,10 +5,11 @@
 #include <QList>
 #include <QString>
 
-// The main window's actions as the program declares them.
+// The shell's own actions (help, appearance, change of user, search, exit, the menu's group
+// actions); each subsystem declares the rest from its Registrar function.
 class TAccionesModulo {
 public:
-    // Every action, in the order the main window makes them.
+    // In the order the main window makes them, before any subsystem's.
     static const QList<TDeclaracionAccion>& Todas();
     // The action of that name, or nullptr.
     static const TDeclaracionAccion* Buscar(const QString& nombre);

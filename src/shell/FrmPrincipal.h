@@ -82,16 +82,18 @@ public:
 
     // Wiring the modules to the actions.
     //
-    // Every action exists from the start with its caption, category and picture, but an action
-    // is enabled only once something has wired it: AplicarPermisos enables a wired action when
-    // the user's rights allow it, and an action nobody has wired stays disabled, so no user
-    // reaches a module that is not there. A module library wires its windows from its
-    // Registrar…(TFrmPrincipal&) function, which the program calls before anyone logs in:
+    // The shell's own actions exist from the start; each module library declares its own from
+    // its Registrar…(TFrmPrincipal&) function, which the program calls before anyone logs in.
+    // An action is enabled only once something has wired it: AplicarPermisos enables a wired
+    // action when the user's rights allow it, and an action nobody has wired stays disabled, so
+    // no user reaches a module that is not there. A declaration wires its window or handler itself:
     //
-    //   p.RegistrarVentana("AcVentas", [&p] { return FrmVentas = new TFrmVentas(p); });
-    //   p.RegistrarVentana("AcConfigGeneral", [&p] { return new TFrmConfiguracion(p); },
-    //                      &TContexto::ConfOpen);
-    //   p.Conectar("AcRetiroEfectivo", [] { FrmRetiros->exec(); });
+    //   p.Declarar({.nombre = "AcConfigGeneral", …,
+    //               .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return new TFrmConfiguracion(p); },
+    //               .abierta = &TContexto::ConfOpen});
+    //
+    // Conectar and RegistrarVentana wire a declared action by its name (tests use them to stand in
+    // for a module).
     //
     // Connecting to Accion(...)'s triggered signal directly still runs the handler, but leaves
     // the action disabled.

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QHash>
 #include <QKeySequence>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,8 +33,7 @@ protected:
 
 TEST_P(AccionesPrograma, EveryDeclaredActionExistsOnceWithItsCaptionCategoryAndPicture) {
     prueba::RevisarAcciones(*p, p->Declaraciones());
-    // Every rule of the rights names one of them, once: the table's 110 and the older report
-    // screen's three.
+    // Every rule of the rights names one of them, once, and every action with modules has its rule.
     const QList<TReglaPermiso> reglas = TPermisos::ReglasDe(p->Declaraciones());
     QSet<QString> nombres;
     for (const TReglaPermiso& r : reglas) {
@@ -41,7 +41,8 @@ TEST_P(AccionesPrograma, EveryDeclaredActionExistsOnceWithItsCaptionCategoryAndP
         nombres.insert(r.accion);
     }
     EXPECT_EQ(nombres.size(), reglas.size());
-    EXPECT_EQ(reglas.size(), 113);
+    EXPECT_EQ(reglas.size(), std::count_if(p->Declaraciones().cbegin(), p->Declaraciones().cend(),
+                                           [](const TDeclaracionAccion& d) { return !d.modulos.isEmpty(); }));
     const std::pair<const char*, const char*> captions[] = {
         {"AcVentas", "Pantalla de Ventas"},        {"AcMSClientes", "Micrositio Clientes QUVO Vozeda"},
         {"ImpDB", "Restaurar Base de Datos QUVO"}, {"AcMenuAplicacion", "Menú de Aplicación"},
@@ -61,7 +62,9 @@ TEST_P(AccionesPrograma, EveryActionTheUserCanReachCanBeEnabledAndSitsInOneMenuP
     int botones = 0;
     for (const TPanelCategoria* panel : std::as_const(m->Paneles))
         botones += static_cast<int>(panel->Botones.size());
-    EXPECT_EQ(botones, 94);
+    // One button for each declaration with a place, whichever part of the program declares it.
+    EXPECT_EQ(botones, std::count_if(p->Declaraciones().cbegin(), p->Declaraciones().cend(),
+                                     [](const TDeclaracionAccion& d) { return !d.panel.isEmpty(); }));
 }
 
 TEST_P(AccionesPrograma, TheShortcutsAreSetAndNoTwoActionsShareOne) {

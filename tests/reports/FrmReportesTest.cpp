@@ -320,7 +320,6 @@ TEST_P(MenuReportes, EveryReportHasItsButtonInItsPanelInOrder) {
         return std::count_if(declaraciones.cbegin(), declaraciones.cend(),
                              [](const TDeclaracionAccion& d) { return !d.panel.isEmpty(); });
     };
-    EXPECT_EQ(conLugar(AccionesReportes()), 36);
     EXPECT_EQ(botones, conLugar(TAccionesModulo::Todas()) + conLugar(AccionesReportes()));
     const struct {
         const char* panel;
