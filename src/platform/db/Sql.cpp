@@ -1,6 +1,7 @@
 #include "platform/db/Sql.h"
 
 #include "platform/core/Log.h"
+#include "platform/db/FileBound.h"
 #include "platform/db/ServerBound.h"
 #include "platform/db/SessionLost.h"
 #include "platform/db/SqlBound.h"
@@ -251,7 +252,23 @@ QVariantList valuesOf(const QSqlQuery& q, int columns) {
 }
 } // namespace
 
+namespace {
+// Whether `sql` may run on the session's own SQLite statements (FileBound.h).
+bool kept(const Connection& cnn, const QString& sql) {
+    return cnn.engine() == Engine::SQLite && reusable(sql);
+}
+
+std::optional<QList<QVariantList>> rowsOnFile(Connection& cnn, const QString& sql, const Params& params,
+                                              qsizetype limit) {
+    if (!kept(cnn, sql))
+        return std::nullopt;
+    return reconnecting(cnn, sql, [&] { return rowValuesOnFile(cnn, sql, params, limit); });
+}
+} // namespace
+
 std::optional<QVariantList> firstValues(Connection& cnn, const QString& sql, const Params& params) {
+    if (std::optional<QList<QVariantList>> r = rowsOnFile(cnn, sql, params, 1))
+        return r->isEmpty() ? std::nullopt : std::optional<QVariantList>(r->takeFirst());
     return withQuery(cnn, sql, params, [](QSqlQuery& q) -> std::optional<QVariantList> {
         if (!q.next())
             return std::nullopt;
@@ -260,6 +277,8 @@ std::optional<QVariantList> firstValues(Connection& cnn, const QString& sql, con
 }
 
 QList<QVariantList> rowValues(Connection& cnn, const QString& sql, const Params& params) {
+    if (std::optional<QList<QVariantList>> r = rowsOnFile(cnn, sql, params, -1))
+        return std::move(*r);
     return withQuery(cnn, sql, params, [](QSqlQuery& q) {
         QList<QVariantList> out;
         int columns = -1;
@@ -273,10 +292,16 @@ QList<QVariantList> rowValues(Connection& cnn, const QString& sql, const Params&
 }
 
 QVariant scalar(Connection& cnn, const QString& sql, const Params& params) {
+    if (std::optional<QList<QVariantList>> r = rowsOnFile(cnn, sql, params, 1))
+        return r->isEmpty() ? QVariant() : r->first().value(0);
     return withQuery(cnn, sql, params, [](QSqlQuery& q) { return q.next() ? q.value(0) : QVariant(); });
 }
 
 int execCount(Connection& cnn, const QString& sql, const Params& params) {
+    if (kept(cnn, sql))
+        if (const std::optional<int> n =
+                reconnecting(cnn, sql, [&] { return execCountOnFile(cnn, sql, params); }))
+            return *n;
     return withQuery(cnn, sql, params, [](QSqlQuery& q) { return q.numRowsAffected(); });
 }
 
@@ -292,6 +317,10 @@ int execCountBound(Connection& cnn, const QString& sql, const QStringList& names
     if (cnn.engine() == Engine::PostgreSQL)
         if (const std::optional<int> n =
                 reconnecting(cnn, sql, [&] { return execCountOnServer(cnn, sql, names, values); }))
+            return *n;
+    if (cnn.engine() == Engine::SQLite)
+        if (const std::optional<int> n =
+                reconnecting(cnn, sql, [&] { return execCountOnFile(cnn, sql, names, values); }))
             return *n;
     return withPrepared(
         cnn, sql, {}, [&]() -> QSqlQuery& { return runPrepared(cnn, sql, names, values); },

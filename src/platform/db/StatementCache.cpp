@@ -1,6 +1,7 @@
 #include "platform/db/StatementCache.h"
 
 #include <algorithm>
+#include <sqlite3.h>
 
 namespace platform::db {
 
@@ -38,6 +39,30 @@ void StatementCache::remove(const QString& sql) {
 void StatementCache::clear() {
     entries_.clear();
     servers_.clear();
+    files_.clear();
+}
+
+std::size_t StatementCache::size() const {
+    std::size_t n = entries_.size() + servers_.size();
+    for (const auto& [sql, f] : files_)
+        n += f.stmt ? 1 : 0;
+    return n;
+}
+
+void StatementCache::FinalizeStatement::operator()(sqlite3_stmt* s) const {
+    sqlite3_finalize(s);
+}
+
+StatementCache::FileStatement* StatementCache::findFile(const QString& sql) {
+    const auto it = files_.find(sql);
+    return it == files_.end() ? nullptr : &it->second;
+}
+
+StatementCache::FileStatement& StatementCache::insertFile(const QString& sql, FileStatement statement) {
+    files_.erase(sql);
+    if (files_.size() >= kMaximo)
+        files_.clear();
+    return files_.emplace(sql, std::move(statement)).first->second;
 }
 
 const StatementCache::ServerStatement* StatementCache::findServer(const QString& sql) const {

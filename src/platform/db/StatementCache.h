@@ -6,8 +6,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <memory>
 #include <unordered_map>
 #include <vector>
+
+struct sqlite3_stmt;
 
 namespace platform::db {
 
@@ -37,7 +40,7 @@ public:
     void remove(const QString& sql);
     void clear();
     // Statements kept prepared, by Qt's driver and by our own calls.
-    std::size_t size() const { return entries_.size() + servers_.size(); }
+    std::size_t size() const;
 
     // A statement text built in code from a template (many rows of placeholders), kept by `key`
     // with the names of its placeholders, so running it again builds neither.
@@ -63,6 +66,21 @@ public:
     const ServerStatement& insertServer(const QString& sql, const QStringList& names);
     void removeServer(const QString& sql);
 
+    // A statement prepared on a SQLite session through the driver's own handle (see FileBound.h),
+    // with the place among its parameters of each of `names`. Without a statement when the driver
+    // runs it instead (its parameters are not `names`), so it is not tried again.
+    struct FinalizeStatement {
+        void operator()(sqlite3_stmt* s) const;
+    };
+    struct FileStatement {
+        std::unique_ptr<sqlite3_stmt, FinalizeStatement> stmt;
+        QStringList names;
+        std::vector<int> places;
+        bool rows = false; // it gives rows
+    };
+    FileStatement* findFile(const QString& sql);
+    FileStatement& insertFile(const QString& sql, FileStatement statement);
+
     // The text SQLite stores for a moment bound to a statement, as Qt's driver writes it (ISO with
     // milliseconds), kept for the last moment: a document binds one moment on each of its lines.
     const QString& momentText(const QDateTime& moment);
@@ -71,6 +89,9 @@ private:
     std::unordered_map<QString, Entry> entries_;
     std::unordered_map<QString, Text> texts_;
     std::unordered_map<QString, ServerStatement> servers_;
+    // Finalized by clear(), which the connection calls before it closes the session: SQLite does
+    // not close a session that still has statements.
+    std::unordered_map<QString, FileStatement> files_;
     // Never reset: a name left prepared on the session by a cleared entry is not taken again.
     quint64 serverNames_ = 0;
     QDateTime moment_;
