@@ -44,8 +44,8 @@ template <typename T, typename Text> bool bindWhenValid(sqlite3_stmt* s, int pla
     return bindText(s, place, text(), true) == SQLITE_OK;
 }
 
-// Binds `v` as Qt's SQLite driver would: NULL for a null value, a null text, a null date or
-// moment; numbers as numbers; a moment and a time as their ISO texts with milliseconds; any other
+// Binds `v` as Qt's SQLite driver would: NULL for a null value, a null text, bytes or moment;
+// numbers as numbers; a moment and a time as their ISO texts with milliseconds; any other
 // kind as its text. False for a date or time that is invalid without being null, and for an
 // identifier: the driver's own rules decide those.
 bool bind(Connection& cnn, sqlite3_stmt* s, int place, const QVariant& v) {

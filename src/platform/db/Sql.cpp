@@ -250,9 +250,7 @@ QVariantList valuesOf(const QSqlQuery& q, int columns) {
         v << q.value(i);
     return v;
 }
-} // namespace
 
-namespace {
 // Whether `sql` may run on the session's own SQLite statements (FileBound.h).
 bool kept(const Connection& cnn, const QString& sql) {
     return cnn.engine() == Engine::SQLite && reusable(sql);
@@ -318,7 +316,7 @@ int execCountBound(Connection& cnn, const QString& sql, const QStringList& names
         if (const std::optional<int> n =
                 reconnecting(cnn, sql, [&] { return execCountOnServer(cnn, sql, names, values); }))
             return *n;
-    if (cnn.engine() == Engine::SQLite)
+    if (kept(cnn, sql))
         if (const std::optional<int> n =
                 reconnecting(cnn, sql, [&] { return execCountOnFile(cnn, sql, names, values); }))
             return *n;
