@@ -147,6 +147,28 @@ TEST_P(AccionesPrograma, TheAdministratorOfANewInstallationMayRunEveryAction) {
     }
 }
 
+// The shell's tests run on copies of some subsystems' declarations: each copy says what the
+// subsystem declares, wiring aside.
+TEST_P(AccionesPrograma, TheShellsStandInsAreTheSubsystemsDeclarations) {
+    for (const TDeclaracionAccion& copia : prueba::AccionesDePrueba()) {
+        SCOPED_TRACE(copia.nombre.toStdString());
+        const auto real = std::find_if(p->Declaraciones().cbegin(), p->Declaraciones().cend(),
+                                       [&](const TDeclaracionAccion& d) { return d.nombre == copia.nombre; });
+        ASSERT_NE(real, p->Declaraciones().cend());
+        EXPECT_EQ(copia.caption, real->caption);
+        EXPECT_EQ(copia.categoria, real->categoria);
+        EXPECT_EQ(copia.imagen, real->imagen);
+        EXPECT_EQ(copia.alInicio, real->alInicio);
+        EXPECT_EQ(copia.panel, real->panel);
+        EXPECT_EQ(copia.lugar, real->lugar);
+        EXPECT_EQ(copia.funcion, real->funcion);
+        EXPECT_EQ(copia.modulos, real->modulos);
+        EXPECT_EQ(copia.soloPrincipal, real->soloPrincipal);
+        EXPECT_EQ(copia.atajos, real->atajos);
+        EXPECT_EQ(copia.ayuda, real->ayuda);
+    }
+}
+
 QUVO_MOTORES(AccionesPrograma);
 
 } // namespace

@@ -27,7 +27,7 @@ Escritorio::~Escritorio() {
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(esquema));
 }
 
-void DeclararAccionesDePrueba(TFrmPrincipal& p, const QStringList& nombres) {
+const QList<TDeclaracionAccion>& AccionesDePrueba() {
     static const QList<TDeclaracionAccion> sustitutas = {
         {.nombre = QStringLiteral("AcVentas"),
          .caption = QStringLiteral("Pantalla de Ventas"),
@@ -120,6 +120,11 @@ void DeclararAccionesDePrueba(TFrmPrincipal& p, const QStringList& nombres) {
          .modulos = {ModConfiguracionMultiempresa},
          .soloPrincipal = true},
     };
+    return sustitutas;
+}
+
+void DeclararAccionesDePrueba(TFrmPrincipal& p, const QStringList& nombres) {
+    const QList<TDeclaracionAccion>& sustitutas = AccionesDePrueba();
     int declaradas = 0;
     for (const TDeclaracionAccion& d : sustitutas)
         if (nombres.isEmpty() || nombres.contains(d.nombre)) {

@@ -20,7 +20,9 @@ namespace prueba {
 
 // Stand-ins for actions other subsystems declare, as they declare them (name, caption, picture,
 // menu place, search function, rights and shortcuts) but with nothing wired: the tests of the shell
-// wire them as they need. With `nombres`, only those; otherwise every stand-in.
+// wire them as they need. The whole program's tests check them against the real declarations.
+const QList<TDeclaracionAccion>& AccionesDePrueba();
+// Declares the stand-ins: with `nombres`, only those; otherwise every one.
 void DeclararAccionesDePrueba(TFrmPrincipal& p, const QStringList& nombres = {});
 
 // Each of `declaraciones` is an action of the main window, once, with its caption, category and a
