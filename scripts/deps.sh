@@ -18,6 +18,9 @@ quvo_packages=(
     qt6-serialport-dev
     # the sales charts (QtCharts needs Qt's OpenGL module to be found by CMake)
     qt6-charts-dev libqt6opengl6-dev
+    # the report templates' font: Liberation Sans has Arial's metrics, so a printed column holds the same
+    # text on every machine (without it Arial falls back to a wider font and clips column texts)
+    fonts-liberation2 fontconfig
     # the tests: GoogleTest, poppler (reads PDFs back), zlib, the openssl tool (the mail test's
     # certificate), a throwaway PostgreSQL and an X server for the paint check; bench/ uses benchmark
     libgtest-dev libpoppler-qt6-dev zlib1g-dev openssl postgresql xvfb xauth libbenchmark-dev
@@ -39,22 +42,79 @@ quvo_packages=(
     python3-pyftpdlib
 )
 
-quvo_install_deps() {
-    # One query for the whole list: a package not installed (or unknown to dpkg) is missing.
-    local installed missing=()
-    installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${quvo_packages[@]}" 2>/dev/null |
+# Says which step of a set-up script failed before it exits: under `set -e` a failing command
+# would otherwise end the script with nothing but its exit code.
+quvo_report_failure() {
+    local rc=$? line=$1 cmd=$2
+    echo "${0##*/}: stopped with exit code $rc at line $line: $cmd" >&2
+}
+trap 'quvo_report_failure "$LINENO" "$BASH_COMMAND"' ERR
+
+# The packages of the list that dpkg does not hold installed, one a line. dpkg-query answers 1
+# whenever one of them is absent or unknown to it: that answer is the point here, not a failure.
+quvo_missing_packages() {
+    local installed
+    installed=$({ dpkg-query -W -f='${Package} ${Status}\n' "$@" 2>/dev/null || true; } |
         awk '$NF == "installed" && $(NF-1) == "ok" { sub(/:.*/, "", $1); print $1 }')
-    for p in "${quvo_packages[@]}"; do
-        grep -qxF "$p" <<<"$installed" || missing+=("$p")
+    local p
+    for p in "$@"; do
+        grep -qxF "$p" <<<"$installed" || echo "$p"
     done
+}
+
+# Names, among the given packages, those the package lists offer no version of.
+quvo_unavailable_packages() {
+    local p
+    for p in "$@"; do
+        apt-cache policy "$p" 2>/dev/null | grep -q 'Candidate: [^(]' || echo "$p"
+    done
+}
+
+quvo_install_deps() {
+    local missing=()
+    mapfile -t missing < <(quvo_missing_packages "${quvo_packages[@]}")
     [ ${#missing[@]} -eq 0 ] && return 0
-    echo "Installing: ${missing[*]}"
-    local sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    echo "Installing the packages this machine lacks: ${missing[*]}"
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null; then
+            echo "These packages are missing and only root can install them (there is no sudo):" >&2
+            echo "  ${missing[*]}" >&2
+            echo "Install them as root (apt-get install ${missing[*]}) and run this again." >&2
+            return 1
+        fi
+        sudo=(sudo)
+    fi
+    if ! command -v apt-get >/dev/null; then
+        echo "This machine has no apt-get: the set-up installs packages on Debian or Ubuntu only." >&2
+        echo "Install these packages (or their equivalents) by hand: ${missing[*]}" >&2
+        return 1
+    fi
     # Another apt run (an unattended upgrade) may hold the lock: wait for it instead of failing.
     local lock=(-o DPkg::Lock::Timeout=600)
-    $sudo apt-get "${lock[@]}" update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get "${lock[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+    if ! "${sudo[@]}" apt-get "${lock[@]}" update -qq; then
+        echo "apt-get could not read the package lists (no network, or a repository that does not answer);" >&2
+        echo "the missing packages were not installed: ${missing[*]}" >&2
+        return 1
+    fi
+    if ! DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${lock[@]}" install -y -qq --no-install-recommends \
+        "${missing[@]}"; then
+        local unavailable=()
+        mapfile -t unavailable < <(quvo_unavailable_packages "${missing[@]}")
+        echo "apt-get could not install the packages this machine lacks: ${missing[*]}" >&2
+        if [ ${#unavailable[@]} -gt 0 ]; then
+            echo "These are not offered by any of the machine's package sources (the set-up expects Debian 12 or a" >&2
+            echo "recent Ubuntu with its standard sources): ${unavailable[*]}" >&2
+        else
+            echo "apt-get's own message above says why (a full disk, a held or broken package, no network)." >&2
+        fi
+        return 1
+    fi
+    mapfile -t missing < <(quvo_missing_packages "${missing[@]}")
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "apt-get finished, but these packages are still not installed: ${missing[*]}" >&2
+        return 1
+    fi
 }
 
 # One build folder for scripts/run and scripts/test, configured alike: scripts/run builds only
