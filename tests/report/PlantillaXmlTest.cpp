@@ -182,6 +182,24 @@ TEST(PlantillaXml, CadaPlantillaDeFabricaVuelveIgualDeSuTexto) {
     }
 }
 
+// Every factory template laid out with sample data shows each text whole: a caption or a column that
+// fits only in one font's widths would be cut on a machine whose Arial is another.
+TEST(PlantillaXml, CadaPlantillaDeFabricaMuestraSusTextosEnteros) {
+    const QDir fabrica(prueba::rutaDeCompilacion(QUVO_PLANTILLAS_FABRICA));
+    const QDateTime ahora(QDate(2026, 3, 4), QTime(10, 30));
+    for (const QString& n : fabrica.entryList({QStringLiteral("*.xml")}, QDir::Files)) {
+        SCOPED_TRACE(n.toStdString());
+        const ReportTemplate plantilla = ReportTemplate::load(fabrica.filePath(n));
+        try {
+            const PreparedReport r = prepareReport(plantilla, datosPara(plantilla), ahora);
+            for (int p = 0; p < r.pageCount(); ++p)
+                EXPECT_EQ(clippedTexts(r.pages[p]).join(u'|').toStdString(), "") << "página " << p + 1;
+        } catch (const ReportError& e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+    }
+}
+
 // Every factory template opens in the visual designer; nudged right and back and saved, the file
 // is the designer's own text and prints the same pages as the factory's.
 TEST(PlantillaXml, CadaPlantillaDeFabricaGuardadaPorElDisenadorImprimeIgual) {

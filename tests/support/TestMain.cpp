@@ -3,7 +3,14 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFont>
+#include <QFontInfo>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <utility>
 
 int main(int argc, char** argv) {
     // Offscreen always; a test program may have given it a screen of its own.
@@ -14,6 +21,25 @@ int main(int argc, char** argv) {
     // window shown there would open the shortcut panel, which offscreen activates, taking the focus
     // from the window a test is typing in.
     QCursor::setPos(-10000, -10000);
+    // The templates are laid out for Arial's and Courier New's metrics; in a wider fallback a column's
+    // text no longer fits, and a test would fail on a width far from the cause.
+    const std::pair<const char*, const char*> fuentes[] = {{"Arial", "Liberation Sans"},
+                                                           {"Courier New", "Liberation Mono"}};
+    const bool lista = std::any_of(
+        argv, argv + argc, [](const char* a) { return std::strncmp(a, "--gtest_list_tests", 18) == 0; });
+    for (const auto& [familia, igual] : fuentes) {
+        if (lista)
+            break;
+        const QString real = QFontInfo(QFont(QString::fromLatin1(familia))).family();
+        if (real != QLatin1String(familia) && real != QLatin1String(igual)) {
+            std::fprintf(stderr,
+                         "The report templates' font %s is shown here as \"%s\": install the package "
+                         "fonts-liberation2 (%s has its metrics), e.g. apt-get install fonts-liberation2, "
+                         "or run scripts/test, which installs it.\n",
+                         familia, qPrintable(real), igual);
+            return 1;
+        }
+    }
     if (qEnvironmentVariableIsSet("QUVO_RESERVA_PG"))
         return prueba::mantenerReservaPostgres();
     ::testing::InitGoogleTest(&argc, argv);
