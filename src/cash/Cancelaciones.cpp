@@ -181,7 +181,7 @@ bool TCancelaciones::ventaConRecargaAplicada(const Params& n) {
                        [this](int mov) { return recargaAplicada(mov); });
 }
 
-bool TCancelaciones::CancelarVenta(int nota, const QString& motivo, QString* evo) {
+bool TCancelaciones::CancelarVenta(int nota, const QString& motivo, QString* evo, TReembolso* reembolso) {
     auto& dlg = platform::ui::dialogs();
     Connection& cnn = ctx_.cnn;
     const Params n{{QStringLiteral("nota"), nota}};
@@ -252,12 +252,15 @@ bool TCancelaciones::CancelarVenta(int nota, const QString& motivo, QString* evo
         }
 
         // Written again whole when another till's document meets it on the same rows.
-        if (!enDocumentoCon(cnn, [&] { return cancelarUnaVez(nota, motivo, datosEVO); })) {
+        TReembolso devuelto;
+        if (!enDocumentoCon(cnn, [&] { return cancelarUnaVez(nota, motivo, datosEVO, devuelto); })) {
             avisarCancelacion(kYaCancelada, Icon::Warning);
             return false;
         }
         if (evo)
             *evo = voucher;
+        if (reembolso)
+            *reembolso = devuelto;
         return true;
     } catch (const std::exception& e) {
         falloCancelacion(QStringLiteral("No se pudo cancelar la nota No. %1").arg(nota), e);
@@ -266,7 +269,8 @@ bool TCancelaciones::CancelarVenta(int nota, const QString& motivo, QString* evo
 }
 
 // One try of the whole cancellation inside the caller's transaction; false when the note is gone.
-bool TCancelaciones::cancelarUnaVez(int nota, const QString& motivo, const QString& datosEVO) {
+bool TCancelaciones::cancelarUnaVez(int nota, const QString& motivo, const QString& datosEVO,
+                                    TReembolso& reembolso) {
     Connection& cnn = ctx_.cnn;
     const Params n{{QStringLiteral("nota"), nota}};
     // The header is taken before anything is decided, so two tills cancelling the same note go one
@@ -279,6 +283,14 @@ bool TCancelaciones::cancelarUnaVez(int nota, const QString& motivo, const QStri
               n);
     if (!s)
         return false;
+    // The cash the sale kept goes back to the customer; what it left on credit comes off the debt
+    // (a credit with payments is never cancelled, so its balance is all of it).
+    reembolso.Efectivo = s->value(4).toDouble();
+    reembolso.Credito =
+        s->value(1).toBool()
+            ? scalar(cnn, QStringLiteral("SELECT SUM(Saldo) FROM Tbl_App_Credito WHERE Documento = :nota"), n)
+                  .toDouble()
+            : 0.0;
     // The archive keeps the charge's data, not the mark of its reversal in course.
     if (!datosEVO.isEmpty())
         exec(cnn, QStringLiteral("UPDATE Tbl_App_Saldos SET DatosEVO = :evo WHERE Id = :nota"),

@@ -23,6 +23,13 @@ struct TDevolucion {
     bool Credito = false;
 };
 
+// What a whole-sale cancellation gives back: the cash the sale kept, to hand to the customer, and
+// what came off the customer's credit.
+struct TReembolso {
+    double Efectivo = 0;
+    double Credito = 0;
+};
+
 // Undoing sales: whole-sale cancellation, erasure, product returns and delivery-note
 // cancellation. Every check and question comes first; then each action writes in one
 // transaction on cnn, so a failure leaves the database as it was and is told to the user.
@@ -35,8 +42,10 @@ public:
         : ctx_(ctx), reverso_(reverso) {}
 
     // "Cancelar toda la venta": true when the sale was cancelled. `evo` receives the reversal
-    // voucher (empty without one). The receipt is not printed here: ImprimirCancelacion.
-    bool CancelarVenta(int nota, const QString& motivo, QString* evo = nullptr);
+    // voucher (empty without one), `reembolso` what the sale gives back. The receipt is not
+    // printed here: ImprimirCancelacion.
+    bool CancelarVenta(int nota, const QString& motivo, QString* evo = nullptr,
+                       TReembolso* reembolso = nullptr);
     // "Borrar Registro": removes the sale without a trace, after its question.
     bool BorrarVenta(int nota);
     // "Cancelar la Remisión".
@@ -74,7 +83,7 @@ public:
 private:
     void marcar(const char* paso);
     // `datosEVO` is the card charge's data, archived as it was before its reversal was claimed.
-    bool cancelarUnaVez(int nota, const QString& motivo, const QString& datosEVO);
+    bool cancelarUnaVez(int nota, const QString& motivo, const QString& datosEVO, TReembolso& reembolso);
     bool recargaAplicada(int movimiento);
     // Whether a line of the sale holds a top-up that its provider applied.
     bool ventaConRecargaAplicada(const QVariantMap& nota);

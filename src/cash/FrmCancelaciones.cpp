@@ -328,9 +328,18 @@ void TFrmCancelaciones::BitBtn1Click() {
     if (nota == 0)
         return;
     QString evo;
-    if (!cancelaciones_.CancelarVenta(nota, TxtMotivo->text(), &evo))
+    TReembolso devuelto;
+    if (!cancelaciones_.CancelarVenta(nota, TxtMotivo->text(), &evo, &devuelto))
         return;
     TxtMotivo->clear();
+    // As after a return: the cashier reads what to hand back and what came off the credit.
+    QStringList entregar;
+    if (devuelto.Efectivo != 0 || devuelto.Credito == 0)
+        entregar << QStringLiteral("Entregar al cliente: %1").arg(TextoMoneda(devuelto.Efectivo));
+    if (devuelto.Credito != 0)
+        entregar
+            << QStringLiteral("Descontado del crédito del cliente: %1").arg(TextoMoneda(devuelto.Credito));
+    LblDevolucion->setText(entregar.join(u'\n'));
     try {
         cancelaciones_.ImprimirCancelacion(nota, evo);
     } catch (const platform::report::ReportError& e) {

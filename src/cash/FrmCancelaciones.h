@@ -50,7 +50,7 @@ public:
     QPushButton* BitBtn6;
     QLabel* ShpApartados;  // the layaway colour's key, beside its caption
     QTableWidget* CGrid;   // the returns made since the window opened or the last receipt
-    QLabel* LblDevolucion; // what the last return hands back to the customer
+    QLabel* LblDevolucion; // what the last return or cancellation hands back to the customer
     QLineEdit* TxtRemision;
     QComboBox* CmbDiasRemisiones;
     QTableWidget* DBGrid4;

@@ -1,7 +1,6 @@
 #include "finance/FrmEgresos.h"
 
 #include "finance/FiltroFinanzas.h"
-#include "finance/FrmCategoriasFinanzas.h"
 #include "finance/FrmModMovimientos.h"
 #include "finance/ListaFinanzas.h"
 #include "finance/MovimientosFinanzas.h"
@@ -17,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QToolButton>
 
 QPointer<TFrmEgresos> FrmEgresos;
 
@@ -26,7 +26,7 @@ const QString kRecientes = QStringLiteral(" ORDER BY a.Fecha DESC");
 
 } // namespace
 
-TFrmEgresos::TFrmEgresos(TContexto& p) : TFrmModulo(p) {
+TFrmEgresos::TFrmEgresos(TContexto& p, QAction* categorias) : TFrmModulo(p), AcCategorias(categorias) {
     setObjectName(QStringLiteral("FrmEgresos"));
     setWindowTitle(QStringLiteral("Egresos y Otros Ingresos"));
     setMinimumSize(960, 520);
@@ -38,12 +38,10 @@ TFrmEgresos::TFrmEgresos(TContexto& p) : TFrmModulo(p) {
     AcModificar = acciones.AcModificar;
     AcBorrar = acciones.AcBorrar;
     PanelLateral = acciones.panel;
-    AcCategorias = new QAction(QStringLiteral("Categorías"), this);
-    AcCategorias->setObjectName(QStringLiteral("AcCategorias"));
-    connect(AcCategorias, &QAction::triggered, this, &TFrmEgresos::AcCategoriasExecute);
     const TAccionesReporte reporte = CrearAccionesReporte(
         this, p, acciones.barra, QStringLiteral("Egresos"),
-        [this] { return TMovimientosFinanzas::DatosEgresos(principal, Filtrado(), orden_); }, {AcCategorias});
+        [this] { return TMovimientosFinanzas::DatosEgresos(principal, Filtrado(), orden_); },
+        AcCategorias ? QList<QAction*>{AcCategorias} : QList<QAction*>{});
     AcImprimir = reporte.AcImprimir;
     AcModificarReporte = reporte.AcModificarReporte;
     PanelDerecho = reporte.panel;
@@ -153,7 +151,7 @@ void TFrmEgresos::AcBorrarExecute() {
     abrir(orden_);
 }
 
-void TFrmEgresos::AcCategoriasExecute() {
-    if (FrmCategoriasFinanzas)
-        FrmCategoriasFinanzas->exec();
+void TFrmEgresos::CerrarHerramientas() {
+    if (auto* boton = PanelDerecho->findChild<QToolButton*>(QStringLiteral("BtnPanelDerecho")))
+        boton->setChecked(false);
 }

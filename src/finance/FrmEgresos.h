@@ -19,18 +19,22 @@ class TRejillaFinanzas;
 class TFrmEgresos : public TFrmModulo {
     Q_OBJECT
 public:
-    explicit TFrmEgresos(TContexto& principal);
+    // `categorias`: the main window's action of the finance categories, whose button the tool
+    // pane shows; its rights are the user's rights over the categories.
+    explicit TFrmEgresos(TContexto& principal, QAction* categorias = nullptr);
 
     void Filtro();
     void AcAgregarExecute();
     void AcModificarExecute();
     void AcBorrarExecute();
-    void AcCategoriasExecute();
+    // Closes the tool pane, as the categories do before they open.
+    void CerrarHerramientas();
     void FormActivate() override;
     // The filter as the controls set it.
     TFiltroFinanzas Filtrado() const;
 
-    QAction *AcAgregar, *AcModificar, *AcBorrar, *AcCategorias, *AcImprimir, *AcModificarReporte;
+    QAction *AcAgregar, *AcModificar, *AcBorrar, *AcImprimir, *AcModificarReporte;
+    QAction* AcCategorias; // not owned: the main window's, or none
     TFiltroPanel* filtro;
     QLineEdit* TxtTitulo;
     QListWidget* CmbCategorias; // ticked categories; each item's data is its Id

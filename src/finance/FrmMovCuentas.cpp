@@ -16,7 +16,7 @@
 
 QPointer<TFrmMovCuentas> FrmMovCuentas;
 
-TFrmMovCuentas::TFrmMovCuentas(TContexto& p) : TFrmModulo(p) {
+TFrmMovCuentas::TFrmMovCuentas(TContexto& p, QAction* cuentas) : TFrmModulo(p), AcCuentas(cuentas) {
     setObjectName(QStringLiteral("FrmMovCuentas"));
     setWindowTitle(QStringLiteral("Movimientos en Cuentas"));
     setMinimumSize(900, 500);
@@ -28,15 +28,10 @@ TFrmMovCuentas::TFrmMovCuentas(TContexto& p) : TFrmModulo(p) {
     AcModificar = acciones.AcModificar;
     AcBorrar = acciones.AcBorrar;
     PanelLateral = acciones.panel;
-    AcCuentas = new QAction(QStringLiteral("Catálogo de Cuentas"), this);
-    AcCuentas->setObjectName(QStringLiteral("AcCuentas"));
-    connect(AcCuentas, &QAction::triggered, this, [this] {
-        if (AbrirCuentas)
-            AbrirCuentas();
-    });
     const TAccionesReporte reporte = CrearAccionesReporte(
         this, p, acciones.barra, QStringLiteral("MovCuentas"),
-        [this] { return TBancos::DatosMovCuentas(principal, Filtrado(), orden_); }, {AcCuentas});
+        [this] { return TBancos::DatosMovCuentas(principal, Filtrado(), orden_); },
+        AcCuentas ? QList<QAction*>{AcCuentas} : QList<QAction*>{});
     AcImprimir = reporte.AcImprimir;
     AcModificarReporte = reporte.AcModificarReporte;
     PanelDerecho = reporte.panel;

@@ -4,7 +4,6 @@
 #include "shell/FrmModulo.h"
 
 #include <QPointer>
-#include <functional>
 
 class QAction;
 class QCheckBox;
@@ -19,7 +18,9 @@ class TRejillaFinanzas;
 class TFrmMovCuentas : public TFrmModulo {
     Q_OBJECT
 public:
-    explicit TFrmMovCuentas(TContexto& principal);
+    // `cuentas`: the main window's action of the accounts catalogue, whose button the tool pane
+    // shows with the user's rights over it.
+    explicit TFrmMovCuentas(TContexto& principal, QAction* cuentas = nullptr);
 
     void Filtro();
     void AcAgregarExecute();
@@ -29,9 +30,8 @@ public:
     // The filter as the controls set it.
     TFiltroBancos Filtrado() const;
 
-    QAction *AcAgregar, *AcModificar, *AcBorrar, *AcImprimir, *AcModificarReporte, *AcCuentas;
-    // Opens the accounts catalogue as the main window's action does.
-    std::function<void()> AbrirCuentas;
+    QAction *AcAgregar, *AcModificar, *AcBorrar, *AcImprimir, *AcModificarReporte;
+    QAction* AcCuentas; // not owned: the main window's, or none
     TFiltroPanel* filtro;
     QComboBox* CmbCategorias;
     QCheckBox* Chktodascate;

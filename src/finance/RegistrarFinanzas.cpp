@@ -34,7 +34,10 @@ QList<TDeclaracionAccion> AccionesFinanzas() {
          .lugar = 1,
          .funcion = 20,
          .modulos = {ModFinanzas, ModEgresosYOtrosIngresos},
-         .ventana = [](TFrmPrincipal& p) -> TFrmModulo* { return FrmEgresos = new TFrmEgresos(p); }},
+         // Its "Categorías" is the main window's action, with the rights over the categories.
+         .ventana = [](TFrmPrincipal& p) -> TFrmModulo* {
+             return FrmEgresos = new TFrmEgresos(p, p.Accion(QStringLiteral("AcCategoriasfinanzas")));
+         }},
         {.nombre = QStringLiteral("AcMovimientosCuentas"),
          .caption = QStringLiteral("Movimientos en Cuentas"),
          .categoria = QStringLiteral("Finanzas"),
@@ -44,9 +47,7 @@ QList<TDeclaracionAccion> AccionesFinanzas() {
          .funcion = 21,
          .modulos = {ModFinanzas, ModMovimientosEnCuentas},
          .ventana = [](TFrmPrincipal& p) -> TFrmModulo* {
-             FrmMovCuentas = new TFrmMovCuentas(p);
-             FrmMovCuentas->AbrirCuentas = [&p] { p.Accion(QStringLiteral("AcCuentas"))->trigger(); };
-             return FrmMovCuentas;
+             return FrmMovCuentas = new TFrmMovCuentas(p, p.Accion(QStringLiteral("AcCuentas")));
          }},
         {.nombre = QStringLiteral("AcChequesPre"),
          .caption = QStringLiteral("Control de Cheques Prefechados"),
@@ -96,6 +97,8 @@ QList<TDeclaracionAccion> AccionesFinanzas() {
          .imagen = 39,
          .modulos = {ModFinanzas, ModCategorias},
          .ejecutar = [](TFrmPrincipal&) {
+             if (FrmEgresos)
+                 FrmEgresos->CerrarHerramientas();
              if (FrmCategoriasFinanzas)
                  FrmCategoriasFinanzas->exec();
          }}};

@@ -305,6 +305,9 @@ void TFrmCatMateriales::AgregarAccionPanel(QAction* accion) {
         return;
     auto* b = BotonSinDefecto("BtnCategorias", accion->text(), panel_);
     connect(b, &QPushButton::clicked, accion, &QAction::trigger);
+    // Only a user who may open the categories from the menu sees the button working.
+    b->setEnabled(accion->isEnabled());
+    connect(accion, &QAction::enabledChanged, b, &QWidget::setEnabled);
     static_cast<QVBoxLayout*>(panel_->layout())->insertWidget(0, b);
 }
 

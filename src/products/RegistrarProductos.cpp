@@ -60,6 +60,12 @@ QList<TDeclaracionAccion> AccionesProductos() {
                      if (QAction* a = p.Accion(accion))
                          a->trigger();
                  };
+                 // Its launchers of other modules work only for a user with those modules' rights.
+                 for (QAction* propia : {editor->AcFamiliasyCategorias, editor->AcTraspasosProds})
+                     if (QAction* a = p.Accion(propia->objectName())) {
+                         propia->setEnabled(a->isEnabled());
+                         QObject::connect(a, &QAction::enabledChanged, propia, &QAction::setEnabled);
+                     }
                  FrmProductos = editor;
                  return editor;
              }},

@@ -273,6 +273,9 @@ void TFrmCompras::crearControles() {
     lineas->addWidget(SvProdTools);
     lineas->addWidget(grid, 1);
     raiz->addLayout(lineas, 1);
+    LblBaseImportes = Etiqueta("LblBaseImportes", {}, this);
+    LblBaseImportes->setWordWrap(true);
+    raiz->addWidget(LblBaseImportes);
 
     // ---- Totals.
     auto* totales = new QHBoxLayout;
@@ -347,6 +350,14 @@ void TFrmCompras::crearControles() {
     CmbImpuestos->installEventFilter(this);
     for (QCheckBox* c : {TSCostoCImpuestos, TSPreciosCImpuestos, TS4Decimales, TSPreciosAut})
         connect(c, &QCheckBox::toggled, this, &TFrmCompras::CalcTot);
+    const auto base = [this] {
+        LblBaseImportes->setText(
+            QStringLiteral("En las líneas, Costo Factura y Total Factura van sin impuestos y los precios %1 "
+                           "impuestos; el Total Factura de la compra lleva impuestos.")
+                .arg(TSPreciosCImpuestos->isChecked() ? QStringLiteral("con") : QStringLiteral("sin")));
+    };
+    connect(TSPreciosCImpuestos, &QCheckBox::toggled, this, base);
+    base();
     connect(Modelo, &TModeloCompra::CantidadOCostoEditado, this, &TFrmCompras::CalcTot);
     connect(Modelo, &TModeloCompra::Rechazado, this, [](const QString& mensaje) { avisar(mensaje); });
 }

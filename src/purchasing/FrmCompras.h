@@ -89,6 +89,9 @@ public:
     QRadioButton *RbUnidades, *RbPaquetes;
     // Totals.
     QLabel *Label12, *Label23, *Label18, *Label25, *Label14, *Label16;
+    // Under the grid: which figures carry taxes. A line's "Total Factura" is before taxes and the
+    // purchase's "Total Factura" with them, and the prices follow "Precio con Imptos.".
+    QLabel* LblBaseImportes;
     QTableView* grid;
     QTimer* Timer1;
     QAction *AcAgregar, *AcBuscar, *AcBorrar, *AcCancelar, *AcAceptar, *AcImportarTexto, *AcGuardar, *AcAbrir;

@@ -127,6 +127,18 @@ Qt::ItemFlags TModeloCompra::flags(const QModelIndex& index) const {
 }
 
 QVariant TModeloCompra::headerData(int section, Qt::Orientation orientation, int role) const {
+    // The titles are the purchase's own; the tip says on which basis each figure is.
+    if (orientation == Qt::Horizontal && role == Qt::ToolTipRole) {
+        if (section == ColCostoFactura)
+            return QStringLiteral("Costo por unidad de la factura, sin impuestos");
+        if (section == ColTotalFactura)
+            return QStringLiteral("Cantidad por Costo Factura, sin impuestos");
+        if (section == ColPrecio1 || section == ColSugerido ||
+            (section >= ColPrecio2 && section <= ColPrecio5))
+            return compra_.PreciosConImpuestos ? QStringLiteral("Con impuestos")
+                                               : QStringLiteral("Sin impuestos");
+        return {};
+    }
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     static const char* const titulos[kColumnas] = {

@@ -301,8 +301,11 @@ void TFrmBuscar::ResultadosDblClick() {
         if (QAction* a = principal_.Accion(accion))
             a->trigger();
     };
-    // The neighbour's opening when it registered one, else its plain action.
+    // The neighbour's opening when it registered one, else its plain action; either only for a
+    // user whom that action's rights allow, as its menu button.
     const auto abrir = [&](const std::function<void(TFrmPrincipal&, qint64)>& mostrar, const char* accion) {
+        if (!principal_.Permitida(QString::fromLatin1(accion)))
+            return;
         if (mostrar)
             mostrar(principal_, numero);
         else

@@ -403,12 +403,17 @@ QString TFrmPrincipal::AccionDeFuncion(qint64 numero) const {
     return {};
 }
 
+bool TFrmPrincipal::Permitida(const QString& accion) const {
+    const auto permitida = permitidas_.constFind(accion);
+    if (permitida != permitidas_.cend())
+        return *permitida;
+    const TDeclaracionAccion* d = Declaracion(accion);
+    return d && d->alInicio;
+}
+
 void TFrmPrincipal::ActualizarAccion(QAction* a) {
     const QString nombre = a->objectName();
-    const auto permitida = permitidas_.constFind(nombre);
-    const TDeclaracionAccion* d = Declaracion(nombre);
-    const bool puede = permitida != permitidas_.cend() ? *permitida : (d && d->alInicio);
-    a->setEnabled(conectadas_.contains(nombre) && puede);
+    a->setEnabled(conectadas_.contains(nombre) && Permitida(nombre));
 }
 
 QAction* TFrmPrincipal::Conectar(const QString& accion, const std::function<void()>& ejecutar) {

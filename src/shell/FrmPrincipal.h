@@ -70,6 +70,9 @@ public:
     void AplicarPermisosVentanas();
     // The action of that name, or nullptr.
     QAction* Accion(const QString& nombre) const;
+    // Whether the logged-in user's rights allow the action, as the last AplicarPermisos found
+    // (wired or not); an action without rules as its declaration starts.
+    bool Permitida(const QString& accion) const;
     // The declarations the actions were made from, the program's first, in order.
     const QList<TDeclaracionAccion>& Declaraciones() const { return declaraciones_; }
     const TDeclaracionAccion* Declaracion(const QString& nombre) const;

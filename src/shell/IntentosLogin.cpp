@@ -13,6 +13,8 @@ using namespace platform::db;
 
 namespace {
 
+constexpr qint64 kMinuto = 60; // seconds
+
 QString clave(const QString& usuario) {
     return usuario.trimmed().toLower();
 }
@@ -27,9 +29,11 @@ qint64 TIntentosLogin::Retraso(int fallos) {
 }
 
 qint64 TIntentosLogin::Espera(const QDateTime& ahora) const {
-    if (fallos_ < kFallosLibres || !ultimo_.isValid())
+    QDateTime hasta = nombreNuevo_;
+    if (fallos_ >= kFallosLibres && ultimo_.isValid())
+        hasta = std::max(hasta, ultimo_.addSecs(Retraso(fallos_)));
+    if (!hasta.isValid())
         return 0;
-    const QDateTime hasta = ultimo_.addSecs(Retraso(fallos_));
     // Rounded up: "1 segundo" is shown until the very end of the delay.
     const qint64 ms = ahora.msecsTo(hasta);
     return ms <= 0 ? 0 : (ms + 999) / 1000;
@@ -70,6 +74,18 @@ TIntentosLogin TIntentosLogin::Leer(Connection& cfg, const QString& usuario) {
         if (fila) {
             r.fallos_ = std::max(0, fila->value(0).toInt());
             r.ultimo_ = fila->value(1).toDateTime();
+        } else {
+            // A name without a count would start one: only so many a minute, so that names typed
+            // by the hundred keep the table small without forgetting anyone's count.
+            const QDateTime ahora = platform::Clock::now();
+            const QList<QVariantList> recientes =
+                rowValues(cfg,
+                          QStringLiteral("SELECT UltimoFallo FROM Tbl_App_IntentosLogin WHERE UltimoFallo > "
+                                         ":desde ORDER BY UltimoFallo DESC"),
+                          {{QStringLiteral("desde"), ahora.addSecs(-kMinuto)}});
+            if (recientes.size() >= kNombresNuevosPorMinuto)
+                r.nombreNuevo_ =
+                    recientes.at(kNombresNuevosPorMinuto - 1).value(0).toDateTime().addSecs(kMinuto);
         }
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("Login"), e.message());
@@ -103,17 +119,6 @@ void TIntentosLogin::Guardar(Connection& cfg, const QString& usuario) const {
                  {QStringLiteral("desde"), fallos < kFallosLibres ? std::numeric_limits<int>::min() : fallos},
                  {QStringLiteral("hasta"),
                   fallos > kFallosLibres + 4 ? std::numeric_limits<int>::max() : fallos}});
-        const QVariant corte = scalar(cfg,
-                                      QStringLiteral("SELECT UltimoFallo FROM Tbl_App_IntentosLogin "
-                                                     "WHERE Usuario <> :usuario ORDER BY UltimoFallo "
-                                                     "DESC LIMIT 1 OFFSET %1")
-                                          .arg(kNombresMaximos - 1),
-                                      p);
-        if (!isNull(corte))
-            exec(cfg,
-                 QStringLiteral("DELETE FROM Tbl_App_IntentosLogin WHERE Usuario <> :usuario AND "
-                                "(UltimoFallo IS NULL OR UltimoFallo <= :corte)"),
-                 {{QStringLiteral("usuario"), clave(usuario)}, {QStringLiteral("corte"), corte}});
         tx.commit();
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("Login"), e.message());

@@ -18,8 +18,10 @@ public:
     static constexpr int kFallosLibres = 5;
     static constexpr qint64 kPrimeraEspera = 30; // seconds
     static constexpr qint64 kEsperaMaxima = 900; // seconds
-    // Names kept at most: typing names by the thousand must not grow the table without end.
-    static constexpr int kNombresMaximos = 500;
+    // New names a minute may start a count: typing names by the thousand must neither grow the
+    // table without end nor push out the count of a name still waiting. Past them, a name without
+    // a count waits until the minute's oldest failure is a minute old.
+    static constexpr int kNombresNuevosPorMinuto = 20;
 
     // Seconds still to wait at `ahora` before the next attempt; 0 when it may be made.
     qint64 Espera(const QDateTime& ahora) const;
@@ -34,8 +36,8 @@ public:
     // the program does not lift the wait; `Guardar` writes them back (a success removes them). A
     // database that cannot be read or written is logged and leaves the count in memory.
     // `Guardar` also forgets every name whose wait ran out a quarter of an hour ago or more (the
-    // failures are no longer in a row) and, past kNombresMaximos names, those of the oldest
-    // failures; `ahora` is the program's clock.
+    // failures are no longer in a row), and no other; `Leer` of a name without a count sees how
+    // many names failed in the last minute (kNombresNuevosPorMinuto). "Now" is the program's clock.
     static TIntentosLogin Leer(platform::db::Connection& cfg, const QString& usuario);
     void Guardar(platform::db::Connection& cfg, const QString& usuario) const;
     // The same on the context's configuration database.
@@ -47,5 +49,6 @@ private:
     static qint64 Retraso(int fallos);
 
     int fallos_ = 0;
-    QDateTime ultimo_; // the last failure
+    QDateTime ultimo_;      // the last failure
+    QDateTime nombreNuevo_; // a name without a count waits until then
 };

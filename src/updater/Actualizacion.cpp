@@ -339,7 +339,9 @@ bool TActualizacion::reemplazarPrograma() {
     const QString respaldo = nombreLibre(ctx_.RutaInstalacion + QFileInfo(programa).completeBaseName() +
                                              QStringLiteral("_old_Respaldo") + ahora(),
                                          extension);
-    if (!QFile::rename(instalado, respaldo))
+    // An installation without the program (removed, or never copied there) has nothing to set
+    // aside: only a program that stays where it was is worth a line in the log.
+    if (QFileInfo::exists(instalado) && !QFile::rename(instalado, respaldo))
         AddLog(QStringLiteral("No se renombro correctamente el ejecutable"));
     if (QFile::copy(op_.carpetaPaquete + QStringLiteral("Archivos/") + programa, instalado))
         return reemplazarLector();

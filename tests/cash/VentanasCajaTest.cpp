@@ -228,10 +228,67 @@ TEST_P(VentanasCaja, CancelarYDevolverDesdeLasNotas) {
     dialogos.queueYes();
     QTest::mouseClick(c.BitBtn1, Qt::LeftButton);
     EXPECT_EQ(c.DBGrid2->rowCount(), 0);
+    // What the note still held after the return goes back to the customer.
+    EXPECT_EQ(c.LblDevolucion->text(), QStringLiteral("Entregar al cliente: $40.00"));
     EXPECT_EQ(valor(QStringLiteral("SELECT Motivo FROM Tbl_App_SaldosCanceladas WHERE Id = 20")).toString(),
               QStringLiteral("Error de captura"));
     EXPECT_TRUE(c.TxtMotivo->text().isEmpty());
     EXPECT_EQ(valor(kDiaTomado).toInt(), 1);
+}
+
+// Cancelling a whole note says what goes back, as a return does: the cash the sale kept, and
+// what came off the customer's credit.
+TEST_P(VentanasCaja, CancelarUnaNotaDiceQueDevolver) {
+    prueba::SalidaFalsa salida;
+    const struct {
+        const char* caso;
+        double total, efectivo;
+        bool credito;
+        const char* texto;
+    } casos[] = {
+        {"de contado", 58.5, 58.5, false, "Entregar al cliente: $58.50"},
+        {"a crédito con enganche", 100, 20, true,
+         "Entregar al cliente: $20.00\nDescontado del crédito del cliente: $80.00"},
+        {"a crédito", 100, 0, true, "Descontado del crédito del cliente: $100.00"},
+    };
+    int nota = 40;
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        ++nota;
+        const QDateTime ahora = QDateTime::currentDateTime();
+        sql(QStringLiteral(
+                "INSERT INTO Tbl_App_Saldos (Id, Total, Fecha, Tipo, Factura, Efectivo, "
+                "EfectivoPagado, Usuario, Corte, Credito, Apartado, Almacen, Cliente, Sincronizado) "
+                "VALUES (:id, :total, :f, 'Venta', '0', :efectivo, :efectivo, 1, FALSE, :credito, "
+                "FALSE, 0, 1, FALSE)"),
+            {{QStringLiteral("id"), nota},
+             {QStringLiteral("total"), k.total},
+             {QStringLiteral("f"), ahora},
+             {QStringLiteral("efectivo"), k.efectivo},
+             {QStringLiteral("credito"), k.credito}});
+        sql(QStringLiteral(
+                "INSERT INTO Tbl_App_Kardex (Codigo, Nombre, Cantidad, Precio, Subtotal, Total, Saldo, "
+                "Fecha, Usuario, Corte, Sincronizado) VALUES (0, 'Genérico', 1, :t, :t, :t, :id, :f, 1, "
+                "FALSE, FALSE)"),
+            {{QStringLiteral("t"), k.total}, {QStringLiteral("id"), nota}, {QStringLiteral("f"), ahora}});
+        if (k.credito)
+            sql(QStringLiteral(
+                    "INSERT INTO Tbl_App_Credito (Id, Cliente, Cantidad, Documento, Fecha, Pagado, "
+                    "Saldo, Usuario, Corte) VALUES (:id, 1, :c, :id, :f, FALSE, :c, 1, FALSE)"),
+                {{QStringLiteral("id"), nota},
+                 {QStringLiteral("c"), k.total - k.efectivo},
+                 {QStringLiteral("f"), ahora}});
+        TFrmCancelaciones c(*p, p.get());
+        c.show();
+        c.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&c));
+        ASSERT_EQ(c.DBGrid2->rowCount(), 1);
+        c.DBGrid2->selectRow(0);
+        dialogos.queueYes();
+        QTest::mouseClick(c.BitBtn1, Qt::LeftButton);
+        ASSERT_EQ(c.DBGrid2->rowCount(), 0) << dialogos.lastMessage().toStdString();
+        EXPECT_EQ(c.LblDevolucion->text(), QString::fromUtf8(k.texto));
+    }
 }
 
 // A settled layaway is told apart in the sales list by its colour, which the key beside the

@@ -23,6 +23,7 @@
 #include "support/Filas.h"
 #include "support/Principal.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -30,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -232,6 +234,72 @@ TEST_P(VentanasFinanzas, ListTitleClicksAlternateTheDirection) {
     QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {},
                       QPoint(titulos->sectionViewportPosition(cantidad) + 5, 5));
     EXPECT_EQ(columna(v->DBGrid1, concepto), (QStringList{"A", "B", "C"}));
+}
+
+// A button of a finance window that opens another module's window is that module's action on the
+// main window: it works only for a user who holds that module, as the menu's button does. A user
+// with the expenses but not the categories cannot add or delete categories from the expenses.
+TEST_P(VentanasFinanzas, ButtonsToAnotherModuleFollowItsRights) {
+    const struct Caso {
+        const char* ventana;
+        QList<TModulo> suyos;
+        std::function<QWidget*()> abierta;
+        const char* boton;
+        TModulo otro;
+        std::function<bool()> abrioElOtro; // after the click; a modal window is closed and counted
+    } casos[] = {
+        {"AcEgresos",
+         {ModFinanzas, ModEgresosYOtrosIngresos},
+         [] { return FrmEgresos.data(); },
+         "Categorías",
+         ModCategorias,
+         {}},
+        {"AcMovimientosCuentas",
+         {ModFinanzas, ModMovimientosEnCuentas},
+         [] { return FrmMovCuentas.data(); },
+         "Catálogo de Cuentas",
+         ModCatalogoDeCuentas,
+         [] { return !FrmCuentasBancos.isNull(); }},
+    };
+    int usuario = 40;
+    for (const Caso& c : casos)
+        for (const bool conDerecho : {false, true}) {
+            SCOPED_TRACE(std::string(c.ventana) + (conDerecho ? " with its right" : " without"));
+            QList<TModulo> modulos = c.suyos;
+            if (conDerecho)
+                modulos << c.otro;
+            entrarComo(++usuario, modulos);
+            ejecutar(c.ventana);
+            QWidget* v = c.abierta();
+            ASSERT_TRUE(v);
+            QToolButton* boton = nullptr;
+            for (QToolButton* b : v->findChildren<QToolButton*>())
+                if (b->defaultAction() && b->defaultAction()->text() == QString::fromUtf8(c.boton))
+                    boton = b;
+            ASSERT_TRUE(boton);
+            auto* panel = v->findChild<QToolButton*>(QStringLiteral("BtnPanelDerecho"));
+            ASSERT_TRUE(panel);
+            QTest::mouseClick(panel, Qt::LeftButton);
+            ASSERT_TRUE(boton->isVisible());
+            EXPECT_EQ(boton->isEnabled(), conDerecho);
+
+            bool modal = false;
+            QTimer::singleShot(0, p.get(), [&modal] {
+                if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                    modal = true;
+                    d->reject();
+                }
+            });
+            QTest::mouseClick(boton, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(c.abrioElOtro ? c.abrioElOtro() : modal, conDerecho);
+            // The categories close the expenses' tool pane before they show.
+            if (conDerecho && !c.abrioElOtro) {
+                EXPECT_FALSE(boton->isVisible());
+            }
+            p->mdiArea()->closeAllSubWindows();
+            liberarCerradas();
+        }
 }
 
 // A list with nothing to choose says where its items are made; once there are some it says nothing.

@@ -236,10 +236,15 @@ TEST_P(FrmTraspasoProds, TheEditorsLauncherOpensItAndRightsRuleTheAction) {
     mostrar([](TFrmTraspasoProductos& d) { EXPECT_EQ(&d, FrmTraspasoProductos.data()); },
             [editor] { editor->AcTraspasosProds->trigger(); });
 
+    // The editor's own launchers follow the rights of the actions they run.
     entrarComo(30, {ModCatalogoDeProductos});
     EXPECT_FALSE(p->Accion(QStringLiteral("AcTraspasosProds"))->isEnabled());
+    EXPECT_FALSE(editor->AcTraspasosProds->isEnabled());
+    EXPECT_FALSE(editor->AcFamiliasyCategorias->isEnabled());
     entrarComo(31, {ModCatalogoDeProductos, ModTraspasoEntreProductos});
     EXPECT_TRUE(p->Accion(QStringLiteral("AcTraspasosProds"))->isEnabled());
+    EXPECT_TRUE(editor->AcTraspasosProds->isEnabled());
+    EXPECT_FALSE(editor->AcFamiliasyCategorias->isEnabled());
 }
 
 QUVO_MOTORES(FrmTraspasoProds);

@@ -181,6 +181,12 @@ TEST_P(Materiales, CategoriesAreAddedInTheirGridFromTheCatalogue) {
               (QStringList{"Azúcares", "Harinas", "Levaduras"}));
     // The material of the deleted category keeps its number.
     EXPECT_EQ(valor(QStringLiteral("SELECT Categoria FROM Tbl_App_Materiales WHERE Id = 3")).toInt(), 25);
+
+    // A user with the materials but not their categories finds the button off.
+    entrarComo(40, {ModProduccion, ModCatalogoDeMateriales});
+    EXPECT_FALSE(boton->isEnabled());
+    entrarComo(41, {ModProduccion, ModCatalogoDeMateriales, ModCategoriasMateriales});
+    EXPECT_TRUE(boton->isEnabled());
 }
 
 QUVO_MOTORES(Materiales);

@@ -58,6 +58,42 @@ protected:
     }
 };
 
+// A line's "Total Factura" is before taxes and the purchase's "Total Factura" with them; the
+// prices follow "Precio con Imptos.". The titles stay; the window says which is which.
+TEST_P(FrmComprasPrueba, EachFigureSaysWhetherItCarriesTaxes) {
+    TFrmCompras* v = abrir();
+    ASSERT_NE(v, nullptr);
+    capturar(v, QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("8"));
+    const auto tip = [v](int col) {
+        return v->Modelo->headerData(col, Qt::Horizontal, Qt::ToolTipRole).toString();
+    };
+    const struct {
+        bool conImpuestos;
+        const char *texto, *precios;
+    } casos[] = {
+        {true,
+         "En las líneas, Costo Factura y Total Factura van sin impuestos y los precios con impuestos; el "
+         "Total Factura de la compra lleva impuestos.",
+         "Con impuestos"},
+        {false,
+         "En las líneas, Costo Factura y Total Factura van sin impuestos y los precios sin impuestos; el "
+         "Total Factura de la compra lleva impuestos.",
+         "Sin impuestos"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.conImpuestos);
+        if (v->TSPreciosCImpuestos->isChecked() != c.conImpuestos)
+            QTest::mouseClick(v->TSPreciosCImpuestos, Qt::LeftButton);
+        EXPECT_TRUE(v->LblBaseImportes->isVisible());
+        EXPECT_EQ(v->LblBaseImportes->text(), QString::fromUtf8(c.texto));
+        EXPECT_EQ(tip(M::ColPrecio1), QString::fromUtf8(c.precios));
+        EXPECT_EQ(tip(M::ColPrecio5), QString::fromUtf8(c.precios));
+        EXPECT_EQ(tip(M::ColTotalFactura), QStringLiteral("Cantidad por Costo Factura, sin impuestos"));
+        EXPECT_EQ(v->Modelo->headerData(M::ColTotalFactura, Qt::Horizontal).toString(),
+                  QStringLiteral("Total Factura"));
+    }
+}
+
 TEST_P(FrmComprasPrueba, APurchaseEnteredAndSavedFromTheWindow) {
     TFrmCompras* v = abrir();
     ASSERT_NE(v, nullptr);

@@ -950,6 +950,28 @@ TEST(ExportacionDeCeldas, TextosNumerosEImportesEnCadaLibro) {
     }
 }
 
+// A chart's value marks are numbers in every workbook, amounts with the money format, as the
+// columns of the data are: $400.00 and $250.00 over the bars of the yearly report.
+TEST_F(Exportaciones, LasMarcasDeUnaGraficaSonNumeros) {
+    for (ExportFormat f :
+         {ExportFormat::Xlsx, ExportFormat::Xls, ExportFormat::Ods, ExportFormat::SpreadsheetXml}) {
+        const QString tipo = extensionOf(f);
+        SCOPED_TRACE(tipo.toStdString());
+        const QString ruta = dir.filePath(QStringLiteral("grafica.") + tipo);
+        ASSERT_EQ(exportReport(r, f, ruta), QStringList{ruta});
+        QStringList celdas;
+        for (const QJsonValue& fila : celdasLeidas(tipo, ruta))
+            celdas << filaLeida(fila.toArray()).split(QStringLiteral(" | "));
+        for (const char* marca : {"400", "250"}) {
+            EXPECT_TRUE(celdas.contains(QStringLiteral("numero:%1$").arg(QString::fromLatin1(marca))))
+                << marca << "\n"
+                << celdas.mid(0, 40).join(u'\n').toStdString();
+            EXPECT_FALSE(celdas.contains(QStringLiteral("texto:$%1.00").arg(QString::fromLatin1(marca))));
+        }
+        EXPECT_TRUE(celdas.contains(QStringLiteral("texto:Jalapeños")));
+    }
+}
+
 // "Archivo HTML..." writes the report's cells as tables, one per page, every text escaped: a
 // browser reads back each row as the page shows it, and no markup the data carried.
 TEST_F(Exportaciones, HtmlConLasCeldasEnTablas) {

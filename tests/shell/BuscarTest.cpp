@@ -22,6 +22,13 @@ protected:
     Buscar()
         : PrincipalPrueba([this](TFrmPrincipal& p) {
               prueba::DeclararAccionesDePrueba(p);
+              // The customer catalogue's action, as the sales part declares it: its rights rule
+              // what a customer found opens.
+              p.Declarar({.nombre = QStringLiteral("AcClientes"),
+                          .caption = QStringLiteral("Catálogo de Clientes"),
+                          .categoria = QStringLiteral("Ventas"),
+                          .imagen = 8,
+                          .modulos = {ModCatalogoDeClientes}});
               p.Conectar(QStringLiteral("AcProveedores"),
                          [this] { abiertos << QStringLiteral("AcProveedores"); });
               p.AccionesBuscar.MostrarProducto = [this](TFrmPrincipal&, qint64 id) {
@@ -119,6 +126,41 @@ TEST_P(Buscar, TypingFindsEachKindAndEnterOpensIt) {
         EXPECT_TRUE(b->SearchBox1->text().isEmpty());
         EXPECT_EQ(b->Resultados->topLevelItemCount(), 0);
     }
+}
+
+// A result opens its module only for a user whose rights allow that module's action, as the menu
+// does: a cashier without the product or customer catalogue or the sales screen opens none of them
+// from the search, and one with them opens each.
+TEST_P(Buscar, AResultOpensOnlyWhatTheUserMayOpen) {
+    const qint64 linea =
+        valor(QStringLiteral("SELECT Id FROM Tbl_App_Kardex WHERE Saldo = 345")).toLongLong();
+    const struct {
+        QString texto, entrada, abierto;
+        TModulo modulo;
+    } casos[] = {
+        {QStringLiteral("tornillo"), QStringLiteral("Tornillo 100% López"), QStringLiteral("producto 7"),
+         ModCatalogoDeProductos},
+        {QStringLiteral("FERRETER"), QStringLiteral("Ferretería López"), QStringLiteral("cliente 5"),
+         ModCatalogoDeClientes},
+        {QStringLiteral("100%"), QStringLiteral("No. %1 Nota 345->Tornillo 100% López").arg(linea),
+         QStringLiteral("nota 345"), ModPantallaDeVentas},
+    };
+    int usuario = 50;
+    for (const auto& c : casos)
+        for (const bool puede : {false, true}) {
+            SCOPED_TRACE(c.texto.toStdString() + (puede ? " with the right" : " without"));
+            entrarComo(++usuario, puede ? QList<TModulo>{c.modulo} : QList<TModulo>{});
+            b->show();
+            abiertos.clear();
+            buscar(c.texto);
+            QTreeWidgetItem* e = entrada(c.entrada);
+            ASSERT_NE(e, nullptr) << resultados().join(u'\n').toStdString();
+            b->Resultados->setFocus();
+            b->Resultados->setCurrentItem(e);
+            tecla(b->Resultados, Qt::Key_Return);
+            EXPECT_EQ(abiertos, puede ? QStringList{c.abierto} : QStringList{});
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !b->isVisible(); }));
+        }
 }
 
 // A control character pasted into the box (a NUL, a line break) is left out of the text searched:

@@ -304,15 +304,19 @@ TEST_P(Login, SavingAFailureForgetsTheNamesWhoseWaitRanOut) {
     EXPECT_EQ(hay, quedan);
 }
 
-// Names typed by the thousand within the wait keep no more rows than the bound: the newest
-// failures stay, the name just saved among them.
-TEST_P(Login, TheFailuresKeptAreBoundedToTheNewestNames) {
+// However many names the table holds, saving a failure forgets none whose failures are still in a
+// row: the oldest of them, a name whose wait still runs, keeps its count and its wait.
+TEST_P(Login, NoNameWhoseWaitRunsIsForgottenHoweverManyNamesThereAre) {
     const QDateTime ahora(QDate(2026, 3, 2), QTime(12, 0));
     platform::Clock::set(ahora);
     const auto reloj = qScopeGuard([] { platform::Clock::set(QDateTime()); });
-    const int n = TIntentosLogin::kNombresMaximos + 20;
+    const int n = 600;
     {
         Transaction tx(principal->cnn2);
+        exec(principal->cnn2,
+             QStringLiteral("INSERT INTO Tbl_App_IntentosLogin (Usuario, Fallos, UltimoFallo) VALUES "
+                            "('admin', 10, :t)"),
+             {{QStringLiteral("t"), ahora.addSecs(-800)}});
         for (int i = 0; i < n; ++i)
             execCount(
                 principal->cnn2,
@@ -327,17 +331,63 @@ TEST_P(Login, TheFailuresKeptAreBoundedToTheNewestNames) {
     intentos.Guardar(principal->cnn2, QStringLiteral("el ultimo"));
 
     EXPECT_EQ(scalar(principal->cnn2, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_IntentosLogin")).toInt(),
-              TIntentosLogin::kNombresMaximos);
-    const auto hay = [this](const QString& usuario) {
-        return scalar(principal->cnn2,
-                      QStringLiteral("SELECT COUNT(*) FROM Tbl_App_IntentosLogin WHERE Usuario = :u"),
-                      {{QStringLiteral("u"), usuario}})
-                   .toInt() == 1;
-    };
-    EXPECT_TRUE(hay(QStringLiteral("el ultimo")));
-    EXPECT_TRUE(hay(QStringLiteral("nombre%1").arg(n - 1)));
-    EXPECT_TRUE(hay(QStringLiteral("nombre%1").arg(n - TIntentosLogin::kNombresMaximos + 1)));
-    EXPECT_FALSE(hay(QStringLiteral("nombre%1").arg(n - TIntentosLogin::kNombresMaximos)));
+              n + 2);
+    const TIntentosLogin admin = TIntentosLogin::Leer(principal->cnn2, QStringLiteral("admin"));
+    EXPECT_EQ(admin.Fallos(), 10);
+    EXPECT_EQ(admin.Espera(ahora), 100);
+}
+
+// Made-up names typed by the hundred do not lift the wait of the name they were meant to free:
+// six failures on "admin" (a minute's wait), then one failure each for 500 other names as fast as
+// a till lets them be typed. Past the names a minute may start, a new name waits too, so the table
+// keeps what a minute allows, and "admin" still waits at the end.
+TEST_P(Login, FloodingOtherNamesDoesNotLiftAWait) {
+    const QDateTime inicio(QDate(2026, 3, 2), QTime(9, 0));
+    platform::Clock::set(inicio);
+    const auto reloj = qScopeGuard([] { platform::Clock::set(QDateTime()); });
+    abrirLogin();
+    for (int i = 0; i < 5; ++i)
+        teclear(QStringLiteral("admin"), QStringLiteral("mal"));
+    platform::Clock::set(inicio.addSecs(30));
+    dialogos.shown.clear();
+    teclear(QStringLiteral("admin"), QStringLiteral("mal"));
+    ASSERT_EQ(dialogos.shown, QStringList{kPasswordIncorrecto});
+    const QDateTime sexto = platform::Clock::now();
+
+    const int nombres = 500;
+    int esperaron = 0;
+    for (int i = 0; i < nombres; ++i) {
+        // A tenth of a second an attempt: 50 seconds in all, within admin's minute.
+        platform::Clock::set(sexto.addMSecs(100 * (i + 1)));
+        dialogos.shown.clear();
+        teclear(QStringLiteral("inventado%1").arg(i), QStringLiteral("x"));
+        ASSERT_EQ(dialogos.shown.size(), 1) << i;
+        if (dialogos.shown.first().startsWith(QStringLiteral("Demasiados intentos fallidos")))
+            ++esperaron;
+        else
+            ASSERT_EQ(dialogos.shown.first(), kUsuarioIncorrecto) << i;
+    }
+    EXPECT_EQ(esperaron, nombres - (TIntentosLogin::kNombresNuevosPorMinuto - 1));
+    EXPECT_EQ(scalar(principal->cnn2, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_IntentosLogin")).toInt(),
+              TIntentosLogin::kNombresNuevosPorMinuto);
+
+    dialogos.shown.clear();
+    teclear(QStringLiteral("admin"), QStringLiteral("admin"));
+    EXPECT_EQ(dialogos.shown, QStringList{QStringLiteral(
+                                  "Demasiados intentos fallidos, por favor espera 10 segundos antes de "
+                                  "intentar de nuevo, gracias")});
+    EXPECT_EQ(principal->ConfUsuario, 0);
+    EXPECT_EQ(TIntentosLogin::Leer(principal->cnn2, QStringLiteral("admin")).Fallos(), 6);
+
+    // A minute after the last counted name a new one may be tried again, and once admin's own
+    // wait is over its password is checked again.
+    platform::Clock::set(sexto.addSecs(61 + 60));
+    dialogos.shown.clear();
+    teclear(QStringLiteral("otro"), QStringLiteral("x"));
+    EXPECT_EQ(dialogos.shown, QStringList{kUsuarioIncorrecto});
+    dialogos.shown.clear();
+    teclear(QStringLiteral("admin"), QStringLiteral("mal"));
+    EXPECT_EQ(dialogos.shown, QStringList{kPasswordIncorrecto});
 }
 
 TEST(IntentosLogin, TheDelayDoublesAfterTheFifthFailureUpToAQuarterOfAnHour) {

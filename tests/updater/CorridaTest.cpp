@@ -404,6 +404,21 @@ TEST_P(Corrida, ABackupOrProgramFileThatCannotBeMadeStopsTheRun) {
     EXPECT_EQ(esc->respaldosDePrograma(), programas);
 }
 
+// An installation whose program file is gone gets the new one; its log says nothing of a program
+// it could not set aside, since there was none.
+TEST_P(Corrida, AnInstallationWithoutTheProgramGetsItWithoutARenameError) {
+    ASSERT_TRUE(QFile::remove(esc->raiz() + QString::fromLatin1(kProgramaPuntoDeVenta)));
+    ASSERT_EQ(correr(), TResultadoCorrida::Terminada);
+    EXPECT_EQ(vista.final, TPaginaFinal::Actualizado);
+    EXPECT_EQ(esc->programaInstalado(), QStringLiteral("nuevo"));
+    for (const QString& linea : lineas)
+        EXPECT_FALSE(linea.contains(QStringLiteral("No se renombro"))) << linea.toStdString();
+    EXPECT_EQ(lineas.last(), kHora + QStringLiteral("ACTUALIZACIÓN FINALIZADA!!"));
+    // The companies after the first set aside the program the first one installed.
+    const QString base = QStringLiteral("QUVO_Tendalo_8_old_Respaldo") + kSello;
+    EXPECT_EQ(esc->respaldosDePrograma(), (QStringList{base, base + QStringLiteral("_2")}));
+}
+
 // A package without the program or the reader is named with what it lacks before anything is
 // backed up or replaced; the run stops there.
 TEST_P(Corrida, APackageThatLacksAFileIsRefusedBeforeTheBackup) {

@@ -277,13 +277,18 @@ private:
                                       : o.value;
         std::vector<double> values;
         QStringList labels, marks;
+        // What each mark stands for, so that the spreadsheets take it as a number.
+        std::vector<std::optional<double>> markNumbers;
         for (int r = 0; r < d->rowCount(); ++r) {
             ctx_.currentRow[key] = r;
             const QVariant v = evaluate(valueExpr, ctx_);
             values.push_back(v.isNull() ? 0.0 : v.toDouble());
             labels << expandText(o.label, ctx_).trimmed();
-            marks << formatValue(v.isNull() ? QVariant(0.0) : v, o.valueFormat, d_.locale);
+            const QVariant shown = v.isNull() ? QVariant(0.0) : v;
+            marks << formatValue(shown, o.valueFormat, d_.locale);
+            markNumbers.push_back(valueNumber(shown, o.valueFormat));
         }
+        const bool marksMoney = o.valueFormat.trimmed().toLower() == QLatin1String("money");
         if (tenia)
             ctx_.currentRow[key] = antes;
         else
@@ -294,7 +299,8 @@ private:
         const QFontMetricsF fm(font, &measureDevice());
         const double lineH = pxToMm(fm.lineSpacing());
         const auto widthOf = [&](const QString& t) { return pxToMm(fm.horizontalAdvance(t)); };
-        const auto text = [&](const QString& t, const QRectF& r, int align, bool bold = false) {
+        const auto text = [&](const QString& t, const QRectF& r, int align, bool bold = false,
+                              std::optional<double> number = std::nullopt) {
             PageItem it;
             it.kind = PageItem::Kind::Text;
             it.rect = r;
@@ -302,6 +308,11 @@ private:
             it.font.setBold(bold);
             const QFontMetricsF m(it.font, &measureDevice());
             it.text = m.elidedText(t, Qt::ElideRight, mmToPx(r.width()));
+            // A mark cut short no longer shows its number.
+            if (number && it.text == t) {
+                it.number = number;
+                it.money = marksMoney;
+            }
             it.lines = QStringList{it.text};
             it.lineHeight = pxToMm(m.lineSpacing());
             it.ascent = pxToMm(m.ascent());
@@ -363,7 +374,8 @@ private:
                     continue;
                 const double mid = top + (row - lineH) / 2;
                 text(labels[i], QRectF(area.left(), mid, labelW, lineH), 2);
-                text(marks[i], QRectF(std::max(xOf(values[i]), xOf(0)) + 0.5, mid, markW, lineH), 0);
+                text(marks[i], QRectF(std::max(xOf(values[i]), xOf(0)) + 0.5, mid, markW, lineH), 0, false,
+                     markNumbers[i]);
             }
             return;
         }
@@ -399,7 +411,7 @@ private:
             // Value marks only where they fit beside their neighbours.
             if (widthOf(marks[i]) <= w) {
                 const double top = values[i] < 0 ? y : std::min(y, yOf(0)) - lineH;
-                text(marks[i], QRectF(centre - w / 2, top, w, lineH), 1);
+                text(marks[i], QRectF(centre - w / 2, top, w, lineH), 1, false, markNumbers[i]);
             }
         }
     }
