@@ -2,8 +2,8 @@
 
 #include "admin/LectorXls.h"
 #include "platform/db/MultiRow.h"
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "shell/Contexto.h"
 
 #include <QDate>
@@ -401,17 +401,19 @@ TCargaCatalogosSat CargarCatalogosSat(TContexto& ctx, const QString& archivo,
 
         // Every row checked before anything is written, and the whole workbook written at once:
         // a refused or stopped load leaves the catalogues as they were.
-        TEscritura e;
-        prepararClaves(datos[0], e);
-        prepararCodigosPostales(ane, datos[1], e);
-        prepararColonias(ane, datos[2], e);
-        avance.empezarEscritura(filasHojas, e.filas());
-        Transaction tx(ane);
-        escribirCatalogos(ane, e, avance);
-        tx.commit();
-        r.Claves = static_cast<int>(e.claves.size());
-        r.CodigosPostales = static_cast<int>(e.codigosPostales.size());
-        r.Colonias = static_cast<int>(e.colonias.size());
+        // A session lost on the way is opened again and the whole write done once more; one that
+        // stays lost is told in the shop's words (Falla::Perdida).
+        enDocumento(ane, [&] {
+            TEscritura e;
+            prepararClaves(datos[0], e);
+            prepararCodigosPostales(ane, datos[1], e);
+            prepararColonias(ane, datos[2], e);
+            avance.empezarEscritura(filasHojas, e.filas());
+            escribirCatalogos(ane, e, avance);
+            r.Claves = static_cast<int>(e.claves.size());
+            r.CodigosPostales = static_cast<int>(e.codigosPostales.size());
+            r.Colonias = static_cast<int>(e.colonias.size());
+        });
     } catch (const TAvance::Detenida&) {
         r = {};
         r.Detenida = true;

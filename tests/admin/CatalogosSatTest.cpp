@@ -9,6 +9,7 @@
 #include "products/Producto.h"
 #include "support/Filas.h"
 #include "support/Principal.h"
+#include "support/ProxyCorte.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -386,6 +387,43 @@ TEST_P(CatalogosSat, TheBarMovesWithTheRowsAndCancelStopsTheLoad) {
             EXPECT_EQ(foto(), antes);
         }
     }
+}
+
+// The database goes away while the load writes: the shop reads that the connection was lost and
+// nothing changed, never the driver's own text.
+TEST_P(CatalogosSat, AServerLostWhileLoadingIsToldInTheShopsWords) {
+    QList<HojaXlsPrueba> libro = libroSat();
+    for (int i = 0; i < 3000; ++i)
+        libro[1].filas << clave(QString::number(20000000 + i * 10), "Clave de prueba", 0);
+    const QString ruta = escribir("largo.xls", libro);
+    mostrarActiva();
+    ejecutar("AcConfigGeneral");
+    auto* v = p->findChild<TFrmConfiguracion*>();
+    ASSERT_TRUE(v);
+    v->AcDatosGenerales->trigger();
+    auto* boton = v->findChild<QPushButton*>(QStringLiteral("BtnCatalogosSat"));
+    auto* barra = v->findChild<QProgressBar*>(QStringLiteral("PbCatalogosSat"));
+    ASSERT_TRUE(boton && barra);
+    const QString antes = foto();
+    std::unique_ptr<prueba::BaseFuera> fuera;
+    // Past half the bar the workbook is read and being written.
+    const QMetaObject::Connection mira =
+        QObject::connect(barra, &QProgressBar::valueChanged, barra, [&](int n) {
+            if (n > 50 && n < 100 && !fuera)
+                fuera = std::make_unique<prueba::BaseFuera>(p->CnnAne);
+        });
+    dialogos.queueText(ruta);
+    QTest::mouseClick(boton, Qt::LeftButton);
+    QObject::disconnect(mira);
+    ASSERT_TRUE(fuera);
+    fuera.reset();
+    EXPECT_EQ(
+        dialogos.lastMessage(),
+        QStringLiteral("No se pudieron cargar los catálogos del SAT: se perdió la conexión con la base de "
+                       "datos y no se cambió nada. Revisa la red y el servidor, y vuelve a intentarlo."));
+    EXPECT_TRUE(boton->isEnabled());
+    p->CnnAne.reopen();
+    EXPECT_EQ(foto(), antes);
 }
 
 // The key picker lists the loaded keys by division, group and class: their first 2, 4 and 6 digits.
