@@ -166,7 +166,9 @@ class TAvance {
 public:
     struct Detenida {};
     TAvance(qint64 total, const TProgresoCatalogosSat& f) : total_(total), f_(f) {}
-    void leidas(qint64 n) { avisar(n); }
+    // While the reader runs: false asks it to stop by its own path, since nothing may be thrown
+    // through the event loop it waits in.
+    bool leidas(qint64 n) { return !f_ || f_(n, total_); }
     void escritas(qint64 n) {
         hechas_ += n;
         avisar(hechas_);
@@ -356,7 +358,13 @@ TCargaCatalogosSat CargarCatalogosSat(TContexto& ctx, const QString& archivo,
     platform::db::Connection& ane = ctx.CnnAne;
     std::optional<TLectorXls> libro;
     try {
-        libro.emplace(archivo);
+        // The caller hears from the first second, and may stop a file slow to open.
+        libro.emplace(archivo, LectorXlsInstalado(),
+                      [&progreso](qint64) { return !progreso || progreso(0, 1); });
+    } catch (const TLecturaXlsDetenida&) {
+        TCargaCatalogosSat r;
+        r.Detenida = true;
+        return r;
     } catch (const TLibroXlsIlegible& e) {
         throw TErrorCatalogosSat(e.Mensaje());
     } catch (const TErrorXls&) {
@@ -382,10 +390,7 @@ TCargaCatalogosSat CargarCatalogosSat(TContexto& ctx, const QString& archivo,
     try {
         QList<THojaXls> leidas;
         try {
-            leidas = libro->Leer(todas, [&](qint64 n) {
-                avance.leidas(n);
-                return true;
-            });
+            leidas = libro->Leer(todas, [&](qint64 n) { return avance.leidas(n); });
         } catch (const TLecturaXlsDetenida&) {
             throw TAvance::Detenida{};
         } catch (const TLibroXlsIlegible& e) {

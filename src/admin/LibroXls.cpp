@@ -1,11 +1,14 @@
 #include "admin/LibroXls.h"
 
+#include <QDate>
 #include <QFile>
 #include <QHash>
 #include <QLocale>
 #include <QSet>
+#include <QTime>
 #include <QtEndian>
 #include <cmath>
+#include <cstring>
 #include <freexl.h>
 #include <limits>
 #include <new>
@@ -47,8 +50,21 @@ namespace {
 // (freexl's C strings end there).
 struct TCeldasCrudas {
     QHash<QPair<quint32, quint16>, QVariant> valores;
-    QSet<QPair<quint32, quint16>> sinValor; // formulas saved without a usable result
+    QSet<QPair<quint32, quint16>> sinValor;         // formulas saved without a usable result
+    QHash<QPair<quint32, quint16>, double> numeros; // of the cells asked for (freexl's dates)
 };
+
+// The number an RK value holds: a 30-bit integer or the top of a double, either maybe over 100.
+double xlsRk(quint32 rk) {
+    double v = 0;
+    if (rk & 0x02) {
+        v = static_cast<double>(static_cast<qint32>(rk) >> 2);
+    } else {
+        const quint64 bits = static_cast<quint64>(rk & 0xFFFFFFFCu) << 32;
+        std::memcpy(&v, &bits, sizeof v);
+    }
+    return rk & 0x01 ? v / 100 : v;
+}
 
 quint16 xlsU16(const QByteArray& b, qsizetype i) {
     return i + 2 <= b.size() ? qFromLittleEndian<quint16>(b.constData() + i) : 0;
@@ -161,7 +177,8 @@ struct TRegistroXls {
     }
 };
 
-TCeldasCrudas xlsCeldasCrudas(const QByteArray& libro, const QString& hoja) {
+TCeldasCrudas xlsCeldasCrudas(const QByteArray& libro, const QString& hoja,
+                              const QSet<QPair<quint32, quint16>>& numeros) {
     TCeldasCrudas r;
     // The records: type, length, data.
     QList<std::pair<quint16, QByteArray>> registros;
@@ -220,7 +237,19 @@ TCeldasCrudas xlsCeldasCrudas(const QByteArray& libro, const QString& hoja) {
     for (++k; k < registros.size() && registros.at(k).first != 0x000A; ++k) {
         const auto& [tipo, datos] = registros.at(k);
         const QPair<quint32, quint16> celda{xlsU16(datos, 0), xlsU16(datos, 2)};
-        if (tipo == 0x00FD && datos.size() >= 10) {
+        if (tipo == 0x0203 && datos.size() >= 14) {
+            if (numeros.contains(celda))
+                r.numeros.insert(celda, qFromLittleEndian<double>(datos.constData() + 6));
+        } else if (tipo == 0x027E && datos.size() >= 10) {
+            if (numeros.contains(celda))
+                r.numeros.insert(celda, xlsRk(xlsU32(datos, 6)));
+        } else if (tipo == 0x00BD && datos.size() >= 12) {
+            // A run of RK cells: the first column, then (format, value) per cell, then the last.
+            for (qsizetype i = 4, c = celda.second; i + 6 <= datos.size() - 2; i += 6, ++c)
+                if (const QPair<quint32, quint16> k{celda.first, static_cast<quint16>(c)};
+                    numeros.contains(k))
+                    r.numeros.insert(k, xlsRk(xlsU32(datos, i + 2)));
+        } else if (tipo == 0x00FD && datos.size() >= 10) {
             const quint32 i = xlsU32(datos, 6);
             if (i < quint32(sst.size()) && conNul(sst.at(i)))
                 r.valores.insert(celda, sst.at(i));
@@ -264,10 +293,47 @@ TCeldasCrudas xlsCeldasCrudas(const QByteArray& libro, const QString& hoja) {
 
 namespace {
 
-QVariant lectorXlsCelda(const void* xls, unsigned int fila, unsigned short columna) {
+// A date, a time or both from a cell's serial number as `formato` (freexl's kind) shows it; an
+// empty cell for a number no calendar day holds (NaN, infinite, negative, past 9999-12-31).
+QVariant libroXlsFecha(double serie, bool de1904, unsigned char formato) {
+    // 2958465 is 9999-12-31 counted from 1900; 1904 counts 1462 days less.
+    if (!std::isfinite(serie) || serie < 0 || serie >= 2958466.0 - (de1904 ? 1462 : 0))
+        return {};
+    qint64 dias = static_cast<qint64>(std::floor(serie));
+    qint64 segundos = std::llround((serie - static_cast<double>(dias)) * 86400);
+    if (segundos >= 86400) {
+        ++dias;
+        segundos -= 86400;
+    }
+    QString fecha;
+    if (de1904) {
+        fecha = QDate(1904, 1, 1).addDays(dias).toString(Qt::ISODate);
+    } else if (dias == 60) {
+        // The day spreadsheet programs count in 1900 though it never was.
+        fecha = QStringLiteral("1900-02-29");
+    } else {
+        fecha = QDate(1899, 12, dias < 60 ? 31 : 30).addDays(dias).toString(Qt::ISODate);
+    }
+    if (fecha.isEmpty() || fecha.size() != 10)
+        return {};
+    const QString hora = QTime(0, 0).addSecs(static_cast<int>(segundos)).toString(QStringLiteral("HH:mm:ss"));
+    switch (formato) {
+    case FREEXL_CELL_DATE:
+        return fecha;
+    case FREEXL_CELL_TIME:
+        return hora;
+    default:
+        return QString(fecha + u' ' + hora);
+    }
+}
+
+// A cell as freexl reads it; `tipo` tells a date, a time or both, which are read again from the
+// number the workbook holds (freexl's own count of days is wrong near the end of a year).
+QVariant lectorXlsCelda(const void* xls, unsigned int fila, unsigned short columna, unsigned char& tipo) {
     FreeXL_CellValue v;
     if (freexl_get_cell_value(xls, fila, columna, &v) != FREEXL_OK)
         throw TErrorXls("a cell cannot be read");
+    tipo = v.type;
     switch (v.type) {
     case FREEXL_CELL_INT:
         return static_cast<double>(v.value.int_value);
@@ -307,33 +373,66 @@ unsigned int TLibroXls::Filas(int indice) const {
     return libroXlsTamano(xls_, indice, hojas_.size()).first;
 }
 
-THojaXls TLibroXls::Hoja(int indice, const std::function<void(unsigned int)>& fila) const {
+THojaXls TLibroXls::Hoja(int indice, const std::function<void(unsigned int)>& fila, qint64* celdas) const {
     const auto [filas, columnas] = libroXlsTamano(xls_, indice, hojas_.size());
     THojaXls h;
     if (filas == 0)
         return h;
+    // Each row ends at its last cell that holds something: a sheet that claims more cells than it
+    // has costs nothing for the empty ones.
+    QList<QVariantList> todas;
+    todas.reserve(static_cast<qsizetype>(filas));
+    QHash<QPair<quint32, quint16>, unsigned char> fechas; // cells freexl read as dates or times
+    QSet<QPair<quint32, quint16>> pedidas;
+    for (unsigned int f = 0; f < filas; ++f) {
+        QVariantList valores;
+        for (unsigned short c = 0; c < columnas; ++c) {
+            unsigned char tipo = 0;
+            QVariant v = lectorXlsCelda(xls_, f, c, tipo);
+            if (tipo == FREEXL_CELL_DATE || tipo == FREEXL_CELL_DATETIME || tipo == FREEXL_CELL_TIME) {
+                fechas.insert({f, c}, tipo);
+                pedidas.insert({f, c});
+            }
+            if (!v.isValid())
+                continue;
+            valores.resize(c);
+            valores << std::move(v);
+        }
+        if (celdas && (*celdas -= valores.size()) < 0)
+            throw TErrorXls("too many cells");
+        todas << std::move(valores);
+        if (fila && f > 0)
+            fila(f);
+    }
     QFile archivo(archivo_);
     const TCeldasCrudas crudas =
         xlsCeldasCrudas(xlsFlujoLibro(archivo.open(QIODevice::ReadOnly) ? archivo.readAll() : QByteArray()),
-                        hojas_.at(indice));
-    const auto celda = [&](unsigned int f, unsigned short c) {
-        const auto it = crudas.valores.constFind({f, c});
-        return it != crudas.valores.cend() ? *it : lectorXlsCelda(xls_, f, c);
-    };
-    for (unsigned short c = 0; c < columnas; ++c)
-        h.Columnas << TextoCeldaXls(celda(0, c)).trimmed();
-    h.Filas.reserve(static_cast<qsizetype>(filas) - 1);
-    for (unsigned int f = 1; f < filas; ++f) {
-        QVariantList valores;
-        valores.reserve(columnas);
-        for (unsigned short c = 0; c < columnas; ++c) {
-            valores << celda(f, c);
-            if (crudas.sinValor.contains({f, c}))
-                h.SinValor.insert({static_cast<int>(f) - 1, c});
+                        hojas_.at(indice), pedidas);
+    unsigned int modo = 0;
+    const bool de1904 =
+        freexl_get_info(xls_, FREEXL_BIFF_DATEMODE, &modo) == FREEXL_OK && modo == FREEXL_BIFF_DATEMODE_1904;
+    const auto poner = [&todas](QPair<quint32, quint16> k, QVariant v) {
+        if (k.first >= static_cast<quint32>(todas.size()))
+            return;
+        QVariantList& f = todas[k.first];
+        if (k.second >= f.size()) {
+            if (!v.isValid())
+                return;
+            f.resize(k.second + 1);
         }
-        h.Filas << valores;
-        if (fila)
-            fila(f);
-    }
+        f[k.second] = std::move(v);
+    };
+    for (auto it = fechas.cbegin(); it != fechas.cend(); ++it)
+        if (const auto n = crudas.numeros.constFind(it.key()); n != crudas.numeros.cend())
+            poner(it.key(), libroXlsFecha(*n, de1904, *it));
+    for (auto it = crudas.valores.cbegin(); it != crudas.valores.cend(); ++it)
+        poner(it.key(), *it);
+    for (const QPair<quint32, quint16>& k : crudas.sinValor)
+        if (k.first > 0 && k.first < filas && k.second < columnas)
+            h.SinValor.insert({static_cast<int>(k.first) - 1, k.second});
+    const QVariantList& encabezado = todas.first();
+    for (unsigned short c = 0; c < columnas; ++c)
+        h.Columnas << TextoCeldaXls(encabezado.value(c)).trimmed();
+    h.Filas = todas.mid(1);
     return h;
 }

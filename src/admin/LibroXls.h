@@ -20,9 +20,11 @@ public:
     const QStringList& Hojas() const { return hojas_; }
     // The rows of sheet `indice`, the header's included; throws TErrorXls.
     unsigned int Filas(int indice) const;
-    // The whole sheet `indice`; `fila` hears each sheet row read. Throws TErrorXls when it cannot
-    // be read.
-    THojaXls Hoja(int indice, const std::function<void(unsigned int)>& fila = {}) const;
+    // The whole sheet `indice`, each row up to its last cell that holds something; `fila` hears
+    // each sheet row read. Throws TErrorXls when it cannot be read, or when its cells would take
+    // more than `celdas` (taken from it as they are read).
+    THojaXls Hoja(int indice, const std::function<void(unsigned int)>& fila = {},
+                  qint64* celdas = nullptr) const;
 
 private:
     QString archivo_;

@@ -114,6 +114,29 @@ QList<HojaXlsPrueba> libroSat() {
             {QStringLiteral("c_Colonia_2"), col2}};
 }
 
+// Qt's warnings while it lives, passed on to the handler before it too.
+class AvisosQt {
+public:
+    AvisosQt() : previo_(qInstallMessageHandler(&AvisosQt::oir)) { actual_ = this; }
+    ~AvisosQt() {
+        qInstallMessageHandler(previo_);
+        actual_ = nullptr;
+    }
+    AvisosQt(const AvisosQt&) = delete;
+    AvisosQt& operator=(const AvisosQt&) = delete;
+    QStringList avisos;
+
+private:
+    static void oir(QtMsgType tipo, const QMessageLogContext& donde, const QString& texto) {
+        if (actual_ && tipo >= QtWarningMsg)
+            actual_->avisos << texto;
+        if (actual_ && actual_->previo_)
+            actual_->previo_(tipo, donde, texto);
+    }
+    inline static AvisosQt* actual_ = nullptr;
+    QtMessageHandler previo_;
+};
+
 class CatalogosSat : public prueba::PrincipalPrueba {
 protected:
     CatalogosSat() : PrincipalPrueba(RegistrarAdmin) {}
@@ -363,8 +386,12 @@ TEST_P(CatalogosSat, TheBarMovesWithTheRowsAndCancelStopsTheLoad) {
                 }
             });
         dialogos.queueText(ruta);
+        const AvisosQt avisos;
         QTest::mouseClick(boton, Qt::LeftButton);
         QObject::disconnect(mira);
+        // The reader is stopped by its own path: nothing is thrown through Qt's event loop.
+        for (const QString& a : avisos.avisos)
+            EXPECT_FALSE(a.contains(QStringLiteral("exception"))) << a.toStdString();
         EXPECT_TRUE(v->isVisible());
         EXPECT_TRUE(boton->isEnabled());
         EXPECT_FALSE(cancelar->isEnabled());
