@@ -162,6 +162,23 @@ protected:
                 s << text(f.value(0));
         return s.join(u'\n');
     }
+    // The settings window on its page of general data, where the load's button and bar are.
+    TFrmConfiguracion* paginaCatalogos() {
+        mostrarActiva();
+        ejecutar("AcConfigGeneral");
+        auto* v = p->findChild<TFrmConfiguracion*>();
+        EXPECT_TRUE(v);
+        if (v)
+            v->AcDatosGenerales->trigger();
+        return v;
+    }
+    // A workbook in the authority's layout with `claves` keys more.
+    QString libroLargo(int claves) {
+        QList<HojaXlsPrueba> libro = libroSat();
+        for (int i = 0; i < claves; ++i)
+            libro[1].filas << clave(QString::number(20000000 + i * 10), "Clave de prueba", 0);
+        return escribir("largo.xls", libro);
+    }
     // A product of the key sold at the shop's border rate of 8 %: the IVA it is charged.
     double ivaFronterizo(int id) {
         TProducto producto(*p);
@@ -346,16 +363,9 @@ TEST_P(CatalogosSat, AWorkbookThatIsNotTheAuthoritysIsRefusedWithNothingChanged)
 // load at either with nothing changed; the next load goes to its end.
 TEST_P(CatalogosSat, TheBarMovesWithTheRowsAndCancelStopsTheLoad) {
     constexpr int kClaves = 6000;
-    QList<HojaXlsPrueba> libro = libroSat();
-    for (int i = 0; i < kClaves; ++i)
-        libro[1].filas << clave(QString::number(20000000 + i * 10), "Clave de prueba", 0);
-    const QString ruta = escribir("largo.xls", libro);
-
-    mostrarActiva();
-    ejecutar("AcConfigGeneral");
-    auto* v = p->findChild<TFrmConfiguracion*>();
+    const QString ruta = libroLargo(kClaves);
+    auto* v = paginaCatalogos();
     ASSERT_TRUE(v);
-    v->AcDatosGenerales->trigger();
     auto* boton = v->findChild<QPushButton*>(QStringLiteral("BtnCatalogosSat"));
     auto* cancelar = v->findChild<QPushButton*>(QStringLiteral("BtnCancelarCatalogosSat"));
     auto* barra = v->findChild<QProgressBar*>(QStringLiteral("PbCatalogosSat"));
@@ -419,15 +429,9 @@ TEST_P(CatalogosSat, TheBarMovesWithTheRowsAndCancelStopsTheLoad) {
 // The database goes away while the load writes: the shop reads that the connection was lost and
 // nothing changed, never the driver's own text.
 TEST_P(CatalogosSat, AServerLostWhileLoadingIsToldInTheShopsWords) {
-    QList<HojaXlsPrueba> libro = libroSat();
-    for (int i = 0; i < 3000; ++i)
-        libro[1].filas << clave(QString::number(20000000 + i * 10), "Clave de prueba", 0);
-    const QString ruta = escribir("largo.xls", libro);
-    mostrarActiva();
-    ejecutar("AcConfigGeneral");
-    auto* v = p->findChild<TFrmConfiguracion*>();
+    const QString ruta = libroLargo(3000);
+    auto* v = paginaCatalogos();
     ASSERT_TRUE(v);
-    v->AcDatosGenerales->trigger();
     auto* boton = v->findChild<QPushButton*>(QStringLiteral("BtnCatalogosSat"));
     auto* barra = v->findChild<QProgressBar*>(QStringLiteral("PbCatalogosSat"));
     ASSERT_TRUE(boton && barra);

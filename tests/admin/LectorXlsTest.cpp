@@ -80,6 +80,34 @@ TEST(LectorXls, UnaHojaQueDiceSerEnormeCuestaSoloSusCeldas) {
     EXPECT_FALSE(h.Filas.at(7).value(3).isValid());
 }
 
+// A whole workbook with a cell of 32,767 characters, the most a cell holds, is read in full, with
+// the numbers, dates and texts beside it.
+TEST(LectorXls, UnaCeldaDe32767CaracteresSeLee) {
+    QString largo;
+    for (int i = 0; largo.size() < 32767; ++i)
+        largo += i % 7 == 0 ? QStringLiteral("ñ") : QString(QChar(u'a' + i % 26));
+    largo.truncate(32767);
+    QTemporaryDir dir;
+    const THojaXls h =
+        prueba::hojaXlsPrueba(dir.filePath(QStringLiteral("largo.xls")),
+                              {QStringLiteral("Hoja"),
+                               {{QStringLiteral("Nombre"), QStringLiteral("Precio"), QStringLiteral("Alta")},
+                                {largo, 12.5, conFormato("45000", "YYYY-MM-DD")},
+                                {QStringLiteral("Pan"), 3, conFormato("45291.5", "YYYY-MM-DD HH:MM")},
+                                {QStringLiteral("Sal"), true, QVariant()}}});
+    EXPECT_EQ(h.Columnas,
+              (QStringList{QStringLiteral("Nombre"), QStringLiteral("Precio"), QStringLiteral("Alta")}));
+    ASSERT_EQ(h.Filas.size(), 3);
+    EXPECT_EQ(h.Filas.at(0).value(0).toString().size(), 32767);
+    EXPECT_TRUE(h.Filas.at(0).value(0).toString() == largo);
+    EXPECT_EQ(h.Filas.at(0).value(1).toDouble(), 12.5);
+    EXPECT_EQ(h.Filas.at(0).value(2).toString(), QStringLiteral("2023-03-15"));
+    EXPECT_EQ(h.Filas.at(1).value(0).toString(), QStringLiteral("Pan"));
+    EXPECT_EQ(h.Filas.at(1).value(1).toDouble(), 3);
+    EXPECT_EQ(h.Filas.at(1).value(2).toString(), QStringLiteral("2023-12-31 12:00:00"));
+    EXPECT_EQ(h.Filas.at(2).value(1).toDouble(), 1);
+}
+
 // What is not a regular file (a pipe nobody writes, a folder) is no workbook, told at once: the
 // reader is never left waiting on it.
 TEST(LectorXls, LoQueNoEsUnArchivoNoSeLee) {
