@@ -5,18 +5,22 @@
 // With QUVO_VOLCADO set, the rows written are dumped for comparing two builds.
 // Reading a supplier's invoice of 8, 24 and 48 MB whose values hold long runs of blanks: the time
 // grows with the size, not with its square.
+// The text import of 4,000 and 200,000 lines into a purchase, on SQLite and PostgreSQL: the time
+// grows with the lines, not with their square.
 #include "DialogosBench.h"
 #include "TiendaBench.h"
 #include "VolcadoBench.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
+#include "purchasing/CapturaCompra.h"
 #include "purchasing/GuardaCompra.h"
 #include "purchasing/LectorXMLCompra.h"
 #include "shell/Arranque.h"
 #include "shell/Contexto.h"
 #include "shell/Instalacion.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -115,6 +119,47 @@ void BM_GuardaCompra(benchmark::State& state, bool postgres) {
 }
 BENCHMARK_CAPTURE(BM_GuardaCompra, SQLite, false)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GuardaCompra, PostgreSQL, true)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+void BM_ImportarTextoCompra(benchmark::State& state, bool postgres) {
+    if (postgres && qEnvironmentVariable("QUVO_TEST_PG") != QLatin1String("1")) {
+        state.SkipWithError("PostgreSQL no disponible: pon QUVO_TEST_PG=1 y el entorno de libpq");
+        return;
+    }
+    Tienda tienda(postgres);
+    // Every product of the catalogue, by its Id, over and over; one line in three with its cost.
+    const qint64 lineas = state.range(0);
+    QByteArray texto;
+    for (qint64 i = 0; i < lineas; ++i) {
+        texto += QByteArray::number(1 + i % kRenglones) + "\t" + QByteArray::number(1 + i % 5);
+        if (i % 3 == 0)
+            texto += "\t" + QByteArray::number(4 + i % 7) + ".25";
+        texto += "\n";
+    }
+    for (auto _ : state) {
+        TCompra c;
+        c.IVAConf = 16;
+        TCapturaCompra captura(*tienda.ctx, c);
+        QBuffer archivo(&texto);
+        archivo.open(QIODevice::ReadOnly);
+        const TImportacionTexto r = ImportarTextoCompra(captura, archivo, [](const QString&) {});
+        if (r.EstructuraErronea || r.Agregadas != lineas) {
+            state.SkipWithError("no se agregaron todas las líneas");
+            break;
+        }
+        benchmark::DoNotOptimize(c.Total);
+    }
+    state.counters["lineas"] = static_cast<double>(lineas);
+}
+BENCHMARK_CAPTURE(BM_ImportarTextoCompra, SQLite, false)
+    ->Arg(4000)
+    ->Arg(200000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ImportarTextoCompra, PostgreSQL, true)
+    ->Arg(4000)
+    ->Arg(200000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // An income invoice of about `megas` MB, every concept's description padded with blanks.
 QByteArray facturaGrande(int megas) {

@@ -2,8 +2,8 @@
 
 #include "admin/LectorXls.h"
 #include "platform/db/MultiRow.h"
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "shell/Contexto.h"
 
 #include <QDate>
@@ -166,7 +166,9 @@ class TAvance {
 public:
     struct Detenida {};
     TAvance(qint64 total, const TProgresoCatalogosSat& f) : total_(total), f_(f) {}
-    void leidas(qint64 n) { avisar(n); }
+    // While the reader runs: false asks it to stop by its own path, since nothing may be thrown
+    // through the event loop it waits in.
+    bool leidas(qint64 n) { return !f_ || f_(n, total_); }
     void escritas(qint64 n) {
         hechas_ += n;
         avisar(hechas_);
@@ -356,7 +358,13 @@ TCargaCatalogosSat CargarCatalogosSat(TContexto& ctx, const QString& archivo,
     platform::db::Connection& ane = ctx.CnnAne;
     std::optional<TLectorXls> libro;
     try {
-        libro.emplace(archivo);
+        // The caller hears from the first second, and may stop a file slow to open.
+        libro.emplace(archivo, LectorXlsInstalado(),
+                      [&progreso](qint64) { return !progreso || progreso(0, 1); });
+    } catch (const TLecturaXlsDetenida&) {
+        TCargaCatalogosSat r;
+        r.Detenida = true;
+        return r;
     } catch (const TLibroXlsIlegible& e) {
         throw TErrorCatalogosSat(e.Mensaje());
     } catch (const TErrorXls&) {
@@ -382,10 +390,7 @@ TCargaCatalogosSat CargarCatalogosSat(TContexto& ctx, const QString& archivo,
     try {
         QList<THojaXls> leidas;
         try {
-            leidas = libro->Leer(todas, [&](qint64 n) {
-                avance.leidas(n);
-                return true;
-            });
+            leidas = libro->Leer(todas, [&](qint64 n) { return avance.leidas(n); });
         } catch (const TLecturaXlsDetenida&) {
             throw TAvance::Detenida{};
         } catch (const TLibroXlsIlegible& e) {
@@ -401,17 +406,19 @@ TCargaCatalogosSat CargarCatalogosSat(TContexto& ctx, const QString& archivo,
 
         // Every row checked before anything is written, and the whole workbook written at once:
         // a refused or stopped load leaves the catalogues as they were.
-        TEscritura e;
-        prepararClaves(datos[0], e);
-        prepararCodigosPostales(ane, datos[1], e);
-        prepararColonias(ane, datos[2], e);
-        avance.empezarEscritura(filasHojas, e.filas());
-        Transaction tx(ane);
-        escribirCatalogos(ane, e, avance);
-        tx.commit();
-        r.Claves = static_cast<int>(e.claves.size());
-        r.CodigosPostales = static_cast<int>(e.codigosPostales.size());
-        r.Colonias = static_cast<int>(e.colonias.size());
+        // A session lost on the way is opened again and the whole write done once more; one that
+        // stays lost is told in the shop's words (Falla::Perdida).
+        enDocumento(ane, [&] {
+            TEscritura e;
+            prepararClaves(datos[0], e);
+            prepararCodigosPostales(ane, datos[1], e);
+            prepararColonias(ane, datos[2], e);
+            avance.empezarEscritura(filasHojas, e.filas());
+            escribirCatalogos(ane, e, avance);
+            r.Claves = static_cast<int>(e.claves.size());
+            r.CodigosPostales = static_cast<int>(e.codigosPostales.size());
+            r.Colonias = static_cast<int>(e.colonias.size());
+        });
     } catch (const TAvance::Detenida&) {
         r = {};
         r.Detenida = true;

@@ -14,12 +14,43 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <limits>
+
+// A workbook's reading shown from its first second, "Cancelar" included: a bar that moves with
+// the rows read, or one that only says it works while the file opens.
+class TLecturaLibro {
+public:
+    TLecturaLibro(QWidget* padre, qint64 filas)
+        : d_(QStringLiteral("Leyendo el libro de Excel..."), QStringLiteral("Cancelar"), 0,
+             static_cast<int>(std::min<qint64>(filas, std::numeric_limits<int>::max())), padre) {
+        d_.setObjectName(QStringLiteral("DlgLecturaLibro"));
+        d_.setWindowModality(Qt::ApplicationModal);
+        d_.setAutoReset(false);
+        d_.setAutoClose(false);
+        d_.setMinimumDuration(0);
+        d_.show();
+    }
+    // For the reader: the bar moved, the clicks on "Cancelar" taken; false once it was pressed.
+    TAvanceXls Avance() {
+        return [this](qint64 n) {
+            if (d_.maximum() > 0)
+                d_.setValue(static_cast<int>(std::min<qint64>(n, d_.maximum())));
+            QCoreApplication::processEvents();
+            return !d_.wasCanceled();
+        };
+    }
+
+private:
+    QProgressDialog d_;
+};
 
 // The rows of the chosen sheet, read-only, without copying them into items.
 class TModeloHojaImportar : public QAbstractTableModel {
@@ -168,7 +199,11 @@ private:
         if (archivo.isEmpty())
             return;
         try {
-            libro_ = std::make_unique<TLectorXls>(archivo);
+            TLecturaLibro lectura(this, 0);
+            libro_ = std::make_unique<TLectorXls>(archivo, LectorXlsInstalado(), lectura.Avance());
+        } catch (const TLecturaXlsDetenida&) {
+            libro_.reset();
+            return;
         } catch (const TLibroXlsIlegible& e) {
             libro_.reset();
             platform::ui::dialogs().message(e.Mensaje(), platform::ui::Icon::Error);
@@ -193,7 +228,10 @@ private:
         hoja_ = {};
         if (libro_ && indice >= 0) {
             try {
-                hoja_ = libro_->Hoja(indice);
+                TLecturaLibro lectura(this, libro_->Filas(indice));
+                hoja_ = libro_->Leer({indice}, lectura.Avance()).value(0);
+            } catch (const TLecturaXlsDetenida&) {
+                hoja_ = {};
             } catch (const TLibroXlsIlegible& e) {
                 platform::ui::dialogs().message(e.Mensaje(), platform::ui::Icon::Error);
             } catch (const TErrorXls&) {

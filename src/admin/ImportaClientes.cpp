@@ -92,7 +92,6 @@ struct TImportaClientes::Corrida {
     TCatalogoPorNombre categorias, vendedores;
     QHash<qint64, qint64> descuentos; // percentage in hundredths → discount row
     std::optional<qint64> general;    // the category of every customer when none is chosen
-    qint64 alto = 0;                  // the highest Id used
 };
 
 TImportaClientes::TImportaClientes(TContexto& ctx)
@@ -101,16 +100,12 @@ TImportaClientes::TImportaClientes(TContexto& ctx)
 TImportaClientes::~TImportaClientes() = default;
 
 void TImportaClientes::preparar(const TFilaImportacion& c, TModoImportacion modo) {
-    // New customers are numbered after every Id used so far, so the notes of deleted
-    // customers never name a new one.
-    const qint64 alto = scalar(ctx_.cnn, QStringLiteral("SELECT MAX(Id) FROM Tbl_App_Clientes")).toLongLong();
     if (modo == TModoImportacion::BorrarTodo) {
         // Customer 0, the general public, stays: sales without a customer point at it.
         exec(ctx_.cnn, QStringLiteral("DELETE FROM Tbl_App_Clientes WHERE Id <> 0"));
         exec(ctx_.cnn, QStringLiteral("DELETE FROM Tbl_App_CategoriasClientes"));
     }
     corrida_ = std::make_unique<Corrida>(ctx_);
-    corrida_->alto = alto;
     if (!c.Elegida(QStringLiteral("TxtCCategoria")))
         corrida_->general = corrida_->categorias.BuscarOAgregar(QStringLiteral("General"));
 }
@@ -118,7 +113,6 @@ void TImportaClientes::preparar(const TFilaImportacion& c, TModoImportacion modo
 bool TImportaClientes::importarFila(const TFilaImportacion& c, TModoImportacion modo) {
     Corrida& e = *corrida_;
     TClientes& clientes = e.clientes;
-    qint64& alto = e.alto;
     const QString nombre = c.Texto(QStringLiteral("TxtCNombre")).trimmed();
     if (nombre.isEmpty())
         return false;
@@ -127,19 +121,25 @@ bool TImportaClientes::importarFila(const TFilaImportacion& c, TModoImportacion 
     qint64 idHoja = 0; // 0: none given
     if (c.Elegida(QStringLiteral("TxtCId")))
         idHoja = c.Entero(QStringLiteral("TxtCId"), 0, kIdMaximoImportacion).value_or(0);
+    bool idDeHoja = false; // a new customer with the sheet's Id
     switch (modo) {
     case TModoImportacion::BorrarTodo:
-        id = idHoja != 0 ? idHoja : alto + 1;
+        idDeHoja = idHoja != 0;
         break;
     case TModoImportacion::Actualizar:
         if (idHoja != 0)
             guardado = clientes.Leer(idHoja);
-        id = guardado ? idHoja : alto + 1;
         break;
     case TModoImportacion::AgregarTodo:
-        id = idHoja > 0 && !clientes.Leer(idHoja) ? idHoja : alto + 1;
+        idDeHoja = idHoja > 0 && !clientes.Leer(idHoja);
         break;
     }
+    if (guardado || idDeHoja)
+        id = idHoja;
+    if (idDeHoja)
+        ids().Tomar(id);
+    else if (!guardado)
+        id = ids().Siguiente();
 
     TCliente cli;
     cli.Id = id;
@@ -223,6 +223,5 @@ bool TImportaClientes::importarFila(const TFilaImportacion& c, TModoImportacion 
         exec(ctx_.cnn, QStringLiteral("UPDATE Tbl_App_Clientes SET Ciudad = :ciudad WHERE Id = :id"),
              {{QStringLiteral("ciudad"), cli.Datos.value(QStringLiteral("Municipio"))},
               {QStringLiteral("id"), g.Id}});
-    alto = std::max(alto, g.Id);
     return !guardado;
 }

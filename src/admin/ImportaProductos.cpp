@@ -201,7 +201,6 @@ struct TImportaProductos::Corrida {
     // Joins the run's transaction, which any failure rolls back whole: no savepoint per product.
     TCatalogoProductos catalogo;
     TCatalogoPorNombre familias, proveedores;
-    qint64 siguiente = 1; // the next automatic Id
     qint64 familiaFija = 0, proveedorFijo = 0;
     QHash<QString, bool> unidades; // SAT unit keys looked up so far
 
@@ -252,14 +251,6 @@ TImportaProductos::~TImportaProductos() = default;
 
 void TImportaProductos::preparar(const TFilaImportacion& c, TModoImportacion modo) {
     const bool borrar = modo == TModoImportacion::BorrarTodo;
-    // New products are numbered after every Id used so far, so the history of deleted
-    // products never names a new one.
-    qint64 siguiente =
-        scalar(ctx_.cnn, QStringLiteral("SELECT MAX(Id) FROM Tbl_App_Productos")).toLongLong() + 1;
-    if (!borrar)
-        siguiente = std::max(
-            siguiente,
-            scalar(ctx_.cnn, QStringLiteral("SELECT Productos FROM Tbl_App_Consecutivos")).toLongLong());
     if (borrar) {
         for (const char* tabla :
              {"Tbl_App_Existencias", "Tbl_App_Componentes", "Tbl_App_SubProductos", "Tbl_App_CodigosDeBarras",
@@ -268,7 +259,6 @@ void TImportaProductos::preparar(const TFilaImportacion& c, TModoImportacion mod
     }
     corrida_ = std::make_unique<Corrida>(ctx_);
     Corrida& e = *corrida_;
-    e.siguiente = siguiente;
     // Thousands of rows share a few hundred pieces: they are written once at the end.
     e.catalogo.ApartarPiezasCortas();
     if (borrar) {
@@ -477,7 +467,14 @@ bool TImportaProductos::importarProducto(const TFilaImportacion& c, TModoImporta
     if (const auto v = c.Dado(kFamilia))
         poner(l.familia, e.familias.BuscarOAgregar(v->trimmed()));
 
-    const qint64 id = guardado ? *guardado : idHoja.value_or(e.siguiente);
+    qint64 id = 0;
+    if (guardado)
+        id = *guardado;
+    else if (idHoja) {
+        id = *idHoja;
+        ids().Tomar(id);
+    } else
+        id = ids().Siguiente();
     // A product written twice is read back between the two.
     if (e.idsPendientes.contains(id))
         escribirBloque();
@@ -494,8 +491,6 @@ bool TImportaProductos::importarProducto(const TFilaImportacion& c, TModoImporta
     }
     e.pendientes.push_back({c.Linea(), id, guardado.has_value(), std::move(f)});
     e.idsPendientes.insert(id);
-    if (!guardado)
-        e.siguiente = std::max(e.siguiente, id + 1);
     if (e.pendientes.size() >= kBloqueImportaProductos)
         escribirBloque();
     return !guardado;

@@ -7,6 +7,7 @@
 #include "shell/Contexto.h"
 
 #include <QLoggingCategory>
+#include <algorithm>
 #include <cmath>
 
 using namespace platform::db;
@@ -96,9 +97,12 @@ TResultadoImportaExcel TImportacionExcel::Importar(const THojaXls& hoja, const T
             if (const QString turno = ctx_.cnn.dialect().takeTurns(); !turno.isEmpty())
                 exec(ctx_.cnn, turno,
                      {{QStringLiteral("turno"), static_cast<qint64>(qChecksum(tabla_.toUtf8()))}});
+            ids_ = std::make_unique<TIdsImportacion>(
+                ctx_.cnn, contador_, scalar(ctx_.cnn, "SELECT MAX(Id) FROM " + tabla_).toLongLong() + 1);
             preparar(fila, modo);
             for (int i = 0; i < hoja.Filas.size(); ++i) {
                 fila.Ir(i);
+                ids_->Quedan(hoja.Filas.size() - i);
                 if (importarFila(fila, modo))
                     ++r.Agregados;
                 if (avance && i + 1 > mostrado) {
@@ -107,6 +111,7 @@ TResultadoImportaExcel TImportacionExcel::Importar(const THojaXls& hoja, const T
                 }
             }
             terminar();
+            ids_->Devolver(true);
         });
         r.Completo = true;
     } catch (const TErrorCeldaImportacion& e) {
@@ -123,18 +128,103 @@ TResultadoImportaExcel TImportacionExcel::Importar(const THojaXls& hoja, const T
         else
             r.Mensaje = MensajeErrorImportacion(fila.Linea(), e.message());
     }
-    reescribirContador();
+    try {
+        if (!r.Completo && ids_)
+            ids_->Devolver(false);
+        // Ids stored before without the counter (an older import, a restore) are passed too.
+        const QString c = contador_;
+        exec(ctx_.cnn, "UPDATE Tbl_App_Consecutivos SET " + c + " = (SELECT COALESCE(MAX(Id), 0) + 1 FROM " +
+                           tabla_ + ") WHERE COALESCE(" + c + ", 0) <= (SELECT COALESCE(MAX(Id), 0) FROM " +
+                           tabla_ + ")");
+    } catch (const DbError& e) {
+        qCWarning(lcImportacionExcel) << contador_ << "counter not brought past the table:" << e.message();
+    }
+    ids_.reset();
     return r;
 }
 
-void TImportacionExcel::reescribirContador() {
-    try {
-        const qint64 alto = scalar(ctx_.cnn, "SELECT MAX(Id) FROM " + tabla_).toLongLong();
-        exec(ctx_.cnn, "UPDATE Tbl_App_Consecutivos SET " + contador_ + " = :siguiente",
-             {{QStringLiteral("siguiente"), alto + 1}});
-    } catch (const DbError& e) {
-        qCWarning(lcImportacionExcel) << contador_ << "counter not rewritten:" << e.message();
+namespace {
+// The largest block of Ids one claim takes.
+constexpr qint64 kBloqueIdsImportacion = 512;
+} // namespace
+
+TIdsImportacion::TIdsImportacion(Connection& cnn, QString columna, qint64 desde)
+    : cnn_(cnn), columna_(std::move(columna)), siguiente_(desde), tope_(desde), inicioBloque_(desde) {}
+
+TIdsImportacion::~TIdsImportacion() = default;
+
+qint64 TIdsImportacion::Siguiente() {
+    if (siguiente_ >= tope_) {
+        const qint64 n = std::clamp(std::min(bloque_, quedan_), qint64(1), kBloqueIdsImportacion);
+        bloque_ = std::min(bloque_ * 2, kBloqueIdsImportacion);
+        reclamar(siguiente_, n);
     }
+    return siguiente_++;
+}
+
+void TIdsImportacion::Tomar(qint64 id) {
+    if (id < siguiente_)
+        return;
+    if (id < tope_)
+        siguiente_ = id + 1;
+    else
+        reclamar(id + 1, 0);
+}
+
+Connection& TIdsImportacion::sesion() {
+    // Writers that take turns already claim inside the run; on a server each claim is committed
+    // on a session of its own, whatever becomes of the run.
+    if (cnn_.dialect().takeTurns().isEmpty())
+        return cnn_;
+    if (!aparte_) {
+        aparte_ = std::make_unique<Connection>(QStringLiteral("IdsImportacion"));
+        aparte_->open(cnn_.target());
+    }
+    return *aparte_;
+}
+
+void TIdsImportacion::reclamar(qint64 desde, qint64 cuantos) {
+    Connection& s = sesion();
+    const QString& c = columna_;
+    try {
+        const qint64 tope =
+            scalar(s,
+                   "UPDATE Tbl_App_Consecutivos SET " + c + " = CASE WHEN COALESCE(" + c +
+                       ", 0) > :desde THEN " + c + " ELSE :desde2 END + :cuantos RETURNING " + c,
+                   {{QStringLiteral("desde"), desde},
+                    {QStringLiteral("desde2"), desde},
+                    {QStringLiteral("cuantos"), cuantos}})
+                .toLongLong();
+        if (tope < desde + cuantos)
+            throw DbError(QStringLiteral("No existe el consecutivo Tbl_App_Consecutivos.") + c);
+        // Claims that follow one another, each from where the last ended, are one run of Ids that
+        // a failed run may give back whole.
+        const qint64 inicio = tope - cuantos;
+        if (!primero_)
+            primero_ = inicio;
+        else if (inicio != tope_)
+            seguidos_ = false;
+        if (cuantos == 0)
+            seguidos_ = false;
+        tope_ = tope;
+        siguiente_ = inicioBloque_ = inicio;
+    } catch (const DbError&) {
+        // The session of the claims is opened again by the next claim.
+        if (&s != &cnn_)
+            aparte_.reset();
+        throw;
+    }
+}
+
+void TIdsImportacion::Devolver(bool completa) {
+    const qint64 hasta = completa ? siguiente_ : seguidos_ && primero_ ? *primero_ : inicioBloque_;
+    if (hasta >= tope_)
+        return;
+    // Only while nobody has claimed after the run: the counter never goes back past another's Id.
+    if (execCount(sesion(),
+                  "UPDATE Tbl_App_Consecutivos SET " + columna_ + " = :hasta WHERE " + columna_ + " = :tope",
+                  {{QStringLiteral("hasta"), hasta}, {QStringLiteral("tope"), tope_}}) > 0)
+        tope_ = siguiente_ = hasta;
 }
 
 QMap<QString, QString> LeerMapeoImportacion(TContexto& ctx, const QList<TCampoImportacion>& campos) {

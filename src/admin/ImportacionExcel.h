@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class TContexto;
@@ -33,7 +34,7 @@ enum class TModoImportacion { BorrarTodo, Actualizar, AgregarTodo };
 // Called with the number of sheet rows done.
 using TAvanceImportacion = std::function<void(int)>;
 
-// How a run ended. A failed run wrote nothing (the counter aside) and says where it stopped.
+// How a run ended. A failed run wrote nothing (the Ids it claimed aside) and says where it stopped.
 struct TResultadoImportaExcel {
     bool Completo = false;
     int Agregados = 0;
@@ -100,9 +101,48 @@ private:
     int linea_ = 1;
 };
 
+// The Ids of a run's new records, claimed from the catalogue's column of Tbl_App_Consecutivos
+// before they are used, in blocks that grow up to a few hundred and never pass the rows left. The
+// counter only moves forward, so a record saved from the catalogue during the run takes an Id past
+// the run's. On a server each claim is one statement on a session of its own, committed at once:
+// the counter's row, which every till's sale writes too, is held for that statement only, never
+// for the run. Where writers take turns already (a file) nobody writes beside the run, and the
+// claims are part of its transaction.
+class TIdsImportacion {
+public:
+    // `columna` is fixed in code; no Id below `desde` is handed out.
+    TIdsImportacion(platform::db::Connection& cnn, QString columna, qint64 desde);
+    ~TIdsImportacion();
+    TIdsImportacion(const TIdsImportacion&) = delete;
+    TIdsImportacion& operator=(const TIdsImportacion&) = delete;
+    // The next new record's Id.
+    qint64 Siguiente();
+    // A new record takes `id` from its sheet: the counter is moved past it now, and the next Ids
+    // follow it.
+    void Tomar(qint64 id);
+    // Rows of the sheet still to import, the current one included.
+    void Quedan(qint64 filas) { quedan_ = filas; }
+    // Gives back what the last claim took beyond the Ids handed out (`completa`), or for a failed
+    // run all it claimed (the last claim only, when another's claims came between), while nobody
+    // has claimed since.
+    void Devolver(bool completa);
+
+private:
+    platform::db::Connection& sesion();
+    // The counter goes to at least `desde`, then `cuantos` further: the Ids between are the run's.
+    void reclamar(qint64 desde, qint64 cuantos);
+    platform::db::Connection& cnn_;
+    std::unique_ptr<platform::db::Connection> aparte_;
+    QString columna_;
+    qint64 siguiente_, tope_, inicioBloque_;
+    std::optional<qint64> primero_; // where the run's first claim began
+    bool seguidos_ = true;
+    qint64 bloque_ = 1, quedan_ = 1;
+};
+
 // What both imports do around their rows: one transaction for the whole sheet, a failure turned
-// into the message that names its line, and the catalogue's counter set to the highest Id + 1 on
-// every exit, completed or not.
+// into the message that names its line, and the new records' Ids claimed from the catalogue's
+// counter as the run goes (TIdsImportacion).
 class TImportacionExcel {
 public:
     virtual ~TImportacionExcel() = default;
@@ -119,11 +159,14 @@ protected:
     virtual bool importarFila(const TFilaImportacion& fila, TModoImportacion modo) = 0;
     // After the last row, inside the transaction: writes what importarFila kept.
     virtual void terminar() {}
+    // The run's new Ids, numbered after every Id the table held when the run began, so the history
+    // of deleted records never names a new one.
+    TIdsImportacion& ids() { return *ids_; }
     TContexto& ctx_;
 
 private:
-    void reescribirContador();
     QString tabla_, contador_;
+    std::unique_ptr<TIdsImportacion> ids_;
 };
 
 // A catalogue the imports find rows of by name: the whole name, letter case ignored, no

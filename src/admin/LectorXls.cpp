@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
+#include <QFile>
+#include <filesystem>
 
 TProgramaXls LectorXlsInstalado() {
     TProgramaXls l;
@@ -15,9 +17,14 @@ TProgramaXls LectorXlsInstalado() {
     return l;
 }
 
-TLectorXls::TLectorXls(const QString& archivo, TProgramaXls programa)
+TLectorXls::TLectorXls(const QString& archivo, TProgramaXls programa, const TAvanceXls& avance)
     : archivo_(archivo), programa_(std::move(programa)) {
-    QDataStream datos(correr({QStringLiteral("hojas"), archivo_}, {}));
+    // A pipe or a device would keep the reader waiting on it for its whole time.
+    std::error_code error;
+    if (std::filesystem::status(QFile::encodeName(archivo_).toStdString(), error).type() !=
+        std::filesystem::file_type::regular)
+        throw TErrorXls("not a regular file");
+    QDataStream datos(correr({QStringLiteral("hojas"), archivo_}, avance));
     datos.setVersion(QDataStream::Qt_6_0);
     datos >> hojas_ >> filas_;
     if (datos.status() != QDataStream::Ok || filas_.size() != hojas_.size())
@@ -43,9 +50,6 @@ QList<THojaXls> TLectorXls::Leer(const QList<int>& indices, const TAvanceXls& av
         datos >> h.Columnas >> h.Filas >> h.SinValor;
         if (datos.status() != QDataStream::Ok)
             throw TLibroXlsIlegible(archivo_);
-        // A short row would index past its end.
-        for (QVariantList& f : h.Filas)
-            f.resize(h.Columnas.size());
         r << h;
     }
     return r;
@@ -53,12 +57,17 @@ QList<THojaXls> TLectorXls::Leer(const QList<int>& indices, const TAvanceXls& av
 
 QByteArray TLectorXls::correr(const QStringList& argumentos, const TAvanceXls& avance) const {
     bool detenida = false;
+    qint64 filas = 0;
     const platform::HelperRun r = platform::runHelper(
-        programa_.programa, argumentos, {programa_.esperaMs, programa_.memoria, programa_.salida},
+        programa_.programa, argumentos,
+        {programa_.esperaMs, programa_.memoria, programa_.salida, avance ? programa_.latidoMs : 0},
         [&](const QByteArray& linea) {
+            // An empty line is the beat heard while the reader says nothing.
             bool numero = false;
-            const qint64 filas = linea.trimmed().toLongLong(&numero);
-            if (numero && avance && !avance(filas))
+            const qint64 n = linea.trimmed().toLongLong(&numero);
+            if (numero)
+                filas = n;
+            if ((numero || linea.isEmpty()) && avance && !avance(filas))
                 detenida = true;
             return !detenida;
         });

@@ -12,10 +12,11 @@
 
 // A worksheet of an Excel 97-2003 workbook as the imports read it: the first row's texts name
 // the columns, every further row is one record. A cell is an invalid QVariant when empty, a
-// double when numeric, and a QString otherwise (dates come as "yyyy-MM-dd" text).
+// double when numeric, and a QString otherwise (dates come as "yyyy-MM-dd" text, a date and time
+// as "yyyy-MM-dd HH:mm:ss", a time as "HH:mm:ss"; a date no calendar holds, such as NaN, is empty).
 struct THojaXls {
     QStringList Columnas;
-    QList<QVariantList> Filas; // each as long as Columnas
+    QList<QVariantList> Filas; // each up to its last cell that holds something: read with value()
     // The cells (row of Filas, column) holding a formula saved without a value to read; they
     // are empty in Filas. A formula saved with its value is that value.
     QSet<QPair<int, int>> SinValor;
@@ -49,18 +50,22 @@ struct TProgramaXls {
     int esperaMs = 300000;       // the longest one read may take
     qint64 memoria = 1LL << 30;  // bytes of address space the reader may take
     qint64 salida = 512LL << 20; // bytes of one read's output the program takes from it
+    int latidoMs = 250;          // how often the caller's progress is heard while the reader is silent
 };
 // The reader installed beside the running program (QUVO_LECTOR_XLS names another).
 TProgramaXls LectorXlsInstalado();
 
-// Hears the sheet rows read so far; false stops the read (TLecturaXlsDetenida).
+// Hears the sheet rows read so far, also while the reader says nothing (a file slow to open) every
+// TProgramaXls::latidoMs; false stops the read (TLecturaXlsDetenida).
 using TAvanceXls = std::function<bool(qint64 filas)>;
 
 // Reads .xls workbooks (BIFF5/BIFF8); no widgets, no database.
 class TLectorXls {
 public:
-    // Opens the workbook; throws TErrorXls when it is not one, TLibroXlsIlegible when it is damaged.
-    explicit TLectorXls(const QString& archivo, TProgramaXls programa = LectorXlsInstalado());
+    // Opens the workbook; throws TErrorXls when it is not one (what is not a regular file never is),
+    // TLibroXlsIlegible when it is damaged.
+    explicit TLectorXls(const QString& archivo, TProgramaXls programa = LectorXlsInstalado(),
+                        const TAvanceXls& avance = {});
 
     // The worksheets' names in workbook order.
     const QStringList& Hojas() const { return hojas_; }

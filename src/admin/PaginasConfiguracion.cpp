@@ -207,6 +207,21 @@ private:
 
 } // namespace
 
+namespace {
+
+// What the shop reads of a failed load: a lost server or a full disk in its own words, the
+// driver's text only for what has none (it is in the log either way).
+QString textoFallaCatalogosSat(const platform::db::DbError& e) {
+    if (e.connectionLost())
+        return QStringLiteral("se perdió la conexión con la base de datos y no se cambió nada. Revisa la "
+                              "red y el servidor, y vuelve a intentarlo.");
+    if (const QString t = platform::db::textoDeFalla(e.falla()); !t.isEmpty())
+        return t;
+    return e.message().trimmed();
+}
+
+} // namespace
+
 void TFrmConfiguracion::CargarCatalogosSat() {
     auto& dlg = platform::ui::dialogs();
     const QString archivo = dlg.openFile(QStringLiteral("Cargar catálogos del SAT"), principal.RutaSistema,
@@ -245,7 +260,8 @@ void TFrmConfiguracion::CargarCatalogosSat() {
     } catch (const platform::db::DbError& e) {
         PbCatalogosSat->setValue(0);
         platform::logWarning(QStringLiteral("FrmConfiguracion"), e.message());
-        dlg.message(QStringLiteral("No se pudieron cargar los catálogos del SAT: ") + e.message().trimmed(),
+        dlg.message(QStringLiteral("No se pudieron cargar los catálogos del SAT: ") +
+                        textoFallaCatalogosSat(e),
                     platform::ui::Icon::Warning);
     }
     BtnCancelarCatalogosSat->setEnabled(false);

@@ -5,12 +5,13 @@
 //   quvo_lector_xls hojas FILE          the sheets' names (QStringList) and their rows, the
 //                                       header's included (QList<quint32>)
 //   quvo_lector_xls leer FILE N...      for each sheet N: its columns (QStringList), its rows
-//                                       (QList<QVariantList>) and the cells of a formula saved
-//                                       without its value (QSet<QPair<int, int>>)
+//                                       (QList<QVariantList>, each up to its last cell that holds
+//                                       something) and the cells of a formula saved without its
+//                                       value (QSet<QPair<int, int>>)
 // While it reads, it writes on standard error the sheet rows read so far, one number a line.
 // Exit status 0 when read; 2 when the file is no workbook; 3 when it is one (a compound file) that
-// cannot be read, whole or a sheet of it: damaged; 4 when the library runs out of memory; 1 for
-// wrong arguments. Nothing is ever written to the file.
+// cannot be read, whole or a sheet of it, or its sheets hold more cells than one read may bring:
+// damaged; 4 when the library runs out of memory; 1 for wrong arguments. Nothing is ever written to the file.
 
 #include "admin/LibroXls.h"
 
@@ -18,6 +19,7 @@
 #include <QDataStream>
 #include <QFile>
 #include <cstdio>
+#include <filesystem>
 #include <new>
 #include <optional>
 
@@ -25,6 +27,9 @@ namespace {
 
 // Often enough for the bar to move, seldom enough to cost nothing.
 constexpr unsigned int kAvisoCada = 1024;
+// The cells one read may bring, up to each row's last: about 200 MB in the program that takes
+// them, far past any catalogue a shop imports (the authority's is under 2 million).
+constexpr qint64 kCeldasPorLectura = 6'000'000;
 
 // Whether the file starts as every Excel 97-2003 workbook does.
 bool compuesto(const QString& archivo) {
@@ -34,15 +39,19 @@ bool compuesto(const QString& archivo) {
 
 int leer(const TLibroXls& libro, char** indices, int cuantos, QDataStream& salida) {
     quint64 leidas = 0;
+    qint64 celdas = kCeldasPorLectura;
     for (int i = 0; i < cuantos; ++i) {
         bool ok = false;
         const int indice = QByteArray(indices[i]).toInt(&ok);
         if (!ok)
             return 1;
-        const THojaXls h = libro.Hoja(indice, [&leidas](unsigned int) {
-            if (++leidas % kAvisoCada == 0)
-                std::fprintf(stderr, "%llu\n", static_cast<unsigned long long>(leidas));
-        });
+        const THojaXls h = libro.Hoja(
+            indice,
+            [&leidas](unsigned int) {
+                if (++leidas % kAvisoCada == 0)
+                    std::fprintf(stderr, "%llu\n", static_cast<unsigned long long>(leidas));
+            },
+            &celdas);
         salida << h.Columnas << h.Filas << h.SinValor;
     }
     return 0;
@@ -62,6 +71,10 @@ int main(int argc, char** argv) {
     QDataStream salida(&out);
     salida.setVersion(QDataStream::Qt_6_0);
     const QString archivo = QString::fromLocal8Bit(argv[2]);
+    // A pipe or a device is no workbook, and opening it could wait forever.
+    std::error_code error;
+    if (std::filesystem::status(argv[2], error).type() != std::filesystem::file_type::regular)
+        return 2;
     try {
         std::optional<TLibroXls> libro;
         try {

@@ -5,7 +5,10 @@
 #include "shell/Contexto.h"
 #include "shell/Redondeo.h"
 
+#include <QIODevice>
+#include <QScopeGuard>
 #include <QSqlRecord>
+#include <QStringDecoder>
 
 using namespace platform::db;
 
@@ -220,6 +223,63 @@ TImportacionXML AgregarConceptosXML(TCapturaCompra& captura, const TLecturaXML& 
         } catch (const DbError& e) {
             r.NoAgregados.append({c, TMotivoConcepto::Error, e.message()});
         }
+    }
+    return r;
+}
+
+TImportacionTexto ImportarTextoCompra(TCapturaCompra& captura, QIODevice& archivo,
+                                      const std::function<void(const QString&)>& aviso,
+                                      const TAvanceTexto& avance) {
+    TImportacionTexto r;
+    QHash<QString, std::optional<TProductoHallado>> hallados;
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const qint64 total = archivo.size();
+    bool primera = true;
+    // Computed however the import ends: the lines added so far are shown with their totals.
+    const auto calcular = qScopeGuard([&captura] { captura.CalcTot(); });
+    while (!archivo.atEnd()) {
+        QByteArray bytes = archivo.readLine();
+        if (primera && bytes.startsWith("\xEF\xBB\xBF"))
+            bytes.remove(0, 3);
+        primera = false;
+        while (bytes.endsWith('\n') || bytes.endsWith('\r'))
+            bytes.chop(1);
+        if (avance)
+            avance(archivo.pos(), total);
+        const std::optional<TLineaTexto> l = LeeLineaTexto(utf8.decode(bytes));
+        if (!l) {
+            r.EstructuraErronea = true;
+            return r;
+        }
+        auto it = hallados.find(l->Codigo);
+        if (it == hallados.end())
+            it = hallados.insert(l->Codigo, l->Codigo.isEmpty() ? std::nullopt : captura.Buscar(l->Codigo));
+        if (!*it) {
+            aviso(QStringLiteral("No existe el producto"));
+            continue;
+        }
+        const TProductoHallado& p = **it;
+        // Read as the boxes read what the file put in them.
+        const TMonedaCaja cantidad = LeeCantidadCompra(TextoNumeroCompra(l->Cantidad));
+        if (!cantidad.Cantidad) {
+            aviso(cantidad.Mensaje);
+            continue;
+        }
+        const TMonedaCaja costo =
+            LeeMonedaCaja(l->Costo.value_or(0) > 0 ? TextoNumeroCompra(*l->Costo)
+                                                   : TextoCostoPropuesto(captura.CostoPropuesto(p)),
+                          QStringLiteral("Costo S/Impuestos"), TMinimoMoneda::Cero, DecimalesCostoCompra);
+        if (!costo.Cantidad) {
+            aviso(costo.Mensaje);
+            continue;
+        }
+        if (const QString excedido = TotalLineaExcedido(*cantidad.Cantidad, *costo.Cantidad);
+            !excedido.isEmpty()) {
+            aviso(excedido);
+            continue;
+        }
+        captura.Agregar(p, *cantidad.Cantidad, *costo.Cantidad, false);
+        ++r.Agregadas;
     }
     return r;
 }

@@ -6,9 +6,12 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <optional>
+
+class QIODevice;
 
 class TContexto;
 
@@ -96,3 +99,22 @@ struct TImportacionXML {
 // stops the import when it answers false; the capture is not touched after that.
 TImportacionXML AgregarConceptosXML(TCapturaCompra& captura, const TLecturaXML& factura, TCodigoXML como,
                                     const std::function<bool(int hechos)>& seguir = {});
+
+// How a text import ended.
+struct TImportacionTexto {
+    int Agregadas = 0;              // lines of the file that became lines of the purchase
+    bool EstructuraErronea = false; // it stopped at a line that is not code, quantity and cost
+};
+// Hears (bytes read, bytes in all) while a text import reads its file.
+using TAvanceTexto = std::function<void(qint64 leidos, qint64 total)>;
+
+// Adds the lines of a text file (UTF-8; each line code TAB quantity, optionally TAB cost) to the
+// capture as "Agregar" adds a typed line in units: the product found by its code, the quantity and
+// the cost as their boxes would read them, the proposed cost when the file gives none or 0. A
+// line whose code finds no product, or whose quantity, cost or total the boxes would refuse, is
+// told through `aviso` and left out; a line of another structure stops the import there, the
+// lines before it kept. Each code is looked up once, and the totals are computed once at the end:
+// the time grows with the lines, not with their square.
+TImportacionTexto ImportarTextoCompra(TCapturaCompra& captura, QIODevice& archivo,
+                                      const std::function<void(const QString&)>& aviso,
+                                      const TAvanceTexto& avance = {});

@@ -21,6 +21,7 @@
 #include "shell/Controles.h"
 #include "shell/Enfoque.h"
 #include "shell/FrmDisenador.h"
+#include "shell/FrmEspera.h"
 #include "shell/Impresion.h"
 #include "shell/ListasVentana.h"
 #include "shell/Mercancias.h"
@@ -49,9 +50,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScopeGuard>
-#include <QStringConverter>
 #include <QTableView>
-#include <QTextStream>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -660,28 +659,30 @@ void TFrmCompras::AcImportarTextoExecute() {
 
 bool TFrmCompras::ImportarTexto(const QString& archivo) {
     QFile f(archivo);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!f.open(QIODevice::ReadOnly)) {
         avisar(QStringLiteral("No se pudo abrir el archivo: ") + archivo);
         return false;
     }
-    QTextStream in(&f);
-    in.setEncoding(QStringConverter::Utf8);
-    while (!in.atEnd()) {
-        const std::optional<TLineaTexto> l = LeeLineaTexto(in.readLine());
-        if (!l) {
-            avisar(QStringLiteral(
-                "El archivo de texto tiene un error en su estructura, por favor chécalo, gracias!"));
-            return false;
-        }
-        Edit3->setText(l->Codigo);
-        if (!buscar(l->Codigo))
-            continue;
-        // The file counts units: its quantity and cost are never taken as packages.
-        RbUnidades->setChecked(true);
-        Edit6->setText(TextoNumeroCompra(l->Cantidad));
-        if (l->Costo.value_or(0) > 0)
-            Edit5->setText(TextoNumeroCompra(*l->Costo));
-        agregar(false);
+    CompraActual();
+    TImportacionTexto r;
+    {
+        TEsperaVisible espera(this, QStringLiteral("Importar Archivo de Texto"));
+        int mostrado = -1;
+        r = ImportarTextoCompra(
+            captura_, f, [this](const QString& m) { avisar(m); },
+            [&](qint64 leidos, qint64 total) {
+                const int parte = total > 0 ? static_cast<int>(leidos * 100 / total) : 100;
+                if (parte != mostrado) {
+                    mostrado = parte;
+                    espera.Estado(QStringLiteral("%1 % del archivo leído").arg(parte));
+                }
+            });
+    }
+    ConceptosAgregados();
+    if (r.EstructuraErronea) {
+        avisar(QStringLiteral(
+            "El archivo de texto tiene un error en su estructura, por favor chécalo, gracias!"));
+        return false;
     }
     return true;
 }

@@ -9,6 +9,7 @@
 #include "products/Producto.h"
 #include "support/Filas.h"
 #include "support/Principal.h"
+#include "support/ProxyCorte.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -113,6 +114,29 @@ QList<HojaXlsPrueba> libroSat() {
             {QStringLiteral("c_Colonia_2"), col2}};
 }
 
+// Qt's warnings while it lives, passed on to the handler before it too.
+class AvisosQt {
+public:
+    AvisosQt() : previo_(qInstallMessageHandler(&AvisosQt::oir)) { actual_ = this; }
+    ~AvisosQt() {
+        qInstallMessageHandler(previo_);
+        actual_ = nullptr;
+    }
+    AvisosQt(const AvisosQt&) = delete;
+    AvisosQt& operator=(const AvisosQt&) = delete;
+    QStringList avisos;
+
+private:
+    static void oir(QtMsgType tipo, const QMessageLogContext& donde, const QString& texto) {
+        if (actual_ && tipo >= QtWarningMsg)
+            actual_->avisos << texto;
+        if (actual_ && actual_->previo_)
+            actual_->previo_(tipo, donde, texto);
+    }
+    inline static AvisosQt* actual_ = nullptr;
+    QtMessageHandler previo_;
+};
+
 class CatalogosSat : public prueba::PrincipalPrueba {
 protected:
     CatalogosSat() : PrincipalPrueba(RegistrarAdmin) {}
@@ -137,6 +161,23 @@ protected:
             for (const QVariantList& f : rowValues(p->CnnAne, QString::fromLatin1(sql)))
                 s << text(f.value(0));
         return s.join(u'\n');
+    }
+    // The settings window on its page of general data, where the load's button and bar are.
+    TFrmConfiguracion* paginaCatalogos() {
+        mostrarActiva();
+        ejecutar("AcConfigGeneral");
+        auto* v = p->findChild<TFrmConfiguracion*>();
+        EXPECT_TRUE(v);
+        if (v)
+            v->AcDatosGenerales->trigger();
+        return v;
+    }
+    // A workbook in the authority's layout with `claves` keys more.
+    QString libroLargo(int claves) {
+        QList<HojaXlsPrueba> libro = libroSat();
+        for (int i = 0; i < claves; ++i)
+            libro[1].filas << clave(QString::number(20000000 + i * 10), "Clave de prueba", 0);
+        return escribir("largo.xls", libro);
     }
     // A product of the key sold at the shop's border rate of 8 %: the IVA it is charged.
     double ivaFronterizo(int id) {
@@ -322,16 +363,9 @@ TEST_P(CatalogosSat, AWorkbookThatIsNotTheAuthoritysIsRefusedWithNothingChanged)
 // load at either with nothing changed; the next load goes to its end.
 TEST_P(CatalogosSat, TheBarMovesWithTheRowsAndCancelStopsTheLoad) {
     constexpr int kClaves = 6000;
-    QList<HojaXlsPrueba> libro = libroSat();
-    for (int i = 0; i < kClaves; ++i)
-        libro[1].filas << clave(QString::number(20000000 + i * 10), "Clave de prueba", 0);
-    const QString ruta = escribir("largo.xls", libro);
-
-    mostrarActiva();
-    ejecutar("AcConfigGeneral");
-    auto* v = p->findChild<TFrmConfiguracion*>();
+    const QString ruta = libroLargo(kClaves);
+    auto* v = paginaCatalogos();
     ASSERT_TRUE(v);
-    v->AcDatosGenerales->trigger();
     auto* boton = v->findChild<QPushButton*>(QStringLiteral("BtnCatalogosSat"));
     auto* cancelar = v->findChild<QPushButton*>(QStringLiteral("BtnCancelarCatalogosSat"));
     auto* barra = v->findChild<QProgressBar*>(QStringLiteral("PbCatalogosSat"));
@@ -362,8 +396,12 @@ TEST_P(CatalogosSat, TheBarMovesWithTheRowsAndCancelStopsTheLoad) {
                 }
             });
         dialogos.queueText(ruta);
+        const AvisosQt avisos;
         QTest::mouseClick(boton, Qt::LeftButton);
         QObject::disconnect(mira);
+        // The reader is stopped by its own path: nothing is thrown through Qt's event loop.
+        for (const QString& a : avisos.avisos)
+            EXPECT_FALSE(a.contains(QStringLiteral("exception"))) << a.toStdString();
         EXPECT_TRUE(v->isVisible());
         EXPECT_TRUE(boton->isEnabled());
         EXPECT_FALSE(cancelar->isEnabled());
@@ -386,6 +424,37 @@ TEST_P(CatalogosSat, TheBarMovesWithTheRowsAndCancelStopsTheLoad) {
             EXPECT_EQ(foto(), antes);
         }
     }
+}
+
+// The database goes away while the load writes: the shop reads that the connection was lost and
+// nothing changed, never the driver's own text.
+TEST_P(CatalogosSat, AServerLostWhileLoadingIsToldInTheShopsWords) {
+    const QString ruta = libroLargo(3000);
+    auto* v = paginaCatalogos();
+    ASSERT_TRUE(v);
+    auto* boton = v->findChild<QPushButton*>(QStringLiteral("BtnCatalogosSat"));
+    auto* barra = v->findChild<QProgressBar*>(QStringLiteral("PbCatalogosSat"));
+    ASSERT_TRUE(boton && barra);
+    const QString antes = foto();
+    std::unique_ptr<prueba::BaseFuera> fuera;
+    // Past half the bar the workbook is read and being written.
+    const QMetaObject::Connection mira =
+        QObject::connect(barra, &QProgressBar::valueChanged, barra, [&](int n) {
+            if (n > 50 && n < 100 && !fuera)
+                fuera = std::make_unique<prueba::BaseFuera>(p->CnnAne);
+        });
+    dialogos.queueText(ruta);
+    QTest::mouseClick(boton, Qt::LeftButton);
+    QObject::disconnect(mira);
+    ASSERT_TRUE(fuera);
+    fuera.reset();
+    EXPECT_EQ(
+        dialogos.lastMessage(),
+        QStringLiteral("No se pudieron cargar los catálogos del SAT: se perdió la conexión con la base de "
+                       "datos y no se cambió nada. Revisa la red y el servidor, y vuelve a intentarlo."));
+    EXPECT_TRUE(boton->isEnabled());
+    p->CnnAne.reopen();
+    EXPECT_EQ(foto(), antes);
 }
 
 // The key picker lists the loaded keys by division, group and class: their first 2, 4 and 6 digits.

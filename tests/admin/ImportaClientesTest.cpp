@@ -123,8 +123,8 @@ TEST_P(ImportaClientes, AgregarYBorrarTodo) {
     EXPECT_EQ(contador(), 43);
 }
 
-// A price level that is not a whole number stops the run: nothing stays, and the counter is
-// rewritten all the same.
+// A price level that is not a whole number stops the run: nothing stays, and the counter is as it
+// was: it never goes back.
 TEST_P(ImportaClientes, UnaCeldaMalaNoDejaNadaYElContadorSeReescribe) {
     sql(QStringLiteral("UPDATE Tbl_App_Consecutivos SET Clientes = 500"));
     const std::string antes = clientes();
@@ -142,7 +142,7 @@ TEST_P(ImportaClientes, UnaCeldaMalaNoDejaNadaYElContadorSeReescribe) {
                           "La columna \"Precio\" tiene \"dos\", que no es un número."));
     EXPECT_EQ(clientes(), antes);
     EXPECT_FALSE(valor(QStringLiteral("SELECT Id FROM Tbl_App_Vendedores WHERE Nombre = 'Beto'")).isValid());
-    EXPECT_EQ(contador(), 11);
+    EXPECT_EQ(contador(), 500);
 }
 
 // A discount above 100 %, a credit limit out of the money range or not a number, and a price

@@ -238,7 +238,7 @@ TEST_P(ImportaProductos, AgregarTodoIgnoraLaColumnaIdYToleraElMismoCodigo) {
 }
 
 // A cell that is not a number stops the run at its line and column; nothing of the run stays,
-// not even the deletions, and the counter is the highest Id + 1 again.
+// not even the deletions, and the counter is as it was: it never goes back.
 TEST_P(ImportaProductos, UnaCeldaMalaDetieneTodoYNoDejaNada) {
     sql(QStringLiteral("UPDATE Tbl_App_Consecutivos SET Productos = 999"));
     const THojaXls h = hoja({
@@ -257,7 +257,7 @@ TEST_P(ImportaProductos, UnaCeldaMalaDetieneTodoYNoDejaNada) {
         EXPECT_EQ(nombres("Tbl_App_Familias"),
                   (QStringList{QStringLiteral("Lácteos"), QStringLiteral("50 y más")}));
         EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Productos")).toInt(), 1);
-        EXPECT_EQ(contador(), 41);
+        EXPECT_EQ(contador(), 999);
     }
 }
 
@@ -281,7 +281,8 @@ TEST_P(ImportaProductos, UnGuardadoRechazadoDetieneTodoYNoDejaNada) {
     EXPECT_EQ(producto(500), "-");
     EXPECT_EQ(nombres("Tbl_App_Familias"),
               (QStringList{QStringLiteral("Lácteos"), QStringLiteral("50 y más")}));
-    EXPECT_EQ(contador(), 41);
+    // Past every stored Id; on a server the Id the sheet gave was claimed at once and stays spent.
+    EXPECT_EQ(contador(), GetParam() == platform::db::Engine::PostgreSQL ? 501 : 41);
 }
 
 // A sheet of several blocks of rows finds each stored product as a row at a time would: one added

@@ -40,6 +40,8 @@ for h in d['hojas']:
                 hoja.write(r, c, xlwt.Formula(v['formula']))
                 if 'valor' in v:
                     guardados.append((r, c, v['valor']))
+            elif isinstance(v, dict) and 'formato' in v:
+                hoja.write(r, c, float(v['numero']), xlwt.easyxf(num_format_str=v['formato']))
             elif isinstance(v, dict):
                 hoja.write(r, c, float(v['numero']))
             elif v is not None:

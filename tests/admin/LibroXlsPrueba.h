@@ -11,7 +11,8 @@ namespace prueba {
 // A sheet of a test workbook: the first row is the header; an invalid QVariant leaves the cell
 // empty, numbers (NaN and infinities too) are written as numbers, a map {"formula": "1+2"} as a
 // formula saved without its value, or with the value a spreadsheet program saved when the map
-// has "valor", and everything else as text.
+// has "valor", a map {"numero": "45000", "formato": "YYYY-MM-DD"} as that number shown in that
+// format (a date), and everything else as text.
 struct HojaXlsPrueba {
     QString nombre;
     QList<QVariantList> filas;

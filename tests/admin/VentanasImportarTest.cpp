@@ -17,13 +17,16 @@
 #include <QComboBox>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -241,6 +244,66 @@ TEST_P(VentanasImportar, UnLibroDanadoSeRechazaSinTumbarElPrograma) {
         EXPECT_EQ(dialogos.lastMessage().toStdString(), ilegible.toStdString());
         EXPECT_EQ(foto(), antes);
     }
+}
+
+// Presses "Cancelar" on each reading's bar as soon as it shows.
+class CancelaLectura : public QObject {
+public:
+    CancelaLectura() { qApp->installEventFilter(this); }
+    ~CancelaLectura() override { qApp->removeEventFilter(this); }
+    int vistas = 0;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        auto* d = qobject_cast<QProgressDialog*>(o);
+        if (d && e->type() == QEvent::Show) {
+            ++vistas;
+            QTimer::singleShot(0, d, [d] {
+                if (auto* b = d->findChild<QPushButton*>())
+                    QTest::mouseClick(b, Qt::LeftButton);
+            });
+        }
+        return false;
+    }
+};
+
+// A workbook whose file never finishes opening (a reader that says nothing) shows its bar and
+// "Cancelar" at once; pressed, the reading stops, nothing is said and no sheet is offered. A pipe
+// is no workbook, told at once.
+TEST_P(VentanasImportar, UnLibroQueNoTerminaDeAbrirseSeCancela) {
+    mostrarActiva();
+    ejecutar("AcImportarDatosExcel");
+    auto* v = p->findChild<TFrmImportar*>();
+    ASSERT_TRUE(v);
+    QWidget* pg = v->Productos();
+    const QString lento = dir.filePath(QStringLiteral("lento.sh"));
+    QFile f(lento);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\nexec sleep 600\n");
+    f.close();
+    f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    const QByteArray lector = qgetenv("QUVO_LECTOR_XLS");
+    qputenv("QUVO_LECTOR_XLS", QFile::encodeName(lento));
+    const QString libro = dir.filePath(QStringLiteral("libro.xls"));
+    prueba::escribirLibroXls(libro, libroPequeno());
+    const qsizetype dichos = dialogos.messages().size();
+    {
+        CancelaLectura cancela;
+        dialogos.queueText(libro);
+        accion(pg, "AcBuscar");
+        EXPECT_EQ(cancela.vistas, 1);
+    }
+    qputenv("QUVO_LECTOR_XLS", lector);
+    EXPECT_EQ(dialogos.messages().size(), dichos);
+    EXPECT_EQ(control<QComboBox>(pg, QStringLiteral("LstHojas"))->count(), 0);
+
+    const QString tubo = dir.filePath(QStringLiteral("tubo.xls"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(tubo).constData(), 0600), 0);
+    dialogos.queueText(tubo);
+    accion(pg, "AcBuscar");
+    EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("No se puede abrir el archivo ") + tubo +
+                                          QStringLiteral(" por favor revisa que este en el formato correcto. "
+                                                         "Gracias!"));
 }
 
 TEST_P(VentanasImportar, LaPolizaSeGeneraYSeGuardaComoArchivo) {

@@ -2,6 +2,7 @@
 
 #include "products/Producto.h"
 #include "purchasing/FrmCompras.h"
+#include "support/VigiaEspera.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -346,8 +347,14 @@ TEST_P(FrmComprasPrueba, TextImportAddsGoodLinesAndStopsAtAMalformedOne) {
     f.write("1\t2\n1\t3\t15.5\n999\t1\n2\t1\t7\n1\n1\t4\n");
     f.close();
     TFrmCompras* v = abrir();
+    prueba::VigiaEspera espera(v);
     dialogos.queueText(archivo);
     v->AcImportarTexto->trigger();
+    // The wait window says how far the file is read while it is imported, and goes.
+    ASSERT_FALSE(espera.mostradas.isEmpty());
+    EXPECT_TRUE(espera.mostradas.first().startsWith(QStringLiteral("Importar Archivo de Texto|")))
+        << espera.mostradas.first().toStdString();
+    EXPECT_FALSE(espera.visible());
     EXPECT_EQ(
         dialogos.messages(),
         (QStringList{QStringLiteral("No existe el producto"),

@@ -78,6 +78,14 @@ HelperRun runHelper(const QString& program, const QStringList& arguments, const 
         stop(HelperRun::Outcome::TimedOut,
              QStringLiteral("did not end in %1 s").arg(limits.timeoutMs / 1000));
     });
+    QTimer beat;
+    if (onLine && limits.beatMs > 0) {
+        QObject::connect(&beat, &QTimer::timeout, &loop, [&] {
+            if (!onLine({}))
+                stop(HelperRun::Outcome::Stopped, QStringLiteral("stopped by the caller"));
+        });
+        beat.start(limits.beatMs);
+    }
     p.start(program, arguments, QIODevice::ReadOnly);
     if (!p.waitForStarted(limits.timeoutMs)) {
         r.detail = QStringLiteral("%1 could not start: %2").arg(program, p.errorString());

@@ -13,6 +13,9 @@ struct HelperLimits {
     int timeoutMs = 120000;      // the longest one run may take
     qint64 memory = 1LL << 30;   // bytes of address space the helper may take
     qint64 output = 256LL << 20; // bytes of standard output the caller takes from it
+    // When above 0, the line handler also hears an empty line this often, so a caller may stop a
+    // helper that says nothing (one stuck opening its file) from the first second.
+    int beatMs = 0;
 };
 
 struct HelperRun {

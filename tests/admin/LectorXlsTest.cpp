@@ -1,0 +1,131 @@
+// Workbooks read as the imports and the authority's catalogue load read them, through the reader
+// program: what a cell gives, and what a workbook that claims much or is no file costs.
+#include "LibroXlsPrueba.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <numeric>
+#include <sys/stat.h>
+
+namespace {
+
+using prueba::HojaXlsPrueba;
+
+QVariant conFormato(const char* numero, const char* formato) {
+    return QVariantMap{{QStringLiteral("numero"), QString::fromLatin1(numero)},
+                       {QStringLiteral("formato"), QString::fromLatin1(formato)}};
+}
+
+// Dates, times and both are read from the number the workbook holds, as a spreadsheet program
+// shows them; a number no calendar day holds is an empty cell.
+TEST(LectorXls, LasFechasSeLeenDelNumeroQueGuardaElLibro) {
+    const struct {
+        const char* numero;
+        const char* formato;
+        const char* texto; // empty: an empty cell
+    } casos[] = {
+        {"2958465", "YYYY-MM-DD", "9999-12-31"},
+        {"2958465.999994", "YYYY-MM-DD HH:MM:SS", "9999-12-31 23:59:59"},
+        {"45000", "YYYY-MM-DD", "2023-03-15"},
+        {"45291", "DD/MM/YYYY", "2023-12-31"},
+        {"45000.75", "YYYY-MM-DD HH:MM:SS", "2023-03-15 18:00:00"},
+        {"0.5", "HH:MM:SS", "12:00:00"},
+        {"1", "YYYY-MM-DD", "1900-01-01"},
+        {"59", "YYYY-MM-DD", "1900-02-28"},
+        {"61", "YYYY-MM-DD", "1900-03-01"},
+        {"nan", "YYYY-MM-DD", ""},
+        {"inf", "YYYY-MM-DD", ""},
+        {"-1", "YYYY-MM-DD", ""},
+        {"2958466", "YYYY-MM-DD", ""},
+    };
+    QList<QVariantList> filas{{QStringLiteral("Fecha"), QStringLiteral("Número")}};
+    for (const auto& c : casos)
+        filas << QVariantList{conFormato(c.numero, c.formato), 7};
+    QTemporaryDir dir;
+    const THojaXls h =
+        prueba::hojaXlsPrueba(dir.filePath(QStringLiteral("fechas.xls")), {QStringLiteral("Fechas"), filas});
+    ASSERT_EQ(h.Filas.size(), std::size(casos));
+    for (qsizetype i = 0; i < h.Filas.size(); ++i) {
+        SCOPED_TRACE(casos[i].numero);
+        const QVariant v = h.Filas.at(i).value(0);
+        if (*casos[i].texto)
+            EXPECT_EQ(v.toString().toStdString(), casos[i].texto);
+        else
+            EXPECT_FALSE(v.isValid()) << v.toString().toStdString();
+        EXPECT_EQ(h.Filas.at(i).value(1).toDouble(), 7);
+    }
+}
+
+// A small workbook whose sheet claims 65,536 rows of 256 columns costs only the cells it has:
+// each row ends at its last cell.
+TEST(LectorXls, UnaHojaQueDiceSerEnormeCuestaSoloSusCeldas) {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("grande.xls"));
+    QList<QVariantList> filas{{QStringLiteral("Nombre")}, {QStringLiteral("Pan")}};
+    for (int i = 2; i < 65535; ++i)
+        filas << QVariantList{};
+    QVariantList ultima(256);
+    ultima[255] = QStringLiteral("fin");
+    filas << ultima;
+    prueba::escribirLibroXls(ruta, {{QStringLiteral("Hoja"), filas}});
+    ASSERT_LT(QFileInfo(ruta).size(), 16 * 1024);
+    const THojaXls h = TLectorXls(ruta).Hoja(0);
+    EXPECT_EQ(h.Columnas.size(), 256);
+    ASSERT_EQ(h.Filas.size(), 65535);
+    const qsizetype celdas = std::accumulate(h.Filas.cbegin(), h.Filas.cend(), qsizetype(0),
+                                             [](qsizetype n, const QVariantList& f) { return n + f.size(); });
+    EXPECT_EQ(celdas, 1 + 256);
+    EXPECT_EQ(h.Filas.first().value(0).toString(), QStringLiteral("Pan"));
+    EXPECT_EQ(h.Filas.last().value(255).toString(), QStringLiteral("fin"));
+    EXPECT_FALSE(h.Filas.at(7).value(3).isValid());
+}
+
+// A whole workbook with a cell of 32,767 characters, the most a cell holds, is read in full, with
+// the numbers, dates and texts beside it.
+TEST(LectorXls, UnaCeldaDe32767CaracteresSeLee) {
+    QString largo;
+    for (int i = 0; largo.size() < 32767; ++i)
+        largo += i % 7 == 0 ? QStringLiteral("ñ") : QString(QChar(u'a' + i % 26));
+    largo.truncate(32767);
+    QTemporaryDir dir;
+    const THojaXls h =
+        prueba::hojaXlsPrueba(dir.filePath(QStringLiteral("largo.xls")),
+                              {QStringLiteral("Hoja"),
+                               {{QStringLiteral("Nombre"), QStringLiteral("Precio"), QStringLiteral("Alta")},
+                                {largo, 12.5, conFormato("45000", "YYYY-MM-DD")},
+                                {QStringLiteral("Pan"), 3, conFormato("45291.5", "YYYY-MM-DD HH:MM")},
+                                {QStringLiteral("Sal"), true, QVariant()}}});
+    EXPECT_EQ(h.Columnas,
+              (QStringList{QStringLiteral("Nombre"), QStringLiteral("Precio"), QStringLiteral("Alta")}));
+    ASSERT_EQ(h.Filas.size(), 3);
+    EXPECT_EQ(h.Filas.at(0).value(0).toString().size(), 32767);
+    EXPECT_TRUE(h.Filas.at(0).value(0).toString() == largo);
+    EXPECT_EQ(h.Filas.at(0).value(1).toDouble(), 12.5);
+    EXPECT_EQ(h.Filas.at(0).value(2).toString(), QStringLiteral("2023-03-15"));
+    EXPECT_EQ(h.Filas.at(1).value(0).toString(), QStringLiteral("Pan"));
+    EXPECT_EQ(h.Filas.at(1).value(1).toDouble(), 3);
+    EXPECT_EQ(h.Filas.at(1).value(2).toString(), QStringLiteral("2023-12-31 12:00:00"));
+    EXPECT_EQ(h.Filas.at(2).value(1).toDouble(), 1);
+}
+
+// What is not a regular file (a pipe nobody writes, a folder) is no workbook, told at once: the
+// reader is never left waiting on it.
+TEST(LectorXls, LoQueNoEsUnArchivoNoSeLee) {
+    QTemporaryDir dir;
+    const QString tubo = dir.filePath(QStringLiteral("tubo.xls"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(tubo).constData(), 0600), 0);
+    TProgramaXls programa = LectorXlsInstalado();
+    programa.esperaMs = 10000; // never reached once refused; a reader that waits fails here
+    for (const QString& ruta : {tubo, dir.path()}) {
+        SCOPED_TRACE(ruta.toStdString());
+        try {
+            TLectorXls libro(ruta, programa);
+            ADD_FAILURE() << "read";
+        } catch (const TLibroXlsIlegible& e) {
+            ADD_FAILURE() << e.what();
+        } catch (const TErrorXls&) {
+        }
+    }
+}
+
+} // namespace
