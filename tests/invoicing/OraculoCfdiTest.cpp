@@ -253,7 +253,10 @@ protected:
         FacturaRevisada revisada;
         fallas << revisaFactura(r.Factura.Xml, r.Factura.CadenaOriginal, cobrado, 0, &revisada, gravados());
         if (!revisada.FueraDeLimites.isEmpty())
-            fueraDeLimites << QStringLiteral("%1 (caso %2)").arg(revisada.FueraDeLimites).arg(c.Numero);
+            fueraDeLimites << QStringLiteral("%1 (caso %2:%3)")
+                                  .arg(revisada.FueraDeLimites)
+                                  .arg(c.Numero)
+                                  .arg(QString::fromStdString(DescribeCaso(c)).section(u'\n', 1, 1));
         facturas[r.UUID] = revisada;
         return true;
     }
