@@ -615,10 +615,11 @@ qint64 cobradoPorFactura(const TCalculoFactura& c) {
     return centavos(k.Resumen.Total.toDouble()) + centavos(k.Resumen.TotalImpuestosRetenidos.toDouble());
 }
 
-// Each concept's IVA rounded on its own may leave the invoice a few cents off what its notes
+// Each concept's taxes rounded on their own may leave the invoice a few cents off what its notes
 // charged: those cents move to the IVA of its concepts, each within the rounding the authority
-// admits on its base, the one whose exact tax is nearest to the amount it would take first. Only
-// the IVA moves: nothing else is figured on it.
+// admits on its base, the one whose exact tax is nearest to the amount it would take first; and
+// where the IVA has no room left, to the IEPS at a rate the same way (the IVA's base keeps the
+// IEPS as charged).
 void liquida(const std::vector<TNotaFactura>& notas, TCalculoFactura& c) {
     qint64 cobrado = 0;
     for (const TNotaFactura& n : notas) {
@@ -635,31 +636,34 @@ void liquida(const std::vector<TNotaFactura>& notas, TCalculoFactura& c) {
         TImpuestoConcepto* e;
         qint64 importe, menor, mayor;
         double exacto; // in cents
+        bool iva;
     };
     std::vector<Movible> movibles;
     for (TConceptoFactura& k : c.Conceptos)
         for (int i = T1; i < R1; ++i)
             if (std::optional<TImpuestoConcepto>& e = k.Lugares[i];
-                e && e->Impuesto == QLatin1String("002") && e->TipoFactor == QLatin1String("Tasa") &&
-                e->TasaOCuota.toDouble() > 0) {
+                e && e->TipoFactor == QLatin1String("Tasa") && e->TasaOCuota.toDouble() > 0) {
                 const double base = e->Base.toDouble(), tasa = e->TasaOCuota.toDouble();
                 const auto [menor, mayor] = admitidos(base, tasa);
-                movibles.push_back({&*e, centavos(e->Importe.toDouble()), menor, mayor, base * tasa * 100});
+                movibles.push_back({&*e, centavos(e->Importe.toDouble()), menor, mayor, base * tasa * 100,
+                                    e->Impuesto == QLatin1String("002")});
             }
     while (falta != 0) {
         const qint64 paso = falta > 0 ? 1 : -1;
         Movible* mejor = nullptr;
+        const auto distancia = [paso](const Movible& m) { return std::fabs(m.importe + paso - m.exacto); };
         for (Movible& m : movibles) {
             const qint64 nuevo = m.importe + paso;
-            if (nuevo >= m.menor && nuevo <= m.mayor &&
-                (!mejor || std::fabs(nuevo - m.exacto) < std::fabs(mejor->importe + paso - mejor->exacto)))
+            if (nuevo < m.menor || nuevo > m.mayor)
+                continue;
+            if (!mejor || (m.iva && !mejor->iva) || (m.iva == mejor->iva && distancia(m) < distancia(*mejor)))
                 mejor = &m;
         }
         if (!mejor)
             break;
         mejor->importe += paso;
         mejor->e->Importe = TextoImporte(mejor->importe / 100.0);
-        c.Resumen.SumaIVA += paso / 100.0;
+        (mejor->iva ? c.Resumen.SumaIVA : c.Resumen.TotalIEPS) += paso / 100.0;
         falta -= paso;
     }
 }

@@ -203,8 +203,8 @@ QStringList revisaFactura(const QByteArray& xml, const QString& cadena, double c
 
     double subtotal = 0, descuento = 0;
     std::map<QString, SumaImpuesto> traslados, retenciones, retenidoPorImpuesto;
-    // How far the IVA amounts could go up and down within the limits of their bases, and whether
-    // any tax was rounded at all.
+    // How far the amounts of taxes at a rate could go up and down within the limits of their
+    // bases, and whether any tax was rounded at all.
     double holguraArriba = 0, holguraAbajo = 0;
     bool redondeado = false;
     int i = 0;
@@ -261,8 +261,7 @@ QStringList revisaFactura(const QByteArray& xml, const QString& cadena, double c
                              importe = num(t.attribute(QStringLiteral("Importe")));
                 const double inf = abajo((num(base) - hb) * tasa),
                              sup = arriba((num(base) + hb - 1e-7) * tasa);
-                if (t.attribute(QStringLiteral("Impuesto")) == QLatin1String("002") &&
-                    importe >= inf - kEps && importe <= sup + kEps) {
+                if (importe >= inf - kEps && importe <= sup + kEps) {
                     holguraArriba += sup - importe;
                     holguraAbajo += importe - inf;
                 }
@@ -371,13 +370,13 @@ QStringList revisaFactura(const QByteArray& xml, const QString& cadena, double c
         r << QStringLiteral("total: Total %1, SubTotal - Descuento + trasladados - retenidos + locales = %2")
                  .arg(c.attribute(QStringLiteral("Total")), dinero(esperado));
     // Withholdings are the customer's to pay to the authority: the notes charged them too. A gap
-    // is the invoice's fault unless no IVA amount within its limits could close it.
+    // is the invoice's fault unless no tax amount within its limits could close it.
     const double falta = cobrado - (total + num(totRet));
     if (std::fabs(falta) > tolerancia + kEps) {
         const double holgura = falta > 0 ? holguraArriba : holguraAbajo;
         const QString texto =
-            QStringLiteral("Total %1 + retenidos %2 = %3, las notas cobraron %4 (tolerancia %5, el IVA "
-                           "admite %6)")
+            QStringLiteral("Total %1 + retenidos %2 = %3, las notas cobraron %4 (tolerancia %5, los "
+                           "impuestos admiten %6)")
                 .arg(c.attribute(QStringLiteral("Total")), totRet.isEmpty() ? QStringLiteral("0") : totRet,
                      dinero(total + num(totRet)), dinero(cobrado), QString::number(tolerancia, 'f', 3),
                      (falta > 0 ? QStringLiteral("+") : QStringLiteral("-")) + dinero(holgura));
