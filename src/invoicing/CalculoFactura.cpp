@@ -33,9 +33,10 @@ qint64 centavos(double v) {
     return std::llround(r2(v) * 100.0);
 }
 
+// At a price with taxes, all but the lodging tax: the invoice declares that one apart.
 double unitarioDePrecio(const TLineaFactura& l, const TOpcionesFactura& op) {
     if (op.NoDesglosar)
-        return r2(l.Precio);
+        return r2(l.Cantidad != 0 ? l.Precio - l.TotalISH / l.Cantidad : l.Precio);
     if (op.NoIEPS && l.Cantidad != 0)
         return r2(l.PrecioSIVA + l.TotalIEPS / l.Cantidad);
     return r2(l.PrecioSIVA);
@@ -43,13 +44,18 @@ double unitarioDePrecio(const TLineaFactura& l, const TOpcionesFactura& op) {
 
 // The counter takes a line's taxes out of its total, so what it charged before them may be a
 // cent away from the unit price times the quantity: the concept then charges the stored amount,
-// its unit value carried to six places so that it still multiplies out to it.
+// its unit value carried to six places so that it still multiplies out to it. At a price with
+// taxes that amount is the line's whole charge, but for the lodging tax, which the invoice
+// declares apart; a line discounted down to its quota has no amount before taxes, but that one.
 double unitario(const TLineaFactura& l, const TOpcionesFactura& op) {
     const double o = unitarioDePrecio(l, op);
     const double q = r3(l.Cantidad);
-    if (l.Base == 0 || q == 0)
+    const bool soloCuota = op.NoDesglosar && l.PrecioSIVA == 0 && l.Importe != 0;
+    if (q == 0 || (l.Base == 0 && !soloCuota))
         return o;
-    const double guardado = op.NoDesglosar ? l.Importe : op.NoIEPS ? l.Base + l.TotalIEPS : l.Base;
+    const double guardado = op.NoDesglosar ? l.Importe - l.TotalISH
+                            : op.NoIEPS    ? l.Base + l.TotalIEPS
+                                           : l.Base;
     return centavos(o * q) == centavos(guardado) ? o : r6(guardado / q);
 }
 
@@ -91,6 +97,12 @@ bool ivaEnNada(const TLineaFactura& l) {
            (l.Iva > 0 || std::fabs(base + l.TotalIEPS + l.TotalISH) * 0.08 < 0.005);
 }
 
+// The rate of a taxed line whose IVA rounded to nothing: its own when the counter kept it, else
+// the note's, else the general one.
+double tasaEnNada(const TLineaFactura& l, double tasaNota) {
+    return l.Iva > 0 ? l.Iva : tasaNota > 0 ? tasaNota : 16;
+}
+
 // A sale line that forms a concept, with the discount its note puts on it (in cents).
 struct Pieza {
     const TLineaFactura* l;
@@ -101,6 +113,7 @@ struct Pieza {
     qint64 desc = 0;
     qint64 ish = 0;       // of the lodging tax, what lines given back of its class took off
     double devueltas = 0; // of a quota per unit, the units lines given back of its class took off
+    double tasaNota = 0;  // the IVA the note was sold at, percent
     qint64 cabe() const { return t - desc; }
 };
 
@@ -224,6 +237,7 @@ std::vector<Pieza> piezasDeNota(const TNotaFactura& n, const TOpcionesFactura& o
             r3(l.Cantidad) > 0) {
             const double o = unitario(l, op), q = r3(l.Cantidad);
             piezas.push_back({&l, o, q, centavos(o * q), factor(l, op), clase(l, op)});
+            piezas.back().tasaNota = n.Iva;
         }
     // Goods given back at a negative quantity come off like a discount line: a concept cannot
     // carry a quantity below zero.
@@ -351,7 +365,15 @@ TConceptoFactura conceptoDeLinea(const Pieza& p, const TOpcionesFactura& op, TRe
         } else if (l.TasaCero) {
             cf.Lugares[T1] =
                 impuesto(textoBaseIVA, "002", "Tasa", QStringLiteral("0.000000"), QStringLiteral("0.00"));
-        } else if (!ivaEnNada(l)) {
+        } else if (ivaEnNada(l)) {
+            // Subject to IVA at its rate, which on so small a base comes to nothing (or to the
+            // least the authority admits on it).
+            const double tasa = r6(tasaEnNada(l, p.tasaNota) / 100.0);
+            const qint64 importe = std::max<qint64>(0, admitidos(r2(ish + neto + U), tasa).first);
+            cf.Lugares[T1] =
+                impuesto(textoBaseIVA, "002", "Tasa", TextoTasa(tasa), TextoImporte(importe / 100.0));
+            r.SumaIVA += importe / 100.0;
+        } else {
             cf.Lugares[T1] = exento(textoBaseIVA);
         }
     }
@@ -373,44 +395,6 @@ TConceptoFactura conceptoDeLinea(const Pieza& p, const TOpcionesFactura& op, TRe
     return cf;
 }
 
-// A discount spread over concepts of other rates leaves each one's IVA rounded on its own, and
-// their sum may miss the note's by a cent or two: those cents move to the IVA of the discounted
-// concepts, each within the rounding the authority admits on its base.
-void ajustaDescontados(const TNotaFactura& n, const std::vector<Pieza>& piezas, const TOpcionesFactura& op,
-                       std::vector<TConceptoFactura>& conceptos, TResumenImpuestos& r) {
-    if (n.Total <= 0 || op.NoDesglosar || op.Retencion || op.RetencionISR)
-        return;
-    qint64 cobrado = 0;
-    std::vector<TImpuestoConcepto*> ajustables;
-    for (size_t i = 0; i < piezas.size(); ++i) {
-        if (piezas[i].l->TotalISH != 0 || conCuota(*piezas[i].l))
-            return;
-        const TConceptoFactura& k = conceptos[i];
-        cobrado += centavos(k.Importe.toDouble()) - centavos(k.Descuento.toDouble());
-        for (int j = T1; j < R1; ++j)
-            if (k.Lugares[j])
-                cobrado += centavos(k.Lugares[j]->Importe.toDouble());
-        if (piezas[i].desc > 0 && conceptos[i].Lugares[T1] &&
-            conceptos[i].Lugares[T1]->TasaOCuota.toDouble() > 0)
-            ajustables.push_back(&*conceptos[i].Lugares[T1]);
-    }
-    qint64 falta = centavos(n.Total) - cobrado;
-    if (falta == 0 || std::llabs(falta) > static_cast<qint64>(ajustables.size()))
-        return;
-    for (TImpuestoConcepto* e : ajustables) {
-        const qint64 importe = centavos(e->Importe.toDouble());
-        const auto [menor, mayor] = admitidos(e->Base.toDouble(), e->TasaOCuota.toDouble());
-        const qint64 paso = falta > 0 ? 1 : -1;
-        if (importe + paso < menor || importe + paso > mayor)
-            continue;
-        e->Importe = TextoImporte((importe + paso) / 100.0);
-        r.SumaIVA += paso / 100.0;
-        falta -= paso;
-        if (falta == 0)
-            return;
-    }
-}
-
 void conceptosDetallados(const std::vector<TNotaFactura>& notas, const TOpcionesFactura& op,
                          TCalculoFactura& c) {
     for (const TNotaFactura& n : notas) {
@@ -418,7 +402,6 @@ void conceptosDetallados(const std::vector<TNotaFactura>& notas, const TOpciones
         std::vector<TConceptoFactura> conceptos;
         for (const Pieza& p : piezas)
             conceptos.push_back(conceptoDeLinea(p, op, c.Resumen));
-        ajustaDescontados(n, piezas, op, conceptos, c.Resumen);
         for (TConceptoFactura& k : conceptos)
             c.Conceptos.push_back(std::move(k));
     }
@@ -486,15 +469,17 @@ void conceptosPorNota(const std::vector<TNotaFactura>& notas, const TOpcionesFac
             const double base = std::max(t, 0.0) + u + l.TotalISH - p.ish / 100.0;
             if (op.NoDesglosar || base <= 0)
                 continue;
-            if (l.TotalIVA > 0) {
-                const QString tasa = TextoTasa(r6(l.Iva / 100.0));
+            // A taxed line whose IVA rounded to nothing still goes with its rate.
+            if (l.TotalIVA > 0 || (!l.TasaCero && ivaEnNada(l))) {
+                const QString tasa =
+                    TextoTasa(r6((l.TotalIVA > 0 ? l.Iva : tasaEnNada(l, p.tasaNota)) / 100.0));
                 if (tasa == QLatin1String("0.160000"))
                     b16 += base;
                 else if (tasa == QLatin1String("0.080000"))
                     b8 += base;
             } else if (l.TasaCero) {
                 bCero += base;
-            } else if (!ivaEnNada(l)) {
+            } else {
                 bExento += base;
             }
         }
@@ -619,6 +604,70 @@ void resumen(TCalculoFactura& c) {
     r.Total = TextoImporte(total / 100.0);
 }
 
+// What the invoice charges with what the customer withholds, in cents, as its summary gives it.
+qint64 cobradoPorFactura(const TCalculoFactura& c) {
+    TCalculoFactura k;
+    k.Conceptos = c.Conceptos;
+    k.Resumen.S = c.Resumen.S;
+    k.Resumen.D = c.Resumen.D;
+    k.Resumen.TotalISH = c.Resumen.TotalISH;
+    resumen(k);
+    return centavos(k.Resumen.Total.toDouble()) + centavos(k.Resumen.TotalImpuestosRetenidos.toDouble());
+}
+
+// Each concept's taxes rounded on their own may leave the invoice a few cents off what its notes
+// charged: those cents move to the IVA of its concepts, each within the rounding the authority
+// admits on its base, the one whose exact tax is nearest to the amount it would take first; and
+// where the IVA has no room left, to the IEPS at a rate the same way (the IVA's base keeps the
+// IEPS as charged).
+void liquida(const std::vector<TNotaFactura>& notas, TCalculoFactura& c) {
+    qint64 cobrado = 0;
+    for (const TNotaFactura& n : notas) {
+        // A note that says it charged nothing for lines that charged is no measure.
+        if (n.Total <= 0 && std::any_of(n.Lineas.begin(), n.Lineas.end(),
+                                        [](const TLineaFactura& l) { return l.PrecioSIVA > 0; }))
+            return;
+        cobrado += centavos(n.Total);
+    }
+    qint64 falta = cobrado - cobradoPorFactura(c);
+    if (falta == 0)
+        return;
+    struct Movible {
+        TImpuestoConcepto* e;
+        qint64 importe, menor, mayor;
+        double exacto; // in cents
+        bool iva;
+    };
+    std::vector<Movible> movibles;
+    for (TConceptoFactura& k : c.Conceptos)
+        for (int i = T1; i < R1; ++i)
+            if (std::optional<TImpuestoConcepto>& e = k.Lugares[i];
+                e && e->TipoFactor == QLatin1String("Tasa") && e->TasaOCuota.toDouble() > 0) {
+                const double base = e->Base.toDouble(), tasa = e->TasaOCuota.toDouble();
+                const auto [menor, mayor] = admitidos(base, tasa);
+                movibles.push_back({&*e, centavos(e->Importe.toDouble()), menor, mayor, base * tasa * 100,
+                                    e->Impuesto == QLatin1String("002")});
+            }
+    while (falta != 0) {
+        const qint64 paso = falta > 0 ? 1 : -1;
+        Movible* mejor = nullptr;
+        const auto distancia = [paso](const Movible& m) { return std::fabs(m.importe + paso - m.exacto); };
+        for (Movible& m : movibles) {
+            const qint64 nuevo = m.importe + paso;
+            if (nuevo < m.menor || nuevo > m.mayor)
+                continue;
+            if (!mejor || (m.iva && !mejor->iva) || (m.iva == mejor->iva && distancia(m) < distancia(*mejor)))
+                mejor = &m;
+        }
+        if (!mejor)
+            break;
+        mejor->importe += paso;
+        mejor->e->Importe = TextoImporte(mejor->importe / 100.0);
+        (mejor->iva ? c.Resumen.SumaIVA : c.Resumen.TotalIEPS) += paso / 100.0;
+        falta -= paso;
+    }
+}
+
 } // namespace
 
 QString TConceptoFactura::ObjetoImp() const {
@@ -669,6 +718,7 @@ TCalculoFactura CalculaFactura(const std::vector<TNotaFactura>& notas, const TOp
     if (c.N == 0 || c.Conceptos.empty())
         throw EFactura(QStringLiteral("Por favor selecciona las notas a incluir en la factura, gracias"));
     r.D = r2(r.D);
+    liquida(notas, c);
     resumen(c);
     return c;
 }

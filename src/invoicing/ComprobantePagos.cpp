@@ -522,9 +522,15 @@ std::vector<TDoctoRelacionado> LeeDocumentosRelacionados(TContexto& ctx, int idP
                     QStringLiteral("SELECT COALESCE(SUM(Saldo), 0) FROM Tbl_App_Credito WHERE Documento = "
                                    ":nota"));
             antes += s->value(0).toDouble();
+            // What the note owed at first is its credit's amount: a cancelled receipt's payment
+            // takes its movement away, so the first movement left may come after it.
+            const auto credito = saldo(QStringLiteral(
+                "SELECT COALESCE(SUM(Cantidad), 0) FROM Tbl_App_Credito WHERE Documento = :nota"));
             const auto primero = saldo(QStringLiteral("SELECT SaldoAnterior FROM Tbl_App_KardexCredito WHERE "
                                                       "Documento = :nota ORDER BY Id LIMIT 1"));
-            inicial += primero ? primero->value(0).toDouble() : s->value(0).toDouble();
+            inicial += credito && credito->value(0).toDouble() > 0 ? credito->value(0).toDouble()
+                       : primero                                   ? primero->value(0).toDouble()
+                                                                   : s->value(0).toDouble();
         }
         const double proporcion = r2(inicial) > 0 ? f.Total / r2(inicial) : 1;
         const double anterior = r2(r2(antes) * proporcion);
@@ -548,7 +554,20 @@ std::vector<TDoctoRelacionado> LeeDocumentosRelacionados(TContexto& ctx, int idP
             if (recibo == idPago && parcialidad == 0)
                 parcialidad = static_cast<int>(pagos.size());
         }
-        d.NumParcialidad = QString::number(parcialidad > 0 ? parcialidad : static_cast<int>(pagos.size()));
+        if (parcialidad == 0)
+            parcialidad = static_cast<int>(pagos.size());
+        // A cancelled receipt's payment is undone, but its number stays given: a number a receipt
+        // of the invoice already carries, live or cancelled, gives way to the next one never used.
+        std::set<int> usadas;
+        for (const QSqlRecord& k :
+             rows(cnn,
+                  QStringLiteral(
+                      "SELECT NumParcialidad FROM Tbl_App_KardexCFDIPagos WHERE IdDocumento = :uuid"),
+                  {{QStringLiteral("uuid"), d.IdDocumento}}))
+            usadas.insert(text(k.value(0)).trimmed().toInt());
+        if (!d.IdDocumento.isEmpty() && usadas.count(parcialidad))
+            parcialidad = *usadas.rbegin() + 1;
+        d.NumParcialidad = QString::number(parcialidad);
 
         ImpuestosPagados(d, f.Xml, pagado, f.Total);
         documentos.push_back(d);

@@ -170,6 +170,25 @@ TEST_P(FacturaTest, FacturasDoradas) {
                  atributo(f.Xml, QStringLiteral("cfdi:Comprobante"), QStringLiteral("Total")).toDouble(),
                  prueba::cobradoEnNotas(f), 0.02);
          }},
+        // Lodging with its 3 % tax on a line stored before lines kept their amount before taxes:
+        // the concept is its price with IVA, and the lodging tax goes once, in its complement.
+        {"hospedaje sin desglose de IVA",
+         [](FacturaTest& t) {
+             t.nota(71, {{1, 1000, 1, 16, 0, false, 3}});
+             TSolicitudFactura s = t.solicitud({71});
+             s.Opciones.NoDesglosar = true;
+             return s;
+         },
+         [](const TFacturaConstruida& f) {
+             EXPECT_EQ(atributo(f.Xml, QStringLiteral("cfdi:Concepto"), QStringLiteral("Importe")),
+                       QStringLiteral("1164.8"));
+             EXPECT_EQ(
+                 atributo(f.Xml, QStringLiteral("implocal:TrasladosLocales"), QStringLiteral("Importe")),
+                 QStringLiteral("30"));
+             EXPECT_EQ(atributo(f.Xml, QStringLiteral("cfdi:Comprobante"), QStringLiteral("Total")),
+                       QStringLiteral("1194.80"));
+             EXPECT_DOUBLE_EQ(prueba::cobradoEnNotas(f), 1194.80);
+         }},
         {"global por nota con IEPS, exentos y descuento",
          [](FacturaTest& t) {
              t.nota(80, {{1, 80, 1, 16, 26.5}, {1, 20, 2}, {5, 30, 1, 0}, {0, -10}});

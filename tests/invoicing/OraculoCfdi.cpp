@@ -203,6 +203,10 @@ QStringList revisaFactura(const QByteArray& xml, const QString& cadena, double c
 
     double subtotal = 0, descuento = 0;
     std::map<QString, SumaImpuesto> traslados, retenciones, retenidoPorImpuesto;
+    // How far the amounts of taxes at a rate could go up and down within the limits of their
+    // bases, and whether any tax was rounded at all.
+    double holguraArriba = 0, holguraAbajo = 0;
+    bool redondeado = false;
     int i = 0;
     for (const QDomElement& k : nietos(c, n("Conceptos"), n("Concepto"))) {
         ++i;
@@ -246,6 +250,22 @@ QStringList revisaFactura(const QByteArray& xml, const QString& cadena, double c
             if (t.attribute(QStringLiteral("Impuesto")) == QLatin1String("002") &&
                 num(t.attribute(QStringLiteral("TasaOCuota"))) > 0)
                 basesIva.push_back(centavos(num(t.attribute(QStringLiteral("Base")))));
+            if (t.attribute(QStringLiteral("TipoFactor")) == QLatin1String("Tasa") &&
+                num(t.attribute(QStringLiteral("TasaOCuota"))) > 0) {
+                redondeado = true;
+                // The authority's limits on a transfer take the rate as written; a base is an
+                // amount in cents, however few decimals its text shows.
+                const QString base = t.attribute(QStringLiteral("Base"));
+                const double hb = std::min(std::pow(10.0, -decimales(base)) / 2, 0.005),
+                             tasa = num(t.attribute(QStringLiteral("TasaOCuota"))),
+                             importe = num(t.attribute(QStringLiteral("Importe")));
+                const double inf = abajo((num(base) - hb) * tasa),
+                             sup = arriba((num(base) + hb - 1e-7) * tasa);
+                if (importe >= inf - kEps && importe <= sup + kEps) {
+                    holguraArriba += sup - importe;
+                    holguraAbajo += importe - inf;
+                }
+            }
         }
         for (const QDomElement& t : nietos(imp, n("Retenciones"), n("Retencion"))) {
             revisaLimite(r, donde.constData(), t, {});
@@ -349,11 +369,22 @@ QStringList revisaFactura(const QByteArray& xml, const QString& cadena, double c
     if (centavos(total) != centavos(esperado))
         r << QStringLiteral("total: Total %1, SubTotal - Descuento + trasladados - retenidos + locales = %2")
                  .arg(c.attribute(QStringLiteral("Total")), dinero(esperado));
-    // Withholdings are the customer's to pay to the authority: the notes charged them too.
-    if (std::fabs(total + num(totRet) - cobrado) > tolerancia + kEps)
-        r << QStringLiteral("cobrado: Total %1 + retenidos %2 = %3, las notas cobraron %4 (tolerancia %5)")
-                 .arg(c.attribute(QStringLiteral("Total")), totRet.isEmpty() ? QStringLiteral("0") : totRet,
-                      dinero(total + num(totRet)), dinero(cobrado), QString::number(tolerancia, 'f', 3));
+    // Withholdings are the customer's to pay to the authority: the notes charged them too. A gap
+    // is the invoice's fault unless no tax amount within its limits could close it.
+    const double falta = cobrado - (total + num(totRet));
+    if (std::fabs(falta) > tolerancia + kEps) {
+        const double holgura = falta > 0 ? holguraArriba : holguraAbajo;
+        const QString texto =
+            QStringLiteral("Total %1 + retenidos %2 = %3, las notas cobraron %4 (tolerancia %5, los "
+                           "impuestos admiten %6)")
+                .arg(c.attribute(QStringLiteral("Total")), totRet.isEmpty() ? QStringLiteral("0") : totRet,
+                     dinero(total + num(totRet)), dinero(cobrado), QString::number(tolerancia, 'f', 3),
+                     (falta > 0 ? QStringLiteral("+") : QStringLiteral("-")) + dinero(holgura));
+        if (!redondeado || std::fabs(falta) <= holgura + kEps || !factura)
+            r << QStringLiteral("cobrado: ") + texto;
+        else
+            factura->FueraDeLimites = texto;
+    }
 
     if (factura) {
         factura->Total = total;

@@ -10,6 +10,7 @@
 #include "FacturaPrueba.h"
 #include "OraculoGenerador.h"
 #include "cash/Credito.h"
+#include "invoicing/CancelacionFactura.h"
 #include "invoicing/ComprobantePagos.h"
 #include "invoicing/EmiteFactura.h"
 #include "invoicing/OpenSSL.h"
@@ -30,6 +31,8 @@
 #include <iostream>
 #include <map>
 #include <numeric>
+#include <optional>
+#include <set>
 
 using namespace prueba;
 using platform::db::Engine;
@@ -175,16 +178,12 @@ protected:
     QStringList corre(const CasoOraculo& c) {
         QStringList fallas;
         std::vector<int> notas;
-        std::vector<int> impuestos;
         std::vector<char> bajoCero; // each note's total below zero
         for (const auto& renglones : c.Notas) {
             const int nota = vende(c, renglones);
             if (nota == 0)
                 return {QStringLiteral("venta: el mostrador no guardó la nota")};
             notas.push_back(nota);
-            impuestos.push_back(0);
-            for (const RenglonOraculo& r : renglones)
-                impuestos.back() += r.Impuestos;
             fallas << revisaNota(nota);
             bajoCero.push_back(
                 RedondeaMoneda(valor(QStringLiteral("SELECT Total FROM Tbl_App_Saldos WHERE Id = :id"),
@@ -193,10 +192,10 @@ protected:
         }
         if (c.FacturaPorNota) {
             for (size_t i = 0; i < notas.size(); ++i)
-                if (!factura(c, {notas[i]}, impuestos[i], bajoCero[i] != 0, fallas))
+                if (!factura(c, {notas[i]}, bajoCero[i] != 0, fallas))
                     return fallas;
-        } else if (!factura(c, notas, std::accumulate(impuestos.begin(), impuestos.end(), 0),
-                            std::find(bajoCero.begin(), bajoCero.end(), 1) != bajoCero.end(), fallas)) {
+        } else if (!factura(c, notas, std::find(bajoCero.begin(), bajoCero.end(), 1) != bajoCero.end(),
+                            fallas)) {
             return fallas;
         }
         if (c.Parcialidades)
@@ -206,8 +205,7 @@ protected:
 
     // Invoices `notas` and checks the invoice; false when it was not issued (refused, as a note
     // below zero must be).
-    bool factura(const CasoOraculo& c, const std::vector<int>& notas, int impuestos, bool bajoCero,
-                 QStringList& fallas) {
+    bool factura(const CasoOraculo& c, const std::vector<int>& notas, bool bajoCero, QStringList& fallas) {
         TSolicitudFactura s = solicitud(notas);
         s.Cliente = c.Cliente;
         s.Parcialidades = s.Credito = c.Parcialidades;
@@ -217,6 +215,7 @@ protected:
         s.Opciones.TasaRetencionIVA = c.RetencionIVA;
         s.Opciones.RetencionISR = c.RetencionISR > 0;
         s.Opciones.TasaRetencionISR = c.RetencionISR;
+        s.Opciones.NoDesglosar = c.NoDesglosar;
         s.Periodicidad = QStringLiteral("01");
         s.Meses = QStringLiteral("12");
         s.Ano = QStringLiteral("2026");
@@ -247,12 +246,17 @@ protected:
             cobrado += valor(QStringLiteral("SELECT Total FROM Tbl_App_Saldos WHERE Id = :id"),
                              {{QStringLiteral("id"), nota}})
                            .toDouble();
-        // Each tax the counter rounds on a line, and the invoice again on its concept.
-        const double tolerancia = 0.01 + 0.01 * impuestos;
+        // The invoice charges what the counter did, to the centavo, wherever the authority's
+        // limits on its taxes leave room for it.
         documentos << QString::fromUtf8(r.Factura.Xml);
+        xmls << r.Factura.Xml;
         FacturaRevisada revisada;
-        fallas << revisaFactura(r.Factura.Xml, r.Factura.CadenaOriginal, cobrado, tolerancia, &revisada,
-                                gravados());
+        fallas << revisaFactura(r.Factura.Xml, r.Factura.CadenaOriginal, cobrado, 0, &revisada, gravados());
+        if (!revisada.FueraDeLimites.isEmpty())
+            fueraDeLimites << QStringLiteral("%1 (caso %2:%3)")
+                                  .arg(revisada.FueraDeLimites)
+                                  .arg(c.Numero)
+                                  .arg(QString::fromStdString(DescribeCaso(c)).section(u'\n', 1, 1));
         facturas[r.UUID] = revisada;
         return true;
     }
@@ -378,52 +382,112 @@ protected:
         return revisaFactura32(r.Factura.Xml, r.Factura.CadenaOriginal, cobrado, 0.01, &cobrados);
     }
 
-    // The customer pays the invoice's notes in instalments at the counter's credit window; each
-    // payment gets its receipt.
-    QStringList paga(const CasoOraculo& c, const std::vector<int>& notas) {
-        QStringList fallas;
+    // A receipt issued for one payment at the counter's credit window.
+    struct Recibo {
+        int Pago = 0;
+        QString Folio;
+        QByteArray Xml;
+    };
+
+    // Pays `cantidad` of the notes' credits and issues its receipt, checked by the oracle and
+    // against the instalment numbers each invoice has used; adds the rules broken to `fallas`.
+    std::optional<Recibo> abona(const CasoOraculo& c, const QList<int>& creditos, double cantidad,
+                                QStringList& fallas) {
+        TDatosPagoCredito d;
+        d.Cantidad = cantidad;
+        d.Fecha = platform::Clock::now();
+        d.Forma = TFormaPagoCredito::Transferencia;
+        d.NoOperacion = QStringLiteral("OP%1").arg(c.Numero);
+        Recibo r;
+        try {
+            r.Pago = TCredito(*ctx).Abonar(d, c.Cliente, creditos);
+        } catch (const TRechazoCredito& e) {
+            fallas << QStringLiteral("abono: ") + e.Mensaje;
+            return std::nullopt;
+        }
+        try {
+            const TPagoRecibo pago = LeePagoRecibo(*ctx, r.Pago);
+            r.Folio = QStringLiteral("%1P").arg(++recibos);
+            const TPagosConstruido recibo = ConstruyeComprobantePagos(
+                *ctx, pago, LeeDocumentosRelacionados(*ctx, r.Pago), r.Folio, certificado, sellador);
+            r.Xml = recibo.Xml;
+            documentos << QString::fromUtf8(recibo.Xml);
+            xmls << recibo.Xml;
+            ++pagados;
+            fallas << revisaRecibo(recibo.Xml, recibo.CadenaOriginal, facturas, saldos);
+            // An instalment number is never given twice for one invoice, a cancelled receipt's
+            // included.
+            const QStringList uuids = atributos(recibo.Xml, QStringLiteral("pago20:DoctoRelacionado"),
+                                                QStringLiteral("IdDocumento"));
+            const QStringList numeros = atributos(recibo.Xml, QStringLiteral("pago20:DoctoRelacionado"),
+                                                  QStringLiteral("NumParcialidad"));
+            for (qsizetype i = 0; i < uuids.size() && i < numeros.size(); ++i)
+                if (!parcialidades[uuids[i]].insert(numeros[i].toInt()).second)
+                    fallas << QStringLiteral("parcialidad: el recibo %1 repite la parcialidad %2 de %3")
+                                  .arg(r.Folio, numeros[i], uuids[i]);
+            const QString uuid =
+                QStringLiteral("0B0C0010-0000-4000-8000-%1").arg(++timbres, 12, 10, QLatin1Char('0'));
+            GuardaComprobantePagos(*ctx, recibo, QString::fromUtf8(timbra(recibo.Xml, uuid)), {});
+        } catch (const EFactura& e) {
+            fallas << QStringLiteral("recibo: ") + e.Mensaje;
+            return std::nullopt;
+        }
+        return r;
+    }
+
+    // The authority cancels receipt `r`, and the counter undoes its payment: what it paid of each
+    // invoice is owed again.
+    void cancela(const Recibo& r) {
+        ArchivaPagoCancelado(*ctx, r.Folio);
+        TCredito(*ctx).CancelarRecibo(r.Pago);
+        const QStringList uuids =
+            atributos(r.Xml, QStringLiteral("pago20:DoctoRelacionado"), QStringLiteral("IdDocumento"));
+        const QStringList pagados =
+            atributos(r.Xml, QStringLiteral("pago20:DoctoRelacionado"), QStringLiteral("ImpPagado"));
+        for (qsizetype i = 0; i < uuids.size() && i < pagados.size(); ++i)
+            saldos[uuids[i]] = r2(saldos[uuids[i]] + pagados[i].toDouble());
+    }
+
+    static QList<int> creditosDe(TContexto& ctx, const std::vector<int>& notas) {
         QList<int> creditos;
         for (int nota : notas)
-            creditos << valor(QStringLiteral("SELECT Id FROM Tbl_App_Credito WHERE Documento = :nota"),
-                              {{QStringLiteral("nota"), nota}})
+            creditos << platform::db::scalar(
+                            ctx.cnn, QStringLiteral("SELECT Id FROM Tbl_App_Credito WHERE Documento = :nota"),
+                            {{QStringLiteral("nota"), nota}})
                             .toInt();
+        return creditos;
+    }
+
+    // The customer pays the invoice's notes in instalments at the counter's credit window; each
+    // payment gets its receipt. A receipt the case cancels has its payment undone and made again.
+    QStringList paga(const CasoOraculo& c, const std::vector<int>& notas) {
+        QStringList fallas;
+        const QList<int> creditos = creditosDe(*ctx, notas);
         TCredito credito(*ctx);
         std::vector<std::pair<double, bool>> pagos; // amount or share, and whether it is an amount
         for (double abono : c.Abonos)
             pagos.emplace_back(abono, true);
         for (double parte : c.Pagos)
             pagos.emplace_back(parte, false);
+        std::vector<Recibo> hechos;
         for (const auto& [parte, enPesos] : pagos) {
             const double saldo = credito.SaldoNotas(creditos);
-            TDatosPagoCredito d;
-            d.Cantidad = enPesos      ? std::min(parte, saldo)
-                         : parte >= 1 ? saldo
-                                      : RedondeaMoneda(saldo * parte);
-            if (d.Cantidad <= 0)
+            const double cantidad = enPesos      ? std::min(parte, saldo)
+                                    : parte >= 1 ? saldo
+                                                 : RedondeaMoneda(saldo * parte);
+            if (cantidad <= 0)
                 break;
-            d.Fecha = platform::Clock::now();
-            d.Forma = TFormaPagoCredito::Transferencia;
-            d.NoOperacion = QStringLiteral("OP%1").arg(c.Numero);
-            int idPago = 0;
-            try {
-                idPago = credito.Abonar(d, c.Cliente, creditos);
-            } catch (const TRechazoCredito& e) {
-                return fallas << QStringLiteral("abono: ") + e.Mensaje;
-            }
-            try {
-                const TPagoRecibo pago = LeePagoRecibo(*ctx, idPago);
-                const QString folio = QStringLiteral("%1P").arg(++recibos);
-                const TPagosConstruido recibo = ConstruyeComprobantePagos(
-                    *ctx, pago, LeeDocumentosRelacionados(*ctx, idPago), folio, certificado, sellador);
-                documentos << QString::fromUtf8(recibo.Xml);
-                ++pagados;
-                fallas << revisaRecibo(recibo.Xml, recibo.CadenaOriginal, facturas, saldos);
-                const QString uuid =
-                    QStringLiteral("0B0C0010-0000-4000-8000-%1").arg(++timbres, 12, 10, QLatin1Char('0'));
-                GuardaComprobantePagos(*ctx, recibo, QString::fromUtf8(timbra(recibo.Xml, uuid)), {});
-            } catch (const EFactura& e) {
-                return fallas << QStringLiteral("recibo: ") + e.Mensaje;
-            }
+            const auto r = abona(c, creditos, cantidad, fallas);
+            if (!r)
+                return fallas;
+            hechos.push_back(*r);
+        }
+        if (c.ReciboCancelado > 0 && c.ReciboCancelado <= static_cast<int>(hechos.size())) {
+            cancela(hechos[static_cast<size_t>(c.ReciboCancelado - 1)]);
+            ++cancelados;
+            const double saldo = credito.SaldoNotas(creditos);
+            if (saldo > 0)
+                abona(c, creditos, saldo, fallas);
         }
         return fallas;
     }
@@ -462,8 +526,12 @@ protected:
                                                 : std::string());
         }
         std::cout << "[oraculo] " << (GetParam() == Engine::SQLite ? "SQLite" : "PostgreSQL") << ": "
-                  << emitidas << " facturas, " << pagados << " recibos de pago, " << rechazadas
-                  << " facturas rechazadas por una nota bajo cero" << std::endl;
+                  << emitidas << " facturas, " << pagados << " recibos de pago (" << cancelados
+                  << " cancelados y pagados de nuevo), " << rechazadas
+                  << " facturas rechazadas por una nota bajo cero; " << fueraDeLimites.size()
+                  << " facturas que los límites del SAT dejan fuera de lo cobrado" << std::endl;
+        for (const QString& f : fueraDeLimites)
+            std::cout << "[oraculo]   fuera de límites: " << f.toStdString() << std::endl;
         if (malos > 0) {
             QStringList resumen;
             for (const auto& [regla, cuantos] : porRegla)
@@ -478,10 +546,14 @@ protected:
     TOpenSSL sellador;
     std::map<QString, FacturaRevisada> facturas;
     std::map<QString, double> saldos;
-    QStringList documentos; // of the case running
+    std::map<QString, std::set<int>> parcialidades; // the instalment numbers each invoice used
+    QStringList documentos;                         // of the case running
+    QList<QByteArray> xmls;                         // every document the oracle checked
+    QStringList fueraDeLimites; // invoices whose taxes' limits kept them off what was charged
     int timbres = 0, recibos = 0;
     int revisadas32 = 0;                           // 3.2 invoices the oracle checked
     int emitidas = 0, pagados = 0, rechazadas = 0; // documents the oracle checked
+    int cancelados = 0;                            // receipts cancelled and paid again
     ScriptedDialogs dialogos;
 };
 
@@ -673,6 +745,118 @@ TEST_P(OraculoCfdi, TicketsQueRompieronUnaRegla) {
         EXPECT_EQ(corre(c).join(u'\n').toStdString(), "") << nombre << "\n" << DescribeCaso(c);
     // Only the note below zero was refused.
     EXPECT_EQ(rechazadas, 1);
+}
+
+// A line of a hand-made ticket, and a ticket's case: to a customer, or global note by note.
+RenglonOraculo renglonDe(const char* clave, double cantidad, double precio, double descuento = 0) {
+    RenglonOraculo r;
+    r.Clave = QString::fromLatin1(clave);
+    r.Nombre = QStringLiteral("Renglón ") + r.Clave;
+    r.Cantidad = cantidad;
+    r.Precio = precio;
+    r.Descuento = descuento;
+    return r;
+}
+
+CasoOraculo casoDe(int cliente, std::vector<std::vector<RenglonOraculo>> notas) {
+    CasoOraculo c;
+    c.Cliente = cliente;
+    c.Modo = cliente == 0 ? ModoOraculo::GlobalPorNota : ModoOraculo::Cliente;
+    c.Notas = std::move(notas);
+    return c;
+}
+
+// Tickets whose invoice once charged other than the counter, or declared a taxed line untaxed:
+// each invoice totals what its note charged to the centavo, with the attributes each case names.
+TEST_P(OraculoCfdi, FacturasQueCobranLoQueCobroElMostrador) {
+    struct Esperado {
+        const char* elemento;
+        const char* atributo;
+        QStringList valores;
+    };
+    const auto conIva = [](CasoOraculo c, bool noDesglosar) {
+        c.NoDesglosar = noDesglosar;
+        return c;
+    };
+    const struct {
+        const char* nombre;
+        CasoOraculo caso;
+        std::vector<Esperado> esperado;
+    } casos[] = {
+        // Lodging with its 3 % tax, its price shown with taxes: the tax is declared once.
+        {"hospedaje sin desglosar IVA",
+         conIva(casoDe(21, {{renglonDe("110", 1, 1000)}}), true),
+         {{"cfdi:Comprobante", "Total", {QStringLiteral("1194.80")}},
+          {"implocal:TrasladosLocales", "Importe", {QStringLiteral("30")}}}},
+        {"hospedaje",
+         casoDe(21, {{renglonDe("110", 1, 1000)}}),
+         {{"cfdi:Comprobante", "Total", {QStringLiteral("1194.80")}}}},
+        // Petrol whose discount left it only its quota, with taxes shown in the price: its
+        // concept is the line's amount, not its rounded unit price times the litres.
+        {"gasolina al 80 % sin desglosar IVA",
+         conIva(casoDe(22, {{renglonDe("101", 1, 10), renglonDe("107", 3.798, 21.01, 80)}}), true),
+         {}},
+        // A discount line over a drink with its quota per litre, cable at 16 % and exempt books.
+        {"descuento sobre refresco, cable y libro",
+         casoDe(23, {{renglonDe("106", 2.426, 16.06), renglonDe("119", 2.716, 12.00),
+                      renglonDe("104", 4, 249.25), renglonDe("00", 1, -6.26)}}),
+         {}},
+        // A taxed good discounted to a centavo bears IVA at its rate, whose amount is nothing.
+        {"dulces al 99.99 %",
+         casoDe(24, {{renglonDe("101", 1, 110.87, 99.99)}}),
+         {{"cfdi:Concepto", "ObjetoImp", {QStringLiteral("02")}},
+          {"cfdi:Traslado", "TasaOCuota", {QStringLiteral("0.160000"), QStringLiteral("0.160000")}},
+          {"cfdi:Traslado", "Base", {QStringLiteral("0.01"), QStringLiteral("0.01")}},
+          {"cfdi:Traslado", "Importe", {QStringLiteral("0.00"), QStringLiteral("0.00")}}}},
+    };
+    for (const auto& k : casos) {
+        documentos.clear();
+        xmls.clear();
+        fueraDeLimites.clear();
+        EXPECT_EQ(corre(k.caso).join(u'\n').toStdString(), "") << k.nombre << "\n"
+                                                               << DescribeCaso(k.caso) << "\n"
+                                                               << documentos.join(u'\n').toStdString();
+        EXPECT_EQ(fueraDeLimites.join(u'\n').toStdString(), "") << k.nombre;
+        ASSERT_FALSE(xmls.isEmpty()) << k.nombre;
+        for (const Esperado& e : k.esperado)
+            EXPECT_EQ(
+                atributos(xmls.front(), QString::fromLatin1(e.elemento), QString::fromLatin1(e.atributo)),
+                e.valores)
+                << k.nombre << ": " << e.elemento << " " << e.atributo << "\n"
+                << documentos.join(u'\n').toStdString();
+    }
+}
+
+// An invoice paid in three instalments whose second receipt the authority cancels and whose
+// payment the counter undoes: the payment made again gets the next instalment number, not the
+// third one a live receipt holds.
+TEST_P(OraculoCfdi, ParcialidadNuevaTrasUnReciboCancelado) {
+    CasoOraculo c = casoDe(22, {{renglonDe("104", 1, 475.03)}});
+    c.Parcialidades = true;
+    std::vector<int> notas = {vende(c, c.Notas.front())};
+    ASSERT_NE(notas.front(), 0);
+    QStringList fallas;
+    ASSERT_TRUE(factura(c, notas, false, fallas)) << fallas.join(u'\n').toStdString();
+    const QList<int> creditos = creditosDe(*ctx, notas);
+    std::vector<Recibo> hechos;
+    for (double cantidad : {100.00, 50.55, 324.48}) {
+        const auto r = abona(c, creditos, cantidad, fallas);
+        ASSERT_TRUE(r) << fallas.join(u'\n').toStdString();
+        hechos.push_back(*r);
+    }
+    EXPECT_EQ(
+        atributo(hechos[2].Xml, QStringLiteral("pago20:DoctoRelacionado"), QStringLiteral("NumParcialidad")),
+        QStringLiteral("3"));
+    cancela(hechos[1]);
+    EXPECT_DOUBLE_EQ(TCredito(*ctx).SaldoNotas(creditos), 50.55);
+    const auto otra = abona(c, creditos, 50.55, fallas);
+    ASSERT_TRUE(otra);
+    EXPECT_EQ(
+        atributo(otra->Xml, QStringLiteral("pago20:DoctoRelacionado"), QStringLiteral("NumParcialidad")),
+        QStringLiteral("4"));
+    EXPECT_EQ(atributo(otra->Xml, QStringLiteral("pago20:DoctoRelacionado"), QStringLiteral("ImpSaldoAnt")),
+              QStringLiteral("50.55"));
+    EXPECT_EQ(fallas.join(u'\n').toStdString(), "");
 }
 
 // The same tickets invoiced in 3.2: taxes by rate and quota, totals that are what the notes charged.

@@ -126,6 +126,10 @@ CasoOraculo GeneraCaso(unsigned semilla, int numero) {
         if (a.si(0.15))
             c.RetencionISR = a.si(0.5) ? 1.25 : 10;
     }
+    // Prices shown with their taxes, lodging and quotas per litre among them.
+    c.NoDesglosar = a.si(0.12);
+    if (c.NoDesglosar)
+        c.RetencionIVA = c.RetencionISR = 0;
     const int notas = a.si(0.7) ? 1 : a.entero(2, 3);
     for (int n = 0; n < notas; ++n) {
         const double tam = a.real(0, 1);
@@ -135,15 +139,30 @@ CasoOraculo GeneraCaso(unsigned semilla, int numero) {
         for (int i = 0; i < lineas; ++i) {
             RenglonOraculo l;
             const double especial = a.real(0, 1);
+            bool centavos = false;
             if (especial < 0.04) {
                 l.Clave = QStringLiteral("00");
                 l.Nombre = nombre(a, "Varios");
                 l.Impuestos = 1;
+            } else if (especial < 0.05 && i > 0) {
+                // A generic line of a few centavos, whose IVA rounds to nothing.
+                l.Clave = a.si(0.7) ? QStringLiteral("00") : QStringLiteral("0");
+                l.Nombre = nombre(a, "Varios");
+                l.Impuestos = l.Clave == QLatin1String("00") ? 1 : 0;
+                centavos = true;
             } else if (especial < 0.06) {
                 l.Clave = QStringLiteral("0");
                 l.Nombre = nombre(a, "Varios sin IVA");
             } else {
-                const ProductoOraculo& p = a.uno(CatalogoOraculo());
+                // Without the IVA broken out, lodging and quotas per litre now and then for sure.
+                const int elegido = c.NoDesglosar && a.si(0.3) ? (a.si(0.5)   ? 110
+                                                                  : a.si(0.5) ? 106
+                                                                              : 107)
+                                                               : 0;
+                const ProductoOraculo& p =
+                    elegido != 0 ? *std::find_if(CatalogoOraculo().begin(), CatalogoOraculo().end(),
+                                                 [&](const ProductoOraculo& x) { return x.Id == elegido; })
+                                 : a.uno(CatalogoOraculo());
                 l.Clave = QString::number(p.Id);
                 l.Nombre = nombre(a, p.Nombre);
                 l.Impuestos = impuestos(p);
@@ -155,8 +174,13 @@ CasoOraculo GeneraCaso(unsigned semilla, int numero) {
                 // never the note's first line, so the note still sells something.
                 if (p.Cuota && i > 0 && a.si(0.4))
                     l.Descuento = a.si(0.3) ? 100 : a.si(0.15) ? 99.99 : alCentavo(a.real(30, 100));
+                // Any other good given away, or left a centavo or three.
+                else if (i > 0 && a.si(0.04))
+                    l.Descuento = a.si(0.5) ? 100 : 99.99;
             }
             l.Precio = precio(a);
+            if (centavos)
+                l.Precio = a.entero(1, 3) / 100.0;
             if (l.Descuento == 0 && a.si(0.1))
                 l.Descuento = a.uno(std::vector<double>{5, 10, 12.5, 15});
             (l.Clave == QLatin1String("0") || (l.Impuestos == 0 && l.Clave != QLatin1String("00"))
@@ -217,6 +241,10 @@ CasoOraculo GeneraCaso(unsigned semilla, int numero) {
         for (int i = 0; i + 1 < pagos; ++i)
             c.Pagos.push_back(std::round(a.real(0.2, 0.7) * 100) / 100);
         c.Pagos.push_back(1);
+        // Now and then one receipt cancelled, its payment undone and paid again.
+        const int recibos = static_cast<int>(c.Abonos.size() + c.Pagos.size());
+        if (a.si(0.35))
+            c.ReciboCancelado = a.entero(1, recibos);
     }
     return c;
 }
@@ -229,7 +257,7 @@ std::string DescribeCaso(const CasoOraculo& c) {
                                                  : "factura global desglosada")
       << (c.Modo == ModoOraculo::Cliente ? std::to_string(c.Cliente) : std::string()) << ", IVA " << c.IVAConf
       << " %" << (c.FacturaPorNota ? ", una factura por nota" : "")
-      << (c.Parcialidades ? ", en parcialidades" : "");
+      << (c.NoDesglosar ? ", sin desglosar IVA" : "") << (c.Parcialidades ? ", en parcialidades" : "");
     if (c.RetencionIVA > 0)
         o << ", retención IVA " << c.RetencionIVA << " %";
     if (c.RetencionISR > 0)
@@ -254,6 +282,8 @@ std::string DescribeCaso(const CasoOraculo& c) {
         for (double p : c.Pagos)
             o << ' ' << p;
     }
+    if (c.ReciboCancelado > 0)
+        o << "\n  se cancela el recibo " << c.ReciboCancelado << " y se paga de nuevo";
     return o.str();
 }
 

@@ -55,6 +55,7 @@ struct CasoOraculo {
     int Cliente = 0; // 0 for a global invoice
     bool Parcialidades = false;
     double RetencionIVA = 0, RetencionISR = 0; // percent; 0 = none
+    bool NoDesglosar = false;                  // "No Desglosar IVA": concepts at their price with taxes
     std::vector<std::vector<RenglonOraculo>> Notas;
     // Each note its own invoice, so that one payment pays several invoices.
     bool FacturaPorNota = false;
@@ -62,6 +63,9 @@ struct CasoOraculo {
     std::vector<double> Abonos;
     // The share of the open balance each payment pays; the last one pays what is left.
     std::vector<double> Pagos;
+    // The receipt (1 the first) cancelled after the payments, its payment undone and paid again
+    // with a receipt of its own; 0 none.
+    int ReciboCancelado = 0;
 };
 
 // QUVO_ORACULO_SEMILLA when set, else the fixed seed.
