@@ -6,6 +6,7 @@
 // QUVO_ORACULO_XML=1 prints their documents too.
 
 #include "OraculoCfdi.h"
+#include "ConceptosImpresos.h"
 #include "Factura32Prueba.h"
 #include "FacturaPrueba.h"
 #include "OraculoGenerador.h"
@@ -253,6 +254,7 @@ protected:
         FacturaRevisada revisada;
         fallas << revisaFactura(r.Factura.Xml, r.Factura.CadenaOriginal, cobrado, tolerancia, &revisada,
                                 gravados());
+        fallas << RevisaReimpresion(*ctx, r);
         facturas[r.UUID] = revisada;
         return true;
     }
@@ -375,7 +377,8 @@ protected:
         ++revisadas32;
         documentos << QString::fromUtf8(r.Factura.Xml);
         // What the notes charged, within the cent the invoice's own rounding of the taxes' sums may take.
-        return revisaFactura32(r.Factura.Xml, r.Factura.CadenaOriginal, cobrado, 0.01, &cobrados);
+        return revisaFactura32(r.Factura.Xml, r.Factura.CadenaOriginal, cobrado, 0.01, &cobrados) +
+               RevisaReimpresion(*ctx, r);
     }
 
     // The customer pays the invoice's notes in instalments at the counter's credit window; each
