@@ -38,6 +38,34 @@ protected:
         rep.data() = datos;
         return platform::report::reportText(rep.prepare());
     }
+    // The invoice of `s` issued, and its three papers read back: the preview made before issuing
+    // it, the reprint and the PDF it mailed (none when it was not issued).
+    struct Impresos {
+        TResultadoEmision emision;
+        std::vector<std::pair<const char*, QString>> textos;
+    };
+    Impresos imprime(const TSolicitudFactura& s) {
+        Impresos i;
+        const QString previa = impreso(DatosPrevisualizacion(*ctx, s));
+        TEmisionFactura e(*ctx);
+        e.Timbrar = [](const QString&, const QString&, const QByteArray& xml) {
+            return QString::fromUtf8(timbra(xml, QStringLiteral("5E2D6AFF-2DD7-43D1-83D3-14C1ACA396D9")));
+        };
+        i.emision = e.Emitir(s);
+        const TResultadoEmision& r = i.emision;
+        if (r.Fin != TFinEmision::Emitida)
+            return i;
+        const QString reimpresa =
+            impreso(DatosFactura(*ctx, r.Folio.Serie, QString::number(r.Folio.Folio), QString()));
+        QString enviado;
+        if (const std::unique_ptr<DocumentoPdf> pdf = AbrePdf(r.Carpeta + r.ArchivoPdf))
+            for (int p = 0; p < pdf->paginas(); ++p)
+                enviado += pdf->texto(p) + u'\n';
+        else
+            ADD_FAILURE() << "no PDF " << QString(r.Carpeta + r.ArchivoPdf).toStdString();
+        i.textos = {{"vista previa", previa}, {"reimpresión", reimpresa}, {"PDF enviado", enviado}};
+        return i;
+    }
 };
 
 // A line sold "Por Precio": the customer asked for $20.00 of tomatoes at 22.90 a kilo, the scale
@@ -93,12 +121,8 @@ TEST_P(ImpresionFactura, LaVistaPreviaLaReimpresionYElPdfSumanComoElXml) {
         if (c.ajusta)
             c.ajusta(*this, s);
 
-        const QString previa = impreso(DatosPrevisualizacion(*ctx, s));
-        TEmisionFactura e(*ctx);
-        e.Timbrar = [](const QString&, const QString&, const QByteArray& xml) {
-            return QString::fromUtf8(timbra(xml, QStringLiteral("5E2D6AFF-2DD7-43D1-83D3-14C1ACA396D9")));
-        };
-        const TResultadoEmision r = e.Emitir(s);
+        const Impresos impresos = imprime(s);
+        const TResultadoEmision& r = impresos.emision;
         ASSERT_EQ(static_cast<int>(r.Fin), static_cast<int>(TFinEmision::Emitida)) << r.Mensaje.toStdString();
         QFile f(r.Carpeta + r.ArchivoXml);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -108,17 +132,7 @@ TEST_P(ImpresionFactura, LaVistaPreviaLaReimpresionYElPdfSumanComoElXml) {
                       .join(u'\n')
                       .toStdString(),
                   std::string());
-        const QString reimpresa =
-            impreso(DatosFactura(*ctx, r.Folio.Serie, QString::number(r.Folio.Folio), QString()));
-        const std::unique_ptr<DocumentoPdf> pdf = AbrePdf(r.Carpeta + r.ArchivoPdf);
-        ASSERT_TRUE(pdf);
-        QString enviado;
-        for (int i = 0; i < pdf->paginas(); ++i)
-            enviado += pdf->texto(i) + u'\n';
-
-        for (const auto& [salida, texto] :
-             {std::pair{"vista previa", previa}, std::pair{"reimpresión", reimpresa},
-              std::pair{"PDF enviado", enviado}}) {
+        for (const auto& [salida, texto] : impresos.textos) {
             SCOPED_TRACE(salida);
             const Impreso papel = LeeImpreso(texto);
             RevisaImpreso(papel, xml, texto);
@@ -210,23 +224,10 @@ TEST_P(ImpresionFactura, LosRenglonesSonLosConceptosDelXml) {
             s.Meses = QStringLiteral("12");
             s.Ano = QStringLiteral("2026");
         }
-        const QString previa = impreso(DatosPrevisualizacion(*ctx, s));
-        TEmisionFactura e(*ctx);
-        e.Timbrar = [](const QString&, const QString&, const QByteArray& xml) {
-            return QString::fromUtf8(timbra(xml, QStringLiteral("5E2D6AFF-2DD7-43D1-83D3-14C1ACA396D9")));
-        };
-        const TResultadoEmision r = e.Emitir(s);
+        const Impresos impresos = imprime(s);
+        const TResultadoEmision& r = impresos.emision;
         ASSERT_EQ(static_cast<int>(r.Fin), static_cast<int>(TFinEmision::Emitida)) << r.Mensaje.toStdString();
-        const QString reimpresa =
-            impreso(DatosFactura(*ctx, r.Folio.Serie, QString::number(r.Folio.Folio), QString()));
-        const std::unique_ptr<DocumentoPdf> pdf = AbrePdf(r.Carpeta + r.ArchivoPdf);
-        ASSERT_TRUE(pdf);
-        QString enviado;
-        for (int i = 0; i < pdf->paginas(); ++i)
-            enviado += pdf->texto(i) + u'\n';
-        for (const auto& [salida, texto] :
-             {std::pair{"vista previa", previa}, std::pair{"reimpresión", reimpresa},
-              std::pair{"PDF enviado", enviado}}) {
+        for (const auto& [salida, texto] : impresos.textos) {
             SCOPED_TRACE(salida);
             EXPECT_EQ(RevisaRenglonesImpresos(texto, r.Factura.Xml).join(u'\n').toStdString(), "");
             RevisaImpreso(LeeImpreso(texto), LeeImportesXml(r.Factura.Xml), texto);
