@@ -743,16 +743,18 @@ ReportData TCancelaciones::DatosCancelacion(int nota, const QString& evo) const 
             ctx_.cnn,
             QStringLiteral(
                 "SELECT A.Id, A.Codigo, A.Nombre, A.Precio, A.Cantidad, A.Subtotal, A.Total, A.Fecha, "
-                "A.Tipo, "
-                "A.Saldo, A.Costo, A.TotalIVA, A.PrecioSIVA * A.Cantidad AS SubtotalIVA, A.PrecioSIVA, "
-                "A.PrecioEspecial, S.Efectivo AS efectivo, S.Cambio AS cambio, S.Tarjeta AS tarjeta, "
-                "S.Cheque AS cheque, S.InfoDescuento AS InfoDesc, S.Dolares, S.TipoDeCambio AS TC, "
-                "S.SaldoAnterior AS SaldoAnt, S.SaldoActual, S.Motivo AS MotivoCan, "
-                "P.CodigoProveedor AS CodProveedor, P.CodigoDeBarras AS CodBarras, "
-                "(SELECT U.Nombre FROM Tbl_App_Usuarios U WHERE U.Id = A.Usuario) AS NomUsuario, "
-                "'R' || A.Saldo AS Barcode FROM Tbl_App_KardexCanceladas A "
-                "LEFT JOIN Tbl_App_SaldosCanceladas S ON S.Id = A.Saldo "
-                "LEFT JOIN Tbl_App_Productos P ON P.Id = A.Codigo WHERE A.Saldo = :nota ORDER BY A.Id"),
+                "A.Tipo, A.Saldo, A.Costo, A.TotalIVA, ") +
+                ImporteSinImpuestos(QStringLiteral("A.")) +
+                QStringLiteral(
+                    " AS SubtotalIVA, A.PrecioSIVA, "
+                    "A.PrecioEspecial, S.Efectivo AS efectivo, S.Cambio AS cambio, S.Tarjeta AS tarjeta, "
+                    "S.Cheque AS cheque, S.InfoDescuento AS InfoDesc, S.Dolares, S.TipoDeCambio AS TC, "
+                    "S.SaldoAnterior AS SaldoAnt, S.SaldoActual, S.Motivo AS MotivoCan, "
+                    "P.CodigoProveedor AS CodProveedor, P.CodigoDeBarras AS CodBarras, "
+                    "(SELECT U.Nombre FROM Tbl_App_Usuarios U WHERE U.Id = A.Usuario) AS NomUsuario, "
+                    "'R' || A.Saldo AS Barcode FROM Tbl_App_KardexCanceladas A "
+                    "LEFT JOIN Tbl_App_SaldosCanceladas S ON S.Id = A.Saldo "
+                    "LEFT JOIN Tbl_App_Productos P ON P.Id = A.Codigo WHERE A.Saldo = :nota ORDER BY A.Id"),
             {{QStringLiteral("nota"), nota}}));
     d.setDataset(QStringLiteral("FdatosCancelaciones"),
                  consultaCancelaciones(ctx_.cnn, QStringLiteral("SELECT * FROM View_App_Datos")));

@@ -6,6 +6,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/report/ReportRenderer.h"
 #include "platform/ui/Dialogs.h"
+#include "sales/LineasVenta.h"
 #include "shell/Contexto.h"
 #include "shell/Impresion.h"
 
@@ -157,10 +158,11 @@ std::optional<std::vector<qint64>> desgloseCorte(Connection& cnn, const Filtro& 
     if (leer) {
         const QString lista =
             ids ? cnn.dialect().textAggregate(QStringLiteral("Id")) : QStringLiteral("NULL");
+        // What each line charged as stored: a line sold by amount is not its price times its quantity.
         QSqlQuery q = exec(cnn,
-                           QStringLiteral("SELECT IVA, IEPS, SUM(PrecioSIVA * Cantidad), SUM(TotalIVA), "
-                                          "SUM(TotalIEPS), ") +
-                               lista + QStringLiteral(" FROM Tbl_App_Kardex WHERE ") + f.sql +
+                           QStringLiteral("SELECT IVA, IEPS, SUM(") + ImporteSinImpuestos({}) +
+                               QStringLiteral("), SUM(TotalIVA), SUM(TotalIEPS), ") + lista +
+                               QStringLiteral(" FROM Tbl_App_Kardex WHERE ") + f.sql +
                                QStringLiteral(" GROUP BY IVA, IEPS"),
                            f.params);
         const auto tasa = [](std::vector<TasaCorte>& t, const QVariant& v) -> TasaCorte& {
@@ -273,9 +275,11 @@ TResultadoCorte TCorteDeCaja::Calcular(const TParametrosCorte& p) const {
     std::optional<Dataset> notas;
     Dataset ventas = consultaCorte(
         cnn,
-        QStringLiteral("SELECT Tipo, SUM(Total) AS total1, SUM(EfectivoPagado) AS efectivo1, SUM(Tarjeta) "
-                       "AS tarjeta1, SUM(Cheque) AS cheque1, SUM(Monedero) AS monedero1, SUM(CASE WHEN "
-                       "Apartado = TRUE THEN Total END) AS apartados1") +
+        QStringLiteral(
+            "SELECT Tipo, COALESCE(SUM(Total), 0) AS total1, COALESCE(SUM(EfectivoPagado), 0) AS "
+            "efectivo1, COALESCE(SUM(Tarjeta), 0) AS tarjeta1, COALESCE(SUM(Cheque), 0) AS cheque1, "
+            "COALESCE(SUM(Monedero), 0) AS monedero1, SUM(CASE WHEN Apartado = TRUE THEN Total END) "
+            "AS apartados1") +
             (notasConVentas ? QStringLiteral(", MIN(Id) AS PrimerNota, MAX(Id) AS UltimaNota, ") +
                                   cnn.dialect().textAggregate(QStringLiteral("Id"))
                             : QString()) +
@@ -301,6 +305,13 @@ TResultadoCorte TCorteDeCaja::Calcular(const TParametrosCorte& p) const {
         }
         notas = Dataset(ventas.fields().mid(kSumas, 2), {{primera, ultima}});
         ventas = std::move(sumas);
+    }
+    // A period without sales still prints its figures, as zeros.
+    if (ventas.rowCount() == 0) {
+        QVariantList ceros{QStringLiteral("Venta")};
+        for (int c = 1; c < ventas.fields().size(); ++c)
+            ceros << 0.0;
+        ventas.addRow(ceros);
     }
     d.setDataset(QStringLiteral("frxDBDataset2"), ventas);
     // The layaways' total from the same rows: empty while no layaway was read, as SUM gives.
@@ -392,16 +403,18 @@ TResultadoCorte TCorteDeCaja::Calcular(const TParametrosCorte& p) const {
                       f.params));
 
     d.setDataset(QStringLiteral("DSTotalApartados"),
-                 Dataset({QStringLiteral("totalapartados")}, {{valorCorte(apartados)}}));
+                 Dataset({QStringLiteral("totalapartados")}, {{apartados.value_or(0.0)}}));
     g.TotalApartados = apartados.value_or(0.0);
 
     f = de({});
 
     const Dataset pagosApartados = consultaCorte(
         cnn,
-        QStringLiteral("SELECT SUM(Efectivo) AS totefectivo, SUM(Tarjeta) AS tottarjeta, SUM(Cheque) AS "
-                       "totcheque, SUM(Transferencia) AS tottransferencia FROM Tbl_App_SaldosPagosApartados "
-                       "WHERE COALESCE(Cancelado, FALSE) = FALSE AND ") +
+        QStringLiteral(
+            "SELECT COALESCE(SUM(Efectivo), 0) AS totefectivo, COALESCE(SUM(Tarjeta), 0) AS "
+            "tottarjeta, COALESCE(SUM(Cheque), 0) AS totcheque, COALESCE(SUM(Transferencia), 0) AS "
+            "tottransferencia FROM Tbl_App_SaldosPagosApartados WHERE COALESCE(Cancelado, FALSE) = "
+            "FALSE AND ") +
             f.sql,
         f.params);
     d.setDataset(QStringLiteral("DSSumaPagosApar"), pagosApartados);

@@ -180,12 +180,15 @@ QString MetodoPago32(const QString& metodoNota) {
     return m.trimmed().isEmpty() ? QStringLiteral("NA") : m.trimmed();
 }
 
+QString NotaConTotal32(const TNotaFactura& nota) {
+    return QString::number(nota.Id) + QStringLiteral(" por un total de ") + TextoMoneda(nota.Total);
+}
+
 QStringList PiezasNotas32(const std::vector<TNotaFactura>& notas) {
     QStringList piezas;
     QString pieza;
     for (const TNotaFactura& n : notas) {
-        pieza += QString::number(n.Id) + QStringLiteral(" por un total de ") + TextoMoneda(n.Total) +
-                 QStringLiteral(", ");
+        pieza += NotaConTotal32(n) + QStringLiteral(", ");
         if (pieza.size() > 1000) {
             piezas << pieza.trimmed();
             pieza.clear();

@@ -67,6 +67,8 @@ QString MetodoPago32(const QString& metodoNota);
 // The notes a global invoice lists in its description concepts, "<note> por un total de $116.00, "
 // each, in pieces that end once they pass 1,000 characters.
 QStringList PiezasNotas32(const std::vector<TNotaFactura>& notas);
+// One note as those pieces and the previews list it: "<note> por un total de $116.00".
+QString NotaConTotal32(const TNotaFactura& nota);
 
 // The receiving customer, as its record keeps it.
 struct TCliente32 {

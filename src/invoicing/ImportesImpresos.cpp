@@ -105,6 +105,91 @@ void aplicaImpuestos(platform::report::ReportData& datos, const TImportesImpreso
     datos.setDataset(QStringLiteral("Impuestos"), impuestos);
 }
 
+bool tieneCampo(const QVariantMap& registro, const QString& nombre) {
+    for (auto k = registro.cbegin(); k != registro.cend(); ++k)
+        if (k.key().compare(nombre, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QVariant campo(const QVariantMap& registro, const QString& nombre) {
+    for (auto k = registro.cbegin(); k != registro.cend(); ++k)
+        if (k.key().compare(nombre, Qt::CaseInsensitive) == 0)
+            return k.value();
+    return {};
+}
+
+// The stored row each concept came from, -1 for none. A concept and its row carry the same
+// description, in the same order; the rows with no concept are those the document leaves out or
+// folds into others (a line at no price, a note's discount line, a detailed global invoice's one
+// row per note). A document that changed the descriptions (characters it cannot hold) is matched
+// row by row when it has one concept per row, or per row that is no discount.
+std::vector<int> origenes(const QList<QVariantMap>& filas, const std::vector<TConceptoImpreso>& conceptos) {
+    const auto n = static_cast<qsizetype>(conceptos.size());
+    std::vector<int> r(conceptos.size(), -1);
+    std::vector<char> usada(static_cast<size_t>(filas.size()), 0);
+    bool todos = true;
+    for (size_t i = 0; i < conceptos.size(); ++i) {
+        const QString descripcion = conceptos[i].Descripcion.trimmed();
+        for (int j = 0; j < filas.size(); ++j)
+            if (!usada[static_cast<size_t>(j)] &&
+                campo(filas[j], QStringLiteral("Descripcion")).toString().trimmed() == descripcion) {
+                r[i] = j;
+                usada[static_cast<size_t>(j)] = 1;
+                break;
+            }
+        todos = todos && r[i] >= 0;
+    }
+    if (todos)
+        return r;
+    std::vector<int> seguidas;
+    for (int j = 0; j < filas.size(); ++j)
+        seguidas.push_back(j);
+    if (filas.size() != n)
+        std::erase_if(seguidas,
+                      [&](int j) { return campo(filas[j], QStringLiteral("Importe")).toDouble() < 0; });
+    if (static_cast<qsizetype>(seguidas.size()) == n)
+        return seguidas;
+    return r;
+}
+
+// The dataset of the printed concepts: the document's, each over the stored row it came from.
+Dataset conceptosImpresos(const Dataset& guardadas, const std::vector<TConceptoImpreso>& conceptos) {
+    const QList<QVariantMap> filas = registros(guardadas);
+    const std::vector<int> origen = origenes(filas, conceptos);
+    QList<QVariantMap> impresas;
+    for (size_t i = 0; i < conceptos.size(); ++i) {
+        const TConceptoImpreso& k = conceptos[i];
+        QVariantMap f;
+        if (origen[i] >= 0) {
+            f = filas[origen[i]];
+        } else {
+            for (const QString& c : guardadas.fields())
+                f.insert(c, QVariant());
+            if (!filas.isEmpty())
+                ponCampo(f, QStringLiteral("Folio"), campo(filas.front(), QStringLiteral("Folio")));
+        }
+        ponCampo(f, QStringLiteral("Cantidad"), k.Cantidad);
+        ponCampo(f, QStringLiteral("PUnitario"), k.ValorUnitario);
+        ponCampo(f, QStringLiteral("Importe"), k.Importe);
+        ponCampo(f, QStringLiteral("Descuento"), k.Descuento);
+        const std::pair<const char*, const QString*> textos[] = {{"Unidad", &k.Unidad},
+                                                                 {"ClaveUnidad", &k.ClaveUnidad},
+                                                                 {"ClaveSAT", &k.ClaveProdServ},
+                                                                 {"NoIdentificacion", &k.NoIdentificacion},
+                                                                 {"Descripcion", &k.Descripcion}};
+        for (const auto& [nombre, valor] : textos) {
+            const QString n = QString::fromLatin1(nombre);
+            if (!valor->isNull())
+                ponCampo(f, n, *valor);
+            else if (!tieneCampo(f, n))
+                f.insert(n, QString());
+        }
+        impresas << f;
+    }
+    return Dataset::fromRecords(impresas);
+}
+
 } // namespace
 
 TImportesImpresos ImportesDeCfdi(const QString& xml) {
@@ -137,9 +222,27 @@ TImportesImpresos ImportesDeCfdi(const QString& xml) {
                 a.hasAttribute(QLatin1String("Descuento")) ? numero(a, "Descuento") : numero(a, "descuento");
             r.Total = a.hasAttribute(QLatin1String("Total")) ? numero(a, "Total") : numero(a, "total");
         } else if (e == QLatin1String("Concepto") && ruta.size() == 3) {
+            // 3.2 writes its attributes in lower camel case and has neither keys nor discounts.
             const bool v32 = a.hasAttribute(QLatin1String("importe"));
-            r.Conceptos.push_back({numero(a, v32 ? "valorUnitario" : "ValorUnitario").value_or(0),
-                                   numero(a, v32 ? "importe" : "Importe").value_or(0)});
+            const auto atributo = [&](const char* nombre) {
+                QString n = QString::fromLatin1(nombre);
+                if (v32)
+                    n[0] = n[0].toLower();
+                return a.hasAttribute(n) ? a.value(n).toString() : QString();
+            };
+            TConceptoImpreso k;
+            k.Cantidad = atributo("Cantidad").toDouble();
+            k.ValorUnitario = atributo("ValorUnitario").toDouble();
+            k.Importe = atributo("Importe").toDouble();
+            k.Descuento = v32 ? 0 : atributo("Descuento").toDouble();
+            k.Unidad = atributo("Unidad");
+            k.NoIdentificacion = atributo("NoIdentificacion");
+            k.Descripcion = atributo("Descripcion");
+            if (!v32) {
+                k.ClaveUnidad = atributo("ClaveUnidad");
+                k.ClaveProdServ = atributo("ClaveProdServ");
+            }
+            r.Conceptos.push_back(k);
         } else if (e == QLatin1String("Traslado") && enComprobante("Traslados")) {
             if (a.hasAttribute(QLatin1String("impuesto")))
                 suma(r.Impuestos, texto("impuesto") + u' ' + sinCeros(texto("tasa")) + u'%', texto("importe"),
@@ -185,8 +288,16 @@ TImportesImpresos ImportesDeRemota(const ComprobanteRemota& c) {
     if (c.descuento)
         r.Descuento = c.descuento->toDouble();
     r.Total = c.total.toDouble();
-    for (const ConceptoR& k : c.Conceptos.value_or(std::vector<ConceptoR>{}))
-        r.Conceptos.push_back({k.valorUnitario.toDouble(), k.importe.toDouble()});
+    for (const ConceptoR& k : c.Conceptos.value_or(std::vector<ConceptoR>{})) {
+        TConceptoImpreso p;
+        p.Cantidad = k.cantidad.toDouble();
+        p.ValorUnitario = k.valorUnitario.toDouble();
+        p.Importe = k.importe.toDouble();
+        p.Unidad = k.unidad.value_or(QString());
+        p.NoIdentificacion = k.noIdentificacion.value_or(QString());
+        p.Descripcion = k.descripcion.value_or(QString());
+        r.Conceptos.push_back(p);
+    }
     if (c.Impuestos) {
         for (const TrasladoR& t : c.Impuestos->Traslados.value_or(std::vector<TrasladoR>{}))
             suma(r.Impuestos, t.Impuesto.value_or(QString()) + u' ' + sinCeros(t.Tasa) + u'%', t.Importe,
@@ -226,23 +337,18 @@ void AplicaImportes(platform::report::ReportData& datos, const TImportesImpresos
         datos.setDataset(encabezado, Dataset::fromRecords(filas));
     }
     if (const Dataset* d = datos.dataset(lineas); d && !importes.Conceptos.empty()) {
-        QList<QVariantMap> filas = registros(*d);
-        // A discount line of a note is the document's discount, spread over its concepts.
-        if (filas.size() != static_cast<qsizetype>(importes.Conceptos.size()))
-            filas.removeIf([](const QVariantMap& f) {
-                for (auto k = f.cbegin(); k != f.cend(); ++k)
-                    if (k.key().compare(QLatin1String("Importe"), Qt::CaseInsensitive) == 0)
-                        return k.value().toDouble() < 0;
-                return false;
-            });
-        if (filas.size() != static_cast<qsizetype>(importes.Conceptos.size()))
-            return aplicaImpuestos(datos, importes, encabezado);
-        for (int i = 0; i < filas.size(); ++i) {
-            ponCampo(filas[i], QStringLiteral("PUnitario"),
-                     importes.Conceptos[static_cast<size_t>(i)].ValorUnitario);
-            ponCampo(filas[i], QStringLiteral("Importe"), importes.Conceptos[static_cast<size_t>(i)].Importe);
+        datos.setDataset(lineas, conceptosImpresos(*d, importes.Conceptos));
+    } else if (d && d->fieldIndex(QStringLiteral("Descuento")) < 0) {
+        // Rows without a document (one stored before documents were kept, or one unreadable):
+        // the templates still ask each row for its discount.
+        Dataset conDescuento(QStringList(d->fields()) << QStringLiteral("Descuento"));
+        for (int i = 0; i < d->rowCount(); ++i) {
+            QVariantList fila;
+            for (int j = 0; j < d->fields().size(); ++j)
+                fila << d->value(i, j);
+            conDescuento.addRow(fila << 0.0);
         }
-        datos.setDataset(lineas, Dataset::fromRecords(filas));
+        datos.setDataset(lineas, conDescuento);
     }
     aplicaImpuestos(datos, importes, encabezado);
 }

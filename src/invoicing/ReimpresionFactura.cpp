@@ -220,6 +220,16 @@ platform::report::ReportData DatosPrevisualizacionRemota(TContexto& ctx, const T
     TFactura32 f = LeeFactura32(ctx, s);
     const ComprobanteRemota c = ComprobanteDeFactura(f, LeeEmisor32(ctx));
     f.Conceptos = ConceptosGuardadosRemota(*c.Conceptos);
+    TImportesImpresos importes = ImportesDeRemota(c);
+    // The provider's global concept names the notes; the preview adds what each one charged.
+    if (s.Opciones.Global && f.Conceptos.size() == 1 && importes.Conceptos.size() == 1) {
+        QStringList notas;
+        for (const TNotaFactura& n : f.Notas)
+            notas << NotaConTotal32(n);
+        const QString descripcion =
+            QStringLiteral("Factura contiene las notas: ") + notas.join(QStringLiteral(", "));
+        f.Conceptos.front().Descripcion = importes.Conceptos.front().Descripcion = descripcion;
+    }
     // The provider numbers and dates the invoice; the preview shows neither.
     platform::report::ReportData d =
         vistaPrevia32(ctx, f, QString(),
@@ -228,6 +238,6 @@ platform::report::ReportData DatosPrevisualizacionRemota(TContexto& ctx, const T
                        c.condicionesDePago.value_or(QString()),
                        c.Receptor ? c.Receptor->RFC.value_or(QString()) : QString()},
                       true);
-    AplicaImportes(d, ImportesDeRemota(c));
+    AplicaImportes(d, importes);
     return d;
 }

@@ -97,10 +97,6 @@ QString EnListaTextos(const QString& columna, const QString& prefijo, const QStr
     return consultaEnLista(columna, prefijo, textos, params);
 }
 
-QString ImporteSinImpuestos(const QString& alias) {
-    return QStringLiteral("COALESCE(%1SubTotalIVA, %1Cantidad * %1PrecioSIVA)").arg(alias);
-}
-
 QString NulosPrimero(const QString& expresion) {
     return QStringLiteral("CASE WHEN ") + expresion + QStringLiteral(" IS NULL THEN 0 ELSE 1 END, ") +
            expresion;

@@ -55,10 +55,6 @@ QString EnListaTextos(const QString& columna, const QString& prefijo, const QStr
 // (PostgreSQL would put them last).
 QString NulosPrimero(const QString& expresion);
 
-// The amount before taxes a sale line of `alias` ("K." or empty) stored, as the counter charged it;
-// lines kept without it fall back to price × quantity.
-QString ImporteSinImpuestos(const QString& alias);
-
 // Runs `leer` inside one read-only transaction on the main store, so every dataset of a report
 // is read from the same moment.
 void EnLectura(TContexto& ctx, const std::function<void()>& leer);

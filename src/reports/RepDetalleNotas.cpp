@@ -1,6 +1,7 @@
 #include "reports/RepDetalleNotas.h"
 
 #include "reports/ConsultaReporte.h"
+#include "sales/LineasVenta.h"
 
 using platform::report::ReportData;
 using namespace reportes;

@@ -2,6 +2,7 @@
 
 #include "reports/ColumnasUnidas.h"
 #include "reports/ConsultaReporte.h"
+#include "sales/LineasVenta.h"
 
 using platform::report::ReportData;
 using namespace reportes;

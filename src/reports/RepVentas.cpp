@@ -1,6 +1,7 @@
 #include "reports/RepVentas.h"
 
 #include "reports/ConsultaReporte.h"
+#include "sales/LineasVenta.h"
 
 #include <QSqlQuery>
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "reports/RepVentasXFamilia.h"
 
 #include "reports/ConsultaReporte.h"
+#include "sales/LineasVenta.h"
 
 using platform::db::Params;
 using platform::report::ReportData;

@@ -323,3 +323,7 @@ void GuardarRenglonesVenta(TContexto& ctx, const std::vector<TLineaTicket>& line
                        ":movimiento, :descuento, FALSE, :existenciamovida)"),
         QString(), renglones);
 }
+
+QString ImporteSinImpuestos(const QString& alias) {
+    return QStringLiteral("COALESCE(%1SubTotalIVA, %1Cantidad * %1PrecioSIVA)").arg(alias);
+}

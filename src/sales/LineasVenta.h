@@ -79,3 +79,9 @@ TMovimientoMonedero MoverMonedero(TContexto& ctx, const QString& codigo, double 
                                   double cantidadProducto, const QString& producto, const QString& tipo,
                                   double precioProducto, const char* marcaSaldo,
                                   const std::function<void(const char*)>& marcar);
+
+// The amount before taxes a stored sale line of `alias` ("K." or empty) charged, as the counter
+// charged it (a line sold by amount charges more or less than its price times its weighed
+// quantity); lines kept without it fall back to price × quantity. For the SQL of every sum of
+// lines.
+QString ImporteSinImpuestos(const QString& alias);

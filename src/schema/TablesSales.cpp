@@ -800,10 +800,13 @@ std::string sourceSales() {
                 "  index Saldo, Fecha, Tipo, Codigo, Cantidad, Subtotal, Usuario, Almacen\n"
                 "  index Fecha, Tipo, Saldo, Codigo, Cantidad, Subtotal, Usuario, Almacen\n"
                 "  index Codigo\n"
-                // The cut's tax breakdown of a cashier's shift or day reads these indexes alone; the
-                // server's indexes do not carry the key, so the shift's names the lines' Ids.
-                "  index Usuario, Corte, IVA, IEPS, PrecioSIVA, Cantidad, TotalIVA, TotalIEPS, Id\n"
-                "  index Usuario, Fecha, IVA, IEPS, PrecioSIVA, Cantidad, TotalIVA, TotalIEPS\n"
+                // The cut's tax breakdown of a cashier's shift or day reads these indexes alone (the
+                // stored amount, else price and quantity); the server's indexes do not carry the
+                // key, so the shift's names the lines' Ids.
+                "  index Usuario, Corte, IVA, IEPS, SubTotalIVA, PrecioSIVA, Cantidad, TotalIVA, "
+                "TotalIEPS, Id\n"
+                "  index Usuario, Fecha, IVA, IEPS, SubTotalIVA, PrecioSIVA, Cantidad, TotalIVA, "
+                "TotalIEPS\n"
                 "  index Almacen, Fecha\n"
                 // The server's vacuum visits the day's lines as they come, not once the table grew by
                 // a fifth: until then the cut's reads of its indexes also visit every line's row.

@@ -600,6 +600,24 @@ TEST_P(Cancelaciones, ComprobantesEnPdf) {
     EXPECT_TRUE(texto.contains(QStringLiteral("Total: $30.00"))) << texto.toStdString();
 }
 
+// A sale by amount cancelled: the voucher's lines carry what each one charged (tomatoes at 26.00
+// a kilo, $20.00 asked, 0.769 kg), not the price times the weighed quantity (19.99).
+TEST_P(Cancelaciones, ElComprobanteDaLoQueCobroCadaRenglon) {
+    producto(13, {{QStringLiteral("Grabable"), false}, {QStringLiteral("Precio1"), 26.0}});
+    TLineaTicket l = renglon(QStringLiteral("13"), 0.769, 26);
+    l.Importe = 20;
+    const auto g = guardar(venta({l}, 20));
+    ASSERT_TRUE(g) << dialogos.lastMessage().toStdString();
+    TCancelaciones c(*ctx, &reverso);
+    dialogos.queueYes();
+    ASSERT_TRUE(c.CancelarVenta(g->Nota, QStringLiteral("Equivocación")));
+    const platform::report::ReportData d = c.DatosCancelacion(g->Nota, QString());
+    const auto* lineas = d.dataset(QStringLiteral("Fdata"));
+    ASSERT_TRUE(lineas);
+    ASSERT_EQ(lineas->rowCount(), 1);
+    EXPECT_DOUBLE_EQ(lineas->value(0, QStringLiteral("SubtotalIVA")).toDouble(), 20);
+}
+
 QUVO_MOTORES(Cancelaciones);
 
 } // namespace

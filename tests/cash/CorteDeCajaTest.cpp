@@ -1,13 +1,19 @@
 // The cash cut as a worked day: a table of movements and the expected, declared and different
 // amounts by day and by shift, the shift close and the report read back from PDF.
 #include "cash/CorteDeCaja.h"
+#include "platform/core/Clock.h"
 #include "platform/db/Transaction.h"
 
+#include "PantallaPrueba.h"
 #include "PdfPrueba.h"
 #include "VentasPrueba.h"
 #include "report/SalidaFalsa.h"
+#include "sales/PanelCobro.h"
 #include "shell/Instalacion.h"
 
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace platform::db;
@@ -58,6 +64,7 @@ protected:
                                                         {QStringLiteral("Iva"), iva},
                                                         {QStringLiteral("PrecioSIVA"), base},
                                                         {QStringLiteral("Cantidad"), 1},
+                                                        {QStringLiteral("SubTotalIVA"), base},
                                                         {QStringLiteral("TotalIVA"), totalIva},
                                                         {QStringLiteral("Corte"), false},
                                                         {QStringLiteral("Sincronizado"), false}});
@@ -182,11 +189,13 @@ TEST_P(CorteDeCaja, FigurasDelDiaYDelTurno) {
             EXPECT_EQ(isNull(v), nota == 0) << campo;
             EXPECT_EQ(v.toInt(), nota) << campo;
         }
-        // The sales sums hand the report only their own columns, one row per type of sale.
+        // The sales sums hand the report only their own columns, one row per type of sale, and
+        // a row of zeros when nothing was sold, so that the ticket prints its figures.
         const auto* ventas = r.Datos.dataset(QStringLiteral("frxDBDataset2"));
         ASSERT_TRUE(ventas);
         EXPECT_EQ(ventas->fields().size(), 7);
-        EXPECT_EQ(ventas->rowCount(), c.efectivo == 0 ? 0 : 1);
+        ASSERT_EQ(ventas->rowCount(), 1);
+        EXPECT_DOUBLE_EQ(ventas->value(0, QStringLiteral("efectivo1")).toDouble(), c.efectivo);
         if (c.turno) {
             EXPECT_EQ(r.Contadas.at(QStringLiteral("Tbl_App_Saldos")), c.notasContadas);
         }
@@ -265,6 +274,7 @@ TEST_P(CorteDeCaja, ElDesgloseVaPorTasaYElTurnoCierraSoloLosRenglonesLeidos) {
                                                     {QStringLiteral("IEPS"), ieps},
                                                     {QStringLiteral("PrecioSIVA"), 10},
                                                     {QStringLiteral("Cantidad"), 2},
+                                                    {QStringLiteral("SubTotalIVA"), 20},
                                                     {QStringLiteral("TotalIVA"), 3.2},
                                                     {QStringLiteral("TotalIEPS"), totalIeps},
                                                     {QStringLiteral("Corte"), false},
@@ -409,5 +419,80 @@ TEST_P(CorteDeCaja, ElTicketListaRetirosYDevolucionesEnSuRenglon) {
 }
 
 QUVO_MOTORES(CorteDeCaja);
+
+// A sale made at the counter and cut as the cashier cuts it.
+class CorteDeVentas : public prueba::PantallaPrueba {};
+
+// Tomatoes at $26.00 a kilo sold "Por Precio" for the $20.00 asked (0.769 kg, 19.99 at the
+// price) and paid with $20.00: the IVA and IEPS breakdowns give what was charged, as the sales
+// do, and every figure of both tickets prints as money, zeros included.
+TEST_P(CorteDeVentas, ElDesgloseSumaLoCobradoPorPrecioYCadaCifraEsDinero) {
+    InstalarPlantillasDeFabrica(p->RutaSistema);
+    producto(13, {{QStringLiteral("Nombre"), QStringLiteral("Jitomate saladet")},
+                  {QStringLiteral("Precio1"), 26.0},
+                  {QStringLiteral("Grabable"), false},
+                  {QStringLiteral("TipoProducto"), 2}});
+    TFrmVentas* v = abrir();
+    QTest::keyClicks(v->TxtCodigo, QStringLiteral("13"));
+    QTest::keyClick(v->TxtCodigo, Qt::Key_F3);
+    QTest::keyClicks(v->TxtCantidad, QStringLiteral("20"));
+    QTest::keyClick(v->TxtCantidad, Qt::Key_Return);
+    ASSERT_EQ(celda(v, 1, TFrmVentas::ColCantidad), QStringLiteral("0.769"));
+    escanear(v, QString());
+    ASSERT_TRUE(v->PagoVisible());
+    QTest::keyClicks(v->caja->TxtCantidadCobro, QStringLiteral("20e"));
+    QTest::keyClick(v->caja->TxtCantidadCobro, Qt::Key_Return);
+    ASSERT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Saldos")).toInt(), 1)
+        << dialogos.lastMessage().toStdString();
+
+    TParametrosCorte parametros;
+    parametros.Usuario = p->ConfUsuario;
+    parametros.Dia = platform::Clock::now().date();
+    parametros.PorTurno = true;
+    parametros.Cajero = QStringLiteral("Ana");
+    prueba::SalidaFalsa salida;
+    p->ConfHImpCorte = 2;
+    for (const int formato : {1, 2}) {
+        SCOPED_TRACE(formato);
+        p->ConfImpCorte = formato;
+        salida.vistas.clear();
+        dialogos.queueNo();
+        TResultadoCorte r;
+        ASSERT_TRUE(TCorteDeCaja(*p).ProcesarCorte(parametros, platform::Clock::now(), {0, 20, 0, 0, 0}, &r));
+        for (const char* desglose : {"DSDesgloceIVA", "DSDesgloceIEPS"}) {
+            const auto* d = r.Datos.dataset(QString::fromLatin1(desglose));
+            ASSERT_TRUE(d && d->rowCount() == 1) << desglose;
+            EXPECT_DOUBLE_EQ(d->value(0, QStringLiteral("venta")).toDouble(), 20) << desglose;
+        }
+        ASSERT_EQ(salida.vistas.size(), 1u);
+        const QString texto = prueba::TextoPdf(
+            salida.vistas[0], inst->raiz() + QStringLiteral("/corte-por-precio%1.pdf").arg(formato));
+        // The text between two headings.
+        const auto seccion = [&](const char* desde, const char* hasta) {
+            const qsizetype i = texto.indexOf(QString::fromUtf8(desde));
+            return i < 0 ? QString() : texto.mid(i, texto.indexOf(QString::fromUtf8(hasta), i + 1) - i);
+        };
+        const struct {
+            const char* nombre;
+            QString texto;
+            const char* cifras;
+        } partes[] = {
+            {"ventas", seccion("Total de Ventas", "Retiros"), "Efectivo:\\s+\\$20\\.00"},
+            {"pagos de apartados", seccion("Pagos de Apartados", "Notas"),
+             "Efectivo:\\s+\\$0\\.00\\s+Tarjetas:\\s+\\$0\\.00"},
+            {"apartados", texto, "Apartados:\\s+\\$0\\.00"},
+            {"dólares", texto, "Dólares: \\(Tipo de Cambio: [^)]*\\)\\s+\\$0\\.00"},
+            {"IVA", seccion(" IVA ", " IEPS "), "0%\\s+\\$20\\.00\\s+\\$0\\.00"},
+            {"IEPS", seccion(" IEPS ", "CANCELACIONES"), "0%\\s+\\$20\\.00\\s+\\$0\\.00"},
+        };
+        for (const auto& parte : partes)
+            EXPECT_TRUE(parte.texto.contains(QRegularExpression(QString::fromUtf8(parte.cifras))))
+                << parte.nombre << " en:\n"
+                << parte.texto.toStdString() << "\n\ndel corte:\n"
+                << texto.toStdString();
+    }
+}
+
+QUVO_MOTORES(CorteDeVentas);
 
 } // namespace

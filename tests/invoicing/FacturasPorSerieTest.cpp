@@ -579,6 +579,31 @@ TEST_P(FacturasPorSerie, LaVistaPreviaRemotaImprimeLoQueSeTimbra) {
     EXPECT_TRUE(enPrevia.impuestos.contains(QStringLiteral("IVA retenido"))) << textoPrevia.toStdString();
 }
 
+// The remote generation's global preview names each note with what it charged, though the
+// concept its provider is sent names the notes alone.
+TEST_P(FacturasPorSerie, LaVistaPreviaRemotaGlobalDaElTotalDeCadaNota) {
+    modo40(false);
+    p->ConfTipoFactura = 3;
+    notaDeVenta(p->cnn, 7, 100, kXochilt.id);
+    notaDeVenta(p->cnn, 8, 250, kXochilt.id);
+    TFrmFacturacion* v = abrir();
+    ASSERT_NE(v, nullptr);
+    for (int n : {7, 8}) {
+        teclear(v->TxtNota, QString::number(n));
+        tecla(v->TxtNota, Qt::Key_Return);
+    }
+    v->ChkGlobal->setChecked(true);
+    mostrados.clear();
+    v->AcPrevisualizar->trigger();
+    ASSERT_EQ(mostrados.size(), 1u) << dialogos.lastMessage().toStdString();
+    const QString notas =
+        QStringLiteral("Factura contiene las notas: 7 por un total de $116.00, 8 por un total de $290.00");
+    ASSERT_EQ(mostrados[0].filas("Conceptos"), 1);
+    EXPECT_EQ(mostrados[0].campo("Conceptos", "Descripcion"), notas);
+    EXPECT_EQ(valor(QStringLiteral("SELECT Descripcion FROM Tbl_App_PRE_KardexCFDI")).toString(), notas);
+    EXPECT_TRUE(proveedor->peticiones().empty());
+}
+
 // The records of one folio in two series, each stored with its series or before rows kept it:
 // each series reads its own rows, and rows without a series belong to the series that has none.
 TEST_P(FacturasPorSerie, LasFilasSinSerieSonLasDelFolioQueNoLasTiene) {

@@ -6,6 +6,7 @@
 // QUVO_ORACULO_XML=1 prints their documents too.
 
 #include "OraculoCfdi.h"
+#include "ConceptosImpresos.h"
 #include "Factura32Prueba.h"
 #include "FacturaPrueba.h"
 #include "OraculoGenerador.h"
@@ -257,6 +258,7 @@ protected:
                                   .arg(revisada.FueraDeLimites)
                                   .arg(c.Numero)
                                   .arg(QString::fromStdString(DescribeCaso(c)).section(u'\n', 1, 1));
+        fallas << RevisaReimpresion(*ctx, r);
         facturas[r.UUID] = revisada;
         return true;
     }
@@ -379,7 +381,8 @@ protected:
         ++revisadas32;
         documentos << QString::fromUtf8(r.Factura.Xml);
         // What the notes charged, within the cent the invoice's own rounding of the taxes' sums may take.
-        return revisaFactura32(r.Factura.Xml, r.Factura.CadenaOriginal, cobrado, 0.01, &cobrados);
+        return revisaFactura32(r.Factura.Xml, r.Factura.CadenaOriginal, cobrado, 0.01, &cobrados) +
+               RevisaReimpresion(*ctx, r);
     }
 
     // A receipt issued for one payment at the counter's credit window.

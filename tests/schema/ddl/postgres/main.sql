@@ -1273,9 +1273,9 @@ CREATE INDEX IF NOT EXISTS ix_tbl_app_kardex_fecha_tipo_saldo_codigo_cantidad_38
 
 CREATE INDEX IF NOT EXISTS ix_tbl_app_kardex_codigo ON Tbl_App_Kardex (Codigo);
 
-CREATE INDEX IF NOT EXISTS ix_tbl_app_kardex_usuario_corte_iva_ieps_preciosiv_3865b098 ON Tbl_App_Kardex (Usuario, Corte, IVA, IEPS, PrecioSIVA, Cantidad, TotalIVA, TotalIEPS, Id);
+CREATE INDEX IF NOT EXISTS ix_tbl_app_kardex_usuario_corte_iva_ieps_subtotali_5f356ffe ON Tbl_App_Kardex (Usuario, Corte, IVA, IEPS, SubTotalIVA, PrecioSIVA, Cantidad, TotalIVA, TotalIEPS, Id);
 
-CREATE INDEX IF NOT EXISTS ix_tbl_app_kardex_usuario_fecha_iva_ieps_preciosiv_7d07c293 ON Tbl_App_Kardex (Usuario, Fecha, IVA, IEPS, PrecioSIVA, Cantidad, TotalIVA, TotalIEPS);
+CREATE INDEX IF NOT EXISTS ix_tbl_app_kardex_usuario_fecha_iva_ieps_subtotali_0425c1cc ON Tbl_App_Kardex (Usuario, Fecha, IVA, IEPS, SubTotalIVA, PrecioSIVA, Cantidad, TotalIVA, TotalIEPS);
 
 CREATE INDEX IF NOT EXISTS ix_tbl_app_kardex_almacen_fecha ON Tbl_App_Kardex (Almacen, Fecha);
 
