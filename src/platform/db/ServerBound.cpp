@@ -207,37 +207,70 @@ bool succeeded(const PGresult* r) {
 
 } // namespace
 
+namespace {
+
+// Reads off what the driver left unread of its last statement (or the rows nobody reads any more),
+// as it does before its own next one; false when the session is still busy.
+bool settle(PGconn* conn) {
+    if (PQtransactionStatus(conn) == PQTRANS_ACTIVE)
+        while (PGresult* r = PQgetResult(conn))
+            PQclear(r);
+    return PQtransactionStatus(conn) != PQTRANS_ACTIVE;
+}
+
+// `values` as the texts the server reads and the pointers libpq takes; false for a value of a
+// kind not sent so.
+bool textsOf(PGconn* conn, const QVariantList& values, Texts& t, std::vector<const char*>& pointers) {
+    t.conn = conn;
+    t.at.reserve(static_cast<size_t>(values.size()));
+    for (const QVariant& v : values)
+        if (!append(t, v))
+            return false;
+    pointers.resize(t.at.size());
+    for (size_t k = 0; k < t.at.size(); ++k)
+        pointers[k] = t.at[k] < 0 ? nullptr : t.data.constData() + t.at[k];
+    return true;
+}
+
+// The statement kept for `sql` with `names`, or nullptr; `text` gets its positional form when it
+// is not kept yet, and stays empty when it cannot be made.
+const StatementCache::ServerStatement* kept(StatementCache& cache, const QString& sql,
+                                            const QStringList& names, QByteArray& text) {
+    const StatementCache::ServerStatement* st = cache.findServer(sql);
+    if (st && st->names == names)
+        return st;
+    text = positional(sql, names);
+    return nullptr;
+}
+
+// The next result of a pipeline with the end of its query's results read off (a sync has none).
+Result nextInPipeline(PGconn* conn) {
+    Result r(PQgetResult(conn));
+    if (r && PQresultStatus(r.get()) != PGRES_PIPELINE_SYNC)
+        if (PGresult* end = PQgetResult(conn))
+            PQclear(end);
+    return r;
+}
+
+} // namespace
+
 std::optional<int> execCountOnServer(Connection& cnn, const QString& sql, const QStringList& names,
                                      const QVariantList& values) {
     if (cnn.engine() != Engine::PostgreSQL || names.size() != values.size() || names.isEmpty())
         return std::nullopt;
     PGconn* conn = serverHandle(cnn.database());
-    if (!conn)
-        return std::nullopt;
-    // The driver reads the end of its last statement's answer (or the rows nobody reads any more)
-    // only before its next one: read it off as it would.
-    if (PQtransactionStatus(conn) == PQTRANS_ACTIVE)
-        while (PGresult* r = PQgetResult(conn))
-            PQclear(r);
-    if (PQtransactionStatus(conn) == PQTRANS_ACTIVE)
+    if (!conn || !settle(conn))
         return std::nullopt;
 
     Texts t;
-    t.conn = conn;
-    t.at.reserve(static_cast<size_t>(values.size()));
-    for (const QVariant& v : values)
-        if (!append(t, v))
-            return std::nullopt;
-    std::vector<const char*> pointers(t.at.size());
-    for (size_t k = 0; k < t.at.size(); ++k)
-        pointers[k] = t.at[k] < 0 ? nullptr : t.data.constData() + t.at[k];
+    std::vector<const char*> pointers;
+    if (!textsOf(conn, values, t, pointers))
+        return std::nullopt;
 
     StatementCache& cache = cnn.statements();
-    const StatementCache::ServerStatement* st = cache.findServer(sql);
-    if (st && st->names != names)
-        st = nullptr;
+    QByteArray text;
+    const StatementCache::ServerStatement* st = kept(cache, sql, names, text);
     if (!st) {
-        const QByteArray text = positional(sql, names);
         if (text.isEmpty())
             return std::nullopt;
         const StatementCache::ServerStatement& nuevo = cache.insertServer(sql, names);
@@ -253,6 +286,68 @@ std::optional<int> execCountOnServer(Connection& cnn, const QString& sql, const 
     if (!succeeded(r.get()))
         fail(conn, r.get(), sql);
     return QByteArray(PQcmdTuples(r.get())).toInt();
+}
+
+std::optional<int> beginWithOnServer(Connection& cnn, const QString& sql, const QStringList& names,
+                                     const QVariantList& values) {
+    if (cnn.engine() != Engine::PostgreSQL || names.size() != values.size() || names.isEmpty())
+        return std::nullopt;
+    PGconn* conn = serverHandle(cnn.database());
+    if (!conn || PQstatus(conn) != CONNECTION_OK || !settle(conn) ||
+        PQtransactionStatus(conn) != PQTRANS_IDLE)
+        return std::nullopt;
+
+    Texts t;
+    std::vector<const char*> pointers;
+    if (!textsOf(conn, values, t, pointers))
+        return std::nullopt;
+    StatementCache& cache = cnn.statements();
+    QByteArray text;
+    const StatementCache::ServerStatement* st = kept(cache, sql, names, text);
+    if (!st && text.isEmpty())
+        return std::nullopt;
+    if (!PQenterPipelineMode(conn))
+        return std::nullopt;
+
+    // BEGIN, the statement's preparing when this session has not prepared it yet, the statement and
+    // the sync leave together; their answers come back together.
+    const bool prepara = !st;
+    if (prepara)
+        st = &cache.insertServer(sql, names);
+    const bool enviado = PQsendQueryParams(conn, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+                         (!prepara || PQsendPrepare(conn, st->name.constData(), text.constData(),
+                                                    int(names.size()), nullptr)) &&
+                         PQsendQueryPrepared(conn, st->name.constData(), int(pointers.size()),
+                                             pointers.data(), nullptr, nullptr, 0) &&
+                         PQpipelineSync(conn);
+    Result begin, preparado, r;
+    std::optional<int> filas;
+    if (enviado) {
+        begin = nextInPipeline(conn);
+        if (prepara)
+            preparado = nextInPipeline(conn);
+        r = nextInPipeline(conn);
+        if (prepara && !succeeded(preparado.get()))
+            cache.removeServer(sql);
+        if (succeeded(begin.get()) && succeeded(r.get()))
+            filas = QByteArray(PQcmdTuples(r.get())).toInt();
+        // The sync's own answer ends the pipeline.
+        if (PQstatus(conn) == CONNECTION_OK)
+            (void)nextInPipeline(conn);
+    } else if (prepara) {
+        cache.removeServer(sql);
+    }
+    PQexitPipelineMode(conn);
+    if (filas)
+        return filas;
+    // A failed statement leaves the transaction it opened to be rolled back; a lost session took it.
+    if (PQstatus(conn) == CONNECTION_OK && PQtransactionStatus(conn) != PQTRANS_IDLE)
+        PQclear(PQexec(conn, "ROLLBACK"));
+    const PGresult* fallo = nullptr;
+    for (const Result* paso : {&begin, &preparado, &r})
+        if (!fallo && *paso && PQresultStatus(paso->get()) == PGRES_FATAL_ERROR)
+            fallo = paso->get();
+    fail(conn, fallo, sql);
 }
 
 } // namespace platform::db
