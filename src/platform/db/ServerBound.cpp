@@ -218,29 +218,44 @@ bool settle(PGconn* conn) {
     return PQtransactionStatus(conn) != PQTRANS_ACTIVE;
 }
 
-// `values` as the texts the server reads and the pointers libpq takes; false for a value of a
-// kind not sent so.
-bool textsOf(PGconn* conn, const QVariantList& values, Texts& t, std::vector<const char*>& pointers) {
-    t.conn = conn;
-    t.at.reserve(static_cast<size_t>(values.size()));
-    for (const QVariant& v : values)
-        if (!append(t, v))
-            return false;
-    pointers.resize(t.at.size());
-    for (size_t k = 0; k < t.at.size(); ++k)
-        pointers[k] = t.at[k] < 0 ? nullptr : t.data.constData() + t.at[k];
-    return true;
-}
+// A write ready to go to the session: its values as the texts the server reads, the pointers libpq
+// takes, and the statement this session keeps for it (or, when none yet, its positional text).
+struct Envio {
+    PGconn* conn = nullptr;
+    Texts t;
+    const StatementCache::ServerStatement* st = nullptr;
+    QByteArray text;
 
-// The statement kept for `sql` with `names`, or nullptr; `text` gets its positional form when it
-// is not kept yet, and stays empty when it cannot be made.
-const StatementCache::ServerStatement* kept(StatementCache& cache, const QString& sql,
-                                            const QStringList& names, QByteArray& text) {
-    const StatementCache::ServerStatement* st = cache.findServer(sql);
-    if (st && st->names == names)
-        return st;
-    text = positional(sql, names);
-    return nullptr;
+    // Made once the texts stay where they are.
+    std::vector<const char*> pointers() const {
+        std::vector<const char*> p(t.at.size());
+        for (size_t k = 0; k < t.at.size(); ++k)
+            p[k] = t.at[k] < 0 ? nullptr : t.data.constData() + t.at[k];
+        return p;
+    }
+};
+
+// nullopt when the write cannot go this way: not a server, no handle, a session still busy, a
+// value of a kind not sent so, a placeholder not among `names`.
+std::optional<Envio> envio(Connection& cnn, const QString& sql, const QStringList& names,
+                           const QVariantList& values) {
+    if (cnn.engine() != Engine::PostgreSQL || names.size() != values.size() || names.isEmpty())
+        return std::nullopt;
+    std::optional<Envio> e(std::in_place);
+    e->conn = serverHandle(cnn.database());
+    if (!e->conn || !settle(e->conn))
+        return std::nullopt;
+    e->t.conn = e->conn;
+    e->t.at.reserve(static_cast<size_t>(values.size()));
+    for (const QVariant& v : values)
+        if (!append(e->t, v))
+            return std::nullopt;
+    e->st = cnn.statements().findServer(sql);
+    if (e->st && e->st->names != names)
+        e->st = nullptr;
+    if (!e->st && (e->text = positional(sql, names)).isEmpty())
+        return std::nullopt;
+    return e;
 }
 
 // The next result of a pipeline with the end of its query's results read off (a sync has none).
@@ -256,31 +271,23 @@ Result nextInPipeline(PGconn* conn) {
 
 std::optional<int> execCountOnServer(Connection& cnn, const QString& sql, const QStringList& names,
                                      const QVariantList& values) {
-    if (cnn.engine() != Engine::PostgreSQL || names.size() != values.size() || names.isEmpty())
+    std::optional<Envio> e = envio(cnn, sql, names, values);
+    if (!e)
         return std::nullopt;
-    PGconn* conn = serverHandle(cnn.database());
-    if (!conn || !settle(conn))
-        return std::nullopt;
-
-    Texts t;
-    std::vector<const char*> pointers;
-    if (!textsOf(conn, values, t, pointers))
-        return std::nullopt;
-
+    PGconn* conn = e->conn;
     StatementCache& cache = cnn.statements();
-    QByteArray text;
-    const StatementCache::ServerStatement* st = kept(cache, sql, names, text);
+    const StatementCache::ServerStatement* st = e->st;
     if (!st) {
-        if (text.isEmpty())
-            return std::nullopt;
         const StatementCache::ServerStatement& nuevo = cache.insertServer(sql, names);
-        const Result r(PQprepare(conn, nuevo.name.constData(), text.constData(), int(names.size()), nullptr));
+        const Result r(
+            PQprepare(conn, nuevo.name.constData(), e->text.constData(), int(names.size()), nullptr));
         if (!succeeded(r.get())) {
             cache.removeServer(sql);
             fail(conn, r.get(), sql);
         }
         st = &nuevo;
     }
+    const std::vector<const char*> pointers = e->pointers();
     const Result r(PQexecPrepared(conn, st->name.constData(), int(pointers.size()), pointers.data(), nullptr,
                                   nullptr, 0));
     if (!succeeded(r.get()))
@@ -290,32 +297,23 @@ std::optional<int> execCountOnServer(Connection& cnn, const QString& sql, const 
 
 std::optional<int> beginWithOnServer(Connection& cnn, const QString& sql, const QStringList& names,
                                      const QVariantList& values) {
-    if (cnn.engine() != Engine::PostgreSQL || names.size() != values.size() || names.isEmpty())
+    std::optional<Envio> e = envio(cnn, sql, names, values);
+    if (!e || PQstatus(e->conn) != CONNECTION_OK || PQtransactionStatus(e->conn) != PQTRANS_IDLE)
         return std::nullopt;
-    PGconn* conn = serverHandle(cnn.database());
-    if (!conn || PQstatus(conn) != CONNECTION_OK || !settle(conn) ||
-        PQtransactionStatus(conn) != PQTRANS_IDLE)
-        return std::nullopt;
-
-    Texts t;
-    std::vector<const char*> pointers;
-    if (!textsOf(conn, values, t, pointers))
-        return std::nullopt;
+    PGconn* conn = e->conn;
     StatementCache& cache = cnn.statements();
-    QByteArray text;
-    const StatementCache::ServerStatement* st = kept(cache, sql, names, text);
-    if (!st && text.isEmpty())
-        return std::nullopt;
+    const StatementCache::ServerStatement* st = e->st;
     if (!PQenterPipelineMode(conn))
         return std::nullopt;
 
     // BEGIN, the statement's preparing when this session has not prepared it yet, the statement and
     // the sync leave together; their answers come back together.
     const bool prepara = !st;
+    const std::vector<const char*> pointers = e->pointers();
     if (prepara)
         st = &cache.insertServer(sql, names);
     const bool enviado = PQsendQueryParams(conn, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
-                         (!prepara || PQsendPrepare(conn, st->name.constData(), text.constData(),
+                         (!prepara || PQsendPrepare(conn, st->name.constData(), e->text.constData(),
                                                     int(names.size()), nullptr)) &&
                          PQsendQueryPrepared(conn, st->name.constData(), int(pointers.size()),
                                              pointers.data(), nullptr, nullptr, 0) &&
