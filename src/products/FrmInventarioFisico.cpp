@@ -723,10 +723,13 @@ void TFrmInventarioFisico::AcAceptarExecute() {
     }
     if (!dialogs().ask(QStringLiteral("Estas seguro de querer guardar el movimiento?")))
         return;
+    // The button comes back as the user's rights left it, without asking a database that may just
+    // have been lost: the guard runs while a failed save unwinds.
+    const bool habilitado = AcAceptar->isEnabled();
     AcAceptar->setEnabled(false);
-    const auto habilitar = qScopeGuard([this] {
+    const auto habilitar = qScopeGuard([this, habilitado] {
         Barra->setVisible(false);
-        AcAceptar->setEnabled(principal.Activado(ModInventarioFisicoAplicar));
+        AcAceptar->setEnabled(habilitado);
     });
     Barra->setRange(0, static_cast<int>(Inventario.Lineas.size()));
     Barra->setValue(0);

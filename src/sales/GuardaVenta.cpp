@@ -376,6 +376,14 @@ std::optional<TVentaGuardada> TGuardaVenta::GuardaVenta(const TDatosVenta& v) {
             }
             return errorGeneral(e.marca, QStringLiteral("DbError"), err.message());
         }
+        // A lock held past every try, by another program on the file or another till's long
+        // document, is said as one: the connection never failed.
+        if (err.transient() && e.paso != 4 && e.paso != 5 && e.paso != 6) {
+            platform::ui::dialogs().message(QString::fromUtf8(kMsjNoGuardada) + textoDeFalla(Falla::Bloqueo),
+                                            platform::ui::Icon::Error);
+            GuardarLog(ctx_, QString::fromUtf8(kMsjTermino));
+            return std::nullopt;
+        }
         avisar(e.paso == 4   ? kMsjEfectivoAcumulado
                : e.paso == 5 ? kMsjConsecutivo
                : e.paso == 6 ? kMsjSaldos

@@ -428,6 +428,15 @@ TEST_P(Finanzas, EverySaveWhoseCommitAnswerIsLostIsStoredOnce) {
     guardarTodo(perdida);
 }
 
+// Each save's connection drops right after its COMMIT has gone to a server slow to commit: each
+// waits for that COMMIT to end, is found stored, told as stored, and written once.
+TEST_P(Finanzas, EachSaveCutWhileTheServerIsStillCommittingIsStoredOnce) {
+    if (GetParam() != Engine::PostgreSQL)
+        GTEST_SKIP() << "a file's COMMIT has no answer to lose";
+    prueba::PerdidaDeSesion perdida(ctx->cnn, prueba::PerdidaDeSesion::Modo::CommitLento);
+    guardarTodo(perdida);
+}
+
 QUVO_MOTORES(Finanzas);
 
 } // namespace

@@ -171,25 +171,32 @@ TEST_P(Db, ALostSessionIsOpenedAgainOnceForDocumentsAndReads) {
 
 // A COMMIT whose answer was lost on its way back: the document is looked for by its own key on a
 // new session and told stored, never written again; one lost before the server ran it is written
-// again once; with no server to ask, the user is told it may be stored and how to check.
+// again once; with no server to ask, the user is told it may be stored and how to check. A server
+// slow to commit is still committing when the writer hears the connection drop: the look waits
+// for that COMMIT to end before it decides.
 TEST_P(Db, ALostCommitAnswerIsLookedForBeforeAnythingIsSaid) {
     if (GetParam() != Engine::PostgreSQL)
         GTEST_SKIP() << "a file's COMMIT has no answer to lose";
     using Corte = prueba::ProxyCorte::Corte;
     const struct {
         Corte corte;
+        int lento;   // ms the server spends committing, on top of its own time
         int veces;   // times the document is written
         Falla falla; // Falla::Otra: told as stored
     } casos[] = {
-        {Corte::Respuesta, 1, Falla::Otra},
-        {Corte::Commit, 2, Falla::Otra},
-        {Corte::SinRegreso, 1, Falla::Incierta},
+        {Corte::Respuesta, 0, 1, Falla::Otra},      {Corte::Commit, 0, 2, Falla::Otra},
+        {Corte::SinRegreso, 0, 1, Falla::Incierta}, {Corte::EnCamino, 20, 1, Falla::Otra},
+        {Corte::EnCamino, 100, 1, Falla::Otra},     {Corte::EnCamino, 1000, 1, Falla::Otra},
+        {Corte::Commit, 100, 2, Falla::Otra},
     };
     int id = 0;
     for (const auto& c : casos) {
-        SCOPED_TRACE(static_cast<int>(c.corte));
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.corte) << " lento " << c.lento);
         auto proxy = std::make_unique<prueba::ProxyCorte>();
         proxy->desviar(ctx->cnn);
+        std::unique_ptr<prueba::CommitLento> lento;
+        if (c.lento > 0)
+            lento = std::make_unique<prueba::CommitLento>(ctx->cnn, c.lento);
         const qint64 antes = filas();
         proxy->armar(c.corte);
         int veces = 0;
@@ -218,6 +225,27 @@ TEST_P(Db, ALostCommitAnswerIsLookedForBeforeAnythingIsSaid) {
         otra.open(Target::postgres(ctx->cnn.target().location));
         EXPECT_EQ(scalar(otra, QStringLiteral("SELECT COUNT(*) FROM t_prueba")).toLongLong(), antes + 1);
     }
+}
+
+// A document's key rides on the round trip that opens its transaction: a document costs the server
+// its own statements, its BEGIN and its COMMIT, and nothing more.
+TEST_P(Db, ADocumentsKeyCostsNoRoundTripOfItsOwn) {
+    if (GetParam() != Engine::PostgreSQL)
+        GTEST_SKIP() << "a file has no round trips";
+    prueba::ProxyCorte proxy;
+    proxy.desviar(ctx->cnn);
+    int id = 0;
+    const auto documento = [&] {
+        enDocumento(ctx->cnn, [&] {
+            execCount(ctx->cnn, QStringLiteral("INSERT INTO t_prueba (Id, Nombre) VALUES (:id, 'a')"),
+                      {{QStringLiteral("id"), ++id}});
+        });
+    };
+    documento(); // prepares its statements
+    const int antes = proxy.idas();
+    documento();
+    EXPECT_EQ(proxy.idas() - antes, 3);
+    EXPECT_EQ(filas(), 2);
 }
 
 // Each document leaves its key, in its own transaction only; keys older than a few days go when a

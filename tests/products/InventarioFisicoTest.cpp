@@ -11,6 +11,7 @@
 #include "shell/ModeloFilas.h"
 #include "shell/Modulos.h"
 #include "support/Filas.h"
+#include "support/ProxyCorte.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -759,6 +760,27 @@ TEST_P(InventarioFisico, CountsAppliedAtTwoTillsAtOnceLoseNoMovement) {
     EXPECT_EQ(cuenta("Tbl_App_KardexAjustes"), 4 * kVeces);
     EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT SUM(Cantidad) FROM Tbl_App_KardexAjustes")).toDouble(),
                      kVeces * 2 * 0.5);
+}
+
+// During a restart of the server (or with the file gone) the count is not stored, and the user
+// reads so in the shop's words: no connection's internal name, no driver text.
+TEST_P(InventarioFisico, AServerOutOfReachIsToldInTheShopsWords) {
+    TFrmInventarioFisico* v = abrir();
+    ASSERT_TRUE(v);
+    contar(v, QStringLiteral("1"), QStringLiteral("7"));
+    const QString nada =
+        QStringLiteral("No se pudo guardar el inventario físico, no se guardó ningún dato de él. Error: ");
+    {
+        prueba::BaseFuera fuera(p->cnn);
+        dialogos.queueYes();
+        v->AcAceptar->trigger();
+    }
+    const QString mostrado = dialogos.lastMessage();
+    EXPECT_TRUE(mostrado.startsWith(nada)) << mostrado.toStdString();
+    EXPECT_TRUE(mostrado.endsWith(QStringLiteral("vuelve a intentarlo."))) << mostrado.toStdString();
+    EXPECT_FALSE(mostrado.contains(p->cnn.role())) << mostrado.toStdString();
+    p->cnn.reopen();
+    EXPECT_EQ(cuenta("Tbl_App_SaldosInventarioFisico"), 0);
 }
 
 QUVO_MOTORES(InventarioFisico);

@@ -311,6 +311,15 @@ TEST_P(ReconexionCatalogos, EachSaveWhoseCommitAnswerIsLostIsStoredOnce) {
     guardarTodo(perdida);
 }
 
+// Each save's connection drops right after its COMMIT has gone to a server slow to commit: each
+// waits for that COMMIT to end, is found stored, told as stored, and written once.
+TEST_P(ReconexionCatalogos, EachSaveCutWhileTheServerIsStillCommittingIsStoredOnce) {
+    if (GetParam() != Engine::PostgreSQL)
+        GTEST_SKIP() << "a file's COMMIT has no answer to lose";
+    prueba::PerdidaDeSesion perdida(ctx->cnn, prueba::PerdidaDeSesion::Modo::CommitLento);
+    guardarTodo(perdida);
+}
+
 QUVO_MOTORES(ReconexionCatalogos);
 
 } // namespace

@@ -214,10 +214,15 @@ TEST_P(GuardaCompra, ALostCommitAnswerNeverSaysAStoredPurchaseWasNotSaved) {
         GTEST_SKIP() << "a file's COMMIT has no answer to lose";
     using Corte = prueba::ProxyCorte::Corte;
     for (const auto& [corte, documento] :
-         {std::pair{Corte::Respuesta, "C1"}, std::pair{Corte::SinRegreso, "C2"}}) {
+         {std::pair{Corte::Respuesta, "C1"}, std::pair{Corte::SinRegreso, "C2"},
+          std::pair{Corte::EnCamino, "C3"}}) {
         SCOPED_TRACE(documento);
         auto proxy = std::make_unique<prueba::ProxyCorte>();
         proxy->desviar(ctx->cnn);
+        // The third is still being stored by a server slow to commit when its connection drops.
+        std::unique_ptr<prueba::CommitLento> lento;
+        if (corte == Corte::EnCamino)
+            lento = std::make_unique<prueba::CommitLento>(ctx->cnn, 500);
         TCompra c = compra({{1, {2, 10}}});
         c.Documento = QString::fromLatin1(documento);
         const qsizetype mostrados = dialogos.messages().size();
@@ -225,7 +230,7 @@ TEST_P(GuardaCompra, ALostCommitAnswerNeverSaysAStoredPurchaseWasNotSaved) {
         const auto g = guardar(c);
         EXPECT_EQ(proxy->cortes(), 1);
         proxy.reset(); // sessions go straight to the server again
-        if (corte == Corte::Respuesta) {
+        if (corte != Corte::SinRegreso) {
             ASSERT_TRUE(g) << dialogos.lastMessage().toStdString();
             EXPECT_EQ(dialogos.messages().size(), mostrados);
         } else {
@@ -546,6 +551,23 @@ TEST_P(GuardaCompra, OnTheServerItsProductsChangeOnTheirOwnPages) {
     ASSERT_TRUE(n);
     EXPECT_GE(n->at(0).toInt(), 120);
     EXPECT_EQ(n->at(1).toInt(), n->at(0).toInt());
+}
+
+// During a restart of the server (or with the file gone) the buyer reads what happened and what to
+// do, in the shop's words: no connection's internal name, no driver text.
+TEST_P(GuardaCompra, AServerOutOfReachIsToldInTheShopsWords) {
+    TCompra c = compra({{1, {2, 10}}});
+    c.Documento = QStringLiteral("F1");
+    const QString sinConexion = textoSinConexion(ctx->cnn.dialect());
+    {
+        prueba::BaseFuera fuera(ctx->cnn);
+        EXPECT_FALSE(guardar(c));
+    }
+    EXPECT_EQ(dialogos.lastMessage(),
+              QStringLiteral("No se pudo guardar la compra, no se guardó ningún dato de ella. Error: ") +
+                  sinConexion);
+    ctx->cnn.reopen();
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosCompras")), 0);
 }
 
 QUVO_MOTORES(GuardaCompra);

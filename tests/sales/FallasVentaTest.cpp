@@ -25,8 +25,12 @@ const char* const kConsecutivo =
     "favor reporta este error a soporte QUVO Vozeda, Gracias!";
 const char* const kSaldos = "Posible error con la base de datos en el post de saldos, por favor reporta este "
                             "error a soporte QUVO Vozeda, Gracias!";
-const char* const kConexion = "Hubo un error en la conexión, y no se pudo recuperar";
 const char* const kNoGuardada = "La venta no se guardó y sigue en pantalla. ";
+const char* const kBloqueo =
+    "La venta no se guardó y sigue en pantalla. La base de datos está ocupada: otro programa u otra caja la "
+    "tuvo tomada más tiempo del que se puede esperar. Espera a que termine (o cierra ese programa) y vuelve "
+    "a "
+    "intentarlo.";
 
 class FallasVenta : public prueba::VentasPrueba {
 protected:
@@ -147,7 +151,7 @@ TEST_P(FallasVenta, AFailureAtAnyStepWritesNothing) {
         {"3927", true, false, nullptr, 0},     {"3928", true, false, nullptr, 0},
         {"4020", true, false, nullptr, 0},     {"3964", false, false, nullptr, 0},
         {"4205", true, false, nullptr, 0},     {"4219", true, false, nullptr, 0},
-        {"4346", true, false, nullptr, 0},     {"4346", true, true, kConexion, 9},
+        {"4346", true, false, nullptr, 0},     {"4346", true, true, kBloqueo, 9},
         {"4358", true, false, nullptr, 0},     {"4393", true, false, nullptr, 0},
     };
     for (const auto& c : casos) {
@@ -280,22 +284,26 @@ TEST_P(FallasVenta, ALostCommitAnswerDoesNotSaveTheSaleTwice) {
 }
 
 // The server stored the sale and its answer was lost on the way: the sale is found stored and goes
-// on to its ticket; with no server to ask, the cashier reads that it may be stored.
+// on to its ticket; with no server to ask, the cashier reads that it may be stored. A server slow
+// to commit is still storing it when the connection drops: the sale waits for it, and is found.
 TEST_P(FallasVenta, ASaleWhoseCommitAnswerIsLostIsFoundStored) {
     if (GetParam() != Engine::PostgreSQL)
         GTEST_SKIP() << "a file's COMMIT has no answer to lose";
     using Corte = prueba::ProxyCorte::Corte;
-    for (const Corte corte : {Corte::Respuesta, Corte::SinRegreso}) {
+    for (const Corte corte : {Corte::Respuesta, Corte::SinRegreso, Corte::EnCamino}) {
         SCOPED_TRACE(static_cast<int>(corte));
         auto proxy = std::make_unique<prueba::ProxyCorte>();
         proxy->desviar(ctx->cnn);
+        std::unique_ptr<prueba::CommitLento> lento;
+        if (corte == Corte::EnCamino)
+            lento = std::make_unique<prueba::CommitLento>(ctx->cnn, 500);
         const int nota = siguienteNota();
         llamadas.clear();
         proxy->armar(corte);
         const auto g = guardar(venta({renglon(QStringLiteral("1"), 1, 10)}, 11.6));
         EXPECT_EQ(proxy->cortes(), 1);
         proxy.reset(); // sessions go straight to the server again
-        if (corte == Corte::Respuesta) {
+        if (corte != Corte::SinRegreso) {
             ASSERT_TRUE(g) << dialogos.lastMessage().toStdString();
             EXPECT_EQ(g->Nota, nota);
             EXPECT_TRUE(llamadas.contains(QStringLiteral("ImprimirTicket")));
@@ -427,6 +435,24 @@ TEST_P(FallasVenta, ReconnectionWaitsOneSecondMoreEachTime) {
     }));
     EXPECT_EQ(vistas, (QList<int>{1000, 2000, 3000}));
     EXPECT_TRUE(ctx->cnn.isOpen() && ctx->CnnCom.isOpen());
+}
+
+// Another program holds the file's write lock past every try: the cashier reads that the database
+// is busy, not that the connection failed, and nothing of the sale is stored.
+TEST_P(FallasVenta, ASaleBehindAnotherProgramHoldingTheFileIsToldItIsALock) {
+    if (GetParam() != Engine::SQLite)
+        GTEST_SKIP() << "a server's lock waits are not bounded by a busy timeout";
+    const QString antes = foto();
+    exec(ctx->cnn, QStringLiteral("PRAGMA busy_timeout = 20"));
+    Connection otro(QStringLiteral("otro"));
+    otro.open(ctx->cnn.target());
+    exec(otro, QStringLiteral("BEGIN IMMEDIATE"));
+    esperas.clear();
+    EXPECT_FALSE(guardar(venta({renglon(QStringLiteral("1"), 1, 10)}, 11.6)));
+    exec(otro, QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(dialogos.lastMessage(), QString::fromUtf8(kBloqueo));
+    EXPECT_EQ(esperas, QList<int>(9, 500));
+    EXPECT_EQ(foto(), antes);
 }
 
 QUVO_MOTORES(FallasVenta);

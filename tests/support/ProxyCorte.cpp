@@ -172,7 +172,19 @@ void ProxyCorte::atender(int cliente) {
                 const quint32 codigo = entero(mensaje, 4);
                 inicio = codigo == 80877103u || codigo == 80877104u;
             }
+            if (!inicio && (mensaje.at(0) == 'Q' || mensaje.at(0) == 'S'))
+                ++idas_;
             const bool cortar = !inicio && armado_ && esCommit(mensaje);
+            if (cortar && corte_ == Corte::EnCamino) {
+                // The COMMIT goes on ahead of the end of the connection; the writer hears only the end.
+                (void)enviar(servidor, mensaje.constData(), static_cast<size_t>(mensaje.size()));
+                ::shutdown(servidor, SHUT_WR);
+                ::shutdown(cliente, SHUT_RDWR);
+                armado_ = false;
+                ++cortes_;
+                seguir = false;
+                break;
+            }
             if (cortar && corte_ == Corte::Commit) {
                 armado_ = false;
                 ++cortes_;
@@ -210,16 +222,23 @@ void ProxyCorte::atender(int cliente) {
 
 namespace prueba {
 
-PerdidaDeSesion::PerdidaDeSesion(platform::db::Connection& cnn, bool enCommit) : cnn_(cnn) {
-    if (enCommit) {
-        proxy_ = std::make_unique<ProxyCorte>();
-        proxy_->desviar(cnn);
+PerdidaDeSesion::PerdidaDeSesion(platform::db::Connection& cnn, bool enCommit)
+    : PerdidaDeSesion(cnn, enCommit ? Modo::Respuesta : Modo::Sesion) {}
+
+PerdidaDeSesion::PerdidaDeSesion(platform::db::Connection& cnn, Modo modo) : cnn_(cnn) {
+    if (modo == Modo::Sesion)
+        return;
+    if (modo == Modo::CommitLento) {
+        lento_ = std::make_unique<CommitLento>(cnn, 500);
+        corte_ = ProxyCorte::Corte::EnCamino;
     }
+    proxy_ = std::make_unique<ProxyCorte>();
+    proxy_->desviar(cnn);
 }
 
 void PerdidaDeSesion::antes() {
     if (proxy_)
-        proxy_->armar();
+        proxy_->armar(corte_);
     else
         perderSesion(cnn_);
 }
@@ -239,6 +258,26 @@ void PerdidaDeSesion::despues() {
 namespace prueba {
 
 using namespace platform::db;
+
+CommitLento::CommitLento(Connection& cnn, int ms) : target_(cnn.target()) {
+    exec(cnn, QStringLiteral("CREATE TABLE quvo_commit_lento (Segundos DOUBLE PRECISION)"));
+    exec(cnn, QStringLiteral("INSERT INTO quvo_commit_lento (Segundos) VALUES (:s)"),
+         {{QStringLiteral("s"), ms / 1000.0}});
+    exec(cnn,
+         QStringLiteral("CREATE FUNCTION quvo_commit_lento() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                        "PERFORM pg_sleep((SELECT Segundos FROM quvo_commit_lento)); RETURN NULL; END $$"));
+    exec(cnn, QStringLiteral("CREATE CONSTRAINT TRIGGER quvo_commit_lento AFTER INSERT ON "
+                             "Tbl_App_DocumentosGuardados DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE "
+                             "FUNCTION quvo_commit_lento()"));
+}
+
+CommitLento::~CommitLento() {
+    Connection admin(QStringLiteral("lento"));
+    admin.open(target_);
+    exec(admin, QStringLiteral("DROP TRIGGER quvo_commit_lento ON Tbl_App_DocumentosGuardados"));
+    exec(admin, QStringLiteral("DROP FUNCTION quvo_commit_lento()"));
+    exec(admin, QStringLiteral("DROP TABLE quvo_commit_lento"));
+}
 
 BaseFuera::BaseFuera(Connection& cnn) : target_(cnn.target()) {
     if (target_.engine == Engine::SQLite) {

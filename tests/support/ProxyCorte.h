@@ -14,7 +14,8 @@ namespace prueba {
 // A TCP proxy on loopback between the program's PostgreSQL sessions and the test's server. Armed,
 // it forwards the next COMMIT, waits for the server's answer and drops the connection instead of
 // passing the answer on: the document is stored and its writer never hears so. It can then refuse
-// every new session, as a server that does not come back, or lose the COMMIT itself.
+// every new session, as a server that does not come back, lose the COMMIT itself, or drop the
+// connection as soon as the COMMIT is passed on, while the server is still committing.
 class ProxyCorte {
 public:
     ProxyCorte();
@@ -29,10 +30,14 @@ public:
         Respuesta,  // the next COMMIT runs and its answer is lost with its connection
         SinRegreso, // the same, and every session asked for afterwards is refused
         Commit,     // the next COMMIT is lost with its connection before the server sees it
+        EnCamino,   // the next COMMIT reaches the server and its connection is dropped at once
     };
     void armar(Corte corte = Corte::Respuesta);
     // COMMITs whose answer was dropped so far.
     int cortes() const { return cortes_; }
+    // Round trips the sessions asked of the server so far: each simple query, and each sync that
+    // ends a run of the extended protocol's messages.
+    int idas() const { return idas_; }
 
 private:
     void aceptar();
@@ -44,7 +49,7 @@ private:
     QByteArray hostReal_, puertoReal_;
     std::atomic<bool> armado_{false}, cerrado_{false}, parar_{false};
     std::atomic<Corte> corte_{Corte::Respuesta};
-    std::atomic<int> cortes_{0};
+    std::atomic<int> cortes_{0}, idas_{0};
     std::thread aceptador_;
     std::mutex m_;
     std::vector<std::thread> sesiones_;
@@ -56,18 +61,40 @@ private:
 
 namespace prueba {
 
+// The server slow to commit while it lives: every document's COMMIT on `cnn`'s database spends
+// `ms` more after its rows are written, in a deferred trigger on the documents' keys.
+class CommitLento {
+public:
+    CommitLento(platform::db::Connection& cnn, int ms);
+    ~CommitLento();
+    CommitLento(const CommitLento&) = delete;
+    CommitLento& operator=(const CommitLento&) = delete;
+
+private:
+    platform::db::Target target_;
+};
+
+} // namespace prueba
+
+namespace prueba {
+
 // How the document tables lose a save's session: dropped before the save, or, through a proxy on
-// PostgreSQL, with the answer to the save's COMMIT (then each save must end with one cut).
+// PostgreSQL, with the answer to the save's COMMIT (then each save must end with one cut), or
+// right after its COMMIT is passed on to a server that takes its time to commit.
 class PerdidaDeSesion {
 public:
+    enum class Modo { Sesion, Respuesta, CommitLento };
     // `enCommit` on SQLite has no answer to lose: the caller skips.
     explicit PerdidaDeSesion(platform::db::Connection& cnn, bool enCommit);
+    PerdidaDeSesion(platform::db::Connection& cnn, Modo modo);
     void antes();
     void despues();
 
 private:
     platform::db::Connection& cnn_;
+    std::unique_ptr<CommitLento> lento_;
     std::unique_ptr<ProxyCorte> proxy_;
+    ProxyCorte::Corte corte_ = ProxyCorte::Corte::Respuesta;
     int cortes_ = 0;
 };
 

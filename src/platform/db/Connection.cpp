@@ -76,16 +76,29 @@ QString textoDeFalla(Falla falla) {
                               "saber si quedó guardado: puede estar guardado. Cuando la conexión vuelva, "
                               "búscalo en su consulta antes de capturarlo otra vez, para no guardarlo dos "
                               "veces.");
+    case Falla::Bloqueo:
+        return QStringLiteral("La base de datos está ocupada: otro programa u otra caja la tuvo tomada más "
+                              "tiempo del que se puede esperar. Espera a que termine (o cierra ese programa) "
+                              "y vuelve a intentarlo.");
     case Falla::Otra:
     case Falla::Perdida:
-    case Falla::Bloqueo:
         break;
     }
     return {};
 }
 
 QString textoNoGuardado(const QString& nadaGuardado, const DbError& e) {
-    return e.falla() == Falla::Incierta ? e.message() : nadaGuardado + e.message();
+    if (e.falla() == Falla::Incierta)
+        return e.message();
+    return nadaGuardado + (e.transient() ? textoDeFalla(Falla::Bloqueo) : e.message());
+}
+
+QString textoSinConexion(const Dialect& dialect) {
+    return dialect.servesOverNetwork()
+               ? QStringLiteral("No hay conexión con el servidor de la base de datos. Revisa la red y el "
+                                "servidor, y vuelve a intentarlo.")
+               : QStringLiteral("No se pudo abrir la base de datos. Revisa que su archivo y su carpeta estén "
+                                "disponibles, y vuelve a intentarlo.");
 }
 
 namespace {

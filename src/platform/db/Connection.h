@@ -56,11 +56,16 @@ private:
 };
 
 // What the user reads about a storage failure that no retry can clear (a full disk, a read-only
-// file, a disk error, a refused row, a document that may be stored); empty for the other kinds.
+// file, a disk error, a refused row, a document that may be stored) or that outlasted every try (a
+// lock another program or till held); empty for the other kinds.
 QString textoDeFalla(Falla falla);
 // A failed save told with the window's words for "nothing was stored" before the error's text,
-// except when the document may be stored: then only what the error says of it.
+// except when the document may be stored: then only what the error says of it. A lock is told as
+// one, not by the engine's own words.
 QString textoNoGuardado(const QString& nadaGuardado, const DbError& e);
+// What the user reads when the database cannot be reached: its server over the network, or its
+// file on this machine.
+QString textoSinConexion(const Dialect& dialect);
 
 // The kind of a failure from SQLite's result code (extended codes keep the primary in the low
 // byte). Qt's driver labels every failed step a connection error, so its label is not read.

@@ -25,6 +25,11 @@ QString Dialect::takeTurns() const {
     return engine_ == Engine::SQLite ? QString() : QStringLiteral("SELECT pg_advisory_xact_lock(:turno)");
 }
 
+QString Dialect::lockWaitLimit() const {
+    return engine_ == Engine::SQLite ? QString()
+                                     : QStringLiteral("SELECT set_config('lock_timeout', :limite, true)");
+}
+
 QString Dialect::now() const {
     return engine_ == Engine::SQLite ? QStringLiteral("datetime('now','localtime')")
                                      : QStringLiteral("LOCALTIMESTAMP");

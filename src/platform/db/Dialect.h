@@ -39,6 +39,10 @@ public:
     // each ends, for writers that read what they will number; empty on SQLite, whose writers take
     // turns already (see Transaction).
     QString takeTurns() const;
+    // A statement that bounds, for the rest of the transaction, how long one statement waits on a
+    // lock another session holds, to the text bound to :limite ("20s"; "0" lifts the bound); a
+    // bound lock wait fails as a lock. Empty on SQLite, whose waits are bound by the busy timeout.
+    QString lockWaitLimit() const;
     // Whether the database is a server reached over the network and shared by several
     // workstations, rather than a file of this machine: what the user is told when it is lost,
     // and the few behaviours the two editions always had apart.

@@ -6,6 +6,7 @@
 
 #include <QThread>
 #include <QUuid>
+#include <memory>
 
 namespace platform::db {
 
@@ -18,11 +19,17 @@ constexpr int kDocumentosPorPoda = 500;
 
 const QString kPoda = QStringLiteral("platform.db.podaClaves");
 
-void registrarClave(Connection& cnn, const QString& clave) {
-    execCount(
-        cnn, QStringLiteral("INSERT INTO Tbl_App_DocumentosGuardados (Clave, Fecha) VALUES (:clave, :fecha)"),
-        {{QStringLiteral("clave"), clave}, {QStringLiteral("fecha"), Clock::now()}});
-}
+// A try claims its document's key first, in the round trip that opens its transaction. A key
+// already stored means an earlier try was: its COMMIT's answer was lost on the way back. A key
+// another session is still committing makes the claim wait until that transaction ends, so a
+// slow COMMIT is never taken for a lost one.
+const QString kReclamo = QStringLiteral("INSERT INTO Tbl_App_DocumentosGuardados (Clave, Fecha) VALUES "
+                                        "(:clave, :fecha) ON CONFLICT (Clave) DO NOTHING");
+
+// How long a try after a lost answer waits for the earlier try's transaction to end. A COMMIT takes
+// far less; a session the server still holds though its workstation is gone (the network cut
+// between them) would keep the claim waiting for hours.
+const QString kEsperaMaxima = QStringLiteral("20s");
 
 // Outside the document: a pruning that fails or waits on another till never undoes a stored one.
 void podarClaves(Connection& cnn) {
@@ -36,12 +43,6 @@ void podarClaves(Connection& cnn) {
     } catch (const DbError& e) {
         logWarning(QStringLiteral("enDocumento"), e.message());
     }
-}
-
-bool claveGuardada(Connection& cnn, const QString& clave) {
-    return first(cnn, QStringLiteral("SELECT Clave FROM Tbl_App_DocumentosGuardados WHERE Clave = :clave"),
-                 {{QStringLiteral("clave"), clave}})
-        .has_value();
 }
 
 // Nothing of the document was stored, and the session would not open again.
@@ -84,19 +85,59 @@ void enDocumento(Connection& cnn, const std::function<void()>& escribir, const P
     }
     const QString clave = QUuid::createUuid().toString(QUuid::WithoutBraces);
     int reconexiones = 0;
+    // The answer to a COMMIT was lost, and the next try has not learnt yet what became of it.
+    bool incierta = false;
+    // No try is left after that: the next one only learns it.
+    bool soloMirar = false;
     for (int intento = 1;; ++intento) {
         bool enCommit = false;
         try {
-            Transaction tx(cnn);
-            escribir();
-            registrarClave(cnn, clave);
-            enCommit = true;
-            tx.commit();
-            if (politica.trasCommit)
-                politica.trasCommit();
-            podarClaves(cnn);
-            return;
+            const Params claveYFecha{{QStringLiteral("clave"), clave},
+                                     {QStringLiteral("fecha"), Clock::now()}};
+            int reclamada = 0;
+            std::unique_ptr<Transaction> tx;
+            if (!incierta) {
+                tx = std::make_unique<Transaction>(cnn, kReclamo, claveYFecha, reclamada);
+            } else {
+                tx = std::make_unique<Transaction>(cnn);
+                const QString limite = cnn.dialect().lockWaitLimit();
+                if (!limite.isEmpty())
+                    exec(cnn, limite, {{QStringLiteral("limite"), kEsperaMaxima}});
+                reclamada = execCount(cnn, kReclamo, claveYFecha);
+                if (!limite.isEmpty())
+                    exec(cnn, limite, {{QStringLiteral("limite"), QStringLiteral("0")}});
+            }
+            incierta = false;
+            if (reclamada == 0) {
+                // Stored by the try whose answer was lost.
+                tx->rollback();
+                return;
+            }
+            if (!soloMirar) {
+                escribir();
+                enCommit = true;
+                tx->commit();
+                if (politica.trasCommit)
+                    politica.trasCommit();
+                podarClaves(cnn);
+                return;
+            }
+            tx->rollback();
         } catch (const DbError& e) {
+            // What became of the lost answer is not learnt yet: only a session lost again may be
+            // opened again to learn it; otherwise the document may be stored.
+            if (incierta) {
+                logWarning(QStringLiteral("enDocumento"),
+                           QStringLiteral("intento %1, sin saber si quedó guardado: %2")
+                               .arg(intento)
+                               .arg(e.message()));
+                const bool otraVez =
+                    e.connectionLost() && reconexiones < politica.reconexiones && intento < politica.intentos;
+                ++reconexiones;
+                if (!otraVez || !reabrir(cnn, politica))
+                    throw DbError(textoDeFalla(Falla::Incierta), Falla::Incierta);
+                continue;
+            }
             bool perdida = e.connectionLost();
             // The driver labels some failures on a dead session as errors of the statement: a
             // statement that is no read tells, since a read would reopen the session quietly.
@@ -112,20 +153,13 @@ void enDocumento(Connection& cnn, const std::function<void()>& escribir, const P
                            QStringLiteral("intento %1, reconexión: %2").arg(intento).arg(e.message()));
                 const bool otraVez = reconexiones < politica.reconexiones && intento < politica.intentos;
                 ++reconexiones;
-                // A commit whose answer was lost may have been stored: it is looked for before anything
-                // is said, and never written again blindly.
+                // A commit whose answer was lost may be stored, or still being stored: the next try
+                // learns which before anything is said, and never writes it again blindly.
                 if (enCommit) {
                     if (!reabrir(cnn, politica))
                         throw DbError(textoDeFalla(Falla::Incierta), Falla::Incierta);
-                    try {
-                        if (claveGuardada(cnn, clave))
-                            return;
-                    } catch (const DbError& r) {
-                        logWarning(QStringLiteral("enDocumento"), r.message());
-                        throw DbError(textoDeFalla(Falla::Incierta), Falla::Incierta);
-                    }
-                    if (!otraVez)
-                        throw sinConexion(cnn.engine());
+                    incierta = true;
+                    soloMirar = !otraVez;
                 } else if (!otraVez || !reabrir(cnn, politica)) {
                     throw sinConexion(cnn.engine());
                 }
@@ -140,7 +174,10 @@ void enDocumento(Connection& cnn, const std::function<void()>& escribir, const P
                 politica.pausar(intento);
             else
                 QThread::usleep(static_cast<unsigned long>(1000 * intento));
+            continue;
         }
+        // The lost answer was of a try that was not stored, and no try is left.
+        throw sinConexion(cnn.engine());
     }
 }
 

@@ -31,10 +31,12 @@ struct PoliticaReintento {
 // makes it fail with a deadlock, a serialization conflict or a busy lock, the whole
 // transaction is rolled back and written again, up to `intentos` times; then the last error
 // is thrown. A lost session (a restarted server, a closed file) is opened again and the whole
-// transaction written again on it. Each document writes a key of its own inside its transaction:
-// when the answer to its COMMIT is lost, the key is looked for on the reopened session, and a
-// stored document is done, never written twice. What cannot be cleared is thrown in the user's
-// words: Falla::Perdida when nothing was stored, Falla::Incierta when the document may be.
+// transaction written again on it. Each document claims a key of its own first in its
+// transaction (on a server in the same round trip as the BEGIN): when the answer to its COMMIT is
+// lost, the next try claims the same key on the reopened session, which waits while the server is
+// still committing the first and finds it taken when that one was stored. A stored document is
+// done, never written twice. What cannot be cleared is thrown in the user's words:
+// Falla::Perdida when nothing was stored, Falla::Incierta when the document may be.
 // Inside a caller's transaction it runs once, as part of that document: only the outermost
 // transaction can be tried again.
 void enDocumento(Connection& cnn, const std::function<void()>& escribir, const PoliticaReintento& politica);

@@ -207,52 +207,145 @@ bool succeeded(const PGresult* r) {
 
 } // namespace
 
-std::optional<int> execCountOnServer(Connection& cnn, const QString& sql, const QStringList& names,
-                                     const QVariantList& values) {
-    if (cnn.engine() != Engine::PostgreSQL || names.size() != values.size() || names.isEmpty())
-        return std::nullopt;
-    PGconn* conn = serverHandle(cnn.database());
-    if (!conn)
-        return std::nullopt;
-    // The driver reads the end of its last statement's answer (or the rows nobody reads any more)
-    // only before its next one: read it off as it would.
+namespace {
+
+// Reads off what the driver left unread of its last statement (or the rows nobody reads any more),
+// as it does before its own next one; false when the session is still busy.
+bool settle(PGconn* conn) {
     if (PQtransactionStatus(conn) == PQTRANS_ACTIVE)
         while (PGresult* r = PQgetResult(conn))
             PQclear(r);
-    if (PQtransactionStatus(conn) == PQTRANS_ACTIVE)
-        return std::nullopt;
+    return PQtransactionStatus(conn) != PQTRANS_ACTIVE;
+}
 
+// A write ready to go to the session: its values as the texts the server reads, the pointers libpq
+// takes, and the statement this session keeps for it (or, when none yet, its positional text).
+struct Envio {
+    PGconn* conn = nullptr;
     Texts t;
-    t.conn = conn;
-    t.at.reserve(static_cast<size_t>(values.size()));
-    for (const QVariant& v : values)
-        if (!append(t, v))
-            return std::nullopt;
-    std::vector<const char*> pointers(t.at.size());
-    for (size_t k = 0; k < t.at.size(); ++k)
-        pointers[k] = t.at[k] < 0 ? nullptr : t.data.constData() + t.at[k];
+    const StatementCache::ServerStatement* st = nullptr;
+    QByteArray text;
 
-    StatementCache& cache = cnn.statements();
-    const StatementCache::ServerStatement* st = cache.findServer(sql);
-    if (st && st->names != names)
-        st = nullptr;
-    if (!st) {
-        const QByteArray text = positional(sql, names);
-        if (text.isEmpty())
+    // Made once the texts stay where they are.
+    std::vector<const char*> pointers() const {
+        std::vector<const char*> p(t.at.size());
+        for (size_t k = 0; k < t.at.size(); ++k)
+            p[k] = t.at[k] < 0 ? nullptr : t.data.constData() + t.at[k];
+        return p;
+    }
+};
+
+// nullopt when the write cannot go this way: not a server, no handle, a session still busy, a
+// value of a kind not sent so, a placeholder not among `names`.
+std::optional<Envio> envio(Connection& cnn, const QString& sql, const QStringList& names,
+                           const QVariantList& values) {
+    if (cnn.engine() != Engine::PostgreSQL || names.size() != values.size() || names.isEmpty())
+        return std::nullopt;
+    std::optional<Envio> e(std::in_place);
+    e->conn = serverHandle(cnn.database());
+    if (!e->conn || !settle(e->conn))
+        return std::nullopt;
+    e->t.conn = e->conn;
+    e->t.at.reserve(static_cast<size_t>(values.size()));
+    for (const QVariant& v : values)
+        if (!append(e->t, v))
             return std::nullopt;
+    e->st = cnn.statements().findServer(sql);
+    if (e->st && e->st->names != names)
+        e->st = nullptr;
+    if (!e->st && (e->text = positional(sql, names)).isEmpty())
+        return std::nullopt;
+    return e;
+}
+
+// The next result of a pipeline with the end of its query's results read off (a sync has none).
+Result nextInPipeline(PGconn* conn) {
+    Result r(PQgetResult(conn));
+    if (r && PQresultStatus(r.get()) != PGRES_PIPELINE_SYNC)
+        if (PGresult* end = PQgetResult(conn))
+            PQclear(end);
+    return r;
+}
+
+} // namespace
+
+std::optional<int> execCountOnServer(Connection& cnn, const QString& sql, const QStringList& names,
+                                     const QVariantList& values) {
+    std::optional<Envio> e = envio(cnn, sql, names, values);
+    if (!e)
+        return std::nullopt;
+    PGconn* conn = e->conn;
+    StatementCache& cache = cnn.statements();
+    const StatementCache::ServerStatement* st = e->st;
+    if (!st) {
         const StatementCache::ServerStatement& nuevo = cache.insertServer(sql, names);
-        const Result r(PQprepare(conn, nuevo.name.constData(), text.constData(), int(names.size()), nullptr));
+        const Result r(
+            PQprepare(conn, nuevo.name.constData(), e->text.constData(), int(names.size()), nullptr));
         if (!succeeded(r.get())) {
             cache.removeServer(sql);
             fail(conn, r.get(), sql);
         }
         st = &nuevo;
     }
+    const std::vector<const char*> pointers = e->pointers();
     const Result r(PQexecPrepared(conn, st->name.constData(), int(pointers.size()), pointers.data(), nullptr,
                                   nullptr, 0));
     if (!succeeded(r.get()))
         fail(conn, r.get(), sql);
     return QByteArray(PQcmdTuples(r.get())).toInt();
+}
+
+std::optional<int> beginWithOnServer(Connection& cnn, const QString& sql, const QStringList& names,
+                                     const QVariantList& values) {
+    std::optional<Envio> e = envio(cnn, sql, names, values);
+    if (!e || PQstatus(e->conn) != CONNECTION_OK || PQtransactionStatus(e->conn) != PQTRANS_IDLE)
+        return std::nullopt;
+    PGconn* conn = e->conn;
+    StatementCache& cache = cnn.statements();
+    const StatementCache::ServerStatement* st = e->st;
+    if (!PQenterPipelineMode(conn))
+        return std::nullopt;
+
+    // BEGIN, the statement's preparing when this session has not prepared it yet, the statement and
+    // the sync leave together; their answers come back together.
+    const bool prepara = !st;
+    const std::vector<const char*> pointers = e->pointers();
+    if (prepara)
+        st = &cache.insertServer(sql, names);
+    const bool enviado = PQsendQueryParams(conn, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+                         (!prepara || PQsendPrepare(conn, st->name.constData(), e->text.constData(),
+                                                    int(names.size()), nullptr)) &&
+                         PQsendQueryPrepared(conn, st->name.constData(), int(pointers.size()),
+                                             pointers.data(), nullptr, nullptr, 0) &&
+                         PQpipelineSync(conn);
+    Result begin, preparado, r;
+    std::optional<int> filas;
+    if (enviado) {
+        begin = nextInPipeline(conn);
+        if (prepara)
+            preparado = nextInPipeline(conn);
+        r = nextInPipeline(conn);
+        if (prepara && !succeeded(preparado.get()))
+            cache.removeServer(sql);
+        if (succeeded(begin.get()) && succeeded(r.get()))
+            filas = QByteArray(PQcmdTuples(r.get())).toInt();
+        // The sync's own answer ends the pipeline.
+        if (PQstatus(conn) == CONNECTION_OK)
+            (void)nextInPipeline(conn);
+    } else if (prepara) {
+        cache.removeServer(sql);
+    }
+    PQexitPipelineMode(conn);
+    if (filas)
+        return filas;
+    // A failed statement leaves the transaction it opened to be rolled back; a lost session took it.
+    if (PQstatus(conn) == CONNECTION_OK && PQtransactionStatus(conn) != PQTRANS_IDLE)
+        PQclear(PQexec(conn, "ROLLBACK"));
+    const PGresult* fallo = nullptr;
+    for (const Result* paso : {&begin, &preparado, &r})
+        if (!fallo && *paso && PQresultStatus(paso->get()) == PGRES_FATAL_ERROR)
+            fallo = paso->get();
+    fail(conn, fallo, sql);
 }
 
 } // namespace platform::db

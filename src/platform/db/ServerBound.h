@@ -20,4 +20,12 @@ namespace platform::db {
 std::optional<int> execCountOnServer(Connection& cnn, const QString& sql, const QStringList& names,
                                      const QVariantList& values);
 
+// Opens a transaction on a PostgreSQL session that is in none and runs the write `sql` as its
+// first statement, both sent together in one round trip (libpq's pipeline). Gives the rows it
+// changed; when it fails, the transaction it opened is rolled back and the failure thrown as
+// execCountOnServer's. nullopt where that does not apply, as execCountOnServer's: then nothing was
+// sent, and the caller opens the transaction itself.
+std::optional<int> beginWithOnServer(Connection& cnn, const QString& sql, const QStringList& names,
+                                     const QVariantList& values);
+
 } // namespace platform::db

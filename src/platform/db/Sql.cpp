@@ -52,7 +52,7 @@ namespace {
 QSqlDatabase openDatabase(Connection& cnn) {
     QSqlDatabase db = cnn.database();
     if (!db.isOpen())
-        throw DbError(QStringLiteral("La conexión %1 no está abierta").arg(cnn.role()), true);
+        throw DbError(textoSinConexion(cnn.dialect()), Falla::Perdida);
     return db;
 }
 
@@ -162,8 +162,10 @@ template <typename Run> auto reconnecting(Connection& cnn, const QString& sql, R
         try {
             cnn.reopen();
         } catch (const DbError& r) {
+            // The driver's words name the connection and the server's state: the log keeps them,
+            // the user reads what to do.
             logWarning(QStringLiteral("Sql"), r.message());
-            throw e;
+            throw DbError(textoSinConexion(cnn.dialect()), Falla::Perdida);
         }
         if (firstWord(sql).compare(QLatin1String("SELECT"), Qt::CaseInsensitive) != 0)
             throw;

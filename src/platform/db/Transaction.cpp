@@ -1,6 +1,7 @@
 #include "platform/db/Transaction.h"
 
 #include "platform/core/Log.h"
+#include "platform/db/ServerBound.h"
 #include "platform/db/Sql.h"
 
 namespace platform::db {
@@ -22,6 +23,32 @@ Transaction::Transaction(Connection& cnn, Modo modo)
     else
         exec(cnn_, "SAVEPOINT " + savepoint(level_));
     ++cnn_.depth_;
+}
+
+Transaction::Transaction(Connection& cnn, const QString& sql, const Params& params, int& filas)
+    : cnn_(cnn), level_(cnn.depth_), generation_(cnn.generation_) {
+    if (level_ == 0) {
+        if (const std::optional<int> n = beginWithOnServer(cnn_, sql, params.keys(), params.values())) {
+            ++cnn_.depth_;
+            filas = *n;
+            return;
+        }
+    }
+    const bool lite = cnn_.engine() == Engine::SQLite;
+    exec(cnn_, level_ > 0 ? "SAVEPOINT " + savepoint(level_)
+               : lite     ? QStringLiteral("BEGIN IMMEDIATE")
+                          : QStringLiteral("BEGIN"));
+    ++cnn_.depth_;
+    try {
+        filas = execCount(cnn_, sql, params);
+    } catch (const DbError&) {
+        try {
+            rollback();
+        } catch (const DbError& r) {
+            logWarning(QStringLiteral("Transaction"), r.message());
+        }
+        throw;
+    }
 }
 
 Transaction::~Transaction() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/db/Sql.h"
 
 namespace platform::db {
 
@@ -16,6 +17,10 @@ public:
     // Inside another transaction it is a savepoint like any other.
     enum class Modo { Escritura, Lectura };
     explicit Transaction(Connection& cnn, Modo modo = Modo::Escritura);
+    // A writing transaction whose first statement is the write `sql`; `filas` gets the rows it
+    // changed. On a server the BEGIN and the statement go in one round trip. When the statement
+    // fails, the transaction is rolled back and the failure thrown.
+    Transaction(Connection& cnn, const QString& sql, const Params& params, int& filas);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
