@@ -49,6 +49,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <cmath>
@@ -312,6 +313,23 @@ void TFrmVentas::formatgrid() {
         CmbPrecio->setCurrentIndex(0);
 }
 
+void TFrmVentas::verFila(int fila) {
+    filaALaVista_ = fila;
+    // Scrolling now would make the grid lay out every row and size its headers on each scan;
+    // once the grid has laid itself out (its own timer, started before this one) it is only a
+    // scroll, and a burst of scans scrolls once.
+    if (!aLaVista_) {
+        aLaVista_ = new QTimer(this);
+        aLaVista_->setSingleShot(true);
+        aLaVista_->setInterval(0);
+        connect(aLaVista_, &QTimer::timeout, this, [this] {
+            if (filaALaVista_ >= 0 && filaALaVista_ < modelo_->rowCount())
+                grid->scrollTo(modelo_->index(filaALaVista_, ColProducto));
+        });
+    }
+    aLaVista_->start();
+}
+
 void TFrmVentas::ticketCambiado() {
     modelo_->Actualizar();
     {
@@ -323,7 +341,7 @@ void TFrmVentas::ticketCambiado() {
     }
     // With its signals blocked the selection does not scroll the view: the empty row, just below
     // the last line, is brought into sight by hand.
-    grid->scrollTo(modelo_->index(Ticket.Cuenta(), ColProducto));
+    verFila(Ticket.Cuenta());
     muestraTotales();
     ActualizaSumaCantidadProds();
 }
@@ -730,7 +748,7 @@ void TFrmVentas::aplicar(const TResultadoCodigo& r) {
         ticketCambiado();
         // A quantity merged into an earlier line: that line is the one the cashier looks for.
         if (r.Linea >= 0)
-            grid->scrollTo(modelo_->index(r.Linea, ColProducto));
+            verFila(r.Linea);
         if (r.FamiliaSubProductos != 0)
             MostrarProds(r.FamiliaSubProductos);
         if (!r.Fusionada && Ticket.Linea(r.Linea).EsProducto())
