@@ -49,7 +49,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
-#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <cmath>
@@ -314,20 +313,18 @@ void TFrmVentas::formatgrid() {
 }
 
 void TFrmVentas::verFila(int fila) {
-    filaALaVista_ = fila;
-    // Scrolling now would make the grid lay out every row and size its headers on each scan;
-    // once the grid has laid itself out (its own timer, started before this one) it is only a
-    // scroll, and a burst of scans scrolls once.
-    if (!aLaVista_) {
-        aLaVista_ = new QTimer(this);
-        aLaVista_->setSingleShot(true);
-        aLaVista_->setInterval(0);
-        connect(aLaVista_, &QTimer::timeout, this, [this] {
-            if (filaALaVista_ >= 0 && filaALaVista_ < modelo_->rowCount())
-                grid->scrollTo(modelo_->index(filaALaVista_, ColProducto));
-        });
-    }
-    aLaVista_->start();
+    // Scrolling makes the grid lay out every row and size its headers at once, on each scan: it
+    // is left out while the row, of the grid's one row height, is already in sight.
+    const int alto = grid->verticalHeader()->defaultSectionSize();
+    const QScrollBar* barra = grid->verticalScrollBar();
+    const int desplazado = grid->verticalScrollMode() == QAbstractItemView::ScrollPerPixel
+                               ? barra->value()
+                               : barra->value() * alto;
+    const int arriba = fila * alto - desplazado;
+    if (grid->horizontalScrollBar()->value() == 0 && arriba >= 0 &&
+        arriba + alto <= grid->viewport()->height())
+        return;
+    grid->scrollTo(modelo_->index(fila, ColProducto));
 }
 
 void TFrmVentas::ticketCambiado() {

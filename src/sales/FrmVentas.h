@@ -30,7 +30,6 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QTableView;
-class QTimer;
 class QToolBar;
 class QToolButton;
 class QWidget;
@@ -304,10 +303,8 @@ private:
     void muestraMonedero();
     // The ticket changed: the grid and the totals show it, the cursor waits on the empty row.
     void ticketCambiado();
-    // Brings the grid's row `fila` (0-based) into sight once the grid has laid out its rows.
+    // Brings the grid's row `fila` (0-based) into sight.
     void verFila(int fila);
-    QTimer* aLaVista_ = nullptr;
-    int filaALaVista_ = -1;
     void limpiaCodigo();
     void muestraFoto(const QString& producto, const QString& barras);
     void fotoPorDefecto();
