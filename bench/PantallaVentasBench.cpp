@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -142,6 +143,24 @@ void BM_EscaneoId(benchmark::State& state) {
     contarMensajes(state, antes);
 }
 BENCHMARK(BM_EscaneoId)->Unit(benchmark::kMillisecond);
+
+// The scan as the cashier sees it: the events it leaves (the grid's layout, the line brought into
+// sight) run and the grid is painted.
+void BM_EscaneoYRepintado(benchmark::State& state) {
+    TFrmVentas* v = mostrador().ventana(0);
+    const int antes = mostrador().dialogos.mensajes;
+    for (auto _ : state) {
+        v->ProcesarCodigo(barras(siguienteId()), 1);
+        QCoreApplication::processEvents();
+        v->grid->viewport()->repaint();
+        state.PauseTiming();
+        vaciarCada(v, 20);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    contarMensajes(state, antes);
+}
+BENCHMARK(BM_EscaneoYRepintado)->Unit(benchmark::kMillisecond);
 
 // "20" + five-digit product + weight 01.500.
 void BM_EscaneoEtiquetaDePeso(benchmark::State& state) {

@@ -84,6 +84,9 @@ private:
 
 // One page of the import window: what differs between products and customers is data.
 class TPaginaImportar : public QWidget {
+    // The widest a field's name may be before it wraps.
+    static constexpr int kAnchoTitulo = 300;
+
 public:
     struct Definicion {
         QList<TCampoImportacion> campos;
@@ -113,12 +116,22 @@ public:
             b->setToolButtonStyle(Qt::ToolButtonTextOnly);
             botones->addWidget(b);
         }
-        botones->addWidget(new QLabel(QStringLiteral("Selecciona la hoja:"), this));
+        botones->addStretch();
+        auto* hoja = new QHBoxLayout;
+        hoja->addWidget(new QLabel(QStringLiteral("Selecciona la hoja:"), this));
         hojas_ = new QComboBox(this);
         hojas_->setObjectName(d_.hojas);
         hojas_->setMinimumWidth(200);
-        botones->addWidget(hojas_);
-        botones->addStretch();
+        hoja->addWidget(hojas_, 1);
+        // The buttons above the sheet, the modes beside them: the modes' long captions would
+        // otherwise take the room of the fields' names.
+        auto* archivo = new QVBoxLayout;
+        archivo->addLayout(botones);
+        archivo->addLayout(hoja);
+        archivo->addStretch();
+        auto* cabecera = new QHBoxLayout;
+        cabecera->addLayout(archivo);
+        cabecera->addStretch();
 
         auto* selectores = new QWidget(this);
         auto* forma = new QFormLayout(selectores);
@@ -136,6 +149,13 @@ public:
             auto* titulo =
                 new QLabel(c.Titulo + (c.Requerido ? QStringLiteral(" (requerido)") : QString()), selectores);
             titulo->setObjectName(QStringLiteral("Lbl") + c.Selector);
+            // A long caption wraps, so that the boxes beside the names keep their room on a small
+            // screen; the form does not ask a label for the height of its wrapped text.
+            if (titulo->sizeHint().width() > kAnchoTitulo) {
+                titulo->setWordWrap(true);
+                titulo->setFixedWidth(kAnchoTitulo);
+                titulo->setMinimumHeight(titulo->heightForWidth(kAnchoTitulo));
+            }
             forma->addRow(titulo, fila);
             combos_ << combo;
             if (c.Requerido)
@@ -163,12 +183,10 @@ public:
         rejilla_->setModel(&modelo_);
         avance_ = new QProgressBar(this);
 
-        auto* arriba = new QHBoxLayout;
-        arriba->addWidget(desliza, 1);
-        arriba->addWidget(grupo);
+        cabecera->addWidget(grupo);
         auto* todo = new QVBoxLayout(this);
-        todo->addLayout(botones);
-        todo->addLayout(arriba, 2);
+        todo->addLayout(cabecera);
+        todo->addWidget(desliza, 2);
         todo->addWidget(rejilla_, 1);
         todo->addWidget(avance_);
 
@@ -276,6 +294,8 @@ private:
             dlg.message(rechazo);
             return;
         }
+        // A column picked for the wrong field would be stored without a word: said before asking.
+        dlg.message(ResumenMapeoImportacion(d_.campos, nombres));
         for (const QString& pregunta : d_.confirmaciones[static_cast<int>(modo)])
             if (!dlg.ask(pregunta))
                 return;

@@ -256,6 +256,16 @@ void GuardarMapeoImportacion(TContexto& ctx, const QList<TCampoImportacion>& cam
          p);
 }
 
+QString ResumenMapeoImportacion(const QList<TCampoImportacion>& campos,
+                                const QMap<QString, QString>& nombres) {
+    QString r = QStringLiteral("Se importará cada columna de la hoja en este campo:\n");
+    for (const TCampoImportacion& c : campos)
+        if (const QString columna = nombres.value(c.Selector); !columna.isEmpty())
+            r += QStringLiteral("\n%1: columna \"%2\"").arg(c.Titulo, columna);
+    r += QStringLiteral("\n\nLos campos sin columna no se importan.");
+    return r;
+}
+
 QString MensajeErrorImportacion(int linea, const QString& detalle) {
     QString m = QStringLiteral("Proceso interrumpido por error provocado en linea: %1").arg(linea);
     if (!detalle.isEmpty())

@@ -50,6 +50,11 @@ QMap<QString, QString> LeerMapeoImportacion(TContexto& ctx, const QList<TCampoIm
 void GuardarMapeoImportacion(TContexto& ctx, const QList<TCampoImportacion>& campos,
                              const QMap<QString, QString>& nombres);
 
+// What goes where, for the owner to read before the run: one line per field that has a column
+// ("Nombre: columna "Descripción""), by the order of `campos`.
+QString ResumenMapeoImportacion(const QList<TCampoImportacion>& campos,
+                                const QMap<QString, QString>& nombres);
+
 // A cell that stops the import: its sheet line (the header is line 1), its column's caption and
 // what is wrong with it.
 struct TErrorCeldaImportacion {

@@ -207,6 +207,7 @@ void TFrmFacturacion::crearNotas() {
             notasSinFactura(3);
     });
     connect(txtnocliente, &QLineEdit::returnPressed, this, [this] { BuscaCliente(); });
+    alSalirDeCaja(txtnocliente, [this] { ClienteAlDia(); });
     connect(ChkTodo, &QCheckBox::toggled, this, [this](bool si) {
         for (int i = 0; i < ChkNotas->count(); ++i)
             ChkNotas->item(i)->setCheckState(si ? Qt::Checked : Qt::Unchecked);
@@ -239,6 +240,7 @@ void TFrmFacturacion::crearPagos() {
     connect(CmbMostrarPagosConFactura, &QComboBox::activated, this, [this] { LlenaPagosConFactura(); });
     connect(LstPagos, &QTreeWidget::itemClicked, this, [this] { LstPagosClick(); });
     connect(TxtNoclientePagos, &QLineEdit::returnPressed, this, [this] { BuscaClientePagos(); });
+    alSalirDeCaja(TxtNoclientePagos, [this] { ClientePagosAlDia(); });
     connect(BtnGenerarPagos, &QPushButton::clicked, this, [this] { AcGenerarFacturaPagosExecute(); });
 }
 
@@ -326,6 +328,10 @@ bool TFrmFacturacion::cargaCliente(QLineEdit* caja, std::optional<TClienteFactur
                                    QLabel* direccion) {
     const auto c = cliente(caja->text());
     if (!c) {
+        // The customer loaded before is not the one the box names any more.
+        fila.reset();
+        nombre->clear();
+        direccion->clear();
         platform::ui::dialogs().message(QStringLiteral("El cliente no fue encontrado, gracias"));
         return false;
     }
@@ -345,6 +351,39 @@ void TFrmFacturacion::BuscaCliente() {
 
 void TFrmFacturacion::BuscaClientePagos() {
     cargaCliente(TxtNoclientePagos, QClientesPagos, LblNombrePagos, LblDireccionpagos);
+}
+
+bool TFrmFacturacion::clienteAlDia(QLineEdit* caja, std::optional<TClienteFactura>& fila, QLabel* nombre,
+                                   QLabel* direccion, const std::function<void()>& buscar) {
+    const QString numero = caja->text().trimmed();
+    if (numero.isEmpty()) {
+        fila.reset();
+        nombre->clear();
+        direccion->clear();
+        return true;
+    }
+    const auto nombrado = [&] { return fila && QString::number(fila->Id) == numero; };
+    if (nombrado())
+        return true;
+    buscar();
+    return nombrado();
+}
+
+bool TFrmFacturacion::ClienteAlDia() {
+    return clienteAlDia(txtnocliente, QClientes, lblnombre, lbldireccion, [this] { BuscaCliente(); });
+}
+
+bool TFrmFacturacion::ClientePagosAlDia() {
+    return clienteAlDia(TxtNoclientePagos, QClientesPagos, LblNombrePagos, LblDireccionpagos,
+                        [this] { BuscaClientePagos(); });
+}
+
+void TFrmFacturacion::alSalirDeCaja(QLineEdit* caja, const std::function<void()>& alDia) {
+    // Enter finishes the edit too, with the focus still in the box.
+    connect(caja, &QLineEdit::editingFinished, this, [caja, alDia] {
+        if (!caja->hasFocus())
+            alDia();
+    });
 }
 
 void TFrmFacturacion::notas(const TFiltroNotas& filtro, QListWidget* lista, QProgressBar* avance) {
@@ -609,6 +648,8 @@ void TFrmFacturacion::AcGenerarFacturaExecute() {
         d.message(falta);
         return;
     }
+    if (!ClienteAlDia())
+        return;
     if (!QClientes && !ChkGlobal->isChecked()) {
         d.message(QStringLiteral("Por favor selecciona un cliente! Gracias!"));
         return;
@@ -640,6 +681,8 @@ void TFrmFacturacion::AcGenerarFacturaExecute() {
 
 void TFrmFacturacion::AcGenerarFacturaPagosExecute() {
     Previsualizar = false;
+    if (!ClientePagosAlDia())
+        return;
     if (!QClientesPagos) {
         platform::ui::dialogs().message(QStringLiteral("Por favor selecciona un cliente! Gracias!"));
         return;

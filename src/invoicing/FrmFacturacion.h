@@ -60,6 +60,10 @@ public:
 
     void BuscaCliente();
     void BuscaClientePagos();
+    // The customer loaded is the one the box names, loaded now when the box changed since (or
+    // none when it is empty); false, and said, when there is no customer with that number.
+    bool ClienteAlDia();
+    bool ClientePagosAlDia();
     void LLenaNotas();
     void LlenaNotasConFactura();
     void LlenaPagos();
@@ -133,10 +137,15 @@ private:
     void notas(const TFiltroNotas& filtro, QListWidget* lista, QProgressBar* avance);
     void notasSinFactura(int meses);
     std::optional<TClienteFactura> cliente(const QString& numero);
-    // The customer whose number the box holds into `fila` and its labels; false (and said) when
-    // there is none.
+    // The customer whose number the box holds into `fila` and its labels; false (and said, and
+    // none left loaded) when there is none.
     bool cargaCliente(QLineEdit* caja, std::optional<TClienteFactura>& fila, QLabel* nombre,
                       QLabel* direccion);
+    bool clienteAlDia(QLineEdit* caja, std::optional<TClienteFactura>& fila, QLabel* nombre,
+                      QLabel* direccion, const std::function<void()>& buscar);
+    // Leaving `caja` by any way but Enter (which looks the customer up itself) loads the customer
+    // it names.
+    void alSalirDeCaja(QLineEdit* caja, const std::function<void()>& alDia);
     void mostrarOpciones();
     void imprimir(const TResultadoEmision& r);
     // While an invoice is made: activations leave the lists alone; at its end, whatever happened,

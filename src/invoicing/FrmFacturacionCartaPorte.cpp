@@ -200,6 +200,8 @@ void TFrmFacturacion::AcGenerarFacturaCartaPorteExecute() {
     if (Facturando)
         return;
     // As on the notes page: without it the invoice would go to whatever customer 0 holds.
+    if (!ClienteAlDia())
+        return;
     if (!QClientes && !ChkGlobal->isChecked()) {
         platform::ui::dialogs().message(QStringLiteral("Por favor selecciona un cliente! Gracias!"));
         return;

@@ -125,6 +125,8 @@ void TFrmFacturacion::AcPrevisualizarExecute() {
         principal.Configuracion && principal.Configuracion->ConfFacturacion33.Dat(1) == QLatin1String("1");
     if (!cfdi40 && principal.ConfTipoFactura != 5 && principal.ConfTipoFactura != 3)
         return;
+    if (!ClienteAlDia())
+        return;
     Previsualizar = true;
     try {
         if (cfdi40)

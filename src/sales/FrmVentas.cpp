@@ -312,6 +312,21 @@ void TFrmVentas::formatgrid() {
         CmbPrecio->setCurrentIndex(0);
 }
 
+void TFrmVentas::verFila(int fila) {
+    // Scrolling makes the grid lay out every row and size its headers at once, on each scan: it
+    // is left out while the row, of the grid's one row height, is already in sight.
+    const int alto = grid->verticalHeader()->defaultSectionSize();
+    const QScrollBar* barra = grid->verticalScrollBar();
+    const int desplazado = grid->verticalScrollMode() == QAbstractItemView::ScrollPerPixel
+                               ? barra->value()
+                               : barra->value() * alto;
+    const int arriba = fila * alto - desplazado;
+    if (grid->horizontalScrollBar()->value() == 0 && arriba >= 0 &&
+        arriba + alto <= grid->viewport()->height())
+        return;
+    grid->scrollTo(modelo_->index(fila, ColProducto));
+}
+
 void TFrmVentas::ticketCambiado() {
     modelo_->Actualizar();
     {
@@ -323,7 +338,7 @@ void TFrmVentas::ticketCambiado() {
     }
     // With its signals blocked the selection does not scroll the view: the empty row, just below
     // the last line, is brought into sight by hand.
-    grid->scrollTo(modelo_->index(Ticket.Cuenta(), ColProducto));
+    verFila(Ticket.Cuenta());
     muestraTotales();
     ActualizaSumaCantidadProds();
 }
@@ -730,7 +745,7 @@ void TFrmVentas::aplicar(const TResultadoCodigo& r) {
         ticketCambiado();
         // A quantity merged into an earlier line: that line is the one the cashier looks for.
         if (r.Linea >= 0)
-            grid->scrollTo(modelo_->index(r.Linea, ColProducto));
+            verFila(r.Linea);
         if (r.FamiliaSubProductos != 0)
             MostrarProds(r.FamiliaSubProductos);
         if (!r.Fusionada && Ticket.Linea(r.Linea).EsProducto())

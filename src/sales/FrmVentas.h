@@ -303,6 +303,8 @@ private:
     void muestraMonedero();
     // The ticket changed: the grid and the totals show it, the cursor waits on the empty row.
     void ticketCambiado();
+    // Brings the grid's row `fila` (0-based) into sight.
+    void verFila(int fila);
     void limpiaCodigo();
     void muestraFoto(const QString& producto, const QString& barras);
     void fotoPorDefecto();

@@ -15,11 +15,18 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -87,19 +94,79 @@ TEST_P(VentanasImportar, ProductosDesdeLaHojaElegidaConLasColumnasRecordadas) {
                       QPoint(6, 6));
     dialogos.queueYes();
     dialogos.queueYes();
+    dialogos.shown.clear();
     accion(pg, "AcAceptar");
     EXPECT_EQ(dialogos.lastMessage(),
               QStringLiteral("Proceso Terminado Exitósamente! Se agregaron 2 Registros."));
     EXPECT_EQ(lista(QStringLiteral("SELECT Nombre FROM Tbl_App_Productos")),
               (QStringList{QStringLiteral("Martillo"), QStringLiteral("Pinzas")}));
+    // Which column goes to which field is said before the two questions.
+    ASSERT_GE(dialogos.shown.size(), 3);
+    EXPECT_EQ(dialogos.shown.first(), QStringLiteral("Se importará cada columna de la hoja en este campo:\n\n"
+                                                     "Nombre de Producto: columna \"Nombre\"\n"
+                                                     "Precio 1: columna \"Precio1\"\n\n"
+                                                     "Los campos sin columna no se importan."));
+    EXPECT_TRUE(
+        dialogos.shown.at(1).startsWith(QStringLiteral("Has seleccionado la opción de agregar todo")));
 
     // Declining the second question changes nothing.
     dialogos.queueYes();
     dialogos.queueNo();
-    const QString antes = dialogos.lastMessage();
+    const qsizetype terminados = dialogos.messages().count(dialogos.lastMessage());
     accion(pg, "AcAceptar");
-    EXPECT_EQ(dialogos.lastMessage(), antes);
+    EXPECT_EQ(dialogos.messages().count(
+                  QStringLiteral("Proceso Terminado Exitósamente! Se agregaron 2 Registros.")),
+              terminados);
     EXPECT_EQ(lista(QStringLiteral("SELECT Nombre FROM Tbl_App_Productos")).size(), 2);
+}
+
+// The spreadsheet import's column choice at 1024 x 768: each field's name and its box side by
+// side, the whole of the box in sight without scrolling sideways, the long names wrapped and whole.
+TEST_P(VentanasImportar, TheColumnChoiceFitsBesideItsNamesAt1024By768) {
+    // The main window as it opens on a 1024 x 768 screen, less its title bar.
+    p->resize(1024, 768 - 24);
+    mostrarSinMenu();
+    ejecutar("AcImportarDatosExcel");
+    QCoreApplication::processEvents();
+    QMdiSubWindow* sw = p->mdiArea()->activeSubWindow();
+    ASSERT_TRUE(sw);
+    EXPECT_TRUE(QRect(QPoint(0, 0), p->mdiArea()->viewport()->size()).contains(sw->geometry()))
+        << sw->width() << " in " << p->mdiArea()->viewport()->width();
+    auto* pestanas = sw->findChild<QTabWidget*>();
+    ASSERT_TRUE(pestanas);
+    int vistas = 0;
+    for (int pagina = 0; pagina < pestanas->count(); ++pagina) {
+        pestanas->setCurrentIndex(pagina);
+        QCoreApplication::processEvents();
+        auto* desliza = pestanas->widget(pagina)->findChild<QScrollArea*>();
+        ASSERT_TRUE(desliza);
+        EXPECT_EQ(desliza->horizontalScrollBar()->maximum(), 0);
+        const QRect vista = desliza->viewport()->rect();
+        for (QComboBox* caja : desliza->widget()->findChildren<QComboBox*>()) {
+            SCOPED_TRACE(caja->objectName().toStdString());
+            auto* nombre = desliza->widget()->findChild<QLabel*>(QStringLiteral("Lbl") + caja->objectName());
+            ASSERT_TRUE(nombre);
+            const QRect enCaja(caja->mapTo(desliza->viewport(), QPoint(0, 0)), caja->size());
+            const QRect enNombre(nombre->mapTo(desliza->viewport(), QPoint(0, 0)), nombre->size());
+            EXPECT_GE(enCaja.width(), 200);
+            EXPECT_GE(enCaja.left(), vista.left());
+            EXPECT_LE(enCaja.right(), vista.right());
+            EXPECT_GE(enNombre.left(), vista.left());
+            EXPECT_LT(enNombre.right(), enCaja.left());
+            // The whole name fits in its label, in as many lines as it needs.
+            const QRect texto = nombre->fontMetrics().boundingRect(QRect(0, 0, nombre->width(), 10000),
+                                                                   Qt::TextWordWrap, nombre->text());
+            EXPECT_LE(texto.height(), nombre->height()) << nombre->text().toStdString();
+            EXPECT_LE(texto.width(), nombre->width()) << nombre->text().toStdString();
+            ++vistas;
+        }
+    }
+    EXPECT_GT(vistas, 20);
+    const QLabel* barras = sw->findChild<QLabel*>(QStringLiteral("Lbltxtcodigobarras"));
+    ASSERT_TRUE(barras);
+    EXPECT_EQ(
+        barras->text(),
+        QStringLiteral("Código de Barras (Utilizado para detectar registros existentes para actualizarlos)"));
 }
 
 TEST_P(VentanasImportar, ClientesSinIdNoSeActualizanYUnLibroMaloSeNombra) {

@@ -13,11 +13,13 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,7 +56,16 @@ public:
     QStringList vistas;
 
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() != QEvent::Show || !o->isWidgetType())
+        if (!o->isWidgetType())
+            return false;
+        // Where the program asks for a window, which a window manager obeys; the offscreen
+        // platform may put it elsewhere afterwards (its answers are spontaneous events).
+        if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && !e->spontaneous()) {
+            if (auto* w = static_cast<QWidget*>(o); w->isWindow())
+                pedidas_[w] = w->geometry();
+            return false;
+        }
+        if (e->type() != QEvent::Show)
             return false;
         auto* w = static_cast<QWidget*>(o);
         if (!w->isWindow() || w == principal_ || w->windowType() == Qt::Popup ||
@@ -89,6 +100,17 @@ private:
         }
     }
     void anotar(QWidget* w, const QString& nombre) {
+        // The frame around the place asked for: the one known, else a title bar and a border.
+        if (pedidas_.contains(w)) {
+            QMargins marco = w->windowHandle() ? w->windowHandle()->frameMargins() : QMargins();
+            if (marco.isNull() && !(w->windowFlags() & Qt::FramelessWindowHint))
+                marco = QMargins(1, 24, 1, 1);
+            const QRect pedida = pedidas_.value(w).marginsAdded(marco);
+            if (!kPantalla.contains(pedida))
+                fuera << nombre + QStringLiteral(" (pedida): ") + QString::number(pedida.x()) + u',' +
+                             QString::number(pedida.y()) + u' ' + QString::number(pedida.width()) + u'x' +
+                             QString::number(pedida.height());
+        }
         if (!kPantalla.contains(w->frameGeometry()))
             fuera << nombre + QStringLiteral(": ") + QString::number(w->frameGeometry().x()) + u',' +
                          QString::number(w->frameGeometry().y()) + u' ' +
@@ -96,6 +118,7 @@ private:
                          QString::number(w->frameGeometry().height());
     }
     QWidget* principal_;
+    QHash<QWidget*, QRect> pedidas_;
 };
 
 class PantallaChica : public prueba::PrincipalPrueba {
@@ -126,22 +149,25 @@ TEST_P(PantallaChica, EveryWindowFitsA1024By768Screen) {
             continue;
         SCOPED_TRACE(d.nombre.toStdString());
         ++corridas;
-        // Whatever an action asks before it opens, the answer is no.
-        for (int i = 0; i < 4; ++i)
-            dialogos.queueNo();
-        a->trigger();
-        QCoreApplication::processEvents();
-        const QRect area(QPoint(0, 0), mdi->viewport()->size());
-        for (QMdiSubWindow* sw : mdi->subWindowList())
-            EXPECT_TRUE(area.contains(sw->geometry()))
-                << sw->windowTitle().toStdString() << " at " << sw->x() << "," << sw->y() << " "
-                << sw->width() << "x" << sw->height() << " in " << area.width() << "x" << area.height();
-        mdi->closeAllSubWindows();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != p.get() && w->isVisible() && w->windowType() != Qt::Popup)
-                w->close();
-        liberarCerradas();
-        dialogos.clearAnswers();
+        // Twice: a window opened again is placed again.
+        for (int vez = 0; vez < 2; ++vez) {
+            // Whatever an action asks before it opens, the answer is no.
+            for (int i = 0; i < 4; ++i)
+                dialogos.queueNo();
+            a->trigger();
+            QCoreApplication::processEvents();
+            const QRect area(QPoint(0, 0), mdi->viewport()->size());
+            for (QMdiSubWindow* sw : mdi->subWindowList())
+                EXPECT_TRUE(area.contains(sw->geometry()))
+                    << sw->windowTitle().toStdString() << " at " << sw->x() << "," << sw->y() << " "
+                    << sw->width() << "x" << sw->height() << " in " << area.width() << "x" << area.height();
+            mdi->closeAllSubWindows();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w != p.get() && w->isVisible() && w->windowType() != Qt::Popup)
+                    w->close();
+            liberarCerradas();
+            dialogos.clearAnswers();
+        }
     }
     qApp->removeEventFilter(&vigia);
     qApp->removeEventFilter(&ajuste);

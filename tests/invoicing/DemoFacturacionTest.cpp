@@ -3,16 +3,19 @@
 #include "invoicing/FrmFacturacion.h"
 #include "invoicing/RegistrarFacturacion.h"
 #include "platform/core/Clock.h"
+#include "platform/db/Sql.h"
 #include "shell/FrmPrincipal.h"
 #include "shell/Sistema.h"
 #include "shell/TiendaDemo.h"
 #include "support/Filas.h"
 #include "support/Principal.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace prueba;
@@ -118,6 +121,70 @@ TEST_P(DemoFacturacion, ThePreviewWorksAndGenerarSaysWhatIsMissingFirst) {
                              "Configuraciones, \"Configuración de Facturación\", \"CFDi Timbrado FEL\", "
                              "\"Configuración...\", gracias!"));
     nadaCambio(v);
+}
+
+// Every text the preview was handed, for finding the customer it names.
+QStringList textosDe(const platform::report::ReportData& datos) {
+    QStringList r;
+    for (const QString& nombre : datos.datasetNames())
+        if (const platform::report::Dataset* d = datos.dataset(nombre))
+            for (int f = 0; f < d->rowCount(); ++f)
+                for (int c = 0; c < d->fields().size(); ++c)
+                    r << d->value(f, c).toString();
+    return r;
+}
+
+// A note of the general public invoiced to the customer typed in "No. de Cliente": leaving the box
+// by Tab, by a click elsewhere or straight for "Previsualizar" loads that customer before the
+// preview; a number no customer has is said, and nothing is previewed for the general public.
+TEST_P(DemoFacturacion, LeavingTheCustomerBoxLoadsTheCustomerTyped) {
+    platform::db::exec(p->cnn, QStringLiteral("UPDATE Tbl_App_Saldos SET Cliente = 0 WHERE Id = 1"));
+    QList<platform::report::ReportData> datos;
+    const struct {
+        const char* caso;
+        std::function<void(TFrmFacturacion*)> salir;
+        int avisos; // of a number no customer has: on leaving the box, and instead of the preview
+    } casos[] = {
+        {"Tab", [](TFrmFacturacion* v) { tecla(v->txtnocliente, Qt::Key_Tab); }, 2},
+        {"clic en otra caja",
+         [](TFrmFacturacion* v) { QTest::mouseClick(v->TxtComentarios, Qt::LeftButton); }, 2},
+        {"directo a Previsualizar", [](TFrmFacturacion*) {}, 1},
+    };
+    TFrmFacturacion* v = abrirConNota();
+    ASSERT_NE(v, nullptr);
+    v->MostrarReporte = [&datos](const QString&, const platform::report::ReportData& d) { datos << d; };
+    ASSERT_EQ(v->NotasAFacturar(), std::vector<int>{1});
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ASSERT_FALSE(v->QClientes);
+        teclear(v->txtnocliente, QString::number(kClienteFiscal));
+        c.salir(v);
+        datos.clear();
+        dialogos.shown.clear();
+        v->AcPrevisualizar->trigger();
+        EXPECT_TRUE(dialogos.shown.isEmpty()) << dialogos.shown.join(u'\n').toStdString();
+        ASSERT_TRUE(v->QClientes);
+        EXPECT_EQ(v->QClientes->Id, kClienteFiscal);
+        EXPECT_EQ(v->lblnombre->text(), QStringLiteral("XOCHILT CASAS CHAVEZ"));
+        ASSERT_EQ(datos.size(), 1);
+        const QStringList textos = textosDe(datos.first());
+        EXPECT_TRUE(textos.contains(QStringLiteral("XOCHILT CASAS CHAVEZ")))
+            << textos.join(u'|').toStdString();
+        EXPECT_FALSE(textos.contains(QStringLiteral("XAXX010101000")));
+
+        // A number no customer has: said on leaving, and again instead of a preview.
+        teclear(v->txtnocliente, QStringLiteral("999"));
+        dialogos.shown.clear();
+        c.salir(v);
+        datos.clear();
+        v->AcPrevisualizar->trigger();
+        EXPECT_EQ(dialogos.shown,
+                  QStringList(c.avisos, QStringLiteral("El cliente no fue encontrado, gracias")));
+        EXPECT_TRUE(datos.isEmpty());
+        EXPECT_FALSE(v->QClientes);
+        EXPECT_EQ(v->lblnombre->text(), QString());
+        v->txtnocliente->clear();
+    }
 }
 
 QUVO_MOTORES(DemoFacturacion);

@@ -7,6 +7,7 @@
 #include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -714,11 +715,12 @@ TEST_P(FrmVentasTest, CapturaDePantallaConVariasLineas) {
 }
 
 // Fifty codes from a scanner: the line just scanned, or the one its quantity merged into, is in
-// sight each time, far below the rows the grid has room for.
+// sight each time, far below the rows the grid has room for, once the screen has been drawn.
 TEST_P(FrmVentasTest, LaLineaEscaneadaQuedaALaVista) {
     for (int id = 801; id <= 850; ++id)
         producto(id, {{QStringLiteral("Grabable"), false}, {QStringLiteral("Precio1"), 1.0}});
     const auto aLaVista = [](TFrmVentas* v, int fila) {
+        QCoreApplication::processEvents();
         const QRect celda = v->grid->visualRect(v->grid->model()->index(fila - 1, TFrmVentas::ColProducto));
         return !celda.isEmpty() && v->grid->viewport()->rect().contains(celda);
     };

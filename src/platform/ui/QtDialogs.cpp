@@ -5,12 +5,31 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QWindow>
 
 namespace platform::ui {
 
 namespace {
+// The window a dialog speaks for: the modal one in front, else the active one, else the window
+// shown last (the splash at start, the main window when nothing else is open). A dialog with a
+// parent opens centred over it; without one it would open wherever the screen fitter or the
+// window manager puts it.
 QWidget* parentWindow() {
-    return QApplication::activeWindow();
+    if (QWidget* w = QApplication::activeModalWidget())
+        return w;
+    if (QWidget* w = QApplication::activeWindow())
+        return w;
+    QWidget* ultima = nullptr;
+    const QList<QWindow*> ventanas = QGuiApplication::topLevelWindows();
+    for (QWindow* v : ventanas) {
+        const Qt::WindowType tipo = v->type();
+        if (!v->isVisible() || tipo == Qt::Popup || tipo == Qt::ToolTip || tipo == Qt::Desktop)
+            continue;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowHandle() == v && w->isVisible())
+                ultima = w;
+    }
+    return ultima;
 }
 } // namespace
 

@@ -3,13 +3,33 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QRect>
 #include <QScreen>
 #include <QTimer>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
 
 namespace platform {
+
+namespace {
+// The border a window manager draws around a window, guessed until it is known.
+constexpr int kBordeSupuesto = 4;
+// The frame a window had when last known (left, top, right, bottom in a rectangle's four numbers).
+constexpr char kMarco[] = "quvoMarco";
+
+// The frame the window manager has put around `window`, remembered for when it is shown again;
+// null while it is not framed.
+QMargins marcoActual(QWidget* window) {
+    const QWindow* w = window->windowHandle();
+    const QMargins marco = w ? w->frameMargins() : QMargins();
+    if (!marco.isNull())
+        window->setProperty(kMarco, QRect(marco.left(), marco.top(), marco.right(), marco.bottom()));
+    return marco;
+}
+
+} // namespace
 
 QRect availableArea(const QWidget* window) {
     const QScreen* s = window ? window->screen() : nullptr;
@@ -24,14 +44,19 @@ void fitToScreen(QWidget* window, int titleBar, bool move) {
     const QRect area = availableArea(window);
     if (area.isEmpty())
         return;
-    // The frame the window manager adds; before it is known, room for a title bar.
-    QMargins marco;
-    if (const QWindow* w = window->windowHandle())
-        marco = w->frameMargins();
-    const bool enmarcada = !marco.isNull();
-    if (!enmarcada && !(window->windowFlags() & Qt::FramelessWindowHint) &&
-        window->windowType() != Qt::Popup && window->windowType() != Qt::ToolTip)
-        marco = QMargins(0, titleBar, 0, 0);
+    // The frame the window manager adds. Before it is known (a window not framed yet, or hidden
+    // and shown again) the one it had last time, else room for a title bar and a thin border.
+    QMargins marco = marcoActual(window);
+    if (marco.isNull() && !(window->windowFlags() & Qt::FramelessWindowHint) &&
+        window->windowType() != Qt::Popup && window->windowType() != Qt::ToolTip) {
+        const QVariant antes = window->property(kMarco);
+        if (antes.isValid()) {
+            const QRect m = antes.toRect();
+            marco = QMargins(m.x(), m.y(), m.width(), m.height());
+        } else {
+            marco = QMargins(kBordeSupuesto, titleBar, kBordeSupuesto, kBordeSupuesto);
+        }
+    }
     const int ancho = area.width() - marco.left() - marco.right();
     const int alto = area.height() - marco.top() - marco.bottom();
     if (ancho <= 0 || alto <= 0)
@@ -60,15 +85,20 @@ void fitToScreen(QWidget* window, int titleBar, bool move) {
         g.moveLeft(area.left());
     if (g.top() < area.top())
         g.moveTop(area.top());
-    // A framed window moves by its frame's corner; one not framed yet by its client area's.
-    const QPoint destino = enmarcada ? g.topLeft() : g.marginsRemoved(marco).topLeft();
-    if (destino != window->pos())
-        window->move(destino);
+    // Asked for by its client area: move() takes a frame corner, which Qt turns into a client
+    // corner with the frame it last knew, stale or missing while the window is not framed, so
+    // the window manager placed it a title bar lower each time it opened.
+    const QRect cliente = g.marginsRemoved(marco);
+    if (cliente.topLeft() != window->geometry().topLeft())
+        window->setGeometry(cliente);
 }
 
 ScreenFitter::ScreenFitter(QObject* parent) : QObject(parent) {}
 
 namespace {
+
+// Marks a window being shown that Qt has not placed yet.
+constexpr char kSinColocar[] = "quvoSinColocar";
 
 // Windows the fitter keeps inside the area: not menus, popups, tooltips or splash screens.
 QWidget* ventanaAjustable(QObject* watched) {
@@ -88,18 +118,29 @@ bool ScreenFitter::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show) {
         if (QWidget* w = ventanaAjustable(watched)) {
             // A window nobody placed is placed after this event (a dialog centres itself over
-            // its parent): moving it now would pin it to the corner, so only its size is fitted.
-            fitToScreen(w, 32, w->testAttribute(Qt::WA_Moved));
-            // Again once the window manager has framed it: the real frame replaces the guess.
+            // its parent, after a message box has sized itself): moving it now would pin it to
+            // the corner, so until it is placed only its size is fitted.
+            const bool colocada = w->testAttribute(Qt::WA_Moved);
+            if (!colocada)
+                w->setProperty(kSinColocar, true);
+            fitToScreen(w, 32, colocada);
+            // Again once Qt and the window manager have placed it.
             QTimer::singleShot(0, w, [p = QPointer<QWidget>(w)] {
-                if (p && p->isVisible())
+                if (!p)
+                    return;
+                p->setProperty(kSinColocar, QVariant());
+                if (p->isVisible())
                     fitToScreen(p);
             });
         }
+    } else if (event->type() == QEvent::Move) {
+        // Framed by the window manager: the frame is kept for the next time it opens.
+        if (QWidget* w = ventanaAjustable(watched); w && w->isVisible())
+            marcoActual(w);
     } else if (event->type() == QEvent::Resize) {
         // A window that grows while shown (a dialog that opens a panel) keeps its foot on screen.
         if (QWidget* w = ventanaAjustable(watched); w && w->isVisible())
-            fitToScreen(w);
+            fitToScreen(w, 32, !w->property(kSinColocar).toBool());
     }
     return QObject::eventFilter(watched, event);
 }

@@ -13,8 +13,9 @@ QRect availableArea(const QWidget* window);
 
 // Keeps `window` (a top-level one) inside the available area, its frame included: a window
 // larger than the area is shrunk to it (its minimum lowered when it asks for more) and one that
-// sticks out is moved in. Where the frame is not known yet, `titleBar` pixels are kept free
-// above the window for it. With `move` false it is only shrunk, left where it is.
+// sticks out is moved in, asked for by its client area. Where the frame is not known yet,
+// `titleBar` pixels are kept free above the window for it and a few around. With `move` false it
+// is only shrunk, left where it is.
 void fitToScreen(QWidget* window, int titleBar = 32, bool move = true);
 
 // Fits every top-level window when it is shown, and once more after the window manager has
