@@ -7,7 +7,6 @@
 #include "shell/Contexto.h"
 #include "shell/Redondeo.h"
 
-#include <QLocale>
 #include <optional>
 
 using namespace platform::db;
@@ -16,29 +15,18 @@ namespace ConfPequenas {
 
 namespace {
 
-std::optional<int> confPequenasEntero(const QString& texto) {
-    bool ok = false;
-    const int n = texto.trimmed().toInt(&ok);
-    return ok ? std::optional<int>(n) : std::nullopt;
+// A setting's box through the one check: the number, or nothing when it is refused.
+std::optional<double> confPequenasCifra(const QString& texto, const QString& caja, TTipoCifra tipo,
+                                        bool opcional = false) {
+    return LeeCifraCaja(texto, caja, tipo, opcional).Cantidad;
 }
 
-std::optional<double> confPequenasDecimal(const QString& texto) {
-    bool ok = false;
-    const double d = QLocale::system().toDouble(texto.trimmed(), &ok);
-    if (ok)
-        return d;
-    return LeeMoneda(texto);
-}
-
-// Optional numbers of a grid row: empty is zero.
-double confPequenasNumero(const QVariantMap& v, const char* campo) {
-    const QString texto = v.value(QString::fromLatin1(campo)).toString().trimmed();
-    if (texto.isEmpty())
-        return 0;
-    const auto d = confPequenasDecimal(texto);
-    if (!d)
-        throw DbError(QStringLiteral("El valor \"%1\" no es un número válido.").arg(texto));
-    return *d;
+// Optional numbers of a grid row: empty is zero; a refused one stops the save with the check's message.
+double confPequenasNumero(const QVariantMap& v, const char* campo, const QString& caja, TTipoCifra tipo) {
+    const TMonedaCaja r = LeeCifraCaja(v.value(QString::fromLatin1(campo)).toString(), caja, tipo, true);
+    if (!r.Mensaje.isEmpty())
+        throw DbError(r.Mensaje);
+    return r.Cantidad.value_or(0);
 }
 
 } // namespace
@@ -49,10 +37,14 @@ TMonedero TMonedero::DeContexto(const TContexto& ctx) {
 }
 
 bool GuardarMonedero(TContexto& ctx, const TMonedero& m) {
-    const auto lonCod = confPequenasEntero(m.LonCod);
-    const auto lonIde = confPequenasEntero(m.LonIde);
-    const auto posIde = confPequenasEntero(m.PosIde);
-    if (!lonCod || !lonIde || !posIde)
+    const auto entero = [](const QString& texto, const QString& caja) {
+        const auto n = confPequenasCifra(texto, caja, TTipoCifra::Entero);
+        return n ? std::optional<int>(int(*n)) : std::nullopt;
+    };
+    const auto lonCod = entero(m.LonCod, QStringLiteral("Longitud Código"));
+    const auto lonIde = entero(m.LonIde, QStringLiteral("Longitud Identificador"));
+    const auto posIde = entero(m.PosIde, QStringLiteral("Posición Identificador"));
+    if (!lonCod || !lonIde || !posIde || *lonCod > 100 || *lonIde > 100 || *posIde > 100)
         return false;
     enDocumento(ctx.cnn, [&] {
         TModeloConfiguracion::EscribirFila(ctx.cnn, 85, QString::number(*lonCod));
@@ -92,10 +84,11 @@ QList<QSqlRecord> FamiliasMonedero(TContexto& ctx) {
 
 bool GuardarPorcentajeFamilia(TContexto& ctx, int familia, const QString& porcentaje) {
     platform::db::Connection& cnn = ctx.cnn;
-    const auto p =
-        porcentaje.trimmed().isEmpty() ? std::optional<double>(0) : confPequenasDecimal(porcentaje);
-    if (!p)
+    const TMonedaCaja r =
+        LeeCifraCaja(porcentaje, QStringLiteral("Porcentaje"), TTipoCifra::Porcentaje, true);
+    if (!r.Mensaje.isEmpty())
         return false;
+    const std::optional<double> p = r.Cantidad.value_or(0);
     exec(cnn, QStringLiteral("UPDATE Tbl_App_Familias SET PorcentajeMonedero = :p WHERE Id = :id"),
          {{QStringLiteral("p"), *p}, {QStringLiteral("id"), familia}});
     return true;
@@ -117,13 +110,13 @@ QString TipoCambio(TContexto& ctx) {
     return text(scalar(cnn, QStringLiteral("SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 111")));
 }
 
-bool GuardarTipoCambio(TContexto& ctx, const QString& texto) {
-    const auto tipo = confPequenasDecimal(texto);
-    if (!tipo)
-        return false;
+QString GuardarTipoCambio(TContexto& ctx, const QString& texto) {
+    const TMonedaCaja tipo = LeeCifraCaja(texto, QStringLiteral("Tipo de Cambio"), TTipoCifra::TipoCambio);
+    if (!tipo.Cantidad)
+        return tipo.Mensaje;
     TModeloConfiguracion::EscribirFila(ctx.cnn, 111, texto.trimmed());
-    ctx.ConfTipoCambio = *tipo;
-    return true;
+    ctx.ConfTipoCambio = *tipo.Cantidad;
+    return {};
 }
 
 void ForzarMercadotecnia(TContexto& ctx, bool forzar) {
@@ -166,15 +159,15 @@ QList<QSqlRecord> FilasPlazos(TContexto& ctx) {
 
 qint64 GuardarPlazo(TContexto& ctx, const QVariantMap& v) {
     platform::db::Connection& cnn = ctx.cnn;
-    const QString meses = v.value(QStringLiteral("meses")).toString().trimmed();
-    const auto m = meses.isEmpty() ? std::optional<int>(0) : confPequenasEntero(meses);
-    if (!m)
-        throw DbError(QStringLiteral("El valor \"%1\" no es un número válido.").arg(meses));
-    const Params p{{QStringLiteral("nombre"), v.value(QStringLiteral("nombre")).toString()},
-                   {QStringLiteral("meses"), *m},
-                   {QStringLiteral("intereses"), confPequenasNumero(v, "intereses")},
-                   {QStringLiteral("enganche"), confPequenasNumero(v, "enganche")},
-                   {QStringLiteral("id"), v.value(QStringLiteral("id")).toLongLong()}};
+    const Params p{
+        {QStringLiteral("nombre"), v.value(QStringLiteral("nombre")).toString()},
+        {QStringLiteral("meses"),
+         int(confPequenasNumero(v, "meses", QStringLiteral("Cantidad de Meses"), TTipoCifra::Entero))},
+        {QStringLiteral("intereses"),
+         confPequenasNumero(v, "intereses", QStringLiteral("Intereses (%)"), TTipoCifra::Porcentaje)},
+        {QStringLiteral("enganche"),
+         confPequenasNumero(v, "enganche", QStringLiteral("Enganche (%)"), TTipoCifra::Porcentaje)},
+        {QStringLiteral("id"), v.value(QStringLiteral("id")).toLongLong()}};
     if (p.value(QStringLiteral("id")).toLongLong() == 0) {
         Params nuevo = p;
         nuevo.remove(QStringLiteral("id"));

@@ -34,7 +34,7 @@ TEstadisticaMonedero EstadisticaMonedero(TContexto& ctx);
 // The families' wallet percentages, by name: (Id, Nombre, PorcentajeMonedero).
 QString ConsultaFamiliasMonedero();
 QList<QSqlRecord> FamiliasMonedero(TContexto& ctx);
-// False when `porcentaje` is no number.
+// False when `porcentaje` is no percentage from 0 to 100 (empty is 0).
 bool GuardarPorcentajeFamilia(TContexto& ctx, int familia, const QString& porcentaje);
 // Backs up the open company, then empties every wallet in one transaction. Throws
 // ReinicioDatos::TRespaldoFallido when the backup cannot be made (nothing deleted).
@@ -42,8 +42,9 @@ platform::db::Target ResetearMonederos(TContexto& ctx, const QDateTime& momento)
 
 // The exchange rate as stored.
 QString TipoCambio(TContexto& ctx);
-// False (nothing written) when `texto` is not a decimal number in the regional format or plain.
-bool GuardarTipoCambio(TContexto& ctx, const QString& texto);
+// Stores the rate typed in the box "Tipo de Cambio" when the one check takes it (more than zero, up to
+// TipoCambioMaximo); otherwise writes nothing and returns the check's message.
+QString GuardarTipoCambio(TContexto& ctx, const QString& texto);
 
 void ForzarMercadotecnia(TContexto& ctx, bool forzar);
 
@@ -55,7 +56,8 @@ qint64 GuardarMedio(TContexto& ctx, qint64 id, const QString& nombre);
 void BorrarMedio(TContexto& ctx, qint64 id);
 QString ConsultaPlazos();
 QList<QSqlRecord> FilasPlazos(TContexto& ctx);
-// Throws platform::db::DbError for months, interest or down payment that are no number.
+// Throws platform::db::DbError with the check's message for months, interest (a percentage) or down
+// payment that are no number in range.
 qint64 GuardarPlazo(TContexto& ctx, const QVariantMap& v);
 void BorrarPlazo(TContexto& ctx, qint64 id);
 

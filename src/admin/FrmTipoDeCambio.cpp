@@ -2,6 +2,7 @@
 
 #include "admin/ConfPequenas.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/CajasCifras.h"
 #include "shell/Contexto.h"
 #include "shell/Controles.h"
 #include "shell/RejillaCatalogo.h"
@@ -20,6 +21,8 @@ TFrmTipoDeCambio::TFrmTipoDeCambio(TContexto& principal, QWidget* parent)
     lay->addWidget(TxtTipoCambio);
     AcGuardar = BotonSinDefecto("AcGuardar", QStringLiteral("Guardar"), this);
     lay->addWidget(AcGuardar);
+    MarcarCajaCifra(TxtTipoCambio, QStringLiteral("Tipo de Cambio"), TTipoCifra::TipoCambio, false,
+                    AcGuardar);
     connect(AcGuardar, &QPushButton::clicked, this, &TFrmTipoDeCambio::AcGuardarExecute);
     connect(TxtTipoCambio, &QLineEdit::returnPressed, this, &TFrmTipoDeCambio::AcGuardarExecute);
 }
@@ -34,12 +37,19 @@ void TFrmTipoDeCambio::FormActivate() {
 }
 
 void TFrmTipoDeCambio::AcGuardarExecute() {
-    bool guardado = false;
-    ConMensajeDeError([&] { guardado = ConfPequenas::GuardarTipoCambio(principal_, TxtTipoCambio->text()); });
-    if (!guardado) {
-        platform::ui::dialogs().message(
-            QStringLiteral("'%1' no es un tipo de cambio válido").arg(TxtTipoCambio->text()),
-            platform::ui::Icon::Error);
+    if (!CajasCifrasValidas(this, AcGuardar))
+        return;
+    bool intentado = false;
+    QString rechazo;
+    ConMensajeDeError([&] {
+        rechazo = ConfPequenas::GuardarTipoCambio(principal_, TxtTipoCambio->text());
+        intentado = true;
+    });
+    if (!intentado)
+        return;
+    if (!rechazo.isEmpty()) {
+        platform::ui::dialogs().message(rechazo, platform::ui::Icon::Warning);
+        TxtTipoCambio->setFocus();
         return;
     }
     platform::ui::dialogs().message(QStringLiteral("Tipo de Cambio Actualizado"));

@@ -1,5 +1,7 @@
 #include "admin/ModeloConfiguracion.h"
 
+#include <limits>
+
 #include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
 #include "shell/CargaConfiguracion.h"
@@ -8,6 +10,7 @@
 #include "shell/Sistema.h"
 
 #include <QSet>
+#include <limits>
 
 using platform::db::Connection;
 
@@ -227,7 +230,7 @@ QString TModeloConfiguracion::normal(const TAjusteConf& a, const QString& valor)
     case TTipoConf::Decimal:
         if (v.isEmpty())
             return QStringLiteral("0");
-        if (const auto d = LeeMoneda(v))
+        if (const auto d = LeeCifraCaja(v, QString::fromUtf8(a.etiqueta), TTipoCifra::Moneda).Cantidad)
             return QString::number(*d, 'f', 2);
         return v;
     }
@@ -240,20 +243,22 @@ QStringList TModeloConfiguracion::Validar() const {
         if (!PaginaAbierta(a.guarda))
             continue;
         const QString v = normal(a, Valor(a.base, a.Id)).trimmed();
-        bool ok = true;
-        if (a.tipo == TTipoConf::Entero || (a.tipo == TTipoConf::EnteroOpcional && !v.isEmpty()))
-            v.toInt(&ok);
-        else if (a.tipo == TTipoConf::Decimal)
-            ok = LeeMoneda(v).has_value();
-        if (!ok)
-            errores << QStringLiteral("El valor \"%1\" de \"%2\" no es un número válido.")
-                           .arg(v, QString::fromUtf8(a.etiqueta));
+        if (a.tipo == TTipoConf::Texto || a.tipo == TTipoConf::Bandera)
+            continue;
+        const TTipoCifra tipo = a.tipo == TTipoConf::Decimal ? TTipoCifra::Moneda : TTipoCifra::Entero;
+        const TMonedaCaja r =
+            LeeCifraCaja(v, QString::fromUtf8(a.etiqueta), tipo, a.tipo == TTipoConf::EnteroOpcional);
+        if (!r.Mensaje.isEmpty())
+            errores << r.Mensaje;
+        else if (r.Cantidad && *r.Cantidad > std::numeric_limits<int>::max() && tipo == TTipoCifra::Entero)
+            errores << QStringLiteral("La cantidad de \"%1\" no puede pasar de %2, gracias!")
+                           .arg(QString::fromUtf8(a.etiqueta),
+                                QString::number(std::numeric_limits<int>::max()));
     }
-    const QString cantidad = CantidadDefault.trimmed();
-    if (!cantidad.isEmpty() && !LeeMoneda(cantidad))
-        errores << QStringLiteral(
-                       "El valor \"%1\" de \"Cantidad default en ventas:\" no es un número válido.")
-                       .arg(cantidad);
+    const TMonedaCaja cantidad = LeeCifraCaja(CantidadDefault, QStringLiteral("Cantidad default en ventas"),
+                                              TTipoCifra::CantidadMayorACero, true);
+    if (!cantidad.Mensaje.isEmpty())
+        errores << cantidad.Mensaje;
     return errores;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/FrmDisenador.h"
 #include "shell/Impresion.h"
+#include "shell/Redondeo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -210,17 +211,17 @@ void TFrmConfiguracion::llenarImpresion(TTabImpresion& t) {
     const QSignalBlocker b1(t.Impresora);
     // A stored printer not installed here shows no choice and is kept as it is.
     t.Impresora->setCurrentIndex(t.Impresora->findText(modelo_.Valor(kLocal, t.IdImpresora)));
-    const int formato = modelo_.Valor(kLocal, t.IdFormato).trimmed().toInt();
+    const int formato = LeeEnteroCaja(modelo_.Valor(kLocal, t.IdFormato)).value_or(0);
     if (formato == 1)
         t.Mini->setChecked(true);
     else if (t.Texto && formato != 2)
         t.Texto->setChecked(true);
     else
         t.Laser->setChecked(true);
-    const int modo = modelo_.Valor(kLocal, t.IdModo).trimmed().toInt();
+    const int modo = LeeEnteroCaja(modelo_.Valor(kLocal, t.IdModo)).value_or(0);
     t.Imprimir->setChecked(modo == 1 || modo == 2);
     t.Previsualizar->setChecked(modo == 2);
-    const int copias = modelo_.Valor(kLocal, t.IdCopias).trimmed().toInt();
+    const int copias = LeeEnteroCaja(modelo_.Valor(kLocal, t.IdCopias)).value_or(0);
     t.Copias->setCurrentIndex(copias >= 1 && copias <= 5 ? copias - 1 : 0);
     habilitar(t);
 }

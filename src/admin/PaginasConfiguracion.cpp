@@ -5,6 +5,7 @@
 #include "admin/PruebaBascula.h"
 #include "sales/Clientes.h"
 #include "shell/DireccionesSat.h"
+#include "shell/Redondeo.h"
 
 #include "platform/core/Log.h"
 #include "platform/ui/Dialogs.h"
@@ -441,9 +442,8 @@ QWidget* TFrmConfiguracion::crearBascula() {
     CmbBasModelo->addItems({QStringLiteral("Metrology BPP-40"), QStringLiteral("PSC Magellan 8100"),
                             QStringLiteral("Genérica"), QStringLiteral("Metrology Porcionadora"),
                             QStringLiteral("Metrology BPP-150")});
-    bool ok = false;
-    const int modelo = modelo_.Valor(L, 167).trimmed().toInt(&ok);
-    CmbBasModelo->setCurrentIndex(ok && modelo >= 0 && modelo < CmbBasModelo->count() ? modelo : -1);
+    const int modelo = LeeEnteroCaja(modelo_.Valor(L, 167)).value_or(-1);
+    CmbBasModelo->setCurrentIndex(modelo >= 0 && modelo < CmbBasModelo->count() ? modelo : -1);
     f->addRow(QStringLiteral("Modelo de Báscula"), CmbBasModelo);
     TxtBasPue = texto("TxtBasPue", L, 107);
     TxtBasPar = texto("TxtBasPar", L, 108);

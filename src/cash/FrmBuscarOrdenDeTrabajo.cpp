@@ -13,6 +13,7 @@
 #include "shell/Impresion.h"
 #include "shell/ListasVentana.h"
 #include "shell/ModeloFilas.h"
+#include "shell/Redondeo.h"
 #include "shell/RejillaFilas.h"
 
 #include <QComboBox>
@@ -78,9 +79,7 @@ std::pair<TUsuarioSettings*, int> valorColumnaOrdenes(TUsuario& u, int c) {
 
 // A stored size: a whole number above 0, else nothing.
 int medidaGuardada(const QString& v) {
-    bool ok = false;
-    const int n = v.trimmed().toInt(&ok);
-    return ok && n > 0 ? n : 0;
+    return LeeEnteroCaja(v).value_or(0);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/report/Report.h"
 #include "platform/ui/Dialogs.h"
 #include "products/FrmBuscaProductos.h"
+#include "shell/CajasCifras.h"
 #include "shell/Contexto.h"
 #include "shell/Controles.h"
 #include "shell/Enfoque.h"
@@ -276,21 +277,11 @@ void TFrmCambios::agregar(bool devuelto) {
         codigo->setFocus();
         return;
     }
-    bool okCantidad = false, okPrecio = false;
-    const double cantidad = cantidadCaja->text().toDouble(&okCantidad);
-    const double precio = precioCaja->text().toDouble(&okPrecio);
-    if (!okCantidad || !okPrecio) {
-        QLineEdit* mala = okCantidad ? precioCaja : cantidadCaja;
-        dialogs().message(QStringLiteral("'%1' no es un valor numérico válido").arg(mala->text()),
-                          platform::ui::Icon::Error);
-        mala->setFocus();
+    if (!CajasCifrasValidas({{cantidadCaja, QStringLiteral("Cantidad"), TTipoCifra::CantidadMayorACero},
+                             {precioCaja, QStringLiteral("Precio"), TTipoCifra::Importe}}))
         return;
-    }
-    if (cantidad <= 0) {
-        dialogs().message(QStringLiteral("La cantidad debe ser mayor a 0. Gracias!"));
-        cantidadCaja->setFocus();
-        return;
-    }
+    const double cantidad = *LeeCifraCaja(cantidadCaja->text(), {}, TTipoCifra::CantidadMayorACero).Cantidad;
+    const double precio = *LeeCifraCaja(precioCaja->text(), {}, TTipoCifra::Importe).Cantidad;
     QTableWidget* g = devuelto ? grid : grid2;
     std::vector<TRenglonCambio>& lineas = devuelto ? Devueltos : Llevados;
     lineas.push_back({producto_->Id, producto_->Nombre, cantidad, precio});

@@ -268,7 +268,7 @@ int TFrmCancelaciones::idSeleccionado(QTableWidget* t) const {
     const int r = t->currentRow();
     if (r < 0 || !t->item(r, 0))
         return 0;
-    return t->item(r, 0)->text().toInt();
+    return LeeEnteroCaja(t->item(r, 0)->text()).value_or(0);
 }
 
 void TFrmCancelaciones::FormActivate() {
@@ -293,9 +293,7 @@ void TFrmCancelaciones::FormActivate() {
 namespace {
 
 std::optional<int> numero(const QLineEdit* e) {
-    bool esNumero = false;
-    const int n = e->text().trimmed().toInt(&esNumero);
-    return esNumero ? std::optional<int>(n) : std::nullopt;
+    return LeeEnteroCaja(e->text());
 }
 
 } // namespace
@@ -358,13 +356,14 @@ void TFrmCancelaciones::BitBtn2Click() {
     const int renglon = idSeleccionado(DBGrid1);
     if (renglon == 0)
         return;
-    const std::optional<double> q = LeeMoneda(TxtCantidad->text());
-    if (!q) {
-        platform::ui::dialogs().message(
-            QStringLiteral("\"%1\" no es una cantidad válida").arg(TxtCantidad->text()),
-            platform::ui::Icon::Error);
+    const TMonedaCaja cantidad = LeeCifraCaja(TxtCantidad->text(), QStringLiteral("Cantidad a Cancelar"),
+                                              TTipoCifra::CantidadMayorACero);
+    if (!cantidad.Cantidad) {
+        platform::ui::dialogs().message(cantidad.Mensaje, platform::ui::Icon::Warning);
+        TxtCantidad->setFocus();
         return;
     }
+    const std::optional<double> q = cantidad.Cantidad;
     const auto d = cancelaciones_.DevolverProducto(renglon, *q);
     if (!d)
         return;
@@ -382,7 +381,7 @@ void TFrmCancelaciones::BitBtn2Click() {
     const int nota = idSeleccionado(DBGrid2);
     ListarNotas();
     for (int i = 0; i < DBGrid2->rowCount(); ++i)
-        if (DBGrid2->item(i, 0)->text().toInt() == nota)
+        if (LeeEnteroCaja(DBGrid2->item(i, 0)->text()) == nota)
             DBGrid2->selectRow(i);
     SaveMercanciasTrasOperacion(principal_);
 }

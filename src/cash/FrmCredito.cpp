@@ -354,7 +354,7 @@ void TFrmCredito::marcar(QPushButton* boton) {
 bool TFrmCredito::MostrarCliente(const QString& id) {
     std::optional<TClienteCredito> r;
     try {
-        r = credito_.Cliente(id.toLongLong());
+        r = credito_.Cliente(LeeEnteroCaja(id).value_or(0));
     } catch (const DbError& e) {
         dialogs().message(e.message(), platform::ui::Icon::Error);
         return false;

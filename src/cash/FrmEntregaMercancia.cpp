@@ -10,6 +10,7 @@
 #include "shell/FrmDisenador.h"
 #include "shell/ListasVentana.h"
 #include "shell/ModeloFilas.h"
+#include "shell/Redondeo.h"
 #include "shell/RejillaFilas.h"
 
 #include <QAbstractItemView>
@@ -379,13 +380,14 @@ void TFrmEntregaMercancia::BtnAgregarClick() {
     const int fila = GridPendientes->currentIndex().row();
     if (fila < 0 || fila >= static_cast<int>(Entrega.Pendientes().size()))
         return;
-    bool numero = false;
-    const double cantidad = TxtCantidad->text().toDouble(&numero);
-    if (!numero) {
-        dialogs().message(QStringLiteral("'%1' no es un valor numérico válido").arg(TxtCantidad->text()),
-                          platform::ui::Icon::Error);
+    const TMonedaCaja leida =
+        LeeCifraCaja(TxtCantidad->text(), QStringLiteral("Cantidad"), TTipoCifra::CantidadMayorACero);
+    if (!leida.Cantidad) {
+        dialogs().message(leida.Mensaje, platform::ui::Icon::Warning);
+        TxtCantidad->setFocus();
         return;
     }
+    const double cantidad = *leida.Cantidad;
     switch (Entrega.Agregar(fila, cantidad)) {
     case TResultadoAgregar::Ignorado:
         return;

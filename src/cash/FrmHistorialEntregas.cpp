@@ -7,6 +7,7 @@
 #include "shell/Enfoque.h"
 #include "shell/ListasVentana.h"
 #include "shell/ModeloFilas.h"
+#include "shell/Redondeo.h"
 #include "shell/RejillaFilas.h"
 
 #include <QComboBox>
@@ -103,7 +104,7 @@ void TFrmHistorialEntregas::FormActivate() {
 void TFrmHistorialEntregas::BtnFiltrarClick() {
     const QString nota = TxtNota->text().trimmed();
     if (!nota.isEmpty()) {
-        cargar(nota.toInt(), std::nullopt);
+        cargar(LeeEnteroCaja(nota).value_or(0), std::nullopt);
         return;
     }
     cargar(std::nullopt, DiasPeriodo(CmbMostrar));

@@ -15,6 +15,7 @@
 #include "shell/ListasVentana.h"
 #include "shell/MarcoMdi.h"
 #include "shell/ModeloFilas.h"
+#include "shell/Redondeo.h"
 #include "shell/RejillaFilas.h"
 
 #include <QCheckBox>
@@ -51,9 +52,7 @@ QLineEdit* reimpNumero(const char* nombre, QWidget* padre) {
 }
 
 std::optional<int> reimpTexto(const QLineEdit* e) {
-    bool ok = false;
-    const int n = e->text().toInt(&ok);
-    return ok ? std::optional<int>(n) : std::nullopt;
+    return LeeEnteroCaja(e->text());
 }
 
 } // namespace

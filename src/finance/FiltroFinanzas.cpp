@@ -111,9 +111,8 @@ QCheckBox* TFiltroPanel::AgregarTodas(QWidget* lista) {
 }
 
 std::optional<qint64> TFiltroPanel::Id() const {
-    bool ok = false;
-    const qint64 id = TxtId->text().toLongLong(&ok);
-    return ok ? std::optional<qint64>(id) : std::nullopt;
+    const std::optional<int> id = LeeEnteroCaja(TxtId->text());
+    return id ? std::optional<qint64>(*id) : std::nullopt;
 }
 
 bool TFiltroPanel::conFechas() const {
@@ -121,11 +120,11 @@ bool TFiltroPanel::conFechas() const {
 }
 
 std::optional<double> TFiltroPanel::De() const {
-    return LeeMoneda(txtcantidadde->text());
+    return LeeCifraCaja(txtcantidadde->text(), {}, TTipoCifra::Moneda).Cantidad;
 }
 
 std::optional<double> TFiltroPanel::A() const {
-    return LeeMoneda(TxtCantidadA->text());
+    return LeeCifraCaja(TxtCantidadA->text(), {}, TTipoCifra::Moneda).Cantidad;
 }
 
 int TFiltroPanel::Tipo() const {

@@ -85,7 +85,9 @@ bool TFrmModActivos::BitBtn1Click() {
     const TMonedaCaja costo = LeeMonedaCaja(txtcosto->text(), QStringLiteral("Costo"), TMinimoMoneda::Cero);
     const TMonedaCaja precio =
         LeeMonedaCaja(txtprecio->text(), QStringLiteral("Precio Estimado de Reventa"), TMinimoMoneda::Cero);
-    for (const TMonedaCaja* c : {&costo, &precio})
+    const TMonedaCaja tiempo = LeeCifraCaja(
+        txttiempo->text(), QStringLiteral("Tiempo Estimado de Vida en Meses"), TTipoCifra::Entero, true);
+    for (const TMonedaCaja* c : {&costo, &precio, &tiempo})
         if (!c->Cantidad) {
             platform::ui::dialogs().message(c->Mensaje, platform::ui::Icon::Warning);
             return false;
@@ -95,7 +97,7 @@ bool TFrmModActivos::BitBtn1Click() {
     a.Nombre = txtnombre->text();
     a.Precio = *costo.Cantidad;
     a.PrecioReVenta = *precio.Cantidad;
-    a.TiempoVida = txttiempo->text().toInt();
+    a.TiempoVida = int(tiempo.Cantidad.value_or(0));
     a.Fecha = CmbFecha->dateTime();
     if (const auto error = TPasivos::ValidarActivo(a)) {
         platform::ui::dialogs().message(*error, platform::ui::Icon::Warning);

@@ -107,7 +107,8 @@ void TFrmModMovimientos::LeerCategorias() {
 
 void TFrmModMovimientos::recalcular() {
     txtcantidad->setText(TextoMonto(
-        RedondeaMoneda(LeeMoneda(TxtSubtotal->text()).value_or(0) + LeeMoneda(TxtIVA->text()).value_or(0))));
+        RedondeaMoneda(LeeCifraCaja(TxtSubtotal->text(), {}, TTipoCifra::Moneda).Cantidad.value_or(0) +
+                       LeeCifraCaja(TxtIVA->text(), {}, TTipoCifra::Moneda).Cantidad.value_or(0))));
 }
 
 void TFrmModMovimientos::Nuevo() {

@@ -8,6 +8,7 @@
 #include "platform/db/Sql.h"
 #include "shell/ConfGeneral.h"
 #include "shell/Contexto.h"
+#include "shell/Redondeo.h"
 #include "shell/Sistema.h"
 
 #include <QUrl>
@@ -26,6 +27,15 @@ bool esDireccionSegura(const QString& d) {
         return true;
     const QUrl u(d.trimmed());
     return u.isValid() && u.scheme() == QLatin1String("https") && !u.host().isEmpty();
+}
+
+// The IVA box through the one check: a percentage from 0 to 100.
+TMonedaCaja leeIVA(const QString& texto) {
+    return LeeCifraCaja(texto, QStringLiteral("IVA"), TTipoCifra::Porcentaje);
+}
+
+TMonedaCaja leeFolio(const QString& texto) {
+    return LeeCifraCaja(texto, QStringLiteral("Folio"), TTipoCifra::Entero);
 }
 
 bool sonDigitos(const QString& t) {
@@ -82,14 +92,12 @@ TConfigFactura LeeConfigFactura(TContexto& ctx) {
 }
 
 QString ValidaConfigFactura(const TConfigFactura& c, bool timbrado) {
-    bool ok = false;
-    const double iva = c.IVA.trimmed().toDouble(&ok);
-    if (!ok || iva < 0 || iva > 100)
-        return QStringLiteral("El IVA debe ser un número entre 0 y 100.");
+    if (const TMonedaCaja iva = leeIVA(c.IVA); !iva.Cantidad)
+        return iva.Mensaje;
     if (!timbrado)
         return {};
-    if (!sonDigitos(c.Folio.trimmed()))
-        return QStringLiteral("El folio debe ser un número.");
+    if (const TMonedaCaja folio = leeFolio(c.Folio); !folio.Cantidad)
+        return folio.Mensaje;
     if (!c.SMTPPuerto.trimmed().isEmpty() && !sonDigitos(c.SMTPPuerto.trimmed()))
         return QStringLiteral("El puerto SMTP debe ser un número.");
     if (c.MensajeCorreo.size() > 250)
@@ -103,7 +111,7 @@ QString ValidaConfigFactura(const TConfigFactura& c, bool timbrado) {
 
 QString ValidaFolioFactura(TContexto& ctx, const TConfigFactura& c) {
     const qint64 ultimo = UltimoFolioEmitido(ctx, c.Serie);
-    if (c.Folio.trimmed().toLongLong() >= ultimo)
+    if (qint64(leeFolio(c.Folio).Cantidad.value_or(0)) >= ultimo)
         return {};
     return QStringLiteral("El folio no puede ser menor que %1: la factura %2 ya fue timbrada y la siguiente "
                           "factura repetiría un folio de la serie.")
@@ -112,6 +120,10 @@ QString ValidaFolioFactura(TContexto& ctx, const TConfigFactura& c) {
 
 void GuardaConfigFactura(TContexto& ctx, const TConfigFactura& c, bool timbrado) {
     namespace k = ajustes_timbrado;
+    // Checked again here, so no caller stores a rate the counter would then sell with.
+    if (const QString error = ValidaConfigFactura(c, timbrado); !error.isEmpty())
+        throw EFactura(error);
+    const std::optional<double> iva = leeIVA(c.IVA).Cantidad;
     if (timbrado)
         if (const QString folio = ValidaFolioFactura(ctx, c); !folio.isEmpty())
             throw EFactura(folio);
@@ -122,7 +134,7 @@ void GuardaConfigFactura(TContexto& ctx, const TConfigFactura& c, bool timbrado)
             GuardaConfiguracionId(ctx, IdConf::PasswordFEL, c.Password);
             GuardaConfiguracionId(ctx, IdConf::IVA, c.IVA.trimmed());
         });
-        ctx.ConfIVA = c.IVA.trimmed().toDouble();
+        ctx.ConfIVA = *iva;
         return;
     }
     const QList<QPair<int, QString>> textos = {
@@ -146,10 +158,11 @@ void GuardaConfigFactura(TContexto& ctx, const TConfigFactura& c, bool timbrado)
         exec(ctx.cnn,
              QStringLiteral(
                  "UPDATE Tbl_App_Consecutivos SET FacturaSerie = :serie, FacturaConsecutivo = :folio"),
-             {{QStringLiteral("serie"), c.Serie}, {QStringLiteral("folio"), c.Folio.trimmed().toLongLong()}});
+             {{QStringLiteral("serie"), c.Serie},
+              {QStringLiteral("folio"), qint64(*leeFolio(c.Folio).Cantidad)}});
     });
 
-    ctx.ConfIVA = c.IVA.trimmed().toDouble();
+    ctx.ConfIVA = *iva;
     ctx.ConfCorreoAut = bandera(c.CorreoAut);
     ctx.ConfXMLAut = bandera(c.XmlAut);
     ctx.ConfCuenta = c.Correo;

@@ -4,6 +4,7 @@
 #include "invoicing/Factura.h"
 #include "invoicing/Timbrado.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/CajasCifras.h"
 #include "shell/Contexto.h"
 #include "shell/Controles.h"
 #include "shell/FrmDisenador.h"
@@ -190,6 +191,9 @@ TFrmConfigFactura::TFrmConfigFactura(TContexto& principal, QWidget* parent)
     connect(RBI, &QRadioButton::clicked, this, [this] { RBIClick(); });
     connect(RBT, &QRadioButton::clicked, this, [this] { RBTClick(); });
     connect(BtnConfiguracion, &QPushButton::clicked, this, [this] { AcConfiguracionExecute(); });
+    MarcarCajaCifra(txtiva, QStringLiteral("IVA"), TTipoCifra::Porcentaje, false, BtnAceptar);
+    MarcarCajaCifra(TxtIVAtim, QStringLiteral("IVA"), TTipoCifra::Porcentaje, false, BtnAceptar);
+    MarcarCajaCifra(TxtFolio, QStringLiteral("Folio"), TTipoCifra::Entero, false, BtnAceptar);
     connect(BtnAceptar, &QPushButton::clicked, this, [this] { AcAceptarExecute(); });
     connect(BtnCancelar, &QPushButton::clicked, this, [this] { AcCancelarExecute(); });
     connect(BitBtn9, &QPushButton::clicked, this, [this] { BitBtn9Click(); });
@@ -348,6 +352,8 @@ TConfigFactura TFrmConfigFactura::leerControles() const {
 void TFrmConfigFactura::AcAceptarExecute() {
     const bool timbrado = PnTimbrado->isVisibleTo(this);
     if (!timbrado && !PnFEL->isVisibleTo(this))
+        return;
+    if (!CajasCifrasValidas(timbrado ? PnTimbrado : PnFEL, BtnAceptar))
         return;
     const TConfigFactura c = leerControles();
     const QString falta = ValidaConfigFactura(c, timbrado);

@@ -317,8 +317,9 @@ void TFrmFacturacion::FormActivate() {
 }
 
 std::optional<TClienteFactura> TFrmFacturacion::cliente(const QString& numero) {
-    bool ok = false;
-    const qint64 id = numero.trimmed().toLongLong(&ok);
+    const std::optional<int> leido = LeeEnteroCaja(numero);
+    const bool ok = leido.has_value();
+    const qint64 id = leido.value_or(0);
     if (!ok)
         return std::nullopt;
     return LeeClienteFactura(principal, id);
@@ -417,7 +418,8 @@ void TFrmFacturacion::notasSinFactura(int meses) {
 void TFrmFacturacion::AcBuscarClienteExecute() {
     bool ok = false;
     if (!TxtNota->text().trimmed().isEmpty()) {
-        const int nota = TxtNota->text().trimmed().toInt(&ok);
+        const int nota = LeeEnteroCaja(TxtNota->text()).value_or(0);
+        ok = LeeEnteroCaja(TxtNota->text()).has_value();
         if (!ok) {
             platform::ui::dialogs().message(
                 QStringLiteral("'%1' no es un valor entero válido").arg(TxtNota->text()),
@@ -432,7 +434,8 @@ void TFrmFacturacion::AcBuscarClienteExecute() {
                 QStringLiteral("La nota no existe o ya se encuentra facturada, por lo tanto no se puede "
                                "facturar. Gracias!"));
     } else if (!TxtCliente->text().trimmed().isEmpty()) {
-        const qint64 cliente = TxtCliente->text().trimmed().toLongLong(&ok);
+        const qint64 cliente = LeeEnteroCaja(TxtCliente->text()).value_or(0);
+        ok = LeeEnteroCaja(TxtCliente->text()).has_value();
         if (!ok) {
             platform::ui::dialogs().message(
                 QStringLiteral("'%1' no es un valor entero válido").arg(TxtCliente->text()),
@@ -469,7 +472,8 @@ void TFrmFacturacion::AcAgregarNotaExecute() {
         return;
     }
     bool ok = false;
-    const int nota = TxtNota->text().trimmed().toInt(&ok);
+    const int nota = LeeEnteroCaja(TxtNota->text()).value_or(0);
+    ok = LeeEnteroCaja(TxtNota->text()).has_value();
     if (ok)
         TxtNota->setText(QString::number(nota));
     AcBuscarClienteExecute();
@@ -611,7 +615,7 @@ void TFrmFacturacion::LstPagosClick() {
     QTreeWidgetItem* item = LstPagos->currentItem();
     if (!item)
         return;
-    if (const qint64 c = ClienteDePago(principal, item->text(0).toInt()); c > 0)
+    if (const qint64 c = ClienteDePago(principal, LeeEnteroCaja(item->text(0)).value_or(0)); c > 0)
         TxtNoclientePagos->setText(QString::number(c));
     BuscaClientePagos();
 }
@@ -626,8 +630,10 @@ TSolicitudFactura TFrmFacturacion::Solicitud() const {
     s.Opciones.NoIEPS = ChkNoIEPS->isChecked();
     s.Opciones.Retencion = ChkRetencion->isChecked();
     s.Opciones.RetencionISR = ChkRetencionISR->isChecked();
-    s.Opciones.TasaRetencionIVA = LeeMoneda(TxtRetencionIVA->text()).value_or(0);
-    s.Opciones.TasaRetencionISR = LeeMoneda(TxtRetencionISR->text()).value_or(0);
+    s.Opciones.TasaRetencionIVA =
+        LeeCifraCaja(TxtRetencionIVA->text(), {}, TTipoCifra::Porcentaje).Cantidad.value_or(0);
+    s.Opciones.TasaRetencionISR =
+        LeeCifraCaja(TxtRetencionISR->text(), {}, TTipoCifra::Porcentaje).Cantidad.value_or(0);
     s.Parcialidades = ChkParcialidades->isChecked();
     s.Credito = CmbCondiciones->currentIndex() == 1;
     s.UsoCFDI = CmbUsoCFDI->currentData().toString();
@@ -706,8 +712,8 @@ void TFrmFacturacion::TimbradoFelPagos() {
     Facturando = true;
     const QTreeWidgetItem* item = LstPagos->currentItem();
     const TCuentaCorreo cuenta = CuentaCorreo();
-    ::TimbradoFelPagos(principal, item ? item->text(0).toInt() : 0, TxtComentarios->text(), FrmTimbrado,
-                       &cuenta);
+    ::TimbradoFelPagos(principal, item ? LeeEnteroCaja(item->text(0)).value_or(0) : 0, TxtComentarios->text(),
+                       FrmTimbrado, &cuenta);
 }
 
 TEmisionFactura TFrmFacturacion::Emision(std::shared_ptr<const TVersionFactura> version) {

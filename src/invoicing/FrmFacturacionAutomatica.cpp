@@ -167,9 +167,9 @@ void TFrmFacturacionAutomatica::BtnAgregarClick() {
         volver();
         return;
     }
-    bool ok = false;
-    const qint64 numero = texto.toLongLong(&ok);
-    if (!ok) {
+    const std::optional<int> leido = LeeEnteroCaja(texto);
+    const qint64 numero = leido.value_or(0);
+    if (!leido) {
         dialogs().message(QStringLiteral("'%1' no es un valor entero válido").arg(texto),
                           platform::ui::Icon::Error);
         volver();

@@ -346,16 +346,17 @@ bool TCatalogoRapido::setData(const QModelIndex& index, const QVariant& value, i
         return false;
     QVariant nuevo = value;
     if (numericaRapida(index.column())) {
-        const QString t = value.toString().trimmed();
-        if (t.isEmpty()) {
+        // Stock may fall below zero; prices and the cost are amounts the money columns hold.
+        const TMonedaCaja r =
+            LeeCifraCaja(value.toString(), Columna(index.column()).titulo,
+                         index.column() == C_Existencia ? TTipoCifra::Existencia : TTipoCifra::Importe, true);
+        if (!r.Mensaje.isEmpty())
+            return false;
+        if (!r.Cantidad) {
             nuevo = QVariant(QMetaType::fromType<double>());
         } else {
-            bool ok = false;
-            const double d = t.toDouble(&ok);
-            if (!ok)
-                return false;
             // Stock is kept to four decimals.
-            nuevo = index.column() == C_Existencia ? RedondeaDigitos(d, 4) : d;
+            nuevo = index.column() == C_Existencia ? RedondeaDigitos(*r.Cantidad, 4) : *r.Cantidad;
         }
     } else {
         nuevo = value.toString();

@@ -380,7 +380,7 @@ TFilaProducto TFichaProducto::Fila() const {
     };
     auto cifraOCero = [](const QLineEdit* e) { return num(e); };
     auto texto = [](const QLineEdit* e) -> QVariant { return e->text(); };
-    f.insert(QStringLiteral("Id"), DBEdit1->text().trimmed().toLongLong());
+    f.insert(QStringLiteral("Id"), qint64(LeeEnteroCaja(DBEdit1->text()).value_or(0)));
     f.insert(QStringLiteral("Nombre"), texto(txtnombre));
     f.insert(QStringLiteral("Descripcion"), texto(DBEdit3));
     f.insert(QStringLiteral("Costo"), cifra(txtcosto));

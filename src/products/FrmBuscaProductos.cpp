@@ -13,6 +13,7 @@
 #include "shell/Enfoque.h"
 #include "shell/ListasVentana.h"
 #include "shell/Modulos.h"
+#include "shell/Redondeo.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -275,15 +276,8 @@ void TFrmBuscaProductos::Elegir() {
 void TFrmBuscaProductos::elegirVentas(const QVector<int>& seleccion) {
     QLineEdit* cantidad = Padre->TxtCantidad();
     const QString texto = cantidad ? cantidad->text().trimmed() : QString();
-    double q = 1;
-    if (!texto.isEmpty()) {
-        bool ok = false;
-        q = QLocale().toDouble(texto, &ok);
-        if (!ok)
-            q = QLocale::c().toDouble(texto, &ok);
-        if (!ok)
-            q = 1;
-    }
+    // The counter's quantity box, signed as the counter takes it; anything else sells one.
+    const double q = LeeCifraCaja(texto, {}, TTipoCifra::Existencia).Cantidad.value_or(1);
     QLineEdit* codigo = Padre->TxtCodigo();
     if (seleccion.size() >= 2) {
         for (int fila : seleccion) {

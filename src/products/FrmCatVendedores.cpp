@@ -185,13 +185,14 @@ bool TFrmCatVendedores::AcAceptarExecute() {
     for (auto it = Cajas.cbegin(); it != Cajas.cend(); ++it)
         datos.insert(it.key(), it.value()->text());
     const QString sobre = Cajas.value(QStringLiteral("Sobrecomision"))->text();
-    const std::optional<double> porcentaje =
-        sobre.trimmed().isEmpty() ? std::optional<double>(0) : LeeMoneda(sobre);
-    if (!porcentaje) {
-        dialogs().message(QStringLiteral("'%1' no es un valor numérico válido").arg(sobre),
-                          platform::ui::Icon::Error);
+    const TMonedaCaja leida =
+        LeeCifraCaja(sobre, QStringLiteral("Sobrecomisión"), TTipoCifra::Porcentaje, true);
+    if (!leida.Mensaje.isEmpty()) {
+        dialogs().message(leida.Mensaje, platform::ui::Icon::Warning);
+        Cajas.value(QStringLiteral("Sobrecomision"))->setFocus();
         return false;
     }
+    const std::optional<double> porcentaje = leida.Cantidad.value_or(0);
     datos.insert(QStringLiteral("Sobrecomision"), *porcentaje);
     qint64 id = 0;
     try {

@@ -61,13 +61,12 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override {
         if (!index.isValid() || index.column() != 1 || role != Qt::EditRole || !editable_)
             return false;
-        const QString t = value.toString().trimmed();
-        bool ok = true;
         // An emptied cell is no stock.
-        const double v = t.isEmpty() ? 0 : t.toDouble(&ok);
-        if (!ok)
+        const TMonedaCaja v =
+            LeeCifraCaja(value.toString(), QStringLiteral("Existencia"), TTipoCifra::Existencia, true);
+        if (!v.Mensaje.isEmpty())
             return false;
-        valores_[index.row()] = RedondeaDigitos(v, 4);
+        valores_[index.row()] = RedondeaDigitos(v.Cantidad.value_or(0), 4);
         emit dataChanged(index, index);
         return true;
     }

@@ -488,8 +488,8 @@ void TFrmInventarioFisico::AcAgregarExecute() {
         if (!buscar(codigo))
             return;
     }
-    const std::optional<double> cantidad = LeeMoneda(Edit6->text());
-    if (!cantidad || *cantidad < 0) {
+    const std::optional<double> cantidad = LeeCifraCaja(Edit6->text(), {}, TTipoCifra::Cantidad).Cantidad;
+    if (!cantidad) {
         avisoInvFisico(QStringLiteral("La cantidad debe de ser cero o mayor, gracias."));
         Edit6->setFocus();
         Edit6->selectAll();

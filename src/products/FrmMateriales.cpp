@@ -4,6 +4,7 @@
 #include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
 #include "products/FrmBuscaProductos.h"
+#include "shell/CajasCifras.h"
 #include "shell/Controles.h"
 #include "shell/Enfoque.h"
 #include "shell/ListasVentana.h"
@@ -394,11 +395,13 @@ void TFrmCatMateriales::AcModificarExecute() {
 void TFrmCatMateriales::AcAceptarExecute() {
     if (!editando_)
         return;
+    if (!CajasCifrasValidas({{TxtCosto, QStringLiteral("Costo"), TTipoCifra::Importe, true}}))
+        return;
     TMaterial m;
-    m.Id = nuevo_ ? 0 : TxtId->text().toLongLong();
+    m.Id = nuevo_ ? 0 : LeeEnteroCaja(TxtId->text()).value_or(0);
     m.Nombre = TxtNombre->text();
     m.Categoria = CmbCategoria->currentIndex() >= 0 ? QVariant(IdCombo(CmbCategoria)) : QVariant();
-    m.Costo = QLocale::c().toDouble(TxtCosto->text());
+    m.Costo = LeeCifraCaja(TxtCosto->text(), {}, TTipoCifra::Importe, true).Cantidad.value_or(0);
     m.CodigoDeBarras = TxtCodigoDeBarras->text();
     m.CodigoInterno = TxtCodigoInterno->text();
     m.CampoExtra1 = TxtCampoExtra1->text();
@@ -482,10 +485,13 @@ public:
     bool setData(const QModelIndex& i, const QVariant& v, int role) override {
         if (!i.isValid() || role != Qt::EditRole || i.column() != 1)
             return false;
-        bool ok = false;
-        const double cantidad = QLocale::c().toDouble(v.toString().trimmed(), &ok);
-        if (!ok)
+        const TMonedaCaja leida =
+            LeeCifraCaja(v.toString(), QStringLiteral("Cantidad"), TTipoCifra::Cantidad);
+        if (!leida.Cantidad) {
+            platform::ui::dialogs().message(leida.Mensaje, platform::ui::Icon::Warning);
             return false;
+        }
+        const double cantidad = *leida.Cantidad;
         try {
             // A bill sealed meanwhile refuses the change.
             if (!TMateriales::CambiarCantidad(ctx_, Id(i.row()), cantidad))

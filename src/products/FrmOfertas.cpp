@@ -5,6 +5,7 @@
 #include "platform/ui/Dialogs.h"
 #include "products/FrmBuscaProductos.h"
 #include "products/Ofertas.h"
+#include "shell/CajasCifras.h"
 #include "shell/Controles.h"
 #include "shell/Enfoque.h"
 
@@ -161,6 +162,12 @@ void TFrmOfertas::crearControles() {
     panel->addLayout(datos);
     BtnGuardar = Boton("BtnGuardar", QStringLiteral("Guardar"), PnAgregar);
     panel->addWidget(BtnGuardar);
+    MarcarCajaCifra(Edit1, QStringLiteral("Cantidad"), TTipoCifra::CantidadMayorACero, false,
+                    BtnAgregarProducto);
+    MarcarCajaCifra(Edit2, QStringLiteral("Cantidad General"), TTipoCifra::CantidadMayorACero, true,
+                    BtnGuardar);
+    MarcarCajaCifra(Edit3, QStringLiteral("Descuento $"), TTipoCifra::MonedaMayorACero, false, BtnGuardar);
+    MarcarCajaCifra(Edit4, QStringLiteral("Prioridad"), TTipoCifra::Entero, false, BtnGuardar);
     PnAgregar->setMinimumWidth(340);
     cuerpo->addWidget(PnAgregar);
     raiz->addLayout(cuerpo, 1);
@@ -275,6 +282,8 @@ void TFrmOfertas::Edit7Enter() {
 }
 
 void TFrmOfertas::AgregarProducto() {
+    if (!CajasCifrasValidas(this, BtnAgregarProducto))
+        return;
     const auto producto = BuscaProductoOferta(principal, Edit7->text());
     if (!producto) {
         dialogs().message(QStringLiteral("No existe el producto"));
@@ -311,6 +320,8 @@ void TFrmOfertas::limpiarCaptura() {
 }
 
 void TFrmOfertas::GuardarClick() {
+    if (!CajasCifrasValidas(this, BtnGuardar))
+        return;
     TCapturaOferta o;
     o.FechaInicio = DtpInicio->date();
     o.FechaFinal = DtpFinal->date();

@@ -11,6 +11,7 @@
 #include "shell/Impresion.h"
 #include "shell/ModeloFilas.h"
 #include "shell/Modulos.h"
+#include "shell/Redondeo.h"
 
 #include <QAbstractTableModel>
 #include <QAction>
@@ -69,10 +70,14 @@ public:
         if (!i.isValid() || role != Qt::EditRole)
             return false;
         const QString texto = v.toString().trimmed();
-        bool ok = texto.isEmpty();
-        const double cifra = ok ? 0 : QLocale::c().toDouble(texto, &ok);
-        if (!ok)
+        const TMonedaCaja leida =
+            LeeCifraCaja(texto, headerData(i.column(), Qt::Horizontal, Qt::DisplayRole).toString(),
+                         TTipoCifra::Cantidad, true);
+        if (!leida.Mensaje.isEmpty()) {
+            platform::ui::dialogs().message(leida.Mensaje, platform::ui::Icon::Warning);
             return false;
+        }
+        const double cifra = leida.Cantidad.value_or(0);
         TLineaOrdenProduccion& l = orden_.Lineas[i.row()];
         double* campo[] = {&l.Cantidad, nullptr, nullptr, &l.Conforme, &l.Inconforme, &l.Entregados};
         if (!campo[i.column()])

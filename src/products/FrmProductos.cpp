@@ -594,8 +594,9 @@ bool TFrmProductos::validar() {
         return false;
     };
     const bool agregando = modo_ == Modo::Agregando;
-    bool idNumero = false;
-    const qint64 idTecleado = DBEdit1->text().trimmed().toLongLong(&idNumero);
+    const std::optional<int> idLeido = LeeEnteroCaja(DBEdit1->text());
+    const bool idNumero = idLeido.has_value();
+    const qint64 idTecleado = idLeido.value_or(0);
     if (agregando && principal.ConfIdManual == 1 && (!idNumero || idTecleado <= 0))
         return rehusar(QStringLiteral("Por favor captura el Id del producto, Gracias!"));
     if (txtnombre->text().isEmpty() || Precio[0]->text().isEmpty() || txtcosto->text().isEmpty() ||

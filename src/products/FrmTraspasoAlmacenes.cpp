@@ -7,9 +7,11 @@
 #include "products/Almacenes.h"
 #include "products/FrmBuscaProductos.h"
 #include "products/FrmCancelacionTraspasos.h"
+#include "shell/CajasCifras.h"
 #include "shell/Controles.h"
 #include "shell/FrmDisenador.h"
 #include "shell/Impresion.h"
+#include "shell/Redondeo.h"
 
 #include <QAbstractTableModel>
 #include <QCheckBox>
@@ -20,7 +22,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QLocale>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QValidator>
@@ -37,20 +38,14 @@ constexpr int kCallerTraspasoAlmacenes = 12;
 const QString kSinPermisoDe = QStringLiteral("No tienes permitido hacer traspasos de este almacen");
 const QString kSinPermisoA = QStringLiteral("No tienes permitido hacer traspasos a este almacen");
 
-QChar separadorDecimal() {
-    const QString s = QLocale::system().decimalPoint();
-    return s.isEmpty() ? QChar(u'.') : s.at(0);
-}
-
-// Digits and one decimal separator, the system's.
+// Digits and one decimal point.
 class ValidadorCantidadTraspaso final : public QValidator {
 public:
     using QValidator::QValidator;
     State validate(QString& entrada, int&) const override {
-        const QChar sep = separadorDecimal();
         int separadores = 0;
         for (const QChar c : entrada) {
-            if (c == sep)
+            if (c == u'.')
                 ++separadores;
             else if (!c.isDigit())
                 return Invalid;
@@ -58,16 +53,6 @@ public:
         return separadores <= 1 ? Acceptable : Invalid;
     }
 };
-
-std::optional<double> cantidadTecleada(const QString& texto) {
-    QString t = texto.trimmed();
-    t.replace(separadorDecimal(), u'.');
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return v;
-}
 
 } // namespace
 
@@ -221,6 +206,7 @@ void TFrmTraspasoAlmacenes::crearControles() {
     connect(Edit7, &QLineEdit::textEdited, this, [this] { producto_.reset(); });
     Edit7->installEventFilter(this);
     Edit1->installEventFilter(this);
+    MarcarCajaCifra(Edit1, QStringLiteral("Cantidad"), TTipoCifra::CantidadMayorACero, false, BtnAgregar);
     connect(BtnAgregar, &QPushButton::clicked, this, &TFrmTraspasoAlmacenes::AcAgregarExecute);
     connect(BtnBuscar, &QPushButton::clicked, this, &TFrmTraspasoAlmacenes::AcBuscarExecute);
     connect(BtnRemover, &QPushButton::clicked, this, &TFrmTraspasoAlmacenes::AcRemoverExecute);
@@ -305,21 +291,21 @@ bool TFrmTraspasoAlmacenes::BuscarCodigo() {
 }
 
 void TFrmTraspasoAlmacenes::AcAgregarExecute() {
-    // A row needs the product the code box shows and something to move.
+    // A row needs something to move, within the quantities a line takes, and the product the code
+    // box shows.
+    if (!CajasCifrasValidas(this, BtnAgregar)) {
+        Edit1->selectAll();
+        return;
+    }
     if (!producto_ || Edit7->text() != codigoBuscado_) {
         dialogs().message(QStringLiteral("Primero busca el producto a traspasar, gracias!"));
         Edit7->setFocus();
         Edit7->selectAll();
         return;
     }
-    const std::optional<double> cantidad = cantidadTecleada(Edit1->text());
-    if (!cantidad || !(*cantidad > 0)) {
-        dialogs().message(QStringLiteral("La cantidad debe ser mayor a cero, gracias!"));
-        Edit1->setFocus();
-        Edit1->selectAll();
-        return;
-    }
-    renglones_.push_back({producto_->Id, producto_->Nombre, *cantidad});
+    const TMonedaCaja cantidad =
+        LeeCifraCaja(Edit1->text(), QStringLiteral("Cantidad"), TTipoCifra::CantidadMayorACero);
+    renglones_.push_back({producto_->Id, producto_->Nombre, *cantidad.Cantidad});
     modelo_->Reiniciar();
     prodsgrid->setCurrentIndex(modelo_->index(modelo_->rowCount() - 1, 1));
     Edit7->clear();

@@ -8,6 +8,7 @@
 #include "shell/FrmEspera.h"
 #include "shell/FrmEsperaSubiendoDatos.h"
 #include "shell/Mercancias.h"
+#include "shell/Redondeo.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -109,9 +110,8 @@ platform::net::FtpSettings CuentaFtpCatalogo(const QString& host, const QString&
     platform::net::FtpSettings s;
     s.host = host.trimmed();
     if (const qsizetype dosPuntos = s.host.lastIndexOf(u':'); dosPuntos > 0) {
-        bool ok = false;
-        const int puerto = s.host.mid(dosPuntos + 1).toInt(&ok);
-        if (ok && puerto > 0 && puerto < 65536) {
+        const int puerto = LeeEnteroCaja(s.host.mid(dosPuntos + 1)).value_or(0);
+        if (puerto > 0 && puerto < 65536) {
             s.port = puerto;
             s.host.truncate(dosPuntos);
         }

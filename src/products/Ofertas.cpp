@@ -5,9 +5,9 @@
 #include "shell/Consecutivos.h"
 #include "shell/Contexto.h"
 #include "shell/Numeros.h"
+#include "shell/Redondeo.h"
 
 #include <QDateTime>
-#include <cmath>
 
 using namespace platform::db;
 
@@ -15,43 +15,50 @@ namespace {
 
 constexpr int kConsecutivoOfertas = 24;
 
-std::optional<double> numero(const QString& texto) {
-    bool ok = false;
-    const double v = texto.trimmed().toDouble(&ok);
-    return ok && std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
-}
+// The offer's numbers as the counter reads them, each box held to its range.
+struct Cifras {
+    double Descuento = 0, CantidadGeneral = 0;
+    int Prioridad = 0;
+    std::vector<double> Cantidades;
+    QString Error;
+};
 
-QString errorConversion(const QString& texto) {
-    return QStringLiteral("'%1' no es un valor numérico válido").arg(texto);
+Cifras leeCifras(const TCapturaOferta& o) {
+    Cifras c;
+    const auto lee = [&c](const QString& texto, const QString& caja, TTipoCifra tipo, bool opcional = false) {
+        if (!c.Error.isEmpty())
+            return 0.0;
+        const TMonedaCaja r = LeeCifraCaja(texto, caja, tipo, opcional);
+        c.Error = r.Mensaje;
+        return r.Cantidad.value_or(0);
+    };
+    c.Descuento = lee(o.Descuento, QStringLiteral("Descuento $"), TTipoCifra::MonedaMayorACero);
+    c.CantidadGeneral =
+        lee(o.CantidadGeneral, QStringLiteral("Cantidad General"), TTipoCifra::CantidadMayorACero, true);
+    c.Prioridad = int(lee(o.Prioridad, QStringLiteral("Prioridad"), TTipoCifra::Entero));
+    for (const TRenglonOferta& r : o.Productos)
+        c.Cantidades.push_back(
+            lee(r.Cantidad, QStringLiteral("Cantidad (%1)").arg(r.Nombre), TTipoCifra::CantidadMayorACero));
+    return c;
 }
 
 } // namespace
 
 std::optional<QString> RevisaOferta(const TCapturaOferta& o) {
-    if (!numero(o.Descuento))
-        return errorConversion(o.Descuento);
-    if (!o.CantidadGeneral.trimmed().isEmpty() && !numero(o.CantidadGeneral))
-        return errorConversion(o.CantidadGeneral);
-    bool entero = false;
-    o.Prioridad.trimmed().toInt(&entero);
-    if (!entero)
-        return errorConversion(o.Prioridad);
-    for (const TRenglonOferta& r : o.Productos)
-        if (!numero(r.Cantidad))
-            return errorConversion(r.Cantidad);
-    return std::nullopt;
+    Cifras c = leeCifras(o);
+    return c.Error.isEmpty() ? std::nullopt : std::optional<QString>(c.Error);
 }
 
 TOfertaGuardada GuardaOferta(TContexto& ctx, const TCapturaOferta& o) {
     Connection& cnn = ctx.cnn;
     TOfertaGuardada g;
-    if (const auto error = RevisaOferta(o)) {
-        g.Error = *error;
+    const Cifras c = leeCifras(o);
+    if (!c.Error.isEmpty()) {
+        g.Error = c.Error;
         return g;
     }
     g.Id = enDocumentoCon(cnn, [&] {
         const qint64 id = SiguienteConsecutivo(cnn, kConsecutivoOfertas);
-        const QString general = o.CantidadGeneral.trimmed();
         exec(cnn,
              QStringLiteral(
                  "INSERT INTO Tbl_App_SaldosOfertas (Id, FechaInicio, FechaFinal, Descuento, Cantidad, "
@@ -59,17 +66,17 @@ TOfertaGuardada GuardaOferta(TContexto& ctx, const TCapturaOferta& o) {
              {{QStringLiteral("id"), id},
               {QStringLiteral("inicio"), QDateTime(o.FechaInicio, QTime(0, 0))},
               {QStringLiteral("final"), QDateTime(o.FechaFinal, QTime(0, 0))},
-              {QStringLiteral("descuento"), *numero(o.Descuento)},
-              {QStringLiteral("cantidad"), general.isEmpty() ? 0.0 : *numero(general)},
-              {QStringLiteral("prioridad"), o.Prioridad.trimmed().toInt()}});
-        for (const TRenglonOferta& r : o.Productos)
+              {QStringLiteral("descuento"), c.Descuento},
+              {QStringLiteral("cantidad"), c.CantidadGeneral},
+              {QStringLiteral("prioridad"), c.Prioridad}});
+        for (std::size_t i = 0; i < o.Productos.size(); ++i)
             exec(cnn,
                  QStringLiteral(
                      "INSERT INTO Tbl_App_KardexOfertas (Saldo, Producto, Cantidad) VALUES (:saldo, "
                      ":producto, :cantidad)"),
                  {{QStringLiteral("saldo"), id},
-                  {QStringLiteral("producto"), r.Producto},
-                  {QStringLiteral("cantidad"), *numero(r.Cantidad)}});
+                  {QStringLiteral("producto"), o.Productos[i].Producto},
+                  {QStringLiteral("cantidad"), c.Cantidades[i]}});
         return id;
     });
     return g;

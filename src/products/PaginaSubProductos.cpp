@@ -4,6 +4,7 @@
 #include "products/Familias.h"
 #include "products/RejillaPagina.h"
 #include "products/SubProductos.h"
+#include "shell/CajasCifras.h"
 #include "shell/Contexto.h"
 #include "shell/Controles.h"
 #include "shell/Enfoque.h"
@@ -98,9 +99,13 @@ void TPaginaSubProductos::BtnAgregarSubClick() {
         CmbFamiliassub->setFocus();
         return;
     }
+    if (!CajasCifrasValidas({{TxtCantidadMinima, QStringLiteral("Cantidad Mínima"), TTipoCifra::Entero},
+                             {TxtCantidadMaxima, QStringLiteral("Cantidad Máxima"), TTipoCifra::Entero}}))
+        return;
     bool agregada = false;
     ConMensajeDeError([&] {
-        TSubProductos::Agregar(ctx_, producto_, familia, minima.toInt(), maxima.toInt());
+        TSubProductos::Agregar(ctx_, producto_, familia, LeeEnteroCaja(minima).value_or(0),
+                               LeeEnteroCaja(maxima).value_or(0));
         agregada = true;
     });
     if (!agregada)

@@ -59,8 +59,19 @@ public:
                                                                    : v.toString());
     }
 
+    // A figure goes through the one check, named by its column's header: a refused one is said and
+    // never reaches the model, which keeps what it had.
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-        model->setData(index, static_cast<QLineEdit*>(editor)->text());
+        const QString texto = static_cast<QLineEdit*>(editor)->text();
+        if (const auto tipo = TRejillaEdicion::TipoCifra(rejilla_->tipo(index.column()))) {
+            const TMonedaCaja r = LeeCifraCaja(
+                texto, model->headerData(index.column(), Qt::Horizontal).toString(), *tipo, true);
+            if (!r.Mensaje.isEmpty()) {
+                platform::ui::dialogs().message(r.Mensaje, platform::ui::Icon::Warning);
+                return;
+            }
+        }
+        model->setData(index, texto);
     }
 
 protected:
@@ -99,6 +110,20 @@ TRejillaEdicion::TRejillaEdicion(QWidget* parent) : QTableView(parent) {
     setWordWrap(false);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+}
+
+std::optional<TTipoCifra> TRejillaEdicion::TipoCifra(Tipo tipo) {
+    switch (tipo) {
+    case Tipo::Texto:
+        return std::nullopt;
+    case Tipo::Cifra:
+        return TTipoCifra::Cantidad;
+    case Tipo::CifraConSigno:
+        return TTipoCifra::Existencia;
+    case Tipo::Importe:
+        return TTipoCifra::Importe;
+    }
+    return std::nullopt;
 }
 
 void TRejillaEdicion::setTipo(int columna, Tipo tipo, int longitud) {

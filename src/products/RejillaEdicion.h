@@ -1,8 +1,11 @@
 #pragma once
 
+#include "shell/Redondeo.h"
+
 #include <QHash>
 #include <QTableView>
 #include <functional>
+#include <optional>
 
 // A grid that edits stored rows in place as a data grid does: Enter stores the row being edited
 // (a failure leaves it in edit and is only logged), leaving an edited row for another stores it
@@ -27,6 +30,8 @@ public:
     // A text column takes at most `longitud` characters (0: no limit); a figure only digits and
     // one decimal point (and a leading minus when signed); an amount is shown with two decimals.
     void setTipo(int columna, Tipo tipo, int longitud = 0);
+    // The check a column's typed figure passes (shell/Redondeo.h); nothing for a text column.
+    static std::optional<TTipoCifra> TipoCifra(Tipo tipo);
     // Whether Enter also moves to the next row once the row is stored.
     void setAvanzarConEnter(bool avanzar) { avanzar_ = avanzar; }
 

@@ -2,6 +2,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/db/Sql.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/Redondeo.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -40,14 +42,27 @@ public:
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
         const QString texto = static_cast<QLineEdit*>(editor)->text().trimmed();
-        switch (modelo_->columna(index.column()).tipo) {
+        const TModeloPagina::Tipo tipo = modelo_->columna(index.column()).tipo;
+        if (tipo != TModeloPagina::Tipo::Texto) {
+            // A figure goes through the one check, named by its column's header; a refused one is said
+            // and the cell keeps what it had.
+            const TMonedaCaja r = LeeCifraCaja(
+                texto, model->headerData(index.column(), Qt::Horizontal).toString(),
+                tipo == TModeloPagina::Tipo::Entero ? TTipoCifra::Entero : TTipoCifra::Existencia, true);
+            if (!r.Mensaje.isEmpty()) {
+                platform::ui::dialogs().message(r.Mensaje, platform::ui::Icon::Warning);
+                return;
+            }
+        }
+        switch (tipo) {
         case TModeloPagina::Tipo::Entero:
-            model->setData(index,
-                           texto.isEmpty() ? QVariant(QMetaType::fromType<int>()) : QVariant(texto.toInt()));
+            model->setData(index, texto.isEmpty() ? QVariant(QMetaType::fromType<int>())
+                                                  : QVariant(LeeEnteroCaja(texto).value_or(0)));
             break;
         case TModeloPagina::Tipo::Numero:
-            model->setData(index, texto.isEmpty() ? QVariant(QMetaType::fromType<double>())
-                                                  : QVariant(texto.toDouble()));
+            model->setData(index, texto.isEmpty()
+                                      ? QVariant(QMetaType::fromType<double>())
+                                      : QVariant(*LeeCifraCaja(texto, {}, TTipoCifra::Existencia).Cantidad));
             break;
         case TModeloPagina::Tipo::Texto:
             model->setData(index, texto);

@@ -73,8 +73,9 @@ void numerica(QLineEdit* e) {
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), e));
 }
 
-double leerCaja(const QLineEdit* e) {
-    return LeeMoneda(e->text()).value_or(0);
+// A box AcAceptarExecute has checked; an empty one is 0.
+double leerCaja(const QLineEdit* e, TTipoCifra tipo) {
+    return LeeCifraCaja(e->text(), {}, tipo, true).Cantidad.value_or(0);
 }
 
 } // namespace
@@ -398,9 +399,9 @@ TCompra& TFrmCompras::CompraActual() {
     for (QLineEdit* e : {Edit1, Edit2, Edit7})
         if (e->text().trimmed().isEmpty())
             e->setText(QStringLiteral("0"));
-    c.Flete = leerCaja(Edit1);
-    c.OtrosGastos = leerCaja(Edit2);
-    c.DescuentoPorcentaje = leerCaja(Edit7);
+    c.Flete = leerCaja(Edit1, TTipoCifra::Moneda);
+    c.OtrosGastos = leerCaja(Edit2, TTipoCifra::Moneda);
+    c.DescuentoPorcentaje = leerCaja(Edit7, TTipoCifra::Porcentaje);
     c.EnAlmacen = RbAlmacen->isChecked();
     c.Almacen = c.EnAlmacen ? static_cast<int>(IdCombo(CmbAlmacenes)) : 0;
     c.Categoria =

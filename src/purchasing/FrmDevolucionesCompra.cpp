@@ -169,7 +169,8 @@ void TFrmDevolucionesCompra::AcAgregarExecute() {
     if (fila < 0 || fila >= lineas_.size())
         return;
     const TLineaCompraGuardada& l = lineas_.at(fila);
-    const std::optional<double> cantidad = LeeMoneda(Edit1->text());
+    const std::optional<double> cantidad =
+        LeeCifraCaja(Edit1->text(), {}, TTipoCifra::CantidadMayorACero).Cantidad;
     double listado = 0;
     for (const TRenglonDevolucion& r : Renglones())
         if (r.Linea == l.Id)
@@ -202,7 +203,8 @@ QList<TRenglonDevolucion> TFrmDevolucionesCompra::Renglones() const {
     QList<TRenglonDevolucion> r;
     for (int f = 1; f < grid->rowCount() - 1; ++f)
         r.append({celda(grid, f, ColCompra).toInt(), celda(grid, f, ColCodigo).toInt(),
-                  celda(grid, f, ColProducto), LeeMoneda(celda(grid, f, ColCantidad)).value_or(0),
+                  celda(grid, f, ColProducto),
+                  LeeCifraCaja(celda(grid, f, ColCantidad), {}, TTipoCifra::Cantidad).Cantidad.value_or(0),
                   celda(grid, f, ColLinea).toInt()});
     return r;
 }

@@ -248,8 +248,9 @@ bool TFrmOrdenDeCompra::ProcesarCodigo() {
 void TFrmOrdenDeCompra::AcAgregarExecute() {
     if (!hallado_)
         return;
-    const std::optional<double> cantidad = LeeMoneda(Edit6->text());
-    if (!cantidad || !(*cantidad > 0)) {
+    const std::optional<double> cantidad =
+        LeeCifraCaja(Edit6->text(), {}, TTipoCifra::CantidadMayorACero).Cantidad;
+    if (!cantidad) {
         avisarOrden(QStringLiteral("La cantidad debe de ser mayor a cero, gracias."));
         Edit6->setFocus();
         Edit6->selectAll();
@@ -324,7 +325,8 @@ void TFrmOrdenDeCompra::celdaEditada(int fila, int col) {
     const QString t = grid->item(fila, col)->text();
     if (col == Cantidad || col == Costo) {
         // A text that is not a number keeps the value it had.
-        if (const auto v = LeeMoneda(t))
+        if (const auto v =
+                LeeCifraCaja(t, {}, col == Cantidad ? TTipoCifra::Cantidad : TTipoCifra::Importe).Cantidad)
             (col == Cantidad ? l.Cantidad : l.Costo) = *v;
     } else if (col == CodProveedor) {
         l.CodigoDeProveedor = t;

@@ -11,6 +11,7 @@
 #include "shell/Controles.h"
 #include "shell/Enfoque.h"
 #include "shell/ListasVentana.h"
+#include "shell/Redondeo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -79,10 +80,16 @@ Qt::ItemFlags TModeloColaEtiquetas::flags(const QModelIndex& index) const {
 bool TModeloColaEtiquetas::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (role != Qt::EditRole || index.column() != kEtiquetasColCantidad)
         return false;
-    bool ok = false;
-    const int cantidad = value.toString().trimmed().toInt(&ok);
-    if (!ok)
+    const TMonedaCaja leida = LeeCifraCaja(value.toString(), QStringLiteral("Cantidad"), TTipoCifra::Entero);
+    if (!leida.Cantidad || *leida.Cantidad > 100000) {
+        platform::ui::dialogs().message(leida.Cantidad
+                                            ? QStringLiteral("La cantidad de \"Cantidad\" no puede pasar de "
+                                                             "100,000, gracias!")
+                                            : leida.Mensaje,
+                                        platform::ui::Icon::Warning);
         return false;
+    }
+    const int cantidad = int(*leida.Cantidad);
     // A failed post is dropped without a message, as Enter in the grid always did.
     try {
         CambiarCantidadCola(ctx_, valor(index.row(), QStringLiteral("Identificador")).toLongLong(), cantidad);
@@ -321,12 +328,12 @@ void TFrmRepEtiquetasCB::AcAgregarExecute() {
         Edit1->setFocus();
         return;
     }
-    bool ok = false;
-    const int cantidad = Edit2->text().toInt(&ok);
-    if (!ok) {
+    const std::optional<int> leida = LeeEnteroCaja(Edit2->text());
+    if (!leida || *leida > 100000) {
         Edit2->setFocus();
         return;
     }
+    const int cantidad = *leida;
     agregar({FilaCola(*encontrado_, cantidad)});
     vaciarCaptura();
 }

@@ -7,6 +7,7 @@
 #include "shell/Controles.h"
 #include "shell/Enfoque.h"
 #include "shell/FraReportePers.h"
+#include "shell/Redondeo.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -226,7 +227,7 @@ QList<qint64> TFrmRepVentasXProducto::ProductosDeLista() const {
     QList<qint64> ids;
     for (int f = 0; f < prodsgrid->rowCount(); ++f)
         if (const QTableWidgetItem* i = prodsgrid->item(f, 1); i && !i->text().isEmpty())
-            ids << i->text().toLongLong();
+            ids << LeeEnteroCaja(i->text()).value_or(0);
     return ids;
 }
 

@@ -5,6 +5,7 @@
 #include "shell/Controles.h"
 #include "shell/FrmDisenador.h"
 #include "shell/Impresion.h"
+#include "shell/Redondeo.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -174,10 +175,8 @@ void TFrmReporteConf::FormActivate() {
     const QString v3 = s.ObtenerValor3();
     // Shown as stored; the maximum only applies once the user changes something.
     SECantidadInicial->setMaximum(36500);
-    bool ok = false;
-    const int n = v2.toInt(&ok);
-    if (!v2.isEmpty() && ok)
-        SECantidadInicial->setValue(n);
+    if (const std::optional<int> n = LeeEnteroCaja(v2))
+        SECantidadInicial->setValue(*n);
     if (desc_.Tipo == TTipoReporte::Grafica) {
         if (!v3.isEmpty())
             CmbTipoCantidadInicial->setCurrentText(v3 == QStringLiteral("Meses") ? v3

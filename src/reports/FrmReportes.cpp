@@ -7,6 +7,7 @@
 #include "shell/Controles.h"
 #include "shell/Enfoque.h"
 #include "shell/FraReportePers.h"
+#include "shell/Redondeo.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -185,7 +186,8 @@ bool TFrmReportes::Preparar(platform::report::Report& reporte) {
     productoActual()->setText(p->Nombre);
     // An empty number box asks for one label.
     const QString cantidad = cantidadActual()->text();
-    GenerarEtiquetasProducto(principal, corrida_, p->Id, cantidad.isEmpty() ? 1 : cantidad.toInt(),
+    GenerarEtiquetasProducto(principal, corrida_, p->Id,
+                             cantidad.isEmpty() ? 1 : LeeEnteroCaja(cantidad).value_or(0),
                              TEleccionEtiqueta::Opciones(principal.ConfIVA));
     reporte.data().setDataset(QStringLiteral("FDEtiquetas"), EtiquetasDeCorrida(principal, corrida_));
     // The report holds its labels now; the rows would only linger.

@@ -281,10 +281,12 @@ std::optional<QString> TClientes::AgregarSaldoInicial(qint64 cliente, const QStr
     static const QRegularExpression entero(QStringLiteral("^\\s*\\d{1,9}\\s*$"));
     if (!entero.match(documento).hasMatch())
         return QStringLiteral("El documento debe ser un número entero, gracias!");
-    const std::optional<double> monto = LeeMoneda(cantidad);
-    if (!monto || RedondeaMoneda(*monto) <= 0)
-        return QStringLiteral("La cantidad debe ser un número mayor a cero, gracias!");
-    const double importe = RedondeaMoneda(*monto);
+    // The opening balance is money the customer owes: more than zero and no more than a money box takes.
+    const TMonedaCaja monto =
+        LeeCifraCaja(cantidad, QStringLiteral("Cantidad"), TTipoCifra::MonedaMayorACero);
+    if (!monto.Cantidad)
+        return monto.Mensaje;
+    const double importe = RedondeaMoneda(*monto.Cantidad);
     Connection& cnn = ctx_.cnn;
     enDocumento(cnn, [&] {
         const qint64 id = SiguienteConsecutivo(cnn, kConsecutivoCreditos);

@@ -19,6 +19,7 @@
 #include "sales/Traspaso.h"
 #include "shell/ListasVentana.h"
 #include "shell/Modulos.h"
+#include "shell/Redondeo.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -52,9 +53,8 @@ std::optional<int> pedirNumero(const QString& prompt, const QString& inicial, bo
         const auto r = dialogs().input(kTitulo, prompt, inicial);
         if (cancelarSale && (!r || *r == inicial))
             return std::nullopt;
-        bool ok = false;
-        const int n = r ? r->trimmed().toInt(&ok) : 0;
-        if (ok && n >= 1)
+        const int n = r ? LeeEnteroCaja(*r).value_or(0) : 0;
+        if (n >= 1)
             return n;
     }
 }

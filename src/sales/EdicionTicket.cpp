@@ -224,8 +224,16 @@ void TEdicionTicket::Ofertas(int producto) {
         double Descuento, Cantidad;
     };
     std::vector<Oferta> lista;
-    while (ofertas.next())
-        lista.push_back({ofertas.value(0).toInt(), ofertas.value(1).toDouble(), ofertas.value(2).toDouble()});
+    // An offer stored before its boxes were checked may hold a discount or quantity out of range:
+    // such an offer never adds to a ticket.
+    const auto enRango = [](double v, bool cero) {
+        return std::isfinite(v) && (cero ? v >= 0 : v > 0) && v <= MonedaMaxima;
+    };
+    while (ofertas.next()) {
+        const Oferta o{ofertas.value(0).toInt(), ofertas.value(1).toDouble(), ofertas.value(2).toDouble()};
+        if (enRango(o.Descuento, false) && enRango(o.Cantidad, true))
+            lista.push_back(o);
+    }
 
     struct Renglon {
         int Producto;
@@ -238,9 +246,12 @@ void TEdicionTicket::Ofertas(int producto) {
                  QStringLiteral(
                      "SELECT Producto, Cantidad FROM Tbl_App_KardexOfertas WHERE Saldo = :saldo ORDER BY Id"),
                  {{QStringLiteral("saldo"), o.Id}});
-        while (q.next())
+        bool valida = true;
+        while (q.next()) {
             renglones.push_back({q.value(0).toInt(), q.value(1).toDouble()});
-        if (renglones.empty())
+            valida = valida && enRango(renglones.back().Juego, false);
+        }
+        if (renglones.empty() || !valida)
             continue;
         const QString marca = QString::number(ContadorOfertas);
         const auto descuento = [&](double cantidad, double precio, bool conIVA) {

@@ -12,6 +12,7 @@
 #include "shell/FrmEspera.h"
 #include "shell/Numeros.h"
 #include "shell/PanelDeslizante.h"
+#include "shell/Redondeo.h"
 #include "shell/Usuario.h"
 
 #include <QAction>
@@ -33,9 +34,8 @@ namespace {
 const QString kProductoGenerico = QStringLiteral("Producto Genérico");
 
 int preferencia(TUsuarioSettings& reg, int n, int porDefecto) {
-    bool ok = false;
-    const int v = reg.ObtenerValor(n).trimmed().toInt(&ok);
-    return ok && v > 0 ? v : porDefecto;
+    const int v = LeeEnteroCaja(reg.ObtenerValor(n)).value_or(0);
+    return v > 0 ? v : porDefecto;
 }
 } // namespace
 
@@ -233,8 +233,13 @@ void TEditoresVentas::ProdGenerico() {
 }
 
 void TEditoresVentas::Edit4Change() {
-    const std::optional<double> n = LeeNumero(v_.Edit4->text());
-    // An unfinished number ("-", "") waits for more keys.
+    // An unfinished number ("-", "") waits for more keys; a quantity may be below zero (a return),
+    // a price never.
+    const std::optional<double> n =
+        LeeCifraCaja(v_.Edit4->text(), {},
+                     v_.Modificando == QLatin1String("Cantidad") ? TTipoCifra::Existencia
+                                                                 : TTipoCifra::Importe)
+            .Cantidad;
     if (!n || filaEditada_ < 0 || filaEditada_ >= v_.Ticket.Cuenta())
         return;
     sincronizaEdicion();
@@ -262,7 +267,7 @@ void TEditoresVentas::Edit4Enter() {
         // The price typed for "00s" excluded IVA: the editor shows it with IVA and the line keeps
         // it as typed.
         c.genericosiva = false;
-        if (const auto n = LeeNumero(v_.Edit4->text())) {
+        if (const auto n = LeeCifraCaja(v_.Edit4->text(), {}, TTipoCifra::Importe).Cantidad) {
             v_.Edit4->setText(QString::number(*n * (v_.Ticket.IVAConf / 100 + 1), 'f', 2));
             Edit4Change();
         }
@@ -270,7 +275,7 @@ void TEditoresVentas::Edit4Enter() {
     cierraEditores();
     if (c.Monederoscosto) {
         c.Monederoscosto = false;
-        if (const auto n = LeeNumero(v_.Edit4->text())) {
+        if (const auto n = LeeCifraCaja(v_.Edit4->text(), {}, TTipoCifra::Importe).Cantidad) {
             const int fila = v_.edicion_->AgregarCortesia(*n);
             lineaEditada(fila);
             v_.TxtCodigo->clear();

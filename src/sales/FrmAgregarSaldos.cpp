@@ -1,5 +1,7 @@
 #include "sales/FrmAgregarSaldos.h"
 
+#include "shell/CajasCifras.h"
+
 #include "platform/core/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "sales/Clientes.h"
@@ -45,12 +47,16 @@ TFrmAgregarSaldos::TFrmAgregarSaldos(TContexto& p, QWidget* parent) : QDialog(pa
     f->addRow(QStringLiteral("Fecha:"), cmbfecha);
     f->addRow(QStringLiteral("Fecha De Vencimiento:"), cmbfechaven);
     f->addRow(BtnGuardar);
+    MarcarCajaCifra(txtdocumento, QStringLiteral("Documento"), TTipoCifra::Entero, false, BtnGuardar);
+    MarcarCajaCifra(txtcantidad, QStringLiteral("Cantidad"), TTipoCifra::MonedaMayorACero, false, BtnGuardar);
     connect(BtnGuardar, &QPushButton::clicked, this, &TFrmAgregarSaldos::Guardar);
     AgregarBotonCerrar(this);
 }
 
 bool TFrmAgregarSaldos::Guardar() {
     using platform::ui::dialogs;
+    if (!CajasCifrasValidas(this, BtnGuardar))
+        return false;
     std::optional<QString> rechazo;
     try {
         rechazo = TClientes(principal).AgregarSaldoInicial(Cliente, txtdocumento->text(), txtcantidad->text(),

@@ -74,7 +74,7 @@ void TFrmCalculadora::Iniciar(const QString& texto, std::function<void(double to
     BtnLimpiarClick();
     if (!texto.isEmpty()) {
         historial(QStringLiteral("+") + texto);
-        Total = texto.toDouble();
+        Total = LeeCifraCaja(texto, {}, TTipoCifra::Existencia).Cantidad.value_or(0);
         historial(QStringLiteral("=") + TextoMoneda(Total));
     }
 }
@@ -88,7 +88,7 @@ bool TFrmCalculadora::Operar(int signo) {
     if (numero.isEmpty())
         return false;
     historial((signo > 0 ? QStringLiteral("+") : QStringLiteral("-")) + numero);
-    Total += signo * LeeMoneda(numero).value_or(0);
+    Total += signo * LeeCifraCaja(numero, {}, TTipoCifra::Moneda).Cantidad.value_or(0);
     historial(QStringLiteral("=") + TextoMoneda(Total));
     TxtNumeros->clear();
     return true;

@@ -553,7 +553,7 @@ void TFrmClientes::AcModificarExecute() {
 
 TCliente TFrmClientes::deLaFicha() const {
     TCliente c;
-    c.Id = ClienteNuevo ? TxtId->text().trimmed().toLongLong() : IdActual();
+    c.Id = ClienteNuevo ? LeeEnteroCaja(TxtId->text()).value_or(0) : IdActual();
     QVariantMap& d = c.Datos;
     d[QStringLiteral("Nombre")] = TxtNombre->text();
     d[QStringLiteral("RazonSocial")] = TxtRazonSocial->text();
@@ -575,8 +575,10 @@ TCliente TFrmClientes::deLaFicha() const {
     d[QStringLiteral("Correo2")] = TxtCorreo2->text().trimmed();
     d[QStringLiteral("Referencia")] = TxtReferencia->toPlainText();
     d[QStringLiteral("Credito")] = ChkCredito->isChecked();
-    d[QStringLiteral("LimiteCredito")] = RedondeaMoneda(LeeMoneda(TxtLimiteCredito->text()).value_or(0));
-    d[QStringLiteral("DiasCredito")] = TxtDiasCredito->text().trimmed().toInt();
+    // The boxes passed the one check before the save (guardar()); an empty optional one is 0.
+    d[QStringLiteral("LimiteCredito")] = RedondeaMoneda(
+        LeeCifraCaja(TxtLimiteCredito->text(), {}, TTipoCifra::Moneda, true).Cantidad.value_or(0));
+    d[QStringLiteral("DiasCredito")] = LeeEnteroCaja(TxtDiasCredito->text()).value_or(0);
     d[QStringLiteral("TipoDePagoPlazos")] = seleccionado(CmbTipoPago);
     d[QStringLiteral("Precio")] = std::max(0, CmbPrecio->currentIndex());
     d[QStringLiteral("Descuento")] = dato(CmbDescuento).isValid() ? dato(CmbDescuento).toInt() : 0;
@@ -589,7 +591,8 @@ TCliente TFrmClientes::deLaFicha() const {
     d[QStringLiteral("Giro")] = TxtGiro->text();
     d[QStringLiteral("DescuentoCosto")] = ChkDescuentoCosto->isChecked();
     d[QStringLiteral("DescuentoCostoPorcentaje")] =
-        LeeMoneda(TxtDescuentoCostoPorcentaje->text()).value_or(0);
+        LeeCifraCaja(TxtDescuentoCostoPorcentaje->text(), {}, TTipoCifra::Porcentaje, true)
+            .Cantidad.value_or(0);
     d[QStringLiteral("CodigoContable")] = TxtCodigoContable->text();
     d[QStringLiteral("IdNomina")] = TxtIdNomina->text();
     d[QStringLiteral("CodigoSegmentoNegocio")] = TxtCodigoSegmento->text();

@@ -66,11 +66,6 @@ namespace {
 const QString kCodigo = QStringLiteral("codigo");
 const QString kCantidad = QStringLiteral("cantidad");
 
-// The platform's conversion error of a text that had to be a number.
-QString errorConversion(const QString& texto) {
-    return QStringLiteral("'%1' no es un valor numérico válido").arg(texto);
-}
-
 // The in-grid editor takes digits, "-", Backspace and one decimal point; false eats the key.
 bool teclaEditor(QLineEdit* editor, QKeyEvent* ev) {
     const QString t = ev->text();
@@ -98,7 +93,7 @@ TFrmVentas::TFrmVentas(TContexto& p) : TFrmModulo(p) {
         TxtCantidad->setEnabled(false);
         ErrorEnBascula = false;
         // A model the exchange does not know leaves the quantity as typed.
-        double peso = LeeNumero(TxtCantidad->text()).value_or(0);
+        double peso = LeeCifraCaja(TxtCantidad->text(), {}, TTipoCifra::Cantidad).Cantidad.value_or(0);
         ProtocoloBascula(peso);
         TxtCodigo->setEnabled(true);
         TxtCantidad->setEnabled(true);
@@ -479,13 +474,23 @@ void TFrmVentas::TxtCodigoEnter() {
     captura_->selmon = false;
     if (TxtCantidad->text().trimmed().isEmpty())
         ReiniciaCantidad();
-    const std::optional<double> cantidad = LeeNumero(TxtCantidad->text());
-    if (!cantidad) {
-        dialogs().message(errorConversion(TxtCantidad->text()), platform::ui::Icon::Error);
+    const std::optional<double> cantidad = cantidadTecleada();
+    if (!cantidad)
         return;
-    }
     EnviaCodigo = kCodigo;
     ProcesarCodigo(TxtCodigo->text(), *cantidad);
+}
+
+std::optional<double> TFrmVentas::cantidadTecleada() {
+    // Below zero is a return; the check holds the decimals and the cap.
+    const TMonedaCaja leida =
+        LeeCifraCaja(TxtCantidad->text(), QStringLiteral("Cantidad"), TTipoCifra::Existencia);
+    if (!leida.Cantidad) {
+        dialogs().message(leida.Mensaje, platform::ui::Icon::Warning);
+        TxtCantidad->setFocus();
+        TxtCantidad->selectAll();
+    }
+    return leida.Cantidad;
 }
 
 void TFrmVentas::TxtCantidadEnter() {
@@ -495,11 +500,9 @@ void TFrmVentas::TxtCantidadEnter() {
     }
     if (TxtCantidad->text().trimmed().isEmpty())
         return;
-    const std::optional<double> cantidad = LeeNumero(TxtCantidad->text());
-    if (!cantidad) {
-        dialogs().message(errorConversion(TxtCantidad->text()), platform::ui::Icon::Error);
+    const std::optional<double> cantidad = cantidadTecleada();
+    if (!cantidad)
         return;
-    }
     EnviaCodigo = kCantidad;
     ProcesarCodigo(TxtCodigo->text(), *cantidad);
 }
@@ -936,11 +939,9 @@ void TFrmVentas::ClickProducto(int Id) {
     const QString codigo = QString::number(Id);
     TxtCodigo->setText(codigo);
     EnviaCodigo = QStringLiteral("ventasgraficas");
-    const std::optional<double> cantidad = LeeNumero(TxtCantidad->text());
-    if (!cantidad) {
-        dialogs().message(errorConversion(TxtCantidad->text()), platform::ui::Icon::Error);
+    const std::optional<double> cantidad = cantidadTecleada();
+    if (!cantidad)
         return;
-    }
     ProcesarCodigo(codigo, *cantidad);
 }
 

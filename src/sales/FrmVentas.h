@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "products/Producto.h"
 #include "sales/CapturaVenta.h"
@@ -216,6 +217,8 @@ public:
     QString CantidadDefault();
     // Sets the quantity box to its default.
     void ReiniciaCantidad();
+    // The quantity box through the one check; nothing, with the message said, when it is refused.
+    std::optional<double> cantidadTecleada();
     // The warehouse the next line takes stock from (0 = main stock).
     int AlmacenElegido() const;
 

@@ -516,7 +516,7 @@ void TPanelCobro::AgregarPago(TMetodoPago Tipo) {
     const QString a = TxtCantidadCobro->text();
     TxtCantidadCobro->clear();
     const bool tecleado = !a.isEmpty() && a != QLatin1String("0");
-    const std::optional<double> leido = LeeMoneda(a);
+    const std::optional<double> leido = LeeCifraCaja(a, {}, TTipoCifra::Moneda).Cantidad;
     if (tecleado && Tipo != M::QVNil) {
         if (const auto rechazo = RevisarCantidadTecleada(a, Tipo, cobro_.pagos, tipoCambio())) {
             mensaje(*rechazo);
@@ -605,7 +605,8 @@ void TPanelCobro::mostrarCambio(double cambio) {
 }
 
 void TPanelCobro::cambioTecleado() {
-    const std::optional<double> tecleado = LeeMoneda(TxtCantidadCobro->text());
+    const std::optional<double> tecleado =
+        LeeCifraCaja(TxtCantidadCobro->text(), {}, TTipoCifra::Moneda).Cantidad;
     if (!tecleado || *tecleado <= 0 || !isVisible()) {
         mostrarCambio();
         return;

@@ -24,7 +24,7 @@ bool TTarjetasCobro::EsCobroConTarjeta(const TPagoCobro& p) {
 
 std::optional<double> TTarjetasCobro::importeTarjeta(const QString& a) {
     const double adeudo = v_.cobro_.cambio < 0 ? RedondeaMoneda(-v_.cobro_.cambio) : 0;
-    const double tecleado = RedondeaMoneda(LeeMoneda(a).value_or(0));
+    const double tecleado = RedondeaMoneda(LeeCifraCaja(a, {}, TTipoCifra::Moneda).Cantidad.value_or(0));
     if (v_.conf(QStringLiteral("PagoNoExactoTarjetas")) != QLatin1String("1") && tecleado > adeudo) {
         dialogs().message(QStringLiteral("No puedes cobrar una cantidad mayor al total con tarjeta!"));
         return std::nullopt;
@@ -76,7 +76,8 @@ void TTarjetasCobro::PagoTarjetaEVO(TMetodoPago medio, const QString& a) {
         rechazarAprobacionEVO(*discrepancia, id);
         return;
     }
-    v_.agregarItem(medio, *LeeMoneda(monto), monto, id);
+    // The terminal's amount matched the one asked for (DiscrepanciaEVO): it is that amount.
+    v_.agregarItem(medio, LeeCifraCaja(monto, {}, TTipoCifra::Moneda).Cantidad.value_or(*importe), monto, id);
     v_.TxtCuenta->setText(r.Campo(QStringLiteral("trn_aco_id")).right(4));
     v_.PuedeCancelar = false;
     if (v_.pantalla_.AlAprobarEVO)
@@ -177,7 +178,7 @@ void TTarjetasCobro::PagoTarjetaServicio(TMetodoPago, const QString& a) {
     if (v_.PreparaServicio)
         v_.PreparaServicio(servicio);
     // The amount as typed is what the digest covers.
-    const bool tecleado = LeeMoneda(a).value_or(0) > 0;
+    const bool tecleado = LeeCifraCaja(a, {}, TTipoCifra::Moneda).Cantidad.value_or(0) > 0;
     TResultadoPagoTarjeta r;
     try {
         r = servicio.Cobrar(tecleado ? a.trimmed() : QString::number(*importe, 'g', 15));

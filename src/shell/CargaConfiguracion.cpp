@@ -4,9 +4,10 @@
 #include "platform/db/Sql.h"
 #include "shell/Contexto.h"
 #include "shell/CuentaCorreo.h"
+#include "shell/Redondeo.h"
 
 #include <QHash>
-#include <cmath>
+#include <limits>
 #include <optional>
 #include <span>
 
@@ -34,6 +35,11 @@ struct Ajuste {
     int C::*entero = nullptr;
     double C::*decimal = nullptr;
     Regla regla = nullptr;
+    // A decimal's range and the caption its message names it by.
+    TTipoCifra tipo = TTipoCifra::Moneda;
+    const char* caja = nullptr;
+    // What the field holds when the stored value is refused: the value of a new installation.
+    double predeterminado = 0;
 };
 
 Ajuste T(int id, QString C::*c) {
@@ -45,30 +51,29 @@ Ajuste TMas(int id, QString C::*c) {
 Ajuste I(int id, int C::*c) {
     return {id, Marca::Entero, nullptr, c};
 }
-Ajuste D(int id, double C::*c) {
-    return {id, Marca::Decimal, nullptr, nullptr, c};
+Ajuste D(int id, double C::*c, TTipoCifra tipo, const char* caja, double predeterminado) {
+    return {id, Marca::Decimal, nullptr, nullptr, c, nullptr, tipo, caja, predeterminado};
 }
 Ajuste P(int id, Regla r) {
     return {id, Marca::Propia, nullptr, nullptr, nullptr, r};
 }
 
+// A stored setting passes the check a box does; refused texts ("nan", "inf", "1e300", "-5") are never
+// used. Whole numbers fit an int.
 std::optional<int> aEntero(const QString& valor) {
-    bool ok = false;
-    const int n = valor.trimmed().toInt(&ok, 10);
-    return ok ? std::optional<int>(n) : std::nullopt;
+    const std::optional<double> n = LeeCifraCaja(valor, QString(), TTipoCifra::Entero).Cantidad;
+    if (!n || *n > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(*n);
 }
 
 // The shops' regional setting writes "." as the decimal separator; a "," alone is taken as one
 // too, since a value typed by hand on a machine set the other way would otherwise be lost.
-std::optional<double> aDecimal(const QString& valor) {
+TMonedaCaja aDecimal(const QString& valor, const QString& caja, TTipoCifra tipo) {
     QString s = valor.trimmed();
     if (!s.contains(u'.') && s.count(u',') == 1)
         s.replace(u',', u'.');
-    bool ok = false;
-    const double d = s.toDouble(&ok);
-    if (!ok || !std::isfinite(d))
-        return std::nullopt;
-    return d;
+    return LeeCifraCaja(s, caja, tipo);
 }
 
 bool fondoImagen(C& c, const QString& v) {
@@ -92,11 +97,13 @@ bool fondoTransparente(C& c, const QString& v) {
     return true;
 }
 
-// Dollar amounts are divided by it: anything unusable is 1.
+// Dollar amounts are divided by it: anything refused is 1, and an empty one is no mistake.
 bool tipoCambio(C& c, const QString& v) {
-    const auto d = aDecimal(v);
-    c.ConfTipoCambio = d && *d != 0 ? *d : 1;
-    return d || v.trimmed().isEmpty();
+    const TMonedaCaja d = aDecimal(v, QStringLiteral("Tipo de Cambio"), TTipoCifra::TipoCambio);
+    c.ConfTipoCambio = d.Cantidad.value_or(1);
+    if (!d.Cantidad && !v.trimmed().isEmpty())
+        c.ConfRechazadas << d.Mensaje;
+    return d.Cantidad || v.trimmed().isEmpty();
 }
 
 bool diasCredito(C& c, const QString& v) {
@@ -145,7 +152,7 @@ const Ajuste kCompartida[] = {
     TMas(38, &C::ConfMensajeTicket4),
     TMas(40, &C::ConfMensajeTicket5),
     I(69, &C::ConfTipoFactura),
-    D(70, &C::ConfIVA),
+    D(70, &C::ConfIVA, TTipoCifra::Porcentaje, "IVA", 16),
     I(74, &C::ConfCantidadPagada),
     I(75, &C::PLULong),
     I(76, &C::PLUIdLong),
@@ -172,7 +179,7 @@ const Ajuste kCompartida[] = {
     I(121, &C::ConfMuestraDolares),
     I(122, &C::ConfCreditoAutomatico),
     I(123, &C::ConfOrdenAlfabetico),
-    D(125, &C::ConfLimiteEfectivo),
+    D(125, &C::ConfLimiteEfectivo, TTipoCifra::Moneda, "Límite de Efectivo en Caja", 0),
     P(126, decimales),
     I(131, &C::ConfExistenciaApartados),
     I(132, &C::ConfForzarMerca),
@@ -362,12 +369,18 @@ bool aplicar(C& c, const Ajuste& a, const QString& valor) {
             return true;
         }
         return false;
-    case Marca::Decimal:
-        if (const auto d = aDecimal(valor)) {
-            c.*a.decimal = *d;
+    case Marca::Decimal: {
+        // Nothing stored is no mistake: the value of a new installation.
+        if (valor.trimmed().isEmpty()) {
+            c.*a.decimal = a.predeterminado;
             return true;
         }
-        return false;
+        const TMonedaCaja d = aDecimal(valor, QString::fromUtf8(a.caja), a.tipo);
+        c.*a.decimal = d.Cantidad.value_or(a.predeterminado);
+        if (!d.Cantidad)
+            c.ConfRechazadas << d.Mensaje;
+        return d.Cantidad.has_value();
+    }
     case Marca::Propia:
         return a.regla(c, valor);
     }
@@ -402,6 +415,7 @@ QList<int> ids(std::span<const Ajuste> tabla) {
 
 void CargarConf(TContexto& ctx) {
     ctx.ConfImpresora = 1;
+    ctx.ConfRechazadas.clear();
     cargar(ctx, ctx.cnn, indiceCompartida(), QStringLiteral("CargarConf"));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The settings loaded by Id into the main window's fields: the shared copy by CargarConf, the
 // workstation's copy at start-up. Zero or empty until loaded. The writers of a row also assign
@@ -41,6 +42,8 @@ struct TConfCampos {
     double ConfIVA = 0;
     double ConfTipoCambio = 0;
     double ConfLimiteEfectivo = 0;
+    // The messages of the stored settings the last loading refused (each then holds its default).
+    QStringList ConfRechazadas;
     int ConfDecimales = 0;
     QString ConfComprasOverride, ConfNubeVentas, ConfNubeProductos, ConfNubeExistencias, ConfVenApa,
         ConfEAN13;

@@ -2,6 +2,7 @@
 
 #include "platform/db/Sql.h"
 #include "shell/ConfGeneral.h"
+#include "shell/Redondeo.h"
 
 #include <algorithm>
 
@@ -69,9 +70,8 @@ void TConfigAvisos::GuardarConfUsuario(int usuario, bool recibeAviso) {
 }
 
 int IntervaloAvisosMs(const QString& cantidad, const QString& unidad, int minutosPorDefecto) {
-    bool ok = false;
-    const int n = cantidad.trimmed().toInt(&ok);
-    if (!ok || n <= 0)
+    const int n = LeeEnteroCaja(cantidad).value_or(0);
+    if (n <= 0)
         return minutosPorDefecto * 60 * 1000;
     // Capped so the product stays an int: a day is as slow as a poll needs to be.
     const qint64 ms = qint64(n) * (unidad == QLatin1String("Minutos") ? 60000 : 1000);

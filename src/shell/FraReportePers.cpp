@@ -9,6 +9,7 @@
 #include "shell/Controles.h"
 #include "shell/FrmEnviarCorreo.h"
 #include "shell/Impresion.h"
+#include "shell/Redondeo.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -324,9 +325,9 @@ void TFraReportePers::CambiarZoom(double delta) {
 }
 
 void TFraReportePers::IrAPagina() {
-    bool ok = false;
-    const int pagina = TxtPagina->text().trimmed().toInt(&ok);
-    if (!ok) {
+    const std::optional<int> leida = LeeEnteroCaja(TxtPagina->text());
+    const int pagina = leida.value_or(0);
+    if (!leida) {
         platform::ui::dialogs().message(
             QStringLiteral("'%1' no es un valor entero válido").arg(TxtPagina->text()),
             platform::ui::Icon::Error);

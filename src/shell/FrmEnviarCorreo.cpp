@@ -19,6 +19,11 @@
 
 TFrmEnviarCorreo* FrmEnviarCorreo = nullptr;
 
+TFrmEnviarCorreo::~TFrmEnviarCorreo() {
+    if (FrmEnviarCorreo == this)
+        FrmEnviarCorreo = nullptr;
+}
+
 namespace {
 
 constexpr const char* kEnviado = "El correo se ha enviado correctamente!";

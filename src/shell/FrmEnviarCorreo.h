@@ -17,6 +17,8 @@ class TFrmEnviarCorreo : public QDialog {
     Q_OBJECT
 public:
     explicit TFrmEnviarCorreo(TContexto& ctx, QWidget* parent = nullptr);
+    // The global pointer forgets a window that is gone, so the next main window makes its own.
+    ~TFrmEnviarCorreo() override;
 
     QLineEdit *TxtPara, *TxtCopia, *TxtTitulo;
     QPlainTextEdit* TxtMensaje;

@@ -7,6 +7,7 @@
 #include "shell/FrmAyuda.h"
 #include "shell/FrmInicio.h"
 #include "shell/FrmPrincipal.h"
+#include "shell/Redondeo.h"
 #include "shell/Sistema.h"
 
 #include <QAction>
@@ -380,9 +381,8 @@ void TFrmMenu::FormActivate() {
         platform::logWarning(QStringLiteral("FrmMenu"), e.message());
         return;
     }
-    bool ok = false;
-    const int w = ancho.trimmed().toInt(&ok);
-    if (ok && w > 0) {
+    const int w = LeeEnteroCaja(ancho).value_or(0);
+    if (w > 0) {
         const QList<int> tam = Splitter1->sizes();
         const int total = tam.value(0) + tam.value(1);
         Splitter1->setSizes({w, std::max(0, total - w)});

@@ -11,6 +11,11 @@
 
 TFrmPrevisualizacion* FrmPrevisualizacion = nullptr;
 
+TFrmPrevisualizacion::~TFrmPrevisualizacion() {
+    if (FrmPrevisualizacion == this)
+        FrmPrevisualizacion = nullptr;
+}
+
 namespace {
 constexpr int kPasoRueda = 20; // pixels per wheel notch
 }

@@ -10,6 +10,8 @@ class TFrmPrevisualizacion : public QDialog {
     Q_OBJECT
 public:
     explicit TFrmPrevisualizacion(TContexto& ctx, QWidget* parent = nullptr);
+    // The global pointer forgets a window that is gone, so the next main window makes its own.
+    ~TFrmPrevisualizacion() override;
 
     TFraReportePers* FraReportePers1;
 

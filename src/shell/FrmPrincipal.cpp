@@ -509,6 +509,7 @@ bool TFrmPrincipal::FormCreate(TFrmSplashScreen* splash) {
         platform::ui::dialogs().message(e.message(), platform::ui::Icon::Error);
         return false;
     }
+    AvisarConfRechazada();
     AplicarFondoConfiguracion();
     avance("Consultando avisos QUVO Vozeda...");
     IniciarAvisosQUVO();
@@ -543,7 +544,20 @@ void TFrmPrincipal::EsperarAvisosQUVO() {
 
 void TFrmPrincipal::CargarConf() {
     ::CargarConf(*this);
+    AvisarConfRechazada();
     AplicarFondoConfiguracion();
+}
+
+void TFrmPrincipal::AvisarConfRechazada() {
+    if (ConfRechazadas.isEmpty())
+        return;
+    platform::logWarning(QStringLiteral("FrmPrincipal"), ConfRechazadas.join(u' '));
+    platform::ui::dialogs().message(
+        QStringLiteral("La configuración guardada tiene valores que no se usarán:\n") +
+            ConfRechazadas.join(u'\n') +
+            QStringLiteral(
+                "\nSe usa en su lugar el valor de una instalación nueva; corrígelos en Configuraciones."),
+        platform::ui::Icon::Warning);
 }
 
 bool TFrmPrincipal::CargarFondo(const QString& archivo) {

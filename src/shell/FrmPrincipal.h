@@ -55,6 +55,8 @@ public:
     void EsperarAvisosQUVO();
     // The settings of the company in use, again (after a company switch).
     void CargarConf();
+    // Says which stored settings the last loading refused (each then holds a new installation's value).
+    void AvisarConfRechazada();
     // Loads a picture file as the background picture; false (and nothing changed) when it
     // cannot be read.
     bool CargarFondo(const QString& archivo);

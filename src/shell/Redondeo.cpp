@@ -4,6 +4,7 @@
 #include "platform/core/Decimal.h"
 
 #include <cmath>
+#include <limits>
 
 QString FormatoMoneda(double valor) {
     return platform::roundedDecimalText(valor, 2, platform::Ties::AwayFromZero);
@@ -110,9 +111,19 @@ TMonedaCaja LeeCifraCaja(const QString& texto, const QString& caja, TTipoCifra t
     switch (tipo) {
     case TTipoCifra::Moneda:
         return LeeMonedaCaja(t, caja, TMinimoMoneda::Cero);
+    case TTipoCifra::MonedaMayorACero:
+        return LeeMonedaCaja(t, caja, TMinimoMoneda::MayorACero);
     case TTipoCifra::Importe:
     case TTipoCifra::Cantidad:
         return LeeMonedaCaja(t, caja, TMinimoMoneda::Cero, 4);
+    case TTipoCifra::CantidadMayorACero:
+        return LeeMonedaCaja(t, caja, TMinimoMoneda::MayorACero, 4);
+    case TTipoCifra::TipoCambio: {
+        TMonedaCaja r = LeeMonedaCaja(t, caja, TMinimoMoneda::MayorACero, 4);
+        if (r.Cantidad && *r.Cantidad > TipoCambioMaximo)
+            return rechazo(QStringLiteral("no puede pasar de ") + TextoMoneda(TipoCambioMaximo).mid(1));
+        return r;
+    }
     case TTipoCifra::Porcentaje: {
         TMonedaCaja r = LeeMonedaCaja(t, caja, TMinimoMoneda::Cero, 4);
         if (r.Cantidad && *r.Cantidad > 100)
@@ -148,4 +159,11 @@ TMonedaCaja LeeCifraCaja(const QString& texto, const QString& caja, TTipoCifra t
     if (std::abs(*v) > MonedaMaxima)
         return rechazo(QStringLiteral("no puede pasar de ") + TextoMoneda(MonedaMaxima).mid(1));
     return {*v == 0 ? 0.0 : *v, {}};
+}
+
+std::optional<int> LeeEnteroCaja(const QString& texto) {
+    const std::optional<double> n = LeeCifraCaja(texto, QString(), TTipoCifra::Entero).Cantidad;
+    if (!n || *n > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(*n);
 }

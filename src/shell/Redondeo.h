@@ -44,18 +44,32 @@ struct TMonedaCaja {
 TMonedaCaja LeeMonedaCaja(const QString& texto, const QString& caja,
                           TMinimoMoneda minimo = TMinimoMoneda::MayorACero, int decimales = 2);
 
+// The most pesos a dollar is taken for: a rate above it is a typing slip, not a market.
+inline constexpr double TipoCambioMaximo = 1000;
+
 // What a number box of a form holds, and so what it takes.
 enum class TTipoCifra {
-    Moneda,     // money: not negative, at most two decimals, up to MonedaMaxima
-    Importe,    // a price or cost as the catalogue keeps it: money with up to four decimals
-    Cantidad,   // a quantity: not negative, up to four decimals
-    Existencia, // stock: a quantity that may be below zero
-    Porcentaje, // a percentage: 0 to 100, up to four decimals
-    Margen,     // a margin in percent over a cost: any sign, as the program computes it
-    Entero,     // a whole number, not negative (days, units)
+    Moneda,             // money: not negative, at most two decimals, up to MonedaMaxima
+    MonedaMayorACero,   // money that must be more than zero (a discount, a payment)
+    Importe,            // a price or cost as the catalogue keeps it: money with up to four decimals
+    Cantidad,           // a quantity: not negative, up to four decimals
+    CantidadMayorACero, // a quantity that must be more than zero (what a line sells or moves)
+    TipoCambio,         // pesos per dollar: more than zero, up to four decimals and TipoCambioMaximo
+    Existencia,         // stock: a quantity that may be below zero
+    Porcentaje,         // a percentage: 0 to 100, up to four decimals
+    Margen,             // a margin in percent over a cost: any sign, as the program computes it
+    Entero,             // a whole number, not negative (days, units)
 };
 
 // Reads the text of the number box captioned `caja` by its kind, with the message that names the box
 // when the text is refused (nothing that is not a number in the kind's range is ever read as 0). An
-// empty box is asked for, or, when `opcional`, gives no amount and no message.
+// empty box is asked for, or, when `opcional`, gives no amount and no message. This is the one way a
+// window or a settings page turns typed text into a number, and the way a stored setting is read
+// back (scripts/check-layers refuses any other): "nan", "inf", "1e300" and thousands-separated
+// texts out of range never pass.
 TMonedaCaja LeeCifraCaja(const QString& texto, const QString& caja, TTipoCifra tipo, bool opcional = false);
+
+// A whole number typed in a box that finds something (a note, a customer, a page): what
+// LeeCifraCaja takes as TTipoCifra::Entero and an int holds; nothing for anything else, so the
+// caller says "not found" its own way.
+std::optional<int> LeeEnteroCaja(const QString& texto);

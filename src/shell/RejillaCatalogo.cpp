@@ -53,8 +53,15 @@ public:
         const QString texto = static_cast<QLineEdit*>(editor)->text();
         if (modelo_->columna(index.column()).longitud > 0)
             model->setData(index, texto);
+        else if (const TMonedaCaja r =
+                     LeeCifraCaja(texto, model->headerData(index.column(), Qt::Horizontal).toString(),
+                                  TTipoCifra::Entero, true);
+                 !r.Mensaje.isEmpty())
+            // A whole number goes through the one check; a refused one is said and the cell keeps what it
+            // had.
+            platform::ui::dialogs().message(r.Mensaje, platform::ui::Icon::Warning);
         else
-            model->setData(index, texto.trimmed().isEmpty() ? enteroNulo() : QVariant(texto.toInt()));
+            model->setData(index, r.Cantidad ? QVariant(int(*r.Cantidad)) : enteroNulo());
     }
 
 private:

@@ -16,10 +16,11 @@ TTecladoNumerico::TTecladoNumerico(QWidget* parent) : QWidget(parent) {
     auto* g = new QGridLayout(this);
     g->setContentsMargins(4, 4, 4, 4);
     g->setSpacing(4);
-    const char* const digitos[] = {"7", "8", "9", "4", "5", "6", "1", "2", "3"};
+    const int digitos[] = {7, 8, 9, 4, 5, 6, 1, 2, 3};
     for (int i = 0; i < 9; ++i) {
-        const QString d = QString::fromLatin1(digitos[i]);
-        g->addWidget(tecla(qPrintable(QStringLiteral("Btn") + d), d, Qt::Key_0 + d.toInt(), d), i / 3, i % 3);
+        const QString d = QString::number(digitos[i]);
+        g->addWidget(tecla(qPrintable(QStringLiteral("Btn") + d), d, Qt::Key_0 + digitos[i], d), i / 3,
+                     i % 3);
     }
     g->addWidget(tecla("Btn0", QStringLiteral("0"), Qt::Key_0, QStringLiteral("0")), 3, 0);
     g->addWidget(tecla("BtnPunto", QStringLiteral("."), Qt::Key_Period, QStringLiteral(".")), 3, 1);

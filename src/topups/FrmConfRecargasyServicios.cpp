@@ -526,7 +526,7 @@ void TFrmConfRecargasyServicios::BtnReintentarClick() {
     if (fila < 0 || !GrdHistorial->item(fila, 0))
         return;
     try {
-        recargas_.Reintentar(GrdHistorial->item(fila, 0)->text().toInt());
+        recargas_.Reintentar(LeeEnteroCaja(GrdHistorial->item(fila, 0)->text()).value_or(0));
     } catch (const std::exception& e) {
         platform::ui::dialogs().message(QString::fromUtf8(e.what()), platform::ui::Icon::Error);
     }

@@ -5,6 +5,7 @@
 #include "sales/FrmVentas.h"
 #include "shell/Contexto.h"
 #include "shell/Enfoque.h"
+#include "shell/Redondeo.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -264,13 +265,13 @@ void TFrmRecargasyServicios::BtnGuardarClick() {
         TxtRef1->setFocus();
         return;
     }
-    bool ok = false;
-    const double importe = monto.toDouble(&ok);
-    if (!ok) {
-        dlg.message(QStringLiteral("'%1' no es un monto válido").arg(monto), platform::ui::Icon::Warning);
+    const TMonedaCaja leido = LeeCifraCaja(monto, QStringLiteral("Monto"), TTipoCifra::MonedaMayorACero);
+    if (!leido.Cantidad) {
+        dlg.message(leido.Mensaje, platform::ui::Icon::Warning);
         TxtMonto->setFocus();
         return;
     }
+    const double importe = *leido.Cantidad;
     const int movimiento =
         recargas_.GuardarMovimiento(*producto_, importe, TmpStrRef1, TxtRef2->text(), TxtRef3->text());
     if (TxtCargoExtra->text().trimmed().isEmpty())

@@ -42,13 +42,57 @@ TEST_P(ConfPequenasPrueba, AWalletBoxThatIsNoWholeNumberWritesNothing) {
     EXPECT_EQ(ctx->MonAct, 0);
 }
 
+// The rate every dollar amount is multiplied by: more than zero and at most TipoCambioMaximo, through
+// the one check. A rate of -5, 0, "NaN", "inf" or 1e300 would ring a $10 dollar product up at -$50, at
+// $0.00 or at no number at all.
 TEST_P(ConfPequenasPrueba, ABadExchangeRateWritesNothing) {
-    ASSERT_TRUE(ConfPequenas::GuardarTipoCambio(*ctx, QStringLiteral("17.25")));
-    for (const char* malo : {"", "abc", "17,2,5"}) {
-        EXPECT_FALSE(ConfPequenas::GuardarTipoCambio(*ctx, QString::fromLatin1(malo))) << malo;
+    ASSERT_EQ(ConfPequenas::GuardarTipoCambio(*ctx, QStringLiteral("17.25")), QString());
+    const QString caja = QStringLiteral("La cantidad de \"Tipo de Cambio\" ");
+    const struct {
+        const char* texto;
+        QString mensaje;
+    } malos[] = {
+        {"", QStringLiteral("Por favor captura la cantidad de \"Tipo de Cambio\", gracias!")},
+        {"abc", caja + QStringLiteral("no es válida, por favor corrígela, gracias!")},
+        {"17,2,5", caja + QStringLiteral("no es válida, por favor corrígela, gracias!")},
+        {"-5", caja + QStringLiteral("no puede ser negativa, gracias!")},
+        {"0", caja + QStringLiteral("debe ser mayor a cero, gracias!")},
+        {"NaN", caja + QStringLiteral("no es válida, por favor corrígela, gracias!")},
+        {"inf", caja + QStringLiteral("no es válida, por favor corrígela, gracias!")},
+        {"1e300", caja + QStringLiteral("no es válida, por favor corrígela, gracias!")},
+        {"1000.01", caja + QStringLiteral("no puede pasar de 1,000.00, gracias!")},
+        {"17.12345", caja + QStringLiteral("lleva a lo más 4 decimales, por favor corrígela, gracias!")},
+    };
+    for (const auto& m : malos) {
+        SCOPED_TRACE(m.texto);
+        EXPECT_EQ(ConfPequenas::GuardarTipoCambio(*ctx, QString::fromLatin1(m.texto)), m.mensaje);
         EXPECT_EQ(ConfPequenas::TipoCambio(*ctx), QStringLiteral("17.25"));
         EXPECT_DOUBLE_EQ(ctx->ConfTipoCambio, 17.25);
     }
+    EXPECT_EQ(ConfPequenas::GuardarTipoCambio(*ctx, QStringLiteral("1000")), QString());
+    EXPECT_DOUBLE_EQ(ctx->ConfTipoCambio, 1000);
+}
+
+// Families' wallet percentages and the instalment plans' numbers go through the same check.
+TEST_P(ConfPequenasPrueba, WalletPercentagesAndPlansStayInRange) {
+    sql(QStringLiteral("INSERT INTO Tbl_App_Familias (Id, Nombre, PorcentajeMonedero) VALUES (900, 'F', 5)"));
+    for (const char* malo : {"-5", "100.5", "nan", "1e300", "abc"}) {
+        SCOPED_TRACE(malo);
+        EXPECT_FALSE(ConfPequenas::GuardarPorcentajeFamilia(*ctx, 900, QString::fromLatin1(malo)));
+    }
+    EXPECT_DOUBLE_EQ(
+        valor(QStringLiteral("SELECT PorcentajeMonedero FROM Tbl_App_Familias WHERE Id = 900")).toDouble(),
+        5);
+    EXPECT_TRUE(ConfPequenas::GuardarPorcentajeFamilia(*ctx, 900, QStringLiteral("12.5")));
+    for (const auto& [campo, texto] : {std::pair{"intereses", "-1"}, std::pair{"enganche", "150"},
+                                       std::pair{"meses", "-6"}, std::pair{"intereses", "inf"}}) {
+        SCOPED_TRACE(campo);
+        EXPECT_THROW(
+            ConfPequenas::GuardarPlazo(*ctx, {{QStringLiteral("nombre"), QStringLiteral("Plazo")},
+                                              {QString::fromLatin1(campo), QString::fromLatin1(texto)}}),
+            DbError);
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Plazos")).toInt(), 0);
 }
 
 TEST_P(ConfPequenasPrueba, WorkOrderCaptionsKeepFieldsBeyondThirteen) {

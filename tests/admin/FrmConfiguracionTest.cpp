@@ -125,7 +125,7 @@ TEST_P(FrmConfiguracion, UnaSolaVentanaYCadaPaginaSeGuarda) {
     control<QLineEdit>(v, "PLULong")->setText(QStringLiteral("13x"));
     teclear(control<QLineEdit>(v, "Edit1"), QStringLiteral("No debe guardarse"));
     v->AcAceptar->trigger();
-    EXPECT_TRUE(dialogos.lastMessage().contains(QStringLiteral("13x")))
+    EXPECT_TRUE(dialogos.lastMessage().contains(QStringLiteral("\"Logitud del Código\"")))
         << dialogos.lastMessage().toStdString();
     EXPECT_EQ(inst->abrir()->ConfNombreEmpresa, QStringLiteral("Tlapalería El Tornillo"));
     v->AcCancelar->trigger();

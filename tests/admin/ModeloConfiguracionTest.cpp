@@ -103,16 +103,22 @@ TEST_P(ModeloConfiguracion, UnValorMaloNoEscribeNada) {
         TBaseConf base;
         int id;
         const char* valor;
+        const char* caja; // the caption the one check's message names
     };
     for (const Caso& c :
-         {Caso{S, 75, "12a"}, Caso{S, 125, "mil"}, Caso{S, 165, "30 días"}, Caso{L, 95, "x"}}) {
+         {Caso{S, 75, "12a", "Logitud del Código"}, Caso{S, 125, "mil", "Límite de Efectivo en Caja"},
+          Caso{S, 125, "-5", "Límite de Efectivo en Caja"},
+          Caso{S, 125, "99999999999", "Límite de Efectivo en Caja"},
+          Caso{S, 165, "30 días", "Límite de días de crédito vencido"},
+          Caso{S, 165, "-1", "Límite de días de crédito vencido"}, Caso{L, 95, "x", "Alto Botón Familias"},
+          Caso{L, 95, "1e300", "Alto Botón Familias"}}) {
         SCOPED_TRACE(c.id);
         const QString bueno = m.Valor(c.base, c.id);
         m.Fijar(c.base, c.id, QString::fromUtf8(c.valor));
         QStringList errores;
         EXPECT_FALSE(m.Guardar(&errores));
         ASSERT_EQ(errores.size(), 1);
-        EXPECT_TRUE(errores[0].contains(QString::fromUtf8(c.valor))) << errores[0].toStdString();
+        EXPECT_TRUE(errores[0].contains(u'"' + QString::fromUtf8(c.caja) + u'"')) << errores[0].toStdString();
         EXPECT_EQ(fila(ctx->cnn, 2), antes);
         EXPECT_EQ(fila(ctx->cnn2, 94), antesLocal);
         EXPECT_NE(ctx->ConfNombreEmpresa, QStringLiteral("Nombre nuevo"));

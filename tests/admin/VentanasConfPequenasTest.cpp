@@ -83,7 +83,10 @@ TEST_P(VentanasConfPequenas, TheExchangeRateIsStoredOnlyWhenItIsANumber) {
     FrmTipoDeCambio->show();
     teclear(FrmTipoDeCambio->TxtTipoCambio, QStringLiteral("17,a"));
     tecla(FrmTipoDeCambio->TxtTipoCambio, Qt::Key_Return);
-    EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("'17,a' no es un tipo de cambio válido"));
+    EXPECT_EQ(
+        dialogos.lastMessage(),
+        QStringLiteral("La cantidad de \"Tipo de Cambio\" no es válida, por favor corrígela, gracias!"));
+    EXPECT_EQ(FrmTipoDeCambio->TxtTipoCambio->text(), QStringLiteral("17,a")) << "the form is kept";
     EXPECT_NE(conf(111), QStringLiteral("17,a"));
 
     teclear(FrmTipoDeCambio->TxtTipoCambio, QStringLiteral("18.40"));

@@ -1,6 +1,7 @@
 #include "ProveedorFalso.h"
 #include "invoicing/ConfigFactura.h"
 #include "invoicing/ConfiguracionId.h"
+#include "invoicing/Factura.h"
 #include "invoicing/FrmCancelacionFactura.h"
 #include "invoicing/FrmConfigFactura.h"
 #include "invoicing/FrmTimbrado.h"
@@ -138,8 +139,15 @@ TEST_P(ConfigFacturaVentana, UnPanelInvalidoOUnFalloNoGuardaNada) {
     };
     const Caso casos[] = {
         {ventana->TxtIVAtim, QStringLiteral("dieciseis"),
-         QStringLiteral("El IVA debe ser un número entre 0 y 100.")},
-        {ventana->TxtFolio, QString(), QStringLiteral("El folio debe ser un número.")},
+         QStringLiteral("La cantidad de \"IVA\" no es válida, por favor corrígela, gracias!")},
+        {ventana->TxtIVAtim, QStringLiteral("nan"),
+         QStringLiteral("La cantidad de \"IVA\" no es válida, por favor corrígela, gracias!")},
+        {ventana->TxtIVAtim, QStringLiteral("-16"),
+         QStringLiteral("La cantidad de \"IVA\" no puede ser negativa, gracias!")},
+        {ventana->TxtIVAtim, QStringLiteral("116"),
+         QStringLiteral("La cantidad de \"IVA\" no puede pasar de 100, gracias!")},
+        {ventana->TxtFolio, QString(),
+         QStringLiteral("Por favor captura la cantidad de \"Folio\", gracias!")},
         {ventana->TxtDireccionFEL, QStringLiteral("http://timbrado.example"),
          QStringLiteral("Las direcciones de timbrado deben empezar con https://.")},
     };
@@ -160,6 +168,37 @@ TEST_P(ConfigFacturaVentana, UnPanelInvalidoOUnFalloNoGuardaNada) {
     ventana->BtnAceptar->click();
     EXPECT_TRUE(dialogos.lastMessage().startsWith(QStringLiteral("No se guardaron los datos: ")));
     EXPECT_EQ(config(*ctx, 72), antes);
+}
+
+// The IVA of the invoicing settings is the rate every taxed product sells with: "nan" once passed a
+// test that was false for it, was stored, read at every start, and every taxed product sold without
+// IVA. Both panels' IVA and the core itself refuse it, name the box and store nothing.
+TEST_P(ConfigFacturaVentana, UnIVAQueNoEsPorcentajeNoSeGuardaNiSeUsa) {
+    ventana->RBI->click();
+    ventana->BtnConfiguracion->click();
+    ASSERT_TRUE(ventana->PnFEL->isVisibleTo(ventana.get()));
+    const QString antes = config(*ctx, 70);
+    ctx->ConfIVA = 16;
+    for (const char* malo : {"nan", "NaN", "inf", "-1", "100.01", "1e300", "16,0"}) {
+        SCOPED_TRACE(malo);
+        ventana->txtiva->setText(QString::fromLatin1(malo));
+        ventana->BtnAceptar->click();
+        EXPECT_TRUE(dialogos.lastMessage().startsWith(QStringLiteral("La cantidad de \"IVA\" ")))
+            << dialogos.lastMessage().toStdString();
+        EXPECT_EQ(ventana->txtiva->text(), QString::fromLatin1(malo)) << "the form is kept";
+        EXPECT_EQ(config(*ctx, 70), antes);
+        EXPECT_DOUBLE_EQ(ctx->ConfIVA, 16);
+
+        TConfigFactura c = LeeConfigFactura(*ctx);
+        c.IVA = QString::fromLatin1(malo);
+        EXPECT_THROW(GuardaConfigFactura(*ctx, c, false), EFactura);
+        EXPECT_EQ(config(*ctx, 70), antes);
+        EXPECT_DOUBLE_EQ(ctx->ConfIVA, 16);
+    }
+    ventana->txtiva->setText(QStringLiteral("8"));
+    ventana->BtnAceptar->click();
+    EXPECT_EQ(config(*ctx, 70), QStringLiteral("8"));
+    EXPECT_DOUBLE_EQ(ctx->ConfIVA, 8);
 }
 
 TEST_P(ConfigFacturaVentana, CambiosInmediatosYNubeOcultaLaCuenta) {

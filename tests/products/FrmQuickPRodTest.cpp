@@ -225,6 +225,36 @@ TEST_P(QuickPRod, EachChangedPriceOrCostIsOneHistoryRowAndMovesNoStock) {
     EXPECT_FALSE(columna(7, QStringLiteral("Sincronizado")).toBool());
 }
 
+// A price or cost cell goes through the one check, named by its column's header: an amount over the
+// cap is said and never reaches the catalogue, and the cell keeps the price it had.
+TEST_P(QuickPRod, APriceCellOverTheCapIsNamedAndStoresNothing) {
+    const struct {
+        const char* caso;
+        int columna;
+        const char* texto;
+        const char* campo;
+        const char* caja;
+    } casos[] = {
+        {"price 1 over the cap", TCatalogoRapido::C_Precio1, "99999999999.999", "Precio1", "Precio 1"},
+        {"price 2 over the cap", TCatalogoRapido::C_Precio2, "10000000000", "Precio2", "Precio 2"},
+        {"the cost over the cap", TCatalogoRapido::C_Costo, "99999999999", "Costo", "Costo"},
+        {"five decimals", TCatalogoRapido::C_Precio3, "1.00001", "Precio3", "Precio 3"},
+    };
+    TFrmQuickPRod* v = abrir();
+    ASSERT_NE(v, nullptr);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QVariant antes = columna(7, QString::fromLatin1(c.campo));
+        sql(QStringLiteral("DELETE FROM Tbl_Hist_PreciosyCostos"));
+        escribir(v->DBGrid1, fila(v, 7), c.columna, QString::fromLatin1(c.texto));
+        EXPECT_TRUE(dialogos.lastMessage().startsWith(
+            QStringLiteral("La cantidad de \"%1\" ").arg(QString::fromLatin1(c.caja))))
+            << dialogos.lastMessage().toStdString();
+        EXPECT_DOUBLE_EQ(columna(7, QString::fromLatin1(c.campo)).toDouble(), antes.toDouble());
+        EXPECT_TRUE(historial().isEmpty());
+    }
+}
+
 TEST_P(QuickPRod, APostThatFailsKeepsNothingAndTheRowInEdit) {
     fallar(QStringLiteral("INSERT"), QStringLiteral("Tbl_App_KardexAjustes"));
     TFrmQuickPRod* v = abrir();

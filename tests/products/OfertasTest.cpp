@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace platform::db;
@@ -53,25 +54,66 @@ protected:
     }
 };
 
+// Every box of an offer goes through the one check: the message names the box, nothing is written.
+// A negative discount would add money at the counter, one over the cap would drive a ticket below
+// zero, and product quantities of zero, below zero or 1e300 make no offer.
 TEST_P(Ofertas, ABadBoxWritesNothingAndTakesNoNumber) {
     const qint64 antes = consecutivo();
+    const QString invalida =
+        QStringLiteral("La cantidad de \"%1\" no es válida, por favor corrígela, gracias!");
+    const QString negativa = QStringLiteral("La cantidad de \"%1\" no puede ser negativa, gracias!");
+    const QString cero = QStringLiteral("La cantidad de \"%1\" debe ser mayor a cero, gracias!");
+    const QString tope =
+        QStringLiteral("La cantidad de \"%1\" no puede pasar de $9,999,999,999.99, gracias!");
+    const QString decimales = QStringLiteral("La cantidad de \"%1\" lleva a lo más dos decimales, por favor "
+                                             "corrígela, gracias!");
+    const QString descuento = QStringLiteral("Descuento $"), general = QStringLiteral("Cantidad General");
+    const QString papas = QStringLiteral("Cantidad (Papas)");
     const struct {
         const char* caso;
-        void (*cambia)(TCapturaOferta&);
-        const char* error;
+        std::function<void(TCapturaOferta&)> cambia;
+        QString error;
     } casos[] = {
-        {"discount", [](TCapturaOferta& o) { o.Descuento = QStringLiteral("diez"); }, "diez"},
-        {"general quantity", [](TCapturaOferta& o) { o.CantidadGeneral = QStringLiteral("3x"); }, "3x"},
-        {"priority", [](TCapturaOferta& o) { o.Prioridad = QStringLiteral("1.5"); }, "1.5"},
-        {"last product's quantity", [](TCapturaOferta& o) { o.Productos.back().Cantidad = QString(); }, ""},
+        {"discount no number", [](TCapturaOferta& o) { o.Descuento = QStringLiteral("diez"); },
+         invalida.arg(descuento)},
+        {"discount below zero", [](TCapturaOferta& o) { o.Descuento = QStringLiteral("-5"); },
+         negativa.arg(descuento)},
+        {"discount zero", [](TCapturaOferta& o) { o.Descuento = QStringLiteral("0"); }, cero.arg(descuento)},
+        {"discount over the cap",
+         [](TCapturaOferta& o) { o.Descuento = QStringLiteral("99,999,999,999.99"); }, tope.arg(descuento)},
+        {"discount with three decimals",
+         [](TCapturaOferta& o) { o.Descuento = QStringLiteral("99,999,999,999.999"); },
+         decimales.arg(descuento)},
+        {"discount nan", [](TCapturaOferta& o) { o.Descuento = QStringLiteral("nan"); },
+         invalida.arg(descuento)},
+        {"general quantity", [](TCapturaOferta& o) { o.CantidadGeneral = QStringLiteral("3x"); },
+         invalida.arg(general)},
+        {"general quantity below zero", [](TCapturaOferta& o) { o.CantidadGeneral = QStringLiteral("-5"); },
+         negativa.arg(general)},
+        {"general quantity zero", [](TCapturaOferta& o) { o.CantidadGeneral = QStringLiteral("0"); },
+         cero.arg(general)},
+        {"general quantity 1e300", [](TCapturaOferta& o) { o.CantidadGeneral = QStringLiteral("1e300"); },
+         invalida.arg(general)},
+        {"priority", [](TCapturaOferta& o) { o.Prioridad = QStringLiteral("1.5"); },
+         QStringLiteral(
+             "La cantidad de \"Prioridad\" debe ser un número entero, por favor corrígela, gracias!")},
+        {"last product's quantity empty", [](TCapturaOferta& o) { o.Productos.back().Cantidad = QString(); },
+         QStringLiteral("Por favor captura la cantidad de \"%1\", gracias!").arg(papas)},
+        {"last product's quantity below zero",
+         [](TCapturaOferta& o) { o.Productos.back().Cantidad = QStringLiteral("-5"); }, negativa.arg(papas)},
+        {"last product's quantity zero",
+         [](TCapturaOferta& o) { o.Productos.back().Cantidad = QStringLiteral("0"); }, cero.arg(papas)},
+        {"last product's quantity 1e300",
+         [](TCapturaOferta& o) { o.Productos.back().Cantidad = QStringLiteral("1e300"); },
+         invalida.arg(papas)},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         TCapturaOferta o = captura();
         c.cambia(o);
         const TOfertaGuardada g = GuardaOferta(*p, o);
-        EXPECT_EQ(g.Error,
-                  QStringLiteral("'%1' no es un valor numérico válido").arg(QString::fromLatin1(c.error)));
+        EXPECT_EQ(g.Error, c.error);
+        EXPECT_EQ(RevisaOferta(o).value_or(QString()), c.error);
     }
     EXPECT_EQ(cuenta(QStringLiteral("Tbl_App_SaldosOfertas")), 0);
     EXPECT_EQ(cuenta(QStringLiteral("Tbl_App_KardexOfertas")), 0);

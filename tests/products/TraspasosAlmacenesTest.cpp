@@ -18,7 +18,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -78,9 +77,6 @@ protected:
         tecla(v->Edit7, Qt::Key_Return);
         teclear(v->Edit1, cantidad);
         tecla(v->Edit1, Qt::Key_Return);
-    }
-    static QString decimal(const char* texto) {
-        return QString::fromLatin1(texto).replace(u'.', QLocale::system().decimalPoint());
     }
 };
 
@@ -280,14 +276,20 @@ TEST_P(Traspasos, BetweenWarehousesAndTheChecksBeforeMoving) {
     EXPECT_FALSE(texto.contains(QStringLiteral("Cloro")));
 }
 
-// "Agregar" takes a row only with the product the code box shows, looked up, and a quantity above
-// zero; the quantity box takes digits and one decimal separator.
+// "Agregar" takes a row only with the product the code box shows, looked up, and a quantity the one
+// check takes: above zero, at most four decimals and the cap; the box takes digits and one point.
 TEST_P(Traspasos, ARowNeedsALookedUpProductAndAPositiveQuantity) {
     producto(10, QStringLiteral("Jabón"), {{QStringLiteral("CodigoDeBarras"), QStringLiteral("750100")}});
     TFrmTraspasoAlmacenes* v = abrir();
     ASSERT_NE(v, nullptr);
     const QString sinProducto = QStringLiteral("Primero busca el producto a traspasar, gracias!");
-    const QString sinCantidad = QStringLiteral("La cantidad debe ser mayor a cero, gracias!");
+    const QString sinCantidad = QStringLiteral("Por favor captura la cantidad de \"Cantidad\", gracias!");
+    const QString cero = QStringLiteral("La cantidad de \"Cantidad\" debe ser mayor a cero, gracias!");
+    const QString negativa = QStringLiteral("La cantidad de \"Cantidad\" no puede ser negativa, gracias!");
+    const QString invalida =
+        QStringLiteral("La cantidad de \"Cantidad\" no es válida, por favor corrígela, gracias!");
+    const QString tope =
+        QStringLiteral("La cantidad de \"Cantidad\" no puede pasar de $9,999,999,999.99, gracias!");
     const struct {
         const char* caso;
         QString codigo;
@@ -304,8 +306,12 @@ TEST_P(Traspasos, ARowNeedsALookedUpProductAndAPositiveQuantity) {
          {QStringLiteral("No existe el producto"), sinProducto},
          false},
         {"no quantity", QStringLiteral("10"), true, QString(), {sinCantidad}, false},
-        {"zero", QStringLiteral("10"), true, QStringLiteral("0"), {sinCantidad}, false},
-        {"by barcode", QStringLiteral("750100"), true, decimal("1.5"), {}, true},
+        {"zero", QStringLiteral("10"), true, QStringLiteral("0"), {cero}, false},
+        {"below zero", QStringLiteral("10"), true, QStringLiteral("-5"), {negativa}, false},
+        {"1e300", QStringLiteral("10"), true, QStringLiteral("1e300"), {invalida}, false},
+        {"nan", QStringLiteral("10"), true, QStringLiteral("nan"), {invalida}, false},
+        {"over the cap", QStringLiteral("10"), true, QStringLiteral("99999999999"), {tope}, false},
+        {"by barcode", QStringLiteral("750100"), true, QStringLiteral("1.5"), {}, true},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -326,8 +332,8 @@ TEST_P(Traspasos, ARowNeedsALookedUpProductAndAPositiveQuantity) {
     EXPECT_EQ(v->prodsgrid->model()->rowCount(), 2) << "the blank last row";
 
     v->Edit1->clear();
-    teclas(v->Edit1, QStringLiteral("1a2") + decimal(".") + QStringLiteral("5") + decimal("."));
-    EXPECT_EQ(v->Edit1->text(), QStringLiteral("12") + decimal(".5"));
+    teclas(v->Edit1, QStringLiteral("1a2.5."));
+    EXPECT_EQ(v->Edit1->text(), QStringLiteral("12.5"));
 
     // Removing asks first; the blank row is never removed.
     v->prodsgrid->setCurrentIndex(v->prodsgrid->model()->index(1, 1));

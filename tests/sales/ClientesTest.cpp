@@ -186,11 +186,21 @@ TEST_P(Clientes, OpeningBalanceChecksWhatWasTypedBeforeTakingANumber) {
         {"", "100", "El documento debe ser un número entero, gracias!"},
         {"12.5", "100", "El documento debe ser un número entero, gracias!"},
         {"12a", "100", "El documento debe ser un número entero, gracias!"},
-        {"12", "", "La cantidad debe ser un número mayor a cero, gracias!"},
-        {"12", "0", "La cantidad debe ser un número mayor a cero, gracias!"},
-        {"12", "0.001", "La cantidad debe ser un número mayor a cero, gracias!"},
-        {"12", "-5", "La cantidad debe ser un número mayor a cero, gracias!"},
-        {"12", "1.2.3", "La cantidad debe ser un número mayor a cero, gracias!"},
+        {"12", "", "Por favor captura la cantidad de \"Cantidad\", gracias!"},
+        {"12", "0", "La cantidad de \"Cantidad\" debe ser mayor a cero, gracias!"},
+        {"12", "0.001",
+         "La cantidad de \"Cantidad\" lleva a lo más dos decimales, por favor corrígela, gracias!"},
+        {"12", "1250.505",
+         "La cantidad de \"Cantidad\" lleva a lo más dos decimales, por favor corrígela, gracias!"},
+        {"12", "-5", "La cantidad de \"Cantidad\" no puede ser negativa, gracias!"},
+        {"12", "1.2.3", "La cantidad de \"Cantidad\" no es válida, por favor corrígela, gracias!"},
+        {"12", "nan", "La cantidad de \"Cantidad\" no es válida, por favor corrígela, gracias!"},
+        {"12", "1e300", "La cantidad de \"Cantidad\" no es válida, por favor corrígela, gracias!"},
+        // An opening balance above what a money box takes would make a debt no payment can clear.
+        {"12", "99,999,999,999.99",
+         "La cantidad de \"Cantidad\" no puede pasar de $9,999,999,999.99, gracias!"},
+        {"12", "99999999999.999",
+         "La cantidad de \"Cantidad\" lleva a lo más dos decimales, por favor corrígela, gracias!"},
     };
     for (const auto& m : malos)
         EXPECT_EQ(c.AgregarSaldoInicial(3, QString::fromLatin1(m.documento), QString::fromLatin1(m.cantidad),
@@ -202,7 +212,7 @@ TEST_P(Clientes, OpeningBalanceChecksWhatWasTypedBeforeTakingANumber) {
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Credito")).toInt(), 0);
 
     EXPECT_FALSE(
-        c.AgregarSaldoInicial(3, QStringLiteral("77"), QStringLiteral("1250.505"), fecha, fecha.addDays(30)));
+        c.AgregarSaldoInicial(3, QStringLiteral("77"), QStringLiteral("1,250.51"), fecha, fecha.addDays(30)));
     EXPECT_EQ(consecutivo2(11), 2);
     const auto fila = first(ctx->cnn, QStringLiteral("SELECT * FROM Tbl_App_Credito"));
     ASSERT_TRUE(fila);

@@ -288,6 +288,32 @@ TEST_P(EdicionTicket, APairOfferGivesOneDiscountPerPair) {
     EXPECT_DOUBLE_EQ(ticket.Linea(1).Cantidad, 2);
 }
 
+// An offer stored before its boxes were checked, with a discount or quantity out of range, never
+// touches a ticket: no line that adds money, no ticket below zero.
+TEST_P(EdicionTicket, AnOfferStoredOutOfRangeAddsNoLine) {
+    platform::Clock::set(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
+    producto(750);
+    const struct {
+        const char* caso;
+        double descuento, general, cantidad;
+    } casos[] = {
+        {"negative discount", -5, 0, 1},          {"discount above the money cap", 99999999999.999, 0, 1},
+        {"negative product quantity", 10, 0, -5}, {"zero product quantity", 10, 0, 0},
+        {"huge product quantity", 10, 0, 1e300},  {"negative general quantity", 10, -5, 1},
+    };
+    int id = 1;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        sql(QStringLiteral("DELETE FROM Tbl_App_KardexOfertas"));
+        sql(QStringLiteral("DELETE FROM Tbl_App_SaldosOfertas"));
+        oferta(id++, QDate(2026, 3, 1), QDate(2026, 3, 31), c.descuento, c.general, {{750, c.cantidad}});
+        ticket.Vaciar();
+        codigo(QStringLiteral("750"));
+        EXPECT_EQ(descuentos(), 0);
+        EXPECT_NEAR(ticket.Total, 11.6, 1e-9);
+    }
+}
+
 TEST_P(EdicionTicket, AnOfferStopsAtTheStartOfItsFinalDay) {
     producto(750);
     oferta(1, QDate(2026, 3, 1), QDate(2026, 3, 10), 10, 0, {{750, 1}});

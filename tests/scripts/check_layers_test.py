@@ -24,7 +24,13 @@ CLEAN = {
     "src/shell/Contexto.cpp": '#include "shell/Contexto.h"\n',
     "src/shell/FrmPrincipal.h": "#pragma once\n#include <QMainWindow>\n",
     "src/shell/FrmPrincipal.cpp": '#include "shell/FrmPrincipal.h"\n',
-    "src/finance/CMakeLists.txt": "quvo_library(finance_core SOURCES Cuentas.cpp LIBS shell_core)\n",
+    "src/finance/CMakeLists.txt": "quvo_library(finance_core SOURCES Cuentas.cpp ConfFinanzas.cpp LIBS shell_core)\n",
+    # A settings source reads its stored and typed numbers through the one check.
+    "src/finance/ConfFinanzas.cpp": '#include "finance/Cuentas.h"\n'
+                                    'double tasa(const QString& v) { return *LeeCifraCaja(v, "Tasa", '
+                                    'TTipoCifra::Porcentaje).Cantidad; }\n'
+                                    'int id(const QVariant& v) { return v.toInt(); }\n',
+    # A core reads files and peers by its own rules.
     "src/finance/Cuentas.h": "#pragma once\n",
     "src/finance/Cuentas.cpp": '#include "finance/Cuentas.h"\n'
                                'const char* q = "SELECT Id FROM Tbl_App_CuentasBancos";\n',
@@ -36,7 +42,8 @@ CLEAN = {
     # Statements belong in the core.
     "src/products/Producto.cpp": '#include "products/Producto.h"\n'
                                  'auto q = QStringLiteral("SELECT Nombre FROM Tbl_App_Productos WHERE Id = :id");\n'
-                                 'void Buscar(platform::db::Connection& cnn, int id);\n',
+                                 'void Buscar(platform::db::Connection& cnn, int id);\n'
+                                 'double precio(const QString& celda) { return celda.toDouble(); }\n',
     "src/products/FrmArticulos.h": '#pragma once\n#include "products/Producto.h"\n#include <QWidget>\n',
     # Texts that merely start like a statement, and statements in comments, are no SQL.
     "src/products/FrmArticulos.cpp": '#include "products/FrmArticulos.h"\n'
@@ -45,7 +52,12 @@ CLEAN = {
                                      'auto b = QStringLiteral("Update");\n'
                                      'auto c = "Borrar";\n'
                                      '// The core picks cnn; a caption may say "Connection".\n'
-                                     'auto d = QStringLiteral("Connection cnn");\n',
+                                     'auto d = QStringLiteral("Connection cnn");\n'
+                                     # Numbers the program put in a model or a combo, and the check itself.
+                                     'int e = Cmb->currentData().toInt() + modelo->valor(0, "Id").toInt();\n'
+                                     'auto f = LeeCifraCaja(Edit1->text(), "Cantidad", TTipoCifra::Cantidad);\n'
+                                     'QString g = QLocale().toString(1.5) + QString::number(2);\n'
+                                     '// Once: Edit1->text().toDouble()\n',
     "src/products/RegistrarProductos.cpp": '#include "products/FrmArticulos.h"\n#include "shell/FrmPrincipal.h"\n',
     "src/sales/CMakeLists.txt": "quvo_library(sales_core SOURCES Ticket.cpp LIBS products_core finance_core)\n"
                                 "quvo_library(sales WIDGETS SOURCES FrmMostrador.cpp LIBS sales_core products)\n",
@@ -131,13 +143,36 @@ class CheckLayers(unittest.TestCase):
             ("the shell's old engine question", "src/products/FrmArticulos.cpp", "if (ctx.usaPostgres()) {}\n",
              "src/products/FrmArticulos.cpp", "usaPostgres("),
             ("a window handing the main connection to its core", "src/products/FrmArticulos.cpp",
-             "void f(TContexto& p) { TProducto::Buscar(p.cnn, 1); }\n", "src/products/FrmArticulos.cpp:8",
+             "void f(TContexto& p) { TProducto::Buscar(p.cnn, 1); }\n", "src/products/FrmArticulos.cpp:12",
              "names a connection (cnn)"),
             ("a window's header holding a connection", "src/sales/FrmMostrador.h",
              "struct X { platform::db::Connection& c; };\n", "src/sales/FrmMostrador.h", "(Connection)"),
             ("a registrar reaching the catalogue database", "src/products/RegistrarProductos.cpp",
              "void r(TContexto& p) { abrir(p.CnnAne); }\n", "src/products/RegistrarProductos.cpp",
              "(CnnAne)"),
+            ("a window turning a box's text into a number", "src/products/FrmArticulos.cpp",
+             "double d = Edit1->text().toDouble();\n", "src/products/FrmArticulos.cpp:12", "text().toDouble()"),
+            ("a window turning a trimmed text into a whole number", "src/sales/FrmMostrador.cpp",
+             "int n = TxtNota->text().trimmed().toInt(&ok);\n", "src/sales/FrmMostrador.cpp:2",
+             "trimmed().toInt("),
+            ("a window converting a string it declared from a box", "src/sales/FrmMostrador.cpp",
+             "const QString t = Edit1->text();\nqint64 id = t.toLongLong();\n", "src/sales/FrmMostrador.cpp:3",
+             "t.toLongLong()"),
+            ("a window reading a number by the locale", "src/products/FrmArticulos.cpp",
+             "double d = QLocale::system().toDouble(Edit1->text());\n", "src/products/FrmArticulos.cpp:12",
+             "QLocale::system().toDouble("),
+            ("a window reading a number with the C library", "src/sales/FrmMostrador.cpp",
+             "double d = std::stod(Edit1->text().toStdString());\n", "src/sales/FrmMostrador.cpp:2", "std::stod("),
+            ("a window reading with atof", "src/sales/FrmMostrador.cpp",
+             "double d = atof(qPrintable(Edit1->text()));\n", "src/sales/FrmMostrador.cpp:2", "atof("),
+            ("a window reading money without a range", "src/products/FrmArticulos.cpp",
+             "auto d = LeeMoneda(Edit1->text());\n", "src/products/FrmArticulos.cpp:12", "LeeMoneda("),
+            ("a registrar reading a typed number", "src/products/RegistrarProductos.cpp",
+             "int n = caja->displayText().toInt();\n", "src/products/RegistrarProductos.cpp:3",
+             "displayText().toInt()"),
+            ("a settings source reading a stored rate another way", "src/finance/ConfFinanzas.cpp",
+             "double iva(const QString& v) { bool ok; return v.trimmed().toDouble(&ok); }\n",
+             "src/finance/ConfFinanzas.cpp:4", "trimmed().toDouble("),
             ("an engine test in platform outside its database folder", "src/platform/Db.cpp",
              "bool s = t.engine == Engine::PostgreSQL;\n", "src/platform/Db.cpp", "tests the database engine"),
         ]

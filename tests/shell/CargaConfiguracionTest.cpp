@@ -116,7 +116,7 @@ TEST_P(CargaConfiguracion, ConvertsEachValueByItsRule) {
     const Caso casos[] = {
         {157, "", puerto, "3535"},     {157, "587", puerto, "587"},    {111, "0", cambio, "1"},
         {111, "", cambio, "1"},        {111, "17.50", cambio, "17.5"}, {111, "abc", cambio, "1"},
-        {70, "16,5", iva, "16.5"},     {70, "1,234.5", iva, "0"}, // not a number: the field keeps what it had
+        {70, "16,5", iva, "16.5"},     {70, "1,234.5", iva, "16"}, // above 100: a new installation's rate
         {126, "2", decimales, "0/2"},  {126, "4", decimales, "4/4"},   {14, "si", transparente, "0"},
         {14, "Si", transparente, "1"}, {165, "30", dias, "30"},        {165, "x", dias, "9999"},
     };
@@ -128,6 +128,56 @@ TEST_P(CargaConfiguracion, ConvertsEachValueByItsRule) {
         CargarConf(*ctx);
         EXPECT_EQ(c.campo(*ctx), QString::fromUtf8(c.esperado));
     }
+}
+
+// A rate the counter uses passes the one check when it is read at start-up: a stored NaN, infinite,
+// negative or out-of-range value is named in a message and never used; the rate of a new installation
+// stands in for it (a NaN IVA once sold every taxed product without IVA, a -5 exchange rate rang a $10
+// dollar product up at -$50).
+TEST_P(CargaConfiguracion, ARefusedRateIsNamedAndNeverUsed) {
+    const auto cambio = [](const TContexto& c) { return c.ConfTipoCambio; };
+    const auto iva = [](const TContexto& c) { return c.ConfIVA; };
+    const auto limite = [](const TContexto& c) { return c.ConfLimiteEfectivo; };
+    const struct {
+        int id;
+        const char* valor;
+        std::function<double(const TContexto&)> campo;
+        double usado;
+        const char* caja;
+    } casos[] = {
+        {70, "nan", iva, 16, "IVA"},
+        {70, "NaN", iva, 16, "IVA"},
+        {70, "inf", iva, 16, "IVA"},
+        {70, "-5", iva, 16, "IVA"},
+        {70, "100.5", iva, 16, "IVA"},
+        {70, "1e300", iva, 16, "IVA"},
+        {111, "-5", cambio, 1, "Tipo de Cambio"},
+        {111, "NaN", cambio, 1, "Tipo de Cambio"},
+        {111, "inf", cambio, 1, "Tipo de Cambio"},
+        {111, "1e300", cambio, 1, "Tipo de Cambio"},
+        {111, "1000.5", cambio, 1, "Tipo de Cambio"},
+        {125, "-5", limite, 0, "Límite de Efectivo en Caja"},
+        {125, "nan", limite, 0, "Límite de Efectivo en Caja"},
+        {125, "99999999999", limite, 0, "Límite de Efectivo en Caja"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << "Id " << c.id << " = \"" << c.valor << "\"");
+        poner(c.id, QString::fromUtf8(c.valor));
+        ctx->ConfIVA = 8;
+        ctx->ConfTipoCambio = 20;
+        ctx->ConfLimiteEfectivo = 500;
+        const QString log = avisos([this] { CargarConf(*ctx); });
+        EXPECT_DOUBLE_EQ(c.campo(*ctx), c.usado);
+        ASSERT_EQ(ctx->ConfRechazadas.size(), 1) << ctx->ConfRechazadas.join(u'|').toStdString();
+        EXPECT_TRUE(ctx->ConfRechazadas[0].contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.caja))))
+            << ctx->ConfRechazadas[0].toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("Id %1:").arg(c.id))) << log.toStdString();
+        poner(c.id, c.id == 70    ? QStringLiteral("16")
+                    : c.id == 111 ? QStringLiteral("1")
+                                  : QStringLiteral("0"));
+    }
+    CargarConf(*ctx);
+    EXPECT_TRUE(ctx->ConfRechazadas.isEmpty());
 }
 
 TEST_P(CargaConfiguracion, EmptyTextKeepsThePreviousCompanysValueOnlyWhereMarked) {
