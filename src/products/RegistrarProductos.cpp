@@ -216,6 +216,9 @@ void RegistrarProductos(TFrmPrincipal& p) {
     p.AccionesAvisos.AutorizarTraspaso = AutorizarTraspaso;
     p.AccionesAvisos.AutorizarCompra = AutorizarCompra;
     p.AccionesAvisos.VerProductos = [](TFrmPrincipal& principal, const QString& ids) {
+        // The notice reaches every user it was sent to; the editor only those with its rights.
+        if (!principal.Permitida(QStringLiteral("AcProductos")))
+            return;
         TFrmModulo* editor = principal.AbrirRegistrada(QStringLiteral("AcProductos"));
         if (!editor)
             return;

@@ -110,6 +110,28 @@ TEST_P(MenuAvisos, APurchaseIsAuthorisedOnceAndAStockNoticeOpensItsProducts) {
     EXPECT_FALSE(m->Abierto);
 }
 
+// A stock notice reaches a user without the product catalogue's rights too, but its "Ver
+// Producto(s)" opens the editor only for one who may open it.
+TEST_P(MenuAvisos, AStockNoticeOpensItsProductsOnlyForAUserWithTheirRights) {
+    for (const bool puede : {false, true}) {
+        SCOPED_TRACE(puede ? "with the right" : "without");
+        const int usuario = puede ? 61 : 60;
+        entrarComo(usuario, puede ? QList<TModulo>{ModCatalogoDeProductos} : QList<TModulo>{});
+        exec(p->CnnCom,
+             QStringLiteral(
+                 "INSERT INTO Tbl_App_Avisos (Tipo, Titulo, Remitente, Status, Usuario, IdNube, Tag1) "
+                 "VALUES (2, 'Existencia baja', 'Inventarios', 'Sin Leer', :u, 0, '1')"),
+             {{QStringLiteral("u"), usuario}});
+        m->AbrirMenu();
+        m->TerminarFundido();
+        TFraMensaje* fila = filaDe(QStringLiteral("Existencia baja"));
+        ASSERT_NE(fila, nullptr);
+        clic(fila);
+        clic(m->BtnVerProductos);
+        EXPECT_EQ(p->mdiArea()->subWindowList().size(), puede ? 1 : 0);
+    }
+}
+
 QUVO_MOTORES(MenuAvisos);
 
 } // namespace
