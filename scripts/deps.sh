@@ -97,7 +97,8 @@ quvo_install_deps() {
         echo "the missing packages were not installed: ${missing[*]}" >&2
         return 1
     fi
-    if ! DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${lock[@]}" install -y -qq --no-install-recommends \
+    # Through env: sudo would leave DEBIAN_FRONTEND behind.
+    if ! "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${lock[@]}" install -y -qq --no-install-recommends \
         "${missing[@]}"; then
         local unavailable=()
         mapfile -t unavailable < <(quvo_unavailable_packages "${missing[@]}")
