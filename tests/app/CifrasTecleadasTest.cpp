@@ -3,6 +3,7 @@
 // dialogs those open in turn) every box marked as a number box gets each text its kind must refuse
 // while its neighbours hold good numbers. Its save button must then name the box, keep what was
 // typed and store nothing.
+#include "CerrarVentanas.h"
 #include "app/Subsistemas.h"
 #include "sales/FrmAgregarSaldos.h"
 #include "shell/CajasCifras.h"
@@ -189,10 +190,7 @@ TEST_P(CifrasTecleadas, EveryNumberBoxOfEveryWindowRefusesWhatItsKindDoesNotTake
         for (QMdiSubWindow* sw : mdi->subWindowList())
             if (sw->widget())
                 probar(sw->widget());
-        mdi->closeAllSubWindows();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != p.get() && w->isVisible() && w->windowType() != Qt::Popup)
-                w->close();
+        prueba::cerrarVentanasAbiertas(p.get(), mdi);
         liberarCerradas();
         dialogos.clearAnswers();
     }

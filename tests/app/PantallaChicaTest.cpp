@@ -2,6 +2,7 @@
 // every module wired, and each window it opens, module window or dialog, and the dialogs those
 // open in turn, must lie inside the screen (or, for a module window, inside the main window's
 // client area), so that every button can be reached.
+#include "CerrarVentanas.h"
 #include "app/Subsistemas.h"
 #include "platform/ui/ScreenFit.h"
 #include "shell/SalidaReportes.h"
@@ -161,10 +162,7 @@ TEST_P(PantallaChica, EveryWindowFitsA1024By768Screen) {
                 EXPECT_TRUE(area.contains(sw->geometry()))
                     << sw->windowTitle().toStdString() << " at " << sw->x() << "," << sw->y() << " "
                     << sw->width() << "x" << sw->height() << " in " << area.width() << "x" << area.height();
-            mdi->closeAllSubWindows();
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w != p.get() && w->isVisible() && w->windowType() != Qt::Popup)
-                    w->close();
+            prueba::cerrarVentanasAbiertas(p.get(), mdi);
             liberarCerradas();
             dialogos.clearAnswers();
         }
