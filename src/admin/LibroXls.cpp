@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QTime>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <freexl.h>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <vector>
 
 // A BIFF8 workbook as this file reads it without freexl: its worksheets, shared texts, the cell
 // formats that show dates or times, and the stream where each sheet's records are.
@@ -24,13 +26,21 @@ struct TLibroPropioXls {
     QStringList sst;
     QList<unsigned char> formatos; // per cell format (XF): a FREEXL_CELL_ date kind, or 0
     bool de1904 = false;
-    // Each worksheet's cells read, a date already as its text, and its rows and columns.
-    struct Hoja {
-        QHash<QPair<quint32, quint16>, QVariant> celdas;
+    // Hears each cell of worksheet `indice` that holds something, in the order the workbook keeps
+    // them: its row, its column and its value, a date already as its text.
+    void leer(int indice, const std::function<void(quint32, quint16, QVariant)>& cada) const;
+    // A worksheet's rows and columns, the cells a read of it brings (each row up to its last
+    // that holds something), the cells it holds, and whether they come in the rows' order.
+    struct Medida {
         unsigned int filas = 0;
         unsigned short columnas = 0;
+        qint64 celdas = 0;
+        qint64 cuantas = 0;
+        bool enOrden = true;
     };
-    Hoja leer(int indice) const;
+    // Measured once, holding no cell.
+    const Medida& medir(int indice) const;
+    mutable QHash<int, Medida> medidas;
 };
 
 namespace {
@@ -70,13 +80,30 @@ TLibroXls::~TLibroXls() {
 
 namespace {
 
+// A cell's place as one sortable number: its row, then its column.
+quint64 xlsClave(quint32 fila, quint16 columna) {
+    return (static_cast<quint64>(fila) << 16) | columna;
+}
+
 // What freexl leaves out of a sheet, read from the workbook stream itself: the value a formula
 // had when the workbook was saved (freexl gives such a cell as empty) and a text holding a NUL
 // (freexl's C strings end there).
 struct TCeldasCrudas {
     QHash<QPair<quint32, quint16>, QVariant> valores;
-    QSet<QPair<quint32, quint16>> sinValor;         // formulas saved without a usable result
-    QHash<QPair<quint32, quint16>, double> numeros; // of the cells asked for (freexl's dates)
+    QSet<QPair<quint32, quint16>> sinValor; // formulas saved without a usable result
+    // The numbers of the cells asked for (freexl's dates) by xlsClave, sorted: 16 bytes a date,
+    // for a sheet may be all dates.
+    std::vector<std::pair<quint64, double>> numeros;
+
+    std::optional<double> numero(quint32 fila, quint16 columna) const {
+        const quint64 k = xlsClave(fila, columna);
+        // A cell written twice is what it was written last.
+        auto it = std::upper_bound(numeros.cbegin(), numeros.cend(), k,
+                                   [](quint64 clave, const auto& n) { return clave < n.first; });
+        if (it == numeros.cbegin() || (--it)->first != k)
+            return std::nullopt;
+        return it->second;
+    }
 };
 
 // The number an RK value holds: a 30-bit integer or the top of a double, either maybe over 100.
@@ -101,45 +128,79 @@ quint32 xlsU32(const QByteArray& b, qsizetype i) {
 
 // The workbook stream of an OLE2 compound file; empty when the file is not one this reader
 // follows (the cells freexl read then stand as they are).
-QByteArray xlsFlujoLibro(const QByteArray& f) {
+// The workbook stream of an OLE2 compound file, read sector by sector (the file is never held
+// whole beside it); empty when the file is not one this reader follows (the cells freexl read
+// then stand as they are).
+QByteArray xlsFlujoLibro(QFile& archivo) {
     static const QByteArray firma("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-    if (f.size() < 512 || !f.startsWith(firma))
+    const qint64 total = archivo.size();
+    if (!archivo.seek(0))
         return {};
-    const int desplazamiento = xlsU16(f, 0x1E);
+    const QByteArray cabecera = archivo.read(512);
+    if (cabecera.size() < 512 || !cabecera.startsWith(firma))
+        return {};
+    const int desplazamiento = xlsU16(cabecera, 0x1E);
     if (desplazamiento < 7 || desplazamiento > 16)
         return {};
     const qsizetype sector = qsizetype(1) << desplazamiento;
     const auto inicio = [&](quint32 s) { return (static_cast<qsizetype>(s) + 1) * sector; };
+    // Sector `s`; empty when the file ends before it.
+    const auto leer = [&](quint32 s) {
+        if (inicio(s) + sector > total || !archivo.seek(inicio(s)))
+            return QByteArray();
+        QByteArray d = archivo.read(sector);
+        return d.size() == sector ? d : QByteArray();
+    };
     // The sectors of the allocation table: 109 in the header, the rest in a chain of their own.
     QList<quint32> tabla;
     for (int i = 0; i < 109; ++i)
-        tabla << xlsU32(f, 0x4C + i * 4);
-    quint32 dif = xlsU32(f, 0x44);
-    for (quint32 n = xlsU32(f, 0x48); n > 0 && dif < 0xFFFFFFFA && inicio(dif) + sector <= f.size(); --n) {
+        tabla << xlsU32(cabecera, 0x4C + i * 4);
+    quint32 dif = xlsU32(cabecera, 0x44);
+    for (qint64 n = std::min<qint64>(xlsU32(cabecera, 0x48), total / sector); n > 0 && dif < 0xFFFFFFFA;
+         --n) {
+        const QByteArray d = leer(dif);
+        if (d.isEmpty())
+            break;
         for (qsizetype i = 0; i + 1 < sector / 4; ++i)
-            tabla << xlsU32(f, inicio(dif) + i * 4);
-        dif = xlsU32(f, inicio(dif) + sector - 4);
+            tabla << xlsU32(d, i * 4);
+        dif = xlsU32(d, sector - 4);
     }
     QList<quint32> siguiente;
     for (quint32 s : tabla) {
         if (s >= 0xFFFFFFFA)
             continue;
-        if (inicio(s) + sector > f.size())
+        const QByteArray d = leer(s);
+        if (d.isEmpty())
             return {};
         for (qsizetype i = 0; i < sector / 4; ++i)
-            siguiente << xlsU32(f, inicio(s) + i * 4);
+            siguiente << xlsU32(d, i * 4);
     }
     const auto cadena = [&](quint32 s, qsizetype limite) {
         QByteArray r;
-        // A chain that loops or leaves the file is not followed.
-        for (qsizetype vueltas = 0;
-             s < 0xFFFFFFFA && s < quint32(siguiente.size()) && inicio(s) + sector <= f.size() &&
-             vueltas <= siguiente.size() && r.size() < limite;
-             ++vueltas, s = siguiente.at(s))
-            r += f.mid(inicio(s), sector);
-        return r.left(limite);
+        if (limite <= total)
+            r.reserve(limite);
+        // A chain that loops or leaves the file is not followed; a run of sectors that follow
+        // each other in the file is read at once.
+        for (qsizetype vueltas = 0; s < 0xFFFFFFFA && s < quint32(siguiente.size()) &&
+                                    vueltas <= siguiente.size() && r.size() < limite;) {
+            quint32 fin = s;
+            while (fin + 1 < quint32(siguiente.size()) && siguiente.at(fin) == fin + 1 &&
+                   inicio(fin + 2) <= total && r.size() + inicio(fin + 1) - inicio(s) < limite)
+                ++fin;
+            // Read into its place: a run can be the whole stream.
+            const qsizetype antes = r.size(), largo = (fin - s + 1) * sector;
+            r.resize(antes + largo);
+            if (!archivo.seek(inicio(s)) || archivo.read(r.data() + antes, largo) != largo) {
+                r.truncate(antes);
+                break;
+            }
+            vueltas += fin - s + 1;
+            s = siguiente.at(fin);
+        }
+        r.truncate(limite);
+        return r;
     };
-    const QByteArray directorio = cadena(xlsU32(f, 0x30), std::numeric_limits<qsizetype>::max());
+    const QByteArray directorio = cadena(xlsU32(cabecera, 0x30), std::numeric_limits<qsizetype>::max());
     for (qsizetype e = 0; e + 128 <= directorio.size(); e += 128) {
         const int largo = xlsU16(directorio, e + 0x40);
         if (directorio.at(e + 0x42) != 2 || largo < 2 || largo > 64)
@@ -150,14 +211,13 @@ QByteArray xlsFlujoLibro(const QByteArray& f) {
             continue;
         const quint32 tamano = xlsU32(directorio, e + 0x78);
         // Small streams live in the mini stream, which no spreadsheet program uses for a workbook.
-        if (tamano < xlsU32(f, 0x38))
+        if (tamano < xlsU32(cabecera, 0x38))
             return {};
         return cadena(xlsU32(directorio, e + 0x74), tamano);
     }
     return {};
 }
 
-// Reads a record and the CONTINUE records after it as one run of bytes, keeping where each
 // continuation starts: a text cut there takes a new flags byte.
 struct TRegistroXls {
     QByteArray datos;
@@ -213,85 +273,103 @@ QString xlsNombreHoja(const QByteArray& datos) {
 }
 
 // The shared texts of an SST record with its CONTINUE records; as many as can be read.
-QStringList xlsTextosCompartidos(TRegistroXls& x) {
-    QStringList sst;
+// The shared texts of an SST record with its CONTINUE records, as many as can be read: `cada`
+// hears each with its number.
+template <typename F> void xlsTextosCompartidos(TRegistroXls& x, F&& cada) {
     const quint32 unicas = xlsU32(x.datos, 4);
     x.pos = 8;
     for (quint32 i = 0; i < unicas; ++i) {
-        const auto t = x.texto();
+        auto t = x.texto();
         if (!t)
             break;
-        sst << *t;
+        cada(i, std::move(*t));
     }
+}
+
+QStringList xlsTextosCompartidos(TRegistroXls& x) {
+    QStringList sst;
+    xlsTextosCompartidos(x, [&sst](quint32, QString&& t) { sst << std::move(t); });
     return sst;
 }
 
-TCeldasCrudas xlsCeldasCrudas(const QByteArray& libro, const QString& hoja,
-                              const QSet<QPair<quint32, quint16>>& numeros) {
-    TCeldasCrudas r;
-    // The records: type, length, data.
-    QList<std::pair<quint16, QByteArray>> registros;
-    QList<qsizetype> donde;
-    for (qsizetype i = 0; i + 4 <= libro.size();) {
-        const quint16 tipo = xlsU16(libro, i), largo = xlsU16(libro, i + 2);
-        donde << i;
-        registros.append({tipo, libro.mid(i + 4, largo)});
+// The records of `flujo` from `desde` to the first EOF: type, data and CONTINUE records joined.
+template <typename F> void xlsRegistros(const QByteArray& flujo, qsizetype desde, F&& cada) {
+    for (qsizetype i = desde; i + 4 <= flujo.size();) {
+        const quint16 tipo = xlsU16(flujo, i), largo = xlsU16(flujo, i + 2);
+        TRegistroXls x{flujo.mid(i + 4, largo), {}, 0};
         i += 4 + largo;
-    }
-    const auto juntar = [&](qsizetype k) {
-        TRegistroXls x{registros.at(k).second, {}, 0};
-        for (qsizetype j = k + 1; j < registros.size() && registros.at(j).first == 0x003C; ++j) {
+        while (i + 4 <= flujo.size() && xlsU16(flujo, i) == 0x003C) {
+            const quint16 mas = xlsU16(flujo, i + 2);
             x.cortes << x.datos.size();
-            x.datos += registros.at(j).second;
+            x.datos += flujo.mid(i + 4, mas);
+            i += 4 + mas;
         }
-        return x;
-    };
-    // Only BIFF8 keeps its texts this way.
-    if (registros.isEmpty() || registros.first().first != 0x0809 ||
-        xlsU16(registros.first().second, 0) != 0x0600)
-        return r;
-    QStringList sst;
-    std::optional<quint32> inicioHoja; // where the sheet named `hoja` starts in the stream
-    qsizetype k = 1;
-    for (; k < registros.size() && registros.at(k).first != 0x000A; ++k) {
-        const auto& [tipo, datos] = registros.at(k);
-        if (tipo == 0x0085 && datos.size() >= 8) {
-            if (xlsNombreHoja(datos) == hoja)
-                inicioHoja = xlsU32(datos, 0);
-        } else if (tipo == 0x00FC) {
-            TRegistroXls x = juntar(k);
-            sst = xlsTextosCompartidos(x);
-        }
+        if (tipo == 0x000A)
+            return;
+        cada(tipo, x);
     }
-    if (!inicioHoja)
+}
+
+// `esFecha` tells the cells whose number is wanted (freexl's dates). The stream is walked record
+// by record, nothing of it copied but the record at hand.
+TCeldasCrudas xlsCeldasCrudas(const QByteArray& libro, const QString& hoja,
+                              const std::function<bool(quint32, quint16)>& esFecha) {
+    TCeldasCrudas r;
+    // Only BIFF8 keeps its texts this way.
+    if (libro.size() < 8 || xlsU16(libro, 0) != 0x0809 || xlsU16(libro, 4) != 0x0600)
         return r;
-    k = donde.indexOf(static_cast<qsizetype>(*inicioHoja));
-    if (k < 0)
+    QHash<quint32, QString> conNul;    // the shared texts that hold a NUL, by number: few or none
+    std::optional<quint32> inicioHoja; // where the sheet named `hoja` starts in the stream
+    xlsRegistros(libro, 4 + xlsU16(libro, 2), [&](quint16 tipo, TRegistroXls& x) {
+        if (tipo == 0x0085 && x.datos.size() >= 8) {
+            if (xlsNombreHoja(x.datos) == hoja)
+                inicioHoja = xlsU32(x.datos, 0);
+        } else if (tipo == 0x00FC) {
+            conNul.clear();
+            xlsTextosCompartidos(x, [&conNul](quint32 i, QString&& t) {
+                if (t.contains(QChar(0)))
+                    conNul.insert(i, std::move(t));
+            });
+        }
+    });
+    if (!inicioHoja || qsizetype(*inicioHoja) + 4 > libro.size() || xlsU16(libro, *inicioHoja) != 0x0809)
         return r;
-    const auto conNul = [](const QString& t) { return t.contains(QChar(0)); };
-    for (++k; k < registros.size() && registros.at(k).first != 0x000A; ++k) {
-        const auto& [tipo, datos] = registros.at(k);
+    // A formula whose text is in the STRING record that follows it.
+    std::optional<QPair<quint32, quint16>> formulaTexto;
+    xlsRegistros(libro, *inicioHoja + 4 + xlsU16(libro, *inicioHoja + 2), [&](quint16 tipo, TRegistroXls& x) {
+        if (formulaTexto) {
+            const QPair<quint32, quint16> celda = *formulaTexto;
+            formulaTexto.reset();
+            if (tipo == 0x0207) {
+                if (const auto t = x.texto(); t && !t->isEmpty())
+                    r.valores.insert(celda, *t);
+                else
+                    r.sinValor.insert(celda);
+                return;
+            }
+            r.sinValor.insert(celda);
+        }
+        const QByteArray& datos = x.datos;
         const QPair<quint32, quint16> celda{xlsU16(datos, 0), xlsU16(datos, 2)};
         if (tipo == 0x0203 && datos.size() >= 14) {
-            if (numeros.contains(celda))
-                r.numeros.insert(celda, qFromLittleEndian<double>(datos.constData() + 6));
+            if (esFecha(celda.first, celda.second))
+                r.numeros.emplace_back(xlsClave(celda.first, celda.second),
+                                       qFromLittleEndian<double>(datos.constData() + 6));
         } else if (tipo == 0x027E && datos.size() >= 10) {
-            if (numeros.contains(celda))
-                r.numeros.insert(celda, xlsRk(xlsU32(datos, 6)));
+            if (esFecha(celda.first, celda.second))
+                r.numeros.emplace_back(xlsClave(celda.first, celda.second), xlsRk(xlsU32(datos, 6)));
         } else if (tipo == 0x00BD && datos.size() >= 12) {
             // A run of RK cells: the first column, then (format, value) per cell, then the last.
             for (qsizetype i = 4, c = celda.second; i + 6 <= datos.size() - 2; i += 6, ++c)
-                if (const QPair<quint32, quint16> k{celda.first, static_cast<quint16>(c)};
-                    numeros.contains(k))
-                    r.numeros.insert(k, xlsRk(xlsU32(datos, i + 2)));
+                if (esFecha(celda.first, static_cast<quint16>(c)))
+                    r.numeros.emplace_back(xlsClave(celda.first, static_cast<quint16>(c)),
+                                           xlsRk(xlsU32(datos, i + 2)));
         } else if (tipo == 0x00FD && datos.size() >= 10) {
-            const quint32 i = xlsU32(datos, 6);
-            if (i < quint32(sst.size()) && conNul(sst.at(i)))
-                r.valores.insert(celda, sst.at(i));
+            if (const auto t = conNul.constFind(xlsU32(datos, 6)); t != conNul.cend())
+                r.valores.insert(celda, *t);
         } else if (tipo == 0x0204 && datos.size() >= 9) {
-            TRegistroXls x = juntar(k);
             x.pos = 6;
-            if (const auto t = x.texto(); t && conNul(*t))
+            if (const auto t = x.texto(); t && t->contains(QChar(0)))
                 r.valores.insert(celda, *t);
         } else if (tipo == 0x0006 && datos.size() >= 14) {
             if (xlsU16(datos, 12) != 0xFFFF) {
@@ -300,18 +378,11 @@ TCeldasCrudas xlsCeldasCrudas(const QByteArray& libro, const QString& hoja,
                     r.valores.insert(celda, v);
                 else
                     r.sinValor.insert(celda);
-                continue;
+                return;
             }
             switch (static_cast<quint8>(datos.at(6))) {
             case 0: // a text, in the STRING record that follows
-                if (k + 1 < registros.size() && registros.at(k + 1).first == 0x0207) {
-                    TRegistroXls x = juntar(k + 1);
-                    if (const auto t = x.texto(); t && !t->isEmpty()) {
-                        r.valores.insert(celda, *t);
-                        break;
-                    }
-                }
-                r.sinValor.insert(celda);
+                formulaTexto = celda;
                 break;
             case 1: // a yes/no
                 r.valores.insert(celda, static_cast<double>(datos.at(8) != 0));
@@ -320,7 +391,11 @@ TCeldasCrudas xlsCeldasCrudas(const QByteArray& libro, const QString& hoja,
                 r.sinValor.insert(celda);
             }
         }
-    }
+    });
+    if (formulaTexto)
+        r.sinValor.insert(*formulaTexto);
+    std::stable_sort(r.numeros.begin(), r.numeros.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     return r;
 }
 
@@ -391,104 +466,155 @@ QVariant lectorXlsCelda(const void* xls, unsigned int fila, unsigned short colum
 
 namespace {
 
-std::pair<unsigned int, unsigned short> libroXlsTamano(const void* xls, int indice, qsizetype hojas) {
-    if (indice < 0 || indice >= hojas ||
-        freexl_select_active_worksheet(xls, static_cast<unsigned short>(indice)) != FREEXL_OK)
-        throw TErrorXls("no such sheet");
-    unsigned int filas = 0;
-    unsigned short columnas = 0;
-    if (freexl_worksheet_dimensions(xls, &filas, &columnas) != FREEXL_OK)
-        throw TErrorXls("the sheet's size cannot be read");
-    return {filas, columnas};
+// Whether freexl's cell holds something: a number, or a text that is not empty.
+bool libroXlsLlena(const FreeXL_CellValue& v) {
+    switch (v.type) {
+    case FREEXL_CELL_INT:
+    case FREEXL_CELL_DOUBLE:
+        return true;
+    case FREEXL_CELL_TEXT:
+    case FREEXL_CELL_SST_TEXT:
+    case FREEXL_CELL_DATE:
+    case FREEXL_CELL_DATETIME:
+    case FREEXL_CELL_TIME:
+        return v.value.text_value && *v.value.text_value;
+    default:
+        return false;
+    }
+}
+
+bool libroXlsEsFecha(unsigned char tipo) {
+    return tipo == FREEXL_CELL_DATE || tipo == FREEXL_CELL_DATETIME || tipo == FREEXL_CELL_TIME;
 }
 
 } // namespace
 
-std::pair<unsigned int, unsigned short> TLibroXls::tamano(int indice) const {
-    if (!propio_)
-        return libroXlsTamano(xls_, indice, hojas_.size());
+std::pair<unsigned int, unsigned short> TLibroXls::Tamano(int indice) const {
     if (indice < 0 || indice >= hojas_.size())
         throw TErrorXls("no such sheet");
-    const TLibroPropioXls::Hoja h = propio_->leer(indice);
-    return {h.filas, h.columnas};
+    if (propio_) {
+        const TLibroPropioXls::Medida& m = propio_->medir(indice);
+        return {m.filas, m.columnas};
+    }
+    if (activa_ != indice) {
+        activa_ = -1;
+        if (freexl_select_active_worksheet(xls_, static_cast<unsigned short>(indice)) != FREEXL_OK)
+            throw TErrorXls("no such sheet");
+        activa_ = indice;
+    }
+    unsigned int filas = 0;
+    unsigned short columnas = 0;
+    if (freexl_worksheet_dimensions(xls_, &filas, &columnas) != FREEXL_OK)
+        throw TErrorXls("the sheet's size cannot be read");
+    return {filas, columnas};
 }
 
-unsigned int TLibroXls::Filas(int indice) const {
-    return tamano(indice).first;
-}
-
-THojaXls TLibroXls::Hoja(int indice, const std::function<void(unsigned int)>& fila, qint64* celdas) const {
-    const auto [filas, columnas] = tamano(indice);
-    THojaXls h;
-    if (filas == 0)
-        return h;
-    std::optional<TLibroPropioXls::Hoja> propia;
+qint64 TLibroXls::Celdas(int indice) const {
+    const auto [filas, columnas] = Tamano(indice);
     if (propio_)
-        propia = propio_->leer(indice);
-    const auto leerCelda = [&](unsigned int f, unsigned short c, unsigned char& tipo) {
-        if (!propia)
-            return lectorXlsCelda(xls_, f, c, tipo);
-        tipo = 0;
-        return propia->celdas.value({f, c});
+        return propio_->medir(indice).celdas;
+    qint64 n = 0;
+    for (unsigned int f = 0; f < filas; ++f)
+        for (int c = columnas - 1; c >= 0; --c) {
+            FreeXL_CellValue v;
+            if (freexl_get_cell_value(xls_, f, static_cast<unsigned short>(c), &v) != FREEXL_OK)
+                throw TErrorXls("a cell cannot be read");
+            if (libroXlsLlena(v)) {
+                n += c + 1;
+                break;
+            }
+        }
+    return n;
+}
+
+QSet<QPair<int, int>> TLibroXls::Leer(int indice,
+                                      const std::function<void(const QVariantList&)>& fila) const {
+    const auto [filas, columnas] = Tamano(indice);
+    QSet<QPair<int, int>> sinValor;
+    if (filas == 0)
+        return sinValor;
+    TCeldasCrudas crudas;
+    const auto esFecha = [this](quint32 f, quint16 c) {
+        FreeXL_CellValue v;
+        return !propio_ && freexl_get_cell_value(xls_, f, c, &v) == FREEXL_OK && libroXlsEsFecha(v.type);
     };
-    // Each row ends at its last cell that holds something: a sheet that claims more cells than it
-    // has costs nothing for the empty ones.
-    QList<QVariantList> todas;
-    todas.reserve(static_cast<qsizetype>(filas));
-    QHash<QPair<quint32, quint16>, unsigned char> fechas; // cells freexl read as dates or times
-    QSet<QPair<quint32, quint16>> pedidas;
-    for (unsigned int f = 0; f < filas; ++f) {
+    if (propio_) {
+        crudas = xlsCeldasCrudas(propio_->flujo, hojas_.at(indice), esFecha);
+    } else {
+        // The stream is let go before the rows are read.
+        QFile archivo(archivo_);
+        crudas = xlsCeldasCrudas(archivo.open(QIODevice::ReadOnly) ? xlsFlujoLibro(archivo) : QByteArray(),
+                                 hojas_.at(indice), esFecha);
+    }
+    unsigned int modo = 0;
+    const bool de1904 = propio_ ? propio_->de1904
+                                : freexl_get_info(xls_, FREEXL_BIFF_DATEMODE, &modo) == FREEXL_OK &&
+                                      modo == FREEXL_BIFF_DATEMODE_1904;
+    // Row `f` as the caller hears it, from the own reader's cells of it (by column) or freexl's.
+    const auto emitir = [&](quint32 f, const QVariantList* propia) {
         QVariantList valores;
         for (unsigned short c = 0; c < columnas; ++c) {
-            unsigned char tipo = 0;
-            QVariant v = leerCelda(f, c, tipo);
-            if (tipo == FREEXL_CELL_DATE || tipo == FREEXL_CELL_DATETIME || tipo == FREEXL_CELL_TIME) {
-                fechas.insert({f, c}, tipo);
-                pedidas.insert({f, c});
+            QVariant v;
+            if (propia) {
+                v = propia->value(c);
+            } else {
+                unsigned char tipo = 0;
+                v = lectorXlsCelda(xls_, f, c, tipo);
+                if (libroXlsEsFecha(tipo))
+                    if (const auto n = crudas.numero(f, c))
+                        v = libroXlsFecha(*n, de1904, tipo);
             }
+            if (!crudas.valores.isEmpty())
+                if (const auto k = crudas.valores.constFind({f, c}); k != crudas.valores.cend())
+                    v = *k;
             if (!v.isValid())
                 continue;
             valores.resize(c);
             valores << std::move(v);
         }
-        if (celdas && (*celdas -= valores.size()) < 0)
-            throw TErrorXls("too many cells");
-        todas << std::move(valores);
-        if (fila && f > 0)
-            fila(f);
-    }
-    QFile archivo(archivo_);
-    const TCeldasCrudas crudas =
-        xlsCeldasCrudas(xlsFlujoLibro(archivo.open(QIODevice::ReadOnly) ? archivo.readAll() : QByteArray()),
-                        hojas_.at(indice), pedidas);
-    unsigned int modo = 0;
-    const bool de1904 = propio_ ? propio_->de1904
-                                : freexl_get_info(xls_, FREEXL_BIFF_DATEMODE, &modo) == FREEXL_OK &&
-                                      modo == FREEXL_BIFF_DATEMODE_1904;
-    const auto poner = [&todas](QPair<quint32, quint16> k, QVariant v) {
-        if (k.first >= static_cast<quint32>(todas.size()))
-            return;
-        QVariantList& f = todas[k.first];
-        if (k.second >= f.size()) {
-            if (!v.isValid())
-                return;
-            f.resize(k.second + 1);
-        }
-        f[k.second] = std::move(v);
+        fila(valores);
     };
-    for (auto it = fechas.cbegin(); it != fechas.cend(); ++it)
-        if (const auto n = crudas.numeros.constFind(it.key()); n != crudas.numeros.cend())
-            poner(it.key(), libroXlsFecha(*n, de1904, *it));
-    for (auto it = crudas.valores.cbegin(); it != crudas.valores.cend(); ++it)
-        poner(it.key(), *it);
+    if (!propio_) {
+        for (unsigned int f = 0; f < filas; ++f)
+            emitir(f, nullptr);
+    } else if (propio_->medir(indice).enOrden) {
+        // Rows as their cells come, each let go once the next begins.
+        quint32 actual = 0;
+        QVariantList deLaFila;
+        propio_->leer(indice, [&](quint32 f, quint16 c, QVariant v) {
+            for (; actual < f; ++actual, deLaFila.clear())
+                emitir(actual, &deLaFila);
+            if (c >= deLaFila.size())
+                deLaFila.resize(c + 1);
+            deLaFila[c] = std::move(v);
+        });
+        for (; actual < filas; ++actual, deLaFila.clear())
+            emitir(actual, &deLaFila);
+    } else {
+        // Cells out of the rows' order, which no spreadsheet program writes: sorted first.
+        std::vector<std::pair<quint64, QVariant>> propias;
+        propias.reserve(static_cast<size_t>(propio_->medir(indice).cuantas));
+        propio_->leer(indice, [&propias](quint32 f, quint16 c, QVariant v) {
+            propias.emplace_back(xlsClave(f, c), std::move(v));
+        });
+        std::stable_sort(propias.begin(), propias.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        auto propia = propias.cbegin();
+        for (quint32 f = 0; f < filas; ++f) {
+            QVariantList deLaFila;
+            for (; propia != propias.cend() && (propia->first >> 16) == f; ++propia) {
+                const auto c = static_cast<quint16>(propia->first & 0xFFFF);
+                if (c >= deLaFila.size())
+                    deLaFila.resize(c + 1);
+                deLaFila[c] = propia->second;
+            }
+            emitir(f, &deLaFila);
+        }
+    }
     for (const QPair<quint32, quint16>& k : crudas.sinValor)
         if (k.first > 0 && k.first < filas && k.second < columnas)
-            h.SinValor.insert({static_cast<int>(k.first) - 1, k.second});
-    const QVariantList& encabezado = todas.first();
-    for (unsigned short c = 0; c < columnas; ++c)
-        h.Columnas << TextoCeldaXls(encabezado.value(c)).trimmed();
-    h.Filas = todas.mid(1);
-    return h;
+            sinValor.insert({static_cast<int>(k.first) - 1, k.second});
+    return sinValor;
 }
 
 namespace {
@@ -525,29 +651,13 @@ unsigned char xlsTipoFormato(int numero, const QString& codigo) {
 }
 
 // The records of `flujo` from `desde` to the first EOF: type, data and CONTINUE records joined.
-template <typename F> void xlsRegistros(const QByteArray& flujo, qsizetype desde, F&& cada) {
-    for (qsizetype i = desde; i + 4 <= flujo.size();) {
-        const quint16 tipo = xlsU16(flujo, i), largo = xlsU16(flujo, i + 2);
-        TRegistroXls x{flujo.mid(i + 4, largo), {}, 0};
-        i += 4 + largo;
-        while (i + 4 <= flujo.size() && xlsU16(flujo, i) == 0x003C) {
-            const quint16 mas = xlsU16(flujo, i + 2);
-            x.cortes << x.datos.size();
-            x.datos += flujo.mid(i + 4, mas);
-            i += 4 + mas;
-        }
-        if (tipo == 0x000A)
-            return;
-        cada(tipo, x);
-    }
-}
 
 std::unique_ptr<TLibroPropioXls> xlsLibroPropio(const QString& archivo) {
     QFile f(archivo);
     if (!f.open(QIODevice::ReadOnly))
         return nullptr;
     auto l = std::make_unique<TLibroPropioXls>();
-    l->flujo = xlsFlujoLibro(f.readAll());
+    l->flujo = xlsFlujoLibro(f);
     const QByteArray& b = l->flujo;
     // Only BIFF8 (a workbook since Excel 97) is read here.
     if (b.size() < 8 || xlsU16(b, 0) != 0x0809 || xlsU16(b, 4) != 0x0600)
@@ -584,17 +694,35 @@ std::unique_ptr<TLibroPropioXls> xlsLibroPropio(const QString& archivo) {
 
 } // namespace
 
-TLibroPropioXls::Hoja TLibroPropioXls::leer(int indice) const {
-    Hoja h;
+const TLibroPropioXls::Medida& TLibroPropioXls::medir(int indice) const {
+    if (const auto m = medidas.constFind(indice); m != medidas.cend())
+        return *m;
+    Medida m;
+    std::vector<unsigned short> hasta; // each row's last column that holds something, + 1
+    quint32 ultima = 0;
+    leer(indice, [&](quint32 f, quint16 c, const QVariant&) {
+        if (f >= hasta.size())
+            hasta.resize(f + 1);
+        const auto fin = static_cast<unsigned short>(std::min<int>(c + 1, 0xFFFF));
+        hasta[f] = std::max(hasta[f], fin);
+        m.columnas = std::max(m.columnas, fin);
+        m.enOrden = m.enOrden && f >= ultima;
+        ultima = f;
+        ++m.cuantas;
+    });
+    m.filas = static_cast<unsigned int>(hasta.size());
+    for (unsigned short h : hasta)
+        m.celdas += h;
+    return *medidas.insert(indice, m);
+}
+
+void TLibroPropioXls::leer(int indice, const std::function<void(quint32, quint16, QVariant)>& cada) const {
     const qsizetype inicio = inicios.value(indice);
     if (inicio + 4 > flujo.size() || xlsU16(flujo, inicio) != 0x0809)
         throw TErrorXls("a sheet cannot be read");
     const auto poner = [&](quint32 f, quint16 c, QVariant v) {
-        if (!v.isValid())
-            return;
-        h.filas = std::max(h.filas, f + 1);
-        h.columnas = std::max<unsigned short>(h.columnas, static_cast<unsigned short>(c + 1));
-        h.celdas.insert({f, c}, std::move(v));
+        if (v.isValid())
+            cada(f, c, std::move(v));
     };
     const auto numero = [&](quint32 f, quint16 c, quint16 xf, double v) {
         const unsigned char tipo = formatos.value(xf);
@@ -639,5 +767,4 @@ TLibroPropioXls::Hoja TLibroPropioXls::leer(int indice) const {
             break;
         }
     });
-    return h;
 }

@@ -23,18 +23,20 @@ public:
 
     // The worksheets' names in workbook order.
     const QStringList& Hojas() const { return hojas_; }
-    // The rows of sheet `indice`, the header's included; throws TErrorXls.
-    unsigned int Filas(int indice) const;
-    // The whole sheet `indice`, each row up to its last cell that holds something; `fila` hears
-    // each sheet row read. Throws TErrorXls when it cannot be read, or when its cells would take
-    // more than `celdas` (taken from it as they are read).
-    THojaXls Hoja(int indice, const std::function<void(unsigned int)>& fila = {},
-                  qint64* celdas = nullptr) const;
+    // The rows of sheet `indice`, the header's included, and its columns; throws TErrorXls.
+    std::pair<unsigned int, unsigned short> Tamano(int indice) const;
+    // The cells a read of sheet `indice` brings, each row counted up to its last cell that holds
+    // something: counted without keeping any, so that a sheet too big is refused before it is read.
+    qint64 Celdas(int indice) const;
+    // Reads sheet `indice` row by row, its header first: `fila` hears each row, up to its last
+    // cell that holds something, and the sheet is never held whole. Returns the cells (row below
+    // the header, column) of a formula saved without a value to read. Throws TErrorXls.
+    QSet<QPair<int, int>> Leer(int indice, const std::function<void(const QVariantList&)>& fila) const;
 
 private:
-    std::pair<unsigned int, unsigned short> tamano(int indice) const;
     QString archivo_;
     const void* xls_ = nullptr;
     std::unique_ptr<TLibroPropioXls> propio_;
     QStringList hojas_;
+    mutable int activa_ = -1; // the sheet freexl holds: selecting one reads it again
 };

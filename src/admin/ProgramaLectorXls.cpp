@@ -18,6 +18,7 @@
 #include <QByteArray>
 #include <QDataStream>
 #include <QFile>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <new>
@@ -27,9 +28,19 @@ namespace {
 
 // Often enough for the bar to move, seldom enough to cost nothing.
 constexpr unsigned int kAvisoCada = 1024;
-// The cells one read may bring, up to each row's last: about 200 MB in the program that takes
-// them, far past any catalogue a shop imports (the authority's is under 2 million).
+// The cells one read may bring, up to each row's last. The reader holds one row at a time and
+// freexl 16 bytes a cell of the sheet it reads, so 1 GiB takes them with room to spare; the
+// program that takes them holds about 100 bytes a cell, and the authority's catalogue is under
+// 2 million.
 constexpr qint64 kCeldasPorLectura = 6'000'000;
+
+// The cells one read may bring: QUVO_LECTOR_XLS_CELDAS may only lower it (a sheet past a lower
+// cap is quick to write).
+qint64 celdasPorLectura() {
+    bool ok = false;
+    const qint64 menos = qgetenv("QUVO_LECTOR_XLS_CELDAS").toLongLong(&ok);
+    return ok && menos >= 0 ? std::min(menos, kCeldasPorLectura) : kCeldasPorLectura;
+}
 
 // Whether the file starts as every Excel 97-2003 workbook does.
 bool compuesto(const QString& archivo) {
@@ -39,20 +50,36 @@ bool compuesto(const QString& archivo) {
 
 int leer(const TLibroXls& libro, char** indices, int cuantos, QDataStream& salida) {
     quint64 leidas = 0;
-    qint64 celdas = kCeldasPorLectura;
+    qint64 celdas = celdasPorLectura();
     for (int i = 0; i < cuantos; ++i) {
         bool ok = false;
         const int indice = QByteArray(indices[i]).toInt(&ok);
         if (!ok)
             return 1;
-        const THojaXls h = libro.Hoja(
-            indice,
-            [&leidas](unsigned int) {
-                if (++leidas % kAvisoCada == 0)
-                    std::fprintf(stderr, "%llu\n", static_cast<unsigned long long>(leidas));
-            },
-            &celdas);
-        salida << h.Columnas << h.Filas << h.SinValor;
+        // Counted before a cell of it is read: a sheet past what the read has left is refused at
+        // once, not once its cells filled the reader.
+        if ((celdas -= libro.Celdas(indice)) < 0)
+            throw TErrorXls("too many cells");
+        const auto [filas, columnas] = libro.Tamano(indice);
+        // Each row goes out as it is read, written as a QList<QVariantList> is (its size, then
+        // each row) after the header's texts.
+        bool encabezado = true;
+        const QSet<QPair<int, int>> sinValor = libro.Leer(indice, [&](const QVariantList& fila) {
+            if (encabezado) {
+                encabezado = false;
+                QStringList nombres;
+                for (unsigned short c = 0; c < columnas; ++c)
+                    nombres << TextoCeldaXls(fila.value(c)).trimmed();
+                salida << nombres << static_cast<quint32>(filas - 1);
+                return;
+            }
+            salida << fila;
+            if (++leidas % kAvisoCada == 0)
+                std::fprintf(stderr, "%llu\n", static_cast<unsigned long long>(leidas));
+        });
+        if (encabezado)
+            salida << QStringList() << quint32(0);
+        salida << sinValor;
     }
     return 0;
 }
@@ -90,7 +117,7 @@ int main(int argc, char** argv) {
             return leer(*libro, argv + 3, argc - 3, salida);
         QList<quint32> filas;
         for (int i = 0; i < libro->Hojas().size(); ++i)
-            filas << libro->Filas(i);
+            filas << libro->Tamano(i).first;
         salida << libro->Hojas() << filas;
         return 0;
     } catch (const std::bad_alloc&) {

@@ -3,6 +3,7 @@
 #include "LibroXlsPrueba.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <numeric>
 #include <sys/stat.h>
@@ -106,6 +107,83 @@ TEST(LectorXls, UnaCeldaDe32767CaracteresSeLee) {
     EXPECT_EQ(h.Filas.at(1).value(1).toDouble(), 3);
     EXPECT_EQ(h.Filas.at(1).value(2).toString(), QStringLiteral("2023-12-31 12:00:00"));
     EXPECT_EQ(h.Filas.at(2).value(1).toDouble(), 1);
+}
+
+// A sheet of 65,535 rows by 60 columns (3.9 million cells, every row full) is read whole within the
+// reader's limits as the program sets them.
+TEST(LectorXls, UnaHojaDe65535FilasPor60ColumnasSeLeeEnLosLimitesDelLector) {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("enorme.xls"));
+    prueba::escribirHojaXlsGrande(ruta, 65535, 60);
+    const TProgramaXls programa = LectorXlsInstalado();
+    ASSERT_EQ(programa.memoria, 1LL << 30);
+    const THojaXls h = TLectorXls(ruta, programa).Hoja(0);
+    ASSERT_EQ(h.Columnas.size(), 60);
+    EXPECT_EQ(h.Columnas.last(), QStringLiteral("Col59"));
+    ASSERT_EQ(h.Filas.size(), 65534);
+    const qsizetype celdas = std::accumulate(h.Filas.cbegin(), h.Filas.cend(), qsizetype(0),
+                                             [](qsizetype n, const QVariantList& f) { return n + f.size(); });
+    EXPECT_EQ(celdas, qsizetype(65534) * 60);
+    for (const int r : {1, 32768, 65534}) {
+        SCOPED_TRACE(r);
+        const QVariantList& f = h.Filas.at(r - 1);
+        EXPECT_EQ(f.value(57).toString(), QStringLiteral("T%1-57").arg(r));
+        EXPECT_EQ(f.value(58).toDouble(), r * 1.5 + 58);
+        EXPECT_EQ(f.value(59).toString(), QStringLiteral("Texto 59"));
+    }
+}
+
+// Lowers the cells one read may bring for the reader programs this test starts.
+class CeldasPorLectura {
+public:
+    explicit CeldasPorLectura(qint64 n) { qputenv("QUVO_LECTOR_XLS_CELDAS", QByteArray::number(n)); }
+    ~CeldasPorLectura() { qunsetenv("QUVO_LECTOR_XLS_CELDAS"); }
+    CeldasPorLectura(const CeldasPorLectura&) = delete;
+    CeldasPorLectura& operator=(const CeldasPorLectura&) = delete;
+};
+
+// A sheet with more cells than one read may bring is refused before a row of it is read (the bar
+// never moves), by freexl and by the reader's own reading of a workbook freexl refuses (a text
+// of 20,000 characters); one with just that many is read.
+TEST(LectorXls, UnaHojaDeMasCeldasDeLasQueTraeUnaLecturaSeRechazaAntesDeLeerla) {
+    const CeldasPorLectura tope(20000);
+    const struct {
+        int filas; // of 10 cells, the header's included
+        bool textoLargo;
+        bool leida;
+    } casos[] = {{2000, false, true}, {2001, false, false}, {2000, true, true}, {2001, true, false}};
+    const QString largo(20000, QChar(u'x'));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.filas << (c.textoLargo ? " con texto largo" : ""));
+        QList<QVariantList> filas;
+        for (int r = 0; r < c.filas; ++r) {
+            QVariantList fila;
+            for (int k = 0; k < 10; ++k)
+                fila << (r == 0 ? QVariant(QStringLiteral("C%1").arg(k)) : QVariant(r * 10 + k));
+            filas << fila;
+        }
+        if (c.textoLargo)
+            filas[1][0] = largo;
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("tope.xls"));
+        prueba::escribirLibroXls(ruta, {{QStringLiteral("Hoja"), filas}});
+        qint64 oidas = 0;
+        const TLectorXls libro(ruta);
+        try {
+            const QList<THojaXls> h = libro.Leer({0}, [&oidas](qint64 n) {
+                oidas = std::max(oidas, n);
+                return true;
+            });
+            EXPECT_TRUE(c.leida);
+            ASSERT_EQ(h.value(0).Filas.size(), c.filas - 1);
+            EXPECT_EQ(h.value(0).Filas.last().value(9).toDouble(), (c.filas - 1) * 10 + 9);
+            EXPECT_EQ(h.value(0).Filas.first().value(0).toString().size(), c.textoLargo ? 20000 : 2);
+            EXPECT_GE(oidas, 1024);
+        } catch (const TLibroXlsIlegible&) {
+            EXPECT_FALSE(c.leida);
+            EXPECT_EQ(oidas, 0);
+        }
+    }
 }
 
 // What is not a regular file (a pipe nobody writes, a folder) is no workbook, told at once: the

@@ -85,6 +85,29 @@ open(d['ruta'], 'wb').write(datos)
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
 }
 
+void escribirHojaXlsGrande(const QString& ruta, int filas, int columnas) {
+    static const char* const kEscritor = R"(
+import sys, xlwt
+filas, columnas, ruta = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
+libro = xlwt.Workbook(encoding='utf-8')
+hoja = libro.add_sheet('Hoja')
+for c in range(columnas):
+    hoja.write(0, c, 'Col%d' % c)
+for r in range(1, filas):
+    fila = hoja.row(r)
+    for c in range(columnas):
+        fila.write(c, 'T%d-%d' % (r, c) if c % 3 == 0 else r * 1.5 + c if c % 3 == 1 else 'Texto %d' % c)
+    if r % 1000 == 0:
+        hoja.flush_row_data()
+libro.save(ruta)
+)";
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(kEscritor),
+                                                 QString::number(filas), QString::number(columnas), ruta});
+    ASSERT_TRUE(p.waitForFinished(-1));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+}
+
 THojaXls hojaXlsPrueba(const QString& ruta, const HojaXlsPrueba& hoja) {
     escribirLibroXls(ruta, {hoja});
     TLectorXls libro(ruta);

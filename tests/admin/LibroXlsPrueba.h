@@ -22,6 +22,12 @@ struct HojaXlsPrueba {
 // would save it; fails the test when it cannot.
 void escribirLibroXls(const QString& ruta, const QList<HojaXlsPrueba>& hojas);
 
+// Writes at `ruta` a workbook of one sheet of `filas` rows (the header's included) by `columnas`,
+// with python3-xlwt: the header "Col0", "Col1"...; below it, in row r, a text "T<r>-<c>" in every
+// third column from the first, the number r * 1.5 + c in the next and the text "Texto <c>" in the
+// third. Written row by row, for sheets of millions of cells.
+void escribirHojaXlsGrande(const QString& ruta, int filas, int columnas);
+
 // Writes a workbook of one sheet at `ruta` and reads that sheet back as the imports see it.
 THojaXls hojaXlsPrueba(const QString& ruta, const HojaXlsPrueba& hoja);
 
