@@ -23,8 +23,12 @@ struct TLibroPropioXls {
     QByteArray flujo;
     QStringList hojas;
     QList<quint32> inicios; // of each worksheet's records
-    QStringList sst;
-    QList<unsigned char> formatos; // per cell format (XF): a FREEXL_CELL_ date kind, or 0
+    // The shared texts as UTF-8 one after another, and where each starts (one more, for the
+    // last's end): a catalogue's million texts cost their letters, not a string each.
+    QByteArray sst;
+    std::vector<quint32> inicioSst;
+    QHash<quint32, QString> conNul; // the shared texts that hold a NUL, by number: few or none
+    QList<unsigned char> formatos;  // per cell format (XF): a FREEXL_CELL_ date kind, or 0
     bool de1904 = false;
     // Hears each cell of worksheet `indice` that holds something, in the order the workbook keeps
     // them: its row, its column and its value, a date already as its text.
@@ -286,17 +290,29 @@ template <typename F> void xlsTextosCompartidos(TRegistroXls& x, F&& cada) {
     }
 }
 
-QStringList xlsTextosCompartidos(TRegistroXls& x) {
-    QStringList sst;
-    xlsTextosCompartidos(x, [&sst](quint32, QString&& t) { sst << std::move(t); });
-    return sst;
-}
-
-// The records of `flujo` from `desde` to the first EOF: type, data and CONTINUE records joined.
-template <typename F> void xlsRegistros(const QByteArray& flujo, qsizetype desde, F&& cada) {
+// The records of `flujo` from `desde` to the first EOF: type, data and CONTINUE records joined;
+// a record whose type `quiere` refuses comes without its data.
+template <typename F>
+void xlsRegistros(const QByteArray& flujo, qsizetype desde, F&& cada,
+                  const std::function<bool(quint16)>& quiere = {}) {
     for (qsizetype i = desde; i + 4 <= flujo.size();) {
         const quint16 tipo = xlsU16(flujo, i), largo = xlsU16(flujo, i + 2);
-        TRegistroXls x{flujo.mid(i + 4, largo), {}, 0};
+        TRegistroXls x;
+        if (quiere && !quiere(tipo)) {
+            for (i += 4 + largo; i + 4 <= flujo.size() && xlsU16(flujo, i) == 0x003C;)
+                i += 4 + xlsU16(flujo, i + 2);
+            if (tipo == 0x000A)
+                return;
+            cada(tipo, x);
+            continue;
+        }
+        // Joined in a buffer of their whole size: a catalogue's shared texts run to megabytes.
+        qsizetype todo = largo;
+        for (qsizetype j = i + 4 + largo; j + 4 <= flujo.size() && xlsU16(flujo, j) == 0x003C;
+             j += 4 + xlsU16(flujo, j + 2))
+            todo += xlsU16(flujo, j + 2);
+        x.datos.reserve(todo);
+        x.datos += flujo.mid(i + 4, largo);
         i += 4 + largo;
         while (i + 4 <= flujo.size() && xlsU16(flujo, i) == 0x003C) {
             const quint16 mas = xlsU16(flujo, i + 2);
@@ -310,33 +326,17 @@ template <typename F> void xlsRegistros(const QByteArray& flujo, qsizetype desde
     }
 }
 
-// `esFecha` tells the cells whose number is wanted (freexl's dates). The stream is walked record
-// by record, nothing of it copied but the record at hand.
-TCeldasCrudas xlsCeldasCrudas(const QByteArray& libro, const QString& hoja,
-                              const std::function<bool(quint32, quint16)>& esFecha) {
+// Of the sheet whose records start at `inicio` of `libro`; `conNul` are the shared texts that
+// hold a NUL, by number, and `esFecha` tells the cells whose number is wanted (freexl's dates). The
+// stream is walked record by record, nothing of it copied but the record at hand.
+TCeldasCrudas xlsCeldasHoja(const QByteArray& libro, qsizetype inicio, const QHash<quint32, QString>& conNul,
+                            const std::function<bool(quint32, quint16)>& esFecha) {
     TCeldasCrudas r;
-    // Only BIFF8 keeps its texts this way.
-    if (libro.size() < 8 || xlsU16(libro, 0) != 0x0809 || xlsU16(libro, 4) != 0x0600)
-        return r;
-    QHash<quint32, QString> conNul;    // the shared texts that hold a NUL, by number: few or none
-    std::optional<quint32> inicioHoja; // where the sheet named `hoja` starts in the stream
-    xlsRegistros(libro, 4 + xlsU16(libro, 2), [&](quint16 tipo, TRegistroXls& x) {
-        if (tipo == 0x0085 && x.datos.size() >= 8) {
-            if (xlsNombreHoja(x.datos) == hoja)
-                inicioHoja = xlsU32(x.datos, 0);
-        } else if (tipo == 0x00FC) {
-            conNul.clear();
-            xlsTextosCompartidos(x, [&conNul](quint32 i, QString&& t) {
-                if (t.contains(QChar(0)))
-                    conNul.insert(i, std::move(t));
-            });
-        }
-    });
-    if (!inicioHoja || qsizetype(*inicioHoja) + 4 > libro.size() || xlsU16(libro, *inicioHoja) != 0x0809)
+    if (inicio < 0 || inicio + 4 > libro.size() || xlsU16(libro, inicio) != 0x0809)
         return r;
     // A formula whose text is in the STRING record that follows it.
     std::optional<QPair<quint32, quint16>> formulaTexto;
-    xlsRegistros(libro, *inicioHoja + 4 + xlsU16(libro, *inicioHoja + 2), [&](quint16 tipo, TRegistroXls& x) {
+    xlsRegistros(libro, inicio + 4 + xlsU16(libro, inicio + 2), [&](quint16 tipo, TRegistroXls& x) {
         if (formulaTexto) {
             const QPair<quint32, quint16> celda = *formulaTexto;
             formulaTexto.reset();
@@ -397,6 +397,32 @@ TCeldasCrudas xlsCeldasCrudas(const QByteArray& libro, const QString& hoja,
     std::stable_sort(r.numeros.begin(), r.numeros.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     return r;
+}
+
+// Of the sheet named `hoja` in the workbook stream `libro`.
+TCeldasCrudas xlsCeldasCrudas(const QByteArray& libro, const QString& hoja,
+                              const std::function<bool(quint32, quint16)>& esFecha) {
+    // Only BIFF8 keeps its texts this way.
+    if (libro.size() < 8 || xlsU16(libro, 0) != 0x0809 || xlsU16(libro, 4) != 0x0600)
+        return {};
+    QHash<quint32, QString> conNul; // few or none
+    qsizetype inicioHoja = -1;
+    xlsRegistros(
+        libro, 4 + xlsU16(libro, 2),
+        [&](quint16 tipo, TRegistroXls& x) {
+            if (tipo == 0x0085 && x.datos.size() >= 8) {
+                if (xlsNombreHoja(x.datos) == hoja)
+                    inicioHoja = xlsU32(x.datos, 0);
+            } else if (tipo == 0x00FC) {
+                conNul.clear();
+                xlsTextosCompartidos(x, [&conNul](quint32 i, QString&& t) {
+                    if (t.contains(QChar(0)))
+                        conNul.insert(i, std::move(t));
+                });
+            }
+        },
+        [](quint16 tipo) { return tipo == 0x0085 || tipo == 0x00FC; });
+    return xlsCeldasHoja(libro, inicioHoja, conNul, esFecha);
 }
 
 } // namespace
@@ -539,7 +565,7 @@ QSet<QPair<int, int>> TLibroXls::Leer(int indice,
         return !propio_ && freexl_get_cell_value(xls_, f, c, &v) == FREEXL_OK && libroXlsEsFecha(v.type);
     };
     if (propio_) {
-        crudas = xlsCeldasCrudas(propio_->flujo, hojas_.at(indice), esFecha);
+        crudas = xlsCeldasHoja(propio_->flujo, propio_->inicios.at(indice), propio_->conNul, esFecha);
     } else {
         // The stream is let go before the rows are read.
         QFile archivo(archivo_);
@@ -673,7 +699,17 @@ std::unique_ptr<TLibroPropioXls> xlsLibroPropio(const QString& archivo) {
             hojas << xlsNombreHoja(x.datos);
             l->inicios << xlsU32(x.datos, 0);
         } else if (tipo == 0x00FC) {
-            l->sst = xlsTextosCompartidos(x);
+            l->sst.clear();
+            l->sst.reserve(x.datos.size()); // about their UTF-8, most texts being ASCII
+            l->inicioSst = {0};
+            l->inicioSst.reserve(std::min<qsizetype>(xlsU32(x.datos, 4), x.datos.size() / 3) + 1);
+            l->conNul.clear();
+            xlsTextosCompartidos(x, [&l](quint32 i, QString&& t) {
+                l->sst += t.toUtf8();
+                l->inicioSst.push_back(static_cast<quint32>(l->sst.size()));
+                if (t.contains(QChar(0)))
+                    l->conNul.insert(i, std::move(t));
+            });
         } else if (tipo == 0x041E && x.datos.size() >= 5) {
             const int numero = xlsU16(x.datos, 0);
             x.pos = 2;
@@ -738,8 +774,9 @@ void TLibroPropioXls::leer(int indice, const std::function<void(quint32, quint16
         case 0x00FD: // a shared text
             if (d.size() >= 10) {
                 const quint32 i = xlsU32(d, 6);
-                if (i < quint32(sst.size()) && !sst.at(i).isEmpty())
-                    poner(f, c, sst.at(i));
+                if (i + 1 < inicioSst.size() && inicioSst[i + 1] > inicioSst[i])
+                    poner(f, c,
+                          QString::fromUtf8(sst.constData() + inicioSst[i], inicioSst[i + 1] - inicioSst[i]));
             }
             break;
         case 0x0204: // a text of its own
