@@ -28,9 +28,10 @@ namespace {
 
 // Often enough for the bar to move, seldom enough to cost nothing.
 constexpr unsigned int kAvisoCada = 1024;
-// The cells one read may bring, up to each row's last. The reader holds one row at a time and
-// freexl 16 bytes a cell of the sheet it reads, so 1 GiB takes them with room to spare; the
-// program that takes them holds about 100 bytes a cell, and the authority's catalogue is under
+// The cells one read may bring, up to each row's last. The reader holds one row at a time beside
+// the workbook stream, its shared texts and freexl's 16 bytes a cell (a 65,535 x 60 sheet of
+// short texts and numbers peaks at 30 bytes a cell), so 1 GiB takes them with room to spare; the
+// program that takes them keeps about 85 bytes a cell, and the authority's catalogue is under
 // 2 million.
 constexpr qint64 kCeldasPorLectura = 6'000'000;
 
