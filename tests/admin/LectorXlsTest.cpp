@@ -186,6 +186,63 @@ TEST(LectorXls, UnaHojaDeMasCeldasDeLasQueTraeUnaLecturaSeRechazaAntesDeLeerla) 
     }
 }
 
+// The cells of a NUMBER record (row, column) written in the workbook at `ruta`, swapped with those
+// of another: its records no longer come in the rows' order.
+bool intercambiarNumeros(const QString& ruta, quint16 fila1, quint16 fila2, quint16 columna) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray b = f.readAll();
+    const auto registro = [&b, columna](quint16 fila) {
+        const char cabecera[] = {0x03,
+                                 0x02,
+                                 0x0E,
+                                 0x00,
+                                 static_cast<char>(fila & 0xFF),
+                                 static_cast<char>(fila >> 8),
+                                 static_cast<char>(columna & 0xFF),
+                                 static_cast<char>(columna >> 8)};
+        return b.indexOf(QByteArray(cabecera, sizeof cabecera));
+    };
+    const qsizetype a = registro(fila1), z = registro(fila2);
+    if (a < 0 || z < 0)
+        return false;
+    const QByteArray primero = b.mid(a, 18);
+    b.replace(a, 18, b.mid(z, 18));
+    b.replace(z, 18, primero);
+    return f.seek(0) && f.write(b) == b.size();
+}
+
+// A sheet reads the same through freexl and through the reader's own reading of a workbook freexl
+// refuses (a text of 20,000 characters), also when its cells do not come in the rows' order.
+TEST(LectorXls, LaLecturaPropiaDaLasFilasEnSuOrden) {
+    const struct {
+        bool textoLargo;
+        bool desordenada;
+    } casos[] = {{false, false}, {true, false}, {true, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.textoLargo << c.desordenada);
+        QList<QVariantList> filas{{QStringLiteral("Nombre"), QStringLiteral("Precio")}};
+        for (int r = 1; r < 40; ++r)
+            filas << QVariantList{QStringLiteral("Producto %1").arg(r), r + 1.0 / 3};
+        if (c.textoLargo)
+            filas[1][0] = QString(20000, QChar(u'x'));
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("orden.xls"));
+        prueba::escribirLibroXls(ruta, {{QStringLiteral("Hoja"), filas}});
+        if (c.desordenada)
+            ASSERT_TRUE(intercambiarNumeros(ruta, 3, 30, 1));
+        const THojaXls h = TLectorXls(ruta).Hoja(0);
+        ASSERT_EQ(h.Filas.size(), 39);
+        for (int r = 1; r < 40; ++r) {
+            EXPECT_EQ(h.Filas.at(r - 1).value(1).toDouble(), r + 1.0 / 3) << r;
+            if (r > 1)
+                EXPECT_EQ(h.Filas.at(r - 1).value(0).toString(), QStringLiteral("Producto %1").arg(r));
+        }
+        EXPECT_EQ(h.Filas.at(0).value(0).toString().size(), c.textoLargo ? 20000 : 10);
+    }
+}
+
 // What is not a regular file (a pipe nobody writes, a folder) is no workbook, told at once: the
 // reader is never left waiting on it.
 TEST(LectorXls, LoQueNoEsUnArchivoNoSeLee) {
