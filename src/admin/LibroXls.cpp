@@ -222,6 +222,7 @@ QByteArray xlsFlujoLibro(QFile& archivo) {
     return {};
 }
 
+// Reads a record and the CONTINUE records after it as one run of bytes, keeping where each
 // continuation starts: a text cut there takes a new flags byte.
 struct TRegistroXls {
     QByteArray datos;
