@@ -202,7 +202,7 @@ protected:
             return fallas;
         }
         if (c.Parcialidades && c.DevolucionTrasFactura)
-            devuelveTrasFactura(notas.front());
+            devueltas += devuelveTrasFactura(notas.front()) ? 1 : 0;
         if (c.Parcialidades)
             fallas << paga(c, notas);
         return fallas;
@@ -576,6 +576,7 @@ protected:
             if (!nuevo)
                 return fallas;
             r = *nuevo;
+            ++reemplazados;
         }
         if (c.ReciboCancelado > 0 && c.ReciboCancelado <= static_cast<int>(hechos.size())) {
             cancela(hechos[static_cast<size_t>(c.ReciboCancelado - 1)]);
@@ -622,7 +623,9 @@ protected:
         }
         std::cout << "[oraculo] " << (GetParam() == Engine::SQLite ? "SQLite" : "PostgreSQL") << ": "
                   << emitidas << " facturas, " << pagados << " recibos de pago (" << cancelados
-                  << " cancelados y pagados de nuevo), " << rechazadas
+                  << " cancelados y pagados de nuevo, " << reemplazados
+                  << " reemplazados por otro del mismo pago), " << devueltas
+                  << " devoluciones tras facturar a crédito, " << rechazadas
                   << " facturas rechazadas por una nota bajo cero; " << fueraDeLimites.size()
                   << " facturas que los límites del SAT dejan fuera de lo cobrado" << std::endl;
         for (const QString& f : fueraDeLimites)
@@ -649,6 +652,8 @@ protected:
     int revisadas32 = 0;                           // 3.2 invoices the oracle checked
     int emitidas = 0, pagados = 0, rechazadas = 0; // documents the oracle checked
     int cancelados = 0;                            // receipts cancelled and paid again
+    int reemplazados = 0; // receipts cancelled with their payment kept, and issued again
+    int devueltas = 0;    // returns made on invoiced notes on credit
     ScriptedDialogs dialogos;
 };
 
