@@ -91,9 +91,12 @@ double factor(const TLineaFactura& l, const TOpcionesFactura& op) {
 // A taxed product whose line's IVA rounded to nothing: the counter kept the line's rate and no
 // cent for the IVA, or, on an amount too small for a cent at the lowest rate (a quota discounted
 // to a fraction of a centavo), not even the rate. It bore no IVA, and it is not exempt either.
+// A generic line with IVA of a few centavos is the same: it has no product, but the counter kept
+// its rate (lines stored before it did have none, and stay exempt).
 bool ivaEnNada(const TLineaFactura& l) {
     const double base = l.Base != 0 ? l.Base : l.PrecioSIVA * l.Cantidad;
-    return l.Grabable && l.TotalIVA == 0 &&
+    const bool genericoConIVA = l.Codigo <= 0 && l.Iva > 0;
+    return (l.Grabable || genericoConIVA) && l.TotalIVA == 0 &&
            (l.Iva > 0 || std::fabs(base + l.TotalIEPS + l.TotalISH) * 0.08 < 0.005);
 }
 
@@ -721,4 +724,11 @@ TCalculoFactura CalculaFactura(const std::vector<TNotaFactura>& notas, const TOp
     liquida(notas, c);
     resumen(c);
     return c;
+}
+
+TOpcionesFactura OpcionesAplicadas(TOpcionesFactura op) {
+    // A summary invoice carries no withholdings: its concepts stay as asked.
+    if ((op.Retencion || op.RetencionISR) && (!op.Global || op.Desglosar))
+        op.NoDesglosar = false;
+    return op;
 }

@@ -497,15 +497,37 @@ std::vector<TDoctoRelacionado> LeeDocumentosRelacionados(TContexto& ctx, int idP
         // touch too. Notes on credit may owe what was charged with the withholdings while the
         // invoice's total is what the customer pays: the balances go over in that proportion.
         double antes = 0, inicial = 0;
+        int notas = 0;
         for (const QSqlRecord& n :
              rows(cnn,
                   QStringLiteral("SELECT Id FROM Tbl_App_Saldos WHERE Factura = :folio AND "
                                  "COALESCE(SerieFactura, '') = :serie"),
                   clave)) {
+            ++notas;
             const Params p{{QStringLiteral("nota"), n.value(0).toInt()}, {QStringLiteral("pago"), idPago}};
-            // This payment's movement says what the note owed; a note it did not touch owed what
-            // the movement before it left, or what the next one found.
             const auto saldo = [&](const QString& sql) { return first(cnn, sql, p); };
+            // What the note owed when it was invoiced is its credit's amount with what goods given
+            // back since took off it: a return lowers the credit, not the invoice (its credit note
+            // settles that part), so the payments still go over one for one. A cancelled receipt's
+            // payment takes its movement away, so the first movement left may come after it.
+            const auto credito = saldo(QStringLiteral(
+                "SELECT COALESCE(SUM(C.Cantidad), 0), COUNT(C.Id), (SELECT COALESCE(SUM(D.Subtotal), 0) FROM "
+                "Tbl_App_KardexDevolucionesInv D JOIN Tbl_App_Saldos S ON S.Id = D.Saldo WHERE D.Saldo = "
+                ":nota AND D.Fecha >= S.FechaFactura) FROM Tbl_App_Credito C WHERE C.Documento = :nota"));
+            if (credito && credito->value(1).toInt() > 0) {
+                // What it owed just before this payment: that, less the payments made before it.
+                const double alFacturar = credito->value(0).toDouble() + credito->value(2).toDouble();
+                const auto previos = saldo(
+                    QStringLiteral("SELECT COALESCE(SUM(Cantidad), 0) FROM Tbl_App_KardexCredito WHERE "
+                                   "Documento = :nota AND "
+                                   "Id < (SELECT MIN(Id) FROM Tbl_App_KardexCredito WHERE Saldo = :pago)"));
+                inicial += alFacturar;
+                antes += alFacturar - previos->value(0).toDouble();
+                continue;
+            }
+            // A note without its credit row: this payment's movement says what the note owed; a
+            // note it did not touch owed what the movement before it left, or what the next one
+            // found.
             auto s = saldo(QStringLiteral("SELECT SaldoAnterior FROM Tbl_App_KardexCredito WHERE Documento = "
                                           ":nota AND Saldo = :pago ORDER BY Id"));
             if (!s)
@@ -517,20 +539,18 @@ std::vector<TDoctoRelacionado> LeeDocumentosRelacionados(TContexto& ctx, int idP
                     "SELECT SaldoAnterior FROM Tbl_App_KardexCredito WHERE Documento = :nota AND Id > "
                     "(SELECT "
                     "MIN(Id) FROM Tbl_App_KardexCredito WHERE Saldo = :pago) ORDER BY Id LIMIT 1"));
-            if (!s)
-                s = saldo(
-                    QStringLiteral("SELECT COALESCE(SUM(Saldo), 0) FROM Tbl_App_Credito WHERE Documento = "
-                                   ":nota"));
-            antes += s->value(0).toDouble();
-            // What the note owed at first is its credit's amount: a cancelled receipt's payment
-            // takes its movement away, so the first movement left may come after it.
-            const auto credito = saldo(QStringLiteral(
-                "SELECT COALESCE(SUM(Cantidad), 0) FROM Tbl_App_Credito WHERE Documento = :nota"));
+            const double debia = s ? s->value(0).toDouble() : 0;
+            antes += debia;
             const auto primero = saldo(QStringLiteral("SELECT SaldoAnterior FROM Tbl_App_KardexCredito WHERE "
                                                       "Documento = :nota ORDER BY Id LIMIT 1"));
-            inicial += credito && credito->value(0).toDouble() > 0 ? credito->value(0).toDouble()
-                       : primero                                   ? primero->value(0).toDouble()
-                                                                   : s->value(0).toDouble();
+            inicial += primero ? primero->value(0).toDouble() : debia;
+        }
+        // Notes that owed less than the invoice's total, past the cent each a note may round to,
+        // were lowered after it by what left no trace here (a discount on the credit): the payments
+        // go over one for one from the invoice's total, so that no receipt states more than was paid.
+        if (r2(inicial) < r2(f.Total - 0.01 * std::max(notas, 1))) {
+            antes += f.Total - inicial;
+            inicial = f.Total;
         }
         const double proporcion = r2(inicial) > 0 ? f.Total / r2(inicial) : 1;
         const double anterior = r2(r2(antes) * proporcion);
@@ -567,6 +587,20 @@ std::vector<TDoctoRelacionado> LeeDocumentosRelacionados(TContexto& ctx, int idP
             usadas.insert(text(k.value(0)).trimmed().toInt());
         if (!d.IdDocumento.isEmpty() && usadas.count(parcialidad))
             parcialidad = *usadas.rbegin() + 1;
+        // A receipt that replaces a cancelled receipt of this same payment (archived, the payment
+        // kept) is that instalment again: it keeps the cancelled receipt's number.
+        if (first(cnn,
+                  QStringLiteral("SELECT Id FROM Tbl_App_SaldosCreditoFacturasCanceladas WHERE Id = :pago"),
+                  pago))
+            if (const auto anterior = first(
+                    cnn,
+                    QStringLiteral(
+                        "SELECT K.NumParcialidad FROM Tbl_App_KardexCFDIPagos K JOIN Tbl_App_SaldosCFDIPagos "
+                        "R ON R.Id = K.Saldo JOIN Tbl_App_SaldosCreditoFacturasCanceladas C ON C.Factura = "
+                        "R.Folio WHERE K.IdDocumento = :uuid AND C.Id = :pago ORDER BY K.Id DESC LIMIT 1"),
+                    {{QStringLiteral("uuid"), d.IdDocumento}, {QStringLiteral("pago"), idPago}});
+                anterior && text(anterior->value(0)).trimmed().toInt() > 0)
+                parcialidad = text(anterior->value(0)).trimmed().toInt();
         d.NumParcialidad = QString::number(parcialidad);
 
         ImpuestosPagados(d, f.Xml, pagado, f.Total);

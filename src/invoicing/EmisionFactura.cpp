@@ -253,8 +253,9 @@ TFacturaConstruida ConstruyeFactura(TContexto& ctx, const TSolicitudFactura& s, 
                                     qint64 folio, bool sellar) {
     TFacturaConstruida f;
     f.Solicitud = s;
+    f.Solicitud.Opciones = OpcionesAplicadas(s.Opciones);
     f.Notas = LeeNotasFactura(ctx, s.Notas);
-    TCalculoFactura calculo = CalculaFactura(f.Notas, s.Opciones);
+    TCalculoFactura calculo = CalculaFactura(f.Notas, f.Solicitud.Opciones);
     const bool global = s.Opciones.Global;
 
     // The issuer, the customer and the issuer's key files in one statement: the heading's view

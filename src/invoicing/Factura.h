@@ -54,6 +54,11 @@ struct TOpcionesFactura {
     bool ISRConIEPS = false; // the ISR withheld on the IEPS too, as on the IVA's base
 };
 
+// The options an invoice is made with: a withholding is taken on the amount before IVA, and the
+// IVA withheld is a share of the IVA transferred, so asking for one on concepts line by line breaks
+// the IVA out whatever "No Desglosar IVA" says.
+TOpcionesFactura OpcionesAplicadas(TOpcionesFactura op);
+
 // An exempt transfer ("Exento") has a base only: its TasaOCuota and Importe stay empty.
 struct TImpuestoConcepto {
     QString Base, Impuesto, TipoFactor, TasaOCuota, Importe;

@@ -294,9 +294,10 @@ Params filaLinea32(const TConcepto32& c, qint64 folio) {
 TFactura32 LeeFactura32(TContexto& ctx, const TSolicitudFactura& s) {
     TFactura32 f;
     f.Solicitud = s;
+    f.Solicitud.Opciones = OpcionesAplicadas(s.Opciones);
     f.Notas = LeeNotasFactura(ctx, s.Notas);
     f.ConfIVA = ctx.ConfIVA;
-    f.Importes = CalculaImportes32(f.Notas, s.Opciones, ctx.ConfIVA);
+    f.Importes = CalculaImportes32(f.Notas, f.Solicitud.Opciones, ctx.ConfIVA);
     if (s.Cliente != 0)
         f.Cliente = LeeCliente32(ctx, s.Cliente);
     if (!f.Cliente && !s.Opciones.Global)

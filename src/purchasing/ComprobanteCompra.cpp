@@ -14,7 +14,10 @@ ReportData DatosComprobanteCompra(TContexto& ctx, int compra) {
         cnn,
         QStringLiteral(
             "SELECT K.*, S.Fecha AS FechaCompra, S.Id AS numcompra, S.Flete, S.OtrosGastos, S.Descuento, "
-            "S.IVA, S.IEPS, S.IVATot AS IvaTot, S.Subtotal AS SubSIVA, V.Nombre AS NomProveedor, "
+            "S.IVA, S.IEPS, S.IVATot AS IvaTot, S.Subtotal AS SubSIVA, S.Total AS TotalCompra, "
+            // A purchase whose costs carry taxes keeps its IVA rate; one typed without them, none.
+            "CASE WHEN S.IVA <> 0 OR S.IVATot <> 0 OR S.IEPS <> 0 THEN 'Costos reales con impuestos' "
+            "ELSE 'Costos reales sin impuestos' END AS LeyendaCostos, V.Nombre AS NomProveedor, "
             "S.Documento AS numfactura, S.Serie, S.UUID, S.TipoPago AS condicionfac, "
             "COALESCE(A.Almacen, '') AS NomAlmacen, "
             "CASE WHEN S.Almacen = 0 THEN 'Principal' ELSE COALESCE(A.Almacen, '') END AS Destino, "

@@ -9,6 +9,7 @@
 #include <openssl/bn.h>
 #include <openssl/evp.h>
 #include <openssl/x509.h>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -234,7 +235,8 @@ QStringList revisaFactura(const QByteArray& xml, const QString& cadena, double c
             r << QStringLiteral("objeto-impuesto: %1 ObjetoImp %2 %3 impuestos")
                      .arg(QLatin1String(donde), objeto,
                           imp.isNull() ? QStringLiteral("sin") : QStringLiteral("con"));
-        std::vector<qint64> basesIva; // of the IVA transferred at a rate above zero
+        std::vector<qint64> basesIva;     // of the IVA transferred at a rate above zero
+        std::optional<double> baseConIva; // the largest base of the concept's IVA, at any rate or exempt
         // A product's concept, not a note's: a taxed product is never exempt.
         const bool gravado = k.attribute(QStringLiteral("ClaveUnidad")) != QLatin1String("ACT") &&
                              gravados.contains(k.attribute(QStringLiteral("NoIdentificacion")));
@@ -250,6 +252,8 @@ QStringList revisaFactura(const QByteArray& xml, const QString& cadena, double c
             if (t.attribute(QStringLiteral("Impuesto")) == QLatin1String("002") &&
                 num(t.attribute(QStringLiteral("TasaOCuota"))) > 0)
                 basesIva.push_back(centavos(num(t.attribute(QStringLiteral("Base")))));
+            if (t.attribute(QStringLiteral("Impuesto")) == QLatin1String("002"))
+                baseConIva = std::max(baseConIva.value_or(0), num(t.attribute(QStringLiteral("Base"))));
             if (t.attribute(QStringLiteral("TipoFactor")) == QLatin1String("Tasa") &&
                 num(t.attribute(QStringLiteral("TasaOCuota"))) > 0) {
                 redondeado = true;
@@ -274,6 +278,13 @@ QStringList revisaFactura(const QByteArray& xml, const QString& cadena, double c
             s.Importe += num(t.attribute(QStringLiteral("Importe")));
             retenidoPorImpuesto[t.attribute(QStringLiteral("Impuesto"))].Importe +=
                 num(t.attribute(QStringLiteral("Importe")));
+            // A withholding is taken on the amount before IVA: the concept breaks its IVA out, and
+            // no withholding's base carries more than the IVA's base does.
+            if (!baseConIva || centavos(num(t.attribute(QStringLiteral("Base")))) > centavos(*baseConIva))
+                r << QStringLiteral(
+                         "retencion-base: %1 retiene %2 sobre %3, base con IVA o sin IVA desglosado")
+                         .arg(QLatin1String(donde), t.attribute(QStringLiteral("Impuesto")),
+                              t.attribute(QStringLiteral("Base")));
             // IVA is withheld only from IVA transferred on the same base.
             if (t.attribute(QStringLiteral("Impuesto")) == QLatin1String("002") &&
                 std::find(basesIva.begin(), basesIva.end(),

@@ -10,9 +10,11 @@
 #include "Factura32Prueba.h"
 #include "FacturaPrueba.h"
 #include "OraculoGenerador.h"
+#include "cash/Cancelaciones.h"
 #include "cash/Credito.h"
 #include "invoicing/CancelacionFactura.h"
 #include "invoicing/ComprobantePagos.h"
+#include "invoicing/EmisionPagos.h"
 #include "invoicing/EmiteFactura.h"
 #include "invoicing/OpenSSL.h"
 #include "invoicing/TextosCfdi.h"
@@ -199,9 +201,29 @@ protected:
                             fallas)) {
             return fallas;
         }
+        if (c.Parcialidades && c.DevolucionTrasFactura)
+            devueltas += devuelveTrasFactura(notas.front()) ? 1 : 0;
         if (c.Parcialidades)
             fallas << paga(c, notas);
         return fallas;
+    }
+
+    // Goods given back at the counter from a note already invoiced: one unit (or what its line
+    // holds, if less) of its first line of a product sold at a price, off its credit. A return the
+    // counter refuses (the note's only line, more than the credit owes) leaves the note as it was.
+    std::optional<TDevolucion> devuelveTrasFactura(int nota) {
+        const auto l = platform::db::first(
+            ctx->cnn,
+            QStringLiteral("SELECT Id, Cantidad FROM Tbl_App_Kardex WHERE Saldo = :nota AND Codigo > 0 AND "
+                           "Precio > 0 AND Cantidad > 0 ORDER BY Id"),
+            {{QStringLiteral("nota"), nota}});
+        if (!l)
+            return std::nullopt;
+        dialogos.queueYes();
+        const auto d =
+            TCancelaciones(*ctx).DevolverProducto(l->value(0).toInt(), std::min(1.0, l->value(1).toDouble()));
+        dialogos.clearAnswers();
+        return d;
     }
 
     // Invoices `notas` and checks the invoice; false when it was not issued (refused, as a note
@@ -409,15 +431,9 @@ protected:
             return std::nullopt;
         }
         try {
-            const TPagoRecibo pago = LeePagoRecibo(*ctx, r.Pago);
-            r.Folio = QStringLiteral("%1P").arg(++recibos);
-            const TPagosConstruido recibo = ConstruyeComprobantePagos(
-                *ctx, pago, LeeDocumentosRelacionados(*ctx, r.Pago), r.Folio, certificado, sellador);
-            r.Xml = recibo.Xml;
-            documentos << QString::fromUtf8(recibo.Xml);
-            xmls << recibo.Xml;
-            ++pagados;
+            const TPagosConstruido recibo = construyeRecibo(r);
             fallas << revisaRecibo(recibo.Xml, recibo.CadenaOriginal, facturas, saldos);
+            fallas << revisaRecibido(recibo.Xml, cantidad, r.Folio);
             // An instalment number is never given twice for one invoice, a cancelled receipt's
             // included.
             const QStringList uuids = atributos(recibo.Xml, QStringLiteral("pago20:DoctoRelacionado"),
@@ -428,14 +444,83 @@ protected:
                 if (!parcialidades[uuids[i]].insert(numeros[i].toInt()).second)
                     fallas << QStringLiteral("parcialidad: el recibo %1 repite la parcialidad %2 de %3")
                                   .arg(r.Folio, numeros[i], uuids[i]);
-            const QString uuid =
-                QStringLiteral("0B0C0010-0000-4000-8000-%1").arg(++timbres, 12, 10, QLatin1Char('0'));
-            GuardaComprobantePagos(*ctx, recibo, QString::fromUtf8(timbra(recibo.Xml, uuid)), {});
+            guardaRecibo(recibo);
         } catch (const EFactura& e) {
             fallas << QStringLiteral("recibo: ") + e.Mensaje;
             return std::nullopt;
         }
         return r;
+    }
+
+    // The receipt of payment `r.Pago` under the next folio, kept among the documents checked.
+    TPagosConstruido construyeRecibo(Recibo& r) {
+        const TPagoRecibo pago = LeePagoRecibo(*ctx, r.Pago);
+        r.Folio = QStringLiteral("%1P").arg(++recibos);
+        const TPagosConstruido recibo = ConstruyeComprobantePagos(
+            *ctx, pago, LeeDocumentosRelacionados(*ctx, r.Pago), r.Folio, certificado, sellador);
+        r.Xml = recibo.Xml;
+        documentos << QString::fromUtf8(recibo.Xml);
+        xmls << recibo.Xml;
+        ++pagados;
+        return recibo;
+    }
+
+    // Stamps and stores a receipt as its issue does.
+    void guardaRecibo(const TPagosConstruido& recibo) {
+        const QString uuid =
+            QStringLiteral("0B0C0010-0000-4000-8000-%1").arg(++timbres, 12, 10, QLatin1Char('0'));
+        GuardaComprobantePagos(*ctx, recibo, QString::fromUtf8(timbra(recibo.Xml, uuid)), {});
+    }
+
+    // A receipt states the money received: never more than the payment `cantidad`, but for the
+    // cent of an invoice that came to a cent more than its notes, which the payment that settles
+    // them settles. What the customer withheld makes it less.
+    static QStringList revisaRecibido(const QByteArray& xml, double cantidad, const QString& folio) {
+        const QString monto = atributo(xml, QStringLiteral("pago20:Pago"), QStringLiteral("Monto"));
+        const QStringList insolutos =
+            atributos(xml, QStringLiteral("pago20:DoctoRelacionado"), QStringLiteral("ImpSaldoInsoluto"));
+        const bool saldadas = std::all_of(insolutos.begin(), insolutos.end(), [](const QString& i) {
+            return std::llround(i.toDouble() * 100) == 0;
+        });
+        const qint64 holgura = saldadas ? insolutos.size() : 0;
+        if (std::llround(monto.toDouble() * 100) > std::llround(cantidad * 100) + holgura)
+            return {QStringLiteral("recibido: el recibo %1 declara %2, se pagaron %3")
+                        .arg(folio, monto, TextoImporte(cantidad))};
+        return {};
+    }
+
+    // "Cancelar Pago" on receipt `r`: the receipt is archived, its payment kept and invoiced again.
+    // The new receipt is the same instalment: its number and balances are the cancelled one's.
+    std::optional<Recibo> reemplaza(const Recibo& r, QStringList& fallas) {
+        ArchivaPagoCancelado(*ctx, r.Folio);
+        Recibo nuevo;
+        nuevo.Pago = r.Pago;
+        try {
+            const TPagosConstruido recibo = construyeRecibo(nuevo);
+            const auto dr = [](const QByteArray& xml, const char* a) {
+                return atributos(xml, QStringLiteral("pago20:DoctoRelacionado"), QString::fromLatin1(a));
+            };
+            for (const char* a :
+                 {"IdDocumento", "NumParcialidad", "ImpSaldoAnt", "ImpPagado", "ImpSaldoInsoluto"})
+                if (dr(nuevo.Xml, a) != dr(r.Xml, a))
+                    fallas << QStringLiteral(
+                                  "reemplazo: el recibo %1 que reemplaza al %2 dice %3 %4, aquel %5")
+                                  .arg(nuevo.Folio, r.Folio, QLatin1String(a), dr(nuevo.Xml, a).join(u' '),
+                                       dr(r.Xml, a).join(u' '));
+            // Checked against the balances the cancelled receipt found; the running ones stay.
+            std::map<QString, double> antes = saldos;
+            const QStringList uuids = dr(r.Xml, "IdDocumento"), anteriores = dr(r.Xml, "ImpSaldoAnt");
+            for (qsizetype i = 0; i < uuids.size() && i < anteriores.size(); ++i)
+                saldos[uuids[i]] = anteriores[i].toDouble();
+            fallas << revisaRecibo(recibo.Xml, recibo.CadenaOriginal, facturas, saldos);
+            saldos = antes;
+            fallas << revisaRecibido(recibo.Xml, LeePagoRecibo(*ctx, r.Pago).Monto.toDouble(), nuevo.Folio);
+            guardaRecibo(recibo);
+        } catch (const EFactura& e) {
+            fallas << QStringLiteral("recibo: ") + e.Mensaje;
+            return std::nullopt;
+        }
+        return nuevo;
     }
 
     // The authority cancels receipt `r`, and the counter undoes its payment: what it paid of each
@@ -485,6 +570,14 @@ protected:
                 return fallas;
             hechos.push_back(*r);
         }
+        if (c.ReciboReemplazado > 0 && c.ReciboReemplazado <= static_cast<int>(hechos.size())) {
+            Recibo& r = hechos[static_cast<size_t>(c.ReciboReemplazado - 1)];
+            const auto nuevo = reemplaza(r, fallas);
+            if (!nuevo)
+                return fallas;
+            r = *nuevo;
+            ++reemplazados;
+        }
         if (c.ReciboCancelado > 0 && c.ReciboCancelado <= static_cast<int>(hechos.size())) {
             cancela(hechos[static_cast<size_t>(c.ReciboCancelado - 1)]);
             ++cancelados;
@@ -530,7 +623,9 @@ protected:
         }
         std::cout << "[oraculo] " << (GetParam() == Engine::SQLite ? "SQLite" : "PostgreSQL") << ": "
                   << emitidas << " facturas, " << pagados << " recibos de pago (" << cancelados
-                  << " cancelados y pagados de nuevo), " << rechazadas
+                  << " cancelados y pagados de nuevo, " << reemplazados
+                  << " reemplazados por otro del mismo pago), " << devueltas
+                  << " devoluciones tras facturar a crédito, " << rechazadas
                   << " facturas rechazadas por una nota bajo cero; " << fueraDeLimites.size()
                   << " facturas que los límites del SAT dejan fuera de lo cobrado" << std::endl;
         for (const QString& f : fueraDeLimites)
@@ -557,6 +652,8 @@ protected:
     int revisadas32 = 0;                           // 3.2 invoices the oracle checked
     int emitidas = 0, pagados = 0, rechazadas = 0; // documents the oracle checked
     int cancelados = 0;                            // receipts cancelled and paid again
+    int reemplazados = 0; // receipts cancelled with their payment kept, and issued again
+    int devueltas = 0;    // returns made on invoiced notes on credit
     ScriptedDialogs dialogos;
 };
 
@@ -781,6 +878,11 @@ TEST_P(OraculoCfdi, FacturasQueCobranLoQueCobroElMostrador) {
         c.NoDesglosar = noDesglosar;
         return c;
     };
+    const auto conRetenciones = [](CasoOraculo c) {
+        c.RetencionISR = 10;
+        c.RetencionIVA = 10.6667;
+        return c;
+    };
     const struct {
         const char* nombre;
         CasoOraculo caso;
@@ -804,6 +906,38 @@ TEST_P(OraculoCfdi, FacturasQueCobranLoQueCobroElMostrador) {
          casoDe(23, {{renglonDe("106", 2.426, 16.06), renglonDe("119", 2.716, 12.00),
                       renglonDe("104", 4, 249.25), renglonDe("00", 1, -6.26)}}),
          {}},
+        // A service with ISR and IVA withheld, its price shown with taxes: the withholdings are
+        // taken on the amount before IVA, which is broken out as without "No desglosar IVA".
+        {"servicio con retenciones sin desglosar IVA",
+         conRetenciones(conIva(casoDe(21, {{renglonDe("116", 1, 1000)}}), true)),
+         {{"cfdi:Comprobante", "Total", {QStringLiteral("953.33")}},
+          {"cfdi:Concepto", "ObjetoImp", {QStringLiteral("02")}},
+          {"cfdi:Traslado", "Importe", {QStringLiteral("160.00"), QStringLiteral("160.00")}},
+          {"cfdi:Retencion",
+           "Base",
+           {QStringLiteral("1000.00"), QStringLiteral("1000.00"), QStringLiteral("<none>"),
+            QStringLiteral("<none>")}},
+          {"cfdi:Retencion",
+           "Importe",
+           {QStringLiteral("106.67"), QStringLiteral("100.00"), QStringLiteral("106.67"),
+            QStringLiteral("100.00")}}}},
+        {"servicio con retenciones",
+         conRetenciones(casoDe(21, {{renglonDe("116", 1, 1000)}})),
+         {{"cfdi:Comprobante", "Total", {QStringLiteral("953.33")}}}},
+        // A generic line with IVA of two centavos, whose IVA rounds to nothing: taxed at its rate,
+        // not exempt.
+        {"genérico con IVA de dos centavos",
+         casoDe(25, {{renglonDe("101", 1, 10), renglonDe("00", 1, 0.02)}}),
+         {{"cfdi:Concepto", "ObjetoImp", {QStringLiteral("02"), QStringLiteral("02")}},
+          {"cfdi:Traslado",
+           "TipoFactor",
+           {QStringLiteral("Tasa"), QStringLiteral("Tasa"), QStringLiteral("Tasa")}},
+          {"cfdi:Traslado",
+           "TasaOCuota",
+           {QStringLiteral("0.160000"), QStringLiteral("0.160000"), QStringLiteral("0.160000")}},
+          {"cfdi:Traslado",
+           "Importe",
+           {QStringLiteral("1.60"), QStringLiteral("0.00"), QStringLiteral("1.60")}}}},
         // A taxed good discounted to a centavo bears IVA at its rate, whose amount is nothing.
         {"dulces al 99.99 %",
          casoDe(24, {{renglonDe("101", 1, 110.87, 99.99)}}),
@@ -860,6 +994,91 @@ TEST_P(OraculoCfdi, ParcialidadNuevaTrasUnReciboCancelado) {
     EXPECT_EQ(atributo(otra->Xml, QStringLiteral("pago20:DoctoRelacionado"), QStringLiteral("ImpSaldoAnt")),
               QStringLiteral("50.55"));
     EXPECT_EQ(fallas.join(u'\n').toStdString(), "");
+}
+
+// A note on credit invoiced to be paid in instalments, one of its goods given back at the counter
+// afterwards: the credit goes down, the invoice does not (its credit note settles that part). Each
+// receipt states the money received, and the balances go down by it, on paper too.
+TEST_P(OraculoCfdi, LosRecibosTrasUnaDevolucionDeclaranLoRecibido) {
+    CasoOraculo c = casoDe(22, {{renglonDe("101", 2, 100), renglonDe("116", 1, 50)}});
+    c.Parcialidades = true;
+    const std::vector<int> notas = {vende(c, c.Notas.front())};
+    ASSERT_NE(notas.front(), 0);
+    QStringList fallas;
+    ASSERT_TRUE(factura(c, notas, false, fallas)) << fallas.join(u'\n').toStdString();
+    const QList<int> creditos = creditosDe(*ctx, notas);
+    TCredito credito(*ctx);
+    EXPECT_DOUBLE_EQ(credito.SaldoNotas(creditos), 290.00);
+    const auto renglon =
+        valor(QStringLiteral("SELECT Id FROM Tbl_App_Kardex WHERE Saldo = :nota AND Codigo = 116"),
+              {{QStringLiteral("nota"), notas.front()}});
+    dialogos.queueYes();
+    ASSERT_TRUE(TCancelaciones(*ctx).DevolverProducto(renglon.toInt(), 1));
+    EXPECT_TRUE(
+        dialogos.messages().join(u'\n').contains(QStringLiteral("no olvides hacer la factura de egreso")));
+    EXPECT_DOUBLE_EQ(credito.SaldoNotas(creditos), 232.00);
+
+    std::vector<Recibo> hechos;
+    for (double cantidad : {100.00, 132.00}) {
+        const auto r = abona(c, creditos, cantidad, fallas);
+        ASSERT_TRUE(r) << fallas.join(u'\n').toStdString();
+        hechos.push_back(*r);
+    }
+    EXPECT_EQ(fallas.join(u'\n').toStdString(), "");
+    const auto dr = [](const Recibo& r, const char* a) {
+        return atributo(r.Xml, QStringLiteral("pago20:DoctoRelacionado"), QString::fromLatin1(a));
+    };
+    const struct {
+        const char *monto, *anterior, *insoluto;
+    } esperados[] = {{"100.00", "290.00", "190.00"}, {"132.00", "190.00", "58.00"}};
+    for (size_t i = 0; i < hechos.size(); ++i) {
+        const Recibo& r = hechos[i];
+        EXPECT_EQ(atributo(r.Xml, QStringLiteral("pago20:Pago"), QStringLiteral("Monto")),
+                  QLatin1String(esperados[i].monto));
+        EXPECT_EQ(dr(r, "ImpPagado"), QLatin1String(esperados[i].monto));
+        EXPECT_EQ(dr(r, "ImpSaldoAnt"), QLatin1String(esperados[i].anterior));
+        EXPECT_EQ(dr(r, "ImpSaldoInsoluto"), QLatin1String(esperados[i].insoluto));
+        EXPECT_EQ(dr(r, "NumParcialidad"), QString::number(i + 1));
+        // The printed receipt reads the stored one.
+        const platform::report::ReportData d = DatosReciboPagos(*ctx, r.Folio, {}, {});
+        const platform::report::Dataset* k = d.dataset(QStringLiteral("DSKardexCFDIPagos"));
+        ASSERT_TRUE(k) << r.Folio.toStdString();
+        ASSERT_EQ(k->rowCount(), 1);
+        EXPECT_EQ(TextoImporte(k->value(0, QStringLiteral("ImpPago")).toDouble()),
+                  QLatin1String(esperados[i].monto));
+        EXPECT_EQ(TextoImporte(k->value(0, QStringLiteral("ImpSaldoInsoluto")).toDouble()),
+                  QLatin1String(esperados[i].insoluto));
+    }
+}
+
+// "Cancelar Pago" on a receipt archives it and keeps its payment; the same payment invoiced again
+// is the same instalment: number 1 again, with the same balances.
+TEST_P(OraculoCfdi, UnReciboQueReemplazaAOtroConservaSuParcialidad) {
+    CasoOraculo c = casoDe(22, {{renglonDe("104", 1, 475.03)}});
+    c.Parcialidades = true;
+    const std::vector<int> notas = {vende(c, c.Notas.front())};
+    ASSERT_NE(notas.front(), 0);
+    QStringList fallas;
+    ASSERT_TRUE(factura(c, notas, false, fallas)) << fallas.join(u'\n').toStdString();
+    const auto r = abona(c, creditosDe(*ctx, notas), 100.00, fallas);
+    ASSERT_TRUE(r) << fallas.join(u'\n').toStdString();
+    EXPECT_EQ(atributo(r->Xml, QStringLiteral("pago20:DoctoRelacionado"), QStringLiteral("NumParcialidad")),
+              QStringLiteral("1"));
+    const auto otro = reemplaza(*r, fallas);
+    ASSERT_TRUE(otro) << fallas.join(u'\n').toStdString();
+    EXPECT_NE(otro->Folio, r->Folio);
+    EXPECT_EQ(
+        atributo(otro->Xml, QStringLiteral("pago20:DoctoRelacionado"), QStringLiteral("NumParcialidad")),
+        QStringLiteral("1"));
+    EXPECT_EQ(atributo(otro->Xml, QStringLiteral("pago20:Pago"), QStringLiteral("Monto")),
+              QStringLiteral("100.00"));
+    EXPECT_EQ(fallas.join(u'\n').toStdString(), "");
+    // The next payment is the second instalment.
+    const auto siguiente = abona(c, creditosDe(*ctx, notas), 50.00, fallas);
+    ASSERT_TRUE(siguiente) << fallas.join(u'\n').toStdString();
+    EXPECT_EQ(
+        atributo(siguiente->Xml, QStringLiteral("pago20:DoctoRelacionado"), QStringLiteral("NumParcialidad")),
+        QStringLiteral("2"));
 }
 
 // The same tickets invoiced in 3.2: taxes by rate and quota, totals that are what the notes charged.

@@ -126,10 +126,9 @@ CasoOraculo GeneraCaso(unsigned semilla, int numero) {
         if (a.si(0.15))
             c.RetencionISR = a.si(0.5) ? 1.25 : 10;
     }
-    // Prices shown with their taxes, lodging and quotas per litre among them.
+    // Prices shown with their taxes, lodging and quotas per litre among them; a withholding then
+    // breaks the IVA out all the same.
     c.NoDesglosar = a.si(0.12);
-    if (c.NoDesglosar)
-        c.RetencionIVA = c.RetencionISR = 0;
     const int notas = a.si(0.7) ? 1 : a.entero(2, 3);
     for (int n = 0; n < notas; ++n) {
         const double tam = a.real(0, 1);
@@ -245,6 +244,10 @@ CasoOraculo GeneraCaso(unsigned semilla, int numero) {
         const int recibos = static_cast<int>(c.Abonos.size() + c.Pagos.size());
         if (a.si(0.35))
             c.ReciboCancelado = a.entero(1, recibos);
+        // Now and then goods given back after the invoice, and a receipt replaced.
+        c.DevolucionTrasFactura = a.si(0.25);
+        if (a.si(0.25))
+            c.ReciboReemplazado = a.entero(1, recibos);
     }
     return c;
 }
@@ -284,6 +287,10 @@ std::string DescribeCaso(const CasoOraculo& c) {
     }
     if (c.ReciboCancelado > 0)
         o << "\n  se cancela el recibo " << c.ReciboCancelado << " y se paga de nuevo";
+    if (c.DevolucionTrasFactura)
+        o << "\n  se devuelve un producto de la nota 1 ya facturada";
+    if (c.ReciboReemplazado > 0)
+        o << "\n  se cancela el recibo " << c.ReciboReemplazado << " conservando el pago y se emite otro";
     return o.str();
 }
 

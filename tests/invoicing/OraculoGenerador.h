@@ -66,6 +66,12 @@ struct CasoOraculo {
     // The receipt (1 the first) cancelled after the payments, its payment undone and paid again
     // with a receipt of its own; 0 none.
     int ReciboCancelado = 0;
+    // Goods of the first note given back at the counter once it is invoiced, before its payments:
+    // the credit goes down, the invoice stays as it was.
+    bool DevolucionTrasFactura = false;
+    // The receipt (1 the first) cancelled with "Cancelar Pago", its payment kept and invoiced
+    // again; 0 none.
+    int ReciboReemplazado = 0;
 };
 
 // QUVO_ORACULO_SEMILLA when set, else the fixed seed.

@@ -143,6 +143,24 @@ TEST_P(Partida, StimulusKeyIsReadOnceAndCatalogueErrorsReachTheCaller) {
     EXPECT_NEAR(otro.CalcularPartida(1, 100.0, 0, 0).Total, 100, 1e-9);
 }
 
+// A generic line with IVA keeps the rate where its IVA rounds to nothing, so that its invoice
+// declares it taxed and not exempt; the generic line without IVA keeps none.
+TEST_P(Partida, AGenericLineWithIVAKeepsItsRateWhereItsIVARoundsToNothing) {
+    const struct {
+        const char* clave;
+        double precio, ivaPorc, ivaCant;
+    } casos[] = {{"00", 0.01, 16, 0}, {"00", 0.03, 16, 0}, {"00", 1, 16, 0.16}, {"0", 0.02, 0, 0}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(std::string(k.clave) + " " + std::to_string(k.precio));
+        TProducto p(*ctx);
+        p.SelProductoParaVenta(QString::fromLatin1(k.clave), QVT_Id);
+        const TPartida r = p.CalcularPartida(1, k.precio, 16, 0);
+        EXPECT_DOUBLE_EQ(r.IVAPorcentaje, k.ivaPorc);
+        EXPECT_DOUBLE_EQ(r.IVACantidad, k.ivaCant);
+        EXPECT_DOUBLE_EQ(r.Total, k.precio + k.ivaCant);
+    }
+}
+
 QUVO_MOTORES(Partida);
 
 } // namespace

@@ -1,4 +1,7 @@
 #include "ComprasPrueba.h"
+#include "purchasing/ComprobanteCompra.h"
+#include "report/SalidaFalsa.h"
+#include "shell/Redondeo.h"
 
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
@@ -568,6 +571,73 @@ TEST_P(GuardaCompra, AServerOutOfReachIsToldInTheShopsWords) {
                   sinConexion);
     ctx->cnn.reopen();
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosCompras")), 0);
+}
+
+// The purchase receipt labels each figure as what it is: the lines' real costs with the taxes the
+// purchase put on them (or without, when it typed its costs without), the catalogue's prices
+// before taxes, and the purchase's subtotal, IVA, IEPS and total as its window's footer shows them.
+TEST_P(GuardaCompra, TheReceiptSaysWhatEachFigureIs) {
+    // Rice without IVA, a soft drink with it and chips with 8 % IEPS too, their costs stored with
+    // their taxes.
+    producto(3, {{QStringLiteral("Costo"), 22.0},
+                 {QStringLiteral("Precio1"), 28.5},
+                 {QStringLiteral("Grabable"), false}});
+    producto(8, {{QStringLiteral("Costo"), 12.5}, {QStringLiteral("Precio1"), 15.95}});
+    producto(
+        11,
+        {{QStringLiteral("Costo"), 11.0}, {QStringLiteral("Precio1"), 14.01}, {QStringLiteral("IEPS"), 8.0}});
+    const struct {
+        bool conImpuestos;
+        const char* documento;
+        std::vector<const char*> textos;
+    } casos[] = {
+        {true,
+         "R1",
+         {"Costos reales con impuestos", "Precios sin impuestos", "Costo real", "$22.00", "$12.50", "$11.00",
+          "Subtotal:", "$583.98", "IVA:", "$59.59", "IEPS:", "$8.43", "Total:", "$652.00"}},
+        {false,
+         "R2",
+         {"Costos reales sin impuestos", "Precios sin impuestos", "Costo real", "Subtotal:", "IVA:", "$0.00",
+          "IEPS:", "Total:"}},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.documento);
+        // The costs the capture proposes, as the window prefills them.
+        TCompra c;
+        c.IVAConf = 16;
+        c.Proveedor = 1;
+        c.Documento = QString::fromLatin1(k.documento);
+        c.Fecha = QDateTime(QDate(2026, 3, 1), QTime(10, 0));
+        c.CostosConImpuestos = k.conImpuestos;
+        TCapturaCompra captura(*ctx, c);
+        for (const auto& [id, cantidad] : {std::pair{3, 10.0}, {8, 24.0}, {11, 12.0}}) {
+            const auto p = captura.Producto(id);
+            ASSERT_TRUE(p) << id;
+            captura.Agregar(*p, cantidad, captura.CostoPropuesto(*p), false);
+        }
+        c.CalcTot({});
+        if (k.conImpuestos) {
+            // What the window's footer shows.
+            EXPECT_EQ(TextoMoneda(c.Total), QStringLiteral("$583.98"));
+            EXPECT_EQ(TextoMoneda(c.Iva), QStringLiteral("$59.59"));
+            EXPECT_EQ(TextoMoneda(c.IEPS), QStringLiteral("$8.43"));
+            EXPECT_EQ(TextoMoneda(c.TotalFactura()), QStringLiteral("$652.00"));
+        }
+        const auto g = guardar(c);
+        ASSERT_TRUE(g) << dialogos.lastMessage().toStdString();
+        prueba::SalidaFalsa salida;
+        ImprimirComprobanteCompra(*ctx, g->Id);
+        ASSERT_EQ(salida.vistas.size(), 1u);
+        const QStringList textos = salida.vistas[0].texts();
+        for (const char* t : k.textos)
+            EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t << "\n"
+                                                               << textos.join(u'|').toStdString();
+        // The total follows its label.
+        EXPECT_EQ(textos.value(textos.indexOf(QStringLiteral("Total:")) + 1), TextoMoneda(g->Total));
+        for (const QString& t : textos)
+            EXPECT_FALSE(t.contains(QStringLiteral("total sin impuestos"), Qt::CaseInsensitive))
+                << t.toStdString();
+    }
 }
 
 QUVO_MOTORES(GuardaCompra);

@@ -148,9 +148,9 @@ TEST_P(HistorialCompras, FiltersReprintAndLoadLabels) {
     ASSERT_EQ(salida.vistas.size(), 1u) << dialogos.lastMessage().toStdString();
     const QStringList textos = salida.vistas[0].texts();
     for (const char* t : {"Comprobante de Compra", "Número Compra: 2", "Proveedor: Bimbo", "Documento: B7",
-                          "Almacén: Principal", "Leche", "$60.00",
-                          // Its costs and prices are the stored ones, before taxes, and it says so.
-                          "Costos, precios y total sin impuestos", "Total sin impuestos:"})
+                          "Almacén: Principal", "Leche", "$100.00",
+                          // Its costs and prices are the stored ones, and it says what each is.
+                          "Precios sin impuestos", "Costo real", "Subtotal:", "Total:"})
         EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t << "\n" << textos.join(u'|').toStdString();
 
     // Opened for labels: "Cargar" hands the lines over, rounding halves to the even number.
