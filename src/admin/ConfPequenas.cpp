@@ -164,7 +164,7 @@ qint64 GuardarPlazo(TContexto& ctx, const QVariantMap& v) {
         {QStringLiteral("meses"),
          int(confPequenasNumero(v, "meses", QStringLiteral("Cantidad de Meses"), TTipoCifra::Entero))},
         {QStringLiteral("intereses"),
-         confPequenasNumero(v, "intereses", QStringLiteral("Intereses (%)"), TTipoCifra::Porcentaje)},
+         confPequenasNumero(v, "intereses", QStringLiteral("Intereses (%)"), TTipoCifra::Recargo)},
         {QStringLiteral("enganche"),
          confPequenasNumero(v, "enganche", QStringLiteral("Enganche (%)"), TTipoCifra::Porcentaje)},
         {QStringLiteral("id"), v.value(QStringLiteral("id")).toLongLong()}};

@@ -350,7 +350,8 @@ std::vector<TCajaCifra> TFichaProducto::Cifras() const {
         {TxtExistencia, QStringLiteral("Existencia"), T::Existencia, true},
         {txtminimo, QStringLiteral("Mínimo"), T::Cantidad},
         {txtmaximo, QStringLiteral("Máximo"), T::Cantidad},
-        {txtresurtido, QStringLiteral("Venta Mínima"), T::Cantidad, true},
+        // Stored in a whole-number column: read as one, so 2.5 or 2^31 is refused, never cut.
+        {txtresurtido, QStringLiteral("Venta Mínima"), T::Entero, true},
         {Txtunidadespaquete, QStringLiteral("Unidades paquete"), T::Cantidad, true},
         {txtcosto, QStringLiteral("Costo C/Imptos."), T::Importe},
     };

@@ -86,6 +86,13 @@ TResultadoCodigo TCapturaVenta::procesar(TEntradaCodigo e) {
             errorConversion(r, partes->cantidad);
             return r;
         }
+        // The quantity before "*" is typed like the quantity box's, and held to the same check.
+        const TMonedaCaja caja =
+            LeeCifraCaja(partes->cantidad, QStringLiteral("Cantidad"), TTipoCifra::Existencia);
+        if (!caja.Cantidad) {
+            rehusar(r, caja.Mensaje, TFocoCodigo::Codigo);
+            return r;
+        }
         qty = RedondeaDigitos(*n, 3);
         codigo = partes->codigo;
         e.CantidadConfirmada = true;
@@ -240,6 +247,8 @@ void TCapturaVenta::lineaGenerica(const QString& codigo, const TEntradaCodigo& e
         pedirCantidad(r);
         return;
     }
+    if (cantidadRehusada(qty, r))
+        return;
     const bool sinIVA = codigo == QLatin1String("0");
     if (!sinIVA)
         genericosiva = e.Codigo.trimmed() == QLatin1String("00s");
@@ -251,6 +260,23 @@ void TCapturaVenta::lineaGenerica(const QString& codigo, const TEntradaCodigo& e
     r.Foco = TFocoCodigo::Lineas;
     r.LimpiarCodigo = r.ReiniciarCantidad = true;
     r.EditarGenerico = true;
+}
+
+bool TCapturaVenta::cantidadRehusada(double cantidad, TResultadoCodigo& r) {
+    const QString motivo = MotivoCantidadVenta(cantidad);
+    if (motivo.isEmpty())
+        return false;
+    rehusar(r, motivo, TFocoCodigo::Cantidad);
+    return true;
+}
+
+bool TCapturaVenta::totalRehusado(double total, TResultadoCodigo& r) {
+    const QString motivo = MotivoTotalVenta(total);
+    if (motivo.isEmpty())
+        return false;
+    rehusar(r, motivo, TFocoCodigo::Cantidad);
+    r.LimpiarCodigo = false;
+    return true;
 }
 
 bool TCapturaVenta::hayExistencia(TProducto& p, double total, int almacen, TResultadoCodigo& r) {
@@ -305,6 +331,9 @@ void TCapturaVenta::producto(const QString& codigo, TEntradaCodigo e, double qty
         importe = qty;
         qty = RedondeaDigitos(qty / neto, 3);
     }
+    // Before the product's own rules, so a quantity below zero or of nothing gets its own reason.
+    if (cantidadRehusada(qty, r))
+        return;
     if ((p.EsUnitario() || p.EsInsumo()) && qty != std::floor(qty)) {
         rehusar(r, QStringLiteral("Este producto no se puede vender en fracciones, gracias"),
                 TFocoCodigo::Codigo);
@@ -334,6 +363,8 @@ void TCapturaVenta::producto(const QString& codigo, TEntradaCodigo e, double qty
                 return;
             }
             qty = *peso;
+            if (cantidadRehusada(qty, r))
+                return;
         }
     } else {
         ProdPorImportacion = false;
@@ -347,6 +378,8 @@ void TCapturaVenta::producto(const QString& codigo, TEntradaCodigo e, double qty
     const int almacen = e.Almacen;
     const std::optional<int> existente = ticket_.LineaDeProducto(p.Id());
     const double total = qty + ticket_.CantidadDe(p.Id());
+    if (cantidadRehusada(total, r))
+        return;
     if (ctx_.ConfInventarios == 0 && !hayExistencia(p, total, almacen, r))
         return;
     if (e.PorPrecio) {
@@ -366,11 +399,16 @@ void TCapturaVenta::producto(const QString& codigo, TEntradaCodigo e, double qty
     r.accion = TResultadoCodigo::Accion::Linea;
     limpiarCodigo(r);
     if (ctx_.ConfSumarProductos == QLatin1String("1") && existente) {
+        const TTicket antes = ticket_;
         TLineaTicket& l = ticket_.Linea(*existente);
         l.Cantidad = RedondeaDecimales(l.Cantidad + qty, 3);
         l.PrecioBruto = precio;
         l.Importe.reset();
         ticket_.RecalcularLinea(*existente);
+        if (totalRehusado(ticket_.Total, r)) {
+            ticket_ = antes;
+            return;
+        }
         r.Linea = *existente;
         r.Fusionada = true;
         return;
@@ -396,6 +434,8 @@ void TCapturaVenta::producto(const QString& codigo, TEntradaCodigo e, double qty
     l.Descuento = descuento;
     l.Importe = importe;
     l.Partida = PartidaMostrador(p, l.Cantidad, precio, ticket_.IVAConf, descuento, importe);
+    if (totalRehusado(ticket_.Total + l.Partida.Total, r))
+        return;
     const double rebaja = costoMas ? netoLista - l.Partida.PrecioNeto : 0;
     const int id = p.Id();
     const bool precioManual = p.PrecioManual();

@@ -91,6 +91,10 @@ private:
     void lineaGenerica(const QString& codigo, const TEntradaCodigo& e, double qty, TResultadoCodigo& r);
     void producto(const QString& codigo, TEntradaCodigo e, double qty, TResultadoCodigo& r);
     bool hayExistencia(TProducto& p, double total, int almacen, TResultadoCodigo& r);
+    // Refuse the code, with the quantity box's reason, when `cantidad` cannot be on a line
+    // (MotivoCantidadVenta), or when the ticket would total what a sale may not (MotivoTotalVenta).
+    bool cantidadRehusada(double cantidad, TResultadoCodigo& r);
+    bool totalRehusado(double total, TResultadoCodigo& r);
     bool activado(TModulo modulo) const;
     int agregarEspecial(const QString& clave, const QString& nombre, double cantidad);
 

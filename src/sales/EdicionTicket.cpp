@@ -6,6 +6,8 @@
 #include "shell/Redondeo.h"
 
 #include <QSqlQuery>
+#include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -73,6 +75,31 @@ int AgregarLineaEspecial(TContexto& ctx, TTicket& ticket, const QString& clave, 
     return ticket.Agregar(std::move(l), std::move(p));
 }
 
+QString MotivoCantidadVenta(double cantidad) {
+    const auto rechazo = [](const QString& motivo) {
+        return QStringLiteral("La cantidad de \"Cantidad\" %1, gracias!").arg(motivo);
+    };
+    if (!std::isfinite(cantidad) || std::abs(cantidad) > MonedaMaxima)
+        return rechazo(QStringLiteral("no puede pasar de ") + TextoMoneda(MonedaMaxima).mid(1));
+    const double redondeada = RedondeaDigitos(cantidad, 3);
+    if (redondeada < 0)
+        return rechazo(
+            QStringLiteral("no puede ser negativa: una devolución se hace en la ventana de Cancelaciones"));
+    if (redondeada == 0)
+        return rechazo(QStringLiteral("debe ser mayor a cero (se venden a lo más tres decimales)"));
+    return {};
+}
+
+QString MotivoTotalVenta(double total) {
+    if (RedondeaMoneda(total) < 0)
+        return QStringLiteral("El total de la venta no puede ser negativo: una devolución se hace en la "
+                              "ventana de Cancelaciones, gracias!");
+    if (!(total <= MonedaMaxima))
+        return QStringLiteral("El total de la venta no puede pasar de %1, gracias!")
+            .arg(TextoMoneda(MonedaMaxima));
+    return {};
+}
+
 TEdicionTicket::TEdicionTicket(TContexto& ctx, TTicket& ticket) : ctx_(ctx), ticket_(ticket) {}
 
 bool TEdicionTicket::CantidadFija(const TLineaTicket& l) {
@@ -119,8 +146,10 @@ void TEdicionTicket::Disminuir(int i) {
 }
 
 std::optional<TFaltaExistencia> TEdicionTicket::CambiarCantidad(int i, double cantidad) {
-    if (i < 0 || i >= ticket_.Cuenta() || CantidadFija(ticket_.Linea(i)) || cantidad <= 0)
+    if (i < 0 || i >= ticket_.Cuenta() || CantidadFija(ticket_.Linea(i)))
         return std::nullopt;
+    if (const QString motivo = MotivoCantidadVenta(cantidad); !motivo.isEmpty())
+        return TFaltaExistencia{motivo, false};
     cantidad = RedondeaDecimales(cantidad, 3);
     TLineaTicket& l = ticket_.Linea(i);
     // A generic line has no stock of its own to test, nor catalogue prices.
@@ -207,7 +236,7 @@ void TEdicionTicket::ReseteaOfertas() {
             ticket_.Linea(i).Oferta.clear();
 }
 
-void TEdicionTicket::Ofertas(int producto) {
+QString TEdicionTicket::Ofertas(int producto) {
     // Both ends of an offer are stored at midnight: it is in force up to the first instant of its
     // final day.
     const QDateTime ahora = platform::Clock::now();
@@ -224,6 +253,7 @@ void TEdicionTicket::Ofertas(int producto) {
         double Descuento, Cantidad;
     };
     std::vector<Oferta> lista;
+    QStringList avisos;
     // An offer stored before its boxes were checked may hold a discount or quantity out of range:
     // such an offer never adds to a ticket.
     const auto enRango = [](double v, bool cero) {
@@ -254,25 +284,41 @@ void TEdicionTicket::Ofertas(int producto) {
         if (renglones.empty() || !valida)
             continue;
         const QString marca = QString::number(ContadorOfertas);
-        const auto descuento = [&](double cantidad, double precio, bool conIVA) {
-            const int fila =
-                AgregarLineaEspecial(ctx_, ticket_, conIVA ? QStringLiteral("00") : QStringLiteral("0"),
-                                     kLineaDescuento, cantidad, precio);
-            ticket_.Linea(fila).Oferta = marca;
-        };
+        // What the offer's lines charge: the most the offer may take off.
+        double cobrado = 0;
         for (int i = 0; i < ticket_.Cuenta(); ++i)
             for (Renglon& r : renglones) {
                 TLineaTicket& l = ticket_.Linea(i);
                 if (l.Producto() == r.Producto && r.Producto != 0 && l.Oferta.isEmpty()) {
                     r.Contado += l.Cantidad;
+                    cobrado += l.Partida.Total;
                     l.Oferta = marca;
                 }
             }
+        cobrado = std::max(RedondeaMoneda(cobrado), 0.0);
+        // Appends the discount of `cantidad` × `precio` (before IVA when `conIVA`), or, when that
+        // would take off more than the lines charge, one line of exactly what they charge.
+        const auto descuento = [&](double cantidad, double precio, bool conIVA) {
+            const double factor = conIVA ? ticket_.IVAConf / 100 + 1 : 1;
+            const double monto = RedondeaMoneda(-precio * factor * cantidad);
+            if (monto > cobrado) {
+                avisos << QStringLiteral("La oferta %1 descontaba %2, más de lo que cobran sus productos: "
+                                         "se descuenta %3.")
+                              .arg(o.Id)
+                              .arg(TextoMoneda(monto), TextoMoneda(cobrado));
+                cantidad = 1;
+                precio = -cobrado / factor;
+            }
+            const int fila =
+                AgregarLineaEspecial(ctx_, ticket_, conIVA ? QStringLiteral("00") : QStringLiteral("0"),
+                                     kLineaDescuento, cantidad, precio);
+            ticket_.Linea(fila).Oferta = marca;
+        };
         if (o.Cantidad <= 0) {
             for (const Renglon& r : renglones)
                 if (r.Contado < r.Juego) {
                     ReseteaOfertas();
-                    return;
+                    return avisos.join(u'\n');
                 }
             const Renglon& ultimo = renglones.back();
             const double juegos = ultimo.Juego > 0 ? std::floor(ultimo.Contado / ultimo.Juego) : 1;
@@ -295,6 +341,7 @@ void TEdicionTicket::Ofertas(int producto) {
         ticket_.Recalcular();
         ++ContadorOfertas;
     }
+    return avisos.join(u'\n');
 }
 
 bool TEdicionTicket::Descuento(int Id, bool soloLinea, int linea) {

@@ -27,6 +27,15 @@ bool TieneMayoreo(const TProducto& p);
 int AgregarLineaEspecial(TContexto& ctx, TTicket& ticket, const QString& clave, const QString& nombre,
                          double cantidad, double precio);
 
+// Why `cantidad` cannot be a counter line's quantity, in the quantity box's words: below zero (a
+// return goes through "Cancelaciones"), nothing once rounded to the line's three decimals, or past
+// the cap. Empty when it can. Every path that puts a quantity on a line asks it: the boxes,
+// "n*code", a weight label, the scale, a text file, a merge and the line's editor.
+QString MotivoCantidadVenta(double cantidad);
+// Why a sale of `total` cannot be charged: a total below zero, or past the money cap; empty when
+// it can.
+QString MotivoTotalVenta(double total);
+
 // A stock refusal: the message and whether it was a component that fell short.
 struct TFaltaExistencia {
     QString Mensaje;
@@ -62,8 +71,7 @@ public:
     std::optional<TFaltaExistencia> Aumentar(int i);
     // One unit less; a quantity of 1 or less stays, and prices follow all the same.
     void Disminuir(int i);
-    // The quantity typed in the editor; a refusal changes nothing. Quantities of 0 or less are
-    // ignored as unfinished input.
+    // The quantity typed in the editor; a refusal (stock, or MotivoCantidadVenta) changes nothing.
     std::optional<TFaltaExistencia> CambiarCantidad(int i, double cantidad);
     // The price typed in the editor. With `antesDeImpuestos` it is the price of record as typed;
     // otherwise it bears IVA (taxable products and "00" lines) and IEPS and ISH, taken off here.
@@ -76,8 +84,10 @@ public:
     // Appends the negative line that offsets a courtesy wallet deposit of `monto`.
     int AgregarCortesia(double monto);
 
-    // Evaluates the offers in force that list `producto`, just added on a new line.
-    void Ofertas(int producto);
+    // Evaluates the offers in force that list `producto`, just added on a new line. An offer takes
+    // off at most what its lines charge; the answer tells the cashier of each offer cut so (empty
+    // when none was).
+    QString Ofertas(int producto);
     // Frees the lines the current evaluation marked.
     void ReseteaOfertas();
     // Applies discount entry `Id` (kSinDescuento = none) to line `linea` only, or to every line.

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/ui/Dialogs.h"
+#include "sales/EdicionTicket.h"
 #include "sales/FrmDescuentos.h"
 #include "sales/FrmVentas.h"
 #include "sales/LogVentas.h"
@@ -233,17 +234,25 @@ void TEditoresVentas::ProdGenerico() {
 }
 
 void TEditoresVentas::Edit4Change() {
-    // An unfinished number ("-", "") waits for more keys; a quantity may be below zero (a return),
-    // a price never.
+    // An unfinished number ("-", "", "0.") waits for more keys; a price is never below zero.
+    const bool cantidad = v_.Modificando == QLatin1String("Cantidad");
     const std::optional<double> n =
-        LeeCifraCaja(v_.Edit4->text(), {},
-                     v_.Modificando == QLatin1String("Cantidad") ? TTipoCifra::Existencia
-                                                                 : TTipoCifra::Importe)
-            .Cantidad;
+        LeeCifraCaja(v_.Edit4->text(), {}, cantidad ? TTipoCifra::Existencia : TTipoCifra::Importe).Cantidad;
     if (!n || filaEditada_ < 0 || filaEditada_ >= v_.Ticket.Cuenta())
         return;
+    if (cantidad && !MotivoCantidadVenta(*n).isEmpty()) {
+        // Nothing more typed makes a quantity below zero good: say why at once and show the
+        // line's own quantity again. A zero may still become "0.5": Enter tells of it.
+        if (*n < 0) {
+            dialogs().message(MotivoCantidadVenta(*n));
+            v_.Edit4->setText(TextoDecimal(v_.Ticket.Linea(filaEditada_).Cantidad));
+            v_.Edit4->setFocus();
+            v_.Edit4->selectAll();
+        }
+        return;
+    }
     sincronizaEdicion();
-    if (v_.Modificando == QLatin1String("Cantidad")) {
+    if (cantidad) {
         if (const auto falta = v_.edicion_->CambiarCantidad(filaEditada_, *n)) {
             dialogs().message(falta->Mensaje);
             v_.Edit4->setFocus();
@@ -259,6 +268,17 @@ void TEditoresVentas::Edit4Change() {
 
 void TEditoresVentas::Edit4Enter() {
     if (v_.Modificando != QLatin1String("Precio")) {
+        // The line keeps its quantity while the editor holds one it cannot take: the cashier is
+        // told why and goes on typing.
+        const TMonedaCaja leida =
+            LeeCifraCaja(v_.Edit4->text(), QStringLiteral("Cantidad"), TTipoCifra::Existencia);
+        const QString motivo = leida.Cantidad ? MotivoCantidadVenta(*leida.Cantidad) : leida.Mensaje;
+        if (v_.Modificando == QLatin1String("Cantidad") && !motivo.isEmpty()) {
+            dialogs().message(motivo);
+            v_.Edit4->setFocus();
+            v_.Edit4->selectAll();
+            return;
+        }
         cierraEditores();
         return;
     }
@@ -336,13 +356,17 @@ void TEditoresVentas::Button29Click() {
 }
 
 void TEditoresVentas::Ofertas(int Producto) {
+    QString recorte;
     try {
-        v_.edicion_->Ofertas(Producto);
+        recorte = v_.edicion_->Ofertas(Producto);
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("FrmVentas"), QStringLiteral("Ofertas: %1").arg(e.message()));
     }
     v_.ContadorOfertas = v_.edicion_->ContadorOfertas;
     v_.ActualizaSuma(0, 0);
+    // An offer cut to what its lines charge is said, so the cashier knows why the total is not lower.
+    if (!recorte.isEmpty())
+        dialogs().message(recorte);
 }
 
 void TEditoresVentas::Descuento(int Id) {

@@ -591,8 +591,7 @@ TCliente TFrmClientes::deLaFicha() const {
     d[QStringLiteral("Giro")] = TxtGiro->text();
     d[QStringLiteral("DescuentoCosto")] = ChkDescuentoCosto->isChecked();
     d[QStringLiteral("DescuentoCostoPorcentaje")] =
-        LeeCifraCaja(TxtDescuentoCostoPorcentaje->text(), {}, TTipoCifra::Porcentaje, true)
-            .Cantidad.value_or(0);
+        LeeCifraCaja(TxtDescuentoCostoPorcentaje->text(), {}, TTipoCifra::Recargo, true).Cantidad.value_or(0);
     d[QStringLiteral("CodigoContable")] = TxtCodigoContable->text();
     d[QStringLiteral("IdNomina")] = TxtIdNomina->text();
     d[QStringLiteral("CodigoSegmentoNegocio")] = TxtCodigoSegmento->text();
@@ -614,7 +613,7 @@ bool TFrmClientes::AcAceptarExecute() {
     if (!CajasCifrasValidas(
             {{TxtLimiteCredito, QStringLiteral("Límite de Crédito"), TTipoCifra::Moneda, true},
              {TxtDiasCredito, QStringLiteral("Días de Crédito"), TTipoCifra::Entero, true},
-             {TxtDescuentoCostoPorcentaje, QStringLiteral("Incremental %"), TTipoCifra::Cantidad, true}}))
+             {TxtDescuentoCostoPorcentaje, QStringLiteral("Incremental %"), TTipoCifra::Recargo, true}}))
         return false;
     const TCliente c = deLaFicha();
     TClientes::Resultado r;

@@ -482,7 +482,8 @@ void TFrmVentas::TxtCodigoEnter() {
 }
 
 std::optional<double> TFrmVentas::cantidadTecleada() {
-    // Below zero is a return; the check holds the decimals and the cap.
+    // The box holds the decimals and the cap; below zero and nothing are refused with their reason
+    // where every path to a line is checked (MotivoCantidadVenta).
     const TMonedaCaja leida =
         LeeCifraCaja(TxtCantidad->text(), QStringLiteral("Cantidad"), TTipoCifra::Existencia);
     if (!leida.Cantidad) {

@@ -8,6 +8,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 #include "products/Existencias.h"
+#include "sales/EdicionTicket.h"
 #include "sales/LineasVenta.h"
 #include "sales/MetodoPago.h"
 #include "sales/RecargaVenta.h"
@@ -229,6 +230,13 @@ std::optional<TVentaGuardada> TGuardaVenta::GuardaVenta(const TDatosVenta& v) {
         GuardarLog(ctx_, QString::fromUtf8(kMsjTermino));
         return std::nullopt;
     };
+
+    // Whatever brought the ticket here, a note below zero or past the money cap is never written.
+    if (const QString motivo = MotivoTotalVenta(v.Ticket.Total); !motivo.isEmpty()) {
+        platform::ui::dialogs().message(motivo);
+        GuardarLog(ctx_, QString::fromUtf8(kMsjTermino));
+        return std::nullopt;
+    }
 
     Estado base;
     try {

@@ -2,6 +2,7 @@
 #include "ui_PanelCobro.h"
 
 #include "sales/CodigoVenta.h"
+#include "sales/EdicionTicket.h"
 
 #include "cards/AprobacionTarjeta.h"
 #include "cards/CancelarEVO.h"
@@ -350,6 +351,13 @@ void TPanelCobro::AcCobrarExecute() {
     const auto activado = [this](TModulo m) { return pantalla_.Activado && pantalla_.Activado(m); };
     if (lineas.isEmpty() || (total == 0 && !activado(ModCobrarVentasEnCero)))
         return;
+    // A return goes through the cancellations window: the counter charges nothing below zero.
+    if (const QString motivo = MotivoTotalVenta(total); !motivo.isEmpty()) {
+        mensaje(motivo);
+        if (pantalla_.EnfocarCodigo)
+            pantalla_.EnfocarCodigo();
+        return;
+    }
     const auto rechazo =
         RevisarTicket(ctx_, lineas, pantalla_.IVAConf ? pantalla_.IVAConf() : 0, ctx_.ConfVenGraSubProds == 1,
                       activado(ModVenderAbajoDelCosto), activado(ModVenderAbajoDelPrecio1));

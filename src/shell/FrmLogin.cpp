@@ -259,6 +259,23 @@ bool TFrmLogin::CopiarProductosYClientes(const TEmpresa& empresa) {
     return ok;
 }
 
+namespace {
+
+// Whether a count of failures still holds the next attempt back, said to the user when it does.
+bool esperaDicha(const TIntentosLogin& intentos) {
+    const qint64 espera = intentos.Espera(platform::Clock::now());
+    if (espera <= 0)
+        return false;
+    platform::ui::dialogs().message(
+        QStringLiteral("Demasiados intentos fallidos, por favor espera %1 antes de "
+                       "intentar de nuevo, gracias")
+            .arg(TIntentosLogin::TextoEspera(espera)),
+        platform::ui::Icon::Warning);
+    return true;
+}
+
+} // namespace
+
 bool TFrmLogin::Entrar() {
     // The copy lets events through: an Enter or a click meanwhile must not start a second attempt
     // inside the first.
@@ -274,13 +291,8 @@ bool TFrmLogin::Entrar() {
         intentos.Fallo(platform::Clock::now());
         intentos.Guardar(principal_, nombre);
     };
-    if (const qint64 espera = intentos.Espera(platform::Clock::now()); espera > 0) {
-        platform::ui::dialogs().message(QStringLiteral("Demasiados intentos fallidos, por favor espera %1 "
-                                                       "antes de intentar de nuevo, gracias")
-                                            .arg(TIntentosLogin::TextoEspera(espera)),
-                                        platform::ui::Icon::Warning);
+    if (esperaDicha(intentos))
         return false;
-    }
     const bool conLista = !CmbEmpresas->isHidden();
     const QString E = conLista ? CmbEmpresas->currentText() : QString();
     if (conLista)
@@ -331,7 +343,12 @@ bool TFrmLogin::Entrar() {
         return false;
     }
     if (!usuario) {
-        fallo();
+        // Names that are no user share one count: a flood of them holds back no cashier.
+        TIntentosLogin desconocidos = TIntentosLogin::LeerDesconocidos(principal_);
+        if (esperaDicha(desconocidos))
+            return false;
+        desconocidos.Fallo(platform::Clock::now());
+        desconocidos.GuardarDesconocidos(principal_);
         platform::ui::dialogs().message(
             QStringLiteral("El usuario es incorrecto, por favor intenta de nuevo"));
         Edit1->setFocus();

@@ -13,11 +13,12 @@ using namespace platform::db;
 
 namespace {
 
-constexpr qint64 kMinuto = 60; // seconds
-
 QString clave(const QString& usuario) {
     return usuario.trimmed().toLower();
 }
+
+// The row of the names that are no user: a typed name is trimmed, so none can reach it.
+const QString kDesconocidos = QStringLiteral(" desconocidos");
 
 } // namespace
 
@@ -29,11 +30,9 @@ qint64 TIntentosLogin::Retraso(int fallos) {
 }
 
 qint64 TIntentosLogin::Espera(const QDateTime& ahora) const {
-    QDateTime hasta = nombreNuevo_;
-    if (fallos_ >= kFallosLibres && ultimo_.isValid())
-        hasta = std::max(hasta, ultimo_.addSecs(Retraso(fallos_)));
-    if (!hasta.isValid())
+    if (fallos_ < kFallosLibres || !ultimo_.isValid())
         return 0;
+    const QDateTime hasta = ultimo_.addSecs(Retraso(fallos_));
     // Rounded up: "1 segundo" is shown until the very end of the delay.
     const qint64 ms = ahora.msecsTo(hasta);
     return ms <= 0 ? 0 : (ms + 999) / 1000;
@@ -64,28 +63,32 @@ void TIntentosLogin::Guardar(TContexto& ctx, const QString& usuario) const {
     Guardar(ctx.cnn2, usuario);
 }
 
+TIntentosLogin TIntentosLogin::LeerDesconocidos(TContexto& ctx) {
+    return leer(ctx.cnn2, kDesconocidos);
+}
+
+void TIntentosLogin::GuardarDesconocidos(TContexto& ctx) const {
+    guardar(ctx.cnn2, kDesconocidos);
+}
+
 TIntentosLogin TIntentosLogin::Leer(Connection& cfg, const QString& usuario) {
+    return leer(cfg, clave(usuario));
+}
+
+void TIntentosLogin::Guardar(Connection& cfg, const QString& usuario) const {
+    guardar(cfg, clave(usuario));
+}
+
+TIntentosLogin TIntentosLogin::leer(Connection& cfg, const QString& clave) {
     TIntentosLogin r;
     try {
         const auto fila = firstValues(cfg,
                                       QStringLiteral("SELECT Fallos, UltimoFallo FROM Tbl_App_IntentosLogin "
                                                      "WHERE Usuario = :usuario"),
-                                      {{QStringLiteral("usuario"), clave(usuario)}});
+                                      {{QStringLiteral("usuario"), clave}});
         if (fila) {
             r.fallos_ = std::max(0, fila->value(0).toInt());
             r.ultimo_ = fila->value(1).toDateTime();
-        } else {
-            // A name without a count would start one: only so many a minute, so that names typed
-            // by the hundred keep the table small without forgetting anyone's count.
-            const QDateTime ahora = platform::Clock::now();
-            const QList<QVariantList> recientes =
-                rowValues(cfg,
-                          QStringLiteral("SELECT UltimoFallo FROM Tbl_App_IntentosLogin WHERE UltimoFallo > "
-                                         ":desde ORDER BY UltimoFallo DESC"),
-                          {{QStringLiteral("desde"), ahora.addSecs(-kMinuto)}});
-            if (recientes.size() >= kNombresNuevosPorMinuto)
-                r.nombreNuevo_ =
-                    recientes.at(kNombresNuevosPorMinuto - 1).value(0).toDateTime().addSecs(kMinuto);
         }
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("Login"), e.message());
@@ -93,8 +96,8 @@ TIntentosLogin TIntentosLogin::Leer(Connection& cfg, const QString& usuario) {
     return r;
 }
 
-void TIntentosLogin::Guardar(Connection& cfg, const QString& usuario) const {
-    const Params p{{QStringLiteral("usuario"), clave(usuario)}};
+void TIntentosLogin::guardar(Connection& cfg, const QString& clave) const {
+    const Params p{{QStringLiteral("usuario"), clave}};
     try {
         Transaction tx(cfg);
         exec(cfg, QStringLiteral("DELETE FROM Tbl_App_IntentosLogin WHERE Usuario = :usuario"), p);
@@ -102,7 +105,7 @@ void TIntentosLogin::Guardar(Connection& cfg, const QString& usuario) const {
             exec(cfg,
                  QStringLiteral("INSERT INTO Tbl_App_IntentosLogin (Usuario, Fallos, UltimoFallo) "
                                 "VALUES (:usuario, :fallos, :ultimo)"),
-                 {{QStringLiteral("usuario"), clave(usuario)},
+                 {{QStringLiteral("usuario"), clave},
                   {QStringLiteral("fallos"), fallos_},
                   {QStringLiteral("ultimo"), ultimo_}});
         // Each count of failures has its own delay: one cut per delay, the last (the longest)
@@ -114,7 +117,7 @@ void TIntentosLogin::Guardar(Connection& cfg, const QString& usuario) const {
                 QStringLiteral("DELETE FROM Tbl_App_IntentosLogin WHERE Usuario <> :usuario AND "
                                "(UltimoFallo IS NULL OR UltimoFallo <= :corte) AND Fallos >= :desde "
                                "AND Fallos <= :hasta"),
-                {{QStringLiteral("usuario"), clave(usuario)},
+                {{QStringLiteral("usuario"), clave},
                  {QStringLiteral("corte"), ahora.addSecs(-Retraso(fallos) - kEsperaMaxima)},
                  {QStringLiteral("desde"), fallos < kFallosLibres ? std::numeric_limits<int>::min() : fallos},
                  {QStringLiteral("hasta"),

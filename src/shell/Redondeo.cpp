@@ -124,6 +124,11 @@ TMonedaCaja LeeCifraCaja(const QString& texto, const QString& caja, TTipoCifra t
             return rechazo(QStringLiteral("no puede pasar de ") + TextoMoneda(TipoCambioMaximo).mid(1));
         return r;
     }
+    case TTipoCifra::Recargo:
+        // A percent is no money: its cap is said without the sign.
+        if (const std::optional<double> v = LeeMoneda(t); v && *v > MonedaMaxima)
+            return rechazo(QStringLiteral("no puede pasar de ") + TextoMoneda(MonedaMaxima).mid(1));
+        return LeeMonedaCaja(t, caja, TMinimoMoneda::Cero, 4);
     case TTipoCifra::Porcentaje: {
         TMonedaCaja r = LeeMonedaCaja(t, caja, TMinimoMoneda::Cero, 4);
         if (r.Cantidad && *r.Cantidad > 100)
@@ -133,6 +138,9 @@ TMonedaCaja LeeCifraCaja(const QString& texto, const QString& caja, TTipoCifra t
     case TTipoCifra::Entero: {
         if (t.contains(u'.'))
             return rechazo(QStringLiteral("debe ser un número entero, por favor corrígela"));
+        if (const std::optional<double> v = LeeMoneda(t); v && *v > EnteroMaximo)
+            return rechazo(QStringLiteral("no puede pasar de ") +
+                           TextoMoneda(EnteroMaximo).mid(1).chopped(3));
         return LeeMonedaCaja(t, caja, TMinimoMoneda::Cero, 0);
     }
     case TTipoCifra::Existencia:

@@ -56,10 +56,15 @@ enum class TTipoCifra {
     CantidadMayorACero, // a quantity that must be more than zero (what a line sells or moves)
     TipoCambio,         // pesos per dollar: more than zero, up to four decimals and TipoCambioMaximo
     Existencia,         // stock: a quantity that may be below zero
-    Porcentaje,         // a percentage: 0 to 100, up to four decimals
+    Porcentaje,         // a percentage of a whole: 0 to 100, up to four decimals
+    Recargo,            // a percent added over a base (interest, a markup over cost): not negative,
+                        // up to four decimals and MonedaMaxima, past 100 as well
     Margen,             // a margin in percent over a cost: any sign, as the program computes it
-    Entero,             // a whole number, not negative (days, units)
+    Entero,             // a whole number, not negative (days, units), up to EnteroMaximo
 };
+
+// The largest whole number a box takes: what the whole-number columns of both engines hold.
+inline constexpr double EnteroMaximo = 2147483647;
 
 // Reads the text of the number box captioned `caja` by its kind, with the message that names the box
 // when the text is refused (nothing that is not a number in the kind's range is ever read as 0). An

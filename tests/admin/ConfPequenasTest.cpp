@@ -132,6 +132,50 @@ TEST_P(ConfPequenasPrueba, PlansRefuseNumbersThatAreNot) {
               0);
 }
 
+// Interest is a surcharge on the plan's total, not a share of it: a 24-month plan at 120 % is a
+// real plan. The months are a whole number the column holds, or the plan is refused by the box.
+TEST_P(ConfPequenasPrueba, APlansInterestMayPassAHundredAndItsMonthsFitTheirColumn) {
+    const qint64 id =
+        ConfPequenas::GuardarPlazo(*ctx, {{QStringLiteral("nombre"), QStringLiteral("24 meses")},
+                                          {QStringLiteral("meses"), QStringLiteral("24")},
+                                          {QStringLiteral("intereses"), QStringLiteral("120")},
+                                          {QStringLiteral("enganche"), QString()}});
+    const auto fila = [&] {
+        return platform::db::first(
+            ctx->cnn, QStringLiteral("SELECT Meses, Intereses FROM Tbl_App_Plazos WHERE Id = :id"),
+            {{QStringLiteral("id"), id}});
+    };
+    ASSERT_TRUE(fila());
+    EXPECT_EQ(fila()->value(0).toLongLong(), 24);
+    EXPECT_DOUBLE_EQ(fila()->value(1).toDouble(), 120);
+    const struct {
+        const char* campo;
+        const char* texto;
+        const char* mensaje;
+    } casos[] = {
+        {"meses", "2147483648",
+         "La cantidad de \"Cantidad de Meses\" no puede pasar de 2,147,483,647, gracias!"},
+        {"intereses", "-1", "La cantidad de \"Intereses (%)\" no puede ser negativa, gracias!"},
+        {"intereses", "10000000000",
+         "La cantidad de \"Intereses (%)\" no puede pasar de 9,999,999,999.99, gracias!"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        try {
+            ConfPequenas::GuardarPlazo(*ctx, {{QStringLiteral("id"), id},
+                                              {QStringLiteral("nombre"), QStringLiteral("24 meses")},
+                                              {QStringLiteral("meses"), QStringLiteral("24")},
+                                              {QStringLiteral("intereses"), QStringLiteral("120")},
+                                              {QString::fromLatin1(c.campo), QString::fromLatin1(c.texto)}});
+            ADD_FAILURE() << "saved";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.mensaje));
+        }
+        EXPECT_EQ(fila()->value(0).toLongLong(), 24);
+        EXPECT_DOUBLE_EQ(fila()->value(1).toDouble(), 120);
+    }
+}
+
 QUVO_MOTORES(ConfPequenasPrueba);
 
 } // namespace

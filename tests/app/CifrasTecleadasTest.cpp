@@ -49,7 +49,7 @@ QStringList malos(TTipoCifra tipo) {
     case TTipoCifra::Margen:
         break;
     case TTipoCifra::Entero:
-        r << QStringLiteral("-5") << QStringLiteral("1.5");
+        r << QStringLiteral("-5") << QStringLiteral("1.5") << QStringLiteral("2147483648");
         break;
     case TTipoCifra::Porcentaje:
         r << QStringLiteral("-5") << QStringLiteral("100.5");
@@ -64,6 +64,7 @@ QStringList malos(TTipoCifra tipo) {
     case TTipoCifra::Moneda:
     case TTipoCifra::Importe:
     case TTipoCifra::Cantidad:
+    case TTipoCifra::Recargo:
         r << QStringLiteral("-5");
         break;
     }

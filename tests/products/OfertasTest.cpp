@@ -97,6 +97,9 @@ TEST_P(Ofertas, ABadBoxWritesNothingAndTakesNoNumber) {
         {"priority", [](TCapturaOferta& o) { o.Prioridad = QStringLiteral("1.5"); },
          QStringLiteral(
              "La cantidad de \"Prioridad\" debe ser un número entero, por favor corrígela, gracias!")},
+        // The priority column holds what an int does: 2^31 is refused, never stored as -2^31.
+        {"priority 2^31", [](TCapturaOferta& o) { o.Prioridad = QStringLiteral("2147483648"); },
+         QStringLiteral("La cantidad de \"Prioridad\" no puede pasar de 2,147,483,647, gracias!")},
         {"last product's quantity empty", [](TCapturaOferta& o) { o.Productos.back().Cantidad = QString(); },
          QStringLiteral("Por favor captura la cantidad de \"%1\", gracias!").arg(papas)},
         {"last product's quantity below zero",

@@ -120,7 +120,7 @@ TEST_P(EdicionTicket, UnitsAndQuantitiesRepriceEveryLineOfTheProduct) {
     ASSERT_EQ(codigo(QStringLiteral("4*770")).accion, A::Linea);
     // Scanning counts the units on the ticket: 9 is still below the threshold.
     EXPECT_DOUBLE_EQ(ticket.Linea(0).PrecioBruto, 10);
-    enum Op { Mas, Menos, Cantidad, Quitar };
+    enum Op { Mas, Menos, Cantidad, Rechazada, Quitar };
     const struct {
         const char* paso;
         Op op;
@@ -131,7 +131,8 @@ TEST_P(EdicionTicket, UnitsAndQuantitiesRepriceEveryLineOfTheProduct) {
         {"+1 reaches 10", Mas, 1, 0, 5, 5, 8},
         {"-1 back to 9", Menos, 1, 0, 5, 4, 10},
         {"typed 16 reaches 20", Cantidad, 0, 16, 16, 4, 6},
-        {"typed 0 is ignored", Cantidad, 0, 0, 16, 4, 6},
+        {"typed 0 is refused and changes nothing", Rechazada, 0, 0, 16, 4, 6},
+        {"typed -5 is refused and changes nothing", Rechazada, 0, -5, 16, 4, 6},
         {"typed 6 is 10 in all", Cantidad, 0, 6, 6, 4, 8},
         {"typed 1 on the second", Cantidad, 1, 1, 6, 1, 10},
         {"-1 on one unit keeps it", Menos, 1, 0, 6, 1, 10},
@@ -150,6 +151,10 @@ TEST_P(EdicionTicket, UnitsAndQuantitiesRepriceEveryLineOfTheProduct) {
             break;
         case Cantidad:
             EXPECT_FALSE(edicion->CambiarCantidad(p.linea, p.valor));
+            break;
+        case Rechazada:
+            EXPECT_EQ(edicion->CambiarCantidad(p.linea, p.valor).value_or(TFaltaExistencia{}).Mensaje,
+                      MotivoCantidadVenta(p.valor));
             break;
         case Quitar:
             edicion->Remover(p.linea);

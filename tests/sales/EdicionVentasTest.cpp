@@ -75,6 +75,48 @@ TEST_P(EdicionVentas, GridKeysAndTheQuantityEditor) {
     EXPECT_EQ(v->Label3->text(), QStringLiteral("$0.00"));
 }
 
+// The quantity editor never shows one quantity while the line keeps another without a word: a
+// quantity below zero is refused as typed with its reason and the line's own quantity comes back;
+// one of nothing is refused at Enter, and the editor stays open for the right one.
+TEST_P(EdicionVentas, TheQuantityEditorSaysWhyItRefusesAQuantity) {
+    TFrmVentas* v = abrir();
+    escanear(v, QStringLiteral("750"));
+    const QString negativa =
+        QStringLiteral("La cantidad de \"Cantidad\" no puede ser negativa: una devolución se "
+                       "hace en la ventana de Cancelaciones, gracias!");
+    const QString nada =
+        QStringLiteral("La cantidad de \"Cantidad\" debe ser mayor a cero (se venden a lo más "
+                       "tres decimales), gracias!");
+    const struct {
+        const char* tecleado;
+        QString alTeclear, alEnter; // the messages shown
+        const char* queda;          // in the editor before Enter
+        bool abierto;               // after Enter
+    } casos[] = {
+        {"-5", negativa, {}, "1", false},
+        {"0", {}, nada, "0", true},
+        {"0.0004", {}, nada, "0.0004", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        tecla(v, Qt::Key_Asterisk);
+        ASSERT_TRUE(v->Edit4->isVisible());
+        v->Edit4->selectAll();
+        dialogos.shown.clear();
+        QTest::keyClicks(v->Edit4, QString::fromLatin1(c.tecleado));
+        EXPECT_EQ(dialogos.shown, c.alTeclear.isEmpty() ? QStringList{} : QStringList{c.alTeclear});
+        EXPECT_EQ(v->Edit4->text(), QString::fromLatin1(c.queda));
+        dialogos.shown.clear();
+        QTest::keyClick(v->Edit4, Qt::Key_Return);
+        EXPECT_EQ(dialogos.shown, c.alEnter.isEmpty() ? QStringList{} : QStringList{c.alEnter});
+        EXPECT_EQ(v->Edit4->isVisible(), c.abierto);
+        EXPECT_EQ(celda(v, 1, TFrmVentas::ColCantidad), QStringLiteral("1"));
+        EXPECT_DOUBLE_EQ(v->Ticket.Linea(0).Cantidad, 1);
+        if (v->Edit4->isVisible())
+            QTest::keyClick(v->Edit4, Qt::Key_Escape);
+    }
+}
+
 TEST_P(EdicionVentas, AGenericLineTypedWithoutIVA) {
     p->resize(1280, 800);
     TFrmVentas* v = abrir();

@@ -218,10 +218,21 @@ TEST_P(CatalogoClientes, NumberBoxesRefuseWhatIsNotANumberInRange) {
         {"TxtDiasCredito", "7.5", no("Días de Crédito", "debe ser un número entero, por favor corrígela"),
          nullptr, 0},
         {"TxtDiasCredito", "30", {}, "DiasCredito", 30},
+        {"TxtDiasCredito", "2147483647", {}, "DiasCredito", 2147483647},
+        {"TxtDiasCredito", "2147483648", no("Días de Crédito", "no puede pasar de 2,147,483,647"), nullptr,
+         0},
+        {"TxtDiasCredito", "9,999,999,999", no("Días de Crédito", "no puede pasar de 2,147,483,647"), nullptr,
+         0},
         {"TxtDescuentoCostoPorcentaje", "-10", no("Incremental %", "no puede ser negativa"), nullptr, 0},
         {"TxtDescuentoCostoPorcentaje", "diez", no("Incremental %", "no es válida, por favor corrígela"),
          nullptr, 0},
         {"TxtDescuentoCostoPorcentaje", "12.5", {}, "DescuentoCostoPorcentaje", 12.5},
+        // A markup over cost passes 100: the customer buys at cost and a half, never at cost.
+        {"TxtDescuentoCostoPorcentaje", "150", {}, "DescuentoCostoPorcentaje", 150},
+        {"TxtDescuentoCostoPorcentaje", "100.5", {}, "DescuentoCostoPorcentaje", 100.5},
+        {"TxtDescuentoCostoPorcentaje", "9,999,999,999", {}, "DescuentoCostoPorcentaje", 9999999999},
+        {"TxtDescuentoCostoPorcentaje", "10000000000",
+         no("Incremental %", "no puede pasar de 9,999,999,999.99"), nullptr, 0},
     };
     TFrmClientes* c = abrirCatalogo();
     ASSERT_NE(c, nullptr);

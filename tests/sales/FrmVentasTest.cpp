@@ -209,6 +209,64 @@ TEST_P(FrmVentasTest, CodigosComoLosEscaneaElCajero) {
     }
 }
 
+// Every quantity that reaches a line passes the quantity box's check, with its message, whatever
+// brought it: the box, the part before "*", a merge into the product's line. A quantity below zero
+// is told why (returns go through the cancellations window), and one that rounds to nothing adds
+// no line of $0.00.
+TEST_P(FrmVentasTest, CadaCantidadPasaLaRevisionDeSuCaja) {
+    const auto no = [](const char* motivo) {
+        return QStringLiteral("La cantidad de \"Cantidad\" %1, gracias!").arg(QString::fromUtf8(motivo));
+    };
+    const QString negativa =
+        no("no puede ser negativa: una devolución se hace en la ventana de Cancelaciones");
+    const QString nada = no("debe ser mayor a cero (se venden a lo más tres decimales)");
+    const struct {
+        const char* caja;
+        const char* codigo;
+        QString mensaje;
+    } casos[] = {
+        {"1", "1e15*750", no("no es válida, por favor corrígela")},
+        {"1", "1e300*750", no("no es válida, por favor corrígela")},
+        {"1", "10000000000*750", no("no puede pasar de 9,999,999,999.99")},
+        {"1", "0.00001*750", no("lleva a lo más 4 decimales, por favor corrígela")},
+        {"1", "0.0004*750", nada},
+        {"1", "0.0004*0", nada},
+        {"0", "750", nada},
+        {"0", "00", nada},
+        {"1", "-5*750", negativa},
+        {"-5", "750", negativa},
+        {"-5", "0", negativa},
+        {"1", "9999999999*750",
+         QStringLiteral("El total de la venta no puede pasar de $9,999,999,999.99, gracias!")},
+    };
+    p->ConfInventarios = 1;
+    TFrmVentas* v = abrir();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.caja) + " / " + c.codigo);
+        v->TxtCantidad->setText(QString::fromLatin1(c.caja));
+        dialogos.shown.clear();
+        escanear(v, QString::fromLatin1(c.codigo));
+        EXPECT_EQ(dialogos.shown, QStringList{c.mensaje});
+        EXPECT_EQ(v->Ticket.Cuenta(), 0);
+        EXPECT_EQ(v->Label3->text(), QStringLiteral("$0.00"));
+    }
+
+    // Merged into the product's line, the sum is what is checked: the line keeps its unit.
+    p->ConfSumarProductos = QStringLiteral("1");
+    v->TxtCantidad->setText(QStringLiteral("1"));
+    escanear(v, QStringLiteral("750"));
+    ASSERT_EQ(v->Ticket.Cuenta(), 1);
+    dialogos.shown.clear();
+    escanear(v, QStringLiteral("9999999999*750"));
+    EXPECT_EQ(dialogos.shown, QStringList{no("no puede pasar de 9,999,999,999.99")});
+    escanear(v, QStringLiteral("999999999*750"));
+    EXPECT_EQ(dialogos.shown.last(),
+              QStringLiteral("El total de la venta no puede pasar de $9,999,999,999.99, gracias!"));
+    ASSERT_EQ(v->Ticket.Cuenta(), 1);
+    EXPECT_DOUBLE_EQ(v->Ticket.Linea(0).Cantidad, 1);
+    EXPECT_EQ(v->Label3->text(), QStringLiteral("$11.60"));
+}
+
 TEST_P(FrmVentasTest, VentanaNuevaYUnaMasPorCadaApertura) {
     p->Configuracion->GuardarConf(QStringLiteral("CantidadDefaultVentas"), QStringLiteral("2"), QVLocal);
     TFrmVentas* primera = abrir();
@@ -635,6 +693,13 @@ TEST_P(FrmVentasTest, UnArchivoConUnaLineaMalaNoAgregaNada) {
         {"750\t1\n750\t0\n", "Línea 2: la cantidad \"0\" debe ser un número mayor a cero y hasta 100000."},
         {"750\t-2\n", "Línea 1: la cantidad \"-2\" debe ser un número mayor a cero y hasta 100000."},
         {"750\t1e12\n", "Línea 1: la cantidad \"1e12\" debe ser un número mayor a cero y hasta 100000."},
+        // The quantity before "*" in the code column passes the quantity box's check too.
+        {"1e15*750\t1\n",
+         "Línea 1 (1e15*750): La cantidad de \"Cantidad\" no es válida, por favor corrígela, gracias!"},
+        {"0.0004*750\t1\n", "Línea 1 (0.0004*750): La cantidad de \"Cantidad\" debe ser mayor a cero (se "
+                            "venden a lo más tres decimales), gracias!"},
+        {"-5*750\t1\n", "Línea 1 (-5*750): La cantidad de \"Cantidad\" no puede ser negativa: una devolución "
+                        "se hace en la ventana de Cancelaciones, gracias!"},
         {"750\t1\n\n999\t1\n", "Línea 3 (999): El producto no existe!, Gracias!"},
         {"750\t1\n75<NUL>0\t2\n", ""},
     };

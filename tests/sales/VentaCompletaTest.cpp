@@ -2,6 +2,7 @@
 #include "PantallaPrueba.h"
 #include "PdfPrueba.h"
 
+#include "platform/core/Clock.h"
 #include "platform/report/ReportOutput.h"
 #include "report/SalidaFalsa.h"
 #include "sales/GuardaVenta.h"
@@ -584,6 +585,83 @@ TEST_P(VentaCompleta, ElCobroCabeEnSuPrimeraAperturaA1024) {
     if (GetParam() == platform::db::Engine::SQLite) {
         EXPECT_TRUE(p->grab().save(carpetaSalida() + QStringLiteral("/cobro-1024.png")));
     }
+}
+
+// An offer takes off at most what its lines charge, and the cashier is told when it is cut: $150.00
+// off two pieces of $23.20, or an amount at the money cap off the same two, leave a note of $0.00
+// with no change, both pieces out of stock, and never a note below zero.
+TEST_P(VentaCompleta, UnaOfertaNoDescuentaMasDeLoQueCobranSusProductos) {
+    SalidaFalsa salida;
+    const QDate hoy = platform::Clock::now().date();
+    const struct {
+        const char* caso;
+        double descuento, cantidadGeneral, piezas;
+        const char* aviso;
+    } casos[] = {
+        {"$150.00 por cada dos", 150, 0, 2,
+         "La oferta %1 descontaba $150.00, más de lo que cobran sus productos: se descuenta $46.40."},
+        {"el tope por las dos", 9999999999.99, 2, 1,
+         "La oferta %1 descontaba $9,999,999,999.99, más de lo que cobran sus productos: se descuenta "
+         "$46.40."},
+    };
+    int oferta = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        sql(QStringLiteral("DELETE FROM Tbl_App_KardexOfertas"));
+        sql(QStringLiteral("DELETE FROM Tbl_App_SaldosOfertas"));
+        ++oferta;
+        sql(QStringLiteral(
+                "INSERT INTO Tbl_App_SaldosOfertas (Id, FechaInicio, FechaFinal, Descuento, Cantidad, "
+                "Prioridad) VALUES (:id, :inicio, :final, :descuento, :general, 1)"),
+            {{QStringLiteral("id"), oferta},
+             {QStringLiteral("inicio"), QDateTime(hoy.addDays(-1), QTime(0, 0))},
+             {QStringLiteral("final"), QDateTime(hoy.addDays(2), QTime(0, 0))},
+             {QStringLiteral("descuento"), c.descuento},
+             {QStringLiteral("general"), c.cantidadGeneral}});
+        sql(QStringLiteral("INSERT INTO Tbl_App_KardexOfertas (Saldo, Producto, Cantidad) VALUES (:id, 751, "
+                           ":piezas)"),
+            {{QStringLiteral("id"), oferta}, {QStringLiteral("piezas"), c.piezas}});
+        const double antes = existencia(751);
+        const int notas = ventas();
+        TFrmVentas* v = abrir();
+        escanear(v, QStringLiteral("751"));
+        dialogos.shown.clear();
+        escanear(v, QStringLiteral("751"));
+        EXPECT_EQ(dialogos.shown, QStringList{QString::fromUtf8(c.aviso).arg(oferta)});
+        EXPECT_EQ(v->Label3->text(), QStringLiteral("$0.00"));
+        abrirCobro(v);
+        QTest::keyClick(v->caja->TxtCantidadCobro, Qt::Key_Return);
+        ASSERT_EQ(ventas(), notas + 1);
+        const auto h = first(p->cnn, QStringLiteral("SELECT Total, Cambio FROM Tbl_App_Saldos WHERE Id = "
+                                                    "(SELECT MAX(Id) FROM Tbl_App_Saldos)"));
+        ASSERT_TRUE(h);
+        EXPECT_DOUBLE_EQ(h->value(0).toDouble(), 0);
+        EXPECT_DOUBLE_EQ(h->value(1).toDouble(), 0);
+        EXPECT_DOUBLE_EQ(existencia(751), antes - 2);
+        v->close();
+    }
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Saldos WHERE Total < 0")), 0);
+}
+
+// Whatever brought a ticket below zero, the counter neither opens the charge on it nor saves it.
+TEST_P(VentaCompleta, UnTicketBajoCeroNoSeCobraNiSeGuarda) {
+    TFrmVentas* v = abrir();
+    escanear(v, QStringLiteral("751"));
+    // A line's price lowered under the counter's feet, as a stale offer line would.
+    v->Ticket.Linea(0).PrecioBruto = -20;
+    v->Ticket.Recalcular();
+    dialogos.shown.clear();
+    escanear(v, QString());
+    EXPECT_FALSE(v->PagoVisible());
+    const QString motivo =
+        QStringLiteral("El total de la venta no puede ser negativo: una devolución se hace en "
+                       "la ventana de Cancelaciones, gracias!");
+    EXPECT_EQ(dialogos.shown, QStringList{motivo});
+    TCobro cobro;
+    dialogos.shown.clear();
+    EXPECT_FALSE(v->GuardaVenta(QStringLiteral("Contado"), cobro));
+    EXPECT_TRUE(dialogos.shown.contains(motivo)) << dialogos.shown.join(u'|').toStdString();
+    EXPECT_EQ(ventas(), 0);
 }
 
 QUVO_MOTORES(VentaCompleta);

@@ -216,9 +216,9 @@ TEST_P(Login, AfterFiveFailuresEveryAttemptWaitsLongerAndSaysHowLong) {
             .arg(QString::fromUtf8(cuanto));
     };
     abrirLogin();
-    // The name as typed, in any case and with blanks around, is one user.
+    // The name as typed, in any case, is one user.
     for (int i = 0; i < 5; ++i)
-        teclear(i % 2 ? QStringLiteral(" CAJERO") : QStringLiteral("cajero"), QStringLiteral("mal"));
+        teclear(i % 2 ? QStringLiteral("CAJERO") : QStringLiteral("cajero"), QStringLiteral("mal"));
     ASSERT_EQ(dialogos.shown.size(), 5);
     const struct {
         int segundo; // after the fifth failure
@@ -254,12 +254,13 @@ TEST_P(Login, AfterFiveFailuresEveryAttemptWaitsLongerAndSaysHowLong) {
             EXPECT_EQ(principal->ConfUsuario, 0);
         }
     }
-    // The login that went through cleared its name's count; the other name keeps its one failure.
+    // The login that went through cleared its name's count; the name that is no user left its one
+    // failure in the count all such names share, not in a row of its own.
     const QList<QVariantList> filas =
         rowValues(principal->cnn2,
                   QStringLiteral("SELECT Usuario, Fallos FROM Tbl_App_IntentosLogin ORDER BY Usuario"));
     ASSERT_EQ(filas.size(), 1);
-    EXPECT_EQ(filas[0][0].toString(), QStringLiteral("nadie"));
+    EXPECT_NE(filas[0][0].toString(), QStringLiteral("nadie"));
     EXPECT_EQ(filas[0][1].toInt(), 1);
 }
 
@@ -339,8 +340,8 @@ TEST_P(Login, NoNameWhoseWaitRunsIsForgottenHoweverManyNamesThereAre) {
 
 // Made-up names typed by the hundred do not lift the wait of the name they were meant to free:
 // six failures on "admin" (a minute's wait), then one failure each for 500 other names as fast as
-// a till lets them be typed. Past the names a minute may start, a new name waits too, so the table
-// keeps what a minute allows, and "admin" still waits at the end.
+// a till lets them be typed. Names that are no user share one count: after its five free failures
+// they wait together, the table holds admin's row and theirs, and "admin" still waits at the end.
 TEST_P(Login, FloodingOtherNamesDoesNotLiftAWait) {
     const QDateTime inicio(QDate(2026, 3, 2), QTime(9, 0));
     platform::Clock::set(inicio);
@@ -367,9 +368,10 @@ TEST_P(Login, FloodingOtherNamesDoesNotLiftAWait) {
         else
             ASSERT_EQ(dialogos.shown.first(), kUsuarioIncorrecto) << i;
     }
-    EXPECT_EQ(esperaron, nombres - (TIntentosLogin::kNombresNuevosPorMinuto - 1));
+    // Five free failures, the sixth 30 seconds after the fifth, then a minute's wait.
+    EXPECT_EQ(esperaron, nombres - 6);
     EXPECT_EQ(scalar(principal->cnn2, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_IntentosLogin")).toInt(),
-              TIntentosLogin::kNombresNuevosPorMinuto);
+              2);
 
     dialogos.shown.clear();
     teclear(QStringLiteral("admin"), QStringLiteral("admin"));
@@ -379,7 +381,7 @@ TEST_P(Login, FloodingOtherNamesDoesNotLiftAWait) {
     EXPECT_EQ(principal->ConfUsuario, 0);
     EXPECT_EQ(TIntentosLogin::Leer(principal->cnn2, QStringLiteral("admin")).Fallos(), 6);
 
-    // A minute after the last counted name a new one may be tried again, and once admin's own
+    // Once the shared wait is over a made-up name is told it is wrong again, and once admin's own
     // wait is over its password is checked again.
     platform::Clock::set(sexto.addSecs(61 + 60));
     dialogos.shown.clear();
@@ -388,6 +390,33 @@ TEST_P(Login, FloodingOtherNamesDoesNotLiftAWait) {
     dialogos.shown.clear();
     teclear(QStringLiteral("admin"), QStringLiteral("mal"));
     EXPECT_EQ(dialogos.shown, QStringList{kPasswordIncorrecto});
+}
+
+// Twenty made-up names failing within a minute at one workstation hold back no cashier: the right
+// user with the right password gets in at once, and a user's wrong password is told as such.
+TEST_P(Login, MadeUpNamesDoNotLockOutTheRightCashier) {
+    const QDateTime inicio(QDate(2026, 3, 2), QTime(9, 0));
+    platform::Clock::set(inicio);
+    const auto reloj = qScopeGuard([] { platform::Clock::set(QDateTime()); });
+    abrirLogin();
+    // A user's name with a blank before it is no user either.
+    for (int i = 0; i < 20; ++i) {
+        platform::Clock::set(inicio.addSecs(2 * i));
+        teclear(i % 4 ? QStringLiteral("inventado%1").arg(i) : QStringLiteral(" cajero"),
+                QStringLiteral("x"));
+    }
+    platform::Clock::set(inicio.addSecs(41));
+    dialogos.shown.clear();
+    teclear(QStringLiteral("cajero"), QStringLiteral("mal"));
+    EXPECT_EQ(dialogos.shown, QStringList{kPasswordIncorrecto});
+    dialogos.shown.clear();
+    teclear(QStringLiteral("cajero"), QStringLiteral("Caja#1"));
+    EXPECT_TRUE(dialogos.shown.isEmpty()) << dialogos.shown.join(u'|').toStdString();
+    EXPECT_EQ(login->result(), QDialog::Accepted);
+    EXPECT_EQ(principal->ConfUsuario, 2);
+    // The made-up names left one row, however many they were.
+    EXPECT_EQ(scalar(principal->cnn2, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_IntentosLogin")).toInt(),
+              1);
 }
 
 TEST(IntentosLogin, TheDelayDoublesAfterTheFifthFailureUpToAQuarterOfAnHour) {

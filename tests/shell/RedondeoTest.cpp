@@ -208,4 +208,37 @@ TEST(Redondeo, MoneyBoxesShareOneSetOfRules) {
     }
 }
 
+// A whole number stops where the whole-number columns do; a surcharge (interest, a markup) passes
+// 100 but not below zero nor the money cap.
+TEST(Redondeo, WholeNumbersAndSurchargesKeepTheirOwnRanges) {
+    const struct {
+        const char* texto;
+        TTipoCifra tipo;
+        std::optional<double> valor;
+        const char* mensaje;
+    } casos[] = {
+        {"2147483647", TTipoCifra::Entero, 2147483647.0, ""},
+        {"2147483648", TTipoCifra::Entero, std::nullopt,
+         "La cantidad de \"Caja\" no puede pasar de 2,147,483,647, gracias!"},
+        {"9,999,999,999", TTipoCifra::Entero, std::nullopt,
+         "La cantidad de \"Caja\" no puede pasar de 2,147,483,647, gracias!"},
+        {"120", TTipoCifra::Recargo, 120.0, ""},
+        {"100.5", TTipoCifra::Recargo, 100.5, ""},
+        {"9999999999", TTipoCifra::Recargo, 9999999999.0, ""},
+        {"-1", TTipoCifra::Recargo, std::nullopt, "La cantidad de \"Caja\" no puede ser negativa, gracias!"},
+        {"10000000000", TTipoCifra::Recargo, std::nullopt,
+         "La cantidad de \"Caja\" no puede pasar de 9,999,999,999.99, gracias!"},
+        {"100.5", TTipoCifra::Porcentaje, std::nullopt,
+         "La cantidad de \"Caja\" no puede pasar de 100, gracias!"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        const TMonedaCaja r = LeeCifraCaja(QString::fromLatin1(c.texto), QStringLiteral("Caja"), c.tipo);
+        EXPECT_EQ(r.Cantidad, c.valor);
+        EXPECT_EQ(r.Mensaje, QString::fromUtf8(c.mensaje));
+    }
+    EXPECT_EQ(LeeEnteroCaja(QStringLiteral("2147483647")), 2147483647);
+    EXPECT_EQ(LeeEnteroCaja(QStringLiteral("2147483648")), std::nullopt);
+}
+
 } // namespace
