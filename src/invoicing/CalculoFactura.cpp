@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numeric>
 #include <optional>
+#include <queue>
 #include <tuple>
 
 namespace {
@@ -397,14 +398,11 @@ TConceptoFactura conceptoDeLinea(const Pieza& p, const TOpcionesFactura& op, TRe
 
 void conceptosDetallados(const std::vector<TNotaFactura>& notas, const TOpcionesFactura& op,
                          TCalculoFactura& c) {
-    for (const TNotaFactura& n : notas) {
-        const std::vector<Pieza> piezas = piezasDeNota(n, op);
-        std::vector<TConceptoFactura> conceptos;
-        for (const Pieza& p : piezas)
-            conceptos.push_back(conceptoDeLinea(p, op, c.Resumen));
-        for (TConceptoFactura& k : conceptos)
-            c.Conceptos.push_back(std::move(k));
-    }
+    // A concept with its places is a few kilobytes: each is built once where it stays.
+    c.Conceptos.reserve(static_cast<size_t>(c.N));
+    for (const TNotaFactura& n : notas)
+        for (const Pieza& p : piezasDeNota(n, op))
+            c.Conceptos.push_back(conceptoDeLinea(p, op, c.Resumen));
 }
 
 void conceptosPorNota(const std::vector<TNotaFactura>& notas, const TOpcionesFactura& op,
@@ -540,8 +538,7 @@ int ordenTraslado(const TImpuestoConcepto& i) {
 
 // The summary rows are the concepts' entries added up per tax, factor and rate, so they can
 // never disagree with the concepts.
-void resumen(TCalculoFactura& c) {
-    TResumenImpuestos& r = c.Resumen;
+void resumen(const std::vector<TConceptoFactura>& conceptos, TResumenImpuestos& r) {
     struct Fila {
         TImpuestoConcepto clave;
         qint64 base = 0, importe = 0;
@@ -550,7 +547,7 @@ void resumen(TCalculoFactura& c) {
     std::vector<Fila> traslados;
     qint64 retenido[2] = {};
     bool retiene[2] = {};
-    for (const TConceptoFactura& k : c.Conceptos) {
+    for (const TConceptoFactura& k : conceptos) {
         for (int i = T1; i < R1; ++i) {
             if (!k.Lugares[i])
                 continue;
@@ -605,14 +602,14 @@ void resumen(TCalculoFactura& c) {
 }
 
 // What the invoice charges with what the customer withholds, in cents, as its summary gives it.
+// Only the figures the summary starts from are taken, not a copy of the concepts.
 qint64 cobradoPorFactura(const TCalculoFactura& c) {
-    TCalculoFactura k;
-    k.Conceptos = c.Conceptos;
-    k.Resumen.S = c.Resumen.S;
-    k.Resumen.D = c.Resumen.D;
-    k.Resumen.TotalISH = c.Resumen.TotalISH;
-    resumen(k);
-    return centavos(k.Resumen.Total.toDouble()) + centavos(k.Resumen.TotalImpuestosRetenidos.toDouble());
+    TResumenImpuestos r;
+    r.S = c.Resumen.S;
+    r.D = c.Resumen.D;
+    r.TotalISH = c.Resumen.TotalISH;
+    resumen(c.Conceptos, r);
+    return centavos(r.Total.toDouble()) + centavos(r.TotalImpuestosRetenidos.toDouble());
 }
 
 // Each concept's taxes rounded on their own may leave the invoice a few cents off what its notes
@@ -648,23 +645,33 @@ void liquida(const std::vector<TNotaFactura>& notas, TCalculoFactura& c) {
                 movibles.push_back({&*e, centavos(e->Importe.toDouble()), menor, mayor, base * tasa * 100,
                                     e->Impuesto == QLatin1String("002")});
             }
-    while (falta != 0) {
-        const qint64 paso = falta > 0 ? 1 : -1;
-        Movible* mejor = nullptr;
-        const auto distancia = [paso](const Movible& m) { return std::fabs(m.importe + paso - m.exacto); };
-        for (Movible& m : movibles) {
-            const qint64 nuevo = m.importe + paso;
-            if (nuevo < m.menor || nuevo > m.mayor)
-                continue;
-            if (!mejor || (m.iva && !mejor->iva) || (m.iva == mejor->iva && distancia(m) < distancia(*mejor)))
-                mejor = &m;
-        }
-        if (!mejor)
-            break;
-        mejor->importe += paso;
-        mejor->e->Importe = TextoImporte(mejor->importe / 100.0);
-        (mejor->iva ? c.Resumen.SumaIVA : c.Resumen.TotalIEPS) += paso / 100.0;
+    // Every cent goes the same way. The next one goes to the IVA before the IEPS, then to the
+    // amount nearest its exact tax once moved, the earlier concept on a tie: the movable amounts
+    // wait in a heap in that order, so the pass costs its cents times the log of the concepts.
+    const qint64 paso = falta > 0 ? 1 : -1;
+    const auto admite = [paso](const Movible& m) {
+        const qint64 nuevo = m.importe + paso;
+        return nuevo >= m.menor && nuevo <= m.mayor;
+    };
+    using Turno = std::tuple<bool, double, size_t>; // not IVA, distance once moved, place
+    const auto turno = [paso](const Movible& m, size_t i) {
+        return Turno{!m.iva, std::fabs(m.importe + paso - m.exacto), i};
+    };
+    std::vector<Turno> turnos;
+    for (size_t i = 0; i < movibles.size(); ++i)
+        if (admite(movibles[i]))
+            turnos.push_back(turno(movibles[i], i));
+    std::priority_queue<Turno, std::vector<Turno>, std::greater<>> cola(std::greater<>(), std::move(turnos));
+    while (falta != 0 && !cola.empty()) {
+        const size_t i = std::get<2>(cola.top());
+        cola.pop();
+        Movible& m = movibles[i];
+        m.importe += paso;
+        m.e->Importe = TextoImporte(m.importe / 100.0);
+        (m.iva ? c.Resumen.SumaIVA : c.Resumen.TotalIEPS) += paso / 100.0;
         falta -= paso;
+        if (admite(m))
+            cola.push(turno(m, i));
     }
 }
 
@@ -719,6 +726,6 @@ TCalculoFactura CalculaFactura(const std::vector<TNotaFactura>& notas, const TOp
         throw EFactura(QStringLiteral("Por favor selecciona las notas a incluir en la factura, gracias"));
     r.D = r2(r.D);
     liquida(notas, c);
-    resumen(c);
+    resumen(c.Conceptos, c.Resumen);
     return c;
 }
