@@ -2,6 +2,8 @@
 #include "invoicing/Factura.h"
 #include "invoicing/TextosCfdi.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -612,17 +614,98 @@ qint64 cobradoPorFactura(const TCalculoFactura& c) {
     return centavos(r.Total.toDouble()) + centavos(r.TotalImpuestosRetenidos.toDouble());
 }
 
+// What the IVA and the IEPS at a rate could not take, `falta` cents, moves to the IEPS quotas,
+// whose amounts carry six decimals: a quota's summary row rounds the sum of its concepts' amounts
+// to the cent, so a few thousandths on them move the total a cent. Each amount stays within the
+// limits the authority admits on its units (known to half their last written decimal) times the
+// quota; a row moves to the nearest whole cent it can reach, else just past the half cent, the row
+// that moves least first.
+void liquidaCuotas(TCalculoFactura& c, qint64 falta) {
+    struct Entrada {
+        TImpuestoConcepto* e;
+        qint64 importe, menor, mayor; // in millionths
+    };
+    struct Fila {
+        std::vector<Entrada> entradas;
+        qint64 suma = 0, holgura = 0; // holgura: what its entries can still move the way of the pass
+        size_t siguiente = 0;         // the first entry that may still have room
+    };
+    const qint64 paso = falta > 0 ? 1 : -1;
+    std::vector<Fila> filas;
+    QHash<QString, size_t> filaDe;
+    for (TConceptoFactura& k : c.Conceptos)
+        for (int i = T1; i < R1; ++i)
+            if (std::optional<TImpuestoConcepto>& e = k.Lugares[i];
+                e && e->Impuesto == QLatin1String("003") && e->TipoFactor == QLatin1String("Cuota")) {
+                const qint64 importe = micras(e->Importe);
+                const qsizetype punto = e->Base.indexOf(u'.');
+                const double media =
+                    std::pow(10.0, -static_cast<double>(punto < 0 ? 0 : e->Base.size() - punto - 1)) / 2;
+                const double base = e->Base.toDouble(), cuota = e->TasaOCuota.toDouble();
+                const qint64 menor = std::min(
+                    importe,
+                    std::llround(std::max(0.0, std::floor((base - media) * cuota * 100 + 1e-9))) * 10000);
+                const qint64 mayor =
+                    std::max(importe, std::llround(std::ceil((base + media) * cuota * 100 - 1e-9)) * 10000);
+                const auto f = filaDe.constFind(e->TasaOCuota);
+                Fila& fila = f != filaDe.cend() ? filas[*f] : filas.emplace_back();
+                if (f == filaDe.cend())
+                    filaDe.insert(e->TasaOCuota, filas.size() - 1);
+                fila.entradas.push_back({&*e, importe, menor, mayor});
+                fila.suma += importe;
+                fila.holgura += paso > 0 ? mayor - importe : importe - menor;
+            }
+    // The row's sum nearest to `suma` that rounds one cent the way of the pass.
+    const auto meta = [paso](qint64 suma, qint64 holgura) -> std::optional<qint64> {
+        const qint64 objetivo = centavos(static_cast<double>(suma) / 1e6) + paso;
+        for (const qint64 t :
+             {objetivo * 10000, objetivo * 10000 - paso * 5000, objetivo * 10000 - paso * 4999})
+            if (std::llabs(t - suma) <= holgura && centavos(static_cast<double>(t) / 1e6) == objetivo &&
+                (t - suma) * paso > 0)
+                return t;
+        return std::nullopt;
+    };
+    while (falta != 0) {
+        Fila* mejor = nullptr;
+        qint64 mejorMeta = 0;
+        for (Fila& f : filas)
+            if (const std::optional<qint64> t = meta(f.suma, f.holgura);
+                t && (!mejor || std::llabs(*t - f.suma) < std::llabs(mejorMeta - mejor->suma))) {
+                mejor = &f;
+                mejorMeta = *t;
+            }
+        if (!mejor)
+            break;
+        qint64 resto = std::llabs(mejorMeta - mejor->suma);
+        mejor->holgura -= resto;
+        mejor->suma = mejorMeta;
+        c.Resumen.TotalIEPS += static_cast<double>(paso * resto) / 1e6;
+        while (resto > 0) {
+            Entrada& x = mejor->entradas[mejor->siguiente];
+            const qint64 cabe = std::min(resto, paso > 0 ? x.mayor - x.importe : x.importe - x.menor);
+            x.importe += paso * cabe;
+            x.e->Importe = TextoNumero(static_cast<double>(x.importe) / 1e6);
+            resto -= cabe;
+            if (resto > 0)
+                ++mejor->siguiente;
+        }
+        falta -= paso;
+    }
+}
+
 // Each concept's taxes rounded on their own may leave the invoice a few cents off what its notes
 // charged: those cents move to the IVA of its concepts, each within the rounding the authority
 // admits on its base, the one whose exact tax is nearest to the amount it would take first; and
 // where the IVA has no room left, to the IEPS at a rate the same way (the IVA's base keeps the
-// IEPS as charged).
+// IEPS as charged), and last to the IEPS quotas.
 void liquida(const std::vector<TNotaFactura>& notas, TCalculoFactura& c) {
     qint64 cobrado = 0;
     for (const TNotaFactura& n : notas) {
-        // A note that says it charged nothing for lines that charged is no measure.
-        if (n.Total <= 0 && std::any_of(n.Lineas.begin(), n.Lineas.end(),
-                                        [](const TLineaFactura& l) { return l.PrecioSIVA > 0; }))
+        // A note that says it charged nothing for lines that charged, a price or only a quota, is
+        // no measure.
+        if (n.Total <= 0 && std::any_of(n.Lineas.begin(), n.Lineas.end(), [](const TLineaFactura& l) {
+                return l.PrecioSIVA > 0 || (conCuota(l) && l.TotalIEPS > 0);
+            }))
             return;
         cobrado += centavos(n.Total);
     }
@@ -673,6 +756,8 @@ void liquida(const std::vector<TNotaFactura>& notas, TCalculoFactura& c) {
         if (admite(m))
             cola.push(turno(m, i));
     }
+    if (falta != 0)
+        liquidaCuotas(c, falta);
 }
 
 } // namespace
