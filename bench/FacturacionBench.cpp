@@ -2,7 +2,9 @@
 // stamping that answers at once, reported per invoice; and building and sealing one invoice of
 // ten concepts with the issuer's key decrypted once per run, beside what decrypting it costs each
 // time it is not kept. Each invoice of the batch writes its XML, QR picture and PDF as it would in the
-// shop. SQLite, and the PostgreSQL server of the libpq environment when QUVO_TEST_PG=1.
+// shop. A note's invoice of 50, 500 and 5,000 lines and a global invoice of 200, 2,000 and 20,000
+// notes (one concept a note, and one a line), each size with its growth over the size before it.
+// SQLite, and the PostgreSQL server of the libpq environment when QUVO_TEST_PG=1.
 // Not part of the tests.
 #include "DialogosBench.h"
 #include "TiendaBench.h"
@@ -19,15 +21,20 @@
 #include "shell/Sistema.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <functional>
+#include <map>
 #include <memory>
 #include <openssl/bn.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/pkcs12.h>
 #include <openssl/x509.h>
+#include <string>
 
 namespace {
 
@@ -141,11 +148,14 @@ struct Tienda : TiendaBench {
                 "'612 Personas Físicas con Actividades Empresariales', 'G03 Gastos en general')"),
             {{QStringLiteral("id"), id}, {QStringLiteral("nombre"), QStringLiteral("CLIENTE %1").arg(id)}});
     }
-    // A cash note of `lineas` lines at 16 % for the customer.
-    void nota(int id, int cliente, int lineas, const QDateTime& fecha) {
+    // A cash note of `lineas` lines at 16 % for the customer. With `centavos`, every line's IVA
+    // has 0.48 centavos its concept's rounding leaves out, so the invoice has about half a
+    // centavo a line to settle.
+    void nota(int id, int cliente, int lineas, const QDateTime& fecha, bool centavos = false) {
         double subtotal = 0, iva = 0;
         for (int l = 1; l <= lineas; ++l) {
-            const double precio = 10 + l + id % 7, importe = precio * 2, impuesto = importe * 0.16;
+            const double precio = centavos ? 5 * (l % 50) + 0.515 : 10 + l + id % 7, importe = precio * 2,
+                         impuesto = importe * 0.16;
             subtotal += importe;
             iva += impuesto;
             platform::db::exec(
@@ -268,6 +278,122 @@ void BM_ConstruyeFactura(benchmark::State& state, bool postgres) {
 }
 BENCHMARK_CAPTURE(BM_ConstruyeFactura, SQLite, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ConstruyeFactura, PostgreSQL, true)->Unit(benchmark::kMillisecond);
+
+// Each size's time per invoice beside the size before it of the same benchmark, as the counter
+// `crecimiento`: for ten times the work it should stay near ten.
+// The library runs a size a few times to find its iterations, and again with repetitions: each
+// size keeps its best time, the one a busy machine spoilt least.
+void anotaCrecimiento(benchmark::State& state, const std::string& serie, qint64 ns) {
+    static std::map<std::pair<std::string, int64_t>, double> mejores;
+    if (state.iterations() == 0)
+        return;
+    const double porFactura = static_cast<double>(ns) / static_cast<double>(state.iterations());
+    auto [esta, nueva] = mejores.try_emplace({serie, state.range(0)}, porFactura);
+    if (!nueva)
+        esta->second = std::min(esta->second, porFactura);
+    if (const auto a = mejores.find({serie, state.range(0) / 10}); a != mejores.end() && a->second > 0)
+        state.counters["crecimiento"] = esta->second / a->second;
+}
+
+// A note's invoice of 50, 500 and 5,000 lines, each line's IVA a little above its concept's, so
+// that the invoice has cents to settle in step with its lines.
+void BM_FacturaNota(benchmark::State& state, bool postgres) {
+    if (sinPostgres(state, postgres))
+        return;
+    DialogosBench dialogos;
+    platform::ui::setDialogs(&dialogos);
+    Tienda tienda(postgres);
+    const int lineas = static_cast<int>(state.range(0));
+    {
+        platform::db::Transaction t(tienda.ctx->cnn);
+        tienda.cliente(1);
+        tienda.nota(1, 1, lineas, QDateTime::currentDateTime(), true);
+        t.commit();
+    }
+    TSolicitudFactura s;
+    s.Notas = {1};
+    s.Cliente = 1;
+    s.UsoCFDI = QStringLiteral("G03");
+    qint64 folio = 0, ns = 0;
+    for (auto _ : state) {
+        QElapsedTimer reloj;
+        reloj.start();
+        const TFacturaConstruida f = ConstruyeFactura(*tienda.ctx, s, QStringLiteral("A"), ++folio);
+        ns += reloj.nsecsElapsed();
+        benchmark::DoNotOptimize(f.Xml.data());
+    }
+    anotaCrecimiento(state, postgres ? "nota/PostgreSQL" : "nota/SQLite", ns);
+}
+
+constexpr int kLineasNotaGlobal = 3;
+
+// A global invoice of 200, 2,000 and 20,000 notes of three lines each whose IVA rounds alike: one
+// concept a note, or with `porLinea` one concept a line.
+void BM_FacturaGlobal(benchmark::State& state, bool postgres, bool porLinea) {
+    if (sinPostgres(state, postgres))
+        return;
+    DialogosBench dialogos;
+    platform::ui::setDialogs(&dialogos);
+    Tienda tienda(postgres);
+    const int notas = static_cast<int>(state.range(0));
+    TSolicitudFactura s;
+    {
+        const QDateTime hoy = QDateTime::currentDateTime();
+        platform::db::Transaction t(tienda.ctx->cnn);
+        for (int n = 1; n <= notas; ++n) {
+            tienda.nota(n, 0, kLineasNotaGlobal, hoy, true);
+            s.Notas.push_back(n);
+        }
+        t.commit();
+    }
+    s.Opciones.Global = true;
+    s.Opciones.Desglosar = porLinea;
+    s.Periodicidad = QStringLiteral("01");
+    s.Meses = QStringLiteral("12");
+    s.Ano = QString::number(QDate::currentDate().year());
+    qint64 folio = 0, ns = 0;
+    for (auto _ : state) {
+        QElapsedTimer reloj;
+        reloj.start();
+        // The original string of 20,000 notes is past what the seal takes: the invoice is
+        // computed and written, its original string drawn, at every size, without the seal.
+        const TFacturaConstruida f = ConstruyeFactura(*tienda.ctx, s, QStringLiteral("G"), ++folio, false);
+        const QString cadena = f.Comprobante->CadenaOriginal();
+        const QByteArray xml = f.Comprobante->Xml(QString());
+        ns += reloj.nsecsElapsed();
+        benchmark::DoNotOptimize(cadena.data());
+        benchmark::DoNotOptimize(xml.data());
+    }
+    anotaCrecimiento(state,
+                     std::string(porLinea ? "global por renglón/" : "global por nota/") +
+                         (postgres ? "PostgreSQL" : "SQLite"),
+                     ns);
+}
+
+// Each size, then ten and a hundred times it; the largest is run once.
+void porTamano(const std::string& nombre, int64_t tamano,
+               const std::function<void(benchmark::State&)>& medir) {
+    for (const int64_t veces : {1, 10, 100}) {
+        benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(nombre.c_str(), medir)
+                                                ->Arg(tamano * veces)
+                                                ->Unit(benchmark::kMillisecond)
+                                                ->UseRealTime();
+        if (veces == 100)
+            b->Iterations(1);
+    }
+}
+
+const bool registradas = [] {
+    for (const bool postgres : {false, true}) {
+        const std::string motor = postgres ? "PostgreSQL" : "SQLite";
+        porTamano("BM_FacturaNota/" + motor, 50,
+                  [postgres](benchmark::State& s) { BM_FacturaNota(s, postgres); });
+        for (const bool porLinea : {false, true})
+            porTamano((porLinea ? "BM_FacturaGlobal/PorRenglon/" : "BM_FacturaGlobal/PorNota/") + motor, 200,
+                      [postgres, porLinea](benchmark::State& s) { BM_FacturaGlobal(s, postgres, porLinea); });
+    }
+    return true;
+}();
 
 // What every invoice paid when the key was decrypted again for each one.
 void BM_DescifraLlave(benchmark::State& state) {

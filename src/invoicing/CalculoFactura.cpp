@@ -2,10 +2,13 @@
 #include "invoicing/Factura.h"
 #include "invoicing/TextosCfdi.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <optional>
+#include <queue>
 #include <tuple>
 
 namespace {
@@ -400,14 +403,11 @@ TConceptoFactura conceptoDeLinea(const Pieza& p, const TOpcionesFactura& op, TRe
 
 void conceptosDetallados(const std::vector<TNotaFactura>& notas, const TOpcionesFactura& op,
                          TCalculoFactura& c) {
-    for (const TNotaFactura& n : notas) {
-        const std::vector<Pieza> piezas = piezasDeNota(n, op);
-        std::vector<TConceptoFactura> conceptos;
-        for (const Pieza& p : piezas)
-            conceptos.push_back(conceptoDeLinea(p, op, c.Resumen));
-        for (TConceptoFactura& k : conceptos)
-            c.Conceptos.push_back(std::move(k));
-    }
+    // A concept with its places is a few kilobytes: each is built once where it stays.
+    c.Conceptos.reserve(static_cast<size_t>(c.N));
+    for (const TNotaFactura& n : notas)
+        for (const Pieza& p : piezasDeNota(n, op))
+            c.Conceptos.push_back(conceptoDeLinea(p, op, c.Resumen));
 }
 
 void conceptosPorNota(const std::vector<TNotaFactura>& notas, const TOpcionesFactura& op,
@@ -543,8 +543,7 @@ int ordenTraslado(const TImpuestoConcepto& i) {
 
 // The summary rows are the concepts' entries added up per tax, factor and rate, so they can
 // never disagree with the concepts.
-void resumen(TCalculoFactura& c) {
-    TResumenImpuestos& r = c.Resumen;
+void resumen(const std::vector<TConceptoFactura>& conceptos, TResumenImpuestos& r) {
     struct Fila {
         TImpuestoConcepto clave;
         qint64 base = 0, importe = 0;
@@ -553,7 +552,7 @@ void resumen(TCalculoFactura& c) {
     std::vector<Fila> traslados;
     qint64 retenido[2] = {};
     bool retiene[2] = {};
-    for (const TConceptoFactura& k : c.Conceptos) {
+    for (const TConceptoFactura& k : conceptos) {
         for (int i = T1; i < R1; ++i) {
             if (!k.Lugares[i])
                 continue;
@@ -608,27 +607,108 @@ void resumen(TCalculoFactura& c) {
 }
 
 // What the invoice charges with what the customer withholds, in cents, as its summary gives it.
+// Only the figures the summary starts from are taken, not a copy of the concepts.
 qint64 cobradoPorFactura(const TCalculoFactura& c) {
-    TCalculoFactura k;
-    k.Conceptos = c.Conceptos;
-    k.Resumen.S = c.Resumen.S;
-    k.Resumen.D = c.Resumen.D;
-    k.Resumen.TotalISH = c.Resumen.TotalISH;
-    resumen(k);
-    return centavos(k.Resumen.Total.toDouble()) + centavos(k.Resumen.TotalImpuestosRetenidos.toDouble());
+    TResumenImpuestos r;
+    r.S = c.Resumen.S;
+    r.D = c.Resumen.D;
+    r.TotalISH = c.Resumen.TotalISH;
+    resumen(c.Conceptos, r);
+    return centavos(r.Total.toDouble()) + centavos(r.TotalImpuestosRetenidos.toDouble());
+}
+
+// What the IVA and the IEPS at a rate could not take, `falta` cents, moves to the IEPS quotas,
+// whose amounts carry six decimals: a quota's summary row rounds the sum of its concepts' amounts
+// to the cent, so a few thousandths on them move the total a cent. Each amount stays within the
+// limits the authority admits on its units (known to half their last written decimal) times the
+// quota; a row moves to the nearest whole cent it can reach, else just past the half cent, the row
+// that moves least first.
+void liquidaCuotas(TCalculoFactura& c, qint64 falta) {
+    struct Entrada {
+        TImpuestoConcepto* e;
+        qint64 importe, menor, mayor; // in millionths
+    };
+    struct Fila {
+        std::vector<Entrada> entradas;
+        qint64 suma = 0, holgura = 0; // holgura: what its entries can still move the way of the pass
+        size_t siguiente = 0;         // the first entry that may still have room
+    };
+    const qint64 paso = falta > 0 ? 1 : -1;
+    std::vector<Fila> filas;
+    QHash<QString, size_t> filaDe;
+    for (TConceptoFactura& k : c.Conceptos)
+        for (int i = T1; i < R1; ++i)
+            if (std::optional<TImpuestoConcepto>& e = k.Lugares[i];
+                e && e->Impuesto == QLatin1String("003") && e->TipoFactor == QLatin1String("Cuota")) {
+                const qint64 importe = micras(e->Importe);
+                const qsizetype punto = e->Base.indexOf(u'.');
+                const double media =
+                    std::pow(10.0, -static_cast<double>(punto < 0 ? 0 : e->Base.size() - punto - 1)) / 2;
+                const double base = e->Base.toDouble(), cuota = e->TasaOCuota.toDouble();
+                const qint64 menor = std::min(
+                    importe,
+                    std::llround(std::max(0.0, std::floor((base - media) * cuota * 100 + 1e-9))) * 10000);
+                const qint64 mayor =
+                    std::max(importe, std::llround(std::ceil((base + media) * cuota * 100 - 1e-9)) * 10000);
+                const auto f = filaDe.constFind(e->TasaOCuota);
+                Fila& fila = f != filaDe.cend() ? filas[*f] : filas.emplace_back();
+                if (f == filaDe.cend())
+                    filaDe.insert(e->TasaOCuota, filas.size() - 1);
+                fila.entradas.push_back({&*e, importe, menor, mayor});
+                fila.suma += importe;
+                fila.holgura += paso > 0 ? mayor - importe : importe - menor;
+            }
+    // The row's sum nearest to `suma` that rounds one cent the way of the pass.
+    const auto meta = [paso](qint64 suma, qint64 holgura) -> std::optional<qint64> {
+        const qint64 objetivo = centavos(static_cast<double>(suma) / 1e6) + paso;
+        for (const qint64 t :
+             {objetivo * 10000, objetivo * 10000 - paso * 5000, objetivo * 10000 - paso * 4999})
+            if (std::llabs(t - suma) <= holgura && centavos(static_cast<double>(t) / 1e6) == objetivo &&
+                (t - suma) * paso > 0)
+                return t;
+        return std::nullopt;
+    };
+    while (falta != 0) {
+        Fila* mejor = nullptr;
+        qint64 mejorMeta = 0;
+        for (Fila& f : filas)
+            if (const std::optional<qint64> t = meta(f.suma, f.holgura);
+                t && (!mejor || std::llabs(*t - f.suma) < std::llabs(mejorMeta - mejor->suma))) {
+                mejor = &f;
+                mejorMeta = *t;
+            }
+        if (!mejor)
+            break;
+        qint64 resto = std::llabs(mejorMeta - mejor->suma);
+        mejor->holgura -= resto;
+        mejor->suma = mejorMeta;
+        c.Resumen.TotalIEPS += static_cast<double>(paso * resto) / 1e6;
+        while (resto > 0) {
+            Entrada& x = mejor->entradas[mejor->siguiente];
+            const qint64 cabe = std::min(resto, paso > 0 ? x.mayor - x.importe : x.importe - x.menor);
+            x.importe += paso * cabe;
+            x.e->Importe = TextoNumero(static_cast<double>(x.importe) / 1e6);
+            resto -= cabe;
+            if (resto > 0)
+                ++mejor->siguiente;
+        }
+        falta -= paso;
+    }
 }
 
 // Each concept's taxes rounded on their own may leave the invoice a few cents off what its notes
 // charged: those cents move to the IVA of its concepts, each within the rounding the authority
 // admits on its base, the one whose exact tax is nearest to the amount it would take first; and
 // where the IVA has no room left, to the IEPS at a rate the same way (the IVA's base keeps the
-// IEPS as charged).
+// IEPS as charged), and last to the IEPS quotas.
 void liquida(const std::vector<TNotaFactura>& notas, TCalculoFactura& c) {
     qint64 cobrado = 0;
     for (const TNotaFactura& n : notas) {
-        // A note that says it charged nothing for lines that charged is no measure.
-        if (n.Total <= 0 && std::any_of(n.Lineas.begin(), n.Lineas.end(),
-                                        [](const TLineaFactura& l) { return l.PrecioSIVA > 0; }))
+        // A note that says it charged nothing for lines that charged, a price or only a quota, is
+        // no measure.
+        if (n.Total <= 0 && std::any_of(n.Lineas.begin(), n.Lineas.end(), [](const TLineaFactura& l) {
+                return l.PrecioSIVA > 0 || (conCuota(l) && l.TotalIEPS > 0);
+            }))
             return;
         cobrado += centavos(n.Total);
     }
@@ -651,24 +731,36 @@ void liquida(const std::vector<TNotaFactura>& notas, TCalculoFactura& c) {
                 movibles.push_back({&*e, centavos(e->Importe.toDouble()), menor, mayor, base * tasa * 100,
                                     e->Impuesto == QLatin1String("002")});
             }
-    while (falta != 0) {
-        const qint64 paso = falta > 0 ? 1 : -1;
-        Movible* mejor = nullptr;
-        const auto distancia = [paso](const Movible& m) { return std::fabs(m.importe + paso - m.exacto); };
-        for (Movible& m : movibles) {
-            const qint64 nuevo = m.importe + paso;
-            if (nuevo < m.menor || nuevo > m.mayor)
-                continue;
-            if (!mejor || (m.iva && !mejor->iva) || (m.iva == mejor->iva && distancia(m) < distancia(*mejor)))
-                mejor = &m;
-        }
-        if (!mejor)
-            break;
-        mejor->importe += paso;
-        mejor->e->Importe = TextoImporte(mejor->importe / 100.0);
-        (mejor->iva ? c.Resumen.SumaIVA : c.Resumen.TotalIEPS) += paso / 100.0;
+    // Every cent goes the same way. The next one goes to the IVA before the IEPS, then to the
+    // amount nearest its exact tax once moved, the earlier concept on a tie: the movable amounts
+    // wait in a heap in that order, so the pass costs its cents times the log of the concepts.
+    const qint64 paso = falta > 0 ? 1 : -1;
+    const auto admite = [paso](const Movible& m) {
+        const qint64 nuevo = m.importe + paso;
+        return nuevo >= m.menor && nuevo <= m.mayor;
+    };
+    using Turno = std::tuple<bool, double, size_t>; // not IVA, distance once moved, place
+    const auto turno = [paso](const Movible& m, size_t i) {
+        return Turno{!m.iva, std::fabs(m.importe + paso - m.exacto), i};
+    };
+    std::vector<Turno> turnos;
+    for (size_t i = 0; i < movibles.size(); ++i)
+        if (admite(movibles[i]))
+            turnos.push_back(turno(movibles[i], i));
+    std::priority_queue<Turno, std::vector<Turno>, std::greater<>> cola(std::greater<>(), std::move(turnos));
+    while (falta != 0 && !cola.empty()) {
+        const size_t i = std::get<2>(cola.top());
+        cola.pop();
+        Movible& m = movibles[i];
+        m.importe += paso;
+        m.e->Importe = TextoImporte(m.importe / 100.0);
+        (m.iva ? c.Resumen.SumaIVA : c.Resumen.TotalIEPS) += paso / 100.0;
         falta -= paso;
+        if (admite(m))
+            cola.push(turno(m, i));
     }
+    if (falta != 0)
+        liquidaCuotas(c, falta);
 }
 
 } // namespace
@@ -722,7 +814,7 @@ TCalculoFactura CalculaFactura(const std::vector<TNotaFactura>& notas, const TOp
         throw EFactura(QStringLiteral("Por favor selecciona las notas a incluir en la factura, gracias"));
     r.D = r2(r.D);
     liquida(notas, c);
-    resumen(c);
+    resumen(c.Conceptos, c.Resumen);
     return c;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDomDocument>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <openssl/bn.h>
@@ -204,10 +205,13 @@ QStringList revisaFactura(const QByteArray& xml, const QString& cadena, double c
 
     double subtotal = 0, descuento = 0;
     std::map<QString, SumaImpuesto> traslados, retenciones, retenidoPorImpuesto;
-    // How far the amounts of taxes at a rate could go up and down within the limits of their
-    // bases, and whether any tax was rounded at all.
+    // How far the amounts of taxes at a rate and of quotas could go up and down within the limits
+    // of their bases, and whether any tax was rounded at all.
     double holguraArriba = 0, holguraAbajo = 0;
     bool redondeado = false;
+    // Of each quota, its amounts and their limits summed: the summary row rounds the sum to the
+    // cent, so amounts of six decimals move the total by the cents their summed limits reach.
+    std::map<QString, std::array<double, 3>> cuotas; // amount, least, greatest
     int i = 0;
     for (const QDomElement& k : nietos(c, n("Conceptos"), n("Concepto"))) {
         ++i;
@@ -270,6 +274,15 @@ QStringList revisaFactura(const QByteArray& xml, const QString& cadena, double c
                     holguraAbajo += importe - inf;
                 }
             }
+            double inf = 0, sup = 0;
+            if (t.attribute(QStringLiteral("TipoFactor")) == QLatin1String("Cuota") &&
+                dentroTasa(t.attribute(QStringLiteral("Base")), t.attribute(QStringLiteral("TasaOCuota")),
+                           t.attribute(QStringLiteral("Importe")), &inf, &sup)) {
+                std::array<double, 3>& q = cuotas[t.attribute(QStringLiteral("TasaOCuota"))];
+                q[0] += num(t.attribute(QStringLiteral("Importe")));
+                q[1] += inf;
+                q[2] += sup;
+            }
         }
         for (const QDomElement& t : nietos(imp, n("Retenciones"), n("Retencion"))) {
             revisaLimite(r, donde.constData(), t, {});
@@ -292,6 +305,12 @@ QStringList revisaFactura(const QByteArray& xml, const QString& cadena, double c
                 r << QStringLiteral("retencion-iva: %1 retiene IVA sobre %2 sin IVA trasladado en esa base")
                          .arg(QLatin1String(donde), t.attribute(QStringLiteral("Base")));
         }
+    }
+
+    for (const auto& [cuota, q] : cuotas) {
+        redondeado = true;
+        holguraArriba += static_cast<double>(centavos(q[2]) - centavos(q[0])) / 100;
+        holguraAbajo += static_cast<double>(centavos(q[0]) - centavos(q[1])) / 100;
     }
 
     if (centavos(num(c.attribute(QStringLiteral("SubTotal")))) != centavos(subtotal))

@@ -22,8 +22,9 @@ struct SumaImpuesto {
 struct FacturaRevisada {
     double Total = 0;
     std::map<QString, SumaImpuesto> Traslados, Retenciones;
-    // Set when the total misses what the notes charged and no amount of a tax at a rate, within
-    // the authority's limits of its base, could have closed the gap: what the limits left out.
+    // Set when the total misses what the notes charged and no amount of a tax at a rate or of a
+    // quota, within the authority's limits of its base, could have closed the gap: what the
+    // limits left out.
     QString FueraDeLimites;
 };
 
@@ -33,8 +34,9 @@ QStringList revisaFirma(const QByteArray& xml, const QString& cadena);
 
 // An income invoice: firma, concept amounts and taxes within the authority's limits, summary
 // rows as the sums of the concepts', the header totals, and the total against `cobrado` (what
-// its notes charged) within `tolerancia`, unless the amounts of taxes at a rate, each within the
-// authority's limits of its base, could not have reached it (then `factura`'s FueraDeLimites says so).
+// its notes charged) within `tolerancia`, unless the amounts of taxes at a rate and of quotas,
+// each within the authority's limits of its base, could not have reached it (then `factura`'s
+// FueraDeLimites says so).
 // `factura` receives what its receipts are checked with.
 // A product's concept whose NoIdentificacion is in `gravados` (products that bear IVA) may not
 // declare its IVA exempt.

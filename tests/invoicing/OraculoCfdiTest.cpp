@@ -945,6 +945,18 @@ TEST_P(OraculoCfdi, FacturasQueCobranLoQueCobroElMostrador) {
           {"cfdi:Traslado", "TasaOCuota", {QStringLiteral("0.160000"), QStringLiteral("0.160000")}},
           {"cfdi:Traslado", "Base", {QStringLiteral("0.01"), QStringLiteral("0.01")}},
           {"cfdi:Traslado", "Importe", {QStringLiteral("0.00"), QStringLiteral("0.00")}}}},
+        // Note by note, where the IVA and the IEPS at a rate have no cent of room left, the quota's
+        // amount closes the total within the limits of its units: one litre of a drink (known to
+        // half a litre) a cent up, and petrol at five centilitres two cents down.
+        {"cuota que cierra el centavo",
+         casoDe(0, {{renglonDe("101", 1, 1.47), renglonDe("116", 3, 933.5), renglonDe("110", 9, 4.455),
+                     renglonDe("106", 1, 31.4, 12.5), renglonDe("00", 1, -150.8)}}),
+         {{"cfdi:Comprobante", "Total", {QStringLiteral("3156.79")}}}},
+        {"cuota que cierra dos centavos",
+         casoDe(0, {{renglonDe("102", 3.66, 901.49), renglonDe("107", 0.05, 0.79), renglonDe("117", 1, 28.81),
+                     renglonDe("104", 11, 61.23), renglonDe("0", 1, 1356.13), renglonDe("112", 1, 136.815),
+                     renglonDe("107", 3.604, 229.24, 99.99)}}),
+         {{"cfdi:Comprobante", "Total", {QStringLiteral("5546.02")}}}},
     };
     for (const auto& k : casos) {
         documentos.clear();
