@@ -110,6 +110,24 @@ void TImportaClientes::preparar(const TFilaImportacion& c, TModoImportacion modo
         corrida_->general = corrida_->categorias.BuscarOAgregar(QStringLiteral("General"));
 }
 
+TIdPosible TImportaClientes::idPosible(const TFilaImportacion& c, TModoImportacion modo) const {
+    if (c.Texto(QStringLiteral("TxtCNombre")).trimmed().isEmpty())
+        return {};
+    qint64 idHoja = 0;
+    if (c.Elegida(QStringLiteral("TxtCId")))
+        idHoja = c.Entero(QStringLiteral("TxtCId"), 0, kIdMaximoImportacion).value_or(0);
+    // As importarFila numbers a new customer; a sheet's Id not stored yet may also be new with the next.
+    switch (modo) {
+    case TModoImportacion::BorrarTodo:
+        return idHoja != 0 ? TIdPosible{false, idHoja} : TIdPosible{true, std::nullopt};
+    case TModoImportacion::AgregarTodo:
+        return idHoja > 0 ? TIdPosible{true, idHoja} : TIdPosible{true, std::nullopt};
+    case TModoImportacion::Actualizar:
+        break;
+    }
+    return {true, std::nullopt};
+}
+
 bool TImportaClientes::importarFila(const TFilaImportacion& c, TModoImportacion modo) {
     Corrida& e = *corrida_;
     TClientes& clientes = e.clientes;

@@ -19,6 +19,7 @@ public:
 private:
     void preparar(const TFilaImportacion& fila, TModoImportacion modo) override;
     bool importarFila(const TFilaImportacion& fila, TModoImportacion modo) override;
+    TIdPosible idPosible(const TFilaImportacion& fila, TModoImportacion modo) const override;
     struct Corrida;
     std::unique_ptr<Corrida> corrida_;
 };

@@ -290,6 +290,18 @@ QString TImportaProductos::pliegue(const QString& texto) {
     return *it;
 }
 
+TIdPosible TImportaProductos::idPosible(const TFilaImportacion& c, TModoImportacion modo) const {
+    static const QString kId = QStringLiteral("TxtId");
+    if (c.Texto(QStringLiteral("TxtProducto")).trimmed().isEmpty())
+        return {};
+    // As importarProducto numbers a new product: by the sheet's Id, unless the run adds all.
+    if (!c.Elegida(kId) || modo == TModoImportacion::AgregarTodo)
+        return {true, std::nullopt};
+    if (const auto id = c.Entero(kId, 1, kIdMaximoImportacion))
+        return {false, id};
+    return {modo == TModoImportacion::BorrarTodo, std::nullopt};
+}
+
 void TImportaProductos::terminar() {
     escribirBloque();
     corrida_->catalogo.TerminarPiezasCortas();

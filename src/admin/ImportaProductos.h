@@ -22,6 +22,7 @@ private:
     void preparar(const TFilaImportacion& fila, TModoImportacion modo) override;
     bool importarFila(const TFilaImportacion& fila, TModoImportacion modo) override;
     void terminar() override;
+    TIdPosible idPosible(const TFilaImportacion& fila, TModoImportacion modo) const override;
     bool importarProducto(const TFilaImportacion& fila, TModoImportacion modo);
     // Writes the rows kept so far in a few statements.
     void escribirBloque();

@@ -89,6 +89,7 @@ TResultadoImportaExcel TImportacionExcel::Importar(const THojaXls& hoja, const T
     // The sheet is already in memory: a retry writes it again from its first row, and the
     // progress shown only moves on past where the failed attempt had reached.
     int mostrado = 0;
+    bool incierta = false;
     try {
         enDocumento(ctx_.cnn, [&] {
             r.Agregados = 0;
@@ -99,10 +100,21 @@ TResultadoImportaExcel TImportacionExcel::Importar(const THojaXls& hoja, const T
                      {{QStringLiteral("turno"), static_cast<qint64>(qChecksum(tabla_.toUtf8()))}});
             ids_ = std::make_unique<TIdsImportacion>(
                 ctx_.cnn, contador_, scalar(ctx_.cnn, "SELECT MAX(Id) FROM " + tabla_).toLongLong() + 1);
+            // Before the run writes anything another session could wait on.
+            std::vector<TIdPosible> posibles;
+            posibles.reserve(size_t(hoja.Filas.size()));
+            for (int i = 0; i < hoja.Filas.size(); ++i) {
+                fila.Ir(i);
+                try {
+                    posibles.push_back(idPosible(fila, modo));
+                } catch (const TErrorCeldaImportacion&) {
+                    posibles.push_back({true, std::nullopt});
+                }
+            }
+            ids_->Reclamar(posibles);
             preparar(fila, modo);
             for (int i = 0; i < hoja.Filas.size(); ++i) {
                 fila.Ir(i);
-                ids_->Quedan(hoja.Filas.size() - i);
                 if (importarFila(fila, modo))
                     ++r.Agregados;
                 if (avance && i + 1 > mostrado) {
@@ -111,7 +123,6 @@ TResultadoImportaExcel TImportacionExcel::Importar(const THojaXls& hoja, const T
                 }
             }
             terminar();
-            ids_->Devolver(true);
         });
         r.Completo = true;
     } catch (const TErrorCeldaImportacion& e) {
@@ -121,7 +132,9 @@ TResultadoImportaExcel TImportacionExcel::Importar(const THojaXls& hoja, const T
         qCWarning(lcImportacionExcel) << tabla_ << "import stopped at line" << fila.Linea() << e.message();
         r.Agregados = 0;
         // A lost session is no fault of the line the import had reached.
-        if (e.falla() == Falla::Incierta)
+        incierta = e.falla() == Falla::Incierta;
+        // Nor is a lock another workstation held past every try: both are told as they are.
+        if (incierta || e.transient())
             r.Mensaje = e.message();
         else if (e.connectionLost())
             r.Mensaje = QString::fromUtf8(kMsjImportacionSinConexion);
@@ -129,8 +142,10 @@ TResultadoImportaExcel TImportacionExcel::Importar(const THojaXls& hoja, const T
             r.Mensaje = MensajeErrorImportacion(fila.Linea(), e.message());
     }
     try {
-        if (!r.Completo && ids_)
-            ids_->Devolver(false);
+        // After the run's end, which holds nothing any more that the counter's writers could wait
+        // on; a run that may be stored keeps every Id it claimed.
+        if (ids_ && !incierta)
+            ids_->Devolver(r.Completo);
         // Ids stored before without the counter (an older import, a restore) are passed too.
         const QString c = contador_;
         exec(ctx_.cnn, "UPDATE Tbl_App_Consecutivos SET " + c + " = (SELECT COALESCE(MAX(Id), 0) + 1 FROM " +
@@ -143,22 +158,30 @@ TResultadoImportaExcel TImportacionExcel::Importar(const THojaXls& hoja, const T
     return r;
 }
 
-namespace {
-// The largest block of Ids one claim takes.
-constexpr qint64 kBloqueIdsImportacion = 512;
-} // namespace
-
 TIdsImportacion::TIdsImportacion(Connection& cnn, QString columna, qint64 desde)
     : cnn_(cnn), columna_(std::move(columna)), siguiente_(desde), tope_(desde), inicioBloque_(desde) {}
 
 TIdsImportacion::~TIdsImportacion() = default;
 
-qint64 TIdsImportacion::Siguiente() {
-    if (siguiente_ >= tope_) {
-        const qint64 n = std::clamp(std::min(bloque_, quedan_), qint64(1), kBloqueIdsImportacion);
-        bloque_ = std::min(bloque_ * 2, kBloqueIdsImportacion);
-        reclamar(siguiente_, n);
+void TIdsImportacion::Reclamar(const std::vector<TIdPosible>& filas) {
+    // Handing out "the next" adds one, a sheet's Id lifts to past it: together the run ends at
+    // max(first + siguientes, minimo), whatever the counter holds when the claim is made.
+    qint64 siguientes = 0, minimo = 0;
+    for (const TIdPosible& f : filas) {
+        if (f.Hoja)
+            minimo = std::max(minimo, *f.Hoja + 1);
+        if (f.Siguiente) {
+            ++siguientes;
+            ++minimo;
+        }
     }
+    reclamar(siguiente_, siguientes, minimo);
+}
+
+qint64 TIdsImportacion::Siguiente() {
+    // The claim covers every row; a further one is only a guard.
+    if (siguiente_ >= tope_)
+        reclamar(siguiente_, 1, 0);
     return siguiente_++;
 }
 
@@ -168,11 +191,11 @@ void TIdsImportacion::Tomar(qint64 id) {
     if (id < tope_)
         siguiente_ = id + 1;
     else
-        reclamar(id + 1, 0);
+        reclamar(id + 1, 0, 0);
 }
 
 Connection& TIdsImportacion::sesion() {
-    // Writers that take turns already claim inside the run; on a server each claim is committed
+    // Writers that take turns already claim inside the run; on a server the claim is committed
     // on a session of its own, whatever becomes of the run.
     if (cnn_.dialect().takeTurns().isEmpty())
         return cnn_;
@@ -183,28 +206,27 @@ Connection& TIdsImportacion::sesion() {
     return *aparte_;
 }
 
-void TIdsImportacion::reclamar(qint64 desde, qint64 cuantos) {
+void TIdsImportacion::reclamar(qint64 desde, qint64 siguientes, qint64 minimo) {
     Connection& s = sesion();
     const QString& c = columna_;
     try {
-        const qint64 tope =
-            scalar(s,
-                   "UPDATE Tbl_App_Consecutivos SET " + c + " = CASE WHEN COALESCE(" + c +
-                       ", 0) > :desde THEN " + c + " ELSE :desde2 END + :cuantos RETURNING " + c,
-                   {{QStringLiteral("desde"), desde},
-                    {QStringLiteral("desde2"), desde},
-                    {QStringLiteral("cuantos"), cuantos}})
-                .toLongLong();
-        if (tope < desde + cuantos)
-            throw DbError(QStringLiteral("No existe el consecutivo Tbl_App_Consecutivos.") + c);
+        qint64 inicio = 0, tope = 0;
+        enDocumento(s, [&] {
+            const auto antes =
+                first(s, "SELECT COALESCE(" + c + ", 0) FROM Tbl_App_Consecutivos" + s.dialect().forUpdate());
+            if (!antes)
+                throw DbError(QStringLiteral("No existe el consecutivo Tbl_App_Consecutivos.") + c);
+            inicio = std::max(antes->value(0).toLongLong(), desde);
+            tope = std::max(inicio + siguientes, minimo);
+            exec(s, "UPDATE Tbl_App_Consecutivos SET " + c + " = :tope", {{QStringLiteral("tope"), tope}});
+        });
         // Claims that follow one another, each from where the last ended, are one run of Ids that
         // a failed run may give back whole.
-        const qint64 inicio = tope - cuantos;
         if (!primero_)
             primero_ = inicio;
         else if (inicio != tope_)
             seguidos_ = false;
-        if (cuantos == 0)
+        if (siguientes == 0)
             seguidos_ = false;
         tope_ = tope;
         siguiente_ = inicioBloque_ = inicio;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class TContexto;
 
@@ -106,13 +107,20 @@ private:
     int linea_ = 1;
 };
 
-// The Ids of a run's new records, claimed from the catalogue's column of Tbl_App_Consecutivos
-// before they are used, in blocks that grow up to a few hundred and never pass the rows left. The
-// counter only moves forward, so a record saved from the catalogue during the run takes an Id past
-// the run's. On a server each claim is one statement on a session of its own, committed at once:
-// the counter's row, which every till's sale writes too, is held for that statement only, never
-// for the run. Where writers take turns already (a file) nobody writes beside the run, and the
-// claims are part of its transaction.
+// What a sheet row may take when it adds a record: the next new Id, its sheet's Id, or either.
+struct TIdPosible {
+    bool Siguiente = false;
+    std::optional<qint64> Hoja;
+};
+
+// The Ids of a run's new records, claimed from the catalogue's column of Tbl_App_Consecutivos in
+// one claim before the first row is written: enough for every row that may add a record, past
+// every Id the sheet gives. On a server the claim is committed at once on a session of its own, so
+// the counter's row, which every till's sale writes too, is held for that claim only; and since the
+// run has written nothing yet, the claim never waits on a session that waits on the run. Where
+// writers take turns already (a file) nobody writes beside the run, and the claim is part of its
+// transaction. The counter only moves forward: a record saved from the catalogue during the run
+// takes an Id past the run's.
 class TIdsImportacion {
 public:
     // `columna` is fixed in code; no Id below `desde` is handed out.
@@ -120,34 +128,33 @@ public:
     ~TIdsImportacion();
     TIdsImportacion(const TIdsImportacion&) = delete;
     TIdsImportacion& operator=(const TIdsImportacion&) = delete;
+    // Claims the Ids of rows that may each take what `filas` says, in sheet order.
+    void Reclamar(const std::vector<TIdPosible>& filas);
     // The next new record's Id.
     qint64 Siguiente();
-    // A new record takes `id` from its sheet: the counter is moved past it now, and the next Ids
-    // follow it.
+    // A new record takes `id` from its sheet: the next Ids follow it.
     void Tomar(qint64 id);
-    // Rows of the sheet still to import, the current one included.
-    void Quedan(qint64 filas) { quedan_ = filas; }
-    // Gives back what the last claim took beyond the Ids handed out (`completa`), or for a failed
-    // run all it claimed (the last claim only, when another's claims came between), while nobody
-    // has claimed since.
+    // Gives back what the claims took beyond the Ids handed out (`completa`), or for a failed run
+    // all it claimed (the last claim only, when another's claims came between), while nobody has
+    // claimed since. Never for a run that may be stored.
     void Devolver(bool completa);
 
 private:
     platform::db::Connection& sesion();
-    // The counter goes to at least `desde`, then `cuantos` further: the Ids between are the run's.
-    void reclamar(qint64 desde, qint64 cuantos);
+    // The counter goes to at least `desde` plus `siguientes`, and to at least `minimo`: the Ids
+    // from max(counter, desde) to the new counter are the run's.
+    void reclamar(qint64 desde, qint64 siguientes, qint64 minimo);
     platform::db::Connection& cnn_;
     std::unique_ptr<platform::db::Connection> aparte_;
     QString columna_;
     qint64 siguiente_, tope_, inicioBloque_;
     std::optional<qint64> primero_; // where the run's first claim began
     bool seguidos_ = true;
-    qint64 bloque_ = 1, quedan_ = 1;
 };
 
 // What both imports do around their rows: one transaction for the whole sheet, a failure turned
 // into the message that names its line, and the new records' Ids claimed from the catalogue's
-// counter as the run goes (TIdsImportacion).
+// counter before the first row (TIdsImportacion).
 class TImportacionExcel {
 public:
     virtual ~TImportacionExcel() = default;
@@ -164,6 +171,9 @@ protected:
     virtual bool importarFila(const TFilaImportacion& fila, TModoImportacion modo) = 0;
     // After the last row, inside the transaction: writes what importarFila kept.
     virtual void terminar() {}
+    // What the row may take when it adds a record, read before the first row to claim the run's
+    // Ids at once; nothing when it cannot add one. A cell that cannot be read is left to the row.
+    virtual TIdPosible idPosible(const TFilaImportacion& fila, TModoImportacion modo) const = 0;
     // The run's new Ids, numbered after every Id the table held when the run began, so the history
     // of deleted records never names a new one.
     TIdsImportacion& ids() { return *ids_; }

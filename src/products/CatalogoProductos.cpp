@@ -12,6 +12,7 @@
 #include "shell/Numeros.h"
 #include "shell/Redondeo.h"
 
+#include <QRandomGenerator>
 #include <algorithm>
 #include <limits>
 
@@ -562,7 +563,13 @@ qint64 TCatalogoProductos::Guardar(TFilaProducto fila, const std::optional<TValo
     const auto escribir = [&] {
         qint64 id = fila.value(QStringLiteral("Id")).toLongLong();
         const bool nuevo = !anterior.has_value();
-        if (nuevo && idAutomatico)
+        // On a server the row goes first under an Id of its own and takes the counter's after: its
+        // short-text pieces may wait on another session adding the same ones (an import), and the
+        // counter's row, which every till's sale writes, is never held during that wait.
+        const bool idDespues = nuevo && idAutomatico && !ctx_.cnn.dialect().takeTurns().isEmpty();
+        if (idDespues)
+            id = -qint64(QRandomGenerator::global()->bounded(1, std::numeric_limits<qint32>::max()));
+        else if (nuevo && idAutomatico)
             id = nextCounter(ctx_.cnn, QStringLiteral("Tbl_App_Consecutivos"), QStringLiteral("Productos"));
 
         const TSentenciasGuardadoProducto& s = sentenciasGuardadoProducto();
@@ -577,6 +584,14 @@ qint64 TCatalogoProductos::Guardar(TFilaProducto fila, const std::optional<TValo
                 p.insert(s.parametros.at(i), fila.value(columnas.at(i)));
         if (nuevo) {
             execCount(ctx_.cnn, s.insertar, p);
+            if (idDespues) {
+                const qint64 provisional = id;
+                id = nextCounter(ctx_.cnn, QStringLiteral("Tbl_App_Consecutivos"),
+                                 QStringLiteral("Productos"));
+                exec(ctx_.cnn,
+                     QStringLiteral("UPDATE Tbl_App_Productos SET Id = :id WHERE Id = :provisional"),
+                     {{QStringLiteral("id"), id}, {QStringLiteral("provisional"), provisional}});
+            }
             if (!disparadoresApartados_.isEmpty())
                 anotarPiezas(id, ValoresDeFila(fila));
         } else if (execCount(ctx_.cnn, sinExistencia ? s.actualizarSinExistencia : s.actualizar, p) != 1) {

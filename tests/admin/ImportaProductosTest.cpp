@@ -281,8 +281,8 @@ TEST_P(ImportaProductos, UnGuardadoRechazadoDetieneTodoYNoDejaNada) {
     EXPECT_EQ(producto(500), "-");
     EXPECT_EQ(nombres("Tbl_App_Familias"),
               (QStringList{QStringLiteral("Lácteos"), QStringLiteral("50 y más")}));
-    // Past every stored Id; on a server the Id the sheet gave was claimed at once and stays spent.
-    EXPECT_EQ(contador(), GetParam() == platform::db::Engine::PostgreSQL ? 501 : 41);
+    // Past every stored Id, and where it was: the run's one claim is given back whole.
+    EXPECT_EQ(contador(), 41);
 }
 
 // A sheet of several blocks of rows finds each stored product as a row at a time would: one added

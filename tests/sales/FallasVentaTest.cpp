@@ -5,8 +5,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
 
 using namespace platform::db;
 
@@ -452,6 +455,68 @@ TEST_P(FallasVenta, ASaleBehindAnotherProgramHoldingTheFileIsToldItIsALock) {
     exec(otro, QStringLiteral("ROLLBACK"));
     EXPECT_EQ(dialogos.lastMessage(), QString::fromUtf8(kBloqueo));
     EXPECT_EQ(esperas, QList<int>(9, 500));
+    EXPECT_EQ(foto(), antes);
+}
+
+// A till cut off the network at its COMMIT leaves its session on the server, holding the sale's
+// rows (the notes' counter among them), with nobody to end it. The server ends it at its limit for a
+// session idle in a transaction, and another till's sale, which waited on those rows a try at a
+// time, is stored; the cut till's sale is stored once, or told it may be.
+TEST_P(FallasVenta, ATillCutOffAtItsCommitStopsNoOtherTill) {
+    if (GetParam() != Engine::PostgreSQL)
+        GTEST_SKIP() << "a file has no session the server keeps for a workstation gone";
+    const prueba::LimitesServidor limites(ctx->cnn, 200, 1000);
+    prueba::ProxyCorte proxy;
+    proxy.desviar(ctx->cnn);
+    std::optional<TVentaGuardada> otraVenta;
+    QString error;
+    std::thread otraCaja([&] {
+        try {
+            const std::unique_ptr<TContexto> otra = instalacion->abrir();
+            otra->ConfUsuario = ctx->ConfUsuario;
+            otra->ConfTipoCambio = ctx->ConfTipoCambio;
+            otra->ConfLimiteEfectivo = 0;
+            // Sells once the first till is gone.
+            while (proxy.cortes() == 0)
+                QThread::yieldCurrentThread();
+            otraVenta = TGuardaVenta(*otra, TAccionesVenta{})
+                            .GuardaVenta(venta({renglon(QStringLiteral("3"), 1, 10)}, 10));
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+        }
+    });
+    proxy.armar(prueba::ProxyCorte::Corte::Desaparece);
+    const auto cortada = guardar(venta({renglon(QStringLiteral("1"), 1, 10)}, 11.6));
+    otraCaja.join();
+    EXPECT_EQ(proxy.cortes(), 1);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_TRUE(otraVenta) << "the other till's sale was not stored";
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Saldos WHERE Id = :n"),
+                     {{QStringLiteral("n"), otraVenta->Nota}}),
+              1);
+    if (cortada)
+        EXPECT_NE(cortada->Nota, otraVenta->Nota);
+    else
+        EXPECT_EQ(dialogos.lastMessage(), textoDeFalla(Falla::Incierta));
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Saldos")), cortada ? 2 : 1);
+}
+
+// Another session holds the notes' counter past every try: on a server each try waits up to the
+// lock-wait limit, the cashier reads the counter step's own message, never the server's words, and
+// nothing of the sale is stored.
+TEST_P(FallasVenta, ASaleBehindASessionHoldingItsRowsIsToldItIsALock) {
+    if (GetParam() != Engine::PostgreSQL)
+        GTEST_SKIP() << "a file's lock is the next test's";
+    const prueba::LimitesServidor limites(ctx->cnn, 50, 60000);
+    const QString antes = foto();
+    Connection otro(QStringLiteral("otro"));
+    otro.open(ctx->cnn.target());
+    exec(otro, QStringLiteral("BEGIN"));
+    exec(otro, QStringLiteral("SELECT Notas FROM Tbl_App_Consecutivos FOR UPDATE"));
+    esperas.clear();
+    EXPECT_FALSE(guardar(venta({renglon(QStringLiteral("1"), 1, 10)}, 11.6)));
+    exec(otro, QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(dialogos.lastMessage(), QString::fromUtf8(kConsecutivo));
     EXPECT_EQ(foto(), antes);
 }
 

@@ -74,6 +74,8 @@ ProxyCorte::~ProxyCorte() {
     }
     for (std::thread& t : sesiones_)
         t.join();
+    for (int fd : mudos_)
+        ::close(fd);
     ::close(escucha_);
     ::close(despertar_[0]);
     ::close(despertar_[1]);
@@ -184,6 +186,19 @@ void ProxyCorte::atender(int cliente) {
                 ++cortes_;
                 seguir = false;
                 break;
+            }
+            if (cortar && corte_ == Corte::Desaparece) {
+                // No end of the connection reaches the server: its session waits for a peer that
+                // will never speak again, holding what its transaction took.
+                ::shutdown(cliente, SHUT_RDWR);
+                armado_ = false;
+                ++cortes_;
+                const std::lock_guard l(m_);
+                std::erase(abiertos_, cliente);
+                std::erase(abiertos_, servidor);
+                ::close(cliente);
+                mudos_.push_back(servidor);
+                return;
             }
             if (cortar && corte_ == Corte::Commit) {
                 armado_ = false;
@@ -301,6 +316,39 @@ BaseFuera::~BaseFuera() {
     Connection admin(QStringLiteral("admin"));
     admin.open(Target::postgres(QStringLiteral("postgres")));
     exec(admin, "ALTER DATABASE " + target_.location + " ALLOW_CONNECTIONS true");
+}
+
+} // namespace prueba
+
+namespace prueba {
+
+namespace {
+constexpr const char* kVariablesLimites[] = {"QUVO_DB_LOCK_TIMEOUT_MS", "QUVO_DB_IDLE_IN_TRANSACTION_MS"};
+} // namespace
+
+LimitesServidor::LimitesServidor(platform::db::Connection& cnn, int esperaCandadoMs,
+                                 int inactivaEnTransaccionMs)
+    : cnn_(cnn) {
+    const int valores[] = {esperaCandadoMs, inactivaEnTransaccionMs};
+    for (size_t i = 0; i < std::size(kVariablesLimites); ++i) {
+        const char* v = kVariablesLimites[i];
+        antes_.emplace_back(v, qEnvironmentVariableIsSet(v) ? qgetenv(v) : QByteArray());
+        qputenv(v, QByteArray::number(valores[i]));
+    }
+    cnn_.reopen();
+}
+
+LimitesServidor::~LimitesServidor() {
+    for (const auto& [nombre, valor] : antes_) {
+        if (valor.isNull())
+            qunsetenv(nombre.constData());
+        else
+            qputenv(nombre.constData(), valor);
+    }
+    try {
+        cnn_.reopen();
+    } catch (const platform::db::DbError&) {
+    }
 }
 
 } // namespace prueba

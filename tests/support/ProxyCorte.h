@@ -31,6 +31,7 @@ public:
         SinRegreso, // the same, and every session asked for afterwards is refused
         Commit,     // the next COMMIT is lost with its connection before the server sees it
         EnCamino,   // the next COMMIT reaches the server and its connection is dropped at once
+        Desaparece, // the next COMMIT is lost with the workstation: the server's end hears nothing more
     };
     void armar(Corte corte = Corte::Respuesta);
     // COMMITs whose answer was dropped so far.
@@ -54,6 +55,7 @@ private:
     std::mutex m_;
     std::vector<std::thread> sesiones_;
     std::vector<int> abiertos_;
+    std::vector<int> mudos_; // the server's ends of workstations gone, closed with the proxy
     std::vector<std::pair<QByteArray, QByteArray>> entorno_; // variables to restore
 };
 
@@ -113,6 +115,25 @@ public:
 
 private:
     platform::db::Target target_;
+};
+
+} // namespace prueba
+
+namespace prueba {
+
+// The server's limits on the sessions opened while it lives (a lock waited for, a session left in
+// a transaction), shorter than a shop's so a test need not wait a minute; `cnn` opens again under
+// them, and again as it was at the end.
+class LimitesServidor {
+public:
+    LimitesServidor(platform::db::Connection& cnn, int esperaCandadoMs, int inactivaEnTransaccionMs);
+    ~LimitesServidor();
+    LimitesServidor(const LimitesServidor&) = delete;
+    LimitesServidor& operator=(const LimitesServidor&) = delete;
+
+private:
+    platform::db::Connection& cnn_;
+    std::vector<std::pair<QByteArray, QByteArray>> antes_;
 };
 
 } // namespace prueba

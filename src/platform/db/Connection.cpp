@@ -314,6 +314,36 @@ void Connection::openImpl(const Target& target, bool mayCreate, const QStringLis
     }
 }
 
+ServerSessionLimits serverSessionLimits() {
+    ServerSessionLimits l;
+    const auto leer = [](const char* variable, int& valor) {
+        bool ok = false;
+        const int v = qEnvironmentVariableIntValue(variable, &ok);
+        if (ok && v > 0)
+            valor = v;
+    };
+    leer("QUVO_DB_LOCK_TIMEOUT_MS", l.lockWaitMs);
+    leer("QUVO_DB_IDLE_IN_TRANSACTION_MS", l.idleInTransactionMs);
+    return l;
+}
+
+namespace {
+// libpq's connection options: our keepalives find a server gone; the server's, sent as session
+// settings with its limits, find a workstation gone.
+QString serverConnectOptions() {
+    const ServerSessionLimits l = serverSessionLimits();
+    return QStringLiteral("connect_timeout=10;keepalives=1;keepalives_idle=%3;keepalives_interval=%4;"
+                          "keepalives_count=%5;options='-c lock_timeout=%1 "
+                          "-c idle_in_transaction_session_timeout=%2 -c tcp_keepalives_idle=%3 "
+                          "-c tcp_keepalives_interval=%4 -c tcp_keepalives_count=%5'")
+        .arg(l.lockWaitMs)
+        .arg(l.idleInTransactionMs)
+        .arg(l.keepaliveIdleSeconds)
+        .arg(l.keepaliveIntervalSeconds)
+        .arg(l.keepaliveCount);
+}
+} // namespace
+
 QSqlDatabase Connection::prepareServer(const Target& target) {
     close();
     forget();
@@ -321,7 +351,7 @@ QSqlDatabase Connection::prepareServer(const Target& target) {
     ++generation_;
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
     db_.setDatabaseName(target.location);
-    db_.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    db_.setConnectOptions(serverConnectOptions());
     return db_;
 }
 

@@ -73,6 +73,22 @@ Falla fallaSqlite(int codigo);
 // The same from PostgreSQL's SQLSTATE: class 08 and the shutdown states lose the session.
 Falla fallaPostgres(const QString& sqlstate);
 
+// What the server allows one session of ours, so no till waits without end on another: a wait
+// for a row another session holds ends after `lockWaitMs` (a document then tries again, a few
+// times, before the user is told), and a session left in the middle of a transaction by a
+// workstation that went away is ended after `idleInTransactionMs`, which frees its rows. The tries
+// a document makes outlast that second limit. Tests may set both shorter through the variables
+// QUVO_DB_LOCK_TIMEOUT_MS and QUVO_DB_IDLE_IN_TRANSACTION_MS, read when a session opens.
+struct ServerSessionLimits {
+    int lockWaitMs = 10000;
+    int idleInTransactionMs = 60000;
+    // TCP keepalives, both ends: a peer silent this long after the last answer is taken for gone.
+    int keepaliveIdleSeconds = 30;
+    int keepaliveIntervalSeconds = 10;
+    int keepaliveCount = 3;
+};
+ServerSessionLimits serverSessionLimits();
+
 // Why an existing SQLite file was refused, before anything was written to it.
 enum class FileFault {
     Missing, // no such file

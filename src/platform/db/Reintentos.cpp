@@ -105,7 +105,9 @@ void enDocumento(Connection& cnn, const std::function<void()>& escribir, const P
                     exec(cnn, limite, {{QStringLiteral("limite"), kEsperaMaxima}});
                 reclamada = execCount(cnn, kReclamo, claveYFecha);
                 if (!limite.isEmpty())
-                    exec(cnn, limite, {{QStringLiteral("limite"), QStringLiteral("0")}});
+                    exec(cnn, limite,
+                         {{QStringLiteral("limite"),
+                           QStringLiteral("%1ms").arg(serverSessionLimits().lockWaitMs)}});
             }
             incierta = false;
             if (reclamada == 0) {
@@ -165,8 +167,11 @@ void enDocumento(Connection& cnn, const std::function<void()>& escribir, const P
                 }
                 continue;
             }
-            if (!e.transient() || intento >= politica.intentos)
+            if (!e.transient())
                 throw;
+            // A lock held past every try (a lock-wait limit reached, a deadlock) in the shop's words.
+            if (intento >= politica.intentos)
+                throw DbError(textoDeFalla(Falla::Bloqueo), Falla::Bloqueo);
             logWarning(QStringLiteral("enDocumento"),
                        QStringLiteral("intento %1: %2").arg(intento).arg(e.message()));
             // Spread the tills that met apart, so they do not meet again at once.
