@@ -275,7 +275,12 @@ TEST_P(EntregaMercancia, TheDeliveryFollowsTheSaleNotTodaysSetting) {
                                         << (c.sinRegistro ? " sin registro" : ""));
         sql(QStringLiteral("UPDATE Tbl_App_Productos SET Existencia = 100"));
         ctx->ConfDescontarPendiente = QString::fromLatin1(c.alVender);
-        const int nota = notaPendiente({renglon(QStringLiteral("2"), 2, c.precio)}, 2 * c.precio);
+        // A line at a negative price goes beside one that keeps the note's total above zero, as the
+        // counter asks of every note.
+        std::vector<TLineaTicket> renglones{renglon(QStringLiteral("2"), 2, c.precio)};
+        if (c.precio < 0)
+            renglones.push_back(renglon(QStringLiteral("1"), 2, 15));
+        const int nota = notaPendiente(renglones, 2 * c.precio + (c.precio < 0 ? 30 : 0));
         EXPECT_DOUBLE_EQ(existencia(2), c.trasVenta);
         if (c.sinRegistro)
             sql(QStringLiteral("UPDATE Tbl_App_Kardex SET ExistenciaMovida = NULL WHERE Saldo = :n"),
