@@ -21,6 +21,10 @@ quvo_packages=(
     # the report templates' font: Liberation Sans has Arial's metrics, so a printed column holds the same
     # text on every machine (without it Arial falls back to a wider font and clips column texts)
     fonts-liberation2 fontconfig
+    # the windows' font: every window is laid out in DejaVu Sans (and its Mono), set as the program's
+    # font whatever the machine's "sans-serif" is; a bare system may have only Liberation, in which
+    # windows grow past a 1024 x 768 screen and captions are cut
+    fonts-dejavu-core
     # the tests: GoogleTest, poppler (reads PDFs back), zlib, the openssl tool (the mail test's
     # certificate), a throwaway PostgreSQL and an X server for the paint check; bench/ uses benchmark
     libgtest-dev libpoppler-qt6-dev zlib1g-dev openssl postgresql xvfb xauth libbenchmark-dev

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/QtTranslations.h"
 #include "platform/db/SqliteLibrary.h"
+#include "platform/ui/ApplicationFont.h"
 #include "platform/ui/QtDialogs.h"
 #include "shell/CandadoPrograma.h"
 #include "shell/Instalacion.h"
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
         platform::ui::QtDialogs dialogos(QStringLiteral("QUVO Punto de Venta 8"));
         platform::ui::Dialogs* antes = platform::ui::setDialogs(&dialogos);
         platform::setLogFile(RutaInstalacionPredeterminada() + QStringLiteral("QUVO_Tendalo_8.log"));
+        // Before the first window: every one is laid out in this font, not the machine's.
+        platform::ui::useApplicationFontOrWarn();
         const bool misma = platform::db::checkSqliteDriver();
         platform::ui::setDialogs(antes);
         if (!misma)

@@ -1,6 +1,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/QtTranslations.h"
 #include "platform/db/SqliteLibrary.h"
+#include "platform/ui/ApplicationFont.h"
 #include "platform/ui/QtDialogs.h"
 #include "shell/Instalacion.h"
 #include "updater/FrmPrincipal.h"
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
     platform::ui::setDialogs(&dialogos);
     const QString raiz = RutaInstalacionPredeterminada();
     platform::setLogFile(raiz + QStringLiteral("QUVO_Tendalo_8_Actualizador.log"));
+    // Before the first window, as in the point-of-sale program.
+    platform::ui::useApplicationFontOrWarn();
     // Before any connection takes the driver's handle (see the point-of-sale program's start).
     if (!platform::db::checkSqliteDriver())
         return 1;

@@ -3,6 +3,7 @@
 #include "cash/FrmBuscarOrdenDeTrabajo.h"
 #include "platform/core/Log.h"
 #include "platform/db/Sql.h"
+#include "platform/ui/ApplicationFont.h"
 #include "platform/ui/Dialogs.h"
 #include "sales/FrmBuscaClientes.h"
 #include "shell/Controles.h"
@@ -16,7 +17,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -202,7 +202,7 @@ QWidget* TFrmOrdenesDeTrabajo::panelOrden() {
     MemoComentarios = Nombrado<QPlainTextEdit>("MemoComentarios", p);
     MemoComentarios->setReadOnly(true);
     // A fixed font draws the log's rules of 69 characters as the same length.
-    MemoComentarios->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    MemoComentarios->setFont(platform::ui::uiFixedFont());
     auto* comentarios = new QGroupBox(QStringLiteral("Comentarios"), p);
     auto* lm = new QVBoxLayout(comentarios);
     auto* nuevo = new QHBoxLayout;

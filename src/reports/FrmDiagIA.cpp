@@ -2,6 +2,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/ui/ApplicationFont.h"
 #include "platform/ui/Dialogs.h"
 #include "reports/Diagnostico.h"
 #include "shell/Controles.h"
@@ -277,8 +278,7 @@ QDialog* TFrmDiagIA::CrearAyuda() {
     v->setWindowTitle(QStringLiteral("Instrucciones"));
     v->resize(850, 700);
     auto* texto = Nombrado<QTextBrowser>("RichEdit1", v);
-    QFont f(QStringLiteral("Segoe UI"), 10);
-    texto->setFont(f);
+    texto->setFont(platform::ui::uiFont(10));
     texto->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QString html;
     for (const auto& p : kDiagAyuda) {

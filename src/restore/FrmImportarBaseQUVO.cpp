@@ -1,6 +1,7 @@
 #include "restore/FrmImportarBaseQUVO.h"
 
 #include "platform/core/Log.h"
+#include "platform/ui/ApplicationFont.h"
 #include "platform/ui/Dialogs.h"
 #include "restore/GrupoComun.h"
 #include "restore/Restauracion.h"
@@ -76,7 +77,7 @@ TFrmImportarBaseQUVO::TFrmImportarBaseQUVO(TContexto& contexto, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
                    Qt::WindowSystemMenuHint);
     setMinimumSize(1000, 700);
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setFont(platform::ui::uiFont(8));
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -85,7 +86,7 @@ TFrmImportarBaseQUVO::TFrmImportarBaseQUVO(TContexto& contexto, QWidget* parent)
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setFixedHeight(24);
     Panel2->setAlignment(Qt::AlignCenter);
-    Panel2->setFont(QFont(QStringLiteral("Tahoma"), 12));
+    Panel2->setFont(platform::ui::uiFont(12));
 
     auto opcion = [this](const char* nombre, const char* etiqueta, const char* texto, QGridLayout* g,
                          int fila, int col) {

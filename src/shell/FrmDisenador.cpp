@@ -2,13 +2,13 @@
 
 #include "platform/core/Clock.h"
 #include "platform/report/TemplateDesigner.h"
+#include "platform/ui/ApplicationFont.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/FraReportePers.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -47,7 +47,7 @@ TFrmDisenador::TFrmDisenador(TContexto& ctx, const QString& rutaPlantilla, Repor
     setWindowState(windowState() | Qt::WindowMaximized);
     TxtPlantilla = new QPlainTextEdit(this);
     TxtPlantilla->setObjectName(QStringLiteral("TxtPlantilla"));
-    TxtPlantilla->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    TxtPlantilla->setFont(platform::ui::uiFixedFont());
     TxtPlantilla->setLineWrapMode(QPlainTextEdit::NoWrap);
     Disenador = new TemplateDesigner(this);
     Disenador->setDatasets(datos_);

@@ -2,6 +2,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/ui/ApplicationFont.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Arranque.h"
 #include "shell/CandadoPrograma.h"
@@ -42,22 +43,23 @@ QString correo() {
     return QString::fromLatin1(contactos::kCorreoSoporte);
 }
 
-QFont fuente(const char* familia, int pixeles) {
-    QFont f(QString::fromLatin1(familia));
+// The titles in the windows' font, the texts in its fixed-width sibling.
+QFont fuente(bool fija, int pixeles) {
+    QFont f = fija ? platform::ui::uiFixedFont() : platform::ui::uiFont();
     f.setPixelSize(pixeles);
     return f;
 }
 
 QLabel* encabezado(const QString& texto, QWidget* padre) {
     auto* l = new QLabel(texto, padre);
-    l->setFont(fuente("Berlin Sans FB", 28));
+    l->setFont(fuente(false, 28));
     l->setStyleSheet(QStringLiteral("color: white;"));
     return l;
 }
 
 QLabel* cuerpo(const QString& texto, QWidget* padre) {
     auto* l = new QLabel(texto, padre);
-    l->setFont(fuente("Consolas", 14));
+    l->setFont(fuente(true, 14));
     l->setWordWrap(true);
     l->setStyleSheet(QStringLiteral("color: white;"));
     return l;
@@ -139,7 +141,7 @@ void TFrmPrincipal::crearControles() {
     arriba->setContentsMargins(8, 0, 4, 0);
     Label1 = new QLabel(Shape1);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(fuente("Berlin Sans FB", 16));
+    Label1->setFont(fuente(false, 16));
     Label1->setStyleSheet(QStringLiteral("color: white;"));
     arriba->addWidget(Label1, 1);
     Image1 = imagen(QStyle::SP_TitleBarCloseButton, 24, Shape1);
@@ -266,7 +268,7 @@ QWidget* TFrmPrincipal::crearP2() {
     RbEsclavo = new QRadioButton(QStringLiteral("Esclavo / Cliente"), p);
     RbEsclavo->setObjectName(QStringLiteral("RbEsclavo"));
     for (QRadioButton* rb : {RbServer, RbEsclavo}) {
-        rb->setFont(fuente("Consolas", 16));
+        rb->setFont(fuente(true, 16));
         rb->setStyleSheet(QStringLiteral("color: white;"));
         lay->addWidget(rb);
     }

@@ -4,6 +4,7 @@
 // client area), so that every button can be reached.
 #include "CerrarVentanas.h"
 #include "app/Subsistemas.h"
+#include "platform/ui/ApplicationFont.h"
 #include "platform/ui/ScreenFit.h"
 #include "shell/SalidaReportes.h"
 #include "support/Principal.h"
@@ -14,6 +15,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -55,6 +57,7 @@ public:
     explicit Vigia(QWidget* principal) : principal_(principal) {}
     QStringList fuera; // "name: geometry" of each window found outside the screen
     QStringList vistas;
+    QStringList otraFuente; // "window/control: family" of each control shown in another font
 
     bool eventFilter(QObject* o, QEvent* e) override {
         if (!o->isWidgetType())
@@ -84,6 +87,7 @@ private:
         const QString nombre = w->objectName().isEmpty() ? w->windowTitle() : w->objectName();
         vistas << nombre;
         anotar(w, nombre);
+        fuentes(w, nombre);
         for (const auto& [dialogo, boton] : kAnidados)
             if (w->objectName() == QLatin1String(dialogo))
                 if (auto* b = w->findChild<QAbstractButton*>(QString::fromLatin1(boton));
@@ -117,6 +121,18 @@ private:
                          QString::number(w->frameGeometry().y()) + u' ' +
                          QString::number(w->frameGeometry().width()) + u'x' +
                          QString::number(w->frameGeometry().height());
+    }
+    // Every window was laid out in the program's fonts: a control that names a family of its own
+    // shows whatever the machine has in its place.
+    void fuentes(QWidget* w, const QString& nombre) {
+        QList<QWidget*> controles = w->findChildren<QWidget*>();
+        controles.prepend(w);
+        for (QWidget* c : controles) {
+            const QString familia = QFontInfo(c->font()).family();
+            if (familia != QLatin1String(platform::ui::kUiFontFamily) &&
+                familia != QLatin1String(platform::ui::kUiFixedFontFamily))
+                otraFuente << nombre + u'/' + c->objectName() + QStringLiteral(": ") + familia;
+        }
     }
     QWidget* principal_;
     QHash<QWidget*, QRect> pedidas_;
@@ -173,6 +189,7 @@ TEST_P(PantallaChica, EveryWindowFitsA1024By768Screen) {
     EXPECT_TRUE(vigia.vistas.contains(QStringLiteral("FrmConfigFactura > BtnConfiguracion")))
         << vigia.vistas.join(u' ').toStdString();
     EXPECT_TRUE(vigia.fuera.isEmpty()) << vigia.fuera.join(u'\n').toStdString();
+    EXPECT_TRUE(vigia.otraFuente.isEmpty()) << vigia.otraFuente.join(u'\n').toStdString();
 }
 
 // The whole program's declarations, every subsystem's included: what one subsystem declares

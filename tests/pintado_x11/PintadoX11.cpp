@@ -4,6 +4,7 @@
 // Every button of the shown windows must lie inside the screen's available area.
 // Arguments: the folder for the pictures, then "--boton-fuera" to show a window whose button hangs
 // below the screen. Exit 0 when all is well, 1 when not, 2 when it cannot run.
+#include "platform/ui/ApplicationFont.h"
 #include "shell/FrmMenu.h"
 #include "shell/FrmPrincipal.h"
 #include "shell/Instalacion.h"
@@ -115,6 +116,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "hace falta un servidor X (QT_QPA_PLATFORM=xcb)\n");
         return 2;
     }
+    // The program's own font, as its start sets it.
+    platform::ui::useApplicationFont();
     const QString carpeta = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QDir().mkpath(carpeta);
     QTemporaryDir dir;

@@ -57,6 +57,8 @@ CLEAN = {
                                      'int e = Cmb->currentData().toInt() + modelo->valor(0, "Id").toInt();\n'
                                      'auto f = LeeCifraCaja(Edit1->text(), "Cantidad", TTipoCifra::Cantidad);\n'
                                      'QString g = QLocale().toString(1.5) + QString::number(2);\n'
+                                     # The window's own font at another size, and the program's.
+                                     'QFont h = Edit1->font(); h.setPointSize(12); Lbl->setFont(uiFont(10));'
                                      '// Once: Edit1->text().toDouble()\n',
     "src/products/RegistrarProductos.cpp": '#include "products/FrmArticulos.h"\n#include "shell/FrmPrincipal.h"\n',
     "src/sales/CMakeLists.txt": "quvo_library(sales_core SOURCES Ticket.cpp LIBS products_core finance_core)\n"
@@ -173,6 +175,19 @@ class CheckLayers(unittest.TestCase):
             ("a settings source reading a stored rate another way", "src/finance/ConfFinanzas.cpp",
              "double iva(const QString& v) { bool ok; return v.trimmed().toDouble(&ok); }\n",
              "src/finance/ConfFinanzas.cpp:4", "trimmed().toDouble("),
+            ("a window naming a font family", "src/products/FrmArticulos.cpp",
+             'setFont(QFont(QStringLiteral("Tahoma"), 8));\n', "src/products/FrmArticulos.cpp:12",
+             "names a font family"),
+            ("a window building a named font", "src/sales/FrmMostrador.cpp",
+             'QFont f("Segoe UI", 10);\n', "src/sales/FrmMostrador.cpp:2", "names a font family"),
+            ("a core setting a family", "src/sales/Ticket.cpp", "f.setFamily(nombre);\n", "src/sales/Ticket.cpp:5",
+             "setFamily("),
+            ("a window asking for the system's fixed font", "src/products/FrmArticulos.cpp",
+             "auto f = QFontDatabase::systemFont(QFontDatabase::FixedFont);\n", "src/products/FrmArticulos.cpp:12",
+             "systemFont("),
+            ("a style sheet naming a family", "src/sales/FrmMostrador.cpp",
+             'auto s = QStringLiteral("QLabel { font-family: Arial; }");\n', "src/sales/FrmMostrador.cpp:2",
+             "font-family"),
             ("an engine test in platform outside its database folder", "src/platform/Db.cpp",
              "bool s = t.engine == Engine::PostgreSQL;\n", "src/platform/Db.cpp", "tests the database engine"),
         ]

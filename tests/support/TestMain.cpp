@@ -1,3 +1,4 @@
+#include "platform/ui/ApplicationFont.h"
 #include "support/Instalacion.h"
 #include "support/ScriptedDialogs.h"
 
@@ -21,22 +22,33 @@ int main(int argc, char** argv) {
     // window shown there would open the shortcut panel, which offscreen activates, taking the focus
     // from the window a test is typing in.
     QCursor::setPos(-10000, -10000);
-    // The templates are laid out for Arial's and Courier New's metrics; in a wider fallback a column's
-    // text no longer fits, and a test would fail on a width far from the cause.
-    const std::pair<const char*, const char*> fuentes[] = {{"Arial", "Liberation Sans"},
-                                                           {"Courier New", "Liberation Mono"}};
+    // The windows are laid out in the program's own fonts, and the templates for Arial's and Courier
+    // New's metrics; in a fallback a caption or a column's text no longer fits, and a test would fail
+    // on a width far from the cause.
+    platform::ui::useApplicationFont();
+    struct Fuente {
+        const char* familia;
+        const char* igual; // a family with its metrics
+        const char* paquete;
+        const char* uso;
+    };
+    const Fuente fuentes[] = {
+        {platform::ui::kUiFontFamily, platform::ui::kUiFontFamily, platform::ui::kUiFontPackage, "windows'"},
+        {platform::ui::kUiFixedFontFamily, platform::ui::kUiFixedFontFamily, platform::ui::kUiFontPackage,
+         "windows' fixed-width"},
+        {"Arial", "Liberation Sans", "fonts-liberation2", "report templates'"},
+        {"Courier New", "Liberation Mono", "fonts-liberation2", "report templates'"}};
     const bool lista = std::any_of(
         argv, argv + argc, [](const char* a) { return std::strncmp(a, "--gtest_list_tests", 18) == 0; });
-    for (const auto& [familia, igual] : fuentes) {
+    for (const Fuente& f : fuentes) {
         if (lista)
             break;
-        const QString real = QFontInfo(QFont(QString::fromLatin1(familia))).family();
-        if (real != QLatin1String(familia) && real != QLatin1String(igual)) {
+        const QString real = QFontInfo(QFont(QString::fromLatin1(f.familia))).family();
+        if (real != QLatin1String(f.familia) && real != QLatin1String(f.igual)) {
             std::fprintf(stderr,
-                         "The report templates' font %s is shown here as \"%s\": install the package "
-                         "fonts-liberation2 (%s has its metrics), e.g. apt-get install fonts-liberation2, "
-                         "or run scripts/test, which installs it.\n",
-                         familia, qPrintable(real), igual);
+                         "The %s font %s is shown here as \"%s\": install the package %s (it brings %s), "
+                         "e.g. apt-get install %s, or run scripts/test, which installs it.\n",
+                         f.uso, f.familia, qPrintable(real), f.paquete, f.igual, f.paquete);
             return 1;
         }
     }
