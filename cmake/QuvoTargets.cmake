@@ -1,3 +1,9 @@
+if(QUVO_SANITIZE)
+    # Frames kept, so a report names every caller; no undefined behaviour goes on silently.
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
 # Qt headers every layer uses; each target precompiles them once.
 set(QUVO_PCH_CORE <QtCore/QString> <QtCore/QVariant> <QtCore/QDateTime> <QtCore/QList> <QtCore/QHash>
     <QtSql/QSqlQuery> <QtSql/QSqlRecord> <QtSql/QSqlDatabase> <QtSql/QSqlError> <memory> <optional>

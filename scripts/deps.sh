@@ -123,14 +123,25 @@ quvo_install_deps() {
 }
 
 # One build folder for scripts/run and scripts/test, configured alike: scripts/run builds only
-# the programs, and scripts/test afterwards builds the tests on top of them.
+# the programs, and scripts/test afterwards builds the tests on top of them. Another folder with
+# options of its own (QUVO_CMAKE_OPTIONS, -DNAME=VALUE words after the usual ones: a Release build,
+# the sanitizers' build of scripts/test-sanitizers) keeps the usual one's objects intact.
 QUVO_BUILD_DIR=${QUVO_BUILD_DIR:-$QUVO_ROOT/build}
+QUVO_CMAKE_OPTIONS=${QUVO_CMAKE_OPTIONS:-}
 
-# Whether the build folder is configured for these sources with QUVO_WERROR set to $1.
+# Whether the build folder is configured for these sources with QUVO_WERROR set to $1 and every
+# -DNAME=VALUE of QUVO_CMAKE_OPTIONS.
 quvo_configured() {
     local cache="$QUVO_BUILD_DIR/CMakeCache.txt"
     [ -f "$QUVO_BUILD_DIR/build.ninja" ] && [ -f "$cache" ] || return 1
-    grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$QUVO_ROOT" "$cache" && grep -qx "QUVO_WERROR:BOOL=$1" "$cache"
+    grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$QUVO_ROOT" "$cache" && grep -qx "QUVO_WERROR:BOOL=$1" "$cache" ||
+        return 1
+    local option name value
+    for option in $QUVO_CMAKE_OPTIONS; do
+        [[ $option =~ ^-D([A-Za-z_][A-Za-z0-9_]*)(:[A-Z]+)?=(.*)$ ]] || continue
+        name=${BASH_REMATCH[1]} value=${BASH_REMATCH[3]}
+        grep -qxF "$value" <(sed -n "s/^$name:[A-Z]*=//p" "$cache") || return 1
+    done
 }
 
 # Builds the named targets (everything when none) in the shared build folder.
@@ -150,7 +161,7 @@ quvo_build() {
     # runs CMake again whenever a list file changed, and a needless run costs up to two minutes.
     if ! quvo_configured "$werror"; then
         cmake -S "$QUVO_ROOT" -B "$QUVO_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUVO_TESTS=ON \
-            -DQUVO_UNITY=ON -DQUVO_WERROR=$werror >/dev/null
+            -DQUVO_UNITY=ON -DQUVO_WERROR=$werror $QUVO_CMAKE_OPTIONS >/dev/null
     fi
     local targets=()
     [ $# -gt 0 ] && targets=(--target "$@")

@@ -132,7 +132,9 @@ std::vector<TNotaFactura> LeeNotasFactura(TContexto& ctx, const std::vector<int>
     // The SAT's catalogue changes only with an update of the program: a unit is read once per
     // session, kept as its symbol and name, or as null when the catalogue lacks it.
     QHash<QString, QVariant>& memo = ctx.CnnAne.memo();
-    const auto llave = [](const QString& clave) { return QStringLiteral("UnidadFactura\x1f") + clave; };
+    const auto llave = [](const QString& clave) -> QString {
+        return QStringLiteral("UnidadFactura\x1f") + clave;
+    };
     QVariantList listaClaves;
     for (const QString& c : claves)
         if (!memo.contains(llave(c)))

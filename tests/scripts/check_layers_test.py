@@ -71,6 +71,19 @@ CLEAN = {
                             'bool b = enginesVistos == 2 || motor.engineName() != QString();\n',
     "src/sales/FrmMostrador.h": '#pragma once\n#include "sales/Ticket.h"\n#include "products/FrmArticulos.h"\n',
     "src/sales/FrmMostrador.cpp": '#include "sales/FrmMostrador.h"\n',
+    # Sums held by a named type, sums of numbers and lists, and sums inside a call are no builder kept.
+    "tests/sales/TicketTest.cpp": '#include "sales/Ticket.h"\n'
+                                  'const auto llave = [](const QString& c) -> QString { return QStringLiteral("U") + c; };\n'
+                                  'QString ruta(const QString& d) { return d + QStringLiteral("/x"); }\n'
+                                  'auto n = QStringLiteral("abc").size() + 1;\n'
+                                  'auto k = total % 7;\n'
+                                  'auto l = lista(QStringLiteral("a")) + lista(QStringLiteral("b"));\n'
+                                  'const auto t = QString(QStringLiteral("a") + d);\n'
+                                  'auto f = [](int a) { return a + 1; };\n'
+                                  'auto g = [&] { return f(QStringLiteral("a") + d); };\n'
+                                  '// auto x = QStringLiteral("a") + d;\n',
+    "bench/VentasBench.cpp": '#include "sales/Ticket.h"\n'
+                             'QString nombre(int i) { const QString s = QStringLiteral("P") + QString::number(i); return s; }\n',
 }
 
 
@@ -188,6 +201,21 @@ class CheckLayers(unittest.TestCase):
             ("a style sheet naming a family", "src/sales/FrmMostrador.cpp",
              'auto s = QStringLiteral("QLabel { font-family: Arial; }");\n', "src/sales/FrmMostrador.cpp:2",
              "font-family"),
+            ("a lambda returning a string sum", "src/sales/Ticket.cpp",
+             'auto llave = [](const QString& clave) { return QStringLiteral("UnidadFactura") + clave; };\n',
+             "src/sales/Ticket.cpp:5", "a deduced type holds a string sum"),
+            ("an auto variable holding a string sum with %", "tests/sales/TicketTest.cpp",
+             "void f(const QString& nombre) { const auto ruta = nombre % u\"/datos\"; }\n",
+             "tests/sales/TicketTest.cpp:11", "string sum"),
+            ("an auto reference to a sum of a declared string", "tests/sales/TicketTest.cpp",
+             "QByteArray cuerpo;\nconst auto& todo = cuerpo + cuerpo;\n", "tests/sales/TicketTest.cpp:12",
+             "string sum"),
+            ("an auto function returning a string sum", "bench/VentasBench.cpp",
+             "static auto ruta(const QString& d)\n{\n    return d + QStringLiteral(\"/x\");\n}\n",
+             "bench/VentasBench.cpp:3", "string sum"),
+            ("a lambda with parameters of its own returning a text call's sum", "src/products/Producto.cpp",
+             "auto f = [&](int i) noexcept {\n    if (i) return QString();\n    return caja->text() + sufijo;\n};\n",
+             "src/products/Producto.cpp:5", "string sum"),
             ("an engine test in platform outside its database folder", "src/platform/Db.cpp",
              "bool s = t.engine == Engine::PostgreSQL;\n", "src/platform/Db.cpp", "tests the database engine"),
         ]

@@ -8,9 +8,9 @@ import unittest
 DEPS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "deps.sh")
 
 
-def configured(root, build, werror):
-    script = f'QUVO_ROOT="$1" QUVO_BUILD_DIR="$2"; source "{DEPS}"; quvo_configured "$3"'
-    return subprocess.run(["bash", "-c", script, "bash", root, build, werror]).returncode == 0
+def configured(root, build, werror, options=""):
+    script = f'QUVO_ROOT="$1" QUVO_BUILD_DIR="$2" QUVO_CMAKE_OPTIONS="$4"; source "{DEPS}"; quvo_configured "$3"'
+    return subprocess.run(["bash", "-c", script, "bash", root, build, werror, options]).returncode == 0
 
 
 class Configured(unittest.TestCase):
@@ -19,29 +19,35 @@ class Configured(unittest.TestCase):
             root, build = os.path.join(d, "checkout"), os.path.join(d, "build")
             os.makedirs(build)
 
-            def cache(home, werror, ninja=True):
+            def cache(home, werror, ninja=True, sanitize="OFF"):
                 with open(os.path.join(build, "CMakeCache.txt"), "w") as f:
-                    f.write(f"QUVO_WERROR:BOOL={werror}\nCMAKE_HOME_DIRECTORY:INTERNAL={home}\n")
+                    f.write(f"QUVO_WERROR:BOOL={werror}\nCMAKE_HOME_DIRECTORY:INTERNAL={home}\n"
+                            f"QUVO_SANITIZE:BOOL={sanitize}\nCMAKE_BUILD_TYPE:STRING=RelWithDebInfo\n")
                 if ninja:
                     open(os.path.join(build, "build.ninja"), "w").close()
                 elif os.path.exists(os.path.join(build, "build.ninja")):
                     os.remove(os.path.join(build, "build.ninja"))
 
+            # (what, the folder's state, the warning setting and the extra options asked, left alone?)
             cases = [
-                ("empty folder", None, "OFF", False),
-                ("configured alike", (root, "OFF", True), "OFF", True),
-                ("another warning setting", (root, "OFF", True), "ON", False),
-                ("another checkout", (root + "-otro", "OFF", True), "OFF", False),
-                ("configure cut short", (root, "OFF", False), "OFF", False),
+                ("empty folder", None, "OFF", "", False),
+                ("configured alike", (root, "OFF", True), "OFF", "", True),
+                ("another warning setting", (root, "OFF", True), "ON", "", False),
+                ("another checkout", (root + "-otro", "OFF", True), "OFF", "", False),
+                ("configure cut short", (root, "OFF", False), "OFF", "", False),
+                ("the sanitizers asked of a usual folder", (root, "OFF", True), "OFF", "-DQUVO_SANITIZE=ON", False),
+                ("the sanitizers' folder", (root, "OFF", True, "ON"), "OFF", "-DQUVO_SANITIZE:BOOL=ON", True),
+                ("another build type", (root, "OFF", True), "OFF", "-DCMAKE_BUILD_TYPE=Release", False),
+                ("the same build type", (root, "OFF", True), "OFF", "-DCMAKE_BUILD_TYPE=RelWithDebInfo", True),
             ]
-            for name, state, werror, expected in cases:
+            for name, state, werror, options, expected in cases:
                 with self.subTest(name):
                     for f in ("CMakeCache.txt", "build.ninja"):
                         if os.path.exists(os.path.join(build, f)):
                             os.remove(os.path.join(build, f))
                     if state:
                         cache(*state)
-                    self.assertEqual(configured(root, build, werror), expected)
+                    self.assertEqual(configured(root, build, werror, options), expected)
 
 
 if __name__ == "__main__":

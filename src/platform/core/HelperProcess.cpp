@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <algorithm>
+
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
 #endif
@@ -21,7 +23,15 @@ HelperRun runHelper(const QString& program, const QStringList& arguments, const 
                     const HelperLine& onLine) {
     HelperRun r;
     QProcess p;
-#ifdef Q_OS_UNIX
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer reserves terabytes of address space as it starts, so no address-space
+    // limit lets a helper of a sanitized build start: its runtime holds the limit instead.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) +
+                                                   QStringLiteral(":hard_rss_limit_mb=") +
+                                                   QString::number(std::max<qint64>(limits.memory >> 20, 1)));
+    p.setProcessEnvironment(env);
+#elif defined(Q_OS_UNIX)
     const qint64 memory = limits.memory;
     p.setChildProcessModifier([memory] {
         const rlimit limit{static_cast<rlim_t>(memory), static_cast<rlim_t>(memory)};
