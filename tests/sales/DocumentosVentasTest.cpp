@@ -161,6 +161,13 @@ TEST_P(DocumentosVentas, LayawayFromTheKeyboardSaysWhatIsMissingAndTakesTheTyped
     TFrmVentas* v = abrir();
     escanear(v, QStringLiteral("750"));
     cobrar(v);
+    // Each medium's button shows the key that presses it in the amount box.
+    const std::pair<QPushButton*, const char*> medios[] = {
+        {v->caja->BtnEfectivo, "Efectivo (E)"},     {v->caja->BtnTDebito, "T. Débito (T)"},
+        {v->caja->BtnTCredito, "T. Crédito (C)"},   {v->caja->BtnCheque, "Cheque (H)"},
+        {v->caja->BtnTransferencia, "Transf. (X)"}, {v->caja->BtnDolares, "Dólares (D)"}};
+    for (const auto& [boton, texto] : medios)
+        EXPECT_EQ(boton->text(), QString::fromUtf8(texto));
     tecla(v, Qt::Key_F10);
     EXPECT_EQ(dialogos.lastMessage(), kFaltanAmbos);
     QTest::keyClicks(v->caja->TxtCantidadCobro, QStringLiteral("5"));
