@@ -587,6 +587,7 @@ TEST_P(VentanasOrdenes, AnOrderGoesThroughItsStatusesAndIsReadOnlyOnceFinished) 
     QTest::keyClick(w->CmbStatus, Qt::Key_Down);
     EXPECT_EQ(w->CmbStatus->currentText(), QStringLiteral("En Proceso"));
     click(w->BtnGuardar);
+    EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("La orden ha sido guardada, gracias!"));
     const auto fila = first(p->cnn, QStringLiteral("SELECT * FROM Tbl_App_OrdenesDeTrabajo WHERE Id = 1"));
     ASSERT_TRUE(fila);
     EXPECT_EQ(text(fila->value(QStringLiteral("Status"))), QStringLiteral("En Proceso"));
