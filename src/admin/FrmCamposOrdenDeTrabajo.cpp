@@ -29,6 +29,7 @@ TFrmCamposOrdenDeTrabajo::TFrmCamposOrdenDeTrabajo(TContexto& principal, QWidget
     BitBtn1 = BotonSinDefecto("BitBtn1", QStringLiteral("Guardar"), this);
     lay->addRow(BitBtn1);
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmCamposOrdenDeTrabajo::BitBtn1Click);
+    AgregarBotonCerrar(this);
 }
 
 void TFrmCamposOrdenDeTrabajo::showEvent(QShowEvent* ev) {

@@ -158,8 +158,13 @@ public:
             }
             forma->addRow(titulo, fila);
             combos_ << combo;
-            if (c.Requerido)
+            if (c.Requerido) {
                 Pintar(c.Selector, QColor(0xFF, 0x97, 0x97));
+                // Red while the required column is not chosen, plain once it is.
+                connect(combo, &QComboBox::currentIndexChanged, this, [this, s = c.Selector](int i) {
+                    Pintar(s, i >= 0 ? QColor() : QColor(0xFF, 0x97, 0x97));
+                });
+            }
         }
         auto* desliza = new QScrollArea(this);
         desliza->setWidget(selectores);

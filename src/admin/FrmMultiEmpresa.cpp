@@ -61,6 +61,7 @@ TFrmMultiEmpresa::TFrmMultiEmpresa(TContexto& principal, QWidget* parent)
     connect(DBGrid1, &QTableWidget::currentCellChanged, this, &TFrmMultiEmpresa::filaCambiada);
     connect(DBCheckBox1, &QCheckBox::clicked, this, &TFrmMultiEmpresa::guardarOpciones);
     connect(DBCheckBox2, &QCheckBox::clicked, this, &TFrmMultiEmpresa::guardarOpciones);
+    AgregarBotonCerrar(this);
 }
 
 void TFrmMultiEmpresa::Leer() {

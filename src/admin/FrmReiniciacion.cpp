@@ -57,6 +57,7 @@ TFrmReiniciacion::TFrmReiniciacion(TContexto& principal, QWidget* parent)
     BitBtn1 = BotonSinDefecto("BitBtn1", QStringLiteral("Reinicializar"), this);
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmReiniciacion::BitBtn1Click);
     lay->addWidget(BitBtn1, 0, Qt::AlignRight);
+    AgregarBotonCerrar(this);
 }
 
 void TFrmReiniciacion::showEvent(QShowEvent* ev) {

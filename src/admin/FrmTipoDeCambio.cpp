@@ -25,6 +25,7 @@ TFrmTipoDeCambio::TFrmTipoDeCambio(TContexto& principal, QWidget* parent)
                     AcGuardar);
     connect(AcGuardar, &QPushButton::clicked, this, &TFrmTipoDeCambio::AcGuardarExecute);
     connect(TxtTipoCambio, &QLineEdit::returnPressed, this, &TFrmTipoDeCambio::AcGuardarExecute);
+    AgregarBotonCerrar(this);
 }
 
 void TFrmTipoDeCambio::showEvent(QShowEvent* ev) {

@@ -49,7 +49,7 @@ QString unoCero(const QCheckBox* c) {
 TFrmConfPagoTarjetas::TFrmConfPagoTarjetas(TContexto& principal, QWidget* parent)
     : QDialog(parent), principal_(principal) {
     setObjectName(QStringLiteral("FrmConfPagoTarjetas"));
-    setWindowTitle(QStringLiteral("FrmConfPagoTarjetas"));
+    setWindowTitle(QStringLiteral("Configuración Pago Tarjetas"));
     crearControles();
     FormCreate();
 }
@@ -147,6 +147,7 @@ void TFrmConfPagoTarjetas::crearControles() {
     Memo1->setReadOnly(true);
     le->addWidget(Memo1, 10, 0, 1, 5);
     PageControl1->addTab(evo, QStringLiteral("Configuración EVO"));
+    AgregarBotonCerrar(this);
 
     connect(Button1, &QPushButton::clicked, this, &TFrmConfPagoTarjetas::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TFrmConfPagoTarjetas::Button2Click);

@@ -401,12 +401,13 @@ void TFrmApartados::AcAbonarExecute() {
         TxtAbonar->selectAll();
         return;
     }
+    // Paid: the box is emptied at once, before the receipt and the message hold the window.
+    TxtAbonar->clear();
     imprimir(Apartados.DatosPago(*pago), clienteActual(), false);
     DBGrid1->setCurrentIndex({});
     AbrirApartados();
     reiniciarCobro();
     dialogs().message(QStringLiteral("El pago ha sido abonado"));
-    TxtAbonar->clear();
 }
 
 void TFrmApartados::AcPagarTotalmenteExecute() {

@@ -27,6 +27,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 using platform::db::DbError;
@@ -253,8 +254,11 @@ void TFrmBuscarOrdenDeTrabajo::primeraActivacion() {
 
 void TFrmBuscarOrdenDeTrabajo::aplicarDiseno() {
     int ancho = kAnchoBusqueda, alto = kAltoBusqueda;
+    // The design widths never cut a title ("Fecha Vencimiento" is wider than its date); widths the
+    // user left are kept as they are.
+    const QHeaderView* titulos = DBGrid1->horizontalHeader();
     for (int c = 0; c < kColumnas; ++c)
-        anchos_[c] = c < 6 ? kAnchosBusqueda[c] : kAnchoDatoBusqueda;
+        anchos_[c] = std::max(c < 6 ? kAnchosBusqueda[c] : kAnchoDatoBusqueda, titulos->sectionSizeHint(c));
     if (TUsuario* u = principal.UsuarioActual.get()) {
         try {
             if (const int w = medidaGuardada(u->ConfPantallaBuscarOrdenesdeTrabajo.ObtenerValor1()))

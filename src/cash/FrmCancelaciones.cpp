@@ -195,6 +195,7 @@ TFrmCancelaciones::TFrmCancelaciones(TContexto& principal, QWidget* parent, TRev
     pt->addWidget(DBGrid7);
     pt->addWidget(BitBtn9);
     Paginas->addTab(retiros, QStringLiteral("Retiros de Efectivo"));
+    AgregarBotonCerrar(this);
 
     connect(Edit1, &QLineEdit::returnPressed, this, [this] {
         if (Edit1->text().isEmpty())

@@ -113,6 +113,8 @@ TFrmCotizaciones::TFrmCotizaciones(TContexto& principal, QWidget* parent)
     connect(BtnBuscar, &QPushButton::clicked, this, &TFrmCotizaciones::BuscarCliente);
     connect(BtnCancelar, &QPushButton::clicked, PnlGuardar, &QWidget::hide);
     connect(BtnGuardar, &QPushButton::clicked, this, &TFrmCotizaciones::Guardar);
+    // Enter in the name saves, as the button does.
+    connect(TxtNombre, &QLineEdit::returnPressed, this, &TFrmCotizaciones::Guardar);
     connect(CmbMostrar, &QComboBox::activated, this, &TFrmCotizaciones::Listar);
     connect(LstCotizaciones, &QListWidget::itemDoubleClicked, this, &TFrmCotizaciones::AbrirCotizacion);
     connect(BtnAbrir, &QPushButton::clicked, this, &TFrmCotizaciones::AbrirCotizacion);

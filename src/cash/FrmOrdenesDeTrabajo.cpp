@@ -362,8 +362,11 @@ void TFrmOrdenesDeTrabajo::BtnGuardarClick() {
     o.Cliente = cliente_;
     for (int i = 0; i < kDatosEditables; ++i)
         o.Dato[i] = TxtDato[i]->text();
-    Ordenes.Guardar(o);
+    const bool guardada = Ordenes.Guardar(o);
     mostrarOrden();
+    // A refusal has said its own words already.
+    if (guardada)
+        dialogs().message(QStringLiteral("La orden ha sido guardada, gracias!"));
 }
 
 void TFrmOrdenesDeTrabajo::BtnCerrarClick() {

@@ -234,8 +234,9 @@ void TFrmReimpresion::crearCorrecciones(QWidget* pagina, QBoxLayout* lay) {
     auto* cuenta = new QHBoxLayout;
     cuenta->addWidget(new QLabel(QStringLiteral("Cuenta:"), GbFormaPago));
     cuenta->addWidget(TxtCuenta, 1);
+    // Beside the account, under the list: the group keeps its caption whole at 1024 pixels.
+    cuenta->addWidget(BtnReasignarMetodo);
     gf->addLayout(cuenta, 3, 1, 1, 2);
-    gf->addWidget(BtnReasignarMetodo, 3, 3);
 
     BtnDatosExtras = BotonSinDefecto("BtnDatosExtras", QStringLiteral("Datos Extras"), pagina);
     auto* abajo = new QHBoxLayout;

@@ -4,6 +4,9 @@
 #include "shell/ListasVentana.h"
 #include "ui_PaginaNotasFactura.h"
 
+#include <QAbstractItemView>
+#include <QScrollBar>
+
 namespace {
 
 void llenaClaves(QComboBox* c, const TListaClaves& lista) {
@@ -76,6 +79,14 @@ TPaginaNotasFactura::TPaginaNotasFactura(QWidget* parent)
     llenaClaves(CmbUsoCFDI, UsosCFDIFactura());
     CmbUsoCFDI->setCurrentIndex(-1);
     LlenaPeriodos(CmbDias);
+    // A catalogue's longest entry must not widen the form past a 1024-pixel screen: the box keeps
+    // a fixed share of the column and its list opens as wide as its entries.
+    for (QComboBox* c : {CmbUsoCFDI, CmbMetodosPAgo}) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(14);
+        c->view()->setMinimumWidth(c->view()->sizeHintForColumn(0) +
+                                   c->view()->verticalScrollBar()->sizeHint().width());
+    }
 }
 
 TPaginaNotasFactura::~TPaginaNotasFactura() = default;

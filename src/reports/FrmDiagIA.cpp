@@ -117,8 +117,11 @@ TFrmDiagIA::TFrmDiagIA(TContexto& ctx)
     pl->addWidget(MeContexto, 1);
     pl->addWidget(Button1);
     pl->addWidget(Button2);
-    pl->addWidget(
-        Etiqueta("Label2", QStringLiteral("Historial de Análisis (Doble click para mostrar)"), Panel1));
+    // The panel is narrower than the caption: it goes on to a second line rather than be cut.
+    auto* titulo =
+        Etiqueta("Label2", QStringLiteral("Historial de Análisis (Doble click para mostrar)"), Panel1);
+    titulo->setWordWrap(true);
+    pl->addWidget(titulo);
     pl->addWidget(LstHistorial, 1);
 
     WebBrowser1 = Nombrado<QTextBrowser>("WebBrowser1", this);

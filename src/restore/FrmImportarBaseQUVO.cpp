@@ -7,6 +7,7 @@
 #include "restore/Restauracion.h"
 #include "shell/CargaConfiguracion.h"
 #include "shell/Contexto.h"
+#include "shell/Controles.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -182,6 +183,7 @@ TFrmImportarBaseQUVO::TFrmImportarBaseQUVO(TContexto& contexto, QWidget* parent)
     connect(Button4, &QPushButton::clicked, this, &TFrmImportarBaseQUVO::Button4Click);
     connect(Button2, &QPushButton::clicked, this, &TFrmImportarBaseQUVO::Button2Click);
     connect(TSUsuarios, &QCheckBox::clicked, this, &TFrmImportarBaseQUVO::TSUsuariosClick);
+    AgregarBotonCerrar(this);
 }
 
 TFrmImportarBaseQUVO::~TFrmImportarBaseQUVO() {

@@ -270,6 +270,11 @@ void TDocumentosVentas::AcApartadoExecute() {
         return;
     v_.EnProceso = true;
     AcApartado->setEnabled(false);
+    // The amount typed in the payment box already shows as paid: F10 takes it as cash, as Enter
+    // does for a sale, rather than leave the cashier to guess it was not a payment yet.
+    if (v_.PagoVisible() && !v_.caja->Cobro().apartado && v_.caja->Cobro().pagos.isEmpty() &&
+        !v_.caja->TxtCantidadCobro->text().trimmed().isEmpty())
+        v_.caja->AgregarPago(TMetodoPago::QVEfectivo);
     const TCobro cobro = v_.caja->Cobro();
     const QList<TPagoCobro>& pagos = cobro.pagos;
     if (cobro.apartado) {
@@ -280,9 +285,16 @@ void TDocumentosVentas::AcApartadoExecute() {
                                              "pago, para hacer abonos, favor de "
                                              "dirigirse al módulo de apartados, gracias!"));
     } else if (!v_.Ticket.Cliente.Elegido || pagos.isEmpty()) {
-        dialogs().message(
-            QStringLiteral("Por favor introduce la cantidad en efectivo o tarjeta a depositar y "
-                           "selecciona el cliente. Gracias!"));
+        // Says which of the two is missing.
+        if (pagos.isEmpty() && !v_.Ticket.Cliente.Elegido)
+            dialogs().message(
+                QStringLiteral("Por favor introduce la cantidad en efectivo o tarjeta a depositar y "
+                               "selecciona el cliente. Gracias!"));
+        else if (pagos.isEmpty())
+            dialogs().message(QStringLiteral("Por favor introduce la cantidad en efectivo o tarjeta a "
+                                             "depositar en el apartado. Gracias!"));
+        else
+            dialogs().message(QStringLiteral("Por favor selecciona el cliente del apartado (F2). Gracias!"));
     } else {
         FechaVenCancelar = false;
         std::optional<QDate> vence;

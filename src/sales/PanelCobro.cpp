@@ -142,6 +142,8 @@ void TPanelCobro::crearControles() {
     for (const auto& [b, medio] : medios) {
         botones_[static_cast<size_t>(medio)] = b;
         const TeclaMedio* t = medioDe(medio);
+        // The key that presses it in the amount box shows on the button, not only in its hint.
+        b->setText(b->text() + QStringLiteral(" (") + t->letra + u')');
         connect(b, &QPushButton::clicked, this,
                 [this, medio, t] { pulsarMedio(medio, QString::fromUtf8(t->presioneBoton)); });
     }

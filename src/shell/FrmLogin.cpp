@@ -125,6 +125,11 @@ TFrmLogin::TFrmLogin(TFrmPrincipal& principal, QWidget* parent)
 void TFrmLogin::showEvent(QShowEvent* ev) {
     QDialog::showEvent(ev);
     FormActivate();
+    // The name is typed first: the cursor waits in its box, whatever held it before.
+    if (!ev->spontaneous()) {
+        Edit1->setFocus(Qt::ActiveWindowFocusReason);
+        Edit1->selectAll();
+    }
 }
 
 void TFrmLogin::FormActivate() {

@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -174,8 +175,8 @@ void TFrmPrincipal::crearControles() {
     abajo->setPalette(banda);
     auto* botones = new QHBoxLayout(abajo);
     botones->setContentsMargins(8, 10, 8, 10);
+    // Every page but the running one has its way out, by this button and by Esc.
     BtnCancelar = boton(QStringLiteral("Cancelar"), QStyle::SP_DialogCancelButton, "BtnCancelar", abajo);
-    BtnCancelar->hide();
     botones->addWidget(BtnCancelar);
     botones->addStretch();
     BtnAnterior = boton(QStringLiteral("Anterior"), QStyle::SP_ArrowBack, "BtnAnterior", abajo);
@@ -377,6 +378,7 @@ void TFrmPrincipal::FormCreate() {
         BtnAnterior->hide();
         BtnSiguiente->hide();
         BtnForzarActualizacion->show();
+        BtnCancelar->setText(QStringLiteral("Cerrar"));
     }
     Grid->setColumnWidth(0, 10);
     Grid->setColumnWidth(1, 100);
@@ -520,6 +522,8 @@ void TFrmPrincipal::BtnSiguienteClick() {
         Paginas->setCurrentWidget(P4);
         BtnSiguiente->hide();
         BtnAnterior->hide();
+        // A run is not left half done.
+        BtnCancelar->hide();
         AplicarActualizaciones();
     }
 }
@@ -537,6 +541,7 @@ void TFrmPrincipal::BtnForzarActualizacionClick() {
             "Estas seguro de querer forzar la actualización desde la primer versión del sistema?")))
         return;
     ActualizacionForzada = true;
+    BtnCancelar->setText(QStringLiteral("Cancelar"));
     BtnAnterior->show();
     BtnSiguiente->show();
     BtnForzarActualizacion->hide();
@@ -573,6 +578,15 @@ void TFrmPrincipal::AplicarActualizaciones() {
     op.carpetaPaquete = opciones_.carpetaPaquete;
     corrida.AplicarActualizaciones(op);
     TmpSql = corrida.TmpSql();
+}
+
+void TFrmPrincipal::keyPressEvent(QKeyEvent* ev) {
+    if (ev->key() == Qt::Key_Escape && ev->modifiers() == Qt::NoModifier) {
+        if (BtnCancelar->isVisibleTo(this) && BtnCancelar->isEnabled())
+            BtnCancelar->click();
+        return;
+    }
+    QWidget::keyPressEvent(ev);
 }
 
 bool TFrmPrincipal::eventFilter(QObject* obj, QEvent* ev) {

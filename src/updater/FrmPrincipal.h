@@ -88,6 +88,7 @@ public:
 
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
+    void keyPressEvent(QKeyEvent* ev) override;
 
 private:
     void FormCreate();

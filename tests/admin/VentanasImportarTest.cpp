@@ -191,7 +191,13 @@ TEST_P(VentanasImportar, ClientesSinIdNoSeActualizanYUnLibroMaloSeNombra) {
         libro, {{QStringLiteral("Clientes"), {{QStringLiteral("Nombre")}, {QStringLiteral("Ana")}}}});
     dialogos.queueText(libro);
     accion(pg, "AcBuscarClientes");
-    control<QComboBox>(pg, QStringLiteral("TxtCNombre"))->setCurrentIndex(0);
+    // A required column's box is red until a column is chosen for it.
+    auto* nombre = control<QComboBox>(pg, QStringLiteral("TxtCNombre"));
+    nombre->setCurrentIndex(-1);
+    EXPECT_TRUE(nombre->styleSheet().contains(QStringLiteral("#ff9797")))
+        << nombre->styleSheet().toStdString();
+    nombre->setCurrentIndex(0);
+    EXPECT_TRUE(nombre->styleSheet().isEmpty()) << nombre->styleSheet().toStdString();
     accion(pg, "AcAceptarClientes");
     EXPECT_EQ(dialogos.lastMessage(), kImportaClientesSinId);
     QTest::mouseClick(control<QRadioButton>(pg, QStringLiteral("AcAceptarClientesModo2")), Qt::LeftButton, {},

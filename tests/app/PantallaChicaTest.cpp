@@ -1,12 +1,14 @@
 // Every window of the program on a 1024 x 768 screen: each action of the main window is run with
 // every module wired, and each window it opens, module window or dialog, and the dialogs those
 // open in turn, must lie inside the screen (or, for a module window, inside the main window's
-// client area), so that every button can be reached.
+// client area), so that every button can be reached; none scrolls sideways or cuts a caption, and
+// each dialog has a button of its own to leave by and closes with Esc.
 #include "CerrarVentanas.h"
 #include "app/Subsistemas.h"
 #include "platform/ui/ApplicationFont.h"
 #include "platform/ui/ScreenFit.h"
 #include "shell/SalidaReportes.h"
+#include "shell/Sistema.h"
 #include "support/Principal.h"
 
 #include <QAbstractButton>
@@ -17,10 +19,16 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -50,6 +58,67 @@ const std::pair<const char*, const char*> kAnidados[] = {
 const QStringList kFuera = {QStringLiteral("AcSalir"), QStringLiteral("AcCambiarUsuario"),
                             QStringLiteral("AcSoporteRemoto"), QStringLiteral("CustomizeActionBars1")};
 
+// Forms that show whole, without scrolling down either (the others may scroll a long list down).
+const QStringList kSinDesplazar = {QStringLiteral("Facturación")};
+// Still wider than the screen with the invoicing boxes shown: its three columns of groups are to
+// be laid out again.
+const QStringList kAncho = {QStringLiteral("Catálogo de Productos")};
+// Windows whose way out is not a button: the help panel's close picture on its own title band, the
+// wait while data is sent (it closes itself when done) and the search drop-down under the main
+// window's search box.
+const QStringList kSinBoton = {QStringLiteral("FrmAyuda"), QStringLiteral("FrmEsperaSubiendoDatos"),
+                               QStringLiteral("FrmBuscar")};
+
+// Where a form is cut at 1024 x 768: a scroll area that must scroll sideways to show all of it (a
+// page preview aside), or a caption (a label or a button) drawn narrower than its text.
+QStringList cortes(QWidget* ventana, const QString& titulo) {
+    QStringList r;
+    for (QScrollArea* a : ventana->findChildren<QScrollArea*>()) {
+        if (!a->isVisibleTo(ventana) || !a->widget() || a->inherits("platform::report::ReportView"))
+            continue;
+        if (a->horizontalScrollBar()->maximum() > 0 && !kAncho.contains(titulo))
+            r << a->widget()->objectName() + QStringLiteral(" scrolls sideways by ") +
+                     QString::number(a->horizontalScrollBar()->maximum());
+        if (kSinDesplazar.contains(titulo) && a->verticalScrollBar()->maximum() > 0)
+            r << a->widget()->objectName() + QStringLiteral(" scrolls down by ") +
+                     QString::number(a->verticalScrollBar()->maximum());
+    }
+    for (QWidget* c : ventana->findChildren<QWidget*>()) {
+        if (!c->isVisibleTo(ventana) || c->width() <= 0)
+            continue;
+        const auto* l = qobject_cast<QLabel*>(c);
+        const auto* b = qobject_cast<QPushButton*>(c);
+        QString texto;
+        int ancho = 0;
+        if (l && !l->wordWrap() && l->pixmap().isNull() && l->textFormat() != Qt::RichText) {
+            texto = l->text();
+            ancho = l->fontMetrics().horizontalAdvance(texto) + 2 * l->margin() +
+                    l->contentsMargins().left() + l->contentsMargins().right();
+        } else if (b) {
+            texto = QString(b->text()).remove(u'&');
+            // The caption, its icon and the least room a button's frame takes.
+            ancho = b->fontMetrics().horizontalAdvance(texto) +
+                    (b->icon().isNull() ? 0 : b->iconSize().width() + 4) + 6;
+        }
+        if (!texto.isEmpty() && !texto.contains(u'\n') && c->width() < ancho)
+            r << texto + QStringLiteral(" is cut: ") + QString::number(c->width()) + QStringLiteral(" of ") +
+                     QString::number(ancho);
+    }
+    return r;
+}
+
+// A form's own way out: a button that closes it.
+bool tieneSalida(const QWidget* ventana) {
+    for (const QAbstractButton* b : ventana->findChildren<QAbstractButton*>()) {
+        const QString t = QString(b->text()).remove(u'&').trimmed();
+        if (b->isVisibleTo(ventana) &&
+            (t.startsWith(QLatin1String("Cerrar")) || t.startsWith(QLatin1String("Cancelar")) ||
+             t.startsWith(QLatin1String("Salir"))))
+            return true;
+    }
+    return false;
+}
+
 // Watches every window that is shown: once it is placed, writes down where it lies, opens what
 // its nested dialogs open, and closes a modal one so that the action that showed it goes on.
 class Vigia : public QObject {
@@ -58,6 +127,9 @@ public:
     QStringList fuera; // "name: geometry" of each window found outside the screen
     QStringList vistas;
     QStringList otraFuente; // "window/control: family" of each control shown in another font
+    QStringList cortadas;  // "name: what" of each window cut or scrolled at this size
+    QStringList sinSalida; // windows without a button of their own to close them
+    QStringList sinEsc;    // modal windows that Esc leaves open
 
     bool eventFilter(QObject* o, QEvent* e) override {
         if (!o->isWidgetType())
@@ -83,7 +155,7 @@ public:
     }
 
 private:
-    void revisar(QWidget* w) {
+    void revisar(QPointer<QWidget> w) {
         const QString nombre = w->objectName().isEmpty() ? w->windowTitle() : w->objectName();
         vistas << nombre;
         anotar(w, nombre);
@@ -97,11 +169,24 @@ private:
                     vistas << nombre + QStringLiteral(" > ") + QString::fromLatin1(boton);
                     anotar(w, vistas.last());
                 }
+        for (const QString& c : cortes(w, nombre))
+            cortadas << nombre + QStringLiteral(": ") + c;
+        if (!tieneSalida(w) && !kSinBoton.contains(nombre))
+            sinSalida << nombre;
         if (w->isModal() || QApplication::activeModalWidget() == w) {
-            if (auto* d = qobject_cast<QDialog*>(w))
-                d->reject();
-            else
-                w->close();
+            if (!kSinBoton.contains(nombre)) {
+                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(w->focusWidget() ? w->focusWidget() : w.get(), &esc);
+                QCoreApplication::processEvents();
+                if (w && w->isVisible())
+                    sinEsc << nombre;
+            }
+            if (w && w->isVisible()) {
+                if (auto* d = qobject_cast<QDialog*>(w.get()))
+                    d->reject();
+                else
+                    w->close();
+            }
         }
     }
     void anotar(QWidget* w, const QString& nombre) {
@@ -160,6 +245,29 @@ TEST_P(PantallaChica, EveryWindowFitsA1024By768Screen) {
     QCoreApplication::processEvents();
     QMdiArea* mdi = p->mdiArea();
     int corridas = 0;
+    QStringList cortadas;
+    // Each module window open lies inside the main window's client area, and is whole on each of
+    // its pages: nothing to scroll to, no caption cut.
+    const auto revisarModulos = [&] {
+        const QRect area(QPoint(0, 0), mdi->viewport()->size());
+        for (QMdiSubWindow* sw : mdi->subWindowList()) {
+            EXPECT_TRUE(area.contains(sw->geometry()))
+                << sw->windowTitle().toStdString() << " at " << sw->x() << "," << sw->y() << " "
+                << sw->width() << "x" << sw->height() << " in " << area.width() << "x" << area.height();
+            QWidget* v = sw->widget();
+            for (QTabWidget* t : v->findChildren<QTabWidget*>())
+                for (int i = 0; i < t->count(); ++i)
+                    if (t->isVisibleTo(v) && t->isTabVisible(i) && t->isTabEnabled(i)) {
+                        t->setCurrentIndex(i);
+                        QCoreApplication::processEvents();
+                        for (const QString& c : cortes(v, sw->windowTitle()))
+                            cortadas << sw->windowTitle() + u'/' + t->tabText(i).trimmed() +
+                                            QStringLiteral(": ") + c;
+                    }
+            for (const QString& c : cortes(v, sw->windowTitle()))
+                cortadas << sw->windowTitle() + QStringLiteral(": ") + c;
+        }
+    };
     for (const TDeclaracionAccion& d : p->Declaraciones()) {
         QAction* a = p->Accion(d.nombre);
         if (!a || !a->isEnabled() || kFuera.contains(d.nombre))
@@ -173,16 +281,21 @@ TEST_P(PantallaChica, EveryWindowFitsA1024By768Screen) {
                 dialogos.queueNo();
             a->trigger();
             QCoreApplication::processEvents();
-            const QRect area(QPoint(0, 0), mdi->viewport()->size());
-            for (QMdiSubWindow* sw : mdi->subWindowList())
-                EXPECT_TRUE(area.contains(sw->geometry()))
-                    << sw->windowTitle().toStdString() << " at " << sw->x() << "," << sw->y() << " "
-                    << sw->width() << "x" << sw->height() << " in " << area.width() << "x" << area.height();
+            revisarModulos();
             prueba::cerrarVentanasAbiertas(p.get(), mdi);
             liberarCerradas();
             dialogos.clearAnswers();
         }
     }
+    // The 4.0 invoice shows boxes of its own, the use of the invoice with its long catalogue among
+    // them.
+    p->Configuracion->ConfFacturacion33.SetDat(1, QStringLiteral("1"));
+    p->Accion(QStringLiteral("AcFacturacion"))->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(mdi->subWindowList().size(), 1);
+    revisarModulos();
+    prueba::cerrarVentanasAbiertas(p.get(), mdi);
+    liberarCerradas();
     qApp->removeEventFilter(&vigia);
     qApp->removeEventFilter(&ajuste);
     EXPECT_GT(corridas, 60);
@@ -190,6 +303,13 @@ TEST_P(PantallaChica, EveryWindowFitsA1024By768Screen) {
         << vigia.vistas.join(u' ').toStdString();
     EXPECT_TRUE(vigia.fuera.isEmpty()) << vigia.fuera.join(u'\n').toStdString();
     EXPECT_TRUE(vigia.otraFuente.isEmpty()) << vigia.otraFuente.join(u'\n').toStdString();
+    cortadas << vigia.cortadas;
+    cortadas.removeDuplicates();
+    EXPECT_TRUE(cortadas.isEmpty()) << cortadas.join(u'\n').toStdString();
+    vigia.sinSalida.removeDuplicates();
+    EXPECT_TRUE(vigia.sinSalida.isEmpty()) << vigia.sinSalida.join(u'\n').toStdString();
+    vigia.sinEsc.removeDuplicates();
+    EXPECT_TRUE(vigia.sinEsc.isEmpty()) << vigia.sinEsc.join(u'\n').toStdString();
 }
 
 // The whole program's declarations, every subsystem's included: what one subsystem declares

@@ -255,7 +255,8 @@ TEST_P(Cotizaciones, SeGuardaDesdeLaPantallaYSeImprimeConSuNumero) {
             teclear(w->TxtNombre, nombre);
             // The window with its save panel, for a reviewer.
             EXPECT_TRUE(w->grab().save(carpetaSalida() + QStringLiteral("/cotizaciones.png")));
-            QTest::mouseClick(w->BtnGuardar, Qt::LeftButton);
+            // Enter in the name saves, as "Guardar" does (clicked in the next test).
+            QTest::keyClick(w->TxtNombre, Qt::Key_Return);
             EXPECT_FALSE(w->isVisible());
         }));
         EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("La cotización ha sido guardada, gracias"));

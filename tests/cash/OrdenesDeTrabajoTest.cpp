@@ -587,6 +587,7 @@ TEST_P(VentanasOrdenes, AnOrderGoesThroughItsStatusesAndIsReadOnlyOnceFinished) 
     QTest::keyClick(w->CmbStatus, Qt::Key_Down);
     EXPECT_EQ(w->CmbStatus->currentText(), QStringLiteral("En Proceso"));
     click(w->BtnGuardar);
+    EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("La orden ha sido guardada, gracias!"));
     const auto fila = first(p->cnn, QStringLiteral("SELECT * FROM Tbl_App_OrdenesDeTrabajo WHERE Id = 1"));
     ASSERT_TRUE(fila);
     EXPECT_EQ(text(fila->value(QStringLiteral("Status"))), QStringLiteral("En Proceso"));
@@ -894,6 +895,12 @@ TEST_P(VentanasOrdenes, TheSearchListsAsTheUserTypesAndPrintsItsList) {
             EXPECT_EQ(b->windowTitle(), QStringLiteral("Buscar Orden de Trabajo"));
             EXPECT_EQ(b->CmbMostrar->currentText(), QStringLiteral("Último Mes"));
             EXPECT_EQ(ids(b), (QStringList{"3", "2"}));
+            // With rows listed each title shows whole ("Fecha Vencimiento" among them).
+            const QHeaderView* h = b->DBGrid1->horizontalHeader();
+            for (int c = 0; c < h->count(); ++c)
+                if (!h->isSectionHidden(c))
+                    EXPECT_GE(h->sectionSize(c), h->sectionSizeHint(c))
+                        << b->QOrdenes->headerData(c, Qt::Horizontal).toString().toStdString();
             EXPECT_TRUE(b->TxtNumero->hasFocus());
             EXPECT_EQ(b->CmbStatus->currentIndex(), -1);
             EXPECT_EQ(PrincipalPrueba::celda(b->DBGrid1, 1, QStringLiteral("Falla")),

@@ -101,6 +101,12 @@ TEST_P(DocumentosVentas, DeliveryNoteSavedLoadedByItsCodeAndReplaced) {
     EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("No existe la remisión, por favor revisa tu ticket."));
 }
 
+const QString kFaltanAmbos = QStringLiteral("Por favor introduce la cantidad en efectivo o tarjeta a "
+                                            "depositar y selecciona el cliente. Gracias!");
+const QString kFaltaCliente = QStringLiteral("Por favor selecciona el cliente del apartado (F2). Gracias!");
+const QString kFaltaCantidad = QStringLiteral("Por favor introduce la cantidad en efectivo o tarjeta a "
+                                              "depositar en el apartado. Gracias!");
+
 TEST_P(DocumentosVentas, LayawayFromThePaymentBoxWithADueDate) {
     p->ConfVenApa = QStringLiteral("1");
     TFrmVentas* v = abrir();
@@ -111,14 +117,10 @@ TEST_P(DocumentosVentas, LayawayFromThePaymentBoxWithADueDate) {
     EXPECT_TRUE(v->caja->BtnApartado->isVisible());
     EXPECT_EQ(v->caja->BtnApartado->text(), QStringLiteral("Apartado (F10)"));
     QTest::mouseClick(v->caja->BtnApartado, Qt::LeftButton);
-    EXPECT_EQ(dialogos.lastMessage(),
-              QStringLiteral("Por favor introduce la cantidad en efectivo o tarjeta a "
-                             "depositar y selecciona el cliente. Gracias!"));
-    // Without a customer the layaway is refused.
+    EXPECT_EQ(dialogos.lastMessage(), kFaltaCliente);
+    // Without a customer the layaway is refused, saying so.
     tecla(v, Qt::Key_F10);
-    EXPECT_EQ(dialogos.lastMessage(),
-              QStringLiteral("Por favor introduce la cantidad en efectivo o tarjeta a "
-                             "depositar y selecciona el cliente. Gracias!"));
+    EXPECT_EQ(dialogos.lastMessage(), kFaltaCliente);
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosApartados")), 0);
 
     v->caja->AcCancelar2Execute();
@@ -151,6 +153,42 @@ TEST_P(DocumentosVentas, LayawayFromThePaymentBoxWithADueDate) {
     EXPECT_FALSE(v->PagoVisible());
     EXPECT_TRUE(v->Ticket.Vacio());
     EXPECT_TRUE(v->Documentos().AcApartado->isEnabled());
+}
+
+// A layaway from the keyboard alone: F10 says which of the two things it needs is missing, and
+// the amount typed in the payment box, which already shows as paid, is the cash deposit.
+TEST_P(DocumentosVentas, LayawayFromTheKeyboardSaysWhatIsMissingAndTakesTheTypedAmount) {
+    TFrmVentas* v = abrir();
+    escanear(v, QStringLiteral("750"));
+    cobrar(v);
+    // Each medium's button shows the key that presses it in the amount box.
+    const std::pair<QPushButton*, const char*> medios[] = {
+        {v->caja->BtnEfectivo, "Efectivo (E)"},     {v->caja->BtnTDebito, "T. Débito (T)"},
+        {v->caja->BtnTCredito, "T. Crédito (C)"},   {v->caja->BtnCheque, "Cheque (H)"},
+        {v->caja->BtnTransferencia, "Transf. (X)"}, {v->caja->BtnDolares, "Dólares (D)"}};
+    for (const auto& [boton, texto] : medios)
+        EXPECT_EQ(boton->text(), QString::fromUtf8(texto));
+    tecla(v, Qt::Key_F10);
+    EXPECT_EQ(dialogos.lastMessage(), kFaltanAmbos);
+    QTest::keyClicks(v->caja->TxtCantidadCobro, QStringLiteral("5"));
+    tecla(v, Qt::Key_F10);
+    EXPECT_EQ(dialogos.lastMessage(), kFaltaCliente);
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosApartados")), 0);
+
+    v->caja->AcCancelar2Execute();
+    escanear(v, QStringLiteral("CC7CC"));
+    cobrar(v);
+    tecla(v, Qt::Key_F10);
+    EXPECT_EQ(dialogos.lastMessage(), kFaltaCantidad);
+    dialogos.shown.clear();
+    QTest::keyClicks(v->caja->TxtCantidadCobro, QStringLiteral("5"));
+    tecla(v, Qt::Key_F10);
+    const auto h = first(p->cnn, QStringLiteral("SELECT * FROM Tbl_App_SaldosApartados"));
+    ASSERT_TRUE(h.has_value()) << dialogos.messages().join(u'\n').toStdString();
+    EXPECT_EQ(h->value(QStringLiteral("Cliente")).toInt(), 7);
+    EXPECT_DOUBLE_EQ(h->value(QStringLiteral("Abonado")).toDouble(), 5);
+    EXPECT_FALSE(v->PagoVisible());
+    EXPECT_TRUE(v->Ticket.Vacio());
 }
 
 TEST_P(DocumentosVentas, TransferToTheBranchPickedAndLinksOnlyToWiredWindows) {
@@ -237,9 +275,7 @@ TEST_P(DocumentosVentas, F10ConElCobroCerradoPideLoQueElApartadoNecesita) {
     escanear(v, QStringLiteral("750"));
     ASSERT_FALSE(v->PagoVisible());
     tecla(v, Qt::Key_F10);
-    EXPECT_EQ(dialogos.lastMessage(),
-              QStringLiteral("Por favor introduce la cantidad en efectivo o tarjeta a "
-                             "depositar y selecciona el cliente. Gracias!"));
+    EXPECT_EQ(dialogos.lastMessage(), kFaltanAmbos);
     EXPECT_EQ(v->Ticket.Cuenta(), 1);
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosApartados")), 0);
 }

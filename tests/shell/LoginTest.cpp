@@ -14,6 +14,7 @@
 #include "support/ScriptedDialogs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFormLayout>
@@ -28,6 +29,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -455,6 +457,37 @@ TEST_P(Login, RightLoginIntoThePrincipalCompany) {
     EXPECT_EQ(principal->IdEmpresa, 0);
     EXPECT_EQ(principal->RutaSistema, inst->raiz());
     EXPECT_EQ(principal->EstiloActual(), QStringLiteral("Light"));
+}
+
+// Typed into the window as it shows, without a click first: the keys reach the box that holds
+// the cursor, as they would from a keyboard.
+TEST_P(Login, TheNameBoxHoldsTheCursorAsTheWindowShows) {
+    for (bool otraVez : {false, true}) {
+        SCOPED_TRACE(otraVez ? "shown again" : "fresh");
+        login = std::make_unique<TFrmLogin>(*principal);
+        if (otraVez) {
+            // Left with the cursor elsewhere before it is shown again.
+            login->show();
+            login->BitBtn2->setFocus();
+            login->hide();
+        }
+        login->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(login.get()));
+        EXPECT_EQ(QApplication::focusWidget(), login->Edit1);
+        QWindow* ventana = login->windowHandle();
+        const auto teclas = [ventana](const char* texto) {
+            for (const char* c = texto; *c; ++c)
+                QTest::keyClick(ventana, *c);
+        };
+        teclas("cajero");
+        QTest::keyClick(ventana, Qt::Key_Tab);
+        teclas("Caja#1");
+        QTest::keyClick(ventana, Qt::Key_Return);
+        EXPECT_TRUE(dialogos.shown.isEmpty()) << dialogos.shown.join(u'|').toStdString();
+        EXPECT_EQ(login->result(), QDialog::Accepted);
+        EXPECT_EQ(principal->ConfUsuario, 2);
+        principal->ConfUsuario = 0;
+    }
 }
 
 TEST_P(Login, RightLoginIntoTheOtherCompanySwitchesItsDatabases) {

@@ -144,6 +144,43 @@ TEST_P(Ventana, AnInstallationAtTheTargetVersionOpensUpToDateAndCanBeForced) {
     EXPECT_EQ(dialogos.shown.size(), preguntas);
 }
 
+// Every page a user waits on has its own button out, and Esc presses it: the up-to-date page
+// closes at once, the pages before a run ask first.
+TEST_P(Ventana, EveryPageBeforeAndAfterARunHasItsWayOutByButtonAndEsc) {
+    struct Caso {
+        const char* version;
+        int siguientes; // clicks on "Siguiente" before the way out is tried
+        const char* boton;
+        bool pregunta;
+    };
+    const Caso casos[] = {
+        {"8.1", 0, "Cerrar", false},
+        {"8.0", 0, "Cancelar", true},
+        {"8.0", 1, "Cancelar", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.version) + " after " + std::to_string(c.siguientes));
+        abrir(QString::fromLatin1(c.version));
+        for (int i = 0; i < c.siguientes; ++i)
+            w->BtnSiguiente->click();
+        ASSERT_TRUE(w->BtnCancelar->isVisible());
+        EXPECT_EQ(w->BtnCancelar->text(), QString::fromLatin1(c.boton));
+        dialogos.shown.clear();
+        if (c.pregunta) {
+            dialogos.queueNo();
+            QTest::keyClick(w.get(), Qt::Key_Escape);
+            EXPECT_EQ(dialogos.shown,
+                      QStringList{QStringLiteral("Estas seguro de querer cerrar el actualizador?")});
+            EXPECT_TRUE(w->isVisible());
+            dialogos.queueYes();
+        }
+        QTest::keyClick(w.get(), Qt::Key_Escape);
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(dialogos.shown.size(), c.pregunta ? 2 : 0);
+        w.reset();
+    }
+}
+
 TEST_P(Ventana, TheWelcomePageListsTheNotesOfNewerVersions) {
     const struct {
         const char* version;
