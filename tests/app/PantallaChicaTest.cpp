@@ -127,9 +127,9 @@ public:
     QStringList fuera; // "name: geometry" of each window found outside the screen
     QStringList vistas;
     QStringList otraFuente; // "window/control: family" of each control shown in another font
-    QStringList cortadas;  // "name: what" of each window cut or scrolled at this size
-    QStringList sinSalida; // windows without a button of their own to close them
-    QStringList sinEsc;    // modal windows that Esc leaves open
+    QStringList cortadas;   // "name: what" of each window cut or scrolled at this size
+    QStringList sinSalida;  // windows without a button of their own to close them
+    QStringList sinEsc;     // modal windows that Esc leaves open
 
     bool eventFilter(QObject* o, QEvent* e) override {
         if (!o->isWidgetType())
