@@ -107,13 +107,15 @@ struct TImportaClientes::Corrida {
     QHash<qint64, qint64> descuentos; // percentage in hundredths → discount row
     std::optional<qint64> general;    // the category of every customer when none is chosen
     bool ciudad = false;              // the municipality column is chosen: the city follows it
-    // New customers not written yet, with their sheet lines; and every new customer's Id of the
-    // run, written or kept, so a second row with one is refused as the save would refuse it.
+    // Rows not written yet, with their sheet lines; and every new customer's Id of the run,
+    // written or kept, so a second row with one is refused as the save would refuse it.
     struct Pendiente {
         int linea;
+        bool nuevo;           // an INSERT; else an UPDATE of a stored customer
         QVariantList valores; // Id, ColumnasCliente() in order, then the city when it is chosen
     };
     std::vector<Pendiente> pendientes;
+    QSet<qint64> enEspera; // the Ids of `pendientes`
     QSet<qint64> nuevos;
 };
 
@@ -172,6 +174,7 @@ void TImportaClientes::escribirBloque() {
         return;
     std::vector<Corrida::Pendiente> bloque;
     bloque.swap(e.pendientes);
+    e.enEspera.clear();
     const QString coma = QStringLiteral(", ");
     QStringList columnas{QStringLiteral("Id"), QStringLiteral("Sincronizado")},
         marcas{QStringLiteral(":id"), QStringLiteral("FALSE")};
@@ -183,19 +186,38 @@ void TImportaClientes::escribirBloque() {
         columnas << QStringLiteral("Ciudad");
         marcas << QStringLiteral(":ciudad");
     }
+    QStringList nombres{QStringLiteral("id")}, asignaciones;
+    for (qsizetype i = 2; i < columnas.size(); ++i) {
+        nombres << marcas.at(i).mid(1);
+        asignaciones << columnas.at(i) + QStringLiteral(" = ") + marcas.at(i);
+    }
     // Sincronizado goes false so the cloud copy takes the rows.
     const QString cabeza = "INSERT INTO Tbl_App_Clientes (" + columnas.join(coma) + ") VALUES";
     const QString fila = u'(' + marcas.join(coma) + u')';
+    const QString actualizar = "UPDATE Tbl_App_Clientes SET Sincronizado = FALSE, " +
+                               asignaciones.join(coma) + QStringLiteral(" WHERE Id = :id");
+    const auto escribirActualizado = [&](const Corrida::Pendiente& x) {
+        if (execCountBound(ctx_.cnn, actualizar, nombres, x.valores) == 0)
+            throw DbError(QStringLiteral("El cliente %1 ya no existe.").arg(x.valores.at(0).toLongLong()));
+    };
+    // The new rows and the stored ones of a block never share an Id: the order between them
+    // matters only to tell which line failed, which the row-by-row pass below keeps.
+    std::vector<QVariantList> nuevos;
+    for (const Corrida::Pendiente& x : bloque)
+        if (x.nuevo)
+            nuevos.push_back(x.valores);
     // SQLite finds each bound name by walking the statement's names: small parts there.
-    const size_t parte = ctx_.cnn.dialect().namesBoundLinearly() ? 8 : bloque.size();
+    const size_t parte = ctx_.cnn.dialect().namesBoundLinearly() ? 8 : nuevos.size();
     try {
         Transaction t(ctx_.cnn);
-        for (size_t desde = 0; desde < bloque.size(); desde += parte) {
-            std::vector<QVariantList> filas;
-            for (size_t i = desde; i < std::min(bloque.size(), desde + parte); ++i)
-                filas.push_back(bloque[i].valores);
-            execRowValues(ctx_.cnn, cabeza, fila, {}, filas);
-        }
+        for (size_t desde = 0; desde < nuevos.size(); desde += parte)
+            execRowValues(ctx_.cnn, cabeza, fila, {},
+                          std::vector<QVariantList>(nuevos.begin() + qsizetype(desde),
+                                                    nuevos.begin() +
+                                                        qsizetype(std::min(nuevos.size(), desde + parte))));
+        for (const Corrida::Pendiente& x : bloque)
+            if (!x.nuevo)
+                escribirActualizado(x);
         t.commit();
     } catch (const DbError& error) {
         if (error.retryable())
@@ -205,10 +227,13 @@ void TImportaClientes::escribirBloque() {
         // gives the same one is refused as the catalogue's save refuses it.
         for (const Corrida::Pendiente& x : bloque) {
             const qint64 id = x.valores.at(0).toLongLong();
-            if (e.clientes.Leer(id))
+            if (x.nuevo && e.clientes.Leer(id))
                 throw TErrorCeldaImportacion{x.linea, {}, importaClientesYaExiste(id)};
             try {
-                execRowValues(ctx_.cnn, cabeza, fila, {}, {x.valores});
+                if (x.nuevo)
+                    execRowValues(ctx_.cnn, cabeza, fila, {}, {x.valores});
+                else
+                    escribirActualizado(x);
             } catch (const DbError& enFila) {
                 if (enFila.retryable())
                     throw;
@@ -237,8 +262,8 @@ bool TImportaClientes::importarCliente(const TFilaImportacion& c, TModoImportaci
         idDeHoja = idHoja != 0;
         break;
     case TModoImportacion::Actualizar:
-        // A customer the run added is read back once written.
-        if (e.nuevos.contains(idHoja))
+        // A customer the run added or changed is read back once written.
+        if (e.enEspera.contains(idHoja))
             escribirBloque();
         if (idHoja != 0)
             guardado = clientes.Leer(idHoja);
@@ -328,41 +353,21 @@ bool TImportaClientes::importarCliente(const TFilaImportacion& c, TModoImportaci
                                                       ? e.categorias.BuscarOAgregar(QStringLiteral("General"))
                                                       : e.categorias.BuscarOAgregar(categoria));
 
-    if (!guardado) {
-        if (e.nuevos.contains(id)) {
-            escribirBloque();
-            throw DbError(importaClientesYaExiste(id));
-        }
-        QVariantList valores{id};
-        for (const QString& col : ColumnasCliente())
-            valores << cli.Datos.value(col);
-        // The catalogue edits the municipality; the older city column is kept alike.
-        if (e.ciudad)
-            valores << cli.Datos.value(QStringLiteral("Municipio"));
-        e.pendientes.push_back({c.Linea(), std::move(valores)});
-        e.nuevos.insert(id);
-        if (e.pendientes.size() >= kBloqueImportaClientes)
-            escribirBloque();
-        return true;
+    if (!guardado && e.nuevos.contains(id)) {
+        escribirBloque();
+        throw DbError(importaClientesYaExiste(id));
     }
-    // A stored customer is written in sheet order, after the new ones before it.
-    escribirBloque();
-    QStringList nombres{QStringLiteral("id")}, asignaciones;
     QVariantList valores{id};
-    for (const QString& col : ColumnasCliente()) {
-        nombres << col.toLower();
-        asignaciones << col + QStringLiteral(" = :") + nombres.last();
+    for (const QString& col : ColumnasCliente())
         valores << cli.Datos.value(col);
-    }
-    if (e.ciudad) {
-        nombres << QStringLiteral("ciudad");
-        asignaciones << QStringLiteral("Ciudad = :ciudad");
+    // The catalogue edits the municipality; the older city column is kept alike.
+    if (e.ciudad)
         valores << cli.Datos.value(QStringLiteral("Municipio"));
-    }
-    if (execCountBound(ctx_.cnn,
-                       QStringLiteral("UPDATE Tbl_App_Clientes SET Sincronizado = FALSE, ") +
-                           asignaciones.join(QStringLiteral(", ")) + QStringLiteral(" WHERE Id = :id"),
-                       nombres, valores) == 0)
-        throw DbError(QStringLiteral("El cliente %1 ya no existe.").arg(id));
-    return false;
+    e.pendientes.push_back({c.Linea(), !guardado, std::move(valores)});
+    e.enEspera.insert(id);
+    if (!guardado)
+        e.nuevos.insert(id);
+    if (e.pendientes.size() >= kBloqueImportaClientes)
+        escribirBloque();
+    return !guardado;
 }

@@ -199,7 +199,8 @@ TEST_P(ImportaClientes, UnaCifraFueraDeRangoDetieneTodo) {
 
 // New customers are written in blocks: a row refused for an Id an earlier row of the run took
 // names its own line, in the block written already or the one still kept, whatever bad cell
-// follows it; and a row updating a customer the run added a few rows before finds it.
+// follows it; and a row updating a customer the run added or changed a few rows before finds it
+// as that row left it.
 TEST_P(ImportaClientes, LasFilasNuevasEnBloquesDicenSuLineaYSeEncuentran) {
     const struct {
         const char* caso;
@@ -229,6 +230,8 @@ TEST_P(ImportaClientes, LasFilasNuevasEnBloquesDicenSuLineaYSeEncuentran) {
     }
 
     const THojaXls h = hoja({
+        {10, QStringLiteral("Luz A"), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), 4},
+        {10, QStringLiteral("Luz B"), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
         {0, QStringLiteral("Uno"), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
         {0, QStringLiteral("Dos"), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
         {11, QStringLiteral("Uno bis"), QStringLiteral("555-9"), QVariant(), QVariant(), QVariant(),
@@ -238,7 +241,7 @@ TEST_P(ImportaClientes, LasFilasNuevasEnBloquesDicenSuLineaYSeEncuentran) {
         TImportaClientes(*ctx).Importar(h, mapeo(false), TModoImportacion::Actualizar);
     ASSERT_TRUE(r.Completo) << r.Mensaje.toStdString();
     EXPECT_EQ(r.Agregados, 2);
-    EXPECT_EQ(clientes(), std::string("10|Abarrotes Luz|AAL010101AAA|555-1||Ana Pérez|Mayoreo|Mensual|2"
+    EXPECT_EQ(clientes(), std::string("10|Luz B|AAL010101AAA||||General|Mensual|4"
                                       "\n"
                                       "11|Uno bis||555-9|||General||1"
                                       "\n"
