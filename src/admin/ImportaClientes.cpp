@@ -1,11 +1,16 @@
 #include "admin/ImportaClientes.h"
 
-#include "platform/db/Sql.h"
+#include "platform/db/SqlBound.h"
+#include "platform/db/Transaction.h"
 #include "sales/Clientes.h"
 #include "shell/Consecutivos.h"
 #include "shell/Contexto.h"
 
+#include <QLoggingCategory>
+#include <QSet>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace platform::db;
 
@@ -54,6 +59,15 @@ QString TImportaClientes::Rechazo(const TMapeoImportacion& mapeo, TModoImportaci
 }
 
 namespace {
+Q_LOGGING_CATEGORY(lcImportaClientes, "quvo.admin.importaclientes")
+
+// New customers are kept and written this many at a time: a statement for many rows, and one
+// savepoint per block rather than per row, which on a server would pile up subtransactions.
+constexpr size_t kBloqueImportaClientes = 512;
+
+QString importaClientesYaExiste(qint64 id) {
+    return QStringLiteral("Ya existe un cliente con el número %1, por favor usa otro, gracias!").arg(id);
+}
 
 // The discount row of a percentage, added when the catalogue lacks it.
 qint64 importaClientesDescuento(Connection& cnn, QHash<qint64, qint64>& hallados, double porcentaje) {
@@ -92,6 +106,17 @@ struct TImportaClientes::Corrida {
     TCatalogoPorNombre categorias, vendedores;
     QHash<qint64, qint64> descuentos; // percentage in hundredths → discount row
     std::optional<qint64> general;    // the category of every customer when none is chosen
+    bool ciudad = false;              // the municipality column is chosen: the city follows it
+    // Rows not written yet, with their sheet lines; and every new customer's Id of the run,
+    // written or kept, so a second row with one is refused as the save would refuse it.
+    struct Pendiente {
+        int linea;
+        bool nuevo;           // an INSERT; else an UPDATE of a stored customer
+        QVariantList valores; // Id, ColumnasCliente() in order, then the city when it is chosen
+    };
+    std::vector<Pendiente> pendientes;
+    QSet<qint64> enEspera; // the Ids of `pendientes`
+    QSet<qint64> nuevos;
 };
 
 TImportaClientes::TImportaClientes(TContexto& ctx)
@@ -106,6 +131,7 @@ void TImportaClientes::preparar(const TFilaImportacion& c, TModoImportacion modo
         exec(ctx_.cnn, QStringLiteral("DELETE FROM Tbl_App_CategoriasClientes"));
     }
     corrida_ = std::make_unique<Corrida>(ctx_);
+    corrida_->ciudad = c.Elegida(QStringLiteral("TxtCMunicipio"));
     if (!c.Elegida(QStringLiteral("TxtCCategoria")))
         corrida_->general = corrida_->categorias.BuscarOAgregar(QStringLiteral("General"));
 }
@@ -128,7 +154,98 @@ TIdPosible TImportaClientes::idPosible(const TFilaImportacion& c, TModoImportaci
     return {true, std::nullopt};
 }
 
+void TImportaClientes::terminar() {
+    escribirBloque();
+}
+
 bool TImportaClientes::importarFila(const TFilaImportacion& c, TModoImportacion modo) {
+    try {
+        return importarCliente(c, modo);
+    } catch (const TErrorCeldaImportacion&) {
+        // A row kept before this one may fail to write: that earlier line is the one to tell.
+        escribirBloque();
+        throw;
+    }
+}
+
+void TImportaClientes::escribirBloque() {
+    Corrida& e = *corrida_;
+    if (e.pendientes.empty())
+        return;
+    std::vector<Corrida::Pendiente> bloque;
+    bloque.swap(e.pendientes);
+    e.enEspera.clear();
+    const QString coma = QStringLiteral(", ");
+    QStringList columnas{QStringLiteral("Id"), QStringLiteral("Sincronizado")},
+        marcas{QStringLiteral(":id"), QStringLiteral("FALSE")};
+    for (const QString& col : ColumnasCliente()) {
+        columnas << col;
+        marcas << u':' + col.toLower();
+    }
+    if (e.ciudad) {
+        columnas << QStringLiteral("Ciudad");
+        marcas << QStringLiteral(":ciudad");
+    }
+    QStringList nombres{QStringLiteral("id")}, asignaciones;
+    for (qsizetype i = 2; i < columnas.size(); ++i) {
+        nombres << marcas.at(i).mid(1);
+        asignaciones << columnas.at(i) + QStringLiteral(" = ") + marcas.at(i);
+    }
+    // Sincronizado goes false so the cloud copy takes the rows.
+    const QString cabeza = "INSERT INTO Tbl_App_Clientes (" + columnas.join(coma) + ") VALUES";
+    const QString fila = u'(' + marcas.join(coma) + u')';
+    const QString actualizar = "UPDATE Tbl_App_Clientes SET Sincronizado = FALSE, " +
+                               asignaciones.join(coma) + QStringLiteral(" WHERE Id = :id");
+    const auto escribirActualizado = [&](const Corrida::Pendiente& x) {
+        if (execCountBound(ctx_.cnn, actualizar, nombres, x.valores) == 0)
+            throw DbError(QStringLiteral("El cliente %1 ya no existe.").arg(x.valores.at(0).toLongLong()));
+    };
+    // The new rows and the stored ones of a block never share an Id: the order between them
+    // matters only to tell which line failed, which the row-by-row pass below keeps.
+    std::vector<QVariantList> nuevos;
+    for (const Corrida::Pendiente& x : bloque)
+        if (x.nuevo)
+            nuevos.push_back(x.valores);
+    // SQLite finds each bound name by walking the statement's names: small parts there.
+    const size_t parte = ctx_.cnn.dialect().namesBoundLinearly() ? 8 : nuevos.size();
+    try {
+        Transaction t(ctx_.cnn);
+        for (size_t desde = 0; desde < nuevos.size(); desde += parte)
+            execRowValues(ctx_.cnn, cabeza, fila, {},
+                          std::vector<QVariantList>(nuevos.begin() + qsizetype(desde),
+                                                    nuevos.begin() +
+                                                        qsizetype(std::min(nuevos.size(), desde + parte))));
+        for (const Corrida::Pendiente& x : bloque)
+            if (!x.nuevo)
+                escribirActualizado(x);
+        t.commit();
+    } catch (const DbError& error) {
+        if (error.retryable())
+            throw;
+        // Back to before the block, each row is written alone to find the line that fails. A
+        // customer saved from the catalogue meanwhile with a typed number holds it: the row that
+        // gives the same one is refused as the catalogue's save refuses it.
+        for (const Corrida::Pendiente& x : bloque) {
+            const qint64 id = x.valores.at(0).toLongLong();
+            if (x.nuevo && e.clientes.Leer(id))
+                throw TErrorCeldaImportacion{x.linea, {}, importaClientesYaExiste(id)};
+            try {
+                if (x.nuevo)
+                    execRowValues(ctx_.cnn, cabeza, fila, {}, {x.valores});
+                else
+                    escribirActualizado(x);
+            } catch (const DbError& enFila) {
+                if (enFila.retryable())
+                    throw;
+                qCWarning(lcImportaClientes)
+                    << "customers import stopped at line" << x.linea << enFila.message();
+                throw TErrorCeldaImportacion{x.linea, {}, enFila.message()};
+            }
+        }
+    }
+}
+
+bool TImportaClientes::importarCliente(const TFilaImportacion& c, TModoImportacion modo) {
     Corrida& e = *corrida_;
     TClientes& clientes = e.clientes;
     const QString nombre = c.Texto(QStringLiteral("TxtCNombre")).trimmed();
@@ -145,11 +262,14 @@ bool TImportaClientes::importarFila(const TFilaImportacion& c, TModoImportacion 
         idDeHoja = idHoja != 0;
         break;
     case TModoImportacion::Actualizar:
+        // A customer the run added or changed is read back once written.
+        if (e.enEspera.contains(idHoja))
+            escribirBloque();
         if (idHoja != 0)
             guardado = clientes.Leer(idHoja);
         break;
     case TModoImportacion::AgregarTodo:
-        idDeHoja = idHoja > 0 && !clientes.Leer(idHoja);
+        idDeHoja = idHoja > 0 && !e.nuevos.contains(idHoja) && !clientes.Leer(idHoja);
         break;
     }
     if (guardado || idDeHoja)
@@ -233,13 +353,21 @@ bool TImportaClientes::importarFila(const TFilaImportacion& c, TModoImportacion 
                                                       ? e.categorias.BuscarOAgregar(QStringLiteral("General"))
                                                       : e.categorias.BuscarOAgregar(categoria));
 
-    const TClientes::Resultado g = clientes.Guardar(cli, !guardado, true);
-    if (!g.Rechazo.isEmpty())
-        throw DbError(g.Rechazo);
+    if (!guardado && e.nuevos.contains(id)) {
+        escribirBloque();
+        throw DbError(importaClientesYaExiste(id));
+    }
+    QVariantList valores{id};
+    for (const QString& col : ColumnasCliente())
+        valores << cli.Datos.value(col);
     // The catalogue edits the municipality; the older city column is kept alike.
-    if (c.Elegida(QStringLiteral("TxtCMunicipio")))
-        exec(ctx_.cnn, QStringLiteral("UPDATE Tbl_App_Clientes SET Ciudad = :ciudad WHERE Id = :id"),
-             {{QStringLiteral("ciudad"), cli.Datos.value(QStringLiteral("Municipio"))},
-              {QStringLiteral("id"), g.Id}});
+    if (e.ciudad)
+        valores << cli.Datos.value(QStringLiteral("Municipio"));
+    e.pendientes.push_back({c.Linea(), !guardado, std::move(valores)});
+    e.enEspera.insert(id);
+    if (!guardado)
+        e.nuevos.insert(id);
+    if (e.pendientes.size() >= kBloqueImportaClientes)
+        escribirBloque();
     return !guardado;
 }

@@ -4,8 +4,9 @@
 
 #include <memory>
 
-// The customers page of the spreadsheet import: rows of a sheet become customers through the
-// customer catalogue's own save; categories, discounts and salespeople are found or added.
+// The customers page of the spreadsheet import: rows of a sheet become customers as the customer
+// catalogue stores them, new ones written in blocks; categories, discounts and salespeople are
+// found or added.
 class TImportaClientes : public TImportacionExcel {
 public:
     explicit TImportaClientes(TContexto& ctx);
@@ -20,6 +21,10 @@ private:
     void preparar(const TFilaImportacion& fila, TModoImportacion modo) override;
     bool importarFila(const TFilaImportacion& fila, TModoImportacion modo) override;
     TIdPosible idPosible(const TFilaImportacion& fila, TModoImportacion modo) const override;
+    void terminar() override;
+    bool importarCliente(const TFilaImportacion& fila, TModoImportacion modo);
+    // Writes the new customers kept so far, in one statement where the engine allows.
+    void escribirBloque();
     struct Corrida;
     std::unique_ptr<Corrida> corrida_;
 };

@@ -197,6 +197,57 @@ TEST_P(ImportaClientes, UnaCifraFueraDeRangoDetieneTodo) {
     }
 }
 
+// New customers are written in blocks: a row refused for an Id an earlier row of the run took
+// names its own line, in the block written already or the one still kept, whatever bad cell
+// follows it; and a row updating a customer the run added or changed a few rows before finds it
+// as that row left it.
+TEST_P(ImportaClientes, LasFilasNuevasEnBloquesDicenSuLineaYSeEncuentran) {
+    const struct {
+        const char* caso;
+        int repite;    // the earlier sheet row whose Id row 600 gives again
+        int celdaMala; // sheet row index with a price that is no number, or -1
+    } casos[] = {{"written block", 3, -1}, {"kept block", 590, -1}, {"before a bad cell", 3, 650}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const std::string antes = clientes();
+        QList<QVariantList> filas;
+        for (int i = 0; i < 700; ++i)
+            filas << QVariantList{1000 + i,   QStringLiteral("C %1").arg(i),
+                                  QVariant(), QVariant(),
+                                  QVariant(), QVariant(),
+                                  QVariant(), 1};
+        filas[600][0] = 1000 + c.repite;
+        if (c.celdaMala >= 0)
+            filas[c.celdaMala][7] = QStringLiteral("dos");
+        const TResultadoImportaExcel r =
+            TImportaClientes(*ctx).Importar(hoja(filas), mapeo(false), TModoImportacion::BorrarTodo);
+        EXPECT_FALSE(r.Completo);
+        EXPECT_EQ(r.Mensaje, QStringLiteral("Proceso interrumpido por error provocado en linea: 602\n"
+                                            "Ya existe un cliente con el número %1, por favor usa otro, "
+                                            "gracias!")
+                                 .arg(1000 + c.repite));
+        EXPECT_EQ(clientes(), antes);
+    }
+
+    const THojaXls h = hoja({
+        {10, QStringLiteral("Luz A"), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), 4},
+        {10, QStringLiteral("Luz B"), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+        {0, QStringLiteral("Uno"), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+        {0, QStringLiteral("Dos"), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+        {11, QStringLiteral("Uno bis"), QStringLiteral("555-9"), QVariant(), QVariant(), QVariant(),
+         QVariant(), QVariant()},
+    });
+    const TResultadoImportaExcel r =
+        TImportaClientes(*ctx).Importar(h, mapeo(false), TModoImportacion::Actualizar);
+    ASSERT_TRUE(r.Completo) << r.Mensaje.toStdString();
+    EXPECT_EQ(r.Agregados, 2);
+    EXPECT_EQ(clientes(), std::string("10|Luz B|AAL010101AAA||||General|Mensual|4"
+                                      "\n"
+                                      "11|Uno bis||555-9|||General||1"
+                                      "\n"
+                                      "12|Dos|||||General||1"));
+}
+
 TEST(ImportaClientesReglas, SinIdNoSeActualiza) {
     const TMapeoImportacion nombre{{QStringLiteral("TxtCNombre"), 0}};
     EXPECT_EQ(TImportaClientes::Rechazo(nombre, TModoImportacion::Actualizar), kImportaClientesSinId);
