@@ -60,9 +60,6 @@ const QStringList kFuera = {QStringLiteral("AcSalir"), QStringLiteral("AcCambiar
 
 // Forms that show whole, without scrolling down either (the others may scroll a long list down).
 const QStringList kSinDesplazar = {QStringLiteral("Facturación")};
-// Still wider than the screen with the invoicing boxes shown: its three columns of groups are to
-// be laid out again.
-const QStringList kAncho = {QStringLiteral("Catálogo de Productos")};
 // Windows whose way out is not a button: the help panel's close picture on its own title band, the
 // wait while data is sent (it closes itself when done) and the search drop-down under the main
 // window's search box.
@@ -76,7 +73,7 @@ QStringList cortes(QWidget* ventana, const QString& titulo) {
     for (QScrollArea* a : ventana->findChildren<QScrollArea*>()) {
         if (!a->isVisibleTo(ventana) || !a->widget() || a->inherits("platform::report::ReportView"))
             continue;
-        if (a->horizontalScrollBar()->maximum() > 0 && !kAncho.contains(titulo))
+        if (a->horizontalScrollBar()->maximum() > 0)
             r << a->widget()->objectName() + QStringLiteral(" scrolls sideways by ") +
                      QString::number(a->horizontalScrollBar()->maximum());
         if (kSinDesplazar.contains(titulo) && a->verticalScrollBar()->maximum() > 0)

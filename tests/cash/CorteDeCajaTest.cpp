@@ -425,7 +425,8 @@ class CorteDeVentas : public prueba::PantallaPrueba {};
 
 // Tomatoes at $26.00 a kilo sold "Por Precio" for the $20.00 asked (0.769 kg, 19.99 at the
 // price) and paid with $20.00: the IVA and IEPS breakdowns give what was charged, as the sales
-// do, and every figure of both tickets prints as money, zeros included.
+// do, and every figure of both tickets prints as money, zeros included, the breakdowns' columns
+// under their titles.
 TEST_P(CorteDeVentas, ElDesgloseSumaLoCobradoPorPrecioYCadaCifraEsDinero) {
     InstalarPlantillasDeFabrica(p->RutaSistema);
     producto(13, {{QStringLiteral("Nombre"), QStringLiteral("Jitomate saladet")},
@@ -482,8 +483,10 @@ TEST_P(CorteDeVentas, ElDesgloseSumaLoCobradoPorPrecioYCadaCifraEsDinero) {
              "Efectivo:\\s+\\$0\\.00\\s+Tarjetas:\\s+\\$0\\.00"},
             {"apartados", texto, "Apartados:\\s+\\$0\\.00"},
             {"dólares", texto, "Dólares: \\(Tipo de Cambio: [^)]*\\)\\s+\\$0\\.00"},
-            {"IVA", seccion(" IVA ", " IEPS "), "0%\\s+\\$20\\.00\\s+\\$0\\.00"},
-            {"IEPS", seccion(" IEPS ", "CANCELACIONES"), "0%\\s+\\$20\\.00\\s+\\$0\\.00"},
+            // Each breakdown's columns under their titles.
+            {"IVA", seccion(" IVA ", " IEPS "), "Tasa\\s+Ventas\\s+IVA\\s+0%\\s+\\$20\\.00\\s+\\$0\\.00"},
+            {"IEPS", seccion(" IEPS ", "CANCELACIONES"),
+             "Tasa\\s+Ventas\\s+IEPS\\s+0%\\s+\\$20\\.00\\s+\\$0\\.00"},
         };
         for (const auto& parte : partes)
             EXPECT_TRUE(parte.texto.contains(QRegularExpression(QString::fromUtf8(parte.cifras))))

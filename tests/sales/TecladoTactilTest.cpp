@@ -6,6 +6,7 @@
 #include "platform/report/ReportOutput.h"
 #include "sales/PanelCobro.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -143,6 +144,36 @@ TEST_P(TecladoTactil, AmountPaidOnThePadAndThePadGoneForTheTicket) {
     EXPECT_EQ(impresora.tecladoVisible, QList<bool>{false});
     EXPECT_FALSE(v->PagoVisible());
     EXPECT_FALSE(teclado()->isVisible());
+}
+
+// With the pad beside it at 1024 x 768 the payment box still shows each caption whole, "Por
+// Pagar:" with its colon, before a payment, with part of it typed, after a change and back.
+TEST_P(TecladoTactil, ThePaymentCaptionsStayWholeBesideThePad) {
+    p->ConfTeclado = 1;
+    TFrmVentas* v = abrir();
+    ASSERT_TRUE(v);
+    escanear(v, QStringLiteral("7501055300075"));
+    escanear(v, QString());
+    ASSERT_TRUE(v->PagoVisible());
+    ASSERT_TRUE(teclado()->isVisible());
+    const struct {
+        const char* pagado;
+        const char* titulo;
+    } casos[] = {{"", "Por Pagar:"}, {"5", "Por Pagar:"}, {"1000", "Cambio:"}, {"", "Por Pagar:"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pagado);
+        v->caja->TxtCantidadCobro->setText(QString::fromLatin1(c.pagado));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(v->caja->LblCambio->text(), QString::fromLatin1(c.titulo));
+        for (const QLabel* l : v->caja->findChildren<QLabel*>()) {
+            if (!l->isVisibleTo(v->caja) || l->text().isEmpty() || l->wordWrap() || !l->pixmap().isNull())
+                continue;
+            const int ancho = l->fontMetrics().horizontalAdvance(l->text()) + 2 * l->margin() +
+                              l->contentsMargins().left() + l->contentsMargins().right();
+            EXPECT_GE(l->width(), ancho)
+                << l->objectName().toStdString() << " \"" << l->text().toStdString() << "\"";
+        }
+    }
 }
 
 QUVO_MOTORES(TecladoTactil);

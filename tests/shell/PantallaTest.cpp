@@ -127,6 +127,35 @@ TEST(Pantalla, AQuestionOpensOverItsWindow) {
     qApp->removeEventFilter(&ajuste);
 }
 
+// A dialog opens centred over its window the first time as every later time: Qt placed its first
+// opening by a frame it guessed (10 by 40 pixels), which left it higher and to the left. Several
+// sizes, each opened three times; the placing given a window is the same with any frame.
+TEST(Pantalla, ADialogOpensCentredOverItsWindowEveryTime) {
+    EXPECT_EQ(platform::centredOver(QRect(5, 52, 510, 359), QSize(300, 200)), QRect(110, 131, 300, 200));
+    platform::ScreenFitter ajuste;
+    qApp->installEventFilter(&ajuste);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget ventana;
+    ventana.setGeometry(area.x() + 60, area.y() + 80, area.width() / 2, area.height() / 2);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    for (const QSize tamano : {QSize(300, 200), QSize(area.width() / 3, 151)}) {
+        QDialog d(&ventana);
+        d.resize(tamano);
+        for (int vez = 1; vez <= 3; ++vez) {
+            SCOPED_TRACE(vez);
+            d.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(d.geometry(), platform::centredOver(ventana.geometry(), tamano))
+                << tamano.width() << "x" << tamano.height();
+            d.reject();
+            QCoreApplication::processEvents();
+        }
+    }
+    qApp->removeEventFilter(&ajuste);
+}
+
 // The main window's minimum leaves room for a title bar on a screen of its own size, and a
 // module window asking for more than its area leaves its "Aceptar" in sight.
 TEST(Pantalla, TheMainWindowAndItsModulesFitTheScreen) {

@@ -68,6 +68,41 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // The program's first dialog, small, opened three times over its window: each time at the same
+    // place, over the window (Qt guesses a frame for a dialog's first opening and left it
+    // 40 px higher and 10 px to the left of its later ones).
+    {
+        QDialog pequeno(&principal);
+        pequeno.setWindowTitle(QStringLiteral("Cobrar"));
+        pequeno.resize(300, 200);
+        QList<QRect> marcos;
+        for (int vez = 1; vez <= 3; ++vez) {
+            pequeno.show();
+            if (!QTest::qWaitFor([&] { return enmarcada(pequeno) && pequeno.windowHandle()->isExposed(); },
+                                 kEspera)) {
+                std::printf("pequeno-sin-marco: vez %d\n", vez);
+                ++fallas;
+            }
+            // The manager's answers settle before the place is read.
+            QTest::qWait(200);
+            marcos << pequeno.frameGeometry();
+            if (qEnvironmentVariableIsSet("QUVO_X11_DEPURA"))
+                std::printf("vez %d cliente %s marco %s\n", vez, qPrintable(texto(pequeno.geometry())),
+                            qPrintable(texto(pequeno.frameGeometry())));
+            pequeno.reject();
+            QTest::qWaitFor([&] { return !pequeno.windowHandle()->isExposed(); }, kEspera);
+        }
+        if (marcos.count(marcos.first()) != marcos.size() ||
+            !sobre(marcos.first(), principal.frameGeometry())) {
+            std::printf("pequeno-se-mueve: ventana %s, dialogo",
+                        qPrintable(texto(principal.frameGeometry())));
+            for (const QRect& r : marcos)
+                std::printf(" %s", qPrintable(texto(r)));
+            std::printf("\n");
+            ++fallas;
+        }
+    }
+
     // Almost the screen's height, as "Buscar Orden de Trabajo" is: opened and closed three times.
     QDialog dialogo(&principal);
     dialogo.setWindowTitle(QStringLiteral("Buscar Orden de Trabajo"));

@@ -1,6 +1,7 @@
 #include "platform/ui/ScreenFit.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QPointer>
 #include <QRect>
@@ -93,12 +94,39 @@ void fitToScreen(QWidget* window, int titleBar, bool move) {
         window->setGeometry(cliente);
 }
 
+QRect centredOver(const QRect& parentClient, const QSize& size) {
+    // Halves rounded down as Qt rounds them for its later openings.
+    return QRect(parentClient.topLeft() + QPoint(parentClient.width() / 2, parentClient.height() / 2) -
+                     QPoint(size.width() / 2, size.height() / 2),
+                 size);
+}
+
 ScreenFitter::ScreenFitter(QObject* parent) : QObject(parent) {}
 
 namespace {
 
 // Marks a window being shown that Qt has not placed yet.
 constexpr char kSinColocar[] = "quvoSinColocar";
+
+// A dialog Qt centres over its parent as it opens. Qt reckons that place as the corner of a frame
+// it guesses (10 by 40 pixels when no window's frame is known yet) and asks for it as a frame
+// corner only once the dialog has been framed, so a dialog's first opening sat higher and to the
+// left of its later ones. It is asked for here by its client area, as the later openings are
+// (only while it opens unplaced: Qt's move marks it placed for a moment).
+QWidget* padreCentrado(QWidget* w) {
+    if (!qobject_cast<QDialog*>(w) || !w->parentWidget())
+        return nullptr;
+    QWidget* padre = w->parentWidget()->window();
+    return padre->isVisible() ? padre : nullptr;
+}
+
+void centrar(QWidget* w, QWidget* padre) {
+    const QRect cliente = centredOver(QRect(padre->mapToGlobal(QPoint(0, 0)), padre->size()), w->size());
+    if (cliente != w->geometry())
+        w->setGeometry(cliente);
+    // Not a place of its own: the next opening is centred again.
+    w->setAttribute(Qt::WA_Moved, false);
+}
 
 // Windows the fitter keeps inside the area: not menus, popups, tooltips or splash screens.
 QWidget* ventanaAjustable(QObject* watched) {
@@ -134,13 +162,22 @@ bool ScreenFitter::eventFilter(QObject* watched, QEvent* event) {
             });
         }
     } else if (event->type() == QEvent::Move) {
-        // Framed by the window manager: the frame is kept for the next time it opens.
-        if (QWidget* w = ventanaAjustable(watched); w && w->isVisible())
+        if (QWidget* w = ventanaAjustable(watched); w && w->isVisible()) {
+            // Qt's own centring as the dialog opens (its show event), before it is mapped.
+            if (QWidget* padre = padreCentrado(w);
+                padre && !event->spontaneous() && w->property(kSinColocar).toBool())
+                centrar(w, padre);
+            // Framed by the window manager: the frame is kept for the next time it opens.
             marcoActual(w);
+        }
     } else if (event->type() == QEvent::Resize) {
         // A window that grows while shown (a dialog that opens a panel) keeps its foot on screen.
-        if (QWidget* w = ventanaAjustable(watched); w && w->isVisible())
+        if (QWidget* w = ventanaAjustable(watched); w && w->isVisible()) {
+            // A message box sizes itself as it opens: centred again at its new size.
+            if (QWidget* padre = padreCentrado(w); padre && w->property(kSinColocar).toBool())
+                centrar(w, padre);
             fitToScreen(w, 32, !w->property(kSinColocar).toBool());
+        }
     }
     return QObject::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QRect>
+#include <QSize>
 
 class QWidget;
 
@@ -17,6 +18,10 @@ QRect availableArea(const QWidget* window);
 // `titleBar` pixels are kept free above the window for it and a few around. With `move` false it
 // is only shrunk, left where it is.
 void fitToScreen(QWidget* window, int titleBar = 32, bool move = true);
+
+// Where a dialog of client `size` opens over its parent's client area: its client area centred
+// on it, at its first opening as at its later ones, whatever frame the window manager adds.
+QRect centredOver(const QRect& parentClient, const QSize& size);
 
 // Fits every top-level window when it is shown, and once more after the window manager has
 // framed it. One per application.
