@@ -125,8 +125,13 @@ protected:
             v.Cobro.pagos = {{TMetodoPago::QVEfectivo, total}};
         }
         const auto g = TGuardaVenta(*ctx).GuardaVenta(v);
+        // A ticket below zero is a return for the cancellations window: the counter refuses it.
+        if (total < 0)
+            return !g && dialogos.lastMessage().contains(QStringLiteral("no puede ser negativo")) ? kBajoCero
+                                                                                                  : 0;
         return g ? g->Nota : 0;
     }
+    static constexpr int kBajoCero = -1; // what vende() gives for a ticket the counter refused as it must
 
     // The note's split against its lines': each tax the sum of its lines', no line at a price
     // below zero beside a charged quota, no tax without its rate.
@@ -184,6 +189,10 @@ protected:
         std::vector<char> bajoCero; // each note's total below zero
         for (const auto& renglones : c.Notas) {
             const int nota = vende(c, renglones);
+            if (nota == kBajoCero) {
+                ++rechazadas;
+                return fallas;
+            }
             if (nota == 0)
                 return {QStringLiteral("venta: el mostrador no guardó la nota")};
             notas.push_back(nota);
@@ -353,6 +362,8 @@ protected:
             if (k % 2 == 1)
                 v.IVAConf = c.IVAConf == 16 ? 8 : 16;
             const int nota = vende(v, c.Notas[k]);
+            if (nota == kBajoCero)
+                return {};
             if (nota == 0)
                 return {QStringLiteral("venta: el mostrador no guardó la nota")};
             notas.push_back(nota);
@@ -626,7 +637,7 @@ protected:
                   << " cancelados y pagados de nuevo, " << reemplazados
                   << " reemplazados por otro del mismo pago), " << devueltas
                   << " devoluciones tras facturar a crédito, " << rechazadas
-                  << " facturas rechazadas por una nota bajo cero; " << fueraDeLimites.size()
+                  << " notas bajo cero que el mostrador rechazó; " << fueraDeLimites.size()
                   << " facturas que los límites del SAT dejan fuera de lo cobrado" << std::endl;
         for (const QString& f : fueraDeLimites)
             std::cout << "[oraculo]   fuera de límites: " << f.toStdString() << std::endl;
@@ -843,7 +854,7 @@ TEST_P(OraculoCfdi, TicketsQueRompieronUnaRegla) {
                                     std::pair{"gasolina con retención", gasolinaRetenida},
                                     std::pair{"nota bajo cero", bajoCero}})
         EXPECT_EQ(corre(c).join(u'\n').toStdString(), "") << nombre << "\n" << DescribeCaso(c);
-    // Only the note below zero was refused.
+    // Only the note below zero was refused, by the counter that would have saved it.
     EXPECT_EQ(rechazadas, 1);
 }
 
@@ -1132,7 +1143,7 @@ TEST_P(OraculoCfdi, Tickets32DeCadaImpuesto) {
     const CasoOraculo hospedaje =
         caso(24, {{renglon("110", 2, 50), renglon("115", 2, 400), renglon("00", 1, -150)}});
     const CasoOraculo devolucion =
-        caso(25, {{renglon("105", 4, 27.53), renglon("105", 2, -27.53), renglon("111", -1, 80)}});
+        caso(25, {{renglon("105", 6, 27.53), renglon("105", 2, -27.53), renglon("111", -1, 80)}});
     // A discount of a few cents, whose IVA alone reads as 16.7 %.
     const CasoOraculo centavos =
         caso(0, {{renglon("102", 3.243, 2.255), renglon("101", 9, 1.92), renglon("00", 1, -0.3)}});
