@@ -82,8 +82,9 @@ QString TProveedores::Consulta(const Connection& cnn, const QString& nombre) {
         "Contacto_Telefono, Contacto_Celular FROM Tbl_App_Proveedores");
     if (nombre.isEmpty())
         return campos;
-    return campos + QStringLiteral(" WHERE Nombre ") + cnn.dialect().ilike() +
-           QStringLiteral(" :nombre ESCAPE '\\'");
+    // "maria" finds "María": case and accents aside.
+    return campos + QStringLiteral(" WHERE ") +
+           cnn.dialect().likeIgnoringAccents(QStringLiteral("Nombre"), QStringLiteral("nombre"));
 }
 
 QVariantMap TProveedores::Parametros(const QString& nombre) {

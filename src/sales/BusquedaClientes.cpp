@@ -7,30 +7,33 @@
 using platform::db::likePattern;
 
 TSentenciaClientes SentenciaBusquedaClientes(const TFiltroClientes& f, const platform::db::Dialect& d) {
-    const QString like = u' ' + d.ilike() + u' ';
+    // Every box ignores case and accents: "maria" finds "María".
+    const auto como = [&d](const QString& columna, const QString& param) -> QString {
+        return u' ' + d.likeIgnoringAccents(columna, param);
+    };
     const auto patron = [](const QString& t) { return likePattern(t, true); };
     const QString orden = QStringLiteral(" ORDER BY Nombre, Id");
     const QString todos = QStringLiteral("SELECT * FROM Tbl_App_Clientes");
     if (!f.Nombre.isEmpty())
-        return {todos + QStringLiteral(" WHERE Nombre") + like +
-                    QStringLiteral(":nombre ESCAPE '\\' OR RazonSocial") + like +
-                    QStringLiteral(":razon ESCAPE '\\'") + orden,
+        return {todos + QStringLiteral(" WHERE") + como(QStringLiteral("Nombre"), QStringLiteral("nombre")) +
+                    QStringLiteral(" OR") + como(QStringLiteral("RazonSocial"), QStringLiteral("razon")) +
+                    orden,
                 {{QStringLiteral("nombre"), patron(f.Nombre)}, {QStringLiteral("razon"), patron(f.Nombre)}}};
     if (!f.RFC.isEmpty())
-        return {todos + QStringLiteral(" WHERE RFC") + like + QStringLiteral(":rfc ESCAPE '\\'") + orden,
+        return {todos + QStringLiteral(" WHERE") + como(QStringLiteral("RFC"), QStringLiteral("rfc")) + orden,
                 {{QStringLiteral("rfc"), patron(f.RFC)}}};
     if (!f.Calle.isEmpty() || !f.Numero.isEmpty()) {
         QString sql =
-            todos + QStringLiteral(" WHERE Direccion") + like + QStringLiteral(":calle ESCAPE '\\'");
+            todos + QStringLiteral(" WHERE") + como(QStringLiteral("Direccion"), QStringLiteral("calle"));
         platform::db::Params p{{QStringLiteral("calle"), patron(f.Calle)}};
         if (!f.Numero.isEmpty()) {
-            sql += QStringLiteral(" AND Numeroext") + like + QStringLiteral(":numero ESCAPE '\\'");
+            sql += QStringLiteral(" AND") + como(QStringLiteral("Numeroext"), QStringLiteral("numero"));
             p.insert(QStringLiteral("numero"), patron(f.Numero));
         }
         return {sql + orden, p};
     }
     if (!f.Correo.isEmpty())
-        return {todos + QStringLiteral(" WHERE Correo") + like + QStringLiteral(":correo ESCAPE '\\'") +
+        return {todos + QStringLiteral(" WHERE") + como(QStringLiteral("Correo"), QStringLiteral("correo")) +
                     orden,
                 {{QStringLiteral("correo"), patron(f.Correo)}}};
     if (!f.Id.isEmpty()) {
@@ -40,11 +43,10 @@ TSentenciaClientes SentenciaBusquedaClientes(const TFiltroClientes& f, const pla
     }
     if (!f.Extras.isEmpty())
         // Each customer once, however many of its extra data match.
-        return {
-            todos +
-                QStringLiteral(" WHERE Id IN (SELECT Cliente FROM Tbl_App_ClientesDatosExtras WHERE Dato") +
-                like + QStringLiteral(":dato ESCAPE '\\')") + orden,
-            {{QStringLiteral("dato"), patron(f.Extras)}}};
+        return {todos +
+                    QStringLiteral(" WHERE Id IN (SELECT Cliente FROM Tbl_App_ClientesDatosExtras WHERE") +
+                    como(QStringLiteral("Dato"), QStringLiteral("dato")) + u')' + orden,
+                {{QStringLiteral("dato"), patron(f.Extras)}}};
     return {todos + orden, {}};
 }
 

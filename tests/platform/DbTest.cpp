@@ -402,6 +402,36 @@ TEST_P(Db, BoundValuesKeepQuotesAndPercent) {
               raro);
 }
 
+// Both engines take Spanish's accents and case away alike, on the column and on the bound text.
+TEST_P(Db, AccentFoldingLikeMatchesTheSameRowsOnEitherEngine) {
+    const Dialect& d = ctx->cnn.dialect();
+    EXPECT_EQ(scalar(ctx->cnn, "SELECT " + d.foldAccents(QStringLiteral(":t")),
+                     {{QStringLiteral("t"), QStringLiteral("ÁÉÍÓÚÜÑ áéíóúüñ José Müller")}})
+                  .toString(),
+              QStringLiteral("AEIOUUN aeiouun Jose Muller"));
+    for (const auto& [id, nombre] :
+         {std::pair{1, "María Pérez"}, std::pair{2, "MARIANA"}, std::pair{3, "Peña"}, std::pair{4, "Mar_ía"}})
+        exec(ctx->cnn, QStringLiteral("INSERT INTO t_prueba (Id, Nombre) VALUES (:id, :nombre)"),
+             {{QStringLiteral("id"), id}, {QStringLiteral("nombre"), QString::fromUtf8(nombre)}});
+    const struct {
+        const char* texto;
+        std::vector<int> ids;
+    } casos[] = {
+        {"maria", {1, 2}}, {"MARÍA", {1, 2}}, {"pérez", {1}}, {"PENA", {3}}, {"r_i", {4}}, {"zz", {}},
+    };
+    for (const auto& c : casos) {
+        std::vector<int> ids;
+        QSqlQuery q =
+            exec(ctx->cnn,
+                 "SELECT Id FROM t_prueba WHERE " +
+                     d.likeIgnoringAccents(QStringLiteral("Nombre"), QStringLiteral("p")) + " ORDER BY Id",
+                 {{QStringLiteral("p"), likePattern(QString::fromUtf8(c.texto), true)}});
+        while (q.next())
+            ids.push_back(q.value(0).toInt());
+        EXPECT_EQ(ids, c.ids) << c.texto;
+    }
+}
+
 // Rows past the largest block go in a few statements, every value bound as given (quotes, colons,
 // NULLs) and the rows kept in order; the same helper updates rows from a list of values.
 TEST_P(Db, ManyRowsGoInFewStatementsWithEveryValueBound) {

@@ -68,6 +68,10 @@ TEST_P(Proveedores, SearchMatchesTheTypedNameLiterally) {
         {"100%", {QStringLiteral("Cremería 100%")}},
         {"%", {QStringLiteral("Cremería 100%")}},
         {"zzz", {}},
+        // Case and accents aside, either way round.
+        {"cremeria", {QStringLiteral("Cremería 100%")}},
+        {"CREMERÍA", {QStringLiteral("Cremería 100%")}},
+        {"abarrotes d'león", {QStringLiteral("Abarrotes D'Leon")}},
         {"", {QStringLiteral("Abarrotes D'Leon"), QStringLiteral("Cremería 100%"), QStringLiteral("Dulces")}},
     };
     for (const auto& c : casos) {

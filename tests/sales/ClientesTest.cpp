@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace platform::db;
 
@@ -319,6 +320,42 @@ TEST_P(Clientes, SearchMatchesTypedTextLiterallyInTheFirstBoxFilled) {
         for (const char* e : c.nombres)
             esperados << QString::fromUtf8(e);
         EXPECT_EQ(buscar(f), esperados) << c.texto << " / " << c.texto2;
+    }
+}
+
+TEST_P(Clientes, NameSearchIgnoresAccentsAndCase) {
+    for (const auto& [id, nombre, razon] : {std::tuple{1, "María Pérez", ""}, std::tuple{2, "José", ""},
+                                            std::tuple{3, "Mario", "ÑANDÚ ÜBER SA"}})
+        insertarCliente(ctx->cnn, id,
+                        {{QStringLiteral("Nombre"), QString::fromUtf8(nombre)},
+                         {QStringLiteral("RazonSocial"), QString::fromUtf8(razon)}});
+    const struct {
+        const char* texto;
+        std::vector<const char*> nombres;
+    } casos[] = {
+        {"maria", {"María Pérez"}},
+        {"MARÍA", {"María Pérez"}},
+        {"Maria", {"María Pérez"}},
+        {"mArÍa pÉrez", {"María Pérez"}},
+        {"perez", {"María Pérez"}},
+        {"jose", {"José"}},
+        {"JOSÉ", {"José"}},
+        {"nandu uber", {"Mario"}},
+        {"ñandú", {"Mario"}},
+        {"marí", {"María Pérez", "Mario"}},
+        {"mar", {"María Pérez", "Mario"}},
+    };
+    for (const auto& c : casos) {
+        TFiltroClientes f;
+        f.Nombre = QString::fromUtf8(c.texto);
+        QStringList esperados;
+        for (const char* e : c.nombres)
+            esperados << QString::fromUtf8(e);
+        // The two engines order accented names apart: the order is not what is tested here.
+        QStringList hallados = buscar(f);
+        hallados.sort();
+        esperados.sort();
+        EXPECT_EQ(hallados, esperados) << c.texto;
     }
 }
 

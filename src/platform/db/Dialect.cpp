@@ -137,6 +137,30 @@ QString Dialect::foldCase(const QString& expr) const {
     return "lower(" + expr + ')';
 }
 
+namespace {
+// Each accented letter and its plain one, at the same position.
+constexpr char16_t kAcentos[] =
+    u"\u00e1\u00e9\u00ed\u00f3\u00fa\u00fc\u00f1\u00c1\u00c9\u00cd\u00d3\u00da\u00dc\u00d1";
+constexpr char16_t kLlanas[] = u"aeiouunAEIOUUN";
+static_assert(sizeof kAcentos == sizeof kLlanas);
+} // namespace
+
+QString Dialect::foldAccents(const QString& expr) const {
+    const QString acentos = QString::fromUtf16(kAcentos);
+    const QString llanas = QString::fromUtf16(kLlanas);
+    if (engine_ == Engine::PostgreSQL)
+        return "translate(" + expr + ", '" + acentos + "', '" + llanas + "')";
+    // SQLite has no translate(); its replace() works on whole characters of UTF-8 text.
+    QString out = expr;
+    for (qsizetype k = 0; k < acentos.size(); ++k)
+        out = "replace(" + out + ", '" + acentos.at(k) + "', '" + llanas.at(k) + "')";
+    return out;
+}
+
+QString Dialect::likeIgnoringAccents(const QString& expr, const QString& param) const {
+    return foldAccents(expr) + ' ' + ilike() + ' ' + foldAccents(':' + param) + " ESCAPE '\\'";
+}
+
 QString Dialect::columnType(ColumnType type, int length) const {
     const bool lite = engine_ == Engine::SQLite;
     switch (type) {

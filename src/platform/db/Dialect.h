@@ -120,6 +120,13 @@ public:
     static QString trigramQuery(const QStringList& columns, const QString& text);
     // The expression a case-insensitive equality compares and its index holds.
     QString foldCase(const QString& expr) const;
+    // `expr` with Spanish's accented vowels, ü and ñ (either case) taken to their plain letters, so
+    // a search for "maria" finds "María". Plain SQL on both engines: a server may lack unaccent.
+    QString foldAccents(const QString& expr) const;
+    // A condition: `expr` holds the LIKE pattern bound to :`param` (escaped with a backslash, see
+    // likePattern), regardless of case and of accents. Both sides are folded alike, so it reads
+    // as many rows as the plain case-insensitive LIKE did.
+    QString likeIgnoringAccents(const QString& expr, const QString& param) const;
 
 private:
     explicit Dialect(Engine e) : engine_(e) {}
