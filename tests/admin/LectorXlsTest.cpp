@@ -230,14 +230,16 @@ TEST(LectorXls, LaLecturaPropiaDaLasFilasEnSuOrden) {
         QTemporaryDir dir;
         const QString ruta = dir.filePath(QStringLiteral("orden.xls"));
         prueba::escribirLibroXls(ruta, {{QStringLiteral("Hoja"), filas}});
-        if (c.desordenada)
+        if (c.desordenada) {
             ASSERT_TRUE(intercambiarNumeros(ruta, 3, 30, 1));
+        }
         const THojaXls h = TLectorXls(ruta).Hoja(0);
         ASSERT_EQ(h.Filas.size(), 39);
         for (int r = 1; r < 40; ++r) {
             EXPECT_EQ(h.Filas.at(r - 1).value(1).toDouble(), r + 1.0 / 3) << r;
-            if (r > 1)
+            if (r > 1) {
                 EXPECT_EQ(h.Filas.at(r - 1).value(0).toString(), QStringLiteral("Producto %1").arg(r));
+            }
         }
         EXPECT_EQ(h.Filas.at(0).value(0).toString().size(), c.textoLargo ? 20000 : 10);
     }

@@ -897,10 +897,12 @@ TEST_P(VentanasOrdenes, TheSearchListsAsTheUserTypesAndPrintsItsList) {
             EXPECT_EQ(ids(b), (QStringList{"3", "2"}));
             // With rows listed each title shows whole ("Fecha Vencimiento" among them).
             const QHeaderView* h = b->DBGrid1->horizontalHeader();
-            for (int c = 0; c < h->count(); ++c)
-                if (!h->isSectionHidden(c))
+            for (int c = 0; c < h->count(); ++c) {
+                if (!h->isSectionHidden(c)) {
                     EXPECT_GE(h->sectionSize(c), h->sectionSizeHint(c))
                         << b->QOrdenes->headerData(c, Qt::Horizontal).toString().toStdString();
+                }
+            }
             EXPECT_TRUE(b->TxtNumero->hasFocus());
             EXPECT_EQ(b->CmbStatus->currentIndex(), -1);
             EXPECT_EQ(PrincipalPrueba::celda(b->DBGrid1, 1, QStringLiteral("Falla")),

@@ -90,7 +90,10 @@ int main(int argc, char** argv) {
                 std::printf("vez %d cliente %s marco %s\n", vez, qPrintable(texto(pequeno.geometry())),
                             qPrintable(texto(pequeno.frameGeometry())));
             pequeno.reject();
-            QTest::qWaitFor([&] { return !pequeno.windowHandle()->isExposed(); }, kEspera);
+            if (!QTest::qWaitFor([&] { return !pequeno.windowHandle()->isExposed(); }, kEspera)) {
+                std::printf("pequeno-no-se-cierra: vez %d\n", vez);
+                ++fallas;
+            }
         }
         if (marcos.count(marcos.first()) != marcos.size() ||
             !sobre(marcos.first(), principal.frameGeometry())) {
