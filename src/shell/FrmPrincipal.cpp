@@ -213,13 +213,20 @@ TFrmPrincipal::~TFrmPrincipal() {
     // Children unregister their tabs while the tab bar still exists; removing a tab must not
     // bring forward a sibling that is about to go too.
     TagPestanas = -1;
-    for (QMdiSubWindow* sw : MdiArea->subWindowList())
+    // Every one, not only the area's list: a window closed but still waiting for its deferred
+    // delete has left the list, and its module would call back into a frame already half gone.
+    while (auto* sw = MdiArea->findChild<QMdiSubWindow*>())
         delete sw;
     // A thread still running must not outlive what it was given.
     if (avisosQuvo_) {
         avisosQuvo_->wait();
         delete avisosQuvo_;
     }
+    // The window closes, and its children go, while this frame is still whole: the base class would
+    // do both after it, and the children's destructors and the filters that watch them call into it.
+    hide();
+    while (!children().isEmpty())
+        delete children().constFirst();
     if (FrmPrincipal == this)
         FrmPrincipal = nullptr;
 }
