@@ -47,8 +47,11 @@ void diagnosticoDibujar(TContexto& ctx, QChartView* vista) {
 
 void DibujarDiagnostico(QChart* c, const QList<QDate>& meses, const QList<TCifrasMes>& cifras) {
     c->removeAllSeries();
-    for (QAbstractAxis* eje : c->axes())
+    // A removed axis is handed back to us, not deleted.
+    for (QAbstractAxis* eje : c->axes()) {
         c->removeAxis(eje);
+        delete eje;
+    }
     auto* ventas = new QBarSet(QStringLiteral("Ventas"));
     auto* costo = new QBarSet(QStringLiteral("Costo"));
     auto* utilidad = new QBarSet(QStringLiteral("Utilidad"));

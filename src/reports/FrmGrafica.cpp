@@ -70,8 +70,11 @@ void TFrmGrafica::Dibujar() {
 
     QChart* c1 = Chart1->chart();
     c1->removeAllSeries();
-    for (QAbstractAxis* eje : c1->axes())
+    // A removed axis is handed back to us, not deleted.
+    for (QAbstractAxis* eje : c1->axes()) {
         c1->removeAxis(eje);
+        delete eje;
+    }
     auto* linea = new QLineSeries;
     linea->setName(QStringLiteral("Ventas"));
     QStringList etiquetas;
@@ -96,8 +99,11 @@ void TFrmGrafica::Dibujar() {
 
     QChart* c2 = Chart2->chart();
     c2->removeAllSeries();
-    for (QAbstractAxis* eje : c2->axes())
+    // A removed axis is handed back to us, not deleted.
+    for (QAbstractAxis* eje : c2->axes()) {
         c2->removeAxis(eje);
+        delete eje;
+    }
     auto* conjunto = new QBarSet(QStringLiteral("Ventas por Hora"));
     QStringList horasTexto;
     double maxHora = 0;

@@ -35,7 +35,7 @@ TFrmRepCatCompletoProds::TFrmRepCatCompletoProds(TContexto& ctx) : TFrmReporteSi
 
     // The progress bar sits under the preview.
     auto* derecha = new QWidget(this);
-    layout()->replaceWidget(FraReportePers1, derecha);
+    delete layout()->replaceWidget(FraReportePers1, derecha); // the old item is handed back to us
     auto* capas = new QVBoxLayout(derecha);
     capas->setContentsMargins(0, 0, 0, 0);
     capas->addWidget(FraReportePers1, 1);

@@ -63,8 +63,11 @@ void TFrmVentasVsCobranza::Dibujar() {
 
     QChart* c = Chart1->chart();
     c->removeAllSeries();
-    for (QAbstractAxis* eje : c->axes())
+    // A removed axis is handed back to us, not deleted.
+    for (QAbstractAxis* eje : c->axes()) {
         c->removeAxis(eje);
+        delete eje;
+    }
     auto* barras = new QBarSeries;
     barras->append(setVentas);
     barras->append(setCobranza);
