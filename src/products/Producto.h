@@ -22,7 +22,9 @@ class DbError;
 
 enum TTipoMovimiento { QVVenta, QVCompra, QVApartado, QVDevolucion };
 enum TTipoModificacion { QVDisminucion, QVAumento };
-enum TTipoSeleccion {
+// Held in an int: a number no kind has, cast from elsewhere, is then a defined value the search
+// refuses and not undefined behaviour.
+enum TTipoSeleccion : int {
     QVT_Id,
     QVT_CodigoDeBarras,
     QVT_CodigoDeProveedor,
