@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <climits>
 
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
@@ -24,19 +25,27 @@ HelperRun runHelper(const QString& program, const QStringList& arguments, const 
     HelperRun r;
     QProcess p;
 #if defined(__SANITIZE_ADDRESS__)
+    // A sanitized helper runs several times slower than a shop's build: its time grows alike, so
+    // what the limit stops is a helper that hangs, not the sanitizer's work.
+    const int timeoutMs = static_cast<int>(std::min<qint64>(qint64(limits.timeoutMs) * 10, INT_MAX));
     // AddressSanitizer reserves terabytes of address space as it starts, so no address-space
-    // limit lets a helper of a sanitized build start: its runtime holds the limit instead.
+    // limit lets a helper of a sanitized build start: its runtime holds the limit instead, at three
+    // times the helper's, as its shadow, red zones and quarantine come on top of what the helper
+    // holds.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) +
-                                                   QStringLiteral(":hard_rss_limit_mb=") +
-                                                   QString::number(std::max<qint64>(limits.memory >> 20, 1)));
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+               env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":hard_rss_limit_mb=") +
+                   QString::number(std::max<qint64>((limits.memory * 3) >> 20, 1)));
     p.setProcessEnvironment(env);
-#elif defined(Q_OS_UNIX)
+#else
+    const int timeoutMs = limits.timeoutMs;
+#if defined(Q_OS_UNIX)
     const qint64 memory = limits.memory;
     p.setChildProcessModifier([memory] {
         const rlimit limit{static_cast<rlim_t>(memory), static_cast<rlim_t>(memory)};
         setrlimit(RLIMIT_AS, &limit);
     });
+#endif
 #endif
     p.setProcessChannelMode(QProcess::SeparateChannels);
     QEventLoop loop;
@@ -85,8 +94,7 @@ HelperRun runHelper(const QString& program, const QStringList& arguments, const 
             loop.quit();
     });
     QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
-        stop(HelperRun::Outcome::TimedOut,
-             QStringLiteral("did not end in %1 s").arg(limits.timeoutMs / 1000));
+        stop(HelperRun::Outcome::TimedOut, QStringLiteral("did not end in %1 s").arg(timeoutMs / 1000));
     });
     QTimer beat;
     if (onLine && limits.beatMs > 0) {
@@ -97,11 +105,11 @@ HelperRun runHelper(const QString& program, const QStringList& arguments, const 
         beat.start(limits.beatMs);
     }
     p.start(program, arguments, QIODevice::ReadOnly);
-    if (!p.waitForStarted(limits.timeoutMs)) {
+    if (!p.waitForStarted(timeoutMs)) {
         r.detail = QStringLiteral("%1 could not start: %2").arg(program, p.errorString());
         return r;
     }
-    deadline.start(limits.timeoutMs);
+    deadline.start(timeoutMs);
     if (p.state() != QProcess::NotRunning)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (p.state() != QProcess::NotRunning) {
