@@ -440,7 +440,7 @@ TEST_P(FacturasPorSerie, ElReenvioConConexionRemotaLoHaceElProveedor) {
         EXPECT_EQ(dialogos.lastMessage(), c.mensaje);
         EXPECT_EQ(proveedor->cuenta("EnviarCFDI"), antes + (c.ajeno ? 0 : 1));
         if (!c.ajeno) {
-            const std::string& cuerpo = proveedor->peticiones().back().cuerpo;
+            const std::string cuerpo = proveedor->peticiones().back().cuerpo; // the list is a copy
             EXPECT_NE(cuerpo.find(kUUIDA.toStdString()), std::string::npos) << cuerpo;
             EXPECT_NE(cuerpo.find("xochilt@cliente.mx"), std::string::npos);
             EXPECT_EQ(cuerpo.find("pagos@cliente.mx"), std::string::npos);

@@ -426,6 +426,8 @@ TEST_P(TimbradoProveedor, ReenvioTrasTiempoAgotadoRecuperaElTimbreSinTimbrarDosV
     EXPECT_EQ(estadoGuardado(), QStringLiteral("EnviadoDesconocido"));
     proveedor->soltar();
 
+    // The retry is answered at once: the usual limit, so a slow build is not taken for a lost answer.
+    ajustes.Red.timeoutSeconds = 30;
     const TResultadoTimbrado segundo = timbrar();
     EXPECT_EQ(segundo.Estado, TEstadoTimbrado::Timbrado);
     EXPECT_TRUE(segundo.Xml.contains(QStringLiteral("SELLOSAT")));

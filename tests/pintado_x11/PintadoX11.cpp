@@ -38,13 +38,14 @@ double diferencia(const QImage& a, const QImage& b, const QRect& zona) {
     return double(distintos) / (double(zona.width()) * zona.height());
 }
 
-// Waits for the menu's fade to end, then compares the screen with the widgets. A loaded machine
-// may draw the last frame late, so it looks again until they agree or ten seconds pass; a menu
-// that never reaches the screen still fails.
+// Waits for the menu's fade to end (each of its steps repaints the whole menu, which a loaded
+// machine or a sanitized build takes seconds for), then compares the screen with the widgets. A
+// loaded machine may draw the last frame late, so it looks again until they agree or ten seconds
+// pass; a menu that never reaches the screen still fails.
 bool comparar(TFrmPrincipal& p, const QString& carpeta, const char* paso) {
     TFrmMenu* menu = p.FrmMenu();
     if (!QTest::qWaitFor([menu] { return !menu->TMuestra->isActive() && !menu->TOculta->isActive(); },
-                         30000)) {
+                         120000)) {
         std::fprintf(stderr, "%s: el fundido del menú no terminó\n", paso);
         return false;
     }

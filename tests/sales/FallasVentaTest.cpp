@@ -186,7 +186,9 @@ TEST_P(FallasVenta, AFailureAtAnyStepWritesNothing) {
                                    QStringLiteral("DbError Error generado en el proceso de venta. Mensaje: "
                                                   "falla de prueba")}));
         }
-        EXPECT_EQ(esperas, QList<int>(c.pausas, 500));
+        // As vectors: Qt's comparison of an emptied list with a new empty one hands memcmp a null.
+        EXPECT_EQ(std::vector<int>(esperas.cbegin(), esperas.cend()),
+                  std::vector<int>(size_t(c.pausas), 500));
     }
     alMarcar = {};
     ASSERT_TRUE(guardar(completa(true)));

@@ -37,7 +37,7 @@ TEST(PintadoEnX, TheMenuReachesTheScreenAsDrawn) {
         if (*c.opcion)
             argumentos << QString::fromLatin1(c.opcion);
         ayudante.start(xvfb, argumentos);
-        ASSERT_TRUE(ayudante.waitForFinished(120000)) << "el ayudante no terminó";
+        ASSERT_TRUE(ayudante.waitForFinished(600000)) << "el ayudante no terminó";
         const QString texto = QString::fromLocal8Bit(ayudante.readAll());
         EXPECT_EQ(ayudante.exitStatus(), QProcess::NormalExit) << texto.toStdString();
         EXPECT_EQ(ayudante.exitCode(), c.salida) << texto.toStdString();

@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
         QDialog pequeno(&principal);
         pequeno.setWindowTitle(QStringLiteral("Cobrar"));
         pequeno.resize(300, 200);
-        QList<QRect> marcos;
+        QList<QRect> sitios;
         for (int vez = 1; vez <= 3; ++vez) {
             pequeno.show();
             if (!QTest::qWaitFor([&] { return enmarcada(pequeno) && pequeno.windowHandle()->isExposed(); },
@@ -83,9 +83,12 @@ int main(int argc, char** argv) {
                 std::printf("pequeno-sin-marco: vez %d\n", vez);
                 ++fallas;
             }
-            // The manager's answers settle before the place is read.
-            QTest::qWait(200);
-            marcos << pequeno.frameGeometry();
+            // What the manager asked of the server before this round trip is taken in before the
+            // place is read. The place is the dialog's own: its frame reads 1x1 now and then on a
+            // first opening, although the manager drew it whole.
+            QApplication::sync();
+            QCoreApplication::processEvents();
+            sitios << pequeno.geometry();
             if (qEnvironmentVariableIsSet("QUVO_X11_DEPURA"))
                 std::printf("vez %d cliente %s marco %s\n", vez, qPrintable(texto(pequeno.geometry())),
                             qPrintable(texto(pequeno.frameGeometry())));
@@ -95,11 +98,11 @@ int main(int argc, char** argv) {
                 ++fallas;
             }
         }
-        if (marcos.count(marcos.first()) != marcos.size() ||
-            !sobre(marcos.first(), principal.frameGeometry())) {
+        if (sitios.count(sitios.first()) != sitios.size() ||
+            !sobre(sitios.first(), principal.frameGeometry())) {
             std::printf("pequeno-se-mueve: ventana %s, dialogo",
                         qPrintable(texto(principal.frameGeometry())));
-            for (const QRect& r : marcos)
+            for (const QRect& r : sitios)
                 std::printf(" %s", qPrintable(texto(r)));
             std::printf("\n");
             ++fallas;
