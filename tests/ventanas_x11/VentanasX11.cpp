@@ -62,8 +62,10 @@ int main(int argc, char** argv) {
     principal.setWindowTitle(QStringLiteral("Principal"));
     principal.resize(area.width() / 2, area.height() / 2);
     principal.show();
-    // The manager is up once it frames a window.
-    if (!QTest::qWaitFor([&] { return enmarcada(principal); }, kEspera)) {
+    // The manager is up once it frames a window, and has placed it once its frame lies inside the
+    // area (the frame's margins come before the place: a dialog centred then sat off by them).
+    if (!QTest::qWaitFor([&] { return enmarcada(principal) && area.contains(principal.frameGeometry()); },
+                         kEspera)) {
         std::fprintf(stderr, "el gestor de ventanas no enmarcó la ventana\n");
         return 2;
     }
@@ -164,7 +166,9 @@ int main(int argc, char** argv) {
         // Given up on after a while: the place it was left in is then said below.
         if (!QTest::qWaitFor([&] { return enmarcada(*box) && sobre(box->geometry(), splash.geometry()); },
                              kEspera))
-            std::printf("aviso-no-llega\n");
+            std::printf("aviso-no-llega: padre %s movida %d marco %s\n",
+                        box->parentWidget() ? box->parentWidget()->metaObject()->className() : "ninguno",
+                        int(box->testAttribute(Qt::WA_Moved)), qPrintable(texto(box->frameGeometry())));
         caja = box->geometry();
         box->button(QMessageBox::Ok)->click();
     });

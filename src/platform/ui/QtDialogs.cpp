@@ -13,11 +13,12 @@ namespace {
 // The window a dialog speaks for: the modal one in front, else the active one, else the window
 // shown last (the splash at start, the main window when nothing else is open). A dialog with a
 // parent opens centred over it; without one it would open wherever the screen fitter or the
-// window manager puts it.
+// window manager puts it. A window just hidden stays the active one until the window manager
+// says otherwise: a dialog over it would open over nothing.
 QWidget* parentWindow() {
-    if (QWidget* w = QApplication::activeModalWidget())
+    if (QWidget* w = QApplication::activeModalWidget(); w && w->isVisible())
         return w;
-    if (QWidget* w = QApplication::activeWindow())
+    if (QWidget* w = QApplication::activeWindow(); w && w->isVisible())
         return w;
     QWidget* ultima = nullptr;
     const QList<QWindow*> ventanas = QGuiApplication::topLevelWindows();
