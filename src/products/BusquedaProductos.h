@@ -14,8 +14,8 @@ class TContexto;
 
 // What the product picker searches for.
 struct TCriterioBusqueda {
-    QString Nombre;      // anywhere in the name
-    QString Descripcion; // anywhere in the extra information (ignored when blank)
+    QString Nombre;      // anywhere in the name, regardless of case and accents
+    QString Descripcion; // anywhere in the extra information, likewise (ignored when blank)
     int Familia = 0;     // 0: every family
     bool SoloActivos = false;
     // Stock shown from this warehouse instead of the main one.
@@ -41,7 +41,7 @@ public:
     void setIVA(double iva) { iva_ = iva; }
     // Products looked at per page of a name search without the text index (tests make it small).
     void setVentana(int productos) { ventana_ = productos; }
-    // The name search; typed texts are bound and match literally.
+    // The name search; typed texts are bound and match literally, but for case and accents.
     void BuscarPorNombre(const TCriterioBusqueda& c);
     // The code search: barcode first when `barrasPrioritario`, then the extra barcodes, then the
     // Id and the codes. True when something was found.
