@@ -72,6 +72,8 @@ TEST_P(BusquedaTexto, NamesMatchLiterallyIgnoringCaseAndAccents) {
     alta(35, {{QStringLiteral("Nombre"), QStringLiteral("Mañanitas pan")}});
     alta(36, {{QStringLiteral("Nombre"), QStringLiteral("Té 100% limón")}});
     alta(37, {{QStringLiteral("Nombre"), QStringLiteral("Tuerca 3/8 x 1_2")}});
+    // Its accented letter in capitals only, as no other name holds it.
+    alta(38, {{QStringLiteral("Nombre"), QStringLiteral("ATÚN en agua")}});
     const std::pair<const char*, QList<qint64>> casos[] = {
         {"JALAPEÑO", {1, 2, 3}},
         {"jalapeno", {1, 2, 3}},
@@ -90,7 +92,7 @@ TEST_P(BusquedaTexto, NamesMatchLiterallyIgnoringCaseAndAccents) {
         {"near(x)", {10}},
         {"* or", {10}},
         {"AÑO NUEVO", {12}},
-        {"ñ", {1, 2, 3, 5, 6, 10, 11, 12, 32, 33, 34, 35, 36}},
+        {"ñ", {1, 2, 3, 5, 6, 10, 11, 12, 32, 33, 34, 35, 36, 38}},
         {"%", {5, 12, 36}},
         {"_", {7, 12, 37}},
         {"Ja", {1, 2, 3, 5, 6}},
@@ -107,6 +109,8 @@ TEST_P(BusquedaTexto, NamesMatchLiterallyIgnoringCaseAndAccents) {
         {"limon", {33, 34, 36}},
         {"LIMÓN", {33, 34, 36}},
         {"3/8", {37}},
+        {"atun", {38}},
+        {"tu", {9, 37, 38}},
         {"1_2", {37}},
         // Longer than the end the index is asked for first.
         {"maria luisa", {30}},

@@ -185,7 +185,7 @@ QStringList Dialect::accentVariants(const QString& text, bool upperToo) {
     for (const QChar c : text) {
         QString formas(c);
         for (qsizetype k = 0; k < (upperToo ? 2 * kMinusculas : kMinusculas); ++k)
-            if (QChar(kLlanas[k]) == c.toLower())
+            if (QChar(kLlanas[k]).toLower() == c.toLower())
                 formas += QChar(kAcentos[k]);
         QStringList siguiente;
         for (const QString& antes : out)
