@@ -128,19 +128,19 @@ QString TApartados::consultaLista(TFiltroApartados filtro, const QString& texto,
         "A.Almacen, (SELECT C.Nombre FROM Tbl_App_Clientes C WHERE C.Id = A.Cliente) AS nomCliente, "
         "(SELECT V.Nombre FROM Tbl_App_Vendedores V WHERE V.Id = A.Vendedor) AS NomVendedor "
         "FROM Tbl_App_SaldosApartados A) L WHERE 1 = 1");
-    const QString like =
-        QLatin1Char(' ') + ctx_.cnn.dialect().ilike() + QStringLiteral(" :texto ESCAPE '\\'");
+    // Names are typed without their accents as often as with them.
+    const Dialect& d = ctx_.cnn.dialect();
     switch (filtro) {
     case TFiltroApartados::Apartado:
         sql += QStringLiteral(" AND L.Id = :id");
         params[QStringLiteral("id")] = texto.toInt();
         break;
     case TFiltroApartados::Cliente:
-        sql += QStringLiteral(" AND L.nomCliente") + like;
+        sql += " AND " + d.likeIgnoringAccents(QStringLiteral("L.nomCliente"), QStringLiteral("texto"));
         params[QStringLiteral("texto")] = likePattern(texto, true);
         break;
     case TFiltroApartados::Vendedor:
-        sql += QStringLiteral(" AND L.NomVendedor") + like;
+        sql += " AND " + d.likeIgnoringAccents(QStringLiteral("L.NomVendedor"), QStringLiteral("texto"));
         params[QStringLiteral("texto")] = likePattern(texto, true);
         break;
     case TFiltroApartados::Ninguno:
@@ -160,8 +160,8 @@ QString TApartados::consultaPagos(TFiltroApartados filtro, const QString& texto,
         sql += QStringLiteral(" AND L.Apartado = :id");
         params[QStringLiteral("id")] = texto.toInt();
     } else if (filtro == TFiltroApartados::Cliente) {
-        sql += QStringLiteral(" AND L.NomCliente ") + ctx_.cnn.dialect().ilike() +
-               QStringLiteral(" :texto ESCAPE '\\'");
+        sql += " AND " + ctx_.cnn.dialect().likeIgnoringAccents(QStringLiteral("L.NomCliente"),
+                                                                QStringLiteral("texto"));
         params[QStringLiteral("texto")] = likePattern(texto, true);
     }
     return sql + QStringLiteral(" ORDER BY L.Fecha DESC, L.Id DESC");

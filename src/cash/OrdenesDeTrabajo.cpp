@@ -324,7 +324,8 @@ QString TOrdenesDeTrabajo::Busqueda(const TFiltroOrdenes& f, Params& params) con
         break;
     }
     case TBusquedaOrdenes::Cliente:
-        sql += QStringLiteral(" WHERE B.Nombre") + like.arg(QStringLiteral("nombre"));
+        sql += " WHERE " +
+               ctx_.cnn.dialect().likeIgnoringAccents(QStringLiteral("B.Nombre"), QStringLiteral("nombre"));
         params.insert(QStringLiteral("nombre"), likePattern(f.Texto, true));
         break;
     case TBusquedaOrdenes::FechaCreacion:

@@ -74,7 +74,8 @@ double TBusquedaProductos::PrecioConIVA(double p, double ieps, int tipoIEPS, boo
     return grabable ? (p + e) * (1 + iva / 100) : p + e;
 }
 
-QString TBusquedaProductos::filtroTrigramas(const QStringList& columnas, const QString& texto, Params& p) {
+QString TBusquedaProductos::filtroTrigramas(const QStringList& columnas, const QString& texto, Params& p,
+                                            bool sinAcentos) {
     const Dialect& d = ctx_.cnn.dialect();
     if (texto.size() < Dialect::kTrigramMinimo)
         return {};
@@ -96,8 +97,26 @@ QString TBusquedaProductos::filtroTrigramas(const QStringList& columnas, const Q
     // every candidate: count them only up to that point, in the text table itself, so the limit
     // stops the index walk early.
     const QString fts = Dialect::trigramTable(QStringLiteral("Tbl_App_Productos"));
+    // Each accented form of a trigram costs the index a look of its own, found or not: only the
+    // forms whose accented pairs of letters some product holds are asked for.
+    std::optional<QSet<QString>> pares;
+    if (sinAcentos)
+        pares = paresConAcento(texto, columnas);
+    const auto tenido = [&pares](const QString& trigrama) {
+        for (int k = 0; k + 1 < trigrama.size(); ++k) {
+            const QString par = trigrama.mid(k, 2);
+            if (Dialect::foldedText(par) != par && busquedaEsAscii(Dialect::foldedText(par)) &&
+                !pares->contains(par.toLower()))
+                return false;
+        }
+        return true;
+    };
     for (const QString& parte : partes) {
-        const QString consulta = Dialect::trigramQuery(columnas, parte);
+        const QString consulta = !sinAcentos ? Dialect::trigramQuery(columnas, parte)
+                                 : pares     ? Dialect::trigramQueryIgnoringAccents(columnas, parte, tenido)
+                                             : Dialect::trigramQueryIgnoringAccents(columnas, parte);
+        if (consulta.isEmpty())
+            continue;
         const int candidatos =
             scalar(ctx_.cnn,
                    "SELECT COUNT(*) FROM (SELECT rowid FROM " + fts + " WHERE " + fts +
@@ -110,6 +129,53 @@ QString TBusquedaProductos::filtroTrigramas(const QStringList& columnas, const Q
         }
     }
     return {};
+}
+
+std::optional<QSet<QString>> TBusquedaProductos::paresConAcento(const QString& texto,
+                                                                const QStringList& columnas) {
+    // The pairs are asked for as each engine's lower() keeps them: ASCII lowered, an accented
+    // letter in either case.
+    const QString llano = Dialect::foldedText(texto);
+    QStringList formas;
+    for (qsizetype k = 0; k + 1 < llano.size(); ++k) {
+        const QString par = llano.mid(k, 2);
+        if (!busquedaEsAscii(par))
+            continue;
+        for (const QString& forma : Dialect::accentVariants(par.toLower(), true))
+            if (forma != par.toLower() && !formas.contains(forma))
+                formas << forma;
+    }
+    QSet<QString> pares;
+    if (formas.isEmpty())
+        return pares;
+    // Past this many the statement costs more than the looks it spares.
+    if (formas.size() > kParesMaximos)
+        return std::nullopt;
+    Params p;
+    QStringList nombres, enColumnas;
+    for (const QString& forma : formas) {
+        const QString n = QStringLiteral("par%1").arg(p.size());
+        nombres << ':' + n;
+        p.insert(n, forma);
+    }
+    for (const QString& c : columnas) {
+        const QString n = QStringLiteral("par%1").arg(p.size());
+        enColumnas << ':' + n;
+        p.insert(n, c);
+    }
+    for (const QVariantList& r : rowValues(
+             ctx_.cnn,
+             "SELECT DISTINCT Texto FROM " + schema::shortTextTable(QStringLiteral("Tbl_App_Productos")) +
+                 " WHERE Texto IN (" + nombres.join(QStringLiteral(", ")) + ", '') AND Columna IN (" +
+                 enColumnas.join(QStringLiteral(", ")) + ')',
+             p)) {
+        const QString par = r.at(0).toString();
+        // A name longer than the pieces are kept for may hold any pair past them.
+        if (par.isEmpty())
+            return std::nullopt;
+        pares.insert(par.toLower());
+    }
+    return pares;
 }
 
 bool TBusquedaProductos::pocosCandidatos(const QString& comparacion, const QString& patron) {
@@ -131,7 +197,7 @@ QString TBusquedaProductos::cola(const QString& texto) {
 
 bool TBusquedaProductos::porPiezas(const QString& texto) {
     // The table keeps the pieces of one and two characters, lowered as each engine's lower()
-    // does, which agrees with the searches' folding for plain ASCII texts alone.
+    // does, which agrees with the searches' case folding for plain ASCII texts alone.
     return !texto.isEmpty() && texto.size() < Dialect::kTrigramMinimo && busquedaEsAscii(texto);
 }
 
@@ -154,16 +220,23 @@ QStringList TBusquedaProductos::columnasPosibles(const QString& texto, const QSt
 
 void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
     const Dialect& d = ctx_.cnn.dialect();
+    // Names are typed without their accents as often as with them: the text and the names are
+    // compared with their accents folded. A folded text without a letter an accent folds to finds
+    // the same names in the plain column, which the usual indexes serve and no folding slows.
+    const QString texto = Dialect::foldedText(c.Nombre);
+    const bool plegar = Dialect::accentsMatter(texto);
+    auto plegada = [&d](const QString& columna, bool siPlegar) -> QString {
+        return siPlegar ? d.foldAccents(columna) : columna;
+    };
     // A text with no letter that has another case (digits, signs) matches alike either way, and
     // PostgreSQL's ILIKE lowers every name it looks at.
-    const QString op = sinMayusculas(c.Nombre) ? QStringLiteral("LIKE") : d.ilike();
-    Params p{{QStringLiteral("nombre"), likePattern(c.Nombre, true)}};
-    const QString filtro = filtroTrigramas({QStringLiteral("Nombre")}, c.Nombre, p);
+    const QString op = sinMayusculas(texto) ? QStringLiteral("LIKE") : d.ilike();
+    Params p{{QStringLiteral("nombre"), likePattern(texto, true)}};
+    const QString filtro = filtroTrigramas({QStringLiteral("Nombre")}, texto, p, true);
     // Where the text index cannot serve the text (shorter than its trigrams, or held by so many
     // products that SQLite's index would hand back most of the table) a page looks at a bounded
     // window of the name order. PostgreSQL's ILIKE takes its index by itself for longer texts.
-    const bool sinIndice =
-        c.Nombre.size() < Dialect::kTrigramMinimo || (filtro.isEmpty() && !d.trigramInLike());
+    const bool sinIndice = texto.size() < Dialect::kTrigramMinimo || (filtro.isEmpty() && !d.trigramInLike());
     // In a window the texts go over expressions no text index holds: a server planning the
     // statement once for any value would otherwise read a short text's trigram lists, which hold
     // nearly every product, instead of the window's range.
@@ -174,41 +247,53 @@ void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
     QStringList cond;
     QString nombre;
     if (sinIndice) {
-        nombre = "COALESCE(K.Nombre, '') " + op + " :nombre ESCAPE '\\'";
+        nombre =
+            plegada(QStringLiteral("COALESCE(K.Nombre, '')"), plegar) + ' ' + op + " :nombre ESCAPE '\\'";
         // A short text no name holds ends the search before any walk of the names: the table of
         // short pieces is asked once by the statement that finds the first window, in its round trip.
-        if (porPiezas(c.Nombre)) {
+        // It keeps the pieces as each engine lowers them, accents and all: every accented form of
+        // the text is asked for.
+        if (porPiezas(texto)) {
+            QStringList piezas;
+            for (const QString& pieza : Dialect::accentVariants(texto.toLower(), true)) {
+                const QString nombrePieza = QStringLiteral("corto%1").arg(piezas.size());
+                piezas << ':' + nombrePieza;
+                p.insert(nombrePieza, pieza);
+            }
             nombre.prepend("EXISTS (SELECT 1 FROM " +
-                           schema::shortTextTable(QStringLiteral("Tbl_App_Productos")) +
-                           " WHERE Texto IN (lower(:corto), '') AND Columna = 'Nombre') AND ");
-            p.insert(QStringLiteral("corto"), c.Nombre);
+                           schema::shortTextTable(QStringLiteral("Tbl_App_Productos")) + " WHERE Texto IN (" +
+                           piezas.join(QStringLiteral(", ")) + ", '') AND Columna = 'Nombre') AND ");
         }
-    } else if (d.trigramInLike() && c.Nombre.size() > kCola + 2) {
+    } else if (d.trigramInLike() && texto.size() > kCola + 2) {
         // PostgreSQL's index intersects every trigram of the text, and a long text shares its first
         // words with much of the catalogue: when few names hold its last characters, the ones typed
         // to narrow the list, the index is asked for those alone and the whole text is compared over
         // an expression no index holds.
         // Without the blanks it starts with: a word's first letters are a trigram of their own, one
         // that a digit or a letter begins many words with.
-        QString fin = cola(c.Nombre);
+        QString fin = cola(texto);
         while (!fin.isEmpty() && fin.front().isSpace())
             fin.remove(0, 1);
         const QString patronCola = likePattern(fin, true);
-        if (fin.size() >= Dialect::kTrigramMinimo && pocosCandidatos("Nombre " + op, patronCola)) {
+        const bool plegarCola = Dialect::accentsMatter(fin);
+        if (fin.size() >= Dialect::kTrigramMinimo &&
+            pocosCandidatos(plegada(QStringLiteral("Nombre"), plegarCola) + ' ' + op, patronCola)) {
             p.insert(QStringLiteral("cola"), patronCola);
-            cond << "A.Nombre " + op + " :cola ESCAPE '\\'"
-                 << "COALESCE(A.Nombre, '') " + op + " :nombre ESCAPE '\\'";
+            cond << plegada(QStringLiteral("A.Nombre"), plegarCola) + ' ' + op + " :cola ESCAPE '\\'"
+                 << plegada(QStringLiteral("COALESCE(A.Nombre, '')"), plegar) + ' ' + op +
+                        " :nombre ESCAPE '\\'";
         }
     }
     if (!sinIndice && cond.isEmpty())
-        cond << "A.Nombre " + op + " :nombre ESCAPE '\\'";
+        cond << plegada(QStringLiteral("A.Nombre"), plegar) + ' ' + op + " :nombre ESCAPE '\\'";
     if (!filtro.isEmpty())
         cond.prepend(filtro);
-    if (!c.Descripcion.trimmed().isEmpty()) {
-        cond << columna("Descripcion") + ' ' +
-                    (sinMayusculas(c.Descripcion) ? QStringLiteral("LIKE") : d.ilike()) +
+    const QString descripcion = Dialect::foldedText(c.Descripcion);
+    if (!descripcion.trimmed().isEmpty()) {
+        cond << plegada(columna("Descripcion"), Dialect::accentsMatter(descripcion)) + ' ' +
+                    (sinMayusculas(descripcion) ? QStringLiteral("LIKE") : d.ilike()) +
                     " :descripcion ESCAPE '\\'";
-        p.insert(QStringLiteral("descripcion"), likePattern(c.Descripcion, true));
+        p.insert(QStringLiteral("descripcion"), likePattern(descripcion, true));
     }
     if (c.Familia != 0) {
         cond << QStringLiteral("A.Familia = :familia");
@@ -428,9 +513,9 @@ QList<QSqlRecord> TBusquedaProductos::leerPagina() {
     // last match (or with none at all) the search ends here.
     if (acotada_) {
         Params busca = cursor;
-        for (const QString& k : {QStringLiteral("nombre"), QStringLiteral("corto")})
-            if (params_.contains(k))
-                busca.insert(k, params_.value(k));
+        for (auto it = params_.cbegin(); it != params_.cend(); ++it)
+            if (it.key() == QLatin1String("nombre") || it.key().startsWith(QLatin1String("corto")))
+                busca.insert(it.key(), it.value());
         const std::optional<QSqlRecord> siguiente =
             first(ctx_.cnn,
                   "SELECT K.Nombre, K.Id FROM Tbl_App_Productos K WHERE K.Nombre IS NOT NULL" +

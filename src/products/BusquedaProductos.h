@@ -3,6 +3,7 @@
 #include "platform/db/Sql.h"
 
 #include <QAbstractTableModel>
+#include <QSet>
 #include <QSqlRecord>
 #include <QStringList>
 #include <functional>
@@ -13,8 +14,8 @@ class TContexto;
 
 // What the product picker searches for.
 struct TCriterioBusqueda {
-    QString Nombre;      // anywhere in the name
-    QString Descripcion; // anywhere in the extra information (ignored when blank)
+    QString Nombre;      // anywhere in the name, regardless of case and accents
+    QString Descripcion; // anywhere in the extra information, likewise (ignored when blank)
     int Familia = 0;     // 0: every family
     bool SoloActivos = false;
     // Stock shown from this warehouse instead of the main one.
@@ -40,7 +41,7 @@ public:
     void setIVA(double iva) { iva_ = iva; }
     // Products looked at per page of a name search without the text index (tests make it small).
     void setVentana(int productos) { ventana_ = productos; }
-    // The name search; typed texts are bound and match literally.
+    // The name search; typed texts are bound and match literally, but for case and accents.
     void BuscarPorNombre(const TCriterioBusqueda& c);
     // The code search: barcode first when `barrasPrioritario`, then the extra barcodes, then the
     // Id and the codes. True when something was found.
@@ -70,10 +71,17 @@ private:
     static constexpr int kCandidatosMaximo = 1000;
     // The characters of a long text the index is asked for first.
     static constexpr int kCola = 6;
-    // The trigram index's condition for `texto` typed anywhere in `columnas`, its value added to
-    // `p`; empty when the index cannot help (a short text, a common one, or an engine whose LIKE
-    // uses it alone).
-    QString filtroTrigramas(const QStringList& columnas, const QString& texto, platform::db::Params& p);
+    // The most accented forms of a text's pairs of letters looked for in the table of short pieces.
+    static constexpr int kParesMaximos = 120;
+    // The trigram index's condition for `texto` typed anywhere in `columnas` (with or without its
+    // accents when `sinAcentos`), its value added to `p`; empty when the index cannot help (a
+    // short text, a common one, or an engine whose LIKE uses it alone).
+    QString filtroTrigramas(const QStringList& columnas, const QString& texto, platform::db::Params& p,
+                            bool sinAcentos = false);
+    // The accented pairs of letters (lowered: "tó") that some product holds in one of `columnas`
+    // among the accented forms of the pairs of `texto`; nullopt when the table of short pieces
+    // cannot tell or the forms are too many to ask for.
+    std::optional<QSet<QString>> paresConAcento(const QString& texto, const QStringList& columnas);
     // Whether fewer than kCandidatosMaximo products meet `comparacion` (a column and its LIKE
     // operator) with `patron`, on an engine whose LIKE uses the trigram index by itself.
     bool pocosCandidatos(const QString& comparacion, const QString& patron);

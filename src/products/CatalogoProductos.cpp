@@ -258,7 +258,8 @@ bool TCatalogoProductos::AbrirListado(KeysetModel& modelo, const TFiltroListado&
         break;
     }
     case Tipo::Nombre:
-        q.where = "A.Nombre " + ctx_.cnn.dialect().ilike() + " :patron ESCAPE '\\'";
+        q.where =
+            ctx_.cnn.dialect().likeIgnoringAccents(QStringLiteral("A.Nombre"), QStringLiteral("patron"));
         q.params = {{QStringLiteral("patron"), likePattern(filtro.texto, true)}};
         q.order = porNombre;
         break;

@@ -86,8 +86,9 @@ void TCatalogoRapido::Buscar(const QString& codigo, const QString& nombre) {
         return;
     }
     if (!nombre.isEmpty()) {
-        consultar("A.Nombre " + ctx_.cnn.dialect().ilike() + " :nombre ESCAPE '\\'",
-                  {{QStringLiteral("nombre"), likePattern(nombre, true)}}, C_Nombre);
+        consultar(
+            ctx_.cnn.dialect().likeIgnoringAccents(QStringLiteral("A.Nombre"), QStringLiteral("nombre")),
+            {{QStringLiteral("nombre"), likePattern(nombre, true)}}, C_Nombre);
         return;
     }
     consultar({}, {}, C_Nombre);

@@ -78,10 +78,11 @@ void TVendedores::CargarCatalogo(TContexto& ctx, TModeloFilas& modelo) {
 void TVendedores::Buscar(TContexto& ctx, const QString& texto, TModeloFilas& modelo) {
     Connection& cnn = ctx.cnn;
     modelo.Cargar([&] {
-        return platform::db::rows(cnn,
-                                  QStringLiteral("SELECT * FROM Tbl_App_Vendedores WHERE Nombre ") +
-                                      cnn.dialect().ilike() +
-                                      QStringLiteral(" :nombre ESCAPE '\\' ORDER BY Nombre, Id"),
-                                  {{QStringLiteral("nombre"), likePattern(texto, true)}});
+        return platform::db::rows(
+            cnn,
+            "SELECT * FROM Tbl_App_Vendedores WHERE " +
+                cnn.dialect().likeIgnoringAccents(QStringLiteral("Nombre"), QStringLiteral("nombre")) +
+                " ORDER BY Nombre, Id",
+            {{QStringLiteral("nombre"), likePattern(texto, true)}});
     });
 }

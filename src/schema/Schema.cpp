@@ -124,7 +124,9 @@ QString indexName(const QString& prefix, const QString& table, const QStringList
 
 // The trigram index of a table's searched columns. SQLite: a full-text table over the table's rows
 // (its integer key as rowid) that triggers keep in step, filled once when an older file gets it.
-// PostgreSQL: one pg_trgm index per column.
+// PostgreSQL: one pg_trgm index per column, and for a foldSearch column one more over the text
+// foldAccents gives, which a search comparing that same expression uses. SQLite's full-text table
+// keeps the accents, and is asked for each accented form of the text's trigrams instead.
 QStringList searchStatements(const Table& t, const platform::db::Dialect& dialect) {
     QStringList out;
     if (dialect.trigramInLike()) {
@@ -132,6 +134,10 @@ QStringList searchStatements(const Table& t, const platform::db::Dialect& dialec
         for (const QString& c : t.search)
             out << "CREATE INDEX IF NOT EXISTS " + indexName(QStringLiteral("tx"), t.name, {c}) + " ON " +
                        t.name + " USING gin (" + c + " gin_trgm_ops)";
+        for (const QString& c : t.foldSearch)
+            out << "CREATE INDEX IF NOT EXISTS " +
+                       indexName(QStringLiteral("tx"), t.name, {c, QStringLiteral("folded")}) + " ON " +
+                       t.name + " USING gin ((" + dialect.foldAccents(c) + ") gin_trgm_ops)";
         return out;
     }
     QString key;
@@ -384,6 +390,8 @@ QList<Table> parseTables(const QString& source) {
             t.foldIndexes << columnList(body.mid(10));
         } else if (body.startsWith(QLatin1String("search "))) {
             t.search << columnList(body.mid(7));
+        } else if (body.startsWith(QLatin1String("foldsearch "))) {
+            t.foldSearch << columnList(body.mid(11));
         } else if (body.startsWith(QLatin1String("shorttext "))) {
             t.shortTexts << columnList(body.mid(10));
         } else if (body.startsWith(QLatin1String("fillfactor "))) {
@@ -411,6 +419,10 @@ QList<Table> parseTables(const QString& source) {
                 if (!t.column(c))
                     throw std::runtime_error(
                         QStringLiteral("schema: index on unknown column %1.%2").arg(t.name, c).toStdString());
+        for (const QString& c : t.foldSearch)
+            if (!t.search.contains(c))
+                throw std::runtime_error(
+                    QStringLiteral("schema: %1.%2 is not a search column").arg(t.name, c).toStdString());
     }
     if (inView)
         throw std::runtime_error("schema: a view without its end line");

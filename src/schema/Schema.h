@@ -32,6 +32,7 @@ struct Table {
     QList<QStringList> indexes;
     QStringList foldIndexes; // case-insensitive equality on one column
     QStringList search;      // columns searched anywhere in their text, through a trigram index
+    QStringList foldSearch;  // search columns searched regardless of accents too (see searchStatements)
     QStringList shortTexts;  // columns whose one- and two-character pieces are kept (see shortTextTable)
     int fillFactor = 0;      // PostgreSQL's percent of each page filled by inserts; 0 leaves its default
     int vacuumInserts = 0;   // rows PostgreSQL inserts before its vacuum visits them; 0 leaves its default

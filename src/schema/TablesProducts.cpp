@@ -102,6 +102,7 @@ table Tbl_App_Productos main
   foldindex CodigoDeBarras
   foldindex CodigoProveedor
   search Nombre, Descripcion, CodigoDeBarras, CodigoProveedor, CodigoOriginal, CodigoParte
+  foldsearch Nombre               -- names are typed without their accents as often as with them
   shorttext Nombre, CodigoDeBarras, CodigoProveedor, CodigoOriginal, CodigoParte
   -- Half of each page kept free: a purchase or a sale rewriting the prices, cost or stock of every
   -- row of a page keeps each new version on its page, without an entry in each of the fourteen

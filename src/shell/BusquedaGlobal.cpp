@@ -25,28 +25,26 @@ QString NombreCategoria(TCategoriaBusqueda categoria) {
 
 void Buscar(Connection& cnn, TCategoriaBusqueda categoria, const QString& texto,
             const std::function<bool(const TEncontrado&)>& fila) {
-    const QString como = ' ' + cnn.dialect().ilike() + ' ';
+    const Dialect& d = cnn.dialect();
     // The typed text is bound as a pattern that holds it literally: a "%" or an apostrophe is
-    // searched for, not obeyed.
+    // searched for, not obeyed. Names are typed without their accents as often as with them.
     Params p{{QStringLiteral("patron"), likePattern(texto, true)}};
+    const QString nombre = d.likeIgnoringAccents(QStringLiteral("Nombre"), QStringLiteral("patron"));
     QString sql;
     switch (categoria) {
     case TCategoriaBusqueda::Funciones:
-        sql = "SELECT Id, Nombre, Seccion FROM Tbl_App_Funciones WHERE Nombre" + como +
-              ":patron ESCAPE '\\' OR tags" + como + ":patron2 ESCAPE '\\' ORDER BY Id";
+        sql = "SELECT Id, Nombre, Seccion FROM Tbl_App_Funciones WHERE " + nombre + " OR " +
+              d.likeIgnoringAccents(QStringLiteral("tags"), QStringLiteral("patron2")) + " ORDER BY Id";
         p.insert(QStringLiteral("patron2"), likePattern(texto, true));
         break;
     case TCategoriaBusqueda::Clientes:
-        sql = "SELECT Id, Nombre FROM Tbl_App_Clientes WHERE Nombre" + como +
-              ":patron ESCAPE '\\' ORDER BY Nombre, Id";
+        sql = "SELECT Id, Nombre FROM Tbl_App_Clientes WHERE " + nombre + " ORDER BY Nombre, Id";
         break;
     case TCategoriaBusqueda::Notas:
-        sql = "SELECT Id, Saldo, Nombre FROM Tbl_App_Kardex WHERE Nombre" + como +
-              ":patron ESCAPE '\\' ORDER BY Saldo DESC, Id";
+        sql = "SELECT Id, Saldo, Nombre FROM Tbl_App_Kardex WHERE " + nombre + " ORDER BY Saldo DESC, Id";
         break;
     case TCategoriaBusqueda::Productos:
-        sql = "SELECT Id, Nombre FROM Tbl_App_Productos WHERE Nombre" + como +
-              ":patron ESCAPE '\\' ORDER BY Nombre, Id";
+        sql = "SELECT Id, Nombre FROM Tbl_App_Productos WHERE " + nombre + " ORDER BY Nombre, Id";
         break;
     }
     QSqlQuery q = exec(cnn, sql, p);

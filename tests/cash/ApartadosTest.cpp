@@ -551,6 +551,40 @@ TEST_P(Apartados, TheListRowsLinesAndCustomer) {
     EXPECT_EQ(ap->Cliente(0)->Id, 0);
 }
 
+// The layaways and their payments found by customer or seller name: the name typed with or without
+// its accents, in either case, and a pattern character searched for as typed.
+TEST_P(Apartados, ListsFindNamesIgnoringAccentsAndCase) {
+    sql(QStringLiteral("INSERT INTO Tbl_App_Vendedores (Id, Nombre) VALUES (3, 'JOSÉ Ñúñez 5%')"));
+    sql(QStringLiteral("UPDATE Tbl_App_SaldosApartados SET Vendedor = 3"));
+    insertar(QStringLiteral("Tbl_App_SaldosPagosApartados"),
+             {{QStringLiteral("Id"), 40},
+              {QStringLiteral("Apartado"), kApartado},
+              {QStringLiteral("Cliente"), 7},
+              {QStringLiteral("Total"), 10.0},
+              {QStringLiteral("Fecha"), QDateTime(QDate(2025, 3, 1), QTime(10, 0))},
+              {QStringLiteral("Cancelado"), false}});
+    const struct {
+        TFiltroApartados filtro;
+        const char* texto;
+        bool halla;
+    } casos[] = {
+        {TFiltroApartados::Cliente, "juana perez", true}, {TFiltroApartados::Cliente, "PÉREZ", true},
+        {TFiltroApartados::Cliente, "pérez", true},       {TFiltroApartados::Cliente, "perex", false},
+        {TFiltroApartados::Cliente, "_uana", false},      {TFiltroApartados::Vendedor, "jose nunez", true},
+        {TFiltroApartados::Vendedor, "ÑUÑEZ", true},      {TFiltroApartados::Vendedor, "josé", true},
+        {TFiltroApartados::Vendedor, "z 5%", true},       {TFiltroApartados::Vendedor, "z 50", false},
+    };
+    for (const auto& c : casos) {
+        const QString texto = QString::fromUtf8(c.texto);
+        SCOPED_TRACE(c.texto);
+        EXPECT_EQ(ap->Lista(c.filtro, texto, true).size(), c.halla ? 1 : 0);
+        // The payments are looked for by customer alone.
+        if (c.filtro == TFiltroApartados::Cliente) {
+            EXPECT_EQ(ap->ListaPagos(c.filtro, texto).size(), c.halla ? 1 : 0);
+        }
+    }
+}
+
 // The exchanges' history, newest first, each with its lines; the last one recorded is the one
 // the template designer previews.
 TEST_P(Cambios, HistoryNewestFirstWithItsLines) {

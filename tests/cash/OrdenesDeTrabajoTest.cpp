@@ -372,6 +372,7 @@ TEST_P(OrdenesTrabajo, TheSearchListsByEachKindWithEveryValueBound) {
         {"número que no existe", filtro(B::Numero, QStringLiteral("99")), {}},
         {"número con texto", filtro(B::Numero, QStringLiteral("2 OR 1=1")), {}},
         {"cliente sin mayúsculas", filtro(B::Cliente, QStringLiteral("juana")), {"1", "4"}},
+        {"cliente sin acentos", filtro(B::Cliente, QStringLiteral("JUANA PEREZ")), {"1", "4"}},
         {"cliente con comodines", filtro(B::Cliente, QStringLiteral("50%_")), {"2"}},
         {"cliente por porcentaje", filtro(B::Cliente, QStringLiteral("%")), {"2"}},
         {"cliente con comilla", filtro(B::Cliente, QStringLiteral("' OR ''='")), {}},

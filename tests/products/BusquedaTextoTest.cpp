@@ -63,21 +63,90 @@ protected:
     }
 };
 
-TEST_P(BusquedaTexto, NamesMatchLiterallyIgnoringCaseButNotAccents) {
+TEST_P(BusquedaTexto, NamesMatchLiterallyIgnoringCaseAndAccents) {
+    alta(30, {{QStringLiteral("Nombre"), QStringLiteral("María Luisa galletas")}});
+    alta(31, {{QStringLiteral("Nombre"), QStringLiteral("MARÍA bolillo")}});
+    alta(32, {{QStringLiteral("Nombre"), QStringLiteral("Maria sin tilde")}});
+    alta(33, {{QStringLiteral("Nombre"), QStringLiteral("LIMÓN persa")}});
+    alta(34, {{QStringLiteral("Nombre"), QStringLiteral("limon agrio")}});
+    alta(35, {{QStringLiteral("Nombre"), QStringLiteral("Mañanitas pan")}});
+    alta(36, {{QStringLiteral("Nombre"), QStringLiteral("Té 100% limón")}});
+    alta(37, {{QStringLiteral("Nombre"), QStringLiteral("Tuerca 3/8 x 1_2")}});
+    // Its accented letter in capitals only, as no other name holds it.
+    alta(38, {{QStringLiteral("Nombre"), QStringLiteral("ATÚN en agua")}});
     const std::pair<const char*, QList<qint64>> casos[] = {
-        {"JALAPEÑO", {1, 2}}, {"jalapeno", {3}},   {"lapeñ", {1, 2}},
-        {"ÑAME", {11}},       {"ñame bl", {11}},   {"D'Gari", {4}},
-        {"d'g", {4}},         {"'", {4}},          {"50%", {5}},
-        {"0%_", {12}},        {"e_d", {7}},        {"e d", {8}},
-        {"1/2\"", {9}},       {"\"", {9}},         {"near(x)", {10}},
-        {"* or", {10}},       {"AÑO NUEVO", {12}}, {"ñ", {1, 2, 11, 12}},
-        {"%", {5, 12}},       {"_", {7, 12}},      {"Ja", {1, 2, 3, 5, 6}},
-        {"tornillo", {}},     {"jabon", {}},       {"JABÓN", {5, 6}}};
+        {"JALAPEÑO", {1, 2, 3}},
+        {"jalapeno", {1, 2, 3}},
+        {"lapeñ", {1, 2, 3}},
+        {"ÑAME", {11}},
+        {"ñame bl", {11}},
+        {"D'Gari", {4}},
+        {"d'g", {4}},
+        {"'", {4}},
+        {"50%", {5}},
+        {"0%_", {12}},
+        {"e_d", {7}},
+        {"e d", {8}},
+        {"1/2\"", {9}},
+        {"\"", {9}},
+        {"near(x)", {10}},
+        {"* or", {10}},
+        {"AÑO NUEVO", {12}},
+        {"ñ", {1, 2, 3, 5, 6, 10, 11, 12, 32, 33, 34, 35, 36, 38}},
+        {"%", {5, 12, 36}},
+        {"_", {7, 12, 37}},
+        {"Ja", {1, 2, 3, 5, 6}},
+        {"tornillo", {}},
+        {"jabon", {5, 6}},
+        {"JABÓN", {5, 6}},
+        {"maria", {30, 31, 32}},
+        {"María", {30, 31, 32}},
+        {"MARÍA", {30, 31, 32}},
+        {"maría", {30, 31, 32}},
+        {"ma", {30, 31, 32, 35}},
+        {"mañ", {35}},
+        {"ño", {1, 2, 3, 12}},
+        {"limon", {33, 34, 36}},
+        {"LIMÓN", {33, 34, 36}},
+        {"3/8", {37}},
+        {"atun", {38}},
+        {"tu", {9, 37, 38}},
+        {"1_2", {37}},
+        // Longer than the end the index is asked for first.
+        {"maria luisa", {30}},
+        {"MARÍA BOLILLO", {31}},
+        {"te 100% limon", {36}},
+        {"tuerca 3/8 x 1_2", {37}},
+        {"tuerca 3/8 x 1/2", {}},
+        {"limón agrio", {34}}};
     // Texts the index cannot serve walk windows of the name order: any width finds the same rows.
     for (const int ventana : {TBusquedaProductos::kVentana, 3, 1})
         for (const auto& [texto, esperado] : casos)
             EXPECT_EQ(porNombre(QString::fromUtf8(texto), ventana), esperado)
                 << texto << " ventana " << ventana;
+}
+
+// The extra information narrows the names found, regardless of its accents as well.
+TEST_P(BusquedaTexto, TheExtraInformationIgnoresAccentsToo) {
+    alta(30, {{QStringLiteral("Nombre"), QStringLiteral("Refresco")},
+              {QStringLiteral("Descripcion"), QStringLiteral("Sabor LIMÓN")}});
+    alta(31, {{QStringLiteral("Nombre"), QStringLiteral("Refresco de cola")},
+              {QStringLiteral("Descripcion"), QStringLiteral("sabor cola 3/4")}});
+    const struct {
+        const char* nombre;
+        const char* descripcion;
+        QList<qint64> esperado;
+    } casos[] = {{"", "limon", {30}},         {"refresco", "limón", {30}}, {"fresco", "SABOR", {30, 31}},
+                 {"ref", "3/4", {31}},        {"refresco", "3_4", {}},     {"", "sabór lim", {30}},
+                 {"refresco de", "limon", {}}};
+    for (const auto& c : casos) {
+        TBusquedaProductos m(*ctx);
+        TCriterioBusqueda criterio;
+        criterio.Nombre = QString::fromUtf8(c.nombre);
+        criterio.Descripcion = QString::fromUtf8(c.descripcion);
+        m.BuscarPorNombre(criterio);
+        EXPECT_EQ(ids(m), c.esperado) << c.nombre << " / " << c.descripcion;
+    }
 }
 
 TEST_P(BusquedaTexto, AShortTextIsReadInNameOrderAndAnEmptyWindowAsksForTheNext) {
@@ -133,12 +202,12 @@ TEST_P(BusquedaTexto, AShortTextIsReadInNameOrderAndAnEmptyWindowAsksForTheNext)
     c.SoloActivos = false;
     m.setVentana(1);
     m.BuscarPorNombre(c);
-    for (int n = 1; n <= 4; ++n) {
+    for (int n = 1; n <= 8; ++n) {
         ASSERT_EQ(m.rowCount(), n);
         ASSERT_TRUE(m.canFetchMore({}));
         m.fetchMore({});
     }
-    EXPECT_EQ(m.rowCount(), 4);
+    EXPECT_EQ(m.rowCount(), 8);
     EXPECT_FALSE(m.canFetchMore({}));
 }
 

@@ -96,6 +96,9 @@ TEST_P(CatalogoRapido, EveryOrderIsReadPageByPageWithEachProductOnceAndEmptyValu
     m.setPagina(2);
     m.Buscar({}, QStringLiteral("r"));
     EXPECT_EQ(todos(m), (QList<qint64>{4, 7, 9}));
+    // A name typed with an accent it lacks still finds it.
+    m.Buscar({}, QStringLiteral("PÉRA"));
+    EXPECT_EQ(todos(m), (QList<qint64>{7, 9}));
     EXPECT_FALSE(m.Ordenar(TCatalogoRapido::C_Columnas));
 }
 

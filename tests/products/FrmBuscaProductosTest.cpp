@@ -102,7 +102,8 @@ TEST_P(BuscaProductos, NameSearchIgnoresCaseOfAccentedLettersAndRunsAfterThePaus
     TFrmBuscaProductos* b = abrir(3);
     buscar(b, QStringLiteral("Jalapeño"));
     EXPECT_EQ(nombres(b),
-              (QStringList{QStringLiteral("Chile JALAPEÑO en lata"), QStringLiteral("jalapeño rojo")}));
+              (QStringList{QStringLiteral("Chile JALAPEÑO en lata"), QStringLiteral("Jalapeno sin tilde"),
+                           QStringLiteral("jalapeño rojo")}));
     buscar(b, QStringLiteral("café"));
     EXPECT_EQ(nombres(b), (QStringList{QStringLiteral("CAFÉ de olla"), QStringLiteral("Café soluble")}));
     // Each typed key restarts the pause; the list changes only when it runs out.
@@ -125,6 +126,43 @@ TEST_P(BuscaProductos, NameSearchIgnoresCaseOfAccentedLettersAndRunsAfterThePaus
     for (int i = 0; i < b->LstFamilias->count(); ++i)
         ids << b->LstFamilias->itemData(i).toLongLong();
     EXPECT_EQ(ids, (QList<qint64>{0, 3, 7}));
+    EXPECT_TRUE(dialogos.messages().isEmpty());
+}
+
+// A name typed with or without its accents, in either case, short or long, finds the same names.
+TEST_P(BuscaProductos, NamesAreFoundWithOrWithoutTheirAccents) {
+    const char* const productos[] = {"María Luisa galletas", "MARÍA bolillo", "Maria sin tilde",
+                                     "LIMÓN persa",          "limon agrio",   "Mañanitas pan",
+                                     "Té 100% limón",        "Tuerca 1_2",    "Tuerca 1/2"};
+    int id = 0;
+    for (const char* nombre : productos)
+        producto(++id, QString::fromUtf8(nombre));
+    const QStringList marias{QStringLiteral("MARÍA bolillo"), QStringLiteral("Maria sin tilde"),
+                             QStringLiteral("María Luisa galletas")};
+    const QStringList limones{QStringLiteral("LIMÓN persa"), QStringLiteral("Té 100% limón"),
+                              QStringLiteral("limon agrio")};
+    const struct {
+        const char* texto;
+        QStringList esperado;
+    } casos[] = {
+        {"maria", marias},
+        {"MARÍA", marias},
+        {"maría", marias},
+        {"ma", marias + QStringList{QStringLiteral("Mañanitas pan")}},
+        {"mañ", {QStringLiteral("Mañanitas pan")}},
+        {"limon", limones},
+        {"LIMÓN", limones},
+        {"1_2", {QStringLiteral("Tuerca 1_2")}},
+        {"%", {QStringLiteral("Té 100% limón")}},
+        {"maria luisa", {QStringLiteral("María Luisa galletas")}},
+        {"TE 100% LIMON", {QStringLiteral("Té 100% limón")}},
+        {"tuerca 1_2", {QStringLiteral("Tuerca 1_2")}},
+    };
+    TFrmBuscaProductos* b = abrir(3);
+    for (const auto& c : casos) {
+        buscar(b, QString::fromUtf8(c.texto));
+        EXPECT_EQ(nombres(b), c.esperado) << c.texto;
+    }
     EXPECT_TRUE(dialogos.messages().isEmpty());
 }
 

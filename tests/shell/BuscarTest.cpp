@@ -128,6 +128,32 @@ TEST_P(Buscar, TypingFindsEachKindAndEnterOpensIt) {
     }
 }
 
+// Names are found typed with or without their accents, in either case, in every kind of entry.
+TEST_P(Buscar, AccentsAndCaseAreIgnoredInEveryKind) {
+    const qint64 linea =
+        valor(QStringLiteral("SELECT Id FROM Tbl_App_Kardex WHERE Saldo = 345")).toLongLong();
+    const QString nota = QStringLiteral("Notas: No. %1 Nota 345->Tornillo 100% López").arg(linea);
+    const QString cliente = QStringLiteral("Clientes: Ferretería López");
+    const QString producto = QStringLiteral("Productos: Tornillo 100% López");
+    const struct {
+        QString texto;
+        QStringList esperado;
+    } casos[] = {
+        {QStringLiteral("lopez"), {cliente, nota, producto}},
+        {QStringLiteral("FERRETERIA LOPEZ"), {cliente}},
+        {QStringLiteral("tórnillo"), {nota, producto}},
+        {QStringLiteral("CATALOGO DE CLIENTES"),
+         {QStringLiteral(
+             "Funciones: Catálogo de Clientes(Ventas); Catálogo de Clientes(Reportes de Catálogos)")}},
+        {QStringLiteral("lopes"), {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto.toStdString());
+        buscar(c.texto);
+        EXPECT_EQ(resultados().join(u'\n').toStdString(), c.esperado.join(u'\n').toStdString());
+    }
+}
+
 // A result opens its module only for a user whose rights allow that module's action, as the menu
 // does: a cashier without the product or customer catalogue or the sales screen opens none of them
 // from the search, and one with them opens each.

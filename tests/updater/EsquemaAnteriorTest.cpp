@@ -309,6 +309,57 @@ TEST_P(EsquemaAnterior, ATextSearchOverOtherColumnsIsMadeAgain) {
               77);
 }
 
+// A database made before names were searched regardless of their accents gets the server's index of
+// the folded names, and a comparison of the folded names takes it (on SQLite, the text table asked
+// for every accented form of the trigrams).
+TEST_P(EsquemaAnterior, AnOlderDatabaseGetsTheIndexOfNamesWithoutAccents) {
+    const QStringList hoy = estructura(ctx->cnn);
+    const bool servidor = GetParam() == Engine::PostgreSQL;
+    if (servidor) {
+        sql(QStringLiteral("DROP INDEX tx_tbl_app_productos_nombre_folded"));
+        EXPECT_NE(estructura(ctx->cnn), hoy);
+    }
+    ActualizarEsquema(ctx->cnn, schema::Database::Main);
+    EXPECT_EQ(estructura(ctx->cnn), hoy);
+
+    Transaction t(ctx->cnn);
+    for (int id = 1; id <= 3000; ++id)
+        exec(ctx->cnn, QStringLiteral("INSERT INTO Tbl_App_Productos (Id, Nombre) VALUES (:id, :nombre)"),
+             {{QStringLiteral("id"), id},
+              {QStringLiteral("nombre"),
+               id == 1234 ? QStringLiteral("LIMÓN persa") : QStringLiteral("Producto %1").arg(id)}});
+    t.commit();
+    const Dialect& d = ctx->cnn.dialect();
+    const QString filtro =
+        d.trigramFilter(QStringLiteral("Tbl_App_Productos"), QStringLiteral("Id"), QStringLiteral("q"));
+    Params p{{QStringLiteral("p"), likePattern(QStringLiteral("limon"), true)}};
+    if (!filtro.isEmpty())
+        p.insert(QStringLiteral("q"),
+                 Dialect::trigramQueryIgnoringAccents({QStringLiteral("Nombre")}, QStringLiteral("limon")));
+    const QString consulta = "SELECT Id FROM Tbl_App_Productos WHERE " +
+                             (filtro.isEmpty() ? QString() : filtro + " AND ") +
+                             d.foldAccents(QStringLiteral("Nombre")) + ' ' + d.ilike() + " :p ESCAPE '\\'";
+    EXPECT_EQ(valor(consulta, p).toInt(), 1234);
+    QStringList plan;
+    if (servidor) {
+        // As the server's vacuum leaves it: the new rows' entries moved from the index's pending
+        // list into the index itself, and the table's statistics taken.
+        sql(QStringLiteral("VACUUM ANALYZE Tbl_App_Productos"));
+        // The server plans a bound value as it plans the same constant.
+        QString constante = consulta;
+        constante.replace(QStringLiteral(":p"), QStringLiteral("'%limon%'"));
+        for (const QVariantList& r : rowValues(ctx->cnn, "EXPLAIN " + constante))
+            plan << r.at(0).toString();
+        EXPECT_TRUE(plan.join(u'\n').contains(QStringLiteral("tx_tbl_app_productos_nombre_folded")))
+            << plan.join(u'\n').toStdString();
+    } else {
+        for (const QVariantList& r : rowValues(ctx->cnn, "EXPLAIN QUERY PLAN " + consulta, p))
+            plan << r.at(3).toString();
+        EXPECT_TRUE(plan.join(u'\n').contains(QStringLiteral("VIRTUAL TABLE INDEX")))
+            << plan.join(u'\n').toStdString();
+    }
+}
+
 // On PostgreSQL the short-text pieces of inserted products are taken once per statement: a database
 // whose trigger still takes them row by row gets today's, and a multi-row insert adds its pieces.
 TEST_P(EsquemaAnterior, TheShortTextInsertTriggerRunsOncePerStatement) {

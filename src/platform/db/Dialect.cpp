@@ -1,5 +1,7 @@
 #include "platform/db/Dialect.h"
 #include <QStringList>
+#include <iterator>
+#include <string>
 
 namespace platform::db {
 
@@ -143,6 +145,8 @@ constexpr char16_t kAcentos[] =
     u"\u00e1\u00e9\u00ed\u00f3\u00fa\u00fc\u00f1\u00c1\u00c9\u00cd\u00d3\u00da\u00dc\u00d1";
 constexpr char16_t kLlanas[] = u"aeiouunAEIOUUN";
 static_assert(sizeof kAcentos == sizeof kLlanas);
+// The lower-case letters come first in both, their capitals after.
+constexpr qsizetype kMinusculas = (std::size(kLlanas) - 1) / 2;
 } // namespace
 
 QString Dialect::foldAccents(const QString& expr) const {
@@ -150,15 +154,72 @@ QString Dialect::foldAccents(const QString& expr) const {
     const QString llanas = QString::fromUtf16(kLlanas);
     if (engine_ == Engine::PostgreSQL)
         return "translate(" + expr + ", '" + acentos + "', '" + llanas + "')";
-    // SQLite has no translate(); its replace() works on whole characters of UTF-8 text.
-    QString out = expr;
-    for (qsizetype k = 0; k < acentos.size(); ++k)
-        out = "replace(" + out + ", '" + acentos.at(k) + "', '" + llanas.at(k) + "')";
-    return out;
+    // SQLite has no translate(), and fourteen nested replace() copied every name fourteen times:
+    // the connection's own function (see installSqliteLike) copies a name without them once.
+    return "fold_accents(" + expr + ')';
 }
 
 QString Dialect::likeIgnoringAccents(const QString& expr, const QString& param) const {
     return foldAccents(expr) + ' ' + ilike() + ' ' + foldAccents(':' + param) + " ESCAPE '\\'";
+}
+
+QString Dialect::foldedText(const QString& text) {
+    QString out = text;
+    for (QChar& c : out) {
+        const qsizetype k = QStringView(kAcentos).indexOf(c);
+        if (k >= 0)
+            c = QChar(kLlanas[k]);
+    }
+    return out;
+}
+
+bool Dialect::accentsMatter(const QString& foldedText) {
+    for (const QChar c : foldedText)
+        if (QStringView(u"aeiounAEIOUN").contains(c))
+            return true;
+    return false;
+}
+
+QStringList Dialect::accentVariants(const QString& text, bool upperToo) {
+    QStringList out{QString()};
+    for (const QChar c : text) {
+        QString formas(c);
+        for (qsizetype k = 0; k < (upperToo ? 2 * kMinusculas : kMinusculas); ++k)
+            if (QChar(kLlanas[k]).toLower() == c.toLower())
+                formas += QChar(kAcentos[k]);
+        QStringList siguiente;
+        for (const QString& antes : out)
+            for (const QChar f : formas)
+                siguiente << antes + f;
+        out = siguiente;
+    }
+    return out;
+}
+
+QString Dialect::trigramQueryIgnoringAccents(const QStringList& columns, const QString& text,
+                                             const std::function<bool(const QString&)>& held) {
+    const std::u32string letras = foldedText(text).toStdU32String();
+    QStringList trigramas;
+    bool conAcentos = false;
+    for (size_t k = 0; k + kTrigramMinimo <= letras.size(); ++k) {
+        const QString trigrama = QString::fromUcs4(letras.data() + k, kTrigramMinimo);
+        QStringList formas;
+        for (QString f : accentVariants(trigrama, false))
+            if (f == trigrama || !held || held(f))
+                formas << '"' + f.replace(u'"', QStringLiteral("\"\"")) + '"';
+        conAcentos = conAcentos || formas.size() > 1;
+        const QString termino =
+            formas.size() == 1 ? formas.front() : '(' + formas.join(QStringLiteral(" OR ")) + ')';
+        if (!trigramas.contains(termino))
+            trigramas << termino;
+    }
+    if (trigramas.isEmpty())
+        return {};
+    // No accented form to ask for: the whole text as one phrase, which the index answers sooner.
+    if (!conAcentos)
+        return trigramQuery(columns, foldedText(text));
+    return '{' + columns.join(u' ') + QStringLiteral("} : (") + trigramas.join(QStringLiteral(" AND ")) +
+           u')';
 }
 
 QString Dialect::columnType(ColumnType type, int length) const {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace platform::db {
@@ -121,12 +122,32 @@ public:
     // The expression a case-insensitive equality compares and its index holds.
     QString foldCase(const QString& expr) const;
     // `expr` with Spanish's accented vowels, ü and ñ (either case) taken to their plain letters, so
-    // a search for "maria" finds "María". Plain SQL on both engines: a server may lack unaccent.
+    // a search for "maria" finds "María". A server may lack unaccent: PostgreSQL's is plain SQL,
+    // SQLite's a function of the program's connections (not for views or indexes in the file).
     QString foldAccents(const QString& expr) const;
     // A condition: `expr` holds the LIKE pattern bound to :`param` (escaped with a backslash, see
     // likePattern), regardless of case and of accents. Both sides are folded alike, so it reads
     // as many rows as the plain case-insensitive LIKE did.
     QString likeIgnoringAccents(const QString& expr, const QString& param) const;
+    // `text` folded as foldAccents folds a column, for a value bound beside a folded column.
+    static QString foldedText(const QString& text);
+    // Whether a folded text holds a letter an accented one folds to (a e i o u n, either case):
+    // without one, a row's accents cannot change what a LIKE of it finds, and the column needs no
+    // folding.
+    static bool accentsMatter(const QString& foldedText);
+    // Every text a row may hold where the folded `text` was typed: each letter an accented one
+    // folds to also stands as each of those accented letters, in lower case, and in upper case too
+    // when `upperToo`; other characters stand as they are.
+    static QStringList accentVariants(const QString& text, bool upperToo);
+    // trigramQuery for `text` regardless of accents: every trigram of the folded text, each as
+    // any of its accentVariants (the index folds case but keeps accents). It does not keep the
+    // trigrams' order, so the caller's LIKE decides as ever. Empty for a text of fewer than
+    // kTrigramMinimo characters.
+    // `held`, when given, tells whether an accented form of a trigram may be in the index at all;
+    // the index is not asked for the others, and with none left the query is trigramQuery's
+    // phrase of the folded text.
+    static QString trigramQueryIgnoringAccents(const QStringList& columns, const QString& text,
+                                               const std::function<bool(const QString&)>& held = {});
 
 private:
     explicit Dialect(Engine e) : engine_(e) {}

@@ -111,6 +111,68 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_result_int(ctx, match ? 1 : 0);
 }
 
+// Spanish's accented vowels, ü and ñ (either case) to their plain letters, as Dialect::foldAccents
+// does on PostgreSQL. Each is two bytes of UTF-8 (0xC3 and one of these) that become one ASCII
+// byte; a text without them comes back as it is, without a copy.
+void foldAccentsFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const auto* s = sqlite3_value_text(argv[0]);
+    const int n = sqlite3_value_bytes(argv[0]);
+    if (!s)
+        return sqlite3_result_error_nomem(ctx);
+    const auto llana = [](unsigned char b) -> char {
+        switch (b) {
+        case 0xA1:
+            return 'a';
+        case 0xA9:
+            return 'e';
+        case 0xAD:
+            return 'i';
+        case 0xB3:
+            return 'o';
+        case 0xBA:
+        case 0xBC:
+            return 'u';
+        case 0xB1:
+            return 'n';
+        case 0x81:
+            return 'A';
+        case 0x89:
+            return 'E';
+        case 0x8D:
+            return 'I';
+        case 0x93:
+            return 'O';
+        case 0x9A:
+        case 0x9C:
+            return 'U';
+        case 0x91:
+            return 'N';
+        default:
+            return 0;
+        }
+    };
+    int k = 0;
+    while (k + 1 < n && !(s[k] == 0xC3 && llana(s[k + 1])))
+        ++k;
+    if (k + 1 >= n)
+        return sqlite3_result_text(ctx, reinterpret_cast<const char*>(s), n, SQLITE_TRANSIENT);
+    QByteArray out(reinterpret_cast<const char*>(s), k);
+    out.reserve(n);
+    for (; k < n; ++k) {
+        if (s[k] == 0xC3 && k + 1 < n) {
+            if (const char c = llana(s[k + 1])) {
+                out += c;
+                ++k;
+                continue;
+            }
+        }
+        out += static_cast<char>(s[k]);
+    }
+    sqlite3_result_text(ctx, out.constData(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
+}
+
 } // namespace
 
 bool likeMatches(const QString& pattern, const QString& text, QChar escape) {
@@ -127,6 +189,8 @@ void installSqliteLike(QSqlDatabase& db) {
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function_v2(handle, "like", 2, flags, nullptr, likeFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(handle, "like", 3, flags, nullptr, likeFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "fold_accents", 1, flags, nullptr, foldAccentsFunction, nullptr,
+                               nullptr, nullptr);
 }
 
 } // namespace platform::db

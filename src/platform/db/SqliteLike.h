@@ -10,7 +10,8 @@ namespace platform::db {
 bool likeMatches(const QString& pattern, const QString& text, QChar escape = QChar());
 
 // Replaces SQLite's LIKE on an open connection with likeMatches, so LIKE ignores the case of
-// accented letters as PostgreSQL's ILIKE does, not only of A to Z.
+// accented letters as PostgreSQL's ILIKE does, not only of A to Z; and adds fold_accents(text),
+// Dialect::foldAccents on SQLite.
 void installSqliteLike(QSqlDatabase& db);
 
 } // namespace platform::db

@@ -565,6 +565,8 @@ CREATE INDEX IF NOT EXISTS tx_tbl_app_productos_codigooriginal ON Tbl_App_Produc
 
 CREATE INDEX IF NOT EXISTS tx_tbl_app_productos_codigoparte ON Tbl_App_Productos USING gin (CodigoParte gin_trgm_ops);
 
+CREATE INDEX IF NOT EXISTS tx_tbl_app_productos_nombre_folded ON Tbl_App_Productos USING gin ((translate(Nombre, 'áéíóúüñÁÉÍÓÚÜÑ', 'aeiouunAEIOUUN')) gin_trgm_ops);
+
 CREATE TABLE IF NOT EXISTS Tbl_App_Productos_Cortos (
   Texto VARCHAR(8) NOT NULL,
   Columna VARCHAR(40) NOT NULL,
