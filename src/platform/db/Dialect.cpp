@@ -1,4 +1,5 @@
 #include "platform/db/Dialect.h"
+#include "platform/db/SqliteLibrary.h"
 #include <QStringList>
 #include <iterator>
 #include <string>
@@ -156,7 +157,14 @@ QString Dialect::foldAccents(const QString& expr) const {
         return "translate(" + expr + ", '" + acentos + "', '" + llanas + "')";
     // SQLite has no translate(), and fourteen nested replace() copied every name fourteen times:
     // the connection's own function (see installSqliteLike) copies a name without them once.
-    return "fold_accents(" + expr + ')';
+    if (driverHandleUsable())
+        return "fold_accents(" + expr + ')';
+    // A driver running another SQLite gets no function of ours: its replace() works on whole
+    // characters of UTF-8 text too.
+    QString out = expr;
+    for (qsizetype k = 0; k < acentos.size(); ++k)
+        out = "replace(" + out + ", '" + acentos.at(k) + "', '" + llanas.at(k) + "')";
+    return out;
 }
 
 QString Dialect::likeIgnoringAccents(const QString& expr, const QString& param) const {

@@ -123,7 +123,8 @@ public:
     QString foldCase(const QString& expr) const;
     // `expr` with Spanish's accented vowels, ü and ñ (either case) taken to their plain letters, so
     // a search for "maria" finds "María". A server may lack unaccent: PostgreSQL's is plain SQL,
-    // SQLite's a function of the program's connections (not for views or indexes in the file).
+    // SQLite's a function of the program's connections (not for views or indexes in the file), or
+    // plain replace() calls where the driver runs another SQLite.
     QString foldAccents(const QString& expr) const;
     // A condition: `expr` holds the LIKE pattern bound to :`param` (escaped with a backslash, see
     // likePattern), regardless of case and of accents. Both sides are folded alike, so it reads
