@@ -18,7 +18,7 @@ const char* const kRefaccionesSelect =
 const int kRefaccionesPalabras = 9;
 
 QString refaccionesContiene(Connection& cnn, const QString& columna, const QString& parametro) {
-    return columna + ' ' + cnn.dialect().ilike() + " :" + parametro + " ESCAPE '\\'";
+    return cnn.dialect().likeIgnoringAccents(columna, parametro);
 }
 
 // A colour kept as the old colour number: blue in the high byte, red in the low one.

@@ -105,8 +105,8 @@ QList<TClaveSAT> TClavesSAT::Claves(const TFiltroClavesSAT& filtro) {
                   QStringLiteral(") FROM Tbl_SAT_Clasif_ClavesProductosYServicios WHERE ") +
                   condicionesNivel(filtro, 2, p) + ')';
     if (!filtro.Nombre.isEmpty()) {
-        sql += QStringLiteral(" AND Descripcion ") + ctx_.CnnAne.dialect().ilike() +
-               QStringLiteral(" :nombre ESCAPE '\\'");
+        sql += QStringLiteral(" AND ") + ctx_.CnnAne.dialect().likeIgnoringAccents(
+                                             QStringLiteral("Descripcion"), QStringLiteral("nombre"));
         p.insert(QStringLiteral("nombre"), likePattern(filtro.Nombre, true));
     }
     if (filtro.Division.isEmpty() && filtro.Grupo.isEmpty() && filtro.Clase.isEmpty()) {

@@ -114,9 +114,10 @@ QString TMateriales::ConsultaCategorias() {
 }
 
 TConsultaMateriales TMateriales::Buscar(Connection& cnn, const QString& nombre, qint64 categoria) {
-    TConsultaMateriales c{QString::fromLatin1(kMaterialesBusqueda) + "A.Nombre " + cnn.dialect().ilike() +
-                              " :nombre ESCAPE '\\'",
-                          {{QStringLiteral("nombre"), likePattern(nombre, true)}}};
+    TConsultaMateriales c{
+        QString::fromLatin1(kMaterialesBusqueda) +
+            cnn.dialect().likeIgnoringAccents(QStringLiteral("A.Nombre"), QStringLiteral("nombre")),
+        {{QStringLiteral("nombre"), likePattern(nombre, true)}}};
     if (categoria != 0) {
         c.sql += QStringLiteral(" AND A.Categoria = :categoria");
         c.params.insert(QStringLiteral("categoria"), categoria);

@@ -126,6 +126,7 @@ TEST_P(BusquedaRefacciones, TheFilterSearchTakesModelEngineYearFamilyAndDescript
         {"family", {{}, {}, {}, 7, {}}, {"11/Silverado"}},
         {"family --", {{}, {}, {}, 0, {}}, {}},
         {"description", {{}, {}, {}, {}, QStringLiteral("CERÁMICA")}, {"12/Silverado"}},
+        {"description without its accent", {{}, {}, {}, {}, QStringLiteral("ceramica")}, {"12/Silverado"}},
         {"literal %", {{}, {}, {}, {}, QStringLiteral("5%")}, {}},
     };
     for (const auto& c : casos) {
@@ -147,6 +148,7 @@ TEST_P(BusquedaRefacciones, EveryWordMustBeInTheRowInAnyOrder) {
         {"filtro aire silverado 2010 v6 de chevrolet motor gonher zzz",
          {"10/Silverado"}}, // the tenth is ignored
         {"filtro zzz", {}},
+        {"balata ceramica", {"12/Silverado"}},
         {"o'reilly", {}},
     };
     for (const auto& c : casos) {

@@ -386,8 +386,9 @@ TEST_P(Companeros, TheUnitSearchListsByNameAndChoosingHandsTheUnitBack) {
     exec(p->CnnAne, QStringLiteral("DELETE FROM Tbl_SAT_Unidades WHERE Id > 7"));
     for (const auto& [id, clave, nombre] :
          {std::tuple{90, "KWH", "Kilowatt hora"}, std::tuple{91, "K6", "Kilolitro"},
-          std::tuple{92, "KMT", "Kilometro"}, std::tuple{93, "MLT", "Mililitro"}})
-        unidad(id, QString::fromLatin1(clave), QString::fromLatin1(nombre));
+          std::tuple{92, "KMT", "Kilometro"}, std::tuple{93, "MLT", "Mililitro"},
+          std::tuple{94, "INQ", "Pulgada cúbica"}})
+        unidad(id, QString::fromLatin1(clave), QString::fromUtf8(nombre));
     TFrmSeleccionUnidad* d = FrmSeleccionUnidad;
     QWidget editor(p.get());
     d->Padre = &editor;
@@ -399,6 +400,9 @@ TEST_P(Companeros, TheUnitSearchListsByNameAndChoosingHandsTheUnitBack) {
             EXPECT_TRUE(d->PrimeraVez);
             EXPECT_EQ(d->DBGrid2->model()->rowCount(),
                       scalar(p->CnnAne, QStringLiteral("SELECT COUNT(*) FROM Tbl_SAT_Unidades")).toInt());
+            // Typed without its accent, in capitals.
+            teclear(d->TxtNombre, QStringLiteral("CUBICA"));
+            EXPECT_EQ(enOrden(d->DBGrid2, 1), QStringList{QStringLiteral("Pulgada cúbica")});
             teclear(d->TxtNombre, QStringLiteral("kilo"));
             EXPECT_EQ(enOrden(d->DBGrid2, 1),
                       (QStringList{QStringLiteral("Kilogramo"), QStringLiteral("Kilolitro"),
