@@ -224,9 +224,16 @@ TFrmPrincipal::~TFrmPrincipal() {
     }
     // The window closes, and its children go, while this frame is still whole: the base class would
     // do both after it, and the children's destructors and the filters that watch them call into it.
+    // The layouts stay until then: the main window's own keeps track of the widgets going.
     hide();
-    while (!children().isEmpty())
-        delete children().constFirst();
+    const auto siguiente = [this]() -> QObject* {
+        for (QObject* hijo : children())
+            if (!qobject_cast<QLayout*>(hijo))
+                return hijo;
+        return nullptr;
+    };
+    while (QObject* hijo = siguiente())
+        delete hijo;
     if (FrmPrincipal == this)
         FrmPrincipal = nullptr;
 }
