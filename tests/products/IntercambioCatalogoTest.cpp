@@ -67,8 +67,11 @@ TEST(IntercambioCatalogoFormato, WritesValuesInTheirPlainForm) {
 
 std::string lineas(std::initializer_list<const char*> l) {
     std::string r;
-    for (const char* linea : l)
-        r += (r.empty() ? "" : "\n") + std::string(linea);
+    for (const char* linea : l) {
+        if (!r.empty())
+            r += '\n';
+        r += linea;
+    }
     return r;
 }
 
