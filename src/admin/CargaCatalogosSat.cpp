@@ -365,7 +365,7 @@ TCargaCatalogosSat CargarCatalogosSat(TContexto& ctx, const QString& archivo,
         TCargaCatalogosSat r;
         r.Detenida = true;
         return r;
-    } catch (const TLibroXlsIlegible& e) {
+    } catch (const TLibroXlsNoLeido& e) {
         throw TErrorCatalogosSat(e.Mensaje());
     } catch (const TErrorXls&) {
         throw TErrorCatalogosSat(
@@ -393,7 +393,7 @@ TCargaCatalogosSat CargarCatalogosSat(TContexto& ctx, const QString& archivo,
             leidas = libro->Leer(todas, [&](qint64 n) { return avance.leidas(n); });
         } catch (const TLecturaXlsDetenida&) {
             throw TAvance::Detenida{};
-        } catch (const TLibroXlsIlegible& e) {
+        } catch (const TLibroXlsNoLeido& e) {
             throw TErrorCatalogosSat(e.Mensaje());
         } catch (const TErrorXls&) {
             throw TErrorCatalogosSat(QStringLiteral("No se pudo leer el libro %1.").arg(archivo));

@@ -227,7 +227,7 @@ private:
         } catch (const TLecturaXlsDetenida&) {
             libro_.reset();
             return;
-        } catch (const TLibroXlsIlegible& e) {
+        } catch (const TLibroXlsNoLeido& e) {
             libro_.reset();
             platform::ui::dialogs().message(e.Mensaje(), platform::ui::Icon::Error);
             return;
@@ -255,7 +255,7 @@ private:
                 hoja_ = libro_->Leer({indice}, lectura.Avance()).value(0);
             } catch (const TLecturaXlsDetenida&) {
                 hoja_ = {};
-            } catch (const TLibroXlsIlegible& e) {
+            } catch (const TLibroXlsNoLeido& e) {
                 platform::ui::dialogs().message(e.Mensaje(), platform::ui::Icon::Error);
             } catch (const TErrorXls&) {
                 platform::ui::dialogs().message(

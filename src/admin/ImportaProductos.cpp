@@ -4,12 +4,14 @@
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 #include "products/CatalogoProductos.h"
+#include "products/PreciosProducto.h"
 #include "shell/Contexto.h"
 
 #include <QLoggingCategory>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <set>
 
 Q_LOGGING_CATEGORY(lcImportaProductos, "quvo.admin.importacion")
@@ -394,6 +396,31 @@ void TImportaProductos::escribirBloque() {
     e.idsPendientes.clear();
 }
 
+void TImportaProductos::preciosSinDar(const TFilaImportacion& c, bool grabable,
+                                      const std::function<void(qsizetype, QVariant)>& poner) const {
+    // What the product card gives a level left empty: the cost before taxes raised by the level's
+    // margin. Without a cost (the card asks for one), level 1's price: a level at 0 would sell the
+    // product for nothing.
+    if (const auto v = c.Dado(QStringLiteral("TxtGravable")))
+        grabable = v->trimmed() == QLatin1String("Si");
+    const auto texto = [&c](const char* campo) {
+        const auto v = c.Cifra(QString::fromLatin1(campo));
+        return v ? QString::number(*v, 'g', 17) : QString();
+    };
+    const TPreciosProducto impuestos(
+        TImpuestosProducto{ctx_.ConfIVA, grabable, texto("TxtIEPS"), false, texto("TxtISH")});
+    const double costo = c.Cifra(QStringLiteral("TxtCosto")).value_or(0);
+    const double costoSinImpuestos = costo > 0 ? impuestos.SinImpuestos(costo) : 0;
+    const double precio1 = c.Cifra(QStringLiteral("txtprecio")).value_or(0);
+    for (int n = 2; n <= 5; ++n) {
+        if (c.Cifra(QStringLiteral("txtprecio%1").arg(n)))
+            continue;
+        const double margen = c.Cifra(QStringLiteral("TxtGananciaP%1").arg(n)).value_or(0);
+        poner(TCatalogoProductos::Lugar(QStringLiteral("Precio%1").arg(n)),
+              costoSinImpuestos > 0 ? TPreciosProducto::PrecioDeCosto(costoSinImpuestos, margen) : precio1);
+    }
+}
+
 bool TImportaProductos::importarProducto(const TFilaImportacion& c, TModoImportacion modo) {
     static const QString kId = QStringLiteral("TxtId"), kProducto = QStringLiteral("TxtProducto"),
                          kBarras = QStringLiteral("txtcodigobarras"), kTipo = QStringLiteral("TxtTipo"),
@@ -443,6 +470,8 @@ bool TImportaProductos::importarProducto(const TFilaImportacion& c, TModoImporta
     for (const TCampoColumna& n : l.numeros)
         if (const auto v = c.Cifra(n.campo))
             poner(n.lugar, *v);
+    if (!guardado)
+        preciosSinDar(c, !actualizar, poner);
     // Stock limits are whole numbers, as the editor takes them.
     const TRangoCifra limite{0, MonedaMaxima, true};
     if (const auto v = c.Cifra(kMinimo, limite))

@@ -2,6 +2,7 @@
 
 #include "admin/ImportacionExcel.h"
 
+#include <functional>
 #include <memory>
 
 // The products page of the spreadsheet import: rows of a sheet become products through the
@@ -24,6 +25,9 @@ private:
     void terminar() override;
     TIdPosible idPosible(const TFilaImportacion& fila, TModoImportacion modo) const override;
     bool importarProducto(const TFilaImportacion& fila, TModoImportacion modo);
+    // A new product's price levels 2 to 5 that the row leaves empty.
+    void preciosSinDar(const TFilaImportacion& fila, bool grabable,
+                       const std::function<void(qsizetype, QVariant)>& poner) const;
     // Writes the rows kept so far in a few statements.
     void escribirBloque();
     // `texto` folded as the database folds letter case.

@@ -7,6 +7,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <filesystem>
 
 TProgramaXls LectorXlsInstalado() {
@@ -16,6 +17,13 @@ TProgramaXls LectorXlsInstalado() {
         l.programa = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quvo_lector_xls"));
     return l;
 }
+
+TLibroXlsDemasiadoGrande::TLibroXlsDemasiadoGrande(const QString& archivo, qint64 celdas, qint64 tope)
+    : TLibroXlsNoLeido(QStringLiteral("La hoja de %1 es demasiado grande: tiene %2 celdas y se leen hasta %3 "
+                                      "a la vez. Divídela en hojas más pequeñas.")
+                           .arg(archivo, QLocale(QLocale::English).toString(celdas),
+                                QLocale(QLocale::English).toString(tope))),
+      celdas_(celdas), tope_(tope) {}
 
 TLectorXls::TLectorXls(const QString& archivo, TProgramaXls programa, const TAvanceXls& avance)
     : archivo_(archivo), programa_(std::move(programa)) {
@@ -81,6 +89,11 @@ QByteArray TLectorXls::correr(const QStringList& argumentos, const TAvanceXls& a
         throw ilegible(r.detail);
     if (r.exitCode == 2)
         throw TErrorXls("not an Excel 97-2003 workbook");
+    if (r.exitCode == kSalidaDemasiadasCeldas) {
+        // The reader says how many cells the sheets hold and how many one read takes.
+        const QList<QByteArray> cifras = r.errors.trimmed().split(' ');
+        throw TLibroXlsDemasiadoGrande(archivo_, cifras.value(0).toLongLong(), cifras.value(1).toLongLong());
+    }
     if (r.exitCode != 0)
         throw ilegible(QStringLiteral("the reader ended with %1: %2")
                            .arg(r.exitCode)

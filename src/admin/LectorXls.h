@@ -22,19 +22,41 @@ struct THojaXls {
     QSet<QPair<int, int>> SinValor;
 };
 
+// The reader program's exit when the sheets asked for hold more cells than one read may bring; it
+// writes their cells and the cap on its error output.
+inline constexpr int kSalidaDemasiadasCeldas = 5;
+
 // A workbook that cannot be opened or read.
 class TErrorXls : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
+// A workbook that was opened but not read, with a text for the user.
+class TLibroXlsNoLeido : public TErrorXls {
+public:
+    explicit TLibroXlsNoLeido(const QString& mensaje) : TErrorXls(mensaje.toStdString()) {}
+    QString Mensaje() const { return QString::fromStdString(what()); }
+};
+
 // A workbook the reader crashed on, or could not read within its time, its memory or its output:
-// damaged. Its text is for the user.
-class TLibroXlsIlegible : public TErrorXls {
+// damaged.
+class TLibroXlsIlegible : public TLibroXlsNoLeido {
 public:
     explicit TLibroXlsIlegible(const QString& archivo)
-        : TErrorXls(QStringLiteral("%1 no es un libro de Excel legible").arg(archivo).toStdString()) {}
-    QString Mensaje() const { return QString::fromStdString(what()); }
+        : TLibroXlsNoLeido(QStringLiteral("%1 no es un libro de Excel legible").arg(archivo)) {}
+};
+
+// Sheets with more cells than one read may bring: the workbook is sound, only too large.
+class TLibroXlsDemasiadoGrande : public TLibroXlsNoLeido {
+public:
+    TLibroXlsDemasiadoGrande(const QString& archivo, qint64 celdas, qint64 tope);
+    qint64 Celdas() const { return celdas_; }
+    qint64 Tope() const { return tope_; }
+
+private:
+    qint64 celdas_;
+    qint64 tope_;
 };
 
 // The read stopped by its caller.

@@ -59,8 +59,13 @@ int leer(const TLibroXls& libro, char** indices, int cuantos, QDataStream& salid
             return 1;
         // Counted before a cell of it is read: a sheet past what the read has left is refused at
         // once, not once its cells filled the reader.
-        if ((celdas -= libro.Celdas(indice)) < 0)
-            throw TErrorXls("too many cells");
+        if ((celdas -= libro.Celdas(indice)) < 0) {
+            // The cells counted so far and the cap, for the message.
+            const qint64 tope = celdasPorLectura();
+            std::fprintf(stderr, "%lld %lld\n", static_cast<long long>(tope - celdas),
+                         static_cast<long long>(tope));
+            return kSalidaDemasiadasCeldas;
+        }
         const auto [filas, columnas] = libro.Tamano(indice);
         // Each row goes out as it is read, written as a QList<QVariantList> is (its size, then
         // each row) after the header's texts.

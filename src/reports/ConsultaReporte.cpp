@@ -48,6 +48,18 @@ QString Filtro(const QString& columna, const QString& parametro, const std::opti
     return QStringLiteral(" AND ") + columna + QStringLiteral(" = :") + parametro;
 }
 
+QString TotalDeNota(const QString& alias, const QString& columna, const QString& kardex) {
+    // An older settlement left all four at their default, 0. CASE stops at the first branch that
+    // holds on both engines: the lines are read only for such notes.
+    QString sinTotales = alias + QStringLiteral(".Apartado");
+    for (const char* c : {"SubTotal", "TotalIVA", "TotalIEPS", "TotalISH"})
+        sinTotales +=
+            QStringLiteral(" AND COALESCE(") + alias + u'.' + QLatin1String(c) + QStringLiteral(", 0) = 0");
+    return QStringLiteral("CASE WHEN ") + sinTotales + QStringLiteral(" THEN (SELECT SUM(L.") + columna +
+           QStringLiteral(") FROM ") + kardex + QStringLiteral(" L WHERE L.Saldo = ") + alias +
+           QStringLiteral(".Id) ELSE ") + alias + u'.' + columna + QStringLiteral(" END");
+}
+
 QString Columnas(const QString& prefijo, const QStringList& columnas) {
     QStringList partes;
     for (const QString& c : columnas) {

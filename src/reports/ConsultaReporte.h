@@ -37,6 +37,12 @@ QString PartesDelDia(const platform::db::Dialect& d, const QString& fecha);
 QString Filtro(const QString& columna, const QString& parametro, const std::optional<int>& valor,
                platform::db::Params& params);
 
+// A sale note's tax total (`columna`: SubTotal, TotalIVA, TotalIEPS or TotalISH) as its header
+// holds it; a settled layaway's note an older version stored without them (all four 0) has them
+// added up from its lines in `kardex`, so its report rows add up.
+QString TotalDeNota(const QString& alias, const QString& columna,
+                    const QString& kardex = QStringLiteral("Tbl_App_Kardex"));
+
 // `columnas` as "P.a, P.b" (prefix "P.") or "P.a AS alias" where an alias is given ("a=alias").
 QString Columnas(const QString& prefijo, const QStringList& columnas);
 

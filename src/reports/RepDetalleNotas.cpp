@@ -112,11 +112,12 @@ const QStringList kNotaDeLinea{"Id=IdSaldos",
                                "Mercadotecnia",
                                "Almacen=AlmacenSaldos",
                                "Monedero=MonederoSaldos",
-                               "SaldoMonedero",
-                               "SubTotal=SubTotalSaldos",
-                               "TotalIVA=TotalIvaSaldos",
-                               "TotalIEPS=TotalIepsSaldos",
-                               "TotalISH=TotalISHSaldos"};
+                               "SaldoMonedero"};
+// The note's tax totals, read from its lines where the note lacks them.
+const std::pair<const char*, const char*> kTotalesDeNota[] = {{"SubTotal", "SubTotalSaldos"},
+                                                              {"TotalIVA", "TotalIvaSaldos"},
+                                                              {"TotalIEPS", "TotalIepsSaldos"},
+                                                              {"TotalISH", "TotalISHSaldos"}};
 
 QString nombreCliente(const QString& columna) {
     return QStringLiteral("COALESCE(NULLIF((SELECT MAX(C.Nombre) FROM Tbl_App_Clientes C WHERE C.Id = S.") +
@@ -209,10 +210,18 @@ QString devoluciones(bool excluir) {
            excluida(excluir) + QStringLiteral(" ORDER BY D.Id");
 }
 
+QString totalesDeNota(const QString& kardex) {
+    QString r;
+    for (const auto& [columna, nombre] : kTotalesDeNota)
+        r += TotalDeNota(QStringLiteral("S"), QString::fromLatin1(columna), kardex) + QStringLiteral(" AS ") +
+             QString::fromLatin1(nombre) + QStringLiteral(", ");
+    return r;
+}
+
 QString lineas(const QString& kardex, const QString& saldos, const QString& condicion, bool conUUID,
                const QString& orden) {
     return QStringLiteral("SELECT ") + Columnas(QStringLiteral("K."), kLinea) + QStringLiteral(", ") +
-           Columnas(QStringLiteral("S."), kNotaDeLinea) + QStringLiteral(", ") +
+           Columnas(QStringLiteral("S."), kNotaDeLinea) + QStringLiteral(", ") + totalesDeNota(kardex) +
            nombreCliente(QStringLiteral("Cliente")) + QStringLiteral(" AS NomCliente, ") + kTipoPago +
            QStringLiteral(" AS TipoPago") +
            (conUUID ? QStringLiteral(", ") + kUUID + QStringLiteral(" AS UUIDFactura") : QString()) +

@@ -209,15 +209,24 @@ void notasDelPeriodo(platform::db::Connection& cnn, const TFiltroVentas& f, Repo
     QString sql = QStringLiteral("SELECT dia, medio, f, COUNT(Id) AS notas, COUNT(Total) AS contados");
     for (const QString& c : sumas)
         sql += QStringLiteral(", SUM(") + c + QStringLiteral(")");
-    sql += QStringLiteral(" FROM (SELECT ") + dia + QStringLiteral(" AS dia, Mercadotecnia AS medio, ") +
-           enFiltro + QStringLiteral(" AS f, Id, ") + sumas.join(QStringLiteral(", ")) +
-           QStringLiteral(" FROM Tbl_App_Saldos WHERE Fecha BETWEEN :fecha1 AND :fecha2 AND Tipo = 'Venta'") +
-           (soloFiltradas ? filtro.condicion : QString()) +
-           // The server cannot tell how many days a period's times fall on and, expecting a group
-           // per note, sorts them all on disk; behind the fence it hashes the few groups there are.
-           cnn.dialect().optimizerFence() +
-           // A medium's groups by day: its sums add in the same order on both engines.
-           QStringLiteral(") S GROUP BY dia, medio, f ORDER BY medio, dia, f");
+    // The tax totals of a note stored without them come from its lines.
+    QStringList columnas;
+    for (const QString& c : sumas)
+        columnas << (QStringList{QStringLiteral("SubTotal"), QStringLiteral("TotalIVA"),
+                                 QStringLiteral("TotalIEPS"), QStringLiteral("TotalISH")}
+                             .contains(c)
+                         ? TotalDeNota(QStringLiteral("N"), c) + QStringLiteral(" AS ") + c
+                         : c);
+    sql +=
+        QStringLiteral(" FROM (SELECT ") + dia + QStringLiteral(" AS dia, Mercadotecnia AS medio, ") +
+        enFiltro + QStringLiteral(" AS f, Id, ") + columnas.join(QStringLiteral(", ")) +
+        QStringLiteral(" FROM Tbl_App_Saldos N WHERE Fecha BETWEEN :fecha1 AND :fecha2 AND Tipo = 'Venta'") +
+        (soloFiltradas ? filtro.condicion : QString()) +
+        // The server cannot tell how many days a period's times fall on and, expecting a group
+        // per note, sorts them all on disk; behind the fence it hashes the few groups there are.
+        cnn.dialect().optimizerFence() +
+        // A medium's groups by day: its sums add in the same order on both engines.
+        QStringLiteral(") S GROUP BY dia, medio, f ORDER BY medio, dia, f");
 
     struct Dia {
         TSumaVentas notas;

@@ -40,10 +40,15 @@ QString porClienteGeneral() {
     // A customer without category counts as category 0 and comes first.
     return QStringLiteral("SELECT T.*, (SELECT MAX(K.Nombre) FROM Tbl_App_CategoriasClientes K WHERE K.Id = "
                           "T.Categoria) AS NomCategoria FROM (SELECT MAX(B.Nombre) AS Cliente, A.Cliente AS "
-                          "ClienteId, SUM(A.Total) AS CompraTotal, SUM(A.SubTotal) AS SubTotalCliente, "
-                          "SUM(A.TotalIVA) AS TotalIVACliente, SUM(A.TotalIEPS) AS TotalIEPSCliente, "
-                          "SUM(A.TotalISH) AS TotalISHCliente, ") +
-           porClienteDatos() +
+                          "ClienteId, SUM(A.Total) AS CompraTotal, SUM(") +
+           TotalDeNota(QStringLiteral("A"), QStringLiteral("SubTotal")) +
+           QStringLiteral(") AS SubTotalCliente, SUM(") +
+           TotalDeNota(QStringLiteral("A"), QStringLiteral("TotalIVA")) +
+           QStringLiteral(") AS TotalIVACliente, SUM(") +
+           TotalDeNota(QStringLiteral("A"), QStringLiteral("TotalIEPS")) +
+           QStringLiteral(") AS TotalIEPSCliente, SUM(") +
+           TotalDeNota(QStringLiteral("A"), QStringLiteral("TotalISH")) +
+           QStringLiteral(") AS TotalISHCliente, ") + porClienteDatos() +
            QStringLiteral(", COALESCE(MAX(B.Categoria), 0) AS Categoria FROM Tbl_App_Saldos A LEFT JOIN "
                           "Tbl_App_Clientes B ON A.Cliente = B.Id WHERE A.Cliente IS NOT NULL AND A.Fecha "
                           "BETWEEN :fecha1 AND :fecha2 AND A.Tipo = 'Venta' GROUP BY A.Cliente) T ORDER BY "

@@ -237,6 +237,41 @@ TEST_P(ImportaProductos, AgregarTodoIgnoraLaColumnaIdYToleraElMismoCodigo) {
     EXPECT_EQ(contador(), 61);
 }
 
+// A new product's price level the sheet leaves empty gets what the product card gives it: the
+// cost before taxes raised by the level's margin, or level 1's price without a cost; never 0,
+// which the counter would sell at. A stored product keeps its levels.
+TEST_P(ImportaProductos, LosNivelesQueLaHojaNoDaTomanLoQueLesDaLaFicha) {
+    ctx->ConfIVA = 16;
+    sql(QStringLiteral("UPDATE Tbl_App_Productos SET Precio2 = 18, Precio3 = 17 WHERE Id = 40"));
+    TMapeoImportacion m = mapeo();
+    m.insert(QStringLiteral("TxtCosto"), 4);
+    m.insert(QStringLiteral("txtprecio3"), 7);
+    const THojaXls h = hoja({
+        {QStringLiteral("Queso"), QStringLiteral("Q1"), 50, QVariant(), QVariant(), QVariant(), QVariant(),
+         QVariant()},
+        // A new product of an update is not taxable: its cost is its cost before taxes.
+        {QStringLiteral("Yogur"), QStringLiteral("Y1"), 15, QVariant(), 10, QVariant(), QVariant(), 13},
+        {QStringLiteral("Leche entera"), QStringLiteral("ABC-1"), 21, QVariant(), QVariant(), QVariant(),
+         QVariant(), QVariant()},
+    });
+    const TResultadoImportaExcel r = TImportaProductos(*ctx).Importar(h, m, TModoImportacion::Actualizar);
+    ASSERT_TRUE(r.Completo) << r.Mensaje.toStdString();
+    const auto niveles = [this](const QString& nombre) {
+        QStringList v;
+        for (const QVariant& x :
+             platform::db::rowValues(ctx->cnn,
+                                     QStringLiteral("SELECT Precio1, Precio2, Precio3, Precio4, Precio5 FROM "
+                                                    "Tbl_App_Productos WHERE Nombre = :n"),
+                                     {{QStringLiteral("n"), nombre}})
+                 .value(0))
+            v << QString::number(x.toDouble());
+        return v.join(u'|').toStdString();
+    };
+    EXPECT_EQ(niveles(QStringLiteral("Queso")), "50|50|50|50|50");
+    EXPECT_EQ(niveles(QStringLiteral("Yogur")), "15|10|13|10|10");
+    EXPECT_EQ(niveles(QStringLiteral("Leche entera")), "21|18|17|0|0");
+}
+
 // A cell that is not a number stops the run at its line and column; nothing of the run stays,
 // not even the deletions, and the counter is as it was: it never goes back.
 TEST_P(ImportaProductos, UnaCeldaMalaDetieneTodoYNoDejaNada) {

@@ -143,8 +143,8 @@ public:
 };
 
 // A sheet with more cells than one read may bring is refused before a row of it is read (the bar
-// never moves), by freexl and by the reader's own reading of a workbook freexl refuses (a text
-// of 20,000 characters); one with just that many is read.
+// never moves) and told as too large, by freexl and by the reader's own reading of a workbook
+// freexl refuses (a text of 20,000 characters); one with just that many is read.
 TEST(LectorXls, UnaHojaDeMasCeldasDeLasQueTraeUnaLecturaSeRechazaAntesDeLeerla) {
     const CeldasPorLectura tope(20000);
     const struct {
@@ -179,9 +179,15 @@ TEST(LectorXls, UnaHojaDeMasCeldasDeLasQueTraeUnaLecturaSeRechazaAntesDeLeerla) 
             EXPECT_EQ(h.value(0).Filas.last().value(9).toDouble(), (c.filas - 1) * 10 + 9);
             EXPECT_EQ(h.value(0).Filas.first().value(0).toString().size(), c.textoLargo ? 20000 : 2);
             EXPECT_GE(oidas, 1024);
-        } catch (const TLibroXlsIlegible&) {
+        } catch (const TLibroXlsDemasiadoGrande& e) {
+            // Told as a sheet too large, with its cells and the cap, not as a damaged workbook.
             EXPECT_FALSE(c.leida);
             EXPECT_EQ(oidas, 0);
+            EXPECT_EQ(e.Celdas(), c.filas * 10);
+            EXPECT_EQ(e.Tope(), 20000);
+            EXPECT_TRUE(e.Mensaje().contains(QStringLiteral("demasiado grande"))) << e.what();
+            EXPECT_TRUE(e.Mensaje().contains(QStringLiteral("20,000"))) << e.what();
+            EXPECT_FALSE(e.Mensaje().contains(QStringLiteral("legible"))) << e.what();
         }
     }
 }

@@ -351,6 +351,26 @@ TEST_P(Apartados, WalletPaymentsStayOutOfTheDrawerTenders) {
 
 // ---- Printed documents ----------------------------------------------------------------------------
 
+// The settling note carries its lines' tax totals, as a sale's does: every report row adds up.
+TEST_P(Apartados, LaNotaDeLiquidacionLlevaLosImpuestosDeSusLineas) {
+    // 60 with IVA and 40 with IEPS, each line's parts to the centavo.
+    sql(QStringLiteral("UPDATE Tbl_App_KardexApartados SET Subtotal = 51.72, TotalIVA = 8.28, TotalIEPS = 0, "
+                       "TotalISH = 0 WHERE Codigo = 1"));
+    sql(QStringLiteral("UPDATE Tbl_App_KardexApartados SET Subtotal = 34.48, TotalIVA = 0, TotalIEPS = 5.52, "
+                       "TotalISH = 0 WHERE Codigo = 2"));
+    const auto l = ap->PagarTotalmente(kApartado, TMedioAbono::Efectivo, {});
+    ASSERT_TRUE(l.has_value()) << dialogos.messages().join(u'\n').toStdString();
+    const auto nota = filas(QStringLiteral("SELECT Total, SubTotal, TotalIVA, TotalIEPS, TotalISH FROM "
+                                           "Tbl_App_Saldos WHERE Id = :n"),
+                            {{QStringLiteral("n"), l->Nota}});
+    ASSERT_EQ(nota.size(), 1u);
+    EXPECT_DOUBLE_EQ(nota[0].value(0).toDouble(), 100);
+    EXPECT_DOUBLE_EQ(nota[0].value(1).toDouble(), 86.2);
+    EXPECT_DOUBLE_EQ(nota[0].value(2).toDouble(), 8.28);
+    EXPECT_DOUBLE_EQ(nota[0].value(3).toDouble(), 5.52);
+    EXPECT_DOUBLE_EQ(nota[0].value(4).toDouble(), 0);
+}
+
 class DocumentosApartado : public Apartados {
 protected:
     void SetUp() override {

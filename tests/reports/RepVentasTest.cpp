@@ -268,6 +268,50 @@ TEST_P(RepVentasTest, ProductosYFamiliasSeOrdenanIgualEnAmbosMotores) {
     }
 }
 
+// A settled layaway's note that an older version stored without its tax totals (left at 0) has
+// them read from its lines: the day's row adds up. One that holds them is read as stored.
+TEST_P(RepVentasTest, UnApartadoLiquidadoSinSusImpuestosLosTomaDeSusLineas) {
+    platform::db::Connection& cnn = ctx->cnn;
+    const QDateTime cuando(QDate(2026, 11, 2), QTime(12, 0));
+    // 60 with IVA and 40 with IEPS, each line's parts to the centavo.
+    const struct { double subtotal, iva, ieps; } lineas[] = {{51.72, 8.28, 0}, {34.48, 0, 5.52}};
+    for (const auto& l : lineas)
+        prueba::insertar(cnn, QStringLiteral("Tbl_App_Kardex"),
+                         {{QStringLiteral("Codigo"), 0},
+                          {QStringLiteral("Nombre"), QStringLiteral("Genérico")},
+                          {QStringLiteral("Cantidad"), 1.0},
+                          {QStringLiteral("Precio"), l.subtotal + l.iva + l.ieps},
+                          {QStringLiteral("Subtotal"), l.subtotal},
+                          {QStringLiteral("TotalIVA"), l.iva},
+                          {QStringLiteral("TotalIEPS"), l.ieps},
+                          {QStringLiteral("TotalISH"), 0.0},
+                          {QStringLiteral("Total"), 100.0},
+                          {QStringLiteral("Saldo"), 900},
+                          {QStringLiteral("Fecha"), cuando},
+                          {QStringLiteral("Tipo"), QStringLiteral("Venta")},
+                          {QStringLiteral("Usuario"), 1}});
+    prueba::insertar(cnn, QStringLiteral("Tbl_App_Saldos"),
+                     {{QStringLiteral("Id"), 900},
+                      {QStringLiteral("Total"), 100.0},
+                      {QStringLiteral("Efectivo"), 100.0},
+                      {QStringLiteral("EfectivoPagado"), 0.0},
+                      {QStringLiteral("Fecha"), cuando},
+                      {QStringLiteral("Tipo"), QStringLiteral("Venta")},
+                      {QStringLiteral("Factura"), QStringLiteral("0")},
+                      {QStringLiteral("Credito"), false},
+                      {QStringLiteral("Apartado"), true},
+                      {QStringLiteral("Usuario"), 1},
+                      {QStringLiteral("Corte"), false}});
+    // Day 2 held one sale of 34.80 (30.00 + 4.80 IVA) before.
+    EXPECT_EQ(filas(general(mes()), "FDVVentasDia", kDia).value(1),
+              QStringLiteral("2|11|2026|134.80|2|34.80|0.00|0.00|116.20|13.08|5.52"));
+    platform::db::exec(
+        cnn, QStringLiteral("UPDATE Tbl_App_Saldos SET SubTotal = 80, TotalIVA = 10, TotalIEPS = 10, "
+                            "TotalISH = 0 WHERE Id = 900"));
+    EXPECT_EQ(filas(general(mes()), "FDVVentasDia", kDia).value(1),
+              QStringLiteral("2|11|2026|134.80|2|34.80|0.00|0.00|110.00|14.80|10.00"));
+}
+
 QUVO_MOTORES(RepVentasTest);
 
 } // namespace
