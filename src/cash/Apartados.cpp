@@ -42,23 +42,28 @@ const char* const kPagoCancelado = "Este pago ya está cancelado. Gracias!";
 const char* const kAbonoCero = "La cantidad a abonar debe ser mayor a 0. Gracias!";
 const char* const kNoExiste = "El apartado ya no existe. Gracias!";
 
-// One receipt row per payment: the constants fill fields a payment has no value for; its taxes
-// print as none, and the balance shown is the one the payment left.
+// One receipt row per payment: the constants fill fields a payment has no value for, and the
+// templates print none of them on a row marked `EsAbono`; its taxes print as none, the balance shown
+// is the one the payment left, and what was paid before it is what the layaway holds paid less this
+// payment and the ones after it.
 constexpr const char* kReciboPago = R"(
 SELECT P.Apartado AS Id, 0 AS Codigo, 'Abono Apartado' AS Nombre, P.Total AS Precio, P.Total AS Subtotal,
  P.Total AS Total, P.Total AS Costo, 1.0000001 AS Cantidad, P.Fecha AS Fecha, P.Tipo AS Tipo,
  P.Apartado AS Saldo, 0.0 AS TotalIVA, 0.0 AS SubTotalIVA, 1.00000001 AS PrecioSIVA,
  1.0000001 AS PrecioEspecial, P.Efectivo AS efectivo, P.Cambio AS cambio, P.Tarjeta AS tarjeta,
  COALESCE(P.Cheque, 0) + COALESCE(P.Transferencia, 0) AS cheque, P.Monedero AS PagoMonedero,
- 'Vendedor' AS vendedor, '0.00' AS InfoDesc, '' AS CodProveedor, '' AS CodBarras,
+ (SELECT V.Nombre FROM Tbl_App_Vendedores V WHERE V.Id = A.Vendedor) AS vendedor,
+ '0.00' AS InfoDesc, '' AS CodProveedor, '' AS CodBarras,
  (SELECT U.Nombre FROM Tbl_App_Usuarios U WHERE U.Id = P.Usuario) AS NomUsuario,
  1.00000001 AS Dolares, 1.00000001 AS SaldoAnt, P.Total AS Abonado, -COALESCE(P.Cambio, 0) AS SaldoActual,
  1.00000001 AS Descuento,
- 1.000000001 AS TC, 'R' AS Barcode,
+ 1.000000001 AS TC, 'R' || P.Apartado AS Barcode,
  CASE WHEN A.FechaVencimiento > :cero THEN A.FechaVencimiento END AS FechaVen, 'hola' AS NomFamilia,
  'hola' AS DescripcionProd, 'hola' AS Unidad, 0.0 AS ISH, 0.0 AS TotalISH, 0.0 AS IEPS, 0.0 AS TotalIEPS,
  0.0001 AS DescuentoProd, 0.0001 AS PrecioEspecialSIVA, A.InfoExtra AS InformacionExtra,
- P.Cliente AS ClientePago
+ P.Cliente AS ClientePago, 1 AS EsAbono,
+ COALESCE(A.Abonado, 0) - (SELECT COALESCE(SUM(Q.Total), 0) FROM Tbl_App_SaldosPagosApartados Q
+  WHERE Q.Apartado = P.Apartado AND Q.Id >= P.Id AND COALESCE(Q.Cancelado, FALSE) = FALSE) AS AbonadoAntes
 FROM Tbl_App_SaldosPagosApartados P
 LEFT JOIN Tbl_App_SaldosApartados A ON A.Id = P.Apartado
 WHERE P.Id = :pago

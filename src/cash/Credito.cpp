@@ -610,7 +610,7 @@ ReportData TCredito::DatosRecibo(int recibo) const {
                         r));
     d.setDataset(
         QStringLiteral("FDCantidadConLetra"),
-        Dataset({QStringLiteral("conletra")}, {{QString(TextoMoneda(cantidad) + QLatin1Char('(') +
+        Dataset({QStringLiteral("conletra")}, {{QString(TextoMoneda(cantidad) + QStringLiteral(" (") +
                                                         ImporteConLetra(cantidad) + QLatin1Char(')'))}}));
     const Params c{{QStringLiteral("cliente"), cliente}};
     const Dataset datosCliente =

@@ -20,7 +20,8 @@ using platform::report::ReportData;
 namespace {
 
 // The receipt's lines with the layaway's own header on each: its payments, balance, due date,
-// wallet payment and dollars, never those of a sale note that shares its number.
+// wallet payment and dollars, never those of a sale note that shares its number. The two last
+// fields are those of a payment receipt, which the same templates print.
 constexpr const char* kReciboApartado = R"(
 SELECT A.Id, A.Codigo, A.Nombre, A.Precio, A.Cantidad, A.Subtotal, A.Total, A.Fecha, A.Tipo, A.Saldo,
  A.Costo, A.TotalIVA, A.SubTotalIVA, A.PrecioSIVA, A.PrecioEspecial, A.IEPS, A.TotalIEPS, A.ISH,
@@ -35,7 +36,8 @@ SELECT A.Id, A.Codigo, A.Nombre, A.Precio, A.Cantidad, A.Subtotal, A.Total, A.Fe
  P.Descripcion AS DescripcionProd,
  (SELECT G.Nombre FROM Tbl_App_Familias G WHERE G.Id = P.Familia) AS NomFamilia,
  (SELECT T.Nombre FROM Tbl_App_Usuarios T WHERE T.Id = A.Usuario) AS NomUsuario,
- 'R' || A.Saldo AS Barcode, 0.0001 AS DescuentoProd, 0.0001 AS PrecioEspecialSIVA
+ 'R' || A.Saldo AS Barcode, 0.0001 AS DescuentoProd, 0.0001 AS PrecioEspecialSIVA,
+ 0 AS EsAbono, CAST(NULL AS DOUBLE PRECISION) AS AbonadoAntes
 FROM Tbl_App_KardexApartados A
 JOIN Tbl_App_SaldosApartados S ON S.Id = A.Saldo
 LEFT JOIN Tbl_App_Productos P ON P.Id = A.Codigo

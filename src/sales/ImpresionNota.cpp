@@ -14,7 +14,8 @@ namespace {
 
 // One row per line of the sale, the header's payments and balances repeated on each; `Abonado` is
 // what the counter took for it, which a layaway's note shows. A product without a barcode is named
-// on the ticket by its code, as the sales screen shows it.
+// on the ticket by its code, as the sales screen shows it. The layaway templates it also fills
+// tell a payment receipt by its last two fields, which a note's lines leave empty.
 constexpr const char* kTicketNota = R"(
 SELECT A.Id, A.Codigo, A.Nombre, A.Precio, A.Cantidad, A.Subtotal, A.Total, A.Fecha, A.Tipo, A.Saldo,
  A.Costo, A.TotalIVA, A.SubTotalIVA, A.PrecioSIVA, A.PrecioEspecial, A.IEPS, A.TotalIEPS,
@@ -33,7 +34,8 @@ SELECT A.Id, A.Codigo, A.Nombre, A.Precio, A.Cantidad, A.Subtotal, A.Total, A.Fe
  (SELECT G.Nombre FROM Tbl_App_Familias G WHERE G.Id = P.Familia) AS NomFamilia,
  A.ISH, A.TotalISH, P.Descripcion AS DescripcionProd,
  P.Bodega || '-' || P.Pasillo || '-' || P.Nivel AS Ubicacion,
- A.Descuento AS DescuentoProd, A.PrecioEspecialSIVA, A.Unidad
+ A.Descuento AS DescuentoProd, A.PrecioEspecialSIVA, A.Unidad,
+ 0 AS EsAbono, CAST(NULL AS DOUBLE PRECISION) AS AbonadoAntes
 FROM Tbl_App_Kardex A
 LEFT JOIN Tbl_App_Saldos S ON S.Id = A.Saldo
 LEFT JOIN Tbl_App_Productos P ON P.Id = A.Codigo

@@ -407,7 +407,7 @@ TEST_P(DocumentosApartado, ReceiptAndLayawayDocumentReadBack) {
                                                             QStringLiteral("Imprimir la siguiente copia")}));
 
     const QString recibo = pdf(0, "recibo.pdf");
-    for (const char* esperado : {"7 - Juana Pérez", "Abono Apartado", "$20.00", "$70.00"})
+    for (const char* esperado : {"7 - Juana Pérez", "ABONO APARTADO", "$20.00", "$70.00"})
         EXPECT_TRUE(recibo.contains(QString::fromUtf8(esperado))) << esperado << "\n" << recibo.toStdString();
     const QString documento = pdf(1, "apartado.pdf");
     for (const char* esperado :
@@ -436,6 +436,52 @@ TEST_P(DocumentosApartado, TheReceiptShowsADueDateOnlyWhenOneWasChosen) {
         EXPECT_EQ(recibo.contains(QStringLiteral("Fecha de vencimiento: 01/07/2025")), c.mostrada)
             << recibo.toStdString();
         EXPECT_FALSE(recibo.contains(QStringLiteral("1899"))) << recibo.toStdString();
+    }
+}
+
+// A payment's receipt, on the roll and on the sheet, after a partial payment and after the one that
+// settles the layaway: the payment, what was paid before it, what is left and the layaway's
+// salesperson, and none of the values that only fill the fields a payment has no value for.
+TEST_P(DocumentosApartado, PaymentReceiptsPrintOnlyWhatThePaymentHas) {
+    sql(QStringLiteral("INSERT INTO Tbl_App_Vendedores (Id, Nombre) VALUES (3, 'Pedro Ruiz')"));
+    sql(QStringLiteral("UPDATE Tbl_App_SaldosApartados SET Vendedor = 3"));
+    const auto abono = ap->Abonar(kApartado, 20, TMedioAbono::Efectivo, {});
+    ASSERT_TRUE(abono.has_value());
+    const auto liquidacion = ap->PagarTotalmente(kApartado, TMedioAbono::Efectivo, {});
+    ASSERT_TRUE(liquidacion.has_value());
+    const struct {
+        const char* caso;
+        qint64 pago;
+        QStringList renglones; // label and figure side by side
+    } pagos[] = {
+        {"abono",
+         *abono,
+         {"Abonado anteriormente:\n$10.00", "ABONO:\n$20.00", "VEINTE PESOS 00/100 M.N.",
+          "Saldo pendiente:\n$70.00"}},
+        {"liquidación",
+         liquidacion->Pago,
+         {"Abonado anteriormente:\n$30.00", "ABONO:\n$70.00", "SETENTA PESOS 00/100 M.N.",
+          "Saldo pendiente:\n$0.00"}},
+    };
+    const QStringList nunca = {
+        "hola",       "1.0000001", "Vendedor: Vendedor", "Artículos", "Subtotal", "c/u",
+        "Cant.",      "Unidad",    "Descripción",        "TOTAL:",    "IVA:",     "IEPS:",
+        "Descuento:", "monedero"};
+    for (const int formato : {1, 2}) {
+        ctx->ConfImpApartado = formato;
+        for (const auto& p : pagos) {
+            SCOPED_TRACE(std::string(p.caso) + (formato == 1 ? ", rollo" : ", hoja"));
+            salida->impresiones.clear();
+            ap->ImprimirApartado(ap->DatosPago(p.pago), QStringLiteral("7 - Juana Pérez"),
+                                 QStringLiteral("Juana Pérez"));
+            ASSERT_EQ(salida->impresiones.size(), 1u);
+            const QString recibo = salida->impresiones[0].reporte.texts().join(u'\n');
+            for (const QString& r : p.renglones + QStringList{QStringLiteral("ABONO APARTADO"),
+                                                              QStringLiteral("Vendedor: Pedro Ruiz")})
+                EXPECT_TRUE(recibo.contains(r)) << r.toStdString() << "\n" << recibo.toStdString();
+            for (const QString& n : nunca)
+                EXPECT_FALSE(recibo.contains(n)) << n.toStdString() << "\n" << recibo.toStdString();
+        }
     }
 }
 

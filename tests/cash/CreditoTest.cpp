@@ -529,7 +529,7 @@ TEST_P(Credito, ReciboYEstadoDeCuentaEnPdf) {
     ASSERT_EQ(notas->rowCount(), 2);
     EXPECT_EQ(notas->value(1, QStringLiteral("UUID")).toString(), QStringLiteral("UUID-DE-B"));
     EXPECT_EQ(datos.dataset(QStringLiteral("FDCantidadConLetra"))->value(0, 0).toString(),
-              QStringLiteral("$1,234.50(MIL DOSCIENTOS TREINTA Y CUATRO PESOS 50/100 M.N.)"));
+              QStringLiteral("$1,234.50 (MIL DOSCIENTOS TREINTA Y CUATRO PESOS 50/100 M.N.)"));
 
     prueba::SalidaFalsa salida;
     ctx->ConfHImpCredito = 1;
@@ -543,6 +543,8 @@ TEST_P(Credito, ReciboYEstadoDeCuentaEnPdf) {
                               "MIL DOSCIENTOS TREINTA Y CUATRO PESOS 50/100 M.N.", "$1,000.00", "$234.50",
                               "Saldo actual: $265.50"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(parte))) << parte << " en: " << texto.toStdString();
+    EXPECT_TRUE(salida.impresiones[0].reporte.texts().contains(
+        QStringLiteral("$1,234.50 (MIL DOSCIENTOS TREINTA Y CUATRO PESOS 50/100 M.N.)")));
     ctx->ConfHImpCredito = 3;
     TCredito(*ctx).ImprimirRecibo(recibo);
     EXPECT_EQ(salida.impresiones.size(), 1u) << "mode 3 prints nothing";

@@ -293,7 +293,7 @@ TEST_P(OrdenesTrabajo, CommentsSkipBlankTextAndListNewestFirst) {
     const QString dobles(69, u'='), sencillas(69, u'-');
     const QStringList esperado{dobles,
                                QStringLiteral("Administrador"),
-                               QStringLiteral("11/marzo/2025 12:07:09 AM"),
+                               QStringLiteral("11/marzo/2025 00:07:09"),
                                sencillas,
                                QStringLiteral("  Se cambió la pantalla  "),
                                dobles,
@@ -301,7 +301,7 @@ TEST_P(OrdenesTrabajo, CommentsSkipBlankTextAndListNewestFirst) {
                                QString(),
                                dobles,
                                QStringLiteral("Administrador"),
-                               QStringLiteral("10/marzo/2025 12:00:05 PM"),
+                               QStringLiteral("10/marzo/2025 12:00:05"),
                                sencillas,
                                QStringLiteral("Llegó sin cargador"),
                                dobles,
@@ -598,10 +598,14 @@ TEST_P(VentanasOrdenes, AnOrderGoesThroughItsStatusesAndIsReadOnlyOnceFinished) 
     EXPECT_EQ(text(fila->value(QStringLiteral("Dato1"))), QStringLiteral("Laptop"));
     EXPECT_EQ(text(fila->value(QStringLiteral("Dato2"))), QStringLiteral("No enciende"));
 
+    // An afternoon comment reads on the 24-hour clock, in the log and on paper.
+    platform::Clock::set(QDateTime(QDate(2025, 3, 10), QTime(15, 22, 56)));
     teclas(w->TxtComentario, QStringLiteral("Se pidió la pantalla"));
     click(w->BtnAgregarComentario);
     EXPECT_TRUE(w->TxtComentario->toPlainText().isEmpty());
     EXPECT_TRUE(w->MemoComentarios->toPlainText().contains(QStringLiteral("Se pidió la pantalla")));
+    EXPECT_TRUE(w->MemoComentarios->toPlainText().contains(QStringLiteral("10/marzo/2025 15:22:56")))
+        << w->MemoComentarios->toPlainText().toStdString();
     EXPECT_EQ(w->MemoComentarios->textCursor().position(), 0);
 
     w->CmbStatus->setCurrentIndex(w->CmbStatus->findText(kStatusTerminada));
@@ -625,7 +629,7 @@ TEST_P(VentanasOrdenes, AnOrderGoesThroughItsStatusesAndIsReadOnlyOnceFinished) 
     ASSERT_EQ(salida->vistas.size(), 1u) << dialogos.lastMessage().toStdString();
     const QString pdf = prueba::TextoPdf(salida->vistas[0], dir.filePath(QStringLiteral("orden.pdf")));
     for (const char* esperado : {"ORDEN DE TRABAJO", "No. 1", "Juana Pérez", "Equipo:", "Laptop",
-                                 "No enciende", "Se pidió la pantalla", "Terminada"})
+                                 "No enciende", "Se pidió la pantalla", "Terminada", "10/03/2025 15:22:56"})
         EXPECT_TRUE(pdf.contains(QString::fromUtf8(esperado))) << esperado << "\n" << pdf.toStdString();
     EXPECT_TRUE(w->grab().save(carpetaSalida() + QStringLiteral("/ordenes-de-trabajo.png")));
 }

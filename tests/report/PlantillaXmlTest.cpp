@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace platform::report;
@@ -77,8 +78,10 @@ void mismaPlantilla(const ReportTemplate& a, const ReportTemplate& b, const QStr
     }
 }
 
-// Data for any template: every dataset and variable its expressions name, three rows each.
-ReportData datosPara(const ReportTemplate& t) {
+// Data for any template: every dataset and variable its expressions name, three rows each; a field
+// holds what `valor` gives for its name, 12.5 where it gives nothing.
+ReportData datosPara(const ReportTemplate& t,
+                     const std::function<QVariant(const QString&)>& valor = nullptr) {
     static const QRegularExpression campo(
         QStringLiteral(R"re(\b([A-Za-z_]\w*)\s*\.\s*(?:"([^"]+)"|([A-Za-z_]\w*)))re"));
     static const QRegularExpression corchetes(QStringLiteral(R"(\[([^\[\]]*)\])"));
@@ -86,7 +89,7 @@ ReportData datosPara(const ReportTemplate& t) {
     static const QSet<QString> propios = {
         QStringLiteral("page"), QStringLiteral("totalpages"), QStringLiteral("line"), QStringLiteral("date"),
         QStringLiteral("time"), QStringLiteral("sum"),        QStringLiteral("avg"),  QStringLiteral("min"),
-        QStringLiteral("max"),  QStringLiteral("count")};
+        QStringLiteral("max"),  QStringLiteral("count"),      QStringLiteral("not")};
     QMap<QString, QStringList> campos;
     QSet<QString> variables;
     auto expresion = [&](QString e) {
@@ -136,8 +139,14 @@ ReportData datosPara(const ReportTemplate& t) {
     ReportData datos;
     for (auto it = campos.cbegin(); it != campos.cend(); ++it) {
         Dataset d(it.value());
-        for (int fila = 0; fila < 3; ++fila)
-            d.addRow(QVariantList(it.value().size(), QVariant(12.5 + fila)));
+        for (int fila = 0; fila < 3; ++fila) {
+            QVariantList f;
+            for (const QString& nombreCampo : it.value()) {
+                const QVariant v = valor ? valor(nombreCampo) : QVariant();
+                f << (v.isValid() ? v : QVariant(12.5 + fila));
+            }
+            d.addRow(f);
+        }
         datos.setDataset(it.key(), d);
     }
     for (const QString& v : variables)
@@ -194,6 +203,37 @@ TEST(PlantillaXml, CadaPlantillaDeFabricaMuestraSusTextosEnteros) {
             const PreparedReport r = prepareReport(plantilla, datosPara(plantilla), ahora);
             for (int p = 0; p < r.pageCount(); ++p)
                 EXPECT_EQ(clippedTexts(r.pages[p]).join(u'|').toStdString(), "") << "página " << p + 1;
+        } catch (const ReportError& e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+    }
+}
+
+// Every factory template joins the parts of an address it has: with the street alone, no text shows
+// an empty part's comma or a space before a comma.
+TEST(PlantillaXml, CadaPlantillaDeFabricaUneSoloLasPartesDeUnDomicilio) {
+    const QDir fabrica(prueba::rutaDeCompilacion(QUVO_PLANTILLAS_FABRICA));
+    static const QSet<QString> partes = {
+        QStringLiteral("direccion2"), QStringLiteral("numeroint"),    QStringLiteral("numeroext"),
+        QStringLiteral("colonia"),    QStringLiteral("municipio"),    QStringLiteral("estado"),
+        QStringLiteral("ciudad"),     QStringLiteral("codigopostal"), QStringLiteral("cp"),
+        QStringLiteral("telefono"),   QStringLiteral("contacto2")};
+    static const QRegularExpression sobrante(QStringLiteral(R"(\s,|,\s*,|,\s*$)"));
+    const auto soloLaCalle = [](const QString& campo) {
+        if (partes.contains(campo.toLower()))
+            return QVariant(QString());
+        if (campo.startsWith(QLatin1String("Direccion"), Qt::CaseInsensitive))
+            return QVariant(QStringLiteral("Av. Juárez 120"));
+        return QVariant();
+    };
+    const QDateTime ahora(QDate(2026, 3, 4), QTime(10, 30));
+    for (const QString& n : fabrica.entryList({QStringLiteral("*.xml")}, QDir::Files)) {
+        SCOPED_TRACE(n.toStdString());
+        const ReportTemplate plantilla = ReportTemplate::load(fabrica.filePath(n));
+        try {
+            for (const QString& t :
+                 prepareReport(plantilla, datosPara(plantilla, soloLaCalle), ahora).texts())
+                EXPECT_FALSE(t.contains(sobrante)) << t.toStdString();
         } catch (const ReportError& e) {
             ADD_FAILURE() << e.message().toStdString();
         }

@@ -286,6 +286,30 @@ TEST_F(Render, UnTotalEnCadaFilaDeUnaBandaLarga) {
     EXPECT_EQ(textos.last(), QStringLiteral("P19999 15000 0 2 1 20000"));
 }
 
+// A band or a text shows where its condition holds, or where it does not when it begins with
+// "not"; an amount that rounds to no centavo counts as none.
+TEST_F(Render, CondicionesYSuNegacion) {
+    const QByteArray plantilla = R"(<report name="Recibo">
+      <page size="Roll80"/>
+      <band kind="data" dataset="D" height="4" visible-if='not D."Pago"'><text x="0" y="0" width="76" height="4">Renglón [D."Nombre"]</text></band>
+      <band kind="static" height="4"><text x="0" y="0" width="76" height="4" visible-if='D."Pago"'>Abono</text></band>
+      <band kind="static" height="4" visible-if='[SUM(D."IEPS")|number:2]'><text x="0" y="0" width="76" height="4">IEPS</text></band>
+    </report>)";
+    const struct {
+        QVariant pago, ieps;
+        QStringList textos;
+    } casos[] = {{0, 0.0001, {QStringLiteral("Renglón A")}},
+                 {1, 0.0001, {QStringLiteral("Abono")}},
+                 {QVariant(), 0.005, {QStringLiteral("Renglón A"), QStringLiteral("IEPS")}}};
+    for (const auto& c : casos) {
+        ReportData data;
+        data.setDataset(QStringLiteral("D"),
+                        Dataset({QStringLiteral("Nombre"), QStringLiteral("Pago"), QStringLiteral("IEPS")},
+                                {{QStringLiteral("A"), c.pago, c.ieps}}));
+        EXPECT_EQ(prepareReport(ReportTemplate::parse(plantilla), data).texts(), c.textos);
+    }
+}
+
 TEST_F(Render, EtiquetasEnColumnasYTextoQueCrece) {
     const QByteArray etiquetas = R"(<report name="EtiquetasCB">
       <page size="Letter" margin="5"/>

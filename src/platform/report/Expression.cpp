@@ -126,8 +126,12 @@ bool isTrue(const QVariant& v) {
         return v.toBool();
     if (v.typeId() == QMetaType::QString) {
         const QString s = v.toString().trimmed();
-        return !s.isEmpty() && s != QLatin1String("0") &&
-               s.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
+        if (s.isEmpty() || s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+            return false;
+        // A zero written as a number ("0.00", an amount that rounds to no centavo) is false too.
+        bool isNumber = false;
+        const double n = s.toDouble(&isNumber);
+        return !isNumber || n != 0;
     }
     bool ok = false;
     const double d = v.toDouble(&ok);
@@ -187,6 +191,11 @@ QString formatValue(const QVariant& v, const QString& format, const QLocale& loc
                                 : kind == QLatin1String("time") ? QStringLiteral("HH:mm")
                                                                 : QStringLiteral("dd/MM/yyyy HH:mm");
         return locale.toString(dt, pattern);
+    }
+    if (kind == QLatin1String("prefix")) {
+        // The text is taken as written, its spaces included: ", Col. " before a colonia.
+        const QString s = v.isNull() ? QString() : formatValue(v, QString(), locale);
+        return s.trimmed().isEmpty() ? QString() : format.mid(format.indexOf(QLatin1Char(':')) + 1) + s;
     }
     if (kind == QLatin1String("or")) {
         const QString s = v.isNull() ? QString() : formatValue(v, QString(), locale);
@@ -277,7 +286,8 @@ QString expandText(const QString& text, const EvalContext& ctx) {
             throw ReportError(QStringLiteral("Falta \"]\" en \"%1\"").arg(text));
         const auto [expr, format] = expressionAndFormat(text.mid(i + 1, j - i - 1));
         const QLocale locale = ctx.data ? ctx.data->locale : QLocale();
-        out += formatValue(evaluate(expr, ctx), format, locale);
+        // A page has no tab stops: a tab inside a value would push the rest of the text far away.
+        out += formatValue(evaluate(expr, ctx), format, locale).replace(QLatin1Char('\t'), QLatin1Char(' '));
         i = j;
     }
     return out;

@@ -38,7 +38,9 @@ struct EvalContext {
 //   Page  TotalPages  Line  Date  Time
 //   SUM(Dataset."Field")  AVG(..)  MIN(..)  MAX(..)  COUNT(Dataset)
 // optionally followed by "|format": money, number:N, date:PATTERN, time:PATTERN,
-// datetime:PATTERN, upper, lower, or:TEXT (TEXT where the value is empty). "[[" prints a bracket.
+// datetime:PATTERN, upper, lower, or:TEXT (TEXT where the value is empty), prefix:TEXT (TEXT and
+// the value, nothing where the value is empty: parts of an address joined without empty ones).
+// A tab inside a value prints as a space. "[[" prints a bracket.
 QString expandText(const QString& text, const EvalContext& ctx);
 // The expression and the format of a text that is one bracketed expression alone
 // ("[Lines."Total"|money]"); nothing for any other text.
@@ -48,7 +50,7 @@ std::optional<std::pair<QString, QString>> soleExpression(const QString& text);
 std::optional<double> valueNumber(const QVariant& v, const QString& format);
 // One expression, without brackets; throws ReportError when it names nothing known.
 QVariant evaluate(const QString& expression, const EvalContext& ctx);
-// Empty text, 0 and false are false.
+// Empty text, 0 (also a text such as "0.00") and false are false.
 bool isTrue(const QVariant& v);
 // Text of a value in one of the formats above (empty format: the plain text).
 QString formatValue(const QVariant& v, const QString& format, const QLocale& locale);

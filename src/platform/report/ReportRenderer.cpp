@@ -7,6 +7,7 @@
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTextLayout>
 #include <cmath>
 #include <limits>
@@ -130,6 +131,10 @@ private:
     bool visible(const QString& condition) {
         if (condition.trimmed().isEmpty())
             return true;
+        static const QRegularExpression negated(QStringLiteral("^\\s*not\\s+"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        if (const auto m = negated.match(condition); m.hasMatch())
+            return !visible(condition.mid(m.capturedLength()));
         if (condition.contains(QLatin1Char('[')))
             return isTrue(expandText(condition, ctx_));
         return isTrue(evaluate(condition, ctx_));

@@ -28,6 +28,9 @@ namespace platform::report {
 //   <text x y width height font size bold italic underline align valign wrap grow border
 //         border-sides="left top right bottom" border-color color fill
 //         visible-if>Total: [Lines."Total"|money]</text>
+//     `visible-if` (on a band or an object) is an expression, or text with bracketed ones; it shows
+//     what it stands on where it is true (not empty, 0 nor "false"), and where it is false when
+//     it begins with "not ".
 //     a text's border is `thickness` wide, on the sides named (all four when left out), in
 //     `border-color` (the text's colour when left out).
 //   <picture x y width height file="logo.png" field='Shop."Logo"' keep-aspect="true"/>
