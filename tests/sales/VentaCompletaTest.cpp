@@ -591,8 +591,8 @@ TEST_P(VentaCompleta, ElCobroCabeEnSuPrimeraAperturaA1024) {
 // An offer takes off at most what its lines charge, and the cashier is told when it is cut: $150.00
 // off two pieces of $23.20, or an amount at the money cap off the same two, leave a note of $0.00
 // with no change, both pieces out of stock, and never a note below zero. A cut on pieces whose price
-// before IVA does not come back from the charge ÷ 1.16 ($23.00, $11.69, $15.06), scanned one by one
-// or as one line, lands on $0.00 as well: on the screen, in the note and in its lines.
+// before IVA does not come back from the charge ÷ 1.16 ($2.83, $5.27), scanned one by one or as one
+// line, lands on $0.00 as well: on the screen, in the note and in its lines.
 TEST_P(VentaCompleta, UnaOfertaNoDescuentaMasDeLoQueCobranSusProductos) {
     SalidaFalsa salida;
     const QDate hoy = platform::Clock::now().date();
@@ -600,51 +600,16 @@ TEST_P(VentaCompleta, UnaOfertaNoDescuentaMasDeLoQueCobranSusProductos) {
         const char* caso;
         double precio, descuento, cantidadGeneral, piezas;
         QStringList codigos;
-        const char* aviso;
+        const char* cobrado;
     } casos[] = {
-        {"$150.00 por cada dos",
-         20,
-         150,
-         0,
-         2,
-         {"751", "751"},
-         "La oferta %1 descontaba $150.00, más de lo que cobran sus productos: se descuenta $46.40."},
-        {"el tope por las dos",
-         20,
-         9999999999.99,
-         2,
-         1,
-         {"751", "751"},
-         "La oferta %1 descontaba $9,999,999,999.99, más de lo que cobran sus productos: se descuenta "
-         "$46.40."},
-        {"$150.00 por dos de $23.00",
-         23,
-         150,
-         2,
-         1,
-         {"751", "751"},
-         "La oferta %1 descontaba $150.00, más de lo que cobran sus productos: se descuenta $53.36."},
-        {"$150.00 por 2*751 de $23.00",
-         23,
-         150,
-         2,
-         1,
-         {"2*751"},
-         "La oferta %1 descontaba $150.00, más de lo que cobran sus productos: se descuenta $53.36."},
-        {"$150.00 por dos de $11.69",
-         11.69,
-         150,
-         2,
-         1,
-         {"751", "751"},
-         "La oferta %1 descontaba $150.00, más de lo que cobran sus productos: se descuenta $27.12."},
-        {"$150.00 por dos de $15.06",
-         15.06,
-         150,
-         2,
-         1,
-         {"751", "751"},
-         "La oferta %1 descontaba $150.00, más de lo que cobran sus productos: se descuenta $34.94."},
+        {"$150.00 por cada dos", 20, 150, 0, 2, {"751", "751"}, "$46.40"},
+        {"el tope por las dos", 20, MonedaMaxima, 2, 1, {"751", "751"}, "$46.40"},
+        {"$150.00 por dos de $23.00", 23, 150, 2, 1, {"751", "751"}, "$53.36"},
+        {"$150.00 por dos de $11.69", 11.69, 150, 2, 1, {"751", "751"}, "$27.12"},
+        {"$150.00 por dos de $15.06", 15.06, 150, 2, 1, {"751", "751"}, "$34.94"},
+        {"$150.00 por dos de $2.83", 2.83, 150, 2, 1, {"751", "751"}, "$6.56"},
+        {"$150.00 por 2*751 de $2.83", 2.83, 150, 2, 1, {"2*751"}, "$6.56"},
+        {"$150.00 por dos de $5.27", 5.27, 150, 2, 1, {"751", "751"}, "$12.22"},
     };
     int oferta = 0;
     for (const auto& c : casos) {
@@ -671,7 +636,12 @@ TEST_P(VentaCompleta, UnaOfertaNoDescuentaMasDeLoQueCobranSusProductos) {
         dialogos.shown.clear();
         for (const QString& codigo : c.codigos)
             escanear(v, codigo);
-        EXPECT_EQ(dialogos.shown, QStringList{QString::fromUtf8(c.aviso).arg(oferta)});
+        EXPECT_EQ(
+            dialogos.shown,
+            QStringList{QStringLiteral("La oferta %1 descontaba %2, más de lo que cobran sus productos: se "
+                                       "descuenta %3.")
+                            .arg(oferta)
+                            .arg(TextoMoneda(c.descuento), QString::fromLatin1(c.cobrado))});
         EXPECT_EQ(v->Label3->text(), QStringLiteral("$0.00"));
         abrirCobro(v);
         QTest::keyClick(v->caja->TxtCantidadCobro, Qt::Key_Return);
