@@ -93,6 +93,24 @@ protected:
         QTest::keyClick(v->caja->TxtCantidadCobro, Qt::Key_Return);
     }
 
+    // The only offer in force on product 751, from yesterday: `descuento` off each `piezas` of it, or
+    // off `general` pieces in all when that is not 0.
+    void ofertaUnica(int id, double descuento, double general, double piezas) {
+        const QDate hoy = platform::Clock::now().date();
+        sql(QStringLiteral("DELETE FROM Tbl_App_KardexOfertas"));
+        sql(QStringLiteral("DELETE FROM Tbl_App_SaldosOfertas"));
+        sql(QStringLiteral(
+                "INSERT INTO Tbl_App_SaldosOfertas (Id, FechaInicio, FechaFinal, Descuento, Cantidad, "
+                "Prioridad) VALUES (:id, :inicio, :final, :descuento, :general, 1)"),
+            {{QStringLiteral("id"), id},
+             {QStringLiteral("inicio"), QDateTime(hoy.addDays(-1), QTime(0, 0))},
+             {QStringLiteral("final"), QDateTime(hoy.addDays(2), QTime(0, 0))},
+             {QStringLiteral("descuento"), descuento},
+             {QStringLiteral("general"), general}});
+        sql(QStringLiteral("INSERT INTO Tbl_App_KardexOfertas (Saldo, Producto, Cantidad) VALUES (:id, 751, "
+                           ":piezas)"),
+            {{QStringLiteral("id"), id}, {QStringLiteral("piezas"), piezas}});
+    }
     int numero(const QString& consulta, const Params& params = {}) {
         return scalar(p->cnn, consulta, params).toInt();
     }
@@ -595,7 +613,6 @@ TEST_P(VentaCompleta, ElCobroCabeEnSuPrimeraAperturaA1024) {
 // line, lands on $0.00 as well: on the screen, in the note and in its lines.
 TEST_P(VentaCompleta, UnaOfertaNoDescuentaMasDeLoQueCobranSusProductos) {
     SalidaFalsa salida;
-    const QDate hoy = platform::Clock::now().date();
     const struct {
         const char* caso;
         double precio, descuento, cantidadGeneral, piezas;
@@ -614,22 +631,9 @@ TEST_P(VentaCompleta, UnaOfertaNoDescuentaMasDeLoQueCobranSusProductos) {
     int oferta = 0;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        sql(QStringLiteral("DELETE FROM Tbl_App_KardexOfertas"));
-        sql(QStringLiteral("DELETE FROM Tbl_App_SaldosOfertas"));
         sql(QStringLiteral("UPDATE Tbl_App_Productos SET Precio1 = :precio WHERE Id = 751"),
             {{QStringLiteral("precio"), c.precio}});
-        ++oferta;
-        sql(QStringLiteral(
-                "INSERT INTO Tbl_App_SaldosOfertas (Id, FechaInicio, FechaFinal, Descuento, Cantidad, "
-                "Prioridad) VALUES (:id, :inicio, :final, :descuento, :general, 1)"),
-            {{QStringLiteral("id"), oferta},
-             {QStringLiteral("inicio"), QDateTime(hoy.addDays(-1), QTime(0, 0))},
-             {QStringLiteral("final"), QDateTime(hoy.addDays(2), QTime(0, 0))},
-             {QStringLiteral("descuento"), c.descuento},
-             {QStringLiteral("general"), c.cantidadGeneral}});
-        sql(QStringLiteral("INSERT INTO Tbl_App_KardexOfertas (Saldo, Producto, Cantidad) VALUES (:id, 751, "
-                           ":piezas)"),
-            {{QStringLiteral("id"), oferta}, {QStringLiteral("piezas"), c.piezas}});
+        ofertaUnica(++oferta, c.descuento, c.cantidadGeneral, c.piezas);
         const double antes = existencia(751);
         const int notas = ventas();
         TFrmVentas* v = abrir();
@@ -670,7 +674,6 @@ TEST_P(VentaCompleta, UnaOfertaNoDescuentaMasDeLoQueCobranSusProductos) {
 // lines sum to a hair above or below zero in doubles: Enter, Enter saves nothing and moves no stock.
 TEST_P(VentaCompleta, UnTicketEnCeroPorUnaOfertaPideElDerechoDeCobrarEnCero) {
     quitarModulo(ModCobrarVentasEnCero);
-    const QDate hoy = platform::Clock::now().date();
     const struct {
         const char* caso;
         double cantidadGeneral, piezas;
@@ -678,19 +681,7 @@ TEST_P(VentaCompleta, UnTicketEnCeroPorUnaOfertaPideElDerechoDeCobrarEnCero) {
     int oferta = 0;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        sql(QStringLiteral("DELETE FROM Tbl_App_KardexOfertas"));
-        sql(QStringLiteral("DELETE FROM Tbl_App_SaldosOfertas"));
-        ++oferta;
-        sql(QStringLiteral(
-                "INSERT INTO Tbl_App_SaldosOfertas (Id, FechaInicio, FechaFinal, Descuento, Cantidad, "
-                "Prioridad) VALUES (:id, :inicio, :final, 46.40, :general, 1)"),
-            {{QStringLiteral("id"), oferta},
-             {QStringLiteral("inicio"), QDateTime(hoy.addDays(-1), QTime(0, 0))},
-             {QStringLiteral("final"), QDateTime(hoy.addDays(2), QTime(0, 0))},
-             {QStringLiteral("general"), c.cantidadGeneral}});
-        sql(QStringLiteral("INSERT INTO Tbl_App_KardexOfertas (Saldo, Producto, Cantidad) VALUES (:id, 751, "
-                           ":piezas)"),
-            {{QStringLiteral("id"), oferta}, {QStringLiteral("piezas"), c.piezas}});
+        ofertaUnica(++oferta, 46.40, c.cantidadGeneral, c.piezas);
         const double antes = existencia(751);
         TFrmVentas* v = abrir();
         escanear(v, QStringLiteral("751"));
