@@ -31,7 +31,7 @@ QDateTime cotFecha(const QVariant& v) {
 
 // The general discount as the screen shows it: a negative amount, 0 without one.
 double cotDescuentoGeneral(const TTicket& t) {
-    return t.DescuentoCant > 0 ? -RedondeaMoneda(t.DescuentoCant) : 0.0;
+    return RedondeaMoneda(t.DescuentoCant) > 0 ? -RedondeaMoneda(t.DescuentoCant) : 0.0;
 }
 
 // A line's code as a quote stores it: the product, 0 for the generic line without IVA, and

@@ -255,7 +255,7 @@ int TCredito::pagarNota(const TDatosPagoCredito& d, int credito) {
 
 int TCredito::aplicar(const TDatosPagoCredito& d, int cliente, const QList<Nota>& notas) {
     // No balance reaches the largest amount; above it the cents would not fit.
-    if (d.Cantidad > MonedaMaxima)
+    if (RedondeaMoneda(d.Cantidad) > MonedaMaxima)
         throw TRechazoCredito(QString::fromUtf8(kRechazoLimite));
     qint64 restante = centavos(d.Cantidad);
     if (restante <= 0)

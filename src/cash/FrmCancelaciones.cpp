@@ -333,9 +333,9 @@ void TFrmCancelaciones::BitBtn1Click() {
     TxtMotivo->clear();
     // As after a return: the cashier reads what to hand back and what came off the credit.
     QStringList entregar;
-    if (devuelto.Efectivo != 0 || devuelto.Credito == 0)
+    if (RedondeaMoneda(devuelto.Efectivo) != 0 || RedondeaMoneda(devuelto.Credito) == 0)
         entregar << QStringLiteral("Entregar al cliente: %1").arg(TextoMoneda(devuelto.Efectivo));
-    if (devuelto.Credito != 0)
+    if (RedondeaMoneda(devuelto.Credito) != 0)
         entregar
             << QStringLiteral("Descontado del crédito del cliente: %1").arg(TextoMoneda(devuelto.Credito));
     LblDevolucion->setText(entregar.join(u'\n'));

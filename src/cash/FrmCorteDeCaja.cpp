@@ -151,7 +151,7 @@ void TFrmCorteDeCaja::ActivarTxt() {
     BitBtn1->setEnabled(true);
     if (f.Estado == TEstadoCorte::Abierto) {
         Edit3->setText(texto(f.Declarado.SaldoInicial));
-        if (f.Declarado.SaldoInicial > 0)
+        if (RedondeaMoneda(f.Declarado.SaldoInicial) > 0)
             Edit3->setEnabled(false);
     } else {
         Edit3->setText(QStringLiteral("0"));

@@ -13,6 +13,7 @@
 #include "shell/Enfoque.h"
 #include "shell/ListasVentana.h"
 #include "shell/Modulos.h"
+#include "shell/Redondeo.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -191,7 +192,7 @@ void TFrmCotizaciones::Listar() {
 }
 
 void TFrmCotizaciones::GuardarCotizacionClick() {
-    if (!Padre || Padre->Ticket.Total <= 0) {
+    if (!Padre || RedondeaMoneda(Padre->Ticket.Total) <= 0) {
         dialogs().message(kSinProductos);
         return;
     }
@@ -265,7 +266,7 @@ void TFrmCotizaciones::Guardar() {
 }
 
 void TFrmCotizaciones::ImprimirCotizacion() {
-    if (!Padre || Padre->Ticket.Total <= 0) {
+    if (!Padre || RedondeaMoneda(Padre->Ticket.Total) <= 0) {
         dialogs().message(kSinProductos);
         return;
     }
@@ -316,7 +317,7 @@ void TFrmCotizaciones::AbrirCotizacion() {
     }
     if (!Padre)
         return;
-    if (Padre->Ticket.Total != 0 || !Padre->Ticket.Vacio()) {
+    if (RedondeaMoneda(Padre->Ticket.Total) != 0 || !Padre->Ticket.Vacio()) {
         dialogs().message(
             QStringLiteral("Hay productos pendientes en la pantalla de ventas, por favor retiralos "
                            "antes de abrir una cotización, gracias"));

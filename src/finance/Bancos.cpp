@@ -86,7 +86,8 @@ std::optional<QString> TBancos::Validar(TContexto& ctx, const TMovimientoBanco& 
         isNull(scalar(cnn, QStringLiteral("SELECT Id FROM Tbl_App_CuentasBancos WHERE Id = :id"),
                       {{QStringLiteral("id"), m.Cuenta}})))
         return QStringLiteral("Elige la cuenta del movimiento, gracias");
-    if (!std::isfinite(m.Cantidad) || m.Cantidad <= 0 || m.Cantidad > MonedaMaxima)
+    if (!std::isfinite(m.Cantidad) || RedondeaMoneda(m.Cantidad) <= 0 ||
+        RedondeaMoneda(m.Cantidad) > MonedaMaxima)
         return QStringLiteral("Escribe la cantidad del movimiento, gracias");
     if (!m.Fecha.isValid())
         return QStringLiteral("Elige la fecha del movimiento, gracias");

@@ -11,8 +11,8 @@ using namespace platform::db;
 
 std::optional<QString> TCheques::Validar(TContexto& ctx, const TCheque& c) {
     Connection& cnn = ctx.cnn;
-    if (c.NoCheque.trimmed().isEmpty() || !std::isfinite(c.Cantidad) || c.Cantidad <= 0 ||
-        c.Cantidad > MonedaMaxima || c.Proveedor.trimmed().isEmpty())
+    if (c.NoCheque.trimmed().isEmpty() || !std::isfinite(c.Cantidad) || RedondeaMoneda(c.Cantidad) <= 0 ||
+        RedondeaMoneda(c.Cantidad) > MonedaMaxima || c.Proveedor.trimmed().isEmpty())
         return QStringLiteral("Faltan datos importantes! Gracias!");
     if (c.Cuenta <= 0 ||
         isNull(scalar(cnn, QStringLiteral("SELECT Id FROM Tbl_App_CuentasBancos WHERE Id = :id"),

@@ -16,7 +16,7 @@ std::optional<QString> TMovimientosFinanzas::Validar(TContexto& ctx, const TMovi
     if (m.Categoria <= 0)
         return QStringLiteral("Elige la categoría del movimiento, gracias");
     for (const double v : {m.SubTotal, m.IVA, m.Total})
-        if (!std::isfinite(v) || v < 0 || v > MonedaMaxima)
+        if (!std::isfinite(v) || RedondeaMoneda(v) < 0 || RedondeaMoneda(v) > MonedaMaxima)
             return QStringLiteral("Escribe la cantidad del movimiento, gracias");
     // A movement of nothing is a slip of the keyboard, not an expense.
     if (RedondeaMoneda(m.Total) == 0)

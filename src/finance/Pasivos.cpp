@@ -24,7 +24,7 @@ void moverSaldoPasivo(Connection& cnn, const QVariant& pasivo, double cantidad) 
 }
 
 bool valida(double v) {
-    return std::isfinite(v) && v >= 0 && v <= MonedaMaxima;
+    return std::isfinite(v) && RedondeaMoneda(v) >= 0 && RedondeaMoneda(v) <= MonedaMaxima;
 }
 
 } // namespace

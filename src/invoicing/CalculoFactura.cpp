@@ -1,6 +1,7 @@
 #include "invoicing/CadenaOriginal.h"
 #include "invoicing/Factura.h"
 #include "invoicing/TextosCfdi.h"
+#include "shell/Redondeo.h"
 
 #include <QHash>
 
@@ -53,7 +54,7 @@ double unitarioDePrecio(const TLineaFactura& l, const TOpcionesFactura& op) {
 double unitario(const TLineaFactura& l, const TOpcionesFactura& op) {
     const double o = unitarioDePrecio(l, op);
     const double q = r3(l.Cantidad);
-    const bool soloCuota = op.NoDesglosar && l.PrecioSIVA == 0 && l.Importe != 0;
+    const bool soloCuota = op.NoDesglosar && l.PrecioSIVA == 0 && RedondeaMoneda(l.Importe) != 0;
     if (q == 0 || (l.Base == 0 && !soloCuota))
         return o;
     const double guardado = op.NoDesglosar ? l.Importe - l.TotalISH
@@ -706,7 +707,8 @@ void liquida(const std::vector<TNotaFactura>& notas, TCalculoFactura& c) {
     for (const TNotaFactura& n : notas) {
         // A note that says it charged nothing for lines that charged, a price or only a quota, is
         // no measure.
-        if (n.Total <= 0 && std::any_of(n.Lineas.begin(), n.Lineas.end(), [](const TLineaFactura& l) {
+        if (RedondeaMoneda(n.Total) <= 0 &&
+            std::any_of(n.Lineas.begin(), n.Lineas.end(), [](const TLineaFactura& l) {
                 return l.PrecioSIVA > 0 || (conCuota(l) && l.TotalIEPS > 0);
             }))
             return;

@@ -10,6 +10,7 @@
 #include "platform/db/Sql.h"
 #include "platform/net/NetError.h"
 #include "shell/Contexto.h"
+#include "shell/Redondeo.h"
 
 #include <QXmlStreamReader>
 
@@ -79,7 +80,7 @@ std::optional<TFacturaACancelar> LeeFacturaACancelar(TContexto& ctx, const QStri
                            ParametrosSerieFolio(serie, folio));
             if (fila) {
                 f.RFCReceptor = text(fila->value(0)).trimmed();
-                if (!pago && f.Total == 0)
+                if (!pago && RedondeaMoneda(f.Total) == 0)
                     f.Total = fila->value(1).toDouble();
             }
         }

@@ -151,7 +151,7 @@ TImportes32 CalculaImportes32(const std::vector<TNotaFactura>& notas, const TOpc
             if (t.Cuota != 0)
                 t.Tasa = t.Base != 0 ? RedondeaDecimales(t.Importe / t.Base * 100, 4) : 100;
             // Goods sold and given back at one rate may leave nothing of it.
-            if (t.Importe == 0)
+            if (RedondeaMoneda(t.Importe) == 0)
                 continue;
             r.Traslados.push_back(t);
             (t.Impuesto == QLatin1String("IVA") ? r.IVA : r.IEPS) += t.Importe;

@@ -650,7 +650,8 @@ TPartida TProducto::CalcularPartida(double Cantidad, double APrecioBruto, double
     }
     // Goods given back at a negative quantity keep their rate beside their negative IVA; a generic
     // line with IVA keeps it too where its IVA rounds to nothing, so it is not taken for exempt.
-    r.IVAPorcentaje = r.IVACantidad != 0 || (generico_ && TP_Gravable && v > 0 && r.Subtotal != 0) ? v : 0;
+    r.IVAPorcentaje =
+        r.IVACantidad != 0 || (generico_ && TP_Gravable && v > 0 && RedondeaMoneda(r.Subtotal) != 0) ? v : 0;
     r.Total = r.Subtotal + r.IEPSCantidad + r.ISHCantidad + r.IVACantidad;
     r.PrecioNeto = p + iepsUnidad + ishUnidad + ivaUnidad;
     r.DescuentoCantidad = d > 0 ? RedondeaDigitos(RedondeaDigitos(bruto, 2) * d / 100, 2) : 0;

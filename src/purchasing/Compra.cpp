@@ -56,7 +56,7 @@ TMonedaCaja LeeCantidadCompra(const QString& texto) {
 }
 
 QString TotalLineaExcedido(double cantidad, double costo) {
-    if (std::abs(cantidad * costo) <= MonedaMaxima)
+    if (RedondeaMoneda(std::abs(cantidad * costo)) <= MonedaMaxima)
         return {};
     return QStringLiteral("El total de la línea no puede pasar de %1, gracias!")
         .arg(TextoMoneda(MonedaMaxima));
@@ -116,7 +116,7 @@ void TCompra::CalcTot(const TConfCompra& conf) {
         const TProductoCompra& p = l.Datos;
         const double c = l.CostoFactura, q = l.Cantidad;
         // The line's share of the subtotal, in percent: the shares of all lines add up to 100.
-        const double s = Total > 0 ? l.TotalFactura * (1 - d / 100) * 100 / Total : 0;
+        const double s = RedondeaMoneda(Total) > 0 ? l.TotalFactura * (1 - d / 100) * 100 / Total : 0;
         const double u = c - c * d / 100;
         double k = u * FactorCosto(p, conf.ComprasOverride) + (F + O) * s / 100 / q;
         // Averaging needs stock left after the line; without it the line's own cost stands.

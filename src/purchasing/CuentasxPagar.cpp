@@ -94,7 +94,7 @@ TResultadoPago TCuentasxPagar::pagar(int cuenta, std::optional<double> cantidad,
     const double monto = cantidad ? dinero(*cantidad) : saldo;
     if (monto > saldo)
         return rechazo(QStringLiteral("La cantidad es mayor al saldo del documento, gracias"));
-    if (!(monto > 0))
+    if (!(RedondeaMoneda(monto) > 0))
         return rechazo(QStringLiteral("La cantidad debe de ser mayor a cero, gracias."));
     // The balance is the condition of the update: another workstation's payment in between leaves
     // this one refused instead of paying more than is owed.

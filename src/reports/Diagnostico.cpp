@@ -95,7 +95,7 @@ TCifrasMes CifrasDelMes(TContexto& ctx, const QDate& primerDia,
             "SELECT SUM(Cantidad * Costo) FROM Tbl_App_Kardex WHERE Fecha BETWEEN :fecha1 AND :fecha2"),
         p);
     c.Utilidad = c.VentasTotales - c.TotalCosto;
-    c.Margen = c.VentasTotales != 0 ? c.Utilidad / c.VentasTotales * 100 : 0;
+    c.Margen = RedondeaMoneda(c.VentasTotales) != 0 ? c.Utilidad / c.VentasTotales * 100 : 0;
 
     avisar("Recopilando datos de inventarios...");
     try {
@@ -122,7 +122,7 @@ TCifrasMes CifrasDelMes(TContexto& ctx, const QDate& primerDia,
     if (const auto v = firstValues(
             cnn, QStringLiteral("SELECT SUM(Total), SUM(EfectivoPagado), SUM(Tarjeta)") + saldos, p)) {
         const double total = (*v)[0].toDouble();
-        if (total != 0) {
+        if (RedondeaMoneda(total) != 0) {
             c.PctEfectivo = (*v)[1].toDouble() / total * 100;
             c.PctTarjeta = (*v)[2].toDouble() / total * 100;
         }

@@ -201,7 +201,7 @@ std::optional<TCabeceraApartado> TApartado::Guardar(const TDatosApartado& d) {
                  {QStringLiteral("total"), c.Total},
                  {QStringLiteral("fecha"), ahora},
                  {QStringLiteral("descuento"),
-                  t.DescuentoCant > 0 && t.DescuentoElegido ? *t.DescuentoElegido : 0.0},
+                  RedondeaMoneda(t.DescuentoCant) > 0 && t.DescuentoElegido ? *t.DescuentoElegido : 0.0},
                  {QStringLiteral("cliente"), c.Cliente},
                  {QStringLiteral("vendedor"), t.Vendedor},
                  {QStringLiteral("usuario"), ctx_.ConfUsuario},

@@ -165,7 +165,8 @@ std::optional<QString> RevisarCantidadTecleada(const QString& texto, TMetodoPago
     // Decimals and the bound as every money box holds them.
     if (const TMonedaCaja caja = LeeMonedaCaja(texto, QStringLiteral("Cantidad a Cobrar")); !caja.Cantidad)
         return caja.Mensaje;
-    if (SumaPagos(pagos, tipoCambio) + SumaPagos({TPagoCobro(medio, *cantidad)}, tipoCambio) > MonedaMaxima)
+    if (RedondeaMoneda(SumaPagos(pagos, tipoCambio) + SumaPagos({TPagoCobro(medio, *cantidad)}, tipoCambio)) >
+        MonedaMaxima)
         return QStringLiteral("Con esta cantidad lo pagado excede el máximo permitido de %1, por favor "
                               "revisa los pagos, "
                               "gracias!")
@@ -211,7 +212,7 @@ std::optional<QString> RevisarTicket(TContexto& ctx, const QList<TLineaCobro>& l
 std::optional<TRechazoCobro> RevisarCobro(const TConfCampos& conf, TEstadoCobro e,
                                           const std::function<bool()>& encenderCredito,
                                           const std::function<void()>& encenderBancos) {
-    if (e.cambio < 0 && conf.ConfCreditoAutomatico == 1) {
+    if (RedondeaMoneda(e.cambio) < 0 && conf.ConfCreditoAutomatico == 1) {
         if (e.cliente == 0)
             return TRechazoCobro{QStringLiteral("Debes de seleccionar primero al cliente! Gracias!")};
         e.credito = encenderCredito();
@@ -229,7 +230,7 @@ std::optional<TRechazoCobro> RevisarCobro(const TConfCampos& conf, TEstadoCobro 
     }
     if (e.bancos && !e.cuentaElegida)
         return TRechazoCobro{QStringLiteral("Por favor selecciona la cuenta de banco")};
-    if (e.credito && e.cambio >= 0)
+    if (e.credito && RedondeaMoneda(e.cambio) >= 0)
         return TRechazoCobro{QStringLiteral(
             "No hay saldo pendiente para enviar a crédito, por favor checa lo capturado, gracias!")};
     return std::nullopt;
@@ -238,7 +239,7 @@ std::optional<TRechazoCobro> RevisarCobro(const TConfCampos& conf, TEstadoCobro 
 std::optional<QString> FaltaPorPagar(double cambio, bool credito) {
     // A typed amount that does not cover the sale would otherwise be saved with money owed and
     // no credit document behind it.
-    if (cambio >= 0 || credito)
+    if (RedondeaMoneda(cambio) >= 0 || credito)
         return std::nullopt;
     return QStringLiteral(
                "Aún faltan %1 por pagar. Captura el resto del pago o envía la venta a crédito, gracias!")
@@ -262,7 +263,7 @@ std::optional<QString> RevisarCredito(TContexto& ctx, bool permiso, const TClien
     const bool conCredito = fila && fila->value(0).toBool();
     const double limite = fila ? fila->value(1).toDouble() : 0;
     // What this sale leaves owed (cambio is negative while money is owed) joins the open debt.
-    if (limite < adeudo + total - (total + cambio))
+    if (RedondeaMoneda(adeudo + total - (total + cambio)) > limite)
         return QStringLiteral("Con el total de esta nota, el cliente excede su límite de crédito, Gracias!");
     if (!conCredito)
         return QStringLiteral("El cliente seleccionado, no cuenta con crédito! Gracias!");
@@ -286,7 +287,7 @@ std::optional<QString> RevisarCredito(TContexto& ctx, bool permiso, const TClien
                                       "Gracias!");
         }
     }
-    if (cambio > 0)
+    if (RedondeaMoneda(cambio) > 0)
         return QStringLiteral(
             "Por favor asegurate de que has seleccionado un cliente y que hay saldo a deber, gracias!");
     return std::nullopt;

@@ -433,7 +433,7 @@ void TDocumentosVentas::CargarRemision(int RemNo) {
         return;
     }
     if (!r) {
-        if (v_.Ticket.Total > 0 && v_.principal.ConfRemAut == 1) {
+        if (RedondeaMoneda(v_.Ticket.Total) > 0 && v_.principal.ConfRemAut == 1) {
             TmpValorRem = RemNo;
             AcRemisionExecute();
         } else {

@@ -94,7 +94,7 @@ QString MotivoTotalVenta(double total) {
     if (RedondeaMoneda(total) < 0)
         return QStringLiteral("El total de la venta no puede ser negativo: una devolución se hace en la "
                               "ventana de Cancelaciones, gracias!");
-    if (!(total <= MonedaMaxima))
+    if (!(RedondeaMoneda(total) <= MonedaMaxima))
         return QStringLiteral("El total de la venta no puede pasar de %1, gracias!")
             .arg(TextoMoneda(MonedaMaxima));
     return {};
@@ -300,7 +300,7 @@ QString TEdicionTicket::Ofertas(int producto) {
         // would take off more than the lines charge, one line of exactly what they charge.
         const auto descuento = [&](double cantidad, double precio, bool conIVA) {
             const double factor = conIVA ? ticket_.IVAConf / 100 + 1 : 1;
-            const double monto = RedondeaMoneda(-precio * factor * cantidad);
+            double monto = RedondeaMoneda(-precio * factor * cantidad);
             if (monto > cobrado) {
                 avisos << QStringLiteral("La oferta %1 descontaba %2, más de lo que cobran sus productos: "
                                          "se descuenta %3.")
@@ -308,11 +308,19 @@ QString TEdicionTicket::Ofertas(int producto) {
                               .arg(TextoMoneda(monto), TextoMoneda(cobrado));
                 cantidad = 1;
                 precio = -cobrado / factor;
+                monto = cobrado;
             }
             const int fila =
                 AgregarLineaEspecial(ctx_, ticket_, conIVA ? QStringLiteral("00") : QStringLiteral("0"),
                                      kLineaDescuento, cantidad, precio);
-            ticket_.Linea(fila).Oferta = marca;
+            TLineaTicket& linea = ticket_.Linea(fila);
+            linea.Oferta = marca;
+            // Its price before IVA, rounded and taxed again, may land a centavo beside the amount:
+            // the line takes off the amount itself, IVA included.
+            if (conIVA && cantidad == 1) {
+                linea.Importe = -monto;
+                ticket_.RecalcularLinea(fila);
+            }
         };
         if (o.Cantidad <= 0) {
             for (const Renglon& r : renglones)

@@ -347,7 +347,7 @@ void TFrmVentas::muestraTotales() {
     LblIEPS->setText(TextoMoneda(Ticket.IEPS));
     const double cambio = principal.ConfTipoCambio > 0 ? principal.ConfTipoCambio : 1;
     Label29->setText(TextoMoneda(Ticket.Total / cambio + 0.005) + QStringLiteral(" Dólares"));
-    const bool conDescuento = Ticket.DescuentoCant > 0;
+    const bool conDescuento = RedondeaMoneda(Ticket.DescuentoCant) > 0;
     if (conDescuento)
         Label8->setText(u'-' + TextoMoneda(Ticket.DescuentoCant));
     Label8->setVisible(conDescuento);

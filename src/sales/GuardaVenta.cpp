@@ -282,19 +282,19 @@ std::optional<TVentaGuardada> TGuardaVenta::GuardaVenta(const TDatosVenta& v) {
         const TCobro& c = v.Cobro;
         const bool conPlan = c.credito && v.MesesPlazo.has_value();
         const double total = conPlan ? c.totalconintereses : v.Ticket.Total;
-        if (s.monedero > 0 && total != 0)
+        if (s.monedero > 0 && RedondeaMoneda(total) != 0)
             base.porcentajeMonedero = s.monedero / total;
         g.Total = QString::number(total - total * base.porcentajeMonedero, 'f', 6).toDouble();
         // The discount shows (and counts) only while the lines carry some.
-        const bool conDescuento = v.Ticket.DescuentoCant > 0;
+        const bool conDescuento = RedondeaMoneda(v.Ticket.DescuentoCant) > 0;
         g.Descuento = conDescuento && v.Ticket.DescuentoElegido ? *v.Ticket.DescuentoElegido : 0;
-        const bool hayEfectivo = s.efectivo > 0;
+        const bool hayEfectivo = RedondeaMoneda(s.efectivo) > 0;
         g.Efectivo = hayEfectivo ? s.pesos : 0;
         // What is still owed on a sale charged short is no cash received: only change comes off.
         g.EfectivoPagado = !hayEfectivo ? 0 : c.credito ? s.efectivo : s.efectivo - std::max(c.cambio, 0.0);
         g.Dolares = hayEfectivo ? s.dolares : 0;
         g.TipoDeCambio = ctx_.ConfTipoCambio;
-        g.Cambio = c.cambio < 0 && !c.credito ? 0 : std::abs(c.cambio);
+        g.Cambio = RedondeaMoneda(c.cambio) < 0 && !c.credito ? 0 : std::abs(c.cambio);
         g.Tarjeta = s.debito + s.credito;
         g.Cheque = s.cheque + s.transferencia;
         g.Monedero = s.monedero;
@@ -462,7 +462,7 @@ void TGuardaVenta::escribir(const TDatosVenta& v, Estado& e) {
         // One row per user, made or added to in one statement, so tills of the same user never
         // start a second row nor lose each other's cash.
         marca("3752");
-        if (e.pagos.efectivo > 0)
+        if (RedondeaMoneda(e.pagos.efectivo) > 0)
             marca("3759");
         execCount(
             cnn,
@@ -471,7 +471,7 @@ void TGuardaVenta::escribir(const TDatosVenta& v, Estado& e) {
                 ":cantidad) ON CONFLICT (Usuario) DO UPDATE SET CantidadAcumulada = "
                 "COALESCE(Tbl_Tmp_EfectivoAcumulado.CantidadAcumulada, 0) + excluded.CantidadAcumulada"),
             {{QStringLiteral("usuario"), ctx_.ConfUsuario},
-             {QStringLiteral("cantidad"), e.pagos.efectivo > 0 ? g.EfectivoPagado : 0.0}});
+             {QStringLiteral("cantidad"), RedondeaMoneda(e.pagos.efectivo) > 0 ? g.EfectivoPagado : 0.0}});
     }
 
     e.paso = 5;

@@ -351,7 +351,7 @@ void TPanelCobro::AcCobrarExecute() {
     const QList<TLineaCobro> lineas = pantalla_.Lineas ? pantalla_.Lineas() : QList<TLineaCobro>{};
     const double total = pantalla_.Total ? pantalla_.Total() : 0;
     const auto activado = [this](TModulo m) { return pantalla_.Activado && pantalla_.Activado(m); };
-    if (lineas.isEmpty() || (total == 0 && !activado(ModCobrarVentasEnCero)))
+    if (lineas.isEmpty() || (RedondeaMoneda(total) == 0 && !activado(ModCobrarVentasEnCero)))
         return;
     // A return goes through the cancellations window: the counter charges nothing below zero.
     if (const QString motivo = MotivoTotalVenta(total); !motivo.isEmpty()) {
@@ -389,7 +389,7 @@ void TPanelCobro::AcCobrarExecute() {
     Colocar();
     show();
     raise();
-    if (ctx_.ConfCantidadPagada == 1 && cobro_.cambio < 0)
+    if (ctx_.ConfCantidadPagada == 1 && RedondeaMoneda(cobro_.cambio) < 0)
         AcCobrar2->setEnabled(false);
     TxtCantidadCobro->setEnabled(true);
     TxtCantidadCobro->setFocus();
@@ -537,7 +537,7 @@ void TPanelCobro::AgregarPago(TMetodoPago Tipo) {
         }
     }
     const double importe = leido.value_or(0);
-    const bool debe = cobro_.cambio < 0;
+    const bool debe = RedondeaMoneda(cobro_.cambio) < 0;
     const double resto = std::abs(cobro_.cambio);
     if (ctx_.ConfCantidadPagada == 1 && Tipo != M::QVNil && !tecleado) {
         mensaje(QStringLiteral("Por favor captura la cantidad pagada, gracias!"));
@@ -572,7 +572,7 @@ bool TPanelCobro::agregarMonedero(double importe, const QString& texto, bool tec
     const double total = pantalla_.Total ? pantalla_.Total() : 0;
     const double cantidad = tecleado ? importe : std::abs(cobro_.cambio);
     const double tope = tecleado ? std::abs(cobro_.cambio) : total;
-    if (!tecleado && cobro_.cambio >= 0)
+    if (!tecleado && RedondeaMoneda(cobro_.cambio) >= 0)
         return true;
     QString rechazo;
     if (cantidad > tope)
@@ -605,10 +605,10 @@ void TPanelCobro::mostrarCambio() {
 void TPanelCobro::mostrarCambio(double cambio) {
     // The caption says the money is owed: the figure goes without a sign.
     const double mostrado = std::abs(cambio);
-    LblCambio->setText(cambio < 0 ? QStringLiteral("Por Pagar:") : QStringLiteral("Cambio:"));
+    LblCambio->setText(RedondeaMoneda(cambio) < 0 ? QStringLiteral("Por Pagar:") : QStringLiteral("Cambio:"));
     Label9->setText(TextoMoneda(mostrado));
-    colorCambio(Label9, cambio < 0);
-    colorCambio(LblCambio, cambio < 0);
+    colorCambio(Label9, RedondeaMoneda(cambio) < 0);
+    colorCambio(LblCambio, RedondeaMoneda(cambio) < 0);
     Label28->setText(hayTipoCambio() ? TextoMoneda(mostrado / tipoCambio()) + QStringLiteral(" Dólares")
                                      : QString());
     Label28->setVisible(hayTipoCambio());
@@ -630,7 +630,7 @@ void TPanelCobro::Recalcular() {
     const double pagado = SumaPagos(cobro_.pagos, tipoCambio(), &banco);
     cobro_.cambio = RedondeaMoneda(pagado - aPagar());
     mostrarCambio();
-    if (cobro_.cambio >= 0)
+    if (RedondeaMoneda(cobro_.cambio) >= 0)
         AcCobrar2->setEnabled(true);
     else if (ctx_.ConfCantidadPagada == 1)
         AcCobrar2->setEnabled(false);
@@ -697,7 +697,7 @@ void TPanelCobro::AcCobrar2Execute() {
         return;
     }
 
-    if (cobro_.cambio < 0 && !creditoEncendido()) {
+    if (RedondeaMoneda(cobro_.cambio) < 0 && !creditoEncendido()) {
         log(QStringLiteral("Capture ") + TxtCantidadCobro->text());
         log(QStringLiteral("Se agrego como efectivo automático"));
         AgregarPago(M::QVEfectivo);
@@ -738,7 +738,7 @@ void TPanelCobro::ChecaEfectivo() {
     const auto acumulado = EfectivoAcumulado(ctx_, ctx_.ConfUsuario);
     if (!acumulado)
         return;
-    limiteExcedido_ = *acumulado > ctx_.ConfLimiteEfectivo;
+    limiteExcedido_ = RedondeaMoneda(*acumulado) > ctx_.ConfLimiteEfectivo;
     if (limiteExcedido_)
         mensaje(QStringLiteral("Por favor realiza un retiro de efectivo para poder continuar. Gracias!"));
     BtnAceptar->setVisible(!limiteExcedido_);
@@ -823,7 +823,7 @@ bool TPanelCobro::teclaCantidad(QKeyEvent* k, QObject* caja) {
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (cobro_.cambio < 0 && ctx_.ConfCreditoAutomatico == 1)
+        if (RedondeaMoneda(cobro_.cambio) < 0 && ctx_.ConfCreditoAutomatico == 1)
             chkcredito->setChecked(true);
         if (AcCobrar2->isEnabled())
             AcCobrar2Execute();

@@ -54,11 +54,12 @@ std::optional<int> TRemision::Guardar(const TDatosRemision& d) {
                  {QStringLiteral("usuario"), ctx_.ConfUsuario},
                  {QStringLiteral("vendedor"), t.Vendedor},
                  {QStringLiteral("descuento"),
-                  t.DescuentoCant > 0 && t.DescuentoElegido ? *t.DescuentoElegido : 0.0},
+                  RedondeaMoneda(t.DescuentoCant) > 0 && t.DescuentoElegido ? *t.DescuentoElegido : 0.0},
                  {QStringLiteral("infodescuento"), t.IdentificadorMonedero},
                  {QStringLiteral("infoextra"), d.InfoExtra},
                  // The discount shown on the screen, as a negative amount.
-                 {QStringLiteral("efectivo"), t.DescuentoCant > 0 ? -RedondeaMoneda(t.DescuentoCant) : 0.0}});
+                 {QStringLiteral("efectivo"),
+                  RedondeaMoneda(t.DescuentoCant) > 0 ? -RedondeaMoneda(t.DescuentoCant) : 0.0}});
             for (const TLineaTicket& l : t.Lineas()) {
                 const TRenglonDocumento r = RenglonDocumento(ctx_, l, t.IVAConf);
                 const double precio1 = r.ConFicha ? r.Producto->Precio1() : 0;

@@ -23,7 +23,7 @@ bool TTarjetasCobro::EsCobroConTarjeta(const TPagoCobro& p) {
 }
 
 std::optional<double> TTarjetasCobro::importeTarjeta(const QString& a) {
-    const double adeudo = v_.cobro_.cambio < 0 ? RedondeaMoneda(-v_.cobro_.cambio) : 0;
+    const double adeudo = RedondeaMoneda(v_.cobro_.cambio) < 0 ? RedondeaMoneda(-v_.cobro_.cambio) : 0;
     const double tecleado = RedondeaMoneda(LeeCifraCaja(a, {}, TTipoCifra::Moneda).Cantidad.value_or(0));
     if (v_.conf(QStringLiteral("PagoNoExactoTarjetas")) != QLatin1String("1") && tecleado > adeudo) {
         dialogs().message(QStringLiteral("No puedes cobrar una cantidad mayor al total con tarjeta!"));

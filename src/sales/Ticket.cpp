@@ -29,8 +29,11 @@ TPartida PartidaMostrador(TProducto& producto, double Cantidad, double PrecioBru
     const double exacto = r.PrecioNeto * r.Cantidad;
     // Half a thousandth of the unit price is all the quantity's rounding can move the total;
     // a line whose quantity, price or discount changed since no longer charges the amount.
+    // One piece priced from an amount (an offer's discount) misses it only by the rounding of its
+    // unit price and of that price's taxes to the centavo.
     const bool porImporte =
-        Importe && std::fabs(exacto - *Importe) <= std::fabs(r.PrecioNeto) * 0.0005 + 0.005;
+        Importe && (std::fabs(exacto - *Importe) <= std::fabs(r.PrecioNeto) * 0.0005 + 0.005 ||
+                    (r.Cantidad == 1 && std::fabs(exacto - *Importe) < 0.015));
     const double total = RedondeaMoneda(porImporte ? *Importe : exacto);
     if (RedondeaMoneda(r.Total) == total)
         return r;

@@ -44,7 +44,8 @@ struct TLineaTicket {
 // A counter line computed by the product: its total is the unit price shown with taxes times the
 // quantity, to the cent, and its taxes are taken out of that total, so that what the cashier
 // multiplies is what is charged, printed and stored, and subtotal plus taxes is the total. A line
-// sold by amount totals `Importe` instead while the quantity is within half a scale step of it.
+// sold by amount totals `Importe` instead while the quantity is within half a scale step of it, and
+// so does a line of one piece within the centavo its price's rounding leaves.
 TPartida PartidaMostrador(TProducto& producto, double Cantidad, double PrecioBruto, double IVAPorcentaje,
                           double DescuentoPorcentaje, std::optional<double> Importe = std::nullopt);
 

@@ -9,6 +9,7 @@
 #include "shell/Consecutivos.h"
 #include "shell/Contexto.h"
 #include "shell/Impresion.h"
+#include "shell/Redondeo.h"
 
 using namespace platform::db;
 using platform::report::Dataset;
@@ -60,7 +61,8 @@ void TTraspaso::marcar(const char* paso) const {
 std::optional<int> TTraspaso::Guardar(const TTicket& t, const TSucursal& destino) {
     int id = 0;
     // A discount shown on the screen lowers each line's price by its percent.
-    const double descuento = t.DescuentoCant > 0 && t.DescuentoElegido ? *t.DescuentoElegido : 0.0;
+    const double descuento =
+        RedondeaMoneda(t.DescuentoCant) > 0 && t.DescuentoElegido ? *t.DescuentoElegido : 0.0;
     // Written again whole when another till's document meets it on the same rows.
     const bool ok = GuardarDocumento(QStringLiteral("Traspaso"), [&] {
         id = enDocumentoCon(ctx_.cnn, [&] { return guardarUnaVez(t, destino, descuento); });

@@ -203,7 +203,7 @@ void TFrmRecargasyServicios::abrirProducto(const TProductoRecarga& p) {
         refs[i].second->setVisible(!captions[i].isEmpty());
     }
     TxtMonto->setText(QString::number(p.Monto, 'g', 15));
-    TxtMonto->setEnabled(p.Monto == 0);
+    TxtMonto->setEnabled(RedondeaMoneda(p.Monto) == 0);
     TxtCargoExtra->setText(QString::number(p.CargosExtrasClientes, 'g', 15));
     TxtCargoExtra->setVisible(p.CargosExtrasClientes != 0);
     LblCargoExtra->setVisible(p.CargosExtrasClientes != 0);

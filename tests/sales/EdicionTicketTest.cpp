@@ -7,6 +7,7 @@
 #include "sales/EdicionTicket.h"
 #include "sales/NivelesVenta.h"
 #include "sales/PantallaVentas.h"
+#include "shell/Redondeo.h"
 
 #include <gtest/gtest.h>
 
@@ -363,6 +364,57 @@ TEST_P(EdicionTicket, AGeneralQuantityOfferNeedsExactlyItsUnits) {
     EXPECT_EQ(descuentos(), 0) << "four units are not three";
     for (const TLineaTicket& l : ticket.Lineas())
         EXPECT_TRUE(l.Oferta.isEmpty());
+}
+
+// An offer of more than its lines charge is cut to what they charge: the ticket lands on $0.00 to
+// the centavo, and the discount line's base and IVA add up to its total, whatever the price, the kind
+// of offer (general quantity or per product) and the product's taxes.
+TEST_P(EdicionTicket, AnOfferCutToWhatItsLinesChargeLandsTheTicketOnZero) {
+    platform::Clock::set(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
+    const struct {
+        const char* nombre;
+        QVariantMap campos;
+    } impuestos[] = {
+        {"IVA", {{QStringLiteral("Grabable"), true}}},
+        {"IEPS e IVA", {{QStringLiteral("Grabable"), true}, {QStringLiteral("IEPS"), 8.0}}},
+        {"sin impuestos", {{QStringLiteral("Grabable"), false}}},
+    };
+    const struct {
+        const char* nombre;
+        double general, juego;
+    } clases[] = {{"cantidad general", 2, 1}, {"por producto", 0, 2}};
+    std::vector<double> precios = {23.00, 11.69, 15.06, 23.20};
+    for (int centavos = 100; centavos <= 10000; centavos += 61)
+        precios.push_back(centavos / 100.0);
+    QStringList fallas;
+    int id = 0, articulo = 800;
+    for (const auto& impuesto : impuestos)
+        for (const auto& clase : clases) {
+            producto(++articulo, impuesto.campos);
+            oferta(++id, QDate(2026, 3, 1), QDate(2026, 3, 31), 1000, clase.general,
+                   {{articulo, clase.juego}});
+            for (const double precio : precios) {
+                sql(QStringLiteral("UPDATE Tbl_App_Productos SET Precio1 = :precio WHERE Id = :id"),
+                    {{QStringLiteral("precio"), precio}, {QStringLiteral("id"), articulo}});
+                ticket.Vaciar();
+                codigo(QStringLiteral("2*%1").arg(articulo));
+                const QString caso =
+                    QStringLiteral("%1, %2, %3: ")
+                        .arg(precio)
+                        .arg(QString::fromLatin1(clase.nombre), QString::fromLatin1(impuesto.nombre));
+                if (descuentos() != 1) {
+                    fallas << caso + QStringLiteral("sin descuento");
+                    continue;
+                }
+                const TPartida& d = ticket.Linea(ticket.Cuenta() - 1).Partida;
+                if (TextoMoneda(ticket.Total) != QLatin1String("$0.00") ||
+                    FormatoMoneda(d.Total) != FormatoMoneda(-ticket.Linea(0).Partida.Total) ||
+                    FormatoMoneda(d.Subtotal + d.IVACantidad) != FormatoMoneda(d.Total))
+                    fallas << caso + TextoMoneda(ticket.Total);
+            }
+        }
+    EXPECT_TRUE(fallas.isEmpty()) << fallas.size() << " de " << 6 * precios.size() << ": "
+                                  << fallas.join(QStringLiteral("; ")).toStdString();
 }
 
 TEST_P(EdicionTicket, DiscountsByTheListOnAllLinesOrOne) {

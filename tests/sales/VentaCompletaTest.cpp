@@ -8,6 +8,7 @@
 #include "sales/GuardaVenta.h"
 #include "sales/LogVentas.h"
 #include "sales/PanelCobro.h"
+#include "shell/Modulos.h"
 #include "shell/Redondeo.h"
 
 #include <QCheckBox>
@@ -92,6 +93,24 @@ protected:
         QTest::keyClick(v->caja->TxtCantidadCobro, Qt::Key_Return);
     }
 
+    // The only offer in force on product 751, from yesterday: `descuento` off each `piezas` of it, or
+    // off `general` pieces in all when that is not 0.
+    void ofertaUnica(int id, double descuento, double general, double piezas) {
+        const QDate hoy = platform::Clock::now().date();
+        sql(QStringLiteral("DELETE FROM Tbl_App_KardexOfertas"));
+        sql(QStringLiteral("DELETE FROM Tbl_App_SaldosOfertas"));
+        sql(QStringLiteral(
+                "INSERT INTO Tbl_App_SaldosOfertas (Id, FechaInicio, FechaFinal, Descuento, Cantidad, "
+                "Prioridad) VALUES (:id, :inicio, :final, :descuento, :general, 1)"),
+            {{QStringLiteral("id"), id},
+             {QStringLiteral("inicio"), QDateTime(hoy.addDays(-1), QTime(0, 0))},
+             {QStringLiteral("final"), QDateTime(hoy.addDays(2), QTime(0, 0))},
+             {QStringLiteral("descuento"), descuento},
+             {QStringLiteral("general"), general}});
+        sql(QStringLiteral("INSERT INTO Tbl_App_KardexOfertas (Saldo, Producto, Cantidad) VALUES (:id, 751, "
+                           ":piezas)"),
+            {{QStringLiteral("id"), id}, {QStringLiteral("piezas"), piezas}});
+    }
     int numero(const QString& consulta, const Params& params = {}) {
         return scalar(p->cnn, consulta, params).toInt();
     }
@@ -589,58 +608,96 @@ TEST_P(VentaCompleta, ElCobroCabeEnSuPrimeraAperturaA1024) {
 
 // An offer takes off at most what its lines charge, and the cashier is told when it is cut: $150.00
 // off two pieces of $23.20, or an amount at the money cap off the same two, leave a note of $0.00
-// with no change, both pieces out of stock, and never a note below zero.
+// with no change, both pieces out of stock, and never a note below zero. A cut on pieces whose price
+// before IVA does not come back from the charge ÷ 1.16 ($2.83, $5.27), scanned one by one or as one
+// line, lands on $0.00 as well: on the screen, in the note and in its lines.
 TEST_P(VentaCompleta, UnaOfertaNoDescuentaMasDeLoQueCobranSusProductos) {
     SalidaFalsa salida;
-    const QDate hoy = platform::Clock::now().date();
     const struct {
         const char* caso;
-        double descuento, cantidadGeneral, piezas;
-        const char* aviso;
+        double precio, descuento, cantidadGeneral, piezas;
+        QStringList codigos;
+        const char* cobrado;
     } casos[] = {
-        {"$150.00 por cada dos", 150, 0, 2,
-         "La oferta %1 descontaba $150.00, más de lo que cobran sus productos: se descuenta $46.40."},
-        {"el tope por las dos", 9999999999.99, 2, 1,
-         "La oferta %1 descontaba $9,999,999,999.99, más de lo que cobran sus productos: se descuenta "
-         "$46.40."},
+        {"$150.00 por cada dos", 20, 150, 0, 2, {"751", "751"}, "$46.40"},
+        {"el tope por las dos", 20, MonedaMaxima, 2, 1, {"751", "751"}, "$46.40"},
+        {"$150.00 por dos de $23.00", 23, 150, 2, 1, {"751", "751"}, "$53.36"},
+        {"$150.00 por dos de $11.69", 11.69, 150, 2, 1, {"751", "751"}, "$27.12"},
+        {"$150.00 por dos de $15.06", 15.06, 150, 2, 1, {"751", "751"}, "$34.94"},
+        {"$150.00 por dos de $2.83", 2.83, 150, 2, 1, {"751", "751"}, "$6.56"},
+        {"$150.00 por 2*751 de $2.83", 2.83, 150, 2, 1, {"2*751"}, "$6.56"},
+        {"$150.00 por dos de $5.27", 5.27, 150, 2, 1, {"751", "751"}, "$12.22"},
     };
     int oferta = 0;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        sql(QStringLiteral("DELETE FROM Tbl_App_KardexOfertas"));
-        sql(QStringLiteral("DELETE FROM Tbl_App_SaldosOfertas"));
-        ++oferta;
-        sql(QStringLiteral(
-                "INSERT INTO Tbl_App_SaldosOfertas (Id, FechaInicio, FechaFinal, Descuento, Cantidad, "
-                "Prioridad) VALUES (:id, :inicio, :final, :descuento, :general, 1)"),
-            {{QStringLiteral("id"), oferta},
-             {QStringLiteral("inicio"), QDateTime(hoy.addDays(-1), QTime(0, 0))},
-             {QStringLiteral("final"), QDateTime(hoy.addDays(2), QTime(0, 0))},
-             {QStringLiteral("descuento"), c.descuento},
-             {QStringLiteral("general"), c.cantidadGeneral}});
-        sql(QStringLiteral("INSERT INTO Tbl_App_KardexOfertas (Saldo, Producto, Cantidad) VALUES (:id, 751, "
-                           ":piezas)"),
-            {{QStringLiteral("id"), oferta}, {QStringLiteral("piezas"), c.piezas}});
+        sql(QStringLiteral("UPDATE Tbl_App_Productos SET Precio1 = :precio WHERE Id = 751"),
+            {{QStringLiteral("precio"), c.precio}});
+        ofertaUnica(++oferta, c.descuento, c.cantidadGeneral, c.piezas);
         const double antes = existencia(751);
         const int notas = ventas();
         TFrmVentas* v = abrir();
-        escanear(v, QStringLiteral("751"));
         dialogos.shown.clear();
-        escanear(v, QStringLiteral("751"));
-        EXPECT_EQ(dialogos.shown, QStringList{QString::fromUtf8(c.aviso).arg(oferta)});
+        for (const QString& codigo : c.codigos)
+            escanear(v, codigo);
+        EXPECT_EQ(
+            dialogos.shown,
+            QStringList{QStringLiteral("La oferta %1 descontaba %2, más de lo que cobran sus productos: se "
+                                       "descuenta %3.")
+                            .arg(oferta)
+                            .arg(TextoMoneda(c.descuento), QString::fromLatin1(c.cobrado))});
         EXPECT_EQ(v->Label3->text(), QStringLiteral("$0.00"));
         abrirCobro(v);
         QTest::keyClick(v->caja->TxtCantidadCobro, Qt::Key_Return);
         ASSERT_EQ(ventas(), notas + 1);
-        const auto h = first(p->cnn, QStringLiteral("SELECT Total, Cambio FROM Tbl_App_Saldos WHERE Id = "
-                                                    "(SELECT MAX(Id) FROM Tbl_App_Saldos)"));
+        const auto h = first(p->cnn, QStringLiteral("SELECT Total, Cambio, SubTotal + TotalIVA, Id FROM "
+                                                    "Tbl_App_Saldos WHERE Id = (SELECT MAX(Id) FROM "
+                                                    "Tbl_App_Saldos)"));
         ASSERT_TRUE(h);
         EXPECT_DOUBLE_EQ(h->value(0).toDouble(), 0);
         EXPECT_DOUBLE_EQ(h->value(1).toDouble(), 0);
+        EXPECT_NEAR(h->value(2).toDouble(), 0, 1e-9);
+        const auto lineas = first(p->cnn,
+                                  QStringLiteral("SELECT SUM(Subtotal), SUM(SubTotalIVA + TotalIVA) FROM "
+                                                 "Tbl_App_Kardex WHERE Saldo = :nota"),
+                                  {{QStringLiteral("nota"), h->value(3)}});
+        ASSERT_TRUE(lineas);
+        EXPECT_NEAR(lineas->value(0).toDouble(), 0, 1e-9);
+        EXPECT_NEAR(lineas->value(1).toDouble(), 0, 1e-9);
         EXPECT_DOUBLE_EQ(existencia(751), antes - 2);
         v->close();
     }
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Saldos WHERE Total < 0")), 0);
+}
+
+// A ticket an offer brings to $0.00 is charged only with right 137, as a price of 0 is, though its
+// lines sum to a hair above or below zero in doubles: Enter, Enter saves nothing and moves no stock.
+TEST_P(VentaCompleta, UnTicketEnCeroPorUnaOfertaPideElDerechoDeCobrarEnCero) {
+    quitarModulo(ModCobrarVentasEnCero);
+    const struct {
+        const char* caso;
+        double cantidadGeneral, piezas;
+    } casos[] = {{"$46.40 por cada dos", 0, 2}, {"$46.40 por las dos", 2, 1}};
+    int oferta = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ofertaUnica(++oferta, 46.40, c.cantidadGeneral, c.piezas);
+        const double antes = existencia(751);
+        TFrmVentas* v = abrir();
+        escanear(v, QStringLiteral("751"));
+        escanear(v, QStringLiteral("751"));
+        EXPECT_EQ(v->Label3->text(), QStringLiteral("$0.00"));
+        escanear(v, QString());
+        if (v->PagoVisible())
+            QTest::keyClick(v->caja->TxtCantidadCobro, Qt::Key_Return);
+        else
+            escanear(v, QString());
+        EXPECT_FALSE(v->PagoVisible());
+        EXPECT_EQ(ventas(), 0);
+        EXPECT_DOUBLE_EQ(existencia(751), antes);
+        dialogos.queueYes(); // closing with the lines still captured
+        v->close();
+    }
 }
 
 // Whatever brought a ticket below zero, the counter neither opens the charge on it nor saves it.

@@ -31,9 +31,21 @@ CLEAN = {
                                     'TTipoCifra::Porcentaje).Cantidad; }\n'
                                     'int id(const QVariant& v) { return v.toInt(); }\n',
     # A core reads files and peers by its own rules.
-    "src/finance/Cuentas.h": "#pragma once\n",
+    "src/finance/Cuentas.h": "#pragma once\nstruct TNota { double Importe = 0, Saldo = 0; };\n",
     "src/finance/Cuentas.cpp": '#include "finance/Cuentas.h"\n'
-                               'const char* q = "SELECT Id FROM Tbl_App_CuentasBancos";\n',
+                               'const char* q = "SELECT Id FROM Tbl_App_CuentasBancos";\n'
+                               # Money rounded before it is compared, or born rounded; counts, stock,
+                               # taxes and the limit's own setting are no money compared.
+                               'bool cero(double total) { return RedondeaMoneda(total) == 0; }\n'
+                               'bool debe(double x) { const double adeudo = RedondeaMoneda(x); return adeudo > 0; }\n'
+                               'int parte(int total, int hechas) { return total > 0 ? hechas * 100 / total : 100; }\n'
+                               'bool hay(double existencia, double total) { return existencia - total >= 0; }\n'
+                               'bool con(double ConfLimiteEfectivo) { return ConfLimiteEfectivo != 0; }\n'
+                               'bool iva(double TotalIVA, double Cantidad) { return TotalIVA > 0 && Cantidad > 0; }\n'
+                               'auto s = QStringLiteral("WHERE Saldo > 0");\n'
+                               '// Once: if (total == 0)\n',
+    # The money module itself compares as it needs.
+    "src/shell/Redondeo.h": "#pragma once\ninline bool nada(double total) { return total == 0; }\n",
     "src/products/CMakeLists.txt": "# Products: rules and windows.\n"
                                    "quvo_library(products_core\n    SOURCES Producto.cpp\n    LIBS shell_core)\n"
                                    "quvo_library(products WIDGETS\n    SOURCES FrmArticulos.cpp\n"
@@ -216,6 +228,17 @@ class CheckLayers(unittest.TestCase):
             ("a lambda with parameters of its own returning a text call's sum", "src/products/Producto.cpp",
              "auto f = [&](int i) noexcept {\n    if (i) return QString();\n    return caja->text() + sufijo;\n};\n",
              "src/products/Producto.cpp:5", "string sum"),
+            ("a total compared raw with zero", "src/finance/Cuentas.cpp",
+             "void f(double SubTotal) { if (SubTotal == 0) return; }\n", "src/finance/Cuentas.cpp",
+             "compares money as it stands (SubTotal == 0)"),
+            ("zero compared with a balance", "src/finance/Cuentas.cpp",
+             "bool g(double saldo) { return 0.0 < saldo; }\n", "src/finance/Cuentas.cpp", "(0.0 < saldo)"),
+            ("a header's money member compared with the cap", "src/finance/Cuentas.cpp",
+             "bool h(const TNota& n) { return !(n.Importe <= MonedaMaxima); }\n", "src/finance/Cuentas.cpp",
+             "(n.Importe <= MonedaMaxima)"),
+            ("cash compared with its limit", "src/finance/Cuentas.cpp",
+             "bool i(double efectivo, const TContexto& ctx) { return efectivo > ctx.ConfLimiteEfectivo; }\n",
+             "src/finance/Cuentas.cpp", "(efectivo > ctx.ConfLimiteEfectivo)"),
             ("an engine test in platform outside its database folder", "src/platform/Db.cpp",
              "bool s = t.engine == Engine::PostgreSQL;\n", "src/platform/Db.cpp", "tests the database engine"),
         ]
