@@ -38,6 +38,9 @@ void InsertaFilasFactura(TContexto& ctx, const TFilasFactura& filas, const QStri
 // series, those of the folio stored before rows kept their series.
 QString CondicionSerieFolio(const QString& tabla, const QString& alias);
 platform::db::Params ParametrosSerieFolio(const QString& serie, const QString& folio);
+// Fixes on the credit of each of `notas` what it owed as it was invoiced, inside the caller's
+// transaction: the payment receipts go over the invoice from that amount.
+void FijaCreditosFacturados(TContexto& ctx, const std::vector<TNotaFactura>& notas);
 // Writes a CFDI record named by every column RegistroCFDI gives, inside the caller's
 // transaction.
 void InsertaRegistroCFDI(TContexto& ctx, const platform::db::Params& registro);
