@@ -402,11 +402,13 @@ protected:
         }
         ++emitidas;
 
+        // Each note charged its total to the centavo: goods given back by the litre before the
+        // invoice leave the total with the fraction of their price.
         double cobrado = 0;
         for (int nota : notas)
-            cobrado += valor(QStringLiteral("SELECT Total FROM Tbl_App_Saldos WHERE Id = :id"),
-                             {{QStringLiteral("id"), nota}})
-                           .toDouble();
+            cobrado += RedondeaMoneda(valor(QStringLiteral("SELECT Total FROM Tbl_App_Saldos WHERE Id = :id"),
+                                            {{QStringLiteral("id"), nota}})
+                                          .toDouble());
         // The invoice charges what the counter did, to the centavo, wherever the authority's
         // limits on its taxes leave room for it.
         documentos << QString::fromUtf8(r.Factura.Xml);
