@@ -1013,6 +1013,13 @@ CasoOraculo casoDe(int cliente, std::vector<std::vector<RenglonOraculo>> notas) 
     return c;
 }
 
+// The case with IVA withheld at 10.6667 % and ISR at 10 %.
+CasoOraculo conRetenciones(CasoOraculo c) {
+    c.RetencionISR = 10;
+    c.RetencionIVA = 10.6667;
+    return c;
+}
+
 // Tickets whose invoice once charged other than the counter, or declared a taxed line untaxed:
 // each invoice totals what its note charged to the centavo, with the attributes each case names.
 TEST_P(OraculoCfdi, FacturasQueCobranLoQueCobroElMostrador) {
@@ -1023,11 +1030,6 @@ TEST_P(OraculoCfdi, FacturasQueCobranLoQueCobroElMostrador) {
     };
     const auto conIva = [](CasoOraculo c, bool noDesglosar) {
         c.NoDesglosar = noDesglosar;
-        return c;
-    };
-    const auto conRetenciones = [](CasoOraculo c) {
-        c.RetencionISR = 10;
-        c.RetencionIVA = 10.6667;
         return c;
     };
     const struct {
@@ -1214,11 +1216,6 @@ TEST_P(OraculoCfdi, LosRecibosTrasUnaDevolucionDeclaranLoRecibido) {
 // customer owes goes down by what the discount took in the invoice's terms, each receipt states
 // the money received, and what the discount took stays open on the invoice for its credit note.
 TEST_P(OraculoCfdi, LosRecibosTrasUnDescuentoDeclaranLoRecibido) {
-    const auto conRetenciones = [](CasoOraculo c) {
-        c.RetencionISR = 10;
-        c.RetencionIVA = 10.6667;
-        return c;
-    };
     const struct {
         const char* nombre;
         CasoOraculo caso;
@@ -1302,7 +1299,8 @@ TEST_P(OraculoCfdi, LosRecibosTrasUnDescuentoDeclaranLoRecibido) {
 
 // Goods given back just before their note is invoiced, at the same second as the invoice or on a
 // till whose clock runs a minute ahead, are off the invoice, whose receipts settle it; goods given
-// back after it on a till a minute behind stay open for its credit note.
+// back after it on a till a minute behind stay open for its credit note. A credit stored before
+// the invoiced amount was kept is read as it always was.
 TEST_P(OraculoCfdi, LaDevolucionVaAntesODespuesDeLaFacturaComoSeGuardo) {
     const struct {
         const char* nombre;
@@ -1310,7 +1308,9 @@ TEST_P(OraculoCfdi, LaDevolucionVaAntesODespuesDeLaFacturaComoSeGuardo) {
         bool antes;
         std::vector<double> pagos;
         std::vector<const char*> anteriores, insolutos;
+        bool guardadoAntes = false;
     } casos[] = {
+        {"guardado antes, después", 0, false, {100, 74}, {"290.00", "190.00"}, {"190.00", "116.00"}, true},
         {"en el mismo segundo, antes", 0, true, {100, 74}, {"174.00", "74.00"}, {"74.00", "0.00"}},
         {"con el reloj un minuto adelante, antes",
          60,
@@ -1339,6 +1339,11 @@ TEST_P(OraculoCfdi, LaDevolucionVaAntesODespuesDeLaFacturaComoSeGuardo) {
         if (!k.antes) {
             ASSERT_TRUE(devuelveConDesfase(notas.front(), k.desfase, true));
         }
+        if (k.guardadoAntes)
+            platform::db::exec(ctx->cnn,
+                               QStringLiteral("UPDATE Tbl_App_Credito SET CantidadFacturada = NULL WHERE "
+                                              "Documento = :nota"),
+                               {{QStringLiteral("nota"), notas.front()}});
         const QList<int> creditos = creditosDe(*ctx, notas);
         for (size_t i = 0; i < k.pagos.size(); ++i) {
             const auto r = abona(c, creditos, k.pagos[i], fallas);
