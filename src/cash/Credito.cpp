@@ -570,8 +570,8 @@ void TCredito::Descuento(int credito, int descuento) {
                       {{QStringLiteral("cantidad"), pesos(cantidad)},
                        {QStringLiteral("saldo"), pesos(saldo)},
                        {QStringLiteral("id"), credito}});
-        // Recorded as a return is: what derives from the credit (a payment receipt, a credit note)
-        // finds it, in the server's order, instead of reading the balance as it is now.
+        // Recorded as a return is, with its note and what it took, in the server's order: on an
+        // invoiced note that part stays open on the invoice for its credit note.
         exec(cnn,
              QStringLiteral(
                  "INSERT INTO Tbl_App_DescuentosCredito (Credito, Documento, Cantidad, Porcentaje, "

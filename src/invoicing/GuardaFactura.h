@@ -10,8 +10,9 @@
 class TContexto;
 
 // Stores a stamped invoice: its totals and lines, the CFDI record with the stamp's values, the
-// notes' link (folio, series and UUID) and, for a single credit sale not yet paid, the credit
-// account set to the invoice total. All in one transaction: a failure stores nothing.
+// notes' link (folio, series and UUID), for a single credit sale not yet paid, the credit
+// account set to the invoice total, and on each credit what it owed as invoiced. All in one
+// transaction: a failure stores nothing.
 // `timbrado` is the stamped document as the stamping service returned it.
 // Without `conRegistroCFDI` the CFDI record is taken as already stored by GuardaRegistroCFDI.
 void GuardaFactura(TContexto& ctx, const TFacturaConstruida& factura, const QString& timbrado,
