@@ -518,6 +518,9 @@ void TCredito::Descuento(int credito, int descuento) {
                    {{QStringLiteral("id"), descuento}})
                 .toDouble();
         const Params s{{QStringLiteral("saldo"), documento}};
+        const QString sumaLineas =
+            QStringLiteral("SELECT COALESCE(SUM(Subtotal), 0) FROM Tbl_App_Kardex WHERE Saldo = :saldo");
+        const qint64 antes = centavos(scalar(cnn, sumaLineas, s).toDouble());
         for (const QSqlRecord& l :
              rows(cnn,
                   QStringLiteral(
@@ -541,16 +544,16 @@ void TCredito::Descuento(int credito, int descuento) {
                  {QStringLiteral("subtotal"), base + totalIva + totalIeps},
                  {QStringLiteral("id"), l.value(0)}});
         }
-        const double total =
-            scalar(cnn, QStringLiteral("SELECT SUM(Subtotal) FROM Tbl_App_Kardex WHERE Saldo = :saldo"), s)
-                .toDouble();
+        const double total = scalar(cnn, sumaLineas, s).toDouble();
         execCount(cnn, QStringLiteral("UPDATE Tbl_App_Saldos SET Total = :total WHERE Id = :saldo"),
                   {{QStringLiteral("total"), total}, {QStringLiteral("saldo"), documento}});
         execCount(cnn, QStringLiteral("UPDATE Tbl_App_Kardex SET Total = :total WHERE Saldo = :saldo"),
                   {{QStringLiteral("total"), total}, {QStringLiteral("saldo"), documento}});
-        const qint64 cantidad = centavos(total);
-        const qint64 saldo =
-            centavos(nota->value(2).toDouble()) - (centavos(nota->value(1).toDouble()) - cantidad);
+        const qint64 baja = bajaDescuento(documento, antes, centavos(total));
+        if (baja <= 0)
+            return;
+        const qint64 saldo = centavos(nota->value(2).toDouble()) - baja;
+        const qint64 cantidad = centavos(nota->value(1).toDouble()) - baja;
         // A discount larger than what is still owed settles the note instead of owing the customer.
         if (saldo <= 0)
             execCount(
@@ -567,7 +570,41 @@ void TCredito::Descuento(int credito, int descuento) {
                       {{QStringLiteral("cantidad"), pesos(cantidad)},
                        {QStringLiteral("saldo"), pesos(saldo)},
                        {QStringLiteral("id"), credito}});
+        // Recorded as a return is, with its note and what it took, in the server's order: on an
+        // invoiced note that part stays open on the invoice for its credit note.
+        exec(cnn,
+             QStringLiteral(
+                 "INSERT INTO Tbl_App_DescuentosCredito (Credito, Documento, Cantidad, Porcentaje, "
+                 "Fecha, Usuario) VALUES (:credito, :documento, :cantidad, :pct, :fecha, :usuario)"),
+             {{QStringLiteral("credito"), credito},
+              {QStringLiteral("documento"), documento},
+              {QStringLiteral("cantidad"), pesos(baja)},
+              {QStringLiteral("pct"), pct},
+              {QStringLiteral("fecha"), platform::Clock::now()},
+              {QStringLiteral("usuario"), ctx_.ConfUsuario}});
     });
+}
+
+qint64 TCredito::bajaDescuento(const QVariant& documento, qint64 antes, qint64 despues) const {
+    Connection& cnn = ctx_.cnn;
+    const qint64 baja = std::max<qint64>(0, antes - despues);
+    // A note invoiced alone whose credit took the invoice's total (its withholdings off) drops in
+    // the invoice's terms: the part of the sale's drop the invoice charged.
+    const auto c =
+        first(cnn,
+              QStringLiteral(
+                  "SELECT COALESCE(SUM(C.Cantidad), 0), COUNT(C.Id), COUNT(C.CantidadFacturada), (SELECT "
+                  "COUNT(*) FROM Tbl_App_Saldos S WHERE S.UUIDFactura = (SELECT N.UUIDFactura FROM "
+                  "Tbl_App_Saldos N WHERE N.Id = :saldo)) FROM Tbl_App_Credito C WHERE C.Documento = "
+                  ":saldo"),
+              {{QStringLiteral("saldo"), documento}});
+    if (!c || antes <= 0 || c->value(1).toInt() != 1 || c->value(2).toInt() != 1 || c->value(3).toInt() != 1)
+        return baja;
+    const qint64 credito = centavos(c->value(0).toDouble());
+    if (credito <= 0 || credito == antes)
+        return baja;
+    // Rounded to the centavo, halves away from zero, on whole centavos.
+    return (2 * baja * credito + antes) / (2 * antes);
 }
 
 void TCredito::adeudos(ReportData& d, int cliente) const {

@@ -122,7 +122,9 @@ public:
 
     // Lowers the prices of the note's sale lines by the percentage of discount row `descuento`
     // (none, or "Ninguno", is 0 %), and the note's amount and balance by the drop of the sale's
-    // total; the balance never goes below zero, and a balance brought to zero settles the note.
+    // total, measured in the terms the credit was invoiced in; the balance never goes below zero,
+    // and a balance brought to zero settles the note. The drop is recorded with its note and date
+    // in Tbl_App_DescuentosCredito; nothing is ever added to what the customer owes.
     void Descuento(int credito, int descuento);
 
     // "FdSaldosCredito", "FDDatosNotas", "FdInfoNotas", "FDCantidadConLetra", "FDCliente",
@@ -150,5 +152,8 @@ private:
     int aplicar(const TDatosPagoCredito& d, int cliente, const QList<Nota>& notas);
     // The customer's open, not yet due and overdue balances as of now.
     void adeudos(platform::report::ReportData& d, int cliente) const;
+    // What a discount that took the sale of note `documento` from `antes` to `despues` centavos
+    // takes off its credit, in centavos.
+    qint64 bajaDescuento(const QVariant& documento, qint64 antes, qint64 despues) const;
     TContexto& ctx_;
 };

@@ -506,17 +506,23 @@ std::vector<TDoctoRelacionado> LeeDocumentosRelacionados(TContexto& ctx, int idP
             ++notas;
             const Params p{{QStringLiteral("nota"), n.value(0).toInt()}, {QStringLiteral("pago"), idPago}};
             const auto saldo = [&](const QString& sql) { return first(cnn, sql, p); };
-            // What the note owed when it was invoiced is its credit's amount with what goods given
-            // back since took off it: a return lowers the credit, not the invoice (its credit note
-            // settles that part), so the payments still go over one for one. A cancelled receipt's
-            // payment takes its movement away, so the first movement left may come after it.
+            // What the note owed when it was invoiced is the amount its credit kept then: a return
+            // or a discount lowers the credit, not the invoice (its credit note settles that part),
+            // so the payments still go over one for one. A credit stored before that amount was
+            // kept is its amount with what goods given back since took off it. A cancelled
+            // receipt's payment takes its movement away, so the first movement left may come after
+            // it.
             const auto credito = saldo(QStringLiteral(
                 "SELECT COALESCE(SUM(C.Cantidad), 0), COUNT(C.Id), (SELECT COALESCE(SUM(D.Subtotal), 0) FROM "
                 "Tbl_App_KardexDevolucionesInv D JOIN Tbl_App_Saldos S ON S.Id = D.Saldo WHERE D.Saldo = "
-                ":nota AND D.Fecha >= S.FechaFactura) FROM Tbl_App_Credito C WHERE C.Documento = :nota"));
+                ":nota AND D.Fecha >= S.FechaFactura), COALESCE(SUM(C.CantidadFacturada), 0), "
+                "COUNT(C.CantidadFacturada) FROM Tbl_App_Credito C WHERE C.Documento = :nota"));
             if (credito && credito->value(1).toInt() > 0) {
                 // What it owed just before this payment: that, less the payments made before it.
-                const double alFacturar = credito->value(0).toDouble() + credito->value(2).toDouble();
+                const bool fijado = credito->value(4).toInt() == credito->value(1).toInt();
+                const double alFacturar = fijado
+                                              ? credito->value(3).toDouble()
+                                              : credito->value(0).toDouble() + credito->value(2).toDouble();
                 const auto previos = saldo(
                     QStringLiteral("SELECT COALESCE(SUM(Cantidad), 0) FROM Tbl_App_KardexCredito WHERE "
                                    "Documento = :nota AND "

@@ -1,5 +1,6 @@
 #include "invoicing/Factura32.h"
 
+#include "invoicing/GuardaFactura.h"
 #include "invoicing/TextosCfdi.h"
 #include "invoicing/TimbreFiscal.h"
 #include "platform/core/Clock.h"
@@ -425,5 +426,6 @@ void GuardaFactura32(TContexto& ctx, const TFactura32& f, const QString& serieDa
                                    "ella.")
                         .arg(n.Id)
                         .arg(serie, folio));
+        FijaCreditosFacturados(ctx, f.Notas);
     });
 }

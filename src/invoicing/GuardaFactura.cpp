@@ -247,6 +247,16 @@ Params ParametrosSerieFolio(const QString& serie, const QString& folio) {
             {QStringLiteral("serie"), serie.isNull() ? QStringLiteral("") : serie}};
 }
 
+void FijaCreditosFacturados(TContexto& ctx, const std::vector<TNotaFactura>& notas) {
+    // What the credit owed as the invoice took it: a return or a discount made later at any till
+    // waits for this row, or is seen here, so the order is the server's, not a till clock's.
+    for (const TNotaFactura& n : notas)
+        exec(
+            ctx.cnn,
+            QStringLiteral("UPDATE Tbl_App_Credito SET CantidadFacturada = Cantidad WHERE Documento = :nota"),
+            {{QStringLiteral("nota"), n.Id}});
+}
+
 void GuardaFactura(TContexto& ctx, const TFacturaConstruida& f, const QString& timbrado,
                    bool conRegistroCFDI) {
     const TTimbreFiscal timbre = LeeTimbreFiscal(timbrado);
@@ -299,6 +309,7 @@ void GuardaFactura(TContexto& ctx, const TFacturaConstruida& f, const QString& t
                                     "Documento = :nota"),
                      {{QStringLiteral("total"), total}, {QStringLiteral("nota"), f.Notas.front().Id}});
         }
+        FijaCreditosFacturados(ctx, f.Notas);
 
         if (conRegistroCFDI)
             InsertaRegistroCFDI(ctx, RegistroCFDI(f, timbre, timbrado));

@@ -10,8 +10,9 @@
 class TContexto;
 
 // Stores a stamped invoice: its totals and lines, the CFDI record with the stamp's values, the
-// notes' link (folio, series and UUID) and, for a single credit sale not yet paid, the credit
-// account set to the invoice total. All in one transaction: a failure stores nothing.
+// notes' link (folio, series and UUID), for a single credit sale not yet paid, the credit
+// account set to the invoice total, and on each credit what it owed as invoiced. All in one
+// transaction: a failure stores nothing.
 // `timbrado` is the stamped document as the stamping service returned it.
 // Without `conRegistroCFDI` the CFDI record is taken as already stored by GuardaRegistroCFDI.
 void GuardaFactura(TContexto& ctx, const TFacturaConstruida& factura, const QString& timbrado,
@@ -38,6 +39,9 @@ void InsertaFilasFactura(TContexto& ctx, const TFilasFactura& filas, const QStri
 // series, those of the folio stored before rows kept their series.
 QString CondicionSerieFolio(const QString& tabla, const QString& alias);
 platform::db::Params ParametrosSerieFolio(const QString& serie, const QString& folio);
+// Fixes on the credit of each of `notas` what it owed as it was invoiced, inside the caller's
+// transaction: the payment receipts go over the invoice from that amount.
+void FijaCreditosFacturados(TContexto& ctx, const std::vector<TNotaFactura>& notas);
 // Writes a CFDI record named by every column RegistroCFDI gives, inside the caller's
 // transaction.
 void InsertaRegistroCFDI(TContexto& ctx, const platform::db::Params& registro);

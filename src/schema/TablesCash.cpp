@@ -196,11 +196,23 @@ table Tbl_App_Credito main
   Usuario int
   Corte bool
   FechaLiquidacion datetime
+  CantidadFacturada money null    -- Cantidad when its note was invoiced; null on rows stored before
   index Cliente
   index Documento
   index Pagado, FechaVencimiento   -- the credit window's grids: paid or not, by due date
   index Fecha
   index Usuario, Corte
+
+table Tbl_App_DescuentosCredito main
+  Id autoid                       -- the server's order of the discounts
+  Credito int                     -- Tbl_App_Credito row
+  Documento int                   -- the sale note
+  Cantidad money                  -- what it took off the credit's amount
+  Porcentaje double
+  Fecha datetime
+  Usuario int
+  index Documento
+  index Credito
 
 table Tbl_App_KardexCredito main
   Id autoid

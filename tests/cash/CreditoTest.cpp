@@ -358,13 +358,14 @@ TEST_P(Credito, DescuentoProntoPago) {
     struct Caso {
         double cantidad, saldo, porcentaje;
         int veces;
-        const char* esperado; // Cantidad|Saldo|Pagado
+        const char* esperado;   // Cantidad|Saldo|Pagado
+        const char* registrado; // the discounts recorded on the note: how many|what they took
     };
     const Caso casos[] = {
-        {100, 50, 10, 1, "90.00|40.00|0"},
-        {100, 100, 10, 2, "81.00|81.00|0"},
-        {100, 5, 10, 1, "90.00|0.00|1"}, // the drop is larger than what is still owed
-        {100, 50, 0, 1, "100.00|50.00|0"},
+        {100, 50, 10, 1, "90.00|40.00|0", "1|10.00"},
+        {100, 100, 10, 2, "81.00|81.00|0", "2|19.00"},
+        {100, 5, 10, 1, "90.00|0.00|1", "1|10.00"}, // the drop is larger than what is still owed
+        {100, 50, 0, 1, "100.00|50.00|0", "0|0.00"},
     };
     int id = 1;
     for (const Caso& c : casos) {
@@ -386,6 +387,13 @@ TEST_P(Credito, DescuentoProntoPago) {
         EXPECT_EQ(FormatoMoneda(cabecera(100 + id).value(QStringLiteral("Total")).toDouble()),
                   FormatoMoneda(r[0].value(0).toDouble()))
             << "the sale carries the new total";
+        const auto d =
+            filas(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(Cantidad), 0) FROM "
+                                 "Tbl_App_DescuentosCredito WHERE Credito = :id AND Documento = :nota"),
+                  {{QStringLiteral("id"), id}, {QStringLiteral("nota"), 100 + id}});
+        EXPECT_EQ(QString::number(d[0].value(0).toInt()) + QLatin1Char('|') +
+                      FormatoMoneda(d[0].value(1).toDouble()),
+                  QString::fromLatin1(c.registrado));
         ++id;
     }
     // "Ninguno" (99999) recomputes at 0 %.

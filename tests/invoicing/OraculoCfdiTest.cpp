@@ -202,6 +202,9 @@ protected:
                                      {{QStringLiteral("id"), nota}})
                                    .toDouble()) < 0);
         }
+        tomado.clear();
+        if (c.Parcialidades && c.DevolucionAntesDeFactura)
+            previas += devuelveConDesfase(notas.front(), c.DesfaseDevolucion) ? 1 : 0;
         if (c.FacturaPorNota) {
             for (size_t i = 0; i < notas.size(); ++i)
                 if (!factura(c, {notas[i]}, bajoCero[i] != 0, fallas))
@@ -210,10 +213,136 @@ protected:
                             fallas)) {
             return fallas;
         }
+        const std::map<QString, qint64> facturado =
+            c.Parcialidades ? creditosFacturados(notas) : std::map<QString, qint64>{};
         if (c.Parcialidades && c.DevolucionTrasFactura)
-            devueltas += devuelveTrasFactura(notas.front()) ? 1 : 0;
+            devueltas += devuelveConDesfase(notas.front(), c.DesfaseDevolucion, true) ? 1 : 0;
+        if (c.Parcialidades)
+            fallas << descuentaTrasFacturar(c, notas);
         if (c.Parcialidades)
             fallas << paga(c, notas);
+        if (c.Parcialidades)
+            fallas << revisaAbierto(notas, facturado);
+        return fallas;
+    }
+
+    // Goods of `nota` given back on a till whose clock runs `desfase` seconds ahead of the one
+    // that invoices; once it is invoiced, what the return took off its credit is remembered.
+    std::optional<TDevolucion> devuelveConDesfase(int nota, int desfase, bool facturada = false) {
+        const QDateTime ahora = platform::Clock::now();
+        const qint64 antes = saldoCredito(nota);
+        platform::Clock::set(ahora.addSecs(desfase));
+        const auto d = devuelveTrasFactura(nota);
+        platform::Clock::set(ahora);
+        if (facturada)
+            tomado[nota] += antes - saldoCredito(nota);
+        return d;
+    }
+
+    // What the credits of `nota` owe, in centavos.
+    qint64 saldoCredito(int nota) {
+        return std::llround(
+            valor(
+                QStringLiteral("SELECT COALESCE(SUM(Saldo), 0) FROM Tbl_App_Credito WHERE Documento = :nota"),
+                {{QStringLiteral("nota"), nota}})
+                .toDouble() *
+            100);
+    }
+
+    // The invoice of each of `notas` with what their credits came to once it was issued, in
+    // centavos.
+    std::map<QString, qint64> creditosFacturados(const std::vector<int>& notas) {
+        std::map<QString, qint64> r;
+        for (int nota : notas)
+            r[uuidDe(nota)] += saldoCredito(nota);
+        return r;
+    }
+
+    QString uuidDe(int nota) {
+        return valor(QStringLiteral("SELECT UUIDFactura FROM Tbl_App_Saldos WHERE Id = :nota"),
+                     {{QStringLiteral("nota"), nota}})
+            .toString();
+    }
+
+    // The case's prompt-payment discounts on the invoiced notes' credits. A discount never raises
+    // what is owed nor takes off more than the sale dropped, takes the sale's drop whole off a
+    // credit that is what the sale charged, and is recorded with what it took.
+    QStringList descuentaTrasFacturar(const CasoOraculo& c, const std::vector<int>& notas) {
+        QStringList fallas;
+        for (size_t n = 0; n < notas.size() && n < c.DescuentosTrasFactura.size(); ++n) {
+            const int nota = notas[n];
+            const Params id{{QStringLiteral("nota"), nota}};
+            const auto centavosDe = [&](const char* sql) {
+                return std::llround(valor(QString::fromLatin1(sql), id).toDouble() * 100);
+            };
+            const char* venta = "SELECT Total FROM Tbl_App_Saldos WHERE Id = :nota";
+            const char* cantidad =
+                "SELECT COALESCE(SUM(Cantidad), 0) FROM Tbl_App_Credito WHERE Documento = :nota";
+            const char* registrado =
+                "SELECT COALESCE(SUM(Cantidad), 0) FROM Tbl_App_DescuentosCredito WHERE Documento = :nota";
+            const qint64 ventaAntes = centavosDe(venta), creditoAntes = centavosDe(cantidad),
+                         saldoAntes = saldoCredito(nota), registradoAntes = centavosDe(registrado);
+            double pct = c.DescuentosTrasFactura[n];
+            if (pct == kDescuentoCentavo)
+                pct = ventaAntes > 0 ? 100.0 / static_cast<double>(ventaAntes) : 0;
+            if (pct <= 0)
+                continue;
+            const int descuento = 900 + static_cast<int>(n);
+            platform::db::exec(ctx->cnn, QStringLiteral("DELETE FROM Tbl_App_Descuentos WHERE Id = :id"),
+                               {{QStringLiteral("id"), descuento}});
+            insertar(ctx->cnn, QStringLiteral("Tbl_App_Descuentos"),
+                     {{QStringLiteral("Id"), descuento},
+                      {QStringLiteral("Nombre"), QStringLiteral("Pronto pago")},
+                      {QStringLiteral("Descuento"), pct}});
+            TCredito(*ctx).Descuento(creditosDe(*ctx, {nota}).front(), descuento);
+            ++descontadas;
+            const qint64 bajaVenta = ventaAntes - centavosDe(venta);
+            const qint64 bajaCredito = creditoAntes - centavosDe(cantidad);
+            const qint64 baja = saldoAntes - saldoCredito(nota);
+            centavo += bajaCredito == 1 ? 1 : 0;
+            tomado[nota] += baja;
+            const auto falla = [&](const QString& que) {
+                fallas << QStringLiteral("descuento: nota %1 al %2 %: %3").arg(nota).arg(pct).arg(que);
+            };
+            if (baja < 0 || bajaCredito < 0)
+                falla(QStringLiteral("el crédito subió %1 centavos").arg(-std::min(baja, bajaCredito)));
+            if (bajaCredito > bajaVenta)
+                falla(QStringLiteral("el crédito bajó %1 centavos, la venta %2")
+                          .arg(bajaCredito)
+                          .arg(bajaVenta));
+            if (creditoAntes == ventaAntes && bajaCredito != bajaVenta)
+                falla(QStringLiteral("el crédito de lo cobrado bajó %1 centavos, la venta %2")
+                          .arg(bajaCredito)
+                          .arg(bajaVenta));
+            if (centavosDe(registrado) - registradoAntes != bajaCredito)
+                falla(QStringLiteral("se registraron %1 centavos, el crédito bajó %2")
+                          .arg(centavosDe(registrado) - registradoAntes)
+                          .arg(bajaCredito));
+        }
+        return fallas;
+    }
+
+    // Once its notes are paid, an invoice owes by its receipts what discounts and returns took off
+    // its credits after it was issued, in its terms (`facturado` is what its credits came to
+    // then), for a credit note to settle: to the centavo, not a centavo more nor less.
+    QStringList revisaAbierto(const std::vector<int>& notas, const std::map<QString, qint64>& facturado) {
+        QStringList fallas;
+        std::map<QString, qint64> tomados, pendientes;
+        for (int nota : notas) {
+            tomados[uuidDe(nota)] += tomado[nota];
+            pendientes[uuidDe(nota)] += saldoCredito(nota);
+        }
+        for (const auto& [uuid, credito] : facturado) {
+            const auto f = facturas.find(uuid);
+            if (credito <= 0 || pendientes[uuid] != 0 || !saldos.count(uuid) || f == facturas.end())
+                continue;
+            const double abierto = RedondeaMoneda(static_cast<double>(tomados[uuid]) / 100 * f->second.Total /
+                                                  (static_cast<double>(credito) / 100));
+            if (std::llround(saldos[uuid] * 100) != std::llround(abierto * 100))
+                fallas << QStringLiteral("abierto: la factura %1 pagada queda en %2, lo que se le quitó tras "
+                                         "emitirla es %3")
+                              .arg(uuid, TextoImporte(saldos[uuid]), TextoImporte(abierto));
+        }
         return fallas;
     }
 
@@ -273,11 +402,13 @@ protected:
         }
         ++emitidas;
 
+        // Each note charged its total to the centavo: goods given back by the litre before the
+        // invoice leave the total with the fraction of their price.
         double cobrado = 0;
         for (int nota : notas)
-            cobrado += valor(QStringLiteral("SELECT Total FROM Tbl_App_Saldos WHERE Id = :id"),
-                             {{QStringLiteral("id"), nota}})
-                           .toDouble();
+            cobrado += RedondeaMoneda(valor(QStringLiteral("SELECT Total FROM Tbl_App_Saldos WHERE Id = :id"),
+                                            {{QStringLiteral("id"), nota}})
+                                          .toDouble());
         // The invoice charges what the counter did, to the centavo, wherever the authority's
         // limits on its taxes leave room for it.
         documentos << QString::fromUtf8(r.Factura.Xml);
@@ -641,6 +772,8 @@ protected:
                   << " facturas que los límites del SAT dejan fuera de lo cobrado" << std::endl;
         for (const QString& f : fueraDeLimites)
             std::cout << "[oraculo]   fuera de límites: " << f.toStdString() << std::endl;
+        std::cout << "[oraculo]   " << descontadas << " descuentos a créditos facturados (" << centavo
+                  << " de un centavo), " << previas << " devoluciones justo antes de facturar" << std::endl;
         if (malos > 0) {
             QStringList resumen;
             for (const auto& [regla, cuantos] : porRegla)
@@ -663,8 +796,11 @@ protected:
     int revisadas32 = 0;                           // 3.2 invoices the oracle checked
     int emitidas = 0, pagados = 0, rechazadas = 0; // documents the oracle checked
     int cancelados = 0;                            // receipts cancelled and paid again
-    int reemplazados = 0; // receipts cancelled with their payment kept, and issued again
-    int devueltas = 0;    // returns made on invoiced notes on credit
+    int reemplazados = 0;             // receipts cancelled with their payment kept, and issued again
+    int devueltas = 0;                // returns made on invoiced notes on credit
+    int previas = 0;                  // returns made on notes on credit just before invoicing them
+    int descontadas = 0, centavo = 0; // discounts on invoiced credits, and those of one centavo
+    std::map<int, qint64> tomado;     // what the case's later documents took off each note's credit
     ScriptedDialogs dialogos;
 };
 
@@ -877,6 +1013,13 @@ CasoOraculo casoDe(int cliente, std::vector<std::vector<RenglonOraculo>> notas) 
     return c;
 }
 
+// The case with IVA withheld at 10.6667 % and ISR at 10 %.
+CasoOraculo conRetenciones(CasoOraculo c) {
+    c.RetencionISR = 10;
+    c.RetencionIVA = 10.6667;
+    return c;
+}
+
 // Tickets whose invoice once charged other than the counter, or declared a taxed line untaxed:
 // each invoice totals what its note charged to the centavo, with the attributes each case names.
 TEST_P(OraculoCfdi, FacturasQueCobranLoQueCobroElMostrador) {
@@ -887,11 +1030,6 @@ TEST_P(OraculoCfdi, FacturasQueCobranLoQueCobroElMostrador) {
     };
     const auto conIva = [](CasoOraculo c, bool noDesglosar) {
         c.NoDesglosar = noDesglosar;
-        return c;
-    };
-    const auto conRetenciones = [](CasoOraculo c) {
-        c.RetencionISR = 10;
-        c.RetencionIVA = 10.6667;
         return c;
     };
     const struct {
@@ -1071,6 +1209,154 @@ TEST_P(OraculoCfdi, LosRecibosTrasUnaDevolucionDeclaranLoRecibido) {
                   QLatin1String(esperados[i].monto));
         EXPECT_EQ(TextoImporte(k->value(0, QStringLiteral("ImpSaldoInsoluto")).toDouble()),
                   QLatin1String(esperados[i].insoluto));
+    }
+}
+
+// A prompt-payment discount on the credit of notes invoiced to be paid in instalments: what the
+// customer owes goes down by what the discount took in the invoice's terms, each receipt states
+// the money received, and what the discount took stays open on the invoice for its credit note.
+TEST_P(OraculoCfdi, LosRecibosTrasUnDescuentoDeclaranLoRecibido) {
+    const struct {
+        const char* nombre;
+        CasoOraculo caso;
+        std::vector<double> descuentos; // percent off each note's credit
+        double adeudo;                  // what the credits owe after them
+        std::vector<double> pagos;
+        std::vector<const char*> montos, insolutos;
+    } casos[] = {
+        {"servicio con retenciones",
+         conRetenciones(casoDe(21, {{renglonDe("116", 1, 1000)}})),
+         {10},
+         858.00,
+         {400, 458},
+         {"400.00", "458.00"},
+         {"553.33", "95.33"}},
+        {"dos servicios con retenciones",
+         conRetenciones(casoDe(23, {{renglonDe("116", 1, 1000)}, {renglonDe("116", 1, 500)}})),
+         {10, 0},
+         1624.00,
+         {600, 1024},
+         {"493.10", "841.57"},
+         {"936.90", "95.33"}},
+        {"sin retenciones",
+         casoDe(22, {{renglonDe("116", 1, 1000)}}),
+         {10},
+         1044.00,
+         {500, 544},
+         {"500.00", "544.00"},
+         {"660.00", "116.00"}},
+        {"un centavo", casoDe(24, {{renglonDe("101", 1, 1)}}), {1}, 1.15, {1.15}, {"1.15"}, {"0.01"}},
+        {"un centavo en una de dos notas",
+         casoDe(25, {{renglonDe("101", 1, 1)}, {renglonDe("101", 1, 1)}}),
+         {1, 0},
+         2.31,
+         {2.31},
+         {"2.31"},
+         {"0.01"}},
+        {"un centavo en cada una de dos notas",
+         casoDe(25, {{renglonDe("101", 1, 1)}, {renglonDe("101", 1, 1)}}),
+         {1, 1},
+         2.30,
+         {2.30},
+         {"2.30"},
+         {"0.02"}},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        CasoOraculo c = k.caso;
+        c.Parcialidades = true;
+        c.DescuentosTrasFactura = k.descuentos;
+        std::vector<int> notas;
+        for (const auto& renglones : c.Notas)
+            notas.push_back(vende(c, renglones));
+        QStringList fallas;
+        ASSERT_TRUE(factura(c, notas, false, fallas)) << fallas.join(u'\n').toStdString();
+        const std::map<QString, qint64> facturado = creditosFacturados(notas);
+        tomado.clear();
+        fallas << descuentaTrasFacturar(c, notas);
+        const QList<int> creditos = creditosDe(*ctx, notas);
+        EXPECT_EQ(TextoImporte(TCredito(*ctx).SaldoNotas(creditos)), TextoImporte(k.adeudo));
+        std::vector<Recibo> hechos;
+        for (double cantidad : k.pagos) {
+            const auto r = abona(c, creditos, cantidad, fallas);
+            ASSERT_TRUE(r) << fallas.join(u'\n').toStdString();
+            hechos.push_back(*r);
+        }
+        fallas << revisaAbierto(notas, facturado);
+        EXPECT_EQ(fallas.join(u'\n').toStdString(), "");
+        for (size_t i = 0; i < hechos.size(); ++i) {
+            const QByteArray& xml = hechos[i].Xml;
+            EXPECT_EQ(atributo(xml, QStringLiteral("pago20:Pago"), QStringLiteral("Monto")),
+                      QLatin1String(k.montos[i]));
+            EXPECT_EQ(atributo(xml, QStringLiteral("pago20:DoctoRelacionado"), QStringLiteral("ImpPagado")),
+                      QLatin1String(k.montos[i]));
+            EXPECT_EQ(
+                atributo(xml, QStringLiteral("pago20:DoctoRelacionado"), QStringLiteral("ImpSaldoInsoluto")),
+                QLatin1String(k.insolutos[i]));
+        }
+    }
+}
+
+// Goods given back just before their note is invoiced, at the same second as the invoice or on a
+// till whose clock runs a minute ahead, are off the invoice, whose receipts settle it; goods given
+// back after it on a till a minute behind stay open for its credit note. A credit stored before
+// the invoiced amount was kept is read as it always was.
+TEST_P(OraculoCfdi, LaDevolucionVaAntesODespuesDeLaFacturaComoSeGuardo) {
+    const struct {
+        const char* nombre;
+        int desfase;
+        bool antes;
+        std::vector<double> pagos;
+        std::vector<const char*> anteriores, insolutos;
+        bool guardadoAntes = false;
+    } casos[] = {
+        {"guardado antes, después", 0, false, {100, 74}, {"290.00", "190.00"}, {"190.00", "116.00"}, true},
+        {"en el mismo segundo, antes", 0, true, {100, 74}, {"174.00", "74.00"}, {"74.00", "0.00"}},
+        {"con el reloj un minuto adelante, antes",
+         60,
+         true,
+         {100, 74},
+         {"174.00", "74.00"},
+         {"74.00", "0.00"}},
+        {"con el reloj un minuto atrás, después",
+         -60,
+         false,
+         {100, 74},
+         {"290.00", "190.00"},
+         {"190.00", "116.00"}},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        CasoOraculo c = casoDe(22, {{renglonDe("101", 2, 100), renglonDe("116", 1, 50)}});
+        c.Parcialidades = true;
+        const std::vector<int> notas = {vende(c, c.Notas.front())};
+        ASSERT_NE(notas.front(), 0);
+        if (k.antes) {
+            ASSERT_TRUE(devuelveConDesfase(notas.front(), k.desfase));
+        }
+        QStringList fallas;
+        ASSERT_TRUE(factura(c, notas, false, fallas)) << fallas.join(u'\n').toStdString();
+        if (!k.antes) {
+            ASSERT_TRUE(devuelveConDesfase(notas.front(), k.desfase, true));
+        }
+        if (k.guardadoAntes)
+            platform::db::exec(ctx->cnn,
+                               QStringLiteral("UPDATE Tbl_App_Credito SET CantidadFacturada = NULL WHERE "
+                                              "Documento = :nota"),
+                               {{QStringLiteral("nota"), notas.front()}});
+        const QList<int> creditos = creditosDe(*ctx, notas);
+        for (size_t i = 0; i < k.pagos.size(); ++i) {
+            const auto r = abona(c, creditos, k.pagos[i], fallas);
+            ASSERT_TRUE(r) << fallas.join(u'\n').toStdString();
+            const auto dr = [&](const char* a) {
+                return atributo(r->Xml, QStringLiteral("pago20:DoctoRelacionado"), QString::fromLatin1(a));
+            };
+            EXPECT_EQ(atributo(r->Xml, QStringLiteral("pago20:Pago"), QStringLiteral("Monto")),
+                      TextoImporte(k.pagos[i]));
+            EXPECT_EQ(dr("ImpSaldoAnt"), QLatin1String(k.anteriores[i]));
+            EXPECT_EQ(dr("ImpSaldoInsoluto"), QLatin1String(k.insolutos[i]));
+        }
+        EXPECT_EQ(fallas.join(u'\n').toStdString(), "");
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <random>
 #include <sstream>
 
@@ -64,6 +65,11 @@ public:
         std::seed_seq s{semilla, static_cast<unsigned>(numero)};
         g_.seed(s);
     }
+    // A stream of its own, so that what it draws leaves the case's other draws as they were.
+    Azar(unsigned semilla, int numero, unsigned flujo) {
+        std::seed_seq s{semilla, static_cast<unsigned>(numero), flujo};
+        g_.seed(s);
+    }
     bool si(double p) { return std::uniform_real_distribution<double>(0, 1)(g_) < p; }
     int entero(int a, int b) { return std::uniform_int_distribution<int>(a, b)(g_); }
     double real(double a, double b) { return std::uniform_real_distribution<double>(a, b)(g_); }
@@ -104,6 +110,31 @@ double precio(Azar& a) {
 
 int impuestos(const ProductoOraculo& p) {
     return (p.Grabable ? 1 : 0) + (p.IEPS > 0 ? 1 : 0) + (p.ISH > 0 ? 1 : 0);
+}
+
+// What later documents do to the credit of an invoice paid in instalments: discounts after it is
+// invoiced (with or without withholdings, of a centavo, on one note or several), and returns just
+// before it or after it on a till whose clock is off by a minute or agrees to the second.
+void sorteaAjustesDeCredito(CasoOraculo& c) {
+    Azar a(c.Semilla, c.Numero, 122u);
+    if (!c.Parcialidades)
+        return;
+    if (a.si(0.3)) {
+        for (size_t n = 0; n < c.Notas.size(); ++n)
+            c.DescuentosTrasFactura.push_back(n > 0 && a.si(0.4) ? 0
+                                              : a.si(0.3)        ? kDescuentoCentavo
+                                                          : a.uno(std::vector<double>{1, 5, 10, 12.5, 33.3}));
+        // Withholdings now and then, so that the discounts meet them.
+        if (c.Modo == ModoOraculo::Cliente && c.RetencionIVA == 0 && c.RetencionISR == 0 && a.si(0.4)) {
+            c.RetencionIVA = 10.6667;
+            c.RetencionISR = 10;
+        }
+    }
+    c.DevolucionAntesDeFactura = a.si(0.2);
+    if (c.DevolucionAntesDeFactura || c.DevolucionTrasFactura) {
+        const int desfase[] = {0, 0, 60, 1, -60};
+        c.DesfaseDevolucion = desfase[a.entero(0, 4)];
+    }
 }
 
 } // namespace
@@ -249,8 +280,27 @@ CasoOraculo GeneraCaso(unsigned semilla, int numero) {
         if (a.si(0.25))
             c.ReciboReemplazado = a.entero(1, recibos);
     }
+    sorteaAjustesDeCredito(c);
     return c;
 }
+
+namespace {
+
+void describeAjustesDeCredito(std::ostringstream& o, const CasoOraculo& c) {
+    for (size_t n = 0; n < c.DescuentosTrasFactura.size(); ++n)
+        if (c.DescuentosTrasFactura[n] == kDescuentoCentavo)
+            o << "\n  descuento de un centavo al crédito de la nota " << n + 1 << " ya facturada";
+        else if (c.DescuentosTrasFactura[n] > 0)
+            o << "\n  descuento de " << c.DescuentosTrasFactura[n] << " % al crédito de la nota " << n + 1
+              << " ya facturada";
+    if (c.DevolucionAntesDeFactura)
+        o << "\n  se devuelve un producto de la nota 1 antes de facturarla";
+    if (c.DesfaseDevolucion != 0)
+        o << "\n  el reloj de la caja que devuelve va " << std::abs(c.DesfaseDevolucion) << " s "
+          << (c.DesfaseDevolucion > 0 ? "adelante" : "atrás");
+}
+
+} // namespace
 
 std::string DescribeCaso(const CasoOraculo& c) {
     std::ostringstream o;
@@ -291,6 +341,7 @@ std::string DescribeCaso(const CasoOraculo& c) {
         o << "\n  se devuelve un producto de la nota 1 ya facturada";
     if (c.ReciboReemplazado > 0)
         o << "\n  se cancela el recibo " << c.ReciboReemplazado << " conservando el pago y se emite otro";
+    describeAjustesDeCredito(o, c);
     return o.str();
 }
 

@@ -72,7 +72,16 @@ struct CasoOraculo {
     // The receipt (1 the first) cancelled with "Cancelar Pago", its payment kept and invoiced
     // again; 0 none.
     int ReciboReemplazado = 0;
+    // A prompt-payment discount on each note's credit once it is invoiced, before its payments:
+    // percent, 0 none, kDescuentoCentavo one that takes a centavo off the note.
+    std::vector<double> DescuentosTrasFactura;
+    // Goods of the first note given back at the counter before it is invoiced.
+    bool DevolucionAntesDeFactura = false;
+    // How far ahead of the invoicing till's clock the returning till's runs, in seconds (behind
+    // when below zero); 0 the same instant.
+    int DesfaseDevolucion = 0;
 };
+constexpr double kDescuentoCentavo = -1;
 
 // QUVO_ORACULO_SEMILLA when set, else the fixed seed.
 unsigned SemillaOraculo();

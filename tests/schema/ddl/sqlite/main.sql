@@ -2013,7 +2013,8 @@ CREATE TABLE IF NOT EXISTS Tbl_App_Credito (
   Status VARCHAR(255),
   Usuario INTEGER DEFAULT 0,
   Corte BOOLEAN DEFAULT FALSE,
-  FechaLiquidacion TEXT
+  FechaLiquidacion TEXT,
+  CantidadFacturada REAL
 );
 
 CREATE INDEX IF NOT EXISTS ix_tbl_app_credito_cliente ON Tbl_App_Credito (Cliente);
@@ -2025,6 +2026,20 @@ CREATE INDEX IF NOT EXISTS ix_tbl_app_credito_pagado_fechavencimiento ON Tbl_App
 CREATE INDEX IF NOT EXISTS ix_tbl_app_credito_fecha ON Tbl_App_Credito (Fecha);
 
 CREATE INDEX IF NOT EXISTS ix_tbl_app_credito_usuario_corte ON Tbl_App_Credito (Usuario, Corte);
+
+CREATE TABLE IF NOT EXISTS Tbl_App_DescuentosCredito (
+  Id INTEGER PRIMARY KEY AUTOINCREMENT,
+  Credito INTEGER DEFAULT 0,
+  Documento INTEGER DEFAULT 0,
+  Cantidad REAL DEFAULT 0,
+  Porcentaje REAL DEFAULT 0,
+  Fecha TEXT,
+  Usuario INTEGER DEFAULT 0
+);
+
+CREATE INDEX IF NOT EXISTS ix_tbl_app_descuentoscredito_documento ON Tbl_App_DescuentosCredito (Documento);
+
+CREATE INDEX IF NOT EXISTS ix_tbl_app_descuentoscredito_credito ON Tbl_App_DescuentosCredito (Credito);
 
 CREATE TABLE IF NOT EXISTS Tbl_App_KardexCredito (
   Id INTEGER PRIMARY KEY AUTOINCREMENT,
