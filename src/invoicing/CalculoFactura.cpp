@@ -534,7 +534,9 @@ void conceptosPorNota(const std::vector<TNotaFactura>& notas, const TOpcionesFac
             r.TotalIEPS += importe;
         }
         BasesIVA& bi = bases.emplace_back();
-        const double exactas[kLugares] = {b16, b8, bCero};
+        const auto exacta = [&](int iva) {
+            return iva == T1 ? b16 : iva == T2 ? b8 : iva == T3 ? bCero : bExento;
+        };
         for (size_t i = 0; i < cuotas.size(); ++i) {
             const double importe = r6(cuotas[i].importe);
             const int q = TC + static_cast<int>(i);
@@ -542,7 +544,7 @@ void conceptosPorNota(const std::vector<TNotaFactura>& notas, const TOpcionesFac
                                      TextoNumero(importe));
             r.TotalIEPS += importe;
             if (const int iva = cuotas[i].portadora; iva >= 0)
-                bi.lleva(q, importe, iva, iva == TE ? bExento : exactas[iva], marca(iva));
+                bi.lleva(q, importe, iva, exacta(iva), marca(iva));
         }
         for (const auto& [base, lugar, tasa] : {std::tuple{b16, T1, 0.16}, std::tuple{b8, T2, 0.08}}) {
             const double b = r2(base);

@@ -178,7 +178,8 @@ void revisaCuotaEscrita(QStringList& r, const char* donde, const QDomElement& t)
 }
 
 // A concept charged quotas and no IEPS at a rate, with one IVA row: the IVA's base is the
-// concept's amount after its discount with the quotas as written, to the cent.
+// concept's amount after its discount with the quotas as written, to the cent. (The lodging tax,
+// which the local taxes declare, is in the IVA's base too: such invoices are left alone.)
 void revisaBaseConCuota(QStringList& r, const char* donde, const QDomElement& k,
                         const std::vector<QDomElement>& traslados) {
     double cuotas = 0;
@@ -292,7 +293,8 @@ QStringList revisaFactura(const QByteArray& xml, const QString& cadena, double c
         // A product's concept, not a note's: a taxed product is never exempt.
         const bool gravado = k.attribute(QStringLiteral("ClaveUnidad")) != QLatin1String("ACT") &&
                              gravados.contains(k.attribute(QStringLiteral("NoIdentificacion")));
-        revisaBaseConCuota(r, donde.constData(), k, nietos(imp, n("Traslados"), n("Traslado")));
+        if (!xml.contains("implocal:ImpuestosLocales"))
+            revisaBaseConCuota(r, donde.constData(), k, nietos(imp, n("Traslados"), n("Traslado")));
         for (const QDomElement& t : nietos(imp, n("Traslados"), n("Traslado"))) {
             revisaLimite(r, donde.constData(), t, {});
             revisaCuotaEscrita(r, donde.constData(), t);
