@@ -807,8 +807,12 @@ qint64 liquidaCuotas(TCalculoFactura& c, const std::vector<BasesIVA>& bases, qin
         for (int iva = T1; iva < R1; ++iva) {
             if (!b.siguen[iva] || !cf.Lugares[iva])
                 continue;
+            // A base is above zero: a quota that would take it to nothing stays.
+            const double exacta = b.exacta[iva] + static_cast<double>(movido[iva]) / 1e6;
+            if (r6(exacta) <= 0)
+                return false;
             const QString antes = cf.Lugares[iva]->Base;
-            const QString nueva = textoBase(antes, b.exacta[iva] + static_cast<double>(movido[iva]) / 1e6);
+            const QString nueva = textoBase(antes, exacta);
             for (int l = T1; l < kLugares; ++l) {
                 std::optional<TImpuestoConcepto>& e = cf.Lugares[l];
                 if (!(b.siguen[iva] & marca(l)) || !e || e->Base != antes)

@@ -1021,8 +1021,8 @@ TEST_P(OraculoCfdi, CuotasQueCierranElCentavoDentroDeSusLimites) {
         const char* nombre;
         CasoOraculo caso;
     } casos[] = {
-        // Three cash notes: the row's sum goes a centavo down, which the old pass put all on
-        // 50.464 litres at 6.4555 as 325.76262, where six decimals admit [325.76712, 325.77358].
+        // Three cash notes: the row's sum goes a centavo down; all of it on 50.464 litres at
+        // 6.4555 would be 325.76262, where six decimals admit [325.76712, 325.77358].
         {"global por nota, un centavo abajo",
          casoDe(0, {{r("122", 3.862, 13.58, 99.99), r("119", 58.885, 23.35, 97.99),
                      r("122", 2.313, 12.84, 99.99), r("101", 1, 11.55), r("107", 15.827, 1.825, 99.99)},
@@ -1058,6 +1058,15 @@ TEST_P(OraculoCfdi, CuotasQueCierranElCentavoDentroDeSusLimites) {
                           r("107", 22.127, 0.9, 46.33)},
                          {r("122", 39.25, 9.44), r("107", 31.344, 5.585, 88.8),
                           r("107", 20.724, 14.09, 97.73)}}),
+              ModoOraculo::GlobalDesglosada)},
+        // A quota of under a centavo that could land on a whole 0.00, but for its IVA's base,
+        // which may not be nothing.
+        {"cuota que no lleva su base a cero",
+         modo(casoDe(0, {{r("107", 6.246, 20.745, 72.84), r("121", 9.781, 3.17, 99.99),
+                          r("122", 7.613, 23.9, 75.17), r("121", 12.461, 27.72, 93.57),
+                          r("121", 2.811, 25.58, 54.38)},
+                         {r("122", 10.562, 7.82, 56.64), r("101", 1, 12.665), r("101", 3, 10.36, 88.76),
+                          r("122", 8.843, 2.3, 52.68), r("121", 28.148, 17.63, 68.14)}}),
               ModoOraculo::GlobalDesglosada)},
     };
     for (const auto& k : casos) {
