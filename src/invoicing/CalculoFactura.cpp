@@ -805,8 +805,14 @@ qint64 liquidaCuotas(TCalculoFactura& c, const std::vector<BasesIVA>& bases, qin
                     movido[b.portadora[x.lugar]] += x.importe - b.cuota[x.lugar];
         TConceptoFactura& cf = c.Conceptos[k];
         for (int iva = T1; iva < R1; ++iva) {
-            if (!b.siguen[iva] || !cf.Lugares[iva])
+            if (!b.siguen[iva])
                 continue;
+            // An IVA whose base came to less than half a cent has no row to follow the quota with.
+            if (!cf.Lugares[iva]) {
+                if (movido[iva] != 0)
+                    return false;
+                continue;
+            }
             // A base is above zero: a quota that would take it to nothing stays.
             const double exacta = b.exacta[iva] + static_cast<double>(movido[iva]) / 1e6;
             if (r6(exacta) <= 0)

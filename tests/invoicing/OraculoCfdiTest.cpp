@@ -1068,6 +1068,13 @@ TEST_P(OraculoCfdi, CuotasQueCierranElCentavoDentroDeSusLimites) {
                          {r("122", 10.562, 7.82, 56.64), r("101", 1, 12.665), r("101", 3, 10.36, 88.76),
                           r("122", 8.843, 2.3, 52.68), r("121", 28.148, 17.63, 68.14)}}),
               ModoOraculo::GlobalDesglosada)},
+        // Litres discounted down to an IVA of less than half a cent, which has no row: their quota
+        // may not move without it.
+        {"cuota sin renglón de IVA", [&] {
+             CasoOraculo c = casoDe(0, {{r("107", 32.659, 6.235, 51.9), r("107", 0.822, 12.82, 99.99)}});
+             c.IVAConf = 8;
+             return c;
+         }()},
     };
     for (const auto& k : casos) {
         documentos.clear();
