@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 #include <optional>
@@ -254,9 +255,10 @@ std::vector<Pieza> piezasDeNota(const TNotaFactura& n, const TOpcionesFactura& o
     return piezas;
 }
 
-// The cents the authority admits as a tax on `base` at `tasa`, both ends included.
+// The cents the authority admits as a tax on `base` at `tasa`, both ends included; none below
+// zero, which no amount may be, however small the base.
 std::pair<qint64, qint64> admitidos(double base, double tasa) {
-    return {static_cast<qint64>(std::floor((base - 0.005) * tasa * 100 + 1e-9)),
+    return {std::max<qint64>(0, static_cast<qint64>(std::floor((base - 0.005) * tasa * 100 + 1e-9))),
             static_cast<qint64>(std::ceil((base + 0.005) * tasa * 100 - 1e-9))};
 }
 
@@ -292,7 +294,28 @@ std::optional<std::pair<double, double>> impuestosDeLinea(const TLineaFactura& l
     return std::nullopt;
 }
 
-TConceptoFactura conceptoDeLinea(const Pieza& p, const TOpcionesFactura& op, TResumenImpuestos& r) {
+// Of one concept, each IVA base that carries quota amounts as it was before it was rounded to
+// the cent, so that it can follow a quota amount the centavo pass moves.
+struct BasesIVA {
+    std::array<double, kLugares> exacta{};  // by the IVA's place
+    std::array<int, kLugares> portadora{};  // by a quota's place: the IVA's place that carries it, or -1
+    std::array<quint32, kLugares> siguen{}; // by the IVA's place: the places whose base is that one
+    std::array<qint64, kLugares> cuota{};   // by a quota's place: its amount as made, in millionths
+    BasesIVA() { portadora.fill(-1); }
+    void lleva(int lugar, double importe, int iva, double base, quint32 lugares) {
+        portadora[lugar] = iva;
+        cuota[lugar] = std::llround(importe * 1e6);
+        exacta[iva] = base;
+        siguen[iva] = lugares;
+    }
+};
+
+quint32 marca(int l) {
+    return quint32{1} << l;
+}
+
+TConceptoFactura conceptoDeLinea(const Pieza& p, const TOpcionesFactura& op, TResumenImpuestos& r,
+                                 BasesIVA& bases) {
     const TLineaFactura& l = *p.l;
     const double t = p.t / 100.0, desc = p.desc / 100.0;
     r.S += t;
@@ -383,6 +406,9 @@ TConceptoFactura conceptoDeLinea(const Pieza& p, const TOpcionesFactura& op, TRe
         } else {
             cf.Lugares[T1] = exento(textoBaseIVA);
         }
+        // The IVA withheld rests on the same base, and the ISR too when it takes the IEPS.
+        if (ieps && l.TipoIEPS != 0)
+            bases.lleva(T4, U, T1, ish + neto + U, marca(T1) | marca(R1) | (op.ISRConIEPS ? marca(R2) : 0));
     }
     // Only IVA actually transferred can be withheld.
     if (op.Retencion && trasladaIVA) {
@@ -403,16 +429,17 @@ TConceptoFactura conceptoDeLinea(const Pieza& p, const TOpcionesFactura& op, TRe
 }
 
 void conceptosDetallados(const std::vector<TNotaFactura>& notas, const TOpcionesFactura& op,
-                         TCalculoFactura& c) {
+                         TCalculoFactura& c, std::vector<BasesIVA>& bases) {
     // A concept with its places is a few kilobytes: each is built once where it stays.
     c.Conceptos.reserve(static_cast<size_t>(c.N));
+    bases.reserve(static_cast<size_t>(c.N));
     for (const TNotaFactura& n : notas)
         for (const Pieza& p : piezasDeNota(n, op))
-            c.Conceptos.push_back(conceptoDeLinea(p, op, c.Resumen));
+            c.Conceptos.push_back(conceptoDeLinea(p, op, c.Resumen, bases.emplace_back()));
 }
 
-void conceptosPorNota(const std::vector<TNotaFactura>& notas, const TOpcionesFactura& op,
-                      TCalculoFactura& c) {
+void conceptosPorNota(const std::vector<TNotaFactura>& notas, const TOpcionesFactura& op, TCalculoFactura& c,
+                      std::vector<BasesIVA>& bases) {
     TResumenImpuestos& r = c.Resumen;
     const bool desglosaIEPS = !op.NoIEPS && !op.NoDesglosar;
     for (const TNotaFactura& n : notas) {
@@ -443,6 +470,7 @@ void conceptosPorNota(const std::vector<TNotaFactura>& notas, const TOpcionesFac
         struct Cuota {
             QString tasa;
             double unidades = 0, importe = 0;
+            int portadora = -1; // the IVA's place its first line's amount went to
         };
         std::vector<Cuota> cuotas;
         double b16 = 0, b8 = 0, bCero = 0, bExento = 0;
@@ -450,6 +478,7 @@ void conceptosPorNota(const std::vector<TNotaFactura>& notas, const TOpcionesFac
             const TLineaFactura& l = *p.l;
             const double t = p.cabe() / 100.0;
             double u = 0;
+            Cuota* deLinea = nullptr;
             if (l.TotalIEPS > 0 && desglosaIEPS && l.TipoIEPS == 0) {
                 const int ranura = ranuraFija(TextoTasa(r6(l.IEPS / 100.0)));
                 if (ranura >= 0) {
@@ -466,6 +495,7 @@ void conceptosPorNota(const std::vector<TNotaFactura>& notas, const TOpcionesFac
                     u = r6(unidadesCuota(p) * r6(l.IEPS));
                     q->unidades += unidadesCuota(p);
                     q->importe += u;
+                    deLinea = &*q;
                 }
             }
             // A line its note's discount took whole still carries its ISH, and the ticket charged
@@ -473,6 +503,7 @@ void conceptosPorNota(const std::vector<TNotaFactura>& notas, const TOpcionesFac
             const double base = std::max(t, 0.0) + u + l.TotalISH - p.ish / 100.0;
             if (op.NoDesglosar || base <= 0)
                 continue;
+            int ivaDeLinea = -1;
             // A taxed line whose IVA rounded to nothing still goes with its rate.
             if (l.TotalIVA > 0 || (!l.TasaCero && ivaEnNada(l))) {
                 const QString tasa =
@@ -481,11 +512,18 @@ void conceptosPorNota(const std::vector<TNotaFactura>& notas, const TOpcionesFac
                     b16 += base;
                 else if (tasa == QLatin1String("0.080000"))
                     b8 += base;
+                ivaDeLinea = tasa == QLatin1String("0.160000")   ? T1
+                             : tasa == QLatin1String("0.080000") ? T2
+                                                                 : -1;
             } else if (l.TasaCero) {
                 bCero += base;
+                ivaDeLinea = T3;
             } else {
                 bExento += base;
+                ivaDeLinea = TE;
             }
+            if (deLinea && deLinea->portadora < 0)
+                deLinea->portadora = ivaDeLinea;
         }
         for (int i = 0; i < kFijas; ++i) {
             const double b = r2(baseIEPS[i]);
@@ -496,11 +534,18 @@ void conceptosPorNota(const std::vector<TNotaFactura>& notas, const TOpcionesFac
                 impuesto(TextoNumero(b), "003", "Tasa", TextoTasa(kTasasIEPS[i]), TextoImporte(importe));
             r.TotalIEPS += importe;
         }
+        BasesIVA& bi = bases.emplace_back();
+        const auto exacta = [&](int iva) {
+            return iva == T1 ? b16 : iva == T2 ? b8 : iva == T3 ? bCero : bExento;
+        };
         for (size_t i = 0; i < cuotas.size(); ++i) {
             const double importe = r6(cuotas[i].importe);
-            cf.Lugares[TC + static_cast<int>(i)] = impuesto(TextoNumero(r3(cuotas[i].unidades)), "003",
-                                                            "Cuota", cuotas[i].tasa, TextoNumero(importe));
+            const int q = TC + static_cast<int>(i);
+            cf.Lugares[q] = impuesto(TextoNumero(r3(cuotas[i].unidades)), "003", "Cuota", cuotas[i].tasa,
+                                     TextoNumero(importe));
             r.TotalIEPS += importe;
+            if (const int iva = cuotas[i].portadora; iva >= 0)
+                bi.lleva(q, importe, iva, exacta(iva), marca(iva));
         }
         for (const auto& [base, lugar, tasa] : {std::tuple{b16, T1, 0.16}, std::tuple{b8, T2, 0.08}}) {
             const double b = r2(base);
@@ -618,91 +663,228 @@ qint64 cobradoPorFactura(const TCalculoFactura& c) {
     return centavos(r.Total.toDouble()) + centavos(r.TotalImpuestosRetenidos.toDouble());
 }
 
+// A decimal text as a whole number and its decimals: "4.841" is 4841 and 3.
+std::pair<qint64, int> decimal(const QString& texto) {
+    const qsizetype punto = texto.indexOf(u'.');
+    const int decimales = punto < 0 ? 0 : static_cast<int>(texto.size() - punto - 1);
+    QString digitos = texto;
+    if (punto >= 0)
+        digitos.remove(punto, 1);
+    return {digitos.toLongLong(), decimales};
+}
+
+qint64 potencia10(int n) {
+    qint64 p = 1;
+    for (int i = 0; i < n; ++i)
+        p *= 10;
+    return p;
+}
+
+// The least and the greatest amounts, in millionths, the authority admits for a quota's amount
+// written with `decimales` decimals: its units known to half their last written decimal, times
+// the quota, the lower cut down and the upper rounded up to those decimals. Whole numbers keep
+// them exact.
+std::pair<qint64, qint64> limitesCuota(const QString& base, const QString& cuota, int decimales) {
+    const auto [b, db] = decimal(base);
+    const auto [q, dq] = decimal(cuota);
+    // (2b ∓ 1) × q over 2 × 10^(db + dq), in units of 10^-decimales.
+    const int corte = db + dq - decimales;
+    const qint64 abajo = std::max<qint64>(0, 2 * b - 1) * q, arriba = (2 * b + 1) * q;
+    qint64 menor = 0, mayor = 0;
+    if (corte >= 0) {
+        const qint64 d = 2 * potencia10(corte);
+        menor = abajo / d;
+        mayor = (arriba + d - 1) / d;
+    } else {
+        menor = abajo * potencia10(-corte) / 2;
+        mayor = (arriba * potencia10(-corte) + 1) / 2;
+    }
+    const qint64 escala = potencia10(6 - decimales);
+    return {menor * escala, mayor * escala};
+}
+
+// The text of an IVA base that followed the quota it carries, in the style it was written in.
+QString textoBase(const QString& antes, double exacta) {
+    const double b = r2(exacta);
+    if (b <= 0)
+        return TextoNumero(r6(exacta));
+    return decimal(antes).second == 2 ? TextoImporte(b) : TextoNumero(b);
+}
+
 // What the IVA and the IEPS at a rate could not take, `falta` cents, moves to the IEPS quotas,
 // whose amounts carry six decimals: a quota's summary row rounds the sum of its concepts' amounts
 // to the cent, so a few thousandths on them move the total a cent. Each amount stays within the
-// limits the authority admits on its units (known to half their last written decimal) times the
-// quota; a row moves to the nearest whole cent it can reach, else just past the half cent, the row
-// that moves least first.
-void liquidaCuotas(TCalculoFactura& c, qint64 falta) {
+// limits the authority admits on it at the decimals it is written with: one of six decimals
+// within those of six, or one that lands on a whole cent within those of two, which are wider. A
+// row moves to the nearest whole cent it can reach, else just past the half cent, the row that
+// moves least first. The IVA base that carries a quota follows it, its amount still within its
+// limits; a row whose move would take an amount off them keeps the cent where it is. What no
+// row could take is returned.
+qint64 liquidaCuotas(TCalculoFactura& c, const std::vector<BasesIVA>& bases, qint64 falta) {
     struct Entrada {
-        TImpuestoConcepto* e;
-        qint64 importe, menor, mayor; // in millionths
+        size_t k; // the concept
+        int lugar;
+        qint64 importe, menor, mayor, menorCentavo, mayorCentavo; // in millionths
     };
     struct Fila {
         std::vector<Entrada> entradas;
-        qint64 suma = 0, holgura = 0; // holgura: what its entries can still move the way of the pass
-        size_t siguiente = 0;         // the first entry that may still have room
+        qint64 suma = 0;
+        bool cerrada = false;
     };
     const qint64 paso = falta > 0 ? 1 : -1;
     std::vector<Fila> filas;
     QHash<QString, size_t> filaDe;
-    for (TConceptoFactura& k : c.Conceptos)
+    for (size_t k = 0; k < c.Conceptos.size(); ++k)
         for (int i = T1; i < R1; ++i)
-            if (std::optional<TImpuestoConcepto>& e = k.Lugares[i];
+            if (const std::optional<TImpuestoConcepto>& e = c.Conceptos[k].Lugares[i];
                 e && e->Impuesto == QLatin1String("003") && e->TipoFactor == QLatin1String("Cuota")) {
                 const qint64 importe = micras(e->Importe);
-                const qsizetype punto = e->Base.indexOf(u'.');
-                const double media =
-                    std::pow(10.0, -static_cast<double>(punto < 0 ? 0 : e->Base.size() - punto - 1)) / 2;
-                const double base = e->Base.toDouble(), cuota = e->TasaOCuota.toDouble();
-                const qint64 menor = std::min(
-                    importe,
-                    std::llround(std::max(0.0, std::floor((base - media) * cuota * 100 + 1e-9))) * 10000);
-                const qint64 mayor =
-                    std::max(importe, std::llround(std::ceil((base + media) * cuota * 100 - 1e-9)) * 10000);
+                const auto [menor, mayor] = limitesCuota(e->Base, e->TasaOCuota, 6);
+                const auto [menorCentavo, mayorCentavo] = limitesCuota(e->Base, e->TasaOCuota, 2);
                 const auto f = filaDe.constFind(e->TasaOCuota);
                 Fila& fila = f != filaDe.cend() ? filas[*f] : filas.emplace_back();
                 if (f == filaDe.cend())
                     filaDe.insert(e->TasaOCuota, filas.size() - 1);
-                fila.entradas.push_back({&*e, importe, menor, mayor});
+                fila.entradas.push_back({k, i, importe, menor, mayor, menorCentavo, mayorCentavo});
                 fila.suma += importe;
-                fila.holgura += paso > 0 ? mayor - importe : importe - menor;
             }
-    // The row's sum nearest to `suma` that rounds one cent the way of the pass.
-    const auto meta = [paso](qint64 suma, qint64 holgura) -> std::optional<qint64> {
-        const qint64 objetivo = centavos(static_cast<double>(suma) / 1e6) + paso;
-        for (const qint64 t :
-             {objetivo * 10000, objetivo * 10000 - paso * 5000, objetivo * 10000 - paso * 4999})
-            if (std::llabs(t - suma) <= holgura && centavos(static_cast<double>(t) / 1e6) == objetivo &&
-                (t - suma) * paso > 0)
-                return t;
-        return std::nullopt;
+    // How far an amount can still move the way of the pass through amounts of six decimals.
+    const auto corre = [paso](const Entrada& x) -> qint64 {
+        if (x.importe < x.menor || x.importe > x.mayor)
+            return 0;
+        return paso > 0 ? x.mayor - x.importe : x.importe - x.menor;
+    };
+    // How far an amount can move the way of the pass to land on a whole cent.
+    const auto saltos = [paso](const Entrada& x) {
+        std::vector<qint64> v;
+        const qint64 piso = x.importe / 10000 * 10000;
+        for (qint64 w = paso > 0 ? piso + 10000 : (piso == x.importe ? piso - 10000 : piso);
+             w >= x.menorCentavo && w <= x.mayorCentavo; w += paso * 10000)
+            v.push_back(std::llabs(w - x.importe));
+        return v;
+    };
+    // How far each amount of a row moves the way of the pass so that, together, they move between
+    // `menos` and `mas`: each in turn as far as it can without passing `mas`, through amounts of
+    // six decimals or onto a whole cent, until the next can close the rest by the first. None
+    // when they cannot.
+    const auto muevenFila = [&](const Fila& f, qint64 menos,
+                                qint64 mas) -> std::optional<std::vector<qint64>> {
+        std::vector<qint64> m(f.entradas.size(), 0);
+        qint64 movido = 0;
+        for (size_t i = 0; i < f.entradas.size() && movido < menos; ++i) {
+            const qint64 corrido = corre(f.entradas[i]);
+            if (movido + corrido >= menos) {
+                m[i] = menos - movido;
+                return m;
+            }
+            m[i] = corrido;
+            for (const qint64 s : saltos(f.entradas[i]))
+                if (movido + s <= mas && s > m[i])
+                    m[i] = s;
+            movido += m[i];
+        }
+        return movido >= menos && movido <= mas ? std::optional{m} : std::nullopt;
+    };
+    // How a row's sum rounds one cent the way of the pass: onto the whole cent if it can reach
+    // it, else just inside the cent's rounding, clear of the half cent.
+    const auto planea = [&](const Fila& f) -> std::optional<std::vector<qint64>> {
+        const qint64 centavo = (centavos(static_cast<double>(f.suma) / 1e6) + paso) * 10000;
+        const qint64 exacto = std::llabs(centavo - f.suma);
+        if (auto m = muevenFila(f, exacto, exacto))
+            return m;
+        return muevenFila(f, std::llabs(centavo - paso * 4999 - f.suma),
+                          std::llabs(centavo + paso * 4999 - f.suma));
+    };
+    // The IVA bases of concept `k` after its quotas moved; false when an amount resting on one
+    // leaves the limits of its new base.
+    const auto siguenBases = [&](size_t k) {
+        const BasesIVA& b = bases[k];
+        std::array<qint64, kLugares> movido{};
+        for (const Fila& f : filas)
+            for (const Entrada& x : f.entradas)
+                if (x.k == k && b.portadora[x.lugar] >= 0)
+                    movido[b.portadora[x.lugar]] += x.importe - b.cuota[x.lugar];
+        TConceptoFactura& cf = c.Conceptos[k];
+        for (int iva = T1; iva < R1; ++iva) {
+            if (!b.siguen[iva])
+                continue;
+            // An IVA whose base came to less than half a cent has no row to follow the quota with.
+            if (!cf.Lugares[iva]) {
+                if (movido[iva] != 0)
+                    return false;
+                continue;
+            }
+            // A base is above zero: a quota that would take it to nothing stays.
+            const double exacta = b.exacta[iva] + static_cast<double>(movido[iva]) / 1e6;
+            if (r6(exacta) <= 0)
+                return false;
+            const QString antes = cf.Lugares[iva]->Base;
+            const QString nueva = textoBase(antes, exacta);
+            for (int l = T1; l < kLugares; ++l) {
+                std::optional<TImpuestoConcepto>& e = cf.Lugares[l];
+                if (!(b.siguen[iva] & marca(l)) || !e || e->Base != antes)
+                    continue;
+                e->Base = nueva;
+                if (e->TipoFactor != QLatin1String("Tasa") || e->TasaOCuota.toDouble() <= 0)
+                    continue;
+                const auto [menor, mayor] = admitidos(nueva.toDouble(), e->TasaOCuota.toDouble());
+                if (const qint64 importe = centavos(e->Importe.toDouble());
+                    importe < menor || importe > mayor)
+                    return false;
+            }
+        }
+        return true;
+    };
+    const auto total = [](const std::vector<qint64>& m) {
+        return std::accumulate(m.begin(), m.end(), qint64{0});
     };
     while (falta != 0) {
         Fila* mejor = nullptr;
-        qint64 mejorMeta = 0;
+        std::vector<qint64> plan;
         for (Fila& f : filas)
-            if (const std::optional<qint64> t = meta(f.suma, f.holgura);
-                t && (!mejor || std::llabs(*t - f.suma) < std::llabs(mejorMeta - mejor->suma))) {
+            if (std::optional<std::vector<qint64>> m = f.cerrada ? std::nullopt : planea(f);
+                m && (!mejor || total(*m) < total(plan))) {
                 mejor = &f;
-                mejorMeta = *t;
+                plan = std::move(*m);
             }
         if (!mejor)
             break;
-        qint64 resto = std::llabs(mejorMeta - mejor->suma);
-        mejor->holgura -= resto;
-        mejor->suma = mejorMeta;
-        c.Resumen.TotalIEPS += static_cast<double>(paso * resto) / 1e6;
-        while (resto > 0) {
-            Entrada& x = mejor->entradas[mejor->siguiente];
-            const qint64 cabe = std::min(resto, paso > 0 ? x.mayor - x.importe : x.importe - x.menor);
-            x.importe += paso * cabe;
-            x.e->Importe = TextoNumero(static_cast<double>(x.importe) / 1e6);
-            resto -= cabe;
-            if (resto > 0)
-                ++mejor->siguiente;
+        std::vector<Entrada> antes = mejor->entradas;
+        std::vector<std::pair<size_t, std::array<std::optional<TImpuestoConcepto>, kLugares>>> conceptos;
+        for (size_t j = 0; j < plan.size(); ++j) {
+            Entrada& x = mejor->entradas[j];
+            if (plan[j] == 0)
+                continue;
+            if (std::none_of(conceptos.begin(), conceptos.end(),
+                             [&](const auto& g) { return g.first == x.k; }))
+                conceptos.emplace_back(x.k, c.Conceptos[x.k].Lugares);
+            x.importe += paso * plan[j];
+            c.Conceptos[x.k].Lugares[x.lugar]->Importe = TextoNumero(static_cast<double>(x.importe) / 1e6);
         }
+        if (!std::all_of(conceptos.begin(), conceptos.end(),
+                         [&](const auto& g) { return siguenBases(g.first); })) {
+            for (const auto& [k, lugares] : conceptos)
+                c.Conceptos[k].Lugares = lugares;
+            mejor->entradas = std::move(antes);
+            mejor->cerrada = true;
+            continue;
+        }
+        c.Resumen.TotalIEPS += static_cast<double>(paso * total(plan)) / 1e6;
+        mejor->suma += paso * total(plan);
         falta -= paso;
     }
+    return falta;
 }
+
+qint64 liquidaTasas(TCalculoFactura& c, qint64 falta);
 
 // Each concept's taxes rounded on their own may leave the invoice a few cents off what its notes
 // charged: those cents move to the IVA of its concepts, each within the rounding the authority
 // admits on its base, the one whose exact tax is nearest to the amount it would take first; and
 // where the IVA has no room left, to the IEPS at a rate the same way (the IVA's base keeps the
-// IEPS as charged), and last to the IEPS quotas.
-void liquida(const std::vector<TNotaFactura>& notas, TCalculoFactura& c) {
+// IEPS as charged), and last to the IEPS quotas. The IVA bases that followed the quotas may give
+// the IVA room it had not: the passes take turns while they move a cent.
+void liquida(const std::vector<TNotaFactura>& notas, TCalculoFactura& c, const std::vector<BasesIVA>& bases) {
     qint64 cobrado = 0;
     for (const TNotaFactura& n : notas) {
         // A note that says it charged nothing for lines that charged, a price or only a quota, is
@@ -714,9 +896,17 @@ void liquida(const std::vector<TNotaFactura>& notas, TCalculoFactura& c) {
             return;
         cobrado += centavos(n.Total);
     }
-    qint64 falta = cobrado - cobradoPorFactura(c);
-    if (falta == 0)
-        return;
+    for (qint64 falta = cobrado - cobradoPorFactura(c), antes = 0; falta != 0 && falta != antes;) {
+        antes = falta;
+        falta = liquidaTasas(c, falta);
+        if (falta != 0)
+            falta = liquidaCuotas(c, bases, falta);
+    }
+}
+
+// The IVA and the IEPS at a rate take what they can of `falta` cents; what they could not is
+// returned.
+qint64 liquidaTasas(TCalculoFactura& c, qint64 falta) {
     struct Movible {
         TImpuestoConcepto* e;
         qint64 importe, menor, mayor;
@@ -761,8 +951,7 @@ void liquida(const std::vector<TNotaFactura>& notas, TCalculoFactura& c) {
         if (admite(m))
             cola.push(turno(m, i));
     }
-    if (falta != 0)
-        liquidaCuotas(c, falta);
+    return falta;
 }
 
 } // namespace
@@ -808,14 +997,15 @@ TCalculoFactura CalculaFactura(const std::vector<TNotaFactura>& notas, const TOp
     // A summary invoice carries no discount (each note's amount is net of its own) and no
     // withholdings.
     c.Detallada = !op.Global || op.Desglosar;
+    std::vector<BasesIVA> bases;
     if (c.Detallada)
-        conceptosDetallados(notas, op, c);
+        conceptosDetallados(notas, op, c, bases);
     else
-        conceptosPorNota(notas, op, c);
+        conceptosPorNota(notas, op, c, bases);
     if (c.N == 0 || c.Conceptos.empty())
         throw EFactura(QStringLiteral("Por favor selecciona las notas a incluir en la factura, gracias"));
     r.D = r2(r.D);
-    liquida(notas, c);
+    liquida(notas, c, bases);
     resumen(c.Conceptos, c.Resumen);
     return c;
 }

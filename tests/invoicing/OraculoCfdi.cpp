@@ -153,6 +153,55 @@ void revisaLimite(QStringList& r, const char* donde, const QDomElement& e, const
                  .arg(QLatin1String(donde), e.tagName(), base, tasa, importe, dinero(inf), dinero(sup));
 }
 
+// A quota's amount within the authority's limits at the decimals it is written with: its units
+// known to half their last written decimal, times the quota, the lower limit cut down and the
+// upper one rounded up to those decimals. An amount of six decimals has far narrower limits than
+// one of two.
+void revisaCuotaEscrita(QStringList& r, const char* donde, const QDomElement& t) {
+    if (t.attribute(QStringLiteral("TipoFactor")) != QLatin1String("Cuota"))
+        return;
+    const QString base = t.attribute(QStringLiteral("Base"));
+    const QString cuota = t.attribute(QStringLiteral("TasaOCuota"));
+    const QString importe = t.attribute(QStringLiteral("Importe"));
+    const int d = decimales(importe);
+    const long double escala = std::pow(10.0L, d), media = std::pow(10.0L, -decimales(base)) / 2;
+    const long double b = num(base), q = num(cuota);
+    const long double inf = std::floor(std::max(0.0L, (b - media) * q) * escala + 1e-7L) / escala;
+    const long double sup = std::ceil((b + media - 1e-12L) * q * escala) / escala;
+    const long double i = num(importe);
+    if (i < inf - 1e-9L || i > sup + 1e-9L)
+        r << QStringLiteral("limite-cuota: %1 Base %2 × %3 = %4 fuera de [%5, %6] a %7 decimales")
+                 .arg(QLatin1String(donde), base, cuota, importe,
+                      QString::number(static_cast<double>(inf), 'f', d),
+                      QString::number(static_cast<double>(sup), 'f', d))
+                 .arg(d);
+}
+
+// A concept charged quotas and no IEPS at a rate, with one IVA row: the IVA's base is the
+// concept's amount after its discount with the quotas as written, to the cent. (The lodging tax,
+// which the local taxes declare, is in the IVA's base too: such invoices are left alone.)
+void revisaBaseConCuota(QStringList& r, const char* donde, const QDomElement& k,
+                        const std::vector<QDomElement>& traslados) {
+    double cuotas = 0;
+    std::vector<QDomElement> iva;
+    for (const QDomElement& t : traslados) {
+        if (t.attribute(QStringLiteral("Impuesto")) == QLatin1String("002"))
+            iva.push_back(t);
+        else if (t.attribute(QStringLiteral("TipoFactor")) == QLatin1String("Cuota"))
+            cuotas += num(t.attribute(QStringLiteral("Importe")));
+        else
+            return;
+    }
+    if (cuotas == 0 || iva.size() != 1)
+        return;
+    const double esperada =
+        num(k.attribute(QStringLiteral("Importe"))) - num(k.attribute(QStringLiteral("Descuento"))) + cuotas;
+    const QString base = iva.front().attribute(QStringLiteral("Base"));
+    if (centavos(num(base)) != centavos(esperada))
+        r << QStringLiteral("base-iva-cuota: %1 IVA sobre %2, el importe con sus cuotas es %3")
+                 .arg(QLatin1String(donde), base, QString::number(esperada, 'f', 6));
+}
+
 // The schema, the transform `hoja` against `cadena` byte for byte, and the seal: the 4.0 document
 // names its seal's attributes in capitals and digests with SHA-256, the 3.2 one in lower case
 // and with SHA-1.
@@ -244,8 +293,11 @@ QStringList revisaFactura(const QByteArray& xml, const QString& cadena, double c
         // A product's concept, not a note's: a taxed product is never exempt.
         const bool gravado = k.attribute(QStringLiteral("ClaveUnidad")) != QLatin1String("ACT") &&
                              gravados.contains(k.attribute(QStringLiteral("NoIdentificacion")));
+        if (!xml.contains("implocal:ImpuestosLocales"))
+            revisaBaseConCuota(r, donde.constData(), k, nietos(imp, n("Traslados"), n("Traslado")));
         for (const QDomElement& t : nietos(imp, n("Traslados"), n("Traslado"))) {
             revisaLimite(r, donde.constData(), t, {});
+            revisaCuotaEscrita(r, donde.constData(), t);
             if (gravado && t.attribute(QStringLiteral("Impuesto")) == QLatin1String("002") &&
                 t.attribute(QStringLiteral("TipoFactor")) == QLatin1String("Exento"))
                 r << QStringLiteral("exento-gravado: %1 producto %2 con IVA declarado exento")

@@ -32,7 +32,8 @@ struct FacturaRevisada {
 // sealed) byte for byte, and `Sello` against the certificate the document carries.
 QStringList revisaFirma(const QByteArray& xml, const QString& cadena);
 
-// An income invoice: firma, concept amounts and taxes within the authority's limits, summary
+// An income invoice: firma, concept amounts and taxes within the authority's limits (a quota's
+// amount at the decimals it is written with), summary
 // rows as the sums of the concepts', the header totals, and the total against `cobrado` (what
 // its notes charged) within `tolerancia`, unless the amounts of taxes at a rate and of quotas,
 // each within the authority's limits of its base, could not have reached it (then `factura`'s

@@ -73,7 +73,7 @@ protected:
                       {QStringLiteral("Complemento"), QString()},
                       {QStringLiteral("Estimulo"), estimulo},
                       {QStringLiteral("PalabrasSimilares"), QString()}});
-        for (const ProductoOraculo& p : CatalogoOraculo())
+        for (const ProductoOraculo& p : productos())
             insertarProducto(ctx->cnn, p.Id,
                              {{QStringLiteral("Nombre"), QString::fromUtf8(p.Nombre)},
                               {QStringLiteral("Grabable"), p.Grabable},
@@ -173,10 +173,17 @@ protected:
         return fallas;
     }
 
-    // The catalogue's products that bear IVA, by the Id their concepts carry.
+    // The catalogue's products and those only the quota draws sell.
+    static std::vector<ProductoOraculo> productos() {
+        std::vector<ProductoOraculo> v = CatalogoOraculo();
+        v.insert(v.end(), CuotasOraculo().begin(), CuotasOraculo().end());
+        return v;
+    }
+
+    // The products that bear IVA, by the Id their concepts carry.
     static QStringList gravados() {
         QStringList g;
-        for (const ProductoOraculo& p : CatalogoOraculo())
+        for (const ProductoOraculo& p : productos())
             if (p.Grabable)
                 g << QString::number(p.Id);
         return g;
@@ -732,7 +739,7 @@ protected:
 
     // Runs `casos` cases (or the one QUVO_ORACULO_CASO names) and fails with the first cases
     // that broke a rule, and how many broke each rule.
-    void recorre(int casos, bool version32 = false) {
+    void recorre(int casos, bool version32 = false, CasoOraculo (*genera)(unsigned, int) = GeneraCaso) {
         const unsigned semilla = SemillaOraculo();
         const int solo = entorno("QUVO_ORACULO_CASO", -1);
         const int muestra = entorno("QUVO_ORACULO_MUESTRA", 5);
@@ -740,7 +747,7 @@ protected:
         std::map<QString, int> porRegla;
         int malos = 0;
         for (int n = solo >= 0 ? solo : 0; n < (solo >= 0 ? solo + 1 : casos); ++n) {
-            const CasoOraculo c = GeneraCaso(semilla, n);
+            const CasoOraculo c = genera(semilla, n);
             QStringList fallas;
             documentos.clear();
             try {
@@ -807,6 +814,12 @@ protected:
 // The big pass runs on SQLite; PostgreSQL gets a smaller one of the same cases.
 TEST_P(OraculoCfdi, FacturasYRecibosDeTicketsAlAzarCumplenConElSat) {
     recorre(entorno("QUVO_ORACULO_CASOS", GetParam() == Engine::SQLite ? 300 : 40));
+}
+
+// Weighed litres at their quota per litre, discounted deep, in every income mode: every quota's
+// amount the invoices write stays within its limits at the decimals it is written with.
+TEST_P(OraculoCfdi, LitrosConCuotaEnCadaModo) {
+    recorre(entorno("QUVO_ORACULO_CASOS", GetParam() == Engine::SQLite ? 150 : 45), false, GeneraCasoCuotas);
 }
 
 // Small tickets that each once broke one of the rules, checked by the same oracle.
@@ -1122,6 +1135,90 @@ TEST_P(OraculoCfdi, FacturasQueCobranLoQueCobroElMostrador) {
                 e.valores)
                 << k.nombre << ": " << e.elemento << " " << e.atributo << "\n"
                 << documentos.join(u'\n').toStdString();
+    }
+}
+
+// Weighed litres at their quota, discounted deep, whose invoice once closed its centavo on a quota
+// amount outside the limits of its units at the decimals it was written with, or on an IVA below
+// zero: every amount stays within its limits, the IVA base carries the quota as written, and the
+// invoice still charges what the notes did wherever those limits leave room for it.
+TEST_P(OraculoCfdi, CuotasQueCierranElCentavoDentroDeSusLimites) {
+    const auto r = [](const char* clave, double cantidad, double precio, double descuento = 0) {
+        return renglonDe(clave, cantidad, precio, descuento);
+    };
+    const auto modo = [](CasoOraculo c, ModoOraculo m) {
+        c.Modo = m;
+        return c;
+    };
+    const auto aCredito = [](CasoOraculo c) {
+        c.Parcialidades = true;
+        c.Pagos = {0.53, 1};
+        return c;
+    };
+    const struct {
+        const char* nombre;
+        CasoOraculo caso;
+    } casos[] = {
+        // Three cash notes: the row's sum goes a centavo down; all of it on 50.464 litres at
+        // 6.4555 would be 325.76262, where six decimals admit [325.76712, 325.77358].
+        {"global por nota, un centavo abajo",
+         casoDe(0, {{r("122", 3.862, 13.58, 99.99), r("119", 58.885, 23.35, 97.99),
+                     r("122", 2.313, 12.84, 99.99), r("101", 1, 11.55), r("107", 15.827, 1.825, 99.99)},
+                    {r("121", 50.464, 25.43), r("107", 17.512, 20.12, 67.43), r("107", 20.539, 22.23, 100),
+                     r("122", 54.148, 1.36, 51.84), r("122", 21.538, 7.14, 58.97)},
+                    {r("121", 25.146, 21.92, 96.91), r("121", 24.969, 27.83), r("121", 31.307, 11.83, 81.32),
+                     r("119", 17.183, 9.07, 90.74), r("119", 3.03, 27.42, 99.99)}})},
+        // A centavo up, past the upper limit of 0.761 litres.
+        {"global por nota, un centavo arriba",
+         casoDe(0,
+                {{r("101", 3, 8.53), r("122", 32.267, 20.025, 83.89), r("107", 41.377, 16.825),
+                  r("122", 0.761, 22.35), r("121", 25.301, 1.345)},
+                 {r("122", 22.928, 10.58, 89.77), r("122", 31.254, 10.67, 99.99), r("122", 40.816, 20.67)}})},
+        // Line by line, to a customer on credit.
+        {"al cliente",
+         aCredito(casoDe(24, {{r("121", 58.035, 18.59, 84.55), r("122", 6.966, 1.89, 66.95),
+                               r("121", 50.222, 26.56), r("107", 44.659, 16.7)},
+                              {r("107", 24.216, 8.885, 99.99), r("121", 9.351, 13.35), r("121", 25, 21.53),
+                               r("122", 37.576, 18.915, 61.59), r("107", 36.213, 29.975, 55.89)},
+                              {r("107", 53.181, 7.01, 68.42)}}))},
+        // Global line by line.
+        {"global desglosada", modo(casoDe(0, {{r("101", 2, 27.08, 99.99), r("107", 16.122, 0.77, 55.45)},
+                                              {r("122", 53.491, 14.82, 53.2), r("121", 40.999, 25.99, 100),
+                                               r("107", 1.115, 11.56, 78.68), r("122", 47.625, 26.37, 100),
+                                               r("121", 41.464, 20.42, 100)},
+                                              {r("101", 2, 3.9), r("122", 38.87, 6.405),
+                                               r("121", 8.857, 29.3, 100), r("101", 3, 19.855, 47.84)}}),
+                                   ModoOraculo::GlobalDesglosada)},
+        // The IVA on a fraction of a centavo of quota, which the pass once took to -0.01.
+        {"IVA de una fracción de centavo",
+         modo(casoDe(0, {{r("122", 54.218, 6.93, 99.99), r("107", 58.673, 25.1, 84.15)},
+                         {r("107", 1.215, 12.86, 99.99), r("121", 8.853, 9.74, 43.45),
+                          r("107", 22.127, 0.9, 46.33)},
+                         {r("122", 39.25, 9.44), r("107", 31.344, 5.585, 88.8),
+                          r("107", 20.724, 14.09, 97.73)}}),
+              ModoOraculo::GlobalDesglosada)},
+        // A quota of under a centavo that could land on a whole 0.00, but for its IVA's base,
+        // which may not be nothing.
+        {"cuota que no lleva su base a cero",
+         modo(casoDe(0, {{r("107", 6.246, 20.745, 72.84), r("121", 9.781, 3.17, 99.99),
+                          r("122", 7.613, 23.9, 75.17), r("121", 12.461, 27.72, 93.57),
+                          r("121", 2.811, 25.58, 54.38)},
+                         {r("122", 10.562, 7.82, 56.64), r("101", 1, 12.665), r("101", 3, 10.36, 88.76),
+                          r("122", 8.843, 2.3, 52.68), r("121", 28.148, 17.63, 68.14)}}),
+              ModoOraculo::GlobalDesglosada)},
+        // Litres discounted down to an IVA of less than half a cent, which has no row: their quota
+        // may not move without it.
+        {"cuota sin renglón de IVA", [&] {
+             CasoOraculo c = casoDe(0, {{r("107", 32.659, 6.235, 51.9), r("107", 0.822, 12.82, 99.99)}});
+             c.IVAConf = 8;
+             return c;
+         }()},
+    };
+    for (const auto& k : casos) {
+        documentos.clear();
+        EXPECT_EQ(corre(k.caso).join(u'\n').toStdString(), "") << k.nombre << "\n"
+                                                               << DescribeCaso(k.caso) << "\n"
+                                                               << documentos.join(u'\n').toStdString();
     }
 }
 

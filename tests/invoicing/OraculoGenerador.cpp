@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <random>
@@ -32,6 +33,14 @@ const std::vector<ProductoOraculo>& CatalogoOraculo() {
         {118, "Chocolate amargo 70 %", true, false, 8, false, 0, "", "KGM", true},
         {119, "Cable eléctrico calibre 12", true, false, 0, false, 0, "", "MTR", true},
         {120, "Huevo blanco", false, true, 0, false, 0, "", "KGM", true},
+    };
+    return c;
+}
+
+const std::vector<ProductoOraculo>& CuotasOraculo() {
+    static const std::vector<ProductoOraculo> c = {
+        {121, "Gasolina <Premium>", true, false, 6.4555, true, 0, kClaveSinEstimulo, "LTR", true},
+        {122, "Diésel", true, false, 7.0922, true, 0, "", "LTR", true},
     };
     return c;
 }
@@ -281,6 +290,57 @@ CasoOraculo GeneraCaso(unsigned semilla, int numero) {
             c.ReciboReemplazado = a.entero(1, recibos);
     }
     sorteaAjustesDeCredito(c);
+    return c;
+}
+
+CasoOraculo GeneraCasoCuotas(unsigned semilla, int numero) {
+    Azar a(semilla, numero);
+    CasoOraculo c;
+    c.Semilla = semilla;
+    c.Numero = numero;
+    c.Modo = std::array{ModoOraculo::Cliente, ModoOraculo::GlobalPorNota,
+                        ModoOraculo::GlobalDesglosada}[static_cast<size_t>(numero % 3)];
+    c.IVAConf = a.si(0.75) ? 16 : 8;
+    if (c.Modo == ModoOraculo::Cliente) {
+        c.Cliente = a.uno(ClientesOraculo()).Id;
+        c.Parcialidades = a.si(0.3);
+        if (c.Parcialidades)
+            c.Pagos = {std::round(a.real(0.2, 0.7) * 100) / 100, 1};
+    }
+    std::vector<int> litros = {107};
+    for (const ProductoOraculo& p : CuotasOraculo())
+        litros.push_back(p.Id);
+    const int notas = a.si(0.5) ? 3 : a.entero(1, 2);
+    for (int n = 0; n < notas; ++n) {
+        std::vector<RenglonOraculo> r;
+        const int lineas = a.entero(1, 5);
+        for (int i = 0; i < lineas; ++i) {
+            RenglonOraculo l;
+            // Now and then a good taxed at a rate beside the litres.
+            const int id = i > 0 && a.si(0.15) ? (a.si(0.5) ? 101 : 119) : a.uno(litros);
+            const auto& catalogo = id > 120 ? CuotasOraculo() : CatalogoOraculo();
+            const ProductoOraculo& p = *std::find_if(catalogo.begin(), catalogo.end(),
+                                                     [&](const ProductoOraculo& x) { return x.Id == id; });
+            l.Clave = QString::number(p.Id);
+            l.Nombre = QString::fromUtf8(p.Nombre);
+            l.Impuestos = impuestos(p);
+            l.Cantidad = p.Pesable ? a.entero(5, 60000) / 1000.0 : a.entero(1, 3);
+            l.Precio = alCentavo(a.real(0.5, 30));
+            if (a.si(0.2))
+                l.Precio += 0.005;
+            // Deep discounts, up to the whole amount but on the note's first line, which still
+            // sells something.
+            if (a.si(0.75)) {
+                const double d = a.real(0, 1);
+                l.Descuento = i == 0     ? alCentavo(a.real(40, 90))
+                              : d < 0.15 ? 100
+                              : d < 0.3  ? 99.99
+                                         : alCentavo(a.real(40, 99.5));
+            }
+            r.push_back(l);
+        }
+        c.Notas.push_back(std::move(r));
+    }
     return c;
 }
 

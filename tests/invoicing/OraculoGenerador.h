@@ -24,6 +24,10 @@ struct ProductoOraculo {
 };
 const std::vector<ProductoOraculo>& CatalogoOraculo();
 
+// Weighed products charged a quota per litre that only the quota draws sell, so that the general
+// draws stay as they were.
+const std::vector<ProductoOraculo>& CuotasOraculo();
+
 // Product keys the catalogue uses: one with the border-zone stimulus, one without.
 constexpr const char* kClaveConEstimulo = "50181900";
 constexpr const char* kClaveSinEstimulo = "50202306";
@@ -82,6 +86,11 @@ struct CasoOraculo {
     int DesfaseDevolucion = 0;
 };
 constexpr double kDescuentoCentavo = -1;
+
+// Tickets of weighed litres charged a quota each, most lines discounted deep, three cash notes
+// now and then, in each income mode in turn (case number modulo three): the quota's amounts the
+// invoice writes with six decimals, and the cents it closes on them.
+CasoOraculo GeneraCasoCuotas(unsigned semilla, int numero);
 
 // QUVO_ORACULO_SEMILLA when set, else the fixed seed.
 unsigned SemillaOraculo();
