@@ -12,7 +12,7 @@ void KeysetModel::setQuery(const QString& select, const QString& key, int pageSi
     sql_ = select + " WHERE " + key + " > :ultimo ORDER BY " + key + " LIMIT " + QString::number(pageSize);
     first_ = sql_;
     params_.clear();
-    ordered_ = false;
+    ordered_ = textOrder_ = false;
     pageSize_ = pageSize;
     rows_.clear();
     last_ = std::numeric_limits<qint32>::min(); // below any key an INTEGER column holds
@@ -40,9 +40,16 @@ void KeysetModel::setQuery(const Query& q, int pageSize) {
     const QString select =
         "SELECT " + q.columns + (ordered_ ? ", " + orden + " AS ks_orden" : QString()) + " FROM " + q.from;
     const QString filtro = q.where.isEmpty() ? QString() : "(" + q.where + ") AND ";
-    const QString despues = ordered_ ? QString("(" + orden + " > :ks_orden OR (" + orden +
-                                               " = :ks_orden AND " + q.key + " > :ultimo))")
-                                     : QString(q.key + " > :ultimo");
+    // A text is compared with the last row's value as stored; the values go in with each page.
+    Params sinValores;
+    const auto previo = [&](const QString& nombre) -> QString {
+        return q.numericOrder ? ':' + nombre : storedValue(orden, q.from, q.key, {}, {}, sinValores, nombre);
+    };
+    const QString despues =
+        ordered_ ? QString("(" + orden + " > " + previo(QStringLiteral("ks_orden")) + " OR (" + orden +
+                           " = " + previo(QStringLiteral("ks_orden2")) + " AND " + q.key + " > :ultimo))")
+                 : QString(q.key + " > :ultimo");
+    textOrder_ = ordered_ && !q.numericOrder;
     const QString cola =
         " ORDER BY " + (ordered_ ? orden + ", " : QString()) + q.key + " LIMIT " + QString::number(pageSize);
     first_ = select + (q.where.isEmpty() ? QString() : " WHERE " + q.where) + cola;
@@ -68,8 +75,15 @@ void KeysetModel::setQuery(const Query& q, int pageSize) {
 Params KeysetModel::pageParams() const {
     Params p = params_;
     p.insert(QStringLiteral("ultimo"), last_);
-    if (ordered_)
+    if (textOrder_) {
+        for (const QString& n : {QStringLiteral("ks_orden"), QStringLiteral("ks_orden2")}) {
+            p.insert(n + QStringLiteral("fila"), last_);
+            p.insert(n + QStringLiteral("previo"), lastOrder_);
+        }
+    } else if (ordered_) {
         p.insert(QStringLiteral("ks_orden"), lastOrder_);
+        p.insert(QStringLiteral("ks_orden2"), lastOrder_);
+    }
     return p;
 }
 

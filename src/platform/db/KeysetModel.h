@@ -57,6 +57,7 @@ private:
     QString sql_;   // every later page's
     Params params_;
     bool ordered_ = false;
+    bool textOrder_ = false; // ordered by a text, compared as its last row stores it
     QVariant lastOrder_;
     int pageSize_ = 200;
     int columns_ = 0;

@@ -368,6 +368,14 @@ qint64 nextCounter(Connection& cnn, const QString& table, const QString& valueCo
     return taken.toLongLong() - 1;
 }
 
+QString storedValue(const QString& expr, const QString& from, const QString& key, const QVariant& fila,
+                    const QVariant& leido, Params& p, const QString& nombre) {
+    p.insert(nombre + QStringLiteral("fila"), fila);
+    p.insert(nombre + QStringLiteral("previo"), leido);
+    return "COALESCE((SELECT " + expr + " FROM " + from + " WHERE " + key + " = :" + nombre +
+           "fila), :" + nombre + "previo)";
+}
+
 QString likePattern(const QString& text, bool contains) {
     QString p;
     p.reserve(text.size() + 4);
