@@ -260,9 +260,24 @@ void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
                 piezas << ':' + nombrePieza;
                 p.insert(nombrePieza, pieza);
             }
-            nombre.prepend("EXISTS (SELECT 1 FROM " +
-                           schema::shortTextTable(QStringLiteral("Tbl_App_Productos")) + " WHERE Texto IN (" +
-                           piezas.join(QStringLiteral(", ")) + ", '') AND Columna = 'Nombre') AND ");
+            const QString hay =
+                "EXISTS (SELECT 1 FROM " + schema::shortTextTable(QStringLiteral("Tbl_App_Productos")) +
+                " WHERE Texto IN (" + piezas.join(QStringLiteral(", ")) + ", '') AND Columna = 'Nombre')";
+            // SQLite tests a condition holding a subquery on every name it walks, whatever the
+            // subquery answers: it is asked first, at no round trip's cost, and a text no name
+            // holds reads no name.
+            if (!d.trigramInLike()) {
+                Params piezasTexto;
+                for (auto it = p.cbegin(); it != p.cend(); ++it)
+                    if (it.key().startsWith(QLatin1String("corto")))
+                        piezasTexto.insert(it.key(), it.value());
+                if (!scalar(ctx_.cnn, "SELECT " + hay, piezasTexto).toBool()) {
+                    consultar(QStringLiteral("1 = 0"), {}, Orden::Id);
+                    return;
+                }
+            } else {
+                nombre.prepend(hay + " AND ");
+            }
         }
     } else if (d.trigramInLike() && texto.size() > kCola + 2) {
         // PostgreSQL's index intersects every trigram of the text, and a long text shares its first
