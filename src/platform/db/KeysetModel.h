@@ -53,11 +53,11 @@ private:
     Params pageParams() const;
 
     Connection& cnn_;
-    QString first_; // the first page's statement
-    QString sql_;   // every later page's
+    QString first_;       // the first page's statement
+    QString sql_;         // every later page's
+    QString sqlGuardado_; // a later page's after a text read back otherwise than stored
     Params params_;
     bool ordered_ = false;
-    bool textOrder_ = false; // ordered by a text, compared as its last row stores it
     QVariant lastOrder_;
     int pageSize_ = 200;
     int columns_ = 0;
